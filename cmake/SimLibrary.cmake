@@ -1,0 +1,36 @@
+# sim_shared_library(<name> EXPORT_DEFINE <macro>)
+#
+# A deliverable shared library is built from a static archive <name>_static (position-independent,
+# hidden visibility). Sub-folders add their sources to <name>_static with target_sources(); the shared
+# library takes the whole archive, and tests link the archive so they can reach internal classes.
+# <macro> is defined while compiling the library, so its export header marks symbols as exported.
+function(sim_shared_library name)
+  cmake_parse_arguments(A "" "EXPORT_DEFINE" "" ${ARGN})
+  add_library(${name}_static STATIC)
+  target_compile_definitions(${name}_static PUBLIC ${A_EXPORT_DEFINE})
+  target_include_directories(${name}_static PUBLIC ${PROJECT_SOURCE_DIR})
+  add_library(${name} SHARED)
+  target_link_libraries(${name} PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,${name}_static>")
+  target_link_options(${name} PRIVATE -Wl,--no-undefined)
+  set_target_properties(${name} PROPERTIES LINKER_LANGUAGE CXX)
+endfunction()
+
+# sim_test(<name> SOURCES ... LIBS ...): one GoogleTest program, registered with ctest.
+function(sim_test name)
+  cmake_parse_arguments(A "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${A_SOURCES})
+  target_link_libraries(${name} PRIVATE ${A_LIBS} GTest::gmock GTest::gtest_main)
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/tests)
+  target_compile_definitions(${name} PRIVATE SIM_TEST_DATA_DIR="${PROJECT_SOURCE_DIR}/tests/data"
+                                             SIM_SAMPLES_DIR="${PROJECT_SOURCE_DIR}/samples")
+  include(GoogleTest)
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 600)
+endfunction()
+
+# sim_bench(<name> SOURCES ... LIBS ...): one Google Benchmark program (built, run by hand).
+function(sim_bench name)
+  cmake_parse_arguments(A "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${A_SOURCES})
+  target_link_libraries(${name} PRIVATE ${A_LIBS} benchmark::benchmark)
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
+endfunction()
