@@ -1,6 +1,7 @@
 #include "cadbridge/convert/CadShape.h"
 
 #include <BRepBndLib.hxx>
+#include <BRepBuilderAPI_Sewing.hxx>
 #include <BRepMesh_IncrementalMesh.hxx>
 #include <BRep_Tool.hxx>
 #include <Bnd_Box.hxx>
@@ -14,6 +15,7 @@
 #include <TopoDS.hxx>
 #include <TopoDS_Face.hxx>
 
+#include <algorithm>
 #include <cmath>
 #include <mutex>
 
@@ -25,6 +27,10 @@ namespace {
 // on the caller's own shape and runs in parallel.
 std::mutex g_readerMutex;
 
+// Gaps between loose faces up to this fraction of the model's size are closed by sewing.
+constexpr double kSewingRatio = 1e-5;
+constexpr double kMinimumSewingTolerance = 1e-6;
+
 template <class Reader>
 bool ReadWith(Reader& reader, const std::string& utf8Path, TopoDS_Shape& shape) {
   if (reader.ReadFile(utf8Path.c_str()) != IFSelect_RetDone) return false;
@@ -34,6 +40,12 @@ bool ReadWith(Reader& reader, const std::string& utf8Path, TopoDS_Shape& shape) 
 }
 
 bool HasFace(const TopoDS_Shape& shape) { return TopExp_Explorer(shape, TopAbs_FACE).More(); }
+
+// Faces that belong to no shell share no edges with their neighbours (IGES trimmed surfaces,
+// surface models in STEP), so their meshes would not meet along the seams.
+bool HasLooseFace(const TopoDS_Shape& shape) {
+  return TopExp_Explorer(shape, TopAbs_FACE, TopAbs_SHELL).More();
+}
 
 std::array<float, 3> ToFloats(const gp_XYZ& v) {
   return {static_cast<float>(v.X()), static_cast<float>(v.Y()), static_cast<float>(v.Z())};
@@ -66,6 +78,21 @@ bool ShapeDiagonal(const TopoDS_Shape& shape, double& diagonal) {
     const double d = std::sqrt(box.SquareExtent());
     if (!std::isfinite(d)) return false;
     diagonal = d;
+    return true;
+  } catch (const Standard_Failure&) {
+    return false;
+  }
+}
+
+bool SewLooseFaces(TopoDS_Shape& shape, double diagonal) {
+  if (!HasLooseFace(shape)) return true;
+  try {
+    BRepBuilderAPI_Sewing sewing(std::max(kSewingRatio * diagonal, kMinimumSewingTolerance));
+    sewing.Add(shape);
+    sewing.Perform();
+    const TopoDS_Shape sewn = sewing.SewedShape();
+    if (sewn.IsNull() || !HasFace(sewn)) return false;
+    shape = sewn;
     return true;
   } catch (const Standard_Failure&) {
     return false;
