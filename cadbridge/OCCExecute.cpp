@@ -5,7 +5,6 @@
 #include "cadbridge/convert/WidePath.h"
 
 #include <cwchar>
-#include <new>
 #include <string_view>
 
 #include <unistd.h>
@@ -65,14 +64,20 @@ long OCCExecute::Perform(const wchar_t* sourcePath, wchar_t* outputPath, long mo
                                     stem, output)) {
       return -1;
     }
-    std::wstring wideOutput;
-    if (!cadbridge::Utf8ToWide(output, wideOutput) || !CopyToBuffer(wideOutput, outputPath)) {
+    bool delivered = false;
+    try {
+      std::wstring wideOutput;
+      delivered = cadbridge::Utf8ToWide(output, wideOutput) && CopyToBuffer(wideOutput, outputPath);
+    } catch (...) {
+    }
+    if (!delivered) {
       ::unlink(output.c_str());
       outputPath[0] = L'\0';
       return -1;
     }
     return 0;
-  } catch (const std::bad_alloc&) {
+  } catch (...) {
+    // Nothing may escape into callers that only know status codes (out of memory, mostly).
     outputPath[0] = L'\0';
     return -1;
   }

@@ -23,7 +23,7 @@ long OCCFileConvert::GetDefaultDeflection(const std::wstring& path, double& defl
     }
     deflection = cadbridge::DefaultLinearDeflection(diagonal);
     return 0;
-  } catch (const std::bad_alloc&) {
+  } catch (...) {  // nothing escapes into callers that only know status codes
     return -1;
   }
 }

@@ -11,6 +11,35 @@
 namespace cadbridge {
 namespace {
 
+// Removes the new file unless the caller commits it, also when an exception unwinds the write.
+class NewOutputFile {
+public:
+  NewOutputFile(int fd, std::string path) : m_fd(fd), m_path(std::move(path)) {}
+  ~NewOutputFile() {
+    if (m_fd >= 0) ::close(m_fd);
+    if (!m_committed) ::unlink(m_path.c_str());
+  }
+  NewOutputFile(const NewOutputFile&) = delete;
+  NewOutputFile& operator=(const NewOutputFile&) = delete;
+
+  int Fd() const { return m_fd; }
+  // close() can report a deferred write error (NFS, quota): such a file is not complete.
+  bool Close() {
+    const bool closed = ::close(m_fd) == 0;
+    m_fd = -1;
+    return closed;
+  }
+  std::string Commit() {
+    m_committed = true;
+    return m_path;
+  }
+
+private:
+  int m_fd;
+  std::string m_path;
+  bool m_committed = false;
+};
+
 bool WriteNewOutput(const std::vector<StlFacet>& facets, const std::string& stem, std::string& outputPath) {
   std::string folder;
   if (!PrepareOutputFolder(folder)) return false;
@@ -18,14 +47,10 @@ bool WriteNewOutput(const std::vector<StlFacet>& facets, const std::string& stem
   std::string path;
   const int fd = CreateUniqueOutput(folder, stem, path);
   if (fd < 0) return false;
-  bool written = WriteBinaryStl(fd, facets);
-  // close() can report a deferred write error (NFS, quota): such a file is not complete.
-  written = (::close(fd) == 0) && written;
-  if (!written) {
-    ::unlink(path.c_str());
-    return false;
-  }
-  outputPath = std::move(path);
+  NewOutputFile file(fd, std::move(path));
+  const bool written = WriteBinaryStl(file.Fd(), facets);
+  if (!file.Close() || !written) return false;
+  outputPath = file.Commit();
   return true;
 }
 

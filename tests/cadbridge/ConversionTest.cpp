@@ -1,6 +1,7 @@
 // Converting STEP and IGES models: the STL must hold the model (closed, right volume), land in the
 // private folder under a new name, and failures must leave nothing behind.
 #include "cadbridge/cadbridge.h"
+#include "cadbridge/convert/WidePath.h"
 
 #include "cadbridge/CadFixtures.h"
 #include "cadbridge/StlMesh.h"
@@ -8,7 +9,10 @@
 #include <TopoDS_Shape.hxx>
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
 #include <sys/stat.h>
+
+#include <csignal>
 
 #include <cmath>
 #include <filesystem>
@@ -217,6 +221,73 @@ TEST_F(ConversionTest, LaterCallsRemoveOnlyStaleOutputs) {
   EXPECT_FALSE(std::filesystem::exists(stale));
   EXPECT_TRUE(std::filesystem::exists(recent));
   EXPECT_TRUE(std::filesystem::exists(other));
+}
+
+TEST_F(ConversionTest, OutputIsNamedAfterTheSource) {
+  const std::string longStem(70, 'x');  // cut to 64 bytes
+  const std::string cutInsideCharacter = std::string(63, 'y') + "\xE9\x83\xA8.step";
+  const struct {
+    std::string source;  // UTF-8
+    std::string expectedStem;
+  } cases[] = {
+      {"\xE9\x83\xA8\xE5\x93\x81.step", "\xE9\x83\xA8\xE5\x93\x81"},
+      {"no-extension", "no-extension"},
+      {"two.dots.igs", "two.dots"},
+      {longStem + ".step", std::string(64, 'x')},
+      {cutInsideCharacter, std::string(63, 'y')},  // never half a character
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.source);
+    const std::string path = m_scratch.File(c.source);
+    std::filesystem::copy_file(Model("part.step"), path);
+    OCCExecute converter(0.0, 0.0);
+    std::wstring wideSource;
+    ASSERT_TRUE(cadbridge::Utf8ToWide(path, wideSource));
+    wchar_t buffer[260];
+    ASSERT_EQ(converter.Perform(wideSource.c_str(), buffer, 1), 0);
+    EXPECT_EQ(converter.SourcePath(), wideSource);
+    std::string output;
+    ASSERT_TRUE(cadbridge::WideToUtf8(buffer, output));
+    const std::string name = std::filesystem::path(output).filename().string();
+    EXPECT_EQ(name.substr(0, name.size() - std::string("-XXXXXX.stl").size()), c.expectedStem);
+    EXPECT_TRUE(std::filesystem::is_regular_file(output));
+  }
+}
+
+TEST_F(ConversionTest, PathsBeyondTheBufferFail) {
+  // Inputs may be long; only a result that does not fit the caller's 260 characters fails.
+  const std::string deep = m_scratch.File(std::string(150, 'd') + "/" + std::string(150, 'e'));
+  std::filesystem::create_directories(deep);
+  std::filesystem::copy_file(Model("part.step"), deep + "/part.step");
+  const Converted converted = Convert(deep + "/part.step");
+  ASSERT_EQ(converted.result, 0);
+  std::filesystem::copy_file(Narrow(converted.output), deep + "/part.stl");
+  EXPECT_EQ(Convert(deep + "/part.stl").result, -1);
+
+  // A cache folder so deep that the output's name would not fit: nothing may stay there.
+  const std::string deepCache = m_scratch.CacheRoot() + "/" + std::string(150, 'c') + "/" + std::string(100, 'c');
+  ::setenv("XDG_CACHE_HOME", deepCache.c_str(), 1);
+  const auto before = m_scratch.CachedFiles().size();
+  const Converted tooLong = Convert(Model("part.step"));
+  EXPECT_EQ(tooLong.result, -1);
+  EXPECT_EQ(tooLong.output, L"");
+  EXPECT_EQ(m_scratch.CachedFiles().size(), before);
+}
+
+TEST_F(ConversionTest, WriteErrorLeavesNoFile) {
+  // A file-size limit below the STL's size makes the write fail part-way, as a full disk would.
+  rlimit saved{};
+  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+  const auto savedSignal = std::signal(SIGXFSZ, SIG_IGN);
+  rlimit small = saved;
+  small.rlim_cur = 1000;
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+  const Converted c = Convert(Model("part.step"));
+  ::setrlimit(RLIMIT_FSIZE, &saved);
+  std::signal(SIGXFSZ, savedSignal);
+  EXPECT_EQ(c.result, -1);
+  EXPECT_EQ(c.output, L"");
+  EXPECT_TRUE(m_scratch.CachedFiles().empty());
 }
 
 TEST_F(ConversionTest, TwoThreadsConvertAtOnce) {
