@@ -22,7 +22,8 @@
 // Perform(source, output, mode) with mode 1 (the only mode) reads the source by its content, not its
 // extension:
 // - STEP (ISO 10303-21) or IGES: the model's faces are tessellated with the deflections given to the
-//   constructor and written as a binary STL into the caller's private cache folder
+//   constructor (faces that share no edges, such as IGES trimmed surfaces, are sewn first, so that a
+//   closed model gives a closed mesh) and written as a binary STL into the caller's private cache folder
 //   ($XDG_CACHE_HOME, else ~/.cache, then simstudio/cadbridge; mode 0700), under a new unique name
 //   ("<source stem>-XXXXXX.stl"); no existing file is ever replaced. Outputs older than a day are
 //   removed by later calls; the caller may delete an output whenever it likes.
@@ -46,7 +47,7 @@ public:
 
 private:
   struct Impl;
-  std::wstring m_sourcePath;  // kept first: callers read it right after the table of virtual functions
+  std::wstring m_sourcePath;  // the first data member, right behind the table of virtual functions
   std::unique_ptr<Impl> m_impl;
 };
 

@@ -1,8 +1,5 @@
-// Export macro of the cadbridge shared library.
+// Export marker of the cadbridge shared library (built with hidden visibility). Callers see the same
+// default visibility, so that their references to the classes bind to this library.
 #pragma once
 
-#if defined(CADBRIDGE_BUILD)
 #define CADBRIDGE_API __attribute__((visibility("default")))
-#else
-#define CADBRIDGE_API
-#endif
