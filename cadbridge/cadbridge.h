@@ -27,7 +27,8 @@
 //   ($XDG_CACHE_HOME, else ~/.cache, then simstudio/cadbridge; mode 0700), under a new unique name
 //   ("<source stem>-XXXXXX.stl"); no existing file is ever replaced. Outputs older than a day are
 //   removed by later calls; the caller may delete an output whenever it likes.
-// - STL (binary or ASCII): passes through; the output buffer gets the source path itself.
+// - STL (binary or ASCII, or any other file named .stl of at least 84 bytes, since a binary STL has no
+//   signature): passes through; the output buffer gets the source path itself.
 // Result 0: output (260 wide characters) holds the NUL-terminated path of the STL file. Result -1:
 // any failure (no such file, unreadable, unknown format, no faces, tessellation failed, write error,
 // path longer than 259 characters, mode other than 1); output is then empty and no file is left.

@@ -45,13 +45,24 @@ bool LooksLikeBinaryStl(std::string_view head, std::uint64_t fileSize) {
   return 84 + 50 * count == fileSize;
 }
 
+// Keywords in lower or upper case (mesh tools write both).
+bool StartsWithKeyword(std::string_view text, std::string_view lower, std::string_view upper) {
+  return text.substr(0, lower.size()) == lower || text.substr(0, upper.size()) == upper;
+}
+
 bool LooksLikeAsciiStl(std::string_view head) {
   const std::string_view text = SkipLeadingBlanks(head);
-  if (text.substr(0, 5) != "solid") return false;
+  if (!StartsWithKeyword(text, "solid", "SOLID")) return false;
   const std::size_t lineEnd = text.find('\n');
   if (lineEnd == std::string_view::npos) return false;
-  const std::string_view rest = SkipLeadingBlanks(text.substr(lineEnd + 1));
-  return rest.substr(0, 5) == "facet";
+  return StartsWithKeyword(SkipLeadingBlanks(text.substr(lineEnd + 1)), "facet", "FACET");
+}
+
+bool HasStlExtension(const std::string& path) {
+  if (path.size() < 4) return false;
+  std::string extension = path.substr(path.size() - 4);
+  for (char& c : extension) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+  return extension == ".stl";
 }
 
 }  // namespace
@@ -80,7 +91,12 @@ ModelFormat DetectModelFileFormat(const std::string& utf8Path) {
   ::close(fd);
   if (!ok) return ModelFormat::Unknown;
   head.resize(got);
-  return DetectModelFormat(head, static_cast<std::uint64_t>(info.st_size));
+  const auto size = static_cast<std::uint64_t>(info.st_size);
+  const ModelFormat format = DetectModelFormat(head, size);
+  // A binary STL has no signature, and many writers leave its triangle count wrong or zero; when the
+  // name says STL and there is room for the header, the STL reader downstream gets to judge it.
+  if (format == ModelFormat::Unknown && size >= 84 && HasStlExtension(utf8Path)) return ModelFormat::Stl;
+  return format;
 }
 
 }  // namespace cadbridge

@@ -65,9 +65,11 @@ bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 // Every "vertex x y z" of the text; numbers are read locale-free.
 bool AsciiDiagonal(std::string_view text, double& diagonal) {
   BoxBuilder box;
+  std::string lower(text);
+  for (char& c : lower) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
   constexpr std::string_view kKeyword = "vertex";
-  for (std::size_t at = text.find(kKeyword); at != std::string_view::npos;
-       at = text.find(kKeyword, at + kKeyword.size())) {
+  for (std::size_t at = lower.find(kKeyword); at != std::string::npos;
+       at = lower.find(kKeyword, at + kKeyword.size())) {
     const char* cursor = text.data() + at + kKeyword.size();
     const char* end = text.data() + text.size();
     double p[3];
@@ -88,16 +90,17 @@ bool AsciiDiagonal(std::string_view text, double& diagonal) {
 }  // namespace
 
 bool StlDiagonal(std::string_view contents, double& diagonal) {
-  if (DetectModelFormat(contents.substr(0, kFormatProbeBytes), contents.size()) != ModelFormat::Stl) {
-    return false;
-  }
-  // The same order of tests as the format probe: an exact binary size wins over a "solid" header.
+  // As the format probe decides: text only when it reads as ASCII STL and its size does not match a
+  // binary count; anything else is taken as binary records, whatever its count field says.
+  const ModelFormat format = DetectModelFormat(contents.substr(0, kFormatProbeBytes), contents.size());
+  if (format == ModelFormat::Step || format == ModelFormat::Iges) return false;
   std::uint64_t count = 0;
   if (contents.size() >= 84) {
     for (int i = 3; i >= 0; --i) count = (count << 8) | static_cast<unsigned char>(contents[80 + i]);
   }
-  if (contents.size() >= 84 && 84 + 50 * count == contents.size()) return BinaryDiagonal(contents, diagonal);
-  return AsciiDiagonal(contents, diagonal);
+  const bool exactBinary = contents.size() >= 84 && 84 + 50 * count == contents.size();
+  if (format == ModelFormat::Stl && !exactBinary) return AsciiDiagonal(contents, diagonal);
+  return BinaryDiagonal(contents, diagonal);
 }
 
 bool StlFileDiagonal(const std::string& utf8Path, double& diagonal) {

@@ -6,7 +6,8 @@
 
 namespace cadbridge {
 
-// Whole file contents in, diagonal out; false when no vertex can be read.
+// Whole file contents of an STL in, diagonal out; false when no vertex can be read or the contents
+// are STEP or IGES.
 bool StlDiagonal(std::string_view contents, double& diagonal);
 
 // Reads the file first; false also when it cannot be read.

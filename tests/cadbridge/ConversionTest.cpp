@@ -153,11 +153,15 @@ TEST_F(ConversionTest, BadArgumentsFail) {
 TEST_F(ConversionTest, StlInputPassesThrough) {
   const Converted first = Convert(Model("part.step"));
   ASSERT_EQ(first.result, 0);
-  const std::string ascii = m_scratch.File("facet.stl");
+  const std::string ascii = m_scratch.File("facet.txt");
   ASSERT_TRUE(WriteTextFile(ascii,
-                            "solid t\n facet normal 0 0 1\n  outer loop\n   vertex 0 0 0\n   vertex 1 0 0\n"
-                            "   vertex 0 1 0\n  endloop\n endfacet\nendsolid t\n"));
-  for (const std::string& stl : {Narrow(first.output), ascii}) {
+                            "SOLID\n  FACET NORMAL 0 0 1\n    OUTER LOOP\n      VERTEX 0 0 0\n      VERTEX 1 0 0\n"
+                            "      VERTEX 0 1 0\n    ENDLOOP\n  ENDFACET\nENDSOLID\n"));
+  // Many exporters leave the triangle count of a binary STL at zero.
+  std::string zeroCount(84 + 50, '\0');
+  const std::string zeroCountPath = m_scratch.File("zero-count.STL");
+  ASSERT_TRUE(WriteTextFile(zeroCountPath, zeroCount));
+  for (const std::string& stl : {Narrow(first.output), ascii, zeroCountPath}) {
     SCOPED_TRACE(stl);
     const auto before = m_scratch.CachedFiles().size();
     const Converted c = Convert(stl);

@@ -61,6 +61,9 @@ TEST(DeflectionQueryTest, DefaultFollowsTheModelSize) {
   ASSERT_TRUE(WriteTextFile(scratch.File("tri.stl"),
                             "solid t\nfacet normal 0 0 1\nouter loop\nvertex 0 0 0\nvertex 3 4 0\n"
                             "vertex 3 4 12\nendloop\nendfacet\nendsolid t\n"));
+  ASSERT_TRUE(WriteTextFile(scratch.File("upper.stl"),
+                            "SOLID\nFACET NORMAL 0 0 1\nOUTER LOOP\nVERTEX 0 0 -1\nVERTEX 2 0 -1\n"
+                            "VERTEX 2 0 +1.5e1\nENDLOOP\nENDFACET\nENDSOLID\n"));
   const struct {
     std::string path;
     double expected;
@@ -69,6 +72,7 @@ TEST(DeflectionQueryTest, DefaultFollowsTheModelSize) {
       {scratch.File("part.igs"), 1e-3 * BoxWithHoleDiagonal()},
       {Narrow(converted), 1e-3 * BoxWithHoleDiagonal()},
       {scratch.File("tri.stl"), 1e-3 * 13.0},
+      {scratch.File("upper.stl"), 1e-3 * std::sqrt(4.0 + 16.0 * 16.0)},
   };
   OCCFileConvertFactory factory;
   OCCFileConvert* query = factory.CreateInstance(1);

@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
+
+#include <stdlib.h>
 
 namespace cadbridge {
 namespace {
@@ -46,6 +50,8 @@ TEST(ModelFormatTest, RecognisesByContent) {
       {"binary STL whose header says solid", binarySolid, 0, ModelFormat::Stl},
       {"binary STL size off by one", binaryPlain, binaryPlain.size() + 1, ModelFormat::Unknown},
       {"ASCII STL", "solid x\n  facet normal 0 0 1\n", 0, ModelFormat::Stl},
+      {"ASCII STL in upper case", "SOLID\n  FACET NORMAL 0 0 1\n", 0, ModelFormat::Stl},
+      {"ASCII STL, cases mixed in a word", "Solid x\n  facet normal 0 0 1\n", 0, ModelFormat::Unknown},
       {"solid line without facets", "solid x\nendsolid x\n", 0, ModelFormat::Unknown},
       {"plain text", "hello world\n", 0, ModelFormat::Unknown},
       {"empty", "", 0, ModelFormat::Unknown},
@@ -54,6 +60,33 @@ TEST(ModelFormatTest, RecognisesByContent) {
     SCOPED_TRACE(c.what);
     EXPECT_EQ(DetectModelFormat(c.head, c.size ? c.size : c.head.size()), c.expected);
   }
+}
+
+TEST(ModelFormatTest, NameDecidesOnlyWhatContentLeavesOpen) {
+  char pattern[] = "/tmp/cadbridge-format-XXXXXX";
+  ASSERT_NE(::mkdtemp(pattern), nullptr);
+  const std::string folder = pattern;
+  std::string wrongCount = BinaryStl("exported", 0);  // count field 0, but two records follow
+  wrongCount.resize(84 + 2 * 50, '\0');
+  const struct {
+    const char* name;
+    std::string contents;
+    ModelFormat expected;
+  } cases[] = {
+      {"wrong-count.stl", wrongCount, ModelFormat::Stl},
+      {"WRONG-COUNT.STL", wrongCount, ModelFormat::Stl},
+      {"wrong-count.dat", wrongCount, ModelFormat::Unknown},
+      {"short.stl", std::string(83, 'x'), ModelFormat::Unknown},
+      {"step-inside.stl", "ISO-10303-21;\n" + std::string(100, ' '), ModelFormat::Step},
+      {"text.step", "solid x\n facet normal 0 0 1\n", ModelFormat::Stl},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = folder + "/" + c.name;
+    std::ofstream(path, std::ios::binary) << c.contents;
+    EXPECT_EQ(DetectModelFileFormat(path), c.expected);
+  }
+  std::filesystem::remove_all(folder);
 }
 
 TEST(ModelFormatTest, UnopenableFileIsUnknown) {
