@@ -7,6 +7,9 @@
 #include <Bnd_Box.hxx>
 #include <IFSelect_ReturnStatus.hxx>
 #include <IGESControl_Reader.hxx>
+#include <Message.hxx>
+#include <Message_Messenger.hxx>
+#include <Message_Printer.hxx>
 #include <Poly_Triangulation.hxx>
 #include <STEPControl_Reader.hxx>
 #include <Standard_Failure.hxx>
@@ -30,6 +33,14 @@ std::mutex g_readerMutex;
 // Gaps between loose faces up to this fraction of the model's size are closed by sewing.
 constexpr double kSewingRatio = 1e-5;
 constexpr double kMinimumSewingTolerance = 1e-6;
+
+// The readers report progress and statistics through the default messenger, which prints to
+// standard output; the host has no console to show them, so only failures get through.
+void QuietenReaderMessages() {
+  for (Message_SequenceOfPrinters::Iterator it(Message::DefaultMessenger()->Printers()); it.More(); it.Next()) {
+    it.Value()->SetTraceLevel(Message_Fail);
+  }
+}
 
 template <class Reader>
 bool ReadWith(Reader& reader, const std::string& utf8Path, TopoDS_Shape& shape) {
@@ -56,6 +67,8 @@ std::array<float, 3> ToFloats(const gp_XYZ& v) {
 bool ReadCadShape(const std::string& utf8Path, ModelFormat format, TopoDS_Shape& shape) {
   try {
     std::lock_guard<std::mutex> lock(g_readerMutex);
+    static const bool quiet = (QuietenReaderMessages(), true);
+    (void)quiet;
     bool read = false;
     if (format == ModelFormat::Step) {
       STEPControl_Reader reader;
