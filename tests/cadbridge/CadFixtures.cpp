@@ -1,6 +1,7 @@
 #include "cadbridge/CadFixtures.h"
 
 #include <BRepAlgoAPI_Cut.hxx>
+#include <BRep_Builder.hxx>
 #include <BRepBuilderAPI_MakePolygon.hxx>
 #include <BRepPrimAPI_MakeBox.hxx>
 #include <BRepPrimAPI_MakeCylinder.hxx>
@@ -8,7 +9,10 @@
 #include <IGESControl_Controller.hxx>
 #include <IGESControl_Writer.hxx>
 #include <STEPControl_Writer.hxx>
+#include <TopLoc_Location.hxx>
+#include <TopoDS_Compound.hxx>
 #include <TopoDS_Shape.hxx>
+#include <gp_Trsf.hxx>
 #include <gp_Ax2.hxx>
 
 #include <cmath>
@@ -47,6 +51,18 @@ double BoxWithHoleVolume() {
 
 double BoxWithHoleDiagonal() { return std::sqrt(kLength * kLength + kWidth * kWidth + kHeight * kHeight); }
 
+TopoDS_Shape TwoPlacedParts() {
+  const TopoDS_Shape part = BoxWithHole();
+  gp_Trsf shift;
+  shift.SetTranslation(gp_Vec(200.0, 0.0, 0.0));
+  BRep_Builder builder;
+  TopoDS_Compound both;
+  builder.MakeCompound(both);
+  builder.Add(both, part);
+  builder.Add(both, part.Moved(TopLoc_Location(shift)));
+  return both;
+}
+
 TopoDS_Shape SquareWire() {
   BRepBuilderAPI_MakePolygon polygon(gp_Pnt(0, 0, 0), gp_Pnt(10, 0, 0), gp_Pnt(10, 10, 0), gp_Pnt(0, 10, 0),
                                      Standard_True);
@@ -60,10 +76,10 @@ bool WriteStepFile(const TopoDS_Shape& shape, const std::string& path) {
   return writer.Write(path.c_str()) == IFSelect_RetDone;
 }
 
-bool WriteIgesFile(const TopoDS_Shape& shape, const std::string& path) {
+bool WriteIgesFile(const TopoDS_Shape& shape, const std::string& path, IgesMode mode) {
   std::lock_guard<std::mutex> lock(g_writerMutex);
   IGESControl_Controller::Init();
-  IGESControl_Writer writer("MM", 0);  // faces mode: trimmed surfaces, as most CAD systems write
+  IGESControl_Writer writer("MM", mode == IgesMode::Solid ? 1 : 0);
   if (!writer.AddShape(shape)) return false;
   writer.ComputeModel();
   return writer.Write(path.c_str());

@@ -13,12 +13,18 @@ TopoDS_Shape BoxWithHole();
 double BoxWithHoleVolume();
 double BoxWithHoleDiagonal();
 
+// Two copies of BoxWithHole in one compound, the second placed by a location 200 along X, sharing
+// the first one's geometry (as an assembly does).
+TopoDS_Shape TwoPlacedParts();
+
 // A closed square wire and nothing else.
 TopoDS_Shape SquareWire();
 
 // Writers through OpenCASCADE; false when the writer reports a failure.
 bool WriteStepFile(const TopoDS_Shape& shape, const std::string& path);
-bool WriteIgesFile(const TopoDS_Shape& shape, const std::string& path);
+// IGES faces mode writes trimmed surfaces (as most CAD systems do); solid mode writes a B-rep solid.
+enum class IgesMode { Faces, Solid };
+bool WriteIgesFile(const TopoDS_Shape& shape, const std::string& path, IgesMode mode = IgesMode::Faces);
 bool WriteTextFile(const std::string& path, const std::string& contents);
 
 std::wstring Widen(const std::string& ascii);

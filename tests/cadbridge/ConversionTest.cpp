@@ -55,6 +55,9 @@ protected:
     const TopoDS_Shape part = BoxWithHole();
     ASSERT_TRUE(WriteStepFile(part, Model("part.step")));
     ASSERT_TRUE(WriteIgesFile(part, Model("part.igs")));
+    ASSERT_TRUE(WriteIgesFile(part, Model("part-solid.igs"), IgesMode::Solid));
+    ASSERT_TRUE(WriteStepFile(TwoPlacedParts(), Model("two.step")));
+    ASSERT_TRUE(WriteIgesFile(TwoPlacedParts(), Model("two.igs")));
     // The same models under extensions that lie about their content.
     std::filesystem::copy_file(Model("part.step"), Model("part-step.igs"));
     std::filesystem::copy_file(Model("part.igs"), Model("part-iges.stp"));
@@ -72,7 +75,8 @@ private:
 };
 
 TEST_F(ConversionTest, BoxWithHoleBecomesClosedMeshOfItsVolume) {
-  for (const char* name : {"part.step", "part.igs", "part-step.igs", "part-iges.stp", "part-step.dat"}) {
+  for (const char* name :
+       {"part.step", "part.igs", "part-solid.igs", "part-step.igs", "part-iges.stp", "part-step.dat"}) {
     SCOPED_TRACE(name);
     const Converted c = Convert(Model(name));
     ASSERT_EQ(c.result, 0);
@@ -83,6 +87,23 @@ TEST_F(ConversionTest, BoxWithHoleBecomesClosedMeshOfItsVolume) {
     EXPECT_NE(std::string(c.mesh.header.begin(), c.mesh.header.begin() + 5), "solid");
     EXPECT_TRUE(IsClosedMesh(c.mesh.triangles));
     EXPECT_LT(RelativeVolumeError(c.mesh), 0.005);
+  }
+}
+
+TEST_F(ConversionTest, PlacedPartsLandWhereTheyAre) {
+  for (const char* name : {"two.step", "two.igs"}) {
+    SCOPED_TRACE(name);
+    const Converted c = Convert(Model(name));
+    ASSERT_EQ(c.result, 0);
+    ASSERT_TRUE(c.readBack);
+    EXPECT_TRUE(IsClosedMesh(c.mesh.triangles));
+    EXPECT_NEAR(MeshVolume(c.mesh.triangles), 2 * BoxWithHoleVolume(), 0.01 * BoxWithHoleVolume());
+    // Volume cannot see a missing placement; the extent can.
+    const Bounds box = MeshBounds(c.mesh.triangles);
+    EXPECT_NEAR(box.min[0], 0.0, 1e-3);
+    EXPECT_NEAR(box.max[0], 300.0, 1e-3);
+    EXPECT_NEAR(box.max[1], 80.0, 1e-3);
+    EXPECT_NEAR(box.max[2], 40.0, 1e-3);
   }
 }
 

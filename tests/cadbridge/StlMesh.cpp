@@ -1,6 +1,8 @@
 #include "cadbridge/StlMesh.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <limits>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -69,6 +71,21 @@ bool IsClosedMesh(const std::vector<Triangle>& triangles) {
     if (back == directed.end() || back->second != 1) return false;
   }
   return true;
+}
+
+Bounds MeshBounds(const std::vector<Triangle>& triangles) {
+  Bounds b{{std::numeric_limits<float>::max(), std::numeric_limits<float>::max(), std::numeric_limits<float>::max()},
+           {std::numeric_limits<float>::lowest(), std::numeric_limits<float>::lowest(),
+            std::numeric_limits<float>::lowest()}};
+  for (const Triangle& t : triangles) {
+    for (const auto& v : t.vertex) {
+      for (int c = 0; c < 3; ++c) {
+        b.min[c] = std::min(b.min[c], v[c]);
+        b.max[c] = std::max(b.max[c], v[c]);
+      }
+    }
+  }
+  return b;
 }
 
 double MeshVolume(const std::vector<Triangle>& triangles) {

@@ -26,6 +26,13 @@ bool ReadBinaryStl(const std::string& path, StlMesh& mesh);
 // edge is met exactly once in the opposite direction.
 bool IsClosedMesh(const std::vector<Triangle>& triangles);
 
+// Smallest and largest coordinate on each axis.
+struct Bounds {
+  std::array<float, 3> min;
+  std::array<float, 3> max;
+};
+Bounds MeshBounds(const std::vector<Triangle>& triangles);
+
 // Volume enclosed by the mesh (divergence theorem: sum of signed tetrahedra from the origin).
 double MeshVolume(const std::vector<Triangle>& triangles);
 
