@@ -1,0 +1,32 @@
+// STEP and IGES models read into OpenCASCADE shapes, and their tessellation.
+#pragma once
+
+#include "cadbridge/convert/ModelFormat.h"
+#include "cadbridge/convert/StlWriter.h"
+
+#include <TopoDS_Shape.hxx>
+
+#include <string>
+#include <vector>
+
+namespace cadbridge {
+
+// Reads a STEP or IGES file and translates all its roots into one shape. False when the file cannot
+// be read or translated, or the result holds no face (a model of wires or points only).
+bool ReadCadShape(const std::string& utf8Path, ModelFormat format, TopoDS_Shape& shape);
+
+// Diagonal of the shape's bounding box from its geometry; false when the box is empty or unbounded.
+bool ShapeDiagonal(const TopoDS_Shape& shape, double& diagonal);
+
+// Joins faces that belong to no shell along their common edges (BRepBuilderAPI_Sewing, with a
+// tolerance of 1e-5 of the model's diagonal), so that their meshes meet without cracks. Shapes
+// without such faces stay as they are. False when sewing fails.
+bool SewLooseFaces(TopoDS_Shape& shape, double diagonal);
+
+// Tessellates every face (BRepMesh incremental mesher, absolute linear deflection) and collects the
+// triangles, oriented outward by the face orientation, in model coordinates. False when the mesher
+// fails, a face gets no triangulation, or no triangle results.
+bool TessellateShape(const TopoDS_Shape& shape, double linearDeflection, double angularDeflection,
+                     std::vector<StlFacet>& facets);
+
+}  // namespace cadbridge

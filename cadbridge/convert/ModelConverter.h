@@ -1,0 +1,19 @@
+// One conversion from a STEP or IGES file to a binary STL file in the private output folder.
+#pragma once
+
+#include "cadbridge/convert/ModelFormat.h"
+
+#include <string>
+
+namespace cadbridge {
+
+// Reads, tessellates (deflections as the caller gave them; the rule of Deflection.h applies) and
+// writes a new STL file named after stem. Returns true with the output's path; on failure no file is
+// left behind. Stale outputs of earlier calls are removed on the way.
+bool ConvertCadModel(const std::string& sourcePath, ModelFormat format, double linearDeflection,
+                     double angularDeflection, const std::string& stem, std::string& outputPath);
+
+// Bounding-box diagonal of a model file of any accepted format (STEP, IGES, STL).
+bool ModelFileDiagonal(const std::string& path, double& diagonal);
+
+}  // namespace cadbridge
