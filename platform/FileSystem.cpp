@@ -175,14 +175,14 @@ bool CopyFileReplace(const std::wstring& from, const std::wstring& to) {
     int out = ::mkstemp(sibling.data());
     bool ok = false;
     if (out >= 0) {
-        mode_t mode;
-        if (targetExists) {
+        // The target keeps its permissions; a new one takes the source's, so that a private file
+        // copied to the temporary folder stays private.
+        struct stat sourceStat;
+        mode_t mode = 0600;
+        if (targetExists)
             mode = targetStat.st_mode & 07777;
-        } else {
-            mode_t mask = ::umask(0);
-            ::umask(mask);
-            mode = 0666 & ~mask;
-        }
+        else if (::fstat(in, &sourceStat) == 0)
+            mode = sourceStat.st_mode & 0777;
         ok = CopyDescriptor(in, out) && ::fchmod(out, mode) == 0 && ::fsync(out) == 0;
         ok = (::close(out) == 0) && ok;
         ok = ok && ::rename(sibling.c_str(), target.c_str()) == 0;

@@ -71,8 +71,11 @@ TEST_F(FileSystemTest, CopyReplaceKeepsTargetModeAndReplacesContent) {
     EXPECT_TRUE(fs::is_symlink(root / "link"));
     EXPECT_EQ(Slurp(root / "dst"), "via link");
 
-    // New target, and no stray sibling files left behind.
+    // A new target takes the source's permissions, and no stray sibling files are left behind.
+    ::chmod((root / "src").c_str(), 0600);
     ASSERT_TRUE(platform::CopyFileReplace(W("src"), W("fresh")));
+    ASSERT_EQ(::stat((root / "fresh").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0600u);
     EXPECT_EQ(Slurp(root / "fresh"), "via link");
     int entries = 0;
     for ([[maybe_unused]] auto& e : fs::directory_iterator(root))
