@@ -3,6 +3,7 @@
 #include <unicode/ucnv.h>
 #include <unicode/ustring.h>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -115,4 +116,27 @@ std::wstring CQxCharConverter::ToWideN(const char* bytes, int count, bool flush)
     if (U_FAILURE(status))
         return {};
     return std::wstring(wide.data(), static_cast<size_t>(wideCount));
+}
+
+size_t CQxCharConverter::ToWideNInto(const char* bytes, int count, wchar_t* out, size_t capacity, bool flush) {
+    if (!m_handle || count < 0 || (count > 0 && !bytes) || !out)
+        return 0;
+    m_units.resize(static_cast<size_t>(count) + 2);
+    UChar* begin = m_units.data();
+    UChar* target = begin;
+    const char* source = bytes;
+    UErrorCode status = U_ZERO_ERROR;
+    ucnv_toUnicode(m_handle, &target, begin + m_units.size(), &source, bytes + count, nullptr, flush ? 1 : 0,
+                   &status);
+    if (flush)
+        ucnv_resetToUnicode(m_handle);
+    const auto unitCount = static_cast<int32_t>(target - begin);
+    if (unitCount == 0)
+        return 0;
+    int32_t wideCount = 0;
+    status = U_ZERO_ERROR;
+    u_strToWCS(out, static_cast<int32_t>(capacity), &wideCount, begin, unitCount, &status);
+    if (U_FAILURE(status) && status != U_BUFFER_OVERFLOW_ERROR)
+        return 0;
+    return std::min(static_cast<size_t>(wideCount), capacity);
 }

@@ -210,7 +210,8 @@ size_t CQxFile::ReadAll(std::wstring& text) {
 size_t CQxFile::ReadBlock(wchar_t* buffer) {
     if (!IsOpen() || !buffer)
         return 0;
-    std::string bytes(BlockBytes, '\0');
+    std::string& bytes = m_blockBytes;
+    bytes.resize(BlockBytes);
     size_t count = 0;
     if (!m_eof) {
         m_stream->clear();
@@ -231,9 +232,8 @@ size_t CQxFile::ReadBlock(wchar_t* buffer) {
         if (TranslateTextInput(bytes))
             m_eof = true;
     }
-    std::wstring text = m_converter->ToWideN(bytes.data(), static_cast<int>(bytes.size()), m_eof);
-    size_t n = std::min<size_t>(text.size(), 2 * BlockBytes);
-    std::wmemcpy(buffer, text.data(), n);
+    const size_t n = m_converter->ToWideNInto(bytes.data(), static_cast<int>(bytes.size()), buffer,
+                                              2 * BlockBytes, m_eof);
     return 2 * n;
 }
 

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 namespace {
 
 // A code page 932 NC program of about `megabytes` MB with Japanese comments, made once per run.
@@ -18,13 +20,24 @@ const std::filesystem::path& SampleProgram(int megabytes) {
     static std::filesystem::path path;
     if (!path.empty())
         return path;
-    path = std::filesystem::temp_directory_path() / ("bench-cp932-" + std::to_string(::getpid()) + ".nc");
+    std::string name = "bench-cp932-";
+    name += std::to_string(::getpid());
+    name += ".nc";
+    path = std::filesystem::temp_directory_path() / name;
     std::ofstream out(path, std::ios::binary);
     const std::string comment = "(\x8D\x48\x8B\xEF\x8C\xF0\x8A\xB7 T01 \x83\x47\x83\x93\x83\x68\x83\x7E\x83\x8B)";
     size_t written = 0;
     for (long n = 1; written < static_cast<size_t>(megabytes) << 20; ++n) {
-        std::string line = "N" + std::to_string(n) + " G01 X" + std::to_string(n % 1000) + ".125 Y-" +
-                           std::to_string(n % 377) + ".5 F1200." + (n % 4 == 0 ? comment : "") + "\r\n";
+        std::string line = "N";
+        line += std::to_string(n);
+        line += " G01 X";
+        line += std::to_string(n % 1000);
+        line += ".125 Y-";
+        line += std::to_string(n % 377);
+        line += ".5 F1200.";
+        if (n % 4 == 0)
+            line += comment;
+        line += "\r\n";
         out << line;
         written += line.size();
     }
