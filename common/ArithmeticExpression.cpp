@@ -6,20 +6,20 @@
 
 namespace {
 
-bool IsOperator(wchar_t c) { return c == L'+' || c == L'-' || c == L'*' || c == L'/'; }
+bool IsOperator(wchar_t c) {
+    return c == L'+' || c == L'-' || c == L'*' || c == L'/';
+}
 
 // Removes one pair of brackets that encloses the whole text; true when it did.
 bool StripOuterBrackets(std::wstring& text) {
-    if (text.size() < 2 || text.front() != L'(' || text.back() != L')')
-        return false;
+    if (text.size() < 2 || text.front() != L'(' || text.back() != L')') return false;
     int depth = 0;
     for (size_t i = 0; i + 1 < text.size(); ++i) {
         if (text[i] == L'(')
             ++depth;
         else if (text[i] == L')')
             --depth;
-        if (depth == 0)
-            return false; // the first bracket closes before the end
+        if (depth == 0) return false; // the first bracket closes before the end
     }
     text = text.substr(1, text.size() - 2);
     return true;
@@ -27,19 +27,19 @@ bool StripOuterBrackets(std::wstring& text) {
 
 bool IsNumberText(const std::wstring& text) {
     for (wchar_t c : text) {
-        if (!(c >= L'0' && c <= L'9') && c != L'.')
-            return false;
+        if (!(c >= L'0' && c <= L'9') && c != L'.') return false;
     }
     return true;
 }
 
 } // namespace
 
-CArithmeticExpression::~CArithmeticExpression() { DeleteNode(m_root); }
+CArithmeticExpression::~CArithmeticExpression() {
+    DeleteNode(m_root);
+}
 
 void CArithmeticExpression::DeleteNode(std::unique_ptr<ExpressionNode>& node) {
-    if (!node)
-        return;
+    if (!node) return;
     DeleteNode(node->left);
     DeleteNode(node->right);
     node.reset();
@@ -58,8 +58,7 @@ int CArithmeticExpression::Parse(const std::wstring& text) {
     std::wstring compact;
     compact.reserve(text.size());
     for (wchar_t c : text) {
-        if (c != L' ')
-            compact += c;
+        if (c != L' ') compact += c;
     }
     StripOuterBrackets(compact);
 
@@ -70,8 +69,7 @@ int CArithmeticExpression::Parse(const std::wstring& text) {
         else if (c == L')' && --depth < 0)
             return 0;
     }
-    if (depth != 0)
-        return 0;
+    if (depth != 0) return 0;
 
     m_root->text = compact;
     m_parsed = ParseNode(*m_root);
@@ -99,11 +97,9 @@ int CArithmeticExpression::ParseNode(ExpressionNode& node) {
             --depth;
             continue;
         }
-        if (depth != 0 || !IsOperator(c))
-            continue;
+        if (depth != 0 || !IsOperator(c)) continue;
         const int priority = (c == L'+' || c == L'-') ? 1 : 2;
-        if (priority == 1 && i > 0 && IsOperator(text[i - 1]))
-            continue;
+        if (priority == 1 && i > 0 && IsOperator(text[i - 1])) continue;
         if (split == std::wstring::npos || chosenPriority >= priority) {
             split = i;
             chosenPriority = priority;
@@ -117,14 +113,12 @@ int CArithmeticExpression::ParseNode(ExpressionNode& node) {
         node.right->text = text.substr(split + 1);
         StripOuterBrackets(node.left->text);
         StripOuterBrackets(node.right->text);
-        if (!ParseNode(*node.left) || !ParseNode(*node.right))
-            return 0;
+        if (!ParseNode(*node.left) || !ParseNode(*node.right)) return 0;
         node.text = std::wstring(1, text[split]);
         return 1;
     }
 
-    if (text.empty() || IsNumberText(text))
-        return 1;
+    if (text.empty() || IsNumberText(text)) return 1;
     for (size_t i = 0; i < m_names.size(); ++i) {
         if (m_names[i] == text) {
             node.variableIndex = static_cast<int>(i);
@@ -135,15 +129,13 @@ int CArithmeticExpression::ParseNode(ExpressionNode& node) {
 }
 
 int CArithmeticExpression::Evaluate(double& result) {
-    if (!m_parsed || !m_root)
-        return 0;
+    if (!m_parsed || !m_root) return 0;
     m_values.clear();
     return EvaluateNode(*m_root, result);
 }
 
 int CArithmeticExpression::EvaluateWithValue(double& result, double value) {
-    if (!m_parsed || !m_root)
-        return 0;
+    if (!m_parsed || !m_root) return 0;
     m_values.assign(1, value);
     return EvaluateNode(*m_root, result);
 }
@@ -151,8 +143,7 @@ int CArithmeticExpression::EvaluateWithValue(double& result, double value) {
 int CArithmeticExpression::EvaluateNode(const ExpressionNode& node, double& value) const {
     if (node.left && node.right) {
         double a = 0.0, b = 0.0;
-        if (!EvaluateNode(*node.left, a) || !EvaluateNode(*node.right, b) || node.text.size() != 1)
-            return 0;
+        if (!EvaluateNode(*node.left, a) || !EvaluateNode(*node.right, b) || node.text.size() != 1) return 0;
         switch (node.text[0]) {
         case L'+':
             value = a + b;
@@ -164,8 +155,7 @@ int CArithmeticExpression::EvaluateNode(const ExpressionNode& node, double& valu
             value = a * b;
             return 1;
         case L'/':
-            if (std::fabs(b) < 1e-10)
-                return 0;
+            if (std::fabs(b) < 1e-10) return 0;
             value = a / b;
             return 1;
         default:
@@ -173,8 +163,7 @@ int CArithmeticExpression::EvaluateNode(const ExpressionNode& node, double& valu
         }
     }
     if (node.variableIndex >= 0) {
-        if (static_cast<size_t>(node.variableIndex) >= m_values.size())
-            return 0;
+        if (static_cast<size_t>(node.variableIndex) >= m_values.size()) return 0;
         value = m_values[static_cast<size_t>(node.variableIndex)];
         return 1;
     }

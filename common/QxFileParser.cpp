@@ -15,8 +15,7 @@ void CQxFileContext::Reset() {
 }
 
 bool CQxFileContext::PutChar(wchar_t ch) {
-    if (!m_state)
-        return false;
+    if (!m_state) return false;
     switch (ch) {
     case L'\r':
         m_state = m_state->OnCR(ch, *this);
@@ -44,15 +43,13 @@ bool CQxFileContext::PutChar(wchar_t ch) {
 }
 
 void CQxFileContext::Deliver() {
-    if (m_handler)
-        m_handler->OnToken(m_token.c_str());
+    if (m_handler) m_handler->OnToken(m_token.c_str());
     m_token.clear();
 }
 
 void CQxFileContext::EndLine() {
     Deliver();
-    if (m_handler)
-        m_handler->OnEndOfLine(m_line.c_str());
+    if (m_handler) m_handler->OnEndOfLine(m_line.c_str());
     m_line.clear();
     m_linePending = 1;
 }
@@ -71,12 +68,10 @@ CQxFileParser::~CQxFileParser() = default;
 
 bool CQxFileParser::ReadFile(const wchar_t* path, const bool* abortRequest) {
     CQxFile file(932);
-    if (!file.Open(path, CQxFile::ModeRead))
-        return false;
+    if (!file.Open(path, CQxFile::ModeRead)) return false;
     CQxFileContext& context = *m_context;
     context.Reset();
-    if (context.Handler())
-        context.Handler()->OnBeginFile();
+    if (context.Handler()) context.Handler()->OnBeginFile();
 
     bool ok = true;
     std::wstring line;
@@ -93,10 +88,8 @@ bool CQxFileParser::ReadFile(const wchar_t* path, const bool* abortRequest) {
         }
         ok = ok && context.PutChar(L'\n');
     }
-    if (!context.IsLinePending())
-        context.EndLine();
-    if (context.Handler())
-        context.Handler()->OnEndFile();
+    if (!context.IsLinePending()) context.EndLine();
+    if (context.Handler()) context.Handler()->OnEndFile();
     file.Close();
     return ok;
 }
@@ -143,8 +136,12 @@ CStateEscaped* CStateEscaped::GetInstance() {
     static CStateEscaped instance;
     return &instance;
 }
-CQxFileState* CStateEscaped::OnCR(wchar_t, CQxFileContext&) { return nullptr; }
-CQxFileState* CStateEscaped::OnLF(wchar_t, CQxFileContext&) { return nullptr; }
+CQxFileState* CStateEscaped::OnCR(wchar_t, CQxFileContext&) {
+    return nullptr;
+}
+CQxFileState* CStateEscaped::OnLF(wchar_t, CQxFileContext&) {
+    return nullptr;
+}
 CQxFileState* CStateEscaped::OnDoubleQuote(wchar_t ch, CQxFileContext& c) {
     c.Keep(ch);
     return CStateAfterDQ::GetInstance();
@@ -178,7 +175,9 @@ CQxFileState* CStateAfterDQ::OnLF(wchar_t, CQxFileContext& c) {
     c.EndLine();
     return CStateNonEscaped::GetInstance();
 }
-CQxFileState* CStateAfterDQ::OnDoubleQuote(wchar_t, CQxFileContext&) { return nullptr; }
+CQxFileState* CStateAfterDQ::OnDoubleQuote(wchar_t, CQxFileContext&) {
+    return nullptr;
+}
 CQxFileState* CStateAfterDQ::OnSpace(wchar_t ch, CQxFileContext& c) {
     c.Deliver();
     c.Keep(ch);
@@ -194,7 +193,9 @@ CQxFileState* CStateAfterDQ::OnSharp(wchar_t ch, CQxFileContext& c) {
     c.Take(ch);
     return CStateAfterCOMMENT::GetInstance();
 }
-CQxFileState* CStateAfterDQ::OnOther(wchar_t, CQxFileContext&) { return nullptr; }
+CQxFileState* CStateAfterDQ::OnOther(wchar_t, CQxFileContext&) {
+    return nullptr;
+}
 
 CQxFileState* CStateAfterSeparator::OnCR(wchar_t, CQxFileContext& c) {
     c.LineStarted();
@@ -272,13 +273,25 @@ CStateAfterCR* CStateAfterCR::GetInstance() {
     static CStateAfterCR instance;
     return &instance;
 }
-CQxFileState* CStateAfterCR::OnCR(wchar_t, CQxFileContext&) { return nullptr; }
+CQxFileState* CStateAfterCR::OnCR(wchar_t, CQxFileContext&) {
+    return nullptr;
+}
 CQxFileState* CStateAfterCR::OnLF(wchar_t, CQxFileContext& c) {
     c.EndLine();
     return CStateNonEscaped::GetInstance();
 }
-CQxFileState* CStateAfterCR::OnDoubleQuote(wchar_t, CQxFileContext&) { return nullptr; }
-CQxFileState* CStateAfterCR::OnSpace(wchar_t, CQxFileContext&) { return nullptr; }
-CQxFileState* CStateAfterCR::OnTab(wchar_t, CQxFileContext&) { return nullptr; }
-CQxFileState* CStateAfterCR::OnSharp(wchar_t, CQxFileContext&) { return nullptr; }
-CQxFileState* CStateAfterCR::OnOther(wchar_t, CQxFileContext&) { return nullptr; }
+CQxFileState* CStateAfterCR::OnDoubleQuote(wchar_t, CQxFileContext&) {
+    return nullptr;
+}
+CQxFileState* CStateAfterCR::OnSpace(wchar_t, CQxFileContext&) {
+    return nullptr;
+}
+CQxFileState* CStateAfterCR::OnTab(wchar_t, CQxFileContext&) {
+    return nullptr;
+}
+CQxFileState* CStateAfterCR::OnSharp(wchar_t, CQxFileContext&) {
+    return nullptr;
+}
+CQxFileState* CStateAfterCR::OnOther(wchar_t, CQxFileContext&) {
+    return nullptr;
+}

@@ -9,9 +9,13 @@
 
 namespace {
 
-bool IsSeparator(wchar_t c) { return c == L'\\' || c == L'/'; }
+bool IsSeparator(wchar_t c) {
+    return c == L'\\' || c == L'/';
+}
 
-bool IsDriveLetter(wchar_t c) { return (c >= L'a' && c <= L'z') || (c >= L'A' && c <= L'Z'); }
+bool IsDriveLetter(wchar_t c) {
+    return (c >= L'a' && c <= L'z') || (c >= L'A' && c <= L'Z');
+}
 
 // A path taken apart by the Windows grammar: root name, root directory, then the components
 // (runs of separators count as one; a trailing separator leaves a final empty component).
@@ -44,8 +48,7 @@ struct PathParts {
                 ++end;
             starts.push_back(i);
             components.push_back(p.substr(i, end - i));
-            if (end == p.size())
-                break;
+            if (end == p.size()) break;
             i = end;
             while (i < p.size() && IsSeparator(p[i]))
                 ++i;
@@ -63,15 +66,13 @@ struct PathParts {
 
 // Paths written the POSIX way (rooted at '/', no backslash) keep '/'; all others use '\'.
 wchar_t SeparatorFor(const std::wstring& path) {
-    if (!path.empty() && path[0] == L'/' && path.find(L'\\') == std::wstring::npos)
-        return L'/';
+    if (!path.empty() && path[0] == L'/' && path.find(L'\\') == std::wstring::npos) return L'/';
     return L'\\';
 }
 
 std::wstring ParentPath(const std::wstring& p) {
     PathParts parts(p);
-    if (parts.components.empty())
-        return p;
+    if (parts.components.empty()) return p;
     size_t end = parts.starts.back();
     while (end > parts.relativeStart && IsSeparator(p[end - 1]))
         --end;
@@ -93,7 +94,8 @@ void SplitFileName(const std::wstring& name, std::wstring& stem, std::wstring& e
 // Joins a folder and a name: a separator goes between them unless the folder is empty, a bare
 // drive, or already ends in a separator; a rooted name replaces the folder.
 std::wstring AppendPath(const std::wstring& folder, const std::wstring& name, wchar_t separator) {
-    if (!name.empty() && (IsSeparator(name[0]) || (name.size() >= 2 && IsDriveLetter(name[0]) && name[1] == L':')))
+    if (!name.empty() &&
+        (IsSeparator(name[0]) || (name.size() >= 2 && IsDriveLetter(name[0]) && name[1] == L':')))
         return name;
     if (folder.empty() || IsSeparator(folder.back()) || (folder.size() == 2 && folder[1] == L':'))
         return folder + name;
@@ -101,14 +103,11 @@ std::wstring AppendPath(const std::wstring& folder, const std::wstring& name, wc
 }
 
 bool SameRootName(const std::wstring& a, const std::wstring& b) {
-    if (a.size() != b.size())
-        return false;
+    if (a.size() != b.size()) return false;
     for (size_t i = 0; i < a.size(); ++i) {
         wchar_t x = a[i], y = b[i];
-        if (x == y || (IsSeparator(x) && IsSeparator(y)))
-            continue;
-        if (x < 128 && y < 128 && std::towlower(x) == std::towlower(y))
-            continue;
+        if (x == y || (IsSeparator(x) && IsSeparator(y))) continue;
+        if (x < 128 && y < 128 && std::towlower(x) == std::towlower(y)) continue;
         return false;
     }
     return true;
@@ -123,8 +122,7 @@ std::wstring LexicallyNormal(const std::wstring& p, wchar_t separator) {
         const std::wstring& c = parts.components[i];
         const bool last = i + 1 == parts.components.size();
         trailingSeparator = last && (c.empty() || c == L"." || c == L"..");
-        if (c.empty() || c == L".")
-            continue;
+        if (c.empty() || c == L".") continue;
         if (c == L"..") {
             if (!kept.empty() && kept.back() != L"..")
                 kept.pop_back();
@@ -135,75 +133,63 @@ std::wstring LexicallyNormal(const std::wstring& p, wchar_t separator) {
         kept.push_back(c);
     }
     std::wstring out = parts.rootName;
-    if (parts.rootDirectory)
-        out += separator;
+    if (parts.rootDirectory) out += separator;
     for (size_t i = 0; i < kept.size(); ++i) {
-        if (i > 0)
-            out += separator;
+        if (i > 0) out += separator;
         out += kept[i];
     }
-    if (trailingSeparator && !kept.empty())
-        out += separator;
-    if (out.empty())
-        out = L".";
+    if (trailingSeparator && !kept.empty()) out += separator;
+    if (out.empty()) out = L".";
     return out;
 }
 
 // The existence test of the path operations: a query that fails for another reason than "not found"
 // (a folder that cannot be searched) also counts as not existing.
-bool PathIsThere(const std::wstring& path) { return platform::QueryPath(path) == platform::PathStatus::Exists; }
+bool PathIsThere(const std::wstring& path) {
+    return platform::QueryPath(path) == platform::PathStatus::Exists;
+}
 
 } // namespace
 
 bool CQxFilePath::SetPath(const wchar_t* path) {
     m_path.clear();
-    if (!path)
-        return false;
+    if (!path) return false;
     std::wstring text(path);
     if (text.size() >= 2 && text.front() == L'"' && text.back() == L'"')
         text = text.substr(1, text.size() - 2);
-    if (text.empty())
-        return false;
+    if (text.empty()) return false;
     m_path = std::move(text);
     return true;
 }
 
 std::wstring CQxFilePath::GetFullPath(const wchar_t* base, const wchar_t* path) {
-    if (!base || !*base || !SetPath(path))
-        return {};
-    if (PathParts(m_path).IsAbsolute())
-        return m_path;
+    if (!base || !*base || !SetPath(path)) return {};
+    if (PathParts(m_path).IsAbsolute()) return m_path;
     std::wstring joined = base;
-    if (!IsSeparator(joined.back()))
-        joined += SeparatorFor(joined);
+    if (!IsSeparator(joined.back())) joined += SeparatorFor(joined);
     joined += m_path;
-    if (PathParts(joined).IsDriveOrUnc())
-        return LexicallyNormal(joined, L'\\');
+    if (PathParts(joined).IsDriveOrUnc()) return LexicallyNormal(joined, L'\\');
     // A path of this system: resolve the existing part on disk, the rest lexically.
     std::error_code ec;
-    auto canonical = std::filesystem::weakly_canonical(std::filesystem::path(platform::NativePath(joined)), ec);
-    if (ec)
-        return {};
+    auto canonical =
+        std::filesystem::weakly_canonical(std::filesystem::path(platform::NativePath(joined)), ec);
+    if (ec) return {};
     return platform::WideFromNative(canonical.string());
 }
 
 std::wstring CQxFilePath::GetRelativePath(const wchar_t* base, const wchar_t* path) {
-    if (!base || !*base || !SetPath(path))
-        return {};
+    if (!base || !*base || !SetPath(path)) return {};
     PathParts target(m_path);
-    if (!target.IsAbsolute())
-        return m_path;
+    if (!target.IsAbsolute()) return m_path;
     PathParts from(base);
-    if (!SameRootName(target.rootName, from.rootName) || !from.IsAbsolute())
-        return m_path;
+    if (!SameRootName(target.rootName, from.rootName) || !from.IsAbsolute()) return m_path;
 
     const auto& a = target.components;
     const auto& b = from.components;
     size_t common = 0;
     while (common < a.size() && common < b.size() && a[common] == b[common])
         ++common;
-    if (common == a.size() && common == b.size())
-        return L".";
+    if (common == a.size() && common == b.size()) return L".";
     int ups = 0;
     for (size_t i = common; i < b.size(); ++i) {
         if (b[i] == L"..")
@@ -211,37 +197,31 @@ std::wstring CQxFilePath::GetRelativePath(const wchar_t* base, const wchar_t* pa
         else if (!b[i].empty() && b[i] != L".")
             ++ups;
     }
-    if (ups < 0)
-        return m_path;
-    if (ups == 0 && (common == a.size() || a[common].empty()))
-        return L".";
+    if (ups < 0) return m_path;
+    if (ups == 0 && (common == a.size() || a[common].empty())) return L".";
     const wchar_t separator = SeparatorFor(m_path);
     std::wstring out;
     for (int i = 0; i < ups; ++i)
         out += out.empty() ? L".." : std::wstring(1, separator) + L"..";
     for (size_t i = common; i < a.size(); ++i) {
-        if (!out.empty())
-            out += separator;
+        if (!out.empty()) out += separator;
         out += a[i];
     }
     return out;
 }
 
 bool CQxFilePath::Exists(const wchar_t* path) {
-    if (!SetPath(path) || PathParts(m_path).FileName().empty())
-        return false;
+    if (!SetPath(path) || PathParts(m_path).FileName().empty()) return false;
     return PathIsThere(m_path);
 }
 
 bool CQxFilePath::ParentFolderExists(const wchar_t* path) {
-    if (!SetPath(path))
-        return false;
+    if (!SetPath(path)) return false;
     return PathIsThere(ParentPath(m_path) + SeparatorFor(m_path));
 }
 
 bool CQxFilePath::CreateParentFolders(const wchar_t* path) {
-    if (!SetPath(path))
-        return false;
+    if (!SetPath(path)) return false;
     std::wstring folder = ParentPath(m_path);
     while (!folder.empty() && IsSeparator(folder.back()))
         folder.pop_back();
@@ -250,7 +230,9 @@ bool CQxFilePath::CreateParentFolders(const wchar_t* path) {
     return platform::CreateFolders(folder);
 }
 
-std::wstring CQxFilePath::GetRootName() const { return PathParts(m_path).rootName; }
+std::wstring CQxFilePath::GetRootName() const {
+    return PathParts(m_path).rootName;
+}
 
 std::wstring CQxFilePath::GetExtension() const {
     std::wstring stem, extension;
@@ -269,7 +251,9 @@ std::wstring CQxFilePath::GetPathWithoutExtension() const {
     return AppendPath(ParentPath(m_path), stem, SeparatorFor(m_path));
 }
 
-std::wstring CQxFilePath::GetFileName() const { return PathParts(m_path).FileName(); }
+std::wstring CQxFilePath::GetFileName() const {
+    return PathParts(m_path).FileName();
+}
 
 std::wstring CQxFilePath::InsertSuffix(const wchar_t* suffix) const {
     PathParts parts(m_path);
@@ -289,9 +273,10 @@ std::wstring CQxFilePath::ReplaceExtension(const wchar_t* extension) const {
     SplitFileName(parts.FileName(), stem, old);
     std::wstring out = m_path.substr(0, m_path.size() - old.size());
     std::wstring added = extension ? extension : L"";
-    if (!added.empty() && added[0] != L'.')
-        out += L'.';
+    if (!added.empty() && added[0] != L'.') out += L'.';
     return out + added;
 }
 
-std::wstring CQxFilePath::ToVirtualStorePath() const { return m_path; }
+std::wstring CQxFilePath::ToVirtualStorePath() const {
+    return m_path;
+}

@@ -11,10 +11,8 @@ void SkipLines(CQxFile& file, unsigned count) {
 } // namespace
 
 bool CQxCsvReader::Open(const std::wstring& path, unsigned firstLine) {
-    if (m_opened)
-        return true;
-    if (!m_file.Open(path.c_str(), CQxFile::ModeRead))
-        return false;
+    if (m_opened) return true;
+    if (!m_file.Open(path.c_str(), CQxFile::ModeRead)) return false;
     SkipLines(m_file, firstLine > 0 ? firstLine - 1 : 0);
     m_opened = true;
     return true;
@@ -22,14 +20,12 @@ bool CQxCsvReader::Open(const std::wstring& path, unsigned firstLine) {
 
 bool CQxCsvReader::ReadRecord(std::vector<std::wstring>& fields) {
     std::wstring line;
-    if (!m_opened || !m_file.ReadLine(line))
-        return false;
+    if (!m_opened || !m_file.ReadLine(line)) return false;
     fields.clear();
     int start = 0;
     while (start < static_cast<int>(line.size())) {
         const int next = SplitField(line, start, fields);
-        if (next <= start)
-            break;
+        if (next <= start) break;
         start = next;
     }
     return true;
@@ -50,13 +46,11 @@ int CQxCsvReader::SplitField(const std::wstring& line, int start, std::vector<st
     std::wstring field = line.substr(begin, end - begin);
     if (quoted) {
         const size_t closing = field.find(m_quote, 1);
-        if (closing != std::wstring::npos)
-            field.erase(closing, 1);
+        if (closing != std::wstring::npos) field.erase(closing, 1);
         field.erase(0, 1);
     }
     fields.push_back(std::move(field));
-    if (end >= line.size())
-        return -1;
+    if (end >= line.size()) return -1;
     if (m_mergeSeparators) {
         while (end + 1 < line.size() && line[end + 1] == m_separator)
             ++end;
@@ -81,15 +75,12 @@ void CQxFixedWidthTextDataReader::MeasureColumns(const std::wstring& line) {
         }
         i = end;
     }
-    if (widths.size() > m_columnWidths.size())
-        m_columnWidths = std::move(widths);
+    if (widths.size() > m_columnWidths.size()) m_columnWidths = std::move(widths);
 }
 
 bool CQxFixedWidthTextDataReader::Open(const std::wstring& path, unsigned firstLine) {
-    if (m_opened)
-        return true;
-    if (!m_file.Open(path.c_str(), CQxFile::ModeRead))
-        return false;
+    if (m_opened) return true;
+    if (!m_file.Open(path.c_str(), CQxFile::ModeRead)) return false;
     const unsigned skip = firstLine > 0 ? firstLine - 1 : 0;
     std::wstring line;
     if (m_layoutLine <= 0) {
@@ -106,8 +97,7 @@ bool CQxFixedWidthTextDataReader::Open(const std::wstring& path, unsigned firstL
     }
     // Back to the start for the data.
     m_file.Close();
-    if (!m_file.Open(path.c_str(), CQxFile::ModeRead))
-        return false;
+    if (!m_file.Open(path.c_str(), CQxFile::ModeRead)) return false;
     SkipLines(m_file, skip);
     m_opened = true;
     return true;
@@ -115,8 +105,7 @@ bool CQxFixedWidthTextDataReader::Open(const std::wstring& path, unsigned firstL
 
 bool CQxFixedWidthTextDataReader::ReadRecord(std::vector<std::wstring>& fields) {
     std::wstring line;
-    if (!m_opened || !m_file.ReadLine(line))
-        return false;
+    if (!m_opened || !m_file.ReadLine(line)) return false;
     fields.clear();
     size_t position = 0;
     for (int width : m_columnWidths) {

@@ -10,8 +10,7 @@ struct XmlKey {
 };
 
 // Circular doubly linked list with a head node; owns its nodes.
-template <typename T>
-class XmlNodeList {
+template <typename T> class XmlNodeList {
 public:
     struct Node {
         T value{};

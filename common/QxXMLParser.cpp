@@ -6,8 +6,7 @@ namespace {
 
 std::wstring TrimBlanks(const std::wstring& s) {
     const size_t first = s.find_first_not_of(L" \t");
-    if (first == std::wstring::npos)
-        return {};
+    if (first == std::wstring::npos) return {};
     return s.substr(first, s.find_last_not_of(L" \t") - first + 1);
 }
 
@@ -29,15 +28,12 @@ void CQxXMLElm::Reset() {
 bool CQxXMLParser::ReadFile(const wchar_t* path) {
     m_root.Reset();
     m_current = &m_root;
-    if (!path || CQxFile::GetFileSize(path) == 0)
-        return true;
+    if (!path || CQxFile::GetFileSize(path) == 0) return true;
     CQxFile file(65001);
     std::wstring text;
-    if (file.Open(path, CQxFile::ModeRead))
-        file.ReadAll(text);
+    if (file.Open(path, CQxFile::ModeRead)) file.ReadAll(text);
     file.Close();
-    if (text.empty())
-        return false;
+    if (text.empty()) return false;
     return Parse(text);
 }
 
@@ -45,8 +41,7 @@ bool CQxXMLParser::RemoveComments() {
     for (size_t start = m_text.find(L"<!--"); start != std::wstring::npos; start = m_text.find(L"<!--")) {
         const size_t end = m_text.find(L"-->", start + 4);
         const size_t next = m_text.find(L"<!--", start + 4);
-        if (end == std::wstring::npos || (next != std::wstring::npos && next < end))
-            return false;
+        if (end == std::wstring::npos || (next != std::wstring::npos && next < end)) return false;
         m_text.erase(start, end + 3 - start);
     }
     return true;
@@ -60,10 +55,8 @@ void CQxXMLParser::HandleTag(std::wstring& tag) {
     std::wstring inner;
     for (size_t i = 0; i < tag.size(); ++i) {
         const wchar_t c = tag[i];
-        if (c == L'<' || c == L'>')
-            continue;
-        if ((endTag && i == open + 1) || (emptyTag && i == tag.size() - 2))
-            continue;
+        if (c == L'<' || c == L'>') continue;
+        if ((endTag && i == open + 1) || (emptyTag && i == tag.size() - 2)) continue;
         inner += c;
     }
     tag.clear();
@@ -79,8 +72,7 @@ void CQxXMLParser::HandleTag(std::wstring& tag) {
             m_current = m_current->children.back().get();
         }
     }
-    if ((endTag || emptyTag) && m_current->parent)
-        m_current = m_current->parent;
+    if ((endTag || emptyTag) && m_current->parent) m_current = m_current->parent;
 }
 
 bool CQxXMLParser::Parse(const std::wstring& text) {
@@ -88,11 +80,9 @@ bool CQxXMLParser::Parse(const std::wstring& text) {
     m_current = &m_root;
     m_text = text;
     for (wchar_t& c : m_text) {
-        if (c == L'\n' || c == L'\r' || c == L'\t')
-            c = L' ';
+        if (c == L'\n' || c == L'\r' || c == L'\t') c = L' ';
     }
-    if (!RemoveComments())
-        return false;
+    if (!RemoveComments()) return false;
 
     std::wstring tag, body;
     bool inTag = false;

@@ -18,14 +18,14 @@ namespace {
 // A code page 932 NC program of about `megabytes` MB with Japanese comments, made once per run.
 const std::filesystem::path& SampleProgram(int megabytes) {
     static std::filesystem::path path;
-    if (!path.empty())
-        return path;
+    if (!path.empty()) return path;
     std::string name = "bench-cp932-";
     name += std::to_string(::getpid());
     name += ".nc";
     path = std::filesystem::temp_directory_path() / name;
     std::ofstream out(path, std::ios::binary);
-    const std::string comment = "(\x8D\x48\x8B\xEF\x8C\xF0\x8A\xB7 T01 \x83\x47\x83\x93\x83\x68\x83\x7E\x83\x8B)";
+    const std::string comment =
+        "(\x8D\x48\x8B\xEF\x8C\xF0\x8A\xB7 T01 \x83\x47\x83\x93\x83\x68\x83\x7E\x83\x8B)";
     size_t written = 0;
     for (long n = 1; written < static_cast<size_t>(megabytes) << 20; ++n) {
         std::string line = "N";
@@ -35,8 +35,7 @@ const std::filesystem::path& SampleProgram(int megabytes) {
         line += ".125 Y-";
         line += std::to_string(n % 377);
         line += ".5 F1200.";
-        if (n % 4 == 0)
-            line += comment;
+        if (n % 4 == 0) line += comment;
         line += "\r\n";
         out << line;
         written += line.size();

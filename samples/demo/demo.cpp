@@ -55,8 +55,7 @@ bool CopyNcProgram(const std::wstring& source, const std::wstring& target) {
     int count = 0;
     while (in.ReadLine(line)) {
         ++count;
-        if (line.find(L'(') != std::wstring::npos)
-            Print(L"   line " + std::to_wstring(count) + L": " + line);
+        if (line.find(L'(') != std::wstring::npos) Print(L"   line " + std::to_wstring(count) + L": " + line);
         out.WriteString((line + L"\n").c_str());
     }
     in.Close();
@@ -119,12 +118,10 @@ public:
     void OnBeginFile() override {}
     void OnEndFile() override {}
     void OnToken(const wchar_t* token) override {
-        if (*token)
-            m_tokens.push_back(token);
+        if (*token) m_tokens.push_back(token);
     }
     void OnEndOfLine(const wchar_t*) override {
-        if (m_tokens.empty())
-            return;
+        if (m_tokens.empty()) return;
         std::wstring line = L"  ";
         for (const auto& t : m_tokens)
             line += L" [" + t + L"]";

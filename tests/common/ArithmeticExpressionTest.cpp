@@ -11,8 +11,7 @@ namespace {
 std::optional<double> Compute(const std::wstring& text, const wchar_t* variable = nullptr, double value = 0) {
     CArithmeticExpression expression;
     const int parsed = variable ? expression.ParseWithVariable(text, variable) : expression.Parse(text);
-    if (!parsed)
-        return std::nullopt;
+    if (!parsed) return std::nullopt;
     double result = 0;
     const int ok = variable ? expression.EvaluateWithValue(result, value) : expression.Evaluate(result);
     return ok ? std::optional<double>(result) : std::nullopt;
@@ -24,11 +23,11 @@ TEST(ArithmeticExpression, ComputesPlainExpressions) {
         double value;
     };
     const Case cases[] = {
-        {L"2*(3+4)", 14},  {L"10/4", 2.5},     {L"1-2-3", -4},     {L"((1+2)*3)", 9},
-        {L"-3", -3},       {L"4+-1", 3},       {L"((1+2))*3", 9},       {L"1 + 2", 3},      {L"2*3+4", 10},
-        {L"8/2/2", 2},     {L"(1+2)*(3+4)", 21}, {L"1.2.3", 1.2},  {L"", 0},
-        {L"2*-3", -6},     {L"4*-1+2", -2},    {L"1--1", 2},       {L"1-+1", 0},
-        {L"6/-2", -3},     {L"-(2+3)*2", -10}, {L"0.5*.5", 0.25},  {L"(((7)))", 7},
+        {L"2*(3+4)", 14},     {L"10/4", 2.5},    {L"1-2-3", -4}, {L"((1+2)*3)", 9},  {L"-3", -3},
+        {L"4+-1", 3},         {L"((1+2))*3", 9}, {L"1 + 2", 3},  {L"2*3+4", 10},     {L"8/2/2", 2},
+        {L"(1+2)*(3+4)", 21}, {L"1.2.3", 1.2},   {L"", 0},       {L"2*-3", -6},      {L"4*-1+2", -2},
+        {L"1--1", 2},         {L"1-+1", 0},      {L"6/-2", -3},  {L"-(2+3)*2", -10}, {L"0.5*.5", 0.25},
+        {L"(((7)))", 7},
     };
     for (const auto& c : cases) {
         const auto result = Compute(c.text);

@@ -9,8 +9,11 @@ TEST(ProductRegistryTable, InstallValueNameByLanguageEdition) {
         int edition;
         const wchar_t* name;
     };
-    const Case cases[] = {{0, L"InstallDir64"}, {1, L"InstallDirEn64"}, {2, L"InstallDirZh64"},
-                          {3, L"InstallDir64"}, {-1, L"InstallDir64"}};
+    const Case cases[] = {{0, L"InstallDir64"},
+                          {1, L"InstallDirEn64"},
+                          {2, L"InstallDirZh64"},
+                          {3, L"InstallDir64"},
+                          {-1, L"InstallDir64"}};
     for (const auto& c : cases)
         EXPECT_EQ(ProductRegistryTable(c.edition).installDirValueName, c.name) << c.edition;
 }
@@ -20,11 +23,16 @@ TEST(ProductRegistryTable, KeysAreJoinedWithSingleBackslashes) {
     EXPECT_EQ(table.makerKey, L"SOFTWARE\\Orvane Technology");
     EXPECT_EQ(table.productsKey, L"SOFTWARE\\Orvane Products");
     const std::pair<const std::wstring*, const wchar_t*> keys[] = {
-        {&table.standardSettingsKey, L"\\MILVOX\\Settings"}, {&table.kivSettingsKey, L"\\MILVOX Kiv\\Settings"},
-        {&table.vornSettingsKey, L"\\MILVOX Vorn\\Settings"}, {&table.solidModeKey, L"\\MILVOX\\SOLID"},
-        {&table.tirsoModeKey, L"\\MILVOX\\TIRSO"},           {&table.toolModeKey, L"\\MILVOX\\TOOL"},
-        {&table.turnModeKey, L"\\MILVOX\\TURN"},             {&table.kivKey, L"\\MILVOX Kiv"},
-        {&table.vornKey, L"\\MILVOX Vorn"},                  {&table.demoDataKey, L"\\MILVOX DemoData"},
+        {&table.standardSettingsKey, L"\\MILVOX\\Settings"},
+        {&table.kivSettingsKey, L"\\MILVOX Kiv\\Settings"},
+        {&table.vornSettingsKey, L"\\MILVOX Vorn\\Settings"},
+        {&table.solidModeKey, L"\\MILVOX\\SOLID"},
+        {&table.tirsoModeKey, L"\\MILVOX\\TIRSO"},
+        {&table.toolModeKey, L"\\MILVOX\\TOOL"},
+        {&table.turnModeKey, L"\\MILVOX\\TURN"},
+        {&table.kivKey, L"\\MILVOX Kiv"},
+        {&table.vornKey, L"\\MILVOX Vorn"},
+        {&table.demoDataKey, L"\\MILVOX DemoData"},
         {&table.machineModelManagerKey, L"\\Ostrel"},
     };
     for (const auto& [key, suffix] : keys) {

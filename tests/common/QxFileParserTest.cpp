@@ -22,8 +22,7 @@ public:
 // Feeds the characters; the number fed before the first error, or -1 when all were taken.
 int Feed(CQxFileContext& context, const std::wstring& text) {
     for (size_t i = 0; i < text.size(); ++i) {
-        if (!context.PutChar(text[i]))
-            return static_cast<int>(i);
+        if (!context.PutChar(text[i])) return static_cast<int>(i);
     }
     return -1;
 }
@@ -80,12 +79,18 @@ TEST(QxFileParser, ReadsFilesLineByLine) {
         std::vector<std::wstring> events;
     };
     const std::vector<Case> cases = {
-        {"no final line end", "LOAD \"c:\\nc\\a b.nc\"\r\nRUN", true,
+        {"no final line end",
+         "LOAD \"c:\\nc\\a b.nc\"\r\nRUN",
+         true,
          {L"B", L"T:LOAD", L"T:c:\\nc\\a b.nc", L"E:LOAD \"c:\\nc\\a b.nc\"", L"T:RUN", L"E:RUN", L"F"}},
-        {"Japanese in code page 932", "NAME \"\x8D\x48\x8B\xEF\"\r\n", true,
+        {"Japanese in code page 932",
+         "NAME \"\x8D\x48\x8B\xEF\"\r\n",
+         true,
          {L"B", L"T:NAME", L"T:\u5DE5\u5177", L"E:NAME \"\u5DE5\u5177\"", L"F"}},
         {"lone CR", "A\rB\r\nC\r\n", false, {L"B", L"T:A", L"E:A", L"F"}},
-        {"error delivers the unfinished line", "X \"y\"z\r\nNEXT\r\n", false,
+        {"error delivers the unfinished line",
+         "X \"y\"z\r\nNEXT\r\n",
+         false,
          {L"B", L"T:X", L"T:y", L"E:X \"y\"", L"F"}},
     };
     for (const auto& c : cases) {

@@ -103,7 +103,8 @@ TEST(QxFilePath, FullAndRelativePathsLexically) {
         {L"c:\\work\\sub", L"C:\\work\\a.nc", L"C:\\work\\a.nc", L"..\\a.nc"},
         {L"C:/work", L"./nc/../a.nc", L"C:\\work\\a.nc", L"./nc/../a.nc"},
         {L"C:\\work", L"\"C:\\work\"", L"C:\\work", L"."},
-        {L"\\\\srv\\share\\jobs", L"\\\\srv\\share\\lib\\t.tol", L"\\\\srv\\share\\lib\\t.tol", L"..\\lib\\t.tol"},
+        {L"\\\\srv\\share\\jobs", L"\\\\srv\\share\\lib\\t.tol", L"\\\\srv\\share\\lib\\t.tol",
+         L"..\\lib\\t.tol"},
     };
     for (const auto& c : cases) {
         CQxFilePath p;
@@ -124,7 +125,8 @@ TEST(QxFilePath, FullPathOfThisSystemResolvesOnDisk) {
     CQxFilePath p;
     EXPECT_EQ(p.GetFullPath(dir.WPath("alias").c_str(), L"nc/../nc/missing/a.nc"),
               (canonicalRoot / "real/nc/missing/a.nc").wstring());
-    EXPECT_EQ(p.GetFullPath(dir.WPath("alias").c_str(), L"nc\\a.nc"), (canonicalRoot / "real/nc/a.nc").wstring());
+    EXPECT_EQ(p.GetFullPath(dir.WPath("alias").c_str(), L"nc\\a.nc"),
+              (canonicalRoot / "real/nc/a.nc").wstring());
     EXPECT_EQ(p.GetRelativePath(dir.WPath("real").c_str(), dir.WPath("real/nc/a.nc").c_str()), L"nc/a.nc");
 }
 

@@ -97,7 +97,7 @@ TEST(QxFixedWidthReader, MeasuresColumnsFromSpacing) {
     }
     CQxFixedWidthTextDataReader reader;
     reader.MeasureColumns(L"AB  CD  ");
-    reader.MeasureColumns(L"A B C D ");     // more columns: replaces
+    reader.MeasureColumns(L"A B C D ");    // more columns: replaces
     reader.MeasureColumns(L"ABCDEF  G  "); // fewer: ignored
     EXPECT_EQ(reader.GetColumnWidths(), (std::vector<int>{2, 2, 2, 2}));
 }
@@ -108,9 +108,8 @@ TEST(QxFixedWidthReader, ReadsColumnsOfTheWidestLine) {
     CQxFixedWidthTextDataReader reader;
     ASSERT_TRUE(reader.Open(dir.WPath("f.txt"), 1));
     EXPECT_EQ(reader.GetColumnWidths(), (std::vector<int>{4, 4, 4}));
-    EXPECT_EQ(ReadEverything(reader), (std::vector<Fields>{{L"AB  ", L"CD", L""},
-                                                           {L"AB  ", L"CD  ", L"EF  "},
-                                                           {L"x", L"", L""}}));
+    EXPECT_EQ(ReadEverything(reader),
+              (std::vector<Fields>{{L"AB  ", L"CD", L""}, {L"AB  ", L"CD  ", L"EF  "}, {L"x", L"", L""}}));
 }
 
 TEST(QxFixedWidthReader, LayoutLineDefinesTheColumns) {

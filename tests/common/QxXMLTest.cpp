@@ -179,7 +179,8 @@ TEST_F(QxXMLTest, DamagedFileIsNeverOverwritten) {
 
 TEST_F(QxXMLTest, ParserBuildsTheElementTree) {
     CQxXMLParser parser;
-    ASSERT_TRUE(parser.Parse(L"<?xml version=\"1.0\"?><root  id=\"1\" ><a x=\"y\">t</a><b/><c><d>v</d></c></root>"));
+    ASSERT_TRUE(
+        parser.Parse(L"<?xml version=\"1.0\"?><root  id=\"1\" ><a x=\"y\">t</a><b/><c><d>v</d></c></root>"));
     const CQxXMLElm& doc = parser.Document();
     EXPECT_EQ(doc.name, L"root");
     EXPECT_EQ(doc.attributes, L"id=\"1\"");
@@ -231,8 +232,9 @@ TEST_F(QxXMLTest, EditingOperations) {
 }
 
 TEST_F(QxXMLTest, ButtonBytesDecodeLetterPairs) {
-    const std::wstring path = Write("b.xml", "<config><T1><Buttons>BADA</Buttons></T1>"
-                                             "<T2><Buttons>PPAB</Buttons></T2><T3><Other>x</Other></T3></config>");
+    const std::wstring path =
+        Write("b.xml", "<config><T1><Buttons>BADA</Buttons></T1>"
+                       "<T2><Buttons>PPAB</Buttons></T2><T3><Other>x</Other></T3></config>");
     CQxXML xml;
     ASSERT_TRUE(xml.Load(path.c_str()));
     struct Case {
@@ -241,7 +243,10 @@ TEST_F(QxXMLTest, ButtonBytesDecodeLetterPairs) {
         std::vector<unsigned char> bytes;
     };
     const Case cases[] = {
-        {L"T1", true, {1, 3}}, {L"T2", true, {255, 16}}, {L"T3", false, {}}, {L"None", false, {}},
+        {L"T1", true, {1, 3}},
+        {L"T2", true, {255, 16}},
+        {L"T3", false, {}},
+        {L"None", false, {}},
     };
     for (const auto& c : cases) {
         unsigned char* bytes = nullptr;

@@ -19,7 +19,9 @@ std::string Slurp(const fs::path& p) {
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-void Put(const fs::path& p, const std::string& bytes) { std::ofstream(p, std::ios::binary) << bytes; }
+void Put(const fs::path& p, const std::string& bytes) {
+    std::ofstream(p, std::ios::binary) << bytes;
+}
 
 class FileSystemTest : public ::testing::Test {
 protected:
@@ -51,7 +53,9 @@ TEST(NativePath, ConvertsSeparatorsAndEncodesUtf8) {
             EXPECT_EQ(platform::WideFromNative(c.native), c.wide);
         }
     }
-    EXPECT_EQ(platform::WideFromNative("a\xFF" "b\xE5\xB7"), L"a\uFFFDb\uFFFD\uFFFD");
+    EXPECT_EQ(platform::WideFromNative("a\xFF"
+                                       "b\xE5\xB7"),
+              L"a\uFFFDb\uFFFD\uFFFD");
 }
 
 TEST_F(FileSystemTest, CopyReplaceKeepsTargetModeAndReplacesContent) {
