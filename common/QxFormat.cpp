@@ -35,14 +35,12 @@ int FormatToString(const wchar_t* format, va_list args, std::wstring& out) {
     wchar_t* stream = nullptr;
     size_t streamSize = 0;
     FILE* memory = open_wmemstream(&stream, &streamSize);
-    if (!memory)
-        return -1;
+    if (!memory) return -1;
     va_copy(copy, args);
     length = std::vfwprintf(memory, format, copy);
     va_end(copy);
     std::fclose(memory);
-    if (length >= 0)
-        out.assign(stream, static_cast<size_t>(length));
+    if (length >= 0) out.assign(stream, static_cast<size_t>(length));
     std::free(stream);
     return length < 0 ? -1 : length;
 }
@@ -67,18 +65,15 @@ std::wstring ConvertWideFormat(const wchar_t* format) {
 }
 
 int FormatWideStringV(wchar_t* buffer, size_t size, const wchar_t* format, va_list args) {
-    if (!buffer || !format)
-        return -1;
+    if (!buffer || !format) return -1;
     std::wstring text;
     int length = FormatToString(format, args, text);
     if (length < 0 || static_cast<size_t>(length) > size) {
-        if (size > 0)
-            buffer[0] = L'\0';
+        if (size > 0) buffer[0] = L'\0';
         return -1;
     }
     if (static_cast<size_t>(length) == size) {
-        if (size > 0)
-            CopyCut(buffer, text, size - 1);
+        if (size > 0) CopyCut(buffer, text, size - 1);
         return -1;
     }
     CopyCut(buffer, text, text.size());
@@ -86,8 +81,7 @@ int FormatWideStringV(wchar_t* buffer, size_t size, const wchar_t* format, va_li
 }
 
 int FormatWideString(wchar_t* buffer, size_t size, const wchar_t* format, ...) {
-    if (!buffer || !format)
-        return -1;
+    if (!buffer || !format) return -1;
     const std::wstring converted = ConvertWideFormat(format);
     va_list args;
     va_start(args, format);
@@ -97,8 +91,7 @@ int FormatWideString(wchar_t* buffer, size_t size, const wchar_t* format, ...) {
 }
 
 int CountFormattedLength(const wchar_t* format, ...) {
-    if (!format)
-        return -1;
+    if (!format) return -1;
     const std::wstring converted = ConvertWideFormat(format);
     std::wstring text;
     va_list args;
@@ -109,8 +102,7 @@ int CountFormattedLength(const wchar_t* format, ...) {
 }
 
 int FormatWideV(wchar_t* destination, size_t capacity, int maxCount, const wchar_t* format, va_list args) {
-    if (!destination || !format || capacity == 0)
-        return -1;
+    if (!destination || !format || capacity == 0) return -1;
     const std::wstring converted = ConvertWideFormat(format);
     std::wstring text;
     const int length = FormatToString(converted.c_str(), args, text);
@@ -145,8 +137,7 @@ int FormatWide(wchar_t* destination, size_t capacity, int maxCount, const wchar_
 }
 
 long FormatWidePortable(wchar_t* buffer, size_t count, const wchar_t* format, ...) {
-    if (!buffer || !format)
-        return -1;
+    if (!buffer || !format) return -1;
     const std::wstring converted = ConvertWideFormat(format);
     std::wstring text;
     va_list args;
@@ -154,8 +145,7 @@ long FormatWidePortable(wchar_t* buffer, size_t count, const wchar_t* format, ..
     const int length = FormatToString(converted.c_str(), args, text);
     va_end(args);
     if (length < 0 || static_cast<size_t>(length) + 1 > count) {
-        if (count > 0)
-            buffer[0] = L'\0';
+        if (count > 0) buffer[0] = L'\0';
         return -1;
     }
     CopyCut(buffer, text, text.size());
@@ -163,8 +153,7 @@ long FormatWidePortable(wchar_t* buffer, size_t count, const wchar_t* format, ..
 }
 
 long FormatWidePortableLength(const wchar_t* format, ...) {
-    if (!format)
-        return -1;
+    if (!format) return -1;
     const std::wstring converted = ConvertWideFormat(format);
     std::wstring text;
     va_list args;
@@ -175,13 +164,11 @@ long FormatWidePortableLength(const wchar_t* format, ...) {
 }
 
 double ParseDouble(const wchar_t* text) {
-    if (!text)
-        return 0.0;
+    if (!text) return 0.0;
     wchar_t* end = nullptr;
     errno = 0;
     double value = wcstod_l(text, &end, CLocale());
-    if (end == text || errno == ERANGE)
-        return 0.0;
+    if (end == text || errno == ERANGE) return 0.0;
     return value;
 }
 
@@ -194,32 +181,35 @@ std::wstring FormatDoubleText(double value) {
     return std::wstring(narrow, result.ptr);
 }
 
-void WideTrimLeft(std::wstring& text) { text.erase(0, text.find_first_not_of(L" \t")); }
+void WideTrimLeft(std::wstring& text) {
+    text.erase(0, text.find_first_not_of(L" \t"));
+}
 
-void WideTrimRight(std::wstring& text) { WideTrimRightOf(text, L" \t"); }
+void WideTrimRight(std::wstring& text) {
+    WideTrimRightOf(text, L" \t");
+}
 
 void WideTrimRightOf(std::wstring& text, const std::wstring& set) {
     const size_t last = text.find_last_not_of(set);
     text.erase(last == std::wstring::npos ? 0 : last + 1);
 }
 
-std::wstring WideLeft(const std::wstring& text, size_t n) { return text.substr(0, n); }
+std::wstring WideLeft(const std::wstring& text, size_t n) {
+    return text.substr(0, n);
+}
 
 std::wstring WideMid(const std::wstring& text, int start, unsigned n) {
-    if (start < 0)
-        throw std::out_of_range("WideMid: negative start");
+    if (start < 0) throw std::out_of_range("WideMid: negative start");
     return text.substr(static_cast<size_t>(start), n);
 }
 
 std::wstring WideMidToEnd(const std::wstring& text, int start) {
-    if (start < 0)
-        throw std::out_of_range("WideMidToEnd: negative start");
+    if (start < 0) throw std::out_of_range("WideMidToEnd: negative start");
     return text.substr(static_cast<size_t>(start));
 }
 
 int WideReplaceAll(std::wstring& text, const std::wstring& find, const std::wstring& replacement) {
-    if (find.empty())
-        return 0;
+    if (find.empty()) return 0;
     int count = 0;
     for (size_t at = text.find(find); at != std::wstring::npos;
          at = text.find(find, at + replacement.size())) {
@@ -229,7 +219,9 @@ int WideReplaceAll(std::wstring& text, const std::wstring& find, const std::wstr
     return count;
 }
 
-int WideReplaceCharBySpace(std::wstring& text, wchar_t c) { return ReplaceWideChar(text, c, L' '); }
+int WideReplaceCharBySpace(std::wstring& text, wchar_t c) {
+    return ReplaceWideChar(text, c, L' ');
+}
 
 int ReplaceWideChar(std::wstring& text, wchar_t from, wchar_t to) {
     int count = 0;
@@ -243,8 +235,7 @@ int ReplaceWideChar(std::wstring& text, wchar_t from, wchar_t to) {
 }
 
 int ReplaceWideChar(wchar_t* text, wchar_t from, wchar_t to) {
-    if (!text || from == L'\0')
-        return 0;
+    if (!text || from == L'\0') return 0;
     int count = 0;
     for (; *text; ++text) {
         if (*text == from) {

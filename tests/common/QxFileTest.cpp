@@ -91,10 +91,23 @@ TEST_F(QxFileTest, TextModeTranslationTable) {
         {"file ending in LF gives no extra line", "A\n\n", CQxFile::ModeRead, {L"A", L""}},
         {"lone CR stays", "A\rB\r\n", CQxFile::ModeRead, {L"A\rB"}},
         {"only the CR before LF goes", "A\r\r\n", CQxFile::ModeRead, {L"A\r"}},
-        {"0x1A ends the input", "A\r\nB\x1A" "C\r\nD\r\n", CQxFile::ModeRead, {L"A", L"B"}},
-        {"0x1A at a line start", "A\r\n\x1A" "B\r\n", CQxFile::ModeRead, {L"A"}},
-        {"binary keeps CR and 0x1A", "A\r\nB\x1A" "C\n", CQxFile::ModeRead | CQxFile::ModeBinary,
-         {L"A\r", L"B\x1A" L"C"}, 65001},
+        {"0x1A ends the input",
+         "A\r\nB\x1A"
+         "C\r\nD\r\n",
+         CQxFile::ModeRead,
+         {L"A", L"B"}},
+        {"0x1A at a line start",
+         "A\r\n\x1A"
+         "B\r\n",
+         CQxFile::ModeRead,
+         {L"A"}},
+        {"binary keeps CR and 0x1A",
+         "A\r\nB\x1A"
+         "C\n",
+         CQxFile::ModeRead | CQxFile::ModeBinary,
+         {L"A\r", L"B\x1A"
+                  L"C"},
+         65001},
         {"empty file", "", CQxFile::ModeRead, {}},
         {"zero byte cuts the line", std::string("AB\0C\nD\n", 7), CQxFile::ModeRead, {L"AB", L"D"}},
         {"byte-order mark is kept", "\xEF\xBB\xBFx\n", CQxFile::ModeRead, {L"\uFEFFx"}, 65001},
@@ -314,11 +327,11 @@ TEST_F(QxFileTest, OpenModeTranslatesKernelFlags) {
         const char* after;
     };
     const Case cases[] = {
-        {1, "old\r\n", L"new\n", "new\r\n"},                   // write, truncating, text
-        {0x4001, "old\r\n", L"new\n", "new\r\n"},              // explicit text
-        {0x8001, "old\r\n", L"new\n", "new\n"},                // binary: no CR added
-        {8, "old\r\n", L"new\n", "old\r\nnew\r\n"},            // append
-        {0, "old\r\n", L"new\n", "old\r\n"},                   // read only: writes go nowhere
+        {1, "old\r\n", L"new\n", "new\r\n"},        // write, truncating, text
+        {0x4001, "old\r\n", L"new\n", "new\r\n"},   // explicit text
+        {0x8001, "old\r\n", L"new\n", "new\n"},     // binary: no CR added
+        {8, "old\r\n", L"new\n", "old\r\nnew\r\n"}, // append
+        {0, "old\r\n", L"new\n", "old\r\n"},        // read only: writes go nowhere
     };
     for (const auto& c : cases) {
         WriteBytes(path, c.before);
@@ -374,8 +387,8 @@ TEST_F(QxFileTest, StatusQueriesNeverRaise) {
         std::uint64_t size;
     };
     const Case cases[] = {
-        {"file", true, false, 5},       {"folder", true, true, 0},    {"link", true, false, 0},
-        {"filelink", true, false, 5},   {"dangling", true, false, 0}, {"missing", false, false, 0},
+        {"file", true, false, 5},        {"folder", true, true, 0},    {"link", true, false, 0},
+        {"filelink", true, false, 5},    {"dangling", true, false, 0}, {"missing", false, false, 0},
         {"file/below", false, false, 0},
     };
     for (const auto& c : cases) {
@@ -394,8 +407,8 @@ TEST_F(QxFileTest, StatusQueriesNeverRaise) {
 TEST_F(QxFileTest, WritableFileMeansAnExistingFileWithWritePermission) {
     WriteBytes(dir.Path("rw"), "x");
     WriteBytes(dir.Path("ro"), "x");
-    std::filesystem::permissions(dir.Path("ro"), std::filesystem::perms::owner_read |
-                                                     std::filesystem::perms::group_read);
+    std::filesystem::permissions(dir.Path("ro"),
+                                 std::filesystem::perms::owner_read | std::filesystem::perms::group_read);
     std::filesystem::create_directory(dir.Path("folder"));
     EXPECT_TRUE(IsWritableFile(dir.WPath("rw").c_str()));
     EXPECT_FALSE(IsWritableFile(dir.WPath("ro").c_str()));

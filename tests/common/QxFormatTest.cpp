@@ -13,9 +13,9 @@ TEST(WideFormat, FormatConversionTable) {
         const wchar_t* converted;
     };
     const Case cases[] = {
-        {L"%s=%d", L"%ls=%d"},       {L"%s%s", L"%ls%ls"},   {L"%c%s", L"%lc%ls"}, {L"%5s", L"%5s"},
-        {L"%-10s", L"%-10s"},        {L"%%s", L"%%ls"},      {L"%ls", L"%ls"},     {L"", L""},
-        {L"a%sb%cc", L"a%lsb%lcc"},
+        {L"%s=%d", L"%ls=%d"}, {L"%s%s", L"%ls%ls"}, {L"%c%s", L"%lc%ls"},
+        {L"%5s", L"%5s"},      {L"%-10s", L"%-10s"}, {L"%%s", L"%%ls"},
+        {L"%ls", L"%ls"},      {L"", L""},           {L"a%sb%cc", L"a%lsb%lcc"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(ConvertWideFormat(c.format), c.converted) << c.format;
@@ -70,11 +70,11 @@ TEST(WideFormat, FormatWideTruncationModes) {
     const Case cases[] = {
         {8, -1, L"abc", 3, L"abc"},
         {8, -1, L"abcdefg", 7, L"abcdefg"},
-        {8, -1, L"abcdefgh", -1, L"abcdefg"},     // truncated and terminated
+        {8, -1, L"abcdefgh", -1, L"abcdefg"}, // truncated and terminated
         {8, -1, L"abcdefghijk", -1, L"abcdefg"},
-        {8, 3, L"abcdef", -1, L"abc"},            // at most maxCount characters
+        {8, 3, L"abcdef", -1, L"abc"}, // at most maxCount characters
         {8, 3, L"ab", 2, L"ab"},
-        {8, 20, L"abcdefghijk", -1, L""},         // does not fit, not truncating: empty
+        {8, 20, L"abcdefghijk", -1, L""}, // does not fit, not truncating: empty
         {8, 20, L"abc", 3, L"abc"},
     };
     for (const auto& c : cases) {
@@ -107,9 +107,8 @@ TEST(WideFormat, ParseDoubleIsForgivingAndLocaleFree) {
         double value;
     };
     const Case cases[] = {
-        {L"12.5mm", 12.5}, {L"abc", 0.0},    {L"1e999", 0.0},   {L"  -3.25", -3.25},
-        {L"+.5", 0.5},     {L"2e3x", 2000.0}, {L"1,5", 1.0},    {L"", 0.0},
-        {L"1e-999", 0.0},
+        {L"12.5mm", 12.5}, {L"abc", 0.0}, {L"1e999", 0.0}, {L"  -3.25", -3.25}, {L"+.5", 0.5},
+        {L"2e3x", 2000.0}, {L"1,5", 1.0}, {L"", 0.0},      {L"1e-999", 0.0},
     };
     for (const auto& c : cases)
         EXPECT_DOUBLE_EQ(ParseDouble(c.text), c.value) << c.text;
@@ -122,11 +121,9 @@ TEST(WideFormat, FormatDoubleTextThresholds) {
         const wchar_t* text;
     };
     const Case cases[] = {
-        {0.0, L"0.0000"},           {12.5, L"12.5000"},
-        {999999999999.0, L"999999999999.0000"},
-        {1e12, L"1.0000e+12"},       {1.5e12, L"1.5000e+12"},
-        {0.0001, L"0.0001"},        {0.00009, L"9.0000e-05"},
-        {2e-5, L"2.0000e-05"},       {-42.125, L"-42.1250"},
+        {0.0, L"0.0000"},         {12.5, L"12.5000"},      {999999999999.0, L"999999999999.0000"},
+        {1e12, L"1.0000e+12"},    {1.5e12, L"1.5000e+12"}, {0.0001, L"0.0001"},
+        {0.00009, L"9.0000e-05"}, {2e-5, L"2.0000e-05"},   {-42.125, L"-42.1250"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(FormatDoubleText(c.value), c.text) << c.value;
