@@ -171,3 +171,110 @@ CUTSOLID_API long slG2SolCirXCir(const SLg2cir* c1, const SLg2cir* c2, SLg2sol* 
 CUTSOLID_API long slG2SolCirXArc(const SLg2cir* c, const SLg2arc* a, SLg2sol* sol);
 CUTSOLID_API long slG2SolArcXArc(const SLg2arc* a1, const SLg2arc* a2, SLg2sol* sol);
 CUTSOLID_API long slG2TriXTri(SLg2tri* A, SLg2tri* B, SLg2solTriAxTriB* out);
+
+// ---------------------------------------------------------------------------------------------------------
+// 3-D primitives. Tolerance (default 0.0001), unit-vector flag (default on) and the expected vertex count
+// of the convex polygon being filled are per thread. Location codes: against a plane 1 behind, 2 in front,
+// 4 on it; against a face 1 inside, 2 outside, 4 on an edge (the prism over the face). Segment crossings
+// code (start location) + 8 × (end location), 0 for no crossing.
+
+CUTSOLID_API SLg3line* slG3CreateLine();
+CUTSOLID_API SLg3lseg* slG3CreateLSeg();
+CUTSOLID_API SLg3plane* slG3CreatePlane();
+CUTSOLID_API SLg3tri* slG3CreateTri();
+CUTSOLID_API SLg3quad* slG3CreateQuad();
+CUTSOLID_API SLg3cnvx* slG3CreateCnvx();
+CUTSOLID_API SLg3sphere* slG3CreateSphere();
+CUTSOLID_API SLg3capsule* slG3CreateCapsule();
+CUTSOLID_API SLg3line* slG3DestroyLine(SLg3line* p);
+CUTSOLID_API SLg3lseg* slG3DestroyLSeg(SLg3lseg* p);
+CUTSOLID_API SLg3plane* slG3DestroyPlane(SLg3plane* p);
+CUTSOLID_API SLg3tri* slG3DestroyTri(SLg3tri* p);
+CUTSOLID_API SLg3quad* slG3DestroyQuad(SLg3quad* p);
+CUTSOLID_API SLg3sphere* slG3DestroySphere(SLg3sphere* p);
+CUTSOLID_API SLg3capsule* slG3DestroyCapsule(SLg3capsule* p);
+CUTSOLID_API SLg3cnvx* slG3DestroyCnvx(SLg3cnvx* p);
+CUTSOLID_API void slG3DestroyCnvxElm(SLg3cnvx* p);
+
+CUTSOLID_API long slG3SetTolerance(double t);
+CUTSOLID_API double slG3GetTolerance();
+CUTSOLID_API void slG3SetUnitVec(wchar_t on);
+CUTSOLID_API wchar_t slG3GetUnitVec();
+
+CUTSOLID_API long slG3BuildLine2Vrtx(SLg3line* l, double x1, double y1, double z1, double x2, double y2, double z2);
+CUTSOLID_API long slG3BuildLine1Vec1Vrtx(SLg3line* l, double vx, double vy, double vz, double px, double py,
+                                         double pz);
+CUTSOLID_API long slG3BuildLine2Plane(SLg3line* l, SLg3plane* A, SLg3plane* B);
+CUTSOLID_API long slG3BuildLSeg2Vrtx(SLg3lseg* s, double x1, double y1, double z1, double x2, double y2, double z2);
+CUTSOLID_API long slG3BuildPlane3Vrtx(SLg3plane* p, double x1, double y1, double z1, double x2, double y2,
+                                      double z2, double x3, double y3, double z3);
+CUTSOLID_API long slG3BuildPlane1Nrm1Vrtx(SLg3plane* p, double nx, double ny, double nz, double px, double py,
+                                          double pz);
+CUTSOLID_API long slG3PosBuildPlane1Nrm1Vrtx(SLg3plane* p, qxpos n, qxpos pt);
+CUTSOLID_API long slG3BuildPlane2Vec1Vrtx(SLg3plane* p, double ux, double uy, double uz, double vx, double vy,
+                                          double vz, double px, double py, double pz);
+CUTSOLID_API long slG3BuildTri3Vrtx(SLg3tri* t, double x1, double y1, double z1, double x2, double y2, double z2,
+                                    double x3, double y3, double z3);
+CUTSOLID_API long slG3BuildTri1Nrm3Vrtx(SLg3tri* t, qxpos* n, double x1, double y1, double z1, double x2,
+                                        double y2, double z2, double x3, double y3, double z3);
+CUTSOLID_API long slG3BuildQuad4Vrtx(SLg3quad* q, double x1, double y1, double z1, double x2, double y2,
+                                     double z2, double x3, double y3, double z3, double x4, double y4, double z4);
+CUTSOLID_API long slG3BuildSphere(SLg3sphere* s, qxpos* c, float r);
+CUTSOLID_API long slG3BuildCapsule(SLg3capsule* c, qxpos* p1, qxpos* p2, float r);
+CUTSOLID_API long slG3InitCnvx(SLg3cnvx* p, long n);
+CUTSOLID_API long slG3PushCnvxVrtx(SLg3cnvx* p, double x, double y, double z);
+
+CUTSOLID_API long slG3SolLineXPlane(const SLg3line* l, const SLg3plane* p, SLg3sol* sol);
+CUTSOLID_API long slG3SolLSegXPlane(const SLg3lseg* s, const SLg3plane* p, SLg3sol* sol);
+CUTSOLID_API long slG3SolLineXTri(const SLg3line* l, const SLg3tri* t, SLg3sol* sol);
+CUTSOLID_API long slG3SolLSegXTri(const SLg3lseg* s, const SLg3tri* t, SLg3sol* sol);
+CUTSOLID_API long slG3SolLSegXCnvx(const SLg3lseg* s, const SLg3cnvx* p, SLg3sol* sol);
+CUTSOLID_API long slG3SolLSegXQuad(const SLg3lseg* s, const SLg3quad* q, SLg3sol* sol);
+CUTSOLID_API long slG3ColSphereXSphere(const SLg3sphere* a, const SLg3sphere* b);
+CUTSOLID_API long slG3ColSphereXCapsule(const SLg3sphere* s, const SLg3capsule* c);
+
+CUTSOLID_API long slG3IsSameVrtx(double x1, double y1, double z1, double x2, double y2, double z2);
+CUTSOLID_API long slG3PosIsSameVrtx(qxpos a, qxpos b);
+CUTSOLID_API long slG3IsVrtxOnLine(double x, double y, double z, const SLg3line* l);
+CUTSOLID_API long slG3PosIsVrtxOnLine(qxpos p, const SLg3line* l);
+CUTSOLID_API long slG3IsVrtxOnLSeg(double x, double y, double z, const SLg3lseg* s);
+CUTSOLID_API long slG3PosIsVrtxOnLSeg(qxpos p, const SLg3lseg* s);
+CUTSOLID_API long slG3LocVrtxOnPlane(double x, double y, double z, const SLg3plane* p);
+CUTSOLID_API long slG3LocVrtxOnTri(double x, double y, double z, const SLg3tri* t);
+CUTSOLID_API long slG3LocVrtxOnCnvx(double x, double y, double z, const SLg3cnvx* p);
+CUTSOLID_API long slG3LocVrtxOnQuad(double x, double y, double z, const SLg3quad* q);
+
+CUTSOLID_API long slG3DistVrtxToVrtx(double x1, double y1, double z1, double x2, double y2, double z2, long sq,
+                                     double* d);
+CUTSOLID_API long slG3DistVrtxToLine(double x, double y, double z, const SLg3line* l, wchar_t sq, double* d);
+CUTSOLID_API long slG3PosDistVrtxToLine(qxpos p, const SLg3line* l, wchar_t sq, double* d);
+CUTSOLID_API long slG3DistVrtxToPlane(double x, double y, double z, const SLg3plane* p, long sq, long sgn,
+                                      double* d);
+CUTSOLID_API long slG3DistVrtxToSeg(double x, double y, double z, const SLg3lseg* s, long sq, double* d);
+CUTSOLID_API long slG3ClosestSegToSeg(SLg3lseg* s, SLg3lseg* t, qxpos* ps, qxpos* pt);
+CUTSOLID_API long slG3DistSegToSeg(SLg3lseg* s, SLg3lseg* t, long sq, double* d);
+CUTSOLID_API long slG3LengthLSeg(const SLg3lseg* s, long sq, double* d);
+CUTSOLID_API long slG3LengthVector(double vx, double vy, double vz, long sq, double* d);
+CUTSOLID_API long slG3InnerProduct(double ux, double uy, double uz, double vx, double vy, double vz, double* d);
+CUTSOLID_API double slG3PosInnerProduct(qxpos u, qxpos v);
+CUTSOLID_API long slG3OuterProduct(double ux, double uy, double uz, double vx, double vy, double vz, double* x,
+                                   double* y, double* z);
+CUTSOLID_API qxpos slG3PosOuterProduct(qxpos u, qxpos v);
+CUTSOLID_API long slG3Scalar3Product(double ux, double uy, double uz, double vx, double vy, double vz, double wx,
+                                     double wy, double wz, double* d);
+CUTSOLID_API long slG3Vector3Product(double ux, double uy, double uz, double vx, double vy, double vz, double wx,
+                                     double wy, double wz, double* x, double* y, double* z);
+CUTSOLID_API long slG3Bisector2Vector(double ux, double uy, double uz, double vx, double vy, double vz, double* x,
+                                      double* y, double* z);
+CUTSOLID_API long slG3UnitVector(double* x, double* y, double* z);
+CUTSOLID_API long slG3CosAngle2Vector(double ux, double uy, double uz, double vx, double vy, double vz, double* c);
+CUTSOLID_API long slG3Vector2Point(double x1, double y1, double z1, double x2, double y2, double z2, double* x,
+                                   double* y, double* z);
+CUTSOLID_API qxpos slG3PosVector2Point(qxpos p1, qxpos p2);
+CUTSOLID_API long slG3PerpPointPlane(const SLg3plane* p, double x, double y, double z, double* fx, double* fy,
+                                     double* fz);
+CUTSOLID_API long slG3PerpPointLine(const SLg3line* l, double x, double y, double z, double* fx, double* fy,
+                                    double* fz);
+CUTSOLID_API long slG3PosPerpPointLine(const SLg3line* l, qxpos p, qxpos* foot);
+CUTSOLID_API long slG3LinearInterporlate(const SLg3lseg* s, double x, double y, double z, const double* a,
+                                         const double* b, double* out, long n);
