@@ -278,3 +278,46 @@ CUTSOLID_API long slG3PerpPointLine(const SLg3line* l, double x, double y, doubl
 CUTSOLID_API long slG3PosPerpPointLine(const SLg3line* l, qxpos p, qxpos* foot);
 CUTSOLID_API long slG3LinearInterporlate(const SLg3lseg* s, double x, double y, double z, const double* a,
                                          const double* b, double* out, long n);
+
+// ---------------------------------------------------------------------------------------------------------
+// Packed normals (component × 127 truncated into signed bytes) and point utilities. The point accumulator
+// and the 2-D accumulator with its margin are per thread.
+
+CUTSOLID_API tagNrm8s slFPos3ToNrm8(qxpos n);
+CUTSOLID_API tagNrm8s fpos3tonrm8(qxpos n);
+CUTSOLID_API tagNrm8s slFPos3ToDblAry(const double* n);
+CUTSOLID_API tagNrm8s slFPos3ToFltAry(const float* n);
+CUTSOLID_API qxpos slNrm8ToFPos3(tagNrm8s n);
+CUTSOLID_API tagNrm8s slInvertNrm8(tagNrm8s n);
+CUTSOLID_API tagNrm8s invertnrm8(tagNrm8s n);
+CUTSOLID_API void slFPos3ToNrm8x2(qxpos n, char* out);
+CUTSOLID_API qxpos slNrm8x2ToFPos3(const char* n);
+CUTSOLID_API void slInvertNrm8x2(char* n);
+CUTSOLID_API void slInvertNrm8x2Both(char* a, char* b);
+// Decode table of 256 doubles indexed by the byte's bit pattern; shared and read-only.
+CUTSOLID_API double* slGetNrm8ToDoubleTbl();
+
+CUTSOLID_API qxpos slToFPos3(double x, double y, double z);
+CUTSOLID_API qxpos slInvertFPos3(qxpos p);
+CUTSOLID_API qxpos invertfpos3nrm(qxpos p);
+CUTSOLID_API qxpos slAddPoint(qxpos a, qxpos b);
+CUTSOLID_API qxpos slSubtractPoint(qxpos a, qxpos b);
+
+CUTSOLID_API void slInitMinMaxPoint();
+CUTSOLID_API void slCompMinMaxPoint(qxpos p);
+CUTSOLID_API qxpos slGetMinPoint();
+CUTSOLID_API qxpos slGetMaxPoint();
+CUTSOLID_API void slInitMinMaxPointExt2(fpos3x2* b);
+CUTSOLID_API void slCompMinMaxPointExt(fpos3x2* b, qxpos p);
+
+CUTSOLID_API SL2dminmaxDbl* slCreate2DMinMaxDbl();
+CUTSOLID_API SL2dminmaxDbl* slDestroy2DMinMaxDbl(SL2dminmaxDbl* b);
+CUTSOLID_API int slSetMarginMinMaxDbl(double margin);
+CUTSOLID_API int slGetMarginMinMaxDbl(double* margin);
+CUTSOLID_API int slInitMinMaxDbl();
+CUTSOLID_API int slCompPoint2DMinMaxDbl(double x, double y);
+CUTSOLID_API int slGet2DMinMaxDbl(SL2dminmaxDbl* out);
+CUTSOLID_API int slIsCross2DMinMaxDbl(const SL2dminmaxDbl* a, const SL2dminmaxDbl* b);
+CUTSOLID_API int slIsIn2DMinMaxDbl(double x, double y, const SL2dminmaxDbl* b);
+CUTSOLID_API int slStretch2DMinMaxDbl(SL2dminmaxDbl* b, double dx, double dy);
+CUTSOLID_API int slGetCross2DMinMaxDbl(SL2dminmaxDbl* out, const SL2dminmaxDbl* a, const SL2dminmaxDbl* b);
