@@ -321,3 +321,38 @@ CUTSOLID_API int slIsCross2DMinMaxDbl(const SL2dminmaxDbl* a, const SL2dminmaxDb
 CUTSOLID_API int slIsIn2DMinMaxDbl(double x, double y, const SL2dminmaxDbl* b);
 CUTSOLID_API int slStretch2DMinMaxDbl(SL2dminmaxDbl* b, double dx, double dy);
 CUTSOLID_API int slGetCross2DMinMaxDbl(SL2dminmaxDbl* out, const SL2dminmaxDbl* a, const SL2dminmaxDbl* b);
+
+// ---------------------------------------------------------------------------------------------------------
+// Small containers. Codes: -6 out of memory, -60 null stack, -75 null alias list, -76 key already present,
+// -80 null bit array or negative bit count.
+
+CUTSOLID_API tagFifo* slCreateFifo();
+CUTSOLID_API tagFifo* slDestroyFifo(tagFifo* q);
+CUTSOLID_API void slClearFifo(tagFifo* q);
+CUTSOLID_API long slPutFifo(tagFifo* q, int64_t value);
+// The returned pointers stay valid until the next put reuses the node.
+CUTSOLID_API int64_t* slGetFifo(tagFifo* q);
+CUTSOLID_API int64_t* slPeekFifo(tagFifo* q, long index);
+
+CUTSOLID_API tagPushPop* slCreatePushPop();
+CUTSOLID_API long slBuildPushPop(tagPushPop* s, int n);
+CUTSOLID_API long slPush(tagPushPop* s, int value);
+// The returned pointer stays valid until the next push.
+CUTSOLID_API int* slPop(tagPushPop* s);
+CUTSOLID_API void slClearPushPop(tagPushPop* s);
+CUTSOLID_API tagPushPop* slDestroyPushPop(tagPushPop* s);
+
+CUTSOLID_API tagBitmem* slCreateBitmem();
+CUTSOLID_API long slBuildBitmem(tagBitmem* b, int bits);
+CUTSOLID_API long slClearBitmem(tagBitmem* b);
+// Bit i's mask when set, 0 when clear; 176 (the low byte of -80) without an array. 0 <= i < bit count.
+CUTSOLID_API unsigned char slGetBitmem(tagBitmem* b, int i);
+CUTSOLID_API long slSetBitmem(tagBitmem* b, int i);
+CUTSOLID_API long slSetOffBitmem(tagBitmem* b, int i);
+CUTSOLID_API tagBitmem* slDestroyBitMem(tagBitmem* b);
+
+CUTSOLID_API tagAlias* slCreateAlias();
+CUTSOLID_API long slPutAlias(tagAlias* list, const wchar_t* key, const wchar_t* value);
+// The alias of key (compared without regard to ASCII case), or key itself when there is none.
+CUTSOLID_API wchar_t* slGetAlias(tagAlias* list, wchar_t* key);
+CUTSOLID_API tagAlias* slDestroyAlias(tagAlias* list);
