@@ -2,6 +2,7 @@
 #include "cutsolid/slgeometry.h"
 
 #include "cutsolid/slfacets.h"
+#include "cutsolid/geometry/linecrossbuild.h"
 
 #include <algorithm>
 #include <cmath>
@@ -40,18 +41,6 @@ tagMinMax3 polygonBox(const tagfacetlist* p) {
     return b;
 }
 
-// Inserted before the first node whose key is greater or equal, so equal keys list the later one first.
-long insert(SLlinecross* list, const SLg3sol& hit, qxpos normal, double key) {
-    auto* node = static_cast<SLlinecrossNode*>(std::calloc(1, sizeof(SLlinecrossNode)));
-    if (!node) return -6;
-    *node = {nullptr, hit.x, hit.y, hit.z, normal.x, normal.y, normal.z, key};
-    SLlinecrossNode** at = &list->head;
-    while (*at && (*at)->key < key) at = &(*at)->next;
-    node->next = *at;
-    *at = node;
-    return 0;
-}
-
 } // namespace
 
 SLlinecross* slCreateLineCross() { return static_cast<SLlinecross*>(std::calloc(1, sizeof(SLlinecross))); }
@@ -67,50 +56,66 @@ SLlinecross* slDestroyLineCross(SLlinecross* list) {
     return nullptr;
 }
 
-long slBuildLineCrossFacet(SLlinecross* list, qxpos point, qxpos direction, SLfacet* mesh) {
-    if (!list || !mesh) return -1;
-    list->x = point.x;
-    list->y = point.y;
-    list->z = point.z;
+LineCrossSegment lineCrossBegin(SLlinecross* list, qxpos base, qxpos direction, const tagMinMax3& target) {
+    list->x = base.x;
+    list->y = base.y;
+    list->z = base.z;
     list->dx = direction.x;
     list->dy = direction.y;
     list->dz = direction.z;
-
-    // Working segment: long enough to pass through the whole mesh from the base point either way.
-    tagMinMax3 all = emptyBox();
-    grow(all, point);
-    for (const tagfacetlist* p = mesh->head; p; p = p->next)
-        for (int i = 0; i < p->count; ++i) grow(all, p->vtx[i]);
+    tagMinMax3 all = target;
+    grow(all, base);
     const double L = std::sqrt((all.xmax - all.xmin) * (all.xmax - all.xmin) +
                                (all.ymax - all.ymin) * (all.ymax - all.ymin) +
                                (all.zmax - all.zmin) * (all.zmax - all.zmin));
     const double dl = std::sqrt(slG3PosInnerProduct(direction, direction));
-    const qxpos u = {direction.x / dl, direction.y / dl, direction.z / dl};
-    const qxpos a = {point.x - 2 * L * u.x, point.y - 2 * L * u.y, point.z - 2 * L * u.z};
-    const qxpos b = {point.x + 2 * L * u.x, point.y + 2 * L * u.y, point.z + 2 * L * u.z};
-    SLg3lseg seg;
-    slG3BuildLSeg2Vrtx(&seg, a.x, a.y, a.z, b.x, b.y, b.z);
-    tagMinMax3 segBox = emptyBox();
-    grow(segBox, a);
-    grow(segBox, b);
-    widen(segBox, slGetMarginMinMaxD());
+    LineCrossSegment w;
+    w.unit = {direction.x / dl, direction.y / dl, direction.z / dl};
+    const qxpos a = {base.x - 2 * L * w.unit.x, base.y - 2 * L * w.unit.y, base.z - 2 * L * w.unit.z};
+    const qxpos b = {base.x + 2 * L * w.unit.x, base.y + 2 * L * w.unit.y, base.z + 2 * L * w.unit.z};
+    slG3BuildLSeg2Vrtx(&w.seg, a.x, a.y, a.z, b.x, b.y, b.z);
+    w.box = emptyBox();
+    grow(w.box, a);
+    grow(w.box, b);
+    widen(w.box, slGetMarginMinMaxD());
+    return w;
+}
+
+// Equal keys list the later crossing first.
+long lineCrossInsert(SLlinecross* list, const LineCrossSegment& w, qxpos point, qxpos normal) {
+    const double key = (point.x - list->x) * w.unit.x + (point.y - list->y) * w.unit.y + (point.z - list->z) * w.unit.z;
+    auto* node = static_cast<SLlinecrossNode*>(std::calloc(1, sizeof(SLlinecrossNode)));
+    if (!node) return -6;
+    *node = {nullptr, point.x, point.y, point.z, normal.x, normal.y, normal.z, key};
+    SLlinecrossNode** at = &list->head;
+    while (*at && (*at)->key < key) at = &(*at)->next;
+    node->next = *at;
+    *at = node;
+    return 0;
+}
+
+long slBuildLineCrossFacet(SLlinecross* list, qxpos point, qxpos direction, SLfacet* mesh) {
+    if (!list || !mesh) return -1;
+    tagMinMax3 meshBox = emptyBox();
+    for (const tagfacetlist* p = mesh->head; p; p = p->next)
+        for (int i = 0; i < p->count; ++i) grow(meshBox, p->vtx[i]);
+    if (!mesh->head) meshBox = {point.x, point.y, point.z, point.x, point.y, point.z};
+    const LineCrossSegment w = lineCrossBegin(list, point, direction, meshBox);
 
     for (const tagfacetlist* p = mesh->head; p; p = p->next) {
         if (p->count < 3) continue;
         const tagMinMax3 box = polygonBox(p);
-        if (!slIsCross3DMinMaxD(&box, &segBox)) continue;
+        if (!slIsCross3DMinMaxD(&box, &w.box)) continue;
         SLg3cnvx poly = {};
         slG3InitCnvx(&poly, p->count);
         long rc = 0;
         for (int i = 0; i < p->count && rc == 0; ++i) rc = slG3PushCnvxVrtx(&poly, p->vtx[i].x, p->vtx[i].y, p->vtx[i].z);
         SLg3sol hit{};
-        if (rc == 0) slG3SolLSegXPlane(&seg, &poly.plane, &hit);
+        if (rc == 0) slG3SolLSegXPlane(&w.seg, &poly.plane, &hit);
         const bool kept = rc == 0 && hit.code != 0 && slG3LocVrtxOnCnvx(hit.x, hit.y, hit.z, &poly) != 2;
         slG3DestroyCnvxElm(&poly);
         if (rc != 0) return -6;
-        if (!kept) continue;
-        const double key = (hit.x - point.x) * u.x + (hit.y - point.y) * u.y + (hit.z - point.z) * u.z;
-        if (insert(list, hit, slGetNrmFacet(p, 1), key) != 0) return -6;
+        if (kept && lineCrossInsert(list, w, {hit.x, hit.y, hit.z}, slGetNrmFacet(p, 1)) != 0) return -6;
     }
     return 0;
 }
