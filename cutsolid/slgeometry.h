@@ -356,3 +356,41 @@ CUTSOLID_API long slPutAlias(tagAlias* list, const wchar_t* key, const wchar_t* 
 // The alias of key (compared without regard to ASCII case), or key itself when there is none.
 CUTSOLID_API wchar_t* slGetAlias(tagAlias* list, wchar_t* key);
 CUTSOLID_API tagAlias* slDestroyAlias(tagAlias* list);
+
+// ---------------------------------------------------------------------------------------------------------
+// 2-D areas: chains of lines (101, 105) and arcs (102 clockwise, 103 counterclockwise) in a (u, v) plane.
+// Marker flags of the add functions: 1 marks the new primitive first-marked, 2 last-marked.
+
+// slGetCrossPos gathers and writes at most this many crossings: caller arrays of this size always suffice.
+inline constexpr long SL_AREA_MAX_CROSS = 500;
+
+CUTSOLID_API tagArea* slCreateArea();
+CUTSOLID_API tagArea* slDestroyArea(tagArea* area);
+CUTSOLID_API long slPutAreaPrim(tagArea* area, long kind, tagfposuv start, tagfposuv end, tagfposuv center,
+                                wchar_t flags);
+CUTSOLID_API long slPutAreaPrimTop(tagArea* area, long kind, tagfposuv start, tagfposuv end, tagfposuv center,
+                                   wchar_t flags);
+CUTSOLID_API long slInsertAreaPrim(tagArea* area, tagPrimList* after, long kind, tagfposuv start, tagfposuv end,
+                                   tagfposuv center, wchar_t flags);
+CUTSOLID_API void slModifyAreaAttribute(tagArea* area, wchar_t clearMask, wchar_t setMask);
+CUTSOLID_API long slCopyArea(tagArea* dst, tagArea* src);
+CUTSOLID_API void slTransArea(tagArea* area, tagfposuv offset);
+CUTSOLID_API void slUMirrorArea(tagArea* area, double u);
+CUTSOLID_API void slVMirrorArea(tagArea* area, double v);
+CUTSOLID_API void slUV45MirrorArea(tagArea* area, tagfposuv p);
+CUTSOLID_API double slMirrorValue(double value, double center);
+CUTSOLID_API tagfposuv slUV45Mirror(tagfposuv p, double x);
+// Crossings of the segment p1-p2 with the area's crossing range; see SL_AREA_MAX_CROSS for the arrays.
+CUTSOLID_API long slGetCrossPos(tagArea* area, tagfposuv p1, tagfposuv p2, tagfposuv* positions,
+                                tagPrimList** primitives);
+CUTSOLID_API long slPositionCompare(tagfposuv a, tagfposuv b);
+CUTSOLID_API tagfposuv slGetCenterPos(tagfposuv a, tagfposuv b);
+CUTSOLID_API long slOpenLMap(double u1, double v1, double u2, double v2, int nu, int nv);
+
+// ---------------------------------------------------------------------------------------------------------
+// Line-cross lists: every crossing of the infinite line through point along direction with a mesh, sorted
+// by the signed distance from the point. A build adds to the nodes already in the list.
+
+CUTSOLID_API SLlinecross* slCreateLineCross();
+CUTSOLID_API long slBuildLineCrossFacet(SLlinecross* list, qxpos point, qxpos direction, SLfacet* mesh);
+CUTSOLID_API SLlinecross* slDestroyLineCross(SLlinecross* list);
