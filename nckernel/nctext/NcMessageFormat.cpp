@@ -141,6 +141,7 @@ std::wstring FormatNcMessage(const wchar_t* format, const NcMessageArg* args, si
     if (format == nullptr)
         return out;
     size_t next = 0;
+    bool broken = false;  // after a mismatch the arguments no longer line up: copy the rest as text
     const wchar_t* p = format;
     while (*p) {
         if (*p != L'%') {
@@ -188,12 +189,13 @@ std::wstring FormatNcMessage(const wchar_t* format, const NcMessageArg* args, si
             spec.flags += '-';
             spec.width = -spec.width;
         }
-        if (ok && next < count && FormatOne(spec, args[next], out)) {
+        if (!broken && ok && next < count && FormatOne(spec, args[next], out)) {
             ++next;
             continue;
         }
-        // No fitting argument: the conversion stays as text and consumes nothing.
+        // No fitting argument: this and every later conversion stay as text.
         next = argsBefore;
+        broken = true;
         out.append(specStart, p);
     }
     return out;

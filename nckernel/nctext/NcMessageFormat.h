@@ -39,6 +39,6 @@ private:
     std::wstring m_text;
 };
 
-// Fills format with the arguments. A conversion whose argument is missing or of another type,
-// and any conversion the message texts do not use (%n, %p), is copied unchanged.
+// Fills format with the arguments. From the first conversion whose argument is missing or of
+// another type, or that message texts do not use (%n, %p), the format is copied unchanged.
 std::wstring FormatNcMessage(const wchar_t* format, const NcMessageArg* args, size_t count);
