@@ -128,6 +128,7 @@ void FinishLoad(NcTextBuffer& b)
     if (b.generationCounter > kGenerationLimit)
         b.generationCounter = 0;
     b.macroLibsAppended = 0;
+    b.maclibSeparator = false;
     ResetMacroLibraryRanges();
     b.firstBlock = 1;
     b.scanPos = 1;
@@ -245,7 +246,8 @@ long LoadMacroLibrary()
         }
         const wchar_t lf = L'\n';
         if (k == 0) {
-            if (b.textEnd != 2)
+            b.maclibSeparator = b.textEnd != 2;
+            if (b.maclibSeparator)
                 AppendChars(w, &lf, 1);
             b.mainEnd = w;
         } else {
@@ -344,6 +346,7 @@ long LoadProgramText(const std::wstring& path)
     ApplyLoadTransforms(from, w);
     b.Data()[w] = 0;
     b.macroLibsAppended = 0;
+    b.maclibSeparator = false;
     ResetMacroLibraryRanges();
     ++b.textGeneration;
     b.modified = 1;

@@ -44,6 +44,7 @@ struct NcTextBuffer {
     int32_t generationCounter = 0;
     int32_t indexGeneration = -3;  // text generation the program index was built for
     uint16_t macroLibsAppended = 0;
+    bool maclibSeparator = false;  // a line feed was put between the program and the libraries
     uint16_t modified = 0;
 
     std::vector<std::wstring> maclibPaths;  // one per MACLIB line, SHOW libraries first

@@ -152,7 +152,11 @@ long CNcData::WriteData(const wchar_t* path)
     const bool continued = cont.on != 0 && cont.character != 0;
     const bool dnc = DncTableInUse();
     const int64_t first = m_obj->GetFirstMaclibLine();
-    const int64_t end = first >= 0 ? first : m_obj->GetLineCount();
+    int64_t end = first >= 0 ? first : m_obj->GetLineCount();
+    // The line feed that separates the program from the appended libraries is not program text:
+    // writing it would add an empty line at every save.
+    if (first >= 1 && GetNcTextBuffer().maclibSeparator)
+        end = first - 1;
     std::wstring text;
     for (int64_t line = 0; line < end; ++line) {
         if (continued || dnc) {

@@ -193,7 +193,10 @@ long CNcDataManager::DoNArrange(long ch, long slot)
     std::wstring pnum;
     GetPnumChr(pnum);
     const NcTextBuffer& b = GetNcTextBuffer();
-    Renumberer(s, pnum, out).Run(b.Data(), 1, b.mainEnd == kNoTextPos ? 1 : b.mainEnd);
+    int64_t end = b.mainEnd == kNoTextPos ? 1 : b.mainEnd;
+    if (b.macroLibsAppended && b.maclibSeparator && end > 1)
+        --end;  // the separator before the libraries is not program text
+    Renumberer(s, pnum, out).Run(b.Data(), 1, end);
     out.Close();
 
     SetKernelPath(5, static_cast<int>(ch), work, 1);
