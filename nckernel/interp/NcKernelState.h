@@ -63,6 +63,7 @@ struct NcProgramNaming {
     long callDepth = 0;
     int64_t outerReturnPos = -1;
     int numberDecimals = 0;   // decimals of program numbers in names
+    int sequenceMode = 0;     // 0 sequence words by number, 1 by label
     double startNumber = -999999.999999;
     std::wstring startName;   // at most 63 characters
 };
@@ -86,6 +87,10 @@ struct NcKernelSettings {
     std::wstring workFile;       // the kernel's scratch work file
     std::wstring motionFilePath;
     long breakBlockNumber = -1;
+    uint16_t optionalSkipOn = 0;           // optional block skip
+    uint16_t optionalSkipSwitch[10] = {};  // switch of each skip level 1-9 (index 0 for a bare '/')
+    wchar_t commentOpen = L'(';
+    wchar_t commentClose = L')';
 };
 
 DncWordTable& GetDncWordTable();

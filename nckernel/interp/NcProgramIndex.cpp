@@ -90,6 +90,21 @@ bool Same(const NcProgramEntry& a, const NcProgramEntry& b, bool byName)
 
 const std::vector<NcProgramEntry>& GetNcProgramList() { return g_index; }
 
+bool IsProgramHeadAt(int64_t pos, double& number, std::wstring& name)
+{
+    const NcTextBuffer& b = GetNcTextBuffer();
+    const wchar_t* t = b.Data();
+    if (pos < 1 || pos >= b.textEnd || ProgramAddressChars().find(t[pos]) == std::wstring::npos)
+        return false;
+    int64_t blockStart = pos;
+    while (blockStart > 1 && !IsBlockEnd(t[blockStart - 1]))
+        --blockStart;
+    int64_t blockEnd = pos;
+    while (blockEnd < b.textEnd && !IsBlockEnd(t[blockEnd]))
+        ++blockEnd;
+    return OnlySkipMarksBefore(t, blockStart, pos) && ParseProgramHead(t, pos, blockEnd, number, name);
+}
+
 void FreeProgramIndex() { g_index.clear(); }
 
 bool IsProgramIndexCurrent()

@@ -28,6 +28,10 @@ bool IsProgramIndexCurrent();
 // name receive the program identification.
 int64_t FindNextProgramHead(int64_t pos, double& number, std::wstring& name);
 
+// True when the address character at pos starts a program head of its block (only spaces, tabs
+// and block-delete marks before it); number and name receive the identification.
+bool IsProgramHeadAt(int64_t pos, double& number, std::wstring& name);
+
 // Enumeration of the index: StartProgramNameEnum, then FormatCurrentProgramName until it gives -1.
 // 2 start program, 1 another program, 0 an entry with an empty name, -1 after the last entry.
 void StartProgramNameEnum();

@@ -36,6 +36,7 @@ struct NcTextBuffer {
     int64_t execBlockStart = 1;
     int64_t execBlockEnd = 1;
     int64_t currentBlockPos = 1;  // text position of the block being interpreted
+    int64_t callReturnMark = -1;  // start of the block a call returns after
     uint16_t rememberedColumn = 0;
     wchar_t rememberedLetter = 0;
     uint16_t rememberedOffset = 0;
