@@ -1,5 +1,7 @@
 #include "nckernel/interp/NcProgramIndex.h"
 
+#include "common/QxFormat.h"
+
 #include "nckernel/interp/NcKernelState.h"
 #include "nckernel/interp/NcProgramLoad.h"
 #include "nckernel/interp/NcTextBuffer.h"
@@ -182,9 +184,9 @@ long BuildProgramIndex()
         if (it != g_index.end() && Same(*it, e, byName)) {
             wchar_t item[96];
             if (byName)
-                std::swprintf(item, 96, L"%lc%ls", static_cast<wint_t>(letter), e.name.c_str());
+                FormatWideString(item, 96, L"%c%s", static_cast<wint_t>(letter), e.name.c_str());
             else
-                std::swprintf(item, 96, L"%lc%ld", static_cast<wint_t>(letter), static_cast<long>(e.number));
+                FormatWideString(item, 96, L"%c%ld", static_cast<wint_t>(letter), static_cast<long>(e.number));
             if (!duplicates.empty())
                 duplicates += L",";
             duplicates += item;
@@ -218,9 +220,9 @@ std::wstring FormatProgramDisplayName(const NcProgramEntry& entry)
         return entry.name;
     wchar_t text[96];
     if (n.pnumAddress.empty())
-        std::swprintf(text, 96, L" %.4f", entry.number);
+        FormatWideString(text, 96, L" %.4lf", entry.number);
     else
-        std::swprintf(text, 96, L"%lc%.*f", static_cast<wint_t>(n.pnumAddress[0]), n.numberDecimals, entry.number);
+        FormatWideString(text, 96, L"%c%.*lf", static_cast<wint_t>(n.pnumAddress[0]), n.numberDecimals, entry.number);
     return text;
 }
 

@@ -1,5 +1,7 @@
 #include "nckernel/interp/NcProgramLoad.h"
 
+#include "common/QxFormat.h"
+
 #include "nckernel/interp/NcKernelState.h"
 #include "nckernel/interp/NcProgramIndex.h"
 #include "nckernel/interp/NcTextBuffer.h"
@@ -24,7 +26,7 @@ std::wstring MotionFileSuffix()
 {
     const NcKernelSettings& s = GetNcKernelSettings();
     wchar_t suffix[64];
-    std::swprintf(suffix, 64, L"_%lc%ld", static_cast<wint_t>(s.editionLetter), s.runNumber + 1);
+    FormatWideString(suffix, 64, L"_%c%ld", static_cast<wint_t>(s.editionLetter), s.runNumber + 1);
     return suffix;
 }
 

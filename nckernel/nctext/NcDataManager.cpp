@@ -1,5 +1,7 @@
 #include "nckernel/NcDataManager.h"
 
+#include "common/QxFormat.h"
+
 #include "nckernel/NcData.h"
 #include "nckernel/NcDataMarker.h"
 #include "nckernel/interp/NcKernelState.h"
@@ -411,7 +413,7 @@ std::wstring CNcDataManager::GetNewLabel()
 {
     for (int n = 1;; ++n) {
         wchar_t text[32];
-        std::swprintf(text, 32, L"newfile%d", n);
+        FormatWideString(text, 32, L"newfile%d", n);
         bool used = false;
         for (CNcDataChannel* c : m_channels) {
             for (size_t i = 0; c && !used && i < c->files.size(); ++i) {

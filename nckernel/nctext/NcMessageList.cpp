@@ -1,5 +1,7 @@
 #include "nckernel/nctext/NcMessageList.h"
 
+#include "common/QxFormat.h"
+
 #include "nckernel/interp/NcKernelState.h"
 #include "nckernel/interp/NcProgramLoad.h"
 #include "nckernel/interp/NcTextBuffer.h"
@@ -88,7 +90,7 @@ std::wstring DefinitionText(const NcMessageDef& def, bool& isFormat)
 std::wstring Tag(long code, long origin)
 {
     wchar_t tag[96];
-    std::swprintf(tag, 96, L"  [E:%ld, F:%ld, I:%ld]", code, origin & 0xFFFFFF, (origin >> 24) & 0xFF);
+    FormatWideString(tag, 96, L"  [E:%ld, F:%ld, I:%ld]", code, origin & 0xFFFFFF, (origin >> 24) & 0xFF);
     return tag;
 }
 
@@ -126,7 +128,7 @@ std::wstring StampProgram()
     if (n.namingMode != 0)
         return std::wstring(1, letter) + n.programName;
     wchar_t text[64];
-    std::swprintf(text, 64, L"%lc%.0f", static_cast<wint_t>(letter), n.programNumber);
+    FormatWideString(text, 64, L"%c%.0lf", static_cast<wint_t>(letter), n.programNumber);
     return text;
 }
 

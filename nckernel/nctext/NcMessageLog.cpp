@@ -1,5 +1,7 @@
 #include "nckernel/nctext/NcMessageLog.h"
 
+#include "common/QxFormat.h"
+
 #include "nckernel/nctext/NcMessageList.h"
 
 #include "common/QxFile.h"
@@ -73,6 +75,6 @@ void CloseMessageLogs()
 void LogMessageLine(const std::wstring& text, const std::wstring& word, const std::wstring& context)
 {
     wchar_t number[32];
-    std::swprintf(number, 32, L"%3ld ", ++g_commLineNumber);
+    FormatWideString(number, 32, L"%3ld ", ++g_commLineNumber);
     g_commLog.Write(number + text + L" " + word + L" " + context + L"\n");
 }

@@ -96,6 +96,22 @@ TEST_F(FindTest, CasesOfMatching)
     }
 }
 
+TEST_F(FindTest, WholeWordsInsideAnUnspacedBlock)
+{
+    MakeFiles({L"G01X10Y5"});
+    CNcDataFindReplace find(store, 0, L"X10");
+    find.SetWord(1);
+    long file = 0;
+    long long line = 0;
+    long column = 0;
+    ASSERT_TRUE(find.FindNext(file, line, column));
+    EXPECT_EQ(column, 3);
+    CNcDataFindReplace part(store, 0, L"X1");
+    part.SetWord(1);
+    column = 0;
+    EXPECT_FALSE(part.FindNext(file, line, column));
+}
+
 TEST_F(FindTest, CrossesFilesAndSetsOtherFile)
 {
     MakeFiles({L"A", L"TARGET"}, 2);
