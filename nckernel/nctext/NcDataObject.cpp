@@ -19,6 +19,19 @@ LINE_NODE* CNcDataObjectOld::Node(int64_t line)
     return m_lines.At(line);
 }
 
+LINE_NODE* CNcDataObjectOld::TextNode(int64_t line)
+{
+    LINE_NODE* n = Node(line);
+    if (!n || n->length < 0)
+        return nullptr;
+    // The buffer may have been reloaded behind this store (another slot's load): a stale line
+    // reads as missing instead of reaching past the text.
+    const int64_t start = GetLinePtr(line);
+    if (start < 1 || start + n->length > GetNcTextBuffer().textEnd)
+        return nullptr;
+    return n;
+}
+
 void CNcDataObjectOld::ResetCache()
 {
     m_cacheIndex = -1;
@@ -89,8 +102,8 @@ int CNcDataObjectOld::InsertLine(int64_t line, const std::wstring& text)
     int64_t stored = 1;
     int64_t start = 1;
     if (line > 0) {
-        LINE_NODE* prev = Node(line - 1);
-        if (!prev || prev->length < 0)
+        LINE_NODE* prev = TextNode(line - 1);
+        if (!prev)
             return 0;
         stored = prev->offset + prev->length + 1;
         start = GetLinePtr(line - 1) + prev->length + 1;
@@ -119,8 +132,8 @@ int CNcDataObjectOld::InsertLine(int64_t line, const std::wstring& text)
 
 int CNcDataObjectOld::DeleteLine(int64_t line)
 {
-    LINE_NODE* node = Node(line);
-    if (m_busy || !node || node->length < 0)
+    LINE_NODE* node = TextNode(line);
+    if (m_busy || !node)
         return 0;
     const int64_t n = node->length;
     const int64_t start = GetLinePtr(line);
@@ -145,6 +158,8 @@ int CNcDataObjectOld::SetLineText(int64_t line, const std::wstring& text)
     const int64_t start = GetLinePtr(line);
     if (b.mainEnd == kNoTextPos || start > b.mainEnd)
         return 0;  // macro-library text is not editable
+    if (old != -1 && !TextNode(line))
+        return 0;
     size_t cut = text.find_first_of(std::wstring(L"\n\0", 2));
     if (cut == std::wstring::npos)
         cut = text.size();
@@ -180,8 +195,8 @@ int CNcDataObjectOld::GetLine(int64_t line, std::wstring& out)
 
 const wchar_t* CNcDataObjectOld::GetLineChars(int64_t line, long& length)
 {
-    LINE_NODE* node = Node(line);
-    if (m_busy || !node || node->length < 0)
+    LINE_NODE* node = TextNode(line);
+    if (m_busy || !node)
         return nullptr;
     length = node->length;
     return GetNcTextBuffer().Data() + GetLinePtr(line);
@@ -189,8 +204,8 @@ const wchar_t* CNcDataObjectOld::GetLineChars(int64_t line, long& length)
 
 long CNcDataObjectOld::GetLineLength(int64_t line)
 {
-    LINE_NODE* node = Node(line);
-    if (m_busy || !node || node->length < 0)
+    LINE_NODE* node = TextNode(line);
+    if (m_busy || !node)
         return 0;
     return node->length;
 }
@@ -201,7 +216,7 @@ void CNcDataObjectOld::SetLineFlags(int64_t line, uint32_t set, uint32_t clear)
     if (m_busy || !node)
         return;
     node->flags = set | (node->flags & ~clear);
-    if (node->length < 0)
+    if (!TextNode(line))
         return;
     wchar_t& e = GetNcTextBuffer().Data()[GetLinePtr(line) + node->length];
     // Only a real line end carries the break-point mark; the terminating NUL stays.
@@ -230,8 +245,8 @@ void CNcDataObjectOld::ReserveText(int64_t) {}
 
 bool CNcDataObjectOld::HasLineFeed(int64_t line)
 {
-    LINE_NODE* node = Node(line);
-    if (!node || node->length < 0)
+    LINE_NODE* node = TextNode(line);
+    if (!node)
         return false;
     return GetNcTextBuffer().At(GetLinePtr(line) + node->length) == 0x0A;
 }

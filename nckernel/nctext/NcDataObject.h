@@ -135,6 +135,8 @@ public:
 
 private:
     LINE_NODE* Node(int64_t line);
+    // The line's node when its text (and end character) lies inside the buffer's text, else null.
+    LINE_NODE* TextNode(int64_t line);
     void ResetCache();
 
     CLineGapArray m_lines;

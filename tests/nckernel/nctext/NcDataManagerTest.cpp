@@ -58,6 +58,29 @@ TEST_F(StoreTest, ChannelsAndSlots)
     EXPECT_EQ(store.GetFileCount(2, 0), 2);
 }
 
+TEST_F(StoreTest, AStaleSlotNeverReadsOutsideTheBuffer)
+{
+    // Every slot indexes the one program buffer; a new slot reloads it with the empty program, so
+    // the first slot's lines are stale and must read as missing, never beyond the text.
+    SetNcTextBufferLines(1);
+    ASSERT_EQ(store.InsertData(0, -1), 0);
+    std::string text;
+    for (int i = 0; i < 50; ++i)
+        text += "G1X" + std::to_string(i) + "\n";
+    ASSERT_EQ(store.Load(0, 0, WriteFile("p.nc", text).c_str(), 0), 0);
+    ASSERT_EQ(store.InsertData(0, -1), 0);
+    std::wstring line;
+    long length = 0;
+    for (int64_t i = 0; i < 50; ++i) {
+        store.GetLine(0, 0, i, line);
+        store.GetLineChars(0, 0, i, length);
+        store.SetBreakPoint(0, 0, i, 1);
+    }
+    EXPECT_EQ(store.GetLine(0, 0, 49, line), 0);
+    EXPECT_EQ(store.SetLineText(0, 0, 49, L"X"), 0);
+    EXPECT_EQ(store.DeleteLine(0, 0, 49), 0);
+}
+
 TEST_F(StoreTest, LabelsTellEqualNamesApart)
 {
     std::filesystem::create_directories(m_dir / "a");
