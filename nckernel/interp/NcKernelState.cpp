@@ -1,7 +1,8 @@
 #include "nckernel/interp/NcKernelState.h"
 
+#include "platform/FileSystem.h"
+
 #include <algorithm>
-#include <filesystem>
 
 namespace {
 
@@ -57,11 +58,12 @@ void SetKernelPath(int kind, int index, const std::wstring& path, int flags)
 std::wstring GetKernelWorkFile()
 {
     if (g_settings.workFile.empty()) {
-        std::filesystem::path folder = g_settings.workFolder.empty()
-                                           ? std::filesystem::temp_directory_path()
-                                           : std::filesystem::path(g_settings.workFolder);
-        const std::wstring name = L"_QXwrk_" + std::to_wstring(g_settings.runNumber) + L".nc";
-        g_settings.workFile = (folder / name).wstring();
+        std::wstring folder = g_settings.workFolder;
+        if (folder.empty())
+            platform::GetTempFolder(folder);
+        if (!folder.empty() && folder.back() != L'/' && folder.back() != L'\\')
+            folder += L'/';
+        g_settings.workFile = folder + L"_QXwrk_" + std::to_wstring(g_settings.runNumber) + L".nc";
     }
     return g_settings.workFile;
 }

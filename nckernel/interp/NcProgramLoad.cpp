@@ -8,11 +8,12 @@
 #include "nckernel/nctext/NcMessageList.h"
 
 #include "common/QxFile.h"
+#include "common/QxFilePath.h"
+#include "platform/FileSystem.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
 #include <fstream>
 #include <vector>
 
@@ -32,8 +33,10 @@ std::wstring MotionFileSuffix()
 
 std::wstring MotionFilePath(const std::wstring& stem)
 {
-    const std::filesystem::path folder(GetNcKernelSettings().workFolder);
-    return (folder / (stem + MotionFileSuffix() + L".mof")).wstring();
+    std::wstring folder = GetNcKernelSettings().workFolder;
+    if (!folder.empty() && folder.back() != L'/' && folder.back() != L'\\')
+        folder += L'/';
+    return folder + stem + MotionFileSuffix() + L".mof";
 }
 
 void PostLoadError(const std::wstring& path, long origin)
@@ -141,7 +144,7 @@ void FinishLoad(NcTextBuffer& b)
 
 long CheckProgramFile(const std::wstring& path)
 {
-    std::ifstream in(std::filesystem::path(path), std::ios::binary);
+    std::ifstream in(platform::NativePath(path), std::ios::binary);
     if (!in)
         return -5;
     std::vector<char> block(32768);
@@ -203,7 +206,12 @@ long LoadNcProgram(const std::wstring& path)
     b.mainEnd = b.textEnd = w;
     ApplyLoadTransforms(1, w);
     wchar_t* t = b.Data();
-    settings.motionFilePath = MotionFilePath(std::filesystem::path(path).stem().wstring());
+    CQxFilePath filePath;
+    filePath.SetPath(path.c_str());
+    std::wstring stem = filePath.GetFileName();
+    if (const size_t dot = stem.find_last_of(L'.'); dot != std::wstring::npos && dot > 0)
+        stem.resize(dot);
+    settings.motionFilePath = MotionFilePath(stem);
     t[b.textEnd] = 0;
     FinishLoad(b);
     return status;

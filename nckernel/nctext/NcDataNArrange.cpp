@@ -10,8 +10,8 @@
 #include "nckernel/nctext/NcDataChannel.h"
 
 #include "common/QxFile.h"
+#include "platform/FileSystem.h"
 
-#include <filesystem>
 #include <string>
 
 namespace {
@@ -184,8 +184,9 @@ long CNcDataManager::DoNArrange(long ch, long slot)
     RestoreBlockSeparators();
 
     const std::wstring work = GetKernelWorkFile();
-    if (std::filesystem::exists(std::filesystem::path(work)))
-        std::filesystem::remove(std::filesystem::path(work));
+    // A work file that cannot be removed is reported, not written over.
+    if (CQxFile::Exists(work.c_str()) && !platform::RemoveFile(work))
+        return -5;
     CQxFile out(932);
     const long opened = CQxFile::OpenMode(out, work.c_str(), 1);
     if (opened < 0)
@@ -207,7 +208,7 @@ long CNcDataManager::DoNArrange(long ch, long slot)
     }
     SetTextCursor(1);
     SetKernelPath(5, static_cast<int>(ch), savedProgramPath, 1);
-    std::filesystem::remove(std::filesystem::path(work));
+    platform::RemoveFile(work);
     // The text still belongs to the file it was loaded from, and now differs from it.
     SetFileName(ch, slot, slotPath);
     d->SetModified(1);

@@ -2,6 +2,7 @@
 
 #include "nckernel/interp/NcProgramIndex.h"
 #include "nckernel/support/NcKernelTestSupport.h"
+#include "platform/FileSystem.h"
 
 namespace {
 
@@ -26,6 +27,15 @@ TEST_F(LoaderTest, EmptyProgramAndLineEnds)
     EXPECT_EQ(std::filesystem::path(GetNcKernelSettings().motionFilePath).filename().wstring(), L"program_V1.mof");
     LoadText("G0X1\r\nG1\r\n");
     EXPECT_EQ(MainText(), L"G0X1\nG1\n");
+
+    // A file name outside ASCII (UTF-8 on disk).
+    const std::string utf8Name = "\xe5\x8a\xa0\xe5\xb7\xa5.nc";
+    WriteFile(utf8Name, "G2\n");
+    const std::wstring wide = platform::WideFromNative((m_dir / utf8Name).string());
+    ASSERT_EQ(LoadNcProgram(wide), 0);
+    EXPECT_EQ(MainText(), L"G2\n");
+    const std::string motion = platform::NativePath(GetNcKernelSettings().motionFilePath);
+    EXPECT_EQ(motion.substr(motion.find_last_of('/') + 1), "\xe5\x8a\xa0\xe5\xb7\xa5_V1.mof");
 }
 
 TEST_F(LoaderTest, RefusedFilesLeaveThePreviousText)

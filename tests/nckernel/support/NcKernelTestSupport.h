@@ -7,6 +7,7 @@
 #include "nckernel/interp/NcProgramLoad.h"
 #include "nckernel/interp/NcTextBuffer.h"
 #include "nckernel/nctext/NcMessageList.h"
+#include "platform/FileSystem.h"
 
 #include <gtest/gtest.h>
 
@@ -44,12 +45,12 @@ protected:
         const std::filesystem::path p = m_dir / name;
         std::ofstream out(p, std::ios::binary);
         out << bytes;
-        return p.wstring();
+        return platform::WideFromNative(p.string());
     }
 
     static std::string ReadBytes(const std::wstring& path)
     {
-        std::ifstream in(std::filesystem::path(path), std::ios::binary);
+        std::ifstream in(platform::NativePath(path), std::ios::binary);
         return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     }
 
