@@ -15,6 +15,7 @@
 namespace {
 
 std::vector<NcProgramEntry> g_index;
+bool g_indexByName = false;
 size_t g_enumPos = 0;
 
 constexpr double kNoProgram = -999999.999999;
@@ -28,7 +29,7 @@ std::wstring ProgramAddressChars()
 bool IsDigit(wchar_t c) { return c >= L'0' && c <= L'9'; }
 
 // Default head parser: the address character followed by a number (or, in label mode, a name).
-bool ParseProgramHead(const wchar_t* t, int64_t pos, int64_t end, double& number, std::wstring& name)
+bool DefaultProgramHead(const wchar_t* t, int64_t pos, int64_t end, double& number, std::wstring& name)
 {
     int64_t p = pos + 1;
     if (GetNcProgramNaming().namingMode != 0) {
@@ -49,6 +50,13 @@ bool ParseProgramHead(const wchar_t* t, int64_t pos, int64_t end, double& number
     number = v;
     name.clear();
     return true;
+}
+
+ProgramHeadParser g_headParser = DefaultProgramHead;
+
+bool ParseProgramHead(const wchar_t* t, int64_t pos, int64_t end, double& number, std::wstring& name)
+{
+    return g_headParser(t, pos, end, number, name);
 }
 
 // Only spaces, tabs and block-delete marks may stand before a head in its block (comments skipped).
@@ -91,6 +99,10 @@ bool Same(const NcProgramEntry& a, const NcProgramEntry& b, bool byName)
 }  // namespace
 
 const std::vector<NcProgramEntry>& GetNcProgramList() { return g_index; }
+
+void SetProgramHeadParser(ProgramHeadParser parser) { g_headParser = parser ? parser : DefaultProgramHead; }
+
+void SetProgramIndexByName(bool byName) { g_indexByName = byName; }
 
 bool IsProgramHeadAt(int64_t pos, double& number, std::wstring& name)
 {
@@ -167,7 +179,7 @@ long BuildProgramIndex()
         if (t[p] == 0x02 || t[p] == 0x03)
             t[p] = 0x0A;
     }
-    const bool byName = GetNcProgramNaming().namingMode != 0;
+    const bool byName = GetNcProgramNaming().namingMode != 0 || g_indexByName;
     const wchar_t letter = ProgramAddressChars()[0];
     std::wstring duplicates;
     long status = 0;

@@ -32,6 +32,15 @@ int64_t FindNextProgramHead(int64_t pos, double& number, std::wstring& name);
 // and block-delete marks before it); number and name receive the identification.
 bool IsProgramHeadAt(int64_t pos, double& number, std::wstring& name);
 
+// The dialect's program head parser: at the address character at pos (block ending at blockEnd)
+// it fills the number (or name, in label mode) and answers whether a head is there. The default
+// takes the address character followed by a number, or by a label in label mode.
+using ProgramHeadParser = bool (*)(const wchar_t* text, int64_t pos, int64_t blockEnd, double& number,
+                                   std::wstring& name);
+void SetProgramHeadParser(ProgramHeadParser parser);
+// Controllers that list their programs by name although they number them (sorts the index by name).
+void SetProgramIndexByName(bool byName);
+
 // Enumeration of the index: StartProgramNameEnum, then FormatCurrentProgramName until it gives -1.
 // 2 start program, 1 another program, 0 an entry with an empty name, -1 after the last entry.
 void StartProgramNameEnum();

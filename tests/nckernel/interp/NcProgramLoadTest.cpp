@@ -186,3 +186,34 @@ TEST_F(IndexTest, DuplicateProgramsAreReported)
 }
 
 }  // namespace
+
+namespace {
+
+bool OnlySmallNumbers(const wchar_t* t, int64_t pos, int64_t end, double& number, std::wstring& name)
+{
+    double v = 0;
+    int64_t p = pos + 1;
+    while (p < end && t[p] >= L'0' && t[p] <= L'9')
+        v = v * 10 + (t[p++] - L'0');
+    if (p == pos + 1 || v > 5000)
+        return false;
+    number = v;
+    name = std::wstring(t + pos, t + p);
+    return true;
+}
+
+TEST_F(IndexTest, DialectHeadParserAndNameOrder)
+{
+    SetProgramHeadParser(OnlySmallNumbers);
+    SetProgramIndexByName(true);
+    LoadText("O900\nO9000\nO1000\n");
+    const long r = BuildProgramIndex();
+    SetProgramHeadParser(nullptr);
+    SetProgramIndexByName(false);
+    ASSERT_EQ(r, 0);
+    ASSERT_EQ(GetNcProgramList().size(), 2u);
+    EXPECT_EQ(GetNcProgramList()[0].name, L"O1000");  // by name: "O1000" < "O900"
+    EXPECT_EQ(GetNcProgramList()[1].name, L"O900");
+}
+
+}  // namespace
