@@ -15,6 +15,7 @@
 
 #include <unicode/uchar.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -146,8 +147,19 @@ long CNcData::WriteData(const wchar_t* path)
         SetMessageOrigin(264 | 2 << 24);
         return -5;
     }
+    // Rebuilding the index drops the line flags; break points, bookmarks and the DNC marks that
+    // tell which lines to restore are kept across it.
+    std::vector<uint32_t> flags(static_cast<size_t>(m_obj->GetLineCount()));
+    for (size_t i = 0; i < flags.size(); ++i)
+        flags[i] = m_obj->GetLineFlags(static_cast<int64_t>(i)) & (kLineBreakPoint | kLineDnc | kLineBookmark);
     RestoreBlockSeparators();
     m_obj->RebuildLines();
+    // Break points go back only after writing: their mark replaces the line feed in the buffer.
+    flags.resize(std::min<size_t>(flags.size(), static_cast<size_t>(m_obj->GetLineCount())));
+    for (size_t i = 0; i < flags.size(); ++i) {
+        if (flags[i] & ~kLineBreakPoint)
+            m_obj->SetLineFlags(static_cast<int64_t>(i), flags[i] & ~kLineBreakPoint, 0);
+    }
     const ContinuedBlockSetting& cont = GetContinuedBlockSetting();
     const bool continued = cont.on != 0 && cont.character != 0;
     const bool dnc = DncTableInUse();
@@ -176,6 +188,10 @@ long CNcData::WriteData(const wchar_t* path)
         if (m_obj->HasLineFeed(line))
             text += L'\n';
         file.WriteString(text.c_str());
+    }
+    for (size_t i = 0; i < flags.size(); ++i) {
+        if (flags[i] & kLineBreakPoint)
+            m_obj->SetLineFlags(static_cast<int64_t>(i), kLineBreakPoint, 0);
     }
     if (!file.Close()) {
         SetMessageWordText(path);

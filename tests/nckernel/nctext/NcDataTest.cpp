@@ -154,9 +154,13 @@ TEST_F(NcDataTest, Cp932FileSavesBackByteIdentical)
     EXPECT_EQ(first, L"O100 (\x4E38\x3081\x52A0\x5DE5)");
     const std::wstring out = (m_dir / "out.nc").wstring();
     d.SetBreakPoint(1, 1);  // break marks in the buffer never reach the file
+    d.SetBookmark(3, 1);
     ASSERT_EQ(d.Save(out.c_str()), 0);
     EXPECT_EQ(ReadBytes(out), bytes);
     EXPECT_EQ(d.IsSaved(), 1);
+    // Saving keeps the break point and the bookmark on their lines.
+    EXPECT_EQ(d.IsBreakPoint(1), 1);
+    EXPECT_EQ(d.IsBookmark(3), 1);
 }
 
 TEST_F(NcDataTest, ProtectedSaveIsRefused)
@@ -216,6 +220,11 @@ TEST_F(NcDataTest, DncWordsAreUndoneOnWriting)
     ASSERT_EQ(d.SetLineText(2, L"C2"), 1);
     ASSERT_EQ(CNcDataTestAccess::GetLineDnc(d, 2, undone), 1);
     EXPECT_EQ(undone, L"C2");
+    // Writing restores the replaced words of unchanged lines.
+    const std::wstring out = (m_dir / "dnc-out.nc").wstring();
+    ASSERT_EQ(d.OutPut(out.c_str()), 0);
+    // (The reader appends its text in front of the empty program the buffer held: one more line.)
+    EXPECT_EQ(ReadBytes(out), "ABAB\r\nXY\r\nC2\r\n\r\n\r\n");
 }
 
 TEST_F(NcDataTest, LargeProgramLoadsWhole)
