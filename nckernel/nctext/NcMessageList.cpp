@@ -6,12 +6,12 @@
 #include "nckernel/interp/NcProgramLoad.h"
 #include "nckernel/interp/NcTextBuffer.h"
 #include "nckernel/nctext/NcMessageDefs.h"
+#include "nckernel/nctext/NcMessageInternal.h"
 #include "nckernel/nctext/NcMessageLog.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
-#include <deque>
 #include <memory>
 #include <new>
 #include <vector>
@@ -39,26 +39,12 @@ struct NcMessageList {
     std::wstring savedText;
 };
 
-struct NcMessageQueue {
-    std::deque<NcMessageNode*> entries;
-    int16_t simErrorDetected = 0;
-};
-
-struct LanguageTable {
-    const mlxConstLanguageTag* table = nullptr;
-    long count = 0;
-};
-
 // List, queue and the state posted beside them; reached only under the kernel's state lock.
 std::unique_ptr<NcMessageList> g_list;
-std::unique_ptr<NcMessageQueue> g_queue;
 NcMessageNode* g_lastPosted = nullptr;
 NcMessageNode* g_lastFound = nullptr;
 std::wstring g_word;
 const wchar_t* g_lastFlaggedText = nullptr;
-LanguageTable g_general;
-LanguageTable g_errors;
-LanguageTable g_infos;
 
 void CopyText(wchar_t* dst, size_t size, const std::wstring& src)
 {
@@ -67,21 +53,13 @@ void CopyText(wchar_t* dst, size_t size, const std::wstring& src)
     dst[n] = 0;
 }
 
-const wchar_t* FindTableText(const LanguageTable& t, long code)
-{
-    for (long i = 0; i < t.count; ++i) {
-        if (t.table[i].code == code)
-            return t.table[i].text;
-    }
-    return nullptr;
-}
 
 // Error text of a definition; a definition without an installed text gets a plain stand-in.
 std::wstring DefinitionText(const NcMessageDef& def, bool& isFormat)
 {
-    if (def.errorTextIndex >= 0 && def.errorTextIndex < g_errors.count && g_errors.table[def.errorTextIndex].text) {
+    if (const wchar_t* text = GetDefinitionErrorText(def)) {
         isFormat = true;
-        return g_errors.table[def.errorTextIndex].text;
+        return text;
     }
     isFormat = false;
     return L"E" + std::to_wstring(def.code);
@@ -172,11 +150,10 @@ bool HasMessageList() { return g_list != nullptr; }
 
 long InitMessageList()
 {
-    if (g_list || g_queue)
+    if (g_list || HasMessageQueue())
         return 0;
     g_list.reset(new (std::nothrow) NcMessageList);
-    g_queue.reset(new (std::nothrow) NcMessageQueue);
-    if (!g_list || !g_queue || GrowMessagePool() != 0) {
+    if (!g_list || !CreateMessageQueue() || GrowMessagePool() != 0) {
         FreeMessageList();
         return -1;
     }
@@ -191,10 +168,7 @@ long FreeMessageList()
         ClearMessageList(0);
         g_list.reset();
     }
-    if (g_queue) {
-        ClearMessageQueue();
-        g_queue.reset();
-    }
+    DestroyMessageQueue();
     g_lastPosted = g_lastFound = nullptr;
     g_lastFlaggedText = nullptr;
     CloseMessageLogs();
@@ -257,10 +231,7 @@ void ClearMessageList(uint32_t mask)
     }
     for (NcMessageNode* d : dropped) {
         // Nothing may keep pointing at a node that goes back to the free list.
-        if (g_queue) {
-            auto& q = g_queue->entries;
-            q.erase(std::remove(q.begin(), q.end(), d), q.end());
-        }
+        DropQueuedMessage(d);
         if (g_lastPosted == d)
             g_lastPosted = nullptr;
         if (g_lastFound == d)
@@ -540,60 +511,6 @@ long GetMessageCount(uint32_t kindMask)
 
 long GetMessageTotalCount() { return g_list ? g_list->totalCount : 0; }
 
-long QueueMessageForDisplay(NcMessageNode* node)
-{
-    if (!g_queue)
-        return -1;
-    const NcKernelSettings& s = GetNcKernelSettings();
-    NcRunState& run = GetNcRunState();
-    if (s.batchMode && s.batchPrompt == 0)
-        return 0;
-    if (s.autoExe || s.autoExeEndStop || run.reportRun)
-        return 0;
-    if (run.execState == 1201 || run.execState == 1202) {
-        const long bp = s.stdBreakPoint;
-        const int category = node ? node->msg.category : 0;
-        if ((bp == 4 || bp == 8 || bp == 16) && category != 3)
-            return 0;
-        if ((bp == 1 || bp == 4 || bp == 8 || bp == 16) && g_queue->simErrorDetected == 1 && category == 1 &&
-            s.batchPrompt == 0)
-            return 0;
-    }
-    try {
-        g_queue->entries.push_back(node);
-    } catch (const std::bad_alloc&) {
-        return -1;
-    }
-    run.newError = 1;
-    return 0;
-}
-
-long ClearMessageQueue()
-{
-    if (g_queue) {
-        g_queue->entries.clear();
-        g_queue->simErrorDetected = 0;
-    }
-    return 0;
-}
-
-NcMessageNode* PopDisplayMessage()
-{
-    if (!g_queue || g_queue->entries.empty())
-        return nullptr;
-    NcMessageNode* node = g_queue->entries.front();
-    g_queue->entries.pop_front();
-    return node;
-}
-
-long GetDisplayQueueCount() { return g_queue ? static_cast<long>(g_queue->entries.size()) : 0; }
-
-void SetSimErrorDetected(bool flag)
-{
-    if (g_queue)
-        g_queue->simErrorDetected = flag ? 1 : 0;
-}
-
 const wchar_t* TakeLastFlaggedMessageText()
 {
     const wchar_t* t = g_lastFlaggedText;
@@ -603,37 +520,3 @@ const wchar_t* TakeLastFlaggedMessageText()
 
 std::wstring FormatMessageArrow(const std::wstring& text) { return L"    ==> " + text + L"\n"; }
 
-void SetMessLanguageTable(const mlxConstLanguageTag* table, long count)
-{
-    g_general = LanguageTable{table, table ? count : 0};
-}
-
-void SetErrorMessLanguageTables(const mlxConstLanguageTag* errors, long errorCount,
-                                const mlxConstLanguageTag* infos, long infoCount)
-{
-    g_errors = LanguageTable{errors, errors ? errorCount : 0};
-    g_infos = LanguageTable{infos, infos ? infoCount : 0};
-    NcMessageDef* defs = GetNcMessageDefs();
-    for (size_t i = 0; i < GetNcMessageDefCount(); ++i) {
-        defs[i].errorTextIndex = -1;
-        defs[i].infoTextIndex = -1;
-        for (long k = 0; k < g_errors.count; ++k) {
-            if (g_errors.table[k].code == defs[i].code) {
-                defs[i].errorTextIndex = static_cast<int32_t>(k);
-                break;
-            }
-        }
-        for (long k = 0; k < g_infos.count; ++k) {
-            if (g_infos.table[k].code == defs[i].code) {
-                defs[i].infoTextIndex = static_cast<int32_t>(k);
-                break;
-            }
-        }
-    }
-}
-
-std::wstring LoadResString(long id)
-{
-    const wchar_t* t = FindTableText(g_general, id);
-    return t ? std::wstring(t) : std::wstring();
-}
