@@ -21,6 +21,8 @@ struct DncWordEntry {
 struct DncWordTable {
     DncWordEntry entries[kDncWordCount];
     int count = 0;
+    bool applyToMaclib = false;  // APPLY_DNCWORD names MACLIB
+    bool InUse() const { return count > 0 && entries[0].inUse > 0; }
 };
 
 // Character conversion: from[i] becomes to[i]; ends at the first 0 in either string.

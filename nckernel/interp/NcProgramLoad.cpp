@@ -196,9 +196,7 @@ long LoadNcProgram(const std::wstring& path)
     b.textGeneration = -2;
     b.Data()[0] = 0;
     int64_t w = 1;
-    const DncWordTable& dnc = GetDncWordTable();
-    const bool lineByLine = dnc.count > 0 && dnc.entries[0].inUse > 0;
-    const long status = ReadTextInto(file, w, lineByLine, path, 159);
+    const long status = ReadTextInto(file, w, GetDncWordTable().InUse(), path, 159);
     if (status == -9003)
         return status;
     file.Close();
@@ -268,9 +266,7 @@ long LoadMacroLibrary()
         std::replace(header.begin() + 1, header.end() - 2, L'(', L' ');
         std::replace(header.begin() + 1, header.end() - 2, L')', L' ');
         AppendChars(w, header.data(), static_cast<int64_t>(header.size()));
-        // The library is read with DNC replacement only when APPLY_DNCWORD names MACLIB (not kept yet).
-        const long r = ReadTextInto(file, w, false, path, 158);
-        (void)dnc;
+        const long r = ReadTextInto(file, w, dnc.InUse() && dnc.applyToMaclib, path, 158);
         if (r == -9003) {
             b.regions[k].start = kNoTextPos;
             return r;
@@ -345,9 +341,7 @@ long LoadProgramText(const std::wstring& path)
         b.Data()[0] = 0;
     const int64_t from = w;
     GrowTextBuffer(w + static_cast<int64_t>(CQxFile::GetFileSize(cut.c_str())) + 512000);
-    const DncWordTable& dnc = GetDncWordTable();
-    const bool lineByLine = dnc.count > 0 && dnc.entries[0].inUse > 0;
-    const long status = ReadTextInto(file, w, lineByLine, cut, 159);
+    const long status = ReadTextInto(file, w, GetDncWordTable().InUse(), cut, 159);
     if (status == -9003)
         return status;
     file.Close();

@@ -62,6 +62,21 @@ TEST_F(LoaderTest, ContinuationConversionAndDncWords)
     EXPECT_EQ(MainText(), L"X1 &Y2\n(C)M98P1\n");
 }
 
+TEST_F(LoaderTest, DncWordsReachLibrariesOnlyWhenAsked)
+{
+    AddDncWord(L"M198", L"M98", false);
+    AddMacroLibrary(WriteFile("lib.nc", "M198P1\n"), true);
+    for (bool apply : {false, true}) {
+        GetDncWordTable().applyToMaclib = apply;
+        LoadText("M198P2\n");
+        ASSERT_EQ(LoadMacroLibrary(), 0);
+        const NcTextBuffer& b = GetNcTextBuffer();
+        const std::wstring all(b.Data() + 1, b.Data() + b.textEnd);
+        EXPECT_EQ(all.find(L"M98P2"), 0u);
+        EXPECT_EQ(all.find(apply ? L"\nM98P1" : L"\nM198P1") != std::wstring::npos, true) << apply;
+    }
+}
+
 TEST_F(LoaderTest, GenerationsAdvancePerLoad)
 {
     NcTextBuffer& b = GetNcTextBuffer();
