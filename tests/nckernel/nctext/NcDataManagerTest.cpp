@@ -208,6 +208,29 @@ TEST_F(StoreTest, StoreEditsMoveBookmarksAndExecutionLine)
     EXPECT_EQ(store.CheckDryrunRequest(0), 1);
 }
 
+TEST_F(StoreTest, ResetExecLineGoesToTheStartProgram)
+{
+    GetNcProgramNaming().pnumAddress = L"O";
+    MakeChannel(1, 0);
+    ASSERT_EQ(store.Load(0, 0, WriteFile("s.nc", "O1\nG1\nO2\nG2\n").c_str(), 0), 0);
+    ASSERT_EQ(store.InsertData(1, -1), 0);
+    ASSERT_EQ(store.Load(1, 0, WriteFile("s.nc", "O1\nG1\nO2\nG2\n").c_str(), 0), 0);
+    ASSERT_EQ(store.SetStartPrgName(0, L"O2"), 1);
+    store.SetExecLine(0, 0, 3);
+    store.SetExecLine(0, 0, 1);
+    store.ResetExecLine(-1);
+    long slot = -1;
+    long long line = -1;
+    ASSERT_EQ(store.GetExecLinePrev(0, slot, line), 1);
+    EXPECT_EQ(line, 2);  // the start program's line
+    ASSERT_EQ(store.GetExecLinePrev(1, slot, line), 1);
+    EXPECT_EQ(line, 0);
+    EXPECT_EQ(store.IsEmpty(0), 0);
+    std::vector<int> shown{7};
+    store.GetMaclibShowSetting(shown);
+    EXPECT_TRUE(shown.empty());
+}
+
 TEST_F(StoreTest, FileNotificationsMoveMarkers)
 {
     for (int i = 0; i < 3; ++i)
