@@ -1,0 +1,7 @@
+#include "nckernel/interp/KernelLibrary.h"
+
+#include "nckernel/nctext/NcMessageList.h"
+
+long InitKernelLibrary() { return InitMessageList(); }
+
+void TermKernelLibrary() { FreeMessageList(); }

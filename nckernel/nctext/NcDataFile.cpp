@@ -1,0 +1,320 @@
+// Loading, appending and saving an NC program text, and the DNC word and character conversions
+// applied line by line.
+
+#include "nckernel/NcData.h"
+
+#include "nckernel/interp/NcKernelState.h"
+#include "nckernel/interp/NcProgramIndex.h"
+#include "nckernel/interp/NcProgramLoad.h"
+#include "nckernel/interp/NcTextBuffer.h"
+#include "nckernel/nctext/NcDataObject.h"
+#include "nckernel/nctext/NcMessageList.h"
+
+#include "common/QxFile.h"
+#include "common/QxFormat.h"
+
+#include <unicode/uchar.h>
+
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+constexpr size_t kPathMax = 259;
+
+std::wstring CutPath(const wchar_t* path) { return std::wstring(path).substr(0, kPathMax); }
+
+bool SamePathIgnoringCase(const std::wstring& a, const std::wstring& b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (size_t i = 0; i < a.size(); ++i) {
+        if (u_foldCase(static_cast<UChar32>(a[i]), U_FOLD_CASE_DEFAULT) !=
+            u_foldCase(static_cast<UChar32>(b[i]), U_FOLD_CASE_DEFAULT))
+            return false;
+    }
+    return true;
+}
+
+bool DncTableInUse()
+{
+    const DncWordTable& dnc = GetDncWordTable();
+    return dnc.count > 0 && dnc.entries[0].inUse > 0;
+}
+
+}  // namespace
+
+void CNcData::RebuildFromBuffer()
+{
+    if (!m_obj)
+        m_obj = CreateObj();
+    m_obj->RebuildLines();
+}
+
+void CNcData::BuildIndexIfStale(bool post)
+{
+    if (IsProgramIndexCurrent())
+        return;
+    const long r = BuildProgramIndex();
+    if (r != 0 && post)
+        PostNcMessage(-1052, r, 440 | 8 << 24, 1);
+    UpdateLines();
+}
+
+long CNcData::Load(const wchar_t* path, int keepPath)
+{
+    if (!path)
+        return -1;
+    Initialize();
+    const std::wstring cut = CutPath(path);
+    const long result = OpenProgramForRun(cut);
+    if (result < 0) {
+        SetMessageWordText(cut);
+        PostNcMessage(-1996, result, 332 | 3 << 24, 1);
+    }
+    RebuildFromBuffer();
+    m_modified = 0;
+    m_saved = 1;
+    BuildIndexIfStale(true);
+    return result;
+}
+
+long CNcData::AppendTextFromFile(const wchar_t* path)
+{
+    if (!path)
+        return -1;
+    const std::wstring cut = CutPath(path);
+    const long result = LoadProgramText(cut);
+    if (result < 0) {
+        SetMessageWordText(cut);
+        PostNcMessage(-1996, result, 332 | 3 << 24, 1);
+    }
+    RebuildFromBuffer();
+    m_modified = 1;
+    m_saved = 0;
+    BuildIndexIfStale(true);
+    return result;
+}
+
+long CNcData::LoadMaclib(bool quiet)
+{
+    if (IsProgramIndexCurrent())
+        return 0;
+    const long r = BuildProgramIndex();
+    if (r != 0 && !quiet)
+        PostNcMessage(-1052, r, 440 | 8 << 24, 1);
+    UpdateLines();
+    return r;
+}
+
+long CNcData::Save(const wchar_t* path)
+{
+    if (!path)
+        return -1;
+    const std::wstring target(path);
+    if ((GetNcKernelSettings().simFlags17 & 0x10) != 0 && SamePathIgnoringCase(target, m_path)) {
+        SetMessageWordText(target);
+        PostNcMessage(-1997, -8, 440 | 5 << 24, 1);
+        return -8;
+    }
+    const long r = WriteData(path);
+    if (r < 0) {
+        PostNcMessage(-1997, r, 440 | 6 << 24, 1);
+        return r;
+    }
+    m_modified = 0;
+    m_saved = 1;
+    return 0;
+}
+
+long CNcData::OutPut(const wchar_t* path)
+{
+    if (!path)
+        return -1;
+    const long r = WriteData(path);
+    if (r < 0)
+        PostNcMessage(-1997, r, 440 | 7 << 24, 1);
+    return r;
+}
+
+long CNcData::WriteData(const wchar_t* path)
+{
+    if (!m_obj)
+        return -1;
+    CQxFile file(932);
+    if (!file.Open(path, CQxFile::ModeWrite | CQxFile::ModeTruncate)) {
+        SetMessageWordText(path);
+        SetMessageOrigin(264 | 2 << 24);
+        return -5;
+    }
+    // Rebuilding the index drops the line flags; break points, bookmarks and the DNC marks that
+    // tell which lines to restore are kept across it.
+    std::vector<uint32_t> flags(static_cast<size_t>(m_obj->GetLineCount()));
+    for (size_t i = 0; i < flags.size(); ++i)
+        flags[i] = m_obj->GetLineFlags(static_cast<int64_t>(i)) & (kLineBreakPoint | kLineDnc | kLineBookmark);
+    RestoreBlockSeparators();
+    m_obj->RebuildLines();
+    // Break points go back only after writing: their mark replaces the line feed in the buffer.
+    flags.resize(std::min<size_t>(flags.size(), static_cast<size_t>(m_obj->GetLineCount())));
+    for (size_t i = 0; i < flags.size(); ++i) {
+        if (flags[i] & ~kLineBreakPoint)
+            m_obj->SetLineFlags(static_cast<int64_t>(i), flags[i] & ~kLineBreakPoint, 0);
+    }
+    const ContinuedBlockSetting& cont = GetContinuedBlockSetting();
+    const bool continued = cont.on != 0 && cont.character != 0;
+    const bool dnc = DncTableInUse();
+    const int64_t first = m_obj->GetFirstMaclibLine();
+    int64_t end = first >= 0 ? first : m_obj->GetLineCount();
+    // The line feed that separates the program from the appended libraries is not program text:
+    // writing it would add an empty line at every save.
+    if (first >= 1 && GetNcTextBuffer().maclibSeparator)
+        end = first - 1;
+    std::wstring text;
+    for (int64_t line = 0; line < end; ++line) {
+        if (continued || dnc) {
+            if (!GetLineDnc(line, text))
+                continue;
+            const size_t p = continued ? text.find(cont.character) : std::wstring::npos;
+            if (p != std::wstring::npos && p >= 1) {
+                // Joining put a space before the continuation character; any other character
+                // before it belongs to the text and is kept.
+                const size_t keep = text[p - 1] == L' ' ? p - 1 : p;
+                file.WriteString((text.substr(0, keep) + L"\n").c_str());
+                text.erase(0, p);
+            }
+        } else if (!m_obj->GetLine(line, text)) {
+            continue;
+        }
+        if (m_obj->HasLineFeed(line))
+            text += L'\n';
+        file.WriteString(text.c_str());
+    }
+    for (size_t i = 0; i < flags.size(); ++i) {
+        if (flags[i] & kLineBreakPoint)
+            m_obj->SetLineFlags(static_cast<int64_t>(i), kLineBreakPoint, 0);
+    }
+    if (!file.Close()) {
+        SetMessageWordText(path);
+        SetMessageOrigin(264 | 2 << 24);
+        return -5;
+    }
+    return 0;
+}
+
+long CNcData::ReadData(const wchar_t* path, int append)
+{
+    if (!append) {
+        delete m_obj;
+        m_obj = nullptr;
+    }
+    if (path && path[0]) {
+        CQxFile file(932);
+        if (!file.OpenForRead(path)) {
+            SetMessageWordText(path);
+            SetMessageOrigin(159 | 1 << 24);
+            return -5;
+        }
+        std::vector<std::wstring> lines;
+        std::wstring line;
+        while (file.ReadLine(line))
+            lines.push_back(line);
+        file.Close();
+        if (!m_obj)
+            m_obj = CreateObj();
+        m_obj->ReserveLines(static_cast<int64_t>(lines.size()));
+        m_obj->ReserveText(static_cast<int64_t>(CQxFile::GetFileSize(path)));
+        const ContinuedBlockSetting& cont = GetContinuedBlockSetting();
+        const bool continued = cont.on != 0 && cont.character != 0;
+        const bool dnc = DncTableInUse();
+        const bool conv = !GetCharConversionTable().IsEmpty();
+        for (std::wstring& text : lines) {
+            if (!continued && !dnc && !conv) {
+                AddLine(text);
+                continue;
+            }
+            const int64_t i = GetLineCount();
+            const int64_t t = continued && i > 0 && !text.empty() && text[0] == cont.character ? i - 1 : i;
+            CNcDataLineDnc* record = dnc ? DncReplace(t, text) : nullptr;
+            if (conv)
+                ConvChar(text, 0);
+            if (t == i) {
+                AddLine(text);
+            } else {
+                // Joined directly in the store: the line's own DNC record must survive the join.
+                std::wstring joined;
+                m_obj->GetLine(t, joined);
+                m_obj->SetLineText(t, joined + L" " + text);
+                Changed();
+            }
+            if (record) {
+                m_obj->SetLineFlags(t, kLineDnc, 0);
+                if (!record->GetOwner()) {
+                    record->SetOwner(this);
+                    AddLineInfo(record);
+                    m_dncLines.push_back(record);
+                }
+            }
+        }
+    } else if (!m_obj) {
+        m_obj = CreateObj();
+    }
+    AddLine(L"\n");
+    return 0;
+}
+
+long CNcData::ConvChar(std::wstring& text, int reverse) const
+{
+    const CharConversionTable& conv = GetCharConversionTable();
+    long total = 0;
+    for (int i = 0; i < 16 && conv.from[i] != 0 && conv.to[i] != 0; ++i) {
+        const wchar_t a = reverse ? conv.to[i] : conv.from[i];
+        const wchar_t b = reverse ? conv.from[i] : conv.to[i];
+        total += ReplaceWideChar(text, a, b);
+    }
+    return total;
+}
+
+CNcDataLineDnc* CNcData::DncReplace(int64_t line, std::wstring& text)
+{
+    const DncWordTable& dnc = GetDncWordTable();
+    CNcDataLineDnc* record = nullptr;
+    // A continued line adds to the record of the line it joins.
+    for (CNcDataLineDnc* d : m_dncLines) {
+        if (d->GetLineNo() == line)
+            record = d;
+    }
+    CNcDataLineDnc* created = nullptr;
+    for (int i = 0; i < dnc.count && i < kDncWordCount && dnc.entries[i].inUse > 0; ++i) {
+        if (ReplaceAllText(text, dnc.entries[i].find, dnc.entries[i].replace) == 0)
+            continue;
+        if (!record)
+            record = created = new CNcDataLineDnc(nullptr, line);
+        record->SetBit(i);
+    }
+    return created ? created : record;
+}
+
+int CNcData::GetLineDnc(int64_t line, std::wstring& out) const
+{
+    if (!GetLine(line, out))
+        return 0;
+    if (!IsDncReplace(line))
+        return 1;
+    const CNcDataLineDnc* record = nullptr;
+    for (const CNcDataLineDnc* d : m_dncLines) {
+        if (d->GetLineNo() > line)
+            break;
+        if (d->GetLineNo() == line) {
+            record = d;
+            break;
+        }
+    }
+    if (!record)
+        return 1;
+    const DncWordTable& dnc = GetDncWordTable();
+    for (int i = kDncWordCount - 1; i >= 0; --i) {
+        if (dnc.entries[i].inUse > 0 && record->GetBit(i))
+            ReplaceAllText(out, dnc.entries[i].replace, dnc.entries[i].find);
+    }
+    return 1;
+}

@@ -1,0 +1,220 @@
+// Sequence renumbering: rewrites the N words of the main program text into the kernel's work file
+// and loads the result back into the slot.
+
+#include "nckernel/NcDataManager.h"
+
+#include "nckernel/GuiPackParams.h"
+#include "nckernel/NcData.h"
+#include "nckernel/interp/NcKernelState.h"
+#include "nckernel/interp/NcTextBuffer.h"
+#include "nckernel/nctext/NcDataChannel.h"
+
+#include "common/QxFile.h"
+#include "platform/FileSystem.h"
+
+#include <string>
+
+namespace {
+
+constexpr int32_t kMaxDigits = 16;
+
+bool IsDigit(wchar_t c) { return c >= L'0' && c <= L'9'; }
+bool IsSign(wchar_t c) { return c == L'+' || c == L'-'; }
+
+// "N" and the lowest digits of n; leading zeros only when asked for or when n is too long.
+std::wstring NewSequenceWord(int64_t n, const NArrangeSetting& s)
+{
+    std::wstring all = std::to_wstring(n < 0 ? -n : n);
+    const size_t digits = static_cast<size_t>(s.digits);
+    const bool tooLong = all.size() > digits;
+    std::wstring low = all.size() > digits ? all.substr(all.size() - digits) : all;
+    if (s.leadingZeros == 1 || tooLong) {
+        low.insert(0, digits - low.size(), L'0');
+    } else {
+        const size_t nz = low.find_first_not_of(L'0');
+        low = nz == std::wstring::npos ? std::wstring() : low.substr(nz);
+    }
+    return L"N" + low;
+}
+
+class Renumberer {
+public:
+    Renumberer(const NArrangeSetting& s, std::wstring pnum, CQxFile& out) : m_s(s), m_pnum(std::move(pnum)), m_out(out)
+    {
+        m_n = s.start;
+    }
+
+    void Run(const wchar_t* t, int64_t first, int64_t end)
+    {
+        for (int64_t i = first; i < end; ++i) {
+            const wchar_t c = t[i];
+            const wchar_t next = i + 1 < end ? t[i + 1] : 0;
+            if (c == L'(') {
+                // The comment is copied as it stands. One left open at its block end stops there,
+                // so the following blocks are still renumbered and nothing is lost.
+                int64_t j = i;
+                while (j < end && t[j] != L')' && t[j] != L'\n')
+                    Put(t[j++]);
+                if (j < end && t[j] == L')')
+                    Put(t[j++]);
+                i = j - 1;
+                continue;
+            }
+            if (c == L'\n') {
+                TakeProgramNumber();
+                m_needN = true;
+                m_inN = m_inO = false;
+                Put(c);
+            } else if (c == L'%') {
+                TakeProgramNumber();
+                m_needN = m_inN = m_inO = false;
+                Put(c);
+            } else if (c == L'/') {
+                TakeProgramNumber();
+                m_inN = m_inO = false;
+                Put(c);
+                if (next >= L'1' && next <= L'9') {
+                    Put(next);
+                    ++i;
+                }
+            } else if (c == L'N' && (IsDigit(next) || IsSign(next))) {
+                TakeProgramNumber();
+                m_inN = true;
+                m_inO = false;
+            } else if (m_pnum.find(c) != std::wstring::npos && t[i - 1] <= L'9' && (IsDigit(next) || IsSign(next))) {
+                m_inO = true;
+                m_inN = m_needN = false;
+                m_p = 0;
+                Put(c);
+            } else {
+                Other(c);
+            }
+        }
+    }
+
+private:
+    void TakeProgramNumber()
+    {
+        if (m_inO && m_s.numberFromProgram == 1)
+            m_n = m_p;
+    }
+
+    void Other(wchar_t c)
+    {
+        if (m_inO) {
+            if (IsDigit(c)) {
+                m_p = m_p * 10 + (c - L'0');
+            } else if (!IsSign(c)) {
+                // The program number ends at its first other character.
+                TakeProgramNumber();
+                m_inO = false;
+            }
+        }
+        bool oldNumber = false;
+        if (m_inN) {
+            if (IsDigit(c) || IsSign(c))
+                oldNumber = true;
+            else
+                m_inN = false;
+        }
+        if (m_needN) {
+            m_needN = false;
+            const std::wstring word = NewSequenceWord(m_n, m_s);
+            for (wchar_t w : word)
+                Put(w);
+            m_n += m_s.step;
+        }
+        if (!oldNumber)
+            Put(c);
+    }
+
+    void Put(wchar_t c) { m_out.WriteChar(&c); }
+
+    const NArrangeSetting& m_s;
+    std::wstring m_pnum;
+    CQxFile& m_out;
+    int64_t m_n = 1;
+    int64_t m_p = 0;
+    bool m_needN = true;
+    bool m_inN = false;
+    bool m_inO = false;
+};
+
+}  // namespace
+
+void CNcDataManager::GetNArrange(tagGUIPackParams* pack)
+{
+    if (!pack)
+        return;
+    if (!m_narrange)
+        m_narrange = new NArrangeSetting();
+    pack->lValue[0] = m_narrange->digits;
+    pack->lValue[1] = m_narrange->start;
+    pack->lValue[2] = m_narrange->step;
+    pack->lValue[3] = m_narrange->leadingZeros;
+    pack->lValue[4] = m_narrange->numberFromProgram;
+    pack->lValue[5] = kMaxDigits;
+}
+
+void CNcDataManager::SetNArrange(tagGUIPackParams* pack)
+{
+    if (!pack)
+        return;
+    if (!m_narrange)
+        m_narrange = new NArrangeSetting();
+    m_narrange->digits = pack->lValue[0];
+    m_narrange->start = pack->lValue[1];
+    m_narrange->step = pack->lValue[2];
+    m_narrange->leadingZeros = pack->lValue[3];
+    m_narrange->numberFromProgram = pack->lValue[4];
+}
+
+long CNcDataManager::DoNArrange(long ch, long slot)
+{
+    CNcData* d = Data(ch, slot);
+    if (!m_narrange || !d)
+        return -1;
+    const NArrangeSetting s = *m_narrange;
+    if (s.digits > kMaxDigits || s.digits < 0)
+        return -1;
+    NcKernelSettings& settings = GetNcKernelSettings();
+    const std::wstring savedProgramPath = settings.ncProgramPath.substr(0, 259);
+    std::wstring slotPath;
+    d->GetFileName(slotPath);
+    RestoreBlockSeparators();
+
+    const std::wstring work = GetKernelWorkFile();
+    // A work file that cannot be removed is reported, not written over.
+    if (CQxFile::Exists(work.c_str()) && !platform::RemoveFile(work))
+        return -5;
+    CQxFile out(932);
+    const long opened = CQxFile::OpenMode(out, work.c_str(), 1);
+    if (opened < 0)
+        return opened;
+    std::wstring pnum;
+    GetPnumChr(pnum);
+    const NcTextBuffer& b = GetNcTextBuffer();
+    int64_t end = b.mainEnd == kNoTextPos ? 1 : b.mainEnd;
+    if (b.macroLibsAppended && b.maclibSeparator && end > 1)
+        --end;  // the separator before the libraries is not program text
+    Renumberer(s, pnum, out).Run(b.Data(), 1, end);
+    out.Close();
+
+    SetKernelPath(5, static_cast<int>(ch), work, 1);
+    const long r = Load(ch, slot, work.c_str(), 0);
+    if (r < 0) {
+        SetKernelPath(5, static_cast<int>(ch), L"", 1);
+        return r;
+    }
+    SetTextCursor(1);
+    SetKernelPath(5, static_cast<int>(ch), savedProgramPath, 1);
+    platform::RemoveFile(work);
+    // The text still belongs to the file it was loaded from, and now differs from it.
+    SetFileName(ch, slot, slotPath);
+    d->SetModified(1);
+    d->SetSaved(0);
+    NcTextBuffer& buffer = GetNcTextBuffer();
+    ++buffer.textGeneration;
+    buffer.modified = 1;
+    return 0;
+}

@@ -1,0 +1,234 @@
+#include "nckernel/interp/NcProgramLoad.h"
+
+#include "nckernel/interp/NcProgramIndex.h"
+#include "nckernel/support/NcKernelTestSupport.h"
+#include "platform/FileSystem.h"
+
+namespace {
+
+class LoaderTest : public NcKernelTest {
+protected:
+    static std::wstring AllText()
+    {
+        const NcTextBuffer& b = GetNcTextBuffer();
+        return std::wstring(b.Data(), b.Data() + b.textEnd + 1);
+    }
+};
+
+TEST_F(LoaderTest, EmptyProgramAndLineEnds)
+{
+    ASSERT_EQ(LoadNcProgram(L""), 0);
+    EXPECT_EQ(AllText(), std::wstring(L"\0\n\0", 3));
+    EXPECT_EQ(GetNcTextBuffer().cursor, 1);
+    EXPECT_EQ(std::filesystem::path(GetNcKernelSettings().motionFilePath).filename().wstring(), L"NC_V1.mof");
+
+    LoadText("G0X1");
+    EXPECT_EQ(MainText(), L"G0X1\n");
+    EXPECT_EQ(std::filesystem::path(GetNcKernelSettings().motionFilePath).filename().wstring(), L"program_V1.mof");
+    LoadText("G0X1\r\nG1\r\n");
+    EXPECT_EQ(MainText(), L"G0X1\nG1\n");
+
+    // A file name outside ASCII (UTF-8 on disk).
+    const std::string utf8Name = "\xe5\x8a\xa0\xe5\xb7\xa5.nc";
+    WriteFile(utf8Name, "G2\n");
+    const std::wstring wide = platform::WideFromNative((m_dir / utf8Name).string());
+    ASSERT_EQ(LoadNcProgram(wide), 0);
+    EXPECT_EQ(MainText(), L"G2\n");
+    const std::string motion = platform::NativePath(GetNcKernelSettings().motionFilePath);
+    EXPECT_EQ(motion.substr(motion.find_last_of('/') + 1), "\xe5\x8a\xa0\xe5\xb7\xa5_V1.mof");
+}
+
+TEST_F(LoaderTest, RefusedFilesLeaveThePreviousText)
+{
+    LoadText("KEEP\n");
+    EXPECT_EQ(LoadNcProgram(WriteFile("nul.nc", std::string("G0\0X1\n", 6))), -9003);
+    EXPECT_EQ(MainText(), L"KEEP\n");
+    EXPECT_EQ(LoadNcProgram((m_dir / "missing.nc").wstring()), -5);
+    EXPECT_EQ(MainText(), L"KEEP\n");
+    EXPECT_EQ(OpenProgramForRun((m_dir / "missing.nc").wstring()), -5);
+    EXPECT_EQ(GetNcKernelSettings().ncProgramPath, L"");
+}
+
+TEST_F(LoaderTest, ContinuationConversionAndDncWords)
+{
+    SetContinuedBlock(L'&');
+    CharConversionTable& conv = GetCharConversionTable();
+    conv.from[0] = L'[';
+    conv.to[0] = L'(';
+    conv.from[1] = L']';
+    conv.to[1] = L')';
+    AddDncWord(L"M198", L"M98", false);
+    LoadText("X1\n&Y2\n[C]M198P1\n");
+    EXPECT_EQ(MainText(), L"X1 &Y2\n(C)M98P1\n");
+}
+
+TEST_F(LoaderTest, DncWordsReachLibrariesOnlyWhenAsked)
+{
+    AddDncWord(L"M198", L"M98", false);
+    AddMacroLibrary(WriteFile("lib.nc", "M198P1\n"), true);
+    for (bool apply : {false, true}) {
+        GetDncWordTable().applyToMaclib = apply;
+        LoadText("M198P2\n");
+        ASSERT_EQ(LoadMacroLibrary(), 0);
+        const NcTextBuffer& b = GetNcTextBuffer();
+        const std::wstring all(b.Data() + 1, b.Data() + b.textEnd);
+        EXPECT_EQ(all.find(L"M98P2"), 0u);
+        EXPECT_EQ(all.find(apply ? L"\nM98P1" : L"\nM198P1") != std::wstring::npos, true) << apply;
+    }
+}
+
+TEST_F(LoaderTest, GenerationsAdvancePerLoad)
+{
+    NcTextBuffer& b = GetNcTextBuffer();
+    ASSERT_EQ(LoadNcProgram(L""), 0);
+    const int32_t g = b.textGeneration;
+    ASSERT_EQ(LoadNcProgram(L""), 0);
+    EXPECT_EQ(b.textGeneration, g + 1000);
+    EXPECT_EQ(b.indexGeneration, -3);
+    b.generationCounter = 999500;
+    ASSERT_EQ(LoadNcProgram(L""), 0);
+    EXPECT_EQ(b.textGeneration, 1000500);
+    ASSERT_EQ(LoadNcProgram(L""), 0);
+    EXPECT_EQ(b.textGeneration, 1000);
+}
+
+TEST_F(LoaderTest, MacroLibrariesAppendBehindHeaders)
+{
+    const std::wstring show = WriteFile("show.nc", "O9001\nM99");
+    const std::wstring hide = WriteFile("hide.nc", "O9002\nM99\n");
+    AddMacroLibrary(hide, false);
+    AddMacroLibrary(show, true);  // SHOW libraries go in front
+    ASSERT_EQ(LoadNcProgram(L""), 0);
+    ASSERT_EQ(LoadMacroLibrary(), 0);
+    const NcTextBuffer& b = GetNcTextBuffer();
+    EXPECT_EQ(AllText(), std::wstring(L"\0\n", 2) + L"(::MACLIB::" + show + L")\nO9001\nM99\n\n(::MACLIB::" + hide +
+                             L")\nO9002\nM99\n" + std::wstring(1, L'\0'));
+    EXPECT_EQ(b.mainEnd, 2);
+    const int64_t inHide = b.regions[1].start + 3;
+    EXPECT_EQ(GetLibraryShowFlag(inHide), 0);
+    EXPECT_EQ(GetLibraryShowFlag(b.regions[0].start + 3), 1);
+    EXPECT_EQ(GetLibraryShowFlag(1), 1);
+    // The hidden library is not indexed for the editor.
+    EXPECT_EQ(GetIndexedTextEnd(), b.regions[1].start - 1);
+
+    ClearMacroLibraries();
+    AddMacroLibrary(show, true);
+    AddMacroLibrary((m_dir / "gone.nc").wstring(), true);
+    LoadText("G1\n");
+    EXPECT_EQ(LoadMacroLibrary(), -5);
+    EXPECT_EQ(b.macroLibsAppended, 0);
+    EXPECT_NE(b.regions[0].start, kNoTextPos);
+}
+
+TEST_F(LoaderTest, AppendedProgramTextFollowsTheMainText)
+{
+    LoadText("O1\nM30\n");
+    ASSERT_EQ(LoadProgramText(WriteFile("second.nc", "O2\nM30")), 0);
+    EXPECT_EQ(MainText(), L"O1\nM30\nO2\nM30\n");
+    EXPECT_EQ(GetNcTextBuffer().indexGeneration, -3);
+    EXPECT_EQ(LoadProgramText(L""), 0);
+}
+
+TEST_F(LoaderTest, BufferEditsKeepPositionsInStep)
+{
+    LoadText("AB\nCD\nEF\n");
+    NcTextBuffer& b = GetNcTextBuffer();
+    SetTextCursor(7);  // start of EF
+    EXPECT_EQ(DeleteNcTextChars(4, 4), -1);
+    EXPECT_EQ(DeleteNcTextChars(4, b.mainEnd + 1), -1);
+    const int32_t gen = b.textGeneration;
+    ASSERT_EQ(DeleteNcTextChars(4, 7), 0);  // removes "CD\n"
+    EXPECT_EQ(MainText(), L"AB\nEF\n");
+    EXPECT_EQ(b.cursor, 4);
+    EXPECT_EQ(b.blockStart, 4);
+    EXPECT_EQ(b.blockEnd, 6);
+    EXPECT_EQ(b.textGeneration, gen + 1);
+    EXPECT_EQ(b.modified, 1);
+    ASSERT_TRUE(InsertNcTextChars(1, L"X\n", 2));
+    EXPECT_EQ(b.cursor, 6);
+    EXPECT_FALSE(InsertNcTextChars(b.mainEnd + 1, L"Y", 1));
+
+    // Break marks go back to line feeds, and where they were is known.
+    b.Data()[3] = 0x01;
+    const std::vector<int64_t> marks = RestoreBlockSeparators();
+    EXPECT_EQ(marks, (std::vector<int64_t>{3}));
+    EXPECT_EQ(b.Data()[3], L'\n');
+}
+
+class IndexTest : public NcKernelTest {
+protected:
+    void SetUp() override
+    {
+        NcKernelTest::SetUp();
+        GetNcProgramNaming().pnumAddress = L"O";
+    }
+    std::vector<double> Numbers()
+    {
+        std::vector<double> out;
+        for (const NcProgramEntry& e : GetNcProgramList())
+            out.push_back(e.number);
+        return out;
+    }
+};
+
+TEST_F(IndexTest, HeadsAfterSkipMarksOnlyAndOutsideComments)
+{
+    LoadText("/O1000\n/3 O3000\nX1 O2000\n(O4000)\nO500(NAME)\n");
+    ASSERT_EQ(BuildProgramIndex(), 0);
+    EXPECT_EQ(Numbers(), (std::vector<double>{500, 1000, 3000}));
+    EXPECT_TRUE(IsProgramIndexCurrent());
+    StartProgramNameEnum();
+    std::wstring name;
+    int64_t pos = 0;
+    EXPECT_EQ(FormatCurrentProgramName(name, pos), 1);
+    EXPECT_EQ(name, L"O500");
+    EXPECT_EQ(pos, GetNcProgramList()[0].headPos);
+    FormatCurrentProgramName(name, pos);
+    FormatCurrentProgramName(name, pos);
+    EXPECT_EQ(FormatCurrentProgramName(name, pos), -1);
+}
+
+TEST_F(IndexTest, DuplicateProgramsAreReported)
+{
+    AddMacroLibrary(WriteFile("lib.nc", "O1000\nM99\n"), true);
+    LoadText("O1000\nM30\n");
+    EXPECT_EQ(BuildProgramIndex(), -2025);
+    EXPECT_TRUE(GetNcProgramList().empty());
+    EXPECT_GT(PostNcMessage(-1052, -2025, 1, 1), 0);
+    ASSERT_NE(GetLastPostedMessage()->msg.cause, nullptr);
+    EXPECT_EQ(std::wstring(GetLastPostedMessage()->msg.cause->savedText), L"O1000");
+    EXPECT_EQ(GetLastPostedMessage()->msg.cause->savedOrigin, 218 | 2 << 24);
+}
+
+}  // namespace
+
+namespace {
+
+bool OnlySmallNumbers(const wchar_t* t, int64_t pos, int64_t end, double& number, std::wstring& name)
+{
+    double v = 0;
+    int64_t p = pos + 1;
+    while (p < end && t[p] >= L'0' && t[p] <= L'9')
+        v = v * 10 + (t[p++] - L'0');
+    if (p == pos + 1 || v > 5000)
+        return false;
+    number = v;
+    name = std::wstring(t + pos, t + p);
+    return true;
+}
+
+TEST_F(IndexTest, DialectHeadParserAndNameOrder)
+{
+    SetProgramHeadParser(OnlySmallNumbers);
+    SetProgramIndexByName(true);
+    LoadText("O900\nO9000\nO1000\n");
+    const long r = BuildProgramIndex();
+    SetProgramHeadParser(nullptr);
+    SetProgramIndexByName(false);
+    ASSERT_EQ(r, 0);
+    ASSERT_EQ(GetNcProgramList().size(), 2u);
+    EXPECT_EQ(GetNcProgramList()[0].name, L"O1000");  // by name: "O1000" < "O900"
+    EXPECT_EQ(GetNcProgramList()[1].name, L"O900");
+}
+
+}  // namespace

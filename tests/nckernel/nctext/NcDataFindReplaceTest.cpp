@@ -1,0 +1,147 @@
+#include "nckernel/NcDataFindReplace.h"
+
+#include "nckernel/NcDataManager.h"
+#include "nckernel/support/NcKernelTestSupport.h"
+
+namespace {
+
+class FindTest : public NcKernelTest {
+protected:
+    void SetUp() override
+    {
+        NcKernelTest::SetUp();
+        store.Initialize();
+    }
+    void TearDown() override
+    {
+        store.Initialize();
+        NcKernelTest::TearDown();
+    }
+    // Slot 0 holds the lines; further slots stay empty. (All slots index the one program text
+    // buffer, so only one of them can hold a program at a time.)
+    void MakeFiles(const std::vector<std::wstring>& lines, int slots = 1)
+    {
+        for (int f = 0; f < slots; ++f)
+            ASSERT_EQ(store.InsertData(0, -1), 0);
+        for (size_t i = 0; i < lines.size(); ++i)
+            ASSERT_EQ(store.InsertLine(0, 0, static_cast<int64_t>(i), lines[i]), 1);
+        ASSERT_EQ(store.DeleteLine(0, 0, static_cast<int64_t>(lines.size())), 1);  // the empty line
+    }
+    CNcDataManager& store = CNcDataManager::GetInstance();
+};
+
+TEST_F(FindTest, ForwardFindsAndWrapsThroughEveryFile)
+{
+    MakeFiles({L"G01 X10 G01", L"M30"});
+    CNcDataFindReplace find(store, 0, L"G01");
+    long file = 0;
+    long long line = 0;
+    long column = 5;
+    ASSERT_TRUE(find.FindNext(file, line, column));
+    EXPECT_EQ(column, 8);
+    EXPECT_EQ(find.IsOtherFile(), 0);
+    column = 9;
+    ASSERT_TRUE(find.FindNext(file, line, column));
+    EXPECT_EQ(line, 0);
+    EXPECT_EQ(column, 0);  // found again on the caret's line, on the second visit
+    EXPECT_EQ(find.IsOtherFile(), 1);
+
+    // From the last line of the only file, the search wraps to its first line.
+    file = 0;
+    line = 1;
+    column = 0;
+    ASSERT_TRUE(find.FindNext(file, line, column));
+    EXPECT_EQ(line, 0);
+    EXPECT_EQ(find.IsOtherFile(), 1);
+}
+
+TEST_F(FindTest, CasesOfMatching)
+{
+    MakeFiles({L"N1 G01X10Y5 (X AXIS)", L"x10"});
+    struct Case {
+        const wchar_t* text;
+        int caseOn;
+        int word;
+        int reverse;
+        long long line;
+        long column;
+        bool found;
+        long long foundLine;
+        long foundColumn;
+    } cases[] = {
+        {L"X10", 0, 1, 0, 0, 0, true, 0, 6},    // whole words X and 10
+        {L"X1", 0, 1, 0, 0, 0, false, 0, 0},    // 1 is not the whole word 10
+        {L"X", 0, 1, 0, 0, 7, true, 0, 13},     // comments are not special
+        {L"x10", 0, 0, 0, 0, 7, true, 1, 0},    // case ignored
+        {L"x10", 1, 0, 0, 0, 0, true, 1, 0},    // case kept: only the lower-case one
+        {L"G01", 0, 0, 1, 0, 12, true, 0, 3},   // backward from column 12
+        {L"G01", 0, 0, 1, 0, 3, true, 0, 3},    // backward: wraps back to the caret line's rest
+        {L"ZZZ", 0, 0, 0, 0, 0, false, 0, 0},
+    };
+    for (const Case& c : cases) {
+        CNcDataFindReplace find(store, 0, c.text);
+        find.SetCase(c.caseOn);
+        find.SetWord(c.word);
+        find.SetReverse(c.reverse);
+        long file = 0;
+        long long line = c.line;
+        long column = c.column;
+        const bool found = find.FindNext(file, line, column);
+        EXPECT_EQ(found, c.found) << c.text;
+        if (found && c.found) {
+            EXPECT_EQ(file, 0) << c.text;
+            EXPECT_EQ(line, c.foundLine) << c.text;
+            EXPECT_EQ(column, c.foundColumn) << c.text;
+        }
+    }
+}
+
+TEST_F(FindTest, WholeWordsInsideAnUnspacedBlock)
+{
+    MakeFiles({L"G01X10Y5"});
+    CNcDataFindReplace find(store, 0, L"X10");
+    find.SetWord(1);
+    long file = 0;
+    long long line = 0;
+    long column = 0;
+    ASSERT_TRUE(find.FindNext(file, line, column));
+    EXPECT_EQ(column, 3);
+    CNcDataFindReplace part(store, 0, L"X1");
+    part.SetWord(1);
+    column = 0;
+    EXPECT_FALSE(part.FindNext(file, line, column));
+}
+
+TEST_F(FindTest, CrossesFilesAndSetsOtherFile)
+{
+    MakeFiles({L"A", L"TARGET"}, 2);
+    CNcDataFindReplace find(store, 0, L"TARGET");
+    long file = 1;
+    long long line = 0;
+    long column = 0;
+    ASSERT_TRUE(find.FindNext(file, line, column));
+    EXPECT_EQ(file, 0);
+    EXPECT_EQ(line, 1);
+    EXPECT_EQ(find.IsOtherFile(), 1);
+
+    CNcDataFindReplace copy(find);
+    copy.SetReverse(1);
+    file = 0;
+    line = 0;
+    column = 0;
+    ASSERT_TRUE(copy.FindNext(file, line, column));  // backward wraps through the last file
+    EXPECT_EQ(file, 0);
+    EXPECT_EQ(line, 1);
+    EXPECT_EQ(copy.IsOtherFile(), 1);
+
+    // A caret outside its file still ends after one pass over the channel.
+    CNcDataFindReplace none(store, 0, L"NOTHERE");
+    file = 0;
+    line = 99;
+    column = 0;
+    EXPECT_FALSE(none.FindNext(file, line, column));
+    CNcDataFindReplace missing(store, 3, L"A");
+    EXPECT_FALSE(missing.FindNext(file, line, column));
+}
+
+}  // namespace

@@ -1,0 +1,245 @@
+#include "nckernel/NcDataManager.h"
+
+#include "nckernel/GuiPackParams.h"
+#include "nckernel/NcData.h"
+#include "nckernel/interp/NcProgramIndex.h"
+#include "nckernel/support/NcKernelTestSupport.h"
+
+#include <cstring>
+#include <vector>
+
+namespace {
+
+class NamesTest : public NcKernelTest {
+protected:
+    void SetUp() override
+    {
+        NcKernelTest::SetUp();
+        store.Initialize();
+        GetNcProgramNaming().pnumAddress = L"O";
+    }
+    void TearDown() override
+    {
+        store.Initialize();
+        NcKernelTest::TearDown();
+    }
+    void LoadProgram(const std::string& text)
+    {
+        ASSERT_EQ(store.InsertData(0, -1), 0);
+        ASSERT_EQ(store.Load(0, 0, WriteFile("p.nc", text).c_str(), 0), 0);
+    }
+    std::vector<std::wstring> Lines()
+    {
+        std::vector<std::wstring> out;
+        for (int64_t i = 0; i < store.GetLineCount(0, 0); ++i) {
+            std::wstring l;
+            store.GetLine(0, 0, i, l);
+            out.push_back(l);
+        }
+        return out;
+    }
+    CNcDataManager& store = CNcDataManager::GetInstance();
+};
+
+std::string Filler(int n)
+{
+    std::string s;
+    for (int i = 0; i < n; ++i)
+        s += "G1X" + std::to_string(i) + "\n";
+    return s;
+}
+
+TEST_F(NamesTest, ProgramNamesMapToLinesAndSortByNumber)
+{
+    LoadProgram("O100\n" + Filler(19) + "O20\n" + Filler(19) + "O200\nM30\n");
+    long slot = -1;
+    long long line = -1;
+    ASSERT_EQ(store.GetPrgNameLine(0, L"O200", slot, line), 1);
+    EXPECT_EQ(slot, 0);
+    EXPECT_EQ(line, 40);
+    EXPECT_EQ(store.GetPrgNameLine(0, L"O300", slot, line), 0);
+    EXPECT_EQ(store.GetPrgNameLine(7, L"O200", slot, line), 0);
+
+    std::vector<std::wstring> names;
+    store.GetPrgNameList(0, -1, names, 0);
+    EXPECT_EQ(names, (std::vector<std::wstring>{L"O20", L"O100", L"O200"}));
+    store.GetPrgNameList(0, 3, names, 0);
+    EXPECT_TRUE(names.empty());
+
+    // An edit discards the map; the next lookup sees the line moved.
+    ASSERT_EQ(store.InsertLine(0, 0, 30, L"G0Z5"), 1);
+    ASSERT_EQ(store.GetPrgNameLine(0, L"O200", slot, line), 1);
+    EXPECT_EQ(line, 41);
+    EXPECT_TRUE(store.HasPrgName(0, 0, 41));
+    EXPECT_FALSE(store.HasPrgName(0, 0, 42));
+}
+
+TEST_F(NamesTest, LabelsSortIgnoringCase)
+{
+    GetNcProgramNaming().namingMode = 1;
+    LoadProgram("OABD\nG1\nOabc\nG2\n");
+    std::vector<std::wstring> names;
+    store.GetPrgNameList(0, -1, names, 0);
+    EXPECT_EQ(names, (std::vector<std::wstring>{L"abc", L"ABD"}));
+}
+
+TEST_F(NamesTest, StartAndMarkerPrograms)
+{
+    LoadProgram("O100\nG1\nO200\nG2\n");
+    std::wstring name;
+    EXPECT_EQ(store.SetStartPrgName(0, L"O200"), 1);
+    ASSERT_EQ(store.GetStartPrgName(0, name), 1);
+    EXPECT_EQ(name, L"O200");
+    EXPECT_DOUBLE_EQ(GetNcProgramNaming().startNumber, 200.0);
+    EXPECT_EQ(GetNcTextBuffer().cursor, store.GetNcData(0, 0)->GetLinePtr(2));
+
+    EXPECT_EQ(store.SetStartPrgName(0, L""), 1);
+    EXPECT_EQ(store.GetStartPrgName(0, name), 0);
+    EXPECT_DOUBLE_EQ(GetNcProgramNaming().startNumber, -999999.999999);
+
+    store.SetStartPrgName(0, L"O100");
+    EXPECT_EQ(store.SetMarkerPrgName(0, L"O999", 1), 0);
+    long ch = -1;
+    long slot = -1;
+    long long line = -1;
+    EXPECT_EQ(store.GetMarkerPrgName(ch, slot, line), 0);
+    ASSERT_EQ(store.GetStartPrgName(0, name), 1);
+    EXPECT_EQ(name, L"O100");
+
+    EXPECT_EQ(store.SetMarkerPrgName(0, L"O200", 0), 1);
+    ASSERT_EQ(store.GetMarkerPrgName(ch, slot, line), 1);
+    EXPECT_EQ(line, 2);
+
+    // The start program's marker dies with its line.
+    ASSERT_EQ(store.DeleteLine(0, 0, 0), 1);
+    EXPECT_EQ(store.GetStartPrgName(0, name), 0);
+
+    std::wstring pnum;
+    GetNcProgramNaming().pnumAddress.clear();
+    store.GetPnumChr(pnum);
+    EXPECT_EQ(pnum, L"O");
+}
+
+TEST_F(NamesTest, SequenceNamesAreLookedUpInsideTheirProgram)
+{
+    LoadProgram("O100\nN10 G1\n/ N20 G2\nO200\nN30\nN10 G3\n");
+    std::wstring seq;
+    ASSERT_TRUE(store.GetSeqName(0, 0, 2, seq));
+    EXPECT_EQ(seq, L"20");
+    EXPECT_FALSE(store.GetSeqName(0, 0, 0, seq));
+    EXPECT_FALSE(store.GetSeqName(0, 4, 0, seq));
+
+    struct Case {
+        const wchar_t* program;
+        const wchar_t* sequence;
+        int found;
+        long long line;
+    } cases[] = {
+        {L"O100", L"10", 1, 1},
+        {L"O200", L"10", 1, 5},
+        {L"O100", L"30", 0, 0},  // N30 belongs to the next program
+        {L"O300", L"10", 0, 0},
+    };
+    for (const Case& c : cases) {
+        long slot = -1;
+        long long line = -1;
+        EXPECT_EQ(store.GetSeqNameLine(0, c.program, c.sequence, slot, line), c.found) << c.program << c.sequence;
+        if (c.found) {
+            EXPECT_EQ(line, c.line) << c.program << c.sequence;
+        }
+    }
+}
+
+class RenumberTest : public NamesTest {
+protected:
+    void Settings(int digits, int start, int step, int zeros, int fromProgram)
+    {
+        tagGUIPackParams pack;
+        std::memset(&pack, 0, sizeof pack);
+        store.GetNArrange(&pack);
+        EXPECT_EQ(pack.lValue[5], 16);
+        pack.lValue[0] = digits;
+        pack.lValue[1] = start;
+        pack.lValue[2] = step;
+        pack.lValue[3] = zeros;
+        pack.lValue[4] = fromProgram;
+        store.SetNArrange(&pack);
+    }
+};
+
+TEST_F(RenumberTest, DefaultsFollowTheProgramNumber)
+{
+    LoadProgram("O100\nG0X0\nN50G1X10\n\n(C)G1X20\n");
+    EXPECT_EQ(store.DoNArrange(0, 0), -1);  // never set up
+    tagGUIPackParams pack;
+    std::memset(&pack, 0, sizeof pack);
+    store.GetNArrange(&pack);
+    EXPECT_EQ(pack.lValue[0], 4);
+    EXPECT_EQ(pack.lValue[4], 1);
+    std::wstring before;
+    store.GetFileName(0, 0, before);
+
+    ASSERT_EQ(store.DoNArrange(0, 0), 0);
+    EXPECT_EQ(Lines(), (std::vector<std::wstring>{L"O100", L"N0100G0X0", L"N0101G1X10", L"", L"(C)N0102G1X20"}));
+    // The text keeps the name it was loaded under and is marked changed; the work file is gone.
+    std::wstring after;
+    store.GetFileName(0, 0, after);
+    EXPECT_EQ(after, before);
+    EXPECT_EQ(store.GetNcData(0, 0)->IsModified(), 1);
+    EXPECT_FALSE(std::filesystem::exists(GetKernelWorkFile()));
+    EXPECT_EQ(GetNcKernelSettings().ncProgramPath, before);
+}
+
+TEST_F(RenumberTest, SettingsCases)
+{
+    struct Case {
+        int digits, start, step, zeros, fromProgram;
+        const char* text;
+        std::vector<std::wstring> lines;
+    } cases[] = {
+        {4, 1, 1, 1, 0, "O100\nG0X0\nN50G1X10\n\n(C)G1X20\n",
+         {L"O100", L"N0001G0X0", L"N0002G1X10", L"", L"(C)N0003G1X20"}},
+        {3, 999, 1, 0, 0, "G1\nG2\n", {L"N999G1", L"N000G2"}},
+        {4, 0, 5, 0, 0, "G1\nG2\n", {L"NG1", L"N5G2"}},
+        {4, 1, 1, 1, 0, "/2 G1\n%\nN+10G1\nN-10G2\n", {L"/2N0001 G1", L"%", L"N0002G1", L"N0003G2"}},
+        {16, 7, 1, 1, 0, "G1\n", {L"N0000000000000007G1"}},
+        // An unclosed comment ends with its block: the following blocks are kept and renumbered.
+        {4, 1, 1, 1, 0, "(OPEN\nG1\nG2\n", {L"(OPEN", L"N0001G1", L"N0002G2"}},
+        {4, 1, 10, 1, 1, "O12 G1\nG2\n", {L"O12 G1", L"N0012G2"}},
+    };
+    for (const Case& c : cases) {
+        store.Initialize();
+        LoadProgram(c.text);
+        Settings(c.digits, c.start, c.step, c.zeros, c.fromProgram);
+        ASSERT_EQ(store.DoNArrange(0, 0), 0) << c.text;
+        EXPECT_EQ(Lines(), c.lines) << c.text;
+    }
+    Settings(17, 1, 1, 1, 1);
+    EXPECT_EQ(store.DoNArrange(0, 0), -1);
+    EXPECT_EQ(store.DoNArrange(0, 3), -1);
+}
+
+TEST_F(RenumberTest, MacroLibraryIsNotWritten)
+{
+    AddMacroLibrary(WriteFile("lib.nc", "O9000\nG65\nM99\n"), true);
+    LoadProgram("O1\nG1\n");
+    ASSERT_EQ(store.LoadMaclib(true), 0);
+    ASSERT_GT(store.GetLineCount(0, 0), 4);
+    Settings(4, 1, 1, 1, 0);
+    ASSERT_EQ(store.DoNArrange(0, 0), 0);
+    // The reload appends the library again, unchanged and behind the same single separator.
+    const std::vector<std::wstring> lines = Lines();
+    ASSERT_EQ(lines.size(), 7u);
+    EXPECT_EQ(lines[0], L"O1");
+    EXPECT_EQ(lines[1], L"N0001G1");
+    EXPECT_EQ(lines[2], L"");
+    EXPECT_EQ(lines[4], L"O9000");
+    EXPECT_EQ(lines[5], L"G65");
+
+    // Saving writes the program without the separator line.
+    const std::wstring out = (m_dir / "saved.nc").wstring();
+    ASSERT_EQ(store.OutPut(0, 0, out.c_str()), 0);
+    EXPECT_EQ(ReadBytes(out), "O1\r\nN0001G1\r\n");
+}
+
+}  // namespace

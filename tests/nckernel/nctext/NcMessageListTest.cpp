@@ -1,0 +1,253 @@
+#include "nckernel/nctext/NcMessageList.h"
+
+#include "nckernel/nctext/NcMessageDefs.h"
+#include "nckernel/support/NcKernelTestSupport.h"
+
+#include <string>
+
+namespace {
+
+const mlxConstLanguageTag kErrors[] = {
+    {-2500, L"Tool %d broken at %s"},
+    {-5100, L"Configurable warning"},
+    {-1000, L"Fatal"},
+    {-1996, L"Cannot read the file"},
+    {-2501, L"%n%p%s"},
+};
+const mlxConstLanguageTag kStrings[] = {{9074, L"Information %d"}};
+
+class MessageListTest : public NcKernelTest {
+protected:
+    void SetUp() override
+    {
+        NcKernelTest::SetUp();
+        SetErrorMessLanguageTables(kErrors, 5, nullptr, 0);
+        SetMessLanguageTable(kStrings, 1);
+        m_log = (m_dir / "messages.log").wstring();
+        SetLogFileName(m_log);
+    }
+    void TearDown() override
+    {
+        SetLogFileName(L"");
+        SetErrorMessLanguageTables(nullptr, 0, nullptr, 0);
+        SetMessLanguageTable(nullptr, 0);
+        NcKernelTest::TearDown();
+    }
+    std::string Log()
+    {
+        CloseMessageLogs();
+        return ReadBytes(m_log);
+    }
+    std::wstring m_log;
+};
+
+TEST_F(MessageListTest, DefinitionTableHasEveryCodeOnce)
+{
+    ASSERT_EQ(GetNcMessageDefCount(), static_cast<size_t>(kNcMessageDefCount));
+    const NcMessageDef* d = FindMessageDef(0, -5048);
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(d->Category(), 1);
+    EXPECT_EQ(d->Attribute(), 1);
+    EXPECT_TRUE(d->IsConfigurable());
+    EXPECT_EQ(FindMessageDef(0, -6022)->Setting(), 0);
+    EXPECT_EQ(FindMessageDef(0, -1000)->Category(), 127);
+    EXPECT_EQ(FindMessageDef(0, -1006), nullptr);
+    EXPECT_EQ(FindMessageDef(1, -1), nullptr);
+}
+
+TEST_F(MessageListTest, AlarmIsStoredNumberedQueuedAndLogged)
+{
+    EXPECT_EQ(PostNcMessage(-2500, 0, 438, 0, 7, L"X10"), 1);
+    const NcMessageNode* node = FindMessageByNumber(0);
+    ASSERT_NE(node, nullptr);
+    EXPECT_EQ(node->serial, 1);
+    EXPECT_EQ(node->msg.kind, 2);
+    EXPECT_EQ(node->msg.category, 3);
+    EXPECT_EQ(std::wstring(node->msg.text), L"Tool 7 broken at X10");
+    EXPECT_EQ(GetDisplayQueueCount(), 1);
+    EXPECT_EQ(PopDisplayMessage(), node);
+
+    EXPECT_EQ(PostNcMessage(-2500, 0, 457 | 1 << 24, 0, 1, L"Y"), 2);
+    const std::string log = Log();
+    EXPECT_NE(log.find("Tool 7 broken at X10  [E:-2500, F:438, I:0]\r\n"), std::string::npos) << log;
+    EXPECT_NE(log.find("[E:-2500, F:457, I:1]"), std::string::npos) << log;
+}
+
+TEST_F(MessageListTest, FormatsAreCheckedAgainstTheArguments)
+{
+    // Missing or mistyped arguments leave the conversions as text; nothing is read that was not passed.
+    EXPECT_GT(PostNcMessage(-2500, 0, 1, 0), 0);
+    EXPECT_EQ(std::wstring(GetLastPostedMessage()->msg.text), L"Tool %d broken at %s");
+    EXPECT_GT(PostNcMessage(-2500, 0, 1, 0, L"seven", 7), 0);
+    EXPECT_EQ(std::wstring(GetLastPostedMessage()->msg.text), L"Tool %d broken at %s");
+    EXPECT_GT(PostNcMessage(-2501, 0, 1, 0, L"a"), 0);
+    EXPECT_EQ(std::wstring(GetLastPostedMessage()->msg.text), L"%n%p%s");
+
+    struct Case {
+        const wchar_t* format;
+        std::wstring expected;
+    } cases[] = {
+        {L"%5.2f|%-4ld|%03d", L" 1.50|42  |007"},
+        {L"%c%s%%", L"Oabc%"},
+        {L"%x %I64d %ls", L"ff 123456789012 w"},
+        {L"%*d", L"   12"},
+    };
+    const NcMessageArg a1[] = {1.5, 42, 7};
+    const NcMessageArg a2[] = {L'O', L"abc"};
+    const NcMessageArg a3[] = {255, 123456789012LL, L"w"};
+    const NcMessageArg a4[] = {5, 12};
+    const NcMessageArg* args[] = {a1, a2, a3, a4};
+    const size_t counts[] = {3, 2, 3, 2};
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(FormatNcMessage(cases[i].format, args[i], counts[i]), cases[i].expected) << cases[i].format;
+}
+
+TEST_F(MessageListTest, SwitchesAndModes)
+{
+    struct Case {
+        long code;
+        long flags;
+        uint32_t messFlags;
+        bool noWarning;
+        int silent;
+        long expected;  // -1, 0, or 1 for "stored"
+    } cases[] = {
+        {-5100, 0, 2, false, 0, -1},   // warnings switched off
+        {-5100, 0, 0, true, 0, -1},    // nowarning switch
+        {-5100, 0, 0, false, 1, 0},    // silent evaluation
+        {-2500, 0, 0, false, 1, 0},    // alarm under silent evaluation
+        {-1000, 0, 0, false, 1, 1},    // category 127 still stored
+        {-6022, 0, 0, false, 0, 0},    // setting 0: off
+        {-1006, 0, 0, false, 0, -1},   // no definition
+        {9074, 0, 1, false, 0, 0},     // information switched off
+        {0, 2, 0, false, 0, 0},        // log only
+        {-1000, 2, 0, false, 0, 1},    // category 127 ignores log-only
+    };
+    for (const Case& c : cases) {
+        GetNcKernelSettings().messFlags24 = c.messFlags;
+        GetNcKernelSettings().noWarning = c.noWarning;
+        GetNcRunState().silentEvaluation = c.silent;
+        const long before = GetMessageTotalCount();
+        const long r = c.code == 0 ? PostNcMessage(c.code, 0, 1, c.flags, L"text")
+                                   : PostNcMessage(c.code, 0, 1, c.flags, 5);
+        if (c.expected == 1) {
+            EXPECT_EQ(r, before + 1) << c.code;
+        } else {
+            EXPECT_EQ(r, c.expected) << c.code;
+            EXPECT_EQ(GetMessageTotalCount(), before) << c.code;
+        }
+    }
+}
+
+TEST_F(MessageListTest, InformationKindsAndCauses)
+{
+    EXPECT_EQ(PostNcMessage(9074, 0, 1, 0, 3), 1);
+    EXPECT_EQ(GetLastPostedMessage()->msg.kind, 0);
+    EXPECT_EQ(std::wstring(GetLastPostedMessage()->msg.text), L"Information 3");
+    EXPECT_EQ(PostNcMessage(9074, 0, 1, 32, 3), 2);
+    EXPECT_EQ(GetLastPostedMessage()->msg.kind, 3);
+    EXPECT_EQ(PostNcMessage(0, 0, 1, 64, L"plain %s"), 3);
+    EXPECT_EQ(std::wstring(GetLastPostedMessage()->msg.text), L"plain %s");
+    EXPECT_EQ(GetLastPostedMessage()->msg.kind, 4);
+
+    // A related code without a definition posts nothing.
+    EXPECT_EQ(PostNcMessage(-2500, -1006, 1, 0, 1, L"a"), -1);
+    EXPECT_EQ(GetMessageTotalCount(), 3);
+
+    SetMessageWordText(L"C:\\x.nc");
+    SetMessageOrigin(159 | 1 << 24);
+    EXPECT_EQ(PostNcMessage(-1996, -5, 332 | 3 << 24, 1), 4);
+    const tagMessage& m = GetLastPostedMessage()->msg;
+    ASSERT_NE(m.cause, nullptr);
+    EXPECT_EQ(m.cause->related, -5);
+    EXPECT_EQ(m.cause->savedOrigin, 159 | 1 << 24);
+    EXPECT_EQ(std::wstring(m.cause->savedText), L"C:\\x.nc");
+    EXPECT_EQ(m.execOffset, 0);
+    EXPECT_EQ(m.toolPathRecord, -1);
+    const std::string log = Log();
+    EXPECT_NE(log.find("--- E-5  [E:-5, F:159, I:1]    ==> C:\\x.nc"), std::string::npos) << log;
+}
+
+TEST_F(MessageListTest, PoolGrowsAndNumberingContinues)
+{
+    SetLogFileName(L"");
+    EXPECT_EQ(GetMessagePoolBlockCount(), 1u);
+    long last = 0;
+    for (int i = 0; i < 501; ++i)
+        last = PostNcMessage(-2500, 0, 1, 8, i, L"x");
+    EXPECT_EQ(last, 501);
+    EXPECT_EQ(GetMessagePoolBlockCount(), 2u);
+    EXPECT_EQ(FindMessageByNumber(500)->serial, 501);
+    EXPECT_EQ(FindMessageByNumber(3)->serial, 4);
+    EXPECT_EQ(GetDisplayQueueCount(), 0);  // flag 8: not queued
+}
+
+TEST_F(MessageListTest, ShowMaskClearAndQueueStayConsistent)
+{
+    SetMessageShowMask(4);
+    EXPECT_EQ(PostNcMessage(-2500, 0, 1, 0, 1, L"a"), 1);
+    EXPECT_EQ(PostNcMessage(-5100, 0, 1, 16), 2);  // warning, queued by flag 16
+    EXPECT_EQ(PostNcMessage(-2500, 0, 1, 0, 2, L"b"), 3);
+    EXPECT_EQ(FindMessageBySerial(2)->displayNumber, -1);
+    EXPECT_EQ(FindMessageByNumber(1)->serial, 3);
+    EXPECT_EQ(FindMessageByNumber(2), nullptr);
+    EXPECT_EQ(GetDisplayQueueCount(), 3);
+    EXPECT_EQ(GetMessageCount(2), 1);
+
+    // Clearing warnings drops them from the queue too, so the queue never hands out a freed node.
+    ClearMessageList(4);
+    EXPECT_EQ(GetMessageTotalCount(), 2);
+    EXPECT_EQ(GetDisplayQueueCount(), 2);
+    EXPECT_EQ(PopDisplayMessage()->msg.kind, 2);
+    EXPECT_EQ(FindMessageBySerial(2)->msg.text[0], L'T');
+    SetMessageShowMask(31);
+    EXPECT_EQ(FindMessageByNumber(1)->serial, 2);
+
+    const std::wstring longText(300, L'x');
+    EXPECT_EQ(PostNcMessage(0, 0, 1, 0, longText), 3);
+    EXPECT_EQ(std::wstring(GetLastPostedMessage()->msg.text).size(), 255u);
+}
+
+TEST_F(MessageListTest, DisplayQueueRules)
+{
+    struct Case {
+        bool batch;
+        long prompt;
+        int execState;
+        long breakPoint;
+        long code;
+        bool queued;
+    } cases[] = {
+        {true, 0, 0, 0, -2500, false},
+        {true, 1, 0, 0, -2500, true},
+        {false, 0, 1201, 4, -1001, false},  // category 0 while stopping by break point 4
+        {false, 0, 1201, 4, -2500, true},   // category 3 still shown
+        {false, 0, 0, 4, -1001, true},      // not running
+    };
+    for (const Case& c : cases) {
+        GetNcKernelSettings().batchMode = c.batch;
+        GetNcKernelSettings().batchPrompt = c.prompt;
+        GetNcRunState().execState = c.execState;
+        GetNcKernelSettings().stdBreakPoint = c.breakPoint;
+        ClearMessageQueue();
+        ASSERT_GT(PostNcMessage(c.code, 0, 1, 4, 1, L"a"), 0);
+        EXPECT_EQ(GetDisplayQueueCount(), c.queued ? 1 : 0) << c.code << " " << c.breakPoint;
+    }
+}
+
+TEST_F(MessageListTest, PositionsAndFlaggedText)
+{
+    const long serial = PostNcMessage(-2500, 0, 1, 128, 1, L"a");
+    const double pos[3] = {1, 2, 3};
+    EXPECT_EQ(SetMessagePosition(serial, pos, 9), 0);
+    EXPECT_EQ(FindMessageBySerial(serial)->msg.hasPosition, 1);
+    EXPECT_EQ(SetMessagePosition(0, pos, 9), -1);
+    EXPECT_EQ(SetMessagePosition(serial + 1, pos, 9), -1);
+    EXPECT_EQ(SetMessagePosition(serial, nullptr, 9), -1);
+    EXPECT_EQ(std::wstring(TakeLastFlaggedMessageText()), L"Tool 1 broken at a");
+    EXPECT_EQ(TakeLastFlaggedMessageText(), nullptr);
+    FreeMessageList();
+    EXPECT_EQ(PostNcMessage(-2500, 0, 1, 0), -1);
+}
+
+}  // namespace

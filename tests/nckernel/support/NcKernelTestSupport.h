@@ -1,0 +1,71 @@
+#pragma once
+
+// Shared set-up of the kernel tests: a fresh text buffer, message list and settings per test, and
+// program files written into a private temporary folder.
+
+#include "nckernel/interp/NcKernelState.h"
+#include "nckernel/interp/NcProgramLoad.h"
+#include "nckernel/interp/NcTextBuffer.h"
+#include "nckernel/nctext/NcMessageList.h"
+#include "platform/FileSystem.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+class NcKernelTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ResetNcKernelState();
+        ClearMacroLibraries();
+        SetNcTextBufferLines(20000);
+        FreeMessageList();
+        ASSERT_EQ(InitMessageList(), 0);
+        ASSERT_EQ(AllocNcTextBuffer(), 0);
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        m_dir = std::filesystem::temp_directory_path() /
+                (std::string("nckernel-") + info->test_suite_name() + "-" + info->name());
+        std::filesystem::remove_all(m_dir);
+        std::filesystem::create_directories(m_dir);
+        GetNcKernelSettings().workFolder = m_dir.wstring();
+    }
+
+    void TearDown() override
+    {
+        FreeMessageList();
+        std::filesystem::remove_all(m_dir);
+    }
+
+    // Writes raw bytes (the file's own encoding and line ends) and returns the path.
+    std::wstring WriteFile(const std::string& name, const std::string& bytes)
+    {
+        const std::filesystem::path p = m_dir / name;
+        std::ofstream out(p, std::ios::binary);
+        out << bytes;
+        return platform::WideFromNative(p.string());
+    }
+
+    static std::string ReadBytes(const std::wstring& path)
+    {
+        std::ifstream in(platform::NativePath(path), std::ios::binary);
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    }
+
+    // Loads ASCII program text (LF line ends) into the buffer.
+    void LoadText(const std::string& text)
+    {
+        ASSERT_EQ(LoadNcProgram(WriteFile("program.nc", text)), 0);
+    }
+
+    // Main text of the buffer (without the guard character).
+    static std::wstring MainText()
+    {
+        const NcTextBuffer& b = GetNcTextBuffer();
+        return std::wstring(b.Data() + 1, b.Data() + b.mainEnd);
+    }
+
+    std::filesystem::path m_dir;
+};
