@@ -148,12 +148,12 @@ void CNcDataManager::GetNArrange(tagGUIPackParams* pack)
         return;
     if (!m_narrange)
         m_narrange = new NArrangeSetting();
-    pack->lValue[0] = m_narrange->digits;
-    pack->lValue[1] = m_narrange->start;
-    pack->lValue[2] = m_narrange->step;
-    pack->lValue[3] = m_narrange->leadingZeros;
-    pack->lValue[4] = m_narrange->numberFromProgram;
-    pack->lValue[5] = kMaxDigits;
+    PackIntSlot(*pack, 0) = m_narrange->digits;
+    PackIntSlot(*pack, 1) = m_narrange->start;
+    PackIntSlot(*pack, 2) = m_narrange->step;
+    PackIntSlot(*pack, 3) = m_narrange->leadingZeros;
+    PackIntSlot(*pack, 4) = m_narrange->numberFromProgram;
+    PackIntSlot(*pack, 5) = kMaxDigits;
 }
 
 void CNcDataManager::SetNArrange(tagGUIPackParams* pack)
@@ -162,11 +162,11 @@ void CNcDataManager::SetNArrange(tagGUIPackParams* pack)
         return;
     if (!m_narrange)
         m_narrange = new NArrangeSetting();
-    m_narrange->digits = pack->lValue[0];
-    m_narrange->start = pack->lValue[1];
-    m_narrange->step = pack->lValue[2];
-    m_narrange->leadingZeros = pack->lValue[3];
-    m_narrange->numberFromProgram = pack->lValue[4];
+    m_narrange->digits = PackIntSlot(*pack, 0);
+    m_narrange->start = PackIntSlot(*pack, 1);
+    m_narrange->step = PackIntSlot(*pack, 2);
+    m_narrange->leadingZeros = PackIntSlot(*pack, 3);
+    m_narrange->numberFromProgram = PackIntSlot(*pack, 4);
 }
 
 long CNcDataManager::DoNArrange(long ch, long slot)

@@ -157,12 +157,12 @@ protected:
         tagGUIPackParams pack;
         std::memset(&pack, 0, sizeof pack);
         store.GetNArrange(&pack);
-        EXPECT_EQ(pack.lValue[5], 16);
-        pack.lValue[0] = digits;
-        pack.lValue[1] = start;
-        pack.lValue[2] = step;
-        pack.lValue[3] = zeros;
-        pack.lValue[4] = fromProgram;
+        EXPECT_EQ(PackIntSlot(pack, 5), 16);
+        PackIntSlot(pack, 0) = digits;
+        PackIntSlot(pack, 1) = start;
+        PackIntSlot(pack, 2) = step;
+        PackIntSlot(pack, 3) = zeros;
+        PackIntSlot(pack, 4) = fromProgram;
         store.SetNArrange(&pack);
     }
 };
@@ -174,8 +174,8 @@ TEST_F(RenumberTest, DefaultsFollowTheProgramNumber)
     tagGUIPackParams pack;
     std::memset(&pack, 0, sizeof pack);
     store.GetNArrange(&pack);
-    EXPECT_EQ(pack.lValue[0], 4);
-    EXPECT_EQ(pack.lValue[4], 1);
+    EXPECT_EQ(PackIntSlot(pack, 0), 4);
+    EXPECT_EQ(PackIntSlot(pack, 4), 1);
     std::wstring before;
     store.GetFileName(0, 0, before);
 
