@@ -66,3 +66,108 @@ CUTSOLID_API int slGetCross3DMinMaxD(tagMinMax3* out, const tagMinMax3* a, const
 CUTSOLID_API void slRotate3DMinMaxD(tagMinMax3* b, const tagSLm4x4s* m);
 CUTSOLID_API void slTranslate3DMinMaxD(tagMinMax3* b, qxpos v);
 CUTSOLID_API void slStretch3DMinMaxD(tagMinMax3* b, qxpos v);
+
+// ---------------------------------------------------------------------------------------------------------
+// 2-D primitives. Tolerance (default 0.0001), unit-vector flag (default on) and the expected vertex counts
+// of the polygon being filled are per thread. Location codes: against a line 1 right, 2 left, 4 on it;
+// against a triangle or polygon 1 inside, 2 outside, 4 on the boundary.
+
+CUTSOLID_API SLg2line* slG2CreateLine();
+CUTSOLID_API SLg2lseg* slG2CreateLSeg();
+CUTSOLID_API SLg2cir* slG2CreateCir();
+CUTSOLID_API SLg2arc* slG2CreateArc();
+CUTSOLID_API SLg2tri* slG2CreateTri();
+CUTSOLID_API SLg2rect* slG2CreateRect();
+CUTSOLID_API SLg2cnvx* slG2CreateCnvx();
+CUTSOLID_API SLg2cncv* slG2CreateCncv();
+CUTSOLID_API SLg2line* slG2DestroyLine(SLg2line* p);
+CUTSOLID_API SLg2lseg* slG2DestroyLSeg(SLg2lseg* p);
+CUTSOLID_API SLg2cir* slG2DestroyCir(SLg2cir* p);
+CUTSOLID_API SLg2arc* slG2DestroyArc(SLg2arc* p);
+CUTSOLID_API SLg2tri* slG2DestroyTri(SLg2tri* p);
+CUTSOLID_API SLg2rect* slG2DestroyRect(SLg2rect* p);
+CUTSOLID_API SLg2cnvx* slG2DestroyCnvx(SLg2cnvx* p);
+CUTSOLID_API SLg2cncv* slG2DestroyCncv(SLg2cncv* p);
+CUTSOLID_API void slG2DestroyCnvxElm(SLg2cnvx* p);
+CUTSOLID_API void slG2DestroyCncvElm(SLg2cncv* p);
+
+CUTSOLID_API long slG2SetTolerance(double t);
+CUTSOLID_API double slG2GetTolerance();
+CUTSOLID_API void slG2SetUnitVec(wchar_t on);
+CUTSOLID_API wchar_t slG2GetUnitVec();
+
+CUTSOLID_API long slG2BuildLine2Vrtx(SLg2line* line, double x1, double y1, double x2, double y2);
+CUTSOLID_API long slG2BuildLine1Vec1Vrtx(SLg2line* line, double vx, double vy, double px, double py);
+CUTSOLID_API long slG2BuildLine1Vec1Vrtx1Dist(SLg2line* line, double vx, double vy, double px, double py,
+                                              double d);
+CUTSOLID_API long slG2BuildLine1Nrm1Vrtx(SLg2line* line, double nx, double ny, double px, double py);
+CUTSOLID_API long slG2BuildLSeg2Vrtx(SLg2lseg* s, double x1, double y1, double x2, double y2);
+CUTSOLID_API long slG2BuildCir1Cntr1Vrtx(SLg2cir* c, double cx, double cy, double px, double py);
+CUTSOLID_API long slG2BuildCir1Cntr1Radius(SLg2cir* c, double cx, double cy, double r);
+CUTSOLID_API long slG2BuildCir3Vrtx(SLg2cir* c, double x1, double y1, double x2, double y2, double x3, double y3);
+CUTSOLID_API long slG2BuildArc1Cntr2Vrtx(SLg2arc* arc, double cx, double cy, double xs, double ys, double xe,
+                                         double ye, wchar_t cw);
+CUTSOLID_API long slG2BuildArc2Vrtx1Radius(SLg2arc* arc, double x1, double y1, double x2, double y2, double r);
+CUTSOLID_API long slG2BuildArc3Vrtx(SLg2arc* arc, double x1, double y1, double x2, double y2, double x3,
+                                    double y3);
+CUTSOLID_API long slG2BuildTri3Vrtx(SLg2tri* t, double x1, double y1, double x2, double y2, double x3, double y3);
+
+CUTSOLID_API long slG2InitCnvx(SLg2cnvx* p, long n);
+CUTSOLID_API long slG2InitCncv(SLg2cncv* p, long n);
+CUTSOLID_API long slG2PushCnvxVrtx(SLg2cnvx* p, double x, double y);
+CUTSOLID_API long slG2PushCncvVrtx(SLg2cncv* p, double x, double y);
+
+CUTSOLID_API long slG2IsSameVrtx(double x1, double y1, double x2, double y2);
+CUTSOLID_API long slG2LocVrtxOnLine(double x, double y, const SLg2line* line);
+CUTSOLID_API long slG2IsVrtxOnLSeg(double x, double y, const SLg2lseg* s);
+CUTSOLID_API long slG2LocVrtxOnTri(double x, double y, const SLg2tri* t);
+CUTSOLID_API long slG2LocVrtxOnCnvx(double x, double y, const SLg2cnvx* p);
+CUTSOLID_API long slG2LocVrtxOnCncv(double x, double y, const SLg2cncv* p);
+CUTSOLID_API long slG2IsCLWArc3Vrtx(double x1, double y1, double x2, double y2, double x3, double y3);
+CUTSOLID_API long slG2IsCLWCncv(const SLg2cncv* p);
+CUTSOLID_API long slG2IsCnvx(const SLg2cncv* p);
+
+CUTSOLID_API long slG2DistVrtxToVrtx(double x1, double y1, double x2, double y2, long sq, double* d);
+CUTSOLID_API long slG2DistVrtxToLine(double x, double y, const SLg2line* l, long sq, long sgn, double* d);
+CUTSOLID_API long slG2DistVrtxToLSeg(double x, double y, const SLg2lseg* s, long sq, double* d);
+CUTSOLID_API long slG2ClosestVrtxToLSeg(double x, double y, const SLg2lseg* s, double& cx, double& cy);
+CUTSOLID_API long slG2LengthLSeg(const SLg2lseg* s, long sq, double* d);
+CUTSOLID_API long slG2LengthVector(double vx, double vy, long sq, double* d);
+CUTSOLID_API long slG2InnerProduct(double ux, double uy, double vx, double vy, double* d);
+CUTSOLID_API double slG2LeftRight(double ux, double uy, double vx, double vy);
+CUTSOLID_API long slG2CosAngle2Vector(double ux, double uy, double vx, double vy, double* c);
+CUTSOLID_API long slG2Bisector2Vector(double ux, double uy, double vx, double vy, double* bx, double* by);
+CUTSOLID_API long slG2UnitVector(double* x, double* y);
+CUTSOLID_API long slG2Vector2Point(double x1, double y1, double x2, double y2, double* vx, double* vy);
+CUTSOLID_API long slG2PerpVector(long cw, double x, double y, double* px, double* py);
+CUTSOLID_API long slG2PerpPointLine(const SLg2line* l, double x, double y, double* fx, double* fy);
+CUTSOLID_API long slG2AngleVrtxToVrtx(double x1, double y1, double x2, double y2, double* deg);
+CUTSOLID_API long slG2LinearInterporlate(const SLg2lseg* s, double x, double y, const double* a, const double* b,
+                                         double* out, long n);
+
+// Chords of arcs and circles; the callback receives each chord's start and end. Steps in degrees.
+CUTSOLID_API long slG2DivideArcToLSeg(const SLg2arc* arc, long n, wchar_t rev,
+                                      long (*cb)(double, double, double, double));
+CUTSOLID_API long slG2DivideArcToLSegAngle(const SLg2arc* arc, double stepDeg, wchar_t rev,
+                                           long (*cb)(double, double, double, double));
+CUTSOLID_API long slG2DivideCirToLSeg(const SLg2cir* cir, long n, wchar_t rev,
+                                      long (*cb)(double, double, double, double));
+CUTSOLID_API long slG2DivideCirToLSegAngle(const SLg2cir* cir, double stepDeg, wchar_t rev,
+                                           long (*cb)(double, double, double, double));
+
+// ---------------------------------------------------------------------------------------------------------
+// 2-D intersections. Codes in SLg2sol: 0 found, 1000 tangent, 1001 coincident lines, 1002 same circle,
+// 1003 none, 1004 near miss, 1005 nearly concentric. Mode 101 tests segment extents with box A, 100 with
+// box B, anything else not at all. The circle and arc intersections keep per-thread work records.
+
+CUTSOLID_API long slG2SolLineXLine(const SLg2line* l1, const SLg2line* l2, SLg2sol* sol);
+CUTSOLID_API long slG2SolLineXLSeg(const SLg2line* l, const SLg2lseg* s, SLg2sol* sol, long mode);
+CUTSOLID_API long slG2SolLSegXLSeg(const SLg2lseg* s1, const SLg2lseg* s2, SLg2sol* sol, long mode);
+CUTSOLID_API long slG2SolCirXLine(const SLg2cir* c, const SLg2line* l, SLg2sol* sol, long unused);
+CUTSOLID_API long slG2SolCirXLSeg(const SLg2cir* c, const SLg2lseg* s, SLg2sol* sol, long mode);
+CUTSOLID_API long slG2SolArcXLine(const SLg2arc* a, const SLg2line* l, SLg2sol* sol, long mode);
+CUTSOLID_API long slG2SolArcXLSeg(const SLg2arc* a, const SLg2lseg* s, SLg2sol* sol, long mode);
+CUTSOLID_API long slG2SolCirXCir(const SLg2cir* c1, const SLg2cir* c2, SLg2sol* sol);
+CUTSOLID_API long slG2SolCirXArc(const SLg2cir* c, const SLg2arc* a, SLg2sol* sol);
+CUTSOLID_API long slG2SolArcXArc(const SLg2arc* a1, const SLg2arc* a2, SLg2sol* sol);
+CUTSOLID_API long slG2TriXTri(SLg2tri* A, SLg2tri* B, SLg2solTriAxTriB* out);
