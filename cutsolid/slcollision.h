@@ -23,6 +23,8 @@ CUTSOLID_API long slBuildAABBTreeModelFacet(SLfacet* mesh);
 CUTSOLID_API long slBuildAABBTreeModelFacets(tagfacets* set);
 CUTSOLID_API tagaabbtreemodel* slDestroyAABBTreeModel(tagaabbtreemodel* model);
 CUTSOLID_API void ClearAABBTreeModel(tagaabbtreemodel* model);
+// Debugging: the primitive index of every leaf below node, first child first; returns the count.
+CUTSOLID_API long TreeDumpOpt(int64_t* out, tagoptaabbtreenode* node);
 
 // Tree queries: 3 on contact, 0 none, negative on error.
 CUTSOLID_API long slCollisionFacetXFacet(SLfacet* a, SLfacet* b, tagSLm4x4s* placeA,
