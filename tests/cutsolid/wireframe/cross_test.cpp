@@ -137,6 +137,22 @@ TEST(WireframeClip, ArcCrossingTheAxisTwiceIsCutIntoTwoPieces)
     EXPECT_GT(min.x, -1e-9);
 }
 
+TEST(WireframeClip, ArcWithBothEndsBeyondTheAxisKeepsThePartBetweenItsCrossings)
+{
+    const double r = std::sqrt(1.25);
+    const double a0 = std::atan2(-1.0, -0.5) * 180 / M_PI + 360, a1 = std::atan2(1.0, -0.5) * 180 / M_PI;
+    List p(Chain({Arc(-0.5, 0, r, a0, a1, WF_CCW), Line(-1, 1, -1, -1)}));
+    ASSERT_EQ(slClipWirframe(p.get(), 100, 1, 0.001), 2);
+    const auto v = Elements(p.get());
+    ASSERT_EQ(v.size(), 2u);
+    EXPECT_EQ(v[0]->kind, WF_ARC);
+    EXPECT_NEAR(Start(v[0]).x, 0.0, 1e-9);
+    EXPECT_NEAR(Start(v[0]).y, -1.0, 1e-9);
+    EXPECT_NEAR(End(v[0]).y, 1.0, 1e-9);
+    EXPECT_EQ(v[1]->v[0], 0.0);
+    ExpectClosedChain(p.get(), 1e-9);
+}
+
 TEST(WireframeClip, ContourOnThePositiveSideIsLeftAlone)
 {
     List sq(UnitSquareCcw());
