@@ -77,7 +77,8 @@ inline constexpr long WF_DXF_LAYERS = 0x200;
 CUTSOLID_API tagWireframe* slCreateWireFrame();
 CUTSOLID_API tagWireframe* slDestroyWireFrame(tagWireframe* list);
 CUTSOLID_API tagWireframe* slBuildWireFrameLine(qxpos* start, qxpos* end);
-CUTSOLID_API tagWireframe* slBuildWireFrameLine1(double x1, double y1, double z1, double x2, double y2, double z2);
+CUTSOLID_API tagWireframe* slBuildWireFrameLine1(double x1, double y1, double z1, double x2, double y2,
+                                                 double z2);
 CUTSOLID_API long slCntWireFrame(tagWireframe* list, long minLayer);
 CUTSOLID_API long slCopyWireFrame(tagWireframe* source, tagWireframe* target);
 CUTSOLID_API long slCopyOneWireFrame(tagWireframe* source, tagWireframe* target);
@@ -93,7 +94,8 @@ CUTSOLID_API tagWireframe* slDeleteZeroWireFrame(tagWireframe* list, double tole
 CUTSOLID_API void slGetMinMaxWireFrame(qxpos* maximum, qxpos* minimum, tagWireframe* list);
 
 // Arcs, circles and division points
-CUTSOLID_API tagWireframe* slBuildWireFrameArc(qxpos* centre, double radius, double startAngle, double endAngle);
+CUTSOLID_API tagWireframe* slBuildWireFrameArc(qxpos* centre, double radius, double startAngle,
+                                               double endAngle);
 CUTSOLID_API tagWireframe* slBuildWireFrameArcFrom3P(double cx, double cy, double sx, double sy, double ex,
                                                      double ey, long direction);
 CUTSOLID_API tagWireframe* slBuildWireFrameCircle(qxpos* centre, double radius);

@@ -23,14 +23,12 @@ constexpr size_t kValueLength = 255;
 // The reader of one DXF file: reads values line by line.
 class DxfFile {
 public:
-    ~DxfFile()
-    {
+    ~DxfFile() {
         m_file.Close();
         if (!m_converted.empty()) platform::RemoveFile(m_converted);
     }
 
-    bool Open(const wchar_t* path)
-    {
+    bool Open(const wchar_t* path) {
         if (!path || !CQxFile::Exists(path)) return false;
         if (!HasLineFeeds(path)) {
             if (!ConvertLineEnds(path)) return false;
@@ -40,15 +38,16 @@ public:
     }
 
     // Reads n lines and returns the first word of the last one (cut to 255 characters).
-    bool ReadValue(int n, std::wstring& value)
-    {
+    bool ReadValue(int n, std::wstring& value) {
         std::wstring line;
         for (int i = 0; i < n; ++i)
             if (!m_file.ReadLine(line)) return false;
         size_t a = 0;
-        while (a < line.size() && (line[a] == L' ' || line[a] == L'\t')) ++a;
+        while (a < line.size() && (line[a] == L' ' || line[a] == L'\t'))
+            ++a;
         size_t b = a;
-        while (b < line.size() && line[b] != L' ' && line[b] != L'\t' && line[b] != L'\n' && line[b] != L'\r') ++b;
+        while (b < line.size() && line[b] != L' ' && line[b] != L'\t' && line[b] != L'\n' && line[b] != L'\r')
+            ++b;
         value = line.substr(a, std::min(b - a, kValueLength));
         return true;
     }
@@ -56,8 +55,7 @@ public:
 private:
     // Whether the file can be read as it stands: a line feed within the first 255 characters, or no
     // carriage return at all.
-    static bool HasLineFeeds(const wchar_t* path)
-    {
+    static bool HasLineFeeds(const wchar_t* path) {
         CQxFile probe;
         if (!probe.Open(path, CQxFile::ModeRead | CQxFile::ModeBinary)) return true;
         std::wstring text;
@@ -67,8 +65,7 @@ private:
                text.find(L'\r') == std::wstring::npos;
     }
 
-    bool ConvertLineEnds(const wchar_t* path)
-    {
+    bool ConvertLineEnds(const wchar_t* path) {
         CQxFile in;
         if (!in.Open(path, CQxFile::ModeRead | CQxFile::ModeBinary)) return false;
         std::wstring text;
@@ -81,7 +78,8 @@ private:
             return false;
         }
         CQxFile out;
-        if (!out.Open(m_converted.c_str(), CQxFile::ModeWrite | CQxFile::ModeTruncate | CQxFile::ModeBinary)) return false;
+        if (!out.Open(m_converted.c_str(), CQxFile::ModeWrite | CQxFile::ModeTruncate | CQxFile::ModeBinary))
+            return false;
         out.WriteString(text.c_str());
         if (!out.Close()) {
             if (!out.GetKeptTemporaryPath().empty()) platform::RemoveFile(out.GetKeptTemporaryPath());
@@ -94,10 +92,11 @@ private:
     std::wstring m_converted;
 };
 
-bool Is(const std::wstring& a, const wchar_t* b) { return a == b; }
+bool Is(const std::wstring& a, const wchar_t* b) {
+    return a == b;
+}
 
-double ReadCoordinate(const std::wstring& text)
-{
+double ReadCoordinate(const std::wstring& text) {
     const double v = ParseDouble(text.c_str());
     return std::fabs(v) <= 1e-10 ? 0.0 : v;
 }
@@ -120,12 +119,12 @@ struct EntityState {
 // Per-thread reader state: the pending list of elements made while reading entities.
 thread_local tagWireframe* t_pending = nullptr;
 
-bool AddDxfElement(const EntityState& st, uint16_t kind, const double* v, qxpos normal, int32_t color)
-{
+bool AddDxfElement(const EntityState& st, uint16_t kind, const double* v, qxpos normal, int32_t color) {
     tagWireframe* e = WfAllocElement();
     if (!e) return false;
     e->kind = kind;
-    for (int i = 0; i < 6; ++i) e->v[i] = v[i];
+    for (int i = 0; i < 6; ++i)
+        e->v[i] = v[i];
     e->direction = WF_CCW;
     e->layer = st.layer;
     e->color = color;
@@ -137,8 +136,7 @@ bool AddDxfElement(const EntityState& st, uint16_t kind, const double* v, qxpos 
 }
 
 long StoreLayerRecord(tagLayerMap* map, int& count, const std::wstring& name, const std::wstring& lineType,
-                      bool haveColor, int colorValue)
-{
+                      bool haveColor, int colorValue) {
     if (count >= WF_LAYERMAP_ENTRIES - 1) return 0; // layers beyond the map's room are dropped
     tagLayerMap& e = map[count];
     e = tagLayerMap{};
@@ -151,15 +149,16 @@ long StoreLayerRecord(tagLayerMap* map, int& count, const std::wstring& name, co
     return 0;
 }
 
-long ReadLayerTable(DxfFile& file, tagLayerMap* map)
-{
+long ReadLayerTable(DxfFile& file, tagLayerMap* map) {
     std::wstring code, value, name, lineType;
     bool open = false, haveName = false, haveType = false, haveColor = false;
     int colorValue = 0, count = 0;
     for (;;) {
         if (!file.ReadValue(1, code)) return kFormatError;
         if (Is(code, L"0")) {
-            if (open) StoreLayerRecord(map, count, haveName ? name : L"", haveType ? lineType : L"", haveColor, colorValue);
+            if (open)
+                StoreLayerRecord(map, count, haveName ? name : L"", haveType ? lineType : L"", haveColor,
+                                 colorValue);
             open = haveName = haveType = haveColor = false;
             name.clear();
             lineType.clear();
@@ -192,8 +191,7 @@ long ReadLayerTable(DxfFile& file, tagLayerMap* map)
 
 } // namespace
 
-long slInputLayerDXF(wchar_t* path, tagLayerMap* map)
-{
+long slInputLayerDXF(wchar_t* path, tagLayerMap* map) {
     if (!map) return -1;
     DxfFile file;
     if (!file.Open(path)) return -5;
@@ -204,7 +202,8 @@ long slInputLayerDXF(wchar_t* path, tagLayerMap* map)
         if (Is(value, L"TABLE")) {
             std::wstring code;
             bool ok = file.ReadValue(1, code);
-            while (ok && !Is(code, L"2")) ok = file.ReadValue(2, code);
+            while (ok && !Is(code, L"2"))
+                ok = file.ReadValue(2, code);
             std::wstring name;
             if (!ok || !file.ReadValue(1, name)) return tableSeen ? kFormatError : kNoTable;
             if (Is(name, L"LAYER")) return ReadLayerTable(file, map);
@@ -216,8 +215,7 @@ long slInputLayerDXF(wchar_t* path, tagLayerMap* map)
 
 namespace {
 
-long CheckAndAdd(EntityState& st, const tagLayerMap* workMap)
-{
+long CheckAndAdd(EntityState& st, const tagLayerMap* workMap) {
     if (st.kind != WF_LINE && st.kind != WF_ARC && st.kind != WF_CIRCLE) return 0;
     const bool* h = st.have;
     bool complete = h[0] && h[1] && st.haveLayer;
@@ -232,8 +230,7 @@ long CheckAndAdd(EntityState& st, const tagLayerMap* workMap)
 
 // Reads the fit points of a spline after its group 70. Returns 0, a code, or 1 when a group 0 ended the
 // spline early (the caller then handles that group).
-long ReadSpline(DxfFile& file, EntityState& st, long flags)
-{
+long ReadSpline(DxfFile& file, EntityState& st, long flags) {
     const bool closed = (flags & 1) != 0;
     const int32_t color = st.haveColor ? st.color : 0;
     std::wstring code, value;
@@ -256,11 +253,13 @@ long ReadSpline(DxfFile& file, EntityState& st, long flags)
         } else if (Is(code, L"31")) {
             pt[2] = ReadCoordinate(value);
             if (complete == 0) {
-                for (int i = 0; i < 3; ++i) first[i] = pt[i];
+                for (int i = 0; i < 3; ++i)
+                    first[i] = pt[i];
             } else if (!piece(last, pt)) {
                 return kFormatError;
             }
-            for (int i = 0; i < 3; ++i) last[i] = pt[i];
+            for (int i = 0; i < 3; ++i)
+                last[i] = pt[i];
             ++complete;
         } else if (Is(code, L"74")) {
             expected = std::wcstol(value.c_str(), nullptr, 10);
@@ -271,8 +270,7 @@ long ReadSpline(DxfFile& file, EntityState& st, long flags)
 }
 
 // Reads the ENTITIES section into the pending list.
-long ReadEntities(DxfFile& file, const tagLayerMap* workMap, bool haveMap, bool callerMap)
-{
+long ReadEntities(DxfFile& file, const tagLayerMap* workMap, bool haveMap, bool callerMap) {
     std::wstring value;
     do {
         if (!file.ReadValue(2, value)) return kFormatError;
@@ -321,7 +319,8 @@ long ReadEntities(DxfFile& file, const tagLayerMap* workMap, bool haveMap, bool 
             if (st.haveLayer) return kFormatError;
             st.haveLayer = true;
             if (haveMap) {
-                const int n = slGetLayerNumFromName(const_cast<tagLayerMap*>(workMap), const_cast<wchar_t*>(value.c_str()));
+                const int n = slGetLayerNumFromName(const_cast<tagLayerMap*>(workMap),
+                                                    const_cast<wchar_t*>(value.c_str()));
                 if (n < 0) return kFormatError;
                 st.layerEntry = n;
                 st.layer = callerMap ? workMap[n].number : 0;
@@ -351,8 +350,7 @@ long ReadEntities(DxfFile& file, const tagLayerMap* workMap, bool haveMap, bool 
 
 } // namespace
 
-long slInputWireframeDXF(wchar_t* path, tagLayerMap* map)
-{
+long slInputWireframeDXF(wchar_t* path, tagLayerMap* map) {
     t_pending = slDestroyWireFrame(t_pending);
     tagLayerMap* previous = slGetCurentLayerMap();
     tagLayerMap* work = NewDefaultLayerMap();
@@ -381,8 +379,7 @@ long slInputWireframeDXF(wchar_t* path, tagLayerMap* map)
     return rc;
 }
 
-long slBuildWireFrameDXF(tagWireframe* target, tagLayerMap* map, wchar_t* path)
-{
+long slBuildWireFrameDXF(tagWireframe* target, tagLayerMap* map, wchar_t* path) {
     if (!path) return -5;
     if (!*path) return -12;
     if (!target) return -1;

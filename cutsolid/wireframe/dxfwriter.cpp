@@ -17,13 +17,11 @@ namespace {
 thread_local CQxFile* t_out = nullptr;
 thread_local tagWireframe* t_list = nullptr;
 
-void Put(const wchar_t* text)
-{
+void Put(const wchar_t* text) {
     if (t_out) t_out->WriteString(text);
 }
 
-void PutFormat(const wchar_t* format, ...)
-{
+void PutFormat(const wchar_t* format, ...) {
     const std::wstring converted = ConvertWideFormat(format);
     wchar_t buffer[1024];
     va_list args;
@@ -33,31 +31,32 @@ void PutFormat(const wchar_t* format, ...)
     if (n >= 0) Put(buffer);
 }
 
-const tagLayerMap* LayerOption(long flags)
-{
+const tagLayerMap* LayerOption(long flags) {
     return (flags & WF_DXF_LAYERS) ? slGetCurentLayerMap() : nullptr;
 }
 
-long WireframeWriter(long flags)
-{
+long WireframeWriter(long flags) {
     const tagLayerMap* map = LayerOption(flags);
     const int layers = map ? slGetCurentLayerCnt() : 0;
     for (const tagWireframe* e = t_list; e; e = e->next) {
         const double* v = e->v;
         switch (e->kind) {
         case WF_LINE:
-            PutFormat(L" 0\nLINE\n 10\n%lf\n 20\n%lf\n 30\n%lf\n 11\n%lf\n 21\n%lf\n 31\n%lf\n", v[0], v[1], v[2], v[3],
-                      v[4], v[5]);
+            PutFormat(L" 0\nLINE\n 10\n%lf\n 20\n%lf\n 30\n%lf\n 11\n%lf\n 21\n%lf\n 31\n%lf\n", v[0], v[1],
+                      v[2], v[3], v[4], v[5]);
             break;
-        case WF_CIRCLE: PutFormat(L" 0\nCIRCLE\n 10\n%lf\n 20\n%lf\n 30\n%lf\n 40\n%lf\n", v[0], v[1], v[2], v[3]); break;
+        case WF_CIRCLE:
+            PutFormat(L" 0\nCIRCLE\n 10\n%lf\n 20\n%lf\n 30\n%lf\n 40\n%lf\n", v[0], v[1], v[2], v[3]);
+            break;
         case WF_ARC: {
             // DXF arcs run counter-clockwise: a clockwise arc is written from its end to its start.
             const bool ccw = e->direction == WF_CCW;
-            PutFormat(L" 0\nARC\n 10\n%lf\n 20\n%lf\n 30\n%lf\n 40\n%lf\n 50\n%lf\n 51\n%lf\n", v[0], v[1], v[2], v[3],
-                      ccw ? v[4] : v[5], ccw ? v[5] : v[4]);
+            PutFormat(L" 0\nARC\n 10\n%lf\n 20\n%lf\n 30\n%lf\n 40\n%lf\n 50\n%lf\n 51\n%lf\n", v[0], v[1],
+                      v[2], v[3], ccw ? v[4] : v[5], ccw ? v[5] : v[4]);
             break;
         }
-        default: continue;
+        default:
+            continue;
         }
         if (map) {
             const wchar_t* name = e->layer >= 0 && e->layer < layers ? map[e->layer].name : L"0";
@@ -69,8 +68,7 @@ long WireframeWriter(long flags)
     return 0;
 }
 
-void WriteTables(long flags)
-{
+void WriteTables(long flags) {
     const tagLayerMap* map = LayerOption(flags);
     const long count = map ? slGetCurentLayerCnt() : 0;
     Put(L"  0\nSECTION\n");
@@ -79,7 +77,8 @@ void WriteTables(long flags)
     static const wchar_t* const kContinuous =
         L"  0\nLTYPE\n 2\nCONTINUOUS\n 70\n 0\n 3\nsolid line\n72\n 65\n73\n 0\n40\n0.0\n 0\nENDTAB\n";
     if (map) {
-        Put(L"  0\nLTYPE\n 2\nDASHLINE\n70\n 0\n 3\ndash line\n72\n 65\n73\n 2\n40\n3.0\n49\n1.5\n49\n-1.5\n");
+        Put(L"  0\nLTYPE\n 2\nDASHLINE\n70\n 0\n 3\ndash line\n72\n 65\n73\n "
+            L"2\n40\n3.0\n49\n1.5\n49\n-1.5\n");
         Put(kContinuous);
         PutFormat(L"  0\nTABLE\n 2\nLAYER\n70\n %ld\n", count);
         for (long i = 0; i < count; ++i) {
@@ -99,8 +98,7 @@ void WriteTables(long flags)
 
 } // namespace
 
-long slOutputDXF(wchar_t* path, long (*writer)(long flags), long flags)
-{
+long slOutputDXF(wchar_t* path, long (*writer)(long flags), long flags) {
     if (!path) return -3000;
     CQxFile file;
     if (!file.OpenForWrite(path)) return -1;
@@ -127,8 +125,7 @@ long slOutputDXF(wchar_t* path, long (*writer)(long flags), long flags)
     return 0;
 }
 
-long slWriteWireFrameToDXF(wchar_t* path, tagWireframe* list, long flags)
-{
+long slWriteWireFrameToDXF(wchar_t* path, tagWireframe* list, long flags) {
     if (!path) return -5;
     if (!list) return -1;
     tagWireframe* outer = t_list;

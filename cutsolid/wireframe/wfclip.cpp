@@ -25,8 +25,7 @@ struct ClipEntry {
 
 struct ClipTable {
     std::vector<ClipEntry> entries;
-    ~ClipTable()
-    {
+    ~ClipTable() {
         for (ClipEntry& e : entries) {
             slDestroyWireFrame(e.piece[0]);
             slDestroyWireFrame(e.piece[1]);
@@ -40,11 +39,12 @@ struct Axis {
     double Along(double x, double y) const { return mode == 100 ? y : x; }
 };
 
-double Snap(double v) { return double(float(std::fabs(v) < 1e-10 ? 0.0 : v)); }
+double Snap(double v) {
+    return double(float(std::fabs(v) < 1e-10 ? 0.0 : v));
+}
 
 // Line: false when the element needs no entry.
-bool ScanLine(const Axis& axis, const SLg2line& axisLine, tagWireframe* e, ClipEntry& entry)
-{
+bool ScanLine(const Axis& axis, const SLg2line& axisLine, tagWireframe* e, ClipEntry& entry) {
     const double s = axis.Side(e->v[0], e->v[1]), t = axis.Side(e->v[3], e->v[4]);
     if (s >= 0.0 && t >= 0.0) return false;
     entry.element = e;
@@ -74,13 +74,11 @@ bool ScanLine(const Axis& axis, const SLg2line& axisLine, tagWireframe* e, ClipE
     return true;
 }
 
-tagWireframe* ArcPiece(const tagWireframe* e, double x1, double y1, double x2, double y2)
-{
+tagWireframe* ArcPiece(const tagWireframe* e, double x1, double y1, double x2, double y2) {
     return slBuildWireFrameArcFrom3P(e->v[0], e->v[1], x1, y1, x2, y2, e->direction);
 }
 
-bool ChordsCross(qxpos a, double px, double py, qxpos b, double qx, double qy)
-{
+bool ChordsCross(qxpos a, double px, double py, qxpos b, double qx, double qy) {
     SLg2lseg s1{}, s2{};
     slG2BuildLSeg2Vrtx(&s1, a.x, a.y, px, py);
     slG2BuildLSeg2Vrtx(&s2, b.x, b.y, qx, qy);
@@ -90,8 +88,7 @@ bool ChordsCross(qxpos a, double px, double py, qxpos b, double qx, double qy)
 }
 
 // Arc: 0 no entry, 1 entry made, -1 the clip fails.
-int ScanArc(const Axis& axis, const SLg2line& axisLine, tagWireframe* e, ClipEntry& entry)
-{
+int ScanArc(const Axis& axis, const SLg2line& axisLine, tagWireframe* e, ClipEntry& entry) {
     qxpos a, b;
     GetArcEndPoints(&a, &b, e->v);
     SLg2arc arc{};
@@ -117,7 +114,8 @@ int ScanArc(const Axis& axis, const SLg2line& axisLine, tagWireframe* e, ClipEnt
     }
     entry.state = 3;
     if (n == 1) {
-        entry.piece[0] = t > s ? ArcPiece(e, sol.x[0], sol.y[0], b.x, b.y) : ArcPiece(e, a.x, a.y, sol.x[0], sol.y[0]);
+        entry.piece[0] =
+            t > s ? ArcPiece(e, sol.x[0], sol.y[0], b.x, b.y) : ArcPiece(e, a.x, a.y, sol.x[0], sol.y[0]);
         return entry.piece[0] ? 1 : -1;
     }
     if (n != 2) return -1;
@@ -139,8 +137,7 @@ int ScanArc(const Axis& axis, const SLg2line& axisLine, tagWireframe* e, ClipEnt
 
 } // namespace
 
-long slClipWirframe(tagWireframe* contour, long axisMode, long keepClosingLine, double gridStep)
-{
+long slClipWirframe(tagWireframe* contour, long axisMode, long keepClosingLine, double gridStep) {
     if (!contour) return -1;
     tagWireframe* work = slCreateWireFrame();
     if (!work) return -1;
@@ -242,7 +239,8 @@ long slClipWirframe(tagWireframe* contour, long axisMode, long keepClosingLine, 
     if (slSetWirefarmeBegin(head, qxpos{lx, ly, 0.0}) != 0) return -1;
     if (keepClosingLine == 0 && head->next) {
         tagWireframe* prev = head;
-        while (prev->next->next) prev = prev->next;
+        while (prev->next->next)
+            prev = prev->next;
         slDestroyWireFrame(prev->next);
         prev->next = nullptr;
     }

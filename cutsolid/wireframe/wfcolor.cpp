@@ -12,27 +12,37 @@ struct UV {
     double u, v;
 };
 
-UV operator-(UV a, UV b) { return {a.u - b.u, a.v - b.v}; }
-double Cross(UV a, UV b) { return a.u * b.v - a.v * b.u; }
-double Dot(UV a, UV b) { return a.u * b.u + a.v * b.v; }
-bool Close(UV a, UV b) { return std::fabs(a.u - b.u) < 1e-5 && std::fabs(a.v - b.v) < 1e-5; }
+UV operator-(UV a, UV b) {
+    return {a.u - b.u, a.v - b.v};
+}
+double Cross(UV a, UV b) {
+    return a.u * b.v - a.v * b.u;
+}
+double Dot(UV a, UV b) {
+    return a.u * b.u + a.v * b.v;
+}
+bool Close(UV a, UV b) {
+    return std::fabs(a.u - b.u) < 1e-5 && std::fabs(a.v - b.v) < 1e-5;
+}
 
 // A point of the profile element (given in the ZX plane) as (z, x).
-UV FromZX(qxpos p) { return {p.z, p.x}; }
-UV FromXY(qxpos p) { return {p.x, p.y}; }
+UV FromZX(qxpos p) {
+    return {p.z, p.x};
+}
+UV FromXY(qxpos p) {
+    return {p.x, p.y};
+}
 
 const double kSin1 = std::sin(kWfDegToRad);
 const double kCos1 = std::cos(kWfDegToRad);
 
-long LineLine(UV p, UV hs, UV he, long s, long colour, long own, bool endFlag)
-{
+long LineLine(UV p, UV hs, UV he, long s, long colour, long own, bool endFlag) {
     const double t = Cross(he - hs, p - he);
     if (!endFlag) return (s == 0 && t > 1e-6) || (s == 1 && t < -1e-6) ? colour : own;
     return (s == 0 && t < -1e-6) || (s == 1 && t > 1e-6) ? own : colour;
 }
 
-long LineArc(UV p, UV ws, UV we, UV c, const tagWireframe* h, long s, long colour, long own, bool endFlag)
-{
+long LineArc(UV p, UV ws, UV we, UV c, const tagWireframe* h, long s, long colour, long own, bool endFlag) {
     const UV r = c - UV{h->v[0], h->v[1]};
     UV t{0, 0};
     if (h->direction == WF_CCW) t = {-r.v, r.u};
@@ -59,8 +69,7 @@ long LineArc(UV p, UV ws, UV we, UV c, const tagWireframe* h, long s, long colou
     return 0;
 }
 
-long ArcLine(const tagWireframe* w, UV c, UV hs, UV he, long s, long colour, long own, bool endFlag)
-{
+long ArcLine(const tagWireframe* w, UV c, UV hs, UV he, long s, long colour, long own, bool endFlag) {
     const UV r = c - FromZX({w->v[0], w->v[1], w->v[2]});
     UV m{0, 0};
     if (w->direction == WF_CCW) m = {r.u, -r.v};
@@ -85,8 +94,7 @@ long ArcLine(const tagWireframe* w, UV c, UV hs, UV he, long s, long colour, lon
     return ownColour ? own : colour;
 }
 
-long ArcArc(const tagWireframe* w, UV c, const tagWireframe* h, long s, long colour, long own, bool endFlag)
-{
+long ArcArc(const tagWireframe* w, UV c, const tagWireframe* h, long s, long colour, long own, bool endFlag) {
     const UV r = c - FromZX({w->v[0], w->v[1], w->v[2]});
     UV t{r.v, -r.u};
     if ((w->direction == WF_CCW && endFlag) || (w->direction == WF_CW && !endFlag)) t = {-t.u, -t.v};
@@ -104,8 +112,8 @@ long ArcArc(const tagWireframe* w, UV c, const tagWireframe* h, long s, long col
 
 } // namespace
 
-long slPutColor(tagWireframe* profile, tagCpList* crossing, qxpos, qxpos, long side, long color, long endFlag)
-{
+long slPutColor(tagWireframe* profile, tagCpList* crossing, qxpos, qxpos, long side, long color,
+                long endFlag) {
     if (!profile || !crossing || !crossing->element) return -1;
     const tagWireframe* w = profile;
     const tagWireframe* h = crossing->element;
@@ -117,9 +125,13 @@ long slPutColor(tagWireframe* profile, tagCpList* crossing, qxpos, qxpos, long s
     const UV p = FromZX(flag ? we : ws);
     const bool wLine = w->kind == WF_LINE, hLine = h->kind == WF_LINE;
     const bool wArc = w->kind == WF_ARC, hArc = h->kind == WF_ARC;
-    if (wLine && hLine) return LineLine(p, FromXY({h->v[0], h->v[1], 0}), FromXY({h->v[3], h->v[4], 0}), side, color, own, flag);
+    if (wLine && hLine)
+        return LineLine(p, FromXY({h->v[0], h->v[1], 0}), FromXY({h->v[3], h->v[4], 0}), side, color, own,
+                        flag);
     if (wLine && hArc) return LineArc(p, FromZX(ws), FromZX(we), c, h, side, color, own, flag);
-    if (wArc && hLine) return ArcLine(w, c, FromXY({h->v[0], h->v[1], 0}), FromXY({h->v[3], h->v[4], 0}), side, color, own, flag);
+    if (wArc && hLine)
+        return ArcLine(w, c, FromXY({h->v[0], h->v[1], 0}), FromXY({h->v[3], h->v[4], 0}), side, color, own,
+                       flag);
     if (wArc && hArc) return ArcArc(w, c, h, side, color, own, flag);
     return -1;
 }

@@ -16,19 +16,18 @@ namespace {
 constexpr long kKeyLength = 128;
 constexpr double kPi = 3.14159265358979323846;
 
-long long GridIndex(double v, double step)
-{
+long long GridIndex(double v, double step) {
     const double q = v / step;
     const double f = std::floor(q);
     return static_cast<long long>(q - f >= 0.5 ? std::ceil(q) : f);
 }
 
-void MakeKey(long long ix, long long iy, wchar_t* key)
-{
+void MakeKey(long long ix, long long iy, wchar_t* key) {
     char text[kKeyLength];
     std::snprintf(text, sizeof text, "%lldY%lld", ix, iy);
     int i = 0;
-    for (; text[i] && i < kKeyLength - 1; ++i) key[i] = wchar_t(text[i]);
+    for (; text[i] && i < kKeyLength - 1; ++i)
+        key[i] = wchar_t(text[i]);
     key[i] = 0;
 }
 
@@ -39,8 +38,7 @@ struct EndIndex {
     ~EndIndex() { slDestroyHash(hash); }
 
     // Up to three entries under the key of the cell (ix, iy); a missing entry repeats the one before.
-    int Lookup(long long ix, long long iy, tagWireframe* found[3]) const
-    {
+    int Lookup(long long ix, long long iy, tagWireframe* found[3]) const {
         wchar_t key[kKeyLength];
         MakeKey(ix, iy, key);
         long long value = 0;
@@ -54,8 +52,7 @@ struct EndIndex {
         return 3;
     }
 
-    long Enter(qxpos p, tagWireframe* e)
-    {
+    long Enter(qxpos p, tagWireframe* e) {
         wchar_t key[kKeyLength];
         MakeKey(GridIndex(p.x, step), GridIndex(p.y, step), key);
         long long value = static_cast<long long>(reinterpret_cast<intptr_t>(e));
@@ -63,11 +60,12 @@ struct EndIndex {
     }
 };
 
-bool Near(qxpos a, qxpos b, double s) { return std::fabs(a.x - b.x) < s && std::fabs(a.y - b.y) < s; }
+bool Near(qxpos a, qxpos b, double s) {
+    return std::fabs(a.x - b.x) < s && std::fabs(a.y - b.y) < s;
+}
 
 // Turns the element so that it ends at p; false when neither end lies there.
-bool OrientTowards(tagWireframe* e, qxpos p, double s)
-{
+bool OrientTowards(tagWireframe* e, qxpos p, double s) {
     qxpos start, end;
     WfEndPoints(e, &start, &end);
     if (Near(end, p, s)) return true;
@@ -77,8 +75,7 @@ bool OrientTowards(tagWireframe* e, qxpos p, double s)
 }
 
 // The element that continues the chain at p, coming from c; null when there is none or p branches.
-tagWireframe* NextAt(const EndIndex& index, qxpos p, tagWireframe* c)
-{
+tagWireframe* NextAt(const EndIndex& index, qxpos p, tagWireframe* c) {
     const long long ix = GridIndex(p.x, index.step), iy = GridIndex(p.y, index.step);
     tagWireframe* e[3];
     index.Lookup(ix, iy, e);
@@ -103,8 +100,7 @@ enum class WalkResult { Done, Failed, NoMemory };
 
 // Walks backwards from s through the index; the chain runs in the direction of s. The walk is bounded
 // by the number of selected elements, so ends that lead back to an element other than s cannot loop.
-WalkResult Walk(const EndIndex& index, tagWireframe* s, long selected, tagWireframe*& chain)
-{
+WalkResult Walk(const EndIndex& index, tagWireframe* s, long selected, tagWireframe*& chain) {
     chain = WfNewElementCopy(s);
     if (!chain) return WalkResult::NoMemory;
     tagWireframe* sCopy = chain;
@@ -130,7 +126,8 @@ WalkResult Walk(const EndIndex& index, tagWireframe* s, long selected, tagWirefr
     // Start the chain at its first line: the elements before it move behind the last one.
     if (chain->kind != WF_LINE) {
         tagWireframe* prev = chain;
-        while (prev->next && prev->next->kind != WF_LINE) prev = prev->next;
+        while (prev->next && prev->next->kind != WF_LINE)
+            prev = prev->next;
         if (prev->next) {
             tagWireframe* line = prev->next;
             prev->next = nullptr;
@@ -142,8 +139,7 @@ WalkResult Walk(const EndIndex& index, tagWireframe* s, long selected, tagWirefr
 }
 
 // Makes each element start where the one before it ends.
-void CloseJoints(tagWireframe* chain)
-{
+void CloseJoints(tagWireframe* chain) {
     for (tagWireframe* e = chain; e; e = e->next) {
         tagWireframe* f = e->next ? e->next : chain;
         qxpos end;
@@ -166,8 +162,7 @@ void CloseJoints(tagWireframe* chain)
     }
 }
 
-double IntoPiRange(double a)
-{
+double IntoPiRange(double a) {
     if (a > kPi) return a - 2.0 * kPi;
     if (a < -kPi) return a + 2.0 * kPi;
     return a;
@@ -175,8 +170,7 @@ double IntoPiRange(double a)
 
 } // namespace
 
-long slMakeWireframeOnLineList(tagWireframe* list, long minLayer, double gridStep)
-{
+long slMakeWireframeOnLineList(tagWireframe* list, long minLayer, double gridStep) {
     if (!list) return -1;
     long selected = 0, circles = 0, others = 0;
     for (tagWireframe* e = list; e; e = e->next) {
@@ -212,7 +206,8 @@ long slMakeWireframeOnLineList(tagWireframe* list, long minLayer, double gridSte
     }
     if (!found) return -1200;
     long count = 0;
-    for (tagWireframe* e = chain; e; e = e->next) ++count;
+    for (tagWireframe* e = chain; e; e = e->next)
+        ++count;
     if (count != selected) {
         slDestroyWireFrame(chain);
         return -1200;
@@ -222,8 +217,7 @@ long slMakeWireframeOnLineList(tagWireframe* list, long minLayer, double gridSte
     return 0;
 }
 
-long slCheckRotOneLineWireFrame(tagWireframe* list)
-{
+long slCheckRotOneLineWireFrame(tagWireframe* list) {
     if (!list) return -1;
     const double tol = slG2GetTolerance();
     double sum = 0.0;
@@ -262,8 +256,7 @@ long slCheckRotOneLineWireFrame(tagWireframe* list)
     return largest ? largest->direction : -1;
 }
 
-long slChangRotOneLineWireFrame(tagWireframe* list, long sense)
-{
+long slChangRotOneLineWireFrame(tagWireframe* list, long sense) {
     const long current = slCheckRotOneLineWireFrame(list);
     if (current < 0) return -1;
     if (current == sense) return 0;
@@ -288,12 +281,12 @@ long slChangRotOneLineWireFrame(tagWireframe* list, long sense)
     return 0;
 }
 
-long slSetWirefarmeBegin(tagWireframe* list, qxpos point)
-{
+long slSetWirefarmeBegin(tagWireframe* list, qxpos point) {
     if (slCheckRotOneLineWireFrame(list) < 0) return -1;
     const double tol = slG2GetTolerance();
     std::vector<tagWireframe*> elements;
-    for (tagWireframe* e = list; e; e = e->next) elements.push_back(e);
+    for (tagWireframe* e = list; e; e = e->next)
+        elements.push_back(e);
     size_t first = elements.size();
     for (size_t i = 0; i < elements.size(); ++i) {
         qxpos s;
@@ -325,8 +318,7 @@ long slSetWirefarmeBegin(tagWireframe* list, qxpos point)
     return 0;
 }
 
-long slOpenWfToCloseWf(tagWireframe* list)
-{
+long slOpenWfToCloseWf(tagWireframe* list) {
     if (!list) return 0;
     tagWireframe* last = WfLast(list);
     qxpos start, end;

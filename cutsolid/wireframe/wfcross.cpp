@@ -14,10 +14,11 @@ namespace {
 // One result per pair of kinds: line-line, line-arc, arc-line, arc-arc.
 thread_local SLg2sol t_crossResults[4];
 
-void BuildSegment(const tagWireframe* e, SLg2lseg* seg) { slG2BuildLSeg2Vrtx(seg, e->v[0], e->v[1], e->v[3], e->v[4]); }
+void BuildSegment(const tagWireframe* e, SLg2lseg* seg) {
+    slG2BuildLSeg2Vrtx(seg, e->v[0], e->v[1], e->v[3], e->v[4]);
+}
 
-void BuildArc(const tagWireframe* e, SLg2arc* arc)
-{
+void BuildArc(const tagWireframe* e, SLg2arc* arc) {
     qxpos s, t;
     GetArcEndPoints(&s, &t, e->v);
     slG2BuildArc1Cntr2Vrtx(arc, e->v[0], e->v[1], s.x, s.y, t.x, t.y, e->direction == WF_CW ? 1 : 0);
@@ -32,8 +33,7 @@ struct ToleranceScope {
 
 } // namespace
 
-SLg2sol* slJudgeCross(tagWireframe* a, tagWireframe* b)
-{
+SLg2sol* slJudgeCross(tagWireframe* a, tagWireframe* b) {
     if (!a || !b) return nullptr;
     const bool aLine = a->kind == WF_LINE, bLine = b->kind == WF_LINE;
     if ((!aLine && a->kind != WF_ARC) || (!bLine && b->kind != WF_ARC)) return nullptr;
@@ -66,15 +66,15 @@ SLg2sol* slJudgeCross(tagWireframe* a, tagWireframe* b)
     return rc < 0 ? nullptr : sol;
 }
 
-long slPreCrossCheck(tagWireframe* a, tagWireframe* b)
-{
+long slPreCrossCheck(tagWireframe* a, tagWireframe* b) {
     if (!a || !b) return -1;
     const bool aLine = a->kind == WF_LINE, bLine = b->kind == WF_LINE;
     if ((!aLine && a->kind != WF_ARC) || (!bLine && b->kind != WF_ARC)) return -1;
     if (aLine && bLine) {
         const double t = slG2GetTolerance();
         auto apart = [t](double a0, double a1, double b0, double b1) {
-            return std::fmax(a0, a1) + t < std::fmin(b0, b1) - t || std::fmax(b0, b1) + t < std::fmin(a0, a1) - t;
+            return std::fmax(a0, a1) + t < std::fmin(b0, b1) - t ||
+                   std::fmax(b0, b1) + t < std::fmin(a0, a1) - t;
         };
         const bool x = apart(a->v[0], a->v[3], b->v[0], b->v[3]);
         const bool y = apart(a->v[1], a->v[4], b->v[1], b->v[4]);
@@ -93,18 +93,21 @@ long slPreCrossCheck(tagWireframe* a, tagWireframe* b)
     return d > a->v[3] + b->v[3] + 1.0 ? 101 : 100;
 }
 
-long slCompWireFrame(tagWireframe* first, tagWireframe* second, double tolerance)
-{
+long slCompWireFrame(tagWireframe* first, tagWireframe* second, double tolerance) {
     if (!first) {
-        for (tagWireframe* e = second; e; e = e->next) e->compMark = 3;
+        for (tagWireframe* e = second; e; e = e->next)
+            e->compMark = 3;
         return second ? 0 : -1;
     }
     if (!second) {
-        for (tagWireframe* e = first; e; e = e->next) e->compMark = 2;
+        for (tagWireframe* e = first; e; e = e->next)
+            e->compMark = 2;
         return 0;
     }
-    for (tagWireframe* e = first; e; e = e->next) e->compMark = e->kind == WF_CIRCLE ? 2 : 0;
-    for (tagWireframe* e = second; e; e = e->next) e->compMark = e->kind == WF_CIRCLE ? 3 : 0;
+    for (tagWireframe* e = first; e; e = e->next)
+        e->compMark = e->kind == WF_CIRCLE ? 2 : 0;
+    for (tagWireframe* e = second; e; e = e->next)
+        e->compMark = e->kind == WF_CIRCLE ? 3 : 0;
     for (tagWireframe* c = first; c; c = c->next) {
         if (c->kind != WF_CIRCLE) continue;
         for (tagWireframe* d = second; d; d = d->next) {
@@ -122,17 +125,17 @@ long slCompWireFrame(tagWireframe* first, tagWireframe* second, double tolerance
     return 0;
 }
 
-void slChangWireFrameColorOnCompFlg(tagWireframe* list, long color0, long color1, long color2, long color3)
-{
+void slChangWireFrameColorOnCompFlg(tagWireframe* list, long color0, long color1, long color2, long color3) {
     const long colors[4] = {color0, color1, color2, color3};
     for (tagWireframe* e = list; e; e = e->next)
         if (e->compMark >= 0 && e->compMark <= 3) e->color = int32_t(colors[e->compMark]);
 }
 
-tagCpList* slCreateCpList() { return static_cast<tagCpList*>(std::calloc(1, sizeof(tagCpList))); }
+tagCpList* slCreateCpList() {
+    return static_cast<tagCpList*>(std::calloc(1, sizeof(tagCpList)));
+}
 
-long slCopyOneCpList(tagCpList* target, tagCpList* source)
-{
+long slCopyOneCpList(tagCpList* target, tagCpList* source) {
     if (!target || !source) return -1;
     tagWireframe* element = WfAllocElement();
     if (!element) return -1;
@@ -149,8 +152,7 @@ long slCopyOneCpList(tagCpList* target, tagCpList* source)
     return 0;
 }
 
-tagCpList* slDestroyCpList(tagCpList* list)
-{
+tagCpList* slDestroyCpList(tagCpList* list) {
     while (list) {
         tagCpList* next = list->next;
         slDestroyWireFrame(list->element);
@@ -160,8 +162,7 @@ tagCpList* slDestroyCpList(tagCpList* list)
     return nullptr;
 }
 
-tagRvls* slDeleteZeroRvlForm(tagRvls* solid, double tolerance)
-{
+tagRvls* slDeleteZeroRvlForm(tagRvls* solid, double tolerance) {
     if (!solid) return nullptr;
     tagRvlForms* first = nullptr;
     tagRvlForms* last = nullptr;

@@ -8,17 +8,17 @@ namespace {
 thread_local long t_allocationsLeft = -1;
 } // namespace
 
-tagWireframe* WfAllocElement()
-{
+tagWireframe* WfAllocElement() {
     if (t_allocationsLeft == 0) return nullptr;
     if (t_allocationsLeft > 0) --t_allocationsLeft;
     return static_cast<tagWireframe*>(std::calloc(1, sizeof(tagWireframe)));
 }
 
-void WfFailAllocationsAfter(long n) { t_allocationsLeft = n; }
+void WfFailAllocationsAfter(long n) {
+    t_allocationsLeft = n;
+}
 
-double RoundToGrid(double v)
-{
+double RoundToGrid(double v) {
     // Scaling by the exact 1e11 keeps grid values such as 1 exact (1e-11 itself is not representable).
     const double q = v * 1e11;
     double f = std::floor(q);
@@ -26,25 +26,24 @@ double RoundToGrid(double v)
     return f / 1e11;
 }
 
-qxpos RoundPointToGrid(qxpos p) { return {RoundToGrid(p.x), RoundToGrid(p.y), RoundToGrid(p.z)}; }
+qxpos RoundPointToGrid(qxpos p) {
+    return {RoundToGrid(p.x), RoundToGrid(p.y), RoundToGrid(p.z)};
+}
 
-void GetArcEndPoints(qxpos* start, qxpos* end, const double* v)
-{
+void GetArcEndPoints(qxpos* start, qxpos* end, const double* v) {
     const double a0 = v[4] * kWfDegToRad;
     const double a1 = v[5] * kWfDegToRad;
     if (start) *start = RoundPointToGrid({v[0] + v[3] * std::cos(a0), v[1] + v[3] * std::sin(a0), 0.0});
     if (end) *end = RoundPointToGrid({v[0] + v[3] * std::cos(a1), v[1] + v[3] * std::sin(a1), 0.0});
 }
 
-double WfAngleDeg(double dx, double dy)
-{
+double WfAngleDeg(double dx, double dy) {
     double a = std::atan2(dy, dx) * kWfRadToDeg;
     if (a < 0.0) a += 360.0;
     return a;
 }
 
-double ArcMiddleAngle(const tagWireframe* arc)
-{
+double ArcMiddleAngle(const tagWireframe* arc) {
     double m = (arc->v[4] + arc->v[5]) / 2.0;
     const bool wraps = (arc->direction == WF_CCW && arc->v[4] > arc->v[5]) ||
                        (arc->direction == WF_CW && arc->v[4] < arc->v[5]);
@@ -55,14 +54,12 @@ double ArcMiddleAngle(const tagWireframe* arc)
     return m;
 }
 
-qxpos ArcMiddlePoint(const tagWireframe* arc)
-{
+qxpos ArcMiddlePoint(const tagWireframe* arc) {
     const double m = ArcMiddleAngle(arc) * kWfDegToRad;
     return {arc->v[0] + arc->v[3] * std::cos(m), arc->v[1] + arc->v[3] * std::sin(m), 0.0};
 }
 
-void WfEndPoints(const tagWireframe* e, qxpos* start, qxpos* end)
-{
+void WfEndPoints(const tagWireframe* e, qxpos* start, qxpos* end) {
     qxpos s{0, 0, 0}, t{0, 0, 0};
     if (e->kind == WF_LINE || e->kind == WF_SPLINE) {
         s = {e->v[0], e->v[1], e->v[2]};
@@ -74,8 +71,7 @@ void WfEndPoints(const tagWireframe* e, qxpos* start, qxpos* end)
     if (end) *end = t;
 }
 
-int GetWireframePlane(const tagWireframe* e)
-{
+int GetWireframePlane(const tagWireframe* e) {
     auto is = [](double a, double b) { return std::fabs(a - b) < 1e-4; };
     const qxpos n = e->normal;
     if (is(n.x, 0) && is(n.y, 0) && (is(n.z, 0) || is(n.z, 1) || is(n.z, -1))) return 0;
@@ -87,22 +83,26 @@ int GetWireframePlane(const tagWireframe* e)
     return -1;
 }
 
-qxpos PlanePointToWorld(qxpos p, int planeCode)
-{
+qxpos PlanePointToWorld(qxpos p, int planeCode) {
     switch (planeCode) {
-    case 1: return {-p.x, p.z, p.y};
-    case 2: return {p.x, -p.z, p.y};
-    case 3: return {p.z, p.x, p.y};
-    case 4: return {-p.z, -p.x, p.y};
-    default: return p;
+    case 1:
+        return {-p.x, p.z, p.y};
+    case 2:
+        return {p.x, -p.z, p.y};
+    case 3:
+        return {p.z, p.x, p.y};
+    case 4:
+        return {-p.z, -p.x, p.y};
+    default:
+        return p;
     }
 }
 
-void WfElementCopy(tagWireframe* target, const tagWireframe* source)
-{
+void WfElementCopy(tagWireframe* target, const tagWireframe* source) {
     target->next = nullptr;
     target->kind = source->kind;
-    for (int i = 0; i < 6; ++i) target->v[i] = source->v[i];
+    for (int i = 0; i < 6; ++i)
+        target->v[i] = source->v[i];
     target->direction = source->direction;
     target->normal = {0, 0, 0};
     target->dxfColor = 0;
@@ -111,30 +111,29 @@ void WfElementCopy(tagWireframe* target, const tagWireframe* source)
     target->compMark = source->compMark;
 }
 
-tagWireframe* WfNewElementCopy(const tagWireframe* source)
-{
+tagWireframe* WfNewElementCopy(const tagWireframe* source) {
     tagWireframe* e = WfAllocElement();
     if (e) WfElementCopy(e, source);
     return e;
 }
 
-void WfTruncateAfterFirst(tagWireframe* list)
-{
+void WfTruncateAfterFirst(tagWireframe* list) {
     slDestroyWireFrame(list->next);
     list->next = nullptr;
 }
 
-void WfAdoptList(tagWireframe* target, tagWireframe* fresh)
-{
+void WfAdoptList(tagWireframe* target, tagWireframe* fresh) {
     WfTruncateAfterFirst(target);
     *target = *fresh;
     std::free(fresh);
 }
 
-tagWireframe* WfLast(tagWireframe* list)
-{
-    while (list && list->next) list = list->next;
+tagWireframe* WfLast(tagWireframe* list) {
+    while (list && list->next)
+        list = list->next;
     return list;
 }
 
-double WfDist2(qxpos a, qxpos b) { return std::hypot(a.x - b.x, a.y - b.y); }
+double WfDist2(qxpos a, qxpos b) {
+    return std::hypot(a.x - b.x, a.y - b.y);
+}

@@ -20,11 +20,12 @@ struct OffsetState {
     long cornerDirection = 0;
 };
 
-double Dist3(qxpos a, qxpos b) { return std::sqrt((a.x - b.x) * (a.x - b.x) + (a.y - b.y) * (a.y - b.y) + (a.z - b.z) * (a.z - b.z)); }
+double Dist3(qxpos a, qxpos b) {
+    return std::sqrt((a.x - b.x) * (a.x - b.x) + (a.y - b.y) * (a.y - b.y) + (a.z - b.z) * (a.z - b.z));
+}
 
 // CUR and CORNER of one source element; false when it has no offset.
-bool OffsetElement(OffsetState& st, const tagWireframe* s)
-{
+bool OffsetElement(OffsetState& st, const tagWireframe* s) {
     if (s->kind == WF_LINE) {
         const double dx = s->v[3] - s->v[0], dy = s->v[4] - s->v[1], dz = s->v[5] - s->v[2];
         const double len = std::sqrt(dx * dx + dy * dy + dz * dz);
@@ -55,8 +56,7 @@ bool OffsetElement(OffsetState& st, const tagWireframe* s)
 }
 
 // Replaces the arc element's geometry by the arc about its centre from p to q.
-bool RebuildArc(tagWireframe* e, qxpos p, qxpos q)
-{
+bool RebuildArc(tagWireframe* e, qxpos p, qxpos q) {
     tagWireframe* arc = slBuildWireFrameArcFrom3P(e->v[0], e->v[1], p.x, p.y, q.x, q.y, e->direction);
     if (!arc) {
         qxpos c{e->v[0], e->v[1], 0.0};
@@ -76,14 +76,12 @@ bool RebuildArc(tagWireframe* e, qxpos p, qxpos q)
     return true;
 }
 
-void LinkBehind(tagWireframe* prev, tagWireframe* e)
-{
+void LinkBehind(tagWireframe* prev, tagWireframe* e) {
     e->next = prev->next;
     prev->next = e;
 }
 
-bool BridgeCorner(OffsetState& st, tagWireframe* prev, tagWireframe* nu)
-{
+bool BridgeCorner(OffsetState& st, tagWireframe* prev, tagWireframe* nu) {
     if (Dist3(st.prvEnd, st.curStart) <= 1e-7) return true;
     const double m = WfAngleDeg(st.prvEnd.x - st.corner.x, st.prvEnd.y - st.corner.y);
     const double o = WfAngleDeg(st.curStart.x - st.corner.x, st.curStart.y - st.corner.y);
@@ -113,8 +111,8 @@ bool BridgeCorner(OffsetState& st, tagWireframe* prev, tagWireframe* nu)
 }
 
 // The crossing at which PREV and NEW are joined when they cross twice.
-int PickJoinCrossing(const OffsetState& st, const tagWireframe* prev, const tagWireframe* nu, const SLg2sol* sol)
-{
+int PickJoinCrossing(const OffsetState& st, const tagWireframe* prev, const tagWireframe* nu,
+                     const SLg2sol* sol) {
     if (sol->n == 1) return 0;
     if (prev->kind == WF_ARC && nu->kind == WF_LINE) {
         const double d0 = std::hypot(sol->x[0] - st.curStart.x, sol->y[0] - st.curStart.y);
@@ -132,8 +130,7 @@ int PickJoinCrossing(const OffsetState& st, const tagWireframe* prev, const tagW
     return cosine[1] < cosine[0] ? 1 : 0;
 }
 
-bool JoinElements(OffsetState& st, tagWireframe* prev, tagWireframe* nu)
-{
+bool JoinElements(OffsetState& st, tagWireframe* prev, tagWireframe* nu) {
     st.cornerDirection = st.side == 0 ? WF_CW : WF_CCW;
     const SLg2sol* sol = slJudgeCross(prev, nu);
     if (!sol) return false;
@@ -168,10 +165,10 @@ bool JoinElements(OffsetState& st, tagWireframe* prev, tagWireframe* nu)
 }
 
 // Cuts away the loops of a self-crossing offset (elements numbered in list order).
-tagWireframe* RemoveOffsetLoops(tagWireframe* contour)
-{
+tagWireframe* RemoveOffsetLoops(tagWireframe* contour) {
     std::vector<tagWireframe*> el;
-    for (tagWireframe* e = contour; e; e = e->next) el.push_back(e);
+    for (tagWireframe* e = contour; e; e = e->next)
+        el.push_back(e);
     const size_t n = el.size();
     tagWireframe* head = nullptr;
     tagWireframe* tail = nullptr;
@@ -228,7 +225,8 @@ tagWireframe* RemoveOffsetLoops(tagWireframe* contour)
         WfEndPoints(w, &ws, &we);
         if (m < resume) continue;
         if (m == resume) {
-            const bool moved = std::fabs(latest.x - resumeAt.x) > 1e-7 || std::fabs(latest.y - resumeAt.y) > 1e-7;
+            const bool moved =
+                std::fabs(latest.x - resumeAt.x) > 1e-7 || std::fabs(latest.y - resumeAt.y) > 1e-7;
             if (!add(w, resumeAt, moved ? latest : we)) return fail();
             resume = loopE;
             resumeAt = latest;
@@ -245,8 +243,7 @@ tagWireframe* RemoveOffsetLoops(tagWireframe* contour)
 
 } // namespace
 
-tagWireframe* slMakeEasyOffsetList(long side, double distance, tagWireframe* contour)
-{
+tagWireframe* slMakeEasyOffsetList(long side, double distance, tagWireframe* contour) {
     if (!contour || (side != 0 && side != 1)) return nullptr;
     OffsetState st;
     st.side = side;
@@ -279,8 +276,7 @@ tagWireframe* slMakeEasyOffsetList(long side, double distance, tagWireframe* con
     return st.head;
 }
 
-tagWireframe* slMakeOneSideOffsetLine(tagWireframe* contour, long side, double distance, double tolerance)
-{
+tagWireframe* slMakeOneSideOffsetLine(tagWireframe* contour, long side, double distance, double tolerance) {
     if (!contour) return nullptr;
     tagWireframe* raw = slMakeEasyOffsetList(side, distance, contour);
     if (!raw) return nullptr;
@@ -294,8 +290,7 @@ tagWireframe* slMakeOneSideOffsetLine(tagWireframe* contour, long side, double d
 namespace {
 
 // Puts the offset into the result list as a clockwise chain beginning at the offset's first start.
-long FinishSide(tagWireframe* offset, tagWireframe* result, double tolerance)
-{
+long FinishSide(tagWireframe* offset, tagWireframe* result, double tolerance) {
     qxpos begin;
     WfEndPoints(offset, &begin, nullptr);
     const long rc = slCopyWireFrame(offset, result);
@@ -310,8 +305,7 @@ long FinishSide(tagWireframe* offset, tagWireframe* result, double tolerance)
 } // namespace
 
 long slMakeOffsetLine(tagWireframe* contour, tagWireframe* side0, double distance0, tagWireframe* side1,
-                      double distance1, double tolerance)
-{
+                      double distance1, double tolerance) {
     if (!contour || !side0 || !side1) return -1;
     tagWireframe* offset = slMakeOneSideOffsetLine(contour, 0, distance0, tolerance);
     if (!offset) return -10;

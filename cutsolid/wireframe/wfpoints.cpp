@@ -9,66 +9,70 @@
 
 namespace {
 
-qxpos LineStart(const tagWireframe* e) { return {e->v[0], e->v[1], e->v[2]}; }
-qxpos LineEnd(const tagWireframe* e) { return {e->v[3], e->v[4], e->v[5]}; }
-qxpos Midpoint(qxpos a, qxpos b) { return {(a.x + b.x) / 2, (a.y + b.y) / 2, (a.z + b.z) / 2}; }
-qxpos Centre(const tagWireframe* e) { return {e->v[0], e->v[1], e->v[2]}; }
+qxpos LineStart(const tagWireframe* e) {
+    return {e->v[0], e->v[1], e->v[2]};
+}
+qxpos LineEnd(const tagWireframe* e) {
+    return {e->v[3], e->v[4], e->v[5]};
+}
+qxpos Midpoint(qxpos a, qxpos b) {
+    return {(a.x + b.x) / 2, (a.y + b.y) / 2, (a.z + b.z) / 2};
+}
+qxpos Centre(const tagWireframe* e) {
+    return {e->v[0], e->v[1], e->v[2]};
+}
 
 // A point of an arc or circle in its own plane at the angle (degrees), placed in world coordinates.
-qxpos PlacedArcPoint(const tagWireframe* e, double deg, int plane, bool rounded)
-{
+qxpos PlacedArcPoint(const tagWireframe* e, double deg, int plane, bool rounded) {
     const double a = deg * kWfDegToRad;
     qxpos p{e->v[0] + e->v[3] * std::cos(a), e->v[1] + e->v[3] * std::sin(a), e->v[2]};
     if (rounded) p = RoundPointToGrid(p);
     return PlanePointToWorld(p, plane);
 }
 
-void SetExtents(SLwireframepick* r)
-{
+void SetExtents(SLwireframepick* r) {
     r->extentX = std::fabs(r->start.x - r->end.x);
     r->extentY = std::fabs(r->start.y - r->end.y);
     r->extentZ = std::fabs(r->start.z - r->end.z);
     r->length = std::sqrt(r->extentX * r->extentX + r->extentY * r->extentY + r->extentZ * r->extentZ);
 }
 
-void ClearPick(SLwireframepick* r, uint16_t kind)
-{
+void ClearPick(SLwireframepick* r, uint16_t kind) {
     *r = SLwireframepick{};
     r->kind = kind;
 }
 
 } // namespace
 
-SLwireframepick* slCreatePickWireFrame()
-{
+SLwireframepick* slCreatePickWireFrame() {
     return static_cast<SLwireframepick*>(std::calloc(1, sizeof(SLwireframepick)));
 }
 
-SLwireframepick* slDestroyPickWireFrame(SLwireframepick* record)
-{
+SLwireframepick* slDestroyPickWireFrame(SLwireframepick* record) {
     std::free(record);
     return nullptr;
 }
 
-long slGetWireframePoint(tagWireframe* element, qxpos* start, qxpos* end)
-{
+long slGetWireframePoint(tagWireframe* element, qxpos* start, qxpos* end) {
     if (!element) return -1;
     switch (element->kind) {
     case WF_LINE:
         if (start) *start = LineStart(element);
         if (end) *end = LineEnd(element);
         return 0;
-    case WF_ARC: GetArcEndPoints(start, end, element->v); return 0;
+    case WF_ARC:
+        GetArcEndPoints(start, end, element->v);
+        return 0;
     case WF_CIRCLE:
         if (!start || !end) return -1;
         *start = *end = {0, 0, 0};
         return 0;
-    default: return 0;
+    default:
+        return 0;
     }
 }
 
-long slGetWireframeMidlePoint(tagWireframe* element, qxpos* middle)
-{
+long slGetWireframeMidlePoint(tagWireframe* element, qxpos* middle) {
     if (!element || !middle) return -1;
     if (element->kind == WF_LINE)
         *middle = Midpoint(LineStart(element), LineEnd(element));
@@ -79,8 +83,7 @@ long slGetWireframeMidlePoint(tagWireframe* element, qxpos* middle)
     return 0;
 }
 
-long slGetWireframePoint_3D(tagWireframe* element, qxpos* start, qxpos* end)
-{
+long slGetWireframePoint_3D(tagWireframe* element, qxpos* start, qxpos* end) {
     if (!element) return -1;
     switch (element->kind) {
     case WF_LINE:
@@ -102,8 +105,7 @@ long slGetWireframePoint_3D(tagWireframe* element, qxpos* start, qxpos* end)
     }
 }
 
-long slGetWireframeMiddlePoint_3D(tagWireframe* element, qxpos* middle)
-{
+long slGetWireframeMiddlePoint_3D(tagWireframe* element, qxpos* middle) {
     if (!element) return -1;
     if (!middle) return 0;
     if (element->kind == WF_LINE) {
@@ -117,8 +119,7 @@ long slGetWireframeMiddlePoint_3D(tagWireframe* element, qxpos* middle)
     return 0;
 }
 
-long slSetWireframePickInfo(SLwireframepick* record, tagWireframe* element)
-{
+long slSetWireframePickInfo(SLwireframepick* record, tagWireframe* element) {
     if (!record || !element) return -1;
     ClearPick(record, element->kind);
     switch (element->kind) {
@@ -142,13 +143,13 @@ long slSetWireframePickInfo(SLwireframepick* record, tagWireframe* element)
         record->radius = element->v[3];
         record->start = record->end = record->middle = record->center;
         break;
-    default: break;
+    default:
+        break;
     }
     return 0;
 }
 
-long slSetWireframePickInfo_3D(SLwireframepick* record, tagWireframe* element)
-{
+long slSetWireframePickInfo_3D(SLwireframepick* record, tagWireframe* element) {
     if (!record || !element) return -1;
     ClearPick(record, 0);
     const int plane = GetWireframePlane(element);
@@ -175,13 +176,13 @@ long slSetWireframePickInfo_3D(SLwireframepick* record, tagWireframe* element)
         record->center = PlanePointToWorld(Centre(element), plane);
         record->start = record->end = record->middle = record->center;
         break;
-    default: break;
+    default:
+        break;
     }
     return 0;
 }
 
-long slRevWireframePickPoint(tagWireframe* element, qxpos* point)
-{
+long slRevWireframePickPoint(tagWireframe* element, qxpos* point) {
     if (!element || !point) return -1;
     const double px = point->x, py = point->y;
     if (element->kind == WF_LINE) {
@@ -205,7 +206,8 @@ long slRevWireframePickPoint(tagWireframe* element, qxpos* point)
         qxpos s, t;
         GetArcEndPoints(&s, &t, element->v);
         SLg2arc arc{};
-        if (slG2BuildArc1Cntr2Vrtx(&arc, cx, cy, s.x, s.y, t.x, t.y, element->direction == WF_CW ? 1 : 0) != 0)
+        if (slG2BuildArc1Cntr2Vrtx(&arc, cx, cy, s.x, s.y, t.x, t.y, element->direction == WF_CW ? 1 : 0) !=
+            0)
             return -1;
         slG2SolArcXLine(&arc, &line, &sol, 101);
         if (sol.n < 1) return -1;
@@ -215,7 +217,8 @@ long slRevWireframePickPoint(tagWireframe* element, qxpos* point)
         if (sol.n != 2) return -1;
     }
     int k = 0;
-    if (sol.n == 2) k = std::hypot(sol.x[0] - px, sol.y[0] - py) < std::hypot(sol.x[1] - px, sol.y[1] - py) ? 0 : 1;
+    if (sol.n == 2)
+        k = std::hypot(sol.x[0] - px, sol.y[0] - py) < std::hypot(sol.x[1] - px, sol.y[1] - py) ? 0 : 1;
     *point = {sol.x[k], sol.y[k], 0.0};
     return 0;
 }

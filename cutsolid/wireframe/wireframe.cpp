@@ -10,10 +10,11 @@
 #include "cutsolid/slgeometry.h"
 #include "cutsolid/wireframe/wfinternal.h"
 
-tagWireframe* slCreateWireFrame() { return WfAllocElement(); }
+tagWireframe* slCreateWireFrame() {
+    return WfAllocElement();
+}
 
-tagWireframe* slDestroyWireFrame(tagWireframe* list)
-{
+tagWireframe* slDestroyWireFrame(tagWireframe* list) {
     while (list) {
         tagWireframe* next = list->next;
         std::free(list);
@@ -22,8 +23,7 @@ tagWireframe* slDestroyWireFrame(tagWireframe* list)
     return nullptr;
 }
 
-tagWireframe* slBuildWireFrameLine1(double x1, double y1, double z1, double x2, double y2, double z2)
-{
+tagWireframe* slBuildWireFrameLine1(double x1, double y1, double z1, double x2, double y2, double z2) {
     tagWireframe* e = WfAllocElement();
     if (!e) return nullptr;
     e->kind = WF_LINE;
@@ -36,14 +36,12 @@ tagWireframe* slBuildWireFrameLine1(double x1, double y1, double z1, double x2, 
     return e;
 }
 
-tagWireframe* slBuildWireFrameLine(qxpos* start, qxpos* end)
-{
+tagWireframe* slBuildWireFrameLine(qxpos* start, qxpos* end) {
     if (!start || !end) return nullptr;
     return slBuildWireFrameLine1(start->x, start->y, start->z, end->x, end->y, end->z);
 }
 
-long slCntWireFrame(tagWireframe* list, long minLayer)
-{
+long slCntWireFrame(tagWireframe* list, long minLayer) {
     long n = 0;
     for (; list; list = list->next)
         if (list->layer >= minLayer) ++n;
@@ -53,8 +51,7 @@ long slCntWireFrame(tagWireframe* list, long minLayer)
 namespace {
 
 // A full copy of the source list in reverse order, or null when memory runs out (nothing is left over).
-tagWireframe* ReversedFullCopy(const tagWireframe* source)
-{
+tagWireframe* ReversedFullCopy(const tagWireframe* source) {
     tagWireframe* copy = nullptr;
     for (const tagWireframe* s = source; s; s = s->next) {
         tagWireframe* e = WfAllocElement();
@@ -71,8 +68,7 @@ tagWireframe* ReversedFullCopy(const tagWireframe* source)
 
 } // namespace
 
-long slCopyWireFrame(tagWireframe* source, tagWireframe* target)
-{
+long slCopyWireFrame(tagWireframe* source, tagWireframe* target) {
     if (!source || !target) return -1;
     WfTruncateAfterFirst(target);
     tagWireframe* copy = ReversedFullCopy(source);
@@ -81,15 +77,13 @@ long slCopyWireFrame(tagWireframe* source, tagWireframe* target)
     return 0;
 }
 
-long slCopyOneWireFrame(tagWireframe* source, tagWireframe* target)
-{
+long slCopyOneWireFrame(tagWireframe* source, tagWireframe* target) {
     if (!source || !target) return -1;
     WfElementCopy(target, source);
     return 0;
 }
 
-tagWireframe* slCombineWireFrame(tagWireframe* a, tagWireframe* b)
-{
+tagWireframe* slCombineWireFrame(tagWireframe* a, tagWireframe* b) {
     if (!a || !b) return nullptr;
     tagWireframe* ca = ReversedFullCopy(a);
     if (!ca) return nullptr;
@@ -102,8 +96,7 @@ tagWireframe* slCombineWireFrame(tagWireframe* a, tagWireframe* b)
     return ca;
 }
 
-long slMirrorWireFrame(tagWireframe* list, long axis)
-{
+long slMirrorWireFrame(tagWireframe* list, long axis) {
     if (!list) return -1;
     if (axis != 501 && axis != 502) return 0;
     const int coord = axis == 501 ? 1 : 0;
@@ -123,15 +116,17 @@ long slMirrorWireFrame(tagWireframe* list, long axis)
             else if (e->direction == WF_CW)
                 e->direction = WF_CCW;
             break;
-        case WF_CIRCLE: e->v[coord] = -e->v[coord]; break;
-        default: break;
+        case WF_CIRCLE:
+            e->v[coord] = -e->v[coord];
+            break;
+        default:
+            break;
         }
     }
     return 0;
 }
 
-void slTransWireFrame(tagWireframe* list, qxpos offset)
-{
+void slTransWireFrame(tagWireframe* list, qxpos offset) {
     for (tagWireframe* e = list; e; e = e->next) {
         if (e->kind != WF_LINE && e->kind != WF_ARC && e->kind != WF_CIRCLE) continue;
         e->v[0] += offset.x;
@@ -148,8 +143,7 @@ void slTransWireFrame(tagWireframe* list, qxpos offset)
 namespace {
 
 // ZX to XY: (x, y, z) -> (z, x, y); XY to ZX: (x, y, z) -> (y, z, x).
-void Permute(double* p, bool zxToXy)
-{
+void Permute(double* p, bool zxToXy) {
     const double x = p[0], y = p[1], z = p[2];
     if (zxToXy) {
         p[0] = z;
@@ -162,8 +156,7 @@ void Permute(double* p, bool zxToXy)
     }
 }
 
-void PermuteElement(tagWireframe* e, bool zxToXy, bool withCircles)
-{
+void PermuteElement(tagWireframe* e, bool zxToXy, bool withCircles) {
     if (e->kind == WF_LINE) {
         Permute(e->v, zxToXy);
         Permute(e->v + 3, zxToXy);
@@ -172,15 +165,14 @@ void PermuteElement(tagWireframe* e, bool zxToXy, bool withCircles)
     }
 }
 
-long PermuteList(tagWireframe* list, bool zxToXy)
-{
+long PermuteList(tagWireframe* list, bool zxToXy) {
     if (!list) return -1;
-    for (tagWireframe* e = list; e; e = e->next) PermuteElement(e, zxToXy, false);
+    for (tagWireframe* e = list; e; e = e->next)
+        PermuteElement(e, zxToXy, false);
     return 0;
 }
 
-long PermuteOne(tagWireframe* e, bool zxToXy)
-{
+long PermuteOne(tagWireframe* e, bool zxToXy) {
     if (!e) return -1;
     PermuteElement(e, zxToXy, true);
     return 0;
@@ -188,16 +180,24 @@ long PermuteOne(tagWireframe* e, bool zxToXy)
 
 } // namespace
 
-long slTransCoordinatesWireFrameZXtoXY(tagWireframe* list) { return PermuteList(list, true); }
-long slTransCoordinatesWireFrameXYtoZX(tagWireframe* list) { return PermuteList(list, false); }
-long slTransCoordinatesOneWireFrameZXtoXY(tagWireframe* element) { return PermuteOne(element, true); }
-long slTransCoordinatesOneWireFrameXYtoZX(tagWireframe* element) { return PermuteOne(element, false); }
+long slTransCoordinatesWireFrameZXtoXY(tagWireframe* list) {
+    return PermuteList(list, true);
+}
+long slTransCoordinatesWireFrameXYtoZX(tagWireframe* list) {
+    return PermuteList(list, false);
+}
+long slTransCoordinatesOneWireFrameZXtoXY(tagWireframe* element) {
+    return PermuteOne(element, true);
+}
+long slTransCoordinatesOneWireFrameXYtoZX(tagWireframe* element) {
+    return PermuteOne(element, false);
+}
 
-void slChangeWireframeDirction(tagWireframe* element)
-{
+void slChangeWireframeDirction(tagWireframe* element) {
     if (!element) return;
     if (element->kind == WF_LINE) {
-        for (int i = 0; i < 3; ++i) std::swap(element->v[i], element->v[3 + i]);
+        for (int i = 0; i < 3; ++i)
+            std::swap(element->v[i], element->v[3 + i]);
     } else if (element->kind == WF_ARC) {
         std::swap(element->v[4], element->v[5]);
         if (element->direction == WF_CCW)
@@ -207,8 +207,7 @@ void slChangeWireframeDirction(tagWireframe* element)
     }
 }
 
-tagWireframe* slDeleteZeroWireFrame(tagWireframe* list, double tolerance)
-{
+tagWireframe* slDeleteZeroWireFrame(tagWireframe* list, double tolerance) {
     tagWireframe* first = nullptr;
     tagWireframe* last = nullptr;
     while (list) {
@@ -234,8 +233,7 @@ namespace {
 
 struct Box2 {
     double xmin, ymin, xmax, ymax;
-    void Add(double x, double y)
-    {
+    void Add(double x, double y) {
         xmin = std::min(xmin, x);
         xmax = std::max(xmax, x);
         ymin = std::min(ymin, y);
@@ -243,17 +241,19 @@ struct Box2 {
     }
 };
 
-Box2 PointBox(double x, double y) { return {x, y, x, y}; }
+Box2 PointBox(double x, double y) {
+    return {x, y, x, y};
+}
 
 // Box of an arc: its end points and its crossings with the axis-parallel lines through its centre.
-Box2 ArcBox(const tagWireframe* e)
-{
+Box2 ArcBox(const tagWireframe* e) {
     qxpos s, t;
     GetArcEndPoints(&s, &t, e->v);
     Box2 box = PointBox(s.x, s.y);
     box.Add(t.x, t.y);
     SLg2arc arc{};
-    if (slG2BuildArc1Cntr2Vrtx(&arc, e->v[0], e->v[1], s.x, s.y, t.x, t.y, e->direction == WF_CW ? 1 : 0) != 0)
+    if (slG2BuildArc1Cntr2Vrtx(&arc, e->v[0], e->v[1], s.x, s.y, t.x, t.y, e->direction == WF_CW ? 1 : 0) !=
+        0)
         return box;
     const double cx = e->v[0], cy = e->v[1];
     SLg2line lines[2]{};
@@ -262,16 +262,18 @@ Box2 ArcBox(const tagWireframe* e)
     for (const SLg2line& line : lines) {
         SLg2sol sol{};
         if (slG2SolArcXLine(&arc, &line, &sol, 101) != 0) continue;
-        for (int i = 0; i < sol.n && i < 2; ++i) box.Add(sol.x[i], sol.y[i]);
+        for (int i = 0; i < sol.n && i < 2; ++i)
+            box.Add(sol.x[i], sol.y[i]);
     }
     return box;
 }
 
-Box2 ElementBox(const tagWireframe* e)
-{
+Box2 ElementBox(const tagWireframe* e) {
     switch (e->kind) {
-    case WF_CIRCLE: return {e->v[0] - e->v[3], e->v[1] - e->v[3], e->v[0] + e->v[3], e->v[1] + e->v[3]};
-    case WF_ARC: return ArcBox(e);
+    case WF_CIRCLE:
+        return {e->v[0] - e->v[3], e->v[1] - e->v[3], e->v[0] + e->v[3], e->v[1] + e->v[3]};
+    case WF_ARC:
+        return ArcBox(e);
     default: {
         Box2 box = PointBox(e->v[0], e->v[1]);
         box.Add(e->v[3], e->v[4]);
@@ -282,8 +284,7 @@ Box2 ElementBox(const tagWireframe* e)
 
 } // namespace
 
-void slGetMinMaxWireFrame(qxpos* maximum, qxpos* minimum, tagWireframe* list)
-{
+void slGetMinMaxWireFrame(qxpos* maximum, qxpos* minimum, tagWireframe* list) {
     if (!list) return;
     Box2 box = ElementBox(list);
     for (tagWireframe* e = list->next; e; e = e->next) {

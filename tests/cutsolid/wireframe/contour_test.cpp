@@ -14,8 +14,7 @@ using namespace wftest;
 
 namespace {
 
-TEST(Contour, FourLooseLinesChainIntoOneCounterClockwiseSquare)
-{
+TEST(Contour, FourLooseLinesChainIntoOneCounterClockwiseSquare) {
     // bottom, top, right, left
     List l(Chain({Line(0, 0, 1, 0), Line(0, 1, 1, 1), Line(1, 0, 1, 1), Line(0, 0, 0, 1)}));
     tagWireframe* handle = l.head;
@@ -34,19 +33,18 @@ TEST(Contour, FourLooseLinesChainIntoOneCounterClockwiseSquare)
     EXPECT_EQ(slCheckRotOneLineWireFrame(l.get()), WF_CCW);
 }
 
-TEST(Contour, ChainingClosesJointsThatMissByLessThanTheGrid)
-{
+TEST(Contour, ChainingClosesJointsThatMissByLessThanTheGrid) {
     // Ends miss by 0.0004 in x: some keys fall into one cell, others into neighbouring cells.
     for (double shift : {0.0, 0.0003, 0.0006}) {
-        List l(Chain({Line(shift, 0, 1, 0), Line(1.0004, 0, 1, 1), Line(1 + shift, 1, 0, 1), Line(0.0004, 1, 0, 0)}));
+        List l(Chain(
+            {Line(shift, 0, 1, 0), Line(1.0004, 0, 1, 1), Line(1 + shift, 1, 0, 1), Line(0.0004, 1, 0, 0)}));
         ASSERT_EQ(slMakeWireframeOnLineList(l.get(), 0, 0.001), 0) << shift;
         ExpectClosedChain(l.get(), 1e-15);
         EXPECT_EQ(slCntWireFrame(l.get(), 0), 4);
     }
 }
 
-TEST(Contour, ChainingDropsUnselectedLayersAndKeepsArcs)
-{
+TEST(Contour, ChainingDropsUnselectedLayersAndKeepsArcs) {
     tagWireframe* stray = Line(5, 5, 6, 6);
     stray->layer = -1;
     List l(Chain({Arc(0, 0, 1, 0, 180, WF_CCW), stray, Line(-1, 0, 1, 0)}));
@@ -64,11 +62,12 @@ struct FailCase {
     long expected;
 };
 
-TEST(Contour, ChainingFailuresLeaveTheListUnchanged)
-{
+TEST(Contour, ChainingFailuresLeaveTheListUnchanged) {
     const FailCase cases[] = {
         {"open polyline", {{0, 0, 1, 0}, {1, 0, 1, 1}}, -1200},
-        {"three elements in one point", {{0, 0, 1, 0}, {1, 0, 1, 1}, {1, 1, 0, 0}, {0, 0, -1, 0}, {-1, 0, -1, -1}}, -1200},
+        {"three elements in one point",
+         {{0, 0, 1, 0}, {1, 0, 1, 1}, {1, 1, 0, 0}, {0, 0, -1, 0}, {-1, 0, -1, -1}},
+         -1200},
     };
     for (const FailCase& c : cases) {
         List l;
@@ -92,8 +91,7 @@ TEST(Contour, ChainingFailuresLeaveTheListUnchanged)
     EXPECT_EQ(slMakeWireframeOnLineList(nullptr, 0, 0.001), -1);
 }
 
-TEST(Contour, WalkIsBoundedWhenNearlyTouchingEndsLeadBackElsewhere)
-{
+TEST(Contour, WalkIsBoundedWhenNearlyTouchingEndsLeadBackElsewhere) {
     // The short line's two ends fall into neighbouring cells of the 1.0 grid, each within reach of the
     // other: an unbounded walk from the first line would take the short line again and again.
     List l(Chain({Line(0, 0, 0, -5), Line(1.6, 0, 0.9, 0)}));
@@ -101,8 +99,7 @@ TEST(Contour, WalkIsBoundedWhenNearlyTouchingEndsLeadBackElsewhere)
     EXPECT_EQ(slCntWireFrame(l.get(), 0), 2);
 }
 
-TEST(Contour, ChainingReportsMemoryShortage)
-{
+TEST(Contour, ChainingReportsMemoryShortage) {
     List l(UnitSquareCcw());
     WfFailAllocationsAfter(2);
     EXPECT_EQ(slMakeWireframeOnLineList(l.get(), 0, 0.001), -6);
@@ -110,8 +107,7 @@ TEST(Contour, ChainingReportsMemoryShortage)
     EXPECT_EQ(slCntWireFrame(l.get(), 0), 4);
 }
 
-TEST(Contour, SenseOfRectanglesAndArcProfiles)
-{
+TEST(Contour, SenseOfRectanglesAndArcProfiles) {
     List ccw(Chain({Line(0, 0, 2, 0), Line(2, 0, 2, 1), Line(2, 1, 0, 1), Line(0, 1, 0, 0)}));
     EXPECT_EQ(slCheckRotOneLineWireFrame(ccw.get()), WF_CCW);
     List cw(Chain({Line(0, 0, 0, 1), Line(0, 1, 2, 1), Line(2, 1, 2, 0), Line(2, 0, 0, 0)}));
@@ -126,8 +122,7 @@ TEST(Contour, SenseOfRectanglesAndArcProfiles)
     EXPECT_EQ(slCheckRotOneLineWireFrame(open.get()), -1);
 }
 
-TEST(Contour, ReversalTurnsOrderAndEveryElement)
-{
+TEST(Contour, ReversalTurnsOrderAndEveryElement) {
     List cw(Chain({Line(0, 0, 0, 1), Line(0, 1, 2, 1), Arc(2, 0.5, 0.5, 90, 270, WF_CW), Line(2, 0, 0, 0)}));
     tagWireframe* handle = cw.head;
     ASSERT_EQ(slChangRotOneLineWireFrame(cw.get(), WF_CCW), 0);
@@ -144,8 +139,7 @@ TEST(Contour, ReversalTurnsOrderAndEveryElement)
     EXPECT_EQ(cw.head->v[3], 2.0);
 }
 
-TEST(Contour, SettingTheStartRotatesTheChain)
-{
+TEST(Contour, SettingTheStartRotatesTheChain) {
     List sq(UnitSquareCcw());
     ASSERT_EQ(slSetWirefarmeBegin(sq.get(), {1, 1, 0}), 0);
     const auto v = Elements(sq.get());
@@ -159,8 +153,7 @@ TEST(Contour, SettingTheStartRotatesTheChain)
     EXPECT_EQ(Start(sq.head).x, 1.0);
 }
 
-TEST(Contour, ClosingAnOpenChain)
-{
+TEST(Contour, ClosingAnOpenChain) {
     List open(Chain({Line(0, 0, 1, 0), Line(1, 0, 1, 1), Line(1, 1, 0, 1), Line(0, 1, 0, 0.001)}));
     EXPECT_EQ(slCheckRotOneLineWireFrame(open.get()), -1);
     EXPECT_EQ(slOpenWfToCloseWf(open.get()), 1);
@@ -173,8 +166,7 @@ TEST(Contour, ClosingAnOpenChain)
     EXPECT_EQ(slOpenWfToCloseWf(nullptr), 0);
 }
 
-TEST(Contour, ClosingReportsMemoryShortageInsteadOfSuccess)
-{
+TEST(Contour, ClosingReportsMemoryShortageInsteadOfSuccess) {
     List open(Chain({Line(0, 0, 1, 0), Line(1, 0, 1, 1)}));
     WfFailAllocationsAfter(0);
     EXPECT_EQ(slOpenWfToCloseWf(open.get()), -6);

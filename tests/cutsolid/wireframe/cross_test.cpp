@@ -15,8 +15,7 @@ using namespace wftest;
 
 namespace {
 
-TEST(WireframeCross, CrossingsOfLinesAndArcsKeepTheTolerance)
-{
+TEST(WireframeCross, CrossingsOfLinesAndArcsKeepTheTolerance) {
     slG2SetTolerance(0.25);
     List a(Line(0, 0, 1, 0)), b(Line(1, 0, 1, 1)), c(Line(0, 1, 1, 1));
     const SLg2sol* s = slJudgeCross(a.get(), b.get());
@@ -44,8 +43,7 @@ TEST(WireframeCross, CrossingsOfLinesAndArcsKeepTheTolerance)
     slG2SetTolerance(0.0001);
 }
 
-TEST(WireframeCross, QuickTestByBoxesAndDistances)
-{
+TEST(WireframeCross, QuickTestByBoxesAndDistances) {
     List arc(Chain({Arc(0, 1.9, 1, 0, 90, WF_CCW)}));
     List line(Line(-5, 0, 5, 0));
     EXPECT_EQ(slPreCrossCheck(line.get(), arc.get()), 100);
@@ -64,13 +62,11 @@ TEST(WireframeCross, QuickTestByBoxesAndDistances)
 }
 
 // A profile symmetric about the Y axis: bottom line, right side, upper half circle, left side.
-tagWireframe* ArchProfile()
-{
+tagWireframe* ArchProfile() {
     return Chain({Line(-2, 0, 2, 0), Line(2, 0, 2, 1), Arc(0, 1, 2, 0, 180, WF_CCW), Line(-2, 1, -2, 0)});
 }
 
-TEST(WireframeClip, KeepsTheRightHalfClosedOnTheAxis)
-{
+TEST(WireframeClip, KeepsTheRightHalfClosedOnTheAxis) {
     List p(ArchProfile());
     tagWireframe* handle = p.head;
     ASSERT_EQ(slClipWirframe(p.get(), 100, 1, 0.001), 3);
@@ -99,8 +95,7 @@ TEST(WireframeClip, KeepsTheRightHalfClosedOnTheAxis)
     EXPECT_NEAR(End(w[2]).y, 3.0, 1e-9);
 }
 
-TEST(WireframeClip, ModeHundredOneKeepsTheUpperHalf)
-{
+TEST(WireframeClip, ModeHundredOneKeepsTheUpperHalf) {
     List sq(Chain({Line(-1, -1, 1, -1), Line(1, -1, 1, 1), Line(1, 1, -1, 1), Line(-1, 1, -1, -1)}));
     ASSERT_GT(slClipWirframe(sq.get(), 101, 1, 0.001), 0);
     qxpos max{}, min{};
@@ -113,16 +108,14 @@ TEST(WireframeClip, ModeHundredOneKeepsTheUpperHalf)
     ExpectClosedChain(sq.get());
 }
 
-TEST(WireframeClip, CrossingsAreRoundedToSinglePrecision)
-{
+TEST(WireframeClip, CrossingsAreRoundedToSinglePrecision) {
     List p(Chain({Line(-1, 0.1, 1, 0.1), Line(1, 0.1, 1, 2), Line(1, 2, -1, 2), Line(-1, 2, -1, 0.1)}));
     ASSERT_GT(slClipWirframe(p.get(), 100, 1, 0.001), 0);
     EXPECT_EQ(Start(p.head).x, 0.0);
     EXPECT_EQ(Start(p.head).y, 0.10000000149011612);
 }
 
-TEST(WireframeClip, ArcCrossingTheAxisTwiceIsCutIntoTwoPieces)
-{
+TEST(WireframeClip, ArcCrossingTheAxisTwiceIsCutIntoTwoPieces) {
     const double r = std::sqrt(1.25);
     const double a0 = std::atan2(1.0, 0.5) * 180 / M_PI;
     List p(Chain({Line(1, -1, 1, 1), Arc(0.5, 0, r, a0, 360 - a0, WF_CCW)}));
@@ -137,8 +130,7 @@ TEST(WireframeClip, ArcCrossingTheAxisTwiceIsCutIntoTwoPieces)
     EXPECT_GT(min.x, -1e-9);
 }
 
-TEST(WireframeClip, ArcWithBothEndsBeyondTheAxisKeepsThePartBetweenItsCrossings)
-{
+TEST(WireframeClip, ArcWithBothEndsBeyondTheAxisKeepsThePartBetweenItsCrossings) {
     const double r = std::sqrt(1.25);
     const double a0 = std::atan2(-1.0, -0.5) * 180 / M_PI + 360, a1 = std::atan2(1.0, -0.5) * 180 / M_PI;
     List p(Chain({Arc(-0.5, 0, r, a0, a1, WF_CCW), Line(-1, 1, -1, -1)}));
@@ -153,8 +145,7 @@ TEST(WireframeClip, ArcWithBothEndsBeyondTheAxisKeepsThePartBetweenItsCrossings)
     ExpectClosedChain(p.get(), 1e-9);
 }
 
-TEST(WireframeClip, ContourOnThePositiveSideIsLeftAlone)
-{
+TEST(WireframeClip, ContourOnThePositiveSideIsLeftAlone) {
     List sq(UnitSquareCcw());
     EXPECT_EQ(slClipWirframe(sq.get(), 100, 1, 0.001), 0);
     EXPECT_EQ(slCntWireFrame(sq.get(), 0), 4);
@@ -162,8 +153,7 @@ TEST(WireframeClip, ContourOnThePositiveSideIsLeftAlone)
     EXPECT_EQ(slClipWirframe(nullptr, 100, 1, 0.001), -1);
 }
 
-TEST(WireframeClip, TableOverflowFailsAndLeavesTheContour)
-{
+TEST(WireframeClip, TableOverflowFailsAndLeavesTheContour) {
     // 400 chords of a circle about the origin: about 200 of them lie at x < 0.
     List p;
     tagWireframe* tail = nullptr;
@@ -180,8 +170,7 @@ TEST(WireframeClip, TableOverflowFailsAndLeavesTheContour)
     EXPECT_EQ(p.head->v[0], x0);
 }
 
-TEST(WireframeCompare, CirclesMatchWithinTheTolerance)
-{
+TEST(WireframeCompare, CirclesMatchWithinTheTolerance) {
     qxpos c0{0, 0, 0}, c1{0.0005, 0, 0}, c2{10, 0, 0};
     List first(Chain({slBuildWireFrameCircle(&c0, 5), Line(0, 0, 1, 1)}));
     List second(Chain({slBuildWireFrameCircle(&c1, 5), slBuildWireFrameCircle(&c2, 1)}));
@@ -208,8 +197,7 @@ TEST(WireframeCompare, CirclesMatchWithinTheTolerance)
     EXPECT_EQ(slCompWireFrame(nullptr, nullptr, 0.001), -1);
 }
 
-TEST(WireframeCpList, CopyOwnsAnElementCopy)
-{
+TEST(WireframeCpList, CopyOwnsAnElementCopy) {
     tagCpList* src = slCreateCpList();
     tagCpList* dst = slCreateCpList();
     src->x = 1.5;
@@ -238,8 +226,7 @@ struct ColorCase {
     long side, endFlag, expected;
 };
 
-TEST(WireframeColor, LineNextToALineCrossing)
-{
+TEST(WireframeColor, LineNextToALineCrossing) {
     // H runs along +u from (0, 0) to (10, 0); W's test point is its start (flag 0) or end (flag set).
     const ColorCase cases[] = {
         {"on the line, start", 5, 0, 5, 3, 0, 0, 4},
@@ -271,8 +258,7 @@ struct ArcColorCase {
     long side, endFlag, expected;
 };
 
-TEST(WireframeColor, LineNextToAnArcCrossing)
-{
+TEST(WireframeColor, LineNextToAnArcCrossing) {
     // H: quarter arc of radius 1 about the origin from 0 to 90 degrees; the crossing C is its top (0, 1).
     const ArcColorCase cases[] = {
         {"crossing, ccw, start", WF_CCW, 0, 0, 0, 2, 0, 0, 9},
@@ -297,8 +283,7 @@ TEST(WireframeColor, LineNextToAnArcCrossing)
     }
 }
 
-TEST(WireframeRevolved, ZeroLengthProfileElementsGoBackToThePool)
-{
+TEST(WireframeRevolved, ZeroLengthProfileElementsGoBackToThePool) {
     tagRvls* rvl = slCreateRvl();
     tagRvlForms* a = slGetRvlFormHeap();
     tagRvlForms* b = slGetRvlFormHeap();

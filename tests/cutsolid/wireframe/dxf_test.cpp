@@ -18,22 +18,19 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::wstring Fixture(const char* name)
-{
+std::wstring Fixture(const char* name) {
     const std::string p = std::string(SIM_TEST_DATA_DIR) + "/cutsolid/wireframe/" + name;
     return std::wstring(p.begin(), p.end());
 }
 
-std::string ReadBytes(const fs::path& p)
-{
+std::string ReadBytes(const fs::path& p) {
     std::ifstream in(p, std::ios::binary);
     std::ostringstream s;
     s << in.rdbuf();
     return s.str();
 }
 
-void WriteBytes(const fs::path& p, const std::string& bytes)
-{
+void WriteBytes(const fs::path& p, const std::string& bytes) {
     std::ofstream out(p, std::ios::binary);
     out << bytes;
 }
@@ -41,8 +38,7 @@ void WriteBytes(const fs::path& p, const std::string& bytes)
 // A private temporary folder, also made the process's TMPDIR, so that no temporary file can hide.
 class DxfFiles : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         const char* old = std::getenv("TMPDIR");
         m_oldTmp = old ? old : "";
         m_dir = fs::temp_directory_path() / ("wfdxf_" + std::to_string(::getpid()) + "_" +
@@ -52,8 +48,7 @@ protected:
         setenv("TMPDIR", (m_dir / "tmp").c_str(), 1);
         slSetDefaultLayerMap();
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         if (m_oldTmp.empty())
             unsetenv("TMPDIR");
         else
@@ -61,8 +56,7 @@ protected:
         slSetDefaultLayerMap();
         fs::remove_all(m_dir);
     }
-    std::wstring Path(const char* name) const
-    {
+    std::wstring Path(const char* name) const {
         const std::string p = (m_dir / name).string();
         return std::wstring(p.begin(), p.end());
     }
@@ -72,15 +66,15 @@ protected:
     std::string m_oldTmp;
 };
 
-void ExpectEntitiesFixture(tagWireframe* list, bool withMap)
-{
+void ExpectEntitiesFixture(tagWireframe* list, bool withMap) {
     const auto v = Elements(list);
     ASSERT_EQ(v.size(), 3u);
     // Entities LINE, CIRCLE, ARC come out in reverse file order.
     EXPECT_EQ(v[0]->kind, WF_ARC);
     EXPECT_EQ(v[1]->kind, WF_CIRCLE);
     EXPECT_EQ(v[2]->kind, WF_LINE);
-    for (tagWireframe* e : v) EXPECT_EQ(e->direction, WF_CCW);
+    for (tagWireframe* e : v)
+        EXPECT_EQ(e->direction, WF_CCW);
     const tagWireframe& arc = *v[0];
     EXPECT_EQ(arc.v[0], 1.0);
     EXPECT_EQ(arc.v[2], 0.0);
@@ -104,8 +98,7 @@ void ExpectEntitiesFixture(tagWireframe* list, bool withMap)
     EXPECT_EQ(line.color, 6);
 }
 
-TEST_F(DxfFiles, EntitiesAndLayersReadInReverseFileOrder)
-{
+TEST_F(DxfFiles, EntitiesAndLayersReadInReverseFileOrder) {
     std::wstring path = Fixture("entities.dxf");
     tagLayerMap* map = slCreateLayerMap();
     List target(Line(9, 9, 9, 9));
@@ -142,8 +135,7 @@ TEST_F(DxfFiles, EntitiesAndLayersReadInReverseFileOrder)
     EXPECT_EQ(slGetCurentLayerCnt(), 1);
 }
 
-TEST_F(DxfFiles, CarriageReturnOnlyFileReadsLikeCrLfAndLeavesNoTemporary)
-{
+TEST_F(DxfFiles, CarriageReturnOnlyFileReadsLikeCrLfAndLeavesNoTemporary) {
     std::string bytes = ReadBytes(fs::path(SIM_TEST_DATA_DIR) / "cutsolid/wireframe/entities.dxf");
     std::string cr;
     for (size_t i = 0; i < bytes.size(); ++i)
@@ -178,15 +170,14 @@ struct BadDxf {
     long expected;
 };
 
-std::string Lines(const char* text)
-{
+std::string Lines(const char* text) {
     std::string out;
-    for (const char* p = text; *p; ++p) out += *p == '|' ? std::string("\r\n") : std::string(1, *p);
+    for (const char* p = text; *p; ++p)
+        out += *p == '|' ? std::string("\r\n") : std::string(1, *p);
     return out;
 }
 
-TEST_F(DxfFiles, StructuralErrorsAreReported)
-{
+TEST_F(DxfFiles, StructuralErrorsAreReported) {
     const char* table = "0|SECTION|2|TABLES|0|TABLE|2|LAYER|0|LAYER|2|A|62|1|0|ENDTAB|0|ENDSEC|";
     const BadDxf cases[] = {
         {"layer not in the table", "0|LINE|8|B|10|0|20|0|11|1|21|1|0|ENDSEC|", -2000},
@@ -194,13 +185,16 @@ TEST_F(DxfFiles, StructuralErrorsAreReported)
         {"arc without end angle", "0|ARC|8|A|10|0|20|0|40|1|50|0|0|ENDSEC|", -2000},
         {"two groups 62", "0|CIRCLE|8|A|62|1|62|2|10|0|20|0|40|1|0|ENDSEC|", -2000},
         {"end of file inside the section", "0|CIRCLE|8|A|10|0|20|0|40|1|", -2000},
-        {"spline with eight points before its count", "0|SPLINE|8|A|70|0|11|0|21|0|31|0|11|1|21|0|31|0|11|2|21|0|31|0|"
-                                                      "11|3|21|0|31|0|11|4|21|0|31|0|11|5|21|0|31|0|11|6|21|0|31|0|"
-                                                      "11|7|21|0|31|0|11|8|21|0|31|0|0|ENDSEC|", -2000},
+        {"spline with eight points before its count",
+         "0|SPLINE|8|A|70|0|11|0|21|0|31|0|11|1|21|0|31|0|11|2|21|0|31|0|"
+         "11|3|21|0|31|0|11|4|21|0|31|0|11|5|21|0|31|0|11|6|21|0|31|0|"
+         "11|7|21|0|31|0|11|8|21|0|31|0|0|ENDSEC|",
+         -2000},
         {"unknown entities only", "0|TEXT|8|NOWHERE|1|hello|0|ENDSEC|", -1},
     };
     for (const BadDxf& c : cases) {
-        WriteBytes(m_dir / "bad.dxf", Lines(table) + Lines("0|SECTION|2|ENTITIES|") + Lines(c.text) + Lines("0|EOF|"));
+        WriteBytes(m_dir / "bad.dxf",
+                   Lines(table) + Lines("0|SECTION|2|ENTITIES|") + Lines(c.text) + Lines("0|EOF|"));
         std::wstring path = Path("bad.dxf");
         List target(Line(1, 2, 3, 4));
         target.head->next = Line(5, 6, 7, 8);
@@ -222,8 +216,7 @@ TEST_F(DxfFiles, StructuralErrorsAreReported)
     EXPECT_TRUE(TempFolderEmpty());
 }
 
-TEST_F(DxfFiles, LayerTableCodes)
-{
+TEST_F(DxfFiles, LayerTableCodes) {
     tagLayerMap map[WF_LAYERMAP_ENTRIES];
     std::wstring splines = Fixture("splines.dxf");
     EXPECT_EQ(slInputLayerDXF(splines.data(), map), -4000);
@@ -239,8 +232,7 @@ TEST_F(DxfFiles, LayerTableCodes)
     EXPECT_EQ(slInputLayerDXF(empty.data(), map), -4000);
 }
 
-TEST_F(DxfFiles, SplinesBecomePiecesAndFilesWithoutTablesKeepTheCallersMap)
-{
+TEST_F(DxfFiles, SplinesBecomePiecesAndFilesWithoutTablesKeepTheCallersMap) {
     std::wstring path = Fixture("splines.dxf");
     tagLayerMap* map = slCreateLayerMap();
     map[0].color = 11;
@@ -270,7 +262,8 @@ TEST_F(DxfFiles, SplinesBecomePiecesAndFilesWithoutTablesKeepTheCallersMap)
 const char* const kLineListing =
     "  0\r\nSECTION\r\n  2\r\nHEADER\r\n  0\r\nENDSEC\r\n"
     "  0\r\nSECTION\r\n  2\r\nTABLES\r\n  0\r\nTABLE\r\n 2\r\nLTYPE\r\n70\r\n 3\r\n"
-    "  0\r\nLTYPE\r\n 2\r\nCONTINUOUS\r\n 70\r\n 0\r\n 3\r\nsolid line\r\n72\r\n 65\r\n73\r\n 0\r\n40\r\n0.0\r\n"
+    "  0\r\nLTYPE\r\n 2\r\nCONTINUOUS\r\n 70\r\n 0\r\n 3\r\nsolid line\r\n72\r\n 65\r\n73\r\n "
+    "0\r\n40\r\n0.0\r\n"
     " 0\r\nENDTAB\r\n"
     "  0\r\nTABLE\r\n 2\r\nLAYER\r\n70\r\n 0\r\n"
     "  0\r\nLAYER\r\n 2\r\n0\r\n 70\r\n  0\r\n62\r\n  8\r\n 6\r\nCONTINUOUS\r\n"
@@ -282,8 +275,7 @@ const char* const kLineListing =
     " 8\r\n0\r\n 62\r\n1\r\n"
     "  0\r\nENDSEC\r\n  0\r\nEOF\r\n";
 
-TEST_F(DxfFiles, OutputMatchesTheGroupCodeListing)
-{
+TEST_F(DxfFiles, OutputMatchesTheGroupCodeListing) {
     List line(slBuildWireFrameLine1(0, 0, 0, 10, 5, 0));
     line.head->color = 6;
     std::wstring path = Path("line.dxf");
@@ -296,8 +288,7 @@ TEST_F(DxfFiles, OutputMatchesTheGroupCodeListing)
     EXPECT_TRUE(TempFolderEmpty());
 }
 
-TEST_F(DxfFiles, OutputWritesClockwiseArcsCounterClockwiseAndLayersByOption)
-{
+TEST_F(DxfFiles, OutputWritesClockwiseArcsCounterClockwiseAndLayersByOption) {
     tagLayerMap* map = slCreateLayerMap();
     wchar_t a[] = L"ARC層", b[] = L"B", solid[] = L"SOLIDLINE", dash[] = L"DASHLINE";
     slChangeLayer(0, a, 1, solid, 1);
@@ -310,7 +301,8 @@ TEST_F(DxfFiles, OutputWritesClockwiseArcsCounterClockwiseAndLayersByOption)
     std::wstring path = Path("arc.dxf");
     ASSERT_EQ(slWriteWireFrameToDXF(path.data(), arc.get(), WF_DXF_LAYERS), 0);
     const std::string text = ReadBytes(m_dir / "arc.dxf");
-    EXPECT_NE(text.find(" 50\r\n0.000000\r\n 51\r\n90.000000\r\n 8\r\nB\r\n  0\r\nENDSEC"), std::string::npos);
+    EXPECT_NE(text.find(" 50\r\n0.000000\r\n 51\r\n90.000000\r\n 8\r\nB\r\n  0\r\nENDSEC"),
+              std::string::npos);
     EXPECT_NE(text.find("70\r\n 2\r\n"), std::string::npos);
     EXPECT_NE(text.find(" 2\r\nB\r\n 70\r\n  0\r\n62\r\n  2\r\n 6\r\nDASHLINE\r\n"), std::string::npos);
     // Layer names are code page 932: the Japanese letter is the two bytes 0x91 0x77.
@@ -319,14 +311,14 @@ TEST_F(DxfFiles, OutputWritesClockwiseArcsCounterClockwiseAndLayersByOption)
     slDestroyLayerMap(map);
 }
 
-TEST_F(DxfFiles, WireframeRoundTripsThroughDxf)
-{
+TEST_F(DxfFiles, WireframeRoundTripsThroughDxf) {
     qxpos c{2.5, -1.25, 0};
     List src(Chain({slBuildWireFrameLine1(0, 0, 0, 10, 5, 0.5), slBuildWireFrameCircle(&c, 4),
                     Arc(1, 2, 3, 30, 120, WF_CCW), slBuildWireFrameLine1(-1.5, 2.25, 0, 3, 3, 0)}));
     const int colours[] = {6, 0, 2, 3};
     int i = 0;
-    for (tagWireframe* e : Elements(src.get())) e->color = colours[i++];
+    for (tagWireframe* e : Elements(src.get()))
+        e->color = colours[i++];
     std::wstring path = Path("round.dxf");
     ASSERT_EQ(slWriteWireFrameToDXF(path.data(), src.get(), 0), 0);
     List back(slCreateWireFrame());
@@ -337,14 +329,14 @@ TEST_F(DxfFiles, WireframeRoundTripsThroughDxf)
         const tagWireframe* x = a[k];
         const tagWireframe* y = b[b.size() - 1 - k];
         EXPECT_EQ(x->kind, y->kind) << k;
-        for (int j = 0; j < 6; ++j) EXPECT_EQ(x->v[j], y->v[j]) << k << " value " << j;
+        for (int j = 0; j < 6; ++j)
+            EXPECT_EQ(x->v[j], y->v[j]) << k << " value " << j;
         EXPECT_EQ(x->color, y->color) << k;
         EXPECT_EQ(y->layer, 0);
     }
 }
 
-TEST_F(DxfFiles, OutputFailuresAreReported)
-{
+TEST_F(DxfFiles, OutputFailuresAreReported) {
     List line(Line(0, 0, 1, 1));
     std::wstring inMissingFolder = Path("no/such/folder/out.dxf");
     EXPECT_LT(slOutputDXF(inMissingFolder.data(), nullptr, 0), 0);
@@ -357,8 +349,7 @@ TEST_F(DxfFiles, OutputFailuresAreReported)
     EXPECT_EQ(slWriteWireFrameToDXF(path.data(), nullptr, 0), -1);
 }
 
-TEST(DxfLayerMaps, CurrentMapIsPerThread)
-{
+TEST(DxfLayerMaps, CurrentMapIsPerThread) {
     tagLayerMap* map = slCreateLayerMap();
     map[1] = map[0];
     map[1].number = 1;

@@ -21,13 +21,11 @@ struct List {
     tagWireframe* get() const { return head; }
 };
 
-inline tagWireframe* Line(double x1, double y1, double x2, double y2)
-{
+inline tagWireframe* Line(double x1, double y1, double x2, double y2) {
     return slBuildWireFrameLine1(x1, y1, 0, x2, y2, 0);
 }
 
-inline tagWireframe* Arc(double cx, double cy, double r, double a0, double a1, int32_t dir)
-{
+inline tagWireframe* Arc(double cx, double cy, double r, double a0, double a1, int32_t dir) {
     qxpos c{cx, cy, 0};
     tagWireframe* e = slBuildWireFrameArc(&c, r, a0, a1);
     e->direction = dir;
@@ -35,8 +33,7 @@ inline tagWireframe* Arc(double cx, double cy, double r, double a0, double a1, i
 }
 
 // Links elements in the given order.
-inline tagWireframe* Chain(std::initializer_list<tagWireframe*> elements)
-{
+inline tagWireframe* Chain(std::initializer_list<tagWireframe*> elements) {
     tagWireframe* head = nullptr;
     tagWireframe* tail = nullptr;
     for (tagWireframe* e : elements) {
@@ -46,32 +43,31 @@ inline tagWireframe* Chain(std::initializer_list<tagWireframe*> elements)
     return head;
 }
 
-inline std::vector<tagWireframe*> Elements(tagWireframe* list)
-{
+inline std::vector<tagWireframe*> Elements(tagWireframe* list) {
     std::vector<tagWireframe*> v;
-    for (; list; list = list->next) v.push_back(list);
+    for (; list; list = list->next)
+        v.push_back(list);
     return v;
 }
 
-inline qxpos Start(tagWireframe* e)
-{
+inline qxpos Start(tagWireframe* e) {
     qxpos s{}, t{};
     slGetWireframePoint(e, &s, &t);
     return s;
 }
 
-inline qxpos End(tagWireframe* e)
-{
+inline qxpos End(tagWireframe* e) {
     qxpos s{}, t{};
     slGetWireframePoint(e, &s, &t);
     return t;
 }
 
-inline double Dist(qxpos a, qxpos b) { return std::hypot(a.x - b.x, a.y - b.y); }
+inline double Dist(qxpos a, qxpos b) {
+    return std::hypot(a.x - b.x, a.y - b.y);
+}
 
 // Every element ends where the next begins, the last where the first begins.
-inline void ExpectClosedChain(tagWireframe* list, double tol = 1e-9)
-{
+inline void ExpectClosedChain(tagWireframe* list, double tol = 1e-9) {
     const auto v = Elements(list);
     ASSERT_FALSE(v.empty());
     for (size_t i = 0; i < v.size(); ++i) {
@@ -82,11 +78,12 @@ inline void ExpectClosedChain(tagWireframe* list, double tol = 1e-9)
 }
 
 // The unit square counter-clockwise from (0, 0).
-inline tagWireframe* UnitSquareCcw()
-{
+inline tagWireframe* UnitSquareCcw() {
     return Chain({Line(0, 0, 1, 0), Line(1, 0, 1, 1), Line(1, 1, 0, 1), Line(0, 1, 0, 0)});
 }
 
-inline double Length(tagWireframe* e) { return Dist(Start(e), End(e)); }
+inline double Length(tagWireframe* e) {
+    return Dist(Start(e), End(e));
+}
 
 } // namespace wftest

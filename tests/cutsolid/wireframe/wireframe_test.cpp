@@ -13,8 +13,7 @@ using namespace wftest;
 
 namespace {
 
-TEST(Wireframe, CopyReversesOrderKeepsAllFieldsAndDropsTargetTail)
-{
+TEST(Wireframe, CopyReversesOrderKeepsAllFieldsAndDropsTargetTail) {
     List src(Chain({Line(0, 0, 1, 0), Arc(0, 0, 1, 0, 90, WF_CCW), Line(5, 5, 6, 6)}));
     src.head->normal = {0, 0, 1};
     src.head->dxfColor = 7;
@@ -45,8 +44,7 @@ TEST(Wireframe, CopyReversesOrderKeepsAllFieldsAndDropsTargetTail)
     EXPECT_EQ(slCopyWireFrame(nullptr, target.get()), -1);
 }
 
-TEST(Wireframe, CopyReportsMemoryShortageAndKeepsTheFirstElement)
-{
+TEST(Wireframe, CopyReportsMemoryShortageAndKeepsTheFirstElement) {
     List src(Chain({Line(0, 0, 1, 0), Line(1, 0, 2, 0), Line(2, 0, 3, 0)}));
     List target(Chain({Line(9, 9, 9, 8), Line(8, 8, 8, 7)}));
     WfFailAllocationsAfter(1);
@@ -56,8 +54,7 @@ TEST(Wireframe, CopyReportsMemoryShortageAndKeepsTheFirstElement)
     EXPECT_EQ(target.head->v[0], 9.0);
 }
 
-TEST(Wireframe, CombineCopiesBothPartsInCopyOrder)
-{
+TEST(Wireframe, CombineCopiesBothPartsInCopyOrder) {
     List a(Chain({Line(0, 0, 1, 0), Line(1, 0, 2, 0)}));
     List b(Chain({Line(5, 0, 6, 0)}));
     List c(slCombineWireFrame(a.get(), b.get()));
@@ -75,9 +72,9 @@ struct MirrorCase {
     int32_t dir;
 };
 
-TEST(Wireframe, MirrorArcsAndCirclesPerAxis)
-{
-    const MirrorCase cases[] = {{501, 2, 360, 270, WF_CW}, {502, -2, 540, 450, WF_CW}, {503, 2, 0, 90, WF_CCW}};
+TEST(Wireframe, MirrorArcsAndCirclesPerAxis) {
+    const MirrorCase cases[] = {
+        {501, 2, 360, 270, WF_CW}, {502, -2, 540, 450, WF_CW}, {503, 2, 0, 90, WF_CCW}};
     for (const MirrorCase& c : cases) {
         List l(Chain({Arc(2, 3, 1, 0, 90, WF_CCW)}));
         ASSERT_EQ(slMirrorWireFrame(l.get(), c.axis), 0);
@@ -100,8 +97,7 @@ TEST(Wireframe, MirrorArcsAndCirclesPerAxis)
     EXPECT_EQ(slMirrorWireFrame(nullptr, 501), -1);
 }
 
-TEST(Wireframe, PermutationsAreInversesAndListFormsSkipCircles)
-{
+TEST(Wireframe, PermutationsAreInversesAndListFormsSkipCircles) {
     qxpos c{1, 2, 3};
     List l(Chain({slBuildWireFrameLine1(1, 2, 3, 4, 5, 6), slBuildWireFrameCircle(&c, 1)}));
     ASSERT_EQ(slTransCoordinatesWireFrameZXtoXY(l.get()), 0);
@@ -110,7 +106,8 @@ TEST(Wireframe, PermutationsAreInversesAndListFormsSkipCircles)
     EXPECT_EQ(l.head->v[2], 2.0);
     EXPECT_EQ(l.head->next->v[0], 1.0);
     slTransCoordinatesWireFrameXYtoZX(l.get());
-    for (int i = 0; i < 6; ++i) EXPECT_EQ(l.head->v[i], double(i + 1));
+    for (int i = 0; i < 6; ++i)
+        EXPECT_EQ(l.head->v[i], double(i + 1));
     ASSERT_EQ(slTransCoordinatesOneWireFrameZXtoXY(l.head->next), 0);
     EXPECT_EQ(l.head->next->v[0], 3.0);
     EXPECT_EQ(l.head->next->v[1], 1.0);
@@ -118,11 +115,11 @@ TEST(Wireframe, PermutationsAreInversesAndListFormsSkipCircles)
     EXPECT_EQ(slTransCoordinatesOneWireFrameXYtoZX(nullptr), -1);
 }
 
-TEST(Wireframe, DeleteZeroRemovesShortElementsAndEveryCircle)
-{
+TEST(Wireframe, DeleteZeroRemovesShortElementsAndEveryCircle) {
     qxpos c{0, 0, 0};
     tagWireframe* kept = Line(0, 0, 0.001, 0);
-    List l(Chain({Line(0, 0, 0.0005, -0.0009), kept, slBuildWireFrameCircle(&c, 3), Arc(0, 0, 1, 0, 1e-6, WF_CCW)}));
+    List l(Chain(
+        {Line(0, 0, 0.0005, -0.0009), kept, slBuildWireFrameCircle(&c, 3), Arc(0, 0, 1, 0, 1e-6, WF_CCW)}));
     tagWireframe* first = slDeleteZeroWireFrame(l.head, 0.001);
     l.head = first;
     ASSERT_EQ(first, kept);
@@ -130,8 +127,7 @@ TEST(Wireframe, DeleteZeroRemovesShortElementsAndEveryCircle)
     EXPECT_EQ(slDeleteZeroWireFrame(nullptr, 1), nullptr);
 }
 
-TEST(Wireframe, BoundingBoxReachesArcAxisCrossings)
-{
+TEST(Wireframe, BoundingBoxReachesArcAxisCrossings) {
     qxpos max{9, 9, 9}, min{9, 9, 9};
     List arc(Chain({Arc(0, 0, 1, 45, 135, WF_CCW)}));
     slGetMinMaxWireFrame(&max, &min, arc.get());
@@ -159,10 +155,11 @@ TEST(Wireframe, BoundingBoxReachesArcAxisCrossings)
     EXPECT_EQ(max.x, 7.0);
 }
 
-TEST(Wireframe, ReverseOneElementAndTranslate)
-{
-    List l(Chain({slBuildWireFrameLine1(1, 2, 3, 4, 5, 6), Arc(0, 0, 1, 10, 80, WF_CCW), Arc(0, 0, 1, 10, 80, 7)}));
-    for (tagWireframe* e : Elements(l.get())) slChangeWireframeDirction(e);
+TEST(Wireframe, ReverseOneElementAndTranslate) {
+    List l(Chain(
+        {slBuildWireFrameLine1(1, 2, 3, 4, 5, 6), Arc(0, 0, 1, 10, 80, WF_CCW), Arc(0, 0, 1, 10, 80, 7)}));
+    for (tagWireframe* e : Elements(l.get()))
+        slChangeWireframeDirction(e);
     EXPECT_EQ(l.head->v[0], 4.0);
     EXPECT_EQ(l.head->v[5], 3.0);
     EXPECT_EQ(l.head->next->v[4], 80.0);
@@ -176,8 +173,7 @@ TEST(Wireframe, ReverseOneElementAndTranslate)
     EXPECT_EQ(slCntWireFrame(l.get(), 0), 2);
 }
 
-TEST(WireframeArcs, ArcFromCentreAndTwoPoints)
-{
+TEST(WireframeArcs, ArcFromCentreAndTwoPoints) {
     List a(slBuildWireFrameArcFrom3P(0, 0, 1, 0, 0, 1, WF_CCW));
     ASSERT_NE(a.get(), nullptr);
     EXPECT_EQ(a.head->v[3], 1.0);
@@ -191,8 +187,7 @@ TEST(WireframeArcs, ArcFromCentreAndTwoPoints)
     EXPECT_EQ(b.head->v[4], 270.0);
 }
 
-TEST(WireframeArcs, ChangeEdgeKeepsRadiusWhenPointsDisagree)
-{
+TEST(WireframeArcs, ChangeEdgeKeepsRadiusWhenPointsDisagree) {
     List arc(Chain({Arc(0, 0, 1, 0, 90, WF_CW)}));
     qxpos p1{2, 0, 0}, p2{0, 3, 0};
     List e(slBuildChangeEdgeWireFrame(arc.get(), &p1, &p2));
@@ -217,8 +212,7 @@ struct DivisionCase {
     std::vector<double> angles;
 };
 
-TEST(WireframeArcs, DivisionPointsFollowTheDirection)
-{
+TEST(WireframeArcs, DivisionPointsFollowTheDirection) {
     const DivisionCase cases[] = {{350, 10, WF_CCW, 4, {350, 355, 360, 365}},
                                   {10, 350, WF_CW, 2, {10, 0}},
                                   {30, 30, WF_CCW, 2, {30, 30}}};
@@ -251,8 +245,7 @@ TEST(WireframeArcs, DivisionPointsFollowTheDirection)
     EXPECT_EQ(slGetArcSeparatePoint(circle.get(), pts, 4), -1);
 }
 
-TEST(WireframePoints, StartEndAndMiddlePoints)
-{
+TEST(WireframePoints, StartEndAndMiddlePoints) {
     List arc(Chain({Arc(1, 1, 2, 0, 180, WF_CCW)}));
     qxpos s{}, e{}, m{};
     ASSERT_EQ(slGetWireframePoint(arc.get(), &s, &e), 0);
@@ -274,8 +267,7 @@ TEST(WireframePoints, StartEndAndMiddlePoints)
     EXPECT_EQ(slGetWireframePoint(nullptr, &s, &e), -1);
 }
 
-TEST(WireframePoints, PointsInAxisPlanesMapThroughThePlane)
-{
+TEST(WireframePoints, PointsInAxisPlanesMapThroughThePlane) {
     // An arc in the plane with normal (0, 1, 0): in-plane (x, y, z) lies at world (-x, z, y).
     List arc(Chain({Arc(1, 2, 1, 0, 90, WF_CCW)}));
     arc.head->v[2] = 3;
@@ -303,8 +295,7 @@ TEST(WireframePoints, PointsInAxisPlanesMapThroughThePlane)
     EXPECT_EQ(slGetArcSeparatePoint_3D(arc.get(), pts, 2), -1);
 }
 
-TEST(WireframePoints, PickRecords)
-{
+TEST(WireframePoints, PickRecords) {
     SLwireframepick* pick = slCreatePickWireFrame();
     List line(slBuildWireFrameLine1(0, 0, 0, 3, 4, 0));
     ASSERT_EQ(slSetWireframePickInfo(pick, line.get()), 0);
@@ -325,8 +316,7 @@ TEST(WireframePoints, PickRecords)
     EXPECT_EQ(slDestroyPickWireFrame(pick), nullptr);
 }
 
-TEST(WireframePoints, MovingAPickedPointOntoElements)
-{
+TEST(WireframePoints, MovingAPickedPointOntoElements) {
     List line(Line(0, 0, 10, 0));
     qxpos p{3, 4, 9};
     ASSERT_EQ(slRevWireframePickPoint(line.get(), &p), 0);
