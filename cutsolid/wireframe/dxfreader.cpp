@@ -1,0 +1,397 @@
+// DXF input: the LAYER table into a layer map and the LINE, ARC, CIRCLE and SPLINE entities of the
+// ENTITIES section into wireframe elements. Files whose lines end with carriage returns alone are read
+// through a private temporary copy with line feeds, which is removed whatever the outcome.
+#include "cutsolid/slwireframe.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <cwchar>
+#include <string>
+
+#include "common/QxFile.h"
+#include "common/QxFormat.h"
+#include "cutsolid/wireframe/dxfinternal.h"
+#include "cutsolid/wireframe/wfinternal.h"
+#include "platform/FileSystem.h"
+
+namespace {
+
+constexpr long kFormatError = -2000;
+constexpr long kNoTable = -4000;
+constexpr size_t kValueLength = 255;
+
+// The reader of one DXF file: reads values line by line.
+class DxfFile {
+public:
+    ~DxfFile() {
+        m_file.Close();
+        if (!m_converted.empty()) platform::RemoveFile(m_converted);
+    }
+
+    bool Open(const wchar_t* path) {
+        if (!path || !CQxFile::Exists(path)) return false;
+        if (!HasLineFeeds(path)) {
+            if (!ConvertLineEnds(path)) return false;
+            return m_file.OpenForRead(m_converted.c_str());
+        }
+        return m_file.OpenForRead(path);
+    }
+
+    // Reads n lines and returns the first word of the last one (cut to 255 characters).
+    bool ReadValue(int n, std::wstring& value) {
+        std::wstring line;
+        for (int i = 0; i < n; ++i)
+            if (!m_file.ReadLine(line)) return false;
+        size_t a = 0;
+        while (a < line.size() && (line[a] == L' ' || line[a] == L'\t'))
+            ++a;
+        size_t b = a;
+        while (b < line.size() && line[b] != L' ' && line[b] != L'\t' && line[b] != L'\n' && line[b] != L'\r')
+            ++b;
+        value = line.substr(a, std::min(b - a, kValueLength));
+        return true;
+    }
+
+private:
+    // Whether the file can be read as it stands: a line feed within the first 255 characters, or no
+    // carriage return at all.
+    static bool HasLineFeeds(const wchar_t* path) {
+        CQxFile probe;
+        if (!probe.Open(path, CQxFile::ModeRead | CQxFile::ModeBinary)) return true;
+        std::wstring text;
+        probe.ReadAll(text);
+        probe.Close();
+        return text.substr(0, kValueLength + 1).find(L'\n') != std::wstring::npos ||
+               text.find(L'\r') == std::wstring::npos;
+    }
+
+    bool ConvertLineEnds(const wchar_t* path) {
+        CQxFile in;
+        if (!in.Open(path, CQxFile::ModeRead | CQxFile::ModeBinary)) return false;
+        std::wstring text;
+        in.ReadAll(text);
+        in.Close();
+        for (wchar_t& c : text)
+            if (c == L'\r') c = L'\n';
+        if (!CQxFile::MakeTempFileName(L"qxdxf", m_converted)) {
+            m_converted.clear();
+            return false;
+        }
+        CQxFile out;
+        if (!out.Open(m_converted.c_str(), CQxFile::ModeWrite | CQxFile::ModeTruncate | CQxFile::ModeBinary))
+            return false;
+        out.WriteString(text.c_str());
+        if (!out.Close()) {
+            if (!out.GetKeptTemporaryPath().empty()) platform::RemoveFile(out.GetKeptTemporaryPath());
+            return false;
+        }
+        return true;
+    }
+
+    CQxFile m_file;
+    std::wstring m_converted;
+};
+
+bool Is(const std::wstring& a, const wchar_t* b) {
+    return a == b;
+}
+
+double ReadCoordinate(const std::wstring& text) {
+    const double v = ParseDouble(text.c_str());
+    return std::fabs(v) <= 1e-10 ? 0.0 : v;
+}
+
+// Entity being read.
+struct EntityState {
+    uint16_t kind = 0;
+    double v[6] = {0, 0, 0, 0, 0, 0};
+    bool have[6] = {false, false, false, false, false, false};
+    qxpos normal{0, 0, 0};
+    bool haveNormal[3] = {false, false, false};
+    int32_t layer = 0;
+    int layerEntry = -1;
+    bool haveLayer = false;
+    int32_t color = 0;
+    int32_t dxfColor = 0;
+    bool haveColor = false;
+};
+
+// Per-thread reader state: the pending list of elements made while reading entities.
+thread_local tagWireframe* t_pending = nullptr;
+
+bool AddDxfElement(const EntityState& st, uint16_t kind, const double* v, qxpos normal, int32_t color) {
+    tagWireframe* e = WfAllocElement();
+    if (!e) return false;
+    e->kind = kind;
+    for (int i = 0; i < 6; ++i)
+        e->v[i] = v[i];
+    e->direction = WF_CCW;
+    e->layer = st.layer;
+    e->color = color;
+    e->dxfColor = st.dxfColor;
+    e->normal = normal;
+    e->next = t_pending;
+    t_pending = e;
+    return true;
+}
+
+long StoreLayerRecord(tagLayerMap* map, int& count, const std::wstring& name, const std::wstring& lineType,
+                      bool haveColor, int colorValue) {
+    if (count >= WF_LAYERMAP_ENTRIES - 1) return 0; // layers beyond the map's room are dropped
+    tagLayerMap& e = map[count];
+    e = tagLayerMap{};
+    e.number = count;
+    std::wcsncpy(e.name, name.c_str(), 63);
+    std::wcsncpy(e.lineType, lineType.c_str(), 19);
+    e.color = haveColor ? ColorFromAci(std::abs(colorValue)) : 0;
+    e.show = haveColor && colorValue >= 0 ? 1 : 0;
+    ++count;
+    return 0;
+}
+
+long ReadLayerTable(DxfFile& file, tagLayerMap* map) {
+    std::wstring code, value, name, lineType;
+    bool open = false, haveName = false, haveType = false, haveColor = false;
+    int colorValue = 0, count = 0;
+    for (;;) {
+        if (!file.ReadValue(1, code)) return kFormatError;
+        if (Is(code, L"0")) {
+            if (open)
+                StoreLayerRecord(map, count, haveName ? name : L"", haveType ? lineType : L"", haveColor,
+                                 colorValue);
+            open = haveName = haveType = haveColor = false;
+            name.clear();
+            lineType.clear();
+            if (!file.ReadValue(1, value)) return kFormatError;
+            if (Is(value, L"ENDTAB")) {
+                map[count] = tagLayerMap{};
+                map[count].number = -1;
+                return 0;
+            }
+            open = true;
+            continue;
+        }
+        if (!file.ReadValue(1, value)) return kFormatError;
+        if (!open) continue;
+        if (Is(code, L"2")) {
+            if (haveName) return kFormatError;
+            haveName = true;
+            name = value;
+        } else if (Is(code, L"6")) {
+            if (haveType) return kFormatError;
+            haveType = true;
+            lineType = IsDxfKeyword(value.c_str()) ? L"SOLIDLINE" : L"DASHLINE";
+        } else if (Is(code, L"62")) {
+            if (haveColor) return kFormatError;
+            haveColor = true;
+            colorValue = int(std::wcstol(value.c_str(), nullptr, 10));
+        }
+    }
+}
+
+} // namespace
+
+long slInputLayerDXF(wchar_t* path, tagLayerMap* map) {
+    if (!map) return -1;
+    DxfFile file;
+    if (!file.Open(path)) return -5;
+    std::wstring value;
+    if (!file.ReadValue(2, value)) return kNoTable;
+    bool tableSeen = false;
+    for (;;) {
+        if (Is(value, L"TABLE")) {
+            std::wstring code;
+            bool ok = file.ReadValue(1, code);
+            while (ok && !Is(code, L"2"))
+                ok = file.ReadValue(2, code);
+            std::wstring name;
+            if (!ok || !file.ReadValue(1, name)) return tableSeen ? kFormatError : kNoTable;
+            if (Is(name, L"LAYER")) return ReadLayerTable(file, map);
+            tableSeen = true;
+        }
+        if (!file.ReadValue(2, value)) return tableSeen ? kFormatError : kNoTable;
+    }
+}
+
+namespace {
+
+long CheckAndAdd(EntityState& st, const tagLayerMap* workMap) {
+    if (st.kind != WF_LINE && st.kind != WF_ARC && st.kind != WF_CIRCLE) return 0;
+    const bool* h = st.have;
+    bool complete = h[0] && h[1] && st.haveLayer;
+    if (st.kind == WF_LINE) complete = complete && h[3] && h[4];
+    if (st.kind == WF_ARC) complete = complete && h[3] && h[4] && h[5];
+    if (st.kind == WF_CIRCLE) complete = complete && h[3];
+    if (!complete) return kFormatError;
+    int32_t color = st.color;
+    if (!st.haveColor) color = workMap && st.layerEntry >= 0 ? workMap[st.layerEntry].color : 0;
+    return AddDxfElement(st, st.kind, st.v, st.normal, color) ? 0 : kFormatError;
+}
+
+// Reads the fit points of a spline after its group 70. Returns 0, a code, or 1 when a group 0 ended the
+// spline early (the caller then handles that group).
+long ReadSpline(DxfFile& file, EntityState& st, long flags) {
+    const bool closed = (flags & 1) != 0;
+    const int32_t color = st.haveColor ? st.color : 0;
+    std::wstring code, value;
+    long expected = -1, complete = 0;
+    double pt[3] = {0, 0, 0}, first[3] = {0, 0, 0}, last[3] = {0, 0, 0};
+    auto piece = [&](const double* a, const double* b) {
+        const double v[6] = {a[0], a[1], a[2], b[0], b[1], b[2]};
+        return AddDxfElement(st, WF_SPLINE, v, qxpos{0, 0, 0}, color);
+    };
+    for (;;) {
+        if (expected >= 0 && complete >= expected) break;
+        if (expected < 0 && complete >= 8) return kFormatError;
+        if (!file.ReadValue(1, code)) return kFormatError;
+        if (Is(code, L"0")) return 1;
+        if (!file.ReadValue(1, value)) return kFormatError;
+        if (Is(code, L"11")) {
+            pt[0] = ReadCoordinate(value);
+        } else if (Is(code, L"21")) {
+            pt[1] = ReadCoordinate(value);
+        } else if (Is(code, L"31")) {
+            pt[2] = ReadCoordinate(value);
+            if (complete == 0) {
+                for (int i = 0; i < 3; ++i)
+                    first[i] = pt[i];
+            } else if (!piece(last, pt)) {
+                return kFormatError;
+            }
+            for (int i = 0; i < 3; ++i)
+                last[i] = pt[i];
+            ++complete;
+        } else if (Is(code, L"74")) {
+            expected = std::wcstol(value.c_str(), nullptr, 10);
+        }
+    }
+    if (closed && complete > 1 && !piece(last, first)) return kFormatError;
+    return 0;
+}
+
+// Reads the ENTITIES section into the pending list.
+long ReadEntities(DxfFile& file, const tagLayerMap* workMap, bool haveMap, bool callerMap) {
+    std::wstring value;
+    do {
+        if (!file.ReadValue(2, value)) return kFormatError;
+    } while (!Is(value, L"ENTITIES"));
+    EntityState st;
+    bool open = false;
+    std::wstring code;
+    bool codeReady = false;
+    for (;;) {
+        if (!codeReady && !file.ReadValue(1, code)) return kFormatError;
+        codeReady = false;
+        if (Is(code, L"0")) {
+            if (open) {
+                const long rc = CheckAndAdd(st, workMap);
+                if (rc != 0) return rc;
+            }
+            st = EntityState{};
+            open = false;
+            if (!file.ReadValue(1, value)) return kFormatError;
+            if (Is(value, L"ENDSEC")) return 0;
+            open = true;
+            if (Is(value, L"LINE"))
+                st.kind = WF_LINE;
+            else if (Is(value, L"ARC"))
+                st.kind = WF_ARC;
+            else if (Is(value, L"CIRCLE"))
+                st.kind = WF_CIRCLE;
+            else if (Is(value, L"SPLINE"))
+                st.kind = WF_SPLINE;
+            else
+                open = false;
+            continue;
+        }
+        if (!file.ReadValue(1, value)) return kFormatError;
+        if (!open) continue;
+        static const wchar_t* const kSlots[6][2] = {{L"10", L"10"}, {L"20", L"20"}, {L"30", L"30"},
+                                                    {L"11", L"40"}, {L"21", L"50"}, {L"31", L"51"}};
+        int slot = -1;
+        for (int i = 0; i < 6; ++i)
+            if (Is(code, kSlots[i][0]) || Is(code, kSlots[i][1])) slot = i;
+        if (slot >= 0) {
+            if (st.have[slot]) return kFormatError;
+            st.have[slot] = true;
+            st.v[slot] = ReadCoordinate(value);
+        } else if (Is(code, L"8")) {
+            if (st.haveLayer) return kFormatError;
+            st.haveLayer = true;
+            if (haveMap) {
+                const int n = slGetLayerNumFromName(const_cast<tagLayerMap*>(workMap),
+                                                    const_cast<wchar_t*>(value.c_str()));
+                if (n < 0) return kFormatError;
+                st.layerEntry = n;
+                st.layer = callerMap ? workMap[n].number : 0;
+            }
+        } else if (Is(code, L"62")) {
+            if (st.haveColor) return kFormatError;
+            st.haveColor = true;
+            st.dxfColor = std::abs(int(std::wcstol(value.c_str(), nullptr, 10)));
+            st.color = ColorFromAci(st.dxfColor);
+        } else if (Is(code, L"210") || Is(code, L"220") || Is(code, L"230")) {
+            const int i = code[1] == L'1' ? 0 : code[1] == L'2' ? 1 : 2;
+            if (st.haveNormal[i]) return kFormatError;
+            st.haveNormal[i] = true;
+            (i == 0 ? st.normal.x : i == 1 ? st.normal.y : st.normal.z) = ReadCoordinate(value);
+        } else if (Is(code, L"70") && st.kind == WF_SPLINE) {
+            const long rc = ReadSpline(file, st, std::wcstol(value.c_str(), nullptr, 10));
+            if (rc < 0) return rc;
+            st = EntityState{};
+            open = false;
+            if (rc == 1) {
+                code = L"0";
+                codeReady = true;
+            }
+        }
+    }
+}
+
+} // namespace
+
+long slInputWireframeDXF(wchar_t* path, tagLayerMap* map) {
+    t_pending = slDestroyWireFrame(t_pending);
+    tagLayerMap* previous = slGetCurentLayerMap();
+    tagLayerMap* work = NewDefaultLayerMap();
+    if (!work) return -1;
+    // The working map is current while the file is read; afterwards the caller's map when one was given,
+    // else the map that was current before.
+    slSetLayerMap(work);
+    long rc = slInputLayerDXF(path, work);
+    bool haveMap = true;
+    if (rc == kNoTable) {
+        haveMap = false;
+        rc = 0;
+    }
+    if (rc == 0) {
+        DxfFile file;
+        rc = file.Open(path) ? ReadEntities(file, work, haveMap, map != nullptr) : -5;
+    }
+    if (rc == 0 && haveMap && map) {
+        for (int i = 0; i < WF_LAYERMAP_ENTRIES; ++i) {
+            map[i] = work[i];
+            if (work[i].number < 0) break;
+        }
+    }
+    slSetLayerMap(rc == 0 && map ? map : previous);
+    std::free(work);
+    return rc;
+}
+
+long slBuildWireFrameDXF(tagWireframe* target, tagLayerMap* map, wchar_t* path) {
+    if (!path) return -5;
+    if (!*path) return -12;
+    if (!target) return -1;
+    WfTruncateAfterFirst(target);
+    const long rc = slInputWireframeDXF(path, map);
+    tagWireframe* fresh = t_pending;
+    t_pending = nullptr;
+    if (rc != 0) {
+        slDestroyWireFrame(fresh);
+        return rc;
+    }
+    if (!fresh) return -1;
+    WfAdoptList(target, fresh);
+    return 0;
+}

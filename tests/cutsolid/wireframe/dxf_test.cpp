@@ -1,0 +1,370 @@
+// DXF input and output of wireframes and layer maps.
+#include "cutsolid/slwireframe.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+
+#include "wfcheck.h"
+
+using namespace wftest;
+namespace fs = std::filesystem;
+
+namespace {
+
+std::wstring Fixture(const char* name) {
+    const std::string p = std::string(SIM_TEST_DATA_DIR) + "/cutsolid/wireframe/" + name;
+    return std::wstring(p.begin(), p.end());
+}
+
+std::string ReadBytes(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+void WriteBytes(const fs::path& p, const std::string& bytes) {
+    std::ofstream out(p, std::ios::binary);
+    out << bytes;
+}
+
+// A private temporary folder, also made the process's TMPDIR, so that no temporary file can hide.
+class DxfFiles : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const char* old = std::getenv("TMPDIR");
+        m_oldTmp = old ? old : "";
+        m_dir = fs::temp_directory_path() / ("wfdxf_" + std::to_string(::getpid()) + "_" +
+                                             ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(m_dir);
+        fs::create_directories(m_dir / "tmp");
+        setenv("TMPDIR", (m_dir / "tmp").c_str(), 1);
+        slSetDefaultLayerMap();
+    }
+    void TearDown() override {
+        if (m_oldTmp.empty())
+            unsetenv("TMPDIR");
+        else
+            setenv("TMPDIR", m_oldTmp.c_str(), 1);
+        slSetDefaultLayerMap();
+        fs::remove_all(m_dir);
+    }
+    std::wstring Path(const char* name) const {
+        const std::string p = (m_dir / name).string();
+        return std::wstring(p.begin(), p.end());
+    }
+    bool TempFolderEmpty() const { return fs::is_empty(m_dir / "tmp"); }
+
+    fs::path m_dir;
+    std::string m_oldTmp;
+};
+
+void ExpectEntitiesFixture(tagWireframe* list, bool withMap) {
+    const auto v = Elements(list);
+    ASSERT_EQ(v.size(), 3u);
+    // Entities LINE, CIRCLE, ARC come out in reverse file order.
+    EXPECT_EQ(v[0]->kind, WF_ARC);
+    EXPECT_EQ(v[1]->kind, WF_CIRCLE);
+    EXPECT_EQ(v[2]->kind, WF_LINE);
+    for (tagWireframe* e : v)
+        EXPECT_EQ(e->direction, WF_CCW);
+    const tagWireframe& arc = *v[0];
+    EXPECT_EQ(arc.v[0], 1.0);
+    EXPECT_EQ(arc.v[2], 0.0);
+    EXPECT_EQ(arc.v[3], 3.0);
+    EXPECT_EQ(arc.v[4], 30.0);
+    EXPECT_EQ(arc.v[5], 120.0);
+    EXPECT_EQ(arc.normal.z, -1.0);
+    EXPECT_EQ(arc.layer, withMap ? 2 : 0);
+    EXPECT_EQ(arc.color, 2); // no group 62: the colour of layer "HIDDEN" (DXF 5)
+    EXPECT_EQ(arc.dxfColor, 0);
+    const tagWireframe& circle = *v[1];
+    EXPECT_EQ(circle.v[1], -1.5);
+    EXPECT_EQ(circle.v[2], 0.0); // 1e-11 reads as 0
+    EXPECT_EQ(circle.v[3], 4.0);
+    EXPECT_EQ(circle.color, 0);
+    const tagWireframe& line = *v[2];
+    EXPECT_EQ(line.v[3], 10.0);
+    EXPECT_EQ(line.v[4], 5.0);
+    EXPECT_EQ(line.layer, withMap ? 1 : 0);
+    EXPECT_EQ(line.dxfColor, 1);
+    EXPECT_EQ(line.color, 6);
+}
+
+TEST_F(DxfFiles, EntitiesAndLayersReadInReverseFileOrder) {
+    std::wstring path = Fixture("entities.dxf");
+    tagLayerMap* map = slCreateLayerMap();
+    List target(Line(9, 9, 9, 9));
+    target.head->next = Line(8, 8, 8, 8);
+    ASSERT_EQ(slBuildWireFrameDXF(target.get(), map, path.data()), 0);
+    ExpectEntitiesFixture(target.get(), true);
+    ASSERT_EQ(slGetCurentLayerMap(), map);
+    EXPECT_EQ(slGetCurentLayerCnt(), 3);
+    EXPECT_STREQ(map[1].name, L"CUT");
+    EXPECT_EQ(map[1].color, 3);
+    EXPECT_STREQ(map[0].lineType, L"SOLIDLINE");
+    EXPECT_STREQ(map[2].name, L"HIDDEN"); // a name keeps its first word
+    EXPECT_STREQ(map[2].lineType, L"DASHLINE");
+    EXPECT_EQ(map[2].show, 0);
+    EXPECT_EQ(map[2].color, 2);
+    EXPECT_EQ(map[3].number, -1);
+    EXPECT_EQ(slGetShowflgFromLayer(1), 1);
+    EXPECT_EQ(slGetColorFromLayer(1), 3);
+    wchar_t cut[] = L"CUT", none[] = L"NONE";
+    EXPECT_EQ(slGetLayerNumFromName(map, cut), 1);
+    EXPECT_EQ(slGetLayerNumFromName(map, none), -1);
+    wchar_t renamed[] = L"RENAMED", dash[] = L"DASHLINE";
+    slChangeLayer(1, renamed, 5, dash, 0);
+    EXPECT_STREQ(map[1].name, L"RENAMED");
+    EXPECT_EQ(slGetColorFromLayer(1), 5);
+    slDestroyLayerMap(map);
+    EXPECT_NE(slGetCurentLayerMap(), map); // never left pointing at a freed map
+    EXPECT_EQ(slGetCurentLayerCnt(), 1);
+
+    // Without a caller's map every element lies on layer 0 and the current map is restored.
+    List plain(slCreateWireFrame());
+    ASSERT_EQ(slBuildWireFrameDXF(plain.get(), nullptr, path.data()), 0);
+    ExpectEntitiesFixture(plain.get(), false);
+    EXPECT_EQ(slGetCurentLayerCnt(), 1);
+}
+
+TEST_F(DxfFiles, CarriageReturnOnlyFileReadsLikeCrLfAndLeavesNoTemporary) {
+    std::string bytes = ReadBytes(fs::path(SIM_TEST_DATA_DIR) / "cutsolid/wireframe/entities.dxf");
+    std::string cr;
+    for (size_t i = 0; i < bytes.size(); ++i)
+        if (bytes[i] != '\n') cr += bytes[i];
+    ASSERT_EQ(cr.find('\n'), std::string::npos);
+    WriteBytes(m_dir / "cr.dxf", cr);
+    std::wstring path = Path("cr.dxf");
+    const fs::path cwd = fs::current_path();
+    fs::current_path(m_dir);
+    List target(slCreateWireFrame());
+    tagLayerMap* map = slCreateLayerMap();
+    const long rc = slBuildWireFrameDXF(target.get(), map, path.data());
+    fs::current_path(cwd);
+    ASSERT_EQ(rc, 0);
+    ExpectEntitiesFixture(target.get(), true);
+    EXPECT_TRUE(TempFolderEmpty());
+    EXPECT_FALSE(fs::exists(m_dir / "def_dxf.dxf"));
+
+    // A failing read of a carriage-return file removes its copy too.
+    std::string broken = cr.substr(0, cr.find("ENDSEC\r  0\rEOF"));
+    broken = broken.substr(0, broken.rfind(" 10\r"));
+    WriteBytes(m_dir / "crbad.dxf", broken);
+    std::wstring badPath = Path("crbad.dxf");
+    EXPECT_EQ(slBuildWireFrameDXF(target.get(), map, badPath.data()), -2000);
+    EXPECT_TRUE(TempFolderEmpty());
+    slDestroyLayerMap(map);
+}
+
+struct BadDxf {
+    const char* name;
+    const char* text;
+    long expected;
+};
+
+std::string Lines(const char* text) {
+    std::string out;
+    for (const char* p = text; *p; ++p)
+        out += *p == '|' ? std::string("\r\n") : std::string(1, *p);
+    return out;
+}
+
+TEST_F(DxfFiles, StructuralErrorsAreReported) {
+    const char* table = "0|SECTION|2|TABLES|0|TABLE|2|LAYER|0|LAYER|2|A|62|1|0|ENDTAB|0|ENDSEC|";
+    const BadDxf cases[] = {
+        {"layer not in the table", "0|LINE|8|B|10|0|20|0|11|1|21|1|0|ENDSEC|", -2000},
+        {"two groups 10", "0|LINE|8|A|10|0|10|0|20|0|11|1|21|1|0|ENDSEC|", -2000},
+        {"arc without end angle", "0|ARC|8|A|10|0|20|0|40|1|50|0|0|ENDSEC|", -2000},
+        {"two groups 62", "0|CIRCLE|8|A|62|1|62|2|10|0|20|0|40|1|0|ENDSEC|", -2000},
+        {"end of file inside the section", "0|CIRCLE|8|A|10|0|20|0|40|1|", -2000},
+        {"spline with eight points before its count",
+         "0|SPLINE|8|A|70|0|11|0|21|0|31|0|11|1|21|0|31|0|11|2|21|0|31|0|"
+         "11|3|21|0|31|0|11|4|21|0|31|0|11|5|21|0|31|0|11|6|21|0|31|0|"
+         "11|7|21|0|31|0|11|8|21|0|31|0|0|ENDSEC|",
+         -2000},
+        {"unknown entities only", "0|TEXT|8|NOWHERE|1|hello|0|ENDSEC|", -1},
+    };
+    for (const BadDxf& c : cases) {
+        WriteBytes(m_dir / "bad.dxf",
+                   Lines(table) + Lines("0|SECTION|2|ENTITIES|") + Lines(c.text) + Lines("0|EOF|"));
+        std::wstring path = Path("bad.dxf");
+        List target(Line(1, 2, 3, 4));
+        target.head->next = Line(5, 6, 7, 8);
+        EXPECT_EQ(slBuildWireFrameDXF(target.get(), nullptr, path.data()), c.expected) << c.name;
+        EXPECT_EQ(target.head->next, nullptr) << c.name;
+    }
+    WriteBytes(m_dir / "noentities.dxf", Lines(table) + Lines("0|EOF|"));
+    std::wstring noEntities = Path("noentities.dxf");
+    List target(slCreateWireFrame());
+    EXPECT_EQ(slBuildWireFrameDXF(target.get(), nullptr, noEntities.data()), -2000);
+    std::wstring fixture = Fixture("line_without_layer.dxf");
+    EXPECT_EQ(slBuildWireFrameDXF(target.get(), nullptr, fixture.data()), -2000);
+    std::wstring missing = Path("missing.dxf");
+    EXPECT_EQ(slBuildWireFrameDXF(target.get(), nullptr, missing.data()), -5);
+    wchar_t empty[] = L"";
+    EXPECT_EQ(slBuildWireFrameDXF(target.get(), nullptr, empty), -12);
+    EXPECT_EQ(slBuildWireFrameDXF(target.get(), nullptr, nullptr), -5);
+    EXPECT_EQ(slBuildWireFrameDXF(nullptr, nullptr, fixture.data()), -1);
+    EXPECT_TRUE(TempFolderEmpty());
+}
+
+TEST_F(DxfFiles, LayerTableCodes) {
+    tagLayerMap map[WF_LAYERMAP_ENTRIES];
+    std::wstring splines = Fixture("splines.dxf");
+    EXPECT_EQ(slInputLayerDXF(splines.data(), map), -4000);
+    WriteBytes(m_dir / "ltype.dxf", Lines("0|SECTION|2|TABLES|0|TABLE|2|LTYPE|0|ENDTAB|0|ENDSEC|0|EOF|"));
+    std::wstring ltype = Path("ltype.dxf");
+    EXPECT_EQ(slInputLayerDXF(ltype.data(), map), -2000);
+    WriteBytes(m_dir / "twice.dxf", Lines("0|TABLE|2|LAYER|0|LAYER|2|A|2|B|0|ENDTAB|"));
+    std::wstring twice = Path("twice.dxf");
+    EXPECT_EQ(slInputLayerDXF(twice.data(), map), -2000);
+    EXPECT_EQ(slInputLayerDXF(ltype.data(), nullptr), -1);
+    WriteBytes(m_dir / "empty.dxf", "");
+    std::wstring empty = Path("empty.dxf");
+    EXPECT_EQ(slInputLayerDXF(empty.data(), map), -4000);
+}
+
+TEST_F(DxfFiles, SplinesBecomePiecesAndFilesWithoutTablesKeepTheCallersMap) {
+    std::wstring path = Fixture("splines.dxf");
+    tagLayerMap* map = slCreateLayerMap();
+    map[0].color = 11;
+    List target(slCreateWireFrame());
+    ASSERT_EQ(slBuildWireFrameDXF(target.get(), map, path.data()), 0);
+    EXPECT_EQ(map[0].color, 11);
+    EXPECT_EQ(map[1].number, -1);
+    const auto v = Elements(target.get());
+    ASSERT_EQ(v.size(), 6u); // open spline of 3 fit points: 2 pieces; closed one of 4: 4 pieces
+    for (tagWireframe* e : v) {
+        EXPECT_EQ(e->kind, WF_SPLINE);
+        EXPECT_EQ(e->layer, 0);
+    }
+    EXPECT_EQ(v[0]->v[0], 6.0); // the open spline's last piece comes first
+    EXPECT_EQ(v[0]->v[3], 7.0);
+    EXPECT_EQ(v[0]->color, 0);
+    EXPECT_EQ(v[2]->v[0], 0.0); // the closing piece of the closed spline
+    EXPECT_EQ(v[2]->v[1], 1.0);
+    EXPECT_EQ(v[2]->v[3], 0.0);
+    EXPECT_EQ(v[2]->v[4], 0.0);
+    EXPECT_EQ(v[2]->color, 2);
+    EXPECT_EQ(v[2]->dxfColor, 5);
+    slDestroyLayerMap(map);
+}
+
+// The complete output for one line of palette colour 6 without the layer option.
+const char* const kLineListing =
+    "  0\r\nSECTION\r\n  2\r\nHEADER\r\n  0\r\nENDSEC\r\n"
+    "  0\r\nSECTION\r\n  2\r\nTABLES\r\n  0\r\nTABLE\r\n 2\r\nLTYPE\r\n70\r\n 3\r\n"
+    "  0\r\nLTYPE\r\n 2\r\nCONTINUOUS\r\n 70\r\n 0\r\n 3\r\nsolid line\r\n72\r\n 65\r\n73\r\n "
+    "0\r\n40\r\n0.0\r\n"
+    " 0\r\nENDTAB\r\n"
+    "  0\r\nTABLE\r\n 2\r\nLAYER\r\n70\r\n 0\r\n"
+    "  0\r\nLAYER\r\n 2\r\n0\r\n 70\r\n  0\r\n62\r\n  8\r\n 6\r\nCONTINUOUS\r\n"
+    "  0\r\nENDTAB\r\n  0\r\nENDSEC\r\n"
+    "  0\r\nSECTION\r\n  2\r\nBLOCKS\r\n  0\r\nENDSEC\r\n"
+    "  0\r\nSECTION\r\n  2\r\nENTITIES\r\n"
+    " 0\r\nLINE\r\n 10\r\n0.000000\r\n 20\r\n0.000000\r\n 30\r\n0.000000\r\n"
+    " 11\r\n10.000000\r\n 21\r\n5.000000\r\n 31\r\n0.000000\r\n"
+    " 8\r\n0\r\n 62\r\n1\r\n"
+    "  0\r\nENDSEC\r\n  0\r\nEOF\r\n";
+
+TEST_F(DxfFiles, OutputMatchesTheGroupCodeListing) {
+    List line(slBuildWireFrameLine1(0, 0, 0, 10, 5, 0));
+    line.head->color = 6;
+    std::wstring path = Path("line.dxf");
+    ASSERT_EQ(slWriteWireFrameToDXF(path.data(), line.get(), 0), 0);
+    EXPECT_EQ(ReadBytes(m_dir / "line.dxf"), kLineListing);
+    // With the layer option but no current map the output is the same.
+    slSetLayerMap(nullptr);
+    ASSERT_EQ(slWriteWireFrameToDXF(path.data(), line.get(), WF_DXF_LAYERS), 0);
+    EXPECT_EQ(ReadBytes(m_dir / "line.dxf"), kLineListing);
+    EXPECT_TRUE(TempFolderEmpty());
+}
+
+TEST_F(DxfFiles, OutputWritesClockwiseArcsCounterClockwiseAndLayersByOption) {
+    tagLayerMap* map = slCreateLayerMap();
+    wchar_t a[] = L"ARC層", b[] = L"B", solid[] = L"SOLIDLINE", dash[] = L"DASHLINE";
+    slChangeLayer(0, a, 1, solid, 1);
+    map[1] = map[0];
+    map[1].number = 1;
+    map[2].number = -1;
+    slChangeLayer(1, b, 3, dash, 1);
+    List arc(Chain({Arc(0, 0, 1, 90, 0, WF_CW)}));
+    arc.head->layer = 1;
+    std::wstring path = Path("arc.dxf");
+    ASSERT_EQ(slWriteWireFrameToDXF(path.data(), arc.get(), WF_DXF_LAYERS), 0);
+    const std::string text = ReadBytes(m_dir / "arc.dxf");
+    EXPECT_NE(text.find(" 50\r\n0.000000\r\n 51\r\n90.000000\r\n 8\r\nB\r\n  0\r\nENDSEC"),
+              std::string::npos);
+    EXPECT_NE(text.find("70\r\n 2\r\n"), std::string::npos);
+    EXPECT_NE(text.find(" 2\r\nB\r\n 70\r\n  0\r\n62\r\n  2\r\n 6\r\nDASHLINE\r\n"), std::string::npos);
+    // Layer names are code page 932: the Japanese letter is the two bytes 0x91 0x77.
+    EXPECT_NE(text.find(" 2\r\nARC\x91\x77\r\n 70"), std::string::npos);
+    EXPECT_EQ(text.find(" 62\r\n"), std::string::npos); // entities carry only their layer
+    slDestroyLayerMap(map);
+}
+
+TEST_F(DxfFiles, WireframeRoundTripsThroughDxf) {
+    qxpos c{2.5, -1.25, 0};
+    List src(Chain({slBuildWireFrameLine1(0, 0, 0, 10, 5, 0.5), slBuildWireFrameCircle(&c, 4),
+                    Arc(1, 2, 3, 30, 120, WF_CCW), slBuildWireFrameLine1(-1.5, 2.25, 0, 3, 3, 0)}));
+    const int colours[] = {6, 0, 2, 3};
+    int i = 0;
+    for (tagWireframe* e : Elements(src.get()))
+        e->color = colours[i++];
+    std::wstring path = Path("round.dxf");
+    ASSERT_EQ(slWriteWireFrameToDXF(path.data(), src.get(), 0), 0);
+    List back(slCreateWireFrame());
+    ASSERT_EQ(slBuildWireFrameDXF(back.get(), nullptr, path.data()), 0);
+    const auto a = Elements(src.get()), b = Elements(back.get());
+    ASSERT_EQ(a.size(), b.size());
+    for (size_t k = 0; k < a.size(); ++k) {
+        const tagWireframe* x = a[k];
+        const tagWireframe* y = b[b.size() - 1 - k];
+        EXPECT_EQ(x->kind, y->kind) << k;
+        for (int j = 0; j < 6; ++j)
+            EXPECT_EQ(x->v[j], y->v[j]) << k << " value " << j;
+        EXPECT_EQ(x->color, y->color) << k;
+        EXPECT_EQ(y->layer, 0);
+    }
+}
+
+TEST_F(DxfFiles, OutputFailuresAreReported) {
+    List line(Line(0, 0, 1, 1));
+    std::wstring inMissingFolder = Path("no/such/folder/out.dxf");
+    EXPECT_LT(slOutputDXF(inMissingFolder.data(), nullptr, 0), 0);
+    EXPECT_EQ(slWriteWireFrameToDXF(inMissingFolder.data(), line.get(), 0), -1);
+    EXPECT_FALSE(fs::exists(m_dir / "no"));
+    EXPECT_TRUE(TempFolderEmpty());
+    EXPECT_EQ(slOutputDXF(nullptr, nullptr, 0), -3000);
+    EXPECT_EQ(slWriteWireFrameToDXF(nullptr, line.get(), 0), -5);
+    std::wstring path = Path("x.dxf");
+    EXPECT_EQ(slWriteWireFrameToDXF(path.data(), nullptr, 0), -1);
+}
+
+TEST(DxfLayerMaps, CurrentMapIsPerThread) {
+    tagLayerMap* map = slCreateLayerMap();
+    map[1] = map[0];
+    map[1].number = 1;
+    map[2].number = -1;
+    EXPECT_EQ(slGetCurentLayerCnt(), 2);
+    int other = 0;
+    std::thread t([&] { other = slGetCurentLayerCnt(); });
+    t.join();
+    EXPECT_EQ(other, 1);
+    slSetDefaultLayerMap();
+    EXPECT_EQ(slGetCurentLayerCnt(), 1);
+    slSetLayerMap(nullptr);
+    EXPECT_EQ(slGetCurentLayerCnt(), -1);
+    slSetDefaultLayerMap();
+    slDestroyLayerMap(map);
+}
+
+} // namespace
