@@ -39,3 +39,38 @@ std::filesystem::path WideToPath(const wchar_t* path)
 }
 
 } // namespace cutsolid
+
+namespace cutsolid {
+
+std::wstring Utf8ToWide(const std::string& bytes)
+{
+    std::wstring out;
+    size_t i = 0;
+    const size_t n = bytes.size();
+    while (i < n) {
+        const unsigned char b = static_cast<unsigned char>(bytes[i]);
+        int extra = b < 0x80 ? 0 : (b & 0xE0) == 0xC0 ? 1 : (b & 0xF0) == 0xE0 ? 2 : (b & 0xF8) == 0xF0 ? 3 : -1;
+        if (extra < 0 || i + extra >= n + (extra ? 0 : 1)) {
+            out += wchar_t(0xFFFD);
+            ++i;
+            continue;
+        }
+        char32_t c = extra == 0 ? b : b & (0x3F >> extra);
+        bool ok = true;
+        for (int k = 1; k <= extra; ++k) {
+            const unsigned char cont = static_cast<unsigned char>(bytes[i + k]);
+            if ((cont & 0xC0) != 0x80) ok = false;
+            c = c << 6 | (cont & 0x3F);
+        }
+        if (!ok) {
+            out += wchar_t(0xFFFD);
+            ++i;
+            continue;
+        }
+        out += wchar_t(c);
+        i += size_t(extra) + 1;
+    }
+    return out;
+}
+
+} // namespace cutsolid

@@ -13,3 +13,10 @@ std::string WideToUtf8(const std::wstring& text);
 std::filesystem::path WideToPath(const wchar_t* path);
 
 } // namespace cutsolid
+
+namespace cutsolid {
+
+// Wide text of UTF-8 bytes (malformed sequences become U+FFFD).
+std::wstring Utf8ToWide(const std::string& bytes);
+
+} // namespace cutsolid
