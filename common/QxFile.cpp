@@ -93,7 +93,7 @@ bool CQxFile::OpenThroughTemporary(const std::wstring& path, int mode) {
     if (!MakeTempFileName(kTemporaryPrefix, m_temporaryPath)) return false;
     switch (platform::QueryPath(path)) {
     case platform::PathStatus::Exists:
-        if (!platform::CopyFileReplace(path, m_temporaryPath)) return false;
+        if (!platform::CopyFileReplace(path, m_temporaryPath, false)) return false;
         break;
     case platform::PathStatus::Missing:
         // A missing file is then opened directly, which fails for reading.
