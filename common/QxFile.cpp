@@ -145,7 +145,7 @@ bool CQxFile::Close() {
 
 bool CQxFile::ReadLine(std::wstring& line) {
     if (!IsOpen() || m_eof) return false;
-    std::string bytes;
+    std::string& bytes = m_lineBytes;
     if (!std::getline(*m_stream, bytes)) {
         m_eof = true;
         return false;
