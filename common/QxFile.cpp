@@ -52,6 +52,8 @@ bool CQxFile::IsOpen() const {
 }
 
 bool CQxFile::OpenStream(const std::wstring& path, int mode) {
+    // A folder opens as a stream here but never reads or writes: it is no file.
+    if (platform::IsDirectory(path)) return false;
     m_stream = std::make_unique<std::fstream>();
     m_stream->open(platform::NativePath(path), StreamMode(mode));
     return m_stream->is_open();

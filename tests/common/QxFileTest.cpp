@@ -173,6 +173,8 @@ TEST_F(QxFileTest, BadPathsFailWithoutLeavingTemporaries) {
     EXPECT_FALSE(file.OpenForRead(nullptr));
     EXPECT_FALSE(file.OpenForRead(dir.WPath("missing.txt").c_str()));
     EXPECT_FALSE(file.Open(dir.WPath("missing.txt").c_str(), CQxFile::ModeRead));
+    EXPECT_FALSE(file.OpenForRead(dir.Root().wstring().c_str()));
+    EXPECT_FALSE(file.Open(dir.Root().wstring().c_str(), CQxFile::ModeRead | CQxFile::ModeWrite));
     EXPECT_FALSE(file.IsOpen());
     std::wstring line;
     EXPECT_FALSE(file.ReadLine(line));
