@@ -1,0 +1,286 @@
+// 3-D primitives: settings, creation and the builders of lines, segments, planes, faces, spheres and
+// capsules.
+#include "cutsolid/slgeometry.h"
+
+#include "cutsolid/geometry/g3state.h"
+
+#include <cmath>
+#include <cstdlib>
+
+namespace {
+
+// Per thread, like the 2-D settings: a worker cannot change another thread's tolerance mid-computation.
+thread_local double tolerance = 0.0001;
+thread_local bool unitVector = true;
+thread_local long expectedCnvx = 0;
+
+template <class T> T* createZeroed() { return static_cast<T*>(std::calloc(1, sizeof(T))); }
+
+template <class T> T* destroy(T* p) {
+    std::free(p);
+    return nullptr;
+}
+
+void planeThrough(SLg3plane* p, double a, double b, double c, double px, double py, double pz) {
+    G3SetPlaneNormal(p, a, b, c);
+    p->d = -(p->a * px + p->b * py + p->c * pz);
+}
+
+// Edge plane of the edge Pi→Pj on a face with normal n: normal E × n through Pi, pointing out of the face.
+void edgePlane(SLg3plane* e, const SLg3plane& face, double xi, double yi, double zi, double xj, double yj,
+               double zj) {
+    const double ex = xj - xi, ey = yj - yi, ez = zj - zi;
+    planeThrough(e, ey * face.c - ez * face.b, ez * face.a - ex * face.c, ex * face.b - ey * face.a, xi, yi, zi);
+}
+
+void facePlanes(SLg3plane& plane, SLg3plane* edges, const double* x, const double* y, const double* z, int n) {
+    for (int i = 0; i < n; ++i) {
+        const int j = (i + 1) % n;
+        edgePlane(&edges[i], plane, x[i], y[i], z[i], x[j], y[j], z[j]);
+    }
+}
+
+} // namespace
+
+double G3SetLineVector(SLg3line* line, double dx, double dy, double dz) {
+    const double sq = dx * dx + dy * dy + dz * dz, L = std::sqrt(sq);
+    if (unitVector) {
+        line->dx = dx / L;
+        line->dy = dy / L;
+        line->dz = dz / L;
+        line->len = line->sqlen = 1.0;
+    } else {
+        line->dx = dx;
+        line->dy = dy;
+        line->dz = dz;
+        line->len = L;
+        line->sqlen = sq;
+    }
+    return L;
+}
+
+double G3SetPlaneNormal(SLg3plane* plane, double a, double b, double c) {
+    const double sq = a * a + b * b + c * c, L = std::sqrt(sq);
+    if (unitVector) {
+        plane->a = a / L;
+        plane->b = b / L;
+        plane->c = c / L;
+        plane->len = plane->sqlen = 1.0;
+    } else {
+        plane->a = a;
+        plane->b = b;
+        plane->c = c;
+        plane->len = L;
+        plane->sqlen = sq;
+    }
+    return L;
+}
+
+double g3Tolerance() { return tolerance; }
+
+SLg3line* slG3CreateLine() { return createZeroed<SLg3line>(); }
+SLg3lseg* slG3CreateLSeg() { return createZeroed<SLg3lseg>(); }
+SLg3plane* slG3CreatePlane() { return createZeroed<SLg3plane>(); }
+SLg3tri* slG3CreateTri() { return createZeroed<SLg3tri>(); }
+SLg3quad* slG3CreateQuad() { return createZeroed<SLg3quad>(); }
+SLg3cnvx* slG3CreateCnvx() { return createZeroed<SLg3cnvx>(); }
+SLg3sphere* slG3CreateSphere() { return createZeroed<SLg3sphere>(); }
+SLg3capsule* slG3CreateCapsule() { return createZeroed<SLg3capsule>(); }
+SLg3line* slG3DestroyLine(SLg3line* p) { return destroy(p); }
+SLg3lseg* slG3DestroyLSeg(SLg3lseg* p) { return destroy(p); }
+SLg3plane* slG3DestroyPlane(SLg3plane* p) { return destroy(p); }
+SLg3tri* slG3DestroyTri(SLg3tri* p) { return destroy(p); }
+SLg3quad* slG3DestroyQuad(SLg3quad* p) { return destroy(p); }
+SLg3sphere* slG3DestroySphere(SLg3sphere* p) { return destroy(p); }
+SLg3capsule* slG3DestroyCapsule(SLg3capsule* p) { return destroy(p); }
+
+void slG3DestroyCnvxElm(SLg3cnvx* p) {
+    if (!p) return;
+    std::free(p->x);
+    std::free(p->y);
+    std::free(p->z);
+    std::free(p->edge);
+    p->x = p->y = p->z = nullptr;
+    p->edge = nullptr;
+}
+
+SLg3cnvx* slG3DestroyCnvx(SLg3cnvx* p) {
+    slG3DestroyCnvxElm(p);
+    return destroy(p);
+}
+
+long slG3SetTolerance(double t) {
+    if (t < 0 || std::fabs(t) <= 1e-10) return -1;
+    tolerance = t;
+    return 0;
+}
+
+double slG3GetTolerance() { return tolerance; }
+void slG3SetUnitVec(wchar_t on) { unitVector = on != 0; }
+wchar_t slG3GetUnitVec() { return unitVector ? 1 : 0; }
+
+long slG3BuildLine2Vrtx(SLg3line* l, double x1, double y1, double z1, double x2, double y2, double z2) {
+    if (!l) return -1;
+    l->x = x1;
+    l->y = y1;
+    l->z = z1;
+    G3SetLineVector(l, x2 - x1, y2 - y1, z2 - z1);
+    return 0;
+}
+
+long slG3BuildLine1Vec1Vrtx(SLg3line* l, double vx, double vy, double vz, double px, double py, double pz) {
+    if (!l) return -1;
+    l->x = px;
+    l->y = py;
+    l->z = pz;
+    G3SetLineVector(l, vx, vy, vz);
+    return 0;
+}
+
+// The base point is where the line crosses the first coordinate plane it is not parallel to (Cramer's
+// rule on the two plane equations with that coordinate set to 0).
+long slG3BuildLine2Plane(SLg3line* l, SLg3plane* A, SLg3plane* B) {
+    if (!l || !A || !B) return -1;
+    const double a1 = A->a, b1 = A->b, c1 = A->c, d1 = A->d, a2 = B->a, b2 = B->b, c2 = B->c, d2 = B->d;
+    const double g = b1 * c2 - c1 * b2, h = c1 * a2 - a1 * c2, k = a1 * b2 - b1 * a2;
+    if (g != 0) {
+        l->x = 0;
+        l->y = (d2 * c1 - d1 * c2) / g;
+        l->z = (d1 * b2 - d2 * b1) / g;
+    } else if (h != 0) {
+        l->x = (d1 * c2 - d2 * c1) / h;
+        l->y = 0;
+        l->z = (d2 * a1 - d1 * a2) / h;
+    } else if (k != 0) {
+        l->x = (d2 * b1 - d1 * b2) / k;
+        l->y = (d1 * a2 - d2 * a1) / k;
+        l->z = 0;
+    } else {
+        return -1;
+    }
+    G3SetLineVector(l, g, h, k);
+    return 0;
+}
+
+long slG3BuildLSeg2Vrtx(SLg3lseg* s, double x1, double y1, double z1, double x2, double y2, double z2) {
+    if (!s) return -1;
+    s->x1 = x1;
+    s->x2 = x2;
+    s->y1 = y1;
+    s->y2 = y2;
+    s->z1 = z1;
+    s->z2 = z2;
+    return slG3BuildLine2Vrtx(&s->line, x1, y1, z1, x2, y2, z2);
+}
+
+long slG3BuildPlane3Vrtx(SLg3plane* p, double x1, double y1, double z1, double x2, double y2, double z2,
+                         double x3, double y3, double z3) {
+    if (!p) return -1;
+    return slG3BuildPlane2Vec1Vrtx(p, x2 - x1, y2 - y1, z2 - z1, x3 - x1, y3 - y1, z3 - z1, x1, y1, z1);
+}
+
+long slG3BuildPlane1Nrm1Vrtx(SLg3plane* p, double nx, double ny, double nz, double px, double py, double pz) {
+    if (!p) return -1;
+    planeThrough(p, nx, ny, nz, px, py, pz);
+    return 0;
+}
+
+long slG3PosBuildPlane1Nrm1Vrtx(SLg3plane* p, qxpos n, qxpos pt) {
+    return slG3BuildPlane1Nrm1Vrtx(p, n.x, n.y, n.z, pt.x, pt.y, pt.z);
+}
+
+long slG3BuildPlane2Vec1Vrtx(SLg3plane* p, double ux, double uy, double uz, double vx, double vy, double vz,
+                             double px, double py, double pz) {
+    if (!p) return -1;
+    planeThrough(p, uy * vz - uz * vy, uz * vx - ux * vz, ux * vy - uy * vx, px, py, pz);
+    return 0;
+}
+
+long slG3BuildTri3Vrtx(SLg3tri* t, double x1, double y1, double z1, double x2, double y2, double z2, double x3,
+                       double y3, double z3) {
+    const double ux = x2 - x1, uy = y2 - y1, uz = z2 - z1, vx = x3 - x1, vy = y3 - y1, vz = z3 - z1;
+    qxpos n = {uy * vz - uz * vy, uz * vx - ux * vz, ux * vy - uy * vx};
+    return slG3BuildTri1Nrm3Vrtx(t, &n, x1, y1, z1, x2, y2, z2, x3, y3, z3);
+}
+
+long slG3BuildTri1Nrm3Vrtx(SLg3tri* t, qxpos* n, double x1, double y1, double z1, double x2, double y2, double z2,
+                           double x3, double y3, double z3) {
+    t->x1 = x1;
+    t->x2 = x2;
+    t->x3 = x3;
+    t->y1 = y1;
+    t->y2 = y2;
+    t->y3 = y3;
+    t->z1 = z1;
+    t->z2 = z2;
+    t->z3 = z3;
+    planeThrough(&t->plane, n->x, n->y, n->z, x1, y1, z1);
+    const double x[3] = {x1, x2, x3}, y[3] = {y1, y2, y3}, z[3] = {z1, z2, z3};
+    facePlanes(t->plane, t->edge, x, y, z, 3);
+    return 0;
+}
+
+long slG3BuildQuad4Vrtx(SLg3quad* q, double x1, double y1, double z1, double x2, double y2, double z2, double x3,
+                        double y3, double z3, double x4, double y4, double z4) {
+    q->x1 = x1;
+    q->x2 = x2;
+    q->x3 = x3;
+    q->x4 = x4;
+    q->y1 = y1;
+    q->y2 = y2;
+    q->y3 = y3;
+    q->y4 = y4;
+    q->z1 = z1;
+    q->z2 = z2;
+    q->z3 = z3;
+    q->z4 = z4;
+    slG3BuildPlane3Vrtx(&q->plane, x1, y1, z1, x2, y2, z2, x3, y3, z3);
+    const double x[4] = {x1, x2, x3, x4}, y[4] = {y1, y2, y3, y4}, z[4] = {z1, z2, z3, z4};
+    facePlanes(q->plane, q->edge, x, y, z, 4);
+    return 0;
+}
+
+long slG3BuildSphere(SLg3sphere* s, qxpos* c, float r) {
+    if (!s || !c) return -1;
+    s->x = c->x;
+    s->y = c->y;
+    s->z = c->z;
+    s->r = r;
+    return 0;
+}
+
+long slG3BuildCapsule(SLg3capsule* c, qxpos* p1, qxpos* p2, float r) {
+    if (!c || !p1 || !p2) return -1;
+    *c = {p1->x, p1->y, p1->z, p2->x, p2->y, p2->z, r};
+    return 0;
+}
+
+long slG3InitCnvx(SLg3cnvx* p, long n) {
+    if (!p || n < 3) return -1;
+    p->n = 0;
+    expectedCnvx = n;
+    return 0;
+}
+
+// The first push allocates the arrays for the expected count; the record may be an uninitialised local,
+// so its old pointers are not read (callers release them with slG3DestroyCnvxElm before filling again).
+long slG3PushCnvxVrtx(SLg3cnvx* p, double x, double y, double z) {
+    if (!p || p->n >= expectedCnvx) return -1;
+    const long n = expectedCnvx;
+    if (p->n == 0) {
+        p->x = static_cast<double*>(std::calloc(n, sizeof(double)));
+        p->y = p->x ? static_cast<double*>(std::calloc(n, sizeof(double))) : nullptr;
+        p->z = p->y ? static_cast<double*>(std::calloc(n, sizeof(double))) : nullptr;
+        p->edge = p->z ? static_cast<SLg3plane*>(std::calloc(n, sizeof(SLg3plane))) : nullptr;
+        if (!p->edge) return -6;
+    }
+    p->x[p->n] = x;
+    p->y[p->n] = y;
+    p->z[p->n] = z;
+    if (++p->n == n) {
+        slG3BuildPlane3Vrtx(&p->plane, p->x[0], p->y[0], p->z[0], p->x[1], p->y[1], p->z[1], p->x[2], p->y[2],
+                            p->z[2]);
+        facePlanes(p->plane, p->edge, p->x, p->y, p->z, int(n));
+    }
+    return 0;
+}
