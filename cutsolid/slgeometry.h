@@ -278,3 +278,111 @@ CUTSOLID_API long slG3PerpPointLine(const SLg3line* l, double x, double y, doubl
 CUTSOLID_API long slG3PosPerpPointLine(const SLg3line* l, qxpos p, qxpos* foot);
 CUTSOLID_API long slG3LinearInterporlate(const SLg3lseg* s, double x, double y, double z, const double* a,
                                          const double* b, double* out, long n);
+
+// ---------------------------------------------------------------------------------------------------------
+// Packed normals (component × 127 truncated into signed bytes) and point utilities. The point accumulator
+// and the 2-D accumulator with its margin are per thread.
+
+CUTSOLID_API tagNrm8s slFPos3ToNrm8(qxpos n);
+CUTSOLID_API tagNrm8s fpos3tonrm8(qxpos n);
+CUTSOLID_API tagNrm8s slFPos3ToDblAry(const double* n);
+CUTSOLID_API tagNrm8s slFPos3ToFltAry(const float* n);
+CUTSOLID_API qxpos slNrm8ToFPos3(tagNrm8s n);
+CUTSOLID_API tagNrm8s slInvertNrm8(tagNrm8s n);
+CUTSOLID_API tagNrm8s invertnrm8(tagNrm8s n);
+CUTSOLID_API void slFPos3ToNrm8x2(qxpos n, char* out);
+CUTSOLID_API qxpos slNrm8x2ToFPos3(const char* n);
+CUTSOLID_API void slInvertNrm8x2(char* n);
+CUTSOLID_API void slInvertNrm8x2Both(char* a, char* b);
+// Decode table of 256 doubles indexed by the byte's bit pattern; shared and read-only.
+CUTSOLID_API double* slGetNrm8ToDoubleTbl();
+
+CUTSOLID_API qxpos slToFPos3(double x, double y, double z);
+CUTSOLID_API qxpos slInvertFPos3(qxpos p);
+CUTSOLID_API qxpos invertfpos3nrm(qxpos p);
+CUTSOLID_API qxpos slAddPoint(qxpos a, qxpos b);
+CUTSOLID_API qxpos slSubtractPoint(qxpos a, qxpos b);
+
+CUTSOLID_API void slInitMinMaxPoint();
+CUTSOLID_API void slCompMinMaxPoint(qxpos p);
+CUTSOLID_API qxpos slGetMinPoint();
+CUTSOLID_API qxpos slGetMaxPoint();
+CUTSOLID_API void slInitMinMaxPointExt2(fpos3x2* b);
+CUTSOLID_API void slCompMinMaxPointExt(fpos3x2* b, qxpos p);
+
+CUTSOLID_API SL2dminmaxDbl* slCreate2DMinMaxDbl();
+CUTSOLID_API SL2dminmaxDbl* slDestroy2DMinMaxDbl(SL2dminmaxDbl* b);
+CUTSOLID_API int slSetMarginMinMaxDbl(double margin);
+CUTSOLID_API int slGetMarginMinMaxDbl(double* margin);
+CUTSOLID_API int slInitMinMaxDbl();
+CUTSOLID_API int slCompPoint2DMinMaxDbl(double x, double y);
+CUTSOLID_API int slGet2DMinMaxDbl(SL2dminmaxDbl* out);
+CUTSOLID_API int slIsCross2DMinMaxDbl(const SL2dminmaxDbl* a, const SL2dminmaxDbl* b);
+CUTSOLID_API int slIsIn2DMinMaxDbl(double x, double y, const SL2dminmaxDbl* b);
+CUTSOLID_API int slStretch2DMinMaxDbl(SL2dminmaxDbl* b, double dx, double dy);
+CUTSOLID_API int slGetCross2DMinMaxDbl(SL2dminmaxDbl* out, const SL2dminmaxDbl* a, const SL2dminmaxDbl* b);
+
+// ---------------------------------------------------------------------------------------------------------
+// Small containers. Codes: -6 out of memory, -60 null stack, -75 null alias list, -76 key already present,
+// -80 null bit array or negative bit count.
+
+CUTSOLID_API tagFifo* slCreateFifo();
+CUTSOLID_API tagFifo* slDestroyFifo(tagFifo* q);
+CUTSOLID_API void slClearFifo(tagFifo* q);
+CUTSOLID_API long slPutFifo(tagFifo* q, int64_t value);
+// The returned pointers stay valid until the next put reuses the node.
+CUTSOLID_API int64_t* slGetFifo(tagFifo* q);
+CUTSOLID_API int64_t* slPeekFifo(tagFifo* q, long index);
+
+CUTSOLID_API tagPushPop* slCreatePushPop();
+CUTSOLID_API long slBuildPushPop(tagPushPop* s, int n);
+CUTSOLID_API long slPush(tagPushPop* s, int value);
+// The returned pointer stays valid until the next push.
+CUTSOLID_API int* slPop(tagPushPop* s);
+CUTSOLID_API void slClearPushPop(tagPushPop* s);
+CUTSOLID_API tagPushPop* slDestroyPushPop(tagPushPop* s);
+
+CUTSOLID_API tagBitmem* slCreateBitmem();
+CUTSOLID_API long slBuildBitmem(tagBitmem* b, int bits);
+CUTSOLID_API long slClearBitmem(tagBitmem* b);
+// Bit i's mask when set, 0 when clear; 176 (the low byte of -80) without an array. 0 <= i < bit count.
+CUTSOLID_API unsigned char slGetBitmem(tagBitmem* b, int i);
+CUTSOLID_API long slSetBitmem(tagBitmem* b, int i);
+CUTSOLID_API long slSetOffBitmem(tagBitmem* b, int i);
+CUTSOLID_API tagBitmem* slDestroyBitMem(tagBitmem* b);
+
+CUTSOLID_API tagAlias* slCreateAlias();
+CUTSOLID_API long slPutAlias(tagAlias* list, const wchar_t* key, const wchar_t* value);
+// The alias of key (compared without regard to ASCII case), or key itself when there is none.
+CUTSOLID_API wchar_t* slGetAlias(tagAlias* list, wchar_t* key);
+CUTSOLID_API tagAlias* slDestroyAlias(tagAlias* list);
+
+// ---------------------------------------------------------------------------------------------------------
+// 2-D areas: chains of lines (101, 105) and arcs (102 clockwise, 103 counterclockwise) in a (u, v) plane.
+// Marker flags of the add functions: 1 marks the new primitive first-marked, 2 last-marked.
+
+// slGetCrossPos gathers and writes at most this many crossings: caller arrays of this size always suffice.
+inline constexpr long SL_AREA_MAX_CROSS = 500;
+
+CUTSOLID_API tagArea* slCreateArea();
+CUTSOLID_API tagArea* slDestroyArea(tagArea* area);
+CUTSOLID_API long slPutAreaPrim(tagArea* area, long kind, tagfposuv start, tagfposuv end, tagfposuv center,
+                                wchar_t flags);
+CUTSOLID_API long slPutAreaPrimTop(tagArea* area, long kind, tagfposuv start, tagfposuv end, tagfposuv center,
+                                   wchar_t flags);
+CUTSOLID_API long slInsertAreaPrim(tagArea* area, tagPrimList* after, long kind, tagfposuv start, tagfposuv end,
+                                   tagfposuv center, wchar_t flags);
+CUTSOLID_API void slModifyAreaAttribute(tagArea* area, wchar_t clearMask, wchar_t setMask);
+CUTSOLID_API long slCopyArea(tagArea* dst, tagArea* src);
+CUTSOLID_API void slTransArea(tagArea* area, tagfposuv offset);
+CUTSOLID_API void slUMirrorArea(tagArea* area, double u);
+CUTSOLID_API void slVMirrorArea(tagArea* area, double v);
+CUTSOLID_API void slUV45MirrorArea(tagArea* area, tagfposuv p);
+CUTSOLID_API double slMirrorValue(double value, double center);
+CUTSOLID_API tagfposuv slUV45Mirror(tagfposuv p, double x);
+// Crossings of the segment p1-p2 with the area's crossing range; see SL_AREA_MAX_CROSS for the arrays.
+CUTSOLID_API long slGetCrossPos(tagArea* area, tagfposuv p1, tagfposuv p2, tagfposuv* positions,
+                                tagPrimList** primitives);
+CUTSOLID_API long slPositionCompare(tagfposuv a, tagfposuv b);
+CUTSOLID_API tagfposuv slGetCenterPos(tagfposuv a, tagfposuv b);
+CUTSOLID_API long slOpenLMap(double u1, double v1, double u2, double v2, int nu, int nv);
