@@ -269,3 +269,86 @@ TEST(SphereQuery, FacetListCentreInsideTouchesAtRadiusZero) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(DebugQueries, RecordTotalsAndTheEdgeContact) {
+  // Two coplanar triangles 0.02 apart: only the edge stage sees them within 0.05.
+  tagfacets* a = MakeSet({{P(0, 0, 0), P(1, 0, 0), P(0, 1, 0)}, {P(0, 0, 5), P(1, 0, 5), P(0, 1, 5)}});
+  tagfacets* b = MakeSet({{P(1.02, 0, 0), P(2, 0, 0), P(1.02, 1, 0)}, {P(9, 9, 9), P(9, 10, 9), P(10, 9, 9)}});
+  ASSERT_EQ(slBuildAABBTreeModelFacets(a), 0);
+  ASSERT_EQ(slBuildAABBTreeModelFacets(b), 0);
+  tagSLm4x4s m = Identity();
+  tagdbgcolcounter counter{};
+  EXPECT_EQ(slCollisionFacetsXFacets_DbgCounter(a, b, &m, &m, 0.05, &counter), 3);
+  EXPECT_EQ(counter.contacts, 1);
+  EXPECT_EQ(counter.pairCount, 1);
+  EXPECT_EQ(counter.pairs[0][0], 0);
+  EXPECT_EQ(counter.pairs[0][1], 0);
+  EXPECT_GT(counter.boxTests, 0);
+  EXPECT_EQ(counter.triangleTests, 1);
+  EXPECT_TRUE(counter.branches & kBranchEdge);
+  EXPECT_NEAR(counter.lastSquaredDistance, 0.0004, 1e-12);
+  // A second query adds to the totals (its boxes already separate the pair).
+  const int64_t boxTests = counter.boxTests;
+  EXPECT_EQ(slCollisionFacetsXFacets_DbgCounter(a, b, &m, &m, 0.01, &counter), 0);
+  EXPECT_EQ(counter.contacts, 1);
+  EXPECT_EQ(counter.triangleTests, 1);
+  EXPECT_GT(counter.boxTests, boxTests);
+  EXPECT_EQ(counter.pairCount, 0);
+  // Without a record it is the plain query.
+  EXPECT_EQ(slCollisionFacetsXFacets_DbgCounter(a, b, &m, &m, 0.05, nullptr), 3);
+  slDestroyFacets(a);
+  slDestroyFacets(b);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(DebugExports, CornersDumpsAndSteppedMotion) {
+  SLfacet* cube = MakeMesh(BoxTriangles(P(0, 0, 0), P(1, 2, 3)));
+  SLfacet* floor = MakeMesh(BoxTriangles(P(-5, -5, -20), P(5, 5, -19)));
+  ASSERT_EQ(slBuildAABBTreeModelFacet(cube), 0);
+  ASSERT_EQ(slBuildAABBTreeModelFacet(floor), 0);
+  qxpos lo[3], hi[3];
+  tagoptaabbtreenode* root = cube->tree->query->nodes;
+  ASSERT_EQ(dbgUpdateOptAABB(root, &lo[0], &hi[0], &lo[1], &hi[1], &lo[2], &hi[2]), 0);
+  EXPECT_EQ(lo[0].x, 0);
+  EXPECT_EQ(hi[0].y, 2);
+  EXPECT_EQ(hi[0].z, 3);
+  for (int k = 1; k < 3; ++k) {
+    EXPECT_GE(lo[k].x, lo[0].x);
+    EXPECT_LE(hi[k].z, hi[0].z);
+  }
+  EXPECT_EQ(dbgUpdateOptAABB(nullptr, &lo[0], &hi[0], &lo[1], &hi[1], &lo[2], &hi[2]), -1);
+  int64_t leaves[12];
+  EXPECT_EQ(TreeDumpOpt(leaves, root), 12);
+
+  // A two-leaf build tree.
+  int32_t run[2] = {7, 3};
+  tagaabbtreenode nodes[3] = {};
+  nodes[0].childPair = reinterpret_cast<uintptr_t>(&nodes[1]) | 1u;
+  nodes[1].run = &run[0];
+  nodes[1].runLength = 1;
+  nodes[2].run = &run[1];
+  nodes[2].runLength = 1;
+  nodes[2].c[0] = 4;
+  nodes[2].h[0] = 1;
+  int64_t src[2];
+  EXPECT_EQ(TreeDumpSrc(src, &nodes[0]), 2);
+  EXPECT_EQ(src[0], 7);
+  EXPECT_EQ(src[1], 3);
+  ASSERT_EQ(dbgUpdateAABB(&nodes[0], &lo[0], &hi[0], &lo[1], &hi[1], &lo[2], &hi[2]), 0);
+  EXPECT_EQ(lo[2].x, 3);
+  EXPECT_EQ(hi[2].x, 5);
+
+  // Lowered step by step the cube reaches the floor; beside it, it never does.
+  qxpos over = P(0, 0, 0), beside = P(30, 0, 0);
+  EXPECT_EQ(dbgLineMoveColTest(nullptr, cube, floor, &over, nullptr), 1);
+  EXPECT_EQ(dbgLineMoveColTest(nullptr, cube, floor, &beside, nullptr), 0);
+  slDestroyFacet(cube);
+  slDestroyFacet(floor);
+}
+
+}  // namespace
