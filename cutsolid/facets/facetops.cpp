@@ -87,6 +87,7 @@ long slCombineFacets(tagfacets** target, const tagfacets* src) {
     if (target == nullptr || *target == nullptr || src == nullptr) return -626;
     tagfacets* copy = slCopyFacets(*target);
     if (copy == nullptr) return -6;
+    if (src == *target) src = copy; // a set combined with itself is read from its copy
     *target = slDestroyFacets(*target);
     const long total = static_cast<long>(copy->triCount) + src->triCount;
     tagfacets* combined = slCreateFacets(total);
