@@ -43,6 +43,7 @@ uint8_t PolyColour(const tagfacetlist* p) {
 
 static long CopyFacet(SLfacet* dst, const SLfacet* src) {
     if (dst == nullptr || src == nullptr) return -626;
+    if (dst == src) return slSetMinMaxFacet(dst); // emptying dst first would lose the source
     slResetFacet(dst);
     std::vector<qxpos> vtx;
     std::vector<qxpos> nrm;
