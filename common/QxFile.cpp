@@ -52,6 +52,8 @@ bool CQxFile::IsOpen() const {
 }
 
 bool CQxFile::OpenStream(const std::wstring& path, int mode) {
+    // A folder opens as a stream here but never reads or writes: it is no file.
+    if (platform::IsDirectory(path)) return false;
     m_stream = std::make_unique<std::fstream>();
     m_stream->open(platform::NativePath(path), StreamMode(mode));
     return m_stream->is_open();
@@ -93,7 +95,7 @@ bool CQxFile::OpenThroughTemporary(const std::wstring& path, int mode) {
     if (!MakeTempFileName(kTemporaryPrefix, m_temporaryPath)) return false;
     switch (platform::QueryPath(path)) {
     case platform::PathStatus::Exists:
-        if (!platform::CopyFileReplace(path, m_temporaryPath)) return false;
+        if (!platform::CopyFileReplace(path, m_temporaryPath, false)) return false;
         break;
     case platform::PathStatus::Missing:
         // A missing file is then opened directly, which fails for reading.
@@ -145,7 +147,7 @@ bool CQxFile::Close() {
 
 bool CQxFile::ReadLine(std::wstring& line) {
     if (!IsOpen() || m_eof) return false;
-    std::string bytes;
+    std::string& bytes = m_lineBytes;
     if (!std::getline(*m_stream, bytes)) {
         m_eof = true;
         return false;

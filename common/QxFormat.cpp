@@ -12,7 +12,7 @@
 
 namespace {
 
-void ReplaceSpec(std::wstring& text, const wchar_t* find, const wchar_t* replacement) {
+void ReplaceConversion(std::wstring& text, const wchar_t* find, const wchar_t* replacement) {
     const size_t findLength = std::wcslen(find);
     const size_t replacementLength = std::wcslen(replacement);
     for (size_t at = text.find(find); at != std::wstring::npos; at = text.find(find, at + replacementLength))
@@ -59,8 +59,8 @@ locale_t CLocale() {
 
 std::wstring ConvertWideFormat(const wchar_t* format) {
     std::wstring converted = format ? format : L"";
-    ReplaceSpec(converted, L"%s", L"%ls");
-    ReplaceSpec(converted, L"%c", L"%lc");
+    ReplaceConversion(converted, L"%s", L"%ls");
+    ReplaceConversion(converted, L"%c", L"%lc");
     return converted;
 }
 

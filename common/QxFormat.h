@@ -10,7 +10,7 @@
 #include <string>
 
 // The format with every "%s" turned into "%ls", then every "%c" into "%lc" (each search continues
-// after the inserted text). Specifications with flags, width or precision are left alone.
+// after the inserted text). Conversions with flags, width or precision are left alone.
 std::wstring ConvertWideFormat(const wchar_t* format);
 
 // Formats into buffer of `size` characters. The number of characters written, or -1: the buffer

@@ -141,7 +141,7 @@ bool IsWritableFile(const std::wstring& path) {
     return S_ISREG(st.st_mode) && (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) != 0;
 }
 
-bool CopyFileReplace(const std::wstring& from, const std::wstring& to) {
+bool CopyFileReplace(const std::wstring& from, const std::wstring& to, bool durable) {
     if (from.empty() || to.empty()) return false;
     std::string source = NativePath(from);
     std::string target = NativePath(to);
@@ -173,7 +173,7 @@ bool CopyFileReplace(const std::wstring& from, const std::wstring& to) {
             mode = targetStat.st_mode & 07777;
         else if (::fstat(in, &sourceStat) == 0)
             mode = sourceStat.st_mode & 0777;
-        ok = CopyDescriptor(in, out) && ::fchmod(out, mode) == 0 && ::fsync(out) == 0;
+        ok = CopyDescriptor(in, out) && ::fchmod(out, mode) == 0 && (!durable || ::fsync(out) == 0);
         ok = (::close(out) == 0) && ok;
         ok = ok && ::rename(sibling.c_str(), target.c_str()) == 0;
         if (!ok) ::unlink(sibling.c_str());

@@ -7,6 +7,7 @@
 #include <csignal>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <sys/resource.h>
@@ -172,6 +173,8 @@ TEST_F(QxFileTest, BadPathsFailWithoutLeavingTemporaries) {
     EXPECT_FALSE(file.OpenForRead(nullptr));
     EXPECT_FALSE(file.OpenForRead(dir.WPath("missing.txt").c_str()));
     EXPECT_FALSE(file.Open(dir.WPath("missing.txt").c_str(), CQxFile::ModeRead));
+    EXPECT_FALSE(file.OpenForRead(dir.Root().wstring().c_str()));
+    EXPECT_FALSE(file.Open(dir.Root().wstring().c_str(), CQxFile::ModeRead | CQxFile::ModeWrite));
     EXPECT_FALSE(file.IsOpen());
     std::wstring line;
     EXPECT_FALSE(file.ReadLine(line));
@@ -315,6 +318,44 @@ TEST_F(QxFileTest, FailedWriteLeavesTheOriginalUntouched) {
 
     EXPECT_FALSE(closed);
     EXPECT_EQ(ReadBytes(path), "original\r\n");
+}
+
+TEST_F(QxFileTest, ThreadsWriteAndReadTheirOwnFilesIndependently) {
+    // Temporary names are unique per thread: files written at the same time must not mix.
+    constexpr int kThreads = 6, kLines = 200;
+    std::vector<std::thread> workers;
+    std::vector<int> failures(kThreads, 0);
+    for (int t = 0; t < kThreads; ++t) {
+        workers.emplace_back([&, t] {
+            const std::wstring path = dir.WPath("thread" + std::to_string(t) + ".nc");
+            for (int round = 0; round < 5; ++round) {
+                CQxFile out;
+                if (!out.OpenForWrite(path.c_str())) {
+                    ++failures[t];
+                    continue;
+                }
+                for (int i = 0; i < kLines; ++i)
+                    out.WriteString(
+                        (L"T" + std::to_wstring(t) + L" N" + std::to_wstring(i) + L" \u5DE5\n").c_str());
+                failures[t] += out.Close() ? 0 : 1;
+                CQxFile in;
+                if (!in.OpenForRead(path.c_str())) {
+                    ++failures[t];
+                    continue;
+                }
+                const auto lines = ReadAllLines(in);
+                failures[t] += lines.size() == kLines ? 0 : 1;
+                for (int i = 0; i < static_cast<int>(lines.size()); ++i)
+                    failures[t] +=
+                        lines[i] == L"T" + std::to_wstring(t) + L" N" + std::to_wstring(i) + L" \u5DE5" ? 0
+                                                                                                        : 1;
+            }
+        });
+    }
+    for (auto& w : workers)
+        w.join();
+    EXPECT_EQ(failures, std::vector<int>(kThreads, 0));
+    EXPECT_EQ(dir.TemporaryCount(), 0u);
 }
 
 TEST_F(QxFileTest, OpenModeTranslatesKernelFlags) {
