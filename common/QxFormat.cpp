@@ -64,6 +64,92 @@ std::wstring ConvertWideFormat(const wchar_t* format) {
     return converted;
 }
 
+namespace {
+
+bool IsFlag(wchar_t c) {
+    return c == L'-' || c == L'+' || c == L' ' || c == L'#' || c == L'0';
+}
+
+bool IsDigitOrStar(wchar_t c) {
+    return (c >= L'0' && c <= L'9') || c == L'*';
+}
+
+bool IsTextConversion(wchar_t c) {
+    return c == L's' || c == L'c' || c == L'S' || c == L'C';
+}
+
+} // namespace
+
+std::wstring ConvertWindowsWideFormat(const wchar_t* format) {
+    std::wstring out;
+    if (!format) return out;
+    const wchar_t* p = format;
+    while (*p) {
+        if (*p != L'%') {
+            out += *p++;
+            continue;
+        }
+        out += *p++;
+        if (*p == L'%') {
+            out += *p++;
+            continue;
+        }
+        while (IsFlag(*p))
+            out += *p++;
+        while (IsDigitOrStar(*p))
+            out += *p++;
+        if (*p == L'.') {
+            out += *p++;
+            while (IsDigitOrStar(*p))
+                out += *p++;
+        }
+        // Length: 'h' narrow, 'l'/'w' wide, none: wide for s/c (the wide-function rules).
+        enum { kNone, kNarrow, kWide } width = kNone;
+        std::wstring length;
+        for (;;) {
+            if (*p == L'h' && IsTextConversion(p[1])) {
+                width = kNarrow;
+                ++p;
+            } else if ((*p == L'l' || *p == L'w') && IsTextConversion(p[1])) {
+                width = kWide;
+                ++p;
+            } else if (p[0] == L'I' && p[1] == L'6' && p[2] == L'4') {
+                length += L"ll";
+                p += 3;
+            } else if (p[0] == L'I' && p[1] == L'3' && p[2] == L'2') {
+                p += 3;
+            } else if (*p == L'I') {
+                length += L'z';
+                ++p;
+            } else if (*p == L'h' || *p == L'l' || *p == L'L' || *p == L'z' || *p == L'j' || *p == L't') {
+                length += *p++;
+            } else {
+                break;
+            }
+        }
+        const wchar_t conversion = *p;
+        if (IsTextConversion(conversion)) {
+            const bool upper = conversion == L'S' || conversion == L'C';
+            const bool wide = width == kWide || (width == kNone && !upper);
+            if (wide) out += L'l';
+            out += (conversion == L's' || conversion == L'S') ? L's' : L'c';
+            ++p;
+            continue;
+        }
+        out += length;
+        if (conversion) out += *p++;
+    }
+    return out;
+}
+
+std::wstring FormatWindowsWide(const wchar_t* format, va_list args) {
+    if (!format) return {};
+    const std::wstring converted = ConvertWindowsWideFormat(format);
+    std::wstring text;
+    if (FormatToString(converted.c_str(), args, text) < 0) return {};
+    return text;
+}
+
 int FormatWideStringV(wchar_t* buffer, size_t size, const wchar_t* format, va_list args) {
     if (!buffer || !format) return -1;
     std::wstring text;

@@ -16,9 +16,9 @@
 #include <vector>
 
 #include "cutsolid/geometry/crpcipher.h"
-#include "cutsolid/geometry/pathparts.h"
 #include "cutsolid/geometry/widetext.h"
 #include "cutsolid/slutil.h"
+#include "common/QxFilePath.h"
 
 namespace cutsolid {
 
@@ -175,7 +175,7 @@ long slEncodeFile(wchar_t* path)
 long slDecodeFile(wchar_t* companion, const wchar_t* output, wchar_t useOutput)
 {
     if (!companion || (useOutput && !output)) return -1;
-    PathParts parts;
+    CQxFilePath parts;
     if (!parts.SetPath(companion) || parts.GetExtensionNoDot() != kCompanionExtension) return -1;
     const CryptStatePtr state = MakeKeyedState();
     if (!state) return -1;

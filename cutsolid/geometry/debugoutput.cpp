@@ -4,7 +4,7 @@
 #include <cstdarg>
 #include <cstdio>
 
-#include "cutsolid/geometry/wideformat.h"
+#include "common/QxFormat.h"
 #include "cutsolid/geometry/widetext.h"
 
 void slOutputDebugString(const wchar_t* format, ...)
@@ -12,7 +12,7 @@ void slOutputDebugString(const wchar_t* format, ...)
     if (!format) return;
     va_list args;
     va_start(args, format);
-    std::wstring text = cutsolid::FormatWindowsWide(format, args);
+    std::wstring text = FormatWindowsWide(format, args);
     va_end(args);
     constexpr size_t kMaxChars = 255; // the line buffer holds 256 characters with the terminator
     if (text.size() > kMaxChars) text.resize(kMaxChars);

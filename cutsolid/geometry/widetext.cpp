@@ -1,5 +1,7 @@
 #include "cutsolid/geometry/widetext.h"
 
+#include <cwchar>
+
 namespace cutsolid {
 
 std::string WideToUtf8(const std::wstring& text)
@@ -71,6 +73,15 @@ std::wstring Utf8ToWide(const std::string& bytes)
         i += size_t(extra) + 1;
     }
     return out;
+}
+
+bool CopyTruncated(const std::wstring& text, wchar_t* out, unsigned long long capacity)
+{
+    if (!out || capacity == 0) return false;
+    const size_t n = text.size() < capacity ? text.size() : size_t(capacity - 1);
+    std::wmemmove(out, text.data(), n);
+    out[n] = 0;
+    return true;
 }
 
 } // namespace cutsolid

@@ -19,4 +19,7 @@ namespace cutsolid {
 // Wide text of UTF-8 bytes (malformed sequences become U+FFFD).
 std::wstring Utf8ToWide(const std::string& bytes);
 
+// Copies text into a caller buffer of capacity characters, truncating; false when nothing fits.
+bool CopyTruncated(const std::wstring& text, wchar_t* out, unsigned long long capacity);
+
 } // namespace cutsolid
