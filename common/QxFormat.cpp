@@ -12,13 +12,6 @@
 
 namespace {
 
-void ReplaceSpec(std::wstring& text, const wchar_t* find, const wchar_t* replacement) {
-    const size_t findLength = std::wcslen(find);
-    const size_t replacementLength = std::wcslen(replacement);
-    for (size_t at = text.find(find); at != std::wstring::npos; at = text.find(find, at + replacementLength))
-        text.replace(at, findLength, replacement);
-}
-
 // Formats with the C library's wide printf into `out`; the length, or -1 for a format error.
 // Short texts are made on the stack; longer ones are measured through a memory stream, which tells a
 // format error from a text that is merely long.
@@ -45,6 +38,19 @@ int FormatToString(const wchar_t* format, va_list args, std::wstring& out) {
     return length < 0 ? -1 : length;
 }
 
+// Formats a format in this system's form (converted by ConvertWideFormat first) into `out`; the
+// length, or -1 for a format error.
+int FormatConverted(const wchar_t* format, va_list args, std::wstring& out) {
+    const std::wstring converted = ConvertWideFormat(format);
+    return FormatToString(converted.c_str(), args, out);
+}
+
+// The length of that text alone.
+int ConvertedLength(const wchar_t* format, va_list args) {
+    std::wstring text;
+    return FormatConverted(format, args, text);
+}
+
 void CopyCut(wchar_t* destination, const std::wstring& text, size_t count) {
     std::wmemcpy(destination, text.data(), count);
     destination[count] = L'\0';
@@ -59,8 +65,8 @@ locale_t CLocale() {
 
 std::wstring ConvertWideFormat(const wchar_t* format) {
     std::wstring converted = format ? format : L"";
-    ReplaceSpec(converted, L"%s", L"%ls");
-    ReplaceSpec(converted, L"%c", L"%lc");
+    WideReplaceAll(converted, L"%s", L"%ls");
+    WideReplaceAll(converted, L"%c", L"%lc");
     return converted;
 }
 
@@ -178,20 +184,17 @@ int FormatWideString(wchar_t* buffer, size_t size, const wchar_t* format, ...) {
 
 int CountFormattedLength(const wchar_t* format, ...) {
     if (!format) return -1;
-    const std::wstring converted = ConvertWideFormat(format);
-    std::wstring text;
     va_list args;
     va_start(args, format);
-    int length = FormatToString(converted.c_str(), args, text);
+    const int length = ConvertedLength(format, args);
     va_end(args);
     return length;
 }
 
 int FormatWideV(wchar_t* destination, size_t capacity, int maxCount, const wchar_t* format, va_list args) {
     if (!destination || !format || capacity == 0) return -1;
-    const std::wstring converted = ConvertWideFormat(format);
     std::wstring text;
-    const int length = FormatToString(converted.c_str(), args, text);
+    const int length = FormatConverted(format, args, text);
     if (length < 0) {
         destination[0] = L'\0';
         return -1;
@@ -224,11 +227,10 @@ int FormatWide(wchar_t* destination, size_t capacity, int maxCount, const wchar_
 
 long FormatWidePortable(wchar_t* buffer, size_t count, const wchar_t* format, ...) {
     if (!buffer || !format) return -1;
-    const std::wstring converted = ConvertWideFormat(format);
     std::wstring text;
     va_list args;
     va_start(args, format);
-    const int length = FormatToString(converted.c_str(), args, text);
+    const int length = FormatConverted(format, args, text);
     va_end(args);
     if (length < 0 || static_cast<size_t>(length) + 1 > count) {
         if (count > 0) buffer[0] = L'\0';
@@ -240,11 +242,9 @@ long FormatWidePortable(wchar_t* buffer, size_t count, const wchar_t* format, ..
 
 long FormatWidePortableLength(const wchar_t* format, ...) {
     if (!format) return -1;
-    const std::wstring converted = ConvertWideFormat(format);
-    std::wstring text;
     va_list args;
     va_start(args, format);
-    const int length = FormatToString(converted.c_str(), args, text);
+    const int length = ConvertedLength(format, args);
     va_end(args);
     return length;
 }
