@@ -100,8 +100,7 @@ std::string CQxCharConverter::FromWide(const std::wstring& text) {
     UErrorCode status = U_ZERO_ERROR;
     u_strFromWCS(units.data(), units.capacity(), &unitCount, text.c_str(), -1, &status);
     if (U_FAILURE(status)) return {};
-    if (m_swapsPcControls)
-        std::transform(units.data(), units.data() + unitCount, units.data(), UnitForIcu);
+    if (m_swapsPcControls) std::transform(units.data(), units.data() + unitCount, units.data(), UnitForIcu);
 
     size_t capacity =
         static_cast<size_t>(ucnv_getMaxCharSize(m_handle)) * (static_cast<size_t>(unitCount) + 11);
