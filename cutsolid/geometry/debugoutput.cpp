@@ -5,7 +5,7 @@
 #include <cstdio>
 
 #include "common/QxFormat.h"
-#include "cutsolid/geometry/widetext.h"
+#include "platform/Utf8.h"
 
 void slOutputDebugString(const wchar_t* format, ...)
 {
@@ -16,7 +16,7 @@ void slOutputDebugString(const wchar_t* format, ...)
     va_end(args);
     constexpr size_t kMaxChars = 255; // the line buffer holds 256 characters with the terminator
     if (text.size() > kMaxChars) text.resize(kMaxChars);
-    const std::string bytes = cutsolid::WideToUtf8(text);
+    const std::string bytes = platform::Utf8FromWide(text);
     std::fwrite(bytes.data(), 1, bytes.size(), stderr);
     std::fflush(stderr);
 }
