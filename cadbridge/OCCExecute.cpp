@@ -2,7 +2,7 @@
 
 #include "cadbridge/convert/ModelConverter.h"
 #include "cadbridge/convert/ModelFormat.h"
-#include "cadbridge/convert/WidePath.h"
+#include "platform/Utf8.h"
 
 #include <cwchar>
 #include <string_view>
@@ -51,8 +51,8 @@ long OCCExecute::Perform(const wchar_t* sourcePath, wchar_t* outputPath, long mo
     if (m_sourcePath.empty()) return -1;
     std::string source;
     std::string stem;
-    if (!cadbridge::WideToUtf8(m_sourcePath, source) ||
-        !cadbridge::WideToUtf8(FileStem(m_sourcePath), stem)) {
+    if (!platform::Utf8FromWideStrict(m_sourcePath, source) ||
+        !platform::Utf8FromWideStrict(FileStem(m_sourcePath), stem)) {
       return -1;
     }
     const cadbridge::ModelFormat format = cadbridge::DetectModelFileFormat(source);
@@ -67,7 +67,7 @@ long OCCExecute::Perform(const wchar_t* sourcePath, wchar_t* outputPath, long mo
     bool delivered = false;
     try {
       std::wstring wideOutput;
-      delivered = cadbridge::Utf8ToWide(output, wideOutput) && CopyToBuffer(wideOutput, outputPath);
+      delivered = platform::WideFromUtf8Strict(output, wideOutput) && CopyToBuffer(wideOutput, outputPath);
     } catch (...) {
     }
     if (!delivered) {

@@ -2,7 +2,7 @@
 
 #include "cadbridge/convert/Deflection.h"
 #include "cadbridge/convert/ModelConverter.h"
-#include "cadbridge/convert/WidePath.h"
+#include "platform/Utf8.h"
 
 #include <new>
 
@@ -18,7 +18,7 @@ long OCCFileConvert::GetDefaultDeflection(const std::wstring& path, double& defl
   try {
     std::string utf8;
     double diagonal = 0.0;
-    if (path.empty() || !cadbridge::WideToUtf8(path, utf8) || !cadbridge::ModelFileDiagonal(utf8, diagonal)) {
+    if (path.empty() || !platform::Utf8FromWideStrict(path, utf8) || !cadbridge::ModelFileDiagonal(utf8, diagonal)) {
       return -1;
     }
     deflection = cadbridge::DefaultLinearDeflection(diagonal);

@@ -4,6 +4,7 @@
 #include <unicode/ustring.h>
 
 #include <algorithm>
+#include <iterator>
 #include <memory>
 
 namespace {
@@ -25,10 +26,55 @@ private:
     std::unique_ptr<T[]> m_heap;
 };
 
+// The IBM PC control swap: byte 0x1A <-> U+001C, 0x1C <-> U+007F, 0x7F <-> U+001A. Windows code
+// pages map all of 0x00-0x7F to the same code points, so around such a converter the bytes going in
+// and the units going out are exchanged with the ones ICU gives for the wanted result. None of the
+// three can be part of a double-byte character (no lead or trail byte is below 0x40 or is 0x7F), so
+// the exchange is done unit by unit.
+constexpr unsigned char kPcSwapByte[] = {0x1A, 0x1C, 0x7F};
+constexpr UChar kPcSwapUnit[] = {0x001C, 0x007F, 0x001A};
+
+bool SwapsPcControls(UConverter* handle) {
+    for (size_t i = 0; i < std::size(kPcSwapByte); ++i) {
+        const char byte = static_cast<char>(kPcSwapByte[i]);
+        UChar unit = 0;
+        UErrorCode status = U_ZERO_ERROR;
+        const int32_t n = ucnv_toUChars(handle, &unit, 1, &byte, 1, &status);
+        if (U_FAILURE(status) || n != 1 || unit != kPcSwapUnit[i]) return false;
+    }
+    return true;
+}
+
+// The byte ICU reads as the code point equal to `byte`.
+char ByteForIcu(char byte) {
+    for (size_t i = 0; i < std::size(kPcSwapByte); ++i)
+        if (kPcSwapUnit[i] == static_cast<unsigned char>(byte)) return static_cast<char>(kPcSwapByte[i]);
+    return byte;
+}
+
+// The unit ICU writes as the byte equal to `unit`.
+UChar UnitForIcu(UChar unit) {
+    for (size_t i = 0; i < std::size(kPcSwapByte); ++i)
+        if (kPcSwapByte[i] == unit) return kPcSwapUnit[i];
+    return unit;
+}
+
 } // namespace
 
 CQxCharConverter::CQxCharConverter(int codePage) : CQxBaseCharConverter(codePage) {
     m_handle = OpenConverter(codePage, nullptr);
+    if (m_handle) {
+        m_swapsPcControls = SwapsPcControls(m_handle);
+        ucnv_reset(m_handle);
+    }
+}
+
+const char* CQxCharConverter::PrepareInput(const char* bytes, size_t count) {
+    if (!m_swapsPcControls) return bytes;
+    m_bytes.assign(bytes, count);
+    for (char& byte : m_bytes)
+        byte = ByteForIcu(byte);
+    return m_bytes.data();
 }
 
 CQxCharConverter::~CQxCharConverter() {
@@ -54,6 +100,7 @@ std::string CQxCharConverter::FromWide(const std::wstring& text) {
     UErrorCode status = U_ZERO_ERROR;
     u_strFromWCS(units.data(), units.capacity(), &unitCount, text.c_str(), -1, &status);
     if (U_FAILURE(status)) return {};
+    if (m_swapsPcControls) std::transform(units.data(), units.data() + unitCount, units.data(), UnitForIcu);
 
     size_t capacity =
         static_cast<size_t>(ucnv_getMaxCharSize(m_handle)) * (static_cast<size_t>(unitCount) + 11);
@@ -71,7 +118,8 @@ std::wstring CQxCharConverter::ToWide(const std::string& bytes) {
     size_t capacity = (bytes.size() + 1) / static_cast<size_t>(ucnv_getMinCharSize(m_handle));
     ScratchBuffer<UChar> units(capacity);
     UErrorCode status = U_ZERO_ERROR;
-    int32_t unitCount = ucnv_toUChars(m_handle, units.data(), units.capacity(), bytes.c_str(), -1, &status);
+    const char* input = PrepareInput(bytes.c_str(), bytes.size() + 1); // with its terminator
+    int32_t unitCount = ucnv_toUChars(m_handle, units.data(), units.capacity(), input, -1, &status);
     if (U_FAILURE(status)) return {};
 
     ScratchBuffer<wchar_t> wide(static_cast<size_t>(unitCount) + 1);
@@ -88,9 +136,10 @@ std::wstring CQxCharConverter::ToWideN(const char* bytes, int count, bool flush)
     // One spare unit: a sequence carried over from the previous call can complete into it.
     ScratchBuffer<UChar> units(static_cast<size_t>(count) + 2);
     UChar* target = units.data();
-    const char* source = bytes;
+    const char* source = count > 0 ? PrepareInput(bytes, static_cast<size_t>(count)) : bytes;
+    const char* sourceEnd = source + count;
     UErrorCode status = U_ZERO_ERROR;
-    ucnv_toUnicode(m_handle, &target, units.data() + units.capacity(), &source, bytes + count, nullptr,
+    ucnv_toUnicode(m_handle, &target, units.data() + units.capacity(), &source, sourceEnd, nullptr,
                    flush ? 1 : 0, &status);
     auto unitCount = static_cast<int32_t>(target - units.data());
     if (flush) ucnv_resetToUnicode(m_handle);
@@ -110,9 +159,10 @@ size_t CQxCharConverter::ToWideNInto(const char* bytes, int count, wchar_t* out,
     m_units.resize(static_cast<size_t>(count) + 2);
     UChar* begin = m_units.data();
     UChar* target = begin;
-    const char* source = bytes;
+    const char* source = count > 0 ? PrepareInput(bytes, static_cast<size_t>(count)) : bytes;
+    const char* sourceEnd = source + count;
     UErrorCode status = U_ZERO_ERROR;
-    ucnv_toUnicode(m_handle, &target, begin + m_units.size(), &source, bytes + count, nullptr, flush ? 1 : 0,
+    ucnv_toUnicode(m_handle, &target, begin + m_units.size(), &source, sourceEnd, nullptr, flush ? 1 : 0,
                    &status);
     if (flush) ucnv_resetToUnicode(m_handle);
     const auto unitCount = static_cast<int32_t>(target - begin);

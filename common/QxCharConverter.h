@@ -46,6 +46,14 @@ public:
     size_t ToWideNInto(const char* bytes, int count, wchar_t* out, size_t capacity, bool flush);
 
 private:
+    // The bytes to hand ICU for `count` input bytes: the input itself, or a copy with the PC control
+    // swap undone (kept in m_bytes).
+    const char* PrepareInput(const char* bytes, size_t count);
+
     UConverter* m_handle = nullptr;
+    // ICU's IBM-derived tables (its "windows-932" among them) exchange 0x1A, 0x1C and 0x7F with
+    // U+001C, U+007F and U+001A, as IBM PC code pages do; Windows keeps them as themselves.
+    bool m_swapsPcControls = false;
     std::vector<char16_t> m_units; // reused by ToWideNInto
+    std::string m_bytes;           // reused by PrepareInput
 };

@@ -96,40 +96,67 @@ bool CQxFileParser::ReadFile(const wchar_t* path, const bool* abortRequest) {
 
 // ---- states ----
 
+namespace {
+
+// Transitions shared by the states. A CR may end the line wherever a line may end; the LF after it
+// (or a bare LF) delivers the token and the line and starts the next line unquoted.
+CQxFileState* LineEndStarts(CQxFileContext& c) {
+    c.LineStarted();
+    return CStateAfterCR::GetInstance();
+}
+
+CQxFileState* LineEnds(CQxFileContext& c) {
+    c.EndLine();
+    return CStateNonEscaped::GetInstance();
+}
+
+// A separator right after a token delivers it; the separator belongs to the line only.
+CQxFileState* SeparatorEndsToken(wchar_t ch, CQxFileContext& c, CQxFileState* next) {
+    c.Deliver();
+    c.Keep(ch);
+    return next;
+}
+
+// "#" right after a token delivers it and starts the comment token.
+CQxFileState* CommentEndsToken(wchar_t ch, CQxFileContext& c) {
+    c.Deliver();
+    c.Take(ch);
+    return CStateAfterCOMMENT::GetInstance();
+}
+
+// Inside quotes and comments every other character is part of the token.
+CQxFileState* TakeAndStay(wchar_t ch, CQxFileContext& c, CQxFileState* state) {
+    c.Take(ch);
+    return state;
+}
+
+} // namespace
+
 CStateNonEscaped* CStateNonEscaped::GetInstance() {
     static CStateNonEscaped instance;
     return &instance;
 }
 CQxFileState* CStateNonEscaped::OnCR(wchar_t, CQxFileContext& c) {
-    c.LineStarted();
-    return CStateAfterCR::GetInstance();
+    return LineEndStarts(c);
 }
 CQxFileState* CStateNonEscaped::OnLF(wchar_t, CQxFileContext& c) {
-    c.EndLine();
-    return this;
+    return LineEnds(c);
 }
 CQxFileState* CStateNonEscaped::OnDoubleQuote(wchar_t ch, CQxFileContext& c) {
     c.Keep(ch);
     return CStateEscaped::GetInstance();
 }
 CQxFileState* CStateNonEscaped::OnSpace(wchar_t ch, CQxFileContext& c) {
-    c.Deliver();
-    c.Keep(ch);
-    return CStateAfterSP::GetInstance();
+    return SeparatorEndsToken(ch, c, CStateAfterSP::GetInstance());
 }
 CQxFileState* CStateNonEscaped::OnTab(wchar_t ch, CQxFileContext& c) {
-    c.Deliver();
-    c.Keep(ch);
-    return CStateAfterTAB::GetInstance();
+    return SeparatorEndsToken(ch, c, CStateAfterTAB::GetInstance());
 }
 CQxFileState* CStateNonEscaped::OnSharp(wchar_t ch, CQxFileContext& c) {
-    c.Deliver();
-    c.Take(ch);
-    return CStateAfterCOMMENT::GetInstance();
+    return CommentEndsToken(ch, c);
 }
 CQxFileState* CStateNonEscaped::OnOther(wchar_t ch, CQxFileContext& c) {
-    c.Take(ch);
-    return this;
+    return TakeAndStay(ch, c, this);
 }
 
 CStateEscaped* CStateEscaped::GetInstance() {
@@ -147,20 +174,16 @@ CQxFileState* CStateEscaped::OnDoubleQuote(wchar_t ch, CQxFileContext& c) {
     return CStateAfterDQ::GetInstance();
 }
 CQxFileState* CStateEscaped::OnSpace(wchar_t ch, CQxFileContext& c) {
-    c.Take(ch);
-    return this;
+    return TakeAndStay(ch, c, this);
 }
 CQxFileState* CStateEscaped::OnTab(wchar_t ch, CQxFileContext& c) {
-    c.Take(ch);
-    return this;
+    return TakeAndStay(ch, c, this);
 }
 CQxFileState* CStateEscaped::OnSharp(wchar_t ch, CQxFileContext& c) {
-    c.Take(ch);
-    return this;
+    return TakeAndStay(ch, c, this);
 }
 CQxFileState* CStateEscaped::OnOther(wchar_t ch, CQxFileContext& c) {
-    c.Take(ch);
-    return this;
+    return TakeAndStay(ch, c, this);
 }
 
 CStateAfterDQ* CStateAfterDQ::GetInstance() {
@@ -168,42 +191,32 @@ CStateAfterDQ* CStateAfterDQ::GetInstance() {
     return &instance;
 }
 CQxFileState* CStateAfterDQ::OnCR(wchar_t, CQxFileContext& c) {
-    c.LineStarted();
-    return CStateAfterCR::GetInstance();
+    return LineEndStarts(c);
 }
 CQxFileState* CStateAfterDQ::OnLF(wchar_t, CQxFileContext& c) {
-    c.EndLine();
-    return CStateNonEscaped::GetInstance();
+    return LineEnds(c);
 }
 CQxFileState* CStateAfterDQ::OnDoubleQuote(wchar_t, CQxFileContext&) {
     return nullptr;
 }
 CQxFileState* CStateAfterDQ::OnSpace(wchar_t ch, CQxFileContext& c) {
-    c.Deliver();
-    c.Keep(ch);
-    return CStateAfterSP::GetInstance();
+    return SeparatorEndsToken(ch, c, CStateAfterSP::GetInstance());
 }
 CQxFileState* CStateAfterDQ::OnTab(wchar_t ch, CQxFileContext& c) {
-    c.Deliver();
-    c.Keep(ch);
-    return CStateAfterTAB::GetInstance();
+    return SeparatorEndsToken(ch, c, CStateAfterTAB::GetInstance());
 }
 CQxFileState* CStateAfterDQ::OnSharp(wchar_t ch, CQxFileContext& c) {
-    c.Deliver();
-    c.Take(ch);
-    return CStateAfterCOMMENT::GetInstance();
+    return CommentEndsToken(ch, c);
 }
 CQxFileState* CStateAfterDQ::OnOther(wchar_t, CQxFileContext&) {
     return nullptr;
 }
 
 CQxFileState* CStateAfterSeparator::OnCR(wchar_t, CQxFileContext& c) {
-    c.LineStarted();
-    return CStateAfterCR::GetInstance();
+    return LineEndStarts(c);
 }
 CQxFileState* CStateAfterSeparator::OnLF(wchar_t, CQxFileContext& c) {
-    c.EndLine();
-    return CStateNonEscaped::GetInstance();
+    return LineEnds(c);
 }
 CQxFileState* CStateAfterSeparator::OnDoubleQuote(wchar_t ch, CQxFileContext& c) {
     c.Keep(ch);
@@ -241,32 +254,25 @@ CStateAfterCOMMENT* CStateAfterCOMMENT::GetInstance() {
     return &instance;
 }
 CQxFileState* CStateAfterCOMMENT::OnCR(wchar_t, CQxFileContext& c) {
-    c.LineStarted();
-    return CStateAfterCR::GetInstance();
+    return LineEndStarts(c);
 }
 CQxFileState* CStateAfterCOMMENT::OnLF(wchar_t, CQxFileContext& c) {
-    c.EndLine();
-    return CStateNonEscaped::GetInstance();
+    return LineEnds(c);
 }
 CQxFileState* CStateAfterCOMMENT::OnDoubleQuote(wchar_t ch, CQxFileContext& c) {
-    c.Take(ch);
-    return this;
+    return TakeAndStay(ch, c, this);
 }
 CQxFileState* CStateAfterCOMMENT::OnSpace(wchar_t ch, CQxFileContext& c) {
-    c.Take(ch);
-    return this;
+    return TakeAndStay(ch, c, this);
 }
 CQxFileState* CStateAfterCOMMENT::OnTab(wchar_t ch, CQxFileContext& c) {
-    c.Take(ch);
-    return this;
+    return TakeAndStay(ch, c, this);
 }
 CQxFileState* CStateAfterCOMMENT::OnSharp(wchar_t ch, CQxFileContext& c) {
-    c.Take(ch);
-    return this;
+    return TakeAndStay(ch, c, this);
 }
 CQxFileState* CStateAfterCOMMENT::OnOther(wchar_t ch, CQxFileContext& c) {
-    c.Take(ch);
-    return this;
+    return TakeAndStay(ch, c, this);
 }
 
 CStateAfterCR* CStateAfterCR::GetInstance() {
@@ -277,8 +283,7 @@ CQxFileState* CStateAfterCR::OnCR(wchar_t, CQxFileContext&) {
     return nullptr;
 }
 CQxFileState* CStateAfterCR::OnLF(wchar_t, CQxFileContext& c) {
-    c.EndLine();
-    return CStateNonEscaped::GetInstance();
+    return LineEnds(c);
 }
 CQxFileState* CStateAfterCR::OnDoubleQuote(wchar_t, CQxFileContext&) {
     return nullptr;

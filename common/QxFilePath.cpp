@@ -255,6 +255,10 @@ std::wstring CQxFilePath::GetFileName() const {
     return PathParts(m_path).FileName();
 }
 
+std::wstring CQxFilePath::GetParentPath() const {
+    return ParentPath(m_path);
+}
+
 std::wstring CQxFilePath::InsertSuffix(const wchar_t* suffix) const {
     PathParts parts(m_path);
     std::wstring stem, extension;

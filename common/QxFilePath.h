@@ -28,6 +28,8 @@ public:
     std::wstring GetExtensionNoDot() const;
     std::wstring GetPathWithoutExtension() const;
     std::wstring GetFileName() const;
+    // The path without its last component and the separators before it; a bare root stays whole.
+    std::wstring GetParentPath() const;
     std::wstring InsertSuffix(const wchar_t* suffix) const;
     std::wstring ReplaceFileName(const wchar_t* name) const;
     std::wstring ReplaceExtension(const wchar_t* extension) const;

@@ -12,13 +12,6 @@
 
 namespace {
 
-void ReplaceConversion(std::wstring& text, const wchar_t* find, const wchar_t* replacement) {
-    const size_t findLength = std::wcslen(find);
-    const size_t replacementLength = std::wcslen(replacement);
-    for (size_t at = text.find(find); at != std::wstring::npos; at = text.find(find, at + replacementLength))
-        text.replace(at, findLength, replacement);
-}
-
 // Formats with the C library's wide printf into `out`; the length, or -1 for a format error.
 // Short texts are made on the stack; longer ones are measured through a memory stream, which tells a
 // format error from a text that is merely long.
@@ -45,6 +38,19 @@ int FormatToString(const wchar_t* format, va_list args, std::wstring& out) {
     return length < 0 ? -1 : length;
 }
 
+// Formats a format in this system's form (converted by ConvertWideFormat first) into `out`; the
+// length, or -1 for a format error.
+int FormatConverted(const wchar_t* format, va_list args, std::wstring& out) {
+    const std::wstring converted = ConvertWideFormat(format);
+    return FormatToString(converted.c_str(), args, out);
+}
+
+// The length of that text alone.
+int ConvertedLength(const wchar_t* format, va_list args) {
+    std::wstring text;
+    return FormatConverted(format, args, text);
+}
+
 void CopyCut(wchar_t* destination, const std::wstring& text, size_t count) {
     std::wmemcpy(destination, text.data(), count);
     destination[count] = L'\0';
@@ -59,9 +65,95 @@ locale_t CLocale() {
 
 std::wstring ConvertWideFormat(const wchar_t* format) {
     std::wstring converted = format ? format : L"";
-    ReplaceConversion(converted, L"%s", L"%ls");
-    ReplaceConversion(converted, L"%c", L"%lc");
+    WideReplaceAll(converted, L"%s", L"%ls");
+    WideReplaceAll(converted, L"%c", L"%lc");
     return converted;
+}
+
+namespace {
+
+bool IsFlag(wchar_t c) {
+    return c == L'-' || c == L'+' || c == L' ' || c == L'#' || c == L'0';
+}
+
+bool IsDigitOrStar(wchar_t c) {
+    return (c >= L'0' && c <= L'9') || c == L'*';
+}
+
+bool IsTextConversion(wchar_t c) {
+    return c == L's' || c == L'c' || c == L'S' || c == L'C';
+}
+
+} // namespace
+
+std::wstring ConvertWindowsWideFormat(const wchar_t* format) {
+    std::wstring out;
+    if (!format) return out;
+    const wchar_t* p = format;
+    while (*p) {
+        if (*p != L'%') {
+            out += *p++;
+            continue;
+        }
+        out += *p++;
+        if (*p == L'%') {
+            out += *p++;
+            continue;
+        }
+        while (IsFlag(*p))
+            out += *p++;
+        while (IsDigitOrStar(*p))
+            out += *p++;
+        if (*p == L'.') {
+            out += *p++;
+            while (IsDigitOrStar(*p))
+                out += *p++;
+        }
+        // Length: 'h' narrow, 'l'/'w' wide, none: wide for s/c (the wide-function rules).
+        enum { kNone, kNarrow, kWide } width = kNone;
+        std::wstring length;
+        for (;;) {
+            if (*p == L'h' && IsTextConversion(p[1])) {
+                width = kNarrow;
+                ++p;
+            } else if ((*p == L'l' || *p == L'w') && IsTextConversion(p[1])) {
+                width = kWide;
+                ++p;
+            } else if (p[0] == L'I' && p[1] == L'6' && p[2] == L'4') {
+                length += L"ll";
+                p += 3;
+            } else if (p[0] == L'I' && p[1] == L'3' && p[2] == L'2') {
+                p += 3;
+            } else if (*p == L'I') {
+                length += L'z';
+                ++p;
+            } else if (*p == L'h' || *p == L'l' || *p == L'L' || *p == L'z' || *p == L'j' || *p == L't') {
+                length += *p++;
+            } else {
+                break;
+            }
+        }
+        const wchar_t conversion = *p;
+        if (IsTextConversion(conversion)) {
+            const bool upper = conversion == L'S' || conversion == L'C';
+            const bool wide = width == kWide || (width == kNone && !upper);
+            if (wide) out += L'l';
+            out += (conversion == L's' || conversion == L'S') ? L's' : L'c';
+            ++p;
+            continue;
+        }
+        out += length;
+        if (conversion) out += *p++;
+    }
+    return out;
+}
+
+std::wstring FormatWindowsWide(const wchar_t* format, va_list args) {
+    if (!format) return {};
+    const std::wstring converted = ConvertWindowsWideFormat(format);
+    std::wstring text;
+    if (FormatToString(converted.c_str(), args, text) < 0) return {};
+    return text;
 }
 
 int FormatWideStringV(wchar_t* buffer, size_t size, const wchar_t* format, va_list args) {
@@ -92,20 +184,17 @@ int FormatWideString(wchar_t* buffer, size_t size, const wchar_t* format, ...) {
 
 int CountFormattedLength(const wchar_t* format, ...) {
     if (!format) return -1;
-    const std::wstring converted = ConvertWideFormat(format);
-    std::wstring text;
     va_list args;
     va_start(args, format);
-    int length = FormatToString(converted.c_str(), args, text);
+    const int length = ConvertedLength(format, args);
     va_end(args);
     return length;
 }
 
 int FormatWideV(wchar_t* destination, size_t capacity, int maxCount, const wchar_t* format, va_list args) {
     if (!destination || !format || capacity == 0) return -1;
-    const std::wstring converted = ConvertWideFormat(format);
     std::wstring text;
-    const int length = FormatToString(converted.c_str(), args, text);
+    const int length = FormatConverted(format, args, text);
     if (length < 0) {
         destination[0] = L'\0';
         return -1;
@@ -138,11 +227,10 @@ int FormatWide(wchar_t* destination, size_t capacity, int maxCount, const wchar_
 
 long FormatWidePortable(wchar_t* buffer, size_t count, const wchar_t* format, ...) {
     if (!buffer || !format) return -1;
-    const std::wstring converted = ConvertWideFormat(format);
     std::wstring text;
     va_list args;
     va_start(args, format);
-    const int length = FormatToString(converted.c_str(), args, text);
+    const int length = FormatConverted(format, args, text);
     va_end(args);
     if (length < 0 || static_cast<size_t>(length) + 1 > count) {
         if (count > 0) buffer[0] = L'\0';
@@ -154,11 +242,9 @@ long FormatWidePortable(wchar_t* buffer, size_t count, const wchar_t* format, ..
 
 long FormatWidePortableLength(const wchar_t* format, ...) {
     if (!format) return -1;
-    const std::wstring converted = ConvertWideFormat(format);
-    std::wstring text;
     va_list args;
     va_start(args, format);
-    const int length = FormatToString(converted.c_str(), args, text);
+    const int length = ConvertedLength(format, args);
     va_end(args);
     return length;
 }

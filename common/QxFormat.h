@@ -13,6 +13,15 @@
 // after the inserted text). Conversions with flags, width or precision are left alone.
 std::wstring ConvertWideFormat(const wchar_t* format);
 
+// The format rewritten by the Windows C runtime's rules for wide formats, in full: "%s" and "%c" take
+// wide arguments whatever their flags, width or precision ("%ls", "%lc"); "%ws" is wide too; "%hs",
+// "%hc", "%S" and "%C" take narrow ones ("%s", "%c"); "%I64" is "%ll", "%I32" nothing, "%I" "%z".
+// For texts that must come out as they do on Windows (debug output); the formatters of this header
+// use ConvertWideFormat.
+std::wstring ConvertWindowsWideFormat(const wchar_t* format);
+// The whole text formatted by those rules, however long; empty for a null or bad format.
+std::wstring FormatWindowsWide(const wchar_t* format, va_list args);
+
 // Formats into buffer of `size` characters. The number of characters written, or -1: the buffer
 // then holds an empty text when the formatted text is longer than `size` or the format is bad, and
 // the text cut to size - 1 characters when only the terminator does not fit.

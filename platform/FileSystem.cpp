@@ -1,5 +1,7 @@
 #include "platform/FileSystem.h"
 
+#include "platform/Utf8.h"
+
 #include <cerrno>
 #include <cstdlib>
 #include <filesystem>
@@ -13,25 +15,6 @@
 namespace platform {
 
 namespace {
-
-void AppendUtf8(std::string& out, char32_t c) {
-    if (c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) c = 0xFFFD;
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (c >> 18));
-        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-}
 
 bool IsNotFoundErrno(int e) {
     return e == ENOENT || e == ENOTDIR || e == ENAMETOOLONG;
@@ -80,36 +63,7 @@ std::string NativePath(const std::wstring& path) {
 }
 
 std::wstring WideFromNative(const std::string& native) {
-    std::wstring out;
-    out.reserve(native.size());
-    const auto* p = reinterpret_cast<const unsigned char*>(native.data());
-    const auto* end = p + native.size();
-    while (p < end) {
-        unsigned char b = *p;
-        int extra = b < 0x80 ? 0 : (b >> 5) == 0x6 ? 1 : (b >> 4) == 0xE ? 2 : (b >> 3) == 0x1E ? 3 : -1;
-        if (extra < 0 || end - p <= extra) {
-            out += L'\uFFFD';
-            ++p;
-            continue;
-        }
-        char32_t c = extra == 0 ? b : b & (0x3F >> extra);
-        bool ok = true;
-        for (int i = 1; i <= extra; ++i) {
-            if ((p[i] & 0xC0) != 0x80) {
-                ok = false;
-                break;
-            }
-            c = (c << 6) | (p[i] & 0x3F);
-        }
-        if (!ok) {
-            out += L'\uFFFD';
-            ++p;
-            continue;
-        }
-        out += static_cast<wchar_t>(c);
-        p += extra + 1;
-    }
-    return out;
+    return WideFromUtf8(native);
 }
 
 PathStatus QueryPath(const std::wstring& path) {

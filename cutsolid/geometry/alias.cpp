@@ -1,6 +1,8 @@
 // List of string aliases matched without regard to case.
 #include "cutsolid/slgeometry.h"
 
+#include "cutsolid/geometry/zeroalloc.h"
+
 #include <cstdlib>
 #include <cwchar>
 
@@ -24,7 +26,7 @@ wchar_t* copy(const wchar_t* s) {
 
 } // namespace
 
-tagAlias* slCreateAlias() { return static_cast<tagAlias*>(std::calloc(1, sizeof(tagAlias))); }
+tagAlias* slCreateAlias() { return cutsolid::AllocZeroed<tagAlias>(); }
 
 long slPutAlias(tagAlias* list, const wchar_t* key, const wchar_t* value) {
     if (!list || !key || !value) return -75;
@@ -34,7 +36,7 @@ long slPutAlias(tagAlias* list, const wchar_t* key, const wchar_t* value) {
         if (!node->next) break;
     }
     if (node->key) {
-        auto* added = static_cast<tagAlias*>(std::calloc(1, sizeof(tagAlias)));
+        auto* added = cutsolid::AllocZeroed<tagAlias>();
         if (!added) return -6;
         node->next = added;
         node = added;

@@ -1,6 +1,8 @@
 // 2-D areas: building, copying, moving and mirroring chains of lines and arcs, with display polylines.
 #include "cutsolid/slgeometry.h"
 
+#include "cutsolid/geometry/zeroalloc.h"
+
 #include <cmath>
 #include <cstdlib>
 
@@ -68,7 +70,7 @@ void freeNode(tagPrimList* n) {
 // A new node with its polyline, or null when memory runs out (nothing is linked then).
 tagPrimList* newPrim(const tagArea* area, long kind, tagfposuv start, tagfposuv end, tagfposuv center,
                      uint16_t flags, bool polyline) {
-    auto* n = static_cast<tagPrimList*>(std::calloc(1, sizeof(tagPrimList)));
+    auto* n = cutsolid::AllocZeroed<tagPrimList>();
     if (!n) return nullptr;
     *n = {nullptr, int32_t(kind), start, end, center, flags, nullptr, 0, 0};
     if (polyline && !makePolyline(area, n)) {
@@ -117,7 +119,7 @@ template <class F> void mirrorAll(tagArea* area, F f) {
 } // namespace
 
 tagArea* slCreateArea() {
-    auto* a = static_cast<tagArea*>(std::calloc(1, sizeof(tagArea)));
+    auto* a = cutsolid::AllocZeroed<tagArea>();
     if (a) a->plane = 7;
     return a;
 }

@@ -1,11 +1,13 @@
 // Queue with node recycling, growable integer stack and bit array.
 #include "cutsolid/slgeometry.h"
 
+#include "cutsolid/geometry/zeroalloc.h"
+
 #include <cassert>
 #include <cstdlib>
 #include <cstring>
 
-tagFifo* slCreateFifo() { return static_cast<tagFifo*>(std::calloc(1, sizeof(tagFifo))); }
+tagFifo* slCreateFifo() { return cutsolid::AllocZeroed<tagFifo>(); }
 
 namespace {
 
@@ -40,7 +42,7 @@ long slPutFifo(tagFifo* q, int64_t value) {
     tagFifoNode* n = q->free;
     if (n)
         q->free = n->next;
-    else if (!(n = static_cast<tagFifoNode*>(std::calloc(1, sizeof(tagFifoNode)))))
+    else if (!(n = cutsolid::AllocZeroed<tagFifoNode>()))
         return -6;
     n->value = value;
     n->next = nullptr;
@@ -69,7 +71,7 @@ int64_t* slPeekFifo(tagFifo* q, long index) {
     return n ? &n->value : nullptr;
 }
 
-tagPushPop* slCreatePushPop() { return static_cast<tagPushPop*>(std::calloc(1, sizeof(tagPushPop))); }
+tagPushPop* slCreatePushPop() { return cutsolid::AllocZeroed<tagPushPop>(); }
 
 long slBuildPushPop(tagPushPop* s, int n) {
     if (!s) return -60;
@@ -112,7 +114,7 @@ tagPushPop* slDestroyPushPop(tagPushPop* s) {
     return nullptr;
 }
 
-tagBitmem* slCreateBitmem() { return static_cast<tagBitmem*>(std::calloc(1, sizeof(tagBitmem))); }
+tagBitmem* slCreateBitmem() { return cutsolid::AllocZeroed<tagBitmem>(); }
 
 long slBuildBitmem(tagBitmem* b, int bits) {
     if (!b || bits < 0) return -80;

@@ -16,9 +16,10 @@
 #include <vector>
 
 #include "cutsolid/geometry/crpcipher.h"
-#include "cutsolid/geometry/pathparts.h"
 #include "cutsolid/geometry/widetext.h"
+#include "platform/Utf8.h"
 #include "cutsolid/slutil.h"
+#include "common/QxFilePath.h"
 
 namespace cutsolid {
 
@@ -146,8 +147,8 @@ long slEncodeFile(wchar_t* path)
 
     long date = 0, time = 0;
     if (slGetFileWriteTime(path, &date, &time) != 0) date = time = 0;
-    const std::string header = std::string(kMarker) + "." + WideToUtf8(extension) + "." + std::to_string(size) +
-                               "." + std::to_string(date) + "." + std::to_string(time) + ".";
+    const std::string header = std::string(kMarker) + "." + platform::Utf8FromWide(extension) + "." +
+                               std::to_string(size) + "." + std::to_string(date) + "." + std::to_string(time) + ".";
     if (header.size() > kHeaderBytes) return fail(-1);
     unsigned char block[kHeaderBytes] = {};
     std::memcpy(block, header.data(), header.size());
@@ -175,7 +176,7 @@ long slEncodeFile(wchar_t* path)
 long slDecodeFile(wchar_t* companion, const wchar_t* output, wchar_t useOutput)
 {
     if (!companion || (useOutput && !output)) return -1;
-    PathParts parts;
+    CQxFilePath parts;
     if (!parts.SetPath(companion) || parts.GetExtensionNoDot() != kCompanionExtension) return -1;
     const CryptStatePtr state = MakeKeyedState();
     if (!state) return -1;
@@ -196,7 +197,7 @@ long slDecodeFile(wchar_t* companion, const wchar_t* output, wchar_t useOutput)
     if (useOutput) {
         target = output;
     } else {
-        target = parts.ReplaceExtension(Utf8ToWide(h.extension).c_str());
+        target = parts.ReplaceExtension(platform::WideFromUtf8(h.extension).c_str());
     }
     if (target.empty()) return -1;
     const std::filesystem::path outPath = WideToPath(target.c_str());

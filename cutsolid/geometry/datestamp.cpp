@@ -7,8 +7,8 @@
 #include <string>
 
 #include "cutsolid/geometry/datestamp.h"
-#include "cutsolid/geometry/pathparts.h"
 #include "cutsolid/geometry/processstate.h"
+#include "cutsolid/geometry/widetext.h"
 
 namespace cutsolid {
 

@@ -1,15 +1,27 @@
 // File-name services: new extension or name beside a path, folder and name, extension, quoting.
 #include "cutsolid/slutil.h"
 
-#include "cutsolid/geometry/pathparts.h"
+#include "common/QxFilePath.h"
+#include "cutsolid/geometry/widetext.h"
 
 using cutsolid::CopyTruncated;
-using cutsolid::PathParts;
+
+namespace {
+
+// The parent folder ending in one separator: a "\" is added unless it already ends in one.
+std::wstring FolderWithSeparator(const CQxFilePath& path)
+{
+    std::wstring folder = path.GetParentPath();
+    if (folder.empty() || (folder.back() != L'\\' && folder.back() != L'/')) folder += L'\\';
+    return folder;
+}
+
+} // namespace
 
 long slChangeFileExtent(const wchar_t* path, wchar_t* result, const wchar_t* extension)
 {
     if (!path || !result || !extension) return -1;
-    PathParts p;
+    CQxFilePath p;
     if (!p.SetPath(path)) return -1;
     return CopyTruncated(p.ReplaceExtension(extension), result, SL_PATH_LENGTH) ? 0 : -1;
 }
@@ -17,27 +29,25 @@ long slChangeFileExtent(const wchar_t* path, wchar_t* result, const wchar_t* ext
 long slChangeFileName(const wchar_t* path, wchar_t* result, unsigned long long capacity, const wchar_t* name)
 {
     if (!path || !result || !name) return -1;
-    PathParts p;
+    CQxFilePath p;
     if (!p.SetPath(path)) return -1;
-    return CopyTruncated(p.ReplaceFileName(name), result, capacity) ? 0 : -1;
+    return CopyTruncated(FolderWithSeparator(p) + name, result, capacity) ? 0 : -1;
 }
 
 long slGetFileName(const wchar_t* path, wchar_t* folder, unsigned long long folderCapacity, wchar_t* name,
                    unsigned long long nameCapacity)
 {
     if (!path || !folder || !name) return -1;
-    PathParts p;
+    CQxFilePath p;
     if (!p.SetPath(path)) return -1;
-    std::wstring parent = p.GetParentPath();
-    if (parent.empty() || !PathParts::IsSeparator(parent.back())) parent += L'\\';
-    if (!CopyTruncated(parent, folder, folderCapacity)) return -1;
+    if (!CopyTruncated(FolderWithSeparator(p), folder, folderCapacity)) return -1;
     return CopyTruncated(p.GetFileName(), name, nameCapacity) ? 0 : -1;
 }
 
 long slGetExtentName(const wchar_t* path, wchar_t* result, unsigned long long capacity)
 {
     if (!path || !result) return -1;
-    PathParts p;
+    CQxFilePath p;
     if (!p.SetPath(path)) return 0; // an empty path has no extension; the result is left as it was
     return CopyTruncated(p.GetExtensionNoDot(), result, capacity) ? 0 : -1;
 }
@@ -45,7 +55,7 @@ long slGetExtentName(const wchar_t* path, wchar_t* result, unsigned long long ca
 long slMakePathForWrite(wchar_t* result, unsigned long long capacity, const wchar_t* path)
 {
     if (!path || !result) return -1;
-    PathParts p;
+    CQxFilePath p;
     if (!p.SetPath(path)) return -1;
-    return CopyTruncated(L"\"" + p.Path() + L"\"", result, capacity) ? 0 : -1;
+    return CopyTruncated(L"\"" + p.GetPath() + L"\"", result, capacity) ? 0 : -1;
 }

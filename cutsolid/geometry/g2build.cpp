@@ -2,6 +2,7 @@
 #include "cutsolid/slgeometry.h"
 
 #include "cutsolid/geometry/g2state.h"
+#include "cutsolid/geometry/zeroalloc.h"
 
 #include <algorithm>
 #include <cmath>
@@ -15,13 +16,6 @@ constexpr double kPi = 3.14159265358979323846;
 thread_local double tolerance = 0.0001;
 thread_local bool unitVector = true;
 
-template <class T> T* createZeroed() { return static_cast<T*>(std::calloc(1, sizeof(T))); }
-
-template <class T> T* destroy(T* p) {
-    std::free(p);
-    return nullptr;
-}
-
 void setLineThrough(SLg2line* line, double a, double b, double px, double py) {
     G2SetLineVector(line, a, b);
     line->c = -(line->a * px + line->b * py);
@@ -30,19 +24,12 @@ void setLineThrough(SLg2line* line, double a, double b, double px, double py) {
 } // namespace
 
 double G2SetLineVector(SLg2line* line, double a, double b) {
-    const double L = std::sqrt(a * a + b * b);
-    if (unitVector) {
-        line->a = a / L;
-        line->b = b / L;
-        line->len = 1.0;
-        line->sqlen = 1.0;
-    } else {
-        line->a = a;
-        line->b = b;
-        line->len = L;
-        line->sqlen = a * a + b * b;
-    }
-    return L;
+    const auto m = cutsolid::MeasureVector(a * a + b * b, unitVector);
+    line->a = a / m.divisor;
+    line->b = b / m.divisor;
+    line->len = m.len;
+    line->sqlen = m.sqlen;
+    return m.length;
 }
 
 double g2Tolerance() { return tolerance; }
@@ -63,20 +50,20 @@ bool g2InSegmentExtent(const SLg2lseg& s, double x, double y, long mode) {
     return lo <= v && v <= hi;
 }
 
-SLg2line* slG2CreateLine() { return createZeroed<SLg2line>(); }
-SLg2lseg* slG2CreateLSeg() { return createZeroed<SLg2lseg>(); }
-SLg2cir* slG2CreateCir() { return createZeroed<SLg2cir>(); }
-SLg2arc* slG2CreateArc() { return createZeroed<SLg2arc>(); }
-SLg2tri* slG2CreateTri() { return createZeroed<SLg2tri>(); }
-SLg2rect* slG2CreateRect() { return createZeroed<SLg2rect>(); }
-SLg2cnvx* slG2CreateCnvx() { return createZeroed<SLg2cnvx>(); }
-SLg2cncv* slG2CreateCncv() { return createZeroed<SLg2cncv>(); }
-SLg2line* slG2DestroyLine(SLg2line* p) { return destroy(p); }
-SLg2lseg* slG2DestroyLSeg(SLg2lseg* p) { return destroy(p); }
-SLg2cir* slG2DestroyCir(SLg2cir* p) { return destroy(p); }
-SLg2arc* slG2DestroyArc(SLg2arc* p) { return destroy(p); }
-SLg2tri* slG2DestroyTri(SLg2tri* p) { return destroy(p); }
-SLg2rect* slG2DestroyRect(SLg2rect* p) { return destroy(p); }
+SLg2line* slG2CreateLine() { return cutsolid::AllocZeroed<SLg2line>(); }
+SLg2lseg* slG2CreateLSeg() { return cutsolid::AllocZeroed<SLg2lseg>(); }
+SLg2cir* slG2CreateCir() { return cutsolid::AllocZeroed<SLg2cir>(); }
+SLg2arc* slG2CreateArc() { return cutsolid::AllocZeroed<SLg2arc>(); }
+SLg2tri* slG2CreateTri() { return cutsolid::AllocZeroed<SLg2tri>(); }
+SLg2rect* slG2CreateRect() { return cutsolid::AllocZeroed<SLg2rect>(); }
+SLg2cnvx* slG2CreateCnvx() { return cutsolid::AllocZeroed<SLg2cnvx>(); }
+SLg2cncv* slG2CreateCncv() { return cutsolid::AllocZeroed<SLg2cncv>(); }
+SLg2line* slG2DestroyLine(SLg2line* p) { return cutsolid::FreeRecord(p); }
+SLg2lseg* slG2DestroyLSeg(SLg2lseg* p) { return cutsolid::FreeRecord(p); }
+SLg2cir* slG2DestroyCir(SLg2cir* p) { return cutsolid::FreeRecord(p); }
+SLg2arc* slG2DestroyArc(SLg2arc* p) { return cutsolid::FreeRecord(p); }
+SLg2tri* slG2DestroyTri(SLg2tri* p) { return cutsolid::FreeRecord(p); }
+SLg2rect* slG2DestroyRect(SLg2rect* p) { return cutsolid::FreeRecord(p); }
 
 long slG2SetTolerance(double t) {
     if (t < 0 || std::fabs(t) < 1e-10) return -1;

@@ -3,6 +3,7 @@
 #include "cutsolid/slgeometry.h"
 
 #include "cutsolid/geometry/g3state.h"
+#include "cutsolid/geometry/zeroalloc.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -13,13 +14,6 @@ namespace {
 thread_local double tolerance = 0.0001;
 thread_local bool unitVector = true;
 thread_local long expectedCnvx = 0;
-
-template <class T> T* createZeroed() { return static_cast<T*>(std::calloc(1, sizeof(T))); }
-
-template <class T> T* destroy(T* p) {
-    std::free(p);
-    return nullptr;
-}
 
 void planeThrough(SLg3plane* p, double a, double b, double c, double px, double py, double pz) {
     G3SetPlaneNormal(p, a, b, c);
@@ -43,56 +37,42 @@ void facePlanes(SLg3plane& plane, SLg3plane* edges, const double* x, const doubl
 } // namespace
 
 double G3SetLineVector(SLg3line* line, double dx, double dy, double dz) {
-    const double sq = dx * dx + dy * dy + dz * dz, L = std::sqrt(sq);
-    if (unitVector) {
-        line->dx = dx / L;
-        line->dy = dy / L;
-        line->dz = dz / L;
-        line->len = line->sqlen = 1.0;
-    } else {
-        line->dx = dx;
-        line->dy = dy;
-        line->dz = dz;
-        line->len = L;
-        line->sqlen = sq;
-    }
-    return L;
+    const auto m = cutsolid::MeasureVector(dx * dx + dy * dy + dz * dz, unitVector);
+    line->dx = dx / m.divisor;
+    line->dy = dy / m.divisor;
+    line->dz = dz / m.divisor;
+    line->len = m.len;
+    line->sqlen = m.sqlen;
+    return m.length;
 }
 
 double G3SetPlaneNormal(SLg3plane* plane, double a, double b, double c) {
-    const double sq = a * a + b * b + c * c, L = std::sqrt(sq);
-    if (unitVector) {
-        plane->a = a / L;
-        plane->b = b / L;
-        plane->c = c / L;
-        plane->len = plane->sqlen = 1.0;
-    } else {
-        plane->a = a;
-        plane->b = b;
-        plane->c = c;
-        plane->len = L;
-        plane->sqlen = sq;
-    }
-    return L;
+    const auto m = cutsolid::MeasureVector(a * a + b * b + c * c, unitVector);
+    plane->a = a / m.divisor;
+    plane->b = b / m.divisor;
+    plane->c = c / m.divisor;
+    plane->len = m.len;
+    plane->sqlen = m.sqlen;
+    return m.length;
 }
 
 double g3Tolerance() { return tolerance; }
 
-SLg3line* slG3CreateLine() { return createZeroed<SLg3line>(); }
-SLg3lseg* slG3CreateLSeg() { return createZeroed<SLg3lseg>(); }
-SLg3plane* slG3CreatePlane() { return createZeroed<SLg3plane>(); }
-SLg3tri* slG3CreateTri() { return createZeroed<SLg3tri>(); }
-SLg3quad* slG3CreateQuad() { return createZeroed<SLg3quad>(); }
-SLg3cnvx* slG3CreateCnvx() { return createZeroed<SLg3cnvx>(); }
-SLg3sphere* slG3CreateSphere() { return createZeroed<SLg3sphere>(); }
-SLg3capsule* slG3CreateCapsule() { return createZeroed<SLg3capsule>(); }
-SLg3line* slG3DestroyLine(SLg3line* p) { return destroy(p); }
-SLg3lseg* slG3DestroyLSeg(SLg3lseg* p) { return destroy(p); }
-SLg3plane* slG3DestroyPlane(SLg3plane* p) { return destroy(p); }
-SLg3tri* slG3DestroyTri(SLg3tri* p) { return destroy(p); }
-SLg3quad* slG3DestroyQuad(SLg3quad* p) { return destroy(p); }
-SLg3sphere* slG3DestroySphere(SLg3sphere* p) { return destroy(p); }
-SLg3capsule* slG3DestroyCapsule(SLg3capsule* p) { return destroy(p); }
+SLg3line* slG3CreateLine() { return cutsolid::AllocZeroed<SLg3line>(); }
+SLg3lseg* slG3CreateLSeg() { return cutsolid::AllocZeroed<SLg3lseg>(); }
+SLg3plane* slG3CreatePlane() { return cutsolid::AllocZeroed<SLg3plane>(); }
+SLg3tri* slG3CreateTri() { return cutsolid::AllocZeroed<SLg3tri>(); }
+SLg3quad* slG3CreateQuad() { return cutsolid::AllocZeroed<SLg3quad>(); }
+SLg3cnvx* slG3CreateCnvx() { return cutsolid::AllocZeroed<SLg3cnvx>(); }
+SLg3sphere* slG3CreateSphere() { return cutsolid::AllocZeroed<SLg3sphere>(); }
+SLg3capsule* slG3CreateCapsule() { return cutsolid::AllocZeroed<SLg3capsule>(); }
+SLg3line* slG3DestroyLine(SLg3line* p) { return cutsolid::FreeRecord(p); }
+SLg3lseg* slG3DestroyLSeg(SLg3lseg* p) { return cutsolid::FreeRecord(p); }
+SLg3plane* slG3DestroyPlane(SLg3plane* p) { return cutsolid::FreeRecord(p); }
+SLg3tri* slG3DestroyTri(SLg3tri* p) { return cutsolid::FreeRecord(p); }
+SLg3quad* slG3DestroyQuad(SLg3quad* p) { return cutsolid::FreeRecord(p); }
+SLg3sphere* slG3DestroySphere(SLg3sphere* p) { return cutsolid::FreeRecord(p); }
+SLg3capsule* slG3DestroyCapsule(SLg3capsule* p) { return cutsolid::FreeRecord(p); }
 
 void slG3DestroyCnvxElm(SLg3cnvx* p) {
     if (!p) return;
@@ -106,7 +86,7 @@ void slG3DestroyCnvxElm(SLg3cnvx* p) {
 
 SLg3cnvx* slG3DestroyCnvx(SLg3cnvx* p) {
     slG3DestroyCnvxElm(p);
-    return destroy(p);
+    return cutsolid::FreeRecord(p);
 }
 
 long slG3SetTolerance(double t) {

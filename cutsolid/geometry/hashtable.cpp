@@ -10,6 +10,7 @@
 #include <string>
 
 #include "cutsolid/slgeometry.h"
+#include "cutsolid/geometry/zeroalloc.h"
 
 namespace {
 
@@ -96,7 +97,7 @@ void ReleaseSlots(tagHash* h)
 
 tagHash* slCreateHash()
 {
-    auto* h = static_cast<tagHash*>(std::calloc(1, sizeof(tagHash)));
+    auto* h = cutsolid::AllocZeroed<tagHash>();
     if (!h) return nullptr;
     h->flags = SL_HASH_BINARY | SL_HASH_LISTQUERY;
     h->hashFunc = slMakeHashBin;

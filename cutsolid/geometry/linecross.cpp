@@ -3,6 +3,7 @@
 
 #include "cutsolid/slfacets.h"
 #include "cutsolid/geometry/linecrossbuild.h"
+#include "cutsolid/geometry/zeroalloc.h"
 
 #include <algorithm>
 #include <cmath>
@@ -43,7 +44,7 @@ tagMinMax3 polygonBox(const tagfacetlist* p) {
 
 } // namespace
 
-SLlinecross* slCreateLineCross() { return static_cast<SLlinecross*>(std::calloc(1, sizeof(SLlinecross))); }
+SLlinecross* slCreateLineCross() { return cutsolid::AllocZeroed<SLlinecross>(); }
 
 SLlinecross* slDestroyLineCross(SLlinecross* list) {
     if (!list) return nullptr;
@@ -84,7 +85,7 @@ LineCrossSegment lineCrossBegin(SLlinecross* list, qxpos base, qxpos direction, 
 // Equal keys list the later crossing first.
 long lineCrossInsert(SLlinecross* list, const LineCrossSegment& w, qxpos point, qxpos normal) {
     const double key = (point.x - list->x) * w.unit.x + (point.y - list->y) * w.unit.y + (point.z - list->z) * w.unit.z;
-    auto* node = static_cast<SLlinecrossNode*>(std::calloc(1, sizeof(SLlinecrossNode)));
+    auto* node = cutsolid::AllocZeroed<SLlinecrossNode>();
     if (!node) return -6;
     *node = {nullptr, point.x, point.y, point.z, normal.x, normal.y, normal.z, key};
     SLlinecrossNode** at = &list->head;

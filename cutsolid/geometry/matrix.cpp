@@ -2,6 +2,8 @@
 // transformation of points and coordinate arrays.
 #include "cutsolid/slgeometry.h"
 
+#include "cutsolid/geometry/zeroalloc.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -77,7 +79,7 @@ void transform(const double in[3], double out[3], const tagSLm4x4s& m, bool tran
 } // namespace
 
 tagSLm4x4s* slCreateM4x4() {
-    auto* m = static_cast<tagSLm4x4s*>(std::calloc(1, sizeof(tagSLm4x4s)));
+    auto* m = cutsolid::AllocZeroed<tagSLm4x4s>();
     if (m) setIdentity(*m);
     return m;
 }

@@ -2,6 +2,7 @@
 #include "cutsolid/slgeometry.h"
 
 #include "cutsolid/geometry/sortfour.h"
+#include "cutsolid/geometry/zeroalloc.h"
 
 #include <cstdlib>
 
@@ -47,7 +48,7 @@ void slCompMinMaxPointExt(fpos3x2* b, qxpos p) {
     if (b) widen(*b, p);
 }
 
-SL2dminmaxDbl* slCreate2DMinMaxDbl() { return static_cast<SL2dminmaxDbl*>(std::calloc(1, sizeof(SL2dminmaxDbl))); }
+SL2dminmaxDbl* slCreate2DMinMaxDbl() { return cutsolid::AllocZeroed<SL2dminmaxDbl>(); }
 
 SL2dminmaxDbl* slDestroy2DMinMaxDbl(SL2dminmaxDbl* b) {
     std::free(b);

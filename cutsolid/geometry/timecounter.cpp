@@ -7,6 +7,7 @@
 #include <new>
 
 #include "cutsolid/geometry/widetext.h"
+#include "platform/Utf8.h"
 
 namespace {
 
@@ -67,6 +68,6 @@ void slOutPutCntr(tagCounter* c, const wchar_t* path)
     if (!out) return;
     char total[64];
     const auto r = std::to_chars(total, total + sizeof total, c->total, std::chars_format::fixed, 6);
-    const std::string label = c->name.empty() ? std::string("Time") : cutsolid::WideToUtf8(c->name);
+    const std::string label = c->name.empty() ? std::string("Time") : platform::Utf8FromWide(c->name);
     out << label << ':' << std::string(total, r.ptr) << '\n';
 }

@@ -1,7 +1,7 @@
 // Converting STEP and IGES models: the STL must hold the model (closed, right volume), land in the
 // private folder under a new name, and failures must leave nothing behind.
 #include "cadbridge/cadbridge.h"
-#include "cadbridge/convert/WidePath.h"
+#include "platform/Utf8.h"
 
 #include "cadbridge/CadFixtures.h"
 #include "cadbridge/StlMesh.h"
@@ -267,12 +267,12 @@ TEST_F(ConversionTest, OutputIsNamedAfterTheSource) {
     std::filesystem::copy_file(Model("part.step"), path);
     OCCExecute converter(0.0, 0.0);
     std::wstring wideSource;
-    ASSERT_TRUE(cadbridge::Utf8ToWide(path, wideSource));
+    ASSERT_TRUE(platform::WideFromUtf8Strict(path, wideSource));
     wchar_t buffer[260];
     ASSERT_EQ(converter.Perform(wideSource.c_str(), buffer, 1), 0);
     EXPECT_EQ(converter.SourcePath(), wideSource);
     std::string output;
-    ASSERT_TRUE(cadbridge::WideToUtf8(buffer, output));
+    ASSERT_TRUE(platform::Utf8FromWideStrict(buffer, output));
     const std::string name = std::filesystem::path(output).filename().string();
     EXPECT_EQ(name.substr(0, name.size() - std::string("-XXXXXX.stl").size()), c.expectedStem);
     EXPECT_TRUE(std::filesystem::is_regular_file(output));

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -22,6 +23,56 @@ TEST(QxCharConverter, CodePage932MapsJapaneseBothWays) {
     EXPECT_EQ(cp932.FromWide(extras), "\xB1\x81\x60\x87\x40\xFB\xFC");
     EXPECT_EQ(cp932.ToWide("\xB1\x81\x60\x87\x40\xFB\xFC"), extras);
     EXPECT_EQ(cp932.ToWide("\xEE\xE0"), L"\u9AD9");
+}
+
+// Code page 932 keeps every byte 0x00-0x7F as the same code point, controls and DEL included
+// (0x1A is the end-of-text marker, 0x7F is DEL): each conversion path must agree.
+TEST(QxCharConverter, CodePage932MapsEveryAsciiByteToItself) {
+    CQxCharConverter cp932(932);
+    ASSERT_TRUE(cp932.HasHandle());
+    std::string allBytes;
+    std::wstring allChars;
+    for (int b = 0x00; b <= 0x7F; ++b) {
+        const std::string byte(1, static_cast<char>(b));
+        const std::wstring ch(1, static_cast<wchar_t>(b));
+        allBytes += byte;
+        allChars += ch;
+        EXPECT_EQ(cp932.ToWideN(byte.data(), 1), ch) << "byte " << b;
+        wchar_t out[2] = {};
+        ASSERT_EQ(cp932.ToWideNInto(byte.data(), 1, out, 2, true), 1u) << "byte " << b;
+        EXPECT_EQ(out[0], static_cast<wchar_t>(b)) << "byte " << b;
+        if (b == 0) continue; // the zero-terminated forms stop at it
+        EXPECT_EQ(cp932.ToWide(byte), ch) << "byte " << b;
+        EXPECT_EQ(cp932.FromWide(ch), byte) << "char " << b;
+    }
+    EXPECT_EQ(cp932.ToWideN(allBytes.data(), static_cast<int>(allBytes.size())), allChars);
+    EXPECT_EQ(cp932.FromWide(allChars.substr(1)), allBytes.substr(1));
+}
+
+TEST(QxCharConverter, CodePage932ControlsNextToDoubleByteCharacters) {
+    struct Case {
+        const char* what;
+        std::string bytes;
+        std::wstring text;
+    };
+    const std::vector<Case> cases = {
+        {"end-of-text after a kanji", "\x8D\x48\x1A", L"\u5DE5\x1A"},
+        {"DEL between kanji", "\x8D\x48\x7F\x8B\xEF", L"\u5DE5\x7F\u5177"},
+        {"file separator before a kanji", "\x1C\x8C\xF0", L"\x1C\u4EA4"},
+        {"all three around katakana", "\x1A\xB1\x1C\xB1\x7F", L"\x1A\uFF71\x1C\uFF71\x7F"},
+        {"escape and unit separator", "\x1B\x1F\x8A\xB7", L"\x1B\x1F\u63DB"},
+    };
+    CQxCharConverter cp932(932);
+    for (const auto& c : cases) {
+        EXPECT_EQ(cp932.ToWide(c.bytes), c.text) << c.what;
+        EXPECT_EQ(cp932.ToWideN(c.bytes.data(), static_cast<int>(c.bytes.size())), c.text) << c.what;
+        EXPECT_EQ(cp932.FromWide(c.text), c.bytes) << c.what;
+    }
+    // A control byte right after a lead byte is no trail byte: the lead is substituted and the
+    // control keeps its own code point.
+    const std::wstring cut = cp932.ToWide("\x81\x7F");
+    ASSERT_EQ(cut.size(), 2u);
+    EXPECT_EQ(cut[1], L'\x7F');
 }
 
 TEST(QxCharConverter, Utf8RoundTripsOutsideTheBasicPlane) {

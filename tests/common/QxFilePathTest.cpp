@@ -68,6 +68,30 @@ TEST(QxFilePath, ComponentTable) {
     }
 }
 
+TEST(QxFilePath, ParentPathKeepsRootsAndDropsSeparators) {
+    struct Case {
+        const wchar_t* path;
+        const wchar_t* parent;
+    };
+    const Case cases[] = {
+        {L"C:\\w\\a.txt", L"C:\\w"},
+        {L"C:\\a.txt", L"C:\\"},
+        {L"C:\\", L"C:\\"},
+        {L"C:a.txt", L"C:"},
+        {L"a.txt", L""},
+        {L"C:\\w\\sub\\", L"C:\\w\\sub"},
+        {L"C:\\w//\\a.txt", L"C:\\w"},
+        {L"\\\\server\\share\\f.mch", L"\\\\server\\share"},
+        {L"/srv/x/y.nc", L"/srv/x"},
+        {L"/y.nc", L"/"},
+    };
+    for (const auto& c : cases) {
+        CQxFilePath p;
+        ASSERT_TRUE(p.SetPath(c.path));
+        EXPECT_EQ(p.GetParentPath(), c.parent) << c.path;
+    }
+}
+
 TEST(QxFilePath, NewNamesBesideAFile) {
     CQxFilePath p;
     ASSERT_TRUE(p.SetPath(L"C:\\w\\a.nc"));

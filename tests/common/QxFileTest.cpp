@@ -109,6 +109,16 @@ TEST_F(QxFileTest, TextModeTranslationTable) {
          {L"A\r", L"B\x1A"
                   L"C"},
          65001},
+        {"binary keeps 0x1A and DEL in code page 932",
+         "A\x1A"
+         "B\x7F\x1C\n",
+         CQxFile::ModeRead | CQxFile::ModeBinary,
+         {L"A\x1A"
+          L"B\x7F\x1C"}},
+        {"DEL and 0x1C are plain text in code page 932", "A\x7F\r\n\x1C"
+                                                         "B\r\n",
+         CQxFile::ModeRead, {L"A\x7F", L"\x1C"
+                                        L"B"}},
         {"empty file", "", CQxFile::ModeRead, {}},
         {"zero byte cuts the line", std::string("AB\0C\nD\n", 7), CQxFile::ModeRead, {L"AB", L"D"}},
         {"byte-order mark is kept", "\xEF\xBB\xBFx\n", CQxFile::ModeRead, {L"\uFEFFx"}, 65001},
@@ -203,6 +213,51 @@ TEST_F(QxFileTest, ReadLineToBufferCutsToItsLength) {
     ASSERT_EQ(file.ReadLineToBuffer(buffer, 8), buffer);
     EXPECT_EQ(std::wstring(buffer), L"xy");
     EXPECT_EQ(file.ReadLineToBuffer(buffer, 8), nullptr);
+}
+
+TEST_F(QxFileTest, AsciiBytesRoundTripThroughCodePage932) {
+    // Every byte but the zero and LF (text lines) in both directions; 0x1A only in binary mode, where
+    // it is text rather than the end.
+    std::wstring text;
+    std::string bytes;
+    for (int b = 0x01; b <= 0x7F; ++b) {
+        if (b == '\n') continue;
+        text += static_cast<wchar_t>(b);
+        bytes += static_cast<char>(b);
+    }
+    const auto path = dir.Path("ascii.bin");
+    {
+        CQxFile file(932);
+        ASSERT_TRUE(file.Open(path.wstring().c_str(), CQxFile::ModeWrite | CQxFile::ModeTruncate |
+                                                          CQxFile::ModeBinary));
+        file.WriteString(text.c_str());
+        EXPECT_TRUE(file.Close());
+    }
+    EXPECT_EQ(ReadBytes(path), bytes);
+    {
+        CQxFile file(932);
+        ASSERT_TRUE(file.Open(path.wstring().c_str(), CQxFile::ModeRead | CQxFile::ModeBinary));
+        std::wstring back;
+        file.ReadAll(back);
+        EXPECT_EQ(back, text);
+    }
+    // In text mode the same bytes end at 0x1A, in every reading function.
+    const std::wstring beforeEnd = text.substr(0, text.find(L'\x1A'));
+    {
+        CQxFile file(932);
+        ASSERT_TRUE(file.OpenForRead(path.wstring().c_str()));
+        std::wstring all;
+        file.ReadAll(all);
+        EXPECT_EQ(all, beforeEnd);
+    }
+    {
+        CQxFile file(932);
+        ASSERT_TRUE(file.OpenForRead(path.wstring().c_str()));
+        std::vector<wchar_t> buffer(2 * CQxFile::BlockBytes);
+        const size_t n = file.ReadBlock(buffer.data());
+        EXPECT_EQ(std::wstring(buffer.data(), n / 2), beforeEnd);
+        EXPECT_TRUE(file.IsEof());
+    }
 }
 
 TEST_F(QxFileTest, ReadAllAndReadBlockAgreeAcrossBlockBoundaries) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdarg>
 #include <stdexcept>
 #include <string>
 
@@ -19,6 +20,38 @@ TEST(WideFormat, FormatConversionTable) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(ConvertWideFormat(c.format), c.converted) << c.format;
+}
+
+TEST(WideFormat, WindowsFormatConversionTable) {
+    struct Case {
+        const wchar_t* windows;
+        const wchar_t* glibc;
+    };
+    const Case cases[] = {
+        {L"%s", L"%ls"},         {L"%c", L"%lc"},          {L"%-10s|", L"%-10ls|"}, {L"%hs", L"%s"},
+        {L"%S", L"%s"},          {L"%ls %ws", L"%ls %ls"}, {L"%d%%", L"%d%%"},      {L"%I64d", L"%lld"},
+        {L"%.2d-%.3s", L"%.2d-%.3ls"}, {L"%5.1f %ld", L"%5.1f %ld"}, {L"%x", L"%x"},
+        {L"%%s", L"%%s"},        {L"%hc%C", L"%c%c"},      {L"%I32d %Iu", L"%d %zu"}, {L"", L""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ConvertWindowsWideFormat(c.windows), c.glibc) << c.windows;
+    EXPECT_EQ(ConvertWindowsWideFormat(nullptr), L"");
+}
+
+// Wide and narrow text arguments land where the Windows runtime puts them, at any length.
+TEST(WideFormat, FormatWindowsWideTakesArgumentsByWindowsRules) {
+    auto format = [](const wchar_t* fmt, ...) {
+        va_list args;
+        va_start(args, fmt);
+        std::wstring text = FormatWindowsWide(fmt, args);
+        va_end(args);
+        return text;
+    };
+    EXPECT_EQ(format(L"%-6s|%hs|%c|%I64d", L"\u5DE5\u5177", "ab", L'k', 1LL << 40),
+              L"\u5DE5\u5177    |ab|k|1099511627776");
+    const std::wstring longText(5000, L'x');
+    EXPECT_EQ(format(L"%s!", longText.c_str()), longText + L"!");
+    EXPECT_EQ(format(nullptr), L"");
 }
 
 TEST(WideFormat, FormatWideStringWritesWideArguments) {

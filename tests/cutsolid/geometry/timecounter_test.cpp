@@ -12,8 +12,6 @@
 
 #include <unistd.h>
 
-#include "cutsolid/geometry/wideformat.h"
-
 namespace {
 
 TEST(TimeCounter, StopwatchConvertsNanoseconds)
@@ -125,18 +123,16 @@ TEST(TimeCounter, RoundsHalvesAwayFromZero)
     }
 }
 
-TEST(DebugOutput, TranslatesWindowsWideFormats)
+TEST(DebugOutput, FormatsByTheWindowsWideRules)
 {
-    struct Case {
-        const wchar_t* windows;
-        const wchar_t* glibc;
-    };
-    const std::vector<Case> cases = {
-        {L"%s", L"%ls"},         {L"%c", L"%lc"},          {L"%-10s|", L"%-10ls|"}, {L"%hs", L"%s"},
-        {L"%S", L"%s"},          {L"%ls %ws", L"%ls %ls"}, {L"%d%%", L"%d%%"},      {L"%I64d", L"%lld"},
-        {L"%.2d-%.3s", L"%.2d-%.3ls"}, {L"%5.1f %ld", L"%5.1f %ld"}, {L"%x", L"%x"},
-    };
-    for (const auto& c : cases) EXPECT_EQ(cutsolid::TranslateWindowsFormat(c.windows), c.glibc) << c.windows;
+    // Width, precision and the narrow forms take the arguments as the Windows runtime does.
+    testing::internal::CaptureStderr();
+    slOutputDebugString(L"[%-7s|%.3s|%hs|%S|%I64d|%d%%]", L"tiles", L"abcdef", "narrow", "up", 1LL << 33, 7);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "[tiles  |abc|narrow|up|8589934592|7%]");
+
+    testing::internal::CaptureStderr();
+    slOutputDebugString(L"%s %5.1f", L"\u5DE5\u5177", 2.25);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "\xE5\xB7\xA5\xE5\x85\xB7   2.2");
 }
 
 TEST(DebugOutput, WritesAtMost255Characters)
