@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <random>
 #include <vector>
@@ -365,3 +367,56 @@ TEST(StlReader, ProgressIsReportedPerLineAndTheAbortFlagEndsTheReadCleanly) {
 }
 
 } // namespace
+
+// The set reader stages triangles in blocks of 10,000, newest block first: its set must equal the one
+// built from a staging chain filled by the full-block rule, storage included.
+class StlSetOrder : public ::testing::TestWithParam<long> {};
+
+TEST_P(StlSetOrder, EqualsTheSetBuiltFromAStagingChain) {
+    const long count = GetParam();
+    tempfiles::Folder dir;
+    std::vector<std::array<float, 12>> records;
+    tagfacetelmlists* chain = slCreateFacetElmList();
+    for (long t = 0; t < count; ++t) {
+        const float x = static_cast<float>(t % 4096), y = static_cast<float>(t / 4096);
+        // Unit normals along the axes, so the read keeps them as they are.
+        const float nx = t % 3 == 0 ? 1.0f : 0.0f, ny = t % 3 == 1 ? -1.0f : 0.0f, nz = t % 3 == 2 ? 1.0f : 0.0f;
+        records.push_back({nx, ny, nz, x, y, 0, x + 1, y, 0.5f, x, y + 1, 0.25f});
+        qxpos n{nx, ny, nz}, p0{x, y, 0}, p1{x + 1, y, 0.5}, p2{x, y + 1, 0.25};
+        if (slAddFacetElmList(chain, &p0, &p1, &p2, &n, &n, &n) == -1) {
+            tagfacetelmlists* b = slCreateFacetElmList();
+            b->next = chain;
+            chain = b;
+            ASSERT_EQ(slAddFacetElmList(chain, &p0, &p1, &p2, &n, &n, &n), 0);
+        }
+    }
+    tagfacets* expected = slBuildFacetFromElm(chain, 7);
+    while (chain != nullptr) {
+        tagfacetelmlists* next = chain->next;
+        free(chain);
+        chain = next;
+    }
+    const std::wstring path = dir.Write("order.stl", BinaryFile(static_cast<uint32_t>(count), records));
+    tagfacets* got = slBuildFacetsSTL(path.c_str(), 7, qxpos{0, 0, 0});
+    ASSERT_NE(got, nullptr);
+    ASSERT_NE(expected, nullptr);
+    ASSERT_EQ(got->triCount, count);
+    ASSERT_EQ(got->blockCount, expected->blockCount);
+    EXPECT_EQ(got->valCount, 9 * count);
+    EXPECT_EQ(got->vtxCount, 3 * count);
+    for (int32_t b = 0; b < got->blockCount; ++b) {
+        ASSERT_EQ(got->blockSizes[b], expected->blockSizes[b]) << "block " << b;
+        EXPECT_EQ(std::memcmp(got->vtxBlocks[b], expected->vtxBlocks[b], sizeof(double) * got->blockSizes[b]), 0)
+            << "vertices of block " << b;
+        EXPECT_EQ(std::memcmp(got->nrmBlocks[b], expected->nrmBlocks[b], sizeof(float) * got->blockSizes[b]), 0)
+            << "normals of block " << b;
+    }
+    for (long i = 0; i < count; ++i) {
+        ASSERT_EQ(got->order[i], i);
+        ASSERT_EQ(got->colors[i], 7);
+    }
+    slDestroyFacets(expected);
+    slDestroyFacets(got);
+}
+
+INSTANTIATE_TEST_SUITE_P(Counts, StlSetOrder, ::testing::Values(1L, 9999L, 10000L, 10001L, 20000L, 25000L, 31234L));
