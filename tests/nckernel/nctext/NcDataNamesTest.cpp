@@ -206,6 +206,8 @@ TEST_F(RenumberTest, SettingsCases)
         // An unclosed comment ends with its block: the following blocks are kept and renumbered.
         {4, 1, 1, 1, 0, "(OPEN\nG1\nG2\n", {L"(OPEN", L"N0001G1", L"N0002G2"}},
         {4, 1, 10, 1, 1, "O12 G1\nG2\n", {L"O12 G1", L"N0012G2"}},
+        // A program number longer than any integer still gives its lowest digits.
+        {4, 1, 1, 1, 1, "O123456789012345678901234 G1\nG2\n", {L"O123456789012345678901234 G1", L"N1234G2"}},
     };
     for (const Case& c : cases) {
         store.Initialize();
