@@ -276,14 +276,28 @@ int CNcDataManager::DeleteLine(long ch, long slot, int64_t line)
     return r;
 }
 
+namespace {
+
+// The column a text edit really starts at: a negative column is the line's end and a column beyond
+// the end is the end. Whether the edited line keeps its record on its first part depends on this
+// column, so the markers must follow the same rule as the text.
+long EditColumn(const CNcData& d, int64_t line, long column)
+{
+    const long length = d.GetLineLength(line);
+    return column < 0 || column > length ? length : column;
+}
+
+}  // namespace
+
 int64_t CNcDataManager::InsertText(long ch, long slot, int64_t line, long column, const std::wstring& text)
 {
     CNcData* d = Data(ch, slot);
     if (!d)
         return 0;
+    const long at = EditColumn(*d, line, column);
     const int64_t n = d->InsertText(line, column, text);
     if (n > 0) {
-        InsertLineMarker(ch, slot, column == 0 ? line : line + 1, n);
+        InsertLineMarker(ch, slot, at == 0 ? line : line + 1, n);
         Modified(ch);
     }
     return n;
@@ -294,9 +308,10 @@ int64_t CNcDataManager::DeleteText(long ch, long slot, int64_t line, long column
     CNcData* d = Data(ch, slot);
     if (!d)
         return 0;
+    const long at = EditColumn(*d, line, column);
     const int64_t n = d->DeleteText(line, column, line2, column2);
     if (n > 0) {
-        DeleteLineMarker(ch, slot, column == 0 ? line : line + 1, n);
+        DeleteLineMarker(ch, slot, at == 0 ? line : line + 1, n);
         Modified(ch);
     }
     return n;

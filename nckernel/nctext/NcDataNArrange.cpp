@@ -17,6 +17,7 @@
 namespace {
 
 constexpr int32_t kMaxDigits = 16;
+constexpr int64_t kKeptDigits = 100000000000000000;  // 10^17: the program number keeps 18 digits
 
 bool IsDigit(wchar_t c) { return c >= L'0' && c <= L'9'; }
 bool IsSign(wchar_t c) { return c == L'+' || c == L'-'; }
@@ -103,7 +104,9 @@ private:
     {
         if (m_inO) {
             if (IsDigit(c)) {
-                m_p = m_p * 10 + (c - L'0');
+                // Only the lowest digits are ever written; keeping eighteen of them lets a program
+                // number of any length accumulate without overflowing.
+                m_p = m_p % kKeptDigits * 10 + (c - L'0');
             } else if (!IsSign(c)) {
                 // The program number ends at its first other character.
                 TakeProgramNumber();

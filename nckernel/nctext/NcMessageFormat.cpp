@@ -1,11 +1,16 @@
 #include "nckernel/nctext/NcMessageFormat.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cwchar>
 #include <string>
 
 namespace {
+
+// Message texts are cut to 255 characters, so a wider field or a longer precision shows nothing
+// more; the bound keeps a width taken from an argument from asking the runtime for gigabytes.
+constexpr int kMaxField = 300;
 
 struct Spec {
     std::string flags;
@@ -18,14 +23,16 @@ struct Spec {
 bool IsFlag(wchar_t c) { return c == L'-' || c == L'+' || c == L' ' || c == L'#' || c == L'0'; }
 bool IsDigit(wchar_t c) { return c >= L'0' && c <= L'9'; }
 
-// Reads a width or precision: digits, or '*' taking an integer argument.
-bool ReadNumber(const wchar_t*& p, int& out, const NcMessageArg* args, size_t count, size_t& next)
+// Reads a width or precision: digits, or '*' taking an integer argument (negative sets negative).
+bool ReadNumber(const wchar_t*& p, int& out, bool& negative, const NcMessageArg* args, size_t count, size_t& next)
 {
     if (*p == L'*') {
         ++p;
         if (next >= count || args[next].GetKind() != NcMessageArg::Kind::Integer)
             return false;
-        out = static_cast<int>(args[next++].Int());
+        const long long v = args[next++].Int();
+        negative = v < 0;
+        out = static_cast<int>(v < -kMaxField || v > kMaxField ? kMaxField : (negative ? -v : v));
         return true;
     }
     int v = 0;
@@ -35,7 +42,7 @@ bool ReadNumber(const wchar_t*& p, int& out, const NcMessageArg* args, size_t co
         any = true;
     }
     if (any)
-        out = v;
+        out = std::min(v, kMaxField);
     return true;
 }
 
@@ -159,11 +166,17 @@ std::wstring FormatNcMessage(const wchar_t* format, const NcMessageArg* args, si
         bool ok = true;
         while (IsFlag(*p))
             spec.flags += static_cast<char>(*p++);
-        ok = ReadNumber(p, spec.width, args, count, next);
+        bool leftAligned = false;
+        ok = ReadNumber(p, spec.width, leftAligned, args, count, next);
+        if (leftAligned)  // a negative '*' width means left alignment
+            spec.flags += '-';
         if (ok && *p == L'.') {
             ++p;
             spec.precision = 0;
-            ok = ReadNumber(p, spec.precision, args, count, next);
+            bool none = false;
+            ok = ReadNumber(p, spec.precision, none, args, count, next);
+            if (none)  // a negative '*' precision means none
+                spec.precision = -1;
         }
         // Length modifiers of the Windows runtime.
         if (p[0] == L'I' && p[1] == L'6' && p[2] == L'4') {
@@ -185,10 +198,6 @@ std::wstring FormatNcMessage(const wchar_t* format, const NcMessageArg* args, si
         spec.conv = *p;
         if (spec.conv != 0)
             ++p;
-        if (spec.width < -1) {  // a negative '*' width means left alignment
-            spec.flags += '-';
-            spec.width = -spec.width;
-        }
         if (!broken && ok && next < count && FormatOne(spec, args[next], out)) {
             ++next;
             continue;

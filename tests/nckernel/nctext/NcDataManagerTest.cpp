@@ -310,4 +310,41 @@ TEST_F(StoreTest, InsertAndDeleteTextMoveMarkersByColumn)
     EXPECT_EQ(lines, (std::vector<long long>{6, 6}));  // the bookmark of line 5 died, 7 moved to 6
 }
 
+TEST_F(StoreTest, MarkersFollowTheRecordAtTheLinesEnd)
+{
+    // A column at or past the line's end (or -1, the end) on an empty line edits at column 0: the
+    // line's record goes with the last part, and so must its bookmark.
+    struct Case {
+        const char* text;
+        bool insert;
+        long column;
+        long long expected;  // line of the bookmark set on line 2, -1 when it died
+    } cases[] = {
+        {"L0\nL1\n\nL3\nL4\n", true, -1, 3},
+        {"L0\nL1\n\nL3\nL4\n", true, 4, 3},
+        {"L0\nL1\nAB\nL3\nL4\n", true, -1, 2},
+        {"L0\nL1\nAB\nL3\nL4\n", true, 0, 3},
+        // Deleting from line 1 through line 2: an empty first part keeps line 2's record.
+        {"L0\n\nAB\nL3\nL4\n", false, -1, 1},
+        {"L0\n\nAB\nL3\nL4\n", false, 3, 1},
+        {"L0\nL1\nAB\nL3\nL4\n", false, -1, -1},
+    };
+    for (const Case& c : cases) {
+        store.Initialize();
+        ASSERT_EQ(store.InsertData(0, -1), 0);
+        ASSERT_EQ(store.Load(0, 0, WriteFile("p.nc", c.text).c_str(), 0), 0);
+        store.SetBookmark(0, 0, 2, 1);
+        if (c.insert)
+            ASSERT_EQ(store.InsertText(0, 0, 2, c.column, L"X\nY"), 1) << c.text;
+        else
+            ASSERT_EQ(store.DeleteText(0, 0, 1, c.column, 2, 0), 1) << c.text;
+        long slot = 0;
+        long long line = -1;
+        const int found = store.GetNextBookmark(0, slot, line);
+        EXPECT_EQ(found ? line : -1, c.expected) << c.text << " column " << c.column;
+        if (found)
+            EXPECT_EQ(store.IsBookmark(0, 0, line), 1) << c.text << " column " << c.column;
+    }
+}
+
 }  // namespace

@@ -206,6 +206,8 @@ TEST_F(RenumberTest, SettingsCases)
         // An unclosed comment ends with its block: the following blocks are kept and renumbered.
         {4, 1, 1, 1, 0, "(OPEN\nG1\nG2\n", {L"(OPEN", L"N0001G1", L"N0002G2"}},
         {4, 1, 10, 1, 1, "O12 G1\nG2\n", {L"O12 G1", L"N0012G2"}},
+        // A program number longer than any integer still gives its lowest digits.
+        {4, 1, 1, 1, 1, "O123456789012345678901234 G1\nG2\n", {L"O123456789012345678901234 G1", L"N1234G2"}},
     };
     for (const Case& c : cases) {
         store.Initialize();
@@ -240,6 +242,35 @@ TEST_F(RenumberTest, MacroLibraryIsNotWritten)
     const std::wstring out = (m_dir / "saved.nc").wstring();
     ASSERT_EQ(store.OutPut(0, 0, out.c_str()), 0);
     EXPECT_EQ(ReadBytes(out), "O1\r\nN0001G1\r\n");
+}
+
+TEST_F(NamesTest, TextBeforeTheMacroLibraryIsSaved)
+{
+    // The empty line between the program and the appended libraries is left out of the file, but
+    // what the user types on it, or inserts behind it, is program text and must be written.
+    struct Case {
+        bool insert;  // insert a line behind the separator instead of typing on it
+        std::string expected;
+    } cases[] = {
+        {false, "O1\r\nG1\r\nM30\r\n"},
+        {true, "O1\r\nG1\r\n\r\nM30\r\n"},
+    };
+    for (const Case& c : cases) {
+        store.Initialize();
+        ClearMacroLibraries();
+        AddMacroLibrary(WriteFile("lib.nc", "O9000\nG65\nM99\n"), true);
+        LoadProgram("O1\nG1\n");
+        ASSERT_EQ(store.LoadMaclib(true), 0);
+        ASSERT_EQ(Lines()[2], L"");
+        if (c.insert)
+            ASSERT_EQ(store.InsertLine(0, 0, 3, L"M30"), 1);
+        else
+            ASSERT_EQ(store.SetLineText(0, 0, 2, L"M30"), 1);
+        const std::wstring out = (m_dir / "saved.nc").wstring();
+        ASSERT_EQ(store.OutPut(0, 0, out.c_str()), 0);
+        EXPECT_EQ(ReadBytes(out), c.expected) << c.insert;
+    }
+    ClearMacroLibraries();
 }
 
 }  // namespace

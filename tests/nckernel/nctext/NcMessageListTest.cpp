@@ -3,6 +3,7 @@
 #include "nckernel/nctext/NcMessageDefs.h"
 #include "nckernel/support/NcKernelTestSupport.h"
 
+#include <climits>
 #include <string>
 
 namespace {
@@ -100,6 +101,33 @@ TEST_F(MessageListTest, FormatsAreCheckedAgainstTheArguments)
     const size_t counts[] = {3, 2, 3, 2};
     for (int i = 0; i < 4; ++i)
         EXPECT_EQ(FormatNcMessage(cases[i].format, args[i], counts[i]), cases[i].expected) << cases[i].format;
+}
+
+TEST_F(MessageListTest, FieldWidthsFromArgumentsStayBounded)
+{
+    // A message shows at most 255 characters: a '*' width or precision beyond that is bounded
+    // instead of being handed on (a negated INT_MIN, a field of a hundred thousand characters).
+    struct Case {
+        const wchar_t* format;
+        long long star;
+        NcMessageArg value;
+        std::wstring head;
+        std::wstring tail;
+    } cases[] = {
+        {L"[%*d]", INT_MIN, 5, L"[5 ", L" ]"},
+        {L"[%*s]", 100000, L"abc", L"[  ", L"abc]"},
+        {L"[%-*s]", 100000, L"abc", L"[abc ", L" ]"},
+        {L"[%.*s]", -3, L"abc", L"[abc]", L"[abc]"},
+        {L"[%*d]", -1, 5, L"[5]", L"[5]"},
+    };
+    for (const Case& c : cases) {
+        const NcMessageArg args[] = {c.star, c.value};
+        const std::wstring text = FormatNcMessage(c.format, args, 2);
+        EXPECT_LE(text.size(), 400u) << c.format;
+        EXPECT_EQ(text.substr(0, c.head.size()), c.head) << c.format;
+        ASSERT_GE(text.size(), c.tail.size()) << c.format;
+        EXPECT_EQ(text.substr(text.size() - c.tail.size()), c.tail) << c.format;
+    }
 }
 
 TEST_F(MessageListTest, SwitchesAndModes)
