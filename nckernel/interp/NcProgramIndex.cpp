@@ -1,6 +1,7 @@
 #include "nckernel/interp/NcProgramIndex.h"
 
 #include "common/QxFormat.h"
+#include "common/SaturatingCast.h"
 
 #include "nckernel/interp/NcKernelState.h"
 #include "nckernel/interp/NcProgramLoad.h"
@@ -198,7 +199,7 @@ long BuildProgramIndex()
             if (byName)
                 FormatWideString(item, 96, L"%c%s", static_cast<wint_t>(letter), e.name.c_str());
             else
-                FormatWideString(item, 96, L"%c%ld", static_cast<wint_t>(letter), static_cast<long>(e.number));
+                FormatWideString(item, 96, L"%c%ld", static_cast<wint_t>(letter), SaturatingTrunc<long>(e.number));
             if (!duplicates.empty())
                 duplicates += L",";
             duplicates += item;

@@ -4,6 +4,8 @@
 #include "nckernel/interp/NcProgramIndex.h"
 #include "nckernel/interp/NcTextBuffer.h"
 
+#include "common/SaturatingCast.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -89,7 +91,7 @@ bool MatchesAt(const wchar_t* t, int64_t p, int64_t end, double value, const std
 {
     if (GetNcProgramNaming().sequenceMode == 0) {
         double v = 0.0;
-        return ParseNumberAt(t, p + 1, end, v) && static_cast<long long>(v) == static_cast<long long>(value);
+        return ParseNumberAt(t, p + 1, end, v) && SaturatingTrunc<long long>(v) == SaturatingTrunc<long long>(value);
     }
     const int64_t n = static_cast<int64_t>(label.size());
     if (label.empty() || p + 1 + n > end || label.compare(0, label.size(), t + p + 1, static_cast<size_t>(n)) != 0)

@@ -342,8 +342,9 @@ TEST_F(StoreTest, MarkersFollowTheRecordAtTheLinesEnd)
         long long line = -1;
         const int found = store.GetNextBookmark(0, slot, line);
         EXPECT_EQ(found ? line : -1, c.expected) << c.text << " column " << c.column;
-        if (found)
+        if (found) {
             EXPECT_EQ(store.IsBookmark(0, 0, line), 1) << c.text << " column " << c.column;
+        }
     }
 }
 
