@@ -110,7 +110,10 @@ bool BridgeCorner(OffsetState& st, tagWireframe* prev, tagWireframe* nu) {
     return true;
 }
 
-// The crossing at which PREV and NEW are joined when they cross twice.
+// The crossing at which PREV and NEW are joined when they cross twice: the one reached first from the
+// start of NEW's offset. Along a line that is the nearer one; along an arc it is the one at the smaller
+// sweep from that start in the arc's own direction (the unsigned angle misleads once the arc bends back
+// over the line, as the inside offset of a half disc does).
 int PickJoinCrossing(const OffsetState& st, const tagWireframe* prev, const tagWireframe* nu,
                      const SLg2sol* sol) {
     if (sol->n == 1) return 0;
@@ -120,14 +123,18 @@ int PickJoinCrossing(const OffsetState& st, const tagWireframe* prev, const tagW
         return d0 < d1 ? 0 : 1;
     }
     const double cx = nu->v[0], cy = nu->v[1];
-    const double ux = st.curStart.x - cx, uy = st.curStart.y - cy;
-    double cosine[2];
+    const double from = WfAngleDeg(st.curStart.x - cx, st.curStart.y - cy);
+    double sweep[2];
     for (int i = 0; i < 2; ++i) {
-        const double vx = sol->x[i] - cx, vy = sol->y[i] - cy;
-        const double len = std::hypot(ux, uy) * std::hypot(vx, vy);
-        cosine[i] = len > 0.0 ? (ux * vx + uy * vy) / len : 1.0;
+        const double to = WfAngleDeg(sol->x[i] - cx, sol->y[i] - cy);
+        double a = nu->direction == WF_CW ? from - to : to - from;
+        if (nu->direction != WF_CW && nu->direction != WF_CCW)
+            a = std::fabs(a) > 180.0 ? 360.0 - std::fabs(a) : std::fabs(a);
+        if (a < 0.0) a += 360.0;
+        if (a > 360.0 - 1e-9) a -= 360.0; // a crossing at the start itself, rounded past it
+        sweep[i] = a;
     }
-    return cosine[1] < cosine[0] ? 1 : 0;
+    return sweep[1] < sweep[0] ? 1 : 0;
 }
 
 bool JoinElements(OffsetState& st, tagWireframe* prev, tagWireframe* nu) {

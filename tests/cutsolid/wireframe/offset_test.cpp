@@ -62,6 +62,42 @@ TEST(WireframeOffset, ArcRadiusThatWouldTurnNegativeFailsTheOffset) {
     EXPECT_EQ(slMakeEasyOffsetList(0, 0.1, nullptr), nullptr);
 }
 
+// Inside offsets whose consecutive elements cross twice: the join must take the crossing next to the
+// corner, not the one where the arc comes round again.
+TEST(WireframeOffset, DoubleCrossingsJoinAtTheCornerNotAcrossTheContour) {
+    const double s2 = std::sqrt(2.0);
+    struct Case {
+        const char* name;
+        tagWireframe* contour;
+        double distance, radius, cornerX, cornerY;
+    } cases[] = {
+        // Line then arc: a half disc of radius 1 offset inward by 0.2.
+        {"half disc", Chain({Line(-1, 0, 1, 0), Arc(0, 0, 1, 0, 180, WF_CCW)}), 0.2, 0.8, std::sqrt(0.6),
+         0.2},
+        // Arc then arc: a lens of two arcs of radius sqrt 2 offset inward by 0.1.
+        {"lens", Chain({Arc(0, -1, s2, 45, 135, WF_CCW), Arc(0, 1, s2, 225, 315, WF_CCW)}), 0.1, s2 - 0.1,
+         std::sqrt((s2 - 0.1) * (s2 - 0.1) - 1), 0.0},
+    };
+    for (Case& c : cases) {
+        List contour(c.contour);
+        List off(slMakeOneSideOffsetLine(contour.get(), 0, c.distance, 1e-6));
+        ASSERT_NE(off.get(), nullptr) << c.name;
+        const auto v = Elements(off.get());
+        ASSERT_EQ(v.size(), 2u) << c.name;
+        ExpectClosedChain(off.get(), 1e-9);
+        // The two joints lie at the mirrored corners (+-x, y), each element running between them.
+        const qxpos s0 = Start(v[0]), e0 = End(v[0]);
+        EXPECT_NEAR(std::fabs(s0.x), c.cornerX, 1e-9) << c.name;
+        EXPECT_NEAR(s0.y, c.cornerY, 1e-9) << c.name;
+        EXPECT_NEAR(e0.x, -s0.x, 1e-9) << c.name;
+        EXPECT_NEAR(e0.y, c.cornerY, 1e-9) << c.name;
+        for (tagWireframe* e : v)
+            if (e->kind == WF_ARC) {
+                EXPECT_NEAR(e->v[3], c.radius, 1e-9) << c.name;
+            }
+    }
+}
+
 TEST(WireframeOffset, CollinearLinesMeetWithoutCornerElement) {
     List p(Chain({Line(0, 0, 1, 0), Line(1, 0, 2, 0), Line(2, 0, 2, 1), Line(2, 1, 0, 1), Line(0, 1, 0, 0)}));
     for (long side : {0L, 1L}) {
