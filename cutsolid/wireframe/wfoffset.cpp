@@ -18,6 +18,7 @@ struct OffsetState {
     qxpos prvStart{}, prvEnd{};
     qxpos corner{};
     long cornerDirection = 0;
+    double radius = 0.0; // offset radius of the current arc
 };
 
 double Dist3(qxpos a, qxpos b) {
@@ -49,6 +50,7 @@ bool OffsetElement(OffsetState& st, const tagWireframe* s) {
     if (grows) r = s->v[3] + st.distance;
     if (shrinks) r = s->v[3] - st.distance;
     if (r < 0.0) return false;
+    st.radius = r;
     double v[6] = {s->v[0], s->v[1], s->v[2], r, s->v[4], s->v[5]};
     GetArcEndPoints(&st.curStart, &st.curEnd, v);
     GetArcEndPoints(&st.corner, nullptr, s->v);
@@ -248,6 +250,19 @@ tagWireframe* RemoveOffsetLoops(tagWireframe* contour) {
     return head;
 }
 
+// The offset arc from CUR's start to its end. Both ends are rounded to the 1e-11 grid, which can put
+// them up to 1.4e-11 apart in radius; the arc is then made from the offset radius and the source
+// angles, so that rounding never fails an offset.
+tagWireframe* BuildOffsetArc(const OffsetState& st, const tagWireframe* s) {
+    tagWireframe* arc = slBuildWireFrameArcFrom3P(s->v[0], s->v[1], st.curStart.x, st.curStart.y, st.curEnd.x,
+                                                  st.curEnd.y, s->direction);
+    if (arc) return arc;
+    qxpos c{s->v[0], s->v[1], 0.0};
+    arc = slBuildWireFrameArc(&c, st.radius, s->v[4], s->v[5]);
+    if (arc) arc->direction = s->direction;
+    return arc;
+}
+
 } // namespace
 
 tagWireframe* slMakeEasyOffsetList(long side, double distance, tagWireframe* contour) {
@@ -259,10 +274,8 @@ tagWireframe* slMakeEasyOffsetList(long side, double distance, tagWireframe* con
     auto fail = [&]() { return slDestroyWireFrame(st.head); };
     for (const tagWireframe* s = contour; s; s = s->next) {
         if (!OffsetElement(st, s)) return fail();
-        tagWireframe* nu = s->kind == WF_LINE
-                               ? slBuildWireFrameLine(&st.curStart, &st.curEnd)
-                               : slBuildWireFrameArcFrom3P(s->v[0], s->v[1], st.curStart.x, st.curStart.y,
-                                                           st.curEnd.x, st.curEnd.y, s->direction);
+        tagWireframe* nu =
+            s->kind == WF_LINE ? slBuildWireFrameLine(&st.curStart, &st.curEnd) : BuildOffsetArc(st, s);
         if (!nu) return fail();
         if (!st.head) {
             st.head = nu;

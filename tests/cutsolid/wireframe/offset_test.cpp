@@ -98,6 +98,26 @@ TEST(WireframeOffset, DoubleCrossingsJoinAtTheCornerNotAcrossTheContour) {
     }
 }
 
+// Pie slices whose offset arcs get end points that, rounded to the 1e-11 grid, lie more than 1e-11 apart
+// in radius from the centre.
+TEST(WireframeOffset, RoundedArcEndsNeverFailAnOffset) {
+    struct Case {
+        double cx, cy, r, a0, a1;
+    } cases[] = {{-45.06, 48.52, 4.0, 324, 334}, {24.6, -46.19, 18.5, 53, 145}};
+    for (const Case& c : cases) {
+        tagWireframe* arc = Arc(c.cx, c.cy, c.r, c.a0, c.a1, WF_CCW);
+        const qxpos s = Start(arc), e = End(arc);
+        List pie(Chain({Line(c.cx, c.cy, s.x, s.y), arc, Line(e.x, e.y, c.cx, c.cy)}));
+        List off(slMakeEasyOffsetList(1, 1.0, pie.get()));
+        ASSERT_NE(off.get(), nullptr) << c.cx;
+        int arcs = 0;
+        for (tagWireframe* x : Elements(off.get()))
+            if (x->kind == WF_ARC && std::fabs(x->v[3] - (c.r + 1.0)) < 1e-9) ++arcs;
+        EXPECT_EQ(arcs, 1) << c.cx;
+        ExpectClosedChain(off.get(), 1e-9);
+    }
+}
+
 TEST(WireframeOffset, CollinearLinesMeetWithoutCornerElement) {
     List p(Chain({Line(0, 0, 1, 0), Line(1, 0, 2, 0), Line(2, 0, 2, 1), Line(2, 1, 0, 1), Line(0, 1, 0, 0)}));
     for (long side : {0L, 1L}) {
