@@ -30,6 +30,7 @@ bool OffsetElement(OffsetState& st, const tagWireframe* s) {
     if (s->kind == WF_LINE) {
         const double dx = s->v[3] - s->v[0], dy = s->v[4] - s->v[1], dz = s->v[5] - s->v[2];
         const double len = std::sqrt(dx * dx + dy * dy + dz * dz);
+        if (!(len > 0.0)) return false; // no direction to offset along: fail rather than spread NaNs
         double ox = 0, oy = 0;
         if (st.side == 0) {
             ox = -dy * st.distance / len;

@@ -59,6 +59,11 @@ TEST(WireframeOffset, ArcRadiusThatWouldTurnNegativeFailsTheOffset) {
         zeroArc |= e->kind == WF_ARC && e->v[3] == 0.0;
     EXPECT_TRUE(zeroArc);
     EXPECT_EQ(slMakeEasyOffsetList(2, 0.1, exact.get()), nullptr);
+    // A line of zero length has no side to move to: the offset fails instead of yielding NaN geometry.
+    List dot(
+        Chain({Line(0, 0, 1, 0), Line(1, 0, 1, 0), Line(1, 0, 1, 1), Line(1, 1, 0, 1), Line(0, 1, 0, 0)}));
+    EXPECT_EQ(slMakeEasyOffsetList(1, 0.1, dot.get()), nullptr);
+    EXPECT_EQ(slMakeOneSideOffsetLine(dot.get(), 0, 0.1, 1e-6), nullptr);
     EXPECT_EQ(slMakeEasyOffsetList(0, 0.1, nullptr), nullptr);
 }
 
