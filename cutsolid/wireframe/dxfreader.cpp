@@ -76,8 +76,18 @@ private:
         std::wstring text;
         in.ReadAll(text);
         in.Close();
-        for (wchar_t& c : text)
-            if (c == L'\r') c = L'\n';
+        // A CR LF pair becomes one line feed and a lone CR one too, so that a file the probe sent here
+        // with CR LF ends (a first line longer than the probe) keeps its lines.
+        std::wstring lf;
+        lf.reserve(text.size());
+        for (size_t i = 0; i < text.size(); ++i) {
+            if (text[i] != L'\r') {
+                lf += text[i];
+            } else if (i + 1 == text.size() || text[i + 1] != L'\n') {
+                lf += L'\n';
+            }
+        }
+        text.swap(lf);
         if (!CQxFile::MakeTempFileName(L"qxdxf", m_converted)) {
             m_converted.clear();
             return false;

@@ -154,6 +154,16 @@ TEST_F(DxfFiles, CarriageReturnOnlyFileReadsLikeCrLfAndLeavesNoTemporary) {
     EXPECT_TRUE(TempFolderEmpty());
     EXPECT_FALSE(fs::exists(m_dir / "def_dxf.dxf"));
 
+    // A CR LF file whose first line is longer than the line-end probe reads as it stands.
+    std::string padded = std::string(300, ' ') + bytes.substr(bytes.find_first_not_of(' '));
+    ASSERT_NE(padded.find("\r\n"), std::string::npos);
+    WriteBytes(m_dir / "padded.dxf", padded);
+    std::wstring paddedPath = Path("padded.dxf");
+    List again(slCreateWireFrame());
+    ASSERT_EQ(slBuildWireFrameDXF(again.get(), map, paddedPath.data()), 0);
+    ExpectEntitiesFixture(again.get(), true);
+    EXPECT_TRUE(TempFolderEmpty());
+
     // A failing read of a carriage-return file removes its copy too.
     std::string broken = cr.substr(0, cr.find("ENDSEC\r  0\rEOF"));
     broken = broken.substr(0, broken.rfind(" 10\r"));
