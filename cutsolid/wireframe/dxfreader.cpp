@@ -39,6 +39,7 @@ public:
 
     // Reads n lines and returns the first word of the last one (cut to 255 characters).
     bool ReadValue(int n, std::wstring& value) {
+        m_cut = false;
         std::wstring line;
         for (int i = 0; i < n; ++i)
             if (!m_file.ReadLine(line)) return false;
@@ -48,9 +49,13 @@ public:
         size_t b = a;
         while (b < line.size() && line[b] != L' ' && line[b] != L'\t' && line[b] != L'\n' && line[b] != L'\r')
             ++b;
+        m_cut = b - a > kValueLength;
         value = line.substr(a, std::min(b - a, kValueLength));
         return true;
     }
+
+    // Whether the last value was cut: a number read from it would be silently wrong.
+    bool LastWasCut() const { return m_cut; }
 
 private:
     // Whether the file can be read as it stands: a line feed within the first 255 characters, or no
@@ -71,8 +76,18 @@ private:
         std::wstring text;
         in.ReadAll(text);
         in.Close();
-        for (wchar_t& c : text)
-            if (c == L'\r') c = L'\n';
+        // A CR LF pair becomes one line feed and a lone CR one too, so that a file the probe sent here
+        // with CR LF ends (a first line longer than the probe) keeps its lines.
+        std::wstring lf;
+        lf.reserve(text.size());
+        for (size_t i = 0; i < text.size(); ++i) {
+            if (text[i] != L'\r') {
+                lf += text[i];
+            } else if (i + 1 == text.size() || text[i + 1] != L'\n') {
+                lf += L'\n';
+            }
+        }
+        text.swap(lf);
         if (!CQxFile::MakeTempFileName(L"qxdxf", m_converted)) {
             m_converted.clear();
             return false;
@@ -90,6 +105,7 @@ private:
 
     CQxFile m_file;
     std::wstring m_converted;
+    bool m_cut = false;
 };
 
 bool Is(const std::wstring& a, const wchar_t* b) {
@@ -246,6 +262,8 @@ long ReadSpline(DxfFile& file, EntityState& st, long flags) {
         if (!file.ReadValue(1, code)) return kFormatError;
         if (Is(code, L"0")) return 1;
         if (!file.ReadValue(1, value)) return kFormatError;
+        const bool coordinate = Is(code, L"11") || Is(code, L"21") || Is(code, L"31");
+        if (coordinate && file.LastWasCut()) return kFormatError;
         if (Is(code, L"11")) {
             pt[0] = ReadCoordinate(value);
         } else if (Is(code, L"21")) {
@@ -311,6 +329,9 @@ long ReadEntities(DxfFile& file, const tagLayerMap* workMap, bool haveMap, bool 
         int slot = -1;
         for (int i = 0; i < 6; ++i)
             if (Is(code, kSlots[i][0]) || Is(code, kSlots[i][1])) slot = i;
+        const bool used = slot >= 0 || Is(code, L"8") || Is(code, L"62") || Is(code, L"210") ||
+                          Is(code, L"220") || Is(code, L"230");
+        if (used && file.LastWasCut()) return kFormatError;
         if (slot >= 0) {
             if (st.have[slot]) return kFormatError;
             st.have[slot] = true;

@@ -5,6 +5,7 @@
 #include <cstdarg>
 #include <cwchar>
 #include <string>
+#include <vector>
 
 #include "common/QxFile.h"
 #include "common/QxFormat.h"
@@ -21,14 +22,23 @@ void Put(const wchar_t* text) {
     if (t_out) t_out->WriteString(text);
 }
 
+// "%lf" of a large coordinate runs to hundreds of digits: the buffer grows until the entity fits, so no
+// entity is ever dropped or cut.
 void PutFormat(const wchar_t* format, ...) {
     const std::wstring converted = ConvertWideFormat(format);
-    wchar_t buffer[1024];
-    va_list args;
-    va_start(args, format);
-    const int n = FormatWideStringV(buffer, sizeof buffer / sizeof buffer[0], converted.c_str(), args);
-    va_end(args);
-    if (n >= 0) Put(buffer);
+    std::vector<wchar_t> buffer(1024);
+    for (;;) {
+        va_list args;
+        va_start(args, format);
+        const int n = FormatWideStringV(buffer.data(), buffer.size(), converted.c_str(), args);
+        va_end(args);
+        if (n >= 0) {
+            Put(buffer.data());
+            return;
+        }
+        if (buffer.size() >= 65536) return; // a bad format: nothing sensible to write
+        buffer.resize(buffer.size() * 4);
+    }
 }
 
 const tagLayerMap* LayerOption(long flags) {

@@ -18,6 +18,7 @@ struct OffsetState {
     qxpos prvStart{}, prvEnd{};
     qxpos corner{};
     long cornerDirection = 0;
+    double radius = 0.0; // offset radius of the current arc
 };
 
 double Dist3(qxpos a, qxpos b) {
@@ -29,6 +30,7 @@ bool OffsetElement(OffsetState& st, const tagWireframe* s) {
     if (s->kind == WF_LINE) {
         const double dx = s->v[3] - s->v[0], dy = s->v[4] - s->v[1], dz = s->v[5] - s->v[2];
         const double len = std::sqrt(dx * dx + dy * dy + dz * dz);
+        if (!(len > 0.0)) return false; // no direction to offset along: fail rather than spread NaNs
         double ox = 0, oy = 0;
         if (st.side == 0) {
             ox = -dy * st.distance / len;
@@ -49,6 +51,7 @@ bool OffsetElement(OffsetState& st, const tagWireframe* s) {
     if (grows) r = s->v[3] + st.distance;
     if (shrinks) r = s->v[3] - st.distance;
     if (r < 0.0) return false;
+    st.radius = r;
     double v[6] = {s->v[0], s->v[1], s->v[2], r, s->v[4], s->v[5]};
     GetArcEndPoints(&st.curStart, &st.curEnd, v);
     GetArcEndPoints(&st.corner, nullptr, s->v);
@@ -110,7 +113,10 @@ bool BridgeCorner(OffsetState& st, tagWireframe* prev, tagWireframe* nu) {
     return true;
 }
 
-// The crossing at which PREV and NEW are joined when they cross twice.
+// The crossing at which PREV and NEW are joined when they cross twice: the one reached first from the
+// start of NEW's offset. Along a line that is the nearer one; along an arc it is the one at the smaller
+// sweep from that start in the arc's own direction (the unsigned angle misleads once the arc bends back
+// over the line, as the inside offset of a half disc does).
 int PickJoinCrossing(const OffsetState& st, const tagWireframe* prev, const tagWireframe* nu,
                      const SLg2sol* sol) {
     if (sol->n == 1) return 0;
@@ -120,14 +126,18 @@ int PickJoinCrossing(const OffsetState& st, const tagWireframe* prev, const tagW
         return d0 < d1 ? 0 : 1;
     }
     const double cx = nu->v[0], cy = nu->v[1];
-    const double ux = st.curStart.x - cx, uy = st.curStart.y - cy;
-    double cosine[2];
+    const double from = WfAngleDeg(st.curStart.x - cx, st.curStart.y - cy);
+    double sweep[2];
     for (int i = 0; i < 2; ++i) {
-        const double vx = sol->x[i] - cx, vy = sol->y[i] - cy;
-        const double len = std::hypot(ux, uy) * std::hypot(vx, vy);
-        cosine[i] = len > 0.0 ? (ux * vx + uy * vy) / len : 1.0;
+        const double to = WfAngleDeg(sol->x[i] - cx, sol->y[i] - cy);
+        double a = nu->direction == WF_CW ? from - to : to - from;
+        if (nu->direction != WF_CW && nu->direction != WF_CCW)
+            a = std::fabs(a) > 180.0 ? 360.0 - std::fabs(a) : std::fabs(a);
+        if (a < 0.0) a += 360.0;
+        if (a > 360.0 - 1e-9) a -= 360.0; // a crossing at the start itself, rounded past it
+        sweep[i] = a;
     }
-    return cosine[1] < cosine[0] ? 1 : 0;
+    return sweep[1] < sweep[0] ? 1 : 0;
 }
 
 bool JoinElements(OffsetState& st, tagWireframe* prev, tagWireframe* nu) {
@@ -241,6 +251,19 @@ tagWireframe* RemoveOffsetLoops(tagWireframe* contour) {
     return head;
 }
 
+// The offset arc from CUR's start to its end. Both ends are rounded to the 1e-11 grid, which can put
+// them up to 1.4e-11 apart in radius; the arc is then made from the offset radius and the source
+// angles, so that rounding never fails an offset.
+tagWireframe* BuildOffsetArc(const OffsetState& st, const tagWireframe* s) {
+    tagWireframe* arc = slBuildWireFrameArcFrom3P(s->v[0], s->v[1], st.curStart.x, st.curStart.y, st.curEnd.x,
+                                                  st.curEnd.y, s->direction);
+    if (arc) return arc;
+    qxpos c{s->v[0], s->v[1], 0.0};
+    arc = slBuildWireFrameArc(&c, st.radius, s->v[4], s->v[5]);
+    if (arc) arc->direction = s->direction;
+    return arc;
+}
+
 } // namespace
 
 tagWireframe* slMakeEasyOffsetList(long side, double distance, tagWireframe* contour) {
@@ -252,10 +275,8 @@ tagWireframe* slMakeEasyOffsetList(long side, double distance, tagWireframe* con
     auto fail = [&]() { return slDestroyWireFrame(st.head); };
     for (const tagWireframe* s = contour; s; s = s->next) {
         if (!OffsetElement(st, s)) return fail();
-        tagWireframe* nu = s->kind == WF_LINE
-                               ? slBuildWireFrameLine(&st.curStart, &st.curEnd)
-                               : slBuildWireFrameArcFrom3P(s->v[0], s->v[1], st.curStart.x, st.curStart.y,
-                                                           st.curEnd.x, st.curEnd.y, s->direction);
+        tagWireframe* nu =
+            s->kind == WF_LINE ? slBuildWireFrameLine(&st.curStart, &st.curEnd) : BuildOffsetArc(st, s);
         if (!nu) return fail();
         if (!st.head) {
             st.head = nu;

@@ -154,6 +154,16 @@ TEST_F(DxfFiles, CarriageReturnOnlyFileReadsLikeCrLfAndLeavesNoTemporary) {
     EXPECT_TRUE(TempFolderEmpty());
     EXPECT_FALSE(fs::exists(m_dir / "def_dxf.dxf"));
 
+    // A CR LF file whose first line is longer than the line-end probe reads as it stands.
+    std::string padded = std::string(300, ' ') + bytes.substr(bytes.find_first_not_of(' '));
+    ASSERT_NE(padded.find("\r\n"), std::string::npos);
+    WriteBytes(m_dir / "padded.dxf", padded);
+    std::wstring paddedPath = Path("padded.dxf");
+    List again(slCreateWireFrame());
+    ASSERT_EQ(slBuildWireFrameDXF(again.get(), map, paddedPath.data()), 0);
+    ExpectEntitiesFixture(again.get(), true);
+    EXPECT_TRUE(TempFolderEmpty());
+
     // A failing read of a carriage-return file removes its copy too.
     std::string broken = cr.substr(0, cr.find("ENDSEC\r  0\rEOF"));
     broken = broken.substr(0, broken.rfind(" 10\r"));
@@ -334,6 +344,28 @@ TEST_F(DxfFiles, WireframeRoundTripsThroughDxf) {
         EXPECT_EQ(x->color, y->color) << k;
         EXPECT_EQ(y->layer, 0);
     }
+}
+
+TEST_F(DxfFiles, LargeCoordinatesAreWrittenInFullAndNeverReadBackCut) {
+    // "%lf" of 1e200 has 201 digits before the point: six of them exceed a small fixed buffer, yet each
+    // fits the reader's 255-character value.
+    List src(slBuildWireFrameLine1(-1e200, 1e200, -1e199, 1e200, -1e200, 1e199));
+    std::wstring path = Path("large.dxf");
+    ASSERT_EQ(slWriteWireFrameToDXF(path.data(), src.get(), 0), 0);
+    List back(slCreateWireFrame());
+    ASSERT_EQ(slBuildWireFrameDXF(back.get(), nullptr, path.data()), 0);
+    ASSERT_EQ(back.head->next, nullptr);
+    EXPECT_EQ(back.head->kind, WF_LINE);
+    for (int j = 0; j < 6; ++j)
+        EXPECT_EQ(back.head->v[j], src.head->v[j]) << j;
+    // 1e300 is written whole but its 308 characters do not fit a value: the file is refused rather than
+    // read as 1e253.
+    List huge(slBuildWireFrameLine1(0, 0, 0, 1e300, 0, 0));
+    ASSERT_EQ(slWriteWireFrameToDXF(path.data(), huge.get(), 0), 0);
+    EXPECT_NE(
+        ReadBytes(m_dir / "large.dxf").find(" 11\r\n1000000000000000052504760255204420248704468581108159"),
+        std::string::npos);
+    EXPECT_EQ(slBuildWireFrameDXF(back.get(), nullptr, path.data()), -2000);
 }
 
 TEST_F(DxfFiles, OutputFailuresAreReported) {

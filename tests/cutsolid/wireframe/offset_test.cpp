@@ -59,7 +59,68 @@ TEST(WireframeOffset, ArcRadiusThatWouldTurnNegativeFailsTheOffset) {
         zeroArc |= e->kind == WF_ARC && e->v[3] == 0.0;
     EXPECT_TRUE(zeroArc);
     EXPECT_EQ(slMakeEasyOffsetList(2, 0.1, exact.get()), nullptr);
+    // A line of zero length has no side to move to: the offset fails instead of yielding NaN geometry.
+    List dot(
+        Chain({Line(0, 0, 1, 0), Line(1, 0, 1, 0), Line(1, 0, 1, 1), Line(1, 1, 0, 1), Line(0, 1, 0, 0)}));
+    EXPECT_EQ(slMakeEasyOffsetList(1, 0.1, dot.get()), nullptr);
+    EXPECT_EQ(slMakeOneSideOffsetLine(dot.get(), 0, 0.1, 1e-6), nullptr);
     EXPECT_EQ(slMakeEasyOffsetList(0, 0.1, nullptr), nullptr);
+}
+
+// Inside offsets whose consecutive elements cross twice: the join must take the crossing next to the
+// corner, not the one where the arc comes round again.
+TEST(WireframeOffset, DoubleCrossingsJoinAtTheCornerNotAcrossTheContour) {
+    const double s2 = std::sqrt(2.0);
+    struct Case {
+        const char* name;
+        tagWireframe* contour;
+        double distance, radius, cornerX, cornerY;
+    } cases[] = {
+        // Line then arc: a half disc of radius 1 offset inward by 0.2.
+        {"half disc", Chain({Line(-1, 0, 1, 0), Arc(0, 0, 1, 0, 180, WF_CCW)}), 0.2, 0.8, std::sqrt(0.6),
+         0.2},
+        // Arc then arc: a lens of two arcs of radius sqrt 2 offset inward by 0.1.
+        {"lens", Chain({Arc(0, -1, s2, 45, 135, WF_CCW), Arc(0, 1, s2, 225, 315, WF_CCW)}), 0.1, s2 - 0.1,
+         std::sqrt((s2 - 0.1) * (s2 - 0.1) - 1), 0.0},
+    };
+    for (Case& c : cases) {
+        List contour(c.contour);
+        List off(slMakeOneSideOffsetLine(contour.get(), 0, c.distance, 1e-6));
+        ASSERT_NE(off.get(), nullptr) << c.name;
+        const auto v = Elements(off.get());
+        ASSERT_EQ(v.size(), 2u) << c.name;
+        ExpectClosedChain(off.get(), 1e-9);
+        // The two joints lie at the mirrored corners (+-x, y), each element running between them.
+        const qxpos s0 = Start(v[0]), e0 = End(v[0]);
+        EXPECT_NEAR(std::fabs(s0.x), c.cornerX, 1e-9) << c.name;
+        EXPECT_NEAR(s0.y, c.cornerY, 1e-9) << c.name;
+        EXPECT_NEAR(e0.x, -s0.x, 1e-9) << c.name;
+        EXPECT_NEAR(e0.y, c.cornerY, 1e-9) << c.name;
+        for (tagWireframe* e : v)
+            if (e->kind == WF_ARC) {
+                EXPECT_NEAR(e->v[3], c.radius, 1e-9) << c.name;
+            }
+    }
+}
+
+// Pie slices whose offset arcs get end points that, rounded to the 1e-11 grid, lie more than 1e-11 apart
+// in radius from the centre.
+TEST(WireframeOffset, RoundedArcEndsNeverFailAnOffset) {
+    struct Case {
+        double cx, cy, r, a0, a1;
+    } cases[] = {{-45.06, 48.52, 4.0, 324, 334}, {24.6, -46.19, 18.5, 53, 145}};
+    for (const Case& c : cases) {
+        tagWireframe* arc = Arc(c.cx, c.cy, c.r, c.a0, c.a1, WF_CCW);
+        const qxpos s = Start(arc), e = End(arc);
+        List pie(Chain({Line(c.cx, c.cy, s.x, s.y), arc, Line(e.x, e.y, c.cx, c.cy)}));
+        List off(slMakeEasyOffsetList(1, 1.0, pie.get()));
+        ASSERT_NE(off.get(), nullptr) << c.cx;
+        int arcs = 0;
+        for (tagWireframe* x : Elements(off.get()))
+            if (x->kind == WF_ARC && std::fabs(x->v[3] - (c.r + 1.0)) < 1e-9) ++arcs;
+        EXPECT_EQ(arcs, 1) << c.cx;
+        ExpectClosedChain(off.get(), 1e-9);
+    }
 }
 
 TEST(WireframeOffset, CollinearLinesMeetWithoutCornerElement) {
