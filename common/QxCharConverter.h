@@ -1,0 +1,46 @@
+// Conversion between wide text and byte strings of one Windows code page, through ICU.
+#pragma once
+
+#include <string>
+
+struct UConverter;
+
+class CQxBaseCharConverter {
+public:
+    explicit CQxBaseCharConverter(int codePage) : m_codePage(codePage) {}
+    virtual ~CQxBaseCharConverter() = default;
+
+    int GetCodePage() const { return m_codePage; }
+    // ICU name of the converter: "windows-<code page>", empty for code page 0 (ICU's default).
+    const std::string& GetName() const { return m_name; }
+
+protected:
+    int m_codePage;
+    std::string m_name;
+};
+
+class CQxCharConverter : public CQxBaseCharConverter {
+public:
+    // Never fails: an unknown code page leaves the converter without a handle, and every conversion
+    // then gives an empty string.
+    explicit CQxCharConverter(int codePage);
+    ~CQxCharConverter() override;
+    CQxCharConverter(const CQxCharConverter&) = delete;
+    CQxCharConverter& operator=(const CQxCharConverter&) = delete;
+
+    // Builds the name for the code page and opens it; null on an ICU error, whose code is stored in
+    // *error when given. Warnings count as success.
+    UConverter* OpenConverter(int codePage, int* error);
+    bool HasHandle() const { return m_handle != nullptr; }
+
+    // The text up to its first zero character, in the code page.
+    std::string FromWide(const std::wstring& text);
+    // The bytes up to the first zero byte, as wide text.
+    std::wstring ToWide(const std::string& bytes);
+    // All `count` bytes (zero bytes included) as wide text. With flush, a sequence cut at the end of
+    // the run is substituted; without it, the converter keeps it and completes it on the next call.
+    std::wstring ToWideN(const char* bytes, int count, bool flush = true);
+
+private:
+    UConverter* m_handle = nullptr;
+};

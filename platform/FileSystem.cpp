@@ -1,0 +1,240 @@
+#include "platform/FileSystem.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <filesystem>
+#include <system_error>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+namespace platform {
+
+namespace {
+
+void AppendUtf8(std::string& out, char32_t c) {
+    if (c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF))
+        c = 0xFFFD;
+    if (c < 0x80) {
+        out += static_cast<char>(c);
+    } else if (c < 0x800) {
+        out += static_cast<char>(0xC0 | (c >> 6));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        out += static_cast<char>(0xE0 | (c >> 12));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (c >> 18));
+        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+}
+
+bool IsNotFoundErrno(int e) { return e == ENOENT || e == ENOTDIR || e == ENAMETOOLONG; }
+
+// Reads everything from one descriptor into another; false on a read or write error.
+bool CopyDescriptor(int in, int out) {
+    char buffer[1 << 16];
+    for (;;) {
+        ssize_t n = ::read(in, buffer, sizeof buffer);
+        if (n == 0)
+            return true;
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        for (ssize_t done = 0; done < n;) {
+            ssize_t w = ::write(out, buffer + done, static_cast<size_t>(n - done));
+            if (w < 0) {
+                if (errno == EINTR)
+                    continue;
+                return false;
+            }
+            done += w;
+        }
+    }
+}
+
+std::string ParentOf(const std::string& native) {
+    auto slash = native.find_last_of('/');
+    if (slash == std::string::npos)
+        return ".";
+    if (slash == 0)
+        return "/";
+    return native.substr(0, slash);
+}
+
+} // namespace
+
+std::string NativePath(const std::wstring& path) {
+    std::string out;
+    out.reserve(path.size());
+    for (wchar_t w : path) {
+        if (w == L'\\')
+            out += '/';
+        else
+            AppendUtf8(out, static_cast<char32_t>(w));
+    }
+    return out;
+}
+
+std::wstring WideFromNative(const std::string& native) {
+    std::wstring out;
+    out.reserve(native.size());
+    const auto* p = reinterpret_cast<const unsigned char*>(native.data());
+    const auto* end = p + native.size();
+    while (p < end) {
+        unsigned char b = *p;
+        int extra = b < 0x80 ? 0 : (b >> 5) == 0x6 ? 1 : (b >> 4) == 0xE ? 2 : (b >> 3) == 0x1E ? 3 : -1;
+        if (extra < 0 || end - p <= extra) {
+            out += L'\uFFFD';
+            ++p;
+            continue;
+        }
+        char32_t c = extra == 0 ? b : b & (0x3F >> extra);
+        bool ok = true;
+        for (int i = 1; i <= extra; ++i) {
+            if ((p[i] & 0xC0) != 0x80) {
+                ok = false;
+                break;
+            }
+            c = (c << 6) | (p[i] & 0x3F);
+        }
+        if (!ok) {
+            out += L'\uFFFD';
+            ++p;
+            continue;
+        }
+        out += static_cast<wchar_t>(c);
+        p += extra + 1;
+    }
+    return out;
+}
+
+PathStatus QueryPath(const std::wstring& path) {
+    if (path.empty())
+        return PathStatus::Missing;
+    struct stat st;
+    if (::lstat(NativePath(path).c_str(), &st) == 0)
+        return PathStatus::Exists;
+    return IsNotFoundErrno(errno) ? PathStatus::Missing : PathStatus::Error;
+}
+
+bool PathExists(const std::wstring& path) { return QueryPath(path) == PathStatus::Exists; }
+
+bool IsDirectory(const std::wstring& path) {
+    struct stat st;
+    if (path.empty() || ::lstat(NativePath(path).c_str(), &st) != 0)
+        return false;
+    return S_ISDIR(st.st_mode);
+}
+
+std::uint64_t FileSize(const std::wstring& path) {
+    struct stat st;
+    if (path.empty() || ::stat(NativePath(path).c_str(), &st) != 0)
+        return 0;
+    return static_cast<std::uint64_t>(st.st_size);
+}
+
+bool IsWritableFile(const std::wstring& path) {
+    struct stat st;
+    if (path.empty() || ::stat(NativePath(path).c_str(), &st) != 0)
+        return false;
+    return S_ISREG(st.st_mode) && (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) != 0;
+}
+
+bool CopyFileReplace(const std::wstring& from, const std::wstring& to) {
+    if (from.empty() || to.empty())
+        return false;
+    std::string source = NativePath(from);
+    std::string target = NativePath(to);
+
+    // Replace what a link points at, not the link.
+    struct stat targetStat;
+    bool targetExists = ::lstat(target.c_str(), &targetStat) == 0;
+    if (targetExists && S_ISLNK(targetStat.st_mode)) {
+        if (char* resolved = ::realpath(target.c_str(), nullptr)) {
+            target = resolved;
+            std::free(resolved);
+        }
+        targetExists = ::stat(target.c_str(), &targetStat) == 0;
+    }
+    if (targetExists && (!S_ISREG(targetStat.st_mode) || ::access(target.c_str(), W_OK) != 0))
+        return false;
+
+    int in = ::open(source.c_str(), O_RDONLY | O_CLOEXEC);
+    if (in < 0)
+        return false;
+
+    std::string sibling = ParentOf(target) + "/.qxf-copy-XXXXXX";
+    int out = ::mkstemp(sibling.data());
+    bool ok = false;
+    if (out >= 0) {
+        mode_t mode;
+        if (targetExists) {
+            mode = targetStat.st_mode & 07777;
+        } else {
+            mode_t mask = ::umask(0);
+            ::umask(mask);
+            mode = 0666 & ~mask;
+        }
+        ok = CopyDescriptor(in, out) && ::fchmod(out, mode) == 0 && ::fsync(out) == 0;
+        ok = (::close(out) == 0) && ok;
+        ok = ok && ::rename(sibling.c_str(), target.c_str()) == 0;
+        if (!ok)
+            ::unlink(sibling.c_str());
+    } else {
+        // The folder takes no new entries, but the file itself may be writable: copy in place.
+        out = ::open(target.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+        if (out >= 0) {
+            ok = CopyDescriptor(in, out);
+            ok = (::close(out) == 0) && ok;
+        }
+    }
+    ::close(in);
+    return ok;
+}
+
+bool RemoveFile(const std::wstring& path) {
+    if (path.empty())
+        return false;
+    return ::unlink(NativePath(path).c_str()) == 0;
+}
+
+bool CreateFolders(const std::wstring& path) {
+    if (path.empty())
+        return false;
+    std::error_code ec;
+    std::filesystem::path native(NativePath(path));
+    std::filesystem::create_directories(native, ec);
+    return std::filesystem::is_directory(native, ec);
+}
+
+bool GetTempFolder(std::wstring& folder) {
+    const char* env = std::getenv("TMPDIR");
+    std::string dir = (env && *env) ? env : "/tmp";
+    struct stat st;
+    if (::stat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
+        return false;
+    if (dir.back() != '/')
+        dir += '/';
+    folder = WideFromNative(dir);
+    return true;
+}
+
+bool GetLastWriteTime(const std::wstring& path, std::tm& localTime) {
+    struct stat st;
+    if (path.empty() || ::stat(NativePath(path).c_str(), &st) != 0)
+        return false;
+    time_t t = st.st_mtime;
+    return ::localtime_r(&t, &localTime) != nullptr;
+}
+
+unsigned CurrentThreadNumber() { return static_cast<unsigned>(::syscall(SYS_gettid)) % 100000u; }
+
+} // namespace platform

@@ -1,0 +1,52 @@
+// File-system services behind the text file and path classes: existence, kind, size, copying,
+// removal, folder creation, file times and the user's temporary folder.
+//
+// Paths arrive as wide strings in the Windows spelling the data files use; a backslash is taken as a
+// separator. On disk they are UTF-8.
+#pragma once
+
+#include <cstdint>
+#include <ctime>
+#include <string>
+
+namespace platform {
+
+// The path as the operating system takes it: UTF-8, every '\' turned into '/'.
+std::string NativePath(const std::wstring& path);
+// A file-system name (UTF-8) as a wide string; bytes that are not UTF-8 become U+FFFD.
+std::wstring WideFromNative(const std::string& native);
+
+// Outcome of a status query: the path names something, names nothing (not found, a folder part that
+// is not a folder, a name that is too long), or the query itself failed (permission, I/O, loops).
+enum class PathStatus { Exists, Missing, Error };
+PathStatus QueryPath(const std::wstring& path);
+
+// True when the path names anything (links are not followed); false on any error.
+bool PathExists(const std::wstring& path);
+// True when the path is a folder itself (a symbolic link to a folder is not); false on any error.
+bool IsDirectory(const std::wstring& path);
+// Size in bytes of the file, links followed; 0 when it cannot be read.
+std::uint64_t FileSize(const std::wstring& path);
+// True when the path names an existing file that carries at least one write permission bit (the
+// counterpart of a file without the read-only attribute); false when its state cannot be read.
+bool IsWritableFile(const std::wstring& path);
+
+// Copies a file onto a target, replacing it. The copy is written beside the target and renamed over
+// it, so the target is either the complete new content or unchanged. False on any failure.
+bool CopyFileReplace(const std::wstring& from, const std::wstring& to);
+// Removes a file (not a folder); false when it did not exist or could not be removed.
+bool RemoveFile(const std::wstring& path);
+// Creates the folder and every missing folder above it; true when it exists afterwards.
+bool CreateFolders(const std::wstring& path);
+
+// The user's folder for temporary files ($TMPDIR, else /tmp), ending in '/'; false when it is not
+// an existing folder.
+bool GetTempFolder(std::wstring& folder);
+
+// Last modification time of a file in local time; false when it cannot be read.
+bool GetLastWriteTime(const std::wstring& path, std::tm& localTime);
+
+// A small number that identifies the calling thread, for per-thread unique names.
+unsigned CurrentThreadNumber();
+
+} // namespace platform

@@ -1,0 +1,407 @@
+#include "common/QxFile.h"
+
+#include "TestFiles.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <sys/resource.h>
+
+namespace {
+
+using testfiles::ReadBytes;
+using testfiles::ScratchDir;
+using testfiles::WriteBytes;
+
+const std::wstring kJapaneseLine = L"G01 X10.(\u5DE5\u5177\u4EA4\u63DB)";
+const std::string kJapaneseLineSjis = "G01 X10.(\x8D\x48\x8B\xEF\x8C\xF0\x8A\xB7)";
+
+std::vector<std::wstring> ReadAllLines(CQxFile& file) {
+    std::vector<std::wstring> lines;
+    std::wstring line;
+    while (file.ReadLine(line))
+        lines.push_back(line);
+    return lines;
+}
+
+class QxFileTest : public ::testing::Test {
+protected:
+    ScratchDir dir;
+};
+
+TEST_F(QxFileTest, WritesLinesWithCrLfAndReadsThemBack) {
+    const auto path = dir.Path("ab.txt");
+    {
+        CQxFile file(932);
+        ASSERT_TRUE(file.OpenForWrite(path.wstring().c_str()));
+        file.WriteString(L"A\nB\n");
+        EXPECT_TRUE(file.Close());
+    }
+    EXPECT_EQ(ReadBytes(path), "A\r\nB\r\n");
+
+    CQxFile file;
+    ASSERT_TRUE(file.OpenForRead(path.wstring().c_str()));
+    std::wstring line;
+    ASSERT_TRUE(file.ReadLine(line));
+    EXPECT_EQ(line, L"A");
+    ASSERT_TRUE(file.ReadLine(line));
+    EXPECT_EQ(line, L"B");
+    EXPECT_FALSE(file.ReadLine(line));
+    EXPECT_TRUE(file.IsEof());
+    EXPECT_EQ(dir.TemporaryCount(), 1u); // the private copy being read
+    file.Close();
+    EXPECT_EQ(dir.TemporaryCount(), 0u);
+}
+
+TEST_F(QxFileTest, JapaneseTextRoundTripsByteForByte) {
+    const auto source = dir.Path("in.nc");
+    const auto copy = dir.Path("out.nc");
+    const std::string original = "%\r\nO1000\r\n" + kJapaneseLineSjis + "\r\nM30\r\n%\r\n";
+    WriteBytes(source, original);
+
+    CQxFile in, out;
+    ASSERT_TRUE(in.OpenForRead(source.wstring().c_str()));
+    ASSERT_TRUE(out.OpenForWrite(copy.wstring().c_str()));
+    std::wstring line;
+    std::vector<std::wstring> lines;
+    while (in.ReadLine(line)) {
+        lines.push_back(line);
+        out.WriteString((line + L"\n").c_str());
+    }
+    EXPECT_TRUE(out.Close());
+    ASSERT_EQ(lines.size(), 5u);
+    EXPECT_EQ(lines[2], kJapaneseLine);
+    EXPECT_EQ(ReadBytes(copy), original);
+}
+
+TEST_F(QxFileTest, TextModeTranslationTable) {
+    struct Case {
+        const char* what;
+        std::string bytes;
+        int mode;
+        std::vector<std::wstring> lines;
+        int codePage = 932;
+    };
+    const std::vector<Case> cases = {
+        {"last line without line end", "A\r\nB", CQxFile::ModeRead, {L"A", L"B"}},
+        {"file ending in LF gives no extra line", "A\n\n", CQxFile::ModeRead, {L"A", L""}},
+        {"lone CR stays", "A\rB\r\n", CQxFile::ModeRead, {L"A\rB"}},
+        {"only the CR before LF goes", "A\r\r\n", CQxFile::ModeRead, {L"A\r"}},
+        {"0x1A ends the input", "A\r\nB\x1A" "C\r\nD\r\n", CQxFile::ModeRead, {L"A", L"B"}},
+        {"0x1A at a line start", "A\r\n\x1A" "B\r\n", CQxFile::ModeRead, {L"A"}},
+        {"binary keeps CR and 0x1A", "A\r\nB\x1A" "C\n", CQxFile::ModeRead | CQxFile::ModeBinary,
+         {L"A\r", L"B\x1A" L"C"}, 65001},
+        {"empty file", "", CQxFile::ModeRead, {}},
+        {"zero byte cuts the line", std::string("AB\0C\nD\n", 7), CQxFile::ModeRead, {L"AB", L"D"}},
+        {"byte-order mark is kept", "\xEF\xBB\xBFx\n", CQxFile::ModeRead, {L"\uFEFFx"}, 65001},
+    };
+    for (const auto& c : cases) {
+        const auto path = dir.Path("t.txt");
+        WriteBytes(path, c.bytes);
+        CQxFile file(c.codePage);
+        ASSERT_TRUE(file.Open(path.wstring().c_str(), c.mode)) << c.what;
+        EXPECT_EQ(ReadAllLines(file), c.lines) << c.what;
+    }
+}
+
+TEST_F(QxFileTest, TruncatingOpenWithoutWritingLeavesTheFileAlone) {
+    const auto path = dir.Path("keep.txt");
+    WriteBytes(path, "old\r\n");
+    {
+        CQxFile file;
+        ASSERT_TRUE(file.OpenForWrite(path.wstring().c_str()));
+        file.WriteString(L"");
+        file.WriteString(nullptr);
+        EXPECT_TRUE(file.Close());
+    }
+    EXPECT_EQ(ReadBytes(path), "old\r\n");
+
+    const auto missing = dir.Path("never.txt");
+    {
+        CQxFile file;
+        ASSERT_TRUE(file.OpenForWrite(missing.wstring().c_str()));
+    }
+    EXPECT_FALSE(std::filesystem::exists(missing));
+    EXPECT_EQ(dir.TemporaryCount(), 0u);
+}
+
+TEST_F(QxFileTest, TargetChangesOnlyAtClose) {
+    const auto path = dir.Path("f.txt");
+    WriteBytes(path, "one\r\n");
+    for (int mode : {CQxFile::ModeWrite | CQxFile::ModeTruncate, CQxFile::ModeWrite | CQxFile::ModeAppend}) {
+        WriteBytes(path, "one\r\n");
+        CQxFile file;
+        ASSERT_TRUE(file.Open(path.wstring().c_str(), mode));
+        file.WriteString(L"two\n");
+        EXPECT_EQ(ReadBytes(path), "one\r\n") << mode;
+        EXPECT_TRUE(file.Close());
+        const bool append = mode & CQxFile::ModeAppend;
+        EXPECT_EQ(ReadBytes(path), append ? "one\r\ntwo\r\n" : "two\r\n") << mode;
+    }
+    // The destructor commits like Close.
+    {
+        CQxFile file;
+        ASSERT_TRUE(file.OpenForWrite(path.wstring().c_str()));
+        file.WriteString(L"three\n");
+    }
+    EXPECT_EQ(ReadBytes(path), "three\r\n");
+    EXPECT_EQ(dir.TemporaryCount(), 0u);
+}
+
+TEST_F(QxFileTest, BadPathsFailWithoutLeavingTemporaries) {
+    CQxFile file;
+    EXPECT_FALSE(file.Open(nullptr, CQxFile::ModeRead));
+    EXPECT_FALSE(file.Open(L"", CQxFile::ModeRead));
+    EXPECT_FALSE(file.OpenForRead(nullptr));
+    EXPECT_FALSE(file.OpenForRead(dir.WPath("missing.txt").c_str()));
+    EXPECT_FALSE(file.Open(dir.WPath("missing.txt").c_str(), CQxFile::ModeRead));
+    EXPECT_FALSE(file.IsOpen());
+    std::wstring line;
+    EXPECT_FALSE(file.ReadLine(line));
+    EXPECT_EQ(dir.TemporaryCount(), 0u);
+    EXPECT_FALSE(std::filesystem::exists(dir.Path("missing.txt")));
+}
+
+TEST_F(QxFileTest, BackslashesSeparateFolders) {
+    std::filesystem::create_directory(dir.Path("sub"));
+    std::wstring windowsStyle = dir.Root().wstring() + L"\\sub\\w.txt";
+    CQxFile file;
+    ASSERT_TRUE(file.OpenForWrite(windowsStyle.c_str()));
+    file.WriteString(L"x\n");
+    EXPECT_TRUE(file.Close());
+    EXPECT_EQ(ReadBytes(dir.Path("sub/w.txt")), "x\r\n");
+}
+
+TEST_F(QxFileTest, ReadLineToBufferCutsToItsLength) {
+    const auto path = dir.Path("long.txt");
+    WriteBytes(path, "ABCDEFGHIJ\r\nxy\r\n");
+    CQxFile file;
+    ASSERT_TRUE(file.OpenForRead(path.wstring().c_str()));
+    wchar_t buffer[8];
+    ASSERT_EQ(file.ReadLineToBuffer(buffer, 8), buffer);
+    EXPECT_EQ(std::wstring(buffer), L"ABCDEFG");
+    ASSERT_EQ(file.ReadLineToBuffer(buffer, 8), buffer);
+    EXPECT_EQ(std::wstring(buffer), L"xy");
+    EXPECT_EQ(file.ReadLineToBuffer(buffer, 8), nullptr);
+}
+
+TEST_F(QxFileTest, ReadAllAndReadBlockAgreeAcrossBlockBoundaries) {
+    // Lines of Japanese text long enough to cross several 32 KiB blocks, with a double-byte
+    // character and a CR LF pair placed on block boundaries.
+    std::string bytes;
+    for (int i = 0; bytes.size() < 3 * CQxFile::BlockBytes; ++i)
+        bytes += "N" + std::to_string(i) + kJapaneseLineSjis + "\r\n";
+    bytes.insert(CQxFile::BlockBytes - 1, "\x8D\x48");
+    bytes.insert(2 * CQxFile::BlockBytes - 1, "\r\n");
+    const auto path = dir.Path("big.nc");
+    WriteBytes(path, bytes);
+
+    std::wstring whole;
+    {
+        CQxFile file;
+        ASSERT_TRUE(file.OpenForRead(path.wstring().c_str()));
+        const size_t count = file.ReadAll(whole);
+        EXPECT_EQ(count, whole.size());
+    }
+    EXPECT_EQ(whole.find(L'\r'), std::wstring::npos);
+    EXPECT_NE(whole.find(L"\u5DE5"), std::wstring::npos);
+
+    CQxFile file;
+    ASSERT_TRUE(file.OpenForRead(path.wstring().c_str()));
+    std::vector<wchar_t> buffer(2 * CQxFile::BlockBytes);
+    std::wstring blocks;
+    int guard = 0;
+    while (file.IsOpen() && !file.IsEof() && ++guard < 100) {
+        size_t n = file.ReadBlock(buffer.data());
+        ASSERT_LE(n, 2u * 2 * CQxFile::BlockBytes);
+        blocks.append(buffer.data(), n / 2);
+    }
+    EXPECT_EQ(blocks, whole);
+}
+
+TEST_F(QxFileTest, UnknownCodePageOpensButConvertsNothing) {
+    const auto path = dir.Path("x.txt");
+    WriteBytes(path, "abc\r\n");
+    CQxFile file(987654);
+    ASSERT_TRUE(file.Open(path.wstring().c_str(), CQxFile::ModeRead | CQxFile::ModeWrite));
+    std::wstring line = L"junk";
+    ASSERT_TRUE(file.ReadLine(line));
+    EXPECT_EQ(line, L"");
+    file.WriteString(L"more\n");
+    EXPECT_TRUE(file.Close());
+    EXPECT_EQ(ReadBytes(path), "abc\r\n");
+}
+
+TEST_F(QxFileTest, WriteCharWritesOneConvertedCharacter) {
+    const auto path = dir.Path("c.txt");
+    {
+        CQxFile file;
+        ASSERT_TRUE(file.OpenForWrite(path.wstring().c_str()));
+        const wchar_t chars[] = {L'A', L'\u5DE5', L'\n', L'\0'};
+        for (const wchar_t& c : chars)
+            file.WriteChar(&c);
+        file.WriteChar(nullptr);
+    }
+    EXPECT_EQ(ReadBytes(path), "A\x8D\x48\r\n");
+}
+
+TEST_F(QxFileTest, FailedCommitIsReportedAndKeepsTheWrittenText) {
+    std::filesystem::create_directory(dir.Path("gone"));
+    const auto path = dir.Path("gone/x.txt");
+    CQxFile file;
+    ASSERT_TRUE(file.OpenForWrite(path.wstring().c_str()));
+    file.WriteString(L"precious\n");
+    std::filesystem::remove_all(dir.Path("gone"));
+    EXPECT_FALSE(file.Close());
+    const std::filesystem::path kept = file.GetKeptTemporaryPath();
+    ASSERT_FALSE(kept.empty());
+    EXPECT_EQ(ReadBytes(kept), "precious\r\n");
+    EXPECT_FALSE(file.IsOpen());
+}
+
+TEST_F(QxFileTest, TargetInAMissingFolderFailsAtClose) {
+    // A truncating open only needs its temporary; the missing folder shows when the text is moved.
+    CQxFile file;
+    ASSERT_TRUE(file.OpenForWrite(dir.WPath("no/such/folder/x.txt").c_str()));
+    file.WriteString(L"data\n");
+    EXPECT_FALSE(file.Close());
+    EXPECT_EQ(ReadBytes(file.GetKeptTemporaryPath()), "data\r\n");
+    EXPECT_FALSE(std::filesystem::exists(dir.Path("no")));
+}
+
+TEST_F(QxFileTest, FailedWriteLeavesTheOriginalUntouched) {
+    const auto path = dir.Path("orig.txt");
+    WriteBytes(path, "original\r\n");
+
+    // Cap the size of files this process may write, so that writing the temporary copy fails.
+    struct sigaction ignore = {}, previous = {};
+    ignore.sa_handler = SIG_IGN;
+    ::sigaction(SIGXFSZ, &ignore, &previous);
+    rlimit old{};
+    ::getrlimit(RLIMIT_FSIZE, &old);
+    rlimit capped = old;
+    capped.rlim_cur = 4096;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &capped), 0);
+
+    bool closed = true;
+    {
+        CQxFile file;
+        if (file.OpenForWrite(path.wstring().c_str())) {
+            const std::wstring line(1000, L'x');
+            for (int i = 0; i < 20; ++i)
+                file.WriteString((line + L"\n").c_str());
+            closed = file.Close();
+        }
+    }
+    ::setrlimit(RLIMIT_FSIZE, &old);
+    ::sigaction(SIGXFSZ, &previous, nullptr);
+
+    EXPECT_FALSE(closed);
+    EXPECT_EQ(ReadBytes(path), "original\r\n");
+}
+
+TEST_F(QxFileTest, OpenModeTranslatesKernelFlags) {
+    const auto path = dir.Path("k.txt");
+    const std::wstring wpath = path.wstring();
+    struct Case {
+        int flags;
+        const char* before;
+        const wchar_t* write;
+        const char* after;
+    };
+    const Case cases[] = {
+        {1, "old\r\n", L"new\n", "new\r\n"},                   // write, truncating, text
+        {0x4001, "old\r\n", L"new\n", "new\r\n"},              // explicit text
+        {0x8001, "old\r\n", L"new\n", "new\n"},                // binary: no CR added
+        {8, "old\r\n", L"new\n", "old\r\nnew\r\n"},            // append
+        {0, "old\r\n", L"new\n", "old\r\n"},                   // read only: writes go nowhere
+    };
+    for (const auto& c : cases) {
+        WriteBytes(path, c.before);
+        CQxFile file;
+        EXPECT_EQ(CQxFile::OpenMode(file, wpath.c_str(), c.flags), 0) << c.flags;
+        file.WriteString(c.write);
+        file.Close();
+        EXPECT_EQ(ReadBytes(path), c.after) << c.flags;
+    }
+    CQxFile file;
+    EXPECT_EQ(CQxFile::OpenMode(file, dir.WPath("missing.txt").c_str(), 0), -5);
+}
+
+TEST_F(QxFileTest, UniqueNamesFollowTheTemporaryNameRule) {
+    std::wstring name;
+    EXPECT_FALSE(CQxFile::MakeUniqueName(L"abc", name));
+    EXPECT_FALSE(CQxFile::MakeUniqueName(L"abcXXXXX", name));
+
+    const std::wstring pattern = dir.Root().wstring() + L"/nameXXXXXX";
+    ASSERT_TRUE(CQxFile::MakeUniqueName(pattern, name));
+    const std::wstring tail = name.substr(name.size() - 6);
+    EXPECT_EQ(tail[0], L'a');
+    for (size_t i = 1; i < 6; ++i)
+        EXPECT_TRUE(iswdigit(tail[i])) << i;
+
+    WriteBytes(std::filesystem::path(name), "");
+    std::wstring second;
+    ASSERT_TRUE(CQxFile::MakeUniqueName(pattern, second));
+    EXPECT_EQ(second.substr(second.size() - 6), L"b" + tail.substr(1));
+
+    for (wchar_t c = L'a'; c <= L'z'; ++c) {
+        std::wstring taken = name;
+        taken[taken.size() - 6] = c;
+        WriteBytes(std::filesystem::path(taken), "");
+    }
+    EXPECT_FALSE(CQxFile::MakeUniqueName(pattern, second));
+
+    std::wstring temp;
+    ASSERT_TRUE(CQxFile::MakeTempFileName(L"qxf-", temp));
+    EXPECT_EQ(std::filesystem::path(temp).parent_path(), dir.Root() / "tmp");
+    EXPECT_EQ(std::filesystem::path(temp).filename().wstring().substr(0, 4), L"qxf-");
+}
+
+TEST_F(QxFileTest, StatusQueriesNeverRaise) {
+    WriteBytes(dir.Path("file"), "12345");
+    std::filesystem::create_directory(dir.Path("folder"));
+    std::filesystem::create_directory_symlink(dir.Path("folder"), dir.Path("link"));
+    std::filesystem::create_symlink(dir.Path("file"), dir.Path("filelink"));
+    std::filesystem::create_symlink(dir.Path("nowhere"), dir.Path("dangling"));
+    struct Case {
+        const char* name;
+        bool exists, isDirectory;
+        std::uint64_t size;
+    };
+    const Case cases[] = {
+        {"file", true, false, 5},       {"folder", true, true, 0},    {"link", true, false, 0},
+        {"filelink", true, false, 5},   {"dangling", true, false, 0}, {"missing", false, false, 0},
+        {"file/below", false, false, 0},
+    };
+    for (const auto& c : cases) {
+        const std::wstring p = dir.WPath(c.name);
+        EXPECT_EQ(CQxFile::Exists(p.c_str()), c.exists) << c.name;
+        EXPECT_EQ(CQxFile::IsDirectory(p.c_str()), c.isDirectory) << c.name;
+        if (!c.isDirectory && std::string(c.name) != "link") {
+            EXPECT_EQ(CQxFile::GetFileSize(p.c_str()), c.size) << c.name;
+        }
+    }
+    EXPECT_FALSE(CQxFile::Exists(nullptr));
+    EXPECT_FALSE(CQxFile::IsDirectory(L""));
+    EXPECT_EQ(CQxFile::GetFileSize(nullptr), 0u);
+}
+
+TEST_F(QxFileTest, WritableFileMeansAnExistingFileWithWritePermission) {
+    WriteBytes(dir.Path("rw"), "x");
+    WriteBytes(dir.Path("ro"), "x");
+    std::filesystem::permissions(dir.Path("ro"), std::filesystem::perms::owner_read |
+                                                     std::filesystem::perms::group_read);
+    std::filesystem::create_directory(dir.Path("folder"));
+    EXPECT_TRUE(IsWritableFile(dir.WPath("rw").c_str()));
+    EXPECT_FALSE(IsWritableFile(dir.WPath("ro").c_str()));
+    EXPECT_FALSE(IsWritableFile(dir.WPath("folder").c_str()));
+    EXPECT_FALSE(IsWritableFile(dir.WPath("missing").c_str()));
+    EXPECT_FALSE(IsWritableFile(nullptr));
+}
+
+} // namespace

@@ -1,0 +1,191 @@
+// Transforms, conversions, numbering, smoothing, fan tessellation and the inside test.
+#include "cutsolid/slfacets.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "cutsolid/facets/meshcheck.h"
+#include "cutsolid/slgeometry.h"
+
+namespace {
+
+tagfacets* CubeSet(qxpos lo, qxpos hi) {
+    const auto tris = meshcheck::BoxTriangles(lo, hi);
+    tagfacets* set = slCreateFacets(static_cast<long>(tris.size()));
+    long i = 0;
+    for (auto t : tris) {
+        qxpos n = meshcheck::UnitNormal(t);
+        slInputFposAryFacets(set, i++, t.data(), &n, 1, 0);
+    }
+    return set;
+}
+
+TEST(FacetTransform, RotationTurnsPointsNormalsAndSphereAndKeepsTheSolidClosed) {
+    SLfacet* mesh = slCreateFacet();
+    meshcheck::AddBox(mesh, {0, 0, 0}, {2, 1, 1});
+    slSetMinMaxFacet(mesh);
+    slMakeSphere4Facet(mesh);
+    tagSLm4x4s rot;
+    slM4x4pRotZ(&rot, std::acos(-1.0) / 2); // row vectors: (1, 0, 0) turns to (0, -1, 0)
+    rot.m[3][2] = 5;
+    ASSERT_EQ(slMultiM4x4Facet(mesh, &rot), 0);
+    EXPECT_NEAR(mesh->min.y, -2.01, 1e-9);
+    EXPECT_NEAR(mesh->max.x, 1.01, 1e-9);
+    EXPECT_NEAR(mesh->min.z, 4.99, 1e-9);
+    EXPECT_NEAR(mesh->sphereCenter.y, -1.0, 1e-9);
+    EXPECT_NEAR(mesh->sphereCenter.z, 5.5, 1e-9);
+    const auto tris = meshcheck::Triangles(mesh);
+    EXPECT_TRUE(meshcheck::IsClosed(tris));
+    EXPECT_EQ(meshcheck::WindingAgainstNormals(tris), 0);
+    EXPECT_NEAR(slVolumeFacet(mesh), 2.0, 1e-9);
+    EXPECT_EQ(slMultiM4x4Facet(nullptr, &rot), -1);
+
+    ASSERT_EQ(slTransFacet(mesh, qxpos{1, 1, 1}), 0);
+    EXPECT_NEAR(mesh->sphereCenter.x, 1.5, 1e-9);
+    EXPECT_NEAR(mesh->max.z, 7.01, 1e-9);
+    EXPECT_EQ(slTransFacet(nullptr, qxpos{1, 1, 1}), -626);
+    slDestroyFacet(mesh);
+}
+
+TEST(FacetTransform, SetTransformsAndScaleKeepNormalsWhereTheySay) {
+    tagfacets* set = CubeSet({0, 0, 0}, {1, 1, 1});
+    tagSLm4x4s rot;
+    slM4x4pRotX(&rot, std::acos(-1.0));
+    ASSERT_EQ(slMultiM4x4Facets(set, &rot), 0);
+    EXPECT_NEAR(set->min.y, -1.0, 1e-12);
+    EXPECT_NEAR(set->max.z, 0.0, 1e-12);
+    auto tris = meshcheck::Triangles(set);
+    EXPECT_EQ(meshcheck::WindingAgainstNormals(tris), 0);
+    EXPECT_EQ(slMultiM4x4Facets(set, nullptr), -1);
+
+    ASSERT_EQ(slScaleFacets(set, 3.0), 0);
+    EXPECT_NEAR(set->min.y, -3.0, 1e-12);
+    tris = meshcheck::Triangles(set);
+    EXPECT_NEAR(std::fabs(meshcheck::SignedVolume(tris)), 27.0, 1e-9);
+    EXPECT_NEAR(std::fabs(tris[0].n[0].x) + std::fabs(tris[0].n[0].y) + std::fabs(tris[0].n[0].z), 1.0, 1e-6);
+    const qxpos before = set->min;
+    EXPECT_EQ(slScaleFacets(set, 0.0), -1);
+    EXPECT_EQ(set->min.y, before.y);
+    ASSERT_EQ(slTransFacets(set, qxpos{0, 10, 0}), 0);
+    EXPECT_NEAR(set->min.y, 7.0, 1e-12);
+    slDestroyFacets(set);
+}
+
+TEST(FacetConvert, SetToMeshReversesAndMeshToSetKeepsListOrder) {
+    tagfacets* set = CubeSet({0, 0, 0}, {1, 1, 1});
+    for (int i = 0; i < 12; ++i)
+        set->colors[i] = static_cast<uint8_t>(i);
+    SLfacet* mesh = slConvFacetsToFacet(set);
+    ASSERT_NE(mesh, nullptr);
+    ASSERT_EQ(slCountFacet(mesh), 12);
+    EXPECT_EQ(mesh->head->pack[0].color, 11);
+    EXPECT_NEAR(mesh->max.x, 1.01, 1e-12);
+    EXPECT_TRUE(meshcheck::IsClosed(meshcheck::Triangles(mesh)));
+    tagfacets* back = slConvFacetToFacets(mesh);
+    ASSERT_NE(back, nullptr);
+    const auto a = meshcheck::Triangles(set);
+    const auto b = meshcheck::Triangles(back);
+    for (int i = 0; i < 12; ++i) {
+        EXPECT_EQ(b[i].colour, 11 - i);
+        EXPECT_EQ(b[i].v[2].x, a[11 - i].v[2].x);
+        // Normals pass through the three-decimal decode table.
+        EXPECT_NEAR(b[i].n[0].z, a[11 - i].n[0].z, 1e-3);
+    }
+    EXPECT_EQ(slConvFacetsToFacet(nullptr), nullptr);
+    EXPECT_EQ(slConvFacetToFacets(nullptr), nullptr);
+    ASSERT_EQ(slNumberingFacetList(mesh), 0);
+    EXPECT_EQ(slGetFacetListFromID(mesh, 1), mesh->head);
+    EXPECT_EQ(slGetFacetListFromID(mesh, 12)->next, nullptr);
+    EXPECT_EQ(slGetFacetListFromID(mesh, 13), nullptr);
+    slDestroyFacets(back);
+    slDestroyFacet(mesh);
+    slDestroyFacets(set);
+}
+
+TEST(FacetTess, PolygonsBecomeFansWithTheirColour) {
+    SLfacet* mesh = slCreateFacet();
+    qxpos v[4] = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}};
+    qxpos n{0, 0, 1};
+    slAddFacet(mesh, v, &n, 4, 9, 0);
+    ASSERT_EQ(slTessFacet(mesh), 0);
+    ASSERT_EQ(slCountFacet(mesh), 2);
+    const tagfacetlist* t0 = mesh->head;
+    const tagfacetlist* t1 = t0->next;
+    EXPECT_EQ(t0->vtx[1].x, 1.0); // (q0, q2, q3) first
+    EXPECT_EQ(t0->vtx[1].y, 1.0);
+    EXPECT_EQ(t0->vtx[2].x, 0.0);
+    EXPECT_EQ(t1->vtx[1].x, 1.0); // then (q0, q1, q2)
+    EXPECT_EQ(t1->vtx[1].y, 0.0);
+    EXPECT_EQ(t0->pack[0].color, 9);
+    EXPECT_EQ(t1->pack[2].nz, 127);
+    EXPECT_NEAR(mesh->sphereRadius, std::sqrt(0.5), 1e-6);
+    SLfacet* empty = slCreateFacet();
+    EXPECT_EQ(slTessFacet(empty), -1);
+    EXPECT_EQ(slTessFacet(nullptr), -1);
+    slDestroyFacet(empty);
+    slDestroyFacet(mesh);
+}
+
+TEST(FacetSmooth, NormalsMergeOnlyAcrossFacesWithinTheAngle) {
+    SLfacet* mesh = slCreateFacet();
+    meshcheck::AddBox(mesh, {0, 0, 0}, {1, 1, 1});
+    ASSERT_EQ(slSmoothFacet(mesh, 90), 0);
+    for (const tagfacetlist* p = mesh->head; p; p = p->next) {
+        const qxpos g = slGetNrmFacet(p, 1);
+        for (int k = 0; k < 3; ++k) {
+            EXPECT_EQ(p->pack[k].nx, static_cast<int8_t>(std::trunc(g.x * 127)));
+            EXPECT_EQ(p->pack[k].nz, static_cast<int8_t>(std::trunc(g.z * 127)));
+        }
+    }
+    ASSERT_EQ(slSmoothFacet(mesh, 91), 0);
+    // At a corner every face normal around it is summed (two triangles of one face count twice).
+    for (const tagfacetlist* p = mesh->head; p; p = p->next)
+        for (int k = 0; k < 3; ++k) {
+            const qxpos n{p->pack[k].nx / 127.0, p->pack[k].ny / 127.0, p->pack[k].nz / 127.0};
+            const qxpos dir{p->vtx[k].x - 0.5, p->vtx[k].y - 0.5, p->vtx[k].z - 0.5};
+            EXPECT_GT(meshcheck::Dot(n, dir), 0.0);
+            EXPECT_NE(p->pack[k].nx, 0);
+            EXPECT_NE(p->pack[k].ny, 0);
+            EXPECT_NE(p->pack[k].nz, 0);
+        }
+    slDestroyFacet(mesh);
+}
+
+TEST(FacetSmooth, NearbyVerticesMergeBelowOneTenThousandth) {
+    // Two triangles folded along x at 30 degrees; their shared edge is given twice, once shifted by d.
+    for (const auto& [d, merged] : {std::pair{5e-5, true}, std::pair{2e-4, false}}) {
+        SLfacet* mesh = slCreateFacet();
+        const double c = std::cos(0.5236), s = std::sin(0.5236);
+        qxpos a[3] = {{0, 0, 0}, {100, 0, 0}, {50, 1, 0}};
+        qxpos b[3] = {{100, -d, 0}, {0, -d, 0}, {50, -c, s}};
+        qxpos na = meshcheck::Cross(meshcheck::Sub(a[1], a[0]), meshcheck::Sub(a[2], a[0]));
+        qxpos nb = meshcheck::Cross(meshcheck::Sub(b[1], b[0]), meshcheck::Sub(b[2], b[0]));
+        slAddFacet(mesh, a, &na, 3, 0, 0);
+        slAddFacet(mesh, b, &nb, 3, 0, 0);
+        ASSERT_EQ(slSmoothFacet(mesh, 45), 0);
+        const tagfacetlist* first = mesh->head; // b
+        EXPECT_EQ(first->pack[0].ny != 63, merged) << d; // 63: its own face normal (0, 0.5, 0.866)
+        slDestroyFacet(mesh);
+    }
+}
+
+struct InsideCase {
+    qxpos p;
+    bool inside;
+};
+
+TEST(FacetInside, SolidAngleSumSeparatesInsideFromOutside) {
+    tagfacets* set = CubeSet({0, 0, 0}, {1, 1, 1});
+    const InsideCase cases[] = {
+        {{0.5, 0.5, 0.5}, true}, {{0.1, 0.9, 0.2}, true},  {{2.5, 0.5, 0.5}, false}, {{0.5, 0.5, -2}, false},
+        {{1, 1, 1}, true},       {{0.5, 0, 0}, true},      {{-0.001, 0.5, 0.5}, false}};
+    for (const auto& c : cases)
+        EXPECT_EQ(slIsInsideFacetsSphereProjection(set, c.p), c.inside) << c.p.x << " " << c.p.y << " " << c.p.z;
+    tagfacets* empty = slCreateFacets(0);
+    EXPECT_FALSE(slIsInsideFacetsSphereProjection(empty, qxpos{0, 0, 0}));
+    slDestroyFacets(empty);
+    slDestroyFacets(set);
+}
+
+} // namespace

@@ -1,0 +1,333 @@
+// STL files: writing, reading back, format detection, options and damaged input.
+#include "cutsolid/slfacets.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <random>
+#include <vector>
+
+#include "cutsolid/facets/meshcheck.h"
+#include "cutsolid/facets/tempfiles.h"
+
+namespace {
+
+tagfacets* BoxSet(qxpos lo, qxpos hi) {
+    const auto tris = meshcheck::BoxTriangles(lo, hi);
+    tagfacets* set = slCreateFacets(static_cast<long>(tris.size()));
+    long i = 0;
+    for (auto t : tris) {
+        qxpos n = meshcheck::UnitNormal(t);
+        slInputFposAryFacets(set, i++, t.data(), &n, 5, 0);
+    }
+    return set;
+}
+
+std::string AsciiFacet(const char* normal, std::initializer_list<const char*> vertices) {
+    std::string s = std::string("facet normal ") + normal + "\r\nouter loop\r\n";
+    for (const char* v : vertices)
+        s += std::string("vertex ") + v + "\r\n";
+    return s + "endloop\r\nendfacet\r\n";
+}
+
+std::string AsciiFile(const std::string& facets) { return "solid part\r\n" + facets + "endsolid part\r\n"; }
+
+std::string BinaryFile(uint32_t count, const std::vector<std::array<float, 12>>& records,
+                       const char* header = "") {
+    std::string s(80, '\0');
+    std::memcpy(s.data(), header, std::strlen(header));
+    for (int k = 0; k < 4; ++k)
+        s += static_cast<char>((count >> (8 * k)) & 0xFF);
+    for (const auto& r : records) {
+        for (float f : r) {
+            uint32_t u;
+            std::memcpy(&u, &f, 4);
+            for (int k = 0; k < 4; ++k)
+                s += static_cast<char>((u >> (8 * k)) & 0xFF);
+        }
+        s += std::string(2, '\0');
+    }
+    return s;
+}
+
+const std::array<float, 12> kTri{0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 1, 0};
+
+std::vector<meshcheck::Tri> gDelivered;
+long Collect(qxpos n, qxpos a, qxpos b, qxpos c) {
+    gDelivered.push_back({{a, b, c}, {n, n, n}, 0});
+    return 0;
+}
+
+class StlRoundTrip : public ::testing::TestWithParam<wchar_t> {};
+
+TEST_P(StlRoundTrip, BoxReadsBackAsTwelveTrianglesWithTheSameBoxAndNormals) {
+    tempfiles::Folder dir;
+    tagfacets* box = BoxSet({-1, 2, 3}, {4, 5.5, 9});
+    const std::wstring path = dir.Path("box.stl");
+    ASSERT_EQ(slOutputSTLFacets(path.c_str(), GetParam(), box), 0);
+    slResetFacetError();
+    tagfacets* back = slBuildFacetsSTL(path.c_str(), 3, qxpos{0, 0, 0});
+    ASSERT_NE(back, nullptr) << slGetFacetLastError();
+    ASSERT_EQ(back->triCount, 12);
+    EXPECT_EQ(back->min.x, -1.0);
+    EXPECT_EQ(back->min.y, 2.0);
+    EXPECT_EQ(back->max.y, 5.5);
+    EXPECT_EQ(back->max.z, 9.0);
+    const auto tris = meshcheck::Triangles(back);
+    EXPECT_TRUE(meshcheck::IsClosed(tris));
+    EXPECT_EQ(meshcheck::WindingAgainstNormals(tris), 0);
+    EXPECT_NEAR(meshcheck::SignedVolume(tris), 5 * 3.5 * 6, 1e-9);
+    for (const auto& t : tris)
+        EXPECT_EQ(t.colour, 3);
+
+    SLfacet* mesh = slCreateFacet();
+    ASSERT_EQ(slBuildFacetSTL(mesh, path.c_str(), 2, qxpos{10, 0, 0}), 0);
+    EXPECT_EQ(slCountFacet(mesh), 12);
+    EXPECT_NEAR(mesh->min.x, 9 - 0.01, 1e-12);
+    EXPECT_NEAR(slVolumeFacet(mesh), 105, 1e-9);
+    EXPECT_EQ(meshcheck::WindingAgainstNormals(meshcheck::Triangles(mesh)), 0);
+
+    // The mesh writer gives the same solid again.
+    const std::wstring again = dir.Path("again.stl");
+    ASSERT_EQ(slOutputSTLFacet(again.c_str(), GetParam(), mesh), 0);
+    EXPECT_EQ(slCountSTL(again.c_str()), 12);
+    slDestroyFacet(mesh);
+    slDestroyFacets(back);
+    slDestroyFacets(box);
+}
+
+INSTANTIATE_TEST_SUITE_P(Formats, StlRoundTrip, ::testing::Values(L'\0', L'\1'));
+
+TEST(StlWriter, BinaryLayoutIsPackedFieldByField) {
+    tempfiles::Folder dir;
+    const std::wstring path = dir.Path("one.stl");
+    slSetWriteTypeSTL(0);
+    slSetFacetCntSTL(7);
+    ASSERT_EQ(slOpenFileSTL(path.c_str()), 0);
+    ASSERT_EQ(slWriteTriangleSTL({0, 0, 1}, {1, 2, 3}, {4, 5, 6}, {-1.5, 0, 0.25}), 0);
+    ASSERT_EQ(slCloseFileSTL(), 0);
+    std::array<float, 12> rec{0, 0, 1, 1, 2, 3, 4, 5, 6, -1.5f, 0, 0.25f};
+    EXPECT_EQ(dir.Read("one.stl"), BinaryFile(1, {rec}, "solid binary"));
+    EXPECT_EQ(dir.Read("one.stl").size(), 134u);
+}
+
+TEST(StlWriter, AsciiLayoutHasSixDecimalsAndCrLf) {
+    tempfiles::Folder dir;
+    const std::wstring path = dir.Path("one.stl");
+    slSetWriteTypeSTL(1);
+    ASSERT_EQ(slOpenFileSTL(path.c_str()), 0);
+    ASSERT_EQ(slWriteTriangleSTL({0, 0, 1}, {1, 2, 3}, {4, 5, 6}, {-1.5, 0, 0.25}), 0);
+    ASSERT_EQ(slCloseFileSTL(), 0);
+    EXPECT_EQ(dir.Read("one.stl"), "solid\r\nfacet normal 0.000000 0.000000 1.000000\r\nouter loop\r\n"
+                                   "vertex 1.000000 2.000000 3.000000\r\nvertex 4.000000 5.000000 6.000000\r\n"
+                                   "vertex -1.500000 0.000000 0.250000\r\nendloop\r\nendfacet\r\nendsolid\r\n");
+    EXPECT_EQ(slOpenFileSTL(nullptr), -1);
+    EXPECT_EQ(slOpenFileSTL(dir.Path("no/such/folder/x.stl").c_str()), -7);
+}
+
+TEST(StlWriter, SetWriterSkipsDegenerateTrianglesAndCountsWhatItWrote) {
+    tempfiles::Folder dir;
+    tagfacets* set = BoxSet({0, 0, 0}, {1, 1, 1});
+    slSetWriteTypeSTL(0);
+    qxpos v[3] = {{0, 0, 0}, {1, 1, 1}, {2, 2, 2}};
+    qxpos n{0, 0, 1};
+    slInputFposAryFacets(set, 0, v, &n, 0, 0);
+    const std::wstring path = dir.Path("set.stl");
+    ASSERT_EQ(slOutputSTLFacets(path.c_str(), 0, set), 0);
+    const std::string bytes = dir.Read("set.stl");
+    ASSERT_EQ(bytes.size(), 84u + 11 * 50);
+    EXPECT_EQ(static_cast<unsigned char>(bytes[80]), 11);
+    // A normal that disagrees with the stored one is turned around.
+    SLfacet* mesh = slCreateFacet();
+    qxpos t[3] = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}};
+    qxpos down{0, 0, -1};
+    slAddFacet(mesh, t, &down, 3, 0, 0);
+    ASSERT_EQ(slOutputSTLFacet(path.c_str(), 0, mesh), 0);
+    gDelivered.clear();
+    ASSERT_EQ(slReadSTL(path.c_str(), Collect), 0);
+    ASSERT_EQ(gDelivered.size(), 1u);
+    EXPECT_EQ(gDelivered[0].n[0].z, -1.0);
+    qxpos q[4] = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}};
+    slAddFacet(mesh, q, &down, 4, 0, 0);
+    EXPECT_EQ(slOutputSTLFacet(dir.Path("quad.stl").c_str(), 0, mesh), -628);
+    EXPECT_FALSE(dir.Exists("quad.stl"));
+    EXPECT_EQ(slOutputSTLFacet(path.c_str(), 0, nullptr), -626);
+    slDestroyFacet(mesh);
+    slDestroyFacets(set);
+}
+
+struct DetectCase {
+    const char* name;
+    std::string bytes;
+    int count; // slCountSTL: triangles, or a negative code
+};
+
+class StlDetection : public ::testing::TestWithParam<DetectCase> {};
+
+TEST_P(StlDetection, FormatComesFromTheFirstBytes) {
+    tempfiles::Folder dir;
+    const std::wstring path = dir.Write("in.stl", GetParam().bytes);
+    EXPECT_EQ(slCountSTL(path.c_str()), GetParam().count);
+}
+
+const std::string kOneFacet = AsciiFacet("0 0 1", {"0 0 0", "1 0 0", "0 1 0"});
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, StlDetection,
+    ::testing::Values(
+        DetectCase{"asciiIndented", "solid part\r\n  facet normal 0 0 1\r\n" + kOneFacet.substr(20) +
+                                        "endsolid\r\n", 1},
+        DetectCase{"upperCase", "SOLID\nFACET NORMAL 0 0 1\nOUTER LOOP\nVERTEX 0 0 0\nVERTEX 1 0 0\n"
+                                "VERTEX 0 1 0\nENDLOOP\nENDFACET\nENDSOLID\n", 1},
+        DetectCase{"leadingBlank", " solid\n\tfacet normal 0 0 1\n" + kOneFacet.substr(20), 1},
+        DetectCase{"capitalisedIsBinary", "Solid part\r\n  facet normal 0 0 1\r\n" + kOneFacet.substr(20), -1},
+        DetectCase{"longFirstLineIsBinary", "solid " + std::string(170, 'x') + "\r\n" + kOneFacet, -1},
+        DetectCase{"noFacetsIsBinaryAndTooShort", "solid\r\nendsolid\r\n", -1},
+        DetectCase{"binaryWithSolidHeader", BinaryFile(2, {kTri, kTri}, "solid model"), 2},
+        DetectCase{"binaryCountBelowRecords", BinaryFile(1, {kTri, kTri, kTri}), 3},
+        DetectCase{"fourVertexLoop", AsciiFile(AsciiFacet("0 0 1", {"0 0 0", "1 0 0", "1 1 0", "0 1 0"})), 2},
+        DetectCase{"collinearNotDelivered",
+                   AsciiFile(AsciiFacet("0 0 1", {"0 0 0", "1 0 0", "2 0 0"}) + kOneFacet), 1},
+        DetectCase{"commentAfterNormal",
+                   AsciiFile("facet normal 0 0 1 # up\r\n" + kOneFacet.substr(20) + "\r\n# note\r\n"), 1},
+        DetectCase{"endFacetSpelledApart", AsciiFile(kOneFacet.substr(0, kOneFacet.size() - 10) + "end facet\r\n"),
+                   1}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(StlReader, FacetCountIncludesDegenerateFacetsAndFourVertexLoopsCountOnce) {
+    tempfiles::Folder dir;
+    const std::wstring path = dir.Write(
+        "in.stl", AsciiFile(AsciiFacet("0 0 1", {"0 0 0", "1 0 0", "2 0 0"}) +
+                            AsciiFacet("0 0 1", {"0 0 0", "1 0 0", "1 1 0", "0 1 0"})));
+    gDelivered.clear();
+    ASSERT_EQ(slReadSTL(path.c_str(), Collect), 0);
+    EXPECT_EQ(slGetFacetNumSTL(), 2);
+    ASSERT_EQ(gDelivered.size(), 2u);
+    EXPECT_EQ(gDelivered[1].v[0].x, 0.0);
+    EXPECT_EQ(gDelivered[1].v[1].x, 1.0);
+    EXPECT_EQ(gDelivered[1].v[1].y, 1.0);
+    EXPECT_EQ(gDelivered[1].v[2].y, 1.0);
+    EXPECT_EQ(gDelivered[1].v[2].x, 0.0);
+}
+
+TEST(StlReader, NormalsAreNormalisedAndInverseFlipsZForOneReadOnly) {
+    tempfiles::Folder dir;
+    const std::wstring path = dir.Write(
+        "in.stl", AsciiFile(AsciiFacet("0 0 0", {"0 0 0", "1 0 0", "0 1 0"}) +
+                            AsciiFacet("0 0 2", {"0 0 0", "1 0 0", "0 1 0"}) +
+                            AsciiFacet("3 4 1e-12", {"0 0 0", "1 0 0", "0 1 0"})));
+    gDelivered.clear();
+    ASSERT_EQ(slReadSTL(path.c_str(), Collect), 0);
+    ASSERT_EQ(gDelivered.size(), 3u);
+    EXPECT_EQ(gDelivered[0].n[0].z, 0.0);
+    EXPECT_EQ(gDelivered[1].n[0].z, 1.0);
+    EXPECT_NEAR(gDelivered[2].n[0].x, 0.6, 1e-15);
+    EXPECT_EQ(gDelivered[2].n[0].z, 0.0);
+    gDelivered.clear();
+    slChangeSTLinverse();
+    ASSERT_EQ(slReadSTL(path.c_str(), Collect), 0);
+    EXPECT_EQ(gDelivered[1].n[0].z, -1.0);
+    gDelivered.clear();
+    ASSERT_EQ(slReadSTL(path.c_str(), Collect), 0);
+    EXPECT_EQ(gDelivered[1].n[0].z, 1.0);
+}
+
+TEST(StlReader, WithoutAFunctionTheReaderGathersTheBox) {
+    tempfiles::Folder dir;
+    tagfacets* box = BoxSet({0, 0, 0}, {10, 20, 30});
+    const std::wstring path = dir.Path("box.stl");
+    ASSERT_EQ(slOutputSTLFacets(path.c_str(), 1, box), 0);
+    ASSERT_EQ(slReadSTL(path.c_str(), nullptr), 0);
+    EXPECT_EQ(slGetMinPointSTL().x, 0.0);
+    EXPECT_EQ(slGetMaxPointSTL().y, 20.0);
+    EXPECT_EQ(slGetMaxPointSTL().z, 30.0);
+    // A forced format applies to the next read only.
+    slChangeSTLformat(0);
+    EXPECT_LT(slCountSTL(path.c_str()), 0);
+    EXPECT_EQ(slCountSTL(path.c_str()), 12);
+    slDestroyFacets(box);
+}
+
+long StopAtSecond(qxpos, qxpos, qxpos, qxpos) {
+    static int n = 0;
+    return ++n % 2 == 0 ? -77 : 0;
+}
+
+TEST(StlReader, CallbackResultsAndNotANumberStopTheRead) {
+    tempfiles::Folder dir;
+    const std::wstring ascii = dir.Write("a.stl", AsciiFile(kOneFacet + kOneFacet + kOneFacet));
+    EXPECT_EQ(slReadSTL(ascii.c_str(), StopAtSecond), -77);
+    const float nan = std::nanf("");
+    const std::wstring bin =
+        dir.Write("nan.stl", BinaryFile(2, {kTri, {0, 0, 1, 0, 0, 0, 1, nan, 0, 0, 1, 0}}));
+    EXPECT_EQ(slCheckSTL(bin.c_str()), -14);
+    EXPECT_EQ(slCheckSTL(ascii.c_str()), 0);
+}
+
+TEST(StlReader, MissingFilesAndPathsAreReported) {
+    tempfiles::Folder dir;
+    EXPECT_EQ(slReadSTL(nullptr, Collect), -5);
+    EXPECT_EQ(slReadSTL(L"", Collect), -5);
+    EXPECT_EQ(slReadSTL(dir.Path("missing.stl").c_str(), Collect), -5);
+    slResetFacetError();
+    EXPECT_EQ(slBuildFacetsSTL(dir.Path("missing.stl").c_str(), 0, qxpos{0, 0, 0}), nullptr);
+    EXPECT_EQ(slGetFacetLastError(), -5);
+    SLfacet* mesh = slCreateFacet();
+    EXPECT_EQ(slBuildFacetSTL(mesh, nullptr, 0, qxpos{0, 0, 0}), -5);
+    EXPECT_EQ(slBuildFacetSTL(nullptr, L"x", 0, qxpos{0, 0, 0}), -626);
+    EXPECT_EQ(slBuildFacetSTL(mesh, L"", 0, qxpos{0, 0, 0}), -5);
+    slDestroyFacet(mesh);
+}
+
+// Damaged files: each must fail with a code and leave nothing half-read behind.
+struct DamagedCase {
+    const char* name;
+    std::string bytes;
+};
+
+class StlDamaged : public ::testing::TestWithParam<DamagedCase> {};
+
+TEST_P(StlDamaged, GivesAnErrorAndNoMesh) {
+    tempfiles::Folder dir;
+    const std::wstring path = dir.Write("bad.stl", GetParam().bytes);
+    slResetFacetError();
+    EXPECT_EQ(slBuildFacetsSTL(path.c_str(), 0, qxpos{0, 0, 0}), nullptr);
+    EXPECT_LT(slGetFacetLastError(), 0);
+    SLfacet* mesh = slCreateFacet();
+    EXPECT_LT(slBuildFacetSTL(mesh, path.c_str(), 0, qxpos{0, 0, 0}), 0);
+    EXPECT_EQ(mesh->head, nullptr);
+    slDestroyFacet(mesh);
+}
+
+std::string RandomBytes(unsigned seed, size_t n) {
+    std::mt19937 rng(seed);
+    std::string s(n, '\0');
+    for (char& c : s)
+        c = static_cast<char>(rng() & 0xFF);
+    return s;
+}
+
+const std::string kTwoBinary = BinaryFile(2, {kTri, kTri});
+const std::string kTwoAscii = AsciiFile(kOneFacet + kOneFacet);
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, StlDamaged,
+    ::testing::Values(
+        DamagedCase{"empty", ""}, DamagedCase{"headerOnly", std::string(50, 'x')},
+        DamagedCase{"binaryCutInARecord", kTwoBinary.substr(0, kTwoBinary.size() - 20)},
+        DamagedCase{"binaryCutBeforeAttribute", kTwoBinary.substr(0, kTwoBinary.size() - 1)},
+        DamagedCase{"binaryCutAtARecord", kTwoBinary.substr(0, kTwoBinary.size() - 50)},
+        DamagedCase{"asciiCutInAFacet", kTwoAscii.substr(0, kTwoAscii.size() - 60)},
+        DamagedCase{"asciiUnknownWord", AsciiFile(kOneFacet + "facett normal 0 0 1\r\n" + kOneFacet)},
+        DamagedCase{"asciiNumberAsSecondWord", AsciiFile(kOneFacet + "facet 1 0 0 1\r\n" + kOneFacet)},
+        DamagedCase{"asciiShortVertex", AsciiFile(AsciiFacet("0 0 1", {"0 0 0", "1 0", "0 1 0"}))},
+        DamagedCase{"asciiFiveVertices",
+                    AsciiFile(AsciiFacet("0 0 1", {"0 0 0", "1 0 0", "1 1 0", "0 1 0", "0 2 0"}))},
+        DamagedCase{"asciiWordForNumber", AsciiFile(AsciiFacet("0 0 1", {"0 0 0", "one 0 0", "0 1 0"}))},
+        DamagedCase{"random1", RandomBytes(1, 1000)}, DamagedCase{"random2", RandomBytes(2, 84)},
+        DamagedCase{"random3", RandomBytes(3, 3)}, DamagedCase{"random4", RandomBytes(4, 5000)},
+        DamagedCase{"randomAfterSolid", "solid x\n facet " + RandomBytes(5, 600)}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace

@@ -1,0 +1,130 @@
+#include "platform/FileSystem.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string Slurp(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void Put(const fs::path& p, const std::string& bytes) { std::ofstream(p, std::ios::binary) << bytes; }
+
+class FileSystemTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "platform-test-XXXXXX").string();
+        root = ::mkdtemp(pattern.data());
+    }
+    void TearDown() override { fs::remove_all(root); }
+    std::wstring W(const std::string& name) const { return (root / name).wstring(); }
+    fs::path root;
+};
+
+TEST(NativePath, ConvertsSeparatorsAndEncodesUtf8) {
+    struct Case {
+        std::wstring wide;
+        std::string native;
+    };
+    const Case cases[] = {
+        {L"C:\\work\\a.nc", "C:/work/a.nc"},
+        {L"/tmp/x/y", "/tmp/x/y"},
+        {L"\u5DE5\u5177.nc", "\xE5\xB7\xA5\xE5\x85\xB7.nc"},
+        {L"\U0001F600", "\xF0\x9F\x98\x80"},
+        {L"\u00E9", "\xC3\xA9"},
+        {L"", ""},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(platform::NativePath(c.wide), c.native);
+        if (c.wide.find(L'\\') == std::wstring::npos) {
+            EXPECT_EQ(platform::WideFromNative(c.native), c.wide);
+        }
+    }
+    EXPECT_EQ(platform::WideFromNative("a\xFF" "b\xE5\xB7"), L"a\uFFFDb\uFFFD\uFFFD");
+}
+
+TEST_F(FileSystemTest, CopyReplaceKeepsTargetModeAndReplacesContent) {
+    Put(root / "src", "new content");
+    Put(root / "dst", "old");
+    ::chmod((root / "dst").c_str(), 0640);
+    ASSERT_TRUE(platform::CopyFileReplace(W("src"), W("dst")));
+    EXPECT_EQ(Slurp(root / "dst"), "new content");
+    struct stat st;
+    ASSERT_EQ(::stat((root / "dst").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
+
+    // Through a link the file it points at is replaced, the link stays.
+    fs::create_symlink(root / "dst", root / "link");
+    Put(root / "src", "via link");
+    ASSERT_TRUE(platform::CopyFileReplace(W("src"), W("link")));
+    EXPECT_TRUE(fs::is_symlink(root / "link"));
+    EXPECT_EQ(Slurp(root / "dst"), "via link");
+
+    // New target, and no stray sibling files left behind.
+    ASSERT_TRUE(platform::CopyFileReplace(W("src"), W("fresh")));
+    EXPECT_EQ(Slurp(root / "fresh"), "via link");
+    int entries = 0;
+    for ([[maybe_unused]] auto& e : fs::directory_iterator(root))
+        ++entries;
+    EXPECT_EQ(entries, 4);
+}
+
+TEST_F(FileSystemTest, FailedCopyLeavesTargetUnchanged) {
+    Put(root / "dst", "old");
+    EXPECT_FALSE(platform::CopyFileReplace(W("missing"), W("dst")));
+    EXPECT_EQ(Slurp(root / "dst"), "old");
+    fs::create_directory(root / "folder");
+    Put(root / "src", "x");
+    EXPECT_FALSE(platform::CopyFileReplace(W("src"), W("folder")));
+    EXPECT_TRUE(fs::is_directory(root / "folder"));
+    EXPECT_FALSE(platform::CopyFileReplace(W("src"), W("no/such/dir/f")));
+}
+
+TEST_F(FileSystemTest, StatusRemovalAndFolders) {
+    EXPECT_EQ(platform::QueryPath(W("nothing")), platform::PathStatus::Missing);
+    Put(root / "f", "abc");
+    EXPECT_EQ(platform::QueryPath(W("f")), platform::PathStatus::Exists);
+    EXPECT_EQ(platform::QueryPath(W("f/under")), platform::PathStatus::Missing);
+    EXPECT_EQ(platform::FileSize(W("f")), 3u);
+    std::tm local{};
+    EXPECT_TRUE(platform::GetLastWriteTime(W("f"), local));
+    EXPECT_GE(local.tm_year, 120);
+    EXPECT_FALSE(platform::GetLastWriteTime(W("nothing"), local));
+
+    EXPECT_TRUE(platform::RemoveFile(W("f")));
+    EXPECT_FALSE(platform::RemoveFile(W("f")));
+
+    EXPECT_TRUE(platform::CreateFolders(root.wstring() + L"\\a\\b\\c"));
+    EXPECT_TRUE(fs::is_directory(root / "a/b/c"));
+    EXPECT_TRUE(platform::CreateFolders(W("a/b")));
+    Put(root / "plain", "");
+    EXPECT_FALSE(platform::CreateFolders(W("plain/sub")));
+}
+
+TEST_F(FileSystemTest, TempFolderFollowsTmpdir) {
+    const char* old = std::getenv("TMPDIR");
+    std::string saved = old ? old : "";
+    ::setenv("TMPDIR", root.c_str(), 1);
+    std::wstring folder;
+    EXPECT_TRUE(platform::GetTempFolder(folder));
+    EXPECT_EQ(folder, root.wstring() + L"/");
+    ::setenv("TMPDIR", (root / "missing").c_str(), 1);
+    EXPECT_FALSE(platform::GetTempFolder(folder));
+    if (old)
+        ::setenv("TMPDIR", saved.c_str(), 1);
+    else
+        ::unsetenv("TMPDIR");
+}
+
+} // namespace
