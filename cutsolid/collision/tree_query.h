@@ -1,0 +1,19 @@
+// The tree-against-tree query engine and its pieces (internal).
+#pragma once
+
+#include "cutsolid/collision/aabbtree.h"
+#include "cutsolid/collision/collider.h"
+
+// Runs the query the context describes: the error when one was met, else the status word when
+// a contact was found, else 0; -601 for a null context.
+long CollideAABBTrees(tagaabbtreecollider* ctx);
+
+// Relative placements of the two objects (rigid motions) and cleared counters.
+void SetupColliderMatrices(tagaabbtreecollider* ctx);
+
+// Oriented-box separating-axis test of a box of the first tree against one of the second:
+// 1 overlap, 0 separated, -611 missing box.
+long BoxBoxOverlap(tagaabbtreecollider* ctx, const tagaabbbox* a, const tagaabbbox* b);
+
+// Rotation transposed, translation -t R^T; a null matrix gives the identity.
+tagSLm4x4s InvertRigidMatrix(const tagSLm4x4s* m);

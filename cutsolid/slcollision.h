@@ -1,0 +1,55 @@
+// Collision detection of cutsolid: bounding-volume trees over facet meshes and triangle sets,
+// tree-against-tree queries and the primitive contact tests they end in.
+#pragma once
+
+#include "cutsolid/cutsolid_export.h"
+#include "cutsolid/sltypes.h"
+
+#include <cstdint>
+
+struct SLfacet;
+struct tagfacets;
+struct tagfacetlist;
+struct SLg3capsule;
+struct SLg3sphere;
+struct SLg3plane;
+struct tagaabbtreemodel;
+struct tagoptaabbtreenode;
+struct tagdbgcolcounter;
+
+// Trees. A mesh or set owns its tree; slDestroyAABBTreeModel releases one (pool, trees, record).
+CUTSOLID_API tagaabbtreemodel* slCreateAABBTreeModel();
+CUTSOLID_API long slBuildAABBTreeModelFacet(SLfacet* mesh);
+CUTSOLID_API long slBuildAABBTreeModelFacets(tagfacets* set);
+CUTSOLID_API tagaabbtreemodel* slDestroyAABBTreeModel(tagaabbtreemodel* model);
+CUTSOLID_API void ClearAABBTreeModel(tagaabbtreemodel* model);
+// Debugging: the primitive index of every leaf below node, first child first; returns the count.
+CUTSOLID_API long TreeDumpOpt(int64_t* out, tagoptaabbtreenode* node);
+
+// Tree queries: 3 on contact, 0 none, negative on error.
+CUTSOLID_API long slCollisionFacetXFacet(SLfacet* a, SLfacet* b, tagSLm4x4s* placeA,
+                                         tagSLm4x4s* placeB, double tolerance);
+CUTSOLID_API long slCollisionFacetsXFacets(tagfacets* a, tagfacets* b, tagSLm4x4s* placeA,
+                                           tagSLm4x4s* placeB, double tolerance);
+CUTSOLID_API long slColMovingAABBXAABB(SLfacet* a, SLfacet* b, tagSLm4x4s* placeA,
+                                       tagSLm4x4s* placeB, qxpos* start, qxpos* end,
+                                       double* firstTime, double* lastTime, double tolerance);
+CUTSOLID_API long slColMovingAABBXAABBs(tagfacets* a, tagfacets* b, tagSLm4x4s* placeA,
+                                        tagSLm4x4s* placeB, qxpos* start, qxpos* end,
+                                        double* firstTime, double* lastTime, double tolerance);
+CUTSOLID_API long slColDistFacetXFacet(SLfacet* a, SLfacet* b, tagSLm4x4s* placeA,
+                                       tagSLm4x4s* placeB, qxpos* direction, double step,
+                                       qxpos* offset);
+CUTSOLID_API long slCollisionSphereXFacets(tagfacets* set, qxpos* centre, double radius,
+                                           tagSLm4x4s* placement, double* distance);
+
+// Primitive tests: 1 contact, 0 none, negative on error.
+CUTSOLID_API long slCollisionTriXTri(qxpos* V0, qxpos* V1, qxpos* V2, qxpos* U0, qxpos* U1,
+                                     qxpos* U2, long threeDimensional);
+CUTSOLID_API int32_t slCollision2DTriXSeg(qxpos* p, qxpos* q, qxpos* a, qxpos* b, qxpos* c);
+CUTSOLID_API long slColCapsuleXTriangle(SLg3capsule* capsule, qxpos* V0, qxpos* V1, qxpos* V2,
+                                        SLg3plane* plane);
+CUTSOLID_API long slColCapsuleXTriangle_Debug(SLg3capsule* capsule, qxpos* V0, qxpos* V1,
+                                              qxpos* V2, SLg3plane* plane, qxpos* points,
+                                              double* squaredDistance);
+CUTSOLID_API long slColSphereXFacetList(SLg3sphere* sphere, tagfacetlist* triangle);
