@@ -17,6 +17,7 @@ struct SLg3plane;
 struct tagaabbtreemodel;
 struct tagoptaabbtreenode;
 struct tagaabbtreenode;
+struct tagaabbtreenodebass;
 struct tagaabbtreecollider;
 
 // Running totals of debug-recorded queries.
@@ -57,6 +58,8 @@ CUTSOLID_API long dbgUpdateAABB(tagaabbtreenode* node, qxpos* min, qxpos* max, q
                                 qxpos* min2, qxpos* max2);
 CUTSOLID_API long dbgUpdateOptAABB(tagoptaabbtreenode* node, qxpos* min, qxpos* max, qxpos* min1,
                                    qxpos* max1, qxpos* min2, qxpos* max2);
+CUTSOLID_API long dbgUpdateBassAABB(tagaabbtreenodebass* node, qxpos* min, qxpos* max, qxpos* min1,
+                                    qxpos* max1, qxpos* min2, qxpos* max2);
 CUTSOLID_API void slDebugShowBassGrid2D(long flag);
 // Debugging: the first object moved step by step (down in z from the position, or turned about
 // Z) against the second at the identity; 1 at the first contact within 0.5, else 0.
