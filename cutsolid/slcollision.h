@@ -7,6 +7,7 @@
 
 #include <cstdint>
 
+struct SLbass;
 struct SLfacet;
 struct tagfacets;
 struct tagfacetlist;
@@ -15,22 +16,65 @@ struct SLg3sphere;
 struct SLg3plane;
 struct tagaabbtreemodel;
 struct tagoptaabbtreenode;
-struct tagdbgcolcounter;
+struct tagaabbtreenode;
+struct tagaabbtreecollider;
+
+// Running totals of debug-recorded queries.
+struct tagdbgcolcounter {
+  int64_t contacts;
+  int64_t boxTests;
+  int64_t triangleTests;
+  int64_t extraCounter1;
+  int64_t extraCounter2;
+  int64_t debugCounter;
+  int32_t pairCount;      // pairs stored by the last query (at most 32)
+  int64_t pairs[32][2];   // (first object's triangle, second object's triangle)
+  int32_t branches;       // decided-branch bits of the last query's triangle tests
+  double lastSquaredDistance;  // last contact of the edge stage: squared distance,
+  qxpos lastTriangle[3];       // the second triangle,
+  qxpos lastCapsule[2];        // the capsule's axis,
+  qxpos lastClosest[2];        // and the two closest points
+};
 
 // Trees. A mesh or set owns its tree; slDestroyAABBTreeModel releases one (pool, trees, record).
 CUTSOLID_API tagaabbtreemodel* slCreateAABBTreeModel();
 CUTSOLID_API long slBuildAABBTreeModelFacet(SLfacet* mesh);
 CUTSOLID_API long slBuildAABBTreeModelFacets(tagfacets* set);
+CUTSOLID_API long slBuildAABBTreeModelBass(SLbass* stock);
+CUTSOLID_API long slRefitAABBTreeModelBass(SLbass* stock);
 CUTSOLID_API tagaabbtreemodel* slDestroyAABBTreeModel(tagaabbtreemodel* model);
 CUTSOLID_API void ClearAABBTreeModel(tagaabbtreemodel* model);
 // Debugging: the primitive index of every leaf below node, first child first; returns the count.
 CUTSOLID_API long TreeDumpOpt(int64_t* out, tagoptaabbtreenode* node);
+// Debugging: the same over a build-time tree (each leaf's first index).
+CUTSOLID_API long TreeDumpSrc(int64_t* out, tagaabbtreenode* node);
+// Debugging: minimum and maximum corners of a node's box and of its two children's boxes.
+CUTSOLID_API long dbgUpdateAABB(tagaabbtreenode* node, qxpos* min, qxpos* max, qxpos* min1, qxpos* max1,
+                                qxpos* min2, qxpos* max2);
+CUTSOLID_API long dbgUpdateOptAABB(tagoptaabbtreenode* node, qxpos* min, qxpos* max, qxpos* min1,
+                                   qxpos* max1, qxpos* min2, qxpos* max2);
+CUTSOLID_API void slDebugShowBassGrid2D(long flag);
+// Debugging: the first object moved step by step (down in z from the position, or turned about
+// Z) against the second at the identity; 1 at the first contact within 0.5, else 0.
+CUTSOLID_API long dbgLineMoveColTest(tagaabbtreecollider* ctx, SLfacet* a, SLfacet* b, qxpos* position,
+                                     tagdbgcolcounter* counter);
+CUTSOLID_API long dbgLineMoveColTest_NewFacet(tagaabbtreecollider* ctx, tagfacets* a, tagfacets* b,
+                                              qxpos* position, tagdbgcolcounter* counter);
+CUTSOLID_API long dbgRotateMoveColTest(tagaabbtreecollider* ctx, SLfacet* a, SLfacet* b, qxpos* position,
+                                       tagdbgcolcounter* counter);
 
 // Tree queries: 3 on contact, 0 none, negative on error.
 CUTSOLID_API long slCollisionFacetXFacet(SLfacet* a, SLfacet* b, tagSLm4x4s* placeA,
                                          tagSLm4x4s* placeB, double tolerance);
 CUTSOLID_API long slCollisionFacetsXFacets(tagfacets* a, tagfacets* b, tagSLm4x4s* placeA,
                                            tagSLm4x4s* placeB, double tolerance);
+// The same queries with debug recording; the counter record may be null.
+CUTSOLID_API long slCollisionFacetXFacet_DbgCounter(SLfacet* a, SLfacet* b, tagSLm4x4s* placeA,
+                                                    tagSLm4x4s* placeB, double tolerance,
+                                                    tagdbgcolcounter* counter);
+CUTSOLID_API long slCollisionFacetsXFacets_DbgCounter(tagfacets* a, tagfacets* b, tagSLm4x4s* placeA,
+                                                      tagSLm4x4s* placeB, double tolerance,
+                                                      tagdbgcolcounter* counter);
 CUTSOLID_API long slColMovingAABBXAABB(SLfacet* a, SLfacet* b, tagSLm4x4s* placeA,
                                        tagSLm4x4s* placeB, qxpos* start, qxpos* end,
                                        double* firstTime, double* lastTime, double tolerance);

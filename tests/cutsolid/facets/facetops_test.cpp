@@ -101,10 +101,8 @@ struct DegenerateCase {
 
 TEST(FacetChecks, DegeneracyIsAnAbsoluteTestOnTheCrossProduct) {
     const DegenerateCase cases[] = {
-        {{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, 1},
-        {{0, 0, 0}, {1e-6, 0, 0}, {0, 1e-6, 0}, 1},
-        {{0, 0, 0}, {1e-4, 0, 0}, {0, 1e-4, 0}, 0},
-        {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, 0},
+        {{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, 1},       {{0, 0, 0}, {1e-6, 0, 0}, {0, 1e-6, 0}, 1},
+        {{0, 0, 0}, {1e-4, 0, 0}, {0, 1e-4, 0}, 0}, {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, 0},
         {{3, 3, 3}, {3, 3, 3}, {1, 2, 3}, 1},
     };
     tagfacets* set = slCreateFacets(5);
@@ -252,8 +250,12 @@ TEST(FacetColours, ReplacementTakesTheFirstMatchingPair) {
     slDestroyFacet(mesh);
 }
 
-long RemoveColourTwo(const tagfacetlist* p) { return p->pack[0].color == 2 ? 1 : 0; }
-long RemoveNothing(const tagfacetlist*) { return 0; }
+long RemoveColourTwo(const tagfacetlist* p) {
+    return p->pack[0].color == 2 ? 1 : 0;
+}
+long RemoveNothing(const tagfacetlist*) {
+    return 0;
+}
 
 TEST(FacetDelete, KeptPolygonsAreReversedAndRecyclingEnds) {
     SLfacet* mesh = slCreateFacet();
@@ -297,6 +299,41 @@ TEST(FacetCombine, MovesPolygonsToTheEndAndRecomputesTheBox) {
     EXPECT_EQ(slCombineFacet(a, nullptr), -626);
     slDestroyFacet(a);
     slDestroyFacet(b);
+}
+
+} // namespace
+
+#include "cutsolid/slcollision.h"
+
+namespace {
+
+TEST(FacetsTree, BoxComesFromTheTreeLeavesAndTheTreeIsReleasedWithTheSet) {
+    tagfacets* set = slCreateFacets(12);
+    const auto tris = meshcheck::BoxTriangles({-1, -2, -3}, {1, 2, 3});
+    long i = 0;
+    for (auto t : tris) {
+        qxpos n = meshcheck::UnitNormal(t);
+        slInputFposAryFacets(set, i++, t.data(), &n, 0, 0);
+    }
+    ASSERT_EQ(slBuildAABBTreeModelFacets(set), 0);
+    ASSERT_NE(set->tree, nullptr);
+    qxpos mn, mx;
+    ASSERT_EQ(slGetMinMaxFacets(&mn, &mx, set), 0);
+    EXPECT_NEAR(mn.x, -1, 1e-9);
+    EXPECT_NEAR(mx.z, 3, 1e-9);
+    tagfacets* copy = slCopyFacets(set);
+    EXPECT_EQ(copy->tree, nullptr);
+    slDestroyFacets(copy);
+    EXPECT_EQ(slResetFacets(set, 3), 0);
+    EXPECT_EQ(set->tree, nullptr);
+    slDestroyFacets(set);
+
+    SLfacet* mesh = slCreateFacet();
+    meshcheck::AddBox(mesh, {0, 0, 0}, {1, 1, 1});
+    ASSERT_EQ(slBuildAABBTreeModelFacet(mesh), 0);
+    ASSERT_NE(mesh->tree, nullptr);
+    EXPECT_EQ(slTriangleCheckTopology(mesh), 0);
+    slDestroyFacet(mesh); // the sanitizer reports the tree if it is not released
 }
 
 } // namespace

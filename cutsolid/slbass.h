@@ -1,0 +1,105 @@
+// Dexel stock model and cutting engine: the exports other libraries call.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+
+#include "cutsolid/cutsolid_export.h"
+#include "cutsolid/sltypes.h"
+
+struct SLbassExt;
+
+// The stock model. Every field but pExt is part of the stock-model file, in this order.
+struct SLbass {
+    char szTag[12];  // "BASS20050923", no terminating zero
+    double dItem0;   // tile budget in millions, always 6.0
+    double dFactor;  // resolution factor
+    double dTileSize;
+    double dSubSize;  // dTileSize / 1024
+    qxpos BassOriginInBody;
+    qxpos MinInBody;
+    qxpos MaxInBody;
+    tagSLm4x4s mMc;
+    tagSLm4x4s mMcInv;
+    tagSLm4x4s mPostureInv;
+    tagSLm4x4s mPosture;
+    tagSLm4x4s mRot;
+    double dRotA;
+    double dRotB;
+    double dRotC;
+    qxpos BodyOriginInWorld;
+    qxpos BassOriginInWorld;
+    qxpos FormMin;
+    qxpos FormMax;
+    double dFormFactor;
+    qxpos FormOrigin;
+    qxpos FormShift;
+    SLbassExt* pExt;
+};
+
+// Resolution settings block.
+struct tagBassItems {
+    double item0;
+    double factor;  // negative: use level
+    int32_t level;  // 1 .. 14
+};
+
+// Record, items, colour.
+CUTSOLID_API SLbass* slCreateBass();
+CUTSOLID_API SLbass* slDestroyBass(SLbass* bass);
+CUTSOLID_API void slClearBass(SLbass* bass);
+CUTSOLID_API long slGetBassStructSize(long version);
+CUTSOLID_API long slCheckCompatibleBass(long size);
+CUTSOLID_API void slResetBassItems(SLbass* bass, int which);
+CUTSOLID_API int slSetBassItems(SLbass* bass, int id, double value);
+CUTSOLID_API int slGetBassItems(SLbass* bass, int id, double* out);
+CUTSOLID_API int slSetBassAllItems(SLbass* bass, tagBassItems* items);
+CUTSOLID_API int slGetBassAllItems(SLbass* bass, tagBassItems* items);
+CUTSOLID_API int slChangeColorBass(SLbass* bass, int colour);
+
+// Forming, placement and posture.
+CUTSOLID_API int slFormBass(SLbass* bass, qxpos* min, qxpos* max);
+CUTSOLID_API int slSpecFormBass(SLbass* bass, qxpos* p1, qxpos* max, qxpos* origin, double* tileSize);
+CUTSOLID_API int slTransBass(SLbass* bass, qxpos v);
+CUTSOLID_API int slPositionBass(SLbass* bass, qxpos p);
+CUTSOLID_API int slSetAncPointBass(SLbass* bass, qxpos a);
+CUTSOLID_API qxpos slGetBassOriginInBody(SLbass* bass);
+CUTSOLID_API qxpos slGetBodyOriginInWorld(SLbass* bass);
+CUTSOLID_API qxpos slGetBassOriginInWorld(SLbass* bass);
+CUTSOLID_API int slRotateBass(SLbass* bass, double ax, double ay, double az, double angleDeg);
+CUTSOLID_API int slSetBassPosture(SLbass* bass);
+CUTSOLID_API int slSetBassMc(SLbass* bass);
+CUTSOLID_API int slMinMaxBass(qxpos* min, qxpos* max, const SLbass* bass);
+CUTSOLID_API int slMinMaxBassInWorld(qxpos* min, qxpos* max, const SLbass* bass);
+
+// Tiles.
+CUTSOLID_API long slCalcTileSizeBass(const qxpos* min, const qxpos* max, long level, double item0, double* out);
+CUTSOLID_API long slGetBassTileSizeInBody(const SLbass* bass, qxpos& min, qxpos& max);
+CUTSOLID_API SLbass* slBassTileExpand(const SLbass* src, qxpos from, qxpos* to);
+
+// Volume and measures.
+CUTSOLID_API double slVolumeBass(const SLbass* bass);
+CUTSOLID_API double slGetTileBassSize(const SLbass* bass, int tileNo);
+CUTSOLID_API double slBassSizeToVolume(const SLbass* bass, double size);
+CUTSOLID_API int slInitSubtSizeBass(SLbass* bass);
+CUTSOLID_API int slGetBassCutVolume(SLbass* bass, double* volume);
+CUTSOLID_API qxpos slGravityBass(const SLbass* bass);
+CUTSOLID_API double slSurfaceBass(const SLbass* bass);
+
+// Stock-model file.
+CUTSOLID_API long slWriteFileBass(const wchar_t* path, const SLbass* bass, long mode, long version);
+CUTSOLID_API int slReadFileBass(const wchar_t* path, int offset, int* endOffset, SLbass* bass, int unused,
+                                wchar_t headerOnly);
+CUTSOLID_API int slOptimModelBass(SLbass* bass, int tileNo);
+
+// Worker pool shared by all stock work (one per process).
+CUTSOLID_API void slBassThreadPoolInit(long n);
+CUTSOLID_API void slBassThreadPoolReset();
+CUTSOLID_API void slBassThreadPoolTerm();
+CUTSOLID_API void slBassThreadPoolWait();
+CUTSOLID_API std::uint64_t slBassThreadPoolGetSize();
+CUTSOLID_API void slBassThreadPoolPush(std::function<void(long)> task);
+CUTSOLID_API std::uint64_t slBassThreadPoolPushSerialTarget();
+CUTSOLID_API void slBassThreadPoolPushSerial(std::uint64_t ticket, std::function<void(long)> task);
+CUTSOLID_API void slBassThreadPoolPushSerial(std::function<void(long)> task);
+CUTSOLID_API void slBassThreadPoolAdvanceSerial();

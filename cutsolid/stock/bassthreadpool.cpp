@@ -1,0 +1,253 @@
+#include "cutsolid/stock/bassthreadpool.h"
+
+#include <algorithm>
+#include <exception>
+
+BassThreadPool& BassThreadPool::Instance()
+{
+    static BassThreadPool instance;
+    return instance;
+}
+
+BassThreadPool::~BassThreadPool()
+{
+    // Joining at process exit could hang on a task that never returns; the
+    // host calls Term before unloading. Detach whatever is left so the
+    // std::thread destructors do not terminate the process.
+    for (auto& w : workers_) {
+        if (w.joinable())
+            w.detach();
+    }
+}
+
+void BassThreadPool::RunGuarded(Task& task, long index)
+{
+    try {
+        task(index);
+    } catch (const std::exception& e) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        ++faults_;
+        lastFault_ = e.what();
+    } catch (...) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        ++faults_;
+        lastFault_ = "unknown exception";
+    }
+}
+
+bool BassThreadPool::TakeQueuedLocked(Task& into)
+{
+    for (auto& q : queues_) {
+        if (!q.empty()) {
+            into = std::move(q.front());
+            q.pop_front();
+            return true;
+        }
+    }
+    return false;
+}
+
+void BassThreadPool::WorkerLoop(long index)
+{
+    std::unique_lock<std::mutex> lock(mutex_);
+    // A fresh worker first drains work queued while the pool had no workers.
+    if (!slots_[index])
+        TakeQueuedLocked(slots_[index]);
+    for (;;) {
+        while (slots_[index]) {
+            Task task = std::move(slots_[index]);
+            slots_[index] = nullptr;
+            lock.unlock();
+            RunGuarded(task, index);
+            task = nullptr;  // release captured state outside the lock
+            lock.lock();
+            TakeQueuedLocked(slots_[index]);
+        }
+        idle_.push_back(static_cast<std::int32_t>(index));
+        allIdle_.notify_all();
+        wake_[index]->wait(lock, [&] { return static_cast<bool>(slots_[index]) || stopping_; });
+        // A task handed over just before the stop still runs: dropping it
+        // would lose work the caller was told is queued.
+        if (stopping_ && !slots_[index])
+            return;
+    }
+}
+
+void BassThreadPool::Init(long n)
+{
+    // With no worker nothing could ever run and the ticket limit would be 0,
+    // so the first ticket would block forever.
+    n = std::clamp(n, 1L, kMaxWorkers);
+    Stop();
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        slots_.assign(static_cast<size_t>(n), nullptr);
+        wake_.clear();
+        for (long i = 0; i < n; ++i)
+            wake_.push_back(std::make_unique<std::condition_variable>());
+        outstandingLimit_ = 2 * static_cast<std::uint64_t>(n);
+    }
+    workers_.reserve(static_cast<size_t>(n));
+    for (long i = 0; i < n; ++i)
+        workers_.emplace_back([this, i] { WorkerLoop(i); });
+    Wait();
+}
+
+void BassThreadPool::Reset()
+{
+    long n;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        n = static_cast<long>(workers_.size());
+    }
+    if (n == 0)
+        return;  // never started (or terminated): nothing to restart
+    Init(n);
+}
+
+void BassThreadPool::Term()
+{
+    Stop();
+}
+
+void BassThreadPool::Stop()
+{
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (workers_.empty())
+            return;
+        stopping_ = true;
+        while (!idle_.empty()) {
+            wake_[static_cast<size_t>(idle_.back())]->notify_one();
+            idle_.pop_back();
+        }
+    }
+    // Busy workers see stopping only after the queues are drained.
+    for (auto& w : workers_)
+        w.join();
+    std::lock_guard<std::mutex> lock(mutex_);
+    workers_.clear();
+    wake_.clear();
+    slots_.clear();
+    idle_.clear();
+    stopping_ = false;
+    for (auto& q : queues_)
+        q.clear();
+    outstanding_.clear();
+    parked_.clear();
+    ticketFree_.notify_all();
+}
+
+void BassThreadPool::Wait()
+{
+    std::unique_lock<std::mutex> lock(mutex_);
+    allIdle_.wait(lock, [&] {
+        return idle_.size() == workers_.size() && queues_[0].empty() && queues_[1].empty() &&
+               queues_[2].empty();
+    });
+    // Restarting the numbering while a ticket is live would hand out a number
+    // that is still outstanding, and its task could run out of order.
+    if (outstanding_.empty() && parked_.empty())
+        nextTicket_ = 0;
+}
+
+std::uint64_t BassThreadPool::GetSize()
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    return workers_.size();
+}
+
+void BassThreadPool::HandOutLocked(Task&& task, int queue)
+{
+    if (!idle_.empty() && !stopping_) {
+        const auto w = static_cast<size_t>(idle_.back());
+        idle_.pop_back();
+        slots_[w] = std::move(task);
+        wake_[w]->notify_one();
+        return;
+    }
+    queues_[std::clamp(queue, 0, kQueueCount - 1)].push_back(std::move(task));
+}
+
+void BassThreadPool::Push(Task task, int queue)
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    HandOutLocked(std::move(task), queue);
+}
+
+void BassThreadPool::PushRange(std::vector<Task>&& tasks, int queue)
+{
+    if (tasks.empty())
+        return;
+    std::lock_guard<std::mutex> lock(mutex_);
+    for (auto& t : tasks)
+        HandOutLocked(std::move(t), queue);
+}
+
+std::uint64_t BassThreadPool::PushSerialTarget()
+{
+    std::unique_lock<std::mutex> lock(mutex_);
+    ticketFree_.wait(lock, [&] { return outstanding_.size() < outstandingLimit_; });
+    const std::uint64_t t = nextTicket_++;
+    outstanding_.push_back(t);
+    return t;
+}
+
+void BassThreadPool::PushSerial(std::uint64_t ticket, Task task)
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (!outstanding_.empty() && outstanding_.front() == ticket) {
+        HandOutLocked(std::move(task), 0);
+        return;
+    }
+    auto at = std::lower_bound(parked_.begin(), parked_.end(), ticket,
+                               [](const auto& entry, std::uint64_t t) { return entry.second < t; });
+    parked_.insert(at, {std::move(task), ticket});
+}
+
+void BassThreadPool::PushSerial(Task task)
+{
+    const std::uint64_t t = PushSerialTarget();
+    PushSerial(t, [this, task = std::move(task)](long w) {
+        // The ticket is retired even when the task throws, or every later
+        // serial task would stall.
+        struct Retire {
+            BassThreadPool* pool;
+            ~Retire() { pool->AdvanceSerial(); }
+        } retire{this};
+        task(w);
+    });
+}
+
+void BassThreadPool::AdvanceSerial()
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (outstanding_.empty())
+        return;  // caller error; nothing to retire
+    outstanding_.pop_front();
+    ticketFree_.notify_all();
+    if (parked_.empty() || outstanding_.empty())
+        return;
+    const std::uint64_t f = outstanding_.front();
+    while (!parked_.empty() && parked_.front().second <= f) {
+        Task task = std::move(parked_.front().first);
+        parked_.pop_front();
+        HandOutLocked(std::move(task), 0);
+    }
+}
+
+bool BassThreadPool::IsSerialCurrent(std::uint64_t ticket)
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    return !outstanding_.empty() && outstanding_.front() == ticket;
+}
+
+std::uint64_t BassThreadPool::TakeFaults(std::string* lastMessage)
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    const std::uint64_t n = faults_;
+    faults_ = 0;
+    if (lastMessage)
+        *lastMessage = lastFault_;
+    return n;
+}

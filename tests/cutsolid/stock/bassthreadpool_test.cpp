@@ -1,0 +1,221 @@
+#include "cutsolid/stock/bassthreadpool.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <future>
+#include <mutex>
+#include <stdexcept>
+#include <thread>
+#include <vector>
+
+#include "cutsolid/slbass.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+// Records the order in which tasks ran.
+struct RunLog {
+    std::mutex m;
+    std::vector<int> order;
+    void Add(int v)
+    {
+        std::lock_guard<std::mutex> lock(m);
+        order.push_back(v);
+    }
+};
+
+class PoolTest : public ::testing::Test {
+protected:
+    void TearDown() override
+    {
+        BassThreadPool::Instance().TakeFaults();
+        slBassThreadPoolTerm();
+    }
+};
+
+TEST_F(PoolTest, WorkerCountIsClampedToOneThroughSixteen)
+{
+    struct Case {
+        long requested;
+        std::uint64_t started;
+    };
+    for (const Case c : {Case{0, 1}, Case{-3, 1}, Case{1, 1}, Case{5, 5}, Case{100, 16}}) {
+        slBassThreadPoolInit(c.requested);
+        EXPECT_EQ(slBassThreadPoolGetSize(), c.started) << "requested " << c.requested;
+    }
+    slBassThreadPoolTerm();
+    EXPECT_EQ(slBassThreadPoolGetSize(), 0u);
+    // A zero-worker request must still leave a pool that runs tasks.
+    slBassThreadPoolInit(0);
+    std::atomic<int> ran{0};
+    slBassThreadPoolPush([&](long) { ++ran; });
+    slBassThreadPoolWait();
+    EXPECT_EQ(ran.load(), 1);
+}
+
+TEST_F(PoolTest, EveryPlainTaskRunsOnceWithAValidWorkerIndex)
+{
+    slBassThreadPoolInit(4);
+    std::atomic<int> ran{0};
+    std::atomic<int> badIndex{0};
+    std::vector<BassThreadPool::Task> batch;
+    for (int i = 0; i < 500; ++i) {
+        slBassThreadPoolPush([&](long w) {
+            ran++;
+            if (w < 0 || w >= 4)
+                badIndex++;
+        });
+        batch.push_back([&](long w) {
+            ran++;
+            if (w < 0 || w >= 4)
+                badIndex++;
+        });
+    }
+    BassThreadPool::Instance().PushRange(std::move(batch), 1);
+    slBassThreadPoolWait();
+    EXPECT_EQ(ran.load(), 1000);
+    EXPECT_EQ(badIndex.load(), 0);
+}
+
+TEST_F(PoolTest, SerialTasksRunInTicketOrderWhateverThePushOrder)
+{
+    for (long workers : {2L, 4L}) {
+        slBassThreadPoolInit(workers);
+        EXPECT_EQ(slBassThreadPoolPushSerialTarget(), 0u);
+        slBassThreadPoolAdvanceSerial();
+        slBassThreadPoolWait();  // idle and nothing outstanding: numbering restarts
+
+        RunLog log;
+        const std::uint64_t t0 = slBassThreadPoolPushSerialTarget();
+        const std::uint64_t t1 = slBassThreadPoolPushSerialTarget();
+        const std::uint64_t t2 = slBassThreadPoolPushSerialTarget();
+        EXPECT_EQ(t0, 0u);
+        EXPECT_EQ(t1, 1u);
+        EXPECT_EQ(t2, 2u);
+        auto task = [&](int v) {
+            return [&log, v](long) {
+                log.Add(v);
+                slBassThreadPoolAdvanceSerial();
+            };
+        };
+        slBassThreadPoolPushSerial(t2, task(2));
+        slBassThreadPoolPushSerial(t0, task(0));
+        slBassThreadPoolPushSerial(t1, task(1));
+        slBassThreadPoolWait();
+        EXPECT_EQ(log.order, (std::vector<int>{0, 1, 2})) << workers << " workers";
+    }
+}
+
+TEST_F(PoolTest, TasksParkedUnderOneTicketAreReleasedTogether)
+{
+    slBassThreadPoolInit(3);
+    const std::uint64_t first = slBassThreadPoolPushSerialTarget();
+    const std::uint64_t second = slBassThreadPoolPushSerialTarget();
+    std::atomic<int> ran{0};
+    slBassThreadPoolPushSerial(second, [&](long) { ran++; });
+    slBassThreadPoolPushSerial(second, [&](long) { ran++; });
+    slBassThreadPoolWait();
+    EXPECT_EQ(ran.load(), 0);
+    EXPECT_TRUE(BassThreadPool::Instance().IsSerialCurrent(first));
+    EXPECT_FALSE(BassThreadPool::Instance().IsSerialCurrent(second));
+    slBassThreadPoolAdvanceSerial();
+    slBassThreadPoolWait();
+    EXPECT_EQ(ran.load(), 2);
+    slBassThreadPoolAdvanceSerial();
+}
+
+TEST_F(PoolTest, TicketPastTheOutstandingLimitBlocksUntilOneIsRetired)
+{
+    slBassThreadPoolInit(2);
+    for (int i = 0; i < 4; ++i)
+        slBassThreadPoolPushSerialTarget();
+    auto fifth = std::async(std::launch::async, [] { return slBassThreadPoolPushSerialTarget(); });
+    EXPECT_EQ(fifth.wait_for(200ms), std::future_status::timeout);
+    slBassThreadPoolAdvanceSerial();
+    ASSERT_EQ(fifth.wait_for(5s), std::future_status::ready);
+    EXPECT_EQ(fifth.get(), 4u);
+    for (int i = 0; i < 4; ++i)
+        slBassThreadPoolAdvanceSerial();
+}
+
+TEST_F(PoolTest, WaitNeverRestartsNumberingUnderALiveTicket)
+{
+    slBassThreadPoolInit(2);
+    const std::uint64_t live = slBassThreadPoolPushSerialTarget();
+    slBassThreadPoolWait();
+    const std::uint64_t next = slBassThreadPoolPushSerialTarget();
+    EXPECT_NE(next, live);
+    // The two tickets still retire in order.
+    RunLog log;
+    slBassThreadPoolPushSerial(next, [&](long) {
+        log.Add(1);
+        slBassThreadPoolAdvanceSerial();
+    });
+    slBassThreadPoolPushSerial(live, [&](long) {
+        log.Add(0);
+        slBassThreadPoolAdvanceSerial();
+    });
+    slBassThreadPoolWait();
+    EXPECT_EQ(log.order, (std::vector<int>{0, 1}));
+}
+
+TEST_F(PoolTest, ThrowingTaskIsReportedAndNeitherKillsAWorkerNorLosesItsTicket)
+{
+    slBassThreadPoolInit(1);
+    slBassThreadPoolPush([](long) { throw std::runtime_error("plain failure"); });
+    slBassThreadPoolPushSerial([](long) -> void { throw std::runtime_error("serial failure"); });
+    RunLog log;
+    slBassThreadPoolPushSerial([&](long) { log.Add(7); });
+    slBassThreadPoolWait();
+    std::string last;
+    EXPECT_EQ(BassThreadPool::Instance().TakeFaults(&last), 2u);
+    EXPECT_EQ(last, "serial failure");
+    EXPECT_EQ(log.order, (std::vector<int>{7}));
+    // The single worker is still alive.
+    std::atomic<int> ran{0};
+    slBassThreadPoolPush([&](long) { ran++; });
+    slBassThreadPoolWait();
+    EXPECT_EQ(ran.load(), 1);
+}
+
+TEST_F(PoolTest, TermDrainsQueuesButDropsParkedSerialTasks)
+{
+    slBassThreadPoolInit(1);
+    std::promise<void> gate;
+    auto opened = gate.get_future().share();
+    std::atomic<int> queued{0};
+    std::atomic<int> parked{0};
+    slBassThreadPoolPush([opened](long) { opened.wait(); });
+    for (int i = 0; i < 10; ++i)
+        slBassThreadPoolPush([&](long) { queued++; });
+    slBassThreadPoolPushSerialTarget();
+    const std::uint64_t later = slBassThreadPoolPushSerialTarget();
+    slBassThreadPoolPushSerial(later, [&](long) { parked++; });
+    std::thread opener([&] {
+        std::this_thread::sleep_for(50ms);
+        gate.set_value();
+    });
+    slBassThreadPoolTerm();
+    opener.join();
+    EXPECT_EQ(queued.load(), 10);
+    EXPECT_EQ(parked.load(), 0);
+    EXPECT_EQ(slBassThreadPoolGetSize(), 0u);
+}
+
+TEST_F(PoolTest, ResetKeepsTheWorkerCountAndRestartsTickets)
+{
+    slBassThreadPoolTerm();
+    slBassThreadPoolReset();  // never started: stays empty
+    EXPECT_EQ(slBassThreadPoolGetSize(), 0u);
+    slBassThreadPoolInit(3);
+    slBassThreadPoolPushSerialTarget();
+    slBassThreadPoolReset();
+    EXPECT_EQ(slBassThreadPoolGetSize(), 3u);
+    EXPECT_EQ(slBassThreadPoolPushSerialTarget(), 0u);
+    slBassThreadPoolAdvanceSerial();
+}
+
+}  // namespace

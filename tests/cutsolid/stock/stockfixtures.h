@@ -1,0 +1,104 @@
+// Helpers shared by the stock tests: stocks with known material, and board comparison.
+#pragma once
+
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+#include "cutsolid/slbass.h"
+#include "cutsolid/slgeometry.h"
+#include "cutsolid/stock/bassext.h"
+
+namespace stocktest {
+
+inline BassBar Bar(int level, int width, uint8_t aux, uint8_t colour = 1)
+{
+    BassBar b{};
+    b.bz = BarCode(width, level);
+    b.aux = aux;
+    b.colL = colour;
+    b.colU = colour;
+    return b;
+}
+
+inline int Level(const SLbass* s, double z)
+{
+    return static_cast<int>(std::trunc((z - s->BassOriginInBody.z) * s->pExt->dZScale + 0.5));
+}
+
+// Puts the axis-parallel box lo..hi (body coordinates) into a formed stock's boards,
+// as the profile the dexel model holds for it: on each board line that meets the
+// box, one run whose width is the box's extent along that board.
+inline void FillBox(SLbass* s, qxpos lo, qxpos hi, uint8_t colour = 1)
+{
+    SLbassExt* e = s->pExt;
+    const double d = s->dTileSize;
+    const int z0 = Level(s, lo.z), z1 = Level(s, hi.z);
+    auto run = [&](BassBarList& list, double a0, double lineAt, double lineLo, double lineHi, double from,
+                   double to, uint8_t board) {
+        list.clear();
+        if (lineAt < lineLo || lineAt > lineHi)
+            return;
+        const double s0 = std::fmax(a0, from), s1 = std::fmin(a0 + d, to);
+        if (!(s1 > s0))
+            return;
+        int width = 0;
+        uint8_t side = 0;
+        if (s0 <= a0 && s1 >= a0 + d) {
+            width = 1024;
+        } else if (s0 <= a0) {
+            width = static_cast<int>(std::trunc((s1 - a0) / s->dSubSize + 0.5));
+            side = BassAux::Ms;
+        } else if (s1 >= a0 + d) {
+            width = static_cast<int>(std::trunc((a0 + d - s0) / s->dSubSize + 0.5));
+        } else {
+            return;  // narrower than a tile: not representable on one board
+        }
+        list.push_back(Bar(z0, width, board | side | BassAux::Up, colour));
+        list.push_back(Bar(z1, width, board | side | BassAux::Low, colour));
+        list[0].nrmL[2] = -127;
+        list[1].nrmU[2] = 127;
+    };
+    for (int r = 0; r < e->nTileCntY; ++r) {
+        for (int c = 0; c < e->nTileCntX; ++c) {
+            const int t = BassTileNo(*e, c, r);
+            const double x0 = s->BassOriginInBody.x + c * d;
+            const double y0 = s->BassOriginInBody.y + r * d;
+            run(e->pBoards->xBoards[t], x0, y0, lo.y, hi.y, lo.x, hi.x, BassAux::XBoard);
+            run(e->pBoards->yBoards[t], y0, x0, lo.x, hi.x, lo.y, hi.y, 0);
+        }
+    }
+}
+
+inline bool SameBar(const BassBar& a, const BassBar& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+// Every board of every tile holds byte-identical elements.
+inline ::testing::AssertionResult SameBoards(const SLbass* a, const SLbass* b)
+{
+    const SLbassExt* ea = a->pExt;
+    const SLbassExt* eb = b->pExt;
+    if (ea->nTileCntX != eb->nTileCntX || ea->nTileCntY != eb->nTileCntY)
+        return ::testing::AssertionFailure() << "grids differ";
+    for (int t = 1; t <= ea->nTileCnt; ++t) {
+        for (int board = 0; board < 2; ++board) {
+            const auto& la = board ? ea->pBoards->yBoards[t] : ea->pBoards->xBoards[t];
+            const auto& lb = board ? eb->pBoards->yBoards[t] : eb->pBoards->xBoards[t];
+            if (la.size() != lb.size())
+                return ::testing::AssertionFailure() << "tile " << t << " board " << board << " sizes " << la.size()
+                                                     << " vs " << lb.size();
+            for (size_t i = 0; i < la.size(); ++i)
+                if (!SameBar(la[i], lb[i]))
+                    return ::testing::AssertionFailure() << "tile " << t << " board " << board << " element " << i;
+        }
+    }
+    return ::testing::AssertionSuccess();
+}
+
+struct StockPtr {
+    SLbass* p = slCreateBass();
+    ~StockPtr() { slDestroyBass(p); }
+    SLbass* operator->() const { return p; }
+    operator SLbass*() const { return p; }
+};
+
+}  // namespace stocktest
