@@ -46,6 +46,10 @@ CUTSOLID_API tagaabbtreemodel* slDestroyAABBTreeModel(tagaabbtreemodel* model);
 CUTSOLID_API void ClearAABBTreeModel(tagaabbtreemodel* model);
 // Debugging: the primitive index of every leaf below node, first child first; returns the count.
 CUTSOLID_API long TreeDumpOpt(int64_t* out, tagoptaabbtreenode* node);
+// Debug drawing: every box of the tree's nodes at depth `level` (root 1), or of every leaf when
+// level is negative; and the boxes of one node. 0, or -1 for a null model or node.
+CUTSOLID_API long slDbgShowAABBNode(tagaabbtreemodel* model, long level, long colour, long mode);
+CUTSOLID_API long slDbgShowSpecifyAABBNode(tagoptaabbtreenode* node, long colour, long mode);
 // Debugging: the same over a build-time tree (each leaf's first index).
 CUTSOLID_API long TreeDumpSrc(int64_t* out, tagaabbtreenode* node);
 // Debugging: minimum and maximum corners of a node's box and of its two children's boxes.
