@@ -28,8 +28,12 @@ struct EglDisplay {
         EGLint major = 0, minor = 0;
         if (!eglInitialize(display, &major, &minor))
             return;
-        ready = eglBindAPI(EGL_OPENGL_API) == EGL_TRUE;
+        ready = BindDesktopGl();
     }
+
+    // The bound client API is per thread in EGL (OpenGL ES by default), so every thread that creates or
+    // makes current a context binds desktop OpenGL first.
+    static bool BindDesktopGl() { return eglBindAPI(EGL_OPENGL_API) == EGL_TRUE; }
 };
 
 EglDisplay& Egl() {
@@ -164,6 +168,8 @@ GlContext* GlCreateContext(GlSurface* surface) {
     context->surface = surface;
     if (!surface->hooks) {
         // No version or profile attributes: Mesa then gives the highest compatibility-profile version.
+        if (!EglDisplay::BindDesktopGl())
+            return nullptr;
         context->egl = eglCreateContext(Egl().display, surface->config, EGL_NO_CONTEXT, nullptr);
         if (context->egl == EGL_NO_CONTEXT)
             return nullptr;
@@ -187,9 +193,9 @@ bool GlMakeCurrent(GlContext* context) {
     if (t_current && t_current != context)
         GlReleaseCurrent();
     GlSurface* surface = context->surface;
-    const bool ok = surface->hooks
-                        ? surface->hooks->MakeCurrent()
-                        : eglMakeCurrent(Egl().display, surface->pbuffer, surface->pbuffer, context->egl) == EGL_TRUE;
+    const bool ok = surface->hooks ? surface->hooks->MakeCurrent()
+                                   : EglDisplay::BindDesktopGl() && eglMakeCurrent(Egl().display, surface->pbuffer,
+                                                                                   surface->pbuffer, context->egl) == EGL_TRUE;
     t_current = ok ? context : nullptr;
     return ok;
 }
@@ -201,7 +207,7 @@ void GlReleaseCurrent() {
         return;
     if (context->surface->hooks)
         context->surface->hooks->ReleaseCurrent();
-    else
+    else if (EglDisplay::BindDesktopGl())
         eglMakeCurrent(Egl().display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
 }
 

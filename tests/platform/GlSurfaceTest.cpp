@@ -4,6 +4,7 @@
 #include <GL/gl.h>
 #include <gtest/gtest.h>
 
+#include <thread>
 #include <vector>
 
 namespace {
@@ -112,6 +113,28 @@ TEST(GlSurface, ContextsAreIndependent) {
     GlDeleteContext(cb);
     GlDestroySurface(a);
     GlDestroySurface(b);
+}
+
+// EGL binds the client API per thread; a thread other than the first must still get desktop GL.
+TEST(GlSurface, ContextsWorkOnAnotherThread) {
+    int red = -1;
+    std::thread worker([&red] {
+        GlSurface* surface = GlCreateOffscreenSurface(4, 4);
+        GlContext* context = surface ? GlCreateContext(surface) : nullptr;
+        if (context && GlMakeCurrent(context)) {
+            glClearColor(1.0f, 0.0f, 0.0f, 1.0f);
+            glClear(GL_COLOR_BUFFER_BIT);
+            glBegin(GL_POINTS); // fixed-function entry points exist only in desktop GL
+            glEnd();
+            std::vector<std::uint8_t> rgb;
+            if (GlReadPixelsRgb(4, 4, rgb))
+                red = rgb[0];
+        }
+        GlDeleteContext(context);
+        GlDestroySurface(surface);
+    });
+    worker.join();
+    EXPECT_EQ(red, 255);
 }
 
 struct RecordingHooks : GlWindowHooks {
