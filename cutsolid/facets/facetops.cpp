@@ -43,6 +43,7 @@ uint8_t PolyColour(const tagfacetlist* p) {
 
 static long CopyFacet(SLfacet* dst, const SLfacet* src) {
     if (dst == nullptr || src == nullptr) return -626;
+    if (dst == src) return slSetMinMaxFacet(dst); // emptying dst first would lose the source
     slResetFacet(dst);
     std::vector<qxpos> vtx;
     std::vector<qxpos> nrm;
@@ -87,6 +88,7 @@ long slCombineFacets(tagfacets** target, const tagfacets* src) {
     if (target == nullptr || *target == nullptr || src == nullptr) return -626;
     tagfacets* copy = slCopyFacets(*target);
     if (copy == nullptr) return -6;
+    if (src == *target) src = copy; // a set combined with itself is read from its copy
     *target = slDestroyFacets(*target);
     const long total = static_cast<long>(copy->triCount) + src->triCount;
     tagfacets* combined = slCreateFacets(total);

@@ -187,6 +187,10 @@ TEST(FacetsCombine, FiveThousandAndHundredThousandMakeElevenBlocksInOrder) {
     EXPECT_EQ(empty->triCount, 100000);
     slDestroyFacets(empty);
     EXPECT_EQ(slCombineFacets(nullptr, b), -626);
+    // A set combined with itself doubles.
+    ASSERT_EQ(slCombineFacets(&b, b), 0);
+    EXPECT_EQ(b->triCount, 200000);
+    EXPECT_EQ(meshcheck::Triangles(b)[100001].v[0].x, -1.0);
     slDestroyFacets(b);
 }
 
