@@ -8,6 +8,8 @@
 #include <new>
 #include <thread>
 
+#include "cutsolid/stock/basspacket.h"
+
 namespace {
 
 constexpr char kBassTag[12] = {'B', 'A', 'S', 'S', '2', '0', '0', '5', '0', '9', '2', '3'};
@@ -82,6 +84,8 @@ void BassReleaseGrid(SLbass* bass)
     e->pBadTiles = nullptr;
     delete e->pTileChain;
     e->pTileChain = nullptr;
+    delete e->pTileRecords;
+    e->pTileRecords = nullptr;
 }
 
 SLbass* slCreateBass()
@@ -130,6 +134,7 @@ SLbass* slDestroyBass(SLbass* bass)
         return nullptr;
     if (SLbassExt* e = bass->pExt) {
         BassReleaseGrid(bass);
+        BassReleasePipeline(e);
         delete e->pViewSec;
         delete[] e->pWork;
         delete e;
