@@ -75,6 +75,7 @@ CUTSOLID_API int slMinMaxBassInWorld(qxpos* min, qxpos* max, const SLbass* bass)
 
 // Tiles.
 CUTSOLID_API long slCalcTileSizeBass(const qxpos* min, const qxpos* max, long level, double item0, double* out);
+CUTSOLID_API void slBuildBassTileState(const SLbass* bass, tagBitmem* bits);
 CUTSOLID_API long slGetBassTileSizeInBody(const SLbass* bass, qxpos& min, qxpos& max);
 CUTSOLID_API SLbass* slBassTileExpand(const SLbass* src, qxpos from, qxpos* to);
 
