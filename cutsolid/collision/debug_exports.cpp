@@ -1,6 +1,7 @@
 // Debugging exports of the collision trees: box corners of nodes, leaf dumps and stepped motion
 // tests that report the first contact.
 #include "cutsolid/collision/aabbtree.h"
+#include "cutsolid/collision/stock_tree.h"
 
 #include "cutsolid/slcollision.h"
 #include "cutsolid/slgeometry.h"
@@ -48,6 +49,17 @@ long dbgUpdateOptAABB(tagoptaabbtreenode* node, qxpos* min, qxpos* max, qxpos* m
     const tagoptaabbtreenode* kids = ChildPair(*node);
     BoxCorners(kids[0].box, min1, max1);
     BoxCorners(kids[1].box, min2, max2);
+  }
+  return 0;
+}
+
+long dbgUpdateBassAABB(tagaabbtreenodebass* node, qxpos* min, qxpos* max, qxpos* min1, qxpos* max1,
+                       qxpos* min2, qxpos* max2) {
+  if (!node) return -1;
+  Corners(node->c, node->h, min, max);
+  if (const tagaabbtreenodebass* kids = node->children) {
+    Corners(kids[0].c, kids[0].h, min1, max1);
+    Corners(kids[1].c, kids[1].h, min2, max2);
   }
   return 0;
 }
