@@ -15,16 +15,21 @@ function(sim_shared_library name)
   set_target_properties(${name} PROPERTIES LINKER_LANGUAGE CXX)
 endfunction()
 
-# sim_test(<name> SOURCES ... LIBS ...): one GoogleTest program, registered with ctest.
+# sim_test(<name> SOURCES ... LIBS ... [ENVIRONMENT VAR=value ...]): one GoogleTest program,
+# registered with ctest; ENVIRONMENT is set for each of its tests.
 function(sim_test name)
-  cmake_parse_arguments(A "" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(A "" "" "SOURCES;LIBS;ENVIRONMENT" ${ARGN})
   add_executable(${name} ${A_SOURCES})
   target_link_libraries(${name} PRIVATE ${A_LIBS} GTest::gmock GTest::gtest_main)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/tests)
   target_compile_definitions(${name} PRIVATE SIM_TEST_DATA_DIR="${PROJECT_SOURCE_DIR}/tests/data"
                                              SIM_SAMPLES_DIR="${PROJECT_SOURCE_DIR}/samples")
   include(GoogleTest)
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 600)
+  set(properties TIMEOUT 600)
+  if(A_ENVIRONMENT)
+    list(APPEND properties ENVIRONMENT "${A_ENVIRONMENT}")
+  endif()
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ${properties})
 endfunction()
 
 # sim_bench(<name> SOURCES ... LIBS ...): one Google Benchmark program (built, run by hand).
