@@ -34,13 +34,13 @@ void ExactSetBox(const tagfacets& set, qxpos& mn, qxpos& mx) {
 long slMinMaxFacet(qxpos* min, qxpos* max, const SLfacet* mesh) {
     if (mesh == nullptr || min == nullptr || max == nullptr)
         return -626;
-    qxpos mn{kDoubleMax, kDoubleMax, kDoubleMax};
-    qxpos mx{-kDoubleMax, -kDoubleMax, -kDoubleMax};
+    // The result is left in the point accumulator as well.
+    slInitMinMaxPoint();
     for (const tagfacetlist* p = mesh->head; p != nullptr; p = p->next)
         for (int i = 0; i < p->count; ++i)
-            Widen(mn, mx, p->vtx[i]);
-    *min = mn;
-    *max = mx;
+            slCompMinMaxPoint(p->vtx[i]);
+    *min = slGetMinPoint();
+    *max = slGetMaxPoint();
     return 0;
 }
 

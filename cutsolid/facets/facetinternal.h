@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "cutsolid/slfacets.h"
+#include "cutsolid/slgeometry.h"
 
 namespace cutsolid::facets {
 
@@ -24,11 +25,7 @@ inline int8_t PackComponent(double c) {
 inline double UnpackComponent(int8_t b) { return static_cast<double>(b) / 127.0; }
 
 // The shared decode table's value of a packed byte: byte / 127 rounded to three decimals, -128 as 0.
-inline double TableComponent(int8_t b) {
-    if (b == -128)
-        return 0.0;
-    return std::round(static_cast<double>(b) / 127.0 * 1000.0) / 1000.0;
-}
+inline double TableComponent(int8_t b) { return slGetNrm8ToDoubleTbl()[static_cast<uint8_t>(b)]; }
 
 // p * M for a row vector with the translation in the fourth row.
 inline qxpos TransformPoint(const qxpos& p, const tagSLm4x4s& m) {

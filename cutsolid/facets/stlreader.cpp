@@ -11,6 +11,7 @@
 #include "common/QxFile.h"
 #include "cutsolid/facets/facetinternal.h"
 #include "cutsolid/geometry/processstate.h"
+#include "cutsolid/slgeometry.h"
 #include "cutsolid/slutil.h"
 #include "platform/FileSystem.h"
 
@@ -38,27 +39,16 @@ struct StlRead {
     qxpos vtx[4]{};
     int next = 0;
     bool inverse = false;
-    qxpos min{kDoubleMax, kDoubleMax, kDoubleMax};
-    qxpos max{-kDoubleMax, -kDoubleMax, -kDoubleMax};
 };
 
 bool IsNan(const qxpos& p) { return std::isnan(p.x) || std::isnan(p.y) || std::isnan(p.z); }
 
-void Gather(StlRead& r, const qxpos& p) {
-    if (p.x < r.min.x) r.min.x = p.x;
-    if (p.y < r.min.y) r.min.y = p.y;
-    if (p.z < r.min.z) r.min.z = p.z;
-    if (p.x > r.max.x) r.max.x = p.x;
-    if (p.y > r.max.y) r.max.y = p.y;
-    if (p.z > r.max.z) r.max.z = p.z;
-}
-
 long Deliver(StlRead& r, const qxpos& a, const qxpos& b, const qxpos& c) {
     if (r.perTriangle != nullptr)
         return r.perTriangle(r.normal, a, b, c);
-    Gather(r, a);
-    Gather(r, b);
-    Gather(r, c);
+    slCompMinMaxPoint(a);
+    slCompMinMaxPoint(b);
+    slCompMinMaxPoint(c);
     return 0;
 }
 
@@ -360,6 +350,8 @@ long ReadStl(const wchar_t* path, SLstlTriangleProc perTriangle) {
     r.inverse = tReader.inverse;
     const int format = tReader.format;
     tReader.facetCount = 0;
+    if (perTriangle == nullptr)
+        slInitMinMaxPoint(); // without a function the read gathers the box in the point accumulator
     long result;
     bool ascii = format == kAscii;
     if (format == kDetect && DetectAscii(path, ascii) != 0) {
@@ -371,8 +363,8 @@ long ReadStl(const wchar_t* path, SLstlTriangleProc perTriangle) {
     tReader.format = kDetect;
     tReader.inverse = false;
     if (perTriangle == nullptr) {
-        tReader.min = r.min;
-        tReader.max = r.max;
+        tReader.min = slGetMinPoint();
+        tReader.max = slGetMaxPoint();
     }
     return result;
 }

@@ -300,3 +300,38 @@ TEST(FacetCombine, MovesPolygonsToTheEndAndRecomputesTheBox) {
 }
 
 } // namespace
+
+#include "cutsolid/slcollision.h"
+
+namespace {
+
+TEST(FacetsTree, BoxComesFromTheTreeLeavesAndTheTreeIsReleasedWithTheSet) {
+    tagfacets* set = slCreateFacets(12);
+    const auto tris = meshcheck::BoxTriangles({-1, -2, -3}, {1, 2, 3});
+    long i = 0;
+    for (auto t : tris) {
+        qxpos n = meshcheck::UnitNormal(t);
+        slInputFposAryFacets(set, i++, t.data(), &n, 0, 0);
+    }
+    ASSERT_EQ(slBuildAABBTreeModelFacets(set), 0);
+    ASSERT_NE(set->tree, nullptr);
+    qxpos mn, mx;
+    ASSERT_EQ(slGetMinMaxFacets(&mn, &mx, set), 0);
+    EXPECT_NEAR(mn.x, -1, 1e-9);
+    EXPECT_NEAR(mx.z, 3, 1e-9);
+    tagfacets* copy = slCopyFacets(set);
+    EXPECT_EQ(copy->tree, nullptr);
+    slDestroyFacets(copy);
+    EXPECT_EQ(slResetFacets(set, 3), 0);
+    EXPECT_EQ(set->tree, nullptr);
+    slDestroyFacets(set);
+
+    SLfacet* mesh = slCreateFacet();
+    meshcheck::AddBox(mesh, {0, 0, 0}, {1, 1, 1});
+    ASSERT_EQ(slBuildAABBTreeModelFacet(mesh), 0);
+    ASSERT_NE(mesh->tree, nullptr);
+    EXPECT_EQ(slTriangleCheckTopology(mesh), 0);
+    slDestroyFacet(mesh); // the sanitizer reports the tree if it is not released
+}
+
+} // namespace

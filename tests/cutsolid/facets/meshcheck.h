@@ -53,18 +53,16 @@ inline Key KeyOf(const qxpos& p) {
     return Key{std::llround(p.x * 1e6), std::llround(p.y * 1e6), std::llround(p.z * 1e6)};
 }
 
-// Closed and consistently oriented: every directed edge (between distinct points) is met exactly once by its
-// reverse. Degenerate triangles (two equal corners) are ignored.
+// Closed and consistently oriented: every directed edge is met exactly once by its reverse. Triangles with
+// two equal corners (apexes, poles) are ignored.
 inline bool IsClosed(const std::vector<Tri>& tris) {
     std::map<std::pair<Key, Key>, int> edges;
     for (const Tri& t : tris) {
-        for (int k = 0; k < 3; ++k) {
-            Key a = KeyOf(t.v[k]);
-            Key b = KeyOf(t.v[(k + 1) % 3]);
-            if (a == b)
-                continue;
-            ++edges[{a, b}];
-        }
+        const Key k0 = KeyOf(t.v[0]), k1 = KeyOf(t.v[1]), k2 = KeyOf(t.v[2]);
+        if (k0 == k1 || k1 == k2 || k0 == k2)
+            continue;
+        for (int k = 0; k < 3; ++k)
+            ++edges[{KeyOf(t.v[k]), KeyOf(t.v[(k + 1) % 3])}];
     }
     for (const auto& [e, n] : edges) {
         auto it = edges.find({e.second, e.first});

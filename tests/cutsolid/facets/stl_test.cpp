@@ -331,3 +331,31 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
+
+#include "cutsolid/slutil.h"
+
+namespace {
+
+int gProgressCalls = 0;
+int gAbort = 0;
+void CountProgress(int done, int total) {
+    EXPECT_EQ(done, 100);
+    EXPECT_EQ(total, 100);
+    if (++gProgressCalls == 12)
+        gAbort = 1; // after the first facet's seven lines plus the solid line and four more
+}
+
+TEST(StlReader, ProgressIsReportedPerLineAndTheAbortFlagEndsTheReadCleanly) {
+    tempfiles::Folder dir;
+    const std::wstring path = dir.Write("in.stl", AsciiFile(kOneFacet + kOneFacet + kOneFacet));
+    gProgressCalls = 0;
+    gAbort = 0;
+    slInitProcess(&gAbort, CountProgress);
+    gDelivered.clear();
+    EXPECT_EQ(slReadSTL(path.c_str(), Collect), 0);
+    slInitProcess(nullptr, nullptr);
+    EXPECT_EQ(gProgressCalls, 12);
+    EXPECT_EQ(gDelivered.size(), 1u);
+}
+
+} // namespace

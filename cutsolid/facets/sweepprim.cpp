@@ -1,0 +1,111 @@
+// Sweep primitives: a closed (u, v) polygon extruded along +Z, with caps from the simple-polygon tessellator.
+#include "cutsolid/slprimitives.h"
+
+#include <cmath>
+#include <new>
+#include <vector>
+
+#include "cutsolid/facets/facetinternal.h"
+#include "cutsolid/facets/primitivechain.h"
+#include "cutsolid/sltessellate.h"
+
+using namespace cutsolid::facets;
+
+namespace {
+
+enum class SweepResult { kBuilt, kNothing, kCapsMissing };
+
+double TwiceArea(const tagfposuv& a, const tagfposuv& b, const tagfposuv& c) {
+    return (b.u - a.u) * (c.v - a.v) - (c.u - a.u) * (b.v - a.v);
+}
+
+// Emits walls and caps; kNothing when no solid can be built, kCapsMissing when the tessellator did not
+// cover the profile (the walls and whatever caps it gave are emitted).
+SweepResult EmitSweep(const tagfposuv* pts, long count, double height, PrimitiveChain& c) {
+    if (pts == nullptr)
+        return SweepResult::kNothing;
+    if (count > 0 && pts[count - 1].u == pts[0].u && pts[count - 1].v == pts[0].v)
+        --count;
+    if (count < 3 || height == 0.0)
+        return SweepResult::kNothing;
+    SLtesssp* tess = slCreateTessSP();
+    if (tess == nullptr)
+        return SweepResult::kNothing;
+    for (long i = 0; i < count; ++i) {
+        const tagfposuv& S = pts[i];
+        const tagfposuv& R = pts[(i + 1) % count];
+        qxpos n{R.v - S.v, S.u - R.u, 0.0};
+        const double len = Length(n);
+        if (len > 1e-10)
+            n = Scale(n, 1.0 / len);
+        const qxpos S0{S.u, S.v, 0}, S1{S.u, S.v, height}, R0{R.u, R.v, 0}, R1{R.u, R.v, height};
+        c.Triangle(n, S0, R1, S1);
+        c.Triangle(n, S0, R0, R1);
+    }
+    slTessSPBeginPolygon(tess, 4);
+    for (long i = 0; i < count; ++i)
+        slTessSPVertex(tess, pts[i].u, pts[i].v);
+    const long rc = slTessSPEndPolygon(tess, nullptr);
+    double polygonArea = 0.0;
+    for (long i = 0; i < count; ++i)
+        polygonArea += pts[i].u * pts[(i + 1) % count].v - pts[(i + 1) % count].u * pts[i].v;
+    double capArea = 0.0;
+    for (const SLtesstri* t = tess->triangles; t != nullptr; t = t->next) {
+        const int32_t a = t->id[0], b = t->id[1], d = t->id[2];
+        if (a < 0 || b < 0 || d < 0 || a >= count || b >= count || d >= count)
+            continue;
+        const tagfposuv& Pa = pts[a];
+        const tagfposuv& Pb = pts[b];
+        const tagfposuv& Pc = pts[d];
+        capArea += std::fabs(TwiceArea(Pa, Pb, Pc));
+        c.Triangle({0, 0, 1}, {Pa.u, Pa.v, height}, {Pb.u, Pb.v, height}, {Pc.u, Pc.v, height});
+        c.Triangle({0, 0, -1}, {Pa.u, Pa.v, 0}, {Pc.u, Pc.v, 0}, {Pb.u, Pb.v, 0});
+    }
+    slDestroyTessSP(tess);
+    // The caps must cover the profile; otherwise the solid is open and the caller is told.
+    const double scale = std::fabs(polygonArea) > 1.0 ? std::fabs(polygonArea) : 1.0;
+    if (rc != 0 || std::fabs(capArea - std::fabs(polygonArea)) > 1e-9 * scale)
+        return SweepResult::kCapsMissing;
+    return SweepResult::kBuilt;
+}
+
+SweepResult EmitChecked(const tagfposuv* pts, long count, double height, PrimitiveChain& c) {
+    try {
+        return EmitSweep(pts, count, height, c);
+    } catch (const std::bad_alloc&) {
+        return SweepResult::kNothing;
+    }
+}
+
+qxpos AttributePosition() {
+    qxpos position;
+    double angle;
+    PrimitiveAttr(position, angle);
+    return position;
+}
+
+} // namespace
+
+long slSweep(SLfacet* mesh, tagfposuv* points, long count, double height) {
+    if (mesh == nullptr)
+        return -626;
+    PrimitiveChain chain;
+    const SweepResult built = EmitChecked(points, count, height, chain);
+    if (built == SweepResult::kNothing)
+        return 0;
+    if (ChainToFacet(mesh, chain, AttributePosition()) != 0)
+        return -1;
+    slSetMinMaxFacet(mesh); // the sphere is taken around the box
+    const long rc = slMakeSphere4Facet(mesh);
+    return built == SweepResult::kCapsMissing ? -1 : rc;
+}
+
+tagfacets* slSweepFacets(tagfposuv* points, long count, double height) {
+    PrimitiveChain chain;
+    if (EmitChecked(points, count, height, chain) != SweepResult::kBuilt)
+        return nullptr;
+    tagfacets* set = ChainToFacets(chain, AttributePosition());
+    if (set != nullptr)
+        slSetMinMaxFacets(set);
+    return set;
+}

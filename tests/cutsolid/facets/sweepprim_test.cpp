@@ -1,0 +1,95 @@
+// Sweep primitives: extruded profiles with tessellated caps.
+#include "cutsolid/slprimitives.h"
+#include "cutsolid/slfacets.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "cutsolid/facets/meshcheck.h"
+
+namespace {
+
+struct SweepCase {
+    const char* name;
+    std::vector<tagfposuv> profile;
+    double height;
+    int triangles;
+    double volume;
+};
+
+class SweepPrimitive : public ::testing::TestWithParam<SweepCase> {};
+
+TEST_P(SweepPrimitive, ProfileExtrudesToAClosedOutwardSolid) {
+    std::vector<tagfposuv> pts = GetParam().profile;
+    SLfacet* mesh = slCreateFacet();
+    ASSERT_EQ(slSweep(mesh, pts.data(), static_cast<long>(pts.size()), GetParam().height), 0);
+    const auto tris = meshcheck::Triangles(mesh);
+    EXPECT_EQ(static_cast<int>(tris.size()), GetParam().triangles);
+    EXPECT_TRUE(meshcheck::IsClosed(tris));
+    EXPECT_EQ(meshcheck::WindingAgainstNormals(tris), 0);
+    EXPECT_NEAR(meshcheck::SignedVolume(tris), GetParam().volume, 1e-9);
+    tagfacets* set = slSweepFacets(pts.data(), static_cast<long>(pts.size()), GetParam().height);
+    ASSERT_NE(set, nullptr);
+    EXPECT_EQ(set->triCount, GetParam().triangles);
+    EXPECT_NEAR(meshcheck::SignedVolume(meshcheck::Triangles(set)), GetParam().volume, 1e-9);
+    EXPECT_EQ(set->max.z, GetParam().height);
+    slDestroyFacets(set);
+    slDestroyFacet(mesh);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Profiles, SweepPrimitive,
+    ::testing::Values(SweepCase{"square", {{0, 0}, {10, 0}, {10, 10}, {0, 10}}, 5, 12, 500},
+                      SweepCase{"squareClosed", {{0, 0}, {10, 0}, {10, 10}, {0, 10}, {0, 0}}, 5, 12, 500},
+                      SweepCase{"straightAngle", {{0, 0}, {10, 0}, {10, 10}, {0, 10}, {0, 5}}, 5, 16, 500},
+                      SweepCase{"jaw", {{0, 0}, {30, 0}, {30, 8}, {12, 8}, {12, 20}, {0, 20}}, 4, 20,
+                                (30 * 8 + 12 * 12) * 4}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(SweepPrimitiveFaces, SideNormalsFaceOutOfASquare) {
+    tagfposuv pts[4] = {{0, 0}, {10, 0}, {10, 10}, {0, 10}};
+    tagfacets* set = slSweepFacets(pts, 4, 5);
+    const auto tris = meshcheck::Triangles(set);
+    const qxpos expected[4] = {{0, -1, 0}, {1, 0, 0}, {0, 1, 0}, {-1, 0, 0}};
+    for (int e = 0; e < 4; ++e)
+        for (int t = 0; t < 2; ++t) {
+            EXPECT_EQ(tris[2 * e + t].n[0].x, expected[e].x);
+            EXPECT_EQ(tris[2 * e + t].n[0].y, expected[e].y);
+        }
+    EXPECT_EQ(tris[8].n[0].z, 1.0);
+    EXPECT_EQ(tris[9].n[0].z, -1.0);
+    slDestroyFacets(set);
+
+    // Height -5: the prism lies below the base plane and its caps keep their normals.
+    tagfacets* below = slSweepFacets(pts, 4, -5);
+    ASSERT_NE(below, nullptr);
+    EXPECT_EQ(below->min.z, -5.0);
+    const auto b = meshcheck::Triangles(below);
+    EXPECT_EQ(b[8].n[0].z, 1.0);
+    EXPECT_EQ(b[8].v[0].z, -5.0);
+    slDestroyFacets(below);
+}
+
+TEST(SweepPrimitiveFaces, NothingBuiltAndUncoveredCapsAreReported) {
+    SLfacet* mesh = slCreateFacet();
+    meshcheck::AddBox(mesh, {0, 0, 0}, {1, 1, 1});
+    tagfposuv two[2] = {{0, 0}, {1, 0}};
+    tagfposuv closedTriangle[3] = {{0, 0}, {1, 0}, {0, 0}};
+    tagfposuv square[4] = {{0, 0}, {10, 0}, {10, 10}, {0, 10}};
+    EXPECT_EQ(slSweep(mesh, two, 2, 5), 0);
+    EXPECT_EQ(slSweep(mesh, closedTriangle, 3, 5), 0);
+    EXPECT_EQ(slSweep(mesh, square, 4, 0), 0);
+    EXPECT_EQ(slCountFacet(mesh), 12);
+    EXPECT_EQ(slSweepFacets(two, 2, 5), nullptr);
+    EXPECT_EQ(slSweepFacets(square, 4, 0), nullptr);
+    EXPECT_EQ(slSweepFacets(nullptr, 4, 1), nullptr);
+
+    // A crossing profile cannot be capped: the solid would be open, so the call says so.
+    tagfposuv bowTie[4] = {{0, 0}, {10, 10}, {10, 0}, {0, 10}};
+    EXPECT_LT(slSweep(mesh, bowTie, 4, 5), 0);
+    EXPECT_EQ(slSweepFacets(bowTie, 4, 5), nullptr);
+    slDestroyFacet(mesh);
+}
+
+} // namespace
