@@ -7,6 +7,7 @@
 
 #include <cstdint>
 
+struct SLbass;
 struct SLfacet;
 struct tagfacets;
 struct tagfacetlist;
@@ -21,6 +22,8 @@ struct tagdbgcolcounter;
 CUTSOLID_API tagaabbtreemodel* slCreateAABBTreeModel();
 CUTSOLID_API long slBuildAABBTreeModelFacet(SLfacet* mesh);
 CUTSOLID_API long slBuildAABBTreeModelFacets(tagfacets* set);
+CUTSOLID_API long slBuildAABBTreeModelBass(SLbass* stock);
+CUTSOLID_API long slRefitAABBTreeModelBass(SLbass* stock);
 CUTSOLID_API tagaabbtreemodel* slDestroyAABBTreeModel(tagaabbtreemodel* model);
 CUTSOLID_API void ClearAABBTreeModel(tagaabbtreemodel* model);
 // Debugging: the primitive index of every leaf below node, first child first; returns the count.

@@ -4,6 +4,7 @@
 
 #include "cutsolid/collision/colmath.h"
 #include "cutsolid/slcollision.h"
+#include "cutsolid/slgeometry.h"
 
 using namespace colmath;
 
@@ -43,40 +44,6 @@ qxpos ClosestPointOnTriangle(const qxpos& P, const qxpos& A, const qxpos& B, con
 
 namespace {
 
-// Closest points of the segments s0-s1 and t0-t1 (clamped parametric solution, as the 3-D
-// primitives compute it); degenerate segments of squared length up to 1e-6 count as points.
-void ClosestSegToSeg(const qxpos& s0, const qxpos& s1, const qxpos& t0, const qxpos& t1,
-                     qxpos& ps, qxpos& pt) {
-  auto clamp = [](double x) { return x < 0.0 ? 0.0 : (x > 1.0 ? 1.0 : x); };
-  const qxpos d1 = Sub(s1, s0), d2 = Sub(t1, t0), r = Sub(s0, t0);
-  const double a = Dot(d1, d1), e = Dot(d2, d2), f = Dot(d2, r);
-  double u = 0.0, v = 0.0;
-  if (a <= 1e-6 && e <= 1e-6) {
-    u = v = 0.0;
-  } else if (a <= 1e-6) {
-    v = clamp(f / e);
-  } else {
-    const double c = Dot(d1, r);
-    if (e <= 1e-6) {
-      u = clamp(-c / a);
-    } else {
-      const double b = Dot(d1, d2);
-      const double denom = a * e - b * b;
-      u = denom != 0.0 ? clamp((b * f - c * e) / denom) : 0.0;
-      v = (b * u + f) / e;
-      if (v < 0.0) {
-        v = 0.0;
-        u = clamp(-c / a);
-      } else if (v > 1.0) {
-        v = 1.0;
-        u = clamp((b - c) / a);
-      }
-    }
-  }
-  ps = Add(s0, Scale(d1, u));
-  pt = Add(t0, Scale(d2, v));
-}
-
 // Capsule against triangle; on contact, points[0..1] and *sq receive the contact geometry when
 // given (edge contact: closest points on axis and edge; plane contact: end point and foot).
 long CapsuleTriangle(const SLg3capsule* cap, const qxpos* V0, const qxpos* V1, const qxpos* V2,
@@ -95,10 +62,15 @@ long CapsuleTriangle(const SLg3capsule* cap, const qxpos* V0, const qxpos* V1, c
   const long in1 = PointInTriangle3D(*V0, *V1, *V2, f1);
 
   if (!(in0 && in1)) {
+    SLg3lseg axis{};
+    slG3BuildLSeg2Vrtx(&axis, P0.x, P0.y, P0.z, P1.x, P1.y, P1.z);
     const qxpos* edges[3][2] = {{V0, V1}, {V1, V2}, {V2, V0}};
     for (const auto& e : edges) {
+      SLg3lseg edge{};
+      slG3BuildLSeg2Vrtx(&edge, e[0]->x, e[0]->y, e[0]->z, e[1]->x, e[1]->y, e[1]->z);
       qxpos ps{}, pt{};
-      ClosestSegToSeg(P0, P1, *e[0], *e[1], ps, pt);
+      const long rc = slG3ClosestSegToSeg(&axis, &edge, &ps, &pt);
+      if (rc != 0) return rc;
       const qxpos d = Sub(ps, pt);
       const double dist2 = Dot(d, d);
       if (dist2 <= r2) {

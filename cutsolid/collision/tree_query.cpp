@@ -42,6 +42,21 @@ void TriangleOf(const tagaabbtreecollider* ctx, int which, int64_t i, qxpos out[
   for (int k = 0; k < 3; ++k) out[k] = ValuesVertex(v, k);
 }
 
+}  // namespace
+
+void SecondTriangleInFirstFrame(const tagaabbtreecollider* ctx, int64_t j, qxpos out[3]) {
+  if (ctx->mode & (kColMeshMesh | kColStockMesh)) {
+    const qxpos* v = ctx->polygons2[j]->vtx;
+    for (int k = 0; k < 3; ++k) out[k] = v[k];
+  } else {
+    const double* v = SetTriangleValues(*ctx->set2, j);
+    for (int k = 0; k < 3; ++k) out[k] = ValuesVertex(v, k);
+  }
+  for (int k = 0; k < 3; ++k) out[k] = Apply(ctx->rot21, ctx->trans21, out[k]);
+}
+
+namespace {
+
 long TestTrianglePair(tagaabbtreecollider* ctx, int64_t i, int64_t j) {
   if (!(ctx->mode & (kColMeshMesh | kColSetSet))) return -1;
   qxpos a[3], b[3];
@@ -241,11 +256,13 @@ long CollideAABBTrees(tagaabbtreecollider* ctx) {
   if (ctx->mode & kColMeshMesh) {
     CollideTriangleTrees(ctx, QueryRoot(ctx->model1), QueryRoot(ctx->model2));
   } else if (ctx->mode & kColStockMesh) {
-    ctx->error = -610;  // stock trees are not served by this engine yet
+    CollideStockTriangleTrees(ctx, QueryRoot(ctx->model1), QueryRoot(ctx->model2));
   } else if (ctx->mode & kColMovingBoxes) {
     CollideMovingRootBoxes(ctx);
   } else if (ctx->mode & kColSetSet) {
     CollideTriangleTrees(ctx, QueryRoot(ctx->model1), QueryRoot(ctx->model2));
+  } else if (ctx->mode & kColStockSet) {
+    CollideStockTriangleTrees(ctx, QueryRoot(ctx->model1), QueryRoot(ctx->model2));
   } else {
     ctx->error = -610;
   }

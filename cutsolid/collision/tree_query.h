@@ -17,3 +17,10 @@ long BoxBoxOverlap(tagaabbtreecollider* ctx, const tagaabbbox* a, const tagaabbb
 
 // Rotation transposed, translation -t R^T; a null matrix gives the identity.
 tagSLm4x4s InvertRigidMatrix(const tagSLm4x4s* m);
+
+// Stock tree (first) against a triangle tree (second), modes 0x2 and 0x20.
+void CollideStockTriangleTrees(tagaabbtreecollider* ctx, const tagoptaabbtreenode* p,
+                               const tagoptaabbtreenode* q);
+
+// The vertices of triangle j of the second object, moved into the first object's frame.
+void SecondTriangleInFirstFrame(const tagaabbtreecollider* ctx, int64_t j, qxpos out[3]);

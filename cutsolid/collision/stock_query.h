@@ -1,0 +1,24 @@
+// Two-phase test of a triangle set against the stock (internal): candidate (leaf, triangle)
+// pairs are collected from the stock tree, then tested one by one, also on pool workers.
+#pragma once
+
+#include "cutsolid/collision/aabbtree.h"
+
+#include <cstdint>
+#include <vector>
+
+struct SLbass;
+
+struct StockCandidate {
+  const tagoptaabbtreenode* leaf;
+  qxpos triangle[3];  // in the stock's frame
+};
+
+// Every triangle of the set (placed into the stock's frame by toStock) against the stock tree:
+// a material leaf whose box meets the triangle becomes a candidate. Returns 0.
+long CollectStockCandidates(const tagfacets* set, const tagSLm4x4s* toStock, const tagoptaabbtreenode* root,
+                            std::vector<StockCandidate>& out, double tolerance);
+
+// 1 when a material slab of the candidate's leaf meets its triangle, 0 when none, -1 on error.
+// Does not wait for the worker pool. `stale` (in and out) is set when a changed cell was met.
+long TestStockCandidate(const SLbass* stock, const StockCandidate* candidate, double tolerance, uint8_t* stale);

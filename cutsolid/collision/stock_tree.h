@@ -1,0 +1,66 @@
+// The cell tree of the dexel stock and the material intervals of its cells (internal).
+#pragma once
+
+#include "cutsolid/collision/aabbtree.h"
+
+#include <cstdint>
+#include <vector>
+
+struct SLbass;
+
+// Interval pairs (lower, upper), ascending and disjoint. 1,024 values live inline; beyond that
+// the list moves to the heap and doubles its capacity; a value that finds no room is dropped.
+class IntervalList {
+ public:
+  IntervalList() = default;
+  IntervalList(const IntervalList&) = delete;
+  IntervalList& operator=(const IntervalList&) = delete;
+
+  void Clear() { count_ = 0; }
+  void Push(double v);
+  void Assign(const IntervalList& other);
+  int32_t Count() const { return count_; }
+  double operator[](int32_t i) const { return Data()[i]; }
+
+ private:
+  const double* Data() const { return heap_.empty() ? inline_ : heap_.data(); }
+  double* Data() { return heap_.empty() ? inline_ : heap_.data(); }
+
+  double inline_[1024];
+  std::vector<double> heap_;
+  int32_t count_ = 0;
+};
+
+// Material of one cell (with the faces it shares with the next row and column) as z
+// intervals in body coordinates; the number of values written, -1 on failure.
+long GetCellZIntervals(const SLbass* stock, int32_t column, int32_t row, IntervalList& out);
+
+// Union of two interval lists; touching intervals merge. -1 when out is a or b.
+long UniteIntervals(const IntervalList& a, const IntervalList& b, IntervalList& out);
+
+// Grid facts the tree reads from the stock.
+struct StockGrid {
+  int32_t columns = 0;
+  int32_t rows = 0;
+  double cellsPerUnit = 0.0;
+  double zStepsPerUnit = 0.0;
+  qxpos corner{0, 0, 0};  // the grid's minimum corner in body coordinates
+  double zMin = 0.0, zMax = 0.0;
+};
+
+bool ReadStockGrid(const SLbass* stock, StockGrid& grid);
+// The stock's tree model slot, or null without a stock extension.
+tagaabbtreemodel** StockTreeSlot(SLbass* stock);
+bool CellHasBars(const SLbass* stock, int32_t cellNumber, bool first, bool second);
+bool CellChanged(const SLbass* stock, int32_t cellNumber);
+
+// Rectangle of a stock material leaf.
+struct StockLeafRect {
+  int32_t firstColumn, firstRow, columns, rows;
+};
+inline StockLeafRect LeafRect(const tagoptaabbtreenode& n) {
+  const uint64_t code = n.children >> 2;
+  return {static_cast<int32_t>(n.origin >> 16), static_cast<int32_t>(n.origin & 0xFFFF),
+          static_cast<int32_t>((code >> 15) & 0x7FFF), static_cast<int32_t>(code & 0x7FFF)};
+}
+inline bool IsEmptyStockLeaf(const tagoptaabbtreenode& n) { return IsLeaf(n) && n.children < 4; }
