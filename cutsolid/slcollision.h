@@ -16,7 +16,23 @@ struct SLg3sphere;
 struct SLg3plane;
 struct tagaabbtreemodel;
 struct tagoptaabbtreenode;
-struct tagdbgcolcounter;
+
+// Running totals of debug-recorded queries.
+struct tagdbgcolcounter {
+  int64_t contacts;
+  int64_t boxTests;
+  int64_t triangleTests;
+  int64_t extraCounter1;
+  int64_t extraCounter2;
+  int64_t debugCounter;
+  int32_t pairCount;      // pairs stored by the last query (at most 32)
+  int64_t pairs[32][2];   // (first object's triangle, second object's triangle)
+  int32_t branches;       // decided-branch bits of the last query's triangle tests
+  double lastSquaredDistance;  // last contact of the edge stage: squared distance,
+  qxpos lastTriangle[3];       // the second triangle,
+  qxpos lastCapsule[2];        // the capsule's axis,
+  qxpos lastClosest[2];        // and the two closest points
+};
 
 // Trees. A mesh or set owns its tree; slDestroyAABBTreeModel releases one (pool, trees, record).
 CUTSOLID_API tagaabbtreemodel* slCreateAABBTreeModel();
@@ -34,6 +50,13 @@ CUTSOLID_API long slCollisionFacetXFacet(SLfacet* a, SLfacet* b, tagSLm4x4s* pla
                                          tagSLm4x4s* placeB, double tolerance);
 CUTSOLID_API long slCollisionFacetsXFacets(tagfacets* a, tagfacets* b, tagSLm4x4s* placeA,
                                            tagSLm4x4s* placeB, double tolerance);
+// The same queries with debug recording; the counter record may be null.
+CUTSOLID_API long slCollisionFacetXFacet_DbgCounter(SLfacet* a, SLfacet* b, tagSLm4x4s* placeA,
+                                                    tagSLm4x4s* placeB, double tolerance,
+                                                    tagdbgcolcounter* counter);
+CUTSOLID_API long slCollisionFacetsXFacets_DbgCounter(tagfacets* a, tagfacets* b, tagSLm4x4s* placeA,
+                                                      tagSLm4x4s* placeB, double tolerance,
+                                                      tagdbgcolcounter* counter);
 CUTSOLID_API long slColMovingAABBXAABB(SLfacet* a, SLfacet* b, tagSLm4x4s* placeA,
                                        tagSLm4x4s* placeB, qxpos* start, qxpos* end,
                                        double* firstTime, double* lastTime, double tolerance);

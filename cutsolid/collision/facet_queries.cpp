@@ -60,6 +60,62 @@ long slCollisionFacetsXFacets(tagfacets* a, tagfacets* b, tagSLm4x4s* placeA, ta
 
 namespace {
 
+// Runs a filled context with debug recording into an optional counter record.
+long DebugQuery(tagaabbtreecollider& ctx, tagdbgcolcounter* counter) {
+  ctx.mode |= kColDebug;
+  int64_t pairs[2 * 32];
+  if (counter) {
+    ctx.pairs = pairs;
+    ctx.pairCapacity = 32;
+  }
+  const long rc = CollideAABBTrees(&ctx);
+  if (!counter) return rc;
+  counter->pairCount = 0;
+  for (int32_t i = 0; i < ctx.contacts && i + 1 < ctx.pairCapacity; ++i) {
+    counter->pairs[i][0] = pairs[2 * i];
+    counter->pairs[i][1] = pairs[2 * i + 1];
+    counter->pairCount = i + 1;
+  }
+  counter->contacts += ctx.contacts;
+  counter->boxTests += ctx.boxTests;
+  counter->triangleTests += ctx.triangleTests;
+  counter->extraCounter1 += ctx.extraCounter1;
+  counter->extraCounter2 += ctx.extraCounter2;
+  counter->debugCounter += ctx.debugCounter;
+  counter->branches = ctx.branches;
+  counter->lastSquaredDistance = ctx.lastContact.squaredDistance;
+  for (int k = 0; k < 3; ++k) counter->lastTriangle[k] = ctx.lastContact.triangle[k];
+  for (int k = 0; k < 2; ++k) {
+    counter->lastCapsule[k] = ctx.lastContact.capsule[k];
+    counter->lastClosest[k] = ctx.lastContact.closest[k];
+  }
+  return rc;
+}
+
+}  // namespace
+
+long slCollisionFacetXFacet_DbgCounter(SLfacet* a, SLfacet* b, tagSLm4x4s* placeA, tagSLm4x4s* placeB,
+                                       double tolerance, tagdbgcolcounter* counter) {
+  if (!MeshReady(a) || !MeshReady(b) || !placeA || !placeB) return -601;
+  tagaabbtreecollider ctx;
+  FillCommon(ctx, kColMeshMesh, a->tree, b->tree, placeA, placeB, tolerance);
+  ctx.polygons1 = a->triIndex;
+  ctx.polygons2 = b->triIndex;
+  return DebugQuery(ctx, counter);
+}
+
+long slCollisionFacetsXFacets_DbgCounter(tagfacets* a, tagfacets* b, tagSLm4x4s* placeA, tagSLm4x4s* placeB,
+                                         double tolerance, tagdbgcolcounter* counter) {
+  if (!SetReady(a) || !SetReady(b) || !placeA || !placeB) return -601;
+  tagaabbtreecollider ctx;
+  FillCommon(ctx, kColSetSet, a->tree, b->tree, placeA, placeB, tolerance);
+  ctx.set1 = a;
+  ctx.set2 = b;
+  return DebugQuery(ctx, counter);
+}
+
+namespace {
+
 long MovingQuery(tagaabbtreemodel* ma, tagaabbtreemodel* mb, tagSLm4x4s* placeA,
                  tagSLm4x4s* placeB, qxpos* start, qxpos* end, double* firstTime, double* lastTime,
                  double tolerance) {

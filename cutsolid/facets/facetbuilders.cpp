@@ -2,6 +2,7 @@
 #include "cutsolid/slfacets.h"
 
 #include <cmath>
+#include <new>
 #include <vector>
 
 #include "cutsolid/facets/facetinternal.h"
@@ -159,8 +160,14 @@ long slBuildFacetCylinder(SLfacet* mesh, double topDiameter, double bottomDiamet
     if (divisions < 3 || divisions > 65535)
         return -1;
     const long n = divisions;
-    std::vector<qxpos> v(n);
-    std::vector<qxpos> nrm(n, qxpos{0, 0, 1});
+    std::vector<qxpos> v;
+    std::vector<qxpos> nrm;
+    try {
+        v.resize(n);
+        nrm.assign(n, qxpos{0, 0, 1});
+    } catch (const std::bad_alloc&) {
+        return -1;
+    }
     for (long i = 0; i < n; ++i)
         v[i] = Polar(topDiameter / 2, 2 * kPi * i / n, height);
     if (slAddFacet(mesh, v.data(), nrm.data(), n, colour, 1) != 0)

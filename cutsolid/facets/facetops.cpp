@@ -1,6 +1,7 @@
 // Whole-mesh operations: copy and combine, counts, colours, deleting polygons and triangle checks.
 #include "cutsolid/slfacets.h"
 
+#include <new>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -38,7 +39,7 @@ uint8_t PolyColour(const tagfacetlist* p) { return p->count > 0 ? p->pack[0].col
 
 } // namespace
 
-long slCopyFacet(SLfacet* dst, const SLfacet* src) {
+static long CopyFacet(SLfacet* dst, const SLfacet* src) {
     if (dst == nullptr || src == nullptr)
         return -626;
     slResetFacet(dst);
@@ -275,4 +276,12 @@ long slCheckFacetsDegenerate(tagfacets* set) {
             ++n;
     }
     return n;
+}
+
+long slCopyFacet(SLfacet* dst, const SLfacet* src) {
+    try {
+        return CopyFacet(dst, src);
+    } catch (const std::bad_alloc&) {
+        return -6; // the work arrays could not grow
+    }
 }

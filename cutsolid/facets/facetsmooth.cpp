@@ -1,6 +1,7 @@
 // Smoothing of vertex normals across shared vertices, and fan tessellation of polygons.
 #include "cutsolid/slfacets.h"
 
+#include <new>
 #include <cmath>
 #include <cstdlib>
 #include <vector>
@@ -86,7 +87,7 @@ private:
 
 } // namespace
 
-long slSmoothFacet(SLfacet* mesh, double angle) {
+static long SmoothFacet(SLfacet* mesh, double angle) {
     if (mesh == nullptr)
         return -626;
     qxpos mn;
@@ -155,3 +156,11 @@ long slTessFacet(SLfacet* mesh) {
 }
 
 double slGetSubGrid(tagRvls* rvl) { return rvl != nullptr ? rvl->subGrid : 0.0; }
+
+long slSmoothFacet(SLfacet* mesh, double angle) {
+    try {
+        return SmoothFacet(mesh, angle);
+    } catch (const std::bad_alloc&) {
+        return -6;
+    }
+}

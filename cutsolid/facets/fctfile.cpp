@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cwchar>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -135,7 +136,12 @@ long slBuildFacetFCT(SLfacet* mesh, wchar_t* path, qxpos origin) {
         return -626;
     slResetFacet(mesh);
     tFct.target = mesh;
-    const long rc = ReadFacetFCT(path);
+    long rc;
+    try {
+        rc = ReadFacetFCT(path);
+    } catch (const std::bad_alloc&) {
+        rc = -6;
+    }
     tFct.target = nullptr;
     if (rc != 0)
         return rc;

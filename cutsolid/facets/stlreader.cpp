@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <algorithm>
 #include <cstring>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -359,7 +360,11 @@ long ReadStl(const wchar_t* path, SLstlTriangleProc perTriangle) {
         tReader.inverse = false;
         return -5;
     }
-    result = ascii ? ReadAscii(path, r) : ReadBinary(path, r);
+    try {
+        result = ascii ? ReadAscii(path, r) : ReadBinary(path, r);
+    } catch (const std::bad_alloc&) {
+        result = -6;
+    }
     tReader.format = kDetect;
     tReader.inverse = false;
     if (perTriangle == nullptr) {

@@ -2,6 +2,7 @@
 #include "cutsolid/slsweep.h"
 
 #include <cwchar>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -62,7 +63,9 @@ int slSweepCallBack(int type, SLsweepAnyProc callback) {
     return 0;
 }
 
-int slReadSweep(const wchar_t* path) {
+namespace {
+
+int ReadSweep(const wchar_t* path) {
     if (path == nullptr || *path == 0)
         return -5;
     CQxFile file(932);
@@ -154,4 +157,14 @@ int slReadSweep(const wchar_t* path) {
     }
     file.Close();
     return result;
+}
+
+} // namespace
+
+int slReadSweep(const wchar_t* path) {
+    try {
+        return ReadSweep(path);
+    } catch (const std::bad_alloc&) {
+        return -6;
+    }
 }

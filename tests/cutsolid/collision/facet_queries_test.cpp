@@ -269,3 +269,37 @@ TEST(SphereQuery, FacetListCentreInsideTouchesAtRadiusZero) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(DebugQueries, RecordTotalsAndTheEdgeContact) {
+  // Two coplanar triangles 0.02 apart: only the edge stage sees them within 0.05.
+  tagfacets* a = MakeSet({{P(0, 0, 0), P(1, 0, 0), P(0, 1, 0)}, {P(0, 0, 5), P(1, 0, 5), P(0, 1, 5)}});
+  tagfacets* b = MakeSet({{P(1.02, 0, 0), P(2, 0, 0), P(1.02, 1, 0)}, {P(9, 9, 9), P(9, 10, 9), P(10, 9, 9)}});
+  ASSERT_EQ(slBuildAABBTreeModelFacets(a), 0);
+  ASSERT_EQ(slBuildAABBTreeModelFacets(b), 0);
+  tagSLm4x4s m = Identity();
+  tagdbgcolcounter counter{};
+  EXPECT_EQ(slCollisionFacetsXFacets_DbgCounter(a, b, &m, &m, 0.05, &counter), 3);
+  EXPECT_EQ(counter.contacts, 1);
+  EXPECT_EQ(counter.pairCount, 1);
+  EXPECT_EQ(counter.pairs[0][0], 0);
+  EXPECT_EQ(counter.pairs[0][1], 0);
+  EXPECT_GT(counter.boxTests, 0);
+  EXPECT_EQ(counter.triangleTests, 1);
+  EXPECT_TRUE(counter.branches & kBranchEdge);
+  EXPECT_NEAR(counter.lastSquaredDistance, 0.0004, 1e-12);
+  // A second query adds to the totals (its boxes already separate the pair).
+  const int64_t boxTests = counter.boxTests;
+  EXPECT_EQ(slCollisionFacetsXFacets_DbgCounter(a, b, &m, &m, 0.01, &counter), 0);
+  EXPECT_EQ(counter.contacts, 1);
+  EXPECT_EQ(counter.triangleTests, 1);
+  EXPECT_GT(counter.boxTests, boxTests);
+  EXPECT_EQ(counter.pairCount, 0);
+  // Without a record it is the plain query.
+  EXPECT_EQ(slCollisionFacetsXFacets_DbgCounter(a, b, &m, &m, 0.05, nullptr), 3);
+  slDestroyFacets(a);
+  slDestroyFacets(b);
+}
+
+}  // namespace
