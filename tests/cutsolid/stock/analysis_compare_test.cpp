@@ -53,6 +53,7 @@ struct Compare : ::testing::Test {
     StockPtr stock, model;
     tagfacets* target = nullptr;
     static void SetUpTestSuite() { slBassThreadPoolInit(4); }
+    static void TearDownTestSuite() { slBassThreadPoolTerm(); }
     void SetUp() override
     {
         FormGrid(stock);
