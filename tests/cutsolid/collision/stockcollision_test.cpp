@@ -54,7 +54,12 @@ struct Plate {
             }
         }
     }
-    ~Plate() { slDestroyBass(s); }
+    ~Plate()
+    {
+        // The stock's clearing does not free its tree yet.
+        s->pExt->pAabbTree = slDestroyAABBTreeModel(s->pExt->pAabbTree);
+        slDestroyBass(s);
+    }
 };
 
 tagfacets* UnitCube()
@@ -156,6 +161,7 @@ TEST(StockCollision, AsynchronousChecksAnswerAsTheSynchronousOnes)
     slBassThreadPoolWait();
     EXPECT_TRUE(ran);
     slDestroyFacets(cube);
+    slBassThreadPoolTerm();
 }
 
 TEST(StockCollision, AsynchronousArgumentErrors)
@@ -181,6 +187,7 @@ TEST(StockCollision, AsynchronousArgumentErrors)
     slBassCollisionDestroy(h);
     EXPECT_EQ(slBassCollisionGet(nullptr, stale), -1);
     slBassCollisionDestroy(nullptr);
+    slBassThreadPoolTerm();
 }
 
 TEST(StockCollision, StaleCellsAreReportedAfterACut)
@@ -199,6 +206,7 @@ TEST(StockCollision, StaleCellsAreReportedAfterACut)
     EXPECT_EQ(slBassCollisionGet(h, stale), 2);
     EXPECT_TRUE(stale);
     slBassCollisionDestroy(h);
+    slBassThreadPoolTerm();
 }
 
 TEST(StockCollision, EscapeVectorIsWholeTenthsOfAPitch)
