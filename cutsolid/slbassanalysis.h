@@ -1,5 +1,5 @@
-// Queries on the dexel stock after cutting: scrap, section view, wall thickness and surface,
-// comparison with a design model, and the cut-feature recorder.
+// Queries on the dexel stock after cutting: scrap, section view, wall thickness and surface, and
+// comparison with a design model.
 #pragma once
 
 #include <cstdint>
@@ -20,14 +20,6 @@ CUTSOLID_API long slEraseScrapPartBass(SLbass* bass, long column, long row);
 // Section view (axis codes 601 X, 602 Y, 603 Z).
 CUTSOLID_API void slSetBassViewSec(SLbass* bass, int mode, int axis, const qxpos& point, long side, int flag);
 CUTSOLID_API bool slConvertAxisBassViewSec(const SLbass* bass, long axis, long side, long& outAxis, long& outSide);
-
-// Cut-feature recorder.
-enum BassFeatureTarget { BassFeatureNone = 0, BassFeaturePickRecorder = 1 };
-CUTSOLID_API void slBassFeatureFree(SLbass* bass);
-CUTSOLID_API void slSetFeatureTargetBass(SLbass* bass, BassFeatureTarget target);
-CUTSOLID_API bool slNeedSearchFeatureBass(SLbass* bass, long code);
-CUTSOLID_API void slSetFeaturePickNumberBass(SLbass* bass, long number);
-CUTSOLID_API bool slGetDataFeaturePickBass(SLbass* bass, long& number, qxpos& point, qxpos& normal, double& depth);
 
 // Wall thickness along a line (mode 0: where it leaves the material, 1: where it enters it) and the
 // stock surface of one tile within a range of Z levels.
