@@ -3,6 +3,7 @@
 #include <unicode/ucnv.h>
 #include <unicode/ustring.h>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -10,12 +11,10 @@ namespace {
 constexpr int kStackUnits = 512;
 
 // A scratch array that lives on the stack for short texts and on the heap (zeroed) beyond that.
-template <typename T>
-class ScratchBuffer {
+template <typename T> class ScratchBuffer {
 public:
     explicit ScratchBuffer(size_t count) : m_size(count) {
-        if (count > static_cast<size_t>(kStackUnits))
-            m_heap = std::make_unique<T[]>(count);
+        if (count > static_cast<size_t>(kStackUnits)) m_heap = std::make_unique<T[]>(count);
     }
     T* data() { return m_heap ? m_heap.get() : m_stack; }
     int32_t capacity() const { return static_cast<int32_t>(m_heap ? m_size : kStackUnits); }
@@ -33,8 +32,7 @@ CQxCharConverter::CQxCharConverter(int codePage) : CQxBaseCharConverter(codePage
 }
 
 CQxCharConverter::~CQxCharConverter() {
-    if (m_handle)
-        ucnv_close(m_handle);
+    if (m_handle) ucnv_close(m_handle);
 }
 
 UConverter* CQxCharConverter::OpenConverter(int codePage, int* error) {
@@ -42,59 +40,51 @@ UConverter* CQxCharConverter::OpenConverter(int codePage, int* error) {
     UErrorCode status = U_ZERO_ERROR;
     UConverter* handle = ucnv_open(m_name.empty() ? nullptr : m_name.c_str(), &status);
     if (U_FAILURE(status)) {
-        if (error)
-            *error = status;
+        if (error) *error = status;
         return nullptr;
     }
     return handle;
 }
 
 std::string CQxCharConverter::FromWide(const std::wstring& text) {
-    if (!m_handle)
-        return {};
+    if (!m_handle) return {};
     // A wide character outside the basic plane takes two UTF-16 units.
     ScratchBuffer<UChar> units(text.size() * 2 + 1);
     int32_t unitCount = 0;
     UErrorCode status = U_ZERO_ERROR;
     u_strFromWCS(units.data(), units.capacity(), &unitCount, text.c_str(), -1, &status);
-    if (U_FAILURE(status))
-        return {};
+    if (U_FAILURE(status)) return {};
 
-    size_t capacity = static_cast<size_t>(ucnv_getMaxCharSize(m_handle)) * (static_cast<size_t>(unitCount) + 11);
+    size_t capacity =
+        static_cast<size_t>(ucnv_getMaxCharSize(m_handle)) * (static_cast<size_t>(unitCount) + 11);
     ScratchBuffer<char> bytes(capacity);
-    int32_t length = ucnv_fromUChars(m_handle, bytes.data(), bytes.capacity(), units.data(), unitCount, &status);
-    if (U_FAILURE(status))
-        return {};
+    int32_t length =
+        ucnv_fromUChars(m_handle, bytes.data(), bytes.capacity(), units.data(), unitCount, &status);
+    if (U_FAILURE(status)) return {};
     std::string result(bytes.data(), static_cast<size_t>(length));
-    if (auto zero = result.find('\0'); zero != std::string::npos)
-        result.resize(zero);
+    if (auto zero = result.find('\0'); zero != std::string::npos) result.resize(zero);
     return result;
 }
 
 std::wstring CQxCharConverter::ToWide(const std::string& bytes) {
-    if (!m_handle)
-        return {};
+    if (!m_handle) return {};
     size_t capacity = (bytes.size() + 1) / static_cast<size_t>(ucnv_getMinCharSize(m_handle));
     ScratchBuffer<UChar> units(capacity);
     UErrorCode status = U_ZERO_ERROR;
     int32_t unitCount = ucnv_toUChars(m_handle, units.data(), units.capacity(), bytes.c_str(), -1, &status);
-    if (U_FAILURE(status))
-        return {};
+    if (U_FAILURE(status)) return {};
 
     ScratchBuffer<wchar_t> wide(static_cast<size_t>(unitCount) + 1);
     int32_t wideCount = 0;
     u_strToWCS(wide.data(), wide.capacity(), &wideCount, units.data(), unitCount, &status);
-    if (U_FAILURE(status))
-        return {};
+    if (U_FAILURE(status)) return {};
     std::wstring result(wide.data(), static_cast<size_t>(wideCount));
-    if (auto zero = result.find(L'\0'); zero != std::wstring::npos)
-        result.resize(zero);
+    if (auto zero = result.find(L'\0'); zero != std::wstring::npos) result.resize(zero);
     return result;
 }
 
 std::wstring CQxCharConverter::ToWideN(const char* bytes, int count, bool flush) {
-    if (!m_handle || count < 0 || (count > 0 && !bytes))
-        return {};
+    if (!m_handle || count < 0 || (count > 0 && !bytes)) return {};
     // One spare unit: a sequence carried over from the previous call can complete into it.
     ScratchBuffer<UChar> units(static_cast<size_t>(count) + 2);
     UChar* target = units.data();
@@ -103,16 +93,33 @@ std::wstring CQxCharConverter::ToWideN(const char* bytes, int count, bool flush)
     ucnv_toUnicode(m_handle, &target, units.data() + units.capacity(), &source, bytes + count, nullptr,
                    flush ? 1 : 0, &status);
     auto unitCount = static_cast<int32_t>(target - units.data());
-    if (flush)
-        ucnv_resetToUnicode(m_handle);
-    if (unitCount == 0)
-        return {};
+    if (flush) ucnv_resetToUnicode(m_handle);
+    if (unitCount == 0) return {};
 
     ScratchBuffer<wchar_t> wide(static_cast<size_t>(unitCount) + 1);
     int32_t wideCount = 0;
     status = U_ZERO_ERROR;
     u_strToWCS(wide.data(), wide.capacity(), &wideCount, units.data(), unitCount, &status);
-    if (U_FAILURE(status))
-        return {};
+    if (U_FAILURE(status)) return {};
     return std::wstring(wide.data(), static_cast<size_t>(wideCount));
+}
+
+size_t CQxCharConverter::ToWideNInto(const char* bytes, int count, wchar_t* out, size_t capacity,
+                                     bool flush) {
+    if (!m_handle || count < 0 || (count > 0 && !bytes) || !out) return 0;
+    m_units.resize(static_cast<size_t>(count) + 2);
+    UChar* begin = m_units.data();
+    UChar* target = begin;
+    const char* source = bytes;
+    UErrorCode status = U_ZERO_ERROR;
+    ucnv_toUnicode(m_handle, &target, begin + m_units.size(), &source, bytes + count, nullptr, flush ? 1 : 0,
+                   &status);
+    if (flush) ucnv_resetToUnicode(m_handle);
+    const auto unitCount = static_cast<int32_t>(target - begin);
+    if (unitCount == 0) return 0;
+    int32_t wideCount = 0;
+    status = U_ZERO_ERROR;
+    u_strToWCS(out, static_cast<int32_t>(capacity), &wideCount, begin, unitCount, &status);
+    if (U_FAILURE(status) && status != U_BUFFER_OVERFLOW_ERROR) return 0;
+    return std::min(static_cast<size_t>(wideCount), capacity);
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 struct UConverter;
 
@@ -40,7 +41,11 @@ public:
     // All `count` bytes (zero bytes included) as wide text. With flush, a sequence cut at the end of
     // the run is substituted; without it, the converter keeps it and completes it on the next call.
     std::wstring ToWideN(const char* bytes, int count, bool flush = true);
+    // As ToWideN, into a caller's buffer of `capacity` characters (no terminator): the number of
+    // characters stored. For streaming large runs without allocating per call.
+    size_t ToWideNInto(const char* bytes, int count, wchar_t* out, size_t capacity, bool flush);
 
 private:
     UConverter* m_handle = nullptr;
+    std::vector<char16_t> m_units; // reused by ToWideNInto
 };

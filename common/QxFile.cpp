@@ -14,16 +14,11 @@ constexpr const wchar_t* kTemporaryPrefix = L"qxf-";
 std::ios::openmode StreamMode(int mode) {
     // Always binary underneath: the text-mode translation is done here, identically everywhere.
     std::ios::openmode m = std::ios::binary;
-    if (mode & CQxFile::ModeRead)
-        m |= std::ios::in;
-    if (mode & CQxFile::ModeWrite)
-        m |= std::ios::out;
-    if (mode & CQxFile::ModeAte)
-        m |= std::ios::ate;
-    if (mode & CQxFile::ModeAppend)
-        m |= std::ios::app;
-    if (mode & CQxFile::ModeTruncate)
-        m |= std::ios::trunc;
+    if (mode & CQxFile::ModeRead) m |= std::ios::in;
+    if (mode & CQxFile::ModeWrite) m |= std::ios::out;
+    if (mode & CQxFile::ModeAte) m |= std::ios::ate;
+    if (mode & CQxFile::ModeAppend) m |= std::ios::app;
+    if (mode & CQxFile::ModeTruncate) m |= std::ios::trunc;
     return m;
 }
 
@@ -37,8 +32,7 @@ bool TranslateTextInput(std::string& bytes) {
     }
     size_t out = 0;
     for (size_t i = 0; i < bytes.size(); ++i) {
-        if (bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n')
-            continue;
+        if (bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') continue;
         bytes[out++] = bytes[i];
     }
     bytes.resize(out);
@@ -49,21 +43,25 @@ bool TranslateTextInput(std::string& bytes) {
 
 CQxFile::CQxFile(int codePage) : m_codePage(codePage) {}
 
-CQxFile::~CQxFile() { Close(); }
+CQxFile::~CQxFile() {
+    Close();
+}
 
-bool CQxFile::IsOpen() const { return m_stream && m_stream->is_open(); }
+bool CQxFile::IsOpen() const {
+    return m_stream && m_stream->is_open();
+}
 
 bool CQxFile::OpenStream(const std::wstring& path, int mode) {
+    // A folder opens as a stream here but never reads or writes: it is no file.
+    if (platform::IsDirectory(path)) return false;
     m_stream = std::make_unique<std::fstream>();
     m_stream->open(platform::NativePath(path), StreamMode(mode));
     return m_stream->is_open();
 }
 
 bool CQxFile::Open(const wchar_t* path, int mode) {
-    if (!path || !*path)
-        return false;
-    if (IsOpen())
-        Close();
+    if (!path || !*path) return false;
+    if (IsOpen()) Close();
     m_converter = std::make_unique<CQxCharConverter>(m_codePage);
     m_targetPath.clear();
     m_temporaryPath.clear();
@@ -76,14 +74,12 @@ bool CQxFile::Open(const wchar_t* path, int mode) {
     const std::wstring target(path);
     bool open = false;
     if (mode & ModeTruncate) {
-        if (MakeTempFileName(kTemporaryPrefix, m_temporaryPath))
-            open = OpenStream(m_temporaryPath, mode);
+        if (MakeTempFileName(kTemporaryPrefix, m_temporaryPath)) open = OpenStream(m_temporaryPath, mode);
     } else {
         open = OpenThroughTemporary(target, mode);
     }
     if (!open) {
-        if (!m_temporaryPath.empty())
-            platform::RemoveFile(m_temporaryPath);
+        if (!m_temporaryPath.empty()) platform::RemoveFile(m_temporaryPath);
         m_temporaryPath.clear();
         open = OpenStream(target, mode);
     }
@@ -96,17 +92,14 @@ bool CQxFile::Open(const wchar_t* path, int mode) {
 }
 
 bool CQxFile::OpenThroughTemporary(const std::wstring& path, int mode) {
-    if (!MakeTempFileName(kTemporaryPrefix, m_temporaryPath))
-        return false;
+    if (!MakeTempFileName(kTemporaryPrefix, m_temporaryPath)) return false;
     switch (platform::QueryPath(path)) {
     case platform::PathStatus::Exists:
-        if (!platform::CopyFileReplace(path, m_temporaryPath))
-            return false;
+        if (!platform::CopyFileReplace(path, m_temporaryPath, false)) return false;
         break;
     case platform::PathStatus::Missing:
         // A missing file is then opened directly, which fails for reading.
-        if (mode & ModeRead)
-            return false;
+        if (mode & ModeRead) return false;
         break;
     case platform::PathStatus::Error:
         return false;
@@ -115,19 +108,18 @@ bool CQxFile::OpenThroughTemporary(const std::wstring& path, int mode) {
 }
 
 bool CQxFile::OpenForRead(const wchar_t* path) {
-    if (!path || platform::QueryPath(path) != platform::PathStatus::Exists)
-        return false;
+    if (!path || platform::QueryPath(path) != platform::PathStatus::Exists) return false;
     return Open(path, ModeRead);
 }
 
-bool CQxFile::OpenForWrite(const wchar_t* path) { return Open(path, ModeWrite | ModeTruncate); }
+bool CQxFile::OpenForWrite(const wchar_t* path) {
+    return Open(path, ModeWrite | ModeTruncate);
+}
 
 bool CQxFile::Close() {
-    if (!IsOpen())
-        return true;
+    if (!IsOpen()) return true;
     m_stream->close();
-    if (m_stream->fail() && m_written)
-        m_writeFailed = true;
+    if (m_stream->fail() && m_written) m_writeFailed = true;
     m_stream.reset();
 
     bool ok = true;
@@ -143,10 +135,8 @@ bool CQxFile::Close() {
             m_keptTemporaryPath = m_temporaryPath;
         }
     } else {
-        if (m_written && m_writeFailed)
-            ok = false;
-        if (!m_temporaryPath.empty())
-            platform::RemoveFile(m_temporaryPath);
+        if (m_written && m_writeFailed) ok = false;
+        if (!m_temporaryPath.empty()) platform::RemoveFile(m_temporaryPath);
     }
     m_targetPath.clear();
     m_temporaryPath.clear();
@@ -156,21 +146,18 @@ bool CQxFile::Close() {
 }
 
 bool CQxFile::ReadLine(std::wstring& line) {
-    if (!IsOpen() || m_eof)
-        return false;
-    std::string bytes;
+    if (!IsOpen() || m_eof) return false;
+    std::string& bytes = m_lineBytes;
     if (!std::getline(*m_stream, bytes)) {
         m_eof = true;
         return false;
     }
     const bool endedByLineFeed = !m_stream->eof();
-    if (!endedByLineFeed)
-        m_eof = true;
+    if (!endedByLineFeed) m_eof = true;
     if (m_textMode) {
         if (auto stop = bytes.find(kEndOfText); stop != std::string::npos) {
             m_eof = true;
-            if (stop == 0)
-                return false;
+            if (stop == 0) return false;
             bytes.resize(stop);
         } else if (endedByLineFeed && !bytes.empty() && bytes.back() == '\r') {
             bytes.pop_back();
@@ -181,11 +168,9 @@ bool CQxFile::ReadLine(std::wstring& line) {
 }
 
 wchar_t* CQxFile::ReadLineToBuffer(wchar_t* buffer, unsigned length) {
-    if (!buffer || length == 0)
-        return nullptr;
+    if (!buffer || length == 0) return nullptr;
     std::wstring line;
-    if (!ReadLine(line))
-        return nullptr;
+    if (!ReadLine(line)) return nullptr;
     size_t n = std::min<size_t>(line.size(), length - 1);
     std::wmemcpy(buffer, line.data(), n);
     buffer[n] = L'\0';
@@ -194,32 +179,28 @@ wchar_t* CQxFile::ReadLineToBuffer(wchar_t* buffer, unsigned length) {
 
 size_t CQxFile::ReadAll(std::wstring& text) {
     text.clear();
-    if (!IsOpen() || m_eof)
-        return 0;
+    if (!IsOpen() || m_eof) return 0;
     std::string bytes;
     char chunk[BlockBytes];
     while (m_stream->read(chunk, sizeof chunk) || m_stream->gcount() > 0)
         bytes.append(chunk, static_cast<size_t>(m_stream->gcount()));
     m_eof = true;
-    if (m_textMode)
-        TranslateTextInput(bytes);
+    if (m_textMode) TranslateTextInput(bytes);
     text = m_converter->ToWide(bytes);
     return text.size();
 }
 
 size_t CQxFile::ReadBlock(wchar_t* buffer) {
-    if (!IsOpen() || !buffer)
-        return 0;
-    std::string bytes(BlockBytes, '\0');
+    if (!IsOpen() || !buffer) return 0;
+    std::string& bytes = m_blockBytes;
+    bytes.resize(BlockBytes);
     size_t count = 0;
     if (!m_eof) {
         m_stream->clear();
         m_stream->read(bytes.data(), BlockBytes);
-        if (m_stream->bad())
-            return 0;
+        if (m_stream->bad()) return 0;
         count = static_cast<size_t>(m_stream->gcount());
-        if (m_stream->eof())
-            m_eof = true;
+        if (m_stream->eof()) m_eof = true;
     }
     bytes.resize(count);
     if (m_textMode) {
@@ -228,18 +209,15 @@ size_t CQxFile::ReadBlock(wchar_t* buffer) {
             m_stream->get();
             bytes.back() = '\n';
         }
-        if (TranslateTextInput(bytes))
-            m_eof = true;
+        if (TranslateTextInput(bytes)) m_eof = true;
     }
-    std::wstring text = m_converter->ToWideN(bytes.data(), static_cast<int>(bytes.size()), m_eof);
-    size_t n = std::min<size_t>(text.size(), 2 * BlockBytes);
-    std::wmemcpy(buffer, text.data(), n);
+    const size_t n =
+        m_converter->ToWideNInto(bytes.data(), static_cast<int>(bytes.size()), buffer, 2 * BlockBytes, m_eof);
     return 2 * n;
 }
 
 void CQxFile::WriteBytes(const std::string& bytes) {
-    if (bytes.empty() || !IsOpen())
-        return;
+    if (bytes.empty() || !IsOpen()) return;
     m_written = true;
     if (!m_textMode) {
         m_stream->write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
@@ -247,32 +225,27 @@ void CQxFile::WriteBytes(const std::string& bytes) {
         std::string out;
         out.reserve(bytes.size() + bytes.size() / 16);
         for (char c : bytes) {
-            if (c == '\n')
-                out += '\r';
+            if (c == '\n') out += '\r';
             out += c;
         }
         m_stream->write(out.data(), static_cast<std::streamsize>(out.size()));
     }
-    if (!*m_stream)
-        m_writeFailed = true;
+    if (!*m_stream) m_writeFailed = true;
 }
 
 void CQxFile::WriteString(const wchar_t* text) {
-    if (!text || !*text || !IsOpen())
-        return;
+    if (!text || !*text || !IsOpen()) return;
     WriteBytes(m_converter->FromWide(text));
 }
 
 void CQxFile::WriteChar(const wchar_t* ch) {
-    if (!ch || !IsOpen())
-        return;
+    if (!ch || !IsOpen()) return;
     WriteBytes(m_converter->FromWide(std::wstring(1, *ch)));
 }
 
 bool CQxFile::MakeTempFileName(const wchar_t* prefix, std::wstring& path) {
     std::wstring folder;
-    if (!platform::GetTempFolder(folder))
-        return false;
+    if (!platform::GetTempFolder(folder)) return false;
     return MakeUniqueName(folder + (prefix ? prefix : L"") + L"XXXXXX", path);
 }
 
@@ -294,11 +267,17 @@ bool CQxFile::MakeUniqueName(const std::wstring& pattern, std::wstring& path) {
     return false;
 }
 
-bool CQxFile::Exists(const wchar_t* path) { return path && platform::PathExists(path); }
+bool CQxFile::Exists(const wchar_t* path) {
+    return path && platform::PathExists(path);
+}
 
-bool CQxFile::IsDirectory(const wchar_t* path) { return path && platform::IsDirectory(path); }
+bool CQxFile::IsDirectory(const wchar_t* path) {
+    return path && platform::IsDirectory(path);
+}
 
-std::uint64_t CQxFile::GetFileSize(const wchar_t* path) { return path ? platform::FileSize(path) : 0; }
+std::uint64_t CQxFile::GetFileSize(const wchar_t* path) {
+    return path ? platform::FileSize(path) : 0;
+}
 
 long CQxFile::OpenMode(CQxFile& file, const wchar_t* path, int flags) {
     int mode;
@@ -310,9 +289,10 @@ long CQxFile::OpenMode(CQxFile& file, const wchar_t* path, int flags) {
         mode = ModeWrite | ModeAppend;
     else
         mode = ModeRead;
-    if ((flags & 0x8000) && !(flags & 0x4000))
-        mode |= ModeBinary;
+    if ((flags & 0x8000) && !(flags & 0x4000)) mode |= ModeBinary;
     return file.Open(path, mode) ? 0 : -5;
 }
 
-bool IsWritableFile(const wchar_t* path) { return path && platform::IsWritableFile(path); }
+bool IsWritableFile(const wchar_t* path) {
+    return path && platform::IsWritableFile(path);
+}

@@ -89,6 +89,8 @@ private:
     bool m_eof = false;
     bool m_writeFailed = false;
     std::wstring m_keptTemporaryPath;
+    std::string m_blockBytes; // reused by ReadBlock
+    std::string m_lineBytes;  // reused by ReadLine
 };
 
 // True when the path names an existing file that is not read-only; false when its state cannot be

@@ -8,6 +8,7 @@
 #include "cutsolid/sltypes.h"
 
 struct SLbassExt;
+struct BassSubtractResult;
 
 // The stock model. Every field but pExt is part of the stock-model file, in this order.
 struct SLbass {
@@ -74,6 +75,7 @@ CUTSOLID_API int slMinMaxBassInWorld(qxpos* min, qxpos* max, const SLbass* bass)
 
 // Tiles.
 CUTSOLID_API long slCalcTileSizeBass(const qxpos* min, const qxpos* max, long level, double item0, double* out);
+CUTSOLID_API void slBuildBassTileState(const SLbass* bass, tagBitmem* bits);
 CUTSOLID_API long slGetBassTileSizeInBody(const SLbass* bass, qxpos& min, qxpos& max);
 CUTSOLID_API SLbass* slBassTileExpand(const SLbass* src, qxpos from, qxpos* to);
 
@@ -91,6 +93,19 @@ CUTSOLID_API long slWriteFileBass(const wchar_t* path, const SLbass* bass, long 
 CUTSOLID_API int slReadFileBass(const wchar_t* path, int offset, int* endOffset, SLbass* bass, int unused,
                                 wchar_t headerOnly);
 CUTSOLID_API int slOptimModelBass(SLbass* bass, int tileNo);
+
+// Asynchronous subtraction pipeline of a stock.
+CUTSOLID_API void slBassSubtractInit(SLbass* bass);
+CUTSOLID_API void slBassSubtractPush(SLbass* bass, std::function<void(long)> task);
+CUTSOLID_API int32_t slBassSubtractGetResult(SLbass* bass);
+CUTSOLID_API int32_t slBassSubtractGetResult(BassSubtractResult& result);
+CUTSOLID_API void slBassSubtractResetResult(SLbass* bass);
+CUTSOLID_API int32_t slBassSubtractGetLastError(SLbass* bass);
+CUTSOLID_API void slBassSubtractCutVolumeInit(SLbass* bass);
+CUTSOLID_API double slBassSubtractCutVolumeTerm(SLbass* bass);
+CUTSOLID_API void slBassSubtractUpdateZMap(SLbass* bass);
+CUTSOLID_API BassSubtractResult* slBassSubtractCreateResult();
+CUTSOLID_API void slBassSubtractDestroyResult(BassSubtractResult* result);
 
 // Worker pool shared by all stock work (one per process).
 CUTSOLID_API void slBassThreadPoolInit(long n);

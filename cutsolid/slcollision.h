@@ -16,6 +16,9 @@ struct SLg3sphere;
 struct SLg3plane;
 struct tagaabbtreemodel;
 struct tagoptaabbtreenode;
+struct tagaabbtreenode;
+struct tagaabbtreenodebass;
+struct tagaabbtreecollider;
 
 // Running totals of debug-recorded queries.
 struct tagdbgcolcounter {
@@ -44,6 +47,28 @@ CUTSOLID_API tagaabbtreemodel* slDestroyAABBTreeModel(tagaabbtreemodel* model);
 CUTSOLID_API void ClearAABBTreeModel(tagaabbtreemodel* model);
 // Debugging: the primitive index of every leaf below node, first child first; returns the count.
 CUTSOLID_API long TreeDumpOpt(int64_t* out, tagoptaabbtreenode* node);
+// Debug drawing: every box of the tree's nodes at depth `level` (root 1), or of every leaf when
+// level is negative; and the boxes of one node. 0, or -1 for a null model or node.
+CUTSOLID_API long slDbgShowAABBNode(tagaabbtreemodel* model, long level, long colour, long mode);
+CUTSOLID_API long slDbgShowSpecifyAABBNode(tagoptaabbtreenode* node, long colour, long mode);
+// Debugging: the same over a build-time tree (each leaf's first index).
+CUTSOLID_API long TreeDumpSrc(int64_t* out, tagaabbtreenode* node);
+// Debugging: minimum and maximum corners of a node's box and of its two children's boxes.
+CUTSOLID_API long dbgUpdateAABB(tagaabbtreenode* node, qxpos* min, qxpos* max, qxpos* min1, qxpos* max1,
+                                qxpos* min2, qxpos* max2);
+CUTSOLID_API long dbgUpdateOptAABB(tagoptaabbtreenode* node, qxpos* min, qxpos* max, qxpos* min1,
+                                   qxpos* max1, qxpos* min2, qxpos* max2);
+CUTSOLID_API long dbgUpdateBassAABB(tagaabbtreenodebass* node, qxpos* min, qxpos* max, qxpos* min1,
+                                    qxpos* max1, qxpos* min2, qxpos* max2);
+CUTSOLID_API void slDebugShowBassGrid2D(long flag);
+// Debugging: the first object moved step by step (down in z from the position, or turned about
+// Z) against the second at the identity; 1 at the first contact within 0.5, else 0.
+CUTSOLID_API long dbgLineMoveColTest(tagaabbtreecollider* ctx, SLfacet* a, SLfacet* b, qxpos* position,
+                                     tagdbgcolcounter* counter);
+CUTSOLID_API long dbgLineMoveColTest_NewFacet(tagaabbtreecollider* ctx, tagfacets* a, tagfacets* b,
+                                              qxpos* position, tagdbgcolcounter* counter);
+CUTSOLID_API long dbgRotateMoveColTest(tagaabbtreecollider* ctx, SLfacet* a, SLfacet* b, qxpos* position,
+                                       tagdbgcolcounter* counter);
 
 // Tree queries: 3 on contact, 0 none, negative on error.
 CUTSOLID_API long slCollisionFacetXFacet(SLfacet* a, SLfacet* b, tagSLm4x4s* placeA,

@@ -103,12 +103,13 @@ CUTSOLID_API long slDestroyFacetArray(SLfacet* mesh);
 CUTSOLID_API tagfacets* slCreateFacets(long count);
 CUTSOLID_API tagfacets* slDestroyFacets(tagfacets* set);
 CUTSOLID_API long slResetFacets(tagfacets* set, long count);
-CUTSOLID_API long slInputArrayFacets(tagfacets* set, long index, double* vertices, float* normals, long colour,
-                                     long perVertexNormals);
-CUTSOLID_API long slInputFposFacets(tagfacets* set, long index, qxpos* p0, qxpos* p1, qxpos* p2, qxpos* normal0,
-                                    qxpos* normal1, qxpos* normal2, long colour, long perVertexNormals);
-CUTSOLID_API long slInputFposAryFacets(tagfacets* set, long index, qxpos vertices[3], qxpos normals[], long colour,
-                                       long perVertexNormals);
+CUTSOLID_API long slInputArrayFacets(tagfacets* set, long index, double* vertices, float* normals,
+                                     long colour, long perVertexNormals);
+CUTSOLID_API long slInputFposFacets(tagfacets* set, long index, qxpos* p0, qxpos* p1, qxpos* p2,
+                                    qxpos* normal0, qxpos* normal1, qxpos* normal2, long colour,
+                                    long perVertexNormals);
+CUTSOLID_API long slInputFposAryFacets(tagfacets* set, long index, qxpos vertices[3], qxpos normals[],
+                                       long colour, long perVertexNormals);
 
 // Staging blocks.
 CUTSOLID_API tagfacetelmlists* slCreateFacetElmList();
@@ -207,12 +208,13 @@ CUTSOLID_API long slOutputDbgSLfacets(const wchar_t* path, wchar_t enable, const
 CUTSOLID_API long slConvertSpheretoFacet(SLfacet* dst, SLfacet* src, tagSLm4x4s* matrix);
 CUTSOLID_API long slBuildFacetBox(SLfacet* mesh, double sizeX, double sizeY, double sizeZ, long colour,
                                   qxpos centre);
-CUTSOLID_API long slBuildFacetDividedBox(SLfacet* mesh, double sizeX, double sizeY, double sizeZ, long divisionsX,
-                                         long divisionsY, long divisionsZ, long colour, qxpos centre);
-CUTSOLID_API long slBuildFacetCylinder(SLfacet* mesh, double topDiameter, double bottomDiameter, double height,
-                                       long colour, long divisions, qxpos origin);
-CUTSOLID_API long slBuildFacetCylinderEx(SLfacet* mesh, double outerDiameter, double innerDiameter, double height,
-                                         long colour, long divisions, qxpos origin);
+CUTSOLID_API long slBuildFacetDividedBox(SLfacet* mesh, double sizeX, double sizeY, double sizeZ,
+                                         long divisionsX, long divisionsY, long divisionsZ, long colour,
+                                         qxpos centre);
+CUTSOLID_API long slBuildFacetCylinder(SLfacet* mesh, double topDiameter, double bottomDiameter,
+                                       double height, long colour, long divisions, qxpos origin);
+CUTSOLID_API long slBuildFacetCylinderEx(SLfacet* mesh, double outerDiameter, double innerDiameter,
+                                         double height, long colour, long divisions, qxpos origin);
 CUTSOLID_API long slBuildFacetSTL(SLfacet* mesh, const wchar_t* path, long colour, qxpos origin);
 CUTSOLID_API tagfacets* slBuildFacetsSTL(const wchar_t* path, long colour, qxpos origin);
 CUTSOLID_API long slBuildFacetSweep(SLfacet* mesh, const wchar_t* path, long colour, qxpos origin);

@@ -386,3 +386,11 @@ CUTSOLID_API long slGetCrossPos(tagArea* area, tagfposuv p1, tagfposuv p2, tagfp
 CUTSOLID_API long slPositionCompare(tagfposuv a, tagfposuv b);
 CUTSOLID_API tagfposuv slGetCenterPos(tagfposuv a, tagfposuv b);
 CUTSOLID_API long slOpenLMap(double u1, double v1, double u2, double v2, int nu, int nv);
+
+// ---------------------------------------------------------------------------------------------------------
+// Line-cross lists: every crossing of the infinite line through point along direction with a mesh, sorted
+// by the signed distance from the point. A build adds to the nodes already in the list.
+
+CUTSOLID_API SLlinecross* slCreateLineCross();
+CUTSOLID_API long slBuildLineCrossFacet(SLlinecross* list, qxpos point, qxpos direction, SLfacet* mesh);
+CUTSOLID_API SLlinecross* slDestroyLineCross(SLlinecross* list);

@@ -44,8 +44,8 @@ CUTSOLID_API taggrid1d* slCreateGrid1D();
 CUTSOLID_API taggrid2d* slCreateGrid2D();
 CUTSOLID_API taggrid3d* slCreateGrid3D();
 CUTSOLID_API long slBuildGrid1D(taggrid1d* grid, unsigned long n, double start, double end, double margin);
-CUTSOLID_API long slBuildGrid2D(taggrid2d* grid, unsigned long nx, unsigned long ny, double startX, double endX,
-                                double startY, double endY, double marginX, double marginY);
+CUTSOLID_API long slBuildGrid2D(taggrid2d* grid, unsigned long nx, unsigned long ny, double startX,
+                                double endX, double startY, double endY, double marginX, double marginY);
 CUTSOLID_API long slBuildGrid3D(taggrid3d* grid, unsigned long nx, unsigned long ny, unsigned long nz,
                                 double startX, double endX, double startY, double endY, double startZ,
                                 double endZ, double marginX, double marginY, double marginZ);
@@ -55,6 +55,7 @@ CUTSOLID_API taggrid3d* slDestroyGrid3D(taggrid3d* grid, SLgridRelease release);
 CUTSOLID_API long slOperateGrid1DPoint(taggrid1d* grid, double x, SLgridCellOp op);
 CUTSOLID_API long slOperateGrid2DPoint(taggrid2d* grid, double x, double y, SLgridCellOp op);
 CUTSOLID_API long slFindGrid1DPoint(const taggrid1d* grid, double x, long cells[2]);
-CUTSOLID_API long slFindGrid2DPoint(const taggrid2d* grid, double x, double y, long xcells[2], long ycells[2]);
+CUTSOLID_API long slFindGrid2DPoint(const taggrid2d* grid, double x, double y, long xcells[2],
+                                    long ycells[2]);
 CUTSOLID_API long slOperateGrid1DElm(taggrid1d* grid, long i, SLgridCellOp op);
 CUTSOLID_API long slOperateGrid2DElm(taggrid2d* grid, long i, long j, SLgridCellOp op);

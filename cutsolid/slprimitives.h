@@ -26,21 +26,22 @@ CUTSOLID_API long slConeEx(SLfacet* mesh, double D1, double D2, double Dh, doubl
 CUTSOLID_API tagfacets* slConeExFacets(double D1, double D2, double Dh, double H, long Nh, double Ah);
 CUTSOLID_API long slPrism(SLfacet* mesh, double D, double H, long N, double A);
 CUTSOLID_API tagfacets* slPrismFacets(double D, double H, long N, double A);
-CUTSOLID_API long slPrismEx(SLfacet* mesh, double D, double Dh, double H, long N, double A, long Nh, double Ah);
+CUTSOLID_API long slPrismEx(SLfacet* mesh, double D, double Dh, double H, long N, double A, long Nh,
+                            double Ah);
 CUTSOLID_API tagfacets* slPrismExFacets(double D, double Dh, double H, long N, double A, long Nh, double Ah);
 CUTSOLID_API long slPyramid(SLfacet* mesh, double D1, double D2, double H, long N, double A);
 CUTSOLID_API tagfacets* slPyramidFacets(double D1, double D2, double H, long N, double A);
-CUTSOLID_API long slPyramidEx(SLfacet* mesh, double D1, double D2, double Dh, double H, long N, double A, long Nh,
-                              double Ah);
-CUTSOLID_API tagfacets* slPyramidExFacets(double D1, double D2, double Dh, double H, long N, double A, long Nh,
-                                          double Ah);
+CUTSOLID_API long slPyramidEx(SLfacet* mesh, double D1, double D2, double Dh, double H, long N, double A,
+                              long Nh, double Ah);
+CUTSOLID_API tagfacets* slPyramidExFacets(double D1, double D2, double Dh, double H, long N, double A,
+                                          long Nh, double Ah);
 
 CUTSOLID_API long slFillet(SLfacet* mesh, double diameter, double radius);
-CUTSOLID_API long slFilletEx(SLfacet* mesh, double diameter, double radius, double holeDiameter, long holeSegments,
-                             double holeAngle);
+CUTSOLID_API long slFilletEx(SLfacet* mesh, double diameter, double radius, double holeDiameter,
+                             long holeSegments, double holeAngle);
 CUTSOLID_API tagfacets* slFilletFacets(double diameter, double radius);
-CUTSOLID_API tagfacets* slFilletExFacets(double diameter, double radius, double holeDiameter, long holeSegments,
-                                         double holeAngle);
+CUTSOLID_API tagfacets* slFilletExFacets(double diameter, double radius, double holeDiameter,
+                                         long holeSegments, double holeAngle);
 
 CUTSOLID_API long slSphere(SLfacet* mesh, double radius);
 CUTSOLID_API tagfacets* slSphereFacets(double radius);

@@ -9,8 +9,8 @@
 // Sweep callbacks, installed by type with slSweepCallBack (stored untyped, called with their type's
 // arguments; their results are not looked at).
 using SLsweepAnyProc = void (*)();
-using SLsweepPlaneProc = long (*)(long code, double a, double b);            // type 1: "xyplane"
-using SLsweepPointProc = long (*)(double x, double y);                       // types 2 "from", 3 "line"
+using SLsweepPlaneProc = long (*)(long code, double a, double b); // type 1: "xyplane"
+using SLsweepPointProc = long (*)(double x, double y);            // types 2 "from", 3 "line"
 using SLsweepArcProc = long (*)(long code, double w1, double w2, double w3, double w4); // type 4: arcs
 
 CUTSOLID_API int slReadSweep(const wchar_t* path);

@@ -15,8 +15,7 @@ namespace platform {
 namespace {
 
 void AppendUtf8(std::string& out, char32_t c) {
-    if (c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF))
-        c = 0xFFFD;
+    if (c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) c = 0xFFFD;
     if (c < 0x80) {
         out += static_cast<char>(c);
     } else if (c < 0x800) {
@@ -34,25 +33,24 @@ void AppendUtf8(std::string& out, char32_t c) {
     }
 }
 
-bool IsNotFoundErrno(int e) { return e == ENOENT || e == ENOTDIR || e == ENAMETOOLONG; }
+bool IsNotFoundErrno(int e) {
+    return e == ENOENT || e == ENOTDIR || e == ENAMETOOLONG;
+}
 
 // Reads everything from one descriptor into another; false on a read or write error.
 bool CopyDescriptor(int in, int out) {
     char buffer[1 << 16];
     for (;;) {
         ssize_t n = ::read(in, buffer, sizeof buffer);
-        if (n == 0)
-            return true;
+        if (n == 0) return true;
         if (n < 0) {
-            if (errno == EINTR)
-                continue;
+            if (errno == EINTR) continue;
             return false;
         }
         for (ssize_t done = 0; done < n;) {
             ssize_t w = ::write(out, buffer + done, static_cast<size_t>(n - done));
             if (w < 0) {
-                if (errno == EINTR)
-                    continue;
+                if (errno == EINTR) continue;
                 return false;
             }
             done += w;
@@ -62,10 +60,8 @@ bool CopyDescriptor(int in, int out) {
 
 std::string ParentOf(const std::string& native) {
     auto slash = native.find_last_of('/');
-    if (slash == std::string::npos)
-        return ".";
-    if (slash == 0)
-        return "/";
+    if (slash == std::string::npos) return ".";
+    if (slash == 0) return "/";
     return native.substr(0, slash);
 }
 
@@ -117,40 +113,36 @@ std::wstring WideFromNative(const std::string& native) {
 }
 
 PathStatus QueryPath(const std::wstring& path) {
-    if (path.empty())
-        return PathStatus::Missing;
+    if (path.empty()) return PathStatus::Missing;
     struct stat st;
-    if (::lstat(NativePath(path).c_str(), &st) == 0)
-        return PathStatus::Exists;
+    if (::lstat(NativePath(path).c_str(), &st) == 0) return PathStatus::Exists;
     return IsNotFoundErrno(errno) ? PathStatus::Missing : PathStatus::Error;
 }
 
-bool PathExists(const std::wstring& path) { return QueryPath(path) == PathStatus::Exists; }
+bool PathExists(const std::wstring& path) {
+    return QueryPath(path) == PathStatus::Exists;
+}
 
 bool IsDirectory(const std::wstring& path) {
     struct stat st;
-    if (path.empty() || ::lstat(NativePath(path).c_str(), &st) != 0)
-        return false;
+    if (path.empty() || ::lstat(NativePath(path).c_str(), &st) != 0) return false;
     return S_ISDIR(st.st_mode);
 }
 
 std::uint64_t FileSize(const std::wstring& path) {
     struct stat st;
-    if (path.empty() || ::stat(NativePath(path).c_str(), &st) != 0)
-        return 0;
+    if (path.empty() || ::stat(NativePath(path).c_str(), &st) != 0) return 0;
     return static_cast<std::uint64_t>(st.st_size);
 }
 
 bool IsWritableFile(const std::wstring& path) {
     struct stat st;
-    if (path.empty() || ::stat(NativePath(path).c_str(), &st) != 0)
-        return false;
+    if (path.empty() || ::stat(NativePath(path).c_str(), &st) != 0) return false;
     return S_ISREG(st.st_mode) && (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) != 0;
 }
 
-bool CopyFileReplace(const std::wstring& from, const std::wstring& to) {
-    if (from.empty() || to.empty())
-        return false;
+bool CopyFileReplace(const std::wstring& from, const std::wstring& to, bool durable) {
+    if (from.empty() || to.empty()) return false;
     std::string source = NativePath(from);
     std::string target = NativePath(to);
 
@@ -164,30 +156,27 @@ bool CopyFileReplace(const std::wstring& from, const std::wstring& to) {
         }
         targetExists = ::stat(target.c_str(), &targetStat) == 0;
     }
-    if (targetExists && (!S_ISREG(targetStat.st_mode) || ::access(target.c_str(), W_OK) != 0))
-        return false;
+    if (targetExists && (!S_ISREG(targetStat.st_mode) || ::access(target.c_str(), W_OK) != 0)) return false;
 
     int in = ::open(source.c_str(), O_RDONLY | O_CLOEXEC);
-    if (in < 0)
-        return false;
+    if (in < 0) return false;
 
     std::string sibling = ParentOf(target) + "/.qxf-copy-XXXXXX";
     int out = ::mkstemp(sibling.data());
     bool ok = false;
     if (out >= 0) {
-        mode_t mode;
-        if (targetExists) {
+        // The target keeps its permissions; a new one takes the source's, so that a private file
+        // copied to the temporary folder stays private.
+        struct stat sourceStat;
+        mode_t mode = 0600;
+        if (targetExists)
             mode = targetStat.st_mode & 07777;
-        } else {
-            mode_t mask = ::umask(0);
-            ::umask(mask);
-            mode = 0666 & ~mask;
-        }
-        ok = CopyDescriptor(in, out) && ::fchmod(out, mode) == 0 && ::fsync(out) == 0;
+        else if (::fstat(in, &sourceStat) == 0)
+            mode = sourceStat.st_mode & 0777;
+        ok = CopyDescriptor(in, out) && ::fchmod(out, mode) == 0 && (!durable || ::fsync(out) == 0);
         ok = (::close(out) == 0) && ok;
         ok = ok && ::rename(sibling.c_str(), target.c_str()) == 0;
-        if (!ok)
-            ::unlink(sibling.c_str());
+        if (!ok) ::unlink(sibling.c_str());
     } else {
         // The folder takes no new entries, but the file itself may be writable: copy in place.
         out = ::open(target.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
@@ -201,14 +190,12 @@ bool CopyFileReplace(const std::wstring& from, const std::wstring& to) {
 }
 
 bool RemoveFile(const std::wstring& path) {
-    if (path.empty())
-        return false;
+    if (path.empty()) return false;
     return ::unlink(NativePath(path).c_str()) == 0;
 }
 
 bool CreateFolders(const std::wstring& path) {
-    if (path.empty())
-        return false;
+    if (path.empty()) return false;
     std::error_code ec;
     std::filesystem::path native(NativePath(path));
     std::filesystem::create_directories(native, ec);
@@ -219,22 +206,21 @@ bool GetTempFolder(std::wstring& folder) {
     const char* env = std::getenv("TMPDIR");
     std::string dir = (env && *env) ? env : "/tmp";
     struct stat st;
-    if (::stat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
-        return false;
-    if (dir.back() != '/')
-        dir += '/';
+    if (::stat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return false;
+    if (dir.back() != '/') dir += '/';
     folder = WideFromNative(dir);
     return true;
 }
 
 bool GetLastWriteTime(const std::wstring& path, std::tm& localTime) {
     struct stat st;
-    if (path.empty() || ::stat(NativePath(path).c_str(), &st) != 0)
-        return false;
+    if (path.empty() || ::stat(NativePath(path).c_str(), &st) != 0) return false;
     time_t t = st.st_mtime;
     return ::localtime_r(&t, &localTime) != nullptr;
 }
 
-unsigned CurrentThreadNumber() { return static_cast<unsigned>(::syscall(SYS_gettid)) % 100000u; }
+unsigned CurrentThreadNumber() {
+    return static_cast<unsigned>(::syscall(SYS_gettid)) % 100000u;
+}
 
 } // namespace platform

@@ -32,8 +32,9 @@ std::uint64_t FileSize(const std::wstring& path);
 bool IsWritableFile(const std::wstring& path);
 
 // Copies a file onto a target, replacing it. The copy is written beside the target and renamed over
-// it, so the target is either the complete new content or unchanged. False on any failure.
-bool CopyFileReplace(const std::wstring& from, const std::wstring& to);
+// it, so the target is either the complete new content or unchanged. With `durable`, the copy reaches
+// the disk before it replaces the target (not needed for scratch copies). False on any failure.
+bool CopyFileReplace(const std::wstring& from, const std::wstring& to, bool durable = true);
 // Removes a file (not a folder); false when it did not exist or could not be removed.
 bool RemoveFile(const std::wstring& path);
 // Creates the folder and every missing folder above it; true when it exists afterwards.

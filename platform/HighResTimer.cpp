@@ -10,7 +10,9 @@ std::int64_t PerformanceCounter() {
     return static_cast<std::int64_t>(ts.tv_sec) * 1000000000 + ts.tv_nsec;
 }
 
-std::int64_t PerformanceFrequency() { return 1000000000; }
+std::int64_t PerformanceFrequency() {
+    return 1000000000;
+}
 
 double ElapsedSeconds(std::int64_t startTicks, std::int64_t endTicks) {
     return static_cast<double>(endTicks - startTicks) / static_cast<double>(PerformanceFrequency());

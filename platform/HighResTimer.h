@@ -5,7 +5,7 @@
 
 namespace platform {
 
-// Ticks of a monotonic clock that never goes back.
+// Ticks of a monotonic clock that never goes back; one tick is a nanosecond.
 std::int64_t PerformanceCounter();
 // Ticks per second of PerformanceCounter.
 std::int64_t PerformanceFrequency();

@@ -15,8 +15,7 @@ bool QueueNotificationSink::Post(unsigned message, std::uintptr_t wparam, std::i
 
 bool QueueNotificationSink::TryTake(Notification& out) {
     std::lock_guard<std::mutex> lock(m_mutex);
-    if (m_queue.empty())
-        return false;
+    if (m_queue.empty()) return false;
     out = m_queue.front();
     m_queue.pop_front();
     return true;

@@ -38,8 +38,9 @@ tagfacets* MakeSet() {
 }
 
 std::wstring FilePath(bool ascii) {
-    const auto path = std::filesystem::temp_directory_path() /
-                      ((ascii ? "bench_facets_ascii_" : "bench_facets_binary_") + std::to_string(::getpid()) + ".stl");
+    const auto path =
+        std::filesystem::temp_directory_path() /
+        ((ascii ? "bench_facets_ascii_" : "bench_facets_binary_") + std::to_string(::getpid()) + ".stl");
     if (!std::filesystem::exists(path)) {
         tagfacets* set = MakeSet();
         slOutputSTLFacets(path.wstring().c_str(), ascii ? 1 : 0, set);
@@ -58,21 +59,24 @@ void ReadStl(benchmark::State& state, bool ascii) {
     const std::wstring path = FilePath(ascii);
     for (auto _ : state) {
         tagfacets* set = slBuildFacetsSTL(path.c_str(), 1, qxpos{0, 0, 0});
-        if (set == nullptr || set->triCount != kTriangles)
-            state.SkipWithError("the file did not read back");
+        if (set == nullptr || set->triCount != kTriangles) state.SkipWithError("the file did not read back");
         slDestroyFacets(set);
     }
     state.counters["triangles/s"] =
         benchmark::Counter(static_cast<double>(kTriangles) * state.iterations(), benchmark::Counter::kIsRate);
-    state.counters["MB/s"] = benchmark::Counter(static_cast<double>(std::filesystem::file_size(path)) *
-                                                    state.iterations() / 1e6,
-                                                benchmark::Counter::kIsRate);
+    state.counters["MB/s"] =
+        benchmark::Counter(static_cast<double>(std::filesystem::file_size(path)) * state.iterations() / 1e6,
+                           benchmark::Counter::kIsRate);
     ReportPeakMemory(state);
     std::filesystem::remove(path);
 }
 
-void BM_ReadBinaryStl(benchmark::State& state) { ReadStl(state, false); }
-void BM_ReadAsciiStl(benchmark::State& state) { ReadStl(state, true); }
+void BM_ReadBinaryStl(benchmark::State& state) {
+    ReadStl(state, false);
+}
+void BM_ReadAsciiStl(benchmark::State& state) {
+    ReadStl(state, true);
+}
 
 void BM_TransformSet(benchmark::State& state) {
     tagfacets* set = MakeSet();

@@ -6,6 +6,7 @@
 #include "cutsolid/slcollision.h"
 #include "cutsolid/slfacets.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <limits>
 #include <utility>
@@ -31,6 +32,8 @@ struct TriangleSource {
   }
 };
 
+double Get3(const qxpos& p, int a) { return a == 0 ? p.x : (a == 1 ? p.y : p.z); }
+
 void FreeBuildTree(AABBBuildTree* tree) {
   if (!tree) return;
   std::free(tree->indices);
@@ -55,25 +58,28 @@ void ReturnQueryBoxes(tagaabbtreemodel* model) {
 // Releases the model record with its pool and trees, and clears the owner's slot.
 void ReleaseModel(tagaabbtreemodel*& slot) { slot = slDestroyAABBTreeModel(slot); }
 
+// Per-triangle data kept parallel to the build tree's index list and permuted with it, so that
+// every run reads a contiguous stretch of memory.
+struct TriangleEntry {
+  double centroid[3];
+  double lo[3], hi[3];
+};
+
 // Box of a node's run; leaves stay leaves, larger runs are split (step C of the build).
-bool FitTriangleNodes(AABBBuildTree* tree, const TriangleSource& src,
-                      const std::vector<double>& centroids, int32_t capacity) {
+bool FitTriangleNodes(AABBBuildTree* tree, std::vector<TriangleEntry>& entries, int32_t capacity) {
   std::vector<tagaabbtreenode*> pending{tree->root};
   while (!pending.empty()) {
     tagaabbtreenode* node = pending.back();
     pending.pop_back();
+    TriangleEntry* run = entries.data() + (node->run - tree->indices);
+    const int32_t len = node->runLength;
     double mn[3] = {std::numeric_limits<double>::max(), std::numeric_limits<double>::max(),
                     std::numeric_limits<double>::max()};
     double mx[3] = {-mn[0], -mn[1], -mn[2]};
-    for (int32_t j = 0; j < node->runLength; ++j) {
-      qxpos v[3];
-      src.Vertices(node->run[j], v);
-      for (const qxpos& p : v) {
-        const double c[3] = {p.x, p.y, p.z};
-        for (int a = 0; a < 3; ++a) {
-          if (c[a] < mn[a]) mn[a] = c[a];
-          if (c[a] > mx[a]) mx[a] = c[a];
-        }
+    for (int32_t j = 0; j < len; ++j) {
+      for (int a = 0; a < 3; ++a) {
+        if (run[j].lo[a] < mn[a]) mn[a] = run[j].lo[a];
+        if (run[j].hi[a] > mx[a]) mx[a] = run[j].hi[a];
       }
     }
     for (int a = 0; a < 3; ++a) {
@@ -81,17 +87,17 @@ bool FitTriangleNodes(AABBBuildTree* tree, const TriangleSource& src,
       node->h[a] = (mx[a] - mn[a]) * 0.5;
     }
     node->childPair = 0;
-    if (node->runLength == 1) continue;
+    if (len == 1) continue;
 
     double mean[3] = {0, 0, 0};
-    for (int32_t j = 0; j < node->runLength; ++j) {
-      for (int a = 0; a < 3; ++a) mean[a] += centroids[3 * static_cast<size_t>(node->run[j]) + a];
+    for (int32_t j = 0; j < len; ++j) {
+      for (int a = 0; a < 3; ++a) mean[a] += run[j].centroid[a];
     }
-    for (double& m : mean) m /= node->runLength;
+    for (double& m : mean) m /= len;
     double var[3] = {0, 0, 0};
-    for (int32_t j = 0; j < node->runLength; ++j) {
+    for (int32_t j = 0; j < len; ++j) {
       for (int a = 0; a < 3; ++a) {
-        const double d = centroids[3 * static_cast<size_t>(node->run[j]) + a] - mean[a];
+        const double d = run[j].centroid[a] - mean[a];
         var[a] += d * d;
       }
     }
@@ -104,16 +110,17 @@ bool FitTriangleNodes(AABBBuildTree* tree, const TriangleSource& src,
     int32_t k = 0;
     for (int attempt = 0; attempt < 3; ++attempt) {
       k = 0;
-      for (int32_t j = 0; j < node->runLength; ++j) {
-        if (centroids[3 * static_cast<size_t>(node->run[j]) + axis] > mean[axis]) {
+      for (int32_t j = 0; j < len; ++j) {
+        if (run[j].centroid[axis] > mean[axis]) {
           std::swap(node->run[j], node->run[k]);
+          std::swap(run[j], run[k]);
           ++k;
         }
       }
-      if (k != 0 && k != node->runLength) break;
+      if (k != 0 && k != len) break;
       axis = (axis + 1) % 3;
     }
-    if (k == 0 || k == node->runLength) k = 1;
+    if (k == 0 || k == len) k = 1;
 
     if (tree->nodeCounter + 1 >= capacity) return false;
     tagaabbtreenode* pair = tree->store + tree->nodeCounter;
@@ -124,7 +131,7 @@ bool FitTriangleNodes(AABBBuildTree* tree, const TriangleSource& src,
     pair[0].run = node->run;
     pair[0].runLength = k;
     pair[1].run = node->run + k;
-    pair[1].runLength = node->runLength - k;
+    pair[1].runLength = len - k;
     // The first child's subtree is fitted before the second's.
     pending.push_back(&pair[1]);
     pending.push_back(&pair[0]);
@@ -184,9 +191,9 @@ long BuildTriangleTree(tagaabbtreemodel* model, const TriangleSource& src, int32
   tree->root->run = tree->indices;
   tree->root->runLength = n;
 
-  std::vector<double> centroids;
+  std::vector<TriangleEntry> entries;
   try {
-    centroids.resize(3 * static_cast<size_t>(n));
+    entries.resize(static_cast<size_t>(n));
   } catch (...) {
     return -604;
   }
@@ -195,11 +202,17 @@ long BuildTriangleTree(tagaabbtreemodel* model, const TriangleSource& src, int32
   for (int32_t i = 0; i < n; ++i) {
     qxpos v[3];
     src.Vertices(i, v);
-    centroids[3 * static_cast<size_t>(i)] = (v[0].x + v[1].x + v[2].x) * kThird;
-    centroids[3 * static_cast<size_t>(i) + 1] = (v[0].y + v[1].y + v[2].y) * kThird;
-    centroids[3 * static_cast<size_t>(i) + 2] = (v[0].z + v[1].z + v[2].z) * kThird;
+    TriangleEntry& e = entries[static_cast<size_t>(i)];
+    e.centroid[0] = (v[0].x + v[1].x + v[2].x) * kThird;
+    e.centroid[1] = (v[0].y + v[1].y + v[2].y) * kThird;
+    e.centroid[2] = (v[0].z + v[1].z + v[2].z) * kThird;
+    for (int a = 0; a < 3; ++a) {
+      const double c0 = Get3(v[0], a), c1 = Get3(v[1], a), c2 = Get3(v[2], a);
+      e.lo[a] = std::min(c0, std::min(c1, c2));
+      e.hi[a] = std::max(c0, std::max(c1, c2));
+    }
   }
-  if (!FitTriangleNodes(tree, src, centroids, count) || tree->nodeCounter != count) return -604;
+  if (!FitTriangleNodes(tree, entries, count) || tree->nodeCounter != count) return -604;
 
   model->query = static_cast<AABBQueryNodes*>(std::calloc(1, sizeof(AABBQueryNodes)));
   if (!model->query) return -6;

@@ -17,14 +17,8 @@ namespace {
 
 constexpr int32_t kLeafCells = 16;
 
-enum class StockNodeKind { Inner, Empty, Material };
-
-struct StockBuildNode {
-  double c[3], h[3];
-  int32_t firstColumn, firstRow, columns, rows;
-  StockBuildNode* children;  // two consecutive nodes, or null
-  StockNodeKind kind;
-};
+using StockNodeKind = tagaabbtreenodebass::Kind;
+using StockBuildNode = tagaabbtreenodebass;
 
 const BassBarList* BarList(const SLbass* stock, int32_t cell, bool first) {
   const BassBoards* boards = stock->pExt ? stock->pExt->pBoards : nullptr;

@@ -38,6 +38,15 @@ long GetCellZIntervals(const SLbass* stock, int32_t column, int32_t row, Interva
 // Union of two interval lists; touching intervals merge. -1 when out is a or b.
 long UniteIntervals(const IntervalList& a, const IntervalList& b, IntervalList& out);
 
+// Build-time node of the stock tree.
+struct tagaabbtreenodebass {
+  enum class Kind : int32_t { Inner, Empty, Material };
+  double c[3], h[3];
+  int32_t firstColumn, firstRow, columns, rows;
+  tagaabbtreenodebass* children;  // two consecutive nodes, or null
+  Kind kind;
+};
+
 // Grid facts the tree reads from the stock.
 struct StockGrid {
   int32_t columns = 0;

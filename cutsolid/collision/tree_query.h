@@ -1,4 +1,4 @@
-// The tree-against-tree query engine and its pieces (internal).
+// The tree-against-tree query engine and its building blocks (internal).
 #pragma once
 
 #include "cutsolid/collision/aabbtree.h"

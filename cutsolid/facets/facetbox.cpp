@@ -32,8 +32,7 @@ void ExactSetBox(const tagfacets& set, qxpos& mn, qxpos& mx) {
 } // namespace
 
 long slMinMaxFacet(qxpos* min, qxpos* max, const SLfacet* mesh) {
-    if (mesh == nullptr || min == nullptr || max == nullptr)
-        return -626;
+    if (mesh == nullptr || min == nullptr || max == nullptr) return -626;
     // The result is left in the point accumulator as well.
     slInitMinMaxPoint();
     for (const tagfacetlist* p = mesh->head; p != nullptr; p = p->next)
@@ -45,8 +44,7 @@ long slMinMaxFacet(qxpos* min, qxpos* max, const SLfacet* mesh) {
 }
 
 long slSetMinMaxFacet(SLfacet* mesh) {
-    if (mesh == nullptr)
-        return -626;
+    if (mesh == nullptr) return -626;
     // The 3-D accumulator with its 0.01 margin gives the widened boxes; the margin stays set afterwards.
     slSetMarginMinMaxD(0.01);
     slInitMinMaxD();
@@ -77,32 +75,27 @@ long slSetMinMaxFacet(SLfacet* mesh) {
 }
 
 long slSetMinMaxFacets(tagfacets* set) {
-    if (set == nullptr)
-        return -626;
+    if (set == nullptr) return -626;
     ExactSetBox(*set, set->min, set->max);
     return 0;
 }
 
 long slGetMinMaxFacets(qxpos* min, qxpos* max, const tagfacets* set) {
-    if (min == nullptr || max == nullptr || set == nullptr)
-        return -626;
-    if (set->tree != nullptr && FacetTreeBox(set->tree, *min, *max))
-        return 0;
+    if (min == nullptr || max == nullptr || set == nullptr) return -626;
+    if (set->tree != nullptr && FacetTreeBox(set->tree, *min, *max)) return 0;
     ExactSetBox(*set, *min, *max);
     return 0;
 }
 
 long slMakeSphere4Facet(SLfacet* mesh) {
-    if (mesh == nullptr)
-        return -626;
+    if (mesh == nullptr) return -626;
     const qxpos c = Scale(Add(mesh->min, mesh->max), 0.5);
     double r2 = 0.0;
     for (const tagfacetlist* p = mesh->head; p != nullptr; p = p->next)
         for (int i = 0; i < p->count; ++i) {
             const qxpos d = Sub(p->vtx[i], c);
             const double l = Dot(d, d);
-            if (l > r2)
-                r2 = l;
+            if (l > r2) r2 = l;
         }
     mesh->sphereCenter = c;
     mesh->sphereRadius = static_cast<float>(std::sqrt(r2));
@@ -110,13 +103,11 @@ long slMakeSphere4Facet(SLfacet* mesh) {
 }
 
 long slMakeSphere4Facets(tagfacets* set) {
-    if (set == nullptr)
-        return -1;
+    if (set == nullptr) return -1;
     qxpos mn;
     qxpos mx;
     const long rc = slGetMinMaxFacets(&mn, &mx, set);
-    if (rc != 0)
-        return rc;
+    if (rc != 0) return rc;
     const qxpos c = Scale(Add(mn, mx), 0.5);
     double r2 = 0.0;
     for (int32_t b = 0; b < set->blockCount; ++b) {
@@ -124,8 +115,7 @@ long slMakeSphere4Facets(tagfacets* set) {
         for (int32_t i = 0; i + 2 < set->blockSizes[b]; i += 3) {
             const qxpos d = Sub(qxpos{v[i], v[i + 1], v[i + 2]}, c);
             const double l = Dot(d, d);
-            if (l > r2)
-                r2 = l;
+            if (l > r2) r2 = l;
         }
     }
     set->sphereCenter = set->triCount > 0 ? c : qxpos{0, 0, 0};
@@ -133,63 +123,55 @@ long slMakeSphere4Facets(tagfacets* set) {
     return 0;
 }
 
-long slMakeSphere4FacetList(tagfacetlist* poly) { return poly == nullptr ? -626 : 0; }
+long slMakeSphere4FacetList(tagfacetlist* poly) {
+    return poly == nullptr ? -626 : 0;
+}
 
 qxpos slGetNrmFacet(const tagfacetlist* poly, wchar_t normalize) {
-    if (poly == nullptr || poly->count < 3)
-        return qxpos{0, 0, 0};
+    if (poly == nullptr || poly->count < 3) return qxpos{0, 0, 0};
     qxpos n = Cross(Sub(poly->vtx[1], poly->vtx[0]), Sub(poly->vtx[2], poly->vtx[0]));
     if (normalize != 0) {
         const double l = Length(n);
-        if (l > 0.0)
-            n = Scale(n, 1.0 / l);
+        if (l > 0.0) n = Scale(n, 1.0 / l);
     }
     return n;
 }
 
 long slGetNrmFacets(qxpos* out, const tagfacets* set, long index, wchar_t normalize) {
-    if (out == nullptr || set == nullptr || index < 0 || index >= set->triCount)
-        return -626;
+    if (out == nullptr || set == nullptr || index < 0 || index >= set->triCount) return -626;
     const double* v = VertexValues(*set, SlotOf(*set, static_cast<int32_t>(index)));
     qxpos n = Cross(Sub(VertexAt(v, 1), VertexAt(v, 0)), Sub(VertexAt(v, 2), VertexAt(v, 0)));
     if (normalize != 0) {
         const double l = Length(n);
-        if (l > 0.0)
-            n = Scale(n, 1.0 / l);
+        if (l > 0.0) n = Scale(n, 1.0 / l);
     }
     *out = n;
-    if (std::fabs(n.x) < 1e-10 && std::fabs(n.y) < 1e-10 && std::fabs(n.z) < 1e-10)
-        return -1;
+    if (std::fabs(n.x) < 1e-10 && std::fabs(n.y) < 1e-10 && std::fabs(n.z) < 1e-10) return -1;
     return 0;
 }
 
 // Divergence theorem: the signed tetrahedra from the origin to each triangle sum to the enclosed volume.
 double slVolumeFacet(const SLfacet* mesh) {
-    if (mesh == nullptr)
-        return 0.0;
+    if (mesh == nullptr) return 0.0;
     double sum = 0.0;
     for (const tagfacetlist* p = mesh->head; p != nullptr; p = p->next) {
-        if (p->count < 3)
-            continue;
+        if (p->count < 3) continue;
         sum += Dot(p->vtx[0], Cross(p->vtx[1], p->vtx[2])) / 6.0;
     }
     return std::fabs(sum);
 }
 
 qxpos slGravityFacet(const SLfacet* mesh) {
-    if (mesh == nullptr)
-        return qxpos{0, 0, 0};
+    if (mesh == nullptr) return qxpos{0, 0, 0};
     qxpos moment{0, 0, 0};
     double total = 0.0;
     for (const tagfacetlist* p = mesh->head; p != nullptr; p = p->next) {
-        if (p->count < 3)
-            continue;
+        if (p->count < 3) continue;
         const double v = Dot(p->vtx[0], Cross(p->vtx[1], p->vtx[2])) / 6.0;
         moment = Add(moment, Scale(Add(Add(p->vtx[0], p->vtx[1]), p->vtx[2]), v / 4.0));
         total += v;
     }
-    if (total == 0.0)
-        return qxpos{0, 0, 0}; // no enclosed volume: no centroid to divide out
+    if (total == 0.0) return qxpos{0, 0, 0}; // no enclosed volume: no centroid to divide out
     qxpos g = Scale(moment, 1.0 / total);
     if (std::fabs(g.x) < 1e-8) g.x = 0.0;
     if (std::fabs(g.y) < 1e-8) g.y = 0.0;

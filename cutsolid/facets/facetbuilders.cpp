@@ -17,8 +17,7 @@ constexpr double kPi = 3.14159265358979323846;
 bool AddTriangle(SLfacet* mesh, const qxpos& a, const qxpos& b, const qxpos& c, const qxpos* normals,
                  long colour) {
     tagfacetlist* t = slBeginFacetList3(mesh, 3, colour);
-    if (t == nullptr)
-        return false;
+    if (t == nullptr) return false;
     const qxpos v[3] = {a, b, c};
     for (int k = 0; k < 3; ++k) {
         t->vtx[k] = v[k];
@@ -39,7 +38,9 @@ long Finish(SLfacet* mesh) {
     return rc != 0 ? rc : slMakeSphere4Facet(mesh);
 }
 
-qxpos Polar(double r, double a, double z) { return qxpos{r * std::cos(a), r * std::sin(a), z}; }
+qxpos Polar(double r, double a, double z) {
+    return qxpos{r * std::cos(a), r * std::sin(a), z};
+}
 
 } // namespace
 
@@ -81,8 +82,7 @@ long slConvertSpheretoFacet(SLfacet* dst, SLfacet* src, tagSLm4x4s* matrix) {
 }
 
 long slBuildFacetBox(SLfacet* mesh, double sizeX, double sizeY, double sizeZ, long colour, qxpos centre) {
-    if (mesh == nullptr)
-        return -626;
+    if (mesh == nullptr) return -626;
     slResetFacet(mesh);
     const double hx = sizeX / 2, hy = sizeY / 2, hz = sizeZ / 2;
     struct Face {
@@ -90,15 +90,21 @@ long slBuildFacetBox(SLfacet* mesh, double sizeX, double sizeY, double sizeZ, lo
         qxpos t[2][3];
     };
     const Face faces[6] = {
-        {{1, 0, 0}, {{{hx, hy, -hz}, {hx, hy, hz}, {hx, -hy, hz}}, {{hx, hy, -hz}, {hx, -hy, hz}, {hx, -hy, -hz}}}},
+        {{1, 0, 0},
+         {{{hx, hy, -hz}, {hx, hy, hz}, {hx, -hy, hz}}, {{hx, hy, -hz}, {hx, -hy, hz}, {hx, -hy, -hz}}}},
         {{-1, 0, 0},
-         {{{-hx, -hy, -hz}, {-hx, -hy, hz}, {-hx, hy, hz}}, {{-hx, -hy, -hz}, {-hx, hy, hz}, {-hx, hy, -hz}}}},
-        {{0, 1, 0}, {{{-hx, hy, hz}, {hx, hy, hz}, {hx, hy, -hz}}, {{-hx, hy, hz}, {hx, hy, -hz}, {-hx, hy, -hz}}}},
+         {{{-hx, -hy, -hz}, {-hx, -hy, hz}, {-hx, hy, hz}},
+          {{-hx, -hy, -hz}, {-hx, hy, hz}, {-hx, hy, -hz}}}},
+        {{0, 1, 0},
+         {{{-hx, hy, hz}, {hx, hy, hz}, {hx, hy, -hz}}, {{-hx, hy, hz}, {hx, hy, -hz}, {-hx, hy, -hz}}}},
         {{0, -1, 0},
-         {{{-hx, -hy, -hz}, {hx, -hy, -hz}, {hx, -hy, hz}}, {{-hx, -hy, -hz}, {hx, -hy, hz}, {-hx, -hy, hz}}}},
-        {{0, 0, 1}, {{{hx, -hy, hz}, {hx, hy, hz}, {-hx, hy, hz}}, {{hx, -hy, hz}, {-hx, hy, hz}, {-hx, -hy, hz}}}},
+         {{{-hx, -hy, -hz}, {hx, -hy, -hz}, {hx, -hy, hz}},
+          {{-hx, -hy, -hz}, {hx, -hy, hz}, {-hx, -hy, hz}}}},
+        {{0, 0, 1},
+         {{{hx, -hy, hz}, {hx, hy, hz}, {-hx, hy, hz}}, {{hx, -hy, hz}, {-hx, hy, hz}, {-hx, -hy, hz}}}},
         {{0, 0, -1},
-         {{{-hx, -hy, -hz}, {-hx, hy, -hz}, {hx, hy, -hz}}, {{-hx, -hy, -hz}, {hx, hy, -hz}, {hx, -hy, -hz}}}},
+         {{{-hx, -hy, -hz}, {-hx, hy, -hz}, {hx, hy, -hz}},
+          {{-hx, -hy, -hz}, {hx, hy, -hz}, {hx, -hy, -hz}}}},
     };
     for (const Face& f : faces)
         for (const auto& t : f.t)
@@ -109,8 +115,7 @@ long slBuildFacetBox(SLfacet* mesh, double sizeX, double sizeY, double sizeZ, lo
 
 long slBuildFacetDividedBox(SLfacet* mesh, double sizeX, double sizeY, double sizeZ, long divisionsX,
                             long divisionsY, long divisionsZ, long colour, qxpos centre) {
-    if (mesh == nullptr || divisionsX < 1 || divisionsY < 1 || divisionsZ < 1)
-        return -626;
+    if (mesh == nullptr || divisionsX < 1 || divisionsY < 1 || divisionsZ < 1) return -626;
     const long div[3] = {divisionsX, divisionsY, divisionsZ};
     const double size[3] = {sizeX, sizeY, sizeZ};
     const double c[3] = {centre.x, centre.y, centre.z};
@@ -121,8 +126,8 @@ long slBuildFacetDividedBox(SLfacet* mesh, double sizeX, double sizeY, double si
         bool high;
         int a, b;
     };
-    const Face faces[6] = {{2, true, 0, 1}, {2, false, 1, 0}, {0, true, 1, 2},
-                           {0, false, 2, 1}, {1, true, 2, 0}, {1, false, 0, 2}};
+    const Face faces[6] = {{2, true, 0, 1},  {2, false, 1, 0}, {0, true, 1, 2},
+                           {0, false, 2, 1}, {1, true, 2, 0},  {1, false, 0, 2}};
     for (const Face& f : faces) {
         qxpos n{0, 0, 0};
         (&n.x)[f.fixed] = f.high ? 1.0 : -1.0;
@@ -136,7 +141,8 @@ long slBuildFacetDividedBox(SLfacet* mesh, double sizeX, double sizeY, double si
         };
         for (long i = 0; i < div[f.a]; ++i)
             for (long j = 0; j < div[f.b]; ++j) {
-                const qxpos ll = point(i, j), lu = point(i, j + 1), ul = point(i + 1, j), uu = point(i + 1, j + 1);
+                const qxpos ll = point(i, j), lu = point(i, j + 1), ul = point(i + 1, j),
+                            uu = point(i + 1, j + 1);
                 // Split along the diagonal from the lower-lower to the upper-upper corner, both triangles
                 // starting at the lower-lower corner and counterclockwise seen from outside.
                 const bool ccw = Dot(Cross(Sub(ul, ll), Sub(uu, ll)), n) > 0;
@@ -152,13 +158,11 @@ long slBuildFacetDividedBox(SLfacet* mesh, double sizeX, double sizeY, double si
     return Finish(mesh);
 }
 
-long slBuildFacetCylinder(SLfacet* mesh, double topDiameter, double bottomDiameter, double height, long colour,
-                          long divisions, qxpos origin) {
-    if (mesh == nullptr)
-        return -626;
+long slBuildFacetCylinder(SLfacet* mesh, double topDiameter, double bottomDiameter, double height,
+                          long colour, long divisions, qxpos origin) {
+    if (mesh == nullptr) return -626;
     slResetFacet(mesh);
-    if (divisions < 3 || divisions > 65535)
-        return -1;
+    if (divisions < 3 || divisions > 65535) return -1;
     const long n = divisions;
     std::vector<qxpos> v;
     std::vector<qxpos> nrm;
@@ -170,50 +174,47 @@ long slBuildFacetCylinder(SLfacet* mesh, double topDiameter, double bottomDiamet
     }
     for (long i = 0; i < n; ++i)
         v[i] = Polar(topDiameter / 2, 2 * kPi * i / n, height);
-    if (slAddFacet(mesh, v.data(), nrm.data(), n, colour, 1) != 0)
-        return -1;
+    if (slAddFacet(mesh, v.data(), nrm.data(), n, colour, 1) != 0) return -1;
     for (long i = 0; i < n; ++i) {
         v[i] = Polar(bottomDiameter / 2, -2 * kPi * i / n, 0.0);
         nrm[i] = qxpos{0, 0, -1};
     }
-    if (slAddFacet(mesh, v.data(), nrm.data(), n, colour, 1) != 0)
-        return -1;
+    if (slAddFacet(mesh, v.data(), nrm.data(), n, colour, 1) != 0) return -1;
     for (long i = 0; i < n; ++i) {
         const double a0 = 2 * kPi * i / n;
         const double a1 = 2 * kPi * ((i + 1) % n) / n;
         qxpos q[4] = {Polar(bottomDiameter / 2, a0, 0), Polar(bottomDiameter / 2, a1, 0),
                       Polar(topDiameter / 2, a1, height), Polar(topDiameter / 2, a0, height)};
         qxpos qn[4] = {Polar(1, a0, 0), Polar(1, a1, 0), Polar(1, a1, 0), Polar(1, a0, 0)};
-        if (slAddFacet(mesh, q, qn, 4, colour, 1) != 0)
-            return -1;
+        if (slAddFacet(mesh, q, qn, 4, colour, 1) != 0) return -1;
     }
     long rc = slTessFacet(mesh);
-    if (rc == 0)
-        rc = slTransFacet(mesh, origin);
+    if (rc == 0) rc = slTransFacet(mesh, origin);
     return rc != 0 ? rc : Finish(mesh);
 }
 
-long slBuildFacetCylinderEx(SLfacet* mesh, double outerDiameter, double innerDiameter, double height, long colour,
-                            long divisions, qxpos origin) {
-    if (mesh == nullptr)
-        return -626;
+long slBuildFacetCylinderEx(SLfacet* mesh, double outerDiameter, double innerDiameter, double height,
+                            long colour, long divisions, qxpos origin) {
+    if (mesh == nullptr) return -626;
     slResetFacet(mesh);
-    if (divisions < 3)
-        return -1;
+    if (divisions < 3) return -1;
     const long n = divisions;
     const double ro = outerDiameter / 2, ri = innerDiameter / 2;
     for (long i = 0; i < n; ++i) {
         const double a0 = 2 * kPi * i / n;
         const double a1 = 2 * kPi * ((i + 1) % n) / n;
         qxpos up{0, 0, 1}, down{0, 0, -1};
-        qxpos top[4] = {Polar(ro, a0, height), Polar(ro, a1, height), Polar(ri, a1, height), Polar(ri, a0, height)};
+        qxpos top[4] = {Polar(ro, a0, height), Polar(ro, a1, height), Polar(ri, a1, height),
+                        Polar(ri, a0, height)};
         qxpos bottom[4] = {Polar(ro, -a0, 0), Polar(ro, -a1, 0), Polar(ri, -a1, 0), Polar(ri, -a0, 0)};
         qxpos outer[4] = {Polar(ro, a0, 0), Polar(ro, a1, 0), Polar(ro, a1, height), Polar(ro, a0, height)};
         qxpos outerN[4] = {Polar(1, a0, 0), Polar(1, a1, 0), Polar(1, a1, 0), Polar(1, a0, 0)};
         qxpos inner[4] = {Polar(ri, a0, height), Polar(ri, a1, height), Polar(ri, a1, 0), Polar(ri, a0, 0)};
         qxpos innerN[4] = {Polar(-1, a0, 0), Polar(-1, a1, 0), Polar(-1, a1, 0), Polar(-1, a0, 0)};
-        if (slAddFacet(mesh, top, &up, 4, colour, 0) != 0 || slAddFacet(mesh, bottom, &down, 4, colour, 0) != 0 ||
-            slAddFacet(mesh, outer, outerN, 4, colour, 1) != 0 || slAddFacet(mesh, inner, innerN, 4, colour, 1) != 0)
+        if (slAddFacet(mesh, top, &up, 4, colour, 0) != 0 ||
+            slAddFacet(mesh, bottom, &down, 4, colour, 0) != 0 ||
+            slAddFacet(mesh, outer, outerN, 4, colour, 1) != 0 ||
+            slAddFacet(mesh, inner, innerN, 4, colour, 1) != 0)
             return -1;
     }
     const long rc = slTessFacet(mesh);

@@ -14,15 +14,16 @@ bool Coincide(const qxpos& a, const qxpos& b) {
     return std::fabs(a.x - b.x) <= 1e-10 && std::fabs(a.y - b.y) <= 1e-10 && std::fabs(a.z - b.z) <= 1e-10;
 }
 
-double AngleBetween(const qxpos& a, const qxpos& b) { return std::acos(std::clamp(Dot(a, b), -1.0, 1.0)); }
+double AngleBetween(const qxpos& a, const qxpos& b) {
+    return std::acos(std::clamp(Dot(a, b), -1.0, 1.0));
+}
 
 } // namespace
 
 // Spherical excess (Girard's theorem) of each triangle's projection on the unit sphere around p gives
 // its solid angle; a closed outward mesh sums to 4π for an inside point and 0 outside.
 bool slIsInsideFacetsSphereProjection(const tagfacets* set, const qxpos& p) {
-    if (set == nullptr || set->triCount <= 0)
-        return false;
+    if (set == nullptr || set->triCount <= 0) return false;
     const double pi = 3.14159265358979323846;
     double sum = 0.0;
     for (int32_t i = 0; i < set->triCount; ++i) {
@@ -32,8 +33,7 @@ bool slIsInsideFacetsSphereProjection(const tagfacets* set, const qxpos& p) {
         const qxpos b = VertexAt(v, 1);
         const qxpos c = VertexAt(v, 2);
         const qxpos nA = NormalAt(NormalValues(*set, s), 0);
-        if (Coincide(p, a) || Coincide(p, b) || Coincide(p, c))
-            return true;
+        if (Coincide(p, a) || Coincide(p, b) || Coincide(p, c)) return true;
         const qxpos A = Sub(a, p);
         const qxpos B = Sub(b, p);
         const qxpos C = Sub(c, p);
@@ -44,15 +44,13 @@ bool slIsInsideFacetsSphereProjection(const tagfacets* set, const qxpos& p) {
         for (int k = 0; k < 3; ++k) {
             const double len = Length(m[k]);
             if (len < 1e-10) {
-                if (Dot(Sub(p, *ends[k][0]), Sub(p, *ends[k][1])) < 0.0)
-                    return true; // p lies on the edge
+                if (Dot(Sub(p, *ends[k][0]), Sub(p, *ends[k][1])) < 0.0) return true; // p lies on the edge
                 flat = true;
             } else {
                 m[k] = Scale(m[k], 1.0 / len);
             }
         }
-        if (flat)
-            continue;
+        if (flat) continue;
         const double e = (pi - AngleBetween(m[0], m[1])) + (pi - AngleBetween(m[1], m[2])) +
                          (pi - AngleBetween(m[0], m[2])) - pi;
         const double la = Length(A);

@@ -13,19 +13,21 @@ inline constexpr double kDoubleMax = 1.7976931348623157e308;
 
 // Component * 127 truncated toward zero; values outside [-1, 1] keep the low 8 bits of the product.
 inline int8_t PackComponent(double c) {
-    if (!std::isfinite(c))
-        return 0;
+    if (!std::isfinite(c)) return 0;
     double t = std::trunc(c * 127.0);
-    if (t > 2147483647.0 || t < -2147483648.0)
-        return 0;
+    if (t > 2147483647.0 || t < -2147483648.0) return 0;
     return static_cast<int8_t>(static_cast<uint8_t>(static_cast<uint32_t>(static_cast<int32_t>(t)) & 0xFFu));
 }
 
 // Exact decoding (byte / 127), so packing a decoded value again gives back the same byte.
-inline double UnpackComponent(int8_t b) { return static_cast<double>(b) / 127.0; }
+inline double UnpackComponent(int8_t b) {
+    return static_cast<double>(b) / 127.0;
+}
 
 // The shared decode table's value of a packed byte: byte / 127 rounded to three decimals, -128 as 0.
-inline double TableComponent(int8_t b) { return slGetNrm8ToDoubleTbl()[static_cast<uint8_t>(b)]; }
+inline double TableComponent(int8_t b) {
+    return slGetNrm8ToDoubleTbl()[static_cast<uint8_t>(b)];
+}
 
 // p * M for a row vector with the translation in the fourth row.
 inline qxpos TransformPoint(const qxpos& p, const tagSLm4x4s& m) {
@@ -49,14 +51,24 @@ inline qxpos UnpackNormal(const tagfacetpack& p) {
     return qxpos{UnpackComponent(p.nx), UnpackComponent(p.ny), UnpackComponent(p.nz)};
 }
 
-inline qxpos Sub(const qxpos& a, const qxpos& b) { return qxpos{a.x - b.x, a.y - b.y, a.z - b.z}; }
-inline qxpos Add(const qxpos& a, const qxpos& b) { return qxpos{a.x + b.x, a.y + b.y, a.z + b.z}; }
-inline qxpos Scale(const qxpos& a, double s) { return qxpos{a.x * s, a.y * s, a.z * s}; }
-inline double Dot(const qxpos& a, const qxpos& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+inline qxpos Sub(const qxpos& a, const qxpos& b) {
+    return qxpos{a.x - b.x, a.y - b.y, a.z - b.z};
+}
+inline qxpos Add(const qxpos& a, const qxpos& b) {
+    return qxpos{a.x + b.x, a.y + b.y, a.z + b.z};
+}
+inline qxpos Scale(const qxpos& a, double s) {
+    return qxpos{a.x * s, a.y * s, a.z * s};
+}
+inline double Dot(const qxpos& a, const qxpos& b) {
+    return a.x * b.x + a.y * b.y + a.z * b.z;
+}
 inline qxpos Cross(const qxpos& a, const qxpos& b) {
     return qxpos{a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
 }
-inline double Length(const qxpos& a) { return std::sqrt(Dot(a, a)); }
+inline double Length(const qxpos& a) {
+    return std::sqrt(Dot(a, a));
+}
 
 // Storage position of triangle `index` and the start of its nine values in its block.
 struct FacetSlot {
@@ -68,10 +80,18 @@ inline FacetSlot SlotOf(const tagfacets& set, int32_t index) {
     const int32_t p = set.order[index];
     return FacetSlot{p, p / kFacetsBlockTriangles, 9 * (p % kFacetsBlockTriangles)};
 }
-inline double* VertexValues(const tagfacets& set, const FacetSlot& s) { return set.vtxBlocks[s.block] + s.offset; }
-inline float* NormalValues(const tagfacets& set, const FacetSlot& s) { return set.nrmBlocks[s.block] + s.offset; }
-inline qxpos VertexAt(const double* v, int k) { return qxpos{v[3 * k], v[3 * k + 1], v[3 * k + 2]}; }
-inline qxpos NormalAt(const float* n, int k) { return qxpos{n[3 * k], n[3 * k + 1], n[3 * k + 2]}; }
+inline double* VertexValues(const tagfacets& set, const FacetSlot& s) {
+    return set.vtxBlocks[s.block] + s.offset;
+}
+inline float* NormalValues(const tagfacets& set, const FacetSlot& s) {
+    return set.nrmBlocks[s.block] + s.offset;
+}
+inline qxpos VertexAt(const double* v, int k) {
+    return qxpos{v[3 * k], v[3 * k + 1], v[3 * k + 2]};
+}
+inline qxpos NormalAt(const float* n, int k) {
+    return qxpos{n[3 * k], n[3 * k + 1], n[3 * k + 2]};
+}
 
 // Allocates storage for count > 0 triangles into a record whose storage is empty; -1 on failure (the
 // caller then releases it with ResetFacetsStorage).

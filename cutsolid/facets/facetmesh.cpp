@@ -11,8 +11,7 @@ using namespace cutsolid::facets;
 namespace cutsolid::facets {
 
 void FreeFacetList(tagfacetlist* poly) {
-    if (poly == nullptr)
-        return;
+    if (poly == nullptr) return;
     std::free(poly->vtx);
     std::free(poly->pack);
     std::free(poly);
@@ -37,19 +36,19 @@ void WriteColour(tagfacetlist* poly, long count, long colour) {
 
 } // namespace
 
-SLfacet* slCreateFacet() { return static_cast<SLfacet*>(std::calloc(1, sizeof(SLfacet))); }
+SLfacet* slCreateFacet() {
+    return static_cast<SLfacet*>(std::calloc(1, sizeof(SLfacet)));
+}
 
 SLfacet* slDestroyFacet(SLfacet* mesh) {
-    if (mesh == nullptr)
-        return nullptr;
+    if (mesh == nullptr) return nullptr;
     slResetFacet(mesh);
     std::free(mesh);
     return nullptr;
 }
 
 long slResetFacet(SLfacet* mesh) {
-    if (mesh == nullptr)
-        return -626;
+    if (mesh == nullptr) return -626;
     FreeFacetChain(mesh->head);
     FreeFacetChain(mesh->spare);
     ReleaseFacetTree(mesh->tree);
@@ -61,16 +60,13 @@ long slResetFacet(SLfacet* mesh) {
 }
 
 void slSetAttrFacet3(SLfacet* mesh) {
-    if (mesh != nullptr)
-        mesh->recycle = 1;
+    if (mesh != nullptr) mesh->recycle = 1;
 }
 
 tagfacetlist* slBeginFacetList(long count, long colour) {
-    if (count < 0 || count > 65535)
-        return nullptr;
+    if (count < 0 || count > 65535) return nullptr;
     auto* poly = static_cast<tagfacetlist*>(std::calloc(1, sizeof(tagfacetlist)));
-    if (poly == nullptr)
-        return nullptr;
+    if (poly == nullptr) return nullptr;
     const size_t n = count > 0 ? static_cast<size_t>(count) : 1;
     poly->vtx = static_cast<qxpos*>(std::calloc(n, sizeof(qxpos)));
     poly->pack = static_cast<tagfacetpack*>(std::calloc(n, sizeof(tagfacetpack)));
@@ -85,16 +81,14 @@ tagfacetlist* slBeginFacetList(long count, long colour) {
 }
 
 tagfacetlist* slBeginFacetList3(SLfacet* mesh, long count, long colour) {
-    if (mesh == nullptr || mesh->recycle == 0)
-        return slBeginFacetList(count, colour);
+    if (mesh == nullptr || mesh->recycle == 0) return slBeginFacetList(count, colour);
     // Recycled polygons always have three vertices.
     tagfacetlist* poly = mesh->spare;
     if (poly != nullptr) {
         mesh->spare = poly->next;
     } else {
         poly = slBeginFacetList(3, 0);
-        if (poly == nullptr)
-            return nullptr;
+        if (poly == nullptr) return nullptr;
     }
     poly->next = nullptr;
     std::memset(static_cast<void*>(poly->vtx), 0, 3 * sizeof(qxpos));
@@ -104,31 +98,26 @@ tagfacetlist* slBeginFacetList3(SLfacet* mesh, long count, long colour) {
 }
 
 long slAddVertexFacetList(tagfacetlist* poly, qxpos position, qxpos normal, long index) {
-    if (poly == nullptr)
-        return -626;
-    if (index < 0 || index >= poly->count)
-        return -5;
+    if (poly == nullptr) return -626;
+    if (index < 0 || index >= poly->count) return -5;
     poly->vtx[index] = position;
     PackNormal(poly->pack[index], normal);
     return 0;
 }
 
 long slEndFacetList(SLfacet* mesh, tagfacetlist* poly) {
-    if (mesh == nullptr || poly == nullptr || poly->count < 3)
-        return -1;
+    if (mesh == nullptr || poly == nullptr || poly->count < 3) return -1;
     poly->next = mesh->head;
     mesh->head = poly;
     return 0;
 }
 
-long slAddFacet(SLfacet* mesh, qxpos* vertices, qxpos* normals, long count, long colour, long perVertexNormals) {
-    if (mesh == nullptr)
-        return -1;
-    if (count > 0 && (vertices == nullptr || normals == nullptr))
-        return -1;
+long slAddFacet(SLfacet* mesh, qxpos* vertices, qxpos* normals, long count, long colour,
+                long perVertexNormals) {
+    if (mesh == nullptr) return -1;
+    if (count > 0 && (vertices == nullptr || normals == nullptr)) return -1;
     tagfacetlist* poly = slBeginFacetList3(mesh, count, colour);
-    if (poly == nullptr)
-        return -1;
+    if (poly == nullptr) return -1;
     const long n = mesh->recycle != 0 ? (count < 3 ? count : 3) : count;
     for (long i = 0; i < n; ++i) {
         poly->vtx[i] = vertices[i];
@@ -149,8 +138,7 @@ long slAddFacet(SLfacet* mesh, qxpos* vertices, qxpos* normals, long count, long
 }
 
 tagfacetlist* slMoveSpaceFacetList3(SLfacet* mesh) {
-    if (mesh == nullptr || mesh->head == nullptr)
-        return nullptr;
+    if (mesh == nullptr || mesh->head == nullptr) return nullptr;
     if (mesh->recycle != 0) {
         tagfacetlist* last = mesh->head;
         while (last->next != nullptr)
@@ -165,13 +153,11 @@ tagfacetlist* slMoveSpaceFacetList3(SLfacet* mesh) {
 }
 
 long slBuildFacetArray(SLfacet* mesh) {
-    if (mesh == nullptr)
-        return -626;
+    if (mesh == nullptr) return -626;
     if (mesh->triCount == 0) {
         int32_t n = 0;
         for (const tagfacetlist* p = mesh->head; p != nullptr; p = p->next) {
-            if (p->count != 3)
-                return -628;
+            if (p->count != 3) return -628;
             ++n;
         }
         mesh->triCount = n;
@@ -181,8 +167,7 @@ long slBuildFacetArray(SLfacet* mesh) {
     std::free(mesh->nrmFloats);
     mesh->vtxFloats = static_cast<float*>(std::malloc(values * sizeof(float) + 1));
     mesh->nrmFloats = nullptr;
-    if (mesh->vtxFloats == nullptr)
-        return -6;
+    if (mesh->vtxFloats == nullptr) return -6;
     mesh->nrmFloats = static_cast<float*>(std::malloc(values * sizeof(float) + 1));
     if (mesh->nrmFloats == nullptr) {
         std::free(mesh->vtxFloats);
@@ -212,8 +197,7 @@ long slBuildFacetArray(SLfacet* mesh) {
 }
 
 long slDestroyFacetArray(SLfacet* mesh) {
-    if (mesh == nullptr)
-        return -626;
+    if (mesh == nullptr) return -626;
     std::free(mesh->vtxFloats);
     std::free(mesh->nrmFloats);
     mesh->vtxFloats = nullptr;

@@ -35,13 +35,15 @@ void CopyStorage(tagfacets& dst, int32_t first, const tagfacets& src) {
     }
 }
 
-uint8_t PolyColour(const tagfacetlist* p) { return p->count > 0 ? p->pack[0].color : 0; }
+uint8_t PolyColour(const tagfacetlist* p) {
+    return p->count > 0 ? p->pack[0].color : 0;
+}
 
 } // namespace
 
 static long CopyFacet(SLfacet* dst, const SLfacet* src) {
-    if (dst == nullptr || src == nullptr)
-        return -626;
+    if (dst == nullptr || src == nullptr) return -626;
+    if (dst == src) return slSetMinMaxFacet(dst); // emptying dst first would lose the source
     slResetFacet(dst);
     std::vector<qxpos> vtx;
     std::vector<qxpos> nrm;
@@ -55,26 +57,22 @@ static long CopyFacet(SLfacet* dst, const SLfacet* src) {
             nrm[i] = UnpackNormal(p->pack[i]);
         }
         const long rc = slAddFacet(dst, vtx.data(), nrm.data(), p->count, PolyColour(p), 1);
-        if (rc != 0)
-            return rc;
+        if (rc != 0) return rc;
     }
     return slSetMinMaxFacet(dst);
 }
 
 tagfacets* slCopyFacets(const tagfacets* src) {
-    if (src == nullptr)
-        return nullptr;
+    if (src == nullptr) return nullptr;
     tagfacets* copy = slCreateFacets(src->triCount);
-    if (copy == nullptr)
-        return nullptr;
+    if (copy == nullptr) return nullptr;
     CopyStorage(*copy, 0, *src);
     slSetMinMaxFacets(copy);
     return copy;
 }
 
 long slCombineFacet(SLfacet* dst, SLfacet* src) {
-    if (dst == nullptr || src == nullptr)
-        return -626;
+    if (dst == nullptr || src == nullptr) return -626;
     if (src->head != nullptr && src != dst) {
         tagfacetlist** tail = &dst->head;
         while (*tail != nullptr)
@@ -87,11 +85,10 @@ long slCombineFacet(SLfacet* dst, SLfacet* src) {
 }
 
 long slCombineFacets(tagfacets** target, const tagfacets* src) {
-    if (target == nullptr || *target == nullptr || src == nullptr)
-        return -626;
+    if (target == nullptr || *target == nullptr || src == nullptr) return -626;
     tagfacets* copy = slCopyFacets(*target);
-    if (copy == nullptr)
-        return -6;
+    if (copy == nullptr) return -6;
+    if (src == *target) src = copy; // a set combined with itself is read from its copy
     *target = slDestroyFacets(*target);
     const long total = static_cast<long>(copy->triCount) + src->triCount;
     tagfacets* combined = slCreateFacets(total);
@@ -108,58 +105,53 @@ long slCombineFacets(tagfacets** target, const tagfacets* src) {
 }
 
 long slCountFacet(const SLfacet* mesh) {
-    if (mesh == nullptr)
-        return -626;
+    if (mesh == nullptr) return -626;
     long n = 0;
     for (const tagfacetlist* p = mesh->head; p != nullptr; p = p->next)
         ++n;
     return n;
 }
 
-long slGetFacetsCount(const tagfacets* set) { return set == nullptr ? -626 : set->triCount; }
+long slGetFacetsCount(const tagfacets* set) {
+    return set == nullptr ? -626 : set->triCount;
+}
 
-long slGetFacetsVertexCount(const tagfacets* set) { return set == nullptr ? -626 : set->vtxCount; }
+long slGetFacetsVertexCount(const tagfacets* set) {
+    return set == nullptr ? -626 : set->vtxCount;
+}
 
 long slGetTriangleCnt(SLfacet* mesh) {
-    if (mesh == nullptr)
-        return -626;
+    if (mesh == nullptr) return -626;
     long n = 0;
     for (const tagfacetlist* p = mesh->head; p != nullptr; p = p->next) {
-        if (p->count != 3)
-            return -628;
+        if (p->count != 3) return -628;
         ++n;
     }
     return n;
 }
 
 long slIsTriangleFacet(const SLfacet* mesh) {
-    if (mesh == nullptr)
-        return -1;
+    if (mesh == nullptr) return -1;
     for (const tagfacetlist* p = mesh->head; p != nullptr; p = p->next)
-        if (p->count > 3)
-            return 0;
+        if (p->count > 3) return 0;
     return 1;
 }
 
 long slChangeColorFacet(SLfacet* mesh, long colour) {
-    if (mesh == nullptr)
-        return -626;
+    if (mesh == nullptr) return -626;
     for (tagfacetlist* p = mesh->head; p != nullptr; p = p->next)
         slChangeColorFacetList(p, colour);
     return 0;
 }
 
 long slChangeColorFacetList(tagfacetlist* poly, long colour) {
-    if (poly == nullptr)
-        return -626;
-    if (poly->count > 0)
-        poly->pack[0].color = static_cast<uint8_t>(colour & 0xFF);
+    if (poly == nullptr) return -626;
+    if (poly->count > 0) poly->pack[0].color = static_cast<uint8_t>(colour & 0xFF);
     return 0;
 }
 
 long slReplaceColorFacet(SLfacet* mesh, long* from, long* to, long count) {
-    if (mesh == nullptr || (count > 0 && (from == nullptr || to == nullptr)))
-        return -626;
+    if (mesh == nullptr || (count > 0 && (from == nullptr || to == nullptr))) return -626;
     for (tagfacetlist* p = mesh->head; p != nullptr; p = p->next) {
         for (long i = 0; i < count; ++i) {
             if (PolyColour(p) == static_cast<uint8_t>(from[i] & 0xFF)) {
@@ -172,23 +164,20 @@ long slReplaceColorFacet(SLfacet* mesh, long* from, long* to, long count) {
 }
 
 long slChangeColorFacets(tagfacets* set, long colour) {
-    if (set == nullptr)
-        return -626;
+    if (set == nullptr) return -626;
     if (set->triCount > 0)
         std::memset(set->colors, static_cast<int>(colour & 0xFF), static_cast<size_t>(set->triCount));
     return 0;
 }
 
 long slChangeColorSpecifyFacets(tagfacets* set, long colour, long position) {
-    if (set == nullptr || position < 0 || position >= set->triCount)
-        return -626;
+    if (set == nullptr || position < 0 || position >= set->triCount) return -626;
     set->colors[position] = static_cast<uint8_t>(colour & 0xFF);
     return 0;
 }
 
 long slReplaceColorFacets(tagfacets* set, long* from, long* to, long count) {
-    if (set == nullptr || (count > 0 && (from == nullptr || to == nullptr)))
-        return -626;
+    if (set == nullptr || (count > 0 && (from == nullptr || to == nullptr))) return -626;
     for (int32_t p = 0; p < set->triCount; ++p) {
         for (long i = 0; i < count; ++i) {
             if (set->colors[p] == static_cast<uint8_t>(from[i] & 0xFF)) {
@@ -201,8 +190,7 @@ long slReplaceColorFacets(tagfacets* set, long* from, long* to, long count) {
 }
 
 long slDeleteFacet(SLfacet* mesh, long (*remove)(const tagfacetlist*)) {
-    if (mesh == nullptr || remove == nullptr)
-        return -1;
+    if (mesh == nullptr || remove == nullptr) return -1;
     tagfacetlist* kept = nullptr;
     auto freeKept = [&kept]() {
         while (kept != nullptr) {
@@ -212,8 +200,7 @@ long slDeleteFacet(SLfacet* mesh, long (*remove)(const tagfacetlist*)) {
         }
     };
     for (const tagfacetlist* p = mesh->head; p != nullptr; p = p->next) {
-        if (remove(p) != 0)
-            continue;
+        if (remove(p) != 0) continue;
         if (p->count < 3) {
             freeKept();
             return -1;
@@ -236,14 +223,12 @@ long slDeleteFacet(SLfacet* mesh, long (*remove)(const tagfacetlist*)) {
 }
 
 long slIndexedTriangle(SLfacet* mesh) {
-    if (mesh == nullptr)
-        return -1;
+    if (mesh == nullptr) return -1;
     std::free(mesh->triIndex);
     mesh->triIndex = nullptr;
     const size_t n = mesh->triCount > 0 ? static_cast<size_t>(mesh->triCount) : 0;
     mesh->triIndex = static_cast<tagfacetlist**>(std::calloc(n > 0 ? n : 1, sizeof(tagfacetlist*)));
-    if (mesh->triIndex == nullptr)
-        return -6;
+    if (mesh->triIndex == nullptr) return -6;
     size_t i = 0;
     for (tagfacetlist* p = mesh->head; p != nullptr && i < n; p = p->next)
         mesh->triIndex[i++] = p;
@@ -251,29 +236,27 @@ long slIndexedTriangle(SLfacet* mesh) {
 }
 
 long slTriangleCheckTopology(SLfacet* mesh) {
-    if (mesh == nullptr || mesh->triCount <= 0)
-        return -1;
+    if (mesh == nullptr || mesh->triCount <= 0) return -1;
     // Each polygon owns its vertex array, so a triangle fails only when its entry is missing, it is not a
     // triangle, or two of its corners are one stored vertex.
     long failing = 0;
     for (int32_t i = 0; i < mesh->triCount; ++i) {
         const tagfacetlist* t = mesh->triIndex != nullptr ? mesh->triIndex[i] : nullptr;
-        if (t == nullptr || t->count != 3 || t->vtx == nullptr)
-            ++failing;
+        if (t == nullptr || t->count != 3 || t->vtx == nullptr) ++failing;
     }
     return failing;
 }
 
-int slCheckTriangleDegenerate(qxpos p0, qxpos p1, qxpos p2) { return IsDegenerate(p0, p1, p2) ? 1 : 0; }
+int slCheckTriangleDegenerate(qxpos p0, qxpos p1, qxpos p2) {
+    return IsDegenerate(p0, p1, p2) ? 1 : 0;
+}
 
 long slCheckFacetsDegenerate(tagfacets* set) {
-    if (set == nullptr)
-        return -1;
+    if (set == nullptr) return -1;
     long n = 0;
     for (int32_t i = 0; i < set->triCount; ++i) {
         const double* v = VertexValues(*set, SlotOf(*set, i));
-        if (IsDegenerate(VertexAt(v, 0), VertexAt(v, 1), VertexAt(v, 2)))
-            ++n;
+        if (IsDegenerate(VertexAt(v, 0), VertexAt(v, 1), VertexAt(v, 2))) ++n;
     }
     return n;
 }

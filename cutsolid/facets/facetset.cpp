@@ -44,8 +44,7 @@ long InitFacetsStorage(tagfacets& set, int32_t count) {
     set.vtxBlocks = static_cast<double**>(std::calloc(blocks, sizeof(double*)));
     set.nrmBlocks = static_cast<float**>(std::calloc(blocks, sizeof(float*)));
     set.blockSizes = static_cast<int32_t*>(std::calloc(blocks, sizeof(int32_t)));
-    if (set.vtxBlocks == nullptr || set.nrmBlocks == nullptr || set.blockSizes == nullptr)
-        return -1;
+    if (set.vtxBlocks == nullptr || set.nrmBlocks == nullptr || set.blockSizes == nullptr) return -1;
     set.blockCount = blocks;
     int64_t left = values;
     for (int32_t b = 0; b < blocks; ++b) {
@@ -53,14 +52,12 @@ long InitFacetsStorage(tagfacets& set, int32_t count) {
         set.blockSizes[b] = size;
         set.vtxBlocks[b] = static_cast<double*>(std::calloc(size, sizeof(double)));
         set.nrmBlocks[b] = static_cast<float*>(std::calloc(size, sizeof(float)));
-        if (set.vtxBlocks[b] == nullptr || set.nrmBlocks[b] == nullptr)
-            return -1;
+        if (set.vtxBlocks[b] == nullptr || set.nrmBlocks[b] == nullptr) return -1;
         left -= size;
     }
     set.colors = static_cast<uint8_t*>(std::calloc(count, 1));
     set.order = static_cast<int32_t*>(std::malloc(static_cast<size_t>(count) * sizeof(int32_t)));
-    if (set.colors == nullptr || set.order == nullptr)
-        return -1;
+    if (set.colors == nullptr || set.order == nullptr) return -1;
     for (int32_t i = 0; i < count; ++i)
         set.order[i] = i;
     return 0;
@@ -68,10 +65,8 @@ long InitFacetsStorage(tagfacets& set, int32_t count) {
 
 void ResetFacetsStorage(tagfacets& set) {
     for (int32_t b = 0; b < set.blockCount; ++b) {
-        if (set.vtxBlocks != nullptr)
-            std::free(set.vtxBlocks[b]);
-        if (set.nrmBlocks != nullptr)
-            std::free(set.nrmBlocks[b]);
+        if (set.vtxBlocks != nullptr) std::free(set.vtxBlocks[b]);
+        if (set.nrmBlocks != nullptr) std::free(set.nrmBlocks[b]);
     }
     // A failed allocation may leave arrays without a block count; free what is there.
     std::free(set.vtxBlocks);
@@ -87,8 +82,7 @@ void ResetFacetsStorage(tagfacets& set) {
 
 tagfacets* slCreateFacets(long count) {
     auto* set = static_cast<tagfacets*>(std::calloc(1, sizeof(tagfacets)));
-    if (set == nullptr)
-        return nullptr;
+    if (set == nullptr) return nullptr;
     if (count > 0) {
         // Counts whose value count does not fit the 32-bit fields cannot be stored.
         if (count > 0x7FFFFFFF / 9 || InitFacetsStorage(*set, static_cast<int32_t>(count)) != 0) {
@@ -101,16 +95,14 @@ tagfacets* slCreateFacets(long count) {
 }
 
 tagfacets* slDestroyFacets(tagfacets* set) {
-    if (set == nullptr)
-        return nullptr;
+    if (set == nullptr) return nullptr;
     ResetFacetsStorage(*set);
     std::free(set);
     return nullptr;
 }
 
 long slResetFacets(tagfacets* set, long count) {
-    if (set == nullptr)
-        return -626;
+    if (set == nullptr) return -626;
     ResetFacetsStorage(*set);
     if (count > 0) {
         if (count > 0x7FFFFFFF / 9 || InitFacetsStorage(*set, static_cast<int32_t>(count)) != 0) {
@@ -123,8 +115,7 @@ long slResetFacets(tagfacets* set, long count) {
 
 long slInputArrayFacets(tagfacets* set, long index, double* vertices, float* normals, long colour,
                         long perVertexNormals) {
-    if (!ValidIndex(set, index) || vertices == nullptr || normals == nullptr)
-        return -626;
+    if (!ValidIndex(set, index) || vertices == nullptr || normals == nullptr) return -626;
     qxpos v[3];
     qxpos n[3];
     for (int k = 0; k < 3; ++k) {
@@ -149,8 +140,7 @@ long slInputFposFacets(tagfacets* set, long index, qxpos* p0, qxpos* p1, qxpos* 
 
 long slInputFposAryFacets(tagfacets* set, long index, qxpos vertices[3], qxpos normals[], long colour,
                           long perVertexNormals) {
-    if (!ValidIndex(set, index) || vertices == nullptr || normals == nullptr)
-        return -626;
+    if (!ValidIndex(set, index) || vertices == nullptr || normals == nullptr) return -626;
     const qxpos n[3] = {normals[0], perVertexNormals != 0 ? normals[1] : normals[0],
                         perVertexNormals != 0 ? normals[2] : normals[0]};
     WriteTriangle(set, index, vertices, n, colour);
@@ -161,10 +151,9 @@ tagfacetelmlists* slCreateFacetElmList() {
     return static_cast<tagfacetelmlists*>(std::calloc(1, sizeof(tagfacetelmlists)));
 }
 
-long slAddFacetElmList(tagfacetelmlists* block, qxpos* p0, qxpos* p1, qxpos* p2, qxpos* normal0, qxpos* normal1,
-                       qxpos* normal2) {
-    if (block == nullptr || block->count >= kFacetsBlockTriangles)
-        return -1;
+long slAddFacetElmList(tagfacetelmlists* block, qxpos* p0, qxpos* p1, qxpos* p2, qxpos* normal0,
+                       qxpos* normal1, qxpos* normal2) {
+    if (block == nullptr || block->count >= kFacetsBlockTriangles) return -1;
     if (p0 == nullptr || p1 == nullptr || p2 == nullptr || normal0 == nullptr || normal1 == nullptr ||
         normal2 == nullptr)
         return -626;
@@ -184,14 +173,12 @@ long slAddFacetElmList(tagfacetelmlists* block, qxpos* p0, qxpos* p1, qxpos* p2,
 }
 
 tagfacets* slBuildFacetFromElm(tagfacetelmlists* first, long colour) {
-    if (first == nullptr)
-        return nullptr;
+    if (first == nullptr) return nullptr;
     long total = 0;
     for (const tagfacetelmlists* b = first; b != nullptr; b = b->next)
         total += b->count;
     tagfacets* set = slCreateFacets(total);
-    if (set == nullptr)
-        return nullptr;
+    if (set == nullptr) return nullptr;
     long index = 0;
     for (const tagfacetelmlists* b = first; b != nullptr; b = b->next) {
         for (int32_t k = 0; k < b->count && index < total; ++k, ++index) {
@@ -204,10 +191,16 @@ tagfacets* slBuildFacetFromElm(tagfacetelmlists* first, long colour) {
     return set;
 }
 
-void slResetFacetError() { tFacetLastError = 0; }
+void slResetFacetError() {
+    tFacetLastError = 0;
+}
 
-long slGetFacetLastError() { return tFacetLastError; }
+long slGetFacetLastError() {
+    return tFacetLastError;
+}
 
 namespace cutsolid::facets {
-void SetFacetLastError(long code) { tFacetLastError = code; }
+void SetFacetLastError(long code) {
+    tFacetLastError = code;
+}
 } // namespace cutsolid::facets

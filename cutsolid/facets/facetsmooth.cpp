@@ -53,14 +53,12 @@ public:
         else if (r > 0.99 && b < kBuckets - 1)
             other = b + 1;
         int32_t found = Search(b, p);
-        if (found < 0 && other >= 0)
-            found = Search(other, p);
+        if (found < 0 && other >= 0) found = Search(other, p);
         if (found < 0) {
             found = static_cast<int32_t>(vertices.size());
             vertices.push_back(SharedVertex{p, {}});
             m_buckets[b].push_back(found);
-            if (other >= 0)
-                m_buckets[other].push_back(found);
+            if (other >= 0) m_buckets[other].push_back(found);
         }
         vertices[found].polygons.push_back(polygon);
         return found;
@@ -74,8 +72,7 @@ private:
     int32_t Search(int b, const qxpos& p) const {
         const auto& list = m_buckets[b];
         for (auto it = list.rbegin(); it != list.rend(); ++it) // newest entry first
-            if (Length(Sub(vertices[*it].pos, p)) < 1e-4)
-                return *it;
+            if (Length(Sub(vertices[*it].pos, p)) < 1e-4) return *it;
         return -1;
     }
 
@@ -88,13 +85,11 @@ private:
 } // namespace
 
 static long SmoothFacet(SLfacet* mesh, double angle) {
-    if (mesh == nullptr)
-        return -626;
+    if (mesh == nullptr) return -626;
     qxpos mn;
     qxpos mx;
     slMinMaxFacet(&mn, &mx, mesh);
-    if (mesh->head == nullptr)
-        return 0;
+    if (mesh->head == nullptr) return 0;
     std::vector<PolygonEntry> polys;
     SharedVertexTable table(mn, mx);
     int32_t number = 0;
@@ -112,23 +107,19 @@ static long SmoothFacet(SLfacet* mesh, double angle) {
         for (int i = 0; i < p->count; ++i) {
             qxpos sum{0, 0, 0};
             for (int32_t q : table.vertices[e.corners[i]].polygons)
-                if (Dot(polys[q].normal, e.normal) > k)
-                    sum = Add(sum, polys[q].normal);
+                if (Dot(polys[q].normal, e.normal) > k) sum = Add(sum, polys[q].normal);
             const double len = Length(sum);
             // No normal passes the test (only for degenerate polygons): keep the stored normal.
-            if (len > 0.0)
-                PackNormal(p->pack[i], Scale(sum, 1.0 / len));
+            if (len > 0.0) PackNormal(p->pack[i], Scale(sum, 1.0 / len));
         }
     }
     return 0;
 }
 
 long slTessFacet(SLfacet* mesh) {
-    if (mesh == nullptr || mesh->head == nullptr)
-        return -1;
+    if (mesh == nullptr || mesh->head == nullptr) return -1;
     SLfacet* fan = slCreateFacet();
-    if (fan == nullptr)
-        return -1;
+    if (fan == nullptr) return -1;
     for (const tagfacetlist* p = mesh->head; p != nullptr; p = p->next) {
         const uint8_t colour = p->pack[0].color;
         for (int k = 1; k + 1 < p->count; ++k) {
@@ -150,12 +141,13 @@ long slTessFacet(SLfacet* mesh) {
     *mesh = *fan;
     std::free(fan);
     long rc = slSetMinMaxFacet(mesh);
-    if (rc == 0)
-        rc = slMakeSphere4Facet(mesh);
+    if (rc == 0) rc = slMakeSphere4Facet(mesh);
     return rc;
 }
 
-double slGetSubGrid(tagRvls* rvl) { return rvl != nullptr ? rvl->subGrid : 0.0; }
+double slGetSubGrid(tagRvls* rvl) {
+    return rvl != nullptr ? rvl->subGrid : 0.0;
+}
 
 long slSmoothFacet(SLfacet* mesh, double angle) {
     try {

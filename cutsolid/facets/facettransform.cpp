@@ -8,8 +8,7 @@
 using namespace cutsolid::facets;
 
 long slTransFacet(SLfacet* mesh, qxpos v) {
-    if (mesh == nullptr)
-        return -626;
+    if (mesh == nullptr) return -626;
     for (tagfacetlist* p = mesh->head; p != nullptr; p = p->next)
         for (int i = 0; i < p->count; ++i)
             p->vtx[i] = Add(p->vtx[i], v);
@@ -18,8 +17,7 @@ long slTransFacet(SLfacet* mesh, qxpos v) {
 }
 
 long slMultiM4x4Facet(SLfacet* mesh, tagSLm4x4s* m) {
-    if (mesh == nullptr || m == nullptr)
-        return -1;
+    if (mesh == nullptr || m == nullptr) return -1;
     for (tagfacetlist* p = mesh->head; p != nullptr; p = p->next) {
         for (int i = 0; i < p->count; ++i) {
             p->vtx[i] = TransformPoint(p->vtx[i], *m);
@@ -32,8 +30,7 @@ long slMultiM4x4Facet(SLfacet* mesh, tagSLm4x4s* m) {
 }
 
 long slTransFacets(tagfacets* set, qxpos v) {
-    if (set == nullptr)
-        return -626;
+    if (set == nullptr) return -626;
     for (int32_t b = 0; b < set->blockCount; ++b) {
         double* d = set->vtxBlocks[b];
         for (int32_t i = 0; i + 2 < set->blockSizes[b]; i += 3) {
@@ -47,8 +44,7 @@ long slTransFacets(tagfacets* set, qxpos v) {
 }
 
 long slMultiM4x4Facets(tagfacets* set, const tagSLm4x4s* m) {
-    if (set == nullptr || m == nullptr)
-        return -1;
+    if (set == nullptr || m == nullptr) return -1;
     for (int32_t b = 0; b < set->blockCount; ++b) {
         double* d = set->vtxBlocks[b];
         float* f = set->nrmBlocks[b];
@@ -68,8 +64,7 @@ long slMultiM4x4Facets(tagfacets* set, const tagSLm4x4s* m) {
 }
 
 long slScaleFacets(tagfacets* set, double s) {
-    if (set == nullptr || s < 1e-10)
-        return -1;
+    if (set == nullptr || s < 1e-10) return -1;
     for (int32_t b = 0; b < set->blockCount; ++b) {
         double* d = set->vtxBlocks[b];
         for (int32_t i = 0; i < set->blockSizes[b]; ++i)
@@ -79,8 +74,7 @@ long slScaleFacets(tagfacets* set, double s) {
 }
 
 long slGetFposVertexFacets(qxpos* first, qxpos* second, qxpos* third, const tagfacets* set, long index) {
-    if (set == nullptr || index < 0 || index >= set->triCount)
-        return -626;
+    if (set == nullptr || index < 0 || index >= set->triCount) return -626;
     const double* v = VertexValues(*set, SlotOf(*set, static_cast<int32_t>(index)));
     if (first != nullptr) *first = VertexAt(v, 0);
     if (second != nullptr) *second = VertexAt(v, 1);
@@ -89,8 +83,7 @@ long slGetFposVertexFacets(qxpos* first, qxpos* second, qxpos* third, const tagf
 }
 
 long slGetFposNormalFacets(qxpos* first, qxpos* second, qxpos* third, const tagfacets* set, long index) {
-    if (set == nullptr || index < 0 || index >= set->triCount)
-        return -626;
+    if (set == nullptr || index < 0 || index >= set->triCount) return -626;
     const float* n = NormalValues(*set, SlotOf(*set, static_cast<int32_t>(index)));
     if (first != nullptr) *first = NormalAt(n, 0);
     if (second != nullptr) *second = NormalAt(n, 1);
@@ -99,16 +92,13 @@ long slGetFposNormalFacets(qxpos* first, qxpos* second, qxpos* third, const tagf
 }
 
 SLfacet* slConvFacetsToFacet(const tagfacets* set) {
-    if (set == nullptr || set->triCount < 0)
-        return nullptr;
+    if (set == nullptr || set->triCount < 0) return nullptr;
     SLfacet* mesh = slCreateFacet();
-    if (mesh == nullptr)
-        return nullptr;
+    if (mesh == nullptr) return nullptr;
     for (int32_t i = 0; i < set->triCount; ++i) {
         const FacetSlot s = SlotOf(*set, i);
         tagfacetlist* poly = slBeginFacetList3(mesh, 3, set->colors[s.position]);
-        if (poly == nullptr)
-            return slDestroyFacet(mesh);
+        if (poly == nullptr) return slDestroyFacet(mesh);
         const double* v = VertexValues(*set, s);
         const float* n = NormalValues(*set, s);
         for (int k = 0; k < 3; ++k) {
@@ -123,11 +113,9 @@ SLfacet* slConvFacetsToFacet(const tagfacets* set) {
 }
 
 tagfacets* slConvFacetToFacets(const SLfacet* mesh) {
-    if (mesh == nullptr)
-        return nullptr;
+    if (mesh == nullptr) return nullptr;
     tagfacets* set = slCreateFacets(slCountFacet(mesh));
-    if (set == nullptr)
-        return nullptr;
+    if (set == nullptr) return nullptr;
     int32_t j = 0;
     for (const tagfacetlist* p = mesh->head; p != nullptr; p = p->next, ++j) {
         const FacetSlot s = SlotOf(*set, j);
@@ -153,8 +141,7 @@ tagfacets* slConvFacetToFacets(const SLfacet* mesh) {
 }
 
 long slNumberingFacetList(const SLfacet* mesh) {
-    if (mesh == nullptr)
-        return -626;
+    if (mesh == nullptr) return -626;
     int32_t id = 1;
     for (tagfacetlist* p = mesh->head; p != nullptr; p = p->next)
         p->id = id++;
@@ -162,10 +149,8 @@ long slNumberingFacetList(const SLfacet* mesh) {
 }
 
 tagfacetlist* slGetFacetListFromID(const SLfacet* mesh, unsigned long id) {
-    if (mesh == nullptr)
-        return nullptr;
+    if (mesh == nullptr) return nullptr;
     for (tagfacetlist* p = mesh->head; p != nullptr; p = p->next)
-        if (static_cast<unsigned long>(static_cast<uint32_t>(p->id)) == id)
-            return p;
+        if (static_cast<unsigned long>(static_cast<uint32_t>(p->id)) == id) return p;
     return nullptr;
 }

@@ -26,7 +26,9 @@ struct FamilyState {
 };
 thread_local FamilyState tFamily;
 
-tagfamily* NewNode() { return static_cast<tagfamily*>(std::calloc(1, sizeof(tagfamily))); }
+tagfamily* NewNode() {
+    return static_cast<tagfamily*>(std::calloc(1, sizeof(tagfamily)));
+}
 
 // Links a node under its parent: as the first child, or directly after the first child.
 void LinkChild(tagfamily* parent, tagfamily* node) {
@@ -43,8 +45,7 @@ void LinkChild(tagfamily* parent, tagfamily* node) {
 // from each outermost element.
 void ReduceToDirectChildren(std::vector<FamilyEntry>& t) {
     for (size_t s = 0; s < t.size(); ++s) {
-        if (t[s].containedBy != 0 || t[s].visited)
-            continue;
+        if (t[s].containedBy != 0 || t[s].visited) continue;
         struct Frame {
             int32_t index;
             int32_t level;
@@ -57,8 +58,7 @@ void ReduceToDirectChildren(std::vector<FamilyEntry>& t) {
             if (!e.visited) {
                 std::vector<int32_t> direct;
                 for (int32_t c : e.contained)
-                    if (t[c].containedBy == f.level)
-                        direct.push_back(c);
+                    if (t[c].containedBy == f.level) direct.push_back(c);
                 e.contained.swap(direct);
                 e.visited = true;
             }
@@ -85,10 +85,8 @@ void FreeSubtree(tagfamily* node) {
     while (!todo.empty()) {
         tagfamily* n = todo.back();
         todo.pop_back();
-        if (n->child != nullptr)
-            todo.push_back(n->child);
-        if (n->next != nullptr)
-            todo.push_back(n->next);
+        if (n->child != nullptr) todo.push_back(n->child);
+        if (n->next != nullptr) todo.push_back(n->next);
         std::free(n);
     }
 }
@@ -96,15 +94,13 @@ void FreeSubtree(tagfamily* node) {
 // Nodes for every element, depth first through the reduced lists, under a header node.
 bool BuildFamilyTree(std::vector<FamilyEntry>& t, tagfamily* header) {
     for (size_t s = 0; s < t.size(); ++s) {
-        if (t[s].parent != -1 || t[s].visited)
-            continue;
+        if (t[s].parent != -1 || t[s].visited) continue;
         struct Frame {
             int32_t index;
             tagfamily* node;
         };
         tagfamily* node = NewNode();
-        if (node == nullptr)
-            return false;
+        if (node == nullptr) return false;
         node->depth = 1;
         node->element = t[s].element;
         LinkChild(header, node);
@@ -123,8 +119,7 @@ bool BuildFamilyTree(std::vector<FamilyEntry>& t, tagfamily* header) {
                 continue;
             }
             tagfamily* child = NewNode();
-            if (child == nullptr)
-                return false;
+            if (child == nullptr) return false;
             child->depth = f.node->depth + 1;
             child->element = t[next].element;
             LinkChild(f.node, child);
@@ -137,7 +132,9 @@ bool BuildFamilyTree(std::vector<FamilyEntry>& t, tagfamily* header) {
 
 } // namespace
 
-tagfamily* slCreateFamily() { return NewNode(); }
+tagfamily* slCreateFamily() {
+    return NewNode();
+}
 
 int slEntryFamilyElm(void* element) {
     try {
@@ -163,8 +160,7 @@ int slFamilyCallBack(int type, SLsweepAnyProc callback) {
 int slBuildFamily(tagfamily* root) {
     std::vector<FamilyEntry> t;
     t.swap(tFamily.table); // the table is consumed by this build, whatever its outcome
-    if (root == nullptr || t.empty() || tFamily.compare == nullptr)
-        return -1;
+    if (root == nullptr || t.empty() || tFamily.compare == nullptr) return -1;
     try {
         const int32_t n = static_cast<int32_t>(t.size());
         for (int32_t i = 0; i < n; ++i)
@@ -184,15 +180,13 @@ int slBuildFamily(tagfamily* root) {
         ReduceToDirectChildren(t);
         tagfamily header{};
         if (!BuildFamilyTree(t, &header)) {
-            if (header.child != nullptr)
-                FreeSubtree(header.child);
+            if (header.child != nullptr) FreeSubtree(header.child);
             return -6;
         }
         // Every element must have found its place in the tree.
         for (const FamilyEntry& e : t)
             if (!e.visited) {
-                if (header.child != nullptr)
-                    FreeSubtree(header.child);
+                if (header.child != nullptr) FreeSubtree(header.child);
                 return -1;
             }
         root->child = header.child;
@@ -209,14 +203,12 @@ int slBuildFamily(tagfamily* root) {
 }
 
 tagfamily* slDestroyFamily(tagfamily* root) {
-    if (root == nullptr)
-        return nullptr;
+    if (root == nullptr) return nullptr;
     slInitWalkFamily(root);
     tagfamily* node = slWalkFamily();
     while (node != nullptr) {
         tagfamily* following = slWalkFamily(); // the walk moves past a node before it is freed
-        if (tFamily.release != nullptr)
-            tFamily.release(node->element);
+        if (tFamily.release != nullptr) tFamily.release(node->element);
         std::free(node);
         node = following;
     }
@@ -225,8 +217,7 @@ tagfamily* slDestroyFamily(tagfamily* root) {
 }
 
 int slInitWalkFamily(tagfamily* root) {
-    if (root == nullptr)
-        return -1;
+    if (root == nullptr) return -1;
     slTermWalkFamily();
     tFamily.current = root;
     tFamily.walking = true;
@@ -234,13 +225,11 @@ int slInitWalkFamily(tagfamily* root) {
 }
 
 tagfamily* slWalkFamily() {
-    if (!tFamily.walking || tFamily.current == nullptr)
-        return nullptr;
+    if (!tFamily.walking || tFamily.current == nullptr) return nullptr;
     tagfamily* node = tFamily.current;
     // Depth-first pre-order: the node, then its children's subtrees in list order. The links are read
     // before the caller may free the node.
-    if (node->next != nullptr)
-        tFamily.stack.push_back(node->next);
+    if (node->next != nullptr) tFamily.stack.push_back(node->next);
     if (node->child != nullptr) {
         tFamily.current = node->child;
     } else if (!tFamily.stack.empty()) {

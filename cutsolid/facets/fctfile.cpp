@@ -21,11 +21,16 @@ namespace {
 enum FctCode { kNormal = 1, kLoop = 2, kEndLoop = 3, kVertex = 4, kFacetCount = 5 };
 
 const tagSLdeflang kFctWords[] = {
-    {L"normal", kNormal, nullptr, 0},       {L"NORMAL", kNormal, nullptr, 0},
-    {L"loop", kLoop, nullptr, 0},           {L"LOOP", kLoop, nullptr, 0},
-    {L"endloop", kEndLoop, nullptr, 0},     {L"ENDLOOP", kEndLoop, nullptr, 0},
-    {L"vertex", kVertex, nullptr, 0},       {L"VERTEX", kVertex, nullptr, 0},
-    {L"facetcnt", kFacetCount, nullptr, 0}, {L"FACETCNT", kFacetCount, nullptr, 0},
+    {L"normal", kNormal, nullptr, 0},
+    {L"NORMAL", kNormal, nullptr, 0},
+    {L"loop", kLoop, nullptr, 0},
+    {L"LOOP", kLoop, nullptr, 0},
+    {L"endloop", kEndLoop, nullptr, 0},
+    {L"ENDLOOP", kEndLoop, nullptr, 0},
+    {L"vertex", kVertex, nullptr, 0},
+    {L"VERTEX", kVertex, nullptr, 0},
+    {L"facetcnt", kFacetCount, nullptr, 0},
+    {L"FACETCNT", kFacetCount, nullptr, 0},
     {nullptr, 0, nullptr, 0},
 };
 
@@ -41,7 +46,9 @@ struct FctReader {
 thread_local FctReader tFct;
 
 // The runtime's integer conversion: leading blanks, optional sign, digits; anything else reads as 0.
-long WideToLong(const wchar_t* s) { return std::wcstol(s, nullptr, 10); }
+long WideToLong(const wchar_t* s) {
+    return std::wcstol(s, nullptr, 10);
+}
 
 // Handles one line's items; false for a format error.
 bool HandleLine(tagSLitem* items, int count) {
@@ -49,8 +56,7 @@ bool HandleLine(tagSLitem* items, int count) {
     const int code = row < 0 ? -1 : kFctWords[row].code;
     switch (code) {
     case kNormal: {
-        if (count < 4 || tFct.normals >= 3)
-            return false;
+        if (count < 4 || tFct.normals >= 3) return false;
         int8_t b[3];
         for (int k = 0; k < 3; ++k)
             b[k] = static_cast<int8_t>(static_cast<uint8_t>(WideToLong(items[1 + k]) & 0xFF));
@@ -63,11 +69,9 @@ bool HandleLine(tagSLitem* items, int count) {
         return true;
     case kEndLoop: {
         // A block with fewer than three vertices or normals would reuse an earlier triangle's values.
-        if (tFct.vertices != 3 || tFct.normals != 3 || tFct.target == nullptr)
-            return false;
+        if (tFct.vertices != 3 || tFct.normals != 3 || tFct.target == nullptr) return false;
         tagfacetlist* poly = slBeginFacetList3(tFct.target, 3, tFct.colour);
-        if (poly == nullptr)
-            return false;
+        if (poly == nullptr) return false;
         for (int k = 0; k < 3; ++k) {
             poly->vtx[k] = tFct.vtx[k];
             PackNormal(poly->pack[k], tFct.nrm[k]);
@@ -78,8 +82,7 @@ bool HandleLine(tagSLitem* items, int count) {
         return true;
     }
     case kVertex:
-        if (count < 4 || tFct.vertices >= 3)
-            return false;
+        if (count < 4 || tFct.vertices >= 3) return false;
         tFct.vtx[tFct.vertices++] = qxpos{slAtod(items[1]), slAtod(items[2]), slAtod(items[3])};
         return true;
     default: // the set dump's count line and unknown words
@@ -90,8 +93,7 @@ bool HandleLine(tagSLitem* items, int count) {
 long ReadFacetFCT(const wchar_t* path) {
     tFct.vertices = tFct.normals = 0;
     CQxFile file(932);
-    if (!file.Open(path, CQxFile::ModeRead))
-        return -5;
+    if (!file.Open(path, CQxFile::ModeRead)) return -5;
     std::wstring text;
     std::vector<wchar_t> line(257);
     std::vector<tagSLitem> items(SL_ITEM_COUNT);
@@ -101,8 +103,7 @@ long ReadFacetFCT(const wchar_t* path) {
         std::wmemcpy(line.data(), text.data(), n);
         line[n] = 0;
         const int count = slGetItem(line.data(), items.data(), L'#');
-        if (count == 0)
-            continue;
+        if (count == 0) continue;
         if (count < 0 || !HandleLine(items.data(), count)) {
             result = -1;
             break;
@@ -125,15 +126,15 @@ void AppendLong(std::string& s, long v) {
     s += std::to_string(v);
 }
 
-bool WriteText(std::FILE* f, const std::string& s) { return std::fwrite(s.data(), 1, s.size(), f) == s.size(); }
+bool WriteText(std::FILE* f, const std::string& s) {
+    return std::fwrite(s.data(), 1, s.size(), f) == s.size();
+}
 
 } // namespace
 
 long slBuildFacetFCT(SLfacet* mesh, wchar_t* path, qxpos origin) {
-    if (path == nullptr)
-        return -5;
-    if (mesh == nullptr)
-        return -626;
+    if (path == nullptr) return -5;
+    if (mesh == nullptr) return -626;
     slResetFacet(mesh);
     tFct.target = mesh;
     long rc;
@@ -143,25 +144,19 @@ long slBuildFacetFCT(SLfacet* mesh, wchar_t* path, qxpos origin) {
         rc = -6;
     }
     tFct.target = nullptr;
-    if (rc != 0)
-        return rc;
+    if (rc != 0) return rc;
     const long moved = slTransFacet(mesh, origin);
-    if (moved != 0)
-        return moved;
+    if (moved != 0) return moved;
     return slSetMinMaxFacet(mesh);
 }
 
 long slOutputDbgSLfacet(const wchar_t* path, wchar_t enable, const SLfacet* mesh) {
-    if (mesh == nullptr || path == nullptr)
-        return -626;
+    if (mesh == nullptr || path == nullptr) return -626;
     for (const tagfacetlist* p = mesh->head; p != nullptr; p = p->next)
-        if (p->count > 3)
-            return -628;
-    if (enable == 0)
-        return -1;
+        if (p->count > 3) return -628;
+    if (enable == 0) return -1;
     std::FILE* f = std::fopen(platform::NativePath(path).c_str(), "w");
-    if (f == nullptr)
-        return -7;
+    if (f == nullptr) return -7;
     long rc = 0;
     for (const tagfacetlist* p = mesh->head; p != nullptr && rc == 0; p = p->next) {
         std::string s = "loop\n";
@@ -181,22 +176,17 @@ long slOutputDbgSLfacet(const wchar_t* path, wchar_t enable, const SLfacet* mesh
             s += '\n';
         }
         s += "endloop\n";
-        if (!WriteText(f, s))
-            rc = -8;
+        if (!WriteText(f, s)) rc = -8;
     }
-    if (std::fclose(f) != 0 && rc == 0)
-        rc = -8;
+    if (std::fclose(f) != 0 && rc == 0) rc = -8;
     return rc;
 }
 
 long slOutputDbgSLfacets(const wchar_t* path, wchar_t enable, const tagfacets* set) {
-    if (set == nullptr || path == nullptr)
-        return -626;
-    if (enable == 0)
-        return -1;
+    if (set == nullptr || path == nullptr) return -626;
+    if (enable == 0) return -1;
     std::FILE* f = std::fopen(platform::NativePath(path).c_str(), "w");
-    if (f == nullptr)
-        return -7;
+    if (f == nullptr) return -7;
     std::string head = "facetcnt";
     AppendLong(head, set->triCount);
     head += '\n';
@@ -220,10 +210,8 @@ long slOutputDbgSLfacets(const wchar_t* path, wchar_t enable, const tagfacets* s
             s += '\n';
         }
         s += "endloop\n";
-        if (!WriteText(f, s))
-            rc = -8;
+        if (!WriteText(f, s)) rc = -8;
     }
-    if (std::fclose(f) != 0 && rc == 0)
-        rc = -8;
+    if (std::fclose(f) != 0 && rc == 0) rc = -8;
     return rc;
 }

@@ -24,8 +24,7 @@ bool MakeProfile(double diameter, double radius, RingSolidParams& p, FilletProfi
     const double D = std::fabs(diameter);
     const double r = std::fabs(radius);
     const double E = D - 2 * r;
-    if (!(E >= 0.0) || !(r > 0.0))
-        return false;
+    if (!(E >= 0.0) || !(r > 0.0)) return false;
     for (int k = 0; k < kProfilePoints; ++k) {
         double u, v, a, b;
         if (radius > 0) {
@@ -69,12 +68,10 @@ tagSLm4x4s UpsideDown(double r) {
 }
 
 long FilletMesh(SLfacet* mesh, double diameter, double radius, double Dh, long Nh, double Ah) {
-    if (mesh == nullptr)
-        return -626;
+    if (mesh == nullptr) return -626;
     RingSolidParams p;
     FilletProfile f;
-    if (!MakeProfile(diameter, radius, p, f))
-        return -1;
+    if (!MakeProfile(diameter, radius, p, f)) return -1;
     p.Dh = Dh;
     p.Nh = Nh;
     p.Ah = Ah;
@@ -89,8 +86,7 @@ long FilletMesh(SLfacet* mesh, double diameter, double radius, double Dh, long N
 tagfacets* FilletSet(double diameter, double radius, double Dh, long Nh, double Ah) {
     RingSolidParams p;
     FilletProfile f;
-    if (!MakeProfile(diameter, radius, p, f))
-        return nullptr;
+    if (!MakeProfile(diameter, radius, p, f)) return nullptr;
     p.Dh = Dh;
     p.Nh = Nh;
     p.Ah = Ah;
@@ -104,14 +100,18 @@ tagfacets* FilletSet(double diameter, double radius, double Dh, long Nh, double 
 
 } // namespace
 
-long slFillet(SLfacet* mesh, double diameter, double radius) { return FilletMesh(mesh, diameter, radius, 0, 0, 0); }
+long slFillet(SLfacet* mesh, double diameter, double radius) {
+    return FilletMesh(mesh, diameter, radius, 0, 0, 0);
+}
 
 long slFilletEx(SLfacet* mesh, double diameter, double radius, double holeDiameter, long holeSegments,
                 double holeAngle) {
     return FilletMesh(mesh, diameter, radius, holeDiameter, holeSegments, holeAngle);
 }
 
-tagfacets* slFilletFacets(double diameter, double radius) { return FilletSet(diameter, radius, 0, 0, 0); }
+tagfacets* slFilletFacets(double diameter, double radius) {
+    return FilletSet(diameter, radius, 0, 0, 0);
+}
 
 tagfacets* slFilletExFacets(double diameter, double radius, double holeDiameter, long holeSegments,
                             double holeAngle) {

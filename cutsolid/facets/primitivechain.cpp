@@ -21,7 +21,9 @@ thread_local PrimitiveSettings tPrimitive;
 
 } // namespace
 
-long PrimitiveCircleSplit() { return tPrimitive.circleSplit; }
+long PrimitiveCircleSplit() {
+    return tPrimitive.circleSplit;
+}
 
 void PrimitiveAttr(qxpos& position, double& angle) {
     position = tPrimitive.position;
@@ -51,12 +53,10 @@ long ChainToFacet(SLfacet* mesh, const PrimitiveChain& chain, const qxpos& offse
         }
         v[have] = Add(r.p, offset);
         n[have] = normal;
-        if (++have < 3)
-            continue;
+        if (++have < 3) continue;
         have = 0;
         tagfacetlist* poly = slBeginFacetList(3, 0);
-        if (poly == nullptr)
-            return -1;
+        if (poly == nullptr) return -1;
         for (int k = 0; k < 3; ++k) {
             poly->vtx[k] = v[k];
             PackNormal(poly->pack[k], n[k]);
@@ -70,11 +70,9 @@ long ChainToFacet(SLfacet* mesh, const PrimitiveChain& chain, const qxpos& offse
 tagfacets* ChainToFacets(const PrimitiveChain& chain, const qxpos& offset) {
     long vertices = 0;
     for (const PrimitiveRecord& r : chain.records)
-        if (r.kind == kPrimitiveVertex)
-            ++vertices;
+        if (r.kind == kPrimitiveVertex) ++vertices;
     tagfacets* set = slCreateFacets(vertices / 3);
-    if (set == nullptr)
-        return nullptr;
+    if (set == nullptr) return nullptr;
     qxpos normal{0, 0, 0};
     qxpos v[3];
     qxpos n[3];
@@ -87,8 +85,7 @@ tagfacets* ChainToFacets(const PrimitiveChain& chain, const qxpos& offset) {
         }
         v[have] = Add(r.p, offset);
         n[have] = normal;
-        if (++have < 3)
-            continue;
+        if (++have < 3) continue;
         have = 0;
         slInputFposAryFacets(set, index++, v, n, 0, 1);
     }
@@ -98,8 +95,7 @@ tagfacets* ChainToFacets(const PrimitiveChain& chain, const qxpos& offset) {
 qxpos ThreePointNormal(const qxpos& p0, const qxpos& p1, const qxpos& p2) {
     qxpos n = Cross(Sub(p1, p0), Sub(p2, p1));
     const double len = Length(n);
-    if (len > 0.0)
-        n = Scale(n, 1.0 / len);
+    if (len > 0.0) n = Scale(n, 1.0 / len);
     if (std::fabs(n.x) < 1e-10) n.x = 0.0;
     if (std::fabs(n.y) < 1e-10) n.y = 0.0;
     if (std::fabs(n.z) < 1e-10) n.z = 0.0;
@@ -113,6 +109,10 @@ void slSetPrimitiveAttr(double x, double y, double z, double angle) {
     cutsolid::facets::tPrimitive.angle = angle;
 }
 
-void slSetPrimitiveCircleSplit(long n) { cutsolid::facets::tPrimitive.circleSplit = n; }
+void slSetPrimitiveCircleSplit(long n) {
+    cutsolid::facets::tPrimitive.circleSplit = n;
+}
 
-void slResetPrimitiveCircleSplit() { cutsolid::facets::tPrimitive.circleSplit = 96; }
+void slResetPrimitiveCircleSplit() {
+    cutsolid::facets::tPrimitive.circleSplit = 96;
+}

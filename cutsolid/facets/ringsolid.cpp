@@ -16,17 +16,19 @@ namespace {
 constexpr double kPi = 3.14159265358979323846;
 
 double NormaliseDegrees(double a) {
-    if (!std::isfinite(a))
-        return 0.0;
+    if (!std::isfinite(a)) return 0.0;
     a = std::fmod(a, 360.0);
-    if (a < 0.0)
-        a += 360.0;
+    if (a < 0.0) a += 360.0;
     return a;
 }
 
-double Snap(double v) { return std::fabs(v) < 1e-10 ? 0.0 : v; }
+double Snap(double v) {
+    return std::fabs(v) < 1e-10 ? 0.0 : v;
+}
 
-qxpos RingPoint(double r, double a, double z) { return qxpos{Snap(r * std::cos(a)), Snap(r * std::sin(a)), z}; }
+qxpos RingPoint(double r, double a, double z) {
+    return qxpos{Snap(r * std::cos(a)), Snap(r * std::sin(a)), z};
+}
 
 // Outer wall between a lower and an upper ring, segment k: (U[k+1], U[k], L[k]) and (L[k], L[k+1], U[k+1]).
 void SmoothStrip(PrimitiveChain& c, const std::vector<qxpos>& L, const std::vector<qxpos>& LN,
@@ -72,13 +74,10 @@ long EmitRingSolid(const RingSolidParams& p, PrimitiveChain& c, double& turn) {
     const long m = p.Nh != 0 ? p.Nh : PrimitiveCircleSplit();
     const bool smooth = p.N == 0 ? true : p.smooth != 0;
     turn = A;
-    if (p.D1 <= 1e-10 && p.D2 <= 1e-10)
-        return -1;
-    if (!(p.H > 1e-10))
-        return -2;
+    if (p.D1 <= 1e-10 && p.D2 <= 1e-10) return -1;
+    if (!(p.H > 1e-10)) return -2;
     // A circle split of 0 would divide the circle by zero: refused like the other counts below 3.
-    if (n < 3 || m < 3 || n > 1000000 || m > 1000000)
-        return -3;
+    if (n < 3 || m < 3 || n > 1000000 || m > 1000000) return -3;
     const double R1 = p.D1 / 2;
     const double R2 = p.D2 / 2;
     const double s = 2 * kPi / n;
@@ -99,26 +98,23 @@ long EmitRingSolid(const RingSolidParams& p, PrimitiveChain& c, double& turn) {
                 const double a = k * s;
                 r.profile[i].push_back(RingPoint(p.profilePoints[i][0] / 2, a, p.profilePoints[i][1]));
                 r.profileNormals[i].push_back(qxpos{p.profileNormals[i][0] * std::cos(a),
-                                                    p.profileNormals[i][0] * std::sin(a), p.profileNormals[i][1]});
+                                                    p.profileNormals[i][0] * std::sin(a),
+                                                    p.profileNormals[i][1]});
             }
     }
     if (p.Dh < 1e-10) {
-        if (p.D1 < p.Dh || p.D2 < p.Dh)
-            return -4;
+        if (p.D1 < p.Dh || p.D2 < p.Dh) return -4;
         for (int k = 0; k < n; ++k) {
             const int k1 = static_cast<int>((k + 1) % n);
-            if (p.D2 > 1e-10)
-                c.Triangle({0, 0, 1}, {0, 0, p.H}, r.T[k], r.T[k1]);
-            if (p.D1 > 1e-10)
-                c.Triangle({0, 0, -1}, {0, 0, 0}, r.B[k1], r.B[k]);
+            if (p.D2 > 1e-10) c.Triangle({0, 0, 1}, {0, 0, p.H}, r.T[k], r.T[k1]);
+            if (p.D1 > 1e-10) c.Triangle({0, 0, -1}, {0, 0, 0}, r.B[k1], r.B[k]);
         }
         OuterWalls(c, p, r, smooth);
         return 0;
     }
     const double Rh = p.Dh / 2;
     const double P = R1 < R2 ? R1 : R2;
-    if (Rh >= std::cos(s / 2) * P)
-        return -9;
+    if (Rh >= std::cos(s / 2) * P) return -9;
     const double sh = 2 * kPi / m;
     const double ah = Ah * kPi / 180.0;
     std::vector<qxpos> U, L, G;
@@ -195,8 +191,7 @@ long EmitChecked(const RingSolidParams& p, PrimitiveChain& c, double& turn) {
 }
 
 long FinishRingSolid(SLfacet* mesh, const RingSolidParams& p) {
-    if (mesh == nullptr)
-        return -626;
+    if (mesh == nullptr) return -626;
     const long rc = BuildRingSolid(mesh, p);
     return rc != 0 ? rc : slMakeSphere4Facet(mesh);
 }
@@ -209,8 +204,7 @@ long BuildRingSolid(SLfacet* mesh, const RingSolidParams& p) {
     PrimitiveChain chain;
     double turn = 0.0;
     const long rc = EmitChecked(p, chain, turn);
-    if (rc != 0)
-        return rc > 0 ? 0 : rc;
+    if (rc != 0) return rc > 0 ? 0 : rc;
     qxpos position;
     double angle;
     PrimitiveAttr(position, angle);
@@ -227,15 +221,13 @@ long BuildRingSolid(SLfacet* mesh, const RingSolidParams& p) {
 tagfacets* BuildRingSolidFacets(const RingSolidParams& p) {
     PrimitiveChain chain;
     double turn = 0.0;
-    if (EmitChecked(p, chain, turn) != 0)
-        return nullptr;
+    if (EmitChecked(p, chain, turn) != 0) return nullptr;
     qxpos position;
     double angle;
     PrimitiveAttr(position, angle);
     ApplyPrimitiveTurn(chain, angle);
     tagfacets* set = ChainToFacets(chain, position);
-    if (set == nullptr)
-        return nullptr;
+    if (set == nullptr) return nullptr;
     if (turn > 1e-10) {
         tagSLm4x4s m = TurnAboutZ(turn);
         slMultiM4x4Facets(set, &m);
@@ -248,7 +240,8 @@ tagfacets* BuildRingSolidFacets(const RingSolidParams& p) {
 
 namespace {
 
-RingSolidParams Ring(double D1, double D2, double Dh, double H, long N, double A, long Nh, double Ah, long smooth) {
+RingSolidParams Ring(double D1, double D2, double Dh, double H, long N, double A, long Nh, double Ah,
+                     long smooth) {
     RingSolidParams p;
     p.D1 = D1;
     p.D2 = D2;
@@ -263,8 +256,7 @@ RingSolidParams Ring(double D1, double D2, double Dh, double H, long N, double A
 }
 
 bool BoxChain(double x, double y, double z, PrimitiveChain& c) {
-    if (!(x >= 1e-10) || !(y >= 1e-10) || !(z >= 1e-10))
-        return false;
+    if (!(x >= 1e-10) || !(y >= 1e-10) || !(z >= 1e-10)) return false;
     auto P = [&](int i, int j, int k) { return qxpos{i ? x : 0, j ? y : 0, k ? z : 0}; };
     c.Triangle({-1, 0, 0}, P(0, 0, 0), P(0, 0, 1), P(0, 1, 1));
     c.Triangle({-1, 0, 0}, P(0, 1, 1), P(0, 1, 0), P(0, 0, 0));
@@ -284,12 +276,10 @@ bool BoxChain(double x, double y, double z, PrimitiveChain& c) {
 } // namespace
 
 long slBox(SLfacet* mesh, double x, double y, double z) {
-    if (mesh == nullptr)
-        return -626;
+    if (mesh == nullptr) return -626;
     PrimitiveChain chain;
     try {
-        if (!BoxChain(x, y, z, chain))
-            return 0;
+        if (!BoxChain(x, y, z, chain)) return 0;
     } catch (const std::bad_alloc&) {
         return -6;
     }
@@ -298,8 +288,7 @@ long slBox(SLfacet* mesh, double x, double y, double z) {
     PrimitiveAttr(position, angle);
     ApplyPrimitiveTurn(chain, angle);
     const long rc = ChainToFacet(mesh, chain, position);
-    if (rc != 0)
-        return rc;
+    if (rc != 0) return rc;
     slSetMinMaxFacet(mesh); // the sphere is taken around the box
     return slMakeSphere4Facet(mesh);
 }
@@ -307,8 +296,7 @@ long slBox(SLfacet* mesh, double x, double y, double z) {
 tagfacets* slBoxFacets(double x, double y, double z) {
     PrimitiveChain chain;
     try {
-        if (!BoxChain(x, y, z, chain))
-            return nullptr;
+        if (!BoxChain(x, y, z, chain)) return nullptr;
     } catch (const std::bad_alloc&) {
         return nullptr;
     }
@@ -317,13 +305,16 @@ tagfacets* slBoxFacets(double x, double y, double z) {
     PrimitiveAttr(position, angle);
     ApplyPrimitiveTurn(chain, angle);
     tagfacets* set = ChainToFacets(chain, position);
-    if (set != nullptr)
-        slSetMinMaxFacets(set);
+    if (set != nullptr) slSetMinMaxFacets(set);
     return set;
 }
 
-long slCylinder(SLfacet* mesh, double D, double H) { return FinishRingSolid(mesh, Ring(D, D, 0, H, 0, 0, 0, 0, 1)); }
-tagfacets* slCylinderFacets(double D, double H) { return BuildRingSolidFacets(Ring(D, D, 0, H, 0, 0, 0, 0, 1)); }
+long slCylinder(SLfacet* mesh, double D, double H) {
+    return FinishRingSolid(mesh, Ring(D, D, 0, H, 0, 0, 0, 0, 1));
+}
+tagfacets* slCylinderFacets(double D, double H) {
+    return BuildRingSolidFacets(Ring(D, D, 0, H, 0, 0, 0, 0, 1));
+}
 
 long slCylinderEx(SLfacet* mesh, double D, double Dh, double H, long Nh, double Ah) {
     return FinishRingSolid(mesh, Ring(D, D, Dh, H, 0, 0, Nh, Ah, 1));
@@ -367,9 +358,11 @@ tagfacets* slPyramidFacets(double D1, double D2, double H, long N, double A) {
     return BuildRingSolidFacets(Ring(D1, D2, 0, H, N, A, 0, 0, 0));
 }
 
-long slPyramidEx(SLfacet* mesh, double D1, double D2, double Dh, double H, long N, double A, long Nh, double Ah) {
+long slPyramidEx(SLfacet* mesh, double D1, double D2, double Dh, double H, long N, double A, long Nh,
+                 double Ah) {
     return FinishRingSolid(mesh, Ring(D1, D2, Dh, H, N, A, Nh, Ah, 0));
 }
-tagfacets* slPyramidExFacets(double D1, double D2, double Dh, double H, long N, double A, long Nh, double Ah) {
+tagfacets* slPyramidExFacets(double D1, double D2, double Dh, double H, long N, double A, long Nh,
+                             double Ah) {
     return BuildRingSolidFacets(Ring(D1, D2, Dh, H, N, A, Nh, Ah, 0));
 }

@@ -23,7 +23,8 @@ qxpos UnitAt(double lambda, double phi) {
     return qxpos{std::cos(phi) * std::cos(lambda), std::cos(phi) * std::sin(lambda), std::sin(phi)};
 }
 
-// One grid cell: always (P(l1,f1), P(l2,f1), P(l2,f2)), and (P(l1,f1), P(l2,f2), P(l1,f2)) unless f2 is a pole.
+// One grid cell: always (P(l1,f1), P(l2,f1), P(l2,f2)), and (P(l1,f1), P(l2,f2), P(l1,f2)) unless f2 is a
+// pole.
 void AddPatch(std::vector<SphereTri>& out, double r, double l1, double l2, double f1, double f2) {
     const qxpos n11 = UnitAt(l1, f1), n21 = UnitAt(l2, f1), n22 = UnitAt(l2, f2), n12 = UnitAt(l1, f2);
     out.push_back({{Scale(n11, r), Scale(n21, r), Scale(n22, r)}, {n11, n21, n22}});
@@ -42,8 +43,7 @@ void AddSegment(std::vector<SphereTri>& out, double r, long n, double l1, double
 
 std::vector<SphereTri> FullSphere(double r, long n) {
     std::vector<SphereTri> out;
-    if (n / 4 <= 0)
-        return out;
+    if (n / 4 <= 0) return out;
     const double s = 2 * kPi / n;
     for (long i = 0; i < n; ++i)
         AddSegment(out, r, n, i * s, i + 1 < n ? (i + 1) * s : 0.0);
@@ -54,8 +54,7 @@ std::vector<SphereTri> FullSphere(double r, long n) {
 // stop short of the poles) cannot write past it.
 tagfacets* ToSet(const std::vector<SphereTri>& tris) {
     tagfacets* set = slCreateFacets(static_cast<long>(tris.size()));
-    if (set == nullptr)
-        return nullptr;
+    if (set == nullptr) return nullptr;
     for (size_t i = 0; i < tris.size(); ++i) {
         qxpos v[3] = {tris[i].v[0], tris[i].v[1], tris[i].v[2]};
         qxpos nn[3] = {tris[i].n[0], tris[i].n[1], tris[i].n[2]};
@@ -68,8 +67,7 @@ tagfacets* ToSet(const std::vector<SphereTri>& tris) {
 } // namespace
 
 long slSphere(SLfacet* mesh, double radius) {
-    if (mesh == nullptr)
-        return -626;
+    if (mesh == nullptr) return -626;
     std::vector<SphereTri> tris;
     try {
         tris = FullSphere(radius, PrimitiveCircleSplit());
@@ -78,8 +76,7 @@ long slSphere(SLfacet* mesh, double radius) {
     }
     for (const SphereTri& t : tris) {
         tagfacetlist* poly = slBeginFacetList(3, 0);
-        if (poly == nullptr)
-            continue; // that triangle is missing; the call goes on
+        if (poly == nullptr) continue; // that triangle is missing; the call goes on
         for (int k = 0; k < 3; ++k) {
             poly->vtx[k] = t.v[k];
             PackNormal(poly->pack[k], t.n[k]);

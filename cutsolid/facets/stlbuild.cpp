@@ -16,8 +16,7 @@ thread_local tagfacetelmlists* tChain = nullptr;
 
 long AddMeshTriangle(qxpos normal, qxpos p0, qxpos p1, qxpos p2) {
     tagfacetlist* poly = slBeginFacetList3(tMeshTarget, 3, tMeshColour);
-    if (poly == nullptr)
-        return -1;
+    if (poly == nullptr) return -1;
     const qxpos v[3] = {p0, p1, p2};
     for (int k = 0; k < 3; ++k) {
         poly->vtx[k] = v[k];
@@ -29,12 +28,10 @@ long AddMeshTriangle(qxpos normal, qxpos p0, qxpos p1, qxpos p2) {
 }
 
 long AddStagedTriangle(qxpos normal, qxpos p0, qxpos p1, qxpos p2) {
-    if (slAddFacetElmList(tChain, &p0, &p1, &p2, &normal, &normal, &normal) == 0)
-        return 0;
+    if (slAddFacetElmList(tChain, &p0, &p1, &p2, &normal, &normal, &normal) == 0) return 0;
     // The head block is full: a new block goes in front of the chain.
     tagfacetelmlists* block = slCreateFacetElmList();
-    if (block == nullptr)
-        return -6;
+    if (block == nullptr) return -6;
     block->next = tChain;
     tChain = block;
     return slAddFacetElmList(tChain, &p0, &p1, &p2, &normal, &normal, &normal);
@@ -51,13 +48,10 @@ void FreeChain(tagfacetelmlists* chain) {
 } // namespace
 
 long slBuildFacetSTL(SLfacet* mesh, const wchar_t* path, long colour, qxpos origin) {
-    if (path == nullptr)
-        return -5;
-    if (mesh == nullptr)
-        return -626;
+    if (path == nullptr) return -5;
+    if (mesh == nullptr) return -626;
     slResetFacet(mesh);
-    if (*path == 0)
-        return -5;
+    if (*path == 0) return -5;
     tMeshTarget = mesh;
     tMeshColour = colour;
     const long rc = slReadSTL(path, AddMeshTriangle);
@@ -68,16 +62,13 @@ long slBuildFacetSTL(SLfacet* mesh, const wchar_t* path, long colour, qxpos orig
         return rc;
     }
     long step = slTransFacet(mesh, origin);
-    if (step == 0)
-        step = slSetMinMaxFacet(mesh);
-    if (step == 0)
-        step = slMakeSphere4Facet(mesh);
+    if (step == 0) step = slSetMinMaxFacet(mesh);
+    if (step == 0) step = slMakeSphere4Facet(mesh);
     return step;
 }
 
 tagfacets* slBuildFacetsSTL(const wchar_t* path, long colour, qxpos origin) {
-    if (path == nullptr || *path == 0)
-        return nullptr;
+    if (path == nullptr || *path == 0) return nullptr;
     tChain = slCreateFacetElmList();
     if (tChain == nullptr) {
         SetFacetLastError(-6);
@@ -93,13 +84,10 @@ tagfacets* slBuildFacetsSTL(const wchar_t* path, long colour, qxpos origin) {
     tagfacets* set = slBuildFacetFromElm(tChain, colour);
     FreeChain(tChain);
     tChain = nullptr;
-    if (set == nullptr)
-        return nullptr;
+    if (set == nullptr) return nullptr;
     long step = slTransFacets(set, origin);
-    if (step == 0)
-        step = slMakeSphere4Facets(set);
-    if (step == 0)
-        step = slSetMinMaxFacets(set);
+    if (step == 0) step = slMakeSphere4Facets(set);
+    if (step == 0) step = slSetMinMaxFacets(set);
     if (step != 0) {
         SetFacetLastError(step);
         return slDestroyFacets(set);

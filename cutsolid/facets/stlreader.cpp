@@ -42,11 +42,12 @@ struct StlRead {
     bool inverse = false;
 };
 
-bool IsNan(const qxpos& p) { return std::isnan(p.x) || std::isnan(p.y) || std::isnan(p.z); }
+bool IsNan(const qxpos& p) {
+    return std::isnan(p.x) || std::isnan(p.y) || std::isnan(p.z);
+}
 
 long Deliver(StlRead& r, const qxpos& a, const qxpos& b, const qxpos& c) {
-    if (r.perTriangle != nullptr)
-        return r.perTriangle(r.normal, a, b, c);
+    if (r.perTriangle != nullptr) return r.perTriangle(r.normal, a, b, c);
     slCompMinMaxPoint(a);
     slCompMinMaxPoint(b);
     slCompMinMaxPoint(c);
@@ -56,34 +57,25 @@ long Deliver(StlRead& r, const qxpos& a, const qxpos& b, const qxpos& c) {
 // Emits the loop of r.next vertices: a three-vertex loop is one triangle, a four-vertex loop two.
 long EmitLoop(StlRead& r) {
     const int n = r.next;
-    if (n < 3)
-        return 0;
-    if (IsDegenerate(r.vtx[0], r.vtx[1], r.vtx[2]))
-        return 0;
-    if (IsNan(r.normal) || IsNan(r.vtx[0]) || IsNan(r.vtx[1]) || IsNan(r.vtx[2]))
-        return -14;
-    if (n == 3)
-        return Deliver(r, r.vtx[0], r.vtx[1], r.vtx[2]);
+    if (n < 3) return 0;
+    if (IsDegenerate(r.vtx[0], r.vtx[1], r.vtx[2])) return 0;
+    if (IsNan(r.normal) || IsNan(r.vtx[0]) || IsNan(r.vtx[1]) || IsNan(r.vtx[2])) return -14;
+    if (n == 3) return Deliver(r, r.vtx[0], r.vtx[1], r.vtx[2]);
     if (n == 4) {
-        if (IsNan(r.vtx[3]))
-            return -14;
+        if (IsNan(r.vtx[3])) return -14;
         const long first = Deliver(r, r.vtx[0], r.vtx[1], r.vtx[2]);
-        if (first != 0)
-            return first;
+        if (first != 0) return first;
         return Deliver(r, r.vtx[0], r.vtx[2], r.vtx[3]);
     }
     return 0;
 }
 
 qxpos NormaliseFacetNormal(qxpos n, bool inverse) {
-    if (inverse)
-        n.z = -n.z;
+    if (inverse) n.z = -n.z;
     double len = Length(n);
-    if (len < 1e-10)
-        len = 1.0;
+    if (len < 1e-10) len = 1.0;
     n = Scale(n, 1.0 / len);
-    if (std::fabs(n.z) < 1e-10)
-        n.z = 0.0;
+    if (std::fabs(n.z) < 1e-10) n.z = 0.0;
     return n;
 }
 
@@ -92,8 +84,7 @@ qxpos NormaliseFacetNormal(qxpos n, bool inverse) {
 // opened.
 long DetectAscii(const wchar_t* path, bool& ascii) {
     std::FILE* f = std::fopen(platform::NativePath(path).c_str(), "rb");
-    if (f == nullptr)
-        return -1;
+    if (f == nullptr) return -1;
     unsigned char buf[168] = {};
     std::fread(buf, 1, 160, f);
     std::fclose(f);
@@ -126,16 +117,26 @@ enum AsciiCode {
 };
 
 const tagSLdeflang kStlWords[] = {
-    {L"end", kEnd, nullptr, 0},         {L"END", kEnd, nullptr, 0},
-    {L"solid", kSolid, nullptr, 0},     {L"SOLID", kSolid, nullptr, 0},
-    {L"endsolid", kEndSolid, nullptr, 0}, {L"ENDSOLID", kEndSolid, nullptr, 0},
-    {L"facet", kFacet, nullptr, 0},     {L"FACET", kFacet, nullptr, 0},
-    {L"normal", kNormal, nullptr, 0},   {L"NORMAL", kNormal, nullptr, 0},
-    {L"endfacet", kEndFacet, nullptr, 0}, {L"ENDFACET", kEndFacet, nullptr, 0},
-    {L"outer", kOuter, nullptr, 0},     {L"OUTER", kOuter, nullptr, 0},
-    {L"loop", kLoop, nullptr, 0},       {L"LOOP", kLoop, nullptr, 0},
-    {L"endloop", kEndLoop, nullptr, 0}, {L"ENDLOOP", kEndLoop, nullptr, 0},
-    {L"vertex", kVertex, nullptr, 0},   {L"VERTEX", kVertex, nullptr, 0},
+    {L"end", kEnd, nullptr, 0},
+    {L"END", kEnd, nullptr, 0},
+    {L"solid", kSolid, nullptr, 0},
+    {L"SOLID", kSolid, nullptr, 0},
+    {L"endsolid", kEndSolid, nullptr, 0},
+    {L"ENDSOLID", kEndSolid, nullptr, 0},
+    {L"facet", kFacet, nullptr, 0},
+    {L"FACET", kFacet, nullptr, 0},
+    {L"normal", kNormal, nullptr, 0},
+    {L"NORMAL", kNormal, nullptr, 0},
+    {L"endfacet", kEndFacet, nullptr, 0},
+    {L"ENDFACET", kEndFacet, nullptr, 0},
+    {L"outer", kOuter, nullptr, 0},
+    {L"OUTER", kOuter, nullptr, 0},
+    {L"loop", kLoop, nullptr, 0},
+    {L"LOOP", kLoop, nullptr, 0},
+    {L"endloop", kEndLoop, nullptr, 0},
+    {L"ENDLOOP", kEndLoop, nullptr, 0},
+    {L"vertex", kVertex, nullptr, 0},
+    {L"VERTEX", kVertex, nullptr, 0},
     {nullptr, 0, nullptr, 0},
 };
 
@@ -146,15 +147,13 @@ long WordCode(const wchar_t* word) {
 
 // A coordinate item must look like a number; slAtod would read anything else as 0.
 bool IsNumberItem(const wchar_t* s) {
-    if (*s == L'+' || *s == L'-')
-        ++s;
+    if (*s == L'+' || *s == L'-') ++s;
     return (*s >= L'0' && *s <= L'9') || *s == L'.';
 }
 
 bool ReadTriple(tagSLNcitem* items, int first, qxpos& out) {
     for (int k = 0; k < 3; ++k)
-        if (!IsNumberItem(items[first + k]))
-            return false;
+        if (!IsNumberItem(items[first + k])) return false;
     out = qxpos{slAtod(items[first]), slAtod(items[first + 1]), slAtod(items[first + 2])};
     return true;
 }
@@ -164,8 +163,7 @@ constexpr long kMalformed = -1;
 
 long ReadAscii(const wchar_t* path, StlRead& r) {
     CQxFile file(932);
-    if (!file.Open(path, CQxFile::ModeRead))
-        return -5;
+    if (!file.Open(path, CQxFile::ModeRead)) return -5;
     std::wstring text;
     std::vector<wchar_t> line(256);
     tagSLNcitem* items = new tagSLNcitem[SL_ITEM_COUNT];
@@ -182,8 +180,7 @@ long ReadAscii(const wchar_t* path, StlRead& r) {
             result = kMalformed;
             break;
         }
-        if (count == 0)
-            continue;
+        if (count == 0) continue;
         switch (WordCode(items[0])) {
         case kSolid:
         case kEndSolid:
@@ -242,10 +239,8 @@ long ReadAscii(const wchar_t* path, StlRead& r) {
             result = kMalformed;
             break;
         }
-        if (result != 0)
-            break;
-        if (SLprogressFunc progress = cutsolid::ProcessProgressFunction())
-            progress(100, 100);
+        if (result != 0) break;
+        if (SLprogressFunc progress = cutsolid::ProcessProgressFunction()) progress(100, 100);
         if (int* abortFlag = cutsolid::ProcessAbortFlag(); abortFlag != nullptr && *abortFlag != 0) {
             inFacet = inLoop = false;
             break;
@@ -254,8 +249,7 @@ long ReadAscii(const wchar_t* path, StlRead& r) {
     delete[] items;
     file.Close();
     // A file that ends inside a facet was cut short.
-    if (result == 0 && (inFacet || inLoop))
-        result = kMalformed;
+    if (result == 0 && (inFacet || inLoop)) result = kMalformed;
     return result;
 }
 
@@ -270,8 +264,7 @@ public:
             if (m_pos == m_len) {
                 m_len = std::fread(m_buf.data(), 1, m_buf.size(), m_file);
                 m_pos = 0;
-                if (m_len == 0)
-                    break;
+                if (m_len == 0) break;
             }
             const size_t take = std::min(n - got, m_len - m_pos);
             std::memcpy(out + got, m_buf.data() + m_pos, take);
@@ -296,12 +289,13 @@ float FloatLE(const unsigned char* b) {
     return f;
 }
 
-qxpos TripleLE(const unsigned char* b) { return qxpos{FloatLE(b), FloatLE(b + 4), FloatLE(b + 8)}; }
+qxpos TripleLE(const unsigned char* b) {
+    return qxpos{FloatLE(b), FloatLE(b + 4), FloatLE(b + 8)};
+}
 
 long ReadBinary(const wchar_t* path, StlRead& r) {
     std::FILE* f = std::fopen(platform::NativePath(path).c_str(), "rb");
-    if (f == nullptr)
-        return -5;
+    if (f == nullptr) return -5;
     ByteReader in(f);
     unsigned char head[84];
     if (in.Read(head, 84) != 84) {
@@ -309,14 +303,14 @@ long ReadBinary(const wchar_t* path, StlRead& r) {
         return -1;
     }
     const uint32_t promised = static_cast<uint32_t>(head[80]) | (static_cast<uint32_t>(head[81]) << 8) |
-                              (static_cast<uint32_t>(head[82]) << 16) | (static_cast<uint32_t>(head[83]) << 24);
+                              (static_cast<uint32_t>(head[82]) << 16) |
+                              (static_cast<uint32_t>(head[83]) << 24);
     uint32_t records = 0;
     long result = 0;
     unsigned char rec[50];
     for (;;) {
         const size_t got = in.Read(rec, 50);
-        if (got == 0)
-            break;
+        if (got == 0) break;
         if (got < 48) {
             result = -1; // a record cut short: the file is truncated
             break;
@@ -329,8 +323,7 @@ long ReadBinary(const wchar_t* path, StlRead& r) {
         ++tReader.facetCount;
         ++records;
         result = EmitLoop(r);
-        if (result != 0)
-            break;
+        if (result != 0) break;
         if (got < 50) {
             result = -1;
             break;
@@ -338,14 +331,12 @@ long ReadBinary(const wchar_t* path, StlRead& r) {
     }
     std::fclose(f);
     // More records than the header promises are read; fewer mean the file was cut short.
-    if (result == 0 && records < promised)
-        result = -1;
+    if (result == 0 && records < promised) result = -1;
     return result;
 }
 
 long ReadStl(const wchar_t* path, SLstlTriangleProc perTriangle) {
-    if (path == nullptr || *path == 0)
-        return -5;
+    if (path == nullptr || *path == 0) return -5;
     StlRead r;
     r.perTriangle = perTriangle;
     r.inverse = tReader.inverse;
@@ -387,9 +378,13 @@ long CheckTriangle(qxpos n, qxpos a, qxpos b, qxpos c) {
 
 } // namespace
 
-long slReadSTL(const wchar_t* path, SLstlTriangleProc perTriangle) { return ReadStl(path, perTriangle); }
+long slReadSTL(const wchar_t* path, SLstlTriangleProc perTriangle) {
+    return ReadStl(path, perTriangle);
+}
 
-long slCheckSTL(const wchar_t* path) { return ReadStl(path, CheckTriangle); }
+long slCheckSTL(const wchar_t* path) {
+    return ReadStl(path, CheckTriangle);
+}
 
 int slCountSTL(const wchar_t* path) {
     tCounted = 0;
@@ -397,12 +392,22 @@ int slCountSTL(const wchar_t* path) {
     return rc != 0 ? static_cast<int>(rc) : tCounted;
 }
 
-int slGetFacetNumSTL() { return tReader.facetCount; }
+int slGetFacetNumSTL() {
+    return tReader.facetCount;
+}
 
-qxpos slGetMinPointSTL() { return tReader.min; }
+qxpos slGetMinPointSTL() {
+    return tReader.min;
+}
 
-qxpos slGetMaxPointSTL() { return tReader.max; }
+qxpos slGetMaxPointSTL() {
+    return tReader.max;
+}
 
-void slChangeSTLformat(wchar_t ascii) { tReader.format = ascii != 0 ? kAscii : kBinary; }
+void slChangeSTLformat(wchar_t ascii) {
+    tReader.format = ascii != 0 ? kAscii : kBinary;
+}
 
-void slChangeSTLinverse() { tReader.inverse = true; }
+void slChangeSTLinverse() {
+    tReader.inverse = true;
+}

@@ -16,12 +16,14 @@ namespace {
 struct StlWriterState {
     wchar_t type = 0; // 0 binary, other values ASCII
     std::FILE* file = nullptr;
-    uint32_t count = 0;  // preset header count, then binary facets written
+    uint32_t count = 0; // preset header count, then binary facets written
     bool binary = true; // format of the open file
 };
 thread_local StlWriterState tWriter;
 
-bool WriteAll(const void* data, size_t n) { return std::fwrite(data, 1, n, tWriter.file) == n; }
+bool WriteAll(const void* data, size_t n) {
+    return std::fwrite(data, 1, n, tWriter.file) == n;
+}
 
 void PutU32(unsigned char* b, uint32_t v) {
     b[0] = static_cast<unsigned char>(v);
@@ -45,7 +47,9 @@ void AppendFixed(std::string& line, double v) {
     line.append(buf, res.ptr);
 }
 
-bool WriteLine(const std::string& text) { return WriteAll(text.data(), text.size()) && WriteAll("\r\n", 2); }
+bool WriteLine(const std::string& text) {
+    return WriteAll(text.data(), text.size()) && WriteAll("\r\n", 2);
+}
 
 bool WriteTripleLine(const char* word, const qxpos& p) {
     std::string line(word);
@@ -58,10 +62,8 @@ bool WriteTripleLine(const char* word, const qxpos& p) {
 qxpos OrientToStored(qxpos n, const qxpos& stored) {
     const double ln = Length(n);
     const double ls = Length(stored);
-    if (ln < 1e-10 || ls < 1e-10)
-        return n;
-    if (Dot(n, stored) / (ln * ls) <= -0.05)
-        n = Scale(n, -1.0);
+    if (ln < 1e-10 || ls < 1e-10) return n;
+    if (Dot(n, stored) / (ln * ls) <= -0.05) n = Scale(n, -1.0);
     return n;
 }
 
@@ -78,30 +80,25 @@ int slSetFacetCntSTL(int count) {
 }
 
 int slOpenFileSTL(const wchar_t* path) {
-    if (path == nullptr)
-        return -1;
+    if (path == nullptr) return -1;
     if (tWriter.file != nullptr) {
         std::fclose(tWriter.file);
         tWriter.file = nullptr;
     }
     tWriter.binary = tWriter.type == 0;
     tWriter.file = std::fopen(platform::NativePath(path).c_str(), "wb");
-    if (tWriter.file == nullptr)
-        return -7;
-    if (!tWriter.binary)
-        return WriteLine("solid") ? 0 : -8;
+    if (tWriter.file == nullptr) return -7;
+    if (!tWriter.binary) return WriteLine("solid") ? 0 : -8;
     unsigned char head[84] = {};
     std::memcpy(head, "solid binary", 12);
     PutU32(head + 80, tWriter.count);
-    if (!WriteAll(head, 84))
-        return -8;
+    if (!WriteAll(head, 84)) return -8;
     tWriter.count = 0;
     return 0;
 }
 
 int slWriteTriangleSTL(qxpos normal, qxpos p0, qxpos p1, qxpos p2) {
-    if (tWriter.file == nullptr)
-        return -8;
+    if (tWriter.file == nullptr) return -8;
     if (!tWriter.binary) {
         const bool ok = WriteTripleLine("facet normal", normal) && WriteLine("outer loop") &&
                         WriteTripleLine("vertex", p0) && WriteTripleLine("vertex", p1) &&
@@ -115,49 +112,40 @@ int slWriteTriangleSTL(qxpos normal, qxpos p0, qxpos p1, qxpos p2) {
         PutFloat(rec + 12 * k + 4, v[k]->y);
         PutFloat(rec + 12 * k + 8, v[k]->z);
     }
-    if (!WriteAll(rec, 50))
-        return -8;
+    if (!WriteAll(rec, 50)) return -8;
     ++tWriter.count;
     return 0;
 }
 
 int slCloseFileSTL() {
-    if (tWriter.file == nullptr)
-        return 0;
+    if (tWriter.file == nullptr) return 0;
     int rc = 0;
     if (!tWriter.binary) {
-        if (!WriteLine("endsolid"))
-            rc = -8;
+        if (!WriteLine("endsolid")) rc = -8;
     } else {
         unsigned char count[4];
         PutU32(count, tWriter.count);
-        if (std::fseek(tWriter.file, 80, SEEK_SET) != 0 || !WriteAll(count, 4))
-            rc = -8;
+        if (std::fseek(tWriter.file, 80, SEEK_SET) != 0 || !WriteAll(count, 4)) rc = -8;
     }
-    if (std::fclose(tWriter.file) != 0 && rc == 0)
-        rc = -8;
+    if (std::fclose(tWriter.file) != 0 && rc == 0) rc = -8;
     tWriter.file = nullptr;
     return rc;
 }
 
 long slOutputSTLFacet(const wchar_t* path, wchar_t type, const SLfacet* mesh) {
-    if (mesh == nullptr || path == nullptr)
-        return -626;
+    if (mesh == nullptr || path == nullptr) return -626;
     long polygons = 0;
     for (const tagfacetlist* p = mesh->head; p != nullptr; p = p->next, ++polygons)
-        if (p->count > 3)
-            return -628;
+        if (p->count > 3) return -628;
     slSetWriteTypeSTL(type);
-    if (type == 0)
-        slSetFacetCntSTL(static_cast<int>(polygons));
+    if (type == 0) slSetFacetCntSTL(static_cast<int>(polygons));
     long rc = slOpenFileSTL(path);
     if (rc != 0) {
         slCloseFileSTL();
         return rc;
     }
     for (const tagfacetlist* p = mesh->head; p != nullptr; p = p->next) {
-        if (p->count < 3)
-            continue;
+        if (p->count < 3) continue;
         const qxpos n = OrientToStored(Cross(Sub(p->vtx[1], p->vtx[0]), Sub(p->vtx[2], p->vtx[0])),
                                        UnpackNormal(p->pack[0]));
         rc = slWriteTriangleSTL(n, p->vtx[0], p->vtx[1], p->vtx[2]);
@@ -170,11 +158,9 @@ long slOutputSTLFacet(const wchar_t* path, wchar_t type, const SLfacet* mesh) {
 }
 
 long slOutputSTLFacets(const wchar_t* path, wchar_t type, const tagfacets* set) {
-    if (set == nullptr || path == nullptr)
-        return -626;
+    if (set == nullptr || path == nullptr) return -626;
     slSetWriteTypeSTL(type);
-    if (type == 0)
-        slSetFacetCntSTL(set->triCount);
+    if (type == 0) slSetFacetCntSTL(set->triCount);
     long rc = slOpenFileSTL(path);
     if (rc != 0) {
         slCloseFileSTL();
@@ -184,8 +170,7 @@ long slOutputSTLFacets(const wchar_t* path, wchar_t type, const tagfacets* set) 
         const FacetSlot s = SlotOf(*set, i);
         const double* v = VertexValues(*set, s);
         const qxpos stored = NormalAt(NormalValues(*set, s), 0);
-        if (IsDegenerate(VertexAt(v, 0), VertexAt(v, 1), VertexAt(v, 2)))
-            continue;
+        if (IsDegenerate(VertexAt(v, 0), VertexAt(v, 1), VertexAt(v, 2))) continue;
         if (std::fabs(stored.x) < 1e-10 && std::fabs(stored.y) < 1e-10 && std::fabs(stored.z) < 1e-10)
             continue;
         qxpos n;

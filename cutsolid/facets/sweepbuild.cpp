@@ -17,7 +17,7 @@ using namespace cutsolid::facets;
 namespace {
 
 struct SweepSegment {
-    double sx, sy, ex, ey;    // start and end
+    double sx, sy, ex, ey;     // start and end
     double nsx, nsy, nex, ney; // unit normals to the right of the travel at both ends
     bool bridge = false;
 };
@@ -126,7 +126,9 @@ long OnArc(long code, double x, double y, double u, double v) {
     return 0;
 }
 
-bool Same(double ax, double ay, double bx, double by) { return std::fabs(ax - bx) <= 1e-9 && std::fabs(ay - by) <= 1e-9; }
+bool Same(double ax, double ay, double bx, double by) {
+    return std::fabs(ax - bx) <= 1e-9 && std::fabs(ay - by) <= 1e-9;
+}
 
 // A segment is a bridge when two other segments end at its start and two more, not touching its start, end
 // at its end: a line drawn out to a hole and back.
@@ -138,8 +140,7 @@ void MarkBridges(std::vector<SweepSegment>& segs) {
     for (size_t i = 0; i < n; ++i) {
         int atStart = 0, atEnd = 0;
         for (size_t j = 0; j < n; ++j) {
-            if (j == i)
-                continue;
+            if (j == i) continue;
             if (touches(segs[j], segs[i].sx, segs[i].sy))
                 ++atStart;
             else if (touches(segs[j], segs[i].ex, segs[i].ey))
@@ -155,8 +156,7 @@ std::vector<SweepContour> SplitContours(const std::vector<SweepSegment>& segs) {
     SweepContour current;
     for (const SweepSegment& s : segs) {
         if (s.bridge) {
-            if (!current.segments.empty())
-                out.push_back(std::move(current));
+            if (!current.segments.empty()) out.push_back(std::move(current));
             current = SweepContour{};
             continue;
         }
@@ -165,7 +165,8 @@ std::vector<SweepContour> SplitContours(const std::vector<SweepSegment>& segs) {
     if (!current.segments.empty()) {
         const bool wraps = !out.empty() && !segs.front().bridge;
         if (wraps) {
-            current.segments.insert(current.segments.end(), out.front().segments.begin(), out.front().segments.end());
+            current.segments.insert(current.segments.end(), out.front().segments.begin(),
+                                    out.front().segments.end());
             out.front() = std::move(current);
         } else {
             out.push_back(std::move(current));
@@ -214,23 +215,18 @@ long WallsAndCaps(std::vector<SweepContour>& contours, double z1, double z2, Swe
     slFamilyCallBack(1, reinterpret_cast<SLsweepAnyProc>(CompareContours));
     slFamilyCallBack(2, nullptr);
     for (SweepContour& c : contours)
-        if (slEntryFamilyElm(&c) != 0)
-            return -6;
+        if (slEntryFamilyElm(&c) != 0) return -6;
     std::unique_ptr<tagfamily, decltype(&slDestroyFamily)> root(slCreateFamily(), slDestroyFamily);
-    if (root == nullptr)
-        return -6;
-    if (const int rc = slBuildFamily(root.get()); rc != 0)
-        return rc;
+    if (root == nullptr) return -6;
+    if (const int rc = slBuildFamily(root.get()); rc != 0) return rc;
     std::vector<tagfamily*> order;
     slInitWalkFamily(root.get());
     for (tagfamily* f = slWalkFamily(); f != nullptr; f = slWalkFamily())
-        if (f->element != nullptr)
-            order.push_back(f);
+        if (f->element != nullptr) order.push_back(f);
     slTermWalkFamily();
 
     SLtess* tess = slCreateTess();
-    if (tess == nullptr)
-        return -6;
+    if (tess == nullptr) return -6;
     slSetTessProperty(tess, 1);
     slSetTessTolerance(tess, 0.0001);
     slTessBeginPolygon(tess);
@@ -267,8 +263,7 @@ long WallsAndCaps(std::vector<SweepContour>& contours, double z1, double z2, Swe
     for (const SLtesstri* t = tess->triangles; t != nullptr && rc == 0; t = t->next) {
         const int32_t i0 = t->id[0], i1 = t->id[1], i2 = t->id[2];
         const int32_t n = static_cast<int32_t>(points.size());
-        if (i0 < 0 || i1 < 0 || i2 < 0 || i0 >= n || i1 >= n || i2 >= n)
-            continue;
+        if (i0 < 0 || i1 < 0 || i2 < 0 || i0 >= n || i1 >= n || i2 >= n) continue;
         auto at = [&](int32_t i, double z) { return qxpos{points[i].x, points[i].y, z}; };
         solid.caps.push_back({{at(i0, z2), at(i1, z2), at(i2, z2)}, {at(i1, z1), at(i0, z1), at(i2, z1)}});
     }
@@ -288,10 +283,8 @@ long BuildSweepSolid(const wchar_t* path, SweepSolid& solid) {
     for (int t = 1; t <= 4; ++t)
         slSweepCallBack(t, nullptr);
     tOutline = nullptr;
-    if (rc != 0)
-        return rc;
-    if (outline.failed)
-        return -6;
+    if (rc != 0) return rc;
+    if (outline.failed) return -6;
     if (!Same(outline.curX, outline.curY, outline.startX, outline.startY)) {
         tOutline = &outline;
         AppendLine(outline.startX, outline.startY);
@@ -302,8 +295,7 @@ long BuildSweepSolid(const wchar_t* path, SweepSolid& solid) {
     for (SweepContour& c : SplitContours(outline.segments))
         if (c.segments.size() >= 3) // fewer segments enclose nothing
             contours.push_back(std::move(c));
-    if (contours.empty())
-        return -1;
+    if (contours.empty()) return -1;
     rc = WallsAndCaps(contours, outline.z1, outline.z2, solid);
     for (SweepContour& c : contours)
         slG2DestroyCncv(c.polygon);
@@ -321,18 +313,15 @@ long BuildChecked(const wchar_t* path, SweepSolid& solid) {
 } // namespace
 
 long slBuildFacetSweep(SLfacet* mesh, const wchar_t* path, long colour, qxpos origin) {
-    if (mesh == nullptr || path == nullptr)
-        return -1;
+    if (mesh == nullptr || path == nullptr) return -1;
     SweepSolid solid;
     const long rc = BuildChecked(path, solid);
-    if (rc != 0)
-        return rc;
+    if (rc != 0) return rc;
     std::vector<tagfacetlist*> quads;
     for (Quad& w : solid.walls) {
         for (qxpos& p : w.q)
             p = Add(p, origin);
-        if (slAddFacet(mesh, w.q, w.n, 4, colour, 1) != 0)
-            return -6;
+        if (slAddFacet(mesh, w.q, w.n, 4, colour, 1) != 0) return -6;
         quads.push_back(mesh->head);
     }
     for (CapTriangle& c : solid.caps) {
@@ -349,8 +338,7 @@ long slBuildFacetSweep(SLfacet* mesh, const wchar_t* path, long colour, qxpos or
     // Every wall quad (q0, q1, q2, q3) keeps (q0, q1, q2) and gets (q0, q2, q3) linked right after it.
     for (tagfacetlist* q : quads) {
         tagfacetlist* t = slBeginFacetList(3, q->pack[0].color);
-        if (t == nullptr)
-            return -6;
+        if (t == nullptr) return -6;
         const int idx[3] = {0, 2, 3};
         for (int k = 0; k < 3; ++k) {
             t->vtx[k] = q->vtx[idx[k]];
@@ -365,14 +353,11 @@ long slBuildFacetSweep(SLfacet* mesh, const wchar_t* path, long colour, qxpos or
 }
 
 tagfacets* slBuildFacetsSweep(const wchar_t* path, long colour, qxpos origin) {
-    if (path == nullptr)
-        return nullptr;
+    if (path == nullptr) return nullptr;
     SweepSolid solid;
-    if (BuildChecked(path, solid) != 0)
-        return nullptr;
+    if (BuildChecked(path, solid) != 0) return nullptr;
     tagfacets* set = slCreateFacets(static_cast<long>(2 * solid.walls.size() + 2 * solid.caps.size()));
-    if (set == nullptr)
-        return nullptr;
+    if (set == nullptr) return nullptr;
     long index = 0;
     for (const Quad& w : solid.walls) {
         const bool same = w.n[0].x == w.n[3].x && w.n[0].y == w.n[3].y && w.n[1].x == w.n[2].x &&

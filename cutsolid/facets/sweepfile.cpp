@@ -22,14 +22,22 @@ enum SweepCode {
 };
 
 const tagSLdeflang kSweepWords[] = {
-    {L"xyplane", kXyPlane, nullptr, 0},  {L"XYPLANE", kXyPlane, nullptr, 0},
-    {L"xzplane", kOtherPlane, nullptr, 0}, {L"XZPLANE", kOtherPlane, nullptr, 0},
-    {L"zxplane", kOtherPlane, nullptr, 0}, {L"ZXPLANE", kOtherPlane, nullptr, 0},
-    {L"from", kFrom, nullptr, 0},        {L"FROM", kFrom, nullptr, 0},
-    {L"line", kLine, nullptr, 0},        {L"LINE", kLine, nullptr, 0},
-    {L"arcclw", kArcCw, nullptr, 0},     {L"ARCCLW", kArcCw, nullptr, 0},
-    {L"arcccw", kArcCcw, nullptr, 0},    {L"ARCCCW", kArcCcw, nullptr, 0},
-    {L"arc3", kArc3, nullptr, 0},        {L"ARC3", kArc3, nullptr, 0},
+    {L"xyplane", kXyPlane, nullptr, 0},
+    {L"XYPLANE", kXyPlane, nullptr, 0},
+    {L"xzplane", kOtherPlane, nullptr, 0},
+    {L"XZPLANE", kOtherPlane, nullptr, 0},
+    {L"zxplane", kOtherPlane, nullptr, 0},
+    {L"ZXPLANE", kOtherPlane, nullptr, 0},
+    {L"from", kFrom, nullptr, 0},
+    {L"FROM", kFrom, nullptr, 0},
+    {L"line", kLine, nullptr, 0},
+    {L"LINE", kLine, nullptr, 0},
+    {L"arcclw", kArcCw, nullptr, 0},
+    {L"ARCCLW", kArcCw, nullptr, 0},
+    {L"arcccw", kArcCcw, nullptr, 0},
+    {L"ARCCCW", kArcCcw, nullptr, 0},
+    {L"arc3", kArc3, nullptr, 0},
+    {L"ARC3", kArc3, nullptr, 0},
     {nullptr, 0, nullptr, 0},
 };
 
@@ -37,17 +45,19 @@ const tagSLdeflang kSweepWords[] = {
 thread_local SLsweepAnyProc tSweepProc[5] = {};
 
 // The runtime's _wtof: leading blanks, then the longest number prefix; 0 when there is none.
-double WideToDouble(const wchar_t* s) { return std::wcstod(s, nullptr); }
+double WideToDouble(const wchar_t* s) {
+    return std::wcstod(s, nullptr);
+}
 
-bool StartsLikeNumber(const wchar_t* s) { return (*s >= L'0' && *s <= L'9') || *s == L'-' || *s == L'+'; }
+bool StartsLikeNumber(const wchar_t* s) {
+    return (*s >= L'0' && *s <= L'9') || *s == L'-' || *s == L'+';
+}
 
 void CallPlane(double a, double b) {
-    if (tSweepProc[1] != nullptr)
-        reinterpret_cast<SLsweepPlaneProc>(tSweepProc[1])(0, a, b);
+    if (tSweepProc[1] != nullptr) reinterpret_cast<SLsweepPlaneProc>(tSweepProc[1])(0, a, b);
 }
 void CallPoint(int type, double x, double y) {
-    if (tSweepProc[type] != nullptr)
-        reinterpret_cast<SLsweepPointProc>(tSweepProc[type])(x, y);
+    if (tSweepProc[type] != nullptr) reinterpret_cast<SLsweepPointProc>(tSweepProc[type])(x, y);
 }
 void CallArc(long code, const double* w) {
     if (tSweepProc[4] != nullptr)
@@ -57,8 +67,7 @@ void CallArc(long code, const double* w) {
 } // namespace
 
 int slSweepCallBack(int type, SLsweepAnyProc callback) {
-    if (type < 1 || type > 4)
-        return -1;
+    if (type < 1 || type > 4) return -1;
     tSweepProc[type] = callback;
     return 0;
 }
@@ -66,11 +75,9 @@ int slSweepCallBack(int type, SLsweepAnyProc callback) {
 namespace {
 
 int ReadSweep(const wchar_t* path) {
-    if (path == nullptr || *path == 0)
-        return -5;
+    if (path == nullptr || *path == 0) return -5;
     CQxFile file(932);
-    if (!file.Open(path, CQxFile::ModeRead))
-        return -5;
+    if (!file.Open(path, CQxFile::ModeRead)) return -5;
     std::wstring text;
     std::vector<wchar_t> line(257);
     std::vector<tagSLitem> items(SL_ITEM_COUNT);
@@ -81,8 +88,7 @@ int ReadSweep(const wchar_t* path) {
         std::wmemcpy(line.data(), text.data(), n);
         line[n] = 0;
         const int count = slGetItem(line.data(), items.data(), L'#');
-        if (count == 0)
-            continue;
+        if (count == 0) continue;
         if (count < 0) {
             result = -1;
             break;

@@ -22,22 +22,17 @@ double TwiceArea(const tagfposuv& a, const tagfposuv& b, const tagfposuv& c) {
 // Emits walls and caps; kNothing when no solid can be built, kCapsMissing when the tessellator did not
 // cover the profile (the walls and whatever caps it gave are emitted).
 SweepResult EmitSweep(const tagfposuv* pts, long count, double height, PrimitiveChain& c) {
-    if (pts == nullptr)
-        return SweepResult::kNothing;
-    if (count > 0 && pts[count - 1].u == pts[0].u && pts[count - 1].v == pts[0].v)
-        --count;
-    if (count < 3 || height == 0.0)
-        return SweepResult::kNothing;
+    if (pts == nullptr) return SweepResult::kNothing;
+    if (count > 0 && pts[count - 1].u == pts[0].u && pts[count - 1].v == pts[0].v) --count;
+    if (count < 3 || height == 0.0) return SweepResult::kNothing;
     SLtesssp* tess = slCreateTessSP();
-    if (tess == nullptr)
-        return SweepResult::kNothing;
+    if (tess == nullptr) return SweepResult::kNothing;
     for (long i = 0; i < count; ++i) {
         const tagfposuv& S = pts[i];
         const tagfposuv& R = pts[(i + 1) % count];
         qxpos n{R.v - S.v, S.u - R.u, 0.0};
         const double len = Length(n);
-        if (len > 1e-10)
-            n = Scale(n, 1.0 / len);
+        if (len > 1e-10) n = Scale(n, 1.0 / len);
         const qxpos S0{S.u, S.v, 0}, S1{S.u, S.v, height}, R0{R.u, R.v, 0}, R1{R.u, R.v, height};
         c.Triangle(n, S0, R1, S1);
         c.Triangle(n, S0, R0, R1);
@@ -52,8 +47,7 @@ SweepResult EmitSweep(const tagfposuv* pts, long count, double height, Primitive
     double capArea = 0.0;
     for (const SLtesstri* t = tess->triangles; t != nullptr; t = t->next) {
         const int32_t a = t->id[0], b = t->id[1], d = t->id[2];
-        if (a < 0 || b < 0 || d < 0 || a >= count || b >= count || d >= count)
-            continue;
+        if (a < 0 || b < 0 || d < 0 || a >= count || b >= count || d >= count) continue;
         const tagfposuv& Pa = pts[a];
         const tagfposuv& Pb = pts[b];
         const tagfposuv& Pc = pts[d];
@@ -87,14 +81,11 @@ qxpos AttributePosition() {
 } // namespace
 
 long slSweep(SLfacet* mesh, tagfposuv* points, long count, double height) {
-    if (mesh == nullptr)
-        return -626;
+    if (mesh == nullptr) return -626;
     PrimitiveChain chain;
     const SweepResult built = EmitChecked(points, count, height, chain);
-    if (built == SweepResult::kNothing)
-        return 0;
-    if (ChainToFacet(mesh, chain, AttributePosition()) != 0)
-        return -1;
+    if (built == SweepResult::kNothing) return 0;
+    if (ChainToFacet(mesh, chain, AttributePosition()) != 0) return -1;
     slSetMinMaxFacet(mesh); // the sphere is taken around the box
     const long rc = slMakeSphere4Facet(mesh);
     return built == SweepResult::kCapsMissing ? -1 : rc;
@@ -102,10 +93,8 @@ long slSweep(SLfacet* mesh, tagfposuv* points, long count, double height) {
 
 tagfacets* slSweepFacets(tagfposuv* points, long count, double height) {
     PrimitiveChain chain;
-    if (EmitChecked(points, count, height, chain) != SweepResult::kBuilt)
-        return nullptr;
+    if (EmitChecked(points, count, height, chain) != SweepResult::kBuilt) return nullptr;
     tagfacets* set = ChainToFacets(chain, AttributePosition());
-    if (set != nullptr)
-        slSetMinMaxFacets(set);
+    if (set != nullptr) slSetMinMaxFacets(set);
     return set;
 }

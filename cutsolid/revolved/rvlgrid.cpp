@@ -6,11 +6,9 @@
 namespace cutsolid::revolved {
 
 long GridCellOfCoord(long cells[2], double offset, long n, double size, double margin) {
-    if (!(offset >= 0.0) || !(size > 0.0))
-        return -1;
+    if (!(offset >= 0.0) || !(size > 0.0)) return -1;
     const double q = std::floor(offset / size);
-    if (q >= static_cast<double>(n))
-        return -1;
+    if (q >= static_cast<double>(n)) return -1;
     const long cell = static_cast<long>(q);
     cells[0] = cell;
     const double r = std::fmod(offset, size);

@@ -36,8 +36,7 @@ tagRvls* slCreateRvl() {
         ++gPool.liveSolids;
     }
     auto* rvl = static_cast<tagRvls*>(std::calloc(1, sizeof(tagRvls)));
-    if (rvl == nullptr)
-        return nullptr;
+    if (rvl == nullptr) return nullptr;
     rvl->stepCount = 72;
     rvl->subGrid = 0.0001;
     return rvl;
@@ -45,8 +44,7 @@ tagRvls* slCreateRvl() {
 
 tagRvls* slDestroyRvl(tagRvls* rvl) {
     if (rvl != nullptr) {
-        if (rvl->forms != nullptr)
-            slFreeRvlForm(rvl->forms);
+        if (rvl->forms != nullptr) slFreeRvlForm(rvl->forms);
         std::free(rvl->section);
         std::free(rvl);
     }
@@ -63,14 +61,12 @@ tagRvlForms* slGetRvlFormHeap() {
     tagRvlForms* e = gPool.head;
     if (e != nullptr) {
         gPool.head = e->next;
-        if (gPool.head == nullptr)
-            gPool.tail = nullptr;
+        if (gPool.head == nullptr) gPool.tail = nullptr;
         e->next = nullptr;
     } else {
         guard.unlock();
         e = static_cast<tagRvlForms*>(std::calloc(1, sizeof(tagRvlForms)));
-        if (e == nullptr)
-            return nullptr;
+        if (e == nullptr) return nullptr;
     }
     e->state = 0;
     e->attr = 0;
@@ -92,8 +88,7 @@ tagRvlForms* slFreeRvlForm(tagRvlForms* list) {
         // A single element goes to the front.
         list->next = gPool.head;
         gPool.head = list;
-        if (gPool.tail == nullptr)
-            gPool.tail = list;
+        if (gPool.tail == nullptr) gPool.tail = list;
         return nullptr;
     }
     tagRvlForms* last = list;
@@ -108,11 +103,9 @@ tagRvlForms* slFreeRvlForm(tagRvlForms* list) {
 }
 
 void slSetSubGrid(tagRvls* rvl, double value) {
-    if (rvl != nullptr)
-        rvl->subGrid = std::fabs(value);
+    if (rvl != nullptr) rvl->subGrid = std::fabs(value);
 }
 
 void slResetSubGrid(tagRvls* rvl) {
-    if (rvl != nullptr)
-        rvl->subGrid = 0.0001;
+    if (rvl != nullptr) rvl->subGrid = 0.0001;
 }

@@ -110,3 +110,5 @@ bool BassTestTileState(const tagBitmem* bits, int32_t tileNo);
 // Factor of a resolution level (clamped to 1 .. 14).
 double BassLevelFactor(long level);
 double BassPitchForRange(const qxpos& min, const qxpos& max, double item0, double factor);
+// Frees the stock's subtraction pipeline after its queued and running jobs have ended.
+void BassReleasePipeline(SLbassExt* e);

@@ -8,6 +8,9 @@
 #include <new>
 #include <thread>
 
+#include "cutsolid/slgeometry.h"
+#include "cutsolid/stock/basspacket.h"
+
 namespace {
 
 constexpr char kBassTag[12] = {'B', 'A', 'S', 'S', '2', '0', '0', '5', '0', '9', '2', '3'};
@@ -32,27 +35,21 @@ double BassLevelFactor(long level)
     return kLevelTable[level - 1];
 }
 
+// The library's own bit array, so that other parts (the stock display, the model
+// comparison) can read, clear and free it with the container functions.
 tagBitmem* BassCreateTileState(int32_t bits)
 {
-    auto* b = new (std::nothrow) tagBitmem{};
+    tagBitmem* b = slCreateBitmem();
     if (!b)
         return nullptr;
-    b->bytes = bits / 8 + 1;
-    b->bits = bits;
-    b->data = new (std::nothrow) unsigned char[static_cast<size_t>(b->bytes)]();
-    if (!b->data) {
-        delete b;
-        return nullptr;
-    }
+    if (slBuildBitmem(b, bits) != 0)
+        return slDestroyBitMem(b);
     return b;
 }
 
 void BassDestroyTileState(tagBitmem* bits)
 {
-    if (!bits)
-        return;
-    delete[] bits->data;
-    delete bits;
+    slDestroyBitMem(bits);
 }
 
 void BassSetTileState(tagBitmem* bits, int32_t tileNo)
@@ -82,6 +79,8 @@ void BassReleaseGrid(SLbass* bass)
     e->pBadTiles = nullptr;
     delete e->pTileChain;
     e->pTileChain = nullptr;
+    delete e->pTileRecords;
+    e->pTileRecords = nullptr;
 }
 
 SLbass* slCreateBass()
@@ -130,6 +129,7 @@ SLbass* slDestroyBass(SLbass* bass)
         return nullptr;
     if (SLbassExt* e = bass->pExt) {
         BassReleaseGrid(bass);
+        BassReleasePipeline(e);
         delete e->pViewSec;
         delete[] e->pWork;
         delete e;

@@ -2,6 +2,7 @@
 // tile filter and classification; the board scans themselves are in bassscan.cpp.
 #include "cutsolid/stock/bassshader.h"
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -9,6 +10,19 @@
 #include "cutsolid/slgeometry.h"
 #include "cutsolid/stock/bassext.h"
 #include "cutsolid/stock/shadebuffer.h"
+
+namespace {
+
+// Fixed-point conversion; positions far outside the grid are clamped so that the
+// conversion stays defined (they are rejected or clipped afterwards anyway).
+int32_t ToFixed(double v)
+{
+    if (std::isnan(v))
+        return 0;
+    return static_cast<int32_t>(std::clamp(std::trunc(v + 0.5), -1073741824.0, 1073741824.0));
+}
+
+}  // namespace
 
 BassShader::BassShader(int32_t mode, int32_t firstColumn, int32_t firstRow, int32_t endColumn, int32_t endRow,
                        BassSpanCallback spans, ShadeTileQuad* filter)
@@ -93,9 +107,9 @@ void BassShader::ShadeTriangle(SLbass* stock, const qxpos pos[3], const qxpos nr
     const qxpos& o = stock->BassOriginInBody;
     int32_t X[3], Y[3], Z[3];
     for (int i = 0; i < 3; ++i) {
-        X[i] = static_cast<int32_t>(std::trunc((pos[i].x - o.x) * e->dInvTileSize * 1024.0 + 0.5));
-        Y[i] = static_cast<int32_t>(std::trunc((pos[i].y - o.y) * e->dInvTileSize * 1024.0 + 0.5));
-        Z[i] = static_cast<int32_t>(std::trunc((pos[i].z - o.z) * e->dZScale + 0.5));
+        X[i] = ToFixed((pos[i].x - o.x) * e->dInvTileSize * 1024.0);
+        Y[i] = ToFixed((pos[i].y - o.y) * e->dInvTileSize * 1024.0);
+        Z[i] = ToFixed((pos[i].z - o.z) * e->dZScale);
     }
     if ((X[0] > nSubX1 && X[1] > nSubX1 && X[2] > nSubX1) || (X[0] < nSubX0 && X[1] < nSubX0 && X[2] < nSubX0) ||
         (Y[0] > nSubY1 && Y[1] > nSubY1 && Y[2] > nSubY1) || (Y[0] < nSubY0 && Y[1] < nSubY0 && Y[2] < nSubY0))

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "cutsolid/slgeometry.h"
+
 namespace {
 
 // Copies one board list onto the expanded grid, re-quantising its levels. Vertices
@@ -67,6 +69,14 @@ long slCalcTileSizeBass(const qxpos* min, const qxpos* max, long level, double i
     const double pitch = a < 0.0 ? 0.0 : std::sqrt(a / (item0 * 1000000.0 * 0.03125));
     *out = pitch / BassLevelFactor(level);
     return 0;
+}
+
+void slBuildBassTileState(const SLbass* bass, tagBitmem* bits)
+{
+    if (!bass || !bass->pExt || !bits)
+        return;
+    const SLbassExt* e = bass->pExt;
+    slBuildBitmem(bits, (e->nTileCntY + 1) * e->nTileCntX + 2);
 }
 
 long slGetBassTileSizeInBody(const SLbass* bass, qxpos& min, qxpos& max)

@@ -7,6 +7,7 @@
 #include <csignal>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <sys/resource.h>
@@ -91,10 +92,23 @@ TEST_F(QxFileTest, TextModeTranslationTable) {
         {"file ending in LF gives no extra line", "A\n\n", CQxFile::ModeRead, {L"A", L""}},
         {"lone CR stays", "A\rB\r\n", CQxFile::ModeRead, {L"A\rB"}},
         {"only the CR before LF goes", "A\r\r\n", CQxFile::ModeRead, {L"A\r"}},
-        {"0x1A ends the input", "A\r\nB\x1A" "C\r\nD\r\n", CQxFile::ModeRead, {L"A", L"B"}},
-        {"0x1A at a line start", "A\r\n\x1A" "B\r\n", CQxFile::ModeRead, {L"A"}},
-        {"binary keeps CR and 0x1A", "A\r\nB\x1A" "C\n", CQxFile::ModeRead | CQxFile::ModeBinary,
-         {L"A\r", L"B\x1A" L"C"}, 65001},
+        {"0x1A ends the input",
+         "A\r\nB\x1A"
+         "C\r\nD\r\n",
+         CQxFile::ModeRead,
+         {L"A", L"B"}},
+        {"0x1A at a line start",
+         "A\r\n\x1A"
+         "B\r\n",
+         CQxFile::ModeRead,
+         {L"A"}},
+        {"binary keeps CR and 0x1A",
+         "A\r\nB\x1A"
+         "C\n",
+         CQxFile::ModeRead | CQxFile::ModeBinary,
+         {L"A\r", L"B\x1A"
+                  L"C"},
+         65001},
         {"empty file", "", CQxFile::ModeRead, {}},
         {"zero byte cuts the line", std::string("AB\0C\nD\n", 7), CQxFile::ModeRead, {L"AB", L"D"}},
         {"byte-order mark is kept", "\xEF\xBB\xBFx\n", CQxFile::ModeRead, {L"\uFEFFx"}, 65001},
@@ -159,6 +173,8 @@ TEST_F(QxFileTest, BadPathsFailWithoutLeavingTemporaries) {
     EXPECT_FALSE(file.OpenForRead(nullptr));
     EXPECT_FALSE(file.OpenForRead(dir.WPath("missing.txt").c_str()));
     EXPECT_FALSE(file.Open(dir.WPath("missing.txt").c_str(), CQxFile::ModeRead));
+    EXPECT_FALSE(file.OpenForRead(dir.Root().wstring().c_str()));
+    EXPECT_FALSE(file.Open(dir.Root().wstring().c_str(), CQxFile::ModeRead | CQxFile::ModeWrite));
     EXPECT_FALSE(file.IsOpen());
     std::wstring line;
     EXPECT_FALSE(file.ReadLine(line));
@@ -304,6 +320,44 @@ TEST_F(QxFileTest, FailedWriteLeavesTheOriginalUntouched) {
     EXPECT_EQ(ReadBytes(path), "original\r\n");
 }
 
+TEST_F(QxFileTest, ThreadsWriteAndReadTheirOwnFilesIndependently) {
+    // Temporary names are unique per thread: files written at the same time must not mix.
+    constexpr int kThreads = 6, kLines = 200;
+    std::vector<std::thread> workers;
+    std::vector<int> failures(kThreads, 0);
+    for (int t = 0; t < kThreads; ++t) {
+        workers.emplace_back([&, t] {
+            const std::wstring path = dir.WPath("thread" + std::to_string(t) + ".nc");
+            for (int round = 0; round < 5; ++round) {
+                CQxFile out;
+                if (!out.OpenForWrite(path.c_str())) {
+                    ++failures[t];
+                    continue;
+                }
+                for (int i = 0; i < kLines; ++i)
+                    out.WriteString(
+                        (L"T" + std::to_wstring(t) + L" N" + std::to_wstring(i) + L" \u5DE5\n").c_str());
+                failures[t] += out.Close() ? 0 : 1;
+                CQxFile in;
+                if (!in.OpenForRead(path.c_str())) {
+                    ++failures[t];
+                    continue;
+                }
+                const auto lines = ReadAllLines(in);
+                failures[t] += lines.size() == kLines ? 0 : 1;
+                for (int i = 0; i < static_cast<int>(lines.size()); ++i)
+                    failures[t] +=
+                        lines[i] == L"T" + std::to_wstring(t) + L" N" + std::to_wstring(i) + L" \u5DE5" ? 0
+                                                                                                        : 1;
+            }
+        });
+    }
+    for (auto& w : workers)
+        w.join();
+    EXPECT_EQ(failures, std::vector<int>(kThreads, 0));
+    EXPECT_EQ(dir.TemporaryCount(), 0u);
+}
+
 TEST_F(QxFileTest, OpenModeTranslatesKernelFlags) {
     const auto path = dir.Path("k.txt");
     const std::wstring wpath = path.wstring();
@@ -314,11 +368,11 @@ TEST_F(QxFileTest, OpenModeTranslatesKernelFlags) {
         const char* after;
     };
     const Case cases[] = {
-        {1, "old\r\n", L"new\n", "new\r\n"},                   // write, truncating, text
-        {0x4001, "old\r\n", L"new\n", "new\r\n"},              // explicit text
-        {0x8001, "old\r\n", L"new\n", "new\n"},                // binary: no CR added
-        {8, "old\r\n", L"new\n", "old\r\nnew\r\n"},            // append
-        {0, "old\r\n", L"new\n", "old\r\n"},                   // read only: writes go nowhere
+        {1, "old\r\n", L"new\n", "new\r\n"},        // write, truncating, text
+        {0x4001, "old\r\n", L"new\n", "new\r\n"},   // explicit text
+        {0x8001, "old\r\n", L"new\n", "new\n"},     // binary: no CR added
+        {8, "old\r\n", L"new\n", "old\r\nnew\r\n"}, // append
+        {0, "old\r\n", L"new\n", "old\r\n"},        // read only: writes go nowhere
     };
     for (const auto& c : cases) {
         WriteBytes(path, c.before);
@@ -374,8 +428,8 @@ TEST_F(QxFileTest, StatusQueriesNeverRaise) {
         std::uint64_t size;
     };
     const Case cases[] = {
-        {"file", true, false, 5},       {"folder", true, true, 0},    {"link", true, false, 0},
-        {"filelink", true, false, 5},   {"dangling", true, false, 0}, {"missing", false, false, 0},
+        {"file", true, false, 5},        {"folder", true, true, 0},    {"link", true, false, 0},
+        {"filelink", true, false, 5},    {"dangling", true, false, 0}, {"missing", false, false, 0},
         {"file/below", false, false, 0},
     };
     for (const auto& c : cases) {
@@ -394,8 +448,8 @@ TEST_F(QxFileTest, StatusQueriesNeverRaise) {
 TEST_F(QxFileTest, WritableFileMeansAnExistingFileWithWritePermission) {
     WriteBytes(dir.Path("rw"), "x");
     WriteBytes(dir.Path("ro"), "x");
-    std::filesystem::permissions(dir.Path("ro"), std::filesystem::perms::owner_read |
-                                                     std::filesystem::perms::group_read);
+    std::filesystem::permissions(dir.Path("ro"),
+                                 std::filesystem::perms::owner_read | std::filesystem::perms::group_read);
     std::filesystem::create_directory(dir.Path("folder"));
     EXPECT_TRUE(IsWritableFile(dir.WPath("rw").c_str()));
     EXPECT_FALSE(IsWritableFile(dir.WPath("ro").c_str()));

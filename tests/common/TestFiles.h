@@ -22,8 +22,7 @@ public:
         std::filesystem::create_directory(m_temp);
         const char* old = std::getenv("TMPDIR");
         m_hadTmpdir = old != nullptr;
-        if (old)
-            m_oldTmpdir = old;
+        if (old) m_oldTmpdir = old;
         ::setenv("TMPDIR", m_temp.c_str(), 1);
     }
     ~ScratchDir() {

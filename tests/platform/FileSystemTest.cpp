@@ -19,7 +19,9 @@ std::string Slurp(const fs::path& p) {
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-void Put(const fs::path& p, const std::string& bytes) { std::ofstream(p, std::ios::binary) << bytes; }
+void Put(const fs::path& p, const std::string& bytes) {
+    std::ofstream(p, std::ios::binary) << bytes;
+}
 
 class FileSystemTest : public ::testing::Test {
 protected:
@@ -51,7 +53,9 @@ TEST(NativePath, ConvertsSeparatorsAndEncodesUtf8) {
             EXPECT_EQ(platform::WideFromNative(c.native), c.wide);
         }
     }
-    EXPECT_EQ(platform::WideFromNative("a\xFF" "b\xE5\xB7"), L"a\uFFFDb\uFFFD\uFFFD");
+    EXPECT_EQ(platform::WideFromNative("a\xFF"
+                                       "b\xE5\xB7"),
+              L"a\uFFFDb\uFFFD\uFFFD");
 }
 
 TEST_F(FileSystemTest, CopyReplaceKeepsTargetModeAndReplacesContent) {
@@ -71,8 +75,11 @@ TEST_F(FileSystemTest, CopyReplaceKeepsTargetModeAndReplacesContent) {
     EXPECT_TRUE(fs::is_symlink(root / "link"));
     EXPECT_EQ(Slurp(root / "dst"), "via link");
 
-    // New target, and no stray sibling files left behind.
+    // A new target takes the source's permissions, and no stray sibling files are left behind.
+    ::chmod((root / "src").c_str(), 0600);
     ASSERT_TRUE(platform::CopyFileReplace(W("src"), W("fresh")));
+    ASSERT_EQ(::stat((root / "fresh").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0600u);
     EXPECT_EQ(Slurp(root / "fresh"), "via link");
     int entries = 0;
     for ([[maybe_unused]] auto& e : fs::directory_iterator(root))

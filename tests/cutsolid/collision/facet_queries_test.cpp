@@ -303,3 +303,52 @@ TEST(DebugQueries, RecordTotalsAndTheEdgeContact) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(DebugExports, CornersDumpsAndSteppedMotion) {
+  SLfacet* cube = MakeMesh(BoxTriangles(P(0, 0, 0), P(1, 2, 3)));
+  SLfacet* floor = MakeMesh(BoxTriangles(P(-5, -5, -20), P(5, 5, -19)));
+  ASSERT_EQ(slBuildAABBTreeModelFacet(cube), 0);
+  ASSERT_EQ(slBuildAABBTreeModelFacet(floor), 0);
+  qxpos lo[3], hi[3];
+  tagoptaabbtreenode* root = cube->tree->query->nodes;
+  ASSERT_EQ(dbgUpdateOptAABB(root, &lo[0], &hi[0], &lo[1], &hi[1], &lo[2], &hi[2]), 0);
+  EXPECT_EQ(lo[0].x, 0);
+  EXPECT_EQ(hi[0].y, 2);
+  EXPECT_EQ(hi[0].z, 3);
+  for (int k = 1; k < 3; ++k) {
+    EXPECT_GE(lo[k].x, lo[0].x);
+    EXPECT_LE(hi[k].z, hi[0].z);
+  }
+  EXPECT_EQ(dbgUpdateOptAABB(nullptr, &lo[0], &hi[0], &lo[1], &hi[1], &lo[2], &hi[2]), -1);
+  int64_t leaves[12];
+  EXPECT_EQ(TreeDumpOpt(leaves, root), 12);
+
+  // A two-leaf build tree.
+  int32_t run[2] = {7, 3};
+  tagaabbtreenode nodes[3] = {};
+  nodes[0].childPair = reinterpret_cast<uintptr_t>(&nodes[1]) | 1u;
+  nodes[1].run = &run[0];
+  nodes[1].runLength = 1;
+  nodes[2].run = &run[1];
+  nodes[2].runLength = 1;
+  nodes[2].c[0] = 4;
+  nodes[2].h[0] = 1;
+  int64_t src[2];
+  EXPECT_EQ(TreeDumpSrc(src, &nodes[0]), 2);
+  EXPECT_EQ(src[0], 7);
+  EXPECT_EQ(src[1], 3);
+  ASSERT_EQ(dbgUpdateAABB(&nodes[0], &lo[0], &hi[0], &lo[1], &hi[1], &lo[2], &hi[2]), 0);
+  EXPECT_EQ(lo[2].x, 3);
+  EXPECT_EQ(hi[2].x, 5);
+
+  // Lowered step by step the cube reaches the floor; beside it, it never does.
+  qxpos over = P(0, 0, 0), beside = P(30, 0, 0);
+  EXPECT_EQ(dbgLineMoveColTest(nullptr, cube, floor, &over, nullptr), 1);
+  EXPECT_EQ(dbgLineMoveColTest(nullptr, cube, floor, &beside, nullptr), 0);
+  slDestroyFacet(cube);
+  slDestroyFacet(floor);
+}
+
+}  // namespace

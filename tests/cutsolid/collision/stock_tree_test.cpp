@@ -381,3 +381,25 @@ TEST(StockQuery, StaleCellsAreReportedAndStillFound) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(StockTree, DebugCornersOfABuildNode) {
+  tagaabbtreenodebass nodes[3] = {};
+  nodes[0].children = &nodes[1];
+  for (int k = 0; k < 3; ++k) {
+    nodes[k].c[0] = k;
+    nodes[k].h[0] = 0.5;
+    nodes[k].h[1] = 1;
+    nodes[k].h[2] = 2;
+  }
+  qxpos lo[3], hi[3];
+  ASSERT_EQ(dbgUpdateBassAABB(&nodes[0], &lo[0], &hi[0], &lo[1], &hi[1], &lo[2], &hi[2]), 0);
+  EXPECT_EQ(lo[0].x, -0.5);
+  EXPECT_EQ(hi[1].x, 1.5);
+  EXPECT_EQ(lo[2].x, 1.5);
+  EXPECT_EQ(hi[2].z, 2);
+  EXPECT_EQ(dbgUpdateBassAABB(nullptr, &lo[0], &hi[0], &lo[1], &hi[1], &lo[2], &hi[2]), -1);
+}
+
+}  // namespace

@@ -34,20 +34,38 @@ TEST_P(FacetBuilder, GivesAClosedOutwardTriangleMesh) {
     slDestroyFacet(mesh);
 }
 
-double Ngon(double r, int n) { return n / 2.0 * r * r * std::sin(2 * kPi / n); }
+double Ngon(double r, int n) {
+    return n / 2.0 * r * r * std::sin(2 * kPi / n);
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Shapes, FacetBuilder,
-    ::testing::Values(
-        BuilderCase{"box", [](SLfacet* m) { return slBuildFacetBox(m, 2, 4, 6, 3, {1, 1, 1}); }, 12, 48},
-        BuilderCase{"dividedBox",
-                    [](SLfacet* m) { return slBuildFacetDividedBox(m, 2, 3, 4, 2, 3, 4, 3, {0, 0, 1}); }, 104, 24},
-        BuilderCase{"cylinder", [](SLfacet* m) { return slBuildFacetCylinder(m, 10, 10, 5, 1, 8, {0, 0, 0}); }, 28,
-                    Ngon(5, 8) * 5},
-        BuilderCase{"cone", [](SLfacet* m) { return slBuildFacetCylinder(m, 4, 10, 6, 1, 12, {3, 0, 0}); }, 44,
-                    6.0 / 3 * (Ngon(5, 12) + Ngon(2, 12) + std::sqrt(Ngon(5, 12) * Ngon(2, 12)))},
-        BuilderCase{"tube", [](SLfacet* m) { return slBuildFacetCylinderEx(m, 10, 4, 5, 1, 8, {0, 0, 2}); }, 64,
-                    (Ngon(5, 8) - Ngon(2, 8)) * 5}),
+    ::testing::Values(BuilderCase{"box",
+                                  [](SLfacet* m) {
+                                      return slBuildFacetBox(m, 2, 4, 6, 3, {1, 1, 1});
+                                  },
+                                  12, 48},
+                      BuilderCase{"dividedBox",
+                                  [](SLfacet* m) {
+                                      return slBuildFacetDividedBox(m, 2, 3, 4, 2, 3, 4, 3, {0, 0, 1});
+                                  },
+                                  104, 24},
+                      BuilderCase{"cylinder",
+                                  [](SLfacet* m) {
+                                      return slBuildFacetCylinder(m, 10, 10, 5, 1, 8, {0, 0, 0});
+                                  },
+                                  28, Ngon(5, 8) * 5},
+                      BuilderCase{
+                          "cone",
+                          [](SLfacet* m) {
+                              return slBuildFacetCylinder(m, 4, 10, 6, 1, 12, {3, 0, 0});
+                          },
+                          44, 6.0 / 3 * (Ngon(5, 12) + Ngon(2, 12) + std::sqrt(Ngon(5, 12) * Ngon(2, 12)))},
+                      BuilderCase{"tube",
+                                  [](SLfacet* m) {
+                                      return slBuildFacetCylinderEx(m, 10, 4, 5, 1, 8, {0, 0, 2});
+                                  },
+                                  64, (Ngon(5, 8) - Ngon(2, 8)) * 5}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(FacetBuilderBox, BoxHasTheTableBoxAndSphere) {
@@ -126,8 +144,9 @@ TEST_F(SweepBuild, ClockwiseOutlinesFaceOutwardsToo) {
 TEST_F(SweepBuild, HoleJoinedByABridgeBecomesANestedContourWithInwardWalls) {
     // Outer square counterclockwise; at (20, 10) a bridge runs to (14, 10), a circle of radius 4 about
     // (10, 10) is traced as two half arcs, and the bridge runs back.
-    const std::wstring path = Write("xyplane -1 3\nfrom 0 0\nline 20 0\nline 20 10\nline 14 10\n"
-                                    "arcccw 6 10 -4 0\n14 10 4 0\nline 20 10\nline 20 20\nline 0 20\nline 0 0\n");
+    const std::wstring path =
+        Write("xyplane -1 3\nfrom 0 0\nline 20 0\nline 20 10\nline 14 10\n"
+              "arcccw 6 10 -4 0\n14 10 4 0\nline 20 10\nline 20 20\nline 0 20\nline 0 0\n");
     SLfacet* mesh = slCreateFacet();
     ASSERT_EQ(slBuildFacetSweep(mesh, path.c_str(), 0, {0, 0, 0}), 0);
     const auto tris = meshcheck::Triangles(mesh);

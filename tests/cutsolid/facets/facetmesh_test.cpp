@@ -247,6 +247,8 @@ TEST(FacetPacking, EveryByteSurvivesDecodingAndCopying) {
         EXPECT_EQ(s->pack[2].nz, d->pack[2].nz);
         EXPECT_EQ(s->pack[0].color, d->pack[0].color);
     }
+    ASSERT_EQ(slCopyFacet(dst, dst), 0);
+    EXPECT_EQ(slCountFacet(dst), 255);
     slDestroyFacet(src);
     slDestroyFacet(dst);
 }

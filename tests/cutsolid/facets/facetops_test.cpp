@@ -101,10 +101,8 @@ struct DegenerateCase {
 
 TEST(FacetChecks, DegeneracyIsAnAbsoluteTestOnTheCrossProduct) {
     const DegenerateCase cases[] = {
-        {{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, 1},
-        {{0, 0, 0}, {1e-6, 0, 0}, {0, 1e-6, 0}, 1},
-        {{0, 0, 0}, {1e-4, 0, 0}, {0, 1e-4, 0}, 0},
-        {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, 0},
+        {{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, 1},       {{0, 0, 0}, {1e-6, 0, 0}, {0, 1e-6, 0}, 1},
+        {{0, 0, 0}, {1e-4, 0, 0}, {0, 1e-4, 0}, 0}, {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, 0},
         {{3, 3, 3}, {3, 3, 3}, {1, 2, 3}, 1},
     };
     tagfacets* set = slCreateFacets(5);
@@ -189,6 +187,10 @@ TEST(FacetsCombine, FiveThousandAndHundredThousandMakeElevenBlocksInOrder) {
     EXPECT_EQ(empty->triCount, 100000);
     slDestroyFacets(empty);
     EXPECT_EQ(slCombineFacets(nullptr, b), -626);
+    // A set combined with itself doubles.
+    ASSERT_EQ(slCombineFacets(&b, b), 0);
+    EXPECT_EQ(b->triCount, 200000);
+    EXPECT_EQ(meshcheck::Triangles(b)[100001].v[0].x, -1.0);
     slDestroyFacets(b);
 }
 
@@ -252,8 +254,12 @@ TEST(FacetColours, ReplacementTakesTheFirstMatchingPair) {
     slDestroyFacet(mesh);
 }
 
-long RemoveColourTwo(const tagfacetlist* p) { return p->pack[0].color == 2 ? 1 : 0; }
-long RemoveNothing(const tagfacetlist*) { return 0; }
+long RemoveColourTwo(const tagfacetlist* p) {
+    return p->pack[0].color == 2 ? 1 : 0;
+}
+long RemoveNothing(const tagfacetlist*) {
+    return 0;
+}
 
 TEST(FacetDelete, KeptPolygonsAreReversedAndRecyclingEnds) {
     SLfacet* mesh = slCreateFacet();

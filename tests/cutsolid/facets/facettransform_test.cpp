@@ -164,7 +164,7 @@ TEST(FacetSmooth, NearbyVerticesMergeBelowOneTenThousandth) {
         slAddFacet(mesh, a, &na, 3, 0, 0);
         slAddFacet(mesh, b, &nb, 3, 0, 0);
         ASSERT_EQ(slSmoothFacet(mesh, 45), 0);
-        const tagfacetlist* first = mesh->head; // b
+        const tagfacetlist* first = mesh->head;          // b
         EXPECT_EQ(first->pack[0].ny != 63, merged) << d; // 63: its own face normal (0, 0.5, 0.866)
         slDestroyFacet(mesh);
     }
@@ -177,11 +177,12 @@ struct InsideCase {
 
 TEST(FacetInside, SolidAngleSumSeparatesInsideFromOutside) {
     tagfacets* set = CubeSet({0, 0, 0}, {1, 1, 1});
-    const InsideCase cases[] = {
-        {{0.5, 0.5, 0.5}, true}, {{0.1, 0.9, 0.2}, true},  {{2.5, 0.5, 0.5}, false}, {{0.5, 0.5, -2}, false},
-        {{1, 1, 1}, true},       {{0.5, 0, 0}, true},      {{-0.001, 0.5, 0.5}, false}};
+    const InsideCase cases[] = {{{0.5, 0.5, 0.5}, true},    {{0.1, 0.9, 0.2}, true}, {{2.5, 0.5, 0.5}, false},
+                                {{0.5, 0.5, -2}, false},    {{1, 1, 1}, true},       {{0.5, 0, 0}, true},
+                                {{-0.001, 0.5, 0.5}, false}};
     for (const auto& c : cases)
-        EXPECT_EQ(slIsInsideFacetsSphereProjection(set, c.p), c.inside) << c.p.x << " " << c.p.y << " " << c.p.z;
+        EXPECT_EQ(slIsInsideFacetsSphereProjection(set, c.p), c.inside)
+            << c.p.x << " " << c.p.y << " " << c.p.z;
     tagfacets* empty = slCreateFacets(0);
     EXPECT_FALSE(slIsInsideFacetsSphereProjection(empty, qxpos{0, 0, 0}));
     slDestroyFacets(empty);

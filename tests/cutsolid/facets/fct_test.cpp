@@ -10,8 +10,9 @@
 
 namespace {
 
-const std::string kBlock = "loop\nvertex 0 0 0\nvertex 1 0 0\nvertex 0 1 0\nnormal 0 0 127 5\nnormal 0 0 -127 5\n"
-                           "normal 0 0 129 5\nendloop\n";
+const std::string kBlock =
+    "loop\nvertex 0 0 0\nvertex 1 0 0\nvertex 0 1 0\nnormal 0 0 127 5\nnormal 0 0 -127 5\n"
+    "normal 0 0 129 5\nendloop\n";
 
 long Read(const tempfiles::Folder& dir, SLfacet* mesh, const std::string& text, qxpos origin = {0, 0, 0}) {
     std::wstring path = dir.Write("in.fct", text);

@@ -33,8 +33,8 @@ TEST(Grid1D, PointsNearBordersReachTheNeighbourCell) {
     EXPECT_EQ(slBuildGrid1D(g, 10, 0, 100, 5), -1);
     ASSERT_EQ(slBuildGrid1D(g, 10, 0, 100, 4.9), 0);
     NumberCells(g->cells, 10);
-    const PointCase cases[] = {{15, 0, {1}},     {10.5, 0, {1, 0}}, {19.5, 0, {1, 2}}, {0.5, 0, {0}},
-                               {99.5, 0, {9}},   {0, -800, {}},     {100, -800, {}},   {-3, -800, {}}};
+    const PointCase cases[] = {{15, 0, {1}},   {10.5, 0, {1, 0}}, {19.5, 0, {1, 2}}, {0.5, 0, {0}},
+                               {99.5, 0, {9}}, {0, -800, {}},     {100, -800, {}},   {-3, -800, {}}};
     for (const auto& c : cases) {
         gVisited.clear();
         EXPECT_EQ(slOperateGrid1DPoint(g, c.x, Record), c.rc) << c.x;
@@ -97,7 +97,9 @@ TEST(Grid2D, CornerPointsReachFourCellsXOuterYInner) {
 }
 
 int gReleased = 0;
-void CountRelease(void*) { ++gReleased; }
+void CountRelease(void*) {
+    ++gReleased;
+}
 
 TEST(Grids, ZeroCountsAndOversizedMarginsAreRefusedAndReleaseVisitsEveryCell) {
     taggrid1d* g1 = slCreateGrid1D();

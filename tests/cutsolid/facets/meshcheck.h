@@ -59,15 +59,13 @@ inline bool IsClosed(const std::vector<Tri>& tris) {
     std::map<std::pair<Key, Key>, int> edges;
     for (const Tri& t : tris) {
         const Key k0 = KeyOf(t.v[0]), k1 = KeyOf(t.v[1]), k2 = KeyOf(t.v[2]);
-        if (k0 == k1 || k1 == k2 || k0 == k2)
-            continue;
+        if (k0 == k1 || k1 == k2 || k0 == k2) continue;
         for (int k = 0; k < 3; ++k)
             ++edges[{KeyOf(t.v[k]), KeyOf(t.v[(k + 1) % 3])}];
     }
     for (const auto& [e, n] : edges) {
         auto it = edges.find({e.second, e.first});
-        if (n != 1 || it == edges.end() || it->second != 1)
-            return false;
+        if (n != 1 || it == edges.end() || it->second != 1) return false;
     }
     return !edges.empty();
 }
@@ -75,20 +73,22 @@ inline bool IsClosed(const std::vector<Tri>& tris) {
 inline qxpos Cross(const qxpos& a, const qxpos& b) {
     return qxpos{a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
 }
-inline qxpos Sub(const qxpos& a, const qxpos& b) { return qxpos{a.x - b.x, a.y - b.y, a.z - b.z}; }
-inline double Dot(const qxpos& a, const qxpos& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+inline qxpos Sub(const qxpos& a, const qxpos& b) {
+    return qxpos{a.x - b.x, a.y - b.y, a.z - b.z};
+}
+inline double Dot(const qxpos& a, const qxpos& b) {
+    return a.x * b.x + a.y * b.y + a.z * b.z;
+}
 
 // Number of non-degenerate triangles whose winding disagrees with their stored vertex normals.
 inline int WindingAgainstNormals(const std::vector<Tri>& tris) {
     int bad = 0;
     for (const Tri& t : tris) {
         const qxpos g = Cross(Sub(t.v[1], t.v[0]), Sub(t.v[2], t.v[0]));
-        if (std::sqrt(Dot(g, g)) < 1e-12)
-            continue;
+        if (std::sqrt(Dot(g, g)) < 1e-12) continue;
         const qxpos n{t.n[0].x + t.n[1].x + t.n[2].x, t.n[0].y + t.n[1].y + t.n[2].y,
                       t.n[0].z + t.n[1].z + t.n[2].z};
-        if (Dot(g, n) <= 0)
-            ++bad;
+        if (Dot(g, n) <= 0) ++bad;
     }
     return bad;
 }
@@ -128,8 +128,7 @@ inline qxpos UnitNormal(const std::array<qxpos, 3>& t) {
 // Adds the box's triangles to a mesh; reversed turns every triangle around.
 inline void AddBox(SLfacet* mesh, qxpos lo, qxpos hi, bool reversed = false, long colour = 1) {
     for (auto t : BoxTriangles(lo, hi)) {
-        if (reversed)
-            std::swap(t[1], t[2]);
+        if (reversed) std::swap(t[1], t[2]);
         qxpos n = UnitNormal(t);
         slAddFacet(mesh, t.data(), &n, 3, colour, 0);
     }

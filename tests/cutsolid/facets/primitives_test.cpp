@@ -13,9 +13,13 @@ namespace {
 
 const double kPi = std::acos(-1.0);
 
-double PolygonArea(double d, int n) { return n / 2.0 * (d / 2) * (d / 2) * std::sin(2 * kPi / n); }
+double PolygonArea(double d, int n) {
+    return n / 2.0 * (d / 2) * (d / 2) * std::sin(2 * kPi / n);
+}
 
-double Frustum(double a1, double a2, double h) { return h / 3 * (a1 + a2 + std::sqrt(a1 * a2)); }
+double Frustum(double a1, double a2, double h) {
+    return h / 3 * (a1 + a2 + std::sqrt(a1 * a2));
+}
 
 struct SolidCase {
     const char* name;
@@ -58,16 +62,17 @@ const double kTube = (PolygonArea(10, 96) - PolygonArea(4, 96)) * 5;
 INSTANTIATE_TEST_SUITE_P(
     Solids, PrimitiveSolid,
     ::testing::Values(
-        SolidCase{"unitBox", [](SLfacet* m) { return slBox(m, 1, 1, 1); }, [] { return slBoxFacets(1, 1, 1); }, 12,
-                  1.0},
-        SolidCase{"box", [](SLfacet* m) { return slBox(m, 2, 3, 4); }, [] { return slBoxFacets(2, 3, 4); }, 12,
-                  24.0},
+        SolidCase{"unitBox", [](SLfacet* m) { return slBox(m, 1, 1, 1); },
+                  [] { return slBoxFacets(1, 1, 1); }, 12, 1.0},
+        SolidCase{"box", [](SLfacet* m) { return slBox(m, 2, 3, 4); }, [] { return slBoxFacets(2, 3, 4); },
+                  12, 24.0},
         SolidCase{"cylinder", [](SLfacet* m) { return slCylinder(m, 10, 5); },
                   [] { return slCylinderFacets(10, 5); }, 384, PolygonArea(10, 96) * 5},
-        SolidCase{"cone", [](SLfacet* m) { return slCone(m, 10, 5, 10); }, [] { return slConeFacets(10, 5, 10); },
-                  384, Frustum(PolygonArea(10, 96), PolygonArea(5, 96), 10)},
-        SolidCase{"coneOnApex", [](SLfacet* m) { return slCone(m, 0, 6, 3); }, [] { return slConeFacets(0, 6, 3); },
-                  288, Frustum(0, PolygonArea(6, 96), 3)},
+        SolidCase{"cone", [](SLfacet* m) { return slCone(m, 10, 5, 10); },
+                  [] { return slConeFacets(10, 5, 10); }, 384,
+                  Frustum(PolygonArea(10, 96), PolygonArea(5, 96), 10)},
+        SolidCase{"coneOnApex", [](SLfacet* m) { return slCone(m, 0, 6, 3); },
+                  [] { return slConeFacets(0, 6, 3); }, 288, Frustum(0, PolygonArea(6, 96), 3)},
         SolidCase{"squarePrism", [](SLfacet* m) { return slPrism(m, 10, 5, 4, 0); },
                   [] { return slPrismFacets(10, 5, 4, 0); }, 16, 250.0},
         SolidCase{"hexPrismTurned", [](SLfacet* m) { return slPrism(m, 10, 5, 6, 30); },
@@ -105,8 +110,7 @@ TEST(PrimitiveRing, CylinderSidesAreHorizontalAndTheRingStartsOnX) {
                 EXPECT_EQ(p->pack[k].nz, 0);
         }
         for (int k = 0; k < 3; ++k)
-            if (p->vtx[k].x == 5.0 && p->vtx[k].y == 0.0 && p->vtx[k].z == 0.0)
-                startFound = true;
+            if (p->vtx[k].x == 5.0 && p->vtx[k].y == 0.0 && p->vtx[k].z == 0.0) startFound = true;
     }
     EXPECT_EQ(sides, 192);
     EXPECT_TRUE(startFound);
@@ -190,18 +194,18 @@ TEST_P(PrimitiveRefused, LeavesTheMeshUntouched) {
 
 INSTANTIATE_TEST_SUITE_P(
     Arguments, PrimitiveRefused,
-    ::testing::Values(RefusedCase{"twoSides", [](SLfacet* m) { return slPrism(m, 10, 5, 2, 0); }, -3},
-                      RefusedCase{"negativeSides", [](SLfacet* m) { return slPrism(m, 10, 5, -4, 0); }, -3},
-                      RefusedCase{"twoHoleSegments", [](SLfacet* m) { return slCylinderEx(m, 10, 2, 5, 2, 0); }, -3},
-                      RefusedCase{"noHeight", [](SLfacet* m) { return slCylinder(m, 10, 0); }, -2},
-                      RefusedCase{"noDiameters", [](SLfacet* m) { return slCone(m, 0, 0, 5); }, -1},
-                      RefusedCase{"negativeDiameter", [](SLfacet* m) { return slCone(m, -4, 6, 5); }, -4},
-                      RefusedCase{"holeTooBig", [](SLfacet* m) { return slPrismEx(m, 10, 9, 5, 4, 0, 0, 0); }, -9},
-                      RefusedCase{"flatBox", [](SLfacet* m) { return slBox(m, 1, 2, 0); }, 0},
-                      RefusedCase{"filletTooWide", [](SLfacet* m) { return slFillet(m, 6, 4); }, -1},
-                      RefusedCase{"filletNoRadius", [](SLfacet* m) { return slFillet(m, 20, 0); }, -1},
-                      RefusedCase{"filletHoleTooBig", [](SLfacet* m) { return slFilletEx(m, 20, 4, 12, 0, 0); },
-                                  -9}),
+    ::testing::Values(
+        RefusedCase{"twoSides", [](SLfacet* m) { return slPrism(m, 10, 5, 2, 0); }, -3},
+        RefusedCase{"negativeSides", [](SLfacet* m) { return slPrism(m, 10, 5, -4, 0); }, -3},
+        RefusedCase{"twoHoleSegments", [](SLfacet* m) { return slCylinderEx(m, 10, 2, 5, 2, 0); }, -3},
+        RefusedCase{"noHeight", [](SLfacet* m) { return slCylinder(m, 10, 0); }, -2},
+        RefusedCase{"noDiameters", [](SLfacet* m) { return slCone(m, 0, 0, 5); }, -1},
+        RefusedCase{"negativeDiameter", [](SLfacet* m) { return slCone(m, -4, 6, 5); }, -4},
+        RefusedCase{"holeTooBig", [](SLfacet* m) { return slPrismEx(m, 10, 9, 5, 4, 0, 0, 0); }, -9},
+        RefusedCase{"flatBox", [](SLfacet* m) { return slBox(m, 1, 2, 0); }, 0},
+        RefusedCase{"filletTooWide", [](SLfacet* m) { return slFillet(m, 6, 4); }, -1},
+        RefusedCase{"filletNoRadius", [](SLfacet* m) { return slFillet(m, 20, 0); }, -1},
+        RefusedCase{"filletHoleTooBig", [](SLfacet* m) { return slFilletEx(m, 20, 4, 12, 0, 0); }, -9}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(PrimitiveSplit, CircleSplitSetsTheFinenessAndZeroIsRefused) {
@@ -269,8 +273,8 @@ TEST(PrimitiveFillet, ProfilesFollowTheQuarterCircles) {
         int hits = 0;
         for (const auto& t : tris)
             for (int k = 0; k < 3; ++k)
-                if (std::fabs(t.v[k].y) < 1e-9 && t.v[k].x > 0 &&
-                    std::fabs(t.v[k].x - c.ringRadius) < 1e-9 && std::fabs(t.v[k].z - c.ringZ) < 1e-9) {
+                if (std::fabs(t.v[k].y) < 1e-9 && t.v[k].x > 0 && std::fabs(t.v[k].x - c.ringRadius) < 1e-9 &&
+                    std::fabs(t.v[k].z - c.ringZ) < 1e-9) {
                     EXPECT_NEAR(t.n[k].x, c.nRadial, 1e-6);
                     EXPECT_NEAR(t.n[k].z, c.nZ, 1e-6);
                     ++hits;

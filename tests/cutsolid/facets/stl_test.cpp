@@ -31,7 +31,9 @@ std::string AsciiFacet(const char* normal, std::initializer_list<const char*> ve
     return s + "endloop\r\nendfacet\r\n";
 }
 
-std::string AsciiFile(const std::string& facets) { return "solid part\r\n" + facets + "endsolid part\r\n"; }
+std::string AsciiFile(const std::string& facets) {
+    return "solid part\r\n" + facets + "endsolid part\r\n";
+}
 
 std::string BinaryFile(uint32_t count, const std::vector<std::array<float, 12>>& records,
                        const char* header = "") {
@@ -119,9 +121,10 @@ TEST(StlWriter, AsciiLayoutHasSixDecimalsAndCrLf) {
     ASSERT_EQ(slOpenFileSTL(path.c_str()), 0);
     ASSERT_EQ(slWriteTriangleSTL({0, 0, 1}, {1, 2, 3}, {4, 5, 6}, {-1.5, 0, 0.25}), 0);
     ASSERT_EQ(slCloseFileSTL(), 0);
-    EXPECT_EQ(dir.Read("one.stl"), "solid\r\nfacet normal 0.000000 0.000000 1.000000\r\nouter loop\r\n"
-                                   "vertex 1.000000 2.000000 3.000000\r\nvertex 4.000000 5.000000 6.000000\r\n"
-                                   "vertex -1.500000 0.000000 0.250000\r\nendloop\r\nendfacet\r\nendsolid\r\n");
+    EXPECT_EQ(dir.Read("one.stl"),
+              "solid\r\nfacet normal 0.000000 0.000000 1.000000\r\nouter loop\r\n"
+              "vertex 1.000000 2.000000 3.000000\r\nvertex 4.000000 5.000000 6.000000\r\n"
+              "vertex -1.500000 0.000000 0.250000\r\nendloop\r\nendfacet\r\nendsolid\r\n");
     EXPECT_EQ(slOpenFileSTL(nullptr), -1);
     EXPECT_EQ(slOpenFileSTL(dir.Path("no/such/folder/x.stl").c_str()), -7);
 }
@@ -176,12 +179,15 @@ const std::string kOneFacet = AsciiFacet("0 0 1", {"0 0 0", "1 0 0", "0 1 0"});
 INSTANTIATE_TEST_SUITE_P(
     Files, StlDetection,
     ::testing::Values(
-        DetectCase{"asciiIndented", "solid part\r\n  facet normal 0 0 1\r\n" + kOneFacet.substr(20) +
-                                        "endsolid\r\n", 1},
-        DetectCase{"upperCase", "SOLID\nFACET NORMAL 0 0 1\nOUTER LOOP\nVERTEX 0 0 0\nVERTEX 1 0 0\n"
-                                "VERTEX 0 1 0\nENDLOOP\nENDFACET\nENDSOLID\n", 1},
+        DetectCase{"asciiIndented",
+                   "solid part\r\n  facet normal 0 0 1\r\n" + kOneFacet.substr(20) + "endsolid\r\n", 1},
+        DetectCase{"upperCase",
+                   "SOLID\nFACET NORMAL 0 0 1\nOUTER LOOP\nVERTEX 0 0 0\nVERTEX 1 0 0\n"
+                   "VERTEX 0 1 0\nENDLOOP\nENDFACET\nENDSOLID\n",
+                   1},
         DetectCase{"leadingBlank", " solid\n\tfacet normal 0 0 1\n" + kOneFacet.substr(20), 1},
-        DetectCase{"capitalisedIsBinary", "Solid part\r\n  facet normal 0 0 1\r\n" + kOneFacet.substr(20), -1},
+        DetectCase{"capitalisedIsBinary", "Solid part\r\n  facet normal 0 0 1\r\n" + kOneFacet.substr(20),
+                   -1},
         DetectCase{"longFirstLineIsBinary", "solid " + std::string(170, 'x') + "\r\n" + kOneFacet, -1},
         DetectCase{"noFacetsIsBinaryAndTooShort", "solid\r\nendsolid\r\n", -1},
         DetectCase{"binaryWithSolidHeader", BinaryFile(2, {kTri, kTri}, "solid model"), 2},
@@ -191,15 +197,15 @@ INSTANTIATE_TEST_SUITE_P(
                    AsciiFile(AsciiFacet("0 0 1", {"0 0 0", "1 0 0", "2 0 0"}) + kOneFacet), 1},
         DetectCase{"commentAfterNormal",
                    AsciiFile("facet normal 0 0 1 # up\r\n" + kOneFacet.substr(20) + "\r\n# note\r\n"), 1},
-        DetectCase{"endFacetSpelledApart", AsciiFile(kOneFacet.substr(0, kOneFacet.size() - 10) + "end facet\r\n"),
-                   1}),
+        DetectCase{"endFacetSpelledApart",
+                   AsciiFile(kOneFacet.substr(0, kOneFacet.size() - 10) + "end facet\r\n"), 1}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(StlReader, FacetCountIncludesDegenerateFacetsAndFourVertexLoopsCountOnce) {
     tempfiles::Folder dir;
-    const std::wstring path = dir.Write(
-        "in.stl", AsciiFile(AsciiFacet("0 0 1", {"0 0 0", "1 0 0", "2 0 0"}) +
-                            AsciiFacet("0 0 1", {"0 0 0", "1 0 0", "1 1 0", "0 1 0"})));
+    const std::wstring path =
+        dir.Write("in.stl", AsciiFile(AsciiFacet("0 0 1", {"0 0 0", "1 0 0", "2 0 0"}) +
+                                      AsciiFacet("0 0 1", {"0 0 0", "1 0 0", "1 1 0", "0 1 0"})));
     gDelivered.clear();
     ASSERT_EQ(slReadSTL(path.c_str(), Collect), 0);
     EXPECT_EQ(slGetFacetNumSTL(), 2);
@@ -213,10 +219,10 @@ TEST(StlReader, FacetCountIncludesDegenerateFacetsAndFourVertexLoopsCountOnce) {
 
 TEST(StlReader, NormalsAreNormalisedAndInverseFlipsZForOneReadOnly) {
     tempfiles::Folder dir;
-    const std::wstring path = dir.Write(
-        "in.stl", AsciiFile(AsciiFacet("0 0 0", {"0 0 0", "1 0 0", "0 1 0"}) +
-                            AsciiFacet("0 0 2", {"0 0 0", "1 0 0", "0 1 0"}) +
-                            AsciiFacet("3 4 1e-12", {"0 0 0", "1 0 0", "0 1 0"})));
+    const std::wstring path =
+        dir.Write("in.stl", AsciiFile(AsciiFacet("0 0 0", {"0 0 0", "1 0 0", "0 1 0"}) +
+                                      AsciiFacet("0 0 2", {"0 0 0", "1 0 0", "0 1 0"}) +
+                                      AsciiFacet("3 4 1e-12", {"0 0 0", "1 0 0", "0 1 0"})));
     gDelivered.clear();
     ASSERT_EQ(slReadSTL(path.c_str(), Collect), 0);
     ASSERT_EQ(gDelivered.size(), 3u);

@@ -13,7 +13,8 @@ namespace {
 std::vector<std::string> gCalls;
 
 long OnPlane(long code, double a, double b) {
-    gCalls.push_back("plane " + std::to_string(code) + " " + std::to_string(int(a)) + " " + std::to_string(int(b)));
+    gCalls.push_back("plane " + std::to_string(code) + " " + std::to_string(int(a)) + " " +
+                     std::to_string(int(b)));
     return 0;
 }
 long OnFrom(double x, double y) {
@@ -25,8 +26,8 @@ long OnLine(double x, double y) {
     return 0;
 }
 long OnArc(long code, double a, double b, double c, double d) {
-    gCalls.push_back("arc " + std::to_string(code) + " " + std::to_string(int(a)) + " " + std::to_string(int(b)) +
-                     " " + std::to_string(int(c)) + " " + std::to_string(int(d)));
+    gCalls.push_back("arc " + std::to_string(code) + " " + std::to_string(int(a)) + " " +
+                     std::to_string(int(b)) + " " + std::to_string(int(c)) + " " + std::to_string(int(d)));
     return 0;
 }
 
@@ -63,22 +64,27 @@ TEST_P(SweepFileCases, ElementsReachTheirCallbacksUntilTheFirstError) {
 
 INSTANTIATE_TEST_SUITE_P(
     Files, SweepFileCases,
-    ::testing::Values(
-        SweepCase{"linesWithContinuations", "from 0 0\nline 10 0\n10 10 # corner\nline 0 10\n+0 -0\n", 0,
-                  {"from 0 0", "line 10 0", "line 10 10", "line 0 10", "line 0 0"}},
-        SweepCase{"planeFirst", "XYPLANE 0 5\nFROM 1 2\n", 0, {"plane 0 0 5", "from 1 2"}},
-        SweepCase{"planeAfterFrom", "from 0 0\nxyplane 0 5\n", -1, {"from 0 0"}},
-        SweepCase{"secondFrom", "from 0 0\nline 1 1\nfrom 2 2\n", -1, {"from 0 0", "line 1 1"}},
-        SweepCase{"arc3WithContinuation", "from 0 0\narc3 10 0 5 5\n20 0 15 -5\n", 0,
-                  {"from 0 0", "arc 104 10 0 5 5", "arc 104 20 0 15 -5"}},
-        SweepCase{"arcsKeepTheirCodes", "from 0 0\narcclw 10 0 5 0\narcccw 0 0 -5 0\n", 0,
-                  {"from 0 0", "arc 102 10 0 5 0", "arc 103 0 0 -5 0"}},
-        SweepCase{"continuationAfterFrom", "from 0 0\n5 5\n", -1, {"from 0 0"}},
-        SweepCase{"unknownWord", "from 0 0\nlinee 5 5\n", -1, {"from 0 0"}},
-        SweepCase{"tooManyValues", "from 0 0\nline 1 2 3 4 5\n", -1, {"from 0 0"}},
-        SweepCase{"arcWithTwoValues", "from 0 0\narcccw 1 2\n", -1, {"from 0 0"}},
-        SweepCase{"otherPlane", "zxplane 0 5\n", -1, {}}, SweepCase{"empty", "", 0, {}},
-        SweepCase{"mixedCase", "From 0 0\n", -1, {}}),
+    ::testing::Values(SweepCase{"linesWithContinuations",
+                                "from 0 0\nline 10 0\n10 10 # corner\nline 0 10\n+0 -0\n",
+                                0,
+                                {"from 0 0", "line 10 0", "line 10 10", "line 0 10", "line 0 0"}},
+                      SweepCase{"planeFirst", "XYPLANE 0 5\nFROM 1 2\n", 0, {"plane 0 0 5", "from 1 2"}},
+                      SweepCase{"planeAfterFrom", "from 0 0\nxyplane 0 5\n", -1, {"from 0 0"}},
+                      SweepCase{"secondFrom", "from 0 0\nline 1 1\nfrom 2 2\n", -1, {"from 0 0", "line 1 1"}},
+                      SweepCase{"arc3WithContinuation",
+                                "from 0 0\narc3 10 0 5 5\n20 0 15 -5\n",
+                                0,
+                                {"from 0 0", "arc 104 10 0 5 5", "arc 104 20 0 15 -5"}},
+                      SweepCase{"arcsKeepTheirCodes",
+                                "from 0 0\narcclw 10 0 5 0\narcccw 0 0 -5 0\n",
+                                0,
+                                {"from 0 0", "arc 102 10 0 5 0", "arc 103 0 0 -5 0"}},
+                      SweepCase{"continuationAfterFrom", "from 0 0\n5 5\n", -1, {"from 0 0"}},
+                      SweepCase{"unknownWord", "from 0 0\nlinee 5 5\n", -1, {"from 0 0"}},
+                      SweepCase{"tooManyValues", "from 0 0\nline 1 2 3 4 5\n", -1, {"from 0 0"}},
+                      SweepCase{"arcWithTwoValues", "from 0 0\narcccw 1 2\n", -1, {"from 0 0"}},
+                      SweepCase{"otherPlane", "zxplane 0 5\n", -1, {}}, SweepCase{"empty", "", 0, {}},
+                      SweepCase{"mixedCase", "From 0 0\n", -1, {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SweepFile, PathsAndCallbackTypes) {
@@ -110,7 +116,9 @@ void CompareIntervals(void* pa, void* pb, long* result) {
 }
 
 std::vector<std::string> gReleased;
-void ReleaseInterval(void* e) { gReleased.push_back(e ? static_cast<Interval*>(e)->name : "root"); }
+void ReleaseInterval(void* e) {
+    gReleased.push_back(e ? static_cast<Interval*>(e)->name : "root");
+}
 
 std::vector<std::string> Walk(tagfamily* root) {
     std::vector<std::string> out;
@@ -150,7 +158,8 @@ INSTANTIATE_TEST_SUITE_P(
     Trees, FamilyTree,
     ::testing::Values(
         FamilyCase{"nested", {{0, 10, "A"}, {1, 9, "B"}, {2, 8, "C"}}, {"root", "A:1", "B:2", "C:3"}},
-        FamilyCase{"nestedEnteredInnerFirst", {{2, 8, "C"}, {1, 9, "B"}, {0, 10, "A"}},
+        FamilyCase{"nestedEnteredInnerFirst",
+                   {{2, 8, "C"}, {1, 9, "B"}, {0, 10, "A"}},
                    {"root", "A:1", "B:2", "C:3"}},
         FamilyCase{"unrelated", {{0, 1, "e0"}, {2, 3, "e1"}, {4, 5, "e2"}}, {"root", "e0:1", "e2:1", "e1:1"}},
         FamilyCase{"twoHolesAndAnIsland",
@@ -158,7 +167,9 @@ INSTANTIATE_TEST_SUITE_P(
                    {"root", "outer:1", "hole1:2", "hole2:2", "island:3"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
-void Refuse(void*, void*, long* result) { *result = -42; }
+void Refuse(void*, void*, long* result) {
+    *result = -42;
+}
 
 TEST(FamilyTreeErrors, MissingPiecesAndRefusedComparisons) {
     tagfamily* root = slCreateFamily();

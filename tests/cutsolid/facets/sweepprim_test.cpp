@@ -40,11 +40,12 @@ TEST_P(SweepPrimitive, ProfileExtrudesToAClosedOutwardSolid) {
 
 INSTANTIATE_TEST_SUITE_P(
     Profiles, SweepPrimitive,
-    ::testing::Values(SweepCase{"square", {{0, 0}, {10, 0}, {10, 10}, {0, 10}}, 5, 12, 500},
-                      SweepCase{"squareClosed", {{0, 0}, {10, 0}, {10, 10}, {0, 10}, {0, 0}}, 5, 12, 500},
-                      SweepCase{"straightAngle", {{0, 0}, {10, 0}, {10, 10}, {0, 10}, {0, 5}}, 5, 16, 500},
-                      SweepCase{"jaw", {{0, 0}, {30, 0}, {30, 8}, {12, 8}, {12, 20}, {0, 20}}, 4, 20,
-                                (30 * 8 + 12 * 12) * 4}),
+    ::testing::Values(
+        SweepCase{"square", {{0, 0}, {10, 0}, {10, 10}, {0, 10}}, 5, 12, 500},
+        SweepCase{"squareClosed", {{0, 0}, {10, 0}, {10, 10}, {0, 10}, {0, 0}}, 5, 12, 500},
+        SweepCase{"straightAngle", {{0, 0}, {10, 0}, {10, 10}, {0, 10}, {0, 5}}, 5, 16, 500},
+        SweepCase{
+            "jaw", {{0, 0}, {30, 0}, {30, 8}, {12, 8}, {12, 20}, {0, 20}}, 4, 20, (30 * 8 + 12 * 12) * 4}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(SweepPrimitiveFaces, SideNormalsFaceOutOfASquare) {

@@ -423,3 +423,34 @@ TEST(TessellatorNested, RandomHolesInStarPolygons) {
 }
 
 }  // namespace
+
+namespace {
+
+// Self-intersecting and degenerate outlines: any result, but no crash, no hang and never more
+// than n - 2 triangles per ring.
+TEST(Tessellators, InvalidOutlinesEndSafely) {
+  std::mt19937 gen(99);
+  std::uniform_real_distribution<double> u(0, 10);
+  std::uniform_int_distribution<int> small(0, 3);
+  for (int i = 0; i < 300; ++i) {
+    Poly poly;
+    const int n = 3 + i % 15;
+    for (int k = 0; k < n; ++k) {
+      // Coarse coordinates give repeated and collinear points as well.
+      poly.push_back(small(gen) == 0 ? Pt{std::round(u(gen)), std::round(u(gen))} : Pt{u(gen), u(gen)});
+    }
+    Triangles tris;
+    const long rc = TessellateSimple(poly, i % 3, tris);
+    EXPECT_TRUE(rc == 0 || rc == -1) << rc;
+    EXPECT_LE(tris.size(), poly.size() - 2);
+
+    std::vector<Contour> contours = {{poly, i % 3, 1}};
+    Poly inner;
+    for (int k = 0; k < 4; ++k) inner.push_back({u(gen), u(gen)});
+    contours.push_back({inner, 0, 2});
+    const int nested = TessellateNested(contours, 1 + i % 2, tris);
+    EXPECT_TRUE(nested == 0 || nested == -1) << nested;
+  }
+}
+
+}  // namespace

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <random>
 #include <string>
 
 namespace {
@@ -210,6 +211,65 @@ TEST(G2Intersect, ArcsAgainstLinesSegmentsAndCircles) {
         SCOPED_TRACE(k.what);
         expectSol(k.run(upper), k.code, k.n, k.pts);
     }
+}
+
+TEST(G2Intersect, RandomCrossingsLieOnBothCurvesAndAgreeWithOrientation) {
+    std::mt19937 rng(99);
+    std::uniform_real_distribution<double> c(-10, 10), r(0.5, 8);
+    auto orient = [](double ax, double ay, double bx, double by, double px, double py) {
+        return (bx - ax) * (py - ay) - (by - ay) * (px - ax);
+    };
+    for (int n = 0; n < 500; ++n) {
+        const double x1 = c(rng), y1 = c(rng), x2 = c(rng), y2 = c(rng), x3 = c(rng), y3 = c(rng), x4 = c(rng),
+                     y4 = c(rng);
+        const SLg2lseg a = seg(x1, y1, x2, y2), b = seg(x3, y3, x4, y4);
+        SLg2sol s;
+        ASSERT_EQ(slG2SolLSegXLSeg(&a, &b, &s, 100), 0);
+        const double o1 = orient(x1, y1, x2, y2, x3, y3), o2 = orient(x1, y1, x2, y2, x4, y4);
+        const double o3 = orient(x3, y3, x4, y4, x1, y1), o4 = orient(x3, y3, x4, y4, x2, y2);
+        const bool proper = o1 * o2 < -1e-6 && o3 * o4 < -1e-6;
+        const bool apart = o1 * o2 > 1e-6 || o3 * o4 > 1e-6;
+        if (proper) {
+            ASSERT_EQ(s.code, 0);
+            double d1, d2;
+            slG2DistVrtxToLSeg(s.x[0], s.y[0], &a, 0, &d1);
+            slG2DistVrtxToLSeg(s.x[0], s.y[0], &b, 0, &d2);
+            EXPECT_LT(d1, 1e-9);
+            EXPECT_LT(d2, 1e-9);
+        } else if (apart) {
+            EXPECT_EQ(s.code, 1003);
+        }
+
+        const SLg2cir circle = {c(rng), c(rng), r(rng)};
+        const SLg2line l = line(x1, y1, x2, y2);
+        ASSERT_EQ(slG2SolCirXLine(&circle, &l, &s, 0), 0);
+        double dist;
+        slG2DistVrtxToLine(circle.cx, circle.cy, &l, 0, 0, &dist);
+        if (dist < circle.r - 1e-6) {
+            ASSERT_EQ(s.code, 0);
+            ASSERT_EQ(s.n, 2);
+        } else if (dist > circle.r + 1e-6) {
+            EXPECT_EQ(s.code, 1003);
+        }
+        for (int i = 0; i < s.n; ++i) {
+            EXPECT_NEAR(std::hypot(s.x[i] - circle.cx, s.y[i] - circle.cy), circle.r, 1e-7);
+            double dl;
+            slG2DistVrtxToLine(s.x[i], s.y[i], &l, 0, 0, &dl);
+            EXPECT_LT(dl, 1e-7);
+        }
+    }
+}
+
+TEST(G2Intersect, NullArgumentsLeaveTheResultUntouched) {
+    SLg2sol s = {77, 1, {5, 5}, {5, 5}};
+    const SLg2lseg a = seg(0, 0, 1, 1);
+    const SLg2cir c = {0, 0, 1};
+    EXPECT_EQ(slG2SolLSegXLSeg(&a, nullptr, &s, 100), -1);
+    EXPECT_EQ(slG2SolCirXLSeg(nullptr, &a, &s, 100), -1);
+    EXPECT_EQ(slG2SolCirXCir(&c, nullptr, &s), -1);
+    EXPECT_EQ(slG2SolArcXArc(nullptr, nullptr, &s), -1);
+    EXPECT_EQ(s.code, 77);
+    EXPECT_EQ(s.x[0], 5);
 }
 
 TEST(G2Intersect, TrianglesContainmentTouchAndStar) {

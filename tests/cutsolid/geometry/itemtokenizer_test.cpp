@@ -156,6 +156,16 @@ TEST(ItemTokenizer, CommentVariantCollectsTheComment)
         EXPECT_EQ(std::wstring(comment), c.comment);
     }
 
+    // Unlike slGetItem, the words after the comment stay in their items.
+    {
+        std::wstring line = L"A B #c d";
+        tagSLitem items[SL_ITEM_COUNT];
+        wchar_t comment[SL_COMMENT_LENGTH];
+        ASSERT_EQ(slGetItem2(line.data(), items, L'#', comment), 2);
+        EXPECT_STREQ(items[2], L"");
+        EXPECT_STREQ(items[3], L"d");
+    }
+
     // The comment text is cut at 255 characters.
     std::wstring line = L"A #";
     for (int i = 0; i < 40; ++i) line += L" word" + std::to_wstring(i);

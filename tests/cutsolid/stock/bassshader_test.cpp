@@ -81,6 +81,12 @@ TEST_F(ShaderTest, RejectedTrianglesNeverCallBackAndOthersEndWithOneCall)
     got.calls.clear();
     Shade(sh, {{3000, 500, 5}, {3000, 500, 5}, {4000, 3000, 9}});  // zero area
     EXPECT_EQ(got.calls, (std::vector<int32_t>{0}));
+    got.calls.clear();
+    // Far outside any grid: converted without overflow and rejected.
+    qxpos far[3] = {{1e13, 1e13, 1e13}, {2e13, 1e13, 1e13}, {1e13, 3e13, -1e13}};
+    qxpos up[3] = {{0, 0, 1}, {0, 0, 1}, {0, 0, 1}};
+    sh.ShadeTriangle(stock, far, up, 1, 0);
+    EXPECT_TRUE(got.calls.empty());
 }
 
 TEST_F(ShaderTest, ColourAndCurvedFlagReachEveryEnd)

@@ -28,6 +28,23 @@ TEST(BassTiles, PitchForARangeFollowsTheLevelTable)
     EXPECT_EQ(slGetBassTileSizeInBody(nullptr, a, b), -1);
 }
 
+TEST(BassTiles, TileStateArrayHoldsEveryTileNumber)
+{
+    StockPtr s;
+    qxpos lo{0, 0, 0}, hi{7, 5, 1}, origin{0, 0, 0};
+    double pitch = 1.0;
+    ASSERT_EQ(slSpecFormBass(s, &lo, &hi, &origin, &pitch), 0);
+    tagBitmem* bits = slCreateBitmem();
+    slBuildBassTileState(s, bits);
+    EXPECT_EQ(bits->bits, (s->pExt->nTileCntY + 1) * s->pExt->nTileCntX + 2);
+    EXPECT_GT(bits->bits, s->pExt->nTileCnt);
+    slSetBitmem(bits, s->pExt->nTileCnt);
+    EXPECT_NE(slGetBitmem(bits, s->pExt->nTileCnt), 0);
+    slBuildBassTileState(nullptr, bits);
+    slBuildBassTileState(s, nullptr);
+    slDestroyBitMem(bits);
+}
+
 // A small stock on a unit grid with a few hand-made runs.
 class ExpandTest : public ::testing::Test {
 protected:

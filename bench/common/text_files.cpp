@@ -1,0 +1,120 @@
+// Throughput of the text-file layer: reading and converting a large code page 932 NC program line
+// by line and block by block (MB/s), and tokenizing project/batch lines (lines/s).
+#include "common/QxFile.h"
+#include "common/QxFileParser.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+namespace {
+
+// A code page 932 NC program of about `megabytes` MB with Japanese comments, made once per run.
+const std::filesystem::path& SampleProgram(int megabytes) {
+    static std::filesystem::path path;
+    if (!path.empty()) return path;
+    std::string name = "bench-cp932-";
+    name += std::to_string(::getpid());
+    name += ".nc";
+    path = std::filesystem::temp_directory_path() / name;
+    std::ofstream out(path, std::ios::binary);
+    const std::string comment =
+        "(\x8D\x48\x8B\xEF\x8C\xF0\x8A\xB7 T01 \x83\x47\x83\x93\x83\x68\x83\x7E\x83\x8B)";
+    size_t written = 0;
+    for (long n = 1; written < static_cast<size_t>(megabytes) << 20; ++n) {
+        std::string line = "N";
+        line += std::to_string(n);
+        line += " G01 X";
+        line += std::to_string(n % 1000);
+        line += ".125 Y-";
+        line += std::to_string(n % 377);
+        line += ".5 F1200.";
+        if (n % 4 == 0) line += comment;
+        line += "\r\n";
+        out << line;
+        written += line.size();
+    }
+    std::atexit([] { std::filesystem::remove(path); });
+    return path;
+}
+
+void BM_ReadLinesCp932(benchmark::State& state) {
+    const auto& path = SampleProgram(16);
+    const auto bytes = std::filesystem::file_size(path);
+    const std::wstring wpath = path.wstring();
+    size_t lines = 0;
+    for (auto _ : state) {
+        CQxFile file(932);
+        file.Open(wpath.c_str(), CQxFile::ModeRead);
+        std::wstring line;
+        while (file.ReadLine(line)) {
+            benchmark::DoNotOptimize(line.data());
+            ++lines;
+        }
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes));
+    state.counters["lines"] = benchmark::Counter(static_cast<double>(lines), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_ReadLinesCp932)->Unit(benchmark::kMillisecond);
+
+void BM_ReadBlocksCp932(benchmark::State& state) {
+    const auto& path = SampleProgram(16);
+    const auto bytes = std::filesystem::file_size(path);
+    const std::wstring wpath = path.wstring();
+    std::vector<wchar_t> buffer(2 * CQxFile::BlockBytes);
+    for (auto _ : state) {
+        CQxFile file(932);
+        file.Open(wpath.c_str(), CQxFile::ModeRead);
+        size_t total = 0;
+        while (file.IsOpen() && !file.IsEof())
+            total += file.ReadBlock(buffer.data());
+        benchmark::DoNotOptimize(total);
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes));
+}
+BENCHMARK(BM_ReadBlocksCp932)->Unit(benchmark::kMillisecond);
+
+class CountingHandler : public CQxFileHandler {
+public:
+    void OnBeginFile() override {}
+    void OnEndFile() override {}
+    void OnToken(const wchar_t* token) override { tokens += token[0] != 0; }
+    void OnEndOfLine(const wchar_t*) override { ++lines; }
+    size_t tokens = 0, lines = 0;
+};
+
+void BM_TokenizeProjectLines(benchmark::State& state) {
+    const std::vector<std::wstring> lines = {
+        L"NCFILE \"/data/jobs/part 12/O1000.nc\" 1 # main program",
+        L"TOOLFILE\t\"/data/tools/\u5DE5\u5177.tol\"\t0",
+        L"STOCK BOX 0.0 0.0 0.0 120.0 80.0 40.0",
+        L"# comment line with \"quotes\" and spaces",
+        L"",
+        L"VIEW 1 0.5 0.25 -0.75 1.0 ZOOM 2.5",
+    };
+    CountingHandler handler;
+    CQxFileParser parser(new CQxFileContext(&handler));
+    CQxFileContext& context = parser.Context();
+    size_t fed = 0;
+    for (auto _ : state) {
+        for (const auto& line : lines) {
+            for (wchar_t ch : line)
+                context.PutChar(ch);
+            context.PutChar(L'\n');
+        }
+        fed += lines.size();
+    }
+    benchmark::DoNotOptimize(handler.tokens);
+    state.SetItemsProcessed(static_cast<int64_t>(fed));
+}
+BENCHMARK(BM_TokenizeProjectLines);
+
+} // namespace
+
+BENCHMARK_MAIN();

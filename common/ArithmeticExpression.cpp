@@ -1,0 +1,172 @@
+#include "common/ArithmeticExpression.h"
+
+#include "common/QxFormat.h"
+
+#include <cmath>
+
+namespace {
+
+bool IsOperator(wchar_t c) {
+    return c == L'+' || c == L'-' || c == L'*' || c == L'/';
+}
+
+// Removes one pair of brackets that encloses the whole text; true when it did.
+bool StripOuterBrackets(std::wstring& text) {
+    if (text.size() < 2 || text.front() != L'(' || text.back() != L')') return false;
+    int depth = 0;
+    for (size_t i = 0; i + 1 < text.size(); ++i) {
+        if (text[i] == L'(')
+            ++depth;
+        else if (text[i] == L')')
+            --depth;
+        if (depth == 0) return false; // the first bracket closes before the end
+    }
+    text = text.substr(1, text.size() - 2);
+    return true;
+}
+
+bool IsNumberText(const std::wstring& text) {
+    for (wchar_t c : text) {
+        if (!(c >= L'0' && c <= L'9') && c != L'.') return false;
+    }
+    return true;
+}
+
+} // namespace
+
+CArithmeticExpression::~CArithmeticExpression() {
+    DeleteNode(m_root);
+}
+
+void CArithmeticExpression::DeleteNode(std::unique_ptr<ExpressionNode>& node) {
+    if (!node) return;
+    DeleteNode(node->left);
+    DeleteNode(node->right);
+    node.reset();
+}
+
+int CArithmeticExpression::ParseWithVariable(const std::wstring& text, const std::wstring& name) {
+    m_names.assign(1, name);
+    return Parse(text);
+}
+
+int CArithmeticExpression::Parse(const std::wstring& text) {
+    m_parsed = 0;
+    DeleteNode(m_root);
+    m_root = std::make_unique<ExpressionNode>();
+
+    std::wstring compact;
+    compact.reserve(text.size());
+    for (wchar_t c : text) {
+        if (c != L' ') compact += c;
+    }
+    StripOuterBrackets(compact);
+
+    int depth = 0;
+    for (wchar_t c : compact) {
+        if (c == L'(')
+            ++depth;
+        else if (c == L')' && --depth < 0)
+            return 0;
+    }
+    if (depth != 0) return 0;
+
+    m_root->text = compact;
+    m_parsed = ParseNode(*m_root);
+    return m_parsed;
+}
+
+int CArithmeticExpression::ParseNode(ExpressionNode& node) {
+    // Redundant brackets, as in ((1+2))*3, enclose the whole operand: drop them all.
+    while (StripOuterBrackets(node.text)) {
+    }
+    const std::wstring& text = node.text;
+    // The split point is the last operator of the lowest priority outside brackets, which gives the
+    // usual precedence with left-to-right grouping. A + or - right after another operator is the
+    // sign of what follows, not a split point (so 2*-3 is -6 and 1--1 is 2).
+    int depth = 0;
+    size_t split = std::wstring::npos;
+    int chosenPriority = 0;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const wchar_t c = text[i];
+        if (c == L'(') {
+            ++depth;
+            continue;
+        }
+        if (c == L')') {
+            --depth;
+            continue;
+        }
+        if (depth != 0 || !IsOperator(c)) continue;
+        const int priority = (c == L'+' || c == L'-') ? 1 : 2;
+        if (priority == 1 && i > 0 && IsOperator(text[i - 1])) continue;
+        if (split == std::wstring::npos || chosenPriority >= priority) {
+            split = i;
+            chosenPriority = priority;
+        }
+    }
+
+    if (split != std::wstring::npos) {
+        node.left = std::make_unique<ExpressionNode>();
+        node.right = std::make_unique<ExpressionNode>();
+        node.left->text = text.substr(0, split);
+        node.right->text = text.substr(split + 1);
+        StripOuterBrackets(node.left->text);
+        StripOuterBrackets(node.right->text);
+        if (!ParseNode(*node.left) || !ParseNode(*node.right)) return 0;
+        node.text = std::wstring(1, text[split]);
+        return 1;
+    }
+
+    if (text.empty() || IsNumberText(text)) return 1;
+    for (size_t i = 0; i < m_names.size(); ++i) {
+        if (m_names[i] == text) {
+            node.variableIndex = static_cast<int>(i);
+            return 1;
+        }
+    }
+    return 0;
+}
+
+int CArithmeticExpression::Evaluate(double& result) {
+    if (!m_parsed || !m_root) return 0;
+    m_values.clear();
+    return EvaluateNode(*m_root, result);
+}
+
+int CArithmeticExpression::EvaluateWithValue(double& result, double value) {
+    if (!m_parsed || !m_root) return 0;
+    m_values.assign(1, value);
+    return EvaluateNode(*m_root, result);
+}
+
+int CArithmeticExpression::EvaluateNode(const ExpressionNode& node, double& value) const {
+    if (node.left && node.right) {
+        double a = 0.0, b = 0.0;
+        if (!EvaluateNode(*node.left, a) || !EvaluateNode(*node.right, b) || node.text.size() != 1) return 0;
+        switch (node.text[0]) {
+        case L'+':
+            value = a + b;
+            return 1;
+        case L'-':
+            value = a - b;
+            return 1;
+        case L'*':
+            value = a * b;
+            return 1;
+        case L'/':
+            if (std::fabs(b) < 1e-10) return 0;
+            value = a / b;
+            return 1;
+        default:
+            return 0;
+        }
+    }
+    if (node.variableIndex >= 0) {
+        if (static_cast<size_t>(node.variableIndex) >= m_values.size()) return 0;
+        value = m_values[static_cast<size_t>(node.variableIndex)];
+        return 1;
+    }
+    value = node.text.empty() ? 0.0 : ParseDouble(node.text.c_str());
+    return 1;
+}

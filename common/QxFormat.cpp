@@ -1,0 +1,247 @@
+#include "common/QxFormat.h"
+
+#include <cerrno>
+#include <charconv>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <cwchar>
+#include <locale.h>
+#include <stdexcept>
+#include <vector>
+
+namespace {
+
+void ReplaceConversion(std::wstring& text, const wchar_t* find, const wchar_t* replacement) {
+    const size_t findLength = std::wcslen(find);
+    const size_t replacementLength = std::wcslen(replacement);
+    for (size_t at = text.find(find); at != std::wstring::npos; at = text.find(find, at + replacementLength))
+        text.replace(at, findLength, replacement);
+}
+
+// Formats with the C library's wide printf into `out`; the length, or -1 for a format error.
+// Short texts are made on the stack; longer ones are measured through a memory stream, which tells a
+// format error from a text that is merely long.
+int FormatToString(const wchar_t* format, va_list args, std::wstring& out) {
+    wchar_t small[512];
+    va_list copy;
+    va_copy(copy, args);
+    int length = std::vswprintf(small, sizeof small / sizeof small[0], format, copy);
+    va_end(copy);
+    if (length >= 0) {
+        out.assign(small, static_cast<size_t>(length));
+        return length;
+    }
+    wchar_t* stream = nullptr;
+    size_t streamSize = 0;
+    FILE* memory = open_wmemstream(&stream, &streamSize);
+    if (!memory) return -1;
+    va_copy(copy, args);
+    length = std::vfwprintf(memory, format, copy);
+    va_end(copy);
+    std::fclose(memory);
+    if (length >= 0) out.assign(stream, static_cast<size_t>(length));
+    std::free(stream);
+    return length < 0 ? -1 : length;
+}
+
+void CopyCut(wchar_t* destination, const std::wstring& text, size_t count) {
+    std::wmemcpy(destination, text.data(), count);
+    destination[count] = L'\0';
+}
+
+locale_t CLocale() {
+    static locale_t c = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
+    return c;
+}
+
+} // namespace
+
+std::wstring ConvertWideFormat(const wchar_t* format) {
+    std::wstring converted = format ? format : L"";
+    ReplaceConversion(converted, L"%s", L"%ls");
+    ReplaceConversion(converted, L"%c", L"%lc");
+    return converted;
+}
+
+int FormatWideStringV(wchar_t* buffer, size_t size, const wchar_t* format, va_list args) {
+    if (!buffer || !format) return -1;
+    std::wstring text;
+    int length = FormatToString(format, args, text);
+    if (length < 0 || static_cast<size_t>(length) > size) {
+        if (size > 0) buffer[0] = L'\0';
+        return -1;
+    }
+    if (static_cast<size_t>(length) == size) {
+        if (size > 0) CopyCut(buffer, text, size - 1);
+        return -1;
+    }
+    CopyCut(buffer, text, text.size());
+    return length;
+}
+
+int FormatWideString(wchar_t* buffer, size_t size, const wchar_t* format, ...) {
+    if (!buffer || !format) return -1;
+    const std::wstring converted = ConvertWideFormat(format);
+    va_list args;
+    va_start(args, format);
+    int result = FormatWideStringV(buffer, size, converted.c_str(), args);
+    va_end(args);
+    return result;
+}
+
+int CountFormattedLength(const wchar_t* format, ...) {
+    if (!format) return -1;
+    const std::wstring converted = ConvertWideFormat(format);
+    std::wstring text;
+    va_list args;
+    va_start(args, format);
+    int length = FormatToString(converted.c_str(), args, text);
+    va_end(args);
+    return length;
+}
+
+int FormatWideV(wchar_t* destination, size_t capacity, int maxCount, const wchar_t* format, va_list args) {
+    if (!destination || !format || capacity == 0) return -1;
+    const std::wstring converted = ConvertWideFormat(format);
+    std::wstring text;
+    const int length = FormatToString(converted.c_str(), args, text);
+    if (length < 0) {
+        destination[0] = L'\0';
+        return -1;
+    }
+    const size_t n = static_cast<size_t>(length);
+    if (maxCount == -1 || (maxCount >= 0 && static_cast<size_t>(maxCount) < capacity)) {
+        const size_t limit = maxCount == -1 ? capacity - 1 : static_cast<size_t>(maxCount);
+        if (n <= limit) {
+            CopyCut(destination, text, n);
+            return length;
+        }
+        CopyCut(destination, text, limit);
+        return -1;
+    }
+    if (n < capacity) {
+        CopyCut(destination, text, n);
+        return length;
+    }
+    destination[0] = L'\0';
+    return -1;
+}
+
+int FormatWide(wchar_t* destination, size_t capacity, int maxCount, const wchar_t* format, ...) {
+    va_list args;
+    va_start(args, format);
+    int result = FormatWideV(destination, capacity, maxCount, format, args);
+    va_end(args);
+    return result;
+}
+
+long FormatWidePortable(wchar_t* buffer, size_t count, const wchar_t* format, ...) {
+    if (!buffer || !format) return -1;
+    const std::wstring converted = ConvertWideFormat(format);
+    std::wstring text;
+    va_list args;
+    va_start(args, format);
+    const int length = FormatToString(converted.c_str(), args, text);
+    va_end(args);
+    if (length < 0 || static_cast<size_t>(length) + 1 > count) {
+        if (count > 0) buffer[0] = L'\0';
+        return -1;
+    }
+    CopyCut(buffer, text, text.size());
+    return length;
+}
+
+long FormatWidePortableLength(const wchar_t* format, ...) {
+    if (!format) return -1;
+    const std::wstring converted = ConvertWideFormat(format);
+    std::wstring text;
+    va_list args;
+    va_start(args, format);
+    const int length = FormatToString(converted.c_str(), args, text);
+    va_end(args);
+    return length;
+}
+
+double ParseDouble(const wchar_t* text) {
+    if (!text) return 0.0;
+    wchar_t* end = nullptr;
+    errno = 0;
+    double value = wcstod_l(text, &end, CLocale());
+    if (end == text || errno == ERANGE) return 0.0;
+    return value;
+}
+
+std::wstring FormatDoubleText(double value) {
+    const double magnitude = value < 0 ? -value : value;
+    const bool fixed = value == 0.0 || (magnitude >= 1e-4 && magnitude < 1e12);
+    char narrow[64];
+    auto result = std::to_chars(narrow, narrow + sizeof narrow, value,
+                                fixed ? std::chars_format::fixed : std::chars_format::scientific, 4);
+    return std::wstring(narrow, result.ptr);
+}
+
+void WideTrimLeft(std::wstring& text) {
+    text.erase(0, text.find_first_not_of(L" \t"));
+}
+
+void WideTrimRight(std::wstring& text) {
+    WideTrimRightOf(text, L" \t");
+}
+
+void WideTrimRightOf(std::wstring& text, const std::wstring& set) {
+    const size_t last = text.find_last_not_of(set);
+    text.erase(last == std::wstring::npos ? 0 : last + 1);
+}
+
+std::wstring WideLeft(const std::wstring& text, size_t n) {
+    return text.substr(0, n);
+}
+
+std::wstring WideMid(const std::wstring& text, int start, unsigned n) {
+    if (start < 0) throw std::out_of_range("WideMid: negative start");
+    return text.substr(static_cast<size_t>(start), n);
+}
+
+std::wstring WideMidToEnd(const std::wstring& text, int start) {
+    if (start < 0) throw std::out_of_range("WideMidToEnd: negative start");
+    return text.substr(static_cast<size_t>(start));
+}
+
+int WideReplaceAll(std::wstring& text, const std::wstring& find, const std::wstring& replacement) {
+    if (find.empty()) return 0;
+    int count = 0;
+    for (size_t at = text.find(find); at != std::wstring::npos;
+         at = text.find(find, at + replacement.size())) {
+        text.replace(at, find.size(), replacement);
+        ++count;
+    }
+    return count;
+}
+
+int WideReplaceCharBySpace(std::wstring& text, wchar_t c) {
+    return ReplaceWideChar(text, c, L' ');
+}
+
+int ReplaceWideChar(std::wstring& text, wchar_t from, wchar_t to) {
+    int count = 0;
+    for (wchar_t& ch : text) {
+        if (ch == from) {
+            ch = to;
+            ++count;
+        }
+    }
+    return count;
+}
+
+int ReplaceWideChar(wchar_t* text, wchar_t from, wchar_t to) {
+    if (!text || from == L'\0') return 0;
+    int count = 0;
+    for (; *text; ++text) {
+        if (*text == from) {
+            *text = to;
+            ++count;
+        }
+    }
+    return count;
+}

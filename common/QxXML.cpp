@@ -1,0 +1,260 @@
+#include "common/QxXML.h"
+
+#include "common/QxFile.h"
+#include "common/QxFormat.h"
+#include "common/QxXMLParser.h"
+
+#include <cwchar>
+
+namespace {
+
+bool SameName(const std::wstring& a, const wchar_t* b) {
+    const size_t n = std::wcslen(b);
+    if (a.size() != n) return false;
+    for (size_t i = 0; i < n; ++i) {
+        wchar_t x = a[i], y = b[i];
+        if (x >= L'A' && x <= L'Z') x = static_cast<wchar_t>(x - L'A' + L'a');
+        if (y >= L'A' && y <= L'Z') y = static_cast<wchar_t>(y - L'A' + L'a');
+        if (x != y) return false;
+    }
+    return true;
+}
+
+bool IsEmpty(const wchar_t* s) {
+    return !s || !*s;
+}
+
+// A line made by the bounded formatter into a string of exactly the needed length; empty when
+// formatting fails.
+template <typename... Args> std::wstring FormatLine(const wchar_t* format, Args... args) {
+    const int length = CountFormattedLength(format, args...);
+    if (length <= 0) return {};
+    std::wstring line(static_cast<size_t>(length) + 1, L'\0');
+    if (FormatWideString(line.data(), line.size(), format, args...) <= 0) return {};
+    line.resize(static_cast<size_t>(length));
+    return line;
+}
+
+} // namespace
+
+std::wstring XmlEscape(const std::wstring& text) {
+    std::wstring out = text;
+    WideReplaceAll(out, L"&", L"&amp;");
+    WideReplaceAll(out, L"'", L"&apos;");
+    WideReplaceAll(out, L"\"", L"&quot;");
+    WideReplaceAll(out, L">", L"&gt;");
+    WideReplaceAll(out, L"<", L"&lt;");
+    return out;
+}
+
+std::wstring XmlUnescape(const std::wstring& text) {
+    std::wstring out = text;
+    WideReplaceAll(out, L"&lt;", L"<");
+    WideReplaceAll(out, L"&gt;", L">");
+    WideReplaceAll(out, L"&quot;", L"\"");
+    WideReplaceAll(out, L"&apos;", L"'");
+    WideReplaceAll(out, L"&amp;", L"&");
+    return out;
+}
+
+CQxXML::CQxXML() : m_rootName(L"config") {}
+
+CQxXML::~CQxXML() {
+    if (m_modified) Save(m_path.c_str());
+}
+
+void CQxXML::SetRootName(const wchar_t* name) {
+    m_rootName = name ? name : L"";
+}
+
+void CQxXML::Clear() {
+    m_sections.Release();
+}
+
+XmlSection* CQxXML::AddSection(const wchar_t* name) {
+    XmlSection& section = m_sections.PushBack();
+    section.name = name;
+    return &section;
+}
+
+bool CQxXML::Load(const wchar_t* path) {
+    m_path.clear();
+    Clear();
+    m_readError = 0;
+    m_path = path ? path : L"";
+    m_modified = 0;
+
+    CQxXMLParser parser;
+    if (!parser.ReadFile(path)) return false;
+    const CQxXMLElm& document = parser.Document();
+    if (document.name != m_rootName) {
+        m_loaded = 1;
+        return false;
+    }
+    for (const auto& child : document.children) {
+        if (!child->text.empty() || child->name.empty()) continue;
+        if (FindSection(child->name.c_str())) {
+            m_readError = 1;
+            break;
+        }
+        XmlSection* section = nullptr;
+        for (const auto& item : child->children) {
+            std::wstring value = XmlUnescape(item->text);
+            if (item->name.empty() || value.empty()) continue;
+            if (!section) section = AddSection(child->name.c_str());
+            if (FindKey(section, item->name.c_str())) continue;
+            XmlKey& key = section->keys.PushBack();
+            key.name = item->name;
+            key.value = std::move(value);
+        }
+    }
+    m_loaded = 1;
+    return m_readError == 0;
+}
+
+bool CQxXML::Save(const wchar_t* path) {
+    if (IsEmpty(path)) return false;
+    CQxFile file(65001);
+    if (!file.OpenForWrite(path)) return false;
+    const wchar_t* eol = L"\n";
+    file.WriteString(L"<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n");
+    file.WriteString(FormatLine(L"<%s>%s", m_rootName.c_str(), eol).c_str());
+    for (const auto* s = m_sections.First(); s; s = m_sections.Next(s)) {
+        const XmlSection& section = s->value;
+        bool any = false;
+        for (const auto* k = section.keys.First(); k && !any; k = section.keys.Next(k))
+            any = !k->value.name.empty() && !k->value.value.empty();
+        if (!any) continue;
+        file.WriteString(FormatLine(L"  <%s>%s", section.name.c_str(), eol).c_str());
+        for (const auto* k = section.keys.First(); k; k = section.keys.Next(k)) {
+            const XmlKey& key = k->value;
+            if (key.name.empty() || key.value.empty()) continue;
+            file.WriteString(FormatLine(L"    <%s>%s</%s>%s", key.name.c_str(), XmlEscape(key.value).c_str(),
+                                        key.name.c_str(), eol)
+                                 .c_str());
+        }
+        file.WriteString(FormatLine(L"  </%s>%s", section.name.c_str(), eol).c_str());
+    }
+    file.WriteString(FormatLine(L"</%s>%s", m_rootName.c_str(), eol).c_str());
+    if (!file.Close()) return false;
+    m_modified = 0;
+    return true;
+}
+
+XmlSection* CQxXML::FindSection(const wchar_t* name) {
+    if (IsEmpty(name)) return nullptr;
+    for (auto* s = m_sections.First(); s; s = m_sections.Next(s)) {
+        if (SameName(s->value.name, name)) return &s->value;
+    }
+    return nullptr;
+}
+
+XmlKey* CQxXML::FindKey(XmlSection* section, const wchar_t* name) {
+    if (!section || IsEmpty(name)) return nullptr;
+    for (auto* k = section->keys.First(); k; k = section->keys.Next(k)) {
+        if (SameName(k->value.name, name)) return &k->value;
+    }
+    return nullptr;
+}
+
+std::wstring CQxXML::GetString(const wchar_t* section, const wchar_t* key, const wchar_t* defaultValue) {
+    const std::wstring fallback = defaultValue ? defaultValue : L"";
+    if (!section || !key || !m_loaded) return fallback;
+    XmlKey* found = FindKey(FindSection(section), key);
+    return found ? found->value : fallback;
+}
+
+long CQxXML::GetInt(const wchar_t* section, const wchar_t* key, long defaultValue) {
+    std::wstring text = FormatLine(L"%ld", defaultValue);
+    if (section && key && m_loaded) {
+        if (XmlKey* found = FindKey(FindSection(section), key)) text = found->value;
+    }
+    if (text.empty()) return defaultValue;
+    return std::wcstol(text.c_str(), nullptr, 10);
+}
+
+unsigned CQxXML::GetSectionNames(std::wstring*& names) {
+    unsigned count = 0;
+    for (auto* s = m_sections.First(); s; s = m_sections.Next(s))
+        ++count;
+    if (count == 0) return 0;
+    names = new std::wstring[count];
+    unsigned i = 0;
+    for (auto* s = m_sections.First(); s; s = m_sections.Next(s))
+        names[i++] = s->value.name;
+    return count;
+}
+
+XmlKey* CQxXML::SetString(const wchar_t* section, const wchar_t* key, const wchar_t* value) {
+    if (IsEmpty(section)) return nullptr;
+    XmlSection* found = FindSection(section);
+    if (!found) found = AddSection(section);
+    return SetValue(found, key, value);
+}
+
+XmlKey* CQxXML::SetInt(const wchar_t* section, const wchar_t* key, long value) {
+    return SetString(section, key, FormatLine(L"%ld", value).c_str());
+}
+
+XmlKey* CQxXML::SetValue(XmlSection* section, const wchar_t* key, const wchar_t* value) {
+    if (!m_loaded || !section) return nullptr;
+    m_modified = 1;
+    if (!key) {
+        for (auto* s = m_sections.First(); s; s = m_sections.Next(s)) {
+            if (&s->value == section) {
+                m_sections.DeleteSectionNode(s);
+                break;
+            }
+        }
+        return nullptr;
+    }
+    XmlKey* existing = FindKey(section, key);
+    if (!existing) {
+        XmlKey& added = section->keys.PushBack();
+        added.name = key;
+        added.value = value ? value : L"";
+        return &added;
+    }
+    if (value) {
+        existing->value = value;
+        return existing;
+    }
+    for (auto* k = section->keys.First(); k;) {
+        auto* next = section->keys.Next(k);
+        if (SameName(k->value.name, key)) section->keys.DeleteKeyNode(k);
+        k = next;
+    }
+    return nullptr;
+}
+
+bool CQxXML::EmptySection(const wchar_t* section) {
+    if (IsEmpty(section)) return false;
+    XmlSection* found = FindSection(section);
+    if (!found) found = AddSection(section);
+    SetValue(found, nullptr, nullptr);
+    return true;
+}
+
+bool CQxXML::DeleteKey(const wchar_t* section, const wchar_t* key) {
+    if (!key || IsEmpty(section)) return false;
+    XmlSection* found = FindSection(section);
+    if (!found) found = AddSection(section);
+    const bool existed = FindKey(found, key) != nullptr;
+    SetValue(found, key, nullptr);
+    return existed;
+}
+
+bool CQxXML::GetButtonBytes(const wchar_t* section, unsigned char*& bytes, unsigned& count) {
+    if (!section || !m_loaded) return false;
+    XmlKey* key = FindKey(FindSection(section), L"Buttons");
+    if (!key || key->value.empty()) return false;
+    const std::wstring& letters = key->value;
+    count = static_cast<unsigned>(letters.size() / 2);
+    bytes = new unsigned char[count > 0 ? count : 1]();
+    for (unsigned i = 0; i < count; ++i) {
+        const unsigned low = static_cast<unsigned>(letters[2 * i] - L'A') & 0x0F;
+        const unsigned high = static_cast<unsigned>(letters[2 * i + 1] - L'A') & 0x0F;
+        bytes[i] = static_cast<unsigned char>(low | (high << 4));
+    }
+    return true;
+}

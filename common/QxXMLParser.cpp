@@ -1,0 +1,114 @@
+#include "common/QxXMLParser.h"
+
+#include "common/QxFile.h"
+
+namespace {
+
+std::wstring TrimBlanks(const std::wstring& s) {
+    const size_t first = s.find_first_not_of(L" \t");
+    if (first == std::wstring::npos) return {};
+    return s.substr(first, s.find_last_not_of(L" \t") - first + 1);
+}
+
+void SplitTag(const std::wstring& inner, std::wstring& name, std::wstring& attributes) {
+    const size_t space = inner.find(L' ');
+    name = inner.substr(0, space);
+    attributes = space == std::wstring::npos ? std::wstring() : TrimBlanks(inner.substr(space + 1));
+}
+
+} // namespace
+
+void CQxXMLElm::Reset() {
+    name.clear();
+    attributes.clear();
+    text.clear();
+    children.clear();
+}
+
+bool CQxXMLParser::ReadFile(const wchar_t* path) {
+    m_root.Reset();
+    m_current = &m_root;
+    if (!path || CQxFile::GetFileSize(path) == 0) return true;
+    CQxFile file(65001);
+    std::wstring text;
+    if (file.Open(path, CQxFile::ModeRead)) file.ReadAll(text);
+    file.Close();
+    if (text.empty()) return false;
+    return Parse(text);
+}
+
+bool CQxXMLParser::RemoveComments() {
+    for (size_t start = m_text.find(L"<!--"); start != std::wstring::npos; start = m_text.find(L"<!--")) {
+        const size_t end = m_text.find(L"-->", start + 4);
+        const size_t next = m_text.find(L"<!--", start + 4);
+        if (end == std::wstring::npos || (next != std::wstring::npos && next < end)) return false;
+        m_text.erase(start, end + 3 - start);
+    }
+    return true;
+}
+
+void CQxXMLParser::HandleTag(std::wstring& tag) {
+    const size_t open = tag.find(L'<');
+    const wchar_t first = open + 1 < tag.size() ? tag[open + 1] : L'\0';
+    const bool endTag = first == L'/';
+    const bool emptyTag = tag.size() >= 2 && tag[tag.size() - 2] == L'/' && tag.size() - 2 != open + 1;
+    std::wstring inner;
+    for (size_t i = 0; i < tag.size(); ++i) {
+        const wchar_t c = tag[i];
+        if (c == L'<' || c == L'>') continue;
+        if ((endTag && i == open + 1) || (emptyTag && i == tag.size() - 2)) continue;
+        inner += c;
+    }
+    tag.clear();
+
+    if (!endTag) {
+        if (m_root.name.empty()) {
+            SplitTag(TrimBlanks(inner), m_root.name, m_root.attributes);
+        } else {
+            auto element = std::make_unique<CQxXMLElm>();
+            SplitTag(inner, element->name, element->attributes);
+            element->parent = m_current;
+            m_current->children.push_back(std::move(element));
+            m_current = m_current->children.back().get();
+        }
+    }
+    if ((endTag || emptyTag) && m_current->parent) m_current = m_current->parent;
+}
+
+bool CQxXMLParser::Parse(const std::wstring& text) {
+    m_root.Reset();
+    m_current = &m_root;
+    m_text = text;
+    for (wchar_t& c : m_text) {
+        if (c == L'\n' || c == L'\r' || c == L'\t') c = L' ';
+    }
+    if (!RemoveComments()) return false;
+
+    std::wstring tag, body;
+    bool inTag = false;
+    for (wchar_t c : m_text) {
+        if (c == L'<') {
+            tag += c;
+            m_current->text = TrimBlanks(body);
+            body.clear();
+            inTag = true;
+        } else if (c == L'>') {
+            tag += c;
+            const size_t open = tag.find(L'<');
+            const wchar_t first = open != std::wstring::npos && open + 1 < tag.size() ? tag[open + 1] : L'\0';
+            if (first == L'!' || first == L'?') {
+                // Declarations and processing instructions are skipped; what follows them up to the
+                // next tag stays in the tag buffer.
+                tag.clear();
+                continue;
+            }
+            HandleTag(tag);
+            inTag = false;
+        } else if (inTag) {
+            tag += c;
+        } else {
+            body += c;
+        }
+    }
+    return true;
+}

@@ -1,0 +1,82 @@
+#include "cutsolid/stock/bassmerge.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+int8_t RoundAway(double v) { return static_cast<int8_t>(v < 0 ? -std::floor(-v + 0.5) : std::floor(v + 0.5)); }
+
+// Element of the list whose level is exactly z, found by bisection; null when none.
+BassBar* FindLevel(BassBarList& list, int32_t z)
+{
+    auto it = std::lower_bound(list.begin(), list.end(), z,
+                               [](const BassBar& b, int32_t level) { return BarLevel(b) < level; });
+    return it != list.end() && BarLevel(*it) == z ? &*it : nullptr;
+}
+
+BassBarList* Board(SLbass* stock, int32_t tileNo, int32_t board)
+{
+    BassBoards* b = stock->pExt->pBoards;
+    if (!b)
+        return nullptr;
+    return board == 128 ? &b->xBoards[static_cast<size_t>(tileNo)] : &b->yBoards[static_cast<size_t>(tileNo)];
+}
+
+}  // namespace
+
+void BassWallNormal(int8_t nrm[3], bool xBoard)
+{
+    if (nrm[2] == 0) {
+        nrm[0] = nrm[1] = 0;
+        nrm[2] = 127;
+        return;
+    }
+    const int along = xBoard ? 0 : 1;
+    const double a = nrm[along], k = nrm[2];
+    const double len = std::sqrt(a * a + k * k);
+    nrm[0] = nrm[1] = 0;
+    nrm[along] = RoundAway(a * 127.0 / len);
+    nrm[2] = RoundAway(k * 127.0 / len);
+}
+
+void FinishMergedTile(SLbass* stock, int32_t tileNo, BassNormalMarks& marks, int32_t& minX, int32_t& minY,
+                      int32_t& maxX, int32_t& maxY)
+{
+    SLbassExt* e = stock->pExt;
+    if (e->pTileState)
+        BassSetTileState(e->pTileState, tileNo);
+    for (const BassNormalMark& m : marks.sameTile) {
+        if (BassBarList* list = Board(stock, tileNo, m.board)) {
+            if (BassBar* b = FindLevel(*list, m.z)) {
+                b->nrmU[0] = b->nrmU[1] = 0;
+                b->nrmU[2] = 127;
+            }
+        }
+    }
+    marks.sameTile.clear();
+    const int32_t column = (tileNo - 1) % e->nTileCntX;
+    const int32_t row = (tileNo - 1) / e->nTileCntX;
+    if (minX < 0) {
+        minX = maxX = column;
+        minY = maxY = row;
+    } else {
+        minX = std::min(minX, column);
+        minY = std::min(minY, row);
+        maxX = std::max(maxX, column);
+        maxY = std::max(maxY, row);
+    }
+}
+
+void FixNeighbourNormals(BassNormalMarks& marks, SLbass* stock)
+{
+    const int32_t count = stock->pExt->nTileCnt;
+    for (const BassNormalMark& m : marks.neighbour) {
+        if (m.tile < 1 || m.tile > count)
+            continue;
+        if (BassBarList* list = Board(stock, m.tile, m.board))
+            if (BassBar* b = FindLevel(*list, m.z))
+                BassWallNormal(b->nrmU, m.board == 128);
+    }
+    marks.neighbour.clear();
+}

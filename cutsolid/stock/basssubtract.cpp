@@ -1,0 +1,239 @@
+#include "cutsolid/stock/basssubtract.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "cutsolid/slbass.h"
+#include "cutsolid/stock/bassthreadpool.h"
+
+void BassSubtractResult::Combine(int32_t a)
+{
+    if (a == 0)
+        return;
+    std::lock_guard<std::mutex> lock(mutex);
+    if (status >= 0 || a < 0)
+        status = a;
+}
+
+void BassSubtractResult::Signal()
+{
+    std::lock_guard<std::mutex> lock(mutex);
+    ready = true;
+    cv.notify_one();
+}
+
+int32_t BassSubtractResult::Wait()
+{
+    std::unique_lock<std::mutex> lock(mutex);
+    cv.wait(lock, [&] { return ready; });
+    ready = false;
+    return status;
+}
+
+BassBlockLayout BassLayoutWindow(int32_t x0, int32_t x1, int32_t y0, int32_t y1)
+{
+    BassBlockLayout l{x0, x1, y0, y1, 0, 0, 0, 0, 0};
+    const int32_t w = x1 - x0, h = y1 - y0;
+    if (w <= 0 || h <= 0)
+        return l;
+    l.size = (w < 16 || h < 16) ? 8 : (w > 64 || h > 64) ? 32 : 16;
+    auto split = [&](int32_t extent, int32_t& count, int32_t& each) {
+        count = (extent + l.size - 1) / l.size;
+        each = extent % l.size == 0 ? l.size : (extent + count - 1) / count;
+    };
+    split(w, l.nx, l.bw);
+    split(h, l.ny, l.bh);
+    return l;
+}
+
+BassBlockLayout BassLayoutBlocks(const SLbass* stock, const qxpos& min, const qxpos& max)
+{
+    const SLbassExt* e = stock->pExt;
+    const qxpos& o = stock->BassOriginInBody;
+    const auto cell = [&](double v, double origin) {
+        return static_cast<int32_t>(std::clamp(std::trunc((v - origin) * e->dInvTileSize), -1e9, 1e9));
+    };
+    const int32_t x0 = std::max(0, cell(min.x, o.x) - 2);
+    const int32_t x1 = std::min(e->nTileCntX, cell(max.x, o.x) + 2);
+    const int32_t y0 = std::max(0, cell(min.y, o.y) - 2);
+    const int32_t y1 = std::min(e->nTileCntY, cell(max.y, o.y) + 2);
+    return BassLayoutWindow(x0, x1, y0, y1);
+}
+
+std::vector<int32_t> BassDivideParts(int32_t n)
+{
+    const int32_t p = std::min(n / 16 + 1, 8);
+    const int32_t chunk = n / p;
+    std::vector<int32_t> parts(static_cast<size_t>(p - 1), chunk);
+    parts.push_back(n - chunk * (p - 1));
+    return parts;
+}
+
+BassZRange BassListZRange(const BassBarList& list)
+{
+    if (list.empty())
+        return {0, 0};
+    return {BarLevel(list.front()), BarLevel(list.back())};
+}
+
+BassSubtract::BassSubtract(SLbass* s) : packets(static_cast<size_t>(BassThreadPool::kMaxWorkers)), stock(s)
+{
+    for (BassPacket& p : packets)
+        p.table.Init(32, 32);
+    const SLbassExt* e = s->pExt;
+    const size_t n = static_cast<size_t>(e->nTileCnt) + 1;
+    zMapXNext.assign(n, {0, 0});
+    zMapYNext.assign(n, {0, 0});
+    if (e->pBoards) {
+        for (int32_t t = 1; t <= e->nTileCnt; ++t) {
+            zMapXNext[static_cast<size_t>(t)] = BassListZRange(e->pBoards->xBoards[static_cast<size_t>(t)]);
+            zMapYNext[static_cast<size_t>(t)] = BassListZRange(e->pBoards->yBoards[static_cast<size_t>(t)]);
+        }
+    }
+    zMapX = zMapXNext;
+    zMapY = zMapYNext;
+    zMapXDirty.assign(n, false);
+    zMapYDirty.assign(n, false);
+}
+
+BassSubtract::~BassSubtract() = default;
+
+void BassSubtract::UpdateZMap()
+{
+    for (size_t t = 0; t < zMapX.size(); ++t) {
+        if (zMapXDirty[t]) {
+            zMapX[t] = zMapXNext[t];
+            zMapXDirty[t] = false;
+        }
+        if (zMapYDirty[t]) {
+            zMapY[t] = zMapYNext[t];
+            zMapYDirty[t] = false;
+        }
+    }
+}
+
+int32_t BassSubtract::GetResult()
+{
+    // A ticket drawn now comes after every earlier subtraction's ticket, so its task
+    // runs only once all of them have merged.
+    BassThreadPool::Instance().PushSerial([this](long) { status.Signal(); });
+    return status.Wait();
+}
+
+void BassSubtract::JobDone()
+{
+    if (jobs_.fetch_sub(1, std::memory_order_acq_rel) == 1) {
+        std::lock_guard<std::mutex> lock(jobMutex_);
+        jobsDone_.notify_all();
+    }
+}
+
+void BassSubtract::WaitForJobs()
+{
+    std::unique_lock<std::mutex> lock(jobMutex_);
+    jobsDone_.wait(lock, [&] { return jobs_.load(std::memory_order_acquire) == 0; });
+}
+
+namespace {
+
+BassSubtract* PipelineOf(SLbass* stock)
+{
+    return stock && stock->pExt ? stock->pExt->pSubtract : nullptr;
+}
+
+}  // namespace
+
+void BassReleasePipeline(SLbassExt* e)
+{
+    if (!e || !e->pSubtract)
+        return;
+    // Freeing the pipeline under running jobs would leave them with a dangling pipeline.
+    e->pSubtract->WaitForJobs();
+    delete e->pSubtract;
+    e->pSubtract = nullptr;
+}
+
+void slBassSubtractInit(SLbass* stock)
+{
+    if (!stock || !stock->pExt)
+        return;
+    BassReleasePipeline(stock->pExt);
+    stock->pExt->pSubtract = new BassSubtract(stock);
+}
+
+void slBassSubtractPush(SLbass* stock, std::function<void(long)> task)
+{
+    BassSubtract* s = PipelineOf(stock);
+    if (!s)
+        return;  // no pipeline: the task is dropped unrun
+    s->JobStarted();
+    BassThreadPool::Instance().Push(
+        [s, task = std::move(task)](long w) {
+            struct Done {
+                BassSubtract* s;
+                ~Done() { s->JobDone(); }
+            } done{s};
+            task(w);
+        },
+        2);
+}
+
+int32_t slBassSubtractGetResult(SLbass* stock)
+{
+    BassSubtract* s = PipelineOf(stock);
+    return s ? s->GetResult() : 0;
+}
+
+int32_t slBassSubtractGetResult(BassSubtractResult& result)
+{
+    BassThreadPool::Instance().PushSerial([&result](long) { result.Signal(); });
+    return result.Wait();
+}
+
+void slBassSubtractResetResult(SLbass* stock)
+{
+    if (BassSubtract* s = PipelineOf(stock)) {
+        std::lock_guard<std::mutex> lock(s->status.mutex);
+        s->status.status = 0;
+    }
+}
+
+int32_t slBassSubtractGetLastError(SLbass* stock)
+{
+    BassSubtract* s = PipelineOf(stock);
+    if (!s)
+        return 0;
+    std::lock_guard<std::mutex> lock(s->status.mutex);
+    const int32_t st = s->status.status;
+    if (st >= 0)
+        return 0;
+    s->status.status = 0;
+    return st;
+}
+
+void slBassSubtractCutVolumeInit(SLbass* stock)
+{
+    if (BassSubtract* s = PipelineOf(stock)) {
+        s->cutCounting = true;
+        s->cutTotal = 0.0;
+    }
+}
+
+double slBassSubtractCutVolumeTerm(SLbass* stock)
+{
+    BassSubtract* s = PipelineOf(stock);
+    if (!s)
+        return 0.0;
+    s->cutCounting = false;
+    return stock->dSubSize * s->cutTotal * stock->pExt->dZStep * stock->dTileSize * 0.5;
+}
+
+void slBassSubtractUpdateZMap(SLbass* stock)
+{
+    if (BassSubtract* s = PipelineOf(stock))
+        s->UpdateZMap();
+}
+
+BassSubtractResult* slBassSubtractCreateResult() { return new BassSubtractResult(); }
+
+void slBassSubtractDestroyResult(BassSubtractResult* result) { delete result; }

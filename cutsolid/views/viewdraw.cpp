@@ -1,0 +1,209 @@
+// Draw and pick brackets of a view, render modes and the point conversions.
+#include "cutsolid/slview.h"
+
+#include "cutsolid/views/viewstate.h"
+#include "platform/GlSurface.h"
+
+#include <GL/gl.h>
+#include <GL/glu.h>
+
+int slMakeCurrentView(SLview* view) {
+    if (!view)
+        return 0;
+    cutsolid::CurrentViewRecord& record = cutsolid::CurrentView();
+    if (record.view != view || !record.inUse) {
+        if (view->glCurrent) {
+            platform::GlReleaseCurrent();
+            view->glCurrent = 0;
+        }
+        record = {};
+    }
+    if (!view->gl || !view->gl->renderContext || !platform::GlMakeCurrent(view->gl->renderContext))
+        return 0;
+    view->glCurrent = 1;
+    slApplyViewProjection(view, cutsolid::kApplyAll);
+    glClearColor(view->clearColour[0], view->clearColour[1], view->clearColour[2], view->clearColour[3]);
+    record = {view, true};
+    return 1;
+}
+
+int slBeginDraw(SLview* view, int clear) {
+    if (!slMakeCurrentView(view))
+        return 0;
+    if (clear) {
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        if (view->backImage && view->backImageMode != 0)
+            slClearViewBackImage(view);
+    }
+    return 1;
+}
+
+void slEndDraw(SLview* view, int swap) {
+    if (view) {
+        if (swap && view->gl)
+            platform::GlSwapBuffers(view->gl->deviceContext);
+        glFlush();
+        if (view->glCurrent) {
+            platform::GlReleaseCurrent();
+            view->glCurrent = 0;
+        }
+    }
+    cutsolid::CurrentView() = {};
+}
+
+namespace {
+
+void SetLights(bool light0, bool light1) {
+    light0 ? glEnable(GL_LIGHT0) : glDisable(GL_LIGHT0);
+    light1 ? glEnable(GL_LIGHT1) : glDisable(GL_LIGHT1);
+}
+
+void RenderShaded(bool light0, bool light1) {
+    glEnable(GL_DEPTH_TEST);
+    glEnable(GL_LIGHTING);
+    SetLights(light0, light1);
+    glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+    glShadeModel(GL_SMOOTH);
+}
+
+void RenderFlat(GLenum polygonMode) {
+    glShadeModel(GL_FLAT);
+    glPolygonMode(GL_FRONT_AND_BACK, polygonMode);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_LIGHTING);
+    SetLights(false, false);
+}
+
+} // namespace
+
+void slRender(long flags) {
+    if (flags & 1)
+        RenderShaded(true, true);
+    else if (flags & 2)
+        RenderFlat(GL_LINE);
+    else if (flags & 0x2000)
+        RenderFlat(GL_FILL);
+}
+
+void slRenderLightMode(long flags, wchar_t* lights) {
+    if (flags & 1)
+        RenderShaded(lights && lights[0] != 0, lights && lights[1] != 0);
+    else if (flags & 2)
+        RenderFlat(GL_LINE);
+}
+
+int slBeginPick(SLview* view, int x, int y) {
+    if (!slMakeCurrentView(view))
+        return -1;
+    glClear(GL_DEPTH_BUFFER_BIT);
+    GLint viewport[4];
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    glSelectBuffer(cutsolid::kPickBufferSize, cutsolid::PickBuffer());
+    glEnable(GL_DEPTH_TEST);
+    glRenderMode(GL_SELECT);
+    glInitNames();
+    glPushName(0xFFFFFFFFu);
+    glMatrixMode(GL_PROJECTION);
+    glPushMatrix();
+    glLoadIdentity();
+    const int glY = viewport[3] - y;
+    gluPickMatrix(x, glY, 6.0, 6.0, viewport);
+    slApplyViewProjection(view, cutsolid::kApplyPick);
+    glMatrixMode(GL_MODELVIEW);
+    view->pickPoint[0] = x;
+    view->pickPoint[1] = glY;
+    return 0;
+}
+
+int slPickResultFromBuffer(const uint32_t* buffer, std::size_t bufferSize, int hits) {
+    if (hits < 1)
+        return 0;
+    const int records = hits < cutsolid::kPickMaxRecords ? hits : cutsolid::kPickMaxRecords;
+    std::size_t at = 0;
+    bool found = false;
+    uint32_t bestDepth = 0, bestName = 0;
+    for (int r = 0; r < records; ++r) {
+        if (at + 3 > bufferSize)
+            break;
+        const uint32_t names = buffer[at];
+        const uint32_t minDepth = buffer[at + 1];
+        if (at + 3 + names > bufferSize)
+            break;
+        if (!found || minDepth < bestDepth) {
+            found = true;
+            bestDepth = minDepth;
+            bestName = names > 0 ? buffer[at + 3] : 0xFFFFFFFFu;
+        }
+        at += 3 + names;
+    }
+    return found ? static_cast<int>(bestName) : 0;
+}
+
+int slEndPick(SLview* view) {
+    glMatrixMode(GL_PROJECTION);
+    glPopMatrix();
+    glFlush();
+    const int hits = glRenderMode(GL_RENDER);
+    glMatrixMode(GL_MODELVIEW);
+    return slPickResultFromBuffer(cutsolid::PickBuffer(), cutsolid::kPickBufferSize, hits);
+}
+
+namespace {
+
+struct GlTransform {
+    GLdouble projection[16];
+    GLdouble modelView[16];
+    GLint viewport[4];
+
+    GlTransform() {
+        glGetDoublev(GL_PROJECTION_MATRIX, projection);
+        glGetDoublev(GL_MODELVIEW_MATRIX, modelView);
+        glGetIntegerv(GL_VIEWPORT, viewport);
+    }
+    qxpos Project(qxpos p) const {
+        qxpos w{0, 0, 0};
+        gluProject(p.x, p.y, p.z, modelView, projection, viewport, &w.x, &w.y, &w.z);
+        return w;
+    }
+    qxpos Unproject(double x, double y, double z) const {
+        qxpos p{0, 0, 0};
+        gluUnProject(x, y, z, modelView, projection, viewport, &p.x, &p.y, &p.z);
+        return p;
+    }
+};
+
+} // namespace
+
+tagSLintpos slGetScreenPoint2i(qxpos p) {
+    const GlTransform gl;
+    const qxpos w = gl.Project(p);
+    return {static_cast<int32_t>(w.x + 0.5), gl.viewport[3] - static_cast<int32_t>(w.y + 0.5)};
+}
+
+qxpos slGetScreenPoint3f(qxpos p) {
+    const GlTransform gl;
+    const qxpos w = gl.Project(p);
+    return {w.x, gl.viewport[3] - w.y, w.z};
+}
+
+tagSLintpos slGetGLScreenPoint2i(qxpos p) {
+    const qxpos w = GlTransform().Project(p);
+    return {static_cast<int32_t>(w.x + 0.5), static_cast<int32_t>(w.y + 0.5)};
+}
+
+qxpos slGetGLScreenPoint3f(qxpos p) { return GlTransform().Project(p); }
+
+qxpos slGetWorldPointFromScreenPoint(int x, int y) {
+    const GlTransform gl;
+    const int glY = gl.viewport[3] - y;
+    GLfloat depth = 0.0f;
+    glReadPixels(x, glY, 1, 1, GL_DEPTH_COMPONENT, GL_FLOAT, &depth);
+    return gl.Unproject(x, glY, depth);
+}
+
+qxpos slGetWorldPoint3f(const qxpos* p) {
+    if (!p)
+        return {0, 0, 0};
+    const GlTransform gl;
+    return gl.Unproject(p->x, gl.viewport[3] - p->y, p->z);
+}

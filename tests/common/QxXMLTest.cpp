@@ -1,0 +1,262 @@
+#include "common/QxXML.h"
+#include "common/QxXMLParser.h"
+
+#include "TestFiles.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+namespace {
+
+using testfiles::ReadBytes;
+using testfiles::WriteBytes;
+
+class QxXMLTest : public ::testing::Test {
+protected:
+    std::wstring Write(const std::string& name, const std::string& utf8) {
+        WriteBytes(dir.Path(name), utf8);
+        return dir.WPath(name);
+    }
+    testfiles::ScratchDir dir;
+};
+
+TEST(XmlEscaping, EscapeAndUnescapeTable) {
+    struct Case {
+        const wchar_t* plain;
+        const wchar_t* escaped;
+    };
+    const Case cases[] = {
+        {L"<&\"'>", L"&lt;&amp;&quot;&apos;&gt;"},
+        {L"a&lt;b", L"a&amp;lt;b"},
+        {L"plain", L"plain"},
+        {L"&&", L"&amp;&amp;"},
+        {L"", L""},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(XmlEscape(c.plain), c.escaped) << c.plain;
+        EXPECT_EQ(XmlUnescape(c.escaped), c.plain) << c.plain;
+    }
+    EXPECT_EQ(XmlUnescape(L"&#65;&nbsp;"), L"&#65;&nbsp;");
+}
+
+TEST_F(QxXMLTest, SavesTheExactLayoutAndReadsItBack) {
+    const std::wstring path = dir.WPath("settings.xml");
+    {
+        CQxXML xml;
+        xml.Load(path.c_str());
+        ASSERT_TRUE(xml.IsLoaded());
+        xml.SetString(L"Common", L"Title", L"<&\"'> \u5DE5\u5177");
+        xml.SetInt(L"Common", L"Width", -42);
+        xml.SetString(L"Empty", L"Nothing", L"");
+        xml.SetString(L"View", L"Mode", L"3");
+        EXPECT_TRUE(xml.Save(path.c_str()));
+        EXPECT_FALSE(xml.IsModified());
+    }
+    EXPECT_EQ(ReadBytes(dir.Path("settings.xml")),
+              "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n"
+              "<config>\r\n"
+              "  <Common>\r\n"
+              "    <Title>&lt;&amp;&quot;&apos;&gt; \xE5\xB7\xA5\xE5\x85\xB7</Title>\r\n"
+              "    <Width>-42</Width>\r\n"
+              "  </Common>\r\n"
+              "  <View>\r\n"
+              "    <Mode>3</Mode>\r\n"
+              "  </View>\r\n"
+              "</config>\r\n");
+
+    CQxXML xml;
+    EXPECT_TRUE(xml.Load(path.c_str()));
+    EXPECT_EQ(xml.GetString(L"COMMON", L"title", L"?"), L"<&\"'> \u5DE5\u5177");
+    EXPECT_EQ(xml.GetInt(L"common", L"WIDTH", 0), -42);
+    EXPECT_EQ(xml.GetString(L"Empty", L"Nothing", L"default"), L"default");
+}
+
+TEST_F(QxXMLTest, ReaderQuirksOfValuesAndNames) {
+    const std::wstring path = Write("q.xml", "\xEF\xBB\xBF<?xml version=\"1.0\"?>\n"
+                                             "<config>\n"
+                                             "<!-- a comment -->\n"
+                                             "  <Common>\n"
+                                             "    <Note>  line one\nline two\t </Note>\n"
+                                             "    <Key Name>7</Key Name>\n"
+                                             "    <Dup>first</Dup>\n"
+                                             "    <dup>second</dup>\n"
+                                             "    <Blank></Blank>\n"
+                                             "    <Number>12abc</Number>\n"
+                                             "    <Letters>abc</Letters>\n"
+                                             "  </Common>\n"
+                                             "</config>\n");
+    CQxXML xml;
+    ASSERT_TRUE(xml.Load(path.c_str()));
+    EXPECT_EQ(xml.GetString(L"Common", L"Note", nullptr), L"line one line two");
+    EXPECT_EQ(xml.GetString(L"Common", L"Key", nullptr), L"7");
+    EXPECT_EQ(xml.GetString(L"Common", L"Dup", nullptr), L"first");
+    EXPECT_EQ(xml.GetString(L"Common", L"Blank", L"d"), L"d");
+
+    struct IntCase {
+        const wchar_t* key;
+        long fallback;
+        long value;
+    };
+    const IntCase ints[] = {{L"Key", 0, 7}, {L"Number", 0, 12}, {L"Letters", 5, 0}, {L"Missing", -1, -1}};
+    for (const auto& c : ints)
+        EXPECT_EQ(xml.GetInt(L"Common", c.key, c.fallback), c.value) << c.key;
+    EXPECT_EQ(xml.GetString(nullptr, L"Key", L"d"), L"d");
+    EXPECT_EQ(xml.GetString(L"Common", nullptr, nullptr), L"");
+}
+
+TEST_F(QxXMLTest, DuplicatedSectionFailsAndKeepsWhatCameBefore) {
+    const std::wstring path = Write("dup.xml", "<config><A><x>1</x></A><B><y>2</y></B>"
+                                               "<a><z>3</z></a><C><w>4</w></C></config>");
+    CQxXML xml;
+    EXPECT_FALSE(xml.Load(path.c_str()));
+    EXPECT_TRUE(xml.IsLoaded());
+    EXPECT_TRUE(xml.HasReadError());
+    EXPECT_EQ(xml.GetString(L"A", L"x", nullptr), L"1");
+    EXPECT_EQ(xml.GetString(L"B", L"y", nullptr), L"2");
+    EXPECT_EQ(xml.GetString(L"A", L"z", L"none"), L"none");
+    EXPECT_EQ(xml.FindSection(L"C"), nullptr);
+
+    std::wstring* names = nullptr;
+    ASSERT_EQ(xml.GetSectionNames(names), 2u);
+    std::unique_ptr<std::wstring[]> owned(names);
+    EXPECT_EQ(names[0], L"A");
+    EXPECT_EQ(names[1], L"B");
+}
+
+TEST_F(QxXMLTest, MissingFileGivesAUsableDocumentSavedByTheDestructor) {
+    const std::wstring path = dir.WPath("new.xml");
+    {
+        CQxXML xml;
+        EXPECT_FALSE(xml.Load(path.c_str()));
+        EXPECT_TRUE(xml.IsLoaded());
+        EXPECT_NE(xml.SetString(L"S", L"k", L"v"), nullptr);
+    }
+    CQxXML again;
+    EXPECT_TRUE(again.Load(path.c_str()));
+    EXPECT_EQ(again.GetString(L"S", L"k", nullptr), L"v");
+
+    std::wstring* names = nullptr;
+    CQxXML empty;
+    empty.Load(dir.WPath("none.xml").c_str());
+    EXPECT_EQ(empty.GetSectionNames(names), 0u);
+    EXPECT_EQ(names, nullptr);
+}
+
+TEST_F(QxXMLTest, OtherRootIsLoadedButReportedAndCustomRootWorks) {
+    const std::wstring path = Write("jig.xml", "<jiglib><J1><Name>vise</Name></J1></jiglib>");
+    CQxXML wrong;
+    EXPECT_FALSE(wrong.Load(path.c_str()));
+    EXPECT_TRUE(wrong.IsLoaded());
+    EXPECT_EQ(wrong.GetString(L"J1", L"Name", L"-"), L"-");
+
+    CQxXML right;
+    right.SetRootName(L"jiglib");
+    EXPECT_TRUE(right.Load(path.c_str()));
+    EXPECT_EQ(right.GetString(L"J1", L"Name", nullptr), L"vise");
+}
+
+TEST_F(QxXMLTest, DamagedFileIsNeverOverwritten) {
+    const std::string damaged = "<config><A><x>1</x></A><!-- unterminated </config>";
+    const std::wstring path = Write("bad.xml", damaged);
+    {
+        CQxXML xml;
+        EXPECT_FALSE(xml.Load(path.c_str()));
+        EXPECT_FALSE(xml.IsLoaded());
+        EXPECT_EQ(xml.GetString(L"A", L"x", L"d"), L"d");
+        EXPECT_EQ(xml.SetString(L"A", L"x", L"2"), nullptr);
+        EXPECT_FALSE(xml.IsModified());
+    }
+    EXPECT_EQ(ReadBytes(dir.Path("bad.xml")), damaged);
+
+    CQxXMLParser parser;
+    EXPECT_FALSE(parser.Parse(L"<a><!-- x <!-- y --></a>"));
+    EXPECT_TRUE(parser.Parse(L"<a><!-- x --><b>1</b><!-- y --></a>"));
+    ASSERT_EQ(parser.Document().children.size(), 1u);
+    EXPECT_EQ(parser.Document().children[0]->text, L"1");
+}
+
+TEST_F(QxXMLTest, ParserBuildsTheElementTree) {
+    CQxXMLParser parser;
+    ASSERT_TRUE(
+        parser.Parse(L"<?xml version=\"1.0\"?><root  id=\"1\" ><a x=\"y\">t</a><b/><c><d>v</d></c></root>"));
+    const CQxXMLElm& doc = parser.Document();
+    EXPECT_EQ(doc.name, L"root");
+    EXPECT_EQ(doc.attributes, L"id=\"1\"");
+    ASSERT_EQ(doc.children.size(), 3u);
+    EXPECT_EQ(doc.children[0]->name, L"a");
+    EXPECT_EQ(doc.children[0]->attributes, L"x=\"y\"");
+    EXPECT_EQ(doc.children[0]->text, L"t");
+    EXPECT_EQ(doc.children[1]->name, L"b");
+    EXPECT_TRUE(doc.children[1]->children.empty());
+    ASSERT_EQ(doc.children[2]->children.size(), 1u);
+    EXPECT_EQ(doc.children[2]->children[0]->text, L"v");
+    EXPECT_EQ(doc.children[2]->children[0]->parent, doc.children[2].get());
+}
+
+TEST_F(QxXMLTest, EditingOperations) {
+    CQxXML xml;
+    EXPECT_EQ(xml.SetString(L"S", L"k", L"v"), nullptr); // not loaded yet
+    xml.Load(dir.WPath("edit.xml").c_str());
+
+    EXPECT_EQ(xml.SetString(nullptr, L"k", L"v"), nullptr);
+    EXPECT_EQ(xml.SetString(L"", L"k", L"v"), nullptr);
+    XmlKey* key = xml.SetString(L"S", L"k", L"v");
+    ASSERT_NE(key, nullptr);
+    EXPECT_EQ(xml.SetString(L"s", L"K", L"w"), key); // same key, found ignoring case
+    EXPECT_EQ(xml.GetString(L"S", L"k", nullptr), L"w");
+
+    EXPECT_TRUE(xml.DeleteKey(L"S", L"k"));
+    EXPECT_EQ(xml.GetString(L"S", L"k", L"gone"), L"gone");
+    EXPECT_FALSE(xml.DeleteKey(L"S", L"other")); // adds an empty key instead
+    ASSERT_NE(xml.FindKey(xml.FindSection(L"S"), L"other"), nullptr);
+    EXPECT_EQ(xml.GetString(L"S", L"other", L"d"), L"");
+    EXPECT_FALSE(xml.DeleteKey(nullptr, L"k"));
+    EXPECT_FALSE(xml.DeleteKey(L"S", nullptr));
+
+    xml.SetString(L"T", L"a", L"1");
+    xml.SetString(L"T", L"b", L"2");
+    EXPECT_TRUE(xml.EmptySection(L"T"));
+    EXPECT_EQ(xml.FindSection(L"T"), nullptr);
+    EXPECT_TRUE(xml.EmptySection(L"Never"));
+    EXPECT_EQ(xml.FindSection(L"Never"), nullptr);
+    EXPECT_FALSE(xml.EmptySection(L""));
+
+    xml.SetString(L"U", L"a", L"1");
+    EXPECT_EQ(xml.SetValue(xml.FindSection(L"U"), nullptr, nullptr), nullptr);
+    EXPECT_EQ(xml.FindSection(L"U"), nullptr);
+    EXPECT_TRUE(xml.IsModified());
+    xml.Clear();
+    EXPECT_EQ(xml.FindSection(L"S"), nullptr);
+}
+
+TEST_F(QxXMLTest, ButtonBytesDecodeLetterPairs) {
+    const std::wstring path =
+        Write("b.xml", "<config><T1><Buttons>BADA</Buttons></T1>"
+                       "<T2><Buttons>PPAB</Buttons></T2><T3><Other>x</Other></T3></config>");
+    CQxXML xml;
+    ASSERT_TRUE(xml.Load(path.c_str()));
+    struct Case {
+        const wchar_t* section;
+        bool ok;
+        std::vector<unsigned char> bytes;
+    };
+    const Case cases[] = {
+        {L"T1", true, {1, 3}},
+        {L"T2", true, {255, 16}},
+        {L"T3", false, {}},
+        {L"None", false, {}},
+    };
+    for (const auto& c : cases) {
+        unsigned char* bytes = nullptr;
+        unsigned count = 0;
+        EXPECT_EQ(xml.GetButtonBytes(c.section, bytes, count), c.ok) << c.section;
+        if (c.ok) {
+            std::unique_ptr<unsigned char[]> owned(bytes);
+            EXPECT_EQ(std::vector<unsigned char>(bytes, bytes + count), c.bytes) << c.section;
+        }
+    }
+}
+
+} // namespace

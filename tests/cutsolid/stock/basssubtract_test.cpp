@@ -1,0 +1,198 @@
+#include "cutsolid/stock/basssubtract.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <future>
+#include <thread>
+
+#include "cutsolid/stock/bassthreadpool.h"
+#include "stockfixtures.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using stocktest::Bar;
+using stocktest::StockPtr;
+
+TEST(BassSubtractLayout, BlocksSpreadEvenlyOverTheWindow)
+{
+    struct Case {
+        int32_t w, h;
+        int32_t size, nx, bw, ny, bh;
+    };
+    const Case cases[] = {
+        {10, 100, 8, 2, 5, 13, 8},   // last row 4 high
+        {40, 40, 16, 3, 14, 3, 14},  // last ones 12
+        {70, 20, 32, 3, 24, 1, 20},  // last column 22
+        {64, 64, 16, 4, 16, 4, 16},
+        {16, 16, 16, 1, 16, 1, 16},
+        {1, 1, 8, 1, 1, 1, 1},
+    };
+    for (const Case& c : cases) {
+        const BassBlockLayout l = BassLayoutWindow(5, 5 + c.w, 7, 7 + c.h);
+        EXPECT_EQ(l.size, c.size) << c.w << "x" << c.h;
+        EXPECT_EQ(l.nx, c.nx) << c.w << "x" << c.h;
+        EXPECT_EQ(l.bw, c.bw) << c.w << "x" << c.h;
+        EXPECT_EQ(l.ny, c.ny) << c.w << "x" << c.h;
+        EXPECT_EQ(l.bh, c.bh) << c.w << "x" << c.h;
+        // The blocks cover the window exactly.
+        EXPECT_GE(l.nx * l.bw, c.w);
+        EXPECT_LT((l.nx - 1) * l.bw, c.w);
+        EXPECT_GE(l.ny * l.bh, c.h);
+        EXPECT_LT((l.ny - 1) * l.bh, c.h);
+    }
+}
+
+TEST(BassSubtractLayout, ToolWindowHasATwoTileMarginClampedToTheGrid)
+{
+    StockPtr s;
+    qxpos lo{0, 0, 0}, hi{50, 50, 10}, origin{0, 0, 0};
+    double pitch = 1.0;
+    ASSERT_EQ(slSpecFormBass(s, &lo, &hi, &origin, &pitch), 0);
+    BassBlockLayout l = BassLayoutBlocks(s, {10.5, 20.2, 0}, {12.5, 30.9, 5});
+    EXPECT_EQ(l.x0, 8);
+    EXPECT_EQ(l.x1, 14);
+    EXPECT_EQ(l.y0, 18);
+    EXPECT_EQ(l.y1, 32);
+    l = BassLayoutBlocks(s, {-5, -5, 0}, {60, 70, 5});
+    EXPECT_EQ(l.x0, 0);
+    EXPECT_EQ(l.y0, 0);
+    EXPECT_EQ(l.x1, s->pExt->nTileCntX);
+    EXPECT_EQ(l.y1, s->pExt->nTileCntY);
+}
+
+TEST(BassSubtractLayout, DeferredMergesAreDividedIntoAtMostEightParts)
+{
+    EXPECT_EQ(BassDivideParts(17), (std::vector<int32_t>{8, 9}));
+    EXPECT_EQ(BassDivideParts(200), std::vector<int32_t>(8, 25));
+    EXPECT_EQ(BassDivideParts(40), (std::vector<int32_t>{13, 13, 14}));
+    for (int32_t n = 17; n < 400; ++n) {
+        const auto parts = BassDivideParts(n);
+        int32_t sum = 0;
+        for (int32_t p : parts)
+            sum += p;
+        EXPECT_EQ(sum, n);
+        EXPECT_LE(parts.size(), 8u);
+    }
+}
+
+TEST(BassSubtractResult, NegativeStatusesStickUntilAnotherNegativeOne)
+{
+    struct Case {
+        std::vector<int32_t> finishes;
+        int32_t status;
+    };
+    const Case cases[] = {
+        {{0, 0}, 0}, {{1, 0}, 1}, {{1, -6, 1}, -6}, {{-1, -6}, -6}, {{-6, 0, 1}, -6},
+    };
+    for (const Case& c : cases) {
+        BassSubtractResult r;
+        for (int32_t a : c.finishes)
+            r.Combine(a);
+        EXPECT_EQ(r.status, c.status);
+    }
+}
+
+class PipelineTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        slBassThreadPoolInit(4);
+        qxpos lo{0, 0, 0}, hi{8, 8, 10}, origin{0, 0, 0};
+        double pitch = 1.0;
+        ASSERT_EQ(slSpecFormBass(stock, &lo, &hi, &origin, &pitch), 0);
+        stock->pExt->pBoards->xBoards[10] = {Bar(100, 1024, 0xA0), Bar(900, 1024, 0x90)};
+        stock->pExt->pBoards->yBoards[11] = {Bar(50, 1024, 0x20), Bar(60, 1024, 0x10)};
+    }
+    void TearDown() override
+    {
+        slBassThreadPoolWait();
+        slBassThreadPoolTerm();
+    }
+    StockPtr stock;
+};
+
+TEST_F(PipelineTest, ZMapsStartFromTheBoardsAndTakeStagedRangesOnUpdate)
+{
+    slBassSubtractInit(stock);
+    BassSubtract* s = stock->pExt->pSubtract;
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(s->zMapX[10], BassZRange(100, 900));
+    EXPECT_EQ(s->zMapY[11], BassZRange(50, 60));
+    EXPECT_EQ(s->zMapX[11], BassZRange(0, 0));
+    EXPECT_GE(s->packets.size(), static_cast<size_t>(BassThreadPool::kMaxWorkers));
+    s->zMapXNext[10] = {300, 700};
+    s->zMapXDirty[10] = true;
+    slBassSubtractUpdateZMap(stock);
+    EXPECT_EQ(s->zMapX[10], BassZRange(300, 700));
+    EXPECT_FALSE(s->zMapXDirty[10]);
+}
+
+TEST_F(PipelineTest, StatusReadingAndCutVolume)
+{
+    EXPECT_EQ(slBassSubtractGetLastError(stock), 0);  // no pipeline yet
+    EXPECT_EQ(slBassSubtractCutVolumeTerm(stock), 0.0);
+    slBassSubtractInit(stock);
+    BassSubtract* s = stock->pExt->pSubtract;
+    s->status.Combine(1);
+    EXPECT_EQ(slBassSubtractGetLastError(stock), 0);  // positive: reported as 0 and kept
+    EXPECT_EQ(slBassSubtractGetResult(stock), 1);
+    s->status.Combine(-6);
+    EXPECT_EQ(slBassSubtractGetLastError(stock), -6);
+    EXPECT_EQ(slBassSubtractGetLastError(stock), 0);
+    s->status.Combine(1);
+    slBassSubtractResetResult(stock);
+    EXPECT_EQ(slBassSubtractGetResult(stock), 0);
+
+    slBassSubtractCutVolumeInit(stock);
+    s->cutTotal = 2.0 * 1024 * 500;
+    EXPECT_NEAR(slBassSubtractCutVolumeTerm(stock), 500 * stock->pExt->dZStep, 1e-12);
+    EXPECT_FALSE(s->cutCounting);
+    // Without a new Init the last amount is reported again.
+    EXPECT_NEAR(slBassSubtractCutVolumeTerm(stock), 500 * stock->pExt->dZStep, 1e-12);
+}
+
+TEST_F(PipelineTest, ResultsWaitForEverySerialTaskPushedBefore)
+{
+    slBassSubtractInit(stock);
+    std::atomic<int> done{0};
+    for (int i = 0; i < 5; ++i) {
+        slBassThreadPoolPushSerial([&](long) {
+            std::this_thread::sleep_for(10ms);
+            done++;
+        });
+    }
+    BassSubtractResult* slot = slBassSubtractCreateResult();
+    slot->Combine(1);
+    EXPECT_EQ(slBassSubtractGetResult(*slot), 1);
+    EXPECT_EQ(done.load(), 5);
+    slBassSubtractDestroyResult(slot);
+    slBassSubtractDestroyResult(nullptr);
+}
+
+TEST_F(PipelineTest, ReinitialisingWaitsForQueuedJobsAndTasksWithoutPipelineAreDropped)
+{
+    std::atomic<int> ran{0};
+    slBassSubtractPush(stock, [&](long) { ran++; });  // no pipeline: dropped
+    slBassThreadPoolWait();
+    EXPECT_EQ(ran.load(), 0);
+
+    slBassSubtractInit(stock);
+    std::promise<void> gate;
+    auto opened = gate.get_future().share();
+    std::atomic<bool> finished{false};
+    slBassSubtractPush(stock, [&, opened](long) {
+        opened.wait();
+        finished = true;
+    });
+    auto reinit = std::async(std::launch::async, [&] { slBassSubtractInit(stock); });
+    EXPECT_EQ(reinit.wait_for(100ms), std::future_status::timeout);
+    gate.set_value();
+    reinit.get();
+    EXPECT_TRUE(finished.load());
+    EXPECT_NE(stock->pExt->pSubtract, nullptr);
+}
+
+}  // namespace
