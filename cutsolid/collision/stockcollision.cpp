@@ -1,0 +1,355 @@
+// The dexel stock against placed meshes and facet sets: the tree query for the stock, the escape
+// search along a direction, and the touch distance of a set travelling toward the stock.
+#include "cutsolid/slstockcollision.h"
+
+#include <cmath>
+#include <limits>
+
+#include "cutsolid/collision/tree_query.h"
+#include "cutsolid/slbass.h"
+#include "cutsolid/slbassanalysis.h"
+#include "cutsolid/slcollision.h"
+#include "cutsolid/slfacets.h"
+#include "cutsolid/slgeometry.h"
+#include "cutsolid/stock/bassext.h"
+
+namespace {
+
+constexpr double kZeroComponent = 1e-10;
+
+tagSLm4x4s Translation(const qxpos& v)
+{
+    tagSLm4x4s m;
+    slM4x4pReset(&m);
+    m.m[3][0] = v.x;
+    m.m[3][1] = v.y;
+    m.m[3][2] = v.z;
+    return m;
+}
+
+// The stock tree is laid out in body coordinates; this places it in the common frame of the test.
+tagSLm4x4s StockPlacement(const SLbass* stock, const tagSLm4x4s* m, bool withOrigin)
+{
+    tagSLm4x4s out;
+    if (m) {
+        slM4x4pConcate(&out, &stock->mPosture, m);
+    } else if (withOrigin) {
+        const tagSLm4x4s t = Translation(stock->BodyOriginInWorld);
+        slM4x4pConcate(&out, &stock->mPosture, &t);
+    } else {
+        out = stock->mPosture;
+    }
+    return out;
+}
+
+// The stock's tree, built when it is still missing.
+tagaabbtreemodel* StockTree(SLbass* stock, long& rc)
+{
+    rc = 0;
+    if (!stock->pExt)
+        return nullptr;
+    if (!stock->pExt->pAabbTree)
+        rc = slBuildAABBTreeModelBass(stock);
+    return rc == 0 ? stock->pExt->pAabbTree : nullptr;
+}
+
+long RunStockQuery(tagaabbtreecollider& ctx, SLbass* stock, tagdbgcolcounter* counter, bool debug)
+{
+    int64_t pairs[2 * 32];
+    if (debug) {
+        ctx.mode |= kColDebug;
+        if (counter) {
+            ctx.pairs = pairs;
+            ctx.pairCapacity = 32;
+        }
+    }
+    const long rc = CollideAABBTrees(&ctx);
+    if (ctx.stale)
+        slRefitAABBTreeModelBass(stock);
+    if (debug && counter) {
+        counter->pairCount = 0;
+        for (int32_t i = 0; i < ctx.contacts && i + 1 < ctx.pairCapacity; ++i) {
+            counter->pairs[i][0] = pairs[2 * i];
+            counter->pairs[i][1] = pairs[2 * i + 1];
+            counter->pairCount = i + 1;
+        }
+        counter->contacts += ctx.contacts;
+        counter->boxTests += ctx.boxTests;
+        counter->triangleTests += ctx.triangleTests;
+        counter->extraCounter1 += ctx.extraCounter1;
+        counter->extraCounter2 += ctx.extraCounter2;
+    }
+    return rc;
+}
+
+void FillStockQuery(tagaabbtreecollider& ctx, int32_t mode, SLbass* stock, tagaabbtreemodel* stockTree,
+                    tagaabbtreemodel* other, const tagSLm4x4s& stockPlace, const tagSLm4x4s& otherPlace,
+                    double tolerance)
+{
+    ctx = tagaabbtreecollider{};
+    ctx.mode = mode;
+    ctx.status = kColStopAtFirst;
+    ctx.fullBoxTest = 1;
+    ctx.tolerance = tolerance;
+    ctx.model1 = stockTree;
+    ctx.matrix1 = stockPlace;
+    ctx.model2 = other;
+    ctx.matrix2 = otherPlace;
+    ctx.stock = stock;
+}
+
+long MeshQuery(SLbass* stock, SLfacet* mesh, tagSLm4x4s* stockMatrix, tagSLm4x4s* meshMatrix, double tolerance,
+               tagdbgcolcounter* counter, bool debug)
+{
+    if (!stock)
+        return -502;
+    if (!mesh)
+        return -503;
+    if (!meshMatrix)
+        return -601;
+    long rc = 0;
+    tagaabbtreemodel* tree = StockTree(stock, rc);
+    if (!tree)
+        return rc < 0 ? rc : -601;
+    if (!mesh->tree || !mesh->triIndex) {
+        rc = slBuildAABBTreeModelFacet(mesh);
+        if (rc != 0)
+            return rc;
+    }
+    tagaabbtreecollider ctx;
+    FillStockQuery(ctx, kColStockMesh, stock, tree, mesh->tree, StockPlacement(stock, stockMatrix, true),
+                   *meshMatrix, tolerance);
+    ctx.polygons2 = mesh->triIndex;
+    return RunStockQuery(ctx, stock, counter, debug);
+}
+
+long SetQuery(SLbass* stock, const tagfacets* set, tagSLm4x4s* stockMatrix, tagSLm4x4s* setMatrix,
+              double tolerance, tagdbgcolcounter* counter, bool debug)
+{
+    if (!stock)
+        return -502;
+    if (!set)
+        return -503;
+    if (!setMatrix)
+        return -601;
+    long rc = 0;
+    tagaabbtreemodel* tree = StockTree(stock, rc);
+    if (!tree)
+        return rc < 0 ? rc : -601;
+    auto* mutableSet = const_cast<tagfacets*>(set);
+    if (!mutableSet->tree) {
+        rc = slBuildAABBTreeModelFacets(mutableSet);
+        if (rc != 0)
+            return rc;
+    }
+    tagaabbtreecollider ctx;
+    FillStockQuery(ctx, kColStockSet, stock, tree, mutableSet->tree, StockPlacement(stock, stockMatrix, false),
+                   *setMatrix, tolerance);
+    ctx.set2 = mutableSet;
+    return RunStockQuery(ctx, stock, counter, debug);
+}
+
+// Escape search: coarse steps of a pitch until the mesh is clear, then back in tenths while still clear.
+template <class Test>
+long EscapeSearch(SLbass* stock, const tagSLm4x4s& start, qxpos* direction, qxpos* escape, Test&& test)
+{
+    if (!direction || !escape)
+        return -601;
+    qxpos d = *direction;
+    if (std::fabs(d.x) <= kZeroComponent)
+        d.x = 0;
+    if (std::fabs(d.y) <= kZeroComponent)
+        d.y = 0;
+    if (std::fabs(d.z) <= kZeroComponent)
+        d.z = 0;
+    const double len = std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z);
+    if (len == 0.0)
+        return -601;
+    const qxpos u{-d.x / len, -d.y / len, -d.z / len};
+    const double pitch = stock->dTileSize;
+    const double fine = pitch / 10.0;
+    tagSLm4x4s w = start;
+    auto move = [&w](const qxpos& v) {
+        const tagSLm4x4s t = Translation(v);
+        tagSLm4x4s r;
+        slM4x4pConcate(&r, &w, &t);
+        w = r;
+    };
+    int64_t n = 0;
+    long rc = 0;
+    for (;;) {
+        rc = test(w, pitch);
+        if (rc <= 0)
+            break;
+        move(qxpos{u.x * pitch, u.y * pitch, u.z * pitch});
+        n += 10;
+    }
+    if (rc == 0) {
+        while (n > 0) {
+            move(qxpos{-u.x * fine, -u.y * fine, -u.z * fine});
+            rc = test(w, fine);
+            if (rc != 0)
+                break;
+            --n;
+        }
+    }
+    const double k = fine * static_cast<double>(n);
+    *escape = qxpos{u.x * k, u.y * k, u.z * k};
+    return rc < 0 ? rc : 0;
+}
+
+} // namespace
+
+long slColBassXFacet(SLbass* stock, SLfacet* mesh, tagSLm4x4s* stockMatrix, tagSLm4x4s* meshMatrix, double tolerance)
+{
+    return MeshQuery(stock, mesh, stockMatrix, meshMatrix, tolerance, nullptr, false);
+}
+
+long slColBassXFacets(SLbass* stock, const tagfacets* set, tagSLm4x4s* stockMatrix, tagSLm4x4s* setMatrix,
+                      double tolerance)
+{
+    return SetQuery(stock, set, stockMatrix, setMatrix, tolerance, nullptr, false);
+}
+
+long slColBassXFacet_DbgCounter(SLbass* stock, SLfacet* mesh, tagSLm4x4s* stockMatrix, tagSLm4x4s* meshMatrix,
+                                double tolerance, tagdbgcolcounter* counter)
+{
+    return MeshQuery(stock, mesh, stockMatrix, meshMatrix, tolerance, counter, true);
+}
+
+long slColBassXFacets_DbgCounter(SLbass* stock, const tagfacets* set, tagSLm4x4s* stockMatrix,
+                                 tagSLm4x4s* setMatrix, double tolerance, tagdbgcolcounter* counter)
+{
+    return SetQuery(stock, set, stockMatrix, setMatrix, tolerance, counter, true);
+}
+
+long slColDistBassXFacet(SLbass* stock, SLfacet* mesh, tagSLm4x4s* stockMatrix, tagSLm4x4s* meshMatrix,
+                         qxpos* direction, qxpos* escape)
+{
+    if (!stock)
+        return -502;
+    if (!mesh)
+        return -503;
+    if (!meshMatrix)
+        return -601;
+    return EscapeSearch(stock, *meshMatrix, direction, escape, [&](tagSLm4x4s& w, double tol) {
+        return slColBassXFacet(stock, mesh, stockMatrix, &w, tol);
+    });
+}
+
+long slColDistBassXFacets(SLbass* stock, const tagfacets* set, tagSLm4x4s* stockMatrix, tagSLm4x4s* setMatrix,
+                          qxpos* direction, qxpos* escape)
+{
+    if (!stock)
+        return -502;
+    if (!set)
+        return -503;
+    if (!setMatrix)
+        return -601;
+    return EscapeSearch(stock, *setMatrix, direction, escape, [&](tagSLm4x4s& w, double tol) {
+        return slColBassXFacets(stock, set, stockMatrix, &w, tol);
+    });
+}
+
+namespace {
+
+// Placement fields of the stock that the touch test changes for the length of the call.
+struct SavedPlacement {
+    qxpos origin;
+    double a, b, c;
+    tagSLm4x4s posture, postureInv, rot, mc, mcInv;
+    explicit SavedPlacement(const SLbass* s)
+        : origin(s->BodyOriginInWorld), a(s->dRotA), b(s->dRotB), c(s->dRotC), posture(s->mPosture),
+          postureInv(s->mPostureInv), rot(s->mRot), mc(s->mMc), mcInv(s->mMcInv)
+    {
+    }
+    void Restore(SLbass* s) const
+    {
+        s->BodyOriginInWorld = origin;
+        s->dRotA = a;
+        s->dRotB = b;
+        s->dRotC = c;
+        s->mPosture = posture;
+        s->mPostureInv = postureInv;
+        s->mRot = rot;
+        s->mMc = mc;
+        s->mMcInv = mcInv;
+        s->BassOriginInWorld = qxpos{origin.x + s->BassOriginInBody.x, origin.y + s->BassOriginInBody.y,
+                                     origin.z + s->BassOriginInBody.z};
+    }
+};
+
+} // namespace
+
+long slTouchBassXFacets(SLbass* stock, const tagfacets* set, qxpos stockPosition, const tagSLm4x4s* postureChange,
+                        qxpos setOffset, const tagSLm4x4s* setMatrix, qxpos direction, double* distance)
+{
+    if (!stock || !set)
+        return -1;
+    const double len = std::sqrt(direction.x * direction.x + direction.y * direction.y + direction.z * direction.z);
+    if (len > 0.0)
+        direction = qxpos{direction.x / len, direction.y / len, direction.z / len};
+    const SavedPlacement saved(stock);
+    if (postureChange) {
+        tagSLm4x4s r;
+        slM4x4pConcate(&r, &stock->mRot, postureChange);
+        stock->mRot = r;
+    }
+    slSetBassPosture(stock);
+    stock->BodyOriginInWorld = stockPosition;
+    stock->BassOriginInWorld = qxpos{stockPosition.x + stock->BassOriginInBody.x,
+                                     stockPosition.y + stock->BassOriginInBody.y,
+                                     stockPosition.z + stock->BassOriginInBody.z};
+    slSetBassMc(stock);
+
+    double best = std::numeric_limits<double>::max();
+    bool found = false;
+    long failure = 0;
+    for (int32_t i = 0; i < set->triCount && failure == 0; ++i) {
+        qxpos n{0, 0, 0};
+        if (slGetNrmFacets(&n, set, i, 0) != 0)
+            continue;
+        if (setMatrix)
+            n = slMultiM3x3(n, setMatrix);
+        const double nl = std::sqrt(n.x * n.x + n.y * n.y + n.z * n.z);
+        if (nl == 0.0 || (n.x * direction.x + n.y * direction.y + n.z * direction.z) / nl <= -0.05)
+            continue;
+        qxpos v[3];
+        if (slGetFposVertexFacets(&v[0], &v[1], &v[2], set, i) != 0)
+            continue;
+        for (int j = 0; j < 3 && failure == 0; ++j) {
+            const qxpos& prev = v[(j + 2) % 3];
+            const qxpos samples[2] = {v[j], {(v[j].x + prev.x) * 0.5, (v[j].y + prev.y) * 0.5, (v[j].z + prev.z) * 0.5}};
+            for (qxpos p : samples) {
+                if (setMatrix)
+                    p = slMultiM4x4(p, setMatrix);
+                p = qxpos{p.x + setOffset.x, p.y + setOffset.y, p.z + setOffset.z};
+                double t = 0;
+                qxpos e{};
+                const long rc = slColLineXBassMinMax(stock, p, direction, &t, &e);
+                if (rc < 0) {
+                    failure = rc;
+                    break;
+                }
+                if (rc == 0)
+                    continue;
+                qxpos m{};
+                if (slCalcThicknessBass(stock, e, direction, &m, 1) != 0)
+                    continue;
+                const double dx = m.x - e.x, dy = m.y - e.y, dz = m.z - e.z;
+                const double dist = t + std::sqrt(dx * dx + dy * dy + dz * dz);
+                if (dist < best)
+                    best = dist;
+                found = true;
+            }
+        }
+    }
+    saved.Restore(stock);
+    if (failure != 0)
+        return failure;
+    if (!found)
+        return 0;
+    if (distance)
+        *distance = best;
+    return 1;
+}

@@ -1,0 +1,165 @@
+// Asynchronous stock check: candidates are collected ahead of the ticket order from the stock tree,
+// the exact tests run in chunks on the pool once the ticket is current, so they see the stock as
+// the earlier cuts left it.
+#include "cutsolid/slstockcollision.h"
+
+#include <algorithm>
+#include <atomic>
+#include <future>
+#include <memory>
+#include <vector>
+
+#include "cutsolid/collision/stock_query.h"
+#include "cutsolid/slbass.h"
+#include "cutsolid/slcollision.h"
+#include "cutsolid/slfacets.h"
+#include "cutsolid/slgeometry.h"
+#include "cutsolid/stock/bassext.h"
+#include "cutsolid/stock/bassthreadpool.h"
+
+struct BassCollisionResult {
+    bool contact = false;
+    bool stale = false;
+    int32_t status = 0;
+};
+
+struct BassCollision {
+    std::promise<BassCollisionResult> promise;
+    std::future<BassCollisionResult> future;
+    bool resultStored = false;
+    bool subtractionQueued = false;
+    tagfacets* set = nullptr;
+    tagSLm4x4s matrix{};
+    std::vector<StockCandidate> candidates;
+    std::atomic<int64_t> outstanding{0};
+    std::atomic<int32_t> contact{0};
+    std::atomic<int32_t> stale{0};
+    std::atomic<int32_t> status{0};
+};
+
+namespace {
+
+void BassCollisionSetResult(BassCollision* h, bool contact, bool stale, int32_t status)
+{
+    h->resultStored = true;
+    h->promise.set_value(BassCollisionResult{contact, stale, status});
+}
+
+// The stock's subtraction pipeline takes over a colliding set under the check's ticket. Until the
+// pipeline exists the ticket is retired here and the handle keeps the set.
+bool QueueContactSubtraction(BassCollision* /*h*/, SLbass* /*stock*/, std::uint64_t /*ticket*/) { return false; }
+
+void BassCollisionPairJob(BassCollision* h, size_t first, size_t last, SLbass* stock, double tolerance,
+                          std::uint64_t ticket)
+{
+    for (size_t i = first; i < last; ++i) {
+        uint8_t stale = 0;
+        const long rc = TestStockCandidate(stock, &h->candidates[i], tolerance, &stale);
+        if (stale)
+            h->stale.exchange(1);
+        if (rc > 0) {
+            h->contact.exchange(1);
+            break;
+        }
+        if (rc < 0) {
+            h->status.exchange(static_cast<int32_t>(rc));
+            break;
+        }
+    }
+    if (h->outstanding.fetch_sub(1) != 1)
+        return;
+    const bool contact = h->contact.load() != 0;
+    if (contact && QueueContactSubtraction(h, stock, ticket)) {
+        BassCollisionSetResult(h, true, h->stale.load() != 0, h->status.load());
+        return;
+    }
+    BassCollisionSetResult(h, contact, h->stale.load() != 0, h->status.load());
+    BassThreadPool::Instance().AdvanceSerial();
+}
+
+void BassCollisionStartJob(BassCollision* h, SLbass* stock, double tolerance, std::uint64_t ticket)
+{
+    BassThreadPool& pool = BassThreadPool::Instance();
+    tagSLm4x4s toStock;
+    slM4x4pConcate(&toStock, &h->matrix, &stock->mMcInv);
+    // The stock tree is in body coordinates: machine -> turned back -> body.
+    const qxpos o = stock->BodyOriginInWorld;
+    tagSLm4x4s shift;
+    slM4x4pReset(&shift);
+    shift.m[3][0] = -o.x;
+    shift.m[3][1] = -o.y;
+    shift.m[3][2] = -o.z;
+    tagSLm4x4s r;
+    slM4x4pConcate(&r, &toStock, &shift);
+    const tagoptaabbtreenode* root =
+        stock->pExt && stock->pExt->pAabbTree ? QueryRoot(stock->pExt->pAabbTree) : nullptr;
+    long rc = root ? CollectStockCandidates(h->set, &r, root, h->candidates, tolerance) : -601;
+    if (rc != 0 || h->candidates.empty()) {
+        pool.PushSerial(ticket, [](long) { BassThreadPool::Instance().AdvanceSerial(); });
+        BassCollisionSetResult(h, false, false, static_cast<int32_t>(rc));
+        return;
+    }
+    const size_t n = h->candidates.size();
+    const size_t workers = std::max<std::uint64_t>(pool.GetSize(), 1);
+    const size_t chunk = std::max<size_t>(n / workers, 8);
+    const size_t chunks = (n + chunk - 1) / chunk;
+    h->outstanding.exchange(static_cast<int64_t>(chunks));
+    for (size_t c = 0; c < chunks; ++c) {
+        const size_t first = c * chunk, last = std::min(n, first + chunk);
+        pool.PushSerial(ticket, [h, first, last, stock, tolerance, ticket](long) {
+            BassCollisionPairJob(h, first, last, stock, tolerance, ticket);
+        });
+    }
+}
+
+} // namespace
+
+BassCollision* slBassCollisionPush(SLbass* stock, tagfacets** set, const tagSLm4x4s* matrix, double tolerance)
+{
+    auto* h = new BassCollision();
+    h->future = h->promise.get_future();
+    int32_t status = -503;
+    if (set) {
+        h->set = *set;
+        *set = nullptr;
+        if (stock && h->set && matrix) {
+            h->matrix = *matrix;
+            if (tolerance != 0.0 && tolerance < 0.01)
+                tolerance = 0.01;
+            // The candidates are read from the stock tree; build it on first use, before any job reads it.
+            if (stock->pExt && !stock->pExt->pAabbTree)
+                slBuildAABBTreeModelBass(stock);
+            BassThreadPool& pool = BassThreadPool::Instance();
+            const std::uint64_t ticket = pool.PushSerialTarget();
+            pool.Push([h, stock, tolerance, ticket](long) { BassCollisionStartJob(h, stock, tolerance, ticket); });
+            return h;
+        }
+        status = !stock ? -502 : -503;
+    }
+    BassCollisionSetResult(h, false, false, status);
+    return h;
+}
+
+long slBassCollisionGet(BassCollision* handle, bool& stale)
+{
+    if (!handle)
+        return -1;
+    if (!handle->future.valid())
+        return -1;
+    const BassCollisionResult r = handle->future.get();
+    stale = r.stale;
+    if (r.status != 0)
+        return r.status;
+    if (!r.contact)
+        return 0;
+    return 2;
+}
+
+void slBassCollisionDestroy(BassCollision* handle)
+{
+    if (!handle)
+        return;
+    if (handle->set)
+        slDestroyFacets(handle->set);
+    delete handle;
+}

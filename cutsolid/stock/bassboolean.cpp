@@ -1,0 +1,451 @@
+#include "cutsolid/stock/bassboolean.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+
+// The boolean resamples every stock run the tool reaches: between consecutive
+// breakpoints (stock vertices, tool vertices and the crossings of the stock's
+// boundary with the tools') every profile is linear, so the remaining width is
+// the minimum of the stock's width and the room each opposite-side tool leaves.
+// A tool measured from the stock's own side would leave a hole in the middle of
+// the width, which a board cannot hold: it removes the full width instead.
+
+namespace {
+
+bool Joined(const BassBar& b) { return (b.aux & (BassAux::Up | BassAux::Step)) != 0; }
+bool IsMs(const BassBar& b) { return (b.aux & BassAux::Ms) != 0; }
+
+// One linear piece of a profile between two distinct levels.
+struct Seg {
+    int32_t z0, z1;
+    int32_t w0, w1;
+    bool ms;
+    const BassBar* lo;
+    const BassBar* hi;
+};
+
+Seg MakeSeg(const BassBar& a, const BassBar& b)
+{
+    Seg s{BarLevel(a), BarLevel(b), BarWidth(a), BarWidth(b), IsMs(a), &a, &b};
+    if (s.w0 == kBassFullWidth && s.w1 != kBassFullWidth)
+        s.ms = IsMs(b);
+    return s;
+}
+
+int32_t WidthAt(const Seg& s, int32_t z) { return BassInterpolateWidth(s.z0, s.w0, s.z1, s.w1, z); }
+
+double WidthAtD(const Seg& s, double z) { return s.w0 + (s.w1 - s.w0) * (z - s.z0) / double(s.z1 - s.z0); }
+
+// Normal and colour of a profile piece at level z (seen from its material side).
+void SideAt(const Seg& s, int32_t z, int8_t nrm[3], uint8_t& col)
+{
+    if (z <= s.z0) {
+        std::memcpy(nrm, s.lo->nrmU, 3);
+        col = s.lo->colU;
+        return;
+    }
+    if (z >= s.z1) {
+        std::memcpy(nrm, s.hi->nrmL, 3);
+        col = s.hi->colL;
+        return;
+    }
+    for (int i = 0; i < 3; ++i)
+        nrm[i] = static_cast<int8_t>(s.lo->nrmU[i] + (z - s.z0) * (s.hi->nrmL[i] - s.lo->nrmU[i]) / (s.z1 - s.z0));
+    col = s.lo->colU;
+}
+
+// Result of one elementary interval of a stock run.
+struct Piece {
+    int32_t z0, z1;
+    int32_t r0, r1;    // remaining widths
+    int32_t s0, s1;    // stock widths
+    bool present;
+    bool untouched;
+    int stockSeg;      // index into the run's segments
+    int tool;          // bounding tool segment, -1 the stock, -2 removed by a same-side or full tool
+};
+
+// Cross-section of a vertex sequence: the trapezoids between joined vertices.
+double Area(const BassBar* v, size_t n)
+{
+    double a = 0.0;
+    for (size_t i = 0; i + 1 < n; ++i)
+        if (Joined(v[i]))
+            a += (BarLevel(v[i + 1]) - BarLevel(v[i])) * 0.5 * (BarWidth(v[i]) + BarWidth(v[i + 1]));
+    return a;
+}
+
+struct Run {
+    size_t first, last;  // vertex indices, inclusive
+};
+
+class Resampler {
+public:
+    Resampler(BassMergeCursor& c, const BassBarList& list, const std::vector<Seg>& tools)
+        : c_(c), list_(list), tools_(tools)
+    {
+    }
+
+    // Appends the new vertices of the run to out.
+    void Rebuild(const Run& run, BassBarList& out)
+    {
+        segs_.clear();
+        for (size_t i = run.first; i < run.last; ++i)
+            if (BarLevel(list_[i + 1]) > BarLevel(list_[i]))
+                segs_.push_back(MakeSeg(list_[i], list_[i + 1]));
+        const int32_t zb = BarLevel(list_[run.first]), zt = BarLevel(list_[run.last]);
+        levels_.clear();
+        for (size_t i = run.first; i <= run.last; ++i)
+            levels_.push_back(BarLevel(list_[i]));
+        for (const Seg& t : tools_)
+            for (int32_t z : {t.z0, t.z1})
+                if (zb < z && z < zt)
+                    levels_.push_back(z);
+        Unique();
+        AddCrossings();
+        Unique();
+        Evaluate();
+        const size_t start = out.size();
+        Emit(run, out);
+        // The removed area is what the run lost, so the cut total and the volume agree exactly.
+        if (c_.accumulate)
+            c_.removed += Area(list_.data() + run.first, run.last - run.first + 1) -
+                          Area(out.data() + start, out.size() - start);
+    }
+
+private:
+    void Unique()
+    {
+        std::sort(levels_.begin(), levels_.end());
+        levels_.erase(std::unique(levels_.begin(), levels_.end()), levels_.end());
+    }
+
+    int SegOf(int32_t z0, int32_t z1, int hint) const
+    {
+        for (int k = std::max(hint, 0); k < static_cast<int>(segs_.size()); ++k)
+            if (segs_[k].z0 <= z0 && z1 <= segs_[k].z1)
+                return k;
+        return -1;
+    }
+
+    // Tool segments covering [z0, z1]; same-side or full ones set kill.
+    void ToolsOver(int32_t z0, int32_t z1, bool stockMs, bool& kill)
+    {
+        active_.clear();
+        kill = false;
+        for (size_t k = 0; k < tools_.size(); ++k) {
+            const Seg& t = tools_[k];
+            if (t.z0 > z0 || z1 > t.z1)
+                continue;
+            const bool full = t.w0 == kBassFullWidth && t.w1 == kBassFullWidth;
+            if (full || (t.ms == stockMs && (t.w0 > 0 || t.w1 > 0)))
+                kill = true;
+            else if (t.ms != stockMs)
+                active_.push_back(static_cast<int>(k));
+        }
+    }
+
+    void AddCrossings()
+    {
+        const size_t n = levels_.size();
+        int hint = 0;
+        for (size_t i = 0; i + 1 < n; ++i) {
+            const int32_t p = levels_[i], q = levels_[i + 1];
+            hint = SegOf(p, q, hint);
+            if (hint < 0)
+                continue;
+            const Seg& s = segs_[hint];
+            bool kill;
+            ToolsOver(p, q, s.ms, kill);
+            if (kill)
+                continue;
+            // boundary candidates: the stock's width and each tool's room
+            bounds_.clear();
+            bounds_.push_back({WidthAt(s, p), WidthAt(s, q)});
+            for (int k : active_)
+                bounds_.push_back(
+                    {kBassFullWidth - WidthAt(tools_[k], p), kBassFullWidth - WidthAt(tools_[k], q)});
+            for (size_t a = 0; a < bounds_.size(); ++a)
+                for (size_t b = a + 1; b < bounds_.size(); ++b) {
+                    const int32_t g1 = bounds_[b].first - bounds_[a].first;
+                    const int32_t g2 = bounds_[b].second - bounds_[a].second;
+                    if ((g1 < 0 && g2 > 0) || (g1 > 0 && g2 < 0)) {
+                        const int32_t zc = BassCrossingLevel(p, g1, q, g2);
+                        if (p < zc && zc < q)
+                            levels_.push_back(zc);
+                    }
+                }
+        }
+    }
+
+    void Evaluate()
+    {
+        pieces_.clear();
+        int hint = 0;
+        for (size_t i = 0; i + 1 < levels_.size(); ++i) {
+            const int32_t p = levels_[i], q = levels_[i + 1];
+            hint = SegOf(p, q, hint);
+            Piece pc{p, q, 0, 0, 0, 0, false, true, hint, -1};
+            if (hint < 0) {  // a gap cannot occur inside a run; keep the piece empty
+                pc.untouched = false;
+                pieces_.push_back(pc);
+                continue;
+            }
+            const Seg& s = segs_[hint];
+            pc.s0 = pc.r0 = WidthAt(s, p);
+            pc.s1 = pc.r1 = WidthAt(s, q);
+            bool kill;
+            ToolsOver(p, q, s.ms, kill);
+            if (kill) {
+                pc.r0 = pc.r1 = 0;
+                pc.tool = -2;
+            } else {
+                const double mid = 0.5 * (p + q);
+                double best = WidthAtD(s, mid);
+                for (int k : active_) {
+                    const int32_t b0 = kBassFullWidth - WidthAt(tools_[k], p);
+                    const int32_t b1 = kBassFullWidth - WidthAt(tools_[k], q);
+                    pc.r0 = std::min(pc.r0, b0);
+                    pc.r1 = std::min(pc.r1, b1);
+                    const double bm = kBassFullWidth - WidthAtD(tools_[k], mid);
+                    if (bm < best) {
+                        best = bm;
+                        pc.tool = k;
+                    }
+                }
+                pc.r0 = std::max(pc.r0, 0);
+                pc.r1 = std::max(pc.r1, 0);
+            }
+            pc.present = pc.r0 > 0 || pc.r1 > 0;
+            pc.untouched = pc.present && pc.r0 == pc.s0 && pc.r1 == pc.s1 && pc.tool == -1;
+            if (!pc.untouched)
+                c_.changed = 1;
+            pieces_.push_back(pc);
+        }
+    }
+
+    // Normal and colour of the surface that bounds piece pc at level z.
+    void SurfaceOf(const Piece& pc, int32_t z, int8_t nrm[3], uint8_t& col) const
+    {
+        if (pc.tool >= 0)
+            SideAt(tools_[pc.tool], z, nrm, col);
+        else
+            SideAt(segs_[pc.stockSeg], z, nrm, col);
+    }
+
+    // Horizontal face left where the tool removed the material on one side of z.
+    void CutFace(const Piece& removed, int32_t z, bool above, int8_t nrm[3], uint8_t& col) const
+    {
+        const Seg* best = nullptr;
+        for (const Seg& t : tools_)
+            if (t.z0 <= removed.z0 && removed.z1 <= t.z1 && (!best || std::max(t.w0, t.w1) > std::max(best->w0, best->w1)))
+                best = &t;
+        if (!best) {
+            SideAt(segs_[removed.stockSeg], z, nrm, col);
+            return;
+        }
+        const BassBar& v = above ? *best->lo : *best->hi;
+        std::memcpy(nrm, above ? v.nrmL : v.nrmU, 3);
+        col = above ? v.colL : v.colU;
+        (void)z;
+    }
+
+    BassBar Make(int32_t z, int32_t width, const BassBar& tmpl, bool ms, uint8_t role) const
+    {
+        BassBar b = tmpl;
+        b.bz = BarCode(width, z);
+        b.aux = static_cast<uint8_t>((tmpl.aux & (BassAux::Curved | BassAux::XBoard)) | role |
+                                     (ms ? BassAux::Ms : 0));
+        return b;
+    }
+
+    void Emit(const Run& run, BassBarList& out)
+    {
+        const size_t m = pieces_.size();
+        size_t vi = run.first;
+        for (size_t j = 0; j <= m; ++j) {
+            const int32_t z = levels_[j];
+            const size_t v0 = vi;
+            while (vi <= run.last && BarLevel(list_[vi]) == z)
+                ++vi;
+            const bool original = vi > v0;
+            const Piece* below = j > 0 ? &pieces_[j - 1] : nullptr;
+            const Piece* above = j < m ? &pieces_[j] : nullptr;
+            const bool keepBelow = !below || below->untouched;
+            const bool keepAbove = !above || above->untouched;
+            if (keepBelow && keepAbove) {
+                for (size_t k = v0; k < vi; ++k)
+                    out.push_back(list_[k]);
+                continue;
+            }
+            const bool hasBelow = below && below->present;
+            const bool hasAbove = above && above->present;
+            if (!hasBelow && !hasAbove)
+                continue;
+            const Piece& near = hasAbove ? *above : *below;
+            const BassBar& tmpl = original ? list_[hasAbove ? vi - 1 : v0] : *segs_[near.stockSeg].lo;
+            const bool ms = segs_[near.stockSeg].ms;
+            int8_t nrmL[3], nrmU[3];
+            uint8_t colL = 0, colU = 0;
+            if (hasBelow) {
+                if (below->untouched && original) {
+                    std::memcpy(nrmL, list_[v0].nrmL, 3);
+                    colL = list_[v0].colL;
+                } else {
+                    SurfaceOf(*below, z, nrmL, colL);
+                }
+            } else if (below) {
+                CutFace(*below, z, false, nrmL, colL);
+            } else {
+                std::memcpy(nrmL, tmpl.nrmL, 3);
+                colL = tmpl.colL;
+            }
+            if (hasAbove) {
+                if (above->untouched && original) {
+                    std::memcpy(nrmU, list_[vi - 1].nrmU, 3);
+                    colU = list_[vi - 1].colU;
+                } else {
+                    SurfaceOf(*above, z, nrmU, colU);
+                }
+            } else if (above) {
+                CutFace(*above, z, true, nrmU, colU);
+            } else {
+                std::memcpy(nrmU, tmpl.nrmU, 3);
+                colU = tmpl.colU;
+            }
+            auto put = [&](BassBar b) {
+                std::memcpy(b.nrmL, nrmL, 3);
+                std::memcpy(b.nrmU, nrmU, 3);
+                b.colL = colL;
+                b.colU = colU;
+                out.push_back(b);
+            };
+            if (hasBelow && hasAbove) {
+                const int32_t wb = below->r1, wa = above->r0;
+                if (wb == wa) {
+                    put(Make(z, wa, tmpl, ms, BassAux::Up | BassAux::Low));
+                } else {
+                    BassBar lo = Make(z, wb, original ? list_[v0] : tmpl, ms, BassAux::Low | BassAux::Step);
+                    BassBar hi = Make(z, wa, tmpl, ms, BassAux::Up | BassAux::Step);
+                    std::memcpy(lo.nrmL, nrmL, 3);
+                    lo.colL = colL;
+                    SurfaceOf(*above, z, lo.nrmU, lo.colU);  // the step's face takes the upper surface
+                    std::memcpy(hi.nrmU, nrmU, 3);
+                    hi.colU = colU;
+                    SurfaceOf(*below, z, hi.nrmL, hi.colL);
+                    out.push_back(lo);
+                    out.push_back(hi);
+                }
+            } else if (hasAbove) {
+                put(Make(z, above->r0, tmpl, ms, BassAux::Up));
+            } else {
+                put(Make(z, below->r1, tmpl, ms, BassAux::Low));
+            }
+        }
+    }
+
+    BassMergeCursor& c_;
+    const BassBarList& list_;
+    const std::vector<Seg>& tools_;
+    std::vector<Seg> segs_;
+    std::vector<int32_t> levels_;
+    std::vector<Piece> pieces_;
+    std::vector<int> active_;
+    std::vector<std::pair<int32_t, int32_t>> bounds_;
+};
+
+}  // namespace
+
+BassMergeCursor BassSetupMergeCursor(SLbass* stock, int32_t tile, int32_t worker, int16_t accumulate,
+                                     BassNormalMarks* marks)
+{
+    BassMergeCursor c;
+    c.stock = stock;
+    c.tile = tile;
+    c.worker = worker;
+    c.accumulate = accumulate;
+    c.marks = marks;
+    return c;
+}
+
+int32_t BassInterpolateWidth(int32_t z0, int32_t w0, int32_t z1, int32_t w1, int32_t z)
+{
+    if (z <= z0 || z1 <= z0)
+        return w0;
+    if (z >= z1)
+        return w1;
+    int32_t w = static_cast<int32_t>(std::trunc(double(w1 - w0) * (z - z0) / double(z1 - z0) + w0 + 0.5));
+    if (w0 != w1) {
+        if (w == 0)
+            w = 1;
+        else if (w == kBassFullWidth)
+            w = kBassFullWidth - 1;
+    }
+    return w;
+}
+
+int32_t BassCrossingLevel(int32_t z1, int32_t g1, int32_t z2, int32_t g2)
+{
+    const int32_t a = std::abs(g1), b = std::abs(g2);
+    if (a + b == 0)
+        return z1;
+    return z1 + static_cast<int32_t>((int64_t(z2 - z1) * a) / (a + b));
+}
+
+int MergeSweep(BassMergeCursor& c, BassBarList& list, const BassBarList& packet)
+{
+    if (list.empty() || packet.empty())
+        return 0;
+    thread_local std::vector<Seg> tools;
+    tools.clear();
+    int32_t tmin = kBassTopLevel, tmax = 0;
+    for (size_t i = 0; i + 1 < packet.size(); ++i) {
+        if (!Joined(packet[i]) || BarLevel(packet[i + 1]) <= BarLevel(packet[i]))
+            continue;
+        tools.push_back(MakeSeg(packet[i], packet[i + 1]));
+        tmin = std::min(tmin, BarLevel(packet[i]));
+        tmax = std::max(tmax, BarLevel(packet[i + 1]));
+    }
+    if (tools.empty())
+        return 0;
+    std::stable_sort(tools.begin(), tools.end(), [](const Seg& a, const Seg& b) { return a.z0 < b.z0; });
+
+    // Runs of the list; an unclosed run the tool reaches makes the list broken.
+    thread_local std::vector<Run> runs;
+    runs.clear();
+    for (size_t i = 0; i < list.size();) {
+        size_t j = i;
+        while (j < list.size() && Joined(list[j]))
+            ++j;
+        if (j == list.size()) {
+            if (BarLevel(list[i]) < tmax)
+                return -1;
+            j = list.size() - 1;
+        }
+        runs.push_back({i, j});
+        i = j + 1;
+    }
+    c.board = list.front().aux & BassAux::XBoard;
+
+    const int16_t changedBefore = c.changed;
+    c.changed = 0;
+    thread_local BassBarList out;
+    out.clear();
+    out.reserve(list.size() + 8);
+    Resampler rs(c, list, tools);
+    for (const Run& r : runs) {
+        const int32_t zb = BarLevel(list[r.first]), zt = BarLevel(list[r.last]);
+        if (zt <= tmin || zb >= tmax || zt == zb) {
+            out.insert(out.end(), list.begin() + static_cast<std::ptrdiff_t>(r.first),
+                       list.begin() + static_cast<std::ptrdiff_t>(r.last) + 1);
+            continue;
+        }
+        rs.Rebuild(r, out);
+    }
+    if (c.changed)
+        list.swap(out);
+    c.changed = static_cast<int16_t>(c.changed | changedBefore);
+    return 0;
+}

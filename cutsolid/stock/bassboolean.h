@@ -1,0 +1,32 @@
+// Element boolean: one board list of a tile minus the tool's profile on the same board line.
+#pragma once
+
+#include <cstdint>
+
+#include "cutsolid/stock/bassext.h"
+
+// State of the merges of the two boards of one tile, on the merging thread's stack.
+struct BassMergeCursor {
+    SLbass* stock = nullptr;
+    int32_t tile = 0;
+    int32_t worker = 0;
+    int16_t accumulate = 0;
+    double removed = 0.0;  // Z steps x width units
+    int16_t changed = 0;
+    int32_t board = -1;
+    BassNormalMarks* marks = nullptr;
+};
+
+BassMergeCursor BassSetupMergeCursor(SLbass* stock, int32_t tile, int32_t worker, int16_t accumulate,
+                                     BassNormalMarks* marks);
+
+// Replaces list by list minus packet (both sorted run lists in board format).
+// 0: done; -1: a stock run the packet reaches is not closed (list left as it was).
+int MergeSweep(BassMergeCursor& cursor, BassBarList& list, const BassBarList& packet);
+
+// Width of a segment at level z by the dexel interpolation rule: rounded, and never
+// 0 or full strictly inside a sloped segment.
+int32_t BassInterpolateWidth(int32_t z0, int32_t w0, int32_t z1, int32_t w1, int32_t z);
+
+// Level where a linear gap that is g1 at z1 and g2 at z2 (opposite signs) changes sign.
+int32_t BassCrossingLevel(int32_t z1, int32_t g1, int32_t z2, int32_t g2);

@@ -1,0 +1,316 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "cutsolid/slbass.h"
+#include "cutsolid/slbassanalysis.h"
+#include "cutsolid/slcollision.h"
+#include "cutsolid/slfacets.h"
+#include "cutsolid/slgeometry.h"
+#include "cutsolid/slstockcollision.h"
+#include "cutsolid/stock/bassext.h"
+
+namespace {
+
+tagSLm4x4s At(double x, double y, double z)
+{
+    tagSLm4x4s m;
+    slM4x4pReset(&m);
+    m.m[3][0] = x;
+    m.m[3][1] = y;
+    m.m[3][2] = z;
+    return m;
+}
+
+// Plate 0..10 x 0..10 x 0..5 on a unit grid: every board line that meets it holds one full run.
+struct Plate {
+    SLbass* s = slCreateBass();
+    Plate()
+    {
+        qxpos p1{0, 0, 0}, max{10, 10, 10}, origin{0, 0, 0};
+        double pitch = 1.0;
+        EXPECT_EQ(slSpecFormBass(s, &p1, &max, &origin, &pitch), 0);
+        SLbassExt* e = s->pExt;
+        const uint32_t top = static_cast<uint32_t>(std::trunc(5 * e->dZScale + 0.5));
+        for (int r = 0; r < e->nTileCntY; ++r) {
+            for (int c = 0; c < e->nTileCntX; ++c) {
+                const int t = BassTileNo(*e, c, r);
+                auto run = [&](BassBarList& l, uint8_t board, bool full) {
+                    if (!full)
+                        return;
+                    BassBar lo{}, hi{};
+                    lo.bz = BarCode(1024, 0);
+                    lo.aux = board | BassAux::Up;
+                    hi.bz = BarCode(1024, static_cast<int32_t>(top));
+                    hi.aux = board | BassAux::Low;
+                    lo.nrmL[2] = -127;
+                    hi.nrmU[2] = 127;
+                    lo.colL = lo.colU = hi.colL = hi.colU = 1;
+                    l = {lo, hi};
+                };
+                run(e->pBoards->xBoards[t], BassAux::XBoard, c < 10 && r <= 10);
+                run(e->pBoards->yBoards[t], 0, r < 10 && c <= 10);
+            }
+        }
+    }
+    ~Plate()
+    {
+        // The stock's clearing does not free its tree yet.
+        s->pExt->pAabbTree = slDestroyAABBTreeModel(s->pExt->pAabbTree);
+        slDestroyBass(s);
+    }
+};
+
+tagfacets* UnitCube()
+{
+    SLfacet* mesh = slCreateFacet();
+    slBuildFacetBox(mesh, 1, 1, 1, 1, qxpos{0, 0, 0});
+    tagfacets* set = slConvFacetToFacets(mesh);
+    slDestroyFacet(mesh);
+    slBuildAABBTreeModelFacets(set);
+    return set;
+}
+
+// Placements of a unit cube along a tool path: whether each touches the plate (top at z 5).
+struct Move {
+    qxpos at;
+    bool touches;
+};
+const std::vector<Move> kPath = {{{5, 5, 7}, false},     {{5, 5, 5.2}, true},    {{5, 5, 3}, true},
+                                 {{2.5, 7.5, 4.9}, true}, {{-3, 5, 3}, false},   {{5, 5, 5.6}, false},
+                                 {{10.3, 5, 3}, true},    {{11.6, 5, 3}, false}, {{5, 5, -0.7}, false}};
+
+TEST(StockCollision, MovesThatTouchThePlateAreReported)
+{
+    Plate p;
+    tagfacets* cube = UnitCube();
+    SLfacet* mesh = slCreateFacet();
+    slBuildFacetBox(mesh, 1, 1, 1, 1, qxpos{0, 0, 0});
+    for (const Move& m : kPath) {
+        tagSLm4x4s w = At(m.at.x, m.at.y, m.at.z);
+        EXPECT_EQ(slColBassXFacets(p.s, cube, nullptr, &w, 0.0), m.touches ? 3 : 0) << m.at.x << " " << m.at.z;
+        EXPECT_EQ(slColBassXFacet(p.s, mesh, nullptr, &w, 0.0), m.touches ? 3 : 0) << m.at.x << " " << m.at.z;
+    }
+    EXPECT_EQ(slColBassXFacets(nullptr, cube, nullptr, nullptr, 0), -502);
+    EXPECT_EQ(slColBassXFacets(p.s, nullptr, nullptr, nullptr, 0), -503);
+    slDestroyFacet(mesh);
+    slDestroyFacets(cube);
+}
+
+TEST(StockCollision, ToleranceRules)
+{
+    Plate p;
+    tagfacets* cube = UnitCube();
+    struct Case {
+        double gap, tolerance;
+        long expect;
+    };
+    // A tolerance of 0 is exact; other values below 0.01 count as 0.01.
+    const Case cases[] = {{0.3, 0.0, 0}, {0.3, 0.4, 3}, {0.005, 0.0, 0}, {0.005, 0.004, 3},
+                          {0.005, -1.0, 3}, {0.02, 0.004, 0}};
+    for (const Case& c : cases) {
+        tagSLm4x4s w = At(5, 5, 5.5 + c.gap);
+        EXPECT_EQ(slColBassXFacets(p.s, cube, nullptr, &w, c.tolerance), c.expect) << c.gap << " " << c.tolerance;
+    }
+    slDestroyFacets(cube);
+}
+
+TEST(StockCollision, TheMeshFormPlacesTheStockAtItsOrigin)
+{
+    Plate p;
+    ASSERT_EQ(slPositionBass(p.s, qxpos{100, 0, 0}), 0);
+    ASSERT_EQ(slSetBassMc(p.s), 0);
+    tagfacets* cube = UnitCube();
+    SLfacet* mesh = slCreateFacet();
+    slBuildFacetBox(mesh, 1, 1, 1, 1, qxpos{0, 0, 0});
+    tagSLm4x4s near = At(5, 5, 4.8), far = At(105, 5, 4.8);
+    EXPECT_EQ(slColBassXFacets(p.s, cube, nullptr, &near, 0), 3);
+    EXPECT_EQ(slColBassXFacet(p.s, mesh, nullptr, &near, 0), 0);
+    EXPECT_EQ(slColBassXFacet(p.s, mesh, nullptr, &far, 0), 3);
+    slDestroyFacet(mesh);
+    slDestroyFacets(cube);
+}
+
+TEST(StockCollision, AsynchronousChecksAnswerAsTheSynchronousOnes)
+{
+    slBassThreadPoolInit(3);
+    Plate p;
+    ASSERT_EQ(slBuildAABBTreeModelBass(p.s), 0);
+    tagfacets* cube = UnitCube();
+    std::vector<BassCollision*> handles;
+    for (const Move& m : kPath) {
+        tagfacets* copy = slCopyFacets(cube);
+        const tagSLm4x4s w = At(m.at.x, m.at.y, m.at.z);
+        handles.push_back(slBassCollisionPush(p.s, &copy, &w, 0.0));
+        EXPECT_EQ(copy, nullptr);
+    }
+    for (size_t i = 0; i < handles.size(); ++i) {
+        bool stale = true;
+        const long rc = slBassCollisionGet(handles[i], stale);
+        tagSLm4x4s w = At(kPath[i].at.x, kPath[i].at.y, kPath[i].at.z);
+        const long sync = slColBassXFacets(p.s, cube, nullptr, &w, 0.0);
+        // Without a subtraction pipeline a contact is reported as "contact, nothing removed".
+        EXPECT_EQ(rc, sync == 3 ? 2 : 0) << i;
+        EXPECT_FALSE(stale);
+        slBassCollisionDestroy(handles[i]);
+    }
+    // The tickets were all retired: a new serial task still runs.
+    std::atomic<bool> ran{false};
+    slBassThreadPoolPushSerial([&ran](long) { ran = true; });
+    slBassThreadPoolWait();
+    EXPECT_TRUE(ran);
+    slDestroyFacets(cube);
+    slBassThreadPoolTerm();
+}
+
+TEST(StockCollision, AsynchronousArgumentErrors)
+{
+    slBassThreadPoolInit(2);
+    Plate p;
+    const tagSLm4x4s w = At(5, 5, 5);
+    bool stale = true;
+    BassCollision* h = slBassCollisionPush(p.s, nullptr, &w, 0);
+    EXPECT_EQ(slBassCollisionGet(h, stale), -503);
+    EXPECT_FALSE(stale);
+    slBassCollisionDestroy(h);
+
+    tagfacets* cube = UnitCube();
+    h = slBassCollisionPush(nullptr, &cube, &w, 0);
+    EXPECT_EQ(cube, nullptr);  // the handle owns it and frees it
+    EXPECT_EQ(slBassCollisionGet(h, stale), -502);
+    slBassCollisionDestroy(h);
+
+    cube = UnitCube();
+    h = slBassCollisionPush(p.s, &cube, nullptr, 0);
+    EXPECT_EQ(slBassCollisionGet(h, stale), -503);
+    slBassCollisionDestroy(h);
+    EXPECT_EQ(slBassCollisionGet(nullptr, stale), -1);
+    slBassCollisionDestroy(nullptr);
+    slBassThreadPoolTerm();
+}
+
+TEST(StockCollision, StaleCellsAreReportedAfterACut)
+{
+    slBassThreadPoolInit(2);
+    Plate p;
+    ASSERT_EQ(slBuildAABBTreeModelBass(p.s), 0);
+    // Erase a piece of the plate after the tree was built: cells under the cube are marked changed.
+    SLbassExt* e = p.s->pExt;
+    for (int t = 1; t <= e->nTileCnt; ++t)
+        BassSetTileState(e->pTileState, t);
+    tagfacets* cube = UnitCube();
+    const tagSLm4x4s w = At(5, 5, 4.8);
+    BassCollision* h = slBassCollisionPush(p.s, &cube, &w, 0.0);
+    bool stale = false;
+    EXPECT_EQ(slBassCollisionGet(h, stale), 2);
+    EXPECT_TRUE(stale);
+    slBassCollisionDestroy(h);
+    slBassThreadPoolTerm();
+}
+
+TEST(StockCollision, EscapeVectorIsWholeTenthsOfAPitch)
+{
+    Plate p;
+    tagfacets* cube = UnitCube();
+    qxpos down{0, 0, -1}, escape{9, 9, 9};
+    // Bottom of the cube 0.25 below the plate's top.
+    tagSLm4x4s in = At(5, 5, 4.75);
+    ASSERT_EQ(slColDistBassXFacets(p.s, cube, nullptr, &in, &down, &escape), 0);
+    EXPECT_NEAR(escape.x, 0, 1e-12);
+    EXPECT_NEAR(escape.y, 0, 1e-12);
+    // Coarse steps of a pitch with tolerance 1 free it at 6.75; tenths back down, it is last free
+    // with tolerance 0.1 at 5.65 (its bottom 0.15 above the plate).
+    EXPECT_NEAR(escape.z, 0.9, 1e-9);
+    tagSLm4x4s moved = At(5, 5, 4.75 + escape.z);
+    EXPECT_EQ(slColBassXFacets(p.s, cube, nullptr, &moved, 0.1), 0);
+    moved = At(5, 5, 4.75 + escape.z - 0.1);
+    EXPECT_EQ(slColBassXFacets(p.s, cube, nullptr, &moved, 0.1), 3);
+    tagSLm4x4s free = At(5, 5, 8);
+    ASSERT_EQ(slColDistBassXFacets(p.s, cube, nullptr, &free, &down, &escape), 0);
+    EXPECT_EQ(escape.z, 0.0);
+    qxpos tiny{1e-11, 0, 0};
+    EXPECT_EQ(slColDistBassXFacets(p.s, cube, nullptr, &in, &tiny, &escape), -601);
+    EXPECT_EQ(slColDistBassXFacets(nullptr, cube, nullptr, &in, &down, &escape), -502);
+    EXPECT_EQ(slColDistBassXFacets(p.s, nullptr, nullptr, &in, &down, &escape), -503);
+    slDestroyFacets(cube);
+}
+
+TEST(StockCollision, RayEntryIntoABox)
+{
+    const qxpos lo{0, 0, 0}, hi{2, 2, 2};
+    struct Case {
+        qxpos start, dir;
+        long expect;
+        double t;
+    };
+    const Case cases[] = {
+        {{1, 1, 1}, {1, 0, 0}, 1, 0.0},    // inside: the start itself
+        {{-1, 1, 1}, {2, 0, 0}, 1, 0.5},   // parameter in units of |dir|
+        {{-1, 3, 1}, {1, 0, 0}, 0, 0.0},   // parallel outside the y slab
+        {{-1, 2, 1}, {1, 0, 0}, 1, 1.0},   // on the slab's boundary counts as inside
+        {{3, 1, 1}, {1, 0, 0}, 0, 0.0},    // pointing away
+    };
+    for (const Case& c : cases) {
+        double t = -7;
+        qxpos e{};
+        EXPECT_EQ(slColLineXMinMax(&lo, &hi, &c.start, &c.dir, &t, &e), c.expect) << c.start.x << " " << c.start.y;
+        if (c.expect == 1) {
+            EXPECT_DOUBLE_EQ(t, c.t);
+            EXPECT_DOUBLE_EQ(e.x, c.start.x + c.dir.x * c.t);
+        }
+    }
+    EXPECT_EQ(slColLineXMinMax(nullptr, &hi, &lo, &hi, nullptr, nullptr), -601);
+}
+
+TEST(StockCollision, SegmentReportsTheNearestContact)
+{
+    // Three parallel squares at x = 1, 2 and 3.
+    SLfacet* mesh = slCreateFacet();
+    for (double x : {3.0, 1.0, 2.0}) {
+        SLfacet* plate = slCreateFacet();
+        slBuildFacetBox(plate, 0.01, 4, 4, 1, qxpos{x, 0, 0});
+        slCombineFacet(mesh, plate);
+        slDestroyFacet(plate);
+    }
+    tagfacets* set = slConvFacetToFacets(mesh);
+    slDestroyFacet(mesh);
+    ASSERT_EQ(slBuildAABBTreeModelFacets(set), 0);
+    const qxpos a{0, 0.3, 0.2}, b{5, 0.3, 0.2};
+    double dist = 0;
+    ASSERT_EQ(slCollisionSegXFacets(set, &a, &b, nullptr, &dist), 1);
+    EXPECT_NEAR(dist, 0.995, 1e-9);
+    // Placed 10 along y by its matrix.
+    const tagSLm4x4s m = At(0, 10, 0);
+    const qxpos a2{0, 10.3, 0.2}, b2{5, 10.3, 0.2};
+    qxpos hit{}, normal{};
+    ASSERT_EQ(slCollisionSegXFacetsEx(set, &a2, &b2, &m, &hit, &normal), 1);
+    EXPECT_NEAR(hit.x, 0.995, 1e-9);
+    EXPECT_NEAR(hit.y, 10.3, 1e-9);
+    EXPECT_NEAR(normal.x, -1.0, 1e-9);
+    const qxpos c{0, 5, 0}, d{5, 5, 0};
+    EXPECT_EQ(slCollisionSegXFacets(set, &c, &d, nullptr, &dist), 0);
+    EXPECT_EQ(slCollisionSegXFacets(nullptr, &c, &d, nullptr, &dist), -1);
+    slDestroyFacets(set);
+}
+
+TEST(StockCollision, TouchDistanceDownToThePlate)
+{
+    Plate p;
+    tagfacets* cube = UnitCube();
+    ASSERT_EQ(slBuildAABBTreeModelBass(p.s), 0);
+    tagSLm4x4s ident;
+    slM4x4pReset(&ident);
+    const tagSLm4x4s place = At(5.3, 5.4, 8);
+    double dist = -1;
+    ASSERT_EQ(slTouchBassXFacets(p.s, cube, qxpos{0, 0, 0}, &ident, qxpos{0, 0, 0}, &place, qxpos{0, 0, -2}, &dist), 1);
+    EXPECT_NEAR(dist, 2.5, 1e-4);
+    // Travelling away: no facing sample reaches the material.
+    EXPECT_EQ(slTouchBassXFacets(p.s, cube, qxpos{0, 0, 0}, &ident, qxpos{0, 0, 0}, &place, qxpos{0, 0, 1}, &dist), 0);
+    // The stock's placement is restored.
+    EXPECT_EQ(p.s->BodyOriginInWorld.x, 0.0);
+    EXPECT_EQ(slTouchBassXFacets(nullptr, cube, qxpos{}, &ident, qxpos{}, &place, qxpos{0, 0, -1}, &dist), -1);
+    slDestroyFacets(cube);
+}
+
+} // namespace

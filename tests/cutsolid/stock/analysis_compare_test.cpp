@@ -1,0 +1,230 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <type_traits>
+#include <vector>
+
+#include "cutsolid/slbassanalysis.h"
+#include "cutsolid/slfacets.h"
+#include "stockfixtures.h"
+
+namespace {
+
+using stocktest::FillBox;
+using stocktest::StockPtr;
+
+static_assert(!std::is_copy_assignable_v<CBassModelCompInfo>, "the result owns its pools");
+static_assert(!std::is_copy_constructible_v<CBassModelCompInfo>, "the result owns its pools");
+
+void FormGrid(SLbass* s)
+{
+    qxpos p1{0, 0, 0}, max{20, 20, 20}, origin{0, 0, 0};
+    double pitch = 1.0;
+    ASSERT_EQ(slSpecFormBass(s, &p1, &max, &origin, &pitch), 0);
+}
+
+tagfacets* BoxFacets(qxpos lo, qxpos hi)
+{
+    SLfacet* mesh = slCreateFacet();
+    slBuildFacetBox(mesh, hi.x - lo.x, hi.y - lo.y, hi.z - lo.z, 1,
+                    qxpos{(lo.x + hi.x) / 2, (lo.y + hi.y) / 2, (lo.z + hi.z) / 2});
+    tagfacets* set = slConvFacetToFacets(mesh);
+    slDestroyFacet(mesh);
+    return set;
+}
+
+struct Elm {
+    double value;
+    qxpos p1, p2;
+};
+
+std::vector<Elm> Elements(CBassModelCompInfo& info)
+{
+    std::vector<Elm> out;
+    Elm e{};
+    info.GetInit();
+    while (info.GetNext(e.value, e.p1, e.p2))
+        out.push_back(e);
+    return out;
+}
+
+// Target box 5..15 in every axis; the model stock holds it on the stock's grid.
+struct Compare : ::testing::Test {
+    StockPtr stock, model;
+    tagfacets* target = nullptr;
+    static void SetUpTestSuite() { slBassThreadPoolInit(4); }
+    static void TearDownTestSuite() { slBassThreadPoolTerm(); }
+    void SetUp() override
+    {
+        FormGrid(stock);
+        FormGrid(model);
+        FillBox(model, {5, 5, 5}, {15, 15, 15});
+        target = BoxFacets({5, 5, 5}, {15, 15, 15});
+        ASSERT_NE(target, nullptr);
+    }
+    void TearDown() override { slDestroyFacets(target); }
+    long Run(CBassModelCompInfo& info, std::vector<double> gouge, std::vector<double> uncut,
+             const tagMinMax3* range = nullptr)
+    {
+        CBassModelComp comp;
+        comp.SetParams(target, model, gouge, uncut, nullptr, range);
+        return comp.BuildReport(stock, &info);
+    }
+    // The top element of an interior tile's X board.
+    const BassBar& TopOf(int c, int r) const { return stock->pExt->pBoards->xBoards[BassTileNo(*stock->pExt, c, r)].back(); }
+};
+
+TEST_F(Compare, StockCutBelowTheTargetIsAGougeInTheRightBand)
+{
+    FillBox(stock, {5, 5, 5}, {15, 15, 14.5});
+    const double volume = slVolumeBass(stock);
+    struct Case {
+        std::vector<double> gouge;
+        double expectMax;
+        uint8_t topCode;
+    };
+    // Beyond the largest threshold the gouge is reported at that threshold's band.
+    const Case cases[] = {{{0.1, 0.3}, 0.3, 2}, {{0.1, 0.3, 0.6}, 0.5, 2}, {{0.05, 0.4}, 0.4, 2}};
+    for (const Case& c : cases) {
+        CBassModelCompInfo info;
+        ASSERT_EQ(Run(info, c.gouge, {}), 0);
+        const auto elms = Elements(info);
+        ASSERT_FALSE(elms.empty());
+        EXPECT_EQ(info.GetCount(), static_cast<long>(elms.size()));
+        for (const Elm& e : elms) {
+            EXPECT_GT(e.value, 0.0);
+            // Every deviation lies on the cut top face.
+            EXPECT_NEAR(e.p1.z, 14.5, 1e-3);
+        }
+        EXPECT_NEAR(info.GetGougeMax(), c.expectMax, 1e-3) << c.gouge.size();
+        EXPECT_EQ(info.GetUncutMax(), 0.0);
+        EXPECT_EQ(TopOf(10, 10).attrU, c.topCode) << c.gouge.size();
+        // Comparison only marks the stock; its shape stays.
+        EXPECT_NEAR(slVolumeBass(stock), volume, 1e-9 * volume);
+    }
+}
+
+TEST_F(Compare, StockLeftAboveTheTargetIsUncutOnCapsAndWalls)
+{
+    // 0.2 beside the target's +X face and 0.5 above its top: the wall's uncut level changes where
+    // the target's edge falls out of the 0.3 sphere.
+    FillBox(stock, {5, 5, 5}, {15.2, 15, 15.5});
+    const double volume = slVolumeBass(stock);
+    const int wallTile = BassTileNo(*stock->pExt, 15, 10);
+    const size_t before = stock->pExt->pBoards->xBoards[wallTile].size();
+    CBassModelCompInfo info;
+    ASSERT_EQ(Run(info, {}, {0.1, 0.3}), 0);
+    const auto elms = Elements(info);
+    ASSERT_FALSE(elms.empty());
+    for (const Elm& e : elms)
+        EXPECT_LT(e.value, 0.0);
+    EXPECT_NEAR(info.GetUncutMax(), 0.3, 1e-3);
+    EXPECT_EQ(info.GetGougeMax(), 0.0);
+    EXPECT_EQ(TopOf(10, 10).attrU, 32);
+    // Both bands occur: the wall's lower stretch in band 1, the top in band 2.
+    bool band1 = false, band2 = false;
+    for (const Elm& e : elms) {
+        band1 |= std::fabs(e.value + 0.1) < 1e-9;
+        band2 |= std::fabs(e.value + 0.3) < 1e-9;
+    }
+    EXPECT_TRUE(band1);
+    EXPECT_TRUE(band2);
+    // The wall gets a vertex where the level changes, on the wall itself: the shape stays.
+    const auto& wall = stock->pExt->pBoards->xBoards[wallTile];
+    EXPECT_GT(wall.size(), before);
+    for (size_t i = 1; i < wall.size(); ++i)
+        EXPECT_LE(BarLevel(wall[i - 1]), BarLevel(wall[i]));
+    EXPECT_NEAR(slVolumeBass(stock), volume, 1e-4 * volume);
+}
+
+TEST_F(Compare, MatchingStockHasNoDeviation)
+{
+    FillBox(stock, {5, 5, 5}, {15, 15, 15});
+    CBassModelCompInfo info;
+    ASSERT_EQ(Run(info, {0.1}, {0.1}), 0);
+    EXPECT_EQ(info.GetCount(), 0);
+    EXPECT_EQ(TopOf(10, 10).attrU, 0);
+}
+
+TEST_F(Compare, RangeBeyondTheStockComparesNothing)
+{
+    FillBox(stock, {5, 5, 5}, {15, 15, 14.5});
+    const tagMinMax3 beyond{100, 0, 0, 120, 20, 20};
+    CBassModelCompInfo info;
+    ASSERT_EQ(Run(info, {0.1}, {}, &beyond), 0);
+    EXPECT_EQ(info.GetCount(), 0);
+    const tagMinMax3 part{9.5, 9.5, 0, 10.5, 10.5, 20};
+    CBassModelCompInfo some;
+    ASSERT_EQ(Run(some, {0.1}, {}, &part), 0);
+    const auto elms = Elements(some);
+    ASSERT_FALSE(elms.empty());
+    for (const Elm& e : elms) {
+        EXPECT_GE(e.p1.x, 9.0 - 1e-9);
+        EXPECT_LE(e.p1.x, 12.0 + 1e-9);
+    }
+}
+
+TEST_F(Compare, RefusedRequestsSetTheirStatusAndChangeNothing)
+{
+    FillBox(stock, {5, 5, 5}, {15, 15, 14.5});
+    const auto boards = stock->pExt->pBoards->xBoards;
+    CBassModelCompInfo info;
+    struct Case {
+        const char* what;
+        std::vector<double> gouge, uncut;
+        bool noStock, noResult, noTarget;
+        int status;
+    };
+    const Case cases[] = {
+        {"both lists empty", {}, {}, false, false, false, 4},
+        {"values too small", {1e-11, 0}, {-1}, false, false, false, 4},
+        {"no stock", {0.1}, {}, true, false, false, 1},
+        {"no result", {0.1}, {}, false, true, false, 2},
+        {"no target", {0.1}, {}, false, false, true, 3},
+    };
+    for (const Case& c : cases) {
+        CBassModelComp comp;
+        comp.SetParams(c.noTarget ? nullptr : target, model, c.gouge, c.uncut, nullptr, nullptr);
+        EXPECT_EQ(comp.BuildReport(c.noStock ? nullptr : stock.p, c.noResult ? nullptr : &info), -1) << c.what;
+        EXPECT_EQ(comp.GetStatus(), c.status) << c.what;
+    }
+    for (size_t t = 0; t < boards.size(); ++t) {
+        ASSERT_EQ(boards[t].size(), stock->pExt->pBoards->xBoards[t].size());
+        for (size_t i = 0; i < boards[t].size(); ++i)
+            EXPECT_TRUE(stocktest::SameBar(boards[t][i], stock->pExt->pBoards->xBoards[t][i]));
+    }
+}
+
+TEST(CompareInfo, ElementsComeInTileOrderAndTheIteratorStaysAtTheEnd)
+{
+    CBassModelCompInfo info;
+    ASSERT_TRUE(info.Initialize(5, 2));
+    const qxpos p{1, 2, 3};
+    info.AppendElm(1, 3, 0.5, p, p);
+    info.AppendElm(0, 1, -0.25, p, p);
+    info.AppendElm(0, 3, 0.75, p, p);
+    info.AppendElm(0, 0, 9.0, p, p);   // tile 0 is not a tile
+    info.AppendElm(1, 5, 9.0, p, p);   // beyond the table
+    std::vector<double> values;
+    for (const Elm& e : Elements(info))
+        values.push_back(e.value);
+    EXPECT_EQ(values, (std::vector<double>{-0.25, 0.5, 0.75}));
+    double v;
+    qxpos a, b;
+    EXPECT_FALSE(info.GetNext(v, a, b));
+    EXPECT_FALSE(info.GetNext(v, a, b));
+    EXPECT_EQ(info.GetCount(), 3);
+    EXPECT_EQ(info.GetGougeMax(), 0.75);
+    EXPECT_EQ(info.GetUncutMax(), 0.25);
+    // Many elements in one tile cross pool blocks and keep their order.
+    ASSERT_TRUE(info.Initialize(3, 1));
+    for (int i = 0; i < 1500; ++i)
+        info.AppendElm(0, 2, i + 1.0, p, p);
+    const auto elms = Elements(info);
+    ASSERT_EQ(elms.size(), 1500u);
+    for (int i = 0; i < 1500; ++i)
+        ASSERT_EQ(elms[static_cast<size_t>(i)].value, i + 1.0);
+    EXPECT_EQ(info.GetCount(), 1500);
+}
+
+} // namespace

@@ -1,0 +1,98 @@
+#include <gtest/gtest.h>
+
+#include "cutsolid/slbassanalysis.h"
+#include "cutsolid/slfacets.h"
+#include "stockfixtures.h"
+
+namespace {
+
+using stocktest::FillBox;
+using stocktest::StockPtr;
+
+void FormGrid(SLbass* s)
+{
+    qxpos p1{0, 0, 0}, max{10, 10, 10}, origin{0, 0, 0};
+    double pitch = 1.0;
+    ASSERT_EQ(slSpecFormBass(s, &p1, &max, &origin, &pitch), 0);
+}
+
+// A step: 0..5 in x up to height 6, 5..10 in x up to height 3.
+struct Stepped : ::testing::Test {
+    StockPtr s;
+    void SetUp() override
+    {
+        FormGrid(s);
+        FillBox(s, {0, 0, 0}, {5, 10, 6});
+        StockPtr low;
+        FormGrid(low);
+        FillBox(low, {5, 0, 0}, {10, 10, 3});
+        for (int r = 0; r < s->pExt->nTileCntY; ++r)
+            for (int c = 5; c < s->pExt->nTileCntX; ++c) {
+                const int t = BassTileNo(*s->pExt, c, r);
+                s->pExt->pBoards->xBoards[t] = low->pExt->pBoards->xBoards[t];
+                s->pExt->pBoards->yBoards[t] = low->pExt->pBoards->yBoards[t];
+            }
+    }
+};
+
+TEST_F(Stepped, StraightDownAndUpThroughTheStock)
+{
+    struct Case {
+        const char* what;
+        qxpos from, dir;
+        int mode;
+        int rc;
+        double z;
+    };
+    const Case cases[] = {
+        {"onto the high top from above", {2.5, 4.5, 8}, {0, 0, -1}, 1, 0, 6.0},
+        {"onto the low top from above", {7.5, 4.5, 8}, {0, 0, -1}, 1, 0, 3.0},
+        {"from above the grid box", {2.5, 4.5, 40}, {0, 0, -2}, 1, 0, 6.0},
+        {"leaving through the bottom", {2.5, 4.5, 4}, {0, 0, -1}, 0, 0, 0.0},
+        {"leaving through the top", {7.5, 4.5, 1}, {0, 0, 1}, 0, 0, 3.0},
+        {"nothing below an empty column", {9.5, 10.5, 8}, {0, 0, -1}, 1, -1, 0.0},
+        {"zero direction", {2.5, 4.5, 8}, {0, 0, 0}, 1, -1, 0.0},
+        {"start outside the grid in mode 0", {-20, 4.5, 4}, {0, 0, -1}, 0, -1, 0.0},
+    };
+    for (const Case& c : cases) {
+        qxpos out{7, 7, 7};
+        EXPECT_EQ(slCalcThicknessBass(s, c.from, c.dir, &out, c.mode), c.rc) << c.what;
+        if (c.rc == 0) {
+            EXPECT_NEAR(out.x, c.from.x, 1e-9) << c.what;
+            EXPECT_NEAR(out.y, c.from.y, 1e-9) << c.what;
+            EXPECT_NEAR(out.z, c.z, 1e-5) << c.what;
+        }
+    }
+    qxpos out;
+    EXPECT_EQ(slCalcThicknessBass(nullptr, {1, 1, 1}, {0, 0, -1}, &out, 1), -1);
+    EXPECT_EQ(slCalcThicknessBass(s, {1, 1, 1}, {0, 0, -1}, nullptr, 1), -1);
+}
+
+TEST_F(Stepped, PlacementIsAppliedToPointAndResult)
+{
+    ASSERT_EQ(slPositionBass(s, qxpos{100, 50, 20}), 0);
+    ASSERT_EQ(slSetBassPosture(s), 0);
+    ASSERT_EQ(slSetBassMc(s), 0);
+    qxpos out{};
+    ASSERT_EQ(slCalcThicknessBass(s, {102.5, 54.5, 30}, {0, 0, -1}, &out, 1), 0);
+    EXPECT_NEAR(out.x, 102.5, 1e-9);
+    EXPECT_NEAR(out.z, 26.0, 1e-5);
+}
+
+TEST_F(Stepped, SurfaceOfATileWithinALevelRange)
+{
+    SLfacet* mesh = slCreateFacet();
+    const int top = static_cast<int>(6 * s->pExt->dZScale + 0.5);
+    // The whole range holds the bottom and the top face of tile (2, 4): two triangles each.
+    slCreateSurfaceBass(s, mesh, 2, 4, 0, kBassTopLevel);
+    EXPECT_EQ(slCountFacet(mesh), 4);
+    slDestroyFacet(mesh);
+    mesh = slCreateFacet();
+    // A range above the material appends nothing.
+    EXPECT_EQ(slCreateSurfaceBass(s, mesh, 2, 4, top + 100, kBassTopLevel), 0);
+    EXPECT_EQ(slCountFacet(mesh), 0);
+    EXPECT_EQ(slCreateSurfaceBass(nullptr, mesh, 2, 4, 0, 1), -1);
+    slDestroyFacet(mesh);
+}
+
+} // namespace
