@@ -83,14 +83,7 @@ long TestStockLeafTriangle(tagaabbtreecollider* ctx, const tagoptaabbtreenode& l
                                 [&hitCell](int32_t cell) { hitCell = cell; });
   if (stale) ctx->stale = 1;
   if (rc < 0) return rc;
-  if (rc > 0) {
-    if (ctx->pairs && ctx->contacts + 1 < ctx->pairCapacity) {
-      ctx->pairs[2 * ctx->contacts] = j;
-      ctx->pairs[2 * ctx->contacts + 1] = hitCell;
-    }
-    ctx->contacts++;
-    ctx->status |= kColContact;
-  }
+  if (rc > 0) RecordContact(ctx, j, hitCell);
   return 0;
 }
 
@@ -107,46 +100,15 @@ long ChainOverlaps(tagaabbtreecollider* ctx, const tagoptaabbtreenode& p, const 
 
 void CollideStockTriangleTrees(tagaabbtreecollider* ctx, const tagoptaabbtreenode* p,
                                const tagoptaabbtreenode* q) {
-  std::vector<std::pair<const tagoptaabbtreenode*, const tagoptaabbtreenode*>> pending{{p, q}};
-  while (!pending.empty()) {
-    auto [a, b] = pending.back();
-    pending.pop_back();
-    if (!a || !b) {
-      ctx->error = -612;
-      return;
-    }
-    if (IsEmptyStockLeaf(*a)) continue;
-    const long overlap = ChainOverlaps(ctx, *a, *b);
-    if (overlap < 0) {
-      ctx->error = static_cast<int32_t>(overlap);
-      return;
-    }
-    if (overlap == 0) continue;
-    const bool la = IsLeaf(*a), lb = IsLeaf(*b);
-    if (la && lb) {
-      const long rc = TestStockLeafTriangle(ctx, *a, LeafPrimitive(*b));
-      if (rc != 0) {
-        ctx->error = static_cast<int32_t>(rc);
-        return;
-      }
-      if ((ctx->status & (kColContact | kColStopAtFirst)) == (kColContact | kColStopAtFirst)) return;
-      continue;
-    }
-    const tagoptaabbtreenode* ka = la ? nullptr : ChildPair(*a);
-    const tagoptaabbtreenode* kb = lb ? nullptr : ChildPair(*b);
-    if (la) {
-      pending.push_back({a, kb});
-      pending.push_back({a, kb + 1});
-    } else if (lb) {
-      pending.push_back({ka, b});
-      pending.push_back({ka + 1, b});
-    } else {
-      pending.push_back({ka, kb});
-      pending.push_back({ka, kb + 1});
-      pending.push_back({ka + 1, kb});
-      pending.push_back({ka + 1, kb + 1});
-    }
-  }
+  // Empty stock leaves are passed over before any box test.
+  DescendNodePairs(
+      ctx, p, q,
+      [ctx](const tagoptaabbtreenode& a, const tagoptaabbtreenode& b) {
+        return IsEmptyStockLeaf(a) ? 0L : ChainOverlaps(ctx, a, b);
+      },
+      [ctx](const tagoptaabbtreenode& a, const tagoptaabbtreenode& b) {
+        return TestStockLeafTriangle(ctx, a, LeafPrimitive(b));
+      });
 }
 
 long CollectStockCandidates(const tagfacets* set, const tagSLm4x4s* toStock, const tagoptaabbtreenode* root,

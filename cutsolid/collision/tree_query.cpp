@@ -26,10 +26,6 @@ qxpos Apply(const double* R, const double* t, const qxpos& p) {
               p.x * R[2] + p.y * R[5] + p.z * R[8] + t[2]);
 }
 
-bool Stop(const tagaabbtreecollider* ctx) {
-  return (ctx->status & (kColContact | kColStopAtFirst)) == (kColContact | kColStopAtFirst);
-}
-
 void TriangleOf(const tagaabbtreecollider* ctx, int which, int64_t i, qxpos out[3]) {
   if (ctx->mode & kColMeshMesh) {
     const qxpos* v = (which == 1 ? ctx->polygons1 : ctx->polygons2)[i]->vtx;
@@ -65,60 +61,18 @@ long TestTrianglePair(tagaabbtreecollider* ctx, int64_t i, int64_t j) {
   for (qxpos& v : b) v = Apply(ctx->rot21, ctx->trans21, v);
   const long rc = TriTriOverlapTol(ctx, &a[0], &a[1], &a[2], &b[0], &b[1], &b[2], ctx->tolerance);
   if (rc < 0) return rc;
-  if (rc > 0) {
-    if (ctx->pairs && ctx->contacts + 1 < ctx->pairCapacity) {
-      ctx->pairs[2 * ctx->contacts] = i;
-      ctx->pairs[2 * ctx->contacts + 1] = j;
-    }
-    ctx->contacts++;
-    ctx->status |= kColContact;
-  }
+  if (rc > 0) RecordContact(ctx, i, j);
   return 0;
 }
 
-// Depth first over node pairs: both inner nodes descend (second, second), (second, first),
-// (first, second), (first, first); the stack keeps the same order as recursion would.
 void CollideTriangleTrees(tagaabbtreecollider* ctx, const tagoptaabbtreenode* p,
                           const tagoptaabbtreenode* q) {
-  std::vector<std::pair<const tagoptaabbtreenode*, const tagoptaabbtreenode*>> pending{{p, q}};
-  while (!pending.empty()) {
-    auto [a, b] = pending.back();
-    pending.pop_back();
-    if (!a || !b) {
-      ctx->error = -612;
-      return;
-    }
-    const long overlap = BoxBoxOverlap(ctx, a->box, b->box);
-    if (overlap < 0) {
-      ctx->error = static_cast<int32_t>(overlap);
-      return;
-    }
-    if (overlap == 0) continue;
-    const bool la = IsLeaf(*a), lb = IsLeaf(*b);
-    if (la && lb) {
-      const long rc = TestTrianglePair(ctx, LeafPrimitive(*a), LeafPrimitive(*b));
-      if (rc != 0) {
-        ctx->error = static_cast<int32_t>(rc);
-        return;
-      }
-      if (Stop(ctx)) return;
-      continue;
-    }
-    const tagoptaabbtreenode* ka = la ? nullptr : ChildPair(*a);
-    const tagoptaabbtreenode* kb = lb ? nullptr : ChildPair(*b);
-    if (la) {
-      pending.push_back({a, kb});
-      pending.push_back({a, kb + 1});
-    } else if (lb) {
-      pending.push_back({ka, b});
-      pending.push_back({ka + 1, b});
-    } else {
-      pending.push_back({ka, kb});
-      pending.push_back({ka, kb + 1});
-      pending.push_back({ka + 1, kb});
-      pending.push_back({ka + 1, kb + 1});
-    }
-  }
+  DescendNodePairs(
+      ctx, p, q,
+      [ctx](const tagoptaabbtreenode& a, const tagoptaabbtreenode& b) { return BoxBoxOverlap(ctx, a.box, b.box); },
+      [ctx](const tagoptaabbtreenode& a, const tagoptaabbtreenode& b) {
+        return TestTrianglePair(ctx, LeafPrimitive(a), LeafPrimitive(b));
+      });
 }
 
 // Root boxes of two objects, the second moving by t (end - start), t in [0, 1].
@@ -174,6 +128,15 @@ void CollideMovingRootBoxes(tagaabbtreecollider* ctx) {
 }
 
 }  // namespace
+
+void RecordContact(tagaabbtreecollider* ctx, int64_t first, int64_t second) {
+  if (ctx->pairs && ctx->contacts + 1 < ctx->pairCapacity) {
+    ctx->pairs[2 * ctx->contacts] = first;
+    ctx->pairs[2 * ctx->contacts + 1] = second;
+  }
+  ctx->contacts++;
+  ctx->status |= kColContact;
+}
 
 tagSLm4x4s InvertRigidMatrix(const tagSLm4x4s* m) {
   tagSLm4x4s r{};
