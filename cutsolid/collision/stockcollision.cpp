@@ -42,15 +42,32 @@ tagSLm4x4s StockPlacement(const SLbass* stock, const tagSLm4x4s* m, bool withOri
     return out;
 }
 
-// The stock's tree, built when it is still missing.
-tagaabbtreemodel* StockTree(SLbass* stock, long& rc)
+// Argument checks shared by the stock queries: 0, or the error for a missing stock, object or matrix.
+long CheckQueryArgs(const SLbass* stock, const void* object, const tagSLm4x4s* matrix)
 {
-    rc = 0;
+    if (!stock)
+        return -502;
+    if (!object)
+        return -503;
+    if (!matrix)
+        return -601;
+    return 0;
+}
+
+// The stock's tree, built when it is still missing: 0 with `tree` set, else the error to return.
+long StockTree(SLbass* stock, tagaabbtreemodel*& tree)
+{
+    tree = nullptr;
     if (!stock->pExt)
-        return nullptr;
+        return -601;
+    long rc = 0;
     if (!stock->pExt->pAabbTree)
         rc = slBuildAABBTreeModelBass(stock);
-    return rc == 0 ? stock->pExt->pAabbTree : nullptr;
+    if (rc == 0)
+        tree = stock->pExt->pAabbTree;
+    if (!tree)
+        return rc < 0 ? rc : -601;
+    return 0;
 }
 
 long RunStockQuery(tagaabbtreecollider& ctx, SLbass* stock, tagdbgcolcounter* counter, bool debug)
@@ -101,16 +118,12 @@ void FillStockQuery(tagaabbtreecollider& ctx, int32_t mode, SLbass* stock, tagaa
 long MeshQuery(SLbass* stock, SLfacet* mesh, tagSLm4x4s* stockMatrix, tagSLm4x4s* meshMatrix, double tolerance,
                tagdbgcolcounter* counter, bool debug)
 {
-    if (!stock)
-        return -502;
-    if (!mesh)
-        return -503;
-    if (!meshMatrix)
-        return -601;
-    long rc = 0;
-    tagaabbtreemodel* tree = StockTree(stock, rc);
-    if (!tree)
-        return rc < 0 ? rc : -601;
+    tagaabbtreemodel* tree = nullptr;
+    long rc = CheckQueryArgs(stock, mesh, meshMatrix);
+    if (rc == 0)
+        rc = StockTree(stock, tree);
+    if (rc != 0)
+        return rc;
     if (!mesh->tree || !mesh->triIndex) {
         rc = slBuildAABBTreeModelFacet(mesh);
         if (rc != 0)
@@ -126,16 +139,12 @@ long MeshQuery(SLbass* stock, SLfacet* mesh, tagSLm4x4s* stockMatrix, tagSLm4x4s
 long SetQuery(SLbass* stock, const tagfacets* set, tagSLm4x4s* stockMatrix, tagSLm4x4s* setMatrix,
               double tolerance, tagdbgcolcounter* counter, bool debug)
 {
-    if (!stock)
-        return -502;
-    if (!set)
-        return -503;
-    if (!setMatrix)
-        return -601;
-    long rc = 0;
-    tagaabbtreemodel* tree = StockTree(stock, rc);
-    if (!tree)
-        return rc < 0 ? rc : -601;
+    tagaabbtreemodel* tree = nullptr;
+    long rc = CheckQueryArgs(stock, set, setMatrix);
+    if (rc == 0)
+        rc = StockTree(stock, tree);
+    if (rc != 0)
+        return rc;
     auto* mutableSet = const_cast<tagfacets*>(set);
     if (!mutableSet->tree) {
         rc = slBuildAABBTreeModelFacets(mutableSet);
@@ -226,12 +235,8 @@ long slColBassXFacets_DbgCounter(SLbass* stock, const tagfacets* set, tagSLm4x4s
 long slColDistBassXFacet(SLbass* stock, SLfacet* mesh, tagSLm4x4s* stockMatrix, tagSLm4x4s* meshMatrix,
                          qxpos* direction, qxpos* escape)
 {
-    if (!stock)
-        return -502;
-    if (!mesh)
-        return -503;
-    if (!meshMatrix)
-        return -601;
+    if (const long rc = CheckQueryArgs(stock, mesh, meshMatrix))
+        return rc;
     return EscapeSearch(stock, *meshMatrix, direction, escape, [&](tagSLm4x4s& w, double tol) {
         return slColBassXFacet(stock, mesh, stockMatrix, &w, tol);
     });
@@ -240,12 +245,8 @@ long slColDistBassXFacet(SLbass* stock, SLfacet* mesh, tagSLm4x4s* stockMatrix, 
 long slColDistBassXFacets(SLbass* stock, const tagfacets* set, tagSLm4x4s* stockMatrix, tagSLm4x4s* setMatrix,
                           qxpos* direction, qxpos* escape)
 {
-    if (!stock)
-        return -502;
-    if (!set)
-        return -503;
-    if (!setMatrix)
-        return -601;
+    if (const long rc = CheckQueryArgs(stock, set, setMatrix))
+        return rc;
     return EscapeSearch(stock, *setMatrix, direction, escape, [&](tagSLm4x4s& w, double tol) {
         return slColBassXFacets(stock, set, stockMatrix, &w, tol);
     });
