@@ -70,17 +70,7 @@ long DebugQuery(tagaabbtreecollider& ctx, tagdbgcolcounter* counter) {
   }
   const long rc = CollideAABBTrees(&ctx);
   if (!counter) return rc;
-  counter->pairCount = 0;
-  for (int32_t i = 0; i < ctx.contacts && i + 1 < ctx.pairCapacity; ++i) {
-    counter->pairs[i][0] = pairs[2 * i];
-    counter->pairs[i][1] = pairs[2 * i + 1];
-    counter->pairCount = i + 1;
-  }
-  counter->contacts += ctx.contacts;
-  counter->boxTests += ctx.boxTests;
-  counter->triangleTests += ctx.triangleTests;
-  counter->extraCounter1 += ctx.extraCounter1;
-  counter->extraCounter2 += ctx.extraCounter2;
+  AddDebugCounts(ctx, counter);
   counter->debugCounter += ctx.debugCounter;
   counter->branches = ctx.branches;
   counter->lastSquaredDistance = ctx.lastContact.squaredDistance;

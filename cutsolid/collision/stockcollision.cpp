@@ -83,19 +83,8 @@ long RunStockQuery(tagaabbtreecollider& ctx, SLbass* stock, tagdbgcolcounter* co
     const long rc = CollideAABBTrees(&ctx);
     if (ctx.stale)
         slRefitAABBTreeModelBass(stock);
-    if (debug && counter) {
-        counter->pairCount = 0;
-        for (int32_t i = 0; i < ctx.contacts && i + 1 < ctx.pairCapacity; ++i) {
-            counter->pairs[i][0] = pairs[2 * i];
-            counter->pairs[i][1] = pairs[2 * i + 1];
-            counter->pairCount = i + 1;
-        }
-        counter->contacts += ctx.contacts;
-        counter->boxTests += ctx.boxTests;
-        counter->triangleTests += ctx.triangleTests;
-        counter->extraCounter1 += ctx.extraCounter1;
-        counter->extraCounter2 += ctx.extraCounter2;
-    }
+    if (debug && counter)
+        AddDebugCounts(ctx, counter);
     return rc;
 }
 

@@ -129,6 +129,20 @@ void CollideMovingRootBoxes(tagaabbtreecollider* ctx) {
 
 }  // namespace
 
+void AddDebugCounts(const tagaabbtreecollider& ctx, tagdbgcolcounter* counter) {
+  counter->pairCount = 0;
+  for (int32_t i = 0; i < ctx.contacts && i + 1 < ctx.pairCapacity; ++i) {
+    counter->pairs[i][0] = ctx.pairs[2 * i];
+    counter->pairs[i][1] = ctx.pairs[2 * i + 1];
+    counter->pairCount = i + 1;
+  }
+  counter->contacts += ctx.contacts;
+  counter->boxTests += ctx.boxTests;
+  counter->triangleTests += ctx.triangleTests;
+  counter->extraCounter1 += ctx.extraCounter1;
+  counter->extraCounter2 += ctx.extraCounter2;
+}
+
 void RecordContact(tagaabbtreecollider* ctx, int64_t first, int64_t second) {
   if (ctx->pairs && ctx->contacts + 1 < ctx->pairCapacity) {
     ctx->pairs[2 * ctx->contacts] = first;

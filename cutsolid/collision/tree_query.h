@@ -7,6 +7,8 @@
 #include <utility>
 #include <vector>
 
+struct tagdbgcolcounter;
+
 // Runs the query the context describes: the error when one was met, else the status word when
 // a contact was found, else 0; -601 for a null context.
 long CollideAABBTrees(tagaabbtreecollider* ctx);
@@ -27,6 +29,9 @@ void CollideStockTriangleTrees(tagaabbtreecollider* ctx, const tagoptaabbtreenod
 
 // The vertices of triangle j of the second object, moved into the first object's frame.
 void SecondTriangleInFirstFrame(const tagaabbtreecollider* ctx, int64_t j, qxpos out[3]);
+
+// Adds the recorded pairs and the work counters of a finished query to a counter record.
+void AddDebugCounts(const tagaabbtreecollider& ctx, tagdbgcolcounter* counter);
 
 // Counts a contact between primitive `first` of the first object and `second` of the second,
 // keeping the pair while the context's pair buffer has room, and raises the contact flag.
