@@ -4,14 +4,15 @@
 
 #include "cutsolid/stock/bassboolean.h"
 #include "cutsolid/stock/basscheck.h"
-#include "cutsolid/stock/bassfeature.h"
 #include "cutsolid/stock/bassmerge.h"
 #include "cutsolid/stock/basspacket.h"
+#include "featurefixtures.h"
 #include "stockfixtures.h"
 
 namespace {
 
 using stocktest::Bar;
+using stocktest::FakeRecorder;
 using stocktest::StockPtr;
 
 constexpr uint8_t U = BassAux::Up, L = BassAux::Low, M = BassAux::Ms, X = BassAux::XBoard;
@@ -161,48 +162,6 @@ TEST(FeatureReach, WidthsAndSidesDecideWhetherTheToolReachesAPick)
     EXPECT_FALSE(BassPacketReachesElement(two, Bar(250, 1024, U | L), 0));
     EXPECT_TRUE(BassPacketReachesElement(two, Bar(350, 1024, U | L), 0));
 }
-
-// Pick records the way the recorder keeps them: pending while numbered and not hit.
-class FakeRecorder : public CBassFeature {
-public:
-    struct Pick {
-        int32_t tile;
-        BassBar element;
-        uint8_t flag;
-        int32_t number;
-        bool hit;
-    };
-    std::vector<Pick> picks;
-
-    long GetPickCount() override { return static_cast<long>(picks.size()); }
-    void GetTileList(std::vector<int32_t>&) override {}
-    void GetCodeSet(std::set<int32_t>&) override {}
-    bool AnyPending() override { return true; }
-    void Evaluate(SLbass*, const qxpos&, const qxpos&, const tagSLm4x4s*) override {}
-    bool IsEnabled() override { return true; }
-    const BassBar* FindPending(int32_t tile, int32_t index, uint8_t* flag) override
-    {
-        Pick* p = Find(tile, index);
-        if (!p)
-            return nullptr;
-        *flag = p->flag;
-        return &p->element;
-    }
-    void MarkHit(int32_t, int32_t tile, int32_t index) override
-    {
-        if (Pick* p = Find(tile, index))
-            p->hit = true;
-    }
-
-private:
-    Pick* Find(int32_t tile, int32_t index)
-    {
-        for (Pick& p : picks)
-            if (p.tile == tile && !p.hit && p.number != 0 && index-- == 0)
-                return &p;
-        return nullptr;
-    }
-};
 
 TEST_F(TileMergeTest, TheHitTestMarksEveryPendingPickTheToolReaches)
 {
