@@ -10,6 +10,7 @@
 
 #include "cutsolid/slgeometry.h"
 #include "cutsolid/stock/basspacket.h"
+#include "cutsolid/stock/bassshadethread.h"
 
 namespace {
 
@@ -81,6 +82,9 @@ void BassReleaseGrid(SLbass* bass)
     e->pTileChain = nullptr;
     delete e->pTileRecords;
     e->pTileRecords = nullptr;
+    // Its tile locks are sized for this grid.
+    delete e->pShadeThread;
+    e->pShadeThread = nullptr;
 }
 
 SLbass* slCreateBass()
