@@ -154,6 +154,37 @@ TEST_F(SubtTest, TheCallersFacetsAreLeftAsTheyWere)
     }
 }
 
+TEST_F(SubtTest, ATiltedStockPlacesTheToolThroughItsInversePosture)
+{
+    tagSLm4x4s place, shift, placeThenShift, shiftThenPlace;
+    slM4x4pRotZ(&place, 90.0 * M_PI / 180);
+    place.m[3][0] = 10;
+    place.m[3][1] = 10;
+    slM4x4pReset(&shift);
+    shift.m[3][1] = 3;
+    slM4x4pConcate(&placeThenShift, &place, &shift);
+    slM4x4pConcate(&shiftThenPlace, &shift, &place);
+    auto cut = [&](SLbass* s, double dRotA, double dRotC, const tagSLm4x4s* placement) {
+        FormBlock(s, 0, 0);
+        s->mPostureInv = shift;
+        s->dRotA = dRotA;
+        s->dRotC = dRotC;
+        FacetsPtr tool = BoxFacets({2.1, 1.1, 12}, {5.1, 3.1, 30});
+        EXPECT_GT(slSubtBass(s, tool, placement), 0);
+    };
+    StockPtr tilted, expected, wrongOrder, level, unshifted;
+    cut(tilted, 0.5, 0, &place);
+    cut(expected, 0, 0, &placeThenShift);
+    cut(wrongOrder, 0, 0, &shiftThenPlace);
+    EXPECT_TRUE(SameBoards(tilted, expected)) << "the placement applies first, then the inverse posture";
+    EXPECT_FALSE(SameBoards(tilted, wrongOrder));
+    // Below the threshold the posture is not applied.
+    cut(level, 0, 1e-11, &place);
+    cut(unshifted, 0, 0, &place);
+    EXPECT_TRUE(SameBoards(level, unshifted));
+    EXPECT_FALSE(SameBoards(level, tilted));
+}
+
 TEST_F(SubtTest, ParallelAndSerialClosesOfOneCutGiveIdenticalBoards)
 {
     tagSLm4x4s rx, rz, place;
