@@ -369,6 +369,17 @@ private:
     std::vector<std::pair<int32_t, int32_t>> bounds_;
 };
 
+// Whether the list holds a run top at level z whose upper colour is not colour.
+bool TopOfOtherColourAt(const BassBarList& list, int32_t z, uint8_t colour)
+{
+    auto it = std::lower_bound(list.begin(), list.end(), z,
+                               [](const BassBar& b, int32_t level) { return BarLevel(b) < level; });
+    for (; it != list.end() && BarLevel(*it) == z; ++it)
+        if ((it->aux & (BassAux::Up | BassAux::Low | BassAux::Step)) == BassAux::Low && it->colU != colour)
+            return true;
+    return false;
+}
+
 }  // namespace
 
 BassMergeCursor BassSetupMergeCursor(SLbass* stock, int32_t tile, int32_t worker, int16_t accumulate,
@@ -417,8 +428,14 @@ int MergeSweep(BassMergeCursor& c, BassBarList& list, const BassBarList& packet)
     for (size_t i = 0; i + 1 < packet.size(); ++i) {
         if (!Joined(packet[i]) || BarLevel(packet[i + 1]) <= BarLevel(packet[i]))
             continue;
-        tools.push_back(MakeSeg(packet[i], packet[i + 1]));
-        tmin = std::min(tmin, BarLevel(packet[i]));
+        Seg t = MakeSeg(packet[i], packet[i + 1]);
+        // A tool run that starts on a top face of another colour reaches one step into
+        // it, so that the face takes the tool's colour.
+        const bool runBottom = (packet[i].aux & (BassAux::Up | BassAux::Low)) == BassAux::Up;
+        if (runBottom && t.w0 > 0 && t.z0 > 0 && TopOfOtherColourAt(list, t.z0, packet[i].colL))
+            --t.z0;
+        tools.push_back(t);
+        tmin = std::min(tmin, t.z0);
         tmax = std::max(tmax, BarLevel(packet[i + 1]));
     }
     if (tools.empty())

@@ -146,6 +146,33 @@ TEST(ElementBoolean, NarrowedFullMaterialIsMeasuredFromTheSideAwayFromTheTool)
     }
 }
 
+TEST(ElementBoolean, AToolStartingOnATopFaceOfAnotherColourColoursIt)
+{
+    const BassBarList stock = {V(0, 1024, U | M), V(1000, 1024, L | M)};
+    struct Case {
+        const char* what;
+        BassBarList tool;
+        std::vector<Vx> expected;
+        uint8_t topColour;
+    };
+    const Case cases[] = {
+        {"full tool", {T(1000, 1024, U), T(1500, 1024, L)}, {{0, 1024, U}, {999, 1024, L}}, 9},
+        {"partial tool from the other side",
+         {T(1000, 300, U), T(1500, 300, L)},
+         {{0, 1024, U}, {999, 1024, L | W}, {999, 724, U | W}, {1000, 724, L}},
+         1},  // the stock's own face keeps its colour beside the tool
+        {"tool of the face's own colour", {V(1000, 1024, U), V(1500, 1024, L)}, {{0, 1024, U}, {1000, 1024, L}}, 1},
+        {"tool without width at its start", {T(1000, 0, U), T(1500, 0, L)}, {{0, 1024, U}, {1000, 1024, L}}, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        BassBarList list = stock;
+        Cut(list, c.tool);
+        EXPECT_EQ(Shape(list), c.expected);
+        EXPECT_EQ(list.back().colU, c.topColour);
+    }
+}
+
 TEST(ElementBoolean, RepeatedCutsNeverAddMaterial)
 {
     BassBarList list = {V(0, 1024, U | M), V(5000, 1024, L | M)};
