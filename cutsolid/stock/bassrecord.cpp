@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "cutsolid/slgeometry.h"
+#include "cutsolid/stock/bassbuild.h"
 #include "cutsolid/stock/basspacket.h"
 
 namespace {
@@ -81,6 +82,8 @@ void BassReleaseGrid(SLbass* bass)
     e->pTileChain = nullptr;
     delete e->pTileRecords;
     e->pTileRecords = nullptr;
+    delete e->pCloseLists;
+    e->pCloseLists = nullptr;
 }
 
 SLbass* slCreateBass()
