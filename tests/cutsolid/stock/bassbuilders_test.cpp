@@ -5,6 +5,8 @@
 
 #include "cutsolid/slbass.h"
 #include "cutsolid/slfacets.h"
+#include "cutsolid/slgeometry.h"
+#include "cutsolid/slprimitives.h"
 #include "cutsolid/stock/basscheck.h"
 #include "cutsolid/stock/bassvolume.h"
 #include "stockfixtures.h"
@@ -101,6 +103,42 @@ TEST(BassBuilders, ClosedMeshesKeepTheirVolume)
         const double want = slVolumeFacet(mesh.p);
         const double got = slVolumeBass(s);
         EXPECT_NEAR(got, want, Quantisation(s, c.perimeter, c.height, c.area)) << got << " vs " << want;
+    }
+}
+
+// Solids with holes, slopes, overhangs and faces at an angle to the grid give boards with
+// several runs, steps and both sides; the built volume stays that of the mesh.
+TEST(BassBuilders, PrimitiveSolidsKeepTheirVolume)
+{
+    PoolGuard pool;
+    struct Case {
+        const char* name;
+        long (*build)(SLfacet*);
+    };
+    const Case cases[] = {
+        {"tube", [](SLfacet* m) { return slCylinderEx(m, 40, 20, 30, 24, 0); }},
+        {"cone", [](SLfacet* m) { return slCone(m, 40, 10, 30); }},
+        {"pyramid", [](SLfacet* m) { return slPyramid(m, 40, 10, 30, 4, 0.3); }},
+        {"prism with a hole", [](SLfacet* m) { return slPrismEx(m, 40, 15, 20, 6, 0.2, 5, 0.1); }},
+        {"fillet", [](SLfacet* m) { return slFillet(m, 40, 8); }},
+        {"box turned about Z",
+         [](SLfacet* m) {
+             long rc = slBuildFacetBox(m, 40, 30, 20, 1, qxpos{0, 0, 0});
+             tagSLm4x4s r;
+             slM4x4pRotZ(&r, 0.5);
+             return rc ? rc : slMultiM4x4Facet(m, &r);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MeshPtr mesh;
+        ASSERT_EQ(c.build(mesh.p), 0);
+        const double want = slVolumeFacet(mesh.p);
+        ASSERT_GT(want, 1000.0);
+        StockPtr s;
+        ASSERT_EQ(slBuildBassFacet(s, mesh.p, 0, qxpos{0, 0, 0}), 0);
+        EXPECT_TRUE(BoardsWellFormed(s));
+        EXPECT_NEAR(slVolumeBass(s), want, want * 2e-3);
     }
 }
 
