@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "cutsolid/stock/bassext.h"
 #include "cutsolid/stock/bassshader.h"
@@ -67,3 +68,9 @@ void ResolveBoardPairs(BassBarNode*& board, BassCloseLists& lists);
 void EmitBoardPairs(BassBarNode* board, BassBarList& out);
 void InsertBoardElement(BassBarList& list, const BassBar& bar);
 void CleanBoardList(BassBarList& list);
+
+// Tile filter of the cut-feature search: one node per distinct tile number of the
+// recorder's tile list, newest first; null for no list or when memory runs out. The
+// stock form of the filter passes its active recorder's list.
+ShadeTileQuad* BuildFeatureTileQuads(const SLbass* stock, const std::vector<int32_t>* tileList);
+void FreeTileQuads(ShadeTileQuad* first);

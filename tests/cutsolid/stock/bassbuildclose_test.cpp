@@ -444,4 +444,30 @@ TEST(BassCloseBuild, EmptyChainAndUnformedStock)
         EXPECT_TRUE(s->pExt->pBoards->xBoards[t].empty());
 }
 
+TEST(BassTileQuads, OneSquarePerDistinctTile)
+{
+    StockPtr s;
+    qxpos mn{0, 0, 0}, mx{3, 2, 10}, o{0, 0, 0};
+    double pitch = 1.0;
+    ASSERT_EQ(slSpecFormBass(s, &mn, &mx, &o, &pitch), 0);
+    ASSERT_EQ(s->pExt->nTileCntX, 4);
+    EXPECT_EQ(BuildFeatureTileQuads(s, nullptr), nullptr);
+    const std::vector<int32_t> tiles{5, 5, 7};
+    ShadeTileQuad* q = BuildFeatureTileQuads(s, &tiles);
+    ASSERT_NE(q, nullptr);
+    EXPECT_EQ(q->tileNo, 7);
+    EXPECT_EQ(q->column, 2);
+    EXPECT_EQ(q->row, 1);
+    EXPECT_EQ(q->corners[1].x, 3 * 1024.0);
+    EXPECT_EQ(q->corners[3].y, 2 * 1024.0);
+    EXPECT_EQ(q->box[0], 2048);
+    EXPECT_EQ(q->box[4], 2048);
+    ASSERT_NE(q->next, nullptr);
+    EXPECT_EQ(q->next->tileNo, 5);
+    EXPECT_EQ(q->next->column, 0);
+    EXPECT_EQ(q->next->row, 1);
+    EXPECT_EQ(q->next->next, nullptr);
+    FreeTileQuads(q);
+}
+
 }  // namespace
