@@ -209,7 +209,9 @@ void CleanBoardList(BassBarList& v)
         }
         if (i != 0 && !(v[i - 1].aux & kW) && BarLevel(nx) != BarLevel(p))
             p.aux &= static_cast<uint8_t>(~kW);
-        const uint8_t side = p.aux & BassAux::Ms;
+        // The run's side: the bottom's, until a full-width vertex turns the run over to its
+        // own side (the one place where a run may change sides).
+        uint8_t side = p.aux & BassAux::Ms;
         size_t j = i + 1;
         bool top = false;
         while (j < v.size()) {
@@ -237,6 +239,8 @@ void CleanBoardList(BassBarList& v)
             BassBar& m = v[j];
             if (BarRawWidth(m) != kBassFullWidth)
                 m.aux = static_cast<uint8_t>((m.aux & ~BassAux::Ms) | side);
+            else
+                side = m.aux & BassAux::Ms;
             m.aux &= static_cast<uint8_t>(~kW);
             if (BarLevel(v[j - 1]) == BarLevel(m)) {
                 MergeInto(v[j - 1], m, false);

@@ -121,6 +121,15 @@ TEST(BassBuilders, PrimitiveSolidsKeepTheirVolume)
         {"pyramid", [](SLfacet* m) { return slPyramid(m, 40, 10, 30, 4, 0.3); }},
         {"prism with a hole", [](SLfacet* m) { return slPrismEx(m, 40, 15, 20, 6, 0.2, 5, 0.1); }},
         {"fillet", [](SLfacet* m) { return slFillet(m, 40, 8); }},
+        {"box tilted about X and turned about Z",
+         [](SLfacet* m) {
+             long rc = slBuildFacetBox(m, 40, 30, 20, 1, qxpos{0, 0, 0});
+             tagSLm4x4s r;
+             slM4x4pRotX(&r, 0.35);
+             slMultiM4x4Facet(m, &r);
+             slM4x4pRotZ(&r, 0.5);
+             return rc ? rc : slMultiM4x4Facet(m, &r);
+         }},
         {"box turned about Z",
          [](SLfacet* m) {
              long rc = slBuildFacetBox(m, 40, 30, 20, 1, qxpos{0, 0, 0});
