@@ -124,3 +124,23 @@ CUTSOLID_API void slBassThreadPoolAdvanceSerial();
 // quadrant of a solid of revolution about the body's Z axis. The facet set is not changed.
 CUTSOLID_API int slSubtBass(SLbass* bass, tagfacets* facets, const tagSLm4x4s* placement);
 CUTSOLID_API int slSubtBassWithRvlFct(SLbass* bass, tagfacets* facets);
+// Building the stock from shapes: form the grid around the shape (the Core builders
+// fill a formed grid) and fill it; the stock is then placed at the position.
+struct SLfacet;
+struct tagfacets;
+CUTSOLID_API int slBuildBassStl(SLbass* bass, const wchar_t* path, int attribute, qxpos position);
+CUTSOLID_API int slBuildBassSweep(SLbass* bass, const wchar_t* path, int attribute, qxpos position);
+CUTSOLID_API int slBuildBassFacet(SLbass* bass, SLfacet* mesh, int attribute, qxpos position);
+CUTSOLID_API int slBuildBassFacetCore(SLbass* bass, SLfacet* mesh, int attribute, qxpos position);
+CUTSOLID_API int slBuildBassFacets(SLbass* bass, tagfacets* set, int attribute, qxpos position);
+CUTSOLID_API int slBuildBassFacetsCore(SLbass* bass, tagfacets* set, int attribute, qxpos position);
+CUTSOLID_API int slBuildSpecBassStl(SLbass* bass, const wchar_t* path, int attribute, qxpos position,
+                                    const qxpos* corner, double tileSize);
+CUTSOLID_API int slBuildSpecBassFacet(SLbass* bass, SLfacet* mesh, int attribute, qxpos position,
+                                      const qxpos* corner, double tileSize);
+CUTSOLID_API int slBuildSpecBassFacets(SLbass* bass, tagfacets* set, int attribute, qxpos position,
+                                       const qxpos* corner, double tileSize);
+CUTSOLID_API int slBuildBassCylinder(SLbass* bass, double topDiameter, double bottomDiameter, double height,
+                                     int attribute, qxpos position);
+CUTSOLID_API int slDbgBuildBassBox(SLbass* bass, double sizeX, double sizeY, double sizeZ, int attribute,
+                                   qxpos position);

@@ -3,6 +3,8 @@
 // folds the areas' ranges, statuses and cut amounts on the closing thread afterwards.
 #include "cutsolid/stock/bassclose.h"
 
+#include "cutsolid/stock/bassbuild.h"
+
 #include <algorithm>
 #include <vector>
 
@@ -161,7 +163,8 @@ int OpenBassOP(SLbass* stock, int kind)
 {
     if (!stock || !stock->pExt)
         return -1;
-    // The build (kind 1) opens and closes through its own pair of functions, wired in separately.
+    if (kind == kBassOpBuild)
+        return BassOpenBuild(stock);
     if (kind != kBassOpSubtract && kind != kBassOpFeature)
         return -1;
     SLbassExt* e = stock->pExt;
@@ -182,9 +185,8 @@ int CloseBassOP(SLbass* stock)
     if (!stock || !stock->pExt)
         return -1;
     SLbassExt* e = stock->pExt;
-    // The build (kind 1) closes through its own function, wired in separately.
     if (e->nOpType == kBassOpBuild)
-        return -1;
+        return BassCloseBuild(stock);
     int result = 0;
     if (e->pTileChain && e->nOpType != 0) {
         BassThreadPool& pool = BassThreadPool::Instance();

@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "cutsolid/slgeometry.h"
+#include "cutsolid/stock/bassbuild.h"
 #include "cutsolid/stock/basspacket.h"
 #include "cutsolid/stock/bassshadethread.h"
 
@@ -85,6 +86,8 @@ void BassReleaseGrid(SLbass* bass)
     // Its tile locks are sized for this grid.
     delete e->pShadeThread;
     e->pShadeThread = nullptr;
+    delete e->pCloseLists;
+    e->pCloseLists = nullptr;
 }
 
 SLbass* slCreateBass()

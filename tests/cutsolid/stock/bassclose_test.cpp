@@ -101,7 +101,10 @@ TEST_F(CloseTest, AnEmptyChainClosesToZero)
         EXPECT_EQ(CloseBassOP(s), 0);
         EXPECT_EQ(s->pExt->nChgMinX, -1);
     }
-    EXPECT_EQ(OpenBassOP(s, 1), -1) << "the build opens through its own function";
+    // A build opened and closed with nothing rasterised leaves every board empty.
+    ASSERT_EQ(OpenBassOP(s, 1), 0);
+    EXPECT_EQ(CloseBassOP(s), 0);
+    EXPECT_EQ(OpenBassOP(s, 3), -1);
     EXPECT_EQ(OpenBassOP(nullptr, 2), -1);
     EXPECT_EQ(CloseBassOP(nullptr), -1);
 }
