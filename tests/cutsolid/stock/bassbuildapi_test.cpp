@@ -119,7 +119,14 @@ TEST(BassBuildApi, SpecGridTakesCornerAndPitch) {
         EXPECT_EQ(s->dTileSize, 0.5);
         EXPECT_EQ(s->BodyOriginInWorld.y, 2);
         EXPECT_EQ(s->BassOriginInWorld.x, -19);
-        EXPECT_NEAR(slVolumeBass(s), 24000.0, 24000.0 * 5e-3);
+        // The box's walls lie on tile boundaries (marked full widths) and its faces on
+        // the first and last Z level: the stock holds the box exactly.
+        EXPECT_NEAR(slVolumeBass(s), 24000.0, 1e-6);
+        int marked = 0;
+        for (int t = 1; t <= s->pExt->nTileCnt; ++t)
+            for (const BassBar& b : s->pExt->pBoards->xBoards[t])
+                marked += BarRawWidth(b) == kBassMarkedFull;
+        EXPECT_GT(marked, 0);
     }
     // The mesh fill pushes colour 0; the facet-set fill the attribute's low byte.
     EXPECT_EQ(Colours(a), std::vector<int>{0});
