@@ -134,6 +134,20 @@ TEST(BassBuildApi, SpecGridTakesCornerAndPitch) {
     slBassThreadPoolTerm();
 }
 
+TEST(BassBuildApi, BuildsWithoutPoolWorkers)
+{
+    // The zero-width pass runs on the closing thread when the pool has no workers, instead
+    // of queueing tasks that nothing would run.
+    slBassThreadPoolTerm();
+    ASSERT_EQ(slBassThreadPoolGetSize(), 0u);
+    MeshPtr mesh;
+    SmallBox(mesh.p);
+    const qxpos corner{-20, -15, 0};
+    StockPtr s;
+    ASSERT_EQ(slBuildSpecBassFacet(s, mesh.p, 0, qxpos{0, 0, 0}, &corner, 1.0), 0);
+    EXPECT_NEAR(slVolumeBass(s), 24000.0, 1e-6);
+}
+
 TEST(BassBuildApi, FacetSetOnAnExistingGrid) {
     MeshPtr mesh;
     SmallBox(mesh.p);
