@@ -25,14 +25,22 @@ struct MeshPtr {
     ~MeshPtr() { slDestroyFacet(p); }
 };
 
-// Every board of every tile passes the board-list check.
+// Every board of every tile passes the board-list check, and no stretch of a run has
+// zero width at both ends.
 ::testing::AssertionResult BoardsWellFormed(const SLbass* s) {
     const SLbassExt* e = s->pExt;
     for (int t = 1; t <= e->nTileCnt; ++t) {
-        if (int rc = BassCheckBoardList(e->pBoards->xBoards[t]))
-            return ::testing::AssertionFailure() << "tile " << t << " X board: " << rc;
-        if (int rc = BassCheckBoardList(e->pBoards->yBoards[t]))
-            return ::testing::AssertionFailure() << "tile " << t << " Y board: " << rc;
+        for (const BassBarList* l : {&e->pBoards->xBoards[t], &e->pBoards->yBoards[t]}) {
+            if (int rc = BassCheckBoardList(*l))
+                return ::testing::AssertionFailure() << "tile " << t << ": " << rc;
+            for (size_t k = 0; k + 1 < l->size(); ++k) {
+                const BassBar& a = (*l)[k];
+                const BassBar& b = (*l)[k + 1];
+                if ((a.aux & BassAux::Up) && BarRawWidth(a) == 0 && (b.aux & BassAux::Low) &&
+                    BarRawWidth(b) == 0)
+                    return ::testing::AssertionFailure() << "tile " << t << ": zero-width stretch at " << k;
+            }
+        }
     }
     return ::testing::AssertionSuccess();
 }
