@@ -11,15 +11,15 @@
 // One end of a collected piece: the BassBar payload first, the BZ code last.
 struct BassBarNode {
     BassBarNode* next;
-    tagNrm8x2s rec;  // U normal, L normal, colour L, colour U, Aux, spare, AttrL, AttrU
+    tagNrm8x2s rec; // U normal, L normal, colour L, colour U, Aux, spare, AttrL, AttrU
     uint32_t bz;
 };
 
 // Aux scratch bits while a node sits in the closing lists.
 namespace BassNodeAux {
-constexpr uint8_t Trace = 0x01;    // a level trace inside one tile
-constexpr uint8_t Deleted = 0x02;  // ignored from now on
-}  // namespace BassNodeAux
+constexpr uint8_t Trace = 0x01;   // a level trace inside one tile
+constexpr uint8_t Deleted = 0x02; // ignored from now on
+} // namespace BassNodeAux
 
 // Per-tile node lists of an open build, with their block pool. Nodes are never returned
 // one by one: the pool is freed as a whole when the build closes.
@@ -38,7 +38,7 @@ struct BassCloseLists {
     // Two linked nodes, lower then upper (lower->next == upper). Allocation failure throws.
     BassBarNode* TakePair();
 
-    BassBarNode** heads;  // nTileCnt + 1 list heads, indexed by tile number
+    BassBarNode** heads; // nTileCnt + 1 list heads, indexed by tile number
     int32_t tileCnt;
     Block* blocks = nullptr;
     BassBarNode* freeList = nullptr;

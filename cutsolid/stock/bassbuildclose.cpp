@@ -14,8 +14,7 @@ using namespace bassnode;
 
 BassCloseLists::BassCloseLists(int32_t tileCnt) : heads(new BassBarNode*[tileCnt + 1]()), tileCnt(tileCnt) {}
 
-BassCloseLists::~BassCloseLists()
-{
+BassCloseLists::~BassCloseLists() {
     while (blocks) {
         Block* next = blocks->link;
         delete blocks;
@@ -24,8 +23,7 @@ BassCloseLists::~BassCloseLists()
     delete[] heads;
 }
 
-BassBarNode* BassCloseLists::TakePair()
-{
+BassBarNode* BassCloseLists::TakePair() {
     if (!freeList || !freeList->next) {
         // A fresh block threads all of its nodes onto the free list; a lone leftover node
         // stays there and is used up as the lower node of the next pair.
@@ -45,14 +43,11 @@ BassBarNode* BassCloseLists::TakePair()
     return lower;
 }
 
-int BassOpenBuild(SLbass* stock)
-{
-    if (!stock || !stock->pExt)
-        return -1;
+int BassOpenBuild(SLbass* stock) {
+    if (!stock || !stock->pExt) return -1;
     SLbassExt* e = stock->pExt;
     // Without a grid the sink would have no lists to file into.
-    if (!e->pBoards || !e->pTileChain || e->nTileCnt <= 0)
-        return -502;
+    if (!e->pBoards || !e->pTileChain || e->nTileCnt <= 0) return -502;
     e->nOpType = 1;
     e->nOpStatus = 0;
     e->nChainLen = 0;
@@ -63,12 +58,10 @@ int BassOpenBuild(SLbass* stock)
 }
 
 void BassBuildSink(SLbass* stock, int32_t count, const int32_t* z, const int32_t* w, const tagNrm8x2s* rec,
-                   const int32_t* column, const int32_t* row)
-{
+                   const int32_t* column, const int32_t* row) {
     SLbassExt* e = stock->pExt;
     BassCloseLists* lists = e->pCloseLists;
-    if (!lists)
-        return;
+    if (!lists) return;
     uint32_t pendingCode = 0;
     tagNrm8x2s pendingRec{};
     bool pendingOk = false;
@@ -78,8 +71,7 @@ void BassBuildSink(SLbass* stock, int32_t count, const int32_t* z, const int32_t
         int32_t tile = -1;
         if (column[i] >= 0 && column[i] < e->nTileCntX && row[i] >= 0 && row[i] < e->nTileCntY) {
             tile = BassTileNo(*e, column[i], row[i]);
-            if (tile < 1 || tile > e->nTileCnt)
-                tile = -1;
+            if (tile < 1 || tile > e->nTileCnt) tile = -1;
         }
         if (i % 2 == 0) {
             pendingOk = tile > 0;
@@ -87,8 +79,7 @@ void BassBuildSink(SLbass* stock, int32_t count, const int32_t* z, const int32_t
             pendingRec = rec[i];
             continue;
         }
-        if (tile <= 0 || !pendingOk)
-            continue;
+        if (tile <= 0 || !pendingOk) continue;
         if (!lists->heads[tile]) {
             (*e->pTileChain)[tile] = e->nChainHead;
             e->nChainHead = tile;
@@ -105,25 +96,21 @@ void BassBuildSink(SLbass* stock, int32_t count, const int32_t* z, const int32_t
     }
 }
 
-void FlatTracePrepass(BassBarNode* list)
-{
+void FlatTracePrepass(BassBarNode* list) {
     for (N* p = list; p; p = NextPair(p)) {
-        if (Del(p) || !H(p))
-            continue;
+        if (Del(p) || !H(p)) continue;
         if (Wid(p) + Wid(Up(p)) == kBassFullWidth) {
             KillPair(p);
             continue;
         }
         for (N* q = NextPair(p); q; q = NextPair(q)) {
-            if (Del(q) || !H(q))
-                continue;
+            if (Del(q) || !H(q)) continue;
             if (Wid(q) + Wid(Up(q)) == kBassFullWidth) {
                 KillPair(q);
                 continue;
             }
             const bool sameBoard = ((p->rec.aux ^ q->rec.aux) & BassAux::XBoard) == 0;
-            if (!sameBoard || Lvl(q) != Lvl(p))
-                continue;
+            if (!sameBoard || Lvl(q) != Lvl(p)) continue;
             if (Wid(Up(q)) + Wid(p) == kBassFullWidth) {
                 TakeCode(Up(q), Up(p));
             } else if (Wid(q) + Wid(Up(p)) == kBassFullWidth) {
@@ -140,18 +127,18 @@ void FlatTracePrepass(BassBarNode* list)
 namespace {
 
 // A pair whose upper node is deleted lies on its lower level.
-int32_t PairTop(const N* pair) { return Del(pair->next) ? Lvl(pair) : Lvl(pair->next); }
+int32_t PairTop(const N* pair) {
+    return Del(pair->next) ? Lvl(pair) : Lvl(pair->next);
+}
 
-bool BoardShowsOverlap(N* board)
-{
+bool BoardShowsOverlap(N* board) {
     N* prev = nullptr;
     for (N* p = board; p; p = NextPair(p)) {
         if (prev) {
             const bool prevSpans = PairTop(prev) != Lvl(prev);
             const bool curSpans = PairTop(p) != Lvl(p);
             if (prevSpans || curSpans) {
-                if (Lvl(p) < PairTop(prev))
-                    return true;
+                if (Lvl(p) < PairTop(prev)) return true;
             } else if (Wid(prev) == 0 && Wid(p) == 0) {
                 return true;
             }
@@ -161,10 +148,9 @@ bool BoardShowsOverlap(N* board)
     return false;
 }
 
-}  // namespace
+} // namespace
 
-void CloseBuildTile(SLbass* stock, BassCloseLists& lists, int32_t tileNo)
-{
+void CloseBuildTile(SLbass* stock, BassCloseLists& lists, int32_t tileNo) {
     SLbassExt* e = stock->pExt;
     N* list = lists.heads[tileNo];
     lists.heads[tileNo] = nullptr;
@@ -174,8 +160,7 @@ void CloseBuildTile(SLbass* stock, BassCloseLists& lists, int32_t tileNo)
     N* yBoard = nullptr;
     for (N* p = list; p;) {
         N* next = NextPair(p);
-        if (!Del(p))
-            InsertClosePair(Has(p, BassAux::XBoard) ? xBoard : yBoard, p);
+        if (!Del(p)) InsertClosePair(Has(p, BassAux::XBoard) ? xBoard : yBoard, p);
         p = next;
     }
 
@@ -198,14 +183,11 @@ void CloseBuildTile(SLbass* stock, BassCloseLists& lists, int32_t tileNo)
     CleanBoardList(ys);
     // A board whose crossings did not close into runs loses its material rather than
     // keep a list that every reader would misinterpret.
-    if (BassCheckBoardList(xs) != 0)
-        xs.clear();
-    if (BassCheckBoardList(ys) != 0)
-        ys.clear();
+    if (BassCheckBoardList(xs) != 0) xs.clear();
+    if (BassCheckBoardList(ys) != 0) ys.clear();
 }
 
-void ConvertZeroSolidRow(SLbass* stock, int32_t row)
-{
+void ConvertZeroSolidRow(SLbass* stock, int32_t row) {
     SLbassExt* e = stock->pExt;
     for (int32_t c = 0; c < e->nTileCntX; ++c) {
         const int32_t t = BassTileNo(*e, c, row);
@@ -213,7 +195,8 @@ void ConvertZeroSolidRow(SLbass* stock, int32_t row)
             for (size_t k = 0; k + 1 < list->size(); ++k) {
                 BassBar& a = (*list)[k];
                 BassBar& b = (*list)[k + 1];
-                if ((a.aux & BassAux::Up) && BarRawWidth(a) == 0 && (b.aux & BassAux::Low) && BarRawWidth(b) == 0) {
+                if ((a.aux & BassAux::Up) && BarRawWidth(a) == 0 && (b.aux & BassAux::Low) &&
+                    BarRawWidth(b) == 0) {
                     a.bz = BarCode(1, BarLevel(a));
                     b.bz = BarCode(1, BarLevel(b));
                 }
@@ -222,11 +205,9 @@ void ConvertZeroSolidRow(SLbass* stock, int32_t row)
     }
 }
 
-void ConvertZeroSolid(SLbass* stock)
-{
+void ConvertZeroSolid(SLbass* stock) {
     SLbassExt* e = stock->pExt;
-    if (!e->pBoards)
-        return;
+    if (!e->pBoards) return;
     // A pool without workers would never run the tasks and the wait would not return.
     if (slBassThreadPoolGetSize() == 0) {
         for (int32_t r = 0; r < e->nTileCntY; ++r)
@@ -239,10 +220,8 @@ void ConvertZeroSolid(SLbass* stock)
     slBassThreadPoolWait();
 }
 
-int BassCloseBuild(SLbass* stock)
-{
-    if (!stock || !stock->pExt)
-        return -1;
+int BassCloseBuild(SLbass* stock) {
+    if (!stock || !stock->pExt) return -1;
     SLbassExt* e = stock->pExt;
     int result = 0;
     if (BassCloseLists* lists = e->pCloseLists) {

@@ -16,8 +16,7 @@ struct FacetPtr {
     ~FacetPtr() { slDestroyFacet(p); }
 };
 
-qxpos DecodeNormal(const tagfacetpack& pack)
-{
+qxpos DecodeNormal(const tagfacetpack& pack) {
     const double* table = slGetNrm8ToDoubleTbl();
     return {table[static_cast<uint8_t>(pack.nx)], table[static_cast<uint8_t>(pack.ny)],
             table[static_cast<uint8_t>(pack.nz)]};
@@ -26,13 +25,10 @@ qxpos DecodeNormal(const tagfacetpack& pack)
 // Runs one build over the whole grid: open, shade every triangle the feeder hands the
 // shader, close. The stock keeps the result of the close; the caller decides what a
 // failure does to it.
-template <class Feed>
-int RunBuild(SLbass* stock, Feed&& feed)
-{
+template <class Feed> int RunBuild(SLbass* stock, Feed&& feed) {
     try {
         const int rc = BassOpenBuild(stock);
-        if (rc != 0)
-            return rc;
+        if (rc != 0) return rc;
         {
             const SLbassExt* e = stock->pExt;
             const BassShader shader(e->nOpType, 0, 0, e->nTileCntX, e->nTileCntY, BassBuildSink);
@@ -46,18 +42,15 @@ int RunBuild(SLbass* stock, Feed&& feed)
     }
 }
 
-void ShadeMeshPolygons(const BassShader& shader, SLbass* stock, const SLfacet* mesh)
-{
+void ShadeMeshPolygons(const BassShader& shader, SLbass* stock, const SLfacet* mesh) {
     for (const tagfacetlist* p = mesh->head; p; p = p->next) {
-        if (p->count < 3)
-            continue;
+        if (p->count < 3) continue;
         const qxpos nrm[3] = {DecodeNormal(p->pack[0]), DecodeNormal(p->pack[1]), DecodeNormal(p->pack[2])};
         shader.ShadeTriangle(stock, p->vtx, nrm, 0, 0);
     }
 }
 
-int FinishFill(SLbass* stock, int rc, qxpos position)
-{
+int FinishFill(SLbass* stock, int rc, qxpos position) {
     if (rc != 0) {
         slClearBass(stock);
         return rc;
@@ -68,12 +61,11 @@ int FinishFill(SLbass* stock, int rc, qxpos position)
 
 // Grid set-up of the "Spec" builders: origin and minimum at the corner, the shape's
 // maximum as maximum, the given pitch.
-int SpecGrid(SLbass* stock, const qxpos& corner, const qxpos& max, double tileSize)
-{
-    if (!(tileSize > 0.0))
-        return -501;
+int SpecGrid(SLbass* stock, const qxpos& corner, const qxpos& max, double tileSize) {
+    if (!(tileSize > 0.0)) return -501;
     slClearBass(stock);
-    return BassSetupGrid(stock, max.x - corner.x, max.y - corner.y, max.z - corner.z, tileSize, corner, max, corner);
+    return BassSetupGrid(stock, max.x - corner.x, max.y - corner.y, max.z - corner.z, tileSize, corner, max,
+                         corner);
 }
 
 // One triangle of a frustum mesh after its caps and quads were split.
@@ -84,8 +76,7 @@ struct FrustumTriangle {
 
 // Caps of 24 vertices become fans from the cap centre, quads two triangles; other
 // polygons (the mesh builder's own triangles) pass as they are.
-std::vector<FrustumTriangle> BassSplitCylinderCaps(const SLfacet* mesh, int attribute)
-{
+std::vector<FrustumTriangle> BassSplitCylinderCaps(const SLfacet* mesh, int attribute) {
     std::vector<FrustumTriangle> out;
     for (const tagfacetlist* p = mesh->head; p; p = p->next) {
         if (p->count == 24) {
@@ -111,32 +102,26 @@ std::vector<FrustumTriangle> BassSplitCylinderCaps(const SLfacet* mesh, int attr
     return out;
 }
 
-qxpos UnitNormal(const qxpos p[3])
-{
+qxpos UnitNormal(const qxpos p[3]) {
     const qxpos u{p[1].x - p[0].x, p[1].y - p[0].y, p[1].z - p[0].z};
     const qxpos v{p[2].x - p[0].x, p[2].y - p[0].y, p[2].z - p[0].z};
     qxpos n{u.y * v.z - u.z * v.y, u.z * v.x - u.x * v.z, u.x * v.y - u.y * v.x};
     const double l = std::sqrt(n.x * n.x + n.y * n.y + n.z * n.z);
-    if (l > 0.0)
-        n = {n.x / l, n.y / l, n.z / l};
+    if (l > 0.0) n = {n.x / l, n.y / l, n.z / l};
     return n;
 }
 
-}  // namespace
+} // namespace
 
-int slBuildBassFacetCore(SLbass* bass, SLfacet* mesh, int attribute, qxpos position)
-{
-    (void)attribute;  // the mesh fill pushes colour 0
-    if (!bass || !bass->pExt || !mesh)
-        return -1;
+int slBuildBassFacetCore(SLbass* bass, SLfacet* mesh, int attribute, qxpos position) {
+    (void)attribute; // the mesh fill pushes colour 0
+    if (!bass || !bass->pExt || !mesh) return -1;
     const int rc = RunBuild(bass, [&](const BassShader& shader) { ShadeMeshPolygons(shader, bass, mesh); });
     return FinishFill(bass, rc, position);
 }
 
-int slBuildBassFacetsCore(SLbass* bass, tagfacets* set, int attribute, qxpos position)
-{
-    if (!bass || !bass->pExt || !set)
-        return -1;
+int slBuildBassFacetsCore(SLbass* bass, tagfacets* set, int attribute, qxpos position) {
+    if (!bass || !bass->pExt || !set) return -1;
     const int rc = RunBuild(bass, [&](const BassShader& shader) {
         for (int32_t i = 0; i < set->triCount; ++i) {
             const int32_t t = set->order[i];
@@ -150,29 +135,21 @@ int slBuildBassFacetsCore(SLbass* bass, tagfacets* set, int attribute, qxpos pos
     return FinishFill(bass, rc, position);
 }
 
-int slBuildBassFacet(SLbass* bass, SLfacet* mesh, int attribute, qxpos position)
-{
-    if (!bass || !mesh)
-        return -1;
+int slBuildBassFacet(SLbass* bass, SLfacet* mesh, int attribute, qxpos position) {
+    if (!bass || !mesh) return -1;
     qxpos min, max;
     int rc = static_cast<int>(slMinMaxFacet(&min, &max, mesh));
-    if (rc == 0)
-        rc = slFormBass(bass, &min, &max);
-    if (rc == 0)
-        rc = slBuildBassFacetCore(bass, mesh, attribute, position);
+    if (rc == 0) rc = slFormBass(bass, &min, &max);
+    if (rc == 0) rc = slBuildBassFacetCore(bass, mesh, attribute, position);
     return rc;
 }
 
-int slBuildBassFacets(SLbass* bass, tagfacets* set, int attribute, qxpos position)
-{
-    if (!bass || !set)
-        return -1;
+int slBuildBassFacets(SLbass* bass, tagfacets* set, int attribute, qxpos position) {
+    if (!bass || !set) return -1;
     qxpos min, max;
     int rc = static_cast<int>(slGetMinMaxFacets(&min, &max, set));
-    if (rc == 0)
-        rc = slFormBass(bass, &min, &max);
-    if (rc == 0)
-        rc = slBuildBassFacetsCore(bass, set, attribute, position);
+    if (rc == 0) rc = slFormBass(bass, &min, &max);
+    if (rc == 0) rc = slBuildBassFacetsCore(bass, set, attribute, position);
     return rc;
 }
 
@@ -180,94 +157,68 @@ namespace {
 
 using MeshReader = long (*)(SLfacet*, const wchar_t*, long, qxpos);
 
-int BuildFromFile(SLbass* bass, const wchar_t* path, int attribute, qxpos position, MeshReader read)
-{
-    if (!path)
-        return -5;
-    if (!bass)
-        return -1;
+int BuildFromFile(SLbass* bass, const wchar_t* path, int attribute, qxpos position, MeshReader read) {
+    if (!path) return -5;
+    if (!bass) return -1;
     FacetPtr mesh;
-    if (!mesh.p)
-        return -1;
+    if (!mesh.p) return -1;
     const int rc = static_cast<int>(read(mesh.p, path, attribute, qxpos{0, 0, 0}));
-    if (rc != 0)
-        return rc;
+    if (rc != 0) return rc;
     return slBuildBassFacet(bass, mesh.p, attribute, position);
 }
 
-}  // namespace
+} // namespace
 
-int slBuildBassStl(SLbass* bass, const wchar_t* path, int attribute, qxpos position)
-{
+int slBuildBassStl(SLbass* bass, const wchar_t* path, int attribute, qxpos position) {
     return BuildFromFile(bass, path, attribute, position, slBuildFacetSTL);
 }
 
-int slBuildBassSweep(SLbass* bass, const wchar_t* path, int attribute, qxpos position)
-{
+int slBuildBassSweep(SLbass* bass, const wchar_t* path, int attribute, qxpos position) {
     return BuildFromFile(bass, path, attribute, position, slBuildFacetSweep);
 }
 
 int slBuildSpecBassFacet(SLbass* bass, SLfacet* mesh, int attribute, qxpos position, const qxpos* corner,
-                         double tileSize)
-{
-    if (!bass || !bass->pExt || !mesh || tileSize < 0.0)
-        return -1;
-    if (!corner)
-        return -501;
+                         double tileSize) {
+    if (!bass || !bass->pExt || !mesh || tileSize < 0.0) return -1;
+    if (!corner) return -501;
     qxpos min, max;
     int rc = static_cast<int>(slMinMaxFacet(&min, &max, mesh));
-    if (rc == 0)
-        rc = SpecGrid(bass, *corner, max, tileSize);
-    if (rc == 0)
-        rc = slBuildBassFacetCore(bass, mesh, attribute, position);
+    if (rc == 0) rc = SpecGrid(bass, *corner, max, tileSize);
+    if (rc == 0) rc = slBuildBassFacetCore(bass, mesh, attribute, position);
     return rc;
 }
 
 int slBuildSpecBassFacets(SLbass* bass, tagfacets* set, int attribute, qxpos position, const qxpos* corner,
-                          double tileSize)
-{
-    if (!bass || !bass->pExt || !set || tileSize < 0.0)
-        return -1;
-    if (!corner)
-        return -501;
+                          double tileSize) {
+    if (!bass || !bass->pExt || !set || tileSize < 0.0) return -1;
+    if (!corner) return -501;
     qxpos min, max;
     int rc = static_cast<int>(slGetMinMaxFacets(&min, &max, set));
-    if (rc == 0)
-        rc = SpecGrid(bass, *corner, max, tileSize);
-    if (rc == 0)
-        rc = slBuildBassFacetsCore(bass, set, attribute, position);
+    if (rc == 0) rc = SpecGrid(bass, *corner, max, tileSize);
+    if (rc == 0) rc = slBuildBassFacetsCore(bass, set, attribute, position);
     return rc;
 }
 
 int slBuildSpecBassStl(SLbass* bass, const wchar_t* path, int attribute, qxpos position, const qxpos* corner,
-                       double tileSize)
-{
-    if (!path)
-        return -5;
-    if (!bass || !bass->pExt)
-        return -1;
+                       double tileSize) {
+    if (!path) return -5;
+    if (!bass || !bass->pExt) return -1;
     FacetPtr mesh;
-    if (!mesh.p)
-        return -1;
+    if (!mesh.p) return -1;
     int rc = static_cast<int>(slBuildFacetSTL(mesh.p, path, attribute, qxpos{0, 0, 0}));
-    if (rc != 0)
-        return rc;
+    if (rc != 0) return rc;
     return slBuildSpecBassFacet(bass, mesh.p, attribute, position, corner, tileSize);
 }
 
 int slBuildBassCylinder(SLbass* bass, double topDiameter, double bottomDiameter, double height, int attribute,
-                        qxpos position)
-{
-    if (!bass || !bass->pExt)
-        return -1;
+                        qxpos position) {
+    if (!bass || !bass->pExt) return -1;
     FacetPtr mesh;
-    if (!mesh.p)
-        return -1;
+    if (!mesh.p) return -1;
     // The mesh builder's result is not checked: whatever polygons it made are built.
     slBuildFacetCylinder(mesh.p, topDiameter, bottomDiameter, height, attribute, 24, qxpos{0, 0, 0});
     const std::vector<FrustumTriangle> triangles = BassSplitCylinderCaps(mesh.p, attribute);
-    if (triangles.empty())
-        return -1;
+    if (triangles.empty()) return -1;
     qxpos min = triangles[0].pos[0], max = min;
     for (const FrustumTriangle& t : triangles) {
         for (const qxpos& p : t.pos) {
@@ -276,8 +227,7 @@ int slBuildBassCylinder(SLbass* bass, double topDiameter, double bottomDiameter,
         }
     }
     int rc = slFormBass(bass, &min, &max);
-    if (rc != 0)
-        return rc;
+    if (rc != 0) return rc;
     rc = RunBuild(bass, [&](const BassShader& shader) {
         for (const FrustumTriangle& t : triangles) {
             const qxpos n = UnitNormal(t.pos);
@@ -286,30 +236,23 @@ int slBuildBassCylinder(SLbass* bass, double topDiameter, double bottomDiameter,
             shader.ShadeTriangle(bass, t.pos, nrm, t.pack[0].color, flags);
         }
     });
-    if (rc == 0)
-        slPositionBass(bass, position);
+    if (rc == 0) slPositionBass(bass, position);
     return rc;
 }
 
-int slDbgBuildBassBox(SLbass* bass, double sizeX, double sizeY, double sizeZ, int attribute, qxpos position)
-{
-    if (!bass || !bass->pExt)
-        return -1;
+int slDbgBuildBassBox(SLbass* bass, double sizeX, double sizeY, double sizeZ, int attribute, qxpos position) {
+    if (!bass || !bass->pExt) return -1;
     FacetPtr mesh;
-    if (!mesh.p)
-        return -1;
+    if (!mesh.p) return -1;
     slBuildFacetBox(mesh.p, sizeX, sizeY, sizeZ, attribute, qxpos{sizeX / 2, sizeY / 2, sizeZ / 2});
     qxpos min, max;
     int rc = static_cast<int>(slMinMaxFacet(&min, &max, mesh.p));
-    if (rc == 0)
-        rc = slFormBass(bass, &min, &max);
-    if (rc != 0)
-        return rc;
+    if (rc == 0) rc = slFormBass(bass, &min, &max);
+    if (rc != 0) return rc;
     rc = RunBuild(bass, [&](const BassShader& shader) {
         for (const tagfacetlist* p = mesh.p->head; p; p = p->next) {
             const qxpos n = slGetNrmFacet(p, 1);
-            if (n.x == 0.0 && n.y == 0.0 && n.z == 0.0)
-                continue;
+            if (n.x == 0.0 && n.y == 0.0 && n.z == 0.0) continue;
             const qxpos nrm[3] = {n, n, n};
             shader.ShadeTriangle(bass, p->vtx, nrm, p->pack[0].color, 0);
             if (p->count == 4) {
@@ -318,7 +261,6 @@ int slDbgBuildBassBox(SLbass* bass, double sizeX, double sizeY, double sizeZ, in
             }
         }
     });
-    if (rc == 0)
-        slPositionBass(bass, position);
+    if (rc == 0) slPositionBass(bass, position);
     return rc;
 }

@@ -11,16 +11,14 @@ constexpr uint8_t kLow = BassAux::Low;
 constexpr uint8_t kMs = BassAux::Ms;
 constexpr uint8_t kTrace = BassNodeAux::Trace;
 
-void DropUpper(N* upper)
-{
+void DropUpper(N* upper) {
     SetCode(upper, 0, 0);
     Kill(upper);
 }
 
 // The pair's lower node L (level c, width wb) and upper node U (level d, width wa)
 // are brought into the order bottom-to-top that the resolver expects.
-void NormalisePair(N* L, N* U)
-{
+void NormalisePair(N* L, N* U) {
     const int32_t c = Lvl(L), d = Lvl(U), wb = Wid(L), wa = Wid(U);
     if (c < d) {
         if (wb != 0 && wa == kBassFullWidth) {
@@ -104,30 +102,21 @@ void NormalisePair(N* L, N* U)
 }
 
 // At an equal lower level: whether the new pair goes in front of Q.
-bool GoesInFront(const N* L, const N* Q)
-{
-    if (H(L))
-        return true;
-    if (H(Q) || (Zero(Q) && Del(Q->next)))
-        return false;
-    if (Closes(L))
-        return true;
-    if (Opens(L))
-        return !Closes(Q);
+bool GoesInFront(const N* L, const N* Q) {
+    if (H(L)) return true;
+    if (H(Q) || (Zero(Q) && Del(Q->next))) return false;
+    if (Closes(L)) return true;
+    if (Opens(L)) return !Closes(Q);
     const bool qPlain = Inner(Q) || Flagless(Q);
-    if (Wid(L) == kBassFullWidth)
-        return qPlain;
-    if (Wid(L) == kBassMarkedFull)
-        return qPlain && Wid(Q) != kBassFullWidth;
-    if (Run(Q) != 0)
-        return false;
+    if (Wid(L) == kBassFullWidth) return qPlain;
+    if (Wid(L) == kBassMarkedFull) return qPlain && Wid(Q) != kBassFullWidth;
+    if (Run(Q) != 0) return false;
     return Inner(L);
 }
 
-}  // namespace
+} // namespace
 
-bool InsertClosePair(BassBarNode*& board, BassBarNode* pair)
-{
+bool InsertClosePair(BassBarNode*& board, BassBarNode* pair) {
     N* L = pair;
     N* U = pair->next;
     if (!H(L) && !Del(U)) {
@@ -138,18 +127,14 @@ bool InsertClosePair(BassBarNode*& board, BassBarNode* pair)
             else if (Inner(U))
                 Clear(U, kUp | kLow);
         }
-        if (L->bz == U->bz && !Del(U))
-            KillPair(L);
+        if (L->bz == U->bz && !Del(U)) KillPair(L);
     }
-    if (Del(L))
-        return false;
+    if (Del(L)) return false;
     N** link = &board;
     while (*link) {
         N* Q = *link;
-        if (Lvl(Q) > Lvl(L))
-            break;
-        if (Lvl(Q) == Lvl(L) && GoesInFront(L, Q))
-            break;
+        if (Lvl(Q) > Lvl(L)) break;
+        if (Lvl(Q) == Lvl(L) && GoesInFront(L, Q)) break;
         link = &Q->next->next;
     }
     U->next = *link;

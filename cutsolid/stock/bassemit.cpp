@@ -12,16 +12,14 @@ constexpr uint8_t kLow = BassAux::Low;
 constexpr uint8_t kRun = BassAux::Up | BassAux::Low;
 constexpr uint8_t kW = BassAux::Step;
 
-N* NextLive(N* n)
-{
+N* NextLive(N* n) {
     N* s = n->next;
     while (s && Del(s))
         s = s->next;
     return s;
 }
 
-BassBar ToBar(const N* n)
-{
+BassBar ToBar(const N* n) {
     BassBar b{};
     b.bz = n->bz;
     for (int i = 0; i < 3; ++i) {
@@ -37,56 +35,49 @@ BassBar ToBar(const N* n)
     return b;
 }
 
-void CopyNormal(int8_t* to, const int8_t* from)
-{
+void CopyNormal(int8_t* to, const int8_t* from) {
     to[0] = from[0];
     to[1] = from[1];
     to[2] = from[2];
 }
 
 // The wider node's upper normal becomes the lower normal of the node above it.
-void ExchangeNormals(N* r, N* s)
-{
+void ExchangeNormals(N* r, N* s) {
     if (Wid(r) > Wid(s))
         CopyNormal(s->rec.nrmL, r->rec.nrmU);
     else
         CopyNormal(r->rec.nrmU, s->rec.nrmU);
 }
 
-inline uint8_t BarRun(const BassBar& b) { return b.aux & kRun; }
+inline uint8_t BarRun(const BassBar& b) {
+    return b.aux & kRun;
+}
 
 // Merges b into a (both on one level): the wider code, the upper side's data from b.
-void MergeInto(BassBar& a, const BassBar& b, bool takeRun)
-{
-    if (BarRawWidth(b) > BarRawWidth(a))
-        a.bz = b.bz;
+void MergeInto(BassBar& a, const BassBar& b, bool takeRun) {
+    if (BarRawWidth(b) > BarRawWidth(a)) a.bz = b.bz;
     CopyNormal(a.nrmU, b.nrmU);
     a.colU = b.colU;
     a.attrU = b.attrU;
-    if (takeRun)
-        a.aux = static_cast<uint8_t>((a.aux & ~kRun) | (b.aux & kRun));
+    if (takeRun) a.aux = static_cast<uint8_t>((a.aux & ~kRun) | (b.aux & kRun));
 }
 
-}  // namespace
+} // namespace
 
-void InsertBoardElement(BassBarList& list, const BassBar& bar)
-{
+void InsertBoardElement(BassBarList& list, const BassBar& bar) {
     const int32_t z = BarLevel(bar);
     auto it = list.begin();
     while (it != list.end() && BarLevel(*it) < z)
         ++it;
-    if (it != list.end() && BarLevel(*it) == z && (bar.aux & kUp))
-        ++it;
+    if (it != list.end() && BarLevel(*it) == z && (bar.aux & kUp)) ++it;
     list.insert(it, bar);
 }
 
-void EmitBoardPairs(BassBarNode* board, BassBarList& out)
-{
+void EmitBoardPairs(BassBarNode* board, BassBarList& out) {
     N* P = board;
     while (P && Del(P))
         P = NextPair(P);
-    if (!P)
-        return;
+    if (!P) return;
     int32_t e = -1;
     auto emit = [&](N* n) {
         InsertBoardElement(out, ToBar(n));
@@ -118,9 +109,11 @@ void EmitBoardPairs(BassBarNode* board, BassBarList& out)
                     Toggle(s, kLow | kW);
                 } else {
                     if (Full(r))
-                        r->rec.aux = static_cast<uint8_t>((r->rec.aux & ~BassAux::Ms) | (s->rec.aux & BassAux::Ms));
+                        r->rec.aux =
+                            static_cast<uint8_t>((r->rec.aux & ~BassAux::Ms) | (s->rec.aux & BassAux::Ms));
                     else
-                        s->rec.aux = static_cast<uint8_t>((s->rec.aux & ~BassAux::Ms) | (r->rec.aux & BassAux::Ms));
+                        s->rec.aux =
+                            static_cast<uint8_t>((s->rec.aux & ~BassAux::Ms) | (r->rec.aux & BassAux::Ms));
                     Toggle(r, kW);
                     Toggle(s, kW);
                     ExchangeNormals(r, s);
@@ -139,7 +132,7 @@ void EmitBoardPairs(BassBarNode* board, BassBarList& out)
                 }
                 if (!W(s)) {
                     if (Closes(r)) {
-                        s = NextLive(s);  // s is passed over
+                        s = NextLive(s); // s is passed over
                         continue;
                     }
                     if (Opens(r)) {
@@ -159,8 +152,7 @@ void EmitBoardPairs(BassBarNode* board, BassBarList& out)
         }
         if (Run(r)) {
             // An inner vertex that changes nothing is left out.
-            if (!(Inner(r) && Wid(r) == e && Wid(r) == Wid(s)))
-                emit(r);
+            if (!(Inner(r) && Wid(r) == e && Wid(r) == Wid(s))) emit(r);
         } else {
             CopyNormal(r->rec.nrmU, s->rec.nrmU);
             Set(r, Run(s) ? Run(s) : kRun);
@@ -172,10 +164,8 @@ void EmitBoardPairs(BassBarNode* board, BassBarList& out)
     emit(r);
 }
 
-void CleanBoardList(BassBarList& v)
-{
-    if (v.empty())
-        return;
+void CleanBoardList(BassBarList& v) {
+    if (v.empty()) return;
     v[0].aux &= static_cast<uint8_t>(~kW);
     size_t i = 0;
     while (i < v.size()) {
@@ -207,8 +197,7 @@ void CleanBoardList(BassBarList& v)
             else if (BarRawWidth(nx) == kBassFullWidth && !(nx.aux & kUp))
                 nx.aux = static_cast<uint8_t>((nx.aux & ~BassAux::Ms) | (p.aux & BassAux::Ms));
         }
-        if (i != 0 && !(v[i - 1].aux & kW) && BarLevel(nx) != BarLevel(p))
-            p.aux &= static_cast<uint8_t>(~kW);
+        if (i != 0 && !(v[i - 1].aux & kW) && BarLevel(nx) != BarLevel(p)) p.aux &= static_cast<uint8_t>(~kW);
         // The run's side: the bottom's, until a full-width vertex turns the run over to its
         // own side (the one place where a run may change sides).
         uint8_t side = p.aux & BassAux::Ms;
@@ -222,8 +211,7 @@ void CleanBoardList(BassBarList& v)
             }
             if (run == kLow) {
                 const bool keepW = j + 1 < v.size() && (v[j + 1].aux & kW) && !(v[j + 1].aux & kLow);
-                if (!keepW)
-                    v[j].aux &= static_cast<uint8_t>(~kW);
+                if (!keepW) v[j].aux &= static_cast<uint8_t>(~kW);
                 if (j - 1 > i && BarLevel(v[j - 1]) == BarLevel(v[j])) {
                     MergeInto(v[j - 1], v[j], true);
                     if (keepW)

@@ -3,20 +3,16 @@
 
 #include "cutsolid/stock/bassbuild.h"
 
-ShadeTileQuad* BuildFeatureTileQuads(const SLbass* stock, const std::vector<int32_t>* tileList)
-{
-    if (!stock || !stock->pExt || !tileList)
-        return nullptr;
+ShadeTileQuad* BuildFeatureTileQuads(const SLbass* stock, const std::vector<int32_t>* tileList) {
+    if (!stock || !stock->pExt || !tileList) return nullptr;
     const int32_t cols = stock->pExt->nTileCntX;
-    if (cols <= 0)
-        return nullptr;
+    if (cols <= 0) return nullptr;
     ShadeTileQuad* first = nullptr;
     for (const int32_t n : *tileList) {
         bool known = false;
         for (const ShadeTileQuad* q = first; q && !known; q = q->next)
             known = q->tileNo == n;
-        if (known)
-            continue;
+        if (known) continue;
         auto* q = new (std::nothrow) ShadeTileQuad{};
         if (!q) {
             FreeTileQuads(first);
@@ -44,8 +40,7 @@ ShadeTileQuad* BuildFeatureTileQuads(const SLbass* stock, const std::vector<int3
     return first;
 }
 
-void FreeTileQuads(ShadeTileQuad* first)
-{
+void FreeTileQuads(ShadeTileQuad* first) {
     while (first) {
         ShadeTileQuad* next = first->next;
         delete first;

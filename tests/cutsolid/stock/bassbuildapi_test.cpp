@@ -26,13 +26,16 @@ struct SetPtr {
 };
 
 // The box (-15, -10, 0) .. (25, 20, 20).
-void SmallBox(SLfacet* m) { ASSERT_EQ(slBuildFacetBox(m, 40, 30, 20, 3, qxpos{5, 5, 10}), 0); }
+void SmallBox(SLfacet* m) {
+    ASSERT_EQ(slBuildFacetBox(m, 40, 30, 20, 3, qxpos{5, 5, 10}), 0);
+}
 
-bool Formed(const SLbass* s) { return s->pExt->pBoards != nullptr; }
+bool Formed(const SLbass* s) {
+    return s->pExt->pBoards != nullptr;
+}
 
 // Colour bytes found on the elements of all boards.
-std::vector<int> Colours(const SLbass* s)
-{
+std::vector<int> Colours(const SLbass* s) {
     std::vector<bool> seen(256);
     const SLbassExt* e = s->pExt;
     for (int t = 1; t <= e->nTileCnt; ++t)
@@ -41,13 +44,11 @@ std::vector<int> Colours(const SLbass* s)
                 seen[b.colL] = seen[b.colU] = true;
     std::vector<int> out;
     for (int c = 0; c < 256; ++c)
-        if (seen[c])
-            out.push_back(c);
+        if (seen[c]) out.push_back(c);
     return out;
 }
 
-TEST(BassBuildApi, ArgumentsAreChecked)
-{
+TEST(BassBuildApi, ArgumentsAreChecked) {
     MeshPtr mesh;
     SmallBox(mesh.p);
     SetPtr set;
@@ -83,13 +84,12 @@ TEST(BassBuildApi, ArgumentsAreChecked)
     };
     for (const Case& c : cases)
         EXPECT_EQ(c.got, c.want) << c.name;
-    const qxpos oneTile{24.5, -15, 0};  // the shape's maximum x is 25: one tile of 0.5
+    const qxpos oneTile{24.5, -15, 0}; // the shape's maximum x is 25: one tile of 0.5
     EXPECT_EQ(slBuildSpecBassFacet(s, mesh.p, 0, at, &oneTile, 0.5), -514);
     EXPECT_EQ(slBuildSpecBassFacets(s, set.p, 0, at, &oneTile, 0.5), -514);
 }
 
-TEST(BassBuildApi, CoreNeedsAFormedGrid)
-{
+TEST(BassBuildApi, CoreNeedsAFormedGrid) {
     MeshPtr mesh;
     SmallBox(mesh.p);
     StockPtr s;
@@ -101,8 +101,7 @@ TEST(BassBuildApi, CoreNeedsAFormedGrid)
     EXPECT_FALSE(Formed(s));
 }
 
-TEST(BassBuildApi, SpecGridTakesCornerAndPitch)
-{
+TEST(BassBuildApi, SpecGridTakesCornerAndPitch) {
     slBassThreadPoolInit(2);
     MeshPtr mesh;
     SmallBox(mesh.p);
@@ -120,7 +119,14 @@ TEST(BassBuildApi, SpecGridTakesCornerAndPitch)
         EXPECT_EQ(s->dTileSize, 0.5);
         EXPECT_EQ(s->BodyOriginInWorld.y, 2);
         EXPECT_EQ(s->BassOriginInWorld.x, -19);
-        EXPECT_NEAR(slVolumeBass(s), 24000.0, 24000.0 * 5e-3);
+        // The box's walls lie on tile boundaries (marked full widths) and its faces on
+        // the first and last Z level: the stock holds the box exactly.
+        EXPECT_NEAR(slVolumeBass(s), 24000.0, 1e-6);
+        int marked = 0;
+        for (int t = 1; t <= s->pExt->nTileCnt; ++t)
+            for (const BassBar& b : s->pExt->pBoards->xBoards[t])
+                marked += BarRawWidth(b) == kBassMarkedFull;
+        EXPECT_GT(marked, 0);
     }
     // The mesh fill pushes colour 0; the facet-set fill the attribute's low byte.
     EXPECT_EQ(Colours(a), std::vector<int>{0});
@@ -128,8 +134,21 @@ TEST(BassBuildApi, SpecGridTakesCornerAndPitch)
     slBassThreadPoolTerm();
 }
 
-TEST(BassBuildApi, FacetSetOnAnExistingGrid)
+TEST(BassBuildApi, BuildsWithoutPoolWorkers)
 {
+    // The zero-width pass runs on the closing thread when the pool has no workers, instead
+    // of queueing tasks that nothing would run.
+    slBassThreadPoolTerm();
+    ASSERT_EQ(slBassThreadPoolGetSize(), 0u);
+    MeshPtr mesh;
+    SmallBox(mesh.p);
+    const qxpos corner{-20, -15, 0};
+    StockPtr s;
+    ASSERT_EQ(slBuildSpecBassFacet(s, mesh.p, 0, qxpos{0, 0, 0}, &corner, 1.0), 0);
+    EXPECT_NEAR(slVolumeBass(s), 24000.0, 1e-6);
+}
+
+TEST(BassBuildApi, FacetSetOnAnExistingGrid) {
     MeshPtr mesh;
     SmallBox(mesh.p);
     SetPtr set;
@@ -152,8 +171,7 @@ TEST(BassBuildApi, FacetSetOnAnExistingGrid)
     EXPECT_NEAR(mx.x, 25.0, 0.4);
 }
 
-TEST(BassBuildApi, StlFileBuildsTheStock)
-{
+TEST(BassBuildApi, StlFileBuildsTheStock) {
     const std::filesystem::path dir =
         std::filesystem::temp_directory_path() / ("bassbuild_" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
@@ -175,8 +193,7 @@ TEST(BassBuildApi, StlFileBuildsTheStock)
     std::filesystem::remove_all(dir);
 }
 
-TEST(BassBuildApi, BoxAndFrustumColoursAndCurvedSides)
-{
+TEST(BassBuildApi, BoxAndFrustumColoursAndCurvedSides) {
     slBassThreadPoolInit(2);
     StockPtr box;
     ASSERT_EQ(slDbgBuildBassBox(box, 20, 10, 5, 0x105, qxpos{0, 0, 0}), 0);
@@ -205,4 +222,4 @@ TEST(BassBuildApi, BoxAndFrustumColoursAndCurvedSides)
     slBassThreadPoolTerm();
 }
 
-}  // namespace
+} // namespace

@@ -29,8 +29,7 @@ struct End {
     uint8_t aux;
 };
 
-BassBarNode* MakePair(BassCloseLists& lists, End lo, End hi)
-{
+BassBarNode* MakePair(BassCloseLists& lists, End lo, End hi) {
     BassBarNode* l = lists.TakePair();
     BassBarNode* u = l->next;
     l->rec = tagNrm8x2s{};
@@ -43,8 +42,7 @@ BassBarNode* MakePair(BassCloseLists& lists, End lo, End hi)
 }
 
 // Links pairs in the given order (lower -> upper -> next lower).
-BassBarNode* Chain(std::initializer_list<BassBarNode*> pairs)
-{
+BassBarNode* Chain(std::initializer_list<BassBarNode*> pairs) {
     BassBarNode* head = nullptr;
     BassBarNode* last = nullptr;
     for (BassBarNode* p : pairs) {
@@ -58,26 +56,25 @@ BassBarNode* Chain(std::initializer_list<BassBarNode*> pairs)
     return head;
 }
 
-End Node(const BassBarNode* n) { return {int(n->bz & kBassZMask), int(n->bz >> 21), n->rec.aux}; }
+End Node(const BassBarNode* n) {
+    return {int(n->bz & kBassZMask), int(n->bz >> 21), n->rec.aux};
+}
 
-void ExpectEnd(const BassBarNode* n, End want, const char* what)
-{
+void ExpectEnd(const BassBarNode* n, End want, const char* what) {
     const End got = Node(n);
     EXPECT_EQ(got.level, want.level) << what;
     EXPECT_EQ(got.width, want.width) << what;
     EXPECT_EQ(got.aux, want.aux) << what;
 }
 
-std::vector<BassBarNode*> Pairs(BassBarNode* board)
-{
+std::vector<BassBarNode*> Pairs(BassBarNode* board) {
     std::vector<BassBarNode*> out;
     for (BassBarNode* p = board; p; p = p->next->next)
         out.push_back(p);
     return out;
 }
 
-TEST(BassClosePair, NormalisingTable)
-{
+TEST(BassClosePair, NormalisingTable) {
     struct Case {
         const char* name;
         End lo, hi;
@@ -93,10 +90,19 @@ TEST(BassClosePair, NormalisingTable)
         {"L inner, full, partial", {30, 1024, In}, {20, 200, 0}, {30, 824, Low | Ms}, {0, 0, Del}, true},
         {"L inner, partial, zero", {30, 500, In}, {20, 0, 0}, {20, 500, Low}, {0, 0, Del}, true},
         {"L inner, falling", {30, 500, In}, {20, 200, 0}, {30, 500, In}, {31, 200, 0}, true},
-        {"L inner, falling at the top", {2097151, 500, In}, {2097150, 200, 0}, {2097149, 500, In}, {2097150, 200, 0},
+        {"L inner, falling at the top",
+         {2097151, 500, In},
+         {2097150, 200, 0},
+         {2097149, 500, In},
+         {2097150, 200, 0},
          true},
         {"L inner Ps, level", {40, 500, In}, {40, 200, 0}, {40, 500, Low | H}, {40, 824, Low | Ms | H}, true},
-        {"L inner Ms, level", {40, 500, In | Ms}, {40, 200, 0}, {40, 824, Low | H}, {40, 500, Low | Ms | H}, true},
+        {"L inner Ms, level",
+         {40, 500, In | Ms},
+         {40, 200, 0},
+         {40, 824, Low | H},
+         {40, 500, Low | Ms | H},
+         true},
         {"U inner, same widths", {30, 300, 0}, {20, 300, In}, {30, 300, 0}, {20, 300, 0}, true},
         {"U inner, full, zero", {30, 0, 0}, {20, 1024, In}, {30, 1024, 0}, {0, 0, In | Del}, true},
         {"U inner, full, partial", {30, 300, 0}, {20, 1024, In}, {20, 724, Up | Ms}, {0, 0, In | Del}, true},
@@ -106,10 +112,23 @@ TEST(BassClosePair, NormalisingTable)
         {"U inner Ms, level", {40, 300, Ms}, {40, 400, In}, {40, 724, Up | H}, {40, 400, Up | H}, true},
         {"U inner Ps, level", {40, 300, 0}, {40, 400, In}, {40, 400, Up | H}, {40, 724, Up | Ms | H}, true},
         {"neither inner, falling", {30, 300, Up}, {20, 400, Low}, {30, 300, Up}, {20, 400, Low}, true},
-        {"trace is not normalised", {40, 300, Low | H}, {40, 300, Low | Ms | H}, {40, 300, Low | H},
-         {40, 300, Low | Ms | H}, true},
-        {"placeholder is not normalised", {40, 300, Up}, {0, 0, X | Del}, {40, 300, Up}, {0, 0, X | Del}, true},
-        {"same widths: the inner end loses its flags", {10, 300, In}, {20, 300, Low}, {10, 300, 0}, {20, 300, Low},
+        {"trace is not normalised",
+         {40, 300, Low | H},
+         {40, 300, Low | Ms | H},
+         {40, 300, Low | H},
+         {40, 300, Low | Ms | H},
+         true},
+        {"placeholder is not normalised",
+         {40, 300, Up},
+         {0, 0, X | Del},
+         {40, 300, Up},
+         {0, 0, X | Del},
+         true},
+        {"same widths: the inner end loses its flags",
+         {10, 300, In},
+         {20, 300, Low},
+         {10, 300, 0},
+         {20, 300, Low},
          true},
     };
     for (const Case& c : cases) {
@@ -124,23 +143,32 @@ TEST(BassClosePair, NormalisingTable)
     }
 }
 
-TEST(BassClosePair, InsertionOrderAtOneLevel)
-{
+TEST(BassClosePair, InsertionOrderAtOneLevel) {
     struct Case {
         const char* name;
-        End qLo, qHi;  // the pair already in the list
-        End lo, hi;    // the new pair
+        End qLo, qHi; // the pair already in the list
+        End lo, hi;   // the new pair
         bool inFront;
     };
     const Case cases[] = {
         {"lower level goes first", {20, 1024, Up}, {0, 0, Del}, {10, 1024, Low}, {0, 0, Del}, true},
         {"higher level goes after", {10, 1024, Up}, {0, 0, Del}, {20, 1024, Low}, {0, 0, Del}, false},
-        {"a trace goes in front", {10, 1024, Up}, {0, 0, Del}, {10, 100, Low | H}, {10, 100, Low | Ms | H}, true},
+        {"a trace goes in front",
+         {10, 1024, Up},
+         {0, 0, Del},
+         {10, 100, Low | H},
+         {10, 100, Low | Ms | H},
+         true},
         {"past a trace", {10, 100, Low | H}, {10, 100, Low | Ms | H}, {10, 1024, Low}, {0, 0, Del}, false},
         {"past a zero placeholder pair", {10, 0, Up}, {0, 0, Del}, {10, 1024, Low}, {0, 0, Del}, false},
         {"a closer goes in front", {10, 1024, Up}, {0, 0, Del}, {10, 500, Low}, {0, 0, Del}, true},
         {"an opener goes past a closer", {10, 500, Low}, {0, 0, Del}, {10, 500, Up}, {0, 0, Del}, false},
-        {"an opener goes in front of an opener", {10, 500, Up}, {0, 0, Del}, {10, 700, Up}, {0, 0, Del}, true},
+        {"an opener goes in front of an opener",
+         {10, 500, Up},
+         {0, 0, Del},
+         {10, 700, Up},
+         {0, 0, Del},
+         true},
         {"full width in front of a wall", {10, 300, 0}, {20, 300, 0}, {10, 1024, 0}, {0, 0, Del}, true},
         {"full width past an opener", {10, 300, Up}, {0, 0, Del}, {10, 1024, 0}, {0, 0, Del}, false},
         {"marked wall past a full width", {10, 1024, 0}, {0, 0, Del}, {10, 1025, 0}, {30, 1025, 0}, false},
@@ -162,8 +190,7 @@ TEST(BassClosePair, InsertionOrderAtOneLevel)
     }
 }
 
-TEST(BassFlatTrace, PrepassJoinsAndDropsTraces)
-{
+TEST(BassFlatTrace, PrepassJoinsAndDropsTraces) {
     BassCloseLists lists(1);
     // Two traces of one level that meet at x = 400 (tile edge at 0 and 1024) become one.
     BassBarNode* left = MakePair(lists, {50, 1024 - 100, X | Low | H}, {50, 400, X | Low | Ms | H});
@@ -192,8 +219,7 @@ TEST(BassFlatTrace, PrepassJoinsAndDropsTraces)
     ExpectEnd(b->next, {70, 900, X | Low | Ms | H}, "upper end taken");
 }
 
-TEST(BassResolve, SplitFacesOfOneTileCloseIntoOneRun)
-{
+TEST(BassResolve, SplitFacesOfOneTileCloseIntoOneRun) {
     // A tile inside a box whose bottom and top each arrive as two pieces (the faces' diagonal
     // crosses the board): Ms and Ps parts meeting at one point.
     BassCloseLists lists(1);
@@ -217,16 +243,15 @@ TEST(BassResolve, SplitFacesOfOneTileCloseIntoOneRun)
     EXPECT_EQ(BassCheckBoardList(out), 0);
 }
 
-TEST(BassResolve, WallTileClosesIntoOneNarrowRun)
-{
+TEST(BassResolve, WallTileClosesIntoOneNarrowRun) {
     // A tile at the box's side: bottom and top pieces from the wall to the tile's plus edge,
     // the wall itself in two pieces.
     BassCloseLists lists(1);
     BassBarNode* board = nullptr;
-    for (BassBarNode* p : {MakePair(lists, {100, 400, X | Up}, {0, 0, X | Del}),
-                           MakePair(lists, {100, 400, X}, {500, 400, X}),
-                           MakePair(lists, {500, 400, X}, {900, 400, X}),
-                           MakePair(lists, {900, 400, X | Low}, {0, 0, X | Del})})
+    for (BassBarNode* p :
+         {MakePair(lists, {100, 400, X | Up}, {0, 0, X | Del}), MakePair(lists, {100, 400, X}, {500, 400, X}),
+          MakePair(lists, {500, 400, X}, {900, 400, X}),
+          MakePair(lists, {900, 400, X | Low}, {0, 0, X | Del})})
         ASSERT_TRUE(InsertClosePair(board, p));
     ResolveBoardPairs(board, lists);
     BassBarList out;
@@ -240,8 +265,7 @@ TEST(BassResolve, WallTileClosesIntoOneNarrowRun)
     EXPECT_EQ(BassCheckBoardList(out), 0);
 }
 
-TEST(BassResolve, SinglePairKeptOnlyWhenItOpensAndCloses)
-{
+TEST(BassResolve, SinglePairKeptOnlyWhenItOpensAndCloses) {
     struct Case {
         const char* name;
         End lo, hi;
@@ -265,19 +289,22 @@ TEST(BassResolve, SinglePairKeptOnlyWhenItOpensAndCloses)
     }
 }
 
-TEST(BassClean, ListsBecomeCompleteRuns)
-{
+TEST(BassClean, ListsBecomeCompleteRuns) {
     struct Case {
         const char* name;
         BassBarList in;
         std::vector<int> levels;
     };
     const Case cases[] = {
-        {"leading top dropped", {Bar(5, 300, X | Low), Bar(10, 300, X | Up), Bar(20, 300, X | Low)}, {10, 20}},
+        {"leading top dropped",
+         {Bar(5, 300, X | Low), Bar(10, 300, X | Up), Bar(20, 300, X | Low)},
+         {10, 20}},
         {"second bottom inside a run dropped",
          {Bar(10, 300, X | Up), Bar(12, 300, X | In), Bar(15, 300, X | Up), Bar(20, 300, X | Low)},
          {10, 12, 20}},
-        {"unclosed run dropped", {Bar(10, 300, X | Up), Bar(20, 300, X | Low), Bar(30, 300, X | Up)}, {10, 20}},
+        {"unclosed run dropped",
+         {Bar(10, 300, X | Up), Bar(20, 300, X | Low), Bar(30, 300, X | Up)},
+         {10, 20}},
         {"inner vertices on one level merged",
          {Bar(10, 300, X | Up), Bar(15, 300, X | In), Bar(15, 500, X | In), Bar(20, 300, X | Low)},
          {10, 15, 20}},
@@ -301,31 +328,28 @@ TEST(BassClean, ListsBecomeCompleteRuns)
     }
 }
 
-TEST(BassEmit, InsertBoardElementPutsOpenersAfterTheirLevel)
-{
+TEST(BassEmit, InsertBoardElementPutsOpenersAfterTheirLevel) {
     BassBarList v{Bar(10, 300, X | Up), Bar(20, 300, X | Low), Bar(40, 300, X | Low)};
     InsertBoardElement(v, Bar(20, 500, X | Up));
     InsertBoardElement(v, Bar(30, 500, X | Low));
     InsertBoardElement(v, Bar(10, 500, X | Low));
     ASSERT_EQ(v.size(), 6u);
     EXPECT_EQ(BarLevel(v[0]), 10);
-    EXPECT_EQ(BarRawWidth(v[0]), 500);  // a closer goes in front
-    EXPECT_EQ(BarRawWidth(v[3]), 500);  // an opener goes after the element of its level
+    EXPECT_EQ(BarRawWidth(v[0]), 500); // a closer goes in front
+    EXPECT_EQ(BarRawWidth(v[3]), 500); // an opener goes after the element of its level
     EXPECT_EQ(BarLevel(v[3]), 20);
     EXPECT_EQ(BarLevel(v[4]), 30);
 }
 
 // A formed stock of 4 x 4 tiles for the sink and the tile close.
-void FormSmall(SLbass* s)
-{
+void FormSmall(SLbass* s) {
     qxpos mn{0, 0, 0}, mx{3, 3, 10}, o{0, 0, 0};
     double pitch = 1.0;
     ASSERT_EQ(slSpecFormBass(s, &mn, &mx, &o, &pitch), 0);
     ASSERT_EQ(s->pExt->nTileCntX, 4);
 }
 
-TEST(BassBuildSink, CollectsPairsPerTileAndChainsTiles)
-{
+TEST(BassBuildSink, CollectsPairsPerTileAndChainsTiles) {
     StockPtr s;
     FormSmall(s);
     ASSERT_EQ(BassOpenBuild(s), 0);
@@ -358,8 +382,7 @@ TEST(BassBuildSink, CollectsPairsPerTileAndChainsTiles)
     EXPECT_EQ((*e->pTileChain)[2], 0);
 }
 
-TEST(BassBuildSink, PoolGrowsByBlocks)
-{
+TEST(BassBuildSink, PoolGrowsByBlocks) {
     BassCloseLists lists(1);
     std::vector<BassBarNode*> seen;
     for (int i = 0; i < BassCloseLists::kBlockNodes; ++i)
@@ -367,13 +390,12 @@ TEST(BassBuildSink, PoolGrowsByBlocks)
     int blocks = 0;
     for (BassCloseLists::Block* b = lists.blocks; b; b = b->link)
         ++blocks;
-    EXPECT_EQ(blocks, 2);  // 60,000 nodes in two blocks of 30,000
+    EXPECT_EQ(blocks, 2); // 60,000 nodes in two blocks of 30,000
     for (BassBarNode* p : seen)
         ASSERT_NE(p->next, nullptr);
 }
 
-TEST(BassCloseBuild, FailingBoardIsEmptiedAndOtherKept)
-{
+TEST(BassCloseBuild, FailingBoardIsEmptiedAndOtherKept) {
     StockPtr s;
     FormSmall(s);
     SLbassExt* e = s->pExt;
@@ -397,8 +419,7 @@ TEST(BassCloseBuild, FailingBoardIsEmptiedAndOtherKept)
     EXPECT_EQ(BassCheckBoardList(e->pBoards->yBoards[t]), 0);
 }
 
-TEST(BassCloseBuild, OverlappingPairsMarkTheTileBad)
-{
+TEST(BassCloseBuild, OverlappingPairsMarkTheTileBad) {
     StockPtr s;
     FormSmall(s);
     SLbassExt* e = s->pExt;
@@ -419,12 +440,12 @@ TEST(BassCloseBuild, OverlappingPairsMarkTheTileBad)
     EXPECT_FALSE(BassTestTileState(e->pBadTiles, 3));
 }
 
-TEST(BassCloseBuild, ZeroWidthStretchesGetWidthOne)
-{
+TEST(BassCloseBuild, ZeroWidthStretchesGetWidthOne) {
     StockPtr s;
     FormSmall(s);
     SLbassExt* e = s->pExt;
-    e->pBoards->xBoards[5] = {Bar(10, 0, X | Up), Bar(20, 0, X | Low), Bar(30, 0, X | Up), Bar(40, 200, X | Low)};
+    e->pBoards->xBoards[5] = {Bar(10, 0, X | Up), Bar(20, 0, X | Low), Bar(30, 0, X | Up),
+                              Bar(40, 200, X | Low)};
     e->pBoards->yBoards[8] = {Bar(10, 0, Up), Bar(20, 300, In), Bar(30, 0, In), Bar(40, 0, Low)};
     ConvertZeroSolidRow(s, 1);
     const BassBarList& xb = e->pBoards->xBoards[5];
@@ -437,10 +458,9 @@ TEST(BassCloseBuild, ZeroWidthStretchesGetWidthOne)
     EXPECT_EQ(BarRawWidth(yb[3]), 1);
 }
 
-TEST(BassCloseBuild, EmptyChainAndUnformedStock)
-{
+TEST(BassCloseBuild, EmptyChainAndUnformedStock) {
     StockPtr s;
-    EXPECT_EQ(BassOpenBuild(s), -502);  // no grid to file into
+    EXPECT_EQ(BassOpenBuild(s), -502); // no grid to file into
     FormSmall(s);
     ASSERT_EQ(BassOpenBuild(s), 0);
     EXPECT_EQ(BassCloseBuild(s), 0);
@@ -448,8 +468,7 @@ TEST(BassCloseBuild, EmptyChainAndUnformedStock)
         EXPECT_TRUE(s->pExt->pBoards->xBoards[t].empty());
 }
 
-TEST(BassTileQuads, OneSquarePerDistinctTile)
-{
+TEST(BassTileQuads, OneSquarePerDistinctTile) {
     StockPtr s;
     qxpos mn{0, 0, 0}, mx{3, 2, 10}, o{0, 0, 0};
     double pitch = 1.0;
@@ -474,4 +493,4 @@ TEST(BassTileQuads, OneSquarePerDistinctTile)
     FreeTileQuads(q);
 }
 
-}  // namespace
+} // namespace

@@ -25,15 +25,22 @@ struct MeshPtr {
     ~MeshPtr() { slDestroyFacet(p); }
 };
 
-// Every board of every tile passes the board-list check.
-::testing::AssertionResult BoardsWellFormed(const SLbass* s)
-{
+// Every board of every tile passes the board-list check, and no stretch of a run has
+// zero width at both ends.
+::testing::AssertionResult BoardsWellFormed(const SLbass* s) {
     const SLbassExt* e = s->pExt;
     for (int t = 1; t <= e->nTileCnt; ++t) {
-        if (int rc = BassCheckBoardList(e->pBoards->xBoards[t]))
-            return ::testing::AssertionFailure() << "tile " << t << " X board: " << rc;
-        if (int rc = BassCheckBoardList(e->pBoards->yBoards[t]))
-            return ::testing::AssertionFailure() << "tile " << t << " Y board: " << rc;
+        for (const BassBarList* l : {&e->pBoards->xBoards[t], &e->pBoards->yBoards[t]}) {
+            if (int rc = BassCheckBoardList(*l))
+                return ::testing::AssertionFailure() << "tile " << t << ": " << rc;
+            for (size_t k = 0; k + 1 < l->size(); ++k) {
+                const BassBar& a = (*l)[k];
+                const BassBar& b = (*l)[k + 1];
+                if ((a.aux & BassAux::Up) && BarRawWidth(a) == 0 && (b.aux & BassAux::Low) &&
+                    BarRawWidth(b) == 0)
+                    return ::testing::AssertionFailure() << "tile " << t << ": zero-width stretch at " << k;
+            }
+        }
     }
     return ::testing::AssertionSuccess();
 }
@@ -41,14 +48,12 @@ struct MeshPtr {
 // Volume tolerance of a built stock: the board lines that meet the body can cover up to
 // one pitch more or less than its plan extent (half a pitch for each board family, over
 // the side area), widths are quantised to a sub-step and heights to a Z level.
-double Quantisation(const SLbass* s, double perimeter, double height, double area)
-{
+double Quantisation(const SLbass* s, double perimeter, double height, double area) {
     const double side = perimeter * height;
     return side * s->dTileSize * 0.5 + side * s->dSubSize + area * s->pExt->dZStep * 2.0;
 }
 
-TEST(BassBuilders, BoxHasFormedGridAndVolume)
-{
+TEST(BassBuilders, BoxHasFormedGridAndVolume) {
     PoolGuard pool;
     StockPtr s;
     ASSERT_EQ(slDbgBuildBassBox(s, 100, 100, 50, 3, qxpos{10, 20, 30}), 0);
@@ -76,8 +81,7 @@ TEST(BassBuilders, BoxHasFormedGridAndVolume)
     EXPECT_NEAR(mx.z, 50.0, 1e-3);
 }
 
-TEST(BassBuilders, ClosedMeshesKeepTheirVolume)
-{
+TEST(BassBuilders, ClosedMeshesKeepTheirVolume) {
     PoolGuard pool;
     struct Case {
         const char* name;
@@ -87,10 +91,20 @@ TEST(BassBuilders, ClosedMeshesKeepTheirVolume)
         double area;
     };
     const Case cases[] = {
-        {"box", [](SLfacet* m) { return slBuildFacetBox(m, 40, 30, 20, 1, qxpos{5, 5, 10}); }, 140.0, 20.0, 1200.0},
-        {"cylinder", [](SLfacet* m) { return slBuildFacetCylinder(m, 30, 30, 25, 1, 48, qxpos{0, 0, 0}); },
+        {"box",
+         [](SLfacet* m) {
+             return slBuildFacetBox(m, 40, 30, 20, 1, qxpos{5, 5, 10});
+         },
+         140.0, 20.0, 1200.0},
+        {"cylinder",
+         [](SLfacet* m) {
+             return slBuildFacetCylinder(m, 30, 30, 25, 1, 48, qxpos{0, 0, 0});
+         },
          3.1416 * 30, 25.0, 3.1416 * 225},
-        {"frustum", [](SLfacet* m) { return slBuildFacetCylinder(m, 20, 40, 30, 1, 36, qxpos{0, 0, 0}); },
+        {"frustum",
+         [](SLfacet* m) {
+             return slBuildFacetCylinder(m, 20, 40, 30, 1, 36, qxpos{0, 0, 0});
+         },
          3.1416 * 40, 30.0, 3.1416 * 400},
     };
     for (const Case& c : cases) {
@@ -108,8 +122,7 @@ TEST(BassBuilders, ClosedMeshesKeepTheirVolume)
 
 // Solids with holes, slopes, overhangs and faces at an angle to the grid give boards with
 // several runs, steps and both sides; the built volume stays that of the mesh.
-TEST(BassBuilders, PrimitiveSolidsKeepTheirVolume)
-{
+TEST(BassBuilders, PrimitiveSolidsKeepTheirVolume) {
     PoolGuard pool;
     struct Case {
         const char* name;
@@ -151,4 +164,4 @@ TEST(BassBuilders, PrimitiveSolidsKeepTheirVolume)
     }
 }
 
-}  // namespace
+} // namespace
