@@ -112,6 +112,12 @@ TEST(BrepFromMesh, RefusesOpenAndNonManifoldMeshes) {
              AddTriangle(m, {0, 0, 0}, {1, 0, 0}, {0, 1, 0});
          },
          -202},
+        {"a triangle and its reverse: paired, but its loops fold back on themselves",
+         [](SLfacet* m) {
+             AddTriangle(m, {0, 0, 0}, {1, 0, 0}, {0, 1, 0});
+             AddTriangle(m, {1, 0, 0}, {0, 0, 0}, {0, 1, 0});
+         },
+         -202},
         {"box with a triangle twice",
          [](SLfacet* m) {
              AddBox(m, {0, 0, 0}, {1, 1, 1});

@@ -80,4 +80,15 @@ TEST(BrepRepair, UsageCountsEachDirection) {
     EXPECT_EQ(FillEdgeUsage(a, usage), -3000);
 }
 
+TEST(BrepRepair, PairingAloneDoesNotMakeASolid) {
+    // A triangle and its reverse pair every side, but the topology check refuses the folded loops.
+    Mesh m;
+    AddTriangle(m, {0, 0, 0}, {1, 0, 0}, {0, 1, 0});
+    AddTriangle(m, {1, 0, 0}, {0, 0, 0}, {0, 1, 0});
+    BrepAttempt a;
+    EXPECT_EQ(AttemptConversion(m, a), 0);
+    Solid b;
+    EXPECT_EQ(slCnvFacetToBrep(b, m), -202);
+}
+
 } // namespace
