@@ -98,6 +98,12 @@ TEST(BrepThick, ArgumentsAndEmptySolid) {
     Solid src, dst;
     EXPECT_EQ(slThickBrep(nullptr, src, 1), -1);
     EXPECT_EQ(slThickBrep(dst, nullptr, 1), -1);
+    // Thickening a solid into itself would empty it before it is read.
+    Mesh cube;
+    AddBox(cube, {0, 0, 0}, {1, 1, 1});
+    ASSERT_EQ(slCnvFacetToBrep(dst, cube), 0);
+    EXPECT_EQ(slThickBrep(dst, dst, 1), -1);
+    EXPECT_EQ(dst->fcnt, 12);
     EXPECT_EQ(slThickBrep(dst, src, 1), 0);
     EXPECT_EQ(dst->vcnt, 0);
     // A vertex that no facet uses stays where it is.
