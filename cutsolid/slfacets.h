@@ -181,6 +181,9 @@ CUTSOLID_API tagfacetlist* slGetFacetListFromID(const SLfacet* mesh, unsigned lo
 CUTSOLID_API bool slIsInsideFacetsSphereProjection(const tagfacets* set, const qxpos& p);
 CUTSOLID_API double slGetSubGrid(tagRvls* rvl);
 
+// Thickening through a B-rep solid.
+CUTSOLID_API long slThickFacet(SLfacet* out, const SLfacet* in, double thickness);
+
 // STL files.
 using SLstlTriangleProc = long (*)(qxpos normal, qxpos p0, qxpos p1, qxpos p2);
 CUTSOLID_API long slReadSTL(const wchar_t* path, SLstlTriangleProc perTriangle);

@@ -393,4 +393,5 @@ CUTSOLID_API long slOpenLMap(double u1, double v1, double u2, double v2, int nu,
 
 CUTSOLID_API SLlinecross* slCreateLineCross();
 CUTSOLID_API long slBuildLineCrossFacet(SLlinecross* list, qxpos point, qxpos direction, SLfacet* mesh);
+CUTSOLID_API long slBuildLineCrossBrep(SLlinecross* list, qxpos point, qxpos direction, const tagBreps* solid);
 CUTSOLID_API SLlinecross* slDestroyLineCross(SLlinecross* list);

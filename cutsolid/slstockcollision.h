@@ -23,6 +23,13 @@ CUTSOLID_API long slColBassXFacet_DbgCounter(SLbass* stock, SLfacet* mesh, tagSL
 CUTSOLID_API long slColBassXFacets_DbgCounter(SLbass* stock, const tagfacets* set, tagSLm4x4s* stockMatrix,
                                               tagSLm4x4s* setMatrix, double tolerance, tagdbgcolcounter* counter);
 
+// Debugging: the mesh moved along +y from y = 0 in steps of 0.1 up to 1000 (position x and z kept, y
+// written back), or turned about Z from 0 in steps of -0.1 degrees down to -360 (the turn written to the
+// position's z as a positive angle), until it first touches the stock; the last query's result.
+CUTSOLID_API long dbgBassXFacetColTest(SLbass* stock, SLfacet* mesh, qxpos* position, tagdbgcolcounter* counter);
+CUTSOLID_API long dbgBassXFacetRotateMoveColTest(SLbass* stock, SLfacet* mesh, qxpos* position,
+                                                 tagdbgcolcounter* counter);
+
 // Escape vector of a colliding mesh against the given direction: 0 done, negative on error.
 CUTSOLID_API long slColDistBassXFacet(SLbass* stock, SLfacet* mesh, tagSLm4x4s* stockMatrix,
                                       tagSLm4x4s* meshMatrix, qxpos* direction, qxpos* escape);

@@ -1,6 +1,7 @@
 // Debugging exports of the collision trees: box corners of nodes, leaf dumps and stepped motion
 // tests that report the first contact.
 #include "cutsolid/collision/aabbtree.h"
+#include "cutsolid/collision/debug_log.h"
 #include "cutsolid/collision/stock_tree.h"
 
 #include "cutsolid/slcollision.h"
@@ -8,6 +9,8 @@
 
 #include <cmath>
 #include <vector>
+
+using cutsolid::collision::ColDebugLog;
 
 namespace {
 
@@ -86,34 +89,63 @@ long TreeDumpSrc(int64_t* out, tagaabbtreenode* node) {
 void slDebugShowBassGrid2D(long /*flag*/) {}
 
 long dbgLineMoveColTest(tagaabbtreecollider* /*ctx*/, SLfacet* a, SLfacet* b, qxpos* position,
-                        tagdbgcolcounter* /*counter*/) {
+                        tagdbgcolcounter* counter) {
   if (!position) return -1;
+  ColDebugLog log(L"dbgLineMoveColTest");
   tagSLm4x4s identity = Translation(0, 0, 0);
   for (int i = 0; -0.1 * i >= -1000.0; ++i) {
     tagSLm4x4s place = Translation(position->x, position->y, -0.1 * i);
-    if (slCollisionFacetXFacet(a, b, &place, &identity, 0.5) > 0) return 1;
+    const long rc = slCollisionFacetXFacet(a, b, &place, &identity, 0.5);
+    log.Step(i, -0.1 * i, rc, counter);
+    if (rc > 0) {
+      // The plain query keeps no pairs: ask once more with recording for the log.
+      tagdbgcolcounter record{};
+      slCollisionFacetXFacet_DbgCounter(a, b, &place, &identity, 0.5, &record);
+      log.Pairs(record);
+      log.Objects(a, place, b, identity);
+      return 1;
+    }
   }
   return 0;
 }
 
 long dbgLineMoveColTest_NewFacet(tagaabbtreecollider* /*ctx*/, tagfacets* a, tagfacets* b, qxpos* position,
-                                 tagdbgcolcounter* /*counter*/) {
+                                 tagdbgcolcounter* counter) {
   if (!position) return -1;
+  ColDebugLog log(L"dbgLineMoveColTest_NewFacet");
   tagSLm4x4s identity = Translation(0, 0, 0);
   for (int i = 0; -0.1 * i >= -1000.0; ++i) {
     tagSLm4x4s place = Translation(position->x, position->y, -0.1 * i);
-    if (slCollisionFacetsXFacets(a, b, &place, &identity, 0.5) > 0) return 1;
+    const long rc = slCollisionFacetsXFacets(a, b, &place, &identity, 0.5);
+    log.Step(i, -0.1 * i, rc, counter);
+    if (rc > 0) {
+      tagdbgcolcounter record{};
+      slCollisionFacetsXFacets_DbgCounter(a, b, &place, &identity, 0.5, &record);
+      log.Pairs(record);
+      log.Objects(a, place, b, identity);
+      return 1;
+    }
   }
   return 0;
 }
 
 long dbgRotateMoveColTest(tagaabbtreecollider* /*ctx*/, SLfacet* a, SLfacet* b, qxpos* /*position*/,
                           tagdbgcolcounter* counter) {
+  ColDebugLog log(L"dbgRotateMoveColTest");
   tagSLm4x4s identity = Translation(0, 0, 0);
   for (int i = 0; -0.1 * i >= -360.0; ++i) {
     tagSLm4x4s place;
     slM4x4pRotZ(&place, -0.1 * i * 0.017453292519943295);
-    if (slCollisionFacetXFacet_DbgCounter(a, b, &place, &identity, 0.5, counter) > 0) return 1;
+    // Without a record of the caller's the query records into a local one, so the pairs can be logged.
+    tagdbgcolcounter local{};
+    tagdbgcolcounter* record = counter ? counter : &local;
+    const long rc = slCollisionFacetXFacet_DbgCounter(a, b, &place, &identity, 0.5, record);
+    log.Step(i, -0.1 * i, rc, record);
+    if (rc > 0) {
+      log.Pairs(*record);
+      log.Objects(a, place, b, identity);
+      return 1;
+    }
   }
   return 0;
 }

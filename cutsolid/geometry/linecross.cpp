@@ -1,6 +1,8 @@
-// Line-cross lists: where a straight line pierces the polygons of a mesh, ordered along the line.
+// Line-cross lists: where a straight line pierces the facets of a B-rep solid or the polygons of a mesh,
+// ordered along the line.
 #include "cutsolid/slgeometry.h"
 
+#include "cutsolid/slbrep.h"
 #include "cutsolid/slfacets.h"
 #include "cutsolid/geometry/linecrossbuild.h"
 #include "cutsolid/geometry/zeroalloc.h"
@@ -117,6 +119,23 @@ long slBuildLineCrossFacet(SLlinecross* list, qxpos point, qxpos direction, SLfa
         slG3DestroyCnvxElm(&poly);
         if (rc != 0) return -6;
         if (kept && lineCrossInsert(list, w, {hit.x, hit.y, hit.z}, slGetNrmFacet(p, 1)) != 0) return -6;
+    }
+    return 0;
+}
+
+long slBuildLineCrossBrep(SLlinecross* list, qxpos point, qxpos direction, const tagBreps* solid) {
+    if (!list || !solid) return -1;
+    if (solid->fcnt <= 0) return 0;
+    const LineCrossSegment w = lineCrossBegin(list, point, direction, solid->minmax);
+
+    for (int32_t k = 0; k < solid->fcnt; ++k) {
+        const tagBrepFacets& f = solid->ftbl[k];
+        if (!slIsCross3DMinMaxD(&f.minmax, &w.box)) continue;
+        const SLg3tri tri = brGetGeomFacet(solid, k);
+        SLg3sol hit{};
+        slG3SolLSegXPlane(&w.seg, &tri.plane, &hit);
+        if (hit.code == 0 || slG3LocVrtxOnTri(hit.x, hit.y, hit.z, &tri) == 2) continue;
+        if (lineCrossInsert(list, w, {hit.x, hit.y, hit.z}, brGETnormal_of_facet(solid, &f, 1)) != 0) return -6;
     }
     return 0;
 }

@@ -4,7 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
 #include <cmath>
 #include <random>
 #include <vector>
@@ -306,7 +313,55 @@ TEST(DebugQueries, RecordTotalsAndTheEdgeContact) {
 
 namespace {
 
-TEST(DebugExports, CornersDumpsAndSteppedMotion) {
+// The stepped tests write their record into the temporary folder: run them with TMPDIR pointing at a
+// folder of the test's own.
+struct SteppedLogs : ::testing::Test {
+  void SetUp() override {
+    const char* old = std::getenv("TMPDIR");
+    saved = old ? old : "";
+    hadTmp = old != nullptr;
+    folder = std::filesystem::path(::testing::TempDir()) / ("coldbg_" + std::to_string(::getpid()));
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    setenv("TMPDIR", folder.c_str(), 1);
+  }
+  void TearDown() override {
+    if (hadTmp)
+      setenv("TMPDIR", saved.c_str(), 1);
+    else
+      unsetenv("TMPDIR");
+    std::filesystem::remove_all(folder);
+  }
+  std::vector<std::string> Lines(const std::string& name) const {
+    std::ifstream in(folder / "QxColDebug" / name);
+    std::vector<std::string> lines;
+    for (std::string l; std::getline(in, l);) lines.push_back(l);
+    return lines;
+  }
+  // Lowest z of the vertices of an ASCII STL file, and its triangle count.
+  std::pair<double, int> LowestAndCount(const std::string& name) const {
+    double lowest = 1e300;
+    int triangles = 0;
+    for (const std::string& l : Lines(name)) {
+      std::istringstream words(l);
+      std::string w;
+      words >> w;
+      if (w == "facet") ++triangles;
+      if (w != "vertex") continue;
+      double x, y, z;
+      words >> x >> y >> z;
+      lowest = std::min(lowest, z);
+    }
+    return {lowest, triangles};
+  }
+  std::string saved;
+  bool hadTmp = false;
+  std::filesystem::path folder;
+};
+
+struct DebugExports : SteppedLogs {};
+
+TEST_F(DebugExports, CornersDumpsAndSteppedMotion) {
   SLfacet* cube = MakeMesh(BoxTriangles(P(0, 0, 0), P(1, 2, 3)));
   SLfacet* floor = MakeMesh(BoxTriangles(P(-5, -5, -20), P(5, 5, -19)));
   ASSERT_EQ(slBuildAABBTreeModelFacet(cube), 0);
@@ -347,6 +402,56 @@ TEST(DebugExports, CornersDumpsAndSteppedMotion) {
   qxpos over = P(0, 0, 0), beside = P(30, 0, 0);
   EXPECT_EQ(dbgLineMoveColTest(nullptr, cube, floor, &over, nullptr), 1);
   EXPECT_EQ(dbgLineMoveColTest(nullptr, cube, floor, &beside, nullptr), 0);
+  slDestroyFacet(cube);
+  slDestroyFacet(floor);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SteppedLogs, EveryStepTheContactPairsAndBothObjects) {
+  SLfacet* cube = MakeMesh(BoxTriangles(P(0, 0, 0), P(1, 2, 3)));
+  SLfacet* floor = MakeMesh(BoxTriangles(P(-5, -5, -20), P(5, 5, -19)));
+  ASSERT_EQ(slBuildAABBTreeModelFacet(cube), 0);
+  ASSERT_EQ(slBuildAABBTreeModelFacet(floor), 0);
+  qxpos over = P(0, 0, 0);
+  tagdbgcolcounter counter{};
+  ASSERT_EQ(dbgLineMoveColTest(nullptr, cube, floor, &over, &counter), 1);
+  const std::vector<std::string> lines = Lines("dbgLineMoveColTest.log");
+  ASSERT_GE(lines.size(), 3u);
+  // Lowered by 0.1 a step, the cube comes within 0.5 of the floor's top at z = -18.5.
+  const size_t steps = lines.size() - 1;
+  EXPECT_EQ(steps, 186u);
+  EXPECT_EQ(lines[0].rfind("step 0 value 0.0000 result 0 contacts 0", 0), 0u) << lines[0];
+  EXPECT_NE(lines[steps - 1].find("result 3"), std::string::npos) << lines[steps - 1];
+  EXPECT_EQ(lines[steps].rfind("pairs ", 0), 0u);
+  EXPECT_EQ(lines[steps].find("pairs 0"), std::string::npos);
+  const auto [cubeLow, cubeCount] = LowestAndCount("dbgLineMoveColTest_1.stl");
+  EXPECT_NEAR(cubeLow, -18.5, 1e-6);
+  EXPECT_EQ(cubeCount, 12);
+  EXPECT_NEAR(LowestAndCount("dbgLineMoveColTest_2.stl").first, -20, 1e-6);
+
+  // The set form and the turning form keep their own records.
+  tagfacets* a = MakeSet(BoxTriangles(P(0, 0, 0), P(1, 2, 3)));
+  tagfacets* b = MakeSet(BoxTriangles(P(-5, -5, -20), P(5, 5, -19)));
+  ASSERT_EQ(slBuildAABBTreeModelFacets(a), 0);
+  ASSERT_EQ(slBuildAABBTreeModelFacets(b), 0);
+  ASSERT_EQ(dbgLineMoveColTest_NewFacet(nullptr, a, b, &over, nullptr), 1);
+  EXPECT_EQ(Lines("dbgLineMoveColTest_NewFacet.log").size(), 187u);
+  EXPECT_EQ(LowestAndCount("dbgLineMoveColTest_NewFacet_1.stl").second, 12);
+  SLfacet* bar = MakeMesh(BoxTriangles(P(3, -0.5, 0), P(4, 0.5, 1)));
+  SLfacet* post = MakeMesh(BoxTriangles(P(-0.5, 3, 0), P(0.5, 4, 1)));
+  ASSERT_EQ(slBuildAABBTreeModelFacet(bar), 0);
+  ASSERT_EQ(slBuildAABBTreeModelFacet(post), 0);
+  ASSERT_EQ(dbgRotateMoveColTest(nullptr, bar, post, &over, nullptr), 1);
+  const std::vector<std::string> turns = Lines("dbgRotateMoveColTest.log");
+  ASSERT_GE(turns.size(), 2u);
+  EXPECT_NE(turns[turns.size() - 2].find("result 3 contacts 1"), std::string::npos) << turns[turns.size() - 2];
+  slDestroyFacets(a);
+  slDestroyFacets(b);
+  slDestroyFacet(bar);
+  slDestroyFacet(post);
   slDestroyFacet(cube);
   slDestroyFacet(floor);
 }

@@ -313,4 +313,66 @@ TEST(StockCollision, TouchDistanceDownToThePlate)
     slDestroyFacets(cube);
 }
 
+// A unit cube mesh centred at `centre`, with its tree.
+SLfacet* CubeMeshAt(qxpos centre)
+{
+    SLfacet* mesh = slCreateFacet();
+    EXPECT_EQ(slBuildFacetBox(mesh, 1, 1, 1, 1, centre), 0);
+    EXPECT_EQ(slBuildAABBTreeModelFacet(mesh), 0);
+    return mesh;
+}
+
+TEST(StockCollisionDebug, MovingAlongYStopsAtTheFirstContact)
+{
+    Plate p;
+    ASSERT_EQ(slBuildAABBTreeModelBass(p.s), 0);
+    // The cube ends 2.5 before the plate's side y = 0.
+    SLfacet* cube = CubeMeshAt(qxpos{5, -3, 3});
+    qxpos at{0.25, 99, -0.5};
+    EXPECT_EQ(dbgBassXFacetColTest(p.s, cube, &at, nullptr), 3);
+    EXPECT_GE(at.y, 2.5 - 1e-9);
+    EXPECT_LE(at.y, 2.6 + 1e-9);
+    EXPECT_EQ(at.x, 0.25);
+    EXPECT_EQ(at.z, -0.5);
+    tagSLm4x4s before = At(at.x, at.y - 0.1, at.z);
+    EXPECT_EQ(slColBassXFacet(p.s, cube, nullptr, &before, 0.0), 0);
+
+    // Above the plate it never touches: every step up to y = 1000 is tried.
+    qxpos high{0, 0, 10};
+    EXPECT_EQ(dbgBassXFacetColTest(p.s, cube, &high, nullptr), 0);
+    EXPECT_NEAR(high.y, 1000, 1e-9);
+    EXPECT_EQ(dbgBassXFacetColTest(p.s, cube, nullptr, nullptr), -601);
+    slDestroyFacet(cube);
+}
+
+TEST(StockCollisionDebug, TurningAboutZStopsAtTheFirstContact)
+{
+    Plate p;
+    ASSERT_EQ(slBuildAABBTreeModelBass(p.s), 0);
+    // Left of the plate; turning about the origin swings it into the plate's corner region.
+    SLfacet* cube = CubeMeshAt(qxpos{-3, 5, 3});
+    tagdbgcolcounter counter{};
+    qxpos at{1, 2, 0};
+    EXPECT_EQ(dbgBassXFacetRotateMoveColTest(p.s, cube, &at, &counter), 3);
+    EXPECT_GT(at.z, 0.0);
+    EXPECT_LT(at.z, 360.0);
+    EXPECT_EQ(at.x, 1);
+    EXPECT_GT(counter.boxTests, 0);
+    auto touchesAt = [&](double degrees) {
+        tagSLm4x4s turn;
+        slM4x4pRotZ(&turn, -degrees * 0.017453292519943295);
+        return slColBassXFacet(p.s, cube, nullptr, &turn, 0.0);
+    };
+    EXPECT_EQ(touchesAt(at.z), 3);
+    EXPECT_EQ(touchesAt(at.z - 0.1), 0);
+
+    // Far from the plate a full turn never touches.
+    SLfacet* far = CubeMeshAt(qxpos{40, 40, 40});
+    qxpos none{};
+    EXPECT_EQ(dbgBassXFacetRotateMoveColTest(p.s, far, &none, nullptr), 0);
+    EXPECT_NEAR(none.z, 360, 1e-9);
+    slDestroyFacet(far);
+    slDestroyFacet(cube);
+}
+
 } // namespace

@@ -1,0 +1,117 @@
+// B-rep geometry: facet triangles and normals, boxes, plane normals and standardised wing-edges.
+#include "cutsolid/slbrep.h"
+
+#include <cmath>
+#include <utility>
+
+#include "cutsolid/brep/brepinternal.h"
+#include "cutsolid/slgeometry.h"
+
+using namespace cutsolid::brep;
+
+namespace {
+
+constexpr double kBoxMargin = 0.01;
+
+// Boxes go through the shared accumulator, whose margin is left at the B-rep margin.
+tagMinMax3 BoxOf(const tagBreps* brep, const int32_t* vertices, int n) {
+    slSetMarginMinMaxD(kBoxMargin);
+    slInitMinMaxD();
+    for (int i = 0; i < n; ++i)
+        slCompPoint3DMinMaxD(brep->vtbl[vertices[i]].pos);
+    tagMinMax3 box;
+    slGet3DMinMaxD(&box);
+    return box;
+}
+
+} // namespace
+
+SLg3tri brGetGeomFacet(const tagBreps* brep, long index) {
+    const tagBrepFacets& f = brep->ftbl[index];
+    const qxpos& a = brep->vtbl[f.vrtx[0]].pos;
+    const qxpos& b = brep->vtbl[f.vrtx[1]].pos;
+    const qxpos& c = brep->vtbl[f.vrtx[2]].pos;
+    qxpos n = f.nrm;
+    SLg3tri tri{};
+    slG3BuildTri1Nrm3Vrtx(&tri, &n, a.x, a.y, a.z, b.x, b.y, b.z, c.x, c.y, c.z);
+    return tri;
+}
+
+qxpos brGETnormal_of_facet(const tagBreps* brep, const tagBrepFacets* facet, wchar_t unit) {
+    const qxpos& a = brep->vtbl[facet->vrtx[0]].pos;
+    const qxpos n = Cross(Sub(brep->vtbl[facet->vrtx[1]].pos, a), Sub(brep->vtbl[facet->vrtx[2]].pos, a));
+    if (unit == 0) return n;
+    const double l = std::sqrt(Dot(n, n));
+    return {n.x / l, n.y / l, n.z / l};
+}
+
+qxpos nrm8tofpos3(tagNrm8s nrm8) {
+    return {nrm8.x / 127.0, nrm8.y / 127.0, nrm8.z / 127.0};
+}
+
+void brSetPlaneUnitNrm(tagBreps* brep, long index) {
+    tagBrepFacets& f = brep->ftbl[index];
+    const qxpos n = brGETnormal_of_facet(brep, &f, 0);
+    const double l = std::sqrt(Dot(n, n));
+    f.nrm = l == 0.0 ? qxpos{0, 0, 0} : qxpos{n.x / l, n.y / l, n.z / l};
+}
+
+long brSetFacetPlaneUnitNrm(tagBreps* brep) {
+    if (!brep) return -1;
+    for (int32_t i = 0; i < brep->fcnt; ++i)
+        brSetPlaneUnitNrm(brep, i);
+    return 0;
+}
+
+void brSetObjMinMax(tagBreps* brep) {
+    if (brep->vcnt <= 0) {
+        brep->minmax = {};
+        return;
+    }
+    slSetMarginMinMaxD(kBoxMargin);
+    slInitMinMaxD();
+    for (int32_t i = 0; i < brep->vcnt; ++i)
+        slCompPoint3DMinMaxD(brep->vtbl[i].pos);
+    slGet3DMinMaxD(&brep->minmax);
+}
+
+void brSetFacetMinMax(tagBreps* brep, long index) {
+    tagBrepFacets& f = brep->ftbl[index];
+    f.minmax = BoxOf(brep, f.vrtx, 3);
+}
+
+void brSetWelMinMax(tagBreps* brep, long index) {
+    tagBrepWels& w = brep->wtbl[index];
+    w.minmax = BoxOf(brep, w.vrtx, 2);
+}
+
+long brSetMinMax(tagBreps* brep) {
+    if (!brep) return -1;
+    brSetObjMinMax(brep);
+    for (int32_t i = 0; i < brep->fcnt; ++i)
+        brSetFacetMinMax(brep, i);
+    for (int32_t i = 0; i < brep->wcnt; ++i)
+        brSetWelMinMax(brep, i);
+    return 0;
+}
+
+tagBrepWels brSTNDRZwel(const tagBreps* brep, long vertex, long wel) {
+    const tagBrepWels& w = brep->wtbl[wel];
+    if (w.vrtx[0] == vertex) return w;
+    tagBrepWels s{};
+    if (w.vrtx[1] != vertex) {
+        for (int k = 0; k < 2; ++k)
+            s.vrtx[k] = s.wel[k] = s.facet[k] = -1;
+        s.mark = 0xFFFF;
+        return s;
+    }
+    // Swapped: facet[0] is again the facet that runs along the copy's direction.
+    s.vrtx[0] = w.vrtx[1];
+    s.vrtx[1] = w.vrtx[0];
+    s.wel[0] = w.wel[1];
+    s.wel[1] = w.wel[0];
+    s.facet[0] = w.facet[1];
+    s.facet[1] = w.facet[0];
+    s.mark = w.mark;
+    return s;
+}

@@ -1,0 +1,80 @@
+// Thickening: every vertex moves along the angle-weighted mean of the normals of the facets around it.
+#include "cutsolid/slbrep.h"
+
+#include <cmath>
+#include <new>
+#include <numbers>
+#include <vector>
+
+#include "cutsolid/brep/brepinternal.h"
+
+using namespace cutsolid::brep;
+
+namespace {
+
+// Angle at corner v of facet f between its two sides at v; 0 for a side of zero length.
+double CornerAngle(const tagBreps* b, const tagBrepFacets& f, int32_t v) {
+    int i = 0;
+    while (i < 3 && f.vrtx[i] != v)
+        ++i;
+    if (i == 3) return 0.0;
+    const qxpos& p = b->vtbl[v].pos;
+    const qxpos u = Sub(b->vtbl[f.vrtx[(i + 1) % 3]].pos, p);
+    const qxpos w = Sub(b->vtbl[f.vrtx[(i + 2) % 3]].pos, p);
+    const double l = std::sqrt(Dot(u, u) * Dot(w, w));
+    if (l == 0.0) return 0.0;
+    const double c = Dot(u, w) / l;
+    return std::acos(c < -1.0 ? -1.0 : (c > 1.0 ? 1.0 : c));
+}
+
+// The unit offset direction of vertex v: the facets of its fan are visited once each by walking from
+// edge to edge around v (the successor of an edge in its second facet begins at v again). A zero vector
+// when v has no fan or the normals cancel.
+qxpos OffsetDirection(const tagBreps* b, int32_t v, int32_t firstEdge) {
+    if (firstEdge < 0) return {0, 0, 0};
+    qxpos sum{0, 0, 0};
+    int count = 0;
+    int32_t e = firstEdge;
+    for (int32_t steps = 0; steps <= b->wcnt; ++steps) {
+        const tagBrepWels s = brSTNDRZwel(b, v, e);
+        if (s.facet[0] < 0 || s.facet[0] >= b->fcnt) break;
+        const tagBrepFacets& f = b->ftbl[s.facet[0]];
+        const double weight = CornerAngle(b, f, v) / std::numbers::pi;
+        sum = {sum.x + weight * f.nrm.x, sum.y + weight * f.nrm.y, sum.z + weight * f.nrm.z};
+        ++count;
+        e = s.wel[1];
+        if (e == firstEdge || e < 0 || e >= b->wcnt) break;
+    }
+    if (count == 0) return {0, 0, 0};
+    const qxpos mean = {sum.x / count, sum.y / count, sum.z / count};
+    const double l = std::sqrt(Dot(mean, mean));
+    if (!(l > 0.0) || !std::isfinite(l)) return {0, 0, 0};
+    return {mean.x / l, mean.y / l, mean.z / l};
+}
+
+} // namespace
+
+long slThickBrep(tagBreps* dst, const tagBreps* src, double distance) {
+    if (!dst || !src) return -1;
+    if (dst == src) return -1;
+    slResetBrep(dst);
+    if (const long rc = slCopyBrep(dst, src)) return rc;
+    std::vector<int32_t> edgeAt;
+    try {
+        edgeAt.assign(static_cast<size_t>(src->vcnt), -1);
+    } catch (const std::bad_alloc&) {
+        return -6;
+    }
+    for (int32_t e = 0; e < src->wcnt; ++e)
+        for (int32_t v : src->wtbl[e].vrtx)
+            if (v >= 0 && v < src->vcnt && edgeAt[v] < 0) edgeAt[v] = e;
+    for (int32_t v = 0; v < src->vcnt; ++v) {
+        const qxpos d = OffsetDirection(src, v, edgeAt[v]);
+        qxpos& p = dst->vtbl[v].pos;
+        p = {p.x + distance * d.x, p.y + distance * d.y, p.z + distance * d.z};
+    }
+    // The moved solid gets its own boxes and planes, so that box tests and plane queries on it hold.
+    brSetMinMax(dst);
+    brSetFacetPlaneUnitNrm(dst);
+    return 0;
+}

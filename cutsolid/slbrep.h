@@ -1,0 +1,113 @@
+// Boundary-representation solids of cutsolid: a closed triangle mesh held as three growable tables of
+// vertices, wing-edges and facets tied together by indices, with the conversions from and to facet meshes,
+// thickening and the topology check.
+#pragma once
+
+#include <cstdint>
+
+#include "cutsolid/cutsolid_export.h"
+#include "cutsolid/sltypes.h"
+
+struct SLfacet;
+
+// One vertex (32 bytes).
+struct tagBrepVrtxs {
+    qxpos pos;
+    int32_t attr;  // 0 when built
+    int16_t stat;  // 0 when built
+    uint16_t mark; // bit 0: in use
+};
+
+// One wing-edge (80 bytes). facet[0] runs the edge from vrtx[0] to vrtx[1] and wel[0] is the edge that
+// follows it in that facet's loop (it begins at vrtx[1]); facet[1] runs it back and wel[1] follows it there
+// (it begins at vrtx[0]).
+struct tagBrepWels {
+    int32_t vrtx[2];
+    int32_t wel[2];
+    int32_t facet[2];
+    int32_t attr;
+    int16_t stat;
+    uint16_t mark;
+    tagMinMax3 minmax; // box of both ends widened by 0.01
+};
+
+// One triangular facet (128 bytes), counterclockwise seen from outside: the outward normal is
+// (B - A) x (C - A). wel[k] joins vrtx[k] and vrtx[(k + 1) % 3]. The facet colour is the fourth byte of
+// vnrm[0] (brFacetColor).
+struct tagBrepFacets {
+    tagNrm8s vnrm[3]; // packed vertex normals
+    int32_t vrtx[3];
+    int32_t wel[3];
+    int64_t fattr;
+    int16_t stat;
+    uint16_t mark;
+    tagMinMax3 minmax; // box of the three vertices widened by 0.01
+    qxpos nrm;         // unit normal of the plane, (0, 0, 0) for a degenerate facet
+};
+
+inline uint8_t brFacetColor(const tagBrepFacets& f) {
+    return static_cast<uint8_t>(f.vnrm[0].w);
+}
+inline void brSetFacetColor(tagBrepFacets& f, uint8_t color) {
+    f.vnrm[0].w = static_cast<signed char>(color);
+}
+
+// A solid. Records are addressed by index, -1 meaning none; a zero-filled record is a valid empty solid.
+struct tagBreps {
+    int32_t color;
+    tagBrepFacets* ftbl;
+    tagBrepWels* wtbl;
+    tagBrepVrtxs* vtbl;
+    int32_t fcnt, wcnt, vcnt;    // records in use
+    int32_t fsize, wsize, vsize; // capacities
+    tagMinMax3 minmax;           // box of all vertices widened by 0.01
+    int32_t sav_color;
+    tagBrepFacets* sav_ftbl;
+    tagBrepWels* sav_wtbl;
+    tagBrepVrtxs* sav_vtbl;
+    int32_t sav_fcnt, sav_wcnt, sav_vcnt;
+    int32_t sav_fsize, sav_wsize, sav_vsize;
+    tagMinMax3 sav_minmax;
+};
+
+// Result of the topology check: code -10 vertex, -11 wing-edge, -12 facet fault, and the indices at
+// fault (-1 when the fault names none).
+struct breperrs {
+    int32_t code;
+    int32_t vrtx;
+    int32_t wel;
+    int32_t facet;
+};
+
+// Life cycle and copies.
+CUTSOLID_API tagBreps* slCreateBrep();
+CUTSOLID_API tagBreps* slDestroyBrep(tagBreps* brep);
+CUTSOLID_API long slResetBrep(tagBreps* brep);
+CUTSOLID_API long slCopyBrep(tagBreps* dst, const tagBreps* src);
+
+// Table growth: index of the first of n appended records, -2 at the size limit, -6 without memory.
+CUTSOLID_API long brADDvrtx(tagBreps* brep, long n);
+CUTSOLID_API long brADDwel(tagBreps* brep, long n);
+CUTSOLID_API long brADDfacet(tagBreps* brep, long n);
+
+// Access and geometry.
+CUTSOLID_API SLg3tri brGetGeomFacet(const tagBreps* brep, long index);
+CUTSOLID_API qxpos brGETnormal_of_facet(const tagBreps* brep, const tagBrepFacets* facet, wchar_t unit);
+CUTSOLID_API qxpos nrm8tofpos3(tagNrm8s nrm8);
+CUTSOLID_API void brSetPlaneUnitNrm(tagBreps* brep, long index);
+CUTSOLID_API long brSetFacetPlaneUnitNrm(tagBreps* brep);
+CUTSOLID_API void brSetObjMinMax(tagBreps* brep);
+CUTSOLID_API void brSetFacetMinMax(tagBreps* brep, long index);
+CUTSOLID_API void brSetWelMinMax(tagBreps* brep, long index);
+CUTSOLID_API long brSetMinMax(tagBreps* brep);
+
+// The wing-edge `wel` standardised to begin at `vertex`.
+CUTSOLID_API tagBrepWels brSTNDRZwel(const tagBreps* brep, long vertex, long wel);
+
+// Topology check: null when sound, else the library's fault record (valid until the next check).
+CUTSOLID_API breperrs* brCHECKtopology(const tagBreps* brep);
+
+// Conversions from and to facet meshes, and thickening.
+CUTSOLID_API long slCnvFacetToBrep(tagBreps* brep, const SLfacet* mesh);
+CUTSOLID_API long slCnvBrepToFacet(SLfacet* mesh, const tagBreps* brep);
+CUTSOLID_API long slThickBrep(tagBreps* dst, const tagBreps* src, double distance);
