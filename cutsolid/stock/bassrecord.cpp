@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "cutsolid/slgeometry.h"
+#include "cutsolid/stock/bassfeature.h"
 #include "cutsolid/stock/basspacket.h"
 
 namespace {
@@ -81,6 +82,7 @@ void BassReleaseGrid(SLbass* bass)
     e->pTileChain = nullptr;
     delete e->pTileRecords;
     e->pTileRecords = nullptr;
+    BassReleaseFeature(e);
 }
 
 SLbass* slCreateBass()
