@@ -1,6 +1,6 @@
 // Cut-feature recorder: the pick records, their lookup by tile for the per-tile hit test, and the
 // exports with which the kernel numbers picks, switches recording on and off and drains the hits.
-#include "cutsolid/stock/bassfeature.h"
+#include "cutsolid/stock/bassfeaturepick.h"
 
 #include <algorithm>
 #include <new>
@@ -8,14 +8,7 @@
 #include "cutsolid/slbassanalysis.h"
 #include "cutsolid/stock/bassext.h"
 
-void CBassFeature::Clear() {
-    delete pTileList;
-    pTileList = nullptr;
-    delete pCodeSet;
-    pCodeSet = nullptr;
-}
-
-void CBassFeaturePick::GetTileList(std::vector<int32_t>& tiles) const {
+void CBassFeaturePick::GetTileList(std::vector<int32_t>& tiles) {
     tiles.clear();
     for (const PICK_DATA& r : records)
         tiles.push_back(r.tile);
@@ -23,7 +16,7 @@ void CBassFeaturePick::GetTileList(std::vector<int32_t>& tiles) const {
     tiles.erase(std::unique(tiles.begin(), tiles.end()), tiles.end());
 }
 
-void CBassFeaturePick::GetCodeSet(std::set<int32_t>& codes) const {
+void CBassFeaturePick::GetCodeSet(std::set<int32_t>& codes) {
     codes.clear();
     for (const PICK_DATA& r : records) {
         const bool lower = r.flag != 0 && (r.element.aux & BassAux::Up);
@@ -31,7 +24,7 @@ void CBassFeaturePick::GetCodeSet(std::set<int32_t>& codes) const {
     }
 }
 
-bool CBassFeaturePick::AnyPending() const {
+bool CBassFeaturePick::AnyPending() {
     return std::any_of(records.begin(), records.end(), [](const PICK_DATA& r) { return r.number > 0; });
 }
 
@@ -44,14 +37,14 @@ CBassFeaturePick::PICK_DATA* CBassFeaturePick::FindPendingRecord(int32_t tile, i
     return nullptr;
 }
 
-const BassBar* CBassFeaturePick::FindPending(int32_t tile, int32_t index, uint8_t* flag) const {
-    PICK_DATA* r = const_cast<CBassFeaturePick*>(this)->FindPendingRecord(tile, index);
+const BassBar* CBassFeaturePick::FindPending(int32_t tile, int32_t index, uint8_t* flag) {
+    PICK_DATA* r = FindPendingRecord(tile, index);
     if (!r) return nullptr;
     if (flag) *flag = r->flag;
     return &r->element;
 }
 
-void CBassFeaturePick::MarkHit(long, int32_t tile, int32_t index) {
+void CBassFeaturePick::MarkHit(int32_t, int32_t tile, int32_t index) {
     if (PICK_DATA* r = FindPendingRecord(tile, index)) r->hit = 1;
 }
 
@@ -106,7 +99,7 @@ void slSetFeatureTargetBass(SLbass* bass, BassFeatureTarget target) {
 
 bool slNeedSearchFeatureBass(SLbass* bass, long code) {
     if (!bass || !bass->pExt || !bass->pExt->pFeaturePick) return false;
-    const CBassFeature* f = bass->pExt->pFeaturePick;
+    CBassFeature* f = bass->pExt->pFeaturePick;
     if (f->pCodeSet && !f->pCodeSet->contains(static_cast<int32_t>(code))) return false;
     return f->AnyPending();
 }

@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "cutsolid/slgeometry.h"
-#include "cutsolid/stock/bassfeature.h"
+#include "cutsolid/stock/bassfeaturepick.h"
 
 namespace {
 

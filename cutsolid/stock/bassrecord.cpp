@@ -9,7 +9,7 @@
 #include <thread>
 
 #include "cutsolid/slgeometry.h"
-#include "cutsolid/stock/bassfeature.h"
+#include "cutsolid/stock/bassfeaturepick.h"
 #include "cutsolid/stock/basspacket.h"
 
 namespace {

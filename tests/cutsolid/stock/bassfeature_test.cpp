@@ -2,7 +2,7 @@
 
 #include "cutsolid/slbassanalysis.h"
 #include "cutsolid/slgeometry.h"
-#include "cutsolid/stock/bassfeature.h"
+#include "cutsolid/stock/bassfeaturepick.h"
 #include "stockfixtures.h"
 
 namespace {
