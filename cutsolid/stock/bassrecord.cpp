@@ -11,6 +11,7 @@
 #include "cutsolid/slgeometry.h"
 #include "cutsolid/stock/bassfeaturepick.h"
 #include "cutsolid/stock/basspacket.h"
+#include "cutsolid/stock/bassshadethread.h"
 
 namespace {
 
@@ -82,6 +83,9 @@ void BassReleaseGrid(SLbass* bass)
     e->pTileChain = nullptr;
     delete e->pTileRecords;
     e->pTileRecords = nullptr;
+    // Its tile locks are sized for this grid.
+    delete e->pShadeThread;
+    e->pShadeThread = nullptr;
     BassReleaseFeature(e);
 }
 
