@@ -37,6 +37,11 @@ enum BassFeatureTarget : int {
 CUTSOLID_API void slBassFeatureFree(SLbass* bass);
 CUTSOLID_API void slSetFeatureTargetBass(SLbass* bass, BassFeatureTarget target);
 CUTSOLID_API bool slNeedSearchFeatureBass(SLbass* bass, long code);
+// Searches one move (its swept facets, transformed in place) for the picks it reaches, in place of
+// subtracting it; placement may be null. 0, -1 without a stock or active recorder, -503 without facets,
+// -502 without tile records.
+CUTSOLID_API long slFeatureBass(SLbass* bass, tagfacets* facets, const qxpos& start, const qxpos& end,
+                                const tagSLm4x4s* tool, const tagSLm4x4s* placement);
 CUTSOLID_API void slSetFeaturePickNumberBass(SLbass* bass, long number);
 CUTSOLID_API bool slGetDataFeaturePickBass(SLbass* bass, long& number, qxpos& point, qxpos& normal, double& depth);
 
