@@ -42,12 +42,10 @@ Side StartSide(Cursor& c) {
 void CheckStop(Side& s, int32_t hi) {
     const BassBar& r = s.At();
     s.full = BarRawWidth(r) == kBassFullWidth ? s.full + 1 : 0;
-    if (s.p + 1 >= s.c->list->size()) {
-        s.active = false;
-    } else if (!HasFlag(r, BassAux::Up) && !HasFlag(r, BassAux::Step)) {
+    if (!HasFlag(r, BassAux::Up) && !HasFlag(r, BassAux::Step)) {
         s.active = false;
         if (Vertical(r.nrmU)) s.c->flags |= Top;
-    } else if (BarLevel(r) >= hi || s.full >= 2) {
+    } else if (s.p + 1 >= s.c->list->size() || BarLevel(r) >= hi || s.full >= 2) {
         s.active = false;
     }
 }

@@ -76,6 +76,7 @@ struct SteppedStock : ::testing::Test {
 struct Faces {
     std::map<long, double> up, down; // horizontal area by height (in 1/1000)
     std::map<long, double> wallX;    // area of faces across x, by x (in 1/1000)
+    std::map<long, double> wallY;    // area of faces across y, by y (in 1/1000)
     double other = 0;
     long count = 0;
 };
@@ -99,6 +100,8 @@ Faces Classify(const SLfacet* mesh) {
             f.down[Key(a.z)] += area;
         else if (std::fabs(n.y) < 1e-9 && std::fabs(n.z) < 1e-9)
             f.wallX[Key(a.x)] += area;
+        else if (std::fabs(n.x) < 1e-9 && std::fabs(n.z) < 1e-9)
+            f.wallY[Key(a.y)] += area;
         else
             f.other += area;
     }
@@ -212,6 +215,43 @@ TEST(TileSurface, CornerOfABlockIsCutAcrossTheTile) {
     ASSERT_EQ(slCalcThicknessBass(s, {4.1, 4.1, 3}, {1, 0.8, 0}, &out, 0), 0);
     EXPECT_NEAR(out.x, 4.1 + 1.0 / 6, 1e-6);
     EXPECT_NEAR(out.y, 4.1 + 0.8 / 6, 1e-6);
+}
+
+TEST(TileSurface, SlotSideAsTwoRunsMeetingOnALedge) {
+    // Tile (3, 3) of a 10 x 10 x 10 block with a slot along x over y 3 .. 3.5 down to 5, held the way a
+    // cut leaves it: on both Y boards the run below the floor ends where the run beyond the slot's side
+    // begins, both vertices marked as a step.
+    StockPtr s;
+    FormGrid(s);
+    FillBox(s, {0, 0, 0}, {10, 10, 10});
+    SLbassExt& e = *s->pExt;
+    const int z5 = stocktest::Level(s, 5), z10 = stocktest::Level(s, 10);
+    const uint8_t Up = BassAux::Up, Low = BassAux::Low, W = BassAux::Step;
+    BassBarList side = {Bar(0, 1024, Up), Bar(z5, 1024, Low | W), Bar(z5, 512, Up | W), Bar(z10, 512, Low)};
+    SetNormal(side[0].nrmL, 0, 0, -127);
+    SetNormal(side[1].nrmU, 0, 0, 127);
+    SetNormal(side[2].nrmU, 0, -127, 0);
+    SetNormal(side[3].nrmL, 0, -127, 0);
+    SetNormal(side[3].nrmU, 0, 0, 127);
+    e.pBoards->yBoards[BassTileNo(e, 3, 3)] = side;
+    e.pBoards->yBoards[BassTileNo(e, 4, 3)] = side;
+    BassBarList& floor = e.pBoards->xBoards[BassTileNo(e, 3, 3)];
+    floor[1].bz = BarCode(1024, z5);
+
+    Mesh m;
+    EXPECT_EQ(slCreateSurfaceBass(s, m.p, 3, 3, 0, kBassTopLevel), 0);
+    Faces f = Classify(m.p);
+    EXPECT_NEAR(f.down[Key(0)], 1.0, 1e-9);
+    EXPECT_NEAR(f.up[Key(5)], 0.5, 1e-9) << "slot floor";
+    EXPECT_NEAR(f.wallY[Key(3.5)], 5.0, 1e-5) << "slot side";
+    EXPECT_NEAR(f.up[Key(10)], 0.5, 1e-9) << "block top beyond the slot";
+    EXPECT_NEAR(f.other, 0.0, 1e-9);
+
+    qxpos out{};
+    ASSERT_EQ(slCalcThicknessBass(s, {3.5, 3.25, 12}, {0, 0, -1}, &out, 1), 0);
+    EXPECT_NEAR(out.z, 5.0, 1e-5);
+    ASSERT_EQ(slCalcThicknessBass(s, {3.5, 3.75, 12}, {0, 0, -1}, &out, 1), 0);
+    EXPECT_NEAR(out.z, 10.0, 1e-5);
 }
 
 TEST(TileSurface, ArgumentsOutsideTheGrid) {

@@ -9,31 +9,9 @@
 
 namespace {
 
+using stocktest::FacetsPtr;
 using stocktest::FillBox;
 using stocktest::StockPtr;
-
-struct FacetsPtr {
-    tagfacets* p;
-    ~FacetsPtr() { slDestroyFacets(p); }
-    operator tagfacets*() const { return p; }
-};
-
-// The volume a tool sweeps in one move, as a closed box with outward normals.
-FacetsPtr Swept(qxpos lo, qxpos hi) {
-    const qxpos c[8] = {{lo.x, lo.y, lo.z}, {hi.x, lo.y, lo.z}, {hi.x, hi.y, lo.z}, {lo.x, hi.y, lo.z},
-                        {lo.x, lo.y, hi.z}, {hi.x, lo.y, hi.z}, {hi.x, hi.y, hi.z}, {lo.x, hi.y, hi.z}};
-    const int faces[6][4] = {{0, 3, 2, 1}, {4, 5, 6, 7}, {0, 1, 5, 4},
-                             {2, 3, 7, 6}, {1, 2, 6, 5}, {3, 0, 4, 7}};
-    qxpos normals[6] = {{0, 0, -1}, {0, 0, 1}, {0, -1, 0}, {0, 1, 0}, {1, 0, 0}, {-1, 0, 0}};
-    FacetsPtr set{slCreateFacets(12)};
-    for (int f = 0; f < 6; ++f) {
-        qxpos a = c[faces[f][0]], b = c[faces[f][1]], d = c[faces[f][2]], e = c[faces[f][3]];
-        slInputFposFacets(set, 2 * f, &a, &b, &d, &normals[f], &normals[f], &normals[f], 7, 0);
-        slInputFposFacets(set, 2 * f + 1, &a, &d, &e, &normals[f], &normals[f], &normals[f], 7, 0);
-    }
-    slSetMinMaxFacets(set);
-    return set;
-}
 
 struct Move {
     qxpos lo, hi;     // swept box
@@ -58,7 +36,7 @@ struct CutBlock : ::testing::Test {
         FillBox(s, lo, hi);
         s->pExt->nWorkers1 = 0;
         for (const Move& m : {kSlot, kOther}) {
-            FacetsPtr f = Swept(m.lo, m.hi);
+            FacetsPtr f = stocktest::SweptBox(m.lo, m.hi);
             ASSERT_GT(slSubtBass(s, f, nullptr), 0);
         }
         slM4x4pReset(&tool);
@@ -74,7 +52,7 @@ struct CutBlock : ::testing::Test {
     }
 
     long Search(const Move& m) {
-        FacetsPtr f = Swept(m.lo, m.hi);
+        FacetsPtr f = stocktest::SweptBox(m.lo, m.hi);
         return slFeatureBass(s, f, m.start, m.end, &tool, nullptr);
     }
 };
@@ -110,7 +88,7 @@ TEST_F(CutBlock, SearchFindsTheMoveThatCutThePickedPlace) {
 }
 
 TEST_F(CutBlock, SearchArgumentsAndRecorderState) {
-    FacetsPtr f = Swept(kSlot.lo, kSlot.hi);
+    FacetsPtr f = stocktest::SweptBox(kSlot.lo, kSlot.hi);
     EXPECT_EQ(slFeatureBass(nullptr, f, kSlot.start, kSlot.end, &tool, nullptr), -1);
     EXPECT_EQ(slFeatureBass(s, f, kSlot.start, kSlot.end, &tool, nullptr), -1) << "recording is off";
     EXPECT_EQ(s->pExt->nFeatureCalls, 0);
@@ -122,7 +100,7 @@ TEST_F(CutBlock, SearchArgumentsAndRecorderState) {
     tagSLm4x4s shift{};
     slM4x4pReset(&shift);
     shift.m[3][0] = 100;
-    FacetsPtr moved = Swept(kSlot.lo, kSlot.hi);
+    FacetsPtr moved = stocktest::SweptBox(kSlot.lo, kSlot.hi);
     EXPECT_EQ(slFeatureBass(s, moved, kSlot.start, kSlot.end, &tool, &shift), 0);
     EXPECT_NEAR(moved.p->min.x, kSlot.lo.x + 100, 1e-9);
     EXPECT_EQ(s->pExt->pFeature->records[0].hit, 0) << "placed beside the stock it reaches nothing";
@@ -136,7 +114,7 @@ TEST(FeatureSearch, UnformedStockHasNoTilesToSearch) {
     ASSERT_TRUE(BassAppendFeaturePick(s, {0, 0, 0}, {0, 0, 1}, 1, BassBar{}, 0));
     slSetFeaturePickNumberBass(s, 1);
     slSetFeatureTargetBass(s, BassFeatureTargetPick);
-    FacetsPtr f = Swept({0, 0, 0}, {1, 1, 1});
+    FacetsPtr f = stocktest::SweptBox({0, 0, 0}, {1, 1, 1});
     tagSLm4x4s tool{};
     slM4x4pReset(&tool);
     EXPECT_EQ(slFeatureBass(s, f, {0, 0, 0}, {1, 0, 0}, &tool, nullptr), -502);
