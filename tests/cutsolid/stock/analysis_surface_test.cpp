@@ -254,6 +254,50 @@ TEST(TileSurface, SlotSideAsTwoRunsMeetingOnALedge) {
     EXPECT_NEAR(out.z, 10.0, 1e-5);
 }
 
+TEST(TileSurface, EveryTileOfACutBlockStaysInItsTile) {
+    // A block cut by boxes placed off the grid, one of them turned, so that tiles hold walls on any
+    // number of boards, steps and marked full widths: every tile's sweep ends, and every triangle lies
+    // in its tile.
+    StockPtr s;
+    FormGrid(s);
+    FillBox(s, {0, 0, 0}, {10, 10, 10});
+    s->pExt->nWorkers1 = 0;
+    tagSLm4x4s turn{};
+    slM4x4pReset(&turn);
+    slM4x4pRotZ(&turn, 0.4);
+    slM4x4pTransn(&turn, 5, 2, 0);
+    struct Cut {
+        qxpos lo, hi;
+        const tagSLm4x4s* place;
+    };
+    const Cut cuts[] = {{{2.3, 2.6, 6}, {5.4, 3.7, 12}, nullptr},
+                        {{6.2, 1.2, 3.3}, {8.7, 8.6, 12}, nullptr},
+                        {{-1.5, 0.3, 7.2}, {1.8, 3.1, 12}, &turn},
+                        {{3.3, 6.4, 1.5}, {4.6, 7.9, 12}, nullptr}};
+    for (const Cut& c : cuts) {
+        stocktest::FacetsPtr tool = stocktest::SweptBox(c.lo, c.hi);
+        ASSERT_GT(slSubtBass(s, tool, c.place), 0);
+    }
+    const SLbassExt& e = *s->pExt;
+    long total = 0;
+    for (int r = 0; r < e.nTileCntY; ++r) {
+        for (int c = 0; c < e.nTileCntX; ++c) {
+            Mesh m;
+            slCreateSurfaceBass(s, m.p, c, r, 0, kBassTopLevel);
+            for (const tagfacetlist* p = m.p->head; p; p = p->next) {
+                ++total;
+                for (int i = 0; i < p->count; ++i) {
+                    const qxpos& v = p->vtx[i];
+                    ASSERT_TRUE(v.x >= c - 1e-9 && v.x <= c + 1 + 1e-9 && v.y >= r - 1e-9 &&
+                                v.y <= r + 1 + 1e-9 && v.z >= -1e-9 && v.z <= 10 + 1e-5)
+                        << "tile " << c << ", " << r << ": " << v.x << " " << v.y << " " << v.z;
+                }
+            }
+        }
+    }
+    EXPECT_GT(total, 0);
+}
+
 TEST(TileSurface, ArgumentsOutsideTheGrid) {
     StockPtr s;
     Mesh m;
