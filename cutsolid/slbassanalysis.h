@@ -26,6 +26,25 @@ CUTSOLID_API bool slConvertAxisBassViewSec(const SLbass* bass, long axis, long s
 CUTSOLID_API int slCalcThicknessBass(SLbass* bass, qxpos point, qxpos direction, qxpos* result, int mode);
 CUTSOLID_API int slCreateSurfaceBass(SLbass* bass, SLfacet* mesh, int column, int row, int levelA, int levelB);
 
+// Cut features: which tool move cut a picked place. The kernel numbers each pick, switches recording on
+// (target 1) before re-running the program, asks per move whether the search still needs it, and drains
+// the hits after each move.
+enum BassFeatureTarget : int {
+    BassFeatureTargetNone = 0,
+    BassFeatureTargetPick = 1,
+};
+
+CUTSOLID_API void slBassFeatureFree(SLbass* bass);
+CUTSOLID_API void slSetFeatureTargetBass(SLbass* bass, BassFeatureTarget target);
+CUTSOLID_API bool slNeedSearchFeatureBass(SLbass* bass, long code);
+// Searches one move (its swept facets, transformed in place) for the picks it reaches, in place of
+// subtracting it; placement may be null. 0, -1 without a stock or active recorder, -503 without facets,
+// -502 without tile records.
+CUTSOLID_API long slFeatureBass(SLbass* bass, tagfacets* facets, const qxpos& start, const qxpos& end,
+                                const tagSLm4x4s* tool, const tagSLm4x4s* placement);
+CUTSOLID_API void slSetFeaturePickNumberBass(SLbass* bass, long number);
+CUTSOLID_API bool slGetDataFeaturePickBass(SLbass* bass, long& number, qxpos& point, qxpos& normal, double& depth);
+
 // Result of a model comparison: per tile, elements with a deviation (positive gouge, negative
 // uncut) and two positions. The result owns its element pools, so it is not copyable.
 class CUTSOLID_API CBassModelCompInfo {

@@ -1,191 +1,297 @@
-// Surface of one tile within a range of Z levels, rebuilt from the tile's boards: horizontal caps
-// where runs begin and end, and a triangle ladder between the boundary polylines of two walls.
+// Surface of one tile within a range of Z levels, rebuilt from the tile's four boards by a sweep: each
+// pass finds on every board the next pair of elements that carries a surface event (a bottom face, a
+// top face or a wall), orders the boards, and builds the caps and the wall strips between them before
+// the boards climb on.
 #include "cutsolid/slbassanalysis.h"
 
 #include <algorithm>
-#include <cmath>
+#include <initializer_list>
+#include <utility>
 
 #include "cutsolid/slfacets.h"
-#include "cutsolid/slgeometry.h"
+#include "cutsolid/stock/analysis_surface.h"
 #include "cutsolid/stock/bassext.h"
+
+using namespace surface;
 
 namespace {
 
-struct Board {
-    const BassBarList* list = nullptr;
-    double x = 0, y = 0;  // board origin (grid frame)
-    bool xBoard = true;
-};
+bool HasFlag(const BassBar& e, uint8_t f) {
+    return (e.aux & f) != 0;
+}
 
-struct Frame {
-    double d, unit, zStep;
-};
-
-qxpos Decode(const int8_t n[3])
-{
-    const double* table = slGetNrm8ToDoubleTbl();
-    double v[3];
-    for (int i = 0; i < 3; ++i) {
-        v[i] = table ? table[static_cast<uint8_t>(n[i])] : n[i] / 127.0;
-        if (std::fabs(v[i]) < 1e-10)
-            v[i] = 0;
+// The board's next surface event at or above its cursor; the cursor stops on that pair.
+void DetectEvent(State& s, Cursor& c) {
+    c.flags = 0;
+    if (c.present) {
+        const BassBarList& l = *c.list;
+        size_t i = c.lo;
+        for (; i + 1 < l.size(); ++i) {
+            const BassBar& lo = l[i];
+            const BassBar& up = l[i + 1];
+            if (BarLevel(lo) >= s.hi) break;
+            if (HasFlag(lo, BassAux::Step) && BarLevel(lo) == BarLevel(up)) {
+                c.flags = Wall;
+                break;
+            }
+            if (BarLevel(up) < s.lo || !HasFlag(lo, BassAux::Up) || BarLevel(lo) == BarLevel(up)) continue;
+            uint16_t f = 0;
+            if (BarLevel(lo) >= s.lo && !HasFlag(lo, BassAux::Low) && !HasFlag(lo, BassAux::Step) &&
+                BarRawWidth(lo) != 0 && Vertical(lo.nrmL))
+                f |= Bottom;
+            if (!HasFlag(up, BassAux::Up) && !HasFlag(up, BassAux::Step) && Vertical(up.nrmU)) f |= Top;
+            if (BarRawWidth(lo) != kBassFullWidth || BarRawWidth(up) != kBassFullWidth) f |= Wall;
+            if (f) {
+                c.flags = f;
+                break;
+            }
+        }
+        c.lo = std::min(i, l.empty() ? size_t{0} : l.size() - 1);
     }
-    return qxpos{v[0], v[1], v[2]};
+    c.moved = 0;
 }
 
-// Boundary point of an element on its board.
-qxpos Boundary(const Board& b, const BassBar& e, const Frame& f)
-{
-    const int32_t w = BarWidth(e);
-    const double p = ((e.aux & BassAux::Ms) ? w : 1024 - w) * f.unit;
-    const double z = BarLevel(e) * f.zStep;
-    return b.xBoard ? qxpos{b.x + p, b.y, z} : qxpos{b.x, b.y + p, z};
+int32_t LowerLevel(State& s, int i) {
+    return BarLevel(s.Entry(i).Lower());
+}
+bool IsWall(State& s, int i) {
+    return (s.Entry(i).flags & Wall) != 0;
 }
 
-void AddTriangle(SLfacet* mesh, qxpos a, qxpos b, qxpos c, const qxpos& na, const qxpos& nb, const qxpos& nc,
-                 uint8_t attr)
-{
-    auto near = [](const qxpos& p, const qxpos& q) {
-        const double dx = p.x - q.x, dy = p.y - q.y, dz = p.z - q.z;
-        return dx * dx + dy * dy + dz * dz <= 1e-10;
-    };
-    if (near(a, c) || near(b, c))
-        return;
-    qxpos v[3] = {a, b, c};
-    qxpos n[3] = {na, nb, nc};
-    const bool same = na.x == nb.x && na.y == nb.y && na.z == nb.z && na.x == nc.x && na.y == nc.y && na.z == nc.z;
-    slAddFacet(mesh, v, n, 3, attr, same ? 0 : 1);
-}
-
-// Horizontal face of a run end on a tile whose boards are all full at that level: the tile square.
-void FullCap(SLfacet* mesh, double x0, double y0, double z, const Frame& f, bool top, uint8_t attr)
-{
-    const double d = f.d;
-    const qxpos n{0, 0, top ? 1.0 : -1.0};
-    const qxpos p00{x0, y0, z}, p01{x0, y0 + d, z}, p10{x0 + d, y0, z}, p11{x0 + d, y0 + d, z};
-    if (top) {
-        AddTriangle(mesh, p00, p10, p01, n, n, n, attr);
-        AddTriangle(mesh, p10, p11, p01, n, n, n, attr);
-    } else {
-        AddTriangle(mesh, p00, p01, p10, n, n, n, attr);
-        AddTriangle(mesh, p10, p01, p11, n, n, n, attr);
+// Ascending by lower level, then walls ahead of the other boards, then among walls those starting on
+// a full-width mark behind the others.
+void Order(State& s) {
+    for (int i = 0; i < s.count; ++i)
+        for (int j = i + 1; j < s.count; ++j)
+            if (LowerLevel(s, j) < LowerLevel(s, i)) std::swap(s.events[i], s.events[j]);
+    for (int i = 0; i < s.count; ++i) {
+        if (IsWall(s, i)) continue;
+        for (int j = i + 1; j < s.count; ++j)
+            if (IsWall(s, j)) {
+                std::swap(s.events[i], s.events[j]);
+                break;
+            }
+    }
+    auto marked = [&](int i) { return BarRawWidth(s.Entry(i).Lower()) == kBassMarkedFull; };
+    for (int i = 0; i < s.count && IsWall(s, i); ++i) {
+        if (!marked(i)) continue;
+        for (int j = i + 1; j < s.count && IsWall(s, j); ++j)
+            if (!marked(j)) {
+                std::swap(s.events[i], s.events[j]);
+                break;
+            }
     }
 }
 
-// Ladder of triangles between the wall polylines of two boards over one run each.
-void WallStrip(SLfacet* mesh, const Board& a, size_t a0, size_t a1, const Board& b, size_t b0, size_t b1,
-               const Frame& f)
-{
-    const BassBarList& la = *a.list;
-    const BassBarList& lb = *b.list;
-    size_t i = a0, j = b0;
-    while (i < a1 || j < b1) {
-        const qxpos pa = Boundary(a, la[i], f), pb = Boundary(b, lb[j], f);
-        if (i < a1 && (j >= b1 || BarLevel(la[i + 1]) <= BarLevel(lb[j + 1]))) {
-            const qxpos pa2 = Boundary(a, la[i + 1], f);
-            AddTriangle(mesh, pa, pa2, pb, Decode(la[i].nrmU), Decode(la[i + 1].nrmL), Decode(lb[j].nrmU),
-                        la[i + 1].colL);
-            ++i;
+void Collect(State& s) {
+    s.count = 0;
+    for (int b = 0; b < 4; ++b) {
+        DetectEvent(s, s.board[b]);
+        if (s.board[b].flags) s.events[s.count++] = b;
+    }
+}
+
+void BottomFace(State& s) {
+    int32_t lowest = kBassTopLevel + 1;
+    for (int i = 0; i < s.count; ++i)
+        if (s.Entry(i).flags & Bottom) lowest = std::min(lowest, LowerLevel(s, i));
+    for (int i = 2; i < s.count; ++i)
+        if ((s.Entry(i).flags & Bottom) && LowerLevel(s, i) > lowest)
+            s.Entry(i).flags &= static_cast<uint16_t>(~Bottom);
+    int keep = 0;
+    for (int i = 0; i < s.count; ++i)
+        keep += (s.Entry(i).flags & Bottom) ? 1 : 0;
+    if (keep == 1 && s.count > 2)
+        for (int i = 2; i < s.count; ++i)
+            if (s.Entry(i).flags == Bottom) {
+                Advance(s.Entry(i));
+                s.Entry(i).flags = 0;
+            }
+    bool any = false;
+    for (int i = 0; i < s.count; ++i)
+        any |= (s.Entry(i).flags & Bottom) != 0;
+    if (!any) return;
+    Cap(s, false);
+    bool advanced = false;
+    for (int i = 0; i < s.count; ++i)
+        if (s.Entry(i).flags == Bottom) {
+            Advance(s.Entry(i));
+            advanced = true;
+        }
+    if (advanced) {
+        Collect(s);
+        Order(s);
+    }
+}
+
+// Level at which a wall board's run ends: climbing while the run continues, up to the second
+// full-width element in a row.
+int32_t RunEnd(const Cursor& c) {
+    const BassBarList& l = *c.list;
+    size_t i = c.lo;
+    int full = BarRawWidth(l[i]) == kBassFullWidth ? 1 : 0;
+    while ((l[i].aux & (BassAux::Up | BassAux::Step)) && i + 1 < l.size()) {
+        ++i;
+        full = BarRawWidth(l[i]) == kBassFullWidth ? full + 1 : 0;
+        if (full >= 2) break;
+    }
+    return BarLevel(l[i]);
+}
+
+// Board across the tile corner that a wall element's material side faces.
+int Partner(const Cursor& c) {
+    const bool ms = HasFlag(c.Lower(), BassAux::Ms);
+    return c.xBoard ? (ms ? 3 : 1) : (ms ? 2 : 0);
+}
+
+// Strip between a and b while the cursors of the boards in keep are left where they were.
+void StripKeeping(State& s, int a, int b, std::initializer_list<int> keep) {
+    Cursor saved[4];
+    for (int k : keep)
+        saved[k] = s.board[k];
+    WallStrip(s, 0, a, b);
+    for (int k : keep)
+        s.board[k] = saved[k];
+}
+
+// Builds the walls of this pass; returns the number of list entries treated as walls.
+int Walls(State& s) {
+    int w = 0;
+    while (w < s.count && IsWall(s, w))
+        ++w;
+    if (w < 2) return w;
+    if (w == 2) {
+        WallStrip(s, 0, s.events[0], s.events[1]);
+        return w;
+    }
+    int32_t start[4], end[4];
+    int m = 0, x = 0;
+    for (int i = 0; i < w; ++i) {
+        start[i] = LowerLevel(s, i);
+        end[i] = RunEnd(s.Entry(i));
+        m += BarRawWidth(s.Entry(i).Lower()) == kBassMarkedFull ? 1 : 0;
+        x += s.Entry(i).xBoard ? 1 : 0;
+    }
+    bool special = false;
+    for (int i = 0; i < w && !special; ++i) {
+        int overlaps = 0;
+        for (int j = 0; j < w; ++j)
+            if (j != i && start[i] < end[j] && start[j] < end[i]) ++overlaps;
+        special = overlaps >= 2;
+    }
+    if (!special || (w == 4 && m < 2)) {
+        WallStrip(s, 0, s.events[0], s.events[1]);
+        return 2;
+    }
+    auto wall = [&](int board) { return (s.board[board].flags & Wall) != 0; };
+    if (w == 3 && (m == 0 || m == 2)) {
+        const int listed = s.count;
+        int order[4];
+        if (x == 2) {
+            order[0] = 0, order[1] = 2, order[2] = wall(1) ? 1 : 3, order[3] = wall(1) ? 3 : 1;
         } else {
-            const qxpos pb2 = Boundary(b, lb[j + 1], f);
-            AddTriangle(mesh, pb, pa, pb2, Decode(lb[j].nrmU), Decode(la[i].nrmU), Decode(lb[j + 1].nrmL),
-                        lb[j + 1].colL);
-            ++j;
+            order[0] = 1, order[1] = 3, order[2] = wall(0) ? 0 : 2, order[3] = wall(0) ? 2 : 0;
         }
+        std::copy(order, order + listed, s.events);
+        WallStrip(s, 1, s.events[0], s.events[1]);
+    } else if (w == 3 && m == 1) {
+        const int third = s.events[2];
+        const int partner = Partner(s.board[third]);
+        if (wall(partner)) {
+            StripKeeping(s, s.events[0], s.events[1], {partner});
+            WallStrip(s, 2, third, partner);
+        }
+    } else if (w == 4 && m == 2) {
+        const int c = s.events[2], d = s.events[3];
+        if (s.board[c].xBoard != s.board[d].xBoard) {
+            const int pc = Partner(s.board[c]), pd = Partner(s.board[d]);
+            StripKeeping(s, s.events[0], s.events[1], {pc, pd});
+            WallStrip(s, 2, c, pc);
+            WallStrip(s, 2, d, pd);
+        } else {
+            WallStrip(s, 0, c, d);
+            WallStrip(s, 0, s.events[0], s.events[1]);
+        }
+    } else if (w == 4 && m == 4) {
+        WallStrip(s, 0, 0, 2);
+        WallStrip(s, 0, 1, 3);
     }
+    return w;
 }
 
-struct Run {
-    size_t first, last;  // bottom and top vertex indices
-};
-
-std::vector<Run> RunsIn(const BassBarList& l, int32_t lo, int32_t hi)
-{
-    std::vector<Run> runs;
-    size_t i = 0;
-    while (i < l.size()) {
-        if (!(l[i].aux & BassAux::Up)) {
-            ++i;
-            continue;
+void TopFace(State& s) {
+    int32_t lowest = kBassTopLevel + 1;
+    int flagged = 0;
+    for (int i = 0; i < s.count; ++i) {
+        const Cursor& c = s.Entry(i);
+        if ((c.flags & Top) && c.HasPair()) {
+            lowest = std::min(lowest, BarLevel(c.Upper()));
+            ++flagged;
         }
-        size_t j = i + 1;
-        while (j < l.size() && (l[j].aux & BassAux::Up))
-            ++j;
-        if (j >= l.size())
-            break;
-        if (BarLevel(l[j]) >= lo && BarLevel(l[i]) <= hi)
-            runs.push_back({i, j});
-        i = j + 1;
     }
-    return runs;
-}
-
-bool AllFull(const BassBarList& l, const Run& r)
-{
-    for (size_t k = r.first; k <= r.last; ++k)
-        if (BarWidth(l[k]) != 1024)
-            return false;
-    return true;
+    if (flagged < 2) return;
+    for (int i = 0; i < s.count; ++i) {
+        const Cursor& c = s.Entry(i);
+        if (c.flags && c.HasPair() && BarLevel(c.Upper()) < lowest) return;
+    }
+    Cap(s, true);
 }
 
 } // namespace
 
-int slCreateSurfaceBass(SLbass* bass, SLfacet* mesh, int column, int row, int levelA, int levelB)
-{
-    if (!bass || !bass->pExt || !bass->pExt->pBoards || !mesh)
-        return -1;
+int slCreateSurfaceBass(SLbass* bass, SLfacet* mesh, int column, int row, int levelA, int levelB) {
+    if (!bass || !bass->pExt || !bass->pExt->pBoards || !mesh) return -1;
     const SLbassExt& e = *bass->pExt;
-    if (column < 0 || row < 0 || column >= e.nTileCntX || row >= e.nTileCntY)
-        return -1;
-    const int32_t lo = std::min(levelA, levelB), hi = std::max(levelA, levelB);
-    const Frame f{bass->dTileSize, bass->dTileSize / 1024.0, e.dZStep};
-    const double x0 = column * f.d, y0 = row * f.d;
-    const int32_t t = BassTileNo(e, column, row);
-    Board boards[4];
-    int count = 0;
-    boards[count++] = Board{&e.pBoards->xBoards[t], x0, y0, true};
-    boards[count++] = Board{&e.pBoards->yBoards[t], x0, y0, false};
-    if (row + 1 < e.nTileCntY)
-        boards[count++] = Board{&e.pBoards->xBoards[BassTileNo(e, column, row + 1)], x0, y0 + f.d, true};
-    if (column + 1 < e.nTileCntX)
-        boards[count++] = Board{&e.pBoards->yBoards[BassTileNo(e, column + 1, row)], x0 + f.d, y0, false};
+    if (column < 0 || row < 0 || column >= e.nTileCntX || row >= e.nTileCntY) return -1;
+    State s;
+    s.mesh = mesh;
+    s.tile = bass->dTileSize;
+    s.unit = bass->dTileSize / 1024.0;
+    s.zStep = e.dZStep;
+    s.lo = std::min(levelA, levelB);
+    s.hi = std::max(levelA, levelB);
+    const double x0 = column * s.tile, y0 = row * s.tile;
+    auto place = [&](int k, int32_t tile, bool xBoard, double ox, double oy) {
+        Cursor& c = s.board[k];
+        c.list = xBoard ? &e.pBoards->xBoards[tile] : &e.pBoards->yBoards[tile];
+        c.ox = ox;
+        c.oy = oy;
+        c.xBoard = xBoard;
+        c.present = true;
+        // First pair reaching the range, unless it starts above it.
+        const BassBarList& l = *c.list;
+        size_t i = 0;
+        while (i + 1 < l.size() && BarLevel(l[i + 1]) < s.lo)
+            ++i;
+        c.lo = (i + 1 < l.size() && BarLevel(l[i]) <= s.hi) ? i : (l.empty() ? 0 : l.size() - 1);
+    };
+    static const BassBarList empty;
+    for (Cursor& c : s.board)
+        c.list = &empty;
+    place(0, BassTileNo(e, column, row), true, x0, y0);
+    place(1, BassTileNo(e, column, row), false, x0, y0);
+    if (row + 1 < e.nTileCntY) place(2, BassTileNo(e, column, row + 1), true, x0, y0 + s.tile);
+    if (column + 1 < e.nTileCntX) place(3, BassTileNo(e, column + 1, row), false, x0 + s.tile, y0);
 
-    // Caps of runs that are full across the whole tile: the run of board 0 when every board holds a
-    // full run at the same bottom (top) level.
-    const BassBarList& l0 = *boards[0].list;
-    int events = 0;
-    for (const Run& r : RunsIn(l0, lo, hi)) {
-        ++events;
-        const int32_t zb = BarLevel(l0[r.first]), zt = BarLevel(l0[r.last]);
-        if (!AllFull(l0, r))
-            continue;
-        bool bottomShared = count == 4, topShared = count == 4;
-        for (int k = 1; k < count; ++k) {
-            bool hasBottom = false, hasTop = false;
-            for (const Run& q : RunsIn(*boards[k].list, zb, zt)) {
-                const BassBarList& lk = *boards[k].list;
-                if (!AllFull(lk, q))
-                    continue;
-                hasBottom |= BarLevel(lk[q.first]) == zb;
-                hasTop |= BarLevel(lk[q.last]) == zt;
-            }
-            bottomShared &= hasBottom;
-            topShared &= hasTop;
+    // Cursors only climb, so a pass that leaves every cursor where it found it ends the sweep.
+    for (;;) {
+        size_t before[4];
+        for (int k = 0; k < 4; ++k)
+            before[k] = s.board[k].lo;
+        Collect(s);
+        if (s.count == 0) return 0;
+        if (s.count == 1) return -1;
+        Order(s);
+        BottomFace(s);
+        const int w = Walls(s);
+        TopFace(s);
+        for (int i = 0; i < w && i < s.count; ++i) {
+            Cursor& c = s.Entry(i);
+            if (!(c.flags & Top) && !c.moved && c.HasPair()) Advance(c);
         }
-        if (bottomShared && zb >= lo && zb <= hi && !(l0[r.first].aux & BassAux::Low))
-            FullCap(mesh, x0, y0, zb * f.zStep, f, false, l0[r.first].colL);
-        if (topShared && zt >= lo && zt <= hi && !(l0[r.last].aux & BassAux::Up))
-            FullCap(mesh, x0, y0, zt * f.zStep, f, true, l0[r.last].colU);
+        bool progressed = false;
+        for (int k = 0; k < 4; ++k)
+            progressed |= s.board[k].lo > before[k];
+        if (!progressed) return -1;
     }
-    // Walls: boards whose runs are not full, paired first with the board across the tile.
-    for (int k = 0; k + 2 < count; ++k) {
-        const auto ra = RunsIn(*boards[k].list, lo, hi), rb = RunsIn(*boards[k + 2].list, lo, hi);
-        for (size_t n = 0; n < std::min(ra.size(), rb.size()); ++n) {
-            if (AllFull(*boards[k].list, ra[n]) && AllFull(*boards[k + 2].list, rb[n]))
-                continue;
-            ++events;
-            WallStrip(mesh, boards[k], ra[n].first, ra[n].last, boards[k + 2], rb[n].first, rb[n].last, f);
-        }
-    }
-    return events == 1 ? -1 : 0;
 }

@@ -73,4 +73,6 @@ void CleanBoardList(BassBarList& list);
 // recorder's tile list, newest first; null for no list or when memory runs out. The
 // stock form of the filter passes its active recorder's list.
 ShadeTileQuad* BuildFeatureTileQuads(const SLbass* stock, const std::vector<int32_t>* tileList);
+// The same for the tiles of the stock's active feature recorder (null without one).
+ShadeTileQuad* BuildFeatureTileQuads(const SLbass* stock);
 void FreeTileQuads(ShadeTileQuad* first);

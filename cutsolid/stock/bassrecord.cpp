@@ -10,6 +10,7 @@
 
 #include "cutsolid/slgeometry.h"
 #include "cutsolid/stock/bassbuild.h"
+#include "cutsolid/stock/bassfeaturepick.h"
 #include "cutsolid/stock/basspacket.h"
 #include "cutsolid/stock/bassshadethread.h"
 
@@ -88,6 +89,7 @@ void BassReleaseGrid(SLbass* bass)
     e->pShadeThread = nullptr;
     delete e->pCloseLists;
     e->pCloseLists = nullptr;
+    BassReleaseFeature(e);
 }
 
 SLbass* slCreateBass()

@@ -2,6 +2,7 @@
 #include <new>
 
 #include "cutsolid/stock/bassbuild.h"
+#include "cutsolid/stock/bassfeature.h"
 
 ShadeTileQuad* BuildFeatureTileQuads(const SLbass* stock, const std::vector<int32_t>* tileList) {
     if (!stock || !stock->pExt || !tileList) return nullptr;
@@ -38,6 +39,11 @@ ShadeTileQuad* BuildFeatureTileQuads(const SLbass* stock, const std::vector<int3
         first = q;
     }
     return first;
+}
+
+ShadeTileQuad* BuildFeatureTileQuads(const SLbass* stock) {
+    if (!stock || !stock->pExt || !stock->pExt->pFeaturePick) return nullptr;
+    return BuildFeatureTileQuads(stock, stock->pExt->pFeaturePick->pTileList);
 }
 
 void FreeTileQuads(ShadeTileQuad* first) {

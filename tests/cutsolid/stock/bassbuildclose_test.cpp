@@ -475,6 +475,7 @@ TEST(BassTileQuads, OneSquarePerDistinctTile) {
     ASSERT_EQ(slSpecFormBass(s, &mn, &mx, &o, &pitch), 0);
     ASSERT_EQ(s->pExt->nTileCntX, 4);
     EXPECT_EQ(BuildFeatureTileQuads(s, nullptr), nullptr);
+    EXPECT_EQ(BuildFeatureTileQuads(s), nullptr) << "no active recorder";
     const std::vector<int32_t> tiles{5, 5, 7};
     ShadeTileQuad* q = BuildFeatureTileQuads(s, &tiles);
     ASSERT_NE(q, nullptr);

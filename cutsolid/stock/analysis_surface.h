@@ -1,0 +1,71 @@
+// Working state of the tile surface sweep: four board cursors that climb the tile's boards pass by
+// pass, and the builders of the faces between them.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "cutsolid/stock/bassbar.h"
+#include "cutsolid/sltypes.h"
+
+struct SLbass;
+struct SLfacet;
+
+namespace surface {
+
+enum Event : uint16_t { Bottom = 1, Top = 2, Wall = 4 };
+
+// Cursor on one board: the pair (lower, lower + 1). At the list end there is no pair.
+struct Cursor {
+    const BassBarList* list = nullptr;
+    size_t lo = 0;
+    double ox = 0, oy = 0; // board origin, grid frame
+    uint16_t flags = 0;
+    uint16_t moved = 0;
+    bool present = false;
+    bool xBoard = true;
+
+    bool HasPair() const { return present && lo + 1 < list->size(); }
+    bool AtEnd() const { return !HasPair(); }
+    const BassBar& Lower() const { return (*list)[lo]; }
+    const BassBar& Upper() const { return (*list)[lo + 1]; }
+};
+
+struct State {
+    SLfacet* mesh = nullptr;
+    Cursor board[4];
+    double tile = 0;  // dTileSize
+    double unit = 0;  // dTileSize / 1024
+    double zStep = 0; // height of one Z level
+    int events[4] = {0, 0, 0, 0};
+    int count = 0;
+    int32_t lo = 0, hi = 0;
+
+    Cursor& Entry(int i) { return board[events[i]]; }
+};
+
+// Advances a cursor by one element and marks it moved. Its flags become 0 at the list end.
+void Advance(Cursor& c);
+
+bool Vertical(const int8_t n[3]);
+qxpos Decode(const int8_t n[3]);
+// Boundary point of an element of a board at height z.
+qxpos BoundaryAt(const State& s, const Cursor& c, const BassBar& e, double z);
+qxpos Boundary(const State& s, const Cursor& c, const BassBar& e);
+// End of the board on the material side of an element, and the other end (at height z).
+qxpos MaterialEnd(const State& s, const Cursor& c, const BassBar& e, double z);
+qxpos OtherEnd(const State& s, const Cursor& c, const BassBar& e, double z);
+
+void AddTriangle(State& s, const qxpos& a, const qxpos& b, const qxpos& c, const int8_t* na, const int8_t* nb,
+                 const int8_t* nc, uint8_t attr);
+// Horizontal face at the level of the first entry's lower element; the top face first advances every
+// board with the top-face flag.
+void Cap(State& s, bool top);
+// Ledge of the step pairs on boards a and b at the start or end of their strip.
+void StepFace(State& s, bool atEnd, int a, int b);
+int WallFan(State& s, int32_t a, int32_t b, double pa, double pb);
+// Ladder between boards a and b (board numbers); kind 0 plain, 1 with fans along the third entry, 2
+// with a's normals on both sides.
+int WallStrip(State& s, int kind, int a, int b);
+
+} // namespace surface

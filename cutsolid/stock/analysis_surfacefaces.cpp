@@ -1,0 +1,210 @@
+// Faces of the tile surface sweep: horizontal caps where runs begin and end, ledges of steps, and the
+// triangle ladders (with their fans) that join the boundary polylines of two boards.
+#include "cutsolid/stock/analysis_surface.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "cutsolid/slfacets.h"
+#include "cutsolid/slgeometry.h"
+
+namespace surface {
+
+namespace {
+
+constexpr int8_t kUp[3] = {0, 0, 127};
+constexpr int8_t kDown[3] = {0, 0, -127};
+
+bool Same(double a, double b) {
+    return std::fabs(a - b) <= 1e-10;
+}
+bool SamePoint2(const qxpos& a, const qxpos& b) {
+    return Same(a.x, b.x) && Same(a.y, b.y);
+}
+bool HasFlag(const BassBar& e, uint8_t f) {
+    return (e.aux & f) != 0;
+}
+
+qxpos WithAcross(const Cursor& c, qxpos p, double v) {
+    (c.xBoard ? p.y : p.x) = v;
+    return p;
+}
+
+// Boundary point of e on c's board with the side taken from another element.
+qxpos BoundaryOnSide(const State& s, const Cursor& c, const BassBar& e, bool ms) {
+    const int32_t w = BarWidth(e);
+    const double p = (ms ? w : 1024 - w) * s.unit;
+    const double z = BarLevel(e) * s.zStep;
+    return c.xBoard ? qxpos{c.ox + p, c.oy, z} : qxpos{c.ox, c.oy + p, z};
+}
+
+qxpos BoardPoint(const State& s, const Cursor& c, bool farEnd, double z) {
+    const double d = farEnd ? s.tile : 0.0;
+    return c.xBoard ? qxpos{c.ox + d, c.oy, z} : qxpos{c.ox, c.oy + d, z};
+}
+
+} // namespace
+
+void Advance(Cursor& c) {
+    if (!c.HasPair()) return;
+    ++c.lo;
+    c.moved = 1;
+    if (!c.HasPair()) c.flags = 0;
+}
+
+bool Vertical(const int8_t n[3]) {
+    return n[0] == 0 && n[1] == 0;
+}
+
+qxpos Decode(const int8_t n[3]) {
+    const double* table = slGetNrm8ToDoubleTbl();
+    double v[3];
+    for (int i = 0; i < 3; ++i) {
+        v[i] = table ? table[static_cast<uint8_t>(n[i])] : n[i] / 127.0;
+        if (std::fabs(v[i]) < 1e-10) v[i] = 0;
+    }
+    return qxpos{v[0], v[1], v[2]};
+}
+
+qxpos BoundaryAt(const State& s, const Cursor& c, const BassBar& e, double z) {
+    qxpos p = BoundaryOnSide(s, c, e, HasFlag(e, BassAux::Ms));
+    p.z = z;
+    return p;
+}
+
+qxpos Boundary(const State& s, const Cursor& c, const BassBar& e) {
+    return BoundaryOnSide(s, c, e, HasFlag(e, BassAux::Ms));
+}
+
+qxpos MaterialEnd(const State& s, const Cursor& c, const BassBar& e, double z) {
+    return BoardPoint(s, c, !HasFlag(e, BassAux::Ms), z);
+}
+
+qxpos OtherEnd(const State& s, const Cursor& c, const BassBar& e, double z) {
+    return BoardPoint(s, c, HasFlag(e, BassAux::Ms), z);
+}
+
+void AddTriangle(State& s, const qxpos& a, const qxpos& b, const qxpos& c, const int8_t* na, const int8_t* nb,
+                 const int8_t* nc, uint8_t attr) {
+    auto near = [](const qxpos& p, const qxpos& q) {
+        const double dx = p.x - q.x, dy = p.y - q.y, dz = p.z - q.z;
+        return dx * dx + dy * dy + dz * dz <= 1e-10;
+    };
+    if (near(a, c) || near(b, c)) return;
+    qxpos v[3] = {a, b, c};
+    const bool same = std::equal(na, na + 3, nb) && std::equal(na, na + 3, nc);
+    qxpos n[3] = {Decode(na), Decode(nb), Decode(nc)};
+    slAddFacet(s.mesh, v, n, 3, attr, same ? 0 : 1);
+}
+
+void Cap(State& s, bool top) {
+    if (s.count < 1) return;
+    if (top)
+        for (int i = 0; i < s.count; ++i)
+            if (s.Entry(i).flags & Top) Advance(s.Entry(i));
+    const Cursor& A = s.Entry(0);
+    if (A.lo >= A.list->size()) return;
+    const BassBar& ea = A.Lower();
+    const double z = BarLevel(ea) * s.zStep;
+    const uint8_t attr = top ? ea.colU : ea.colL;
+    const int8_t* n = top ? kUp : kDown;
+    if (BarRawWidth(ea) == kBassFullWidth) {
+        if (s.count != 4) return;
+        const double x0 = s.board[0].ox, y0 = s.board[0].oy, d = s.tile;
+        AddTriangle(s, {x0, y0, z}, {x0, y0 + d, z}, {x0 + d, y0, z}, n, n, n, attr);
+        AddTriangle(s, {x0 + d, y0, z}, {x0, y0 + d, z}, {x0 + d, y0 + d, z}, n, n, n, attr);
+        return;
+    }
+    if (s.count < 2) return;
+    const Cursor& B = s.Entry(1);
+    if (B.lo >= B.list->size()) return;
+    const BassBar& eb = B.Lower();
+    const qxpos bA = BoundaryAt(s, A, ea, z), bB = BoundaryAt(s, B, eb, z);
+    const qxpos EA = MaterialEnd(s, A, ea, z), EB = MaterialEnd(s, B, eb, z);
+    const qxpos OA = OtherEnd(s, A, ea, z), OB = OtherEnd(s, B, eb, z);
+    if (!Same(OA.x, OB.x) && !Same(OA.y, OB.y)) {
+        // Two adjacent sides sharing the material corner.
+        AddTriangle(s, EA, bA, bB, n, n, n, attr);
+        return;
+    }
+    AddTriangle(s, EA, bA, EB, n, n, n, attr);
+    const bool sameOther = SamePoint2(OA, OB);
+    if (!(BarRawWidth(ea) == kBassMarkedFull && BarRawWidth(eb) == kBassMarkedFull && sameOther))
+        AddTriangle(s, EB, bA, bB, n, n, n, attr);
+    if (sameOther) {
+        const qxpos C = A.xBoard ? qxpos{EA.x, EB.y, z} : qxpos{EB.x, EA.y, z};
+        AddTriangle(s, C, EA, EB, n, n, n, attr);
+    }
+}
+
+void StepFace(State& s, bool atEnd, int a, int b) {
+    const Cursor& A = s.board[a];
+    const Cursor& B = s.board[b];
+    if (!A.HasPair() || !B.HasPair()) return;
+    const BassBar& fa = atEnd ? A.Upper() : A.Lower(); // must be full
+    const BassBar& fb = atEnd ? B.Upper() : B.Lower();
+    if (BarRawWidth(fa) != kBassFullWidth || BarRawWidth(fb) != kBassFullWidth) return;
+    const BassBar& ca = atEnd ? A.Lower() : A.Upper(); // give the corners
+    const BassBar& cb = atEnd ? B.Lower() : B.Upper();
+    const double z = BarLevel(A.Lower()) * s.zStep;
+    // The corner is the board's end away from the material.
+    const qxpos cornerA = BoardPoint(s, A, HasFlag(ca, BassAux::Ms), z);
+    const qxpos cornerB = BoardPoint(s, B, HasFlag(cb, BassAux::Ms), z);
+    if (SamePoint2(cornerA, cornerB)) return;
+    if (!Same(cornerA.x, cornerB.x) && !Same(cornerA.y, cornerB.y)) {
+        if (s.count == 4 && s.Entry(2).HasPair() && s.Entry(3).HasPair() &&
+            BarRawWidth(s.Entry(2).Lower()) == kBassFullWidth &&
+            BarRawWidth(s.Entry(3).Lower()) == kBassFullWidth) {
+            const qxpos C = A.xBoard ? qxpos{cornerA.x, cornerB.y, z} : qxpos{cornerB.x, cornerA.y, z};
+            const int8_t* n = atEnd ? kDown : kUp;
+            AddTriangle(s, cornerA, cornerB, C, n, n, n, ca.colU);
+        }
+        return;
+    }
+    if (s.count >= 3 && (s.Entry(2).flags & Top)) {
+        Cursor& c = s.Entry(2);
+        c.flags &= static_cast<uint16_t>(~Top);
+        Advance(c);
+    }
+}
+
+int WallFan(State& s, int32_t a, int32_t b, double pa, double pb) {
+    if (s.count < 3) return -1;
+    Cursor& C = s.Entry(2);
+    if (C.flags == 0) return -1;
+    while (C.HasPair() && BarLevel(C.Lower()) != a)
+        Advance(C);
+    if (!C.HasPair()) return -1;
+    auto L = [&](int32_t z) { return pa + static_cast<double>(z - a) / (b - a) * (pb - pa); };
+    const bool ms = HasFlag(C.Lower(), BassAux::Ms);
+    qxpos lowPoint = BoundaryOnSide(s, C, C.Lower(), ms);
+    for (;;) {
+        const BassBar& cl = C.Lower();
+        const BassBar& cu = C.Upper();
+        const int32_t e = BarLevel(cl), w = BarLevel(cu);
+        const qxpos upPoint = BoundaryOnSide(s, C, cu, ms);
+        const qxpos le = WithAcross(C, lowPoint, L(e)), lw = WithAcross(C, upPoint, L(w));
+        AddTriangle(s, lowPoint, upPoint, le, cl.nrmU, cu.nrmL, cl.nrmU, cu.colL);
+        AddTriangle(s, le, upPoint, lw, cl.nrmU, cu.nrmL, cl.nrmU, cu.colL);
+        if (!(w < b || HasFlag(cu, BassAux::Step))) break;
+        if (C.lo + 2 >= C.list->size()) return 0;
+        Advance(C);
+        lowPoint = upPoint;
+    }
+    const BassBar& cu = C.Upper();
+    if (!HasFlag(cu, BassAux::Up) && Vertical(cu.nrmU)) {
+        const double zw = BarLevel(cu) * s.zStep;
+        const qxpos upPoint = BoundaryOnSide(s, C, cu, ms);
+        const qxpos lw = WithAcross(C, upPoint, L(BarLevel(cu)));
+        const qxpos E = BoardPoint(s, C, !ms, zw);
+        const qxpos K = WithAcross(C, E, pb);
+        AddTriangle(s, upPoint, E, lw, cu.nrmU, cu.nrmU, cu.nrmU, cu.colU);
+        AddTriangle(s, lw, E, K, cu.nrmU, cu.nrmU, cu.nrmU, cu.colU);
+        for (int i = 0; i < 3; ++i)
+            s.Entry(i).flags &= static_cast<uint16_t>(~Top);
+    }
+    Advance(C);
+    return 0;
+}
+
+} // namespace surface

@@ -1,0 +1,133 @@
+// Wall strip of the tile surface sweep: a ladder of triangles between the boundary polylines of two
+// boards, each side climbing its own board one element per step until its run ends.
+#include "cutsolid/stock/analysis_surface.h"
+
+#include <algorithm>
+
+namespace surface {
+
+namespace {
+
+bool HasFlag(const BassBar& e, uint8_t f) {
+    return (e.aux & f) != 0;
+}
+
+bool StepPair(const Cursor& c) {
+    return c.HasPair() && HasFlag(c.Lower(), BassAux::Step) && HasFlag(c.Upper(), BassAux::Step) &&
+           BarLevel(c.Lower()) == BarLevel(c.Upper());
+}
+
+double Across(const Cursor& across, const qxpos& p) {
+    return across.xBoard ? p.y : p.x;
+}
+
+// One side of the ladder: the element its point stands on, and whether it still climbs.
+struct Side {
+    Cursor* c;
+    size_t p;
+    bool active;
+    int full; // consecutive elements of full width reached
+
+    const BassBar& At() const { return (*c->list)[p]; }
+};
+
+Side StartSide(Cursor& c) {
+    Side s{&c, c.lo, c.HasPair(), 0};
+    s.full = BarRawWidth(s.At()) == kBassFullWidth ? 1 : 0;
+    return s;
+}
+
+// After a step: the side stops at its list end, at the top of its run (flagged for the top face when
+// that is horizontal), at the end of the level range, or after two full-width elements in a row.
+void CheckStop(Side& s, int32_t hi) {
+    const BassBar& r = s.At();
+    s.full = BarRawWidth(r) == kBassFullWidth ? s.full + 1 : 0;
+    if (!HasFlag(r, BassAux::Up) && !HasFlag(r, BassAux::Step)) {
+        s.active = false;
+        if (Vertical(r.nrmU)) s.c->flags |= Top;
+    } else if (s.p + 1 >= s.c->list->size() || BarLevel(r) >= hi || s.full >= 2) {
+        s.active = false;
+    }
+}
+
+// Leaves the cursor on the last pair the side climbed, so that one more advance reaches its point.
+void Settle(Side& s, size_t start) {
+    const size_t lo = std::max(start, s.p > 0 ? s.p - 1 : 0);
+    if (lo != s.c->lo) {
+        s.c->lo = lo;
+        s.c->moved = 1;
+    }
+}
+
+void FinishSide(Cursor& c) {
+    if (c.flags & Top) return;
+    Advance(c);
+    if (c.HasPair()) {
+        const BassBar& e = c.Lower();
+        if (!HasFlag(e, BassAux::Up) && !HasFlag(e, BassAux::Step) && Vertical(e.nrmU)) c.flags |= Top;
+    }
+}
+
+// Fan or give up the third entry, for the gap between two run ends at different levels.
+void CloseGap(State& s, const Side& a, const Side& b, bool canFan) {
+    if (s.count < 3) return;
+    Cursor& third = s.Entry(2);
+    if (!canFan) {
+        third.lo = third.list->empty() ? 0 : third.list->size() - 1;
+        third.flags = 0;
+        return;
+    }
+    const int32_t la = BarLevel(a.At()), lb = BarLevel(b.At());
+    if (la == lb) return;
+    const Side& low = la < lb ? a : b;
+    const Side& high = la < lb ? b : a;
+    WallFan(s, BarLevel(low.At()), BarLevel(high.At()), Across(third, Boundary(s, *low.c, low.At())),
+            Across(third, Boundary(s, *high.c, high.At())));
+}
+
+} // namespace
+
+int WallStrip(State& s, int kind, int ia, int ib) {
+    Cursor& A = s.board[ia];
+    Cursor& B = s.board[ib];
+    if (!A.HasPair() || !B.HasPair()) return -1;
+    if (StepPair(A) && StepPair(B) && BarLevel(A.Lower()) == BarLevel(B.Lower())) StepFace(s, false, ia, ib);
+    Side a = StartSide(A), b = StartSide(B);
+    const size_t a0 = A.lo, b0 = B.lo;
+    if (kind == 1 && BarLevel(A.Lower()) != BarLevel(B.Lower()))
+        CloseGap(s, a, b, !HasFlag(A.Lower(), BassAux::Low) && !HasFlag(B.Lower(), BassAux::Low));
+
+    while (a.active || b.active) {
+        if (a.active) {
+            const BassBar& from = a.At();
+            const BassBar& to = (*A.list)[a.p + 1];
+            const int8_t* nb = b.active ? b.At().nrmU : b.At().nrmL;
+            AddTriangle(s, Boundary(s, A, from), Boundary(s, A, to), Boundary(s, B, b.At()), from.nrmU,
+                        to.nrmL, nb, to.colL);
+            ++a.p;
+            CheckStop(a, s.hi);
+        }
+        if (b.active) {
+            const BassBar& from = b.At();
+            const BassBar& to = (*B.list)[b.p + 1];
+            const BassBar& ae = a.At();
+            const int8_t* nFrom = kind == 2 ? ae.nrmU : from.nrmU;
+            const int8_t* nTo = kind == 2 ? ae.nrmL : to.nrmL;
+            AddTriangle(s, Boundary(s, B, from), Boundary(s, A, ae), Boundary(s, B, to), nFrom, ae.nrmL, nTo,
+                        to.colL);
+            ++b.p;
+            CheckStop(b, s.hi);
+        }
+    }
+    Settle(a, a0);
+    Settle(b, b0);
+
+    if (StepPair(A) && StepPair(B) && BarLevel(A.Lower()) == BarLevel(B.Lower())) StepFace(s, true, ia, ib);
+    if (kind == 1 && BarLevel(a.At()) != BarLevel(b.At()))
+        CloseGap(s, a, b, !HasFlag(a.At(), BassAux::Up) && !HasFlag(b.At(), BassAux::Up));
+    FinishSide(A);
+    FinishSide(B);
+    return 0;
+}
+
+} // namespace surface
