@@ -6,6 +6,9 @@
 // 2. Reads the XML settings file, changes values and saves it (a copy in the output folder).
 // 3. Tokenizes a job file the way project and batch files are read.
 // 4. Evaluates a feed expression as a numeric input field would.
+// 5. Cuts the program's contour into a block stock and writes the stock model file.
+#include "cutting.h"
+
 #include "common/ArithmeticExpression.h"
 #include "common/QxCharConverter.h"
 #include "common/QxFile.h"
@@ -172,6 +175,7 @@ int main(int argc, char** argv) {
     ok = EditSettings(samples + L"/settings/simstudio.xml", output + L"/simstudio.xml", program) && ok;
     ok = TokenizeJob(samples + L"/jobs/sample.job") && ok;
     ok = EvaluateFeed() && ok;
+    ok = CutSampleProgram(program, output) && ok;
     Print(ok ? L"sample job finished" : L"sample job FAILED");
     return ok ? 0 : 1;
 }
