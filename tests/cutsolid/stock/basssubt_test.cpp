@@ -22,29 +22,10 @@ using stocktest::FillBox;
 using stocktest::SameBoards;
 using stocktest::StockPtr;
 
-struct FacetsPtr {
-    tagfacets* p;
-    ~FacetsPtr() { slDestroyFacets(p); }
-    operator tagfacets*() const { return p; }
-    tagfacets* operator->() const { return p; }
-};
+using stocktest::FacetsPtr;
 
 // Closed box with outward face normals, two triangles a face.
-FacetsPtr BoxFacets(qxpos lo, qxpos hi)
-{
-    const qxpos c[8] = {{lo.x, lo.y, lo.z}, {hi.x, lo.y, lo.z}, {hi.x, hi.y, lo.z}, {lo.x, hi.y, lo.z},
-                        {lo.x, lo.y, hi.z}, {hi.x, lo.y, hi.z}, {hi.x, hi.y, hi.z}, {lo.x, hi.y, hi.z}};
-    const int faces[6][4] = {{0, 3, 2, 1}, {4, 5, 6, 7}, {0, 1, 5, 4}, {2, 3, 7, 6}, {1, 2, 6, 5}, {3, 0, 4, 7}};
-    qxpos normals[6] = {{0, 0, -1}, {0, 0, 1}, {0, -1, 0}, {0, 1, 0}, {1, 0, 0}, {-1, 0, 0}};
-    FacetsPtr set{slCreateFacets(12)};
-    for (int f = 0; f < 6; ++f) {
-        qxpos a = c[faces[f][0]], b = c[faces[f][1]], d = c[faces[f][2]], e = c[faces[f][3]];
-        slInputFposFacets(set, 2 * f, &a, &b, &d, &normals[f], &normals[f], &normals[f], 7, 0);
-        slInputFposFacets(set, 2 * f + 1, &a, &d, &e, &normals[f], &normals[f], &normals[f], 7, 0);
-    }
-    slSetMinMaxFacets(set);
-    return set;
-}
+FacetsPtr BoxFacets(qxpos lo, qxpos hi) { return stocktest::SweptBox(lo, hi); }
 
 std::vector<double> Vertices(const tagfacets* f)
 {

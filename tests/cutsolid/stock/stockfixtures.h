@@ -106,6 +106,7 @@ struct FacetsPtr {
     tagfacets* p;
     ~FacetsPtr() { slDestroyFacets(p); }
     operator tagfacets*() const { return p; }
+    tagfacets* operator->() const { return p; }
 };
 
 // The volume a tool sweeps in one move, as a closed box with outward normals and colour 7.
