@@ -52,7 +52,11 @@ public:
         path_ = dir_ / name;
         std::ofstream(path_) << text;
     }
-    ~TempFile() { std::filesystem::remove(path_); }
+    ~TempFile() {
+        std::error_code ec;
+        std::filesystem::remove(path_, ec);
+        std::filesystem::remove(dir_, ec); // only once the last file is gone
+    }
     std::wstring Path() const { return path_.wstring(); }
 
 private:
