@@ -1,6 +1,7 @@
 // Profile builder: a frustum from three sizes, or a profile text file of from, line and arc commands.
 #include "cutsolid/slrevolved.h"
 
+#include <cmath>
 #include <cwchar>
 #include <new>
 #include <string>
@@ -83,8 +84,16 @@ long ReadCommands(const wchar_t* path, std::vector<ProfileCommand>& out) {
         }
         const int values = count - first;
         ProfileCommand cmd{code, {0, 0, 0, 0}};
-        for (int k = 0; k < values && k < 4; ++k)
+        bool finite = true;
+        for (int k = 0; k < values && k < 4; ++k) {
             cmd.v[k] = std::wcstod(items[first + k], nullptr);
+            finite = finite && std::isfinite(cmd.v[k]);
+        }
+        if (!finite) {
+            // "nan" or an overflowing number: no outline can be built from it.
+            rc = kBadItem;
+            break;
+        }
         switch (code) {
         case kXzPlane:
             if (count != 1) rc = kBadItem;

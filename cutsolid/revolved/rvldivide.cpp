@@ -3,6 +3,7 @@
 
 #include <atomic>
 #include <cmath>
+#include <initializer_list>
 
 #include "cutsolid/revolved/rvlinternal.h"
 
@@ -118,6 +119,9 @@ long slGetArcDivCnt(double radius, double minRadius, long lo, long hi) {
 void slRvl2Lines(int32_t kind, qxpos start, qxpos end, qxpos center, int32_t color, int64_t attr,
                  tagRvlAux aux, RvlPieceProc proc, int32_t count) {
     if (proc == nullptr) return;
+    // A coordinate that is not a number would never reach the end of an arc.
+    for (const qxpos* p : {&start, &end, &center})
+        if (!std::isfinite(p->x) || !std::isfinite(p->y) || !std::isfinite(p->z)) return;
     if (kind == RVL_LINE)
         DivideLine(start, end, color, attr, aux, proc, count);
     else if (kind == RVL_ARC_CW || kind == RVL_ARC_CCW)

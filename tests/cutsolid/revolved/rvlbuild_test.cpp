@@ -121,6 +121,8 @@ TEST(RvlBuild, FileErrorsLeaveTheSolidEmpty) {
         {"arc with three values", "from 10 0\narcclw 1 2 3\n", -6},
         {"unknown word", "from 10 0\nspline 1 2\n", -101},
         {"no start point", "line 10 0\nline 10 10\n", -101},
+        {"value not a number", "from 10 0\nline nan 5\n", -101},
+        {"value overflows", "from 10 0\narcccw 0 10 1e999 0\n", -101},
     };
     for (const Case& c : cases) {
         SolidPtr rvl;

@@ -114,6 +114,8 @@ TEST(RvlDivide, FullCircleStopFlagAndLines) {
     EXPECT_EQ(line[0].radius, 0.0);
     EXPECT_EQ(Divide(RVL_LINE, qxpos{0, 0, 0}, qxpos{1, 0, 0}, qxpos{}, 0).size(), 1u);
     EXPECT_TRUE(Divide(99, qxpos{0, 0, 0}, qxpos{1, 0, 0}, qxpos{}, 3).empty());
+    // A centre that is not a number gives no piece rather than an endless division.
+    EXPECT_TRUE(Divide(RVL_ARC_CW, qxpos{5, 0, 0}, qxpos{0, 0, 5}, qxpos{std::nan(""), 0, 0}, 36).empty());
 }
 
 TEST(RvlDivide, PutRvlFormAppendsToTheGivenListAndCarriesTheRecord) {
