@@ -149,3 +149,26 @@ TEST(RvlToFacet, StepsArgumentsAndEmptySolids) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(RvlToFacet, ProfileFileWithAnArcGivesAClosedSphere) {
+    const rvltest::TempFile file("sphere.txt", "from 0 0\nline 0 -10\narcccw 0 10 0 10\nline 0 0\n");
+    SolidPtr rvl;
+    rvl->stepCount = 36;
+    ASSERT_EQ(slBuildRvl(rvl, RVL_BUILD_PROFILE_FILE, 0, 0, 0, file.Path().c_str(), 1), 0);
+    std::vector<Pt> chords;
+    for (const tagRvlForms* f : rvltest::Elements(rvl->forms))
+        chords.push_back({f->start.x, f->start.z});
+    MeshPtr mesh;
+    ASSERT_EQ(slCnvRvlToFacet(mesh.p, rvl, 0.0), 0);
+    EXPECT_TRUE(Closed(mesh.p));
+    const double v = Volume(mesh.p);
+    EXPECT_NEAR(v, PolygonSolidVolume(chords, 36), v * 1e-12);
+    // Chords of 10 degrees in both directions: within 2 % of the sphere, and inside it.
+    const double sphere = 4.0 / 3.0 * kPi * 1000.0;
+    EXPECT_NEAR(v, sphere, sphere * 0.02);
+    EXPECT_LT(v, sphere);
+}
+
+} // namespace
