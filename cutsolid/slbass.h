@@ -144,3 +144,14 @@ CUTSOLID_API int slBuildBassCylinder(SLbass* bass, double topDiameter, double bo
                                      int attribute, qxpos position);
 CUTSOLID_API int slDbgBuildBassBox(SLbass* bass, double sizeX, double sizeY, double sizeZ, int attribute,
                                    qxpos position);
+
+// Building the stock from revolved solids: the solid (or a profile file read into one) is turned
+// into triangles in its own angular steps and built like a mesh. divisions: 1 .. 360 steps a turn,
+// rounded so that every step is a whole number of degrees.
+struct tagRvls;
+CUTSOLID_API int slBuildBassRvl(SLbass* bass, const wchar_t* path, int attribute, qxpos position, int divisions);
+CUTSOLID_API int slBuildBassRvlCore(SLbass* bass, tagRvls* solid, int attribute, qxpos position);
+CUTSOLID_API int slBuildSpecBassRvl(SLbass* bass, const wchar_t* path, int attribute, qxpos position,
+                                    const qxpos* corner, double tileSize, int divisions);
+CUTSOLID_API int slBuildSpecBassRvlCore(SLbass* bass, tagRvls* solid, int attribute, qxpos position,
+                                        const qxpos* corner, double tileSize);

@@ -61,3 +61,42 @@ CUTSOLID_API tagRvlForms* slGetRvlFormHeap();
 CUTSOLID_API tagRvlForms* slFreeRvlForm(tagRvlForms* list);
 CUTSOLID_API void slSetSubGrid(tagRvls* rvl, double value);
 CUTSOLID_API void slResetSubGrid(tagRvls* rvl);
+
+// Division of lines and arcs into profile elements, copies, reversal and rotation.
+// Normal modes of slRefineNrm and slReverseRvl.
+inline constexpr int32_t RVL_NRM_KEEP = 400;
+inline constexpr int32_t RVL_NRM_REVERSE = 401;
+// Stop flag a piece callback leaves to end an arc division.
+inline constexpr int32_t RVL_STOP_DIVISION = -109;
+
+using RvlPieceProc = void (*)(qxpos start, qxpos end, qxpos startNormal, qxpos endNormal, int32_t color,
+                              int64_t attr, tagRvlAux aux, int32_t kind, qxpos center, double radius,
+                              int32_t* stop);
+
+// Process-wide arc division mode: 0 fixed angular step, 1 equal pieces.
+CUTSOLID_API void slSetRvlArcDiv(uint8_t mode);
+// Pieces per full circle so that a chord deviates 0.01 from an arc of that radius, within lo .. hi.
+CUTSOLID_API long slGetArcDivCnt(double radius, double minRadius, long lo, long hi);
+CUTSOLID_API void slRvl2Lines(int32_t kind, qxpos start, qxpos end, qxpos center, int32_t color, int64_t attr,
+                              tagRvlAux aux, RvlPieceProc proc, int32_t count);
+// Divides like slRvl2Lines and appends every piece to the list as a new element.
+CUTSOLID_API void slPutRvlForm(tagRvlForms** list, int32_t kind, qxpos start, qxpos end, qxpos center,
+                               int32_t color, int64_t attr, tagRvlAux aux, int32_t count);
+CUTSOLID_API tagRvlForms* slCopyRvlForm(const tagRvlForms* first);
+CUTSOLID_API long slCountRvlForm(const tagRvls* rvl);
+CUTSOLID_API void slRefineNrm(tagRvlForms* form, int32_t mode);
+CUTSOLID_API long slReverseRvl(tagRvls* rvl, int32_t mode);
+// Copy of the list with start, end and both normals turned about the Z axis by the angle in degrees.
+CUTSOLID_API tagRvlForms* slRotateRvlForm(const tagRvlForms* first, double angle);
+
+// Profile builder: kinds of slBuildRvl.
+inline constexpr long RVL_BUILD_FRUSTUM = 301;
+inline constexpr long RVL_BUILD_PROFILE_FILE = 1000;
+inline constexpr long RVL_BUILD_STL = 1002;
+inline constexpr long RVL_BUILD_DXF = 1004;
+CUTSOLID_API long slBuildRvl(tagRvls* rvl, long kind, double a, double b, double c, const wchar_t* path,
+                             long colour);
+
+// Revolved solids to meshes: the full turn in the solid's own steps, added to the mesh.
+struct SLfacet;
+CUTSOLID_API long slCnvRvlToFacet(SLfacet* mesh, const tagRvls* rvl, double offset);

@@ -1,0 +1,154 @@
+// Profile builder: the frustum, the profile text file, its closing and orientation rules and errors.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "cutsolid/slrevolved.h"
+#include "rvltestutil.h"
+
+namespace {
+
+using rvltest::Elements;
+using rvltest::Pt;
+using rvltest::SolidPtr;
+using rvltest::TempFile;
+
+// The start points of the profile, then the end of the last element.
+std::vector<Pt> Outline(const tagRvls* rvl) {
+    std::vector<Pt> out;
+    const auto e = Elements(rvl->forms);
+    for (const tagRvlForms* f : e)
+        out.push_back({f->start.x, f->start.z});
+    if (!e.empty()) out.push_back({e.back()->end.x, e.back()->end.z});
+    return out;
+}
+
+void ExpectOutline(const tagRvls* rvl, const std::vector<Pt>& want) {
+    const std::vector<Pt> got = Outline(rvl);
+    ASSERT_EQ(got.size(), want.size());
+    for (size_t i = 0; i < want.size(); ++i) {
+        EXPECT_NEAR(got[i].x, want[i].x, 1e-12) << i;
+        EXPECT_NEAR(got[i].z, want[i].z, 1e-12) << i;
+    }
+}
+
+long BuildText(tagRvls* rvl, const std::string& text, long colour = 4) {
+    const TempFile file("profile.txt", text);
+    return slBuildRvl(rvl, RVL_BUILD_PROFILE_FILE, 0, 0, 0, file.Path().c_str(), colour);
+}
+
+TEST(RvlBuild, FrustumIsFourLinesWithPositiveOrientation) {
+    SolidPtr rvl;
+    ASSERT_EQ(slBuildRvl(rvl, RVL_BUILD_FRUSTUM, 10, 20, 5, nullptr, 0x107), 0);
+    ExpectOutline(rvl, {{0, 0}, {10, 0}, {5, 5}, {0, 5}, {0, 0}});
+    EXPECT_EQ(rvl->color, 0x107);
+    for (const tagRvlForms* f : Elements(rvl->forms)) {
+        EXPECT_EQ(f->kind, RVL_LINE);
+        EXPECT_EQ(f->color, 0x107);
+        EXPECT_EQ(f->attr, 0);
+    }
+    // The bottom face's normal points down, out of the material.
+    EXPECT_EQ(rvl->forms->startNormal.z, -1.0);
+    EXPECT_EQ(slBuildRvl(nullptr, RVL_BUILD_FRUSTUM, 1, 1, 1, nullptr, 0), -1);
+    // An unknown kind builds nothing and succeeds.
+    EXPECT_EQ(slBuildRvl(rvl, 77, 1, 1, 1, nullptr, 0), 0);
+    EXPECT_EQ(rvl->forms, nullptr);
+}
+
+TEST(RvlBuild, OpenFileProfileIsClosedThroughTheOriginAndReversed) {
+    SolidPtr rvl;
+    ASSERT_EQ(BuildText(rvl, "xzplane\nfrom 50 0\nline 50 -100\nline 0 -100\n"), 0);
+    // Read as (50,0) (50,-100) (0,-100) (0,0) (50,0): negative orientation, so reversed.
+    ExpectOutline(rvl, {{50, 0}, {0, 0}, {0, -100}, {50, -100}, {50, 0}});
+    EXPECT_EQ(rvl->color, 4);
+    // The side x = 50 faces +x after the reversal.
+    EXPECT_NEAR(Elements(rvl->forms)[3]->startNormal.x, 1.0, 1e-12);
+}
+
+TEST(RvlBuild, ClosedFileGetsNoClosingLinesAndNumberLinesRepeatCommands) {
+    SolidPtr rvl;
+    const std::string text = "# stepped shaft\n"
+                             "FROM 0 0\n"
+                             "LINE 20 0   # first face\n"
+                             "20 30\n"
+                             "10 30\n"
+                             "line 10 50\n"
+                             "0 50\n"
+                             "0 0\n";
+    ASSERT_EQ(BuildText(rvl, text), 0);
+    ExpectOutline(rvl, {{0, 0}, {20, 0}, {20, 30}, {10, 30}, {10, 50}, {0, 50}, {0, 0}});
+}
+
+TEST(RvlBuild, ArcsAreDividedWithTheStepCount) {
+    SolidPtr rvl;
+    rvl->stepCount = 36;
+    // A half disc of radius 10: from the axis at z = -10 round through x > 0 to z = 10, counter-clockwise as
+    // drawn.
+    ASSERT_EQ(BuildText(rvl, "from 0 0\nline 0 -10\narcccw 0 10 0 10\nline 0 0\n"), 0);
+    const auto e = Elements(rvl->forms);
+    ASSERT_EQ(e.size(), 2u + 18u);
+    size_t arcs = 0;
+    for (const tagRvlForms* f : e) {
+        if (f->kind == RVL_LINE) continue;
+        ++arcs;
+        EXPECT_NEAR(f->radius, 10.0, 1e-12);
+        EXPECT_NEAR(f->start.x * f->start.x + f->start.z * f->start.z, 100.0, 1e-9);
+        EXPECT_GE(f->start.x, -1e-12);
+        // Normals point out of the half disc.
+        EXPECT_GT(f->startNormal.x * f->start.x + f->startNormal.z * f->start.z, 9.99);
+    }
+    EXPECT_EQ(arcs, 18u);
+}
+
+TEST(RvlBuild, FileErrorsLeaveTheSolidEmpty) {
+    struct Case {
+        const char* name;
+        const char* text;
+        long want;
+    };
+    const Case cases[] = {
+        {"from with z", "from 10 5\nline 0 0\n", -101},
+        {"from with negative x", "from -1 0\n", -101},
+        {"from with one value", "from 10\n", -101},
+        {"line with one value", "from 10 0\nline 5\n", -6},
+        {"mixed case word", "from 10 0\nLine 10 5\n", -101},
+        {"number after arc with two values", "from 10 0\narcccw 0 10 -10 0\n5 5\n", -6},
+        {"number line without command", "from 10 0\n5 5\n", -101},
+        {"xy plane", "xyplane\nfrom 10 0\n", -101},
+        {"three-point arc", "from 10 0\narc3 1 2 3 4\n", -101},
+        {"plane with values", "xzplane 1\nfrom 10 0\n", -101},
+        {"arc with three values", "from 10 0\narcclw 1 2 3\n", -6},
+        {"unknown word", "from 10 0\nspline 1 2\n", -101},
+        {"no start point", "line 10 0\nline 10 10\n", -101},
+        {"value not a number", "from 10 0\nline nan 5\n", -101},
+        {"value overflows", "from 10 0\narcccw 0 10 1e999 0\n", -101},
+    };
+    for (const Case& c : cases) {
+        SolidPtr rvl;
+        slBuildRvl(rvl, RVL_BUILD_FRUSTUM, 1, 1, 1, nullptr, 0);
+        EXPECT_EQ(BuildText(rvl, c.text), c.want) << c.name;
+        EXPECT_EQ(rvl->forms, nullptr) << c.name;
+    }
+    SolidPtr rvl;
+    EXPECT_EQ(slBuildRvl(rvl, RVL_BUILD_PROFILE_FILE, 0, 0, 0, L"/nonexistent/profile.txt", 0), -5);
+    EXPECT_EQ(slBuildRvl(rvl, RVL_BUILD_PROFILE_FILE, 0, 0, 0, L"", 0), -5);
+    EXPECT_EQ(slBuildRvl(rvl, RVL_BUILD_PROFILE_FILE, 0, 0, 0, nullptr, 0), -5);
+    // A plane line alone is accepted, comments and blank lines are skipped.
+    EXPECT_EQ(BuildText(rvl, "\n   # nothing\nZXPLANE\nfrom 10 0\nline 10 10\nline 0 10\n"), 0);
+    ExpectOutline(rvl, {{10, 0}, {10, 10}, {0, 10}, {0, 0}, {10, 0}});
+}
+
+TEST(RvlBuild, RebuildingReplacesTheProfileWithoutLosingIt) {
+    SolidPtr rvl;
+    for (int i = 0; i < 3; ++i)
+        ASSERT_EQ(slBuildRvl(rvl, RVL_BUILD_FRUSTUM, 10 + i, 20, 5, nullptr, 1), 0);
+    EXPECT_EQ(slCountRvlForm(rvl), 4);
+    // The old elements went back to the pool: a new element is one of them, not a fresh allocation
+    // (the leak check of the sanitizer build would report lost ones).
+    tagRvlForms* e = slGetRvlFormHeap();
+    ASSERT_NE(e, nullptr);
+    slFreeRvlForm(e);
+}
+
+} // namespace

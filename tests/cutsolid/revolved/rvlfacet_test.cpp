@@ -1,0 +1,174 @@
+// Revolved solids to meshes: closed meshes whose volume is that of the polygonal solid of revolution.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <map>
+#include <tuple>
+#include <vector>
+
+#include "cutsolid/slfacets.h"
+#include "cutsolid/slrevolved.h"
+#include "rvltestutil.h"
+
+namespace {
+
+using rvltest::Pt;
+using rvltest::SetPolygon;
+using rvltest::SolidPtr;
+
+constexpr double kPi = 3.14159265358979323846;
+
+struct MeshPtr {
+    SLfacet* p = slCreateFacet();
+    ~MeshPtr() { slDestroyFacet(p); }
+};
+
+// Signed volume by the divergence theorem; positive when the triangles face outward.
+double Volume(const SLfacet* m) {
+    double v = 0.0;
+    for (const tagfacetlist* p = m->head; p; p = p->next) {
+        const qxpos &a = p->vtx[0], &b = p->vtx[1], &c = p->vtx[2];
+        v += a.x * (b.y * c.z - b.z * c.y) - a.y * (b.x * c.z - b.z * c.x) + a.z * (b.x * c.y - b.y * c.x);
+    }
+    return v / 6.0;
+}
+
+// Every directed edge is matched by exactly one reversed edge (vertices compared at 1e-7).
+bool Closed(const SLfacet* m) {
+    using Key = std::tuple<long long, long long, long long>;
+    auto key = [](const qxpos& p) {
+        return Key{std::llround(p.x * 1e7), std::llround(p.y * 1e7), std::llround(p.z * 1e7)};
+    };
+    std::map<std::pair<Key, Key>, int> edges;
+    for (const tagfacetlist* p = m->head; p; p = p->next)
+        for (int i = 0; i < 3; ++i)
+            ++edges[{key(p->vtx[i]), key(p->vtx[(i + 1) % 3])}];
+    for (const auto& [e, n] : edges) {
+        if (n != 1) return false;
+        const auto back = edges.find({e.second, e.first});
+        if (back == edges.end() || back->second != 1) return false;
+    }
+    return !edges.empty();
+}
+
+// Integral of r^2 dz round the closed profile (exact for straight sides): pi times it is the volume of
+// the solid of revolution; an inscribed n-gon section replaces pi by n/2 sin(2 pi / n) (Pappus).
+double RadiusSquaredIntegral(const std::vector<Pt>& pts) {
+    double v = 0.0;
+    for (size_t i = 0; i < pts.size(); ++i) {
+        const Pt& a = pts[i];
+        const Pt& b = pts[(i + 1) % pts.size()];
+        v += (b.z - a.z) * (a.x * a.x + a.x * b.x + b.x * b.x) / 3.0;
+    }
+    return v;
+}
+
+double PolygonSolidVolume(const std::vector<Pt>& pts, int n) {
+    return RadiusSquaredIntegral(pts) * n / 2.0 * std::sin(2 * kPi / n);
+}
+
+double ExactVolume(const std::vector<Pt>& pts) {
+    return RadiusSquaredIntegral(pts) * kPi;
+}
+
+TEST(RvlToFacet, CylinderAndSteppedShaftAreClosedWithTheVolumeOfTheirSolid) {
+    struct Case {
+        const char* name;
+        std::vector<Pt> profile;
+        int steps;
+    };
+    const Case cases[] = {
+        {"cylinder", {{0, 0}, {50, 0}, {50, 100}, {0, 100}}, 72},
+        {"stepped shaft", {{0, 0}, {20, 0}, {20, 30}, {10, 30}, {10, 50}, {0, 50}}, 72},
+        {"cone, coarse", {{0, 0}, {30, 0}, {0, 40}}, 12},
+        {"ring with a bore", {{10, 0}, {25, 0}, {25, 20}, {10, 20}}, 36},
+    };
+    for (const Case& c : cases) {
+        SolidPtr rvl;
+        rvl->stepCount = c.steps;
+        SetPolygon(rvl, c.profile);
+        MeshPtr mesh;
+        ASSERT_EQ(slCnvRvlToFacet(mesh.p, rvl, 0.0), 0) << c.name;
+        EXPECT_TRUE(Closed(mesh.p)) << c.name;
+        const double exact = ExactVolume(c.profile);
+        const double tess = 1.0 - std::sin(2 * kPi / c.steps) / (2 * kPi / c.steps);
+        EXPECT_NEAR(Volume(mesh.p), PolygonSolidVolume(c.profile, c.steps), exact * 1e-12) << c.name;
+        EXPECT_NEAR(Volume(mesh.p), exact, exact * tess * 1.0001) << c.name;
+        EXPECT_GT(exact - Volume(mesh.p), 0.0) << c.name; // inscribed: never more than the solid
+    }
+}
+
+TEST(RvlToFacet, TrianglesPerStepOffsetColourAndNormals) {
+    SolidPtr rvl;
+    rvl->color = 0x1205;
+    // Two elements touch the axis at one end (bottom and top faces), one (the side) at neither,
+    // one lies on it.
+    SetPolygon(rvl, {{0, 0}, {50, 0}, {50, 100}, {0, 100}});
+    MeshPtr mesh;
+    ASSERT_EQ(slCnvRvlToFacet(mesh.p, rvl, 7.0), 0);
+    EXPECT_EQ(slCountFacet(mesh.p), (2 * 1 + 2) * 72);
+    EXPECT_NEAR(mesh.p->min.z, 7.0 - 0.01, 1e-9);
+    EXPECT_NEAR(mesh.p->max.z, 107.0 + 0.01, 1e-9);
+    int side = 0;
+    for (const tagfacetlist* p = mesh.p->head; p; p = p->next) {
+        EXPECT_EQ(p->pack[0].color, 0x05);
+        bool onSide = true;
+        for (int i = 0; i < 3; ++i)
+            onSide = onSide && std::fabs(std::hypot(p->vtx[i].x, p->vtx[i].y) - 50) < 1e-9;
+        if (!onSide) continue;
+        ++side;
+        for (int i = 0; i < 3; ++i) {
+            // Side vertices carry the radial normal, packed as trunc(127 * component).
+            const qxpos& v = p->vtx[i];
+            EXPECT_EQ(p->pack[i].nx, static_cast<int8_t>(std::trunc(127 * v.x / 50)));
+            EXPECT_EQ(p->pack[i].ny, static_cast<int8_t>(std::trunc(127 * v.y / 50)));
+            EXPECT_EQ(p->pack[i].nz, 0);
+        }
+    }
+    EXPECT_EQ(side, 2 * 72);
+    // The solid is only read.
+    EXPECT_EQ(slCountRvlForm(rvl), 4);
+    EXPECT_EQ(rvl->forms->start.x, 0.0);
+}
+
+TEST(RvlToFacet, StepsArgumentsAndEmptySolids) {
+    SolidPtr rvl;
+    MeshPtr mesh;
+    EXPECT_EQ(slCnvRvlToFacet(mesh.p, rvl, 0), -1); // no profile
+    SetPolygon(rvl, {{0, 0}, {5, 0}, {5, 5}, {0, 5}});
+    EXPECT_EQ(slCnvRvlToFacet(nullptr, rvl, 0), -1);
+    EXPECT_EQ(slCnvRvlToFacet(mesh.p, nullptr, 0), -1);
+    rvl->stepCount = 0;
+    EXPECT_EQ(slCnvRvlToFacet(mesh.p, rvl, 0), 0);
+    EXPECT_EQ(mesh.p->head, nullptr);
+    // Triangles are added to what the mesh holds.
+    rvl->stepCount = 4;
+    ASSERT_EQ(slCnvRvlToFacet(mesh.p, rvl, 0), 0);
+    ASSERT_EQ(slCnvRvlToFacet(mesh.p, rvl, 10), 0);
+    EXPECT_EQ(slCountFacet(mesh.p), 2 * 4 * 4);
+}
+
+} // namespace
+
+namespace {
+
+TEST(RvlToFacet, ProfileFileWithAnArcGivesAClosedSphere) {
+    const rvltest::TempFile file("sphere.txt", "from 0 0\nline 0 -10\narcccw 0 10 0 10\nline 0 0\n");
+    SolidPtr rvl;
+    rvl->stepCount = 36;
+    ASSERT_EQ(slBuildRvl(rvl, RVL_BUILD_PROFILE_FILE, 0, 0, 0, file.Path().c_str(), 1), 0);
+    std::vector<Pt> chords;
+    for (const tagRvlForms* f : rvltest::Elements(rvl->forms))
+        chords.push_back({f->start.x, f->start.z});
+    MeshPtr mesh;
+    ASSERT_EQ(slCnvRvlToFacet(mesh.p, rvl, 0.0), 0);
+    EXPECT_TRUE(Closed(mesh.p));
+    const double v = Volume(mesh.p);
+    EXPECT_NEAR(v, PolygonSolidVolume(chords, 36), v * 1e-12);
+    // Chords of 10 degrees in both directions: within 2 % of the sphere, and inside it.
+    const double sphere = 4.0 / 3.0 * kPi * 1000.0;
+    EXPECT_NEAR(v, sphere, sphere * 0.02);
+    EXPECT_LT(v, sphere);
+}
+
+} // namespace
