@@ -66,17 +66,8 @@ struct Piece {
     bool ms;           // side the remaining width is measured from
     int stockSeg;      // index into the run's segments
     int tool;          // bounding tool segment, -1 the stock, -2 removed by a same-side or full tool
+    int killer;        // the tool segment that removed the whole width, -1 none
 };
-
-// Cross-section of a vertex sequence: the trapezoids between joined vertices.
-double Area(const BassBar* v, size_t n)
-{
-    double a = 0.0;
-    for (size_t i = 0; i + 1 < n; ++i)
-        if (Joined(v[i]))
-            a += (BarLevel(v[i + 1]) - BarLevel(v[i])) * 0.5 * (BarWidth(v[i]) + BarWidth(v[i + 1]));
-    return a;
-}
 
 struct Run {
     size_t first, last;  // vertex indices, inclusive
@@ -108,12 +99,7 @@ public:
         AddCrossings();
         Unique();
         Evaluate();
-        const size_t start = out.size();
         Emit(run, out);
-        // The removed area is what the run lost, so the cut total and the volume agree exactly.
-        if (c_.accumulate)
-            c_.removed += Area(list_.data() + run.first, run.last - run.first + 1) -
-                          Area(out.data() + start, out.size() - start);
     }
 
 private:
@@ -131,13 +117,15 @@ private:
         return -1;
     }
 
-    // Tool segments covering [z0, z1] of stock segment s; same-side or full ones set kill.
-    // Full-width stock has no side of its own: it is measured from the side away from
-    // the first partial tool, so that tool narrows it instead of removing it.
-    void ToolsOver(int32_t z0, int32_t z1, const Seg& s, bool& kill, bool& stockMs)
+    // Tool segments covering [z0, z1] of stock segment s; same-side or full ones set kill
+    // and the first of them is returned (-1 none). Full-width stock has no side of its
+    // own: it is measured from the side away from the first partial tool, so that tool
+    // narrows it instead of removing it.
+    int ToolsOver(int32_t z0, int32_t z1, const Seg& s, bool& kill, bool& stockMs)
     {
         active_.clear();
         kill = false;
+        int killer = -1;
         stockMs = s.ms;
         if (s.w0 == kBassFullWidth && s.w1 == kBassFullWidth) {
             for (const Seg& t : tools_) {
@@ -153,11 +141,15 @@ private:
             if (t.z0 > z0 || z1 > t.z1)
                 continue;
             const bool full = t.w0 == kBassFullWidth && t.w1 == kBassFullWidth;
-            if (full || (t.ms == stockMs && (t.w0 > 0 || t.w1 > 0)))
+            if (full || (t.ms == stockMs && (t.w0 > 0 || t.w1 > 0))) {
+                if (!kill)
+                    killer = static_cast<int>(k);
                 kill = true;
-            else if (t.ms != stockMs)
+            } else if (t.ms != stockMs) {
                 active_.push_back(static_cast<int>(k));
+            }
         }
+        return killer;
     }
 
     void AddCrossings()
@@ -200,7 +192,7 @@ private:
         for (size_t i = 0; i + 1 < levels_.size(); ++i) {
             const int32_t p = levels_[i], q = levels_[i + 1];
             hint = SegOf(p, q, hint);
-            Piece pc{p, q, 0, 0, 0, 0, false, true, false, hint, -1};
+            Piece pc{p, q, 0, 0, 0, 0, false, true, false, hint, -1, -1};
             if (hint < 0) {  // a gap cannot occur inside a run; keep the piece empty
                 pc.untouched = false;
                 pieces_.push_back(pc);
@@ -210,7 +202,7 @@ private:
             pc.s0 = pc.r0 = WidthAt(s, p);
             pc.s1 = pc.r1 = WidthAt(s, q);
             bool kill;
-            ToolsOver(p, q, s, kill, pc.ms);
+            pc.killer = ToolsOver(p, q, s, kill, pc.ms);
             if (kill) {
                 pc.r0 = pc.r1 = 0;
                 pc.tool = -2;
@@ -235,6 +227,10 @@ private:
             pc.untouched = pc.present && pc.r0 == pc.s0 && pc.r1 == pc.s1 && pc.tool == -1;
             if (!pc.untouched)
                 c_.changed = 1;
+            // The removed width is sampled at the piece's ends and integrated as a trapezoid;
+            // between breakpoints it is linear, so the sum is the removed cross-section.
+            if (c_.accumulate && !pc.untouched)
+                c_.removed += (q - p) * 0.5 * ((pc.s0 - pc.r0) + (pc.s1 - pc.r1));
             pieces_.push_back(pc);
         }
     }
@@ -355,7 +351,31 @@ private:
                 put(Make(z, above->r0, tmpl, ms, BassAux::Up));
             } else {
                 put(Make(z, below->r1, tmpl, ms, BassAux::Low));
+                if (above)
+                    FixWallBelow(*above, z, vi - v0 == 1 ? &list_[v0] : nullptr, out.back());
             }
+        }
+    }
+
+    // The top left under a same-side cut faces a wall of the tool where the tool starts
+    // without width, and where the stock's own full-width inner vertex is narrowed.
+    void FixWallBelow(const Piece& above, int32_t z, const BassBar* original, BassBar& top)
+    {
+        if (above.killer < 0 || above.present)
+            return;
+        for (const Seg& t : tools_) {
+            const bool full = t.w0 == kBassFullWidth && t.w1 == kBassFullWidth;
+            if (full || t.ms != above.ms || (t.w0 == 0 && t.w1 == 0) || t.z0 > above.z0 || above.z1 > t.z1)
+                continue;
+            const bool fromNoWidth = t.z0 == z && BarRawWidth(*t.lo) == 0;
+            const bool narrowedFull = original && BarRawWidth(*original) == kBassFullWidth &&
+                                      (original->aux & (BassAux::Up | BassAux::Low)) == (BassAux::Up | BassAux::Low);
+            if (!fromNoWidth && !narrowedFull)
+                continue;
+            if (!fromNoWidth)
+                std::memcpy(top.nrmU, original->nrmU, 3);
+            FixWallNormal(c_, top, t.ms ? BassAux::Ms : 0);
+            return;
         }
     }
 
@@ -392,6 +412,35 @@ BassMergeCursor BassSetupMergeCursor(SLbass* stock, int32_t tile, int32_t worker
     c.accumulate = accumulate;
     c.marks = marks;
     return c;
+}
+
+void FixWallNormal(BassMergeCursor& c, BassBar& v, int32_t stockSide)
+{
+    const bool xBoard = c.board == BassAux::XBoard;
+    int8_t* n = v.nrmU;
+    if (n[2] == 0) {
+        n[0] = n[1] = 0;
+        n[2] = 127;
+    } else {
+        // The wall lies across the board line: only the component along the other axis stays.
+        const int along = xBoard ? 1 : 0;
+        const double a = n[along], k = n[2];
+        const double len = std::sqrt(a * a + k * k);
+        n[0] = n[1] = 0;
+        n[along] = static_cast<int8_t>(std::lround(a * 127.0 / len));
+        n[2] = static_cast<int8_t>(std::lround(k * 127.0 / len));
+    }
+    if (!c.marks)
+        return;
+    const int32_t z = BarLevel(v);
+    if (n[0] == 0 && n[1] == 0)
+        c.marks->sameTile.push_back({0, xBoard ? 0 : BassAux::XBoard, z});
+    // The material is measured from the neighbour on its side: that neighbour's wall is the same wall.
+    const int32_t toward = stockSide == BassAux::Ms ? -1 : 1;
+    if (xBoard)
+        c.marks->neighbour.push_back({c.tile + toward, BassAux::XBoard, z});
+    else if (c.stock && c.stock->pExt)
+        c.marks->neighbour.push_back({c.tile + toward * c.stock->pExt->nTileCntX, 0, z});
 }
 
 int32_t BassInterpolateWidth(int32_t z0, int32_t w0, int32_t z1, int32_t w1, int32_t z)
@@ -442,17 +491,18 @@ int MergeSweep(BassMergeCursor& c, BassBarList& list, const BassBarList& packet)
         return 0;
     std::stable_sort(tools.begin(), tools.end(), [](const Seg& a, const Seg& b) { return a.z0 < b.z0; });
 
-    // Runs of the list; an unclosed run the tool reaches makes the list broken.
+    // Runs of the list. Only the last run can be unclosed; when the tool reaches it the
+    // list is broken: that run stays as it is, the cuts of the runs below it stay made.
     thread_local std::vector<Run> runs;
     runs.clear();
+    bool broken = false;
     for (size_t i = 0; i < list.size();) {
         size_t j = i;
         while (j < list.size() && Joined(list[j]))
             ++j;
         if (j == list.size()) {
-            if (BarLevel(list[i]) < tmax)
-                return -1;
             j = list.size() - 1;
+            broken = BarLevel(list[i]) < tmax && tmin <= BarLevel(list[j]);
         }
         runs.push_back({i, j});
         i = j + 1;
@@ -465,9 +515,10 @@ int MergeSweep(BassMergeCursor& c, BassBarList& list, const BassBarList& packet)
     out.clear();
     out.reserve(list.size() + 8);
     Resampler rs(c, list, tools);
-    for (const Run& r : runs) {
+    for (size_t k = 0; k < runs.size(); ++k) {
+        const Run& r = runs[k];
         const int32_t zb = BarLevel(list[r.first]), zt = BarLevel(list[r.last]);
-        if (zt <= tmin || zb >= tmax || zt == zb) {
+        if (zt <= tmin || zb >= tmax || zt == zb || (broken && k + 1 == runs.size())) {
             out.insert(out.end(), list.begin() + static_cast<std::ptrdiff_t>(r.first),
                        list.begin() + static_cast<std::ptrdiff_t>(r.last) + 1);
             continue;
@@ -477,5 +528,5 @@ int MergeSweep(BassMergeCursor& c, BassBarList& list, const BassBarList& packet)
     if (c.changed)
         list.swap(out);
     c.changed = static_cast<int16_t>(c.changed | changedBefore);
-    return 0;
+    return broken ? -1 : 0;
 }
