@@ -213,6 +213,18 @@ TEST(ElementBoolean, RepeatedCutsNeverAddMaterial)
     EXPECT_NEAR(5000.0 * 1024 - Area(list), removed, bound);
 }
 
+// A same-side cut takes the whole width only where the stock is measured from the
+// tool's side; material of the same run measured from the other side is narrowed only
+// where the tool reaches into it, not removed over the rest of the tool's range.
+TEST(ElementBoolean, ASameSideCutDoesNotCarryOverToMaterialFromTheOtherSide)
+{
+    BassBarList list = {V(0, 500, U | M), V(500, 1024, U | L), V(1000, 300, L)};
+    const BassMergeCursor c = Cut(list, {T(200, 200, U | M), T(800, 200, L | M)});
+    EXPECT_EQ(Shape(list), (std::vector<Vx>{{0, 500, U}, {200, 710, L}, {500, 824, U}, {638, 824, U | L}, {1000, 300, L}}));
+    // removed: the whole width over 200..500, then the triangle 500..638 of 200 at its base
+    EXPECT_NEAR(c.removed, 300.0 * (710 + 1024) / 2 + 138 * 200 * 0.5, 1e-9);
+}
+
 TEST(ElementBoolean, UnclosedRunTheToolReachesIsBroken)
 {
     BassBarList list = {V(0, 1024, U), V(100, 1024, L), V(500, 1024, U), V(900, 1024, U | L)};
@@ -394,6 +406,30 @@ TEST_F(WallNormalMerge, AHorizontalWallNormalAlsoFixesTheTilesOtherBoard)
     EXPECT_EQ((std::array<int8_t, 3>{plus[0], plus[1], plus[2]}), (std::array<int8_t, 3>{65, 0, 109}));
     const int8_t* minus = Up(e->pBoards->xBoards[t - 1], 400);
     EXPECT_EQ((std::array<int8_t, 3>{minus[0], minus[1], minus[2]}), (std::array<int8_t, 3>{30, 40, 50}));
+}
+
+TEST_F(WallNormalMerge, AFullWidthInnerVertexNarrowedUnderASameSideCutTakesTheWallNormal)
+{
+    // Full below 500, narrowing from the minus side above: the tool from the minus side
+    // narrows the full part from the other side and takes the whole width above 500.
+    BassBarList list = {V(0, 1024, X | U), Face(500, X | U | L), V(1000, 600, X | L | M)};
+    BassNormalMarks marks;
+    double total = 0;
+    const int32_t t = BassTileNo(*e, 3, 3);
+    EXPECT_EQ(MergePacketIntoList(stock, t, list, {T(300, 200, X | U | M), T(700, 200, X | L | M)}, total, marks, 1),
+              1);
+    EXPECT_EQ(BassCheckBoardList(list), 0);
+    EXPECT_EQ(Shape(list), (std::vector<Vx>{{0, 1024, U},
+                                            {300, 1024, L | W},
+                                            {300, 824, U | W},
+                                            {500, 824, L},
+                                            {700, 854, U},
+                                            {1000, 600, L}}));
+    const int8_t* top = Up(list, 500);
+    EXPECT_EQ((std::array<int8_t, 3>{top[0], top[1], top[2]}), (std::array<int8_t, 3>{0, 79, 99}));
+    ASSERT_EQ(marks.neighbour.size(), 1u);
+    EXPECT_EQ(marks.neighbour[0].tile, t - 1);
+    EXPECT_EQ(marks.neighbour[0].z, 500);
 }
 
 TEST_F(WallNormalMerge, ToolsThatStartWithWidthOrFromTheOtherSideQueueNoWallFix)
