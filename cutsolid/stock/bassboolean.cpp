@@ -99,7 +99,9 @@ public:
         AddCrossings();
         Unique();
         Evaluate();
+        const size_t start = out.size();
         Emit(run, out);
+        MarkTouchedWalls(out, start);
     }
 
 private:
@@ -294,6 +296,7 @@ private:
             if (!hasBelow && !hasAbove)
                 continue;
             const Piece& near = hasAbove ? *above : *below;
+            const MarkKeeper keeper(*this, out, near, original && BarRawWidth(list_[hasAbove ? vi - 1 : v0]) == kBassMarkedFull);
             const BassBar& tmpl = original ? list_[hasAbove ? vi - 1 : v0] : *segs_[near.stockSeg].lo;
             const bool ms = near.ms;
             int8_t nrmL[3], nrmU[3];
@@ -377,6 +380,124 @@ private:
             FixWallNormal(c_, top, t.ms ? BassAux::Ms : 0);
             return;
         }
+    }
+
+    // A tool without width that runs along full material touches its wall without taking
+    // anything: the full-width vertices in its range carry the mark (1025) and the tool's
+    // normal on the touching side, and where the tool's run starts inside such a segment
+    // a step pair 1024 / 1025 starts the mark.
+    void MarkTouchedWalls(BassBarList& out, size_t start)
+    {
+        bool marked = false;
+        for (const Seg& t : tools_) {
+            if (t.w0 != 0 || t.w1 != 0)
+                continue;
+            const bool firstOfRun = (t.lo->aux & (BassAux::Up | BassAux::Low)) == BassAux::Up;
+            for (size_t i = start; i + 1 < out.size(); ++i) {
+                const BassBar a = out[i], b = out[i + 1];
+                if (!Joined(a) || BarWidth(a) != kBassFullWidth || BarWidth(b) != kBassFullWidth)
+                    continue;
+                const int32_t za = BarLevel(a), zb = BarLevel(b);
+                if (std::max(za, t.z0) >= std::min(zb, t.z1))
+                    continue;
+                marked = true;
+                if (za < t.z0 && firstOfRun) {
+                    BassBar lo = a;
+                    lo.bz = BarCode(kBassFullWidth, t.z0);
+                    lo.aux = static_cast<uint8_t>((a.aux & (BassAux::XBoard | BassAux::Ms)) | BassAux::Low | BassAux::Step);
+                    std::memcpy(lo.nrmL, b.nrmL, 3);
+                    std::memcpy(lo.nrmU, b.nrmL, 3);
+                    lo.colL = b.colL;
+                    lo.colU = a.colU;
+                    lo.spare = lo.attrL = lo.attrU = 0;
+                    BassBar hi = lo;
+                    hi.bz = BarCode(kBassMarkedFull, t.z0);
+                    hi.aux = static_cast<uint8_t>((lo.aux & ~(BassAux::Low)) | BassAux::Up);
+                    uint8_t colour;
+                    SideAt(t, t.z0, hi.nrmU, colour);
+                    const auto at = out.begin() + static_cast<std::ptrdiff_t>(i + 1);
+                    out.insert(at, {lo, hi});
+                    continue;  // the pair's upper vertex and b are marked next
+                }
+                uint8_t colour;
+                if (za >= t.z0) {
+                    out[i].bz = BarCode(kBassMarkedFull, za);
+                    SideAt(t, za, out[i].nrmU, colour);
+                }
+                if (zb <= t.z1) {
+                    out[i + 1].bz = BarCode(kBassMarkedFull, zb);
+                    SideAt(t, zb, out[i + 1].nrmL, colour);
+                }
+            }
+        }
+        if (!marked)
+            return;
+        c_.changed = 1;
+        UnifyMarkedSides(out, start);
+    }
+
+    // Joined marked vertices, and a marked vertex next to a partial one, must be measured
+    // from one side: a chain of marks takes the side of the partial material it meets.
+    static void UnifyMarkedSides(BassBarList& out, size_t start)
+    {
+        for (size_t i = start; i < out.size(); ++i) {
+            if (BarRawWidth(out[i]) != kBassMarkedFull)
+                continue;
+            size_t j = i;
+            while (Joined(out[j]) && j + 1 < out.size() && BarRawWidth(out[j + 1]) == kBassMarkedFull)
+                ++j;
+            const BassBar* prev = i > start && Joined(out[i - 1]) ? &out[i - 1] : nullptr;
+            const BassBar* next = Joined(out[j]) && j + 1 < out.size() ? &out[j + 1] : nullptr;
+            if (prev && BarRawWidth(*prev) == kBassFullWidth)
+                prev = nullptr;
+            if (next && BarRawWidth(*next) == kBassFullWidth)
+                next = nullptr;
+            uint8_t side = out[i].aux & BassAux::Ms;
+            if (prev)
+                side = prev->aux & BassAux::Ms;
+            else if (next)
+                side = next->aux & BassAux::Ms;
+            if (prev && next && (prev->aux & BassAux::Ms) != (next->aux & BassAux::Ms)) {
+                // Material from two sides meets through the marks: the last mark stays full width.
+                out[j].bz = BarCode(kBassFullWidth, BarLevel(out[j]));
+                if (j == i)
+                    continue;
+                --j;
+            }
+            for (size_t k = i; k <= j; ++k)
+                out[k].aux = static_cast<uint8_t>((out[k].aux & ~BassAux::Ms) | side);
+            i = j;
+        }
+    }
+
+    // A full width made inside a marked full segment, or left on a marked vertex, keeps the mark.
+    class MarkKeeper {
+    public:
+        MarkKeeper(const Resampler& r, BassBarList& out, const Piece& near, bool originalMarked)
+            : out_(out), from_(out.size()), marked_(originalMarked || r.SegMarked(near))
+        {
+        }
+        ~MarkKeeper()
+        {
+            if (!marked_)
+                return;
+            for (size_t i = from_; i < out_.size(); ++i)
+                if (BarRawWidth(out_[i]) == kBassFullWidth)
+                    out_[i].bz = BarCode(kBassMarkedFull, BarLevel(out_[i]));
+        }
+
+    private:
+        BassBarList& out_;
+        size_t from_;
+        bool marked_;
+    };
+
+    bool SegMarked(const Piece& pc) const
+    {
+        if (pc.stockSeg < 0)
+            return false;
+        const Seg& s = segs_[pc.stockSeg];
+        return BarRawWidth(*s.lo) == kBassMarkedFull && BarRawWidth(*s.hi) == kBassMarkedFull;
     }
 
     BassMergeCursor& c_;

@@ -213,6 +213,61 @@ TEST(ElementBoolean, RepeatedCutsNeverAddMaterial)
     EXPECT_NEAR(5000.0 * 1024 - Area(list), removed, bound);
 }
 
+// The mark 1025 is a full width whose wall is a tool's surface: a tool without width
+// that runs along full material leaves it, and cuts inside marked material keep it.
+TEST(ElementBoolean, FullWidthMarks)
+{
+    auto wallTool = [](BassBarList tool) {
+        for (BassBar& b : tool)
+            b.nrmU[1] = b.nrmL[1] = 127;
+        return tool;
+    };
+    const BassBarList full = {V(0, 1024, U | M), V(400, 1024, U | L | M), V(1000, 1024, L | M)};
+    const BassBarList marked = {V(0, 1025, U | M), V(1000, 1025, L | M)};
+    struct Case {
+        const char* what;
+        BassBarList stock;
+        BassBarList tool;
+        std::vector<Vx> expected;
+        double removed;
+    };
+    const Case cases[] = {
+        {"a tool without width starts the mark with a step pair",
+         full,
+         wallTool({T(300, 0, U), T(600, 0, L)}),
+         {{0, 1024, U}, {300, 1024, L | W}, {300, 1025, U | W}, {400, 1025, U | L}, {1000, 1024, L}},
+         0.0},
+        {"a tool run reaching full width without width marks from there on",
+         full,
+         wallTool({T(200, 300, U), T(300, 0, U | L), T(600, 0, L)}),
+         {{0, 1024, U}, {200, 1024, L | W}, {200, 724, U | W}, {300, 1025, U | L}, {400, 1025, U | L}, {1000, 1024, L}},
+         100.0 * 300 / 2},
+        {"a full cut of marked material leaves marked ends",
+         marked,
+         {T(400, 1024, U), T(600, 1024, L)},
+         {{0, 1025, U}, {400, 1025, L}, {600, 1025, U}, {1000, 1025, L}},
+         200.0 * 1024},
+        {"a partial cut of marked material keeps the mark beside it",
+         marked,
+         {T(400, 300, U), T(600, 300, L)},
+         {{0, 1025, U}, {400, 1025, L | W}, {400, 724, U | W}, {600, 724, L | W}, {600, 1025, U | W}, {1000, 1025, L}},
+         200.0 * 300},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        BassBarList list = k.stock;
+        const BassMergeCursor c = Cut(list, k.tool);
+        EXPECT_EQ(Shape(list), k.expected);
+        EXPECT_NEAR(c.removed, k.removed, 1e-9);
+        EXPECT_TRUE(c.changed) << "touching the wall changes the tile";
+        for (const BassBar& b : list) {
+            if (BarRawWidth(b) == kBassMarkedFull && BarLevel(b) > 0 && BarLevel(b) < 1000 && k.removed == 0) {
+                EXPECT_EQ(b.nrmU[1], 127) << "the wall takes the tool's normal at " << BarLevel(b);
+            }
+        }
+    }
+}
+
 // A same-side cut takes the whole width only where the stock is measured from the
 // tool's side; material of the same run measured from the other side is narrowed only
 // where the tool reaches into it, not removed over the rest of the tool's range.
