@@ -400,8 +400,8 @@ private:
                 const int32_t za = BarLevel(a), zb = BarLevel(b);
                 if (std::max(za, t.z0) >= std::min(zb, t.z1))
                     continue;
-                marked = true;
                 if (za < t.z0 && firstOfRun) {
+                    marked = true;
                     BassBar lo = a;
                     lo.bz = BarCode(kBassFullWidth, t.z0);
                     lo.aux = static_cast<uint8_t>((a.aux & (BassAux::XBoard | BassAux::Ms)) | BassAux::Low | BassAux::Step);
@@ -428,6 +428,8 @@ private:
                     out[i + 1].bz = BarCode(kBassMarkedFull, zb);
                     SideAt(t, zb, out[i + 1].nrmL, colour);
                 }
+                // A wall marked by an earlier pass of the same tool is no change.
+                marked = marked || std::memcmp(&a, &out[i], sizeof a) != 0 || std::memcmp(&b, &out[i + 1], sizeof b) != 0;
             }
         }
         if (!marked)

@@ -260,6 +260,12 @@ TEST(ElementBoolean, FullWidthMarks)
         EXPECT_EQ(Shape(list), k.expected);
         EXPECT_NEAR(c.removed, k.removed, 1e-9);
         EXPECT_TRUE(c.changed) << "touching the wall changes the tile";
+        BassNormalMarks marks;
+        BassMergeCursor again = BassSetupMergeCursor(nullptr, 1, 0, 1, &marks);
+        const BassBarList once = list;
+        EXPECT_EQ(MergeSweep(again, list, k.tool), 0);
+        EXPECT_EQ(Shape(list), Shape(once)) << "the same tool again takes and marks nothing more";
+        EXPECT_FALSE(again.changed);
         for (const BassBar& b : list) {
             if (BarRawWidth(b) == kBassMarkedFull && BarLevel(b) > 0 && BarLevel(b) < 1000 && k.removed == 0) {
                 EXPECT_EQ(b.nrmU[1], 127) << "the wall takes the tool's normal at " << BarLevel(b);
