@@ -38,8 +38,10 @@ int32_t WidthAt(const Seg& s, int32_t z) { return BassInterpolateWidth(s.z0, s.w
 
 double WidthAtD(const Seg& s, double z) { return s.w0 + (s.w1 - s.w0) * (z - s.z0) / double(s.z1 - s.z0); }
 
-// Normal and colour of a profile piece at level z (seen from its material side).
-void SideAt(const Seg& s, int32_t z, int8_t nrm[3], uint8_t& col)
+// Normal and colour of a profile piece at level z (seen from its material side), for the
+// side below z (lowerSide) or above it: inside the piece the colour below z is the upper
+// vertex's lower colour, the colour above z the lower vertex's upper colour.
+void SideAt(const Seg& s, int32_t z, int8_t nrm[3], uint8_t& col, bool lowerSide)
 {
     if (z <= s.z0) {
         std::memcpy(nrm, s.lo->nrmU, 3);
@@ -53,7 +55,7 @@ void SideAt(const Seg& s, int32_t z, int8_t nrm[3], uint8_t& col)
     }
     for (int i = 0; i < 3; ++i)
         nrm[i] = static_cast<int8_t>(s.lo->nrmU[i] + (z - s.z0) * (s.hi->nrmL[i] - s.lo->nrmU[i]) / (s.z1 - s.z0));
-    col = s.lo->colU;
+    col = lowerSide ? s.hi->colL : s.lo->colU;
 }
 
 // Result of one elementary interval of a stock run.
@@ -238,12 +240,12 @@ private:
     }
 
     // Normal and colour of the surface that bounds piece pc at level z.
-    void SurfaceOf(const Piece& pc, int32_t z, int8_t nrm[3], uint8_t& col) const
+    void SurfaceOf(const Piece& pc, int32_t z, int8_t nrm[3], uint8_t& col, bool lowerSide) const
     {
         if (pc.tool >= 0)
-            SideAt(tools_[pc.tool], z, nrm, col);
+            SideAt(tools_[pc.tool], z, nrm, col, lowerSide);
         else
-            SideAt(segs_[pc.stockSeg], z, nrm, col);
+            SideAt(segs_[pc.stockSeg], z, nrm, col, lowerSide);
     }
 
     // Horizontal face left where the tool removed the material on one side of z.
@@ -254,7 +256,7 @@ private:
             if (t.z0 <= removed.z0 && removed.z1 <= t.z1 && (!best || std::max(t.w0, t.w1) > std::max(best->w0, best->w1)))
                 best = &t;
         if (!best) {
-            SideAt(segs_[removed.stockSeg], z, nrm, col);
+            SideAt(segs_[removed.stockSeg], z, nrm, col, !above);
             return;
         }
         const BassBar& v = above ? *best->lo : *best->hi;
@@ -306,7 +308,7 @@ private:
                     std::memcpy(nrmL, list_[v0].nrmL, 3);
                     colL = list_[v0].colL;
                 } else {
-                    SurfaceOf(*below, z, nrmL, colL);
+                    SurfaceOf(*below, z, nrmL, colL, true);
                 }
             } else if (below) {
                 CutFace(*below, z, false, nrmL, colL);
@@ -319,7 +321,7 @@ private:
                     std::memcpy(nrmU, list_[vi - 1].nrmU, 3);
                     colU = list_[vi - 1].colU;
                 } else {
-                    SurfaceOf(*above, z, nrmU, colU);
+                    SurfaceOf(*above, z, nrmU, colU, false);
                 }
             } else if (above) {
                 CutFace(*above, z, true, nrmU, colU);
@@ -343,10 +345,10 @@ private:
                     BassBar hi = Make(z, wa, tmpl, above->ms, BassAux::Up | BassAux::Step);
                     std::memcpy(lo.nrmL, nrmL, 3);
                     lo.colL = colL;
-                    SurfaceOf(*above, z, lo.nrmU, lo.colU);  // the step's face takes the upper surface
+                    SurfaceOf(*above, z, lo.nrmU, lo.colU, false);  // the step's face takes the upper surface
                     std::memcpy(hi.nrmU, nrmU, 3);
                     hi.colU = colU;
-                    SurfaceOf(*below, z, hi.nrmL, hi.colL);
+                    SurfaceOf(*below, z, hi.nrmL, hi.colL, true);
                     out.push_back(lo);
                     out.push_back(hi);
                 }
@@ -414,7 +416,7 @@ private:
                     hi.bz = BarCode(kBassMarkedFull, t.z0);
                     hi.aux = static_cast<uint8_t>((lo.aux & ~(BassAux::Low)) | BassAux::Up);
                     uint8_t colour;
-                    SideAt(t, t.z0, hi.nrmU, colour);
+                    SideAt(t, t.z0, hi.nrmU, colour, false);
                     const auto at = out.begin() + static_cast<std::ptrdiff_t>(i + 1);
                     out.insert(at, {lo, hi});
                     continue;  // the pair's upper vertex and b are marked next
@@ -422,11 +424,11 @@ private:
                 uint8_t colour;
                 if (za >= t.z0) {
                     out[i].bz = BarCode(kBassMarkedFull, za);
-                    SideAt(t, za, out[i].nrmU, colour);
+                    SideAt(t, za, out[i].nrmU, colour, false);
                 }
                 if (zb <= t.z1) {
                     out[i + 1].bz = BarCode(kBassMarkedFull, zb);
-                    SideAt(t, zb, out[i + 1].nrmL, colour);
+                    SideAt(t, zb, out[i + 1].nrmL, colour, true);
                 }
                 // A wall marked by an earlier pass of the same tool is no change.
                 marked = marked || std::memcmp(&a, &out[i], sizeof a) != 0 || std::memcmp(&b, &out[i + 1], sizeof b) != 0;

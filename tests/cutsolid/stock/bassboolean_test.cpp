@@ -158,6 +158,26 @@ TEST(ElementBoolean, CutSurfacesTakeTheToolsColour)
         EXPECT_EQ(b.aux & M, M) << "widths stay measured from the stock's side";
 }
 
+TEST(ElementBoolean, AStockVertexInsideAToolSegmentTakesTheToolsColoursOnEachSide)
+{
+    BassBarList list = {V(0, 1024, U | M), V(500, 1024, U | L | M), V(1000, 1024, L | M)};
+    BassBar t0 = T(400, 300, U), t1 = T(600, 300, L);
+    t0.colU = 5;  // colour of the tool's surface above its lower vertex
+    t1.colL = 7;  // colour of the tool's surface below its upper vertex
+    Cut(list, {t0, t1});
+    ASSERT_EQ(Shape(list), (std::vector<Vx>{{0, 1024, U},
+                                            {400, 1024, L | W},
+                                            {400, 724, U | W},
+                                            {500, 724, U | L},
+                                            {600, 724, L | W},
+                                            {600, 1024, U | W},
+                                            {1000, 1024, L}}));
+    EXPECT_EQ(list[2].colU, 5);
+    EXPECT_EQ(list[3].colL, 7);
+    EXPECT_EQ(list[3].colU, 5);
+    EXPECT_EQ(list[4].colL, 7);
+}
+
 TEST(ElementBoolean, NarrowedFullMaterialIsMeasuredFromTheSideAwayFromTheTool)
 {
     for (uint8_t toolSide : {uint8_t(0), M}) {
