@@ -299,7 +299,7 @@ private:
                 continue;
             const Piece& near = hasAbove ? *above : *below;
             const MarkKeeper keeper(*this, out, near, original && BarRawWidth(list_[hasAbove ? vi - 1 : v0]) == kBassMarkedFull);
-            const BassBar& tmpl = original ? list_[hasAbove ? vi - 1 : v0] : *segs_[near.stockSeg].lo;
+            const BassBar tmpl = original ? list_[hasAbove ? vi - 1 : v0] : MadeFrom(below, above, near);
             const bool ms = near.ms;
             int8_t nrmL[3], nrmU[3];
             uint8_t colL = 0, colU = 0;
@@ -472,6 +472,28 @@ private:
                 out[k].aux = static_cast<uint8_t>((out[k].aux & ~BassAux::Ms) | side);
             i = j;
         }
+    }
+
+    // Template of a vertex made at a new level: where a full tool splits full material the
+    // new top copies the segment's upper vertex and the new bottom its lower one; anything
+    // else is built from the interpolated stock, which carries no attributes.
+    BassBar MadeFrom(const Piece* below, const Piece* above, const Piece& near) const
+    {
+        auto splitByFullTool = [&](const Piece* removed) {
+            if (!removed || removed->present || removed->killer < 0 || removed->stockSeg < 0)
+                return false;
+            const Seg& t = tools_[removed->killer];
+            const Seg& s = segs_[removed->stockSeg];
+            return t.w0 == kBassFullWidth && t.w1 == kBassFullWidth && s.w0 == kBassFullWidth &&
+                   s.w1 == kBassFullWidth;
+        };
+        if (below && below->present && splitByFullTool(above))
+            return *segs_[above->stockSeg].hi;
+        if (above && above->present && splitByFullTool(below))
+            return *segs_[below->stockSeg].lo;
+        BassBar b = *segs_[near.stockSeg].lo;
+        b.spare = b.attrL = b.attrU = 0;
+        return b;
     }
 
     // A full width made inside a marked full segment, or left on a marked vertex, keeps the mark.

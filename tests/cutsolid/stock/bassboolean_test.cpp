@@ -178,6 +178,39 @@ TEST(ElementBoolean, AStockVertexInsideAToolSegmentTakesTheToolsColoursOnEachSid
     EXPECT_EQ(list[4].colL, 7);
 }
 
+// Comparison attributes belong to the faces they were measured on: vertices made on a
+// cut carry none, except where a full tool splits full material and the new ends copy
+// the material's own vertices.
+TEST(ElementBoolean, AttributesOfVerticesMadeByACut)
+{
+    auto withAttributes = [](BassBar b, uint8_t a) {
+        b.attrL = b.attrU = b.spare = a;
+        return b;
+    };
+    const BassBarList full = {withAttributes(V(0, 1024, U | M), 3), withAttributes(V(1000, 1024, L | M), 4)};
+    struct Case {
+        const char* what;
+        BassBarList tool;
+        std::vector<uint8_t> attributes;
+    };
+    const Case cases[] = {
+        {"full tool", {T(400, 1024, U), T(600, 1024, L)}, {3, 4, 3, 4}},
+        {"partial tool", {T(400, 300, U), T(600, 300, L)}, {3, 0, 0, 0, 0, 4}},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        BassBarList list = full;
+        Cut(list, k.tool);
+        std::vector<uint8_t> attributes;
+        for (const BassBar& b : list) {
+            EXPECT_EQ(b.attrL, b.attrU);
+            EXPECT_EQ(b.spare, b.attrU);
+            attributes.push_back(b.attrU);
+        }
+        EXPECT_EQ(attributes, k.attributes);
+    }
+}
+
 TEST(ElementBoolean, NarrowedFullMaterialIsMeasuredFromTheSideAwayFromTheTool)
 {
     for (uint8_t toolSide : {uint8_t(0), M}) {
