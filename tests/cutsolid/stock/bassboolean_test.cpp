@@ -339,6 +339,20 @@ TEST(ElementBoolean, ASameSideCutDoesNotCarryOverToMaterialFromTheOtherSide)
     EXPECT_NEAR(c.removed, 300.0 * (710 + 1024) / 2 + 138 * 200 * 0.5, 1e-9);
 }
 
+// A tool without width on the stock's own side only touches the edge the material is
+// measured from: it takes nothing, where removing the whole width would lose material.
+TEST(ElementBoolean, ASameSideToolWithoutWidthTakesNothing)
+{
+    BassBarList list = {V(0, 500, U | M), V(1000, 500, L | M)};
+    const BassBarList before = list;
+    BassNormalMarks marks;
+    BassMergeCursor c = BassSetupMergeCursor(nullptr, 1, 0, 1, &marks);
+    EXPECT_EQ(MergeSweep(c, list, {T(400, 0, U | M), T(600, 0, L | M)}), 0);
+    EXPECT_EQ(Shape(list), Shape(before));
+    EXPECT_EQ(c.removed, 0.0);
+    EXPECT_TRUE(marks.neighbour.empty());
+}
+
 TEST(ElementBoolean, UnclosedRunTheToolReachesIsBroken)
 {
     BassBarList list = {V(0, 1024, U), V(100, 1024, L), V(500, 1024, U), V(900, 1024, U | L)};
