@@ -9,6 +9,7 @@
 #include "cutsolid/stock/bassboolean.h"
 #include "cutsolid/stock/basscheck.h"
 #include "cutsolid/stock/bassmerge.h"
+#include "cutsolid/stock/basspacket.h"
 #include "stockfixtures.h"
 
 namespace {
@@ -534,6 +535,33 @@ TEST_F(WallNormalMerge, AHorizontalWallNormalAlsoFixesTheTilesOtherBoard)
     EXPECT_EQ((std::array<int8_t, 3>{plus[0], plus[1], plus[2]}), (std::array<int8_t, 3>{65, 0, 109}));
     const int8_t* minus = Up(e->pBoards->xBoards[t - 1], 400);
     EXPECT_EQ((std::array<int8_t, 3>{minus[0], minus[1], minus[2]}), (std::array<int8_t, 3>{30, 40, 50}));
+}
+
+TEST_F(WallNormalMerge, ATileMergeFromRasterSpansAppliesTheWallFixes)
+{
+    const int32_t t = BassTileNo(*e, 2, 2);
+    e->pBoards->xBoards[t] = {V(0, 600, X | U | M), V(1000, 600, X | L | M)};
+    BuildStockPacketTable(stock);
+    e->bCutCount = 1;
+    // A tool from the minus edge, without width at 400, 300 wide at 600.
+    tagNrm8x2s rec{};
+    rec.aux = X | M;
+    rec.colL = rec.colU = 9;
+    rec.nrmL[0] = rec.nrmU[0] = 30;
+    rec.nrmL[1] = rec.nrmU[1] = 40;
+    rec.nrmL[2] = rec.nrmU[2] = 50;
+    e->pTileRecords->AddSpan(t, 400, 0, rec, 600, 300, rec);
+    e->pTileRecords->AddSpan(t, 600, 300, rec, 600, 0, rec);
+    EXPECT_EQ(MergeTileBoards(stock, 0, t), 1);
+    FixNeighbourNormals(e->pWork[0].marks, stock);
+    const BassBarList& list = e->pBoards->xBoards[t];
+    EXPECT_EQ(Shape(list), (std::vector<Vx>{{0, 600, U}, {400, 600, L}, {600, 600, U}, {1000, 600, L}}));
+    const int8_t* top = Up(list, 400);
+    ASSERT_NE(top, nullptr);
+    EXPECT_EQ((std::array<int8_t, 3>{top[0], top[1], top[2]}), (std::array<int8_t, 3>{0, 79, 99}));
+    const int8_t* minus = Up(e->pBoards->xBoards[t - 1], 400);
+    EXPECT_EQ((std::array<int8_t, 3>{minus[0], minus[1], minus[2]}), (std::array<int8_t, 3>{65, 0, 109}));
+    EXPECT_TRUE(e->pWork[0].marks.neighbour.empty());
 }
 
 TEST_F(WallNormalMerge, AFullWidthInnerVertexNarrowedUnderASameSideCutTakesTheWallNormal)
