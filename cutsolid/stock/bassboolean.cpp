@@ -298,7 +298,9 @@ private:
             if (!hasBelow && !hasAbove)
                 continue;
             const Piece& near = hasAbove ? *above : *below;
-            const MarkKeeper keeper(*this, out, near, original && BarRawWidth(list_[hasAbove ? vi - 1 : v0]) == kBassMarkedFull);
+            const bool originalMarked =
+                original && BarRawWidth(list_[hasAbove ? vi - 1 : v0]) == kBassMarkedFull;
+            const MarkKeeper keeper(*this, out, near, originalMarked);
             const BassBar tmpl = original ? list_[hasAbove ? vi - 1 : v0] : MadeFrom(below, above, near);
             const bool ms = near.ms;
             int8_t nrmL[3], nrmU[3];
@@ -406,7 +408,8 @@ private:
                     marked = true;
                     BassBar lo = a;
                     lo.bz = BarCode(kBassFullWidth, t.z0);
-                    lo.aux = static_cast<uint8_t>((a.aux & (BassAux::XBoard | BassAux::Ms)) | BassAux::Low | BassAux::Step);
+                    lo.aux = static_cast<uint8_t>((a.aux & (BassAux::XBoard | BassAux::Ms)) | BassAux::Low |
+                                                  BassAux::Step);
                     std::memcpy(lo.nrmL, b.nrmL, 3);
                     std::memcpy(lo.nrmU, b.nrmL, 3);
                     lo.colL = b.colL;
@@ -431,7 +434,8 @@ private:
                     SideAt(t, zb, out[i + 1].nrmL, colour, true);
                 }
                 // A wall marked by an earlier pass of the same tool is no change.
-                marked = marked || std::memcmp(&a, &out[i], sizeof a) != 0 || std::memcmp(&b, &out[i + 1], sizeof b) != 0;
+                marked = marked || std::memcmp(&a, &out[i], sizeof a) != 0 ||
+                         std::memcmp(&b, &out[i + 1], sizeof b) != 0;
             }
         }
         if (!marked)
