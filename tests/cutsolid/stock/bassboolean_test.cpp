@@ -588,6 +588,23 @@ TEST_F(WallNormalMerge, AFullWidthInnerVertexNarrowedUnderASameSideCutTakesTheWa
     EXPECT_EQ(marks.neighbour[0].z, 500);
 }
 
+TEST_F(WallNormalMerge, ASameSideCutStartingOnAFullInnerVertexLeavesTheMaterialBelowWhole)
+{
+    BassBarList list = {V(0, 1024, X | U), Face(500, X | U | L), V(1000, 600, X | L | M)};
+    BassNormalMarks marks;
+    double total = 0;
+    const int32_t t = BassTileNo(*e, 3, 3);
+    EXPECT_EQ(MergePacketIntoList(stock, t, list, {T(500, 200, X | U | M), T(700, 200, X | L | M)}, total, marks, 1),
+              1);
+    EXPECT_EQ(BassCheckBoardList(list), 0);
+    // Nothing below 500 lies in the tool: the full width stays up to the new top.
+    EXPECT_EQ(Shape(list), (std::vector<Vx>{{0, 1024, U}, {500, 1024, L}, {700, 854, U}, {1000, 600, L}}));
+    const int8_t* top = Up(list, 500);
+    EXPECT_EQ((std::array<int8_t, 3>{top[0], top[1], top[2]}), (std::array<int8_t, 3>{0, 79, 99}));
+    ASSERT_EQ(marks.neighbour.size(), 1u);
+    EXPECT_EQ(marks.neighbour[0].tile, t - 1);
+}
+
 TEST_F(WallNormalMerge, ToolsThatStartWithWidthOrFromTheOtherSideQueueNoWallFix)
 {
     struct Case {
