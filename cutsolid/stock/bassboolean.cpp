@@ -38,8 +38,10 @@ int32_t WidthAt(const Seg& s, int32_t z) { return BassInterpolateWidth(s.z0, s.w
 
 double WidthAtD(const Seg& s, double z) { return s.w0 + (s.w1 - s.w0) * (z - s.z0) / double(s.z1 - s.z0); }
 
-// Normal and colour of a profile piece at level z (seen from its material side).
-void SideAt(const Seg& s, int32_t z, int8_t nrm[3], uint8_t& col)
+// Normal and colour of a profile piece at level z (seen from its material side), for the
+// side below z (lowerSide) or above it: inside the piece the colour below z is the upper
+// vertex's lower colour, the colour above z the lower vertex's upper colour.
+void SideAt(const Seg& s, int32_t z, int8_t nrm[3], uint8_t& col, bool lowerSide)
 {
     if (z <= s.z0) {
         std::memcpy(nrm, s.lo->nrmU, 3);
@@ -53,7 +55,7 @@ void SideAt(const Seg& s, int32_t z, int8_t nrm[3], uint8_t& col)
     }
     for (int i = 0; i < 3; ++i)
         nrm[i] = static_cast<int8_t>(s.lo->nrmU[i] + (z - s.z0) * (s.hi->nrmL[i] - s.lo->nrmU[i]) / (s.z1 - s.z0));
-    col = s.lo->colU;
+    col = lowerSide ? s.hi->colL : s.lo->colU;
 }
 
 // Result of one elementary interval of a stock run.
@@ -66,17 +68,8 @@ struct Piece {
     bool ms;           // side the remaining width is measured from
     int stockSeg;      // index into the run's segments
     int tool;          // bounding tool segment, -1 the stock, -2 removed by a same-side or full tool
+    int killer;        // the tool segment that removed the whole width, -1 none
 };
-
-// Cross-section of a vertex sequence: the trapezoids between joined vertices.
-double Area(const BassBar* v, size_t n)
-{
-    double a = 0.0;
-    for (size_t i = 0; i + 1 < n; ++i)
-        if (Joined(v[i]))
-            a += (BarLevel(v[i + 1]) - BarLevel(v[i])) * 0.5 * (BarWidth(v[i]) + BarWidth(v[i + 1]));
-    return a;
-}
 
 struct Run {
     size_t first, last;  // vertex indices, inclusive
@@ -110,10 +103,7 @@ public:
         Evaluate();
         const size_t start = out.size();
         Emit(run, out);
-        // The removed area is what the run lost, so the cut total and the volume agree exactly.
-        if (c_.accumulate)
-            c_.removed += Area(list_.data() + run.first, run.last - run.first + 1) -
-                          Area(out.data() + start, out.size() - start);
+        MarkTouchedWalls(out, start);
     }
 
 private:
@@ -131,13 +121,15 @@ private:
         return -1;
     }
 
-    // Tool segments covering [z0, z1] of stock segment s; same-side or full ones set kill.
-    // Full-width stock has no side of its own: it is measured from the side away from
-    // the first partial tool, so that tool narrows it instead of removing it.
-    void ToolsOver(int32_t z0, int32_t z1, const Seg& s, bool& kill, bool& stockMs)
+    // Tool segments covering [z0, z1] of stock segment s; same-side or full ones set kill
+    // and the first of them is returned (-1 none). Full-width stock has no side of its
+    // own: it is measured from the side away from the first partial tool, so that tool
+    // narrows it instead of removing it.
+    int ToolsOver(int32_t z0, int32_t z1, const Seg& s, bool& kill, bool& stockMs)
     {
         active_.clear();
         kill = false;
+        int killer = -1;
         stockMs = s.ms;
         if (s.w0 == kBassFullWidth && s.w1 == kBassFullWidth) {
             for (const Seg& t : tools_) {
@@ -153,11 +145,15 @@ private:
             if (t.z0 > z0 || z1 > t.z1)
                 continue;
             const bool full = t.w0 == kBassFullWidth && t.w1 == kBassFullWidth;
-            if (full || (t.ms == stockMs && (t.w0 > 0 || t.w1 > 0)))
+            if (full || (t.ms == stockMs && (t.w0 > 0 || t.w1 > 0))) {
+                if (!kill)
+                    killer = static_cast<int>(k);
                 kill = true;
-            else if (t.ms != stockMs)
+            } else if (t.ms != stockMs) {
                 active_.push_back(static_cast<int>(k));
+            }
         }
+        return killer;
     }
 
     void AddCrossings()
@@ -200,7 +196,7 @@ private:
         for (size_t i = 0; i + 1 < levels_.size(); ++i) {
             const int32_t p = levels_[i], q = levels_[i + 1];
             hint = SegOf(p, q, hint);
-            Piece pc{p, q, 0, 0, 0, 0, false, true, false, hint, -1};
+            Piece pc{p, q, 0, 0, 0, 0, false, true, false, hint, -1, -1};
             if (hint < 0) {  // a gap cannot occur inside a run; keep the piece empty
                 pc.untouched = false;
                 pieces_.push_back(pc);
@@ -210,7 +206,7 @@ private:
             pc.s0 = pc.r0 = WidthAt(s, p);
             pc.s1 = pc.r1 = WidthAt(s, q);
             bool kill;
-            ToolsOver(p, q, s, kill, pc.ms);
+            pc.killer = ToolsOver(p, q, s, kill, pc.ms);
             if (kill) {
                 pc.r0 = pc.r1 = 0;
                 pc.tool = -2;
@@ -235,17 +231,21 @@ private:
             pc.untouched = pc.present && pc.r0 == pc.s0 && pc.r1 == pc.s1 && pc.tool == -1;
             if (!pc.untouched)
                 c_.changed = 1;
+            // The removed width is sampled at the piece's ends and integrated as a trapezoid;
+            // between breakpoints it is linear, so the sum is the removed cross-section.
+            if (c_.accumulate && !pc.untouched)
+                c_.removed += (q - p) * 0.5 * ((pc.s0 - pc.r0) + (pc.s1 - pc.r1));
             pieces_.push_back(pc);
         }
     }
 
     // Normal and colour of the surface that bounds piece pc at level z.
-    void SurfaceOf(const Piece& pc, int32_t z, int8_t nrm[3], uint8_t& col) const
+    void SurfaceOf(const Piece& pc, int32_t z, int8_t nrm[3], uint8_t& col, bool lowerSide) const
     {
         if (pc.tool >= 0)
-            SideAt(tools_[pc.tool], z, nrm, col);
+            SideAt(tools_[pc.tool], z, nrm, col, lowerSide);
         else
-            SideAt(segs_[pc.stockSeg], z, nrm, col);
+            SideAt(segs_[pc.stockSeg], z, nrm, col, lowerSide);
     }
 
     // Horizontal face left where the tool removed the material on one side of z.
@@ -256,7 +256,7 @@ private:
             if (t.z0 <= removed.z0 && removed.z1 <= t.z1 && (!best || std::max(t.w0, t.w1) > std::max(best->w0, best->w1)))
                 best = &t;
         if (!best) {
-            SideAt(segs_[removed.stockSeg], z, nrm, col);
+            SideAt(segs_[removed.stockSeg], z, nrm, col, !above);
             return;
         }
         const BassBar& v = above ? *best->lo : *best->hi;
@@ -298,7 +298,10 @@ private:
             if (!hasBelow && !hasAbove)
                 continue;
             const Piece& near = hasAbove ? *above : *below;
-            const BassBar& tmpl = original ? list_[hasAbove ? vi - 1 : v0] : *segs_[near.stockSeg].lo;
+            const bool originalMarked =
+                original && BarRawWidth(list_[hasAbove ? vi - 1 : v0]) == kBassMarkedFull;
+            const MarkKeeper keeper(*this, out, near, originalMarked);
+            const BassBar tmpl = original ? list_[hasAbove ? vi - 1 : v0] : MadeFrom(below, above, near);
             const bool ms = near.ms;
             int8_t nrmL[3], nrmU[3];
             uint8_t colL = 0, colU = 0;
@@ -307,7 +310,7 @@ private:
                     std::memcpy(nrmL, list_[v0].nrmL, 3);
                     colL = list_[v0].colL;
                 } else {
-                    SurfaceOf(*below, z, nrmL, colL);
+                    SurfaceOf(*below, z, nrmL, colL, true);
                 }
             } else if (below) {
                 CutFace(*below, z, false, nrmL, colL);
@@ -320,7 +323,7 @@ private:
                     std::memcpy(nrmU, list_[vi - 1].nrmU, 3);
                     colU = list_[vi - 1].colU;
                 } else {
-                    SurfaceOf(*above, z, nrmU, colU);
+                    SurfaceOf(*above, z, nrmU, colU, false);
                 }
             } else if (above) {
                 CutFace(*above, z, true, nrmU, colU);
@@ -344,10 +347,10 @@ private:
                     BassBar hi = Make(z, wa, tmpl, above->ms, BassAux::Up | BassAux::Step);
                     std::memcpy(lo.nrmL, nrmL, 3);
                     lo.colL = colL;
-                    SurfaceOf(*above, z, lo.nrmU, lo.colU);  // the step's face takes the upper surface
+                    SurfaceOf(*above, z, lo.nrmU, lo.colU, false);  // the step's face takes the upper surface
                     std::memcpy(hi.nrmU, nrmU, 3);
                     hi.colU = colU;
-                    SurfaceOf(*below, z, hi.nrmL, hi.colL);
+                    SurfaceOf(*below, z, hi.nrmL, hi.colL, true);
                     out.push_back(lo);
                     out.push_back(hi);
                 }
@@ -355,8 +358,176 @@ private:
                 put(Make(z, above->r0, tmpl, ms, BassAux::Up));
             } else {
                 put(Make(z, below->r1, tmpl, ms, BassAux::Low));
+                if (above)
+                    FixWallBelow(*above, z, vi - v0 == 1 ? &list_[v0] : nullptr, out.back());
             }
         }
+    }
+
+    // The top left under a same-side cut faces a wall of the tool where the tool starts
+    // without width, and where the stock's own full-width inner vertex is narrowed.
+    void FixWallBelow(const Piece& above, int32_t z, const BassBar* original, BassBar& top)
+    {
+        if (above.killer < 0 || above.present)
+            return;
+        for (const Seg& t : tools_) {
+            const bool full = t.w0 == kBassFullWidth && t.w1 == kBassFullWidth;
+            if (full || t.ms != above.ms || (t.w0 == 0 && t.w1 == 0) || t.z0 > above.z0 || above.z1 > t.z1)
+                continue;
+            const bool fromNoWidth = t.z0 == z && BarRawWidth(*t.lo) == 0;
+            const bool narrowedFull = original && BarRawWidth(*original) == kBassFullWidth &&
+                                      (original->aux & (BassAux::Up | BassAux::Low)) == (BassAux::Up | BassAux::Low);
+            if (!fromNoWidth && !narrowedFull)
+                continue;
+            if (!fromNoWidth)
+                std::memcpy(top.nrmU, original->nrmU, 3);
+            FixWallNormal(c_, top, t.ms ? BassAux::Ms : 0);
+            return;
+        }
+    }
+
+    // A tool without width that runs along full material touches its wall without taking
+    // anything: the full-width vertices in its range carry the mark (1025) and the tool's
+    // normal on the touching side, and where the tool's run starts inside such a segment
+    // a step pair 1024 / 1025 starts the mark.
+    void MarkTouchedWalls(BassBarList& out, size_t start)
+    {
+        bool marked = false;
+        for (const Seg& t : tools_) {
+            if (t.w0 != 0 || t.w1 != 0)
+                continue;
+            const bool firstOfRun = (t.lo->aux & (BassAux::Up | BassAux::Low)) == BassAux::Up;
+            for (size_t i = start; i + 1 < out.size(); ++i) {
+                const BassBar a = out[i], b = out[i + 1];
+                if (!Joined(a) || BarWidth(a) != kBassFullWidth || BarWidth(b) != kBassFullWidth)
+                    continue;
+                const int32_t za = BarLevel(a), zb = BarLevel(b);
+                if (std::max(za, t.z0) >= std::min(zb, t.z1))
+                    continue;
+                if (za < t.z0 && firstOfRun) {
+                    marked = true;
+                    BassBar lo = a;
+                    lo.bz = BarCode(kBassFullWidth, t.z0);
+                    lo.aux = static_cast<uint8_t>((a.aux & (BassAux::XBoard | BassAux::Ms)) | BassAux::Low |
+                                                  BassAux::Step);
+                    std::memcpy(lo.nrmL, b.nrmL, 3);
+                    std::memcpy(lo.nrmU, b.nrmL, 3);
+                    lo.colL = b.colL;
+                    lo.colU = a.colU;
+                    lo.spare = lo.attrL = lo.attrU = 0;
+                    BassBar hi = lo;
+                    hi.bz = BarCode(kBassMarkedFull, t.z0);
+                    hi.aux = static_cast<uint8_t>((lo.aux & ~(BassAux::Low)) | BassAux::Up);
+                    uint8_t colour;
+                    SideAt(t, t.z0, hi.nrmU, colour, false);
+                    const auto at = out.begin() + static_cast<std::ptrdiff_t>(i + 1);
+                    out.insert(at, {lo, hi});
+                    continue;  // the pair's upper vertex and b are marked next
+                }
+                uint8_t colour;
+                if (za >= t.z0) {
+                    out[i].bz = BarCode(kBassMarkedFull, za);
+                    SideAt(t, za, out[i].nrmU, colour, false);
+                }
+                if (zb <= t.z1) {
+                    out[i + 1].bz = BarCode(kBassMarkedFull, zb);
+                    SideAt(t, zb, out[i + 1].nrmL, colour, true);
+                }
+                // A wall marked by an earlier pass of the same tool is no change.
+                marked = marked || std::memcmp(&a, &out[i], sizeof a) != 0 ||
+                         std::memcmp(&b, &out[i + 1], sizeof b) != 0;
+            }
+        }
+        if (!marked)
+            return;
+        c_.changed = 1;
+        UnifyMarkedSides(out, start);
+    }
+
+    // Joined marked vertices, and a marked vertex next to a partial one, must be measured
+    // from one side: a chain of marks takes the side of the partial material it meets.
+    static void UnifyMarkedSides(BassBarList& out, size_t start)
+    {
+        for (size_t i = start; i < out.size(); ++i) {
+            if (BarRawWidth(out[i]) != kBassMarkedFull)
+                continue;
+            size_t j = i;
+            while (Joined(out[j]) && j + 1 < out.size() && BarRawWidth(out[j + 1]) == kBassMarkedFull)
+                ++j;
+            const BassBar* prev = i > start && Joined(out[i - 1]) ? &out[i - 1] : nullptr;
+            const BassBar* next = Joined(out[j]) && j + 1 < out.size() ? &out[j + 1] : nullptr;
+            if (prev && BarRawWidth(*prev) == kBassFullWidth)
+                prev = nullptr;
+            if (next && BarRawWidth(*next) == kBassFullWidth)
+                next = nullptr;
+            uint8_t side = out[i].aux & BassAux::Ms;
+            if (prev)
+                side = prev->aux & BassAux::Ms;
+            else if (next)
+                side = next->aux & BassAux::Ms;
+            if (prev && next && (prev->aux & BassAux::Ms) != (next->aux & BassAux::Ms)) {
+                // Material from two sides meets through the marks: the last mark stays full width.
+                out[j].bz = BarCode(kBassFullWidth, BarLevel(out[j]));
+                if (j == i)
+                    continue;
+                --j;
+            }
+            for (size_t k = i; k <= j; ++k)
+                out[k].aux = static_cast<uint8_t>((out[k].aux & ~BassAux::Ms) | side);
+            i = j;
+        }
+    }
+
+    // Template of a vertex made at a new level: where a full tool splits full material the
+    // new top copies the segment's upper vertex and the new bottom its lower one; anything
+    // else is built from the interpolated stock, which carries no attributes.
+    BassBar MadeFrom(const Piece* below, const Piece* above, const Piece& near) const
+    {
+        auto splitByFullTool = [&](const Piece* removed) {
+            if (!removed || removed->present || removed->killer < 0 || removed->stockSeg < 0)
+                return false;
+            const Seg& t = tools_[removed->killer];
+            const Seg& s = segs_[removed->stockSeg];
+            return t.w0 == kBassFullWidth && t.w1 == kBassFullWidth && s.w0 == kBassFullWidth &&
+                   s.w1 == kBassFullWidth;
+        };
+        if (below && below->present && splitByFullTool(above))
+            return *segs_[above->stockSeg].hi;
+        if (above && above->present && splitByFullTool(below))
+            return *segs_[below->stockSeg].lo;
+        BassBar b = *segs_[near.stockSeg].lo;
+        b.spare = b.attrL = b.attrU = 0;
+        return b;
+    }
+
+    // A full width made inside a marked full segment, or left on a marked vertex, keeps the mark.
+    class MarkKeeper {
+    public:
+        MarkKeeper(const Resampler& r, BassBarList& out, const Piece& near, bool originalMarked)
+            : out_(out), from_(out.size()), marked_(originalMarked || r.SegMarked(near))
+        {
+        }
+        ~MarkKeeper()
+        {
+            if (!marked_)
+                return;
+            for (size_t i = from_; i < out_.size(); ++i)
+                if (BarRawWidth(out_[i]) == kBassFullWidth)
+                    out_[i].bz = BarCode(kBassMarkedFull, BarLevel(out_[i]));
+        }
+
+    private:
+        BassBarList& out_;
+        size_t from_;
+        bool marked_;
+    };
+
+    bool SegMarked(const Piece& pc) const
+    {
+        if (pc.stockSeg < 0)
+            return false;
+        const Seg& s = segs_[pc.stockSeg];
+        return BarRawWidth(*s.lo) == kBassMarkedFull && BarRawWidth(*s.hi) == kBassMarkedFull;
     }
 
     BassMergeCursor& c_;
@@ -392,6 +563,35 @@ BassMergeCursor BassSetupMergeCursor(SLbass* stock, int32_t tile, int32_t worker
     c.accumulate = accumulate;
     c.marks = marks;
     return c;
+}
+
+void FixWallNormal(BassMergeCursor& c, BassBar& v, int32_t stockSide)
+{
+    const bool xBoard = c.board == BassAux::XBoard;
+    int8_t* n = v.nrmU;
+    if (n[2] == 0) {
+        n[0] = n[1] = 0;
+        n[2] = 127;
+    } else {
+        // The wall lies across the board line: only the component along the other axis stays.
+        const int along = xBoard ? 1 : 0;
+        const double a = n[along], k = n[2];
+        const double len = std::sqrt(a * a + k * k);
+        n[0] = n[1] = 0;
+        n[along] = static_cast<int8_t>(std::lround(a * 127.0 / len));
+        n[2] = static_cast<int8_t>(std::lround(k * 127.0 / len));
+    }
+    if (!c.marks)
+        return;
+    const int32_t z = BarLevel(v);
+    if (n[0] == 0 && n[1] == 0)
+        c.marks->sameTile.push_back({0, xBoard ? 0 : BassAux::XBoard, z});
+    // The material is measured from the neighbour on its side: that neighbour's wall is the same wall.
+    const int32_t toward = stockSide == BassAux::Ms ? -1 : 1;
+    if (xBoard)
+        c.marks->neighbour.push_back({c.tile + toward, BassAux::XBoard, z});
+    else if (c.stock && c.stock->pExt)
+        c.marks->neighbour.push_back({c.tile + toward * c.stock->pExt->nTileCntX, 0, z});
 }
 
 int32_t BassInterpolateWidth(int32_t z0, int32_t w0, int32_t z1, int32_t w1, int32_t z)
@@ -442,17 +642,18 @@ int MergeSweep(BassMergeCursor& c, BassBarList& list, const BassBarList& packet)
         return 0;
     std::stable_sort(tools.begin(), tools.end(), [](const Seg& a, const Seg& b) { return a.z0 < b.z0; });
 
-    // Runs of the list; an unclosed run the tool reaches makes the list broken.
+    // Runs of the list. Only the last run can be unclosed; when the tool reaches it the
+    // list is broken: that run stays as it is, the cuts of the runs below it stay made.
     thread_local std::vector<Run> runs;
     runs.clear();
+    bool broken = false;
     for (size_t i = 0; i < list.size();) {
         size_t j = i;
         while (j < list.size() && Joined(list[j]))
             ++j;
         if (j == list.size()) {
-            if (BarLevel(list[i]) < tmax)
-                return -1;
             j = list.size() - 1;
+            broken = BarLevel(list[i]) < tmax && tmin <= BarLevel(list[j]);
         }
         runs.push_back({i, j});
         i = j + 1;
@@ -465,9 +666,10 @@ int MergeSweep(BassMergeCursor& c, BassBarList& list, const BassBarList& packet)
     out.clear();
     out.reserve(list.size() + 8);
     Resampler rs(c, list, tools);
-    for (const Run& r : runs) {
+    for (size_t k = 0; k < runs.size(); ++k) {
+        const Run& r = runs[k];
         const int32_t zb = BarLevel(list[r.first]), zt = BarLevel(list[r.last]);
-        if (zt <= tmin || zb >= tmax || zt == zb) {
+        if (zt <= tmin || zb >= tmax || zt == zb || (broken && k + 1 == runs.size())) {
             out.insert(out.end(), list.begin() + static_cast<std::ptrdiff_t>(r.first),
                        list.begin() + static_cast<std::ptrdiff_t>(r.last) + 1);
             continue;
@@ -477,5 +679,5 @@ int MergeSweep(BassMergeCursor& c, BassBarList& list, const BassBarList& packet)
     if (c.changed)
         list.swap(out);
     c.changed = static_cast<int16_t>(c.changed | changedBefore);
-    return 0;
+    return broken ? -1 : 0;
 }

@@ -21,8 +21,15 @@ BassMergeCursor BassSetupMergeCursor(SLbass* stock, int32_t tile, int32_t worker
                                      BassNormalMarks* marks);
 
 // Replaces list by list minus packet (both sorted run lists in board format).
-// 0: done; -1: a stock run the packet reaches is not closed (list left as it was).
+// 0: done; -1: the stock run the packet reaches last is not closed (that run is left
+// as it was; the cuts made below it stay, with the changed flag and removed area).
 int MergeSweep(BassMergeCursor& cursor, BassBarList& list, const BassBarList& packet);
+
+// Turns the U normal of v, a vertex left under a cut of a tool measured from the
+// stock's own side (stockSide 0 or 8), into a wall normal across the board line and
+// queues the same fix for the neighbouring tile on that side (and, for a vertical
+// normal, a same-tile fix of the other board) in the cursor's marks.
+void FixWallNormal(BassMergeCursor& cursor, BassBar& v, int32_t stockSide);
 
 // Width of a segment at level z by the dexel interpolation rule: rounded, and never
 // 0 or full strictly inside a sloped segment.
