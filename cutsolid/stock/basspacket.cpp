@@ -449,11 +449,12 @@ int BassPacketList::ToBars(BassPacketScratch& s, int32_t lo, int32_t hi, BassBar
     };
     for (const BassPacketPiece& piece : s.pieces) {
         BassPacketEnd L = piece.rec.lo, U = piece.rec.hi;
-        if (IsMs(L) != IsMs(U))
-            return -1;
         const BassCutInterval& cur = iv[piece.interval];
         const int kind = cur.kind;
         if (L.z == U.z) {
+            // A level trace that begins and ends inside the tile has its left end measured
+            // from the plus side and its right end from the minus side; the edge the interval
+            // belongs to picks the end whose width reaches that edge.
             if (kind == 3) {
                 em.Emit(L.z, kBassFullWidth, L, typeOf(L, cur), false);
                 continue;
@@ -461,16 +462,21 @@ int BassPacketList::ToBars(BassPacketScratch& s, int32_t lo, int32_t hi, BassBar
             const bool wantMs = kind == 1;
             if (IsMs(L) == wantMs) {
                 em.Emit(L.z, W(L), L, typeOf(L, cur), false);
-            } else if (W(L) == kBassFullWidth || W(U) == kBassFullWidth) {
+            } else if (IsMs(U) != wantMs && (W(L) == kBassFullWidth || W(U) == kBassFullWidth)) {
                 for (BassPacketEnd* e : {&L, &U}) {
                     e->rec.aux = static_cast<uint8_t>(e->rec.aux ^ BassAux::Ms);
                     e->w = kBassFullWidth - W(*e);
                 }
                 em.Emit(L.z, L.w, L, typeOf(L, cur), false);
                 em.Emit(U.z, U.w, U, typeOf(U, cur), false);
+            } else if (IsMs(U) == wantMs) {
+                em.Emit(U.z, W(U), U, typeOf(U, cur), false);
             }
             continue;
         }
+        // Widths along a proper piece are interpolated, so its ends must share a side.
+        if (IsMs(L) != IsMs(U))
+            return -1;
         if (kind == 3) {
             auto blocked = [&](const BassCutInterval* nb, const BassPacketEnd& e) {
                 return nb && (nb->kind == 3 || (nb->kind == 1 && !IsMs(e)) || (nb->kind == 2 && IsMs(e)));

@@ -108,6 +108,27 @@ TEST(BassPacket, ConversionCases)
         {"ends measured from both sides",
          {{End(100, 0, X | Ms), End(200, 300, X)}, {End(100, 1024, X), End(200, 1024, X)}},
          0, 0x1FFFFF, -1, {}, {}},
+        // A level face split by its diagonal inside the tile: the piece from the diagonal to the
+        // face's edge keeps its left end measured from the plus side, its right end from the minus side.
+        {"level pieces inside the tile, tool at the minus edge",
+         {{End(100, 853, X | 1), End(100, 512, X | Ms | 1)},
+          {End(100, 171, X | Ms), End(100, 0, X | Ms)},
+          {End(100, 512, X | Ms), End(200, 512, X | Ms)},
+          {End(200, 853, X | 1), End(200, 512, X | Ms | 1)},
+          {End(200, 171, X | Ms), End(200, 0, X | Ms)}},
+         0, 0x1FFFFF, 0, {{100, 512}, {200, 512}}, {0x20, 0x10}},
+        {"level pieces inside the tile, no wall in the tile",
+         {{End(100, 853, X | 1), End(100, 512, X | Ms | 1)},
+          {End(100, 171, X | Ms), End(100, 0, X | Ms)},
+          {End(200, 853, X | 1), End(200, 512, X | Ms | 1)},
+          {End(200, 171, X | Ms), End(200, 0, X | Ms)}},
+         0, 0x1FFFFF, 0, {{100, 512}, {200, 512}}, {0x20, 0x10}},
+        {"level pieces inside the tile, tool at the plus edge",
+         {{End(100, 512, X | 1), End(100, 853, X | Ms | 1)},
+          {End(100, 171, X), End(100, 0, X)},
+          {End(200, 512, X | 1), End(200, 853, X | Ms | 1)},
+          {End(200, 171, X), End(200, 0, X)}},
+         0, 0x1FFFFF, 0, {{100, 512}, {200, 512}}, {0x20, 0x10}},
     };
     for (const Case& c : cases) {
         const Converted got = Convert(c.recs, c.lo, c.hi);
