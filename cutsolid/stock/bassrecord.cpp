@@ -8,8 +8,10 @@
 #include <new>
 #include <thread>
 
+#include "cutsolid/slcollision.h"
 #include "cutsolid/slgeometry.h"
 #include "cutsolid/stock/basspacket.h"
+#include "cutsolid/stock/bassshadethread.h"
 
 namespace {
 
@@ -81,6 +83,9 @@ void BassReleaseGrid(SLbass* bass)
     e->pTileChain = nullptr;
     delete e->pTileRecords;
     e->pTileRecords = nullptr;
+    delete e->pShadeThread;
+    e->pShadeThread = nullptr;
+    e->pAabbTree = slDestroyAABBTreeModel(e->pAabbTree);
 }
 
 SLbass* slCreateBass()
