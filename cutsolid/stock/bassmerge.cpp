@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "cutsolid/stock/bassboolean.h"
+#include "cutsolid/stock/basspacket.h"
+
 namespace {
 
 int8_t RoundAway(double v) { return static_cast<int8_t>(v < 0 ? -std::floor(-v + 0.5) : std::floor(v + 0.5)); }
@@ -79,4 +82,73 @@ void FixNeighbourNormals(BassNormalMarks& marks, SLbass* stock)
                 BassWallNormal(b->nrmU, m.board == 128);
     }
     marks.neighbour.clear();
+}
+
+BassPacketList* BassTileRecords(SLbassExt* e, int32_t tileNo, int32_t board)
+{
+    BassPacketTable* table = e->pTileRecords;
+    if (!table || tileNo < 1 || table->width <= 0)
+        return nullptr;
+    // A window offset puts tiles before the window at negative slots: never index with those.
+    const int64_t i = tileNo - 1;
+    const int64_t slot = table->offX + (table->offY + i / table->width) * table->width + i % table->width;
+    std::vector<BassPacketList>& lists = board == 128 ? table->xLists : table->yLists;
+    if (slot < 0 || slot >= static_cast<int64_t>(lists.size()))
+        return nullptr;
+    return &lists[static_cast<size_t>(slot)];
+}
+
+int MergeBoardOfTile(BassMergeCursor& c, int32_t board)
+{
+    SLbassExt* e = c.stock->pExt;
+    BassBarList* list = Board(c.stock, c.tile, board);
+    if (!list || list->empty())
+        return 0;
+    BassBarList& packet = e->pWork[c.worker].packet;
+    packet.clear();
+    BassPacketList* records = BassTileRecords(e, c.tile, board);
+    if (!records)
+        return 0;
+    thread_local BassPacketScratch scratch;
+    if (records->ToBars(scratch, BarLevel(list->front()), BarLevel(list->back()), packet) != 0)
+        packet.clear();  // an inconsistent packet cuts nothing
+    if (packet.empty())
+        return 0;
+    c.board = -1;
+    return MergeSweep(c, *list, packet);
+}
+
+int MergeTileBoards(SLbass* stock, int32_t worker, int32_t tileNo)
+{
+    SLbassExt* e = stock->pExt;
+    BassWorkArea& area = e->pWork[worker];
+    BassMergeCursor c = BassSetupMergeCursor(stock, tileNo, worker, e->bCutCount, &area.marks);
+    for (int32_t board : {128, 0}) {
+        if (MergeBoardOfTile(c, board) != 0) {
+            area.status = -1;
+            return 0;
+        }
+    }
+    if (!c.changed)
+        return 0;
+    FinishMergedTile(stock, tileNo, area.marks, area.chgMinX, area.chgMinY, area.chgMaxX, area.chgMaxY);
+    if (c.accumulate)
+        area.removed += c.removed;
+    return 1;
+}
+
+int MergePacketIntoList(SLbass* stock, int32_t tileNo, BassBarList& list, const BassBarList& packet,
+                        double& cutTotal, BassNormalMarks& marks, int16_t accumulate)
+{
+    BassMergeCursor c = BassSetupMergeCursor(stock, tileNo, 0, accumulate, &marks);
+    if (list.empty() || packet.empty())
+        return 0;
+    c.board = -1;
+    if (MergeSweep(c, list, packet) != 0)
+        return -1;
+    if (!c.changed)
+        return 0;
+    if (accumulate)
+        cutTotal += c.removed;
+    return 1;
 }

@@ -71,8 +71,9 @@ BassMergeCursor Cut(BassBarList& list, const BassBarList& tool)
     EXPECT_EQ(BassCheckBoardList(list), 0);
     EXPECT_LE(Area(list), before + 1e-9);
     EXPECT_NEAR(before - Area(list), c.removed, 1e-6);
-    if (before != Area(list))
+    if (before != Area(list)) {
         EXPECT_TRUE(c.changed);
+    }
     return c;
 }
 
