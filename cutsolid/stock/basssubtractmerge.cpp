@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <new>
 
-#include "cutsolid/stock/bassboolean.h"
 #include "cutsolid/stock/bassmerge.h"
 #include "cutsolid/stock/bassthreadpool.h"
 
@@ -29,14 +28,7 @@ int32_t BassSubtract::MergeBoard(long worker, int32_t tileNo, BassBarList& list,
     if (BarLevel(list.back()) < BarLevel(bars.front()) || BarLevel(bars.back()) < BarLevel(list.front()))
         return 0;
     BassPacket& packet = Packet(worker);
-    BassMergeCursor c = BassSetupMergeCursor(stock, tileNo, 0, cutCounting ? 1 : 0, &packet.marks);
-    if (MergeSweep(c, list, bars) != 0)
-        return -1;
-    if (!c.changed)
-        return 0;
-    if (cutCounting)
-        packet.removed += c.removed;
-    return 1;
+    return MergePacketIntoList(stock, tileNo, list, bars, packet.removed, packet.marks, cutCounting ? 1 : 0);
 }
 
 void BassSubtract::FinishTile(long worker, int32_t tileNo, const int32_t r[2])
