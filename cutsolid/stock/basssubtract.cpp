@@ -63,6 +63,8 @@ BassBlockLayout BassLayoutBlocks(const SLbass* stock, const qxpos& min, const qx
 
 std::vector<int32_t> BassDivideParts(int32_t n)
 {
+    if (n <= kBassWholeMergeTiles)
+        return {n};
     const int32_t p = std::min(n / 16 + 1, 8);
     const int32_t chunk = n / p;
     std::vector<int32_t> parts(static_cast<size_t>(p - 1), chunk);

@@ -55,8 +55,10 @@ struct BassBlockLayout {
 // Window of a tool box (body coordinates) with a two-tile margin, clamped to the grid.
 BassBlockLayout BassLayoutBlocks(const SLbass* stock, const qxpos& min, const qxpos& max);
 BassBlockLayout BassLayoutWindow(int32_t x0, int32_t x1, int32_t y0, int32_t y1);
+// A deferred merge of up to this many tiles runs whole on one worker.
+constexpr int32_t kBassWholeMergeTiles = 16;
 // Sizes of the parts a deferred merge of n tiles is divided into: the parts split off
-// first, the head part that stays on the dividing worker last. One part up to 16 tiles.
+// first, the head part that stays on the dividing worker last.
 std::vector<int32_t> BassDivideParts(int32_t n);
 
 using BassZRange = std::pair<int32_t, int32_t>;

@@ -11,8 +11,6 @@
 
 namespace {
 
-constexpr size_t kWholeMergeTiles = 16;
-
 void CombineStatus(int32_t& into, int32_t r)
 {
     if (r != 0 && (into >= 0 || r < 0))
@@ -136,7 +134,7 @@ void BassSubtract::Finish(BassSubtractResult* result, int32_t extra)
 
 void BassSubtract::RunDeferredMerge(long worker, MergeJob& job)
 {
-    if (job.block->tiles.size() > kWholeMergeTiles) {
+    if (job.block->tiles.size() > static_cast<size_t>(kBassWholeMergeTiles)) {
         DivideSubt(worker, job);
         return;
     }
