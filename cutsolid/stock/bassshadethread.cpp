@@ -107,11 +107,11 @@ void BassShadeThread::ThreadFunc(int32_t index, ThreadRecord& self)
         const uint8_t colour = facets->colors && facets->triCount > 0 ? facets->colors[0] : 0;
         int32_t m = 0, from = 0, to = 0;
         while (TakeChunk(m, from, to)) {
-            BassShader shader(e->nOpType, windowFirst.x, windowFirst.y, windowEnd.x, windowEnd.y,
-                              [this, index](SLbass*, int32_t count, const int32_t* z, const int32_t* w,
-                                            const tagNrm8x2s* rec, const int32_t* column, const int32_t* row) {
-                                  AddSpans(index, count, z, w, rec, column, row);
-                              });
+            BassShader shader(
+                e->nOpType, windowFirst.x, windowFirst.y, windowEnd.x, windowEnd.y,
+                [this, index](SLbass*, int32_t count, const int32_t* z, const int32_t* w,
+                              const tagNrm8x2s* rec, const int32_t* column,
+                              const int32_t* row) { AddSpans(index, count, z, w, rec, column, row); });
             const double* v = facets->vtxBlocks[m];
             const float* nv = facets->nrmBlocks[m];
             for (int32_t k = from; k + 9 <= to; k += 9) {
@@ -137,7 +137,10 @@ void BassShadeThread::LockTile(int32_t tileNo)
         std::this_thread::yield();
 }
 
-void BassShadeThread::UnlockTile(int32_t tileNo) { tileLocks[static_cast<size_t>(tileNo)].clear(std::memory_order_release); }
+void BassShadeThread::UnlockTile(int32_t tileNo)
+{
+    tileLocks[static_cast<size_t>(tileNo)].clear(std::memory_order_release);
+}
 
 void BassShadeThread::AddSpans(int32_t index, int32_t count, const int32_t* z, const int32_t* w,
                                const tagNrm8x2s* rec, const int32_t* column, const int32_t* row)

@@ -165,7 +165,8 @@ void slBassSubtractInit(SLbass* stock)
     stock->pExt->pSubtract = new BassSubtract(stock);
 }
 
-void slBassSubtractPush(SLbass* stock, const tagfacets* facets, const tagSLm4x4s* matrix, BassSubtractResult* result)
+void slBassSubtractPush(SLbass* stock, const tagfacets* facets, const tagSLm4x4s* matrix,
+                        BassSubtractResult* result)
 {
     BassSubtract* s = PipelineOf(stock);
     if (!s || !facets)
@@ -187,7 +188,8 @@ void slBassSubtractPush(SLbass* stock, std::uint64_t ticket, tagfacets* facets, 
         // The caller drew the ticket; left outstanding it would stall every later
         // subtraction and serial task, so it is retired in turn. Without a pipeline
         // the facet set stays with the caller.
-        BassThreadPool::Instance().PushSerial(ticket, [](long) { BassThreadPool::Instance().AdvanceSerial(); });
+        BassThreadPool::Instance().PushSerial(ticket,
+                                              [](long) { BassThreadPool::Instance().AdvanceSerial(); });
         return;
     }
     s->PushFacets(ticket, facets, matrix, result);

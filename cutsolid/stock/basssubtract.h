@@ -121,12 +121,14 @@ public:
     int32_t GetResult();
 
     // The core of both facet pushes: takes over facets and pushes them under ticket.
-    void PushFacets(std::uint64_t ticket, tagfacets* facets, const tagSLm4x4s* matrix, BassSubtractResult* result);
+    void PushFacets(std::uint64_t ticket, tagfacets* facets, const tagSLm4x4s* matrix,
+                    BassSubtractResult* result);
     // Under ticket, a task that only retires the ticket in turn (recording status first when negative).
     void PushSubt(std::uint64_t ticket, int32_t status = 0, BassSubtractResult* result = nullptr);
     // Adds the job of block [first, end) of a subtraction to jobs.
     void AppendShadeItem(std::vector<std::function<void(long)>>& jobs, tagSLintpos first, tagSLintpos end,
-                         const std::shared_ptr<SharedFacet>& sf, std::uint64_t ticket, BassSubtractResult* result);
+                         const std::shared_ptr<SharedFacet>& sf, std::uint64_t ticket,
+                         BassSubtractResult* result);
     void Shade(const tagfacets& facets, BassPacket& packet, SubtractWorkingTile& block);
     void MergeBarMap(long worker, BassBarMap& map, const SubtractWorkingTile& block);
     void MergePackets(long worker, const SubtractWorkingTile& block);

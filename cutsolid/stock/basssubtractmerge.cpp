@@ -35,7 +35,8 @@ void BassSubtract::FinishTile(long worker, int32_t tileNo, const int32_t r[2])
     CombineStatus(packet.status, r[0]);
     CombineStatus(packet.status, r[1]);
     if (r[0] > 0 || r[1] > 0)
-        FinishMergedTile(stock, tileNo, packet.marks, packet.chgMinX, packet.chgMinY, packet.chgMaxX, packet.chgMaxY);
+        FinishMergedTile(stock, tileNo, packet.marks, packet.chgMinX, packet.chgMinY, packet.chgMaxX,
+                         packet.chgMaxY);
     else
         packet.marks.sameTile.clear();  // fixes for a tile that did not change
     const auto g = static_cast<size_t>(tileNo);
@@ -73,10 +74,12 @@ void BassSubtract::MergePackets(long worker, const SubtractWorkingTile& block)
         const size_t slot = packet.table.Slot(t);
         int32_t r[2] = {0, 0};
         for (int board = 0; board < 2; ++board) {
-            BassBarList& list = board == 0 ? boards.xBoards[static_cast<size_t>(g)] : boards.yBoards[static_cast<size_t>(g)];
+            BassBarList& list =
+                board == 0 ? boards.xBoards[static_cast<size_t>(g)] : boards.yBoards[static_cast<size_t>(g)];
             BassPacketList& cut = board == 0 ? packet.table.xLists[slot] : packet.table.yLists[slot];
             if (!list.empty()) {
-                if (cut.ToBars(packet.scratch, BarLevel(list.front()), BarLevel(list.back()), packet.bars) != 0)
+                const int32_t lo = BarLevel(list.front()), hi = BarLevel(list.back());
+                if (cut.ToBars(packet.scratch, lo, hi, packet.bars) != 0)
                     packet.bars.clear();
                 if (!packet.bars.empty())
                     r[board] = MergeBoard(worker, g, list, packet.bars);
@@ -111,8 +114,10 @@ void BassSubtract::Finish(BassSubtractResult* result, int32_t extra)
                 e->nChgMinX = p.chgMinX, e->nChgMinY = p.chgMinY;
                 e->nChgMaxX = p.chgMaxX, e->nChgMaxY = p.chgMaxY;
             } else {
-                e->nChgMinX = std::min(e->nChgMinX, p.chgMinX), e->nChgMinY = std::min(e->nChgMinY, p.chgMinY);
-                e->nChgMaxX = std::max(e->nChgMaxX, p.chgMaxX), e->nChgMaxY = std::max(e->nChgMaxY, p.chgMaxY);
+                e->nChgMinX = std::min(e->nChgMinX, p.chgMinX);
+                e->nChgMinY = std::min(e->nChgMinY, p.chgMinY);
+                e->nChgMaxX = std::max(e->nChgMaxX, p.chgMaxX);
+                e->nChgMaxY = std::max(e->nChgMaxY, p.chgMaxY);
             }
             p.chgMinX = -1;
         }
@@ -168,8 +173,8 @@ void BassSubtract::DivideSubt(long worker, MergeJob& job)
     std::vector<BassThreadPool::Task> tasks;
     try {
         const std::vector<int32_t> sizes = BassDivideParts(static_cast<int32_t>(tiles.size()));
-        parts = std::shared_ptr<MergeParts>(
-            new MergeParts{BassJobToken(this), job.sf, job.ticket, job.result, std::move(job.map), counters.Take()});
+        parts = std::shared_ptr<MergeParts>(new MergeParts{BassJobToken(this), job.sf, job.ticket, job.result,
+                                                           std::move(job.map), counters.Take()});
         parts->counter->store(static_cast<int32_t>(sizes.size()), std::memory_order_relaxed);
         tasks.reserve(sizes.size() - 1);
         for (size_t i = 0; i + 1 < sizes.size(); ++i) {

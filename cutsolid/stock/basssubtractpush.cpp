@@ -122,7 +122,8 @@ void BassSubtract::PushFacets(std::uint64_t ticket, tagfacets* facets, const tag
         for (int32_t j = 0; j < l.ny; ++j) {
             for (int32_t i = 0; i < l.nx; ++i) {
                 const tagSLintpos first{l.x0 + i * l.bw, l.y0 + j * l.bh};
-                const tagSLintpos end{std::min(l.x0 + (i + 1) * l.bw, l.x1), std::min(l.y0 + (j + 1) * l.bh, l.y1)};
+                const tagSLintpos end{std::min(l.x0 + (i + 1) * l.bw, l.x1),
+                                      std::min(l.y0 + (j + 1) * l.bh, l.y1)};
                 AppendShadeItem(jobs, first, end, sf, ticket, result);
             }
         }
@@ -137,8 +138,8 @@ void BassSubtract::PushFacets(std::uint64_t ticket, tagfacets* facets, const tag
 }
 
 void BassSubtract::AppendShadeItem(std::vector<std::function<void(long)>>& jobs, tagSLintpos first,
-                                   tagSLintpos end, const std::shared_ptr<SharedFacet>& sf, std::uint64_t ticket,
-                                   BassSubtractResult* result)
+                                   tagSLintpos end, const std::shared_ptr<SharedFacet>& sf,
+                                   std::uint64_t ticket, BassSubtractResult* result)
 {
     auto job = std::shared_ptr<BlockJob>(new BlockJob{BassJobToken(this), sf, first, end, ticket, result});
     jobs.emplace_back([job](long worker) { job->token.get()->RunBlock(worker, *job); });
@@ -265,8 +266,8 @@ void BassSubtract::RunBlock(long worker, BlockJob& job)
     }
     // An earlier subtraction is still merging: convert now so that this worker's
     // packets are free for its next block, and merge when the ticket comes up.
-    auto merge = std::shared_ptr<MergeJob>(
-        new MergeJob{BassJobToken(this), job.sf, job.ticket, job.result, barMaps.Take(), std::move(block), nullptr});
+    auto merge = std::shared_ptr<MergeJob>(new MergeJob{BassJobToken(this), job.sf, job.ticket, job.result,
+                                                        barMaps.Take(), std::move(block), nullptr});
     try {
         ConvertToBarMap(Packet(worker), *merge->block, *merge->map);
     } catch (const std::bad_alloc&) {

@@ -18,7 +18,10 @@ namespace {
 
 using stocktest::StockPtr;
 
-bool RecordLess(const BassPacketRecord& a, const BassPacketRecord& b) { return std::memcmp(&a, &b, sizeof a) < 0; }
+bool RecordLess(const BassPacketRecord& a, const BassPacketRecord& b)
+{
+    return std::memcmp(&a, &b, sizeof a) < 0;
+}
 
 std::vector<BassPacketRecord> Sorted(const BassPacketList& list)
 {
@@ -30,7 +33,8 @@ std::vector<BassPacketRecord> Sorted(const BassPacketList& list)
 bool SameRecords(const BassPacketList& a, const BassPacketList& b)
 {
     const auto x = Sorted(a), y = Sorted(b);
-    return x.size() == y.size() && (x.empty() || std::memcmp(x.data(), y.data(), x.size() * sizeof x[0]) == 0);
+    return x.size() == y.size() &&
+           (x.empty() || std::memcmp(x.data(), y.data(), x.size() * sizeof x[0]) == 0);
 }
 
 class ShadeThreadTest : public ::testing::Test {
@@ -61,7 +65,8 @@ protected:
                           for (int32_t i = 0; i + 1 < n; i += 2) {
                               const int32_t g = BassTileNo(*e, col[i], row[i]);
                               const bool x = rec[i].aux & BassAux::XBoard;
-                              if ((x ? e->pBoards->xBoards : e->pBoards->yBoards)[static_cast<size_t>(g)].empty())
+                              if ((x ? e->pBoards->xBoards : e->pBoards->yBoards)[static_cast<size_t>(g)]
+                                      .empty())
                                   continue;
                               tagNrm8x2s hiRec = rec[i + 1];
                               int32_t hiZ = z[i + 1], hiW = w[i + 1];
