@@ -126,3 +126,8 @@ CUTSOLID_API std::uint64_t slBassThreadPoolPushSerialTarget();
 CUTSOLID_API void slBassThreadPoolPushSerial(std::uint64_t ticket, std::function<void(long)> task);
 CUTSOLID_API void slBassThreadPoolPushSerial(std::function<void(long)> task);
 CUTSOLID_API void slBassThreadPoolAdvanceSerial();
+
+// Single-call subtraction of a placed tool facet set (placement may be null), and of a
+// quadrant of a solid of revolution about the body's Z axis. The facet set is not changed.
+CUTSOLID_API int slSubtBass(SLbass* bass, tagfacets* facets, const tagSLm4x4s* placement);
+CUTSOLID_API int slSubtBassWithRvlFct(SLbass* bass, tagfacets* facets);

@@ -63,6 +63,7 @@ struct Piece {
     int32_t s0, s1;    // stock widths
     bool present;
     bool untouched;
+    bool ms;           // side the remaining width is measured from
     int stockSeg;      // index into the run's segments
     int tool;          // bounding tool segment, -1 the stock, -2 removed by a same-side or full tool
 };
@@ -130,11 +131,23 @@ private:
         return -1;
     }
 
-    // Tool segments covering [z0, z1]; same-side or full ones set kill.
-    void ToolsOver(int32_t z0, int32_t z1, bool stockMs, bool& kill)
+    // Tool segments covering [z0, z1] of stock segment s; same-side or full ones set kill.
+    // Full-width stock has no side of its own: it is measured from the side away from
+    // the first partial tool, so that tool narrows it instead of removing it.
+    void ToolsOver(int32_t z0, int32_t z1, const Seg& s, bool& kill, bool& stockMs)
     {
         active_.clear();
         kill = false;
+        stockMs = s.ms;
+        if (s.w0 == kBassFullWidth && s.w1 == kBassFullWidth) {
+            for (const Seg& t : tools_) {
+                const bool full = t.w0 == kBassFullWidth && t.w1 == kBassFullWidth;
+                if (t.z0 <= z0 && z1 <= t.z1 && !full && (t.w0 > 0 || t.w1 > 0)) {
+                    stockMs = !t.ms;
+                    break;
+                }
+            }
+        }
         for (size_t k = 0; k < tools_.size(); ++k) {
             const Seg& t = tools_[k];
             if (t.z0 > z0 || z1 > t.z1)
@@ -157,8 +170,8 @@ private:
             if (hint < 0)
                 continue;
             const Seg& s = segs_[hint];
-            bool kill;
-            ToolsOver(p, q, s.ms, kill);
+            bool kill, ms;
+            ToolsOver(p, q, s, kill, ms);
             if (kill)
                 continue;
             // boundary candidates: the stock's width and each tool's room
@@ -187,7 +200,7 @@ private:
         for (size_t i = 0; i + 1 < levels_.size(); ++i) {
             const int32_t p = levels_[i], q = levels_[i + 1];
             hint = SegOf(p, q, hint);
-            Piece pc{p, q, 0, 0, 0, 0, false, true, hint, -1};
+            Piece pc{p, q, 0, 0, 0, 0, false, true, false, hint, -1};
             if (hint < 0) {  // a gap cannot occur inside a run; keep the piece empty
                 pc.untouched = false;
                 pieces_.push_back(pc);
@@ -197,7 +210,7 @@ private:
             pc.s0 = pc.r0 = WidthAt(s, p);
             pc.s1 = pc.r1 = WidthAt(s, q);
             bool kill;
-            ToolsOver(p, q, s.ms, kill);
+            ToolsOver(p, q, s, kill, pc.ms);
             if (kill) {
                 pc.r0 = pc.r1 = 0;
                 pc.tool = -2;
@@ -286,7 +299,7 @@ private:
                 continue;
             const Piece& near = hasAbove ? *above : *below;
             const BassBar& tmpl = original ? list_[hasAbove ? vi - 1 : v0] : *segs_[near.stockSeg].lo;
-            const bool ms = segs_[near.stockSeg].ms;
+            const bool ms = near.ms;
             int8_t nrmL[3], nrmU[3];
             uint8_t colL = 0, colU = 0;
             if (hasBelow) {
@@ -327,8 +340,8 @@ private:
                 if (wb == wa) {
                     put(Make(z, wa, tmpl, ms, BassAux::Up | BassAux::Low));
                 } else {
-                    BassBar lo = Make(z, wb, original ? list_[v0] : tmpl, ms, BassAux::Low | BassAux::Step);
-                    BassBar hi = Make(z, wa, tmpl, ms, BassAux::Up | BassAux::Step);
+                    BassBar lo = Make(z, wb, original ? list_[v0] : tmpl, below->ms, BassAux::Low | BassAux::Step);
+                    BassBar hi = Make(z, wa, tmpl, above->ms, BassAux::Up | BassAux::Step);
                     std::memcpy(lo.nrmL, nrmL, 3);
                     lo.colL = colL;
                     SurfaceOf(*above, z, lo.nrmU, lo.colU);  // the step's face takes the upper surface
@@ -355,6 +368,17 @@ private:
     std::vector<int> active_;
     std::vector<std::pair<int32_t, int32_t>> bounds_;
 };
+
+// Whether the list holds a run top at level z whose upper colour is not colour.
+bool TopOfOtherColourAt(const BassBarList& list, int32_t z, uint8_t colour)
+{
+    auto it = std::lower_bound(list.begin(), list.end(), z,
+                               [](const BassBar& b, int32_t level) { return BarLevel(b) < level; });
+    for (; it != list.end() && BarLevel(*it) == z; ++it)
+        if ((it->aux & (BassAux::Up | BassAux::Low | BassAux::Step)) == BassAux::Low && it->colU != colour)
+            return true;
+    return false;
+}
 
 }  // namespace
 
@@ -404,8 +428,14 @@ int MergeSweep(BassMergeCursor& c, BassBarList& list, const BassBarList& packet)
     for (size_t i = 0; i + 1 < packet.size(); ++i) {
         if (!Joined(packet[i]) || BarLevel(packet[i + 1]) <= BarLevel(packet[i]))
             continue;
-        tools.push_back(MakeSeg(packet[i], packet[i + 1]));
-        tmin = std::min(tmin, BarLevel(packet[i]));
+        Seg t = MakeSeg(packet[i], packet[i + 1]);
+        // A tool run that starts on a top face of another colour reaches one step into
+        // it, so that the face takes the tool's colour.
+        const bool runBottom = (packet[i].aux & (BassAux::Up | BassAux::Low)) == BassAux::Up;
+        if (runBottom && t.w0 > 0 && t.z0 > 0 && TopOfOtherColourAt(list, t.z0, packet[i].colL))
+            --t.z0;
+        tools.push_back(t);
+        tmin = std::min(tmin, t.z0);
         tmax = std::max(tmax, BarLevel(packet[i + 1]));
     }
     if (tools.empty())

@@ -83,6 +83,7 @@ void BassReleaseGrid(SLbass* bass)
     e->pTileChain = nullptr;
     delete e->pTileRecords;
     e->pTileRecords = nullptr;
+    // Its tile locks are sized for this grid.
     delete e->pShadeThread;
     e->pShadeThread = nullptr;
     e->pAabbTree = slDestroyAABBTreeModel(e->pAabbTree);

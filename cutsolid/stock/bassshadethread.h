@@ -1,6 +1,6 @@
-// The stock's own thread group for the single-call subtraction: threads share the
-// triangles of one tool facet set in chunks and record the spans in the stock's
-// packet table, one spin lock per tile.
+// The stock's own thread group for the single-call subtraction: its threads share the
+// triangles of one tool facet set in chunks, rasterise them and record the spans in
+// the stock's packet table, one spin lock per tile.
 #pragma once
 
 #include <atomic>
@@ -11,42 +11,40 @@
 #include <thread>
 #include <vector>
 
-#include "cutsolid/slview.h"
+#include "cutsolid/slbass.h"
+#include "cutsolid/slfacets.h"
 #include "cutsolid/stock/bassshader.h"
-
-struct tagfacets;
 
 class BassShadeThread {
 public:
-    static constexpr int32_t kChunk = 6;  // triangles handed out at a time
-
     struct ThreadRecord {
         std::thread thread;
         bool quit = false;
-        std::vector<int32_t> touched;  // tile numbers this thread recorded first in the run
-        bool busy = false;
+        std::vector<int32_t> touched;  // tiles this thread gave their first span in the current run
+        bool busy = false;             // set by the caller to start a run, cleared when done
         std::mutex mutex;
     };
 
-    // Starts n threads (none when n <= 0). Throws std::system_error when a thread
-    // cannot be started, after stopping the ones that were.
+    // Starts n threads (at least one); throws std::system_error when one cannot be started.
     BassShadeThread(SLbass* stock, int32_t n);
+    ~BassShadeThread();
     BassShadeThread(const BassShadeThread&) = delete;
     BassShadeThread& operator=(const BassShadeThread&) = delete;
-    ~BassShadeThread();
 
-    // Rasterises facets placed by matrix over the whole grid into the stock's packet
-    // table (which must exist) and returns the touched tile numbers, thread by thread.
-    // featureTiles, when given, limits recording to those tiles (feature searches).
-    std::vector<int32_t> Run(const tagfacets* facets, const tagSLm4x4s* matrix,
-                             const std::vector<int32_t>* featureTiles = nullptr);
+    void ThreadFunc(int32_t index);
+    void AddSpans(int32_t index, SLbass* stock, int32_t count, const int32_t* z, const int32_t* w,
+                  const tagNrm8x2s* rec, const int32_t* column, const int32_t* row);
 
-    int32_t ThreadCount() const { return static_cast<int32_t>(threads.size()); }
+    // One run: rasterises every triangle of facets placed by matrix over the whole grid,
+    // and appends the touched tiles of each thread, in thread order, to touched.
+    void Run(const tagfacets* facets, const tagSLm4x4s* matrix, std::vector<int32_t>& touched);
 
     SLbass* stock;
     const tagfacets* facets = nullptr;
     const tagSLm4x4s* matrix = nullptr;
     std::vector<std::unique_ptr<ThreadRecord>> threads;
+    // Each record's mutex guards its busy flag, so the broadcasts need a condition
+    // variable that may be waited on with several mutexes.
     std::condition_variable_any go;
     std::condition_variable_any done;
     std::mutex workMutex;
@@ -55,23 +53,12 @@ public:
     int32_t lastMesh = -1;
     int32_t mesh = 0;
     const int32_t* counts = nullptr;
-    int32_t chunk = kChunk;
+    int32_t chunk = 6;
     std::unique_ptr<std::atomic_flag[]> tileLocks;
-    tagSLintpos windowFirst{0, 0};
-    tagSLintpos windowEnd{0, 0};
-    const std::vector<int32_t>* featureTiles = nullptr;
+    int32_t lockCount = 0;
+    int32_t windowX0 = 0, windowY0 = 0, windowX1 = 0, windowY1 = 0;
 
 private:
-    void ThreadFunc(int32_t index, ThreadRecord& self);
-    // Next chunk of coordinates [from, to) of mesh m; false once the run is drained.
-    bool TakeChunk(int32_t& m, int32_t& from, int32_t& to);
-    void AddSpans(int32_t index, int32_t count, const int32_t* z, const int32_t* w, const tagNrm8x2s* rec,
-                  const int32_t* column, const int32_t* row);
-    void LockTile(int32_t tileNo);
-    void UnlockTile(int32_t tileNo);
-    void StopThreads();
+    void ShadeChunk(int32_t index, int32_t meshIndex, int32_t begin, int32_t end);
+    void Stop();
 };
-
-// The stock's thread group, created with nWorkers1 threads on first use; null when
-// the stock has no grid.
-BassShadeThread* BassGetShadeThread(SLbass* stock);

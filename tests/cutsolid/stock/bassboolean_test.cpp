@@ -86,6 +86,11 @@ TEST(ElementBoolean, CutsFollowTheProfileRules)
         {"partial tool from the other side leaves steps", full, {T(400, 300, U), T(600, 300, L)},
          {{0, 1024, U}, {400, 1024, L | W}, {400, 724, U | W}, {600, 724, L | W}, {600, 1024, U | W}, {1000, 1024, L}},
          200.0 * 300},
+        // Full material has no side of its own: the tool narrows it from the tool's side.
+        {"partial tool on full stock of either nominal side leaves steps", {V(0, 1024, U), V(1000, 1024, L)},
+         {T(400, 300, U), T(600, 300, L)},
+         {{0, 1024, U}, {400, 1024, L | W}, {400, 724, U | W}, {600, 724, L | W}, {600, 1024, U | W}, {1000, 1024, L}},
+         200.0 * 300},
         {"same-side tool takes the whole width", {V(0, 500, U | M), V(1000, 500, L | M)},
          {T(400, 300, U | M), T(600, 300, L | M)},
          {{0, 500, U}, {400, 500, L}, {600, 500, U}, {1000, 500, L}}, 200.0 * 500},
@@ -125,6 +130,47 @@ TEST(ElementBoolean, CutSurfacesTakeTheToolsColour)
     EXPECT_EQ(list[5].colU, 1);
     for (const BassBar& b : list)
         EXPECT_EQ(b.aux & M, M) << "widths stay measured from the stock's side";
+}
+
+TEST(ElementBoolean, NarrowedFullMaterialIsMeasuredFromTheSideAwayFromTheTool)
+{
+    for (uint8_t toolSide : {uint8_t(0), M}) {
+        for (uint8_t stockSide : {uint8_t(0), M}) {
+            BassBarList list = {V(0, 1024, U | stockSide), V(1000, 1024, L | stockSide)};
+            Cut(list, {T(400, 300, U | toolSide), T(600, 300, L | toolSide)});
+            ASSERT_EQ(list.size(), 6u);
+            EXPECT_EQ(list[2].aux & M, toolSide ^ M);
+            EXPECT_EQ(list[3].aux & M, toolSide ^ M);
+            EXPECT_EQ(BarWidth(list[2]), 724);
+        }
+    }
+}
+
+TEST(ElementBoolean, AToolStartingOnATopFaceOfAnotherColourColoursIt)
+{
+    const BassBarList stock = {V(0, 1024, U | M), V(1000, 1024, L | M)};
+    struct Case {
+        const char* what;
+        BassBarList tool;
+        std::vector<Vx> expected;
+        uint8_t topColour;
+    };
+    const Case cases[] = {
+        {"full tool", {T(1000, 1024, U), T(1500, 1024, L)}, {{0, 1024, U}, {999, 1024, L}}, 9},
+        {"partial tool from the other side",
+         {T(1000, 300, U), T(1500, 300, L)},
+         {{0, 1024, U}, {999, 1024, L | W}, {999, 724, U | W}, {1000, 724, L}},
+         1},  // the stock's own face keeps its colour beside the tool
+        {"tool of the face's own colour", {V(1000, 1024, U), V(1500, 1024, L)}, {{0, 1024, U}, {1000, 1024, L}}, 1},
+        {"tool without width at its start", {T(1000, 0, U), T(1500, 0, L)}, {{0, 1024, U}, {1000, 1024, L}}, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        BassBarList list = stock;
+        Cut(list, c.tool);
+        EXPECT_EQ(Shape(list), c.expected);
+        EXPECT_EQ(list.back().colU, c.topColour);
+    }
 }
 
 TEST(ElementBoolean, RepeatedCutsNeverAddMaterial)

@@ -101,7 +101,8 @@ TEST_F(ShadeThreadTest, ThreadsRecordWhatOneThreadRecordsAndEachTileOnce)
     tagfacets* tool = slSphereFacets(2.0);
     const BassPacketTable expected = Reference(tool);
     BassShadeThread group(stock, 4);
-    const std::vector<int32_t> touched = group.Run(tool, &shift);
+    std::vector<int32_t> touched;
+    group.Run(tool, &shift, touched);
 
     const BassPacketTable& got = *stock->pExt->pTileRecords;
     std::set<int32_t> withSpans;
@@ -122,8 +123,10 @@ TEST_F(ShadeThreadTest, ThreadsRecordWhatOneThreadRecordsAndEachTileOnce)
 TEST_F(ShadeThreadTest, EmptySetAndSingleTriangleDrainTheRun)
 {
     BassShadeThread group(stock, 3);
+    std::vector<int32_t> touched;
     tagfacets* none = slCreateFacets(0);
-    EXPECT_TRUE(group.Run(none, &shift).empty());
+    group.Run(none, &shift, touched);
+    EXPECT_TRUE(touched.empty());
     slDestroyFacets(none);
 
     tagfacets* one = slCreateFacets(1);
@@ -131,23 +134,14 @@ TEST_F(ShadeThreadTest, EmptySetAndSingleTriangleDrainTheRun)
     qxpos n[3] = {{0, 0, -1}, {0, 0, -1}, {0, 0, -1}};
     ASSERT_GE(slInputFposAryFacets(one, 0, p, n, 2, 1), 0);
     slSetMinMaxFacets(one);
-    const std::vector<int32_t> touched = group.Run(one, &shift);
+    group.Run(one, &shift, touched);
     EXPECT_FALSE(touched.empty());
     // The group is reusable: the second run starts from an emptied table and finds the same tiles.
     stock->pExt->pTileRecords->Clear();
-    EXPECT_EQ(group.Run(one, &shift).size(), touched.size());
+    std::vector<int32_t> again;
+    group.Run(one, &shift, again);
+    EXPECT_EQ(again, touched);
     slDestroyFacets(one);
-}
-
-TEST_F(ShadeThreadTest, FeatureSearchRecordsOnlyItsTiles)
-{
-    stock->pExt->nOpType = 5;
-    tagfacets* tool = slSphereFacets(2.0);
-    const int32_t only = BassTileNo(*stock->pExt, 7, 5);
-    const std::vector<int32_t> tiles = {only};
-    BassShadeThread group(stock, 2);
-    EXPECT_EQ(group.Run(tool, &shift, &tiles), tiles);
-    slDestroyFacets(tool);
 }
 
 TEST(BassRelease, ClearingAndDestroyingFreeTheBoxTreeAndTheThreadGroup)
@@ -159,8 +153,7 @@ TEST(BassRelease, ClearingAndDestroyingFreeTheBoxTreeAndTheThreadGroup)
     stocktest::FillBox(stock, {0, 0, 0}, {4, 4, 4});
     ASSERT_EQ(slBuildAABBTreeModelBass(stock), 0);
     ASSERT_NE(stock->pExt->pAabbTree, nullptr);
-    stock->pExt->nWorkers1 = 2;
-    ASSERT_NE(BassGetShadeThread(stock), nullptr);
+    stock->pExt->pShadeThread = new BassShadeThread(stock, 2);
     slClearBass(stock);
     EXPECT_EQ(stock->pExt->pAabbTree, nullptr);
     EXPECT_EQ(stock->pExt->pShadeThread, nullptr);
@@ -168,7 +161,7 @@ TEST(BassRelease, ClearingAndDestroyingFreeTheBoxTreeAndTheThreadGroup)
     ASSERT_EQ(slSpecFormBass(stock, &lo, &hi, &origin, &pitch), 0);
     stocktest::FillBox(stock, {0, 0, 0}, {4, 4, 4});
     ASSERT_EQ(slBuildAABBTreeModelBass(stock), 0);
-    ASSERT_NE(BassGetShadeThread(stock), nullptr);
+    stock->pExt->pShadeThread = new BassShadeThread(stock, 2);
 }
 
 }  // namespace
