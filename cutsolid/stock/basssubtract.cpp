@@ -171,8 +171,12 @@ void slBassSubtractPush(SLbass* stock, const tagfacets* facets, const tagSLm4x4s
     BassSubtract* s = PipelineOf(stock);
     if (!s || !facets)
         return;
-    tagfacets* copy = slCopyFacets(facets);
     const std::uint64_t ticket = s->pool.PushSerialTarget();
+    if (facets->triCount <= 0) {
+        s->PushSubt(ticket);  // nothing to cut, but the ticket keeps its place
+        return;
+    }
+    tagfacets* copy = slCopyFacets(facets);
     if (!copy) {
         s->PushSubt(ticket, -6, result);
         return;

@@ -144,7 +144,7 @@ TEST_F(PipelineCutTest, LaterSubtractionShadedFirstStillMergesAfterTheEarlierOne
     slBassSubtractDestroyResult(slotB);
 }
 
-TEST_F(PipelineCutTest, ToolOutsideTheStockChangesNothingAndHoldsUpNothing)
+TEST_F(PipelineCutTest, ToolOutsideTheStockOrEmptyChangesNothingAndHoldsUpNothing)
 {
     slBassThreadPoolInit(2);
     auto s = BlockStock();
@@ -152,6 +152,8 @@ TEST_F(PipelineCutTest, ToolOutsideTheStockChangesNothingAndHoldsUpNothing)
     FacetsPtr tool(BoxTool(2, 2, 2, 2));
     const tagSLm4x4s far = Move(50, 50, 2), near = Move(3, 3, 9);
     EXPECT_EQ(slBassSubtractSync(*s, tool, &far), 0);
+    FacetsPtr empty(slCreateFacets(0));
+    EXPECT_EQ(slBassSubtractSync(*s, empty, &near), 0);
     EXPECT_TRUE(SameBoards(*s, *untouched));
     EXPECT_EQ(slBassSubtractSync(*s, tool, &near), 1);
     EXPECT_EQ(slBassSubtractGetResult(s->p), 1);
