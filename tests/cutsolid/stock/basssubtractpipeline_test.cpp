@@ -8,6 +8,7 @@
 #include <cmath>
 #include <future>
 #include <memory>
+#include <stdexcept>
 
 #include "cutsolid/slfacets.h"
 #include "cutsolid/slgeometry.h"
@@ -258,6 +259,22 @@ TEST_F(PipelineCutTest, CutVolumeMatchesTheVolumeLost)
     const double cut = slBassSubtractCutVolumeTerm(*s);
     EXPECT_GT(cut, 0.0);
     EXPECT_NEAR(cut, before - slVolumeBass(*s), 1e-6 * before);
+}
+
+TEST_F(PipelineCutTest, ThrowingStockTaskNeitherKillsItsWorkerNorHoldsThePipeline)
+{
+    slBassThreadPoolInit(1);
+    auto s = BlockStock();
+    BassThreadPool::Instance().TakeFaults();
+    slBassSubtractPush(*s, [](long) { throw std::runtime_error("task failure"); });
+    slBassThreadPoolWait();
+    EXPECT_EQ(BassThreadPool::Instance().TakeFaults(), 1u);
+    // The failed task no longer counts as running: re-initialising returns.
+    auto reinit = std::async(std::launch::async, [&] { slBassSubtractInit(*s); });
+    ASSERT_EQ(reinit.wait_for(5s), std::future_status::ready);
+    FacetsPtr tool(BoxTool(2, 2, 2, 2));
+    const tagSLm4x4s m = Move(3, 3, 9);
+    EXPECT_EQ(slBassSubtractSync(*s, tool, &m), 1);  // the single worker still cuts
 }
 
 }  // namespace
