@@ -126,10 +126,11 @@ int32_t BassSubtract::GetResult()
 
 void BassSubtract::JobDone()
 {
-    if (jobs_.fetch_sub(1, std::memory_order_acq_rel) == 1) {
-        std::lock_guard<std::mutex> lock(jobMutex_);
+    // The count drops under the mutex: a waiter that sees 0 may free the pipeline at
+    // once, so nothing of it may be touched after the mutex is released.
+    std::lock_guard<std::mutex> lock(jobMutex_);
+    if (jobs_.fetch_sub(1, std::memory_order_acq_rel) == 1)
         jobsDone_.notify_all();
-    }
 }
 
 void BassSubtract::WaitForJobs()
