@@ -277,4 +277,24 @@ TEST_F(PipelineCutTest, ThrowingStockTaskNeitherKillsItsWorkerNorHoldsThePipelin
     EXPECT_EQ(slBassSubtractSync(*s, tool, &m), 1);  // the single worker still cuts
 }
 
+TEST_F(PipelineCutTest, TurnedStockTakesTheToolThroughItsInversePosture)
+{
+    slBassThreadPoolInit(2);
+    auto turned = BlockStock();
+    ASSERT_EQ(slRotateBass(*turned, 0, 0, 1, 30.0), 0);
+    ASSERT_EQ(slSetBassPosture(*turned), 0);
+    ASSERT_GT(std::fabs((*turned)->dRotC), 1e-10);
+    auto plain = BlockStock();
+    auto naive = BlockStock();
+    FacetsPtr tool(BoxTool(3, 3, 3, 2));
+    const tagSLm4x4s m = Move(9, 4, 8);
+    tagSLm4x4s placed;
+    slM4x4pConcate(&placed, &m, &(*turned)->mPostureInv);
+    EXPECT_EQ(slBassSubtractSync(*turned, tool, &m), 1);
+    EXPECT_EQ(slBassSubtractSync(*plain, tool, &placed), 1);
+    EXPECT_EQ(slBassSubtractSync(*naive, tool, &m), 1);
+    EXPECT_TRUE(SameBoards(*turned, *plain));
+    EXPECT_FALSE(SameBoards(*turned, *naive));
+}
+
 }  // namespace
