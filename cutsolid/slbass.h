@@ -108,6 +108,13 @@ CUTSOLID_API void slBassSubtractUpdateZMap(SLbass* bass);
 CUTSOLID_API BassSubtractResult* slBassSubtractCreateResult();
 CUTSOLID_API void slBassSubtractDestroyResult(BassSubtractResult* result);
 
+// Pushing tool facet sets into the subtraction pipeline.
+CUTSOLID_API void slBassSubtractPush(SLbass* bass, const tagfacets* facets, const tagSLm4x4s* matrix,
+                                     BassSubtractResult* result);
+CUTSOLID_API void slBassSubtractPush(SLbass* bass, std::uint64_t ticket, tagfacets* facets,
+                                     const tagSLm4x4s* matrix, BassSubtractResult* result);
+CUTSOLID_API int32_t slBassSubtractSync(SLbass* bass, const tagfacets* facets, const tagSLm4x4s* matrix);
+
 // Worker pool shared by all stock work (one per process).
 CUTSOLID_API void slBassThreadPoolInit(long n);
 CUTSOLID_API void slBassThreadPoolReset();

@@ -8,6 +8,7 @@
 #include <new>
 #include <thread>
 
+#include "cutsolid/slcollision.h"
 #include "cutsolid/slgeometry.h"
 #include "cutsolid/stock/bassbuild.h"
 #include "cutsolid/stock/bassfeaturepick.h"
@@ -90,6 +91,7 @@ void BassReleaseGrid(SLbass* bass)
     delete e->pCloseLists;
     e->pCloseLists = nullptr;
     BassReleaseFeature(e);
+    e->pAabbTree = slDestroyAABBTreeModel(e->pAabbTree);
 }
 
 SLbass* slCreateBass()

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "cutsolid/slbass.h"
+#include "cutsolid/slfacets.h"
 #include "cutsolid/stock/bassthreadpool.h"
 
 void BassSubtractResult::Combine(int32_t a)
@@ -62,6 +63,8 @@ BassBlockLayout BassLayoutBlocks(const SLbass* stock, const qxpos& min, const qx
 
 std::vector<int32_t> BassDivideParts(int32_t n)
 {
+    if (n <= kBassWholeMergeTiles)
+        return {n};
     const int32_t p = std::min(n / 16 + 1, 8);
     const int32_t chunk = n / p;
     std::vector<int32_t> parts(static_cast<size_t>(p - 1), chunk);
@@ -76,10 +79,10 @@ BassZRange BassListZRange(const BassBarList& list)
     return {BarLevel(list.front()), BarLevel(list.back())};
 }
 
-BassSubtract::BassSubtract(SLbass* s) : packets(static_cast<size_t>(BassThreadPool::kMaxWorkers)), stock(s)
+BassSubtract::BassSubtract(SLbass* s)
+    : pool(BassThreadPool::Instance()), stock(s), packets(static_cast<size_t>(BassThreadPool::kMaxWorkers))
 {
-    for (BassPacket& p : packets)
-        p.table.Init(32, 32);
+    EnsurePackets();
     const SLbassExt* e = s->pExt;
     const size_t n = static_cast<size_t>(e->nTileCnt) + 1;
     zMapXNext.assign(n, {0, 0});
@@ -92,8 +95,8 @@ BassSubtract::BassSubtract(SLbass* s) : packets(static_cast<size_t>(BassThreadPo
     }
     zMapX = zMapXNext;
     zMapY = zMapYNext;
-    zMapXDirty.assign(n, false);
-    zMapYDirty.assign(n, false);
+    zMapXDirty.assign(n, 0);
+    zMapYDirty.assign(n, 0);
 }
 
 BassSubtract::~BassSubtract() = default;
@@ -103,11 +106,11 @@ void BassSubtract::UpdateZMap()
     for (size_t t = 0; t < zMapX.size(); ++t) {
         if (zMapXDirty[t]) {
             zMapX[t] = zMapXNext[t];
-            zMapXDirty[t] = false;
+            zMapXDirty[t] = 0;
         }
         if (zMapYDirty[t]) {
             zMapY[t] = zMapYNext[t];
-            zMapYDirty[t] = false;
+            zMapYDirty[t] = 0;
         }
     }
 }
@@ -116,16 +119,18 @@ int32_t BassSubtract::GetResult()
 {
     // A ticket drawn now comes after every earlier subtraction's ticket, so its task
     // runs only once all of them have merged.
-    BassThreadPool::Instance().PushSerial([this](long) { status.Signal(); });
+    auto token = std::make_shared<BassJobToken>(this);
+    pool.PushSerial([this, token](long) { status.Signal(); });
     return status.Wait();
 }
 
 void BassSubtract::JobDone()
 {
-    if (jobs_.fetch_sub(1, std::memory_order_acq_rel) == 1) {
-        std::lock_guard<std::mutex> lock(jobMutex_);
+    // The count drops under the mutex: a waiter that sees 0 may free the pipeline at
+    // once, so nothing of it may be touched after the mutex is released.
+    std::lock_guard<std::mutex> lock(jobMutex_);
+    if (jobs_.fetch_sub(1, std::memory_order_acq_rel) == 1)
         jobsDone_.notify_all();
-    }
 }
 
 void BassSubtract::WaitForJobs()
@@ -161,21 +166,56 @@ void slBassSubtractInit(SLbass* stock)
     stock->pExt->pSubtract = new BassSubtract(stock);
 }
 
+void slBassSubtractPush(SLbass* stock, const tagfacets* facets, const tagSLm4x4s* matrix,
+                        BassSubtractResult* result)
+{
+    BassSubtract* s = PipelineOf(stock);
+    if (!s || !facets)
+        return;
+    const std::uint64_t ticket = s->pool.PushSerialTarget();
+    if (facets->triCount <= 0) {
+        s->PushSubt(ticket);  // nothing to cut, but the ticket keeps its place
+        return;
+    }
+    tagfacets* copy = slCopyFacets(facets);
+    if (!copy) {
+        s->PushSubt(ticket, -6, result);
+        return;
+    }
+    s->PushFacets(ticket, copy, matrix, result);
+}
+
+void slBassSubtractPush(SLbass* stock, std::uint64_t ticket, tagfacets* facets, const tagSLm4x4s* matrix,
+                        BassSubtractResult* result)
+{
+    BassSubtract* s = PipelineOf(stock);
+    if (!s || !facets) {
+        // The caller drew the ticket; left outstanding it would stall every later
+        // subtraction and serial task, so it is retired in turn. Without a pipeline
+        // the facet set stays with the caller.
+        BassThreadPool::Instance().PushSerial(ticket,
+                                              [](long) { BassThreadPool::Instance().AdvanceSerial(); });
+        return;
+    }
+    s->PushFacets(ticket, facets, matrix, result);
+}
+
 void slBassSubtractPush(SLbass* stock, std::function<void(long)> task)
 {
     BassSubtract* s = PipelineOf(stock);
     if (!s)
         return;  // no pipeline: the task is dropped unrun
-    s->JobStarted();
-    BassThreadPool::Instance().Push(
-        [s, task = std::move(task)](long w) {
-            struct Done {
-                BassSubtract* s;
-                ~Done() { s->JobDone(); }
-            } done{s};
-            task(w);
-        },
-        2);
+    auto token = std::make_shared<BassJobToken>(s);
+    s->pool.Push([token, task = std::move(task)](long w) { task(w); }, 2);
+}
+
+int32_t slBassSubtractSync(SLbass* stock, const tagfacets* facets, const tagSLm4x4s* matrix)
+{
+    if (!PipelineOf(stock) || !facets)
+        return 0;
+    BassSubtractResult result;
+    slBassSubtractPush(stock, facets, matrix, &result);
+    return slBassSubtractGetResult(result);
 }
 
 int32_t slBassSubtractGetResult(SLbass* stock)

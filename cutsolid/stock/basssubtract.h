@@ -1,16 +1,23 @@
-// Asynchronous subtraction pipeline of a stock: its result slots, status accounting,
-// Z maps and the block layout of a push.
+// Asynchronous subtraction pipeline of a stock: tool facet sets are cut into blocks
+// of tiles, shaded on the worker pool and merged into the boards in ticket order.
 #pragma once
 
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <mutex>
 #include <utility>
 #include <vector>
 
+#include "cutsolid/slview.h"
 #include "cutsolid/stock/bassext.h"
+#include "cutsolid/stock/bassfreelist.h"
 #include "cutsolid/stock/basspacket.h"
+
+struct tagfacets;
+class BassThreadPool;
 
 // Result slot of one subtraction, or of the stock as a whole.
 struct BassSubtractResult {
@@ -48,40 +55,159 @@ struct BassBlockLayout {
 // Window of a tool box (body coordinates) with a two-tile margin, clamped to the grid.
 BassBlockLayout BassLayoutBlocks(const SLbass* stock, const qxpos& min, const qxpos& max);
 BassBlockLayout BassLayoutWindow(int32_t x0, int32_t x1, int32_t y0, int32_t y1);
-// Sizes of the parts a deferred merge of n tiles is divided into (the head part last).
+// A deferred merge of up to this many tiles runs whole on one worker.
+constexpr int32_t kBassWholeMergeTiles = 16;
+// Sizes of the parts a deferred merge of n tiles is divided into: the parts split off
+// first, the head part that stays on the dividing worker last.
 std::vector<int32_t> BassDivideParts(int32_t n);
 
 using BassZRange = std::pair<int32_t, int32_t>;
 
+// The transformed tool of one subtraction, shared by its block jobs.
+struct SharedFacet {
+    tagfacets* facets = nullptr;  // owned; freed by the last shading job
+    std::atomic<int32_t> shades{0};
+    std::atomic<int32_t> merges{0};
+    std::atomic<int32_t> error{0};  // a job that failed for want of memory leaves -6 here
+};
+void BassRecycle(SharedFacet& f);
+
+// One block of one subtraction and the block-local indices of its tiles that
+// received cut packets, in the order they were first hit.
+struct SubtractWorkingTile {
+    tagSLintpos first{0, 0};
+    tagSLintpos end{0, 0};  // exclusive
+    std::vector<int32_t> tiles;
+
+    int32_t Width() const { return end.x - first.x; }
+};
+
+// Tool bars of a block converted ahead of its merge, indexed like the local tile indices.
+struct BassBarMap {
+    std::vector<BassBarList> x;
+    std::vector<BassBarList> y;
+};
+
 class BassSubtract {
 public:
+    static constexpr int32_t kBarMapSize = 32 * 32 + 1;
+
     explicit BassSubtract(SLbass* stock);
     ~BassSubtract();
 
-    // One packet record per possible worker, so a pool restarted with more workers
-    // never indexes past the vector.
-    std::vector<BassPacket> packets;
+    BassThreadPool& pool;
+    SLbass* stock;
+    BassFreeList<BassBarMap> barMaps;
+    BassFreeList<SubtractWorkingTile> blocks;
+    BassFreeList<SharedFacet> sharedFacets;
+    BassFreeList<std::atomic<int32_t>> counters;
+    int32_t barMapSize = kBarMapSize;
+    // One record per worker of the live pool. The slots are fixed at the pool's
+    // maximum so they never move; records are created for the workers the pool
+    // has when a subtraction is pushed, so a restart with more workers is served.
+    std::vector<std::unique_ptr<BassPacket>> packets;
     std::vector<BassZRange> zMapX, zMapXNext, zMapY, zMapYNext;
-    std::vector<bool> zMapXDirty, zMapYDirty;
+    // One byte per tile: merges of one subtraction set flags of different tiles at
+    // once, which a packed bit vector would turn into a race.
+    std::vector<uint8_t> zMapXDirty, zMapYDirty;
     BassSubtractResult status;
     double cutTotal = 0.0;
     bool cutCounting = false;
 
-    SLbass* stock;
+    int32_t PacketCount() const { return packetCount_.load(std::memory_order_acquire); }
+    BassPacket& Packet(long worker) { return *packets[static_cast<size_t>(worker)]; }
 
     void UpdateZMap();
     int32_t GetResult();
 
-    // Jobs of this pipeline that are queued or running; the pipeline is freed only
-    // when none is left.
+    // The core of both facet pushes: takes over facets and pushes them under ticket.
+    void PushFacets(std::uint64_t ticket, tagfacets* facets, const tagSLm4x4s* matrix,
+                    BassSubtractResult* result);
+    // Under ticket, a task that only retires the ticket in turn (recording status first when negative).
+    void PushSubt(std::uint64_t ticket, int32_t status = 0, BassSubtractResult* result = nullptr);
+    // Adds the job of block [first, end) of a subtraction to jobs.
+    void AppendShadeItem(std::vector<std::function<void(long)>>& jobs, tagSLintpos first, tagSLintpos end,
+                         const std::shared_ptr<SharedFacet>& sf, std::uint64_t ticket,
+                         BassSubtractResult* result);
+    void Shade(const tagfacets& facets, BassPacket& packet, SubtractWorkingTile& block);
+    void MergeBarMap(long worker, BassBarMap& map, const SubtractWorkingTile& block);
+    void MergePackets(long worker, const SubtractWorkingTile& block);
+    void Finish(BassSubtractResult* result, int32_t extra = 0);
+
+    // Jobs of this pipeline that exist (queued, parked or running); the pipeline is
+    // freed only when none is left.
     void JobStarted() { jobs_.fetch_add(1, std::memory_order_acq_rel); }
     void JobDone();
     void WaitForJobs();
 
+    struct BlockJob;
+    struct MergeJob;
+    struct MergeParts;
+
 private:
+    void EnsurePackets();
+    void RunBlock(long worker, BlockJob& job);
+    void RunDeferredMerge(long worker, MergeJob& job);
+    void DivideSubt(long worker, MergeJob& job);
+    void ConvertToBarMap(BassPacket& packet, const SubtractWorkingTile& block, BassBarMap& map);
+    // Counts one merged block of a subtraction whose ticket is current; the last one
+    // finishes the subtraction and retires its ticket.
+    void MergeDone(SharedFacet& sf, BassSubtractResult* result);
+    // Removes bars from the stock's list of tile tileNo on one board; the merge status.
+    int32_t MergeBoard(long worker, int32_t tileNo, BassBarList& list, const BassBarList& bars);
+    // Bookkeeping of a merged tile from the results of its two boards (X, Y).
+    void FinishTile(long worker, int32_t tileNo, const int32_t r[2]);
+    int32_t GlobalTile(const SubtractWorkingTile& block, int32_t local) const;
+
+    std::mutex packetMutex_;
+    std::atomic<int32_t> packetCount_{0};
     std::atomic<int64_t> jobs_{0};
     std::mutex jobMutex_;
     std::condition_variable jobsDone_;
+};
+
+// Holds the pipeline for as long as a task object that uses it exists, run or not:
+// parked tasks that a pool restart drops are counted out as well.
+class BassJobToken {
+public:
+    explicit BassJobToken(BassSubtract* s) : s_(s) { s_->JobStarted(); }
+    BassJobToken(const BassJobToken&) = delete;
+    BassJobToken& operator=(const BassJobToken&) = delete;
+    ~BassJobToken() { s_->JobDone(); }
+    BassSubtract* get() const { return s_; }
+
+private:
+    BassSubtract* s_;
+};
+
+struct BassSubtract::BlockJob {
+    BassJobToken token;  // first member: released after everything else the job holds
+    std::shared_ptr<SharedFacet> sf;
+    tagSLintpos first, end;
+    std::uint64_t ticket;
+    BassSubtractResult* result;
+};
+
+// Shared by the parts of one divided merge.
+struct BassSubtract::MergeParts {
+    BassJobToken token;
+    std::shared_ptr<SharedFacet> sf;
+    std::uint64_t ticket;
+    BassSubtractResult* result;
+    BassFreeList<BassBarMap>::Ptr map;
+    BassFreeList<std::atomic<int32_t>>::Ptr counter;
+};
+
+// A deferred merge of one block, or one part of a divided one (then parts is set
+// and the bar map is the shared one).
+struct BassSubtract::MergeJob {
+    BassJobToken token;
+    std::shared_ptr<SharedFacet> sf;
+    std::uint64_t ticket;
+    BassSubtractResult* result;
+    BassFreeList<BassBarMap>::Ptr map;
+    BassFreeList<SubtractWorkingTile>::Ptr block;
+    std::shared_ptr<MergeParts> parts;
 };
 
 // Z range of a board list: levels of its first and last element, (0, 0) when empty.

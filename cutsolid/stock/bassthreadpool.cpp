@@ -5,19 +5,19 @@
 
 BassThreadPool& BassThreadPool::Instance()
 {
-    static BassThreadPool instance;
-    return instance;
+    // Never destroyed: at process exit workers may still be running or asleep on
+    // the pool's mutex and conditions, so tearing those down (or joining) there
+    // would either hang or free memory under live threads. The host calls Term
+    // when it wants the workers gone.
+    static BassThreadPool* instance = new BassThreadPool();
+    return *instance;
 }
 
 BassThreadPool::~BassThreadPool()
 {
-    // Joining at process exit could hang on a task that never returns; the
-    // host calls Term before unloading. Detach whatever is left so the
-    // std::thread destructors do not terminate the process.
-    for (auto& w : workers_) {
-        if (w.joinable())
-            w.detach();
-    }
+    // Only pools other than the process-wide instance are ever destroyed; their
+    // workers reference this object, so they must end first.
+    Stop();
 }
 
 void BassThreadPool::RunGuarded(Task& task, long index)

@@ -65,6 +65,7 @@ TEST(BassSubtractLayout, ToolWindowHasATwoTileMarginClampedToTheGrid)
 
 TEST(BassSubtractLayout, DeferredMergesAreDividedIntoAtMostEightParts)
 {
+    EXPECT_EQ(BassDivideParts(16), (std::vector<int32_t>{16}));
     EXPECT_EQ(BassDivideParts(17), (std::vector<int32_t>{8, 9}));
     EXPECT_EQ(BassDivideParts(200), std::vector<int32_t>(8, 25));
     EXPECT_EQ(BassDivideParts(40), (std::vector<int32_t>{13, 13, 14}));
@@ -122,7 +123,7 @@ TEST_F(PipelineTest, ZMapsStartFromTheBoardsAndTakeStagedRangesOnUpdate)
     EXPECT_EQ(s->zMapX[10], BassZRange(100, 900));
     EXPECT_EQ(s->zMapY[11], BassZRange(50, 60));
     EXPECT_EQ(s->zMapX[11], BassZRange(0, 0));
-    EXPECT_GE(s->packets.size(), static_cast<size_t>(BassThreadPool::kMaxWorkers));
+    EXPECT_EQ(s->PacketCount(), 4);  // one record per worker of the live pool
     s->zMapXNext[10] = {300, 700};
     s->zMapXDirty[10] = true;
     slBassSubtractUpdateZMap(stock);

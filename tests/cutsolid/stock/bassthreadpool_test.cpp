@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdlib>
 #include <chrono>
 #include <future>
 #include <mutex>
@@ -216,6 +217,37 @@ TEST_F(PoolTest, ResetKeepsTheWorkerCountAndRestartsTickets)
     EXPECT_EQ(slBassThreadPoolGetSize(), 3u);
     EXPECT_EQ(slBassThreadPoolPushSerialTarget(), 0u);
     slBassThreadPoolAdvanceSerial();
+}
+
+TEST_F(PoolTest, APoolDestroyedWhileItsWorkerRunsWaitsForTheTask)
+{
+    auto* pool = new BassThreadPool();
+    pool->Init(2);
+    std::atomic<bool> finished{false};
+    std::promise<void> started;
+    pool->Push([&](long) {
+        started.set_value();
+        std::this_thread::sleep_for(50ms);
+        finished = true;
+    });
+    started.get_future().wait();
+    delete pool;  // the worker still references the pool: it must have ended
+    EXPECT_TRUE(finished.load());
+}
+
+TEST(PoolExitDeathTest, ProcessExitsWhileWorkersRunOrSleep)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            slBassThreadPoolInit(3);
+            slBassThreadPoolPush([](long) {
+                for (;;)
+                    std::this_thread::sleep_for(1s);
+            });
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 }  // namespace

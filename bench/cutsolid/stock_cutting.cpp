@@ -1,0 +1,226 @@
+// Cutting a stock through the asynchronous subtraction pipeline: a flat and a ball
+// end mill (about 2,000 triangles each) along 10,000 moves of a spiral pocket in a
+// 100 x 100 x 50 stock, at the default tile size and at a 4x finer one, with 1, 2,
+// 4 and 8 workers. Reports moves/s, changed tiles/s, peak memory and the board
+// memory per tile after the cut.
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "cutsolid/slbass.h"
+#include "cutsolid/slfacets.h"
+#include "cutsolid/slgeometry.h"
+#include "cutsolid/stock/bassext.h"
+#include "cutsolid/stock/bassthreadpool.h"
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+
+struct Mesh {
+    std::vector<qxpos> p;  // three per triangle
+    std::vector<qxpos> n;
+    void Tri(qxpos a, qxpos b, qxpos c, qxpos na, qxpos nb, qxpos nc)
+    {
+        p.insert(p.end(), {a, b, c});
+        n.insert(n.end(), {na, nb, nc});
+    }
+    void Quad(qxpos a, qxpos b, qxpos c, qxpos d, qxpos na, qxpos nb, qxpos nc, qxpos nd)
+    {
+        Tri(a, b, c, na, nb, nc);
+        Tri(a, c, d, na, nc, nd);
+    }
+};
+
+// Flat end mill: radius r, flute length h, n facets around (4n triangles).
+Mesh FlatMill(double r, double h, int n)
+{
+    Mesh m;
+    const qxpos down{0, 0, -1}, up{0, 0, 1};
+    for (int i = 0; i < n; ++i) {
+        const double a0 = 2 * kPi * i / n, a1 = 2 * kPi * (i + 1) / n;
+        const qxpos d0{std::cos(a0), std::sin(a0), 0}, d1{std::cos(a1), std::sin(a1), 0};
+        const qxpos b0{r * d0.x, r * d0.y, 0}, b1{r * d1.x, r * d1.y, 0};
+        const qxpos t0{b0.x, b0.y, h}, t1{b1.x, b1.y, h};
+        m.Quad(b0, b1, t1, t0, d0, d1, d1, d0);
+        m.Tri({0, 0, 0}, b1, b0, down, down, down);
+        m.Tri({0, 0, h}, t0, t1, up, up, up);
+    }
+    return m;
+}
+
+// Ball end mill: hemisphere of radius r below a cylinder of length h.
+Mesh BallMill(double r, double h, int around, int rings)
+{
+    Mesh m;
+    auto sphere = [&](double lat, double lon) {
+        const qxpos n{std::cos(lat) * std::cos(lon), std::cos(lat) * std::sin(lon), -std::sin(lat)};
+        return std::pair<qxpos, qxpos>{{r * n.x, r * n.y, r + r * n.z}, n};
+    };
+    for (int k = 0; k < rings; ++k) {
+        const double l0 = kPi / 2 * k / rings, l1 = kPi / 2 * (k + 1) / rings;
+        for (int i = 0; i < around; ++i) {
+            const double a0 = 2 * kPi * i / around, a1 = 2 * kPi * (i + 1) / around;
+            auto [p00, n00] = sphere(l0, a0);
+            auto [p01, n01] = sphere(l0, a1);
+            auto [p10, n10] = sphere(l1, a0);
+            auto [p11, n11] = sphere(l1, a1);
+            m.Quad(p00, p01, p11, p10, n00, n01, n11, n10);
+        }
+    }
+    const qxpos up{0, 0, 1};
+    for (int i = 0; i < around; ++i) {
+        const double a0 = 2 * kPi * i / around, a1 = 2 * kPi * (i + 1) / around;
+        const qxpos d0{std::cos(a0), std::sin(a0), 0}, d1{std::cos(a1), std::sin(a1), 0};
+        const qxpos b0{r * d0.x, r * d0.y, r}, b1{r * d1.x, r * d1.y, r};
+        const qxpos t0{b0.x, b0.y, r + h}, t1{b1.x, b1.y, r + h};
+        m.Quad(b0, b1, t1, t0, d0, d1, d1, d0);
+        m.Tri({0, 0, r + h}, t0, t1, up, up, up);
+    }
+    return m;
+}
+
+tagfacets* ToFacets(Mesh& m)
+{
+    const long count = static_cast<long>(m.p.size() / 3);
+    tagfacets* f = slCreateFacets(count);
+    for (long i = 0; i < count; ++i)
+        slInputFposAryFacets(f, i, &m.p[3 * i], &m.n[3 * i], 2, 1);
+    slSetMinMaxFacets(f);
+    return f;
+}
+
+// Tool positions along an outward spiral inside the stock, 5 deep.
+std::vector<qxpos> Spiral(int moves)
+{
+    std::vector<qxpos> p;
+    p.reserve(static_cast<size_t>(moves));
+    for (int i = 0; i < moves; ++i) {
+        const double f = double(i) / moves;
+        const double a = f * 2 * kPi * 20;
+        const double rad = 2 + 42 * f;
+        p.push_back({50 + rad * std::cos(a), 50 + rad * std::sin(a), 45});
+    }
+    return p;
+}
+
+// Every board of every tile one run of full width over the whole height: a solid block.
+void FillSolid(SLbass* s)
+{
+    SLbassExt* e = s->pExt;
+    for (int32_t t = 1; t <= e->nTileCnt; ++t) {
+        for (int board = 0; board < 2; ++board) {
+            BassBarList& list = board == 0 ? e->pBoards->xBoards[static_cast<size_t>(t)]
+                                           : e->pBoards->yBoards[static_cast<size_t>(t)];
+            const uint8_t side = board == 0 ? BassAux::XBoard : 0;
+            BassBar lo{}, hi{};
+            lo.bz = BarCode(kBassFullWidth, 0);
+            lo.aux = side | BassAux::Up;
+            lo.nrmL[2] = -127;
+            hi.bz = BarCode(kBassFullWidth, kBassTopLevel);
+            hi.aux = side | BassAux::Low;
+            hi.nrmU[2] = 127;
+            lo.colL = lo.colU = hi.colL = hi.colU = 1;
+            list.assign({lo, hi});
+        }
+    }
+}
+
+long PeakRssKb()
+{
+    std::ifstream in("/proc/self/status");
+    std::string line;
+    while (std::getline(in, line))
+        if (line.rfind("VmHWM:", 0) == 0)
+            return std::atol(line.c_str() + 6);
+    return 0;
+}
+
+double BoardBytesPerTile(const SLbass* s)
+{
+    const SLbassExt* e = s->pExt;
+    double bytes = 0;
+    for (int32_t t = 1; t <= e->nTileCnt; ++t)
+        bytes += 2 * sizeof(BassBarList) + (e->pBoards->xBoards[static_cast<size_t>(t)].capacity() +
+                                            e->pBoards->yBoards[static_cast<size_t>(t)].capacity()) *
+                                               sizeof(BassBar);
+    return bytes / e->nTileCnt;
+}
+
+int64_t ChangedTiles(const SLbass* s)
+{
+    const SLbassExt* e = s->pExt;
+    if (!e->pTileState)
+        return 0;
+    int64_t n = 0;
+    for (int32_t t = 1; t <= e->nTileCnt; ++t)
+        n += BassTestTileState(e->pTileState, t) ? 1 : 0;
+    return n;
+}
+
+void CutMoves(benchmark::State& state, bool ball)
+{
+    const long workers = state.range(0);
+    const double factor = static_cast<double>(state.range(1));
+    slBassThreadPoolInit(workers);
+    Mesh mesh = ball ? BallMill(5, 20, 50, 19) : FlatMill(5, 25, 500);
+    tagfacets* tool = ToFacets(mesh);
+    const std::vector<qxpos> path = Spiral(10000);
+    SLbass* stock = slCreateBass();
+    slSetBassItems(stock, 1, factor);
+    int64_t changed = 0;
+    double bytesPerTile = 0;
+
+    for (auto _ : state) {
+        state.PauseTiming();
+        qxpos lo{0, 0, 0}, hi{100, 100, 50};
+        slFormBass(stock, &lo, &hi);
+        FillSolid(stock);
+        slBassSubtractInit(stock);
+        state.ResumeTiming();
+        for (const qxpos& at : path) {
+            tagSLm4x4s m;
+            slM4x4pReset(&m);
+            m.m[3][0] = at.x, m.m[3][1] = at.y, m.m[3][2] = at.z;
+            slBassSubtractPush(stock, tool, &m, nullptr);
+        }
+        if (slBassSubtractGetResult(stock) < 0)
+            state.SkipWithError("subtraction failed");
+        state.PauseTiming();
+        changed += ChangedTiles(stock);
+        bytesPerTile = BoardBytesPerTile(stock);
+        state.ResumeTiming();
+    }
+    const double moves = static_cast<double>(path.size()) * state.iterations();
+    state.SetItemsProcessed(static_cast<int64_t>(moves));
+    state.counters["moves/s"] = benchmark::Counter(moves, benchmark::Counter::kIsRate);
+    state.counters["tiles/s"] = benchmark::Counter(static_cast<double>(changed), benchmark::Counter::kIsRate);
+    state.counters["tiles"] = stock->pExt->nTileCnt;
+    state.counters["triangles"] = static_cast<double>(slGetFacetsCount(tool));
+    state.counters["bytes/tile"] = bytesPerTile;
+    state.counters["peakRSS_MB"] = PeakRssKb() / 1024.0;
+    slDestroyBass(stock);
+    slDestroyFacets(tool);
+    slBassThreadPoolTerm();
+}
+
+void BM_FlatMillPocket(benchmark::State& state) { CutMoves(state, false); }
+void BM_BallMillPocket(benchmark::State& state) { CutMoves(state, true); }
+
+void Args(benchmark::internal::Benchmark* b)
+{
+    for (int factor : {1, 4})
+        for (int workers : {1, 2, 4, 8})
+            b->Args({workers, factor});
+    b->ArgNames({"workers", "factor"})->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+}
+
+}  // namespace
+
+BENCHMARK(BM_FlatMillPocket)->Apply(Args);
+BENCHMARK(BM_BallMillPocket)->Apply(Args);
+
+BENCHMARK_MAIN();

@@ -1,0 +1,279 @@
+// Pushing a tool facet set into the pipeline: coarse reject, block jobs, shading of a
+// block into the worker's packets, and the hand-over to the ticketed merge.
+#include "cutsolid/stock/basssubtract.h"
+
+#include <algorithm>
+#include <cmath>
+#include <new>
+
+#include "cutsolid/slfacets.h"
+#include "cutsolid/slgeometry.h"
+#include "cutsolid/stock/bassshader.h"
+#include "cutsolid/stock/bassthreadpool.h"
+
+namespace {
+
+bool PostureTurned(const SLbass* s)
+{
+    return std::fabs(s->dRotA) > 1e-10 || std::fabs(s->dRotB) > 1e-10 || std::fabs(s->dRotC) > 1e-10;
+}
+
+// The stock's formed range and the tool's box are disjoint on some axis.
+bool MissesStock(const SLbass* s, const tagfacets& f)
+{
+    const qxpos &a0 = f.min, &a1 = f.max, &b0 = s->MinInBody, &b1 = s->MaxInBody;
+    return a0.x > b1.x || b0.x > a1.x || a0.y > b1.y || b0.y > a1.y || a0.z > b1.z || b0.z > a1.z;
+}
+
+bool SameNormals(const float* n)
+{
+    for (int c = 0; c < 3; ++c) {
+        if (std::fabs(n[c] - n[3 + c]) > 0.001f || std::fabs(n[c] - n[6 + c]) > 0.001f)
+            return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+void BassRecycle(SharedFacet& f)
+{
+    // A subtraction dropped before its shading ended still owns its facets.
+    if (f.facets)
+        f.facets = slDestroyFacets(f.facets);
+    f.shades.store(0, std::memory_order_relaxed);
+    f.merges.store(0, std::memory_order_relaxed);
+    f.error.store(0, std::memory_order_relaxed);
+}
+
+void BassSubtract::EnsurePackets()
+{
+    // Slots never move; only slots past the published count are written, and
+    // no job of this pipeline can run on a worker whose record is not published.
+    const auto live = static_cast<int32_t>(std::min<std::uint64_t>(pool.GetSize(), packets.size()));
+    if (live <= packetCount_.load(std::memory_order_acquire))
+        return;
+    std::lock_guard<std::mutex> lock(packetMutex_);
+    for (int32_t i = packetCount_.load(std::memory_order_relaxed); i < live; ++i) {
+        auto p = std::make_unique<BassPacket>();
+        p->table.Init(32, 32);
+        packets[static_cast<size_t>(i)] = std::move(p);
+        packetCount_.store(i + 1, std::memory_order_release);
+    }
+}
+
+int32_t BassSubtract::GlobalTile(const SubtractWorkingTile& block, int32_t local) const
+{
+    const int32_t w = block.Width();
+    return BassTileNo(*stock->pExt, block.first.x + (local - 1) % w, block.first.y + (local - 1) / w);
+}
+
+void BassSubtract::PushSubt(std::uint64_t ticket, int32_t error, BassSubtractResult* result)
+{
+    if (error == 0) {
+        pool.PushSerial(ticket, [](long) { BassThreadPool::Instance().AdvanceSerial(); });
+        return;
+    }
+    // The failure is recorded in ticket order, so a later GetResult sees it.
+    auto token = std::make_shared<BassJobToken>(this);
+    pool.PushSerial(ticket, [this, token, error, result](long) {
+        if (result)
+            result->Combine(error);
+        status.Combine(error);
+        pool.AdvanceSerial();
+    });
+}
+
+void BassSubtract::PushFacets(std::uint64_t ticket, tagfacets* facets, const tagSLm4x4s* matrix,
+                              BassSubtractResult* result)
+{
+    const SLbassExt* e = stock->pExt;
+    if (!e->pBoards || zMapX.size() != static_cast<size_t>(e->nTileCnt) + 1) {
+        // The stock was cleared or formed anew since the pipeline was built.
+        slDestroyFacets(facets);
+        PushSubt(ticket, -11, result);
+        return;
+    }
+    try {
+        EnsurePackets();
+        if (PostureTurned(stock)) {
+            tagSLm4x4s m = stock->mPostureInv;
+            if (matrix)
+                slM4x4pConcate(&m, matrix, &stock->mPostureInv);
+            slMultiM4x4Facets(facets, &m);
+        } else if (matrix) {
+            slMultiM4x4Facets(facets, matrix);
+        }
+        const BassBlockLayout l = facets->triCount > 0 && !MissesStock(stock, *facets)
+                                      ? BassLayoutBlocks(stock, facets->min, facets->max)
+                                      : BassLayoutWindow(0, 0, 0, 0);
+        if (l.size == 0) {
+            facets = slDestroyFacets(facets);
+            PushSubt(ticket);
+            return;
+        }
+        std::shared_ptr<SharedFacet> sf(sharedFacets.Take());
+        sf->facets = facets;
+        facets = nullptr;
+        sf->shades.store(l.nx * l.ny, std::memory_order_relaxed);
+        sf->merges.store(l.nx * l.ny, std::memory_order_relaxed);
+        std::vector<BassThreadPool::Task> jobs;
+        jobs.reserve(static_cast<size_t>(l.nx * l.ny));
+        for (int32_t j = 0; j < l.ny; ++j) {
+            for (int32_t i = 0; i < l.nx; ++i) {
+                const tagSLintpos first{l.x0 + i * l.bw, l.y0 + j * l.bh};
+                const tagSLintpos end{std::min(l.x0 + (i + 1) * l.bw, l.x1),
+                                      std::min(l.y0 + (j + 1) * l.bh, l.y1)};
+                AppendShadeItem(jobs, first, end, sf, ticket, result);
+            }
+        }
+        sf.reset();
+        pool.PushRange(std::move(jobs), 1);
+    } catch (const std::bad_alloc&) {
+        // Whatever was built is released with its owners; the ticket still retires.
+        if (facets)
+            slDestroyFacets(facets);
+        PushSubt(ticket, -6, result);
+    }
+}
+
+void BassSubtract::AppendShadeItem(std::vector<std::function<void(long)>>& jobs, tagSLintpos first,
+                                   tagSLintpos end, const std::shared_ptr<SharedFacet>& sf,
+                                   std::uint64_t ticket, BassSubtractResult* result)
+{
+    auto job = std::shared_ptr<BlockJob>(new BlockJob{BassJobToken(this), sf, first, end, ticket, result});
+    jobs.emplace_back([job](long worker) { job->token.get()->RunBlock(worker, *job); });
+}
+
+void BassSubtract::Shade(const tagfacets& f, BassPacket& packet, SubtractWorkingTile& block)
+{
+    block.tiles.clear();
+    const SLbassExt* e = stock->pExt;
+    const uint8_t colour = f.colors && f.triCount > 0 ? f.colors[0] : 0;
+    const tagSLintpos first = block.first, end = block.end;
+    const int32_t width = block.Width();
+    BassPacketTable& table = packet.table;
+    auto spans = [&](SLbass*, int32_t count, const int32_t* z, const int32_t* w, const tagNrm8x2s* rec,
+                     const int32_t* column, const int32_t* row) {
+        for (int32_t i = 0; i + 1 < count; i += 2) {
+            const int32_t c = column[i], r = row[i];
+            if (c < first.x || c >= end.x || r < first.y || r >= end.y)
+                continue;
+            const int32_t g = BassTileNo(*e, c, r);
+            const BassZRange& live = (rec[i].aux & BassAux::XBoard) ? zMapX[static_cast<size_t>(g)]
+                                                                    : zMapY[static_cast<size_t>(g)];
+            if (live.first == live.second)
+                continue;
+            tagNrm8x2s hiRec = rec[i + 1];
+            int32_t hiZ = z[i + 1], hiW = w[i + 1];
+            if (hiRec.aux & 2) {
+                hiRec = rec[i];
+                hiZ = z[i];
+                hiW = 0;
+            }
+            const int32_t n = 1 + (c - first.x) + (r - first.y) * width;
+            const size_t slot = table.Slot(n);
+            if (table.xLists[slot].records.empty() && table.yLists[slot].records.empty())
+                block.tiles.push_back(n);
+            table.AddSpan(n, z[i], w[i], rec[i], hiZ, hiW, hiRec);
+        }
+    };
+    BassShader shader(2, first.x, first.y, end.x, end.y, spans);
+
+    const double xLo = first.x * stock->dTileSize + stock->BassOriginInBody.x;
+    const double xHi = end.x * stock->dTileSize + stock->BassOriginInBody.x;
+    const double yLo = first.y * stock->dTileSize + stock->BassOriginInBody.y;
+    const double yHi = end.y * stock->dTileSize + stock->BassOriginInBody.y;
+    for (int32_t b = 0; b < f.blockCount; ++b) {
+        const double* v = f.vtxBlocks[b];
+        const float* nv = f.nrmBlocks[b];
+        for (int32_t k = 0; k + 9 <= f.blockSizes[b]; k += 9) {
+            const double* p = v + k;
+            if ((p[0] < xLo && p[3] < xLo && p[6] < xLo) || (p[0] > xHi && p[3] > xHi && p[6] > xHi) ||
+                (p[1] < yLo && p[4] < yLo && p[7] < yLo) || (p[1] > yHi && p[4] > yHi && p[7] > yHi))
+                continue;
+            const float* n = nv + k;
+            const qxpos pos[3] = {{p[0], p[1], p[2]}, {p[3], p[4], p[5]}, {p[6], p[7], p[8]}};
+            const qxpos nrm[3] = {{n[0], n[1], n[2]}, {n[3], n[4], n[5]}, {n[6], n[7], n[8]}};
+            shader.ShadeTriangle(stock, pos, nrm, colour, SameNormals(n) ? 0 : BassAux::Curved);
+        }
+    }
+}
+
+void BassSubtract::ConvertToBarMap(BassPacket& packet, const SubtractWorkingTile& block, BassBarMap& map)
+{
+    if (map.x.size() < static_cast<size_t>(barMapSize)) {
+        map.x.resize(static_cast<size_t>(barMapSize));
+        map.y.resize(static_cast<size_t>(barMapSize));
+    }
+    for (const int32_t t : block.tiles) {
+        const auto g = static_cast<size_t>(GlobalTile(block, t));
+        const size_t slot = packet.table.Slot(t);
+        BassBarList& xs = map.x[static_cast<size_t>(t)];
+        BassBarList& ys = map.y[static_cast<size_t>(t)];
+        BassPacketList& xl = packet.table.xLists[slot];
+        BassPacketList& yl = packet.table.yLists[slot];
+        if (xl.ToBars(packet.scratch, zMapX[g].first, zMapX[g].second, xs) != 0)
+            xs.clear();
+        if (yl.ToBars(packet.scratch, zMapY[g].first, zMapY[g].second, ys) != 0)
+            ys.clear();
+        xl.Clear();
+        yl.Clear();
+    }
+}
+
+void BassSubtract::RunBlock(long worker, BlockJob& job)
+{
+    SharedFacet& sf = *job.sf;
+    auto block = blocks.Take();
+    block->first = job.first;
+    block->end = job.end;
+    block->tiles.clear();
+    if (worker >= 0 && worker < PacketCount()) {
+        BassPacket& packet = Packet(worker);
+        try {
+            Shade(*sf.facets, packet, *block);
+        } catch (const std::bad_alloc&) {
+            packet.table.Clear();
+            block->tiles.clear();
+            sf.error.store(-6);
+        }
+    } else {
+        sf.error.store(-1);  // no record for this worker: the block cannot be shaded
+    }
+    if (sf.shades.fetch_sub(1, std::memory_order_acq_rel) == 1)
+        sf.facets = slDestroyFacets(sf.facets);
+
+    if (block->tiles.empty()) {
+        block.reset();
+        if (sf.merges.fetch_sub(1, std::memory_order_acq_rel) != 1)
+            return;
+        if (pool.IsSerialCurrent(job.ticket)) {
+            Finish(job.result, sf.error.load());
+            pool.AdvanceSerial();
+            return;
+        }
+        // Nothing of this subtraction merged, so nothing waits for its Finish but a
+        // failure status; both happen in turn.
+        PushSubt(job.ticket, sf.error.load(), job.result);
+        return;
+    }
+    if (pool.IsSerialCurrent(job.ticket)) {
+        MergePackets(worker, *block);
+        block.reset();
+        MergeDone(sf, job.result);
+        return;
+    }
+    // An earlier subtraction is still merging: convert now so that this worker's
+    // packets are free for its next block, and merge when the ticket comes up.
+    auto merge = std::shared_ptr<MergeJob>(new MergeJob{BassJobToken(this), job.sf, job.ticket, job.result,
+                                                        barMaps.Take(), std::move(block), nullptr});
+    try {
+        ConvertToBarMap(Packet(worker), *merge->block, *merge->map);
+    } catch (const std::bad_alloc&) {
+        Packet(worker).table.Clear();
+        merge->block->tiles.clear();
+        sf.error.store(-6);
+    }
+    pool.PushSerial(job.ticket, [merge](long w) { merge->token.get()->RunDeferredMerge(w, *merge); });
+}

@@ -1,0 +1,300 @@
+// The asynchronous subtraction pipeline end to end: tool facet sets pushed through
+// the worker pool and merged into the boards in ticket order.
+#include "cutsolid/stock/basssubtract.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cmath>
+#include <future>
+#include <memory>
+#include <stdexcept>
+
+#include "cutsolid/slfacets.h"
+#include "cutsolid/slgeometry.h"
+#include "cutsolid/slprimitives.h"
+#include "cutsolid/stock/bassthreadpool.h"
+#include "stockfixtures.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using stocktest::Bar;
+using stocktest::SameBoards;
+
+struct FacetsPtr {
+    tagfacets* p;
+    explicit FacetsPtr(tagfacets* f) : p(f) {}
+    ~FacetsPtr() { slDestroyFacets(p); }
+    operator tagfacets*() const { return p; }
+    tagfacets* release()
+    {
+        tagfacets* f = p;
+        p = nullptr;
+        return f;
+    }
+};
+
+tagSLm4x4s Move(double x, double y, double z)
+{
+    tagSLm4x4s m;
+    slM4x4pReset(&m);
+    m.m[3][0] = x;
+    m.m[3][1] = y;
+    m.m[3][2] = z;
+    return m;
+}
+
+// A box tool of the given size whose lower corner sits at the origin.
+tagfacets* BoxTool(double sx, double sy, double sz, long colour)
+{
+    tagfacets* f = slBoxFacets(sx, sy, sz);
+    qxpos lo, hi;
+    slGetMinMaxFacets(&lo, &hi, f);
+    slTransFacets(f, {-lo.x, -lo.y, -lo.z});
+    slChangeColorFacets(f, colour);
+    return f;
+}
+
+// A 20 x 20 x 10 block of material on tiles of 0.5.
+std::unique_ptr<stocktest::StockPtr> BlockStock()
+{
+    auto s = std::make_unique<stocktest::StockPtr>();
+    qxpos lo{0, 0, 0}, hi{20, 20, 10}, origin{0, 0, 0};
+    double pitch = 0.5;
+    EXPECT_EQ(slSpecFormBass(*s, &lo, &hi, &origin, &pitch), 0);
+    stocktest::FillBox(*s, {0, 0, 0}, {20, 20, 10});
+    slBassSubtractInit(*s);
+    return s;
+}
+
+// Tool position of move i of a wavy sweep across the block, the tool 2 deep.
+tagSLm4x4s SweepMove(int i)
+{
+    return Move(1.0 + i * 0.15, 6.0 + 4.0 * std::sin(i * 0.12), 8.0 - 0.01 * i);
+}
+
+class PipelineCutTest : public ::testing::Test {
+protected:
+    void TearDown() override { slBassThreadPoolTerm(); }
+};
+
+TEST_F(PipelineCutTest, SweepGivesTheSameBoardsWithOneAndEightWorkersAsMoveByMove)
+{
+    FacetsPtr tool(BoxTool(4, 4, 3, 2));
+    auto sweep = [&](long workers, bool sync) {
+        slBassThreadPoolInit(workers);
+        auto s = BlockStock();
+        int32_t status = 0;
+        for (int i = 0; i < 100; ++i) {
+            const tagSLm4x4s m = SweepMove(i);
+            if (sync)
+                status = std::max(status, slBassSubtractSync(*s, tool, &m));
+            else
+                slBassSubtractPush(*s, tool, &m, nullptr);
+        }
+        if (!sync)
+            status = slBassSubtractGetResult(s->p);
+        EXPECT_EQ(status, 1) << workers << " workers";
+        slBassThreadPoolTerm();
+        return s;
+    };
+    const auto reference = sweep(1, true);
+    const auto one = sweep(1, false);
+    const auto eight = sweep(8, false);
+    EXPECT_TRUE(SameBoards(*reference, *one));
+    EXPECT_TRUE(SameBoards(*reference, *eight));
+
+    auto fresh = BlockStock();
+    const double before = slVolumeBass(*fresh);
+    const double after = slVolumeBass(*eight);
+    EXPECT_LT(after, before - 100.0);  // the sweep removes about 15 x 4 x 2
+    EXPECT_GE((*eight)->pExt->nChgMinX, 0);
+}
+
+TEST_F(PipelineCutTest, LaterSubtractionShadedFirstStillMergesAfterTheEarlierOne)
+{
+    const tagSLm4x4s atA = Move(4, 4, 8), atB = Move(6, 5, 8);
+    FacetsPtr toolA(BoxTool(6, 6, 3, 2)), toolB(BoxTool(6, 6, 3, 3));
+    slBassThreadPoolInit(4);
+    auto inOrder = [&](tagfacets* first, const tagSLm4x4s& m1, tagfacets* second, const tagSLm4x4s& m2) {
+        auto s = BlockStock();
+        EXPECT_EQ(slBassSubtractSync(*s, first, &m1), 1);
+        EXPECT_EQ(slBassSubtractSync(*s, second, &m2), 1);
+        return s;
+    };
+    const auto aThenB = inOrder(toolA, atA, toolB, atB);
+    const auto bThenA = inOrder(toolB, atB, toolA, atA);
+    // The order shows in the boards (colours of the shared floor), so the check below can fail.
+    ASSERT_FALSE(SameBoards(*aThenB, *bThenA));
+
+    auto s = BlockStock();
+    auto untouched = BlockStock();
+    BassSubtractResult* slotA = slBassSubtractCreateResult();
+    BassSubtractResult* slotB = slBassSubtractCreateResult();
+    const std::uint64_t ticketA = slBassThreadPoolPushSerialTarget();
+    const std::uint64_t ticketB = slBassThreadPoolPushSerialTarget();
+    slBassSubtractPush(*s, ticketB, slCopyFacets(toolB), &atB, slotB);
+    slBassThreadPoolWait();  // B is shaded; its merges wait for A's ticket
+    EXPECT_TRUE(SameBoards(*s, *untouched));
+    slBassSubtractPush(*s, ticketA, slCopyFacets(toolA), &atA, slotA);
+    EXPECT_EQ(slBassSubtractGetResult(*slotB), 1);
+    EXPECT_EQ(slotA->status, 1);
+    EXPECT_TRUE(SameBoards(*s, *aThenB));
+    slBassSubtractDestroyResult(slotA);
+    slBassSubtractDestroyResult(slotB);
+}
+
+TEST_F(PipelineCutTest, ToolOutsideTheStockOrEmptyChangesNothingAndHoldsUpNothing)
+{
+    slBassThreadPoolInit(2);
+    auto s = BlockStock();
+    auto untouched = BlockStock();
+    FacetsPtr tool(BoxTool(2, 2, 2, 2));
+    const tagSLm4x4s far = Move(50, 50, 2), near = Move(3, 3, 9);
+    EXPECT_EQ(slBassSubtractSync(*s, tool, &far), 0);
+    FacetsPtr empty(slCreateFacets(0));
+    EXPECT_EQ(slBassSubtractSync(*s, empty, &near), 0);
+    EXPECT_TRUE(SameBoards(*s, *untouched));
+    EXPECT_EQ(slBassSubtractSync(*s, tool, &near), 1);
+    EXPECT_EQ(slBassSubtractGetResult(s->p), 1);
+}
+
+TEST_F(PipelineCutTest, TicketedPushWithoutPipelineOrFacetsRetiresItsTicket)
+{
+    slBassThreadPoolInit(2);
+    stocktest::StockPtr bare;  // no pipeline
+    auto s = BlockStock();
+    FacetsPtr tool(BoxTool(2, 2, 2, 2));
+    slBassSubtractPush(bare, slBassThreadPoolPushSerialTarget(), tool, nullptr, nullptr);
+    slBassSubtractPush(nullptr, slBassThreadPoolPushSerialTarget(), tool, nullptr, nullptr);
+    slBassSubtractPush(*s, slBassThreadPoolPushSerialTarget(), nullptr, nullptr, nullptr);
+    std::promise<void> ran;
+    auto later = ran.get_future();
+    slBassThreadPoolPushSerial([&](long) { ran.set_value(); });
+    ASSERT_EQ(later.wait_for(5s), std::future_status::ready) << "a ticket was left outstanding";
+    // The facet set stayed with the caller (freed by its owner here).
+    EXPECT_EQ(slGetFacetsCount(tool), 12);
+}
+
+TEST_F(PipelineCutTest, BrokenBoardErrorReachesTheSlotAndIsReadOnceAsLastError)
+{
+    slBassThreadPoolInit(3);
+    auto s = BlockStock();
+    SLbassExt* e = (*s)->pExt;
+    // A run that never closes on the tile under the tool.
+    const int32_t t = BassTileNo(*e, 10, 10);
+    e->pBoards->xBoards[static_cast<size_t>(t)] = {Bar(10, 1024, BassAux::XBoard | BassAux::Up)};
+    e->pBoards->xBoards[static_cast<size_t>(t)].push_back(Bar(2000000, 1024, BassAux::XBoard | BassAux::Up));
+    slBassSubtractInit(*s);
+    FacetsPtr tool(BoxTool(2, 2, 3, 2));
+    BassSubtractResult* slot = slBassSubtractCreateResult();
+    const tagSLm4x4s over = Move(4.5, 4.5, 8), elsewhere = Move(14, 14, 8);
+    slBassSubtractPush(*s, tool, &over, slot);
+    EXPECT_EQ(slBassSubtractSync(*s, tool, &elsewhere), 1);
+    EXPECT_EQ(slBassSubtractGetResult(*slot), -1);
+    // The stock's status keeps the error over the later success until it is read.
+    EXPECT_EQ(slBassSubtractGetResult(s->p), -1);
+    EXPECT_EQ(slBassSubtractGetLastError(*s), -1);
+    EXPECT_EQ(slBassSubtractGetLastError(*s), 0);
+    EXPECT_EQ(slBassSubtractGetResult(s->p), 0);
+    slBassSubtractDestroyResult(slot);
+}
+
+TEST_F(PipelineCutTest, PoolRestartedWithMoreWorkersGetsARecordPerWorker)
+{
+    slBassThreadPoolInit(2);
+    auto s = BlockStock();
+    BassSubtract* p = (*s)->pExt->pSubtract;
+    EXPECT_EQ(p->PacketCount(), 2);
+    slBassThreadPoolInit(8);
+    FacetsPtr tool(BoxTool(4, 4, 3, 2));
+    for (int i = 0; i < 40; ++i) {
+        const tagSLm4x4s m = SweepMove(i);
+        slBassSubtractPush(*s, tool, &m, nullptr);
+    }
+    EXPECT_EQ(slBassSubtractGetResult(s->p), 1);
+    EXPECT_EQ(p->PacketCount(), 8);
+}
+
+TEST_F(PipelineCutTest, ReinitialisingWaitsForTheRunningSubtractions)
+{
+    slBassThreadPoolInit(4);
+    auto s = BlockStock();
+    FacetsPtr tool(BoxTool(4, 4, 3, 2));
+    for (int i = 0; i < 30; ++i) {
+        const tagSLm4x4s m = SweepMove(i);
+        slBassSubtractPush(*s, tool, &m, nullptr);
+    }
+    // Freeing the old pipeline under its jobs would be a use after free here.
+    slBassSubtractInit(*s);
+    const tagSLm4x4s m = SweepMove(60);
+    EXPECT_EQ(slBassSubtractSync(*s, tool, &m), 1);
+}
+
+TEST_F(PipelineCutTest, StockFormedAnewUnderAnOldPipelineIsRefused)
+{
+    slBassThreadPoolInit(2);
+    auto s = BlockStock();
+    qxpos lo{0, 0, 0}, hi{30, 30, 10}, origin{0, 0, 0};
+    double pitch = 0.5;
+    ASSERT_EQ(slSpecFormBass(*s, &lo, &hi, &origin, &pitch), 0);
+    FacetsPtr tool(BoxTool(2, 2, 2, 2));
+    const tagSLm4x4s m = Move(25, 25, 8);
+    EXPECT_EQ(slBassSubtractSync(*s, tool, &m), -11);
+}
+
+TEST_F(PipelineCutTest, CutVolumeMatchesTheVolumeLost)
+{
+    slBassThreadPoolInit(4);
+    auto s = BlockStock();
+    const double before = slVolumeBass(*s);
+    slBassSubtractCutVolumeInit(*s);
+    FacetsPtr tool(BoxTool(4, 4, 3, 2));
+    for (int i = 0; i < 20; ++i) {
+        const tagSLm4x4s m = SweepMove(i);
+        slBassSubtractPush(*s, tool, &m, nullptr);
+    }
+    EXPECT_EQ(slBassSubtractGetResult(s->p), 1);
+    const double cut = slBassSubtractCutVolumeTerm(*s);
+    EXPECT_GT(cut, 0.0);
+    EXPECT_NEAR(cut, before - slVolumeBass(*s), 1e-6 * before);
+}
+
+TEST_F(PipelineCutTest, ThrowingStockTaskNeitherKillsItsWorkerNorHoldsThePipeline)
+{
+    slBassThreadPoolInit(1);
+    auto s = BlockStock();
+    BassThreadPool::Instance().TakeFaults();
+    slBassSubtractPush(*s, [](long) { throw std::runtime_error("task failure"); });
+    slBassThreadPoolWait();
+    EXPECT_EQ(BassThreadPool::Instance().TakeFaults(), 1u);
+    // The failed task no longer counts as running: re-initialising returns.
+    auto reinit = std::async(std::launch::async, [&] { slBassSubtractInit(*s); });
+    ASSERT_EQ(reinit.wait_for(5s), std::future_status::ready);
+    FacetsPtr tool(BoxTool(2, 2, 2, 2));
+    const tagSLm4x4s m = Move(3, 3, 9);
+    EXPECT_EQ(slBassSubtractSync(*s, tool, &m), 1);  // the single worker still cuts
+}
+
+TEST_F(PipelineCutTest, TurnedStockTakesTheToolThroughItsInversePosture)
+{
+    slBassThreadPoolInit(2);
+    auto turned = BlockStock();
+    ASSERT_EQ(slRotateBass(*turned, 0, 0, 1, 30.0), 0);
+    ASSERT_EQ(slSetBassPosture(*turned), 0);
+    ASSERT_GT(std::fabs((*turned)->dRotC), 1e-10);
+    auto plain = BlockStock();
+    auto naive = BlockStock();
+    FacetsPtr tool(BoxTool(3, 3, 3, 2));
+    const tagSLm4x4s m = Move(9, 4, 8);
+    tagSLm4x4s placed;
+    slM4x4pConcate(&placed, &m, &(*turned)->mPostureInv);
+    EXPECT_EQ(slBassSubtractSync(*turned, tool, &m), 1);
+    EXPECT_EQ(slBassSubtractSync(*plain, tool, &placed), 1);
+    EXPECT_EQ(slBassSubtractSync(*naive, tool, &m), 1);
+    EXPECT_TRUE(SameBoards(*turned, *plain));
+    EXPECT_FALSE(SameBoards(*turned, *naive));
+}
+
+}  // namespace
