@@ -28,6 +28,7 @@ struct BassCollision {
     std::future<BassCollisionResult> future;
     bool resultStored = false;
     bool subtractionQueued = false;
+    BassSubtractResult* slot = nullptr;  // the queued subtraction's status, on contact
     tagfacets* set = nullptr;
     tagSLm4x4s matrix{};
     std::vector<StockCandidate> candidates;
@@ -45,9 +46,22 @@ void BassCollisionSetResult(BassCollision* h, bool contact, bool stale, int32_t 
     h->promise.set_value(BassCollisionResult{contact, stale, status});
 }
 
-// The stock's subtraction pipeline takes over a colliding set under the check's ticket. Until the
-// pipeline exists the ticket is retired here and the handle keeps the set.
-bool QueueContactSubtraction(BassCollision* /*h*/, SLbass* /*stock*/, std::uint64_t /*ticket*/) { return false; }
+// A part that runs into the stock cuts it: the set is subtracted under the check's own ticket, so
+// the cut lands in the same order as the tool moves around it. The subtraction retires the ticket;
+// without a pipeline the ticketed push only retires it and the handle keeps the set.
+bool QueueContactSubtraction(BassCollision* h, SLbass* stock, std::uint64_t ticket)
+{
+    h->slot = slBassSubtractCreateResult();
+    if (!h->slot)
+        return false;
+    h->subtractionQueued = true;
+    const bool pipeline = stock->pExt && stock->pExt->pSubtract;
+    tagfacets* set = h->set;
+    if (pipeline)
+        h->set = nullptr;
+    slBassSubtractPush(stock, ticket, set, &h->matrix, h->slot);
+    return true;
+}
 
 void BassCollisionPairJob(BassCollision* h, size_t first, size_t last, SLbass* stock, double tolerance,
                           std::uint64_t ticket)
@@ -148,18 +162,32 @@ long slBassCollisionGet(BassCollision* handle, bool& stale)
         return -1;
     const BassCollisionResult r = handle->future.get();
     stale = r.stale;
+    // The queued subtraction writes the slot until it finishes; wait for it before any return.
+    const int32_t cut = handle->slot ? slBassSubtractGetResult(*handle->slot) : 0;
     if (r.status != 0)
         return r.status;
     if (!r.contact)
         return 0;
-    return 2;
+    if (!handle->slot)
+        return 2;
+    if (cut < 0)
+        return cut;
+    return cut > 0 ? 1 : 2;
 }
 
 void slBassCollisionDestroy(BassCollision* handle)
 {
     if (!handle)
         return;
+    // Its jobs hold the handle until the result is stored, and a queued subtraction writes the
+    // slot until it ends: freeing either earlier would leave them writing freed memory.
+    if (handle->future.valid()) {
+        handle->future.wait();
+        if (handle->slot)
+            slBassSubtractGetResult(*handle->slot);
+    }
     if (handle->set)
         slDestroyFacets(handle->set);
+    slBassSubtractDestroyResult(handle->slot);
     delete handle;
 }

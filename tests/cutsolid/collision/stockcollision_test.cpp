@@ -54,12 +54,7 @@ struct Plate {
             }
         }
     }
-    ~Plate()
-    {
-        // The stock's clearing does not free its tree yet.
-        s->pExt->pAabbTree = slDestroyAABBTreeModel(s->pExt->pAabbTree);
-        slDestroyBass(s);
-    }
+    ~Plate() { slDestroyBass(s); }
 };
 
 tagfacets* UnitCube()
@@ -155,6 +150,39 @@ TEST(StockCollision, AsynchronousChecksAnswerAsTheSynchronousOnes)
         EXPECT_FALSE(stale);
         slBassCollisionDestroy(handles[i]);
     }
+    // The tickets were all retired: a new serial task still runs.
+    std::atomic<bool> ran{false};
+    slBassThreadPoolPushSerial([&ran](long) { ran = true; });
+    slBassThreadPoolWait();
+    EXPECT_TRUE(ran);
+    slDestroyFacets(cube);
+    slBassThreadPoolTerm();
+}
+
+TEST(StockCollision, AContactIsCutFromTheStockInTicketOrder)
+{
+    slBassThreadPoolInit(3);
+    Plate p;
+    ASSERT_EQ(slBuildAABBTreeModelBass(p.s), 0);
+    slBassSubtractInit(p.s);
+    const double before = slVolumeBass(p.s);
+    tagfacets* cube = UnitCube();
+    // Buried in the plate, clear above it, buried at another place.
+    const qxpos at[] = {{5, 5, 3}, {5, 5, 7}, {2.5, 2.5, 3}};
+    const long expected[] = {1, 0, 1};
+    std::vector<BassCollision*> handles;
+    for (const qxpos& a : at) {
+        tagfacets* copy = slCopyFacets(cube);
+        const tagSLm4x4s w = At(a.x, a.y, a.z);
+        handles.push_back(slBassCollisionPush(p.s, &copy, &w, 0.0));
+    }
+    for (size_t i = 0; i < handles.size(); ++i) {
+        bool stale = false;
+        EXPECT_EQ(slBassCollisionGet(handles[i], stale), expected[i]) << i;
+        slBassCollisionDestroy(handles[i]);
+    }
+    // Each buried cube took its unit volume out of the plate.
+    EXPECT_NEAR(before - slVolumeBass(p.s), 2.0, 0.05);
     // The tickets were all retired: a new serial task still runs.
     std::atomic<bool> ran{false};
     slBassThreadPoolPushSerial([&ran](long) { ran = true; });
