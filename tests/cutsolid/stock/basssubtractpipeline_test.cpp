@@ -79,7 +79,7 @@ protected:
     void TearDown() override { slBassThreadPoolTerm(); }
 };
 
-TEST_F(PipelineCutTest, SweepGivesTheSameBoardsWithOneAndEightWorkersAsMoveByMove)
+TEST_F(PipelineCutTest, SweepGivesTheSameBoardsWithOneAndEightWorkersAsMoveByMoveAndSingleCalls)
 {
     FacetsPtr tool(BoxTool(4, 4, 3, 2));
     auto sweep = [&](long workers, bool sync) {
@@ -104,6 +104,17 @@ TEST_F(PipelineCutTest, SweepGivesTheSameBoardsWithOneAndEightWorkersAsMoveByMov
     const auto eight = sweep(8, false);
     EXPECT_TRUE(SameBoards(*reference, *one));
     EXPECT_TRUE(SameBoards(*reference, *eight));
+    // The single-call subtraction, on its own thread and with the shading threads, cuts the same.
+    for (long workers : {1L, 8L}) {
+        slBassThreadPoolInit(workers);
+        auto single = BlockStock();
+        for (int i = 0; i < 100; ++i) {
+            const tagSLm4x4s m = SweepMove(i);
+            ASSERT_GE(slSubtBass(*single, tool, &m), 0) << i;
+        }
+        slBassThreadPoolTerm();
+        EXPECT_TRUE(SameBoards(*reference, *single)) << workers << " workers";
+    }
 
     auto fresh = BlockStock();
     const double before = slVolumeBass(*fresh);
