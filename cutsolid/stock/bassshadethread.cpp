@@ -127,7 +127,9 @@ void BassShadeThread::ShadeChunk(int32_t index, int32_t meshIndex, int32_t begin
         qxpos pos[3], nrm[3];
         for (int k = 0; k < 3; ++k) {
             const int32_t at = i + 3 * k;
-            pos[k] = ToSingle(slMultiM4x4({v[at], v[at + 1], v[at + 2]}, matrix));
+            // Positions stay double, as the pipeline and the serial path place them: rounded to
+            // float, a level near a half step moves and the cut no longer matches theirs.
+            pos[k] = slMultiM4x4({v[at], v[at + 1], v[at + 2]}, matrix);
             nrm[k] = ToSingle(slMultiM3x3({f[at], f[at + 1], f[at + 2]}, matrix));
         }
         const int32_t curved = Agree(nrm[0], nrm[1]) && Agree(nrm[0], nrm[2]) ? 0 : 64;

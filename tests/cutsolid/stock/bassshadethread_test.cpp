@@ -80,7 +80,7 @@ protected:
             slGetFposVertexFacets(&p[0], &p[1], &p[2], f, t);
             slGetFposNormalFacets(&n[0], &n[1], &n[2], f, t);
             for (qxpos& v : p)
-                v = {float(v.x + 3.25), float(v.y + 2.5), float(v.z + 8.0)};
+                v = {v.x + 3.25, v.y + 2.5, v.z + 8.0};
             for (qxpos& v : n)
                 v = {float(v.x), float(v.y), float(v.z)};
             bool curved = false;

@@ -79,7 +79,7 @@ protected:
     void TearDown() override { slBassThreadPoolTerm(); }
 };
 
-TEST_F(PipelineCutTest, SweepGivesTheSameBoardsWithOneAndEightWorkersAsMoveByMove)
+TEST_F(PipelineCutTest, SweepGivesTheSameBoardsWithOneAndEightWorkersAsMoveByMoveAndSingleCalls)
 {
     FacetsPtr tool(BoxTool(4, 4, 3, 2));
     auto sweep = [&](long workers, bool sync) {
@@ -104,6 +104,24 @@ TEST_F(PipelineCutTest, SweepGivesTheSameBoardsWithOneAndEightWorkersAsMoveByMov
     const auto eight = sweep(8, false);
     EXPECT_TRUE(SameBoards(*reference, *one));
     EXPECT_TRUE(SameBoards(*reference, *eight));
+    // The single-call subtraction, rasterising on its own thread (no shading threads) and
+    // with the shading threads, cuts the same.
+    struct Single {
+        long workers;
+        int32_t shadeThreads;
+    };
+    for (const Single c : {Single{1, 0}, Single{8, 0}, Single{1, 3}, Single{8, 3}}) {
+        slBassThreadPoolInit(c.workers);
+        auto single = BlockStock();
+        (*single)->pExt->nWorkers1 = c.shadeThreads;
+        for (int i = 0; i < 100; ++i) {
+            const tagSLm4x4s m = SweepMove(i);
+            ASSERT_GE(slSubtBass(*single, tool, &m), 0) << i;
+        }
+        slBassThreadPoolTerm();
+        EXPECT_TRUE(SameBoards(*reference, *single))
+            << c.workers << " workers, " << c.shadeThreads << " shading threads";
+    }
 
     auto fresh = BlockStock();
     const double before = slVolumeBass(*fresh);
