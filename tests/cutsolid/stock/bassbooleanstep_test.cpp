@@ -120,6 +120,16 @@ TEST(ElementBooleanSteps, ToolEndsAndStepsOnAStockStepLevel)
          {T(200, 300, U), T(500, 300, L)},
          {{0, 1024, U | M}, {200, 1024, L | W | M}, {200, 724, U | W | M}, {500, 724, L | M}, {501, 598, U},
           {600, 400, L}}},
+        // Full material below the step has no side of its own: the tool narrows it from the
+        // tool's side, which then differs from the part above, which the tool takes whole.
+        {"same-side tool ending on the step", kStepMs, {T(200, 300, U | M), T(500, 300, L | M)},
+         {{0, 1024, U | M}, {200, 1024, L | W | M}, {200, 724, U | W}, {500, 724, L}, {501, 600, U | M},
+          {1000, 600, L | M}}},
+        {"same-side tool starting on the step", kStepMs, {T(500, 300, U | M), T(700, 300, L | M)},
+         {{0, 1024, U | M}, {500, 1024, L | M}, {700, 600, U | M}, {1000, 600, L | M}}},
+        {"step inside a same-side tool", kStepMs, {T(300, 300, U | M), T(700, 300, L | M)},
+         {{0, 1024, U | M}, {300, 1024, L | W | M}, {300, 724, U | W}, {500, 724, L}, {700, 600, U | M},
+          {1000, 600, L | M}}},
     };
     for (const StepCase& k : cases) {
         SCOPED_TRACE(k.name);
