@@ -1,8 +1,6 @@
 #include "cutsolid/stock/bassboolean.h"
 
 #include <algorithm>
-#include <cmath>
-#include <cstdlib>
 #include <cstring>
 
 // The boolean resamples every stock run the tool reaches: between consecutive
@@ -342,6 +340,8 @@ private:
                 const int32_t wb = below->r1, wa = above->r0;
                 if (wb == wa) {
                     put(Make(z, wa, tmpl, ms, BassAux::Up | BassAux::Low));
+                } else if (below->ms != above->ms && wb != kBassFullWidth && wa != kBassFullWidth) {
+                    LiftStep(z, wb, original ? list_[v0] : tmpl, *below, j, out);
                 } else {
                     BassBar lo = Make(z, wb, original ? list_[v0] : tmpl, below->ms, BassAux::Low | BassAux::Step);
                     BassBar hi = Make(z, wa, tmpl, above->ms, BassAux::Up | BassAux::Step);
@@ -362,6 +362,39 @@ private:
                     FixWallBelow(*above, z, vi - v0 == 1 ? &list_[v0] : nullptr, out.back());
             }
         }
+    }
+
+    // Partial widths measured from different sides cannot share a step: the material
+    // below ends in a top at z and the material above starts one level up (two runs
+    // cannot meet at one level). The slice given up is counted as removed.
+    void LiftStep(int32_t z, int32_t wb, const BassBar& lowerTmpl, const Piece& below, size_t j, BassBarList& out)
+    {
+        Piece& above = pieces_[j];
+        BassBar top = Make(z, wb, lowerTmpl, below.ms, BassAux::Low);
+        SurfaceOf(below, z, top.nrmL, top.colL, true);
+        SurfaceOf(above, z, top.nrmU, top.colU, false);
+        out.push_back(top);
+        const int32_t z1 = z + 1;
+        const int32_t r1 = BassInterpolateWidth(above.z0, above.r0, above.z1, above.r1, z1);
+        if (c_.accumulate)
+            c_.removed += 0.5 * (above.r0 + r1);
+        c_.changed = 1;
+        if (above.z1 == z1) {
+            // The vertex at z + 1 becomes the bottom, or goes when it was a top.
+            above.present = false;
+            above.untouched = false;
+            return;
+        }
+        const BassBar tmpl = MadeFrom(nullptr, nullptr, above);
+        BassBar bottom = Make(z1, r1, tmpl, above.ms, BassAux::Up);
+        SurfaceOf(above, z1, bottom.nrmU, bottom.colU, false);
+        std::memcpy(bottom.nrmL, bottom.nrmU, 3);
+        bottom.colL = bottom.colU;
+        out.push_back(bottom);
+        // The rest of the piece starts at the lifted bottom.
+        above.s0 = BassInterpolateWidth(above.z0, above.s0, above.z1, above.s1, z1);
+        above.z0 = z1;
+        above.r0 = r1;
     }
 
     // The top left under a same-side cut faces a wall of the tool where the tool starts
@@ -563,59 +596,6 @@ BassMergeCursor BassSetupMergeCursor(SLbass* stock, int32_t tile, int32_t worker
     c.accumulate = accumulate;
     c.marks = marks;
     return c;
-}
-
-void FixWallNormal(BassMergeCursor& c, BassBar& v, int32_t stockSide)
-{
-    const bool xBoard = c.board == BassAux::XBoard;
-    int8_t* n = v.nrmU;
-    if (n[2] == 0) {
-        n[0] = n[1] = 0;
-        n[2] = 127;
-    } else {
-        // The wall lies across the board line: only the component along the other axis stays.
-        const int along = xBoard ? 1 : 0;
-        const double a = n[along], k = n[2];
-        const double len = std::sqrt(a * a + k * k);
-        n[0] = n[1] = 0;
-        n[along] = static_cast<int8_t>(std::lround(a * 127.0 / len));
-        n[2] = static_cast<int8_t>(std::lround(k * 127.0 / len));
-    }
-    if (!c.marks)
-        return;
-    const int32_t z = BarLevel(v);
-    if (n[0] == 0 && n[1] == 0)
-        c.marks->sameTile.push_back({0, xBoard ? 0 : BassAux::XBoard, z});
-    // The material is measured from the neighbour on its side: that neighbour's wall is the same wall.
-    const int32_t toward = stockSide == BassAux::Ms ? -1 : 1;
-    if (xBoard)
-        c.marks->neighbour.push_back({c.tile + toward, BassAux::XBoard, z});
-    else if (c.stock && c.stock->pExt)
-        c.marks->neighbour.push_back({c.tile + toward * c.stock->pExt->nTileCntX, 0, z});
-}
-
-int32_t BassInterpolateWidth(int32_t z0, int32_t w0, int32_t z1, int32_t w1, int32_t z)
-{
-    if (z <= z0 || z1 <= z0)
-        return w0;
-    if (z >= z1)
-        return w1;
-    int32_t w = static_cast<int32_t>(std::trunc(double(w1 - w0) * (z - z0) / double(z1 - z0) + w0 + 0.5));
-    if (w0 != w1) {
-        if (w == 0)
-            w = 1;
-        else if (w == kBassFullWidth)
-            w = kBassFullWidth - 1;
-    }
-    return w;
-}
-
-int32_t BassCrossingLevel(int32_t z1, int32_t g1, int32_t z2, int32_t g2)
-{
-    const int32_t a = std::abs(g1), b = std::abs(g2);
-    if (a + b == 0)
-        return z1;
-    return z1 + static_cast<int32_t>((int64_t(z2 - z1) * a) / (a + b));
 }
 
 int MergeSweep(BassMergeCursor& c, BassBarList& list, const BassBarList& packet)
