@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "cutsolid/stock/bassboolean.h"
+#include "booleanfixtures.h"
 #include "cutsolid/stock/basscheck.h"
 #include "cutsolid/stock/bassmerge.h"
 #include "cutsolid/stock/basspacket.h"
@@ -14,25 +15,13 @@
 
 namespace {
 
-constexpr uint8_t U = BassAux::Up, L = BassAux::Low, W = BassAux::Step, M = BassAux::Ms;
-
-BassBar V(int z, int w, uint8_t aux)
-{
-    BassBar b{};
-    b.bz = BarCode(w, z);
-    b.aux = aux;
-    b.colL = b.colU = 1;
-    return b;
-}
-
-// Tool vertices carry colour 9 so that cut surfaces are recognisable.
-BassBar T(int z, int w, uint8_t aux)
-{
-    BassBar b = V(z, w, aux);
-    b.colL = b.colU = 9;
-    return b;
-}
-
+using booltest::Area;
+using booltest::L;
+using booltest::M;
+using booltest::T;
+using booltest::U;
+using booltest::V;
+using booltest::W;
 struct Vx {
     int z, w;
     uint8_t role;  // Up, Low, W bits
@@ -45,16 +34,6 @@ std::vector<Vx> Shape(const BassBarList& list)
     for (const BassBar& b : list)
         out.push_back({BarLevel(b), BarRawWidth(b), static_cast<uint8_t>(b.aux & (U | L | W))});
     return out;
-}
-
-// Material cross-section of a list: the trapezoids between joined vertices.
-double Area(const BassBarList& list)
-{
-    double a = 0;
-    for (size_t i = 0; i + 1 < list.size(); ++i)
-        if (list[i].aux & (U | W))
-            a += (BarLevel(list[i + 1]) - BarLevel(list[i])) * (BarWidth(list[i]) + BarWidth(list[i + 1])) * 0.5;
-    return a;
 }
 
 struct Case {

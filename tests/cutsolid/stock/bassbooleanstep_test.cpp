@@ -4,28 +4,18 @@
 #include <vector>
 
 #include "cutsolid/stock/bassboolean.h"
+#include "booleanfixtures.h"
 #include "cutsolid/stock/basscheck.h"
 
 namespace {
 
-constexpr uint8_t U = BassAux::Up, L = BassAux::Low, W = BassAux::Step, M = BassAux::Ms;
-
-BassBar V(int z, int w, uint8_t aux)
-{
-    BassBar b{};
-    b.bz = BarCode(w, z);
-    b.aux = aux;
-    b.colL = b.colU = 1;
-    return b;
-}
-
-BassBar T(int z, int w, uint8_t aux)
-{
-    BassBar b = V(z, w, aux);
-    b.colL = b.colU = 9;
-    return b;
-}
-
+using booltest::Area;
+using booltest::L;
+using booltest::M;
+using booltest::T;
+using booltest::U;
+using booltest::V;
+using booltest::W;
 struct Vx {
     int z, w;
     uint8_t bits;  // Up, Low, W and Ms
@@ -50,15 +40,6 @@ std::string Dump(const BassBarList& list)
         s += buf;
     }
     return s;
-}
-
-double Area(const BassBarList& list)
-{
-    double a = 0;
-    for (size_t i = 0; i + 1 < list.size(); ++i)
-        if (list[i].aux & (U | W))
-            a += (BarLevel(list[i + 1]) - BarLevel(list[i])) * (BarWidth(list[i]) + BarWidth(list[i + 1])) * 0.5;
-    return a;
 }
 
 struct StepCase {
