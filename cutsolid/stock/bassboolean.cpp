@@ -343,7 +343,11 @@ private:
                 } else if (below->ms != above->ms && wb != kBassFullWidth && wa != kBassFullWidth) {
                     LiftStep(z, wb, original ? list_[v0] : tmpl, *below, j, out);
                 } else {
-                    BassBar lo = Make(z, wb, original ? list_[v0] : tmpl, below->ms, BassAux::Low | BassAux::Step);
+                    // Untouched material below keeps its own mark even where the cut above is unmarked.
+                    const bool keepMark = below->untouched && original && wb == kBassFullWidth &&
+                                          BarRawWidth(list_[v0]) == kBassMarkedFull;
+                    BassBar lo = Make(z, keepMark ? kBassMarkedFull : wb, original ? list_[v0] : tmpl, below->ms,
+                                      BassAux::Low | BassAux::Step);
                     BassBar hi = Make(z, wa, tmpl, above->ms, BassAux::Up | BassAux::Step);
                     std::memcpy(lo.nrmL, nrmL, 3);
                     lo.colL = colL;

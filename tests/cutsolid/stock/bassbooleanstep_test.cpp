@@ -54,6 +54,16 @@ const BassBarList kStepMs = {V(0, 1024, U | M), V(500, 1024, L | W | M), V(500, 
 // The same with the upper part measured from the plus side.
 const BassBarList kStepPs = {V(0, 1024, U | M), V(500, 1024, L | W | M), V(500, 600, U | W), V(1000, 600, L)};
 
+// A marked full width below the step, a plain full width above.
+const BassBarList kStepMarked = {V(0, 1024, U | M), V(500, 1025, L | W | M), V(500, 1024, U | W | M),
+                                 V(1000, 1024, L | M)};
+// 600 measured from the minus side below the step, full width above.
+const BassBarList kStepUpFull = {V(0, 600, U | M), V(500, 600, L | W | M), V(500, 1024, U | W | M),
+                                 V(1000, 1024, L | M)};
+// The same with the part above narrowing to 824 at its top.
+const BassBarList kStepUpSloped = {V(0, 600, U | M), V(500, 600, L | W | M), V(500, 1024, U | W | M),
+                                   V(1000, 824, L | M)};
+
 TEST(ElementBooleanSteps, ToolEndsAndStepsOnAStockStepLevel)
 {
     const std::vector<StepCase> cases = {
@@ -111,6 +121,31 @@ TEST(ElementBooleanSteps, ToolEndsAndStepsOnAStockStepLevel)
         {"step inside a same-side tool", kStepMs, {T(300, 300, U | M), T(700, 300, L | M)},
          {{0, 1024, U | M}, {300, 1024, L | W | M}, {300, 724, U | W}, {500, 724, L}, {700, 600, U | M},
           {1000, 600, L | M}}},
+        // A marked full width below a plain full width is one surface: a tool that
+        // narrows both sides merges the step, one that starts on it keeps the mark below.
+        {"tool passing a marked step merges it", kStepMarked, {T(300, 300, U), T(700, 300, L)},
+         {{0, 1024, U | M}, {300, 1024, L | W | M}, {300, 724, U | W | M}, {500, 724, U | L | M},
+          {700, 724, L | W | M}, {700, 1024, U | W | M}, {1000, 1024, L | M}}},
+        {"tool starting on a marked step keeps the mark below", kStepMarked, {T(500, 300, U), T(700, 300, L)},
+         {{0, 1024, U | M}, {500, 1025, L | W | M}, {500, 724, U | W | M}, {700, 724, L | W | M},
+          {700, 1024, U | W | M}, {1000, 1024, L | M}}},
+        {"tool ending on a marked step", kStepMarked, {T(200, 300, U), T(500, 300, L)},
+         {{0, 1024, U | M}, {200, 1024, L | W | M}, {200, 724, U | W | M}, {500, 724, L | W | M},
+          {500, 1024, U | W | M}, {1000, 1024, L | M}}},
+        // A same-side tool takes the partial part below the step whole; the full part above
+        // has no side of its own and is narrowed from the side away from the tool.
+        {"same-side tool through a step onto full material", kStepUpFull, {T(300, 300, U | M), T(700, 300, L | M)},
+         {{0, 600, U | M}, {300, 600, L | M}, {500, 724, U}, {700, 724, L | W}, {700, 1024, U | W | M},
+          {1000, 1024, L | M}}},
+        // Above the step the material narrows again and keeps its side: the tool takes it whole.
+        {"same-side tool through a step onto material that narrows", kStepUpSloped,
+         {T(300, 300, U | M), T(700, 300, L | M)},
+         {{0, 600, U | M}, {300, 600, L | M}, {700, 944, U | M}, {1000, 824, L | M}}},
+        // A tool without width takes nothing, even from its own side; the full wall it runs
+        // along carries the mark.
+        {"same-side tool without width along a step onto full material", kStepUpFull,
+         {T(300, 0, U | M), T(700, 0, L | M)},
+         {{0, 600, U | M}, {500, 600, L | W | M}, {500, 1025, U | W | M}, {1000, 1024, L | M}}},
     };
     for (const StepCase& k : cases) {
         SCOPED_TRACE(k.name);
