@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "cutsolid/slbass.h"
+#include "stockbench.h"
 #include "cutsolid/slfacets.h"
 #include "cutsolid/slgeometry.h"
 #include "cutsolid/stock/bassext.h"
@@ -93,20 +94,6 @@ tagfacets* ToFacets(Mesh& m)
     return f;
 }
 
-// Tool positions along an outward spiral inside the stock, 5 deep.
-std::vector<qxpos> Spiral(int moves)
-{
-    std::vector<qxpos> p;
-    p.reserve(static_cast<size_t>(moves));
-    for (int i = 0; i < moves; ++i) {
-        const double f = double(i) / moves;
-        const double a = f * 2 * kPi * 20;
-        const double rad = 2 + 42 * f;
-        p.push_back({50 + rad * std::cos(a), 50 + rad * std::sin(a), 45});
-    }
-    return p;
-}
-
 // Every board of every tile one run of full width over the whole height: a solid block.
 void FillSolid(SLbass* s)
 {
@@ -127,16 +114,6 @@ void FillSolid(SLbass* s)
             list.assign({lo, hi});
         }
     }
-}
-
-long PeakRssKb()
-{
-    std::ifstream in("/proc/self/status");
-    std::string line;
-    while (std::getline(in, line))
-        if (line.rfind("VmHWM:", 0) == 0)
-            return std::atol(line.c_str() + 6);
-    return 0;
 }
 
 double BoardBytesPerTile(const SLbass* s)
@@ -168,7 +145,7 @@ void CutMoves(benchmark::State& state, bool ball)
     slBassThreadPoolInit(workers);
     Mesh mesh = ball ? BallMill(5, 20, 50, 19) : FlatMill(5, 25, 500);
     tagfacets* tool = ToFacets(mesh);
-    const std::vector<qxpos> path = Spiral(10000);
+    const std::vector<qxpos> path = stockbench::Spiral(10000);
     SLbass* stock = slCreateBass();
     slSetBassItems(stock, 1, factor);
     int64_t changed = 0;
@@ -201,7 +178,7 @@ void CutMoves(benchmark::State& state, bool ball)
     state.counters["tiles"] = stock->pExt->nTileCnt;
     state.counters["triangles"] = static_cast<double>(slGetFacetsCount(tool));
     state.counters["bytes/tile"] = bytesPerTile;
-    state.counters["peakRSS_MB"] = PeakRssKb() / 1024.0;
+    state.counters["peakRSS_MB"] = stockbench::PeakRssKb() / 1024.0;
     slDestroyBass(stock);
     slDestroyFacets(tool);
     slBassThreadPoolTerm();
@@ -210,17 +187,9 @@ void CutMoves(benchmark::State& state, bool ball)
 void BM_FlatMillPocket(benchmark::State& state) { CutMoves(state, false); }
 void BM_BallMillPocket(benchmark::State& state) { CutMoves(state, true); }
 
-void Args(benchmark::internal::Benchmark* b)
-{
-    for (int factor : {1, 4})
-        for (int workers : {1, 2, 4, 8})
-            b->Args({workers, factor});
-    b->ArgNames({"workers", "factor"})->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
-}
-
 }  // namespace
 
-BENCHMARK(BM_FlatMillPocket)->Apply(Args);
-BENCHMARK(BM_BallMillPocket)->Apply(Args);
+BENCHMARK(BM_FlatMillPocket)->Apply(stockbench::WorkersAndFactors);
+BENCHMARK(BM_BallMillPocket)->Apply(stockbench::WorkersAndFactors);
 
 BENCHMARK_MAIN();

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "cutsolid/slbass.h"
+#include "stockbench.h"
 #include "cutsolid/stock/bassext.h"
 #include "cutsolid/stock/basspacket.h"
 #include "cutsolid/stock/bassshader.h"
@@ -81,30 +82,6 @@ std::vector<Tri> BallMill(double r, double h, int around, int rings)
     return t;
 }
 
-// Tool positions along an outward spiral inside the 100 x 100 stock, 5 mm deep.
-std::vector<qxpos> Spiral(int moves)
-{
-    std::vector<qxpos> p;
-    p.reserve(static_cast<size_t>(moves));
-    for (int i = 0; i < moves; ++i) {
-        const double f = double(i) / moves;
-        const double a = f * 2 * kPi * 20;
-        const double rad = 2 + 42 * f;
-        p.push_back({50 + rad * std::cos(a), 50 + rad * std::sin(a), 45});
-    }
-    return p;
-}
-
-long PeakRssKb()
-{
-    std::ifstream in("/proc/self/status");
-    std::string line;
-    while (std::getline(in, line))
-        if (line.rfind("VmHWM:", 0) == 0)
-            return std::atol(line.c_str() + 6);
-    return 0;
-}
-
 struct Worker {
     BassPacketTable table;
     BassPacketScratch scratch;
@@ -123,7 +100,7 @@ void ShadeMoves(benchmark::State& state, bool ball)
     slFormBass(stock, &lo, &hi);
     const SLbassExt* e = stock->pExt;
     const std::vector<Tri> tool = ball ? BallMill(5, 20, 50, 19) : FlatMill(5, 25, 500);
-    const std::vector<qxpos> path = Spiral(10000);
+    const std::vector<qxpos> path = stockbench::Spiral(10000);
     std::vector<Worker> areas(BassThreadPool::kMaxWorkers);
     for (Worker& w : areas)
         w.table.Init(32, 32);
@@ -185,7 +162,7 @@ void ShadeMoves(benchmark::State& state, bool ball)
     state.counters["tiles/s"] = benchmark::Counter(static_cast<double>(tilesTouched.load()), benchmark::Counter::kIsRate);
     state.counters["tiles"] = e->nTileCnt;
     state.counters["triangles"] = static_cast<double>(tool.size());
-    state.counters["peakRSS_MB"] = PeakRssKb() / 1024.0;
+    state.counters["peakRSS_MB"] = stockbench::PeakRssKb() / 1024.0;
     slDestroyBass(stock);
     slBassThreadPoolTerm();
 }
@@ -193,17 +170,9 @@ void ShadeMoves(benchmark::State& state, bool ball)
 void BM_FlatMillSpiral(benchmark::State& state) { ShadeMoves(state, false); }
 void BM_BallMillSpiral(benchmark::State& state) { ShadeMoves(state, true); }
 
-void Args(benchmark::internal::Benchmark* b)
-{
-    for (int factor : {1, 4})
-        for (int workers : {1, 2, 4, 8})
-            b->Args({workers, factor});
-    b->ArgNames({"workers", "factor"})->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
-}
-
 }  // namespace
 
-BENCHMARK(BM_FlatMillSpiral)->Apply(Args);
-BENCHMARK(BM_BallMillSpiral)->Apply(Args);
+BENCHMARK(BM_FlatMillSpiral)->Apply(stockbench::WorkersAndFactors);
+BENCHMARK(BM_BallMillSpiral)->Apply(stockbench::WorkersAndFactors);
 
 BENCHMARK_MAIN();

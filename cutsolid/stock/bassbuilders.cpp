@@ -59,7 +59,7 @@ int FinishFill(SLbass* stock, int rc, qxpos position) {
     return 0;
 }
 
-// Grid set-up of the "Spec" builders: origin and minimum at the corner, the shape's
+// Grid set-up of the builders on a given grid: origin and minimum at the corner, the shape's
 // maximum as maximum, the given pitch.
 int SpecGrid(SLbass* stock, const qxpos& corner, const qxpos& max, double tileSize) {
     if (!(tileSize > 0.0)) return -501;
