@@ -11,6 +11,19 @@ add_compile_options(-Wall -Wextra -Wno-unused-parameter)
 if(SIM_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   add_link_options(-fsanitize=address,undefined)
+  # The sanitizer build is the test build: libraries stay optimised so the tests exercise the code
+  # as shipped, but keep their asserts (no NDEBUG); line tables (-g1) are all a sanitizer report
+  # needs for file:line and cost far less to produce than full debug information.
+  set(CMAKE_C_FLAGS_RELWITHDEBINFO "-O2 -g1" CACHE STRING "" FORCE)
+  set(CMAKE_CXX_FLAGS_RELWITHDEBINFO "-O2 -g1" CACHE STRING "" FORCE)
 endif()
+
+# sim_unoptimised(<target>): test and benchmark programs of the sanitizer build compile at -O0.
+# Their own code is thin (fixtures, checks); optimising and instrumenting it was most of the build.
+function(sim_unoptimised target)
+  if(SIM_SANITIZE)
+    target_compile_options(${target} PRIVATE -O0)
+  endif()
+endfunction()
 
 # The process keeps LC_NUMERIC at "C"; nothing here depends on the C locale for NC text.

@@ -16,7 +16,8 @@ function(sim_shared_library name)
 endfunction()
 
 # sim_test(<name> SOURCES ... LIBS ... [ENVIRONMENT VAR=value ...]): one GoogleTest program,
-# registered with ctest; ENVIRONMENT is set for each of its tests.
+# registered with ctest as one test; its own output names every case and failure. ENVIRONMENT is
+# set while it runs.
 function(sim_test name)
   cmake_parse_arguments(A "" "" "SOURCES;LIBS;ENVIRONMENT" ${ARGN})
   add_executable(${name} ${A_SOURCES})
@@ -24,12 +25,13 @@ function(sim_test name)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/tests)
   target_compile_definitions(${name} PRIVATE SIM_TEST_DATA_DIR="${PROJECT_SOURCE_DIR}/tests/data"
                                              SIM_SAMPLES_DIR="${PROJECT_SOURCE_DIR}/samples")
-  include(GoogleTest)
-  set(properties TIMEOUT 600)
+  sim_unoptimised(${name})
+  # One process per program: a sanitized process per test case cost more than the cases themselves.
+  add_test(NAME ${name} COMMAND ${name} --gtest_color=no)
+  set_tests_properties(${name} PROPERTIES TIMEOUT 900)
   if(A_ENVIRONMENT)
-    list(APPEND properties ENVIRONMENT "${A_ENVIRONMENT}")
+    set_tests_properties(${name} PROPERTIES ENVIRONMENT "${A_ENVIRONMENT}")
   endif()
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ${properties})
 endfunction()
 
 # sim_bench(<name> SOURCES ... LIBS ...): one Google Benchmark program (built, run by hand).
@@ -38,4 +40,5 @@ function(sim_bench name)
   add_executable(${name} ${A_SOURCES})
   target_link_libraries(${name} PRIVATE ${A_LIBS} benchmark::benchmark)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
+  sim_unoptimised(${name})
 endfunction()

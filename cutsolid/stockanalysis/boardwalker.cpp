@@ -1,5 +1,5 @@
 // Board profile segments of a tile for the revolved-grid input.
-#include "cutsolid/stock/analysis_boardwalker.h"
+#include "cutsolid/stockanalysis/boardwalker.h"
 
 #include "cutsolid/slbass.h"
 #include "cutsolid/stock/bassext.h"

@@ -1,6 +1,6 @@
 // Faces of the tile surface sweep: horizontal caps where runs begin and end, ledges of steps, and the
 // triangle ladders (with their fans) that join the boundary polylines of two boards.
-#include "cutsolid/stock/analysis_surface.h"
+#include "cutsolid/stockanalysis/surface.h"
 
 #include <algorithm>
 #include <cmath>

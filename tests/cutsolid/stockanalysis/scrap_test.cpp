@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "cutsolid/slbassanalysis.h"
-#include "stockfixtures.h"
+#include "cutsolid/stock/stockfixtures.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // Sampling of the stock surface for the model comparison: walls every few Z levels, caps at their
 // two ends; each sample is measured against the target by growing spheres and classified inside or
 // outside by the model stock's boards.
-#include "cutsolid/stock/analysis_compareworker.h"
+#include "cutsolid/stockanalysis/compareworker.h"
 
 #include <algorithm>
 #include <cmath>

@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "cutsolid/stock/analysis_boardwalker.h"
-#include "stockfixtures.h"
+#include "cutsolid/stockanalysis/boardwalker.h"
+#include "cutsolid/stock/stockfixtures.h"
 
 namespace {
 

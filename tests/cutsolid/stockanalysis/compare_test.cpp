@@ -6,7 +6,7 @@
 
 #include "cutsolid/slbassanalysis.h"
 #include "cutsolid/slfacets.h"
-#include "stockfixtures.h"
+#include "cutsolid/stock/stockfixtures.h"
 
 namespace {
 

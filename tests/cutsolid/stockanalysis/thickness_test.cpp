@@ -2,7 +2,7 @@
 
 #include "cutsolid/slbassanalysis.h"
 #include "cutsolid/slfacets.h"
-#include "stockfixtures.h"
+#include "cutsolid/stock/stockfixtures.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // Wall strip of the tile surface sweep: a ladder of triangles between the boundary polylines of two
 // boards, each side climbing its own board one element per step until its run ends.
-#include "cutsolid/stock/analysis_surface.h"
+#include "cutsolid/stockanalysis/surface.h"
 
 #include <algorithm>
 

@@ -9,7 +9,7 @@
 #include <utility>
 
 #include "cutsolid/slfacets.h"
-#include "cutsolid/stock/analysis_surface.h"
+#include "cutsolid/stockanalysis/surface.h"
 #include "cutsolid/stock/bassext.h"
 
 using namespace surface;

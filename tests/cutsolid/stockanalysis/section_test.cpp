@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "cutsolid/slbassanalysis.h"
-#include "stockfixtures.h"
+#include "cutsolid/stock/stockfixtures.h"
 
 namespace {
 

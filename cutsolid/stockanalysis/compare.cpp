@@ -9,7 +9,7 @@
 #include "cutsolid/slcollision.h"
 #include "cutsolid/slfacets.h"
 #include "cutsolid/slgeometry.h"
-#include "cutsolid/stock/analysis_compareworker.h"
+#include "cutsolid/stockanalysis/compareworker.h"
 #include "cutsolid/stock/bassext.h"
 #include "cutsolid/stock/bassthreadpool.h"
 
