@@ -10,27 +10,30 @@ namespace {
 
 constexpr long kConverterType = 1;
 
-}  // namespace
+} // namespace
 
 OCCFileConvert::~OCCFileConvert() = default;
 
 long OCCFileConvert::GetDefaultDeflection(const std::wstring& path, double& deflection) {
-  try {
-    std::string utf8;
-    double diagonal = 0.0;
-    if (path.empty() || !platform::Utf8FromWideStrict(path, utf8) || !cadbridge::ModelFileDiagonal(utf8, diagonal)) {
-      return -1;
+    try {
+        std::string utf8;
+        double diagonal = 0.0;
+        if (path.empty() || !platform::Utf8FromWideStrict(path, utf8) ||
+            !cadbridge::ModelFileDiagonal(utf8, diagonal)) {
+            return -1;
+        }
+        deflection = cadbridge::DefaultLinearDeflection(diagonal);
+        return 0;
+    } catch (...) { // nothing escapes into callers that only know status codes
+        return -1;
     }
-    deflection = cadbridge::DefaultLinearDeflection(diagonal);
-    return 0;
-  } catch (...) {  // nothing escapes into callers that only know status codes
-    return -1;
-  }
 }
 
 OCCFileConvert* OCCFileConvertFactory::CreateInstance(long type) {
-  if (type != kConverterType) return nullptr;
-  return new (std::nothrow) OCCFileConvert();
+    if (type != kConverterType) return nullptr;
+    return new (std::nothrow) OCCFileConvert();
 }
 
-void OCCFileConvertFactory::DestroyInstance(OCCFileConvert* instance) { delete instance; }
+void OCCFileConvertFactory::DestroyInstance(OCCFileConvert* instance) {
+    delete instance;
+}

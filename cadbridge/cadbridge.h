@@ -35,44 +35,44 @@
 // Objects are independent: two threads may convert at the same time with their own objects.
 class CADBRIDGE_API OCCExecute {
 public:
-  OCCExecute(double linearDeflection, double angularDeflection);
-  virtual ~OCCExecute();
-  OCCExecute(const OCCExecute&) = delete;
-  OCCExecute& operator=(const OCCExecute&) = delete;
+    OCCExecute(double linearDeflection, double angularDeflection);
+    virtual ~OCCExecute();
+    OCCExecute(const OCCExecute&) = delete;
+    OCCExecute& operator=(const OCCExecute&) = delete;
 
-  virtual long Perform(const wchar_t* sourcePath, wchar_t* outputPath, long mode);
+    virtual long Perform(const wchar_t* sourcePath, wchar_t* outputPath, long mode);
 
-  // The source path of the last Perform (empty before the first and for a null or empty source),
-  // so that a caller that replaced its path by the output can restore it.
-  const std::wstring& SourcePath() const { return m_sourcePath; }
+    // The source path of the last Perform (empty before the first and for a null or empty source),
+    // so that a caller that replaced its path by the output can restore it.
+    const std::wstring& SourcePath() const { return m_sourcePath; }
 
 private:
-  struct Impl;
-  std::wstring m_sourcePath;  // the first data member, right behind the table of virtual functions
-  std::unique_ptr<Impl> m_impl;
+    struct Impl;
+    std::wstring m_sourcePath; // the first data member, right behind the table of virtual functions
+    std::unique_ptr<Impl> m_impl;
 };
 
 // The model query of the converter, made by OCCFileConvertFactory.
 class CADBRIDGE_API OCCFileConvert {
 public:
-  virtual ~OCCFileConvert();
-  OCCFileConvert(const OCCFileConvert&) = delete;
-  OCCFileConvert& operator=(const OCCFileConvert&) = delete;
+    virtual ~OCCFileConvert();
+    OCCFileConvert(const OCCFileConvert&) = delete;
+    OCCFileConvert& operator=(const OCCFileConvert&) = delete;
 
-  // The default linear deflection for the model in path (STEP, IGES or STL, by content), by the rule
-  // at the top of this header. Returns 0 and sets deflection; -1 when the model cannot be read, in
-  // which case deflection is left unchanged.
-  virtual long GetDefaultDeflection(const std::wstring& path, double& deflection);
+    // The default linear deflection for the model in path (STEP, IGES or STL, by content), by the rule
+    // at the top of this header. Returns 0 and sets deflection; -1 when the model cannot be read, in
+    // which case deflection is left unchanged.
+    virtual long GetDefaultDeflection(const std::wstring& path, double& deflection);
 
 private:
-  friend class OCCFileConvertFactory;
-  OCCFileConvert() = default;
+    friend class OCCFileConvertFactory;
+    OCCFileConvert() = default;
 };
 
 // Makes and frees OCCFileConvert objects. Type 1 is the only type; CreateInstance returns null for
 // any other type. DestroyInstance takes null as well.
 class CADBRIDGE_API OCCFileConvertFactory {
 public:
-  OCCFileConvert* CreateInstance(long type);
-  void DestroyInstance(OCCFileConvert* instance);
+    OCCFileConvert* CreateInstance(long type);
+    void DestroyInstance(OCCFileConvert* instance);
 };

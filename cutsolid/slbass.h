@@ -13,11 +13,11 @@ struct tagfacets;
 
 // The stock model. Every field but pExt is part of the stock-model file, in this order.
 struct SLbass {
-    char szTag[12];  // "BASS20050923", no terminating zero
-    double dItem0;   // tile budget in millions, always 6.0
-    double dFactor;  // resolution factor
+    char szTag[12]; // "BASS20050923", no terminating zero
+    double dItem0;  // tile budget in millions, always 6.0
+    double dFactor; // resolution factor
     double dTileSize;
-    double dSubSize;  // dTileSize / 1024
+    double dSubSize; // dTileSize / 1024
     qxpos BassOriginInBody;
     qxpos MinInBody;
     qxpos MaxInBody;
@@ -42,8 +42,8 @@ struct SLbass {
 // Resolution settings block.
 struct tagBassItems {
     double item0;
-    double factor;  // negative: use level
-    int32_t level;  // 1 .. 14
+    double factor; // negative: use level
+    int32_t level; // 1 .. 14
 };
 
 // Record, items, colour.
@@ -75,7 +75,8 @@ CUTSOLID_API int slMinMaxBass(qxpos* min, qxpos* max, const SLbass* bass);
 CUTSOLID_API int slMinMaxBassInWorld(qxpos* min, qxpos* max, const SLbass* bass);
 
 // Tiles.
-CUTSOLID_API long slCalcTileSizeBass(const qxpos* min, const qxpos* max, long level, double item0, double* out);
+CUTSOLID_API long slCalcTileSizeBass(const qxpos* min, const qxpos* max, long level, double item0,
+                                     double* out);
 CUTSOLID_API void slBuildBassTileState(const SLbass* bass, tagBitmem* bits);
 CUTSOLID_API long slGetBassTileSizeInBody(const SLbass* bass, qxpos& min, qxpos& max);
 CUTSOLID_API SLbass* slBassTileExpand(const SLbass* src, qxpos from, qxpos* to);
@@ -156,7 +157,8 @@ CUTSOLID_API int slDbgBuildBassBox(SLbass* bass, double sizeX, double sizeY, dou
 // into triangles in its own angular steps and built like a mesh. divisions: 1 .. 360 steps a turn,
 // rounded so that every step is a whole number of degrees.
 struct tagRvls;
-CUTSOLID_API int slBuildBassRvl(SLbass* bass, const wchar_t* path, int attribute, qxpos position, int divisions);
+CUTSOLID_API int slBuildBassRvl(SLbass* bass, const wchar_t* path, int attribute, qxpos position,
+                                int divisions);
 CUTSOLID_API int slBuildBassRvlCore(SLbass* bass, tagRvls* solid, int attribute, qxpos position);
 CUTSOLID_API int slBuildSpecBassRvl(SLbass* bass, const wchar_t* path, int attribute, qxpos position,
                                     const qxpos* corner, double tileSize, int divisions);

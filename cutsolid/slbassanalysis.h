@@ -19,12 +19,14 @@ CUTSOLID_API long slEraseScrapPartBass(SLbass* bass, long column, long row);
 
 // Section view (axis codes 601 X, 602 Y, 603 Z).
 CUTSOLID_API void slSetBassViewSec(SLbass* bass, int mode, int axis, const qxpos& point, long side, int flag);
-CUTSOLID_API bool slConvertAxisBassViewSec(const SLbass* bass, long axis, long side, long& outAxis, long& outSide);
+CUTSOLID_API bool slConvertAxisBassViewSec(const SLbass* bass, long axis, long side, long& outAxis,
+                                           long& outSide);
 
 // Wall thickness along a line (mode 0: where it leaves the material, 1: where it enters it) and the
 // stock surface of one tile within a range of Z levels.
 CUTSOLID_API int slCalcThicknessBass(SLbass* bass, qxpos point, qxpos direction, qxpos* result, int mode);
-CUTSOLID_API int slCreateSurfaceBass(SLbass* bass, SLfacet* mesh, int column, int row, int levelA, int levelB);
+CUTSOLID_API int slCreateSurfaceBass(SLbass* bass, SLfacet* mesh, int column, int row, int levelA,
+                                     int levelB);
 
 // Cut features: which tool move cut a picked place. The kernel numbers each pick, switches recording on
 // (target 1) before re-running the program, asks per move whether the search still needs it, and drains
@@ -43,7 +45,8 @@ CUTSOLID_API bool slNeedSearchFeatureBass(SLbass* bass, long code);
 CUTSOLID_API long slFeatureBass(SLbass* bass, tagfacets* facets, const qxpos& start, const qxpos& end,
                                 const tagSLm4x4s* tool, const tagSLm4x4s* placement);
 CUTSOLID_API void slSetFeaturePickNumberBass(SLbass* bass, long number);
-CUTSOLID_API bool slGetDataFeaturePickBass(SLbass* bass, long& number, qxpos& point, qxpos& normal, double& depth);
+CUTSOLID_API bool slGetDataFeaturePickBass(SLbass* bass, long& number, qxpos& point, qxpos& normal,
+                                           double& depth);
 
 // Result of a model comparison: per tile, elements with a deviation (positive gouge, negative
 // uncut) and two positions. The result owns its element pools, so it is not copyable.

@@ -22,19 +22,19 @@ struct tagaabbtreecollider;
 
 // Running totals of debug-recorded queries.
 struct tagdbgcolcounter {
-  int64_t contacts;
-  int64_t boxTests;
-  int64_t triangleTests;
-  int64_t extraCounter1;
-  int64_t extraCounter2;
-  int64_t debugCounter;
-  int32_t pairCount;      // pairs stored by the last query (at most 32)
-  int64_t pairs[32][2];   // (first object's triangle, second object's triangle)
-  int32_t branches;       // decided-branch bits of the last query's triangle tests
-  double lastSquaredDistance;  // last contact of the edge stage: squared distance,
-  qxpos lastTriangle[3];       // the second triangle,
-  qxpos lastCapsule[2];        // the capsule's axis,
-  qxpos lastClosest[2];        // and the two closest points
+    int64_t contacts;
+    int64_t boxTests;
+    int64_t triangleTests;
+    int64_t extraCounter1;
+    int64_t extraCounter2;
+    int64_t debugCounter;
+    int32_t pairCount;          // pairs stored by the last query (at most 32)
+    int64_t pairs[32][2];       // (first object's triangle, second object's triangle)
+    int32_t branches;           // decided-branch bits of the last query's triangle tests
+    double lastSquaredDistance; // last contact of the edge stage: squared distance,
+    qxpos lastTriangle[3];      // the second triangle,
+    qxpos lastCapsule[2];       // the capsule's axis,
+    qxpos lastClosest[2];       // and the two closest points
 };
 
 // Trees. A mesh or set owns its tree; slDestroyAABBTreeModel releases one (pool, trees, record).
@@ -56,8 +56,8 @@ CUTSOLID_API long TreeDumpSrc(int64_t* out, tagaabbtreenode* node);
 // Debugging: minimum and maximum corners of a node's box and of its two children's boxes.
 CUTSOLID_API long dbgUpdateAABB(tagaabbtreenode* node, qxpos* min, qxpos* max, qxpos* min1, qxpos* max1,
                                 qxpos* min2, qxpos* max2);
-CUTSOLID_API long dbgUpdateOptAABB(tagoptaabbtreenode* node, qxpos* min, qxpos* max, qxpos* min1,
-                                   qxpos* max1, qxpos* min2, qxpos* max2);
+CUTSOLID_API long dbgUpdateOptAABB(tagoptaabbtreenode* node, qxpos* min, qxpos* max, qxpos* min1, qxpos* max1,
+                                   qxpos* min2, qxpos* max2);
 CUTSOLID_API long dbgUpdateBassAABB(tagaabbtreenodebass* node, qxpos* min, qxpos* max, qxpos* min1,
                                     qxpos* max1, qxpos* min2, qxpos* max2);
 CUTSOLID_API void slDebugShowBassGrid2D(long flag);
@@ -71,10 +71,10 @@ CUTSOLID_API long dbgRotateMoveColTest(tagaabbtreecollider* ctx, SLfacet* a, SLf
                                        tagdbgcolcounter* counter);
 
 // Tree queries: 3 on contact, 0 none, negative on error.
-CUTSOLID_API long slCollisionFacetXFacet(SLfacet* a, SLfacet* b, tagSLm4x4s* placeA,
-                                         tagSLm4x4s* placeB, double tolerance);
-CUTSOLID_API long slCollisionFacetsXFacets(tagfacets* a, tagfacets* b, tagSLm4x4s* placeA,
-                                           tagSLm4x4s* placeB, double tolerance);
+CUTSOLID_API long slCollisionFacetXFacet(SLfacet* a, SLfacet* b, tagSLm4x4s* placeA, tagSLm4x4s* placeB,
+                                         double tolerance);
+CUTSOLID_API long slCollisionFacetsXFacets(tagfacets* a, tagfacets* b, tagSLm4x4s* placeA, tagSLm4x4s* placeB,
+                                           double tolerance);
 // The same queries with debug recording; the counter record may be null.
 CUTSOLID_API long slCollisionFacetXFacet_DbgCounter(SLfacet* a, SLfacet* b, tagSLm4x4s* placeA,
                                                     tagSLm4x4s* placeB, double tolerance,
@@ -82,25 +82,23 @@ CUTSOLID_API long slCollisionFacetXFacet_DbgCounter(SLfacet* a, SLfacet* b, tagS
 CUTSOLID_API long slCollisionFacetsXFacets_DbgCounter(tagfacets* a, tagfacets* b, tagSLm4x4s* placeA,
                                                       tagSLm4x4s* placeB, double tolerance,
                                                       tagdbgcolcounter* counter);
-CUTSOLID_API long slColMovingAABBXAABB(SLfacet* a, SLfacet* b, tagSLm4x4s* placeA,
-                                       tagSLm4x4s* placeB, qxpos* start, qxpos* end,
-                                       double* firstTime, double* lastTime, double tolerance);
-CUTSOLID_API long slColMovingAABBXAABBs(tagfacets* a, tagfacets* b, tagSLm4x4s* placeA,
-                                        tagSLm4x4s* placeB, qxpos* start, qxpos* end,
-                                        double* firstTime, double* lastTime, double tolerance);
-CUTSOLID_API long slColDistFacetXFacet(SLfacet* a, SLfacet* b, tagSLm4x4s* placeA,
-                                       tagSLm4x4s* placeB, qxpos* direction, double step,
-                                       qxpos* offset);
+CUTSOLID_API long slColMovingAABBXAABB(SLfacet* a, SLfacet* b, tagSLm4x4s* placeA, tagSLm4x4s* placeB,
+                                       qxpos* start, qxpos* end, double* firstTime, double* lastTime,
+                                       double tolerance);
+CUTSOLID_API long slColMovingAABBXAABBs(tagfacets* a, tagfacets* b, tagSLm4x4s* placeA, tagSLm4x4s* placeB,
+                                        qxpos* start, qxpos* end, double* firstTime, double* lastTime,
+                                        double tolerance);
+CUTSOLID_API long slColDistFacetXFacet(SLfacet* a, SLfacet* b, tagSLm4x4s* placeA, tagSLm4x4s* placeB,
+                                       qxpos* direction, double step, qxpos* offset);
 CUTSOLID_API long slCollisionSphereXFacets(tagfacets* set, qxpos* centre, double radius,
                                            tagSLm4x4s* placement, double* distance);
 
 // Primitive tests: 1 contact, 0 none, negative on error.
-CUTSOLID_API long slCollisionTriXTri(qxpos* V0, qxpos* V1, qxpos* V2, qxpos* U0, qxpos* U1,
-                                     qxpos* U2, long threeDimensional);
+CUTSOLID_API long slCollisionTriXTri(qxpos* V0, qxpos* V1, qxpos* V2, qxpos* U0, qxpos* U1, qxpos* U2,
+                                     long threeDimensional);
 CUTSOLID_API int32_t slCollision2DTriXSeg(qxpos* p, qxpos* q, qxpos* a, qxpos* b, qxpos* c);
 CUTSOLID_API long slColCapsuleXTriangle(SLg3capsule* capsule, qxpos* V0, qxpos* V1, qxpos* V2,
                                         SLg3plane* plane);
-CUTSOLID_API long slColCapsuleXTriangle_Debug(SLg3capsule* capsule, qxpos* V0, qxpos* V1,
-                                              qxpos* V2, SLg3plane* plane, qxpos* points,
-                                              double* squaredDistance);
+CUTSOLID_API long slColCapsuleXTriangle_Debug(SLg3capsule* capsule, qxpos* V0, qxpos* V1, qxpos* V2,
+                                              SLg3plane* plane, qxpos* points, double* squaredDistance);
 CUTSOLID_API long slColSphereXFacetList(SLg3sphere* sphere, tagfacetlist* triangle);

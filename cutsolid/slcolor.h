@@ -25,7 +25,8 @@ inline constexpr int kColorMapEntries = 256;
 CUTSOLID_API tagColorMap* slCreateColorMap();
 CUTSOLID_API void slSetDefaultColorMap(tagColorMap* map);
 CUTSOLID_API void slColorMap(tagColorMap* map);
-CUTSOLID_API void slChangeColorMap(tagColorMap* map, int index, unsigned char r, unsigned char g, unsigned char b);
+CUTSOLID_API void slChangeColorMap(tagColorMap* map, int index, unsigned char r, unsigned char g,
+                                   unsigned char b);
 CUTSOLID_API void slDestroyColorMap(tagColorMap* map);
 
 // Colours to GL: the current colour with depth testing off, the front material with it on.

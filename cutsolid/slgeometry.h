@@ -104,13 +104,16 @@ CUTSOLID_API long slG2BuildLine1Nrm1Vrtx(SLg2line* line, double nx, double ny, d
 CUTSOLID_API long slG2BuildLSeg2Vrtx(SLg2lseg* s, double x1, double y1, double x2, double y2);
 CUTSOLID_API long slG2BuildCir1Cntr1Vrtx(SLg2cir* c, double cx, double cy, double px, double py);
 CUTSOLID_API long slG2BuildCir1Cntr1Radius(SLg2cir* c, double cx, double cy, double r);
-CUTSOLID_API long slG2BuildCir3Vrtx(SLg2cir* c, double x1, double y1, double x2, double y2, double x3, double y3);
+CUTSOLID_API long slG2BuildCir3Vrtx(SLg2cir* c, double x1, double y1, double x2, double y2, double x3,
+                                    double y3);
 CUTSOLID_API long slG2BuildArc1Cntr2Vrtx(SLg2arc* arc, double cx, double cy, double xs, double ys, double xe,
                                          double ye, wchar_t cw);
-CUTSOLID_API long slG2BuildArc2Vrtx1Radius(SLg2arc* arc, double x1, double y1, double x2, double y2, double r);
+CUTSOLID_API long slG2BuildArc2Vrtx1Radius(SLg2arc* arc, double x1, double y1, double x2, double y2,
+                                           double r);
 CUTSOLID_API long slG2BuildArc3Vrtx(SLg2arc* arc, double x1, double y1, double x2, double y2, double x3,
                                     double y3);
-CUTSOLID_API long slG2BuildTri3Vrtx(SLg2tri* t, double x1, double y1, double x2, double y2, double x3, double y3);
+CUTSOLID_API long slG2BuildTri3Vrtx(SLg2tri* t, double x1, double y1, double x2, double y2, double x3,
+                                    double y3);
 
 CUTSOLID_API long slG2InitCnvx(SLg2cnvx* p, long n);
 CUTSOLID_API long slG2InitCncv(SLg2cncv* p, long n);
@@ -142,8 +145,8 @@ CUTSOLID_API long slG2Vector2Point(double x1, double y1, double x2, double y2, d
 CUTSOLID_API long slG2PerpVector(long cw, double x, double y, double* px, double* py);
 CUTSOLID_API long slG2PerpPointLine(const SLg2line* l, double x, double y, double* fx, double* fy);
 CUTSOLID_API long slG2AngleVrtxToVrtx(double x1, double y1, double x2, double y2, double* deg);
-CUTSOLID_API long slG2LinearInterporlate(const SLg2lseg* s, double x, double y, const double* a, const double* b,
-                                         double* out, long n);
+CUTSOLID_API long slG2LinearInterporlate(const SLg2lseg* s, double x, double y, const double* a,
+                                         const double* b, double* out, long n);
 
 // Chords of arcs and circles; the callback receives each chord's start and end. Steps in degrees.
 CUTSOLID_API long slG2DivideArcToLSeg(const SLg2arc* arc, long n, wchar_t rev,
@@ -201,11 +204,13 @@ CUTSOLID_API double slG3GetTolerance();
 CUTSOLID_API void slG3SetUnitVec(wchar_t on);
 CUTSOLID_API wchar_t slG3GetUnitVec();
 
-CUTSOLID_API long slG3BuildLine2Vrtx(SLg3line* l, double x1, double y1, double z1, double x2, double y2, double z2);
+CUTSOLID_API long slG3BuildLine2Vrtx(SLg3line* l, double x1, double y1, double z1, double x2, double y2,
+                                     double z2);
 CUTSOLID_API long slG3BuildLine1Vec1Vrtx(SLg3line* l, double vx, double vy, double vz, double px, double py,
                                          double pz);
 CUTSOLID_API long slG3BuildLine2Plane(SLg3line* l, SLg3plane* A, SLg3plane* B);
-CUTSOLID_API long slG3BuildLSeg2Vrtx(SLg3lseg* s, double x1, double y1, double z1, double x2, double y2, double z2);
+CUTSOLID_API long slG3BuildLSeg2Vrtx(SLg3lseg* s, double x1, double y1, double z1, double x2, double y2,
+                                     double z2);
 CUTSOLID_API long slG3BuildPlane3Vrtx(SLg3plane* p, double x1, double y1, double z1, double x2, double y2,
                                       double z2, double x3, double y3, double z3);
 CUTSOLID_API long slG3BuildPlane1Nrm1Vrtx(SLg3plane* p, double nx, double ny, double nz, double px, double py,
@@ -213,12 +218,13 @@ CUTSOLID_API long slG3BuildPlane1Nrm1Vrtx(SLg3plane* p, double nx, double ny, do
 CUTSOLID_API long slG3PosBuildPlane1Nrm1Vrtx(SLg3plane* p, qxpos n, qxpos pt);
 CUTSOLID_API long slG3BuildPlane2Vec1Vrtx(SLg3plane* p, double ux, double uy, double uz, double vx, double vy,
                                           double vz, double px, double py, double pz);
-CUTSOLID_API long slG3BuildTri3Vrtx(SLg3tri* t, double x1, double y1, double z1, double x2, double y2, double z2,
-                                    double x3, double y3, double z3);
+CUTSOLID_API long slG3BuildTri3Vrtx(SLg3tri* t, double x1, double y1, double z1, double x2, double y2,
+                                    double z2, double x3, double y3, double z3);
 CUTSOLID_API long slG3BuildTri1Nrm3Vrtx(SLg3tri* t, qxpos* n, double x1, double y1, double z1, double x2,
                                         double y2, double z2, double x3, double y3, double z3);
 CUTSOLID_API long slG3BuildQuad4Vrtx(SLg3quad* q, double x1, double y1, double z1, double x2, double y2,
-                                     double z2, double x3, double y3, double z3, double x4, double y4, double z4);
+                                     double z2, double x3, double y3, double z3, double x4, double y4,
+                                     double z4);
 CUTSOLID_API long slG3BuildSphere(SLg3sphere* s, qxpos* c, float r);
 CUTSOLID_API long slG3BuildCapsule(SLg3capsule* c, qxpos* p1, qxpos* p2, float r);
 CUTSOLID_API long slG3InitCnvx(SLg3cnvx* p, long n);
@@ -244,8 +250,8 @@ CUTSOLID_API long slG3LocVrtxOnTri(double x, double y, double z, const SLg3tri* 
 CUTSOLID_API long slG3LocVrtxOnCnvx(double x, double y, double z, const SLg3cnvx* p);
 CUTSOLID_API long slG3LocVrtxOnQuad(double x, double y, double z, const SLg3quad* q);
 
-CUTSOLID_API long slG3DistVrtxToVrtx(double x1, double y1, double z1, double x2, double y2, double z2, long sq,
-                                     double* d);
+CUTSOLID_API long slG3DistVrtxToVrtx(double x1, double y1, double z1, double x2, double y2, double z2,
+                                     long sq, double* d);
 CUTSOLID_API long slG3DistVrtxToLine(double x, double y, double z, const SLg3line* l, wchar_t sq, double* d);
 CUTSOLID_API long slG3PosDistVrtxToLine(qxpos p, const SLg3line* l, wchar_t sq, double* d);
 CUTSOLID_API long slG3DistVrtxToPlane(double x, double y, double z, const SLg3plane* p, long sq, long sgn,
@@ -255,21 +261,23 @@ CUTSOLID_API long slG3ClosestSegToSeg(SLg3lseg* s, SLg3lseg* t, qxpos* ps, qxpos
 CUTSOLID_API long slG3DistSegToSeg(SLg3lseg* s, SLg3lseg* t, long sq, double* d);
 CUTSOLID_API long slG3LengthLSeg(const SLg3lseg* s, long sq, double* d);
 CUTSOLID_API long slG3LengthVector(double vx, double vy, double vz, long sq, double* d);
-CUTSOLID_API long slG3InnerProduct(double ux, double uy, double uz, double vx, double vy, double vz, double* d);
+CUTSOLID_API long slG3InnerProduct(double ux, double uy, double uz, double vx, double vy, double vz,
+                                   double* d);
 CUTSOLID_API double slG3PosInnerProduct(qxpos u, qxpos v);
-CUTSOLID_API long slG3OuterProduct(double ux, double uy, double uz, double vx, double vy, double vz, double* x,
-                                   double* y, double* z);
+CUTSOLID_API long slG3OuterProduct(double ux, double uy, double uz, double vx, double vy, double vz,
+                                   double* x, double* y, double* z);
 CUTSOLID_API qxpos slG3PosOuterProduct(qxpos u, qxpos v);
-CUTSOLID_API long slG3Scalar3Product(double ux, double uy, double uz, double vx, double vy, double vz, double wx,
-                                     double wy, double wz, double* d);
-CUTSOLID_API long slG3Vector3Product(double ux, double uy, double uz, double vx, double vy, double vz, double wx,
-                                     double wy, double wz, double* x, double* y, double* z);
-CUTSOLID_API long slG3Bisector2Vector(double ux, double uy, double uz, double vx, double vy, double vz, double* x,
-                                      double* y, double* z);
+CUTSOLID_API long slG3Scalar3Product(double ux, double uy, double uz, double vx, double vy, double vz,
+                                     double wx, double wy, double wz, double* d);
+CUTSOLID_API long slG3Vector3Product(double ux, double uy, double uz, double vx, double vy, double vz,
+                                     double wx, double wy, double wz, double* x, double* y, double* z);
+CUTSOLID_API long slG3Bisector2Vector(double ux, double uy, double uz, double vx, double vy, double vz,
+                                      double* x, double* y, double* z);
 CUTSOLID_API long slG3UnitVector(double* x, double* y, double* z);
-CUTSOLID_API long slG3CosAngle2Vector(double ux, double uy, double uz, double vx, double vy, double vz, double* c);
-CUTSOLID_API long slG3Vector2Point(double x1, double y1, double z1, double x2, double y2, double z2, double* x,
-                                   double* y, double* z);
+CUTSOLID_API long slG3CosAngle2Vector(double ux, double uy, double uz, double vx, double vy, double vz,
+                                      double* c);
+CUTSOLID_API long slG3Vector2Point(double x1, double y1, double z1, double x2, double y2, double z2,
+                                   double* x, double* y, double* z);
 CUTSOLID_API qxpos slG3PosVector2Point(qxpos p1, qxpos p2);
 CUTSOLID_API long slG3PerpPointPlane(const SLg3plane* p, double x, double y, double z, double* fx, double* fy,
                                      double* fz);
@@ -370,8 +378,8 @@ CUTSOLID_API long slPutAreaPrim(tagArea* area, long kind, tagfposuv start, tagfp
                                 wchar_t flags);
 CUTSOLID_API long slPutAreaPrimTop(tagArea* area, long kind, tagfposuv start, tagfposuv end, tagfposuv center,
                                    wchar_t flags);
-CUTSOLID_API long slInsertAreaPrim(tagArea* area, tagPrimList* after, long kind, tagfposuv start, tagfposuv end,
-                                   tagfposuv center, wchar_t flags);
+CUTSOLID_API long slInsertAreaPrim(tagArea* area, tagPrimList* after, long kind, tagfposuv start,
+                                   tagfposuv end, tagfposuv center, wchar_t flags);
 CUTSOLID_API void slModifyAreaAttribute(tagArea* area, wchar_t clearMask, wchar_t setMask);
 CUTSOLID_API long slCopyArea(tagArea* dst, tagArea* src);
 CUTSOLID_API void slTransArea(tagArea* area, tagfposuv offset);
@@ -393,5 +401,6 @@ CUTSOLID_API long slOpenLMap(double u1, double v1, double u2, double v2, int nu,
 
 CUTSOLID_API SLlinecross* slCreateLineCross();
 CUTSOLID_API long slBuildLineCrossFacet(SLlinecross* list, qxpos point, qxpos direction, SLfacet* mesh);
-CUTSOLID_API long slBuildLineCrossBrep(SLlinecross* list, qxpos point, qxpos direction, const tagBreps* solid);
+CUTSOLID_API long slBuildLineCrossBrep(SLlinecross* list, qxpos point, qxpos direction,
+                                       const tagBreps* solid);
 CUTSOLID_API SLlinecross* slDestroyLineCross(SLlinecross* list);

@@ -10,21 +10,21 @@
 #include "cutsolid/slview.h"
 
 struct SLglaxis {
-    int32_t size;           // pixels; 150 at creation, never below 50
-    uint32_t flags;         // bits 0-2 axes X, Y, Z; bits 4-6 arrowheads; bits 8-10 labels
+    int32_t size;   // pixels; 150 at creation, never below 50
+    uint32_t flags; // bits 0-2 axes X, Y, Z; bits 4-6 arrowheads; bits 8-10 labels
     uint8_t axisColour[3][3];
     uint8_t labelColour[3][3];
-    wchar_t label[3][7];    // at most 6 characters each
+    wchar_t label[3][7];      // at most 6 characters each
     tagSLintpos screenOrigin; // GL window points (y up), refreshed by slSetPosWorldGLAxis
     tagSLintpos screenEnd[3];
-    qxpos position;         // world point of the gizmo origin
-    tagSLm4x4s matrix;      // rows 1-3: the X, Y, Z directions
+    qxpos position;    // world point of the gizmo origin
+    tagSLm4x4s matrix; // rows 1-3: the X, Y, Z directions
 };
 
 struct SLcircle {
     qxpos points[36]; // every 10 degrees
     qxpos centre;
-    qxpos axisPoint;  // (0, 0, 1) through the build matrix
+    qxpos axisPoint; // (0, 0, 1) through the build matrix
     double radius;
     uint32_t colorRef;
 };
@@ -33,8 +33,8 @@ struct SLcircle {
 CUTSOLID_API SLglaxis* slCreateGLAxis();
 CUTSOLID_API long slInitGLAxis(SLglaxis* axis);
 CUTSOLID_API SLglaxis* slDestroyGLAxis(SLglaxis* axis);
-CUTSOLID_API int slSetColorGLAxis(SLglaxis* axis, int r1, int g1, int b1, int r2, int g2, int b2, int r3, int g3,
-                                  int b3);
+CUTSOLID_API int slSetColorGLAxis(SLglaxis* axis, int r1, int g1, int b1, int r2, int g2, int b2, int r3,
+                                  int g3, int b3);
 CUTSOLID_API int slSetDrawGLAxis(SLglaxis* axis, long bits);
 CUTSOLID_API int slSetDrawArrowGLAxis(SLglaxis* axis, long bits);
 CUTSOLID_API int slSetDrawCharGLAxis(SLglaxis* axis, int bits);
@@ -64,7 +64,8 @@ CUTSOLID_API int slDrawRulerGL(qxpos origin, tagSLm4x4s* frame, int* kinds, doub
 // Circles.
 CUTSOLID_API SLcircle* slCreateCircle();
 CUTSOLID_API SLcircle* slDestroyCircle(SLcircle* c);
-CUTSOLID_API long slBuildCircle(SLcircle* c, double radius, qxpos* centre, tagSLm4x4s* m, unsigned long colorRef);
+CUTSOLID_API long slBuildCircle(SLcircle* c, double radius, qxpos* centre, tagSLm4x4s* m,
+                                unsigned long colorRef);
 CUTSOLID_API long slSetColorCircle(SLcircle* c, unsigned long colorRef);
 CUTSOLID_API void slDrawCircle(SLcircle* c);
 CUTSOLID_API void slDrawInstantCircle(double radius);

@@ -46,9 +46,11 @@ CUTSOLID_API tagSolid* slDestroySolid(tagSolid* solid);
 CUTSOLID_API void slSetDivideCntSolid(tagSolid* solid, long n);
 CUTSOLID_API long slAddSurfSolid(tagSolid* solid, long count, qxpos* vertices, qxpos* normals, long colour);
 // The box from origin to origin + (sx, sy, sz): note that the second size spans z and the third y.
-CUTSOLID_API long slBuildSolidBox(tagSolid* solid, double sx, double sz, double sy, long colour, qxpos origin);
+CUTSOLID_API long slBuildSolidBox(tagSolid* solid, double sx, double sz, double sy, long colour,
+                                  qxpos origin);
 CUTSOLID_API long slBuildSolidBar(tagSolid* solid, double d, double h, long colour, qxpos origin);
-CUTSOLID_API long slBuildSolidCone(tagSolid* solid, double d1, double d2, double h, long colour, qxpos origin);
+CUTSOLID_API long slBuildSolidCone(tagSolid* solid, double d1, double d2, double h, long colour,
+                                   qxpos origin);
 CUTSOLID_API long slBuildSolidPrism(tagSolid* solid, double d, double h, long n, double angle, long colour,
                                     qxpos origin);
 CUTSOLID_API long slBuildSolidPyramid(tagSolid* solid, double d1, double d2, double h, long n, double angle,

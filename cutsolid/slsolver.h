@@ -22,9 +22,9 @@ enum : int32_t {
 // Result codes of the solvers and checks.
 enum : int32_t {
     GF_FOUND = 0,
-    GF_TANGENT = 1000,         // the line touches the circle
-    GF_SAME_LINE = 1001,       // parallel lines judged to be one line
-    GF_SAME_CIRCLE = 1002,     // same centre and radius
+    GF_TANGENT = 1000,     // the line touches the circle
+    GF_SAME_LINE = 1001,   // parallel lines judged to be one line
+    GF_SAME_CIRCLE = 1002, // same centre and radius
     GF_NO_CROSS = 1003,
     GF_NEAR_MISS = 1004,       // the line misses the circle by a hair
     GF_NEAR_CONCENTRIC = 1005, // concentric circles whose radii differ by less than 1e-6
@@ -35,9 +35,9 @@ enum : int32_t {
     GF_SECOND_ON_PLANE = 2002,
     GF_OPPOSITE_SIDES = 2003,
     GF_BOTH_ON_PLANE = -1,
-    GF_IN_PLANE = 2011,   // segment in the patch's plane; parallel planes
-    GF_AT_END = 2012,     // the segment meets the patch at an end point
-    GF_PARALLEL = 5000,   // line parallel to plane
+    GF_IN_PLANE = 2011, // segment in the patch's plane; parallel planes
+    GF_AT_END = 2012,   // the segment meets the patch at an end point
+    GF_PARALLEL = 5000, // line parallel to plane
     GF_P1_ON_PLANE = 9000,
     GF_SAME_SIDE = 9001,
     GF_OTHER_SIDE = 9002,
@@ -45,7 +45,7 @@ enum : int32_t {
 };
 
 struct gF2entity {
-    int32_t kind; // 0: a builder could not make the entity
+    int32_t kind;   // 0: a builder could not make the entity
     double a, b, c; // a*x + b*y + c = 0 of a line or segment
     double x1, y1, x2, y2;
     double xmin, xmax, ymin, ymax;
@@ -78,12 +78,12 @@ struct gF2polygon {
 
 struct gF3entity {
     int32_t kind;
-    double dx, dy, dz; // unit direction of a line or segment
-    double px, py, pz; // a point of the line
-    double sx, sy, sz; // first end of a segment; position of a point entity
-    double ex, ey, ez; // second end of a segment
-    double nx, ny, nz; // unit normal of a plane or patch
-    double d;          // n.p + d = 0 on the plane
+    double dx, dy, dz;       // unit direction of a line or segment
+    double px, py, pz;       // a point of the line
+    double sx, sy, sz;       // first end of a segment; position of a point entity
+    double ex, ey, ez;       // second end of a segment
+    double nx, ny, nz;       // unit normal of a plane or patch
+    double d;                // n.p + d = 0 on the plane
     double X[3], Y[3], Z[3]; // patch corners (a plane keeps its point as corner 0)
     double xmin, xmax, ymin, ymax, zmin, zmax;
 };
@@ -145,15 +145,16 @@ CUTSOLID_API gF3entity gF3patch_p1p2p3(double x1, double y1, double z1, double x
 CUTSOLID_API gF3solution gF3sol_plxl(gF3entity plane, gF3entity line);
 CUTSOLID_API gF3solution gF3sol_patxlseg(gF3entity patch, gF3entity seg);
 CUTSOLID_API gF3entity gF3sol_patxpat(gF3entity t1, gF3entity t2);
-CUTSOLID_API long gF3_exist_check_plxpxp(gF3entity plane, double x1, double y1, double z1, double x2, double y2,
-                                         double z2);
+CUTSOLID_API long gF3_exist_check_plxpxp(gF3entity plane, double x1, double y1, double z1, double x2,
+                                         double y2, double z2);
 CUTSOLID_API long gF3_exist_check_plxp(gF3entity plane, double x1, double y1, double z1, double x2, double y2,
                                        double z2);
 CUTSOLID_API long gF3_patch_exist_check(gF3entity patch, double x, double y, double z, long edgeInside);
 CUTSOLID_API long gF3_cross_check_boxxbox(gF3entity a, gF3entity b);
 CUTSOLID_API long gF3_exist_check_p_in_box(gF3entity e, double x, double y, double z);
 CUTSOLID_API long gF3_same_lseg(gF3entity s1, gF3entity s2, double vx, double vy, double vz);
-CUTSOLID_API long gF3_exact_cross_check_lsegxlseg(gF3entity s1, gF3entity s2, double vx, double vy, double vz);
+CUTSOLID_API long gF3_exact_cross_check_lsegxlseg(gF3entity s1, gF3entity s2, double vx, double vy,
+                                                  double vz);
 CUTSOLID_API long gF3_cross_check_lsegxlseg(gF3entity s1, gF3entity s2);
 CUTSOLID_API long gF3_plane_equal_check(gF3entity p, gF3entity q);
 CUTSOLID_API double gF3_distance_plxp(gF3entity plane, double x, double y, double z);
@@ -174,8 +175,8 @@ CUTSOLID_API void gF3_bisector_vec1xvec2(double* x, double* y, double* z, double
                                          double vx, double vy, double vz);
 CUTSOLID_API void gF3unit_vec(double* x, double* y, double* z);
 CUTSOLID_API double gF3_length_vec(double x, double y, double z);
-CUTSOLID_API double gF3_area_p1p2p3(double x1, double y1, double z1, double x2, double y2, double z2, double x3,
-                                    double y3, double z3);
+CUTSOLID_API double gF3_area_p1p2p3(double x1, double y1, double z1, double x2, double y2, double z2,
+                                    double x3, double y3, double z3);
 CUTSOLID_API double gF3_cosangle_vec1vec2(double ux, double uy, double uz, double vx, double vy, double vz);
 CUTSOLID_API void a_b_c_d_product(gF3entity* e);
 CUTSOLID_API void min_max_3d(gF3entity* e);

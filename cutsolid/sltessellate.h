@@ -9,31 +9,31 @@
 
 struct TessVertex;
 struct TessContour;
-struct SLtesserr;  // error report: accepted and ignored, callers pass null
+struct SLtesserr; // error report: accepted and ignored, callers pass null
 
 // One output triangle: ids of the apex, the apex's next and its previous vertex.
 struct SLtesstri {
-  SLtesstri* next;
-  int32_t id[3];
-  int32_t degenerate;  // 1 when |twice the signed area| is below the threshold
+    SLtesstri* next;
+    int32_t id[3];
+    int32_t degenerate; // 1 when |twice the signed area| is below the threshold
 };
 
 struct SLtesssp {
-  int32_t vertexCount;  // vertices added so far; the id of the next vertex
-  int32_t orientation;  // 1 counter-clockwise, 2 clockwise, other: found at the end step
-  TessVertex* ring;     // the polygon's ring until the end step consumes it
-  SLtesstri* triangles;
-  double tolerance;
-  double threshold;
+    int32_t vertexCount; // vertices added so far; the id of the next vertex
+    int32_t orientation; // 1 counter-clockwise, 2 clockwise, other: found at the end step
+    TessVertex* ring;    // the polygon's ring until the end step consumes it
+    SLtesstri* triangles;
+    double tolerance;
+    double threshold;
 };
 
 struct SLtess {
-  int32_t vertexCount;  // over all contours and polygons of the object; never reset
-  int32_t property;     // 1 even-odd fill, 2 fill every contour minus its direct children
-  TessContour* root;    // the open polygon's contour tree
-  SLtesstri* triangles;
-  double tolerance;
-  double threshold;
+    int32_t vertexCount; // over all contours and polygons of the object; never reset
+    int32_t property;    // 1 even-odd fill, 2 fill every contour minus its direct children
+    TessContour* root;   // the open polygon's contour tree
+    SLtesstri* triangles;
+    double tolerance;
+    double threshold;
 };
 
 // Simple polygons.

@@ -25,7 +25,7 @@ struct tagHash {
 };
 
 enum : long {
-    SL_HASH_UNIQUE = 1, // entering a present key is refused
+    SL_HASH_UNIQUE = 1,    // entering a present key is refused
     SL_HASH_LISTQUERY = 2, // with SL_HASH_LIST: queries walk the key's value list
     SL_HASH_LIST = 4,      // each slot's value is a FIFO of 64-bit values
     SL_HASH_BINARY = 8,    // keys are byte runs of keyLength bytes, else text
@@ -92,8 +92,8 @@ CUTSOLID_API double slRoundNum(double x, int n);
 // ---------------------------------------------------------------------------------------------------------
 // Item tokenizer and keyword lookup
 
-constexpr int SL_ITEM_COUNT = 128;   // items per line
-constexpr int SL_ITEM_LENGTH = 260;  // characters per item, terminator included
+constexpr int SL_ITEM_COUNT = 128;  // items per line
+constexpr int SL_ITEM_LENGTH = 260; // characters per item, terminator included
 constexpr int SL_COMMENT_LENGTH = 256;
 
 // One item of a split line; arrays of SL_ITEM_COUNT are filled by the item functions.

@@ -71,7 +71,7 @@ struct SLview {
     void* mdlCmpBuf[2]; // model-comparison samples: pixel grid, diagonal square
     int32_t buildMdlCmpBuf;
     int32_t diagonal;
-    int32_t backImageMode; // 0 none, 1 vertical gradient, 2 horizontal gradient
+    int32_t backImageMode;    // 0 none, 1 vertical gradient, 2 horizontal gradient
     unsigned char* backImage; // width x height RGB, rows bottom first
     int32_t backColour[3];
     int32_t gradFrom[3];
@@ -95,7 +95,8 @@ CUTSOLID_API int slIsSupportOpenGLExtension(wchar_t* name);
 
 // Camera.
 CUTSOLID_API void slSetViewPlane(SLview* view, long index);
-CUTSOLID_API void slSetViewRange(SLview* view, double x1, double y1, double z1, double x2, double y2, double z2);
+CUTSOLID_API void slSetViewRange(SLview* view, double x1, double y1, double z1, double x2, double y2,
+                                 double z2);
 CUTSOLID_API void slSetViewAngle(SLview* view, double x, double y, double z);
 CUTSOLID_API void slGetViewAngle(SLview* view, double* x, double* y, double* z);
 CUTSOLID_API void slSetRotateCenterView(SLview* view, double x, double y, double z);

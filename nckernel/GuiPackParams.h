@@ -17,5 +17,9 @@ struct tagGUIPackParams {
 static_assert(sizeof(tagGUIPackParams) == 26592, "the pack's layout is fixed");
 
 // "Int slot n" of a pack is lValue[8 + n]: the low slots carry the counts of what an export wrote.
-inline int32_t& PackIntSlot(tagGUIPackParams& pack, int n) { return pack.lValue[8 + n]; }
-inline int32_t PackIntSlot(const tagGUIPackParams& pack, int n) { return pack.lValue[8 + n]; }
+inline int32_t& PackIntSlot(tagGUIPackParams& pack, int n) {
+    return pack.lValue[8 + n];
+}
+inline int32_t PackIntSlot(const tagGUIPackParams& pack, int n) {
+    return pack.lValue[8 + n];
+}

@@ -24,14 +24,12 @@ public:
     virtual int OnInsertFile(long ch, long slot);
     virtual int OnRemoveFile(long ch, long slot);
 
-    void Set(long ch, long slot, int64_t line)
-    {
+    void Set(long ch, long slot, int64_t line) {
         m_channel = ch;
         m_slot = slot;
         m_line = line;
     }
-    void CopyFrom(const CNcDataMarker& other)
-    {
+    void CopyFrom(const CNcDataMarker& other) {
         Set(other.m_channel, other.m_slot, other.m_line);
         m_text = other.m_text;
     }

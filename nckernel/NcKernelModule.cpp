@@ -4,8 +4,12 @@
 
 namespace {
 
-__attribute__((constructor)) void OnLibraryLoad() { InitKernelLibrary(); }
+__attribute__((constructor)) void OnLibraryLoad() {
+    InitKernelLibrary();
+}
 
-__attribute__((destructor)) void OnLibraryUnload() { TermKernelLibrary(); }
+__attribute__((destructor)) void OnLibraryUnload() {
+    TermKernelLibrary();
+}
 
-}  // namespace
+} // namespace

@@ -17,14 +17,14 @@ struct NcMessageCause {
 
 struct tagMessage {
     wchar_t text[256];
-    wchar_t word[512];       // offending word
-    int32_t origin;          // place | index << 24
+    wchar_t word[512]; // offending word
+    int32_t origin;    // place | index << 24
     int32_t code;
-    int32_t kind;            // 0 information, 1 warning, 2 alarm, 3 and 4 by flags
+    int32_t kind; // 0 information, 1 warning, 2 alarm, 3 and 4 by flags
     int32_t category;
     NcMessageCause* cause;
     int32_t extra;
-    int64_t execOffset;      // block offset in the program text buffer, minus 1; 0 when none
+    int64_t execOffset; // block offset in the program text buffer, minus 1; 0 when none
     int64_t callOffset;
     int32_t hasPosition;
     int32_t attribute;
@@ -39,7 +39,7 @@ struct tagMessage {
 };
 
 struct NcMessageNode {
-    int32_t displayNumber;  // -1 when its kind was hidden when posted
+    int32_t displayNumber; // -1 when its kind was hidden when posted
     int32_t serial;
     tagMessage msg;
 };

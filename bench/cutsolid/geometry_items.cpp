@@ -8,8 +8,7 @@
 
 namespace {
 
-std::vector<std::wstring> sampleLines()
-{
+std::vector<std::wstring> sampleLines() {
     return {
         L"N120 G01 X125.500 Y-32.250 Z4.000 F1200 # finishing pass",
         L"TOOL\t12\t\"FLAT END MILL D10\"\t10.0\t75.0\t3",
@@ -20,8 +19,7 @@ std::vector<std::wstring> sampleLines()
     };
 }
 
-void BM_GetItem(benchmark::State& state)
-{
+void BM_GetItem(benchmark::State& state) {
     const std::vector<std::wstring> lines = sampleLines();
     std::vector<std::wstring> work(lines.size());
     static tagSLitem items[SL_ITEM_COUNT];
@@ -37,12 +35,12 @@ void BM_GetItem(benchmark::State& state)
 }
 BENCHMARK(BM_GetItem);
 
-void BM_Atod(benchmark::State& state)
-{
+void BM_Atod(benchmark::State& state) {
     const wchar_t* numbers[] = {L"125.500", L"-32.250", L"1.2345678e+01", L"-2.5000000e+00", L"1200"};
     int64_t count = 0;
     for (auto _ : state) {
-        for (const wchar_t* n : numbers) benchmark::DoNotOptimize(slAtod(n));
+        for (const wchar_t* n : numbers)
+            benchmark::DoNotOptimize(slAtod(n));
         count += 5;
     }
     state.counters["numbers/s"] = benchmark::Counter(double(count), benchmark::Counter::kIsRate);

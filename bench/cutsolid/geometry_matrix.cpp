@@ -16,7 +16,8 @@ tagSLm4x4s placement() {
 
 std::vector<qxpos> points(size_t n) {
     std::vector<qxpos> p(n);
-    for (size_t i = 0; i < n; ++i) p[i] = {double(i % 97), double(i % 89) * 0.5, double(i % 83) * 0.25};
+    for (size_t i = 0; i < n; ++i)
+        p[i] = {double(i % 97), double(i % 89) * 0.5, double(i % 83) * 0.25};
     return p;
 }
 
@@ -25,7 +26,8 @@ void BM_MultiM4x4(benchmark::State& state) {
     const std::vector<qxpos> in = points(state.range(0));
     std::vector<qxpos> out(in.size());
     for (auto _ : state) {
-        for (size_t i = 0; i < in.size(); ++i) out[i] = slMultiM4x4(in[i], &m);
+        for (size_t i = 0; i < in.size(); ++i)
+            out[i] = slMultiM4x4(in[i], &m);
         benchmark::DoNotOptimize(out.data());
         benchmark::ClobberMemory();
     }
@@ -36,9 +38,11 @@ BENCHMARK(BM_MultiM4x4)->Arg(1 << 10)->Arg(1 << 16);
 void BM_MultiM4x4fArray(benchmark::State& state) {
     tagSLm4x4s m = placement();
     std::vector<float> v(3 * state.range(0));
-    for (size_t i = 0; i < v.size(); ++i) v[i] = float(i % 101);
+    for (size_t i = 0; i < v.size(); ++i)
+        v[i] = float(i % 101);
     for (auto _ : state) {
-        for (size_t i = 0; i < v.size(); i += 3) slMultiM4x4fArray(&v[i], &m);
+        for (size_t i = 0; i < v.size(); i += 3)
+            slMultiM4x4fArray(&v[i], &m);
         benchmark::ClobberMemory();
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));

@@ -14,21 +14,21 @@
 namespace {
 
 // One full-width run per board line that meets the box lo..hi (the box lies on tile lines or covers them).
-void FillBox(SLbass* s, qxpos lo, qxpos hi)
-{
+void FillBox(SLbass* s, qxpos lo, qxpos hi) {
     SLbassExt* e = s->pExt;
     const double d = s->dTileSize;
-    auto level = [&](double z) { return static_cast<int32_t>(std::trunc((z - s->BassOriginInBody.z) * e->dZScale + 0.5)); };
+    auto level = [&](double z) {
+        return static_cast<int32_t>(std::trunc((z - s->BassOriginInBody.z) * e->dZScale + 0.5));
+    };
     const int32_t z0 = level(lo.z), z1 = level(hi.z);
     for (int r = 0; r < e->nTileCntY; ++r) {
         for (int c = 0; c < e->nTileCntX; ++c) {
             const int t = BassTileNo(*e, c, r);
             const double x0 = s->BassOriginInBody.x + c * d, y0 = s->BassOriginInBody.y + r * d;
-            auto run = [&](BassBarList& l, double a0, double at, double atLo, double atHi, double from, double to,
-                           uint8_t board) {
+            auto run = [&](BassBarList& l, double a0, double at, double atLo, double atHi, double from,
+                           double to, uint8_t board) {
                 l.clear();
-                if (at < atLo || at > atHi || a0 < from || a0 + d > to)
-                    return;
+                if (at < atLo || at > atHi || a0 < from || a0 + d > to) return;
                 BassBar b{}, u{};
                 b.bz = BarCode(1024, z0);
                 b.aux = board | BassAux::Up;
@@ -43,8 +43,7 @@ void FillBox(SLbass* s, qxpos lo, qxpos hi)
     }
 }
 
-void BM_ModelComparison(benchmark::State& state)
-{
+void BM_ModelComparison(benchmark::State& state) {
     slBassThreadPoolInit(std::max(1L, static_cast<long>(std::thread::hardware_concurrency()) - 1));
     SLbass* stock = slCreateBass();
     SLbass* model = slCreateBass();

@@ -22,23 +22,20 @@ namespace {
 constexpr double kPi = 3.14159265358979323846;
 
 struct Mesh {
-    std::vector<qxpos> p;  // three per triangle
+    std::vector<qxpos> p; // three per triangle
     std::vector<qxpos> n;
-    void Tri(qxpos a, qxpos b, qxpos c, qxpos na, qxpos nb, qxpos nc)
-    {
+    void Tri(qxpos a, qxpos b, qxpos c, qxpos na, qxpos nb, qxpos nc) {
         p.insert(p.end(), {a, b, c});
         n.insert(n.end(), {na, nb, nc});
     }
-    void Quad(qxpos a, qxpos b, qxpos c, qxpos d, qxpos na, qxpos nb, qxpos nc, qxpos nd)
-    {
+    void Quad(qxpos a, qxpos b, qxpos c, qxpos d, qxpos na, qxpos nb, qxpos nc, qxpos nd) {
         Tri(a, b, c, na, nb, nc);
         Tri(a, c, d, na, nc, nd);
     }
 };
 
 // Flat end mill: radius r, flute length h, n facets around (4n triangles).
-Mesh FlatMill(double r, double h, int n)
-{
+Mesh FlatMill(double r, double h, int n) {
     Mesh m;
     const qxpos down{0, 0, -1}, up{0, 0, 1};
     for (int i = 0; i < n; ++i) {
@@ -54,8 +51,7 @@ Mesh FlatMill(double r, double h, int n)
 }
 
 // Ball end mill: hemisphere of radius r below a cylinder of length h.
-Mesh BallMill(double r, double h, int around, int rings)
-{
+Mesh BallMill(double r, double h, int around, int rings) {
     Mesh m;
     auto sphere = [&](double lat, double lon) {
         const qxpos n{std::cos(lat) * std::cos(lon), std::cos(lat) * std::sin(lon), -std::sin(lat)};
@@ -84,8 +80,7 @@ Mesh BallMill(double r, double h, int around, int rings)
     return m;
 }
 
-tagfacets* ToFacets(Mesh& m)
-{
+tagfacets* ToFacets(Mesh& m) {
     const long count = static_cast<long>(m.p.size() / 3);
     tagfacets* f = slCreateFacets(count);
     for (long i = 0; i < count; ++i)
@@ -95,8 +90,7 @@ tagfacets* ToFacets(Mesh& m)
 }
 
 // Every board of every tile one run of full width over the whole height: a solid block.
-void FillSolid(SLbass* s)
-{
+void FillSolid(SLbass* s) {
     SLbassExt* e = s->pExt;
     for (int32_t t = 1; t <= e->nTileCnt; ++t) {
         for (int board = 0; board < 2; ++board) {
@@ -116,8 +110,7 @@ void FillSolid(SLbass* s)
     }
 }
 
-double BoardBytesPerTile(const SLbass* s)
-{
+double BoardBytesPerTile(const SLbass* s) {
     const SLbassExt* e = s->pExt;
     double bytes = 0;
     for (int32_t t = 1; t <= e->nTileCnt; ++t)
@@ -127,19 +120,16 @@ double BoardBytesPerTile(const SLbass* s)
     return bytes / e->nTileCnt;
 }
 
-int64_t ChangedTiles(const SLbass* s)
-{
+int64_t ChangedTiles(const SLbass* s) {
     const SLbassExt* e = s->pExt;
-    if (!e->pTileState)
-        return 0;
+    if (!e->pTileState) return 0;
     int64_t n = 0;
     for (int32_t t = 1; t <= e->nTileCnt; ++t)
         n += BassTestTileState(e->pTileState, t) ? 1 : 0;
     return n;
 }
 
-void CutMoves(benchmark::State& state, bool ball)
-{
+void CutMoves(benchmark::State& state, bool ball) {
     const long workers = state.range(0);
     const double factor = static_cast<double>(state.range(1));
     slBassThreadPoolInit(workers);
@@ -164,8 +154,7 @@ void CutMoves(benchmark::State& state, bool ball)
             m.m[3][0] = at.x, m.m[3][1] = at.y, m.m[3][2] = at.z;
             slBassSubtractPush(stock, tool, &m, nullptr);
         }
-        if (slBassSubtractGetResult(stock) < 0)
-            state.SkipWithError("subtraction failed");
+        if (slBassSubtractGetResult(stock) < 0) state.SkipWithError("subtraction failed");
         state.PauseTiming();
         changed += ChangedTiles(stock);
         bytesPerTile = BoardBytesPerTile(stock);
@@ -184,10 +173,14 @@ void CutMoves(benchmark::State& state, bool ball)
     slBassThreadPoolTerm();
 }
 
-void BM_FlatMillPocket(benchmark::State& state) { CutMoves(state, false); }
-void BM_BallMillPocket(benchmark::State& state) { CutMoves(state, true); }
+void BM_FlatMillPocket(benchmark::State& state) {
+    CutMoves(state, false);
+}
+void BM_BallMillPocket(benchmark::State& state) {
+    CutMoves(state, true);
+}
 
-}  // namespace
+} // namespace
 
 BENCHMARK(BM_FlatMillPocket)->Apply(stockbench::WorkersAndFactors);
 BENCHMARK(BM_BallMillPocket)->Apply(stockbench::WorkersAndFactors);

@@ -30,15 +30,14 @@ struct Tri {
     qxpos n[3];
 };
 
-void AddQuad(std::vector<Tri>& out, qxpos a, qxpos b, qxpos c, qxpos d, qxpos na, qxpos nb, qxpos nc, qxpos nd)
-{
+void AddQuad(std::vector<Tri>& out, qxpos a, qxpos b, qxpos c, qxpos d, qxpos na, qxpos nb, qxpos nc,
+             qxpos nd) {
     out.push_back({{a, b, c}, {na, nb, nc}});
     out.push_back({{a, c, d}, {na, nc, nd}});
 }
 
 // Flat end mill: radius r, flute length h, n facets around (4n triangles).
-std::vector<Tri> FlatMill(double r, double h, int n)
-{
+std::vector<Tri> FlatMill(double r, double h, int n) {
     std::vector<Tri> t;
     for (int i = 0; i < n; ++i) {
         const double a0 = 2 * kPi * i / n, a1 = 2 * kPi * (i + 1) / n;
@@ -53,8 +52,7 @@ std::vector<Tri> FlatMill(double r, double h, int n)
 }
 
 // Ball end mill: hemisphere of radius r below a cylinder of length h.
-std::vector<Tri> BallMill(double r, double h, int around, int rings)
-{
+std::vector<Tri> BallMill(double r, double h, int around, int rings) {
     std::vector<Tri> t;
     auto sphere = [&](double lat, double lon) {
         const qxpos n{std::cos(lat) * std::cos(lon), std::cos(lat) * std::sin(lon), -std::sin(lat)};
@@ -89,8 +87,7 @@ struct Worker {
     std::vector<int32_t> touched;
 };
 
-void ShadeMoves(benchmark::State& state, bool ball)
-{
+void ShadeMoves(benchmark::State& state, bool ball) {
     const long workers = state.range(0);
     const double factor = static_cast<double>(state.range(1));
     slBassThreadPoolInit(workers);
@@ -125,8 +122,7 @@ void ShadeMoves(benchmark::State& state, bool ball)
                                               const int32_t local = 1 + (col[k] - bx0) + (row[k] - by0) * bw;
                                               tagNrm8x2s up = rec[k + 1];
                                               int32_t uz = z[k + 1], uw = wd[k + 1];
-                                              if (up.aux & 2)
-                                                  up = rec[k], uz = z[k], uw = 0;
+                                              if (up.aux & 2) up = rec[k], uz = z[k], uw = 0;
                                               const size_t slot = wk.table.Slot(local);
                                               if (wk.table.xLists[slot].records.empty() &&
                                                   wk.table.yLists[slot].records.empty())
@@ -147,7 +143,8 @@ void ShadeMoves(benchmark::State& state, bool ball)
                             wk.table.xLists[slot].Clear();
                             wk.table.yLists[slot].Clear();
                         }
-                        tilesTouched.fetch_add(static_cast<int64_t>(wk.touched.size()), std::memory_order_relaxed);
+                        tilesTouched.fetch_add(static_cast<int64_t>(wk.touched.size()),
+                                               std::memory_order_relaxed);
                         wk.touched.clear();
                     });
                 }
@@ -157,9 +154,10 @@ void ShadeMoves(benchmark::State& state, bool ball)
         slBassThreadPoolWait();
     }
     state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(path.size()));
-    state.counters["moves/s"] =
-        benchmark::Counter(static_cast<double>(path.size()) * state.iterations(), benchmark::Counter::kIsRate);
-    state.counters["tiles/s"] = benchmark::Counter(static_cast<double>(tilesTouched.load()), benchmark::Counter::kIsRate);
+    state.counters["moves/s"] = benchmark::Counter(static_cast<double>(path.size()) * state.iterations(),
+                                                   benchmark::Counter::kIsRate);
+    state.counters["tiles/s"] =
+        benchmark::Counter(static_cast<double>(tilesTouched.load()), benchmark::Counter::kIsRate);
     state.counters["tiles"] = e->nTileCnt;
     state.counters["triangles"] = static_cast<double>(tool.size());
     state.counters["peakRSS_MB"] = stockbench::PeakRssKb() / 1024.0;
@@ -167,10 +165,14 @@ void ShadeMoves(benchmark::State& state, bool ball)
     slBassThreadPoolTerm();
 }
 
-void BM_FlatMillSpiral(benchmark::State& state) { ShadeMoves(state, false); }
-void BM_BallMillSpiral(benchmark::State& state) { ShadeMoves(state, true); }
+void BM_FlatMillSpiral(benchmark::State& state) {
+    ShadeMoves(state, false);
+}
+void BM_BallMillSpiral(benchmark::State& state) {
+    ShadeMoves(state, true);
+}
 
-}  // namespace
+} // namespace
 
 BENCHMARK(BM_FlatMillSpiral)->Apply(stockbench::WorkersAndFactors);
 BENCHMARK(BM_BallMillSpiral)->Apply(stockbench::WorkersAndFactors);

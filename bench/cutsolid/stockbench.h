@@ -15,8 +15,7 @@
 namespace stockbench {
 
 // Tool positions along an outward spiral inside a 100 x 100 stock, 5 below its top at 50.
-inline std::vector<qxpos> Spiral(int moves)
-{
+inline std::vector<qxpos> Spiral(int moves) {
     constexpr double kPi = 3.14159265358979323846;
     std::vector<qxpos> p;
     p.reserve(static_cast<size_t>(moves));
@@ -30,23 +29,20 @@ inline std::vector<qxpos> Spiral(int moves)
 }
 
 // The process's peak resident set in KiB (0 when unreadable).
-inline long PeakRssKb()
-{
+inline long PeakRssKb() {
     std::ifstream in("/proc/self/status");
     std::string line;
     while (std::getline(in, line))
-        if (line.rfind("VmHWM:", 0) == 0)
-            return std::atol(line.c_str() + 6);
+        if (line.rfind("VmHWM:", 0) == 0) return std::atol(line.c_str() + 6);
     return 0;
 }
 
 // 1, 2, 4 and 8 workers at the default tile size and a 4x finer one, one timed run each.
-inline void WorkersAndFactors(benchmark::internal::Benchmark* b)
-{
+inline void WorkersAndFactors(benchmark::internal::Benchmark* b) {
     for (int factor : {1, 4})
         for (int workers : {1, 2, 4, 8})
             b->Args({workers, factor});
     b->ArgNames({"workers", "factor"})->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 }
 
-}  // namespace stockbench
+} // namespace stockbench

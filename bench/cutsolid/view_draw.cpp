@@ -29,8 +29,7 @@ struct Scene {
     bool ready = false;
 
     Scene() {
-        if (!surface || slBuildView(view, surface, "") != 0)
-            return;
+        if (!surface || slBuildView(view, surface, "") != 0) return;
         slSetViewSize(view, 512, 512);
         slSetViewPlane(view, 3);
         slColorMap(map);
@@ -53,7 +52,8 @@ struct Scene {
             glFinish();
             slEndDraw(view, 1);
         }
-        state.counters["frames/s"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+        state.counters["frames/s"] =
+            benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
         state.SetItemsProcessed(state.iterations() * triangles);
     }
 };
@@ -64,7 +64,8 @@ void BM_TriangleSetArrays(benchmark::State& state) {
     long index = 0;
     for (int i = 0; i < kSide; ++i)
         for (int j = 0; j < kRows; ++j) {
-            qxpos a = GridPoint(i, j), b = GridPoint(i + 1, j), c = GridPoint(i + 1, j + 1), d = GridPoint(i, j + 1);
+            qxpos a = GridPoint(i, j), b = GridPoint(i + 1, j), c = GridPoint(i + 1, j + 1),
+                  d = GridPoint(i, j + 1);
             qxpos n{0, 0, 1};
             slInputFposFacets(set, index++, &a, &b, &c, &n, &n, &n, 2, 0);
             slInputFposFacets(set, index++, &a, &c, &d, &n, &n, &n, 2, 0);

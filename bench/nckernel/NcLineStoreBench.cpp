@@ -14,8 +14,7 @@ namespace {
 constexpr int64_t kLines = 1000000;
 
 // Puts one million program lines straight into the buffer as a load would.
-void FillBuffer()
-{
+void FillBuffer() {
     InitMessageList();
     AllocNcTextBuffer();
     NcTextBuffer& b = GetNcTextBuffer();
@@ -32,8 +31,7 @@ void FillBuffer()
     b.text[static_cast<size_t>(w)] = 0;
 }
 
-void BM_RebuildLines(benchmark::State& state)
-{
+void BM_RebuildLines(benchmark::State& state) {
     FillBuffer();
     CNcDataObjectOld store;
     for (auto _ : state) {
@@ -46,8 +44,7 @@ void BM_RebuildLines(benchmark::State& state)
 BENCHMARK(BM_RebuildLines)->Unit(benchmark::kMillisecond);
 
 // Typing near the end: change a line, insert one after it and delete it again.
-void BM_EditNearEnd(benchmark::State& state)
-{
+void BM_EditNearEnd(benchmark::State& state) {
     FillBuffer();
     CNcDataObjectOld store;
     store.RebuildLines();
@@ -64,6 +61,6 @@ void BM_EditNearEnd(benchmark::State& state)
 }
 BENCHMARK(BM_EditNearEnd)->Unit(benchmark::kMicrosecond);
 
-}  // namespace
+} // namespace
 
 BENCHMARK_MAIN();

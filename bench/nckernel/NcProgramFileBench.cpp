@@ -19,8 +19,7 @@ struct BigProgram {
     std::filesystem::path path;
     size_t bytes = 0;
 
-    explicit BigProgram(size_t targetBytes)
-    {
+    explicit BigProgram(size_t targetBytes) {
         dir = std::filesystem::temp_directory_path() / "nckernel-bench";
         std::filesystem::create_directories(dir);
         path = dir / ("program-" + std::to_string(targetBytes >> 20) + "mb.nc");
@@ -35,20 +34,17 @@ struct BigProgram {
     ~BigProgram() { std::filesystem::remove_all(dir); }
 };
 
-BigProgram& Program()
-{
+BigProgram& Program() {
     static BigProgram program(100u << 20);
     return program;
 }
 
-void Setup()
-{
+void Setup() {
     InitMessageList();
     AllocNcTextBuffer();
 }
 
-void BM_LoadProgram(benchmark::State& state)
-{
+void BM_LoadProgram(benchmark::State& state) {
     Setup();
     BigProgram& p = Program();
     for (auto _ : state) {
@@ -61,8 +57,7 @@ void BM_LoadProgram(benchmark::State& state)
 }
 BENCHMARK(BM_LoadProgram)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-void BM_SaveProgram(benchmark::State& state)
-{
+void BM_SaveProgram(benchmark::State& state) {
     Setup();
     BigProgram& p = Program();
     CNcData data;
@@ -76,6 +71,6 @@ void BM_SaveProgram(benchmark::State& state)
 }
 BENCHMARK(BM_SaveProgram)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-}  // namespace
+} // namespace
 
 BENCHMARK_MAIN();

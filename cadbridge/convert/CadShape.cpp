@@ -37,113 +37,116 @@ constexpr double kMinimumSewingTolerance = 1e-6;
 // The readers report progress and statistics through the default messenger, which prints to
 // standard output; the host has no console to show them, so only failures get through.
 void QuietenReaderMessages() {
-  for (Message_SequenceOfPrinters::Iterator it(Message::DefaultMessenger()->Printers()); it.More(); it.Next()) {
-    it.Value()->SetTraceLevel(Message_Fail);
-  }
+    for (Message_SequenceOfPrinters::Iterator it(Message::DefaultMessenger()->Printers()); it.More();
+         it.Next()) {
+        it.Value()->SetTraceLevel(Message_Fail);
+    }
 }
 
-template <class Reader>
-bool ReadWith(Reader& reader, const std::string& utf8Path, TopoDS_Shape& shape) {
-  if (reader.ReadFile(utf8Path.c_str()) != IFSelect_RetDone) return false;
-  if (reader.TransferRoots() <= 0) return false;
-  shape = reader.OneShape();
-  return !shape.IsNull();
+template <class Reader> bool ReadWith(Reader& reader, const std::string& utf8Path, TopoDS_Shape& shape) {
+    if (reader.ReadFile(utf8Path.c_str()) != IFSelect_RetDone) return false;
+    if (reader.TransferRoots() <= 0) return false;
+    shape = reader.OneShape();
+    return !shape.IsNull();
 }
 
-bool HasFace(const TopoDS_Shape& shape) { return TopExp_Explorer(shape, TopAbs_FACE).More(); }
+bool HasFace(const TopoDS_Shape& shape) {
+    return TopExp_Explorer(shape, TopAbs_FACE).More();
+}
 
 // Faces that belong to no shell share no edges with their neighbours (IGES trimmed surfaces,
 // surface models in STEP), so their meshes would not meet along the seams.
 bool HasLooseFace(const TopoDS_Shape& shape) {
-  return TopExp_Explorer(shape, TopAbs_FACE, TopAbs_SHELL).More();
+    return TopExp_Explorer(shape, TopAbs_FACE, TopAbs_SHELL).More();
 }
 
 std::array<float, 3> ToFloats(const gp_XYZ& v) {
-  return {static_cast<float>(v.X()), static_cast<float>(v.Y()), static_cast<float>(v.Z())};
+    return {static_cast<float>(v.X()), static_cast<float>(v.Y()), static_cast<float>(v.Z())};
 }
 
-}  // namespace
+} // namespace
 
 bool ReadCadShape(const std::string& utf8Path, ModelFormat format, TopoDS_Shape& shape) {
-  try {
-    std::lock_guard<std::mutex> lock(g_readerMutex);
-    static const bool quiet = (QuietenReaderMessages(), true);
-    (void)quiet;
-    bool read = false;
-    if (format == ModelFormat::Step) {
-      STEPControl_Reader reader;
-      read = ReadWith(reader, utf8Path, shape);
-    } else if (format == ModelFormat::Iges) {
-      IGESControl_Reader reader;
-      read = ReadWith(reader, utf8Path, shape);
+    try {
+        std::lock_guard<std::mutex> lock(g_readerMutex);
+        static const bool quiet = (QuietenReaderMessages(), true);
+        (void)quiet;
+        bool read = false;
+        if (format == ModelFormat::Step) {
+            STEPControl_Reader reader;
+            read = ReadWith(reader, utf8Path, shape);
+        } else if (format == ModelFormat::Iges) {
+            IGESControl_Reader reader;
+            read = ReadWith(reader, utf8Path, shape);
+        }
+        return read && HasFace(shape);
+    } catch (const Standard_Failure&) {
+        return false;
     }
-    return read && HasFace(shape);
-  } catch (const Standard_Failure&) {
-    return false;
-  }
 }
 
 bool ShapeDiagonal(const TopoDS_Shape& shape, double& diagonal) {
-  try {
-    Bnd_Box box;
-    BRepBndLib::Add(shape, box, Standard_False);
-    if (box.IsVoid() || box.IsOpen()) return false;
-    const double d = std::sqrt(box.SquareExtent());
-    if (!std::isfinite(d)) return false;
-    diagonal = d;
-    return true;
-  } catch (const Standard_Failure&) {
-    return false;
-  }
+    try {
+        Bnd_Box box;
+        BRepBndLib::Add(shape, box, Standard_False);
+        if (box.IsVoid() || box.IsOpen()) return false;
+        const double d = std::sqrt(box.SquareExtent());
+        if (!std::isfinite(d)) return false;
+        diagonal = d;
+        return true;
+    } catch (const Standard_Failure&) {
+        return false;
+    }
 }
 
 bool SewLooseFaces(TopoDS_Shape& shape, double diagonal) {
-  if (!HasLooseFace(shape)) return true;
-  try {
-    BRepBuilderAPI_Sewing sewing(std::max(kSewingRatio * diagonal, kMinimumSewingTolerance));
-    sewing.Add(shape);
-    sewing.Perform();
-    const TopoDS_Shape sewn = sewing.SewedShape();
-    if (sewn.IsNull() || !HasFace(sewn)) return false;
-    shape = sewn;
-    return true;
-  } catch (const Standard_Failure&) {
-    return false;
-  }
+    if (!HasLooseFace(shape)) return true;
+    try {
+        BRepBuilderAPI_Sewing sewing(std::max(kSewingRatio * diagonal, kMinimumSewingTolerance));
+        sewing.Add(shape);
+        sewing.Perform();
+        const TopoDS_Shape sewn = sewing.SewedShape();
+        if (sewn.IsNull() || !HasFace(sewn)) return false;
+        shape = sewn;
+        return true;
+    } catch (const Standard_Failure&) {
+        return false;
+    }
 }
 
 bool TessellateShape(const TopoDS_Shape& shape, double linearDeflection, double angularDeflection,
                      std::vector<StlFacet>& facets) {
-  try {
-    BRepMesh_IncrementalMesh mesher(shape, linearDeflection, Standard_False, angularDeflection,
-                                    Standard_False);
-    if (!mesher.IsDone()) return false;
-    facets.clear();
-    for (TopExp_Explorer it(shape, TopAbs_FACE); it.More(); it.Next()) {
-      const TopoDS_Face& face = TopoDS::Face(it.Current());
-      TopLoc_Location location;
-      const Handle(Poly_Triangulation) mesh = BRep_Tool::Triangulation(face, location);
-      if (mesh.IsNull()) return false;
-      const gp_Trsf& toModel = location.Transformation();
-      // A reversed face has its material on the other side of its surface's normal.
-      const bool reversed = face.Orientation() == TopAbs_REVERSED;
-      for (Standard_Integer t = 1; t <= mesh->NbTriangles(); ++t) {
-        Standard_Integer n[3];
-        mesh->Triangle(t).Get(n[0], n[1], n[2]);
-        if (reversed) std::swap(n[1], n[2]);
-        if (n[0] == n[1] || n[1] == n[2] || n[0] == n[2]) continue;
-        gp_XYZ p[3];
-        for (int k = 0; k < 3; ++k) p[k] = mesh->Node(n[k]).Transformed(toModel).XYZ();
-        gp_XYZ normal = (p[1] - p[0]).Crossed(p[2] - p[0]);
-        const double length = normal.Modulus();
-        normal = length > 0.0 ? normal / length : gp_XYZ(0.0, 0.0, 0.0);
-        facets.push_back({ToFloats(normal), {ToFloats(p[0]), ToFloats(p[1]), ToFloats(p[2])}});
-      }
+    try {
+        BRepMesh_IncrementalMesh mesher(shape, linearDeflection, Standard_False, angularDeflection,
+                                        Standard_False);
+        if (!mesher.IsDone()) return false;
+        facets.clear();
+        for (TopExp_Explorer it(shape, TopAbs_FACE); it.More(); it.Next()) {
+            const TopoDS_Face& face = TopoDS::Face(it.Current());
+            TopLoc_Location location;
+            const Handle(Poly_Triangulation) mesh = BRep_Tool::Triangulation(face, location);
+            if (mesh.IsNull()) return false;
+            const gp_Trsf& toModel = location.Transformation();
+            // A reversed face has its material on the other side of its surface's normal.
+            const bool reversed = face.Orientation() == TopAbs_REVERSED;
+            for (Standard_Integer t = 1; t <= mesh->NbTriangles(); ++t) {
+                Standard_Integer n[3];
+                mesh->Triangle(t).Get(n[0], n[1], n[2]);
+                if (reversed) std::swap(n[1], n[2]);
+                if (n[0] == n[1] || n[1] == n[2] || n[0] == n[2]) continue;
+                gp_XYZ p[3];
+                for (int k = 0; k < 3; ++k)
+                    p[k] = mesh->Node(n[k]).Transformed(toModel).XYZ();
+                gp_XYZ normal = (p[1] - p[0]).Crossed(p[2] - p[0]);
+                const double length = normal.Modulus();
+                normal = length > 0.0 ? normal / length : gp_XYZ(0.0, 0.0, 0.0);
+                facets.push_back({ToFloats(normal), {ToFloats(p[0]), ToFloats(p[1]), ToFloats(p[2])}});
+            }
+        }
+        return !facets.empty();
+    } catch (const Standard_Failure&) {
+        return false;
     }
-    return !facets.empty();
-  } catch (const Standard_Failure&) {
-    return false;
-  }
 }
 
-}  // namespace cadbridge
+} // namespace cadbridge

@@ -29,4 +29,4 @@ bool SewLooseFaces(TopoDS_Shape& shape, double diagonal);
 bool TessellateShape(const TopoDS_Shape& shape, double linearDeflection, double angularDeflection,
                      std::vector<StlFacet>& facets);
 
-}  // namespace cadbridge
+} // namespace cadbridge

@@ -3,10 +3,10 @@
 
 namespace cadbridge {
 
-inline constexpr double kDefaultDeflectionRatio = 1e-3;  // of the bounding-box diagonal
+inline constexpr double kDefaultDeflectionRatio = 1e-3; // of the bounding-box diagonal
 inline constexpr double kMinimumDefaultDeflection = 1e-4;
-inline constexpr double kFinestDeflectionRatio = 1e-5;  // of the diagonal; bounds the mesh size
-inline constexpr double kDefaultAngularDeflection = 0.5;  // radians
+inline constexpr double kFinestDeflectionRatio = 1e-5;   // of the diagonal; bounds the mesh size
+inline constexpr double kDefaultAngularDeflection = 0.5; // radians
 
 double DefaultLinearDeflection(double diagonal);
 
@@ -14,4 +14,4 @@ double DefaultLinearDeflection(double diagonal);
 double EffectiveLinearDeflection(double requested, double diagonal);
 double EffectiveAngularDeflection(double requested);
 
-}  // namespace cadbridge
+} // namespace cadbridge

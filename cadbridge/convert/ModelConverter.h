@@ -16,4 +16,4 @@ bool ConvertCadModel(const std::string& sourcePath, ModelFormat format, double l
 // Bounding-box diagonal of a model file of any accepted format (STEP, IGES, STL).
 bool ModelFileDiagonal(const std::string& path, double& diagonal);
 
-}  // namespace cadbridge
+} // namespace cadbridge

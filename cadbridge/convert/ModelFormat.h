@@ -22,4 +22,4 @@ ModelFormat DetectModelFormat(std::string_view head, std::uint64_t fileSize);
 // or is not a regular file.
 ModelFormat DetectModelFileFormat(const std::string& utf8Path);
 
-}  // namespace cadbridge
+} // namespace cadbridge

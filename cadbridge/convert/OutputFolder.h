@@ -23,4 +23,4 @@ int CreateUniqueOutput(const std::string& folder, const std::string& stem, std::
 // Removes the regular "*.stl" files of this user in the folder last modified more than maxAge ago.
 void RemoveStaleOutputs(const std::string& folder, std::chrono::seconds maxAge);
 
-}  // namespace cadbridge
+} // namespace cadbridge

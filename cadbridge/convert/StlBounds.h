@@ -13,4 +13,4 @@ bool StlDiagonal(std::string_view contents, double& diagonal);
 // Reads the file first; false also when it cannot be read.
 bool StlFileDiagonal(const std::string& utf8Path, double& diagonal);
 
-}  // namespace cadbridge
+} // namespace cadbridge

@@ -9,8 +9,8 @@
 namespace cadbridge {
 
 struct StlFacet {
-  std::array<float, 3> normal;
-  std::array<std::array<float, 3>, 3> vertex;  // counter-clockwise seen from outside
+    std::array<float, 3> normal;
+    std::array<std::array<float, 3>, 3> vertex; // counter-clockwise seen from outside
 };
 
 // The 80 header bytes: a text that does not start with "solid" (so that no reader takes the file for
@@ -20,4 +20,4 @@ std::array<unsigned char, 80> StlHeader();
 // Writes the whole file to fd, field by field. False on any write error (the caller removes the file).
 bool WriteBinaryStl(int fd, const std::vector<StlFacet>& facets);
 
-}  // namespace cadbridge
+} // namespace cadbridge

@@ -7,10 +7,10 @@
 struct TessContour;
 
 struct ContourWalkStack {
-  TessContour** entries;
-  int32_t count;
-  int32_t capacity;
-  int32_t step;
+    TessContour** entries;
+    int32_t count;
+    int32_t capacity;
+    int32_t step;
 };
 
 // Starts a walk at root; a stack left from an earlier walk is released with the trees under its

@@ -22,225 +22,228 @@ constexpr int64_t kMaxClearanceSteps = 1000000;
 
 void FillCommon(tagaabbtreecollider& ctx, int32_t mode, tagaabbtreemodel* a, tagaabbtreemodel* b,
                 const tagSLm4x4s* placeA, const tagSLm4x4s* placeB, double tolerance) {
-  ctx = tagaabbtreecollider{};
-  ctx.status = kColStopAtFirst;
-  ctx.fullBoxTest = 1;
-  ctx.mode = mode;
-  ctx.model1 = a;
-  ctx.model2 = b;
-  ctx.matrix1 = *placeA;
-  ctx.matrix2 = *placeB;
-  ctx.tolerance = tolerance;
+    ctx = tagaabbtreecollider{};
+    ctx.status = kColStopAtFirst;
+    ctx.fullBoxTest = 1;
+    ctx.mode = mode;
+    ctx.model1 = a;
+    ctx.model2 = b;
+    ctx.matrix1 = *placeA;
+    ctx.matrix2 = *placeB;
+    ctx.tolerance = tolerance;
 }
 
-bool MeshReady(const SLfacet* m) { return m && m->tree && m->triIndex; }
-bool SetReady(const tagfacets* s) { return s && s->tree; }
+bool MeshReady(const SLfacet* m) {
+    return m && m->tree && m->triIndex;
+}
+bool SetReady(const tagfacets* s) {
+    return s && s->tree;
+}
 
-}  // namespace
+} // namespace
 
 long slCollisionFacetXFacet(SLfacet* a, SLfacet* b, tagSLm4x4s* placeA, tagSLm4x4s* placeB,
                             double tolerance) {
-  if (!MeshReady(a) || !MeshReady(b) || !placeA || !placeB) return -601;
-  tagaabbtreecollider ctx;
-  FillCommon(ctx, kColMeshMesh, a->tree, b->tree, placeA, placeB, tolerance);
-  ctx.polygons1 = a->triIndex;
-  ctx.polygons2 = b->triIndex;
-  return CollideAABBTrees(&ctx);
+    if (!MeshReady(a) || !MeshReady(b) || !placeA || !placeB) return -601;
+    tagaabbtreecollider ctx;
+    FillCommon(ctx, kColMeshMesh, a->tree, b->tree, placeA, placeB, tolerance);
+    ctx.polygons1 = a->triIndex;
+    ctx.polygons2 = b->triIndex;
+    return CollideAABBTrees(&ctx);
 }
 
 long slCollisionFacetsXFacets(tagfacets* a, tagfacets* b, tagSLm4x4s* placeA, tagSLm4x4s* placeB,
                               double tolerance) {
-  if (!SetReady(a) || !SetReady(b) || !placeA || !placeB) return -601;
-  tagaabbtreecollider ctx;
-  FillCommon(ctx, kColSetSet, a->tree, b->tree, placeA, placeB, tolerance);
-  ctx.set1 = a;
-  ctx.set2 = b;
-  return CollideAABBTrees(&ctx);
+    if (!SetReady(a) || !SetReady(b) || !placeA || !placeB) return -601;
+    tagaabbtreecollider ctx;
+    FillCommon(ctx, kColSetSet, a->tree, b->tree, placeA, placeB, tolerance);
+    ctx.set1 = a;
+    ctx.set2 = b;
+    return CollideAABBTrees(&ctx);
 }
 
 namespace {
 
 // Runs a filled context with debug recording into an optional counter record.
 long DebugQuery(tagaabbtreecollider& ctx, tagdbgcolcounter* counter) {
-  ctx.mode |= kColDebug;
-  int64_t pairs[2 * 32];
-  if (counter) {
-    ctx.pairs = pairs;
-    ctx.pairCapacity = 32;
-  }
-  const long rc = CollideAABBTrees(&ctx);
-  if (!counter) return rc;
-  AddDebugCounts(ctx, counter);
-  counter->debugCounter += ctx.debugCounter;
-  counter->branches = ctx.branches;
-  counter->lastSquaredDistance = ctx.lastContact.squaredDistance;
-  for (int k = 0; k < 3; ++k) counter->lastTriangle[k] = ctx.lastContact.triangle[k];
-  for (int k = 0; k < 2; ++k) {
-    counter->lastCapsule[k] = ctx.lastContact.capsule[k];
-    counter->lastClosest[k] = ctx.lastContact.closest[k];
-  }
-  return rc;
+    ctx.mode |= kColDebug;
+    int64_t pairs[2 * 32];
+    if (counter) {
+        ctx.pairs = pairs;
+        ctx.pairCapacity = 32;
+    }
+    const long rc = CollideAABBTrees(&ctx);
+    if (!counter) return rc;
+    AddDebugCounts(ctx, counter);
+    counter->debugCounter += ctx.debugCounter;
+    counter->branches = ctx.branches;
+    counter->lastSquaredDistance = ctx.lastContact.squaredDistance;
+    for (int k = 0; k < 3; ++k)
+        counter->lastTriangle[k] = ctx.lastContact.triangle[k];
+    for (int k = 0; k < 2; ++k) {
+        counter->lastCapsule[k] = ctx.lastContact.capsule[k];
+        counter->lastClosest[k] = ctx.lastContact.closest[k];
+    }
+    return rc;
 }
 
-}  // namespace
+} // namespace
 
 long slCollisionFacetXFacet_DbgCounter(SLfacet* a, SLfacet* b, tagSLm4x4s* placeA, tagSLm4x4s* placeB,
                                        double tolerance, tagdbgcolcounter* counter) {
-  if (!MeshReady(a) || !MeshReady(b) || !placeA || !placeB) return -601;
-  tagaabbtreecollider ctx;
-  FillCommon(ctx, kColMeshMesh, a->tree, b->tree, placeA, placeB, tolerance);
-  ctx.polygons1 = a->triIndex;
-  ctx.polygons2 = b->triIndex;
-  return DebugQuery(ctx, counter);
+    if (!MeshReady(a) || !MeshReady(b) || !placeA || !placeB) return -601;
+    tagaabbtreecollider ctx;
+    FillCommon(ctx, kColMeshMesh, a->tree, b->tree, placeA, placeB, tolerance);
+    ctx.polygons1 = a->triIndex;
+    ctx.polygons2 = b->triIndex;
+    return DebugQuery(ctx, counter);
 }
 
 long slCollisionFacetsXFacets_DbgCounter(tagfacets* a, tagfacets* b, tagSLm4x4s* placeA, tagSLm4x4s* placeB,
                                          double tolerance, tagdbgcolcounter* counter) {
-  if (!SetReady(a) || !SetReady(b) || !placeA || !placeB) return -601;
-  tagaabbtreecollider ctx;
-  FillCommon(ctx, kColSetSet, a->tree, b->tree, placeA, placeB, tolerance);
-  ctx.set1 = a;
-  ctx.set2 = b;
-  return DebugQuery(ctx, counter);
+    if (!SetReady(a) || !SetReady(b) || !placeA || !placeB) return -601;
+    tagaabbtreecollider ctx;
+    FillCommon(ctx, kColSetSet, a->tree, b->tree, placeA, placeB, tolerance);
+    ctx.set1 = a;
+    ctx.set2 = b;
+    return DebugQuery(ctx, counter);
 }
 
 namespace {
 
-long MovingQuery(tagaabbtreemodel* ma, tagaabbtreemodel* mb, tagSLm4x4s* placeA,
-                 tagSLm4x4s* placeB, qxpos* start, qxpos* end, double* firstTime, double* lastTime,
-                 double tolerance) {
-  if (!placeA || !placeB || !start || !end || !firstTime || !lastTime) return -601;
-  tagaabbtreecollider ctx;
-  FillCommon(ctx, kColMovingBoxes, ma, mb, placeA, placeB, tolerance);
-  const double s[3] = {start->x, start->y, start->z};
-  const double e[3] = {end->x, end->y, end->z};
-  for (int k = 0; k < 3; ++k) {
-    ctx.motionStart[k] = s[k];
-    ctx.motionEnd[k] = e[k];
-    ctx.motionVector[k] = e[k] - s[k];
-  }
-  ctx.firstTime = firstTime;
-  ctx.lastTime = lastTime;
-  return CollideAABBTrees(&ctx);
-}
-
-}  // namespace
-
-long slColMovingAABBXAABB(SLfacet* a, SLfacet* b, tagSLm4x4s* placeA, tagSLm4x4s* placeB,
-                          qxpos* start, qxpos* end, double* firstTime, double* lastTime,
-                          double tolerance) {
-  if (!MeshReady(a) || !MeshReady(b)) return -601;
-  return MovingQuery(a->tree, b->tree, placeA, placeB, start, end, firstTime, lastTime, tolerance);
-}
-
-long slColMovingAABBXAABBs(tagfacets* a, tagfacets* b, tagSLm4x4s* placeA, tagSLm4x4s* placeB,
-                           qxpos* start, qxpos* end, double* firstTime, double* lastTime,
-                           double tolerance) {
-  if (!SetReady(a) || !SetReady(b)) return -601;
-  return MovingQuery(a->tree, b->tree, placeA, placeB, start, end, firstTime, lastTime, tolerance);
-}
-
-long slColDistFacetXFacet(SLfacet* a, SLfacet* b, tagSLm4x4s* placeA, tagSLm4x4s* placeB,
-                          qxpos* direction, double step, qxpos* offset) {
-  if (!placeB || !direction || !offset) return -601;
-  const double len = Length(*direction);
-  if (!(len > 0.0)) return -1;  // a zero direction has no unit vector
-  const double s = std::max(0.1, step);
-  const qxpos u = Scale(*direction, 1.0 / len);
-  auto testAt = [&](int64_t k, double tolerance) {
-    tagSLm4x4s move;
-    const qxpos d = Scale(u, static_cast<double>(k) * s);
-    slM4x4pTransn(&move, d.x, d.y, d.z);
-    tagSLm4x4s placed = slM4x4Concate(*placeB, move);
-    return slCollisionFacetXFacet(a, b, placeA, &placed, tolerance);
-  };
-  auto write = [&](int64_t k) { *offset = Scale(u, static_cast<double>(k) * s); };
-
-  int64_t k = 0;
-  long rc = testAt(k, 10.0 * s);
-  for (int64_t n = 0; rc > 0; ++n) {
-    if (n >= kMaxClearanceSteps) {
-      write(k);
-      return -1;
+long MovingQuery(tagaabbtreemodel* ma, tagaabbtreemodel* mb, tagSLm4x4s* placeA, tagSLm4x4s* placeB,
+                 qxpos* start, qxpos* end, double* firstTime, double* lastTime, double tolerance) {
+    if (!placeA || !placeB || !start || !end || !firstTime || !lastTime) return -601;
+    tagaabbtreecollider ctx;
+    FillCommon(ctx, kColMovingBoxes, ma, mb, placeA, placeB, tolerance);
+    const double s[3] = {start->x, start->y, start->z};
+    const double e[3] = {end->x, end->y, end->z};
+    for (int k = 0; k < 3; ++k) {
+        ctx.motionStart[k] = s[k];
+        ctx.motionEnd[k] = e[k];
+        ctx.motionVector[k] = e[k] - s[k];
     }
-    k += 10;
-    rc = testAt(k, 10.0 * s);
-  }
-  if (rc < 0) {
-    write(k > 0 ? k - 10 : 0);
+    ctx.firstTime = firstTime;
+    ctx.lastTime = lastTime;
+    return CollideAABBTrees(&ctx);
+}
+
+} // namespace
+
+long slColMovingAABBXAABB(SLfacet* a, SLfacet* b, tagSLm4x4s* placeA, tagSLm4x4s* placeB, qxpos* start,
+                          qxpos* end, double* firstTime, double* lastTime, double tolerance) {
+    if (!MeshReady(a) || !MeshReady(b)) return -601;
+    return MovingQuery(a->tree, b->tree, placeA, placeB, start, end, firstTime, lastTime, tolerance);
+}
+
+long slColMovingAABBXAABBs(tagfacets* a, tagfacets* b, tagSLm4x4s* placeA, tagSLm4x4s* placeB, qxpos* start,
+                           qxpos* end, double* firstTime, double* lastTime, double tolerance) {
+    if (!SetReady(a) || !SetReady(b)) return -601;
+    return MovingQuery(a->tree, b->tree, placeA, placeB, start, end, firstTime, lastTime, tolerance);
+}
+
+long slColDistFacetXFacet(SLfacet* a, SLfacet* b, tagSLm4x4s* placeA, tagSLm4x4s* placeB, qxpos* direction,
+                          double step, qxpos* offset) {
+    if (!placeB || !direction || !offset) return -601;
+    const double len = Length(*direction);
+    if (!(len > 0.0)) return -1; // a zero direction has no unit vector
+    const double s = std::max(0.1, step);
+    const qxpos u = Scale(*direction, 1.0 / len);
+    auto testAt = [&](int64_t k, double tolerance) {
+        tagSLm4x4s move;
+        const qxpos d = Scale(u, static_cast<double>(k) * s);
+        slM4x4pTransn(&move, d.x, d.y, d.z);
+        tagSLm4x4s placed = slM4x4Concate(*placeB, move);
+        return slCollisionFacetXFacet(a, b, placeA, &placed, tolerance);
+    };
+    auto write = [&](int64_t k) { *offset = Scale(u, static_cast<double>(k) * s); };
+
+    int64_t k = 0;
+    long rc = testAt(k, 10.0 * s);
+    for (int64_t n = 0; rc > 0; ++n) {
+        if (n >= kMaxClearanceSteps) {
+            write(k);
+            return -1;
+        }
+        k += 10;
+        rc = testAt(k, 10.0 * s);
+    }
+    if (rc < 0) {
+        write(k > 0 ? k - 10 : 0);
+        return rc;
+    }
+    // Step back towards the first mesh until the next step would touch.
+    int64_t r = k;
+    for (int64_t n = 0;; ++n) {
+        if (n >= kMaxClearanceSteps) {
+            write(r);
+            return -1; // the meshes never meet along -direction
+        }
+        rc = testAt(r - 1, s);
+        if (rc != 0) break;
+        --r;
+    }
+    write(r);
     return rc;
-  }
-  // Step back towards the first mesh until the next step would touch.
-  int64_t r = k;
-  for (int64_t n = 0;; ++n) {
-    if (n >= kMaxClearanceSteps) {
-      write(r);
-      return -1;  // the meshes never meet along -direction
-    }
-    rc = testAt(r - 1, s);
-    if (rc != 0) break;
-    --r;
-  }
-  write(r);
-  return rc;
 }
 
 long slCollisionSphereXFacets(tagfacets* set, qxpos* centre, double radius, tagSLm4x4s* placement,
                               double* distance) {
-  if (!set || !centre || !set->tree) return -1;
-  const tagoptaabbtreenode* root = QueryRoot(set->tree);
-  if (!root) return -1;
-  qxpos c = *centre;
-  if (placement) {
-    const tagSLm4x4s inverse = slM4x4Inverse(*placement);
-    c = slMultiM4x4(c, &inverse);
-  }
-  const double r2 = radius * radius;
-  bool touched = false;
-  double best = std::numeric_limits<double>::max();
-  std::vector<const tagoptaabbtreenode*> pending{root};
-  while (!pending.empty()) {
-    const tagoptaabbtreenode* n = pending.back();
-    pending.pop_back();
-    if (!n || !n->box) return -1;
-    const tagaabbbox& b = *n->box;
-    const double cc[3] = {c.x, c.y, c.z};
-    const double bc[3] = {b.cx, b.cy, b.cz}, bh[3] = {b.hx, b.hy, b.hz};
-    double d2 = 0.0;
-    bool outside = false;
-    for (int k = 0; k < 3 && !outside; ++k) {
-      const double lo = bc[k] - bh[k], hi = bc[k] + bh[k];
-      const double gap = cc[k] < lo ? lo - cc[k] : (cc[k] > hi ? cc[k] - hi : 0.0);
-      d2 += gap * gap;
-      outside = d2 > r2;
+    if (!set || !centre || !set->tree) return -1;
+    const tagoptaabbtreenode* root = QueryRoot(set->tree);
+    if (!root) return -1;
+    qxpos c = *centre;
+    if (placement) {
+        const tagSLm4x4s inverse = slM4x4Inverse(*placement);
+        c = slMultiM4x4(c, &inverse);
     }
-    if (outside) continue;
-    if (IsLeaf(*n)) {
-      const double* v = SetTriangleValues(*set, LeafPrimitive(*n));
-      const qxpos p = ClosestPointOnTriangle(c, ValuesVertex(v, 0), ValuesVertex(v, 1), ValuesVertex(v, 2));
-      const qxpos d = Sub(c, p);
-      const double t2 = Dot(d, d);
-      if (t2 - r2 < 1e-10) {
-        touched = true;
-        best = std::min(best, std::sqrt(t2));
-      }
-      continue;
+    const double r2 = radius * radius;
+    bool touched = false;
+    double best = std::numeric_limits<double>::max();
+    std::vector<const tagoptaabbtreenode*> pending{root};
+    while (!pending.empty()) {
+        const tagoptaabbtreenode* n = pending.back();
+        pending.pop_back();
+        if (!n || !n->box) return -1;
+        const tagaabbbox& b = *n->box;
+        const double cc[3] = {c.x, c.y, c.z};
+        const double bc[3] = {b.cx, b.cy, b.cz}, bh[3] = {b.hx, b.hy, b.hz};
+        double d2 = 0.0;
+        bool outside = false;
+        for (int k = 0; k < 3 && !outside; ++k) {
+            const double lo = bc[k] - bh[k], hi = bc[k] + bh[k];
+            const double gap = cc[k] < lo ? lo - cc[k] : (cc[k] > hi ? cc[k] - hi : 0.0);
+            d2 += gap * gap;
+            outside = d2 > r2;
+        }
+        if (outside) continue;
+        if (IsLeaf(*n)) {
+            const double* v = SetTriangleValues(*set, LeafPrimitive(*n));
+            const qxpos p =
+                ClosestPointOnTriangle(c, ValuesVertex(v, 0), ValuesVertex(v, 1), ValuesVertex(v, 2));
+            const qxpos d = Sub(c, p);
+            const double t2 = Dot(d, d);
+            if (t2 - r2 < 1e-10) {
+                touched = true;
+                best = std::min(best, std::sqrt(t2));
+            }
+            continue;
+        }
+        const tagoptaabbtreenode* kids = ChildPair(*n);
+        pending.push_back(kids + 1);
+        pending.push_back(kids);
     }
-    const tagoptaabbtreenode* kids = ChildPair(*n);
-    pending.push_back(kids + 1);
-    pending.push_back(kids);
-  }
-  if (!touched) return 0;
-  if (distance) *distance = best;
-  return 1;
+    if (!touched) return 0;
+    if (distance) *distance = best;
+    return 1;
 }
 
 long slColSphereXFacetList(SLg3sphere* sphere, tagfacetlist* triangle) {
-  if (!sphere || !triangle || !triangle->vtx || triangle->count < 3) return 0;
-  const qxpos centre = Make(sphere->x, sphere->y, sphere->z);
-  const qxpos* v = triangle->vtx;
-  const qxpos closest = ClosestPointOnTriangle(centre, v[0], v[1], v[2]);
-  const qxpos d = Sub(centre, closest);
-  const float r2 = sphere->r * sphere->r;
-  return static_cast<double>(r2) >= Dot(d, d) ? 1 : 0;
+    if (!sphere || !triangle || !triangle->vtx || triangle->count < 3) return 0;
+    const qxpos centre = Make(sphere->x, sphere->y, sphere->z);
+    const qxpos* v = triangle->vtx;
+    const qxpos closest = ClosestPointOnTriangle(centre, v[0], v[1], v[2]);
+    const qxpos d = Sub(centre, closest);
+    const float r2 = sphere->r * sphere->r;
+    return static_cast<double>(r2) >= Dot(d, d) ? 1 : 0;
 }

@@ -16,29 +16,30 @@
 namespace {
 
 struct TriangleBox {
-  qxpos c, h;
+    qxpos c, h;
 };
 
 TriangleBox BoxOf(const qxpos v[3]) {
-  const double x0 = std::min({v[0].x, v[1].x, v[2].x}), x1 = std::max({v[0].x, v[1].x, v[2].x});
-  const double y0 = std::min({v[0].y, v[1].y, v[2].y}), y1 = std::max({v[0].y, v[1].y, v[2].y});
-  const double z0 = std::min({v[0].z, v[1].z, v[2].z}), z1 = std::max({v[0].z, v[1].z, v[2].z});
-  return {{(x0 + x1) * 0.5, (y0 + y1) * 0.5, (z0 + z1) * 0.5}, {(x1 - x0) * 0.5, (y1 - y0) * 0.5, (z1 - z0) * 0.5}};
+    const double x0 = std::min({v[0].x, v[1].x, v[2].x}), x1 = std::max({v[0].x, v[1].x, v[2].x});
+    const double y0 = std::min({v[0].y, v[1].y, v[2].y}), y1 = std::max({v[0].y, v[1].y, v[2].y});
+    const double z0 = std::min({v[0].z, v[1].z, v[2].z}), z1 = std::max({v[0].z, v[1].z, v[2].z});
+    return {{(x0 + x1) * 0.5, (y0 + y1) * 0.5, (z0 + z1) * 0.5},
+            {(x1 - x0) * 0.5, (y1 - y0) * 0.5, (z1 - z0) * 0.5}};
 }
 
 // Axis gap test on z, then x, then y: false when separated by more than the tolerance.
 bool BoxesNear(const qxpos& c1, const qxpos& h1, const qxpos& c2, const qxpos& h2, double tol) {
-  if (std::fabs(c1.z - c2.z) - (h1.z + h2.z) > tol) return false;
-  if (std::fabs(c1.x - c2.x) - (h1.x + h2.x) > tol) return false;
-  if (std::fabs(c1.y - c2.y) - (h1.y + h2.y) > tol) return false;
-  return true;
+    if (std::fabs(c1.z - c2.z) - (h1.z + h2.z) > tol) return false;
+    if (std::fabs(c1.x - c2.x) - (h1.x + h2.x) > tol) return false;
+    if (std::fabs(c1.y - c2.y) - (h1.y + h2.y) > tol) return false;
+    return true;
 }
 
 bool CellExamined(const SLbass* stock, const StockGrid& g, int32_t col, int32_t row) {
-  const int32_t cell = row * g.columns + col + 1;
-  if (CellHasBars(stock, cell, true, true)) return true;
-  if (row + 1 < g.rows && CellHasBars(stock, cell + g.columns, true, false)) return true;
-  return col + 1 < g.columns && CellHasBars(stock, cell + 1, false, true);
+    const int32_t cell = row * g.columns + col + 1;
+    if (CellHasBars(stock, cell, true, true)) return true;
+    if (row + 1 < g.rows && CellHasBars(stock, cell + g.columns, true, false)) return true;
+    return col + 1 < g.columns && CellHasBars(stock, cell + 1, false, true);
 }
 
 // Slabs of the leaf's cells against one triangle (in the stock's frame). Returns 1 at the first
@@ -46,118 +47,121 @@ bool CellExamined(const SLbass* stock, const StockGrid& g, int32_t col, int32_t 
 template <class OnCell>
 long TestLeafSlabs(const SLbass* stock, const tagoptaabbtreenode& leaf, const qxpos tri[3], double tol,
                    bool& stale, OnCell&& onCell) {
-  StockGrid g;
-  if (!ReadStockGrid(stock, g)) return -1;
-  const TriangleBox tb = BoxOf(tri);
-  const StockLeafRect r = LeafRect(leaf);
-  IntervalList z;
-  for (int32_t row = r.firstRow; row < r.firstRow + r.rows; ++row) {
-    for (int32_t col = r.firstColumn; col < r.firstColumn + r.columns; ++col) {
-      const int32_t cell = row * g.columns + col + 1;
-      if (!stale && CellChanged(stock, cell)) stale = true;
-      onCell(cell);
-      if (!CellExamined(stock, g, col, row)) continue;
-      if (GetCellZIntervals(stock, col, row, z) < 0) return -1;
-      const double x0 = col / g.cellsPerUnit + g.corner.x, x1 = (col + 1) / g.cellsPerUnit + g.corner.x;
-      const double y0 = row / g.cellsPerUnit + g.corner.y, y1 = (row + 1) / g.cellsPerUnit + g.corner.y;
-      for (int32_t i = 0; i + 1 < z.Count(); i += 2) {
-        const qxpos c{(x0 + x1) * 0.5, (y0 + y1) * 0.5, (z[i] + z[i + 1]) * 0.5};
-        const qxpos h{(x1 - x0) * 0.5, (y1 - y0) * 0.5, (z[i + 1] - z[i]) * 0.5};
-        if (!BoxesNear(c, h, tb.c, tb.h, tol)) continue;
-        const long rc = TriBoxOverlap(c, h, tri[0], tri[1], tri[2], tol);
-        if (rc != 0) return rc < 0 ? rc : 1;
-      }
+    StockGrid g;
+    if (!ReadStockGrid(stock, g)) return -1;
+    const TriangleBox tb = BoxOf(tri);
+    const StockLeafRect r = LeafRect(leaf);
+    IntervalList z;
+    for (int32_t row = r.firstRow; row < r.firstRow + r.rows; ++row) {
+        for (int32_t col = r.firstColumn; col < r.firstColumn + r.columns; ++col) {
+            const int32_t cell = row * g.columns + col + 1;
+            if (!stale && CellChanged(stock, cell)) stale = true;
+            onCell(cell);
+            if (!CellExamined(stock, g, col, row)) continue;
+            if (GetCellZIntervals(stock, col, row, z) < 0) return -1;
+            const double x0 = col / g.cellsPerUnit + g.corner.x, x1 = (col + 1) / g.cellsPerUnit + g.corner.x;
+            const double y0 = row / g.cellsPerUnit + g.corner.y, y1 = (row + 1) / g.cellsPerUnit + g.corner.y;
+            for (int32_t i = 0; i + 1 < z.Count(); i += 2) {
+                const qxpos c{(x0 + x1) * 0.5, (y0 + y1) * 0.5, (z[i] + z[i + 1]) * 0.5};
+                const qxpos h{(x1 - x0) * 0.5, (y1 - y0) * 0.5, (z[i + 1] - z[i]) * 0.5};
+                if (!BoxesNear(c, h, tb.c, tb.h, tol)) continue;
+                const long rc = TriBoxOverlap(c, h, tri[0], tri[1], tri[2], tol);
+                if (rc != 0) return rc < 0 ? rc : 1;
+            }
+        }
     }
-  }
-  return 0;
+    return 0;
 }
 
 long TestStockLeafTriangle(tagaabbtreecollider* ctx, const tagoptaabbtreenode& leaf, int64_t j) {
-  if (!(ctx->mode & (kColStockMesh | kColStockSet))) return -1;
-  qxpos tri[3];
-  SecondTriangleInFirstFrame(ctx, j, tri);
-  BassThreadPool::Instance().Wait();
-  int32_t hitCell = 0;
-  bool stale = ctx->stale != 0;
-  const long rc = TestLeafSlabs(ctx->stock, leaf, tri, ctx->tolerance, stale,
-                                [&hitCell](int32_t cell) { hitCell = cell; });
-  if (stale) ctx->stale = 1;
-  if (rc < 0) return rc;
-  if (rc > 0) RecordContact(ctx, j, hitCell);
-  return 0;
+    if (!(ctx->mode & (kColStockMesh | kColStockSet))) return -1;
+    qxpos tri[3];
+    SecondTriangleInFirstFrame(ctx, j, tri);
+    BassThreadPool::Instance().Wait();
+    int32_t hitCell = 0;
+    bool stale = ctx->stale != 0;
+    const long rc = TestLeafSlabs(ctx->stock, leaf, tri, ctx->tolerance, stale,
+                                  [&hitCell](int32_t cell) { hitCell = cell; });
+    if (stale) ctx->stale = 1;
+    if (rc < 0) return rc;
+    if (rc > 0) RecordContact(ctx, j, hitCell);
+    return 0;
 }
 
 // Any box of the stock node's chain overlapping the triangle node's box.
 long ChainOverlaps(tagaabbtreecollider* ctx, const tagoptaabbtreenode& p, const tagoptaabbtreenode& q) {
-  for (const tagaabbbox* b = p.box; b; b = b->next) {
-    const long rc = BoxBoxOverlap(ctx, b, q.box);
-    if (rc != 0) return rc;
-  }
-  return p.box ? 0 : BoxBoxOverlap(ctx, nullptr, q.box);
+    for (const tagaabbbox* b = p.box; b; b = b->next) {
+        const long rc = BoxBoxOverlap(ctx, b, q.box);
+        if (rc != 0) return rc;
+    }
+    return p.box ? 0 : BoxBoxOverlap(ctx, nullptr, q.box);
 }
 
-}  // namespace
+} // namespace
 
 void CollideStockTriangleTrees(tagaabbtreecollider* ctx, const tagoptaabbtreenode* p,
                                const tagoptaabbtreenode* q) {
-  // Empty stock leaves are passed over before any box test.
-  DescendNodePairs(
-      ctx, p, q,
-      [ctx](const tagoptaabbtreenode& a, const tagoptaabbtreenode& b) {
-        return IsEmptyStockLeaf(a) ? 0L : ChainOverlaps(ctx, a, b);
-      },
-      [ctx](const tagoptaabbtreenode& a, const tagoptaabbtreenode& b) {
-        return TestStockLeafTriangle(ctx, a, LeafPrimitive(b));
-      });
+    // Empty stock leaves are passed over before any box test.
+    DescendNodePairs(
+        ctx, p, q,
+        [ctx](const tagoptaabbtreenode& a, const tagoptaabbtreenode& b) {
+            return IsEmptyStockLeaf(a) ? 0L : ChainOverlaps(ctx, a, b);
+        },
+        [ctx](const tagoptaabbtreenode& a, const tagoptaabbtreenode& b) {
+            return TestStockLeafTriangle(ctx, a, LeafPrimitive(b));
+        });
 }
 
 long CollectStockCandidates(const tagfacets* set, const tagSLm4x4s* toStock, const tagoptaabbtreenode* root,
                             std::vector<StockCandidate>& out, double tolerance) {
-  if (!set || !toStock || !root) return 0;
-  for (int32_t block = 0; block < set->blockCount; ++block) {
-    const double* values = set->vtxBlocks[block];
-    const int32_t count = set->blockSizes[block] / 9;
-    for (int32_t t = 0; t < count; ++t) {
-      StockCandidate cand{};
-      for (int k = 0; k < 3; ++k) {
-        const double* v = values + 9 * t + 3 * k;
-        cand.triangle[k] = slMultiM4x4(qxpos{v[0], v[1], v[2]}, toStock);
-      }
-      const TriangleBox tb = BoxOf(cand.triangle);
-      std::vector<const tagoptaabbtreenode*> pending{root};
-      while (!pending.empty()) {
-        const tagoptaabbtreenode* n = pending.back();
-        pending.pop_back();
-        if (!n || IsEmptyStockLeaf(*n)) continue;
-        bool near = false;
-        bool candidate = false;
-        for (const tagaabbbox* b = n->box; b && !candidate; b = b->next) {
-          const qxpos c{b->cx, b->cy, b->cz}, h{b->hx, b->hy, b->hz};
-          if (!BoxesNear(c, h, tb.c, tb.h, tolerance)) continue;
-          near = true;
-          if (!IsLeaf(*n)) break;
-          candidate = TriBoxOverlap(c, h, cand.triangle[0], cand.triangle[1], cand.triangle[2], tolerance) > 0;
+    if (!set || !toStock || !root) return 0;
+    for (int32_t block = 0; block < set->blockCount; ++block) {
+        const double* values = set->vtxBlocks[block];
+        const int32_t count = set->blockSizes[block] / 9;
+        for (int32_t t = 0; t < count; ++t) {
+            StockCandidate cand{};
+            for (int k = 0; k < 3; ++k) {
+                const double* v = values + 9 * t + 3 * k;
+                cand.triangle[k] = slMultiM4x4(qxpos{v[0], v[1], v[2]}, toStock);
+            }
+            const TriangleBox tb = BoxOf(cand.triangle);
+            std::vector<const tagoptaabbtreenode*> pending{root};
+            while (!pending.empty()) {
+                const tagoptaabbtreenode* n = pending.back();
+                pending.pop_back();
+                if (!n || IsEmptyStockLeaf(*n)) continue;
+                bool near = false;
+                bool candidate = false;
+                for (const tagaabbbox* b = n->box; b && !candidate; b = b->next) {
+                    const qxpos c{b->cx, b->cy, b->cz}, h{b->hx, b->hy, b->hz};
+                    if (!BoxesNear(c, h, tb.c, tb.h, tolerance)) continue;
+                    near = true;
+                    if (!IsLeaf(*n)) break;
+                    candidate = TriBoxOverlap(c, h, cand.triangle[0], cand.triangle[1], cand.triangle[2],
+                                              tolerance) > 0;
+                }
+                if (!near) continue;
+                if (!IsLeaf(*n)) {
+                    pending.push_back(ChildPair(*n));
+                    pending.push_back(ChildPair(*n) + 1);
+                    continue;
+                }
+                if (candidate) {
+                    cand.leaf = n;
+                    out.push_back(cand);
+                }
+            }
         }
-        if (!near) continue;
-        if (!IsLeaf(*n)) {
-          pending.push_back(ChildPair(*n));
-          pending.push_back(ChildPair(*n) + 1);
-          continue;
-        }
-        if (candidate) {
-          cand.leaf = n;
-          out.push_back(cand);
-        }
-      }
     }
-  }
-  return 0;
+    return 0;
 }
 
-long TestStockCandidate(const SLbass* stock, const StockCandidate* candidate, double tolerance, uint8_t* stale) {
-  if (!stock || !candidate || !candidate->leaf) return -1;
-  bool changed = stale && *stale;
-  const long rc = TestLeafSlabs(stock, *candidate->leaf, candidate->triangle, tolerance, changed, [](int32_t) {});
-  if (stale && changed) *stale = 1;
-  return rc;
+long TestStockCandidate(const SLbass* stock, const StockCandidate* candidate, double tolerance,
+                        uint8_t* stale) {
+    if (!stock || !candidate || !candidate->leaf) return -1;
+    bool changed = stale && *stale;
+    const long rc =
+        TestLeafSlabs(stock, *candidate->leaf, candidate->triangle, tolerance, changed, [](int32_t) {});
+    if (stale && changed) *stale = 1;
+    return rc;
 }

@@ -10,8 +10,8 @@
 struct SLbass;
 
 struct StockCandidate {
-  const tagoptaabbtreenode* leaf;
-  qxpos triangle[3];  // in the stock's frame
+    const tagoptaabbtreenode* leaf;
+    qxpos triangle[3]; // in the stock's frame
 };
 
 // Every triangle of the set (placed into the stock's frame by toStock) against the stock tree:
@@ -21,4 +21,5 @@ long CollectStockCandidates(const tagfacets* set, const tagSLm4x4s* toStock, con
 
 // 1 when a material slab of the candidate's leaf meets its triangle, 0 when none, -1 on error.
 // Does not wait for the worker pool. `stale` (in and out) is set when a changed cell was met.
-long TestStockCandidate(const SLbass* stock, const StockCandidate* candidate, double tolerance, uint8_t* stale);
+long TestStockCandidate(const SLbass* stock, const StockCandidate* candidate, double tolerance,
+                        uint8_t* stale);

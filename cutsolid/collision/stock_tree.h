@@ -11,24 +11,24 @@ struct SLbass;
 // Interval pairs (lower, upper), ascending and disjoint. 1,024 values live inline; beyond that
 // the list moves to the heap and doubles its capacity; a value that finds no room is dropped.
 class IntervalList {
- public:
-  IntervalList() = default;
-  IntervalList(const IntervalList&) = delete;
-  IntervalList& operator=(const IntervalList&) = delete;
+public:
+    IntervalList() = default;
+    IntervalList(const IntervalList&) = delete;
+    IntervalList& operator=(const IntervalList&) = delete;
 
-  void Clear() { count_ = 0; }
-  void Push(double v);
-  void Assign(const IntervalList& other);
-  int32_t Count() const { return count_; }
-  double operator[](int32_t i) const { return Data()[i]; }
+    void Clear() { count_ = 0; }
+    void Push(double v);
+    void Assign(const IntervalList& other);
+    int32_t Count() const { return count_; }
+    double operator[](int32_t i) const { return Data()[i]; }
 
- private:
-  const double* Data() const { return heap_.empty() ? inline_ : heap_.data(); }
-  double* Data() { return heap_.empty() ? inline_ : heap_.data(); }
+private:
+    const double* Data() const { return heap_.empty() ? inline_ : heap_.data(); }
+    double* Data() { return heap_.empty() ? inline_ : heap_.data(); }
 
-  double inline_[1024];
-  std::vector<double> heap_;
-  int32_t count_ = 0;
+    double inline_[1024];
+    std::vector<double> heap_;
+    int32_t count_ = 0;
 };
 
 // Material of one cell (with the faces it shares with the next row and column) as z
@@ -40,21 +40,21 @@ long UniteIntervals(const IntervalList& a, const IntervalList& b, IntervalList& 
 
 // Build-time node of the stock tree.
 struct tagaabbtreenodebass {
-  enum class Kind : int32_t { Inner, Empty, Material };
-  double c[3], h[3];
-  int32_t firstColumn, firstRow, columns, rows;
-  tagaabbtreenodebass* children;  // two consecutive nodes, or null
-  Kind kind;
+    enum class Kind : int32_t { Inner, Empty, Material };
+    double c[3], h[3];
+    int32_t firstColumn, firstRow, columns, rows;
+    tagaabbtreenodebass* children; // two consecutive nodes, or null
+    Kind kind;
 };
 
 // Grid facts the tree reads from the stock.
 struct StockGrid {
-  int32_t columns = 0;
-  int32_t rows = 0;
-  double cellsPerUnit = 0.0;
-  double zStepsPerUnit = 0.0;
-  qxpos corner{0, 0, 0};  // the grid's minimum corner in body coordinates
-  double zMin = 0.0, zMax = 0.0;
+    int32_t columns = 0;
+    int32_t rows = 0;
+    double cellsPerUnit = 0.0;
+    double zStepsPerUnit = 0.0;
+    qxpos corner{0, 0, 0}; // the grid's minimum corner in body coordinates
+    double zMin = 0.0, zMax = 0.0;
 };
 
 bool ReadStockGrid(const SLbass* stock, StockGrid& grid);
@@ -65,11 +65,13 @@ bool CellChanged(const SLbass* stock, int32_t cellNumber);
 
 // Rectangle of a stock material leaf.
 struct StockLeafRect {
-  int32_t firstColumn, firstRow, columns, rows;
+    int32_t firstColumn, firstRow, columns, rows;
 };
 inline StockLeafRect LeafRect(const tagoptaabbtreenode& n) {
-  const uint64_t code = n.children >> 2;
-  return {static_cast<int32_t>(n.origin >> 16), static_cast<int32_t>(n.origin & 0xFFFF),
-          static_cast<int32_t>((code >> 15) & 0x7FFF), static_cast<int32_t>(code & 0x7FFF)};
+    const uint64_t code = n.children >> 2;
+    return {static_cast<int32_t>(n.origin >> 16), static_cast<int32_t>(n.origin & 0xFFFF),
+            static_cast<int32_t>((code >> 15) & 0x7FFF), static_cast<int32_t>(code & 0x7FFF)};
 }
-inline bool IsEmptyStockLeaf(const tagoptaabbtreenode& n) { return IsLeaf(n) && n.children < 4; }
+inline bool IsEmptyStockLeaf(const tagoptaabbtreenode& n) {
+    return IsLeaf(n) && n.children < 4;
+}

@@ -17,8 +17,7 @@ namespace {
 
 constexpr double kZeroComponent = 1e-10;
 
-tagSLm4x4s Translation(const qxpos& v)
-{
+tagSLm4x4s Translation(const qxpos& v) {
     tagSLm4x4s m;
     slM4x4pReset(&m);
     m.m[3][0] = v.x;
@@ -28,8 +27,7 @@ tagSLm4x4s Translation(const qxpos& v)
 }
 
 // The stock tree is laid out in body coordinates; this places it in the common frame of the test.
-tagSLm4x4s StockPlacement(const SLbass* stock, const tagSLm4x4s* m, bool withOrigin)
-{
+tagSLm4x4s StockPlacement(const SLbass* stock, const tagSLm4x4s* m, bool withOrigin) {
     tagSLm4x4s out;
     if (m) {
         slM4x4pConcate(&out, &stock->mPosture, m);
@@ -43,35 +41,25 @@ tagSLm4x4s StockPlacement(const SLbass* stock, const tagSLm4x4s* m, bool withOri
 }
 
 // Argument checks shared by the stock queries: 0, or the error for a missing stock, object or matrix.
-long CheckQueryArgs(const SLbass* stock, const void* object, const tagSLm4x4s* matrix)
-{
-    if (!stock)
-        return -502;
-    if (!object)
-        return -503;
-    if (!matrix)
-        return -601;
+long CheckQueryArgs(const SLbass* stock, const void* object, const tagSLm4x4s* matrix) {
+    if (!stock) return -502;
+    if (!object) return -503;
+    if (!matrix) return -601;
     return 0;
 }
 
 // The stock's tree, built when it is still missing: 0 with `tree` set, else the error to return.
-long StockTree(SLbass* stock, tagaabbtreemodel*& tree)
-{
+long StockTree(SLbass* stock, tagaabbtreemodel*& tree) {
     tree = nullptr;
-    if (!stock->pExt)
-        return -601;
+    if (!stock->pExt) return -601;
     long rc = 0;
-    if (!stock->pExt->pAabbTree)
-        rc = slBuildAABBTreeModelBass(stock);
-    if (rc == 0)
-        tree = stock->pExt->pAabbTree;
-    if (!tree)
-        return rc < 0 ? rc : -601;
+    if (!stock->pExt->pAabbTree) rc = slBuildAABBTreeModelBass(stock);
+    if (rc == 0) tree = stock->pExt->pAabbTree;
+    if (!tree) return rc < 0 ? rc : -601;
     return 0;
 }
 
-long RunStockQuery(tagaabbtreecollider& ctx, SLbass* stock, tagdbgcolcounter* counter, bool debug)
-{
+long RunStockQuery(tagaabbtreecollider& ctx, SLbass* stock, tagdbgcolcounter* counter, bool debug) {
     int64_t pairs[2 * 32];
     if (debug) {
         ctx.mode |= kColDebug;
@@ -81,17 +69,14 @@ long RunStockQuery(tagaabbtreecollider& ctx, SLbass* stock, tagdbgcolcounter* co
         }
     }
     const long rc = CollideAABBTrees(&ctx);
-    if (ctx.stale)
-        slRefitAABBTreeModelBass(stock);
-    if (debug && counter)
-        AddDebugCounts(ctx, counter);
+    if (ctx.stale) slRefitAABBTreeModelBass(stock);
+    if (debug && counter) AddDebugCounts(ctx, counter);
     return rc;
 }
 
 void FillStockQuery(tagaabbtreecollider& ctx, int32_t mode, SLbass* stock, tagaabbtreemodel* stockTree,
                     tagaabbtreemodel* other, const tagSLm4x4s& stockPlace, const tagSLm4x4s& otherPlace,
-                    double tolerance)
-{
+                    double tolerance) {
     ctx = tagaabbtreecollider{};
     ctx.mode = mode;
     ctx.status = kColStopAtFirst;
@@ -104,19 +89,15 @@ void FillStockQuery(tagaabbtreecollider& ctx, int32_t mode, SLbass* stock, tagaa
     ctx.stock = stock;
 }
 
-long MeshQuery(SLbass* stock, SLfacet* mesh, tagSLm4x4s* stockMatrix, tagSLm4x4s* meshMatrix, double tolerance,
-               tagdbgcolcounter* counter, bool debug)
-{
+long MeshQuery(SLbass* stock, SLfacet* mesh, tagSLm4x4s* stockMatrix, tagSLm4x4s* meshMatrix,
+               double tolerance, tagdbgcolcounter* counter, bool debug) {
     tagaabbtreemodel* tree = nullptr;
     long rc = CheckQueryArgs(stock, mesh, meshMatrix);
-    if (rc == 0)
-        rc = StockTree(stock, tree);
-    if (rc != 0)
-        return rc;
+    if (rc == 0) rc = StockTree(stock, tree);
+    if (rc != 0) return rc;
     if (!mesh->tree || !mesh->triIndex) {
         rc = slBuildAABBTreeModelFacet(mesh);
-        if (rc != 0)
-            return rc;
+        if (rc != 0) return rc;
     }
     tagaabbtreecollider ctx;
     FillStockQuery(ctx, kColStockMesh, stock, tree, mesh->tree, StockPlacement(stock, stockMatrix, true),
@@ -126,43 +107,33 @@ long MeshQuery(SLbass* stock, SLfacet* mesh, tagSLm4x4s* stockMatrix, tagSLm4x4s
 }
 
 long SetQuery(SLbass* stock, const tagfacets* set, tagSLm4x4s* stockMatrix, tagSLm4x4s* setMatrix,
-              double tolerance, tagdbgcolcounter* counter, bool debug)
-{
+              double tolerance, tagdbgcolcounter* counter, bool debug) {
     tagaabbtreemodel* tree = nullptr;
     long rc = CheckQueryArgs(stock, set, setMatrix);
-    if (rc == 0)
-        rc = StockTree(stock, tree);
-    if (rc != 0)
-        return rc;
+    if (rc == 0) rc = StockTree(stock, tree);
+    if (rc != 0) return rc;
     auto* mutableSet = const_cast<tagfacets*>(set);
     if (!mutableSet->tree) {
         rc = slBuildAABBTreeModelFacets(mutableSet);
-        if (rc != 0)
-            return rc;
+        if (rc != 0) return rc;
     }
     tagaabbtreecollider ctx;
-    FillStockQuery(ctx, kColStockSet, stock, tree, mutableSet->tree, StockPlacement(stock, stockMatrix, false),
-                   *setMatrix, tolerance);
+    FillStockQuery(ctx, kColStockSet, stock, tree, mutableSet->tree,
+                   StockPlacement(stock, stockMatrix, false), *setMatrix, tolerance);
     ctx.set2 = mutableSet;
     return RunStockQuery(ctx, stock, counter, debug);
 }
 
 // Escape search: coarse steps of a pitch until the mesh is clear, then back in tenths while still clear.
 template <class Test>
-long EscapeSearch(SLbass* stock, const tagSLm4x4s& start, qxpos* direction, qxpos* escape, Test&& test)
-{
-    if (!direction || !escape)
-        return -601;
+long EscapeSearch(SLbass* stock, const tagSLm4x4s& start, qxpos* direction, qxpos* escape, Test&& test) {
+    if (!direction || !escape) return -601;
     qxpos d = *direction;
-    if (std::fabs(d.x) <= kZeroComponent)
-        d.x = 0;
-    if (std::fabs(d.y) <= kZeroComponent)
-        d.y = 0;
-    if (std::fabs(d.z) <= kZeroComponent)
-        d.z = 0;
+    if (std::fabs(d.x) <= kZeroComponent) d.x = 0;
+    if (std::fabs(d.y) <= kZeroComponent) d.y = 0;
+    if (std::fabs(d.z) <= kZeroComponent) d.z = 0;
     const double len = std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z);
-    if (len == 0.0)
-        return -601;
+    if (len == 0.0) return -601;
     const qxpos u{-d.x / len, -d.y / len, -d.z / len};
     const double pitch = stock->dTileSize;
     const double fine = pitch / 10.0;
@@ -177,8 +148,7 @@ long EscapeSearch(SLbass* stock, const tagSLm4x4s& start, qxpos* direction, qxpo
     long rc = 0;
     for (;;) {
         rc = test(w, pitch);
-        if (rc <= 0)
-            break;
+        if (rc <= 0) break;
         move(qxpos{u.x * pitch, u.y * pitch, u.z * pitch});
         n += 10;
     }
@@ -186,8 +156,7 @@ long EscapeSearch(SLbass* stock, const tagSLm4x4s& start, qxpos* direction, qxpo
         while (n > 0) {
             move(qxpos{-u.x * fine, -u.y * fine, -u.z * fine});
             rc = test(w, fine);
-            if (rc != 0)
-                break;
+            if (rc != 0) break;
             --n;
         }
     }
@@ -198,44 +167,37 @@ long EscapeSearch(SLbass* stock, const tagSLm4x4s& start, qxpos* direction, qxpo
 
 } // namespace
 
-long slColBassXFacet(SLbass* stock, SLfacet* mesh, tagSLm4x4s* stockMatrix, tagSLm4x4s* meshMatrix, double tolerance)
-{
+long slColBassXFacet(SLbass* stock, SLfacet* mesh, tagSLm4x4s* stockMatrix, tagSLm4x4s* meshMatrix,
+                     double tolerance) {
     return MeshQuery(stock, mesh, stockMatrix, meshMatrix, tolerance, nullptr, false);
 }
 
 long slColBassXFacets(SLbass* stock, const tagfacets* set, tagSLm4x4s* stockMatrix, tagSLm4x4s* setMatrix,
-                      double tolerance)
-{
+                      double tolerance) {
     return SetQuery(stock, set, stockMatrix, setMatrix, tolerance, nullptr, false);
 }
 
 long slColBassXFacet_DbgCounter(SLbass* stock, SLfacet* mesh, tagSLm4x4s* stockMatrix, tagSLm4x4s* meshMatrix,
-                                double tolerance, tagdbgcolcounter* counter)
-{
+                                double tolerance, tagdbgcolcounter* counter) {
     return MeshQuery(stock, mesh, stockMatrix, meshMatrix, tolerance, counter, true);
 }
 
 long slColBassXFacets_DbgCounter(SLbass* stock, const tagfacets* set, tagSLm4x4s* stockMatrix,
-                                 tagSLm4x4s* setMatrix, double tolerance, tagdbgcolcounter* counter)
-{
+                                 tagSLm4x4s* setMatrix, double tolerance, tagdbgcolcounter* counter) {
     return SetQuery(stock, set, stockMatrix, setMatrix, tolerance, counter, true);
 }
 
 long slColDistBassXFacet(SLbass* stock, SLfacet* mesh, tagSLm4x4s* stockMatrix, tagSLm4x4s* meshMatrix,
-                         qxpos* direction, qxpos* escape)
-{
-    if (const long rc = CheckQueryArgs(stock, mesh, meshMatrix))
-        return rc;
+                         qxpos* direction, qxpos* escape) {
+    if (const long rc = CheckQueryArgs(stock, mesh, meshMatrix)) return rc;
     return EscapeSearch(stock, *meshMatrix, direction, escape, [&](tagSLm4x4s& w, double tol) {
         return slColBassXFacet(stock, mesh, stockMatrix, &w, tol);
     });
 }
 
 long slColDistBassXFacets(SLbass* stock, const tagfacets* set, tagSLm4x4s* stockMatrix, tagSLm4x4s* setMatrix,
-                          qxpos* direction, qxpos* escape)
-{
-    if (const long rc = CheckQueryArgs(stock, set, setMatrix))
-        return rc;
+                          qxpos* direction, qxpos* escape) {
+    if (const long rc = CheckQueryArgs(stock, set, setMatrix)) return rc;
     return EscapeSearch(stock, *setMatrix, direction, escape, [&](tagSLm4x4s& w, double tol) {
         return slColBassXFacets(stock, set, stockMatrix, &w, tol);
     });
@@ -250,11 +212,8 @@ struct SavedPlacement {
     tagSLm4x4s posture, postureInv, rot, mc, mcInv;
     explicit SavedPlacement(const SLbass* s)
         : origin(s->BodyOriginInWorld), a(s->dRotA), b(s->dRotB), c(s->dRotC), posture(s->mPosture),
-          postureInv(s->mPostureInv), rot(s->mRot), mc(s->mMc), mcInv(s->mMcInv)
-    {
-    }
-    void Restore(SLbass* s) const
-    {
+          postureInv(s->mPostureInv), rot(s->mRot), mc(s->mMc), mcInv(s->mMcInv) {}
+    void Restore(SLbass* s) const {
         s->BodyOriginInWorld = origin;
         s->dRotA = a;
         s->dRotB = b;
@@ -271,14 +230,13 @@ struct SavedPlacement {
 
 } // namespace
 
-long slTouchBassXFacets(SLbass* stock, const tagfacets* set, qxpos stockPosition, const tagSLm4x4s* postureChange,
-                        qxpos setOffset, const tagSLm4x4s* setMatrix, qxpos direction, double* distance)
-{
-    if (!stock || !set)
-        return -1;
-    const double len = std::sqrt(direction.x * direction.x + direction.y * direction.y + direction.z * direction.z);
-    if (len > 0.0)
-        direction = qxpos{direction.x / len, direction.y / len, direction.z / len};
+long slTouchBassXFacets(SLbass* stock, const tagfacets* set, qxpos stockPosition,
+                        const tagSLm4x4s* postureChange, qxpos setOffset, const tagSLm4x4s* setMatrix,
+                        qxpos direction, double* distance) {
+    if (!stock || !set) return -1;
+    const double len =
+        std::sqrt(direction.x * direction.x + direction.y * direction.y + direction.z * direction.z);
+    if (len > 0.0) direction = qxpos{direction.x / len, direction.y / len, direction.z / len};
     const SavedPlacement saved(stock);
     if (postureChange) {
         tagSLm4x4s r;
@@ -287,9 +245,9 @@ long slTouchBassXFacets(SLbass* stock, const tagfacets* set, qxpos stockPosition
     }
     slSetBassPosture(stock);
     stock->BodyOriginInWorld = stockPosition;
-    stock->BassOriginInWorld = qxpos{stockPosition.x + stock->BassOriginInBody.x,
-                                     stockPosition.y + stock->BassOriginInBody.y,
-                                     stockPosition.z + stock->BassOriginInBody.z};
+    stock->BassOriginInWorld =
+        qxpos{stockPosition.x + stock->BassOriginInBody.x, stockPosition.y + stock->BassOriginInBody.y,
+              stockPosition.z + stock->BassOriginInBody.z};
     slSetBassMc(stock);
 
     double best = std::numeric_limits<double>::max();
@@ -297,22 +255,18 @@ long slTouchBassXFacets(SLbass* stock, const tagfacets* set, qxpos stockPosition
     long failure = 0;
     for (int32_t i = 0; i < set->triCount && failure == 0; ++i) {
         qxpos n{0, 0, 0};
-        if (slGetNrmFacets(&n, set, i, 0) != 0)
-            continue;
-        if (setMatrix)
-            n = slMultiM3x3(n, setMatrix);
+        if (slGetNrmFacets(&n, set, i, 0) != 0) continue;
+        if (setMatrix) n = slMultiM3x3(n, setMatrix);
         const double nl = std::sqrt(n.x * n.x + n.y * n.y + n.z * n.z);
-        if (nl == 0.0 || (n.x * direction.x + n.y * direction.y + n.z * direction.z) / nl <= -0.05)
-            continue;
+        if (nl == 0.0 || (n.x * direction.x + n.y * direction.y + n.z * direction.z) / nl <= -0.05) continue;
         qxpos v[3];
-        if (slGetFposVertexFacets(&v[0], &v[1], &v[2], set, i) != 0)
-            continue;
+        if (slGetFposVertexFacets(&v[0], &v[1], &v[2], set, i) != 0) continue;
         for (int j = 0; j < 3 && failure == 0; ++j) {
             const qxpos& prev = v[(j + 2) % 3];
-            const qxpos samples[2] = {v[j], {(v[j].x + prev.x) * 0.5, (v[j].y + prev.y) * 0.5, (v[j].z + prev.z) * 0.5}};
+            const qxpos samples[2] = {
+                v[j], {(v[j].x + prev.x) * 0.5, (v[j].y + prev.y) * 0.5, (v[j].z + prev.z) * 0.5}};
             for (qxpos p : samples) {
-                if (setMatrix)
-                    p = slMultiM4x4(p, setMatrix);
+                if (setMatrix) p = slMultiM4x4(p, setMatrix);
                 p = qxpos{p.x + setOffset.x, p.y + setOffset.y, p.z + setOffset.z};
                 double t = 0;
                 qxpos e{};
@@ -321,25 +275,19 @@ long slTouchBassXFacets(SLbass* stock, const tagfacets* set, qxpos stockPosition
                     failure = rc;
                     break;
                 }
-                if (rc == 0)
-                    continue;
+                if (rc == 0) continue;
                 qxpos m{};
-                if (slCalcThicknessBass(stock, e, direction, &m, 1) != 0)
-                    continue;
+                if (slCalcThicknessBass(stock, e, direction, &m, 1) != 0) continue;
                 const double dx = m.x - e.x, dy = m.y - e.y, dz = m.z - e.z;
                 const double dist = t + std::sqrt(dx * dx + dy * dy + dz * dz);
-                if (dist < best)
-                    best = dist;
+                if (dist < best) best = dist;
                 found = true;
             }
         }
     }
     saved.Restore(stock);
-    if (failure != 0)
-        return failure;
-    if (!found)
-        return 0;
-    if (distance)
-        *distance = best;
+    if (failure != 0) return failure;
+    if (!found) return 0;
+    if (distance) *distance = best;
     return 1;
 }

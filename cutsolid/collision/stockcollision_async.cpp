@@ -28,7 +28,7 @@ struct BassCollision {
     std::future<BassCollisionResult> future;
     bool resultStored = false;
     bool subtractionQueued = false;
-    BassSubtractResult* slot = nullptr;  // the queued subtraction's status, on contact
+    BassSubtractResult* slot = nullptr; // the queued subtraction's status, on contact
     tagfacets* set = nullptr;
     tagSLm4x4s matrix{};
     std::vector<StockCandidate> candidates;
@@ -40,8 +40,7 @@ struct BassCollision {
 
 namespace {
 
-void BassCollisionSetResult(BassCollision* h, bool contact, bool stale, int32_t status)
-{
+void BassCollisionSetResult(BassCollision* h, bool contact, bool stale, int32_t status) {
     h->resultStored = true;
     h->promise.set_value(BassCollisionResult{contact, stale, status});
 }
@@ -49,28 +48,23 @@ void BassCollisionSetResult(BassCollision* h, bool contact, bool stale, int32_t 
 // A part that runs into the stock cuts it: the set is subtracted under the check's own ticket, so
 // the cut lands in the same order as the tool moves around it. The subtraction retires the ticket;
 // without a pipeline the ticketed push only retires it and the handle keeps the set.
-bool QueueContactSubtraction(BassCollision* h, SLbass* stock, std::uint64_t ticket)
-{
+bool QueueContactSubtraction(BassCollision* h, SLbass* stock, std::uint64_t ticket) {
     h->slot = slBassSubtractCreateResult();
-    if (!h->slot)
-        return false;
+    if (!h->slot) return false;
     h->subtractionQueued = true;
     const bool pipeline = stock->pExt && stock->pExt->pSubtract;
     tagfacets* set = h->set;
-    if (pipeline)
-        h->set = nullptr;
+    if (pipeline) h->set = nullptr;
     slBassSubtractPush(stock, ticket, set, &h->matrix, h->slot);
     return true;
 }
 
 void BassCollisionPairJob(BassCollision* h, size_t first, size_t last, SLbass* stock, double tolerance,
-                          std::uint64_t ticket)
-{
+                          std::uint64_t ticket) {
     for (size_t i = first; i < last; ++i) {
         uint8_t stale = 0;
         const long rc = TestStockCandidate(stock, &h->candidates[i], tolerance, &stale);
-        if (stale)
-            h->stale.exchange(1);
+        if (stale) h->stale.exchange(1);
         if (rc > 0) {
             h->contact.exchange(1);
             break;
@@ -80,8 +74,7 @@ void BassCollisionPairJob(BassCollision* h, size_t first, size_t last, SLbass* s
             break;
         }
     }
-    if (h->outstanding.fetch_sub(1) != 1)
-        return;
+    if (h->outstanding.fetch_sub(1) != 1) return;
     const bool contact = h->contact.load() != 0;
     if (contact && QueueContactSubtraction(h, stock, ticket)) {
         BassCollisionSetResult(h, true, h->stale.load() != 0, h->status.load());
@@ -91,8 +84,7 @@ void BassCollisionPairJob(BassCollision* h, size_t first, size_t last, SLbass* s
     BassThreadPool::Instance().AdvanceSerial();
 }
 
-void BassCollisionStartJob(BassCollision* h, SLbass* stock, double tolerance, std::uint64_t ticket)
-{
+void BassCollisionStartJob(BassCollision* h, SLbass* stock, double tolerance, std::uint64_t ticket) {
     BassThreadPool& pool = BassThreadPool::Instance();
     tagSLm4x4s toStock;
     slM4x4pConcate(&toStock, &h->matrix, &stock->mMcInv);
@@ -128,8 +120,8 @@ void BassCollisionStartJob(BassCollision* h, SLbass* stock, double tolerance, st
 
 } // namespace
 
-BassCollision* slBassCollisionPush(SLbass* stock, tagfacets** set, const tagSLm4x4s* matrix, double tolerance)
-{
+BassCollision* slBassCollisionPush(SLbass* stock, tagfacets** set, const tagSLm4x4s* matrix,
+                                   double tolerance) {
     auto* h = new BassCollision();
     h->future = h->promise.get_future();
     int32_t status = -503;
@@ -138,14 +130,13 @@ BassCollision* slBassCollisionPush(SLbass* stock, tagfacets** set, const tagSLm4
         *set = nullptr;
         if (stock && h->set && matrix) {
             h->matrix = *matrix;
-            if (tolerance != 0.0 && tolerance < 0.01)
-                tolerance = 0.01;
+            if (tolerance != 0.0 && tolerance < 0.01) tolerance = 0.01;
             // The candidates are read from the stock tree; build it on first use, before any job reads it.
-            if (stock->pExt && !stock->pExt->pAabbTree)
-                slBuildAABBTreeModelBass(stock);
+            if (stock->pExt && !stock->pExt->pAabbTree) slBuildAABBTreeModelBass(stock);
             BassThreadPool& pool = BassThreadPool::Instance();
             const std::uint64_t ticket = pool.PushSerialTarget();
-            pool.Push([h, stock, tolerance, ticket](long) { BassCollisionStartJob(h, stock, tolerance, ticket); });
+            pool.Push(
+                [h, stock, tolerance, ticket](long) { BassCollisionStartJob(h, stock, tolerance, ticket); });
             return h;
         }
         status = !stock ? -502 : -503;
@@ -154,40 +145,29 @@ BassCollision* slBassCollisionPush(SLbass* stock, tagfacets** set, const tagSLm4
     return h;
 }
 
-long slBassCollisionGet(BassCollision* handle, bool& stale)
-{
-    if (!handle)
-        return -1;
-    if (!handle->future.valid())
-        return -1;
+long slBassCollisionGet(BassCollision* handle, bool& stale) {
+    if (!handle) return -1;
+    if (!handle->future.valid()) return -1;
     const BassCollisionResult r = handle->future.get();
     stale = r.stale;
     // The queued subtraction writes the slot until it finishes; wait for it before any return.
     const int32_t cut = handle->slot ? slBassSubtractGetResult(*handle->slot) : 0;
-    if (r.status != 0)
-        return r.status;
-    if (!r.contact)
-        return 0;
-    if (!handle->slot)
-        return 2;
-    if (cut < 0)
-        return cut;
+    if (r.status != 0) return r.status;
+    if (!r.contact) return 0;
+    if (!handle->slot) return 2;
+    if (cut < 0) return cut;
     return cut > 0 ? 1 : 2;
 }
 
-void slBassCollisionDestroy(BassCollision* handle)
-{
-    if (!handle)
-        return;
+void slBassCollisionDestroy(BassCollision* handle) {
+    if (!handle) return;
     // Its jobs hold the handle until the result is stored, and a queued subtraction writes the
     // slot until it ends: freeing either earlier would leave them writing freed memory.
     if (handle->future.valid()) {
         handle->future.wait();
-        if (handle->slot)
-            slBassSubtractGetResult(*handle->slot);
+        if (handle->slot) slBassSubtractGetResult(*handle->slot);
     }
-    if (handle->set)
-        slDestroyFacets(handle->set);
+    if (handle->set) slDestroyFacets(handle->set);
     slBassSubtractDestroyResult(handle->slot);
     delete handle;
 }

@@ -15,46 +15,40 @@
 namespace {
 
 // Slab test of the forward ray S + t D against the box C +- H; the parameter is in units of |D|.
-long RayHitsBox(const qxpos& S, const qxpos& D, const qxpos& C, const qxpos& H, double* parameter, qxpos* entry)
-{
+long RayHitsBox(const qxpos& S, const qxpos& D, const qxpos& C, const qxpos& H, double* parameter,
+                qxpos* entry) {
     double tnear = 0.0, tfar = std::numeric_limits<double>::max();
-    const double s[3] = {S.x, S.y, S.z}, d[3] = {D.x, D.y, D.z}, c[3] = {C.x, C.y, C.z}, h[3] = {H.x, H.y, H.z};
+    const double s[3] = {S.x, S.y, S.z}, d[3] = {D.x, D.y, D.z}, c[3] = {C.x, C.y, C.z},
+                 h[3] = {H.x, H.y, H.z};
     for (int k = 0; k < 3; ++k) {
         if (std::fabs(d[k]) < 1e-10) {
-            if (s[k] < c[k] - h[k] || s[k] > c[k] + h[k])
-                return 0;
+            if (s[k] < c[k] - h[k] || s[k] > c[k] + h[k]) return 0;
             continue;
         }
         double t1 = (c[k] - h[k] - s[k]) / d[k], t2 = (c[k] + h[k] - s[k]) / d[k];
-        if (t1 > t2)
-            std::swap(t1, t2);
+        if (t1 > t2) std::swap(t1, t2);
         tnear = std::max(tnear, t1);
         tfar = std::min(tfar, t2);
-        if (tnear > tfar)
-            return 0;
+        if (tnear > tfar) return 0;
     }
-    if (parameter)
-        *parameter = tnear;
-    if (entry)
-        *entry = qxpos{S.x + D.x * tnear, S.y + D.y * tnear, S.z + D.z * tnear};
+    if (parameter) *parameter = tnear;
+    if (entry) *entry = qxpos{S.x + D.x * tnear, S.y + D.y * tnear, S.z + D.z * tnear};
     return 1;
 }
 
-long RayIntoRootBox(const tagaabbtreemodel* tree, const qxpos* start, const qxpos* direction, double* parameter,
-                    qxpos* entry)
-{
+long RayIntoRootBox(const tagaabbtreemodel* tree, const qxpos* start, const qxpos* direction,
+                    double* parameter, qxpos* entry) {
     const tagoptaabbtreenode* root = QueryRoot(tree);
-    if (!root || !root->box || !start || !direction || !parameter || !entry)
-        return -601;
+    if (!root || !root->box || !start || !direction || !parameter || !entry) return -601;
     const tagaabbbox& b = *root->box;
     return RayHitsBox(*start, *direction, qxpos{b.cx, b.cy, b.cz}, qxpos{b.hx, b.hy, b.hz}, parameter, entry);
 }
 
 struct SegmentQuery {
     qxpos start;
-    qxpos dir;       // unit
-    qxpos absHalf;   // |half-vector| per axis
-    qxpos half;      // dir * length / 2
+    qxpos dir;     // unit
+    qxpos absHalf; // |half-vector| per axis
+    qxpos half;    // dir * length / 2
     qxpos centre;
     int32_t nodes = 0;
     double nearest = std::numeric_limits<double>::max();
@@ -65,8 +59,7 @@ struct SegmentQuery {
     int32_t status = 0;
 };
 
-bool PrepareSegmentQuery(SegmentQuery& q, const qxpos& start, const qxpos& end, const tagSLm4x4s* m)
-{
+bool PrepareSegmentQuery(SegmentQuery& q, const qxpos& start, const qxpos& end, const tagSLm4x4s* m) {
     qxpos s = start;
     qxpos v{end.x - start.x, end.y - start.y, end.z - start.z};
     q.length = std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);
@@ -77,8 +70,7 @@ bool PrepareSegmentQuery(SegmentQuery& q, const qxpos& start, const qxpos& end, 
         v = slMultiM3x3(v, &inv);
     }
     const double vl = std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);
-    if (!(vl > 0.0))
-        return false;
+    if (!(vl > 0.0)) return false;
     q.start = s;
     q.dir = qxpos{v.x / vl, v.y / vl, v.z / vl};
     q.half = qxpos{q.dir.x * q.length / 2, q.dir.y * q.length / 2, q.dir.z * q.length / 2};
@@ -87,33 +79,27 @@ bool PrepareSegmentQuery(SegmentQuery& q, const qxpos& start, const qxpos& end, 
     return true;
 }
 
-bool SegmentMissesBox(const SegmentQuery& q, const tagaabbbox& b)
-{
+bool SegmentMissesBox(const SegmentQuery& q, const tagaabbbox& b) {
     const double dx = q.centre.x - b.cx, dy = q.centre.y - b.cy, dz = q.centre.z - b.cz;
     const qxpos& a = q.absHalf;
     const qxpos& v = q.half;
-    if (std::fabs(dx) > a.x + b.hx || std::fabs(dy) > a.y + b.hy || std::fabs(dz) > a.z + b.hz)
-        return true;
-    if (std::fabs(v.y * dz - v.z * dy) > b.hy * a.z + b.hz * a.y)
-        return true;
-    if (std::fabs(v.z * dx - v.x * dz) > b.hx * a.z + b.hz * a.x)
-        return true;
+    if (std::fabs(dx) > a.x + b.hx || std::fabs(dy) > a.y + b.hy || std::fabs(dz) > a.z + b.hz) return true;
+    if (std::fabs(v.y * dz - v.z * dy) > b.hy * a.z + b.hz * a.y) return true;
+    if (std::fabs(v.z * dx - v.x * dz) > b.hx * a.z + b.hz * a.x) return true;
     return std::fabs(v.x * dy - v.y * dx) > b.hx * a.y + b.hy * a.x;
 }
 
-void WalkSegmentTree(SegmentQuery& q, const tagoptaabbtreenode* node, const tagfacets& set)
-{
+void WalkSegmentTree(SegmentQuery& q, const tagoptaabbtreenode* node, const tagfacets& set) {
     while (node) {
         ++q.nodes;
-        if (!node->box || SegmentMissesBox(q, *node->box))
-            return;
+        if (!node->box || SegmentMissesBox(q, *node->box)) return;
         if (IsLeaf(*node)) {
             const int64_t i = LeafPrimitive(*node);
             const double* v = SetTriangleValues(set, i);
             double s = 0, u = 0, w = 0;
             ++q.triangleTests;
-            if (RaySegTriangle(q.start, q.dir, q.length, ValuesVertex(v, 0), ValuesVertex(v, 1), ValuesVertex(v, 2),
-                               &s, &u, &w) > 0) {
+            if (RaySegTriangle(q.start, q.dir, q.length, ValuesVertex(v, 0), ValuesVertex(v, 1),
+                               ValuesVertex(v, 2), &s, &u, &w) > 0) {
                 ++q.contacts;
                 q.status |= 1;
                 if (s < q.nearest) {
@@ -129,107 +115,87 @@ void WalkSegmentTree(SegmentQuery& q, const tagoptaabbtreenode* node, const tagf
             return;
         }
         WalkSegmentTree(q, kids, set);
-        if (q.status < 0)
-            return;
+        if (q.status < 0) return;
         node = kids + 1;
     }
     q.status = -1;
 }
 
 long SegmentAgainstSet(const tagfacets* set, const qxpos* start, const qxpos* end, const tagSLm4x4s* m,
-                       SegmentQuery& q)
-{
-    if (!set || !start || !end || !set->tree)
-        return -1;
+                       SegmentQuery& q) {
+    if (!set || !start || !end || !set->tree) return -1;
     const tagoptaabbtreenode* root = QueryRoot(set->tree);
-    if (!root)
-        return -1;
-    if (!PrepareSegmentQuery(q, *start, *end, m))
-        return 0;  // a segment of no length meets nothing
+    if (!root) return -1;
+    if (!PrepareSegmentQuery(q, *start, *end, m)) return 0; // a segment of no length meets nothing
     WalkSegmentTree(q, root, *set);
-    if (q.status < 0)
-        return -1;
+    if (q.status < 0) return -1;
     return (q.status & 1) ? 1 : 0;
 }
 
 } // namespace
 
 long slColLineXMinMax(const qxpos* min, const qxpos* max, const qxpos* start, const qxpos* direction,
-                      double* parameter, qxpos* entry)
-{
-    if (!min || !max || !start || !direction || !parameter || !entry)
-        return -601;
+                      double* parameter, qxpos* entry) {
+    if (!min || !max || !start || !direction || !parameter || !entry) return -601;
     const qxpos c{(min->x + max->x) / 2, (min->y + max->y) / 2, (min->z + max->z) / 2};
     const qxpos h{(max->x - min->x) / 2, (max->y - min->y) / 2, (max->z - min->z) / 2};
     return RayHitsBox(*start, *direction, c, h, parameter, entry);
 }
 
 long slColLineXFacetMinMax(const SLfacet* mesh, const qxpos* start, const qxpos* direction, double* parameter,
-                           qxpos* entry)
-{
-    if (!mesh)
-        return -601;
+                           qxpos* entry) {
+    if (!mesh) return -601;
     return RayIntoRootBox(mesh->tree, start, direction, parameter, entry);
 }
 
-long slColLineXFacetsMinMax(const tagfacets* set, const qxpos* start, const qxpos* direction, double* parameter,
-                            qxpos* entry)
-{
-    if (!set)
-        return -601;
+long slColLineXFacetsMinMax(const tagfacets* set, const qxpos* start, const qxpos* direction,
+                            double* parameter, qxpos* entry) {
+    if (!set) return -601;
     return RayIntoRootBox(set->tree, start, direction, parameter, entry);
 }
 
-long slColLineXBassMinMax(SLbass* stock, qxpos start, qxpos direction, double* parameter, qxpos* entry)
-{
-    if (!stock || !stock->pExt || !parameter || !entry)
-        return -601;
+long slColLineXBassMinMax(SLbass* stock, qxpos start, qxpos direction, double* parameter, qxpos* entry) {
+    if (!stock || !stock->pExt || !parameter || !entry) return -601;
     const qxpos o = stock->BodyOriginInWorld;
     qxpos s = slMultiM4x4(start, &stock->mMcInv);
     s = qxpos{s.x - o.x, s.y - o.y, s.z - o.z};
     const qxpos d = slMultiM4x4(direction, &stock->mPostureInv);
     const long rc = RayIntoRootBox(stock->pExt->pAabbTree, &s, &d, parameter, entry);
-    if (rc == 1)
-        *entry = slMultiM4x4(qxpos{entry->x + o.x, entry->y + o.y, entry->z + o.z}, &stock->mMc);
+    if (rc == 1) *entry = slMultiM4x4(qxpos{entry->x + o.x, entry->y + o.y, entry->z + o.z}, &stock->mMc);
     return rc;
 }
 
-long slCollisionSegXFacets(const tagfacets* set, const qxpos* start, const qxpos* end, const tagSLm4x4s* setMatrix,
-                           double* distance)
-{
+long slCollisionSegXFacets(const tagfacets* set, const qxpos* start, const qxpos* end,
+                           const tagSLm4x4s* setMatrix, double* distance) {
     SegmentQuery q;
     const long rc = SegmentAgainstSet(set, start, end, setMatrix, q);
-    if (rc == 1 && distance)
-        *distance = q.nearest;
+    if (rc == 1 && distance) *distance = q.nearest;
     return rc;
 }
 
-long slCollisionSegXFacetsEx(const tagfacets* set, const qxpos* start, const qxpos* end, const tagSLm4x4s* setMatrix,
-                             qxpos* point, qxpos* normal)
-{
+long slCollisionSegXFacetsEx(const tagfacets* set, const qxpos* start, const qxpos* end,
+                             const tagSLm4x4s* setMatrix, qxpos* point, qxpos* normal) {
     SegmentQuery q;
     const long rc = SegmentAgainstSet(set, start, end, setMatrix, q);
-    if (rc != 1)
-        return rc;
+    if (rc != 1) return rc;
     if (point) {
         const qxpos v{end->x - start->x, end->y - start->y, end->z - start->z};
         const double l = std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);
-        *point = qxpos{start->x + v.x / l * q.nearest, start->y + v.y / l * q.nearest, start->z + v.z / l * q.nearest};
+        *point = qxpos{start->x + v.x / l * q.nearest, start->y + v.y / l * q.nearest,
+                       start->z + v.z / l * q.nearest};
     }
     if (normal && q.nearestIndex >= 0 && q.nearestIndex < set->triCount) {
         qxpos n{};
         const long nrc = slGetNrmFacets(&n, set, q.nearestIndex, 1);
-        if (nrc != 0)
-            return nrc;
+        if (nrc != 0) return nrc;
         qxpos stored[3];
         if (slGetFposNormalFacets(&stored[0], &stored[1], &stored[2], set, q.nearestIndex) == 0) {
-            const double sl = std::sqrt(stored[0].x * stored[0].x + stored[0].y * stored[0].y +
-                                        stored[0].z * stored[0].z);
+            const double sl =
+                std::sqrt(stored[0].x * stored[0].x + stored[0].y * stored[0].y + stored[0].z * stored[0].z);
             if (sl > 0 && (n.x * stored[0].x + n.y * stored[0].y + n.z * stored[0].z) / sl <= -0.05)
                 n = qxpos{-n.x, -n.y, -n.z};
         }
-        if (setMatrix)
-            n = slMultiM3x3(n, setMatrix);
+        if (setMatrix) n = slMultiM3x3(n, setMatrix);
         *normal = n;
     }
     return rc;

@@ -44,43 +44,43 @@ void RecordContact(tagaabbtreecollider* ctx, int64_t first, int64_t second);
 template <class Overlap, class TestLeaves>
 void DescendNodePairs(tagaabbtreecollider* ctx, const tagoptaabbtreenode* p, const tagoptaabbtreenode* q,
                       Overlap&& overlap, TestLeaves&& testLeaves) {
-  std::vector<std::pair<const tagoptaabbtreenode*, const tagoptaabbtreenode*>> pending{{p, q}};
-  while (!pending.empty()) {
-    auto [a, b] = pending.back();
-    pending.pop_back();
-    if (!a || !b) {
-      ctx->error = -612;
-      return;
+    std::vector<std::pair<const tagoptaabbtreenode*, const tagoptaabbtreenode*>> pending{{p, q}};
+    while (!pending.empty()) {
+        auto [a, b] = pending.back();
+        pending.pop_back();
+        if (!a || !b) {
+            ctx->error = -612;
+            return;
+        }
+        const long near = overlap(*a, *b);
+        if (near < 0) {
+            ctx->error = static_cast<int32_t>(near);
+            return;
+        }
+        if (near == 0) continue;
+        const bool la = IsLeaf(*a), lb = IsLeaf(*b);
+        if (la && lb) {
+            const long rc = testLeaves(*a, *b);
+            if (rc != 0) {
+                ctx->error = static_cast<int32_t>(rc);
+                return;
+            }
+            if ((ctx->status & (kColContact | kColStopAtFirst)) == (kColContact | kColStopAtFirst)) return;
+            continue;
+        }
+        const tagoptaabbtreenode* ka = la ? nullptr : ChildPair(*a);
+        const tagoptaabbtreenode* kb = lb ? nullptr : ChildPair(*b);
+        if (la) {
+            pending.push_back({a, kb});
+            pending.push_back({a, kb + 1});
+        } else if (lb) {
+            pending.push_back({ka, b});
+            pending.push_back({ka + 1, b});
+        } else {
+            pending.push_back({ka, kb});
+            pending.push_back({ka, kb + 1});
+            pending.push_back({ka + 1, kb});
+            pending.push_back({ka + 1, kb + 1});
+        }
     }
-    const long near = overlap(*a, *b);
-    if (near < 0) {
-      ctx->error = static_cast<int32_t>(near);
-      return;
-    }
-    if (near == 0) continue;
-    const bool la = IsLeaf(*a), lb = IsLeaf(*b);
-    if (la && lb) {
-      const long rc = testLeaves(*a, *b);
-      if (rc != 0) {
-        ctx->error = static_cast<int32_t>(rc);
-        return;
-      }
-      if ((ctx->status & (kColContact | kColStopAtFirst)) == (kColContact | kColStopAtFirst)) return;
-      continue;
-    }
-    const tagoptaabbtreenode* ka = la ? nullptr : ChildPair(*a);
-    const tagoptaabbtreenode* kb = lb ? nullptr : ChildPair(*b);
-    if (la) {
-      pending.push_back({a, kb});
-      pending.push_back({a, kb + 1});
-    } else if (lb) {
-      pending.push_back({ka, b});
-      pending.push_back({ka + 1, b});
-    } else {
-      pending.push_back({ka, kb});
-      pending.push_back({ka, kb + 1});
-      pending.push_back({ka + 1, kb});
-      pending.push_back({ka + 1, kb + 1});
-    }
-  }
 }

@@ -11,29 +11,29 @@ struct SLtesstri;
 
 // Edge from a ring vertex to its next vertex, with a coarse box widened by the min/max margin.
 struct TessEdge {
-  SLg2lseg seg;
-  double xmin, ymin, xmax, ymax;
+    SLg2lseg seg;
+    double xmin, ymin, xmax, ymax;
 };
 
 // Vertex of a circular, doubly linked ring.
 struct TessVertex {
-  TessVertex* next;
-  TessVertex* prev;
-  double x, y;
-  TessEdge* edge;  // used by the tessellator with holes; null otherwise
-  int32_t id;      // position of the vertex in the caller's sequence
+    TessVertex* next;
+    TessVertex* prev;
+    double x, y;
+    TessEdge* edge; // used by the tessellator with holes; null otherwise
+    int32_t id;     // position of the vertex in the caller's sequence
 };
 
 // Contour of a nested polygon. The contour walk treats `sibling` as the link visited after the
 // subtree (pushed) and `child` as the link visited next.
 struct TessContour {
-  TessContour* parent;
-  TessContour* sibling;
-  TessContour* child;
-  TessVertex* ring1;  // counter-clockwise
-  TessVertex* ring2;  // the same vertices clockwise
-  uint32_t depth;     // 0 for the root
-  int32_t orientation;
+    TessContour* parent;
+    TessContour* sibling;
+    TessContour* child;
+    TessVertex* ring1; // counter-clockwise
+    TessVertex* ring2; // the same vertices clockwise
+    uint32_t depth;    // 0 for the root
+    int32_t orientation;
 };
 
 using TessPolygonStack = std::vector<TessVertex*>;
@@ -66,8 +66,8 @@ void SetG2RestoreFlag(bool on);
 
 // Triangulation by the leftmost vertex of every ring on the stack (the rings are consumed).
 // Emits n - 2 triangles in front of *triangles; 0, -1 or -6.
-long TriangulateSimplePolygons(TessPolygonStack& stack, int32_t n, int32_t orientation,
-                               double threshold, SLtesstri** triangles);
+long TriangulateSimplePolygons(TessPolygonStack& stack, int32_t n, int32_t orientation, double threshold,
+                               SLtesstri** triangles);
 
 // Frees a list of output triangles.
 void FreeTriangleList(SLtesstri* list);

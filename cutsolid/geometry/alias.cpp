@@ -9,7 +9,9 @@
 namespace {
 
 // Case folding of the C locale: only ASCII letters, so the result does not depend on the process locale.
-wchar_t fold(wchar_t c) { return c >= L'A' && c <= L'Z' ? wchar_t(c - L'A' + L'a') : c; }
+wchar_t fold(wchar_t c) {
+    return c >= L'A' && c <= L'Z' ? wchar_t(c - L'A' + L'a') : c;
+}
 
 bool sameKey(const wchar_t* a, const wchar_t* b) {
     for (; *a && *b; ++a, ++b)
@@ -26,7 +28,9 @@ wchar_t* copy(const wchar_t* s) {
 
 } // namespace
 
-tagAlias* slCreateAlias() { return cutsolid::AllocZeroed<tagAlias>(); }
+tagAlias* slCreateAlias() {
+    return cutsolid::AllocZeroed<tagAlias>();
+}
 
 long slPutAlias(tagAlias* list, const wchar_t* key, const wchar_t* value) {
     if (!list || !key || !value) return -75;

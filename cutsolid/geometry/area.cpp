@@ -10,7 +10,9 @@ namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 
-bool isArc(int32_t kind) { return kind == 102 || kind == 103; }
+bool isArc(int32_t kind) {
+    return kind == 102 || kind == 103;
+}
 
 qxpos to3d(const tagArea* area, tagfposuv p) {
     switch (area->plane) {
@@ -135,7 +137,8 @@ tagArea* slDestroyArea(tagArea* area) {
     return nullptr;
 }
 
-long slPutAreaPrim(tagArea* area, long kind, tagfposuv start, tagfposuv end, tagfposuv center, wchar_t flags) {
+long slPutAreaPrim(tagArea* area, long kind, tagfposuv start, tagfposuv end, tagfposuv center,
+                   wchar_t flags) {
     if (!area) return 0;
     tagPrimList* n = newPrim(area, kind, start, end, center, uint16_t(flags & ~3), true);
     if (!n) return -6;
@@ -144,7 +147,8 @@ long slPutAreaPrim(tagArea* area, long kind, tagfposuv start, tagfposuv end, tag
     return 0;
 }
 
-long slPutAreaPrimTop(tagArea* area, long kind, tagfposuv start, tagfposuv end, tagfposuv center, wchar_t flags) {
+long slPutAreaPrimTop(tagArea* area, long kind, tagfposuv start, tagfposuv end, tagfposuv center,
+                      wchar_t flags) {
     if (!area) return 0;
     tagPrimList* n = newPrim(area, kind, start, end, center, uint16_t(flags), true);
     if (!n) return -6;
@@ -219,15 +223,23 @@ void slUV45MirrorArea(tagArea* area, tagfposuv c) {
     mirrorAll(area, [k](tagfposuv& p) { p = {p.v - k, p.u + k}; });
 }
 
-double slMirrorValue(double value, double center) { return 2 * center - value; }
+double slMirrorValue(double value, double center) {
+    return 2 * center - value;
+}
 
-tagfposuv slUV45Mirror(tagfposuv p, double x) { return {p.v - 2 * x, p.u + 2 * x}; }
+tagfposuv slUV45Mirror(tagfposuv p, double x) {
+    return {p.v - 2 * x, p.u + 2 * x};
+}
 
 long slPositionCompare(tagfposuv a, tagfposuv b) {
     return std::fabs(a.u - b.u) <= 0.001 && std::fabs(a.v - b.v) <= 0.001 ? 1 : 0;
 }
 
-tagfposuv slGetCenterPos(tagfposuv a, tagfposuv b) { return {std::fmin(a.u, b.u) + std::fabs(a.u - b.u) / 2, a.v}; }
+tagfposuv slGetCenterPos(tagfposuv a, tagfposuv b) {
+    return {std::fmin(a.u, b.u) + std::fabs(a.u - b.u) / 2, a.v};
+}
 
 // The map's extent and counts were kept in library-wide variables that nothing reads; they are not stored.
-long slOpenLMap(double, double, double, double, int, int) { return 0; }
+long slOpenLMap(double, double, double, double, int, int) {
+    return 0;
+}

@@ -12,11 +12,14 @@ struct Hit {
     tagPrimList* prim;
 };
 
-double dist2(tagfposuv a, double x, double y) { return (a.u - x) * (a.u - x) + (a.v - y) * (a.v - y); }
+double dist2(tagfposuv a, double x, double y) {
+    return (a.u - x) * (a.u - x) + (a.v - y) * (a.v - y);
+}
 
 } // namespace
 
-long slGetCrossPos(tagArea* area, tagfposuv p1, tagfposuv p2, tagfposuv* positions, tagPrimList** primitives) {
+long slGetCrossPos(tagArea* area, tagfposuv p1, tagfposuv p2, tagfposuv* positions,
+                   tagPrimList** primitives) {
     if (!area) return 0;
     const gF2entity cut = gF2lseg_p1p2(p1.u, p1.v, p2.u, p2.v);
     Hit hits[SL_AREA_MAX_CROSS];
@@ -27,8 +30,10 @@ long slGetCrossPos(tagArea* area, tagfposuv p1, tagfposuv p2, tagfposuv* positio
 
     tagPrimList* n = area->head;
     if (n && (area->attr & 1)) {
-        if (n == area->last) n = nullptr; // the range ends at the skipped head
-        else n = n->next;
+        if (n == area->last)
+            n = nullptr; // the range ends at the skipped head
+        else
+            n = n->next;
     }
     for (; n; n = n->next) {
         gF2solution s{};
@@ -56,7 +61,8 @@ long slGetCrossPos(tagArea* area, tagfposuv p1, tagfposuv p2, tagfposuv* positio
     long written = 0;
     for (long i = 0; i < count; ++i) {
         // A point within 0.001 of the last written one (a joint of two primitives) replaces it.
-        const long at = written > 0 && slPositionCompare(hits[i].p, positions[written - 1]) ? written - 1 : written++;
+        const long at =
+            written > 0 && slPositionCompare(hits[i].p, positions[written - 1]) ? written - 1 : written++;
         positions[at] = hits[i].p;
         if (primitives) primitives[at] = hits[i].prim;
     }

@@ -7,7 +7,9 @@
 #include <cstdlib>
 #include <cstring>
 
-tagFifo* slCreateFifo() { return cutsolid::AllocZeroed<tagFifo>(); }
+tagFifo* slCreateFifo() {
+    return cutsolid::AllocZeroed<tagFifo>();
+}
 
 namespace {
 
@@ -67,11 +69,14 @@ int64_t* slGetFifo(tagFifo* q) {
 int64_t* slPeekFifo(tagFifo* q, long index) {
     if (!q || index < 0) return nullptr;
     tagFifoNode* n = q->front;
-    for (long i = 0; n && i < index; ++i) n = n->next;
+    for (long i = 0; n && i < index; ++i)
+        n = n->next;
     return n ? &n->value : nullptr;
 }
 
-tagPushPop* slCreatePushPop() { return cutsolid::AllocZeroed<tagPushPop>(); }
+tagPushPop* slCreatePushPop() {
+    return cutsolid::AllocZeroed<tagPushPop>();
+}
 
 long slBuildPushPop(tagPushPop* s, int n) {
     if (!s) return -60;
@@ -114,7 +119,9 @@ tagPushPop* slDestroyPushPop(tagPushPop* s) {
     return nullptr;
 }
 
-tagBitmem* slCreateBitmem() { return cutsolid::AllocZeroed<tagBitmem>(); }
+tagBitmem* slCreateBitmem() {
+    return cutsolid::AllocZeroed<tagBitmem>();
+}
 
 long slBuildBitmem(tagBitmem* b, int bits) {
     if (!b || bits < 0) return -80;

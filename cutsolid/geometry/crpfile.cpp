@@ -38,8 +38,7 @@ struct StateDeleter {
 using CryptStatePtr = std::unique_ptr<tagCryptState, StateDeleter>;
 
 // A keyed cipher state, or null when memory is exhausted.
-CryptStatePtr MakeKeyedState()
-{
+CryptStatePtr MakeKeyedState() {
     tagCryptState* s = nullptr;
     if (slCreateCryptState(&s) != 0) return nullptr;
     slInitCryptKey(s);
@@ -51,8 +50,7 @@ struct Header {
     long long size = 0, date = 0, time = 0;
 };
 
-bool ParseDecimal(const std::string& text, long long& value)
-{
+bool ParseDecimal(const std::string& text, long long& value) {
     if (text.empty()) return false;
     const char* end = text.data() + text.size();
     const auto r = std::from_chars(text.data(), end, value);
@@ -60,10 +58,9 @@ bool ParseDecimal(const std::string& text, long long& value)
 }
 
 // Splits the deciphered header at its first five dots; false when it is not a header.
-bool ParseHeader(const unsigned char* block, Header& h)
-{
-    const std::string text(reinterpret_cast<const char*>(block), strnlen(reinterpret_cast<const char*>(block),
-                                                                          kHeaderBytes));
+bool ParseHeader(const unsigned char* block, Header& h) {
+    const std::string text(reinterpret_cast<const char*>(block),
+                           strnlen(reinterpret_cast<const char*>(block), kHeaderBytes));
     std::vector<std::string> fields;
     size_t start = 0;
     while (fields.size() < 5) {
@@ -74,32 +71,32 @@ bool ParseHeader(const unsigned char* block, Header& h)
     }
     h.marker = fields[0];
     h.extension = fields[1];
-    return ParseDecimal(fields[2], h.size) && ParseDecimal(fields[3], h.date) && ParseDecimal(fields[4], h.time);
+    return ParseDecimal(fields[2], h.size) && ParseDecimal(fields[3], h.date) &&
+           ParseDecimal(fields[4], h.time);
 }
 
 // Reads and deciphers the 80-byte header; false when the file is shorter.
-bool ReadHeader(std::ifstream& in, const tagCryptState* s, unsigned char* block)
-{
+bool ReadHeader(std::ifstream& in, const tagCryptState* s, unsigned char* block) {
     in.read(reinterpret_cast<char*>(block), kHeaderBytes);
     if (size_t(in.gcount()) != kHeaderBytes) return false;
     slDecryptBuffer(s, block, block, kHeaderBytes);
     return true;
 }
 
-std::wstring CompanionPath(const wchar_t* path)
-{
+std::wstring CompanionPath(const wchar_t* path) {
     wchar_t out[SL_PATH_LENGTH];
     if (slChangeFileExtent(path, out, kCompanionExtension) != 0) return std::wstring();
     return out;
 }
 
-void RemoveQuietly(const std::filesystem::path& p)
-{
+void RemoveQuietly(const std::filesystem::path& p) {
     std::error_code ec;
     std::filesystem::remove(p, ec);
 }
 
-long long RoundUpToBlock(long long n) { return (n + 7) / 8 * 8; }
+long long RoundUpToBlock(long long n) {
+    return (n + 7) / 8 * 8;
+}
 
 } // namespace
 
@@ -107,8 +104,7 @@ long long RoundUpToBlock(long long n) { return (n + 7) / 8 * 8; }
 
 using namespace cutsolid;
 
-long slGetFileWriteTime(wchar_t* path, long* date, long* time)
-{
+long slGetFileWriteTime(wchar_t* path, long* date, long* time) {
     if (!path || !date || !time) return -1;
     struct stat st {};
     if (::stat(WideToPath(path).c_str(), &st) != 0) return -1;
@@ -119,8 +115,7 @@ long slGetFileWriteTime(wchar_t* path, long* date, long* time)
     return 0;
 }
 
-long slEncodeFile(wchar_t* path)
-{
+long slEncodeFile(wchar_t* path) {
     if (!path) return -1;
     wchar_t extension[SL_PATH_LENGTH] = L"";
     slGetExtentName(path, extension, SL_PATH_LENGTH);
@@ -148,7 +143,8 @@ long slEncodeFile(wchar_t* path)
     long date = 0, time = 0;
     if (slGetFileWriteTime(path, &date, &time) != 0) date = time = 0;
     const std::string header = std::string(kMarker) + "." + platform::Utf8FromWide(extension) + "." +
-                               std::to_string(size) + "." + std::to_string(date) + "." + std::to_string(time) + ".";
+                               std::to_string(size) + "." + std::to_string(date) + "." +
+                               std::to_string(time) + ".";
     if (header.size() > kHeaderBytes) return fail(-1);
     unsigned char block[kHeaderBytes] = {};
     std::memcpy(block, header.data(), header.size());
@@ -173,8 +169,7 @@ long slEncodeFile(wchar_t* path)
     return 0;
 }
 
-long slDecodeFile(wchar_t* companion, const wchar_t* output, wchar_t useOutput)
-{
+long slDecodeFile(wchar_t* companion, const wchar_t* output, wchar_t useOutput) {
     if (!companion || (useOutput && !output)) return -1;
     CQxFilePath parts;
     if (!parts.SetPath(companion) || parts.GetExtensionNoDot() != kCompanionExtension) return -1;
@@ -191,7 +186,8 @@ long slDecodeFile(wchar_t* companion, const wchar_t* output, wchar_t useOutput)
     unsigned char block[kHeaderBytes];
     Header h;
     if (!ReadHeader(in, state.get(), block) || !ParseHeader(block, h) || h.marker != kMarker) return -1;
-    if (h.size < 0 || h.size > INT32_MAX || crpSize != uint64_t(kHeaderBytes + RoundUpToBlock(h.size))) return -1;
+    if (h.size < 0 || h.size > INT32_MAX || crpSize != uint64_t(kHeaderBytes + RoundUpToBlock(h.size)))
+        return -1;
 
     std::wstring target;
     if (useOutput) {
@@ -217,7 +213,8 @@ long slDecodeFile(wchar_t* companion, const wchar_t* output, wchar_t useOutput)
         in.read(reinterpret_cast<char*>(chunk), std::streamsize(want));
         if (size_t(in.gcount()) != want) return fail(-1);
         slDecryptBuffer(state.get(), chunk, chunk, want);
-        const size_t keep = last ? size_t(remaining) : kChunkBytes; // the padding of the last block is dropped
+        const size_t keep =
+            last ? size_t(remaining) : kChunkBytes; // the padding of the last block is dropped
         out.write(reinterpret_cast<const char*>(chunk), std::streamsize(keep));
         remaining -= static_cast<long long>(keep);
     }
@@ -228,8 +225,7 @@ long slDecodeFile(wchar_t* companion, const wchar_t* output, wchar_t useOutput)
     return 0;
 }
 
-long slCheckCryptFormat(wchar_t* path)
-{
+long slCheckCryptFormat(wchar_t* path) {
     if (!path) return -1;
     std::ifstream in(WideToPath(path), std::ios::binary);
     if (!in) return -5;
@@ -242,8 +238,7 @@ long slCheckCryptFormat(wchar_t* path)
     return std::memcmp(head, kMarker, kMarkerLength) == 0 ? 0 : 1;
 }
 
-long slGetSrcFileWriteTime(wchar_t* companion, long* date, long* time)
-{
+long slGetSrcFileWriteTime(wchar_t* companion, long* date, long* time) {
     if (!companion || !date || !time) return -1;
     std::ifstream in(WideToPath(companion), std::ios::binary);
     if (!in) return -5;
@@ -257,8 +252,7 @@ long slGetSrcFileWriteTime(wchar_t* companion, long* date, long* time)
     return 0;
 }
 
-long slSelectFileFormat(wchar_t* path, wchar_t* chosen)
-{
+long slSelectFileFormat(wchar_t* path, wchar_t* chosen) {
     if (!path || !chosen) return -1;
     std::wstring companion = CompanionPath(path);
     auto choose = [&](const std::wstring& p, long result) {

@@ -11,8 +11,7 @@ namespace {
 
 constexpr uint64_t kTableSeed = 0x51C7A3D0E25B4F69ULL;
 
-constexpr uint64_t SplitMix64(uint64_t& state)
-{
+constexpr uint64_t SplitMix64(uint64_t& state) {
     uint64_t z = (state += 0x9E3779B97F4A7C15ULL);
     z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
     z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
@@ -24,13 +23,14 @@ struct Tables {
     std::array<std::array<uint32_t, 256>, 4> s{};
 };
 
-constexpr Tables MakeTables()
-{
+constexpr Tables MakeTables() {
     Tables t;
     uint64_t state = kTableSeed;
-    for (auto& w : t.p) w = static_cast<uint32_t>(SplitMix64(state) >> 32);
+    for (auto& w : t.p)
+        w = static_cast<uint32_t>(SplitMix64(state) >> 32);
     for (auto& box : t.s) {
-        for (auto& w : box) w = static_cast<uint32_t>(SplitMix64(state) >> 32);
+        for (auto& w : box)
+            w = static_cast<uint32_t>(SplitMix64(state) >> 32);
     }
     return t;
 }

@@ -14,10 +14,10 @@ namespace cutsolid {
 
 namespace {
 
-const char* const kWeekdays[] = {"sunday", "monday", "tuesday", "wednesday", "thursday", "friday", "saturday"};
+const char* const kWeekdays[] = {"sunday",   "monday", "tuesday", "wednesday",
+                                 "thursday", "friday", "saturday"};
 
-long StampNow(DateStamp kind, wchar_t* out, unsigned long long capacity)
-{
+long StampNow(DateStamp kind, wchar_t* out, unsigned long long capacity) {
     if (!out) return -1;
     const std::time_t now = std::time(nullptr);
     std::tm local{};
@@ -30,8 +30,7 @@ std::atomic<SLprogressFunc> g_progress{nullptr};
 
 } // namespace
 
-long FormatDateStamp(DateStamp kind, const std::tm* t, wchar_t* out, unsigned long long capacity)
-{
+long FormatDateStamp(DateStamp kind, const std::tm* t, wchar_t* out, unsigned long long capacity) {
     if (!out) return -1;
     if (!t) {
         CopyTruncated(kind == DateStamp::Today ? L"0000-00-00(XXX) 00:00" : L"", out, capacity);
@@ -43,8 +42,8 @@ long FormatDateStamp(DateStamp kind, const std::tm* t, wchar_t* out, unsigned lo
     char text[96];
     switch (kind) {
     case DateStamp::Date:
-        std::snprintf(text, sizeof text, "%.2d-%.2d-%.2d(%.3s) %.2d:%.2d:%.2d", year, month, t->tm_mday, weekday,
-                      t->tm_hour, t->tm_min, t->tm_sec);
+        std::snprintf(text, sizeof text, "%.2d-%.2d-%.2d(%.3s) %.2d:%.2d:%.2d", year, month, t->tm_mday,
+                      weekday, t->tm_hour, t->tm_min, t->tm_sec);
         break;
     case DateStamp::Iges:
         // The IGES global section wants exactly YYMMDD.HHNNSS after the 13H prefix.
@@ -69,48 +68,45 @@ long FormatDateStamp(DateStamp kind, const std::tm* t, wchar_t* out, unsigned lo
     return 0;
 }
 
-int* ProcessAbortFlag() { return g_abortFlag.load(std::memory_order_acquire); }
+int* ProcessAbortFlag() {
+    return g_abortFlag.load(std::memory_order_acquire);
+}
 
-SLprogressFunc ProcessProgressFunction() { return g_progress.load(std::memory_order_acquire); }
+SLprogressFunc ProcessProgressFunction() {
+    return g_progress.load(std::memory_order_acquire);
+}
 
 } // namespace cutsolid
 
 using cutsolid::DateStamp;
 
-long slGetDate(wchar_t* result, unsigned long long capacity)
-{
+long slGetDate(wchar_t* result, unsigned long long capacity) {
     return cutsolid::StampNow(DateStamp::Date, result, capacity);
 }
 
-long slGetDateIges(wchar_t* result, unsigned long long capacity)
-{
+long slGetDateIges(wchar_t* result, unsigned long long capacity) {
     return cutsolid::StampNow(DateStamp::Iges, result, capacity);
 }
 
-long slGetDateToday(wchar_t* result, unsigned long long capacity)
-{
+long slGetDateToday(wchar_t* result, unsigned long long capacity) {
     return cutsolid::StampNow(DateStamp::Today, result, capacity);
 }
 
-long slGetDateTodaySec(wchar_t* result, unsigned long long capacity)
-{
+long slGetDateTodaySec(wchar_t* result, unsigned long long capacity) {
     return cutsolid::StampNow(DateStamp::TodaySec, result, capacity);
 }
 
-long slGetDateTodaySecEx(wchar_t* result, unsigned long long capacity)
-{
+long slGetDateTodaySecEx(wchar_t* result, unsigned long long capacity) {
     return cutsolid::StampNow(DateStamp::TodaySecEx, result, capacity);
 }
 
-void slSetLocale()
-{
+void slSetLocale() {
     std::setlocale(LC_ALL, "");
     // Numbers in files and texts are read and written locale-free: LC_NUMERIC stays "C".
     std::setlocale(LC_NUMERIC, "C");
 }
 
-void slInitProcess(int* abortFlag, SLprogressFunc progress)
-{
+void slInitProcess(int* abortFlag, SLprogressFunc progress) {
     cutsolid::g_abortFlag.store(abortFlag, std::memory_order_release);
     cutsolid::g_progress.store(progress, std::memory_order_release);
 }

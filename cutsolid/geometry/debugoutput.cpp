@@ -7,8 +7,7 @@
 #include "common/QxFormat.h"
 #include "platform/Utf8.h"
 
-void slOutputDebugString(const wchar_t* format, ...)
-{
+void slOutputDebugString(const wchar_t* format, ...) {
     if (!format) return;
     va_list args;
     va_start(args, format);

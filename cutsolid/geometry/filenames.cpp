@@ -9,8 +9,7 @@ using cutsolid::CopyTruncated;
 namespace {
 
 // The parent folder ending in one separator: a "\" is added unless it already ends in one.
-std::wstring FolderWithSeparator(const CQxFilePath& path)
-{
+std::wstring FolderWithSeparator(const CQxFilePath& path) {
     std::wstring folder = path.GetParentPath();
     if (folder.empty() || (folder.back() != L'\\' && folder.back() != L'/')) folder += L'\\';
     return folder;
@@ -18,16 +17,15 @@ std::wstring FolderWithSeparator(const CQxFilePath& path)
 
 } // namespace
 
-long slChangeFileExtent(const wchar_t* path, wchar_t* result, const wchar_t* extension)
-{
+long slChangeFileExtent(const wchar_t* path, wchar_t* result, const wchar_t* extension) {
     if (!path || !result || !extension) return -1;
     CQxFilePath p;
     if (!p.SetPath(path)) return -1;
     return CopyTruncated(p.ReplaceExtension(extension), result, SL_PATH_LENGTH) ? 0 : -1;
 }
 
-long slChangeFileName(const wchar_t* path, wchar_t* result, unsigned long long capacity, const wchar_t* name)
-{
+long slChangeFileName(const wchar_t* path, wchar_t* result, unsigned long long capacity,
+                      const wchar_t* name) {
     if (!path || !result || !name) return -1;
     CQxFilePath p;
     if (!p.SetPath(path)) return -1;
@@ -35,8 +33,7 @@ long slChangeFileName(const wchar_t* path, wchar_t* result, unsigned long long c
 }
 
 long slGetFileName(const wchar_t* path, wchar_t* folder, unsigned long long folderCapacity, wchar_t* name,
-                   unsigned long long nameCapacity)
-{
+                   unsigned long long nameCapacity) {
     if (!path || !folder || !name) return -1;
     CQxFilePath p;
     if (!p.SetPath(path)) return -1;
@@ -44,16 +41,14 @@ long slGetFileName(const wchar_t* path, wchar_t* folder, unsigned long long fold
     return CopyTruncated(p.GetFileName(), name, nameCapacity) ? 0 : -1;
 }
 
-long slGetExtentName(const wchar_t* path, wchar_t* result, unsigned long long capacity)
-{
+long slGetExtentName(const wchar_t* path, wchar_t* result, unsigned long long capacity) {
     if (!path || !result) return -1;
     CQxFilePath p;
     if (!p.SetPath(path)) return 0; // an empty path has no extension; the result is left as it was
     return CopyTruncated(p.GetExtensionNoDot(), result, capacity) ? 0 : -1;
 }
 
-long slMakePathForWrite(wchar_t* result, unsigned long long capacity, const wchar_t* path)
-{
+long slMakePathForWrite(wchar_t* result, unsigned long long capacity, const wchar_t* path) {
     if (!path || !result) return -1;
     CQxFilePath p;
     if (!p.SetPath(path)) return -1;

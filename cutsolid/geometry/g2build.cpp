@@ -32,7 +32,9 @@ double G2SetLineVector(SLg2line* line, double a, double b) {
     return m.length;
 }
 
-double g2Tolerance() { return tolerance; }
+double g2Tolerance() {
+    return tolerance;
+}
 
 bool g2InSegmentExtent(const SLg2lseg& s, double x, double y, long mode) {
     double lo, hi, v;
@@ -50,20 +52,48 @@ bool g2InSegmentExtent(const SLg2lseg& s, double x, double y, long mode) {
     return lo <= v && v <= hi;
 }
 
-SLg2line* slG2CreateLine() { return cutsolid::AllocZeroed<SLg2line>(); }
-SLg2lseg* slG2CreateLSeg() { return cutsolid::AllocZeroed<SLg2lseg>(); }
-SLg2cir* slG2CreateCir() { return cutsolid::AllocZeroed<SLg2cir>(); }
-SLg2arc* slG2CreateArc() { return cutsolid::AllocZeroed<SLg2arc>(); }
-SLg2tri* slG2CreateTri() { return cutsolid::AllocZeroed<SLg2tri>(); }
-SLg2rect* slG2CreateRect() { return cutsolid::AllocZeroed<SLg2rect>(); }
-SLg2cnvx* slG2CreateCnvx() { return cutsolid::AllocZeroed<SLg2cnvx>(); }
-SLg2cncv* slG2CreateCncv() { return cutsolid::AllocZeroed<SLg2cncv>(); }
-SLg2line* slG2DestroyLine(SLg2line* p) { return cutsolid::FreeRecord(p); }
-SLg2lseg* slG2DestroyLSeg(SLg2lseg* p) { return cutsolid::FreeRecord(p); }
-SLg2cir* slG2DestroyCir(SLg2cir* p) { return cutsolid::FreeRecord(p); }
-SLg2arc* slG2DestroyArc(SLg2arc* p) { return cutsolid::FreeRecord(p); }
-SLg2tri* slG2DestroyTri(SLg2tri* p) { return cutsolid::FreeRecord(p); }
-SLg2rect* slG2DestroyRect(SLg2rect* p) { return cutsolid::FreeRecord(p); }
+SLg2line* slG2CreateLine() {
+    return cutsolid::AllocZeroed<SLg2line>();
+}
+SLg2lseg* slG2CreateLSeg() {
+    return cutsolid::AllocZeroed<SLg2lseg>();
+}
+SLg2cir* slG2CreateCir() {
+    return cutsolid::AllocZeroed<SLg2cir>();
+}
+SLg2arc* slG2CreateArc() {
+    return cutsolid::AllocZeroed<SLg2arc>();
+}
+SLg2tri* slG2CreateTri() {
+    return cutsolid::AllocZeroed<SLg2tri>();
+}
+SLg2rect* slG2CreateRect() {
+    return cutsolid::AllocZeroed<SLg2rect>();
+}
+SLg2cnvx* slG2CreateCnvx() {
+    return cutsolid::AllocZeroed<SLg2cnvx>();
+}
+SLg2cncv* slG2CreateCncv() {
+    return cutsolid::AllocZeroed<SLg2cncv>();
+}
+SLg2line* slG2DestroyLine(SLg2line* p) {
+    return cutsolid::FreeRecord(p);
+}
+SLg2lseg* slG2DestroyLSeg(SLg2lseg* p) {
+    return cutsolid::FreeRecord(p);
+}
+SLg2cir* slG2DestroyCir(SLg2cir* p) {
+    return cutsolid::FreeRecord(p);
+}
+SLg2arc* slG2DestroyArc(SLg2arc* p) {
+    return cutsolid::FreeRecord(p);
+}
+SLg2tri* slG2DestroyTri(SLg2tri* p) {
+    return cutsolid::FreeRecord(p);
+}
+SLg2rect* slG2DestroyRect(SLg2rect* p) {
+    return cutsolid::FreeRecord(p);
+}
 
 long slG2SetTolerance(double t) {
     if (t < 0 || std::fabs(t) < 1e-10) return -1;
@@ -71,9 +101,15 @@ long slG2SetTolerance(double t) {
     return 0;
 }
 
-double slG2GetTolerance() { return tolerance; }
-void slG2SetUnitVec(wchar_t on) { unitVector = on != 0; }
-wchar_t slG2GetUnitVec() { return unitVector ? 1 : 0; }
+double slG2GetTolerance() {
+    return tolerance;
+}
+void slG2SetUnitVec(wchar_t on) {
+    unitVector = on != 0;
+}
+wchar_t slG2GetUnitVec() {
+    return unitVector ? 1 : 0;
+}
 
 long slG2BuildLine2Vrtx(SLg2line* line, double x1, double y1, double x2, double y2) {
     if (!line) return -1;
@@ -135,7 +171,7 @@ long slG2BuildCir3Vrtx(SLg2cir* c, double x1, double y1, double x2, double y2, d
     const double d2 = x1 * x1 - x3 * x3 + y1 * y1 - y3 * y3;
     const double D = -(d1 * (y1 - y3) - d2 * (y1 - y2)) / det;
     const double E = std::fabs(y1 - y2) > std::fabs(y1 - y3) ? -((x1 - x2) * D + d1) / (y1 - y2)
-                                                               : -((x1 - x3) * D + d2) / (y1 - y3);
+                                                             : -((x1 - x3) * D + d2) / (y1 - y3);
     const double F = -x1 * x1 - y1 * y1 - D * x1 - E * y1;
     c->cx = -D / 2;
     c->cy = -E / 2;

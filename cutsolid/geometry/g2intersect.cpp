@@ -22,7 +22,9 @@ struct CircleLineWork {
 thread_local CircleLineWork work;
 thread_local SLg2sol circleCircle;
 
-void clearSol(SLg2sol* sol) { *sol = SLg2sol{}; }
+void clearSol(SLg2sol* sol) {
+    *sol = SLg2sol{};
+}
 
 void setPoint(int i, double x, double y, const SLg2cir* c) {
     work.x[i] = x;
@@ -248,8 +250,8 @@ long G2CircleCircleCross(const SLg2cir* c1, const SLg2cir* c2, SLg2sol* sol) {
     }
     const double na = -2 * dx, nb = -2 * dy;
     const double L = std::sqrt(na * na + nb * nb);
-    const double cc = c1->cx * c1->cx - c2->cx * c2->cx + c1->cy * c1->cy - c2->cy * c2->cy - c1->r * c1->r +
-                      c2->r * c2->r;
+    const double cc =
+        c1->cx * c1->cx - c2->cx * c2->cx + c1->cy * c1->cy - c2->cy * c2->cy - c1->r * c1->r + c2->r * c2->r;
     const SLg2line radical = {na / L, nb / L, cc / L, 1.0, 1.0};
     clearSol(&circleCircle);
     if (G2CircleLineCross(c1, &radical, &circleCircle) == 0) finishCircleLine(&circleCircle);

@@ -58,7 +58,8 @@ long slG2ClosestVrtxToLSeg(double x, double y, const SLg2lseg* s, double& cx, do
     const double det = perp.b * l.a - perp.a * l.b;
     if (std::fabs(det) > 1e-8) {
         const double fy = (l.c * perp.a - perp.c * l.a) / det;
-        const double fx = std::fabs(perp.a) < 1e-8 ? -(l.b * fy + l.c) / l.a : -(perp.b * fy + perp.c) / perp.a;
+        const double fx =
+            std::fabs(perp.a) < 1e-8 ? -(l.b * fy + l.c) / l.a : -(perp.b * fy + perp.c) / perp.a;
         if (g2InSegmentExtent(*s, fx, fy, 100)) {
             cx = fx;
             cy = fy;
@@ -94,7 +95,9 @@ long slG2InnerProduct(double ux, double uy, double vx, double vy, double* d) {
     return 0;
 }
 
-double slG2LeftRight(double ux, double uy, double vx, double vy) { return ux * vy - uy * vx; }
+double slG2LeftRight(double ux, double uy, double vx, double vy) {
+    return ux * vy - uy * vx;
+}
 
 long slG2CosAngle2Vector(double ux, double uy, double vx, double vy, double* c) {
     if (!c) return -1;
@@ -161,11 +164,13 @@ long slG2LinearInterporlate(const SLg2lseg* s, double x, double y, const double*
     if (!s || !a || !b || !out) return -1;
     const double L = std::hypot(s->x2 - s->x1, s->y2 - s->y1);
     const double ws = std::hypot(x - s->x1, y - s->y1) / L, we = std::hypot(x - s->x2, y - s->y2) / L;
-    for (long i = 0; i < n; ++i) out[i] = ws * b[i] + we * a[i];
+    for (long i = 0; i < n; ++i)
+        out[i] = ws * b[i] + we * a[i];
     return 0;
 }
 
-long slG2DivideArcToLSeg(const SLg2arc* arc, long n, wchar_t rev, long (*cb)(double, double, double, double)) {
+long slG2DivideArcToLSeg(const SLg2arc* arc, long n, wchar_t rev,
+                         long (*cb)(double, double, double, double)) {
     if (!arc || !cb || n <= 0) return -1;
     return slG2DivideArcToLSegAngle(arc, G2ArcEndAngle(arc) / kDeg / n, rev, cb);
 }
@@ -200,7 +205,8 @@ long slG2DivideArcToLSegAngle(const SLg2arc* arc, double stepDeg, wchar_t rev,
     return 0;
 }
 
-long slG2DivideCirToLSeg(const SLg2cir* cir, long n, wchar_t rev, long (*cb)(double, double, double, double)) {
+long slG2DivideCirToLSeg(const SLg2cir* cir, long n, wchar_t rev,
+                         long (*cb)(double, double, double, double)) {
     if (!cir || !cb || n <= 0) return -1;
     return slG2DivideCirToLSegAngle(cir, 360.0 / n, rev, cb);
 }

@@ -46,7 +46,9 @@ template <class P> long push(P* p, long expected, double x, double y) {
     return 0;
 }
 
-double normalisedDistance(const SLg2line& l, double x, double y) { return (l.a * x + l.b * y + l.c) / l.len; }
+double normalisedDistance(const SLg2line& l, double x, double y) {
+    return (l.a * x + l.b * y + l.c) / l.len;
+}
 
 // Location against counterclockwise edge lines: inside is the left of every edge.
 long locateOnEdges(const SLg2line* edges, long n, double x, double y) {
@@ -200,7 +202,8 @@ long slG2IsCLWCncv(const SLg2cncv* p) {
     if (!p) return -1;
     if (p->n < 3 || !p->x || !p->y) return 0;
     double sum = 0;
-    for (long i = 0; i < p->n; ++i) sum += vertexAngle(p, i);
+    for (long i = 0; i < p->n; ++i)
+        sum += vertexAngle(p, i);
     return std::fabs(sum - (p->n - 2) * kPi) < 0.01 ? 1 : 0;
 }
 

@@ -10,9 +10,9 @@ namespace {
 
 struct Crossing {
     double x, y;
-    int edge[2];    // edge of A, edge of B
-    double t[2];    // squared distance from that edge's first vertex, for ordering along the edge
-    int pos[2];     // index in the node ring of A, of B
+    int edge[2]; // edge of A, edge of B
+    double t[2]; // squared distance from that edge's first vertex, for ordering along the edge
+    int pos[2];  // index in the node ring of A, of B
 };
 
 struct Node {
@@ -117,7 +117,8 @@ long slG2TriXTri(SLg2tri* A, SLg2tri* B, SLg2solTriAxTriB* out) {
             slG2SolLSegXLSeg(&ea, &eb, &s, 100);
             if (s.code != 0 || s.n != 1 || tr.cs.size() >= 6) continue;
             const double px = s.x[0], py = s.y[0];
-            const double da = std::hypot(px - ta.x[i], py - ta.y[i]), db = std::hypot(px - tb.x[j], py - tb.y[j]);
+            const double da = std::hypot(px - ta.x[i], py - ta.y[i]),
+                         db = std::hypot(px - tb.x[j], py - tb.y[j]);
             tr.cs.push_back({px, py, {i, j}, {da, db}, {0, 0}});
             ++crossedB[j];
         }

@@ -24,10 +24,12 @@ void planeThrough(SLg3plane* p, double a, double b, double c, double px, double 
 void edgePlane(SLg3plane* e, const SLg3plane& face, double xi, double yi, double zi, double xj, double yj,
                double zj) {
     const double ex = xj - xi, ey = yj - yi, ez = zj - zi;
-    planeThrough(e, ey * face.c - ez * face.b, ez * face.a - ex * face.c, ex * face.b - ey * face.a, xi, yi, zi);
+    planeThrough(e, ey * face.c - ez * face.b, ez * face.a - ex * face.c, ex * face.b - ey * face.a, xi, yi,
+                 zi);
 }
 
-void facePlanes(SLg3plane& plane, SLg3plane* edges, const double* x, const double* y, const double* z, int n) {
+void facePlanes(SLg3plane& plane, SLg3plane* edges, const double* x, const double* y, const double* z,
+                int n) {
     for (int i = 0; i < n; ++i) {
         const int j = (i + 1) % n;
         edgePlane(&edges[i], plane, x[i], y[i], z[i], x[j], y[j], z[j]);
@@ -56,23 +58,55 @@ double G3SetPlaneNormal(SLg3plane* plane, double a, double b, double c) {
     return m.length;
 }
 
-double g3Tolerance() { return tolerance; }
+double g3Tolerance() {
+    return tolerance;
+}
 
-SLg3line* slG3CreateLine() { return cutsolid::AllocZeroed<SLg3line>(); }
-SLg3lseg* slG3CreateLSeg() { return cutsolid::AllocZeroed<SLg3lseg>(); }
-SLg3plane* slG3CreatePlane() { return cutsolid::AllocZeroed<SLg3plane>(); }
-SLg3tri* slG3CreateTri() { return cutsolid::AllocZeroed<SLg3tri>(); }
-SLg3quad* slG3CreateQuad() { return cutsolid::AllocZeroed<SLg3quad>(); }
-SLg3cnvx* slG3CreateCnvx() { return cutsolid::AllocZeroed<SLg3cnvx>(); }
-SLg3sphere* slG3CreateSphere() { return cutsolid::AllocZeroed<SLg3sphere>(); }
-SLg3capsule* slG3CreateCapsule() { return cutsolid::AllocZeroed<SLg3capsule>(); }
-SLg3line* slG3DestroyLine(SLg3line* p) { return cutsolid::FreeRecord(p); }
-SLg3lseg* slG3DestroyLSeg(SLg3lseg* p) { return cutsolid::FreeRecord(p); }
-SLg3plane* slG3DestroyPlane(SLg3plane* p) { return cutsolid::FreeRecord(p); }
-SLg3tri* slG3DestroyTri(SLg3tri* p) { return cutsolid::FreeRecord(p); }
-SLg3quad* slG3DestroyQuad(SLg3quad* p) { return cutsolid::FreeRecord(p); }
-SLg3sphere* slG3DestroySphere(SLg3sphere* p) { return cutsolid::FreeRecord(p); }
-SLg3capsule* slG3DestroyCapsule(SLg3capsule* p) { return cutsolid::FreeRecord(p); }
+SLg3line* slG3CreateLine() {
+    return cutsolid::AllocZeroed<SLg3line>();
+}
+SLg3lseg* slG3CreateLSeg() {
+    return cutsolid::AllocZeroed<SLg3lseg>();
+}
+SLg3plane* slG3CreatePlane() {
+    return cutsolid::AllocZeroed<SLg3plane>();
+}
+SLg3tri* slG3CreateTri() {
+    return cutsolid::AllocZeroed<SLg3tri>();
+}
+SLg3quad* slG3CreateQuad() {
+    return cutsolid::AllocZeroed<SLg3quad>();
+}
+SLg3cnvx* slG3CreateCnvx() {
+    return cutsolid::AllocZeroed<SLg3cnvx>();
+}
+SLg3sphere* slG3CreateSphere() {
+    return cutsolid::AllocZeroed<SLg3sphere>();
+}
+SLg3capsule* slG3CreateCapsule() {
+    return cutsolid::AllocZeroed<SLg3capsule>();
+}
+SLg3line* slG3DestroyLine(SLg3line* p) {
+    return cutsolid::FreeRecord(p);
+}
+SLg3lseg* slG3DestroyLSeg(SLg3lseg* p) {
+    return cutsolid::FreeRecord(p);
+}
+SLg3plane* slG3DestroyPlane(SLg3plane* p) {
+    return cutsolid::FreeRecord(p);
+}
+SLg3tri* slG3DestroyTri(SLg3tri* p) {
+    return cutsolid::FreeRecord(p);
+}
+SLg3quad* slG3DestroyQuad(SLg3quad* p) {
+    return cutsolid::FreeRecord(p);
+}
+SLg3sphere* slG3DestroySphere(SLg3sphere* p) {
+    return cutsolid::FreeRecord(p);
+}
+SLg3capsule* slG3DestroyCapsule(SLg3capsule* p) {
+    return cutsolid::FreeRecord(p);
+}
 
 void slG3DestroyCnvxElm(SLg3cnvx* p) {
     if (!p) return;
@@ -95,9 +129,15 @@ long slG3SetTolerance(double t) {
     return 0;
 }
 
-double slG3GetTolerance() { return tolerance; }
-void slG3SetUnitVec(wchar_t on) { unitVector = on != 0; }
-wchar_t slG3GetUnitVec() { return unitVector ? 1 : 0; }
+double slG3GetTolerance() {
+    return tolerance;
+}
+void slG3SetUnitVec(wchar_t on) {
+    unitVector = on != 0;
+}
+wchar_t slG3GetUnitVec() {
+    return unitVector ? 1 : 0;
+}
 
 long slG3BuildLine2Vrtx(SLg3line* l, double x1, double y1, double z1, double x2, double y2, double z2) {
     if (!l) return -1;
@@ -176,15 +216,15 @@ long slG3BuildPlane2Vec1Vrtx(SLg3plane* p, double ux, double uy, double uz, doub
     return 0;
 }
 
-long slG3BuildTri3Vrtx(SLg3tri* t, double x1, double y1, double z1, double x2, double y2, double z2, double x3,
-                       double y3, double z3) {
+long slG3BuildTri3Vrtx(SLg3tri* t, double x1, double y1, double z1, double x2, double y2, double z2,
+                       double x3, double y3, double z3) {
     const double ux = x2 - x1, uy = y2 - y1, uz = z2 - z1, vx = x3 - x1, vy = y3 - y1, vz = z3 - z1;
     qxpos n = {uy * vz - uz * vy, uz * vx - ux * vz, ux * vy - uy * vx};
     return slG3BuildTri1Nrm3Vrtx(t, &n, x1, y1, z1, x2, y2, z2, x3, y3, z3);
 }
 
-long slG3BuildTri1Nrm3Vrtx(SLg3tri* t, qxpos* n, double x1, double y1, double z1, double x2, double y2, double z2,
-                           double x3, double y3, double z3) {
+long slG3BuildTri1Nrm3Vrtx(SLg3tri* t, qxpos* n, double x1, double y1, double z1, double x2, double y2,
+                           double z2, double x3, double y3, double z3) {
     t->x1 = x1;
     t->x2 = x2;
     t->x3 = x3;
@@ -200,8 +240,8 @@ long slG3BuildTri1Nrm3Vrtx(SLg3tri* t, qxpos* n, double x1, double y1, double z1
     return 0;
 }
 
-long slG3BuildQuad4Vrtx(SLg3quad* q, double x1, double y1, double z1, double x2, double y2, double z2, double x3,
-                        double y3, double z3, double x4, double y4, double z4) {
+long slG3BuildQuad4Vrtx(SLg3quad* q, double x1, double y1, double z1, double x2, double y2, double z2,
+                        double x3, double y3, double z3, double x4, double y4, double z4) {
     q->x1 = x1;
     q->x2 = x2;
     q->x3 = x3;

@@ -32,7 +32,9 @@ long locateEdges(const SLg3plane* edges, long n, double x, double y, double z) {
     return touched ? 4 : 1;
 }
 
-double dot(double ax, double ay, double az, double bx, double by, double bz) { return ax * bx + ay * by + az * bz; }
+double dot(double ax, double ay, double az, double bx, double by, double bz) {
+    return ax * bx + ay * by + az * bz;
+}
 
 // Foot of the perpendicular from P on a line: t = ((P − base)·dir) / |dir|².
 void lineFoot(const SLg3line& l, double x, double y, double z, double& fx, double& fy, double& fz) {
@@ -53,7 +55,9 @@ double segDistanceSq(double px, double py, double pz, double sx, double sy, doub
     return ep2 - m * m / L2;
 }
 
-double clamp01(double v) { return std::clamp(v, 0.0, 1.0); }
+double clamp01(double v) {
+    return std::clamp(v, 0.0, 1.0);
+}
 
 template <class Locate> long faceCrossing(long code, SLg3sol* sol, Locate locate) {
     if (code != 0 && locate(sol->x, sol->y, sol->z) == 2) sol->code = 0;
@@ -100,25 +104,29 @@ long slG3SolLSegXPlane(const SLg3lseg* s, const SLg3plane* p, SLg3sol* sol) {
 long slG3SolLineXTri(const SLg3line* l, const SLg3tri* t, SLg3sol* sol) {
     if (!l || !t || !sol) return -1;
     slG3SolLineXPlane(l, &t->plane, sol);
-    return faceCrossing(sol->code, sol, [&](double x, double y, double z) { return slG3LocVrtxOnTri(x, y, z, t); });
+    return faceCrossing(sol->code, sol,
+                        [&](double x, double y, double z) { return slG3LocVrtxOnTri(x, y, z, t); });
 }
 
 long slG3SolLSegXTri(const SLg3lseg* s, const SLg3tri* t, SLg3sol* sol) {
     if (!s || !t || !sol) return -1;
     slG3SolLSegXPlane(s, &t->plane, sol);
-    return faceCrossing(sol->code, sol, [&](double x, double y, double z) { return slG3LocVrtxOnTri(x, y, z, t); });
+    return faceCrossing(sol->code, sol,
+                        [&](double x, double y, double z) { return slG3LocVrtxOnTri(x, y, z, t); });
 }
 
 long slG3SolLSegXCnvx(const SLg3lseg* s, const SLg3cnvx* p, SLg3sol* sol) {
     if (!s || !p || !sol) return -1;
     slG3SolLSegXPlane(s, &p->plane, sol);
-    return faceCrossing(sol->code, sol, [&](double x, double y, double z) { return slG3LocVrtxOnCnvx(x, y, z, p); });
+    return faceCrossing(sol->code, sol,
+                        [&](double x, double y, double z) { return slG3LocVrtxOnCnvx(x, y, z, p); });
 }
 
 long slG3SolLSegXQuad(const SLg3lseg* s, const SLg3quad* q, SLg3sol* sol) {
     if (!s || !q || !sol) return -1;
     slG3SolLSegXPlane(s, &q->plane, sol);
-    return faceCrossing(sol->code, sol, [&](double x, double y, double z) { return slG3LocVrtxOnQuad(x, y, z, q); });
+    return faceCrossing(sol->code, sol,
+                        [&](double x, double y, double z) { return slG3LocVrtxOnQuad(x, y, z, q); });
 }
 
 // The radius sum is formed in single precision, as the radii are floats.
@@ -140,7 +148,9 @@ long slG3IsSameVrtx(double x1, double y1, double z1, double x2, double y2, doubl
     return std::sqrt(dot(x2 - x1, y2 - y1, z2 - z1, x2 - x1, y2 - y1, z2 - z1)) <= g3Tolerance() ? 1 : 0;
 }
 
-long slG3PosIsSameVrtx(qxpos a, qxpos b) { return slG3IsSameVrtx(a.x, a.y, a.z, b.x, b.y, b.z); }
+long slG3PosIsSameVrtx(qxpos a, qxpos b) {
+    return slG3IsSameVrtx(a.x, a.y, a.z, b.x, b.y, b.z);
+}
 
 long slG3IsVrtxOnLine(double x, double y, double z, const SLg3line* l) {
     if (!l) return -1;
@@ -149,19 +159,23 @@ long slG3IsVrtxOnLine(double x, double y, double z, const SLg3line* l) {
     return slG3IsSameVrtx(x, y, z, fx, fy, fz);
 }
 
-long slG3PosIsVrtxOnLine(qxpos p, const SLg3line* l) { return slG3IsVrtxOnLine(p.x, p.y, p.z, l); }
+long slG3PosIsVrtxOnLine(qxpos p, const SLg3line* l) {
+    return slG3IsVrtxOnLine(p.x, p.y, p.z, l);
+}
 
 long slG3IsVrtxOnLSeg(double x, double y, double z, const SLg3lseg* s) {
     if (!s) return -1;
     if (slG3IsVrtxOnLine(x, y, z, &s->line) != 1) return 0;
-    if (slG3IsSameVrtx(x, y, z, s->x1, s->y1, s->z1) || slG3IsSameVrtx(x, y, z, s->x2, s->y2, s->z2)) return 1;
+    if (slG3IsSameVrtx(x, y, z, s->x1, s->y1, s->z1) || slG3IsSameVrtx(x, y, z, s->x2, s->y2, s->z2))
+        return 1;
     return dot(x - s->x1, y - s->y1, z - s->z1, x - s->x2, y - s->y2, z - s->z2) <= 0 ? 1 : 0;
 }
 
 long slG3PosIsVrtxOnLSeg(qxpos p, const SLg3lseg* s) {
     if (!s) return -1;
     if (slG3IsVrtxOnLine(p.x, p.y, p.z, &s->line) != 1) return 0;
-    if (slG3IsSameVrtx(p.x, p.y, p.z, s->x1, s->y1, s->z1) || slG3IsSameVrtx(p.x, p.y, p.z, s->x2, s->y2, s->z2))
+    if (slG3IsSameVrtx(p.x, p.y, p.z, s->x1, s->y1, s->z1) ||
+        slG3IsSameVrtx(p.x, p.y, p.z, s->x2, s->y2, s->z2))
         return 1;
     const double m = dot(p.x - s->x1, p.y - s->y1, p.z - s->z1, p.x - s->x2, p.y - s->y2, p.z - s->z2);
     return m < 0 || std::fabs(m) <= 1e-10 ? 1 : 0;
@@ -189,7 +203,8 @@ long slG3LocVrtxOnQuad(double x, double y, double z, const SLg3quad* q) {
     return locateEdges(q->edge, 4, x, y, z);
 }
 
-long slG3DistVrtxToVrtx(double x1, double y1, double z1, double x2, double y2, double z2, long sq, double* d) {
+long slG3DistVrtxToVrtx(double x1, double y1, double z1, double x2, double y2, double z2, long sq,
+                        double* d) {
     if (!d) return -1;
     const double s = dot(x2 - x1, y2 - y1, z2 - z1, x2 - x1, y2 - y1, z2 - z1);
     *d = sq ? s : std::sqrt(s);
@@ -281,7 +296,9 @@ long slG3InnerProduct(double ux, double uy, double uz, double vx, double vy, dou
     return 0;
 }
 
-double slG3PosInnerProduct(qxpos u, qxpos v) { return dot(u.x, u.y, u.z, v.x, v.y, v.z); }
+double slG3PosInnerProduct(qxpos u, qxpos v) {
+    return dot(u.x, u.y, u.z, v.x, v.y, v.z);
+}
 
 long slG3OuterProduct(double ux, double uy, double uz, double vx, double vy, double vz, double* x, double* y,
                       double* z) {
@@ -298,23 +315,23 @@ qxpos slG3PosOuterProduct(qxpos u, qxpos v) {
     return r;
 }
 
-long slG3Scalar3Product(double ux, double uy, double uz, double vx, double vy, double vz, double wx, double wy,
-                        double wz, double* d) {
+long slG3Scalar3Product(double ux, double uy, double uz, double vx, double vy, double vz, double wx,
+                        double wy, double wz, double* d) {
     if (!d) return -1;
     const qxpos c = slG3PosOuterProduct({ux, uy, uz}, {vx, vy, vz});
     *d = dot(c.x, c.y, c.z, wx, wy, wz);
     return 0;
 }
 
-long slG3Vector3Product(double ux, double uy, double uz, double vx, double vy, double vz, double wx, double wy,
-                        double wz, double* x, double* y, double* z) {
+long slG3Vector3Product(double ux, double uy, double uz, double vx, double vy, double vz, double wx,
+                        double wy, double wz, double* x, double* y, double* z) {
     if (!x || !y || !z) return -1;
     const qxpos c = slG3PosOuterProduct({ux, uy, uz}, {vx, vy, vz});
     return slG3OuterProduct(c.x, c.y, c.z, wx, wy, wz, x, y, z);
 }
 
-long slG3Bisector2Vector(double ux, double uy, double uz, double vx, double vy, double vz, double* x, double* y,
-                         double* z) {
+long slG3Bisector2Vector(double ux, double uy, double uz, double vx, double vy, double vz, double* x,
+                         double* y, double* z) {
     if (!x || !y || !z) return -1;
     const double f = std::sqrt(dot(vx, vy, vz, vx, vy, vz)) / std::sqrt(dot(ux, uy, uz, ux, uy, uz));
     *x = f * ux + vx;
@@ -349,9 +366,12 @@ long slG3Vector2Point(double x1, double y1, double z1, double x2, double y2, dou
     return 0;
 }
 
-qxpos slG3PosVector2Point(qxpos p1, qxpos p2) { return {p2.x - p1.x, p2.y - p1.y, p2.z - p1.z}; }
+qxpos slG3PosVector2Point(qxpos p1, qxpos p2) {
+    return {p2.x - p1.x, p2.y - p1.y, p2.z - p1.z};
+}
 
-long slG3PerpPointPlane(const SLg3plane* p, double x, double y, double z, double* fx, double* fy, double* fz) {
+long slG3PerpPointPlane(const SLg3plane* p, double x, double y, double z, double* fx, double* fy,
+                        double* fz) {
     if (!p || !fx || !fy || !fz) return -1;
     const double t = (-dot(p->a, p->b, p->c, x, y, z) - p->d) / p->sqlen;
     *fx = x + t * p->a;
@@ -378,6 +398,7 @@ long slG3LinearInterporlate(const SLg3lseg* s, double x, double y, double z, con
     slG3LengthLSeg(s, 0, &L);
     slG3DistVrtxToVrtx(x, y, z, s->x1, s->y1, s->z1, 0, &ds);
     slG3DistVrtxToVrtx(x, y, z, s->x2, s->y2, s->z2, 0, &de);
-    for (long i = 0; i < n; ++i) out[i] = ds / L * b[i] + de / L * a[i];
+    for (long i = 0; i < n; ++i)
+        out[i] = ds / L * b[i] + de / L * a[i];
     return 0;
 }

@@ -7,12 +7,11 @@
 namespace {
 
 constexpr double kTol = 1e-8;
-constexpr double kSegBox = 1e-4;  // segment boxes are widened so near-touching segments still meet
+constexpr double kSegBox = 1e-4; // segment boxes are widened so near-touching segments still meet
 constexpr double kNearTol = 1e-6;
 constexpr double kTwoPi = 2 * std::numbers::pi;
 
-void SetCircleBox(gF2entity& e)
-{
+void SetCircleBox(gF2entity& e) {
     const double t = std::fmax(2 * e.r / 10000000.0, kTol);
     e.xmin = e.cx - (e.r + t);
     e.xmax = e.cx + (e.r + t);
@@ -21,41 +20,35 @@ void SetCircleBox(gF2entity& e)
 }
 
 // Angle of (x, y) about the arc's centre measured from its start, in [0, 2pi) for angles after it.
-double AngleFromStart(const gF2entity& arc, double x, double y)
-{
+double AngleFromStart(const gF2entity& arc, double x, double y) {
     double a = std::atan2(y - arc.cy, x - arc.cx) - arc.start;
     if (a < 0) a += kTwoPi;
     return a;
 }
 
-bool OnArcWithEnds(const gF2entity& arc, double x, double y)
-{
+bool OnArcWithEnds(const gF2entity& arc, double x, double y) {
     const double a = AngleFromStart(arc, x, y);
     return std::fabs(a) < kTol || std::fabs(a - kTwoPi) < kTol || a <= arc.sweep;
 }
 
-bool InSegmentBox(const gF2entity& s, double x, double y)
-{
+bool InSegmentBox(const gF2entity& s, double x, double y) {
     return x >= s.xmin && x <= s.xmax && y >= s.ymin && y <= s.ymax;
 }
 
 // A segment accepts a line crossing by the coordinate along which it is better conditioned.
-bool SegmentAccepts(const gF2entity& s, double x, double y)
-{
+bool SegmentAccepts(const gF2entity& s, double x, double y) {
     if (s.kind != GF2_LSEG) return true;
     if (std::fabs(s.a) > std::fabs(s.b)) return y >= s.ymin && y <= s.ymax;
     return x >= s.xmin && x <= s.xmax;
 }
 
-bool SamePoint(double x1, double y1, double x2, double y2)
-{
+bool SamePoint(double x1, double y1, double x2, double y2) {
     return std::fabs(x1 - x2) < kTol && std::fabs(y1 - y2) < kTol;
 }
 
 } // namespace
 
-gF2entity gF2line_vec1p1(double dx, double dy, double px, double py)
-{
+gF2entity gF2line_vec1p1(double dx, double dy, double px, double py) {
     gF2entity e{};
     e.kind = GF2_LINE;
     if (std::fabs(dx) > kTol) {
@@ -70,8 +63,7 @@ gF2entity gF2line_vec1p1(double dx, double dy, double px, double py)
     return e;
 }
 
-gF2entity gF2line_p1p2(double x1, double y1, double x2, double y2)
-{
+gF2entity gF2line_p1p2(double x1, double y1, double x2, double y2) {
     gF2entity e{};
     e.kind = GF2_LINE;
     e.a = y1 - y2;
@@ -84,8 +76,7 @@ gF2entity gF2line_p1p2(double x1, double y1, double x2, double y2)
     return e;
 }
 
-gF2entity gF2lseg_p1p2(double x1, double y1, double x2, double y2)
-{
+gF2entity gF2lseg_p1p2(double x1, double y1, double x2, double y2) {
     gF2entity e = gF2line_p1p2(x1, y1, x2, y2);
     e.kind = GF2_LSEG;
     e.xmin = std::fmin(x1, x2) - kSegBox;
@@ -95,8 +86,7 @@ gF2entity gF2lseg_p1p2(double x1, double y1, double x2, double y2)
     return e;
 }
 
-gF2entity gF2cir_c0p1p2(double cx, double cy, double px, double py, double, double)
-{
+gF2entity gF2cir_c0p1p2(double cx, double cy, double px, double py, double, double) {
     gF2entity e{};
     e.kind = GF2_CIRCLE;
     e.cx = cx;
@@ -106,8 +96,7 @@ gF2entity gF2cir_c0p1p2(double cx, double cy, double px, double py, double, doub
     return e;
 }
 
-gF2entity gF2arc_c0p1p2(double cx, double cy, double x1, double y1, double x2, double y2, wchar_t reverse)
-{
+gF2entity gF2arc_c0p1p2(double cx, double cy, double x1, double y1, double x2, double y2, wchar_t reverse) {
     if (reverse) {
         std::swap(x1, x2);
         std::swap(y1, y2);
@@ -134,8 +123,7 @@ gF2entity gF2arc_c0p1p2(double cx, double cy, double x1, double y1, double x2, d
     return e;
 }
 
-gF2entity gF2cir_p1p2p3(double x1, double y1, double x2, double y2, double x3, double y3)
-{
+gF2entity gF2cir_p1p2p3(double x1, double y1, double x2, double y2, double x3, double y3) {
     const double det = (x2 - x1) * (y3 - y1) - (x3 - x1) * (y2 - y1);
     if (std::fabs(det) <= kTol) return gF2entity{};
     // Circumcentre from the perpendicular bisectors of p1p2 and p1p3.
@@ -146,8 +134,7 @@ gF2entity gF2cir_p1p2p3(double x1, double y1, double x2, double y2, double x3, d
     return gF2cir_c0p1p2(cx, cy, x1, y1, 0, 0);
 }
 
-gF2entity gF2arc_p1p2r(double x1, double y1, double x2, double y2, double r)
-{
+gF2entity gF2arc_p1p2r(double x1, double y1, double x2, double y2, double r) {
     const double chord = std::hypot(x1 - x2, y1 - y2);
     const double h = chord / 2;
     const double ux = chord > 0 ? (x1 - x2) / chord : 0;
@@ -159,24 +146,20 @@ gF2entity gF2arc_p1p2r(double x1, double y1, double x2, double y2, double r)
     return gF2arc_c0p1p2(mx + side * nx * k, my + side * ny * k, x1, y1, x2, y2, r < 0 ? 1 : 0);
 }
 
-gF2entity gF2arctocir(gF2entity e)
-{
+gF2entity gF2arctocir(gF2entity e) {
     e.kind = GF2_CIRCLE;
     return e;
 }
 
-void gF2cir_rect(gF2entity* e)
-{
+void gF2cir_rect(gF2entity* e) {
     if (e) SetCircleBox(*e);
 }
 
-void gF2arc_rect(gF2entity* e)
-{
+void gF2arc_rect(gF2entity* e) {
     if (e) SetCircleBox(*e);
 }
 
-gF2solution gF2sol_lxl(gF2entity e1, gF2entity e2)
-{
+gF2solution gF2sol_lxl(gF2entity e1, gF2entity e2) {
     gF2solution s{};
     const double det = e1.b * e2.a - e1.a * e2.b;
     if (std::fabs(det) > kTol) {
@@ -211,8 +194,7 @@ gF2solution gF2sol_lxl(gF2entity e1, gF2entity e2)
     return s;
 }
 
-gF2solution gF2sol_cxl(gF2entity c, gF2entity l)
-{
+gF2solution gF2sol_cxl(gF2entity c, gF2entity l) {
     gF2solution s{};
     double cand[2][2];
     int n = 0;
@@ -282,8 +264,7 @@ gF2solution gF2sol_cxl(gF2entity c, gF2entity l)
     return s;
 }
 
-gF2solution gF2sol_cxc(gF2entity c1, gF2entity c2)
-{
+gF2solution gF2sol_cxc(gF2entity c1, gF2entity c2) {
     gF2solution s{};
     if (SamePoint(c1.cx, c1.cy, c2.cx, c2.cy)) {
         const double dr = std::fabs(c1.r - c2.r);
@@ -306,33 +287,31 @@ gF2solution gF2sol_cxc(gF2entity c1, gF2entity c2)
         s.y[s.count] = line.y[i];
         ++s.count;
     }
-    if (s.count == 0) s.code = line.code == GF_NEAR_MISS ? GF_NEAR_MISS : GF_NO_CROSS;
-    else s.code = line.code == GF_TANGENT ? GF_TANGENT : GF_FOUND;
+    if (s.count == 0)
+        s.code = line.code == GF_NEAR_MISS ? GF_NEAR_MISS : GF_NO_CROSS;
+    else
+        s.code = line.code == GF_TANGENT ? GF_TANGENT : GF_FOUND;
     return s;
 }
 
-long gF2_cross_check(gF2entity e1, gF2entity e2)
-{
+long gF2_cross_check(gF2entity e1, gF2entity e2) {
     return e1.xmin <= e2.xmax + kSegBox && e2.xmin <= e1.xmax + kSegBox && e1.ymin <= e2.ymax + kSegBox &&
                    e2.ymin <= e1.ymax + kSegBox
                ? 1
                : 0;
 }
 
-long gF2_relation_check(gF2entity line, double x, double y)
-{
+long gF2_relation_check(gF2entity line, double x, double y) {
     const double v = line.a * x + line.b * y + line.c;
     if (std::fabs(v) < kTol) return GF_ON_LINE;
     return v > 0 ? GF_POSITIVE_SIDE : GF_NEGATIVE_SIDE;
 }
 
-double gF2_distance_pline(gF2entity line, double x, double y)
-{
+double gF2_distance_pline(gF2entity line, double x, double y) {
     return std::fabs(line.a * x + line.b * y + line.c) / std::hypot(line.a, line.b);
 }
 
-double gF2_distance_plseg(double px, double py, double x1, double y1, double x2, double y2)
-{
+double gF2_distance_plseg(double px, double py, double x1, double y1, double x2, double y2) {
     const double dx = x2 - x1, dy = y2 - y1;
     if (std::fabs(dx) < kTol && std::fabs(dy) < kTol) return std::hypot(px - x1, py - y1);
     const double t = ((px - x1) * dx + (py - y1) * dy) / (dx * dx + dy * dy);
@@ -340,15 +319,18 @@ double gF2_distance_plseg(double px, double py, double x1, double y1, double x2,
     return std::fmin(std::hypot(px - x1, py - y1), std::hypot(px - x2, py - y2));
 }
 
-long gF2_clipping(gF2fposuv min, gF2fposuv max, gF2fposuv start, gF2fposuv end)
-{
+long gF2_clipping(gF2fposuv min, gF2fposuv max, gF2fposuv start, gF2fposuv end) {
     // Cohen-Sutherland outcodes.
     auto outcode = [&](const gF2fposuv& p) {
         int code = 0;
-        if (p.v > max.v) code |= 1;
-        else if (p.v < min.v) code |= 2;
-        if (p.u > max.u) code |= 4;
-        else if (p.u < min.u) code |= 8;
+        if (p.v > max.v)
+            code |= 1;
+        else if (p.v < min.v)
+            code |= 2;
+        if (p.u > max.u)
+            code |= 4;
+        else if (p.u < min.u)
+            code |= 8;
         return code;
     };
     const int c1 = outcode(start), c2 = outcode(end);
@@ -367,10 +349,11 @@ long gF2_clipping(gF2fposuv min, gF2fposuv max, gF2fposuv start, gF2fposuv end)
     return 0;
 }
 
-double gF2_length_vec(double x, double y) { return std::hypot(x, y); }
+double gF2_length_vec(double x, double y) {
+    return std::hypot(x, y);
+}
 
-double gF2_cosangle_vec1vec2(double x1, double y1, double x2, double y2)
-{
+double gF2_cosangle_vec1vec2(double x1, double y1, double x2, double y2) {
     const double l = std::hypot(x1, y1) * std::hypot(x2, y2);
     return l > 0 ? (x1 * x2 + y1 * y2) / l : 0.0;
 }

@@ -12,8 +12,7 @@ std::atomic<long> g_growthStep{100}; // edges added each time a polygon's array 
 
 } // namespace
 
-long gF2InitPolygon(gF2polygon* p)
-{
+long gF2InitPolygon(gF2polygon* p) {
     if (!p) return -1;
     p->count = 0;
     p->capacity = 0;
@@ -22,15 +21,13 @@ long gF2InitPolygon(gF2polygon* p)
     return 0;
 }
 
-long gF2ResetPolygon(gF2polygon* p)
-{
+long gF2ResetPolygon(gF2polygon* p) {
     if (!p) return -1;
     p->count = 0;
     return 0;
 }
 
-long gF2TermPolygon(gF2polygon* p)
-{
+long gF2TermPolygon(gF2polygon* p) {
     if (!p) return -1;
     std::free(p->edges);
     p->edges = nullptr;
@@ -39,14 +36,14 @@ long gF2TermPolygon(gF2polygon* p)
     return 0;
 }
 
-long gF2PushPolygon2Point(gF2polygon* p, double x1, double y1, double x2, double y2)
-{
+long gF2PushPolygon2Point(gF2polygon* p, double x1, double y1, double x2, double y2) {
     if (!p) return -1;
     if (p->count >= p->capacity) {
         const long step = g_growthStep.load(std::memory_order_relaxed);
         const long capacity = long(p->capacity) + step;
         if (capacity > INT32_MAX) return -1;
-        auto* grown = static_cast<gF2polyedge*>(std::realloc(p->edges, sizeof(gF2polyedge) * size_t(capacity)));
+        auto* grown =
+            static_cast<gF2polyedge*>(std::realloc(p->edges, sizeof(gF2polyedge) * size_t(capacity)));
         if (!grown) return -1;
         p->edges = grown;
         p->capacity = int32_t(capacity);
@@ -76,22 +73,19 @@ long gF2PushPolygon2Point(gF2polygon* p, double x1, double y1, double x2, double
     return 0;
 }
 
-long gF2SetPolygonAlloc(long step)
-{
+long gF2SetPolygonAlloc(long step) {
     if (step <= 0) return -1;
     g_growthStep.store(step, std::memory_order_relaxed);
     return 0;
 }
 
-long gF2GetPolygonAlloc(long* step)
-{
+long gF2GetPolygonAlloc(long* step) {
     if (!step) return -1;
     *step = g_growthStep.load(std::memory_order_relaxed);
     return 0;
 }
 
-long gF2IsPointInPolygon(const gF2polygon* p, double x, double y)
-{
+long gF2IsPointInPolygon(const gF2polygon* p, double x, double y) {
     if (!p) return -1;
     if (p->count == 0 || x < p->xmin || x > p->xmax || y < p->ymin || y > p->ymax) return 0;
     // Even-odd rule: count edges crossed by the ray from the point towards +x (half-open in y).

@@ -9,23 +9,22 @@ namespace {
 constexpr double kTol = 1e-8;
 constexpr double kCrossTol = 1e-4;
 
-double PlaneValue(const gF3entity& pl, double x, double y, double z) { return pl.nx * x + pl.ny * y + pl.nz * z + pl.d; }
+double PlaneValue(const gF3entity& pl, double x, double y, double z) {
+    return pl.nx * x + pl.ny * y + pl.nz * z + pl.d;
+}
 
-bool NormalsParallel(const gF3entity& p, const gF3entity& q)
-{
+bool NormalsParallel(const gF3entity& p, const gF3entity& q) {
     double x, y, z;
     outer_product(&x, &y, &z, p.nx, p.ny, p.nz, q.nx, q.ny, q.nz);
     return std::fabs(x) <= kTol && std::fabs(y) <= kTol && std::fabs(z) <= kTol;
 }
 
 // The plane through a segment's start spanned by v and the segment's direction.
-gF3entity PlaneAlong(const gF3entity& s, double vx, double vy, double vz)
-{
+gF3entity PlaneAlong(const gF3entity& s, double vx, double vy, double vz) {
     return gF3plane_vec1vec2p1(vx, vy, vz, s.dx, s.dy, s.dz, s.sx, s.sy, s.sz);
 }
 
-gF3entity PointEntity(double x, double y, double z)
-{
+gF3entity PointEntity(double x, double y, double z) {
     gF3entity e{};
     e.kind = GF3_POINT;
     e.sx = x;
@@ -37,14 +36,12 @@ gF3entity PointEntity(double x, double y, double z)
 struct PointList {
     double x[4], y[4], z[4];
     int n = 0;
-    void Add(double px, double py, double pz)
-    {
+    void Add(double px, double py, double pz) {
         if (n == 4) return;
         x[n] = px, y[n] = py, z[n] = pz;
         ++n;
     }
-    bool HasNear(double px, double py, double pz, int before) const
-    {
+    bool HasNear(double px, double py, double pz, int before) const {
         for (int i = 0; i < before; ++i) {
             if (gF3_check_same_vrtx(x[i], y[i], z[i], px, py, pz)) return true;
         }
@@ -52,16 +49,15 @@ struct PointList {
     }
 };
 
-gF3entity PointOrSegment(double x1, double y1, double z1, double x2, double y2, double z2)
-{
+gF3entity PointOrSegment(double x1, double y1, double z1, double x2, double y2, double z2) {
     if (gF3_check_same_vrtx(x1, y1, z1, x2, y2, z2)) return PointEntity(x1, y1, z1);
     return gF3lseg_p1p2(x1, y1, z1, x2, y2, z2);
 }
 
 } // namespace
 
-long gF3_exist_check_plxpxp(gF3entity plane, double x1, double y1, double z1, double x2, double y2, double z2)
-{
+long gF3_exist_check_plxpxp(gF3entity plane, double x1, double y1, double z1, double x2, double y2,
+                            double z2) {
     const bool on1 = gF3_distance_plxp(plane, x1, y1, z1) < kTol;
     const bool on2 = gF3_distance_plxp(plane, x2, y2, z2) < kTol;
     if (on1 && on2) return GF_BOTH_ON_PLANE;
@@ -70,16 +66,14 @@ long gF3_exist_check_plxpxp(gF3entity plane, double x1, double y1, double z1, do
     return PlaneValue(plane, x1, y1, z1) * PlaneValue(plane, x2, y2, z2) < 0 ? GF_OPPOSITE_SIDES : 0;
 }
 
-long gF3_exist_check_plxp(gF3entity plane, double x1, double y1, double z1, double x2, double y2, double z2)
-{
+long gF3_exist_check_plxp(gF3entity plane, double x1, double y1, double z1, double x2, double y2, double z2) {
     if (gF3_distance_plxp(plane, x1, y1, z1) < kTol) return GF_P1_ON_PLANE;
     const bool pos1 = PlaneValue(plane, x1, y1, z1) >= 0;
     const bool pos2 = PlaneValue(plane, x2, y2, z2) >= 0;
     return pos1 == pos2 ? GF_SAME_SIDE : GF_OTHER_SIDE;
 }
 
-long gF3_patch_exist_check(gF3entity patch, double x, double y, double z, long edgeInside)
-{
+long gF3_patch_exist_check(gF3entity patch, double x, double y, double z, long edgeInside) {
     for (int i = 0; i < 3; ++i) {
         const int j = (i + 1) % 3, k = (i + 2) % 3;
         // The plane through edge i that holds the patch normal; the point must lie on the side of
@@ -103,8 +97,7 @@ long gF3_patch_exist_check(gF3entity patch, double x, double y, double z, long e
     return 1;
 }
 
-gF3solution gF3sol_patxlseg(gF3entity patch, gF3entity seg)
-{
+gF3solution gF3sol_patxlseg(gF3entity patch, gF3entity seg) {
     gF3solution s{};
     const long side = gF3_exist_check_plxpxp(patch, seg.sx, seg.sy, seg.sz, seg.ex, seg.ey, seg.ez);
     if (side == GF_OPPOSITE_SIDES || side == GF_FIRST_ON_PLANE || side == GF_SECOND_ON_PLANE) {
@@ -133,8 +126,10 @@ gF3solution gF3sol_patxlseg(gF3entity patch, gF3entity seg)
         const bool in2 = gF3_patch_exist_check(patch, seg.ex, seg.ey, seg.ez, 1) == 1;
         s.code = GF_IN_PLANE;
         const bool endFirst = in2 && !in1;
-        s.x[0] = endFirst ? seg.ex : seg.sx, s.y[0] = endFirst ? seg.ey : seg.sy, s.z[0] = endFirst ? seg.ez : seg.sz;
-        s.x[1] = endFirst ? seg.sx : seg.ex, s.y[1] = endFirst ? seg.sy : seg.ey, s.z[1] = endFirst ? seg.sz : seg.ez;
+        s.x[0] = endFirst ? seg.ex : seg.sx, s.y[0] = endFirst ? seg.ey : seg.sy,
+        s.z[0] = endFirst ? seg.ez : seg.sz;
+        s.x[1] = endFirst ? seg.sx : seg.ex, s.y[1] = endFirst ? seg.sy : seg.ey,
+        s.z[1] = endFirst ? seg.sz : seg.ez;
         s.count = (in1 ? 1 : 0) + (in2 ? 1 : 0);
         if (s.count == 0) s.code = GF_NO_CROSS;
         return s;
@@ -143,8 +138,7 @@ gF3solution gF3sol_patxlseg(gF3entity patch, gF3entity seg)
     return s;
 }
 
-gF3entity gF3sol_patxpat(gF3entity t1, gF3entity t2)
-{
+gF3entity gF3sol_patxpat(gF3entity t1, gF3entity t2) {
     if (NormalsParallel(t1, t2)) return gF3entity{};
     gF3entity edges1[3], edges2[3];
     for (int i = 0; i < 3; ++i) {
@@ -185,27 +179,24 @@ gF3entity gF3sol_patxpat(gF3entity t1, gF3entity t2)
     return gF3entity{};
 }
 
-long gF3_cross_check_boxxbox(gF3entity a, gF3entity b)
-{
+long gF3_cross_check_boxxbox(gF3entity a, gF3entity b) {
     return a.xmin <= b.xmax && b.xmin <= a.xmax && a.ymin <= b.ymax && b.ymin <= a.ymax && a.zmin <= b.zmax &&
                    b.zmin <= a.zmax
                ? 1
                : 0;
 }
 
-long gF3_exist_check_p_in_box(gF3entity, double, double, double)
-{
+long gF3_exist_check_p_in_box(gF3entity, double, double, double) {
     return 1; // the primitive-solid builders rely on every point being accepted
 }
 
-long gF3_same_lseg(gF3entity s1, gF3entity s2, double vx, double vy, double vz)
-{
+long gF3_same_lseg(gF3entity s1, gF3entity s2, double vx, double vy, double vz) {
     const gF3entity plane = PlaneAlong(s1, vx, vy, vz);
-    return gF3_check_v_on_pl(plane, s2.sx, s2.sy, s2.sz) && gF3_check_v_on_pl(plane, s2.ex, s2.ey, s2.ez) ? 1 : 0;
+    return gF3_check_v_on_pl(plane, s2.sx, s2.sy, s2.sz) && gF3_check_v_on_pl(plane, s2.ex, s2.ey, s2.ez) ? 1
+                                                                                                          : 0;
 }
 
-long gF3_exact_cross_check_lsegxlseg(gF3entity s1, gF3entity s2, double vx, double vy, double vz)
-{
+long gF3_exact_cross_check_lsegxlseg(gF3entity s1, gF3entity s2, double vx, double vy, double vz) {
     const gF3entity p1 = PlaneAlong(s1, vx, vy, vz);
     const gF3entity p2 = PlaneAlong(s2, vx, vy, vz);
     const bool s2OneSide = gF3_exist_check_plxpxp(p1, s2.sx, s2.sy, s2.sz, s2.ex, s2.ey, s2.ez) == 0;
@@ -213,8 +204,7 @@ long gF3_exact_cross_check_lsegxlseg(gF3entity s1, gF3entity s2, double vx, doub
     return !s1OneSide && !s2OneSide ? 1 : 0;
 }
 
-long gF3_cross_check_lsegxlseg(gF3entity s1, gF3entity s2)
-{
+long gF3_cross_check_lsegxlseg(gF3entity s1, gF3entity s2) {
     // Each segment's ends against the other's line: the products of the two side vectors.
     auto sides = [](const gF3entity& a, const gF3entity& b) {
         double ux, uy, uz, vx, vy, vz;
@@ -230,4 +220,6 @@ long gF3_cross_check_lsegxlseg(gF3entity s1, gF3entity s2)
     return 0;
 }
 
-long gF3_plane_equal_check(gF3entity p, gF3entity q) { return NormalsParallel(p, q) ? GF_IN_PLANE : 0; }
+long gF3_plane_equal_check(gF3entity p, gF3entity q) {
+    return NormalsParallel(p, q) ? GF_IN_PLANE : 0;
+}

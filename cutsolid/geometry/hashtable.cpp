@@ -16,11 +16,12 @@ namespace {
 
 constexpr long long kUsedMark = 12345;
 
-bool IsListMode(const tagHash* h) { return (h->flags & (SL_HASH_LIST | SL_HASH_LISTQUERY)) == (SL_HASH_LIST | SL_HASH_LISTQUERY); }
+bool IsListMode(const tagHash* h) {
+    return (h->flags & (SL_HASH_LIST | SL_HASH_LISTQUERY)) == (SL_HASH_LIST | SL_HASH_LISTQUERY);
+}
 
 // UTF-16 units of a wide text up to its terminator.
-std::u16string ToUnits(const wchar_t* key)
-{
+std::u16string ToUnits(const wchar_t* key) {
     std::u16string units;
     for (const wchar_t* p = key; *p; ++p) {
         const uint32_t c = static_cast<uint32_t>(*p);
@@ -41,8 +42,7 @@ struct KeyView {
     std::u16string text;
 };
 
-KeyView MakeKey(const tagHash* h, const wchar_t* key)
-{
+KeyView MakeKey(const tagHash* h, const wchar_t* key) {
     KeyView k{key, size_t(h->keyLength), {}};
     if (!(h->flags & SL_HASH_BINARY)) {
         k.text = ToUnits(key);
@@ -52,19 +52,19 @@ KeyView MakeKey(const tagHash* h, const wchar_t* key)
     return k;
 }
 
-long long* Slot(const tagHash* h, long i) { return h->slots + size_t(i) * size_t(h->unitSize); }
+long long* Slot(const tagHash* h, long i) {
+    return h->slots + size_t(i) * size_t(h->unitSize);
+}
 
-bool KeyEquals(const tagHash* h, const long long* slot, const KeyView& k)
-{
+bool KeyEquals(const tagHash* h, const long long* slot, const KeyView& k) {
     const void* stored = slot + 2;
     if (h->flags & SL_HASH_BINARY) return std::memcmp(stored, k.bytes, k.size) == 0;
     const size_t capacity = size_t(h->unitSize - 2) * 4; // units in the key area
-    if (k.text.size() + 1 > capacity) return false;       // longer than any stored key
+    if (k.text.size() + 1 > capacity) return false;      // longer than any stored key
     return std::memcmp(stored, k.bytes, k.size) == 0;
 }
 
-void StoreKey(const tagHash* h, long long* slot, const KeyView& k)
-{
+void StoreKey(const tagHash* h, long long* slot, const KeyView& k) {
     char* area = reinterpret_cast<char*>(slot + 2);
     if (h->flags & SL_HASH_BINARY) {
         std::memcpy(area, k.bytes, k.size);
@@ -76,16 +76,16 @@ void StoreKey(const tagHash* h, long long* slot, const KeyView& k)
     std::memset(area + units * sizeof(char16_t), 0, sizeof(char16_t));
 }
 
-tagFifo* ListOf(const long long* slot) { return reinterpret_cast<tagFifo*>(static_cast<intptr_t>(slot[1])); }
+tagFifo* ListOf(const long long* slot) {
+    return reinterpret_cast<tagFifo*>(static_cast<intptr_t>(slot[1]));
+}
 
-long HomeSlot(const tagHash* h, wchar_t* key)
-{
+long HomeSlot(const tagHash* h, wchar_t* key) {
     const long i = h->hashFunc(key, h->keyLength, h->buckets) % h->buckets;
     return i < 0 ? i + h->buckets : i;
 }
 
-void ReleaseSlots(tagHash* h)
-{
+void ReleaseSlots(tagHash* h) {
     if (!h->slots) return;
     for (long i = 0; i < h->buckets; ++i) {
         long long* slot = Slot(h, i);
@@ -95,8 +95,7 @@ void ReleaseSlots(tagHash* h)
 
 } // namespace
 
-tagHash* slCreateHash()
-{
+tagHash* slCreateHash() {
     auto* h = cutsolid::AllocZeroed<tagHash>();
     if (!h) return nullptr;
     h->flags = SL_HASH_BINARY | SL_HASH_LISTQUERY;
@@ -104,8 +103,7 @@ tagHash* slCreateHash()
     return h;
 }
 
-long slBuildHash(tagHash* h, long flags, long keyLength, long buckets, tagHashFunc func)
-{
+long slBuildHash(tagHash* h, long flags, long keyLength, long buckets, tagHashFunc func) {
     if (!h) return SL_HASH_NOTABLE;
     // Building again replaces the slots: the old ones (and their value lists) are released first.
     ReleaseSlots(h);
@@ -129,8 +127,7 @@ long slBuildHash(tagHash* h, long flags, long keyLength, long buckets, tagHashFu
     return 0;
 }
 
-long slEntryHash(tagHash* h, wchar_t* key, long long* value)
-{
+long slEntryHash(tagHash* h, wchar_t* key, long long* value) {
     if (!h || !key || !value) return SL_HASH_NOTABLE;
     if (!h->slots || h->buckets <= 0) return SL_HASH_NOTFOUND;
     const KeyView k = MakeKey(h, key);
@@ -158,14 +155,14 @@ long slEntryHash(tagHash* h, wchar_t* key, long long* value)
             *value = slot[1];
             return SL_HASH_PRESENT;
         }
-        if (h->flags & SL_HASH_LIST) return slPutFifo(ListOf(slot), *value) == 0 ? 1L : long(SL_HASH_NOMEMORY);
+        if (h->flags & SL_HASH_LIST)
+            return slPutFifo(ListOf(slot), *value) == 0 ? 1L : long(SL_HASH_NOMEMORY);
         ++equalPassed;
     }
     return SL_HASH_FULL;
 }
 
-long slQueryHash(tagHash* h, wchar_t* key, long long* value)
-{
+long slQueryHash(tagHash* h, wchar_t* key, long long* value) {
     if (!h || !key || !value) return SL_HASH_NOTABLE;
     h->cursor = -1;
     h->listCursor = 0;
@@ -192,8 +189,7 @@ long slQueryHash(tagHash* h, wchar_t* key, long long* value)
     return SL_HASH_NOTFOUND;
 }
 
-long slQueryNextHash(tagHash* h, wchar_t* key, long long* value)
-{
+long slQueryNextHash(tagHash* h, wchar_t* key, long long* value) {
     if (!h || !key || !value) return SL_HASH_NOTABLE;
     if (!h->slots || h->buckets <= 0 || h->cursor < 0 || h->cursor >= h->buckets) return SL_HASH_NOTFOUND;
     const KeyView k = MakeKey(h, key);
@@ -223,8 +219,7 @@ long slQueryNextHash(tagHash* h, wchar_t* key, long long* value)
     return SL_HASH_NOTFOUND;
 }
 
-long slClearHash(tagHash* h)
-{
+long slClearHash(tagHash* h) {
     if (!h) return SL_HASH_NOTABLE;
     if (!h->slots) return 0;
     ReleaseSlots(h);
@@ -234,8 +229,7 @@ long slClearHash(tagHash* h)
     return 0;
 }
 
-tagHash* slDestroyHash(tagHash* h)
-{
+tagHash* slDestroyHash(tagHash* h) {
     if (!h) return nullptr;
     ReleaseSlots(h);
     std::free(h->slots);
@@ -243,35 +237,35 @@ tagHash* slDestroyHash(tagHash* h)
     return nullptr;
 }
 
-long slMakeHashBin(wchar_t* key, long keyLength, long buckets)
-{
+long slMakeHashBin(wchar_t* key, long keyLength, long buckets) {
     if (!key || buckets <= 0 || keyLength <= 0) return 0;
     static constexpr int32_t kWeights[5] = {47, 1230, 11, 917, 3};
     const auto* bytes = reinterpret_cast<const signed char*>(key);
     uint32_t sum = 0; // 32-bit arithmetic that wraps
-    for (long i = 0; i < keyLength; ++i) sum += static_cast<uint32_t>(int32_t(bytes[i]) * kWeights[i % 5]);
+    for (long i = 0; i < keyLength; ++i)
+        sum += static_cast<uint32_t>(int32_t(bytes[i]) * kWeights[i % 5]);
     const int64_t s = static_cast<int32_t>(sum);
     return long((s < 0 ? -s : s) % buckets);
 }
 
-long slMakeHashText(wchar_t* key, long, long buckets)
-{
+long slMakeHashText(wchar_t* key, long, long buckets) {
     if (!key || buckets <= 0) return 0;
     uint64_t sum = 0;
-    for (char16_t unit : ToUnits(key)) sum += unit;
+    for (char16_t unit : ToUnits(key))
+        sum += unit;
     return long(sum % uint64_t(buckets));
 }
 
-long slGetHashUnitSize(long keyLength) { return (keyLength > 0 ? (keyLength + 3) / 4 : 0) + 2; }
+long slGetHashUnitSize(long keyLength) {
+    return (keyLength > 0 ? (keyLength + 3) / 4 : 0) + 2;
+}
 
-long long* slGetHashUnitPointer(tagHash* h, long i)
-{
+long long* slGetHashUnitPointer(tagHash* h, long i) {
     if (!h || i < 0 || !h->slots || h->buckets <= 0) return nullptr;
     return Slot(h, i % h->buckets);
 }
 
-long long* slGetHashUnitAttrPointer(tagHash* h, long i)
-{
+long long* slGetHashUnitAttrPointer(tagHash* h, long i) {
     long long* slot = slGetHashUnitPointer(h, i);
     return slot ? slot + 1 : nullptr;
 }

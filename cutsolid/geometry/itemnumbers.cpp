@@ -6,12 +6,13 @@
 
 namespace {
 
-bool IsDigit(wchar_t c) { return c >= L'0' && c <= L'9'; }
+bool IsDigit(wchar_t c) {
+    return c >= L'0' && c <= L'9';
+}
 
 // Reads "-"? "+"? digits ("." digits)? ([Ee] sign digits ("." digits)?)? at *pos. The character that
 // ends the number is consumed unless it is the terminator. Never fails: no digits read as 0.
-double ScanNumber(const wchar_t*& pos)
-{
+double ScanNumber(const wchar_t*& pos) {
     const wchar_t* p = pos;
     auto scanSign = [&p]() {
         double sign = 1.0;
@@ -27,7 +28,8 @@ double ScanNumber(const wchar_t*& pos)
     };
     auto scanDecimal = [&p]() {
         double value = 0.0;
-        while (IsDigit(*p)) value = value * 10.0 + (*p++ - L'0');
+        while (IsDigit(*p))
+            value = value * 10.0 + (*p++ - L'0');
         if (*p == L'.') {
             ++p;
             double fraction = 0.0;
@@ -55,14 +57,12 @@ double ScanNumber(const wchar_t*& pos)
 
 } // namespace
 
-double slAtod(const wchar_t* text)
-{
+double slAtod(const wchar_t* text) {
     if (!text) return 0.0;
     return ScanNumber(text);
 }
 
-double slAtod2(const wchar_t* text, double* first)
-{
+double slAtod2(const wchar_t* text, double* first) {
     if (first) *first = 0.0;
     if (!text) return 0.0;
     const wchar_t* p = text;
@@ -74,8 +74,7 @@ double slAtod2(const wchar_t* text, double* first)
     return op == L'-' ? a - b : a + b;
 }
 
-long slWhichWord(const tagSLdeflang* table, const wchar_t* word)
-{
+long slWhichWord(const tagSLdeflang* table, const wchar_t* word) {
     if (!table || !word) return -1;
     for (long i = 0; table[i].keyword; ++i) {
         if (std::wcscmp(table[i].keyword, word) == 0) return i;
@@ -83,8 +82,7 @@ long slWhichWord(const tagSLdeflang* table, const wchar_t* word)
     return -1;
 }
 
-const wchar_t* slWhichWord2(const tagSLdeflang* table, long code)
-{
+const wchar_t* slWhichWord2(const tagSLdeflang* table, long code) {
     if (!table) return nullptr;
     for (const tagSLdeflang* row = table; row->keyword; ++row) {
         if (row->code == static_cast<int32_t>(code)) return row->keyword; // codes are 32-bit masks

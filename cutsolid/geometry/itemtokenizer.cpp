@@ -14,8 +14,7 @@ constexpr wchar_t kApostrophe = L'\'';
 constexpr wchar_t kBlankSet[] = L" ";
 constexpr int kItemChars = SL_ITEM_LENGTH - 1;
 
-bool InSet(wchar_t c, const wchar_t* set)
-{
+bool InSet(wchar_t c, const wchar_t* set) {
     for (const wchar_t* m = set; *m; ++m) {
         if (c == *m) return true;
         if (*m == kBlank && c == kIdeographicSpace) return true;
@@ -23,8 +22,7 @@ bool InSet(wchar_t c, const wchar_t* set)
     return false;
 }
 
-const wchar_t* SkipSeparators(const wchar_t* text, const wchar_t* set)
-{
+const wchar_t* SkipSeparators(const wchar_t* text, const wchar_t* set) {
     if (!text || !set || !*text) return nullptr;
     if (!*set) return text;
     for (; *text; ++text) {
@@ -40,8 +38,7 @@ struct CopyResult {
 
 // Copies one word into an item. Double quotes group only when the set holds the blank: an opening
 // quote makes separators ordinary, the closing quote ends the item right after itself.
-CopyResult CopyItem(const wchar_t* src, const wchar_t* set, wchar_t* dest)
-{
+CopyResult CopyItem(const wchar_t* src, const wchar_t* set, wchar_t* dest) {
     bool inQuote = false;
     int n = 0;
     for (; *src; ++src) {
@@ -52,8 +49,10 @@ CopyResult CopyItem(const wchar_t* src, const wchar_t* set, wchar_t* dest)
             if (c == *m) {
                 separator = !inQuote;
             } else if (*m == kBlank) {
-                if (c == kQuote) quote = true;
-                else if (c == kIdeographicSpace) separator = !inQuote;
+                if (c == kQuote)
+                    quote = true;
+                else if (c == kIdeographicSpace)
+                    separator = !inQuote;
             }
         }
         if (separator) {
@@ -78,14 +77,13 @@ CopyResult CopyItem(const wchar_t* src, const wchar_t* set, wchar_t* dest)
 }
 
 // Every item becomes the empty string (the terminator is enough; the rest is never read).
-void ClearItems(tagSLitem* items)
-{
-    for (int i = 0; i < SL_ITEM_COUNT; ++i) items[i][0] = 0;
+void ClearItems(tagSLitem* items) {
+    for (int i = 0; i < SL_ITEM_COUNT; ++i)
+        items[i][0] = 0;
 }
 
 // Tabs become blanks; the first line feed or end character ends the line.
-void PrepareLine(wchar_t* line, wchar_t endChar)
-{
+void PrepareLine(wchar_t* line, wchar_t endChar) {
     for (wchar_t* p = line; *p; ++p) {
         if (*p == L'\t') *p = kBlank;
         if (*p == L'\n' || (endChar && *p == endChar)) {
@@ -96,8 +94,7 @@ void PrepareLine(wchar_t* line, wchar_t endChar)
 }
 
 // Splits with the blank as separator; the count of words, or SL_ITEM_TOO_LONG.
-int SplitBlankItems(const wchar_t* line, tagSLitem* items)
-{
+int SplitBlankItems(const wchar_t* line, tagSLitem* items) {
     const wchar_t* p = SkipSeparators(line, kBlankSet);
     int count = 0;
     while (p && count < SL_ITEM_COUNT) {
@@ -110,8 +107,7 @@ int SplitBlankItems(const wchar_t* line, tagSLitem* items)
 }
 
 // Appends a word to the comment text, after one blank unless the text is empty; truncating.
-void AppendComment(wchar_t* commentText, const wchar_t* word)
-{
+void AppendComment(wchar_t* commentText, const wchar_t* word) {
     constexpr size_t kMax = SL_COMMENT_LENGTH - 1;
     size_t used = std::wcslen(commentText);
     if (used && used < kMax) commentText[used++] = kBlank;
@@ -121,8 +117,7 @@ void AppendComment(wchar_t* commentText, const wchar_t* word)
 }
 
 // Post-pass of slGetItem/slGetItem2: strips enclosing quotes and cuts the line at the comment.
-int ApplyQuotesAndComment(tagSLitem* items, int count, wchar_t comment, wchar_t* commentText)
-{
+int ApplyQuotesAndComment(tagSLitem* items, int count, wchar_t comment, wchar_t* commentText) {
     for (int j = 0; j < SL_ITEM_COUNT && items[j][0]; ++j) {
         wchar_t* item = items[j];
         if (item[0] == kQuote) {
@@ -152,8 +147,7 @@ int ApplyQuotesAndComment(tagSLitem* items, int count, wchar_t comment, wchar_t*
     return count;
 }
 
-int GetItemWithComment(wchar_t* line, tagSLitem* items, wchar_t comment, wchar_t* commentText)
-{
+int GetItemWithComment(wchar_t* line, tagSLitem* items, wchar_t comment, wchar_t* commentText) {
     if (!items) return 0;
     ClearItems(items);
     if (commentText) commentText[0] = 0;
@@ -169,42 +163,37 @@ int GetItemWithComment(wchar_t* line, tagSLitem* items, wchar_t comment, wchar_t
 
 } // namespace
 
-wchar_t* slChrnscn(const wchar_t* text, const wchar_t* separators)
-{
+wchar_t* slChrnscn(const wchar_t* text, const wchar_t* separators) {
     return const_cast<wchar_t*>(SkipSeparators(text, separators));
 }
 
-wchar_t* slNcChrnscn(const wchar_t* text, const wchar_t* separators) { return slChrnscn(text, separators); }
+wchar_t* slNcChrnscn(const wchar_t* text, const wchar_t* separators) {
+    return slChrnscn(text, separators);
+}
 
-wchar_t* slChrscncpy(const wchar_t* source, const wchar_t* separators, wchar_t* dest)
-{
+wchar_t* slChrscncpy(const wchar_t* source, const wchar_t* separators, wchar_t* dest) {
     if (!source || !separators || !dest) return nullptr;
     return const_cast<wchar_t*>(CopyItem(source, separators, dest).next);
 }
 
-wchar_t* slNcChrscncpy(const wchar_t* source, const wchar_t* separators, wchar_t* dest)
-{
+wchar_t* slNcChrscncpy(const wchar_t* source, const wchar_t* separators, wchar_t* dest) {
     return slChrscncpy(source, separators, dest);
 }
 
-int slGetItem(wchar_t* line, tagSLitem* items, wchar_t comment)
-{
+int slGetItem(wchar_t* line, tagSLitem* items, wchar_t comment) {
     return GetItemWithComment(line, items, comment, nullptr);
 }
 
-long slNcGetItem(wchar_t* line, tagSLNcitem* items, wchar_t comment)
-{
+long slNcGetItem(wchar_t* line, tagSLNcitem* items, wchar_t comment) {
     return GetItemWithComment(line, items, comment, nullptr);
 }
 
-int slGetItem2(wchar_t* line, tagSLitem* items, wchar_t comment, wchar_t* commentText)
-{
+int slGetItem2(wchar_t* line, tagSLitem* items, wchar_t comment, wchar_t* commentText) {
     if (!commentText) return GetItemWithComment(line, items, comment, nullptr);
     return GetItemWithComment(line, items, comment, commentText);
 }
 
-int slGetItem3(const wchar_t* line, tagSLitem* items, const wchar_t* separators)
-{
+int slGetItem3(const wchar_t* line, tagSLitem* items, const wchar_t* separators) {
     if (!items) return 0;
     ClearItems(items);
     if (!line || !separators) return 0;
@@ -222,8 +211,7 @@ int slGetItem3(const wchar_t* line, tagSLitem* items, const wchar_t* separators)
     return count;
 }
 
-int slGetItemExt(wchar_t* line, tagSLitem* items, wchar_t endChar)
-{
+int slGetItemExt(wchar_t* line, tagSLitem* items, wchar_t endChar) {
     if (!items) return 0;
     ClearItems(items);
     if (!line) return 0;

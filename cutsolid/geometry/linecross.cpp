@@ -15,7 +15,9 @@ namespace {
 
 constexpr double kBig = 1.7976931348623157e308;
 
-tagMinMax3 emptyBox() { return {kBig, kBig, kBig, -kBig, -kBig, -kBig}; }
+tagMinMax3 emptyBox() {
+    return {kBig, kBig, kBig, -kBig, -kBig, -kBig};
+}
 
 void grow(tagMinMax3& b, const qxpos& p) {
     b.xmin = std::min(b.xmin, p.x);
@@ -39,14 +41,17 @@ void widen(tagMinMax3& b, double m) {
 // a mesh whose stored boxes were not refreshed after a transform is still tested correctly.
 tagMinMax3 polygonBox(const tagfacetlist* p) {
     tagMinMax3 b = emptyBox();
-    for (int i = 0; i < p->count; ++i) grow(b, p->vtx[i]);
+    for (int i = 0; i < p->count; ++i)
+        grow(b, p->vtx[i]);
     widen(b, 0.01);
     return b;
 }
 
 } // namespace
 
-SLlinecross* slCreateLineCross() { return cutsolid::AllocZeroed<SLlinecross>(); }
+SLlinecross* slCreateLineCross() {
+    return cutsolid::AllocZeroed<SLlinecross>();
+}
 
 SLlinecross* slDestroyLineCross(SLlinecross* list) {
     if (!list) return nullptr;
@@ -86,12 +91,14 @@ LineCrossSegment lineCrossBegin(SLlinecross* list, qxpos base, qxpos direction, 
 
 // Equal keys list the later crossing first.
 long lineCrossInsert(SLlinecross* list, const LineCrossSegment& w, qxpos point, qxpos normal) {
-    const double key = (point.x - list->x) * w.unit.x + (point.y - list->y) * w.unit.y + (point.z - list->z) * w.unit.z;
+    const double key =
+        (point.x - list->x) * w.unit.x + (point.y - list->y) * w.unit.y + (point.z - list->z) * w.unit.z;
     auto* node = cutsolid::AllocZeroed<SLlinecrossNode>();
     if (!node) return -6;
     *node = {nullptr, point.x, point.y, point.z, normal.x, normal.y, normal.z, key};
     SLlinecrossNode** at = &list->head;
-    while (*at && (*at)->key < key) at = &(*at)->next;
+    while (*at && (*at)->key < key)
+        at = &(*at)->next;
     node->next = *at;
     *at = node;
     return 0;
@@ -101,7 +108,8 @@ long slBuildLineCrossFacet(SLlinecross* list, qxpos point, qxpos direction, SLfa
     if (!list || !mesh) return -1;
     tagMinMax3 meshBox = emptyBox();
     for (const tagfacetlist* p = mesh->head; p; p = p->next)
-        for (int i = 0; i < p->count; ++i) grow(meshBox, p->vtx[i]);
+        for (int i = 0; i < p->count; ++i)
+            grow(meshBox, p->vtx[i]);
     if (!mesh->head) meshBox = {point.x, point.y, point.z, point.x, point.y, point.z};
     const LineCrossSegment w = lineCrossBegin(list, point, direction, meshBox);
 
@@ -112,7 +120,8 @@ long slBuildLineCrossFacet(SLlinecross* list, qxpos point, qxpos direction, SLfa
         SLg3cnvx poly = {};
         slG3InitCnvx(&poly, p->count);
         long rc = 0;
-        for (int i = 0; i < p->count && rc == 0; ++i) rc = slG3PushCnvxVrtx(&poly, p->vtx[i].x, p->vtx[i].y, p->vtx[i].z);
+        for (int i = 0; i < p->count && rc == 0; ++i)
+            rc = slG3PushCnvxVrtx(&poly, p->vtx[i].x, p->vtx[i].y, p->vtx[i].z);
         SLg3sol hit{};
         if (rc == 0) slG3SolLSegXPlane(&w.seg, &poly.plane, &hit);
         const bool kept = rc == 0 && hit.code != 0 && slG3LocVrtxOnCnvx(hit.x, hit.y, hit.z, &poly) != 2;
@@ -135,7 +144,8 @@ long slBuildLineCrossBrep(SLlinecross* list, qxpos point, qxpos direction, const
         SLg3sol hit{};
         slG3SolLSegXPlane(&w.seg, &tri.plane, &hit);
         if (hit.code == 0 || slG3LocVrtxOnTri(hit.x, hit.y, hit.z, &tri) == 2) continue;
-        if (lineCrossInsert(list, w, {hit.x, hit.y, hit.z}, brGETnormal_of_facet(solid, &f, 1)) != 0) return -6;
+        if (lineCrossInsert(list, w, {hit.x, hit.y, hit.z}, brGETnormal_of_facet(solid, &f, 1)) != 0)
+            return -6;
     }
     return 0;
 }

@@ -13,7 +13,8 @@ namespace {
 
 void setIdentity(tagSLm4x4s& m) {
     for (int r = 0; r < 4; ++r)
-        for (int c = 0; c < 4; ++c) m.m[r][c] = r == c ? 1.0 : 0.0;
+        for (int c = 0; c < 4; ++c)
+            m.m[r][c] = r == c ? 1.0 : 0.0;
 }
 
 tagSLm4x4s identity() {
@@ -27,7 +28,8 @@ tagSLm4x4s product4(const tagSLm4x4s& A, const tagSLm4x4s& B) {
     for (int r = 0; r < 4; ++r)
         for (int c = 0; c < 4; ++c) {
             double s = 0.0;
-            for (int k = 0; k < 4; ++k) s += A.m[r][k] * B.m[k][c];
+            for (int k = 0; k < 4; ++k)
+                s += A.m[r][k] * B.m[k][c];
             R.m[r][c] = s;
         }
     return R;
@@ -38,7 +40,8 @@ tagSLm4x4s product3(const tagSLm4x4s& A, const tagSLm4x4s& B) {
     for (int r = 0; r < 3; ++r)
         for (int c = 0; c < 3; ++c) {
             double s = 0.0;
-            for (int k = 0; k < 3; ++k) s += A.m[r][k] * B.m[k][c];
+            for (int k = 0; k < 3; ++k)
+                s += A.m[r][k] * B.m[k][c];
             R.m[r][c] = s;
         }
     return R;
@@ -181,12 +184,22 @@ long slM4x4pRotIJK(tagSLm4x4s* m, double a, double i, double j, double k) {
     return 0;
 }
 
-tagSLm4x4s slM4x4MirrorX(int, double a) { return mirror(0, a); }
-tagSLm4x4s slM4x4MirrorY(int, double a) { return mirror(1, a); }
-tagSLm4x4s slM4x4MirrorZ(int, double a) { return mirror(2, a); }
-tagSLm4x4s slM4x4RotIJK(double a, double i, double j, double k) { return rotationIJK(a, i, j, k); }
+tagSLm4x4s slM4x4MirrorX(int, double a) {
+    return mirror(0, a);
+}
+tagSLm4x4s slM4x4MirrorY(int, double a) {
+    return mirror(1, a);
+}
+tagSLm4x4s slM4x4MirrorZ(int, double a) {
+    return mirror(2, a);
+}
+tagSLm4x4s slM4x4RotIJK(double a, double i, double j, double k) {
+    return rotationIJK(a, i, j, k);
+}
 
-tagSLm4x4s slM4x4Concate(tagSLm4x4s A, tagSLm4x4s B) { return product4(A, B); }
+tagSLm4x4s slM4x4Concate(tagSLm4x4s A, tagSLm4x4s B) {
+    return product4(A, B);
+}
 
 long slM4x4pConcate(tagSLm4x4s* R, const tagSLm4x4s* A, const tagSLm4x4s* B) {
     if (!R || !A || !B) return -1;
@@ -194,7 +207,9 @@ long slM4x4pConcate(tagSLm4x4s* R, const tagSLm4x4s* A, const tagSLm4x4s* B) {
     return 0;
 }
 
-tagSLm4x4s slM3x3Concate(tagSLm4x4s A, tagSLm4x4s B) { return product3(A, B); }
+tagSLm4x4s slM3x3Concate(tagSLm4x4s A, tagSLm4x4s B) {
+    return product3(A, B);
+}
 
 long slM3x3pConcate(tagSLm4x4s* R, tagSLm4x4s* A, tagSLm4x4s* B) {
     if (!R || !A || !B) return -1;
@@ -242,7 +257,8 @@ void slInvertMatrix(tagSLm4x4s* R, const tagSLm4x4s* A) {
     if (!R || !A) return;
     const tagSLm4x4s a = *A;
     for (int r = 0; r < 3; ++r) {
-        for (int c = 0; c < 3; ++c) R->m[r][c] = a.m[c][r];
+        for (int c = 0; c < 3; ++c)
+            R->m[r][c] = a.m[c][r];
         R->m[r][3] = 0.0;
     }
     for (int c = 0; c < 3; ++c)
@@ -288,7 +304,8 @@ int slMultiM4x4fArray(float* v, tagSLm4x4s* m) {
     const double in[3] = {v[0], v[1], v[2]};
     double out[3];
     transform(in, out, *m, true);
-    for (int c = 0; c < 3; ++c) v[c] = static_cast<float>(out[c]);
+    for (int c = 0; c < 3; ++c)
+        v[c] = static_cast<float>(out[c]);
     return 0;
 }
 
@@ -297,6 +314,7 @@ int slMultiM3x3fArray(float* v, const tagSLm4x4s* m) {
     const double in[3] = {v[0], v[1], v[2]};
     double out[3];
     transform(in, out, *m, false);
-    for (int c = 0; c < 3; ++c) v[c] = static_cast<float>(out[c]);
+    for (int c = 0; c < 3; ++c)
+        v[c] = static_cast<float>(out[c]);
     return 0;
 }

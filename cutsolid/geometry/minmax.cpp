@@ -21,7 +21,8 @@ thread_local MinMaxAccumulator acc;
 
 void collect(const double* p, int axes) {
     if (acc.first) {
-        for (int i = 0; i < axes; ++i) acc.min[i] = acc.max[i] = p[i];
+        for (int i = 0; i < axes; ++i)
+            acc.min[i] = acc.max[i] = p[i];
         acc.first = false;
         return;
     }
@@ -41,7 +42,9 @@ void SortFourDoubles(double v[4]) {
             if (v[j - 1] > v[j]) std::swap(v[j - 1], v[j]);
 }
 
-void slInitMinMaxD() { acc.first = true; }
+void slInitMinMaxD() {
+    acc.first = true;
+}
 
 void slCompPoint3DMinMaxD(qxpos p) {
     const double v[3] = {p.x, p.y, p.z};
@@ -63,9 +66,13 @@ void slGet2DMinMaxD(tagMinMax2* out) {
     *out = {acc.min[0] - m, acc.min[1] - m, acc.max[0] + m, acc.max[1] + m};
 }
 
-void slSetMarginMinMaxD(double margin) { acc.margin = margin; }
+void slSetMarginMinMaxD(double margin) {
+    acc.margin = margin;
+}
 
-double slGetMarginMinMaxD() { return acc.margin; }
+double slGetMarginMinMaxD() {
+    return acc.margin;
+}
 
 int slIsIn3DMinMaxD(qxpos p, const tagMinMax3* b) {
     return b->xmin <= p.x && p.x <= b->xmax && b->ymin <= p.y && p.y <= b->ymax && b->zmin <= p.z &&

@@ -35,10 +35,18 @@ bool apart(const SL2dminmaxDbl& a, const SL2dminmaxDbl& b) {
 
 } // namespace
 
-void slInitMinMaxPoint() { slInitMinMaxPointExt2(&points); }
-void slCompMinMaxPoint(qxpos p) { widen(points, p); }
-qxpos slGetMinPoint() { return {points.xmin, points.ymin, points.zmin}; }
-qxpos slGetMaxPoint() { return {points.xmax, points.ymax, points.zmax}; }
+void slInitMinMaxPoint() {
+    slInitMinMaxPointExt2(&points);
+}
+void slCompMinMaxPoint(qxpos p) {
+    widen(points, p);
+}
+qxpos slGetMinPoint() {
+    return {points.xmin, points.ymin, points.zmin};
+}
+qxpos slGetMaxPoint() {
+    return {points.xmax, points.ymax, points.zmax};
+}
 
 void slInitMinMaxPointExt2(fpos3x2* b) {
     if (b) *b = {kBig, kBig, kBig, -kBig, -kBig, -kBig};
@@ -48,7 +56,9 @@ void slCompMinMaxPointExt(fpos3x2* b, qxpos p) {
     if (b) widen(*b, p);
 }
 
-SL2dminmaxDbl* slCreate2DMinMaxDbl() { return cutsolid::AllocZeroed<SL2dminmaxDbl>(); }
+SL2dminmaxDbl* slCreate2DMinMaxDbl() {
+    return cutsolid::AllocZeroed<SL2dminmaxDbl>();
+}
 
 SL2dminmaxDbl* slDestroy2DMinMaxDbl(SL2dminmaxDbl* b) {
     std::free(b);

@@ -11,8 +11,7 @@
 
 namespace {
 
-int64_t NowNanoseconds()
-{
+int64_t NowNanoseconds() {
     using namespace std::chrono;
     return duration_cast<nanoseconds>(steady_clock::now().time_since_epoch()).count();
 }
@@ -23,46 +22,50 @@ SLtimecounter::SLtimecounter() : startTick(0), endTick(0) {}
 
 SLtimecounter::~SLtimecounter() = default;
 
-void SLtimecounter::Start() { startTick = NowNanoseconds(); }
+void SLtimecounter::Start() {
+    startTick = NowNanoseconds();
+}
 
-void SLtimecounter::End() { endTick = NowNanoseconds(); }
+void SLtimecounter::End() {
+    endTick = NowNanoseconds();
+}
 
-double SLtimecounter::GetSeconds() { return double(endTick - startTick) / 1e9; }
+double SLtimecounter::GetSeconds() {
+    return double(endTick - startTick) / 1e9;
+}
 
-long SLtimecounter::GetMilliSeconds() { return static_cast<int32_t>((endTick - startTick) / 1000000); }
+long SLtimecounter::GetMilliSeconds() {
+    return static_cast<int32_t>((endTick - startTick) / 1000000);
+}
 
-tagCounter* slCreateCntr() { return new (std::nothrow) tagCounter{0.0, std::wstring(), 0, 0}; }
+tagCounter* slCreateCntr() {
+    return new (std::nothrow) tagCounter{0.0, std::wstring(), 0, 0};
+}
 
-tagCounter* slDestroyCntr(tagCounter* c)
-{
+tagCounter* slDestroyCntr(tagCounter* c) {
     delete c;
     return nullptr;
 }
 
-void slSetNameCntr(tagCounter* c, const wchar_t* name)
-{
+void slSetNameCntr(tagCounter* c, const wchar_t* name) {
     if (c) c->name = name ? name : L"";
 }
 
-void slBeforeCntr(tagCounter* c)
-{
+void slBeforeCntr(tagCounter* c) {
     if (c) c->startTick = NowNanoseconds();
 }
 
-void slAfterCntr(tagCounter* c)
-{
+void slAfterCntr(tagCounter* c) {
     if (!c) return;
     c->endTick = NowNanoseconds();
     c->total += double(c->endTick - c->startTick) / 1e9;
 }
 
-void slGetSecondCntr(tagCounter* c, double* seconds)
-{
+void slGetSecondCntr(tagCounter* c, double* seconds) {
     if (c && seconds) *seconds = c->total;
 }
 
-void slOutPutCntr(tagCounter* c, const wchar_t* path)
-{
+void slOutPutCntr(tagCounter* c, const wchar_t* path) {
     if (!c || !path) return;
     std::ofstream out(cutsolid::WideToPath(path), std::ios::app);
     if (!out) return;

@@ -6,13 +6,11 @@
 
 namespace cutsolid {
 
-std::filesystem::path WideToPath(const wchar_t* path)
-{
+std::filesystem::path WideToPath(const wchar_t* path) {
     return std::filesystem::path(platform::NativePath(path ? path : L""));
 }
 
-bool CopyTruncated(const std::wstring& text, wchar_t* out, unsigned long long capacity)
-{
+bool CopyTruncated(const std::wstring& text, wchar_t* out, unsigned long long capacity) {
     if (!out || capacity == 0) return false;
     const size_t n = text.size() < capacity ? text.size() : size_t(capacity - 1);
     std::wmemmove(out, text.data(), n);

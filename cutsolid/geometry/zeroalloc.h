@@ -8,14 +8,12 @@
 namespace cutsolid {
 
 // A zero-filled T, or null when out of memory.
-template <class T> T* AllocZeroed()
-{
+template <class T> T* AllocZeroed() {
     return static_cast<T*>(std::calloc(1, sizeof(T)));
 }
 
 // Frees p; returns null for the caller to store.
-template <class T> T* FreeRecord(T* p)
-{
+template <class T> T* FreeRecord(T* p) {
     std::free(p);
     return nullptr;
 }
@@ -30,8 +28,7 @@ struct VectorLengths {
     double length;
 };
 
-inline VectorLengths MeasureVector(double squaredLength, bool unit)
-{
+inline VectorLengths MeasureVector(double squaredLength, bool unit) {
     const double length = std::sqrt(squaredLength);
     return unit ? VectorLengths{length, 1.0, 1.0, length} : VectorLengths{1.0, length, squaredLength, length};
 }

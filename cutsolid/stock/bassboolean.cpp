@@ -12,8 +12,12 @@
 
 namespace {
 
-bool Joined(const BassBar& b) { return (b.aux & (BassAux::Up | BassAux::Step)) != 0; }
-bool IsMs(const BassBar& b) { return (b.aux & BassAux::Ms) != 0; }
+bool Joined(const BassBar& b) {
+    return (b.aux & (BassAux::Up | BassAux::Step)) != 0;
+}
+bool IsMs(const BassBar& b) {
+    return (b.aux & BassAux::Ms) != 0;
+}
 
 // One linear piece of a profile between two distinct levels.
 struct Seg {
@@ -24,23 +28,24 @@ struct Seg {
     const BassBar* hi;
 };
 
-Seg MakeSeg(const BassBar& a, const BassBar& b)
-{
+Seg MakeSeg(const BassBar& a, const BassBar& b) {
     Seg s{BarLevel(a), BarLevel(b), BarWidth(a), BarWidth(b), IsMs(a), &a, &b};
-    if (s.w0 == kBassFullWidth && s.w1 != kBassFullWidth)
-        s.ms = IsMs(b);
+    if (s.w0 == kBassFullWidth && s.w1 != kBassFullWidth) s.ms = IsMs(b);
     return s;
 }
 
-int32_t WidthAt(const Seg& s, int32_t z) { return BassInterpolateWidth(s.z0, s.w0, s.z1, s.w1, z); }
+int32_t WidthAt(const Seg& s, int32_t z) {
+    return BassInterpolateWidth(s.z0, s.w0, s.z1, s.w1, z);
+}
 
-double WidthAtD(const Seg& s, double z) { return s.w0 + (s.w1 - s.w0) * (z - s.z0) / double(s.z1 - s.z0); }
+double WidthAtD(const Seg& s, double z) {
+    return s.w0 + (s.w1 - s.w0) * (z - s.z0) / double(s.z1 - s.z0);
+}
 
 // Normal and colour of a profile piece at level z (seen from its material side), for the
 // side below z (lowerSide) or above it: inside the piece the colour below z is the upper
 // vertex's lower colour, the colour above z the lower vertex's upper colour.
-void SideAt(const Seg& s, int32_t z, int8_t nrm[3], uint8_t& col, bool lowerSide)
-{
+void SideAt(const Seg& s, int32_t z, int8_t nrm[3], uint8_t& col, bool lowerSide) {
     if (z <= s.z0) {
         std::memcpy(nrm, s.lo->nrmU, 3);
         col = s.lo->colU;
@@ -52,49 +57,45 @@ void SideAt(const Seg& s, int32_t z, int8_t nrm[3], uint8_t& col, bool lowerSide
         return;
     }
     for (int i = 0; i < 3; ++i)
-        nrm[i] = static_cast<int8_t>(s.lo->nrmU[i] + (z - s.z0) * (s.hi->nrmL[i] - s.lo->nrmU[i]) / (s.z1 - s.z0));
+        nrm[i] =
+            static_cast<int8_t>(s.lo->nrmU[i] + (z - s.z0) * (s.hi->nrmL[i] - s.lo->nrmU[i]) / (s.z1 - s.z0));
     col = lowerSide ? s.hi->colL : s.lo->colU;
 }
 
 // Result of one elementary interval of a stock run.
 struct Piece {
     int32_t z0, z1;
-    int32_t r0, r1;    // remaining widths
-    int32_t s0, s1;    // stock widths
+    int32_t r0, r1; // remaining widths
+    int32_t s0, s1; // stock widths
     bool present;
     bool untouched;
-    bool ms;           // side the remaining width is measured from
-    int stockSeg;      // index into the run's segments
-    int tool;          // bounding tool segment, -1 the stock, -2 removed by a same-side or full tool
-    int killer;        // the tool segment that removed the whole width, -1 none
+    bool ms;      // side the remaining width is measured from
+    int stockSeg; // index into the run's segments
+    int tool;     // bounding tool segment, -1 the stock, -2 removed by a same-side or full tool
+    int killer;   // the tool segment that removed the whole width, -1 none
 };
 
 struct Run {
-    size_t first, last;  // vertex indices, inclusive
+    size_t first, last; // vertex indices, inclusive
 };
 
 class Resampler {
 public:
     Resampler(BassMergeCursor& c, const BassBarList& list, const std::vector<Seg>& tools)
-        : c_(c), list_(list), tools_(tools)
-    {
-    }
+        : c_(c), list_(list), tools_(tools) {}
 
     // Appends the new vertices of the run to out.
-    void Rebuild(const Run& run, BassBarList& out)
-    {
+    void Rebuild(const Run& run, BassBarList& out) {
         segs_.clear();
         for (size_t i = run.first; i < run.last; ++i)
-            if (BarLevel(list_[i + 1]) > BarLevel(list_[i]))
-                segs_.push_back(MakeSeg(list_[i], list_[i + 1]));
+            if (BarLevel(list_[i + 1]) > BarLevel(list_[i])) segs_.push_back(MakeSeg(list_[i], list_[i + 1]));
         const int32_t zb = BarLevel(list_[run.first]), zt = BarLevel(list_[run.last]);
         levels_.clear();
         for (size_t i = run.first; i <= run.last; ++i)
             levels_.push_back(BarLevel(list_[i]));
         for (const Seg& t : tools_)
             for (int32_t z : {t.z0, t.z1})
-                if (zb < z && z < zt)
-                    levels_.push_back(z);
+                if (zb < z && z < zt) levels_.push_back(z);
         Unique();
         AddCrossings();
         Unique();
@@ -105,17 +106,14 @@ public:
     }
 
 private:
-    void Unique()
-    {
+    void Unique() {
         std::sort(levels_.begin(), levels_.end());
         levels_.erase(std::unique(levels_.begin(), levels_.end()), levels_.end());
     }
 
-    int SegOf(int32_t z0, int32_t z1, int hint) const
-    {
+    int SegOf(int32_t z0, int32_t z1, int hint) const {
         for (int k = std::max(hint, 0); k < static_cast<int>(segs_.size()); ++k)
-            if (segs_[k].z0 <= z0 && z1 <= segs_[k].z1)
-                return k;
+            if (segs_[k].z0 <= z0 && z1 <= segs_[k].z1) return k;
         return -1;
     }
 
@@ -123,8 +121,7 @@ private:
     // and the first of them is returned (-1 none). Full-width stock has no side of its
     // own: it is measured from the side away from the first partial tool, so that tool
     // narrows it instead of removing it.
-    int ToolsOver(int32_t z0, int32_t z1, const Seg& s, bool& kill, bool& stockMs)
-    {
+    int ToolsOver(int32_t z0, int32_t z1, const Seg& s, bool& kill, bool& stockMs) {
         active_.clear();
         kill = false;
         int killer = -1;
@@ -140,12 +137,10 @@ private:
         }
         for (size_t k = 0; k < tools_.size(); ++k) {
             const Seg& t = tools_[k];
-            if (t.z0 > z0 || z1 > t.z1)
-                continue;
+            if (t.z0 > z0 || z1 > t.z1) continue;
             const bool full = t.w0 == kBassFullWidth && t.w1 == kBassFullWidth;
             if (full || (t.ms == stockMs && (t.w0 > 0 || t.w1 > 0))) {
-                if (!kill)
-                    killer = static_cast<int>(k);
+                if (!kill) killer = static_cast<int>(k);
                 kill = true;
             } else if (t.ms != stockMs) {
                 active_.push_back(static_cast<int>(k));
@@ -154,20 +149,17 @@ private:
         return killer;
     }
 
-    void AddCrossings()
-    {
+    void AddCrossings() {
         const size_t n = levels_.size();
         int hint = 0;
         for (size_t i = 0; i + 1 < n; ++i) {
             const int32_t p = levels_[i], q = levels_[i + 1];
             hint = SegOf(p, q, hint);
-            if (hint < 0)
-                continue;
+            if (hint < 0) continue;
             const Seg& s = segs_[hint];
             bool kill, ms;
             ToolsOver(p, q, s, kill, ms);
-            if (kill)
-                continue;
+            if (kill) continue;
             // boundary candidates: the stock's width and each tool's room
             bounds_.clear();
             bounds_.push_back({WidthAt(s, p), WidthAt(s, q)});
@@ -180,22 +172,20 @@ private:
                     const int32_t g2 = bounds_[b].second - bounds_[a].second;
                     if ((g1 < 0 && g2 > 0) || (g1 > 0 && g2 < 0)) {
                         const int32_t zc = BassCrossingLevel(p, g1, q, g2);
-                        if (p < zc && zc < q)
-                            levels_.push_back(zc);
+                        if (p < zc && zc < q) levels_.push_back(zc);
                     }
                 }
         }
     }
 
-    void Evaluate()
-    {
+    void Evaluate() {
         pieces_.clear();
         int hint = 0;
         for (size_t i = 0; i + 1 < levels_.size(); ++i) {
             const int32_t p = levels_[i], q = levels_[i + 1];
             hint = SegOf(p, q, hint);
             Piece pc{p, q, 0, 0, 0, 0, false, true, false, hint, -1, -1};
-            if (hint < 0) {  // a gap cannot occur inside a run; keep the piece empty
+            if (hint < 0) { // a gap cannot occur inside a run; keep the piece empty
                 pc.untouched = false;
                 pieces_.push_back(pc);
                 continue;
@@ -227,8 +217,7 @@ private:
             }
             pc.present = pc.r0 > 0 || pc.r1 > 0;
             pc.untouched = pc.present && pc.r0 == pc.s0 && pc.r1 == pc.s1 && pc.tool == -1;
-            if (!pc.untouched)
-                c_.changed = 1;
+            if (!pc.untouched) c_.changed = 1;
             // The removed width is sampled at the piece's ends and integrated as a trapezoid;
             // between breakpoints it is linear, so the sum is the removed cross-section.
             if (c_.accumulate && !pc.untouched)
@@ -238,8 +227,7 @@ private:
     }
 
     // Normal and colour of the surface that bounds piece pc at level z.
-    void SurfaceOf(const Piece& pc, int32_t z, int8_t nrm[3], uint8_t& col, bool lowerSide) const
-    {
+    void SurfaceOf(const Piece& pc, int32_t z, int8_t nrm[3], uint8_t& col, bool lowerSide) const {
         if (pc.tool >= 0)
             SideAt(tools_[pc.tool], z, nrm, col, lowerSide);
         else
@@ -247,11 +235,11 @@ private:
     }
 
     // Horizontal face left where the tool removed the material on one side of z.
-    void CutFace(const Piece& removed, int32_t z, bool above, int8_t nrm[3], uint8_t& col) const
-    {
+    void CutFace(const Piece& removed, int32_t z, bool above, int8_t nrm[3], uint8_t& col) const {
         const Seg* best = nullptr;
         for (const Seg& t : tools_)
-            if (t.z0 <= removed.z0 && removed.z1 <= t.z1 && (!best || std::max(t.w0, t.w1) > std::max(best->w0, best->w1)))
+            if (t.z0 <= removed.z0 && removed.z1 <= t.z1 &&
+                (!best || std::max(t.w0, t.w1) > std::max(best->w0, best->w1)))
                 best = &t;
         if (!best) {
             SideAt(segs_[removed.stockSeg], z, nrm, col, !above);
@@ -263,8 +251,7 @@ private:
         (void)z;
     }
 
-    BassBar Make(int32_t z, int32_t width, const BassBar& tmpl, bool ms, uint8_t role) const
-    {
+    BassBar Make(int32_t z, int32_t width, const BassBar& tmpl, bool ms, uint8_t role) const {
         BassBar b = tmpl;
         b.bz = BarCode(width, z);
         b.aux = static_cast<uint8_t>((tmpl.aux & (BassAux::Curved | BassAux::XBoard)) | role |
@@ -272,8 +259,7 @@ private:
         return b;
     }
 
-    void Emit(const Run& run, BassBarList& out)
-    {
+    void Emit(const Run& run, BassBarList& out) {
         const size_t m = pieces_.size();
         size_t vi = run.first;
         for (size_t j = 0; j <= m; ++j) {
@@ -293,8 +279,7 @@ private:
             }
             const bool hasBelow = below && below->present;
             const bool hasAbove = above && above->present;
-            if (!hasBelow && !hasAbove)
-                continue;
+            if (!hasBelow && !hasAbove) continue;
             const Piece& near = hasAbove ? *above : *below;
             const bool originalMarked =
                 original && BarRawWidth(list_[hasAbove ? vi - 1 : v0]) == kBassMarkedFull;
@@ -346,12 +331,12 @@ private:
                     // Untouched material below keeps its own mark even where the cut above is unmarked.
                     const bool keepMark = below->untouched && original && wb == kBassFullWidth &&
                                           BarRawWidth(list_[v0]) == kBassMarkedFull;
-                    BassBar lo = Make(z, keepMark ? kBassMarkedFull : wb, original ? list_[v0] : tmpl, below->ms,
-                                      BassAux::Low | BassAux::Step);
+                    BassBar lo = Make(z, keepMark ? kBassMarkedFull : wb, original ? list_[v0] : tmpl,
+                                      below->ms, BassAux::Low | BassAux::Step);
                     BassBar hi = Make(z, wa, tmpl, above->ms, BassAux::Up | BassAux::Step);
                     std::memcpy(lo.nrmL, nrmL, 3);
                     lo.colL = colL;
-                    SurfaceOf(*above, z, lo.nrmU, lo.colU, false);  // the step's face takes the upper surface
+                    SurfaceOf(*above, z, lo.nrmU, lo.colU, false); // the step's face takes the upper surface
                     std::memcpy(hi.nrmU, nrmU, 3);
                     hi.colU = colU;
                     SurfaceOf(*below, z, hi.nrmL, hi.colL, true);
@@ -362,8 +347,7 @@ private:
                 put(Make(z, above->r0, tmpl, ms, BassAux::Up));
             } else {
                 put(Make(z, below->r1, tmpl, ms, BassAux::Low));
-                if (above)
-                    FixWallBelow(*above, z, vi - v0 == 1 ? &list_[v0] : nullptr, out.back());
+                if (above) FixWallBelow(*above, z, vi - v0 == 1 ? &list_[v0] : nullptr, out.back());
             }
         }
     }
@@ -371,8 +355,8 @@ private:
     // Partial widths measured from different sides cannot share a step: the material
     // below ends in a top at z and the material above starts one level up (two runs
     // cannot meet at one level). The slice given up is counted as removed.
-    void LiftStep(int32_t z, int32_t wb, const BassBar& lowerTmpl, const Piece& below, size_t j, BassBarList& out)
-    {
+    void LiftStep(int32_t z, int32_t wb, const BassBar& lowerTmpl, const Piece& below, size_t j,
+                  BassBarList& out) {
         Piece& above = pieces_[j];
         BassBar top = Make(z, wb, lowerTmpl, below.ms, BassAux::Low);
         SurfaceOf(below, z, top.nrmL, top.colL, true);
@@ -380,8 +364,7 @@ private:
         out.push_back(top);
         const int32_t z1 = z + 1;
         const int32_t r1 = BassInterpolateWidth(above.z0, above.r0, above.z1, above.r1, z1);
-        if (c_.accumulate)
-            c_.removed += 0.5 * (above.r0 + r1);
+        if (c_.accumulate) c_.removed += 0.5 * (above.r0 + r1);
         c_.changed = 1;
         if (above.z1 == z1) {
             // The vertex at z + 1 becomes the bottom, or goes when it was a top.
@@ -403,21 +386,18 @@ private:
 
     // The top left under a same-side cut faces a wall of the tool where the tool starts
     // without width, and where the stock's own full-width inner vertex is narrowed.
-    void FixWallBelow(const Piece& above, int32_t z, const BassBar* original, BassBar& top)
-    {
-        if (above.killer < 0 || above.present)
-            return;
+    void FixWallBelow(const Piece& above, int32_t z, const BassBar* original, BassBar& top) {
+        if (above.killer < 0 || above.present) return;
         for (const Seg& t : tools_) {
             const bool full = t.w0 == kBassFullWidth && t.w1 == kBassFullWidth;
             if (full || t.ms != above.ms || (t.w0 == 0 && t.w1 == 0) || t.z0 > above.z0 || above.z1 > t.z1)
                 continue;
             const bool fromNoWidth = t.z0 == z && BarRawWidth(*t.lo) == 0;
-            const bool narrowedFull = original && BarRawWidth(*original) == kBassFullWidth &&
-                                      (original->aux & (BassAux::Up | BassAux::Low)) == (BassAux::Up | BassAux::Low);
-            if (!fromNoWidth && !narrowedFull)
-                continue;
-            if (!fromNoWidth)
-                std::memcpy(top.nrmU, original->nrmU, 3);
+            const bool narrowedFull =
+                original && BarRawWidth(*original) == kBassFullWidth &&
+                (original->aux & (BassAux::Up | BassAux::Low)) == (BassAux::Up | BassAux::Low);
+            if (!fromNoWidth && !narrowedFull) continue;
+            if (!fromNoWidth) std::memcpy(top.nrmU, original->nrmU, 3);
             FixWallNormal(c_, top, t.ms ? BassAux::Ms : 0);
             return;
         }
@@ -427,20 +407,16 @@ private:
     // anything: the full-width vertices in its range carry the mark (1025) and the tool's
     // normal on the touching side, and where the tool's run starts inside such a segment
     // a step pair 1024 / 1025 starts the mark.
-    void MarkTouchedWalls(BassBarList& out, size_t start)
-    {
+    void MarkTouchedWalls(BassBarList& out, size_t start) {
         bool marked = false;
         for (const Seg& t : tools_) {
-            if (t.w0 != 0 || t.w1 != 0)
-                continue;
+            if (t.w0 != 0 || t.w1 != 0) continue;
             const bool firstOfRun = (t.lo->aux & (BassAux::Up | BassAux::Low)) == BassAux::Up;
             for (size_t i = start; i + 1 < out.size(); ++i) {
                 const BassBar a = out[i], b = out[i + 1];
-                if (!Joined(a) || BarWidth(a) != kBassFullWidth || BarWidth(b) != kBassFullWidth)
-                    continue;
+                if (!Joined(a) || BarWidth(a) != kBassFullWidth || BarWidth(b) != kBassFullWidth) continue;
                 const int32_t za = BarLevel(a), zb = BarLevel(b);
-                if (std::max(za, t.z0) >= std::min(zb, t.z1))
-                    continue;
+                if (std::max(za, t.z0) >= std::min(zb, t.z1)) continue;
                 if (za < t.z0 && firstOfRun) {
                     marked = true;
                     BassBar lo = a;
@@ -459,7 +435,7 @@ private:
                     SideAt(t, t.z0, hi.nrmU, colour, false);
                     const auto at = out.begin() + static_cast<std::ptrdiff_t>(i + 1);
                     out.insert(at, {lo, hi});
-                    continue;  // the pair's upper vertex and b are marked next
+                    continue; // the pair's upper vertex and b are marked next
                 }
                 uint8_t colour;
                 if (za >= t.z0) {
@@ -475,28 +451,23 @@ private:
                          std::memcmp(&b, &out[i + 1], sizeof b) != 0;
             }
         }
-        if (!marked)
-            return;
+        if (!marked) return;
         c_.changed = 1;
         UnifyMarkedSides(out, start);
     }
 
     // Joined marked vertices, and a marked vertex next to a partial one, must be measured
     // from one side: a chain of marks takes the side of the partial material it meets.
-    static void UnifyMarkedSides(BassBarList& out, size_t start)
-    {
+    static void UnifyMarkedSides(BassBarList& out, size_t start) {
         for (size_t i = start; i < out.size(); ++i) {
-            if (BarRawWidth(out[i]) != kBassMarkedFull)
-                continue;
+            if (BarRawWidth(out[i]) != kBassMarkedFull) continue;
             size_t j = i;
             while (Joined(out[j]) && j + 1 < out.size() && BarRawWidth(out[j + 1]) == kBassMarkedFull)
                 ++j;
             const BassBar* prev = i > start && Joined(out[i - 1]) ? &out[i - 1] : nullptr;
             const BassBar* next = Joined(out[j]) && j + 1 < out.size() ? &out[j + 1] : nullptr;
-            if (prev && BarRawWidth(*prev) == kBassFullWidth)
-                prev = nullptr;
-            if (next && BarRawWidth(*next) == kBassFullWidth)
-                next = nullptr;
+            if (prev && BarRawWidth(*prev) == kBassFullWidth) prev = nullptr;
+            if (next && BarRawWidth(*next) == kBassFullWidth) next = nullptr;
             uint8_t side = out[i].aux & BassAux::Ms;
             if (prev)
                 side = prev->aux & BassAux::Ms;
@@ -505,8 +476,7 @@ private:
             if (prev && next && (prev->aux & BassAux::Ms) != (next->aux & BassAux::Ms)) {
                 // Material from two sides meets through the marks: the last mark stays full width.
                 out[j].bz = BarCode(kBassFullWidth, BarLevel(out[j]));
-                if (j == i)
-                    continue;
+                if (j == i) continue;
                 --j;
             }
             for (size_t k = i; k <= j; ++k)
@@ -518,20 +488,16 @@ private:
     // Template of a vertex made at a new level: where a full tool splits full material the
     // new top copies the segment's upper vertex and the new bottom its lower one; anything
     // else is built from the interpolated stock, which carries no attributes.
-    BassBar MadeFrom(const Piece* below, const Piece* above, const Piece& near) const
-    {
+    BassBar MadeFrom(const Piece* below, const Piece* above, const Piece& near) const {
         auto splitByFullTool = [&](const Piece* removed) {
-            if (!removed || removed->present || removed->killer < 0 || removed->stockSeg < 0)
-                return false;
+            if (!removed || removed->present || removed->killer < 0 || removed->stockSeg < 0) return false;
             const Seg& t = tools_[removed->killer];
             const Seg& s = segs_[removed->stockSeg];
             return t.w0 == kBassFullWidth && t.w1 == kBassFullWidth && s.w0 == kBassFullWidth &&
                    s.w1 == kBassFullWidth;
         };
-        if (below && below->present && splitByFullTool(above))
-            return *segs_[above->stockSeg].hi;
-        if (above && above->present && splitByFullTool(below))
-            return *segs_[below->stockSeg].lo;
+        if (below && below->present && splitByFullTool(above)) return *segs_[above->stockSeg].hi;
+        if (above && above->present && splitByFullTool(below)) return *segs_[below->stockSeg].lo;
         BassBar b = *segs_[near.stockSeg].lo;
         b.spare = b.attrL = b.attrU = 0;
         return b;
@@ -541,13 +507,9 @@ private:
     class MarkKeeper {
     public:
         MarkKeeper(const Resampler& r, BassBarList& out, const Piece& near, bool originalMarked)
-            : out_(out), from_(out.size()), marked_(originalMarked || r.SegMarked(near))
-        {
-        }
-        ~MarkKeeper()
-        {
-            if (!marked_)
-                return;
+            : out_(out), from_(out.size()), marked_(originalMarked || r.SegMarked(near)) {}
+        ~MarkKeeper() {
+            if (!marked_) return;
             for (size_t i = from_; i < out_.size(); ++i)
                 if (BarRawWidth(out_[i]) == kBassFullWidth)
                     out_[i].bz = BarCode(kBassMarkedFull, BarLevel(out_[i]));
@@ -559,10 +521,8 @@ private:
         bool marked_;
     };
 
-    bool SegMarked(const Piece& pc) const
-    {
-        if (pc.stockSeg < 0)
-            return false;
+    bool SegMarked(const Piece& pc) const {
+        if (pc.stockSeg < 0) return false;
         const Seg& s = segs_[pc.stockSeg];
         return BarRawWidth(*s.lo) == kBassMarkedFull && BarRawWidth(*s.hi) == kBassMarkedFull;
     }
@@ -578,8 +538,7 @@ private:
 };
 
 // Whether the list holds a run top at level z whose upper colour is not colour.
-bool TopOfOtherColourAt(const BassBarList& list, int32_t z, uint8_t colour)
-{
+bool TopOfOtherColourAt(const BassBarList& list, int32_t z, uint8_t colour) {
     auto it = std::lower_bound(list.begin(), list.end(), z,
                                [](const BassBar& b, int32_t level) { return BarLevel(b) < level; });
     for (; it != list.end() && BarLevel(*it) == z; ++it)
@@ -588,11 +547,10 @@ bool TopOfOtherColourAt(const BassBarList& list, int32_t z, uint8_t colour)
     return false;
 }
 
-}  // namespace
+} // namespace
 
 BassMergeCursor BassSetupMergeCursor(SLbass* stock, int32_t tile, int32_t worker, int16_t accumulate,
-                                     BassNormalMarks* marks)
-{
+                                     BassNormalMarks* marks) {
     BassMergeCursor c;
     c.stock = stock;
     c.tile = tile;
@@ -602,28 +560,23 @@ BassMergeCursor BassSetupMergeCursor(SLbass* stock, int32_t tile, int32_t worker
     return c;
 }
 
-int MergeSweep(BassMergeCursor& c, BassBarList& list, const BassBarList& packet)
-{
-    if (list.empty() || packet.empty())
-        return 0;
+int MergeSweep(BassMergeCursor& c, BassBarList& list, const BassBarList& packet) {
+    if (list.empty() || packet.empty()) return 0;
     thread_local std::vector<Seg> tools;
     tools.clear();
     int32_t tmin = kBassTopLevel, tmax = 0;
     for (size_t i = 0; i + 1 < packet.size(); ++i) {
-        if (!Joined(packet[i]) || BarLevel(packet[i + 1]) <= BarLevel(packet[i]))
-            continue;
+        if (!Joined(packet[i]) || BarLevel(packet[i + 1]) <= BarLevel(packet[i])) continue;
         Seg t = MakeSeg(packet[i], packet[i + 1]);
         // A tool run that starts on a top face of another colour reaches one step into
         // it, so that the face takes the tool's colour.
         const bool runBottom = (packet[i].aux & (BassAux::Up | BassAux::Low)) == BassAux::Up;
-        if (runBottom && t.w0 > 0 && t.z0 > 0 && TopOfOtherColourAt(list, t.z0, packet[i].colL))
-            --t.z0;
+        if (runBottom && t.w0 > 0 && t.z0 > 0 && TopOfOtherColourAt(list, t.z0, packet[i].colL)) --t.z0;
         tools.push_back(t);
         tmin = std::min(tmin, t.z0);
         tmax = std::max(tmax, BarLevel(packet[i + 1]));
     }
-    if (tools.empty())
-        return 0;
+    if (tools.empty()) return 0;
     std::stable_sort(tools.begin(), tools.end(), [](const Seg& a, const Seg& b) { return a.z0 < b.z0; });
 
     // Runs of the list. Only the last run can be unclosed; when the tool reaches it the
@@ -660,8 +613,7 @@ int MergeSweep(BassMergeCursor& c, BassBarList& list, const BassBarList& packet)
         }
         rs.Rebuild(r, out);
     }
-    if (c.changed)
-        list.swap(out);
+    if (c.changed) list.swap(out);
     c.changed = static_cast<int16_t>(c.changed | changedBefore);
     return broken ? -1 : 0;
 }

@@ -11,7 +11,7 @@ struct BassMergeCursor {
     int32_t tile = 0;
     int32_t worker = 0;
     int16_t accumulate = 0;
-    double removed = 0.0;  // Z steps x width units
+    double removed = 0.0; // Z steps x width units
     int16_t changed = 0;
     int32_t board = -1;
     BassNormalMarks* marks = nullptr;

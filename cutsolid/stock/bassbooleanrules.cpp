@@ -5,8 +5,7 @@
 
 // Level and width arithmetic of the element boolean, and the wall normal fix-up.
 
-void FixWallNormal(BassMergeCursor& c, BassBar& v, int32_t stockSide)
-{
+void FixWallNormal(BassMergeCursor& c, BassBar& v, int32_t stockSide) {
     const bool xBoard = c.board == BassAux::XBoard;
     int8_t* n = v.nrmU;
     if (n[2] == 0) {
@@ -21,11 +20,9 @@ void FixWallNormal(BassMergeCursor& c, BassBar& v, int32_t stockSide)
         n[along] = static_cast<int8_t>(std::lround(a * 127.0 / len));
         n[2] = static_cast<int8_t>(std::lround(k * 127.0 / len));
     }
-    if (!c.marks)
-        return;
+    if (!c.marks) return;
     const int32_t z = BarLevel(v);
-    if (n[0] == 0 && n[1] == 0)
-        c.marks->sameTile.push_back({0, xBoard ? 0 : BassAux::XBoard, z});
+    if (n[0] == 0 && n[1] == 0) c.marks->sameTile.push_back({0, xBoard ? 0 : BassAux::XBoard, z});
     // The material is measured from the neighbour on its side: that neighbour's wall is the same wall.
     const int32_t toward = stockSide == BassAux::Ms ? -1 : 1;
     if (xBoard)
@@ -34,12 +31,9 @@ void FixWallNormal(BassMergeCursor& c, BassBar& v, int32_t stockSide)
         c.marks->neighbour.push_back({c.tile + toward * c.stock->pExt->nTileCntX, 0, z});
 }
 
-int32_t BassInterpolateWidth(int32_t z0, int32_t w0, int32_t z1, int32_t w1, int32_t z)
-{
-    if (z <= z0 || z1 <= z0)
-        return w0;
-    if (z >= z1)
-        return w1;
+int32_t BassInterpolateWidth(int32_t z0, int32_t w0, int32_t z1, int32_t w1, int32_t z) {
+    if (z <= z0 || z1 <= z0) return w0;
+    if (z >= z1) return w1;
     int32_t w = static_cast<int32_t>(std::trunc(double(w1 - w0) * (z - z0) / double(z1 - z0) + w0 + 0.5));
     if (w0 != w1) {
         if (w == 0)
@@ -50,10 +44,8 @@ int32_t BassInterpolateWidth(int32_t z0, int32_t w0, int32_t z1, int32_t w1, int
     return w;
 }
 
-int32_t BassCrossingLevel(int32_t z1, int32_t g1, int32_t z2, int32_t g2)
-{
+int32_t BassCrossingLevel(int32_t z1, int32_t g1, int32_t z2, int32_t g2) {
     const int32_t a = std::abs(g1), b = std::abs(g2);
-    if (a + b == 0)
-        return z1;
+    if (a + b == 0) return z1;
     return z1 + static_cast<int32_t>((int64_t(z2 - z1) * a) / (a + b));
 }

@@ -4,12 +4,11 @@ namespace {
 
 constexpr uint8_t kRun = BassAux::Up | BassAux::Low;
 
-}  // namespace
+} // namespace
 
-int BassCheckBoardList(const BassBarList& list)
-{
+int BassCheckBoardList(const BassBarList& list) {
     enum Part { kUnset, kX, kY } part = kUnset;
-    int prevRun = -1;  // Up/Low bits of the previous element, -1 unset
+    int prevRun = -1; // Up/Low bits of the previous element, -1 unset
     int32_t prevZ = -1, prevW = -1;
     int prevMs = -1;
     bool prevStep = false;
@@ -31,20 +30,16 @@ int BassCheckBoardList(const BassBarList& list)
         if (step) {
             ++stepRun;
         } else {
-            if (stepRun % 2)
-                return 97;
+            if (stepRun % 2) return 97;
             stepRun = 0;
         }
-        if (run == 0)
-            return 98;
+        if (run == 0) return 98;
         if (part == kUnset) {
             part = x ? kX : kY;
             resetPrevious();
         } else if (part == kX && !x) {
-            if (prevRun != BassAux::Low)
-                return 11;
-            if (stepRun % 2)
-                return 97;
+            if (prevRun != BassAux::Low) return 11;
+            if (stepRun % 2) return 97;
             part = kY;
             resetPrevious();
         } else if (part == kY && x) {
@@ -53,33 +48,23 @@ int BassCheckBoardList(const BassBarList& list)
         const int base = part == kX ? 0 : 40;
         const bool msRule = prevMs < 0 || prevW == kBassFullWidth || w == kBassFullWidth || prevMs == ms;
         if (prevZ >= 0) {
-            if (z < prevZ)
-                return base + 12;
-            if (z == prevZ && !(step && prevStep) && !(w == 0 && prevW == 0))
-                return base + 12;
+            if (z < prevZ) return base + 12;
+            if (z == prevZ && !(step && prevStep) && !(w == 0 && prevW == 0)) return base + 12;
         }
         if (prevRun < 0) {
-            if (run != BassAux::Up)
-                return base + 21;
+            if (run != BassAux::Up) return base + 21;
         } else if (prevRun == BassAux::Up) {
-            if (run == BassAux::Up)
-                return base + 13;
-            if (!msRule)
-                return base + 14;
+            if (run == BassAux::Up) return base + 13;
+            if (!msRule) return base + 14;
         } else if (prevRun == BassAux::Low) {
-            if (run != BassAux::Up)
-                return base + 15;
+            if (run != BassAux::Up) return base + 15;
         } else {
-            if (run == BassAux::Up)
-                return base + 16;
-            if (!msRule)
-                return base + 17;
+            if (run == BassAux::Up) return base + 16;
+            if (!msRule) return base + 17;
         }
         if (step && prevStep && run == BassAux::Up) {
-            if (w == prevW)
-                return base + 18;
-            if (!msRule)
-                return base + 19;
+            if (w == prevW) return base + 18;
+            if (!msRule) return base + 19;
         }
         prevRun = run;
         prevZ = z;
@@ -87,11 +72,8 @@ int BassCheckBoardList(const BassBarList& list)
         prevMs = ms;
         prevStep = step;
     }
-    if (list.empty())
-        return 0;
-    if (prevRun != BassAux::Low)
-        return 99;
-    if (stepRun % 2)
-        return 97;
+    if (list.empty()) return 0;
+    if (prevRun != BassAux::Low) return 99;
+    if (stepRun % 2) return 97;
     return 0;
 }

@@ -14,27 +14,28 @@
 
 namespace {
 
-int32_t Link(const SLbassExt* e, int32_t t) { return (*e->pTileChain)[static_cast<size_t>(t)]; }
-void SetLink(SLbassExt* e, int32_t t, int32_t v) { (*e->pTileChain)[static_cast<size_t>(t)] = v; }
-bool EndsChain(int32_t t) { return t == -1 || t == 0; }
-
-void EmptyTileRecords(SLbassExt* e, int32_t t)
-{
-    for (int32_t board : {128, 0})
-        if (BassPacketList* list = BassTileRecords(e, t, board))
-            list->Clear();
+int32_t Link(const SLbassExt* e, int32_t t) {
+    return (*e->pTileChain)[static_cast<size_t>(t)];
+}
+void SetLink(SLbassExt* e, int32_t t, int32_t v) {
+    (*e->pTileChain)[static_cast<size_t>(t)] = v;
+}
+bool EndsChain(int32_t t) {
+    return t == -1 || t == 0;
 }
 
-void ResetRange(BassWorkArea& a)
-{
+void EmptyTileRecords(SLbassExt* e, int32_t t) {
+    for (int32_t board : {128, 0})
+        if (BassPacketList* list = BassTileRecords(e, t, board)) list->Clear();
+}
+
+void ResetRange(BassWorkArea& a) {
     a.chgMinX = -1;
     a.chgMinY = a.chgMaxX = a.chgMaxY = 0;
 }
 
-void FoldRange(SLbassExt* e, const BassWorkArea& a)
-{
-    if (a.chgMinX < 0)
-        return;
+void FoldRange(SLbassExt* e, const BassWorkArea& a) {
+    if (a.chgMinX < 0) return;
     if (e->nChgMinX < 0) {
         e->nChgMinX = a.chgMinX;
         e->nChgMinY = a.chgMinY;
@@ -49,19 +50,15 @@ void FoldRange(SLbassExt* e, const BassWorkArea& a)
 }
 
 // Range, status, cut amount and neighbour normal fixes of one work area into the stock.
-void FoldArea(SLbass* stock, BassWorkArea& a)
-{
+void FoldArea(SLbass* stock, BassWorkArea& a) {
     SLbassExt* e = stock->pExt;
     FoldRange(e, a);
-    if (a.status < 0)
-        e->nOpStatus = a.status;
-    if (e->bCutCount)
-        e->dCutTotal += a.removed;
+    if (a.status < 0) e->nOpStatus = a.status;
+    if (e->bCutCount) e->dCutTotal += a.removed;
     FixNeighbourNormals(a.marks, stock);
 }
 
-void MergeSegment(SLbass* stock, int32_t k)
-{
+void MergeSegment(SLbass* stock, int32_t k) {
     BassWorkArea& a = stock->pExt->pWork[k];
     a.stock = stock;
     a.worker = k;
@@ -73,11 +70,9 @@ void MergeSegment(SLbass* stock, int32_t k)
         a.changedTiles += MergeTileBoards(stock, k, t);
 }
 
-int CloseParallel(SLbass* stock, BassThreadPool& pool)
-{
+int CloseParallel(SLbass* stock, BassThreadPool& pool) {
     SLbassExt* e = stock->pExt;
-    if (EndsChain(e->nChainHead))
-        return 0;
+    if (EndsChain(e->nChainHead)) return 0;
     const int32_t areas = std::min(e->nWorkers, kBassWorkAreas);
     const int32_t per = (e->nChainLen + areas - 1) / areas;
     int32_t t = e->nChainHead;
@@ -89,8 +84,7 @@ int CloseParallel(SLbass* stock, BassThreadPool& pool)
             last = t;
             t = Link(e, t);
         }
-        if (last)
-            SetLink(e, last, 0);
+        if (last) SetLink(e, last, 0);
     }
     // Tiles beyond the counted length (a chain longer than nChainLen) go to the last area.
     if (!EndsChain(t)) {
@@ -128,8 +122,7 @@ int CloseParallel(SLbass* stock, BassThreadPool& pool)
     return result;
 }
 
-int CloseSerial(SLbass* stock)
-{
+int CloseSerial(SLbass* stock) {
     SLbassExt* e = stock->pExt;
     const int kind = e->nOpType;
     int result = 0;
@@ -143,30 +136,23 @@ int CloseSerial(SLbass* stock)
         EmptyTileRecords(e, t);
         t = next;
     }
-    if (kind == kBassOpSubtract)
-        FoldArea(stock, e->pWork[0]);
+    if (kind == kBassOpSubtract) FoldArea(stock, e->pWork[0]);
     return result;
 }
 
-}  // namespace
+} // namespace
 
-void BassChainTile(SLbassExt* e, int32_t tileNo)
-{
-    if (Link(e, tileNo) != 0)
-        return;
+void BassChainTile(SLbassExt* e, int32_t tileNo) {
+    if (Link(e, tileNo) != 0) return;
     ++e->nChainLen;
     SetLink(e, tileNo, e->nChainHead);
     e->nChainHead = tileNo;
 }
 
-int OpenBassOP(SLbass* stock, int kind)
-{
-    if (!stock || !stock->pExt)
-        return -1;
-    if (kind == kBassOpBuild)
-        return BassOpenBuild(stock);
-    if (kind != kBassOpSubtract && kind != kBassOpFeature)
-        return -1;
+int OpenBassOP(SLbass* stock, int kind) {
+    if (!stock || !stock->pExt) return -1;
+    if (kind == kBassOpBuild) return BassOpenBuild(stock);
+    if (kind != kBassOpSubtract && kind != kBassOpFeature) return -1;
     SLbassExt* e = stock->pExt;
     e->nOpType = kind;
     e->nOpStatus = 0;
@@ -180,13 +166,10 @@ int OpenBassOP(SLbass* stock, int kind)
     return 0;
 }
 
-int CloseBassOP(SLbass* stock)
-{
-    if (!stock || !stock->pExt)
-        return -1;
+int CloseBassOP(SLbass* stock) {
+    if (!stock || !stock->pExt) return -1;
     SLbassExt* e = stock->pExt;
-    if (e->nOpType == kBassOpBuild)
-        return BassCloseBuild(stock);
+    if (e->nOpType == kBassOpBuild) return BassCloseBuild(stock);
     int result = 0;
     if (e->pTileChain && e->nOpType != 0) {
         BassThreadPool& pool = BassThreadPool::Instance();

@@ -66,7 +66,7 @@ struct SLbassExt {
     BassBoards* pBoards = nullptr;
     BassCloseLists* pCloseLists = nullptr;
     tagaabbtreemodel* pAabbTree = nullptr;
-    tagBitmem* pTileState = nullptr;  // bits are set by several workers at once: use the atomic helpers
+    tagBitmem* pTileState = nullptr; // bits are set by several workers at once: use the atomic helpers
     int32_t nChgMinX = -1, nChgMinY = 0, nChgMaxX = 0, nChgMaxY = 0;
     double dInvTileSize = 0.0;
     double dZScale = 0.0;
@@ -84,7 +84,7 @@ struct SLbassExt {
     double dCutTotal = 0.0;
     int16_t bCutCount = 0;
     int32_t nWorkers = 0;
-    BassWorkArea* pWork = nullptr;  // kBassWorkAreas entries
+    BassWorkArea* pWork = nullptr; // kBassWorkAreas entries
     int32_t nChainLen = 0;
     int32_t nWorkers1 = 0;
     BassShadeThread* pShadeThread = nullptr;
@@ -95,11 +95,13 @@ struct SLbassExt {
 };
 
 // Tile numbers are 1 + column + row * nTileCntX.
-inline int32_t BassTileNo(const SLbassExt& e, int32_t column, int32_t row) { return 1 + column + row * e.nTileCntX; }
+inline int32_t BassTileNo(const SLbassExt& e, int32_t column, int32_t row) {
+    return 1 + column + row * e.nTileCntX;
+}
 
 // Grid set-up shared by both forms and by tile expansion.
-int BassSetupGrid(SLbass* bass, double ex, double ey, double ez, double pitch, const qxpos& min, const qxpos& max,
-                  const qxpos& origin);
+int BassSetupGrid(SLbass* bass, double ex, double ey, double ez, double pitch, const qxpos& min,
+                  const qxpos& max, const qxpos& origin);
 // Frees the grid and everything that depends on it; placement and items survive.
 void BassReleaseGrid(SLbass* bass);
 // Tile-state bits, safe to set from several workers.

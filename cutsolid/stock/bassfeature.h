@@ -20,21 +20,21 @@ public:
     virtual void GetTileList(std::vector<int32_t>& tiles) = 0;
     virtual void GetCodeSet(std::set<int32_t>& codes) = 0;
     virtual bool AnyPending() = 0;
-    virtual void Evaluate(SLbass* stock, const qxpos& start, const qxpos& end, const tagSLm4x4s* toolMatrix) = 0;
+    virtual void Evaluate(SLbass* stock, const qxpos& start, const qxpos& end,
+                          const tagSLm4x4s* toolMatrix) = 0;
     virtual bool IsEnabled() = 0;
     // The index-th pending record of a tile: its element copy and flag byte; null when there are fewer.
     virtual const BassBar* FindPending(int32_t tileNo, int32_t index, uint8_t* flag) = 0;
     virtual void MarkHit(int32_t unused, int32_t tileNo, int32_t index) = 0;
 
     // Frees the tile list and the code set.
-    void Clear()
-    {
+    void Clear() {
         delete pTileList;
         pTileList = nullptr;
         delete pCodeSet;
         pCodeSet = nullptr;
     }
 
-    std::vector<int32_t>* pTileList = nullptr;  // ascending tile numbers of the picks, or null
+    std::vector<int32_t>* pTileList = nullptr; // ascending tile numbers of the picks, or null
     std::set<int32_t>* pCodeSet = nullptr;
 };

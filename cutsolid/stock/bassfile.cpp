@@ -25,10 +25,8 @@ constexpr size_t kBlockRecords = 1000;
 class Fd {
 public:
     explicit Fd(int fd) : fd_(fd) {}
-    ~Fd()
-    {
-        if (fd_ >= 0)
-            ::close(fd_);
+    ~Fd() {
+        if (fd_ >= 0) ::close(fd_);
     }
     Fd(const Fd&) = delete;
     Fd& operator=(const Fd&) = delete;
@@ -38,14 +36,14 @@ private:
     int fd_;
 };
 
-std::string NativePath(const wchar_t* path) { return std::filesystem::path(std::wstring(path)).string(); }
+std::string NativePath(const wchar_t* path) {
+    return std::filesystem::path(std::wstring(path)).string();
+}
 
-bool WriteAll(int fd, const unsigned char* data, size_t size)
-{
+bool WriteAll(int fd, const unsigned char* data, size_t size) {
     while (size > 0) {
         const ssize_t n = ::write(fd, data, size);
-        if (n <= 0)
-            return false;
+        if (n <= 0) return false;
         data += n;
         size -= static_cast<size_t>(n);
     }
@@ -53,15 +51,12 @@ bool WriteAll(int fd, const unsigned char* data, size_t size)
 }
 
 // Reads up to size bytes; returns the count read, or -1 on error.
-ssize_t ReadUpTo(int fd, unsigned char* data, size_t size)
-{
+ssize_t ReadUpTo(int fd, unsigned char* data, size_t size) {
     size_t got = 0;
     while (got < size) {
         const ssize_t n = ::read(fd, data + got, size - got);
-        if (n < 0)
-            return -1;
-        if (n == 0)
-            break;
+        if (n < 0) return -1;
+        if (n == 0) break;
         got += static_cast<size_t>(n);
     }
     return static_cast<ssize_t>(got);
@@ -69,36 +64,30 @@ ssize_t ReadUpTo(int fd, unsigned char* data, size_t size)
 
 class Writer {
 public:
-    void U32(uint32_t v)
-    {
+    void U32(uint32_t v) {
         for (int i = 0; i < 4; ++i)
             buf.push_back(static_cast<unsigned char>(v >> (8 * i)));
     }
-    void U64(uint64_t v)
-    {
+    void U64(uint64_t v) {
         for (int i = 0; i < 8; ++i)
             buf.push_back(static_cast<unsigned char>(v >> (8 * i)));
     }
-    void F64(double v)
-    {
+    void F64(double v) {
         uint64_t bits;
         std::memcpy(&bits, &v, 8);
         U64(bits);
     }
-    void Pos(const qxpos& p)
-    {
+    void Pos(const qxpos& p) {
         F64(p.x);
         F64(p.y);
         F64(p.z);
     }
-    void Mat(const tagSLm4x4s& m)
-    {
+    void Mat(const tagSLm4x4s& m) {
         for (const auto& row : m.m)
             for (double v : row)
                 F64(v);
     }
-    void Bytes(const void* p, size_t n)
-    {
+    void Bytes(const void* p, size_t n) {
         const auto* b = static_cast<const unsigned char*>(p);
         buf.insert(buf.end(), b, b + n);
     }
@@ -109,45 +98,39 @@ class Reader {
 public:
     Reader(const unsigned char* p, size_t n) : p_(p), n_(n) {}
     void Seek(size_t at) { at_ = at; }
-    uint32_t U32()
-    {
+    uint32_t U32() {
         uint32_t v = 0;
         for (int i = 0; i < 4; ++i)
             v |= static_cast<uint32_t>(Byte()) << (8 * i);
         return v;
     }
-    uint64_t U64()
-    {
+    uint64_t U64() {
         uint64_t v = 0;
         for (int i = 0; i < 8; ++i)
             v |= static_cast<uint64_t>(Byte()) << (8 * i);
         return v;
     }
-    double F64()
-    {
+    double F64() {
         const uint64_t bits = U64();
         double v;
         std::memcpy(&v, &bits, 8);
         return v;
     }
-    qxpos Pos()
-    {
+    qxpos Pos() {
         qxpos p;
         p.x = F64();
         p.y = F64();
         p.z = F64();
         return p;
     }
-    tagSLm4x4s Mat()
-    {
+    tagSLm4x4s Mat() {
         tagSLm4x4s m;
         for (auto& row : m.m)
             for (double& v : row)
                 v = F64();
         return m;
     }
-    void Bytes(void* out, size_t n)
-    {
+    void Bytes(void* out, size_t n) {
         auto* b = static_cast<unsigned char*>(out);
         for (size_t i = 0; i < n; ++i)
             b[i] = Byte();
@@ -160,8 +143,7 @@ private:
     size_t at_ = 0;
 };
 
-void WriteHeader(Writer& w, const SLbass& s)
-{
+void WriteHeader(Writer& w, const SLbass& s) {
     w.Bytes(s.szTag, 12);
     w.F64(s.dItem0);
     w.F64(s.dFactor);
@@ -188,8 +170,7 @@ void WriteHeader(Writer& w, const SLbass& s)
 }
 
 // Fields from dItem0 through BassOriginInWorld, in record order.
-void ReadBody(Reader& r, SLbass& s)
-{
+void ReadBody(Reader& r, SLbass& s) {
     s.dItem0 = r.F64();
     s.dFactor = r.F64();
     s.dTileSize = r.F64();
@@ -209,17 +190,17 @@ void ReadBody(Reader& r, SLbass& s)
     s.BassOriginInWorld = r.Pos();
 }
 
-size_t RecordSize(long version) { return version == 0 ? 24 : version == 1 ? 16 : 20; }
+size_t RecordSize(long version) {
+    return version == 0 ? 24 : version == 1 ? 16 : 20;
+}
 
-uint8_t PackColours(const BassBar& b)
-{
+uint8_t PackColours(const BassBar& b) {
     const uint8_t l = b.colL < 12 ? b.colL : 0;
     const uint8_t u = b.colU < 12 ? b.colU : 0;
     return static_cast<uint8_t>(l | (u << 4));
 }
 
-void PutRecord(Writer& w, long version, uint32_t flag, const BassBar& b)
-{
+void PutRecord(Writer& w, long version, uint32_t flag, const BassBar& b) {
     w.U32(flag);
     if (version == 1) {
         w.Bytes(b.nrmU, 3);
@@ -235,8 +216,7 @@ void PutRecord(Writer& w, long version, uint32_t flag, const BassBar& b)
 }
 
 // Decodes one record; returns the "more records follow" flag.
-bool GetRecord(const unsigned char* p, long version, BassBar& b, bool& allZero)
-{
+bool GetRecord(const unsigned char* p, long version, BassBar& b, bool& allZero) {
     Reader r(p, RecordSize(version));
     b = BassBar{};
     bool more;
@@ -266,7 +246,8 @@ bool GetRecord(const unsigned char* p, long version, BassBar& b, bool& allZero)
         r.Bytes(b.nrmL, 3);
         unsigned char tail[6];
         r.Bytes(tail, 6);
-        b.colL = tail[0], b.colU = tail[1], b.aux = tail[2], b.spare = tail[3], b.attrL = tail[4], b.attrU = tail[5];
+        b.colL = tail[0], b.colU = tail[1], b.aux = tail[2], b.spare = tail[3], b.attrL = tail[4],
+        b.attrU = tail[5];
         b.bz = r.U32();
     }
     const size_t start = version == 0 ? 8 : 4;
@@ -274,30 +255,24 @@ bool GetRecord(const unsigned char* p, long version, BassBar& b, bool& allZero)
     return more;
 }
 
-}  // namespace
+} // namespace
 
-long slWriteFileBass(const wchar_t* path, const SLbass* bass, long mode, long version)
-{
-    if (!bass || !bass->pExt)
-        return -1;
+long slWriteFileBass(const wchar_t* path, const SLbass* bass, long mode, long version) {
+    if (!bass || !bass->pExt) return -1;
     // Only the two current record versions can be written; anything else is refused
     // before the file is touched, so an existing file is never truncated for nothing.
-    if ((version != 1 && version != 2) || (mode != 0 && mode != 1))
-        return -8;
-    if (!path)
-        return -5;
+    if ((version != 1 && version != 2) || (mode != 0 && mode != 1)) return -8;
+    if (!path) return -5;
     const int flags = mode == 0 ? (O_WRONLY | O_APPEND) : (O_WRONLY | O_CREAT | O_TRUNC);
     Fd fd(::open(NativePath(path).c_str(), flags | O_CLOEXEC, 0666));
-    if (fd.get() < 0)
-        return -7;
+    if (fd.get() < 0) return -7;
 
     Writer head;
     char magic[kMagicSize] = {};
     std::snprintf(magic, sizeof magic, "BASS_IOH_%08lx", static_cast<unsigned long>(version));
     head.Bytes(magic, kMagicSize);
     WriteHeader(head, *bass);
-    if (!WriteAll(fd.get(), head.buf.data(), head.buf.size()))
-        return -8;
+    if (!WriteAll(fd.get(), head.buf.data(), head.buf.size())) return -8;
 
     const SLbassExt* e = bass->pExt;
     const size_t recSize = RecordSize(version);
@@ -307,8 +282,7 @@ long slWriteFileBass(const wchar_t* path, const SLbass* bass, long mode, long ve
     auto put = [&](uint32_t flag, const BassBar& b) -> bool {
         PutRecord(block, version, flag, b);
         if (++inBlock == kBlockRecords) {
-            if (!WriteAll(fd.get(), block.buf.data(), block.buf.size()))
-                return false;
+            if (!WriteAll(fd.get(), block.buf.data(), block.buf.size())) return false;
             block.buf.clear();
             inBlock = 0;
         }
@@ -321,32 +295,24 @@ long slWriteFileBass(const wchar_t* path, const SLbass* bass, long mode, long ve
         tile.assign(xb.begin(), xb.end());
         tile.insert(tile.end(), yb.begin(), yb.end());
         if (tile.empty()) {
-            if (!put(0, BassBar{}))
-                return -8;
+            if (!put(0, BassBar{})) return -8;
             continue;
         }
         for (size_t i = 0; i < tile.size(); ++i) {
-            if (!put(i + 1 < tile.size() ? 1u : 0u, tile[i]))
-                return -8;
+            if (!put(i + 1 < tile.size() ? 1u : 0u, tile[i])) return -8;
         }
     }
-    if (!WriteAll(fd.get(), block.buf.data(), block.buf.size()))
-        return -8;
+    if (!WriteAll(fd.get(), block.buf.data(), block.buf.size())) return -8;
     return 0;
 }
 
 int slReadFileBass(const wchar_t* path, int offset, int* endOffset, SLbass* bass, int /*unused*/,
-                   wchar_t headerOnly)
-{
-    if (!bass || !bass->pExt)
-        return -1;
-    if (!path)
-        return -5;
+                   wchar_t headerOnly) {
+    if (!bass || !bass->pExt) return -1;
+    if (!path) return -5;
     Fd fd(::open(NativePath(path).c_str(), O_RDONLY | O_CLOEXEC));
-    if (fd.get() < 0)
-        return -7;
-    if (::lseek(fd.get(), offset, SEEK_SET) < 0)
-        return -9;
+    if (fd.get() < 0) return -7;
+    if (::lseek(fd.get(), offset, SEEK_SET) < 0) return -9;
 
     unsigned char magic[kMagicSize];
     if (ReadUpTo(fd.get(), magic, kMagicSize) != static_cast<ssize_t>(kMagicSize) ||
@@ -356,20 +322,17 @@ int slReadFileBass(const wchar_t* path, int offset, int* endOffset, SLbass* bass
     std::memcpy(digits, magic + 9, 9);
     char* end = nullptr;
     unsigned long parsed = std::strtoul(digits, &end, 16);
-    if (end == digits || *end != '\0')
-        parsed = 0;
+    if (end == digits || *end != '\0') parsed = 0;
     const long version = static_cast<long>(parsed & 0xFFFF);
-    if (version != 0 && version != 1 && version != 2)
-        return -9;
+    if (version != 0 && version != 1 && version != 2) return -9;
 
     SLbass file{};
     std::vector<unsigned char> head(version == 0 ? kOldHeaderSize : kHeaderSize);
-    if (ReadUpTo(fd.get(), head.data(), head.size()) != static_cast<ssize_t>(head.size()))
-        return -9;
+    if (ReadUpTo(fd.get(), head.data(), head.size()) != static_cast<ssize_t>(head.size())) return -9;
     Reader r(head.data(), head.size());
     r.Bytes(file.szTag, 12);
     if (version == 0) {
-        file.szTag[11] = 0;  // a zero-terminated tag of at most 11 characters
+        file.szTag[11] = 0; // a zero-terminated tag of at most 11 characters
         r.Seek(16);
         ReadBody(r, file);
         r.Seek(936);
@@ -387,14 +350,11 @@ int slReadFileBass(const wchar_t* path, int offset, int* endOffset, SLbass* bass
         file.FormOrigin = r.Pos();
         file.FormShift = r.Pos();
     }
-    if (std::memcmp(file.szTag, "BASS", 4) != 0)
-        return -13;
-    if (std::memcmp(file.szTag + 4, bass->szTag + 4, 8) > 0)
-        return -11;
+    if (std::memcmp(file.szTag, "BASS", 4) != 0) return -13;
+    if (std::memcmp(file.szTag + 4, bass->szTag + 4, 8) > 0) return -11;
 
     bass->dFactor = std::clamp(file.dFormFactor, 0.1, 10.0);
-    if (std::isnan(file.dFormFactor))
-        bass->dFactor = 1.0;
+    if (std::isnan(file.dFormFactor)) bass->dFactor = 1.0;
     // Restore the grid the stock was made on (its pitch and corner are in the file);
     // re-deriving it from the forming rule would misplace every tile of a stock that
     // was laid on another stock's grid. The forming rule remains the fallback.
@@ -403,12 +363,11 @@ int slReadFileBass(const wchar_t* path, int offset, int* endOffset, SLbass* bass
                     file.FormMax.z - file.FormOrigin.z};
     if (file.dTileSize > 0.0 && std::isfinite(file.dTileSize)) {
         BassReleaseGrid(bass);
-        rc = BassSetupGrid(bass, ext.x, ext.y, ext.z, file.dTileSize, file.FormMin, file.FormMax, file.FormOrigin);
+        rc = BassSetupGrid(bass, ext.x, ext.y, ext.z, file.dTileSize, file.FormMin, file.FormMax,
+                           file.FormOrigin);
     }
-    if (rc != 0 && slFormBass(bass, &file.FormMin, &file.FormMax) != 0)
-        return -6;
-    if (!bass->pExt->pBoards)
-        return -6;
+    if (rc != 0 && slFormBass(bass, &file.FormMin, &file.FormMax) != 0) return -6;
+    if (!bass->pExt->pBoards) return -6;
     bass->BassOriginInBody = file.BassOriginInBody;
     bass->MinInBody = file.MinInBody;
     bass->MaxInBody = file.MaxInBody;
@@ -417,8 +376,7 @@ int slReadFileBass(const wchar_t* path, int offset, int* endOffset, SLbass* bass
                                file.BassOriginInBody.y + file.BodyOriginInWorld.y,
                                file.BassOriginInBody.z + file.BodyOriginInWorld.z};
     bass->mRot = file.mRot;
-    if (headerOnly)
-        return 0;
+    if (headerOnly) return 0;
 
     SLbassExt* e = bass->pExt;
     const size_t recSize = RecordSize(version);
@@ -427,15 +385,12 @@ int slReadFileBass(const wchar_t* path, int offset, int* endOffset, SLbass* bass
     bool ended = false;
     auto next = [&](BassBar& b, bool& allZero, bool& more) -> int {
         if (at == have) {
-            if (ended)
-                return 1;
+            if (ended) return 1;
             const ssize_t n = ReadUpTo(fd.get(), block.data(), block.size());
-            if (n < 0)
-                return -1;
+            if (n < 0) return -1;
             if (n == 0 || static_cast<size_t>(n) % recSize != 0) {
                 // A partial record means the section was cut off.
-                if (static_cast<size_t>(n) % recSize != 0)
-                    return 2;
+                if (static_cast<size_t>(n) % recSize != 0) return 2;
                 ended = true;
                 return 1;
             }
@@ -452,21 +407,18 @@ int slReadFileBass(const wchar_t* path, int offset, int* endOffset, SLbass* bass
         BassBar b;
         bool allZero = false, more = false;
         int rcr = next(b, allZero, more);
-        if (rcr < 0)
-            return -9;
-        if (rcr > 0)
-            return -9;  // truncated: tiles are missing
+        if (rcr < 0) return -9;
+        if (rcr > 0) return -9; // truncated: tiles are missing
         if (more || !allZero) {
             tile.push_back(b);
             while (more) {
                 rcr = next(b, allZero, more);
-                if (rcr != 0)
-                    return -9;
+                if (rcr != 0) return -9;
                 tile.push_back(b);
             }
         }
-        const auto split = std::partition_point(tile.begin(), tile.end(),
-                                                [](const BassBar& x) { return (x.aux & BassAux::XBoard) != 0; });
+        const auto split = std::partition_point(
+            tile.begin(), tile.end(), [](const BassBar& x) { return (x.aux & BassAux::XBoard) != 0; });
         e->pBoards->xBoards[t].assign(tile.begin(), split);
         e->pBoards->yBoards[t].assign(split, tile.end());
     }

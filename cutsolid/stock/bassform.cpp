@@ -10,16 +10,14 @@ namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 
-tagSLm4x4s Identity()
-{
+tagSLm4x4s Identity() {
     tagSLm4x4s m;
     slM4x4pReset(&m);
     return m;
 }
 
-tagSLm4x4s Rows3(double a00, double a01, double a02, double a10, double a11, double a12, double a20, double a21,
-                 double a22)
-{
+tagSLm4x4s Rows3(double a00, double a01, double a02, double a10, double a11, double a12, double a20,
+                 double a21, double a22) {
     tagSLm4x4s m = Identity();
     m.m[0][0] = a00, m.m[0][1] = a01, m.m[0][2] = a02;
     m.m[1][0] = a10, m.m[1][1] = a11, m.m[1][2] = a12;
@@ -27,54 +25,55 @@ tagSLm4x4s Rows3(double a00, double a01, double a02, double a10, double a11, dou
     return m;
 }
 
-tagSLm4x4s RotXRows(double a) { return Rows3(1, 0, 0, 0, std::cos(a), std::sin(a), 0, -std::sin(a), std::cos(a)); }
-tagSLm4x4s RotZRows(double a) { return Rows3(std::cos(a), std::sin(a), 0, -std::sin(a), std::cos(a), 0, 0, 0, 1); }
+tagSLm4x4s RotXRows(double a) {
+    return Rows3(1, 0, 0, 0, std::cos(a), std::sin(a), 0, -std::sin(a), std::cos(a));
+}
+tagSLm4x4s RotZRows(double a) {
+    return Rows3(std::cos(a), std::sin(a), 0, -std::sin(a), std::cos(a), 0, 0, 0, 1);
+}
 
-double ZeroSmall(double v) { return std::fabs(v) <= 1e-10 ? 0.0 : v; }
+double ZeroSmall(double v) {
+    return std::fabs(v) <= 1e-10 ? 0.0 : v;
+}
 
-qxpos Add(const qxpos& a, const qxpos& b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
-qxpos Sub(const qxpos& a, const qxpos& b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
+qxpos Add(const qxpos& a, const qxpos& b) {
+    return {a.x + b.x, a.y + b.y, a.z + b.z};
+}
+qxpos Sub(const qxpos& a, const qxpos& b) {
+    return {a.x - b.x, a.y - b.y, a.z - b.z};
+}
 
 // Tile pitch the items give for a plan range.
-double PitchFor(double dx, double dy, double item0, double factor)
-{
+double PitchFor(double dx, double dy, double item0, double factor) {
     const double a = dx * dy + 1.0;
-    if (a < 0.0)
-        return 0.0;
+    if (a < 0.0) return 0.0;
     return std::sqrt(a / (item0 * 1000000.0 * 0.03125)) / factor;
 }
 
-int32_t TileCount(double extent, double pitch)
-{
+int32_t TileCount(double extent, double pitch) {
     const double whole = std::trunc(extent / pitch);
     int32_t n = static_cast<int32_t>(whole) + 1;
-    if (std::fabs(extent - whole * pitch) >= 1e-10)
-        ++n;
+    if (std::fabs(extent - whole * pitch) >= 1e-10) ++n;
     return n;
 }
 
-}  // namespace
+} // namespace
 
-double BassPitchForRange(const qxpos& min, const qxpos& max, double item0, double factor)
-{
+double BassPitchForRange(const qxpos& min, const qxpos& max, double item0, double factor) {
     return PitchFor(max.x - min.x, max.y - min.y, item0, factor);
 }
 
-int BassSetupGrid(SLbass* bass, double ex, double ey, double ez, double pitch, const qxpos& min, const qxpos& max,
-                  const qxpos& origin)
-{
-    if (!(pitch < ex) || !(pitch < ey) || !(ez > 0.0))
-        return -514;
+int BassSetupGrid(SLbass* bass, double ex, double ey, double ez, double pitch, const qxpos& min,
+                  const qxpos& max, const qxpos& origin) {
+    if (!(pitch < ex) || !(pitch < ey) || !(ez > 0.0)) return -514;
     const int32_t nx = TileCount(ex, pitch);
     const int32_t ny = TileCount(ey, pitch);
     SLbassExt* e = bass->pExt;
     const int64_t count = static_cast<int64_t>(nx) * ny;
-    if (count > 0x3FFFFFFF)
-        return -6;
+    if (count > 0x3FFFFFFF) return -6;
     delete e->pTileChain;
     e->pTileChain = new (std::nothrow) std::vector<int32_t>();
-    if (!e->pTileChain)
-        return -6;
+    if (!e->pTileChain) return -6;
     try {
         e->pTileChain->assign(static_cast<size_t>(count) + 1, 0);
     } catch (const std::bad_alloc&) {
@@ -105,12 +104,10 @@ int BassSetupGrid(SLbass* bass, double ex, double ey, double ez, double pitch, c
     bass->dFormFactor = bass->dFactor;
     BassDestroyTileState(e->pTileState);
     e->pTileState = BassCreateTileState(static_cast<int32_t>((static_cast<int64_t>(ny) + 1) * nx + 2));
-    if (!e->pTileState)
-        return -6;
+    if (!e->pTileState) return -6;
     delete e->pBoards;
     e->pBoards = new (std::nothrow) BassBoards();
-    if (!e->pBoards)
-        return -6;
+    if (!e->pBoards) return -6;
     try {
         e->pBoards->xBoards.resize(static_cast<size_t>(count) + 1);
         e->pBoards->yBoards.resize(static_cast<size_t>(count) + 1);
@@ -122,18 +119,14 @@ int BassSetupGrid(SLbass* bass, double ex, double ey, double ez, double pitch, c
     return 0;
 }
 
-int slFormBass(SLbass* bass, qxpos* min, qxpos* max)
-{
-    if (!bass || !bass->pExt || !min || !max)
-        return -501;
+int slFormBass(SLbass* bass, qxpos* min, qxpos* max) {
+    if (!bass || !bass->pExt || !min || !max) return -501;
     BassReleaseGrid(bass);
-    if (bass->dFactor < 0.1)
-        return 0;
+    if (bass->dFactor < 0.1) return 0;
     const double dx = max->x - min->x;
     const double dy = max->y - min->y;
     const double pitch = PitchFor(dx, dy, bass->dItem0, bass->dFactor);
-    if (!(pitch > 0.0))
-        return -514;
+    if (!(pitch > 0.0)) return -514;
     // Centre the grid so that the middle of the range falls on a tile boundary.
     const double hx = dx * 0.5;
     const double hy = dy * 0.5;
@@ -141,40 +134,33 @@ int slFormBass(SLbass* bass, qxpos* min, qxpos* max)
     origin.x = min->x - (pitch - (hx - std::trunc(hx / pitch) * pitch));
     origin.y = min->y - (pitch - (hy - std::trunc(hy / pitch) * pitch));
     origin.z = min->z;
-    return BassSetupGrid(bass, max->x - origin.x, max->y - origin.y, max->z - origin.z, pitch, *min, *max, origin);
+    return BassSetupGrid(bass, max->x - origin.x, max->y - origin.y, max->z - origin.z, pitch, *min, *max,
+                         origin);
 }
 
-int slSpecFormBass(SLbass* bass, qxpos* p1, qxpos* max, qxpos* origin, double* tileSize)
-{
-    if (!bass || !bass->pExt || !p1 || !max || !origin || !tileSize || !(*tileSize > 0.0))
-        return -501;
+int slSpecFormBass(SLbass* bass, qxpos* p1, qxpos* max, qxpos* origin, double* tileSize) {
+    if (!bass || !bass->pExt || !p1 || !max || !origin || !tileSize || !(*tileSize > 0.0)) return -501;
     BassReleaseGrid(bass);
-    return BassSetupGrid(bass, max->x - origin->x, max->y - origin->y, max->z - origin->z, *tileSize, *origin, *max,
-                         *origin);
+    return BassSetupGrid(bass, max->x - origin->x, max->y - origin->y, max->z - origin->z, *tileSize, *origin,
+                         *max, *origin);
 }
 
-int slTransBass(SLbass* bass, qxpos v)
-{
-    if (!bass)
-        return -502;
+int slTransBass(SLbass* bass, qxpos v) {
+    if (!bass) return -502;
     bass->BodyOriginInWorld = Add(bass->BodyOriginInWorld, v);
     bass->BassOriginInWorld = Add(bass->BassOriginInWorld, v);
     return 0;
 }
 
-int slPositionBass(SLbass* bass, qxpos p)
-{
-    if (!bass)
-        return -502;
+int slPositionBass(SLbass* bass, qxpos p) {
+    if (!bass) return -502;
     bass->BodyOriginInWorld = p;
     bass->BassOriginInWorld = Add(bass->BassOriginInBody, p);
     return 0;
 }
 
-int slSetAncPointBass(SLbass* bass, qxpos a)
-{
-    if (!bass)
-        return -502;
+int slSetAncPointBass(SLbass* bass, qxpos a) {
+    if (!bass) return -502;
     bass->BodyOriginInWorld = Add(bass->BodyOriginInWorld, a);
     bass->BassOriginInBody = Sub(bass->BassOriginInWorld, bass->BodyOriginInWorld);
     bass->MinInBody = Sub(bass->MinInBody, a);
@@ -182,14 +168,18 @@ int slSetAncPointBass(SLbass* bass, qxpos a)
     return 0;
 }
 
-qxpos slGetBassOriginInBody(SLbass* bass) { return bass ? bass->BassOriginInBody : qxpos{0, 0, 0}; }
-qxpos slGetBodyOriginInWorld(SLbass* bass) { return bass ? bass->BodyOriginInWorld : qxpos{0, 0, 0}; }
-qxpos slGetBassOriginInWorld(SLbass* bass) { return bass ? bass->BassOriginInWorld : qxpos{0, 0, 0}; }
+qxpos slGetBassOriginInBody(SLbass* bass) {
+    return bass ? bass->BassOriginInBody : qxpos{0, 0, 0};
+}
+qxpos slGetBodyOriginInWorld(SLbass* bass) {
+    return bass ? bass->BodyOriginInWorld : qxpos{0, 0, 0};
+}
+qxpos slGetBassOriginInWorld(SLbass* bass) {
+    return bass ? bass->BassOriginInWorld : qxpos{0, 0, 0};
+}
 
-int slRotateBass(SLbass* bass, double ax, double ay, double az, double angleDeg)
-{
-    if (!bass)
-        return -502;
+int slRotateBass(SLbass* bass, double ax, double ay, double az, double angleDeg) {
+    if (!bass) return -502;
     const double t = angleDeg * kPi / 180.0;
     const double c = std::cos(t), s = std::sin(t);
     tagSLm4x4s r = Identity();
@@ -202,15 +192,12 @@ int slRotateBass(SLbass* bass, double ax, double ay, double az, double angleDeg)
     bass->mRot = slM4x4Concate(bass->mRot, r);
     for (auto& row : bass->mRot.m)
         for (double& v : row)
-            if (std::fabs(v) < 1e-10)
-                v = 0.0;
+            if (std::fabs(v) < 1e-10) v = 0.0;
     return 0;
 }
 
-int slSetBassPosture(SLbass* bass)
-{
-    if (!bass)
-        return -502;
+int slSetBassPosture(SLbass* bass) {
+    if (!bass) return -502;
     qxpos xi = slMultiM4x4({1, 0, 0}, &bass->mRot);
     qxpos zi = slMultiM4x4({0, 0, 1}, &bass->mRot);
     for (double* v : {&xi.x, &xi.y, &xi.z, &zi.x, &zi.y, &zi.z})
@@ -218,7 +205,8 @@ int slSetBassPosture(SLbass* bass)
     const double alpha = std::atan2(-zi.y, zi.z);
     const double beta = std::atan2(zi.x, std::sqrt(zi.z * zi.z + zi.y * zi.y));
     const tagSLm4x4s rx = RotXRows(alpha);
-    const tagSLm4x4s ry = Rows3(std::cos(beta), 0, -std::sin(beta), 0, 1, 0, std::sin(beta), 0, std::cos(beta));
+    const tagSLm4x4s ry =
+        Rows3(std::cos(beta), 0, -std::sin(beta), 0, 1, 0, std::sin(beta), 0, std::cos(beta));
     const tagSLm4x4s q = slM4x4Concate(ry, rx);
     const qxpos xp = slMultiM4x4({1, 0, 0}, &q);
     const double lens = std::sqrt(xp.x * xp.x + xp.y * xp.y + xp.z * xp.z) *
@@ -228,8 +216,7 @@ int slSetBassPosture(SLbass* bass)
     double gamma = std::acos(cosg);
     if (gamma != 0.0) {
         const qxpos cr{xp.y * xi.z - xp.z * xi.y, xp.z * xi.x - xp.x * xi.z, xp.x * xi.y - xp.y * xi.x};
-        if (cr.x * zi.x < 0 || cr.y * zi.y < 0 || cr.z * zi.z < 0)
-            gamma = -gamma;
+        if (cr.x * zi.x < 0 || cr.y * zi.y < 0 || cr.z * zi.z < 0) gamma = -gamma;
     }
     bass->dRotA = -alpha * 180.0 / kPi;
     bass->dRotB = -beta * 180.0 / kPi;
@@ -239,10 +226,8 @@ int slSetBassPosture(SLbass* bass)
     return 0;
 }
 
-int slSetBassMc(SLbass* bass)
-{
-    if (!bass)
-        return -502;
+int slSetBassMc(SLbass* bass) {
+    if (!bass) return -502;
     const qxpos o = bass->BodyOriginInWorld;
     tagSLm4x4s to = Identity(), from = Identity();
     slM4x4pTransn(&to, o.x, o.y, o.z);
@@ -252,10 +237,8 @@ int slSetBassMc(SLbass* bass)
     return 0;
 }
 
-int slMinMaxBass(qxpos* min, qxpos* max, const SLbass* bass)
-{
-    if (!min || !max || !bass || !bass->pExt)
-        return -1;
+int slMinMaxBass(qxpos* min, qxpos* max, const SLbass* bass) {
+    if (!min || !max || !bass || !bass->pExt) return -1;
     const SLbassExt* e = bass->pExt;
     bool any = false;
     qxpos lo{0, 0, 0}, hi{0, 0, 0};
@@ -294,10 +277,8 @@ int slMinMaxBass(qxpos* min, qxpos* max, const SLbass* bass)
     return any ? 0 : -502;
 }
 
-int slMinMaxBassInWorld(qxpos* min, qxpos* max, const SLbass* bass)
-{
-    if (slMinMaxBass(min, max, bass) != 0)
-        return -1;
+int slMinMaxBassInWorld(qxpos* min, qxpos* max, const SLbass* bass) {
+    if (slMinMaxBass(min, max, bass) != 0) return -1;
     *min = Add(*min, bass->BodyOriginInWorld);
     *max = Add(*max, bass->BodyOriginInWorld);
     return 0;

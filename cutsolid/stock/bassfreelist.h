@@ -8,13 +8,9 @@
 #include <vector>
 
 // Brings an object back to a reusable state when it returns to its free list.
-template <class T>
-void BassRecycle(T&)
-{
-}
+template <class T> void BassRecycle(T&) {}
 
-template <class T>
-class BassFreeList {
+template <class T> class BassFreeList {
 public:
     struct Return {
         BassFreeList* list = nullptr;
@@ -25,15 +21,13 @@ public:
     BassFreeList() = default;
     BassFreeList(const BassFreeList&) = delete;
     BassFreeList& operator=(const BassFreeList&) = delete;
-    ~BassFreeList()
-    {
+    ~BassFreeList() {
         for (T* p : items_)
             delete p;
     }
 
     // A recycled object as it was left, or a new one when the list is empty.
-    Ptr Take()
-    {
+    Ptr Take() {
         {
             std::lock_guard<std::mutex> lock(mutex_);
             if (!items_.empty()) {
@@ -45,21 +39,19 @@ public:
         return Ptr(new T(), Return{this});
     }
 
-    size_t Size()
-    {
+    size_t Size() {
         std::lock_guard<std::mutex> lock(mutex_);
         return items_.size();
     }
 
 private:
-    void Put(T* p)
-    {
+    void Put(T* p) {
         BassRecycle(*p);
         std::lock_guard<std::mutex> lock(mutex_);
         try {
             items_.push_back(p);
         } catch (...) {
-            delete p;  // no room to keep it: free it instead
+            delete p; // no room to keep it: free it instead
         }
     }
 

@@ -8,28 +8,26 @@
 
 namespace {
 
-int8_t RoundAway(double v) { return static_cast<int8_t>(v < 0 ? -std::floor(-v + 0.5) : std::floor(v + 0.5)); }
+int8_t RoundAway(double v) {
+    return static_cast<int8_t>(v < 0 ? -std::floor(-v + 0.5) : std::floor(v + 0.5));
+}
 
 // Element of the list whose level is exactly z, found by bisection; null when none.
-BassBar* FindLevel(BassBarList& list, int32_t z)
-{
+BassBar* FindLevel(BassBarList& list, int32_t z) {
     auto it = std::lower_bound(list.begin(), list.end(), z,
                                [](const BassBar& b, int32_t level) { return BarLevel(b) < level; });
     return it != list.end() && BarLevel(*it) == z ? &*it : nullptr;
 }
 
-BassBarList* Board(SLbass* stock, int32_t tileNo, int32_t board)
-{
+BassBarList* Board(SLbass* stock, int32_t tileNo, int32_t board) {
     BassBoards* b = stock->pExt->pBoards;
-    if (!b)
-        return nullptr;
+    if (!b) return nullptr;
     return board == 128 ? &b->xBoards[static_cast<size_t>(tileNo)] : &b->yBoards[static_cast<size_t>(tileNo)];
 }
 
-}  // namespace
+} // namespace
 
-void BassWallNormal(int8_t nrm[3], bool xBoard)
-{
+void BassWallNormal(int8_t nrm[3], bool xBoard) {
     if (nrm[2] == 0) {
         nrm[0] = nrm[1] = 0;
         nrm[2] = 127;
@@ -44,11 +42,9 @@ void BassWallNormal(int8_t nrm[3], bool xBoard)
 }
 
 void FinishMergedTile(SLbass* stock, int32_t tileNo, BassNormalMarks& marks, int32_t& minX, int32_t& minY,
-                      int32_t& maxX, int32_t& maxY)
-{
+                      int32_t& maxX, int32_t& maxY) {
     SLbassExt* e = stock->pExt;
-    if (e->pTileState)
-        BassSetTileState(e->pTileState, tileNo);
+    if (e->pTileState) BassSetTileState(e->pTileState, tileNo);
     for (const BassNormalMark& m : marks.sameTile) {
         if (BassBarList* list = Board(stock, tileNo, m.board)) {
             if (BassBar* b = FindLevel(*list, m.z)) {
@@ -71,55 +67,44 @@ void FinishMergedTile(SLbass* stock, int32_t tileNo, BassNormalMarks& marks, int
     }
 }
 
-void FixNeighbourNormals(BassNormalMarks& marks, SLbass* stock)
-{
+void FixNeighbourNormals(BassNormalMarks& marks, SLbass* stock) {
     const int32_t count = stock->pExt->nTileCnt;
     for (const BassNormalMark& m : marks.neighbour) {
-        if (m.tile < 1 || m.tile > count)
-            continue;
+        if (m.tile < 1 || m.tile > count) continue;
         if (BassBarList* list = Board(stock, m.tile, m.board))
-            if (BassBar* b = FindLevel(*list, m.z))
-                BassWallNormal(b->nrmU, m.board == 128);
+            if (BassBar* b = FindLevel(*list, m.z)) BassWallNormal(b->nrmU, m.board == 128);
     }
     marks.neighbour.clear();
 }
 
-BassPacketList* BassTileRecords(SLbassExt* e, int32_t tileNo, int32_t board)
-{
+BassPacketList* BassTileRecords(SLbassExt* e, int32_t tileNo, int32_t board) {
     BassPacketTable* table = e->pTileRecords;
-    if (!table || tileNo < 1 || table->width <= 0)
-        return nullptr;
+    if (!table || tileNo < 1 || table->width <= 0) return nullptr;
     // A window offset puts tiles before the window at negative slots: never index with those.
     const int64_t i = tileNo - 1;
     const int64_t slot = table->offX + (table->offY + i / table->width) * table->width + i % table->width;
     std::vector<BassPacketList>& lists = board == 128 ? table->xLists : table->yLists;
-    if (slot < 0 || slot >= static_cast<int64_t>(lists.size()))
-        return nullptr;
+    if (slot < 0 || slot >= static_cast<int64_t>(lists.size())) return nullptr;
     return &lists[static_cast<size_t>(slot)];
 }
 
-int MergeBoardOfTile(BassMergeCursor& c, int32_t board)
-{
+int MergeBoardOfTile(BassMergeCursor& c, int32_t board) {
     SLbassExt* e = c.stock->pExt;
     BassBarList* list = Board(c.stock, c.tile, board);
-    if (!list || list->empty())
-        return 0;
+    if (!list || list->empty()) return 0;
     BassBarList& packet = e->pWork[c.worker].packet;
     packet.clear();
     BassPacketList* records = BassTileRecords(e, c.tile, board);
-    if (!records)
-        return 0;
+    if (!records) return 0;
     thread_local BassPacketScratch scratch;
     if (records->ToBars(scratch, BarLevel(list->front()), BarLevel(list->back()), packet) != 0)
-        packet.clear();  // an inconsistent packet cuts nothing
-    if (packet.empty())
-        return 0;
+        packet.clear(); // an inconsistent packet cuts nothing
+    if (packet.empty()) return 0;
     c.board = -1;
     return MergeSweep(c, *list, packet);
 }
 
-int MergeTileBoards(SLbass* stock, int32_t worker, int32_t tileNo)
-{
+int MergeTileBoards(SLbass* stock, int32_t worker, int32_t tileNo) {
     SLbassExt* e = stock->pExt;
     BassWorkArea& area = e->pWork[worker];
     BassMergeCursor c = BassSetupMergeCursor(stock, tileNo, worker, e->bCutCount, &area.marks);
@@ -129,26 +114,19 @@ int MergeTileBoards(SLbass* stock, int32_t worker, int32_t tileNo)
             return 0;
         }
     }
-    if (!c.changed)
-        return 0;
+    if (!c.changed) return 0;
     FinishMergedTile(stock, tileNo, area.marks, area.chgMinX, area.chgMinY, area.chgMaxX, area.chgMaxY);
-    if (c.accumulate)
-        area.removed += c.removed;
+    if (c.accumulate) area.removed += c.removed;
     return 1;
 }
 
 int MergePacketIntoList(SLbass* stock, int32_t tileNo, BassBarList& list, const BassBarList& packet,
-                        double& cutTotal, BassNormalMarks& marks, int16_t accumulate)
-{
+                        double& cutTotal, BassNormalMarks& marks, int16_t accumulate) {
     BassMergeCursor c = BassSetupMergeCursor(stock, tileNo, 0, accumulate, &marks);
-    if (list.empty() || packet.empty())
-        return 0;
+    if (list.empty() || packet.empty()) return 0;
     c.board = -1;
-    if (MergeSweep(c, list, packet) != 0)
-        return -1;
-    if (!c.changed)
-        return 0;
-    if (accumulate)
-        cutTotal += c.removed;
+    if (MergeSweep(c, list, packet) != 0) return -1;
+    if (!c.changed) return 0;
+    if (accumulate) cutTotal += c.removed;
     return 1;
 }

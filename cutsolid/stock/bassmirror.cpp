@@ -4,8 +4,7 @@
 
 namespace {
 
-void FlipSides(tagNrm8x2s recs[2])
-{
+void FlipSides(tagNrm8x2s recs[2]) {
     const bool lowerWasMs = recs[0].aux & BassAux::Ms;
     recs[0].aux ^= BassAux::Ms;
     if (lowerWasMs)
@@ -14,28 +13,27 @@ void FlipSides(tagNrm8x2s recs[2])
         recs[1].aux |= BassAux::Ms;
 }
 
-void Negate(tagNrm8x2s recs[2], int component)
-{
+void Negate(tagNrm8x2s recs[2], int component) {
     for (int e = 0; e < 2; ++e) {
         recs[e].nrmU[component] = static_cast<int8_t>(-recs[e].nrmU[component]);
         recs[e].nrmL[component] = static_cast<int8_t>(-recs[e].nrmL[component]);
     }
 }
 
-bool IsXBoard(const tagNrm8x2s recs[2]) { return recs[0].aux & BassAux::XBoard; }
+bool IsXBoard(const tagNrm8x2s recs[2]) {
+    return recs[0].aux & BassAux::XBoard;
+}
 
-}  // namespace
+} // namespace
 
-bool MirrorSpanX(int32_t cx, int32_t /*cy*/, int32_t cx2, int32_t /*cy2*/, int32_t columns[2], int32_t /*rows*/[2],
-                 tagNrm8x2s recs[2])
-{
+bool MirrorSpanX(int32_t cx, int32_t /*cy*/, int32_t cx2, int32_t /*cy2*/, int32_t columns[2],
+                 int32_t /*rows*/[2], tagNrm8x2s recs[2]) {
     if (IsXBoard(recs)) {
         FlipSides(recs);
         for (int e = 0; e < 2; ++e)
             columns[e] = cx2 - 1 - columns[e];
     } else {
-        if (columns[0] == cx)
-            return false;
+        if (columns[0] == cx) return false;
         for (int e = 0; e < 2; ++e)
             columns[e] = cx2 - columns[e];
     }
@@ -43,12 +41,10 @@ bool MirrorSpanX(int32_t cx, int32_t /*cy*/, int32_t cx2, int32_t /*cy2*/, int32
     return true;
 }
 
-bool MirrorSpanY(int32_t /*cx*/, int32_t cy, int32_t /*cx2*/, int32_t cy2, int32_t /*columns*/[2], int32_t rows[2],
-                 tagNrm8x2s recs[2])
-{
+bool MirrorSpanY(int32_t /*cx*/, int32_t cy, int32_t /*cx2*/, int32_t cy2, int32_t /*columns*/[2],
+                 int32_t rows[2], tagNrm8x2s recs[2]) {
     if (IsXBoard(recs)) {
-        if (rows[0] == cy)
-            return false;
+        if (rows[0] == cy) return false;
         for (int e = 0; e < 2; ++e)
             rows[e] = cy2 - rows[e];
     } else {
@@ -61,19 +57,16 @@ bool MirrorSpanY(int32_t /*cx*/, int32_t cy, int32_t /*cx2*/, int32_t cy2, int32
 }
 
 bool MirrorSpanXY(int32_t cx, int32_t cy, int32_t cx2, int32_t cy2, int32_t columns[2], int32_t rows[2],
-                  tagNrm8x2s recs[2])
-{
+                  tagNrm8x2s recs[2]) {
     if (IsXBoard(recs)) {
-        if (rows[0] == cy)
-            return false;
+        if (rows[0] == cy) return false;
         FlipSides(recs);
         for (int e = 0; e < 2; ++e) {
             columns[e] = cx2 - 1 - columns[e];
             rows[e] = cy2 - rows[e];
         }
     } else {
-        if (columns[0] == cx)
-            return false;
+        if (columns[0] == cx) return false;
         FlipSides(recs);
         for (int e = 0; e < 2; ++e) {
             columns[e] = cx2 - columns[e];
@@ -85,8 +78,7 @@ bool MirrorSpanXY(int32_t cx, int32_t cy, int32_t cx2, int32_t cy2, int32_t colu
     return true;
 }
 
-int BassBarSegment(const SLbass* stock, const BassBar& element, qxpos* first, qxpos* second, qxpos corner)
-{
+int BassBarSegment(const SLbass* stock, const BassBar& element, qxpos* first, qxpos* second, qxpos corner) {
     const double d = stock->dTileSize;
     const int32_t w = BarRawWidth(element);
     const double z = corner.z + BarLevel(element) * stock->pExt->dZStep;

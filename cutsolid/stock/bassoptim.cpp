@@ -5,14 +5,14 @@
 
 namespace {
 
-bool SameNormal(const int8_t* a, const int8_t* b) { return std::memcmp(a, b, 3) == 0; }
+bool SameNormal(const int8_t* a, const int8_t* b) {
+    return std::memcmp(a, b, 3) == 0;
+}
 
-}  // namespace
+} // namespace
 
-int BassRemoveRedundantBars(BassBarList& list)
-{
-    if (list.size() < 3)
-        return 0;
+int BassRemoveRedundantBars(BassBarList& list) {
+    if (list.size() < 3) return 0;
     int removed = 0;
     size_t i = 1;
     while (i + 1 < list.size()) {
@@ -30,19 +30,17 @@ int BassRemoveRedundantBars(BassBarList& list)
             SameNormal(n.nrmL, e.nrmU) && cross == 0) {
             list.erase(list.begin() + static_cast<std::ptrdiff_t>(i));
             ++removed;
-            continue;  // the vertex now in this place is tested against the same predecessor
+            continue; // the vertex now in this place is tested against the same predecessor
         }
         ++i;
     }
     return removed;
 }
 
-int slOptimModelBass(SLbass* bass, int tileNo)
-{
-    if (!bass || !bass->pExt || !bass->pExt->pBoards)
-        return 0;
+int slOptimModelBass(SLbass* bass, int tileNo) {
+    if (!bass || !bass->pExt || !bass->pExt->pBoards) return 0;
     SLbassExt* e = bass->pExt;
-    if (tileNo < 1 || tileNo > e->nTileCnt)
-        return 0;
-    return BassRemoveRedundantBars(e->pBoards->xBoards[tileNo]) + BassRemoveRedundantBars(e->pBoards->yBoards[tileNo]);
+    if (tileNo < 1 || tileNo > e->nTileCnt) return 0;
+    return BassRemoveRedundantBars(e->pBoards->xBoards[tileNo]) +
+           BassRemoveRedundantBars(e->pBoards->yBoards[tileNo]);
 }

@@ -14,29 +14,27 @@ constexpr int32_t kTop = 0x1FFFFF;
 
 enum Edge { kNone, kMinus, kPlus };
 
-bool IsMs(const BassPacketEnd& e) { return (e.rec.aux & BassAux::Ms) != 0; }
-int32_t W(const BassPacketEnd& e) { return e.w == kBassMarkedFull ? kBassFullWidth : e.w; }
+bool IsMs(const BassPacketEnd& e) {
+    return (e.rec.aux & BassAux::Ms) != 0;
+}
+int32_t W(const BassPacketEnd& e) {
+    return e.w == kBassMarkedFull ? kBassFullWidth : e.w;
+}
 
-Edge EdgeOf(const BassPacketEnd& e)
-{
-    if (W(e) == 0)
-        return IsMs(e) ? kMinus : kPlus;
-    if (W(e) == kBassFullWidth)
-        return IsMs(e) ? kPlus : kMinus;
+Edge EdgeOf(const BassPacketEnd& e) {
+    if (W(e) == 0) return IsMs(e) ? kMinus : kPlus;
+    if (W(e) == kBassFullWidth) return IsMs(e) ? kPlus : kMinus;
     return kNone;
 }
 
-bool RecordLess(const BassPacketRecord& a, const BassPacketRecord& b)
-{
-    if (a.lo.z != b.lo.z)
-        return a.lo.z < b.lo.z;
-    if (a.hi.z != b.hi.z)
-        return a.hi.z < b.hi.z;
+bool RecordLess(const BassPacketRecord& a, const BassPacketRecord& b) {
+    if (a.lo.z != b.lo.z) return a.lo.z < b.lo.z;
+    if (a.hi.z != b.hi.z) return a.hi.z < b.hi.z;
     return a.lo.w > b.lo.w;
 }
 
-void CollectLevels(const std::vector<BassPacketRecord>& recs, std::vector<int32_t>& minus, std::vector<int32_t>& plus)
-{
+void CollectLevels(const std::vector<BassPacketRecord>& recs, std::vector<int32_t>& minus,
+                   std::vector<int32_t>& plus) {
     minus.clear();
     plus.clear();
     for (const BassPacketRecord& r : recs) {
@@ -53,32 +51,26 @@ void CollectLevels(const std::vector<BassPacketRecord>& recs, std::vector<int32_
 }
 
 // Opening (+1) or closing (-1) sense of an edge end, from the vertical component of its normals.
-int Sense(const BassPacketRecord& r, bool lower)
-{
+int Sense(const BassPacketRecord& r, bool lower) {
     const BassPacketEnd& self = lower ? r.lo : r.hi;
     const BassPacketEnd& other = lower ? r.hi : r.lo;
     for (int8_t c : {self.rec.nrmL[2], self.rec.nrmU[2], other.rec.nrmL[2], other.rec.nrmU[2]}) {
-        if (c > 0)
-            return 1;
-        if (c < 0)
-            return -1;
+        if (c > 0) return 1;
+        if (c < 0) return -1;
     }
-    if (lower)
-        return (W(r.lo) == 0 || W(r.hi) == kBassFullWidth) ? 1 : -1;
+    if (lower) return (W(r.lo) == 0 || W(r.hi) == kBassFullWidth) ? 1 : -1;
     return (W(r.hi) == 0 || W(r.lo) == kBassFullWidth) ? -1 : 1;
 }
 
 // Moves one end that lies a single step from the edge of the odd list onto it.
-bool RepairParity(std::vector<BassPacketRecord>& recs, Edge odd)
-{
+bool RepairParity(std::vector<BassPacketRecord>& recs, Edge odd) {
     size_t lastGood = 0, stop = recs.empty() ? 0 : recs.size() - 1;
     int expected = 1;
     bool broke = false;
     for (size_t i = 0; i < recs.size() && !broke; ++i) {
         for (bool lower : {true, false}) {
             const BassPacketEnd& e = lower ? recs[i].lo : recs[i].hi;
-            if (EdgeOf(e) != odd)
-                continue;
+            if (EdgeOf(e) != odd) continue;
             if (Sense(recs[i], lower) != expected) {
                 stop = i;
                 broke = true;
@@ -105,34 +97,27 @@ bool RepairParity(std::vector<BassPacketRecord>& recs, Edge odd)
     return false;
 }
 
-bool Covers(const std::vector<int32_t>& pairs, int32_t a, int32_t b)
-{
+bool Covers(const std::vector<int32_t>& pairs, int32_t a, int32_t b) {
     for (size_t i = 0; i + 1 < pairs.size(); i += 2)
-        if (pairs[i] <= a && b <= pairs[i + 1])
-            return true;
+        if (pairs[i] <= a && b <= pairs[i + 1]) return true;
     return false;
 }
 
-bool HasPointPair(const std::vector<int32_t>& pairs, int32_t z)
-{
+bool HasPointPair(const std::vector<int32_t>& pairs, int32_t z) {
     for (size_t i = 0; i + 1 < pairs.size(); i += 2)
-        if (pairs[i] == z && pairs[i + 1] == z)
-            return true;
+        if (pairs[i] == z && pairs[i + 1] == z) return true;
     return false;
 }
 
 // Union of the minus-edge and plus-edge pairs, cut at every bound.
-bool BuildIntervals(BassPacketScratch& s)
-{
+bool BuildIntervals(BassPacketScratch& s) {
     const auto& A = s.minusLevels;
     const auto& B = s.plusLevels;
     s.raw.clear();
-    if (A.size() % 2 || B.size() % 2)
-        return false;
+    if (A.size() % 2 || B.size() % 2) return false;
     if (A.empty()) {
         for (size_t i = 0; i + 1 < B.size(); i += 2)
-            if (B[i] != B[i + 1])
-                s.raw.push_back({2, 0, B[i], B[i + 1]});
+            if (B[i] != B[i + 1]) s.raw.push_back({2, 0, B[i], B[i + 1]});
     } else if (B.empty()) {
         for (size_t i = 0; i + 1 < A.size(); i += 2)
             s.raw.push_back({1, 0, A[i], A[i + 1]});
@@ -148,45 +133,38 @@ bool BuildIntervals(BassPacketScratch& s)
                 const int32_t kind = (pa || Covers(A, z, z) ? 1 : 0) | (pb || Covers(B, z, z) ? 2 : 0);
                 s.raw.push_back({kind, 0, z, z});
             }
-            if (i + 1 == bounds.size())
-                break;
-            const int32_t kind = (Covers(A, z, bounds[i + 1]) ? 1 : 0) | (Covers(B, z, bounds[i + 1]) ? 2 : 0);
-            if (kind)
-                s.raw.push_back({kind, 0, z, bounds[i + 1]});
+            if (i + 1 == bounds.size()) break;
+            const int32_t kind =
+                (Covers(A, z, bounds[i + 1]) ? 1 : 0) | (Covers(B, z, bounds[i + 1]) ? 2 : 0);
+            if (kind) s.raw.push_back({kind, 0, z, bounds[i + 1]});
         }
     }
     s.intervals.clear();
     for (size_t i = 0; i < s.raw.size(); ++i) {
         BassCutInterval iv = s.raw[i];
-        if (iv.lo > kTop - 1 || iv.hi < 1)
-            continue;
+        if (iv.lo > kTop - 1 || iv.hi < 1) continue;
         iv.lo = std::max(iv.lo, 0);
         iv.hi = std::min(iv.hi, kTop);
         if (iv.hi <= iv.lo) {
             const bool touchPrev = i > 0 && s.raw[i - 1].hi == iv.lo;
             const bool touchNext = i + 1 < s.raw.size() && s.raw[i + 1].lo == iv.hi;
-            if (!touchPrev && !touchNext)
-                continue;
+            if (!touchPrev && !touchNext) continue;
         }
         s.intervals.push_back(iv);
     }
     for (size_t i = 0; i < s.intervals.size(); ++i) {
         if (i == 0 || s.intervals[i - 1].hi < s.intervals[i].lo) {
             s.intervals[i].flags |= 1;
-            if (i > 0)
-                s.intervals[i - 1].flags |= 2;
+            if (i > 0) s.intervals[i - 1].flags |= 2;
         }
     }
-    if (!s.intervals.empty())
-        s.intervals.back().flags |= 2;
+    if (!s.intervals.empty()) s.intervals.back().flags |= 2;
     return true;
 }
 
 // The end of a record at level z, interpolated between its two ends.
-BassPacketEnd InterpolateEnd(const BassPacketRecord& r, int32_t z)
-{
-    if (z == r.lo.z)
-        return r.lo;
+BassPacketEnd InterpolateEnd(const BassPacketRecord& r, int32_t z) {
+    if (z == r.lo.z) return r.lo;
     if (z == r.hi.z) {
         BassPacketEnd e = r.hi;
         std::memcpy(e.rec.nrmU, e.rec.nrmL, 3);
@@ -196,10 +174,8 @@ BassPacketEnd InterpolateEnd(const BassPacketRecord& r, int32_t z)
     const int32_t dz = r.hi.z - r.lo.z;
     if (r.lo.w != r.hi.w) {
         int32_t w = r.lo.w + (z - r.lo.z) * (r.hi.w - r.lo.w) / dz;
-        if (w == 0)
-            w = 1;
-        if (w == 1024)
-            w = 1023;
+        if (w == 0) w = 1;
+        if (w == 1024) w = 1023;
         e.w = w;
     }
     for (int i = 0; i < 3; ++i) {
@@ -216,12 +192,9 @@ public:
 
     int32_t last = -1;
 
-    void Emit(int32_t z, int32_t w, const BassPacketEnd& end, int type, bool interpolatedPoint)
-    {
-        if (w == kBassMarkedFull)
-            w = kBassFullWidth;
-        if (w > kBassFullWidth || z < last)
-            return;
+    void Emit(int32_t z, int32_t w, const BassPacketEnd& end, int type, bool interpolatedPoint) {
+        if (w == kBassMarkedFull) w = kBassFullWidth;
+        if (w > kBassFullWidth || z < last) return;
         const uint8_t eaux = end.rec.aux;
         if (z == last && !out_.empty()) {
             BassBar& B = out_.back();
@@ -238,8 +211,7 @@ public:
                         std::memcpy(B.nrmU, end.rec.nrmL, 3);
                     } else if (eaux & 2) {
                         const int across = (B.aux & BassAux::XBoard) ? 1 : 0;
-                        if (end.rec.nrmL[across] == 0)
-                            std::memcpy(B.nrmU, end.rec.nrmL, 3);
+                        if (end.rec.nrmL[across] == 0) std::memcpy(B.nrmU, end.rec.nrmL, 3);
                         B.aux |= 2;
                     } else if (B.aux & 2) {
                         std::memcpy(B.nrmL, end.rec.nrmL, 3);
@@ -256,8 +228,7 @@ public:
         } else if (type == 0) {
             aux |= BassAux::Up | BassAux::Low;
         } else {
-            if (!(out_.back().aux & BassAux::Up))
-                return;
+            if (!(out_.back().aux & BassAux::Up)) return;
             aux |= BassAux::Low;
         }
         n.aux = aux;
@@ -288,8 +259,7 @@ public:
             BassBar& B = out_.back();
             if (!(B.aux & BassAux::Low)) {
                 out_.pop_back();
-                if (!out_.empty())
-                    out_.back().aux &= static_cast<uint8_t>(~BassAux::Step);
+                if (!out_.empty()) out_.back().aux &= static_cast<uint8_t>(~BassAux::Step);
             } else if (B.aux & BassAux::Up) {
                 B.aux &= static_cast<uint8_t>(~BassAux::Up);
             }
@@ -300,11 +270,9 @@ public:
     }
 
     // Two step vertices of equal width left below a higher vertex are one inner vertex.
-    void CollapseEqualSteps()
-    {
+    void CollapseEqualSteps() {
         const size_t n = out_.size();
-        if (n < 2)
-            return;
+        if (n < 2) return;
         BassBar& B = out_[n - 1];
         BassBar& P = out_[n - 2];
         if ((B.aux & BassAux::Step) && (P.aux & BassAux::Step) && BarRawWidth(B) == BarRawWidth(P)) {
@@ -318,10 +286,9 @@ private:
     BassBarList& out_;
 };
 
-}  // namespace
+} // namespace
 
-void BassPacketTable::Init(int32_t w, int32_t h)
-{
+void BassPacketTable::Init(int32_t w, int32_t h) {
     const size_t n = static_cast<size_t>(w) * static_cast<size_t>(h) + 1;
     xLists.clear();
     yLists.clear();
@@ -330,8 +297,7 @@ void BassPacketTable::Init(int32_t w, int32_t h)
     width = w;
 }
 
-void BassPacketTable::Clear()
-{
+void BassPacketTable::Clear() {
     for (auto& l : xLists)
         l.Clear();
     for (auto& l : yLists)
@@ -339,46 +305,37 @@ void BassPacketTable::Clear()
 }
 
 void BassPacketTable::AddSpan(int32_t n, int32_t loZ, int32_t loW, const tagNrm8x2s& loRec, int32_t hiZ,
-                              int32_t hiW, const tagNrm8x2s& hiRec)
-{
+                              int32_t hiW, const tagNrm8x2s& hiRec) {
     BassPacketList& list = (loRec.aux & BassAux::XBoard) ? xLists[Slot(n)] : yLists[Slot(n)];
     list.records.push_back({{loZ, loW, loRec}, {hiZ, hiW, hiRec}});
     list.zMin = std::min(list.zMin, loZ);
     list.zMax = std::max(list.zMax, hiZ);
 }
 
-void BuildStockPacketTable(SLbass* stock)
-{
-    if (!stock || !stock->pExt)
-        return;
+void BuildStockPacketTable(SLbass* stock) {
+    if (!stock || !stock->pExt) return;
     SLbassExt* e = stock->pExt;
     delete e->pTileRecords;
     e->pTileRecords = new BassPacketTable();
     e->pTileRecords->Init(e->nTileCntX, e->nTileCntY);
 }
 
-int BassPacketList::ToBars(BassPacketScratch& s, int32_t lo, int32_t hi, BassBarList& out)
-{
+int BassPacketList::ToBars(BassPacketScratch& s, int32_t lo, int32_t hi, BassBarList& out) {
     out.clear();
-    if (records.empty() || zMax < lo || zMin > hi)
-        return 0;
+    if (records.empty() || zMax < lo || zMin > hi) return 0;
     std::sort(records.begin(), records.end(), RecordLess);
     CollectLevels(records, s.minusLevels, s.plusLevels);
     while (s.minusLevels.size() % 2) {
-        if (!RepairParity(records, kMinus))
-            return -1;
+        if (!RepairParity(records, kMinus)) return -1;
         CollectLevels(records, s.minusLevels, s.plusLevels);
     }
     while (s.plusLevels.size() % 2) {
-        if (!RepairParity(records, kPlus))
-            return -1;
+        if (!RepairParity(records, kPlus)) return -1;
         CollectLevels(records, s.minusLevels, s.plusLevels);
     }
-    if (!BuildIntervals(s))
-        return -1;
+    if (!BuildIntervals(s)) return -1;
     const auto& iv = s.intervals;
-    if (iv.empty())
-        return 0;
+    if (iv.empty()) return 0;
 
     // Split every record at the bounds of the intervals it crosses.
     s.pieces.clear();
@@ -387,17 +344,15 @@ int BassPacketList::ToBars(BassPacketScratch& s, int32_t lo, int32_t hi, BassBar
         for (BassPacketEnd* e : {&r.lo, &r.hi})
             e->rec.aux &= static_cast<uint8_t>(~3);
         const bool differ = r.lo.z != r.hi.z;
-        if (differ)
-            r.lo.rec.aux |= 1;
+        if (differ) r.lo.rec.aux |= 1;
         while (k > 0 && r.lo.z < iv[k].lo)
             --k;
         while (k + 1 < iv.size() && iv[k].hi < r.lo.z)
             ++k;
-        if (!differ && r.lo.z == iv[k].hi && iv[k].kind != 3 && k + 1 < iv.size() && iv[k + 1].lo == iv[k].hi &&
-            iv[k + 1].kind == 3)
+        if (!differ && r.lo.z == iv[k].hi && iv[k].kind != 3 && k + 1 < iv.size() &&
+            iv[k + 1].lo == iv[k].hi && iv[k + 1].kind == 3)
             ++k;
-        if (iv[k].hi < r.lo.z || iv[k].lo > r.hi.z)
-            continue;
+        if (iv[k].hi < r.lo.z || iv[k].lo > r.hi.z) continue;
         if (!differ) {
             if (r.lo.z >= iv[k].lo) {
                 BassPacketRecord p = r;
@@ -410,26 +365,25 @@ int BassPacketList::ToBars(BassPacketScratch& s, int32_t lo, int32_t hi, BassBar
         for (size_t j = k; j < iv.size() && iv[j].lo <= r.hi.z; ++j) {
             const int32_t z0 = std::max(r.lo.z, iv[j].lo);
             const int32_t z1 = std::min(r.hi.z, iv[j].hi);
-            if (z1 < z0)
-                continue;
+            if (z1 < z0) continue;
             BassPacketRecord p{InterpolateEnd(r, z0), InterpolateEnd(r, z1)};
             p.lo.z = z0;
             p.hi.z = z1;
             p.lo.rec.aux &= static_cast<uint8_t>(~3);
             p.hi.rec.aux &= static_cast<uint8_t>(~3);
-            if (z0 != z1)
-                p.lo.rec.aux |= 1;
-            if (z0 == z1 && ((z0 == iv[j].lo && (iv[j].flags & 1)) || (z0 == iv[j].hi && (iv[j].flags & 2)))) {
+            if (z0 != z1) p.lo.rec.aux |= 1;
+            if (z0 == z1 &&
+                ((z0 == iv[j].lo && (iv[j].flags & 1)) || (z0 == iv[j].hi && (iv[j].flags & 2)))) {
                 p.lo.rec.aux = static_cast<uint8_t>((p.lo.rec.aux & ~1) | 2);
                 p.hi.rec.aux |= 2;
             }
-            if (z0 > r.lo.z && j > 0 && iv[j - 1].hi < iv[j].lo)
-                p.lo.rec.aux |= 1;
+            if (z0 > r.lo.z && j > 0 && iv[j - 1].hi < iv[j].lo) p.lo.rec.aux |= 1;
             s.pieces.push_back({p, static_cast<int32_t>(j), z0 != r.lo.z});
         }
     }
-    std::stable_sort(s.pieces.begin(), s.pieces.end(),
-                     [](const BassPacketPiece& a, const BassPacketPiece& b) { return RecordLess(a.rec, b.rec); });
+    std::stable_sort(
+        s.pieces.begin(), s.pieces.end(),
+        [](const BassPacketPiece& a, const BassPacketPiece& b) { return RecordLess(a.rec, b.rec); });
 
     Emitter em(out);
     if (iv.front().lo == 0 && iv.front().kind == 3) {
@@ -441,10 +395,8 @@ int BassPacketList::ToBars(BassPacketScratch& s, int32_t lo, int32_t hi, BassBar
         em.last = 0;
     }
     auto typeOf = [&](const BassPacketEnd& e, const BassCutInterval& i) {
-        if (e.z == i.lo && (i.flags & 1))
-            return 1;
-        if (e.z == i.hi && (i.flags & 2))
-            return 2;
+        if (e.z == i.lo && (i.flags & 1)) return 1;
+        if (e.z == i.hi && (i.flags & 2)) return 2;
         return 0;
     };
     for (const BassPacketPiece& piece : s.pieces) {
@@ -475,18 +427,17 @@ int BassPacketList::ToBars(BassPacketScratch& s, int32_t lo, int32_t hi, BassBar
             continue;
         }
         // Widths along a proper piece are interpolated, so its ends must share a side.
-        if (IsMs(L) != IsMs(U))
-            return -1;
+        if (IsMs(L) != IsMs(U)) return -1;
         if (kind == 3) {
             auto blocked = [&](const BassCutInterval* nb, const BassPacketEnd& e) {
                 return nb && (nb->kind == 3 || (nb->kind == 1 && !IsMs(e)) || (nb->kind == 2 && IsMs(e)));
             };
             const BassCutInterval* below =
                 piece.interval > 0 && iv[piece.interval - 1].hi == cur.lo ? &iv[piece.interval - 1] : nullptr;
-            const BassCutInterval* above = static_cast<size_t>(piece.interval) + 1 < iv.size() &&
-                                                   iv[piece.interval + 1].lo == cur.hi
-                                               ? &iv[piece.interval + 1]
-                                               : nullptr;
+            const BassCutInterval* above =
+                static_cast<size_t>(piece.interval) + 1 < iv.size() && iv[piece.interval + 1].lo == cur.hi
+                    ? &iv[piece.interval + 1]
+                    : nullptr;
             if (L.z == cur.lo && !blocked(below, L)) {
                 L.rec.aux = static_cast<uint8_t>((L.rec.aux | 0x22) & ~BassAux::Low);
                 em.Emit(L.z, kBassFullWidth, L, typeOf(L, cur), false);
@@ -497,10 +448,8 @@ int BassPacketList::ToBars(BassPacketScratch& s, int32_t lo, int32_t hi, BassBar
             }
             continue;
         }
-        if (IsMs(L) != (kind == 1))
-            continue;
-        if (U.z < em.last)
-            continue;
+        if (IsMs(L) != (kind == 1)) continue;
+        if (U.z < em.last) continue;
         if (L.z >= em.last) {
             em.Emit(L.z, W(L), L, typeOf(L, cur), false);
         } else {
@@ -528,10 +477,8 @@ int BassPacketList::ToBars(BassPacketScratch& s, int32_t lo, int32_t hi, BassBar
     }
     if (!out.empty() && !(out.back().aux & BassAux::Low)) {
         out.pop_back();
-        if (!out.empty())
-            out.back().aux &= static_cast<uint8_t>(~BassAux::Step);
+        if (!out.empty()) out.back().aux &= static_cast<uint8_t>(~BassAux::Step);
     }
-    if (!out.empty() && (out.back().aux & BassAux::Up))
-        out.back().aux &= static_cast<uint8_t>(~BassAux::Up);
+    if (!out.empty() && (out.back().aux & BassAux::Up)) out.back().aux &= static_cast<uint8_t>(~BassAux::Up);
     return 0;
 }

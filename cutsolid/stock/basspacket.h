@@ -11,7 +11,7 @@
 struct BassPacketEnd {
     int32_t z;
     int32_t w;
-    tagNrm8x2s rec;  // payload (normals, colours) then flags (Aux, spare, AttrL, AttrU)
+    tagNrm8x2s rec; // payload (normals, colours) then flags (Aux, spare, AttrL, AttrU)
 };
 
 struct BassPacketRecord {
@@ -20,8 +20,8 @@ struct BassPacketRecord {
 };
 
 struct BassCutInterval {
-    int32_t kind;   // 1 tool at the minus edge only, 2 at the plus edge only, 3 at both
-    int32_t flags;  // bit 0 starts a run, bit 1 ends one
+    int32_t kind;  // 1 tool at the minus edge only, 2 at the plus edge only, 3 at both
+    int32_t flags; // bit 0 starts a run, bit 1 ends one
     int32_t lo;
     int32_t hi;
 };
@@ -47,8 +47,7 @@ struct BassPacketList {
     int32_t zMax = 0;
 
     BassPacketList() { records.reserve(2); }
-    void Clear()
-    {
+    void Clear() {
         records.clear();
         zMin = 0x1FFFFF;
         zMax = 0;
@@ -62,8 +61,7 @@ class BassPacketTable {
 public:
     void Init(int32_t w, int32_t h);
     void Clear();
-    size_t Slot(int32_t n) const
-    {
+    size_t Slot(int32_t n) const {
         const int32_t i = n - 1;
         return static_cast<size_t>(offX + (offY + i / width) * width + i % width);
     }

@@ -19,11 +19,10 @@ namespace {
 
 constexpr char kBassTag[12] = {'B', 'A', 'S', 'S', '2', '0', '0', '5', '0', '9', '2', '3'};
 constexpr double kLevelTable[14] = {0.447, 0.632, 0.774, 0.894, 1.0, 1.414, 1.732,
-                                    2.0,   2.236, 2.449, 3.0,   4.0,   5.0,   6.0};
+                                    2.0,   2.236, 2.449, 3.0,   4.0, 5.0,   6.0};
 
 // Level whose table value is nearest the factor, ties to the lower level.
-double LevelOfFactor(double factor)
-{
+double LevelOfFactor(double factor) {
     for (int i = 0; i < 13; ++i) {
         if (kLevelTable[i] <= factor && factor < kLevelTable[i + 1])
             return factor - kLevelTable[i] <= kLevelTable[i + 1] - factor ? i + 1 : i + 2;
@@ -31,49 +30,39 @@ double LevelOfFactor(double factor)
     return 14.0;
 }
 
-}  // namespace
+} // namespace
 
-double BassLevelFactor(long level)
-{
+double BassLevelFactor(long level) {
     level = std::clamp(level, 1L, 14L);
     return kLevelTable[level - 1];
 }
 
 // The library's own bit array, so that other parts (the stock display, the model
 // comparison) can read, clear and free it with the container functions.
-tagBitmem* BassCreateTileState(int32_t bits)
-{
+tagBitmem* BassCreateTileState(int32_t bits) {
     tagBitmem* b = slCreateBitmem();
-    if (!b)
-        return nullptr;
-    if (slBuildBitmem(b, bits) != 0)
-        return slDestroyBitMem(b);
+    if (!b) return nullptr;
+    if (slBuildBitmem(b, bits) != 0) return slDestroyBitMem(b);
     return b;
 }
 
-void BassDestroyTileState(tagBitmem* bits)
-{
+void BassDestroyTileState(tagBitmem* bits) {
     slDestroyBitMem(bits);
 }
 
-void BassSetTileState(tagBitmem* bits, int32_t tileNo)
-{
-    if (!bits || !bits->data || tileNo < 0 || tileNo >= bits->bits)
-        return;
+void BassSetTileState(tagBitmem* bits, int32_t tileNo) {
+    if (!bits || !bits->data || tileNo < 0 || tileNo >= bits->bits) return;
     std::atomic_ref<unsigned char> byte(bits->data[tileNo / 8]);
     byte.fetch_or(static_cast<unsigned char>(1u << (tileNo % 8)), std::memory_order_relaxed);
 }
 
-bool BassTestTileState(const tagBitmem* bits, int32_t tileNo)
-{
-    if (!bits || !bits->data || tileNo < 0 || tileNo >= bits->bits)
-        return false;
+bool BassTestTileState(const tagBitmem* bits, int32_t tileNo) {
+    if (!bits || !bits->data || tileNo < 0 || tileNo >= bits->bits) return false;
     std::atomic_ref<unsigned char> byte(bits->data[tileNo / 8]);
     return (byte.load(std::memory_order_relaxed) >> (tileNo % 8)) & 1u;
 }
 
-void BassReleaseGrid(SLbass* bass)
-{
+void BassReleaseGrid(SLbass* bass) {
     SLbassExt* e = bass->pExt;
     delete e->pBoards;
     e->pBoards = nullptr;
@@ -94,11 +83,9 @@ void BassReleaseGrid(SLbass* bass)
     e->pAabbTree = slDestroyAABBTreeModel(e->pAabbTree);
 }
 
-SLbass* slCreateBass()
-{
+SLbass* slCreateBass() {
     auto* bass = new (std::nothrow) SLbass{};
-    if (!bass)
-        return nullptr;
+    if (!bass) return nullptr;
     std::memcpy(bass->szTag, kBassTag, sizeof kBassTag);
     bass->pExt = new (std::nothrow) SLbassExt{};
     if (!bass->pExt) {
@@ -108,8 +95,7 @@ SLbass* slCreateBass()
     SLbassExt* e = bass->pExt;
     e->pWork = new (std::nothrow) BassWorkArea[kBassWorkAreas];
     e->pViewSec = new (std::nothrow) BassViewSec{};
-    if (!e->pWork || !e->pViewSec)
-        return slDestroyBass(bass);
+    if (!e->pWork || !e->pViewSec) return slDestroyBass(bass);
     for (int i = 0; i < kBassWorkAreas; ++i) {
         e->pWork[i].stock = bass;
         e->pWork[i].worker = i;
@@ -127,17 +113,13 @@ SLbass* slCreateBass()
     return bass;
 }
 
-void slClearBass(SLbass* bass)
-{
-    if (!bass || !bass->pExt)
-        return;
+void slClearBass(SLbass* bass) {
+    if (!bass || !bass->pExt) return;
     BassReleaseGrid(bass);
 }
 
-SLbass* slDestroyBass(SLbass* bass)
-{
-    if (!bass)
-        return nullptr;
+SLbass* slDestroyBass(SLbass* bass) {
+    if (!bass) return nullptr;
     if (SLbassExt* e = bass->pExt) {
         BassReleaseGrid(bass);
         BassReleasePipeline(e);
@@ -149,34 +131,24 @@ SLbass* slDestroyBass(SLbass* bass)
     return nullptr;
 }
 
-long slGetBassStructSize(long version)
-{
+long slGetBassStructSize(long version) {
     return version != 0 ? 944 : 12680;
 }
 
-long slCheckCompatibleBass(long size)
-{
-    if (size == 944)
-        return 0;
-    if (size == 12680)
-        return 1;
+long slCheckCompatibleBass(long size) {
+    if (size == 944) return 0;
+    if (size == 12680) return 1;
     return -1;
 }
 
-void slResetBassItems(SLbass* bass, int which)
-{
-    if (!bass)
-        return;
-    if (which == 0 || which == 99)
-        bass->dItem0 = 6.0;
-    if (which == 1 || which == 99)
-        bass->dFactor = 1.0;
+void slResetBassItems(SLbass* bass, int which) {
+    if (!bass) return;
+    if (which == 0 || which == 99) bass->dItem0 = 6.0;
+    if (which == 1 || which == 99) bass->dFactor = 1.0;
 }
 
-int slSetBassItems(SLbass* bass, int id, double value)
-{
-    if (!bass)
-        return -1;
+int slSetBassItems(SLbass* bass, int id, double value) {
+    if (!bass) return -1;
     switch (id) {
     case 0:
         bass->dItem0 = 6.0;
@@ -192,10 +164,8 @@ int slSetBassItems(SLbass* bass, int id, double value)
     }
 }
 
-int slGetBassItems(SLbass* bass, int id, double* out)
-{
-    if (!out)
-        return -1;
+int slGetBassItems(SLbass* bass, int id, double* out) {
+    if (!out) return -1;
     switch (id) {
     case 3:
         *out = 1.0;
@@ -214,8 +184,7 @@ int slGetBassItems(SLbass* bass, int id, double* out)
     default:
         break;
     }
-    if (!bass)
-        return -1;
+    if (!bass) return -1;
     switch (id) {
     case 0:
         *out = bass->dItem0;
@@ -234,35 +203,28 @@ int slGetBassItems(SLbass* bass, int id, double* out)
     }
 }
 
-int slSetBassAllItems(SLbass* bass, tagBassItems* items)
-{
+int slSetBassAllItems(SLbass* bass, tagBassItems* items) {
     bass->dItem0 = 6.0;
     bass->dFactor = items->factor >= 0.0 ? items->factor : BassLevelFactor(items->level);
     return 2;
 }
 
-int slGetBassAllItems(SLbass* bass, tagBassItems* items)
-{
+int slGetBassAllItems(SLbass* bass, tagBassItems* items) {
     items->item0 = 6.0;
     items->factor = bass->dFactor;
     return 2;
 }
 
-int slChangeColorBass(SLbass* bass, int colour)
-{
-    if (!bass || !bass->pExt)
-        return -1;
+int slChangeColorBass(SLbass* bass, int colour) {
+    if (!bass || !bass->pExt) return -1;
     SLbassExt* e = bass->pExt;
-    if (!e->pBoards)
-        return 0;
+    if (!e->pBoards) return 0;
     const auto c = static_cast<uint8_t>(colour & 0xFF);
     for (int32_t t = 1; t <= e->nTileCnt; ++t) {
         for (BassBarList* list : {&e->pBoards->xBoards[t], &e->pBoards->yBoards[t]}) {
             for (BassBar& b : *list) {
-                if (b.colL)
-                    b.colL = c;
-                if (b.colU)
-                    b.colU = c;
+                if (b.colL) b.colL = c;
+                if (b.colU) b.colU = c;
             }
         }
     }

@@ -20,45 +20,37 @@ struct DP {
     double a, b, z;
 };
 
-int32_t FloorDiv(int32_t v, int32_t d)
-{
+int32_t FloorDiv(int32_t v, int32_t d) {
     const int32_t q = v / d;
     return (v % d != 0 && v < 0) ? q - 1 : q;
 }
 
-int32_t CeilDiv(int32_t v, int32_t d)
-{
+int32_t CeilDiv(int32_t v, int32_t d) {
     const int32_t q = v / d;
     return (v % d != 0 && v > 0) ? q + 1 : q;
 }
 
-int8_t Pack(double c)
-{
+int8_t Pack(double c) {
     const double v = std::trunc(c * 127.0);
     return static_cast<int8_t>(std::clamp(v, -127.0, 127.0));
 }
 
 // A crossing lands on a tile boundary only when it lies exactly on it.
-int32_t RoundPlan(double v)
-{
+int32_t RoundPlan(double v) {
     auto r = static_cast<int32_t>(std::trunc(v + 0.5));
-    if (r % 1024 == 0 && v != r)
-        r += v > r ? 1 : -1;
+    if (r % 1024 == 0 && v != r) r += v > r ? 1 : -1;
     return r;
 }
 
-PV RoundTracePoint(const DP& p)
-{
+PV RoundTracePoint(const DP& p) {
     return {RoundPlan(p.a), RoundPlan(p.b), static_cast<int32_t>(std::trunc(p.z + 0.5))};
 }
 
-qxpos Lerp(const qxpos& na, const qxpos& nb, double t)
-{
+qxpos Lerp(const qxpos& na, const qxpos& nb, double t) {
     return {na.x - (na.x - nb.x) * t, na.y - (na.y - nb.y) * t, na.z - (na.z - nb.z) * t};
 }
 
-qxpos InterpolateNormal(const PV& pa, const PV& pb, double a, double b, const qxpos& na, const qxpos& nb)
-{
+qxpos InterpolateNormal(const PV& pa, const PV& pb, double a, double b, const qxpos& na, const qxpos& nb) {
     double t = 0.0;
     if (pa.a != pb.a)
         t = (pa.a - a) / (double(pa.a) - pb.a);
@@ -67,8 +59,7 @@ qxpos InterpolateNormal(const PV& pa, const PV& pb, double a, double b, const qx
     return Lerp(na, nb, t);
 }
 
-int32_t HeightOnTrace(const DP& pa, const DP& pb, double a, double b)
-{
+int32_t HeightOnTrace(const DP& pa, const DP& pb, double a, double b) {
     double h;
     if (std::fabs(pa.z - pb.z) < 1e-10) {
         h = pa.z;
@@ -80,9 +71,9 @@ int32_t HeightOnTrace(const DP& pa, const DP& pb, double a, double b)
 }
 
 struct Crossing {
-    DP p;      // exact
-    PV r;      // rounded
-    qxpos n;   // normal interpolated on its edge
+    DP p;    // exact
+    PV r;    // rounded
+    qxpos n; // normal interpolated on its edge
 };
 
 struct End {
@@ -96,8 +87,7 @@ struct End {
 class PassScanner {
 public:
     PassScanner(const BassShader& sh, SLbass* stock, ShadeBuffer& buf, bool xPass)
-        : sh_(sh), stock_(stock), buf_(buf), xPass_(xPass)
-    {
+        : sh_(sh), stock_(stock), buf_(buf), xPass_(xPass) {
         tileA0_ = xPass ? sh.nTileX0 : sh.nTileY0;
         tileA1_ = xPass ? sh.nTileX1 : sh.nTileY1;
         subA0_ = xPass ? sh.nSubX0 : sh.nSubY0;
@@ -106,12 +96,10 @@ public:
         subB1_ = xPass ? sh.nSubY1 : sh.nSubX1;
     }
 
-    void Run()
-    {
+    void Run() {
         facing_ = buf_.facing;
         side_ = buf_.side;
-        if (facing_ == ShadeFacing::Wall && side_ == ShadeSide::None)
-            return;
+        if (facing_ == ShadeFacing::Wall && side_ == ShadeSide::None) return;
         buf_.board = xPass_ ? BassAux::XBoard : 0;
         T_ = static_cast<uint8_t>(buf_.curved | buf_.board | FacingBit(facing_) |
                                   (side_ == ShadeSide::Ms ? BassAux::Ms : 0));
@@ -124,8 +112,7 @@ public:
             D_[i] = {double(V_[i].a), double(V_[i].b), double(V_[i].z)};
             N_[i] = buf_.nv[order[i]];
         }
-        if (V_[0].b > subB1_ || V_[2].b < subB0_)
-            return;
+        if (V_[0].b > subB1_ || V_[2].b < subB0_) return;
         int32_t s = V_[0].b < subB0_ ? subB0_ : CeilDiv(V_[0].b, 1024) * 1024;
         while (s < V_[2].b && s < subB1_) {
             bool restart = false;
@@ -135,19 +122,16 @@ public:
                 restart = ScanLevel(s);
             else
                 ScanSloped(s);
-            if (!restart)
-                s += 1024;
+            if (!restart) s += 1024;
         }
     }
 
 private:
-    static uint8_t FacingBit(ShadeFacing f)
-    {
+    static uint8_t FacingBit(ShadeFacing f) {
         return f == ShadeFacing::Down ? BassAux::Up : f == ShadeFacing::Up ? BassAux::Low : 0;
     }
 
-    Crossing Cross(int i, int j, int32_t s) const
-    {
+    Crossing Cross(int i, int j, int32_t s) const {
         const DP& va = D_[i];
         const DP& vb = D_[j];
         const double t = (va.b - s) / (va.b - vb.b);
@@ -158,13 +142,11 @@ private:
         return c;
     }
 
-    bool InRange(int32_t walked, int32_t scanTile) const
-    {
+    bool InRange(int32_t walked, int32_t scanTile) const {
         return xPass_ ? sh_.InTileRange(walked, scanTile) : sh_.InTileRange(scanTile, walked);
     }
 
-    tagNrm8x2s Record(const qxpos& nL, const qxpos& nU, uint8_t aux) const
-    {
+    tagNrm8x2s Record(const qxpos& nL, const qxpos& nU, uint8_t aux) const {
         tagNrm8x2s r{};
         r.nrmU[0] = Pack(nU.x), r.nrmU[1] = Pack(nU.y), r.nrmU[2] = Pack(nU.z);
         r.nrmL[0] = Pack(nL.x), r.nrmL[1] = Pack(nL.y), r.nrmL[2] = Pack(nL.z);
@@ -173,8 +155,7 @@ private:
         return r;
     }
 
-    void PutEnd(int32_t walked, int32_t scanTile, int32_t z, int32_t w, const tagNrm8x2s& rec)
-    {
+    void PutEnd(int32_t walked, int32_t scanTile, int32_t z, int32_t w, const tagNrm8x2s& rec) {
         const int32_t i = buf_.count++;
         buf_.column[i] = xPass_ ? walked : scanTile;
         buf_.row[i] = xPass_ ? scanTile : walked;
@@ -183,66 +164,51 @@ private:
         buf_.rec[i] = rec;
     }
 
-    void PutSpan(int32_t walked, int32_t scanTile, const End& lo, const End& hi)
-    {
+    void PutSpan(int32_t walked, int32_t scanTile, const End& lo, const End& hi) {
         PutEnd(walked, scanTile, lo.z, lo.w, Record(lo.nL, lo.nU, lo.aux));
         PutEnd(walked, scanTile, hi.z, hi.w, Record(hi.nL, hi.nU, hi.aux));
-        if (buf_.count >= BassShader::kBatch)
-            sh_.FlushSpans(stock_, buf_);
+        if (buf_.count >= BassShader::kBatch) sh_.FlushSpans(stock_, buf_);
     }
 
     // Span of a horizontal trace: its lower end, then a placeholder for the upper one.
-    void PutPlaceholderSpan(int32_t walked, int32_t scanTile, const End& lo)
-    {
+    void PutPlaceholderSpan(int32_t walked, int32_t scanTile, const End& lo) {
         PutEnd(walked, scanTile, lo.z, lo.w, Record(lo.nL, lo.nU, lo.aux));
         tagNrm8x2s ph{};
         ph.aux = static_cast<uint8_t>(buf_.board | 2);
         PutEnd(walked, scanTile, 0, 0, ph);
-        if (buf_.count >= BassShader::kBatch)
-            sh_.FlushSpans(stock_, buf_);
+        if (buf_.count >= BassShader::kBatch) sh_.FlushSpans(stock_, buf_);
     }
 
     int32_t Width(int32_t x, int32_t L) const { return side_ == ShadeSide::Ms ? x - L : L + 1024 - x; }
 
     // One span of a sloped trace inside tile (c, k): ends given left to right.
-    void SlopedSpan(int32_t c, int32_t k, End left, End right, bool singleTile)
-    {
+    void SlopedSpan(int32_t c, int32_t k, End left, End right, bool singleTile) {
         const bool ps = side_ == ShadeSide::Ps;
         End& wide = ps ? left : right;
         End& other = ps ? right : left;
         wide.aux = static_cast<uint8_t>(T_ | BassAux::Up | BassAux::Low);
         other.aux = other.w == 0 ? T_ : static_cast<uint8_t>(T_ & ~FacingBit(facing_));
-        if (left.w == 1024 && right.w == 1024)
-            left.w = right.w = kBassMarkedFull;
+        if (left.w == 1024 && right.w == 1024) left.w = right.w = kBassMarkedFull;
         const bool down = facing_ == ShadeFacing::Down;
         const bool rightFirst = (ps && down) || (!ps && !down);
-        if (singleTile && ps && down)
-            left.nU = right.nL;  // the upper end A turns to B's normal above
-        if (!InRange(c, k))
-            return;
+        if (singleTile && ps && down) left.nU = right.nL; // the upper end A turns to B's normal above
+        if (!InRange(c, k)) return;
         if (rightFirst)
             PutSpan(c, k, right, left);
         else
             PutSpan(c, k, left, right);
     }
 
-    void ScanSloped(int32_t s)
-    {
-        if (s < V_[1].b && s == V_[0].b)
-            return;
+    void ScanSloped(int32_t s) {
+        if (s < V_[1].b && s == V_[0].b) return;
         Crossing A = s < V_[1].b ? Cross(0, 1, s) : Cross(1, 2, s);
         Crossing B = Cross(0, 2, s);
-        if (A.r.a == B.r.a && A.r.b == B.r.b && A.r.z < B.r.z)
-            std::swap(A, B);
-        if (A.p.a > B.p.a)
-            std::swap(A, B);
-        if ((A.r.a < subA0_ && B.r.a < subA0_) || (A.r.a > subA1_ && B.r.a > subA1_))
-            return;
+        if (A.r.a == B.r.a && A.r.b == B.r.b && A.r.z < B.r.z) std::swap(A, B);
+        if (A.p.a > B.p.a) std::swap(A, B);
+        if ((A.r.a < subA0_ && B.r.a < subA0_) || (A.r.a > subA1_ && B.r.a > subA1_)) return;
         int32_t c = FloorDiv(A.r.a, 1024);
-        if (A.r.a == B.r.a && A.r.a % 1024 == 0)
-            c -= 1;
-        if (c >= tileA1_)
-            return;
+        if (A.r.a == B.r.a && A.r.a % 1024 == 0) c -= 1;
+        if (c >= tileA1_) return;
         int32_t L = c * 1024;
         const int32_t k = FloorDiv(s, 1024);
         const bool ps = side_ == ShadeSide::Ps;
@@ -269,18 +235,14 @@ private:
             ++c;
             L += 1024;
         }
-        if (L < B.r.a && c < tileA1_)
-            SlopedSpan(c, k, edgeEnd(L, true), endAt(B, L), false);
+        if (L < B.r.a && c < tileA1_) SlopedSpan(c, k, edgeEnd(L, true), endAt(B, L), false);
     }
 
-    bool ScanWall(int32_t s)
-    {
+    bool ScanWall(int32_t s) {
         Crossing A = s < V_[1].b ? Cross(0, 1, s) : Cross(0, 2, s);
         Crossing B = s < V_[1].b ? Cross(0, 2, s) : Cross(1, 2, s);
-        if (A.r.z == B.r.z)
-            return false;
-        if (A.r.z > B.r.z)
-            std::swap(A, B);
+        if (A.r.z == B.r.z) return false;
+        if (A.r.z > B.r.z) std::swap(A, B);
         if (A.r.a != B.r.a) {
             // The rounded trace is slanted here: from this line on the facet is sloped.
             const bool aRight = A.r.a > B.r.a;
@@ -294,19 +256,16 @@ private:
         const int32_t x = A.r.a;
         int32_t c;
         if (side_ == ShadeSide::Ps) {
-            if (x < 0)
-                return false;
+            if (x < 0) return false;
             c = FloorDiv(x, 1024);
         } else {
-            if ((A.r.a < subA0_ && B.r.a < subA0_) || (A.r.a > subA1_ && B.r.a > subA1_))
-                return false;
+            if ((A.r.a < subA0_ && B.r.a < subA0_) || (A.r.a > subA1_ && B.r.a > subA1_)) return false;
             c = CeilDiv(x, 1024) - 1;
         }
         const int32_t L = c * 1024;
         const int32_t k = FloorDiv(s, 1024);
         int32_t w = Width(x, L);
-        if (!InRange(c, k))
-            return false;
+        if (!InRange(c, k)) return false;
         int32_t tile = c;
         if (w == 1024) {
             // The wall lies on a tile boundary.
@@ -315,36 +274,31 @@ private:
             } else {
                 tile = side_ == ShadeSide::Ps ? c - 1 : c + 1;
                 w = 0;
-                if (tile < tileA0_ || tile >= tileA1_)
-                    return false;
+                if (tile < tileA0_ || tile >= tileA1_) return false;
             }
         }
-        const auto aux = static_cast<uint8_t>(buf_.curved | buf_.board | (side_ == ShadeSide::Ms ? BassAux::Ms : 0));
+        const auto aux =
+            static_cast<uint8_t>(buf_.curved | buf_.board | (side_ == ShadeSide::Ms ? BassAux::Ms : 0));
         PutSpan(tile, k, End{A.r.z, w, A.n, A.n, aux}, End{B.r.z, w, B.n, B.n, aux});
         return false;
     }
 
-    bool ScanLevel(int32_t s)
-    {
-        if (s < V_[1].b && s == V_[0].b)
-            return false;
+    bool ScanLevel(int32_t s) {
+        if (s < V_[1].b && s == V_[0].b) return false;
         Crossing A = s < V_[1].b ? Cross(0, 1, s) : Cross(0, 2, s);
         Crossing B = s < V_[1].b ? Cross(0, 2, s) : Cross(1, 2, s);
-        if (A.r.a > B.r.a)
-            std::swap(A, B);
+        if (A.r.a > B.r.a) std::swap(A, B);
         if (A.r.z != B.r.z) {
             const bool up = facing_ == ShadeFacing::Up;
             const bool ps = (A.r.z < B.r.z && up) || (A.r.z > B.r.z && !up);
             side_ = ps ? ShadeSide::Ps : ShadeSide::Ms;
-            if (!ps)
-                T_ = static_cast<uint8_t>(T_ | BassAux::Ms);
+            if (!ps) T_ = static_cast<uint8_t>(T_ | BassAux::Ms);
             return true;
         }
         int32_t c = FloorDiv(A.r.a, 1024);
         int32_t L = c * 1024;
         const int32_t k = FloorDiv(s, 1024);
-        if (c >= tileA1_)
-            return false;
+        if (c >= tileA1_) return false;
         const int32_t z = A.r.z;
         if (A.r.a > L && B.r.a < L + 1024) {
             if (InRange(c, k))
@@ -353,8 +307,7 @@ private:
             return false;
         }
         if (A.r.a > L) {
-            if (InRange(c, k))
-                PutPlaceholderSpan(c, k, End{z, L + 1024 - A.r.a, A.n, A.n, T_});
+            if (InRange(c, k)) PutPlaceholderSpan(c, k, End{z, L + 1024 - A.r.a, A.n, A.n, T_});
             ++c;
             L += 1024;
         }
@@ -386,14 +339,12 @@ private:
     uint8_t T_ = 0;
 };
 
-}  // namespace
+} // namespace
 
-void BassShader::ShadeXBoards(SLbass* stock, ShadeBuffer& buf) const
-{
+void BassShader::ShadeXBoards(SLbass* stock, ShadeBuffer& buf) const {
     PassScanner(*this, stock, buf, true).Run();
 }
 
-void BassShader::ShadeYBoards(SLbass* stock, ShadeBuffer& buf) const
-{
+void BassShader::ShadeYBoards(SLbass* stock, ShadeBuffer& buf) const {
     PassScanner(*this, stock, buf, false).Run();
 }

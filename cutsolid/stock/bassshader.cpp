@@ -15,41 +15,27 @@ namespace {
 
 // Fixed-point conversion; positions far outside the grid are clamped so that the
 // conversion stays defined (they are rejected or clipped afterwards anyway).
-int32_t ToFixed(double v)
-{
-    if (std::isnan(v))
-        return 0;
+int32_t ToFixed(double v) {
+    if (std::isnan(v)) return 0;
     return static_cast<int32_t>(std::clamp(std::trunc(v + 0.5), -1073741824.0, 1073741824.0));
 }
 
-}  // namespace
+} // namespace
 
 BassShader::BassShader(int32_t mode, int32_t firstColumn, int32_t firstRow, int32_t endColumn, int32_t endRow,
                        BassSpanCallback spans, ShadeTileQuad* filter)
-    : nMode(mode),
-      nTileX0(firstColumn),
-      nTileY0(firstRow),
-      nTileX1(endColumn),
-      nTileY1(endRow),
-      nSubX0(firstColumn * 1024),
-      nSubY0(firstRow * 1024),
-      nSubX1(endColumn * 1024),
-      nSubY1(endRow * 1024),
-      fnSpans(std::move(spans)),
-      pFilter(filter)
-{
-}
+    : nMode(mode), nTileX0(firstColumn), nTileY0(firstRow), nTileX1(endColumn), nTileY1(endRow),
+      nSubX0(firstColumn * 1024), nSubY0(firstRow * 1024), nSubX1(endColumn * 1024), nSubY1(endRow * 1024),
+      fnSpans(std::move(spans)), pFilter(filter) {}
 
 BassShader::~BassShader() = default;
 
-void BassShader::FlushSpans(SLbass* stock, ShadeBuffer& buf) const
-{
+void BassShader::FlushSpans(SLbass* stock, ShadeBuffer& buf) const {
     fnSpans(stock, buf.count, buf.z, buf.w, buf.rec, buf.column, buf.row);
     buf.count = 0;
 }
 
-bool BassShader::FilterTouches(const int32_t X[3], const int32_t Y[3]) const
-{
+bool BassShader::FilterTouches(const int32_t X[3], const int32_t Y[3]) const {
     double minX = X[0], maxX = X[0], minY = Y[0], maxY = Y[0];
     for (int i = 1; i < 3; ++i) {
         minX = std::fmin(minX, X[i]), maxX = std::fmax(maxX, X[i]);
@@ -70,8 +56,7 @@ bool BassShader::FilterTouches(const int32_t X[3], const int32_t Y[3]) const
 
     bool touched = false;
     for (const ShadeTileQuad* q = pFilter; q; q = q->next) {
-        if (!(q->box[3] >= minX && q->box[4] >= minY && q->box[0] <= maxX && q->box[1] <= maxY))
-            continue;
+        if (!(q->box[3] >= minX && q->box[4] >= minY && q->box[0] <= maxX && q->box[1] <= maxY)) continue;
         const qxpos& c0 = q->corners[0];
         const qxpos& c1 = q->corners[1];
         const qxpos& c3 = q->corners[3];
@@ -83,8 +68,7 @@ bool BassShader::FilterTouches(const int32_t X[3], const int32_t Y[3]) const
             for (const SLg2lseg* edge : {&bottom, &left}) {
                 SLg2sol sol{};
                 slG2SolLSegXLSeg(&seg, edge, &sol, 100);
-                if (sol.code == 0 || sol.code == 1001)
-                    touched = true;
+                if (sol.code == 0 || sol.code == 1001) touched = true;
             }
             continue;
         }
@@ -101,8 +85,7 @@ bool BassShader::FilterTouches(const int32_t X[3], const int32_t Y[3]) const
 }
 
 void BassShader::ShadeTriangle(SLbass* stock, const qxpos pos[3], const qxpos nrm[3], int32_t colour,
-                               int32_t flags) const
-{
+                               int32_t flags) const {
     const SLbassExt* e = stock->pExt;
     const qxpos& o = stock->BassOriginInBody;
     int32_t X[3], Y[3], Z[3];
@@ -111,11 +94,12 @@ void BassShader::ShadeTriangle(SLbass* stock, const qxpos pos[3], const qxpos nr
         Y[i] = ToFixed((pos[i].y - o.y) * e->dInvTileSize * 1024.0);
         Z[i] = ToFixed((pos[i].z - o.z) * e->dZScale);
     }
-    if ((X[0] > nSubX1 && X[1] > nSubX1 && X[2] > nSubX1) || (X[0] < nSubX0 && X[1] < nSubX0 && X[2] < nSubX0) ||
-        (Y[0] > nSubY1 && Y[1] > nSubY1 && Y[2] > nSubY1) || (Y[0] < nSubY0 && Y[1] < nSubY0 && Y[2] < nSubY0))
+    if ((X[0] > nSubX1 && X[1] > nSubX1 && X[2] > nSubX1) ||
+        (X[0] < nSubX0 && X[1] < nSubX0 && X[2] < nSubX0) ||
+        (Y[0] > nSubY1 && Y[1] > nSubY1 && Y[2] > nSubY1) ||
+        (Y[0] < nSubY0 && Y[1] < nSubY0 && Y[2] < nSubY0))
         return;
-    if (pFilter && !FilterTouches(X, Y))
-        return;
+    if (pFilter && !FilterTouches(X, Y)) return;
 
     ShadeBuffer buf;
     buf.count = 0;
@@ -129,11 +113,9 @@ void BassShader::ShadeTriangle(SLbass* stock, const qxpos pos[3], const qxpos nr
     if (len > 0.0) {
         nx /= len, ny /= len, nz /= len;
         ShadeFacing facing = ShadeFacing::Wall;
-        if (!(std::fabs(nz) < 1e-10))
-            facing = nz > 0 ? ShadeFacing::Up : ShadeFacing::Down;
+        if (!(std::fabs(nz) < 1e-10)) facing = nz > 0 ? ShadeFacing::Up : ShadeFacing::Down;
         auto sideOf = [](double c) {
-            if (std::fabs(c) < 1e-10)
-                return ShadeSide::None;
+            if (std::fabs(c) < 1e-10) return ShadeSide::None;
             return c < 0 ? ShadeSide::Ps : ShadeSide::Ms;
         };
         for (int i = 0; i < 3; ++i) {

@@ -21,8 +21,9 @@ struct tagNrm8x2s {
 static_assert(sizeof(tagNrm8x2s) == 12, "span record is 12 bytes");
 
 // Batch of span ends: entries 2k (lower) and 2k + 1 (upper) form one span.
-using BassSpanCallback = std::function<void(SLbass* stock, int32_t count, const int32_t* z, const int32_t* w,
-                                            const tagNrm8x2s* rec, const int32_t* column, const int32_t* row)>;
+using BassSpanCallback =
+    std::function<void(SLbass* stock, int32_t count, const int32_t* z, const int32_t* w,
+                       const tagNrm8x2s* rec, const int32_t* column, const int32_t* row)>;
 
 // Node of the tile filter of the cut-feature search.
 struct ShadeTileQuad {
@@ -44,14 +45,14 @@ public:
                BassSpanCallback spans, ShadeTileQuad* filter = nullptr);
     ~BassShader();
 
-    bool InTileRange(int32_t column, int32_t row) const
-    {
+    bool InTileRange(int32_t column, int32_t row) const {
         return nTileX0 <= column && column < nTileX1 && nTileY0 <= row && row < nTileY1;
     }
 
     // positions in body coordinates, normals of unit length; colour's low byte is
     // written to the spans; flags bit 6 marks the triangle curved.
-    void ShadeTriangle(SLbass* stock, const qxpos pos[3], const qxpos nrm[3], int32_t colour, int32_t flags) const;
+    void ShadeTriangle(SLbass* stock, const qxpos pos[3], const qxpos nrm[3], int32_t colour,
+                       int32_t flags) const;
 
     void FlushSpans(SLbass* stock, ShadeBuffer& buf) const;
 

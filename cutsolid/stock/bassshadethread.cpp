@@ -13,20 +13,17 @@ namespace {
 
 constexpr uint8_t kPlaceholder = 0x02;
 
-qxpos ToSingle(const qxpos& p)
-{
+qxpos ToSingle(const qxpos& p) {
     return {static_cast<float>(p.x), static_cast<float>(p.y), static_cast<float>(p.z)};
 }
 
-bool Agree(const qxpos& a, const qxpos& b)
-{
+bool Agree(const qxpos& a, const qxpos& b) {
     return std::fabs(a.x - b.x) <= 0.001 && std::fabs(a.y - b.y) <= 0.001 && std::fabs(a.z - b.z) <= 0.001;
 }
 
 class TileLock {
 public:
-    explicit TileLock(std::atomic_flag& f) : f_(f)
-    {
+    explicit TileLock(std::atomic_flag& f) : f_(f) {
         while (f_.test_and_set(std::memory_order_acquire))
             while (f_.test(std::memory_order_relaxed))
                 std::this_thread::yield();
@@ -39,10 +36,9 @@ private:
     std::atomic_flag& f_;
 };
 
-}  // namespace
+} // namespace
 
-BassShadeThread::BassShadeThread(SLbass* s, int32_t n) : stock(s)
-{
+BassShadeThread::BassShadeThread(SLbass* s, int32_t n) : stock(s) {
     const SLbassExt* e = s->pExt;
     lockCount = e->nTileCntX * e->nTileCntY + 1;
     // The locks exist before any thread starts, so a failed allocation leaves nothing to wait for.
@@ -60,10 +56,11 @@ BassShadeThread::BassShadeThread(SLbass* s, int32_t n) : stock(s)
     }
 }
 
-BassShadeThread::~BassShadeThread() { Stop(); }
+BassShadeThread::~BassShadeThread() {
+    Stop();
+}
 
-void BassShadeThread::Stop()
-{
+void BassShadeThread::Stop() {
     for (auto& r : threads) {
         std::lock_guard<std::mutex> lock(r->mutex);
         r->quit = true;
@@ -71,28 +68,24 @@ void BassShadeThread::Stop()
     }
     go.notify_all();
     for (auto& r : threads)
-        if (r->thread.joinable())
-            r->thread.join();
+        if (r->thread.joinable()) r->thread.join();
     threads.clear();
 }
 
-void BassShadeThread::ThreadFunc(int32_t index)
-{
+void BassShadeThread::ThreadFunc(int32_t index) {
     ThreadRecord& r = *threads[static_cast<size_t>(index)];
     std::unique_lock<std::mutex> lock(r.mutex);
     for (;;) {
         go.wait(lock, [&] { return r.busy; });
-        if (r.quit)
-            return;
+        if (r.quit) return;
         for (;;) {
             int32_t m, begin, end;
             {
                 std::lock_guard<std::mutex> work(workMutex);
-                if (!counts)
-                    break;
+                if (!counts) break;
                 if (position == meshEnd) {
                     if (++mesh > lastMesh) {
-                        counts = nullptr;  // drained
+                        counts = nullptr; // drained
                         break;
                     }
                     meshEnd = counts[mesh];
@@ -112,14 +105,12 @@ void BassShadeThread::ThreadFunc(int32_t index)
     }
 }
 
-void BassShadeThread::ShadeChunk(int32_t index, int32_t meshIndex, int32_t begin, int32_t end)
-{
+void BassShadeThread::ShadeChunk(int32_t index, int32_t meshIndex, int32_t begin, int32_t end) {
     const SLbassExt* e = stock->pExt;
     BassShader shader(e->nOpType, windowX0, windowY0, windowX1, windowY1,
-                      [this, index](SLbass* s, int32_t n, const int32_t* z, const int32_t* w, const tagNrm8x2s* rec,
-                                    const int32_t* column, const int32_t* row) {
-                          AddSpans(index, s, n, z, w, rec, column, row);
-                      });
+                      [this, index](SLbass* s, int32_t n, const int32_t* z, const int32_t* w,
+                                    const tagNrm8x2s* rec, const int32_t* column,
+                                    const int32_t* row) { AddSpans(index, s, n, z, w, rec, column, row); });
     const double* v = facets->vtxBlocks[meshIndex];
     const float* f = facets->nrmBlocks[meshIndex];
     const int32_t colour = facets->colors ? facets->colors[0] : 0;
@@ -138,8 +129,7 @@ void BassShadeThread::ShadeChunk(int32_t index, int32_t meshIndex, int32_t begin
 }
 
 void BassShadeThread::AddSpans(int32_t index, SLbass* s, int32_t count, const int32_t* z, const int32_t* w,
-                               const tagNrm8x2s* rec, const int32_t* column, const int32_t* row)
-{
+                               const tagNrm8x2s* rec, const int32_t* column, const int32_t* row) {
     SLbassExt* e = s->pExt;
     const std::vector<int32_t>* filter =
         e->nOpType == 5 && e->pFeaturePick ? e->pFeaturePick->pTileList : nullptr;
@@ -148,32 +138,26 @@ void BassShadeThread::AddSpans(int32_t index, SLbass* s, int32_t count, const in
         if (column[i] < windowX0 || column[i] >= windowX1 || row[i] < windowY0 || row[i] >= windowY1)
             continue;
         const int32_t g = 1 + column[i] + row[i] * e->nTileCntX;
-        if (g < 1 || g >= lockCount)
-            continue;
+        if (g < 1 || g >= lockCount) continue;
         const int32_t board = (rec[i].aux & BassAux::XBoard) ? 128 : 0;
-        const BassBarList& list = board ? e->pBoards->xBoards[static_cast<size_t>(g)]
-                                        : e->pBoards->yBoards[static_cast<size_t>(g)];
-        if (list.empty())
-            continue;
-        if (filter && !std::binary_search(filter->begin(), filter->end(), g))
-            continue;
+        const BassBarList& list =
+            board ? e->pBoards->xBoards[static_cast<size_t>(g)] : e->pBoards->yBoards[static_cast<size_t>(g)];
+        if (list.empty()) continue;
+        if (filter && !std::binary_search(filter->begin(), filter->end(), g)) continue;
         BassPacketList* own = BassTileRecords(e, g, board);
         BassPacketList* other = BassTileRecords(e, g, board ? 0 : 128);
-        if (!own || !other)
-            continue;
+        if (!own || !other) continue;
         const bool placeholder = (rec[i + 1].aux & kPlaceholder) != 0;
         const int32_t hiZ = placeholder ? z[i] : z[i + 1];
         const int32_t hiW = placeholder ? 0 : w[i + 1];
         const tagNrm8x2s& hiRec = placeholder ? rec[i] : rec[i + 1];
         TileLock lock(tileLocks[static_cast<size_t>(g)]);
-        if (own->records.empty() && other->records.empty())
-            r.touched.push_back(g);
+        if (own->records.empty() && other->records.empty()) r.touched.push_back(g);
         e->pTileRecords->AddSpan(g, z[i], w[i], rec[i], hiZ, hiW, hiRec);
     }
 }
 
-void BassShadeThread::Run(const tagfacets* f, const tagSLm4x4s* m, std::vector<int32_t>& touched)
-{
+void BassShadeThread::Run(const tagfacets* f, const tagSLm4x4s* m, std::vector<int32_t>& touched) {
     const SLbassExt* e = stock->pExt;
     {
         std::lock_guard<std::mutex> work(workMutex);

@@ -20,8 +20,8 @@ public:
     struct ThreadRecord {
         std::thread thread;
         bool quit = false;
-        std::vector<int32_t> touched;  // tiles this thread gave their first span in the current run
-        bool busy = false;             // set by the caller to start a run, cleared when done
+        std::vector<int32_t> touched; // tiles this thread gave their first span in the current run
+        bool busy = false;            // set by the caller to start a run, cleared when done
         std::mutex mutex;
     };
 

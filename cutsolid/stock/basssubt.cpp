@@ -20,49 +20,40 @@ namespace {
 
 constexpr uint8_t kPlaceholder = 0x02;
 
-bool Agree(const qxpos& a, const qxpos& b)
-{
+bool Agree(const qxpos& a, const qxpos& b) {
     return std::fabs(a.x - b.x) <= 0.001 && std::fabs(a.y - b.y) <= 0.001 && std::fabs(a.z - b.z) <= 0.001;
 }
 
-bool InGrid(const SLbassExt* e, int32_t column, int32_t row)
-{
+bool InGrid(const SLbassExt* e, int32_t column, int32_t row) {
     return column >= 0 && column < e->nTileCntX && row >= 0 && row < e->nTileCntY;
 }
 
 // Tiles the feature search may record: the active recorder's tile list, when it has one.
-const std::vector<int32_t>* FeatureTiles(const SLbassExt* e)
-{
+const std::vector<int32_t>* FeatureTiles(const SLbassExt* e) {
     return e->nOpType == 5 && e->pFeaturePick ? e->pFeaturePick->pTileList : nullptr;
 }
 
 // Steps 2, 4 and 5 of recording one span of tile (column, row).
 void RecordSpan(SLbass* stock, int32_t column, int32_t row, int32_t loZ, int32_t loW, const tagNrm8x2s& loRec,
-                int32_t hiZ, int32_t hiW, const tagNrm8x2s& hiRec)
-{
+                int32_t hiZ, int32_t hiW, const tagNrm8x2s& hiRec) {
     SLbassExt* e = stock->pExt;
     const int32_t t = BassTileNo(*e, column, row);
     const int32_t board = (loRec.aux & BassAux::XBoard) ? 128 : 0;
     const BassBarList& list =
         board ? e->pBoards->xBoards[static_cast<size_t>(t)] : e->pBoards->yBoards[static_cast<size_t>(t)];
-    if (list.empty())
-        return;
+    if (list.empty()) return;
     if (const std::vector<int32_t>* tiles = FeatureTiles(e))
-        if (!std::binary_search(tiles->begin(), tiles->end(), t))
-            return;
+        if (!std::binary_search(tiles->begin(), tiles->end(), t)) return;
     BassPacketList* own = BassTileRecords(e, t, board);
     BassPacketList* other = BassTileRecords(e, t, board ? 0 : 128);
-    if (!own || !other)
-        return;
-    if (own->records.empty() && other->records.empty())
-        BassChainTile(e, t);
+    if (!own || !other) return;
+    if (own->records.empty() && other->records.empty()) BassChainTile(e, t);
     e->pTileRecords->AddSpan(t, loZ, loW, loRec, hiZ, hiW, hiRec);
 }
 
 // The tool matrix in the stock's body: the placement, after the inverse posture when
 // the stock is tilted.
-tagSLm4x4s ToolMatrix(const SLbass* stock, const tagSLm4x4s* placement)
-{
+tagSLm4x4s ToolMatrix(const SLbass* stock, const tagSLm4x4s* placement) {
     tagSLm4x4s m;
     const bool tilted =
         std::fabs(stock->dRotA) > 1e-10 || std::fabs(stock->dRotB) > 1e-10 || std::fabs(stock->dRotC) > 1e-10;
@@ -79,33 +70,27 @@ tagSLm4x4s ToolMatrix(const SLbass* stock, const tagSLm4x4s* placement)
     return m;
 }
 
-tagMinMax3 PlacedBox(const tagfacets* f, const tagSLm4x4s& m)
-{
+tagMinMax3 PlacedBox(const tagfacets* f, const tagSLm4x4s& m) {
     tagMinMax3 box{f->min.x, f->min.y, f->min.z, f->max.x, f->max.y, f->max.z};
     slRotate3DMinMaxD(&box, &m);
     return box;
 }
 
-bool MissesStock(const SLbass* s, const tagMinMax3& b)
-{
+bool MissesStock(const SLbass* s, const tagMinMax3& b) {
     return s->MinInBody.x > b.xmax || b.xmin > s->MaxInBody.x || s->MinInBody.y > b.ymax ||
            b.ymin > s->MaxInBody.y || s->MinInBody.z > b.zmax || b.zmin > s->MaxInBody.z;
 }
 
-int32_t WindowOffset(double from, double origin, double inv)
-{
+int32_t WindowOffset(double from, double origin, double inv) {
     const double cell = std::clamp(std::trunc((from - origin) * inv), -1e9, 1e9);
     return -std::max(0, static_cast<int32_t>(cell) - 1);
 }
 
 // Steps shared by both subtractions: argument checks, the packet table and the opening.
-int Prepare(SLbass* s, const tagfacets* f)
-{
+int Prepare(SLbass* s, const tagfacets* f) {
     // A stock that was never formed has no boards to cut.
-    if (!s || !s->pExt || !s->pExt->pBoards || !s->pExt->pTileChain || !s->pExt->pWork)
-        return -502;
-    if (!f)
-        return -503;
+    if (!s || !s->pExt || !s->pExt->pBoards || !s->pExt->pTileChain || !s->pExt->pWork) return -502;
+    if (!f) return -503;
     SLbassExt* e = s->pExt;
     if (!e->pTileRecords) {
         try {
@@ -113,15 +98,13 @@ int Prepare(SLbass* s, const tagfacets* f)
         } catch (const std::bad_alloc&) {
             e->pTileRecords = nullptr;
         }
-        if (!e->pTileRecords)
-            return -502;
+        if (!e->pTileRecords) return -502;
     }
     OpenBassOP(s, 2);
     return 0;
 }
 
-BassShadeThread* ShadeThreadOf(SLbass* s)
-{
+BassShadeThread* ShadeThreadOf(SLbass* s) {
     SLbassExt* e = s->pExt;
     if (!e->pShadeThread) {
         try {
@@ -135,11 +118,10 @@ BassShadeThread* ShadeThreadOf(SLbass* s)
     return e->pShadeThread;
 }
 
-}  // namespace
+} // namespace
 
-void ShadeFacetsIntoBass(SLbass* stock, const tagfacets* f, const BassSpanCallback& callback, ShadeTileQuad* filter,
-                         const tagSLm4x4s* matrix)
-{
+void ShadeFacetsIntoBass(SLbass* stock, const tagfacets* f, const BassSpanCallback& callback,
+                         ShadeTileQuad* filter, const tagSLm4x4s* matrix) {
     const SLbassExt* e = stock->pExt;
     BassShader shader(e->nOpType, 0, 0, e->nTileCntX, e->nTileCntY, callback, filter);
     const int32_t colour = f->colors ? f->colors[0] : 0;
@@ -165,25 +147,23 @@ void ShadeFacetsIntoBass(SLbass* stock, const tagfacets* f, const BassSpanCallba
     }
 }
 
-void SubtShadeCallback(SLbass* stock, int32_t count, const int32_t* z, const int32_t* w, const tagNrm8x2s* rec,
-                       const int32_t* column, const int32_t* row)
-{
+void SubtShadeCallback(SLbass* stock, int32_t count, const int32_t* z, const int32_t* w,
+                       const tagNrm8x2s* rec, const int32_t* column, const int32_t* row) {
     const SLbassExt* e = stock->pExt;
     for (int32_t i = 0; i + 1 < count; i += 2) {
-        if (!InGrid(e, column[i], row[i]))
-            continue;
+        if (!InGrid(e, column[i], row[i])) continue;
         const bool placeholder = (rec[i + 1].aux & kPlaceholder) != 0;
         RecordSpan(stock, column[i], row[i], z[i], w[i], rec[i], placeholder ? z[i] : z[i + 1],
                    placeholder ? 0 : w[i + 1], placeholder ? rec[i] : rec[i + 1]);
     }
 }
 
-void SubtRvlShadeCallback(SLbass* stock, int32_t count, const int32_t* z, const int32_t* w, const tagNrm8x2s* rec,
-                          const int32_t* column, const int32_t* row)
-{
+void SubtRvlShadeCallback(SLbass* stock, int32_t count, const int32_t* z, const int32_t* w,
+                          const tagNrm8x2s* rec, const int32_t* column, const int32_t* row) {
     const SLbassExt* e = stock->pExt;
     const auto axis = [&](double body, double bass) {
-        return static_cast<int32_t>(std::clamp(std::trunc((body - bass) / stock->dTileSize + 0.5), -1e9, 1e9));
+        return static_cast<int32_t>(
+            std::clamp(std::trunc((body - bass) / stock->dTileSize + 0.5), -1e9, 1e9));
     };
     const int32_t cx = axis(stock->BodyOriginInWorld.x, stock->BassOriginInWorld.x);
     const int32_t cy = axis(stock->BodyOriginInWorld.y, stock->BassOriginInWorld.y);
@@ -203,24 +183,19 @@ void SubtRvlShadeCallback(SLbass* stock, int32_t count, const int32_t* z, const 
             int32_t columns[2] = {savedColumns[0], savedColumns[1]};
             int32_t rows[2] = {savedRows[0], savedRows[1]};
             tagNrm8x2s recs[2] = {savedRecs[0], savedRecs[1]};
-            if (mirror && !mirror(cx, cy, 2 * cx, 2 * cy, columns, rows, recs))
-                continue;
-            if (!InGrid(e, columns[0], rows[0]))
-                continue;
+            if (mirror && !mirror(cx, cy, 2 * cx, 2 * cy, columns, rows, recs)) continue;
+            if (!InGrid(e, columns[0], rows[0])) continue;
             RecordSpan(stock, columns[0], rows[0], z[i], w[i], recs[0], hiZ, hiW, recs[1]);
         }
     }
 }
 
-int slSubtBass(SLbass* stock, tagfacets* facets, const tagSLm4x4s* placement)
-{
-    if (const int rc = Prepare(stock, facets))
-        return rc;
+int slSubtBass(SLbass* stock, tagfacets* facets, const tagSLm4x4s* placement) {
+    if (const int rc = Prepare(stock, facets)) return rc;
     SLbassExt* e = stock->pExt;
     const tagSLm4x4s m = ToolMatrix(stock, placement);
     const tagMinMax3 box = PlacedBox(facets, m);
-    if (MissesStock(stock, box))
-        return 0;
+    if (MissesStock(stock, box)) return 0;
     e->pTileRecords->offX = WindowOffset(box.xmin, stock->BassOriginInBody.x, e->dInvTileSize);
     e->pTileRecords->offY = WindowOffset(box.ymin, stock->BassOriginInBody.y, e->dInvTileSize);
 
@@ -237,14 +212,11 @@ int slSubtBass(SLbass* stock, tagfacets* facets, const tagSLm4x4s* placement)
     return CloseBassOP(stock);
 }
 
-int slSubtBassWithRvlFct(SLbass* stock, tagfacets* facets)
-{
-    if (const int rc = Prepare(stock, facets))
-        return rc;
+int slSubtBassWithRvlFct(SLbass* stock, tagfacets* facets) {
+    if (const int rc = Prepare(stock, facets)) return rc;
     SLbassExt* e = stock->pExt;
     const tagMinMax3 box = PlacedBox(facets, stock->mPostureInv);
-    if (MissesStock(stock, box))
-        return 0;
+    if (MissesStock(stock, box)) return 0;
     // The quadrant is entered mirrored: the window starts at its mirrored extent.
     e->pTileRecords->offX = WindowOffset(-box.xmax, stock->BassOriginInBody.x, e->dInvTileSize);
     e->pTileRecords->offY = WindowOffset(-box.ymax, stock->BassOriginInBody.y, e->dInvTileSize);

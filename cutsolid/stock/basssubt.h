@@ -16,7 +16,7 @@ void ShadeFacetsIntoBass(SLbass* stock, const tagfacets* facets, const BassSpanC
 
 // Span callbacks: record each span in its tile's packet list and chain the tile; the
 // second enters every span of a quadrant model in all four quadrants.
-void SubtShadeCallback(SLbass* stock, int32_t count, const int32_t* z, const int32_t* w, const tagNrm8x2s* rec,
-                       const int32_t* column, const int32_t* row);
+void SubtShadeCallback(SLbass* stock, int32_t count, const int32_t* z, const int32_t* w,
+                       const tagNrm8x2s* rec, const int32_t* column, const int32_t* row);
 void SubtRvlShadeCallback(SLbass* stock, int32_t count, const int32_t* z, const int32_t* w,
                           const tagNrm8x2s* rec, const int32_t* column, const int32_t* row);

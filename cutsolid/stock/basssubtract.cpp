@@ -7,36 +7,29 @@
 #include "cutsolid/slfacets.h"
 #include "cutsolid/stock/bassthreadpool.h"
 
-void BassSubtractResult::Combine(int32_t a)
-{
-    if (a == 0)
-        return;
+void BassSubtractResult::Combine(int32_t a) {
+    if (a == 0) return;
     std::lock_guard<std::mutex> lock(mutex);
-    if (status >= 0 || a < 0)
-        status = a;
+    if (status >= 0 || a < 0) status = a;
 }
 
-void BassSubtractResult::Signal()
-{
+void BassSubtractResult::Signal() {
     std::lock_guard<std::mutex> lock(mutex);
     ready = true;
     cv.notify_one();
 }
 
-int32_t BassSubtractResult::Wait()
-{
+int32_t BassSubtractResult::Wait() {
     std::unique_lock<std::mutex> lock(mutex);
     cv.wait(lock, [&] { return ready; });
     ready = false;
     return status;
 }
 
-BassBlockLayout BassLayoutWindow(int32_t x0, int32_t x1, int32_t y0, int32_t y1)
-{
+BassBlockLayout BassLayoutWindow(int32_t x0, int32_t x1, int32_t y0, int32_t y1) {
     BassBlockLayout l{x0, x1, y0, y1, 0, 0, 0, 0, 0};
     const int32_t w = x1 - x0, h = y1 - y0;
-    if (w <= 0 || h <= 0)
-        return l;
+    if (w <= 0 || h <= 0) return l;
     l.size = (w < 16 || h < 16) ? 8 : (w > 64 || h > 64) ? 32 : 16;
     auto split = [&](int32_t extent, int32_t& count, int32_t& each) {
         count = (extent + l.size - 1) / l.size;
@@ -47,8 +40,7 @@ BassBlockLayout BassLayoutWindow(int32_t x0, int32_t x1, int32_t y0, int32_t y1)
     return l;
 }
 
-BassBlockLayout BassLayoutBlocks(const SLbass* stock, const qxpos& min, const qxpos& max)
-{
+BassBlockLayout BassLayoutBlocks(const SLbass* stock, const qxpos& min, const qxpos& max) {
     const SLbassExt* e = stock->pExt;
     const qxpos& o = stock->BassOriginInBody;
     const auto cell = [&](double v, double origin) {
@@ -61,10 +53,8 @@ BassBlockLayout BassLayoutBlocks(const SLbass* stock, const qxpos& min, const qx
     return BassLayoutWindow(x0, x1, y0, y1);
 }
 
-std::vector<int32_t> BassDivideParts(int32_t n)
-{
-    if (n <= kBassWholeMergeTiles)
-        return {n};
+std::vector<int32_t> BassDivideParts(int32_t n) {
+    if (n <= kBassWholeMergeTiles) return {n};
     const int32_t p = std::min(n / 16 + 1, 8);
     const int32_t chunk = n / p;
     std::vector<int32_t> parts(static_cast<size_t>(p - 1), chunk);
@@ -72,16 +62,13 @@ std::vector<int32_t> BassDivideParts(int32_t n)
     return parts;
 }
 
-BassZRange BassListZRange(const BassBarList& list)
-{
-    if (list.empty())
-        return {0, 0};
+BassZRange BassListZRange(const BassBarList& list) {
+    if (list.empty()) return {0, 0};
     return {BarLevel(list.front()), BarLevel(list.back())};
 }
 
 BassSubtract::BassSubtract(SLbass* s)
-    : pool(BassThreadPool::Instance()), stock(s), packets(static_cast<size_t>(BassThreadPool::kMaxWorkers))
-{
+    : pool(BassThreadPool::Instance()), stock(s), packets(static_cast<size_t>(BassThreadPool::kMaxWorkers)) {
     EnsurePackets();
     const SLbassExt* e = s->pExt;
     const size_t n = static_cast<size_t>(e->nTileCnt) + 1;
@@ -101,8 +88,7 @@ BassSubtract::BassSubtract(SLbass* s)
 
 BassSubtract::~BassSubtract() = default;
 
-void BassSubtract::UpdateZMap()
-{
+void BassSubtract::UpdateZMap() {
     for (size_t t = 0; t < zMapX.size(); ++t) {
         if (zMapXDirty[t]) {
             zMapX[t] = zMapXNext[t];
@@ -115,8 +101,7 @@ void BassSubtract::UpdateZMap()
     }
 }
 
-int32_t BassSubtract::GetResult()
-{
+int32_t BassSubtract::GetResult() {
     // A ticket drawn now comes after every earlier subtraction's ticket, so its task
     // runs only once all of them have merged.
     auto token = std::make_shared<BassJobToken>(this);
@@ -124,57 +109,47 @@ int32_t BassSubtract::GetResult()
     return status.Wait();
 }
 
-void BassSubtract::JobDone()
-{
+void BassSubtract::JobDone() {
     // The count drops under the mutex: a waiter that sees 0 may free the pipeline at
     // once, so nothing of it may be touched after the mutex is released.
     std::lock_guard<std::mutex> lock(jobMutex_);
-    if (jobs_.fetch_sub(1, std::memory_order_acq_rel) == 1)
-        jobsDone_.notify_all();
+    if (jobs_.fetch_sub(1, std::memory_order_acq_rel) == 1) jobsDone_.notify_all();
 }
 
-void BassSubtract::WaitForJobs()
-{
+void BassSubtract::WaitForJobs() {
     std::unique_lock<std::mutex> lock(jobMutex_);
     jobsDone_.wait(lock, [&] { return jobs_.load(std::memory_order_acquire) == 0; });
 }
 
 namespace {
 
-BassSubtract* PipelineOf(SLbass* stock)
-{
+BassSubtract* PipelineOf(SLbass* stock) {
     return stock && stock->pExt ? stock->pExt->pSubtract : nullptr;
 }
 
-}  // namespace
+} // namespace
 
-void BassReleasePipeline(SLbassExt* e)
-{
-    if (!e || !e->pSubtract)
-        return;
+void BassReleasePipeline(SLbassExt* e) {
+    if (!e || !e->pSubtract) return;
     // Freeing the pipeline under running jobs would leave them with a dangling pipeline.
     e->pSubtract->WaitForJobs();
     delete e->pSubtract;
     e->pSubtract = nullptr;
 }
 
-void slBassSubtractInit(SLbass* stock)
-{
-    if (!stock || !stock->pExt)
-        return;
+void slBassSubtractInit(SLbass* stock) {
+    if (!stock || !stock->pExt) return;
     BassReleasePipeline(stock->pExt);
     stock->pExt->pSubtract = new BassSubtract(stock);
 }
 
 void slBassSubtractPush(SLbass* stock, const tagfacets* facets, const tagSLm4x4s* matrix,
-                        BassSubtractResult* result)
-{
+                        BassSubtractResult* result) {
     BassSubtract* s = PipelineOf(stock);
-    if (!s || !facets)
-        return;
+    if (!s || !facets) return;
     const std::uint64_t ticket = s->pool.PushSerialTarget();
     if (facets->triCount <= 0) {
-        s->PushSubt(ticket);  // nothing to cut, but the ticket keeps its place
+        s->PushSubt(ticket); // nothing to cut, but the ticket keeps its place
         return;
     }
     tagfacets* copy = slCopyFacets(facets);
@@ -186,8 +161,7 @@ void slBassSubtractPush(SLbass* stock, const tagfacets* facets, const tagSLm4x4s
 }
 
 void slBassSubtractPush(SLbass* stock, std::uint64_t ticket, tagfacets* facets, const tagSLm4x4s* matrix,
-                        BassSubtractResult* result)
-{
+                        BassSubtractResult* result) {
     BassSubtract* s = PipelineOf(stock);
     if (!s || !facets) {
         // The caller drew the ticket; left outstanding it would stall every later
@@ -200,80 +174,69 @@ void slBassSubtractPush(SLbass* stock, std::uint64_t ticket, tagfacets* facets, 
     s->PushFacets(ticket, facets, matrix, result);
 }
 
-void slBassSubtractPush(SLbass* stock, std::function<void(long)> task)
-{
+void slBassSubtractPush(SLbass* stock, std::function<void(long)> task) {
     BassSubtract* s = PipelineOf(stock);
-    if (!s)
-        return;  // no pipeline: the task is dropped unrun
+    if (!s) return; // no pipeline: the task is dropped unrun
     auto token = std::make_shared<BassJobToken>(s);
     s->pool.Push([token, task = std::move(task)](long w) { task(w); }, 2);
 }
 
-int32_t slBassSubtractSync(SLbass* stock, const tagfacets* facets, const tagSLm4x4s* matrix)
-{
-    if (!PipelineOf(stock) || !facets)
-        return 0;
+int32_t slBassSubtractSync(SLbass* stock, const tagfacets* facets, const tagSLm4x4s* matrix) {
+    if (!PipelineOf(stock) || !facets) return 0;
     BassSubtractResult result;
     slBassSubtractPush(stock, facets, matrix, &result);
     return slBassSubtractGetResult(result);
 }
 
-int32_t slBassSubtractGetResult(SLbass* stock)
-{
+int32_t slBassSubtractGetResult(SLbass* stock) {
     BassSubtract* s = PipelineOf(stock);
     return s ? s->GetResult() : 0;
 }
 
-int32_t slBassSubtractGetResult(BassSubtractResult& result)
-{
+int32_t slBassSubtractGetResult(BassSubtractResult& result) {
     BassThreadPool::Instance().PushSerial([&result](long) { result.Signal(); });
     return result.Wait();
 }
 
-void slBassSubtractResetResult(SLbass* stock)
-{
+void slBassSubtractResetResult(SLbass* stock) {
     if (BassSubtract* s = PipelineOf(stock)) {
         std::lock_guard<std::mutex> lock(s->status.mutex);
         s->status.status = 0;
     }
 }
 
-int32_t slBassSubtractGetLastError(SLbass* stock)
-{
+int32_t slBassSubtractGetLastError(SLbass* stock) {
     BassSubtract* s = PipelineOf(stock);
-    if (!s)
-        return 0;
+    if (!s) return 0;
     std::lock_guard<std::mutex> lock(s->status.mutex);
     const int32_t st = s->status.status;
-    if (st >= 0)
-        return 0;
+    if (st >= 0) return 0;
     s->status.status = 0;
     return st;
 }
 
-void slBassSubtractCutVolumeInit(SLbass* stock)
-{
+void slBassSubtractCutVolumeInit(SLbass* stock) {
     if (BassSubtract* s = PipelineOf(stock)) {
         s->cutCounting = true;
         s->cutTotal = 0.0;
     }
 }
 
-double slBassSubtractCutVolumeTerm(SLbass* stock)
-{
+double slBassSubtractCutVolumeTerm(SLbass* stock) {
     BassSubtract* s = PipelineOf(stock);
-    if (!s)
-        return 0.0;
+    if (!s) return 0.0;
     s->cutCounting = false;
     return stock->dSubSize * s->cutTotal * stock->pExt->dZStep * stock->dTileSize * 0.5;
 }
 
-void slBassSubtractUpdateZMap(SLbass* stock)
-{
-    if (BassSubtract* s = PipelineOf(stock))
-        s->UpdateZMap();
+void slBassSubtractUpdateZMap(SLbass* stock) {
+    if (BassSubtract* s = PipelineOf(stock)) s->UpdateZMap();
 }
 
-BassSubtractResult* slBassSubtractCreateResult() { return new BassSubtractResult(); }
+BassSubtractResult* slBassSubtractCreateResult() {
+    return new BassSubtractResult();
+}
 
-void slBassSubtractDestroyResult(BassSubtractResult* result) { delete result; }
+void slBassSubtractDestroyResult(BassSubtractResult* result) {
+    delete result;
+}

@@ -46,10 +46,10 @@ struct BassPacket {
 
 // Tile window of a push and its division into blocks of at most 32 x 32 tiles.
 struct BassBlockLayout {
-    int32_t x0, x1, y0, y1;  // window [x0, x1) x [y0, y1)
-    int32_t size;            // 8, 16 or 32
-    int32_t nx, bw;          // block columns and their width
-    int32_t ny, bh;          // block rows and their height
+    int32_t x0, x1, y0, y1; // window [x0, x1) x [y0, y1)
+    int32_t size;           // 8, 16 or 32
+    int32_t nx, bw;         // block columns and their width
+    int32_t ny, bh;         // block rows and their height
 };
 
 // Window of a tool box (body coordinates) with a two-tile margin, clamped to the grid.
@@ -65,10 +65,10 @@ using BassZRange = std::pair<int32_t, int32_t>;
 
 // The transformed tool of one subtraction, shared by its block jobs.
 struct SharedFacet {
-    tagfacets* facets = nullptr;  // owned; freed by the last shading job
+    tagfacets* facets = nullptr; // owned; freed by the last shading job
     std::atomic<int32_t> shades{0};
     std::atomic<int32_t> merges{0};
-    std::atomic<int32_t> error{0};  // a job that failed for want of memory leaves -6 here
+    std::atomic<int32_t> error{0}; // a job that failed for want of memory leaves -6 here
 };
 void BassRecycle(SharedFacet& f);
 
@@ -76,7 +76,7 @@ void BassRecycle(SharedFacet& f);
 // received cut packets, in the order they were first hit.
 struct SubtractWorkingTile {
     tagSLintpos first{0, 0};
-    tagSLintpos end{0, 0};  // exclusive
+    tagSLintpos end{0, 0}; // exclusive
     std::vector<int32_t> tiles;
 
     int32_t Width() const { return end.x - first.x; }
@@ -181,7 +181,7 @@ private:
 };
 
 struct BassSubtract::BlockJob {
-    BassJobToken token;  // first member: released after everything else the job holds
+    BassJobToken token; // first member: released after everything else the job holds
     std::shared_ptr<SharedFacet> sf;
     tagSLintpos first, end;
     std::uint64_t ticket;

@@ -11,26 +11,21 @@
 
 namespace {
 
-void CombineStatus(int32_t& into, int32_t r)
-{
-    if (r != 0 && (into >= 0 || r < 0))
-        into = r;
+void CombineStatus(int32_t& into, int32_t r) {
+    if (r != 0 && (into >= 0 || r < 0)) into = r;
 }
 
-}  // namespace
+} // namespace
 
-int32_t BassSubtract::MergeBoard(long worker, int32_t tileNo, BassBarList& list, const BassBarList& bars)
-{
-    if (list.empty() || bars.empty())
-        return 0;
+int32_t BassSubtract::MergeBoard(long worker, int32_t tileNo, BassBarList& list, const BassBarList& bars) {
+    if (list.empty() || bars.empty()) return 0;
     if (BarLevel(list.back()) < BarLevel(bars.front()) || BarLevel(bars.back()) < BarLevel(list.front()))
         return 0;
     BassPacket& packet = Packet(worker);
     return MergePacketIntoList(stock, tileNo, list, bars, packet.removed, packet.marks, cutCounting ? 1 : 0);
 }
 
-void BassSubtract::FinishTile(long worker, int32_t tileNo, const int32_t r[2])
-{
+void BassSubtract::FinishTile(long worker, int32_t tileNo, const int32_t r[2]) {
     BassPacket& packet = Packet(worker);
     CombineStatus(packet.status, r[0]);
     CombineStatus(packet.status, r[1]);
@@ -38,7 +33,7 @@ void BassSubtract::FinishTile(long worker, int32_t tileNo, const int32_t r[2])
         FinishMergedTile(stock, tileNo, packet.marks, packet.chgMinX, packet.chgMinY, packet.chgMaxX,
                          packet.chgMaxY);
     else
-        packet.marks.sameTile.clear();  // fixes for a tile that did not change
+        packet.marks.sameTile.clear(); // fixes for a tile that did not change
     const auto g = static_cast<size_t>(tileNo);
     const BassBoards& boards = *stock->pExt->pBoards;
     if (r[0] != 0) {
@@ -51,8 +46,7 @@ void BassSubtract::FinishTile(long worker, int32_t tileNo, const int32_t r[2])
     }
 }
 
-void BassSubtract::MergeBarMap(long worker, BassBarMap& map, const SubtractWorkingTile& block)
-{
+void BassSubtract::MergeBarMap(long worker, BassBarMap& map, const SubtractWorkingTile& block) {
     BassBoards& boards = *stock->pExt->pBoards;
     for (const int32_t t : block.tiles) {
         const int32_t g = GlobalTile(block, t);
@@ -65,8 +59,7 @@ void BassSubtract::MergeBarMap(long worker, BassBarMap& map, const SubtractWorki
     Packet(worker).dirty = true;
 }
 
-void BassSubtract::MergePackets(long worker, const SubtractWorkingTile& block)
-{
+void BassSubtract::MergePackets(long worker, const SubtractWorkingTile& block) {
     BassPacket& packet = Packet(worker);
     BassBoards& boards = *stock->pExt->pBoards;
     for (const int32_t t : block.tiles) {
@@ -79,10 +72,8 @@ void BassSubtract::MergePackets(long worker, const SubtractWorkingTile& block)
             BassPacketList& cut = board == 0 ? packet.table.xLists[slot] : packet.table.yLists[slot];
             if (!list.empty()) {
                 const int32_t lo = BarLevel(list.front()), hi = BarLevel(list.back());
-                if (cut.ToBars(packet.scratch, lo, hi, packet.bars) != 0)
-                    packet.bars.clear();
-                if (!packet.bars.empty())
-                    r[board] = MergeBoard(worker, g, list, packet.bars);
+                if (cut.ToBars(packet.scratch, lo, hi, packet.bars) != 0) packet.bars.clear();
+                if (!packet.bars.empty()) r[board] = MergeBoard(worker, g, list, packet.bars);
             }
             cut.Clear();
         }
@@ -91,23 +82,19 @@ void BassSubtract::MergePackets(long worker, const SubtractWorkingTile& block)
     packet.dirty = true;
 }
 
-void BassSubtract::MergeDone(SharedFacet& sf, BassSubtractResult* result)
-{
-    if (sf.merges.fetch_sub(1, std::memory_order_acq_rel) != 1)
-        return;
+void BassSubtract::MergeDone(SharedFacet& sf, BassSubtractResult* result) {
+    if (sf.merges.fetch_sub(1, std::memory_order_acq_rel) != 1) return;
     Finish(result, sf.error.load());
     pool.AdvanceSerial();
 }
 
-void BassSubtract::Finish(BassSubtractResult* result, int32_t extra)
-{
+void BassSubtract::Finish(BassSubtractResult* result, int32_t extra) {
     SLbassExt* e = stock->pExt;
     int32_t a = 0;
     const int32_t n = PacketCount();
     for (int32_t i = 0; i < n; ++i) {
         BassPacket& p = *packets[static_cast<size_t>(i)];
-        if (!p.dirty)
-            continue;
+        if (!p.dirty) continue;
         FixNeighbourNormals(p.marks, stock);
         if (p.chgMinX >= 0) {
             if (e->nChgMinX < 0) {
@@ -121,24 +108,19 @@ void BassSubtract::Finish(BassSubtractResult* result, int32_t extra)
             }
             p.chgMinX = -1;
         }
-        if (p.status != 0 && (a >= 0 || p.status < 0))
-            a = p.status;
-        if (cutCounting)
-            cutTotal += p.removed;
+        if (p.status != 0 && (a >= 0 || p.status < 0)) a = p.status;
+        if (cutCounting) cutTotal += p.removed;
         p.status = 0;
         p.removed = 0.0;
         p.dirty = false;
     }
     CombineStatus(a, extra);
-    if (a == 0)
-        return;
-    if (result)
-        result->Combine(a);
+    if (a == 0) return;
+    if (result) result->Combine(a);
     status.Combine(a);
 }
 
-void BassSubtract::RunDeferredMerge(long worker, MergeJob& job)
-{
+void BassSubtract::RunDeferredMerge(long worker, MergeJob& job) {
     if (job.block->tiles.size() > static_cast<size_t>(kBassWholeMergeTiles)) {
         DivideSubt(worker, job);
         return;
@@ -153,13 +135,11 @@ void BassSubtract::RunDeferredMerge(long worker, MergeJob& job)
     MergeDone(*job.sf, job.result);
 }
 
-void BassSubtract::DivideSubt(long worker, MergeJob& job)
-{
+void BassSubtract::DivideSubt(long worker, MergeJob& job) {
     // Each part merges its tiles with the shared bar map; the last one to end
     // counts the block as merged.
     auto partDone = [](BassSubtract* s, MergeParts& p) {
-        if (p.counter->fetch_sub(1, std::memory_order_acq_rel) == 1)
-            s->MergeDone(*p.sf, p.result);
+        if (p.counter->fetch_sub(1, std::memory_order_acq_rel) == 1) s->MergeDone(*p.sf, p.result);
     };
     auto mergePart = [](BassSubtract* s, long w, MergeParts& p, const SubtractWorkingTile& b) {
         try {

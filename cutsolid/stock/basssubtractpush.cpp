@@ -13,46 +13,38 @@
 
 namespace {
 
-bool PostureTurned(const SLbass* s)
-{
+bool PostureTurned(const SLbass* s) {
     return std::fabs(s->dRotA) > 1e-10 || std::fabs(s->dRotB) > 1e-10 || std::fabs(s->dRotC) > 1e-10;
 }
 
 // The stock's formed range and the tool's box are disjoint on some axis.
-bool MissesStock(const SLbass* s, const tagfacets& f)
-{
+bool MissesStock(const SLbass* s, const tagfacets& f) {
     const qxpos &a0 = f.min, &a1 = f.max, &b0 = s->MinInBody, &b1 = s->MaxInBody;
     return a0.x > b1.x || b0.x > a1.x || a0.y > b1.y || b0.y > a1.y || a0.z > b1.z || b0.z > a1.z;
 }
 
-bool SameNormals(const float* n)
-{
+bool SameNormals(const float* n) {
     for (int c = 0; c < 3; ++c) {
-        if (std::fabs(n[c] - n[3 + c]) > 0.001f || std::fabs(n[c] - n[6 + c]) > 0.001f)
-            return false;
+        if (std::fabs(n[c] - n[3 + c]) > 0.001f || std::fabs(n[c] - n[6 + c]) > 0.001f) return false;
     }
     return true;
 }
 
-}  // namespace
+} // namespace
 
-void BassRecycle(SharedFacet& f)
-{
+void BassRecycle(SharedFacet& f) {
     // A subtraction dropped before its shading ended still owns its facets.
-    if (f.facets)
-        f.facets = slDestroyFacets(f.facets);
+    if (f.facets) f.facets = slDestroyFacets(f.facets);
     f.shades.store(0, std::memory_order_relaxed);
     f.merges.store(0, std::memory_order_relaxed);
     f.error.store(0, std::memory_order_relaxed);
 }
 
-void BassSubtract::EnsurePackets()
-{
+void BassSubtract::EnsurePackets() {
     // Slots never move; only slots past the published count are written, and
     // no job of this pipeline can run on a worker whose record is not published.
     const auto live = static_cast<int32_t>(std::min<std::uint64_t>(pool.GetSize(), packets.size()));
-    if (live <= packetCount_.load(std::memory_order_acquire))
-        return;
+    if (live <= packetCount_.load(std::memory_order_acquire)) return;
     std::lock_guard<std::mutex> lock(packetMutex_);
     for (int32_t i = packetCount_.load(std::memory_order_relaxed); i < live; ++i) {
         auto p = std::make_unique<BassPacket>();
@@ -62,14 +54,12 @@ void BassSubtract::EnsurePackets()
     }
 }
 
-int32_t BassSubtract::GlobalTile(const SubtractWorkingTile& block, int32_t local) const
-{
+int32_t BassSubtract::GlobalTile(const SubtractWorkingTile& block, int32_t local) const {
     const int32_t w = block.Width();
     return BassTileNo(*stock->pExt, block.first.x + (local - 1) % w, block.first.y + (local - 1) / w);
 }
 
-void BassSubtract::PushSubt(std::uint64_t ticket, int32_t error, BassSubtractResult* result)
-{
+void BassSubtract::PushSubt(std::uint64_t ticket, int32_t error, BassSubtractResult* result) {
     if (error == 0) {
         pool.PushSerial(ticket, [](long) { BassThreadPool::Instance().AdvanceSerial(); });
         return;
@@ -77,16 +67,14 @@ void BassSubtract::PushSubt(std::uint64_t ticket, int32_t error, BassSubtractRes
     // The failure is recorded in ticket order, so a later GetResult sees it.
     auto token = std::make_shared<BassJobToken>(this);
     pool.PushSerial(ticket, [this, token, error, result](long) {
-        if (result)
-            result->Combine(error);
+        if (result) result->Combine(error);
         status.Combine(error);
         pool.AdvanceSerial();
     });
 }
 
 void BassSubtract::PushFacets(std::uint64_t ticket, tagfacets* facets, const tagSLm4x4s* matrix,
-                              BassSubtractResult* result)
-{
+                              BassSubtractResult* result) {
     const SLbassExt* e = stock->pExt;
     if (!e->pBoards || zMapX.size() != static_cast<size_t>(e->nTileCnt) + 1) {
         // The stock was cleared or formed anew since the pipeline was built.
@@ -98,8 +86,7 @@ void BassSubtract::PushFacets(std::uint64_t ticket, tagfacets* facets, const tag
         EnsurePackets();
         if (PostureTurned(stock)) {
             tagSLm4x4s m = stock->mPostureInv;
-            if (matrix)
-                slM4x4pConcate(&m, matrix, &stock->mPostureInv);
+            if (matrix) slM4x4pConcate(&m, matrix, &stock->mPostureInv);
             slMultiM4x4Facets(facets, &m);
         } else if (matrix) {
             slMultiM4x4Facets(facets, matrix);
@@ -131,22 +118,19 @@ void BassSubtract::PushFacets(std::uint64_t ticket, tagfacets* facets, const tag
         pool.PushRange(std::move(jobs), 1);
     } catch (const std::bad_alloc&) {
         // Whatever was built is released with its owners; the ticket still retires.
-        if (facets)
-            slDestroyFacets(facets);
+        if (facets) slDestroyFacets(facets);
         PushSubt(ticket, -6, result);
     }
 }
 
 void BassSubtract::AppendShadeItem(std::vector<std::function<void(long)>>& jobs, tagSLintpos first,
                                    tagSLintpos end, const std::shared_ptr<SharedFacet>& sf,
-                                   std::uint64_t ticket, BassSubtractResult* result)
-{
+                                   std::uint64_t ticket, BassSubtractResult* result) {
     auto job = std::shared_ptr<BlockJob>(new BlockJob{BassJobToken(this), sf, first, end, ticket, result});
     jobs.emplace_back([job](long worker) { job->token.get()->RunBlock(worker, *job); });
 }
 
-void BassSubtract::Shade(const tagfacets& f, BassPacket& packet, SubtractWorkingTile& block)
-{
+void BassSubtract::Shade(const tagfacets& f, BassPacket& packet, SubtractWorkingTile& block) {
     block.tiles.clear();
     const SLbassExt* e = stock->pExt;
     const uint8_t colour = f.colors && f.triCount > 0 ? f.colors[0] : 0;
@@ -157,13 +141,11 @@ void BassSubtract::Shade(const tagfacets& f, BassPacket& packet, SubtractWorking
                      const int32_t* column, const int32_t* row) {
         for (int32_t i = 0; i + 1 < count; i += 2) {
             const int32_t c = column[i], r = row[i];
-            if (c < first.x || c >= end.x || r < first.y || r >= end.y)
-                continue;
+            if (c < first.x || c >= end.x || r < first.y || r >= end.y) continue;
             const int32_t g = BassTileNo(*e, c, r);
             const BassZRange& live = (rec[i].aux & BassAux::XBoard) ? zMapX[static_cast<size_t>(g)]
                                                                     : zMapY[static_cast<size_t>(g)];
-            if (live.first == live.second)
-                continue;
+            if (live.first == live.second) continue;
             tagNrm8x2s hiRec = rec[i + 1];
             int32_t hiZ = z[i + 1], hiW = w[i + 1];
             if (hiRec.aux & 2) {
@@ -200,8 +182,7 @@ void BassSubtract::Shade(const tagfacets& f, BassPacket& packet, SubtractWorking
     }
 }
 
-void BassSubtract::ConvertToBarMap(BassPacket& packet, const SubtractWorkingTile& block, BassBarMap& map)
-{
+void BassSubtract::ConvertToBarMap(BassPacket& packet, const SubtractWorkingTile& block, BassBarMap& map) {
     if (map.x.size() < static_cast<size_t>(barMapSize)) {
         map.x.resize(static_cast<size_t>(barMapSize));
         map.y.resize(static_cast<size_t>(barMapSize));
@@ -213,17 +194,14 @@ void BassSubtract::ConvertToBarMap(BassPacket& packet, const SubtractWorkingTile
         BassBarList& ys = map.y[static_cast<size_t>(t)];
         BassPacketList& xl = packet.table.xLists[slot];
         BassPacketList& yl = packet.table.yLists[slot];
-        if (xl.ToBars(packet.scratch, zMapX[g].first, zMapX[g].second, xs) != 0)
-            xs.clear();
-        if (yl.ToBars(packet.scratch, zMapY[g].first, zMapY[g].second, ys) != 0)
-            ys.clear();
+        if (xl.ToBars(packet.scratch, zMapX[g].first, zMapX[g].second, xs) != 0) xs.clear();
+        if (yl.ToBars(packet.scratch, zMapY[g].first, zMapY[g].second, ys) != 0) ys.clear();
         xl.Clear();
         yl.Clear();
     }
 }
 
-void BassSubtract::RunBlock(long worker, BlockJob& job)
-{
+void BassSubtract::RunBlock(long worker, BlockJob& job) {
     SharedFacet& sf = *job.sf;
     auto block = blocks.Take();
     block->first = job.first;
@@ -239,15 +217,13 @@ void BassSubtract::RunBlock(long worker, BlockJob& job)
             sf.error.store(-6);
         }
     } else {
-        sf.error.store(-1);  // no record for this worker: the block cannot be shaded
+        sf.error.store(-1); // no record for this worker: the block cannot be shaded
     }
-    if (sf.shades.fetch_sub(1, std::memory_order_acq_rel) == 1)
-        sf.facets = slDestroyFacets(sf.facets);
+    if (sf.shades.fetch_sub(1, std::memory_order_acq_rel) == 1) sf.facets = slDestroyFacets(sf.facets);
 
     if (block->tiles.empty()) {
         block.reset();
-        if (sf.merges.fetch_sub(1, std::memory_order_acq_rel) != 1)
-            return;
+        if (sf.merges.fetch_sub(1, std::memory_order_acq_rel) != 1) return;
         if (pool.IsSerialCurrent(job.ticket)) {
             Finish(job.result, sf.error.load());
             pool.AdvanceSerial();

@@ -3,8 +3,7 @@
 #include <algorithm>
 #include <exception>
 
-BassThreadPool& BassThreadPool::Instance()
-{
+BassThreadPool& BassThreadPool::Instance() {
     // Never destroyed: at process exit workers may still be running or asleep on
     // the pool's mutex and conditions, so tearing those down (or joining) there
     // would either hang or free memory under live threads. The host calls Term
@@ -13,15 +12,13 @@ BassThreadPool& BassThreadPool::Instance()
     return *instance;
 }
 
-BassThreadPool::~BassThreadPool()
-{
+BassThreadPool::~BassThreadPool() {
     // Only pools other than the process-wide instance are ever destroyed; their
     // workers reference this object, so they must end first.
     Stop();
 }
 
-void BassThreadPool::RunGuarded(Task& task, long index)
-{
+void BassThreadPool::RunGuarded(Task& task, long index) {
     try {
         task(index);
     } catch (const std::exception& e) {
@@ -35,8 +32,7 @@ void BassThreadPool::RunGuarded(Task& task, long index)
     }
 }
 
-bool BassThreadPool::TakeQueuedLocked(Task& into)
-{
+bool BassThreadPool::TakeQueuedLocked(Task& into) {
     for (auto& q : queues_) {
         if (!q.empty()) {
             into = std::move(q.front());
@@ -47,19 +43,17 @@ bool BassThreadPool::TakeQueuedLocked(Task& into)
     return false;
 }
 
-void BassThreadPool::WorkerLoop(long index)
-{
+void BassThreadPool::WorkerLoop(long index) {
     std::unique_lock<std::mutex> lock(mutex_);
     // A fresh worker first drains work queued while the pool had no workers.
-    if (!slots_[index])
-        TakeQueuedLocked(slots_[index]);
+    if (!slots_[index]) TakeQueuedLocked(slots_[index]);
     for (;;) {
         while (slots_[index]) {
             Task task = std::move(slots_[index]);
             slots_[index] = nullptr;
             lock.unlock();
             RunGuarded(task, index);
-            task = nullptr;  // release captured state outside the lock
+            task = nullptr; // release captured state outside the lock
             lock.lock();
             TakeQueuedLocked(slots_[index]);
         }
@@ -68,13 +62,11 @@ void BassThreadPool::WorkerLoop(long index)
         wake_[index]->wait(lock, [&] { return static_cast<bool>(slots_[index]) || stopping_; });
         // A task handed over just before the stop still runs: dropping it
         // would lose work the caller was told is queued.
-        if (stopping_ && !slots_[index])
-            return;
+        if (stopping_ && !slots_[index]) return;
     }
 }
 
-void BassThreadPool::Init(long n)
-{
+void BassThreadPool::Init(long n) {
     // With no worker nothing could ever run and the ticket limit would be 0,
     // so the first ticket would block forever.
     n = std::clamp(n, 1L, kMaxWorkers);
@@ -93,29 +85,24 @@ void BassThreadPool::Init(long n)
     Wait();
 }
 
-void BassThreadPool::Reset()
-{
+void BassThreadPool::Reset() {
     long n;
     {
         std::lock_guard<std::mutex> lock(mutex_);
         n = static_cast<long>(workers_.size());
     }
-    if (n == 0)
-        return;  // never started (or terminated): nothing to restart
+    if (n == 0) return; // never started (or terminated): nothing to restart
     Init(n);
 }
 
-void BassThreadPool::Term()
-{
+void BassThreadPool::Term() {
     Stop();
 }
 
-void BassThreadPool::Stop()
-{
+void BassThreadPool::Stop() {
     {
         std::lock_guard<std::mutex> lock(mutex_);
-        if (workers_.empty())
-            return;
+        if (workers_.empty()) return;
         stopping_ = true;
         while (!idle_.empty()) {
             wake_[static_cast<size_t>(idle_.back())]->notify_one();
@@ -138,8 +125,7 @@ void BassThreadPool::Stop()
     ticketFree_.notify_all();
 }
 
-void BassThreadPool::Wait()
-{
+void BassThreadPool::Wait() {
     std::unique_lock<std::mutex> lock(mutex_);
     allIdle_.wait(lock, [&] {
         return idle_.size() == workers_.size() && queues_[0].empty() && queues_[1].empty() &&
@@ -147,18 +133,15 @@ void BassThreadPool::Wait()
     });
     // Restarting the numbering while a ticket is live would hand out a number
     // that is still outstanding, and its task could run out of order.
-    if (outstanding_.empty() && parked_.empty())
-        nextTicket_ = 0;
+    if (outstanding_.empty() && parked_.empty()) nextTicket_ = 0;
 }
 
-std::uint64_t BassThreadPool::GetSize()
-{
+std::uint64_t BassThreadPool::GetSize() {
     std::lock_guard<std::mutex> lock(mutex_);
     return workers_.size();
 }
 
-void BassThreadPool::HandOutLocked(Task&& task, int queue)
-{
+void BassThreadPool::HandOutLocked(Task&& task, int queue) {
     if (!idle_.empty() && !stopping_) {
         const auto w = static_cast<size_t>(idle_.back());
         idle_.pop_back();
@@ -169,23 +152,19 @@ void BassThreadPool::HandOutLocked(Task&& task, int queue)
     queues_[std::clamp(queue, 0, kQueueCount - 1)].push_back(std::move(task));
 }
 
-void BassThreadPool::Push(Task task, int queue)
-{
+void BassThreadPool::Push(Task task, int queue) {
     std::lock_guard<std::mutex> lock(mutex_);
     HandOutLocked(std::move(task), queue);
 }
 
-void BassThreadPool::PushRange(std::vector<Task>&& tasks, int queue)
-{
-    if (tasks.empty())
-        return;
+void BassThreadPool::PushRange(std::vector<Task>&& tasks, int queue) {
+    if (tasks.empty()) return;
     std::lock_guard<std::mutex> lock(mutex_);
     for (auto& t : tasks)
         HandOutLocked(std::move(t), queue);
 }
 
-std::uint64_t BassThreadPool::PushSerialTarget()
-{
+std::uint64_t BassThreadPool::PushSerialTarget() {
     std::unique_lock<std::mutex> lock(mutex_);
     ticketFree_.wait(lock, [&] { return outstanding_.size() < outstandingLimit_; });
     const std::uint64_t t = nextTicket_++;
@@ -193,8 +172,7 @@ std::uint64_t BassThreadPool::PushSerialTarget()
     return t;
 }
 
-void BassThreadPool::PushSerial(std::uint64_t ticket, Task task)
-{
+void BassThreadPool::PushSerial(std::uint64_t ticket, Task task) {
     std::lock_guard<std::mutex> lock(mutex_);
     if (!outstanding_.empty() && outstanding_.front() == ticket) {
         HandOutLocked(std::move(task), 0);
@@ -205,8 +183,7 @@ void BassThreadPool::PushSerial(std::uint64_t ticket, Task task)
     parked_.insert(at, {std::move(task), ticket});
 }
 
-void BassThreadPool::PushSerial(Task task)
-{
+void BassThreadPool::PushSerial(Task task) {
     const std::uint64_t t = PushSerialTarget();
     PushSerial(t, [this, task = std::move(task)](long w) {
         // The ticket is retired even when the task throws, or every later
@@ -219,15 +196,12 @@ void BassThreadPool::PushSerial(Task task)
     });
 }
 
-void BassThreadPool::AdvanceSerial()
-{
+void BassThreadPool::AdvanceSerial() {
     std::lock_guard<std::mutex> lock(mutex_);
-    if (outstanding_.empty())
-        return;  // caller error; nothing to retire
+    if (outstanding_.empty()) return; // caller error; nothing to retire
     outstanding_.pop_front();
     ticketFree_.notify_all();
-    if (parked_.empty() || outstanding_.empty())
-        return;
+    if (parked_.empty() || outstanding_.empty()) return;
     const std::uint64_t f = outstanding_.front();
     while (!parked_.empty() && parked_.front().second <= f) {
         Task task = std::move(parked_.front().first);
@@ -236,18 +210,15 @@ void BassThreadPool::AdvanceSerial()
     }
 }
 
-bool BassThreadPool::IsSerialCurrent(std::uint64_t ticket)
-{
+bool BassThreadPool::IsSerialCurrent(std::uint64_t ticket) {
     std::lock_guard<std::mutex> lock(mutex_);
     return !outstanding_.empty() && outstanding_.front() == ticket;
 }
 
-std::uint64_t BassThreadPool::TakeFaults(std::string* lastMessage)
-{
+std::uint64_t BassThreadPool::TakeFaults(std::string* lastMessage) {
     std::lock_guard<std::mutex> lock(mutex_);
     const std::uint64_t n = faults_;
     faults_ = 0;
-    if (lastMessage)
-        *lastMessage = lastFault_;
+    if (lastMessage) *lastMessage = lastFault_;
     return n;
 }

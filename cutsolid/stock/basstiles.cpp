@@ -11,8 +11,8 @@ namespace {
 // Copies one board list onto the expanded grid, re-quantising its levels. Vertices
 // of different source levels that land on one new level are merged; a run squeezed
 // to nothing disappears.
-void CopyRequantised(const BassBarList& src, BassBarList& out, double srcStep, double shift, double newScale)
-{
+void CopyRequantised(const BassBarList& src, BassBarList& out, double srcStep, double shift,
+                     double newScale) {
     out.clear();
     out.reserve(src.size());
     int32_t lastSrc = -1;
@@ -20,8 +20,7 @@ void CopyRequantised(const BassBarList& src, BassBarList& out, double srcStep, d
     bool merged = false;
     auto finishMerged = [&](int32_t nextLevel) {
         BassBar& b = out.back();
-        if (b.aux & (BassAux::Up | BassAux::Low))
-            return;
+        if (b.aux & (BassAux::Up | BassAux::Low)) return;
         const bool hadStep = b.aux & BassAux::Step;
         out.pop_back();
         if (hadStep && !out.empty() && (out.back().aux & BassAux::Step) && BarLevel(out.back()) == nextLevel)
@@ -55,34 +54,27 @@ void CopyRequantised(const BassBarList& src, BassBarList& out, double srcStep, d
         }
         lastSrc = sl;
     }
-    if (merged && !out.empty())
-        finishMerged(-1);
+    if (merged && !out.empty()) finishMerged(-1);
 }
 
-}  // namespace
+} // namespace
 
-long slCalcTileSizeBass(const qxpos* min, const qxpos* max, long level, double item0, double* out)
-{
-    if (!min || !max || !out)
-        return -1;
+long slCalcTileSizeBass(const qxpos* min, const qxpos* max, long level, double item0, double* out) {
+    if (!min || !max || !out) return -1;
     const double a = (max->y - min->y) * (max->x - min->x) + 1.0;
     const double pitch = a < 0.0 ? 0.0 : std::sqrt(a / (item0 * 1000000.0 * 0.03125));
     *out = pitch / BassLevelFactor(level);
     return 0;
 }
 
-void slBuildBassTileState(const SLbass* bass, tagBitmem* bits)
-{
-    if (!bass || !bass->pExt || !bits)
-        return;
+void slBuildBassTileState(const SLbass* bass, tagBitmem* bits) {
+    if (!bass || !bass->pExt || !bits) return;
     const SLbassExt* e = bass->pExt;
     slBuildBitmem(bits, (e->nTileCntY + 1) * e->nTileCntX + 2);
 }
 
-long slGetBassTileSizeInBody(const SLbass* bass, qxpos& min, qxpos& max)
-{
-    if (!bass || !bass->pExt)
-        return -1;
+long slGetBassTileSizeInBody(const SLbass* bass, qxpos& min, qxpos& max) {
+    if (!bass || !bass->pExt) return -1;
     const SLbassExt* e = bass->pExt;
     min = bass->BassOriginInBody;
     max = {min.x + e->nTileCntX * bass->dTileSize, min.y + e->nTileCntY * bass->dTileSize,
@@ -90,10 +82,8 @@ long slGetBassTileSizeInBody(const SLbass* bass, qxpos& min, qxpos& max)
     return 0;
 }
 
-SLbass* slBassTileExpand(const SLbass* src, qxpos from, qxpos* to)
-{
-    if (!src || !src->pExt || !to || !(src->dTileSize > 0.0))
-        return nullptr;
+SLbass* slBassTileExpand(const SLbass* src, qxpos from, qxpos* to) {
+    if (!src || !src->pExt || !to || !(src->dTileSize > 0.0)) return nullptr;
     const SLbassExt* se = src->pExt;
     const double d = src->dTileSize;
     const qxpos o = src->BassOriginInBody;
@@ -101,26 +91,25 @@ SLbass* slBassTileExpand(const SLbass* src, qxpos from, qxpos* to)
     const auto w = static_cast<int32_t>(std::floor((from.y - o.y) / d));
     // Every source tile is written at its shifted place, so the new range must
     // hold all of them.
-    if (u > 0 || w > 0)
-        return nullptr;
+    if (u > 0 || w > 0) return nullptr;
     const qxpos start{o.x + u * d, o.y + w * d, from.z};
     SLbass* dst = slCreateBass();
-    if (!dst)
-        return nullptr;
+    if (!dst) return nullptr;
     if (BassSetupGrid(dst, to->x - start.x, to->y - start.y, to->z - start.z, d, start, *to, start) != 0) {
         return slDestroyBass(dst);
     }
     SLbassExt* de = dst->pExt;
-    if (de->nTileCntX < se->nTileCntX - u || de->nTileCntY < se->nTileCntY - w)
-        return slDestroyBass(dst);
+    if (de->nTileCntX < se->nTileCntX - u || de->nTileCntY < se->nTileCntY - w) return slDestroyBass(dst);
     if (se->pBoards) {
         const double shift = o.z - start.z;
         for (int32_t i = 0; i < se->nTileCntY; ++i) {
             for (int32_t j = 0; j < se->nTileCntX; ++j) {
                 const int32_t st = BassTileNo(*se, j, i);
                 const int32_t dt = BassTileNo(*de, j - u, i - w);
-                CopyRequantised(se->pBoards->xBoards[st], de->pBoards->xBoards[dt], se->dZStep, shift, de->dZScale);
-                CopyRequantised(se->pBoards->yBoards[st], de->pBoards->yBoards[dt], se->dZStep, shift, de->dZScale);
+                CopyRequantised(se->pBoards->xBoards[st], de->pBoards->xBoards[dt], se->dZStep, shift,
+                                de->dZScale);
+                CopyRequantised(se->pBoards->yBoards[st], de->pBoards->yBoards[dt], se->dZStep, shift,
+                                de->dZScale);
             }
         }
     }

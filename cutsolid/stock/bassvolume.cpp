@@ -6,9 +6,7 @@
 namespace {
 
 // Calls fn(lower, upper) for every pair of consecutive vertices of every material run.
-template <class Fn>
-void ForEachRunSegment(const BassBarList& list, Fn&& fn)
-{
+template <class Fn> void ForEachRunSegment(const BassBarList& list, Fn&& fn) {
     const size_t n = list.size();
     size_t i = 0;
     while (i < n) {
@@ -19,20 +17,16 @@ void ForEachRunSegment(const BassBarList& list, Fn&& fn)
         size_t j = i + 1;
         for (; j < n; ++j) {
             fn(list[j - 1], list[j]);
-            if (!(list[j].aux & BassAux::Up))
-                break;
+            if (!(list[j].aux & BassAux::Up)) break;
         }
         i = j + 1;
     }
 }
 
 // Adds fn(board list, x0, y0, isXBoard) over every tile of the grid.
-template <class Fn>
-void ForEachBoard(const SLbass* bass, Fn&& fn)
-{
+template <class Fn> void ForEachBoard(const SLbass* bass, Fn&& fn) {
     const SLbassExt* e = bass->pExt;
-    if (!e || !e->pBoards)
-        return;
+    if (!e || !e->pBoards) return;
     const double d = bass->dTileSize;
     for (int32_t c = 0; c < e->nTileCntX; ++c) {
         for (int32_t r = 0; r < e->nTileCntY; ++r) {
@@ -45,12 +39,13 @@ void ForEachBoard(const SLbass* bass, Fn&& fn)
     }
 }
 
-double Decode(int8_t v) { return v == -128 ? 0.0 : std::round(v / 127.0 * 1000.0) / 1000.0; }
+double Decode(int8_t v) {
+    return v == -128 ? 0.0 : std::round(v / 127.0 * 1000.0) / 1000.0;
+}
 
-}  // namespace
+} // namespace
 
-double BassBoardArea(const BassBarList& list)
-{
+double BassBoardArea(const BassBarList& list) {
     // Walk each run from its bottom (Up) to the first vertex without Up, by the trapezoid rule.
     double sum = 0.0;
     const size_t n = list.size();
@@ -69,64 +64,50 @@ double BassBoardArea(const BassBarList& list)
             sum += (z - z0) * (w + w0) * 0.5;
             z0 = z;
             w0 = w;
-            if (!(list[j].aux & BassAux::Up))
-                break;
+            if (!(list[j].aux & BassAux::Up)) break;
         }
         i = j + 1;
     }
     return sum;
 }
 
-double slBassSizeToVolume(const SLbass* bass, double size)
-{
-    if (!bass || !bass->pExt)
-        return 0.0;
+double slBassSizeToVolume(const SLbass* bass, double size) {
+    if (!bass || !bass->pExt) return 0.0;
     return size * bass->dSubSize * bass->pExt->dZStep * bass->dTileSize * 0.5;
 }
 
-double slVolumeBass(const SLbass* bass)
-{
-    if (!bass)
-        return -1.0;
+double slVolumeBass(const SLbass* bass) {
+    if (!bass) return -1.0;
     double total = 0.0;
     ForEachBoard(bass, [&](const BassBarList& list, double, double, bool) { total += BassBoardArea(list); });
     return slBassSizeToVolume(bass, total);
 }
 
-double slGetTileBassSize(const SLbass* bass, int tileNo)
-{
-    if (!bass || !bass->pExt || !bass->pExt->pBoards)
-        return 0.0;
+double slGetTileBassSize(const SLbass* bass, int tileNo) {
+    if (!bass || !bass->pExt || !bass->pExt->pBoards) return 0.0;
     const SLbassExt* e = bass->pExt;
-    if (tileNo < 1 || tileNo > e->nTileCnt)
-        return 0.0;
+    if (tileNo < 1 || tileNo > e->nTileCnt) return 0.0;
     return BassBoardArea(e->pBoards->xBoards[tileNo]) + BassBoardArea(e->pBoards->yBoards[tileNo]);
 }
 
-int slInitSubtSizeBass(SLbass* bass)
-{
-    if (!bass || !bass->pExt)
-        return -1;
+int slInitSubtSizeBass(SLbass* bass) {
+    if (!bass || !bass->pExt) return -1;
     bass->pExt->bCutCount = 1;
     bass->pExt->dCutTotal = 0.0;
     return 0;
 }
 
-int slGetBassCutVolume(SLbass* bass, double* volume)
-{
-    if (!bass || !bass->pExt || !volume)
-        return -1;
+int slGetBassCutVolume(SLbass* bass, double* volume) {
+    if (!bass || !bass->pExt || !volume) return -1;
     *volume = slBassSizeToVolume(bass, bass->pExt->dCutTotal);
     bass->pExt->bCutCount = 0;
     return 0;
 }
 
-qxpos slGravityBass(const SLbass* bass)
-{
+qxpos slGravityBass(const SLbass* bass) {
     // Centroid of the board polygons: each trapezoid between two run vertices is a
     // slab of the tile across the board, centred on the tile's middle in the other axis.
-    if (!bass || !bass->pExt)
-        return {0, 0, 0};
+    if (!bass || !bass->pExt) return {0, 0, 0};
     const double d = bass->dTileSize;
     const double sub = bass->dSubSize;
     const double zs = bass->pExt->dZStep;
@@ -137,8 +118,7 @@ qxpos slGravityBass(const SLbass* bass)
             const double h = BarLevel(hi) - BarLevel(lo);
             const double w0 = BarWidth(lo), w1 = BarWidth(hi);
             const double a = h * (w0 + w1) * 0.5;
-            if (!(a > 0.0))
-                return;
+            if (!(a > 0.0)) return;
             const double zc = BarLevel(lo) + h * (w0 + 2.0 * w1) / (3.0 * (w0 + w1));
             const double sc = h * (w0 * w0 + w0 * w1 + w1 * w1) / (6.0 * a) * sub;
             const bool fromMinus = (lo.aux & BassAux::Ms) != 0;
@@ -151,19 +131,16 @@ qxpos slGravityBass(const SLbass* bass)
             moment.z += a * (bass->BassOriginInBody.z + zc * zs);
         });
     });
-    if (!(area > 0.0))
-        return {0, 0, 0};
+    if (!(area > 0.0)) return {0, 0, 0};
     return {moment.x / area, moment.y / area, moment.z / area};
 }
 
-double slSurfaceBass(const SLbass* bass)
-{
+double slSurfaceBass(const SLbass* bass) {
     // Each board sees a face of normal n through its section; a face is shared between
     // the two board families in proportion to how squarely each cuts it, so that
     // horizontal faces count half on each and walls parallel to a board count only
     // on the other family.
-    if (!bass || !bass->pExt)
-        return 0.0;
+    if (!bass || !bass->pExt) return 0.0;
     const double d = bass->dTileSize;
     const double sub = bass->dSubSize;
     const double zs = bass->pExt->dZStep;
@@ -176,7 +153,7 @@ double slSurfaceBass(const SLbass* bass)
                 ++i;
                 continue;
             }
-            total += 0.5 * BarWidth(list[i]) * sub * d;  // bottom face
+            total += 0.5 * BarWidth(list[i]) * sub * d; // bottom face
             size_t j = i + 1;
             for (; j < n; ++j) {
                 const BassBar& lo = list[j - 1];
@@ -184,7 +161,7 @@ double slSurfaceBass(const SLbass* bass)
                 const double dz = (BarLevel(hi) - BarLevel(lo)) * zs;
                 const double dw = (BarWidth(hi) - BarWidth(lo)) * sub;
                 if (dz == 0.0) {
-                    total += 0.5 * std::fabs(dw) * d;  // horizontal step
+                    total += 0.5 * std::fabs(dw) * d; // horizontal step
                 } else if (!(BarWidth(lo) == kBassFullWidth && BarWidth(hi) == kBassFullWidth)) {
                     const double len = std::hypot(dz, dw);
                     double nx = Decode(lo.nrmU[0]), ny = Decode(lo.nrmU[1]), nz = Decode(lo.nrmU[2]);
@@ -197,16 +174,15 @@ double slSurfaceBass(const SLbass* bass)
                         nl = 1.0;
                     }
                     nx /= nl, ny /= nl;
-                    const double across = xBoard ? ny : nx;  // component along the tile's other axis
+                    const double across = xBoard ? ny : nx; // component along the tile's other axis
                     const double along = xBoard ? nx : ny;
                     const double qOwn = std::sqrt(std::fmax(0.0, 1.0 - across * across));
                     const double qOther = std::sqrt(std::fmax(0.0, 1.0 - along * along));
                     const double norm = qOwn * qOwn + qOther * qOther;
-                    if (norm > 0.0)
-                        total += len * d * qOwn / norm;
+                    if (norm > 0.0) total += len * d * qOwn / norm;
                 }
                 if (!(hi.aux & BassAux::Up)) {
-                    total += 0.5 * BarWidth(hi) * sub * d;  // top face
+                    total += 0.5 * BarWidth(hi) * sub * d; // top face
                     break;
                 }
             }

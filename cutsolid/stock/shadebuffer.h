@@ -27,5 +27,5 @@ struct ShadeBuffer {
     uint8_t curved;
     ShadeFacing facing;
     ShadeSide side;
-    uint8_t board;  // 0x80 on the X-board pass, 0 on the Y-board pass
+    uint8_t board; // 0x80 on the X-board pass, 0 on the Y-board pass
 };

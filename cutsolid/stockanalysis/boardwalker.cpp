@@ -8,20 +8,19 @@ namespace {
 
 constexpr int32_t kMs = 8;
 
-int32_t SideOf(const BassBar& b) { return (b.aux & BassAux::Ms) ? kMs : 0; }
+int32_t SideOf(const BassBar& b) {
+    return (b.aux & BassAux::Ms) ? kMs : 0;
+}
 
 } // namespace
 
-int32_t NextBoardSegment(int32_t kind, int32_t parts)
-{
+int32_t NextBoardSegment(int32_t kind, int32_t parts) {
     switch (kind) {
     case 0:
-        if (parts & 1)
-            return 1;
+        if (parts & 1) return 1;
         [[fallthrough]];
     case 1:
-        if (parts & 2)
-            return 2;
+        if (parts & 2) return 2;
         return (parts & 4) ? 4 : 0;
     case 2:
         return (parts & 4) ? 4 : 0;
@@ -30,17 +29,16 @@ int32_t NextBoardSegment(int32_t kind, int32_t parts)
     }
 }
 
-bool BassBoardWalker::Begin(SLbass* s, int32_t tileNo)
-{
-    if (!s || !s->pExt || !s->pExt->pBoards || tileNo < 1 || tileNo > s->pExt->nTileCnt)
-        return false;
+bool BassBoardWalker::Begin(SLbass* s, int32_t tileNo) {
+    if (!s || !s->pExt || !s->pExt->pBoards || tileNo < 1 || tileNo > s->pExt->nTileCnt) return false;
     const SLbassExt& e = *s->pExt;
     stock = s;
     subSize = s->dTileSize / 1024.0;
     tile = tileNo;
     carriedSide = kMs;
-    corner = qxpos{s->BassOriginInBody.x + ((tileNo - 1) % e.nTileCntX) * s->dTileSize,
-                   s->BassOriginInBody.y + ((tileNo - 1) / e.nTileCntX) * s->dTileSize, s->BassOriginInBody.z};
+    corner =
+        qxpos{s->BassOriginInBody.x + ((tileNo - 1) % e.nTileCntX) * s->dTileSize,
+              s->BassOriginInBody.y + ((tileNo - 1) / e.nTileCntX) * s->dTileSize, s->BassOriginInBody.z};
     list = &e.pBoards->xBoards[tileNo];
     next = list->data();
     end = list->data() + list->size();
@@ -51,8 +49,7 @@ bool BassBoardWalker::Begin(SLbass* s, int32_t tileNo)
     return true;
 }
 
-void BassBoardWalker::Segment(int32_t segmentKind, qxpos& from, qxpos& to) const
-{
+void BassBoardWalker::Segment(int32_t segmentKind, qxpos& from, qxpos& to) const {
     if (segmentKind == 1) {
         from = C;
         to = A;
@@ -65,8 +62,7 @@ void BassBoardWalker::Segment(int32_t segmentKind, qxpos& from, qxpos& to) const
     }
 }
 
-bool BassBoardWalker::Next()
-{
+bool BassBoardWalker::Next() {
     const double zStep = stock->pExt->dZStep;
     for (;;) {
         parts = 0;
@@ -81,8 +77,7 @@ bool BassBoardWalker::Next()
                 p = next;
                 break;
             }
-            if (!yPending)
-                return false;
+            if (!yPending) return false;
             yPending = false;
             list = &stock->pExt->pBoards->yBoards[tile];
             next = list->data();
@@ -136,7 +131,6 @@ bool BassBoardWalker::Next()
         }
         carriedSide = sideQ;
         kind = NextBoardSegment(0, parts);
-        if (kind != 0)
-            return true;
+        if (kind != 0) return true;
     }
 }

@@ -16,35 +16,30 @@
 CBassModelComp::CBassModelComp() = default;
 CBassModelComp::~CBassModelComp() = default;
 
-void CBassModelComp::SetParams(const tagfacets* target, const SLbass* modelStock, const std::vector<double>& gouge,
-                               const std::vector<double>& uncut, tagSLm4x4s* matrix, const tagMinMax3* range)
-{
+void CBassModelComp::SetParams(const tagfacets* target, const SLbass* modelStock,
+                               const std::vector<double>& gouge, const std::vector<double>& uncut,
+                               tagSLm4x4s* matrix, const tagMinMax3* range) {
     target_ = target;
     model_ = modelStock;
     matrix_ = matrix;
     gouge_.insert(gouge_.end(), gouge.begin(), gouge.end());
     uncut_.insert(uncut_.end(), uncut.begin(), uncut.end());
     range_.reset();
-    if (range)
-        range_ = *range;
+    if (range) range_ = *range;
 }
 
-bool CBassModelComp::HasThreshold() const
-{
-    if (gouge_.empty() && uncut_.empty())
-        return false;
+bool CBassModelComp::HasThreshold() const {
+    if (gouge_.empty() && uncut_.empty()) return false;
     auto usable = [](const std::vector<double>& list) {
         double m = 0;
         for (double v : list)
-            if (m > v || m < 1e-10)
-                m = v;
+            if (m > v || m < 1e-10) m = v;
         return m >= 1e-10;
     };
     return usable(gouge_) || usable(uncut_);
 }
 
-void CBassModelComp::CalcRange(const SLbass* stock)
-{
+void CBassModelComp::CalcRange(const SLbass* stock) {
     const SLbassExt& e = *stock->pExt;
     if (!range_) {
         const int32_t r[6] = {0, 0, 0, e.nTileCntX - 1, e.nTileCntY - 1, kBassTopLevel};
@@ -61,19 +56,14 @@ void CBassModelComp::CalcRange(const SLbass* stock)
                     static_cast<int32_t>(std::trunc((box.ymax - o.y) * e.dInvTileSize + 1)),
                     static_cast<int32_t>(std::trunc((box.zmax - o.z) * e.dZScale + 1))};
     for (int i = 0; i < 3; ++i)
-        if (r[i] < 0)
-            r[i] = 0;
-    if (r[3] >= e.nTileCntX)
-        r[3] = e.nTileCntX - 1;
-    if (r[4] >= e.nTileCntY)
-        r[4] = e.nTileCntY - 1;
-    if (r[5] > kBassTopLevel)
-        r[5] = kBassTopLevel;
+        if (r[i] < 0) r[i] = 0;
+    if (r[3] >= e.nTileCntX) r[3] = e.nTileCntX - 1;
+    if (r[4] >= e.nTileCntY) r[4] = e.nTileCntY - 1;
+    if (r[5] > kBassTopLevel) r[5] = kBassTopLevel;
     std::copy(r, r + 6, range6_);
 }
 
-long CBassModelComp::BuildReport(SLbass* stock, CBassModelCompInfo* result)
-{
+long CBassModelComp::BuildReport(SLbass* stock, CBassModelCompInfo* result) {
     if (!stock || !stock->pExt || !stock->pExt->pBoards) {
         status_ = 1;
         return -1;
@@ -94,8 +84,7 @@ long CBassModelComp::BuildReport(SLbass* stock, CBassModelCompInfo* result)
     CalcRange(stock);
 
     tagfacets* copy = slCopyFacets(target_);
-    if (!copy)
-        return -1;
+    if (!copy) return -1;
     tagSLm4x4s toGrid;
     if (matrix_)
         slM4x4pConcate(&toGrid, matrix_, &stock->mMcInv);
@@ -109,8 +98,7 @@ long CBassModelComp::BuildReport(SLbass* stock, CBassModelCompInfo* result)
     tagSLm4x4s m;
     slM4x4pConcate(&m, &toGrid, &shift);
     long rc = slMultiM4x4Facets(copy, &m);
-    if (rc == 0)
-        rc = slBuildAABBTreeModelFacets(copy);
+    if (rc == 0) rc = slBuildAABBTreeModelFacets(copy);
     if (rc != 0) {
         slDestroyFacets(copy);
         return rc;
@@ -123,7 +111,8 @@ long CBassModelComp::BuildReport(SLbass* stock, CBassModelCompInfo* result)
     std::vector<std::unique_ptr<CBassModelCompWorker>> workers;
     for (int32_t i = 0; i < n; ++i) {
         workers.push_back(std::make_unique<CBassModelCompWorker>());
-        workers.back()->Setup(i, result, &picker, stock, copy, model_, gouge_, uncut_, range6_[2], range6_[5]);
+        workers.back()->Setup(i, result, &picker, stock, copy, model_, gouge_, uncut_, range6_[2],
+                              range6_[5]);
     }
     BassThreadPool& pool = BassThreadPool::Instance();
     if (pool.GetSize() == 0) {

@@ -23,8 +23,7 @@ struct CBassModelCompInfo::ELM_POOL {
     TileBlock* tiles = nullptr;
     int32_t tilesUsed = kPoolBlock;
 
-    ~ELM_POOL()
-    {
+    ~ELM_POOL() {
         while (elms) {
             ElmBlock* p = elms->previous;
             delete elms;
@@ -36,24 +35,20 @@ struct CBassModelCompInfo::ELM_POOL {
             tiles = p;
         }
     }
-    ELM_DATA* TakeElm()
-    {
+    ELM_DATA* TakeElm() {
         if (elmsUsed == kPoolBlock) {
             auto* b = new (std::nothrow) ElmBlock{};
-            if (!b)
-                return nullptr;
+            if (!b) return nullptr;
             b->previous = elms;
             elms = b;
             elmsUsed = 0;
         }
         return &elms->items[elmsUsed++];
     }
-    TILE_DATA* TakeTile()
-    {
+    TILE_DATA* TakeTile() {
         if (tilesUsed == kPoolBlock) {
             auto* b = new (std::nothrow) TileBlock{};
-            if (!b)
-                return nullptr;
+            if (!b) return nullptr;
             b->previous = tiles;
             tiles = b;
             tilesUsed = 0;
@@ -64,10 +59,11 @@ struct CBassModelCompInfo::ELM_POOL {
 
 CBassModelCompInfo::CBassModelCompInfo() = default;
 
-CBassModelCompInfo::~CBassModelCompInfo() { Reset(); }
+CBassModelCompInfo::~CBassModelCompInfo() {
+    Reset();
+}
 
-void CBassModelCompInfo::Reset()
-{
+void CBassModelCompInfo::Reset() {
     DestroyThreads();
     DestroyTiles();
     delete result_;
@@ -76,10 +72,8 @@ void CBassModelCompInfo::Reset()
     iterElm_ = nullptr;
 }
 
-void CBassModelCompInfo::DestroyThreads()
-{
-    if (!threads_)
-        return;
+void CBassModelCompInfo::DestroyThreads() {
+    if (!threads_) return;
     for (int32_t i = 0; i < threadCount_; ++i)
         delete threads_[i].pool;
     delete[] threads_;
@@ -87,21 +81,17 @@ void CBassModelCompInfo::DestroyThreads()
     threadCount_ = 0;
 }
 
-void CBassModelCompInfo::DestroyTiles()
-{
+void CBassModelCompInfo::DestroyTiles() {
     // The tile heads live in the threads' pools.
-    if (threads_)
-        DestroyThreads();
+    if (threads_) DestroyThreads();
     delete[] tiles_;
     tiles_ = nullptr;
     tileCount_ = 0;
 }
 
-bool CBassModelCompInfo::Initialize(long tileCount, long threadCount)
-{
+bool CBassModelCompInfo::Initialize(long tileCount, long threadCount) {
     Reset();
-    if (tileCount < 0 || threadCount < 0)
-        return false;
+    if (tileCount < 0 || threadCount < 0) return false;
     threads_ = new (std::nothrow) THREAD_DATA[static_cast<size_t>(threadCount)]();
     tiles_ = new (std::nothrow) TILE_DATA*[static_cast<size_t>(tileCount)]();
     if ((threadCount && !threads_) || (tileCount && !tiles_)) {
@@ -113,31 +103,25 @@ bool CBassModelCompInfo::Initialize(long tileCount, long threadCount)
     return true;
 }
 
-CBassModelCompInfo::TILE_DATA* CBassModelCompInfo::GetTile(long tile) const
-{
+CBassModelCompInfo::TILE_DATA* CBassModelCompInfo::GetTile(long tile) const {
     return tile >= 1 && tile < tileCount_ ? tiles_[tile] : nullptr;
 }
 
-void CBassModelCompInfo::AppendElm(long thread, long tile, double value, const qxpos& p1, const qxpos& p2)
-{
-    if (tile <= 0 || tile >= tileCount_ || thread < 0 || thread >= threadCount_)
-        return;
+void CBassModelCompInfo::AppendElm(long thread, long tile, double value, const qxpos& p1, const qxpos& p2) {
+    if (tile <= 0 || tile >= tileCount_ || thread < 0 || thread >= threadCount_) return;
     THREAD_DATA& t = threads_[thread];
     if (!t.pool) {
         t.pool = new (std::nothrow) ELM_POOL();
-        if (!t.pool)
-            return;
+        if (!t.pool) return;
     }
     TILE_DATA* head = tiles_[tile];
     if (!head) {
         head = t.pool->TakeTile();
-        if (!head)
-            return;
+        if (!head) return;
         tiles_[tile] = head;
     }
     ELM_DATA* e = t.pool->TakeElm();
-    if (!e)
-        return;
+    if (!e) return;
     *e = ELM_DATA{nullptr, value, p1, p2};
     if (head->last)
         head->last->next = e;
@@ -151,23 +135,18 @@ void CBassModelCompInfo::AppendElm(long thread, long tile, double value, const q
     ++t.count;
 }
 
-void CBassModelCompInfo::GetInit()
-{
+void CBassModelCompInfo::GetInit() {
     iterTile_ = -1;
     iterElm_ = nullptr;
 }
 
-bool CBassModelCompInfo::GetNext(double& value, qxpos& p1, qxpos& p2)
-{
+bool CBassModelCompInfo::GetNext(double& value, qxpos& p1, qxpos& p2) {
     ELM_DATA* e = iterElm_ ? iterElm_->next : nullptr;
     while (!e) {
-        if (iterTile_ >= tileCount_)
-            return false;
+        if (iterTile_ >= tileCount_) return false;
         ++iterTile_;
-        if (iterTile_ >= tileCount_)
-            return false;
-        if (const TILE_DATA* t = GetTile(iterTile_))
-            e = t->first;
+        if (iterTile_ >= tileCount_) return false;
+        if (const TILE_DATA* t = GetTile(iterTile_)) e = t->first;
     }
     iterElm_ = e;
     value = e->value;
@@ -176,12 +155,9 @@ bool CBassModelCompInfo::GetNext(double& value, qxpos& p1, qxpos& p2)
     return true;
 }
 
-void CBassModelCompInfo::AggregateResult()
-{
-    if (!result_)
-        result_ = new (std::nothrow) RESULT{};
-    if (!result_)
-        return;
+void CBassModelCompInfo::AggregateResult() {
+    if (!result_) result_ = new (std::nothrow) RESULT{};
+    if (!result_) return;
     *result_ = RESULT{0.0, 0.0, 0};
     for (int32_t i = 0; i < threadCount_; ++i) {
         result_->gougeMax = std::max(result_->gougeMax, threads_[i].gougeMax);
@@ -190,23 +166,17 @@ void CBassModelCompInfo::AggregateResult()
     }
 }
 
-long CBassModelCompInfo::GetCount()
-{
-    if (!result_)
-        AggregateResult();
+long CBassModelCompInfo::GetCount() {
+    if (!result_) AggregateResult();
     return result_ ? result_->count : 0;
 }
 
-double CBassModelCompInfo::GetGougeMax()
-{
-    if (!result_)
-        AggregateResult();
+double CBassModelCompInfo::GetGougeMax() {
+    if (!result_) AggregateResult();
     return result_ ? result_->gougeMax : 0.0;
 }
 
-double CBassModelCompInfo::GetUncutMax()
-{
-    if (!result_)
-        AggregateResult();
+double CBassModelCompInfo::GetUncutMax() {
+    if (!result_) AggregateResult();
     return result_ ? result_->uncutMax : 0.0;
 }

@@ -19,8 +19,7 @@ namespace {
 constexpr double kEps = 1e-10;
 constexpr int32_t kMs = 8;
 
-double PositionOf(int32_t width, int32_t side)
-{
+double PositionOf(int32_t width, int32_t side) {
     const int32_t w = std::min(width, kBassFullWidth);
     return side == kMs ? w : kBassFullWidth - w;
 }
@@ -28,19 +27,13 @@ double PositionOf(int32_t width, int32_t side)
 } // namespace
 
 CBassTilePicker::CBassTilePicker(const SLbass* stock, int32_t c0, int32_t r0, int32_t c1, int32_t r1)
-    : stock_(stock), column_(c0), row_(r0), firstColumn_(c0), firstRow_(r0), lastColumn_(c1), lastRow_(r1)
-{
-}
+    : stock_(stock), column_(c0), row_(r0), firstColumn_(c0), firstRow_(r0), lastColumn_(c1), lastRow_(r1) {}
 
-int32_t CBassTilePicker::Next(int32_t* column, int32_t* row)
-{
+int32_t CBassTilePicker::Next(int32_t* column, int32_t* row) {
     std::lock_guard<std::mutex> lock(mutex_);
-    if (row_ > lastRow_ || column_ > lastColumn_)
-        return 0;
-    if (column)
-        *column = column_;
-    if (row)
-        *row = row_;
+    if (row_ > lastRow_ || column_ > lastColumn_) return 0;
+    if (column) *column = column_;
+    if (row) *row = row_;
     const int32_t tile = column_ + row_ * stock_->pExt->nTileCntX + 1;
     if (++column_ > lastColumn_) {
         column_ = firstColumn_;
@@ -49,8 +42,7 @@ int32_t CBassTilePicker::Next(int32_t* column, int32_t* row)
     return tile;
 }
 
-void CBassBoardCursor::Init(const SLbass* model, int32_t column, int32_t row)
-{
+void CBassBoardCursor::Init(const SLbass* model, int32_t column, int32_t row) {
     model_ = model;
     const SLbassExt* e = model ? model->pExt : nullptr;
     tile_ = (e && e->pBoards && column >= 0 && row >= 0 && column < e->nTileCntX && row < e->nTileCntY)
@@ -59,29 +51,24 @@ void CBassBoardCursor::Init(const SLbass* model, int32_t column, int32_t row)
     SelectBoard(0);
 }
 
-void CBassBoardCursor::SelectBoard(int board)
-{
+void CBassBoardCursor::SelectBoard(int board) {
     board_ = board;
     valid_ = false;
     list_ = nullptr;
-    if (tile_ == 0)
-        return;
+    if (tile_ == 0) return;
     const BassBoards& b = *model_->pExt->pBoards;
     list_ = board == 0 ? &b.xBoards[tile_] : &b.yBoards[tile_];
     next_ = 0;
     NextSegment();
 }
 
-bool CBassBoardCursor::NextSegment()
-{
+bool CBassBoardCursor::NextSegment() {
     valid_ = false;
-    if (!list_)
-        return false;
+    if (!list_) return false;
     const BassBarList& l = *list_;
     while (next_ < l.size() && !((l[next_].aux & BassAux::Up) && next_ + 1 < l.size()))
         ++next_;
-    if (next_ >= l.size())
-        return false;
+    if (next_ >= l.size()) return false;
     lower_ = next_;
     ++next_;
     const BassBar& lo = l[lower_];
@@ -103,40 +90,29 @@ bool CBassBoardCursor::NextSegment()
     return true;
 }
 
-bool CBassBoardCursor::IsInside(double z, double e, int board)
-{
-    if (board != board_)
-        SelectBoard(board);
-    if (!valid_)
-        return false;
+bool CBassBoardCursor::IsInside(double z, double e, int board) {
+    if (board != board_) SelectBoard(board);
+    if (!valid_) return false;
     const int32_t level = static_cast<int32_t>(std::trunc(z * model_->pExt->dZScale + 0.5));
-    if (level < lowerLevel_)
-        return false;
+    if (level < lowerLevel_) return false;
     while (upperLevel_ < level)
-        if (!NextSegment())
-            return false;
-    if (level < lowerLevel_ || level > upperLevel_)
-        return false;
-    if (full_)
-        return true;
-    const double g = upperLevel_ == lowerLevel_
-                         ? lowerPos_
-                         : lowerPos_ + (level - lowerLevel_) * (upperPos_ - lowerPos_) / (upperLevel_ - lowerLevel_);
-    if (g < 0)
-        return false;
-    if (std::fabs(e - g) < kEps)
-        return true;
+        if (!NextSegment()) return false;
+    if (level < lowerLevel_ || level > upperLevel_) return false;
+    if (full_) return true;
+    const double g =
+        upperLevel_ == lowerLevel_
+            ? lowerPos_
+            : lowerPos_ + (level - lowerLevel_) * (upperPos_ - lowerPos_) / (upperLevel_ - lowerLevel_);
+    if (g < 0) return false;
+    if (std::fabs(e - g) < kEps) return true;
     return ps_ ? g < e : e < g;
 }
 
-bool IsInsideFacetsSixRays(const tagfacets* target, const qxpos& p)
-{
-    if (!target)
-        return false;
+bool IsInsideFacetsSixRays(const tagfacets* target, const qxpos& p) {
+    if (!target) return false;
     const qxpos& lo = target->min;
     const qxpos& hi = target->max;
-    if (p.x < lo.x || p.x > hi.x || p.y < lo.y || p.y > hi.y || p.z < lo.z || p.z > hi.z)
-        return false;
+    if (p.x < lo.x || p.x > hi.x || p.y < lo.y || p.y > hi.y || p.z < lo.z || p.z > hi.z) return false;
     const qxpos dirs[6] = {{0, 0, 1}, {0, 0, -1}, {1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}};
     const double reach[6] = {hi.z - p.z, p.z - lo.z, hi.x - p.x, p.x - lo.x, hi.y - p.y, p.y - lo.y};
     int in = 0, out = 0;
@@ -144,25 +120,20 @@ bool IsInsideFacetsSixRays(const tagfacets* target, const qxpos& p)
         const double l = reach[k] + 10.0;
         const qxpos end{p.x + dirs[k].x * l, p.y + dirs[k].y * l, p.z + dirs[k].z * l};
         qxpos n{0, 0, 0};
-        if (slCollisionSegXFacetsEx(target, &p, &end, nullptr, nullptr, &n) != 1)
-            return false;
+        if (slCollisionSegXFacetsEx(target, &p, &end, nullptr, nullptr, &n) != 1) return false;
         const double along = n.x * dirs[k].x + n.y * dirs[k].y + n.z * dirs[k].z;
         if (along > kEps)
             ++in;
         else if (along < -kEps)
             ++out;
     }
-    if (in >= 4)
-        return true;
-    if (out >= 4)
-        return false;
+    if (in >= 4) return true;
+    if (out >= 4) return false;
     return slIsInsideFacetsSphereProjection(target, p);
 }
 
-void CBassModelCompWorker::THRESHOLDS::Add(int kind, double x)
-{
-    if (!(x > kEps))
-        return;
+void CBassModelCompWorker::THRESHOLDS::Add(int kind, double x) {
+    if (!(x > kEps)) return;
     auto it = all.begin();
     bool duplicate = false;
     for (; it != all.end(); ++it) {
@@ -170,24 +141,20 @@ void CBassModelCompWorker::THRESHOLDS::Add(int kind, double x)
             duplicate = true;
             break;
         }
-        if (*it > x)
-            break;
+        if (*it > x) break;
     }
-    if (!duplicate)
-        all.insert(it, x);
+    if (!duplicate) all.insert(it, x);
     double& lo = kind == 1 ? minGouge : minUncut;
     double& hi = kind == 1 ? maxGouge : maxUncut;
-    if (lo < kEps || lo > x)
-        lo = x;
-    if (x > hi)
-        hi = x;
+    if (lo < kEps || lo > x) lo = x;
+    if (x > hi) hi = x;
     flags |= kind == 1 ? 1 : 2;
 }
 
-void CBassModelCompWorker::Setup(int32_t task, CBassModelCompInfo* result, CBassTilePicker* picker, SLbass* stock,
-                                 const tagfacets* target, const SLbass* model, const std::vector<double>& gouge,
-                                 const std::vector<double>& uncut, int32_t lowLevel, int32_t highLevel)
-{
+void CBassModelCompWorker::Setup(int32_t task, CBassModelCompInfo* result, CBassTilePicker* picker,
+                                 SLbass* stock, const tagfacets* target, const SLbass* model,
+                                 const std::vector<double>& gouge, const std::vector<double>& uncut,
+                                 int32_t lowLevel, int32_t highLevel) {
     task_ = task;
     result_ = result;
     picker_ = picker;
@@ -204,25 +171,20 @@ void CBassModelCompWorker::Setup(int32_t task, CBassModelCompInfo* result, CBass
         thresholds_.Add(2, v);
 }
 
-int32_t CBassModelCompWorker::Code(int32_t d, int32_t c) const
-{
-    if (d > 0)
-        return d <= 8 ? (1 << (d - 1)) & 0xFF : 0;
-    if (c > 0)
-        return c <= 4 ? (16 << (c - 1)) & 0xFF : 0;
+int32_t CBassModelCompWorker::Code(int32_t d, int32_t c) const {
+    if (d > 0) return d <= 8 ? (1 << (d - 1)) & 0xFF : 0;
+    if (c > 0) return c <= 4 ? (16 << (c - 1)) & 0xFF : 0;
     return 0;
 }
 
-bool CBassModelCompWorker::NextSegment()
-{
+bool CBassModelCompWorker::NextSegment() {
     const BassBoards& boards = *stock_->pExt->pBoards;
     for (;;) {
         const BassBarList& l = *list_;
         while (next_ < l.size() && !((l[next_].aux & BassAux::Up) && next_ + 1 < l.size()))
             ++next_;
         if (next_ >= l.size()) {
-            if (!yPending_)
-                return false;
+            if (!yPending_) return false;
             yPending_ = false;
             list_ = const_cast<BassBarList*>(&boards.yBoards[tile_]);
             next_ = 0;
@@ -232,8 +194,7 @@ bool CBassModelCompWorker::NextSegment()
         next_ = lower_ + 1;
         lowerLevel_ = BarLevel(l[lower_]);
         upperLevel_ = BarLevel(l[lower_ + 1]);
-        if (lowerLevel_ >= highLevel_ || upperLevel_ <= lowLevel_)
-            continue;
+        if (lowerLevel_ >= highLevel_ || upperLevel_ <= lowLevel_) continue;
         break;
     }
     const BassBarList& l = *list_;
@@ -244,8 +205,9 @@ bool CBassModelCompWorker::NextSegment()
     full_ = wl == kBassFullWidth && wu == kBassFullWidth;
     if (full_) {
         lowerSide = (lo.aux & BassAux::Step) ? side_ : kMs;
-        upperSide = ((up.aux & BassAux::Step) && lower_ + 2 < l.size()) ? ((l[lower_ + 2].aux & BassAux::Ms) ? kMs : 0)
-                                                                         : kMs;
+        upperSide = ((up.aux & BassAux::Step) && lower_ + 2 < l.size())
+                        ? ((l[lower_ + 2].aux & BassAux::Ms) ? kMs : 0)
+                        : kMs;
         lowerPos_ = lowerSide == kMs ? kBassFullWidth : 0;
         upperPos_ = upperSide == kMs ? kBassFullWidth : 0;
     } else {
@@ -278,18 +240,16 @@ bool CBassModelCompWorker::NextSegment()
             exists = wu > u;
             u = std::min(u, kBassFullWidth);
         }
-        if (exists)
-            topCapEnd_ = upperSide == kMs ? u : kBassFullWidth - u;
+        if (exists) topCapEnd_ = upperSide == kMs ? u : kBassFullWidth - u;
     }
     side_ = upperSide;
     prevGouge_ = prevUncut_ = 0;
     return true;
 }
 
-void CBassModelCompWorker::Sample(int32_t z, Kind kind, bool first, bool bottom)
-{
+void CBassModelCompWorker::Sample(int32_t z, Kind kind, bool first, bool bottom) {
     BassBarList& l = *list_;
-    const size_t upper = next_;  // the upper element of the segment (moves up with insertions)
+    const size_t upper = next_; // the upper element of the segment (moves up with insertions)
     const SLbassExt& ext = *stock_->pExt;
     double e;
     if (z <= lowerLevel_)
@@ -297,10 +257,12 @@ void CBassModelCompWorker::Sample(int32_t z, Kind kind, bool first, bool bottom)
     else if (z >= upperLevel_)
         e = upperPos_;
     else
-        e = lowerPos_ + static_cast<double>(z - lowerLevel_) * (upperPos_ - lowerPos_) / (upperLevel_ - lowerLevel_);
+        e = lowerPos_ +
+            static_cast<double>(z - lowerLevel_) * (upperPos_ - lowerPos_) / (upperLevel_ - lowerLevel_);
     const bool xBoard = (l[lower_].aux & BassAux::XBoard) != 0;
     const double h = z * ext.dZStep;
-    qxpos g = xBoard ? qxpos{originX_ + e * widthUnit_, originY_, h} : qxpos{originX_, originY_ + e * widthUnit_, h};
+    qxpos g = xBoard ? qxpos{originX_ + e * widthUnit_, originY_, h}
+                     : qxpos{originX_, originY_ + e * widthUnit_, h};
     const qxpos& o = stock_->BassOriginInWorld;
     const qxpos world = slMultiM4x4(qxpos{g.x + o.x, g.y + o.y, g.z + o.z}, &stock_->mMc);
 
@@ -343,21 +305,18 @@ void CBassModelCompWorker::Sample(int32_t z, Kind kind, bool first, bool bottom)
     int32_t d = 0, c = 0;
     if (deviation == 1)
         for (double v : thresholds_.gouge) {
-            if (!(t >= v - kEps))
-                break;
+            if (!(t >= v - kEps)) break;
             ++d;
         }
     if (deviation == 2)
         for (double v : thresholds_.uncut) {
-            if (!(t >= v - kEps))
-                break;
+            if (!(t >= v - kEps)) break;
             ++c;
         }
     const int32_t code = Code(d, c);
 
     if (kind == Kind::Cap) {
-        if (deviation)
-            result_->AppendElm(task_, tile_, deviation == 1 ? t : -t, world, world);
+        if (deviation) result_->AppendElm(task_, tile_, deviation == 1 ? t : -t, world, world);
         uint8_t& attr = bottom ? l[lower_].attrL : l[upper].attrU;
         attr = first ? static_cast<uint8_t>(code) : static_cast<uint8_t>(attr | code);
         return;
@@ -368,13 +327,11 @@ void CBassModelCompWorker::Sample(int32_t z, Kind kind, bool first, bool bottom)
     if (z == lowerLevel_) {
         BassBar& lo = l[lower_];
         lo.attrU = static_cast<uint8_t>(code);
-        if (!(lo.aux & BassAux::Low) && BarRawWidth(lo) == 0)
-            lo.attrL = static_cast<uint8_t>(code);
+        if (!(lo.aux & BassAux::Low) && BarRawWidth(lo) == 0) lo.attrL = static_cast<uint8_t>(code);
     } else if (z == upperLevel_) {
         BassBar& up = l[upper];
         up.attrL = static_cast<uint8_t>(prevCode);
-        if (!(up.aux & BassAux::Up) && BarRawWidth(up) == 0)
-            up.attrU = static_cast<uint8_t>(prevCode);
+        if (!(up.aux & BassAux::Up) && BarRawWidth(up) == 0) up.attrU = static_cast<uint8_t>(prevCode);
     } else if (changed || z == highLevel_) {
         // A vertex on the existing wall where the level changes, so the display can colour by level.
         const BassBar b = l[upper - 1];
@@ -382,8 +339,7 @@ void CBassModelCompWorker::Sample(int32_t z, Kind kind, bool first, bool bottom)
         BassBar n = b;
         const int32_t te = static_cast<int32_t>(std::trunc(e));
         int32_t k = (b.aux & BassAux::Ms) ? te : kBassFullWidth - te;
-        if (k == 0)
-            k = 1;
+        if (k == 0) k = 1;
         n.bz = BarCode(k, z);
         n.aux = static_cast<uint8_t>((b.aux & 0xFB) | 0x30);
         for (int i = 0; i < 3; ++i) {
@@ -408,8 +364,7 @@ void CBassModelCompWorker::Sample(int32_t z, Kind kind, bool first, bool bottom)
     prevUncut_ = c;
 }
 
-long CBassModelCompWorker::Run()
-{
+long CBassModelCompWorker::Run() {
     if (!stock_ || !target_ || !model_ || !slGetNrm8ToDoubleTbl() || !stock_->pExt || !stock_->pExt->pBoards)
         return -1;
     const SLbassExt& ext = *stock_->pExt;
@@ -418,10 +373,8 @@ long CBassModelCompWorker::Run()
     const double smallest =
         thresholds_.all.empty() ? std::numeric_limits<double>::max() : thresholds_.all.front();
     int32_t f = static_cast<int32_t>(std::trunc(std::min(smallest, 0.1 * stock_->dTileSize) * ext.dZScale));
-    if (f < 1)
-        f = 1;
-    if (thresholds_.all.empty())
-        return 0;
+    if (f < 1) f = 1;
+    if (thresholds_.all.empty()) return 0;
     int32_t column = 0, row = 0;
     while ((tile_ = picker_->Next(&column, &row)) != 0) {
         column_ = column;

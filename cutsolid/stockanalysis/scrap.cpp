@@ -11,23 +11,21 @@
 namespace {
 
 // Here only an exact width code of 1024 is full; the rasteriser's 1025 mark is not.
-bool IsFull(const BassBar& b) { return BarRawWidth(b) == kBassFullWidth; }
+bool IsFull(const BassBar& b) {
+    return BarRawWidth(b) == kBassFullWidth;
+}
 
 // Groups of runs that hold a full vertex; runs closer than one tile pitch form one group.
-int CountFullGroups(const BassBarList& list, double zStep, double tileSize)
-{
+int CountFullGroups(const BassBarList& list, double zStep, double tileSize) {
     int count = 0;
     bool full = false;
     for (size_t i = 0; i < list.size(); ++i) {
         const BassBar& v = list[i];
-        if (IsFull(v))
-            full = true;
-        if (v.aux & (BassAux::Up | BassAux::Step))
-            continue;
+        if (IsFull(v)) full = true;
+        if (v.aux & (BassAux::Up | BassAux::Step)) continue;
         const bool last = i + 1 == list.size();
         if (last || (BarLevel(list[i + 1]) - BarLevel(v)) * zStep >= tileSize) {
-            if (full)
-                ++count;
+            if (full) ++count;
             full = false;
         }
     }
@@ -35,21 +33,17 @@ int CountFullGroups(const BassBarList& list, double zStep, double tileSize)
 }
 
 // Which edges across the board the list's material reaches: bit 0 the minus edge, bit 1 the plus edge.
-int TouchedEdges(const BassBarList& list)
-{
+int TouchedEdges(const BassBarList& list) {
     int edges = 0;
     for (const BassBar& v : list) {
-        if (IsFull(v))
-            return 3;
+        if (IsFull(v)) return 3;
         edges |= (v.aux & BassAux::Ms) ? 1 : 2;
-        if (edges == 3)
-            break;
+        if (edges == 3) break;
     }
     return edges;
 }
 
-void WidenChangedRange(SLbassExt& e, int32_t c, int32_t r)
-{
+void WidenChangedRange(SLbassExt& e, int32_t c, int32_t r) {
     if (e.nChgMinX < 0) {
         e.nChgMinX = e.nChgMaxX = c;
         e.nChgMinY = e.nChgMaxY = r;
@@ -63,30 +57,22 @@ void WidenChangedRange(SLbassExt& e, int32_t c, int32_t r)
 
 } // namespace
 
-bool slIsValidBassScrap(SLbass* bass)
-{
-    if (!bass)
-        return false;
+bool slIsValidBassScrap(SLbass* bass) {
+    if (!bass) return false;
     const SLbassExt* e = bass->pExt;
-    if (!e || !e->pBoards)
-        return true;
+    if (!e || !e->pBoards) return true;
     for (int32_t t = 1; t <= e->nTileCnt; ++t) {
         const int x = CountFullGroups(e->pBoards->xBoards[t], e->dZStep, bass->dTileSize);
-        if (x <= 1)
-            continue;
-        if (CountFullGroups(e->pBoards->yBoards[t], e->dZStep, bass->dTileSize) > 1)
-            return false;
+        if (x <= 1) continue;
+        if (CountFullGroups(e->pBoards->yBoards[t], e->dZStep, bass->dTileSize) > 1) return false;
     }
     return true;
 }
 
-long slEraseScrapPartBass(SLbass* bass, long column, long row)
-{
-    if (!bass || !bass->pExt || !bass->pExt->pBoards)
-        return -1;
+long slEraseScrapPartBass(SLbass* bass, long column, long row) {
+    if (!bass || !bass->pExt || !bass->pExt->pBoards) return -1;
     SLbassExt& e = *bass->pExt;
-    if (column < 0 || column >= e.nTileCntX || row < 0 || row >= e.nTileCntY)
-        return -1;
+    if (column < 0 || column >= e.nTileCntX || row < 0 || row >= e.nTileCntY) return -1;
     BassBoards& boards = *e.pBoards;
     std::vector<bool> visited(static_cast<size_t>(e.nTileCnt) + 1, false);
     std::vector<int32_t> stack{BassTileNo(e, static_cast<int32_t>(column), static_cast<int32_t>(row))};
@@ -102,15 +88,15 @@ long slEraseScrapPartBass(SLbass* bass, long column, long row)
         const struct {
             bool touched;
             int32_t dc, dr;
-        } next[4] = {{(xEdges & 2) != 0, 1, 0}, {(yEdges & 2) != 0, 0, 1}, {(xEdges & 1) != 0, -1, 0},
+        } next[4] = {{(xEdges & 2) != 0, 1, 0},
+                     {(yEdges & 2) != 0, 0, 1},
+                     {(xEdges & 1) != 0, -1, 0},
                      {(yEdges & 1) != 0, 0, -1}};
         for (const auto& n : next) {
             const int32_t nc = c + n.dc, nr = r + n.dr;
-            if (!n.touched || nc < 0 || nc >= e.nTileCntX || nr < 0 || nr >= e.nTileCntY)
-                continue;
+            if (!n.touched || nc < 0 || nc >= e.nTileCntX || nr < 0 || nr >= e.nTileCntY) continue;
             const int32_t nt = BassTileNo(e, nc, nr);
-            if (!visited[nt] && hasMaterial(nt))
-                stack.push_back(nt);
+            if (!visited[nt] && hasMaterial(nt)) stack.push_back(nt);
         }
         if (hasMaterial(t)) {
             boards.xBoards[t].clear();

@@ -12,17 +12,14 @@ constexpr long kAxisX = 601, kAxisY = 602, kAxisZ = 603;
 constexpr double kAxisTolerance = 1e-10;
 } // namespace
 
-bool slConvertAxisBassViewSec(const SLbass* bass, long axis, long side, long& outAxis, long& outSide)
-{
-    if (!bass)
-        return false;
+bool slConvertAxisBassViewSec(const SLbass* bass, long axis, long side, long& outAxis, long& outSide) {
+    if (!bass) return false;
     qxpos d{0, 0, 1};
     if (axis == kAxisX)
         d = qxpos{1, 0, 0};
     else if (axis == kAxisY)
         d = qxpos{0, 1, 0};
-    if (side != 0)
-        d = qxpos{-d.x, -d.y, -d.z};
+    if (side != 0) d = qxpos{-d.x, -d.y, -d.z};
     const qxpos e = slMultiM4x4(d, &bass->mPostureInv);
     const bool x0 = std::fabs(e.x) <= kAxisTolerance, y0 = std::fabs(e.y) <= kAxisTolerance,
                z0 = std::fabs(e.z) <= kAxisTolerance;
@@ -41,10 +38,8 @@ bool slConvertAxisBassViewSec(const SLbass* bass, long axis, long side, long& ou
     return true;
 }
 
-void slSetBassViewSec(SLbass* bass, int mode, int axis, const qxpos& point, long side, int flag)
-{
-    if (!bass || !bass->pExt || !bass->pExt->pViewSec)
-        return;
+void slSetBassViewSec(SLbass* bass, int mode, int axis, const qxpos& point, long side, int flag) {
+    if (!bass || !bass->pExt || !bass->pExt->pViewSec) return;
     qxpos p{0, 0, point.z};
     if (axis == kAxisX)
         p = qxpos{point.x, 0, 0};

@@ -16,15 +16,12 @@ constexpr long kOutside = LONG_MIN / 2;
 
 // Cell coordinate of value v on one axis, boundaries snapping toward cell 0 within the tolerance.
 long AxisCell(double v, double lo, double size, double tolerance) {
-    if (!(size > 0.0))
-        return kOutside;
+    if (!(size > 0.0)) return kOutside;
     const double t = (v - lo) / size;
     const double k = std::floor(t);
-    if (!std::isfinite(k) || k > LONG_MAX / 4 || k < LONG_MIN / 4)
-        return kOutside;
+    if (!std::isfinite(k) || k > LONG_MAX / 4 || k < LONG_MIN / 4) return kOutside;
     long cell = static_cast<long>(k);
-    if (t - k < tolerance)
-        cell += cell > 0 ? -1 : cell < 0 ? 1 : 0;
+    if (t - k < tolerance) cell += cell > 0 ? -1 : cell < 0 ? 1 : 0;
     return cell;
 }
 
@@ -33,7 +30,9 @@ constexpr long kMinusX = 1, kPlusX = 2, kMinusY = 4, kPlusY = 8, kMinusZ = 0x10,
 
 } // namespace
 
-CSlAreaMap::CSlAreaMap() { Initialize(); }
+CSlAreaMap::CSlAreaMap() {
+    Initialize();
+}
 
 CSlAreaMap& CSlAreaMap::operator=(const CSlAreaMap& other) {
     m_min = other.m_min;
@@ -58,12 +57,9 @@ void CSlAreaMap::Initialize() {
 }
 
 void CSlAreaMap::SetAreaCnt(long nx, long ny, long nz) {
-    if (nx > 0)
-        m_nx = nx;
-    if (ny > 0)
-        m_ny = ny;
-    if (nz > 0)
-        m_nz = nz;
+    if (nx > 0) m_nx = nx;
+    if (ny > 0) m_ny = ny;
+    if (nz > 0) m_nz = nz;
 }
 
 void CSlAreaMap::BuildArea(qxpos& min, qxpos& max) {
@@ -75,18 +71,21 @@ void CSlAreaMap::BuildArea(qxpos& min, qxpos& max) {
     m_count = m_nx * m_ny * m_nz;
 }
 
-long CSlAreaMap::GetAreaCount() { return m_count; }
+long CSlAreaMap::GetAreaCount() {
+    return m_count;
+}
 
 void CSlAreaMap::GetMinMax(qxpos& min, qxpos& max) {
     min = m_min;
     max = m_max;
 }
 
-long CSlAreaMap::GetIndex(long ix, long iy, long iz) { return ix + m_nx * (iy + m_ny * iz); }
+long CSlAreaMap::GetIndex(long ix, long iy, long iz) {
+    return ix + m_nx * (iy + m_ny * iz);
+}
 
 int CSlAreaMap::GetXYZ(long index, long& ix, long& iy, long& iz) {
-    if (index < 0 || index >= m_count || m_nx <= 0 || m_ny <= 0)
-        return 0;
+    if (index < 0 || index >= m_count || m_nx <= 0 || m_ny <= 0) return 0;
     ix = index % m_nx;
     iy = (index / m_nx) % m_ny;
     iz = index / (m_nx * m_ny);
@@ -102,15 +101,13 @@ void CSlAreaMap::GetXYZ(qxpos& p, long& ix, long& iy, long& iz) {
 long CSlAreaMap::GetIndex(qxpos& p) {
     long ix, iy, iz;
     GetXYZ(p, ix, iy, iz);
-    if (ix < 0 || ix >= m_nx || iy < 0 || iy >= m_ny || iz < 0 || iz >= m_nz)
-        return -1;
+    if (ix < 0 || ix >= m_nx || iy < 0 || iy >= m_ny || iz < 0 || iz >= m_nz) return -1;
     return GetIndex(ix, iy, iz);
 }
 
 long CSlAreaMap::GetAreaMinMax(long index, qxpos& min, qxpos& max) {
     long ix, iy, iz;
-    if (!GetXYZ(index, ix, iy, iz))
-        return -1;
+    if (!GetXYZ(index, ix, iy, iz)) return -1;
     min = {m_min.x + ix * m_dx, m_min.y + iy * m_dy, m_min.z + iz * m_dz};
     max = {min.x + m_dx, min.y + m_dy, min.z + m_dz};
     return 0;
@@ -120,8 +117,7 @@ void CSlAreaMap::GetIndexSegment(qxpos p0, qxpos p1, std::vector<long>& cells) {
     cells.clear();
     if (std::fabs(p0.x - p1.x) < 1e-10 && std::fabs(p0.y - p1.y) < 1e-10 && std::fabs(p0.z - p1.z) < 1e-10) {
         const long index = GetIndex(p0);
-        if (index >= 0)
-            cells.push_back(index);
+        if (index >= 0) cells.push_back(index);
         return;
     }
     long a[3], b[3];
@@ -130,19 +126,16 @@ void CSlAreaMap::GetIndexSegment(qxpos p0, qxpos p1, std::vector<long>& cells) {
     const long n[3] = {m_nx, m_ny, m_nz};
     auto inside = [&](const long* c) {
         for (int k = 0; k < 3; ++k)
-            if (c[k] < 0 || c[k] >= n[k])
-                return false;
+            if (c[k] < 0 || c[k] >= n[k]) return false;
         return true;
     };
     if (a[0] == b[0] && a[1] == b[1] && a[2] == b[2]) {
-        if (inside(a))
-            cells.push_back(GetIndex(a[0], a[1], a[2]));
+        if (inside(a)) cells.push_back(GetIndex(a[0], a[1], a[2]));
         return;
     }
     long lo[3], hi[3];
     for (int k = 0; k < 3; ++k) {
-        if (a[k] == kOutside || b[k] == kOutside)
-            return;
+        if (a[k] == kOutside || b[k] == kOutside) return;
         lo[k] = std::max(std::min(a[k], b[k]), 0L);
         hi[k] = std::min(std::max(a[k], b[k]), n[k] - 1);
     }
@@ -150,40 +143,32 @@ void CSlAreaMap::GetIndexSegment(qxpos p0, qxpos p1, std::vector<long>& cells) {
         for (long iy = lo[1]; iy <= hi[1]; ++iy)
             for (long iz = lo[2]; iz <= hi[2]; ++iz) {
                 const long index = GetIndex(ix, iy, iz);
-                if (SegmentXArea(index, p0, p1, nullptr, nullptr) == 2)
-                    cells.push_back(index);
+                if (SegmentXArea(index, p0, p1, nullptr, nullptr) == 2) cells.push_back(index);
             }
 }
 
 int CSlAreaMap::SegmentXArea(long index, qxpos p0, qxpos p1, qxpos* enter, qxpos* leave) {
     qxpos lo, hi;
-    if (GetAreaMinMax(index, lo, hi) != 0)
-        return 0;
+    if (GetAreaMinMax(index, lo, hi) != 0) return 0;
     const double start[3] = {p0.x, p0.y, p0.z};
     const double d[3] = {p1.x - p0.x, p1.y - p0.y, p1.z - p0.z};
     const double cellLo[3] = {lo.x, lo.y, lo.z}, cellHi[3] = {hi.x, hi.y, hi.z};
     double tEnter = -DBL_MAX, tExit = DBL_MAX;
     for (int k = 0; k < 3; ++k) {
         if (std::fabs(d[k]) < 1e-10) {
-            if (start[k] < cellLo[k] || start[k] > cellHi[k])
-                return 0;
+            if (start[k] < cellLo[k] || start[k] > cellHi[k]) return 0;
             continue;
         }
         double t1 = (cellLo[k] - start[k]) / d[k], t2 = (cellHi[k] - start[k]) / d[k];
-        if (t1 > t2)
-            std::swap(t1, t2);
+        if (t1 > t2) std::swap(t1, t2);
         tEnter = std::max(tEnter, t1);
         tExit = std::min(tExit, t2);
-        if (tEnter > tExit)
-            return 0;
+        if (tEnter > tExit) return 0;
     }
-    if (tExit < 0.0 || tEnter > 1.0)
-        return 0;
+    if (tExit < 0.0 || tEnter > 1.0) return 0;
     auto at = [&](double t) { return qxpos{p0.x + t * d[0], p0.y + t * d[1], p0.z + t * d[2]}; };
-    if (enter)
-        *enter = tEnter >= 0.0 ? at(tEnter) : p0;
-    if (leave)
-        *leave = tExit <= 1.0 ? at(tExit) : p1;
+    if (enter) *enter = tEnter >= 0.0 ? at(tEnter) : p0;
+    if (leave) *leave = tExit <= 1.0 ? at(tExit) : p1;
     return 2;
 }
 
@@ -208,8 +193,7 @@ void CSlAreaMap::DrawBox(qxpos& min, qxpos& max, long faces) {
     };
     glBegin(GL_QUADS);
     for (const Quad& q : quads) {
-        if (!(faces & q.bit))
-            continue;
+        if (!(faces & q.bit)) continue;
         glNormal3dv(q.n);
         for (const auto& v : q.v)
             glVertex3dv(v);
@@ -221,26 +205,22 @@ void CSlAreaMap::Draw(long index) {
     const long all = kMinusX | kPlusX | kMinusY | kPlusY | kMinusZ | kPlusZ;
     qxpos lo, hi;
     if (index >= 0) {
-        if (GetAreaMinMax(index, lo, hi) == 0)
-            DrawBox(lo, hi, all);
+        if (GetAreaMinMax(index, lo, hi) == 0) DrawBox(lo, hi, all);
         return;
     }
     for (long i = 0; i < m_count; ++i)
-        if (GetAreaMinMax(i, lo, hi) == 0)
-            DrawBox(lo, hi, all);
+        if (GetAreaMinMax(i, lo, hi) == 0) DrawBox(lo, hi, all);
 }
 
 void CSlAreaMap::DrawContours() {
     for (long i = 0; i < m_count; ++i) {
         long ix, iy, iz;
-        if (!GetXYZ(i, ix, iy, iz))
-            continue;
+        if (!GetXYZ(i, ix, iy, iz)) continue;
         long faces = 0;
         faces |= ix == 0 ? kMinusX : ix == m_nx - 1 ? kPlusX : 0;
         faces |= iy == 0 ? kMinusY : iy == m_ny - 1 ? kPlusY : 0;
         faces |= iz == 0 ? kMinusZ : iz == m_nz - 1 ? kPlusZ : 0;
-        if (faces == 0)
-            continue;
+        if (faces == 0) continue;
         qxpos lo, hi;
         GetAreaMinMax(i, lo, hi);
         DrawBox(lo, hi, faces);

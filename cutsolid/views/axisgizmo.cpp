@@ -29,18 +29,19 @@ void SetBits(SLglaxis* axis, uint32_t mask, long bits) {
 // Axis k of the gizmo: line, optional arrowhead pointing away from the origin, optional label.
 void DrawGLAxisLine(SLglaxis* axis, SLview* view, int k) {
     const tagSLintpos o = axis->screenOrigin, e = axis->screenEnd[k];
-    if (e.x == o.x && e.y == o.y)
-        return;
+    if (e.x == o.x && e.y == o.y) return;
     glBegin(GL_LINES);
     glVertex2i(o.x, o.y);
     glVertex2i(e.x, e.y);
     glEnd();
     if (axis->flags & (0x10u << k)) {
-        const double alpha = std::atan2(static_cast<double>(o.y - e.y), static_cast<double>(e.x - o.x)) + std::numbers::pi;
+        const double alpha =
+            std::atan2(static_cast<double>(o.y - e.y), static_cast<double>(e.x - o.x)) + std::numbers::pi;
         glBegin(GL_TRIANGLES);
         glVertex2i(e.x, e.y);
         for (double h : {15.0 * kDegree, -15.0 * kDegree})
-            glVertex2i(static_cast<int>(e.x + 14 * std::cos(alpha + h)), static_cast<int>(e.y - 14 * std::sin(alpha + h)));
+            glVertex2i(static_cast<int>(e.x + 14 * std::cos(alpha + h)),
+                       static_cast<int>(e.y - 14 * std::sin(alpha + h)));
         glEnd();
     }
     if (axis->flags & (0x100u << k)) {
@@ -62,8 +63,7 @@ void ApplyViewRotations(const SLview* view) {
         glRotatef(ax, 1, 0, 0);
     } else {
         glRotatef(ax, 1, 0, 0);
-        if (ay != 0.0f)
-            glRotatef(ay, 0, 1, 0);
+        if (ay != 0.0f) glRotatef(ay, 0, 1, 0);
         glRotatef(az, 0, 0, 1);
     }
 }
@@ -71,8 +71,7 @@ void ApplyViewRotations(const SLview* view) {
 } // namespace
 
 long slInitGLAxis(SLglaxis* axis) {
-    if (!axis)
-        return -1;
+    if (!axis) return -1;
     axis->size = 150;
     axis->flags = 0x777;
     for (int k = 0; k < 3; ++k)
@@ -87,8 +86,7 @@ long slInitGLAxis(SLglaxis* axis) {
 
 SLglaxis* slCreateGLAxis() {
     auto* axis = static_cast<SLglaxis*>(std::calloc(1, sizeof(SLglaxis)));
-    if (axis)
-        slInitGLAxis(axis);
+    if (axis) slInitGLAxis(axis);
     return axis;
 }
 
@@ -98,8 +96,7 @@ SLglaxis* slDestroyGLAxis(SLglaxis* axis) {
 }
 
 int slSetColorGLAxis(SLglaxis* axis, int r1, int g1, int b1, int r2, int g2, int b2, int r3, int g3, int b3) {
-    if (!axis)
-        return -1;
+    if (!axis) return -1;
     const int values[3][3] = {{r1, g1, b1}, {r2, g2, b2}, {r3, g3, b3}};
     for (int k = 0; k < 3; ++k)
         for (int c = 0; c < 3; ++c)
@@ -108,46 +105,39 @@ int slSetColorGLAxis(SLglaxis* axis, int r1, int g1, int b1, int r2, int g2, int
 }
 
 int slSetDrawGLAxis(SLglaxis* axis, long bits) {
-    if (!axis)
-        return -1;
+    if (!axis) return -1;
     SetBits(axis, 0x7, bits);
     return 0;
 }
 
 int slSetDrawArrowGLAxis(SLglaxis* axis, long bits) {
-    if (!axis)
-        return -1;
+    if (!axis) return -1;
     SetBits(axis, 0x70, bits);
     return 0;
 }
 
 int slSetDrawCharGLAxis(SLglaxis* axis, int bits) {
-    if (!axis)
-        return -1;
+    if (!axis) return -1;
     SetBits(axis, 0x700, bits);
     return 0;
 }
 
 int slSetSizeGLAxis(SLglaxis* axis, int size) {
-    if (!axis)
-        return -1;
+    if (!axis) return -1;
     axis->size = size <= 50 ? 50 : size;
     return 0;
 }
 
 int slSetAxisCharGLAxis(SLglaxis* axis, const wchar_t* x, const wchar_t* y, const wchar_t* z) {
-    if (!axis)
-        return -1;
+    if (!axis) return -1;
     const wchar_t* texts[3] = {x, y, z};
     for (int k = 0; k < 3; ++k)
-        if (texts[k])
-            SetLabel(axis->label[k], texts[k]);
+        if (texts[k]) SetLabel(axis->label[k], texts[k]);
     return 0;
 }
 
 long slSetMatrixGLAxis(SLglaxis* axis, tagSLm4x4s* m) {
-    if (!axis)
-        return -1;
+    if (!axis) return -1;
     if (m)
         axis->matrix = *m;
     else
@@ -156,8 +146,7 @@ long slSetMatrixGLAxis(SLglaxis* axis, tagSLm4x4s* m) {
 }
 
 void slSetPosWorldGLAxis(SLglaxis* axis, SLview* view, qxpos position) {
-    if (!axis || !view)
-        return;
+    if (!axis || !view) return;
     axis->position = position;
     const double length = (axis->size * 0.5 - 16) / view->pixelsPerUnitX;
     auto toGl = [&](qxpos p) {
@@ -168,24 +157,22 @@ void slSetPosWorldGLAxis(SLglaxis* axis, SLview* view, qxpos position) {
     axis->screenOrigin = toGl(position);
     for (int k = 0; k < 3; ++k) {
         const double* d = axis->matrix.m[k];
-        axis->screenEnd[k] = toGl({position.x + length * d[0], position.y + length * d[1], position.z + length * d[2]});
+        axis->screenEnd[k] =
+            toGl({position.x + length * d[0], position.y + length * d[1], position.z + length * d[2]});
     }
 }
 
 void slShowGLAxis(SLglaxis* axis, SLview* view) {
-    if (!axis || !view)
-        return;
+    if (!axis || !view) return;
     for (int k = 0; k < 3; ++k) {
-        if (!(axis->flags & (1u << k)))
-            continue;
+        if (!(axis->flags & (1u << k))) continue;
         glColor3ubv(axis->axisColour[k]);
         DrawGLAxisLine(axis, view, k);
     }
 }
 
 int slDrawAxisGL(SLview* view) {
-    if (!view || !view->showAxis)
-        return 0;
+    if (!view || !view->showAxis) return 0;
     slInit2DGL();
     glRasterPos2i(0, 0);
     glDepthMask(GL_FALSE);
@@ -195,8 +182,7 @@ int slDrawAxisGL(SLview* view) {
     const tagSLintpos o{view->axisOrigin.x, view->height - view->axisOrigin.y};
     for (const tagSLintpos& end : {view->axisEndX, view->axisEndY, view->axisEndZ}) {
         const tagSLintpos e{end.x, view->height - end.y};
-        if (e.x == o.x && e.y == o.y)
-            continue;
+        if (e.x == o.x && e.y == o.y) continue;
         glBegin(GL_LINES);
         glVertex2i(o.x, o.y);
         glVertex2i(e.x, e.y);
@@ -210,11 +196,9 @@ int slDrawAxisGL(SLview* view) {
 }
 
 void slBuildCustomGLAxisList(SLview* view) {
-    if (!view)
-        return;
+    if (!view) return;
     const GLuint list = glGenLists(1);
-    if (list == 0)
-        return;
+    if (list == 0) return;
     view->customAxisList = list;
     glNewList(list, GL_COMPILE);
     slRender(0x2000);
@@ -255,22 +239,19 @@ void slBuildCustomGLAxisList(SLview* view) {
 }
 
 void slDestroyCustomGLAxis(SLview* view) {
-    if (!view || view->customAxisList == 0)
-        return;
+    if (!view || view->customAxisList == 0) return;
     glDeleteLists(view->customAxisList, 1);
     view->customAxisList = 0;
 }
 
 void slShowCustomGLAxis(SLview* view) {
-    if (!view)
-        return;
+    if (!view) return;
     GLdouble projection[16], modelView[16];
     GLint viewport[4];
     glGetDoublev(GL_PROJECTION_MATRIX, projection);
     glGetDoublev(GL_MODELVIEW_MATRIX, modelView);
     glGetIntegerv(GL_VIEWPORT, viewport);
-    if (viewport[2] <= 0 || viewport[3] <= 0)
-        return;
+    if (viewport[2] <= 0 || viewport[3] <= 0) return;
     glMatrixMode(GL_MODELVIEW);
     glPushMatrix();
     glLineWidth(2.0f);
@@ -280,12 +261,10 @@ void slShowCustomGLAxis(SLview* view) {
     glViewport(0, 0, 100, 100);
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
-    if (view->customAxisList == 0)
-        slBuildCustomGLAxisList(view);
+    if (view->customAxisList == 0) slBuildCustomGLAxisList(view);
     glTranslated(0, 0, -1.4);
     ApplyViewRotations(view);
-    if (view->customAxisList != 0)
-        glCallList(view->customAxisList);
+    if (view->customAxisList != 0) glCallList(view->customAxisList);
     glMatrixMode(GL_PROJECTION);
     glLoadMatrixd(projection);
     glMatrixMode(GL_MODELVIEW);

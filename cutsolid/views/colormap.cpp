@@ -26,7 +26,8 @@ constexpr int kRampLighter[12] = {2, 5, 4, 3, 4, 4, 1, 1, 3, 4, 2, 4};
 std::atomic<tagColorMap*> g_current{nullptr};
 
 uint32_t RefOf(const tagColorMap& e) {
-    return static_cast<uint32_t>(e.red) | static_cast<uint32_t>(e.green) << 8 | static_cast<uint32_t>(e.blue) << 16;
+    return static_cast<uint32_t>(e.red) | static_cast<uint32_t>(e.green) << 8 |
+           static_cast<uint32_t>(e.blue) << 16;
 }
 
 void SetBytes(tagColorMap& e, int r, int g, int b) {
@@ -49,7 +50,9 @@ void DeriveAll(tagColorMap* map) {
 }
 
 // Indices are not range-checked by callers; a stray one is folded into the table instead of read past it.
-int Slot(long index) { return static_cast<int>(index & 0xFF); }
+int Slot(long index) {
+    return static_cast<int>(index & 0xFF);
+}
 
 // The base table as an entry: bytes only, float colour black with alpha 1 (zeros above index 25).
 tagColorMap BaseEntry(int index) {
@@ -76,7 +79,9 @@ void Material(float r, float g, float b, float a) {
 
 namespace cutsolid {
 
-const tagColorMap* CurrentColorMap() { return g_current.load(std::memory_order_acquire); }
+const tagColorMap* CurrentColorMap() {
+    return g_current.load(std::memory_order_acquire);
+}
 
 void ColorMapEntryRgba(int index, float* rgba) {
     const tagColorMap e = EntryOf(index);
@@ -87,8 +92,7 @@ void ColorMapEntryRgba(int index, float* rgba) {
 } // namespace cutsolid
 
 void slSetDefaultColorMap(tagColorMap* map) {
-    if (!map)
-        return;
+    if (!map) return;
     for (int i = 0; i < kColorMapEntries; ++i)
         SetBytes(map[i], 0, 0, 0);
     for (int i = 0; i < 26; ++i)
@@ -100,8 +104,7 @@ void slSetDefaultColorMap(tagColorMap* map) {
         const int b[3] = {base.red, base.green, base.blue};
         int index = 148 + c;
         auto put = [&](int r, int g, int bl) {
-            if (index < kColorMapEntries)
-                SetBytes(map[index], r, g, bl);
+            if (index < kColorMapEntries) SetBytes(map[index], r, g, bl);
             index += 12;
         };
         const int m = kRampLighter[c];
@@ -121,22 +124,18 @@ void slSetDefaultColorMap(tagColorMap* map) {
 
 tagColorMap* slCreateColorMap() {
     auto* map = static_cast<tagColorMap*>(std::calloc(kColorMapEntries, sizeof(tagColorMap)));
-    if (map)
-        slSetDefaultColorMap(map);
+    if (map) slSetDefaultColorMap(map);
     return map;
 }
 
 void slColorMap(tagColorMap* map) {
-    if (map)
-        DeriveAll(map);
+    if (map) DeriveAll(map);
     g_current.store(map, std::memory_order_release);
 }
 
 void slChangeColorMap(tagColorMap* map, int index, unsigned char r, unsigned char g, unsigned char b) {
-    if (!map)
-        map = g_current.load(std::memory_order_acquire);
-    if (!map)
-        return;
+    if (!map) map = g_current.load(std::memory_order_acquire);
+    if (!map) return;
     tagColorMap& e = map[Slot(index)];
     SetBytes(e, r, g, b);
     e.colour[0] = static_cast<float>(r) / 255.0f;
@@ -146,8 +145,7 @@ void slChangeColorMap(tagColorMap* map, int index, unsigned char r, unsigned cha
 }
 
 void slDestroyColorMap(tagColorMap* map) {
-    if (!map)
-        return;
+    if (!map) return;
     tagColorMap* expected = map;
     g_current.compare_exchange_strong(expected, nullptr);
     std::free(map);
@@ -181,8 +179,7 @@ void slSetColorRGBA(float r, float g, float b, float a) {
 
 void slSetGlShadeColor(int index, float shininess) {
     const tagColorMap* map = g_current.load(std::memory_order_acquire);
-    if (!map)
-        return;
+    if (!map) return;
     const tagColorMap& e = map[Slot(index)];
     Material(e.colour[0], e.colour[1], e.colour[2], e.colour[3]);
     glMaterialf(GL_FRONT, GL_SHININESS, shininess);
@@ -190,25 +187,23 @@ void slSetGlShadeColor(int index, float shininess) {
 
 void slSetGlWireColor(int index) {
     const tagColorMap* map = g_current.load(std::memory_order_acquire);
-    if (map)
-        glColor3f(map[Slot(index)].colour[0], map[Slot(index)].colour[1], map[Slot(index)].colour[2]);
+    if (map) glColor3f(map[Slot(index)].colour[0], map[Slot(index)].colour[1], map[Slot(index)].colour[2]);
 }
 
 void slSetAlpha(int index, float alpha) {
     tagColorMap* map = g_current.load(std::memory_order_acquire);
-    if (map)
-        map[Slot(index)].colour[3] = alpha;
+    if (map) map[Slot(index)].colour[3] = alpha;
 }
 
 void slGetColor(int index, float* rgba) {
-    if (rgba)
-        cutsolid::ColorMapEntryRgba(index, rgba);
+    if (rgba) cutsolid::ColorMapEntryRgba(index, rgba);
 }
 
-unsigned long slGetColorRef(long index) { return RefOf(EntryOf(Slot(index))); }
+unsigned long slGetColorRef(long index) {
+    return RefOf(EntryOf(Slot(index)));
+}
 
 double slGetBright(qxpos* a, qxpos* b) {
-    if (!a || !b)
-        return 0.4;
+    if (!a || !b) return 0.4;
     return 0.4 + 0.6 * std::fabs(a->x * b->x + a->y * b->y + a->z * b->z);
 }

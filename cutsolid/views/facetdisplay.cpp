@@ -9,9 +9,13 @@
 
 namespace {
 
-bool HiddenLine(long flags) { return (flags & kSLshowHiddenLine) == kSLshowHiddenLine; }
+bool HiddenLine(long flags) {
+    return (flags & kSLshowHiddenLine) == kSLshowHiddenLine;
+}
 
-int ColourOf(const tagfacetlist* poly) { return poly->count > 0 && poly->pack ? poly->pack[0].color : 0; }
+int ColourOf(const tagfacetlist* poly) {
+    return poly->count > 0 && poly->pack ? poly->pack[0].color : 0;
+}
 
 void DrawPolygon(const tagfacetlist* poly) {
     glBegin(GL_POLYGON);
@@ -41,17 +45,14 @@ template <typename DrawAll> void HiddenLinePass(DrawAll drawAll, int colour) {
 }
 
 long ShowMesh(const SLfacet* mesh, long flags, bool translucentAllowed) {
-    if (!mesh->head)
-        return 0;
+    if (!mesh->head) return 0;
     const bool translucent = translucentAllowed && (flags & kSLshowTranslucent);
     const bool keepColour = flags & kSLshowKeepColour;
     const bool picking = flags & kSLshowPick;
     slRender(flags);
-    if (translucent)
-        slSetAlpha(0, 0.52f);
+    if (translucent) slSetAlpha(0, 0.52f);
     int current = ColourOf(mesh->head);
-    if (!keepColour)
-        slSetColor(current);
+    if (!keepColour) slSetColor(current);
     if (HiddenLine(flags))
         HiddenLinePass(
             [&] {
@@ -64,8 +65,7 @@ long ShowMesh(const SLfacet* mesh, long flags, bool translucentAllowed) {
         glDepthMask(GL_FALSE);
         glBlendFunc(GL_SRC_ALPHA, GL_DST_ALPHA);
     }
-    if (picking)
-        slNumberingFacetList(mesh);
+    if (picking) slNumberingFacetList(mesh);
     for (const tagfacetlist* p = mesh->head; p; p = p->next) {
         if (picking) {
             glLoadName(static_cast<GLuint>(p->id));
@@ -96,26 +96,21 @@ const float* TriangleNormals(const tagfacets* set, int32_t i) {
 } // namespace
 
 long slShowFacet(const SLfacet* mesh, long flags) {
-    if (!mesh)
-        return -626;
+    if (!mesh) return -626;
     return ShowMesh(mesh, flags, false);
 }
 
 long slBlendShowFacet(const SLfacet* mesh, long flags) {
-    if (!mesh)
-        return -1;
+    if (!mesh) return -1;
     return ShowMesh(mesh, flags, true);
 }
 
 void slShowFacets(const tagfacets* set, long flags) {
-    if (!set)
-        return;
+    if (!set) return;
     slRender(flags);
-    if (set->triCount <= 0 || !set->colors)
-        return;
+    if (set->triCount <= 0 || !set->colors) return;
     const int colour = set->colors[0];
-    if (!(flags & kSLshowKeepColour))
-        slSetColor(colour);
+    if (!(flags & kSLshowKeepColour)) slSetColor(colour);
     if (HiddenLine(flags))
         HiddenLinePass(
             [&] {
@@ -141,8 +136,7 @@ void slShowFacets(const tagfacets* set, long flags) {
 }
 
 void slShowFacetsNormal(const tagfacets* set, long start) {
-    if (!set || start >= set->triCount)
-        return;
+    if (!set || start >= set->triCount) return;
     slRender(2);
     const int32_t first = start >= 0 ? static_cast<int32_t>(start) : 0;
     const int32_t last = start >= 0 ? first + 1 : set->triCount;
@@ -153,7 +147,8 @@ void slShowFacetsNormal(const tagfacets* set, long start) {
         glBegin(GL_LINES);
         for (int k = 0; k < 3; ++k) {
             glVertex3dv(v + 3 * k);
-            glVertex3d(v[3 * k] + 3.0 * n[3 * k], v[3 * k + 1] + 3.0 * n[3 * k + 1], v[3 * k + 2] + 3.0 * n[3 * k + 2]);
+            glVertex3d(v[3 * k] + 3.0 * n[3 * k], v[3 * k + 1] + 3.0 * n[3 * k + 1],
+                       v[3 * k + 2] + 3.0 * n[3 * k + 2]);
         }
         glEnd();
     }

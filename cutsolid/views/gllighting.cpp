@@ -44,14 +44,16 @@ unsigned long LitColour(const float rgb[3], const qxpos& n) {
         double v = rgb[c] * s.modelAmbient[c] + s.emission[c];
         for (int l = 0; l <= s.highest; ++l) {
             const LightSnapshot& light = s.light[l];
-            if (!light.enabled)
-                continue;
-            const double dot = e[0] * light.direction[0] + e[1] * light.direction[1] + e[2] * light.direction[2];
+            if (!light.enabled) continue;
+            const double dot =
+                e[0] * light.direction[0] + e[1] * light.direction[1] + e[2] * light.direction[2];
             const double d = dot > 0.0 ? dot : 0.0;
             const double spec = std::pow(d, static_cast<double>(s.shininess));
             v += spec * light.specularProduct[c] + d * light.diffuse[c] * rgb[c] + rgb[c] * light.ambient[c];
         }
-        const unsigned long channel = v >= 1.0 ? 255ul : v <= 0.0 ? 0ul : static_cast<unsigned long>(v * 255.0);
+        const unsigned long channel = v >= 1.0   ? 255ul
+                                      : v <= 0.0 ? 0ul
+                                                 : static_cast<unsigned long>(v * 255.0);
         result |= channel << (8 * c);
     }
     return result;
@@ -66,8 +68,7 @@ void slGlLight() {
         LightSnapshot& light = s.light[l];
         const GLenum id = GL_LIGHT0 + l;
         light.enabled = glIsEnabled(id) == GL_TRUE;
-        if (!light.enabled)
-            continue;
+        if (!light.enabled) continue;
         s.highest = l;
         glGetLightfv(id, GL_AMBIENT, light.ambient);
         glGetLightfv(id, GL_DIFFUSE, light.diffuse);
@@ -90,16 +91,14 @@ void slGlLight() {
 }
 
 unsigned long slGlColor(int index, qxpos* normal) {
-    if (!cutsolid::CurrentColorMap() || !normal)
-        return 0;
+    if (!cutsolid::CurrentColorMap() || !normal) return 0;
     float rgba[4];
     cutsolid::ColorMapEntryRgba(index, rgba);
     return LitColour(rgba, *normal);
 }
 
 unsigned long slBassCompGlColor(tagfloatpos* colour, qxpos* normal) {
-    if (!colour || !normal)
-        return 0;
+    if (!colour || !normal) return 0;
     const float rgb[3] = {colour->x, colour->y, colour->z};
     return LitColour(rgb, *normal);
 }

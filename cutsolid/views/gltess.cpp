@@ -24,9 +24,15 @@ TessVertices& Vertices() {
     return vertices;
 }
 
-void GLAPIENTRY OnBegin(GLenum type) { glBegin(type); }
-void GLAPIENTRY OnVertex(void* data) { glVertex3dv(static_cast<const GLdouble*>(data)); }
-void GLAPIENTRY OnEnd() { glEnd(); }
+void GLAPIENTRY OnBegin(GLenum type) {
+    glBegin(type);
+}
+void GLAPIENTRY OnVertex(void* data) {
+    glVertex3dv(static_cast<const GLdouble*>(data));
+}
+void GLAPIENTRY OnEnd() {
+    glEnd();
+}
 
 // A new vertex where edges cross: drawn at exactly the coordinates GLU computed.
 void GLAPIENTRY OnCombine(GLdouble coords[3], void* /*sources*/[4], GLfloat /*weights*/[4], void** out) {
@@ -38,8 +44,7 @@ void GLAPIENTRY OnCombine(GLdouble coords[3], void* /*sources*/[4], GLfloat /*we
 
 GLUtesselator* slCreateGLTess() {
     GLUtesselator* t = gluNewTess();
-    if (!t)
-        return nullptr;
+    if (!t) return nullptr;
     gluTessCallback(t, GLU_TESS_BEGIN, reinterpret_cast<_GLUfuncptr>(&OnBegin));
     gluTessCallback(t, GLU_TESS_VERTEX, reinterpret_cast<_GLUfuncptr>(&OnVertex));
     gluTessCallback(t, GLU_TESS_END, reinterpret_cast<_GLUfuncptr>(&OnEnd));
@@ -48,26 +53,24 @@ GLUtesselator* slCreateGLTess() {
 }
 
 GLUtesselator* slDestroyGLTess(GLUtesselator* t) {
-    if (t)
-        gluDeleteTess(t);
+    if (t) gluDeleteTess(t);
     return nullptr;
 }
 
 int slBeginPolygonGLTess(GLUtesselator* t) {
-    if (!t)
-        return -1;
+    if (!t) return -1;
     gluTessBeginPolygon(t, nullptr);
     gluTessBeginContour(t);
     return 0;
 }
 
 int slPushVertexGLTess(GLUtesselator* t, qxpos p) {
-    if (!t)
-        return -1;
+    if (!t) return -1;
     std::deque<Vertex>& pushed = Vertices().pushed;
     if (!pushed.empty()) {
         const Vertex& last = pushed.back();
-        if (std::fabs(last[0] - p.x) < 1e-10 && std::fabs(last[1] - p.y) < 1e-10 && std::fabs(last[2] - p.z) < 1e-10)
+        if (std::fabs(last[0] - p.x) < 1e-10 && std::fabs(last[1] - p.y) < 1e-10 &&
+            std::fabs(last[2] - p.z) < 1e-10)
             return 0;
     }
     pushed.push_back({p.x, p.y, p.z});
@@ -76,8 +79,7 @@ int slPushVertexGLTess(GLUtesselator* t, qxpos p) {
 }
 
 int slEndPolygonGLTess(GLUtesselator* t) {
-    if (!t)
-        return -1;
+    if (!t) return -1;
     gluTessEndContour(t);
     gluTessEndPolygon(t);
     TessVertices& v = Vertices();

@@ -61,8 +61,7 @@ void DrawRulerPolarGrid(const Quadrant& q, double fine, double major, double fin
     const double extent = 5 * major;
     glLineWidth(1.0f);
     for (int i = 1; i <= static_cast<int>(extent / fine); ++i)
-        if (i * fine >= major)
-            q.QuarterArc(i * fine);
+        if (i * fine >= major) q.QuarterArc(i * fine);
     for (int i = 0; i <= static_cast<int>(90 / fineAngle); ++i)
         q.Radial(i * fineAngle, major, extent);
     glLineWidth(3.0f);
@@ -89,8 +88,9 @@ int slDrawArrowGL(qxpos from, qxpos direction, double length, int lineWidth) {
     glPushMatrix();
     glTranslated(from.x, from.y, from.z);
     glRotated(std::atan2(-direction.y, direction.z) / kDegree, 1, 0, 0);
-    glRotated(std::atan2(direction.x, std::sqrt(direction.z * direction.z + direction.y * direction.y)) / kDegree, 0,
-              1, 0);
+    glRotated(std::atan2(direction.x, std::sqrt(direction.z * direction.z + direction.y * direction.y)) /
+                  kDegree,
+              0, 1, 0);
     glLineWidth(static_cast<float>(lineWidth));
     glBegin(GL_LINES);
     glVertex3d(0, 0, 0);
@@ -114,8 +114,7 @@ int slDrawArrowGL(qxpos from, qxpos direction, double length, int lineWidth) {
 }
 
 int slDrawMarkGL(SLview* view, tagSLintpos* point, double angle, int kind, float* rgb) {
-    if (!view || !point || !rgb)
-        return -1;
+    if (!view || !point || !rgb) return -1;
     slInit2DGL();
     glColor3fv(rgb);
     glRasterPos2i(0, 0);
@@ -201,8 +200,7 @@ int slDrawRulerGL(qxpos origin, tagSLm4x4s* frame, int* kinds, double fine, doub
 
 SLcircle* slCreateCircle() {
     auto* c = static_cast<SLcircle*>(std::calloc(1, sizeof(SLcircle)));
-    if (c)
-        c->axisPoint = {0, 0, 1};
+    if (c) c->axisPoint = {0, 0, 1};
     return c;
 }
 
@@ -212,10 +210,10 @@ SLcircle* slDestroyCircle(SLcircle* c) {
 }
 
 long slBuildCircle(SLcircle* c, double radius, qxpos* centre, tagSLm4x4s* m, unsigned long colorRef) {
-    if (!c || !centre || !m)
-        return -1;
+    if (!c || !centre || !m) return -1;
     for (int k = 0; k < 36; ++k) {
-        const qxpos p = slMultiM4x4({radius * std::cos(10 * k * kDegree), radius * std::sin(10 * k * kDegree), 0}, m);
+        const qxpos p =
+            slMultiM4x4({radius * std::cos(10 * k * kDegree), radius * std::sin(10 * k * kDegree), 0}, m);
         c->points[k] = {p.x + centre->x, p.y + centre->y, p.z + centre->z};
     }
     c->centre = *centre;
@@ -226,15 +224,13 @@ long slBuildCircle(SLcircle* c, double radius, qxpos* centre, tagSLm4x4s* m, uns
 }
 
 long slSetColorCircle(SLcircle* c, unsigned long colorRef) {
-    if (!c)
-        return -1;
+    if (!c) return -1;
     c->colorRef = static_cast<uint32_t>(colorRef);
     return 0;
 }
 
 void slDrawCircle(SLcircle* c) {
-    if (!c)
-        return;
+    if (!c) return;
     glBegin(GL_LINE_LOOP);
     for (const qxpos& p : c->points)
         glVertex3d(p.x, p.y, p.z);
@@ -242,8 +238,7 @@ void slDrawCircle(SLcircle* c) {
 }
 
 void slDrawInstantCircle(double radius) {
-    if (!(radius > 0))
-        return;
+    if (!(radius > 0)) return;
     glBegin(GL_LINE_LOOP);
     for (int k = 0; k < 36; ++k)
         glVertex3d(radius * std::cos(10 * k * kDegree), radius * std::sin(10 * k * kDegree), 0.0);
@@ -251,8 +246,7 @@ void slDrawInstantCircle(double radius) {
 }
 
 int slShow2DMinMaxDbl(const SL2dminmaxDbl* box, int colour) {
-    if (!box)
-        return -1;
+    if (!box) return -1;
     slRender(2);
     slSetColor(colour);
     glBegin(GL_LINE_LOOP);

@@ -27,19 +27,18 @@ const tagColorMap* DefaultMap() {
 
 } // namespace
 
-tagSLpolygon4* slCreatePolygon4() { return static_cast<tagSLpolygon4*>(std::calloc(1, sizeof(tagSLpolygon4))); }
+tagSLpolygon4* slCreatePolygon4() {
+    return static_cast<tagSLpolygon4*>(std::calloc(1, sizeof(tagSLpolygon4)));
+}
 
 long slResetPolygon4(tagSLpolygon4* list, long count) {
-    if (!list)
-        return 0;
+    if (!list) return 0;
     std::free(list->quads);
     list->quads = nullptr;
     list->count = 0;
-    if (count <= 0)
-        return 0;
+    if (count <= 0) return 0;
     list->quads = static_cast<tagSLpoly4*>(std::calloc(static_cast<std::size_t>(count), sizeof(tagSLpoly4)));
-    if (!list->quads)
-        return -6;
+    if (!list->quads) return -6;
     list->count = static_cast<int32_t>(count);
     return 0;
 }
@@ -53,8 +52,7 @@ tagSLpolygon4* slDestroyPolygon4(tagSLpolygon4* list) {
 }
 
 long slSetFormPolygon4(tagSLpolygon4* list, long index, tagSLpoly4form* form, long colour, long keepFlat) {
-    if (!list || !form || index < 0 || index >= list->count)
-        return -1;
+    if (!list || !form || index < 0 || index >= list->count) return -1;
     float* n = form->normal;
     if (keepFlat) {
         n[0] = 0, n[1] = 0, n[2] = -1;
@@ -79,11 +77,9 @@ long slSetFormPolygon4(tagSLpolygon4* list, long index, tagSLpoly4form* form, lo
 }
 
 long slShowPolygon4(tagSLpolygon4* list, long /*flags*/) {
-    if (!list)
-        return -1;
+    if (!list) return -1;
     const bool blending = glIsEnabled(GL_BLEND);
-    if (blending)
-        glDisable(GL_BLEND);
+    if (blending) glDisable(GL_BLEND);
     glPushMatrix();
     glEnable(GL_LIGHTING);
     glEnable(GL_LIGHT0);
@@ -91,8 +87,7 @@ long slShowPolygon4(tagSLpolygon4* list, long /*flags*/) {
     const std::size_t count = list->count > 0 ? static_cast<std::size_t>(list->count) : 0;
     std::vector<float> vertices(count * 12), normals(count * 12), colours(count * 16);
     const tagColorMap* map = cutsolid::CurrentColorMap();
-    if (!map)
-        map = DefaultMap();
+    if (!map) map = DefaultMap();
     for (std::size_t q = 0; q < count; ++q) {
         const tagSLpoly4& quad = list->quads[q];
         const float* rgba = map[quad.colour & 0xFF].colour;

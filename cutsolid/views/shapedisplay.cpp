@@ -13,7 +13,8 @@
 void slShowBox(double sx, double sy, double sz, long colour, long flags) {
     slRender(flags);
     slSetColor(static_cast<int>(colour));
-    const float x = static_cast<float>(sx / 2), y = static_cast<float>(sy / 2), z = static_cast<float>(sz / 2);
+    const float x = static_cast<float>(sx / 2), y = static_cast<float>(sy / 2),
+                z = static_cast<float>(sz / 2);
     struct Face {
         float n[3];
         float v[4][3];
@@ -36,18 +37,15 @@ void slShowBox(double sx, double sy, double sz, long colour, long flags) {
 }
 
 void slShowAABB(qxpos* min, qxpos* max, long colour, long flags, tagSLm4x4s* matrix) {
-    if (!min || !max)
-        return;
+    if (!min || !max) return;
     if (matrix) {
         glPushMatrix();
         glMultMatrixd(&matrix->m[0][0]); // row vectors with the translation in row 4 = GL's column order
     }
     const bool translucent = flags & kSLshowTranslucent;
     slRender(flags);
-    if (translucent)
-        slSetAlpha(0, 0.52f);
-    if (!(flags & kSLshowKeepColour))
-        slSetColor(static_cast<int>(colour));
+    if (translucent) slSetAlpha(0, 0.52f);
+    if (!(flags & kSLshowKeepColour)) slSetColor(static_cast<int>(colour));
     if ((flags & kSLshowHiddenLine) == kSLshowHiddenLine) {
         slRender(2);
         slSetColor(static_cast<int>(colour));
@@ -60,9 +58,10 @@ void slShowAABB(qxpos* min, qxpos* max, long colour, long flags, tagSLm4x4s* mat
     }
     const double px = min->x, py = min->y, pz = min->z, qx = max->x, qy = max->y, qz = max->z;
     const double vertices[24][3] = {
-        {qx, qy, qz}, {qx, py, qz}, {qx, py, pz}, {qx, qy, pz}, {px, py, pz}, {px, py, qz}, {px, qy, qz}, {px, qy, pz},
-        {qx, qy, qz}, {qx, qy, pz}, {px, qy, pz}, {px, qy, qz}, {px, py, pz}, {qx, py, pz}, {qx, py, qz}, {px, py, qz},
-        {qx, qy, qz}, {px, qy, qz}, {px, py, qz}, {qx, py, qz}, {px, py, pz}, {px, qy, pz}, {qx, qy, pz}, {qx, py, pz},
+        {qx, qy, qz}, {qx, py, qz}, {qx, py, pz}, {qx, qy, pz}, {px, py, pz}, {px, py, qz},
+        {px, qy, qz}, {px, qy, pz}, {qx, qy, qz}, {qx, qy, pz}, {px, qy, pz}, {px, qy, qz},
+        {px, py, pz}, {qx, py, pz}, {qx, py, qz}, {px, py, qz}, {qx, qy, qz}, {px, qy, qz},
+        {px, py, qz}, {qx, py, qz}, {px, py, pz}, {px, qy, pz}, {qx, qy, pz}, {qx, py, pz},
     };
     const float faceNormals[6][3] = {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}};
     float normals[24][3];
@@ -83,8 +82,7 @@ void slShowAABB(qxpos* min, qxpos* max, long colour, long flags, tagSLm4x4s* mat
         glBlendFunc(GL_ONE, GL_ZERO);
         glDisable(GL_BLEND);
     }
-    if (matrix)
-        glPopMatrix();
+    if (matrix) glPopMatrix();
 }
 
 void slShowCylinder(double d1, double d2, double h, long n, long colour, long flags) {

@@ -15,7 +15,9 @@
 
 namespace {
 
-bool Usable(const tagSolid* solid) { return solid && solid->vertexSize == 3; }
+bool Usable(const tagSolid* solid) {
+    return solid && solid->vertexSize == 3;
+}
 
 void FreeSurface(tagSolidSurf* s) {
     std::free(s->vertices);
@@ -34,8 +36,7 @@ void AddQuad(tagSolid* solid, const qxpos (&v)[4], qxpos normal, long colour) {
 // the whole solid is finally turned counter-clockwise about the z axis through the coordinate origin.
 long BuildSolidRevolution(tagSolid* solid, long n, double d1, double d2, double h, double angle, long colour,
                           qxpos o) {
-    if (!Usable(solid) || n < 1)
-        return -1;
+    if (!Usable(solid) || n < 1) return -1;
     std::vector<qxpos> top, bottom, topNormals, bottomNormals;
     try {
         top.resize(n);
@@ -61,8 +62,7 @@ long BuildSolidRevolution(tagSolid* solid, long n, double d1, double d2, double 
     slAddSurfSolid(solid, n, top.data(), topNormals.data(), colour);
     std::vector<qxpos> reversed(bottom.rbegin(), bottom.rend());
     slAddSurfSolid(solid, n, reversed.data(), bottomNormals.data(), colour);
-    if (std::fabs(angle) <= 1e-10)
-        return 0;
+    if (std::fabs(angle) <= 1e-10) return 0;
     // Points are row vectors (p' = p·M), for which the library's z rotation of a positive angle turns
     // clockwise; the negated angle turns the solid counter-clockwise.
     tagSLm4x4s turn;
@@ -82,8 +82,7 @@ tagSolid* slCreateSolid() {
 }
 
 tagSolid* slDestroySolid(tagSolid* solid) {
-    if (!solid)
-        return nullptr;
+    if (!solid) return nullptr;
     for (tagSolidSurf* s = solid->surfaces; s;) {
         tagSolidSurf* next = s->next;
         FreeSurface(s);
@@ -94,13 +93,11 @@ tagSolid* slDestroySolid(tagSolid* solid) {
 }
 
 void slSetDivideCntSolid(tagSolid* solid, long n) {
-    if (solid)
-        solid->divide = static_cast<int32_t>(n);
+    if (solid) solid->divide = static_cast<int32_t>(n);
 }
 
 long slAddSurfSolid(tagSolid* solid, long count, qxpos* vertices, qxpos* normals, long colour) {
-    if (!Usable(solid) || !vertices || !normals || count < 0)
-        return -1;
+    if (!Usable(solid) || !vertices || !normals || count < 0) return -1;
     auto* s = static_cast<tagSolidSurf*>(std::calloc(1, sizeof(tagSolidSurf)));
     const std::size_t values = static_cast<std::size_t>(count) * 3;
     if (s) {
@@ -108,8 +105,7 @@ long slAddSurfSolid(tagSolid* solid, long count, qxpos* vertices, qxpos* normals
         s->normals = static_cast<double*>(std::malloc(values * sizeof(double) + 1));
     }
     if (!s || !s->vertices || !s->normals) {
-        if (s)
-            FreeSurface(s);
+        if (s) FreeSurface(s);
         return -6;
     }
     for (long i = 0; i < count; ++i) {
@@ -126,8 +122,7 @@ long slAddSurfSolid(tagSolid* solid, long count, qxpos* vertices, qxpos* normals
 }
 
 long slBuildSolidBox(tagSolid* solid, double sx, double sz, double sy, long colour, qxpos origin) {
-    if (!Usable(solid))
-        return 0;
+    if (!Usable(solid)) return 0;
     const double X0 = origin.x, X1 = X0 + sx, Y0 = origin.y, Y1 = Y0 + sy, Z0 = origin.z, Z1 = Z0 + sz;
     struct Face {
         qxpos normal;
@@ -147,14 +142,12 @@ long slBuildSolidBox(tagSolid* solid, double sx, double sz, double sy, long colo
 }
 
 long slBuildSolidBar(tagSolid* solid, double d, double h, long colour, qxpos origin) {
-    if (!solid)
-        return -1;
+    if (!solid) return -1;
     return BuildSolidRevolution(solid, solid->divide, d, d, h, 0.0, colour, origin);
 }
 
 long slBuildSolidCone(tagSolid* solid, double d1, double d2, double h, long colour, qxpos origin) {
-    if (!solid)
-        return -1;
+    if (!solid) return -1;
     return BuildSolidRevolution(solid, solid->divide, d1, d2, h, 0.0, colour, origin);
 }
 
@@ -168,8 +161,7 @@ long slBuildSolidPyramid(tagSolid* solid, double d1, double d2, double h, long n
 }
 
 long slMultiM4x4Solid(tagSolid* solid, tagSLm4x4s* m) {
-    if (!Usable(solid) || !m)
-        return -1;
+    if (!Usable(solid) || !m) return -1;
     for (tagSolidSurf* s = solid->surfaces; s; s = s->next) {
         for (int32_t i = 0; i < s->count; ++i) {
             double* v = s->vertices + 3 * i;
@@ -184,8 +176,7 @@ long slMultiM4x4Solid(tagSolid* solid, tagSLm4x4s* m) {
 }
 
 long slShowSolid(tagSolid* solid, long flags) {
-    if (!solid)
-        return -1;
+    if (!solid) return -1;
     slRender(flags);
     const bool cull = flags & 0x20;
     if (cull) {
@@ -195,15 +186,13 @@ long slShowSolid(tagSolid* solid, long flags) {
     glEnableClientState(GL_VERTEX_ARRAY);
     glEnableClientState(GL_NORMAL_ARRAY);
     for (const tagSolidSurf* s = solid->surfaces; s; s = s->next) {
-        if (!(flags & 0x100))
-            slSetColor(s->colour);
+        if (!(flags & 0x100)) slSetColor(s->colour);
         glVertexPointer(solid->vertexSize, GL_DOUBLE, 0, s->vertices);
         glNormalPointer(GL_DOUBLE, 0, s->normals);
         glDrawArrays(GL_POLYGON, 0, s->count);
     }
     glDisableClientState(GL_NORMAL_ARRAY);
     glDisableClientState(GL_VERTEX_ARRAY);
-    if (cull)
-        glDisable(GL_CULL_FACE);
+    if (cull) glDisable(GL_CULL_FACE);
     return 0;
 }

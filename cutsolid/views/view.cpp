@@ -21,15 +21,14 @@ struct PlaneRow {
 };
 
 constexpr PlaneRow kPlanes[10] = {
-    {L"XYPLANE", 0, 0, 0, '0'},      {L"XZPLANE", -90, 0, 0, '0'},      {L"YZPLANE", -90, 0, -90, '0'},
-    {L"ISOMETRIC", -30, 0, -45, '0'}, {L"ZXPLANE4", 0, 90, -90, '1'},   {L"ZYPLANE", 0, 90, 0, '4'},
-    {L"YXPLANE", 0, 0, 90, '5'},     {L"ZXPLANE", 0, 90, 90, '4'},      {L"ISOMETRICX", 135, -90, 45, '2'},
+    {L"XYPLANE", 0, 0, 0, '0'},       {L"XZPLANE", -90, 0, 0, '0'},   {L"YZPLANE", -90, 0, -90, '0'},
+    {L"ISOMETRIC", -30, 0, -45, '0'}, {L"ZXPLANE4", 0, 90, -90, '1'}, {L"ZYPLANE", 0, 90, 0, '4'},
+    {L"YXPLANE", 0, 0, 90, '5'},      {L"ZXPLANE", 0, 90, 90, '4'},   {L"ISOMETRICX", 135, -90, 45, '2'},
     {L"ISOMETRICY", 45, -45, 0, '5'},
 };
 
 void TakePlaneRow(SLview* view, long index) {
-    if (index < 0 || index > 9)
-        index = 0;
+    if (index < 0 || index > 9) index = 0;
     const PlaneRow& row = kPlanes[index];
     view->angle[0] = row.x;
     view->angle[1] = row.y;
@@ -40,8 +39,7 @@ void TakePlaneRow(SLview* view, long index) {
 
 void ForgetIfCurrent(SLview* view) {
     cutsolid::CurrentViewRecord& record = cutsolid::CurrentView();
-    if (record.view == view)
-        record = {};
+    if (record.view == view) record = {};
 }
 
 } // namespace
@@ -67,8 +65,7 @@ void slClearViewRecord(SLview* view) {
 
 SLview* slCreateView() {
     auto* view = static_cast<SLview*>(std::malloc(sizeof(SLview)));
-    if (view)
-        slClearViewRecord(view);
+    if (view) slClearViewRecord(view);
     return view;
 }
 
@@ -108,8 +105,7 @@ void slInitGLState() {
 // toolkit window chooses its own when its canvas is created, so there is no format to walk here.
 long slSetupViewContext(SLview* view, platform::GlSurface* dc) {
     if (view->gl) {
-        if (view->glCurrent)
-            platform::GlReleaseCurrent();
+        if (view->glCurrent) platform::GlReleaseCurrent();
         platform::GlDeleteContext(view->gl->renderContext);
         view->glCurrent = 0;
         delete view->gl;
@@ -120,8 +116,7 @@ long slSetupViewContext(SLview* view, platform::GlSurface* dc) {
     view->gl->deviceContext = dc;
     view->glCurrent = 0;
     view->gl->renderContext = platform::GlCreateContext(dc);
-    if (!view->gl->renderContext)
-        return -1;
+    if (!view->gl->renderContext) return -1;
     // Whatever the thread had current is given up, so the current-view record no longer holds.
     if (!platform::GlMakeCurrent(view->gl->renderContext)) {
         cutsolid::CurrentView() = {};
@@ -136,10 +131,8 @@ long slSetupViewContext(SLview* view, platform::GlSurface* dc) {
 }
 
 long slBuildView(SLview* view, platform::GlSurface* dc, const char* /*text*/) {
-    if (!view)
-        return -1;
-    if (slSetupViewContext(view, dc) != 0)
-        return -21;
+    if (!view) return -1;
+    if (slSetupViewContext(view, dc) != 0) return -21;
     view->width = 100;
     view->height = 100;
     view->showAxis = 0;
@@ -153,22 +146,18 @@ long slBuildView(SLview* view, platform::GlSurface* dc, const char* /*text*/) {
 }
 
 void slSetViewPlane(SLview* view, long index) {
-    if (!view)
-        return;
+    if (!view) return;
     TakePlaneRow(view, index);
     slUpdateViewBox(view);
 }
 
 SLview* slDestroyView(SLview* view) {
-    if (!view)
-        return view;
+    if (!view) return view;
     SLglcontext* gl = view->gl;
     if (gl && gl->renderContext && platform::GlMakeCurrent(gl->renderContext)) {
         view->glCurrent = 1;
-        if (view->customAxisList != 0)
-            glDeleteLists(view->customAxisList, 1);
-        if (view->glyphsReady && glIsList(kSLglyphListBase))
-            glDeleteLists(kSLglyphListBase, 256);
+        if (view->customAxisList != 0) glDeleteLists(view->customAxisList, 1);
+        if (view->glyphsReady && glIsList(kSLglyphListBase)) glDeleteLists(kSLglyphListBase, 256);
         platform::GlReleaseCurrent();
     }
     view->customAxisList = 0;
@@ -188,32 +177,31 @@ SLview* slDestroyView(SLview* view) {
 
 const unsigned char* slCheckOpenGLError() {
     const GLenum error = glGetError();
-    if (error == GL_NO_ERROR)
-        return nullptr;
+    if (error == GL_NO_ERROR) return nullptr;
     return gluErrorString(error);
 }
 
-const unsigned char* slGetOpenGLVersion() { return glGetString(GL_VERSION); }
+const unsigned char* slGetOpenGLVersion() {
+    return glGetString(GL_VERSION);
+}
 
 int slIsSupportOpenGLExtension(wchar_t* name) {
-    if (!name || name[0] == L'\0' || std::wcschr(name, L' '))
-        return 0;
+    if (!name || name[0] == L'\0' || std::wcschr(name, L' ')) return 0;
     std::string wanted;
     for (const wchar_t* c = name; *c; ++c) {
-        if (*c > 0x7F)
-            return 0; // extension names are ASCII
+        if (*c > 0x7F) return 0; // extension names are ASCII
         wanted.push_back(static_cast<char>(*c));
     }
     const char* list = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
-    if (!list)
-        return 0;
+    if (!list) return 0;
     for (const char* p = list; *p;) {
         while (*p == ' ')
             ++p;
         const char* end = p;
         while (*end && *end != ' ')
             ++end;
-        if (static_cast<std::size_t>(end - p) == wanted.size() && std::strncmp(p, wanted.c_str(), wanted.size()) == 0)
+        if (static_cast<std::size_t>(end - p) == wanted.size() &&
+            std::strncmp(p, wanted.c_str(), wanted.size()) == 0)
             return 1;
         p = end;
     }

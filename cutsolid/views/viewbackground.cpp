@@ -11,8 +11,7 @@
 #include <cwchar>
 
 void slSetBackgroundColor(SLview* view, int r, int g, int b) {
-    if (!view)
-        return;
+    if (!view) return;
     view->backColour[0] = r;
     view->backColour[1] = g;
     view->backColour[2] = b;
@@ -23,8 +22,7 @@ void slSetBackgroundColor(SLview* view, int r, int g, int b) {
 }
 
 void slSetBackgroundGradColor(SLview* view, int r1, int g1, int b1, int r2, int g2, int b2) {
-    if (!view)
-        return;
+    if (!view) return;
     const int from[3] = {r1, g1, b1}, to[3] = {r2, g2, b2};
     for (int i = 0; i < 3; ++i) {
         view->gradFrom[i] = from[i];
@@ -33,16 +31,14 @@ void slSetBackgroundGradColor(SLview* view, int r1, int g1, int b1, int r2, int 
 }
 
 long slDestroyViewBackImage(SLview* view) {
-    if (!view)
-        return -1;
+    if (!view) return -1;
     std::free(view->backImage);
     view->backImage = nullptr;
     return 0;
 }
 
 long slInitViewBackImage(SLview* view) {
-    if (!view)
-        return -1;
+    if (!view) return -1;
     view->backImageMode = 0;
     for (int i = 0; i < 3; ++i)
         view->backColour[i] = view->gradFrom[i] = view->gradTo[i] = 0;
@@ -50,8 +46,7 @@ long slInitViewBackImage(SLview* view) {
 }
 
 long slSetUseBackImage(SLview* view, int on) {
-    if (!view)
-        return -1;
+    if (!view) return -1;
     view->backImageMode = on ? 1 : 0;
     return 0;
 }
@@ -69,15 +64,12 @@ void GradientPixel(const SLview* view, int i, int steps, unsigned char* rgb) {
 } // namespace
 
 long slCreateViewBackImage(SLview* view) {
-    if (!view)
-        return -1;
+    if (!view) return -1;
     slDestroyViewBackImage(view);
-    if (view->width <= 0 || view->height <= 0)
-        return -1;
+    if (view->width <= 0 || view->height <= 0) return -1;
     const std::size_t w = static_cast<std::size_t>(view->width), h = static_cast<std::size_t>(view->height);
     view->backImage = static_cast<unsigned char*>(std::calloc(w * h, 3));
-    if (!view->backImage)
-        return -1;
+    if (!view->backImage) return -1;
     if (view->backImageMode == 1) {
         for (std::size_t row = 0; row < h; ++row) {
             unsigned char rgb[3];
@@ -93,15 +85,13 @@ long slCreateViewBackImage(SLview* view) {
                 std::memcpy(view->backImage + (row * w + col) * 3, rgb, 3);
         }
     }
-    if (slMakeCurrentView(view))
-        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    if (slMakeCurrentView(view)) glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     slEndDraw(view, 1);
     return 0;
 }
 
 long slClearViewBackImage(SLview* view) {
-    if (!view || view->backImageMode == 0 || !view->backImage)
-        return -1;
+    if (!view || view->backImageMode == 0 || !view->backImage) return -1;
     slInit2DGL();
     glRasterPos2i(0, 0);
     glDepthMask(GL_FALSE);
@@ -131,8 +121,7 @@ long slInit2DGL() {
     glGetDoublev(GL_PROJECTION_MATRIX, saved.projection);
     glGetDoublev(GL_MODELVIEW_MATRIX, saved.modelView);
     glGetIntegerv(GL_VIEWPORT, saved.viewport);
-    if (saved.viewport[2] <= 0 || saved.viewport[3] <= 0)
-        return -1;
+    if (saved.viewport[2] <= 0 || saved.viewport[3] <= 0) return -1;
     glMatrixMode(GL_PROJECTION);
     glPushMatrix();
     glLoadIdentity();
@@ -156,8 +145,7 @@ void slTerm2DGL() {
 }
 
 void slDrawGlyphString(SLview* view, float x, float y, const wchar_t* text, std::size_t length) {
-    if (!view || !view->glyphsReady || !text)
-        return;
+    if (!view || !view->glyphsReady || !text) return;
     glRasterPos2f(x, y);
     glPushAttrib(GL_POLYGON_BIT);
     glPushMatrix();
@@ -168,16 +156,13 @@ void slDrawGlyphString(SLview* view, float x, float y, const wchar_t* text, std:
 }
 
 long slDrawStringGL(SLview* view, const wchar_t* text, int x, int y) {
-    if (!view)
-        return -1;
-    if (text)
-        slDrawGlyphString(view, static_cast<float>(x), static_cast<float>(y), text, std::wcslen(text));
+    if (!view) return -1;
+    if (text) slDrawGlyphString(view, static_cast<float>(x), static_cast<float>(y), text, std::wcslen(text));
     return 0;
 }
 
 long slDrawPointStringGL(wchar_t* text, SLview* view, tagSLintpos* point, tagSLintpos* offset) {
-    if (!view || !point)
-        return -1;
+    if (!view || !point) return -1;
     glBegin(GL_POINTS);
     glVertex2i(point->x, point->y);
     glEnd();
@@ -190,8 +175,7 @@ long slDrawPointStringGL(wchar_t* text, SLview* view, tagSLintpos* point, tagSLi
 }
 
 void slDrawChar(SLview* view, wchar_t c) {
-    if (!view || !view->glyphsReady)
-        return;
+    if (!view || !view->glyphsReady) return;
     glPushAttrib(GL_POLYGON_BIT);
     glPushMatrix();
     glCallList(kSLglyphListBase + static_cast<GLuint>(c));

@@ -14,14 +14,12 @@ int DiagonalOf(const SLview* view) {
 }
 
 std::size_t PixelCells(const SLview* view) {
-    if (view->width < 0 || view->height < 0)
-        return 0;
+    if (view->width < 0 || view->height < 0) return 0;
     return (static_cast<std::size_t>(view->width) + 1) * (static_cast<std::size_t>(view->height) + 1);
 }
 
 void FreeSlot(SLviewbuf* slot) {
-    if (!slot)
-        return;
+    if (!slot) return;
     std::free(slot->pixelBuf1);
     std::free(slot->squareBuf1);
     std::free(slot->pixelBuf2);
@@ -31,8 +29,7 @@ void FreeSlot(SLviewbuf* slot) {
 
 SLviewbuf* NewSlot(std::size_t pixels, std::size_t squares) {
     auto* slot = static_cast<SLviewbuf*>(std::calloc(1, sizeof(SLviewbuf)));
-    if (!slot)
-        return nullptr;
+    if (!slot) return nullptr;
     slot->pixelBuf1 = static_cast<uint32_t*>(std::calloc(pixels, sizeof(uint32_t)));
     slot->squareBuf1 = static_cast<uint32_t*>(std::calloc(squares, sizeof(uint32_t)));
     slot->pixelBuf2 = static_cast<uint32_t*>(std::calloc(pixels, sizeof(uint32_t)));
@@ -47,8 +44,7 @@ SLviewbuf* NewSlot(std::size_t pixels, std::size_t squares) {
 } // namespace
 
 long slDestroyBassViewMdlCmpBuf(SLview* view) {
-    if (!view)
-        return -1;
+    if (!view) return -1;
     for (void*& buffer : view->mdlCmpBuf) {
         std::free(buffer);
         buffer = nullptr;
@@ -57,8 +53,7 @@ long slDestroyBassViewMdlCmpBuf(SLview* view) {
 }
 
 long slDestroyBassViewBuf(SLview* view) {
-    if (!view)
-        return -1;
+    if (!view) return -1;
     for (SLviewbuf*& slot : view->stockBuf) {
         FreeSlot(slot);
         slot = nullptr;
@@ -67,8 +62,7 @@ long slDestroyBassViewBuf(SLview* view) {
 }
 
 long slBuildBassViewMdlCmpBuf(SLview* view) {
-    if (!view)
-        return -1;
+    if (!view) return -1;
     slDestroyBassViewMdlCmpBuf(view);
     const auto diagonal = static_cast<std::size_t>(DiagonalOf(view));
     view->mdlCmpBuf[0] = std::calloc(PixelCells(view), kSLmdlCmpCellBytes);
@@ -77,8 +71,7 @@ long slBuildBassViewMdlCmpBuf(SLview* view) {
 }
 
 long slBuildBassViewBuf(SLview* view, long count) {
-    if (!view)
-        return -1;
+    if (!view) return -1;
     slDestroyBassViewBuf(view);
     view->diagonal = DiagonalOf(view);
     const std::size_t pixels = PixelCells(view);
@@ -99,8 +92,7 @@ long slBuildBassViewBuf(SLview* view, long count) {
 }
 
 void slSetViewDump(SLview* view, wchar_t* folder) {
-    if (!view || !folder)
-        return;
+    if (!view || !folder) return;
     std::wcsncpy(view->dumpFolder, folder, 259);
     view->dumpFolder[259] = L'\0';
 }

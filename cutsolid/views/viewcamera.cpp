@@ -83,11 +83,12 @@ void slUpdateViewBox(SLview* view) {
 }
 
 void slZoomViewBox(SLview* view, double f) {
-    if (f < kTiny)
-        f = 1.0;
+    if (f < kTiny) f = 1.0;
     if (f != 1.0) {
-        const double cx = (view->homeLeft + view->homeRight) / 2, hx = (view->homeRight - view->homeLeft) / 2 / f;
-        const double cy = (view->homeBottom + view->homeTop) / 2, hy = (view->homeTop - view->homeBottom) / 2 / f;
+        const double cx = (view->homeLeft + view->homeRight) / 2,
+                     hx = (view->homeRight - view->homeLeft) / 2 / f;
+        const double cy = (view->homeBottom + view->homeTop) / 2,
+                     hy = (view->homeTop - view->homeBottom) / 2 / f;
         view->homeLeft = cx - hx;
         view->homeRight = cx + hx;
         view->homeBottom = cy - hy;
@@ -114,7 +115,8 @@ void slZoomViewBox(SLview* view, double f) {
 }
 
 void slApplyViewProjection(SLview* view, long flags) {
-    if (std::fabs(view->boxRight - view->boxLeft) <= kTiny || std::fabs(view->boxTop - view->boxBottom) <= kTiny ||
+    if (std::fabs(view->boxRight - view->boxLeft) <= kTiny ||
+        std::fabs(view->boxTop - view->boxBottom) <= kTiny ||
         std::fabs(view->boxFar - view->boxNear) <= kTiny)
         return;
     if (flags & cutsolid::kApplyPick) {
@@ -127,8 +129,7 @@ void slApplyViewProjection(SLview* view, long flags) {
         glLoadIdentity();
         glOrtho(view->boxLeft, view->boxRight, view->boxBottom, view->boxTop, view->boxNear, view->boxFar);
     }
-    if (flags & cutsolid::kApplyViewport)
-        glViewport(0, 0, view->width, view->height);
+    if (flags & cutsolid::kApplyViewport) glViewport(0, 0, view->width, view->height);
     glMatrixMode(GL_MODELVIEW);
     if (flags & cutsolid::kApplyModelView) {
         glLoadIdentity();
@@ -142,8 +143,7 @@ void slApplyViewProjection(SLview* view, long flags) {
             glRotatef(ax, 1.0f, 0.0f, 0.0f);
         } else {
             glRotatef(ax, 1.0f, 0.0f, 0.0f);
-            if (ay != 0.0f)
-                glRotatef(ay, 0.0f, 1.0f, 0.0f);
+            if (ay != 0.0f) glRotatef(ay, 0.0f, 1.0f, 0.0f);
             glRotatef(az, 0.0f, 0.0f, 1.0f);
         }
         glTranslated(-view->rotateCentre[0], -view->rotateCentre[1], -view->rotateCentre[2]);
@@ -158,8 +158,7 @@ void slApplyViewProjection(SLview* view, long flags) {
 }
 
 void slSetViewRange(SLview* view, double x1, double y1, double z1, double x2, double y2, double z2) {
-    if (!view)
-        return;
+    if (!view) return;
     view->rangeMax[0] = x1;
     view->rangeMax[1] = y1;
     view->rangeMax[2] = z1;
@@ -171,35 +170,28 @@ void slSetViewRange(SLview* view, double x1, double y1, double z1, double x2, do
 }
 
 void slSetViewAngle(SLview* view, double x, double y, double z) {
-    if (!view)
-        return;
+    if (!view) return;
     view->angle[0] = x;
     view->angle[1] = y;
     view->angle[2] = z;
 }
 
 void slGetViewAngle(SLview* view, double* x, double* y, double* z) {
-    if (!view)
-        return;
-    if (x)
-        *x = view->angle[0];
-    if (y)
-        *y = view->angle[1];
-    if (z)
-        *z = view->angle[2];
+    if (!view) return;
+    if (x) *x = view->angle[0];
+    if (y) *y = view->angle[1];
+    if (z) *z = view->angle[2];
 }
 
 void slSetRotateCenterView(SLview* view, double x, double y, double z) {
-    if (!view)
-        return;
+    if (!view) return;
     view->rotateCentre[0] = x;
     view->rotateCentre[1] = y;
     view->rotateCentre[2] = z;
 }
 
 void slSetViewSize(SLview* view, int width, int height) {
-    if (!view || width == 0 || height == 0)
-        return;
+    if (!view || width == 0 || height == 0) return;
     view->width = width;
     view->height = height;
     view->boxLeft = view->homeLeft;
@@ -216,13 +208,11 @@ void slSetViewSize(SLview* view, int width, int height) {
 }
 
 void slSetViewZoom(SLview* view, double factor) {
-    if (view)
-        slZoomViewBox(view, factor);
+    if (view) slZoomViewBox(view, factor);
 }
 
 void slSetViewScroll(SLview* view, double dx, double dy) {
-    if (!view)
-        return;
+    if (!view) return;
     const double a = dx * view->boxWidth, b = dy * view->boxHeight;
     view->boxLeft -= a;
     view->boxRight -= a;

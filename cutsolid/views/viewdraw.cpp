@@ -8,8 +8,7 @@
 #include <GL/glu.h>
 
 int slMakeCurrentView(SLview* view) {
-    if (!view)
-        return 0;
+    if (!view) return 0;
     cutsolid::CurrentViewRecord& record = cutsolid::CurrentView();
     if (record.view != view || !record.inUse) {
         if (view->glCurrent) {
@@ -18,8 +17,7 @@ int slMakeCurrentView(SLview* view) {
         }
         record = {};
     }
-    if (!view->gl || !view->gl->renderContext || !platform::GlMakeCurrent(view->gl->renderContext))
-        return 0;
+    if (!view->gl || !view->gl->renderContext || !platform::GlMakeCurrent(view->gl->renderContext)) return 0;
     view->glCurrent = 1;
     slApplyViewProjection(view, cutsolid::kApplyAll);
     glClearColor(view->clearColour[0], view->clearColour[1], view->clearColour[2], view->clearColour[3]);
@@ -28,20 +26,17 @@ int slMakeCurrentView(SLview* view) {
 }
 
 int slBeginDraw(SLview* view, int clear) {
-    if (!slMakeCurrentView(view))
-        return 0;
+    if (!slMakeCurrentView(view)) return 0;
     if (clear) {
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        if (view->backImage && view->backImageMode != 0)
-            slClearViewBackImage(view);
+        if (view->backImage && view->backImageMode != 0) slClearViewBackImage(view);
     }
     return 1;
 }
 
 void slEndDraw(SLview* view, int swap) {
     if (view) {
-        if (swap && view->gl)
-            platform::GlSwapBuffers(view->gl->deviceContext);
+        if (swap && view->gl) platform::GlSwapBuffers(view->gl->deviceContext);
         glFlush();
         if (view->glCurrent) {
             platform::GlReleaseCurrent();
@@ -93,8 +88,7 @@ void slRenderLightMode(long flags, wchar_t* lights) {
 }
 
 int slBeginPick(SLview* view, int x, int y) {
-    if (!slMakeCurrentView(view))
-        return -1;
+    if (!slMakeCurrentView(view)) return -1;
     glClear(GL_DEPTH_BUFFER_BIT);
     GLint viewport[4];
     glGetIntegerv(GL_VIEWPORT, viewport);
@@ -116,19 +110,16 @@ int slBeginPick(SLview* view, int x, int y) {
 }
 
 int slPickResultFromBuffer(const uint32_t* buffer, std::size_t bufferSize, int hits) {
-    if (hits < 1)
-        return 0;
+    if (hits < 1) return 0;
     const int records = hits < cutsolid::kPickMaxRecords ? hits : cutsolid::kPickMaxRecords;
     std::size_t at = 0;
     bool found = false;
     uint32_t bestDepth = 0, bestName = 0;
     for (int r = 0; r < records; ++r) {
-        if (at + 3 > bufferSize)
-            break;
+        if (at + 3 > bufferSize) break;
         const uint32_t names = buffer[at];
         const uint32_t minDepth = buffer[at + 1];
-        if (at + 3 + names > bufferSize)
-            break;
+        if (at + 3 + names > bufferSize) break;
         if (!found || minDepth < bestDepth) {
             found = true;
             bestDepth = minDepth;
@@ -191,7 +182,9 @@ tagSLintpos slGetGLScreenPoint2i(qxpos p) {
     return {static_cast<int32_t>(w.x + 0.5), static_cast<int32_t>(w.y + 0.5)};
 }
 
-qxpos slGetGLScreenPoint3f(qxpos p) { return GlTransform().Project(p); }
+qxpos slGetGLScreenPoint3f(qxpos p) {
+    return GlTransform().Project(p);
+}
 
 qxpos slGetWorldPointFromScreenPoint(int x, int y) {
     const GlTransform gl;
@@ -202,8 +195,7 @@ qxpos slGetWorldPointFromScreenPoint(int x, int y) {
 }
 
 qxpos slGetWorldPoint3f(const qxpos* p) {
-    if (!p)
-        return {0, 0, 0};
+    if (!p) return {0, 0, 0};
     const GlTransform gl;
     return gl.Unproject(p->x, gl.viewport[3] - p->y, p->z);
 }

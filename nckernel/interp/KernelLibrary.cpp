@@ -2,6 +2,10 @@
 
 #include "nckernel/nctext/NcMessageList.h"
 
-long InitKernelLibrary() { return InitMessageList(); }
+long InitKernelLibrary() {
+    return InitMessageList();
+}
 
-void TermKernelLibrary() { FreeMessageList(); }
+void TermKernelLibrary() {
+    FreeMessageList();
+}

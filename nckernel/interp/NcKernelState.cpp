@@ -14,27 +14,38 @@ NcExecutionPosition g_exec;
 NcProgramNaming g_naming;
 NcKernelSettings g_settings;
 
-void CopyCut(wchar_t* dst, const std::wstring& src)
-{
+void CopyCut(wchar_t* dst, const std::wstring& src) {
     const size_t n = std::min<size_t>(src.size(), kDncWordTextMax);
     std::copy_n(src.data(), n, dst);
     dst[n] = 0;
 }
 
-}  // namespace
+} // namespace
 
-DncWordTable& GetDncWordTable() { return g_dnc; }
-CharConversionTable& GetCharConversionTable() { return g_conv; }
-ContinuedBlockSetting& GetContinuedBlockSetting() { return g_cont; }
-NcRunState& GetNcRunState() { return g_run; }
-NcExecutionPosition& GetNcExecutionPosition() { return g_exec; }
-NcProgramNaming& GetNcProgramNaming() { return g_naming; }
-NcKernelSettings& GetNcKernelSettings() { return g_settings; }
+DncWordTable& GetDncWordTable() {
+    return g_dnc;
+}
+CharConversionTable& GetCharConversionTable() {
+    return g_conv;
+}
+ContinuedBlockSetting& GetContinuedBlockSetting() {
+    return g_cont;
+}
+NcRunState& GetNcRunState() {
+    return g_run;
+}
+NcExecutionPosition& GetNcExecutionPosition() {
+    return g_exec;
+}
+NcProgramNaming& GetNcProgramNaming() {
+    return g_naming;
+}
+NcKernelSettings& GetNcKernelSettings() {
+    return g_settings;
+}
 
-long AddDncWord(const std::wstring& find, const std::wstring& replace, bool regex)
-{
-    if (g_dnc.count >= kDncWordCount)
-        return -1007;
+long AddDncWord(const std::wstring& find, const std::wstring& replace, bool regex) {
+    if (g_dnc.count >= kDncWordCount) return -1007;
     DncWordEntry& e = g_dnc.entries[g_dnc.count++];
     e.inUse = 1;
     e.regex = regex ? 1 : 0;
@@ -43,33 +54,26 @@ long AddDncWord(const std::wstring& find, const std::wstring& replace, bool rege
     return 0;
 }
 
-void SetContinuedBlock(wchar_t character)
-{
+void SetContinuedBlock(wchar_t character) {
     g_cont.character = character;
     g_cont.on = 1;
 }
 
-void SetKernelPath(int kind, int index, const std::wstring& path, int flags)
-{
-    if (kind == 5 && flags == 1 && index >= 0 && index <= 4)
-        g_settings.ncProgramPath = path;
+void SetKernelPath(int kind, int index, const std::wstring& path, int flags) {
+    if (kind == 5 && flags == 1 && index >= 0 && index <= 4) g_settings.ncProgramPath = path;
 }
 
-std::wstring GetKernelWorkFile()
-{
+std::wstring GetKernelWorkFile() {
     if (g_settings.workFile.empty()) {
         std::wstring folder = g_settings.workFolder;
-        if (folder.empty())
-            platform::GetTempFolder(folder);
-        if (!folder.empty() && folder.back() != L'/' && folder.back() != L'\\')
-            folder += L'/';
+        if (folder.empty()) platform::GetTempFolder(folder);
+        if (!folder.empty() && folder.back() != L'/' && folder.back() != L'\\') folder += L'/';
         g_settings.workFile = folder + L"_QXwrk_" + std::to_wstring(g_settings.runNumber) + L".nc";
     }
     return g_settings.workFile;
 }
 
-void ResetNcKernelState()
-{
+void ResetNcKernelState() {
     g_dnc = DncWordTable{};
     g_conv = CharConversionTable{};
     g_cont = ContinuedBlockSetting{};
@@ -79,11 +83,9 @@ void ResetNcKernelState()
     g_settings = NcKernelSettings{};
 }
 
-long ReplaceAllText(std::wstring& text, const wchar_t* find, const wchar_t* replace)
-{
+long ReplaceAllText(std::wstring& text, const wchar_t* find, const wchar_t* replace) {
     const std::wstring f(find);
-    if (f.empty())
-        return 0;
+    if (f.empty()) return 0;
     const std::wstring r(replace);
     long count = 0;
     for (size_t p = text.find(f); p != std::wstring::npos; p = text.find(f, p + r.size())) {
@@ -97,9 +99,10 @@ namespace {
 ToolPathSearchFn g_toolPathSearch = nullptr;
 }
 
-void SetToolPathSearch(ToolPathSearchFn fn) { g_toolPathSearch = fn; }
+void SetToolPathSearch(ToolPathSearchFn fn) {
+    g_toolPathSearch = fn;
+}
 
-long SearchToolPathRecords(int64_t textPosition)
-{
+long SearchToolPathRecords(int64_t textPosition) {
     return g_toolPathSearch ? g_toolPathSearch(textPosition) : 0;
 }

@@ -12,7 +12,7 @@ inline constexpr int kDncWordTextMax = 128;
 
 // One DNCWORD / DNCWORD_REGEX entry of the machine definition.
 struct DncWordEntry {
-    int64_t inUse = 0;  // > 0 when in use
+    int64_t inUse = 0; // > 0 when in use
     uint8_t regex = 0;
     wchar_t find[kDncWordTextMax + 1] = {};
     wchar_t replace[kDncWordTextMax + 1] = {};
@@ -21,7 +21,7 @@ struct DncWordEntry {
 struct DncWordTable {
     DncWordEntry entries[kDncWordCount];
     int count = 0;
-    bool applyToMaclib = false;  // APPLY_DNCWORD names MACLIB
+    bool applyToMaclib = false; // APPLY_DNCWORD names MACLIB
     bool InUse() const { return count > 0 && entries[0].inUse > 0; }
 };
 
@@ -41,8 +41,8 @@ struct ContinuedBlockSetting {
 struct NcRunState {
     int32_t silentEvaluation = 0;
     int16_t reportRun = 0;
-    int32_t execState = 0;  // 1201 continuous, 1202 single block
-    int32_t speedMode = 0;  // 3 and above: fast modes
+    int32_t execState = 0; // 1201 continuous, 1202 single block
+    int32_t speedMode = 0; // 3 and above: fast modes
     int32_t newError = 0;
 };
 
@@ -55,8 +55,8 @@ struct NcExecutionPosition {
 };
 
 struct NcProgramNaming {
-    std::wstring pnumAddress;  // first character is the program-number address letter
-    int namingMode = 0;        // 0 programs by number, otherwise by label
+    std::wstring pnumAddress; // first character is the program-number address letter
+    int namingMode = 0;       // 0 programs by number, otherwise by label
     double programNumber = 0.0;
     std::wstring programName;
     std::wstring sequenceText;
@@ -64,16 +64,17 @@ struct NcProgramNaming {
     long motionRecord = -1;
     long callDepth = 0;
     int64_t outerReturnPos = -1;
-    int numberDecimals = 0;   // decimals of program numbers in names
-    int sequenceMode = 0;     // 0 sequence words by number, 1 by label
+    int numberDecimals = 0; // decimals of program numbers in names
+    int sequenceMode = 0;   // 0 sequence words by number, 1 by label
     double startNumber = -999999.999999;
-    std::wstring startName;   // at most 63 characters
+    std::wstring startName; // at most 63 characters
 };
 
 // Start-up switches and settings the message list and the store read.
 struct NcKernelSettings {
-    uint32_t simFlags17 = 0;    // settings group 17; bit 4 protects the loaded NC file
-    uint32_t messFlags24 = 0;   // settings group 24: 1 info off, 2 warnings off, 4/8/16 stamp tool/program/sequence
+    uint32_t simFlags17 = 0; // settings group 17; bit 4 protects the loaded NC file
+    uint32_t messFlags24 =
+        0; // settings group 24: 1 info off, 2 warnings off, 4/8/16 stamp tool/program/sequence
     bool batchMode = false;
     bool noWarning = false;
     bool autoExe = false;
@@ -84,13 +85,13 @@ struct NcKernelSettings {
     bool mdbgTrace = false;
     wchar_t editionLetter = L'V';
     long runNumber = 0;
-    std::wstring workFolder;     // folder of the motion file and the work file
-    std::wstring ncProgramPath;  // SetKernelPath kind 5
-    std::wstring workFile;       // the kernel's scratch work file
+    std::wstring workFolder;    // folder of the motion file and the work file
+    std::wstring ncProgramPath; // SetKernelPath kind 5
+    std::wstring workFile;      // the kernel's scratch work file
     std::wstring motionFilePath;
     long breakBlockNumber = -1;
-    uint16_t optionalSkipOn = 0;           // optional block skip
-    uint16_t optionalSkipSwitch[10] = {};  // switch of each skip level 1-9 (index 0 for a bare '/')
+    uint16_t optionalSkipOn = 0;          // optional block skip
+    uint16_t optionalSkipSwitch[10] = {}; // switch of each skip level 1-9 (index 0 for a bare '/')
     wchar_t commentOpen = L'(';
     wchar_t commentClose = L')';
 };

@@ -21,30 +21,28 @@ size_t g_enumPos = 0;
 
 constexpr double kNoProgram = -999999.999999;
 
-std::wstring ProgramAddressChars()
-{
+std::wstring ProgramAddressChars() {
     const std::wstring& a = GetNcProgramNaming().pnumAddress;
     return a.empty() ? std::wstring(L"O") : a;
 }
 
-bool IsDigit(wchar_t c) { return c >= L'0' && c <= L'9'; }
+bool IsDigit(wchar_t c) {
+    return c >= L'0' && c <= L'9';
+}
 
 // Default head parser: the address character followed by a number (or, in label mode, a name).
-bool DefaultProgramHead(const wchar_t* t, int64_t pos, int64_t end, double& number, std::wstring& name)
-{
+bool DefaultProgramHead(const wchar_t* t, int64_t pos, int64_t end, double& number, std::wstring& name) {
     int64_t p = pos + 1;
     if (GetNcProgramNaming().namingMode != 0) {
         std::wstring label;
         while (p < end && (std::iswalnum(t[p]) || t[p] == L'_') && label.size() < 63)
             label += t[p++];
-        if (label.empty())
-            return false;
+        if (label.empty()) return false;
         name = label;
         number = 0.0;
         return true;
     }
-    if (p >= end || !IsDigit(t[p]))
-        return false;
+    if (p >= end || !IsDigit(t[p])) return false;
     double v = 0.0;
     while (p < end && IsDigit(t[p]))
         v = v * 10.0 + (t[p++] - L'0');
@@ -55,14 +53,12 @@ bool DefaultProgramHead(const wchar_t* t, int64_t pos, int64_t end, double& numb
 
 ProgramHeadParser g_headParser = DefaultProgramHead;
 
-bool ParseProgramHead(const wchar_t* t, int64_t pos, int64_t end, double& number, std::wstring& name)
-{
+bool ParseProgramHead(const wchar_t* t, int64_t pos, int64_t end, double& number, std::wstring& name) {
     return g_headParser(t, pos, end, number, name);
 }
 
 // Only spaces, tabs and block-delete marks may stand before a head in its block (comments skipped).
-bool OnlySkipMarksBefore(const wchar_t* t, int64_t blockStart, int64_t pos)
-{
+bool OnlySkipMarksBefore(const wchar_t* t, int64_t blockStart, int64_t pos) {
     int depth = 0;
     for (int64_t q = blockStart; q < pos; ++q) {
         const wchar_t c = t[q];
@@ -71,15 +67,12 @@ bool OnlySkipMarksBefore(const wchar_t* t, int64_t blockStart, int64_t pos)
             continue;
         }
         if (c == L')') {
-            if (depth > 0)
-                --depth;
+            if (depth > 0) --depth;
             continue;
         }
-        if (depth > 0 || c == L' ' || c == L'\t')
-            continue;
+        if (depth > 0 || c == L' ' || c == L'\t') continue;
         if (c == L'/') {
-            if (q + 1 < pos && t[q + 1] >= L'1' && t[q + 1] <= L'9')
-                ++q;
+            if (q + 1 < pos && t[q + 1] >= L'1' && t[q + 1] <= L'9') ++q;
             continue;
         }
         return false;
@@ -87,30 +80,32 @@ bool OnlySkipMarksBefore(const wchar_t* t, int64_t blockStart, int64_t pos)
     return true;
 }
 
-bool Less(const NcProgramEntry& a, const NcProgramEntry& b, bool byName)
-{
+bool Less(const NcProgramEntry& a, const NcProgramEntry& b, bool byName) {
     return byName ? a.name < b.name : a.number < b.number;
 }
 
-bool Same(const NcProgramEntry& a, const NcProgramEntry& b, bool byName)
-{
+bool Same(const NcProgramEntry& a, const NcProgramEntry& b, bool byName) {
     return byName ? a.name == b.name : std::fabs(a.number - b.number) <= 1e-4;
 }
 
-}  // namespace
+} // namespace
 
-const std::vector<NcProgramEntry>& GetNcProgramList() { return g_index; }
+const std::vector<NcProgramEntry>& GetNcProgramList() {
+    return g_index;
+}
 
-void SetProgramHeadParser(ProgramHeadParser parser) { g_headParser = parser ? parser : DefaultProgramHead; }
+void SetProgramHeadParser(ProgramHeadParser parser) {
+    g_headParser = parser ? parser : DefaultProgramHead;
+}
 
-void SetProgramIndexByName(bool byName) { g_indexByName = byName; }
+void SetProgramIndexByName(bool byName) {
+    g_indexByName = byName;
+}
 
-bool IsProgramHeadAt(int64_t pos, double& number, std::wstring& name)
-{
+bool IsProgramHeadAt(int64_t pos, double& number, std::wstring& name) {
     const NcTextBuffer& b = GetNcTextBuffer();
     const wchar_t* t = b.Data();
-    if (pos < 1 || pos >= b.textEnd || ProgramAddressChars().find(t[pos]) == std::wstring::npos)
-        return false;
+    if (pos < 1 || pos >= b.textEnd || ProgramAddressChars().find(t[pos]) == std::wstring::npos) return false;
     int64_t blockStart = pos;
     while (blockStart > 1 && !IsBlockEnd(t[blockStart - 1]))
         --blockStart;
@@ -120,16 +115,16 @@ bool IsProgramHeadAt(int64_t pos, double& number, std::wstring& name)
     return OnlySkipMarksBefore(t, blockStart, pos) && ParseProgramHead(t, pos, blockEnd, number, name);
 }
 
-void FreeProgramIndex() { g_index.clear(); }
+void FreeProgramIndex() {
+    g_index.clear();
+}
 
-bool IsProgramIndexCurrent()
-{
+bool IsProgramIndexCurrent() {
     const NcTextBuffer& b = GetNcTextBuffer();
     return b.indexGeneration == b.textGeneration;
 }
 
-int64_t FindNextProgramHead(int64_t pos, double& number, std::wstring& name)
-{
+int64_t FindNextProgramHead(int64_t pos, double& number, std::wstring& name) {
     const NcTextBuffer& b = GetNcTextBuffer();
     const wchar_t* t = b.Data();
     const std::wstring address = ProgramAddressChars();
@@ -151,12 +146,9 @@ int64_t FindNextProgramHead(int64_t pos, double& number, std::wstring& name)
                 depth = std::max(depth - 1, 0);
                 continue;
             }
-            if (depth > 0 || address.find(c) == std::wstring::npos)
-                continue;
-            if (!OnlySkipMarksBefore(t, blockStart, q))
-                break;
-            if (ParseProgramHead(t, q, blockEnd, number, name))
-                return blockStart;
+            if (depth > 0 || address.find(c) == std::wstring::npos) continue;
+            if (!OnlySkipMarksBefore(t, blockStart, q)) break;
+            if (ParseProgramHead(t, q, blockEnd, number, name)) return blockStart;
             number = kNoProgram;
         }
         blockStart = blockEnd + 1;
@@ -164,21 +156,18 @@ int64_t FindNextProgramHead(int64_t pos, double& number, std::wstring& name)
     return -1;
 }
 
-long BuildProgramIndex()
-{
+long BuildProgramIndex() {
     NcTextBuffer& b = GetNcTextBuffer();
     if (!b.macroLibsAppended) {
         const long status = LoadMacroLibrary();
         FreeProgramIndex();
-        if (status != 0)
-            return status;
+        if (status != 0) return status;
     } else {
         FreeProgramIndex();
     }
     wchar_t* t = b.Data();
     for (int64_t p = 1; p < b.textEnd; ++p) {
-        if (t[p] == 0x02 || t[p] == 0x03)
-            t[p] = 0x0A;
+        if (t[p] == 0x02 || t[p] == 0x03) t[p] = 0x0A;
     }
     const bool byName = GetNcProgramNaming().namingMode != 0 || g_indexByName;
     const wchar_t letter = ProgramAddressChars()[0];
@@ -187,8 +176,7 @@ long BuildProgramIndex()
     for (int64_t pos = 1; pos < b.textEnd;) {
         NcProgramEntry e;
         const int64_t head = FindNextProgramHead(pos, e.number, e.name);
-        if (head < 0)
-            break;
+        if (head < 0) break;
         e.headPos = head;
         e.show = GetLibraryShowFlag(head);
         auto it = std::find_if(g_index.begin(), g_index.end(), [&](const NcProgramEntry& x) {
@@ -199,9 +187,9 @@ long BuildProgramIndex()
             if (byName)
                 FormatWideString(item, 96, L"%c%s", static_cast<wint_t>(letter), e.name.c_str());
             else
-                FormatWideString(item, 96, L"%c%ld", static_cast<wint_t>(letter), SaturatingTrunc<long>(e.number));
-            if (!duplicates.empty())
-                duplicates += L",";
+                FormatWideString(item, 96, L"%c%ld", static_cast<wint_t>(letter),
+                                 SaturatingTrunc<long>(e.number));
+            if (!duplicates.empty()) duplicates += L",";
             duplicates += item;
             status = -2025;
         } else {
@@ -214,8 +202,7 @@ long BuildProgramIndex()
     }
     if (status != 0) {
         FreeProgramIndex();
-        if (duplicates.size() > 511)
-            duplicates.resize(511);
+        if (duplicates.size() > 511) duplicates.resize(511);
         SetMessageWordText(duplicates);
         SetMessageOrigin(218 | 2 << 24);
         return status;
@@ -224,44 +211,42 @@ long BuildProgramIndex()
     return 0;
 }
 
-void StartProgramNameEnum() { g_enumPos = 0; }
+void StartProgramNameEnum() {
+    g_enumPos = 0;
+}
 
-std::wstring FormatProgramDisplayName(const NcProgramEntry& entry)
-{
+std::wstring FormatProgramDisplayName(const NcProgramEntry& entry) {
     const NcProgramNaming& n = GetNcProgramNaming();
-    if (n.namingMode != 0)
-        return entry.name;
+    if (n.namingMode != 0) return entry.name;
     wchar_t text[96];
     if (n.pnumAddress.empty())
         FormatWideString(text, 96, L" %.4lf", entry.number);
     else
-        FormatWideString(text, 96, L"%c%.*lf", static_cast<wint_t>(n.pnumAddress[0]), n.numberDecimals, entry.number);
+        FormatWideString(text, 96, L"%c%.*lf", static_cast<wint_t>(n.pnumAddress[0]), n.numberDecimals,
+                         entry.number);
     return text;
 }
 
-int FormatCurrentProgramName(std::wstring& name, int64_t& position)
-{
-    if (g_enumPos >= g_index.size())
-        return -1;
+int FormatCurrentProgramName(std::wstring& name, int64_t& position) {
+    if (g_enumPos >= g_index.size()) return -1;
     const NcProgramEntry& e = g_index[g_enumPos++];
     name = FormatProgramDisplayName(e);
     position = e.headPos;
-    if (!e.valid || name.empty())
-        return 0;
+    if (!e.valid || name.empty()) return 0;
     const NcProgramNaming& n = GetNcProgramNaming();
     const bool isStart = n.namingMode != 0 ? (!n.startName.empty() && n.startName == e.name)
                                            : std::fabs(n.startNumber - e.number) <= 1e-4;
     return isStart ? 2 : 1;
 }
 
-void SeekStartSequence()
-{
+void SeekStartSequence() {
     NcTextBuffer& b = GetNcTextBuffer();
     int64_t pos = 1;
     const NcProgramNaming& n = GetNcProgramNaming();
     if (n.startNumber != kNoProgram || !n.startName.empty()) {
         for (const NcProgramEntry& e : g_index) {
-            const bool match = n.namingMode != 0 ? e.name == n.startName : std::fabs(e.number - n.startNumber) <= 1e-4;
+            const bool match =
+                n.namingMode != 0 ? e.name == n.startName : std::fabs(e.number - n.startNumber) <= 1e-4;
             if (match) {
                 pos = e.headPos;
                 break;

@@ -8,9 +8,9 @@
 #include <vector>
 
 struct NcProgramEntry {
-    int64_t headPos = -1;  // start of the block holding the program head
+    int64_t headPos = -1; // start of the block holding the program head
     double number = -999999.999999;
-    std::wstring name;     // at most 63 characters
+    std::wstring name; // at most 63 characters
     uint16_t show = 1;
     bool valid = true;
 };

@@ -20,34 +20,29 @@
 namespace {
 
 constexpr int64_t kChunkRoom = 32768;    // characters that must be free before each chunk
-constexpr size_t kChunkMaxBytes = 65536;  // a converted chunk above this is a damaged file
+constexpr size_t kChunkMaxBytes = 65536; // a converted chunk above this is a damaged file
 constexpr int32_t kGenerationLimit = 1000000;
 
-std::wstring MotionFileSuffix()
-{
+std::wstring MotionFileSuffix() {
     const NcKernelSettings& s = GetNcKernelSettings();
     wchar_t suffix[64];
     FormatWideString(suffix, 64, L"_%c%ld", static_cast<wint_t>(s.editionLetter), s.runNumber + 1);
     return suffix;
 }
 
-std::wstring MotionFilePath(const std::wstring& stem)
-{
+std::wstring MotionFilePath(const std::wstring& stem) {
     std::wstring folder = GetNcKernelSettings().workFolder;
-    if (!folder.empty() && folder.back() != L'/' && folder.back() != L'\\')
-        folder += L'/';
+    if (!folder.empty() && folder.back() != L'/' && folder.back() != L'\\') folder += L'/';
     return folder + stem + MotionFileSuffix() + L".mof";
 }
 
-void PostLoadError(const std::wstring& path, long origin)
-{
+void PostLoadError(const std::wstring& path, long origin) {
     SetMessageWordText(path);
     SetMessageOrigin(origin);
 }
 
 // Appends count characters at the write position, growing the buffer when needed.
-bool AppendChars(int64_t& w, const wchar_t* chars, int64_t count)
-{
+bool AppendChars(int64_t& w, const wchar_t* chars, int64_t count) {
     NcTextBuffer& b = GetNcTextBuffer();
     if (w + count + 1 > b.Capacity() && GrowTextBuffer(std::max(w + count + 1 + 512000, b.Capacity())) != 0)
         return false;
@@ -56,8 +51,7 @@ bool AppendChars(int64_t& w, const wchar_t* chars, int64_t count)
     return true;
 }
 
-void AppendLineFeedIfMissing(int64_t& w)
-{
+void AppendLineFeedIfMissing(int64_t& w) {
     NcTextBuffer& b = GetNcTextBuffer();
     if (b.Data()[w - 1] != L'\n') {
         const wchar_t lf = L'\n';
@@ -66,8 +60,7 @@ void AppendLineFeedIfMissing(int64_t& w)
 }
 
 // Reads an open file into the buffer at w. 0, -1050 (no room: the text read so far stays) or -9003.
-long ReadTextInto(CQxFile& file, int64_t& w, bool lineByLine, const std::wstring& path, long place)
-{
+long ReadTextInto(CQxFile& file, int64_t& w, bool lineByLine, const std::wstring& path, long place) {
     NcTextBuffer& b = GetNcTextBuffer();
     if (lineByLine) {
         const DncWordTable& dnc = GetDncWordTable();
@@ -90,8 +83,7 @@ long ReadTextInto(CQxFile& file, int64_t& w, bool lineByLine, const std::wstring
             return -1050;
         }
         const size_t bytes = file.ReadBlock(chunk.data());
-        if (bytes == 0)
-            break;
+        if (bytes == 0) break;
         if (bytes > kChunkMaxBytes) {
             file.Close();
             PostLoadError(path, place | 3 << 24);
@@ -103,19 +95,16 @@ long ReadTextInto(CQxFile& file, int64_t& w, bool lineByLine, const std::wstring
 }
 
 // Joins continued blocks and applies the character conversion to the text in [from, to).
-void ApplyLoadTransforms(int64_t from, int64_t to)
-{
+void ApplyLoadTransforms(int64_t from, int64_t to) {
     wchar_t* t = GetNcTextBuffer().Data();
     const ContinuedBlockSetting& cont = GetContinuedBlockSetting();
     if (cont.on && cont.character != 0) {
         for (int64_t p = std::max<int64_t>(from + 1, 2); p < to; ++p) {
-            if (t[p] == cont.character && t[p - 1] == L'\n')
-                t[p - 1] = L' ';
+            if (t[p] == cont.character && t[p - 1] == L'\n') t[p - 1] = L' ';
         }
     }
     const CharConversionTable& conv = GetCharConversionTable();
-    if (conv.IsEmpty())
-        return;
+    if (conv.IsEmpty()) return;
     for (int64_t p = from; p < to; ++p) {
         for (int i = 0; i < 16 && conv.from[i] != 0 && conv.to[i] != 0; ++i) {
             if (t[p] == conv.from[i]) {
@@ -126,12 +115,10 @@ void ApplyLoadTransforms(int64_t from, int64_t to)
     }
 }
 
-void FinishLoad(NcTextBuffer& b)
-{
+void FinishLoad(NcTextBuffer& b) {
     b.generationCounter += 1000;
     b.textGeneration = b.generationCounter;
-    if (b.generationCounter > kGenerationLimit)
-        b.generationCounter = 0;
+    if (b.generationCounter > kGenerationLimit) b.generationCounter = 0;
     b.macroLibsAppended = 0;
     b.maclibSeparator = false;
     ResetMacroLibraryRanges();
@@ -140,28 +127,23 @@ void FinishLoad(NcTextBuffer& b)
     SetTextCursor(1);
 }
 
-}  // namespace
+} // namespace
 
-long CheckProgramFile(const std::wstring& path)
-{
+long CheckProgramFile(const std::wstring& path) {
     std::ifstream in(platform::NativePath(path), std::ios::binary);
-    if (!in)
-        return -5;
+    if (!in) return -5;
     std::vector<char> block(32768);
     while (in) {
         in.read(block.data(), static_cast<std::streamsize>(block.size()));
         const std::streamsize got = in.gcount();
-        if (got <= 0)
-            break;
+        if (got <= 0) break;
         // A zero byte never occurs inside a code page 932 character, so it is a NUL of the text.
-        if (std::memchr(block.data(), 0, static_cast<size_t>(got)) != nullptr)
-            return -9003;
+        if (std::memchr(block.data(), 0, static_cast<size_t>(got)) != nullptr) return -9003;
     }
     return 0;
 }
 
-long LoadNcProgram(const std::wstring& path)
-{
+long LoadNcProgram(const std::wstring& path) {
     NcTextBuffer& b = GetNcTextBuffer();
     NcKernelSettings& settings = GetNcKernelSettings();
     NcProgramNaming& naming = GetNcProgramNaming();
@@ -170,8 +152,7 @@ long LoadNcProgram(const std::wstring& path)
     naming.startNumber = -999999.999999;
     naming.startName.clear();
     settings.motionFilePath = MotionFilePath(L"NC");
-    if (b.Capacity() < 3 && GrowTextBuffer(64) != 0)
-        return -1;
+    if (b.Capacity() < 3 && GrowTextBuffer(64) != 0) return -1;
 
     if (path.empty()) {
         b.Data()[0] = 0;
@@ -197,8 +178,7 @@ long LoadNcProgram(const std::wstring& path)
     b.Data()[0] = 0;
     int64_t w = 1;
     const long status = ReadTextInto(file, w, GetDncWordTable().InUse(), path, 159);
-    if (status == -9003)
-        return status;
+    if (status == -9003) return status;
     file.Close();
     AppendLineFeedIfMissing(w);
     b.mainEnd = b.textEnd = w;
@@ -207,16 +187,14 @@ long LoadNcProgram(const std::wstring& path)
     CQxFilePath filePath;
     filePath.SetPath(path.c_str());
     std::wstring stem = filePath.GetFileName();
-    if (const size_t dot = stem.find_last_of(L'.'); dot != std::wstring::npos && dot > 0)
-        stem.resize(dot);
+    if (const size_t dot = stem.find_last_of(L'.'); dot != std::wstring::npos && dot > 0) stem.resize(dot);
     settings.motionFilePath = MotionFilePath(stem);
     t[b.textEnd] = 0;
     FinishLoad(b);
     return status;
 }
 
-long OpenProgramForRun(const std::wstring& path)
-{
+long OpenProgramForRun(const std::wstring& path) {
     const std::wstring cut = path.substr(0, 259);
     SetKernelPath(5, 0, cut, 1);
     const long status = LoadNcProgram(cut);
@@ -235,8 +213,7 @@ long OpenProgramForRun(const std::wstring& path)
     return status;
 }
 
-long LoadMacroLibrary()
-{
+long LoadMacroLibrary() {
     NcTextBuffer& b = GetNcTextBuffer();
     ResetMacroLibraryRanges();
     long status = 0;
@@ -245,8 +222,7 @@ long LoadMacroLibrary()
     for (size_t k = 0; k < b.maclibPaths.size(); ++k) {
         const std::wstring& path = b.maclibPaths[k];
         const int64_t size = static_cast<int64_t>(CQxFile::GetFileSize(path.c_str()));
-        if (w + size + 512000 >= b.Capacity())
-            GrowTextBuffer(w + size + 512000);
+        if (w + size + 512000 >= b.Capacity()) GrowTextBuffer(w + size + 512000);
         CQxFile file(932);
         if (!file.OpenForRead(path.c_str())) {
             PostLoadError(path, 158 | 1 << 24);
@@ -255,8 +231,7 @@ long LoadMacroLibrary()
         const wchar_t lf = L'\n';
         if (k == 0) {
             b.maclibSeparator = b.textEnd != 2;
-            if (b.maclibSeparator)
-                AppendChars(w, &lf, 1);
+            if (b.maclibSeparator) AppendChars(w, &lf, 1);
             b.mainEnd = w;
         } else {
             AppendChars(w, &lf, 1);
@@ -271,8 +246,7 @@ long LoadMacroLibrary()
             b.regions[k].start = kNoTextPos;
             return r;
         }
-        if (r != 0)
-            status = r;
+        if (r != 0) status = r;
         file.Close();
         AppendLineFeedIfMissing(w);
         b.regions[k].end = w;
@@ -291,38 +265,33 @@ long LoadMacroLibrary()
     return 0;
 }
 
-uint16_t GetLibraryShowFlag(int64_t pos)
-{
+uint16_t GetLibraryShowFlag(int64_t pos) {
     const NcTextBuffer& b = GetNcTextBuffer();
-    if (!b.macroLibsAppended)
-        return 1;
+    if (!b.macroLibsAppended) return 1;
     for (const NcTextRegion& r : b.regions) {
-        if (r.start != kNoTextPos && r.start <= pos && pos <= r.end)
-            return r.show;
+        if (r.start != kNoTextPos && r.start <= pos && pos <= r.end) return r.show;
     }
     return 1;
 }
 
-int64_t GetExecTextPosition()
-{
+int64_t GetExecTextPosition() {
     const NcExecutionPosition& e = GetNcExecutionPosition();
-    if (e.lookAheadNonEmpty && e.execBlockPos >= 0)
-        return e.execBlockPos;
+    if (e.lookAheadNonEmpty && e.execBlockPos >= 0) return e.execBlockPos;
     return GetNcTextBuffer().currentBlockPos;
 }
 
-int64_t GetExecTextLine() { return GetExecTextPosition() - 1; }
+int64_t GetExecTextLine() {
+    return GetExecTextPosition() - 1;
+}
 
-long LoadProgramText(const std::wstring& path)
-{
+long LoadProgramText(const std::wstring& path) {
     NcTextBuffer& b = GetNcTextBuffer();
     NcProgramNaming& naming = GetNcProgramNaming();
     b.indexGeneration = -3;
     FreeProgramIndex();
     naming.startNumber = -999999.999999;
     naming.startName.clear();
-    if (path.empty())
-        return 0;
+    if (path.empty()) return 0;
     const std::wstring cut = path.substr(0, 259);
     const long check = CheckProgramFile(cut);
     if (check != 0) {
@@ -337,13 +306,11 @@ long LoadProgramText(const std::wstring& path)
     // The text goes behind the program text; appended macro libraries are dropped and come back
     // with the next index build.
     int64_t w = b.mainEnd == kNoTextPos ? 1 : b.mainEnd;
-    if (w == 1)
-        b.Data()[0] = 0;
+    if (w == 1) b.Data()[0] = 0;
     const int64_t from = w;
     GrowTextBuffer(w + static_cast<int64_t>(CQxFile::GetFileSize(cut.c_str())) + 512000);
     const long status = ReadTextInto(file, w, GetDncWordTable().InUse(), cut, 159);
-    if (status == -9003)
-        return status;
+    if (status == -9003) return status;
     file.Close();
     AppendLineFeedIfMissing(w);
     b.mainEnd = b.textEnd = w;

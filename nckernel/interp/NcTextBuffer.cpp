@@ -14,33 +14,26 @@ NcTextBuffer g_buffer;
 long g_bufferLines = 20000;
 
 // Address characters: the letters and the special address marks of NC words.
-bool IsAddressChar(wchar_t c)
-{
-    if (c >= L'A' && c <= L'Z')
-        return true;
+bool IsAddressChar(wchar_t c) {
+    if (c >= L'A' && c <= L'Z') return true;
     return c != 0 && std::wcschr(L"%*#$&;:/,^\"", c) != nullptr;
 }
 
 // Moves a position after an insertion of n characters at pos.
-void MoveForInsert(int64_t& p, int64_t pos, int64_t n)
-{
-    if (p != kNoTextPos && p > pos)
-        p += n;
+void MoveForInsert(int64_t& p, int64_t pos, int64_t n) {
+    if (p != kNoTextPos && p > pos) p += n;
 }
 
 // Moves a position after the removal of [first, last).
-void MoveForDelete(int64_t& p, int64_t first, int64_t last)
-{
-    if (p == kNoTextPos)
-        return;
+void MoveForDelete(int64_t& p, int64_t first, int64_t last) {
+    if (p == kNoTextPos) return;
     if (p >= last)
         p -= last - first;
     else if (p > first)
         p = first;
 }
 
-void RecomputeBlock(NcTextBuffer& b)
-{
+void RecomputeBlock(NcTextBuffer& b) {
     FindBlockBounds();
     FindBlockLineBounds();
     b.blockStart = b.foundBlockStart;
@@ -49,17 +42,19 @@ void RecomputeBlock(NcTextBuffer& b)
     b.execBlockEnd = b.foundBlockEnd;
 }
 
-}  // namespace
+} // namespace
 
-NcTextBuffer& GetNcTextBuffer() { return g_buffer; }
+NcTextBuffer& GetNcTextBuffer() {
+    return g_buffer;
+}
 
-void SetNcTextBufferLines(long lines) { g_bufferLines = std::max(lines, 1L); }
+void SetNcTextBufferLines(long lines) {
+    g_bufferLines = std::max(lines, 1L);
+}
 
-long GrowTextBuffer(int64_t count)
-{
+long GrowTextBuffer(int64_t count) {
     NcTextBuffer& b = g_buffer;
-    if (count <= b.Capacity())
-        return 0;
+    if (count <= b.Capacity()) return 0;
     try {
         b.text.resize(static_cast<size_t>(count), L'\0');
     } catch (const std::bad_alloc&) {
@@ -70,21 +65,17 @@ long GrowTextBuffer(int64_t count)
     return 0;
 }
 
-bool EnsureTextRoom(int64_t count)
-{
+bool EnsureTextRoom(int64_t count) {
     NcTextBuffer& b = g_buffer;
     const int64_t needed = b.textEnd + count + 1;
-    if (needed <= b.Capacity())
-        return true;
+    if (needed <= b.Capacity()) return true;
     // Grow geometrically so that typing into a large program does not reallocate per character.
     const int64_t wanted = std::max(needed + 512000, b.Capacity() + b.Capacity() / 2);
-    if (GrowTextBuffer(wanted) == 0)
-        return true;
+    if (GrowTextBuffer(wanted) == 0) return true;
     return GrowTextBuffer(needed) == 0;
 }
 
-long AllocNcTextBuffer()
-{
+long AllocNcTextBuffer() {
     NcTextBuffer& b = g_buffer;
     std::vector<wchar_t> fresh;
     try {
@@ -100,8 +91,7 @@ long AllocNcTextBuffer()
     return LoadNcProgram(L"") < 0 ? -1 : 0;
 }
 
-void AddMacroLibrary(const std::wstring& path, bool show)
-{
+void AddMacroLibrary(const std::wstring& path, bool show) {
     NcTextBuffer& b = g_buffer;
     size_t at = b.maclibPaths.size();
     if (show) {
@@ -115,38 +105,31 @@ void AddMacroLibrary(const std::wstring& path, bool show)
     b.regions.insert(b.regions.begin() + static_cast<ptrdiff_t>(at), r);
 }
 
-void ClearMacroLibraries()
-{
+void ClearMacroLibraries() {
     g_buffer.maclibPaths.clear();
     g_buffer.regions.clear();
     g_buffer.macroLibsAppended = 0;
 }
 
-void ResetMacroLibraryRanges()
-{
+void ResetMacroLibraryRanges() {
     NcTextBuffer& b = g_buffer;
     b.regions.resize(b.maclibPaths.size());
     for (NcTextRegion& r : b.regions)
         r.start = r.end = kNoTextPos;
 }
 
-bool InsertNcTextChars(int64_t pos, const wchar_t* chars, int64_t count)
-{
+bool InsertNcTextChars(int64_t pos, const wchar_t* chars, int64_t count) {
     NcTextBuffer& b = g_buffer;
-    if (b.mainEnd == kNoTextPos || pos < 1 || pos > b.mainEnd || count < 0)
-        return false;
-    if (count == 0)
-        return true;
-    if (!EnsureTextRoom(count))
-        return false;
+    if (b.mainEnd == kNoTextPos || pos < 1 || pos > b.mainEnd || count < 0) return false;
+    if (count == 0) return true;
+    if (!EnsureTextRoom(count)) return false;
     wchar_t* data = b.Data();
     std::memmove(data + pos + count, data + pos, static_cast<size_t>(b.textEnd + 1 - pos) * sizeof(wchar_t));
     std::memcpy(data + pos, chars, static_cast<size_t>(count) * sizeof(wchar_t));
     b.textEnd += count;
     b.mainEnd += count;
     for (NcTextRegion& r : b.regions) {
-        if (r.start == kNoTextPos)
-            continue;
+        if (r.start == kNoTextPos) continue;
         r.start += count;
         r.end += count;
     }
@@ -163,19 +146,16 @@ bool InsertNcTextChars(int64_t pos, const wchar_t* chars, int64_t count)
     return true;
 }
 
-long DeleteNcTextChars(int64_t first, int64_t last)
-{
+long DeleteNcTextChars(int64_t first, int64_t last) {
     NcTextBuffer& b = g_buffer;
-    if (b.mainEnd == kNoTextPos || first < 1 || last <= first || last > b.mainEnd)
-        return -1;
+    if (b.mainEnd == kNoTextPos || first < 1 || last <= first || last > b.mainEnd) return -1;
     const int64_t n = last - first;
     wchar_t* data = b.Data();
     std::memmove(data + first, data + last, static_cast<size_t>(b.textEnd + 1 - last) * sizeof(wchar_t));
     b.textEnd -= n;
     b.mainEnd -= n;
     for (NcTextRegion& r : b.regions) {
-        if (r.start == kNoTextPos)
-            continue;
+        if (r.start == kNoTextPos) continue;
         r.start -= n;
         r.end -= n;
     }
@@ -193,25 +173,20 @@ long DeleteNcTextChars(int64_t first, int64_t last)
     return 0;
 }
 
-int64_t GetIndexedTextEnd()
-{
+int64_t GetIndexedTextEnd() {
     const NcTextBuffer& b = g_buffer;
     for (size_t i = 0; i < b.regions.size(); ++i) {
         const NcTextRegion& r = b.regions[i];
-        if (r.start == kNoTextPos)
-            break;
-        if (r.show != 0)
-            continue;
-        if (i != 0)
-            return r.start - 1;
+        if (r.start == kNoTextPos) break;
+        if (r.show != 0) continue;
+        if (i != 0) return r.start - 1;
         // The first library is hidden: index the main text only.
         return b.mainEnd > 2 ? b.mainEnd - 1 : b.mainEnd;
     }
     return b.textEnd;
 }
 
-void FindBlockBounds()
-{
+void FindBlockBounds() {
     NcTextBuffer& b = g_buffer;
     const wchar_t* t = b.Data();
     int64_t p = std::clamp<int64_t>(b.scanPos, 1, std::max<int64_t>(b.textEnd, 1));
@@ -225,8 +200,7 @@ void FindBlockBounds()
     b.foundBlockEnd = e;
 }
 
-void FindBlockLineBounds()
-{
+void FindBlockLineBounds() {
     NcTextBuffer& b = g_buffer;
     const wchar_t* t = b.Data();
     const int64_t p = std::clamp(b.scanPos, b.foundBlockStart, b.foundBlockEnd);
@@ -240,8 +214,7 @@ void FindBlockLineBounds()
     b.wordEnd = std::min(e - 1, b.foundBlockEnd);
 }
 
-void SetTextCursor(int64_t pos)
-{
+void SetTextCursor(int64_t pos) {
     NcTextBuffer& b = g_buffer;
     b.scanPos = pos;
     FindBlockBounds();
@@ -254,15 +227,13 @@ void SetTextCursor(int64_t pos)
     b.currentBlockPos = b.foundBlockStart;
 }
 
-void ResetTextCursor()
-{
+void ResetTextCursor() {
     NcTextBuffer& b = g_buffer;
     b.firstBlock = 1;
     SetTextCursor(1);
 }
 
-std::vector<int64_t> RestoreBlockSeparators()
-{
+std::vector<int64_t> RestoreBlockSeparators() {
     NcTextBuffer& b = g_buffer;
     std::vector<int64_t> marks;
     const int64_t end = b.mainEnd == kNoTextPos ? 0 : b.mainEnd;

@@ -8,20 +8,20 @@
 #include <string>
 #include <vector>
 
-inline constexpr int64_t kNoTextPos = -1;  // an unset position
+inline constexpr int64_t kNoTextPos = -1; // an unset position
 
 // One appended macro library (a "text region").
 struct NcTextRegion {
-    int64_t start = kNoTextPos;  // first character of its header line, unset when not loaded
-    int64_t end = kNoTextPos;    // position after its final line feed
-    uint16_t show = 1;           // 1 "SHOW", 0 "HIDE"
+    int64_t start = kNoTextPos; // first character of its header line, unset when not loaded
+    int64_t end = kNoTextPos;   // position after its final line feed
+    uint16_t show = 1;          // 1 "SHOW", 0 "HIDE"
 };
 
 struct NcTextBuffer {
-    std::vector<wchar_t> text;  // size() is the capacity in characters; text[0] is the NUL guard
+    std::vector<wchar_t> text; // size() is the capacity in characters; text[0] is the NUL guard
 
-    int64_t mainEnd = kNoTextPos;  // end of the main program = start of the macro-library area
-    int64_t textEnd = 0;           // the terminating NUL of everything held
+    int64_t mainEnd = kNoTextPos; // end of the main program = start of the macro-library area
+    int64_t textEnd = 0;          // the terminating NUL of everything held
 
     // Cursor group.
     int64_t cursor = 1;
@@ -35,21 +35,21 @@ struct NcTextBuffer {
     int64_t foundBlockEnd = 1;
     int64_t execBlockStart = 1;
     int64_t execBlockEnd = 1;
-    int64_t currentBlockPos = 1;  // text position of the block being interpreted
-    int64_t callReturnMark = -1;  // start of the block a call returns after
+    int64_t currentBlockPos = 1; // text position of the block being interpreted
+    int64_t callReturnMark = -1; // start of the block a call returns after
     uint16_t rememberedColumn = 0;
     wchar_t rememberedLetter = 0;
     uint16_t rememberedOffset = 0;
 
-    int32_t textGeneration = -2;   // -2: no text / loading
+    int32_t textGeneration = -2; // -2: no text / loading
     int32_t generationCounter = 0;
-    int32_t indexGeneration = -3;  // text generation the program index was built for
+    int32_t indexGeneration = -3; // text generation the program index was built for
     uint16_t macroLibsAppended = 0;
-    bool maclibSeparator = false;  // a line feed was put between the program and the libraries
+    bool maclibSeparator = false; // a line feed was put between the program and the libraries
     uint16_t modified = 0;
 
-    std::vector<std::wstring> maclibPaths;  // one per MACLIB line, SHOW libraries first
-    std::vector<NcTextRegion> regions;      // parallel to maclibPaths
+    std::vector<std::wstring> maclibPaths; // one per MACLIB line, SHOW libraries first
+    std::vector<NcTextRegion> regions;     // parallel to maclibPaths
 
     wchar_t* Data() { return text.data(); }
     const wchar_t* Data() const { return text.data(); }
@@ -61,7 +61,9 @@ struct NcTextBuffer {
 NcTextBuffer& GetNcTextBuffer();
 
 // Block-end characters: line feed and the three run-time end marks.
-inline bool IsBlockEnd(wchar_t c) { return c == 0x0A || c == 0x01 || c == 0x02 || c == 0x03; }
+inline bool IsBlockEnd(wchar_t c) {
+    return c == 0x0A || c == 0x01 || c == 0x02 || c == 0x03;
+}
 
 // Allocates the buffer (64 characters per configured line), resets its cursors and loads the empty
 // program. 0, or -1 when out of memory.
@@ -98,7 +100,7 @@ int64_t GetIndexedTextEnd();
 std::vector<int64_t> RestoreBlockSeparators();
 
 // Text cursor.
-void FindBlockBounds();      // from scanPos: foundBlockStart / foundBlockEnd
-void FindBlockLineBounds();  // from scanPos: wordStart / wordEnd
+void FindBlockBounds();     // from scanPos: foundBlockStart / foundBlockEnd
+void FindBlockLineBounds(); // from scanPos: wordStart / wordEnd
 void SetTextCursor(int64_t pos);
 void ResetTextCursor();

@@ -11,15 +11,15 @@
 
 namespace {
 
-bool IsDigit(wchar_t c) { return c >= L'0' && c <= L'9'; }
+bool IsDigit(wchar_t c) {
+    return c >= L'0' && c <= L'9';
+}
 
 // Signed decimal number with fraction and exponent at p; false when no digit is there.
-bool ParseNumberAt(const wchar_t* t, int64_t p, int64_t end, double& value)
-{
+bool ParseNumberAt(const wchar_t* t, int64_t p, int64_t end, double& value) {
     int64_t q = p;
     bool negative = false;
-    if (q < end && (t[q] == L'+' || t[q] == L'-'))
-        negative = t[q++] == L'-';
+    if (q < end && (t[q] == L'+' || t[q] == L'-')) negative = t[q++] == L'-';
     double v = 0.0;
     bool any = false;
     while (q < end && IsDigit(t[q])) {
@@ -33,14 +33,12 @@ bool ParseNumberAt(const wchar_t* t, int64_t p, int64_t end, double& value)
             any = true;
         }
     }
-    if (!any)
-        return false;
+    if (!any) return false;
     if (q + 1 < end && (t[q] == L'E' || t[q] == L'e') &&
         (IsDigit(t[q + 1]) || ((t[q + 1] == L'+' || t[q + 1] == L'-') && q + 2 < end && IsDigit(t[q + 2])))) {
         ++q;
         bool expNegative = false;
-        if (t[q] == L'+' || t[q] == L'-')
-            expNegative = t[q++] == L'-';
+        if (t[q] == L'+' || t[q] == L'-') expNegative = t[q++] == L'-';
         int e = 0;
         while (q < end && IsDigit(t[q]) && e < 400)
             e = e * 10 + (t[q++] - L'0');
@@ -50,11 +48,9 @@ bool ParseNumberAt(const wchar_t* t, int64_t p, int64_t end, double& value)
     return true;
 }
 
-bool SkipLevelOff(const wchar_t* t, int64_t slash)
-{
+bool SkipLevelOff(const wchar_t* t, int64_t slash) {
     const NcKernelSettings& s = GetNcKernelSettings();
-    if (!s.optionalSkipOn)
-        return true;
+    if (!s.optionalSkipOn) return true;
     const wchar_t level = t[slash + 1];
     const int index = level >= L'1' && level <= L'9' ? level - L'0' : 0;
     return s.optionalSkipSwitch[index] == 0;
@@ -62,62 +58,52 @@ bool SkipLevelOff(const wchar_t* t, int64_t slash)
 
 // Whether the letter at p begins a word. Forward also accepts a letter behind a block-delete mark
 // whose level is not skipped.
-bool IsWordStart(const wchar_t* t, int64_t p, bool forward)
-{
+bool IsWordStart(const wchar_t* t, int64_t p, bool forward) {
     const NcKernelSettings& s = GetNcKernelSettings();
     const wchar_t prev = t[p - 1];
-    if (prev == 0 || prev == L' ' || IsBlockEnd(prev) || prev == s.commentClose)
-        return true;
-    if (!forward)
-        return false;
-    if (prev == L'/')
-        return SkipLevelOff(t, p - 1);
-    if (p >= 3 && prev >= L'1' && prev <= L'9' && t[p - 2] == L'/')
-        return SkipLevelOff(t, p - 2);
+    if (prev == 0 || prev == L' ' || IsBlockEnd(prev) || prev == s.commentClose) return true;
+    if (!forward) return false;
+    if (prev == L'/') return SkipLevelOff(t, p - 1);
+    if (p >= 3 && prev >= L'1' && prev <= L'9' && t[p - 2] == L'/') return SkipLevelOff(t, p - 2);
     return false;
 }
 
-bool OnlySpacesBefore(const wchar_t* t, int64_t p)
-{
+bool OnlySpacesBefore(const wchar_t* t, int64_t p) {
     for (int64_t q = p - 1; q >= 1 && !IsBlockEnd(t[q]); --q) {
-        if (t[q] != L' ')
-            return false;
+        if (t[q] != L' ') return false;
     }
     return true;
 }
 
-bool MatchesAt(const wchar_t* t, int64_t p, int64_t end, double value, const std::wstring& label, bool forward,
-               wchar_t letter)
-{
+bool MatchesAt(const wchar_t* t, int64_t p, int64_t end, double value, const std::wstring& label,
+               bool forward, wchar_t letter) {
     if (GetNcProgramNaming().sequenceMode == 0) {
         double v = 0.0;
-        return ParseNumberAt(t, p + 1, end, v) && SaturatingTrunc<long long>(v) == SaturatingTrunc<long long>(value);
+        return ParseNumberAt(t, p + 1, end, v) &&
+               SaturatingTrunc<long long>(v) == SaturatingTrunc<long long>(value);
     }
     const int64_t n = static_cast<int64_t>(label.size());
-    if (label.empty() || p + 1 + n > end || label.compare(0, label.size(), t + p + 1, static_cast<size_t>(n)) != 0)
+    if (label.empty() || p + 1 + n > end ||
+        label.compare(0, label.size(), t + p + 1, static_cast<size_t>(n)) != 0)
         return false;
-    if (!forward && letter != L'N')
-        return true;
+    if (!forward && letter != L'N') return true;
     const wchar_t after = p + 1 + n < end ? t[p + 1 + n] : 0;
-    if (IsDigit(label.back()))
-        return !IsDigit(after);
+    if (IsDigit(label.back())) return !IsDigit(after);
     return !IsDigit(after) && !(after >= L'A' && after <= L'Z');
 }
 
-bool IsHeadAt(int64_t p)
-{
+bool IsHeadAt(int64_t p) {
     double number = 0.0;
     std::wstring name;
     return IsProgramHeadAt(p, number, name);
 }
 
-}  // namespace
+} // namespace
 
-void MarkCallReturnPosition()
-{
+void MarkCallReturnPosition() {
     NcTextBuffer& b = GetNcTextBuffer();
     const wchar_t* t = b.Data();
-    int64_t s = b.blockStart - 1;  // the end mark of the block before
+    int64_t s = b.blockStart - 1; // the end mark of the block before
     if (s < 1) {
         b.callReturnMark = 1;
         return;
@@ -127,33 +113,29 @@ void MarkCallReturnPosition()
     b.callReturnMark = s;
 }
 
-bool RetreatToPreviousBlock()
-{
+bool RetreatToPreviousBlock() {
     NcTextBuffer& b = GetNcTextBuffer();
-    if (b.blockStart <= 1)
-        return false;
+    if (b.blockStart <= 1) return false;
     SetTextCursor(b.blockStart - 1);
     SetTextCursor(b.blockStart);
     return true;
 }
 
-bool AdvanceToNextBlock()
-{
+bool AdvanceToNextBlock() {
     NcTextBuffer& b = GetNcTextBuffer();
-    if (b.blockEnd + 1 >= b.textEnd)
-        return false;
+    if (b.blockEnd + 1 >= b.textEnd) return false;
     SetTextCursor(b.blockEnd + 1);
     return true;
 }
 
-int64_t SearchWordForward(int64_t from, wchar_t letter, double value, const std::wstring& label, int64_t limit,
-                          bool atBlockStart, int& crossedHead)
-{
+int64_t SearchWordForward(int64_t from, wchar_t letter, double value, const std::wstring& label,
+                          int64_t limit, bool atBlockStart, int& crossedHead) {
     const NcTextBuffer& b = GetNcTextBuffer();
     const NcKernelSettings& s = GetNcKernelSettings();
     const wchar_t* t = b.Data();
     const int64_t end = std::min(limit, b.textEnd);
-    const std::wstring address = GetNcProgramNaming().pnumAddress.empty() ? L"O" : GetNcProgramNaming().pnumAddress;
+    const std::wstring address =
+        GetNcProgramNaming().pnumAddress.empty() ? L"O" : GetNcProgramNaming().pnumAddress;
     crossedHead = 0;
     for (int64_t p = std::max<int64_t>(from, 1); p < end; ++p) {
         const wchar_t c = t[p];
@@ -173,14 +155,14 @@ int64_t SearchWordForward(int64_t from, wchar_t letter, double value, const std:
     return -1;
 }
 
-int64_t SearchWordBackward(int64_t from, wchar_t letter, double value, const std::wstring& label, int64_t limit,
-                           bool atBlockStart, int& crossedHead)
-{
+int64_t SearchWordBackward(int64_t from, wchar_t letter, double value, const std::wstring& label,
+                           int64_t limit, bool atBlockStart, int& crossedHead) {
     const NcTextBuffer& b = GetNcTextBuffer();
     const NcKernelSettings& s = GetNcKernelSettings();
     const wchar_t* t = b.Data();
     const int64_t low = std::max<int64_t>(limit, 1);
-    const std::wstring address = GetNcProgramNaming().pnumAddress.empty() ? L"O" : GetNcProgramNaming().pnumAddress;
+    const std::wstring address =
+        GetNcProgramNaming().pnumAddress.empty() ? L"O" : GetNcProgramNaming().pnumAddress;
     crossedHead = 0;
     for (int64_t p = std::min(from, b.textEnd - 1); p >= low; --p) {
         const wchar_t c = t[p];
@@ -201,66 +183,51 @@ int64_t SearchWordBackward(int64_t from, wchar_t letter, double value, const std
     return -1;
 }
 
-int64_t FindAddressWord(wchar_t letter, double value, const std::wstring& label, bool atBlockStart)
-{
+int64_t FindAddressWord(wchar_t letter, double value, const std::wstring& label, bool atBlockStart) {
     NcTextBuffer& b = GetNcTextBuffer();
     const bool byNumber = GetNcProgramNaming().sequenceMode == 0;
-    if (byNumber ? std::fabs(value) <= 1e-10 : label.empty())
-        return -1;
+    if (byNumber ? std::fabs(value) <= 1e-10 : label.empty()) return -1;
     const double v = std::fabs(value);
     int crossed = 0;
-    if (value < 0)
-        return SearchWordBackward(b.blockStart - 1, letter, v, label, 1, atBlockStart, crossed);
+    if (value < 0) return SearchWordBackward(b.blockStart - 1, letter, v, label, 1, atBlockStart, crossed);
     const int64_t found = SearchWordForward(b.blockStart, letter, v, label, b.textEnd, atBlockStart, crossed);
-    if (found >= 0)
-        return found;
+    if (found >= 0) return found;
     const int64_t cursor = b.cursor;
-    if (!RetreatToPreviousBlock())
-        return -1;
+    if (!RetreatToPreviousBlock()) return -1;
     const int64_t back = SearchWordBackward(b.blockEnd, letter, v, label, 1, atBlockStart, crossed);
-    if (back >= 0)
-        return back;
+    if (back >= 0) return back;
     SetTextCursor(cursor);
     return -1;
 }
 
-int64_t SeekAddressWord(wchar_t letter, double value, const std::wstring& label)
-{
+int64_t SeekAddressWord(wchar_t letter, double value, const std::wstring& label) {
     const int64_t found = FindAddressWord(letter, value, label, GetNcProgramNaming().sequenceMode == 1);
-    if (found >= 0)
-        SetTextCursor(found);
+    if (found >= 0) SetTextCursor(found);
     return found;
 }
 
-int64_t SearchSequenceFromStart(double value, const std::wstring& label)
-{
+int64_t SearchSequenceFromStart(double value, const std::wstring& label) {
     NcTextBuffer& b = GetNcTextBuffer();
-    if (value < 0)
-        SetTextCursor(b.currentBlockPos);
+    if (value < 0) SetTextCursor(b.currentBlockPos);
     const bool atStart = GetNcProgramNaming().sequenceMode == 1;
     for (;;) {
         const int64_t r = FindAddressWord(L'N', value, label, atStart);
-        if (r < 0)
-            return -1;
+        if (r < 0) return -1;
         const int64_t interpreted = b.currentBlockPos;
         SetTextCursor(r);
-        if (b.blockStart == interpreted || r <= 1)
-            return -1;
+        if (b.blockStart == interpreted || r <= 1) return -1;
         const wchar_t before = b.Data()[r - 1];
         if (before == L'\n' || before == L'/' || before == L' ' || before == 0x01 || before == 0x02 ||
             before == 0x03)
             return r;
-        if (!(value >= 0 ? AdvanceToNextBlock() : RetreatToPreviousBlock()))
-            return -1;
+        if (!(value >= 0 ? AdvanceToNextBlock() : RetreatToPreviousBlock())) return -1;
     }
 }
 
-int64_t SearchSequenceForward(const std::wstring& text)
-{
+int64_t SearchSequenceForward(const std::wstring& text) {
     NcTextBuffer& b = GetNcTextBuffer();
     const NcKernelSettings& s = GetNcKernelSettings();
-    if (text.empty())
-        return -1;
+    if (text.empty()) return -1;
     const wchar_t* t = b.Data();
     const int64_t n = static_cast<int64_t>(text.size());
     for (int64_t p = b.blockStart; p < b.textEnd - n; ++p) {
@@ -269,8 +236,7 @@ int64_t SearchSequenceForward(const std::wstring& text)
                 ++p;
             continue;
         }
-        if (text.compare(0, text.size(), t + p, static_cast<size_t>(n)) != 0)
-            continue;
+        if (text.compare(0, text.size(), t + p, static_cast<size_t>(n)) != 0) continue;
         b.scanPos = p;
         FindBlockBounds();
         SetTextCursor(std::min(b.foundBlockEnd + 1, b.textEnd));

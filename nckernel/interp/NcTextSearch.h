@@ -15,10 +15,10 @@ bool AdvanceToNextBlock();
 
 // The address word letter+value (or letter+label) from pos on up to limit; never crosses into
 // another program (crossedHead becomes 1 when a program head stopped it).
-int64_t SearchWordForward(int64_t from, wchar_t letter, double value, const std::wstring& label, int64_t limit,
-                          bool atBlockStart, int& crossedHead);
-int64_t SearchWordBackward(int64_t from, wchar_t letter, double value, const std::wstring& label, int64_t limit,
-                           bool atBlockStart, int& crossedHead);
+int64_t SearchWordForward(int64_t from, wchar_t letter, double value, const std::wstring& label,
+                          int64_t limit, bool atBlockStart, int& crossedHead);
+int64_t SearchWordBackward(int64_t from, wchar_t letter, double value, const std::wstring& label,
+                           int64_t limit, bool atBlockStart, int& crossedHead);
 
 // Forward from the current block, then backward from the block before it (value >= 0); only
 // backward for a negative value.

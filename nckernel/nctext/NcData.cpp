@@ -6,24 +6,18 @@
 
 #include <algorithm>
 
-CNcDataLineInfo::~CNcDataLineInfo()
-{
-    if (m_owner)
-        m_owner->RemoveLineInfo(this);
+CNcDataLineInfo::~CNcDataLineInfo() {
+    if (m_owner) m_owner->RemoveLineInfo(this);
 }
 
-int CNcDataLineInfo::OnInsertLines(int64_t line, int64_t count)
-{
-    if (m_line < line)
-        return 0;
+int CNcDataLineInfo::OnInsertLines(int64_t line, int64_t count) {
+    if (m_line < line) return 0;
     m_line += count;
     return 1;
 }
 
-int CNcDataLineInfo::OnDeleteLines(int64_t line, int64_t count)
-{
-    if (m_line < line)
-        return 0;
+int CNcDataLineInfo::OnDeleteLines(int64_t line, int64_t count) {
+    if (m_line < line) return 0;
     if (m_line > line + count - 1)
         m_line -= count;
     else
@@ -31,20 +25,21 @@ int CNcDataLineInfo::OnDeleteLines(int64_t line, int64_t count)
     return 1;
 }
 
-int CNcDataLineInfo::OnChangeLine(int64_t) { return 0; }
+int CNcDataLineInfo::OnChangeLine(int64_t) {
+    return 0;
+}
 
-int CNcDataLineDnc::OnChangeLine(int64_t line)
-{
-    if (line != m_line)
-        return 0;
-    m_line = -1;  // an edited line is written as it stands
+int CNcDataLineDnc::OnChangeLine(int64_t line) {
+    if (line != m_line) return 0;
+    m_line = -1; // an edited line is written as it stands
     return 1;
 }
 
-CNcData::CNcData() { Initialize(); }
+CNcData::CNcData() {
+    Initialize();
+}
 
-CNcData::~CNcData()
-{
+CNcData::~CNcData() {
     Initialize();
     // Records registered from outside stay alive; they must not reach back into a deleted text.
     for (CNcDataLineInfo* info : m_lineInfos)
@@ -52,8 +47,7 @@ CNcData::~CNcData()
     m_lineInfos.clear();
 }
 
-void CNcData::Initialize()
-{
+void CNcData::Initialize() {
     m_saved = 1;
     m_maclib = 0;
     m_modified = 0;
@@ -65,85 +59,81 @@ void CNcData::Initialize()
         delete d;
 }
 
-CNcDataObjectOld* CNcData::CreateObj() { return new CNcDataObjectOld(); }
-
-void CNcData::UpdateLines()
-{
-    if (m_obj)
-        m_obj->RebuildLines();
+CNcDataObjectOld* CNcData::CreateObj() {
+    return new CNcDataObjectOld();
 }
 
-void CNcData::Changed()
-{
+void CNcData::UpdateLines() {
+    if (m_obj) m_obj->RebuildLines();
+}
+
+void CNcData::Changed() {
     m_modified = 1;
     m_saved = 0;
 }
 
-int64_t CNcData::GetLineCount() const { return m_obj ? m_obj->GetLineCount() : 0; }
+int64_t CNcData::GetLineCount() const {
+    return m_obj ? m_obj->GetLineCount() : 0;
+}
 
-int CNcData::GetLine(int64_t line, std::wstring& out) const { return m_obj ? m_obj->GetLine(line, out) : 0; }
+int CNcData::GetLine(int64_t line, std::wstring& out) const {
+    return m_obj ? m_obj->GetLine(line, out) : 0;
+}
 
-const wchar_t* CNcData::GetLineChars(int64_t line, long& length) const
-{
+const wchar_t* CNcData::GetLineChars(int64_t line, long& length) const {
     return m_obj ? m_obj->GetLineChars(line, length) : nullptr;
 }
 
-long CNcData::GetLineLength(int64_t line) const { return m_obj ? m_obj->GetLineLength(line) : 0; }
+long CNcData::GetLineLength(int64_t line) const {
+    return m_obj ? m_obj->GetLineLength(line) : 0;
+}
 
-uint32_t CNcData::GetLineFlags(int64_t line) const { return m_obj ? m_obj->GetLineFlags(line) : 0; }
+uint32_t CNcData::GetLineFlags(int64_t line) const {
+    return m_obj ? m_obj->GetLineFlags(line) : 0;
+}
 
-int64_t CNcData::GetLinePtr(int64_t line) const { return m_obj ? m_obj->GetLinePtr(line) : -1; }
+int64_t CNcData::GetLinePtr(int64_t line) const {
+    return m_obj ? m_obj->GetLinePtr(line) : -1;
+}
 
-int CNcData::InsertLine(int64_t line, const std::wstring& text)
-{
-    if (!m_obj)
-        m_obj = CreateObj();
-    if (!m_obj->InsertLine(line, text))
-        return 0;
+int CNcData::InsertLine(int64_t line, const std::wstring& text) {
+    if (!m_obj) m_obj = CreateObj();
+    if (!m_obj->InsertLine(line, text)) return 0;
     for (CNcDataLineInfo* info : std::vector<CNcDataLineInfo*>(m_lineInfos)) {
-        if (info->GetLineNo() >= 0)
-            info->OnInsertLines(line, 1);
+        if (info->GetLineNo() >= 0) info->OnInsertLines(line, 1);
     }
     Changed();
     return 1;
 }
 
-int CNcData::AddLine(const std::wstring& text) { return InsertLine(GetLineCount(), text); }
+int CNcData::AddLine(const std::wstring& text) {
+    return InsertLine(GetLineCount(), text);
+}
 
-int CNcData::DeleteLine(int64_t line)
-{
-    if (!m_obj || !m_obj->DeleteLine(line))
-        return 0;
+int CNcData::DeleteLine(int64_t line) {
+    if (!m_obj || !m_obj->DeleteLine(line)) return 0;
     for (CNcDataLineInfo* info : std::vector<CNcDataLineInfo*>(m_lineInfos)) {
-        if (info->GetLineNo() >= 0)
-            info->OnDeleteLines(line, 1);
+        if (info->GetLineNo() >= 0) info->OnDeleteLines(line, 1);
     }
     Changed();
     return 1;
 }
 
-int CNcData::SetLineText(int64_t line, const std::wstring& text)
-{
-    if (!m_obj || !m_obj->SetLineText(line, text))
-        return 0;
+int CNcData::SetLineText(int64_t line, const std::wstring& text) {
+    if (!m_obj || !m_obj->SetLineText(line, text)) return 0;
     for (CNcDataLineInfo* info : std::vector<CNcDataLineInfo*>(m_lineInfos))
         info->OnChangeLine(line);
-    if (m_obj->GetLineFlags(line) & kLineDnc)
-        m_obj->SetLineFlags(line, 0, kLineDnc);
+    if (m_obj->GetLineFlags(line) & kLineDnc) m_obj->SetLineFlags(line, 0, kLineDnc);
     Changed();
     return 1;
 }
 
-int64_t CNcData::InsertText(int64_t line, long column, const std::wstring& text)
-{
-    if (!m_obj)
-        return 0;
+int64_t CNcData::InsertText(int64_t line, long column, const std::wstring& text) {
+    if (!m_obj) return 0;
     const int64_t count = GetLineCount();
-    if (line < 0 || line > count)
-        return 0;
+    if (line < 0 || line > count) return 0;
     std::wstring e;
-    if (line < count)
-        GetLine(line, e);
+    if (line < count) GetLine(line, e);
     const size_t col = column < 0 ? e.size() : std::min<size_t>(static_cast<size_t>(column), e.size());
     const std::wstring left = e.substr(0, col);
     const std::wstring right = e.substr(col);
@@ -160,10 +150,8 @@ int64_t CNcData::InsertText(int64_t line, long column, const std::wstring& text)
         // No line receives the text: every piece but an empty last one becomes a new last line.
         int64_t added = 0;
         for (int64_t i = 0; i <= k; ++i) {
-            if (i == k && pieces[static_cast<size_t>(i)].empty())
-                break;
-            if (!InsertLine(line + added, pieces[static_cast<size_t>(i)]))
-                break;
+            if (i == k && pieces[static_cast<size_t>(i)].empty()) break;
+            if (!InsertLine(line + added, pieces[static_cast<size_t>(i)])) break;
             ++added;
         }
         return added;
@@ -185,10 +173,8 @@ int64_t CNcData::InsertText(int64_t line, long column, const std::wstring& text)
     return k;
 }
 
-int64_t CNcData::DeleteText(int64_t a, long b, int64_t c, long d)
-{
-    if (!m_obj || a < 0 || c < a || c >= GetLineCount())
-        return 0;
+int64_t CNcData::DeleteText(int64_t a, long b, int64_t c, long d) {
+    if (!m_obj || a < 0 || c < a || c >= GetLineCount()) return 0;
     std::wstring first;
     std::wstring last;
     GetLine(a, first);
@@ -213,59 +199,51 @@ int64_t CNcData::DeleteText(int64_t a, long b, int64_t c, long d)
     return c - a;
 }
 
-void CNcData::SetBreakPoint(int64_t line, int on)
-{
-    if (m_obj)
-        m_obj->SetLineFlags(line, on ? kLineBreakPoint : 0, on ? 0 : kLineBreakPoint);
+void CNcData::SetBreakPoint(int64_t line, int on) {
+    if (m_obj) m_obj->SetLineFlags(line, on ? kLineBreakPoint : 0, on ? 0 : kLineBreakPoint);
 }
 
-int CNcData::IsBreakPoint(int64_t line) const { return (GetLineFlags(line) & kLineBreakPoint) ? 1 : 0; }
-
-void CNcData::SetBookmark(int64_t line, int on)
-{
-    if (m_obj)
-        m_obj->SetLineFlags(line, on ? kLineBookmark : 0, on ? 0 : kLineBookmark);
+int CNcData::IsBreakPoint(int64_t line) const {
+    return (GetLineFlags(line) & kLineBreakPoint) ? 1 : 0;
 }
 
-int CNcData::IsBookmark(int64_t line) const { return (GetLineFlags(line) & kLineBookmark) ? 1 : 0; }
+void CNcData::SetBookmark(int64_t line, int on) {
+    if (m_obj) m_obj->SetLineFlags(line, on ? kLineBookmark : 0, on ? 0 : kLineBookmark);
+}
 
-int CNcData::IsDncReplace(int64_t line) const { return (GetLineFlags(line) & kLineDnc) ? 1 : 0; }
+int CNcData::IsBookmark(int64_t line) const {
+    return (GetLineFlags(line) & kLineBookmark) ? 1 : 0;
+}
 
-int CNcData::IsMaclib(int64_t line) const
-{
-    if (!m_obj)
-        return 0;
+int CNcData::IsDncReplace(int64_t line) const {
+    return (GetLineFlags(line) & kLineDnc) ? 1 : 0;
+}
+
+int CNcData::IsMaclib(int64_t line) const {
+    if (!m_obj) return 0;
     const int64_t first = m_obj->GetFirstMaclibLine();
     return first >= 0 && line >= first ? 1 : 0;
 }
 
-int CNcData::GetLabel(std::wstring& out) const
-{
-    if (m_label.empty())
-        return 0;
+int CNcData::GetLabel(std::wstring& out) const {
+    if (m_label.empty()) return 0;
     out = m_label;
     return 1;
 }
 
-int CNcData::GetFileName(std::wstring& out) const
-{
-    if (m_path.empty())
-        return 0;
+int CNcData::GetFileName(std::wstring& out) const {
+    if (m_path.empty()) return 0;
     out = m_path;
     return 1;
 }
 
-int CNcData::IsEmpty() const
-{
-    if (!m_obj || m_obj->GetLineCount() == 0)
-        return 1;
+int CNcData::IsEmpty() const {
+    if (!m_obj || m_obj->GetLineCount() == 0) return 1;
     return m_obj->GetLineCount() == 1 && m_obj->GetLineLength(0) == 0 ? 1 : 0;
 }
 
-int64_t CNcData::GetExecLine() const
-{
-    if (!m_obj)
-        return -1;
+int64_t CNcData::GetExecLine() const {
+    if (!m_obj) return -1;
     const NcExecutionPosition& e = GetNcExecutionPosition();
     int64_t pos = GetNcTextBuffer().blockStart;
     if (e.callStopPending)
@@ -275,25 +253,21 @@ int64_t CNcData::GetExecLine() const
     return m_obj->GetLineFromPtr(pos);
 }
 
-int64_t CNcData::GetLineFromPtr(int64_t position) const { return m_obj ? m_obj->GetLineFromPtr(position) : -1; }
+int64_t CNcData::GetLineFromPtr(int64_t position) const {
+    return m_obj ? m_obj->GetLineFromPtr(position) : -1;
+}
 
-long CNcData::SearchToolPath(int64_t line) const
-{
+long CNcData::SearchToolPath(int64_t line) const {
     const int64_t start = GetLinePtr(line);
-    if (start < 0)
-        return 0;
+    if (start < 0) return 0;
     return SearchToolPathRecords(start - 1);
 }
 
-void CNcData::AddLineInfo(CNcDataLineInfo* info)
-{
-    if (info)
-        m_lineInfos.push_back(info);
+void CNcData::AddLineInfo(CNcDataLineInfo* info) {
+    if (info) m_lineInfos.push_back(info);
 }
 
-void CNcData::RemoveLineInfo(CNcDataLineInfo* info)
-{
+void CNcData::RemoveLineInfo(CNcDataLineInfo* info) {
     auto it = std::find(m_lineInfos.begin(), m_lineInfos.end(), info);
-    if (it != m_lineInfos.end())
-        m_lineInfos.erase(it);
+    if (it != m_lineInfos.end()) m_lineInfos.erase(it);
 }

@@ -17,8 +17,7 @@ struct PrgNamePlace {
 };
 
 struct CNcDataPrgNameMap {
-    explicit CNcDataPrgNameMap(size_t expected)
-    {
+    explicit CNcDataPrgNameMap(size_t expected) {
         entries.max_load_factor(1.0f);
         entries.reserve(expected < 8 ? 8 : expected);
     }

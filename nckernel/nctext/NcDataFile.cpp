@@ -22,12 +22,12 @@ namespace {
 
 constexpr size_t kPathMax = 259;
 
-std::wstring CutPath(const wchar_t* path) { return std::wstring(path).substr(0, kPathMax); }
+std::wstring CutPath(const wchar_t* path) {
+    return std::wstring(path).substr(0, kPathMax);
+}
 
-bool SamePathIgnoringCase(const std::wstring& a, const std::wstring& b)
-{
-    if (a.size() != b.size())
-        return false;
+bool SamePathIgnoringCase(const std::wstring& a, const std::wstring& b) {
+    if (a.size() != b.size()) return false;
     for (size_t i = 0; i < a.size(); ++i) {
         if (u_foldCase(static_cast<UChar32>(a[i]), U_FOLD_CASE_DEFAULT) !=
             u_foldCase(static_cast<UChar32>(b[i]), U_FOLD_CASE_DEFAULT))
@@ -36,35 +36,27 @@ bool SamePathIgnoringCase(const std::wstring& a, const std::wstring& b)
     return true;
 }
 
-bool DncTableInUse()
-{
+bool DncTableInUse() {
     const DncWordTable& dnc = GetDncWordTable();
     return dnc.count > 0 && dnc.entries[0].inUse > 0;
 }
 
-}  // namespace
+} // namespace
 
-void CNcData::RebuildFromBuffer()
-{
-    if (!m_obj)
-        m_obj = CreateObj();
+void CNcData::RebuildFromBuffer() {
+    if (!m_obj) m_obj = CreateObj();
     m_obj->RebuildLines();
 }
 
-void CNcData::BuildIndexIfStale(bool post)
-{
-    if (IsProgramIndexCurrent())
-        return;
+void CNcData::BuildIndexIfStale(bool post) {
+    if (IsProgramIndexCurrent()) return;
     const long r = BuildProgramIndex();
-    if (r != 0 && post)
-        PostNcMessage(-1052, r, 440 | 8 << 24, 1);
+    if (r != 0 && post) PostNcMessage(-1052, r, 440 | 8 << 24, 1);
     UpdateLines();
 }
 
-long CNcData::Load(const wchar_t* path, int keepPath)
-{
-    if (!path)
-        return -1;
+long CNcData::Load(const wchar_t* path, int keepPath) {
+    if (!path) return -1;
     Initialize();
     const std::wstring cut = CutPath(path);
     const long result = OpenProgramForRun(cut);
@@ -79,10 +71,8 @@ long CNcData::Load(const wchar_t* path, int keepPath)
     return result;
 }
 
-long CNcData::AppendTextFromFile(const wchar_t* path)
-{
-    if (!path)
-        return -1;
+long CNcData::AppendTextFromFile(const wchar_t* path) {
+    if (!path) return -1;
     const std::wstring cut = CutPath(path);
     const long result = LoadProgramText(cut);
     if (result < 0) {
@@ -96,21 +86,16 @@ long CNcData::AppendTextFromFile(const wchar_t* path)
     return result;
 }
 
-long CNcData::LoadMaclib(bool quiet)
-{
-    if (IsProgramIndexCurrent())
-        return 0;
+long CNcData::LoadMaclib(bool quiet) {
+    if (IsProgramIndexCurrent()) return 0;
     const long r = BuildProgramIndex();
-    if (r != 0 && !quiet)
-        PostNcMessage(-1052, r, 440 | 8 << 24, 1);
+    if (r != 0 && !quiet) PostNcMessage(-1052, r, 440 | 8 << 24, 1);
     UpdateLines();
     return r;
 }
 
-long CNcData::Save(const wchar_t* path)
-{
-    if (!path)
-        return -1;
+long CNcData::Save(const wchar_t* path) {
+    if (!path) return -1;
     const std::wstring target(path);
     if ((GetNcKernelSettings().simFlags17 & 0x10) != 0 && SamePathIgnoringCase(target, m_path)) {
         SetMessageWordText(target);
@@ -127,20 +112,15 @@ long CNcData::Save(const wchar_t* path)
     return 0;
 }
 
-long CNcData::OutPut(const wchar_t* path)
-{
-    if (!path)
-        return -1;
+long CNcData::OutPut(const wchar_t* path) {
+    if (!path) return -1;
     const long r = WriteData(path);
-    if (r < 0)
-        PostNcMessage(-1997, r, 440 | 7 << 24, 1);
+    if (r < 0) PostNcMessage(-1997, r, 440 | 7 << 24, 1);
     return r;
 }
 
-long CNcData::WriteData(const wchar_t* path)
-{
-    if (!m_obj)
-        return -1;
+long CNcData::WriteData(const wchar_t* path) {
+    if (!m_obj) return -1;
     CQxFile file(932);
     if (!file.Open(path, CQxFile::ModeWrite | CQxFile::ModeTruncate)) {
         SetMessageWordText(path);
@@ -151,7 +131,8 @@ long CNcData::WriteData(const wchar_t* path)
     // tell which lines to restore are kept across it.
     std::vector<uint32_t> flags(static_cast<size_t>(m_obj->GetLineCount()));
     for (size_t i = 0; i < flags.size(); ++i)
-        flags[i] = m_obj->GetLineFlags(static_cast<int64_t>(i)) & (kLineBreakPoint | kLineDnc | kLineBookmark);
+        flags[i] =
+            m_obj->GetLineFlags(static_cast<int64_t>(i)) & (kLineBreakPoint | kLineDnc | kLineBookmark);
     RestoreBlockSeparators();
     m_obj->RebuildLines();
     // Break points go back only after writing: their mark replaces the line feed in the buffer.
@@ -175,11 +156,9 @@ long CNcData::WriteData(const wchar_t* path)
                                   : -1;
     std::wstring text;
     for (int64_t line = 0; line < end; ++line) {
-        if (line == separator)
-            continue;
+        if (line == separator) continue;
         if (continued || dnc) {
-            if (!GetLineDnc(line, text))
-                continue;
+            if (!GetLineDnc(line, text)) continue;
             const size_t p = continued ? text.find(cont.character) : std::wstring::npos;
             if (p != std::wstring::npos && p >= 1) {
                 // Joining put a space before the continuation character; any other character
@@ -191,13 +170,11 @@ long CNcData::WriteData(const wchar_t* path)
         } else if (!m_obj->GetLine(line, text)) {
             continue;
         }
-        if (m_obj->HasLineFeed(line))
-            text += L'\n';
+        if (m_obj->HasLineFeed(line)) text += L'\n';
         file.WriteString(text.c_str());
     }
     for (size_t i = 0; i < flags.size(); ++i) {
-        if (flags[i] & kLineBreakPoint)
-            m_obj->SetLineFlags(static_cast<int64_t>(i), kLineBreakPoint, 0);
+        if (flags[i] & kLineBreakPoint) m_obj->SetLineFlags(static_cast<int64_t>(i), kLineBreakPoint, 0);
     }
     if (!file.Close()) {
         SetMessageWordText(path);
@@ -207,8 +184,7 @@ long CNcData::WriteData(const wchar_t* path)
     return 0;
 }
 
-long CNcData::ReadData(const wchar_t* path, int append)
-{
+long CNcData::ReadData(const wchar_t* path, int append) {
     if (!append) {
         delete m_obj;
         m_obj = nullptr;
@@ -225,8 +201,7 @@ long CNcData::ReadData(const wchar_t* path, int append)
         while (file.ReadLine(line))
             lines.push_back(line);
         file.Close();
-        if (!m_obj)
-            m_obj = CreateObj();
+        if (!m_obj) m_obj = CreateObj();
         m_obj->ReserveLines(static_cast<int64_t>(lines.size()));
         m_obj->ReserveText(static_cast<int64_t>(CQxFile::GetFileSize(path)));
         const ContinuedBlockSetting& cont = GetContinuedBlockSetting();
@@ -241,8 +216,7 @@ long CNcData::ReadData(const wchar_t* path, int append)
             const int64_t i = GetLineCount();
             const int64_t t = continued && i > 0 && !text.empty() && text[0] == cont.character ? i - 1 : i;
             CNcDataLineDnc* record = dnc ? DncReplace(t, text) : nullptr;
-            if (conv)
-                ConvChar(text, 0);
+            if (conv) ConvChar(text, 0);
             if (t == i) {
                 AddLine(text);
             } else {
@@ -268,8 +242,7 @@ long CNcData::ReadData(const wchar_t* path, int append)
     return 0;
 }
 
-long CNcData::ConvChar(std::wstring& text, int reverse) const
-{
+long CNcData::ConvChar(std::wstring& text, int reverse) const {
     const CharConversionTable& conv = GetCharConversionTable();
     long total = 0;
     for (int i = 0; i < 16 && conv.from[i] != 0 && conv.to[i] != 0; ++i) {
@@ -280,43 +253,34 @@ long CNcData::ConvChar(std::wstring& text, int reverse) const
     return total;
 }
 
-CNcDataLineDnc* CNcData::DncReplace(int64_t line, std::wstring& text)
-{
+CNcDataLineDnc* CNcData::DncReplace(int64_t line, std::wstring& text) {
     const DncWordTable& dnc = GetDncWordTable();
     CNcDataLineDnc* record = nullptr;
     // A continued line adds to the record of the line it joins.
     for (CNcDataLineDnc* d : m_dncLines) {
-        if (d->GetLineNo() == line)
-            record = d;
+        if (d->GetLineNo() == line) record = d;
     }
     CNcDataLineDnc* created = nullptr;
     for (int i = 0; i < dnc.count && i < kDncWordCount && dnc.entries[i].inUse > 0; ++i) {
-        if (ReplaceAllText(text, dnc.entries[i].find, dnc.entries[i].replace) == 0)
-            continue;
-        if (!record)
-            record = created = new CNcDataLineDnc(nullptr, line);
+        if (ReplaceAllText(text, dnc.entries[i].find, dnc.entries[i].replace) == 0) continue;
+        if (!record) record = created = new CNcDataLineDnc(nullptr, line);
         record->SetBit(i);
     }
     return created ? created : record;
 }
 
-int CNcData::GetLineDnc(int64_t line, std::wstring& out) const
-{
-    if (!GetLine(line, out))
-        return 0;
-    if (!IsDncReplace(line))
-        return 1;
+int CNcData::GetLineDnc(int64_t line, std::wstring& out) const {
+    if (!GetLine(line, out)) return 0;
+    if (!IsDncReplace(line)) return 1;
     const CNcDataLineDnc* record = nullptr;
     for (const CNcDataLineDnc* d : m_dncLines) {
-        if (d->GetLineNo() > line)
-            break;
+        if (d->GetLineNo() > line) break;
         if (d->GetLineNo() == line) {
             record = d;
             break;
         }
     }
-    if (!record)
-        return 1;
+    if (!record) return 1;
     const DncWordTable& dnc = GetDncWordTable();
     for (int i = kDncWordCount - 1; i >= 0; --i) {
         if (dnc.entries[i].inUse > 0 && record->GetBit(i))

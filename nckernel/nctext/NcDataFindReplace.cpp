@@ -6,39 +6,29 @@
 namespace {
 
 // Single-byte upper-casing, as the search does when case is ignored.
-std::wstring UpperAscii(const std::wstring& text)
-{
+std::wstring UpperAscii(const std::wstring& text) {
     std::wstring out = text;
     for (wchar_t& c : out) {
-        if (c >= L'a' && c <= L'z')
-            c = static_cast<wchar_t>(c - L'a' + L'A');
+        if (c >= L'a' && c <= L'z') c = static_cast<wchar_t>(c - L'a' + L'A');
     }
     return out;
 }
 
-}  // namespace
+} // namespace
 
 CNcDataFindReplace::CNcDataFindReplace(CNcDataManager& store, long channel, const std::wstring& text)
-    : m_store(store), m_text(text), m_channel(channel)
-{
-}
+    : m_store(store), m_text(text), m_channel(channel) {}
 
 CNcDataFindReplace::CNcDataFindReplace(const CNcDataFindReplace& other)
-    : m_store(other.m_store),
-      m_text(other.m_text),
-      m_prepared(other.m_prepared),
-      m_case(other.m_case),
-      m_word(other.m_word),
-      m_reverse(other.m_reverse),
-      m_otherFile(other.m_otherFile),
-      m_channel(other.m_channel)
-{
+    : m_store(other.m_store), m_text(other.m_text), m_prepared(other.m_prepared), m_case(other.m_case),
+      m_word(other.m_word), m_reverse(other.m_reverse), m_otherFile(other.m_otherFile),
+      m_channel(other.m_channel) {}
+
+CNcDataFindReplace::~CNcDataFindReplace() {
+    delete m_parser;
 }
 
-CNcDataFindReplace::~CNcDataFindReplace() { delete m_parser; }
-
-long CNcDataFindReplace::FindString(const std::wstring& lineText, long start, long end)
-{
+long CNcDataFindReplace::FindString(const std::wstring& lineText, long start, long end) {
     const std::wstring line = m_case ? lineText : UpperAscii(lineText);
     const std::wstring& t = m_prepared;
     long found = -1;
@@ -46,15 +36,13 @@ long CNcDataFindReplace::FindString(const std::wstring& lineText, long start, lo
         found = !m_reverse ? start : (end >= start ? end : -1);
     } else if (!m_reverse) {
         const size_t p = line.find(t, static_cast<size_t>(start < 0 ? 0 : start));
-        if (p != std::wstring::npos && static_cast<long>(p) <= end)
-            found = static_cast<long>(p);
+        if (p != std::wstring::npos && static_cast<long>(p) <= end) found = static_cast<long>(p);
     } else {
         for (size_t p = line.find(t, static_cast<size_t>(start < 0 ? 0 : start));
              p != std::wstring::npos && static_cast<long>(p) <= end; p = line.find(t, p + 1))
             found = static_cast<long>(p);
     }
-    if (found < 0 || !m_word || t.empty())
-        return found;
+    if (found < 0 || !m_word || t.empty()) return found;
 
     if (!m_parser) {
         m_parser = new CNcDataWordParser(0);
@@ -62,8 +50,7 @@ long CNcDataFindReplace::FindString(const std::wstring& lineText, long start, lo
     }
     m_parser->SetTarget(line.c_str(), static_cast<long>(line.size()));
     const long first = m_parser->GetWordIndex(start < 0 ? 0 : start);
-    if (first < 0)
-        return -1;
+    if (first < 0) return -1;
     auto wordStart = [&](long n) {
         long s = 0;
         long len = 0;
@@ -77,25 +64,21 @@ long CNcDataFindReplace::FindString(const std::wstring& lineText, long start, lo
     long answer = -1;
     for (long from = first;;) {
         const long w = m_parser->Find(t, CNcDataWordParser::NCDATA_FIND_WORD, from);
-        if (w < 0)
-            break;
+        if (w < 0) break;
         const long s = wordStart(w);
-        if (s > end)
-            break;
+        if (s > end) break;
         answer = s;
         from = w + 1;
     }
     return answer;
 }
 
-bool CNcDataFindReplace::FindNext(long& file, long long& line, long& column)
-{
+bool CNcDataFindReplace::FindNext(long& file, long long& line, long& column) {
     const long f0 = file;
     const long long l0 = line;
     const long c = column;
     const long files = m_store.GetFileCount(m_channel, 1);
-    if (files <= 0)
-        return false;
+    if (files <= 0) return false;
     m_otherFile = 0;
     if (!m_reverse && line >= m_store.GetLineCount(m_channel, file)) {
         file = file + 1 >= files ? 0 : file + 1;
@@ -119,8 +102,7 @@ bool CNcDataFindReplace::FindNext(long& file, long long& line, long& column)
     while (budget-- > 0) {
         std::wstring text;
         if (!m_store.GetLine(m_channel, file, line, text)) {
-            if (searchedAny)
-                column = -1;
+            if (searchedAny) column = -1;
             return false;
         }
         searchedAny = true;
@@ -148,8 +130,7 @@ bool CNcDataFindReplace::FindNext(long& file, long long& line, long& column)
             column = found;
             return true;
         }
-        if (last)
-            break;
+        if (last) break;
         if (!m_reverse) {
             if (++line >= m_store.GetLineCount(m_channel, file)) {
                 file = file + 1 >= files ? 0 : file + 1;

@@ -15,44 +15,40 @@
 #include <cstdio>
 #include <limits>
 
-CNcDataManager& CNcDataManager::GetInstance()
-{
+CNcDataManager& CNcDataManager::GetInstance() {
     static CNcDataManager instance;
     return instance;
 }
 
 CNcDataManager::CNcDataManager() : m_channels(kChannelCount, nullptr) {}
 
-CNcDataManager::~CNcDataManager() { DestroyData(); }
+CNcDataManager::~CNcDataManager() {
+    DestroyData();
+}
 
-CNcDataChannel* CNcDataManager::Channel(long ch)
-{
-    if (ch < 0 || ch >= static_cast<long>(m_channels.size()))
-        return nullptr;
+CNcDataChannel* CNcDataManager::Channel(long ch) {
+    if (ch < 0 || ch >= static_cast<long>(m_channels.size())) return nullptr;
     return m_channels[static_cast<size_t>(ch)];
 }
 
-CNcData* CNcDataManager::Data(long ch, long slot)
-{
+CNcData* CNcDataManager::Data(long ch, long slot) {
     CNcDataChannel* c = Channel(ch);
-    if (!c || slot < 0 || slot >= static_cast<long>(c->files.size()))
-        return nullptr;
+    if (!c || slot < 0 || slot >= static_cast<long>(c->files.size())) return nullptr;
     return c->files[static_cast<size_t>(slot)];
 }
 
-const CNcData* CNcDataManager::GetNcData(long ch, long slot) { return Data(ch, slot); }
+const CNcData* CNcDataManager::GetNcData(long ch, long slot) {
+    return Data(ch, slot);
+}
 
-void CNcDataManager::Initialize()
-{
+void CNcDataManager::Initialize() {
     DestroyData();
     m_channels.assign(kChannelCount, nullptr);
 }
 
-void CNcDataManager::DestroyCH(long ch)
-{
+void CNcDataManager::DestroyCH(long ch) {
     CNcDataChannel* c = Channel(ch);
-    if (!c)
-        return;
+    if (!c) return;
     for (CNcData* d : c->files)
         delete d;
     delete c->exec;
@@ -65,8 +61,7 @@ void CNcDataManager::DestroyCH(long ch)
     m_channels[static_cast<size_t>(ch)] = nullptr;
 }
 
-void CNcDataManager::DestroyData()
-{
+void CNcDataManager::DestroyData() {
     for (long ch = 0; ch < static_cast<long>(m_channels.size()); ++ch)
         DestroyCH(ch);
     m_channels.clear();
@@ -76,30 +71,22 @@ void CNcDataManager::DestroyData()
     m_narrange = nullptr;
 }
 
-void CNcDataManager::Modified(long ch)
-{
+void CNcDataManager::Modified(long ch) {
     CNcDataChannel* c = Channel(ch);
-    if (!c)
-        return;
-    if (c->dryrunRequest == 0)
-        c->dryrunRequest = 1;
+    if (!c) return;
+    if (c->dryrunRequest == 0) c->dryrunRequest = 1;
     delete c->prgNameMap;
     c->prgNameMap = nullptr;
 }
 
-long CNcDataManager::InsertData(long ch, long pos)
-{
-    if (ch < 0 || ch >= kChannelCount)
-        return -1;
-    if (static_cast<long>(m_channels.size()) != kChannelCount)
-        m_channels.resize(kChannelCount, nullptr);
+long CNcDataManager::InsertData(long ch, long pos) {
+    if (ch < 0 || ch >= kChannelCount) return -1;
+    if (static_cast<long>(m_channels.size()) != kChannelCount) m_channels.resize(kChannelCount, nullptr);
     CNcDataChannel*& c = m_channels[static_cast<size_t>(ch)];
-    if (!c)
-        c = new CNcDataChannel();
+    if (!c) c = new CNcDataChannel();
     AllocNcTextBuffer();
     const long count = static_cast<long>(c->files.size());
-    if (pos > count || pos < -1)
-        return -1;
+    if (pos > count || pos < -1) return -1;
     const long at = pos == -1 ? count : pos;
     CNcData* data = new CNcData();
     c->files.insert(c->files.begin() + at, data);
@@ -108,11 +95,9 @@ long CNcDataManager::InsertData(long ch, long pos)
     return data->Load(L"", 0);
 }
 
-void CNcDataManager::RemoveData(long ch, long slot)
-{
+void CNcDataManager::RemoveData(long ch, long slot) {
     CNcData* d = Data(ch, slot);
-    if (!d)
-        return;
+    if (!d) return;
     CNcDataChannel* c = Channel(ch);
     delete d;
     c->files.erase(c->files.begin() + slot);
@@ -120,81 +105,63 @@ void CNcDataManager::RemoveData(long ch, long slot)
     Modified(ch);
 }
 
-long CNcDataManager::Load(long ch, long slot, const wchar_t* path, int keepPath)
-{
+long CNcDataManager::Load(long ch, long slot, const wchar_t* path, int keepPath) {
     CNcData* d = Data(ch, slot);
-    if (!d || !path)
-        return -1;
+    if (!d || !path) return -1;
     // The slot's old text is gone: its markers die (execution markers go to its first line), and
     // markers of later slots keep their slots.
     for (CNcDataMarker* m : std::vector<CNcDataMarker*>(m_markers)) {
-        if (m->GetLine() >= 0)
-            m->OnDeleteLines(ch, slot, 0, std::numeric_limits<int64_t>::max() / 2);
+        if (m->GetLine() >= 0) m->OnDeleteLines(ch, slot, 0, std::numeric_limits<int64_t>::max() / 2);
     }
     UpdateBookMarkMarker(ch);
     Modified(ch);
     const long r = d->Load(path, keepPath);
-    if (r != 0)
-        return r;
+    if (r != 0) return r;
     SetFileName(ch, slot, path);
-    if (keepPath == 0)
-        SetKernelPath(5, static_cast<int>(ch), path, 1);
+    if (keepPath == 0) SetKernelPath(5, static_cast<int>(ch), path, 1);
     return CheckPrgName(ch);
 }
 
-long CNcDataManager::AppendTextFromFile(long ch, long slot, const wchar_t* path)
-{
+long CNcDataManager::AppendTextFromFile(long ch, long slot, const wchar_t* path) {
     CNcData* d = Data(ch, slot);
-    if (!d || !path)
-        return -1;
+    if (!d || !path) return -1;
     Modified(ch);
     const long r = d->AppendTextFromFile(path);
-    if (r != 0)
-        return r;
+    if (r != 0) return r;
     return CheckPrgName(ch);
 }
 
-long CNcDataManager::Save(long ch, long slot, const wchar_t* path)
-{
+long CNcDataManager::Save(long ch, long slot, const wchar_t* path) {
     CNcData* d = Data(ch, slot);
-    if (!d || !path)
-        return -1;
+    if (!d || !path) return -1;
     const long r = d->Save(path);
-    if (r != 0)
-        return r;
+    if (r != 0) return r;
     GetNcTextBuffer().modified = 0;
     SetFileName(ch, slot, path);
     SetKernelPath(5, static_cast<int>(ch), path, 1);
     return 0;
 }
 
-long CNcDataManager::OutPut(long ch, long slot, const wchar_t* path)
-{
+long CNcDataManager::OutPut(long ch, long slot, const wchar_t* path) {
     CNcData* d = Data(ch, slot);
-    if (!d || !path)
-        return -1;
+    if (!d || !path) return -1;
     return d->OutPut(path);
 }
 
-void CNcDataManager::SwapData(long ch, long a, long b)
-{
-    if (!Data(ch, a) || !Data(ch, b))
-        return;
+void CNcDataManager::SwapData(long ch, long a, long b) {
+    if (!Data(ch, a) || !Data(ch, b)) return;
     CNcDataChannel* c = Channel(ch);
     std::swap(c->files[static_cast<size_t>(a)], c->files[static_cast<size_t>(b)]);
     SwapFileMarker(ch, a, b);
     Modified(ch);
 }
 
-long CNcDataManager::TransferData(long ch, long slot, long ch2, long pos)
-{
+long CNcDataManager::TransferData(long ch, long slot, long ch2, long pos) {
     CNcData* d = Data(ch, slot);
-    if (!d || ch2 < 0 || ch2 >= kChannelCount)
-        return -1;
+    if (!d || ch2 < 0 || ch2 >= kChannelCount) return -1;
     CNcDataChannel* src = Channel(ch);
     CNcDataChannel*& dst = m_channels[static_cast<size_t>(ch2)];
-    if (!dst)
-        dst = new CNcDataChannel();  // the file must not be lost
+    if (!dst) dst = new CNcDataChannel(); // the file must not be lost
     src->files.erase(src->files.begin() + slot);
     const long count = static_cast<long>(dst->files.size());
     const long at = (pos < 0 || pos > count) ? count : pos;
@@ -205,56 +172,47 @@ long CNcDataManager::TransferData(long ch, long slot, long ch2, long pos)
     return at;
 }
 
-long CNcDataManager::GetFileCount(long ch, int all)
-{
+long CNcDataManager::GetFileCount(long ch, int all) {
     CNcDataChannel* c = Channel(ch);
-    if (!c)
-        return 0;
-    if (all)
-        return static_cast<long>(c->files.size());
-    return static_cast<long>(std::count_if(c->files.begin(), c->files.end(),
-                                           [](const CNcData* d) { return d->IsMaclib() == 0; }));
+    if (!c) return 0;
+    if (all) return static_cast<long>(c->files.size());
+    return static_cast<long>(
+        std::count_if(c->files.begin(), c->files.end(), [](const CNcData* d) { return d->IsMaclib() == 0; }));
 }
 
-int CNcDataManager::IsEmpty(long ch)
-{
-    if (ch != -1 && (ch < 0 || ch >= kChannelCount))
-        return 1;
+int CNcDataManager::IsEmpty(long ch) {
+    if (ch != -1 && (ch < 0 || ch >= kChannelCount)) return 1;
     const NcTextBuffer& b = GetNcTextBuffer();
     return b.textGeneration == -2 || b.mainEnd == kNoTextPos || b.mainEnd == 2 || b.textEnd == 2 ? 1 : 0;
 }
 
-long CNcDataManager::InitObj(long) { return AllocNcTextBuffer(); }
+long CNcDataManager::InitObj(long) {
+    return AllocNcTextBuffer();
+}
 
-int64_t CNcDataManager::GetLineCount(long ch, long slot)
-{
+int64_t CNcDataManager::GetLineCount(long ch, long slot) {
     CNcData* d = Data(ch, slot);
     return d ? d->GetLineCount() : 0;
 }
 
-int CNcDataManager::GetLine(long ch, long slot, int64_t line, std::wstring& out)
-{
+int CNcDataManager::GetLine(long ch, long slot, int64_t line, std::wstring& out) {
     CNcData* d = Data(ch, slot);
     return d ? d->GetLine(line, out) : 0;
 }
 
-const wchar_t* CNcDataManager::GetLineChars(long ch, long slot, int64_t line, long& length)
-{
+const wchar_t* CNcDataManager::GetLineChars(long ch, long slot, int64_t line, long& length) {
     CNcData* d = Data(ch, slot);
     return d ? d->GetLineChars(line, length) : nullptr;
 }
 
-long CNcDataManager::GetLineLength(long ch, long slot, int64_t line)
-{
+long CNcDataManager::GetLineLength(long ch, long slot, int64_t line) {
     CNcData* d = Data(ch, slot);
     return d ? d->GetLineLength(line) : 0;
 }
 
-int CNcDataManager::InsertLine(long ch, long slot, int64_t line, const std::wstring& text)
-{
+int CNcDataManager::InsertLine(long ch, long slot, int64_t line, const std::wstring& text) {
     CNcData* d = Data(ch, slot);
-    if (!d)
-        return 0;
+    if (!d) return 0;
     const int r = d->InsertLine(line, text);
     if (r) {
         InsertLineMarker(ch, slot, line, 1);
@@ -263,11 +221,9 @@ int CNcDataManager::InsertLine(long ch, long slot, int64_t line, const std::wstr
     return r;
 }
 
-int CNcDataManager::DeleteLine(long ch, long slot, int64_t line)
-{
+int CNcDataManager::DeleteLine(long ch, long slot, int64_t line) {
     CNcData* d = Data(ch, slot);
-    if (!d)
-        return 0;
+    if (!d) return 0;
     const int r = d->DeleteLine(line);
     if (r) {
         DeleteLineMarker(ch, slot, line, 1);
@@ -281,19 +237,16 @@ namespace {
 // The column a text edit really starts at: a negative column is the line's end and a column beyond
 // the end is the end. Whether the edited line keeps its record on its first part depends on this
 // column, so the markers must follow the same rule as the text.
-long EditColumn(const CNcData& d, int64_t line, long column)
-{
+long EditColumn(const CNcData& d, int64_t line, long column) {
     const long length = d.GetLineLength(line);
     return column < 0 || column > length ? length : column;
 }
 
-}  // namespace
+} // namespace
 
-int64_t CNcDataManager::InsertText(long ch, long slot, int64_t line, long column, const std::wstring& text)
-{
+int64_t CNcDataManager::InsertText(long ch, long slot, int64_t line, long column, const std::wstring& text) {
     CNcData* d = Data(ch, slot);
-    if (!d)
-        return 0;
+    if (!d) return 0;
     const long at = EditColumn(*d, line, column);
     const int64_t n = d->InsertText(line, column, text);
     if (n > 0) {
@@ -303,11 +256,10 @@ int64_t CNcDataManager::InsertText(long ch, long slot, int64_t line, long column
     return n;
 }
 
-int64_t CNcDataManager::DeleteText(long ch, long slot, int64_t line, long column, int64_t line2, long column2)
-{
+int64_t CNcDataManager::DeleteText(long ch, long slot, int64_t line, long column, int64_t line2,
+                                   long column2) {
     CNcData* d = Data(ch, slot);
-    if (!d)
-        return 0;
+    if (!d) return 0;
     const long at = EditColumn(*d, line, column);
     const int64_t n = d->DeleteText(line, column, line2, column2);
     if (n > 0) {
@@ -317,76 +269,61 @@ int64_t CNcDataManager::DeleteText(long ch, long slot, int64_t line, long column
     return n;
 }
 
-int CNcDataManager::SetLineText(long ch, long slot, int64_t line, const std::wstring& text)
-{
+int CNcDataManager::SetLineText(long ch, long slot, int64_t line, const std::wstring& text) {
     CNcData* d = Data(ch, slot);
     return d ? d->SetLineText(line, text) : 0;
 }
 
-long CNcDataManager::CheckExistNcFile(long ch, const std::wstring& path)
-{
+long CNcDataManager::CheckExistNcFile(long ch, const std::wstring& path) {
     CNcDataChannel* c = Channel(ch);
-    if (!c || path.empty())
-        return -1;
+    if (!c || path.empty()) return -1;
     for (size_t i = 0; i < c->files.size(); ++i) {
         std::wstring p;
-        if (c->files[i]->GetFileName(p) && p == path)
-            return static_cast<long>(i);
+        if (c->files[i]->GetFileName(p) && p == path) return static_cast<long>(i);
     }
     return -1;
 }
 
-int CNcDataManager::GetLabel(long ch, long slot, std::wstring& out)
-{
+int CNcDataManager::GetLabel(long ch, long slot, std::wstring& out) {
     CNcData* d = Data(ch, slot);
     return d ? d->GetLabel(out) : 0;
 }
 
-int CNcDataManager::GetFileName(long ch, long slot, std::wstring& out)
-{
+int CNcDataManager::GetFileName(long ch, long slot, std::wstring& out) {
     CNcData* d = Data(ch, slot);
     return d ? d->GetFileName(out) : 0;
 }
 
-void CNcDataManager::SetShow(long ch, long slot, int show)
-{
-    if (CNcData* d = Data(ch, slot))
-        d->SetShow(show);
+void CNcDataManager::SetShow(long ch, long slot, int show) {
+    if (CNcData* d = Data(ch, slot)) d->SetShow(show);
 }
 
-int CNcDataManager::IsShow(long ch, long slot)
-{
+int CNcDataManager::IsShow(long ch, long slot) {
     CNcData* d = Data(ch, slot);
     return d ? d->IsShow() : 0;
 }
 
-int CNcDataManager::IsMaclib(long ch, long slot)
-{
+int CNcDataManager::IsMaclib(long ch, long slot) {
     CNcData* d = Data(ch, slot);
     return d ? d->IsMaclib() : 0;
 }
 
-int CNcDataManager::SearchToolPath(long ch, long slot, int64_t line)
-{
+int CNcDataManager::SearchToolPath(long ch, long slot, int64_t line) {
     CNcData* d = Data(ch, slot);
     return d && d->SearchToolPath(line) > 0 ? 1 : 0;
 }
 
-long CNcDataManager::LoadMaclib(bool keepQuiet)
-{
+long CNcDataManager::LoadMaclib(bool keepQuiet) {
     CNcData* d = Data(0, 0);
-    if (!d)
-        return -1;
+    if (!d) return -1;
     const long r = d->LoadMaclib(keepQuiet);
     ApplyBookMark(0);
     return r;
 }
 
-void CNcDataManager::SetFileName(long ch, long slot, const std::wstring& path)
-{
+void CNcDataManager::SetFileName(long ch, long slot, const std::wstring& path) {
     CNcData* d = Data(ch, slot);
-    if (!d)
-        return;
+    if (!d) return;
     d->SetFileName(path);
     if (path.empty()) {
         d->SetLabel(GetNewLabel());
@@ -410,8 +347,7 @@ void CNcDataManager::SetFileName(long ch, long slot, const std::wstring& path)
     CNcDataChannel* c = Channel(ch);
     bool clash = false;
     for (size_t i = 0; i < c->files.size(); ++i) {
-        if (static_cast<long>(i) == slot)
-            continue;
+        if (static_cast<long>(i) == slot) continue;
         std::wstring label;
         std::wstring otherPath;
         if (c->files[i]->GetLabel(label) && label == plain) {
@@ -420,12 +356,10 @@ void CNcDataManager::SetFileName(long ch, long slot, const std::wstring& path)
             clash = true;
         }
     }
-    if (clash)
-        d->SetLabel(folderLabel(path));
+    if (clash) d->SetLabel(folderLabel(path));
 }
 
-std::wstring CNcDataManager::GetNewLabel()
-{
+std::wstring CNcDataManager::GetNewLabel() {
     for (int n = 1;; ++n) {
         wchar_t text[32];
         FormatWideString(text, 32, L"newfile%d", n);
@@ -436,48 +370,40 @@ std::wstring CNcDataManager::GetNewLabel()
                 used = c->files[i]->GetLabel(label) && label == text;
             }
         }
-        if (!used)
-            return text;
+        if (!used) return text;
     }
 }
 
-void CNcDataManager::SetBreakPoint(long ch, long slot, int64_t line, int on)
-{
-    if (CNcData* d = Data(ch, slot))
-        d->SetBreakPoint(line, on);
+void CNcDataManager::SetBreakPoint(long ch, long slot, int64_t line, int on) {
+    if (CNcData* d = Data(ch, slot)) d->SetBreakPoint(line, on);
 }
 
-int CNcDataManager::IsBreakPoint(long ch, long slot, int64_t line)
-{
+int CNcDataManager::IsBreakPoint(long ch, long slot, int64_t line) {
     CNcData* d = Data(ch, slot);
     return d ? d->IsBreakPoint(line) : 0;
 }
 
-void CNcDataManager::SetBreakPointIBN(long, long ibn) { GetNcKernelSettings().breakBlockNumber = ibn; }
+void CNcDataManager::SetBreakPointIBN(long, long ibn) {
+    GetNcKernelSettings().breakBlockNumber = ibn;
+}
 
-int CNcDataManager::IsBookmark(long ch, long slot, int64_t line)
-{
+int CNcDataManager::IsBookmark(long ch, long slot, int64_t line) {
     CNcData* d = Data(ch, slot);
     return d ? d->IsBookmark(line) : 0;
 }
 
-int CNcDataManager::CheckDryrunRequest(long ch)
-{
+int CNcDataManager::CheckDryrunRequest(long ch) {
     CNcDataChannel* c = Channel(ch);
     return c ? c->dryrunRequest : 0;
 }
 
-void CNcDataManager::SetDryrunRequest(long ch, int value)
-{
-    if (CNcDataChannel* c = Channel(ch))
-        c->dryrunRequest = value;
+void CNcDataManager::SetDryrunRequest(long ch, int value) {
+    if (CNcDataChannel* c = Channel(ch)) c->dryrunRequest = value;
 }
 
-void CNcDataManager::GetMaclibShowSetting(std::vector<int>& out)
-{
+void CNcDataManager::GetMaclibShowSetting(std::vector<int>& out) {
     out.clear();
     for (const NcTextRegion& r : GetNcTextBuffer().regions) {
-        if (r.start != kNoTextPos)
-            out.push_back(1);
+        if (r.start != kNoTextPos) out.push_back(1);
     }
 }

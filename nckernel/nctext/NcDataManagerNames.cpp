@@ -20,87 +20,72 @@
 
 namespace {
 
-wchar_t FoldAZ(wchar_t c) { return c >= L'A' && c <= L'Z' ? static_cast<wchar_t>(c - L'A' + L'a') : c; }
+wchar_t FoldAZ(wchar_t c) {
+    return c >= L'A' && c <= L'Z' ? static_cast<wchar_t>(c - L'A' + L'a') : c;
+}
 
-bool EqualFoldAZ(const std::wstring& a, const std::wstring& b)
-{
-    if (a.size() != b.size())
-        return false;
+bool EqualFoldAZ(const std::wstring& a, const std::wstring& b) {
+    if (a.size() != b.size()) return false;
     for (size_t i = 0; i < a.size(); ++i) {
-        if (FoldAZ(a[i]) != FoldAZ(b[i]))
-            return false;
+        if (FoldAZ(a[i]) != FoldAZ(b[i])) return false;
     }
     return true;
 }
 
 // a > b comparing character by character with A-Z folded to lower case.
-bool GreaterFoldAZ(const std::wstring& a, const std::wstring& b)
-{
+bool GreaterFoldAZ(const std::wstring& a, const std::wstring& b) {
     const size_t n = std::min(a.size(), b.size());
     for (size_t i = 0; i < n; ++i) {
         const wchar_t x = FoldAZ(a[i]);
         const wchar_t y = FoldAZ(b[i]);
-        if (x != y)
-            return x > y;
+        if (x != y) return x > y;
     }
     return a.size() > b.size();
 }
 
 // Numeric value of a program name: its second word when that is a number, else 0.
-double NameNumber(const std::wstring& name)
-{
+double NameNumber(const std::wstring& name) {
     CNcDataWordParser parser(0);
     parser.SetTarget(name.c_str(), static_cast<long>(name.size()));
     std::wstring word;
-    if (!parser.IsNumberWord(1) || !parser.GetWord(1, word))
-        return 0.0;
+    if (!parser.IsNumberWord(1) || !parser.GetWord(1, word)) return 0.0;
     return ParseDouble(word.c_str());
 }
 
-}  // namespace
+} // namespace
 
-long CNcDataManager::BuildPrgNameMap(long ch)
-{
+long CNcDataManager::BuildPrgNameMap(long ch) {
     CNcDataChannel* c = Channel(ch);
-    if (!c)
-        return -1;
+    if (!c) return -1;
     delete c->prgNameMap;
     c->prgNameMap = nullptr;
     // The program list must describe the text as it stands now, after any edit.
-    if (!IsProgramIndexCurrent())
-        BuildProgramIndex();
+    if (!IsProgramIndexCurrent()) BuildProgramIndex();
     const std::vector<NcProgramEntry>& list = GetNcProgramList();
     size_t valid = 0;
     for (const NcProgramEntry& e : list)
         valid += e.valid ? 1 : 0;
     const size_t expected = c->files.size() * valid;
     c->prgNameMap = new (std::nothrow) CNcDataPrgNameMap(expected);
-    if (!c->prgNameMap)
-        return -100;
-    if (expected == 0)
-        return 0;
+    if (!c->prgNameMap) return -100;
+    if (expected == 0) return 0;
     for (size_t slot = 0; slot < c->files.size(); ++slot) {
         StartProgramNameEnum();
         std::wstring name;
         int64_t position = 0;
         for (int kind; (kind = FormatCurrentProgramName(name, position)) != -1;) {
-            if (kind == 0 || name.empty())
-                continue;
+            if (kind == 0 || name.empty()) continue;
             const int64_t line = c->files[slot]->GetLineFromPtr(position);
-            if (line >= 0)
-                c->prgNameMap->entries[name] = PrgNamePlace{static_cast<int32_t>(slot), line};
+            if (line >= 0) c->prgNameMap->entries[name] = PrgNamePlace{static_cast<int32_t>(slot), line};
         }
     }
     return 0;
 }
 
-long CNcDataManager::CheckPrgName(long ch)
-{
+long CNcDataManager::CheckPrgName(long ch) {
     CNcDataChannel* c = Channel(ch);
-    if (!c)
-        return -1;
-    if (c->prgNameMap)
-        return 0;
+    if (!c) return -1;
+    if (c->prgNameMap) return 0;
     const long r = BuildPrgNameMap(ch);
     if (r == -100) {
         PostNcMessage(-100, 0, 219 | 1 << 24, 0);
@@ -109,32 +94,27 @@ long CNcDataManager::CheckPrgName(long ch)
     return r;
 }
 
-void CNcDataManager::SetPrgNameChr(long ch, const std::vector<std::wstring>& chars, bool flag)
-{
+void CNcDataManager::SetPrgNameChr(long ch, const std::vector<std::wstring>& chars, bool flag) {
     if (CNcDataChannel* c = Channel(ch)) {
         c->prgNameChars = chars;
         c->prgNameFlag = flag ? 1 : 0;
     }
 }
 
-void CNcDataManager::GetPrgNameList(long ch, long filter, std::vector<std::wstring>& out, int shownOnly)
-{
+void CNcDataManager::GetPrgNameList(long ch, long filter, std::vector<std::wstring>& out, int shownOnly) {
     out.clear();
     CNcDataChannel* c = Channel(ch);
-    if (!c || CheckPrgName(ch) != 0 || !c->prgNameMap)
-        return;
+    if (!c || CheckPrgName(ch) != 0 || !c->prgNameMap) return;
     c->prgNameMap->cursor = 0;
     std::vector<std::wstring> names;
     for (const auto& [name, place] : c->prgNameMap->entries) {
         ++c->prgNameMap->cursor;
         // No macro-library line is tracked at the execution position yet: filter -2 keeps all.
         const bool take = filter == -1 || filter == -2 || filter == place.slot;
-        if (!take)
-            continue;
+        if (!take) continue;
         if (shownOnly) {
             CNcData* d = Data(ch, place.slot);
-            if (!d || d->IsShow() != 1)
-                continue;
+            if (!d || d->IsShow() != 1) continue;
         }
         names.push_back(name);
     }
@@ -149,39 +129,32 @@ void CNcDataManager::GetPrgNameList(long ch, long filter, std::vector<std::wstri
             } else {
                 swap = GreaterFoldAZ(names[i], names[i + 1]);
             }
-            if (swap)
-                std::swap(names[i], names[i + 1]);
+            if (swap) std::swap(names[i], names[i + 1]);
         }
     }
     out = names;
 }
 
-int CNcDataManager::GetPrgNameLine(long ch, const std::wstring& name, long& slot, long long& line)
-{
+int CNcDataManager::GetPrgNameLine(long ch, const std::wstring& name, long& slot, long long& line) {
     CNcDataChannel* c = Channel(ch);
-    if (!c || CheckPrgName(ch) != 0 || !c->prgNameMap)
-        return 0;
+    if (!c || CheckPrgName(ch) != 0 || !c->prgNameMap) return 0;
     auto it = c->prgNameMap->entries.find(name);
-    if (it == c->prgNameMap->entries.end())
-        return 0;
+    if (it == c->prgNameMap->entries.end()) return 0;
     slot = it->second.slot;
     line = it->second.line;
     return 1;
 }
 
-int CNcDataManager::SetStartPrgName(long ch, const std::wstring& name)
-{
+int CNcDataManager::SetStartPrgName(long ch, const std::wstring& name) {
     CNcDataChannel* c = Channel(ch);
-    if (!c)
-        return 0;
+    if (!c) return 0;
     delete c->startPrg;
     c->startPrg = nullptr;
     NcProgramNaming& naming = GetNcProgramNaming();
     if (!name.empty()) {
         long slot = 0;
         long long line = 0;
-        if (!GetPrgNameLine(ch, name, slot, line))
-            return 0;
+        if (!GetPrgNameLine(ch, name, slot, line)) return 0;
         c->startPrg = new CNcDataMarker(this);
         c->startPrg->Set(ch, slot, line);
         c->startPrg->SetText(name);
@@ -191,8 +164,7 @@ int CNcDataManager::SetStartPrgName(long ch, const std::wstring& name)
         bool found = false;
         for (int kind; !found && (kind = FormatCurrentProgramName(display, position)) != -1;)
             found = EqualFoldAZ(display, name);
-        if (!found)
-            return 1;
+        if (!found) return 1;
         for (const NcProgramEntry& e : GetNcProgramList()) {
             if (e.headPos == position) {
                 naming.startNumber = e.number;
@@ -209,95 +181,78 @@ int CNcDataManager::SetStartPrgName(long ch, const std::wstring& name)
     return 1;
 }
 
-int CNcDataManager::GetStartPrgName(long ch, std::wstring& name)
-{
+int CNcDataManager::GetStartPrgName(long ch, std::wstring& name) {
     CNcDataChannel* c = Channel(ch);
-    if (!c || !c->startPrg || c->startPrg->GetLine() < 0)
-        return 0;
+    if (!c || !c->startPrg || c->startPrg->GetLine() < 0) return 0;
     name = c->startPrg->GetText();
     return 1;
 }
 
-int CNcDataManager::GetStartPrgName(long ch, long& slot, long long& line)
-{
+int CNcDataManager::GetStartPrgName(long ch, long& slot, long long& line) {
     CNcDataChannel* c = Channel(ch);
-    if (!c || !c->startPrg || c->startPrg->GetLine() < 0)
-        return 0;
+    if (!c || !c->startPrg || c->startPrg->GetLine() < 0) return 0;
     slot = c->startPrg->GetSlot();
     line = c->startPrg->GetLine();
     return 1;
 }
 
-int CNcDataManager::SetMarkerPrgName(long ch, const std::wstring& name, int alsoStart)
-{
+int CNcDataManager::SetMarkerPrgName(long ch, const std::wstring& name, int alsoStart) {
     delete m_markerPrg;
     m_markerPrg = nullptr;
     if (!name.empty()) {
         long slot = 0;
         long long line = 0;
-        if (!GetPrgNameLine(ch, name, slot, line))
-            return 0;
+        if (!GetPrgNameLine(ch, name, slot, line)) return 0;
         m_markerPrg = new CNcDataMarker(this);
         m_markerPrg->Set(ch, slot, line);
         m_markerPrg->SetText(name);
     }
-    if (alsoStart)
-        SetStartPrgName(ch, name);
+    if (alsoStart) SetStartPrgName(ch, name);
     return 1;
 }
 
-int CNcDataManager::GetMarkerPrgName(long& ch, long& slot, long long& line)
-{
-    if (!m_markerPrg || m_markerPrg->GetLine() < 0)
-        return 0;
+int CNcDataManager::GetMarkerPrgName(long& ch, long& slot, long long& line) {
+    if (!m_markerPrg || m_markerPrg->GetLine() < 0) return 0;
     ch = m_markerPrg->GetChannel();
     slot = m_markerPrg->GetSlot();
     line = m_markerPrg->GetLine();
     return 1;
 }
 
-bool CNcDataManager::HasPrgName(long ch, long slot, int64_t line)
-{
+bool CNcDataManager::HasPrgName(long ch, long slot, int64_t line) {
     CNcData* d = Data(ch, slot);
-    if (!d)
-        return false;
+    if (!d) return false;
     const int64_t start = d->GetLinePtr(line);
-    if (start < 0)
-        return false;
-    if (!IsProgramIndexCurrent())
-        BuildProgramIndex();
+    if (start < 0) return false;
+    if (!IsProgramIndexCurrent()) BuildProgramIndex();
     for (const NcProgramEntry& e : GetNcProgramList()) {
-        if (e.valid && e.headPos == start)
-            return true;
+        if (e.valid && e.headPos == start) return true;
     }
     return false;
 }
 
-double CNcDataManager::GetPrgNumber(long, long, int64_t) { return -1; }
+double CNcDataManager::GetPrgNumber(long, long, int64_t) {
+    return -1;
+}
 
-void CNcDataManager::SetSeqNameChr(long ch, const std::wstring& chars, bool flag)
-{
+void CNcDataManager::SetSeqNameChr(long ch, const std::wstring& chars, bool flag) {
     if (CNcDataChannel* c = Channel(ch)) {
         c->seqNameChars = chars;
         c->seqNameFlag = flag ? 1 : 0;
     }
 }
 
-bool CNcDataManager::GetSeqNameChr(long ch, std::wstring& chars)
-{
+bool CNcDataManager::GetSeqNameChr(long ch, std::wstring& chars) {
     CNcDataChannel* c = Channel(ch);
-    if (!c)
-        return false;
+    if (!c) return false;
     chars = c->seqNameChars;
     return true;
 }
 
-bool CNcDataManager::GetSeqName(long ch, long slot, int64_t line, std::wstring& name)
-{
+bool CNcDataManager::GetSeqName(long ch, long slot, int64_t line, std::wstring& name) {
     CNcDataChannel* c = Channel(ch);
     CNcData* d = Data(ch, slot);
-    if (!c || !d)
-        return false;
+    if (!c || !d) return false;
     long length = 0;
     const wchar_t* text = d->GetLineChars(line, length);
     if (!text) {
@@ -307,26 +262,21 @@ bool CNcDataManager::GetSeqName(long ch, long slot, int64_t line, std::wstring& 
     return GetSeqNameWord(c->seqNameChars, c->seqNameFlag, text, length, name);
 }
 
-int CNcDataManager::GetSeqNameLine(long ch, const std::wstring& program, const std::wstring& sequence, long& slot,
-                                   long long& line)
-{
+int CNcDataManager::GetSeqNameLine(long ch, const std::wstring& program, const std::wstring& sequence,
+                                   long& slot, long long& line) {
     long s = 0;
     long long l = 0;
-    if (!GetPrgNameLine(ch, program, s, l))
-        return 0;
+    if (!GetPrgNameLine(ch, program, s, l)) return 0;
     CNcData* d = Data(ch, s);
-    if (!d)
-        return 0;
-    if (!IsProgramIndexCurrent())
-        BuildProgramIndex();
+    if (!d) return 0;
+    if (!IsProgramIndexCurrent()) BuildProgramIndex();
     std::unordered_set<int64_t> heads;
     for (const NcProgramEntry& e : GetNcProgramList())
         heads.insert(e.headPos);
     const int64_t count = d->GetLineCount();
     for (int64_t i = l + 1; i < count; ++i) {
         // The next program's head ends the search: a sequence name belongs to its own program.
-        if (heads.count(d->GetLinePtr(i)) != 0)
-            break;
+        if (heads.count(d->GetLinePtr(i)) != 0) break;
         std::wstring name;
         if (GetSeqName(ch, s, i, name) && name == sequence) {
             slot = s;
@@ -337,8 +287,7 @@ int CNcDataManager::GetSeqNameLine(long ch, const std::wstring& program, const s
     return 0;
 }
 
-void CNcDataManager::GetPnumChr(std::wstring& out)
-{
+void CNcDataManager::GetPnumChr(std::wstring& out) {
     const std::wstring& a = GetNcProgramNaming().pnumAddress;
     out = a.empty() ? std::wstring(L"O") : a;
 }

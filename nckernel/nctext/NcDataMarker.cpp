@@ -2,30 +2,22 @@
 
 #include "nckernel/NcDataManager.h"
 
-CNcDataMarker::CNcDataMarker(CNcDataManager* store) : m_store(store)
-{
-    if (m_store)
-        m_store->AddMarker(this);
+CNcDataMarker::CNcDataMarker(CNcDataManager* store) : m_store(store) {
+    if (m_store) m_store->AddMarker(this);
 }
 
-CNcDataMarker::~CNcDataMarker()
-{
-    if (m_store)
-        m_store->RemoveMarker(this);
+CNcDataMarker::~CNcDataMarker() {
+    if (m_store) m_store->RemoveMarker(this);
 }
 
-int CNcDataMarker::OnInsertLines(long ch, long slot, int64_t line, int64_t count)
-{
-    if (ch != m_channel || slot != m_slot || m_line < line)
-        return 0;
+int CNcDataMarker::OnInsertLines(long ch, long slot, int64_t line, int64_t count) {
+    if (ch != m_channel || slot != m_slot || m_line < line) return 0;
     m_line += count;
     return 1;
 }
 
-int CNcDataMarker::OnDeleteLines(long ch, long slot, int64_t line, int64_t count)
-{
-    if (ch != m_channel || slot != m_slot || m_line < line)
-        return 0;
+int CNcDataMarker::OnDeleteLines(long ch, long slot, int64_t line, int64_t count) {
+    if (ch != m_channel || slot != m_slot || m_line < line) return 0;
     if (m_line >= line + count)
         m_line -= count;
     else
@@ -33,10 +25,8 @@ int CNcDataMarker::OnDeleteLines(long ch, long slot, int64_t line, int64_t count
     return 1;
 }
 
-int CNcDataMarker::OnSwapFiles(long ch, long a, long b)
-{
-    if (ch != m_channel)
-        return 0;
+int CNcDataMarker::OnSwapFiles(long ch, long a, long b) {
+    if (ch != m_channel) return 0;
     if (m_slot == a) {
         m_slot = b;
         return 1;
@@ -48,8 +38,7 @@ int CNcDataMarker::OnSwapFiles(long ch, long a, long b)
     return 0;
 }
 
-int CNcDataMarker::OnTransferFile(long ch, long slot, long ch2, long slot2)
-{
+int CNcDataMarker::OnTransferFile(long ch, long slot, long ch2, long slot2) {
     if (ch == m_channel && slot == m_slot) {
         m_channel = ch2;
         m_slot = slot2;
@@ -60,18 +49,14 @@ int CNcDataMarker::OnTransferFile(long ch, long slot, long ch2, long slot2)
     return removed || inserted ? 1 : 0;
 }
 
-int CNcDataMarker::OnInsertFile(long ch, long slot)
-{
-    if (ch != m_channel || m_slot < slot)
-        return 0;
+int CNcDataMarker::OnInsertFile(long ch, long slot) {
+    if (ch != m_channel || m_slot < slot) return 0;
     ++m_slot;
     return 1;
 }
 
-int CNcDataMarker::OnRemoveFile(long ch, long slot)
-{
-    if (ch != m_channel || m_slot < slot)
-        return 0;
+int CNcDataMarker::OnRemoveFile(long ch, long slot) {
+    if (ch != m_channel || m_slot < slot) return 0;
     if (m_slot == slot)
         m_line = -1;
     else
@@ -79,10 +64,8 @@ int CNcDataMarker::OnRemoveFile(long ch, long slot)
     return 1;
 }
 
-int CNcDataMarkerExec::OnDeleteLines(long ch, long slot, int64_t line, int64_t count)
-{
-    if (ch != m_channel || slot != m_slot || m_line < line)
-        return 0;
+int CNcDataMarkerExec::OnDeleteLines(long ch, long slot, int64_t line, int64_t count) {
+    if (ch != m_channel || slot != m_slot || m_line < line) return 0;
     if (m_line >= line + count)
         m_line -= count;
     else
@@ -90,10 +73,8 @@ int CNcDataMarkerExec::OnDeleteLines(long ch, long slot, int64_t line, int64_t c
     return 1;
 }
 
-int CNcDataMarkerExec::OnRemoveFile(long ch, long slot)
-{
-    if (ch != m_channel || m_slot < slot)
-        return 0;
+int CNcDataMarkerExec::OnRemoveFile(long ch, long slot) {
+    if (ch != m_channel || m_slot < slot) return 0;
     if (m_slot == slot) {
         m_slot = 0;
         m_line = 0;

@@ -17,14 +17,17 @@
 namespace {
 
 constexpr int32_t kMaxDigits = 16;
-constexpr int64_t kKeptDigits = 100000000000000000;  // 10^17: the program number keeps 18 digits
+constexpr int64_t kKeptDigits = 100000000000000000; // 10^17: the program number keeps 18 digits
 
-bool IsDigit(wchar_t c) { return c >= L'0' && c <= L'9'; }
-bool IsSign(wchar_t c) { return c == L'+' || c == L'-'; }
+bool IsDigit(wchar_t c) {
+    return c >= L'0' && c <= L'9';
+}
+bool IsSign(wchar_t c) {
+    return c == L'+' || c == L'-';
+}
 
 // "N" and the lowest digits of n; leading zeros only when asked for or when n is too long.
-std::wstring NewSequenceWord(int64_t n, const NArrangeSetting& s)
-{
+std::wstring NewSequenceWord(int64_t n, const NArrangeSetting& s) {
     std::wstring all = std::to_wstring(n < 0 ? -n : n);
     const size_t digits = static_cast<size_t>(s.digits);
     const bool tooLong = all.size() > digits;
@@ -40,13 +43,12 @@ std::wstring NewSequenceWord(int64_t n, const NArrangeSetting& s)
 
 class Renumberer {
 public:
-    Renumberer(const NArrangeSetting& s, std::wstring pnum, CQxFile& out) : m_s(s), m_pnum(std::move(pnum)), m_out(out)
-    {
+    Renumberer(const NArrangeSetting& s, std::wstring pnum, CQxFile& out)
+        : m_s(s), m_pnum(std::move(pnum)), m_out(out) {
         m_n = s.start;
     }
 
-    void Run(const wchar_t* t, int64_t first, int64_t end)
-    {
+    void Run(const wchar_t* t, int64_t first, int64_t end) {
         for (int64_t i = first; i < end; ++i) {
             const wchar_t c = t[i];
             const wchar_t next = i + 1 < end ? t[i + 1] : 0;
@@ -56,8 +58,7 @@ public:
                 int64_t j = i;
                 while (j < end && t[j] != L')' && t[j] != L'\n')
                     Put(t[j++]);
-                if (j < end && t[j] == L')')
-                    Put(t[j++]);
+                if (j < end && t[j] == L')') Put(t[j++]);
                 i = j - 1;
                 continue;
             }
@@ -82,7 +83,8 @@ public:
                 TakeProgramNumber();
                 m_inN = true;
                 m_inO = false;
-            } else if (m_pnum.find(c) != std::wstring::npos && t[i - 1] <= L'9' && (IsDigit(next) || IsSign(next))) {
+            } else if (m_pnum.find(c) != std::wstring::npos && t[i - 1] <= L'9' &&
+                       (IsDigit(next) || IsSign(next))) {
                 m_inO = true;
                 m_inN = m_needN = false;
                 m_p = 0;
@@ -94,14 +96,11 @@ public:
     }
 
 private:
-    void TakeProgramNumber()
-    {
-        if (m_inO && m_s.numberFromProgram == 1)
-            m_n = m_p;
+    void TakeProgramNumber() {
+        if (m_inO && m_s.numberFromProgram == 1) m_n = m_p;
     }
 
-    void Other(wchar_t c)
-    {
+    void Other(wchar_t c) {
         if (m_inO) {
             if (IsDigit(c)) {
                 // Only the lowest digits are ever written; keeping eighteen of them lets a program
@@ -127,8 +126,7 @@ private:
                 Put(w);
             m_n += m_s.step;
         }
-        if (!oldNumber)
-            Put(c);
+        if (!oldNumber) Put(c);
     }
 
     void Put(wchar_t c) { m_out.WriteChar(&c); }
@@ -143,14 +141,11 @@ private:
     bool m_inO = false;
 };
 
-}  // namespace
+} // namespace
 
-void CNcDataManager::GetNArrange(tagGUIPackParams* pack)
-{
-    if (!pack)
-        return;
-    if (!m_narrange)
-        m_narrange = new NArrangeSetting();
+void CNcDataManager::GetNArrange(tagGUIPackParams* pack) {
+    if (!pack) return;
+    if (!m_narrange) m_narrange = new NArrangeSetting();
     PackIntSlot(*pack, 0) = m_narrange->digits;
     PackIntSlot(*pack, 1) = m_narrange->start;
     PackIntSlot(*pack, 2) = m_narrange->step;
@@ -159,12 +154,9 @@ void CNcDataManager::GetNArrange(tagGUIPackParams* pack)
     PackIntSlot(*pack, 5) = kMaxDigits;
 }
 
-void CNcDataManager::SetNArrange(tagGUIPackParams* pack)
-{
-    if (!pack)
-        return;
-    if (!m_narrange)
-        m_narrange = new NArrangeSetting();
+void CNcDataManager::SetNArrange(tagGUIPackParams* pack) {
+    if (!pack) return;
+    if (!m_narrange) m_narrange = new NArrangeSetting();
     m_narrange->digits = PackIntSlot(*pack, 0);
     m_narrange->start = PackIntSlot(*pack, 1);
     m_narrange->step = PackIntSlot(*pack, 2);
@@ -172,14 +164,11 @@ void CNcDataManager::SetNArrange(tagGUIPackParams* pack)
     m_narrange->numberFromProgram = PackIntSlot(*pack, 4);
 }
 
-long CNcDataManager::DoNArrange(long ch, long slot)
-{
+long CNcDataManager::DoNArrange(long ch, long slot) {
     CNcData* d = Data(ch, slot);
-    if (!m_narrange || !d)
-        return -1;
+    if (!m_narrange || !d) return -1;
     const NArrangeSetting s = *m_narrange;
-    if (s.digits > kMaxDigits || s.digits < 0)
-        return -1;
+    if (s.digits > kMaxDigits || s.digits < 0) return -1;
     NcKernelSettings& settings = GetNcKernelSettings();
     const std::wstring savedProgramPath = settings.ncProgramPath.substr(0, 259);
     std::wstring slotPath;
@@ -188,18 +177,16 @@ long CNcDataManager::DoNArrange(long ch, long slot)
 
     const std::wstring work = GetKernelWorkFile();
     // A work file that cannot be removed is reported, not written over.
-    if (CQxFile::Exists(work.c_str()) && !platform::RemoveFile(work))
-        return -5;
+    if (CQxFile::Exists(work.c_str()) && !platform::RemoveFile(work)) return -5;
     CQxFile out(932);
     const long opened = CQxFile::OpenMode(out, work.c_str(), 1);
-    if (opened < 0)
-        return opened;
+    if (opened < 0) return opened;
     std::wstring pnum;
     GetPnumChr(pnum);
     const NcTextBuffer& b = GetNcTextBuffer();
     int64_t end = b.mainEnd == kNoTextPos ? 1 : b.mainEnd;
     if (b.macroLibsAppended && b.maclibSeparator && end > 1)
-        --end;  // the separator before the libraries is not program text
+        --end; // the separator before the libraries is not program text
     Renumberer(s, pnum, out).Run(b.Data(), 1, end);
     out.Close();
 

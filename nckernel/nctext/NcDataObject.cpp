@@ -6,56 +6,47 @@
 
 CNcDataObjectOld::CNcDataObjectOld() = default;
 
-CNcDataObjectOld::~CNcDataObjectOld()
-{
+CNcDataObjectOld::~CNcDataObjectOld() {
     m_lines.Clear();
     m_pool.DeleteAll();
 }
 
-LINE_NODE* CNcDataObjectOld::Node(int64_t line)
-{
-    if (line < 0 || line >= m_lines.GetCount())
-        return nullptr;
+LINE_NODE* CNcDataObjectOld::Node(int64_t line) {
+    if (line < 0 || line >= m_lines.GetCount()) return nullptr;
     return m_lines.At(line);
 }
 
-LINE_NODE* CNcDataObjectOld::TextNode(int64_t line)
-{
+LINE_NODE* CNcDataObjectOld::TextNode(int64_t line) {
     LINE_NODE* n = Node(line);
-    if (!n || n->length < 0)
-        return nullptr;
+    if (!n || n->length < 0) return nullptr;
     // The buffer may have been reloaded behind this store (another slot's load): a stale line
     // reads as missing instead of reaching past the text.
     const int64_t start = GetLinePtr(line);
-    if (start < 1 || start + n->length > GetNcTextBuffer().textEnd)
-        return nullptr;
+    if (start < 1 || start + n->length > GetNcTextBuffer().textEnd) return nullptr;
     return n;
 }
 
-void CNcDataObjectOld::ResetCache()
-{
+void CNcDataObjectOld::ResetCache() {
     m_cacheIndex = -1;
     m_cachePos = -1;
 }
 
-int64_t CNcDataObjectOld::GetLineCount() { return m_lines.GetCount(); }
+int64_t CNcDataObjectOld::GetLineCount() {
+    return m_lines.GetCount();
+}
 
-int64_t CNcDataObjectOld::GetStoredOffset(int64_t line)
-{
+int64_t CNcDataObjectOld::GetStoredOffset(int64_t line) {
     LINE_NODE* n = Node(line);
     return n ? n->offset : -1;
 }
 
-int64_t CNcDataObjectOld::GetLinePtr(int64_t line)
-{
+int64_t CNcDataObjectOld::GetLinePtr(int64_t line) {
     LINE_NODE* n = Node(line);
-    if (!n)
-        return -1;
+    if (!n) return -1;
     return n->offset + (m_shiftAmount != 0 && line >= m_shiftStart ? m_shiftAmount : 0);
 }
 
-void CNcDataObjectOld::RebuildLines()
-{
+void CNcDataObjectOld::RebuildLines() {
     m_busy = 1;
     m_lines.Clear();
     m_pool.FreeAll();
@@ -81,181 +72,144 @@ void CNcDataObjectOld::RebuildLines()
         }
         const int64_t taken = q - r;
         const int64_t length = eol ? taken - 1 : taken;
-        if (taken == 0 || (!eol && r == L && M == L))
-            break;
+        if (taken == 0 || (!eol && r == L && M == L)) break;
         LINE_NODE* node = m_pool.Alloc();
         node->offset = r;
         node->length = static_cast<int32_t>(length);
         node->flags = (eol && t[q - 1] == 0x01) ? kLineBreakPoint : 0;
-        if (M != kNoTextPos && r == M)
-            m_firstMaclibLine = m_lines.GetCount();
+        if (M != kNoTextPos && r == M) m_firstMaclibLine = m_lines.GetCount();
         m_lines.Append(node);
         r += taken;
     }
     m_busy = 0;
 }
 
-int CNcDataObjectOld::InsertLine(int64_t line, const std::wstring& text)
-{
-    if (m_busy || line < 0 || line > m_lines.GetCount())
-        return 0;
+int CNcDataObjectOld::InsertLine(int64_t line, const std::wstring& text) {
+    if (m_busy || line < 0 || line > m_lines.GetCount()) return 0;
     int64_t stored = 1;
     int64_t start = 1;
     if (line > 0) {
         LINE_NODE* prev = TextNode(line - 1);
-        if (!prev)
-            return 0;
+        if (!prev) return 0;
         stored = prev->offset + prev->length + 1;
         start = GetLinePtr(line - 1) + prev->length + 1;
     }
     // A line whose start lies in the macro-library text could never receive its characters.
     const NcTextBuffer& b = GetNcTextBuffer();
-    if (b.mainEnd == kNoTextPos || start > b.mainEnd)
-        return 0;
+    if (b.mainEnd == kNoTextPos || start > b.mainEnd) return 0;
     LINE_NODE* node = m_pool.Alloc();
     node->offset = stored;
     m_lines.Insert(line, node);
     const bool shiftMoved = m_shiftAmount != 0 && line <= m_shiftStart;
-    if (shiftMoved)
-        ++m_shiftStart;
+    if (shiftMoved) ++m_shiftStart;
     ResetCache();
     if (!SetLineText(line, text)) {
         // No record may stay without its text in the buffer.
         m_lines.Remove(line);
         m_pool.Free(node);
-        if (shiftMoved)
-            --m_shiftStart;
+        if (shiftMoved) --m_shiftStart;
         return 0;
     }
     return 1;
 }
 
-int CNcDataObjectOld::DeleteLine(int64_t line)
-{
+int CNcDataObjectOld::DeleteLine(int64_t line) {
     LINE_NODE* node = TextNode(line);
-    if (m_busy || !node)
-        return 0;
+    if (m_busy || !node) return 0;
     const int64_t n = node->length;
     const int64_t start = GetLinePtr(line);
-    if (DeleteNcTextChars(start, start + n + 1) != 0)
-        return 0;
+    if (DeleteNcTextChars(start, start + n + 1) != 0) return 0;
     m_pool.Free(node);
     m_lines.Remove(line);
-    if (m_shiftAmount != 0 && line < m_shiftStart)
-        --m_shiftStart;
+    if (m_shiftAmount != 0 && line < m_shiftStart) --m_shiftStart;
     ShiftLineOffsets(line, static_cast<int32_t>(-(n + 1)));
     ResetCache();
     return 1;
 }
 
-int CNcDataObjectOld::SetLineText(int64_t line, const std::wstring& text)
-{
+int CNcDataObjectOld::SetLineText(int64_t line, const std::wstring& text) {
     LINE_NODE* node = Node(line);
-    if (m_busy || !node)
-        return 0;
+    if (m_busy || !node) return 0;
     NcTextBuffer& b = GetNcTextBuffer();
     const int64_t old = node->length;
     const int64_t start = GetLinePtr(line);
-    if (b.mainEnd == kNoTextPos || start > b.mainEnd)
-        return 0;  // macro-library text is not editable
-    if (old != -1 && !TextNode(line))
-        return 0;
+    if (b.mainEnd == kNoTextPos || start > b.mainEnd) return 0; // macro-library text is not editable
+    if (old != -1 && !TextNode(line)) return 0;
     size_t cut = text.find_first_of(std::wstring(L"\n\0", 2));
-    if (cut == std::wstring::npos)
-        cut = text.size();
+    if (cut == std::wstring::npos) cut = text.size();
     const int64_t added = static_cast<int64_t>(cut);
     // Make room first, so that a failed growth leaves the old text in place.
-    if (!EnsureTextRoom(added + 1))
-        return 0;
+    if (!EnsureTextRoom(added + 1)) return 0;
     wchar_t e = 0x0A;
     if (old != -1) {
         e = b.Data()[start + old];
-        if (e == 0 || DeleteNcTextChars(start, start + old + 1) != 0)
-            return 0;
+        if (e == 0 || DeleteNcTextChars(start, start + old + 1) != 0) return 0;
     }
     std::wstring chars = text.substr(0, cut);
     chars += e;
-    if (!InsertNcTextChars(start, chars.data(), static_cast<int64_t>(chars.size())))
-        return 0;
+    if (!InsertNcTextChars(start, chars.data(), static_cast<int64_t>(chars.size()))) return 0;
     node->length = static_cast<int32_t>(added);
     ShiftLineOffsets(line + 1, static_cast<int32_t>(old == -1 ? added + 1 : added - old));
     ResetCache();
     return 1;
 }
 
-int CNcDataObjectOld::GetLine(int64_t line, std::wstring& out)
-{
+int CNcDataObjectOld::GetLine(int64_t line, std::wstring& out) {
     long length = 0;
     const wchar_t* p = GetLineChars(line, length);
-    if (!p)
-        return 0;
+    if (!p) return 0;
     out.assign(p, static_cast<size_t>(length));
     return 1;
 }
 
-const wchar_t* CNcDataObjectOld::GetLineChars(int64_t line, long& length)
-{
+const wchar_t* CNcDataObjectOld::GetLineChars(int64_t line, long& length) {
     LINE_NODE* node = TextNode(line);
-    if (m_busy || !node)
-        return nullptr;
+    if (m_busy || !node) return nullptr;
     length = node->length;
     return GetNcTextBuffer().Data() + GetLinePtr(line);
 }
 
-long CNcDataObjectOld::GetLineLength(int64_t line)
-{
+long CNcDataObjectOld::GetLineLength(int64_t line) {
     LINE_NODE* node = TextNode(line);
-    if (m_busy || !node)
-        return 0;
+    if (m_busy || !node) return 0;
     return node->length;
 }
 
-void CNcDataObjectOld::SetLineFlags(int64_t line, uint32_t set, uint32_t clear)
-{
+void CNcDataObjectOld::SetLineFlags(int64_t line, uint32_t set, uint32_t clear) {
     LINE_NODE* node = Node(line);
-    if (m_busy || !node)
-        return;
+    if (m_busy || !node) return;
     node->flags = set | (node->flags & ~clear);
-    if (!TextNode(line))
-        return;
+    if (!TextNode(line)) return;
     wchar_t& e = GetNcTextBuffer().Data()[GetLinePtr(line) + node->length];
     // Only a real line end carries the break-point mark; the terminating NUL stays.
-    if (e != 0x0A && e != 0x01)
-        return;
+    if (e != 0x0A && e != 0x01) return;
     if (set & kLineBreakPoint)
         e = 0x01;
     else if (clear & kLineBreakPoint)
         e = 0x0A;
 }
 
-uint32_t CNcDataObjectOld::GetLineFlags(int64_t line)
-{
+uint32_t CNcDataObjectOld::GetLineFlags(int64_t line) {
     LINE_NODE* node = Node(line);
-    if (m_busy || !node)
-        return 0;
+    if (m_busy || !node) return 0;
     return node->flags;
 }
 
-void CNcDataObjectOld::ReserveLines(int64_t count)
-{
+void CNcDataObjectOld::ReserveLines(int64_t count) {
     m_lines.Grow(m_lines.GetCount() + count);
 }
 
 void CNcDataObjectOld::ReserveText(int64_t) {}
 
-bool CNcDataObjectOld::HasLineFeed(int64_t line)
-{
+bool CNcDataObjectOld::HasLineFeed(int64_t line) {
     LINE_NODE* node = TextNode(line);
-    if (!node)
-        return false;
+    if (!node) return false;
     return GetNcTextBuffer().At(GetLinePtr(line) + node->length) == 0x0A;
 }
 
-void CNcDataObjectOld::ShiftLineOffsets(int64_t from, int32_t amount)
-{
+void CNcDataObjectOld::ShiftLineOffsets(int64_t from, int32_t amount) {
     ResetCache();
-    if (amount == 0 || from >= m_lines.GetCount())
-        return;
+    if (amount == 0 || from >= m_lines.GetCount()) return;
     if (m_shiftAmount == 0) {
         m_shiftStart = from;
         m_shiftAmount = amount;
@@ -273,16 +227,13 @@ void CNcDataObjectOld::ShiftLineOffsets(int64_t from, int32_t amount)
         m_shiftStart = from;
         m_shiftAmount += amount;
     }
-    if (m_shiftAmount == 0)
-        m_shiftStart = 0;
+    if (m_shiftAmount == 0) m_shiftStart = 0;
 }
 
-int64_t CNcDataObjectOld::GetLineFromPtr(int64_t position)
-{
+int64_t CNcDataObjectOld::GetLineFromPtr(int64_t position) {
     const int64_t count = m_lines.GetCount();
     if (m_cachePos != -1) {
-        if (position == m_cachePos)
-            return m_cacheIndex;
+        if (position == m_cachePos) return m_cacheIndex;
         if (position < m_cachePos) {
             for (int64_t i = std::min(m_cacheIndex, count - 1); i >= 0; --i) {
                 const int64_t s = GetLinePtr(i);
@@ -291,8 +242,7 @@ int64_t CNcDataObjectOld::GetLineFromPtr(int64_t position)
                     m_cachePos = s;
                     return i;
                 }
-                if (s < position)
-                    break;
+                if (s < position) break;
             }
             return -1;
         }
@@ -304,8 +254,7 @@ int64_t CNcDataObjectOld::GetLineFromPtr(int64_t position)
             m_cachePos = s;
             return i;
         }
-        if (s > position)
-            break;
+        if (s > position) break;
     }
     return -1;
 }

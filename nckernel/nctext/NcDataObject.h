@@ -10,9 +10,9 @@
 #include <string>
 
 struct LINE_NODE {
-    int64_t offset;  // first character, counted from the buffer start (before any pending shift)
-    int32_t length;  // characters before the end-of-line character; -1 while it has no text
-    uint32_t flags;  // 1 break point, 8 changed by the DNC replacement, 16 bookmark
+    int64_t offset; // first character, counted from the buffer start (before any pending shift)
+    int32_t length; // characters before the end-of-line character; -1 while it has no text
+    uint32_t flags; // 1 break point, 8 changed by the DNC replacement, 16 bookmark
 };
 
 inline constexpr uint32_t kLineBreakPoint = 1;
@@ -67,8 +67,7 @@ private:
 };
 
 // Pool of fixed-size nodes in blocks; the head block is the one nodes are taken from.
-template <class T>
-class CQxAllocator {
+template <class T> class CQxAllocator {
 public:
     explicit CQxAllocator(int32_t perBlock = 1000) : m_perBlock(perBlock) {}
     virtual ~CQxAllocator() { DeleteAll(); }

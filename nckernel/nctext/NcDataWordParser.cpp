@@ -20,48 +20,39 @@ CNcDataWordParser::CNcDataWordParser(long parseType) : m_parseType(parseType) {}
 
 CNcDataWordParser::~CNcDataWordParser() = default;
 
-void CNcDataWordParser::Init()
-{
+void CNcDataWordParser::Init() {
     m_wordCount = -1;
     m_curWord = -1;
     m_curStart = 0;
     m_curLength = 0;
 }
 
-void CNcDataWordParser::SetTarget(const wchar_t* text, long length)
-{
+void CNcDataWordParser::SetTarget(const wchar_t* text, long length) {
     m_target = text;
     m_length = text ? length : 0;
     Init();
 }
 
-void CNcDataWordParser::SetCommentChar(wchar_t start, wchar_t end)
-{
+void CNcDataWordParser::SetCommentChar(wchar_t start, wchar_t end) {
     m_commentStart = start;
     m_commentEnd = end;
 }
 
-int CNcDataWordParser::GetWordType(long position)
-{
+int CNcDataWordParser::GetWordType(long position) {
     const wchar_t c = m_target[position];
     if (c != L'\t' && c != L'\r' && c != L'\n') {
         const int32_t width = u_getIntPropertyValue(static_cast<UChar32>(c), UCHAR_EAST_ASIAN_WIDTH);
         if (width == U_EA_AMBIGUOUS || width == U_EA_FULLWIDTH || width == U_EA_WIDE)
             return c == m_cZenSpace ? NCDATA_WORD_SPACE : NCDATA_WORD_ZEN;
     }
-    if (u_isalpha(static_cast<UChar32>(c)))
-        return NCDATA_WORD_CHAR;
-    if (c == m_cSpace || c == m_cTab)
-        return NCDATA_WORD_SPACE;
-    if ((c >= L'0' && c <= L'9') || c == m_cPlus || c == m_cMinus || c == m_cDot)
-        return NCDATA_WORD_NUMBER;
-    if (m_parseType == 0 && c != m_cUnderscore)
-        return NCDATA_WORD_SYMBOL;
+    if (u_isalpha(static_cast<UChar32>(c))) return NCDATA_WORD_CHAR;
+    if (c == m_cSpace || c == m_cTab) return NCDATA_WORD_SPACE;
+    if ((c >= L'0' && c <= L'9') || c == m_cPlus || c == m_cMinus || c == m_cDot) return NCDATA_WORD_NUMBER;
+    if (m_parseType == 0 && c != m_cUnderscore) return NCDATA_WORD_SYMBOL;
     return NCDATA_WORD_CHAR;
 }
 
-long CNcDataWordParser::FindWordEnd(long p)
-{
+long CNcDataWordParser::FindWordEnd(long p) {
     if (IsCommentStart(m_target[p])) {
         int depth = 1;
         for (long q = p + 1; q < m_length; ++q) {
@@ -73,15 +64,13 @@ long CNcDataWordParser::FindWordEnd(long p)
         return m_length - 1;
     }
     const int t = GetWordType(p);
-    if (t == NCDATA_WORD_SYMBOL)
-        return p;
+    if (t == NCDATA_WORD_SYMBOL) return p;
     while (p + 1 < m_length && !IsCommentStart(m_target[p + 1]) && GetWordType(p + 1) == t)
         ++p;
     return p;
 }
 
-long CNcDataWordParser::FindWordStart(long p)
-{
+long CNcDataWordParser::FindWordStart(long p) {
     if (IsCommentEnd(m_target[p])) {
         int depth = 1;
         for (long q = p - 1; q >= 0; --q) {
@@ -93,19 +82,15 @@ long CNcDataWordParser::FindWordStart(long p)
         return 0;
     }
     const int t = GetWordType(p);
-    if (t == NCDATA_WORD_SYMBOL)
-        return p;
+    if (t == NCDATA_WORD_SYMBOL) return p;
     while (p > 0 && !IsCommentEnd(m_target[p - 1]) && GetWordType(p - 1) == t)
         --p;
     return p;
 }
 
-int CNcDataWordParser::GetWordInfo(long n)
-{
-    if (n < 0 || !m_target || m_length <= 0)
-        return 0;
-    if (m_curWord == n)
-        return 1;
+int CNcDataWordParser::GetWordInfo(long n) {
+    if (n < 0 || !m_target || m_length <= 0) return 0;
+    if (m_curWord == n) return 1;
     long word = m_curWord;
     long start = m_curStart;
     long length = m_curLength;
@@ -132,8 +117,7 @@ int CNcDataWordParser::GetWordInfo(long n)
     }
     while (word < n) {
         const long next = start + length;
-        if (next >= m_length)
-            return 0;
+        if (next >= m_length) return 0;
         start = next;
         length = FindWordEnd(next) - next + 1;
         ++word;
@@ -144,19 +128,14 @@ int CNcDataWordParser::GetWordInfo(long n)
     return 1;
 }
 
-int CNcDataWordParser::WordTypeOf(long start, long length)
-{
-    if (IsCommentStart(m_target[start]))
-        return NCDATA_WORD_COMMENT;
-    if (length == 1 && m_target[start] == m_cDot)
-        return NCDATA_WORD_CHAR;
+int CNcDataWordParser::WordTypeOf(long start, long length) {
+    if (IsCommentStart(m_target[start])) return NCDATA_WORD_COMMENT;
+    if (length == 1 && m_target[start] == m_cDot) return NCDATA_WORD_CHAR;
     return GetWordType(start);
 }
 
-long CNcDataWordParser::GetCount()
-{
-    if (m_wordCount >= 0)
-        return m_wordCount;
+long CNcDataWordParser::GetCount() {
+    if (m_wordCount >= 0) return m_wordCount;
     long count = 0;
     for (long p = 0; m_target && p < m_length; p = FindWordEnd(p) + 1)
         ++count;
@@ -164,79 +143,62 @@ long CNcDataWordParser::GetCount()
     return count;
 }
 
-int CNcDataWordParser::GetWord(long n, long& start, long& length, NCDATA_WORDTYPE* type)
-{
-    if (!GetWordInfo(n))
-        return 0;
+int CNcDataWordParser::GetWord(long n, long& start, long& length, NCDATA_WORDTYPE* type) {
+    if (!GetWordInfo(n)) return 0;
     start = m_curStart;
     length = m_curLength;
-    if (type)
-        *type = static_cast<NCDATA_WORDTYPE>(WordTypeOf(m_curStart, m_curLength));
+    if (type) *type = static_cast<NCDATA_WORDTYPE>(WordTypeOf(m_curStart, m_curLength));
     return 1;
 }
 
-int CNcDataWordParser::GetWord(long n, std::wstring& word)
-{
-    if (!GetWordInfo(n))
-        return 0;
+int CNcDataWordParser::GetWord(long n, std::wstring& word) {
+    if (!GetWordInfo(n)) return 0;
     word.assign(m_target + m_curStart, static_cast<size_t>(m_curLength));
     return 1;
 }
 
-long CNcDataWordParser::GetWordIndex(long position)
-{
-    if (position < 0 || position >= m_length || !m_target)
-        return -1;
+long CNcDataWordParser::GetWordIndex(long position) {
+    if (position < 0 || position >= m_length || !m_target) return -1;
     long n = m_curWord < 0 ? 0 : m_curWord;
-    if (!GetWordInfo(n))
-        return -1;
+    if (!GetWordInfo(n)) return -1;
     while (position < m_curStart) {
-        if (!GetWordInfo(--n))
-            return -1;
+        if (!GetWordInfo(--n)) return -1;
     }
     while (position >= m_curStart + m_curLength) {
-        if (!GetWordInfo(++n))
-            return -1;
+        if (!GetWordInfo(++n)) return -1;
     }
     return n;
 }
 
-int CNcDataWordParser::IsCharWord(long n)
-{
+int CNcDataWordParser::IsCharWord(long n) {
     return GetWordInfo(n) && WordTypeOf(m_curStart, m_curLength) == NCDATA_WORD_CHAR ? 1 : 0;
 }
 
-int CNcDataWordParser::IsNumberWord(long n)
-{
+int CNcDataWordParser::IsNumberWord(long n) {
     return GetWordInfo(n) && WordTypeOf(m_curStart, m_curLength) == NCDATA_WORD_NUMBER ? 1 : 0;
 }
 
-int CNcDataWordParser::IsCommentWord(long n)
-{
+int CNcDataWordParser::IsCommentWord(long n) {
     return GetWordInfo(n) && WordTypeOf(m_curStart, m_curLength) == NCDATA_WORD_COMMENT ? 1 : 0;
 }
 
-int CNcDataWordParser::IsSpaceWord(long n)
-{
+int CNcDataWordParser::IsSpaceWord(long n) {
     return GetWordInfo(n) && WordTypeOf(m_curStart, m_curLength) == NCDATA_WORD_SPACE ? 1 : 0;
 }
 
-int CNcDataWordParser::IsOptionalSkipWord(long n)
-{
-    if (!GetWordInfo(n) || m_curLength != 1 || m_target[m_curStart] != m_cSlash)
-        return 0;
-    if (GetWordInfo(n + 1) && m_curLength == 1 && m_target[m_curStart] >= L'1' && m_target[m_curStart] <= L'9')
+int CNcDataWordParser::IsOptionalSkipWord(long n) {
+    if (!GetWordInfo(n) || m_curLength != 1 || m_target[m_curStart] != m_cSlash) return 0;
+    if (GetWordInfo(n + 1) && m_curLength == 1 && m_target[m_curStart] >= L'1' &&
+        m_target[m_curStart] <= L'9')
         return 2;
     return 1;
 }
 
-int CNcDataWordParser::IsSharp(long position)
-{
+int CNcDataWordParser::IsSharp(long position) {
     return m_target && position >= 0 && position < m_length && m_target[position] == m_cSharp ? 1 : 0;
 }
 
-long CNcDataWordParser::FindWord(const wchar_t* text, long k, int findType, long firstWord)
-{
+long CNcDataWordParser::FindWord(const wchar_t* text, long k, int findType, long firstWord) {
     for (long n = firstWord; GetWordInfo(n); ++n) {
         const wchar_t* w = m_target + m_curStart;
         const long len = m_curLength;
@@ -254,27 +216,24 @@ long CNcDataWordParser::FindWord(const wchar_t* text, long k, int findType, long
         default:
             return -1;
         }
-        if (match)
-            return n;
+        if (match) return n;
     }
     return -1;
 }
 
-long CNcDataWordParser::FindTextW(CNcDataWordParser& tp, int findType, long firstWord)
-{
+long CNcDataWordParser::FindTextW(CNcDataWordParser& tp, int findType, long firstWord) {
     const long m = tp.GetCount();
     std::wstring first;
     std::wstring last;
     tp.GetWord(0, first);
     tp.GetWord(m - 1, last);
-    const int firstType = (findType == NCDATA_FIND_WORD || findType == NCDATA_FIND_HEAD) ? NCDATA_FIND_WORD
-                                                                                         : NCDATA_FIND_TAIL;
-    const int lastType = (findType == NCDATA_FIND_WORD || findType == NCDATA_FIND_TAIL) ? NCDATA_FIND_WORD
-                                                                                        : NCDATA_FIND_HEAD;
+    const int firstType =
+        (findType == NCDATA_FIND_WORD || findType == NCDATA_FIND_HEAD) ? NCDATA_FIND_WORD : NCDATA_FIND_TAIL;
+    const int lastType =
+        (findType == NCDATA_FIND_WORD || findType == NCDATA_FIND_TAIL) ? NCDATA_FIND_WORD : NCDATA_FIND_HEAD;
     for (long n = firstWord;;) {
         const long f = FindWord(first.c_str(), static_cast<long>(first.size()), firstType, n);
-        if (f < 0)
-            return -1;
+        if (f < 0) return -1;
         bool ok = true;
         for (long i = 1; ok && i < m - 1; ++i) {
             std::wstring mid;
@@ -283,21 +242,18 @@ long CNcDataWordParser::FindTextW(CNcDataWordParser& tp, int findType, long firs
             ok = GetWord(f + i, here) && here == mid;
         }
         ok = ok && FindWord(last.c_str(), static_cast<long>(last.size()), lastType, f + m - 1) == f + m - 1;
-        if (ok)
-            return f;
+        if (ok) return f;
         n = f + 1;
     }
 }
 
-long CNcDataWordParser::Find(const std::wstring& text, int findType, long firstWord)
-{
+long CNcDataWordParser::Find(const std::wstring& text, int findType, long firstWord) {
     CNcDataWordParser tp(m_parseType);
     tp.SetCommentChar(m_commentStart, m_commentEnd);
     tp.IgnoreComment(m_ignoreComment);
     tp.SetTarget(text.c_str(), static_cast<long>(text.size()));
     const long k = static_cast<long>(text.size());
-    if (tp.GetCount() < 2)
-        return FindWord(text.c_str(), k, findType, firstWord);
+    if (tp.GetCount() < 2) return FindWord(text.c_str(), k, findType, firstWord);
     if (!m_ignoreComment && k > 0) {
         bool onePiece = false;
         if (text[0] == m_commentStart) {
@@ -322,22 +278,23 @@ long CNcDataWordParser::Find(const std::wstring& text, int findType, long firstW
             }
             onePiece = !matched;
         }
-        if (onePiece)
-            return FindWord(text.c_str(), k, findType, firstWord);
+        if (onePiece) return FindWord(text.c_str(), k, findType, firstWord);
     }
     return FindTextW(tp, findType, firstWord);
 }
 
 CNcDataNcWordParser::CNcDataNcWordParser() = default;
 
-CNcDataNcWordParser::~CNcDataNcWordParser() { delete m_parser; }
+CNcDataNcWordParser::~CNcDataNcWordParser() {
+    delete m_parser;
+}
 
-CNcDataNcWordParser::CNcDataNcWordParser(const CNcDataNcWordParser& other) { *this = other; }
+CNcDataNcWordParser::CNcDataNcWordParser(const CNcDataNcWordParser& other) {
+    *this = other;
+}
 
-CNcDataNcWordParser& CNcDataNcWordParser::operator=(const CNcDataNcWordParser& other)
-{
-    if (this == &other)
-        return *this;
+CNcDataNcWordParser& CNcDataNcWordParser::operator=(const CNcDataNcWordParser& other) {
+    if (this == &other) return *this;
     // The copy gets its own word parser over the same text: each parser owns and deletes its own.
     delete m_parser;
     m_parser = nullptr;
@@ -354,26 +311,21 @@ CNcDataNcWordParser& CNcDataNcWordParser::operator=(const CNcDataNcWordParser& o
     return *this;
 }
 
-void CNcDataNcWordParser::SetTarget(const wchar_t* text, long length, int mode)
-{
+void CNcDataNcWordParser::SetTarget(const wchar_t* text, long length, int mode) {
     m_target = text;
     m_length = text ? length : 0;
     m_mode = mode;
-    if (!m_parser)
-        m_parser = new CNcDataWordParser(0);
+    if (!m_parser) m_parser = new CNcDataWordParser(0);
     m_parser->SetTarget(m_target, m_length);
     m_parser->IgnoreComment(mode);
     m_lastWord = -1;
     m_lastWordEnd = -1;
 }
 
-int CNcDataNcWordParser::GetNextWordStartPos(long position, long& next)
-{
-    if (!m_parser || position < 0 || position >= m_length)
-        return 0;
+int CNcDataNcWordParser::GetNextWordStartPos(long position, long& next) {
+    if (!m_parser || position < 0 || position >= m_length) return 0;
     long w = m_parser->GetWordIndex(position);
-    if (w < 0)
-        return 0;
+    if (w < 0) return 0;
     long start = 0;
     long length = 0;
     CNcDataWordParser::NCDATA_WORDTYPE t;
@@ -385,17 +337,13 @@ int CNcDataNcWordParser::GetNextWordStartPos(long position, long& next)
         long vs = 0;
         long vl = 0;
         CNcDataWordParser::NCDATA_WORDTYPE vt;
-        if (!m_parser->GetWord(idx, vs, vl, &vt))
-            break;
+        if (!m_parser->GetWord(idx, vs, vl, &vt)) break;
         const bool vSharp = m_target[vs] == L'#';
         if (t == CNcDataWordParser::NCDATA_WORD_CHAR) {
-            if (vSharp || vt == CNcDataWordParser::NCDATA_WORD_NUMBER)
-                end = vs + vl;
+            if (vSharp || vt == CNcDataWordParser::NCDATA_WORD_NUMBER) end = vs + vl;
         } else {
-            if (!curSharp)
-                break;
-            if (vt == CNcDataWordParser::NCDATA_WORD_NUMBER)
-                end = vs + vl;
+            if (!curSharp) break;
+            if (vt == CNcDataWordParser::NCDATA_WORD_NUMBER) end = vs + vl;
         }
         t = vt;
         curSharp = vSharp;
@@ -405,10 +353,8 @@ int CNcDataNcWordParser::GetNextWordStartPos(long position, long& next)
     return 1;
 }
 
-int CNcDataNcWordParser::GetWord(long n, std::wstring& word)
-{
-    if (n < 0)
-        return 0;
+int CNcDataNcWordParser::GetWord(long n, std::wstring& word) {
+    if (n < 0) return 0;
     long number = 0;
     long start = 0;
     if (m_lastWord >= 0 && m_lastWord == n - 1) {
@@ -429,11 +375,9 @@ int CNcDataNcWordParser::GetWord(long n, std::wstring& word)
     return 0;
 }
 
-int CNcDataNcWordParser::GetWordByStrPos(long position, std::wstring& word)
-{
+int CNcDataNcWordParser::GetWordByStrPos(long position, std::wstring& word) {
     long next = 0;
-    if (!GetNextWordStartPos(position, next))
-        return 0;
+    if (!GetNextWordStartPos(position, next)) return 0;
     word.assign(m_target + position, static_cast<size_t>(next - position));
     return 1;
 }

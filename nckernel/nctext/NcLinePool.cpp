@@ -5,23 +5,18 @@
 #include <algorithm>
 #include <cstring>
 
-template <class T>
-typename CQxAllocator<T>::ALLOC_BLOCK* CQxAllocator<T>::AddBlock()
-{
+template <class T> typename CQxAllocator<T>::ALLOC_BLOCK* CQxAllocator<T>::AddBlock() {
     ALLOC_BLOCK* b = new ALLOC_BLOCK;
     b->nodes = new T[static_cast<size_t>(m_perBlock)];
     b->nextFree = new int32_t[static_cast<size_t>(m_perBlock)];
     ResetBlock(b);
     b->next = m_head;
     m_head = b;
-    if (!m_tail)
-        m_tail = b;
+    if (!m_tail) m_tail = b;
     return b;
 }
 
-template <class T>
-void CQxAllocator<T>::ResetBlock(ALLOC_BLOCK* b)
-{
+template <class T> void CQxAllocator<T>::ResetBlock(ALLOC_BLOCK* b) {
     for (int32_t i = 0; i < m_perBlock; ++i)
         b->nextFree[i] = i + 1;
     b->nextFree[m_perBlock - 1] = -1;
@@ -29,19 +24,14 @@ void CQxAllocator<T>::ResetBlock(ALLOC_BLOCK* b)
     b->freeCount = m_perBlock;
 }
 
-template <class T>
-void CQxAllocator<T>::DeleteBlock(ALLOC_BLOCK* b)
-{
+template <class T> void CQxAllocator<T>::DeleteBlock(ALLOC_BLOCK* b) {
     delete[] b->nodes;
     delete[] b->nextFree;
     delete b;
 }
 
-template <class T>
-T* CQxAllocator<T>::Alloc()
-{
-    if (!m_head || m_head->freeHead < 0)
-        AddBlock();
+template <class T> T* CQxAllocator<T>::Alloc() {
+    if (!m_head || m_head->freeHead < 0) AddBlock();
     ALLOC_BLOCK* b = m_head;
     const int32_t i = b->freeHead;
     b->freeHead = b->nextFree[i];
@@ -58,26 +48,21 @@ T* CQxAllocator<T>::Alloc()
     return node;
 }
 
-template <class T>
-void CQxAllocator<T>::Free(T* node)
-{
+template <class T> void CQxAllocator<T>::Free(T* node) {
     ALLOC_BLOCK* prev = nullptr;
     ALLOC_BLOCK* b = m_head;
     while (b && !(node >= b->nodes && node < b->nodes + m_perBlock)) {
         prev = b;
         b = b->next;
     }
-    if (!b)
-        return;
+    if (!b) return;
     const int32_t i = static_cast<int32_t>(node - b->nodes);
     b->nextFree[i] = b->freeHead;
     b->freeHead = i;
     ++b->freeCount;
-    if (b == m_head)
-        return;
+    if (b == m_head) return;
     prev->next = b->next;
-    if (m_tail == b)
-        m_tail = prev;
+    if (m_tail == b) m_tail = prev;
     if (b->freeCount == m_perBlock) {
         DeleteBlock(b);
         return;
@@ -86,11 +71,8 @@ void CQxAllocator<T>::Free(T* node)
     m_head = b;
 }
 
-template <class T>
-void CQxAllocator<T>::FreeAll()
-{
-    if (!m_head)
-        return;
+template <class T> void CQxAllocator<T>::FreeAll() {
+    if (!m_head) return;
     ALLOC_BLOCK* keep = m_head;
     for (ALLOC_BLOCK* b = keep->next; b;) {
         ALLOC_BLOCK* next = b->next;
@@ -102,9 +84,7 @@ void CQxAllocator<T>::FreeAll()
     ResetBlock(keep);
 }
 
-template <class T>
-void CQxAllocator<T>::DeleteAll()
-{
+template <class T> void CQxAllocator<T>::DeleteAll() {
     for (ALLOC_BLOCK* b = m_head; b;) {
         ALLOC_BLOCK* next = b->next;
         DeleteBlock(b);
@@ -113,9 +93,7 @@ void CQxAllocator<T>::DeleteAll()
     m_head = m_tail = nullptr;
 }
 
-template <class T>
-int CQxAllocator<T>::BlockCount() const
-{
+template <class T> int CQxAllocator<T>::BlockCount() const {
     int n = 0;
     for (const ALLOC_BLOCK* b = m_head; b; b = b->next)
         ++n;
@@ -124,54 +102,46 @@ int CQxAllocator<T>::BlockCount() const
 
 template class CQxAllocator<LINE_NODE>;
 
-CLineGapArray::CLineGapArray()
-{
+CLineGapArray::CLineGapArray() {
     Grow(0);
 }
 
-CLineGapArray::~CLineGapArray()
-{
+CLineGapArray::~CLineGapArray() {
     delete[] m_items;
 }
 
-void CLineGapArray::Grow(int64_t wanted)
-{
-    int64_t cap = m_growthStep > 0 ? m_growthStep + wanted : static_cast<int64_t>(wanted * (1.0 + m_growthFactor));
-    if (cap < wanted + 10)
-        cap = wanted + 10;
-    if (cap == m_capacity || GetCount() >= cap)
-        return;
+void CLineGapArray::Grow(int64_t wanted) {
+    int64_t cap =
+        m_growthStep > 0 ? m_growthStep + wanted : static_cast<int64_t>(wanted * (1.0 + m_growthFactor));
+    if (cap < wanted + 10) cap = wanted + 10;
+    if (cap == m_capacity || GetCount() >= cap) return;
     MoveGap(GetCount());
     LINE_NODE** items = new LINE_NODE*[static_cast<size_t>(cap)];
-    if (m_items)
-        std::memcpy(items, m_items, static_cast<size_t>(m_gapStart) * sizeof(LINE_NODE*));
+    if (m_items) std::memcpy(items, m_items, static_cast<size_t>(m_gapStart) * sizeof(LINE_NODE*));
     delete[] m_items;
     m_items = items;
     m_gapLength += cap - m_capacity;
     m_capacity = cap;
 }
 
-void CLineGapArray::MoveGap(int64_t p)
-{
+void CLineGapArray::MoveGap(int64_t p) {
     if (p < m_gapStart)
-        std::memmove(m_items + p + m_gapLength, m_items + p, static_cast<size_t>(m_gapStart - p) * sizeof(LINE_NODE*));
+        std::memmove(m_items + p + m_gapLength, m_items + p,
+                     static_cast<size_t>(m_gapStart - p) * sizeof(LINE_NODE*));
     else if (p > m_gapStart)
         std::memmove(m_items + m_gapStart, m_items + m_gapStart + m_gapLength,
                      static_cast<size_t>(p - m_gapStart) * sizeof(LINE_NODE*));
     m_gapStart = p;
 }
 
-void CLineGapArray::Insert(int64_t p, LINE_NODE* node)
-{
-    if (m_gapLength == 0)
-        Grow(m_capacity);
+void CLineGapArray::Insert(int64_t p, LINE_NODE* node) {
+    if (m_gapLength == 0) Grow(m_capacity);
     MoveGap(p);
     m_items[m_gapStart++] = node;
     --m_gapLength;
 }
 
-void CLineGapArray::Remove(int64_t p)
-{
+void CLineGapArray::Remove(int64_t p) {
     if (m_gapStart == p || m_gapStart == p + 1)
         m_gapStart = p;
     else
@@ -179,13 +149,11 @@ void CLineGapArray::Remove(int64_t p)
     ++m_gapLength;
 }
 
-void CLineGapArray::Append(LINE_NODE* node)
-{
+void CLineGapArray::Append(LINE_NODE* node) {
     Insert(GetCount(), node);
 }
 
-void CLineGapArray::Clear()
-{
+void CLineGapArray::Clear() {
     m_gapStart = 0;
     m_gapLength = m_capacity;
 }

@@ -7,7 +7,7 @@
 
 struct NcMessageDef {
     int32_t code;
-    uint32_t flags;  // 0-3 current setting, 4-7 default, 8-23 attribute, 24-30 category, 31 configurable
+    uint32_t flags; // 0-3 current setting, 4-7 default, 8-23 attribute, 24-30 category, 31 configurable
     int32_t errorTextIndex;
     int32_t infoTextIndex;
     int32_t shownIndex;

@@ -16,20 +16,23 @@ struct Spec {
     std::string flags;
     int width = -1;
     int precision = -1;
-    bool wide64 = false;  // ll, I64
+    bool wide64 = false; // ll, I64
     wchar_t conv = 0;
 };
 
-bool IsFlag(wchar_t c) { return c == L'-' || c == L'+' || c == L' ' || c == L'#' || c == L'0'; }
-bool IsDigit(wchar_t c) { return c >= L'0' && c <= L'9'; }
+bool IsFlag(wchar_t c) {
+    return c == L'-' || c == L'+' || c == L' ' || c == L'#' || c == L'0';
+}
+bool IsDigit(wchar_t c) {
+    return c >= L'0' && c <= L'9';
+}
 
 // Reads a width or precision: digits, or '*' taking an integer argument (negative sets negative).
-bool ReadNumber(const wchar_t*& p, int& out, bool& negative, const NcMessageArg* args, size_t count, size_t& next)
-{
+bool ReadNumber(const wchar_t*& p, int& out, bool& negative, const NcMessageArg* args, size_t count,
+                size_t& next) {
     if (*p == L'*') {
         ++p;
-        if (next >= count || args[next].GetKind() != NcMessageArg::Kind::Integer)
-            return false;
+        if (next >= count || args[next].GetKind() != NcMessageArg::Kind::Integer) return false;
         const long long v = args[next++].Int();
         negative = v < 0;
         out = static_cast<int>(v < -kMaxField || v > kMaxField ? kMaxField : (negative ? -v : v));
@@ -41,21 +44,18 @@ bool ReadNumber(const wchar_t*& p, int& out, bool& negative, const NcMessageArg*
         v = v * 10 + (*p++ - L'0');
         any = true;
     }
-    if (any)
-        out = std::min(v, kMaxField);
+    if (any) out = std::min(v, kMaxField);
     return true;
 }
 
-std::wstring Widen(const char* s)
-{
+std::wstring Widen(const char* s) {
     std::wstring w;
     for (; *s; ++s)
         w += static_cast<wchar_t>(static_cast<unsigned char>(*s));
     return w;
 }
 
-std::wstring Pad(std::wstring s, const Spec& spec)
-{
+std::wstring Pad(std::wstring s, const Spec& spec) {
     if (spec.width > 0 && static_cast<int>(s.size()) < spec.width) {
         const std::wstring fill(static_cast<size_t>(spec.width) - s.size(), L' ');
         s = spec.flags.find('-') != std::string::npos ? s + fill : fill + s;
@@ -63,27 +63,22 @@ std::wstring Pad(std::wstring s, const Spec& spec)
     return s;
 }
 
-std::string NarrowSpec(const Spec& spec, const char* length, char conv)
-{
+std::string NarrowSpec(const Spec& spec, const char* length, char conv) {
     std::string f = "%" + spec.flags;
-    if (spec.width >= 0)
-        f += std::to_string(spec.width);
-    if (spec.precision >= 0)
-        f += "." + std::to_string(spec.precision);
+    if (spec.width >= 0) f += std::to_string(spec.width);
+    if (spec.precision >= 0) f += "." + std::to_string(spec.precision);
     return f + length + conv;
 }
 
 // Formats one conversion with its checked argument; false when the argument does not fit.
-bool FormatOne(const Spec& spec, const NcMessageArg& arg, std::wstring& out)
-{
+bool FormatOne(const Spec& spec, const NcMessageArg& arg, std::wstring& out) {
     using Kind = NcMessageArg::Kind;
     const Kind k = arg.GetKind();
     char buf[512];
     switch (spec.conv) {
     case L'd':
     case L'i': {
-        if (k != Kind::Integer && k != Kind::Char)
-            return false;
+        if (k != Kind::Integer && k != Kind::Char) return false;
         const long long v = spec.wide64 ? arg.Int() : static_cast<int32_t>(arg.Int());
         std::snprintf(buf, sizeof buf, NarrowSpec(spec, "ll", 'd').c_str(), v);
         out += Widen(buf);
@@ -93,10 +88,9 @@ bool FormatOne(const Spec& spec, const NcMessageArg& arg, std::wstring& out)
     case L'u':
     case L'x':
     case L'X': {
-        if (k != Kind::Integer && k != Kind::Char)
-            return false;
-        const unsigned long long v = spec.wide64 ? static_cast<unsigned long long>(arg.Int())
-                                                 : static_cast<uint32_t>(arg.Int());
+        if (k != Kind::Integer && k != Kind::Char) return false;
+        const unsigned long long v =
+            spec.wide64 ? static_cast<unsigned long long>(arg.Int()) : static_cast<uint32_t>(arg.Int());
         std::snprintf(buf, sizeof buf, NarrowSpec(spec, "ll", static_cast<char>(spec.conv)).c_str(), v);
         out += Widen(buf);
         return true;
@@ -109,26 +103,22 @@ bool FormatOne(const Spec& spec, const NcMessageArg& arg, std::wstring& out)
     case L'G':
     case L'a':
     case L'A': {
-        if (k != Kind::Real && k != Kind::Integer)
-            return false;
+        if (k != Kind::Real && k != Kind::Integer) return false;
         const double v = k == Kind::Real ? arg.Real() : static_cast<double>(arg.Int());
         Spec s = spec;
-        if (s.precision > 300)
-            s.precision = 300;
+        if (s.precision > 300) s.precision = 300;
         std::snprintf(buf, sizeof buf, NarrowSpec(s, "", static_cast<char>(spec.conv)).c_str(), v);
         out += Widen(buf);
         return true;
     }
     case L'c':
     case L'C':
-        if (k != Kind::Char && k != Kind::Integer)
-            return false;
+        if (k != Kind::Char && k != Kind::Integer) return false;
         out += Pad(std::wstring(1, static_cast<wchar_t>(arg.Int())), spec);
         return true;
     case L's':
     case L'S': {
-        if (k != Kind::Text)
-            return false;
+        if (k != Kind::Text) return false;
         std::wstring s = arg.Text();
         if (spec.precision >= 0 && static_cast<size_t>(spec.precision) < s.size())
             s.resize(static_cast<size_t>(spec.precision));
@@ -140,15 +130,13 @@ bool FormatOne(const Spec& spec, const NcMessageArg& arg, std::wstring& out)
     }
 }
 
-}  // namespace
+} // namespace
 
-std::wstring FormatNcMessage(const wchar_t* format, const NcMessageArg* args, size_t count)
-{
+std::wstring FormatNcMessage(const wchar_t* format, const NcMessageArg* args, size_t count) {
     std::wstring out;
-    if (format == nullptr)
-        return out;
+    if (format == nullptr) return out;
     size_t next = 0;
-    bool broken = false;  // after a mismatch the arguments no longer line up: copy the rest as text
+    bool broken = false; // after a mismatch the arguments no longer line up: copy the rest as text
     const wchar_t* p = format;
     while (*p) {
         if (*p != L'%') {
@@ -168,14 +156,14 @@ std::wstring FormatNcMessage(const wchar_t* format, const NcMessageArg* args, si
             spec.flags += static_cast<char>(*p++);
         bool leftAligned = false;
         ok = ReadNumber(p, spec.width, leftAligned, args, count, next);
-        if (leftAligned)  // a negative '*' width means left alignment
+        if (leftAligned) // a negative '*' width means left alignment
             spec.flags += '-';
         if (ok && *p == L'.') {
             ++p;
             spec.precision = 0;
             bool none = false;
             ok = ReadNumber(p, spec.precision, none, args, count, next);
-            if (none)  // a negative '*' precision means none
+            if (none) // a negative '*' precision means none
                 spec.precision = -1;
         }
         // Length modifiers of the Windows runtime.
@@ -189,15 +177,12 @@ std::wstring FormatNcMessage(const wchar_t* format, const NcMessageArg* args, si
             p += 2;
         } else if (*p == L'h' || *p == L'l' || *p == L'L' || *p == L'w' || *p == L'I' || *p == L'z' ||
                    *p == L'j' || *p == L't') {
-            if (*p == L'z' || *p == L'j' || *p == L't' || *p == L'I')
-                spec.wide64 = true;
+            if (*p == L'z' || *p == L'j' || *p == L't' || *p == L'I') spec.wide64 = true;
             ++p;
-            if (*p == L'h')
-                ++p;
+            if (*p == L'h') ++p;
         }
         spec.conv = *p;
-        if (spec.conv != 0)
-            ++p;
+        if (spec.conv != 0) ++p;
         if (!broken && ok && next < count && FormatOne(spec, args[next], out)) {
             ++next;
             continue;

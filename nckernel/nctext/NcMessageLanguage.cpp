@@ -16,32 +16,27 @@ LanguageTable g_general;
 LanguageTable g_errors;
 LanguageTable g_infos;
 
-const wchar_t* FindTableText(const LanguageTable& t, long code)
-{
+const wchar_t* FindTableText(const LanguageTable& t, long code) {
     for (long i = 0; i < t.count; ++i) {
-        if (t.table[i].code == code)
-            return t.table[i].text;
+        if (t.table[i].code == code) return t.table[i].text;
     }
     return nullptr;
 }
 
-}  // namespace
+} // namespace
 
-const wchar_t* GetDefinitionErrorText(const NcMessageDef& def)
-{
+const wchar_t* GetDefinitionErrorText(const NcMessageDef& def) {
     if (def.errorTextIndex >= 0 && def.errorTextIndex < g_errors.count)
         return g_errors.table[def.errorTextIndex].text;
     return nullptr;
 }
 
-void SetMessLanguageTable(const mlxConstLanguageTag* table, long count)
-{
+void SetMessLanguageTable(const mlxConstLanguageTag* table, long count) {
     g_general = LanguageTable{table, table ? count : 0};
 }
 
 void SetErrorMessLanguageTables(const mlxConstLanguageTag* errors, long errorCount,
-                                const mlxConstLanguageTag* infos, long infoCount)
-{
+                                const mlxConstLanguageTag* infos, long infoCount) {
     g_errors = LanguageTable{errors, errors ? errorCount : 0};
     g_infos = LanguageTable{infos, infos ? infoCount : 0};
     NcMessageDef* defs = GetNcMessageDefs();
@@ -63,8 +58,7 @@ void SetErrorMessLanguageTables(const mlxConstLanguageTag* errors, long errorCou
     }
 }
 
-std::wstring LoadResString(long id)
-{
+std::wstring LoadResString(long id) {
     const wchar_t* t = FindTableText(g_general, id);
     return t ? std::wstring(t) : std::wstring();
 }

@@ -46,17 +46,14 @@ NcMessageNode* g_lastFound = nullptr;
 std::wstring g_word;
 const wchar_t* g_lastFlaggedText = nullptr;
 
-void CopyText(wchar_t* dst, size_t size, const std::wstring& src)
-{
+void CopyText(wchar_t* dst, size_t size, const std::wstring& src) {
     const size_t n = std::min(src.size(), size - 1);
     std::copy_n(src.data(), n, dst);
     dst[n] = 0;
 }
 
-
 // Error text of a definition; a definition without an installed text gets a plain stand-in.
-std::wstring DefinitionText(const NcMessageDef& def, bool& isFormat)
-{
+std::wstring DefinitionText(const NcMessageDef& def, bool& isFormat) {
     if (const wchar_t* text = GetDefinitionErrorText(def)) {
         isFormat = true;
         return text;
@@ -65,15 +62,13 @@ std::wstring DefinitionText(const NcMessageDef& def, bool& isFormat)
     return L"E" + std::to_wstring(def.code);
 }
 
-std::wstring Tag(long code, long origin)
-{
+std::wstring Tag(long code, long origin) {
     wchar_t tag[96];
     FormatWideString(tag, 96, L"  [E:%ld, F:%ld, I:%ld]", code, origin & 0xFFFFFF, (origin >> 24) & 0xFF);
     return tag;
 }
 
-void ClearSavedCause()
-{
+void ClearSavedCause() {
     if (g_list) {
         g_list->savedOrigin = 0;
         g_list->savedText.clear();
@@ -81,30 +76,25 @@ void ClearSavedCause()
     g_word.clear();
 }
 
-NcMessageNode* TakeNode()
-{
-    if (!g_list->freeNodes && GrowMessagePool() != 0)
-        return nullptr;
+NcMessageNode* TakeNode() {
+    if (!g_list->freeNodes && GrowMessagePool() != 0) return nullptr;
     NcMessageNode* node = g_list->freeNodes;
     g_list->freeNodes = node->msg.next;
     std::memset(static_cast<void*>(node), 0, sizeof(NcMessageNode));
     return node;
 }
 
-void ReturnNode(NcMessageNode* node)
-{
+void ReturnNode(NcMessageNode* node) {
     delete node->msg.cause;
     node->msg.cause = nullptr;
     node->msg.next = g_list->freeNodes;
     g_list->freeNodes = node;
 }
 
-std::wstring StampProgram()
-{
+std::wstring StampProgram() {
     const NcProgramNaming& n = GetNcProgramNaming();
     const wchar_t letter = n.pnumAddress.empty() ? L' ' : n.pnumAddress[0];
-    if (n.namingMode != 0)
-        return std::wstring(1, letter) + n.programName;
+    if (n.namingMode != 0) return std::wstring(1, letter) + n.programName;
     wchar_t text[64];
     FormatWideString(text, 64, L"%c%.0lf", static_cast<wint_t>(letter), n.programNumber);
     return text;
@@ -112,17 +102,12 @@ std::wstring StampProgram()
 
 void WriteLogLines(const NcMessageNode* node, int kind, const std::wstring& text, const std::wstring& tag,
                    bool hasCause, const std::wstring& causeText, const std::wstring& causeTag,
-                   const std::wstring& savedCauseText)
-{
+                   const std::wstring& savedCauseText) {
     std::wstring prefix;
-    if (node && node->msg.tool > 0)
-        prefix += L"T" + std::to_wstring(node->msg.tool) + L" ";
-    if (node && node->msg.program[0])
-        prefix += std::wstring(node->msg.program) + L" ";
-    if (node && node->msg.sequence[0])
-        prefix += std::wstring(node->msg.sequence) + L" ";
-    if (!prefix.empty())
-        prefix += L": ";
+    if (node && node->msg.tool > 0) prefix += L"T" + std::to_wstring(node->msg.tool) + L" ";
+    if (node && node->msg.program[0]) prefix += std::wstring(node->msg.program) + L" ";
+    if (node && node->msg.sequence[0]) prefix += std::wstring(node->msg.sequence) + L" ";
+    if (!prefix.empty()) prefix += L": ";
     std::wstring line;
     if (GetNcKernelSettings().batchMode) {
         if (kind == 2)
@@ -134,24 +119,22 @@ void WriteLogLines(const NcMessageNode* node, int kind, const std::wstring& text
     } else {
         line = prefix + text + tag + L"\n";
     }
-    if (!g_word.empty())
-        line += FormatMessageArrow(g_word);
+    if (!g_word.empty()) line += FormatMessageArrow(g_word);
     if (hasCause) {
         line += L"--- " + causeText + causeTag;
-        if (!savedCauseText.empty())
-            line += FormatMessageArrow(savedCauseText);
+        if (!savedCauseText.empty()) line += FormatMessageArrow(savedCauseText);
     }
     WriteMessageLog(line);
 }
 
-}  // namespace
+} // namespace
 
-bool HasMessageList() { return g_list != nullptr; }
+bool HasMessageList() {
+    return g_list != nullptr;
+}
 
-long InitMessageList()
-{
-    if (g_list || HasMessageQueue())
-        return 0;
+long InitMessageList() {
+    if (g_list || HasMessageQueue()) return 0;
     g_list.reset(new (std::nothrow) NcMessageList);
     if (!g_list || !CreateMessageQueue() || GrowMessagePool() != 0) {
         FreeMessageList();
@@ -162,8 +145,7 @@ long InitMessageList()
     return 0;
 }
 
-long FreeMessageList()
-{
+long FreeMessageList() {
     if (g_list) {
         ClearMessageList(0);
         g_list.reset();
@@ -175,13 +157,10 @@ long FreeMessageList()
     return 0;
 }
 
-long GrowMessagePool()
-{
-    if (!g_list)
-        return -1;
+long GrowMessagePool() {
+    if (!g_list) return -1;
     std::unique_ptr<MessagePoolBlock> block(new (std::nothrow) MessagePoolBlock);
-    if (!block)
-        return -1;
+    if (!block) return -1;
     std::memset(static_cast<void*>(block->nodes), 0, sizeof(block->nodes));
     for (int i = 0; i + 1 < kNodesPerBlock; ++i)
         block->nodes[i].msg.next = &block->nodes[i + 1];
@@ -192,18 +171,15 @@ long GrowMessagePool()
     return 0;
 }
 
-size_t GetMessagePoolBlockCount()
-{
+size_t GetMessagePoolBlockCount() {
     size_t n = 0;
     for (const MessagePoolBlock* b = g_list ? g_list->blocks.get() : nullptr; b; b = b->next.get())
         ++n;
     return n;
 }
 
-void ClearMessageList(uint32_t mask)
-{
-    if (!g_list)
-        return;
+void ClearMessageList(uint32_t mask) {
+    if (!g_list) return;
     NcMessageList& l = *g_list;
     NcMessageNode* node = l.first;
     l.first = l.last = nullptr;
@@ -232,18 +208,14 @@ void ClearMessageList(uint32_t mask)
     for (NcMessageNode* d : dropped) {
         // Nothing may keep pointing at a node that goes back to the free list.
         DropQueuedMessage(d);
-        if (g_lastPosted == d)
-            g_lastPosted = nullptr;
-        if (g_lastFound == d)
-            g_lastFound = nullptr;
-        if (g_lastFlaggedText == d->msg.text)
-            g_lastFlaggedText = nullptr;
+        if (g_lastPosted == d) g_lastPosted = nullptr;
+        if (g_lastFound == d) g_lastFound = nullptr;
+        if (g_lastFlaggedText == d->msg.text) g_lastFlaggedText = nullptr;
         ReturnNode(d);
     }
 }
 
-void SetMessageOrigin(long origin)
-{
+void SetMessageOrigin(long origin) {
     if (g_list) {
         g_list->savedOrigin = static_cast<int32_t>(origin);
         g_list->savedText = g_word.substr(0, 511);
@@ -251,10 +223,11 @@ void SetMessageOrigin(long origin)
     g_word.clear();
 }
 
-void SetMessageWordText(const std::wstring& word) { g_word = word.substr(0, 511); }
+void SetMessageWordText(const std::wstring& word) {
+    g_word = word.substr(0, 511);
+}
 
-void SetMessageWord(int64_t position)
-{
+void SetMessageWord(int64_t position) {
     const NcTextBuffer& b = GetNcTextBuffer();
     std::wstring word;
     for (int64_t p = position; p >= 1 && p < b.textEnd && !IsBlockEnd(b.At(p)) && word.size() < 511; ++p)
@@ -262,10 +235,9 @@ void SetMessageWord(int64_t position)
     g_word = word;
 }
 
-long PostNcMessageArgs(long code, long related, long origin, long flags, const NcMessageArg* args, size_t count)
-{
-    if (!g_list)
-        return -1;
+long PostNcMessageArgs(long code, long related, long origin, long flags, const NcMessageArg* args,
+                       size_t count) {
+    if (!g_list) return -1;
     const NcKernelSettings& settings = GetNcKernelSettings();
     const NcRunState& run = GetNcRunState();
     int kind = 0;
@@ -326,8 +298,7 @@ long PostNcMessageArgs(long code, long related, long origin, long flags, const N
             hasCause = true;
         }
     } else {
-        if ((settings.messFlags24 & 1) != 0)
-            return 0;
+        if ((settings.messFlags24 & 1) != 0) return 0;
         if (code == 0)
             format = L"%s";
         else
@@ -345,18 +316,15 @@ long PostNcMessageArgs(long code, long related, long origin, long flags, const N
     }
 
     std::wstring text = formatIsFormat ? FormatNcMessage(format.c_str(), args, count) : format;
-    if (text.size() > kTextMax)
-        text.resize(kTextMax);
+    if (text.size() > kTextMax) text.resize(kTextMax);
 
     int64_t execOffset = 0;
     if ((flags & 1) == 0) {
         execOffset = GetExecTextLine();
-        if (execOffset <= 0)
-            execOffset = 0;
+        if (execOffset <= 0) execOffset = 0;
     }
 
-    if (settings.batchCommLog && kind == 2)
-        LogMessageLine(text, g_word, L"");
+    if (settings.batchCommLog && kind == 2) LogMessageLine(text, g_word, L"");
 
     NcMessageNode* node = nullptr;
     if ((flags & 2) != 0 && category != 127) {
@@ -373,7 +341,8 @@ long PostNcMessageArgs(long code, long related, long origin, long flags, const N
         m.extra = 0;
         if (execOffset > 0) {
             m.execOffset = execOffset;
-            m.callOffset = naming.callDepth >= 1 && naming.outerReturnPos >= 2 ? naming.outerReturnPos - 2 : 0;
+            m.callOffset =
+                naming.callDepth >= 1 && naming.outerReturnPos >= 2 ? naming.outerReturnPos - 2 : 0;
             m.toolPathRecord = naming.motionRecord;
         } else {
             m.execOffset = 0;
@@ -388,12 +357,9 @@ long PostNcMessageArgs(long code, long related, long origin, long flags, const N
         m.reserved = -1;
         m.tool = -1;
         if (category == 1 || category == 2) {
-            if (settings.messFlags24 & 4)
-                m.tool = static_cast<int32_t>(naming.toolNumber);
-            if (settings.messFlags24 & 8)
-                CopyText(m.program, 64, StampProgram());
-            if (settings.messFlags24 & 16)
-                CopyText(m.sequence, 64, naming.sequenceText);
+            if (settings.messFlags24 & 4) m.tool = static_cast<int32_t>(naming.toolNumber);
+            if (settings.messFlags24 & 8) CopyText(m.program, 64, StampProgram());
+            if (settings.messFlags24 & 16) CopyText(m.sequence, 64, naming.sequenceText);
         }
         if (hasCause) {
             NcMessageCause* cause = new (std::nothrow) NcMessageCause{};
@@ -423,29 +389,24 @@ long PostNcMessageArgs(long code, long related, long origin, long flags, const N
         node->serial = ++l.totalCount;
         ++l.counts[kind];
         g_lastPosted = node;
-        if ((kind == 2 && (flags & 8) == 0) || (kind == 1 && (flags & 16) != 0))
-            QueueMessageForDisplay(node);
-        if (flags & 128)
-            g_lastFlaggedText = m.text;
+        if ((kind == 2 && (flags & 8) == 0) || (kind == 1 && (flags & 16) != 0)) QueueMessageForDisplay(node);
+        if (flags & 128) g_lastFlaggedText = m.text;
         result = node->serial;
     }
 
     if ((flags & 4) == 0)
         WriteLogLines(node, kind, text, tag, hasCause, causeText, causeTag, g_list->savedText);
-    if (settings.mdbgTrace && run.speedMode < 3)
-        WritePartTrace(text + L"\n");
+    if (settings.mdbgTrace && run.speedMode < 3) WritePartTrace(text + L"\n");
     ClearSavedCause();
     return result;
 }
 
-NcMessageNode* FindMessageByNumber(long n)
-{
-    if (!g_list || n < 0)
-        return nullptr;
-    if (g_lastFound && g_lastFound->displayNumber == n)
-        return g_lastFound;
-    NcMessageNode* start =
-        g_lastFound && g_lastFound->displayNumber >= 0 && g_lastFound->displayNumber < n ? g_lastFound : g_list->first;
+NcMessageNode* FindMessageByNumber(long n) {
+    if (!g_list || n < 0) return nullptr;
+    if (g_lastFound && g_lastFound->displayNumber == n) return g_lastFound;
+    NcMessageNode* start = g_lastFound && g_lastFound->displayNumber >= 0 && g_lastFound->displayNumber < n
+                               ? g_lastFound
+                               : g_list->first;
     for (int pass = 0; pass < 2; ++pass) {
         for (NcMessageNode* node = start; node; node = node->msg.next) {
             if (node->displayNumber == n) {
@@ -453,70 +414,67 @@ NcMessageNode* FindMessageByNumber(long n)
                 return node;
             }
         }
-        if (start == g_list->first)
-            break;
+        if (start == g_list->first) break;
         start = g_list->first;
     }
     return nullptr;
 }
 
-NcMessageNode* FindMessageBySerial(long serial)
-{
+NcMessageNode* FindMessageBySerial(long serial) {
     for (NcMessageNode* node = g_list ? g_list->first : nullptr; node; node = node->msg.next) {
-        if (node->serial == serial)
-            return node;
+        if (node->serial == serial) return node;
     }
     return nullptr;
 }
 
-NcMessageNode* GetLastPostedMessage() { return g_lastPosted; }
+NcMessageNode* GetLastPostedMessage() {
+    return g_lastPosted;
+}
 
-long SetMessagePosition(long serial, const double* position, long value)
-{
-    if (serial <= 0 || !position)
-        return -1;
+long SetMessagePosition(long serial, const double* position, long value) {
+    if (serial <= 0 || !position) return -1;
     NcMessageNode* node = FindMessageBySerial(serial);
-    if (!node)
-        return -1;
+    if (!node) return -1;
     node->msg.hasPosition = 1;
     std::copy_n(position, 3, node->msg.position);
     node->msg.positionValue = static_cast<int32_t>(value);
     return 0;
 }
 
-void SetMessageShowMask(uint32_t mask)
-{
-    if (!g_list)
-        return;
+void SetMessageShowMask(uint32_t mask) {
+    if (!g_list) return;
     g_list->showMask = mask;
     g_list->displayCounter = 0;
     for (NcMessageNode* node = g_list->first; node; node = node->msg.next) {
         const int kind = node->msg.kind;
-        node->displayNumber = (kind >= 0 && kind < 5 && (mask & (1u << kind))) ? g_list->displayCounter++ : -1;
+        node->displayNumber =
+            (kind >= 0 && kind < 5 && (mask & (1u << kind))) ? g_list->displayCounter++ : -1;
     }
     g_lastFound = nullptr;
 }
 
-uint32_t GetMessageShowMask() { return g_list ? g_list->showMask : 0; }
+uint32_t GetMessageShowMask() {
+    return g_list ? g_list->showMask : 0;
+}
 
-long GetMessageCount(uint32_t kindMask)
-{
+long GetMessageCount(uint32_t kindMask) {
     long sum = 0;
     for (int k = 0; g_list && k < 5; ++k) {
-        if (kindMask & (1u << k))
-            sum += g_list->counts[k];
+        if (kindMask & (1u << k)) sum += g_list->counts[k];
     }
     return sum;
 }
 
-long GetMessageTotalCount() { return g_list ? g_list->totalCount : 0; }
+long GetMessageTotalCount() {
+    return g_list ? g_list->totalCount : 0;
+}
 
-const wchar_t* TakeLastFlaggedMessageText()
-{
+const wchar_t* TakeLastFlaggedMessageText() {
     const wchar_t* t = g_lastFlaggedText;
     g_lastFlaggedText = nullptr;
     return t;
 }
 
-std::wstring FormatMessageArrow(const std::wstring& text) { return L"    ==> " + text + L"\n"; }
-
+std::wstring FormatMessageArrow(const std::wstring& text) {
+    return L"    ==> " + text + L"\n";
+}

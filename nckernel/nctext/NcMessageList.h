@@ -13,11 +13,11 @@
 // Posts a message. code < 0: a definition code whose error text is the format; code 0: the first
 // argument is the text; code > 0: a string id whose text is the format. Returns the serial number
 // (1 or more) of the stored message, 0 when switched off, suppressed or only logged, -1 on failure.
-long PostNcMessageArgs(long code, long related, long origin, long flags, const NcMessageArg* args, size_t count);
+long PostNcMessageArgs(long code, long related, long origin, long flags, const NcMessageArg* args,
+                       size_t count);
 
 template <class... Args>
-long PostNcMessage(long code, long related, long origin, long flags, const Args&... args)
-{
+long PostNcMessage(long code, long related, long origin, long flags, const Args&... args) {
     const NcMessageArg list[] = {NcMessageArg(args)..., NcMessageArg()};
     return PostNcMessageArgs(code, related, origin, flags, list, sizeof...(Args));
 }

@@ -14,27 +14,21 @@ namespace {
 // One appending text output in code page 932; a file that cannot be opened is retried next time.
 class AppendLog {
 public:
-    void SetPath(const std::wstring& path)
-    {
+    void SetPath(const std::wstring& path) {
         Close();
         m_path = path;
     }
-    void Write(const std::wstring& text)
-    {
-        if (m_path.empty() || text.empty())
-            return;
+    void Write(const std::wstring& text) {
+        if (m_path.empty() || text.empty()) return;
         if (!m_file) {
             auto file = std::make_unique<CQxFile>(932);
-            if (!file->Open(m_path.c_str(), CQxFile::ModeWrite | CQxFile::ModeAppend))
-                return;
+            if (!file->Open(m_path.c_str(), CQxFile::ModeWrite | CQxFile::ModeAppend)) return;
             m_file = std::move(file);
         }
         m_file->WriteString(text.c_str());
     }
-    void Close()
-    {
-        if (m_file)
-            m_file->Close();
+    void Close() {
+        if (m_file) m_file->Close();
         m_file.reset();
     }
     bool IsOpen() const { return m_file != nullptr; }
@@ -49,31 +43,36 @@ AppendLog g_commLog;
 AppendLog g_partTrace;
 long g_commLineNumber = 0;
 
-}  // namespace
+} // namespace
 
-void WriteMessageLog(const std::wstring& lines) { g_messageLog.Write(lines); }
+void WriteMessageLog(const std::wstring& lines) {
+    g_messageLog.Write(lines);
+}
 
-void WritePartTrace(const std::wstring& line) { g_partTrace.Write(line); }
+void WritePartTrace(const std::wstring& line) {
+    g_partTrace.Write(line);
+}
 
-void SetLogFileName(const std::wstring& path) { g_messageLog.SetPath(path); }
+void SetLogFileName(const std::wstring& path) {
+    g_messageLog.SetPath(path);
+}
 
-void SetCommLogFileName(const std::wstring& path)
-{
+void SetCommLogFileName(const std::wstring& path) {
     g_commLog.SetPath(path);
     g_commLineNumber = 0;
 }
 
-void SetPartTraceFileName(const std::wstring& path) { g_partTrace.SetPath(path); }
+void SetPartTraceFileName(const std::wstring& path) {
+    g_partTrace.SetPath(path);
+}
 
-void CloseMessageLogs()
-{
+void CloseMessageLogs() {
     g_messageLog.Close();
     g_commLog.Close();
     g_partTrace.Close();
 }
 
-void LogMessageLine(const std::wstring& text, const std::wstring& word, const std::wstring& context)
-{
+void LogMessageLine(const std::wstring& text, const std::wstring& word, const std::wstring& context) {
     wchar_t number[32];
     FormatWideString(number, 32, L"%3ld ", ++g_commLineNumber);
     g_commLog.Write(number + text + L" " + word + L" " + context + L"\n");

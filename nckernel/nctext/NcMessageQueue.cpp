@@ -19,46 +19,39 @@ struct NcMessageQueue {
 
 std::unique_ptr<NcMessageQueue> g_queue;
 
-}  // namespace
+} // namespace
 
-bool CreateMessageQueue()
-{
-    if (!g_queue)
-        g_queue.reset(new (std::nothrow) NcMessageQueue);
+bool CreateMessageQueue() {
+    if (!g_queue) g_queue.reset(new (std::nothrow) NcMessageQueue);
     return g_queue != nullptr;
 }
 
-bool HasMessageQueue() { return g_queue != nullptr; }
+bool HasMessageQueue() {
+    return g_queue != nullptr;
+}
 
-void DestroyMessageQueue()
-{
+void DestroyMessageQueue() {
     ClearMessageQueue();
     g_queue.reset();
 }
 
-void DropQueuedMessage(const NcMessageNode* node)
-{
+void DropQueuedMessage(const NcMessageNode* node) {
     if (g_queue) {
         auto& q = g_queue->entries;
         q.erase(std::remove(q.begin(), q.end(), node), q.end());
     }
 }
 
-long QueueMessageForDisplay(NcMessageNode* node)
-{
-    if (!g_queue)
-        return -1;
+long QueueMessageForDisplay(NcMessageNode* node) {
+    if (!g_queue) return -1;
     const NcKernelSettings& s = GetNcKernelSettings();
     NcRunState& run = GetNcRunState();
-    if (s.batchMode && s.batchPrompt == 0)
-        return 0;
-    if (s.autoExe || s.autoExeEndStop || run.reportRun)
-        return 0;
+    if (s.batchMode && s.batchPrompt == 0) return 0;
+    if (s.autoExe || s.autoExeEndStop || run.reportRun) return 0;
     if (run.execState == 1201 || run.execState == 1202) {
         const long bp = s.stdBreakPoint;
         const int category = node ? node->msg.category : 0;
-        if ((bp == 4 || bp == 8 || bp == 16) && category != 3)
-            return 0;
+        if ((bp == 4 || bp == 8 || bp == 16) && category != 3) return 0;
         if ((bp == 1 || bp == 4 || bp == 8 || bp == 16) && g_queue->simErrorDetected == 1 && category == 1 &&
             s.batchPrompt == 0)
             return 0;
@@ -72,8 +65,7 @@ long QueueMessageForDisplay(NcMessageNode* node)
     return 0;
 }
 
-long ClearMessageQueue()
-{
+long ClearMessageQueue() {
     if (g_queue) {
         g_queue->entries.clear();
         g_queue->simErrorDetected = 0;
@@ -81,19 +73,17 @@ long ClearMessageQueue()
     return 0;
 }
 
-NcMessageNode* PopDisplayMessage()
-{
-    if (!g_queue || g_queue->entries.empty())
-        return nullptr;
+NcMessageNode* PopDisplayMessage() {
+    if (!g_queue || g_queue->entries.empty()) return nullptr;
     NcMessageNode* node = g_queue->entries.front();
     g_queue->entries.pop_front();
     return node;
 }
 
-long GetDisplayQueueCount() { return g_queue ? static_cast<long>(g_queue->entries.size()) : 0; }
+long GetDisplayQueueCount() {
+    return g_queue ? static_cast<long>(g_queue->entries.size()) : 0;
+}
 
-void SetSimErrorDetected(bool flag)
-{
-    if (g_queue)
-        g_queue->simErrorDetected = flag ? 1 : 0;
+void SetSimErrorDetected(bool flag) {
+    if (g_queue) g_queue->simErrorDetected = flag ? 1 : 0;
 }

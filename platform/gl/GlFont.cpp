@@ -57,7 +57,8 @@ std::array<GlyphRows, 256> BuildCells() {
         for (int column = 0; column < 5; ++column)
             for (int bit = 0; bit < 7; ++bit)
                 if (columns[column] & (1u << bit))
-                    cells[code][kGlFontDescent + 6 - bit] |= static_cast<unsigned char>(0x80u >> (column + 1));
+                    cells[code][kGlFontDescent + 6 - bit] |=
+                        static_cast<unsigned char>(0x80u >> (column + 1));
     }
     return cells;
 }
@@ -69,18 +70,20 @@ const std::array<GlyphRows, 256>& Cells() {
 
 } // namespace
 
-const unsigned char* GlFontGlyphRows(unsigned char code) { return Cells()[code].data(); }
+const unsigned char* GlFontGlyphRows(unsigned char code) {
+    return Cells()[code].data();
+}
 
 bool GlBuildBitmapFontLists(unsigned listBase, int count) {
-    if (!GlGetCurrentContext() || count < 1 || count > 256)
-        return false;
+    if (!GlGetCurrentContext() || count < 1 || count > 256) return false;
     GLint alignment = 4;
     glGetIntegerv(GL_UNPACK_ALIGNMENT, &alignment);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     for (int code = 0; code < count; ++code) {
         glNewList(listBase + code, GL_COMPILE);
         glBitmap(kGlFontCellWidth, kGlFontCellHeight, 0.0f, static_cast<float>(kGlFontDescent),
-                 static_cast<float>(kGlFontCellWidth), 0.0f, GlFontGlyphRows(static_cast<unsigned char>(code)));
+                 static_cast<float>(kGlFontCellWidth), 0.0f,
+                 GlFontGlyphRows(static_cast<unsigned char>(code)));
         glEndList();
     }
     glPixelStorei(GL_UNPACK_ALIGNMENT, alignment);

@@ -23,11 +23,9 @@ struct EglDisplay {
             reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(eglGetProcAddress("eglGetPlatformDisplayEXT"));
         if (getPlatformDisplay)
             display = getPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
-        if (display == EGL_NO_DISPLAY)
-            return;
+        if (display == EGL_NO_DISPLAY) return;
         EGLint major = 0, minor = 0;
-        if (!eglInitialize(display, &major, &minor))
-            return;
+        if (!eglInitialize(display, &major, &minor)) return;
         ready = BindDesktopGl();
     }
 
@@ -64,13 +62,13 @@ EGLConfig ChooseConfig(EGLDisplay display, const GlPixelFormat& format) {
                                  EGL_NONE};
     EGLConfig config = nullptr;
     EGLint count = 0;
-    if (!eglChooseConfig(display, attributes, &config, 1, &count) || count < 1)
-        return nullptr;
+    if (!eglChooseConfig(display, attributes, &config, 1, &count) || count < 1) return nullptr;
     return config;
 }
 
 EGLSurface CreatePbuffer(EGLDisplay display, EGLConfig config, int width, int height) {
-    const EGLint attributes[] = {EGL_WIDTH, width > 0 ? width : 1, EGL_HEIGHT, height > 0 ? height : 1, EGL_NONE};
+    const EGLint attributes[] = {EGL_WIDTH, width > 0 ? width : 1, EGL_HEIGHT, height > 0 ? height : 1,
+                                 EGL_NONE};
     return eglCreatePbufferSurface(display, config, attributes);
 }
 
@@ -93,14 +91,11 @@ struct GlContext {
 
 GlSurface* GlCreateOffscreenSurface(int width, int height, const GlPixelFormat& format) {
     EglDisplay& egl = Egl();
-    if (!egl.ready || width <= 0 || height <= 0)
-        return nullptr;
+    if (!egl.ready || width <= 0 || height <= 0) return nullptr;
     EGLConfig config = ChooseConfig(egl.display, format);
-    if (!config)
-        return nullptr;
+    if (!config) return nullptr;
     EGLSurface pbuffer = CreatePbuffer(egl.display, config, width, height);
-    if (pbuffer == EGL_NO_SURFACE)
-        return nullptr;
+    if (pbuffer == EGL_NO_SURFACE) return nullptr;
     auto* surface = new GlSurface;
     surface->config = config;
     surface->pbuffer = pbuffer;
@@ -110,36 +105,28 @@ GlSurface* GlCreateOffscreenSurface(int width, int height, const GlPixelFormat& 
 }
 
 GlSurface* GlCreateWindowSurface(GlWindowHooks* hooks) {
-    if (!hooks)
-        return nullptr;
+    if (!hooks) return nullptr;
     auto* surface = new GlSurface;
     surface->hooks = hooks;
     return surface;
 }
 
 void GlDestroySurface(GlSurface* surface) {
-    if (!surface)
-        return;
-    if (t_current && t_current->surface == surface)
-        GlReleaseCurrent();
-    if (surface->pbuffer != EGL_NO_SURFACE)
-        eglDestroySurface(Egl().display, surface->pbuffer);
+    if (!surface) return;
+    if (t_current && t_current->surface == surface) GlReleaseCurrent();
+    if (surface->pbuffer != EGL_NO_SURFACE) eglDestroySurface(Egl().display, surface->pbuffer);
     delete surface;
 }
 
 bool GlResizeSurface(GlSurface* surface, int width, int height) {
-    if (!surface || width <= 0 || height <= 0)
-        return false;
-    if (surface->hooks)
-        return true;
+    if (!surface || width <= 0 || height <= 0) return false;
+    if (surface->hooks) return true;
     EGLDisplay display = Egl().display;
     EGLSurface pbuffer = CreatePbuffer(display, surface->config, width, height);
-    if (pbuffer == EGL_NO_SURFACE)
-        return false;
+    if (pbuffer == EGL_NO_SURFACE) return false;
     // A context current on the old pbuffer moves to the new one before the old one goes.
     const bool rebind = t_current && t_current->surface == surface;
-    if (rebind)
-        eglMakeCurrent(display, pbuffer, pbuffer, t_current->egl);
+    if (rebind) eglMakeCurrent(display, pbuffer, pbuffer, t_current->egl);
     eglDestroySurface(display, surface->pbuffer);
     surface->pbuffer = pbuffer;
     surface->width = width;
@@ -149,8 +136,7 @@ bool GlResizeSurface(GlSurface* surface, int width, int height) {
 
 void GlGetSurfaceSize(const GlSurface* surface, int& width, int& height) {
     width = height = 0;
-    if (!surface)
-        return;
+    if (!surface) return;
     if (surface->hooks) {
         surface->hooks->GetSize(width, height);
         return;
@@ -159,43 +145,38 @@ void GlGetSurfaceSize(const GlSurface* surface, int& width, int& height) {
     height = surface->height;
 }
 
-bool GlIsOffscreenSurface(const GlSurface* surface) { return surface && !surface->hooks; }
+bool GlIsOffscreenSurface(const GlSurface* surface) {
+    return surface && !surface->hooks;
+}
 
 GlContext* GlCreateContext(GlSurface* surface) {
-    if (!surface)
-        return nullptr;
+    if (!surface) return nullptr;
     auto context = std::make_unique<GlContext>();
     context->surface = surface;
     if (!surface->hooks) {
         // No version or profile attributes: Mesa then gives the highest compatibility-profile version.
-        if (!EglDisplay::BindDesktopGl())
-            return nullptr;
+        if (!EglDisplay::BindDesktopGl()) return nullptr;
         context->egl = eglCreateContext(Egl().display, surface->config, EGL_NO_CONTEXT, nullptr);
-        if (context->egl == EGL_NO_CONTEXT)
-            return nullptr;
+        if (context->egl == EGL_NO_CONTEXT) return nullptr;
     }
     return context.release();
 }
 
 void GlDeleteContext(GlContext* context) {
-    if (!context)
-        return;
-    if (t_current == context)
-        GlReleaseCurrent();
-    if (context->egl != EGL_NO_CONTEXT)
-        eglDestroyContext(Egl().display, context->egl);
+    if (!context) return;
+    if (t_current == context) GlReleaseCurrent();
+    if (context->egl != EGL_NO_CONTEXT) eglDestroyContext(Egl().display, context->egl);
     delete context;
 }
 
 bool GlMakeCurrent(GlContext* context) {
-    if (!context)
-        return false;
-    if (t_current && t_current != context)
-        GlReleaseCurrent();
+    if (!context) return false;
+    if (t_current && t_current != context) GlReleaseCurrent();
     GlSurface* surface = context->surface;
     const bool ok = surface->hooks ? surface->hooks->MakeCurrent()
-                                   : EglDisplay::BindDesktopGl() && eglMakeCurrent(Egl().display, surface->pbuffer,
-                                                                                   surface->pbuffer, context->egl) == EGL_TRUE;
+                                   : EglDisplay::BindDesktopGl() &&
+                                         eglMakeCurrent(Egl().display, surface->pbuffer, surface->pbuffer,
+                                                        context->egl) == EGL_TRUE;
     t_current = ok ? context : nullptr;
     return ok;
 }
@@ -203,15 +184,16 @@ bool GlMakeCurrent(GlContext* context) {
 void GlReleaseCurrent() {
     GlContext* context = t_current;
     t_current = nullptr;
-    if (!context)
-        return;
+    if (!context) return;
     if (context->surface->hooks)
         context->surface->hooks->ReleaseCurrent();
     else if (EglDisplay::BindDesktopGl())
         eglMakeCurrent(Egl().display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
 }
 
-GlContext* GlGetCurrentContext() { return t_current; }
+GlContext* GlGetCurrentContext() {
+    return t_current;
+}
 
 void GlSwapBuffers(GlSurface* surface) {
     if (surface && surface->hooks)
@@ -221,8 +203,7 @@ void GlSwapBuffers(GlSurface* surface) {
 }
 
 bool GlReadPixelsRgb(int width, int height, std::vector<std::uint8_t>& rgb) {
-    if (!t_current || width <= 0 || height <= 0)
-        return false;
+    if (!t_current || width <= 0 || height <= 0) return false;
     const std::size_t row = static_cast<std::size_t>(width) * 3;
     std::vector<std::uint8_t> bottomUp(row * height);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);

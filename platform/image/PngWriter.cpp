@@ -12,8 +12,7 @@ namespace {
 // libpng reports errors by longjmp; this function holds no C++ objects with destructors across setjmp.
 bool WriteRows(std::FILE* file, int width, int height, const std::uint8_t* rgb) {
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    if (!png)
-        return false;
+    if (!png) return false;
     png_infop info = png_create_info_struct(png);
     if (!info) {
         png_destroy_write_struct(&png, nullptr);
@@ -24,8 +23,9 @@ bool WriteRows(std::FILE* file, int width, int height, const std::uint8_t* rgb) 
         return false;
     }
     png_init_io(png, file);
-    png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8, PNG_COLOR_TYPE_RGB,
-                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
+                 PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+                 PNG_FILTER_TYPE_DEFAULT);
     png_write_info(png, info);
     const std::size_t stride = static_cast<std::size_t>(width) * 3;
     for (int y = 0; y < height; ++y)
@@ -38,11 +38,9 @@ bool WriteRows(std::FILE* file, int width, int height, const std::uint8_t* rgb) 
 } // namespace
 
 bool WritePngRgb(const std::filesystem::path& path, int width, int height, const std::uint8_t* rgb) {
-    if (width <= 0 || height <= 0 || !rgb)
-        return false;
+    if (width <= 0 || height <= 0 || !rgb) return false;
     std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (!file)
-        return false;
+    if (!file) return false;
     bool ok = WriteRows(file, width, height, rgb);
     ok = (std::fclose(file) == 0) && ok;
     if (!ok) {

@@ -55,7 +55,8 @@ std::vector<qxpos> ReadMoves(const std::wstring& path) {
             const double v = std::wcstod(value.c_str(), nullptr);
             if (word == L"G") {
                 if (v == 0 || v == 1) linear = true;
-                if (v != 0 && v != 1 && v != 90 && v != 54 && v != 17 && v != 40 && v != 49 && v != 80 && v != 43)
+                if (v != 0 && v != 1 && v != 90 && v != 54 && v != 17 && v != 40 && v != 49 && v != 80 &&
+                    v != 43)
                     linear = false;
             } else if (word == L"X") {
                 at.x = v, moved = true;
@@ -70,7 +71,7 @@ std::vector<qxpos> ReadMoves(const std::wstring& path) {
     return points;
 }
 
-}  // namespace
+} // namespace
 
 bool CutSampleProgram(const std::wstring& program, const std::wstring& outputFolder) {
     Print(L"== Cutting: " + program);
@@ -107,7 +108,8 @@ bool CutSampleProgram(const std::wstring& program, const std::wstring& outputFol
     int status = 0;
     for (size_t i = 1; i < path.size() && status >= 0; ++i) {
         const qxpos a = path[i - 1], b = path[i];
-        const double length = std::sqrt((b.x - a.x) * (b.x - a.x) + (b.y - a.y) * (b.y - a.y) + (b.z - a.z) * (b.z - a.z));
+        const double length =
+            std::sqrt((b.x - a.x) * (b.x - a.x) + (b.y - a.y) * (b.y - a.y) + (b.z - a.z) * (b.z - a.z));
         const long steps = std::max(1L, static_cast<long>(std::ceil(length / step)));
         for (long s = 1; s <= steps && status >= 0; ++s) {
             const double t = static_cast<double>(s) / steps;

@@ -35,22 +35,22 @@ std::string Narrow(const std::wstring& ascii);
 // write into it.
 class ScratchFolder {
 public:
-  ScratchFolder();
-  ~ScratchFolder();
-  ScratchFolder(const ScratchFolder&) = delete;
-  ScratchFolder& operator=(const ScratchFolder&) = delete;
+    ScratchFolder();
+    ~ScratchFolder();
+    ScratchFolder(const ScratchFolder&) = delete;
+    ScratchFolder& operator=(const ScratchFolder&) = delete;
 
-  const std::string& Path() const { return m_path; }
-  std::string File(const std::string& name) const { return m_path + "/" + name; }
-  std::string CacheRoot() const { return m_path + "/cache"; }
-  std::string OutputFolder() const { return CacheRoot() + "/simstudio/cadbridge"; }
-  // Every regular file below the cache root.
-  std::vector<std::string> CachedFiles() const;
+    const std::string& Path() const { return m_path; }
+    std::string File(const std::string& name) const { return m_path + "/" + name; }
+    std::string CacheRoot() const { return m_path + "/cache"; }
+    std::string OutputFolder() const { return CacheRoot() + "/simstudio/cadbridge"; }
+    // Every regular file below the cache root.
+    std::vector<std::string> CachedFiles() const;
 
 private:
-  std::string m_path;
-  std::string m_savedCache;
-  bool m_hadCache = false;
+    std::string m_path;
+    std::string m_savedCache;
+    bool m_hadCache = false;
 };
 
-}  // namespace cadbridge_test
+} // namespace cadbridge_test

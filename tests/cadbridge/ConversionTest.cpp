@@ -25,317 +25,323 @@ namespace cadbridge_test {
 namespace {
 
 struct Converted {
-  long result = 0;
-  std::wstring output;
-  std::wstring source;
-  StlMesh mesh;
-  bool readBack = false;
+    long result = 0;
+    std::wstring output;
+    std::wstring source;
+    StlMesh mesh;
+    bool readBack = false;
 };
 
 Converted Convert(const std::string& source, double linear = 0.0, double angular = 0.0, long mode = 1) {
-  OCCExecute converter(linear, angular);
-  wchar_t buffer[260];
-  std::fill(std::begin(buffer), std::end(buffer), L'#');
-  Converted c;
-  c.result = converter.Perform(Widen(source).c_str(), buffer, mode);
-  c.output = buffer;
-  c.source = converter.SourcePath();
-  if (c.result == 0) c.readBack = ReadBinaryStl(Narrow(c.output), c.mesh);
-  return c;
+    OCCExecute converter(linear, angular);
+    wchar_t buffer[260];
+    std::fill(std::begin(buffer), std::end(buffer), L'#');
+    Converted c;
+    c.result = converter.Perform(Widen(source).c_str(), buffer, mode);
+    c.output = buffer;
+    c.source = converter.SourcePath();
+    if (c.result == 0) c.readBack = ReadBinaryStl(Narrow(c.output), c.mesh);
+    return c;
 }
 
 double RelativeVolumeError(const StlMesh& mesh) {
-  return std::abs(MeshVolume(mesh.triangles) - BoxWithHoleVolume()) / BoxWithHoleVolume();
+    return std::abs(MeshVolume(mesh.triangles) - BoxWithHoleVolume()) / BoxWithHoleVolume();
 }
 
 class ConversionTest : public ::testing::Test {
 protected:
-  static void SetUpTestSuite() {
-    s_models = std::make_unique<ScratchFolder>();
-    const TopoDS_Shape part = BoxWithHole();
-    ASSERT_TRUE(WriteStepFile(part, Model("part.step")));
-    ASSERT_TRUE(WriteIgesFile(part, Model("part.igs")));
-    ASSERT_TRUE(WriteIgesFile(part, Model("part-solid.igs"), IgesMode::Solid));
-    ASSERT_TRUE(WriteStepFile(TwoPlacedParts(), Model("two.step")));
-    ASSERT_TRUE(WriteIgesFile(TwoPlacedParts(), Model("two.igs")));
-    // The same models under extensions that lie about their content.
-    std::filesystem::copy_file(Model("part.step"), Model("part-step.igs"));
-    std::filesystem::copy_file(Model("part.igs"), Model("part-iges.stp"));
-    std::filesystem::copy_file(Model("part.step"), Model("part-step.dat"));
-    ASSERT_TRUE(WriteStepFile(SquareWire(), Model("wire.step")));
-    ASSERT_TRUE(WriteIgesFile(SquareWire(), Model("wire.igs")));
-  }
-  static void TearDownTestSuite() { s_models.reset(); }
-  static std::string Model(const std::string& name) { return s_models->File(name); }
+    static void SetUpTestSuite() {
+        s_models = std::make_unique<ScratchFolder>();
+        const TopoDS_Shape part = BoxWithHole();
+        ASSERT_TRUE(WriteStepFile(part, Model("part.step")));
+        ASSERT_TRUE(WriteIgesFile(part, Model("part.igs")));
+        ASSERT_TRUE(WriteIgesFile(part, Model("part-solid.igs"), IgesMode::Solid));
+        ASSERT_TRUE(WriteStepFile(TwoPlacedParts(), Model("two.step")));
+        ASSERT_TRUE(WriteIgesFile(TwoPlacedParts(), Model("two.igs")));
+        // The same models under extensions that lie about their content.
+        std::filesystem::copy_file(Model("part.step"), Model("part-step.igs"));
+        std::filesystem::copy_file(Model("part.igs"), Model("part-iges.stp"));
+        std::filesystem::copy_file(Model("part.step"), Model("part-step.dat"));
+        ASSERT_TRUE(WriteStepFile(SquareWire(), Model("wire.step")));
+        ASSERT_TRUE(WriteIgesFile(SquareWire(), Model("wire.igs")));
+    }
+    static void TearDownTestSuite() { s_models.reset(); }
+    static std::string Model(const std::string& name) { return s_models->File(name); }
 
-  ScratchFolder m_scratch;  // this test's cache: where its outputs go
+    ScratchFolder m_scratch; // this test's cache: where its outputs go
 
 private:
-  static inline std::unique_ptr<ScratchFolder> s_models;
+    static inline std::unique_ptr<ScratchFolder> s_models;
 };
 
 TEST_F(ConversionTest, BoxWithHoleBecomesClosedMeshOfItsVolume) {
-  for (const char* name :
-       {"part.step", "part.igs", "part-solid.igs", "part-step.igs", "part-iges.stp", "part-step.dat"}) {
-    SCOPED_TRACE(name);
-    const Converted c = Convert(Model(name));
-    ASSERT_EQ(c.result, 0);
-    ASSERT_TRUE(c.readBack);
-    EXPECT_EQ(c.source, Widen(Model(name)));
-    EXPECT_EQ(std::filesystem::path(Narrow(c.output)).parent_path(), m_scratch.OutputFolder());
-    // A binary STL must not look like an ASCII one to readers that test the first word.
-    EXPECT_NE(std::string(c.mesh.header.begin(), c.mesh.header.begin() + 5), "solid");
-    EXPECT_TRUE(IsClosedMesh(c.mesh.triangles));
-    EXPECT_LT(RelativeVolumeError(c.mesh), 0.005);
-  }
+    for (const char* name :
+         {"part.step", "part.igs", "part-solid.igs", "part-step.igs", "part-iges.stp", "part-step.dat"}) {
+        SCOPED_TRACE(name);
+        const Converted c = Convert(Model(name));
+        ASSERT_EQ(c.result, 0);
+        ASSERT_TRUE(c.readBack);
+        EXPECT_EQ(c.source, Widen(Model(name)));
+        EXPECT_EQ(std::filesystem::path(Narrow(c.output)).parent_path(), m_scratch.OutputFolder());
+        // A binary STL must not look like an ASCII one to readers that test the first word.
+        EXPECT_NE(std::string(c.mesh.header.begin(), c.mesh.header.begin() + 5), "solid");
+        EXPECT_TRUE(IsClosedMesh(c.mesh.triangles));
+        EXPECT_LT(RelativeVolumeError(c.mesh), 0.005);
+    }
 }
 
 TEST_F(ConversionTest, PlacedPartsLandWhereTheyAre) {
-  for (const char* name : {"two.step", "two.igs"}) {
-    SCOPED_TRACE(name);
-    const Converted c = Convert(Model(name));
-    ASSERT_EQ(c.result, 0);
-    ASSERT_TRUE(c.readBack);
-    EXPECT_TRUE(IsClosedMesh(c.mesh.triangles));
-    EXPECT_NEAR(MeshVolume(c.mesh.triangles), 2 * BoxWithHoleVolume(), 0.01 * BoxWithHoleVolume());
-    // Volume cannot see a missing placement; the extent can.
-    const Bounds box = MeshBounds(c.mesh.triangles);
-    EXPECT_NEAR(box.min[0], 0.0, 1e-3);
-    EXPECT_NEAR(box.max[0], 300.0, 1e-3);
-    EXPECT_NEAR(box.max[1], 80.0, 1e-3);
-    EXPECT_NEAR(box.max[2], 40.0, 1e-3);
-  }
+    for (const char* name : {"two.step", "two.igs"}) {
+        SCOPED_TRACE(name);
+        const Converted c = Convert(Model(name));
+        ASSERT_EQ(c.result, 0);
+        ASSERT_TRUE(c.readBack);
+        EXPECT_TRUE(IsClosedMesh(c.mesh.triangles));
+        EXPECT_NEAR(MeshVolume(c.mesh.triangles), 2 * BoxWithHoleVolume(), 0.01 * BoxWithHoleVolume());
+        // Volume cannot see a missing placement; the extent can.
+        const Bounds box = MeshBounds(c.mesh.triangles);
+        EXPECT_NEAR(box.min[0], 0.0, 1e-3);
+        EXPECT_NEAR(box.max[0], 300.0, 1e-3);
+        EXPECT_NEAR(box.max[1], 80.0, 1e-3);
+        EXPECT_NEAR(box.max[2], 40.0, 1e-3);
+    }
 }
 
 TEST_F(ConversionTest, SmallerDeflectionGivesMoreTrianglesAndCloserVolume) {
-  for (const char* name : {"part.step", "part.igs"}) {
-    SCOPED_TRACE(name);
-    const Converted coarse = Convert(Model(name));
-    const Converted fine = Convert(Model(name), 0.01, 0.05);
-    ASSERT_TRUE(coarse.readBack);
-    ASSERT_TRUE(fine.readBack);
-    EXPECT_GT(fine.mesh.triangles.size(), coarse.mesh.triangles.size());
-    EXPECT_LT(RelativeVolumeError(fine.mesh), RelativeVolumeError(coarse.mesh));
-    EXPECT_TRUE(IsClosedMesh(fine.mesh.triangles));
-    // Inscribed polygons leave the hole smaller, so the mesh is never lighter than the solid.
-    EXPECT_GE(MeshVolume(fine.mesh.triangles), BoxWithHoleVolume() * (1 - 1e-6));
-  }
+    for (const char* name : {"part.step", "part.igs"}) {
+        SCOPED_TRACE(name);
+        const Converted coarse = Convert(Model(name));
+        const Converted fine = Convert(Model(name), 0.01, 0.05);
+        ASSERT_TRUE(coarse.readBack);
+        ASSERT_TRUE(fine.readBack);
+        EXPECT_GT(fine.mesh.triangles.size(), coarse.mesh.triangles.size());
+        EXPECT_LT(RelativeVolumeError(fine.mesh), RelativeVolumeError(coarse.mesh));
+        EXPECT_TRUE(IsClosedMesh(fine.mesh.triangles));
+        // Inscribed polygons leave the hole smaller, so the mesh is never lighter than the solid.
+        EXPECT_GE(MeshVolume(fine.mesh.triangles), BoxWithHoleVolume() * (1 - 1e-6));
+    }
 }
 
 TEST_F(ConversionTest, UnreadableInputsFailAndWriteNothing) {
-  std::mt19937 random(12345);
-  std::string noise(1000, '\0');  // 1000 is no binary STL size (84 + 50 n)
-  for (char& c : noise) c = static_cast<char>(random());
-  ASSERT_TRUE(WriteTextFile(m_scratch.File("empty.step"), ""));
-  ASSERT_TRUE(WriteTextFile(m_scratch.File("noise.step"), noise));
-  ASSERT_TRUE(WriteTextFile(m_scratch.File("text.step"), "These are not the droids you are looking for.\n"));
-  ASSERT_TRUE(WriteTextFile(m_scratch.File("header-only.step"), "ISO-10303-21;\nHEADER;\nENDSEC;\n"));
-  std::filesystem::create_directory(m_scratch.File("folder.step"));
+    std::mt19937 random(12345);
+    std::string noise(1000, '\0'); // 1000 is no binary STL size (84 + 50 n)
+    for (char& c : noise)
+        c = static_cast<char>(random());
+    ASSERT_TRUE(WriteTextFile(m_scratch.File("empty.step"), ""));
+    ASSERT_TRUE(WriteTextFile(m_scratch.File("noise.step"), noise));
+    ASSERT_TRUE(
+        WriteTextFile(m_scratch.File("text.step"), "These are not the droids you are looking for.\n"));
+    ASSERT_TRUE(WriteTextFile(m_scratch.File("header-only.step"), "ISO-10303-21;\nHEADER;\nENDSEC;\n"));
+    std::filesystem::create_directory(m_scratch.File("folder.step"));
 
-  const struct {
-    const char* what;
-    std::string path;
-  } cases[] = {
-      {"missing file", m_scratch.File("missing.step")},
-      {"empty file", m_scratch.File("empty.step")},
-      {"random bytes", m_scratch.File("noise.step")},
-      {"text renamed .step", m_scratch.File("text.step")},
-      {"STEP cut short after its header", m_scratch.File("header-only.step")},
-      {"STEP holding only a wire", Model("wire.step")},
-      {"IGES holding only a wire", Model("wire.igs")},
-      {"a folder", m_scratch.File("folder.step")},
-      {"empty path", ""},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.what);
-    const Converted converted = Convert(c.path);
-    EXPECT_EQ(converted.result, -1);
-    EXPECT_EQ(converted.output, L"");
-    EXPECT_TRUE(m_scratch.CachedFiles().empty());
-  }
+    const struct {
+        const char* what;
+        std::string path;
+    } cases[] = {
+        {"missing file", m_scratch.File("missing.step")},
+        {"empty file", m_scratch.File("empty.step")},
+        {"random bytes", m_scratch.File("noise.step")},
+        {"text renamed .step", m_scratch.File("text.step")},
+        {"STEP cut short after its header", m_scratch.File("header-only.step")},
+        {"STEP holding only a wire", Model("wire.step")},
+        {"IGES holding only a wire", Model("wire.igs")},
+        {"a folder", m_scratch.File("folder.step")},
+        {"empty path", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Converted converted = Convert(c.path);
+        EXPECT_EQ(converted.result, -1);
+        EXPECT_EQ(converted.output, L"");
+        EXPECT_TRUE(m_scratch.CachedFiles().empty());
+    }
 }
 
 TEST_F(ConversionTest, BadArgumentsFail) {
-  wchar_t buffer[260] = L"stale";
-  OCCExecute converter(0.0, 0.0);
-  EXPECT_EQ(converter.Perform(nullptr, buffer, 1), -1);
-  EXPECT_EQ(std::wstring(buffer), L"");
-  EXPECT_EQ(converter.Perform(Widen(Model("part.step")).c_str(), nullptr, 1), -1);
-  for (long mode : {0L, 2L, -1L}) {
-    SCOPED_TRACE(mode);
-    EXPECT_EQ(Convert(Model("part.step"), 0.0, 0.0, mode).result, -1);
-  }
-  // Not a Unicode scalar value: no file name can be made of it.
-  const std::wstring badName = Widen(m_scratch.File("x")) + static_cast<wchar_t>(0xD800);
-  EXPECT_EQ(converter.Perform(badName.c_str(), buffer, 1), -1);
-  EXPECT_TRUE(m_scratch.CachedFiles().empty());
+    wchar_t buffer[260] = L"stale";
+    OCCExecute converter(0.0, 0.0);
+    EXPECT_EQ(converter.Perform(nullptr, buffer, 1), -1);
+    EXPECT_EQ(std::wstring(buffer), L"");
+    EXPECT_EQ(converter.Perform(Widen(Model("part.step")).c_str(), nullptr, 1), -1);
+    for (long mode : {0L, 2L, -1L}) {
+        SCOPED_TRACE(mode);
+        EXPECT_EQ(Convert(Model("part.step"), 0.0, 0.0, mode).result, -1);
+    }
+    // Not a Unicode scalar value: no file name can be made of it.
+    const std::wstring badName = Widen(m_scratch.File("x")) + static_cast<wchar_t>(0xD800);
+    EXPECT_EQ(converter.Perform(badName.c_str(), buffer, 1), -1);
+    EXPECT_TRUE(m_scratch.CachedFiles().empty());
 }
 
 TEST_F(ConversionTest, StlInputPassesThrough) {
-  const Converted first = Convert(Model("part.step"));
-  ASSERT_EQ(first.result, 0);
-  const std::string ascii = m_scratch.File("facet.txt");
-  ASSERT_TRUE(WriteTextFile(ascii,
-                            "SOLID\n  FACET NORMAL 0 0 1\n    OUTER LOOP\n      VERTEX 0 0 0\n      VERTEX 1 0 0\n"
-                            "      VERTEX 0 1 0\n    ENDLOOP\n  ENDFACET\nENDSOLID\n"));
-  // Many exporters leave the triangle count of a binary STL at zero.
-  std::string zeroCount(84 + 50, '\0');
-  const std::string zeroCountPath = m_scratch.File("zero-count.STL");
-  ASSERT_TRUE(WriteTextFile(zeroCountPath, zeroCount));
-  for (const std::string& stl : {Narrow(first.output), ascii, zeroCountPath}) {
-    SCOPED_TRACE(stl);
-    const auto before = m_scratch.CachedFiles().size();
-    const Converted c = Convert(stl);
-    EXPECT_EQ(c.result, 0);
-    EXPECT_EQ(c.output, Widen(stl));
-    EXPECT_EQ(m_scratch.CachedFiles().size(), before);
-  }
+    const Converted first = Convert(Model("part.step"));
+    ASSERT_EQ(first.result, 0);
+    const std::string ascii = m_scratch.File("facet.txt");
+    ASSERT_TRUE(WriteTextFile(
+        ascii, "SOLID\n  FACET NORMAL 0 0 1\n    OUTER LOOP\n      VERTEX 0 0 0\n      VERTEX 1 0 0\n"
+               "      VERTEX 0 1 0\n    ENDLOOP\n  ENDFACET\nENDSOLID\n"));
+    // Many exporters leave the triangle count of a binary STL at zero.
+    std::string zeroCount(84 + 50, '\0');
+    const std::string zeroCountPath = m_scratch.File("zero-count.STL");
+    ASSERT_TRUE(WriteTextFile(zeroCountPath, zeroCount));
+    for (const std::string& stl : {Narrow(first.output), ascii, zeroCountPath}) {
+        SCOPED_TRACE(stl);
+        const auto before = m_scratch.CachedFiles().size();
+        const Converted c = Convert(stl);
+        EXPECT_EQ(c.result, 0);
+        EXPECT_EQ(c.output, Widen(stl));
+        EXPECT_EQ(m_scratch.CachedFiles().size(), before);
+    }
 }
 
 TEST_F(ConversionTest, OutputsGetNewNamesInAPrivateFolder) {
-  const Converted a = Convert(Model("part.step"));
-  const Converted b = Convert(Model("part.step"));
-  ASSERT_EQ(a.result, 0);
-  ASSERT_EQ(b.result, 0);
-  EXPECT_NE(a.output, b.output);
-  EXPECT_TRUE(a.readBack);
-  EXPECT_TRUE(b.readBack);
-  EXPECT_EQ(std::filesystem::path(Narrow(a.output)).filename().string().rfind("part-", 0), 0u);
+    const Converted a = Convert(Model("part.step"));
+    const Converted b = Convert(Model("part.step"));
+    ASSERT_EQ(a.result, 0);
+    ASSERT_EQ(b.result, 0);
+    EXPECT_NE(a.output, b.output);
+    EXPECT_TRUE(a.readBack);
+    EXPECT_TRUE(b.readBack);
+    EXPECT_EQ(std::filesystem::path(Narrow(a.output)).filename().string().rfind("part-", 0), 0u);
 
-  struct stat info {};
-  ASSERT_EQ(::stat(m_scratch.OutputFolder().c_str(), &info), 0);
-  EXPECT_EQ(info.st_mode & 0777, 0700u);
-  ASSERT_EQ(::stat(Narrow(a.output).c_str(), &info), 0);
-  EXPECT_EQ(info.st_mode & 077, 0u);
+    struct stat info {};
+    ASSERT_EQ(::stat(m_scratch.OutputFolder().c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0700u);
+    ASSERT_EQ(::stat(Narrow(a.output).c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 077, 0u);
 }
 
 TEST_F(ConversionTest, SharedOutputFolderIsMadePrivate) {
-  std::filesystem::create_directories(m_scratch.OutputFolder());
-  ::chmod(m_scratch.OutputFolder().c_str(), 0777);
-  ASSERT_EQ(Convert(Model("part.step")).result, 0);
-  struct stat info {};
-  ASSERT_EQ(::stat(m_scratch.OutputFolder().c_str(), &info), 0);
-  EXPECT_EQ(info.st_mode & 0777, 0700u);
+    std::filesystem::create_directories(m_scratch.OutputFolder());
+    ::chmod(m_scratch.OutputFolder().c_str(), 0777);
+    ASSERT_EQ(Convert(Model("part.step")).result, 0);
+    struct stat info {};
+    ASSERT_EQ(::stat(m_scratch.OutputFolder().c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0700u);
 }
 
 TEST_F(ConversionTest, OutputFolderThatIsALinkIsRefused) {
-  // Someone else could own the link's target; outputs must not follow it.
-  const std::string elsewhere = m_scratch.File("elsewhere");
-  std::filesystem::create_directories(elsewhere);
-  std::filesystem::create_directories(m_scratch.CacheRoot() + "/simstudio");
-  std::filesystem::create_directory_symlink(elsewhere, m_scratch.OutputFolder());
-  const Converted c = Convert(Model("part.step"));
-  EXPECT_EQ(c.result, -1);
-  EXPECT_TRUE(std::filesystem::is_empty(elsewhere));
+    // Someone else could own the link's target; outputs must not follow it.
+    const std::string elsewhere = m_scratch.File("elsewhere");
+    std::filesystem::create_directories(elsewhere);
+    std::filesystem::create_directories(m_scratch.CacheRoot() + "/simstudio");
+    std::filesystem::create_directory_symlink(elsewhere, m_scratch.OutputFolder());
+    const Converted c = Convert(Model("part.step"));
+    EXPECT_EQ(c.result, -1);
+    EXPECT_TRUE(std::filesystem::is_empty(elsewhere));
 }
 
 TEST_F(ConversionTest, LaterCallsRemoveOnlyStaleOutputs) {
-  ASSERT_EQ(Convert(Model("part.step")).result, 0);
-  const std::string folder = m_scratch.OutputFolder();
-  const std::string stale = folder + "/old-abcdef.stl";
-  const std::string recent = folder + "/recent-abcdef.stl";
-  const std::string other = folder + "/old-notes.txt";
-  for (const std::string& path : {stale, recent, other}) ASSERT_TRUE(WriteTextFile(path, "x"));
-  const auto twoDaysAgo = std::filesystem::file_time_type::clock::now() - std::chrono::hours(48);
-  const auto twentyHoursAgo = std::filesystem::file_time_type::clock::now() - std::chrono::hours(20);
-  std::filesystem::last_write_time(stale, twoDaysAgo);
-  std::filesystem::last_write_time(other, twoDaysAgo);
-  std::filesystem::last_write_time(recent, twentyHoursAgo);
+    ASSERT_EQ(Convert(Model("part.step")).result, 0);
+    const std::string folder = m_scratch.OutputFolder();
+    const std::string stale = folder + "/old-abcdef.stl";
+    const std::string recent = folder + "/recent-abcdef.stl";
+    const std::string other = folder + "/old-notes.txt";
+    for (const std::string& path : {stale, recent, other})
+        ASSERT_TRUE(WriteTextFile(path, "x"));
+    const auto twoDaysAgo = std::filesystem::file_time_type::clock::now() - std::chrono::hours(48);
+    const auto twentyHoursAgo = std::filesystem::file_time_type::clock::now() - std::chrono::hours(20);
+    std::filesystem::last_write_time(stale, twoDaysAgo);
+    std::filesystem::last_write_time(other, twoDaysAgo);
+    std::filesystem::last_write_time(recent, twentyHoursAgo);
 
-  ASSERT_EQ(Convert(Model("part.igs")).result, 0);
-  EXPECT_FALSE(std::filesystem::exists(stale));
-  EXPECT_TRUE(std::filesystem::exists(recent));
-  EXPECT_TRUE(std::filesystem::exists(other));
+    ASSERT_EQ(Convert(Model("part.igs")).result, 0);
+    EXPECT_FALSE(std::filesystem::exists(stale));
+    EXPECT_TRUE(std::filesystem::exists(recent));
+    EXPECT_TRUE(std::filesystem::exists(other));
 }
 
 TEST_F(ConversionTest, OutputIsNamedAfterTheSource) {
-  const std::string longStem(70, 'x');  // cut to 64 bytes
-  const std::string cutInsideCharacter = std::string(63, 'y') + "\xE9\x83\xA8.step";
-  const struct {
-    std::string source;  // UTF-8
-    std::string expectedStem;
-  } cases[] = {
-      {"\xE9\x83\xA8\xE5\x93\x81.step", "\xE9\x83\xA8\xE5\x93\x81"},
-      {"no-extension", "no-extension"},
-      {"two.dots.igs", "two.dots"},
-      {longStem + ".step", std::string(64, 'x')},
-      {cutInsideCharacter, std::string(63, 'y')},  // never half a character
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.source);
-    const std::string path = m_scratch.File(c.source);
-    std::filesystem::copy_file(Model("part.step"), path);
-    OCCExecute converter(0.0, 0.0);
-    std::wstring wideSource;
-    ASSERT_TRUE(platform::WideFromUtf8Strict(path, wideSource));
-    wchar_t buffer[260];
-    ASSERT_EQ(converter.Perform(wideSource.c_str(), buffer, 1), 0);
-    EXPECT_EQ(converter.SourcePath(), wideSource);
-    std::string output;
-    ASSERT_TRUE(platform::Utf8FromWideStrict(buffer, output));
-    const std::string name = std::filesystem::path(output).filename().string();
-    EXPECT_EQ(name.substr(0, name.size() - std::string("-XXXXXX.stl").size()), c.expectedStem);
-    EXPECT_TRUE(std::filesystem::is_regular_file(output));
-  }
+    const std::string longStem(70, 'x'); // cut to 64 bytes
+    const std::string cutInsideCharacter = std::string(63, 'y') + "\xE9\x83\xA8.step";
+    const struct {
+        std::string source; // UTF-8
+        std::string expectedStem;
+    } cases[] = {
+        {"\xE9\x83\xA8\xE5\x93\x81.step", "\xE9\x83\xA8\xE5\x93\x81"},
+        {"no-extension", "no-extension"},
+        {"two.dots.igs", "two.dots"},
+        {longStem + ".step", std::string(64, 'x')},
+        {cutInsideCharacter, std::string(63, 'y')}, // never half a character
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.source);
+        const std::string path = m_scratch.File(c.source);
+        std::filesystem::copy_file(Model("part.step"), path);
+        OCCExecute converter(0.0, 0.0);
+        std::wstring wideSource;
+        ASSERT_TRUE(platform::WideFromUtf8Strict(path, wideSource));
+        wchar_t buffer[260];
+        ASSERT_EQ(converter.Perform(wideSource.c_str(), buffer, 1), 0);
+        EXPECT_EQ(converter.SourcePath(), wideSource);
+        std::string output;
+        ASSERT_TRUE(platform::Utf8FromWideStrict(buffer, output));
+        const std::string name = std::filesystem::path(output).filename().string();
+        EXPECT_EQ(name.substr(0, name.size() - std::string("-XXXXXX.stl").size()), c.expectedStem);
+        EXPECT_TRUE(std::filesystem::is_regular_file(output));
+    }
 }
 
 TEST_F(ConversionTest, PathsBeyondTheBufferFail) {
-  // Inputs may be long; only a result that does not fit the caller's 260 characters fails.
-  const std::string deep = m_scratch.File(std::string(150, 'd') + "/" + std::string(150, 'e'));
-  std::filesystem::create_directories(deep);
-  std::filesystem::copy_file(Model("part.step"), deep + "/part.step");
-  const Converted converted = Convert(deep + "/part.step");
-  ASSERT_EQ(converted.result, 0);
-  std::filesystem::copy_file(Narrow(converted.output), deep + "/part.stl");
-  EXPECT_EQ(Convert(deep + "/part.stl").result, -1);
+    // Inputs may be long; only a result that does not fit the caller's 260 characters fails.
+    const std::string deep = m_scratch.File(std::string(150, 'd') + "/" + std::string(150, 'e'));
+    std::filesystem::create_directories(deep);
+    std::filesystem::copy_file(Model("part.step"), deep + "/part.step");
+    const Converted converted = Convert(deep + "/part.step");
+    ASSERT_EQ(converted.result, 0);
+    std::filesystem::copy_file(Narrow(converted.output), deep + "/part.stl");
+    EXPECT_EQ(Convert(deep + "/part.stl").result, -1);
 
-  // A cache folder so deep that the output's name would not fit: nothing may stay there.
-  const std::string deepCache = m_scratch.CacheRoot() + "/" + std::string(150, 'c') + "/" + std::string(100, 'c');
-  ::setenv("XDG_CACHE_HOME", deepCache.c_str(), 1);
-  const auto before = m_scratch.CachedFiles().size();
-  const Converted tooLong = Convert(Model("part.step"));
-  EXPECT_EQ(tooLong.result, -1);
-  EXPECT_EQ(tooLong.output, L"");
-  EXPECT_EQ(m_scratch.CachedFiles().size(), before);
+    // A cache folder so deep that the output's name would not fit: nothing may stay there.
+    const std::string deepCache =
+        m_scratch.CacheRoot() + "/" + std::string(150, 'c') + "/" + std::string(100, 'c');
+    ::setenv("XDG_CACHE_HOME", deepCache.c_str(), 1);
+    const auto before = m_scratch.CachedFiles().size();
+    const Converted tooLong = Convert(Model("part.step"));
+    EXPECT_EQ(tooLong.result, -1);
+    EXPECT_EQ(tooLong.output, L"");
+    EXPECT_EQ(m_scratch.CachedFiles().size(), before);
 }
 
 TEST_F(ConversionTest, WriteErrorLeavesNoFile) {
-  // A file-size limit below the STL's size makes the write fail part-way, as a full disk would.
-  rlimit saved{};
-  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
-  const auto savedSignal = std::signal(SIGXFSZ, SIG_IGN);
-  rlimit small = saved;
-  small.rlim_cur = 1000;
-  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
-  const Converted c = Convert(Model("part.step"));
-  ::setrlimit(RLIMIT_FSIZE, &saved);
-  std::signal(SIGXFSZ, savedSignal);
-  EXPECT_EQ(c.result, -1);
-  EXPECT_EQ(c.output, L"");
-  EXPECT_TRUE(m_scratch.CachedFiles().empty());
+    // A file-size limit below the STL's size makes the write fail part-way, as a full disk would.
+    rlimit saved{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+    const auto savedSignal = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = saved;
+    small.rlim_cur = 1000;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    const Converted c = Convert(Model("part.step"));
+    ::setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, savedSignal);
+    EXPECT_EQ(c.result, -1);
+    EXPECT_EQ(c.output, L"");
+    EXPECT_TRUE(m_scratch.CachedFiles().empty());
 }
 
 TEST_F(ConversionTest, TwoThreadsConvertAtOnce) {
-  // Different files and formats, several rounds, so that reading and tessellating overlap.
-  Converted results[2][3];
-  std::thread step([&] {
-    for (auto& r : results[0]) r = Convert(Model("part.step"));
-  });
-  std::thread iges([&] {
-    for (auto& r : results[1]) r = Convert(Model("part.igs"), 0.05, 0.2);
-  });
-  step.join();
-  iges.join();
-  for (const auto& perThread : results) {
-    for (const Converted& c : perThread) {
-      ASSERT_EQ(c.result, 0);
-      ASSERT_TRUE(c.readBack);
-      EXPECT_TRUE(IsClosedMesh(c.mesh.triangles));
-      EXPECT_LT(RelativeVolumeError(c.mesh), 0.005);
+    // Different files and formats, several rounds, so that reading and tessellating overlap.
+    Converted results[2][3];
+    std::thread step([&] {
+        for (auto& r : results[0])
+            r = Convert(Model("part.step"));
+    });
+    std::thread iges([&] {
+        for (auto& r : results[1])
+            r = Convert(Model("part.igs"), 0.05, 0.2);
+    });
+    step.join();
+    iges.join();
+    for (const auto& perThread : results) {
+        for (const Converted& c : perThread) {
+            ASSERT_EQ(c.result, 0);
+            ASSERT_TRUE(c.readBack);
+            EXPECT_TRUE(IsClosedMesh(c.mesh.triangles));
+            EXPECT_LT(RelativeVolumeError(c.mesh), 0.005);
+        }
     }
-  }
-  EXPECT_EQ(m_scratch.CachedFiles().size(), 6u);
+    EXPECT_EQ(m_scratch.CachedFiles().size(), 6u);
 }
 
-}  // namespace
-}  // namespace cadbridge_test
+} // namespace
+} // namespace cadbridge_test

@@ -1,9 +1,9 @@
 // OpenCASCADE's data-exchange toolkits keep process-lifetime caches (controllers, editors, protocol
 // tables) that LeakSanitizer reports at exit; they are not ours to free.
 extern "C" __attribute__((visibility("default"))) const char* __lsan_default_suppressions() {
-  return "leak:libTKernel\n"
-         "leak:libTKXSBase\n"
-         "leak:libTKSTEP\n"
-         "leak:libTKSTEPBase\n"
-         "leak:libTKIGES\n";
+    return "leak:libTKernel\n"
+           "leak:libTKXSBase\n"
+           "leak:libTKSTEP\n"
+           "leak:libTKSTEPBase\n"
+           "leak:libTKIGES\n";
 }

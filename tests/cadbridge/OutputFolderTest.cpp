@@ -17,77 +17,81 @@ namespace {
 // Sets an environment variable for one scope and puts the old value back.
 class ScopedEnv {
 public:
-  ScopedEnv(const char* name, const char* value) : m_name(name) {
-    if (const char* old = std::getenv(name)) m_old = old;
-    if (value) ::setenv(name, value, 1);
-    else ::unsetenv(name);
-  }
-  ~ScopedEnv() {
-    if (m_old) ::setenv(m_name, m_old->c_str(), 1);
-    else ::unsetenv(m_name);
-  }
+    ScopedEnv(const char* name, const char* value) : m_name(name) {
+        if (const char* old = std::getenv(name)) m_old = old;
+        if (value)
+            ::setenv(name, value, 1);
+        else
+            ::unsetenv(name);
+    }
+    ~ScopedEnv() {
+        if (m_old)
+            ::setenv(m_name, m_old->c_str(), 1);
+        else
+            ::unsetenv(m_name);
+    }
 
 private:
-  const char* m_name;
-  std::optional<std::string> m_old;
+    const char* m_name;
+    std::optional<std::string> m_old;
 };
 
 TEST(OutputFolderTest, FollowsTheCacheRules) {
-  ScratchFolder scratch;
-  const std::string home = scratch.File("home");
-  const std::string xdg = scratch.File("xdg");
-  const struct {
-    const char* what;
-    const char* xdgValue;
-    std::string expected;
-  } cases[] = {
-      {"absolute XDG_CACHE_HOME", xdg.c_str(), xdg + "/simstudio/cadbridge"},
-      {"relative XDG_CACHE_HOME is ignored", "relative/cache", home + "/.cache/simstudio/cadbridge"},
-      {"empty XDG_CACHE_HOME is ignored", "", home + "/.cache/simstudio/cadbridge"},
-      {"no XDG_CACHE_HOME", nullptr, home + "/.cache/simstudio/cadbridge"},
-  };
-  ScopedEnv homeEnv("HOME", home.c_str());
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.what);
-    ScopedEnv xdgEnv("XDG_CACHE_HOME", c.xdgValue);
-    std::string folder;
-    ASSERT_TRUE(cadbridge::PrepareOutputFolder(folder));
-    EXPECT_EQ(folder, c.expected);
-    EXPECT_TRUE(std::filesystem::is_directory(folder));
-  }
-  EXPECT_FALSE(std::filesystem::exists("relative"));
+    ScratchFolder scratch;
+    const std::string home = scratch.File("home");
+    const std::string xdg = scratch.File("xdg");
+    const struct {
+        const char* what;
+        const char* xdgValue;
+        std::string expected;
+    } cases[] = {
+        {"absolute XDG_CACHE_HOME", xdg.c_str(), xdg + "/simstudio/cadbridge"},
+        {"relative XDG_CACHE_HOME is ignored", "relative/cache", home + "/.cache/simstudio/cadbridge"},
+        {"empty XDG_CACHE_HOME is ignored", "", home + "/.cache/simstudio/cadbridge"},
+        {"no XDG_CACHE_HOME", nullptr, home + "/.cache/simstudio/cadbridge"},
+    };
+    ScopedEnv homeEnv("HOME", home.c_str());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScopedEnv xdgEnv("XDG_CACHE_HOME", c.xdgValue);
+        std::string folder;
+        ASSERT_TRUE(cadbridge::PrepareOutputFolder(folder));
+        EXPECT_EQ(folder, c.expected);
+        EXPECT_TRUE(std::filesystem::is_directory(folder));
+    }
+    EXPECT_FALSE(std::filesystem::exists("relative"));
 }
 
 TEST(OutputFolderTest, UniqueNamesFromCleanStems) {
-  ScratchFolder scratch;
-  std::string folder;
-  ASSERT_TRUE(cadbridge::PrepareOutputFolder(folder));
-  const struct {
-    std::string stem;
-    std::string expectedStem;
-  } cases[] = {
-      {"part", "part"},
-      {"tab\there\x7f", "tab_here_"},  // control characters would upset listings and logs
-      {"", "model"},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.expectedStem);
-    std::string first;
-    std::string second;
-    const int a = cadbridge::CreateUniqueOutput(folder, c.stem, first);
-    const int b = cadbridge::CreateUniqueOutput(folder, c.stem, second);
-    ASSERT_GE(a, 0);
-    ASSERT_GE(b, 0);
-    ::close(a);
-    ::close(b);
-    EXPECT_NE(first, second);
-    const std::string name = std::filesystem::path(first).filename().string();
-    EXPECT_EQ(name.substr(0, c.expectedStem.size() + 1), c.expectedStem + "-");
-    EXPECT_EQ(name.size(), c.expectedStem.size() + std::string("-XXXXXX.stl").size());
-  }
-  std::string none;
-  EXPECT_EQ(cadbridge::CreateUniqueOutput(scratch.File("no/such/folder"), "part", none), -1);
+    ScratchFolder scratch;
+    std::string folder;
+    ASSERT_TRUE(cadbridge::PrepareOutputFolder(folder));
+    const struct {
+        std::string stem;
+        std::string expectedStem;
+    } cases[] = {
+        {"part", "part"},
+        {"tab\there\x7f", "tab_here_"}, // control characters would upset listings and logs
+        {"", "model"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.expectedStem);
+        std::string first;
+        std::string second;
+        const int a = cadbridge::CreateUniqueOutput(folder, c.stem, first);
+        const int b = cadbridge::CreateUniqueOutput(folder, c.stem, second);
+        ASSERT_GE(a, 0);
+        ASSERT_GE(b, 0);
+        ::close(a);
+        ::close(b);
+        EXPECT_NE(first, second);
+        const std::string name = std::filesystem::path(first).filename().string();
+        EXPECT_EQ(name.substr(0, c.expectedStem.size() + 1), c.expectedStem + "-");
+        EXPECT_EQ(name.size(), c.expectedStem.size() + std::string("-XXXXXX.stl").size());
+    }
+    std::string none;
+    EXPECT_EQ(cadbridge::CreateUniqueOutput(scratch.File("no/such/folder"), "part", none), -1);
 }
 
-}  // namespace
-}  // namespace cadbridge_test
+} // namespace
+} // namespace cadbridge_test

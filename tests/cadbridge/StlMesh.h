@@ -9,13 +9,13 @@
 namespace cadbridge_test {
 
 struct Triangle {
-  std::array<float, 3> normal;
-  std::array<std::array<float, 3>, 3> vertex;
+    std::array<float, 3> normal;
+    std::array<std::array<float, 3>, 3> vertex;
 };
 
 struct StlMesh {
-  std::array<unsigned char, 80> header{};
-  std::vector<Triangle> triangles;
+    std::array<unsigned char, 80> header{};
+    std::vector<Triangle> triangles;
 };
 
 // Parses the bytes field by field; false when the size does not match the count or is too short.
@@ -28,12 +28,12 @@ bool IsClosedMesh(const std::vector<Triangle>& triangles);
 
 // Smallest and largest coordinate on each axis.
 struct Bounds {
-  std::array<float, 3> min;
-  std::array<float, 3> max;
+    std::array<float, 3> min;
+    std::array<float, 3> max;
 };
 Bounds MeshBounds(const std::vector<Triangle>& triangles);
 
 // Volume enclosed by the mesh (divergence theorem: sum of signed tetrahedra from the origin).
 double MeshVolume(const std::vector<Triangle>& triangles);
 
-}  // namespace cadbridge_test
+} // namespace cadbridge_test

@@ -115,10 +115,12 @@ TEST_F(QxFileTest, TextModeTranslationTable) {
          CQxFile::ModeRead | CQxFile::ModeBinary,
          {L"A\x1A"
           L"B\x7F\x1C"}},
-        {"DEL and 0x1C are plain text in code page 932", "A\x7F\r\n\x1C"
-                                                         "B\r\n",
-         CQxFile::ModeRead, {L"A\x7F", L"\x1C"
-                                        L"B"}},
+        {"DEL and 0x1C are plain text in code page 932",
+         "A\x7F\r\n\x1C"
+         "B\r\n",
+         CQxFile::ModeRead,
+         {L"A\x7F", L"\x1C"
+                    L"B"}},
         {"empty file", "", CQxFile::ModeRead, {}},
         {"zero byte cuts the line", std::string("AB\0C\nD\n", 7), CQxFile::ModeRead, {L"AB", L"D"}},
         {"byte-order mark is kept", "\xEF\xBB\xBFx\n", CQxFile::ModeRead, {L"\uFEFFx"}, 65001},
@@ -228,8 +230,8 @@ TEST_F(QxFileTest, AsciiBytesRoundTripThroughCodePage932) {
     const auto path = dir.Path("ascii.bin");
     {
         CQxFile file(932);
-        ASSERT_TRUE(file.Open(path.wstring().c_str(), CQxFile::ModeWrite | CQxFile::ModeTruncate |
-                                                          CQxFile::ModeBinary));
+        ASSERT_TRUE(file.Open(path.wstring().c_str(),
+                              CQxFile::ModeWrite | CQxFile::ModeTruncate | CQxFile::ModeBinary));
         file.WriteString(text.c_str());
         EXPECT_TRUE(file.Close());
     }

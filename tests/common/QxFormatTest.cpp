@@ -28,10 +28,21 @@ TEST(WideFormat, WindowsFormatConversionTable) {
         const wchar_t* glibc;
     };
     const Case cases[] = {
-        {L"%s", L"%ls"},         {L"%c", L"%lc"},          {L"%-10s|", L"%-10ls|"}, {L"%hs", L"%s"},
-        {L"%S", L"%s"},          {L"%ls %ws", L"%ls %ls"}, {L"%d%%", L"%d%%"},      {L"%I64d", L"%lld"},
-        {L"%.2d-%.3s", L"%.2d-%.3ls"}, {L"%5.1f %ld", L"%5.1f %ld"}, {L"%x", L"%x"},
-        {L"%%s", L"%%s"},        {L"%hc%C", L"%c%c"},      {L"%I32d %Iu", L"%d %zu"}, {L"", L""},
+        {L"%s", L"%ls"},
+        {L"%c", L"%lc"},
+        {L"%-10s|", L"%-10ls|"},
+        {L"%hs", L"%s"},
+        {L"%S", L"%s"},
+        {L"%ls %ws", L"%ls %ls"},
+        {L"%d%%", L"%d%%"},
+        {L"%I64d", L"%lld"},
+        {L"%.2d-%.3s", L"%.2d-%.3ls"},
+        {L"%5.1f %ld", L"%5.1f %ld"},
+        {L"%x", L"%x"},
+        {L"%%s", L"%%s"},
+        {L"%hc%C", L"%c%c"},
+        {L"%I32d %Iu", L"%d %zu"},
+        {L"", L""},
     };
     for (const auto& c : cases)
         EXPECT_EQ(ConvertWindowsWideFormat(c.windows), c.glibc) << c.windows;

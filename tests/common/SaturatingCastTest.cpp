@@ -5,8 +5,7 @@
 #include <cstdint>
 #include <limits>
 
-TEST(SaturatingTrunc, TruncatesInRangeAndSaturatesOutside)
-{
+TEST(SaturatingTrunc, TruncatesInRangeAndSaturatesOutside) {
     struct Case {
         double value;
         int64_t expected;

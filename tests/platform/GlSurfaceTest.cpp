@@ -127,8 +127,7 @@ TEST(GlSurface, ContextsWorkOnAnotherThread) {
             glBegin(GL_POINTS); // fixed-function entry points exist only in desktop GL
             glEnd();
             std::vector<std::uint8_t> rgb;
-            if (GlReadPixelsRgb(4, 4, rgb))
-                red = rgb[0];
+            if (GlReadPixelsRgb(4, 4, rgb)) red = rgb[0];
         }
         GlDeleteContext(context);
         GlDestroySurface(surface);
@@ -193,7 +192,7 @@ TEST(GlFont, GlyphCellsHoldPrintableAsciiOnly) {
     const unsigned char* rows = GlFontGlyphRows('I');
     for (int r = kGlFontDescent; r < kGlFontDescent + 7; ++r)
         EXPECT_TRUE(rows[r] & (0x80 >> 3)) << "row " << r;
-    EXPECT_EQ(rows[0], 0);                  // nothing below the baseline
+    EXPECT_EQ(rows[0], 0); // nothing below the baseline
     EXPECT_EQ(rows[kGlFontCellHeight - 1], 0);
 }
 

@@ -32,19 +32,21 @@ TEST(PngWriter, WritesSignatureHeaderAndEnd) {
     EXPECT_EQ(std::string(bytes.begin() + 12, bytes.begin() + 16), "IHDR");
     EXPECT_EQ(BigEndian32(bytes, 16), 5u);
     EXPECT_EQ(BigEndian32(bytes, 20), 3u);
-    EXPECT_EQ(bytes[24], 8);  // bit depth
-    EXPECT_EQ(bytes[25], 2);  // colour type RGB
+    EXPECT_EQ(bytes[24], 8); // bit depth
+    EXPECT_EQ(bytes[25], 2); // colour type RGB
     EXPECT_EQ(std::string(bytes.end() - 8, bytes.end() - 4), "IEND");
     fs::remove_all(folder);
 }
 
 TEST(PngWriter, RefusesBadArgumentsAndUnwritablePaths) {
     const std::uint8_t pixel[3] = {1, 2, 3};
-    const fs::path path = fs::temp_directory_path() / ("png_writer_bad_" + std::to_string(::getpid()) + ".png");
+    const fs::path path =
+        fs::temp_directory_path() / ("png_writer_bad_" + std::to_string(::getpid()) + ".png");
     EXPECT_FALSE(platform::WritePngRgb(path, 0, 1, pixel));
     EXPECT_FALSE(platform::WritePngRgb(path, 1, 1, nullptr));
     EXPECT_FALSE(fs::exists(path));
-    EXPECT_FALSE(platform::WritePngRgb(fs::temp_directory_path() / "no_such_folder_xyz" / "a.png", 1, 1, pixel));
+    EXPECT_FALSE(
+        platform::WritePngRgb(fs::temp_directory_path() / "no_such_folder_xyz" / "a.png", 1, 1, pixel));
 }
 
 } // namespace

@@ -15,266 +15,277 @@ namespace {
 using namespace treetest;
 
 bool BoxEncloses(const tagaabbbox& outer, const qxpos& p, double eps = 1e-12) {
-  return std::fabs(p.x - outer.cx) <= outer.hx + eps && std::fabs(p.y - outer.cy) <= outer.hy + eps &&
-         std::fabs(p.z - outer.cz) <= outer.hz + eps;
+    return std::fabs(p.x - outer.cx) <= outer.hx + eps && std::fabs(p.y - outer.cy) <= outer.hy + eps &&
+           std::fabs(p.z - outer.cz) <= outer.hz + eps;
 }
 
 // Checks the query form: 2n - 1 nodes, children pairs inside the array, every box encloses
 // its subtree's triangles, every triangle in exactly one leaf.
 void ExpectWellFormed(const tagaabbtreemodel* model, const std::vector<Triangle>& tris) {
-  ASSERT_NE(model, nullptr);
-  ASSERT_NE(model->query, nullptr);
-  const int32_t n = static_cast<int32_t>(tris.size());
-  ASSERT_EQ(model->query->count, 2 * n - 1);
-  const tagoptaabbtreenode* nodes = model->query->nodes;
-  std::vector<int> seen(tris.size(), 0);
-  // (node, list of triangles below) by an explicit walk.
-  std::vector<const tagoptaabbtreenode*> pending{nodes};
-  while (!pending.empty()) {
-    const tagoptaabbtreenode* node = pending.back();
-    pending.pop_back();
-    ASSERT_NE(node->box, nullptr);
-    std::vector<int64_t> below(static_cast<size_t>(n));
-    const long count = TreeDumpOpt(below.data(), const_cast<tagoptaabbtreenode*>(node));
-    for (long i = 0; i < count; ++i) {
-      for (const qxpos& v : tris[static_cast<size_t>(below[i])]) ASSERT_TRUE(BoxEncloses(*node->box, v));
+    ASSERT_NE(model, nullptr);
+    ASSERT_NE(model->query, nullptr);
+    const int32_t n = static_cast<int32_t>(tris.size());
+    ASSERT_EQ(model->query->count, 2 * n - 1);
+    const tagoptaabbtreenode* nodes = model->query->nodes;
+    std::vector<int> seen(tris.size(), 0);
+    // (node, list of triangles below) by an explicit walk.
+    std::vector<const tagoptaabbtreenode*> pending{nodes};
+    while (!pending.empty()) {
+        const tagoptaabbtreenode* node = pending.back();
+        pending.pop_back();
+        ASSERT_NE(node->box, nullptr);
+        std::vector<int64_t> below(static_cast<size_t>(n));
+        const long count = TreeDumpOpt(below.data(), const_cast<tagoptaabbtreenode*>(node));
+        for (long i = 0; i < count; ++i) {
+            for (const qxpos& v : tris[static_cast<size_t>(below[i])])
+                ASSERT_TRUE(BoxEncloses(*node->box, v));
+        }
+        if (IsLeaf(*node)) {
+            const int64_t prim = LeafPrimitive(*node);
+            ASSERT_GE(prim, 0);
+            ASSERT_LT(prim, n);
+            seen[static_cast<size_t>(prim)]++;
+            continue;
+        }
+        const tagoptaabbtreenode* kids = ChildPair(*node);
+        ASSERT_GT(kids, nodes);
+        ASSERT_LT(kids + 1, nodes + model->query->count);
+        pending.push_back(kids);
+        pending.push_back(kids + 1);
     }
-    if (IsLeaf(*node)) {
-      const int64_t prim = LeafPrimitive(*node);
-      ASSERT_GE(prim, 0);
-      ASSERT_LT(prim, n);
-      seen[static_cast<size_t>(prim)]++;
-      continue;
-    }
-    const tagoptaabbtreenode* kids = ChildPair(*node);
-    ASSERT_GT(kids, nodes);
-    ASSERT_LT(kids + 1, nodes + model->query->count);
-    pending.push_back(kids);
-    pending.push_back(kids + 1);
-  }
-  for (int s : seen) ASSERT_EQ(s, 1);
+    for (int s : seen)
+        ASSERT_EQ(s, 1);
 }
 
 TEST(AABBTreeBuild, RandomSetsAndMeshesGiveWellFormedTrees) {
-  std::mt19937 gen(1);
-  for (int n : {2, 3, 7, 100, 1000}) {
-    const auto tris = RandomTriangles(gen, n, 10, 0.5);
-    tagfacets* set = MakeSet(tris);
-    ASSERT_EQ(slBuildAABBTreeModelFacets(set), 0) << n;
-    EXPECT_EQ(set->tree->kind, 0);
-    EXPECT_EQ(set->tree->triangleBuild, nullptr);
-    ExpectWellFormed(set->tree, tris);
-    // A rebuild reuses the model and its boxes.
-    tagaabbtreemodel* model = set->tree;
-    const AABBBoxBlock* blocks = model->blocks;
-    ASSERT_EQ(slBuildAABBTreeModelFacets(set), 0);
-    EXPECT_EQ(set->tree, model);
-    EXPECT_EQ(set->tree->blocks, blocks);
-    slDestroyFacets(set);
+    std::mt19937 gen(1);
+    for (int n : {2, 3, 7, 100, 1000}) {
+        const auto tris = RandomTriangles(gen, n, 10, 0.5);
+        tagfacets* set = MakeSet(tris);
+        ASSERT_EQ(slBuildAABBTreeModelFacets(set), 0) << n;
+        EXPECT_EQ(set->tree->kind, 0);
+        EXPECT_EQ(set->tree->triangleBuild, nullptr);
+        ExpectWellFormed(set->tree, tris);
+        // A rebuild reuses the model and its boxes.
+        tagaabbtreemodel* model = set->tree;
+        const AABBBoxBlock* blocks = model->blocks;
+        ASSERT_EQ(slBuildAABBTreeModelFacets(set), 0);
+        EXPECT_EQ(set->tree, model);
+        EXPECT_EQ(set->tree->blocks, blocks);
+        slDestroyFacets(set);
 
-    SLfacet* mesh = MakeMesh(tris);
-    ASSERT_EQ(slBuildAABBTreeModelFacet(mesh), 0) << n;
-    EXPECT_EQ(mesh->triCount, n);
-    EXPECT_EQ(mesh->vtxCount, 3 * n);
-    // Leaves of a mesh tree index the polygon array, which is in list order (newest first).
-    std::vector<Triangle> listOrder(tris.rbegin(), tris.rend());
-    ExpectWellFormed(mesh->tree, listOrder);
-    slDestroyFacet(mesh);
-  }
+        SLfacet* mesh = MakeMesh(tris);
+        ASSERT_EQ(slBuildAABBTreeModelFacet(mesh), 0) << n;
+        EXPECT_EQ(mesh->triCount, n);
+        EXPECT_EQ(mesh->vtxCount, 3 * n);
+        // Leaves of a mesh tree index the polygon array, which is in list order (newest first).
+        std::vector<Triangle> listOrder(tris.rbegin(), tris.rend());
+        ExpectWellFormed(mesh->tree, listOrder);
+        slDestroyFacet(mesh);
+    }
 }
 
 TEST(AABBTreeBuild, CoincidentCentroidsStillGiveACompleteTree) {
-  std::vector<Triangle> tris;
-  for (int i = 0; i < 50; ++i) {
-    const double s = 1 + i * 0.1;
-    tris.push_back({P(-s, -s, 0), P(2 * s, -s, 0), P(-s, 2 * s, 0)});  // centroid (0, 0, 0)
-  }
-  tagfacets* set = MakeSet(tris);
-  ASSERT_EQ(slBuildAABBTreeModelFacets(set), 0);
-  ExpectWellFormed(set->tree, tris);
-  slDestroyFacets(set);
+    std::vector<Triangle> tris;
+    for (int i = 0; i < 50; ++i) {
+        const double s = 1 + i * 0.1;
+        tris.push_back({P(-s, -s, 0), P(2 * s, -s, 0), P(-s, 2 * s, 0)}); // centroid (0, 0, 0)
+    }
+    tagfacets* set = MakeSet(tris);
+    ASSERT_EQ(slBuildAABBTreeModelFacets(set), 0);
+    ExpectWellFormed(set->tree, tris);
+    slDestroyFacets(set);
 }
 
 TEST(AABBTreeBuild, SplitAxisAndStrictPartition) {
-  // Centroids at x = -1, 0, 0, +1 with equal spread on y: x is split first; the centroid on the
-  // mean (0) goes to the second child, only the one above the mean to the first.
-  auto tri = [](double x, double y) {
-    return Triangle{P(x - 0.1, y - 0.1, 0), P(x + 0.2, y - 0.1, 0), P(x - 0.1, y + 0.2, 0)};
-  };
-  const std::vector<Triangle> tris = {tri(-1, 0), tri(0, -1), tri(0, 1), tri(1, 0)};
-  tagfacets* set = MakeSet(tris);
-  ASSERT_EQ(slBuildAABBTreeModelFacets(set), 0);
-  const tagoptaabbtreenode* kids = ChildPair(set->tree->query->nodes[0]);
-  std::vector<int64_t> first(4), second(4);
-  ASSERT_EQ(TreeDumpOpt(first.data(), const_cast<tagoptaabbtreenode*>(kids)), 1);
-  EXPECT_EQ(first[0], 3);
-  EXPECT_EQ(TreeDumpOpt(second.data(), const_cast<tagoptaabbtreenode*>(kids + 1)), 3);
-  slDestroyFacets(set);
+    // Centroids at x = -1, 0, 0, +1 with equal spread on y: x is split first; the centroid on the
+    // mean (0) goes to the second child, only the one above the mean to the first.
+    auto tri = [](double x, double y) {
+        return Triangle{P(x - 0.1, y - 0.1, 0), P(x + 0.2, y - 0.1, 0), P(x - 0.1, y + 0.2, 0)};
+    };
+    const std::vector<Triangle> tris = {tri(-1, 0), tri(0, -1), tri(0, 1), tri(1, 0)};
+    tagfacets* set = MakeSet(tris);
+    ASSERT_EQ(slBuildAABBTreeModelFacets(set), 0);
+    const tagoptaabbtreenode* kids = ChildPair(set->tree->query->nodes[0]);
+    std::vector<int64_t> first(4), second(4);
+    ASSERT_EQ(TreeDumpOpt(first.data(), const_cast<tagoptaabbtreenode*>(kids)), 1);
+    EXPECT_EQ(first[0], 3);
+    EXPECT_EQ(TreeDumpOpt(second.data(), const_cast<tagoptaabbtreenode*>(kids + 1)), 3);
+    slDestroyFacets(set);
 }
 
 TEST(AABBTreeBuild, RefusedInputs) {
-  const std::vector<Triangle> one = {{P(0, 0, 0), P(1, 0, 0), P(0, 1, 0)}};
-  tagfacets* set = MakeSet(one);
-  EXPECT_EQ(slBuildAABBTreeModelFacets(set), -603);
-  EXPECT_EQ(set->tree, nullptr);
-  slDestroyFacets(set);
-  SLfacet* mesh = MakeMesh(one);
-  EXPECT_EQ(slBuildAABBTreeModelFacet(mesh), -603);
-  EXPECT_EQ(mesh->tree, nullptr);
-  // A quadrilateral.
-  qxpos quad[4] = {P(0, 0, 0), P(1, 0, 0), P(1, 1, 0), P(0, 1, 0)};
-  qxpos n = P(0, 0, 1);
-  slAddFacet(mesh, quad, &n, 4, 1, 0);
-  EXPECT_EQ(slBuildAABBTreeModelFacet(mesh), -628);
-  slDestroyFacet(mesh);
-  EXPECT_EQ(slBuildAABBTreeModelFacet(nullptr), -603);
-  EXPECT_EQ(slBuildAABBTreeModelFacets(nullptr), -603);
-  SLfacet* empty = slCreateFacet();
-  EXPECT_EQ(slBuildAABBTreeModelFacet(empty), -603);
-  slDestroyFacet(empty);
-  EXPECT_EQ(slDestroyAABBTreeModel(nullptr), nullptr);
+    const std::vector<Triangle> one = {{P(0, 0, 0), P(1, 0, 0), P(0, 1, 0)}};
+    tagfacets* set = MakeSet(one);
+    EXPECT_EQ(slBuildAABBTreeModelFacets(set), -603);
+    EXPECT_EQ(set->tree, nullptr);
+    slDestroyFacets(set);
+    SLfacet* mesh = MakeMesh(one);
+    EXPECT_EQ(slBuildAABBTreeModelFacet(mesh), -603);
+    EXPECT_EQ(mesh->tree, nullptr);
+    // A quadrilateral.
+    qxpos quad[4] = {P(0, 0, 0), P(1, 0, 0), P(1, 1, 0), P(0, 1, 0)};
+    qxpos n = P(0, 0, 1);
+    slAddFacet(mesh, quad, &n, 4, 1, 0);
+    EXPECT_EQ(slBuildAABBTreeModelFacet(mesh), -628);
+    slDestroyFacet(mesh);
+    EXPECT_EQ(slBuildAABBTreeModelFacet(nullptr), -603);
+    EXPECT_EQ(slBuildAABBTreeModelFacets(nullptr), -603);
+    SLfacet* empty = slCreateFacet();
+    EXPECT_EQ(slBuildAABBTreeModelFacet(empty), -603);
+    slDestroyFacet(empty);
+    EXPECT_EQ(slDestroyAABBTreeModel(nullptr), nullptr);
 }
 
 // Every pair (triangle of a, triangle of b) within the tolerance, by testing all pairs in the
 // first object's frame (the placement is brought over through world coordinates).
-std::set<std::pair<int64_t, int64_t>> BrutePairs(const std::vector<Triangle>& a, const std::vector<Triangle>& b,
-                                                 const tagSLm4x4s& ma, const tagSLm4x4s& mb, double tol) {
-  const tagSLm4x4s inva = InvertRigidMatrix(&ma);
-  std::set<std::pair<int64_t, int64_t>> out;
-  std::vector<Triangle> moved;
-  for (const Triangle& t : b) {
-    Triangle m;
-    for (int k = 0; k < 3; ++k) m[k] = slMultiM4x4(slMultiM4x4(t[k], &mb), &inva);
-    moved.push_back(m);
-  }
-  for (size_t i = 0; i < a.size(); ++i) {
-    for (size_t j = 0; j < moved.size(); ++j) {
-      if (TriTriOverlapTol(nullptr, &a[i][0], &a[i][1], &a[i][2], &moved[j][0], &moved[j][1], &moved[j][2], tol) == 1) {
-        out.insert({static_cast<int64_t>(i), static_cast<int64_t>(j)});
-      }
+std::set<std::pair<int64_t, int64_t>> BrutePairs(const std::vector<Triangle>& a,
+                                                 const std::vector<Triangle>& b, const tagSLm4x4s& ma,
+                                                 const tagSLm4x4s& mb, double tol) {
+    const tagSLm4x4s inva = InvertRigidMatrix(&ma);
+    std::set<std::pair<int64_t, int64_t>> out;
+    std::vector<Triangle> moved;
+    for (const Triangle& t : b) {
+        Triangle m;
+        for (int k = 0; k < 3; ++k)
+            m[k] = slMultiM4x4(slMultiM4x4(t[k], &mb), &inva);
+        moved.push_back(m);
     }
-  }
-  return out;
+    for (size_t i = 0; i < a.size(); ++i) {
+        for (size_t j = 0; j < moved.size(); ++j) {
+            if (TriTriOverlapTol(nullptr, &a[i][0], &a[i][1], &a[i][2], &moved[j][0], &moved[j][1],
+                                 &moved[j][2], tol) == 1) {
+                out.insert({static_cast<int64_t>(i), static_cast<int64_t>(j)});
+            }
+        }
+    }
+    return out;
 }
 
 std::set<std::pair<int64_t, int64_t>> TreePairs(tagfacets* a, tagfacets* b, const tagSLm4x4s& ma,
                                                 const tagSLm4x4s& mb, double tol, long* result) {
-  std::vector<int64_t> pairs(2 * 100000);
-  tagaabbtreecollider ctx{};
-  ctx.mode = kColSetSet;
-  ctx.model1 = a->tree;
-  ctx.model2 = b->tree;
-  ctx.set1 = a;
-  ctx.set2 = b;
-  ctx.matrix1 = ma;
-  ctx.matrix2 = mb;
-  ctx.tolerance = tol;
-  ctx.pairCapacity = 100000;
-  ctx.pairs = pairs.data();
-  *result = CollideAABBTrees(&ctx);
-  std::set<std::pair<int64_t, int64_t>> out;
-  EXPECT_LT(ctx.contacts, ctx.pairCapacity);
-  for (int32_t i = 0; i < ctx.contacts; ++i) out.insert({pairs[2 * i], pairs[2 * i + 1]});
-  EXPECT_EQ(out.size(), static_cast<size_t>(ctx.contacts));
-  return out;
+    std::vector<int64_t> pairs(2 * 100000);
+    tagaabbtreecollider ctx{};
+    ctx.mode = kColSetSet;
+    ctx.model1 = a->tree;
+    ctx.model2 = b->tree;
+    ctx.set1 = a;
+    ctx.set2 = b;
+    ctx.matrix1 = ma;
+    ctx.matrix2 = mb;
+    ctx.tolerance = tol;
+    ctx.pairCapacity = 100000;
+    ctx.pairs = pairs.data();
+    *result = CollideAABBTrees(&ctx);
+    std::set<std::pair<int64_t, int64_t>> out;
+    EXPECT_LT(ctx.contacts, ctx.pairCapacity);
+    for (int32_t i = 0; i < ctx.contacts; ++i)
+        out.insert({pairs[2 * i], pairs[2 * i + 1]});
+    EXPECT_EQ(out.size(), static_cast<size_t>(ctx.contacts));
+    return out;
 }
 
 // Box queries: a placed box against a large set; the tree finds exactly the pairs that
 // testing every triangle pair finds, and the yes/no export agrees.
 void CompareBoxQueries(int triangles, int queries, unsigned seed) {
-  std::mt19937 gen(seed);
-  const auto big = RandomTriangles(gen, triangles, 100, 0.8);
-  tagfacets* set = MakeSet(big);
-  ASSERT_EQ(slBuildAABBTreeModelFacets(set), 0);
-  const auto boxTris = BoxTriangles(P(-2, -1.5, -1), P(2, 1.5, 1));
-  tagfacets* box = MakeSet(boxTris);
-  ASSERT_EQ(slBuildAABBTreeModelFacets(box), 0);
-  std::uniform_real_distribution<double> pos(0, 100), angle(0, 6.28);
-  const tagSLm4x4s ma = Placement(0.3, 0.1, P(1, 2, 3));
-  int withContact = 0;
-  for (int q = 0; q < queries; ++q) {
-    const tagSLm4x4s mb = Placement(angle(gen), angle(gen), P(pos(gen), pos(gen), pos(gen)));
-    const double tol = q % 2 ? 0.0 : 0.05;
-    long result = 0;
-    const auto tree = TreePairs(set, box, ma, mb, tol, &result);
-    const auto brute = BrutePairs(big, boxTris, ma, mb, tol);
-    ASSERT_EQ(tree, brute) << "query " << q;
-    EXPECT_EQ(result, brute.empty() ? 0 : kColContact);
-    tagSLm4x4s a = ma, b = mb;
-    EXPECT_EQ(slCollisionFacetsXFacets(set, box, &a, &b, tol), brute.empty() ? 0 : 3) << "query " << q;
-    withContact += !brute.empty();
-  }
-  EXPECT_GT(withContact, 0);
-  EXPECT_LT(withContact, queries);
-  slDestroyFacets(set);
-  slDestroyFacets(box);
+    std::mt19937 gen(seed);
+    const auto big = RandomTriangles(gen, triangles, 100, 0.8);
+    tagfacets* set = MakeSet(big);
+    ASSERT_EQ(slBuildAABBTreeModelFacets(set), 0);
+    const auto boxTris = BoxTriangles(P(-2, -1.5, -1), P(2, 1.5, 1));
+    tagfacets* box = MakeSet(boxTris);
+    ASSERT_EQ(slBuildAABBTreeModelFacets(box), 0);
+    std::uniform_real_distribution<double> pos(0, 100), angle(0, 6.28);
+    const tagSLm4x4s ma = Placement(0.3, 0.1, P(1, 2, 3));
+    int withContact = 0;
+    for (int q = 0; q < queries; ++q) {
+        const tagSLm4x4s mb = Placement(angle(gen), angle(gen), P(pos(gen), pos(gen), pos(gen)));
+        const double tol = q % 2 ? 0.0 : 0.05;
+        long result = 0;
+        const auto tree = TreePairs(set, box, ma, mb, tol, &result);
+        const auto brute = BrutePairs(big, boxTris, ma, mb, tol);
+        ASSERT_EQ(tree, brute) << "query " << q;
+        EXPECT_EQ(result, brute.empty() ? 0 : kColContact);
+        tagSLm4x4s a = ma, b = mb;
+        EXPECT_EQ(slCollisionFacetsXFacets(set, box, &a, &b, tol), brute.empty() ? 0 : 3) << "query " << q;
+        withContact += !brute.empty();
+    }
+    EXPECT_GT(withContact, 0);
+    EXPECT_LT(withContact, queries);
+    slDestroyFacets(set);
+    slDestroyFacets(box);
 }
 
-TEST(AABBTreeQuery, BoxQueriesEqualBruteForce) { CompareBoxQueries(5000, 40, 2); }
+TEST(AABBTreeQuery, BoxQueriesEqualBruteForce) {
+    CompareBoxQueries(5000, 40, 2);
+}
 
-TEST(AABBTreeQuery, BoxQueriesEqualBruteForceOn100kTriangles) { CompareBoxQueries(100000, 8, 3); }
+TEST(AABBTreeQuery, BoxQueriesEqualBruteForceOn100kTriangles) {
+    CompareBoxQueries(100000, 8, 3);
+}
 
 // Segment walk over the query form: slab test at the boxes, the ray-triangle test at leaves.
 bool SegmentMeetsBox(const qxpos& p, const qxpos& q, const tagaabbbox& b) {
-  double t0 = 0, t1 = 1;
-  const double o[3] = {p.x, p.y, p.z}, d[3] = {q.x - p.x, q.y - p.y, q.z - p.z};
-  const double c[3] = {b.cx, b.cy, b.cz}, h[3] = {b.hx, b.hy, b.hz};
-  for (int k = 0; k < 3; ++k) {
-    const double lo = c[k] - h[k] - 1e-9, hi = c[k] + h[k] + 1e-9;
-    if (std::fabs(d[k]) < 1e-300) {
-      if (o[k] < lo || o[k] > hi) return false;
-      continue;
+    double t0 = 0, t1 = 1;
+    const double o[3] = {p.x, p.y, p.z}, d[3] = {q.x - p.x, q.y - p.y, q.z - p.z};
+    const double c[3] = {b.cx, b.cy, b.cz}, h[3] = {b.hx, b.hy, b.hz};
+    for (int k = 0; k < 3; ++k) {
+        const double lo = c[k] - h[k] - 1e-9, hi = c[k] + h[k] + 1e-9;
+        if (std::fabs(d[k]) < 1e-300) {
+            if (o[k] < lo || o[k] > hi) return false;
+            continue;
+        }
+        double a = (lo - o[k]) / d[k], e = (hi - o[k]) / d[k];
+        if (a > e) std::swap(a, e);
+        t0 = std::max(t0, a);
+        t1 = std::min(t1, e);
+        if (t0 > t1) return false;
     }
-    double a = (lo - o[k]) / d[k], e = (hi - o[k]) / d[k];
-    if (a > e) std::swap(a, e);
-    t0 = std::max(t0, a);
-    t1 = std::min(t1, e);
-    if (t0 > t1) return false;
-  }
-  return true;
+    return true;
 }
 
 std::set<int64_t> TreeSegmentHits(const tagfacets* set, const qxpos& p, const qxpos& q) {
-  std::set<int64_t> hits;
-  const qxpos dir = P(q.x - p.x, q.y - p.y, q.z - p.z);
-  std::vector<const tagoptaabbtreenode*> pending{QueryRoot(set->tree)};
-  while (!pending.empty()) {
-    const tagoptaabbtreenode* n = pending.back();
-    pending.pop_back();
-    if (!SegmentMeetsBox(p, q, *n->box)) continue;
-    if (IsLeaf(*n)) {
-      const double* v = SetTriangleValues(*set, LeafPrimitive(*n));
-      if (RaySegTriangle(p, dir, 1.0, ValuesVertex(v, 0), ValuesVertex(v, 1), ValuesVertex(v, 2), nullptr,
-                         nullptr, nullptr)) {
-        hits.insert(LeafPrimitive(*n));
-      }
-      continue;
+    std::set<int64_t> hits;
+    const qxpos dir = P(q.x - p.x, q.y - p.y, q.z - p.z);
+    std::vector<const tagoptaabbtreenode*> pending{QueryRoot(set->tree)};
+    while (!pending.empty()) {
+        const tagoptaabbtreenode* n = pending.back();
+        pending.pop_back();
+        if (!SegmentMeetsBox(p, q, *n->box)) continue;
+        if (IsLeaf(*n)) {
+            const double* v = SetTriangleValues(*set, LeafPrimitive(*n));
+            if (RaySegTriangle(p, dir, 1.0, ValuesVertex(v, 0), ValuesVertex(v, 1), ValuesVertex(v, 2),
+                               nullptr, nullptr, nullptr)) {
+                hits.insert(LeafPrimitive(*n));
+            }
+            continue;
+        }
+        pending.push_back(ChildPair(*n));
+        pending.push_back(ChildPair(*n) + 1);
     }
-    pending.push_back(ChildPair(*n));
-    pending.push_back(ChildPair(*n) + 1);
-  }
-  return hits;
+    return hits;
 }
 
 TEST(AABBTreeQuery, SegmentQueriesEqualBruteForceOn100kTriangles) {
-  std::mt19937 gen(4);
-  const auto big = RandomTriangles(gen, 100000, 100, 0.8);
-  tagfacets* set = MakeSet(big);
-  ASSERT_EQ(slBuildAABBTreeModelFacets(set), 0);
-  std::uniform_real_distribution<double> pos(0, 100);
-  size_t total = 0;
-  for (int i = 0; i < 100; ++i) {
-    const qxpos p = P(pos(gen), pos(gen), pos(gen)), q = P(pos(gen), pos(gen), pos(gen));
-    const qxpos dir = P(q.x - p.x, q.y - p.y, q.z - p.z);
-    std::set<int64_t> brute;
-    for (size_t t = 0; t < big.size(); ++t) {
-      if (RaySegTriangle(p, dir, 1.0, big[t][0], big[t][1], big[t][2], nullptr, nullptr, nullptr)) brute.insert(t);
+    std::mt19937 gen(4);
+    const auto big = RandomTriangles(gen, 100000, 100, 0.8);
+    tagfacets* set = MakeSet(big);
+    ASSERT_EQ(slBuildAABBTreeModelFacets(set), 0);
+    std::uniform_real_distribution<double> pos(0, 100);
+    size_t total = 0;
+    for (int i = 0; i < 100; ++i) {
+        const qxpos p = P(pos(gen), pos(gen), pos(gen)), q = P(pos(gen), pos(gen), pos(gen));
+        const qxpos dir = P(q.x - p.x, q.y - p.y, q.z - p.z);
+        std::set<int64_t> brute;
+        for (size_t t = 0; t < big.size(); ++t) {
+            if (RaySegTriangle(p, dir, 1.0, big[t][0], big[t][1], big[t][2], nullptr, nullptr, nullptr))
+                brute.insert(t);
+        }
+        ASSERT_EQ(TreeSegmentHits(set, p, q), brute) << "segment " << i;
+        total += brute.size();
     }
-    ASSERT_EQ(TreeSegmentHits(set, p, q), brute) << "segment " << i;
-    total += brute.size();
-  }
-  EXPECT_GT(total, 50u);
-  slDestroyFacets(set);
+    EXPECT_GT(total, 50u);
+    slDestroyFacets(set);
 }
 
-}  // namespace
+} // namespace

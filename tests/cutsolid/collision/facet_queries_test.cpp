@@ -21,439 +21,446 @@ namespace {
 using namespace treetest;
 
 struct Meshes : ::testing::Test {
-  void SetUp() override {
-    cube = MakeMesh(BoxTriangles(P(0, 0, 0), P(1, 1, 1)));
-    other = MakeMesh(BoxTriangles(P(0, 0, 0), P(1, 1, 1)));
-    ASSERT_EQ(slBuildAABBTreeModelFacet(cube), 0);
-    ASSERT_EQ(slBuildAABBTreeModelFacet(other), 0);
-  }
-  void TearDown() override {
-    slDestroyFacet(cube);
-    slDestroyFacet(other);
-  }
-  // The second cube placed with a gap along x (negative: overlap) and turned about z.
-  long Query(double gap, double tolerance, double angle = 0) {
-    tagSLm4x4s a = Identity();
-    tagSLm4x4s b = angle == 0 ? Placement(0, 0, P(1 + gap, 0, 0))
-                              : slM4x4Concate(Placement(angle, 0, P(0, 0, 0)), Placement(0, 0, P(1 + gap, 0, 0)));
-    return slCollisionFacetXFacet(cube, other, &a, &b, tolerance);
-  }
-  SLfacet* cube = nullptr;
-  SLfacet* other = nullptr;
+    void SetUp() override {
+        cube = MakeMesh(BoxTriangles(P(0, 0, 0), P(1, 1, 1)));
+        other = MakeMesh(BoxTriangles(P(0, 0, 0), P(1, 1, 1)));
+        ASSERT_EQ(slBuildAABBTreeModelFacet(cube), 0);
+        ASSERT_EQ(slBuildAABBTreeModelFacet(other), 0);
+    }
+    void TearDown() override {
+        slDestroyFacet(cube);
+        slDestroyFacet(other);
+    }
+    // The second cube placed with a gap along x (negative: overlap) and turned about z.
+    long Query(double gap, double tolerance, double angle = 0) {
+        tagSLm4x4s a = Identity();
+        tagSLm4x4s b =
+            angle == 0 ? Placement(0, 0, P(1 + gap, 0, 0))
+                       : slM4x4Concate(Placement(angle, 0, P(0, 0, 0)), Placement(0, 0, P(1 + gap, 0, 0)));
+        return slCollisionFacetXFacet(cube, other, &a, &b, tolerance);
+    }
+    SLfacet* cube = nullptr;
+    SLfacet* other = nullptr;
 };
 
 TEST_F(Meshes, ContactWithinTheToleranceRules) {
-  struct Case {
-    double gap, tolerance;
-    long expected;
-  };
-  const Case cases[] = {
-      {-0.5, 0.0, 3},    // overlapping
-      {0.0, 0.0, 3},     // touching faces
-      {1e-6, 0.0, 0},    // apart, exact
-      {0.005, 0.001, 3}, // 0.001 acts as 0.01
-      {0.005, -1.0, 3},  // negative acts as 0.01
-      {0.02, 0.01, 0},
-      {0.02, 0.03, 3},
-      {5.0, 1.0, 0},
-  };
-  for (const Case& c : cases) {
-    EXPECT_EQ(Query(c.gap, c.tolerance), c.expected) << "gap " << c.gap << " tolerance " << c.tolerance;
-  }
-  // Identical meshes at the same placement touch; turned and apart they do not.
-  EXPECT_EQ(Query(-1.0, 0.0), 3);
-  EXPECT_EQ(Query(0.5, 0.1, 0.3), 0);
+    struct Case {
+        double gap, tolerance;
+        long expected;
+    };
+    const Case cases[] = {
+        {-0.5, 0.0, 3},    // overlapping
+        {0.0, 0.0, 3},     // touching faces
+        {1e-6, 0.0, 0},    // apart, exact
+        {0.005, 0.001, 3}, // 0.001 acts as 0.01
+        {0.005, -1.0, 3},  // negative acts as 0.01
+        {0.02, 0.01, 0},   {0.02, 0.03, 3}, {5.0, 1.0, 0},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Query(c.gap, c.tolerance), c.expected) << "gap " << c.gap << " tolerance " << c.tolerance;
+    }
+    // Identical meshes at the same placement touch; turned and apart they do not.
+    EXPECT_EQ(Query(-1.0, 0.0), 3);
+    EXPECT_EQ(Query(0.5, 0.1, 0.3), 0);
 }
 
 TEST_F(Meshes, MissingTreeOrArgument) {
-  tagSLm4x4s m = Identity();
-  SLfacet* single = MakeMesh({{P(0, 0, 0), P(1, 0, 0), P(0, 1, 0)}});
-  EXPECT_EQ(slBuildAABBTreeModelFacet(single), -603);
-  EXPECT_EQ(slCollisionFacetXFacet(cube, single, &m, &m, 0), -601);
-  EXPECT_EQ(slCollisionFacetXFacet(cube, other, nullptr, &m, 0), -601);
-  EXPECT_EQ(slCollisionFacetXFacet(nullptr, other, &m, &m, 0), -601);
-  slDestroyFacet(single);
-  tagfacets* set = MakeSet({{P(0, 0, 0), P(1, 0, 0), P(0, 1, 0)}, {P(0, 0, 1), P(1, 0, 1), P(0, 1, 1)}});
-  EXPECT_EQ(slCollisionFacetsXFacets(set, set, &m, &m, 0), -601);  // no tree built yet
-  ASSERT_EQ(slBuildAABBTreeModelFacets(set), 0);
-  EXPECT_EQ(slCollisionFacetsXFacets(set, set, &m, &m, 0), 3);
-  slDestroyFacets(set);
-  EXPECT_EQ(CollideAABBTrees(nullptr), -601);
-  tagaabbtreecollider ctx{};
-  ctx.mode = 0x40;
-  EXPECT_EQ(CollideAABBTrees(&ctx), -610);
+    tagSLm4x4s m = Identity();
+    SLfacet* single = MakeMesh({{P(0, 0, 0), P(1, 0, 0), P(0, 1, 0)}});
+    EXPECT_EQ(slBuildAABBTreeModelFacet(single), -603);
+    EXPECT_EQ(slCollisionFacetXFacet(cube, single, &m, &m, 0), -601);
+    EXPECT_EQ(slCollisionFacetXFacet(cube, other, nullptr, &m, 0), -601);
+    EXPECT_EQ(slCollisionFacetXFacet(nullptr, other, &m, &m, 0), -601);
+    slDestroyFacet(single);
+    tagfacets* set = MakeSet({{P(0, 0, 0), P(1, 0, 0), P(0, 1, 0)}, {P(0, 0, 1), P(1, 0, 1), P(0, 1, 1)}});
+    EXPECT_EQ(slCollisionFacetsXFacets(set, set, &m, &m, 0), -601); // no tree built yet
+    ASSERT_EQ(slBuildAABBTreeModelFacets(set), 0);
+    EXPECT_EQ(slCollisionFacetsXFacets(set, set, &m, &m, 0), 3);
+    slDestroyFacets(set);
+    EXPECT_EQ(CollideAABBTrees(nullptr), -601);
+    tagaabbtreecollider ctx{};
+    ctx.mode = 0x40;
+    EXPECT_EQ(CollideAABBTrees(&ctx), -610);
 }
 
 TEST_F(Meshes, AllContactsCountedPairsStoredWhileThereIsRoom) {
-  // A big triangle through the middle of a stack of small ones: five contacts.
-  std::vector<Triangle> small;
-  for (int i = 0; i < 5; ++i) small.push_back({P(i, 0, -1), P(i + 0.5, 0, 1), P(i, 0.5, 1)});
-  small.push_back({P(50, 50, 50), P(51, 50, 50), P(50, 51, 50)});
-  tagfacets* a = MakeSet(small);
-  tagfacets* b = MakeSet({{P(-1, -1, 0), P(10, -1, 0), P(-1, 10, 0)}, {P(-9, -9, 9), P(-8, -9, 9), P(-9, -8, 9)}});
-  ASSERT_EQ(slBuildAABBTreeModelFacets(a), 0);
-  ASSERT_EQ(slBuildAABBTreeModelFacets(b), 0);
-  int64_t pairs[8] = {-7, -7, -7, -7, -7, -7, -7, -7};
-  tagaabbtreecollider ctx{};
-  ctx.mode = kColSetSet;
-  ctx.model1 = a->tree;
-  ctx.model2 = b->tree;
-  ctx.set1 = a;
-  ctx.set2 = b;
-  ctx.matrix1 = Identity();
-  ctx.matrix2 = Identity();
-  ctx.pairCapacity = 4;
-  ctx.pairs = pairs;
-  EXPECT_EQ(CollideAABBTrees(&ctx), kColContact);
-  EXPECT_EQ(ctx.contacts, 5);
-  for (int i = 0; i < 3; ++i) {
-    EXPECT_GE(pairs[2 * i], 0);
-    EXPECT_LT(pairs[2 * i], 5);
-    EXPECT_EQ(pairs[2 * i + 1], 0);
-  }
-  EXPECT_EQ(pairs[6], -7);
-  EXPECT_GT(ctx.boxTests, 0);
-  EXPECT_EQ(ctx.triangleTests >= 5, true);
-  // With the stop bit the first contact ends the query.
-  tagaabbtreecollider stop = ctx;
-  stop.status = kColStopAtFirst;
-  stop.contacts = 0;
-  stop.pairs = nullptr;
-  EXPECT_EQ(CollideAABBTrees(&stop), kColContact | kColStopAtFirst);
-  EXPECT_EQ(stop.contacts, 1);
-  slDestroyFacets(a);
-  slDestroyFacets(b);
+    // A big triangle through the middle of a stack of small ones: five contacts.
+    std::vector<Triangle> small;
+    for (int i = 0; i < 5; ++i)
+        small.push_back({P(i, 0, -1), P(i + 0.5, 0, 1), P(i, 0.5, 1)});
+    small.push_back({P(50, 50, 50), P(51, 50, 50), P(50, 51, 50)});
+    tagfacets* a = MakeSet(small);
+    tagfacets* b =
+        MakeSet({{P(-1, -1, 0), P(10, -1, 0), P(-1, 10, 0)}, {P(-9, -9, 9), P(-8, -9, 9), P(-9, -8, 9)}});
+    ASSERT_EQ(slBuildAABBTreeModelFacets(a), 0);
+    ASSERT_EQ(slBuildAABBTreeModelFacets(b), 0);
+    int64_t pairs[8] = {-7, -7, -7, -7, -7, -7, -7, -7};
+    tagaabbtreecollider ctx{};
+    ctx.mode = kColSetSet;
+    ctx.model1 = a->tree;
+    ctx.model2 = b->tree;
+    ctx.set1 = a;
+    ctx.set2 = b;
+    ctx.matrix1 = Identity();
+    ctx.matrix2 = Identity();
+    ctx.pairCapacity = 4;
+    ctx.pairs = pairs;
+    EXPECT_EQ(CollideAABBTrees(&ctx), kColContact);
+    EXPECT_EQ(ctx.contacts, 5);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_GE(pairs[2 * i], 0);
+        EXPECT_LT(pairs[2 * i], 5);
+        EXPECT_EQ(pairs[2 * i + 1], 0);
+    }
+    EXPECT_EQ(pairs[6], -7);
+    EXPECT_GT(ctx.boxTests, 0);
+    EXPECT_EQ(ctx.triangleTests >= 5, true);
+    // With the stop bit the first contact ends the query.
+    tagaabbtreecollider stop = ctx;
+    stop.status = kColStopAtFirst;
+    stop.contacts = 0;
+    stop.pairs = nullptr;
+    EXPECT_EQ(CollideAABBTrees(&stop), kColContact | kColStopAtFirst);
+    EXPECT_EQ(stop.contacts, 1);
+    slDestroyFacets(a);
+    slDestroyFacets(b);
 }
 
 TEST(BoxBoxOverlap, TouchingAndSeparatedBoxes) {
-  tagaabbtreecollider ctx{};
-  ctx.matrix1 = Identity();
-  ctx.matrix2 = Placement(0.0, 0.0, P(2, 0, 0));
-  SetupColliderMatrices(&ctx);
-  const tagaabbbox a{0, 0, 0, 1, 1, 1, nullptr};
-  const tagaabbbox b{0, 0, 0, 1, 1, 1, nullptr};
-  EXPECT_EQ(BoxBoxOverlap(&ctx, &a, &b), 1);  // faces touch exactly
-  ctx.matrix2 = Placement(0.0, 0.0, P(2 + 1e-6, 0, 0));
-  SetupColliderMatrices(&ctx);
-  EXPECT_EQ(BoxBoxOverlap(&ctx, &a, &b), 0);
-  ctx.tolerance = 0.01;
-  EXPECT_EQ(BoxBoxOverlap(&ctx, &a, &b), 1);
-  EXPECT_EQ(BoxBoxOverlap(&ctx, nullptr, &b), -611);
+    tagaabbtreecollider ctx{};
+    ctx.matrix1 = Identity();
+    ctx.matrix2 = Placement(0.0, 0.0, P(2, 0, 0));
+    SetupColliderMatrices(&ctx);
+    const tagaabbbox a{0, 0, 0, 1, 1, 1, nullptr};
+    const tagaabbbox b{0, 0, 0, 1, 1, 1, nullptr};
+    EXPECT_EQ(BoxBoxOverlap(&ctx, &a, &b), 1); // faces touch exactly
+    ctx.matrix2 = Placement(0.0, 0.0, P(2 + 1e-6, 0, 0));
+    SetupColliderMatrices(&ctx);
+    EXPECT_EQ(BoxBoxOverlap(&ctx, &a, &b), 0);
+    ctx.tolerance = 0.01;
+    EXPECT_EQ(BoxBoxOverlap(&ctx, &a, &b), 1);
+    EXPECT_EQ(BoxBoxOverlap(&ctx, nullptr, &b), -611);
 }
 
 // Reference for the oriented-box test: project the eight corners of both boxes (in the first
 // box's frame) on each of the fifteen candidate axes.
 bool SeparatedByCorners(const tagaabbbox& a, const tagaabbbox& b, const tagSLm4x4s& m21) {
-  std::vector<qxpos> ca, cb;
-  for (int i = 0; i < 8; ++i) {
-    const double sx = i & 1 ? 1 : -1, sy = i & 2 ? 1 : -1, sz = i & 4 ? 1 : -1;
-    ca.push_back(P(a.cx + sx * a.hx, a.cy + sy * a.hy, a.cz + sz * a.hz));
-    cb.push_back(slMultiM4x4(P(b.cx + sx * b.hx, b.cy + sy * b.hy, b.cz + sz * b.hz), &m21));
-  }
-  std::vector<qxpos> axes = {P(1, 0, 0), P(0, 1, 0), P(0, 0, 1)};
-  for (int i = 0; i < 3; ++i) axes.push_back(P(m21.m[i][0], m21.m[i][1], m21.m[i][2]));
-  for (int j = 0; j < 3; ++j) {
-    for (int i = 3; i < 6; ++i) {
-      const qxpos& u = axes[j];
-      const qxpos& v = axes[i];
-      axes.push_back(P(u.y * v.z - u.z * v.y, u.z * v.x - u.x * v.z, u.x * v.y - u.y * v.x));
+    std::vector<qxpos> ca, cb;
+    for (int i = 0; i < 8; ++i) {
+        const double sx = i & 1 ? 1 : -1, sy = i & 2 ? 1 : -1, sz = i & 4 ? 1 : -1;
+        ca.push_back(P(a.cx + sx * a.hx, a.cy + sy * a.hy, a.cz + sz * a.hz));
+        cb.push_back(slMultiM4x4(P(b.cx + sx * b.hx, b.cy + sy * b.hy, b.cz + sz * b.hz), &m21));
     }
-  }
-  for (const qxpos& L : axes) {
-    double amin = 1e300, amax = -1e300, bmin = 1e300, bmax = -1e300;
-    for (const qxpos& c : ca) {
-      const double d = c.x * L.x + c.y * L.y + c.z * L.z;
-      amin = std::min(amin, d);
-      amax = std::max(amax, d);
+    std::vector<qxpos> axes = {P(1, 0, 0), P(0, 1, 0), P(0, 0, 1)};
+    for (int i = 0; i < 3; ++i)
+        axes.push_back(P(m21.m[i][0], m21.m[i][1], m21.m[i][2]));
+    for (int j = 0; j < 3; ++j) {
+        for (int i = 3; i < 6; ++i) {
+            const qxpos& u = axes[j];
+            const qxpos& v = axes[i];
+            axes.push_back(P(u.y * v.z - u.z * v.y, u.z * v.x - u.x * v.z, u.x * v.y - u.y * v.x));
+        }
     }
-    for (const qxpos& c : cb) {
-      const double d = c.x * L.x + c.y * L.y + c.z * L.z;
-      bmin = std::min(bmin, d);
-      bmax = std::max(bmax, d);
+    for (const qxpos& L : axes) {
+        double amin = 1e300, amax = -1e300, bmin = 1e300, bmax = -1e300;
+        for (const qxpos& c : ca) {
+            const double d = c.x * L.x + c.y * L.y + c.z * L.z;
+            amin = std::min(amin, d);
+            amax = std::max(amax, d);
+        }
+        for (const qxpos& c : cb) {
+            const double d = c.x * L.x + c.y * L.y + c.z * L.z;
+            bmin = std::min(bmin, d);
+            bmax = std::max(bmax, d);
+        }
+        if (bmin - amax > 1e-7 || amin - bmax > 1e-7) return true;
     }
-    if (bmin - amax > 1e-7 || amin - bmax > 1e-7) return true;
-  }
-  return false;
+    return false;
 }
 
 TEST(BoxBoxOverlap, FifteenAxesAgreeWithCornerProjections) {
-  std::mt19937 gen(17);
-  std::uniform_real_distribution<double> ext(0.2, 2.0), pos(-4, 4), ang(0, 6.3);
-  int separated = 0;
-  for (int i = 0; i < 5000; ++i) {
-    tagaabbtreecollider ctx{};
-    ctx.fullBoxTest = 1;
-    ctx.matrix1 = Placement(ang(gen), ang(gen), P(pos(gen), pos(gen), pos(gen)));
-    ctx.matrix2 = Placement(ang(gen), ang(gen), P(pos(gen), pos(gen), pos(gen)));
-    SetupColliderMatrices(&ctx);
-    const tagaabbbox a{pos(gen) / 4, pos(gen) / 4, pos(gen) / 4, ext(gen), ext(gen), ext(gen), nullptr};
-    const tagaabbbox b{pos(gen) / 4, pos(gen) / 4, pos(gen) / 4, ext(gen), ext(gen), ext(gen), nullptr};
-    const tagSLm4x4s m21 = slM4x4Concate(ctx.matrix2, InvertRigidMatrix(&ctx.matrix1));
-    const bool expected = SeparatedByCorners(a, b, m21);
-    separated += expected;
-    ASSERT_EQ(BoxBoxOverlap(&ctx, &a, &b), expected ? 0 : 1) << "pair " << i;
-  }
-  EXPECT_GT(separated, 500);
-  EXPECT_LT(separated, 4500);
+    std::mt19937 gen(17);
+    std::uniform_real_distribution<double> ext(0.2, 2.0), pos(-4, 4), ang(0, 6.3);
+    int separated = 0;
+    for (int i = 0; i < 5000; ++i) {
+        tagaabbtreecollider ctx{};
+        ctx.fullBoxTest = 1;
+        ctx.matrix1 = Placement(ang(gen), ang(gen), P(pos(gen), pos(gen), pos(gen)));
+        ctx.matrix2 = Placement(ang(gen), ang(gen), P(pos(gen), pos(gen), pos(gen)));
+        SetupColliderMatrices(&ctx);
+        const tagaabbbox a{pos(gen) / 4, pos(gen) / 4, pos(gen) / 4, ext(gen), ext(gen), ext(gen), nullptr};
+        const tagaabbbox b{pos(gen) / 4, pos(gen) / 4, pos(gen) / 4, ext(gen), ext(gen), ext(gen), nullptr};
+        const tagSLm4x4s m21 = slM4x4Concate(ctx.matrix2, InvertRigidMatrix(&ctx.matrix1));
+        const bool expected = SeparatedByCorners(a, b, m21);
+        separated += expected;
+        ASSERT_EQ(BoxBoxOverlap(&ctx, &a, &b), expected ? 0 : 1) << "pair " << i;
+    }
+    EXPECT_GT(separated, 500);
+    EXPECT_LT(separated, 4500);
 }
 
 TEST_F(Meshes, MovingRootBoxes) {
-  // Boxes of size 2, the second 10 to the right of the first.
-  SLfacet* a = MakeMesh(BoxTriangles(P(-1, -1, -1), P(1, 1, 1)));
-  SLfacet* b = MakeMesh(BoxTriangles(P(9, -1, -1), P(11, 1, 1)));
-  ASSERT_EQ(slBuildAABBTreeModelFacet(a), 0);
-  ASSERT_EQ(slBuildAABBTreeModelFacet(b), 0);
-  tagSLm4x4s m = Identity();
-  struct Case {
-    double dx;
-    long expected;
-    double first, last;
-  };
-  const Case cases[] = {{-20, 3, 0.4, 0.6}, {20, 0, 0, 0}, {0, 0, 0, 0}, {-8, 3, 1.0, 1.0}, {-7.9, 0, 0, 0}};
-  for (const Case& c : cases) {
-    qxpos start = P(0, 0, 0), end = P(c.dx, 0, 0);
-    double first = -1, last = -1;
-    EXPECT_EQ(slColMovingAABBXAABB(a, b, &m, &m, &start, &end, &first, &last, 0), c.expected) << c.dx;
-    if (c.expected == 3) {
-      EXPECT_NEAR(first, c.first, 1e-12) << c.dx;
-      EXPECT_NEAR(last, c.last, 1e-12) << c.dx;
+    // Boxes of size 2, the second 10 to the right of the first.
+    SLfacet* a = MakeMesh(BoxTriangles(P(-1, -1, -1), P(1, 1, 1)));
+    SLfacet* b = MakeMesh(BoxTriangles(P(9, -1, -1), P(11, 1, 1)));
+    ASSERT_EQ(slBuildAABBTreeModelFacet(a), 0);
+    ASSERT_EQ(slBuildAABBTreeModelFacet(b), 0);
+    tagSLm4x4s m = Identity();
+    struct Case {
+        double dx;
+        long expected;
+        double first, last;
+    };
+    const Case cases[] = {
+        {-20, 3, 0.4, 0.6}, {20, 0, 0, 0}, {0, 0, 0, 0}, {-8, 3, 1.0, 1.0}, {-7.9, 0, 0, 0}};
+    for (const Case& c : cases) {
+        qxpos start = P(0, 0, 0), end = P(c.dx, 0, 0);
+        double first = -1, last = -1;
+        EXPECT_EQ(slColMovingAABBXAABB(a, b, &m, &m, &start, &end, &first, &last, 0), c.expected) << c.dx;
+        if (c.expected == 3) {
+            EXPECT_NEAR(first, c.first, 1e-12) << c.dx;
+            EXPECT_NEAR(last, c.last, 1e-12) << c.dx;
+        }
     }
-  }
-  qxpos start = P(0, 0, 0);
-  double t0, t1;
-  EXPECT_EQ(slColMovingAABBXAABB(a, b, &m, &m, &start, nullptr, &t0, &t1, 0), -601);
-  slDestroyFacet(a);
-  slDestroyFacet(b);
+    qxpos start = P(0, 0, 0);
+    double t0, t1;
+    EXPECT_EQ(slColMovingAABBXAABB(a, b, &m, &m, &start, nullptr, &t0, &t1, 0), -601);
+    slDestroyFacet(a);
+    slDestroyFacet(b);
 }
 
 TEST_F(Meshes, ClearanceSearch) {
-  tagSLm4x4s a = Identity();
-  // The second cube starts 0.35 apart in +x: brought back against +x it stops before touching.
-  tagSLm4x4s b = Placement(0, 0, P(1.35, 0, 0));
-  qxpos dir = P(2, 0, 0), offset = P(9, 9, 9);
-  EXPECT_EQ(slColDistFacetXFacet(cube, other, &a, &b, &dir, 0.01, &offset), 3);  // step 0.1 is used
-  // Down to -0.2 it stays more than 0.1 clear; at -0.3 it would come within 0.1.
-  EXPECT_NEAR(offset.x, -0.2, 1e-12);
-  EXPECT_EQ(offset.y, 0);
-  // Starting inside, it is pushed out along the direction.
-  b = Placement(0, 0, P(0.5, 0, 0));
-  EXPECT_EQ(slColDistFacetXFacet(cube, other, &a, &b, &dir, 0.1, &offset), 3);
-  EXPECT_GT(offset.x, 0.5 - 1e-9);
-  EXPECT_LT(offset.x, 2.5);
-  qxpos zero = P(0, 0, 0);
-  EXPECT_EQ(slColDistFacetXFacet(cube, other, &a, &b, &zero, 0.1, &offset), -1);
+    tagSLm4x4s a = Identity();
+    // The second cube starts 0.35 apart in +x: brought back against +x it stops before touching.
+    tagSLm4x4s b = Placement(0, 0, P(1.35, 0, 0));
+    qxpos dir = P(2, 0, 0), offset = P(9, 9, 9);
+    EXPECT_EQ(slColDistFacetXFacet(cube, other, &a, &b, &dir, 0.01, &offset), 3); // step 0.1 is used
+    // Down to -0.2 it stays more than 0.1 clear; at -0.3 it would come within 0.1.
+    EXPECT_NEAR(offset.x, -0.2, 1e-12);
+    EXPECT_EQ(offset.y, 0);
+    // Starting inside, it is pushed out along the direction.
+    b = Placement(0, 0, P(0.5, 0, 0));
+    EXPECT_EQ(slColDistFacetXFacet(cube, other, &a, &b, &dir, 0.1, &offset), 3);
+    EXPECT_GT(offset.x, 0.5 - 1e-9);
+    EXPECT_LT(offset.x, 2.5);
+    qxpos zero = P(0, 0, 0);
+    EXPECT_EQ(slColDistFacetXFacet(cube, other, &a, &b, &zero, 0.1, &offset), -1);
 }
 
 TEST(SphereQuery, NearestTouchingTriangle) {
-  tagfacets* set = MakeSet({{P(0, 0, 0), P(4, 0, 0), P(0, 4, 0)}, {P(0, 0, 2), P(4, 0, 2), P(0, 4, 2)},
-                            {P(50, 50, 50), P(51, 50, 50), P(50, 51, 50)}});
-  ASSERT_EQ(slBuildAABBTreeModelFacets(set), 0);
-  qxpos c = P(1, 1, 0.7);
-  double d = -1;
-  EXPECT_EQ(slCollisionSphereXFacets(set, &c, 1.5, nullptr, &d), 1);
-  EXPECT_NEAR(d, 0.7, 1e-12);
-  EXPECT_EQ(slCollisionSphereXFacets(set, &c, 0.5, nullptr, &d), 0);
-  // Exactly at the radius.
-  EXPECT_EQ(slCollisionSphereXFacets(set, &c, 0.7, nullptr, &d), 1);
-  // A placement moves the set: lifted by 0.5 the lower triangle is 0.2 away.
-  tagSLm4x4s m = Placement(0, 0, P(0, 0, 0.5));
-  EXPECT_EQ(slCollisionSphereXFacets(set, &c, 0.3, &m, &d), 1);
-  EXPECT_NEAR(d, 0.2, 1e-12);
-  EXPECT_EQ(slCollisionSphereXFacets(nullptr, &c, 1, nullptr, &d), -1);
-  EXPECT_EQ(slCollisionSphereXFacets(set, nullptr, 1, nullptr, &d), -1);
-  slDestroyFacets(set);
+    tagfacets* set = MakeSet({{P(0, 0, 0), P(4, 0, 0), P(0, 4, 0)},
+                              {P(0, 0, 2), P(4, 0, 2), P(0, 4, 2)},
+                              {P(50, 50, 50), P(51, 50, 50), P(50, 51, 50)}});
+    ASSERT_EQ(slBuildAABBTreeModelFacets(set), 0);
+    qxpos c = P(1, 1, 0.7);
+    double d = -1;
+    EXPECT_EQ(slCollisionSphereXFacets(set, &c, 1.5, nullptr, &d), 1);
+    EXPECT_NEAR(d, 0.7, 1e-12);
+    EXPECT_EQ(slCollisionSphereXFacets(set, &c, 0.5, nullptr, &d), 0);
+    // Exactly at the radius.
+    EXPECT_EQ(slCollisionSphereXFacets(set, &c, 0.7, nullptr, &d), 1);
+    // A placement moves the set: lifted by 0.5 the lower triangle is 0.2 away.
+    tagSLm4x4s m = Placement(0, 0, P(0, 0, 0.5));
+    EXPECT_EQ(slCollisionSphereXFacets(set, &c, 0.3, &m, &d), 1);
+    EXPECT_NEAR(d, 0.2, 1e-12);
+    EXPECT_EQ(slCollisionSphereXFacets(nullptr, &c, 1, nullptr, &d), -1);
+    EXPECT_EQ(slCollisionSphereXFacets(set, nullptr, 1, nullptr, &d), -1);
+    slDestroyFacets(set);
 }
 
 TEST(SphereQuery, FacetListCentreInsideTouchesAtRadiusZero) {
-  SLfacet* mesh = MakeMesh({{P(0, 0, 0), P(2, 0, 0), P(0, 2, 0)}});
-  SLg3sphere inside{0.5, 0.5, 0, 0.0f};
-  SLg3sphere above{0.5, 0.5, 0.3, 0.25f};
-  SLg3sphere near{0.5, 0.5, 0.3, 0.35f};
-  EXPECT_EQ(slColSphereXFacetList(&inside, mesh->head), 1);
-  EXPECT_EQ(slColSphereXFacetList(&above, mesh->head), 0);
-  EXPECT_EQ(slColSphereXFacetList(&near, mesh->head), 1);
-  slDestroyFacet(mesh);
+    SLfacet* mesh = MakeMesh({{P(0, 0, 0), P(2, 0, 0), P(0, 2, 0)}});
+    SLg3sphere inside{0.5, 0.5, 0, 0.0f};
+    SLg3sphere above{0.5, 0.5, 0.3, 0.25f};
+    SLg3sphere near{0.5, 0.5, 0.3, 0.35f};
+    EXPECT_EQ(slColSphereXFacetList(&inside, mesh->head), 1);
+    EXPECT_EQ(slColSphereXFacetList(&above, mesh->head), 0);
+    EXPECT_EQ(slColSphereXFacetList(&near, mesh->head), 1);
+    slDestroyFacet(mesh);
 }
 
-}  // namespace
+} // namespace
 
 namespace {
 
 TEST(DebugQueries, RecordTotalsAndTheEdgeContact) {
-  // Two coplanar triangles 0.02 apart: only the edge stage sees them within 0.05.
-  tagfacets* a = MakeSet({{P(0, 0, 0), P(1, 0, 0), P(0, 1, 0)}, {P(0, 0, 5), P(1, 0, 5), P(0, 1, 5)}});
-  tagfacets* b = MakeSet({{P(1.02, 0, 0), P(2, 0, 0), P(1.02, 1, 0)}, {P(9, 9, 9), P(9, 10, 9), P(10, 9, 9)}});
-  ASSERT_EQ(slBuildAABBTreeModelFacets(a), 0);
-  ASSERT_EQ(slBuildAABBTreeModelFacets(b), 0);
-  tagSLm4x4s m = Identity();
-  tagdbgcolcounter counter{};
-  EXPECT_EQ(slCollisionFacetsXFacets_DbgCounter(a, b, &m, &m, 0.05, &counter), 3);
-  EXPECT_EQ(counter.contacts, 1);
-  EXPECT_EQ(counter.pairCount, 1);
-  EXPECT_EQ(counter.pairs[0][0], 0);
-  EXPECT_EQ(counter.pairs[0][1], 0);
-  EXPECT_GT(counter.boxTests, 0);
-  EXPECT_EQ(counter.triangleTests, 1);
-  EXPECT_TRUE(counter.branches & kBranchEdge);
-  EXPECT_NEAR(counter.lastSquaredDistance, 0.0004, 1e-12);
-  // A second query adds to the totals (its boxes already separate the pair).
-  const int64_t boxTests = counter.boxTests;
-  EXPECT_EQ(slCollisionFacetsXFacets_DbgCounter(a, b, &m, &m, 0.01, &counter), 0);
-  EXPECT_EQ(counter.contacts, 1);
-  EXPECT_EQ(counter.triangleTests, 1);
-  EXPECT_GT(counter.boxTests, boxTests);
-  EXPECT_EQ(counter.pairCount, 0);
-  // Without a record it is the plain query.
-  EXPECT_EQ(slCollisionFacetsXFacets_DbgCounter(a, b, &m, &m, 0.05, nullptr), 3);
-  slDestroyFacets(a);
-  slDestroyFacets(b);
+    // Two coplanar triangles 0.02 apart: only the edge stage sees them within 0.05.
+    tagfacets* a = MakeSet({{P(0, 0, 0), P(1, 0, 0), P(0, 1, 0)}, {P(0, 0, 5), P(1, 0, 5), P(0, 1, 5)}});
+    tagfacets* b =
+        MakeSet({{P(1.02, 0, 0), P(2, 0, 0), P(1.02, 1, 0)}, {P(9, 9, 9), P(9, 10, 9), P(10, 9, 9)}});
+    ASSERT_EQ(slBuildAABBTreeModelFacets(a), 0);
+    ASSERT_EQ(slBuildAABBTreeModelFacets(b), 0);
+    tagSLm4x4s m = Identity();
+    tagdbgcolcounter counter{};
+    EXPECT_EQ(slCollisionFacetsXFacets_DbgCounter(a, b, &m, &m, 0.05, &counter), 3);
+    EXPECT_EQ(counter.contacts, 1);
+    EXPECT_EQ(counter.pairCount, 1);
+    EXPECT_EQ(counter.pairs[0][0], 0);
+    EXPECT_EQ(counter.pairs[0][1], 0);
+    EXPECT_GT(counter.boxTests, 0);
+    EXPECT_EQ(counter.triangleTests, 1);
+    EXPECT_TRUE(counter.branches & kBranchEdge);
+    EXPECT_NEAR(counter.lastSquaredDistance, 0.0004, 1e-12);
+    // A second query adds to the totals (its boxes already separate the pair).
+    const int64_t boxTests = counter.boxTests;
+    EXPECT_EQ(slCollisionFacetsXFacets_DbgCounter(a, b, &m, &m, 0.01, &counter), 0);
+    EXPECT_EQ(counter.contacts, 1);
+    EXPECT_EQ(counter.triangleTests, 1);
+    EXPECT_GT(counter.boxTests, boxTests);
+    EXPECT_EQ(counter.pairCount, 0);
+    // Without a record it is the plain query.
+    EXPECT_EQ(slCollisionFacetsXFacets_DbgCounter(a, b, &m, &m, 0.05, nullptr), 3);
+    slDestroyFacets(a);
+    slDestroyFacets(b);
 }
 
-}  // namespace
+} // namespace
 
 namespace {
 
 // The stepped tests write their record into the temporary folder: run them with TMPDIR pointing at a
 // folder of the test's own.
 struct SteppedLogs : ::testing::Test {
-  void SetUp() override {
-    const char* old = std::getenv("TMPDIR");
-    saved = old ? old : "";
-    hadTmp = old != nullptr;
-    folder = std::filesystem::path(::testing::TempDir()) / ("coldbg_" + std::to_string(::getpid()));
-    std::filesystem::remove_all(folder);
-    std::filesystem::create_directories(folder);
-    setenv("TMPDIR", folder.c_str(), 1);
-  }
-  void TearDown() override {
-    if (hadTmp)
-      setenv("TMPDIR", saved.c_str(), 1);
-    else
-      unsetenv("TMPDIR");
-    std::filesystem::remove_all(folder);
-  }
-  std::vector<std::string> Lines(const std::string& name) const {
-    std::ifstream in(folder / "QxColDebug" / name);
-    std::vector<std::string> lines;
-    for (std::string l; std::getline(in, l);) lines.push_back(l);
-    return lines;
-  }
-  // Lowest z of the vertices of an ASCII STL file, and its triangle count.
-  std::pair<double, int> LowestAndCount(const std::string& name) const {
-    double lowest = 1e300;
-    int triangles = 0;
-    for (const std::string& l : Lines(name)) {
-      std::istringstream words(l);
-      std::string w;
-      words >> w;
-      if (w == "facet") ++triangles;
-      if (w != "vertex") continue;
-      double x, y, z;
-      words >> x >> y >> z;
-      lowest = std::min(lowest, z);
+    void SetUp() override {
+        const char* old = std::getenv("TMPDIR");
+        saved = old ? old : "";
+        hadTmp = old != nullptr;
+        folder = std::filesystem::path(::testing::TempDir()) / ("coldbg_" + std::to_string(::getpid()));
+        std::filesystem::remove_all(folder);
+        std::filesystem::create_directories(folder);
+        setenv("TMPDIR", folder.c_str(), 1);
     }
-    return {lowest, triangles};
-  }
-  std::string saved;
-  bool hadTmp = false;
-  std::filesystem::path folder;
+    void TearDown() override {
+        if (hadTmp)
+            setenv("TMPDIR", saved.c_str(), 1);
+        else
+            unsetenv("TMPDIR");
+        std::filesystem::remove_all(folder);
+    }
+    std::vector<std::string> Lines(const std::string& name) const {
+        std::ifstream in(folder / "QxColDebug" / name);
+        std::vector<std::string> lines;
+        for (std::string l; std::getline(in, l);)
+            lines.push_back(l);
+        return lines;
+    }
+    // Lowest z of the vertices of an ASCII STL file, and its triangle count.
+    std::pair<double, int> LowestAndCount(const std::string& name) const {
+        double lowest = 1e300;
+        int triangles = 0;
+        for (const std::string& l : Lines(name)) {
+            std::istringstream words(l);
+            std::string w;
+            words >> w;
+            if (w == "facet") ++triangles;
+            if (w != "vertex") continue;
+            double x, y, z;
+            words >> x >> y >> z;
+            lowest = std::min(lowest, z);
+        }
+        return {lowest, triangles};
+    }
+    std::string saved;
+    bool hadTmp = false;
+    std::filesystem::path folder;
 };
 
 struct DebugExports : SteppedLogs {};
 
 TEST_F(DebugExports, CornersDumpsAndSteppedMotion) {
-  SLfacet* cube = MakeMesh(BoxTriangles(P(0, 0, 0), P(1, 2, 3)));
-  SLfacet* floor = MakeMesh(BoxTriangles(P(-5, -5, -20), P(5, 5, -19)));
-  ASSERT_EQ(slBuildAABBTreeModelFacet(cube), 0);
-  ASSERT_EQ(slBuildAABBTreeModelFacet(floor), 0);
-  qxpos lo[3], hi[3];
-  tagoptaabbtreenode* root = cube->tree->query->nodes;
-  ASSERT_EQ(dbgUpdateOptAABB(root, &lo[0], &hi[0], &lo[1], &hi[1], &lo[2], &hi[2]), 0);
-  EXPECT_EQ(lo[0].x, 0);
-  EXPECT_EQ(hi[0].y, 2);
-  EXPECT_EQ(hi[0].z, 3);
-  for (int k = 1; k < 3; ++k) {
-    EXPECT_GE(lo[k].x, lo[0].x);
-    EXPECT_LE(hi[k].z, hi[0].z);
-  }
-  EXPECT_EQ(dbgUpdateOptAABB(nullptr, &lo[0], &hi[0], &lo[1], &hi[1], &lo[2], &hi[2]), -1);
-  int64_t leaves[12];
-  EXPECT_EQ(TreeDumpOpt(leaves, root), 12);
+    SLfacet* cube = MakeMesh(BoxTriangles(P(0, 0, 0), P(1, 2, 3)));
+    SLfacet* floor = MakeMesh(BoxTriangles(P(-5, -5, -20), P(5, 5, -19)));
+    ASSERT_EQ(slBuildAABBTreeModelFacet(cube), 0);
+    ASSERT_EQ(slBuildAABBTreeModelFacet(floor), 0);
+    qxpos lo[3], hi[3];
+    tagoptaabbtreenode* root = cube->tree->query->nodes;
+    ASSERT_EQ(dbgUpdateOptAABB(root, &lo[0], &hi[0], &lo[1], &hi[1], &lo[2], &hi[2]), 0);
+    EXPECT_EQ(lo[0].x, 0);
+    EXPECT_EQ(hi[0].y, 2);
+    EXPECT_EQ(hi[0].z, 3);
+    for (int k = 1; k < 3; ++k) {
+        EXPECT_GE(lo[k].x, lo[0].x);
+        EXPECT_LE(hi[k].z, hi[0].z);
+    }
+    EXPECT_EQ(dbgUpdateOptAABB(nullptr, &lo[0], &hi[0], &lo[1], &hi[1], &lo[2], &hi[2]), -1);
+    int64_t leaves[12];
+    EXPECT_EQ(TreeDumpOpt(leaves, root), 12);
 
-  // A two-leaf build tree.
-  int32_t run[2] = {7, 3};
-  tagaabbtreenode nodes[3] = {};
-  nodes[0].childPair = reinterpret_cast<uintptr_t>(&nodes[1]) | 1u;
-  nodes[1].run = &run[0];
-  nodes[1].runLength = 1;
-  nodes[2].run = &run[1];
-  nodes[2].runLength = 1;
-  nodes[2].c[0] = 4;
-  nodes[2].h[0] = 1;
-  int64_t src[2];
-  EXPECT_EQ(TreeDumpSrc(src, &nodes[0]), 2);
-  EXPECT_EQ(src[0], 7);
-  EXPECT_EQ(src[1], 3);
-  ASSERT_EQ(dbgUpdateAABB(&nodes[0], &lo[0], &hi[0], &lo[1], &hi[1], &lo[2], &hi[2]), 0);
-  EXPECT_EQ(lo[2].x, 3);
-  EXPECT_EQ(hi[2].x, 5);
+    // A two-leaf build tree.
+    int32_t run[2] = {7, 3};
+    tagaabbtreenode nodes[3] = {};
+    nodes[0].childPair = reinterpret_cast<uintptr_t>(&nodes[1]) | 1u;
+    nodes[1].run = &run[0];
+    nodes[1].runLength = 1;
+    nodes[2].run = &run[1];
+    nodes[2].runLength = 1;
+    nodes[2].c[0] = 4;
+    nodes[2].h[0] = 1;
+    int64_t src[2];
+    EXPECT_EQ(TreeDumpSrc(src, &nodes[0]), 2);
+    EXPECT_EQ(src[0], 7);
+    EXPECT_EQ(src[1], 3);
+    ASSERT_EQ(dbgUpdateAABB(&nodes[0], &lo[0], &hi[0], &lo[1], &hi[1], &lo[2], &hi[2]), 0);
+    EXPECT_EQ(lo[2].x, 3);
+    EXPECT_EQ(hi[2].x, 5);
 
-  // Lowered step by step the cube reaches the floor; beside it, it never does.
-  qxpos over = P(0, 0, 0), beside = P(30, 0, 0);
-  EXPECT_EQ(dbgLineMoveColTest(nullptr, cube, floor, &over, nullptr), 1);
-  EXPECT_EQ(dbgLineMoveColTest(nullptr, cube, floor, &beside, nullptr), 0);
-  slDestroyFacet(cube);
-  slDestroyFacet(floor);
+    // Lowered step by step the cube reaches the floor; beside it, it never does.
+    qxpos over = P(0, 0, 0), beside = P(30, 0, 0);
+    EXPECT_EQ(dbgLineMoveColTest(nullptr, cube, floor, &over, nullptr), 1);
+    EXPECT_EQ(dbgLineMoveColTest(nullptr, cube, floor, &beside, nullptr), 0);
+    slDestroyFacet(cube);
+    slDestroyFacet(floor);
 }
 
-}  // namespace
+} // namespace
 
 namespace {
 
 TEST_F(SteppedLogs, EveryStepTheContactPairsAndBothObjects) {
-  SLfacet* cube = MakeMesh(BoxTriangles(P(0, 0, 0), P(1, 2, 3)));
-  SLfacet* floor = MakeMesh(BoxTriangles(P(-5, -5, -20), P(5, 5, -19)));
-  ASSERT_EQ(slBuildAABBTreeModelFacet(cube), 0);
-  ASSERT_EQ(slBuildAABBTreeModelFacet(floor), 0);
-  qxpos over = P(0, 0, 0);
-  tagdbgcolcounter counter{};
-  ASSERT_EQ(dbgLineMoveColTest(nullptr, cube, floor, &over, &counter), 1);
-  const std::vector<std::string> lines = Lines("dbgLineMoveColTest.log");
-  ASSERT_GE(lines.size(), 3u);
-  // Lowered by 0.1 a step, the cube comes within 0.5 of the floor's top at z = -18.5.
-  const size_t steps = lines.size() - 1;
-  EXPECT_EQ(steps, 186u);
-  EXPECT_EQ(lines[0].rfind("step 0 value 0.0000 result 0 contacts 0", 0), 0u) << lines[0];
-  EXPECT_NE(lines[steps - 1].find("result 3"), std::string::npos) << lines[steps - 1];
-  EXPECT_EQ(lines[steps].rfind("pairs ", 0), 0u);
-  EXPECT_EQ(lines[steps].find("pairs 0"), std::string::npos);
-  const auto [cubeLow, cubeCount] = LowestAndCount("dbgLineMoveColTest_1.stl");
-  EXPECT_NEAR(cubeLow, -18.5, 1e-6);
-  EXPECT_EQ(cubeCount, 12);
-  EXPECT_NEAR(LowestAndCount("dbgLineMoveColTest_2.stl").first, -20, 1e-6);
+    SLfacet* cube = MakeMesh(BoxTriangles(P(0, 0, 0), P(1, 2, 3)));
+    SLfacet* floor = MakeMesh(BoxTriangles(P(-5, -5, -20), P(5, 5, -19)));
+    ASSERT_EQ(slBuildAABBTreeModelFacet(cube), 0);
+    ASSERT_EQ(slBuildAABBTreeModelFacet(floor), 0);
+    qxpos over = P(0, 0, 0);
+    tagdbgcolcounter counter{};
+    ASSERT_EQ(dbgLineMoveColTest(nullptr, cube, floor, &over, &counter), 1);
+    const std::vector<std::string> lines = Lines("dbgLineMoveColTest.log");
+    ASSERT_GE(lines.size(), 3u);
+    // Lowered by 0.1 a step, the cube comes within 0.5 of the floor's top at z = -18.5.
+    const size_t steps = lines.size() - 1;
+    EXPECT_EQ(steps, 186u);
+    EXPECT_EQ(lines[0].rfind("step 0 value 0.0000 result 0 contacts 0", 0), 0u) << lines[0];
+    EXPECT_NE(lines[steps - 1].find("result 3"), std::string::npos) << lines[steps - 1];
+    EXPECT_EQ(lines[steps].rfind("pairs ", 0), 0u);
+    EXPECT_EQ(lines[steps].find("pairs 0"), std::string::npos);
+    const auto [cubeLow, cubeCount] = LowestAndCount("dbgLineMoveColTest_1.stl");
+    EXPECT_NEAR(cubeLow, -18.5, 1e-6);
+    EXPECT_EQ(cubeCount, 12);
+    EXPECT_NEAR(LowestAndCount("dbgLineMoveColTest_2.stl").first, -20, 1e-6);
 
-  // The set form and the turning form keep their own records.
-  tagfacets* a = MakeSet(BoxTriangles(P(0, 0, 0), P(1, 2, 3)));
-  tagfacets* b = MakeSet(BoxTriangles(P(-5, -5, -20), P(5, 5, -19)));
-  ASSERT_EQ(slBuildAABBTreeModelFacets(a), 0);
-  ASSERT_EQ(slBuildAABBTreeModelFacets(b), 0);
-  ASSERT_EQ(dbgLineMoveColTest_NewFacet(nullptr, a, b, &over, nullptr), 1);
-  EXPECT_EQ(Lines("dbgLineMoveColTest_NewFacet.log").size(), 187u);
-  EXPECT_EQ(LowestAndCount("dbgLineMoveColTest_NewFacet_1.stl").second, 12);
-  SLfacet* bar = MakeMesh(BoxTriangles(P(3, -0.5, 0), P(4, 0.5, 1)));
-  SLfacet* post = MakeMesh(BoxTriangles(P(-0.5, 3, 0), P(0.5, 4, 1)));
-  ASSERT_EQ(slBuildAABBTreeModelFacet(bar), 0);
-  ASSERT_EQ(slBuildAABBTreeModelFacet(post), 0);
-  ASSERT_EQ(dbgRotateMoveColTest(nullptr, bar, post, &over, nullptr), 1);
-  const std::vector<std::string> turns = Lines("dbgRotateMoveColTest.log");
-  ASSERT_GE(turns.size(), 2u);
-  EXPECT_NE(turns[turns.size() - 2].find("result 3 contacts 1"), std::string::npos) << turns[turns.size() - 2];
-  slDestroyFacets(a);
-  slDestroyFacets(b);
-  slDestroyFacet(bar);
-  slDestroyFacet(post);
-  slDestroyFacet(cube);
-  slDestroyFacet(floor);
+    // The set form and the turning form keep their own records.
+    tagfacets* a = MakeSet(BoxTriangles(P(0, 0, 0), P(1, 2, 3)));
+    tagfacets* b = MakeSet(BoxTriangles(P(-5, -5, -20), P(5, 5, -19)));
+    ASSERT_EQ(slBuildAABBTreeModelFacets(a), 0);
+    ASSERT_EQ(slBuildAABBTreeModelFacets(b), 0);
+    ASSERT_EQ(dbgLineMoveColTest_NewFacet(nullptr, a, b, &over, nullptr), 1);
+    EXPECT_EQ(Lines("dbgLineMoveColTest_NewFacet.log").size(), 187u);
+    EXPECT_EQ(LowestAndCount("dbgLineMoveColTest_NewFacet_1.stl").second, 12);
+    SLfacet* bar = MakeMesh(BoxTriangles(P(3, -0.5, 0), P(4, 0.5, 1)));
+    SLfacet* post = MakeMesh(BoxTriangles(P(-0.5, 3, 0), P(0.5, 4, 1)));
+    ASSERT_EQ(slBuildAABBTreeModelFacet(bar), 0);
+    ASSERT_EQ(slBuildAABBTreeModelFacet(post), 0);
+    ASSERT_EQ(dbgRotateMoveColTest(nullptr, bar, post, &over, nullptr), 1);
+    const std::vector<std::string> turns = Lines("dbgRotateMoveColTest.log");
+    ASSERT_GE(turns.size(), 2u);
+    EXPECT_NE(turns[turns.size() - 2].find("result 3 contacts 1"), std::string::npos)
+        << turns[turns.size() - 2];
+    slDestroyFacets(a);
+    slDestroyFacets(b);
+    slDestroyFacet(bar);
+    slDestroyFacet(post);
+    slDestroyFacet(cube);
+    slDestroyFacet(floor);
 }
 
-}  // namespace
+} // namespace

@@ -13,8 +13,7 @@
 
 namespace {
 
-tagSLm4x4s At(double x, double y, double z)
-{
+tagSLm4x4s At(double x, double y, double z) {
     tagSLm4x4s m;
     slM4x4pReset(&m);
     m.m[3][0] = x;
@@ -26,8 +25,7 @@ tagSLm4x4s At(double x, double y, double z)
 // Plate 0..10 x 0..10 x 0..5 on a unit grid: every board line that meets it holds one full run.
 struct Plate {
     SLbass* s = slCreateBass();
-    Plate()
-    {
+    Plate() {
         qxpos p1{0, 0, 0}, max{10, 10, 10}, origin{0, 0, 0};
         double pitch = 1.0;
         EXPECT_EQ(slSpecFormBass(s, &p1, &max, &origin, &pitch), 0);
@@ -37,8 +35,7 @@ struct Plate {
             for (int c = 0; c < e->nTileCntX; ++c) {
                 const int t = BassTileNo(*e, c, r);
                 auto run = [&](BassBarList& l, uint8_t board, bool full) {
-                    if (!full)
-                        return;
+                    if (!full) return;
                     BassBar lo{}, hi{};
                     lo.bz = BarCode(1024, 0);
                     lo.aux = board | BassAux::Up;
@@ -57,8 +54,7 @@ struct Plate {
     ~Plate() { slDestroyBass(s); }
 };
 
-tagfacets* UnitCube()
-{
+tagfacets* UnitCube() {
     SLfacet* mesh = slCreateFacet();
     slBuildFacetBox(mesh, 1, 1, 1, 1, qxpos{0, 0, 0});
     tagfacets* set = slConvFacetToFacets(mesh);
@@ -72,19 +68,19 @@ struct Move {
     qxpos at;
     bool touches;
 };
-const std::vector<Move> kPath = {{{5, 5, 7}, false},     {{5, 5, 5.2}, true},    {{5, 5, 3}, true},
+const std::vector<Move> kPath = {{{5, 5, 7}, false},      {{5, 5, 5.2}, true},   {{5, 5, 3}, true},
                                  {{2.5, 7.5, 4.9}, true}, {{-3, 5, 3}, false},   {{5, 5, 5.6}, false},
                                  {{10.3, 5, 3}, true},    {{11.6, 5, 3}, false}, {{5, 5, -0.7}, false}};
 
-TEST(StockCollision, MovesThatTouchThePlateAreReported)
-{
+TEST(StockCollision, MovesThatTouchThePlateAreReported) {
     Plate p;
     tagfacets* cube = UnitCube();
     SLfacet* mesh = slCreateFacet();
     slBuildFacetBox(mesh, 1, 1, 1, 1, qxpos{0, 0, 0});
     for (const Move& m : kPath) {
         tagSLm4x4s w = At(m.at.x, m.at.y, m.at.z);
-        EXPECT_EQ(slColBassXFacets(p.s, cube, nullptr, &w, 0.0), m.touches ? 3 : 0) << m.at.x << " " << m.at.z;
+        EXPECT_EQ(slColBassXFacets(p.s, cube, nullptr, &w, 0.0), m.touches ? 3 : 0)
+            << m.at.x << " " << m.at.z;
         EXPECT_EQ(slColBassXFacet(p.s, mesh, nullptr, &w, 0.0), m.touches ? 3 : 0) << m.at.x << " " << m.at.z;
     }
     EXPECT_EQ(slColBassXFacets(nullptr, cube, nullptr, nullptr, 0), -502);
@@ -93,8 +89,7 @@ TEST(StockCollision, MovesThatTouchThePlateAreReported)
     slDestroyFacets(cube);
 }
 
-TEST(StockCollision, ToleranceRules)
-{
+TEST(StockCollision, ToleranceRules) {
     Plate p;
     tagfacets* cube = UnitCube();
     struct Case {
@@ -102,17 +97,17 @@ TEST(StockCollision, ToleranceRules)
         long expect;
     };
     // A tolerance of 0 is exact; other values below 0.01 count as 0.01.
-    const Case cases[] = {{0.3, 0.0, 0}, {0.3, 0.4, 3}, {0.005, 0.0, 0}, {0.005, 0.004, 3},
-                          {0.005, -1.0, 3}, {0.02, 0.004, 0}};
+    const Case cases[] = {{0.3, 0.0, 0},     {0.3, 0.4, 3},    {0.005, 0.0, 0},
+                          {0.005, 0.004, 3}, {0.005, -1.0, 3}, {0.02, 0.004, 0}};
     for (const Case& c : cases) {
         tagSLm4x4s w = At(5, 5, 5.5 + c.gap);
-        EXPECT_EQ(slColBassXFacets(p.s, cube, nullptr, &w, c.tolerance), c.expect) << c.gap << " " << c.tolerance;
+        EXPECT_EQ(slColBassXFacets(p.s, cube, nullptr, &w, c.tolerance), c.expect)
+            << c.gap << " " << c.tolerance;
     }
     slDestroyFacets(cube);
 }
 
-TEST(StockCollision, TheMeshFormPlacesTheStockAtItsOrigin)
-{
+TEST(StockCollision, TheMeshFormPlacesTheStockAtItsOrigin) {
     Plate p;
     ASSERT_EQ(slPositionBass(p.s, qxpos{100, 0, 0}), 0);
     ASSERT_EQ(slSetBassMc(p.s), 0);
@@ -127,8 +122,7 @@ TEST(StockCollision, TheMeshFormPlacesTheStockAtItsOrigin)
     slDestroyFacets(cube);
 }
 
-TEST(StockCollision, AsynchronousChecksAnswerAsTheSynchronousOnes)
-{
+TEST(StockCollision, AsynchronousChecksAnswerAsTheSynchronousOnes) {
     slBassThreadPoolInit(3);
     Plate p;
     ASSERT_EQ(slBuildAABBTreeModelBass(p.s), 0);
@@ -159,8 +153,7 @@ TEST(StockCollision, AsynchronousChecksAnswerAsTheSynchronousOnes)
     slBassThreadPoolTerm();
 }
 
-TEST(StockCollision, AContactIsCutFromTheStockInTicketOrder)
-{
+TEST(StockCollision, AContactIsCutFromTheStockInTicketOrder) {
     slBassThreadPoolInit(3);
     Plate p;
     ASSERT_EQ(slBuildAABBTreeModelBass(p.s), 0);
@@ -192,8 +185,7 @@ TEST(StockCollision, AContactIsCutFromTheStockInTicketOrder)
     slBassThreadPoolTerm();
 }
 
-TEST(StockCollision, AsynchronousArgumentErrors)
-{
+TEST(StockCollision, AsynchronousArgumentErrors) {
     slBassThreadPoolInit(2);
     Plate p;
     const tagSLm4x4s w = At(5, 5, 5);
@@ -205,7 +197,7 @@ TEST(StockCollision, AsynchronousArgumentErrors)
 
     tagfacets* cube = UnitCube();
     h = slBassCollisionPush(nullptr, &cube, &w, 0);
-    EXPECT_EQ(cube, nullptr);  // the handle owns it and frees it
+    EXPECT_EQ(cube, nullptr); // the handle owns it and frees it
     EXPECT_EQ(slBassCollisionGet(h, stale), -502);
     slBassCollisionDestroy(h);
 
@@ -218,8 +210,7 @@ TEST(StockCollision, AsynchronousArgumentErrors)
     slBassThreadPoolTerm();
 }
 
-TEST(StockCollision, StaleCellsAreReportedAfterACut)
-{
+TEST(StockCollision, StaleCellsAreReportedAfterACut) {
     slBassThreadPoolInit(2);
     Plate p;
     ASSERT_EQ(slBuildAABBTreeModelBass(p.s), 0);
@@ -237,8 +228,7 @@ TEST(StockCollision, StaleCellsAreReportedAfterACut)
     slBassThreadPoolTerm();
 }
 
-TEST(StockCollision, EscapeVectorIsWholeTenthsOfAPitch)
-{
+TEST(StockCollision, EscapeVectorIsWholeTenthsOfAPitch) {
     Plate p;
     tagfacets* cube = UnitCube();
     qxpos down{0, 0, -1}, escape{9, 9, 9};
@@ -264,8 +254,7 @@ TEST(StockCollision, EscapeVectorIsWholeTenthsOfAPitch)
     slDestroyFacets(cube);
 }
 
-TEST(StockCollision, RayEntryIntoABox)
-{
+TEST(StockCollision, RayEntryIntoABox) {
     const qxpos lo{0, 0, 0}, hi{2, 2, 2};
     struct Case {
         qxpos start, dir;
@@ -273,16 +262,17 @@ TEST(StockCollision, RayEntryIntoABox)
         double t;
     };
     const Case cases[] = {
-        {{1, 1, 1}, {1, 0, 0}, 1, 0.0},    // inside: the start itself
-        {{-1, 1, 1}, {2, 0, 0}, 1, 0.5},   // parameter in units of |dir|
-        {{-1, 3, 1}, {1, 0, 0}, 0, 0.0},   // parallel outside the y slab
-        {{-1, 2, 1}, {1, 0, 0}, 1, 1.0},   // on the slab's boundary counts as inside
-        {{3, 1, 1}, {1, 0, 0}, 0, 0.0},    // pointing away
+        {{1, 1, 1}, {1, 0, 0}, 1, 0.0},  // inside: the start itself
+        {{-1, 1, 1}, {2, 0, 0}, 1, 0.5}, // parameter in units of |dir|
+        {{-1, 3, 1}, {1, 0, 0}, 0, 0.0}, // parallel outside the y slab
+        {{-1, 2, 1}, {1, 0, 0}, 1, 1.0}, // on the slab's boundary counts as inside
+        {{3, 1, 1}, {1, 0, 0}, 0, 0.0},  // pointing away
     };
     for (const Case& c : cases) {
         double t = -7;
         qxpos e{};
-        EXPECT_EQ(slColLineXMinMax(&lo, &hi, &c.start, &c.dir, &t, &e), c.expect) << c.start.x << " " << c.start.y;
+        EXPECT_EQ(slColLineXMinMax(&lo, &hi, &c.start, &c.dir, &t, &e), c.expect)
+            << c.start.x << " " << c.start.y;
         if (c.expect == 1) {
             EXPECT_DOUBLE_EQ(t, c.t);
             EXPECT_DOUBLE_EQ(e.x, c.start.x + c.dir.x * c.t);
@@ -291,8 +281,7 @@ TEST(StockCollision, RayEntryIntoABox)
     EXPECT_EQ(slColLineXMinMax(nullptr, &hi, &lo, &hi, nullptr, nullptr), -601);
 }
 
-TEST(StockCollision, SegmentReportsTheNearestContact)
-{
+TEST(StockCollision, SegmentReportsTheNearestContact) {
     // Three parallel squares at x = 1, 2 and 3.
     SLfacet* mesh = slCreateFacet();
     for (double x : {3.0, 1.0, 2.0}) {
@@ -322,8 +311,7 @@ TEST(StockCollision, SegmentReportsTheNearestContact)
     slDestroyFacets(set);
 }
 
-TEST(StockCollision, TouchDistanceDownToThePlate)
-{
+TEST(StockCollision, TouchDistanceDownToThePlate) {
     Plate p;
     tagfacets* cube = UnitCube();
     ASSERT_EQ(slBuildAABBTreeModelBass(p.s), 0);
@@ -331,27 +319,30 @@ TEST(StockCollision, TouchDistanceDownToThePlate)
     slM4x4pReset(&ident);
     const tagSLm4x4s place = At(5.3, 5.4, 8);
     double dist = -1;
-    ASSERT_EQ(slTouchBassXFacets(p.s, cube, qxpos{0, 0, 0}, &ident, qxpos{0, 0, 0}, &place, qxpos{0, 0, -2}, &dist), 1);
+    ASSERT_EQ(
+        slTouchBassXFacets(p.s, cube, qxpos{0, 0, 0}, &ident, qxpos{0, 0, 0}, &place, qxpos{0, 0, -2}, &dist),
+        1);
     EXPECT_NEAR(dist, 2.5, 1e-4);
     // Travelling away: no facing sample reaches the material.
-    EXPECT_EQ(slTouchBassXFacets(p.s, cube, qxpos{0, 0, 0}, &ident, qxpos{0, 0, 0}, &place, qxpos{0, 0, 1}, &dist), 0);
+    EXPECT_EQ(
+        slTouchBassXFacets(p.s, cube, qxpos{0, 0, 0}, &ident, qxpos{0, 0, 0}, &place, qxpos{0, 0, 1}, &dist),
+        0);
     // The stock's placement is restored.
     EXPECT_EQ(p.s->BodyOriginInWorld.x, 0.0);
-    EXPECT_EQ(slTouchBassXFacets(nullptr, cube, qxpos{}, &ident, qxpos{}, &place, qxpos{0, 0, -1}, &dist), -1);
+    EXPECT_EQ(slTouchBassXFacets(nullptr, cube, qxpos{}, &ident, qxpos{}, &place, qxpos{0, 0, -1}, &dist),
+              -1);
     slDestroyFacets(cube);
 }
 
 // A unit cube mesh centred at `centre`, with its tree.
-SLfacet* CubeMeshAt(qxpos centre)
-{
+SLfacet* CubeMeshAt(qxpos centre) {
     SLfacet* mesh = slCreateFacet();
     EXPECT_EQ(slBuildFacetBox(mesh, 1, 1, 1, 1, centre), 0);
     EXPECT_EQ(slBuildAABBTreeModelFacet(mesh), 0);
     return mesh;
 }
 
-TEST(StockCollisionDebug, MovingAlongYStopsAtTheFirstContact)
-{
+TEST(StockCollisionDebug, MovingAlongYStopsAtTheFirstContact) {
     Plate p;
     ASSERT_EQ(slBuildAABBTreeModelBass(p.s), 0);
     // The cube ends 2.5 before the plate's side y = 0.
@@ -373,8 +364,7 @@ TEST(StockCollisionDebug, MovingAlongYStopsAtTheFirstContact)
     slDestroyFacet(cube);
 }
 
-TEST(StockCollisionDebug, TurningAboutZStopsAtTheFirstContact)
-{
+TEST(StockCollisionDebug, TurningAboutZStopsAtTheFirstContact) {
     Plate p;
     ASSERT_EQ(slBuildAABBTreeModelBass(p.s), 0);
     // Left of the plate; turning about the origin swings it into the plate's corner region.

@@ -380,7 +380,8 @@ TEST_P(StlSetOrder, EqualsTheSetBuiltFromAStagingChain) {
     for (long t = 0; t < count; ++t) {
         const float x = static_cast<float>(t % 4096), y = static_cast<float>(t / 4096);
         // Unit normals along the axes, so the read keeps them as they are.
-        const float nx = t % 3 == 0 ? 1.0f : 0.0f, ny = t % 3 == 1 ? -1.0f : 0.0f, nz = t % 3 == 2 ? 1.0f : 0.0f;
+        const float nx = t % 3 == 0 ? 1.0f : 0.0f, ny = t % 3 == 1 ? -1.0f : 0.0f,
+                    nz = t % 3 == 2 ? 1.0f : 0.0f;
         records.push_back({nx, ny, nz, x, y, 0, x + 1, y, 0.5f, x, y + 1, 0.25f});
         qxpos n{nx, ny, nz}, p0{x, y, 0}, p1{x + 1, y, 0.5}, p2{x, y + 1, 0.25};
         if (slAddFacetElmList(chain, &p0, &p1, &p2, &n, &n, &n) == -1) {
@@ -406,9 +407,11 @@ TEST_P(StlSetOrder, EqualsTheSetBuiltFromAStagingChain) {
     EXPECT_EQ(got->vtxCount, 3 * count);
     for (int32_t b = 0; b < got->blockCount; ++b) {
         ASSERT_EQ(got->blockSizes[b], expected->blockSizes[b]) << "block " << b;
-        EXPECT_EQ(std::memcmp(got->vtxBlocks[b], expected->vtxBlocks[b], sizeof(double) * got->blockSizes[b]), 0)
+        EXPECT_EQ(std::memcmp(got->vtxBlocks[b], expected->vtxBlocks[b], sizeof(double) * got->blockSizes[b]),
+                  0)
             << "vertices of block " << b;
-        EXPECT_EQ(std::memcmp(got->nrmBlocks[b], expected->nrmBlocks[b], sizeof(float) * got->blockSizes[b]), 0)
+        EXPECT_EQ(std::memcmp(got->nrmBlocks[b], expected->nrmBlocks[b], sizeof(float) * got->blockSizes[b]),
+                  0)
             << "normals of block " << b;
     }
     for (long i = 0; i < count; ++i) {
@@ -419,4 +422,5 @@ TEST_P(StlSetOrder, EqualsTheSetBuiltFromAStagingChain) {
     slDestroyFacets(got);
 }
 
-INSTANTIATE_TEST_SUITE_P(Counts, StlSetOrder, ::testing::Values(1L, 9999L, 10000L, 10001L, 20000L, 25000L, 31234L));
+INSTANTIATE_TEST_SUITE_P(Counts, StlSetOrder,
+                         ::testing::Values(1L, 9999L, 10000L, 10001L, 20000L, 25000L, 31234L));

@@ -10,7 +10,8 @@ namespace {
 
 std::vector<tagPrimList*> chain(const tagArea* a) {
     std::vector<tagPrimList*> v;
-    for (tagPrimList* n = a->head; n; n = n->next) v.push_back(n);
+    for (tagPrimList* n = a->head; n; n = n->next)
+        v.push_back(n);
     return v;
 }
 
@@ -212,7 +213,8 @@ TEST(Area, JointsMergeAndRangeLimitsApply) {
 TEST(Area, CrossingsAreBoundedByTheArraySize) {
     tagArea* a = slCreateArea();
     // 600 vertical lines crossed by one horizontal segment.
-    for (int i = 0; i < 600; ++i) slPutAreaPrim(a, 101, {double(i), -1}, {double(i), 1}, {0, 0}, 0);
+    for (int i = 0; i < 600; ++i)
+        slPutAreaPrim(a, 101, {double(i), -1}, {double(i), 1}, {0, 0}, 0);
     std::vector<tagfposuv> pos(SL_AREA_MAX_CROSS + 1, tagfposuv{-7, -7});
     EXPECT_EQ(slGetCrossPos(a, {-1, 0}, {700, 0}, pos.data(), nullptr), SL_AREA_MAX_CROSS);
     EXPECT_EQ(pos[SL_AREA_MAX_CROSS].u, -7);

@@ -11,7 +11,8 @@ namespace {
 
 std::vector<int64_t> contents(tagFifo* q) {
     std::vector<int64_t> v;
-    for (long i = 0; int64_t* p = slPeekFifo(q, i); ++i) v.push_back(*p);
+    for (long i = 0; int64_t* p = slPeekFifo(q, i); ++i)
+        v.push_back(*p);
     return v;
 }
 
@@ -19,7 +20,8 @@ TEST(Fifo, OrderAndNodeReuse) {
     tagFifo* q = slCreateFifo();
     ASSERT_NE(q, nullptr);
     EXPECT_EQ(slGetFifo(q), nullptr);
-    for (int64_t v : {1, 2, 3}) ASSERT_EQ(slPutFifo(q, v), 0);
+    for (int64_t v : {1, 2, 3})
+        ASSERT_EQ(slPutFifo(q, v), 0);
     EXPECT_EQ(*slGetFifo(q), 1);
     int64_t* second = slGetFifo(q);
     EXPECT_EQ(*second, 2);
@@ -37,7 +39,8 @@ TEST(Fifo, OrderAndNodeReuse) {
     slClearFifo(q);
     EXPECT_EQ(q->front, nullptr);
     EXPECT_EQ(q->back, nullptr);
-    for (int64_t v : {7, 8, 9}) slPutFifo(q, v);
+    for (int64_t v : {7, 8, 9})
+        slPutFifo(q, v);
     EXPECT_EQ(q->free, nullptr);
     for (tagFifoNode* n = q->front; n; n = n->next)
         EXPECT_NE(std::find(nodes.begin(), nodes.end(), n), nodes.end());
@@ -50,7 +53,8 @@ TEST(PushPop, GrowsByStepAndPopsInReverse) {
     tagPushPop* s = slCreatePushPop();
     EXPECT_EQ(slBuildPushPop(nullptr, 2), -60);
     ASSERT_EQ(slBuildPushPop(s, 2), 0);
-    for (int v : {10, 20, 30}) ASSERT_EQ(slPush(s, v), 0);
+    for (int v : {10, 20, 30})
+        ASSERT_EQ(slPush(s, v), 0);
     EXPECT_EQ(s->capacity, 4);
     EXPECT_EQ(*slPop(s), 30);
     EXPECT_EQ(*slPop(s), 20);

@@ -23,10 +23,9 @@ namespace {
 
 class CrpFile : public testing::Test {
 protected:
-    void SetUp() override
-    {
-        dir = fs::temp_directory_path() /
-              ("crp_" + std::to_string(::getpid()) + "_" + testing::UnitTest::GetInstance()->current_test_info()->name());
+    void SetUp() override {
+        dir = fs::temp_directory_path() / ("crp_" + std::to_string(::getpid()) + "_" +
+                                           testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(dir);
         fs::create_directories(dir);
     }
@@ -34,31 +33,27 @@ protected:
 
     std::wstring Path(const std::string& name) const { return (dir / name).wstring(); }
 
-    static void Write(const std::wstring& path, const Bytes& bytes)
-    {
+    static void Write(const std::wstring& path, const Bytes& bytes) {
         std::ofstream out(fs::path(path), std::ios::binary | std::ios::trunc);
         out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
     }
-    static Bytes Read(const std::wstring& path)
-    {
+    static Bytes Read(const std::wstring& path) {
         std::ifstream in(fs::path(path), std::ios::binary);
         return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     }
-    static Bytes Pattern(size_t n, unsigned seed)
-    {
+    static Bytes Pattern(size_t n, unsigned seed) {
         std::mt19937 gen(seed);
         Bytes b(n);
-        for (auto& c : b) c = static_cast<unsigned char>(gen());
+        for (auto& c : b)
+            c = static_cast<unsigned char>(gen());
         return b;
     }
-    static void SetWriteTime(const std::wstring& path, std::time_t t)
-    {
+    static void SetWriteTime(const std::wstring& path, std::time_t t) {
         const std::string p = fs::path(path).string();
         utimbuf times{t, t};
         ASSERT_EQ(::utime(p.c_str(), &times), 0);
     }
-    static std::time_t Local(int y, int mo, int d, int h, int mi, int s)
-    {
+    static std::time_t Local(int y, int mo, int d, int h, int mi, int s) {
         std::tm t{};
         t.tm_year = y - 1900;
         t.tm_mon = mo - 1;
@@ -70,8 +65,7 @@ protected:
         return std::mktime(&t);
     }
     // The deciphered companion, header included.
-    static Bytes Decipher(const Bytes& companion)
-    {
+    static Bytes Decipher(const Bytes& companion) {
         cutsolid::tagCryptState* s = nullptr;
         EXPECT_EQ(cutsolid::slCreateCryptState(&s), 0);
         cutsolid::slInitCryptKey(s);
@@ -81,8 +75,7 @@ protected:
         plain.resize(companion.size());
         return plain;
     }
-    static Bytes Encipher(const Bytes& plain)
-    {
+    static Bytes Encipher(const Bytes& plain) {
         cutsolid::tagCryptState* s = nullptr;
         EXPECT_EQ(cutsolid::slCreateCryptState(&s), 0);
         cutsolid::slInitCryptKey(s);
@@ -96,15 +89,15 @@ protected:
     fs::path dir;
 };
 
-TEST(CrpCipher, BlocksRoundTripAndTheTablesAreFixed)
-{
+TEST(CrpCipher, BlocksRoundTripAndTheTablesAreFixed) {
     cutsolid::tagCryptState* s = nullptr;
     ASSERT_EQ(cutsolid::slCreateCryptState(&s), 0);
     cutsolid::slInitCryptKey(s);
     std::mt19937 gen(7);
     for (int i = 0; i < 200; ++i) {
         unsigned char block[8], copy[8];
-        for (auto& b : block) b = static_cast<unsigned char>(gen());
+        for (auto& b : block)
+            b = static_cast<unsigned char>(gen());
         std::memcpy(copy, block, 8);
         cutsolid::slEncryptBlock(s, block);
         EXPECT_NE(std::memcmp(block, copy, 8), 0);
@@ -130,8 +123,7 @@ TEST(CrpCipher, BlocksRoundTripAndTheTablesAreFixed)
     EXPECT_EQ(cutsolid::slDestroyCryptState(s), 0);
 }
 
-TEST_F(CrpFile, CompanionsHaveTheFormatSizeAndDecodeExactly)
-{
+TEST_F(CrpFile, CompanionsHaveTheFormatSizeAndDecodeExactly) {
     for (size_t size : {0u, 1u, 8u, 250u, 256u, 300u, 512u, 1000u}) {
         SCOPED_TRACE(size);
         std::wstring data = Path("part.stl");
@@ -148,8 +140,7 @@ TEST_F(CrpFile, CompanionsHaveTheFormatSizeAndDecodeExactly)
     }
 }
 
-TEST_F(CrpFile, HeaderRecordsExtensionSizeAndWriteTime)
-{
+TEST_F(CrpFile, HeaderRecordsExtensionSizeAndWriteTime) {
     const std::wstring data = Path("axis.stl");
     Write(data, Pattern(300, 1));
     SetWriteTime(data, Local(2024, 5, 17, 13, 45, 9));
@@ -181,8 +172,7 @@ TEST_F(CrpFile, HeaderRecordsExtensionSizeAndWriteTime)
     EXPECT_EQ(Read(data), Pattern(300, 1));
 }
 
-TEST_F(CrpFile, RefusesBadArgumentsAndDamagedCompanions)
-{
+TEST_F(CrpFile, RefusesBadArgumentsAndDamagedCompanions) {
     const std::wstring data = Path("w.stl");
     const Bytes bytes = Pattern(300, 3);
     Write(data, bytes);
@@ -207,9 +197,19 @@ TEST_F(CrpFile, RefusesBadArgumentsAndDamagedCompanions)
     };
     const std::vector<Case> cases = {
         {"truncated body", Bytes(good.begin(), good.end() - 8)},
-        {"extended body", [&] { Bytes b = good; b.insert(b.end(), 8, 0); return b; }()},
+        {"extended body",
+         [&] {
+             Bytes b = good;
+             b.insert(b.end(), 8, 0);
+             return b;
+         }()},
         {"shorter than a header", Bytes(good.begin(), good.begin() + 40)},
-        {"corrupt marker", [&] { Bytes b = good; b[3] ^= 0x40; return b; }()},
+        {"corrupt marker",
+         [&] {
+             Bytes b = good;
+             b[3] ^= 0x40;
+             return b;
+         }()},
         {"plain data named crp", bytes},
         {"size not matching the body", Encipher(wrongSizeHeader)},
         {"size not a number", Encipher(noNumbers)},
@@ -245,8 +245,7 @@ TEST_F(CrpFile, RefusesBadArgumentsAndDamagedCompanions)
     EXPECT_FALSE(fs::exists(dir / "m.crp"));
 }
 
-TEST_F(CrpFile, MatchesTheFixedCompanionImage)
-{
+TEST_F(CrpFile, MatchesTheFixedCompanionImage) {
     const fs::path fixtures = fs::path(SIM_TEST_DATA_DIR) / "cutsolid" / "geometry";
     std::wstring data = Path("sample.stl");
     fs::copy_file(fixtures / "sample.stl", fs::path(data));
@@ -260,8 +259,7 @@ TEST_F(CrpFile, MatchesTheFixedCompanionImage)
     EXPECT_EQ(Read(out), Read((fixtures / "sample.stl").wstring()));
 }
 
-TEST_F(CrpFile, FormatCheck)
-{
+TEST_F(CrpFile, FormatCheck) {
     const std::wstring data = Path("f.stl");
     Write(data, Pattern(40, 5));
     ASSERT_EQ(slEncodeFile(const_cast<wchar_t*>(data.c_str())), 0);
@@ -273,8 +271,7 @@ TEST_F(CrpFile, FormatCheck)
     EXPECT_EQ(slCheckCryptFormat(missing.data()), -5);
 }
 
-TEST_F(CrpFile, SelectsTheCurrentCompanionOrThePlainFile)
-{
+TEST_F(CrpFile, SelectsTheCurrentCompanionOrThePlainFile) {
     std::wstring data = Path("jig.stl");
     const std::wstring crp = Path("jig.crp");
     wchar_t chosen[260];

@@ -13,10 +13,11 @@
 
 namespace {
 
-std::string Narrow(const std::wstring& w) { return std::string(w.begin(), w.end()); }
+std::string Narrow(const std::wstring& w) {
+    return std::string(w.begin(), w.end());
+}
 
-TEST(FileNames, ChangesTheExtension)
-{
+TEST(FileNames, ChangesTheExtension) {
     struct Case {
         std::wstring path, extension, expected;
     };
@@ -56,8 +57,7 @@ TEST(FileNames, ChangesTheExtension)
     EXPECT_EQ(guarded[SL_PATH_LENGTH], L'#');
 }
 
-TEST(FileNames, ReplacesAndSplitsFileNames)
-{
+TEST(FileNames, ReplacesAndSplitsFileNames) {
     struct Case {
         std::wstring path, folder, name, changed; // changed: the name replaced by "b.dat"
     };
@@ -87,14 +87,13 @@ TEST(FileNames, ReplacesAndSplitsFileNames)
     EXPECT_EQ(slGetFileName(L"C:\\w\\a.txt", nullptr, 8, name, 8), -1);
 }
 
-TEST(FileNames, TakesTheExtensionAndQuotesPaths)
-{
+TEST(FileNames, TakesTheExtensionAndQuotesPaths) {
     struct Case {
         std::wstring path, extension;
     };
     const std::vector<Case> cases = {
-        {L"a.tar.gz", L"gz"}, {L"abc", L""}, {L"C:\\a\\b.NC", L"NC"}, {L"C:\\a.d\\b", L""},
-        {L"C:\\a\\.profile", L""}, {L"x.", L""}, {L"\"C:\\q r\\s.stl\"", L"stl"},
+        {L"a.tar.gz", L"gz"},      {L"abc", L""}, {L"C:\\a\\b.NC", L"NC"},         {L"C:\\a.d\\b", L""},
+        {L"C:\\a\\.profile", L""}, {L"x.", L""},  {L"\"C:\\q r\\s.stl\"", L"stl"},
     };
     for (const auto& c : cases) {
         wchar_t out[SL_PATH_LENGTH] = L"junk";
@@ -116,8 +115,7 @@ TEST(FileNames, TakesTheExtensionAndQuotesPaths)
     EXPECT_EQ(slMakePathForWrite(quoted, 64, L""), -1);
 }
 
-TEST(DateStamps, FormatsTheFiveStamps)
-{
+TEST(DateStamps, FormatsTheFiveStamps) {
     std::tm t{};
     t.tm_year = 2024 - 1900;
     t.tm_mon = 4;
@@ -132,8 +130,8 @@ TEST(DateStamps, FormatsTheFiveStamps)
     };
     using cutsolid::DateStamp;
     const std::vector<Case> cases = {
-        {DateStamp::Date, L"2024-05-17(fri) 13:45:09"},   {DateStamp::Iges, L"13H240517.134509"},
-        {DateStamp::Today, L"2024-05-17(fri) 13:45"},     {DateStamp::TodaySec, L"2024-05-17 13:45:09"},
+        {DateStamp::Date, L"2024-05-17(fri) 13:45:09"}, {DateStamp::Iges, L"13H240517.134509"},
+        {DateStamp::Today, L"2024-05-17(fri) 13:45"},   {DateStamp::TodaySec, L"2024-05-17 13:45:09"},
         {DateStamp::TodaySecEx, L"20240517134509"},
     };
     for (const auto& c : cases) {
@@ -154,8 +152,7 @@ TEST(DateStamps, FormatsTheFiveStamps)
     EXPECT_STREQ(out, L"2009-05");
 }
 
-TEST(DateStamps, StampsTheCurrentLocalTime)
-{
+TEST(DateStamps, StampsTheCurrentLocalTime) {
     wchar_t ex[32], sec[32];
     ASSERT_EQ(slGetDateTodaySecEx(ex, 32), 0);
     ASSERT_EQ(slGetDateTodaySec(sec, 32), 0);
@@ -176,8 +173,7 @@ TEST(DateStamps, StampsTheCurrentLocalTime)
     EXPECT_EQ(slGetDate(nullptr, 40), -1);
 }
 
-TEST(LocaleAndProgress, KeepsNumbersLocaleFreeAndStoresTheProgressState)
-{
+TEST(LocaleAndProgress, KeepsNumbersLocaleFreeAndStoresTheProgressState) {
     slSetLocale();
     EXPECT_STREQ(std::setlocale(LC_NUMERIC, nullptr), "C");
     EXPECT_EQ(slAtod(L"2.5"), 2.5);

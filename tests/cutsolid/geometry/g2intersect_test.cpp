@@ -46,7 +46,8 @@ TEST(G2Intersect, CirclesMeetingAtFourPlusMinusThree) {
     expectSol(s, 0, 2, {4, 3, 4, -3});
     ASSERT_EQ(slG2SolCirXCir(&b, &a, &s), 0); // radical line along -x: same points
     EXPECT_EQ(s.n, 2);
-    for (int i = 0; i < 2; ++i) EXPECT_NEAR(s.x[i], 4, 1e-9);
+    for (int i = 0; i < 2; ++i)
+        EXPECT_NEAR(s.x[i], 4, 1e-9);
 
     // Tilted pair: every reported point lies on both circles.
     const SLg2cir c = {1, 2, 3}, d = {3, 5, 2.5};
@@ -103,7 +104,8 @@ TEST(G2Intersect, CircleAgainstLineTangentNearMissAndMiss) {
         SLg2sol s;
         ASSERT_EQ(slG2SolCirXLine(&c, &k.l, &s, 0), 0);
         expectSol(s, k.code, k.n, k.pts);
-        for (int i = 0; i < s.n; ++i) EXPECT_NEAR(std::hypot(s.x[i], s.y[i]), 5, 1e-9);
+        for (int i = 0; i < s.n; ++i)
+            EXPECT_NEAR(std::hypot(s.x[i], s.y[i]), 5, 1e-9);
     }
 }
 
@@ -150,7 +152,8 @@ TEST(G2Intersect, LineAgainstSegmentHonoursWidenedBox) {
         double x;
         long mode;
         int code;
-    } cases[] = {{10.00005, 101, 0}, {10.00005, 100, 0}, {10.001, 101, 1003}, {-0.001, 100, 1003}, {10.001, 7, 0}};
+    } cases[] = {
+        {10.00005, 101, 0}, {10.00005, 100, 0}, {10.001, 101, 1003}, {-0.001, 100, 1003}, {10.001, 7, 0}};
     for (const auto& k : cases) {
         const SLg2line l = line(k.x, -1, k.x, 1);
         SLg2sol sol;
@@ -171,41 +174,125 @@ TEST(G2Intersect, ArcsAgainstLinesSegmentsAndCircles) {
         std::initializer_list<double> pts;
     } cases[] = {
         {"arc x line y=3, both on arc",
-         [](const SLg2arc& a) { SLg2sol s; SLg2line l = line(-9, 3, 9, 3); slG2SolArcXLine(&a, &l, &s, 100); return s; },
-         0, 2, {4, 3, -4, 3}},
+         [](const SLg2arc& a) {
+             SLg2sol s;
+             SLg2line l = line(-9, 3, 9, 3);
+             slG2SolArcXLine(&a, &l, &s, 100);
+             return s;
+         },
+         0,
+         2,
+         {4, 3, -4, 3}},
         {"arc x line y=-3, both off arc",
-         [](const SLg2arc& a) { SLg2sol s; SLg2line l = line(-9, -3, 9, -3); slG2SolArcXLine(&a, &l, &s, 100); return s; },
-         1003, 0, {}},
+         [](const SLg2arc& a) {
+             SLg2sol s;
+             SLg2line l = line(-9, -3, 9, -3);
+             slG2SolArcXLine(&a, &l, &s, 100);
+             return s;
+         },
+         1003,
+         0,
+         {}},
         {"arc x line y=-3, mode without filtering",
-         [](const SLg2arc& a) { SLg2sol s; SLg2line l = line(-9, -3, 9, -3); slG2SolArcXLine(&a, &l, &s, 0); return s; },
-         0, 2, {4, -3, -4, -3}},
+         [](const SLg2arc& a) {
+             SLg2sol s;
+             SLg2line l = line(-9, -3, 9, -3);
+             slG2SolArcXLine(&a, &l, &s, 0);
+             return s;
+         },
+         0,
+         2,
+         {4, -3, -4, -3}},
         {"arc x vertical line x=3: one on arc",
-         [](const SLg2arc& a) { SLg2sol s; SLg2line l = line(3, -9, 3, 9); slG2SolArcXLine(&a, &l, &s, 101); return s; },
-         0, 1, {3, 4}},
+         [](const SLg2arc& a) {
+             SLg2sol s;
+             SLg2line l = line(3, -9, 3, 9);
+             slG2SolArcXLine(&a, &l, &s, 101);
+             return s;
+         },
+         0,
+         1,
+         {3, 4}},
         {"arc x segment reaching only one crossing",
-         [](const SLg2arc& a) { SLg2sol s; SLg2lseg g = seg(0, 3, 9, 3); slG2SolArcXLSeg(&a, &g, &s, 100); return s; },
-         0, 1, {4, 3}},
+         [](const SLg2arc& a) {
+             SLg2sol s;
+             SLg2lseg g = seg(0, 3, 9, 3);
+             slG2SolArcXLSeg(&a, &g, &s, 100);
+             return s;
+         },
+         0,
+         1,
+         {4, 3}},
         {"circle x segment inside the circle",
-         [](const SLg2arc&) { SLg2sol s; SLg2cir c = {0, 0, 5}; SLg2lseg g = seg(-1, 3, 1, 3); slG2SolCirXLSeg(&c, &g, &s, 100); return s; },
-         1003, 0, {}},
+         [](const SLg2arc&) {
+             SLg2sol s;
+             SLg2cir c = {0, 0, 5};
+             SLg2lseg g = seg(-1, 3, 1, 3);
+             slG2SolCirXLSeg(&c, &g, &s, 100);
+             return s;
+         },
+         1003,
+         0,
+         {}},
         {"tangent point filtered away on a horizontal line is a near miss",
-         [](const SLg2arc& a) { SLg2sol s; SLg2line l = line(-9, -5, 9, -5); slG2SolArcXLine(&a, &l, &s, 100); return s; },
-         1004, 0, {}},
+         [](const SLg2arc& a) {
+             SLg2sol s;
+             SLg2line l = line(-9, -5, 9, -5);
+             slG2SolArcXLine(&a, &l, &s, 100);
+             return s;
+         },
+         1004,
+         0,
+         {}},
         {"tangent point kept on the arc",
-         [](const SLg2arc& a) { SLg2sol s; SLg2line l = line(-9, 5, 9, 5); slG2SolArcXLine(&a, &l, &s, 100); return s; },
-         1000, 1, {0, 5}},
+         [](const SLg2arc& a) {
+             SLg2sol s;
+             SLg2line l = line(-9, 5, 9, 5);
+             slG2SolArcXLine(&a, &l, &s, 100);
+             return s;
+         },
+         1000,
+         1,
+         {0, 5}},
         {"circle x arc: crossings only below the arc",
-         [](const SLg2arc& a) { SLg2sol s; SLg2cir c = {0, -8, 5}; slG2SolCirXArc(&c, &a, &s); return s; },
-         1003, 0, {}},
+         [](const SLg2arc& a) {
+             SLg2sol s;
+             SLg2cir c = {0, -8, 5};
+             slG2SolCirXArc(&c, &a, &s);
+             return s;
+         },
+         1003,
+         0,
+         {}},
         {"circle x arc: one of two crossings on the arc",
-         [](const SLg2arc& a) { SLg2sol s; SLg2cir c = {5, 0, 5}; slG2SolCirXArc(&c, &a, &s); return s; },
-         0, 1, {2.5, 4.330127018922193}},
+         [](const SLg2arc& a) {
+             SLg2sol s;
+             SLg2cir c = {5, 0, 5};
+             slG2SolCirXArc(&c, &a, &s);
+             return s;
+         },
+         0,
+         1,
+         {2.5, 4.330127018922193}},
         {"arc x arc: both upper halves meet at (4, 3)",
-         [](const SLg2arc& a) { SLg2sol s; SLg2arc b = arc(8, 0, 13, 0, 3, 0); slG2SolArcXArc(&a, &b, &s); return s; },
-         0, 1, {4, 3}},
+         [](const SLg2arc& a) {
+             SLg2sol s;
+             SLg2arc b = arc(8, 0, 13, 0, 3, 0);
+             slG2SolArcXArc(&a, &b, &s);
+             return s;
+         },
+         0,
+         1,
+         {4, 3}},
         {"arc x arc: same circle",
-         [](const SLg2arc& a) { SLg2sol s; slG2SolArcXArc(&a, &a, &s); return s; },
-         1002, 0, {}},
+         [](const SLg2arc& a) {
+             SLg2sol s;
+             slG2SolArcXArc(&a, &a, &s);
+             return s;
+         },
+         1002,
+         0,
+         {}},
     };
     for (const auto& k : cases) {
         SCOPED_TRACE(k.what);
@@ -220,8 +307,8 @@ TEST(G2Intersect, RandomCrossingsLieOnBothCurvesAndAgreeWithOrientation) {
         return (bx - ax) * (py - ay) - (by - ay) * (px - ax);
     };
     for (int n = 0; n < 500; ++n) {
-        const double x1 = c(rng), y1 = c(rng), x2 = c(rng), y2 = c(rng), x3 = c(rng), y3 = c(rng), x4 = c(rng),
-                     y4 = c(rng);
+        const double x1 = c(rng), y1 = c(rng), x2 = c(rng), y2 = c(rng), x3 = c(rng), y3 = c(rng),
+                     x4 = c(rng), y4 = c(rng);
         const SLg2lseg a = seg(x1, y1, x2, y2), b = seg(x3, y3, x4, y4);
         SLg2sol s;
         ASSERT_EQ(slG2SolLSegXLSeg(&a, &b, &s, 100), 0);
@@ -298,7 +385,7 @@ TEST(G2Intersect, TrianglesContainmentTouchAndStar) {
     slG2BuildTri3Vrtx(&a, 2, 2, 6, 2, 4, -4); // tip below the x axis
     slG2BuildTri3Vrtx(&b, 0, 0, 10, 0, 0, 10);
     ASSERT_EQ(slG2TriXTri(&a, &b, &r), 0);
-    auto area = [](const double (*pts)[2], int n, int stride) {
+    auto area = [](const double(*pts)[2], int n, int stride) {
         double s = 0;
         for (int i = 0; i < n; ++i) {
             const double* p = pts[i * stride];

@@ -105,7 +105,8 @@ TEST_F(G2, CirclesAndArcs) {
     EXPECT_NEAR(c.cy, 0, 1e-12);
     EXPECT_NEAR(c.r, 5, 1e-12);
     ASSERT_EQ(slG2BuildCir3Vrtx(&c, 1, 3, 4, 7, 8, 2), 0); // generic, checked by distances
-    for (auto [x, y] : {std::pair{1.0, 3.0}, {4.0, 7.0}, {8.0, 2.0}}) EXPECT_NEAR(std::hypot(x - c.cx, y - c.cy), c.r, 1e-9);
+    for (auto [x, y] : {std::pair{1.0, 3.0}, {4.0, 7.0}, {8.0, 2.0}})
+        EXPECT_NEAR(std::hypot(x - c.cx, y - c.cy), c.r, 1e-9);
     EXPECT_EQ(slG2BuildCir3Vrtx(&c, 0, 0, 1, 1, 2, 2), -1);
     slG2BuildCir1Cntr1Vrtx(&c, 1, 1, 4, 5);
     EXPECT_EQ(c.r, 5);
@@ -155,7 +156,8 @@ TEST_F(G2, CirclesAndArcs) {
 SLg2cncv* polygon(std::vector<std::pair<double, double>> pts) {
     SLg2cncv* p = slG2CreateCncv();
     EXPECT_EQ(slG2InitCncv(p, long(pts.size())), 0);
-    for (auto [x, y] : pts) EXPECT_EQ(slG2PushCncvVrtx(p, x, y), 0);
+    for (auto [x, y] : pts)
+        EXPECT_EQ(slG2PushCncvVrtx(p, x, y), 0);
     return p;
 }
 
@@ -168,9 +170,10 @@ TEST_F(G2, ConcavePolygonLocationOrientationConvexity) {
         SLg2cncv* p;
         double x, y;
         long want;
-    } locs[] = {{sq, 5, 5, 1},  {sq, 15, 5, 2},  {sq, 10, 5, 4},   {sq, 0, 0, 4},     {rev, 5, 5, 1},
-                {ell, 2, 8, 1}, {ell, 8, 8, 2},  {ell, 4, 7, 4},   {ell, 8, 2, 1},    {sq, 10.00005, 5, 4}};
-    for (const Loc& l : locs) EXPECT_EQ(slG2LocVrtxOnCncv(l.x, l.y, l.p), l.want) << l.x << "," << l.y;
+    } locs[] = {{sq, 5, 5, 1},  {sq, 15, 5, 2}, {sq, 10, 5, 4}, {sq, 0, 0, 4},  {rev, 5, 5, 1},
+                {ell, 2, 8, 1}, {ell, 8, 8, 2}, {ell, 4, 7, 4}, {ell, 8, 2, 1}, {sq, 10.00005, 5, 4}};
+    for (const Loc& l : locs)
+        EXPECT_EQ(slG2LocVrtxOnCncv(l.x, l.y, l.p), l.want) << l.x << "," << l.y;
     EXPECT_EQ(slG2IsCLWCncv(sq), 0);
     EXPECT_EQ(slG2IsCLWCncv(rev), 1);
     EXPECT_EQ(slG2IsCnvx(sq), 1);
@@ -184,14 +187,16 @@ TEST_F(G2, ConcavePolygonLocationOrientationConvexity) {
     EXPECT_EQ(slG2LocVrtxOnCncv(1, 1, &empty), 2);
     EXPECT_EQ(slG2IsCnvx(&empty), 1);
     EXPECT_EQ(slG2LocVrtxOnCncv(1, 1, nullptr), -1);
-    for (SLg2cncv* p : {sq, rev, ell, straight}) EXPECT_EQ(slG2DestroyCncv(p), nullptr);
+    for (SLg2cncv* p : {sq, rev, ell, straight})
+        EXPECT_EQ(slG2DestroyCncv(p), nullptr);
 }
 
 TEST_F(G2, ConvexPolygonAndTriangleLocation) {
     SLg2cnvx* p = slG2CreateCnvx();
     EXPECT_EQ(slG2LocVrtxOnCnvx(0, 0, p), 1); // no vertices
     ASSERT_EQ(slG2InitCnvx(p, 4), 0);
-    for (auto [x, y] : {std::pair{0.0, 0.0}, {4.0, 0.0}, {4.0, 4.0}, {0.0, 4.0}}) ASSERT_EQ(slG2PushCnvxVrtx(p, x, y), 0);
+    for (auto [x, y] : {std::pair{0.0, 0.0}, {4.0, 0.0}, {4.0, 4.0}, {0.0, 4.0}})
+        ASSERT_EQ(slG2PushCnvxVrtx(p, x, y), 0);
     EXPECT_EQ(slG2PushCnvxVrtx(p, 9, 9), -1);
     EXPECT_EQ(slG2LocVrtxOnCnvx(2, 2, p), 1);
     EXPECT_EQ(slG2LocVrtxOnCnvx(4, 2, p), 4);
@@ -294,7 +299,8 @@ TEST_F(G2, ArcDivisionEndsExactlyAtTheFarEnd) {
     EXPECT_EQ(chords.back()[3], a.y2);
     const double last = std::atan2(chords[2][3], chords[2][2]) - std::atan2(chords[2][1], chords[2][0]);
     EXPECT_NEAR(last * 180 / kPi, 1.5 - 3.5 / 1.0001 / 10000, 1e-9);
-    for (size_t i = 1; i < chords.size(); ++i) EXPECT_EQ(chords[i][0], chords[i - 1][2]);
+    for (size_t i = 1; i < chords.size(); ++i)
+        EXPECT_EQ(chords[i][0], chords[i - 1][2]);
 
     chords.clear();
     ASSERT_EQ(slG2DivideArcToLSegAngle(&a, 1, 1, collect), 0);

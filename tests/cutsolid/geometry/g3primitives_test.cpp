@@ -74,7 +74,8 @@ TEST_F(G3, TriangleLocationIgnoresHeight) {
         double x, y, z;
         long want;
     } cases[] = {{0.2, 0.2, 5, 1}, {1, 1, 0, 2}, {0.5, 0, 0, 4}, {0.2, 0.2, -3, 1}, {-0.1, 0.5, 0, 2}};
-    for (const Case& c : cases) EXPECT_EQ(slG3LocVrtxOnTri(c.x, c.y, c.z, &t), c.want);
+    for (const Case& c : cases)
+        EXPECT_EQ(slG3LocVrtxOnTri(c.x, c.y, c.z, &t), c.want);
 
     SLg3quad q;
     slG3BuildQuad4Vrtx(&q, 0, 0, 1, 2, 0, 1, 2, 2, 1, 0, 2, 1);
@@ -88,7 +89,8 @@ TEST_F(G3, SegmentCrossingCodes) {
     slG3BuildTri3Vrtx(&t, 0, 0, 0, 1, 0, 0, 0, 1, 0);
     SLg3cnvx* c = slG3CreateCnvx();
     ASSERT_EQ(slG3InitCnvx(c, 3), 0);
-    for (auto v : {qxpos{0, 0, 0}, qxpos{1, 0, 0}, qxpos{0, 1, 0}}) ASSERT_EQ(slG3PushCnvxVrtx(c, v.x, v.y, v.z), 0);
+    for (auto v : {qxpos{0, 0, 0}, qxpos{1, 0, 0}, qxpos{0, 1, 0}})
+        ASSERT_EQ(slG3PushCnvxVrtx(c, v.x, v.y, v.z), 0);
     EXPECT_EQ(slG3PushCnvxVrtx(c, 5, 5, 5), -1);
     SLg3quad q;
     slG3BuildQuad4Vrtx(&q, 0, 0, 0, 1, 0, 0, 1, 1, 0, 0, 1, 0);
@@ -207,8 +209,12 @@ TEST_F(G3, PointToSegmentAndOnSegment) {
         qxpos p;
         double dist;
         long on;
-    } cases[] = {{{5, 3, 4}, 5, 0}, {{-3, 4, 0}, 5, 0}, {{13, 0, 4}, 5, 0}, {{5, 0, 0}, 0, 1},
-                 {{10.00005, 0, 0}, 0.00005, 1}, {{11, 0, 0}, 1, 0}};
+    } cases[] = {{{5, 3, 4}, 5, 0},
+                 {{-3, 4, 0}, 5, 0},
+                 {{13, 0, 4}, 5, 0},
+                 {{5, 0, 0}, 0, 1},
+                 {{10.00005, 0, 0}, 0.00005, 1},
+                 {{11, 0, 0}, 1, 0}};
     for (const Case& c : cases) {
         double d;
         slG3DistVrtxToSeg(c.p.x, c.p.y, c.p.z, &s, 0, &d);
@@ -242,8 +248,8 @@ TEST_F(G3, SphereAndCapsuleCollisions) {
     struct Case {
         qxpos c;
         int hit;
-    } cases[] = {{{5, 1.9, 0}, 1}, {{5, 2.1, 0}, 0}, {{-1.9, 0, 0}, 1}, {{11.95, 0, 0}, 1}, {{12.1, 0, 0}, 0},
-                 {{11.5, 1.5, 0}, 0}};
+    } cases[] = {{{5, 1.9, 0}, 1},   {{5, 2.1, 0}, 0},  {{-1.9, 0, 0}, 1},
+                 {{11.95, 0, 0}, 1}, {{12.1, 0, 0}, 0}, {{11.5, 1.5, 0}, 0}};
     for (const Case& k : cases) {
         qxpos c = k.c;
         SLg3sphere s;

@@ -14,8 +14,7 @@ struct HashDeleter {
 };
 using HashPtr = std::unique_ptr<tagHash, HashDeleter>;
 
-HashPtr Build(long flags, long keyLength, long buckets, tagHashFunc func = nullptr)
-{
+HashPtr Build(long flags, long keyLength, long buckets, tagHashFunc func = nullptr) {
     HashPtr h(slCreateHash());
     EXPECT_NE(h, nullptr);
     EXPECT_EQ(slBuildHash(h.get(), flags, keyLength, buckets, func), 0);
@@ -28,10 +27,11 @@ struct Key8 {
     wchar_t* ptr() { return reinterpret_cast<wchar_t*>(this); }
 };
 
-long Everything(wchar_t*, long, long) { return 0; } // every key in one probe chain
+long Everything(wchar_t*, long, long) {
+    return 0;
+} // every key in one probe chain
 
-TEST(HashTable, CreateAndBuild)
-{
+TEST(HashTable, CreateAndBuild) {
     HashPtr h(slCreateHash());
     ASSERT_NE(h, nullptr);
     EXPECT_EQ(h->slots, nullptr);
@@ -44,7 +44,8 @@ TEST(HashTable, CreateAndBuild)
     ASSERT_EQ(slBuildHash(h.get(), 0, 9, 16, nullptr), 0);
     EXPECT_EQ(h->unitSize, 5);
     EXPECT_EQ(h->hashFunc, &slMakeHashText);
-    ASSERT_EQ(slBuildHash(h.get(), SL_HASH_BINARY, 8, 32, nullptr), 0) << "building again releases the old slots";
+    ASSERT_EQ(slBuildHash(h.get(), SL_HASH_BINARY, 8, 32, nullptr), 0)
+        << "building again releases the old slots";
     EXPECT_EQ(h->unitSize, 4);
     EXPECT_EQ(h->hashFunc, &slMakeHashBin);
     EXPECT_EQ(slBuildHash(nullptr, 0, 8, 8, nullptr), SL_HASH_NOTABLE);
@@ -56,8 +57,7 @@ TEST(HashTable, CreateAndBuild)
     EXPECT_EQ(slGetHashUnitSize(1), 3);
 }
 
-TEST(HashTable, HashFunctions)
-{
+TEST(HashTable, HashFunctions) {
     unsigned char twoBytes[2] = {1, 2};
     EXPECT_EQ(slMakeHashBin(reinterpret_cast<wchar_t*>(twoBytes), 2, 1000), 507);
     unsigned char minusOne[1] = {0xFF};
@@ -69,8 +69,7 @@ TEST(HashTable, HashFunctions)
     EXPECT_EQ(slMakeHashText(const_cast<wchar_t*>(L"\x3042"), 0, 1000), 0x3042 % 1000);
 }
 
-TEST(HashTable, UniqueBinaryKeys)
-{
+TEST(HashTable, UniqueBinaryKeys) {
     HashPtr h = Build(SL_HASH_UNIQUE | SL_HASH_BINARY, 8, 64);
     Key8 k{3, 7};
     long long v = 100;
@@ -96,8 +95,7 @@ TEST(HashTable, UniqueBinaryKeys)
     EXPECT_EQ(slGetHashUnitAttrPointer(nullptr, 0), nullptr);
 }
 
-TEST(HashTable, ValueListsPerKey)
-{
+TEST(HashTable, ValueListsPerKey) {
     HashPtr h = Build(SL_HASH_LIST | SL_HASH_LISTQUERY | SL_HASH_BINARY, 8, 16);
     Key8 k{1, 2};
     for (long long v : {1LL, 2LL, 3LL}) {
@@ -129,8 +127,7 @@ TEST(HashTable, ValueListsPerKey)
     EXPECT_EQ(slBuildHash(h.get(), SL_HASH_LIST | SL_HASH_LISTQUERY | SL_HASH_BINARY, 8, 8, nullptr), 0);
 }
 
-TEST(HashTable, RepeatedTextKeys)
-{
+TEST(HashTable, RepeatedTextKeys) {
     HashPtr h = Build(0, 8, 32);
     long long v1 = 10, v2 = 20, v3 = 30;
     EXPECT_EQ(slEntryHash(h.get(), const_cast<wchar_t*>(L"ab"), &v1), 0);
@@ -149,8 +146,7 @@ TEST(HashTable, RepeatedTextKeys)
     EXPECT_EQ(slQueryHash(h.get(), const_cast<wchar_t*>(L"AB"), &v), SL_HASH_NOTFOUND) << "case-sensitive";
 }
 
-TEST(HashTable, TextKeysFitTheirSlotsWhateverTheCharacterSize)
-{
+TEST(HashTable, TextKeysFitTheirSlotsWhateverTheCharacterSize) {
     // keyLength 5: four units and the terminator in one 8-byte key word.
     HashPtr h = Build(SL_HASH_UNIQUE, 5, 8);
     EXPECT_EQ(h->unitSize, 4);
@@ -168,8 +164,7 @@ TEST(HashTable, TextKeysFitTheirSlotsWhateverTheCharacterSize)
     EXPECT_EQ(next[0], 0);
 }
 
-TEST(HashTable, FullTableAndProbeWrap)
-{
+TEST(HashTable, FullTableAndProbeWrap) {
     HashPtr h = Build(SL_HASH_BINARY, 8, 4, Everything);
     for (int i = 0; i < 4; ++i) {
         Key8 k{i, 0};

@@ -8,8 +8,7 @@
 
 namespace {
 
-TEST(ItemNumbers, ScansTheNumberGrammar)
-{
+TEST(ItemNumbers, ScansTheNumberGrammar) {
     struct Case {
         const wchar_t* text;
         double expected;
@@ -39,15 +38,14 @@ TEST(ItemNumbers, ScansTheNumberGrammar)
     EXPECT_EQ(slAtod(nullptr), 0.0);
 }
 
-TEST(ItemNumbers, ScansASumOrDifference)
-{
+TEST(ItemNumbers, ScansASumOrDifference) {
     struct Case {
         const wchar_t* text;
         double result;
         double first;
     };
     const std::vector<Case> cases = {
-        {L"10-3", 7.0, 10.0}, {L"10+3", 13.0, 10.0}, {L"10 3", 13.0, 10.0}, {L"1.5", 1.5, 0.0},
+        {L"10-3", 7.0, 10.0}, {L"10+3", 13.0, 10.0},  {L"10 3", 13.0, 10.0}, {L"1.5", 1.5, 0.0},
         {L"4-x", 4.0, 0.0},   {L"2.5-0.5", 2.0, 2.5}, {L"-2-1", -3.0, -2.0}, {L"", 0.0, 0.0},
     };
     for (const auto& c : cases) {
@@ -58,8 +56,7 @@ TEST(ItemNumbers, ScansASumOrDifference)
     }
 }
 
-TEST(ItemNumbers, KeywordLookupByWordAndByCode)
-{
+TEST(ItemNumbers, KeywordLookupByWordAndByCode) {
     const tagSLdeflang table[] = {
         {L"SOLID", 7, nullptr, 0},
         {L"facet", 3, nullptr, 0},

@@ -15,22 +15,23 @@ struct Split {
     bool restEmpty;                  // every item after it is empty
 };
 
-template <typename Fn> Split SplitWith(Fn&& fn)
-{
+template <typename Fn> Split SplitWith(Fn&& fn) {
     static tagSLitem items[SL_ITEM_COUNT];
-    for (auto& item : items) std::wmemset(item, L'?', SL_ITEM_LENGTH - 1), item[SL_ITEM_LENGTH - 1] = 0;
+    for (auto& item : items)
+        std::wmemset(item, L'?', SL_ITEM_LENGTH - 1), item[SL_ITEM_LENGTH - 1] = 0;
     Split s;
     s.count = fn(items);
     int n = 0;
     const int shown = s.count > 0 ? s.count : 0;
-    for (; n < shown; ++n) s.items.emplace_back(items[n]);
+    for (; n < shown; ++n)
+        s.items.emplace_back(items[n]);
     s.restEmpty = true;
-    for (int k = n; k < SL_ITEM_COUNT; ++k) s.restEmpty = s.restEmpty && items[k][0] == 0;
+    for (int k = n; k < SL_ITEM_COUNT; ++k)
+        s.restEmpty = s.restEmpty && items[k][0] == 0;
     return s;
 }
 
-Split GetItem(std::wstring line, wchar_t comment)
-{
+Split GetItem(std::wstring line, wchar_t comment) {
     return SplitWith([&](tagSLitem* items) { return slGetItem(line.data(), items, comment); });
 }
 
@@ -41,8 +42,7 @@ struct ItemCase {
     std::vector<std::wstring> expected;
 };
 
-TEST(ItemTokenizer, SplitsLinesIntoItems)
-{
+TEST(ItemTokenizer, SplitsLinesIntoItems) {
     const std::wstring ideo(1, wchar_t(0x3000));
     const std::vector<ItemCase> cases = {
         {"comment after a blank", L"G01 X10 #rapid", L'#', {L"G01", L"X10"}},
@@ -73,8 +73,7 @@ TEST(ItemTokenizer, SplitsLinesIntoItems)
     }
 }
 
-TEST(ItemTokenizer, NcVariantSplitsTheSameWay)
-{
+TEST(ItemTokenizer, NcVariantSplitsTheSameWay) {
     std::wstring line = L"  N10 G01 X1.5 ; \"A B\" ;rest";
     tagSLNcitem nc[SL_ITEM_COUNT];
     std::wstring copy = line;
@@ -82,20 +81,20 @@ TEST(ItemTokenizer, NcVariantSplitsTheSameWay)
     const Split s = GetItem(line, L';');
     ASSERT_EQ(n, s.count);
     EXPECT_EQ(n, 3);
-    for (int i = 0; i < n; ++i) EXPECT_EQ(std::wstring(nc[i]), s.items[i]);
+    for (int i = 0; i < n; ++i)
+        EXPECT_EQ(std::wstring(nc[i]), s.items[i]);
 }
 
-TEST(ItemTokenizer, KeepsAtMost128Items)
-{
+TEST(ItemTokenizer, KeepsAtMost128Items) {
     std::wstring line;
-    for (int i = 0; i < 130; ++i) line += std::to_wstring(i) + L" ";
+    for (int i = 0; i < 130; ++i)
+        line += std::to_wstring(i) + L" ";
     const Split s = GetItem(line, 0);
     EXPECT_EQ(s.count, SL_ITEM_COUNT);
     EXPECT_EQ(s.items.back(), L"127");
 }
 
-TEST(ItemTokenizer, RejectsAWordLongerThanAnItem)
-{
+TEST(ItemTokenizer, RejectsAWordLongerThanAnItem) {
     const std::wstring fits(SL_ITEM_LENGTH - 1, L'x');
     const std::wstring tooLong(SL_ITEM_LENGTH, L'x');
 
@@ -117,8 +116,8 @@ TEST(ItemTokenizer, RejectsAWordLongerThanAnItem)
         {"slGetItem3", [](std::wstring& l, tagSLitem* it) { return slGetItem3(l.data(), it, L":"); }},
         {"slGetItemExt", [](std::wstring& l, tagSLitem* it) { return slGetItemExt(l.data(), it, L'#'); }},
     };
-    const std::vector<std::wstring> lines = {
-        L"A " + tooLong, L"A \"" + tooLong + L"\"", L"A '" + tooLong + L"'", L"A:" + tooLong + L":B"};
+    const std::vector<std::wstring> lines = {L"A " + tooLong, L"A \"" + tooLong + L"\"",
+                                             L"A '" + tooLong + L"'", L"A:" + tooLong + L":B"};
     for (const auto& v : variants) {
         for (const auto& l : lines) {
             if (l.find(L'\'') != std::wstring::npos && std::string(v.what) != "slGetItemExt") continue;
@@ -132,20 +131,15 @@ TEST(ItemTokenizer, RejectsAWordLongerThanAnItem)
     }
 }
 
-TEST(ItemTokenizer, CommentVariantCollectsTheComment)
-{
+TEST(ItemTokenizer, CommentVariantCollectsTheComment) {
     struct Case {
         std::wstring line;
         int count;
         std::wstring comment;
     };
     const std::vector<Case> cases = {
-        {L"A B #c d", 2, L"c d"},
-        {L"A B#", 2, L""},
-        {L"A # x", 1, L"x"},
-        {L"A #c     d", 1, L"c d"},
-        {L"A B", 2, L""},
-        {L"\"#q\" B #z", 2, L"z"},
+        {L"A B #c d", 2, L"c d"},   {L"A B#", 2, L""}, {L"A # x", 1, L"x"},
+        {L"A #c     d", 1, L"c d"}, {L"A B", 2, L""},  {L"\"#q\" B #z", 2, L"z"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.line.begin(), c.line.end()));
@@ -168,7 +162,8 @@ TEST(ItemTokenizer, CommentVariantCollectsTheComment)
 
     // The comment text is cut at 255 characters.
     std::wstring line = L"A #";
-    for (int i = 0; i < 40; ++i) line += L" word" + std::to_wstring(i);
+    for (int i = 0; i < 40; ++i)
+        line += L" word" + std::to_wstring(i);
     tagSLitem items[SL_ITEM_COUNT];
     wchar_t comment[SL_COMMENT_LENGTH];
     EXPECT_EQ(slGetItem2(line.data(), items, L'#', comment), 1);
@@ -176,32 +171,28 @@ TEST(ItemTokenizer, CommentVariantCollectsTheComment)
     EXPECT_EQ(std::wstring(comment).substr(0, 12), L"word0 word1 ");
 }
 
-TEST(ItemTokenizer, SeparatorSetVariant)
-{
+TEST(ItemTokenizer, SeparatorSetVariant) {
     struct Case {
         std::wstring line;
         std::wstring set;
         std::vector<std::wstring> expected;
     };
     const std::vector<Case> cases = {
-        {L"AB:CD::EF:", L":", {L"AB", L"CD", L"EF"}},
-        {L":AB", L":", {L"", L"AB"}},
-        {L"\"a:b\"", L":", {L"\"a", L"b\""}},
-        {L"  255:128:0", L":", {L"255", L"128", L"0"}},
-        {L"a\tb:c", L":", {L"a\tb", L"c"}},
-        {L"x \"p q\" y", L" ", {L"x", L"\"p q\"", L"y"}},
+        {L"AB:CD::EF:", L":", {L"AB", L"CD", L"EF"}}, {L":AB", L":", {L"", L"AB"}},
+        {L"\"a:b\"", L":", {L"\"a", L"b\""}},         {L"  255:128:0", L":", {L"255", L"128", L"0"}},
+        {L"a\tb:c", L":", {L"a\tb", L"c"}},           {L"x \"p q\" y", L" ", {L"x", L"\"p q\"", L"y"}},
         {L"1,2 3", L", ", {L"1", L"2", L"3"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.line.begin(), c.line.end()));
-        const Split s = SplitWith([&](tagSLitem* it) { return slGetItem3(c.line.c_str(), it, c.set.c_str()); });
+        const Split s =
+            SplitWith([&](tagSLitem* it) { return slGetItem3(c.line.c_str(), it, c.set.c_str()); });
         EXPECT_EQ(s.items, c.expected);
         EXPECT_EQ(s.count, int(c.expected.size()));
     }
 }
 
-TEST(ItemTokenizer, EndCharacterVariant)
-{
+TEST(ItemTokenizer, EndCharacterVariant) {
     struct Case {
         std::wstring line;
         std::vector<std::wstring> expected;
@@ -223,8 +214,7 @@ TEST(ItemTokenizer, EndCharacterVariant)
     }
 }
 
-TEST(ItemTokenizer, ScanPrimitives)
-{
+TEST(ItemTokenizer, ScanPrimitives) {
     const std::wstring ideo(1, wchar_t(0x3000));
     const std::wstring text = L"  " + ideo + L"ab";
     EXPECT_EQ(slChrnscn(text.c_str(), L" "), text.c_str() + 3);

@@ -23,13 +23,15 @@ SLfacet* boxMesh() {
         {{0, 0, -1}, {{0, 0, 0}, {0, 2, 0}, {2, 2, 0}, {2, 0, 0}}},
         {{0, 0, 1}, {{0, 0, 2}, {2, 0, 2}, {2, 2, 2}, {0, 2, 2}}},
     };
-    for (Face& f : faces) EXPECT_EQ(slAddFacet(m, f.v, &f.n, 4, 1, 0), 0);
+    for (Face& f : faces)
+        EXPECT_EQ(slAddFacet(m, f.v, &f.n, 4, 1, 0), 0);
     return m;
 }
 
 std::vector<SLlinecrossNode> nodes(const SLlinecross* l) {
     std::vector<SLlinecrossNode> v;
-    for (const SLlinecrossNode* n = l->head; n; n = n->next) v.push_back(*n);
+    for (const SLlinecrossNode* n = l->head; n; n = n->next)
+        v.push_back(*n);
     return v;
 }
 

@@ -18,7 +18,8 @@ void expectPos(qxpos p, double x, double y, double z, double eps = 1e-12) {
 
 void expectIdentity(const tagSLm4x4s& m, double eps) {
     for (int r = 0; r < 4; ++r)
-        for (int c = 0; c < 4; ++c) EXPECT_NEAR(m.m[r][c], r == c ? 1.0 : 0.0, eps) << r << "," << c;
+        for (int c = 0; c < 4; ++c)
+            EXPECT_NEAR(m.m[r][c], r == c ? 1.0 : 0.0, eps) << r << "," << c;
 }
 
 tagSLm4x4s randomPlacement(std::mt19937& rng) {
@@ -33,11 +34,14 @@ tagSLm4x4s randomGeneral(std::mt19937& rng) {
     std::uniform_real_distribution<double> v(-2, 2);
     tagSLm4x4s m;
     for (int r = 0; r < 4; ++r)
-        for (int c = 0; c < 3; ++c) m.m[r][c] = v(rng);
-    for (int r = 0; r < 3; ++r) m.m[r][3] = 0.0;
+        for (int c = 0; c < 3; ++c)
+            m.m[r][c] = v(rng);
+    for (int r = 0; r < 3; ++r)
+        m.m[r][3] = 0.0;
     m.m[3][3] = 1.0;
     // Keep it well conditioned: add a dominant diagonal.
-    for (int i = 0; i < 3; ++i) m.m[i][i] += 5.0;
+    for (int i = 0; i < 3; ++i)
+        m.m[i][i] += 5.0;
     return m;
 }
 
@@ -59,16 +63,19 @@ TEST(Matrix, RotIJKMatchesElementaryRotationsAndDegenerateAxis) {
     struct Case {
         double i, j, k;
         long (*setter)(tagSLm4x4s*, double);
-    } cases[] = {{0, 0, 1, slM4x4pRotZ}, {0, 0, 7, slM4x4pRotZ}, {1, 0, 0, slM4x4pRotX}, {0, 3, 0, slM4x4pRotY}};
+    } cases[] = {
+        {0, 0, 1, slM4x4pRotZ}, {0, 0, 7, slM4x4pRotZ}, {1, 0, 0, slM4x4pRotX}, {0, 3, 0, slM4x4pRotY}};
     for (const Case& c : cases) {
         tagSLm4x4s got, want;
         ASSERT_EQ(slM4x4pRotIJK(&got, a, c.i, c.j, c.k), 0);
         c.setter(&want, a);
         for (int r = 0; r < 4; ++r)
-            for (int col = 0; col < 4; ++col) EXPECT_NEAR(got.m[r][col], want.m[r][col], 1e-15);
+            for (int col = 0; col < 4; ++col)
+                EXPECT_NEAR(got.m[r][col], want.m[r][col], 1e-15);
     }
     const tagSLm4x4s zero = slM4x4RotIJK(kPi, 0, 0, 0);
-    for (int i = 0; i < 3; ++i) EXPECT_DOUBLE_EQ(zero.m[i][i], -1.0);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_DOUBLE_EQ(zero.m[i][i], -1.0);
     EXPECT_EQ(zero.m[0][1], 0.0);
     EXPECT_EQ(zero.m[2][0], 0.0);
 }
@@ -143,7 +150,8 @@ TEST(Matrix, ThreeByThreeProductDropsTranslations) {
     ASSERT_EQ(slM3x3pConcate(&R, &A, &B), 0);
     const tagSLm4x4s full = slM4x4Concate(A, B);
     for (int r = 0; r < 3; ++r)
-        for (int c = 0; c < 3; ++c) EXPECT_NEAR(R.m[r][c], full.m[r][c], 1e-12);
+        for (int c = 0; c < 3; ++c)
+            EXPECT_NEAR(R.m[r][c], full.m[r][c], 1e-12);
     for (int i = 0; i < 3; ++i) {
         EXPECT_EQ(R.m[3][i], 0.0);
         EXPECT_EQ(R.m[i][3], 0.0);
@@ -175,14 +183,16 @@ TEST(Matrix, InverseOfSingularAndSimpleMatrices) {
     expectIdentity(slM4x4Inverse(zero), 0);
     tagSLm4x4s tiny;
     for (auto& row : tiny.m)
-        for (double& v : row) v = 5e-7;
+        for (double& v : row)
+            v = 5e-7;
     tiny.m[3][3] = 1.0;
     expectIdentity(slM4x4Inverse(tiny), 0);
 
     tagSLm4x4s s;
     slM4x4pScale(&s, 2, 2, 2);
     const tagSLm4x4s si = slM4x4Inverse(s);
-    for (int i = 0; i < 3; ++i) EXPECT_DOUBLE_EQ(si.m[i][i], 0.5);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_DOUBLE_EQ(si.m[i][i], 0.5);
     tagSLm4x4s t;
     slM4x4pTransn(&t, 1, 2, 3);
     const tagSLm4x4s ti = slM4x4Inverse(t);
@@ -191,7 +201,8 @@ TEST(Matrix, InverseOfSingularAndSimpleMatrices) {
     // The rigid inverse transposes: a scaling comes back unchanged.
     tagSLm4x4s r;
     slInvertMatrix(&r, &s);
-    for (int i = 0; i < 3; ++i) EXPECT_EQ(r.m[i][i], 2.0);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(r.m[i][i], 2.0);
     slInvertMatrix(nullptr, &s); // no crash, nothing written
 }
 

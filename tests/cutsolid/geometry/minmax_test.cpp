@@ -37,7 +37,8 @@ TEST(MinMaxAccumulator, FirstPointMarginAnd2DMix) {
     EXPECT_EQ(slGetMarginMinMaxD(), 0.5);
 
     slSetMarginMinMaxD(0);
-    for (qxpos p : {qxpos{4, -1, 9}, qxpos{-2, 6, -7}, qxpos{0, 0, 0}}) slCompPoint3DMinMaxD(p);
+    for (qxpos p : {qxpos{4, -1, 9}, qxpos{-2, 6, -7}, qxpos{0, 0, 0}})
+        slCompPoint3DMinMaxD(p);
     slGet3DMinMaxD(&b);
     expectBox(b, {-2, -1, -7, 4, 6, 9}, 0);
 
@@ -75,11 +76,11 @@ TEST(Boxes, ContainmentAndOverlapIncludeBoundaries) {
         int cross;
         tagMinMax3 common;
     } cases[] = {
-        {{1, 0, 0, 2, 1, 1}, 1, {1, 0, 0, 1, 1, 1}},               // touching face
-        {{0.5, 0.5, -1, 3, 0.75, 0.5}, 1, {0.5, 0.5, 0, 1, 0.75, 0.5}}, // partial overlap
+        {{1, 0, 0, 2, 1, 1}, 1, {1, 0, 0, 1, 1, 1}},                         // touching face
+        {{0.5, 0.5, -1, 3, 0.75, 0.5}, 1, {0.5, 0.5, 0, 1, 0.75, 0.5}},      // partial overlap
         {{0.2, 0.2, 0.2, 0.3, 0.3, 0.3}, 1, {0.2, 0.2, 0.2, 0.3, 0.3, 0.3}}, // inside
-        {{1.001, 0, 0, 2, 1, 1}, 0, {}},                            // apart in x
-        {{0, 0, -2, 1, 1, -0.1}, 0, {}},                            // apart in z
+        {{1.001, 0, 0, 2, 1, 1}, 0, {}},                                     // apart in x
+        {{0, 0, -2, 1, 1, -0.1}, 0, {}},                                     // apart in z
     };
     for (const Case& c : cases) {
         EXPECT_EQ(slIsCross3DMinMaxD(&unit, &c.other), c.cross);

@@ -21,8 +21,7 @@ struct SolCase {
     std::vector<Pt> points;
 };
 
-void ExpectSolution(const SolCase& c)
-{
+void ExpectSolution(const SolCase& c) {
     SCOPED_TRACE(c.what);
     EXPECT_EQ(c.sol.code, c.code);
     ASSERT_EQ(c.sol.count, int32_t(c.points.size()));
@@ -32,51 +31,96 @@ void ExpectSolution(const SolCase& c)
     }
 }
 
-gF2entity Circle(double cx, double cy, double r) { return gF2cir_c0p1p2(cx, cy, cx + r, cy, 0, 0); }
-
-TEST(Solver2d, LineAndSegmentCrossings)
-{
-    const std::vector<SolCase> cases = {
-        {"crossing segments", gF2sol_lxl(gF2lseg_p1p2(0, 0, 2, 2), gF2lseg_p1p2(0, 2, 2, 0)), GF_FOUND, {{1, 1}}},
-        {"segments on one line sharing an end", gF2sol_lxl(gF2lseg_p1p2(0, 0, 1, 1), gF2lseg_p1p2(1, 1, 3, 3)),
-         GF_SAME_LINE, {}},
-        {"collinear segments of other lengths", gF2sol_lxl(gF2lseg_p1p2(0, 1, 1, 2), gF2lseg_p1p2(2, 3, 4, 5)),
-         GF_SAME_LINE, {}},
-        {"collinear opposite directions", gF2sol_lxl(gF2lseg_p1p2(0, 1, 1, 2), gF2lseg_p1p2(7, 8, 4, 5)),
-         GF_SAME_LINE, {}},
-        {"collinear vertical", gF2sol_lxl(gF2lseg_p1p2(3, 0, 3, 1), gF2lseg_p1p2(3, 5, 3, 9)), GF_SAME_LINE, {}},
-        {"parallel horizontal lines", gF2sol_lxl(gF2line_p1p2(0, 0, 1, 0), gF2line_p1p2(0, 1, 5, 1)), GF_NO_CROSS,
-         {}},
-        {"parallel near lines", gF2sol_lxl(gF2lseg_p1p2(0, 0, 1, 1), gF2lseg_p1p2(0, 1e-5, 1, 1 + 1e-5)),
-         GF_NO_CROSS, {}},
-        {"stops 1e-5 short", gF2sol_lxl(gF2lseg_p1p2(0, 0, 1 - 1e-5, 0), gF2lseg_p1p2(1, -1, 1, 1)), GF_FOUND,
-         {{1, 0}}},
-        {"stops 0.1 short", gF2sol_lxl(gF2lseg_p1p2(0, 0, 0.9, 0), gF2lseg_p1p2(1, -1, 1, 1)), GF_NO_CROSS, {}},
-        {"unbounded lines", gF2sol_lxl(gF2line_p1p2(0, 0, 1, 0), gF2line_vec1p1(0, 1, 7, 3)), GF_FOUND, {{7, 0}}},
-        {"line through direction", gF2sol_lxl(gF2line_vec1p1(1, 1, 0, 0), gF2line_vec1p1(1, -1, 0, 4)), GF_FOUND,
-         {{2, 2}}},
-    };
-    for (const auto& c : cases) ExpectSolution(c);
+gF2entity Circle(double cx, double cy, double r) {
+    return gF2cir_c0p1p2(cx, cy, cx + r, cy, 0, 0);
 }
 
-TEST(Solver2d, CircleAndLineCrossings)
-{
+TEST(Solver2d, LineAndSegmentCrossings) {
+    const std::vector<SolCase> cases = {
+        {"crossing segments",
+         gF2sol_lxl(gF2lseg_p1p2(0, 0, 2, 2), gF2lseg_p1p2(0, 2, 2, 0)),
+         GF_FOUND,
+         {{1, 1}}},
+        {"segments on one line sharing an end",
+         gF2sol_lxl(gF2lseg_p1p2(0, 0, 1, 1), gF2lseg_p1p2(1, 1, 3, 3)),
+         GF_SAME_LINE,
+         {}},
+        {"collinear segments of other lengths",
+         gF2sol_lxl(gF2lseg_p1p2(0, 1, 1, 2), gF2lseg_p1p2(2, 3, 4, 5)),
+         GF_SAME_LINE,
+         {}},
+        {"collinear opposite directions",
+         gF2sol_lxl(gF2lseg_p1p2(0, 1, 1, 2), gF2lseg_p1p2(7, 8, 4, 5)),
+         GF_SAME_LINE,
+         {}},
+        {"collinear vertical",
+         gF2sol_lxl(gF2lseg_p1p2(3, 0, 3, 1), gF2lseg_p1p2(3, 5, 3, 9)),
+         GF_SAME_LINE,
+         {}},
+        {"parallel horizontal lines",
+         gF2sol_lxl(gF2line_p1p2(0, 0, 1, 0), gF2line_p1p2(0, 1, 5, 1)),
+         GF_NO_CROSS,
+         {}},
+        {"parallel near lines",
+         gF2sol_lxl(gF2lseg_p1p2(0, 0, 1, 1), gF2lseg_p1p2(0, 1e-5, 1, 1 + 1e-5)),
+         GF_NO_CROSS,
+         {}},
+        {"stops 1e-5 short",
+         gF2sol_lxl(gF2lseg_p1p2(0, 0, 1 - 1e-5, 0), gF2lseg_p1p2(1, -1, 1, 1)),
+         GF_FOUND,
+         {{1, 0}}},
+        {"stops 0.1 short",
+         gF2sol_lxl(gF2lseg_p1p2(0, 0, 0.9, 0), gF2lseg_p1p2(1, -1, 1, 1)),
+         GF_NO_CROSS,
+         {}},
+        {"unbounded lines",
+         gF2sol_lxl(gF2line_p1p2(0, 0, 1, 0), gF2line_vec1p1(0, 1, 7, 3)),
+         GF_FOUND,
+         {{7, 0}}},
+        {"line through direction",
+         gF2sol_lxl(gF2line_vec1p1(1, 1, 0, 0), gF2line_vec1p1(1, -1, 0, 4)),
+         GF_FOUND,
+         {{2, 2}}},
+    };
+    for (const auto& c : cases)
+        ExpectSolution(c);
+}
+
+TEST(Solver2d, CircleAndLineCrossings) {
     const double justOff = std::sqrt(25 + 1e-7); // discriminant -1e-7
     const gF2entity quarter = gF2arc_c0p1p2(0, 0, 5, 0, 0, 5, 0);
     const double h = 5 / std::sqrt(2.0);
     const std::vector<SolCase> cases = {
-        {"tangent horizontal line", gF2sol_cxl(Circle(0, 0, 5), gF2line_p1p2(-9, 5, 9, 5)), GF_TANGENT, {{0, 5}}},
-        {"tangent vertical line", gF2sol_cxl(Circle(0, 0, 5), gF2line_p1p2(5, -9, 5, 9)), GF_TANGENT, {{5, 0}}},
-        {"misses by a hair", gF2sol_cxl(Circle(0, 0, 5), gF2line_p1p2(-9, justOff, 9, justOff)), GF_NEAR_MISS, {}},
+        {"tangent horizontal line",
+         gF2sol_cxl(Circle(0, 0, 5), gF2line_p1p2(-9, 5, 9, 5)),
+         GF_TANGENT,
+         {{0, 5}}},
+        {"tangent vertical line",
+         gF2sol_cxl(Circle(0, 0, 5), gF2line_p1p2(5, -9, 5, 9)),
+         GF_TANGENT,
+         {{5, 0}}},
+        {"misses by a hair",
+         gF2sol_cxl(Circle(0, 0, 5), gF2line_p1p2(-9, justOff, 9, justOff)),
+         GF_NEAR_MISS,
+         {}},
         {"far line", gF2sol_cxl(Circle(0, 0, 5), gF2line_p1p2(-9, 10, 9, 10)), GF_NO_CROSS, {}},
-        {"vertical line, +root first", gF2sol_cxl(Circle(0, 0, 5), gF2line_p1p2(3, -9, 3, 9)), GF_FOUND,
+        {"vertical line, +root first",
+         gF2sol_cxl(Circle(0, 0, 5), gF2line_p1p2(3, -9, 3, 9)),
+         GF_FOUND,
          {{3, 4}, {3, -4}}},
-        {"segment holds one crossing", gF2sol_cxl(Circle(0, 0, 5), gF2lseg_p1p2(0, 0, 10, 0)), GF_FOUND, {{5, 0}}},
-        {"segment inside the circle", gF2sol_cxl(Circle(0, 0, 5), gF2lseg_p1p2(-1, 0, 1, 0)), GF_NO_CROSS, {}},
+        {"segment holds one crossing",
+         gF2sol_cxl(Circle(0, 0, 5), gF2lseg_p1p2(0, 0, 10, 0)),
+         GF_FOUND,
+         {{5, 0}}},
+        {"segment inside the circle",
+         gF2sol_cxl(Circle(0, 0, 5), gF2lseg_p1p2(-1, 0, 1, 0)),
+         GF_NO_CROSS,
+         {}},
         {"arc holds one crossing", gF2sol_cxl(quarter, gF2line_p1p2(0, 0, 1, 1)), GF_FOUND, {{h, h}}},
         {"arc end point kept", gF2sol_cxl(quarter, gF2line_p1p2(-9, 0, 9, 0)), GF_FOUND, {{5, 0}}},
     };
-    for (const auto& c : cases) ExpectSolution(c);
+    for (const auto& c : cases)
+        ExpectSolution(c);
     // A steep line: both points lie on the circle and on the line.
     const gF2entity steep = gF2line_p1p2(4, -9, 3, 9);
     const gF2solution s = gF2sol_cxl(Circle(0, 0, 5), steep);
@@ -87,10 +131,9 @@ TEST(Solver2d, CircleAndLineCrossings)
     }
 }
 
-TEST(Solver2d, CircleAndCircleCrossings)
-{
-    const gF2entity upperArc = gF2arc_c0p1p2(0, 0, 5, 0, -5, 0, 0);   // upper half of r5 at origin
-    const gF2entity rightArc = gF2arc_c0p1p2(8, 0, 8, -5, 8, 5, 1);   // left half of r5 at (8,0), clockwise
+TEST(Solver2d, CircleAndCircleCrossings) {
+    const gF2entity upperArc = gF2arc_c0p1p2(0, 0, 5, 0, -5, 0, 0); // upper half of r5 at origin
+    const gF2entity rightArc = gF2arc_c0p1p2(8, 0, 8, -5, 8, 5, 1); // left half of r5 at (8,0), clockwise
     const std::vector<SolCase> cases = {
         {"two points", gF2sol_cxc(Circle(0, 0, 5), Circle(8, 0, 5)), GF_FOUND, {{4, 3}, {4, -3}}},
         {"touching circles", gF2sol_cxc(Circle(0, 0, 5), Circle(10, 0, 5)), GF_TANGENT, {{5, 0}}},
@@ -100,11 +143,11 @@ TEST(Solver2d, CircleAndCircleCrossings)
         {"concentric", gF2sol_cxc(Circle(0, 0, 1), Circle(0, 0, 2)), GF_NO_CROSS, {}},
         {"only one point on both arcs", gF2sol_cxc(upperArc, rightArc), GF_FOUND, {{4, 3}}},
     };
-    for (const auto& c : cases) ExpectSolution(c);
+    for (const auto& c : cases)
+        ExpectSolution(c);
 }
 
-TEST(Solver2d, Builders)
-{
+TEST(Solver2d, Builders) {
     const gF2entity arc = gF2arc_c0p1p2(0, 0, 5, 0, 0, 5, 0);
     EXPECT_EQ(arc.kind, GF2_ARC);
     EXPECT_DOUBLE_EQ(arc.r, 5);
@@ -116,7 +159,7 @@ TEST(Solver2d, Builders)
     EXPECT_NEAR(reversed.sweep, 1.5 * kPi * (1 + 2.0 / 10000), 1e-12);
 
     const gF2entity fromLeft = gF2arc_c0p1p2(0, 0, -1, -1e-12, 1, 0, 0); // start at -pi taken as +pi
-    const double fromLeftSweep = fromLeft.sweep / 1.0002; // the unwidened sweep
+    const double fromLeftSweep = fromLeft.sweep / 1.0002;                // the unwidened sweep
     EXPECT_NEAR(fromLeftSweep, kPi, 1e-9);
     EXPECT_NEAR(fromLeft.start + fromLeftSweep / 10000, kPi, 1e-9);
 
@@ -150,8 +193,7 @@ TEST(Solver2d, Builders)
     EXPECT_NEAR(dot.xmax, 1e-3 + 1e-8, 1e-15) << "at least 1e-8";
 }
 
-TEST(Solver2d, ChecksAndDistances)
-{
+TEST(Solver2d, ChecksAndDistances) {
     const gF2entity line = gF2line_p1p2(0, 0, 1, 0); // a = 0, b = 1: positive above
     EXPECT_EQ(gF2_relation_check(line, 3, 2), GF_POSITIVE_SIDE);
     EXPECT_EQ(gF2_relation_check(line, 3, -2), GF_NEGATIVE_SIDE);
@@ -192,8 +234,7 @@ TEST(Solver2d, ChecksAndDistances)
     EXPECT_EQ(gF2_cosangle_vec1vec2(0, 0, 1, 1), 0.0);
 }
 
-TEST(Solver2d, Polygons)
-{
+TEST(Solver2d, Polygons) {
     long step = 0;
     ASSERT_EQ(gF2GetPolygonAlloc(&step), 0);
     EXPECT_EQ(gF2SetPolygonAlloc(0), -1);
@@ -201,7 +242,8 @@ TEST(Solver2d, Polygons)
     gF2polygon p;
     ASSERT_EQ(gF2InitPolygon(&p), 0);
     const double sq[4][4] = {{0, 0, 10, 0}, {10, 0, 10, 10}, {10, 10, 0, 10}, {0, 10, 0, 0}};
-    for (const auto& e : sq) ASSERT_EQ(gF2PushPolygon2Point(&p, e[0], e[1], e[2], e[3]), 0);
+    for (const auto& e : sq)
+        ASSERT_EQ(gF2PushPolygon2Point(&p, e[0], e[1], e[2], e[3]), 0);
     EXPECT_EQ(p.count, 4);
     EXPECT_EQ(p.capacity, 4);
     EXPECT_DOUBLE_EQ(p.edges[0].xmin, -1);

@@ -11,13 +11,16 @@ struct P3 {
     double x, y, z;
 };
 
-gF3entity Seg(P3 a, P3 b) { return gF3lseg_p1p2(a.x, a.y, a.z, b.x, b.y, b.z); }
-gF3entity Patch(P3 a, P3 b, P3 c) { return gF3patch_p1p2p3(a.x, a.y, a.z, b.x, b.y, b.z, c.x, c.y, c.z); }
+gF3entity Seg(P3 a, P3 b) {
+    return gF3lseg_p1p2(a.x, a.y, a.z, b.x, b.y, b.z);
+}
+gF3entity Patch(P3 a, P3 b, P3 c) {
+    return gF3patch_p1p2p3(a.x, a.y, a.z, b.x, b.y, b.z, c.x, c.y, c.z);
+}
 
 const gF3entity kFloor = Patch({0, 0, 0}, {4, 0, 0}, {0, 4, 0}); // normal +z
 
-TEST(Solver3d, PatchAndSegment)
-{
+TEST(Solver3d, PatchAndSegment) {
     struct Case {
         const char* what;
         gF3entity seg;
@@ -48,8 +51,7 @@ TEST(Solver3d, PatchAndSegment)
     }
 }
 
-TEST(Solver3d, PatchAndPatch)
-{
+TEST(Solver3d, PatchAndPatch) {
     // A vertical triangle through the floor patch: they meet along y = 1 from x = 0.5 to x = 2.5.
     const gF3entity wall = Patch({0.5, 1, -1}, {2.5, 1, -1}, {1.5, 1, 5});
     const gF3entity cut = gF3sol_patxpat(kFloor, wall);
@@ -70,8 +72,7 @@ TEST(Solver3d, PatchAndPatch)
     EXPECT_NEAR(tip.sy, 1, 1e-12);
 }
 
-TEST(Solver3d, PlaneTests)
-{
+TEST(Solver3d, PlaneTests) {
     const gF3entity plane = gF3plane_nrm1p1(0, 0, 2, 0, 0, 1); // z = 1
     EXPECT_DOUBLE_EQ(plane.nz, 1);
     EXPECT_DOUBLE_EQ(plane.d, -1);
@@ -108,8 +109,7 @@ TEST(Solver3d, PlaneTests)
     EXPECT_EQ(gF3_check_v_on_pl(plane, 3, 4, 1.001), 0);
 }
 
-TEST(Solver3d, PointInPatch)
-{
+TEST(Solver3d, PointInPatch) {
     struct Case {
         P3 p;
         long edgeInside, expected;
@@ -127,8 +127,7 @@ TEST(Solver3d, PointInPatch)
     EXPECT_EQ(gF3_patch_exist_check(flat, 1, 1, 0, 1), GF_DEGENERATE);
 }
 
-TEST(Solver3d, SegmentChecksAndDistances)
-{
+TEST(Solver3d, SegmentChecksAndDistances) {
     const gF3entity a = Seg({-1, 0, 0}, {1, 0, 0});
     EXPECT_EQ(gF3_cross_check_lsegxlseg(a, Seg({0, -1, 0}, {0, 1, 0})), 1);
     EXPECT_EQ(gF3_cross_check_lsegxlseg(a, Seg({2, 0, 0}, {3, 0, 0})), 2) << "collinear";
@@ -152,18 +151,19 @@ TEST(Solver3d, SegmentChecksAndDistances)
     EXPECT_EQ(gF3_check_same_vrtx(1, 2, 3, 1, 2, 3 + 1e-7), 0);
     EXPECT_DOUBLE_EQ(gF3_distance_pxp(0, 0, 0, 1, 2, 2), 3);
 
-    const gF3entity box1 = Seg({0, 0, 0}, {1, 1, 1}), box2 = Seg({1, 1, 1}, {2, 2, 2}), box3 = Seg({1.1, 0, 0}, {2, 1, 1});
+    const gF3entity box1 = Seg({0, 0, 0}, {1, 1, 1}), box2 = Seg({1, 1, 1}, {2, 2, 2}),
+                    box3 = Seg({1.1, 0, 0}, {2, 1, 1});
     EXPECT_EQ(gF3_cross_check_boxxbox(box1, box2), 1);
     EXPECT_EQ(gF3_cross_check_boxxbox(box1, box3), 0);
 }
 
-TEST(Solver3d, VectorHelpers)
-{
+TEST(Solver3d, VectorHelpers) {
     struct Dir {
         P3 u, v;
         long expected;
     };
-    for (const Dir& c : std::vector<Dir>{{{1, 0, 0}, {1, 1, 0}, 1}, {{1, 0, 0}, {-1, 1, 0}, 2}, {{1, 0, 0}, {0, 3, 0}, GF_DEGENERATE}}) {
+    for (const Dir& c : std::vector<Dir>{
+             {{1, 0, 0}, {1, 1, 0}, 1}, {{1, 0, 0}, {-1, 1, 0}, 2}, {{1, 0, 0}, {0, 3, 0}, GF_DEGENERATE}}) {
         EXPECT_EQ(gF3direction_vec1vec2(c.u.x, c.u.y, c.u.z, c.v.x, c.v.y, c.v.z), c.expected);
     }
     double x, y, z;

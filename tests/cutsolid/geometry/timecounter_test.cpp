@@ -14,8 +14,7 @@
 
 namespace {
 
-TEST(TimeCounter, StopwatchConvertsNanoseconds)
-{
+TEST(TimeCounter, StopwatchConvertsNanoseconds) {
     struct Case {
         int64_t span;
         long ms;
@@ -43,8 +42,7 @@ TEST(TimeCounter, StopwatchConvertsNanoseconds)
     EXPECT_LT(t.GetSeconds(), 5.0);
 }
 
-TEST(TimeCounter, CountersAccumulateOnlyTheirOwnSpans)
-{
+TEST(TimeCounter, CountersAccumulateOnlyTheirOwnSpans) {
     tagCounter* outer = slCreateCntr();
     tagCounter* inner = slCreateCntr();
     ASSERT_NE(outer, nullptr);
@@ -82,8 +80,7 @@ TEST(TimeCounter, CountersAccumulateOnlyTheirOwnSpans)
     EXPECT_EQ(slDestroyCntr(nullptr), nullptr);
 }
 
-TEST(TimeCounter, OutputAppendsOneLinePerCall)
-{
+TEST(TimeCounter, OutputAppendsOneLinePerCall) {
     const auto dir = std::filesystem::temp_directory_path() / ("cntr_" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     const std::wstring file = (dir / "times.txt").wstring();
@@ -106,16 +103,15 @@ TEST(TimeCounter, OutputAppendsOneLinePerCall)
     std::filesystem::remove_all(dir);
 }
 
-TEST(TimeCounter, RoundsHalvesAwayFromZero)
-{
+TEST(TimeCounter, RoundsHalvesAwayFromZero) {
     struct Case {
         double x;
         int n;
         double expected;
     };
     const std::vector<Case> cases = {
-        {2.5, 0, 3.0},       {-2.5, 0, -3.0},   {2.4999, 0, 2.0}, {1250.0, 2, 1300.0}, {-1250.0, 2, -1300.0},
-        {2.345, -1, 2.3},    {2.35001, -1, 2.4}, {0.0, 3, 0.0},   {-0.4, 0, 0.0},      {1234.5678, -2, 1234.57},
+        {2.5, 0, 3.0},    {-2.5, 0, -3.0},    {2.4999, 0, 2.0}, {1250.0, 2, 1300.0}, {-1250.0, 2, -1300.0},
+        {2.345, -1, 2.3}, {2.35001, -1, 2.4}, {0.0, 3, 0.0},    {-0.4, 0, 0.0},      {1234.5678, -2, 1234.57},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.x << " at 10^" << c.n);
@@ -123,8 +119,7 @@ TEST(TimeCounter, RoundsHalvesAwayFromZero)
     }
 }
 
-TEST(DebugOutput, FormatsByTheWindowsWideRules)
-{
+TEST(DebugOutput, FormatsByTheWindowsWideRules) {
     // Width, precision and the narrow forms take the arguments as the Windows runtime does.
     testing::internal::CaptureStderr();
     slOutputDebugString(L"[%-7s|%.3s|%hs|%S|%I64d|%d%%]", L"tiles", L"abcdef", "narrow", "up", 1LL << 33, 7);
@@ -135,8 +130,7 @@ TEST(DebugOutput, FormatsByTheWindowsWideRules)
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "\xE5\xB7\xA5\xE5\x85\xB7   2.2");
 }
 
-TEST(DebugOutput, WritesAtMost255Characters)
-{
+TEST(DebugOutput, WritesAtMost255Characters) {
     testing::internal::CaptureStderr();
     slOutputDebugString(L"%s=%d (%c)", L"tiles", 42, L'k');
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "tiles=42 (k)");

@@ -24,12 +24,11 @@ using booltest::V;
 using booltest::W;
 struct Vx {
     int z, w;
-    uint8_t role;  // Up, Low, W bits
+    uint8_t role; // Up, Low, W bits
     bool operator==(const Vx&) const = default;
 };
 
-std::vector<Vx> Shape(const BassBarList& list)
-{
+std::vector<Vx> Shape(const BassBarList& list) {
     std::vector<Vx> out;
     for (const BassBar& b : list)
         out.push_back({BarLevel(b), BarRawWidth(b), static_cast<uint8_t>(b.aux & (U | L | W))});
@@ -47,13 +46,11 @@ struct Case {
 // Bound of what the removed area may differ from the area the list lost: widths at new
 // levels are rounded to whole units, each by at most half a unit, which moves the
 // trapezoids next to them, between the stock vertices around the tool's reach.
-double RoundingBound(const BassBarList& before, const BassBarList& tool)
-{
+double RoundingBound(const BassBarList& before, const BassBarList& tool) {
     const int32_t tmin = BarLevel(tool.front()) - 1, tmax = BarLevel(tool.back());
     int32_t lo = BarLevel(before.front()), hi = BarLevel(before.back());
     for (const BassBar& b : before) {
-        if (BarLevel(b) <= tmin)
-            lo = BarLevel(b);
+        if (BarLevel(b) <= tmin) lo = BarLevel(b);
         if (BarLevel(b) >= tmax) {
             hi = BarLevel(b);
             break;
@@ -65,8 +62,7 @@ double RoundingBound(const BassBarList& before, const BassBarList& tool)
 // Runs one merge and checks what holds for every cut: the result is a well-formed
 // list, the stock never gains material, and the removed area it reports (the sampled
 // removed widths integrated over Z) is what the list lost, up to the rounding of widths.
-BassMergeCursor Cut(BassBarList& list, const BassBarList& tool, double* bound = nullptr)
-{
+BassMergeCursor Cut(BassBarList& list, const BassBarList& tool, double* bound = nullptr) {
     BassNormalMarks marks;
     BassMergeCursor c = BassSetupMergeCursor(nullptr, 1, 0, 1, &marks);
     const double before = Area(list);
@@ -75,47 +71,78 @@ BassMergeCursor Cut(BassBarList& list, const BassBarList& tool, double* bound = 
     EXPECT_EQ(BassCheckBoardList(list), 0);
     EXPECT_LE(Area(list), before + 1e-9);
     EXPECT_NEAR(before - Area(list), c.removed, tolerance);
-    if (bound)
-        *bound += tolerance;
+    if (bound) *bound += tolerance;
     if (before != Area(list)) {
         EXPECT_TRUE(c.changed);
     }
     return c;
 }
 
-TEST(ElementBoolean, CutsFollowTheProfileRules)
-{
+TEST(ElementBoolean, CutsFollowTheProfileRules) {
     const BassBarList full = {V(0, 1024, U | M), V(1000, 1024, L | M)};
     const std::vector<Case> cases = {
-        {"full tool splits the run", full, {T(400, 1024, U), T(600, 1024, L)},
-         {{0, 1024, U}, {400, 1024, L}, {600, 1024, U}, {1000, 1024, L}}, 200.0 * 1024},
-        {"partial tool from the other side leaves steps", full, {T(400, 300, U), T(600, 300, L)},
-         {{0, 1024, U}, {400, 1024, L | W}, {400, 724, U | W}, {600, 724, L | W}, {600, 1024, U | W}, {1000, 1024, L}},
+        {"full tool splits the run",
+         full,
+         {T(400, 1024, U), T(600, 1024, L)},
+         {{0, 1024, U}, {400, 1024, L}, {600, 1024, U}, {1000, 1024, L}},
+         200.0 * 1024},
+        {"partial tool from the other side leaves steps",
+         full,
+         {T(400, 300, U), T(600, 300, L)},
+         {{0, 1024, U},
+          {400, 1024, L | W},
+          {400, 724, U | W},
+          {600, 724, L | W},
+          {600, 1024, U | W},
+          {1000, 1024, L}},
          200.0 * 300},
         // Full material has no side of its own: the tool narrows it from the tool's side.
-        {"partial tool on full stock of either nominal side leaves steps", {V(0, 1024, U), V(1000, 1024, L)},
+        {"partial tool on full stock of either nominal side leaves steps",
+         {V(0, 1024, U), V(1000, 1024, L)},
          {T(400, 300, U), T(600, 300, L)},
-         {{0, 1024, U}, {400, 1024, L | W}, {400, 724, U | W}, {600, 724, L | W}, {600, 1024, U | W}, {1000, 1024, L}},
+         {{0, 1024, U},
+          {400, 1024, L | W},
+          {400, 724, U | W},
+          {600, 724, L | W},
+          {600, 1024, U | W},
+          {1000, 1024, L}},
          200.0 * 300},
-        {"same-side tool takes the whole width", {V(0, 500, U | M), V(1000, 500, L | M)},
+        {"same-side tool takes the whole width",
+         {V(0, 500, U | M), V(1000, 500, L | M)},
          {T(400, 300, U | M), T(600, 300, L | M)},
-         {{0, 500, U}, {400, 500, L}, {600, 500, U}, {1000, 500, L}}, 200.0 * 500},
-        {"tool over the top lowers it", full, {T(700, 1024, U), T(1500, 1024, L)},
-         {{0, 1024, U}, {700, 1024, L}}, 300.0 * 1024},
-        {"tool below the bottom raises it", full, {T(0, 1024, U), T(250, 1024, L)},
-         {{250, 1024, U}, {1000, 1024, L}}, 250.0 * 1024},
-        {"tool that does not reach the material", {V(0, 500, U | M), V(1000, 500, L | M)},
+         {{0, 500, U}, {400, 500, L}, {600, 500, U}, {1000, 500, L}},
+         200.0 * 500},
+        {"tool over the top lowers it",
+         full,
+         {T(700, 1024, U), T(1500, 1024, L)},
+         {{0, 1024, U}, {700, 1024, L}},
+         300.0 * 1024},
+        {"tool below the bottom raises it",
+         full,
+         {T(0, 1024, U), T(250, 1024, L)},
+         {{250, 1024, U}, {1000, 1024, L}},
+         250.0 * 1024},
+        {"tool that does not reach the material",
+         {V(0, 500, U | M), V(1000, 500, L | M)},
          {T(400, 400, U), T(600, 400, L)},
-         {{0, 500, U}, {1000, 500, L}}, 0.0},
+         {{0, 500, U}, {1000, 500, L}},
+         0.0},
         // room 1024 - v falls from 1024 to 224 and meets the stock's 600 at level 530
-        {"sloped tool crosses the boundary", {V(0, 600, U | M), V(1000, 600, L | M)},
+        {"sloped tool crosses the boundary",
+         {V(0, 600, U | M), V(1000, 600, L | M)},
          {T(0, 0, U), T(1000, 800, L)},
-         {{0, 600, U}, {530, 600, U | L}, {1000, 224, L}}, 470.0 * 376 / 2},
-        {"tool above the list cuts nothing", full, {T(1200, 1024, U), T(1300, 1024, L)},
-         {{0, 1024, U}, {1000, 1024, L}}, 0.0},
-        {"second run untouched, first split", {V(0, 1024, U), V(100, 1024, L), V(500, 1024, U), V(900, 1024, L)},
+         {{0, 600, U}, {530, 600, U | L}, {1000, 224, L}},
+         470.0 * 376 / 2},
+        {"tool above the list cuts nothing",
+         full,
+         {T(1200, 1024, U), T(1300, 1024, L)},
+         {{0, 1024, U}, {1000, 1024, L}},
+         0.0},
+        {"second run untouched, first split",
+         {V(0, 1024, U), V(100, 1024, L), V(500, 1024, U), V(900, 1024, L)},
          {T(40, 1024, U), T(60, 1024, L)},
-         {{0, 1024, U}, {40, 1024, L}, {60, 1024, U}, {100, 1024, L}, {500, 1024, U}, {900, 1024, L}}, 20.0 * 1024},
+         {{0, 1024, U}, {40, 1024, L}, {60, 1024, U}, {100, 1024, L}, {500, 1024, U}, {900, 1024, L}},
+         20.0 * 1024},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);
@@ -126,24 +153,22 @@ TEST(ElementBoolean, CutsFollowTheProfileRules)
     }
 }
 
-TEST(ElementBoolean, CutSurfacesTakeTheToolsColour)
-{
+TEST(ElementBoolean, CutSurfacesTakeTheToolsColour) {
     BassBarList list = {V(0, 1024, U | M), V(1000, 1024, L | M)};
     Cut(list, {T(400, 300, U), T(600, 300, L)});
     ASSERT_EQ(list.size(), 6u);
-    EXPECT_EQ(list[1].colL, 1);  // material below the cut keeps its colour
-    EXPECT_EQ(list[2].colU, 9);  // the narrowed wall is the tool's surface
+    EXPECT_EQ(list[1].colL, 1); // material below the cut keeps its colour
+    EXPECT_EQ(list[2].colU, 9); // the narrowed wall is the tool's surface
     EXPECT_EQ(list[5].colU, 1);
     for (const BassBar& b : list)
         EXPECT_EQ(b.aux & M, M) << "widths stay measured from the stock's side";
 }
 
-TEST(ElementBoolean, AStockVertexInsideAToolSegmentTakesTheToolsColoursOnEachSide)
-{
+TEST(ElementBoolean, AStockVertexInsideAToolSegmentTakesTheToolsColoursOnEachSide) {
     BassBarList list = {V(0, 1024, U | M), V(500, 1024, U | L | M), V(1000, 1024, L | M)};
     BassBar t0 = T(400, 300, U), t1 = T(600, 300, L);
-    t0.colU = 5;  // colour of the tool's surface above its lower vertex
-    t1.colL = 7;  // colour of the tool's surface below its upper vertex
+    t0.colU = 5; // colour of the tool's surface above its lower vertex
+    t1.colL = 7; // colour of the tool's surface below its upper vertex
     Cut(list, {t0, t1});
     ASSERT_EQ(Shape(list), (std::vector<Vx>{{0, 1024, U},
                                             {400, 1024, L | W},
@@ -161,8 +186,7 @@ TEST(ElementBoolean, AStockVertexInsideAToolSegmentTakesTheToolsColoursOnEachSid
 // Comparison attributes belong to the faces they were measured on: vertices made on a
 // cut carry none, except where a full tool splits full material and the new ends copy
 // the material's own vertices.
-TEST(ElementBoolean, AttributesOfVerticesMadeByACut)
-{
+TEST(ElementBoolean, AttributesOfVerticesMadeByACut) {
     auto withAttributes = [](BassBar b, uint8_t a) {
         b.attrL = b.attrU = b.spare = a;
         return b;
@@ -191,8 +215,7 @@ TEST(ElementBoolean, AttributesOfVerticesMadeByACut)
     }
 }
 
-TEST(ElementBoolean, NarrowedFullMaterialIsMeasuredFromTheSideAwayFromTheTool)
-{
+TEST(ElementBoolean, NarrowedFullMaterialIsMeasuredFromTheSideAwayFromTheTool) {
     for (uint8_t toolSide : {uint8_t(0), M}) {
         for (uint8_t stockSide : {uint8_t(0), M}) {
             BassBarList list = {V(0, 1024, U | stockSide), V(1000, 1024, L | stockSide)};
@@ -205,8 +228,7 @@ TEST(ElementBoolean, NarrowedFullMaterialIsMeasuredFromTheSideAwayFromTheTool)
     }
 }
 
-TEST(ElementBoolean, AToolStartingOnATopFaceOfAnotherColourColoursIt)
-{
+TEST(ElementBoolean, AToolStartingOnATopFaceOfAnotherColourColoursIt) {
     const BassBarList stock = {V(0, 1024, U | M), V(1000, 1024, L | M)};
     struct Case {
         const char* what;
@@ -219,9 +241,15 @@ TEST(ElementBoolean, AToolStartingOnATopFaceOfAnotherColourColoursIt)
         {"partial tool from the other side",
          {T(1000, 300, U), T(1500, 300, L)},
          {{0, 1024, U}, {999, 1024, L | W}, {999, 724, U | W}, {1000, 724, L}},
-         1},  // the stock's own face keeps its colour beside the tool
-        {"tool of the face's own colour", {V(1000, 1024, U), V(1500, 1024, L)}, {{0, 1024, U}, {1000, 1024, L}}, 1},
-        {"tool without width at its start", {T(1000, 0, U), T(1500, 0, L)}, {{0, 1024, U}, {1000, 1024, L}}, 1},
+         1}, // the stock's own face keeps its colour beside the tool
+        {"tool of the face's own colour",
+         {V(1000, 1024, U), V(1500, 1024, L)},
+         {{0, 1024, U}, {1000, 1024, L}},
+         1},
+        {"tool without width at its start",
+         {T(1000, 0, U), T(1500, 0, L)},
+         {{0, 1024, U}, {1000, 1024, L}},
+         1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -232,8 +260,7 @@ TEST(ElementBoolean, AToolStartingOnATopFaceOfAnotherColourColoursIt)
     }
 }
 
-TEST(ElementBoolean, RepeatedCutsNeverAddMaterial)
-{
+TEST(ElementBoolean, RepeatedCutsNeverAddMaterial) {
     BassBarList list = {V(0, 1024, U | M), V(5000, 1024, L | M)};
     double removed = 0, bound = 0;
     for (int i = 0; i < 40; ++i) {
@@ -248,8 +275,7 @@ TEST(ElementBoolean, RepeatedCutsNeverAddMaterial)
 
 // The mark 1025 is a full width whose wall is a tool's surface: a tool without width
 // that runs along full material leaves it, and cuts inside marked material keep it.
-TEST(ElementBoolean, FullWidthMarks)
-{
+TEST(ElementBoolean, FullWidthMarks) {
     auto wallTool = [](BassBarList tool) {
         for (BassBar& b : tool)
             b.nrmU[1] = b.nrmL[1] = 127;
@@ -273,7 +299,12 @@ TEST(ElementBoolean, FullWidthMarks)
         {"a tool run reaching full width without width marks from there on",
          full,
          wallTool({T(200, 300, U), T(300, 0, U | L), T(600, 0, L)}),
-         {{0, 1024, U}, {200, 1024, L | W}, {200, 724, U | W}, {300, 1025, U | L}, {400, 1025, U | L}, {1000, 1024, L}},
+         {{0, 1024, U},
+          {200, 1024, L | W},
+          {200, 724, U | W},
+          {300, 1025, U | L},
+          {400, 1025, U | L},
+          {1000, 1024, L}},
          100.0 * 300 / 2},
         {"a full cut of marked material leaves marked ends",
          marked,
@@ -283,7 +314,12 @@ TEST(ElementBoolean, FullWidthMarks)
         {"a partial cut of marked material keeps the mark beside it",
          marked,
          {T(400, 300, U), T(600, 300, L)},
-         {{0, 1025, U}, {400, 1025, L | W}, {400, 724, U | W}, {600, 724, L | W}, {600, 1025, U | W}, {1000, 1025, L}},
+         {{0, 1025, U},
+          {400, 1025, L | W},
+          {400, 724, U | W},
+          {600, 724, L | W},
+          {600, 1025, U | W},
+          {1000, 1025, L}},
          200.0 * 300},
     };
     for (const Case& k : cases) {
@@ -300,7 +336,8 @@ TEST(ElementBoolean, FullWidthMarks)
         EXPECT_EQ(Shape(list), Shape(once)) << "the same tool again takes and marks nothing more";
         EXPECT_FALSE(again.changed);
         for (const BassBar& b : list) {
-            if (BarRawWidth(b) == kBassMarkedFull && BarLevel(b) > 0 && BarLevel(b) < 1000 && k.removed == 0) {
+            if (BarRawWidth(b) == kBassMarkedFull && BarLevel(b) > 0 && BarLevel(b) < 1000 &&
+                k.removed == 0) {
                 EXPECT_EQ(b.nrmU[1], 127) << "the wall takes the tool's normal at " << BarLevel(b);
             }
         }
@@ -310,19 +347,19 @@ TEST(ElementBoolean, FullWidthMarks)
 // A same-side cut takes the whole width only where the stock is measured from the
 // tool's side; material of the same run measured from the other side is narrowed only
 // where the tool reaches into it, not removed over the rest of the tool's range.
-TEST(ElementBoolean, ASameSideCutDoesNotCarryOverToMaterialFromTheOtherSide)
-{
+TEST(ElementBoolean, ASameSideCutDoesNotCarryOverToMaterialFromTheOtherSide) {
     BassBarList list = {V(0, 500, U | M), V(500, 1024, U | L), V(1000, 300, L)};
     const BassMergeCursor c = Cut(list, {T(200, 200, U | M), T(800, 200, L | M)});
-    EXPECT_EQ(Shape(list), (std::vector<Vx>{{0, 500, U}, {200, 710, L}, {500, 824, U}, {638, 824, U | L}, {1000, 300, L}}));
+    EXPECT_EQ(
+        Shape(list),
+        (std::vector<Vx>{{0, 500, U}, {200, 710, L}, {500, 824, U}, {638, 824, U | L}, {1000, 300, L}}));
     // removed: the whole width over 200..500, then the triangle 500..638 of 200 at its base
     EXPECT_NEAR(c.removed, 300.0 * (710 + 1024) / 2 + 138 * 200 * 0.5, 1e-9);
 }
 
 // A tool without width on the stock's own side only touches the edge the material is
 // measured from: it takes nothing, where removing the whole width would lose material.
-TEST(ElementBoolean, ASameSideToolWithoutWidthTakesNothing)
-{
+TEST(ElementBoolean, ASameSideToolWithoutWidthTakesNothing) {
     BassBarList list = {V(0, 500, U | M), V(1000, 500, L | M)};
     const BassBarList before = list;
     BassNormalMarks marks;
@@ -333,8 +370,7 @@ TEST(ElementBoolean, ASameSideToolWithoutWidthTakesNothing)
     EXPECT_TRUE(marks.neighbour.empty());
 }
 
-TEST(ElementBoolean, UnclosedRunTheToolReachesIsBroken)
-{
+TEST(ElementBoolean, UnclosedRunTheToolReachesIsBroken) {
     BassBarList list = {V(0, 1024, U), V(100, 1024, L), V(500, 1024, U), V(900, 1024, U | L)};
     const BassBarList before = list;
     BassNormalMarks marks;
@@ -343,8 +379,7 @@ TEST(ElementBoolean, UnclosedRunTheToolReachesIsBroken)
     EXPECT_EQ(Shape(list), Shape(before));
 }
 
-TEST(ElementBoolean, CutsBelowAnUnclosedRunStayMade)
-{
+TEST(ElementBoolean, CutsBelowAnUnclosedRunStayMade) {
     const BassBarList stock = {V(0, 1024, U), V(100, 1024, L), V(500, 1024, U), V(900, 1024, U | L)};
     struct Case {
         const char* what;
@@ -378,8 +413,7 @@ TEST(ElementBoolean, CutsBelowAnUnclosedRunStayMade)
     }
 }
 
-TEST(WallNormals, AWallNormalLiesAcrossTheBoardLineAndIsQueuedForTheNeighbourOnTheStocksSide)
-{
+TEST(WallNormals, AWallNormalLiesAcrossTheBoardLineAndIsQueuedForTheNeighbourOnTheStocksSide) {
     stocktest::StockPtr stock;
     qxpos lo{0, 0, 0}, hi{6, 6, 10}, origin{0, 0, 0};
     double pitch = 1.0;
@@ -431,8 +465,7 @@ TEST(WallNormals, AWallNormalLiesAcrossTheBoardLineAndIsQueuedForTheNeighbourOnT
 // own fixes when it is finished, the neighbours' after every merge.
 class WallNormalMerge : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         qxpos lo{0, 0, 0}, hi{6, 6, 10}, origin{0, 0, 0};
         double pitch = 1.0;
         ASSERT_EQ(slSpecFormBass(stock, &lo, &hi, &origin, &pitch), 0);
@@ -443,8 +476,7 @@ protected:
         }
     }
 
-    static BassBar Face(int z, uint8_t aux)
-    {
+    static BassBar Face(int z, uint8_t aux) {
         BassBar b = V(z, 1024, aux);
         b.nrmU[0] = 30;
         b.nrmU[1] = 40;
@@ -452,18 +484,15 @@ protected:
         return b;
     }
 
-    static const int8_t* Up(const BassBarList& list, int z)
-    {
+    static const int8_t* Up(const BassBarList& list, int z) {
         for (const BassBar& b : list)
-            if (BarLevel(b) == z)
-                return b.nrmU;
+            if (BarLevel(b) == z) return b.nrmU;
         return nullptr;
     }
 
     // Cuts tile t's X board (600 wide, measured from `side`) with a same-side tool that
     // starts without width at 400 and has bottom normal n, then finishes as a merge does.
-    BassBarList CutAndFinish(int32_t t, uint8_t side, std::array<int8_t, 3> n)
-    {
+    BassBarList CutAndFinish(int32_t t, uint8_t side, std::array<int8_t, 3> n) {
         BassBarList list = {V(0, 600, X | U | side), V(1000, 600, X | L | side)};
         BassBar t0 = T(400, 0, X | U | side), t1 = T(600, 300, X | L | side);
         std::memcpy(t0.nrmL, n.data(), 3);
@@ -483,8 +512,7 @@ protected:
     SLbassExt* e = nullptr;
 };
 
-TEST_F(WallNormalMerge, TheCutTopAndTheNeighboursFaceTakeTheWallNormal)
-{
+TEST_F(WallNormalMerge, TheCutTopAndTheNeighboursFaceTakeTheWallNormal) {
     const int32_t t = BassTileNo(*e, 2, 2);
     const BassBarList list = CutAndFinish(t, M, {30, 40, 50});
     EXPECT_EQ(Shape(list), (std::vector<Vx>{{0, 600, U}, {400, 600, L}, {600, 600, U}, {1000, 600, L}}));
@@ -500,8 +528,7 @@ TEST_F(WallNormalMerge, TheCutTopAndTheNeighboursFaceTakeTheWallNormal)
     EXPECT_EQ((std::array<int8_t, 3>{other[0], other[1], other[2]}), (std::array<int8_t, 3>{30, 40, 50}));
 }
 
-TEST_F(WallNormalMerge, AHorizontalWallNormalAlsoFixesTheTilesOtherBoard)
-{
+TEST_F(WallNormalMerge, AHorizontalWallNormalAlsoFixesTheTilesOtherBoard) {
     const int32_t t = BassTileNo(*e, 2, 2);
     const BassBarList list = CutAndFinish(t, 0, {100, 20, 0});
     const int8_t* top = Up(list, 400);
@@ -516,8 +543,7 @@ TEST_F(WallNormalMerge, AHorizontalWallNormalAlsoFixesTheTilesOtherBoard)
     EXPECT_EQ((std::array<int8_t, 3>{minus[0], minus[1], minus[2]}), (std::array<int8_t, 3>{30, 40, 50}));
 }
 
-TEST_F(WallNormalMerge, ATileMergeFromRasterSpansAppliesTheWallFixes)
-{
+TEST_F(WallNormalMerge, ATileMergeFromRasterSpansAppliesTheWallFixes) {
     const int32_t t = BassTileNo(*e, 2, 2);
     e->pBoards->xBoards[t] = {V(0, 600, X | U | M), V(1000, 600, X | L | M)};
     BuildStockPacketTable(stock);
@@ -543,15 +569,15 @@ TEST_F(WallNormalMerge, ATileMergeFromRasterSpansAppliesTheWallFixes)
     EXPECT_TRUE(e->pWork[0].marks.neighbour.empty());
 }
 
-TEST_F(WallNormalMerge, AFullWidthInnerVertexNarrowedUnderASameSideCutTakesTheWallNormal)
-{
+TEST_F(WallNormalMerge, AFullWidthInnerVertexNarrowedUnderASameSideCutTakesTheWallNormal) {
     // Full below 500, narrowing from the minus side above: the tool from the minus side
     // narrows the full part from the other side and takes the whole width above 500.
     BassBarList list = {V(0, 1024, X | U), Face(500, X | U | L), V(1000, 600, X | L | M)};
     BassNormalMarks marks;
     double total = 0;
     const int32_t t = BassTileNo(*e, 3, 3);
-    EXPECT_EQ(MergePacketIntoList(stock, t, list, {T(300, 200, X | U | M), T(700, 200, X | L | M)}, total, marks, 1),
+    EXPECT_EQ(MergePacketIntoList(stock, t, list, {T(300, 200, X | U | M), T(700, 200, X | L | M)}, total,
+                                  marks, 1),
               1);
     EXPECT_EQ(BassCheckBoardList(list), 0);
     EXPECT_EQ(Shape(list), (std::vector<Vx>{{0, 1024, U},
@@ -567,13 +593,13 @@ TEST_F(WallNormalMerge, AFullWidthInnerVertexNarrowedUnderASameSideCutTakesTheWa
     EXPECT_EQ(marks.neighbour[0].z, 500);
 }
 
-TEST_F(WallNormalMerge, ASameSideCutStartingOnAFullInnerVertexLeavesTheMaterialBelowWhole)
-{
+TEST_F(WallNormalMerge, ASameSideCutStartingOnAFullInnerVertexLeavesTheMaterialBelowWhole) {
     BassBarList list = {V(0, 1024, X | U), Face(500, X | U | L), V(1000, 600, X | L | M)};
     BassNormalMarks marks;
     double total = 0;
     const int32_t t = BassTileNo(*e, 3, 3);
-    EXPECT_EQ(MergePacketIntoList(stock, t, list, {T(500, 200, X | U | M), T(700, 200, X | L | M)}, total, marks, 1),
+    EXPECT_EQ(MergePacketIntoList(stock, t, list, {T(500, 200, X | U | M), T(700, 200, X | L | M)}, total,
+                                  marks, 1),
               1);
     EXPECT_EQ(BassCheckBoardList(list), 0);
     // Nothing below 500 lies in the tool: the full width stays up to the new top.
@@ -584,8 +610,7 @@ TEST_F(WallNormalMerge, ASameSideCutStartingOnAFullInnerVertexLeavesTheMaterialB
     EXPECT_EQ(marks.neighbour[0].tile, t - 1);
 }
 
-TEST_F(WallNormalMerge, ToolsThatStartWithWidthOrFromTheOtherSideQueueNoWallFix)
-{
+TEST_F(WallNormalMerge, ToolsThatStartWithWidthOrFromTheOtherSideQueueNoWallFix) {
     struct Case {
         const char* what;
         int startWidth;
@@ -608,14 +633,13 @@ TEST_F(WallNormalMerge, ToolsThatStartWithWidthOrFromTheOtherSideQueueNoWallFix)
     }
 }
 
-TEST(ElementBoolean, CrossingAndInterpolationRules)
-{
+TEST(ElementBoolean, CrossingAndInterpolationRules) {
     EXPECT_EQ(BassCrossingLevel(100, -30, 200, 10), 175);
-    EXPECT_EQ(BassInterpolateWidth(0, 0, 1000, 1024, 1), 1);        // never 0 inside a slope
-    EXPECT_EQ(BassInterpolateWidth(0, 1024, 1000, 0, 1), 1023);     // never full inside a slope
+    EXPECT_EQ(BassInterpolateWidth(0, 0, 1000, 1024, 1), 1);    // never 0 inside a slope
+    EXPECT_EQ(BassInterpolateWidth(0, 1024, 1000, 0, 1), 1023); // never full inside a slope
     EXPECT_EQ(BassInterpolateWidth(0, 100, 1000, 300, 500), 200);
     EXPECT_EQ(BassInterpolateWidth(0, 100, 1000, 300, 0), 100);
     EXPECT_EQ(BassInterpolateWidth(0, 100, 1000, 300, 1000), 300);
 }
 
-}  // namespace
+} // namespace

@@ -134,8 +134,7 @@ TEST(BassBuildApi, SpecGridTakesCornerAndPitch) {
     slBassThreadPoolTerm();
 }
 
-TEST(BassBuildApi, BuildsWithoutPoolWorkers)
-{
+TEST(BassBuildApi, BuildsWithoutPoolWorkers) {
     // The zero-width pass runs on the closing thread when the pool has no workers, instead
     // of queueing tasks that nothing would run.
     slBassThreadPoolTerm();

@@ -8,10 +8,9 @@ namespace {
 
 using stocktest::Bar;
 
-TEST(BassCheckBoardList, DefectCodes)
-{
+TEST(BassCheckBoardList, DefectCodes) {
     const uint8_t X = 0x80, W = 0x04, M = 0x08;
-    const uint8_t U = X | 0x20, L = X | 0x10;  // X-board elements unless a case says otherwise
+    const uint8_t U = X | 0x20, L = X | 0x10; // X-board elements unless a case says otherwise
     const uint8_t YU = 0x20, YL = 0x10;
     struct Case {
         const char* what;
@@ -21,7 +20,9 @@ TEST(BassCheckBoardList, DefectCodes)
     const Case cases[] = {
         {"empty", {}, 0},
         {"one run", {Bar(10, 100, U), Bar(20, 100, L)}, 0},
-        {"two runs with an inner vertex", {Bar(0, 9, U), Bar(5, 20, U | L), Bar(9, 30, L), Bar(10, 30, U), Bar(12, 1, L)}, 0},
+        {"two runs with an inner vertex",
+         {Bar(0, 9, U), Bar(5, 20, U | L), Bar(9, 30, L), Bar(10, 30, U), Bar(12, 1, L)},
+         0},
         {"next run at the same level", {Bar(0, 9, U), Bar(9, 30, L), Bar(9, 30, U), Bar(12, 1, L)}, 12},
         {"X part then Y part", {Bar(0, 5, U), Bar(9, 5, L), Bar(0, 5, YU), Bar(9, 5, YL)}, 0},
         {"step pair", {Bar(0, 1024, U), Bar(50, 1024, L | W), Bar(50, 300, U | W), Bar(90, 300, L)}, 0},
@@ -48,8 +49,7 @@ TEST(BassCheckBoardList, DefectCodes)
         EXPECT_EQ(BassCheckBoardList(c.list), c.code) << c.what;
 }
 
-TEST(BassCheckBoardList, ProfilesOfAFilledBoxAreWellFormed)
-{
+TEST(BassCheckBoardList, ProfilesOfAFilledBoxAreWellFormed) {
     stocktest::StockPtr s;
     qxpos lo{0, 0, 0}, hi{10, 10, 5};
     ASSERT_EQ(slFormBass(s, &lo, &hi), 0);
@@ -61,4 +61,4 @@ TEST(BassCheckBoardList, ProfilesOfAFilledBoxAreWellFormed)
     }
 }
 
-}  // namespace
+} // namespace

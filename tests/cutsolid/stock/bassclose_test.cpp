@@ -21,8 +21,7 @@ constexpr uint8_t U = BassAux::Up, L = BassAux::Low, M = BassAux::Ms, X = BassAu
 
 // A 10 x 10 tile stock whose boards hold one full run from level 0 to 1000, with the
 // worker count the close splits its work into.
-void Form(SLbass* s, int32_t workers)
-{
+void Form(SLbass* s, int32_t workers) {
     qxpos lo{0, 0, 0}, hi{10, 10, 10}, origin{0, 0, 0};
     double pitch = 1.0;
     ASSERT_EQ(slSpecFormBass(s, &lo, &hi, &origin, &pitch), 0);
@@ -38,29 +37,26 @@ void Form(SLbass* s, int32_t workers)
 }
 
 // Records a tool span of tile t on one board and chains the tile, as the rasteriser's callback does.
-void AddSpan(SLbass* s, int32_t t, uint8_t board, int32_t z0, int32_t z1, int32_t w0, int32_t w1, uint8_t side)
-{
+void AddSpan(SLbass* s, int32_t t, uint8_t board, int32_t z0, int32_t z1, int32_t w0, int32_t w1,
+             uint8_t side) {
     SLbassExt* e = s->pExt;
     tagNrm8x2s rec{};
     rec.aux = static_cast<uint8_t>(board | side);
     rec.colL = rec.colU = 9;
     BassPacketList* x = BassTileRecords(e, t, 128);
     BassPacketList* y = BassTileRecords(e, t, 0);
-    if (x->records.empty() && y->records.empty())
-        BassChainTile(e, t);
+    if (x->records.empty() && y->records.empty()) BassChainTile(e, t);
     e->pTileRecords->AddSpan(t, z0, w0, rec, z1, w1, rec);
 }
 
-void AddFull(SLbass* s, int32_t t, int32_t z0, int32_t z1)
-{
+void AddFull(SLbass* s, int32_t t, int32_t z0, int32_t z1) {
     for (uint8_t board : {X, uint8_t(0)})
         for (int32_t w : {0, 1024})
             AddSpan(s, t, board, z0, z1, w, w, M);
 }
 
 // A varied cut over the first n tiles: full-width slots and sloped walls that only narrow the run.
-void ChainCuts(SLbass* s, int32_t n)
-{
+void ChainCuts(SLbass* s, int32_t n) {
     for (int32_t t = 1; t <= n; ++t) {
         const int32_t z0 = 100 + (t * 37) % 500;
         if (t % 3) {
@@ -81,8 +77,7 @@ protected:
     void TearDown() override { BassThreadPool::Instance().Term(); }
 };
 
-void ExpectClosed(const SLbass* s)
-{
+void ExpectClosed(const SLbass* s) {
     const SLbassExt* e = s->pExt;
     EXPECT_EQ(e->nChainHead, -1);
     for (int32_t t = 1; t <= e->nTileCnt; ++t) {
@@ -92,8 +87,7 @@ void ExpectClosed(const SLbass* s)
     }
 }
 
-TEST_F(CloseTest, AnEmptyChainClosesToZero)
-{
+TEST_F(CloseTest, AnEmptyChainClosesToZero) {
     StockPtr s;
     Form(s, 4);
     for (int kind : {2, 5}) {
@@ -109,8 +103,7 @@ TEST_F(CloseTest, AnEmptyChainClosesToZero)
     EXPECT_EQ(CloseBassOP(nullptr), -1);
 }
 
-TEST_F(CloseTest, SerialAndParallelClosesGiveIdenticalBoards)
-{
+TEST_F(CloseTest, SerialAndParallelClosesGiveIdenticalBoards) {
     StockPtr serial, parallel;
     Form(serial, 0);
     Form(parallel, 4);
@@ -130,7 +123,7 @@ TEST_F(CloseTest, SerialAndParallelClosesGiveIdenticalBoards)
     EXPECT_EQ(b->nChgMinY, a->nChgMinY);
     EXPECT_EQ(b->nChgMaxX, a->nChgMaxX);
     EXPECT_EQ(b->nChgMaxY, a->nChgMaxY);
-    bool partial = false;  // the sloped walls narrowed the runs, not only split them
+    bool partial = false; // the sloped walls narrowed the runs, not only split them
     for (const BassBar& bar : a->pBoards->xBoards[3])
         partial = partial || (BarWidth(bar) > 0 && BarWidth(bar) < 1024);
     EXPECT_TRUE(partial);
@@ -140,14 +133,13 @@ TEST_F(CloseTest, SerialAndParallelClosesGiveIdenticalBoards)
         EXPECT_EQ(BassTestTileState(a->pTileState, t), BassTestTileState(b->pTileState, t)) << "tile " << t;
 }
 
-TEST_F(CloseTest, TheChainIsCutIntoOneSegmentPerWorkArea)
-{
+TEST_F(CloseTest, TheChainIsCutIntoOneSegmentPerWorkArea) {
     struct Case {
         int32_t tiles;
-        std::vector<int32_t> perArea;  // changed tiles of areas 0..3; -7: the area was not used
+        std::vector<int32_t> perArea; // changed tiles of areas 0..3; -7: the area was not used
     };
     const Case cases[] = {
-        {20, {-7, -7, -7, -7}},  // serial: no area counts
+        {20, {-7, -7, -7, -7}}, // serial: no area counts
         {21, {6, 6, 6, 3}},
         {24, {6, 6, 6, 6}},
         {22, {6, 6, 6, 4}},
@@ -168,13 +160,12 @@ TEST_F(CloseTest, TheChainIsCutIntoOneSegmentPerWorkArea)
     }
 }
 
-TEST_F(CloseTest, AFailingMergeFailsTheCloseButTheOtherTilesAreCut)
-{
+TEST_F(CloseTest, AFailingMergeFailsTheCloseButTheOtherTilesAreCut) {
     for (int32_t workers : {0, 4}) {
         StockPtr s;
         Form(s, workers);
         SLbassExt* e = s->pExt;
-        e->pBoards->xBoards[12] = {Bar(0, 1024, X | U), Bar(900, 1024, X | U | L)};  // never closed
+        e->pBoards->xBoards[12] = {Bar(0, 1024, X | U), Bar(900, 1024, X | U | L)}; // never closed
         ASSERT_EQ(OpenBassOP(s, 2), 0);
         for (int32_t t = 1; t <= 30; ++t)
             AddFull(s, t, 400, 600);
@@ -190,8 +181,7 @@ TEST_F(CloseTest, AFailingMergeFailsTheCloseButTheOtherTilesAreCut)
     }
 }
 
-TEST_F(CloseTest, WithoutPoolWorkersTheCloseRunsOnTheCallingThread)
-{
+TEST_F(CloseTest, WithoutPoolWorkersTheCloseRunsOnTheCallingThread) {
     BassThreadPool::Instance().Term();
     StockPtr s;
     Form(s, 4);
@@ -202,8 +192,7 @@ TEST_F(CloseTest, WithoutPoolWorkersTheCloseRunsOnTheCallingThread)
     ExpectClosed(s);
 }
 
-TEST_F(CloseTest, CutAmountsAccumulateOnlyWhileCounting)
-{
+TEST_F(CloseTest, CutAmountsAccumulateOnlyWhileCounting) {
     for (int32_t workers : {0, 4}) {
         StockPtr s;
         Form(s, workers);
@@ -222,8 +211,7 @@ TEST_F(CloseTest, CutAmountsAccumulateOnlyWhileCounting)
     }
 }
 
-TEST_F(CloseTest, AFeatureSearchTestsEveryTileAndRemovesNothing)
-{
+TEST_F(CloseTest, AFeatureSearchTestsEveryTileAndRemovesNothing) {
     for (int32_t workers : {0, 4}) {
         StockPtr s;
         Form(s, workers);
@@ -233,7 +221,7 @@ TEST_F(CloseTest, AFeatureSearchTestsEveryTileAndRemovesNothing)
         e->pFeaturePick = &rec;
         ASSERT_EQ(OpenBassOP(s, 5), 0);
         for (int32_t t = 1; t <= 25; ++t)
-            AddFull(s, t, 400, 600);  // more tiles than the parallel threshold: still tested serially
+            AddFull(s, t, 400, 600); // more tiles than the parallel threshold: still tested serially
         EXPECT_EQ(CloseBassOP(s), 0);
         e->pFeaturePick = nullptr;
         EXPECT_EQ(e->nOpStatus, 1) << "a hit is not an error";
@@ -245,4 +233,4 @@ TEST_F(CloseTest, AFeatureSearchTestsEveryTileAndRemovesNothing)
     }
 }
 
-}  // namespace
+} // namespace

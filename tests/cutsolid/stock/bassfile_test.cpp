@@ -16,22 +16,19 @@ namespace {
 using stocktest::Bar;
 using stocktest::StockPtr;
 
-std::vector<unsigned char> Slurp(const std::filesystem::path& p)
-{
+std::vector<unsigned char> Slurp(const std::filesystem::path& p) {
     std::ifstream in(p, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-void Spill(const std::filesystem::path& p, const std::vector<unsigned char>& bytes)
-{
+void Spill(const std::filesystem::path& p, const std::vector<unsigned char>& bytes) {
     std::ofstream out(p, std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }
 
 class BassFileTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         dir = std::filesystem::temp_directory_path() /
               ("bassfile_" + std::to_string(::getpid()) + "_" +
                ::testing::UnitTest::GetInstance()->current_test_info()->name());
@@ -43,7 +40,7 @@ protected:
         ASSERT_EQ(slSpecFormBass(stock, &lo, &hi, &origin, &pitch), 0);
         stocktest::FillBox(stock, {-1, 0, 0}, {5, 4, 8}, 3);
         SLbassExt* e = stock->pExt;
-        BassBar mid = Bar(500000, 700, 0xB8, 14);  // colour 14 is lost in the packed version
+        BassBar mid = Bar(500000, 700, 0xB8, 14); // colour 14 is lost in the packed version
         mid.nrmU[0] = 90;
         mid.nrmL[1] = -90;
         mid.spare = 0x5A;
@@ -61,8 +58,7 @@ protected:
     StockPtr stock;
 };
 
-TEST_F(BassFileTest, EachVersionRoundTripsAndRewritesByteForByte)
-{
+TEST_F(BassFileTest, EachVersionRoundTripsAndRewritesByteForByte) {
     // The reader simplifies every board; the comparison is with the simplified stock.
     for (int t = 1; t <= stock->pExt->nTileCnt; ++t)
         slOptimModelBass(stock, t);
@@ -98,8 +94,7 @@ TEST_F(BassFileTest, EachVersionRoundTripsAndRewritesByteForByte)
     }
 }
 
-TEST_F(BassFileTest, EmptyStockLayoutAndSectionAppendedToAnotherFile)
-{
+TEST_F(BassFileTest, EmptyStockLayoutAndSectionAppendedToAnotherFile) {
     StockPtr empty;
     qxpos lo{0, 0, 0}, hi{3, 2, 1}, origin{0, 0, 0};
     double pitch = 1.0;
@@ -125,8 +120,7 @@ TEST_F(BassFileTest, EmptyStockLayoutAndSectionAppendedToAnotherFile)
     EXPECT_NEAR(slVolumeBass(back), slVolumeBass(stock), 1e-9);
 }
 
-TEST_F(BassFileTest, GridOfAStockLaidOnAnotherGridIsRestored)
-{
+TEST_F(BassFileTest, GridOfAStockLaidOnAnotherGridIsRestored) {
     // The forming rule would derive another pitch and corner from FormMin .. FormMax.
     const std::wstring p = Path("spec.bass");
     ASSERT_EQ(slWriteFileBass(p.c_str(), stock, 1, 2), 0);
@@ -139,8 +133,7 @@ TEST_F(BassFileTest, GridOfAStockLaidOnAnotherGridIsRestored)
     EXPECT_TRUE(stocktest::SameBoards(stock, back));
 }
 
-TEST_F(BassFileTest, WriterRefusesBadArgumentsWithoutTouchingTheFile)
-{
+TEST_F(BassFileTest, WriterRefusesBadArgumentsWithoutTouchingTheFile) {
     const std::wstring p = Path("keep.bass");
     Spill(dir / "keep.bass", {1, 2, 3});
     struct Case {
@@ -157,8 +150,7 @@ TEST_F(BassFileTest, WriterRefusesBadArgumentsWithoutTouchingTheFile)
     EXPECT_FALSE(std::filesystem::exists(dir / "missing.bass"));
 }
 
-TEST_F(BassFileTest, ReaderRejectsDamagedOrForeignSections)
-{
+TEST_F(BassFileTest, ReaderRejectsDamagedOrForeignSections) {
     const std::wstring p = Path("good.bass");
     ASSERT_EQ(slWriteFileBass(p.c_str(), stock, 1, 2), 0);
     const auto good = Slurp(dir / "good.bass");
@@ -199,8 +191,7 @@ TEST_F(BassFileTest, ReaderRejectsDamagedOrForeignSections)
     EXPECT_EQ(slReadFileBass(p.c_str(), 0, nullptr, nullptr, 944, 0), -1);
 }
 
-TEST_F(BassFileTest, HeaderOnlyAndFactorClamp)
-{
+TEST_F(BassFileTest, HeaderOnlyAndFactorClamp) {
     stock->dFactor = 20.0;
     stock->dFormFactor = 20.0;
     const std::wstring p = Path("h.bass");
@@ -215,8 +206,7 @@ TEST_F(BassFileTest, HeaderOnlyAndFactorClamp)
     EXPECT_EQ(back->BodyOriginInWorld.z, 30.0);
 }
 
-TEST_F(BassFileTest, OlderLayoutIsRead)
-{
+TEST_F(BassFileTest, OlderLayoutIsRead) {
     // Build a version-0 section by hand: 12,680-byte record, 24-byte element records.
     std::vector<unsigned char> bytes;
     auto put = [&](const void* p, size_t n) {
@@ -230,13 +220,13 @@ TEST_F(BassFileTest, OlderLayoutIsRead)
     auto f64 = [&](size_t at, double v) { std::memcpy(&bytes[head + at], &v, 8); };
     f64(16, 6.0);
     f64(24, 1.0);
-    f64(32, 1.0);  // tile size
+    f64(32, 1.0); // tile size
     f64(40, 1.0 / 1024);
     // MinInBody .. MaxInBody and the form record: a 3 x 2 x 1 box on a unit grid.
-    f64(96, 3.0);  // MaxInBody
+    f64(96, 3.0); // MaxInBody
     f64(104, 2.0);
     f64(112, 1.0);
-    for (int m = 0; m < 5; ++m)  // five identity matrices
+    for (int m = 0; m < 5; ++m) // five identity matrices
         for (int i = 0; i < 4; ++i)
             f64(120 + m * 128 + i * 40, 1.0);
     f64(936 + 24, 3.0);
@@ -249,7 +239,7 @@ TEST_F(BassFileTest, OlderLayoutIsRead)
         if (t == 5) {
             const uint64_t more = 1;
             std::memcpy(rec, &more, 8);
-            rec[14] = 0x21;  // colour L 1, colour U 2
+            rec[14] = 0x21; // colour L 1, colour U 2
             rec[15] = 0xA0;
             const uint32_t bz = BarCode(1024, 0);
             std::memcpy(rec + 16, &bz, 4);
@@ -273,4 +263,4 @@ TEST_F(BassFileTest, OlderLayoutIsRead)
     EXPECT_TRUE(back->pExt->pBoards->yBoards[5].empty());
 }
 
-}  // namespace
+} // namespace

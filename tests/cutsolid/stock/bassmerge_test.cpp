@@ -9,8 +9,7 @@ namespace {
 using stocktest::Bar;
 using stocktest::StockPtr;
 
-TEST(BassMerge, WallNormalsAreTurnedIntoTheBoardPlane)
-{
+TEST(BassMerge, WallNormalsAreTurnedIntoTheBoardPlane) {
     struct Case {
         int8_t in[3];
         bool xBoard;
@@ -31,8 +30,7 @@ TEST(BassMerge, WallNormalsAreTurnedIntoTheBoardPlane)
     }
 }
 
-TEST(BassMerge, FinishingATileMarksItAndWidensTheChangedRange)
-{
+TEST(BassMerge, FinishingATileMarksItAndWidensTheChangedRange) {
     StockPtr s;
     qxpos lo{0, 0, 0}, hi{6, 6, 10}, origin{0, 0, 0};
     double pitch = 1.0;
@@ -43,7 +41,7 @@ TEST(BassMerge, FinishingATileMarksItAndWidensTheChangedRange)
     e->pBoards->xBoards[t][1].nrmU[0] = 90;
     BassNormalMarks marks;
     marks.sameTile.push_back({0, 128, 20});
-    marks.sameTile.push_back({0, 128, 25});  // no vertex there: ignored
+    marks.sameTile.push_back({0, 128, 25}); // no vertex there: ignored
     int32_t minX = -1, minY = 0, maxX = 0, maxY = 0;
     FinishMergedTile(s, t, marks, minX, minY, maxX, maxY);
     EXPECT_TRUE(BassTestTileState(e->pTileState, t));
@@ -60,8 +58,7 @@ TEST(BassMerge, FinishingATileMarksItAndWidensTheChangedRange)
     EXPECT_EQ(maxY, 4);
 }
 
-TEST(BassMerge, NeighbourFixesSkipTilesOutsideTheGrid)
-{
+TEST(BassMerge, NeighbourFixesSkipTilesOutsideTheGrid) {
     StockPtr s;
     qxpos lo{0, 0, 0}, hi{6, 6, 10}, origin{0, 0, 0};
     double pitch = 1.0;
@@ -82,4 +79,4 @@ TEST(BassMerge, NeighbourFixesSkipTilesOutsideTheGrid)
     EXPECT_TRUE(marks.neighbour.empty());
 }
 
-}  // namespace
+} // namespace

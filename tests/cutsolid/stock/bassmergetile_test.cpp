@@ -20,8 +20,7 @@ constexpr uint8_t U = BassAux::Up, L = BassAux::Low, M = BassAux::Ms, X = BassAu
 // A 6 x 6 tile stock whose boards all hold one full run from level 0 to 1000.
 class TileMergeTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         qxpos lo{0, 0, 0}, hi{6, 6, 10}, origin{0, 0, 0};
         double pitch = 1.0;
         ASSERT_EQ(slSpecFormBass(stock, &lo, &hi, &origin, &pitch), 0);
@@ -35,8 +34,7 @@ protected:
     }
 
     // A tool that fills the whole board line of tile t from z0 to z1: its spans reach both edges.
-    void AddFullSpan(int32_t t, uint8_t board, int32_t z0, int32_t z1)
-    {
+    void AddFullSpan(int32_t t, uint8_t board, int32_t z0, int32_t z1) {
         tagNrm8x2s rec{};
         rec.aux = static_cast<uint8_t>(board | M);
         rec.colL = rec.colU = 9;
@@ -48,8 +46,7 @@ protected:
     SLbassExt* e = nullptr;
 };
 
-TEST_F(TileMergeTest, AFullToolSplitsBothBoardsAndFinishesTheTile)
-{
+TEST_F(TileMergeTest, AFullToolSplitsBothBoardsAndFinishesTheTile) {
     const int32_t t = BassTileNo(*e, 2, 3);
     AddFullSpan(t, X, 400, 600);
     AddFullSpan(t, 0, 400, 600);
@@ -69,8 +66,7 @@ TEST_F(TileMergeTest, AFullToolSplitsBothBoardsAndFinishesTheTile)
     EXPECT_EQ(e->pWork[0].removed, 0.0) << "only the named work area is used";
 }
 
-TEST_F(TileMergeTest, AnEmptyXBoardLeavesOnlyTheYBoardToCut)
-{
+TEST_F(TileMergeTest, AnEmptyXBoardLeavesOnlyTheYBoardToCut) {
     const int32_t t = 8;
     e->pBoards->xBoards[t].clear();
     AddFullSpan(t, X, 400, 600);
@@ -81,8 +77,7 @@ TEST_F(TileMergeTest, AnEmptyXBoardLeavesOnlyTheYBoardToCut)
     EXPECT_TRUE(BassTestTileState(e->pTileState, t));
 }
 
-TEST_F(TileMergeTest, APacketAboveTheMaterialChangesNothing)
-{
+TEST_F(TileMergeTest, APacketAboveTheMaterialChangesNothing) {
     const int32_t t = 9;
     AddFullSpan(t, X, 1200, 1500);
     AddFullSpan(t, 0, 1200, 1500);
@@ -93,8 +88,7 @@ TEST_F(TileMergeTest, APacketAboveTheMaterialChangesNothing)
     EXPECT_EQ(e->pWork[0].status, 0);
 }
 
-TEST_F(TileMergeTest, AnUnclosedRunTheToolReachesFailsTheWorker)
-{
+TEST_F(TileMergeTest, AnUnclosedRunTheToolReachesFailsTheWorker) {
     const int32_t t = 10;
     e->pBoards->xBoards[t] = {Bar(0, 1024, X | U), Bar(100, 1024, X | L), Bar(500, 1024, X | U),
                               Bar(900, 1024, X | U | L)};
@@ -106,8 +100,7 @@ TEST_F(TileMergeTest, AnUnclosedRunTheToolReachesFailsTheWorker)
     EXPECT_FALSE(BassTestTileState(e->pTileState, t));
 }
 
-TEST_F(TileMergeTest, MergingAReadyPacketReportsChangeAndCutTotal)
-{
+TEST_F(TileMergeTest, MergingAReadyPacketReportsChangeAndCutTotal) {
     const BassBarList tool = {Bar(400, 1024, X | U, 9), Bar(600, 1024, X | L, 9)};
     BassNormalMarks marks;
     double total = 5.0;
@@ -129,8 +122,7 @@ TEST_F(TileMergeTest, MergingAReadyPacketReportsChangeAndCutTotal)
     EXPECT_EQ(MergePacketIntoList(stock, 2, broken, tool, total, marks, 1), -1);
 }
 
-TEST(FeatureReach, WidthsAndSidesDecideWhetherTheToolReachesAPick)
-{
+TEST(FeatureReach, WidthsAndSidesDecideWhetherTheToolReachesAPick) {
     // Tool run 100..200, 600 wide from the plus side.
     const BassBarList tool = {Bar(100, 600, U), Bar(200, 600, L)};
     struct Case {
@@ -163,16 +155,15 @@ TEST(FeatureReach, WidthsAndSidesDecideWhetherTheToolReachesAPick)
     EXPECT_TRUE(BassPacketReachesElement(two, Bar(350, 1024, U | L), 0));
 }
 
-TEST_F(TileMergeTest, TheHitTestMarksEveryPendingPickTheToolReaches)
-{
+TEST_F(TileMergeTest, TheHitTestMarksEveryPendingPickTheToolReaches) {
     FakeRecorder rec;
     const int32_t t = 14;
     rec.picks = {
-        {t, Bar(500, 1024, X | U | L), 0, 1, false},   // reached
-        {t, Bar(550, 1024, X | U | L), 0, 2, false},   // reached: the next pending one, same pass
-        {t, Bar(900, 1024, X | U | L), 0, 3, false},   // above the tool
-        {t, Bar(500, 1024, U | L), 0, 4, false},       // Y board: no packet there
-        {t, Bar(520, 1024, X | U | L), 0, 0, false},   // not numbered: not pending
+        {t, Bar(500, 1024, X | U | L), 0, 1, false},     // reached
+        {t, Bar(550, 1024, X | U | L), 0, 2, false},     // reached: the next pending one, same pass
+        {t, Bar(900, 1024, X | U | L), 0, 3, false},     // above the tool
+        {t, Bar(500, 1024, U | L), 0, 4, false},         // Y board: no packet there
+        {t, Bar(520, 1024, X | U | L), 0, 0, false},     // not numbered: not pending
         {t + 1, Bar(500, 1024, X | U | L), 0, 5, false}, // another tile
     };
     e->pFeaturePick = &rec;
@@ -188,8 +179,7 @@ TEST_F(TileMergeTest, TheHitTestMarksEveryPendingPickTheToolReaches)
     EXPECT_EQ(TestFeaturesOfTile(nullptr, 0, t), -1);
 }
 
-TEST_F(TileMergeTest, TheHitTestWithoutPendingHitsLeavesTheStatus)
-{
+TEST_F(TileMergeTest, TheHitTestWithoutPendingHitsLeavesTheStatus) {
     FakeRecorder rec;
     rec.picks = {{3, Bar(900, 1024, X | U | L), 0, 1, false}};
     e->pFeaturePick = &rec;
@@ -201,4 +191,4 @@ TEST_F(TileMergeTest, TheHitTestWithoutPendingHitsLeavesTheStatus)
     EXPECT_EQ(e->nOpStatus, 0);
 }
 
-}  // namespace
+} // namespace

@@ -17,8 +17,7 @@ struct SpanCase {
     bool negI, negJ;
 };
 
-TEST(BassMirror, SpansAreMirroredAcrossTheAxisGridLines)
-{
+TEST(BassMirror, SpansAreMirroredAcrossTheAxisGridLines) {
     const int32_t cx = 10, cy = 20;
     const SpanCase cases[] = {
         {"X on X board", MirrorSpanX, 0x80, 3, 7, true, 16, 7, true, true, false},
@@ -34,8 +33,8 @@ TEST(BassMirror, SpansAreMirroredAcrossTheAxisGridLines)
     for (const SpanCase& c : cases) {
         int32_t cols[2] = {c.column, c.column}, rows[2] = {c.row, c.row};
         tagNrm8x2s recs[2] = {};
-        recs[0].aux = static_cast<uint8_t>(c.board | 0x08);  // lower end Ms
-        recs[1].aux = c.board;                                // upper end Ps
+        recs[0].aux = static_cast<uint8_t>(c.board | 0x08); // lower end Ms
+        recs[1].aux = c.board;                              // upper end Ps
         for (auto& r : recs) {
             r.nrmU[0] = r.nrmL[0] = 30;
             r.nrmU[1] = r.nrmL[1] = 40;
@@ -62,8 +61,7 @@ TEST(BassMirror, SpansAreMirroredAcrossTheAxisGridLines)
     EXPECT_EQ(recs[1].aux & 0x08, 0x08);
 }
 
-TEST(BassMirror, BarSegmentCoversItsWidthFromItsSide)
-{
+TEST(BassMirror, BarSegmentCoversItsWidthFromItsSide) {
     stocktest::StockPtr s;
     qxpos lo{0, 0, 0}, hi{10, 10, 2097151}, origin{0, 0, 0};
     double pitch = 2.0;
@@ -75,11 +73,11 @@ TEST(BassMirror, BarSegmentCoversItsWidthFromItsSide)
     };
     const qxpos corner{4, 6, 100};
     const Case cases[] = {
-        {0x88, 256, {4, 6, 110}, {4.5, 6, 110}},  // X board, Ms
-        {0x80, 256, {5.5, 6, 110}, {6, 6, 110}},  // X board, Ps
-        {0x80, 1025, {4, 6, 110}, {6, 6, 110}},   // marked full
-        {0x08, 512, {4, 6, 110}, {4, 7, 110}},    // Y board, Ms
-        {0x00, 1024, {4, 6, 110}, {4, 8, 110}},   // Y board, full from the plus side
+        {0x88, 256, {4, 6, 110}, {4.5, 6, 110}}, // X board, Ms
+        {0x80, 256, {5.5, 6, 110}, {6, 6, 110}}, // X board, Ps
+        {0x80, 1025, {4, 6, 110}, {6, 6, 110}},  // marked full
+        {0x08, 512, {4, 6, 110}, {4, 7, 110}},   // Y board, Ms
+        {0x00, 1024, {4, 6, 110}, {4, 8, 110}},  // Y board, full from the plus side
     };
     for (const Case& c : cases) {
         BassBar b = stocktest::Bar(10, c.width, c.aux);
@@ -93,4 +91,4 @@ TEST(BassMirror, BarSegmentCoversItsWidthFromItsSide)
     }
 }
 
-}  // namespace
+} // namespace

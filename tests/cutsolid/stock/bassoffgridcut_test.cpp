@@ -16,8 +16,7 @@ using stocktest::StockPtr;
 constexpr double kSize = 10.0;
 
 // A 10 x 10 x 10 block on a pitch of 1.
-void FormBlock(SLbass* s, int32_t shaders)
-{
+void FormBlock(SLbass* s, int32_t shaders) {
     qxpos lo{0, 0, 0}, hi{kSize, kSize, kSize}, origin{0, 0, 0};
     double pitch = 1.0;
     ASSERT_EQ(slSpecFormBass(s, &lo, &hi, &origin, &pitch), 0);
@@ -32,23 +31,22 @@ struct Box {
 // The tool's piece on one tile's board, along the board: [a0, a1] in tile units.
 // A board holds one width per level, measured from one end, so the tool can take only
 // a piece that reaches an end of the tile's board; a slot strictly inside stays.
-bool RemovablePiece(double from, double to, int tile, double& a0, double& a1)
-{
+bool RemovablePiece(double from, double to, int tile, double& a0, double& a1) {
     a0 = std::max(from, double(tile));
     a1 = std::min(to, double(tile + 1));
     return a1 > a0 && (from <= tile || to >= tile + 1);
 }
 
 // Board lines the tool's faces cut: those at or above its lower face, below its upper face.
-bool OnCutLine(double line, double from, double to) { return line >= from && line < to; }
+bool OnCutLine(double line, double from, double to) {
+    return line >= from && line < to;
+}
 
 // The volume the dexel model loses to the box: half the pitch times the tool's removable
 // cross-section on every board.
-double ExpectedRemoval(const Box& b)
-{
+double ExpectedRemoval(const Box& b) {
     const double z0 = std::max(b.lo.z, 0.0), z1 = std::min(b.hi.z, kSize);
-    if (z1 <= z0)
-        return 0.0;
+    if (z1 <= z0) return 0.0;
     double area = 0.0, a0 = 0.0, a1 = 0.0;
     const Box t{{std::max(b.lo.x, 0.0), std::max(b.lo.y, 0.0), z0},
                 {std::min(b.hi.x, kSize), std::min(b.hi.y, kSize), z1}};
@@ -64,15 +62,13 @@ double ExpectedRemoval(const Box& b)
 }
 
 // Material of a board at level z and at position p (0 .. 1024 from the board's minus end).
-bool HasMaterial(const BassBarList& bars, int32_t z, double p)
-{
+bool HasMaterial(const BassBarList& bars, int32_t z, double p) {
     auto covers = [p](const BassBar& b, double w) {
         return BarWidth(b) == kBassFullWidth || ((b.aux & BassAux::Ms) ? p < w : p > kBassFullWidth - w);
     };
     for (size_t i = 0; i + 1 < bars.size(); ++i) {
         const BassBar &b = bars[i], &n = bars[i + 1];
-        if (!(b.aux & BassAux::Up) || z < BarLevel(b) || z >= BarLevel(n))
-            continue;
+        if (!(b.aux & BassAux::Up) || z < BarLevel(b) || z >= BarLevel(n)) continue;
         if ((b.aux & BassAux::Ms) != (n.aux & BassAux::Ms))
             return covers(b, BarWidth(b)) || covers(n, BarWidth(n));
         const double t = double(z - BarLevel(b)) / double(BarLevel(n) - BarLevel(b));
@@ -84,13 +80,14 @@ bool HasMaterial(const BassBarList& bars, int32_t z, double p)
 // Samples every board on a lattice: inside the box's removable pieces no material is
 // left, away from the box the uncut block's material is. Margins keep the samples off
 // quantised faces.
-::testing::AssertionResult CutExactly(SLbass* s, const SLbass* uncut, const Box& b)
-{
+::testing::AssertionResult CutExactly(SLbass* s, const SLbass* uncut, const Box& b) {
     const SLbassExt& e = *s->pExt;
     const SLbassExt& u = *uncut->pExt;
     const double margin = 0.02;
     auto inside = [margin](double v, double from, double to) { return v > from + margin && v < to - margin; };
-    auto outside = [margin](double v, double from, double to) { return v < from - margin || v > to + margin; };
+    auto outside = [margin](double v, double from, double to) {
+        return v < from - margin || v > to + margin;
+    };
     for (int r = 0; r < e.nTileCntY; ++r)
         for (int c = 0; c < e.nTileCntX; ++c)
             for (int xBoard = 0; xBoard < 2; ++xBoard) {
@@ -114,13 +111,13 @@ bool HasMaterial(const BassBarList& bars, int32_t z, double p)
                         const bool clear = !OnCutLine(line, lineFrom, lineTo) || outside(a, from, to) ||
                                            outside(z, b.lo.z, b.hi.z);
                         if (inTool && material)
-                            return ::testing::AssertionFailure() << "material left on the " << (xBoard ? "X" : "Y")
-                                                                 << " board of tile (" << c << ", " << r << ") at "
-                                                                 << a << ", z " << z;
+                            return ::testing::AssertionFailure()
+                                   << "material left on the " << (xBoard ? "X" : "Y") << " board of tile ("
+                                   << c << ", " << r << ") at " << a << ", z " << z;
                         if (clear && material != HasMaterial(block, level, (a - along) * 1024.0))
-                            return ::testing::AssertionFailure() << "material changed on the " << (xBoard ? "X" : "Y")
-                                                                 << " board of tile (" << c << ", " << r << ") at "
-                                                                 << a << ", z " << z;
+                            return ::testing::AssertionFailure()
+                                   << "material changed on the " << (xBoard ? "X" : "Y") << " board of tile ("
+                                   << c << ", " << r << ") at " << a << ", z " << z;
                     }
                 }
             }
@@ -130,8 +127,7 @@ bool HasMaterial(const BassBarList& bars, int32_t z, double p)
 // Quantisation: widths in 1/1024 of the pitch on each board end, levels far finer.
 constexpr double kVolumeTolerance = 0.02;
 
-TEST(OffGridCut, SlabAcrossTwoTileRowsIsCutOnEveryBoard)
-{
+TEST(OffGridCut, SlabAcrossTwoTileRowsIsCutOnEveryBoard) {
     // The top and bottom faces' diagonals cross the Y boards at x = 3 and x = 4 inside a
     // tile, so those tiles receive level pieces that lie wholly inside the tile.
     for (int32_t shaders : {0, 2}) {
@@ -147,8 +143,7 @@ TEST(OffGridCut, SlabAcrossTwoTileRowsIsCutOnEveryBoard)
     }
 }
 
-TEST(OffGridCut, BoxesOnAndOffTheGridRemoveWhatTheBoardsCanShow)
-{
+TEST(OffGridCut, BoxesOnAndOffTheGridRemoveWhatTheBoardsCanShow) {
     struct Case {
         const char* what;
         Box box;
@@ -179,4 +174,4 @@ TEST(OffGridCut, BoxesOnAndOffTheGridRemoveWhatTheBoardsCanShow)
     }
 }
 
-}  // namespace
+} // namespace

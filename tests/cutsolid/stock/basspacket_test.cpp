@@ -6,8 +6,7 @@
 
 namespace {
 
-BassPacketEnd End(int32_t z, int32_t w, uint8_t aux, int8_t nz = 0)
-{
+BassPacketEnd End(int32_t z, int32_t w, uint8_t aux, int8_t nz = 0) {
     BassPacketEnd e{};
     e.z = z;
     e.w = w;
@@ -22,8 +21,7 @@ struct Converted {
     BassBarList bars;
 };
 
-Converted Convert(std::vector<BassPacketRecord> recs, int32_t lo = 0, int32_t hi = 0x1FFFFF)
-{
+Converted Convert(std::vector<BassPacketRecord> recs, int32_t lo = 0, int32_t hi = 0x1FFFFF) {
     BassPacketTable table;
     table.Init(4, 4);
     for (const auto& r : recs)
@@ -36,27 +34,23 @@ Converted Convert(std::vector<BassPacketRecord> recs, int32_t lo = 0, int32_t hi
 }
 
 // A converted profile is in run form: sorted, every run opened by Up and closed by Low.
-::testing::AssertionResult InRunForm(const BassBarList& bars)
-{
+::testing::AssertionResult InRunForm(const BassBarList& bars) {
     bool open = false;
     for (size_t i = 0; i < bars.size(); ++i) {
         const BassBar& b = bars[i];
         if (i > 0 && BarLevel(b) < BarLevel(bars[i - 1]))
             return ::testing::AssertionFailure() << "unsorted at " << i;
         const bool up = b.aux & BassAux::Up, low = b.aux & BassAux::Low;
-        if (!open && !up)
-            return ::testing::AssertionFailure() << "vertex outside a run at " << i;
+        if (!open && !up) return ::testing::AssertionFailure() << "vertex outside a run at " << i;
         if (open && !low && !(bars[i - 1].aux & BassAux::Step))
             return ::testing::AssertionFailure() << "run reopened at " << i;
         open = up;
     }
-    if (open)
-        return ::testing::AssertionFailure() << "last run not closed";
+    if (open) return ::testing::AssertionFailure() << "last run not closed";
     return ::testing::AssertionSuccess();
 }
 
-TEST(BassPacket, TableSlotsAndRanges)
-{
+TEST(BassPacket, TableSlotsAndRanges) {
     BassPacketTable t;
     t.Init(32, 32);
     EXPECT_EQ(t.xLists.size(), 32u * 32u + 1);
@@ -81,33 +75,53 @@ TEST(BassPacket, TableSlotsAndRanges)
     EXPECT_EQ(t.xLists[2].zMax, 0);
 }
 
-TEST(BassPacket, ConversionCases)
-{
+TEST(BassPacket, ConversionCases) {
     const uint8_t X = 0x80, Ms = 0x08;
     struct Case {
         const char* what;
         std::vector<BassPacketRecord> recs;
         int32_t lo, hi;
         int rc;
-        std::vector<std::pair<int32_t, int32_t>> levelsAndWidths;  // expected bars
-        std::vector<uint8_t> runBits;                              // Up/Low of each bar
+        std::vector<std::pair<int32_t, int32_t>> levelsAndWidths; // expected bars
+        std::vector<uint8_t> runBits;                             // Up/Low of each bar
     };
     const Case cases[] = {
         {"above the stock",
          {{End(500, 0, X | Ms), End(600, 0, X | Ms)}, {End(500, 1024, X | Ms), End(600, 1024, X | Ms)}},
-         0, 400, 0, {}, {}},
+         0,
+         400,
+         0,
+         {},
+         {}},
         {"both edges 100 .. 200",
          {{End(100, 0, X | Ms), End(200, 0, X | Ms)}, {End(100, 1024, X | Ms), End(200, 1024, X | Ms)}},
-         0, 0x1FFFFF, 0, {{100, 1024}, {200, 1024}}, {0x20, 0x10}},
+         0,
+         0x1FFFFF,
+         0,
+         {{100, 1024}, {200, 1024}},
+         {0x20, 0x10}},
         {"whole height",
          {{End(0, 0, X | Ms), End(0x1FFFFF, 0, X | Ms)}, {End(0, 1024, X | Ms), End(0x1FFFFF, 1024, X | Ms)}},
-         0, 0x1FFFFF, 0, {{0, 1024}, {0x1FFFFF, 1024}}, {0x20, 0x10}},
+         0,
+         0x1FFFFF,
+         0,
+         {{0, 1024}, {0x1FFFFF, 1024}},
+         {0x20, 0x10}},
         {"three minus-edge levels",
-         {{End(100, 0, X | Ms, 1), End(200, 0, X | Ms, 1)}, {End(300, 0, X | Ms, 1), End(400, 500, X | Ms, 1)}},
-         0, 0x1FFFFF, -1, {}, {}},
+         {{End(100, 0, X | Ms, 1), End(200, 0, X | Ms, 1)},
+          {End(300, 0, X | Ms, 1), End(400, 500, X | Ms, 1)}},
+         0,
+         0x1FFFFF,
+         -1,
+         {},
+         {}},
         {"ends measured from both sides",
          {{End(100, 0, X | Ms), End(200, 300, X)}, {End(100, 1024, X), End(200, 1024, X)}},
-         0, 0x1FFFFF, -1, {}, {}},
+         0,
+         0x1FFFFF,
+         -1,
+         {},
+         {}},
         // A level face split by its diagonal inside the tile: the piece from the diagonal to the
         // face's edge keeps its left end measured from the plus side, its right end from the minus side.
         {"level pieces inside the tile, tool at the minus edge",
@@ -116,25 +130,36 @@ TEST(BassPacket, ConversionCases)
           {End(100, 512, X | Ms), End(200, 512, X | Ms)},
           {End(200, 853, X | 1), End(200, 512, X | Ms | 1)},
           {End(200, 171, X | Ms), End(200, 0, X | Ms)}},
-         0, 0x1FFFFF, 0, {{100, 512}, {200, 512}}, {0x20, 0x10}},
+         0,
+         0x1FFFFF,
+         0,
+         {{100, 512}, {200, 512}},
+         {0x20, 0x10}},
         {"level pieces inside the tile, no wall in the tile",
          {{End(100, 853, X | 1), End(100, 512, X | Ms | 1)},
           {End(100, 171, X | Ms), End(100, 0, X | Ms)},
           {End(200, 853, X | 1), End(200, 512, X | Ms | 1)},
           {End(200, 171, X | Ms), End(200, 0, X | Ms)}},
-         0, 0x1FFFFF, 0, {{100, 512}, {200, 512}}, {0x20, 0x10}},
+         0,
+         0x1FFFFF,
+         0,
+         {{100, 512}, {200, 512}},
+         {0x20, 0x10}},
         {"level pieces inside the tile, tool at the plus edge",
          {{End(100, 512, X | 1), End(100, 853, X | Ms | 1)},
           {End(100, 171, X), End(100, 0, X)},
           {End(200, 512, X | 1), End(200, 853, X | Ms | 1)},
           {End(200, 171, X), End(200, 0, X)}},
-         0, 0x1FFFFF, 0, {{100, 512}, {200, 512}}, {0x20, 0x10}},
+         0,
+         0x1FFFFF,
+         0,
+         {{100, 512}, {200, 512}},
+         {0x20, 0x10}},
     };
     for (const Case& c : cases) {
         const Converted got = Convert(c.recs, c.lo, c.hi);
         EXPECT_EQ(got.rc, c.rc) << c.what;
-        if (got.rc != 0)
-            continue;
+        if (got.rc != 0) continue;
         ASSERT_EQ(got.bars.size(), c.levelsAndWidths.size()) << c.what;
         for (size_t i = 0; i < got.bars.size(); ++i) {
             EXPECT_EQ(BarLevel(got.bars[i]), c.levelsAndWidths[i].first) << c.what << " bar " << i;
@@ -146,8 +171,7 @@ TEST(BassPacket, ConversionCases)
     }
 }
 
-TEST(BassPacket, OneStepFromTheEdgeIsRepaired)
-{
+TEST(BassPacket, OneStepFromTheEdgeIsRepaired) {
     const uint8_t X = 0x80;
     // The only minus-edge level is the lower end (full width from the plus side); the
     // upper end is one step short of the minus edge and is moved onto it.
@@ -156,8 +180,7 @@ TEST(BassPacket, OneStepFromTheEdgeIsRepaired)
     EXPECT_EQ(Convert({{End(100, 1024, X, 1), End(200, 1022, X, -1)}}).rc, -1);
 }
 
-TEST(BassPacket, PartialToolKeepsItsWidthsInRunForm)
-{
+TEST(BassPacket, PartialToolKeepsItsWidthsInRunForm) {
     const uint8_t X = 0x80;
     // A tool touching the minus edge only, widening from 200 to 600 between levels 1000 and 2000.
     const Converted got = Convert({{End(1000, 0, X | 8, -1), End(1000, 200, X | 8, -1)},
@@ -174,4 +197,4 @@ TEST(BassPacket, PartialToolKeepsItsWidthsInRunForm)
     }
 }
 
-}  // namespace
+} // namespace

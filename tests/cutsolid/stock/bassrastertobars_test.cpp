@@ -19,11 +19,11 @@ struct Tri {
 };
 
 // Closed box with outward normals, two triangles a face.
-std::vector<Tri> BoxTriangles(qxpos lo, qxpos hi)
-{
+std::vector<Tri> BoxTriangles(qxpos lo, qxpos hi) {
     const qxpos c[8] = {{lo.x, lo.y, lo.z}, {hi.x, lo.y, lo.z}, {hi.x, hi.y, lo.z}, {lo.x, hi.y, lo.z},
                         {lo.x, lo.y, hi.z}, {hi.x, lo.y, hi.z}, {hi.x, hi.y, hi.z}, {lo.x, hi.y, hi.z}};
-    const int faces[6][4] = {{0, 3, 2, 1}, {4, 5, 6, 7}, {0, 1, 5, 4}, {2, 3, 7, 6}, {1, 2, 6, 5}, {3, 0, 4, 7}};
+    const int faces[6][4] = {{0, 3, 2, 1}, {4, 5, 6, 7}, {0, 1, 5, 4},
+                             {2, 3, 7, 6}, {1, 2, 6, 5}, {3, 0, 4, 7}};
     const qxpos normals[6] = {{0, 0, -1}, {0, 0, 1}, {0, -1, 0}, {0, 1, 0}, {1, 0, 0}, {-1, 0, 0}};
     std::vector<Tri> out;
     for (int f = 0; f < 6; ++f) {
@@ -36,15 +36,13 @@ std::vector<Tri> BoxTriangles(qxpos lo, qxpos hi)
 // Rasterises a tool into a packet table the way the subtraction does, then converts one tile.
 class ToolProfileTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         qxpos lo{0, 0, 0}, hi{10, 10, 2097151}, origin{0, 0, 0};
         double pitch = 1.0;
         ASSERT_EQ(slSpecFormBass(stock, &lo, &hi, &origin, &pitch), 0);
         table.Init(stock->pExt->nTileCntX, stock->pExt->nTileCntY);
     }
-    void Rasterise(const std::vector<Tri>& tris)
-    {
+    void Rasterise(const std::vector<Tri>& tris) {
         SLbassExt* e = stock->pExt;
         BassShader sh(2, 0, 0, e->nTileCntX, e->nTileCntY,
                       [this](SLbass* s, int32_t n, const int32_t* z, const int32_t* w, const tagNrm8x2s* rec,
@@ -57,7 +55,8 @@ protected:
                                   hiZ = z[i];
                                   hiW = 0;
                               }
-                              table.AddSpan(BassTileNo(*s->pExt, col[i], row[i]), z[i], w[i], rec[i], hiZ, hiW, hiRec);
+                              table.AddSpan(BassTileNo(*s->pExt, col[i], row[i]), z[i], w[i], rec[i], hiZ,
+                                            hiW, hiRec);
                           }
                       });
         for (const Tri& t : tris) {
@@ -65,8 +64,7 @@ protected:
             sh.ShadeTriangle(stock, t.p, n, 5, 0);
         }
     }
-    BassBarList Bars(int column, int row, bool xBoard)
-    {
+    BassBarList Bars(int column, int row, bool xBoard) {
         const int32_t t = BassTileNo(*stock->pExt, column, row);
         BassPacketList& list = xBoard ? table.xLists[table.Slot(t)] : table.yLists[table.Slot(t)];
         BassBarList out;
@@ -78,8 +76,7 @@ protected:
     BassPacketScratch scratch;
 };
 
-TEST_F(ToolProfileTest, BoxToolGivesOneRunPerBoardWithItsWidthAndSide)
-{
+TEST_F(ToolProfileTest, BoxToolGivesOneRunPerBoardWithItsWidthAndSide) {
     Rasterise(BoxTriangles({2.3, 2.3, 1000}, {6.7, 6.7, 3000}));
     struct Case {
         int column, row;
@@ -88,10 +85,10 @@ TEST_F(ToolProfileTest, BoxToolGivesOneRunPerBoardWithItsWidthAndSide)
         bool ms;
     };
     const Case cases[] = {
-        {4, 4, true, 1024, false},  // inside: full width
+        {4, 4, true, 1024, false}, // inside: full width
         {4, 4, false, 1024, false},
-        {2, 4, true, 717, false},   // tool enters at x = 2.3: on the plus side of the board
-        {6, 4, true, 717, true},    // tool leaves at x = 6.7: on the minus side
+        {2, 4, true, 717, false}, // tool enters at x = 2.3: on the plus side of the board
+        {6, 4, true, 717, true},  // tool leaves at x = 6.7: on the minus side
         {4, 2, false, 717, false},
         {4, 6, false, 717, true},
     };
@@ -117,7 +114,7 @@ TEST_F(ToolProfileTest, BoxToolGivesOneRunPerBoardWithItsWidthAndSide)
     }
     // Boards the tool does not reach hold nothing.
     EXPECT_TRUE(Bars(8, 8, true).empty());
-    EXPECT_TRUE(Bars(4, 2, true).empty());  // the X board of row 2 lies at y = 2, below the tool
+    EXPECT_TRUE(Bars(4, 2, true).empty()); // the X board of row 2 lies at y = 2, below the tool
 }
 
-}  // namespace
+} // namespace

@@ -9,8 +9,7 @@ namespace {
 
 using stocktest::StockPtr;
 
-TEST(BassRecord, NewStockHasDefaultItemsAndNoGrid)
-{
+TEST(BassRecord, NewStockHasDefaultItemsAndNoGrid) {
     StockPtr s;
     ASSERT_NE(s.p, nullptr);
     EXPECT_EQ(std::memcmp(s->szTag, "BASS20050923", 12), 0);
@@ -35,16 +34,15 @@ TEST(BassRecord, NewStockHasDefaultItemsAndNoGrid)
     EXPECT_EQ(slDestroyBass(nullptr), nullptr);
 }
 
-TEST(BassRecord, SettingItemsClampsAndLevelsMapThroughTheTable)
-{
+TEST(BassRecord, SettingItemsClampsAndLevelsMapThroughTheTable) {
     StockPtr s;
     struct Case {
         int id;
         double value;
         double factor;
     };
-    const Case cases[] = {{1, 0.05, 0.1}, {1, 12, 10}, {1, 2.5, 2.5}, {2, 0, 0.447}, {2, 20, 6.0},
-                          {2, 8.9, 2.0},  {2, 5, 1.0}};
+    const Case cases[] = {{1, 0.05, 0.1}, {1, 12, 10},   {1, 2.5, 2.5}, {2, 0, 0.447},
+                          {2, 20, 6.0},   {2, 8.9, 2.0}, {2, 5, 1.0}};
     for (const Case& c : cases) {
         EXPECT_EQ(slSetBassItems(s, c.id, c.value), 0);
         EXPECT_DOUBLE_EQ(s->dFactor, c.factor) << "id " << c.id << " value " << c.value;
@@ -69,7 +67,7 @@ TEST(BassRecord, SettingItemsClampsAndLevelsMapThroughTheTable)
     tagBassItems items{1.0, -1.0, 8};
     EXPECT_EQ(slSetBassAllItems(s, &items), 2);
     EXPECT_DOUBLE_EQ(s->dFactor, 2.0);
-    items = {1.0, 0.05, 3};  // a non-negative factor is taken unclamped
+    items = {1.0, 0.05, 3}; // a non-negative factor is taken unclamped
     slSetBassAllItems(s, &items);
     EXPECT_DOUBLE_EQ(s->dFactor, 0.05);
     tagBassItems out{0, 0, 77};
@@ -81,8 +79,7 @@ TEST(BassRecord, SettingItemsClampsAndLevelsMapThroughTheTable)
     EXPECT_EQ(s->dFactor, 1.0);
 }
 
-TEST(BassRecord, StructureSizeMarkersAndCompatibility)
-{
+TEST(BassRecord, StructureSizeMarkersAndCompatibility) {
     EXPECT_EQ(slGetBassStructSize(0), 12680);
     EXPECT_EQ(slGetBassStructSize(1), 944);
     EXPECT_EQ(slGetBassStructSize(2), 944);
@@ -91,8 +88,7 @@ TEST(BassRecord, StructureSizeMarkersAndCompatibility)
     EXPECT_EQ(slCheckCompatibleBass(100), -1);
 }
 
-TEST(BassRecord, ChangeColourRecolorsEveryTileButKeepsZeroColours)
-{
+TEST(BassRecord, ChangeColourRecolorsEveryTileButKeepsZeroColours) {
     StockPtr s;
     qxpos lo{0, 0, 0}, hi{10, 10, 5};
     ASSERT_EQ(slFormBass(s, &lo, &hi), 0);
@@ -108,8 +104,7 @@ TEST(BassRecord, ChangeColourRecolorsEveryTileButKeepsZeroColours)
     EXPECT_EQ(slChangeColorBass(nullptr, 1), -1);
 }
 
-TEST(BassForm, BoxFormsTheGridAroundItsCentre)
-{
+TEST(BassForm, BoxFormsTheGridAroundItsCentre) {
     StockPtr s;
     qxpos lo{0, 0, 0}, hi{100, 100, 50};
     ASSERT_EQ(slFormBass(s, &lo, &hi), 0);
@@ -130,13 +125,12 @@ TEST(BassForm, BoxFormsTheGridAroundItsCentre)
     EXPECT_EQ(s->FormMax.z, 50.0);
     EXPECT_EQ(s->dFormFactor, 1.0);
     qxpos mn, mx;
-    EXPECT_EQ(slMinMaxBass(&mn, &mx, s), -502);  // formed but empty
+    EXPECT_EQ(slMinMaxBass(&mn, &mx, s), -502); // formed but empty
     EXPECT_EQ(mn.x, 0.0);
     EXPECT_EQ(mx.z, 0.0);
 }
 
-TEST(BassForm, FormingFailuresLeaveNoUsableGrid)
-{
+TEST(BassForm, FormingFailuresLeaveNoUsableGrid) {
     StockPtr s;
     qxpos lo{0, 0, 0}, hi{100, 100, 50}, origin{0, 0, 0};
     s->dFactor = 0.05;
@@ -160,8 +154,7 @@ TEST(BassForm, FormingFailuresLeaveNoUsableGrid)
     EXPECT_NEAR(tmax.z, 50.0, 1e-9);
 }
 
-TEST(BassForm, PlacementKeepsTheOriginRelations)
-{
+TEST(BassForm, PlacementKeepsTheOriginRelations) {
     StockPtr s;
     qxpos lo{0, 0, 0}, hi{10, 10, 5};
     ASSERT_EQ(slFormBass(s, &lo, &hi), 0);
@@ -183,8 +176,7 @@ TEST(BassForm, PlacementKeepsTheOriginRelations)
     EXPECT_EQ(slGetBassOriginInWorld(nullptr).x, 0.0);
 }
 
-TEST(BassForm, RotationsAboutPrincipalAxesAndPosture)
-{
+TEST(BassForm, RotationsAboutPrincipalAxesAndPosture) {
     struct Case {
         qxpos axis;
         qxpos point;
@@ -197,7 +189,7 @@ TEST(BassForm, RotationsAboutPrincipalAxesAndPosture)
     for (const Case& c : cases) {
         StockPtr s;
         slM4x4pReset(&s->mRot);
-        s->mRot.m[2][1] = 1e-12;  // cleared by any rotation
+        s->mRot.m[2][1] = 1e-12; // cleared by any rotation
         ASSERT_EQ(slRotateBass(s, c.axis.x, c.axis.y, c.axis.z, 90), 0);
         const qxpos p = slMultiM4x4(c.point, &s->mRot);
         EXPECT_NEAR(p.x, c.image.x, 1e-12);
@@ -227,8 +219,7 @@ TEST(BassForm, RotationsAboutPrincipalAxesAndPosture)
     EXPECT_NEAR(back.y, 4, 1e-9);
 }
 
-TEST(BassForm, ExtentFollowsTheElementsOfBothBoards)
-{
+TEST(BassForm, ExtentFollowsTheElementsOfBothBoards) {
     StockPtr s;
     qxpos lo{0, 0, 0}, hi{10, 10, 5};
     ASSERT_EQ(slFormBass(s, &lo, &hi), 0);
@@ -248,4 +239,4 @@ TEST(BassForm, ExtentFollowsTheElementsOfBothBoards)
     EXPECT_DOUBLE_EQ(wmn.x, mn.x + 100);
 }
 
-}  // namespace
+} // namespace

@@ -24,8 +24,7 @@ struct Span {
 struct Collector {
     std::vector<int32_t> calls;
     std::vector<Span> spans;
-    BassSpanCallback Callback()
-    {
+    BassSpanCallback Callback() {
         return [this](SLbass*, int32_t n, const int32_t* z, const int32_t* w, const tagNrm8x2s* rec,
                       const int32_t* col, const int32_t* row) {
             calls.push_back(n);
@@ -35,12 +34,10 @@ struct Collector {
             }
         };
     }
-    std::vector<Span> Board(bool x, int row = -1) const
-    {
+    std::vector<Span> Board(bool x, int row = -1) const {
         std::vector<Span> out;
         for (const Span& s : spans)
-            if (s.xBoard() == x && (row < 0 || s.lo.row == row))
-                out.push_back(s);
+            if (s.xBoard() == x && (row < 0 || s.lo.row == row)) out.push_back(s);
         return out;
     }
 };
@@ -48,16 +45,15 @@ struct Collector {
 // A 10 x 10 grid of unit tiles whose Z levels are heights: a plan unit is 1024 sub-steps.
 class ShaderTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         qxpos lo{0, 0, 0}, hi{10, 10, 2097151}, origin{0, 0, 0};
         double pitch = 1.0;
         ASSERT_EQ(slSpecFormBass(stock, &lo, &hi, &origin, &pitch), 0);
         ASSERT_DOUBLE_EQ(stock->pExt->dZScale, 1.0);
     }
     // Plan coordinates in sub-steps, heights in levels.
-    void Shade(const BassShader& sh, std::initializer_list<qxpos> subPts, int32_t colour = 1, int32_t flags = 0)
-    {
+    void Shade(const BassShader& sh, std::initializer_list<qxpos> subPts, int32_t colour = 1,
+               int32_t flags = 0) {
         qxpos pos[3], nrm[3];
         int i = 0;
         for (const qxpos& p : subPts) {
@@ -71,15 +67,14 @@ protected:
     Collector got;
 };
 
-TEST_F(ShaderTest, RejectedTrianglesNeverCallBackAndOthersEndWithOneCall)
-{
+TEST_F(ShaderTest, RejectedTrianglesNeverCallBackAndOthersEndWithOneCall) {
     BassShader sh(2, 2, 0, 6, 10, got.Callback());
-    Shade(sh, {{100, 100, 5}, {900, 200, 5}, {500, 3000, 9}});  // left of column 2
+    Shade(sh, {{100, 100, 5}, {900, 200, 5}, {500, 3000, 9}}); // left of column 2
     EXPECT_TRUE(got.calls.empty());
-    Shade(sh, {{3100, 6200, 5}, {3500, 6600, 5}, {3200, 6900, 9}});  // between grid lines
+    Shade(sh, {{3100, 6200, 5}, {3500, 6600, 5}, {3200, 6900, 9}}); // between grid lines
     EXPECT_EQ(got.calls, (std::vector<int32_t>{0}));
     got.calls.clear();
-    Shade(sh, {{3000, 500, 5}, {3000, 500, 5}, {4000, 3000, 9}});  // zero area
+    Shade(sh, {{3000, 500, 5}, {3000, 500, 5}, {4000, 3000, 9}}); // zero area
     EXPECT_EQ(got.calls, (std::vector<int32_t>{0}));
     got.calls.clear();
     // Far outside any grid: converted without overflow and rejected.
@@ -89,8 +84,7 @@ TEST_F(ShaderTest, RejectedTrianglesNeverCallBackAndOthersEndWithOneCall)
     EXPECT_TRUE(got.calls.empty());
 }
 
-TEST_F(ShaderTest, ColourAndCurvedFlagReachEveryEnd)
-{
+TEST_F(ShaderTest, ColourAndCurvedFlagReachEveryEnd) {
     struct Case {
         int32_t colour, flags;
         uint8_t byte;
@@ -113,8 +107,7 @@ TEST_F(ShaderTest, ColourAndCurvedFlagReachEveryEnd)
     }
 }
 
-TEST_F(ShaderTest, LargeTrianglesComeInFullBatchesOfWholeSpans)
-{
+TEST_F(ShaderTest, LargeTrianglesComeInFullBatchesOfWholeSpans) {
     qxpos lo{0, 0, 0}, hi{100, 100, 2097151}, origin{0, 0, 0};
     double pitch = 0.25;
     ASSERT_EQ(slSpecFormBass(stock, &lo, &hi, &origin, &pitch), 0);
@@ -138,8 +131,7 @@ TEST_F(ShaderTest, LargeTrianglesComeInFullBatchesOfWholeSpans)
     }
 }
 
-TEST_F(ShaderTest, LevelTraceInOneTileAndAcrossThree)
-{
+TEST_F(ShaderTest, LevelTraceInOneTileAndAcrossThree) {
     // A flat bottom edge on the scan line y = 1024 is rasterised as the trace of that edge.
     BassShader sh(2, 0, 0, 10, 10, got.Callback());
     Shade(sh, {{100, 1024, 1000}, {900, 1024, 1000}, {500, 1500, 1000}});
@@ -170,10 +162,10 @@ TEST_F(ShaderTest, LevelTraceInOneTileAndAcrossThree)
     }
 }
 
-TEST_F(ShaderTest, WallOnATileBoundaryDependsOnTheMode)
-{
+TEST_F(ShaderTest, WallOnATileBoundaryDependsOnTheMode) {
     // Vertical facet in the plane x = 5 tiles with its normal towards -x (tool on the plus side).
-    const std::initializer_list<qxpos> wall = {{5 * 1024, 512, 100}, {5 * 1024, 2048, 900}, {5 * 1024, 3584, 100}};
+    const std::initializer_list<qxpos> wall = {
+        {5 * 1024, 512, 100}, {5 * 1024, 2048, 900}, {5 * 1024, 3584, 100}};
     struct Case {
         int32_t mode;
         int32_t column;
@@ -184,15 +176,15 @@ TEST_F(ShaderTest, WallOnATileBoundaryDependsOnTheMode)
         BassShader sh(c.mode, 0, 0, 10, 10, col.Callback());
         Shade(sh, wall);
         const auto spans = col.Board(true);
-        ASSERT_EQ(spans.size(), 3u) << "mode " << c.mode;  // lines y = 1024, 2048, 3072
+        ASSERT_EQ(spans.size(), 3u) << "mode " << c.mode; // lines y = 1024, 2048, 3072
         for (const Span& s : spans) {
             EXPECT_EQ(s.lo.column, c.column);
             EXPECT_EQ(s.lo.w, c.width);
             EXPECT_EQ(s.hi.w, c.width);
             EXPECT_LT(s.lo.z, s.hi.z);
-            EXPECT_EQ(s.lo.rec.aux, 0x80);  // no facing, no Up/Low, Ps
+            EXPECT_EQ(s.lo.rec.aux, 0x80); // no facing, no Up/Low, Ps
         }
-        EXPECT_TRUE(col.Board(false).empty());  // no side on the Y boards
+        EXPECT_TRUE(col.Board(false).empty()); // no side on the Y boards
     }
     Collector edge;
     BassShader sh(2, 0, 0, 10, 10, edge.Callback());
@@ -200,8 +192,7 @@ TEST_F(ShaderTest, WallOnATileBoundaryDependsOnTheMode)
     EXPECT_TRUE(edge.spans.empty());
 }
 
-TEST_F(ShaderTest, SlopedTraceOverThreeTiles)
-{
+TEST_F(ShaderTest, SlopedTraceOverThreeTiles) {
     // Down-facing, sloping down towards +x: the tool lies on the plus side (Ps).
     BassShader sh(2, 0, 0, 10, 10, got.Callback());
     qxpos pos[3] = {{0.4, 0.7, 2000}, {0.4, 1.3, 2000}, {4.0, 0.7, 1000}};
@@ -233,8 +224,7 @@ TEST_F(ShaderTest, SlopedTraceOverThreeTiles)
     EXPECT_EQ(spans[1].lo.z, spans[2].hi.z);
 }
 
-TEST_F(ShaderTest, SingleTileSpansAndTheDownFacingNormalException)
-{
+TEST_F(ShaderTest, SingleTileSpansAndTheDownFacingNormalException) {
     BassShader sh(2, 0, 0, 10, 10, got.Callback());
     qxpos pos[3] = {{0.2, 0.9, 2000}, {0.2, 1.1, 2000}, {0.8, 0.9, 1000}};
     qxpos nrm[3] = {{0, 0, -1}, {0, 0, -1}, {0.5, 0, -0.5}};
@@ -242,11 +232,11 @@ TEST_F(ShaderTest, SingleTileSpansAndTheDownFacingNormalException)
     const auto spans = got.Board(true, 1);
     ASSERT_EQ(spans.size(), 1u);
     const Span& s = spans[0];
-    EXPECT_EQ(s.hi.rec.aux, 0x80 | 0x20 | 0x30);  // A, the wide end, on top
+    EXPECT_EQ(s.hi.rec.aux, 0x80 | 0x20 | 0x30); // A, the wide end, on top
     EXPECT_LT(s.lo.z, s.hi.z);
     // The upper end keeps its own normal below and turns to the lower end's above.
     EXPECT_EQ(s.hi.rec.nrmU[0], s.lo.rec.nrmL[0]);
     EXPECT_NE(s.hi.rec.nrmL[0], s.hi.rec.nrmU[0]);
 }
 
-}  // namespace
+} // namespace

@@ -18,20 +18,17 @@ namespace {
 
 using stocktest::StockPtr;
 
-bool RecordLess(const BassPacketRecord& a, const BassPacketRecord& b)
-{
+bool RecordLess(const BassPacketRecord& a, const BassPacketRecord& b) {
     return std::memcmp(&a, &b, sizeof a) < 0;
 }
 
-std::vector<BassPacketRecord> Sorted(const BassPacketList& list)
-{
+std::vector<BassPacketRecord> Sorted(const BassPacketList& list) {
     std::vector<BassPacketRecord> r = list.records;
     std::sort(r.begin(), r.end(), RecordLess);
     return r;
 }
 
-bool SameRecords(const BassPacketList& a, const BassPacketList& b)
-{
+bool SameRecords(const BassPacketList& a, const BassPacketList& b) {
     const auto x = Sorted(a), y = Sorted(b);
     return x.size() == y.size() &&
            (x.empty() || std::memcmp(x.data(), y.data(), x.size() * sizeof x[0]) == 0);
@@ -39,8 +36,7 @@ bool SameRecords(const BassPacketList& a, const BassPacketList& b)
 
 class ShadeThreadTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         qxpos lo{0, 0, 0}, hi{12, 12, 10}, origin{0, 0, 0};
         double pitch = 0.5;
         ASSERT_EQ(slSpecFormBass(stock, &lo, &hi, &origin, &pitch), 0);
@@ -54,27 +50,25 @@ protected:
     }
 
     // The same spans rasterised on this thread into a table of the whole grid.
-    BassPacketTable Reference(const tagfacets* f)
-    {
+    BassPacketTable Reference(const tagfacets* f) {
         SLbassExt* e = stock->pExt;
         BassPacketTable table;
         table.Init(e->nTileCntX, e->nTileCntY);
-        BassShader sh(2, 0, 0, e->nTileCntX, e->nTileCntY,
-                      [&](SLbass*, int32_t n, const int32_t* z, const int32_t* w, const tagNrm8x2s* rec,
-                          const int32_t* col, const int32_t* row) {
-                          for (int32_t i = 0; i + 1 < n; i += 2) {
-                              const int32_t g = BassTileNo(*e, col[i], row[i]);
-                              const bool x = rec[i].aux & BassAux::XBoard;
-                              if ((x ? e->pBoards->xBoards : e->pBoards->yBoards)[static_cast<size_t>(g)]
-                                      .empty())
-                                  continue;
-                              tagNrm8x2s hiRec = rec[i + 1];
-                              int32_t hiZ = z[i + 1], hiW = w[i + 1];
-                              if (hiRec.aux & 2)
-                                  hiRec = rec[i], hiZ = z[i], hiW = 0;
-                              table.AddSpan(g, z[i], w[i], rec[i], hiZ, hiW, hiRec);
-                          }
-                      });
+        BassShader sh(
+            2, 0, 0, e->nTileCntX, e->nTileCntY,
+            [&](SLbass*, int32_t n, const int32_t* z, const int32_t* w, const tagNrm8x2s* rec,
+                const int32_t* col, const int32_t* row) {
+                for (int32_t i = 0; i + 1 < n; i += 2) {
+                    const int32_t g = BassTileNo(*e, col[i], row[i]);
+                    const bool x = rec[i].aux & BassAux::XBoard;
+                    if ((x ? e->pBoards->xBoards : e->pBoards->yBoards)[static_cast<size_t>(g)].empty())
+                        continue;
+                    tagNrm8x2s hiRec = rec[i + 1];
+                    int32_t hiZ = z[i + 1], hiW = w[i + 1];
+                    if (hiRec.aux & 2) hiRec = rec[i], hiZ = z[i], hiW = 0;
+                    table.AddSpan(g, z[i], w[i], rec[i], hiZ, hiW, hiRec);
+                }
+            });
         for (long t = 0; t < slGetFacetsCount(f); ++t) {
             qxpos p[3], n[3];
             slGetFposVertexFacets(&p[0], &p[1], &p[2], f, t);
@@ -96,8 +90,7 @@ protected:
     tagSLm4x4s shift;
 };
 
-TEST_F(ShadeThreadTest, ThreadsRecordWhatOneThreadRecordsAndEachTileOnce)
-{
+TEST_F(ShadeThreadTest, ThreadsRecordWhatOneThreadRecordsAndEachTileOnce) {
     tagfacets* tool = slSphereFacets(2.0);
     const BassPacketTable expected = Reference(tool);
     BassShadeThread group(stock, 4);
@@ -110,8 +103,7 @@ TEST_F(ShadeThreadTest, ThreadsRecordWhatOneThreadRecordsAndEachTileOnce)
         const size_t s = got.Slot(g);
         ASSERT_TRUE(SameRecords(got.xLists[s], expected.xLists[s])) << "X board of tile " << g;
         ASSERT_TRUE(SameRecords(got.yLists[s], expected.yLists[s])) << "Y board of tile " << g;
-        if (!got.xLists[s].records.empty() || !got.yLists[s].records.empty())
-            withSpans.insert(g);
+        if (!got.xLists[s].records.empty() || !got.yLists[s].records.empty()) withSpans.insert(g);
     }
     EXPECT_FALSE(withSpans.empty());
     const std::set<int32_t> unique(touched.begin(), touched.end());
@@ -120,8 +112,7 @@ TEST_F(ShadeThreadTest, ThreadsRecordWhatOneThreadRecordsAndEachTileOnce)
     slDestroyFacets(tool);
 }
 
-TEST_F(ShadeThreadTest, EmptySetAndSingleTriangleDrainTheRun)
-{
+TEST_F(ShadeThreadTest, EmptySetAndSingleTriangleDrainTheRun) {
     BassShadeThread group(stock, 3);
     std::vector<int32_t> touched;
     tagfacets* none = slCreateFacets(0);
@@ -144,8 +135,7 @@ TEST_F(ShadeThreadTest, EmptySetAndSingleTriangleDrainTheRun)
     slDestroyFacets(one);
 }
 
-TEST(BassRelease, ClearingAndDestroyingFreeTheBoxTreeAndTheThreadGroup)
-{
+TEST(BassRelease, ClearingAndDestroyingFreeTheBoxTreeAndTheThreadGroup) {
     StockPtr stock;
     qxpos lo{0, 0, 0}, hi{4, 4, 4}, origin{0, 0, 0};
     double pitch = 0.5;
@@ -164,4 +154,4 @@ TEST(BassRelease, ClearingAndDestroyingFreeTheBoxTreeAndTheThreadGroup)
     stock->pExt->pShadeThread = new BassShadeThread(stock, 2);
 }
 
-}  // namespace
+} // namespace

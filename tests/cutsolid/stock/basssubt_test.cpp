@@ -25,18 +25,18 @@ using stocktest::StockPtr;
 using stocktest::FacetsPtr;
 
 // Closed box with outward face normals, two triangles a face.
-FacetsPtr BoxFacets(qxpos lo, qxpos hi) { return stocktest::SweptBox(lo, hi); }
+FacetsPtr BoxFacets(qxpos lo, qxpos hi) {
+    return stocktest::SweptBox(lo, hi);
+}
 
-std::vector<double> Vertices(const tagfacets* f)
-{
+std::vector<double> Vertices(const tagfacets* f) {
     std::vector<double> out;
     for (int32_t b = 0; b < f->blockCount; ++b)
         out.insert(out.end(), f->vtxBlocks[b], f->vtxBlocks[b] + f->blockSizes[b]);
     return out;
 }
 
-std::vector<float> Normals(const tagfacets* f)
-{
+std::vector<float> Normals(const tagfacets* f) {
     std::vector<float> out;
     for (int32_t b = 0; b < f->blockCount; ++b)
         out.insert(out.end(), f->nrmBlocks[b], f->nrmBlocks[b] + f->blockSizes[b]);
@@ -45,8 +45,7 @@ std::vector<float> Normals(const tagfacets* f)
 
 // A 20 x 20 x 20 block of material on a 0.5 pitch; workers sets how many tasks the close
 // splits into, shaders how many threads rasterise (0: the calling thread).
-void FormBlock(SLbass* s, int32_t workers, int32_t shaders)
-{
+void FormBlock(SLbass* s, int32_t workers, int32_t shaders) {
     qxpos lo{0, 0, 0}, hi{20, 20, 20}, origin{0, 0, 0};
     double pitch = 0.5;
     ASSERT_EQ(slSpecFormBass(s, &lo, &hi, &origin, &pitch), 0);
@@ -55,10 +54,10 @@ void FormBlock(SLbass* s, int32_t workers, int32_t shaders)
     s->pExt->nWorkers1 = shaders;
 }
 
-bool BoardsWellFormed(const SLbass* s)
-{
+bool BoardsWellFormed(const SLbass* s) {
     for (int32_t t = 1; t <= s->pExt->nTileCnt; ++t)
-        if (BassCheckBoardList(s->pExt->pBoards->xBoards[t]) || BassCheckBoardList(s->pExt->pBoards->yBoards[t]))
+        if (BassCheckBoardList(s->pExt->pBoards->xBoards[t]) ||
+            BassCheckBoardList(s->pExt->pBoards->yBoards[t]))
             return false;
     return true;
 }
@@ -69,8 +68,7 @@ protected:
     void TearDown() override { BassThreadPool::Instance().Term(); }
 };
 
-TEST_F(SubtTest, ArgumentsAndMisses)
-{
+TEST_F(SubtTest, ArgumentsAndMisses) {
     FacetsPtr tool = BoxFacets({5, 5, 5}, {6, 6, 6});
     EXPECT_EQ(slSubtBass(nullptr, tool, nullptr), -502);
     StockPtr unformed;
@@ -91,8 +89,7 @@ TEST_F(SubtTest, ArgumentsAndMisses)
     EXPECT_EQ(slSubtBass(s, tool, &up), 0) << "the placement moves the box above the stock";
 }
 
-TEST_F(SubtTest, ACubeInsideTheStockRemovesItsVolumeAndCountsIt)
-{
+TEST_F(SubtTest, ACubeInsideTheStockRemovesItsVolumeAndCountsIt) {
     // Off the board lines by half a tile, so that ten board lines cross the cube each way.
     const qxpos lo{5.25, 5.25, 5}, hi{10.25, 10.25, 10};
     for (int32_t shaders : {0, 2}) {
@@ -114,8 +111,7 @@ TEST_F(SubtTest, ACubeInsideTheStockRemovesItsVolumeAndCountsIt)
     }
 }
 
-TEST_F(SubtTest, TheCallersFacetsAreLeftAsTheyWere)
-{
+TEST_F(SubtTest, TheCallersFacetsAreLeftAsTheyWere) {
     tagSLm4x4s place;
     slM4x4pRotZ(&place, 30.0 * M_PI / 180);
     place.m[3][0] = 3;
@@ -135,8 +131,7 @@ TEST_F(SubtTest, TheCallersFacetsAreLeftAsTheyWere)
     }
 }
 
-TEST_F(SubtTest, ATiltedStockPlacesTheToolThroughItsInversePosture)
-{
+TEST_F(SubtTest, ATiltedStockPlacesTheToolThroughItsInversePosture) {
     tagSLm4x4s place, shift, placeThenShift, shiftThenPlace;
     slM4x4pRotZ(&place, 90.0 * M_PI / 180);
     place.m[3][0] = 10;
@@ -166,8 +161,7 @@ TEST_F(SubtTest, ATiltedStockPlacesTheToolThroughItsInversePosture)
     EXPECT_FALSE(SameBoards(level, tilted));
 }
 
-TEST_F(SubtTest, ParallelAndSerialClosesOfOneCutGiveIdenticalBoards)
-{
+TEST_F(SubtTest, ParallelAndSerialClosesOfOneCutGiveIdenticalBoards) {
     tagSLm4x4s rx, rz, place;
     slM4x4pRotX(&rx, 20.0 * M_PI / 180);
     slM4x4pRotZ(&rz, 35.0 * M_PI / 180);
@@ -190,8 +184,7 @@ TEST_F(SubtTest, ParallelAndSerialClosesOfOneCutGiveIdenticalBoards)
     EXPECT_TRUE(BoardsWellFormed(serial));
 }
 
-TEST_F(SubtTest, ThreadedShadingCutsLikeTheCallingThread)
-{
+TEST_F(SubtTest, ThreadedShadingCutsLikeTheCallingThread) {
     StockPtr one, group;
     FormBlock(one, 4, 0);
     FormBlock(group, 4, 3);
@@ -208,14 +201,13 @@ TEST_F(SubtTest, ThreadedShadingCutsLikeTheCallingThread)
     EXPECT_TRUE(BoardsWellFormed(group));
 }
 
-TEST_F(SubtTest, ABrokenListUnderTheToolFailsTheSubtraction)
-{
+TEST_F(SubtTest, ABrokenListUnderTheToolFailsTheSubtraction) {
     StockPtr s;
     FormBlock(s, 0, 0);
     SLbassExt* e = s->pExt;
     const int32_t t = BassTileNo(*e, 14, 14);
     BassBarList& list = e->pBoards->xBoards[t];
-    list.back().aux |= BassAux::Up;  // its run never closes
+    list.back().aux |= BassAux::Up; // its run never closes
     FacetsPtr tool = BoxFacets({6.25, 6.25, 8}, {8.25, 8.25, 25});
     EXPECT_EQ(slSubtBass(s, tool, nullptr), -1);
     EXPECT_EQ(e->nChainHead, -1);
@@ -223,8 +215,7 @@ TEST_F(SubtTest, ABrokenListUnderTheToolFailsTheSubtraction)
     EXPECT_LT(e->pBoards->yBoards[BassTileNo(*e, 15, 15)].back().bz & kBassZMask, 2097151u / 2);
 }
 
-TEST_F(SubtTest, SpansOutsideTheGridOrOnEmptyBoardsAreIgnored)
-{
+TEST_F(SubtTest, SpansOutsideTheGridOrOnEmptyBoardsAreIgnored) {
     StockPtr s;
     FormBlock(s, 0, 0);
     SLbassExt* e = s->pExt;
@@ -238,8 +229,8 @@ TEST_F(SubtTest, SpansOutsideTheGridOrOnEmptyBoardsAreIgnored)
         int32_t column, row;
         bool chained;
     };
-    const Case cases[] = {{-1, 2, false}, {e->nTileCntX, 2, false}, {2, e->nTileCntY, false}, {3, 3, false},
-                          {2, 2, true}};
+    const Case cases[] = {
+        {-1, 2, false}, {e->nTileCntX, 2, false}, {2, e->nTileCntY, false}, {3, 3, false}, {2, 2, true}};
     for (const Case& c : cases) {
         const int32_t columns[2] = {c.column, c.column}, rows[2] = {c.row, c.row};
         const int32_t before = e->nChainLen;
@@ -265,12 +256,12 @@ TEST_F(SubtTest, SpansOutsideTheGridOrOnEmptyBoardsAreIgnored)
     CloseBassOP(s);
 }
 
-TEST_F(SubtTest, RevolvedSpansAreEnteredInAllFourQuadrants)
-{
+TEST_F(SubtTest, RevolvedSpansAreEnteredInAllFourQuadrants) {
     StockPtr s;
     FormBlock(s, 0, 0);
     SLbassExt* e = s->pExt;
-    s->BodyOriginInWorld = {s->BassOriginInWorld.x + 4 * s->dTileSize, s->BassOriginInWorld.y + 4 * s->dTileSize, 0};
+    s->BodyOriginInWorld = {s->BassOriginInWorld.x + 4 * s->dTileSize,
+                            s->BassOriginInWorld.y + 4 * s->dTileSize, 0};
     BuildStockPacketTable(s);
     ASSERT_EQ(OpenBassOP(s, 2), 0);
     tagNrm8x2s rec[2]{};
@@ -289,17 +280,16 @@ TEST_F(SubtTest, RevolvedSpansAreEnteredInAllFourQuadrants)
     EXPECT_EQ(recorded(2, 2), 1u);
     EXPECT_EQ(recorded(5, 2), 1u);
     EXPECT_EQ(e->nChainLen, 4);
-    enter(6, 4);  // on the axis row: entered in X only
+    enter(6, 4); // on the axis row: entered in X only
     EXPECT_EQ(recorded(6, 4), 1u);
     EXPECT_EQ(recorded(1, 4), 1u);
     EXPECT_EQ(e->nChainLen, 6);
-    enter(2, 6);  // outside the model's quadrant
+    enter(2, 6); // outside the model's quadrant
     EXPECT_EQ(e->nChainLen, 6);
     CloseBassOP(s);
 }
 
-TEST_F(SubtTest, ARevolvedQuadrantCutsTheWholeSolid)
-{
+TEST_F(SubtTest, ARevolvedQuadrantCutsTheWholeSolid) {
     StockPtr s;
     FormBlock(s, 0, 0);
     // The body's axis through the middle of the block, on a board line.
@@ -313,4 +303,4 @@ TEST_F(SubtTest, ARevolvedQuadrantCutsTheWholeSolid)
     EXPECT_TRUE(BoardsWellFormed(s));
 }
 
-}  // namespace
+} // namespace

@@ -16,19 +16,16 @@ using namespace std::chrono_literals;
 using stocktest::Bar;
 using stocktest::StockPtr;
 
-TEST(BassSubtractLayout, BlocksSpreadEvenlyOverTheWindow)
-{
+TEST(BassSubtractLayout, BlocksSpreadEvenlyOverTheWindow) {
     struct Case {
         int32_t w, h;
         int32_t size, nx, bw, ny, bh;
     };
     const Case cases[] = {
-        {10, 100, 8, 2, 5, 13, 8},   // last row 4 high
-        {40, 40, 16, 3, 14, 3, 14},  // last ones 12
-        {70, 20, 32, 3, 24, 1, 20},  // last column 22
-        {64, 64, 16, 4, 16, 4, 16},
-        {16, 16, 16, 1, 16, 1, 16},
-        {1, 1, 8, 1, 1, 1, 1},
+        {10, 100, 8, 2, 5, 13, 8},  // last row 4 high
+        {40, 40, 16, 3, 14, 3, 14}, // last ones 12
+        {70, 20, 32, 3, 24, 1, 20}, // last column 22
+        {64, 64, 16, 4, 16, 4, 16}, {16, 16, 16, 1, 16, 1, 16}, {1, 1, 8, 1, 1, 1, 1},
     };
     for (const Case& c : cases) {
         const BassBlockLayout l = BassLayoutWindow(5, 5 + c.w, 7, 7 + c.h);
@@ -45,8 +42,7 @@ TEST(BassSubtractLayout, BlocksSpreadEvenlyOverTheWindow)
     }
 }
 
-TEST(BassSubtractLayout, ToolWindowHasATwoTileMarginClampedToTheGrid)
-{
+TEST(BassSubtractLayout, ToolWindowHasATwoTileMarginClampedToTheGrid) {
     StockPtr s;
     qxpos lo{0, 0, 0}, hi{50, 50, 10}, origin{0, 0, 0};
     double pitch = 1.0;
@@ -63,8 +59,7 @@ TEST(BassSubtractLayout, ToolWindowHasATwoTileMarginClampedToTheGrid)
     EXPECT_EQ(l.y1, s->pExt->nTileCntY);
 }
 
-TEST(BassSubtractLayout, DeferredMergesAreDividedIntoAtMostEightParts)
-{
+TEST(BassSubtractLayout, DeferredMergesAreDividedIntoAtMostEightParts) {
     EXPECT_EQ(BassDivideParts(16), (std::vector<int32_t>{16}));
     EXPECT_EQ(BassDivideParts(17), (std::vector<int32_t>{8, 9}));
     EXPECT_EQ(BassDivideParts(200), std::vector<int32_t>(8, 25));
@@ -79,8 +74,7 @@ TEST(BassSubtractLayout, DeferredMergesAreDividedIntoAtMostEightParts)
     }
 }
 
-TEST(BassSubtractResult, NegativeStatusesStickUntilAnotherNegativeOne)
-{
+TEST(BassSubtractResult, NegativeStatusesStickUntilAnotherNegativeOne) {
     struct Case {
         std::vector<int32_t> finishes;
         int32_t status;
@@ -98,8 +92,7 @@ TEST(BassSubtractResult, NegativeStatusesStickUntilAnotherNegativeOne)
 
 class PipelineTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         slBassThreadPoolInit(4);
         qxpos lo{0, 0, 0}, hi{8, 8, 10}, origin{0, 0, 0};
         double pitch = 1.0;
@@ -107,23 +100,21 @@ protected:
         stock->pExt->pBoards->xBoards[10] = {Bar(100, 1024, 0xA0), Bar(900, 1024, 0x90)};
         stock->pExt->pBoards->yBoards[11] = {Bar(50, 1024, 0x20), Bar(60, 1024, 0x10)};
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         slBassThreadPoolWait();
         slBassThreadPoolTerm();
     }
     StockPtr stock;
 };
 
-TEST_F(PipelineTest, ZMapsStartFromTheBoardsAndTakeStagedRangesOnUpdate)
-{
+TEST_F(PipelineTest, ZMapsStartFromTheBoardsAndTakeStagedRangesOnUpdate) {
     slBassSubtractInit(stock);
     BassSubtract* s = stock->pExt->pSubtract;
     ASSERT_NE(s, nullptr);
     EXPECT_EQ(s->zMapX[10], BassZRange(100, 900));
     EXPECT_EQ(s->zMapY[11], BassZRange(50, 60));
     EXPECT_EQ(s->zMapX[11], BassZRange(0, 0));
-    EXPECT_EQ(s->PacketCount(), 4);  // one record per worker of the live pool
+    EXPECT_EQ(s->PacketCount(), 4); // one record per worker of the live pool
     s->zMapXNext[10] = {300, 700};
     s->zMapXDirty[10] = true;
     slBassSubtractUpdateZMap(stock);
@@ -131,14 +122,13 @@ TEST_F(PipelineTest, ZMapsStartFromTheBoardsAndTakeStagedRangesOnUpdate)
     EXPECT_FALSE(s->zMapXDirty[10]);
 }
 
-TEST_F(PipelineTest, StatusReadingAndCutVolume)
-{
-    EXPECT_EQ(slBassSubtractGetLastError(stock), 0);  // no pipeline yet
+TEST_F(PipelineTest, StatusReadingAndCutVolume) {
+    EXPECT_EQ(slBassSubtractGetLastError(stock), 0); // no pipeline yet
     EXPECT_EQ(slBassSubtractCutVolumeTerm(stock), 0.0);
     slBassSubtractInit(stock);
     BassSubtract* s = stock->pExt->pSubtract;
     s->status.Combine(1);
-    EXPECT_EQ(slBassSubtractGetLastError(stock), 0);  // positive: reported as 0 and kept
+    EXPECT_EQ(slBassSubtractGetLastError(stock), 0); // positive: reported as 0 and kept
     EXPECT_EQ(slBassSubtractGetResult(stock), 1);
     s->status.Combine(-6);
     EXPECT_EQ(slBassSubtractGetLastError(stock), -6);
@@ -155,8 +145,7 @@ TEST_F(PipelineTest, StatusReadingAndCutVolume)
     EXPECT_NEAR(slBassSubtractCutVolumeTerm(stock), 500 * stock->pExt->dZStep, 1e-12);
 }
 
-TEST_F(PipelineTest, ResultsWaitForEverySerialTaskPushedBefore)
-{
+TEST_F(PipelineTest, ResultsWaitForEverySerialTaskPushedBefore) {
     slBassSubtractInit(stock);
     std::atomic<int> done{0};
     for (int i = 0; i < 5; ++i) {
@@ -173,10 +162,9 @@ TEST_F(PipelineTest, ResultsWaitForEverySerialTaskPushedBefore)
     slBassSubtractDestroyResult(nullptr);
 }
 
-TEST_F(PipelineTest, ReinitialisingWaitsForQueuedJobsAndTasksWithoutPipelineAreDropped)
-{
+TEST_F(PipelineTest, ReinitialisingWaitsForQueuedJobsAndTasksWithoutPipelineAreDropped) {
     std::atomic<int> ran{0};
-    slBassSubtractPush(stock, [&](long) { ran++; });  // no pipeline: dropped
+    slBassSubtractPush(stock, [&](long) { ran++; }); // no pipeline: dropped
     slBassThreadPoolWait();
     EXPECT_EQ(ran.load(), 0);
 
@@ -196,4 +184,4 @@ TEST_F(PipelineTest, ReinitialisingWaitsForQueuedJobsAndTasksWithoutPipelineAreD
     EXPECT_NE(stock->pExt->pSubtract, nullptr);
 }
 
-}  // namespace
+} // namespace

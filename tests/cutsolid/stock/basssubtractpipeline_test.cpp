@@ -27,16 +27,14 @@ struct FacetsPtr {
     explicit FacetsPtr(tagfacets* f) : p(f) {}
     ~FacetsPtr() { slDestroyFacets(p); }
     operator tagfacets*() const { return p; }
-    tagfacets* release()
-    {
+    tagfacets* release() {
         tagfacets* f = p;
         p = nullptr;
         return f;
     }
 };
 
-tagSLm4x4s Move(double x, double y, double z)
-{
+tagSLm4x4s Move(double x, double y, double z) {
     tagSLm4x4s m;
     slM4x4pReset(&m);
     m.m[3][0] = x;
@@ -46,8 +44,7 @@ tagSLm4x4s Move(double x, double y, double z)
 }
 
 // A box tool of the given size whose lower corner sits at the origin.
-tagfacets* BoxTool(double sx, double sy, double sz, long colour)
-{
+tagfacets* BoxTool(double sx, double sy, double sz, long colour) {
     tagfacets* f = slBoxFacets(sx, sy, sz);
     qxpos lo, hi;
     slGetMinMaxFacets(&lo, &hi, f);
@@ -57,8 +54,7 @@ tagfacets* BoxTool(double sx, double sy, double sz, long colour)
 }
 
 // A 20 x 20 x 10 block of material on tiles of 0.5.
-std::unique_ptr<stocktest::StockPtr> BlockStock()
-{
+std::unique_ptr<stocktest::StockPtr> BlockStock() {
     auto s = std::make_unique<stocktest::StockPtr>();
     qxpos lo{0, 0, 0}, hi{20, 20, 10}, origin{0, 0, 0};
     double pitch = 0.5;
@@ -69,8 +65,7 @@ std::unique_ptr<stocktest::StockPtr> BlockStock()
 }
 
 // Tool position of move i of a wavy sweep across the block, the tool 2 deep.
-tagSLm4x4s SweepMove(int i)
-{
+tagSLm4x4s SweepMove(int i) {
     return Move(1.0 + i * 0.15, 6.0 + 4.0 * std::sin(i * 0.12), 8.0 - 0.01 * i);
 }
 
@@ -79,8 +74,7 @@ protected:
     void TearDown() override { slBassThreadPoolTerm(); }
 };
 
-TEST_F(PipelineCutTest, SweepGivesTheSameBoardsWithOneAndEightWorkersAsMoveByMoveAndSingleCalls)
-{
+TEST_F(PipelineCutTest, SweepGivesTheSameBoardsWithOneAndEightWorkersAsMoveByMoveAndSingleCalls) {
     FacetsPtr tool(BoxTool(4, 4, 3, 2));
     auto sweep = [&](long workers, bool sync) {
         slBassThreadPoolInit(workers);
@@ -93,8 +87,7 @@ TEST_F(PipelineCutTest, SweepGivesTheSameBoardsWithOneAndEightWorkersAsMoveByMov
             else
                 slBassSubtractPush(*s, tool, &m, nullptr);
         }
-        if (!sync)
-            status = slBassSubtractGetResult(s->p);
+        if (!sync) status = slBassSubtractGetResult(s->p);
         EXPECT_EQ(status, 1) << workers << " workers";
         slBassThreadPoolTerm();
         return s;
@@ -126,12 +119,11 @@ TEST_F(PipelineCutTest, SweepGivesTheSameBoardsWithOneAndEightWorkersAsMoveByMov
     auto fresh = BlockStock();
     const double before = slVolumeBass(*fresh);
     const double after = slVolumeBass(*eight);
-    EXPECT_LT(after, before - 100.0);  // the sweep removes about 15 x 4 x 2
+    EXPECT_LT(after, before - 100.0); // the sweep removes about 15 x 4 x 2
     EXPECT_GE((*eight)->pExt->nChgMinX, 0);
 }
 
-TEST_F(PipelineCutTest, LaterSubtractionShadedFirstStillMergesAfterTheEarlierOne)
-{
+TEST_F(PipelineCutTest, LaterSubtractionShadedFirstStillMergesAfterTheEarlierOne) {
     const tagSLm4x4s atA = Move(4, 4, 8), atB = Move(6, 5, 8);
     FacetsPtr toolA(BoxTool(6, 6, 3, 2)), toolB(BoxTool(6, 6, 3, 3));
     slBassThreadPoolInit(4);
@@ -153,7 +145,7 @@ TEST_F(PipelineCutTest, LaterSubtractionShadedFirstStillMergesAfterTheEarlierOne
     const std::uint64_t ticketA = slBassThreadPoolPushSerialTarget();
     const std::uint64_t ticketB = slBassThreadPoolPushSerialTarget();
     slBassSubtractPush(*s, ticketB, slCopyFacets(toolB), &atB, slotB);
-    slBassThreadPoolWait();  // B is shaded; its merges wait for A's ticket
+    slBassThreadPoolWait(); // B is shaded; its merges wait for A's ticket
     EXPECT_TRUE(SameBoards(*s, *untouched));
     slBassSubtractPush(*s, ticketA, slCopyFacets(toolA), &atA, slotA);
     EXPECT_EQ(slBassSubtractGetResult(*slotB), 1);
@@ -163,8 +155,7 @@ TEST_F(PipelineCutTest, LaterSubtractionShadedFirstStillMergesAfterTheEarlierOne
     slBassSubtractDestroyResult(slotB);
 }
 
-TEST_F(PipelineCutTest, ToolOutsideTheStockOrEmptyChangesNothingAndHoldsUpNothing)
-{
+TEST_F(PipelineCutTest, ToolOutsideTheStockOrEmptyChangesNothingAndHoldsUpNothing) {
     slBassThreadPoolInit(2);
     auto s = BlockStock();
     auto untouched = BlockStock();
@@ -178,10 +169,9 @@ TEST_F(PipelineCutTest, ToolOutsideTheStockOrEmptyChangesNothingAndHoldsUpNothin
     EXPECT_EQ(slBassSubtractGetResult(s->p), 1);
 }
 
-TEST_F(PipelineCutTest, TicketedPushWithoutPipelineOrFacetsRetiresItsTicket)
-{
+TEST_F(PipelineCutTest, TicketedPushWithoutPipelineOrFacetsRetiresItsTicket) {
     slBassThreadPoolInit(2);
-    stocktest::StockPtr bare;  // no pipeline
+    stocktest::StockPtr bare; // no pipeline
     auto s = BlockStock();
     FacetsPtr tool(BoxTool(2, 2, 2, 2));
     slBassSubtractPush(bare, slBassThreadPoolPushSerialTarget(), tool, nullptr, nullptr);
@@ -195,8 +185,7 @@ TEST_F(PipelineCutTest, TicketedPushWithoutPipelineOrFacetsRetiresItsTicket)
     EXPECT_EQ(slGetFacetsCount(tool), 12);
 }
 
-TEST_F(PipelineCutTest, BrokenBoardErrorReachesTheSlotAndIsReadOnceAsLastError)
-{
+TEST_F(PipelineCutTest, BrokenBoardErrorReachesTheSlotAndIsReadOnceAsLastError) {
     slBassThreadPoolInit(3);
     auto s = BlockStock();
     SLbassExt* e = (*s)->pExt;
@@ -219,8 +208,7 @@ TEST_F(PipelineCutTest, BrokenBoardErrorReachesTheSlotAndIsReadOnceAsLastError)
     slBassSubtractDestroyResult(slot);
 }
 
-TEST_F(PipelineCutTest, PoolRestartedWithMoreWorkersGetsARecordPerWorker)
-{
+TEST_F(PipelineCutTest, PoolRestartedWithMoreWorkersGetsARecordPerWorker) {
     slBassThreadPoolInit(2);
     auto s = BlockStock();
     BassSubtract* p = (*s)->pExt->pSubtract;
@@ -235,8 +223,7 @@ TEST_F(PipelineCutTest, PoolRestartedWithMoreWorkersGetsARecordPerWorker)
     EXPECT_EQ(p->PacketCount(), 8);
 }
 
-TEST_F(PipelineCutTest, ReinitialisingWaitsForTheRunningSubtractions)
-{
+TEST_F(PipelineCutTest, ReinitialisingWaitsForTheRunningSubtractions) {
     slBassThreadPoolInit(4);
     auto s = BlockStock();
     FacetsPtr tool(BoxTool(4, 4, 3, 2));
@@ -250,8 +237,7 @@ TEST_F(PipelineCutTest, ReinitialisingWaitsForTheRunningSubtractions)
     EXPECT_EQ(slBassSubtractSync(*s, tool, &m), 1);
 }
 
-TEST_F(PipelineCutTest, StockFormedAnewUnderAnOldPipelineIsRefused)
-{
+TEST_F(PipelineCutTest, StockFormedAnewUnderAnOldPipelineIsRefused) {
     slBassThreadPoolInit(2);
     auto s = BlockStock();
     qxpos lo{0, 0, 0}, hi{30, 30, 10}, origin{0, 0, 0};
@@ -262,8 +248,7 @@ TEST_F(PipelineCutTest, StockFormedAnewUnderAnOldPipelineIsRefused)
     EXPECT_EQ(slBassSubtractSync(*s, tool, &m), -11);
 }
 
-TEST_F(PipelineCutTest, CutVolumeMatchesTheVolumeLost)
-{
+TEST_F(PipelineCutTest, CutVolumeMatchesTheVolumeLost) {
     slBassThreadPoolInit(4);
     auto s = BlockStock();
     const double before = slVolumeBass(*s);
@@ -279,8 +264,7 @@ TEST_F(PipelineCutTest, CutVolumeMatchesTheVolumeLost)
     EXPECT_NEAR(cut, before - slVolumeBass(*s), 1e-6 * before);
 }
 
-TEST_F(PipelineCutTest, ThrowingStockTaskNeitherKillsItsWorkerNorHoldsThePipeline)
-{
+TEST_F(PipelineCutTest, ThrowingStockTaskNeitherKillsItsWorkerNorHoldsThePipeline) {
     slBassThreadPoolInit(1);
     auto s = BlockStock();
     BassThreadPool::Instance().TakeFaults();
@@ -292,11 +276,10 @@ TEST_F(PipelineCutTest, ThrowingStockTaskNeitherKillsItsWorkerNorHoldsThePipelin
     ASSERT_EQ(reinit.wait_for(5s), std::future_status::ready);
     FacetsPtr tool(BoxTool(2, 2, 2, 2));
     const tagSLm4x4s m = Move(3, 3, 9);
-    EXPECT_EQ(slBassSubtractSync(*s, tool, &m), 1);  // the single worker still cuts
+    EXPECT_EQ(slBassSubtractSync(*s, tool, &m), 1); // the single worker still cuts
 }
 
-TEST_F(PipelineCutTest, TurnedStockTakesTheToolThroughItsInversePosture)
-{
+TEST_F(PipelineCutTest, TurnedStockTakesTheToolThroughItsInversePosture) {
     slBassThreadPoolInit(2);
     auto turned = BlockStock();
     ASSERT_EQ(slRotateBass(*turned, 0, 0, 1, 30.0), 0);
@@ -315,4 +298,4 @@ TEST_F(PipelineCutTest, TurnedStockTakesTheToolThroughItsInversePosture)
     EXPECT_FALSE(SameBoards(*turned, *naive));
 }
 
-}  // namespace
+} // namespace

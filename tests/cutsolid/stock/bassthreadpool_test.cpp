@@ -21,8 +21,7 @@ using namespace std::chrono_literals;
 struct RunLog {
     std::mutex m;
     std::vector<int> order;
-    void Add(int v)
-    {
+    void Add(int v) {
         std::lock_guard<std::mutex> lock(m);
         order.push_back(v);
     }
@@ -30,15 +29,13 @@ struct RunLog {
 
 class PoolTest : public ::testing::Test {
 protected:
-    void TearDown() override
-    {
+    void TearDown() override {
         BassThreadPool::Instance().TakeFaults();
         slBassThreadPoolTerm();
     }
 };
 
-TEST_F(PoolTest, WorkerCountIsClampedToOneThroughSixteen)
-{
+TEST_F(PoolTest, WorkerCountIsClampedToOneThroughSixteen) {
     struct Case {
         long requested;
         std::uint64_t started;
@@ -57,8 +54,7 @@ TEST_F(PoolTest, WorkerCountIsClampedToOneThroughSixteen)
     EXPECT_EQ(ran.load(), 1);
 }
 
-TEST_F(PoolTest, EveryPlainTaskRunsOnceWithAValidWorkerIndex)
-{
+TEST_F(PoolTest, EveryPlainTaskRunsOnceWithAValidWorkerIndex) {
     slBassThreadPoolInit(4);
     std::atomic<int> ran{0};
     std::atomic<int> badIndex{0};
@@ -66,13 +62,11 @@ TEST_F(PoolTest, EveryPlainTaskRunsOnceWithAValidWorkerIndex)
     for (int i = 0; i < 500; ++i) {
         slBassThreadPoolPush([&](long w) {
             ran++;
-            if (w < 0 || w >= 4)
-                badIndex++;
+            if (w < 0 || w >= 4) badIndex++;
         });
         batch.push_back([&](long w) {
             ran++;
-            if (w < 0 || w >= 4)
-                badIndex++;
+            if (w < 0 || w >= 4) badIndex++;
         });
     }
     BassThreadPool::Instance().PushRange(std::move(batch), 1);
@@ -81,13 +75,12 @@ TEST_F(PoolTest, EveryPlainTaskRunsOnceWithAValidWorkerIndex)
     EXPECT_EQ(badIndex.load(), 0);
 }
 
-TEST_F(PoolTest, SerialTasksRunInTicketOrderWhateverThePushOrder)
-{
+TEST_F(PoolTest, SerialTasksRunInTicketOrderWhateverThePushOrder) {
     for (long workers : {2L, 4L}) {
         slBassThreadPoolInit(workers);
         EXPECT_EQ(slBassThreadPoolPushSerialTarget(), 0u);
         slBassThreadPoolAdvanceSerial();
-        slBassThreadPoolWait();  // idle and nothing outstanding: numbering restarts
+        slBassThreadPoolWait(); // idle and nothing outstanding: numbering restarts
 
         RunLog log;
         const std::uint64_t t0 = slBassThreadPoolPushSerialTarget();
@@ -110,8 +103,7 @@ TEST_F(PoolTest, SerialTasksRunInTicketOrderWhateverThePushOrder)
     }
 }
 
-TEST_F(PoolTest, TasksParkedUnderOneTicketAreReleasedTogether)
-{
+TEST_F(PoolTest, TasksParkedUnderOneTicketAreReleasedTogether) {
     slBassThreadPoolInit(3);
     const std::uint64_t first = slBassThreadPoolPushSerialTarget();
     const std::uint64_t second = slBassThreadPoolPushSerialTarget();
@@ -128,8 +120,7 @@ TEST_F(PoolTest, TasksParkedUnderOneTicketAreReleasedTogether)
     slBassThreadPoolAdvanceSerial();
 }
 
-TEST_F(PoolTest, TicketPastTheOutstandingLimitBlocksUntilOneIsRetired)
-{
+TEST_F(PoolTest, TicketPastTheOutstandingLimitBlocksUntilOneIsRetired) {
     slBassThreadPoolInit(2);
     for (int i = 0; i < 4; ++i)
         slBassThreadPoolPushSerialTarget();
@@ -142,8 +133,7 @@ TEST_F(PoolTest, TicketPastTheOutstandingLimitBlocksUntilOneIsRetired)
         slBassThreadPoolAdvanceSerial();
 }
 
-TEST_F(PoolTest, WaitNeverRestartsNumberingUnderALiveTicket)
-{
+TEST_F(PoolTest, WaitNeverRestartsNumberingUnderALiveTicket) {
     slBassThreadPoolInit(2);
     const std::uint64_t live = slBassThreadPoolPushSerialTarget();
     slBassThreadPoolWait();
@@ -163,8 +153,7 @@ TEST_F(PoolTest, WaitNeverRestartsNumberingUnderALiveTicket)
     EXPECT_EQ(log.order, (std::vector<int>{0, 1}));
 }
 
-TEST_F(PoolTest, ThrowingTaskIsReportedAndNeitherKillsAWorkerNorLosesItsTicket)
-{
+TEST_F(PoolTest, ThrowingTaskIsReportedAndNeitherKillsAWorkerNorLosesItsTicket) {
     slBassThreadPoolInit(1);
     slBassThreadPoolPush([](long) { throw std::runtime_error("plain failure"); });
     slBassThreadPoolPushSerial([](long) -> void { throw std::runtime_error("serial failure"); });
@@ -182,8 +171,7 @@ TEST_F(PoolTest, ThrowingTaskIsReportedAndNeitherKillsAWorkerNorLosesItsTicket)
     EXPECT_EQ(ran.load(), 1);
 }
 
-TEST_F(PoolTest, TermDrainsQueuesButDropsParkedSerialTasks)
-{
+TEST_F(PoolTest, TermDrainsQueuesButDropsParkedSerialTasks) {
     slBassThreadPoolInit(1);
     std::promise<void> gate;
     auto opened = gate.get_future().share();
@@ -206,10 +194,9 @@ TEST_F(PoolTest, TermDrainsQueuesButDropsParkedSerialTasks)
     EXPECT_EQ(slBassThreadPoolGetSize(), 0u);
 }
 
-TEST_F(PoolTest, ResetKeepsTheWorkerCountAndRestartsTickets)
-{
+TEST_F(PoolTest, ResetKeepsTheWorkerCountAndRestartsTickets) {
     slBassThreadPoolTerm();
-    slBassThreadPoolReset();  // never started: stays empty
+    slBassThreadPoolReset(); // never started: stays empty
     EXPECT_EQ(slBassThreadPoolGetSize(), 0u);
     slBassThreadPoolInit(3);
     slBassThreadPoolPushSerialTarget();
@@ -219,8 +206,7 @@ TEST_F(PoolTest, ResetKeepsTheWorkerCountAndRestartsTickets)
     slBassThreadPoolAdvanceSerial();
 }
 
-TEST_F(PoolTest, APoolDestroyedWhileItsWorkerRunsWaitsForTheTask)
-{
+TEST_F(PoolTest, APoolDestroyedWhileItsWorkerRunsWaitsForTheTask) {
     auto* pool = new BassThreadPool();
     pool->Init(2);
     std::atomic<bool> finished{false};
@@ -231,12 +217,11 @@ TEST_F(PoolTest, APoolDestroyedWhileItsWorkerRunsWaitsForTheTask)
         finished = true;
     });
     started.get_future().wait();
-    delete pool;  // the worker still references the pool: it must have ended
+    delete pool; // the worker still references the pool: it must have ended
     EXPECT_TRUE(finished.load());
 }
 
-TEST(PoolExitDeathTest, ProcessExitsWhileWorkersRunOrSleep)
-{
+TEST(PoolExitDeathTest, ProcessExitsWhileWorkersRunOrSleep) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(
         {
@@ -250,4 +235,4 @@ TEST(PoolExitDeathTest, ProcessExitsWhileWorkersRunOrSleep)
         ::testing::ExitedWithCode(0), "");
 }
 
-}  // namespace
+} // namespace

@@ -9,8 +9,7 @@ namespace {
 using stocktest::Bar;
 using stocktest::StockPtr;
 
-TEST(BassTiles, PitchForARangeFollowsTheLevelTable)
-{
+TEST(BassTiles, PitchForARangeFollowsTheLevelTable) {
     const qxpos lo{0, 0, 0}, hi{100, 100, 0};
     double base = 0, out = 0;
     ASSERT_EQ(slCalcTileSizeBass(&lo, &hi, 5, 6.0, &base), 0);
@@ -28,8 +27,7 @@ TEST(BassTiles, PitchForARangeFollowsTheLevelTable)
     EXPECT_EQ(slGetBassTileSizeInBody(nullptr, a, b), -1);
 }
 
-TEST(BassTiles, TileStateArrayHoldsEveryTileNumber)
-{
+TEST(BassTiles, TileStateArrayHoldsEveryTileNumber) {
     StockPtr s;
     qxpos lo{0, 0, 0}, hi{7, 5, 1}, origin{0, 0, 0};
     double pitch = 1.0;
@@ -48,13 +46,13 @@ TEST(BassTiles, TileStateArrayHoldsEveryTileNumber)
 // A small stock on a unit grid with a few hand-made runs.
 class ExpandTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         qxpos lo{0, 0, 0}, hi{5, 4, 10}, origin{0, 0, 0};
         double pitch = 1.0;
         ASSERT_EQ(slSpecFormBass(src, &lo, &hi, &origin, &pitch), 0);
         SLbassExt* e = src->pExt;
-        e->pBoards->xBoards[BassTileNo(*e, 2, 1)] = {Bar(0, 1024, 0xA0), Bar(1000, 512, 0xB8), Bar(2000, 512, 0x98)};
+        e->pBoards->xBoards[BassTileNo(*e, 2, 1)] = {Bar(0, 1024, 0xA0), Bar(1000, 512, 0xB8),
+                                                     Bar(2000, 512, 0x98)};
         e->pBoards->yBoards[BassTileNo(*e, 4, 3)] = {Bar(100, 300, 0x28), Bar(900, 300, 0x18)};
         e->pBoards->xBoards[BassTileNo(*e, 0, 0)] = {Bar(5, 1024, 0xA0), Bar(2097151, 1024, 0x90)};
         slRotateBass(src, 0, 0, 1, 90);
@@ -63,8 +61,7 @@ protected:
     StockPtr src;
 };
 
-TEST_F(ExpandTest, ExpandingOntoItsOwnTileBoxKeepsEveryList)
-{
+TEST_F(ExpandTest, ExpandingOntoItsOwnTileBoxKeepsEveryList) {
     qxpos tmin, tmax;
     ASSERT_EQ(slGetBassTileSizeInBody(src, tmin, tmax), 0);
     SLbass* dst = slBassTileExpand(src, tmin, &tmax);
@@ -89,8 +86,7 @@ TEST_F(ExpandTest, ExpandingOntoItsOwnTileBoxKeepsEveryList)
     slDestroyBass(dst);
 }
 
-TEST_F(ExpandTest, ExpandingDownwardShiftsLevelsAndSqueezesThinRuns)
-{
+TEST_F(ExpandTest, ExpandingDownwardShiftsLevelsAndSqueezesThinRuns) {
     // Ten times the height: a new level spans ten old ones (and a shift of 10 units).
     qxpos to{8, 8, 90};
     const qxpos from{-2, -1, -10};
@@ -114,8 +110,8 @@ TEST_F(ExpandTest, ExpandingDownwardShiftsLevelsAndSqueezesThinRuns)
     // Squeeze: a run thinner than one new step vanishes, and closing a gap joins runs.
     SLbassExt* se = src->pExt;
     se->pBoards->yBoards[BassTileNo(*se, 1, 1)] = {Bar(100, 1024, 0x20), Bar(101, 1024, 0x10)};
-    se->pBoards->xBoards[BassTileNo(*se, 1, 1)] = {Bar(0, 1024, 0xA0), Bar(5000, 1024, 0x90), Bar(5001, 1024, 0xA0),
-                                                    Bar(9000, 1024, 0x90)};
+    se->pBoards->xBoards[BassTileNo(*se, 1, 1)] = {Bar(0, 1024, 0xA0), Bar(5000, 1024, 0x90),
+                                                   Bar(5001, 1024, 0xA0), Bar(9000, 1024, 0x90)};
     qxpos tall{8, 8, 1000};
     dst = slBassTileExpand(src, {0, 0, 0}, &tall);
     ASSERT_NE(dst, nullptr);
@@ -127,14 +123,13 @@ TEST_F(ExpandTest, ExpandingDownwardShiftsLevelsAndSqueezesThinRuns)
     slDestroyBass(dst);
 }
 
-TEST_F(ExpandTest, RangeThatCannotHoldTheSourceTilesIsRefused)
-{
+TEST_F(ExpandTest, RangeThatCannotHoldTheSourceTilesIsRefused) {
     qxpos to{8, 8, 10};
-    EXPECT_EQ(slBassTileExpand(src, {1.5, 0, 0}, &to), nullptr);  // starts right of the first column
+    EXPECT_EQ(slBassTileExpand(src, {1.5, 0, 0}, &to), nullptr); // starts right of the first column
     qxpos small{3, 3, 10};
-    EXPECT_EQ(slBassTileExpand(src, {0, 0, 0}, &small), nullptr);  // ends before the last column
+    EXPECT_EQ(slBassTileExpand(src, {0, 0, 0}, &small), nullptr); // ends before the last column
     EXPECT_EQ(slBassTileExpand(src, {0, 0, 0}, nullptr), nullptr);
     EXPECT_EQ(slBassTileExpand(nullptr, {0, 0, 0}, &to), nullptr);
 }
 
-}  // namespace
+} // namespace

@@ -11,8 +11,7 @@ namespace {
 using stocktest::Bar;
 using stocktest::StockPtr;
 
-TEST(BassVolume, BoardAreaByTheTrapezoidRule)
-{
+TEST(BassVolume, BoardAreaByTheTrapezoidRule) {
     struct Case {
         const char* what;
         BassBarList list;
@@ -34,10 +33,9 @@ TEST(BassVolume, BoardAreaByTheTrapezoidRule)
         EXPECT_DOUBLE_EQ(BassBoardArea(c.list), c.area) << c.what;
 }
 
-TEST(BassVolume, FullTileVolumeAndNullStocks)
-{
+TEST(BassVolume, FullTileVolumeAndNullStocks) {
     StockPtr s;
-    EXPECT_EQ(slVolumeBass(s), 0.0);  // no grid yet
+    EXPECT_EQ(slVolumeBass(s), 0.0); // no grid yet
     EXPECT_EQ(slVolumeBass(nullptr), -1.0);
     qxpos lo{0, 0, 0}, hi{4, 4, 10}, origin{0, 0, 0};
     double pitch = 1.0;
@@ -52,8 +50,7 @@ TEST(BassVolume, FullTileVolumeAndNullStocks)
     EXPECT_EQ(slGetTileBassSize(s, s->pExt->nTileCnt + 1), 0.0);
 }
 
-TEST(BassVolume, BoxStockMeasuresItsVolumeCentreAndSurface)
-{
+TEST(BassVolume, BoxStockMeasuresItsVolumeCentreAndSurface) {
     StockPtr s;
     qxpos lo{0, 0, 0}, hi{100, 100, 50};
     ASSERT_EQ(slFormBass(s, &lo, &hi), 0);
@@ -78,8 +75,7 @@ TEST(BassVolume, BoxStockMeasuresItsVolumeCentreAndSurface)
     EXPECT_NEAR(slSurfaceBass(s), 2 * 400 + 4 * 200, 4 * 20 * d + 4 * 10 * d);
 }
 
-TEST(BassVolume, CutAccountingKeepsItsTotalUntilTheNextStart)
-{
+TEST(BassVolume, CutAccountingKeepsItsTotalUntilTheNextStart) {
     StockPtr s;
     qxpos lo{0, 0, 0}, hi{4, 4, 10}, origin{0, 0, 0};
     double pitch = 1.0;
@@ -99,8 +95,7 @@ TEST(BassVolume, CutAccountingKeepsItsTotalUntilTheNextStart)
     EXPECT_EQ(again, v);
 }
 
-TEST(BassOptim, RedundantInnerVerticesAreRemoved)
-{
+TEST(BassOptim, RedundantInnerVerticesAreRemoved) {
     auto inner = [](int z, int w) {
         BassBar b = Bar(z, w, 0x30);
         return b;
@@ -116,7 +111,8 @@ TEST(BassOptim, RedundantInnerVerticesAreRemoved)
     normalChange.nrmU[0] = 5;
     const Case cases[] = {
         {"too short", {Bar(0, 0, 0x20), Bar(10, 100, 0x10)}, 2},
-        {"three collinear inner", {Bar(0, 0, 0x20), inner(10, 100), inner(20, 200), inner(30, 300), Bar(40, 400, 0x10)},
+        {"three collinear inner",
+         {Bar(0, 0, 0x20), inner(10, 100), inner(20, 200), inner(30, 300), Bar(40, 400, 0x10)},
          2},
         {"bent profile", {Bar(0, 0, 0x20), inner(10, 100), Bar(20, 150, 0x10)}, 3},
         {"colour change", {Bar(0, 0, 0x20), inner(10, 100), colourChange, Bar(30, 300, 0x10)}, 3},
@@ -131,4 +127,4 @@ TEST(BassOptim, RedundantInnerVerticesAreRemoved)
     }
 }
 
-}  // namespace
+} // namespace

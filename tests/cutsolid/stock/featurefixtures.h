@@ -25,28 +25,22 @@ public:
     bool AnyPending() override { return true; }
     void Evaluate(SLbass*, const qxpos&, const qxpos&, const tagSLm4x4s*) override {}
     bool IsEnabled() override { return true; }
-    const BassBar* FindPending(int32_t tile, int32_t index, uint8_t* flag) override
-    {
+    const BassBar* FindPending(int32_t tile, int32_t index, uint8_t* flag) override {
         Pick* p = Find(tile, index);
-        if (!p)
-            return nullptr;
+        if (!p) return nullptr;
         *flag = p->flag;
         return &p->element;
     }
-    void MarkHit(int32_t, int32_t tile, int32_t index) override
-    {
-        if (Pick* p = Find(tile, index))
-            p->hit = true;
+    void MarkHit(int32_t, int32_t tile, int32_t index) override {
+        if (Pick* p = Find(tile, index)) p->hit = true;
     }
 
 private:
-    Pick* Find(int32_t tile, int32_t index)
-    {
+    Pick* Find(int32_t tile, int32_t index) {
         for (Pick& p : picks)
-            if (p.tile == tile && !p.hit && p.number != 0 && index-- == 0)
-                return &p;
+            if (p.tile == tile && !p.hit && p.number != 0 && index-- == 0) return &p;
         return nullptr;
     }
 };
 
-}  // namespace stocktest
+} // namespace stocktest

@@ -12,8 +12,7 @@
 
 namespace stocktest {
 
-inline BassBar Bar(int level, int width, uint8_t aux, uint8_t colour = 1)
-{
+inline BassBar Bar(int level, int width, uint8_t aux, uint8_t colour = 1) {
     BassBar b{};
     b.bz = BarCode(width, level);
     b.aux = aux;
@@ -22,27 +21,23 @@ inline BassBar Bar(int level, int width, uint8_t aux, uint8_t colour = 1)
     return b;
 }
 
-inline int Level(const SLbass* s, double z)
-{
+inline int Level(const SLbass* s, double z) {
     return static_cast<int>(std::trunc((z - s->BassOriginInBody.z) * s->pExt->dZScale + 0.5));
 }
 
 // Puts the axis-parallel box lo..hi (body coordinates) into a formed stock's boards,
 // as the profile the dexel model holds for it: on each board line that meets the
 // box, one run whose width is the box's extent along that board.
-inline void FillBox(SLbass* s, qxpos lo, qxpos hi, uint8_t colour = 1)
-{
+inline void FillBox(SLbass* s, qxpos lo, qxpos hi, uint8_t colour = 1) {
     SLbassExt* e = s->pExt;
     const double d = s->dTileSize;
     const int z0 = Level(s, lo.z), z1 = Level(s, hi.z);
     auto run = [&](BassBarList& list, double a0, double lineAt, double lineLo, double lineHi, double from,
                    double to, uint8_t board) {
         list.clear();
-        if (lineAt < lineLo || lineAt > lineHi)
-            return;
+        if (lineAt < lineLo || lineAt > lineHi) return;
         const double s0 = std::fmax(a0, from), s1 = std::fmin(a0 + d, to);
-        if (!(s1 > s0))
-            return;
+        if (!(s1 > s0)) return;
         int width = 0;
         uint8_t side = 0;
         if (s0 <= a0 && s1 >= a0 + d) {
@@ -53,7 +48,7 @@ inline void FillBox(SLbass* s, qxpos lo, qxpos hi, uint8_t colour = 1)
         } else if (s1 >= a0 + d) {
             width = static_cast<int>(std::trunc((a0 + d - s0) / s->dSubSize + 0.5));
         } else {
-            return;  // narrower than a tile: not representable on one board
+            return; // narrower than a tile: not representable on one board
         }
         list.push_back(Bar(z0, width, board | side | BassAux::Up, colour));
         list.push_back(Bar(z1, width, board | side | BassAux::Low, colour));
@@ -71,11 +66,12 @@ inline void FillBox(SLbass* s, qxpos lo, qxpos hi, uint8_t colour = 1)
     }
 }
 
-inline bool SameBar(const BassBar& a, const BassBar& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+inline bool SameBar(const BassBar& a, const BassBar& b) {
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
 
 // Every board of every tile holds byte-identical elements.
-inline ::testing::AssertionResult SameBoards(const SLbass* a, const SLbass* b)
-{
+inline ::testing::AssertionResult SameBoards(const SLbass* a, const SLbass* b) {
     const SLbassExt* ea = a->pExt;
     const SLbassExt* eb = b->pExt;
     if (ea->nTileCntX != eb->nTileCntX || ea->nTileCntY != eb->nTileCntY)
@@ -85,11 +81,12 @@ inline ::testing::AssertionResult SameBoards(const SLbass* a, const SLbass* b)
             const auto& la = board ? ea->pBoards->yBoards[t] : ea->pBoards->xBoards[t];
             const auto& lb = board ? eb->pBoards->yBoards[t] : eb->pBoards->xBoards[t];
             if (la.size() != lb.size())
-                return ::testing::AssertionFailure() << "tile " << t << " board " << board << " sizes " << la.size()
-                                                     << " vs " << lb.size();
+                return ::testing::AssertionFailure()
+                       << "tile " << t << " board " << board << " sizes " << la.size() << " vs " << lb.size();
             for (size_t i = 0; i < la.size(); ++i)
                 if (!SameBar(la[i], lb[i]))
-                    return ::testing::AssertionFailure() << "tile " << t << " board " << board << " element " << i;
+                    return ::testing::AssertionFailure()
+                           << "tile " << t << " board " << board << " element " << i;
         }
     }
     return ::testing::AssertionSuccess();
@@ -110,11 +107,11 @@ struct FacetsPtr {
 };
 
 // The volume a tool sweeps in one move, as a closed box with outward normals and colour 7.
-inline FacetsPtr SweptBox(qxpos lo, qxpos hi)
-{
+inline FacetsPtr SweptBox(qxpos lo, qxpos hi) {
     const qxpos c[8] = {{lo.x, lo.y, lo.z}, {hi.x, lo.y, lo.z}, {hi.x, hi.y, lo.z}, {lo.x, hi.y, lo.z},
                         {lo.x, lo.y, hi.z}, {hi.x, lo.y, hi.z}, {hi.x, hi.y, hi.z}, {lo.x, hi.y, hi.z}};
-    const int faces[6][4] = {{0, 3, 2, 1}, {4, 5, 6, 7}, {0, 1, 5, 4}, {2, 3, 7, 6}, {1, 2, 6, 5}, {3, 0, 4, 7}};
+    const int faces[6][4] = {{0, 3, 2, 1}, {4, 5, 6, 7}, {0, 1, 5, 4},
+                             {2, 3, 7, 6}, {1, 2, 6, 5}, {3, 0, 4, 7}};
     qxpos normals[6] = {{0, 0, -1}, {0, 0, 1}, {0, -1, 0}, {0, 1, 0}, {1, 0, 0}, {-1, 0, 0}};
     FacetsPtr set{slCreateFacets(12)};
     for (int f = 0; f < 6; ++f) {
@@ -126,4 +123,4 @@ inline FacetsPtr SweptBox(qxpos lo, qxpos hi)
     return set;
 }
 
-}  // namespace stocktest
+} // namespace stocktest

@@ -15,12 +15,10 @@ struct Seg {
     qxpos from, to;
 };
 
-std::vector<Seg> WalkTile(SLbass* s, int tile)
-{
+std::vector<Seg> WalkTile(SLbass* s, int tile) {
     std::vector<Seg> out;
     BassBoardWalker w;
-    if (!w.Begin(s, tile))
-        return out;
+    if (!w.Begin(s, tile)) return out;
     while (w.Next()) {
         for (int k = w.kind; k != 0; k = NextBoardSegment(k, w.parts)) {
             Seg seg{k, {}, {}};
@@ -31,8 +29,7 @@ std::vector<Seg> WalkTile(SLbass* s, int tile)
     return out;
 }
 
-void ExpectPoint(const qxpos& p, double x, double y, double z, const char* what)
-{
+void ExpectPoint(const qxpos& p, double x, double y, double z, const char* what) {
     EXPECT_NEAR(p.x, x, 1e-9) << what;
     EXPECT_NEAR(p.y, y, 1e-9) << what;
     EXPECT_NEAR(p.z, z, 1e-6) << what;
@@ -42,36 +39,32 @@ struct Walker : ::testing::Test {
     StockPtr s;
     int tile = 0;
     double zAt(int level) const { return level * s->pExt->dZStep; }
-    void SetUp() override
-    {
+    void SetUp() override {
         qxpos p1{0, 0, 0}, max{4.5, 4.5, 10}, origin{0, 0, 0};
         double pitch = 1.024;
         ASSERT_EQ(slSpecFormBass(s, &p1, &max, &origin, &pitch), 0);
-        tile = BassTileNo(*s->pExt, 1, 2);  // corner (1.024, 2.048)
+        tile = BassTileNo(*s->pExt, 1, 2); // corner (1.024, 2.048)
     }
 };
 
-TEST(BassBoardSegment, KindSequence)
-{
+TEST(BassBoardSegment, KindSequence) {
     struct Case {
         int kind, parts, next;
     };
-    const Case cases[] = {{0, 7, 1}, {0, 6, 2}, {0, 4, 4}, {0, 0, 0}, {1, 7, 2}, {1, 5, 4},
-                          {1, 1, 0}, {2, 7, 4}, {2, 3, 0}, {4, 7, 0}};
+    const Case cases[] = {{0, 7, 1}, {0, 6, 2}, {0, 4, 4}, {0, 0, 0}, {1, 7, 2},
+                          {1, 5, 4}, {1, 1, 0}, {2, 7, 4}, {2, 3, 0}, {4, 7, 0}};
     for (const Case& c : cases)
         EXPECT_EQ(NextBoardSegment(c.kind, c.parts), c.next) << c.kind << " " << c.parts;
 }
 
-TEST_F(Walker, EmptyTileYieldsNothing)
-{
+TEST_F(Walker, EmptyTileYieldsNothing) {
     EXPECT_TRUE(WalkTile(s, tile).empty());
     BassBoardWalker w;
     EXPECT_FALSE(w.Begin(s, 0));
     EXPECT_FALSE(w.Begin(s, s->pExt->nTileCnt + 1));
 }
 
-TEST_F(Walker, PartialMsRunOnTheXBoardGivesThreeSegments)
-{
+TEST_F(Walker, PartialMsRunOnTheXBoardGivesThreeSegments) {
     // Width 256 at level 1000 widening to 512 at level 3000, measured from the minus end.
     s->pExt->pBoards->xBoards[tile] = {Bar(1000, 256, 0xA8), Bar(3000, 512, 0x98)};
     const auto segs = WalkTile(s, tile);
@@ -85,8 +78,7 @@ TEST_F(Walker, PartialMsRunOnTheXBoardGivesThreeSegments)
     ExpectPoint(segs[2].to, 1.024, 2.048, zAt(3000), "D");
 }
 
-TEST_F(Walker, PsRunOnTheYBoardIsMeasuredFromThePlusEnd)
-{
+TEST_F(Walker, PsRunOnTheYBoardIsMeasuredFromThePlusEnd) {
     s->pExt->pBoards->yBoards[tile] = {Bar(0, 256, 0x20), Bar(100, 256, 0x10)};
     const auto segs = WalkTile(s, tile);
     ASSERT_EQ(segs.size(), 3u);
@@ -94,8 +86,7 @@ TEST_F(Walker, PsRunOnTheYBoardIsMeasuredFromThePlusEnd)
     ExpectPoint(segs[0].to, 1.024, 2.048 + 0.768, 0, "A");
 }
 
-TEST_F(Walker, FullWidthRunsHaveCapsButNoSide)
-{
+TEST_F(Walker, FullWidthRunsHaveCapsButNoSide) {
     // X board: full run; Y board: a full run whose bottom has material below (Low).
     s->pExt->pBoards->xBoards[tile] = {Bar(10, 1024, 0xA0), Bar(20, 1024, 0x90)};
     s->pExt->pBoards->yBoards[tile] = {Bar(30, 1024, 0x20), Bar(40, 1024, 0x30), Bar(50, 1024, 0x10)};
@@ -109,8 +100,7 @@ TEST_F(Walker, FullWidthRunsHaveCapsButNoSide)
     ExpectPoint(segs[0].to, 1.024 + 1.024, 2.048, zAt(10), "cap to full width");
 }
 
-TEST_F(Walker, LowBottomAndMarkedFullWidths)
-{
+TEST_F(Walker, LowBottomAndMarkedFullWidths) {
     // Bottom vertex with material below: no bottom cap; 1025 widths are not "exactly full", so a side exists.
     s->pExt->pBoards->xBoards[tile] = {Bar(10, 500, 0xB8), Bar(20, 500, 0x98), Bar(30, 1025, 0xA0),
                                        Bar(40, 1025, 0x90)};

@@ -16,15 +16,13 @@ using stocktest::StockPtr;
 static_assert(!std::is_copy_assignable_v<CBassModelCompInfo>, "the result owns its pools");
 static_assert(!std::is_copy_constructible_v<CBassModelCompInfo>, "the result owns its pools");
 
-void FormGrid(SLbass* s)
-{
+void FormGrid(SLbass* s) {
     qxpos p1{0, 0, 0}, max{20, 20, 20}, origin{0, 0, 0};
     double pitch = 1.0;
     ASSERT_EQ(slSpecFormBass(s, &p1, &max, &origin, &pitch), 0);
 }
 
-tagfacets* BoxFacets(qxpos lo, qxpos hi)
-{
+tagfacets* BoxFacets(qxpos lo, qxpos hi) {
     SLfacet* mesh = slCreateFacet();
     slBuildFacetBox(mesh, hi.x - lo.x, hi.y - lo.y, hi.z - lo.z, 1,
                     qxpos{(lo.x + hi.x) / 2, (lo.y + hi.y) / 2, (lo.z + hi.z) / 2});
@@ -38,8 +36,7 @@ struct Elm {
     qxpos p1, p2;
 };
 
-std::vector<Elm> Elements(CBassModelCompInfo& info)
-{
+std::vector<Elm> Elements(CBassModelCompInfo& info) {
     std::vector<Elm> out;
     Elm e{};
     info.GetInit();
@@ -54,8 +51,7 @@ struct Compare : ::testing::Test {
     tagfacets* target = nullptr;
     static void SetUpTestSuite() { slBassThreadPoolInit(4); }
     static void TearDownTestSuite() { slBassThreadPoolTerm(); }
-    void SetUp() override
-    {
+    void SetUp() override {
         FormGrid(stock);
         FormGrid(model);
         FillBox(model, {5, 5, 5}, {15, 15, 15});
@@ -64,18 +60,18 @@ struct Compare : ::testing::Test {
     }
     void TearDown() override { slDestroyFacets(target); }
     long Run(CBassModelCompInfo& info, std::vector<double> gouge, std::vector<double> uncut,
-             const tagMinMax3* range = nullptr)
-    {
+             const tagMinMax3* range = nullptr) {
         CBassModelComp comp;
         comp.SetParams(target, model, gouge, uncut, nullptr, range);
         return comp.BuildReport(stock, &info);
     }
     // The top element of an interior tile's X board.
-    const BassBar& TopOf(int c, int r) const { return stock->pExt->pBoards->xBoards[BassTileNo(*stock->pExt, c, r)].back(); }
+    const BassBar& TopOf(int c, int r) const {
+        return stock->pExt->pBoards->xBoards[BassTileNo(*stock->pExt, c, r)].back();
+    }
 };
 
-TEST_F(Compare, StockCutBelowTheTargetIsAGougeInTheRightBand)
-{
+TEST_F(Compare, StockCutBelowTheTargetIsAGougeInTheRightBand) {
     FillBox(stock, {5, 5, 5}, {15, 15, 14.5});
     const double volume = slVolumeBass(stock);
     struct Case {
@@ -104,8 +100,7 @@ TEST_F(Compare, StockCutBelowTheTargetIsAGougeInTheRightBand)
     }
 }
 
-TEST_F(Compare, StockLeftAboveTheTargetIsUncutOnCapsAndWalls)
-{
+TEST_F(Compare, StockLeftAboveTheTargetIsUncutOnCapsAndWalls) {
     // 0.2 beside the target's +X face and 0.5 above its top: the wall's uncut level changes where
     // the target's edge falls out of the 0.3 sphere.
     FillBox(stock, {5, 5, 5}, {15.2, 15, 15.5});
@@ -137,8 +132,7 @@ TEST_F(Compare, StockLeftAboveTheTargetIsUncutOnCapsAndWalls)
     EXPECT_NEAR(slVolumeBass(stock), volume, 1e-4 * volume);
 }
 
-TEST_F(Compare, MatchingStockHasNoDeviation)
-{
+TEST_F(Compare, MatchingStockHasNoDeviation) {
     FillBox(stock, {5, 5, 5}, {15, 15, 15});
     CBassModelCompInfo info;
     ASSERT_EQ(Run(info, {0.1}, {0.1}), 0);
@@ -146,8 +140,7 @@ TEST_F(Compare, MatchingStockHasNoDeviation)
     EXPECT_EQ(TopOf(10, 10).attrU, 0);
 }
 
-TEST_F(Compare, RangeBeyondTheStockComparesNothing)
-{
+TEST_F(Compare, RangeBeyondTheStockComparesNothing) {
     FillBox(stock, {5, 5, 5}, {15, 15, 14.5});
     const tagMinMax3 beyond{100, 0, 0, 120, 20, 20};
     CBassModelCompInfo info;
@@ -164,8 +157,7 @@ TEST_F(Compare, RangeBeyondTheStockComparesNothing)
     }
 }
 
-TEST_F(Compare, RefusedRequestsSetTheirStatusAndChangeNothing)
-{
+TEST_F(Compare, RefusedRequestsSetTheirStatusAndChangeNothing) {
     FillBox(stock, {5, 5, 5}, {15, 15, 14.5});
     const auto boards = stock->pExt->pBoards->xBoards;
     CBassModelCompInfo info;
@@ -185,7 +177,8 @@ TEST_F(Compare, RefusedRequestsSetTheirStatusAndChangeNothing)
     for (const Case& c : cases) {
         CBassModelComp comp;
         comp.SetParams(c.noTarget ? nullptr : target, model, c.gouge, c.uncut, nullptr, nullptr);
-        EXPECT_EQ(comp.BuildReport(c.noStock ? nullptr : stock.p, c.noResult ? nullptr : &info), -1) << c.what;
+        EXPECT_EQ(comp.BuildReport(c.noStock ? nullptr : stock.p, c.noResult ? nullptr : &info), -1)
+            << c.what;
         EXPECT_EQ(comp.GetStatus(), c.status) << c.what;
     }
     for (size_t t = 0; t < boards.size(); ++t) {
@@ -195,16 +188,15 @@ TEST_F(Compare, RefusedRequestsSetTheirStatusAndChangeNothing)
     }
 }
 
-TEST(CompareInfo, ElementsComeInTileOrderAndTheIteratorStaysAtTheEnd)
-{
+TEST(CompareInfo, ElementsComeInTileOrderAndTheIteratorStaysAtTheEnd) {
     CBassModelCompInfo info;
     ASSERT_TRUE(info.Initialize(5, 2));
     const qxpos p{1, 2, 3};
     info.AppendElm(1, 3, 0.5, p, p);
     info.AppendElm(0, 1, -0.25, p, p);
     info.AppendElm(0, 3, 0.75, p, p);
-    info.AppendElm(0, 0, 9.0, p, p);   // tile 0 is not a tile
-    info.AppendElm(1, 5, 9.0, p, p);   // beyond the table
+    info.AppendElm(0, 0, 9.0, p, p); // tile 0 is not a tile
+    info.AppendElm(1, 5, 9.0, p, p); // beyond the table
     std::vector<double> values;
     for (const Elm& e : Elements(info))
         values.push_back(e.value);

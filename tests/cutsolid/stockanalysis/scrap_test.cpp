@@ -12,21 +12,18 @@ using stocktest::FillBox;
 using stocktest::StockPtr;
 
 // A 10 x 10 x 10 stock with unit tiles (11 x 11 tiles).
-void FormUnitStock(SLbass* s)
-{
+void FormUnitStock(SLbass* s) {
     qxpos p1{0, 0, 0}, max{10, 10, 10}, origin{0, 0, 0};
     double pitch = 1.0;
     ASSERT_EQ(slSpecFormBass(s, &p1, &max, &origin, &pitch), 0);
 }
 
-BassBarList TwoRuns(int gap, int width, uint8_t board)
-{
+BassBarList TwoRuns(int gap, int width, uint8_t board) {
     return {Bar(0, width, board | 0x20), Bar(1000, width, board | 0x10), Bar(1000 + gap, width, board | 0x20),
             Bar(2000 + gap, width, board | 0x10)};
 }
 
-TEST(BassScrap, SeparatedFullPiecesOnBothBoards)
-{
+TEST(BassScrap, SeparatedFullPiecesOnBothBoards) {
     StockPtr s;
     FormUnitStock(s);
     SLbassExt* e = s->pExt;
@@ -70,8 +67,7 @@ TEST(BassScrap, SeparatedFullPiecesOnBothBoards)
 struct TwoHalves : ::testing::Test {
     StockPtr s;
     StockPtr left;
-    void SetUp() override
-    {
+    void SetUp() override {
         FormUnitStock(s);
         FormUnitStock(left);
         FillBox(s, {0, 0, 0}, {4, 10, 5});
@@ -82,22 +78,18 @@ struct TwoHalves : ::testing::Test {
         for (int t = 1; t <= s->pExt->nTileCnt; ++t) {
             auto& rx = right->pExt->pBoards->xBoards[t];
             auto& ry = right->pExt->pBoards->yBoards[t];
-            if (!rx.empty())
-                s->pExt->pBoards->xBoards[t] = rx;
-            if (!ry.empty())
-                s->pExt->pBoards->yBoards[t] = ry;
+            if (!rx.empty()) s->pExt->pBoards->xBoards[t] = rx;
+            if (!ry.empty()) s->pExt->pBoards->yBoards[t] = ry;
         }
         FillBox(left, {0, 0, 0}, {4, 10, 5});
     }
-    bool TileEmpty(int c, int r) const
-    {
+    bool TileEmpty(int c, int r) const {
         const int t = BassTileNo(*s->pExt, c, r);
         return s->pExt->pBoards->xBoards[t].empty() && s->pExt->pBoards->yBoards[t].empty();
     }
 };
 
-TEST_F(TwoHalves, ErasingOneHalfEmptiesExactlyItsTiles)
-{
+TEST_F(TwoHalves, ErasingOneHalfEmptiesExactlyItsTiles) {
     const double before = slVolumeBass(s);
     const double leftVolume = slVolumeBass(left);
     ASSERT_GT(leftVolume, 0.0);
@@ -116,13 +108,16 @@ TEST_F(TwoHalves, ErasingOneHalfEmptiesExactlyItsTiles)
     for (int r = 0; r < e->nTileCntY; ++r) {
         for (int c = 0; c < e->nTileCntX; ++c) {
             const int t = BassTileNo(*e, c, r);
-            const bool wasLeft = !left->pExt->pBoards->xBoards[t].empty() || !left->pExt->pBoards->yBoards[t].empty();
+            const bool wasLeft =
+                !left->pExt->pBoards->xBoards[t].empty() || !left->pExt->pBoards->yBoards[t].empty();
             if (wasLeft) {
                 EXPECT_TRUE(TileEmpty(c, r)) << c << "," << r;
                 EXPECT_TRUE(BassTestTileState(e->pTileState, t)) << "change bit of " << c << "," << r;
             } else {
-                EXPECT_EQ(e->pBoards->xBoards[t].size(), kept->pExt->pBoards->xBoards[t].size()) << c << "," << r;
-                EXPECT_EQ(e->pBoards->yBoards[t].size(), kept->pExt->pBoards->yBoards[t].size()) << c << "," << r;
+                EXPECT_EQ(e->pBoards->xBoards[t].size(), kept->pExt->pBoards->xBoards[t].size())
+                    << c << "," << r;
+                EXPECT_EQ(e->pBoards->yBoards[t].size(), kept->pExt->pBoards->yBoards[t].size())
+                    << c << "," << r;
                 EXPECT_FALSE(BassTestTileState(e->pTileState, t)) << "change bit of " << c << "," << r;
             }
         }
@@ -134,8 +129,7 @@ TEST_F(TwoHalves, ErasingOneHalfEmptiesExactlyItsTiles)
     EXPECT_EQ(e->nChgMaxY, 10);
 }
 
-TEST_F(TwoHalves, ArgumentsOutsideTheGridEraseNothing)
-{
+TEST_F(TwoHalves, ArgumentsOutsideTheGridEraseNothing) {
     const double before = slVolumeBass(s);
     const SLbassExt* e = s->pExt;
     const long bad[][2] = {{e->nTileCntX, 0}, {0, e->nTileCntY}, {-1, 0}, {0, -1}};
@@ -149,8 +143,7 @@ TEST_F(TwoHalves, ArgumentsOutsideTheGridEraseNothing)
     EXPECT_EQ(slVolumeBass(s), before);
 }
 
-TEST(BassScrap, PlusSideMaterialReachesOnlyThePlusNeighbour)
-{
+TEST(BassScrap, PlusSideMaterialReachesOnlyThePlusNeighbour) {
     StockPtr s;
     FormUnitStock(s);
     SLbassExt* e = s->pExt;

@@ -7,8 +7,7 @@ namespace {
 
 using stocktest::StockPtr;
 
-void FormPlaced(SLbass* s)
-{
+void FormPlaced(SLbass* s) {
     qxpos min{0, 0, 0}, max{100, 80, 40};
     ASSERT_EQ(slFormBass(s, &min, &max), 0);
     ASSERT_EQ(slPositionBass(s, qxpos{5, 6, 7}), 0);
@@ -16,8 +15,7 @@ void FormPlaced(SLbass* s)
     ASSERT_EQ(slSetBassMc(s), 0);
 }
 
-TEST(BassSection, UnturnedStockKeepsAxesAndStoresThePlaneInTheGridFrame)
-{
+TEST(BassSection, UnturnedStockKeepsAxesAndStoresThePlaneInTheGridFrame) {
     StockPtr s;
     FormPlaced(s);
     for (long axis : {601L, 602L, 603L}) {
@@ -33,7 +31,8 @@ TEST(BassSection, UnturnedStockKeepsAxesAndStoresThePlaneInTheGridFrame)
         int axis;
         qxpos expect;
     };
-    const Case cases[] = {{601, {50 - o.x, -o.y, -o.z}}, {602, {-o.x, 50 - o.y, -o.z}}, {603, {-o.x, -o.y, 50 - o.z}}};
+    const Case cases[] = {
+        {601, {50 - o.x, -o.y, -o.z}}, {602, {-o.x, 50 - o.y, -o.z}}, {603, {-o.x, -o.y, 50 - o.z}}};
     for (const Case& c : cases) {
         slSetBassViewSec(s, 1, c.axis, qxpos{50, 50, 50}, 1, 9);
         const BassViewSec& v = *s->pExt->pViewSec;
@@ -50,8 +49,7 @@ TEST(BassSection, UnturnedStockKeepsAxesAndStoresThePlaneInTheGridFrame)
     EXPECT_EQ(s->pExt->pViewSec->mode, 0);
 }
 
-TEST(BassSection, TurnedStocksConvertOnlyPrincipalAxes)
-{
+TEST(BassSection, TurnedStocksConvertOnlyPrincipalAxes) {
     StockPtr s;
     FormPlaced(s);
     ASSERT_EQ(slRotateBass(s, 0, 0, 1, 90), 0);
@@ -84,13 +82,12 @@ TEST(BassSection, TurnedStocksConvertOnlyPrincipalAxes)
     EXPECT_EQ(t->pExt->pViewSec->side, 1);
 }
 
-TEST(BassSection, MissingSettingsAreIgnored)
-{
+TEST(BassSection, MissingSettingsAreIgnored) {
     StockPtr s;
     FormPlaced(s);
     BassViewSec* keep = s->pExt->pViewSec;
     s->pExt->pViewSec = nullptr;
-    slSetBassViewSec(s, 1, 601, qxpos{1, 2, 3}, 0, 0);  // must not crash
+    slSetBassViewSec(s, 1, 601, qxpos{1, 2, 3}, 0, 0); // must not crash
     s->pExt->pViewSec = keep;
     EXPECT_EQ(keep->mode, 0);
     slSetBassViewSec(nullptr, 1, 601, qxpos{1, 2, 3}, 0, 0);

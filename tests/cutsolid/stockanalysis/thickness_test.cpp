@@ -9,8 +9,7 @@ namespace {
 using stocktest::FillBox;
 using stocktest::StockPtr;
 
-void FormGrid(SLbass* s)
-{
+void FormGrid(SLbass* s) {
     qxpos p1{0, 0, 0}, max{10, 10, 10}, origin{0, 0, 0};
     double pitch = 1.0;
     ASSERT_EQ(slSpecFormBass(s, &p1, &max, &origin, &pitch), 0);
@@ -19,8 +18,7 @@ void FormGrid(SLbass* s)
 // A step: 0..5 in x up to height 6, 5..10 in x up to height 3.
 struct Stepped : ::testing::Test {
     StockPtr s;
-    void SetUp() override
-    {
+    void SetUp() override {
         FormGrid(s);
         FillBox(s, {0, 0, 0}, {5, 10, 6});
         StockPtr low;
@@ -35,8 +33,7 @@ struct Stepped : ::testing::Test {
     }
 };
 
-TEST_F(Stepped, StraightDownAndUpThroughTheStock)
-{
+TEST_F(Stepped, StraightDownAndUpThroughTheStock) {
     struct Case {
         const char* what;
         qxpos from, dir;
@@ -68,8 +65,7 @@ TEST_F(Stepped, StraightDownAndUpThroughTheStock)
     EXPECT_EQ(slCalcThicknessBass(s, {1, 1, 1}, {0, 0, -1}, nullptr, 1), -1);
 }
 
-TEST_F(Stepped, PlacementIsAppliedToPointAndResult)
-{
+TEST_F(Stepped, PlacementIsAppliedToPointAndResult) {
     ASSERT_EQ(slPositionBass(s, qxpos{100, 50, 20}), 0);
     ASSERT_EQ(slSetBassPosture(s), 0);
     ASSERT_EQ(slSetBassMc(s), 0);
@@ -79,8 +75,7 @@ TEST_F(Stepped, PlacementIsAppliedToPointAndResult)
     EXPECT_NEAR(out.z, 26.0, 1e-5);
 }
 
-TEST_F(Stepped, SurfaceOfATileWithinALevelRange)
-{
+TEST_F(Stepped, SurfaceOfATileWithinALevelRange) {
     SLfacet* mesh = slCreateFacet();
     const int top = static_cast<int>(6 * s->pExt->dZScale + 0.5);
     // The whole range holds the bottom and the top face of tile (2, 4): two triangles each.

@@ -51,9 +51,16 @@ TEST_F(AreaMap, PointsSnapToTheLowerCellOnBoundaries) {
         long index;
     };
     const Case cases[] = {
-        {{2, 2, 2}, 0},          {{2.0015, 0, 0}, 0},  {{2.01, 0, 0}, 1},    {{10, 10, 10}, 124},
-        {{-0.1, 0, 0}, -1},      {{0, 0, 0}, 0},       {{9.99, 0.5, 4.5}, 4 + 5 * (0 + 5 * 2)},
-        {{10.1, 5, 5}, -1},      {{5, 5, 11}, -1},     {{3, 7, 1}, 1 + 5 * 3},
+        {{2, 2, 2}, 0},
+        {{2.0015, 0, 0}, 0},
+        {{2.01, 0, 0}, 1},
+        {{10, 10, 10}, 124},
+        {{-0.1, 0, 0}, -1},
+        {{0, 0, 0}, 0},
+        {{9.99, 0.5, 4.5}, 4 + 5 * (0 + 5 * 2)},
+        {{10.1, 5, 5}, -1},
+        {{5, 5, 11}, -1},
+        {{3, 7, 1}, 1 + 5 * 3},
     };
     for (const Case& c : cases) {
         qxpos p = c.p;
@@ -67,16 +74,16 @@ TEST_F(AreaMap, SegmentsCollectTheCellsTheyPassThrough) {
         std::vector<long> cells;
     };
     const Case cases[] = {
-        {{1, 1, 1}, {1, 1, 1}, {0}},                  // a point inside
-        {{-1, 1, 1}, {-1, 1, 1}, {}},                 // a point outside
-        {{0.5, 1, 1}, {1.5, 1, 1}, {0}},              // both ends in one cell
-        {{1, 1, 1}, {5, 1, 1}, {0, 1, 2}},            // along x
-        {{-5, 1, 1}, {3, 1, 1}, {0, 1}},              // starts outside
-        {{1, 1, 1}, {3, 3, 1}, {0, 5, 1, 6}},         // diagonal through the shared edge (2, 2)
-        {{1, 1, 1}, {3, 1.5, 1}, {0, 1}},             // x outermost, then y, then z
+        {{1, 1, 1}, {1, 1, 1}, {0}},          // a point inside
+        {{-1, 1, 1}, {-1, 1, 1}, {}},         // a point outside
+        {{0.5, 1, 1}, {1.5, 1, 1}, {0}},      // both ends in one cell
+        {{1, 1, 1}, {5, 1, 1}, {0, 1, 2}},    // along x
+        {{-5, 1, 1}, {3, 1, 1}, {0, 1}},      // starts outside
+        {{1, 1, 1}, {3, 3, 1}, {0, 5, 1, 6}}, // diagonal through the shared edge (2, 2)
+        {{1, 1, 1}, {3, 1.5, 1}, {0, 1}},     // x outermost, then y, then z
         {{1, 0.5, 1}, {3.9, 1.9, 1}, {0, 1}},
-        {{1, 1, 1}, {1, 1, 5}, {0, 25, 50}},          // along z
-        {{0.2, 1, 1}, {3.9, 4.9, 1}, {0, 5, 6, 11}},  // passes above cell 1, ends in cell 11
+        {{1, 1, 1}, {1, 1, 5}, {0, 25, 50}},         // along z
+        {{0.2, 1, 1}, {3.9, 4.9, 1}, {0, 5, 6, 11}}, // passes above cell 1, ends in cell 11
     };
     for (const Case& c : cases) {
         std::vector<long> cells{99};

@@ -33,7 +33,7 @@ TEST_F(ColourMap, DefaultEntriesAndShadeRamps) {
     };
     const Shade shades[] = {
         {148, 240, 240, 240}, {160, 225, 225, 225}, {172, 208, 208, 208}, {244, 52, 52, 52}, // column 0
-        {149, 210, 247, 210},                                                                // column 1, lightest
+        {149, 210, 247, 210}, // column 1, lightest
     };
     for (const Shade& s : shades) {
         EXPECT_EQ(map[s.index].red, s.r) << s.index;
@@ -156,7 +156,9 @@ TEST_F(ColourGl, SoftwareLightingMatchesTheEquation) {
     for (const Case& c : cases) {
         qxpos n = c.normal;
         const unsigned long lit = slGlColor(8, &n); // 192, 246, 192
-        const auto expect = [&](int byte) { return static_cast<unsigned long>(byte / 255.0f * c.brightness * 255.0); };
+        const auto expect = [&](int byte) {
+            return static_cast<unsigned long>(byte / 255.0f * c.brightness * 255.0);
+        };
         EXPECT_NEAR(double(lit & 0xFF), double(expect(192)), 1.0) << c.normal.y;
         EXPECT_NEAR(double((lit >> 8) & 0xFF), double(expect(246)), 1.0) << c.normal.y;
     }

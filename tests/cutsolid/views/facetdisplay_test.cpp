@@ -26,7 +26,9 @@ struct DisplayTest : OffscreenView {
     }
     // A square of side 2·half centred at (cx, cy) in the z = 0 plane, facing +z.
     static void AddSquare(SLfacet* mesh, double cx, double cy, double half, long colour) {
-        qxpos v[4] = {{cx - half, cy - half, 0}, {cx + half, cy - half, 0}, {cx + half, cy + half, 0},
+        qxpos v[4] = {{cx - half, cy - half, 0},
+                      {cx + half, cy - half, 0},
+                      {cx + half, cy + half, 0},
                       {cx - half, cy + half, 0}};
         qxpos n[1] = {{0, 0, 1}};
         ASSERT_EQ(slAddFacet(mesh, v, n, 4, colour, 0), 0);

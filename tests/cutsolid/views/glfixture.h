@@ -31,7 +31,8 @@ struct OffscreenView : ::testing::Test {
         return rgb.data() + (static_cast<std::size_t>(y) * width + x) * 3;
     }
     static bool IsColour(const std::uint8_t* p, int r, int g, int b, int tolerance = 2) {
-        return std::abs(p[0] - r) <= tolerance && std::abs(p[1] - g) <= tolerance && std::abs(p[2] - b) <= tolerance;
+        return std::abs(p[0] - r) <= tolerance && std::abs(p[1] - g) <= tolerance &&
+               std::abs(p[2] - b) <= tolerance;
     }
 
     platform::GlSurface* surface = nullptr;

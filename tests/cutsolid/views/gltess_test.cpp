@@ -55,12 +55,14 @@ struct TessTest : OffscreenView {
 TEST_F(TessTest, RepeatedVerticesCollapse) {
     EXPECT_EQ(Tessellate({{10, 10, 0}, {10, 10, 0}, {60, 10, 0}, {10, 60, 0}}).size(), 1u);
     // A vertex pushed again 1e-11 away is the same vertex: still one square of two triangles.
-    EXPECT_EQ(Tessellate({{10, 10, 0}, {60, 10, 0}, {60, 10 + 1e-11, 0}, {60, 60, 0}, {10, 60, 0}}).size(), 2u);
+    EXPECT_EQ(Tessellate({{10, 10, 0}, {60, 10, 0}, {60, 10 + 1e-11, 0}, {60, 60, 0}, {10, 60, 0}}).size(),
+              2u);
 }
 
 TEST_F(TessTest, ConcavePolygonIsCoveredByTriangles) {
     // An L shape of area 3 x 20 x 20 = 1200 square pixels.
-    const auto triangles = Tessellate({{10, 10, 0}, {50, 10, 0}, {50, 30, 0}, {30, 30, 0}, {30, 50, 0}, {10, 50, 0}});
+    const auto triangles =
+        Tessellate({{10, 10, 0}, {50, 10, 0}, {50, 30, 0}, {30, 30, 0}, {30, 50, 0}, {10, 50, 0}});
     ASSERT_EQ(triangles.size(), 4u);
     double area = 0;
     for (const Triangle& t : triangles)

@@ -94,8 +94,8 @@ TEST_F(OverlayTest, GizmoPointsFollowSizeAndScale) {
     slTerm2DGL();
     auto rgb = Frame();
     EXPECT_GT(Ink(rgb, 59, 100 - 80, 61, 100 - 55), 20); // X axis line going up
-    EXPECT_GT(Ink(rgb, 30, 49, 55, 51), 20);               // Y axis line going left
-    EXPECT_EQ(Ink(rgb, 65, 0, 99, 99), 0);                  // nothing right of the origin
+    EXPECT_GT(Ink(rgb, 30, 49, 55, 51), 20);             // Y axis line going left
+    EXPECT_EQ(Ink(rgb, 65, 0, 99, 99), 0);               // nothing right of the origin
 
     // A gizmo whose ends all fall on the origin draws nothing, labels included.
     ASSERT_TRUE(platform::GlBuildBitmapFontLists(kSLglyphListBase));

@@ -89,12 +89,11 @@ TEST_F(OffscreenView, PlaneTableChoosesTheRotation) {
     };
     // Range x 0..100, y 0..10, z 0..50.
     const Case cases[] = {
-        {0, 120.0, 0, 0, '0'},     // sees x and y
-        {1, 120.0, -90, 0, '0'},   // sees x and z
-        {2, 60.0, -90, -90, '0'},  // sees y and z
-        {10, 120.0, 0, 0, '0'},    // out of range: XYPLANE
-        {-1, 120.0, 0, 0, '0'},
-        {8, -1, 135, 45, '2'},
+        {0, 120.0, 0, 0, '0'},    // sees x and y
+        {1, 120.0, -90, 0, '0'},  // sees x and z
+        {2, 60.0, -90, -90, '0'}, // sees y and z
+        {10, 120.0, 0, 0, '0'},   // out of range: XYPLANE
+        {-1, 120.0, 0, 0, '0'},   {8, -1, 135, 45, '2'},
     };
     for (const Case& c : cases) {
         view->rangeMax[0] = 100;

@@ -27,9 +27,12 @@ void Square(double half, double z = 0.0) {
 void Cube(double half) {
     const double h = half;
     const double faces[6][4][3] = {
-        {{-h, -h, h}, {h, -h, h}, {h, h, h}, {-h, h, h}},     {{-h, -h, -h}, {-h, h, -h}, {h, h, -h}, {h, -h, -h}},
-        {{-h, -h, -h}, {h, -h, -h}, {h, -h, h}, {-h, -h, h}}, {{-h, h, -h}, {-h, h, h}, {h, h, h}, {h, h, -h}},
-        {{h, -h, -h}, {h, h, -h}, {h, h, h}, {h, -h, h}},     {{-h, -h, -h}, {-h, -h, h}, {-h, h, h}, {-h, h, -h}},
+        {{-h, -h, h}, {h, -h, h}, {h, h, h}, {-h, h, h}},
+        {{-h, -h, -h}, {-h, h, -h}, {h, h, -h}, {h, -h, -h}},
+        {{-h, -h, -h}, {h, -h, -h}, {h, -h, h}, {-h, -h, h}},
+        {{-h, h, -h}, {-h, h, h}, {h, h, h}, {h, h, -h}},
+        {{h, -h, -h}, {h, h, -h}, {h, h, h}, {h, -h, h}},
+        {{-h, -h, -h}, {-h, -h, h}, {-h, h, h}, {-h, h, -h}},
     };
     glBegin(GL_QUADS);
     for (const auto& face : faces)

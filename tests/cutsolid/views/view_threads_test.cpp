@@ -32,8 +32,7 @@ TEST(ViewThreads, TwoThreadsDrawAndPickTheirOwnViews) {
             std::vector<std::uint8_t> rgb;
             platform::GlReadPixelsRgb(100, 100, rgb);
             const int got = rgb.size() == 30000 ? rgb[(50 * 100 + 50) * 3] : -1;
-            if (std::abs(got - static_cast<int>(red * 255.0f + 0.5f)) > 1)
-                ++failures;
+            if (std::abs(got - static_cast<int>(red * 255.0f + 0.5f)) > 1) ++failures;
             slEndDraw(view, 0);
 
             slBeginPick(view, 50, 50);
@@ -44,8 +43,7 @@ TEST(ViewThreads, TwoThreadsDrawAndPickTheirOwnViews) {
             glVertex3d(20, 20, 0);
             glVertex3d(-20, 20, 0);
             glEnd();
-            if (slEndPick(view) != name)
-                ++pickFailures;
+            if (slEndPick(view) != name) ++pickFailures;
             slEndDraw(view, 0);
         }
         slDestroyView(view);

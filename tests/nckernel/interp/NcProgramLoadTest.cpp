@@ -8,15 +8,13 @@ namespace {
 
 class LoaderTest : public NcKernelTest {
 protected:
-    static std::wstring AllText()
-    {
+    static std::wstring AllText() {
         const NcTextBuffer& b = GetNcTextBuffer();
         return std::wstring(b.Data(), b.Data() + b.textEnd + 1);
     }
 };
 
-TEST_F(LoaderTest, EmptyProgramAndLineEnds)
-{
+TEST_F(LoaderTest, EmptyProgramAndLineEnds) {
     ASSERT_EQ(LoadNcProgram(L""), 0);
     EXPECT_EQ(AllText(), std::wstring(L"\0\n\0", 3));
     EXPECT_EQ(GetNcTextBuffer().cursor, 1);
@@ -24,7 +22,8 @@ TEST_F(LoaderTest, EmptyProgramAndLineEnds)
 
     LoadText("G0X1");
     EXPECT_EQ(MainText(), L"G0X1\n");
-    EXPECT_EQ(std::filesystem::path(GetNcKernelSettings().motionFilePath).filename().wstring(), L"program_V1.mof");
+    EXPECT_EQ(std::filesystem::path(GetNcKernelSettings().motionFilePath).filename().wstring(),
+              L"program_V1.mof");
     LoadText("G0X1\r\nG1\r\n");
     EXPECT_EQ(MainText(), L"G0X1\nG1\n");
 
@@ -38,8 +37,7 @@ TEST_F(LoaderTest, EmptyProgramAndLineEnds)
     EXPECT_EQ(motion.substr(motion.find_last_of('/') + 1), "\xe5\x8a\xa0\xe5\xb7\xa5_V1.mof");
 }
 
-TEST_F(LoaderTest, RefusedFilesLeaveThePreviousText)
-{
+TEST_F(LoaderTest, RefusedFilesLeaveThePreviousText) {
     LoadText("KEEP\n");
     EXPECT_EQ(LoadNcProgram(WriteFile("nul.nc", std::string("G0\0X1\n", 6))), -9003);
     EXPECT_EQ(MainText(), L"KEEP\n");
@@ -49,8 +47,7 @@ TEST_F(LoaderTest, RefusedFilesLeaveThePreviousText)
     EXPECT_EQ(GetNcKernelSettings().ncProgramPath, L"");
 }
 
-TEST_F(LoaderTest, ContinuationConversionAndDncWords)
-{
+TEST_F(LoaderTest, ContinuationConversionAndDncWords) {
     SetContinuedBlock(L'&');
     CharConversionTable& conv = GetCharConversionTable();
     conv.from[0] = L'[';
@@ -62,8 +59,7 @@ TEST_F(LoaderTest, ContinuationConversionAndDncWords)
     EXPECT_EQ(MainText(), L"X1 &Y2\n(C)M98P1\n");
 }
 
-TEST_F(LoaderTest, DncWordsReachLibrariesOnlyWhenAsked)
-{
+TEST_F(LoaderTest, DncWordsReachLibrariesOnlyWhenAsked) {
     AddDncWord(L"M198", L"M98", false);
     AddMacroLibrary(WriteFile("lib.nc", "M198P1\n"), true);
     for (bool apply : {false, true}) {
@@ -77,8 +73,7 @@ TEST_F(LoaderTest, DncWordsReachLibrariesOnlyWhenAsked)
     }
 }
 
-TEST_F(LoaderTest, GenerationsAdvancePerLoad)
-{
+TEST_F(LoaderTest, GenerationsAdvancePerLoad) {
     NcTextBuffer& b = GetNcTextBuffer();
     ASSERT_EQ(LoadNcProgram(L""), 0);
     const int32_t g = b.textGeneration;
@@ -92,17 +87,16 @@ TEST_F(LoaderTest, GenerationsAdvancePerLoad)
     EXPECT_EQ(b.textGeneration, 1000);
 }
 
-TEST_F(LoaderTest, MacroLibrariesAppendBehindHeaders)
-{
+TEST_F(LoaderTest, MacroLibrariesAppendBehindHeaders) {
     const std::wstring show = WriteFile("show.nc", "O9001\nM99");
     const std::wstring hide = WriteFile("hide.nc", "O9002\nM99\n");
     AddMacroLibrary(hide, false);
-    AddMacroLibrary(show, true);  // SHOW libraries go in front
+    AddMacroLibrary(show, true); // SHOW libraries go in front
     ASSERT_EQ(LoadNcProgram(L""), 0);
     ASSERT_EQ(LoadMacroLibrary(), 0);
     const NcTextBuffer& b = GetNcTextBuffer();
-    EXPECT_EQ(AllText(), std::wstring(L"\0\n", 2) + L"(::MACLIB::" + show + L")\nO9001\nM99\n\n(::MACLIB::" + hide +
-                             L")\nO9002\nM99\n" + std::wstring(1, L'\0'));
+    EXPECT_EQ(AllText(), std::wstring(L"\0\n", 2) + L"(::MACLIB::" + show + L")\nO9001\nM99\n\n(::MACLIB::" +
+                             hide + L")\nO9002\nM99\n" + std::wstring(1, L'\0'));
     EXPECT_EQ(b.mainEnd, 2);
     const int64_t inHide = b.regions[1].start + 3;
     EXPECT_EQ(GetLibraryShowFlag(inHide), 0);
@@ -120,8 +114,7 @@ TEST_F(LoaderTest, MacroLibrariesAppendBehindHeaders)
     EXPECT_NE(b.regions[0].start, kNoTextPos);
 }
 
-TEST_F(LoaderTest, AppendedProgramTextFollowsTheMainText)
-{
+TEST_F(LoaderTest, AppendedProgramTextFollowsTheMainText) {
     LoadText("O1\nM30\n");
     ASSERT_EQ(LoadProgramText(WriteFile("second.nc", "O2\nM30")), 0);
     EXPECT_EQ(MainText(), L"O1\nM30\nO2\nM30\n");
@@ -129,15 +122,14 @@ TEST_F(LoaderTest, AppendedProgramTextFollowsTheMainText)
     EXPECT_EQ(LoadProgramText(L""), 0);
 }
 
-TEST_F(LoaderTest, BufferEditsKeepPositionsInStep)
-{
+TEST_F(LoaderTest, BufferEditsKeepPositionsInStep) {
     LoadText("AB\nCD\nEF\n");
     NcTextBuffer& b = GetNcTextBuffer();
-    SetTextCursor(7);  // start of EF
+    SetTextCursor(7); // start of EF
     EXPECT_EQ(DeleteNcTextChars(4, 4), -1);
     EXPECT_EQ(DeleteNcTextChars(4, b.mainEnd + 1), -1);
     const int32_t gen = b.textGeneration;
-    ASSERT_EQ(DeleteNcTextChars(4, 7), 0);  // removes "CD\n"
+    ASSERT_EQ(DeleteNcTextChars(4, 7), 0); // removes "CD\n"
     EXPECT_EQ(MainText(), L"AB\nEF\n");
     EXPECT_EQ(b.cursor, 4);
     EXPECT_EQ(b.blockStart, 4);
@@ -157,13 +149,11 @@ TEST_F(LoaderTest, BufferEditsKeepPositionsInStep)
 
 class IndexTest : public NcKernelTest {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         NcKernelTest::SetUp();
         GetNcProgramNaming().pnumAddress = L"O";
     }
-    std::vector<double> Numbers()
-    {
+    std::vector<double> Numbers() {
         std::vector<double> out;
         for (const NcProgramEntry& e : GetNcProgramList())
             out.push_back(e.number);
@@ -171,8 +161,7 @@ protected:
     }
 };
 
-TEST_F(IndexTest, HeadsAfterSkipMarksOnlyAndOutsideComments)
-{
+TEST_F(IndexTest, HeadsAfterSkipMarksOnlyAndOutsideComments) {
     LoadText("/O1000\n/3 O3000\nX1 O2000\n(O4000)\nO500(NAME)\n");
     ASSERT_EQ(BuildProgramIndex(), 0);
     EXPECT_EQ(Numbers(), (std::vector<double>{500, 1000, 3000}));
@@ -188,8 +177,7 @@ TEST_F(IndexTest, HeadsAfterSkipMarksOnlyAndOutsideComments)
     EXPECT_EQ(FormatCurrentProgramName(name, pos), -1);
 }
 
-TEST_F(IndexTest, DuplicateProgramsAreReported)
-{
+TEST_F(IndexTest, DuplicateProgramsAreReported) {
     AddMacroLibrary(WriteFile("lib.nc", "O1000\nM99\n"), true);
     LoadText("O1000\nM30\n");
     EXPECT_EQ(BuildProgramIndex(), -2025);
@@ -200,25 +188,22 @@ TEST_F(IndexTest, DuplicateProgramsAreReported)
     EXPECT_EQ(GetLastPostedMessage()->msg.cause->savedOrigin, 218 | 2 << 24);
 }
 
-}  // namespace
+} // namespace
 
 namespace {
 
-bool OnlySmallNumbers(const wchar_t* t, int64_t pos, int64_t end, double& number, std::wstring& name)
-{
+bool OnlySmallNumbers(const wchar_t* t, int64_t pos, int64_t end, double& number, std::wstring& name) {
     double v = 0;
     int64_t p = pos + 1;
     while (p < end && t[p] >= L'0' && t[p] <= L'9')
         v = v * 10 + (t[p++] - L'0');
-    if (p == pos + 1 || v > 5000)
-        return false;
+    if (p == pos + 1 || v > 5000) return false;
     number = v;
     name = std::wstring(t + pos, t + p);
     return true;
 }
 
-TEST_F(IndexTest, DialectHeadParserAndNameOrder)
-{
+TEST_F(IndexTest, DialectHeadParserAndNameOrder) {
     SetProgramHeadParser(OnlySmallNumbers);
     SetProgramIndexByName(true);
     LoadText("O900\nO9000\nO1000\n");
@@ -227,8 +212,8 @@ TEST_F(IndexTest, DialectHeadParserAndNameOrder)
     SetProgramIndexByName(false);
     ASSERT_EQ(r, 0);
     ASSERT_EQ(GetNcProgramList().size(), 2u);
-    EXPECT_EQ(GetNcProgramList()[0].name, L"O1000");  // by name: "O1000" < "O900"
+    EXPECT_EQ(GetNcProgramList()[0].name, L"O1000"); // by name: "O1000" < "O900"
     EXPECT_EQ(GetNcProgramList()[1].name, L"O900");
 }
 
-}  // namespace
+} // namespace

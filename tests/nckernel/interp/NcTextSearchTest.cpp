@@ -7,22 +7,19 @@ namespace {
 
 class SearchTest : public NcKernelTest {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         NcKernelTest::SetUp();
         GetNcProgramNaming().pnumAddress = L"O";
     }
     // Buffer position of the first occurrence of text.
-    static int64_t Pos(const std::wstring& text)
-    {
+    static int64_t Pos(const std::wstring& text) {
         const NcTextBuffer& b = GetNcTextBuffer();
         const std::wstring all(b.Data(), b.Data() + b.textEnd);
         return static_cast<int64_t>(all.find(text));
     }
 };
 
-TEST_F(SearchTest, GotoSearchStaysInsideItsProgram)
-{
+TEST_F(SearchTest, GotoSearchStaysInsideItsProgram) {
     LoadText("O1\nN10 G1\nN20 G2\nN30 G3\nM99\nO2\nN40 G4\nN10 G5\n");
     SetTextCursor(Pos(L"N30"));
     // Forward meets O2's head before N10 of O2, then finds N10 of O1 backward.
@@ -32,35 +29,33 @@ TEST_F(SearchTest, GotoSearchStaysInsideItsProgram)
     SetTextCursor(Pos(L"N10 G1"));
     EXPECT_EQ(SeekAddressWord(L'N', 30, L""), Pos(L"N30"));
     EXPECT_EQ(GetNcTextBuffer().cursor, Pos(L"N30"));
-    EXPECT_EQ(FindAddressWord(L'N', 40, L"", false), -1);  // in the next program
+    EXPECT_EQ(FindAddressWord(L'N', 40, L"", false), -1); // in the next program
     EXPECT_EQ(FindAddressWord(L'N', 0, L"", false), -1);
 }
 
-TEST_F(SearchTest, WordStartsAndLabels)
-{
+TEST_F(SearchTest, WordStartsAndLabels) {
     LoadText("X1N10 G1\n/N50\n(N60)N70\nN100\nNABC\n");
     SetTextCursor(1);
     int crossed = 0;
     const int64_t end = GetNcTextBuffer().textEnd;
-    EXPECT_EQ(SearchWordForward(1, L'N', 10, L"", end, false, crossed), -1);  // N10 follows X1
+    EXPECT_EQ(SearchWordForward(1, L'N', 10, L"", end, false, crossed), -1); // N10 follows X1
     EXPECT_EQ(SearchWordForward(1, L'N', 50, L"", end, false, crossed), Pos(L"N50"));
     GetNcKernelSettings().optionalSkipOn = 1;
     GetNcKernelSettings().optionalSkipSwitch[0] = 1;
-    EXPECT_EQ(SearchWordForward(1, L'N', 50, L"", end, false, crossed), -1);  // that block is skipped
-    EXPECT_EQ(SearchWordForward(1, L'N', 60, L"", end, false, crossed), -1);  // inside a comment
+    EXPECT_EQ(SearchWordForward(1, L'N', 50, L"", end, false, crossed), -1); // that block is skipped
+    EXPECT_EQ(SearchWordForward(1, L'N', 60, L"", end, false, crossed), -1); // inside a comment
     EXPECT_EQ(SearchWordForward(1, L'N', 70, L"", end, false, crossed), Pos(L"N70"));
 
     GetNcProgramNaming().sequenceMode = 1;
     EXPECT_EQ(SearchWordForward(1, L'N', 0, L"10", end, false, crossed), -1);
     EXPECT_EQ(SearchWordForward(1, L'N', 0, L"100", end, false, crossed), Pos(L"N100"));
     EXPECT_EQ(SearchWordForward(1, L'N', 0, L"AB", end, false, crossed), -1);
-    EXPECT_EQ(SearchWordBackward(end - 1, L'N', 0, L"AB", 1, false, crossed), -1);  // N keeps the rule
+    EXPECT_EQ(SearchWordBackward(end - 1, L'N', 0, L"AB", 1, false, crossed), -1); // N keeps the rule
     LoadText("LABC\n");
     EXPECT_EQ(SearchWordBackward(GetNcTextBuffer().textEnd - 1, L'L', 0, L"AB", 1, false, crossed), 1);
 }
 
-TEST_F(SearchTest, StringSearchMovesToTheFollowingBlock)
-{
+TEST_F(SearchTest, StringSearchMovesToTheFollowingBlock) {
     LoadText("G1 (M98)\nG2 M98P10\nG3\n");
     SetTextCursor(1);
     EXPECT_EQ(SearchSequenceForward(L""), -1);
@@ -75,4 +70,4 @@ TEST_F(SearchTest, StringSearchMovesToTheFollowingBlock)
     EXPECT_EQ(GetNcTextBuffer().blockStart, 1);
 }
 
-}  // namespace
+} // namespace

@@ -7,31 +7,27 @@ namespace {
 
 class FindTest : public NcKernelTest {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         NcKernelTest::SetUp();
         store.Initialize();
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         store.Initialize();
         NcKernelTest::TearDown();
     }
     // Slot 0 holds the lines; further slots stay empty. (All slots index the one program text
     // buffer, so only one of them can hold a program at a time.)
-    void MakeFiles(const std::vector<std::wstring>& lines, int slots = 1)
-    {
+    void MakeFiles(const std::vector<std::wstring>& lines, int slots = 1) {
         for (int f = 0; f < slots; ++f)
             ASSERT_EQ(store.InsertData(0, -1), 0);
         for (size_t i = 0; i < lines.size(); ++i)
             ASSERT_EQ(store.InsertLine(0, 0, static_cast<int64_t>(i), lines[i]), 1);
-        ASSERT_EQ(store.DeleteLine(0, 0, static_cast<int64_t>(lines.size())), 1);  // the empty line
+        ASSERT_EQ(store.DeleteLine(0, 0, static_cast<int64_t>(lines.size())), 1); // the empty line
     }
     CNcDataManager& store = CNcDataManager::GetInstance();
 };
 
-TEST_F(FindTest, ForwardFindsAndWrapsThroughEveryFile)
-{
+TEST_F(FindTest, ForwardFindsAndWrapsThroughEveryFile) {
     MakeFiles({L"G01 X10 G01", L"M30"});
     CNcDataFindReplace find(store, 0, L"G01");
     long file = 0;
@@ -43,7 +39,7 @@ TEST_F(FindTest, ForwardFindsAndWrapsThroughEveryFile)
     column = 9;
     ASSERT_TRUE(find.FindNext(file, line, column));
     EXPECT_EQ(line, 0);
-    EXPECT_EQ(column, 0);  // found again on the caret's line, on the second visit
+    EXPECT_EQ(column, 0); // found again on the caret's line, on the second visit
     EXPECT_EQ(find.IsOtherFile(), 1);
 
     // From the last line of the only file, the search wraps to its first line.
@@ -55,8 +51,7 @@ TEST_F(FindTest, ForwardFindsAndWrapsThroughEveryFile)
     EXPECT_EQ(find.IsOtherFile(), 1);
 }
 
-TEST_F(FindTest, CasesOfMatching)
-{
+TEST_F(FindTest, CasesOfMatching) {
     MakeFiles({L"N1 G01X10Y5 (X AXIS)", L"x10"});
     struct Case {
         const wchar_t* text;
@@ -69,13 +64,13 @@ TEST_F(FindTest, CasesOfMatching)
         long long foundLine;
         long foundColumn;
     } cases[] = {
-        {L"X10", 0, 1, 0, 0, 0, true, 0, 6},    // whole words X and 10
-        {L"X1", 0, 1, 0, 0, 0, false, 0, 0},    // 1 is not the whole word 10
-        {L"X", 0, 1, 0, 0, 7, true, 0, 13},     // comments are not special
-        {L"x10", 0, 0, 0, 0, 7, true, 1, 0},    // case ignored
-        {L"x10", 1, 0, 0, 0, 0, true, 1, 0},    // case kept: only the lower-case one
-        {L"G01", 0, 0, 1, 0, 12, true, 0, 3},   // backward from column 12
-        {L"G01", 0, 0, 1, 0, 3, true, 0, 3},    // backward: wraps back to the caret line's rest
+        {L"X10", 0, 1, 0, 0, 0, true, 0, 6},  // whole words X and 10
+        {L"X1", 0, 1, 0, 0, 0, false, 0, 0},  // 1 is not the whole word 10
+        {L"X", 0, 1, 0, 0, 7, true, 0, 13},   // comments are not special
+        {L"x10", 0, 0, 0, 0, 7, true, 1, 0},  // case ignored
+        {L"x10", 1, 0, 0, 0, 0, true, 1, 0},  // case kept: only the lower-case one
+        {L"G01", 0, 0, 1, 0, 12, true, 0, 3}, // backward from column 12
+        {L"G01", 0, 0, 1, 0, 3, true, 0, 3},  // backward: wraps back to the caret line's rest
         {L"ZZZ", 0, 0, 0, 0, 0, false, 0, 0},
     };
     for (const Case& c : cases) {
@@ -96,8 +91,7 @@ TEST_F(FindTest, CasesOfMatching)
     }
 }
 
-TEST_F(FindTest, WholeWordsInsideAnUnspacedBlock)
-{
+TEST_F(FindTest, WholeWordsInsideAnUnspacedBlock) {
     MakeFiles({L"G01X10Y5"});
     CNcDataFindReplace find(store, 0, L"X10");
     find.SetWord(1);
@@ -112,8 +106,7 @@ TEST_F(FindTest, WholeWordsInsideAnUnspacedBlock)
     EXPECT_FALSE(part.FindNext(file, line, column));
 }
 
-TEST_F(FindTest, CrossesFilesAndSetsOtherFile)
-{
+TEST_F(FindTest, CrossesFilesAndSetsOtherFile) {
     MakeFiles({L"A", L"TARGET"}, 2);
     CNcDataFindReplace find(store, 0, L"TARGET");
     long file = 1;
@@ -129,7 +122,7 @@ TEST_F(FindTest, CrossesFilesAndSetsOtherFile)
     file = 0;
     line = 0;
     column = 0;
-    ASSERT_TRUE(copy.FindNext(file, line, column));  // backward wraps through the last file
+    ASSERT_TRUE(copy.FindNext(file, line, column)); // backward wraps through the last file
     EXPECT_EQ(file, 0);
     EXPECT_EQ(line, 1);
     EXPECT_EQ(copy.IsOtherFile(), 1);
@@ -144,4 +137,4 @@ TEST_F(FindTest, CrossesFilesAndSetsOtherFile)
     EXPECT_FALSE(missing.FindNext(file, line, column));
 }
 
-}  // namespace
+} // namespace

@@ -11,19 +11,16 @@ namespace {
 
 class StoreTest : public NcKernelTest {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         NcKernelTest::SetUp();
         store.Initialize();
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         store.Initialize();
         NcKernelTest::TearDown();
     }
     // Channel 0 with `slots` slots; slot 0 holds lines L0 .. L(n-1).
-    void MakeChannel(int slots, int lines)
-    {
+    void MakeChannel(int slots, int lines) {
         for (int i = 0; i < slots; ++i)
             ASSERT_EQ(store.InsertData(0, -1), 0);
         std::string text;
@@ -34,8 +31,7 @@ protected:
     CNcDataManager& store = CNcDataManager::GetInstance();
 };
 
-TEST_F(StoreTest, ChannelsAndSlots)
-{
+TEST_F(StoreTest, ChannelsAndSlots) {
     for (long ch : {0L, 4L, 5L, -1L, 1000L, -7L}) {
         EXPECT_EQ(store.GetFileCount(ch, 1), 0) << ch;
         std::wstring label;
@@ -58,8 +54,7 @@ TEST_F(StoreTest, ChannelsAndSlots)
     EXPECT_EQ(store.GetFileCount(2, 0), 2);
 }
 
-TEST_F(StoreTest, AStaleSlotNeverReadsOutsideTheBuffer)
-{
+TEST_F(StoreTest, AStaleSlotNeverReadsOutsideTheBuffer) {
     // Every slot indexes the one program buffer; a new slot reloads it with the empty program, so
     // the first slot's lines are stale and must read as missing, never beyond the text.
     SetNcTextBufferLines(1);
@@ -81,8 +76,7 @@ TEST_F(StoreTest, AStaleSlotNeverReadsOutsideTheBuffer)
     EXPECT_EQ(store.DeleteLine(0, 0, 49), 0);
 }
 
-TEST_F(StoreTest, LabelsTellEqualNamesApart)
-{
+TEST_F(StoreTest, LabelsTellEqualNamesApart) {
     std::filesystem::create_directories(m_dir / "a");
     std::filesystem::create_directories(m_dir / "b");
     const std::wstring pa = WriteFile("a/p.nc", "G0X1\n");
@@ -121,12 +115,11 @@ TEST_F(StoreTest, LabelsTellEqualNamesApart)
     EXPECT_EQ(store.CheckExistNcFile(0, L""), -1);
 }
 
-TEST_F(StoreTest, BookmarksBrowseAndDieWithTheirLines)
-{
+TEST_F(StoreTest, BookmarksBrowseAndDieWithTheirLines) {
     MakeChannel(1, 10);
     store.SetBookmark(0, 0, 7, 1);
     store.SetBookmark(0, 0, 3, 1);
-    store.SetBookmark(0, 0, 3, 1);  // already set
+    store.SetBookmark(0, 0, 3, 1); // already set
     long slot = 0;
     long long line = 0;
     ASSERT_EQ(store.GetPrevBookmark(0, slot, line), 1);
@@ -147,8 +140,7 @@ TEST_F(StoreTest, BookmarksBrowseAndDieWithTheirLines)
     EXPECT_EQ(store.GetNextBookmark(0, slot, line), 0);
 }
 
-TEST_F(StoreTest, MarkersFollowLineEdits)
-{
+TEST_F(StoreTest, MarkersFollowLineEdits) {
     MakeChannel(1, 20);
     CNcDataMarker b10(&store), b15(&store), other(&store);
     CNcDataMarkerExec exec(&store);
@@ -184,8 +176,7 @@ TEST_F(StoreTest, MarkersFollowLineEdits)
     EXPECT_EQ(store.GetMarkerCount(), count);
 }
 
-TEST_F(StoreTest, StoreEditsMoveBookmarksAndExecutionLine)
-{
+TEST_F(StoreTest, StoreEditsMoveBookmarksAndExecutionLine) {
     MakeChannel(1, 20);
     store.SetBookmark(0, 0, 10, 1);
     store.SetBookmark(0, 0, 15, 1);
@@ -195,21 +186,20 @@ TEST_F(StoreTest, StoreEditsMoveBookmarksAndExecutionLine)
     long slot = 0;
     long long line = 0;
     ASSERT_EQ(store.GetNextBookmark(0, slot, line), 1);
-    EXPECT_EQ(line, 10);  // the bookmark on 10 is gone, 15 moved to 10
+    EXPECT_EQ(line, 10); // the bookmark on 10 is gone, 15 moved to 10
     ASSERT_EQ(store.GetNextBookmark(0, slot, line), 1);
     EXPECT_EQ(line, 10);
     EXPECT_EQ(store.IsBookmark(0, 0, 10), 1);
 
     ASSERT_EQ(store.SetExecLine(0, 0, 4), 1);
     ASSERT_EQ(store.GetExecLinePrev(0, slot, line), 1);
-    EXPECT_EQ(line, 8);  // the exec marker on 10 had moved to 8
+    EXPECT_EQ(line, 8); // the exec marker on 10 had moved to 8
     ASSERT_EQ(store.GetExecLine(0, slot, line), 1);
-    EXPECT_EQ(line, 4);  // the interpreter's cursor follows SetExecLine
+    EXPECT_EQ(line, 4); // the interpreter's cursor follows SetExecLine
     EXPECT_EQ(store.CheckDryrunRequest(0), 1);
 }
 
-TEST_F(StoreTest, ResetExecLineGoesToTheStartProgram)
-{
+TEST_F(StoreTest, ResetExecLineGoesToTheStartProgram) {
     GetNcProgramNaming().pnumAddress = L"O";
     MakeChannel(1, 0);
     ASSERT_EQ(store.Load(0, 0, WriteFile("s.nc", "O1\nG1\nO2\nG2\n").c_str(), 0), 0);
@@ -222,7 +212,7 @@ TEST_F(StoreTest, ResetExecLineGoesToTheStartProgram)
     long slot = -1;
     long long line = -1;
     ASSERT_EQ(store.GetExecLinePrev(0, slot, line), 1);
-    EXPECT_EQ(line, 2);  // the start program's line
+    EXPECT_EQ(line, 2); // the start program's line
     ASSERT_EQ(store.GetExecLinePrev(1, slot, line), 1);
     EXPECT_EQ(line, 0);
     EXPECT_EQ(store.IsEmpty(0), 0);
@@ -231,8 +221,7 @@ TEST_F(StoreTest, ResetExecLineGoesToTheStartProgram)
     EXPECT_TRUE(shown.empty());
 }
 
-TEST_F(StoreTest, FileNotificationsMoveMarkers)
-{
+TEST_F(StoreTest, FileNotificationsMoveMarkers) {
     for (int i = 0; i < 3; ++i)
         ASSERT_EQ(store.InsertData(0, -1), 0);
     ASSERT_EQ(store.InsertData(1, -1), 0);
@@ -268,15 +257,14 @@ TEST_F(StoreTest, FileNotificationsMoveMarkers)
     EXPECT_EQ(store.GetNcData(1, 1), moved);
     EXPECT_EQ(on0.GetChannel(), 1);
     EXPECT_EQ(on0.GetSlot(), 1);
-    EXPECT_EQ(on2.GetSlot(), 1);   // channel 0's later slot moved back
-    EXPECT_EQ(ch1.GetSlot(), 2);   // channel 1's slot 1 and later moved on
+    EXPECT_EQ(on2.GetSlot(), 1); // channel 0's later slot moved back
+    EXPECT_EQ(ch1.GetSlot(), 2); // channel 1's slot 1 and later moved on
     // A transfer to a channel without a record keeps the file; a position past the end appends.
     EXPECT_EQ(store.TransferData(1, 0, 3, 9), 0);
     EXPECT_EQ(store.GetFileCount(3, 1), 1);
 }
 
-TEST_F(StoreTest, LoadDropsOnlyTheSlotsMarkers)
-{
+TEST_F(StoreTest, LoadDropsOnlyTheSlotsMarkers) {
     MakeChannel(2, 5);
     store.SetBookmark(0, 0, 2, 1);
     store.SetBookmark(0, 1, 0, 1);
@@ -286,39 +274,37 @@ TEST_F(StoreTest, LoadDropsOnlyTheSlotsMarkers)
     long slot = 0;
     long long line = 0;
     ASSERT_EQ(store.GetNextBookmark(0, slot, line), 1);
-    EXPECT_EQ(slot, 1);  // the other slot's bookmark kept its slot
+    EXPECT_EQ(slot, 1); // the other slot's bookmark kept its slot
     EXPECT_EQ(line, 0);
     EXPECT_EQ(store.HasBookmark(0), 1);
     ASSERT_EQ(store.GetExecLinePrev(0, slot, line), 1);
     EXPECT_EQ(slot, 1);
 }
 
-TEST_F(StoreTest, InsertAndDeleteTextMoveMarkersByColumn)
-{
+TEST_F(StoreTest, InsertAndDeleteTextMoveMarkersByColumn) {
     MakeChannel(1, 10);
     store.SetBookmark(0, 0, 5, 1);
     store.SetBookmark(0, 0, 6, 1);
-    EXPECT_EQ(store.InsertText(0, 0, 5, 1, L"a\nb"), 1);  // splits line 5: its record stays on 5
+    EXPECT_EQ(store.InsertText(0, 0, 5, 1, L"a\nb"), 1); // splits line 5: its record stays on 5
     EXPECT_EQ(store.IsBookmark(0, 0, 5), 1);
     EXPECT_EQ(store.IsBookmark(0, 0, 7), 1);
-    EXPECT_EQ(store.DeleteText(0, 0, 4, 1, 5, 1), 1);  // joins 4 and 5
+    EXPECT_EQ(store.DeleteText(0, 0, 4, 1, 5, 1), 1); // joins 4 and 5
     long slot = 0;
     long long line = 0;
     std::vector<long long> lines;
     while (store.GetNextBookmark(0, slot, line) && lines.size() < 2)
         lines.push_back(line);
-    EXPECT_EQ(lines, (std::vector<long long>{6, 6}));  // the bookmark of line 5 died, 7 moved to 6
+    EXPECT_EQ(lines, (std::vector<long long>{6, 6})); // the bookmark of line 5 died, 7 moved to 6
 }
 
-TEST_F(StoreTest, MarkersFollowTheRecordAtTheLinesEnd)
-{
+TEST_F(StoreTest, MarkersFollowTheRecordAtTheLinesEnd) {
     // A column at or past the line's end (or -1, the end) on an empty line edits at column 0: the
     // line's record goes with the last part, and so must its bookmark.
     struct Case {
         const char* text;
         bool insert;
         long column;
-        long long expected;  // line of the bookmark set on line 2, -1 when it died
+        long long expected; // line of the bookmark set on line 2, -1 when it died
     } cases[] = {
         {"L0\nL1\n\nL3\nL4\n", true, -1, 3},
         {"L0\nL1\n\nL3\nL4\n", true, 4, 3},
@@ -348,4 +334,4 @@ TEST_F(StoreTest, MarkersFollowTheRecordAtTheLinesEnd)
     }
 }
 
-}  // namespace
+} // namespace

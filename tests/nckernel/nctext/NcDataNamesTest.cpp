@@ -12,24 +12,20 @@ namespace {
 
 class NamesTest : public NcKernelTest {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         NcKernelTest::SetUp();
         store.Initialize();
         GetNcProgramNaming().pnumAddress = L"O";
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         store.Initialize();
         NcKernelTest::TearDown();
     }
-    void LoadProgram(const std::string& text)
-    {
+    void LoadProgram(const std::string& text) {
         ASSERT_EQ(store.InsertData(0, -1), 0);
         ASSERT_EQ(store.Load(0, 0, WriteFile("p.nc", text).c_str(), 0), 0);
     }
-    std::vector<std::wstring> Lines()
-    {
+    std::vector<std::wstring> Lines() {
         std::vector<std::wstring> out;
         for (int64_t i = 0; i < store.GetLineCount(0, 0); ++i) {
             std::wstring l;
@@ -41,16 +37,14 @@ protected:
     CNcDataManager& store = CNcDataManager::GetInstance();
 };
 
-std::string Filler(int n)
-{
+std::string Filler(int n) {
     std::string s;
     for (int i = 0; i < n; ++i)
         s += "G1X" + std::to_string(i) + "\n";
     return s;
 }
 
-TEST_F(NamesTest, ProgramNamesMapToLinesAndSortByNumber)
-{
+TEST_F(NamesTest, ProgramNamesMapToLinesAndSortByNumber) {
     LoadProgram("O100\n" + Filler(19) + "O20\n" + Filler(19) + "O200\nM30\n");
     long slot = -1;
     long long line = -1;
@@ -74,8 +68,7 @@ TEST_F(NamesTest, ProgramNamesMapToLinesAndSortByNumber)
     EXPECT_FALSE(store.HasPrgName(0, 0, 42));
 }
 
-TEST_F(NamesTest, LabelsSortIgnoringCase)
-{
+TEST_F(NamesTest, LabelsSortIgnoringCase) {
     GetNcProgramNaming().namingMode = 1;
     LoadProgram("OABD\nG1\nOabc\nG2\n");
     std::vector<std::wstring> names;
@@ -83,8 +76,7 @@ TEST_F(NamesTest, LabelsSortIgnoringCase)
     EXPECT_EQ(names, (std::vector<std::wstring>{L"abc", L"ABD"}));
 }
 
-TEST_F(NamesTest, StartAndMarkerPrograms)
-{
+TEST_F(NamesTest, StartAndMarkerPrograms) {
     LoadProgram("O100\nG1\nO200\nG2\n");
     std::wstring name;
     EXPECT_EQ(store.SetStartPrgName(0, L"O200"), 1);
@@ -120,8 +112,7 @@ TEST_F(NamesTest, StartAndMarkerPrograms)
     EXPECT_EQ(pnum, L"O");
 }
 
-TEST_F(NamesTest, SequenceNamesAreLookedUpInsideTheirProgram)
-{
+TEST_F(NamesTest, SequenceNamesAreLookedUpInsideTheirProgram) {
     LoadProgram("O100\nN10 G1\n/ N20 G2\nO200\nN30\nN10 G3\n");
     std::wstring seq;
     ASSERT_TRUE(store.GetSeqName(0, 0, 2, seq));
@@ -137,13 +128,14 @@ TEST_F(NamesTest, SequenceNamesAreLookedUpInsideTheirProgram)
     } cases[] = {
         {L"O100", L"10", 1, 1},
         {L"O200", L"10", 1, 5},
-        {L"O100", L"30", 0, 0},  // N30 belongs to the next program
+        {L"O100", L"30", 0, 0}, // N30 belongs to the next program
         {L"O300", L"10", 0, 0},
     };
     for (const Case& c : cases) {
         long slot = -1;
         long long line = -1;
-        EXPECT_EQ(store.GetSeqNameLine(0, c.program, c.sequence, slot, line), c.found) << c.program << c.sequence;
+        EXPECT_EQ(store.GetSeqNameLine(0, c.program, c.sequence, slot, line), c.found)
+            << c.program << c.sequence;
         if (c.found) {
             EXPECT_EQ(line, c.line) << c.program << c.sequence;
         }
@@ -152,8 +144,7 @@ TEST_F(NamesTest, SequenceNamesAreLookedUpInsideTheirProgram)
 
 class RenumberTest : public NamesTest {
 protected:
-    void Settings(int digits, int start, int step, int zeros, int fromProgram)
-    {
+    void Settings(int digits, int start, int step, int zeros, int fromProgram) {
         tagGUIPackParams pack;
         std::memset(&pack, 0, sizeof pack);
         store.GetNArrange(&pack);
@@ -167,10 +158,9 @@ protected:
     }
 };
 
-TEST_F(RenumberTest, DefaultsFollowTheProgramNumber)
-{
+TEST_F(RenumberTest, DefaultsFollowTheProgramNumber) {
     LoadProgram("O100\nG0X0\nN50G1X10\n\n(C)G1X20\n");
-    EXPECT_EQ(store.DoNArrange(0, 0), -1);  // never set up
+    EXPECT_EQ(store.DoNArrange(0, 0), -1); // never set up
     tagGUIPackParams pack;
     std::memset(&pack, 0, sizeof pack);
     store.GetNArrange(&pack);
@@ -180,7 +170,8 @@ TEST_F(RenumberTest, DefaultsFollowTheProgramNumber)
     store.GetFileName(0, 0, before);
 
     ASSERT_EQ(store.DoNArrange(0, 0), 0);
-    EXPECT_EQ(Lines(), (std::vector<std::wstring>{L"O100", L"N0100G0X0", L"N0101G1X10", L"", L"(C)N0102G1X20"}));
+    EXPECT_EQ(Lines(),
+              (std::vector<std::wstring>{L"O100", L"N0100G0X0", L"N0101G1X10", L"", L"(C)N0102G1X20"}));
     // The text keeps the name it was loaded under and is marked changed; the work file is gone.
     std::wstring after;
     store.GetFileName(0, 0, after);
@@ -190,14 +181,18 @@ TEST_F(RenumberTest, DefaultsFollowTheProgramNumber)
     EXPECT_EQ(GetNcKernelSettings().ncProgramPath, before);
 }
 
-TEST_F(RenumberTest, SettingsCases)
-{
+TEST_F(RenumberTest, SettingsCases) {
     struct Case {
         int digits, start, step, zeros, fromProgram;
         const char* text;
         std::vector<std::wstring> lines;
     } cases[] = {
-        {4, 1, 1, 1, 0, "O100\nG0X0\nN50G1X10\n\n(C)G1X20\n",
+        {4,
+         1,
+         1,
+         1,
+         0,
+         "O100\nG0X0\nN50G1X10\n\n(C)G1X20\n",
          {L"O100", L"N0001G0X0", L"N0002G1X10", L"", L"(C)N0003G1X20"}},
         {3, 999, 1, 0, 0, "G1\nG2\n", {L"N999G1", L"N000G2"}},
         {4, 0, 5, 0, 0, "G1\nG2\n", {L"NG1", L"N5G2"}},
@@ -221,8 +216,7 @@ TEST_F(RenumberTest, SettingsCases)
     EXPECT_EQ(store.DoNArrange(0, 3), -1);
 }
 
-TEST_F(RenumberTest, MacroLibraryIsNotWritten)
-{
+TEST_F(RenumberTest, MacroLibraryIsNotWritten) {
     AddMacroLibrary(WriteFile("lib.nc", "O9000\nG65\nM99\n"), true);
     LoadProgram("O1\nG1\n");
     ASSERT_EQ(store.LoadMaclib(true), 0);
@@ -244,12 +238,11 @@ TEST_F(RenumberTest, MacroLibraryIsNotWritten)
     EXPECT_EQ(ReadBytes(out), "O1\r\nN0001G1\r\n");
 }
 
-TEST_F(NamesTest, TextBeforeTheMacroLibraryIsSaved)
-{
+TEST_F(NamesTest, TextBeforeTheMacroLibraryIsSaved) {
     // The empty line between the program and the appended libraries is left out of the file, but
     // what the user types on it, or inserts behind it, is program text and must be written.
     struct Case {
-        bool insert;  // insert a line behind the separator instead of typing on it
+        bool insert; // insert a line behind the separator instead of typing on it
         std::string expected;
     } cases[] = {
         {false, "O1\r\nG1\r\nM30\r\n"},
@@ -273,4 +266,4 @@ TEST_F(NamesTest, TextBeforeTheMacroLibraryIsSaved)
     ClearMacroLibraries();
 }
 
-}  // namespace
+} // namespace

@@ -10,8 +10,7 @@ namespace {
 
 class LineStoreTest : public NcKernelTest {
 protected:
-    std::vector<std::wstring> Lines()
-    {
+    std::vector<std::wstring> Lines() {
         std::vector<std::wstring> out;
         for (int64_t i = 0; i < store.GetLineCount(); ++i) {
             std::wstring l;
@@ -22,8 +21,7 @@ protected:
     }
 
     // Ten lines L0 .. L9.
-    void LoadTenLines()
-    {
+    void LoadTenLines() {
         std::string text;
         for (int i = 0; i < 10; ++i)
             text += "L" + std::to_string(i) + "\n";
@@ -34,8 +32,7 @@ protected:
     CNcDataObjectOld store;
 };
 
-TEST_F(LineStoreTest, RebuildIndexesLinesAndBreakPointMarks)
-{
+TEST_F(LineStoreTest, RebuildIndexesLinesAndBreakPointMarks) {
     LoadText("A\nBC\n");
     store.RebuildLines();
     ASSERT_EQ(store.GetLineCount(), 2);
@@ -55,8 +52,7 @@ TEST_F(LineStoreTest, RebuildIndexesLinesAndBreakPointMarks)
     EXPECT_EQ(store.GetLineFlags(1), 0u);
 }
 
-TEST_F(LineStoreTest, EditsKeepBufferAndLinesInStep)
-{
+TEST_F(LineStoreTest, EditsKeepBufferAndLinesInStep) {
     LoadTenLines();
     // A two-line text stores its first line only; the line keeps its end character.
     EXPECT_EQ(store.SetLineText(2, L"X\nY"), 1);
@@ -65,15 +61,14 @@ TEST_F(LineStoreTest, EditsKeepBufferAndLinesInStep)
     EXPECT_EQ(store.InsertLine(-1, L"bad"), 0);
     EXPECT_EQ(store.InsertLine(0, L"FIRST"), 1);
     EXPECT_EQ(store.DeleteLine(5), 1);
-    const std::vector<std::wstring> expected = {L"FIRST", L"L0", L"L1", L"X", L"L3", L"L5", L"L6",
-                                                L"L7",    L"L8", L"L9", L"END"};
+    const std::vector<std::wstring> expected = {L"FIRST", L"L0", L"L1", L"X",  L"L3", L"L5",
+                                                L"L6",    L"L7", L"L8", L"L9", L"END"};
     EXPECT_EQ(Lines(), expected);
     EXPECT_EQ(MainText(), L"FIRST\nL0\nL1\nX\nL3\nL5\nL6\nL7\nL8\nL9\nEND\n");
     EXPECT_TRUE(store.HasLineFeed(3));
 }
 
-TEST_F(LineStoreTest, LengtheningALineLeavesOnePendingShift)
-{
+TEST_F(LineStoreTest, LengtheningALineLeavesOnePendingShift) {
     LoadTenLines();
     long len = 0;
     const wchar_t* before = store.GetLineChars(7, len);
@@ -85,8 +80,7 @@ TEST_F(LineStoreTest, LengtheningALineLeavesOnePendingShift)
     EXPECT_EQ(store.GetPendingShift(), 3);
 }
 
-TEST_F(LineStoreTest, PendingShiftsMerge)
-{
+TEST_F(LineStoreTest, PendingShiftsMerge) {
     std::string text;
     for (int i = 0; i < 20; ++i)
         text += "L\n";
@@ -104,17 +98,15 @@ TEST_F(LineStoreTest, PendingShiftsMerge)
     EXPECT_EQ(store.GetPendingShift(), 1);
 }
 
-TEST_F(LineStoreTest, LineFromPositionMatchesOnlyLineStarts)
-{
+TEST_F(LineStoreTest, LineFromPositionMatchesOnlyLineStarts) {
     LoadTenLines();
     EXPECT_EQ(store.GetLineFromPtr(store.GetLinePtr(6)), 6);
-    EXPECT_EQ(store.GetLineFromPtr(store.GetLinePtr(2)), 2);  // below the cached answer
+    EXPECT_EQ(store.GetLineFromPtr(store.GetLinePtr(2)), 2); // below the cached answer
     EXPECT_EQ(store.GetLineFromPtr(store.GetLinePtr(2) + 1), -1);
     EXPECT_EQ(store.GetLineFromPtr(store.GetLinePtr(9)), 9);
 }
 
-TEST_F(LineStoreTest, ArrayAndPoolGrowth)
-{
+TEST_F(LineStoreTest, ArrayAndPoolGrowth) {
     LoadText("");
     store.RebuildLines();
     EXPECT_EQ(store.GetCapacity(), 10);
@@ -125,7 +117,7 @@ TEST_F(LineStoreTest, ArrayAndPoolGrowth)
 
     for (int i = 11; i < 1001; ++i)
         ASSERT_EQ(store.InsertLine(i, L"x"), 1);
-    EXPECT_EQ(store.GetPoolBlockCount(), 2);  // the 1001st line opened a second block, now the head
+    EXPECT_EQ(store.GetPoolBlockCount(), 2); // the 1001st line opened a second block, now the head
     // Freeing a node of the first block brings that block to the head; the second block, once its
     // last node is freed while it is not the head, is deleted.
     ASSERT_EQ(store.DeleteLine(0), 1);
@@ -135,15 +127,14 @@ TEST_F(LineStoreTest, ArrayAndPoolGrowth)
     EXPECT_EQ(store.GetLineCount(), 999);
 }
 
-TEST_F(LineStoreTest, MacroLibraryTextCannotBeEdited)
-{
+TEST_F(LineStoreTest, MacroLibraryTextCannotBeEdited) {
     const std::wstring lib = WriteFile("lib.nc", "O9000\nM99\n");
     AddMacroLibrary(lib, true);
     LoadText("O1\nG0X1\n");
     ASSERT_EQ(BuildProgramIndex(), 0);
     store.RebuildLines();
     const int64_t first = store.GetFirstMaclibLine();
-    ASSERT_EQ(first, 3);  // behind the main text's separating empty line
+    ASSERT_EQ(first, 3); // behind the main text's separating empty line
     const std::wstring before(GetNcTextBuffer().Data(), GetNcTextBuffer().Data() + GetNcTextBuffer().textEnd);
     const int64_t count = store.GetLineCount();
 
@@ -153,16 +144,16 @@ TEST_F(LineStoreTest, MacroLibraryTextCannotBeEdited)
     // no record without text stays behind.
     EXPECT_EQ(store.InsertLine(first + 1, L"G1"), 0);
     EXPECT_EQ(store.GetLineCount(), count);
-    EXPECT_EQ(std::wstring(GetNcTextBuffer().Data(), GetNcTextBuffer().Data() + GetNcTextBuffer().textEnd), before);
+    EXPECT_EQ(std::wstring(GetNcTextBuffer().Data(), GetNcTextBuffer().Data() + GetNcTextBuffer().textEnd),
+              before);
 
     // Inserting at the main-text end is still program text.
     EXPECT_EQ(store.InsertLine(first, L"M30"), 1);
     EXPECT_EQ(MainText(), L"O1\nG0X1\n\nM30\n");
 }
 
-TEST_F(LineStoreTest, GrowsTheBufferAndKeepsCursorOffsets)
-{
-    SetNcTextBufferLines(1);  // 64 characters
+TEST_F(LineStoreTest, GrowsTheBufferAndKeepsCursorOffsets) {
+    SetNcTextBufferLines(1); // 64 characters
     ASSERT_EQ(AllocNcTextBuffer(), 0);
     store.RebuildLines();
     ASSERT_EQ(store.InsertLine(1, L"TAIL"), 1);
@@ -181,8 +172,7 @@ TEST_F(LineStoreTest, GrowsTheBufferAndKeepsCursorOffsets)
 }
 
 // Random edits against a plain vector of lines: catches offset, shift and gap bookkeeping faults.
-TEST_F(LineStoreTest, RandomEditsMatchAModel)
-{
+TEST_F(LineStoreTest, RandomEditsMatchAModel) {
     LoadTenLines();
     std::vector<std::wstring> model = Lines();
     std::mt19937 rng(12345);
@@ -220,4 +210,4 @@ TEST_F(LineStoreTest, RandomEditsMatchAModel)
         EXPECT_EQ(fresh.GetLinePtr(i), store.GetLinePtr(i));
 }
 
-}  // namespace
+} // namespace

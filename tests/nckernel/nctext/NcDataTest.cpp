@@ -8,7 +8,9 @@
 // Reaches the private line reader of CNcData.
 class CNcDataTestAccess {
 public:
-    static long ReadData(CNcData& d, const std::wstring& path, int append) { return d.ReadData(path.c_str(), append); }
+    static long ReadData(CNcData& d, const std::wstring& path, int append) {
+        return d.ReadData(path.c_str(), append);
+    }
     static int GetLineDnc(CNcData& d, int64_t line, std::wstring& out) { return d.GetLineDnc(line, out); }
 };
 
@@ -16,8 +18,7 @@ namespace {
 
 class NcDataTest : public NcKernelTest {
 protected:
-    std::vector<std::wstring> Lines(const CNcData& d)
-    {
+    std::vector<std::wstring> Lines(const CNcData& d) {
         std::vector<std::wstring> out;
         for (int64_t i = 0; i < d.GetLineCount(); ++i) {
             std::wstring l;
@@ -26,14 +27,12 @@ protected:
         }
         return out;
     }
-    void LoadLines(CNcData& d, const std::string& text)
-    {
+    void LoadLines(CNcData& d, const std::string& text) {
         ASSERT_EQ(d.Load(WriteFile("p.nc", text).c_str(), 0), 0);
     }
 };
 
-TEST_F(NcDataTest, LoadEmptyAndLoadFile)
-{
+TEST_F(NcDataTest, LoadEmptyAndLoadFile) {
     CNcData d;
     EXPECT_EQ(d.IsEmpty(), 1);
     EXPECT_EQ(d.Load(nullptr, 0), -1);
@@ -41,7 +40,7 @@ TEST_F(NcDataTest, LoadEmptyAndLoadFile)
     EXPECT_EQ(d.GetLineCount(), 1);
     EXPECT_EQ(d.IsEmpty(), 1);
 
-    LoadLines(d, "O100\r\nG0X1\r\nM30");  // no final line end
+    LoadLines(d, "O100\r\nG0X1\r\nM30"); // no final line end
     EXPECT_EQ(Lines(d), (std::vector<std::wstring>{L"O100", L"G0X1", L"M30"}));
     EXPECT_EQ(d.IsModified(), 0);
     EXPECT_EQ(d.IsSaved(), 1);
@@ -51,20 +50,16 @@ TEST_F(NcDataTest, LoadEmptyAndLoadFile)
     EXPECT_LT(d.Load((m_dir / "missing.nc").wstring().c_str(), 0), 0);
 }
 
-TEST_F(NcDataTest, InsertTextCases)
-{
+TEST_F(NcDataTest, InsertTextCases) {
     struct Case {
         long column;
         const wchar_t* text;
         int64_t added;
-        std::vector<std::wstring> lines;  // lines 3 and on
+        std::vector<std::wstring> lines; // lines 3 and on
     } cases[] = {
-        {2, L"XY", 0, {L"ABXYCD", L"E"}},
-        {2, L"X\nY", 1, {L"ABX", L"YCD", L"E"}},
-        {0, L"X\nY", 1, {L"X", L"YABCD", L"E"}},
-        {-1, L"Z", 0, {L"ABCDZ", L"E"}},
-        {9, L"Z", 0, {L"ABCDZ", L"E"}},
-        {1, L"1\n2\n3", 2, {L"A1", L"2", L"3BCD", L"E"}},
+        {2, L"XY", 0, {L"ABXYCD", L"E"}},        {2, L"X\nY", 1, {L"ABX", L"YCD", L"E"}},
+        {0, L"X\nY", 1, {L"X", L"YABCD", L"E"}}, {-1, L"Z", 0, {L"ABCDZ", L"E"}},
+        {9, L"Z", 0, {L"ABCDZ", L"E"}},          {1, L"1\n2\n3", 2, {L"A1", L"2", L"3BCD", L"E"}},
     };
     for (const Case& c : cases) {
         CNcData d;
@@ -82,19 +77,18 @@ TEST_F(NcDataTest, InsertTextCases)
     }
     CNcData d;
     LoadLines(d, "A\n");
-    EXPECT_EQ(d.InsertText(1, 0, L"B\nC"), 2);  // at the line count: new last lines
+    EXPECT_EQ(d.InsertText(1, 0, L"B\nC"), 2); // at the line count: new last lines
     EXPECT_EQ(Lines(d), (std::vector<std::wstring>{L"A", L"B", L"C"}));
 }
 
-TEST_F(NcDataTest, DeleteTextCases)
-{
+TEST_F(NcDataTest, DeleteTextCases) {
     {
         CNcData d;
         LoadLines(d, "0\n1\nL2\nL3\nXL4\n5\n");
         d.SetBookmark(4, 1);
         EXPECT_EQ(d.DeleteText(2, 0, 4, 1), 2);
         EXPECT_EQ(Lines(d), (std::vector<std::wstring>{L"0", L"1", L"L4", L"5"}));
-        EXPECT_EQ(d.IsBookmark(2), 1);  // line 4's record survived as line 2
+        EXPECT_EQ(d.IsBookmark(2), 1); // line 4's record survived as line 2
     }
     {
         CNcData d;
@@ -110,8 +104,7 @@ TEST_F(NcDataTest, DeleteTextCases)
     }
 }
 
-TEST_F(NcDataTest, LineInfosFollowEdits)
-{
+TEST_F(NcDataTest, LineInfosFollowEdits) {
     CNcData d;
     LoadLines(d, "0\n1\n2\n3\n4\n5\n6\n7\n8\n9\n");
     CNcDataLineInfo on9(&d, 9), on6(&d, 6), on4(&d, 4);
@@ -127,7 +120,7 @@ TEST_F(NcDataTest, LineInfosFollowEdits)
 
     ASSERT_EQ(d.InsertLine(2, L"new"), 1);
     EXPECT_EQ(on9.GetLineNo(), 7);
-    EXPECT_EQ(on6.GetLineNo(), -1);  // dead records are not moved
+    EXPECT_EQ(on6.GetLineNo(), -1); // dead records are not moved
     EXPECT_EQ(on4.GetLineNo(), 5);
     ASSERT_EQ(d.DeleteLine(0), 1);
     EXPECT_EQ(on9.GetLineNo(), 6);
@@ -142,8 +135,7 @@ TEST_F(NcDataTest, LineInfosFollowEdits)
     delete info;
 }
 
-TEST_F(NcDataTest, Cp932FileSavesBackByteIdentical)
-{
+TEST_F(NcDataTest, Cp932FileSavesBackByteIdentical) {
     // "O100 (" + Japanese comment in code page 932 + ")", CR LF line ends.
     const std::string bytes = "O100 (\x8a\xdb\x82\xdf\x89\xc1\x8d\x48)\r\nG01 X10. Y-5.\r\n\r\nM30\r\n%\r\n";
     CNcData d;
@@ -153,7 +145,7 @@ TEST_F(NcDataTest, Cp932FileSavesBackByteIdentical)
     d.GetLine(0, first);
     EXPECT_EQ(first, L"O100 (\x4E38\x3081\x52A0\x5DE5)");
     const std::wstring out = (m_dir / "out.nc").wstring();
-    d.SetBreakPoint(1, 1);  // break marks in the buffer never reach the file
+    d.SetBreakPoint(1, 1); // break marks in the buffer never reach the file
     d.SetBookmark(3, 1);
     ASSERT_EQ(d.Save(out.c_str()), 0);
     EXPECT_EQ(ReadBytes(out), bytes);
@@ -163,8 +155,7 @@ TEST_F(NcDataTest, Cp932FileSavesBackByteIdentical)
     EXPECT_EQ(d.IsBookmark(3), 1);
 }
 
-TEST_F(NcDataTest, ProtectedSaveIsRefused)
-{
+TEST_F(NcDataTest, ProtectedSaveIsRefused) {
     CNcData d;
     const std::wstring path = WriteFile("Prog.NC", "G0X1\n");
     ASSERT_EQ(d.Load(path.c_str(), 0), 0);
@@ -186,8 +177,7 @@ TEST_F(NcDataTest, ProtectedSaveIsRefused)
     EXPECT_EQ(d.IsSaved(), 1);
 }
 
-TEST_F(NcDataTest, ContinuedBlocksWriteAndReadBack)
-{
+TEST_F(NcDataTest, ContinuedBlocksWriteAndReadBack) {
     SetContinuedBlock(L'&');
     CNcData d;
     LoadLines(d, "X1\n&Y2\nG1X2&Y3\n");
@@ -202,8 +192,7 @@ TEST_F(NcDataTest, ContinuedBlocksWriteAndReadBack)
     EXPECT_EQ(Lines(back), (std::vector<std::wstring>{L"X1 &Y2", L"G1X2 &Y3"}));
 }
 
-TEST_F(NcDataTest, DncWordsAreUndoneOnWriting)
-{
+TEST_F(NcDataTest, DncWordsAreUndoneOnWriting) {
     AddDncWord(L"AB", L"C", false);
     CNcData d;
     ASSERT_EQ(d.Load(L"", 0), 0);
@@ -227,8 +216,7 @@ TEST_F(NcDataTest, DncWordsAreUndoneOnWriting)
     EXPECT_EQ(ReadBytes(out), "ABAB\r\nXY\r\nC2\r\n\r\n\r\n");
 }
 
-TEST_F(NcDataTest, LargeProgramLoadsWhole)
-{
+TEST_F(NcDataTest, LargeProgramLoadsWhole) {
     // 16 MB here keeps the sanitizer build quick; the benchmark loads 100 MB.
     const int lines = 800000;
     std::string text;
@@ -246,4 +234,4 @@ TEST_F(NcDataTest, LargeProgramLoadsWhole)
     EXPECT_EQ(last, L"N0799999 G01 X1.5 Y2");
 }
 
-}  // namespace
+} // namespace

@@ -10,8 +10,7 @@ namespace {
 
 using WP = CNcDataWordParser;
 
-std::vector<std::wstring> Words(const std::wstring& text, long parseType, int ignore)
-{
+std::vector<std::wstring> Words(const std::wstring& text, long parseType, int ignore) {
     WP p(parseType);
     p.IgnoreComment(ignore);
     p.SetTarget(text.c_str(), static_cast<long>(text.size()));
@@ -23,8 +22,7 @@ std::vector<std::wstring> Words(const std::wstring& text, long parseType, int ig
     return out;
 }
 
-std::vector<std::wstring> NcWords(const std::wstring& text)
-{
+std::vector<std::wstring> NcWords(const std::wstring& text) {
     CNcDataNcWordParser p;
     p.SetTarget(text.c_str(), static_cast<long>(text.size()), 0);
     std::vector<std::wstring> out;
@@ -41,30 +39,34 @@ struct SplitCase {
     std::vector<std::wstring> words;
 };
 
-TEST(WordParser, SplitsLinesIntoWords)
-{
+TEST(WordParser, SplitsLinesIntoWords) {
     const SplitCase cases[] = {
-        {L"G01X-1.5Y#100(COMMENT (NESTED))M03", 0, 0,
+        {L"G01X-1.5Y#100(COMMENT (NESTED))M03",
+         0,
+         0,
          {L"G", L"01", L"X", L"-1.5", L"Y", L"#", L"100", L"(COMMENT (NESTED))", L"M", L"03"}},
         {L"X1(A)", 0, 1, {L"X", L"1", L"(", L"A", L")"}},
         {L"G1(OPEN", 0, 0, {L"G", L"1", L"(OPEN"}},
         {L"A[B]C", 1, 0, {L"A[B]C"}},
         {L"A[B]C", 0, 0, {L"A", L"[", L"B", L"]", L"C"}},
         {L"X.5 Y", 0, 0, {L"X", L".5", L" ", L"Y"}},
-        {L"#1=\x3000\x3000" L"ab", 0, 0, {L"#", L"1", L"=", L"\x3000\x3000", L"ab"}},
+        {L"#1=\x3000\x3000"
+         L"ab",
+         0,
+         0,
+         {L"#", L"1", L"=", L"\x3000\x3000", L"ab"}},
     };
     for (const SplitCase& c : cases)
         EXPECT_EQ(Words(c.text, c.parseType, c.ignore), c.words) << std::wstring(c.text).size();
 }
 
-TEST(WordParser, WordTypes)
-{
-    const std::wstring text = L"G01(C) .\t\xFF21#";  // U+FF21 fullwidth A
+TEST(WordParser, WordTypes) {
+    const std::wstring text = L"G01(C) .\t\xFF21#"; // U+FF21 fullwidth A
     WP p(0);
     p.SetTarget(text.c_str(), static_cast<long>(text.size()));
-    const WP::NCDATA_WORDTYPE expected[] = {WP::NCDATA_WORD_CHAR,  WP::NCDATA_WORD_NUMBER, WP::NCDATA_WORD_COMMENT,
-                                            WP::NCDATA_WORD_SPACE, WP::NCDATA_WORD_CHAR,   WP::NCDATA_WORD_SPACE,
-                                            WP::NCDATA_WORD_ZEN,   WP::NCDATA_WORD_SYMBOL};
+    const WP::NCDATA_WORDTYPE expected[] = {
+        WP::NCDATA_WORD_CHAR, WP::NCDATA_WORD_NUMBER, WP::NCDATA_WORD_COMMENT, WP::NCDATA_WORD_SPACE,
+        WP::NCDATA_WORD_CHAR, WP::NCDATA_WORD_SPACE,  WP::NCDATA_WORD_ZEN,     WP::NCDATA_WORD_SYMBOL};
     for (long n = 0; n < 8; ++n) {
         long start = 0;
         long len = 0;
@@ -76,12 +78,11 @@ TEST(WordParser, WordTypes)
     EXPECT_EQ(p.GetWord(8, none), 0);
     EXPECT_EQ(p.IsCommentWord(2), 1);
     EXPECT_EQ(p.IsNumberWord(1), 1);
-    EXPECT_EQ(p.IsCharWord(4), 1);  // a lone '.'
+    EXPECT_EQ(p.IsCharWord(4), 1); // a lone '.'
     EXPECT_EQ(p.IsSharp(static_cast<long>(text.size()) - 1), 1);
 }
 
-TEST(WordParser, NavigatesBackwardAndByPosition)
-{
+TEST(WordParser, NavigatesBackwardAndByPosition) {
     const std::wstring text = L"A)B(C)D";
     WP p(0);
     p.SetTarget(text.c_str(), static_cast<long>(text.size()));
@@ -99,8 +100,7 @@ TEST(WordParser, NavigatesBackwardAndByPosition)
     EXPECT_EQ(p.GetWordIndex(-1), -1);
 }
 
-TEST(WordParser, OptionalSkipWords)
-{
+TEST(WordParser, OptionalSkipWords) {
     struct Case {
         const wchar_t* text;
         int expected;
@@ -112,22 +112,17 @@ TEST(WordParser, OptionalSkipWords)
     }
 }
 
-TEST(WordParser, FindsTextWordByWord)
-{
+TEST(WordParser, FindsTextWordByWord) {
     struct Case {
         const wchar_t* line;
         const wchar_t* text;
         int findType;
         long expected;
     } cases[] = {
-        {L"G01X10Y5", L"X10", WP::NCDATA_FIND_WORD, 2},
-        {L"G01X100", L"X10", WP::NCDATA_FIND_WORD, -1},
-        {L"G01X100", L"X10", WP::NCDATA_FIND_HEAD, 2},
-        {L"G01X10Y5", L"X1", WP::NCDATA_FIND_WORD, -1},
-        {L"G01X10Y5", L"01X10Y", WP::NCDATA_FIND_PART, 1},
-        {L"G01X10Y5", L"1X10", WP::NCDATA_FIND_TAIL, 1},
-        {L"X1 X10", L"X10", WP::NCDATA_FIND_WORD, 3},
-        {L"N10 G1", L"G", WP::NCDATA_FIND_WORD, 3},
+        {L"G01X10Y5", L"X10", WP::NCDATA_FIND_WORD, 2},    {L"G01X100", L"X10", WP::NCDATA_FIND_WORD, -1},
+        {L"G01X100", L"X10", WP::NCDATA_FIND_HEAD, 2},     {L"G01X10Y5", L"X1", WP::NCDATA_FIND_WORD, -1},
+        {L"G01X10Y5", L"01X10Y", WP::NCDATA_FIND_PART, 1}, {L"G01X10Y5", L"1X10", WP::NCDATA_FIND_TAIL, 1},
+        {L"X1 X10", L"X10", WP::NCDATA_FIND_WORD, 3},      {L"N10 G1", L"G", WP::NCDATA_FIND_WORD, 3},
         {L"N10 G1", L"N", WP::NCDATA_FIND_HEAD, 0},
     };
     for (const Case& c : cases) {
@@ -137,16 +132,16 @@ TEST(WordParser, FindsTextWordByWord)
     }
 }
 
-TEST(NcWordParser, CutsAddressAndValue)
-{
-    EXPECT_EQ(NcWords(L"X10Y-20 #5=3"), (std::vector<std::wstring>{L"X10", L"Y-20", L" ", L"#5", L"=", L"3"}));
+TEST(NcWordParser, CutsAddressAndValue) {
+    EXPECT_EQ(NcWords(L"X10Y-20 #5=3"),
+              (std::vector<std::wstring>{L"X10", L"Y-20", L" ", L"#5", L"=", L"3"}));
     EXPECT_EQ(NcWords(L"X#100(C)G1"), (std::vector<std::wstring>{L"X#100", L"(C)", L"G1"}));
     EXPECT_EQ(NcWords(L"G01X-1.5"), (std::vector<std::wstring>{L"G01", L"X-1.5"}));
 
     const std::wstring text = L"X10Y-20";
     CNcDataNcWordParser p;
     long next = 0;
-    EXPECT_EQ(p.GetNextWordStartPos(0, next), 0);  // no target yet
+    EXPECT_EQ(p.GetNextWordStartPos(0, next), 0); // no target yet
     p.SetTarget(text.c_str(), static_cast<long>(text.size()), 0);
     ASSERT_EQ(p.GetNextWordStartPos(1, next), 1);
     EXPECT_EQ(next, 3);
@@ -164,8 +159,7 @@ TEST(NcWordParser, CutsAddressAndValue)
     EXPECT_EQ(w, L"Y-20");
 }
 
-TEST(SequenceName, FoundOnlyAfterCommentsSpacesAndSkipMarks)
-{
+TEST(SequenceName, FoundOnlyAfterCommentsSpacesAndSkipMarks) {
     struct Case {
         const wchar_t* line;
         uint8_t flag;
@@ -189,4 +183,4 @@ TEST(SequenceName, FoundOnlyAfterCommentsSpacesAndSkipMarks)
     }
 }
 
-}  // namespace
+} // namespace

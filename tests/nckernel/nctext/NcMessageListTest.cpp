@@ -19,31 +19,27 @@ const mlxConstLanguageTag kStrings[] = {{9074, L"Information %d"}};
 
 class MessageListTest : public NcKernelTest {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         NcKernelTest::SetUp();
         SetErrorMessLanguageTables(kErrors, 5, nullptr, 0);
         SetMessLanguageTable(kStrings, 1);
         m_log = (m_dir / "messages.log").wstring();
         SetLogFileName(m_log);
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         SetLogFileName(L"");
         SetErrorMessLanguageTables(nullptr, 0, nullptr, 0);
         SetMessLanguageTable(nullptr, 0);
         NcKernelTest::TearDown();
     }
-    std::string Log()
-    {
+    std::string Log() {
         CloseMessageLogs();
         return ReadBytes(m_log);
     }
     std::wstring m_log;
 };
 
-TEST_F(MessageListTest, DefinitionTableHasEveryCodeOnce)
-{
+TEST_F(MessageListTest, DefinitionTableHasEveryCodeOnce) {
     ASSERT_EQ(GetNcMessageDefCount(), static_cast<size_t>(kNcMessageDefCount));
     const NcMessageDef* d = FindMessageDef(0, -5048);
     ASSERT_NE(d, nullptr);
@@ -56,8 +52,7 @@ TEST_F(MessageListTest, DefinitionTableHasEveryCodeOnce)
     EXPECT_EQ(FindMessageDef(1, -1), nullptr);
 }
 
-TEST_F(MessageListTest, AlarmIsStoredNumberedQueuedAndLogged)
-{
+TEST_F(MessageListTest, AlarmIsStoredNumberedQueuedAndLogged) {
     EXPECT_EQ(PostNcMessage(-2500, 0, 438, 0, 7, L"X10"), 1);
     const NcMessageNode* node = FindMessageByNumber(0);
     ASSERT_NE(node, nullptr);
@@ -74,8 +69,7 @@ TEST_F(MessageListTest, AlarmIsStoredNumberedQueuedAndLogged)
     EXPECT_NE(log.find("[E:-2500, F:457, I:1]"), std::string::npos) << log;
 }
 
-TEST_F(MessageListTest, FormatsAreCheckedAgainstTheArguments)
-{
+TEST_F(MessageListTest, FormatsAreCheckedAgainstTheArguments) {
     // Missing or mistyped arguments leave the conversions as text; nothing is read that was not passed.
     EXPECT_GT(PostNcMessage(-2500, 0, 1, 0), 0);
     EXPECT_EQ(std::wstring(GetLastPostedMessage()->msg.text), L"Tool %d broken at %s");
@@ -103,8 +97,7 @@ TEST_F(MessageListTest, FormatsAreCheckedAgainstTheArguments)
         EXPECT_EQ(FormatNcMessage(cases[i].format, args[i], counts[i]), cases[i].expected) << cases[i].format;
 }
 
-TEST_F(MessageListTest, FieldWidthsFromArgumentsStayBounded)
-{
+TEST_F(MessageListTest, FieldWidthsFromArgumentsStayBounded) {
     // A message shows at most 255 characters: a '*' width or precision beyond that is bounded
     // instead of being handed on (a negated INT_MIN, a field of a hundred thousand characters).
     struct Case {
@@ -130,26 +123,25 @@ TEST_F(MessageListTest, FieldWidthsFromArgumentsStayBounded)
     }
 }
 
-TEST_F(MessageListTest, SwitchesAndModes)
-{
+TEST_F(MessageListTest, SwitchesAndModes) {
     struct Case {
         long code;
         long flags;
         uint32_t messFlags;
         bool noWarning;
         int silent;
-        long expected;  // -1, 0, or 1 for "stored"
+        long expected; // -1, 0, or 1 for "stored"
     } cases[] = {
-        {-5100, 0, 2, false, 0, -1},   // warnings switched off
-        {-5100, 0, 0, true, 0, -1},    // nowarning switch
-        {-5100, 0, 0, false, 1, 0},    // silent evaluation
-        {-2500, 0, 0, false, 1, 0},    // alarm under silent evaluation
-        {-1000, 0, 0, false, 1, 1},    // category 127 still stored
-        {-6022, 0, 0, false, 0, 0},    // setting 0: off
-        {-1006, 0, 0, false, 0, -1},   // no definition
-        {9074, 0, 1, false, 0, 0},     // information switched off
-        {0, 2, 0, false, 0, 0},        // log only
-        {-1000, 2, 0, false, 0, 1},    // category 127 ignores log-only
+        {-5100, 0, 2, false, 0, -1}, // warnings switched off
+        {-5100, 0, 0, true, 0, -1},  // nowarning switch
+        {-5100, 0, 0, false, 1, 0},  // silent evaluation
+        {-2500, 0, 0, false, 1, 0},  // alarm under silent evaluation
+        {-1000, 0, 0, false, 1, 1},  // category 127 still stored
+        {-6022, 0, 0, false, 0, 0},  // setting 0: off
+        {-1006, 0, 0, false, 0, -1}, // no definition
+        {9074, 0, 1, false, 0, 0},   // information switched off
+        {0, 2, 0, false, 0, 0},      // log only
+        {-1000, 2, 0, false, 0, 1},  // category 127 ignores log-only
     };
     for (const Case& c : cases) {
         GetNcKernelSettings().messFlags24 = c.messFlags;
@@ -167,8 +159,7 @@ TEST_F(MessageListTest, SwitchesAndModes)
     }
 }
 
-TEST_F(MessageListTest, InformationKindsAndCauses)
-{
+TEST_F(MessageListTest, InformationKindsAndCauses) {
     EXPECT_EQ(PostNcMessage(9074, 0, 1, 0, 3), 1);
     EXPECT_EQ(GetLastPostedMessage()->msg.kind, 0);
     EXPECT_EQ(std::wstring(GetLastPostedMessage()->msg.text), L"Information 3");
@@ -196,8 +187,7 @@ TEST_F(MessageListTest, InformationKindsAndCauses)
     EXPECT_NE(log.find("--- E-5  [E:-5, F:159, I:1]    ==> C:\\x.nc"), std::string::npos) << log;
 }
 
-TEST_F(MessageListTest, PoolGrowsAndNumberingContinues)
-{
+TEST_F(MessageListTest, PoolGrowsAndNumberingContinues) {
     SetLogFileName(L"");
     EXPECT_EQ(GetMessagePoolBlockCount(), 1u);
     long last = 0;
@@ -207,14 +197,13 @@ TEST_F(MessageListTest, PoolGrowsAndNumberingContinues)
     EXPECT_EQ(GetMessagePoolBlockCount(), 2u);
     EXPECT_EQ(FindMessageByNumber(500)->serial, 501);
     EXPECT_EQ(FindMessageByNumber(3)->serial, 4);
-    EXPECT_EQ(GetDisplayQueueCount(), 0);  // flag 8: not queued
+    EXPECT_EQ(GetDisplayQueueCount(), 0); // flag 8: not queued
 }
 
-TEST_F(MessageListTest, ShowMaskClearAndQueueStayConsistent)
-{
+TEST_F(MessageListTest, ShowMaskClearAndQueueStayConsistent) {
     SetMessageShowMask(4);
     EXPECT_EQ(PostNcMessage(-2500, 0, 1, 0, 1, L"a"), 1);
-    EXPECT_EQ(PostNcMessage(-5100, 0, 1, 16), 2);  // warning, queued by flag 16
+    EXPECT_EQ(PostNcMessage(-5100, 0, 1, 16), 2); // warning, queued by flag 16
     EXPECT_EQ(PostNcMessage(-2500, 0, 1, 0, 2, L"b"), 3);
     EXPECT_EQ(FindMessageBySerial(2)->displayNumber, -1);
     EXPECT_EQ(FindMessageByNumber(1)->serial, 3);
@@ -236,8 +225,7 @@ TEST_F(MessageListTest, ShowMaskClearAndQueueStayConsistent)
     EXPECT_EQ(std::wstring(GetLastPostedMessage()->msg.text).size(), 255u);
 }
 
-TEST_F(MessageListTest, DisplayQueueRules)
-{
+TEST_F(MessageListTest, DisplayQueueRules) {
     struct Case {
         bool batch;
         long prompt;
@@ -246,11 +234,10 @@ TEST_F(MessageListTest, DisplayQueueRules)
         long code;
         bool queued;
     } cases[] = {
-        {true, 0, 0, 0, -2500, false},
-        {true, 1, 0, 0, -2500, true},
-        {false, 0, 1201, 4, -1001, false},  // category 0 while stopping by break point 4
-        {false, 0, 1201, 4, -2500, true},   // category 3 still shown
-        {false, 0, 0, 4, -1001, true},      // not running
+        {true, 0, 0, 0, -2500, false},     {true, 1, 0, 0, -2500, true},
+        {false, 0, 1201, 4, -1001, false}, // category 0 while stopping by break point 4
+        {false, 0, 1201, 4, -2500, true},  // category 3 still shown
+        {false, 0, 0, 4, -1001, true},     // not running
     };
     for (const Case& c : cases) {
         GetNcKernelSettings().batchMode = c.batch;
@@ -263,8 +250,7 @@ TEST_F(MessageListTest, DisplayQueueRules)
     }
 }
 
-TEST_F(MessageListTest, PositionsAndFlaggedText)
-{
+TEST_F(MessageListTest, PositionsAndFlaggedText) {
     const long serial = PostNcMessage(-2500, 0, 1, 128, 1, L"a");
     const double pos[3] = {1, 2, 3};
     EXPECT_EQ(SetMessagePosition(serial, pos, 9), 0);
@@ -278,4 +264,4 @@ TEST_F(MessageListTest, PositionsAndFlaggedText)
     EXPECT_EQ(PostNcMessage(-2500, 0, 1, 0), -1);
 }
 
-}  // namespace
+} // namespace

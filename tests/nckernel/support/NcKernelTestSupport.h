@@ -17,8 +17,7 @@
 
 class NcKernelTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         ResetNcKernelState();
         ClearMacroLibraries();
         SetNcTextBufferLines(20000);
@@ -33,36 +32,29 @@ protected:
         GetNcKernelSettings().workFolder = m_dir.wstring();
     }
 
-    void TearDown() override
-    {
+    void TearDown() override {
         FreeMessageList();
         std::filesystem::remove_all(m_dir);
     }
 
     // Writes raw bytes (the file's own encoding and line ends) and returns the path.
-    std::wstring WriteFile(const std::string& name, const std::string& bytes)
-    {
+    std::wstring WriteFile(const std::string& name, const std::string& bytes) {
         const std::filesystem::path p = m_dir / name;
         std::ofstream out(p, std::ios::binary);
         out << bytes;
         return platform::WideFromNative(p.string());
     }
 
-    static std::string ReadBytes(const std::wstring& path)
-    {
+    static std::string ReadBytes(const std::wstring& path) {
         std::ifstream in(platform::NativePath(path), std::ios::binary);
         return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     }
 
     // Loads ASCII program text (LF line ends) into the buffer.
-    void LoadText(const std::string& text)
-    {
-        ASSERT_EQ(LoadNcProgram(WriteFile("program.nc", text)), 0);
-    }
+    void LoadText(const std::string& text) { ASSERT_EQ(LoadNcProgram(WriteFile("program.nc", text)), 0); }
 
     // Main text of the buffer (without the guard character).
-    static std::wstring MainText()
-    {
+    static std::wstring MainText() {
         const NcTextBuffer& b = GetNcTextBuffer();
         return std::wstring(b.Data() + 1, b.Data() + b.mainEnd);
     }
