@@ -27,7 +27,7 @@ function(sim_test name)
                                              SIM_SAMPLES_DIR="${PROJECT_SOURCE_DIR}/samples")
   sim_unoptimised(${name})
   # One process per program: a sanitized process per test case cost more than the cases themselves.
-  add_test(NAME ${name} COMMAND ${name} --gtest_color=no)
+  add_test(NAME ${name} COMMAND ${name} --gtest_color=no --gtest_brief=1)
   set_tests_properties(${name} PROPERTIES TIMEOUT 900)
   if(A_ENVIRONMENT)
     set_tests_properties(${name} PROPERTIES ENVIRONMENT "${A_ENVIRONMENT}")
