@@ -47,7 +47,8 @@ struct Models {
     int faces = 0;
 
     Models() {
-        std::string pattern = "/tmp/cadbridge-bench-XXXXXX";
+        // The user's temporary folder ($TMPDIR first), not a fixed /tmp.
+        std::string pattern = (std::filesystem::temp_directory_path() / "cadbridge-bench-XXXXXX").string();
         if (::mkdtemp(pattern.data()) == nullptr) std::abort();
         folder = pattern;
         ::setenv("XDG_CACHE_HOME", (folder + "/cache").c_str(), 1);

@@ -18,6 +18,8 @@ struct BigProgram {
     std::filesystem::path dir;
     std::filesystem::path path;
     size_t bytes = 0;
+    int64_t lines = 0;
+    std::wstring lastLine; // without its line end
 
     explicit BigProgram(size_t targetBytes) {
         dir = std::filesystem::temp_directory_path() / "nckernel-bench";
@@ -29,6 +31,8 @@ struct BigProgram {
             const int n = std::snprintf(line, sizeof line, "N%08ld G01 X%ld.5 Y-2.25 F1200\r\n", i, i % 1000);
             out.write(line, n);
             bytes += static_cast<size_t>(n);
+            ++lines;
+            if (bytes >= targetBytes) lastLine.assign(line, line + n - 2);
         }
     }
     ~BigProgram() { std::filesystem::remove_all(dir); }
@@ -44,13 +48,31 @@ void Setup() {
     AllocNcTextBuffer();
 }
 
+// Empty when the loaded program is the file's text: its line count and its last line.
+std::string CheckLoaded(const BigProgram& p, long result, const CNcData& data) {
+    if (result != 0) return "load returned " + std::to_string(result);
+    if (data.GetLineCount() != p.lines)
+        return "loaded " + std::to_string(data.GetLineCount()) + " lines, the file has " +
+               std::to_string(p.lines);
+    std::wstring last;
+    data.GetLine(p.lines - 1, last);
+    if (last != p.lastLine) return "the last line differs from the file's";
+    return {};
+}
+
 void BM_LoadProgram(benchmark::State& state) {
     Setup();
     BigProgram& p = Program();
     for (auto _ : state) {
         CNcData data;
         const long r = data.Load(p.path.wstring().c_str(), 0);
-        benchmark::DoNotOptimize(r);
+        state.PauseTiming();
+        const std::string error = CheckLoaded(p, r, data);
+        state.ResumeTiming();
+        if (!error.empty()) {
+            state.SkipWithError(error.c_str());
+            break;
+        }
         state.counters["lines"] = static_cast<double>(data.GetLineCount());
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(p.bytes));
@@ -61,12 +83,23 @@ void BM_SaveProgram(benchmark::State& state) {
     Setup();
     BigProgram& p = Program();
     CNcData data;
-    data.Load(p.path.wstring().c_str(), 0);
+    const std::string loaded = CheckLoaded(p, data.Load(p.path.wstring().c_str(), 0), data);
+    if (!loaded.empty()) {
+        state.SkipWithError(loaded.c_str());
+        return;
+    }
     const std::wstring out = (p.dir / "saved.nc").wstring();
     for (auto _ : state) {
         const long r = data.OutPut(out.c_str());
-        benchmark::DoNotOptimize(r);
+        if (r < 0) {
+            state.SkipWithError(("save returned " + std::to_string(r)).c_str());
+            break;
+        }
     }
+    // The text goes back with its line ends: the same number of bytes.
+    std::error_code ec;
+    if (std::filesystem::file_size(p.dir / "saved.nc", ec) != p.bytes)
+        state.SkipWithError("the saved program is not the size of the loaded file");
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(p.bytes));
 }
 BENCHMARK(BM_SaveProgram)->Unit(benchmark::kMillisecond)->Iterations(3);

@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <algorithm>
 #include <cstring>
+#include <cwctype>
+#include <limits>
 #include <new>
 #include <string>
 #include <vector>
@@ -151,10 +153,28 @@ bool IsNumberItem(const wchar_t* s) {
     return (*s >= L'0' && *s <= L'9') || *s == L'.';
 }
 
+// "nan" in any case and with a sign, or with the "(...)" tail some printf versions add, is how a
+// writer prints a coordinate that is not a number: it reads as one, so the read answers -14 as a
+// binary file with the same facet does.
+bool IsNotANumberItem(const wchar_t* s) {
+    if (*s == L'+' || *s == L'-') ++s;
+    for (const wchar_t c : {L'n', L'a', L'n'})
+        if (std::towlower(static_cast<wint_t>(*s++)) != static_cast<wint_t>(c)) return false;
+    return *s == 0 || *s == L'(';
+}
+
 bool ReadTriple(tagSLNcitem* items, int first, qxpos& out) {
-    for (int k = 0; k < 3; ++k)
-        if (!IsNumberItem(items[first + k])) return false;
-    out = qxpos{slAtod(items[first]), slAtod(items[first + 1]), slAtod(items[first + 2])};
+    double v[3];
+    for (int k = 0; k < 3; ++k) {
+        const wchar_t* item = items[first + k];
+        if (IsNotANumberItem(item))
+            v[k] = std::numeric_limits<double>::quiet_NaN();
+        else if (IsNumberItem(item))
+            v[k] = slAtod(item);
+        else
+            return false;
+    }
+    out = qxpos{v[0], v[1], v[2]};
     return true;
 }
 

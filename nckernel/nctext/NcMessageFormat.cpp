@@ -64,10 +64,17 @@ std::wstring Pad(std::wstring s, const Spec& spec) {
 }
 
 std::string NarrowSpec(const Spec& spec, const char* length, char conv) {
-    std::string f = "%" + spec.flags;
+    // Appended piece by piece: g++ 12 warns (-Wrestrict) on the inlined "." + std::string.
+    std::string f = "%";
+    f += spec.flags;
     if (spec.width >= 0) f += std::to_string(spec.width);
-    if (spec.precision >= 0) f += "." + std::to_string(spec.precision);
-    return f + length + conv;
+    if (spec.precision >= 0) {
+        f += '.';
+        f += std::to_string(spec.precision);
+    }
+    f += length;
+    f += conv;
+    return f;
 }
 
 // Formats one conversion with its checked argument; false when the argument does not fit.

@@ -71,9 +71,35 @@ std::vector<qxpos> ReadMoves(const std::wstring& path) {
     return points;
 }
 
+// Board lines at origin + k * pitch that fall on 0 .. length.
+long LinesOn(double origin, double pitch, double length) {
+    return static_cast<long>(std::floor((length - origin) / pitch) - std::ceil(-origin / pitch)) + 1;
+}
+
+// Why the built block does not measure its nominal volume. The X boards sample the block on lines
+// across Y, the Y boards on lines across X, one tile pitch apart; each line stands for a strip one
+// pitch wide, so each family measures the block as (lines on it) * pitch long in its direction, and
+// the volume is the mean of the two. Widths on a line are exact to 1/1024 of a tile.
+void ExplainBuiltVolume(const SLbass* stock, double sx, double sy, double sz, double built) {
+    const double d = stock->dTileSize;
+    const long acrossX = LinesOn(stock->BassOriginInBody.x, d, sx);
+    const long acrossY = LinesOn(stock->BassOriginInBody.y, d, sy);
+    const double spanX = acrossX * d, spanY = acrossY * d;
+    const double sampled = (spanY * sx + spanX * sy) / 2.0 * sz;
+    Print(L"   why: the boards sample the block on lines " + Number(d, 4) +
+          L" mm apart (the tile pitch), each standing for a strip that wide:");
+    Print(L"   " + std::to_wstring(acrossX) + L" lines on the " + Number(sx, 0) + L" mm side stand for " +
+          Number(spanX, 4) + L" mm, " + std::to_wstring(acrossY) + L" on the " + Number(sy, 0) +
+          L" mm side for " + Number(spanY, 4) + L" mm,");
+    Print(L"   so the block measures " + Number(sampled, 1) + L" mm3 (" + Number(sampled - sx * sy * sz, 1) +
+          L" from the tile pitch); widths rounded to 1/1024 of a tile add " + Number(built - sampled, 2) +
+          L" mm3");
+}
+
 } // namespace
 
-bool CutSampleProgram(const std::wstring& program, const std::wstring& outputFolder) {
+bool CutSampleProgram(const std::wstring& program, const StockBlock& block,
+                      const std::wstring& outputFolder) {
     Print(L"== Cutting: " + program);
     const std::vector<qxpos> path = ReadMoves(program);
     if (path.size() < 2) {
@@ -82,16 +108,20 @@ bool CutSampleProgram(const std::wstring& program, const std::wstring& outputFol
     }
     Print(L"   " + std::to_wstring(path.size()) + L" tool positions from G00/G01 blocks");
 
-    // Block 60 x 40 x 20 with its top at Z0, around the program's 50 x 30 contour.
-    const qxpos origin{-10, -10, -20};
+    // The job's block, placed by its lower corner; the sample's block holds the whole swept contour.
+    const qxpos origin{block.x0, block.y0, block.z0};
+    const double sx = block.x1 - block.x0, sy = block.y1 - block.y0, sz = block.z1 - block.z0;
     SLbass* stock = slCreateBass();
-    if (!stock || slDbgBuildBassBox(stock, 60, 40, 20, 1, origin) != 0) {
+    if (!stock || slDbgBuildBassBox(stock, sx, sy, sz, 1, origin) != 0) {
         Print(L"   building the stock failed");
         slDestroyBass(stock);
         return false;
     }
     const double before = slVolumeBass(stock);
-    Print(L"   stock 60 x 40 x 20: volume " + Number(before, 1) + L" mm3 (exact 48000)");
+    Print(L"   stock of the job, " + Number(sx, 0) + L" x " + Number(sy, 0) + L" x " + Number(sz, 0) +
+          L" from (" + Number(block.x0, 0) + L", " + Number(block.y0, 0) + L", " + Number(block.z0, 0) +
+          L"): built volume " + Number(before, 1) + L" mm3, nominal " + Number(sx * sy * sz, 1) + L" mm3");
+    ExplainBuiltVolume(stock, sx, sy, sz, before);
 
     // T01: flat end mill, diameter 10, 40 long, tip at the tool position.
     const double radius = 5.0;

@@ -4,9 +4,9 @@
 //
 // 1. Reads a code page 932 NC program with Japanese comments and writes it back unchanged.
 // 2. Reads the XML settings file, changes values and saves it (a copy in the output folder).
-// 3. Tokenizes a job file the way project and batch files are read.
+// 3. Tokenizes the job file the way project and batch files are read, and takes its stock block.
 // 4. Evaluates a feed expression as a numeric input field would.
-// 5. Cuts the program's contour into a block stock and writes the stock model file.
+// 5. Cuts the program's contour into the job's block stock and writes the stock model file.
 #include "cutting.h"
 
 #include "common/ArithmeticExpression.h"
@@ -19,6 +19,7 @@
 #include "platform/FileSystem.h"
 
 #include <cstdio>
+#include <cwchar>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -116,7 +117,8 @@ bool EditSettings(const std::wstring& source, const std::wstring& target, const 
     return check.GetString(L"Common", L"LastProgram", L"").size() > 0;
 }
 
-class PrintingHandler : public CQxFileHandler {
+// Prints the tokens of every line and takes the stock from the "STOCK BOX" line.
+class JobHandler : public CQxFileHandler {
 public:
     void OnBeginFile() override {}
     void OnEndFile() override {}
@@ -129,20 +131,39 @@ public:
         for (const auto& t : m_tokens)
             line += L" [" + t + L"]";
         Print(line);
+        if (m_tokens.back()[0] == L'#') m_tokens.pop_back(); // the comment
+        if (m_tokens.size() == 8 && m_tokens[0] == L"STOCK" && m_tokens[1] == L"BOX") TakeStock();
         m_tokens.clear();
     }
+    bool HasStock() const { return m_hasStock; }
+    const StockBlock& Stock() const { return m_stock; }
 
 private:
+    void TakeStock() {
+        double v[6];
+        for (int i = 0; i < 6; ++i) {
+            wchar_t* end = nullptr;
+            v[i] = std::wcstod(m_tokens[2 + i].c_str(), &end);
+            if (end == m_tokens[2 + i].c_str() || *end) return;
+        }
+        if (!(v[3] > v[0] && v[4] > v[1] && v[5] > v[2])) return;
+        m_stock = StockBlock{v[0], v[1], v[2], v[3], v[4], v[5]};
+        m_hasStock = true;
+    }
     std::vector<std::wstring> m_tokens;
+    StockBlock m_stock;
+    bool m_hasStock = false;
 };
 
-bool TokenizeJob(const std::wstring& path) {
+bool TokenizeJob(const std::wstring& path, StockBlock& stock) {
     Print(L"== Job file tokens: " + path);
-    PrintingHandler handler;
+    JobHandler handler;
     CQxFileParser parser(new CQxFileContext(&handler));
     const bool ok = parser.ReadFile(path.c_str());
     Print(ok ? L"   read without error" : L"   syntax error");
-    return ok;
+    if (ok && !handler.HasStock()) Print(L"   no STOCK BOX line with a lower and an upper corner");
+    stock = handler.Stock();
+    return ok && handler.HasStock();
 }
 
 bool EvaluateFeed() {
@@ -173,9 +194,11 @@ int main(int argc, char** argv) {
     const std::wstring program = samples + L"/nc/O1000.nc";
     bool ok = CopyNcProgram(program, output + L"/O1000.nc");
     ok = EditSettings(samples + L"/settings/simstudio.xml", output + L"/simstudio.xml", program) && ok;
-    ok = TokenizeJob(samples + L"/jobs/sample.job") && ok;
+    StockBlock stock;
+    const bool haveStock = TokenizeJob(samples + L"/jobs/sample.job", stock);
+    ok = haveStock && ok;
     ok = EvaluateFeed() && ok;
-    ok = CutSampleProgram(program, output) && ok;
+    ok = haveStock && CutSampleProgram(program, stock, output) && ok;
     Print(ok ? L"sample job finished" : L"sample job FAILED");
     return ok ? 0 : 1;
 }

@@ -64,8 +64,9 @@ TEST(ModelFormatTest, RecognisesByContent) {
 }
 
 TEST(ModelFormatTest, NameDecidesOnlyWhatContentLeavesOpen) {
-    char pattern[] = "/tmp/cadbridge-format-XXXXXX";
-    ASSERT_NE(::mkdtemp(pattern), nullptr);
+    // The user's temporary folder ($TMPDIR first), not a fixed /tmp.
+    std::string pattern = (std::filesystem::temp_directory_path() / "cadbridge-format-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
     const std::string folder = pattern;
     std::string wrongCount = BinaryStl("exported", 0); // count field 0, but two records follow
     wrongCount.resize(84 + 2 * 50, '\0');

@@ -194,6 +194,16 @@ INSTANTIATE_TEST_SUITE_P(
         DetectCase{"noFacetsIsBinaryAndTooShort", "solid\r\nendsolid\r\n", -1},
         DetectCase{"binaryWithSolidHeader", BinaryFile(2, {kTri, kTri}, "solid model"), 2},
         DetectCase{"binaryCountBelowRecords", BinaryFile(1, {kTri, kTri, kTri}), 3},
+        DetectCase{"binaryCountZero", BinaryFile(0, {kTri, kTri}), 2},
+        DetectCase{"binaryCountAboveRecordsIsCutShort", BinaryFile(3, {kTri, kTri}), -1},
+        DetectCase{"asciiNanVertex",
+                   AsciiFile(kOneFacet + AsciiFacet("0 0 1", {"0 0 0", "nan 0 0", "0 1 0"})), -14},
+        DetectCase{"asciiSignedNanNormal", AsciiFile(AsciiFacet("-NaN 0 1", {"0 0 0", "1 0 0", "0 1 0"})),
+                   -14},
+        DetectCase{"asciiNanWithTail", AsciiFile(AsciiFacet("0 0 1", {"0 0 0", "1 0 0", "0 -nan(ind) 0"})),
+                   -14},
+        DetectCase{"asciiWordStartingWithNan", AsciiFile(AsciiFacet("0 0 1", {"0 0 0", "nano 0 0", "0 1 0"})),
+                   -1},
         DetectCase{"fourVertexLoop", AsciiFile(AsciiFacet("0 0 1", {"0 0 0", "1 0 0", "1 1 0", "0 1 0"})), 2},
         DetectCase{"collinearNotDelivered",
                    AsciiFile(AsciiFacet("0 0 1", {"0 0 0", "1 0 0", "2 0 0"}) + kOneFacet), 1},
@@ -271,6 +281,13 @@ TEST(StlReader, CallbackResultsAndNotANumberStopTheRead) {
         dir.Write("nan.stl", BinaryFile(2, {kTri, {0, 0, 1, 0, 0, 0, 1, nan, 0, 0, 1, 0}}));
     EXPECT_EQ(slCheckSTL(bin.c_str()), -14);
     EXPECT_EQ(slCheckSTL(ascii.c_str()), 0);
+    // The same facet written as text (printf prints the NaN as a word) gives the same answer.
+    const std::wstring text = dir.Path("nan-ascii.stl");
+    ASSERT_EQ(slSetWriteTypeSTL(1), 0);
+    ASSERT_EQ(slOpenFileSTL(text.c_str()), 0);
+    ASSERT_EQ(slWriteTriangleSTL({0, 0, 1}, {0, 0, 0}, {1, std::nan(""), 0}, {0, 1, 0}), 0);
+    ASSERT_EQ(slCloseFileSTL(), 0);
+    EXPECT_EQ(slCheckSTL(text.c_str()), -14);
 }
 
 TEST(StlReader, MissingFilesAndPathsAreReported) {

@@ -4,6 +4,7 @@
 
 #include <utime.h>
 
+#include <algorithm>
 #include <cstring>
 #include <ctime>
 #include <filesystem>
@@ -245,18 +246,99 @@ TEST_F(CrpFile, RefusesBadArgumentsAndDamagedCompanions) {
     EXPECT_FALSE(fs::exists(dir / "m.crp"));
 }
 
-TEST_F(CrpFile, MatchesTheFixedCompanionImage) {
-    const fs::path fixtures = fs::path(SIM_TEST_DATA_DIR) / "cutsolid" / "geometry";
-    std::wstring data = Path("sample.stl");
-    fs::copy_file(fixtures / "sample.stl", fs::path(data));
-    SetWriteTime(data, Local(2024, 5, 17, 13, 45, 9));
-    ASSERT_EQ(slEncodeFile(data.data()), 0);
-    EXPECT_EQ(Read(Path("sample.crp")), Read((fixtures / "sample.crp").wstring()));
+// The companion cipher written from its description (little-endian words, 16-round Feistel network,
+// key schedule over the built-in tables and the 51 key bytes), independent of the library's code.
+class ReferenceCipher {
+public:
+    ReferenceCipher() {
+        std::copy(cutsolid::kCryptInitP.begin(), cutsolid::kCryptInitP.end(), p_);
+        for (int b = 0; b < 4; ++b)
+            std::copy(cutsolid::kCryptInitS[b].begin(), cutsolid::kCryptInitS[b].end(), s_[b]);
+        const auto key = [](size_t j) { return uint32_t(cutsolid::kCryptKey[j % 51]); };
+        for (size_t i = 0, j = 0; i < 18; ++i, j += 4)
+            p_[i] ^= key(j) << 24 | key(j + 1) << 16 | key(j + 2) << 8 | key(j + 3);
+        uint32_t l = 0, r = 0;
+        for (int i = 0; i < 18; i += 2) {
+            Encipher(l, r);
+            p_[i] = l;
+            p_[i + 1] = r;
+        }
+        for (auto& box : s_)
+            for (int i = 0; i < 256; i += 2) {
+                Encipher(l, r);
+                box[i] = l;
+                box[i + 1] = r;
+            }
+    }
+    // Every 8-byte block by itself (ECB); the size is a multiple of 8.
+    Bytes Encipher(Bytes plain) const {
+        for (size_t at = 0; at + 8 <= plain.size(); at += 8) {
+            uint32_t l = Word(&plain[at]), r = Word(&plain[at + 4]);
+            Encipher(l, r);
+            PutWord(&plain[at], l);
+            PutWord(&plain[at + 4], r);
+        }
+        return plain;
+    }
 
-    std::wstring fixed = (fixtures / "sample.crp").wstring();
-    const std::wstring out = Path("fixed.stl");
-    ASSERT_EQ(slDecodeFile(fixed.data(), out.c_str(), 1), 0);
-    EXPECT_EQ(Read(out), Read((fixtures / "sample.stl").wstring()));
+private:
+    uint32_t F(uint32_t x) const {
+        return ((s_[0][x >> 24] + s_[1][(x >> 16) & 0xFF]) ^ s_[2][(x >> 8) & 0xFF]) + s_[3][x & 0xFF];
+    }
+    void Encipher(uint32_t& left, uint32_t& right) const {
+        uint32_t l = left ^ p_[0], r = right;
+        for (int i = 1; i <= 16; i += 2) {
+            r ^= F(l) ^ p_[i];
+            l ^= F(r) ^ p_[i + 1];
+        }
+        left = r ^ p_[17];
+        right = l;
+    }
+    static uint32_t Word(const unsigned char* b) {
+        return uint32_t(b[0]) | uint32_t(b[1]) << 8 | uint32_t(b[2]) << 16 | uint32_t(b[3]) << 24;
+    }
+    static void PutWord(unsigned char* b, uint32_t v) {
+        for (int i = 0; i < 4; ++i)
+            b[i] = static_cast<unsigned char>(v >> (8 * i));
+    }
+    uint32_t p_[18];
+    uint32_t s_[4][256];
+};
+
+// The plain companion: the 80-byte header text padded with zero bytes, then the data padded to whole blocks.
+Bytes PlainCompanion(const std::string& header, const Bytes& data) {
+    Bytes plain(header.begin(), header.end());
+    plain.resize(80, 0);
+    plain.insert(plain.end(), data.begin(), data.end());
+    plain.resize(80 + (data.size() + 7) / 8 * 8, 0);
+    return plain;
+}
+
+TEST_F(CrpFile, CompanionIsTheEncipheredHeaderAndDataOfTheLayout) {
+    const ReferenceCipher cipher;
+    const std::string text = "solid part\nendsolid part\n"; // 26 bytes: the last block is padded
+    for (const Bytes& data : {Bytes(text.begin(), text.end()), Pattern(300, 11)}) {
+        SCOPED_TRACE(data.size());
+        std::wstring path = Path("sample.stl");
+        Write(path, data);
+        SetWriteTime(path, Local(2024, 5, 17, 13, 45, 9));
+        ASSERT_EQ(slEncodeFile(path.data()), 0);
+        const std::string header =
+            "QXCRPCOMPANION01.stl." + std::to_string(data.size()) + ".20240517.134509.";
+        EXPECT_EQ(Read(Path("sample.crp")), cipher.Encipher(PlainCompanion(header, data)));
+    }
+
+    // A companion made from the layout decodes to exactly the stored size, under the stored extension.
+    const Bytes data = Pattern(300, 12);
+    std::wstring made = Path("made.crp");
+    Write(made, cipher.Encipher(PlainCompanion("QXCRPCOMPANION01.dat.300.20230102.030405.", data)));
+    ASSERT_EQ(slDecodeFile(made.data(), nullptr, 0), 0);
+    EXPECT_EQ(Read(Path("made.dat")), data);
+    long date = 0, time = 0;
+    ASSERT_EQ(slGetSrcFileWriteTime(made.data(), &date, &time), 0);
+    EXPECT_EQ(date, 20230102);
+    EXPECT_EQ(time, 30405);
+    EXPECT_EQ(slCheckCryptFormat(made.data()), 0);
 }
 
 TEST_F(CrpFile, FormatCheck) {

@@ -70,8 +70,27 @@ TEST(BassBuilders, BoxHasFormedGridAndVolume) {
     EXPECT_TRUE(BoardsWellFormed(s));
     EXPECT_EQ(e->nChainHead, -1);
     EXPECT_EQ(e->pCloseLists, nullptr);
+    // The boards sample the box on lines: X boards at the lower y of every tile row, Y boards at the
+    // lower x of every column. Each line inside the box carries the box's section (its width times
+    // 50) over a strip one pitch d wide, so each board family measures the box as (lines inside) * d
+    // long across its lines, which differs from 100 by less than d (here 433 * d = 100.0021, so the
+    // 500,000 box measures about 500,010). Beyond that only the widths are quantised, to a sub-step
+    // at either end of a line, and the two levels to a Z step each.
+    const double d = s->dTileSize;
+    auto lineSpan = [d](double origin, int count) {
+        int inside = 0;
+        for (int k = 0; k < count; ++k)
+            inside += origin + k * d >= 0.0 && origin + k * d <= 100.0;
+        return inside * d;
+    };
+    const double spanY = lineSpan(s->BassOriginInBody.y, e->nTileCntY); // X boards, across y
+    const double spanX = lineSpan(s->BassOriginInBody.x, e->nTileCntX); // Y boards, across x
+    const double sampled = (spanY * 100.0 + spanX * 100.0) / 2.0 * 50.0;
+    const double widths = 2.0 * s->dSubSize * (spanY + spanX) / 2.0 * 50.0;
+    const double levels = 2.0 * e->dZStep * 100.0 * 100.0;
     const double v = slVolumeBass(s);
-    EXPECT_NEAR(v, 500000.0, Quantisation(s, 400.0, 50.0, 10000.0)) << v;
+    EXPECT_NEAR(v, sampled, widths + levels) << v;
+    EXPECT_NEAR(v, 500000.0, d * 100.0 * 50.0) << "more than a pitch strip per board family";
     // The box spans (0,0,0) .. (100,100,50) in body coordinates.
     qxpos mn, mx;
     ASSERT_EQ(slMinMaxBass(&mn, &mx, s), 0);

@@ -94,6 +94,170 @@ TEST_F(BassFileTest, EachVersionRoundTripsAndRewritesByteForByte) {
     }
 }
 
+// The section as the layout describes it, built field by field at its documented offsets.
+class SectionImage {
+public:
+    SectionImage(const SLbass& s, long version) : version_(version) {
+        bytes_.assign(950, 0);
+        const std::string magic = version == 1 ? "BASS_IOH_00000001" : "BASS_IOH_00000002";
+        std::memcpy(&bytes_[0], magic.data(), 17); // byte 17 stays zero
+        std::memcpy(&bytes_[18], s.szTag, 12);
+        F64(30, s.dItem0);
+        F64(38, s.dFactor);
+        F64(46, s.dTileSize);
+        F64(54, s.dSubSize);
+        Pos(62, s.BassOriginInBody);
+        Pos(86, s.MinInBody);
+        Pos(110, s.MaxInBody);
+        Mat(134, s.mMc);
+        Mat(262, s.mMcInv);
+        Mat(390, s.mPostureInv);
+        Mat(518, s.mPosture);
+        Mat(646, s.mRot);
+        F64(774, s.dRotA);
+        F64(782, s.dRotB);
+        F64(790, s.dRotC);
+        Pos(798, s.BodyOriginInWorld);
+        Pos(822, s.BassOriginInWorld);
+        Pos(846, s.FormMin);
+        Pos(870, s.FormMax);
+        F64(894, s.dFormFactor);
+        Pos(902, s.FormOrigin);
+        Pos(926, s.FormShift);
+    }
+    // One record; colours of 12 or more are not kept by version 1.
+    void Record(uint32_t flag, const BassBar& b) {
+        const size_t at = bytes_.size();
+        bytes_.resize(at + (version_ == 1 ? 16 : 20), 0);
+        U32(at, flag);
+        for (int i = 0; i < 3; ++i) {
+            bytes_[at + 4 + i] = static_cast<unsigned char>(b.nrmU[i]);
+            bytes_[at + 7 + i] = static_cast<unsigned char>(b.nrmL[i]);
+        }
+        if (version_ == 1) {
+            const int l = b.colL < 12 ? b.colL : 0, u = b.colU < 12 ? b.colU : 0;
+            bytes_[at + 10] = static_cast<unsigned char>(l | u << 4);
+            bytes_[at + 11] = b.aux;
+            U32(at + 12, b.bz);
+        } else {
+            const unsigned char tail[6] = {b.colL, b.colU, b.aux, b.spare, b.attrL, b.attrU};
+            std::memcpy(&bytes_[at + 10], tail, 6);
+            U32(at + 16, b.bz);
+        }
+    }
+    void EmptyTile() { Record(0, BassBar{}); }
+    const std::vector<unsigned char>& Bytes() const { return bytes_; }
+
+private:
+    void U32(size_t at, uint32_t v) {
+        for (int i = 0; i < 4; ++i)
+            bytes_[at + i] = static_cast<unsigned char>(v >> (8 * i));
+    }
+    void F64(size_t at, double v) {
+        uint64_t bits;
+        std::memcpy(&bits, &v, 8);
+        for (int i = 0; i < 8; ++i)
+            bytes_[at + i] = static_cast<unsigned char>(bits >> (8 * i));
+    }
+    void Pos(size_t at, const qxpos& p) {
+        F64(at, p.x);
+        F64(at + 8, p.y);
+        F64(at + 16, p.z);
+    }
+    void Mat(size_t at, const tagSLm4x4s& m) {
+        for (int r = 0; r < 4; ++r)
+            for (int c = 0; c < 4; ++c)
+                F64(at + 8 * (4 * r + c), m.m[r][c]);
+    }
+    long version_;
+    std::vector<unsigned char> bytes_;
+};
+
+TEST_F(BassFileTest, ElementRecordsFollowTheLayoutByteForByte) {
+    // Tile 1 has both boards, tile 3 only a Y board, tile 6 an X board of one element; the other tiles
+    // are empty.
+    StockPtr small;
+    qxpos lo{0, 0, 0}, hi{3, 2, 1}, origin{0, 0, 0};
+    double pitch = 1.0;
+    ASSERT_EQ(slSpecFormBass(small, &lo, &hi, &origin, &pitch), 0);
+    const int tiles = small->pExt->nTileCnt;
+    ASSERT_GE(tiles, 6);
+    slPositionBass(small, {1, 2, 3});
+    slRotateBass(small, 0, 0, 1, 15);
+    BassBar xLow = Bar(100, 1024, BassAux::XBoard | BassAux::Up, 3);
+    xLow.nrmL[2] = -127;
+    xLow.spare = 0x11;
+    xLow.attrL = 0x22;
+    xLow.attrU = 0x33;
+    BassBar xTop = Bar(900, 512, BassAux::XBoard | BassAux::Low | BassAux::Ms, 13); // colour 13 is lost in v1
+    xTop.nrmU[0] = -5;
+    xTop.nrmU[2] = 126;
+    BassBar yLow = Bar(0, 700, BassAux::Up, 0);
+    yLow.colU = 11;
+    yLow.nrmL[1] = -128;
+    BassBar yTop = Bar(kBassTopLevel, 700, BassAux::Low, 4);
+    yTop.nrmU[1] = 64;
+    BassBar lone = Bar(5, kBassMarkedFull, BassAux::XBoard | BassAux::Curved, 7);
+    SLbassExt* e = small->pExt;
+    e->pBoards->xBoards[1] = {xLow, xTop};
+    e->pBoards->yBoards[1] = {yLow, yTop};
+    e->pBoards->yBoards[3] = {yLow, yTop};
+    e->pBoards->xBoards[6] = {lone};
+
+    for (long version : {1L, 2L}) {
+        SCOPED_TRACE(version);
+        SectionImage image(*small, version);
+        image.Record(1, xLow); // tile 1: X board first, then Y board; only the last record has flag 0
+        image.Record(1, xTop);
+        image.Record(1, yLow);
+        image.Record(0, yTop);
+        image.EmptyTile();     // tile 2
+        image.Record(1, yLow); // tile 3
+        image.Record(0, yTop);
+        image.EmptyTile();     // tile 4
+        image.EmptyTile();     // tile 5
+        image.Record(0, lone); // tile 6
+        for (int t = 7; t <= tiles; ++t)
+            image.EmptyTile();
+        ASSERT_EQ(image.Bytes().size(), 950u + (tiles + 4u) * (version == 1 ? 16u : 20u));
+
+        const std::wstring written = Path("written.bass");
+        ASSERT_EQ(slWriteFileBass(written.c_str(), small, 1, version), 0);
+        EXPECT_EQ(Slurp(dir / "written.bass"), image.Bytes());
+
+        // The reader takes the hand-made image: elements with Aux bit 7 go to the X board.
+        Spill(dir / "image.bass", image.Bytes());
+        StockPtr back;
+        const std::wstring p = Path("image.bass");
+        int end = -1;
+        ASSERT_EQ(slReadFileBass(p.c_str(), 0, &end, back, 944, 0), 0);
+        EXPECT_EQ(end, static_cast<int>(image.Bytes().size()));
+        EXPECT_EQ(back->BodyOriginInWorld.z, 3.0);
+        EXPECT_EQ(std::memcmp(&back->mRot, &small->mRot, sizeof small->mRot), 0);
+        BassBar xTopKept = xTop, xLowKept = xLow;
+        if (version == 1) {
+            xTopKept.colL = xTopKept.colU = 0;
+            xLowKept.spare = xLowKept.attrL = xLowKept.attrU = 0;
+        }
+        const SLbassExt* b = back->pExt;
+        ASSERT_EQ(b->pBoards->xBoards[1].size(), 2u);
+        EXPECT_TRUE(stocktest::SameBar(b->pBoards->xBoards[1][0], xLowKept));
+        EXPECT_TRUE(stocktest::SameBar(b->pBoards->xBoards[1][1], xTopKept));
+        ASSERT_EQ(b->pBoards->yBoards[1].size(), 2u);
+        EXPECT_TRUE(stocktest::SameBar(b->pBoards->yBoards[1][0], yLow));
+        EXPECT_TRUE(stocktest::SameBar(b->pBoards->yBoards[1][1], yTop));
+        EXPECT_TRUE(b->pBoards->xBoards[3].empty());
+        EXPECT_EQ(b->pBoards->yBoards[3].size(), 2u);
+        ASSERT_EQ(b->pBoards->xBoards[6].size(), 1u);
+        EXPECT_TRUE(stocktest::SameBar(b->pBoards->xBoards[6][0], lone));
+        for (int t = 2; t <= tiles; ++t) {
+            if (t != 3 && t != 6) {
+                EXPECT_TRUE(b->pBoards->xBoards[t].empty() && b->pBoards->yBoards[t].empty()) << t;
+            }
+        }
+    }
+}
+
 TEST_F(BassFileTest, EmptyStockLayoutAndSectionAppendedToAnotherFile) {
     StockPtr empty;
     qxpos lo{0, 0, 0}, hi{3, 2, 1}, origin{0, 0, 0};
@@ -160,8 +324,10 @@ TEST_F(BassFileTest, ReaderRejectsDamagedOrForeignSections) {
         int rc;
     };
     auto patched = [&](size_t at, const char* text) {
+        // Checked element access: the patch must lie inside the written section.
         auto b = good;
-        std::memcpy(b.data() + at, text, std::strlen(text));
+        for (size_t i = 0; text[i]; ++i)
+            b.at(at + i) = static_cast<unsigned char>(text[i]);
         return b;
     };
     const Case cases[] = {

@@ -4,6 +4,7 @@
 #include "nckernel/support/NcKernelTestSupport.h"
 
 #include <climits>
+#include <set>
 #include <string>
 
 namespace {
@@ -41,6 +42,15 @@ protected:
 
 TEST_F(MessageListTest, DefinitionTableHasEveryCodeOnce) {
     ASSERT_EQ(GetNcMessageDefCount(), static_cast<size_t>(kNcMessageDefCount));
+    // Lookup takes the first entry with a code, so a repeated code would hide its later entry.
+    const NcMessageDef* defs = GetNcMessageDefs();
+    std::set<int32_t> codes;
+    for (size_t i = 0; i < GetNcMessageDefCount(); ++i) {
+        EXPECT_LT(defs[i].code, 0) << i;
+        EXPECT_TRUE(codes.insert(defs[i].code).second) << "code " << defs[i].code << " repeated at " << i;
+        EXPECT_EQ(FindMessageDef(0, defs[i].code), &defs[i]) << defs[i].code;
+    }
+    EXPECT_EQ(codes.size(), static_cast<size_t>(kNcMessageDefCount));
     const NcMessageDef* d = FindMessageDef(0, -5048);
     ASSERT_NE(d, nullptr);
     EXPECT_EQ(d->Category(), 1);
