@@ -1,11 +1,14 @@
 // Facets of a built turning tool: the insert plate, the holder prism, the boring bar and revolved drills.
+#include <GL/gl.h>
+#include <GL/glu.h>
+
 #include <array>
 #include <cmath>
+#include <deque>
 #include <vector>
 
 #include "cutsolid/slcollision.h"
 #include "cutsolid/slfacets.h"
-#include "cutsolid/sltessellate.h"
 #include "toolform/toolshape/BiteBuild.h"
 
 namespace bite {
@@ -80,24 +83,99 @@ double Area(const std::vector<P2>& p) {
     return a / 2;
 }
 
-// Triangles of a simple polygon as index triples; no limit on the vertex count.
-std::vector<std::array<int, 3>> Tessellate(const std::vector<P2>& p) {
-    std::vector<std::array<int, 3>> out;
-    if (p.size() < 3) return out;
-    SLtesssp* tess = slCreateTessSP();
-    if (tess == nullptr) return out;
-    slTessSPBeginPolygon(tess, 0);
-    for (const P2& q : p)
-        slTessSPVertex(tess, q.x, q.z);
-    if (slTessSPEndPolygon(tess, nullptr) >= 0) {
-        for (const SLtesstri* t = tess->triangles; t != nullptr; t = t->next) {
-            const int a = t->id[0], b = t->id[1], c = t->id[2];
-            const int n = static_cast<int>(p.size());
-            if (a < 0 || b < 0 || c < 0 || a >= n || b >= n || c >= n) continue;
-            out.push_back({a, b, c});
+// The GLU tessellator's output of one polygon, collected through the data callbacks: no GL context
+// is involved and no vertex is dropped however long the outline.
+struct TessOut {
+    GLenum type = 0;
+    std::vector<qxpos> primitive;
+    std::vector<std::array<qxpos, 3>> triangles;
+    std::deque<std::array<GLdouble, 3>> vertices; // GLU keeps pointers into these until the end
+};
+
+void GLAPIENTRY OnBegin(GLenum type, void* data) {
+    auto* out = static_cast<TessOut*>(data);
+    out->type = type;
+    out->primitive.clear();
+}
+
+void GLAPIENTRY OnVertex(void* vertex, void* data) {
+    const auto* v = static_cast<const GLdouble*>(vertex);
+    static_cast<TessOut*>(data)->primitive.push_back(qxpos{v[0], v[1], v[2]});
+}
+
+void GLAPIENTRY OnEnd(void* data) {
+    auto* out = static_cast<TessOut*>(data);
+    const std::vector<qxpos>& p = out->primitive;
+    if (out->type == GL_TRIANGLES) {
+        for (size_t i = 0; i + 2 < p.size(); i += 3)
+            out->triangles.push_back({p[i], p[i + 1], p[i + 2]});
+    } else if (out->type == GL_TRIANGLE_STRIP) {
+        for (size_t i = 0; i + 2 < p.size(); ++i)
+            out->triangles.push_back(i % 2 == 0 ? std::array<qxpos, 3>{p[i], p[i + 1], p[i + 2]}
+                                                : std::array<qxpos, 3>{p[i + 1], p[i], p[i + 2]});
+    } else if (out->type == GL_TRIANGLE_FAN) {
+        for (size_t i = 1; i + 1 < p.size(); ++i)
+            out->triangles.push_back({p[0], p[i], p[i + 1]});
+    }
+}
+
+void GLAPIENTRY OnCombine(GLdouble coords[3], void* /*sources*/[4], GLfloat /*weights*/[4], void** vertex,
+                          void* data) {
+    auto* out = static_cast<TessOut*>(data);
+    out->vertices.push_back({coords[0], coords[1], coords[2]});
+    *vertex = out->vertices.back().data();
+}
+
+// Triangles covering a polygon given in 3-D points, projected along y (odd winding rule).
+std::vector<std::array<qxpos, 3>> Tessellate(const std::vector<qxpos>& p) {
+    if (p.size() < 3) return {};
+    TessOut out;
+    GLUtesselator* tess = gluNewTess();
+    if (tess == nullptr) return {};
+    gluTessCallback(tess, GLU_TESS_BEGIN_DATA, reinterpret_cast<_GLUfuncptr>(&OnBegin));
+    gluTessCallback(tess, GLU_TESS_VERTEX_DATA, reinterpret_cast<_GLUfuncptr>(&OnVertex));
+    gluTessCallback(tess, GLU_TESS_END_DATA, reinterpret_cast<_GLUfuncptr>(&OnEnd));
+    gluTessCallback(tess, GLU_TESS_COMBINE_DATA, reinterpret_cast<_GLUfuncptr>(&OnCombine));
+    gluTessNormal(tess, 0, 1, 0);
+    for (const qxpos& q : p)
+        out.vertices.push_back({q.x, q.y, q.z});
+    const size_t count = out.vertices.size();
+    gluTessBeginPolygon(tess, &out);
+    gluTessBeginContour(tess);
+    for (size_t i = 0; i < count; ++i)
+        gluTessVertex(tess, out.vertices[i].data(), out.vertices[i].data());
+    gluTessEndContour(tess);
+    gluTessEndPolygon(tess);
+    gluDeleteTess(tess);
+    return out.triangles;
+}
+
+// Adds a tessellated cap facing `outward`. The tessellator winds all its triangles alike, so the
+// largest one decides the turn for all: slivers along collinear points keep the common winding and
+// the cap stays welded to the walls.
+void AddCap(Mesh& m, const std::vector<std::array<qxpos, 3>>& tris, const qxpos& outward) {
+    double best = -1;
+    bool flip = false;
+    for (const auto& t : tris) {
+        const qxpos g = Cross(Sub(t[1], t[0]), Sub(t[2], t[0]));
+        const double a = Dot(g, g);
+        if (a > best) {
+            best = a;
+            flip = Dot(g, outward) < 0;
         }
     }
-    slDestroyTessSP(tess);
+    for (const auto& t : tris) {
+        const qxpos g = Cross(Sub(t[1], t[0]), Sub(t[2], t[0]));
+        if (Dot(g, g) == 0) continue;
+        m.tris.push_back(flip ? Tri{{t[0], t[2], t[1]}, Unit(outward)}
+                              : Tri{{t[0], t[1], t[2]}, Unit(outward)});
+    }
+}
+
+std::vector<qxpos> At(const std::vector<P2>& p, double y) {
+    std::vector<qxpos> out;
+    for (const P2& q : p)
+        out.push_back(qxpos{q.x, y, q.z});
     return out;
 }
 
@@ -114,9 +192,7 @@ void Prism(Mesh& m, const std::vector<P2>& p, double top, const std::vector<doub
         m.Quad(qxpos{a.x, top, a.z}, qxpos{b.x, top, b.z}, qxpos{b.x, top + bottom[(i + 1) % k], b.z},
                qxpos{a.x, top + bottom[i], a.z}, out);
     }
-    for (const auto& t : Tessellate(p))
-        m.Add(qxpos{p[t[0]].x, top, p[t[0]].z}, qxpos{p[t[1]].x, top, p[t[1]].z},
-              qxpos{p[t[2]].x, top, p[t[2]].z}, qxpos{0, 1, 0});
+    AddCap(m, Tessellate(At(p, top)), qxpos{0, 1, 0});
     // The underside: the flat part and the sloped part, each over its own points.
     std::vector<P2> flat, slope;
     std::vector<double> flatY, slopeY;
@@ -136,13 +212,13 @@ void Prism(Mesh& m, const std::vector<P2>& p, double top, const std::vector<doub
             slopeY.push_back(top + bottom[i]);
         }
     }
-    for (const auto& t : Tessellate(flat))
-        m.Add(qxpos{flat[t[0]].x, flatY[t[0]], flat[t[0]].z}, qxpos{flat[t[1]].x, flatY[t[1]], flat[t[1]].z},
-              qxpos{flat[t[2]].x, flatY[t[2]], flat[t[2]].z}, qxpos{0, -1, 0});
-    for (const auto& t : Tessellate(slope))
-        m.Add(qxpos{slope[t[0]].x, slopeY[t[0]], slope[t[0]].z},
-              qxpos{slope[t[1]].x, slopeY[t[1]], slope[t[1]].z},
-              qxpos{slope[t[2]].x, slopeY[t[2]], slope[t[2]].z}, underNormal);
+    std::vector<qxpos> flat3, slope3;
+    for (size_t i = 0; i < flat.size(); ++i)
+        flat3.push_back(qxpos{flat[i].x, flatY[i], flat[i].z});
+    for (size_t i = 0; i < slope.size(); ++i)
+        slope3.push_back(qxpos{slope[i].x, slopeY[i], slope[i].z});
+    AddCap(m, Tessellate(flat3), qxpos{0, -1, 0});
+    AddCap(m, Tessellate(slope3), underNormal);
 }
 
 // A revolved piece along an axis through `origin`: radius r1 at s1 to r2 at s2, 72 segments.
@@ -257,10 +333,7 @@ void BoringBar(Build& b, Mesh& holder) {
             e = e->next != nullptr ? e->next : s->toolOutline;
     }
     if (head.size() >= 3) {
-        std::vector<double> zero(head.size(), 0);
-        for (const auto& t : Tessellate(head))
-            holder.Add(qxpos{head[t[0]].x, 0, head[t[0]].z}, qxpos{head[t[1]].x, 0, head[t[1]].z},
-                       qxpos{head[t[2]].x, 0, head[t[2]].z}, qxpos{0, 1, 0});
+        AddCap(holder, Tessellate(At(head, 0)), qxpos{0, 1, 0});
         const qxpos apex{(s->barFirst->end.x + s->barLast->end.x) / 2, -D[12] / 2,
                          (s->barFirst->end.z + s->barLast->end.z) / 2};
         // Each side runs along its cap edge the other way round, whatever the shape of the head.

@@ -98,6 +98,22 @@ TEST(BiteOutline, NegativeSettingMirrorsAndTurns) {
     EXPECT_EQ(reversed, 0);
 }
 
+TEST(BiteOutline, ReversedSettingMirrorsTheFacetsInY) {
+    Built plain, reversed;
+    OuterCut(plain.tool);
+    OuterCut(reversed.tool);
+    reversed.tool.setangle = -360;
+    ASSERT_EQ(plain.Build(), 0);
+    ASSERT_EQ(reversed.Build(), 0);
+    EXPECT_NEAR(plain.shape->insertFacets->min.y, -6, 1e-9);
+    EXPECT_NEAR(plain.shape->insertFacets->max.y, 0, 1e-9);
+    EXPECT_NEAR(reversed.shape->insertFacets->min.y, 0, 1e-9);
+    EXPECT_NEAR(reversed.shape->insertFacets->max.y, 6, 1e-9);
+    const auto tris = Triangles(reversed.shape->insertFacets);
+    EXPECT_TRUE(IsClosed(tris));
+    EXPECT_NEAR(Volume(tris), 966.882, 1e-3);
+}
+
 TEST(BiteOutline, TipDirectionMovesEveryPoint) {
     Built plain, moved;
     OuterCut(plain.tool);
