@@ -114,6 +114,36 @@ TEST(BiteOutline, ReversedSettingMirrorsTheFacetsInY) {
     EXPECT_NEAR(Volume(tris), 966.882, 1e-3);
 }
 
+TEST(BiteOutline, PlacedViewFollowsTheInsetOutline) {
+    Built b;
+    OuterCut(b.tool);
+    ASSERT_EQ(b.Build(), 0);
+    bool corner = false, nose = false;
+    for (const tagBiteViews* v = b.shape->placedToolView; v != nullptr; v = v->next) {
+        corner = corner || (std::fabs(v->point.x + 19.9646) < 1e-4 && std::fabs(v->point.z - 99.9646) < 1e-4);
+        // The nose arc's end moved 0.05 toward its centre.
+        nose = nose || std::fabs(std::hypot(v->point.x - b.shape->toolOutline->next->centre.x,
+                                            v->point.z - b.shape->toolOutline->next->centre.z) -
+                                 0.75) < 1e-9;
+    }
+    EXPECT_TRUE(corner);
+    EXPECT_TRUE(nose);
+}
+
+TEST(BiteOutline, CentreHandInsertsAndTheirWidth) {
+    Built groove;
+    MakeBite(groove.tool, 80003, 'T', 2, {40, 15, 20, 25}, {9.525, 0.4});
+    ASSERT_EQ(groove.Build(), 0);
+    // The centre-hand groove takes the triangle's side as its holder width.
+    EXPECT_NEAR(groove.shape->shankWidth, 16.4978, 1e-4);
+    Built square;
+    MakeBite(square.tool, 80000, 'S', 2, {80, 20, 25, 100, 12, 30}, {12.7, 0.8});
+    square.Build();
+    // Turned by -45 whatever the insert angle: the tangent point (0, -0.8) lands on the diagonal.
+    EXPECT_NEAR(square.shape->insertOutline->end.x, 0.8 * std::sqrt(0.5), 1e-12);
+    EXPECT_NEAR(square.shape->insertOutline->end.z, -0.8 * std::sqrt(0.5), 1e-12);
+}
+
 TEST(BiteOutline, TipDirectionMovesEveryPoint) {
     Built plain, moved;
     OuterCut(plain.tool);
