@@ -209,10 +209,8 @@ namespace {
 long FormBiteOutline(Build& b) {
     tagBiteShape* s = b.shape;
     tagToolList* tool = b.tool;
-    if (tool->biteshape != s) {
-        tool->biteshape = qxlDestroyBiteShape(tool->biteshape);
-        tool->biteshape = s;
-    }
+    // The definition links the shape it was last built into; the caller owns any earlier one.
+    tool->biteshape = s;
     if (s == nullptr) return -1100;
     // A rebuild starts from nothing: old outlines would otherwise be appended to.
     ReleaseBuilt(s);

@@ -211,7 +211,9 @@ TEST(BiteOutline, MissingOrUnknownInsertIsRefused) {
     OuterCut(unknown.tool);
     unknown.tool.bitetype = 80111;
     EXPECT_EQ(unknown.Build(), -1122);
-    EXPECT_EQ(qxlBuildBiteShape(nullptr, 0, 0, &unknown.tool), -1100);
+    tagToolList empty;
+    EXPECT_EQ(qxlBuildBiteShape(nullptr, 0, 0, &empty), -1100);
+    EXPECT_EQ(empty.biteshape, nullptr);
 }
 
 TEST(BiteOutline, CentreHandGrooveWithoutAxialSeparationIsRefused) {
