@@ -252,6 +252,29 @@ TEST(BiteOutline, UserBiteExample) {
     EXPECT_DOUBLE_EQ(s.toolCloseStart->end.z, -2);
 }
 
+TEST(BiteOutline, UserBiteDrillForm) {
+    Built b;
+    MakeBite(b.tool, 80011, 0, 1, {}, {});
+    const udefps items[] = {{0, 0}, {0, 0}, {0, -3}, {0, 5}, {0, -40}, {0, 5}, {'L', 60}};
+    qxlPackUdefPrm(&b.tool, items, 7);
+    ASSERT_EQ(b.Build(), 0);
+    const tagBiteShape& s = *b.shape;
+    EXPECT_EQ(s.biteClass, 2);
+    EXPECT_DOUBLE_EQ(s.tipLength, 40);
+    EXPECT_DOUBLE_EQ(s.dims[15], 40);  // flute length: first x minus the last x
+    EXPECT_DOUBLE_EQ(s.dims[13], 100); // L plus the flutes
+    EXPECT_DOUBLE_EQ(s.dims[14], 10);
+    // The outline is completed by its mirror image: every upper point has a lower twin.
+    int upper = 0, lower = 0;
+    for (const tagBiteForms* e = s.toolOutline; e != nullptr; e = e->next) {
+        upper += e->end.z > 0;
+        lower += e->end.z < 0;
+    }
+    EXPECT_EQ(upper, lower);
+    EXPECT_GT(s.insertFacets->triCount, 0);
+    EXPECT_GT(s.holderFacets->triCount, 0);
+}
+
 TEST(BiteOutline, UserBiteWithTooFewItemsOrAnImpossibleArc) {
     Built few;
     MakeBite(few.tool, 80011, 0, 1, {}, {});
