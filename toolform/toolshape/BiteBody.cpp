@@ -291,7 +291,7 @@ long DrillOutline(Build& b) {
     return rc;
 }
 
-// A user-defined bite: items of points, arcs and marks (Part of the tool file's profile form).
+// A user-defined bite: items of points, arcs and marks, as the tool file writes its profile.
 long UserBite(Build& b) {
     tagBiteShape* s = b.shape;
     double* D = s->dims;
