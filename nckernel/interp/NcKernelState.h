@@ -96,6 +96,7 @@ struct NcKernelSettings {
     uint16_t optionalSkipSwitch[10] = {}; // switch of each skip level 1-9 (index 0 for a bare '/')
     wchar_t commentOpen = L'(';
     wchar_t commentClose = L')';
+    uint32_t productMode = 0; // bits 0x10 and 0x20 choose between behaviours
 };
 
 DncWordTable& GetDncWordTable();
