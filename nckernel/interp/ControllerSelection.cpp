@@ -1,6 +1,7 @@
 #include "nckernel/interp/ControllerSelection.h"
 
 #include "nckernel/cnc/CNC.h"
+#include "nckernel/interp/BlockStep.h"
 #include "nckernel/interp/DialectHooks.h"
 #include "nckernel/interp/MacroArguments.h"
 #include "nckernel/interp/NcKernelState.h"
@@ -72,7 +73,7 @@ const ControllerRow ControllerTable[kControllerRowCount + 1] = {
 namespace {
 
 ControllerSelectionState g_selection;
-BlockStepCallback g_defaultBlockStep = nullptr;
+BlockStepCallback g_defaultBlockStep = &BlockStep;
 int g_tempEnvFlags[8] = {};
 
 } // namespace
@@ -100,7 +101,8 @@ void DestroyControllerObject() {
 }
 
 void SetDefaultBlockStep(BlockStepCallback step) {
-    g_defaultBlockStep = step;
+    g_defaultBlockStep = step != nullptr ? step : &BlockStep;
+    g_selection.blockCallback = g_defaultBlockStep;
 }
 
 void SetTempEnvFlag(int index, int value) {

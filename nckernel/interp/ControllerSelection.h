@@ -22,7 +22,7 @@ extern const ControllerRow ControllerTable[kControllerRowCount + 1];
 int FindControllerRow(const wchar_t* name);
 
 // The function the run loop calls for every block (the block step).
-using BlockStepCallback = wchar_t* (*)(int32_t mode, wchar_t* text);
+using BlockStepCallback = const wchar_t* (*)(int mode, const wchar_t* text);
 
 struct ControllerHolder {
     int32_t hasObject = 0; // 1 when the last selection produced a controller object
@@ -30,7 +30,7 @@ struct ControllerHolder {
 
 struct ControllerSelectionState {
     DialectEvaluator installedEvaluator = nullptr;
-    BlockStepCallback blockCallback = nullptr;
+    BlockStepCallback blockCallback = nullptr; // installed by SelectController
     int32_t controllerId = 1;
     ControllerHolder* holder = nullptr;
 };
@@ -41,7 +41,7 @@ ControllerHolder& EnsureControllerHolder();
 // Deletes the controller object and the holder.
 void DestroyControllerObject();
 
-// The block step that SelectController installs (set once by the run loop's code).
+// The block step that SelectController installs: BlockStep, or a test's step (null restores BlockStep).
 void SetDefaultBlockStep(BlockStepCallback step);
 
 // Temporary environment flags of the interactive program (guiSetTempEnvSetting); flag 2 prefers the

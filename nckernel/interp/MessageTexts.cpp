@@ -1,6 +1,6 @@
 #include "nckernel/interp/MessageTexts.h"
 
-#include "nckernel/interp/InterpreterState.h"
+#include "nckernel/interp/CallStack.h"
 #include "nckernel/interp/NcKernelState.h"
 #include "nckernel/interp/NcTextBuffer.h"
 #include "nckernel/nctext/NcMessageList.h"
@@ -48,11 +48,11 @@ const wchar_t* FindMessageTextByNumber(long number) {
 }
 
 void TraceCurrentBlock() {
-    if (GetNcRunState().execState == 1205) return;
+    if (GetNcRunState().RunMode == 1205) return;
     const NcTextBuffer& b = GetNcTextBuffer();
     const int64_t start = b.currentBlockPos;
     if (start <= 0 || start >= b.Capacity() || b.At(start) == 0) return;
-    const int32_t level = GetNcInterpreterState().macroNesting;
+    const int32_t level = GetCallStackState().macroNesting;
     std::wstring line(static_cast<size_t>(level > 0 ? level : 0), L' ');
     line += std::to_wstring(level) + L"> ";
     for (int64_t p = start; p < b.Capacity() && p - start < 511; ++p) {

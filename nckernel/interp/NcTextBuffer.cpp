@@ -216,6 +216,7 @@ void FindBlockLineBounds() {
 
 void SetTextCursor(int64_t pos) {
     NcTextBuffer& b = g_buffer;
+    ++b.cursorMoves;
     b.scanPos = pos;
     FindBlockBounds();
     FindBlockLineBounds();

@@ -3,6 +3,7 @@
 #include "nckernel/interp/AxisWordHelpers.h"
 #include "nckernel/interp/ControllerSelection.h"
 #include "nckernel/interp/InterpreterState.h"
+#include "nckernel/interp/NcInterpState.h"
 #include "nckernel/interp/NcChannelTable.h"
 #include "nckernel/interp/NcWordTable.h"
 #include "nckernel/machinedef/NcMachineAxes.h"
@@ -14,9 +15,9 @@ namespace {
 
 std::vector<std::wstring> g_blocks;
 
-wchar_t* RecordBlock(int32_t mode, wchar_t* text) {
+const wchar_t* RecordBlock(int mode, const wchar_t* text) {
     EXPECT_EQ(mode, 1211);
-    EXPECT_EQ(GetNcRunState().execState, 1203);
+    EXPECT_EQ(GetNcRunState().RunMode, 1203);
     g_blocks.emplace_back(text);
     return text;
 }
@@ -29,11 +30,11 @@ TEST_F(MachineFileTest, LatheResetSelectsTheZxPlaneAndDiameterWords) {
     ASSERT_EQ(LoadMachineFile(SamplePath("lathe_2axis.mch").c_str()), 0);
     ResetInterpreterState();
     const NcInterpreterState& s = GetNcInterpreterState();
-    EXPECT_EQ(s.plane, 11);
-    EXPECT_TRUE(s.feedPerRevolution);
+    EXPECT_EQ(GetNcInterpState().planeCode, 11);
+    EXPECT_EQ(GetNcInterpState().feedPerRevolution, 1);
     EXPECT_EQ(s.cycleRapidFeed, 24000.0);
     EXPECT_EQ(g_blocks, std::vector<std::wstring>{L"G00G99G18\n"});
-    EXPECT_EQ(GetNcRunState().execState, 0);
+    EXPECT_EQ(GetNcRunState().RunMode, 0);
 
     NcWordSlot& x = GetNcWordTable().slots[NcWordSlotIndex(L'X')];
     x.setMark = 1;
@@ -52,8 +53,8 @@ TEST_F(MachineFileTest, LatheResetSelectsTheZxPlaneAndDiameterWords) {
 TEST_F(MachineFileTest, MillResetAndNoMachine) {
     ASSERT_EQ(Load(MillWith("RAPIDRATE 30000 0")), 0);
     ResetInterpreterState();
-    EXPECT_EQ(GetNcInterpreterState().plane, 10);
-    EXPECT_FALSE(GetNcInterpreterState().feedPerRevolution);
+    EXPECT_EQ(GetNcInterpState().planeCode, 10);
+    EXPECT_EQ(GetNcInterpState().feedPerRevolution, 0);
     EXPECT_EQ(GetNcInterpreterState().cycleRapidFeed, 120000.0);
     GetNcInterpreterState().standardPoint[0] = 5.0;
     ResetInterpreterState();
