@@ -55,7 +55,6 @@ struct NcInterpreterState {
     double ospZxcForm[4] = {};
     int32_t toolAngleSelection = 0;
     int32_t lastMotionCode = 5030;
-    bool chamfering = true;
     // Counters and flag of the dialects, and the macro debugger's step state.
     int32_t argumentSaveCount = 0;
     int32_t dialectCounters[4] = {};

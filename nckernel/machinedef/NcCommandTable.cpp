@@ -1,5 +1,7 @@
 #include "nckernel/machinedef/NcCommandTable.h"
 
+#include "nckernel/interp/KernelHelpers.h"
+
 #include <cwchar>
 
 const NcCommandRow NcCommandTable[kNcCommandRowCount + 1] = {
@@ -316,8 +318,8 @@ const NcCommandRow NcCommandTable[kNcCommandRowCount + 1] = {
     {L"ACTUATE", 2330, nullptr, 0, 0, 0},
     {L"CHUCKING_ON", 2333, nullptr, 0, 0, 0},
     {L"CHUCKING_OFF", 2334, nullptr, 0, 0, 0},
-    {L"CHAMFERING_ON", 2335, nullptr, 0, 16, 0},
-    {L"CHAMFERING_OFF", 2336, nullptr, 0, 16, 0},
+    {L"CHAMFERING_ON", 2335, OnCmd_CHAMFERING_ON, 0, 16, 0},
+    {L"CHAMFERING_OFF", 2336, OnCmd_CHAMFERING_OFF, 0, 16, 0},
     {L"SPINDLE_SPEED", 2110, nullptr, 0, 0, 0},
     // Command keywords, codes 3000 to 3999, mostly tools, turrets and index heads
     {L"ARC_YASNAC", 3017, nullptr, 0, 0, 0},
