@@ -1,8 +1,8 @@
 #include "nckernel/machinedef/NcCommandTable.h"
 
-#include "nckernel/interp/KernelHelpers.h"
-
 #include <cwchar>
+
+#include "nckernel/interp/KernelHelpers.h"
 
 const NcCommandRow NcCommandTable[kNcCommandRowCount + 1] = {
     // Generated from the keyword lists of the command vocabulary; keep the row order.
