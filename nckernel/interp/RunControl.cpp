@@ -1,6 +1,8 @@
 #include "nckernel/interp/RunControl.h"
 
 #include "nckernel/interp/BlockStep.h"
+#include "nckernel/interp/ControllerSelection.h"
+#include "nckernel/interp/InterpreterState.h"
 #include "nckernel/interp/KernelStateLock.h"
 #include "nckernel/interp/MotionFile.h"
 #include "nckernel/interp/MotionStream.h"
@@ -81,7 +83,7 @@ int64_t BlockEndOffset(const wchar_t* text) {
     return p;
 }
 
-void RunOneBlock(const wchar_t* text, int64_t textPosition) {
+void RunOneBlock(wchar_t* text, int64_t textPosition) {
     NcInterpState& s = GetNcInterpState();
     s.blockCounter = g_run.currentBlockNumber;
     GetNcTextBuffer().currentBlockPos = textPosition;
@@ -127,11 +129,12 @@ void SetBlockRunner(BlockRunner runner) {
     g_runner = runner;
 }
 
-void UpdateAfterBlockExec(const wchar_t* text) {
+void UpdateAfterBlockExec(wchar_t* text) {
     BlockStepState& st = GetBlockStepState();
     st.motionPresent = 0;
     st.blockFlags = 0;
-    BlockStep(kBlockExecute, text);
+    const BlockStepCallback step = GetControllerSelection().blockCallback;
+    (step ? step : BlockStep)(kBlockExecute, text);
 }
 
 void SetKernelNotificationSink(platform::INotificationSink* sink) {
@@ -152,7 +155,7 @@ void PostRunProgress(bool force) {
     PostKernelNotification(kMsgRunProgress, static_cast<uintptr_t>(percent), 0);
 }
 
-const wchar_t* NextStackedBlock(int readerKind, int* endFlag, int64_t* textPosition) {
+wchar_t* NextStackedBlock(int readerKind, int* endFlag, int64_t* textPosition) {
     if (endFlag) *endFlag = 0;
     if (readerKind == 10 || readerKind == 11) g_run.readerKind = readerKind;
     NcTextBuffer& b = GetNcTextBuffer();
@@ -176,7 +179,7 @@ void blockexec() {
     if (!AtMainProgramEnd()) {
         int endFlag = 0;
         int64_t position = 0;
-        const wchar_t* text = NextStackedBlock(10, &endFlag, &position);
+        wchar_t* text = NextStackedBlock(10, &endFlag, &position);
         if (text) {
             RunOneBlock(text, position);
             NcTextBuffer& b = GetNcTextBuffer();
@@ -209,7 +212,7 @@ void contexec() {
             if (AtMainProgramEnd()) break;
             int endFlag = 0;
             int64_t position = 0;
-            const wchar_t* text = NextStackedBlock(style, &endFlag, &position);
+            wchar_t* text = NextStackedBlock(style, &endFlag, &position);
             if (text == nullptr) break;
             const int64_t moves = GetNcTextBuffer().cursorMoves;
             RunOneBlock(text, position);
@@ -247,6 +250,7 @@ void ResetInterpreterRun() {
     g_run.toolAngleSelection = 0;
     g_optStart = 0;
     ResetNcInterpState();
+    ResetInterpreterState();
     BlockStepState& st = GetBlockStepState();
     for (double& v : st.gValues)
         v = 0.0;

@@ -55,9 +55,9 @@ RunControlState& GetRunControlState();
 
 // The block runner: executes one block of program text (the interpreter's part of the work the
 // simulation does after each block). Replaceable by the kernel set-up.
-using BlockRunner = void (*)(const wchar_t* text);
+using BlockRunner = void (*)(wchar_t* text);
 void SetBlockRunner(BlockRunner runner);
-void UpdateAfterBlockExec(const wchar_t* text);
+void UpdateAfterBlockExec(wchar_t* text);
 
 // Where the kernel posts messages to the main window; null posts nothing.
 void SetKernelNotificationSink(platform::INotificationSink* sink);
@@ -65,7 +65,7 @@ void PostKernelNotification(unsigned message, uintptr_t wparam, intptr_t lparam)
 
 // Takes the next block: a pointer to its text, or null with endFlag -1 when the text has no further
 // block (the current block comes back then).
-const wchar_t* NextStackedBlock(int readerKind, int* endFlag, int64_t* textPosition);
+wchar_t* NextStackedBlock(int readerKind, int* endFlag, int64_t* textPosition);
 
 // Posts 1527 with the percentage of the progress when it changed (always with force).
 void PostRunProgress(bool force);
