@@ -4,6 +4,7 @@
 #include "nckernel/interp/ControllerSelection.h"
 #include "nckernel/interp/InterpreterState.h"
 #include "nckernel/interp/KernelStateLock.h"
+#include "nckernel/interp/LookAhead.h"
 #include "nckernel/interp/MotionFile.h"
 #include "nckernel/interp/MotionStream.h"
 #include "nckernel/interp/NcInterpState.h"
@@ -89,6 +90,9 @@ void RunOneBlock(wchar_t* text, int64_t textPosition) {
     GetNcTextBuffer().currentBlockPos = textPosition;
     GetMotionBuffer().blockText = textPosition;
     (g_runner ? g_runner : UpdateAfterBlockExec)(text);
+    GetLookAheadState().executedBlock = g_run.currentBlockNumber;
+    ReleaseStackedBlocks(g_run.currentBlockNumber);
+    GetNcInterpState().lookAheadNodeActive = 0;
 }
 
 long ShownMessageCount() {
@@ -155,21 +159,42 @@ void PostRunProgress(bool force) {
     PostKernelNotification(kMsgRunProgress, static_cast<uintptr_t>(percent), 0);
 }
 
-wchar_t* NextStackedBlock(int readerKind, int* endFlag, int64_t* textPosition) {
+wchar_t* NextStackedBlockFromText(int* endFlag, int64_t* textPosition) {
     if (endFlag) *endFlag = 0;
-    if (readerKind == 10 || readerKind == 11) g_run.readerKind = readerKind;
     NcTextBuffer& b = GetNcTextBuffer();
+    // The last block was delivered and nothing moved the cursor since: no block is left.
+    if (g_run.exhaustedAtMoves == b.cursorMoves) {
+        if (endFlag) *endFlag = -1;
+        return nullptr;
+    }
     const int64_t start = b.execBlockStart;
     if (textPosition) *textPosition = start;
     b.currentBlockPos = start;
-    if (!(g_run.readerKind == 10 && b.textGeneration == -2)) {
-        if (!AdvanceToNextBlock()) {
-            if (endFlag) *endFlag = -1;
-        }
+    if (!(g_run.readerKind == 10 && b.textGeneration == -2) && !AdvanceToNextBlock()) {
+        if (endFlag) *endFlag = -1;
+        g_run.exhaustedAtMoves = b.cursorMoves;
     }
     ++g_run.blockCounter;
     g_run.currentBlockNumber = g_run.blockCounter;
     return start >= 0 && start < b.Capacity() ? b.Data() + start : nullptr;
+}
+
+wchar_t* NextStackedBlock(int readerKind, int* endFlag, int64_t* textPosition) {
+    if (endFlag) *endFlag = 0;
+    if (readerKind == 10 || readerKind == 11) g_run.readerKind = readerKind;
+    LookAheadState& la = GetLookAheadState();
+    if (LookAheadNode* node = FindStackedBlock(-1)) {
+        g_run.currentBlockNumber = node->blockNumber;
+        if (textPosition) *textPosition = node->textPosition;
+        GetNcTextBuffer().currentBlockPos = node->textPosition;
+        if (la.stack->mark) la.markFlag = 1;
+        la.current = node;
+        GetNcInterpState().lookAheadNodeActive = 1;
+        return node->Text();
+    }
+    la.current = nullptr;
+    GetNcInterpState().lookAheadNodeActive = 0;
+    return NextStackedBlockFromText(endFlag, textPosition);
 }
 
 void blockexec() {
@@ -270,6 +295,7 @@ void ResetInterpreterRun() {
         g.lastDef = nullptr;
     }
     ResetToolPathBuffer();
+    ResetLookAheadStack();
     SeekStartSequence();
 }
 
