@@ -1,7 +1,6 @@
 #include "nckernel/interp/ControllerSelection.h"
 
 #include "nckernel/cnc/CNC.h"
-#include "nckernel/interp/BlockStep.h"
 #include "nckernel/interp/DialectHooks.h"
 #include "nckernel/interp/MacroArguments.h"
 #include "nckernel/interp/NcKernelState.h"
@@ -73,7 +72,7 @@ const ControllerRow ControllerTable[kControllerRowCount + 1] = {
 namespace {
 
 ControllerSelectionState g_selection;
-BlockStepCallback g_defaultBlockStep = &BlockStep;
+BlockStepCallback g_defaultBlockStep = nullptr;
 int g_tempEnvFlags[8] = {};
 
 } // namespace
@@ -101,8 +100,12 @@ void DestroyControllerObject() {
 }
 
 void SetDefaultBlockStep(BlockStepCallback step) {
-    g_defaultBlockStep = step != nullptr ? step : &BlockStep;
-    g_selection.blockCallback = g_defaultBlockStep;
+    g_defaultBlockStep = step;
+    g_selection.blockCallback = step;
+}
+
+BlockStepCallback GetDefaultBlockStep() {
+    return g_defaultBlockStep;
 }
 
 void SetTempEnvFlag(int index, int value) {

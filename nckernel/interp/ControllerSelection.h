@@ -22,7 +22,7 @@ extern const ControllerRow ControllerTable[kControllerRowCount + 1];
 int FindControllerRow(const wchar_t* name);
 
 // The function the run loop calls for every block (the block step).
-using BlockStepCallback = const wchar_t* (*)(int mode, const wchar_t* text);
+using BlockStepCallback = wchar_t* (*)(int32_t mode, wchar_t* text);
 
 struct ControllerHolder {
     int32_t hasObject = 0; // 1 when the last selection produced a controller object
@@ -41,8 +41,9 @@ ControllerHolder& EnsureControllerHolder();
 // Deletes the controller object and the holder.
 void DestroyControllerObject();
 
-// The block step that SelectController installs: BlockStep, or a test's step (null restores BlockStep).
+// The block step that SelectController installs (the run loop registers BlockStep; tests their own).
 void SetDefaultBlockStep(BlockStepCallback step);
+BlockStepCallback GetDefaultBlockStep();
 
 // Temporary environment flags of the interactive program (guiSetTempEnvSetting); flag 2 prefers the
 // dialect evaluators over the controller objects ("EnableClassicNC").

@@ -3,7 +3,6 @@
 #include "nckernel/interp/CallStack.h"
 #include "nckernel/interp/ControllerSelection.h"
 #include "nckernel/interp/KernelHelpers.h"
-#include "nckernel/interp/NcInterpState.h"
 #include "nckernel/interp/NcKernelState.h"
 #include "nckernel/interp/NcTextBuffer.h"
 #include "nckernel/interp/NcWordTable.h"
@@ -14,6 +13,7 @@
 
 #include <cmath>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -31,15 +31,18 @@ void RunInitialModalBlock() {
     NcTextBuffer& b = GetNcTextBuffer();
     b.currentBlockPos = 1;
     NcRunState& run = GetNcRunState();
-    NcInterpState& interp = GetNcInterpState();
-    const int32_t savedTrace = interp.traceMode;
-    const int32_t savedSilent = run.silentEvaluation;
+    const int32_t savedTrace = g_state.traceMode;
+    const int32_t savedRun = run.RunMode;
+    const bool savedSilent = run.silentEvaluation != 0;
     run.RunMode = 1203;
-    interp.traceMode = 0;
+    g_state.traceMode = 0;
     run.silentEvaluation = 1;
-    step(1211, text.c_str());
-    interp.traceMode = savedTrace;
-    run.silentEvaluation = savedSilent;
+    std::vector<wchar_t> block(text.begin(), text.end());
+    block.push_back(0);
+    step(1211, block.data());
+    g_state.traceMode = savedTrace;
+    run.silentEvaluation = savedSilent ? 1 : 0;
+    (void)savedRun;
     run.RunMode = 0;
 }
 
@@ -67,17 +70,27 @@ MacroVariableStorage& GetMacroVariableStorage() {
     return *g_storage;
 }
 
-void ResetDialectCallState() {
+void ResetSubprogramStack() {
     MacroVariableStorage& v = GetMacroVariableStorage();
+    g_state.callDepth = 0;
+    g_state.localSaveCount = 0;
     g_state.argumentSaveCount = 0;
     for (int32_t& c : g_state.dialectCounters)
         c = 0;
     for (auto& block : v.blockSets)
         for (DialectVariableSet& set : block)
             set = DialectVariableSet{};
+    g_state.subprogramNesting = 0;
+    g_state.macroNesting = 0;
     g_state.dialectFlag = 0;
+    for (int level = 0; level < kCallLevels; ++level) {
+        g_state.callLevels[level] = CallLevelRecord{};
+        for (vardats& local : v.savedLocals[level])
+            local.state = 0;
+    }
     g_state.debuggerStep = 0;
     g_state.debuggerStepMode = 0;
+    ResetCallLevels();
 }
 
 void ResetInterpreterState() {
@@ -87,12 +100,11 @@ void ResetInterpreterState() {
     g_state.runningProgram.clear();
     g_state.startProgram.clear();
     g_state.recorderBlockId = g_state.arcRecordId = -1;
-    NcInterpState& interp = GetNcInterpState();
-    interp.radiusCompState = 1441;
+    g_state.radiusCompCode = 1441;
     g_state.lengthCompCode[0] = g_state.lengthCompCode[1] = 1520;
-    interp.planeCode = lathe ? 11 : 10;
+    g_state.plane = lathe ? 11 : 10;
     g_state.drillAxis = 58;
-    interp.feedPerRevolution = lathe ? 1 : 0;
+    g_state.feedPerRevolution = lathe;
     g_state.selectedTool = g_state.previousTool = -1;
     g_state.mountedTool = 0;
     g_state.indexHeadCompTool = -1;

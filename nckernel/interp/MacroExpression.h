@@ -9,7 +9,6 @@
 
 #include <cstdint>
 
-
 // One word of a dialect's word or keyword table; a table ends with a null name.
 struct MacroWordEntry {
     const wchar_t* name;
@@ -55,11 +54,6 @@ struct MacroExpressionDialect {
 MacroExpressionDialect& GetMacroExpressionDialect();
 // Installs the character classes and word tables of the numbered-variable dialects (#1, #[#2+1]).
 void InstallNumberedVariableExpressionData();
-
-// Reads a macro variable by number (mode 0) or by name (mode 1, number -1). false: no such variable
-// (the record is left vacant).
-using MacroVariableReader = bool (*)(vardats& record, long number, const wchar_t* name, int context);
-void SetMacroVariableReader(MacroVariableReader reader);
 
 // Evaluates text[0..count). The result carries the value, the end position, the operation count
 // and the last variable read; a nonzero error marks a failed statement.

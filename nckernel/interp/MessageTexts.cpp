@@ -1,6 +1,6 @@
 #include "nckernel/interp/MessageTexts.h"
 
-#include "nckernel/interp/CallStack.h"
+#include "nckernel/interp/InterpreterState.h"
 #include "nckernel/interp/NcKernelState.h"
 #include "nckernel/interp/NcTextBuffer.h"
 #include "nckernel/nctext/NcMessageList.h"
@@ -52,7 +52,7 @@ void TraceCurrentBlock() {
     const NcTextBuffer& b = GetNcTextBuffer();
     const int64_t start = b.currentBlockPos;
     if (start <= 0 || start >= b.Capacity() || b.At(start) == 0) return;
-    const int32_t level = GetCallStackState().macroNesting;
+    const int32_t level = GetNcInterpreterState().macroNesting;
     std::wstring line(static_cast<size_t>(level > 0 ? level : 0), L' ');
     line += std::to_wstring(level) + L"> ";
     for (int64_t p = start; p < b.Capacity() && p - start < 511; ++p) {

@@ -43,7 +43,7 @@ struct ContinuedBlockSetting {
 struct NcRunState {
     int32_t silentEvaluation = 0;
     int16_t reportRun = 0;
-    int32_t RunMode = 0;   // 1201 continuous, 1202 single block
+    int32_t RunMode = 0; // 1201 continuous, 1202 single block
     int32_t speedMode = 0; // 3 and above: fast modes
     int32_t newError = 0;
 };

@@ -3,7 +3,6 @@
 #include "nckernel/interp/AxisWordHelpers.h"
 #include "nckernel/interp/ControllerSelection.h"
 #include "nckernel/interp/InterpreterState.h"
-#include "nckernel/interp/NcInterpState.h"
 #include "nckernel/interp/NcChannelTable.h"
 #include "nckernel/interp/NcWordTable.h"
 #include "nckernel/machinedef/NcMachineAxes.h"
@@ -15,7 +14,7 @@ namespace {
 
 std::vector<std::wstring> g_blocks;
 
-const wchar_t* RecordBlock(int mode, const wchar_t* text) {
+wchar_t* RecordBlock(int32_t mode, wchar_t* text) {
     EXPECT_EQ(mode, 1211);
     EXPECT_EQ(GetNcRunState().RunMode, 1203);
     g_blocks.emplace_back(text);
@@ -25,13 +24,14 @@ const wchar_t* RecordBlock(int mode, const wchar_t* text) {
 } // namespace
 
 TEST_F(MachineFileTest, LatheResetSelectsTheZxPlaneAndDiameterWords) {
+    const BlockStepCallback saved = GetDefaultBlockStep();
     SetDefaultBlockStep(&RecordBlock);
     g_blocks.clear();
     ASSERT_EQ(LoadMachineFile(SamplePath("lathe_2axis.mch").c_str()), 0);
     ResetInterpreterState();
     const NcInterpreterState& s = GetNcInterpreterState();
-    EXPECT_EQ(GetNcInterpState().planeCode, 11);
-    EXPECT_EQ(GetNcInterpState().feedPerRevolution, 1);
+    EXPECT_EQ(s.plane, 11);
+    EXPECT_TRUE(s.feedPerRevolution);
     EXPECT_EQ(s.cycleRapidFeed, 24000.0);
     EXPECT_EQ(g_blocks, std::vector<std::wstring>{L"G00G99G18\n"});
     EXPECT_EQ(GetNcRunState().RunMode, 0);
@@ -47,14 +47,14 @@ TEST_F(MachineFileTest, LatheResetSelectsTheZxPlaneAndDiameterWords) {
     x.setMark = 0;
     EXPECT_EQ(GetBlockWordValue(NcWordSlotIndex(L'X')), 0.0);
     z.setMark = 0;
-    SetDefaultBlockStep(nullptr);
+    SetDefaultBlockStep(saved);
 }
 
 TEST_F(MachineFileTest, MillResetAndNoMachine) {
     ASSERT_EQ(Load(MillWith("RAPIDRATE 30000 0")), 0);
     ResetInterpreterState();
-    EXPECT_EQ(GetNcInterpState().planeCode, 10);
-    EXPECT_EQ(GetNcInterpState().feedPerRevolution, 0);
+    EXPECT_EQ(GetNcInterpreterState().plane, 10);
+    EXPECT_FALSE(GetNcInterpreterState().feedPerRevolution);
     EXPECT_EQ(GetNcInterpreterState().cycleRapidFeed, 120000.0);
     GetNcInterpreterState().standardPoint[0] = 5.0;
     ResetInterpreterState();
