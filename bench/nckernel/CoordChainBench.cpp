@@ -4,6 +4,7 @@
 #include "nckernel/coords/ChannelState.h"
 #include "nckernel/coords/KernelMatrix.h"
 #include "nckernel/coords/TransformChain.h"
+#include "nckernel/machinedef/NcAddressTable.h"
 
 #include <benchmark/benchmark.h>
 
@@ -85,6 +86,26 @@ void BM_MachineToProgram(benchmark::State& state) {
     Report(state, allocations);
 }
 BENCHMARK(BM_MachineToProgram)->Args({0, 0})->Args({1, 1})->Args({1, 0});
+
+// Option lookups of a definition with six filled fields: a hit in the middle and a miss.
+void BM_FindOption(benchmark::State& state) {
+    NcCommandDef def;
+    const wchar_t* options[] = {L"rewind", L"plane_table", L"WITH_ROT", L"unmodal", L"+pivot", L"Radius=R"};
+    for (int i = 0; i < kNcOptionCount; ++i)
+        for (int k = 0; options[i][k]; ++k)
+            def.options[i][k] = options[i][k];
+    const wchar_t* words[] = {L"UNMODAL", L"on"};
+    const wchar_t* word = words[state.range(0)];
+    const long allocations = g_allocations.load();
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(word);
+        benchmark::DoNotOptimize(def.FindOption(word));
+    }
+    const double n = static_cast<double>(state.iterations());
+    state.counters["lookups/s"] = benchmark::Counter(n, benchmark::Counter::kIsRate);
+    state.counters["allocations"] = static_cast<double>(g_allocations.load() - allocations);
+}
+BENCHMARK(BM_FindOption)->Arg(0)->Arg(1);
 
 } // namespace
 

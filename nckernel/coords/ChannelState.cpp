@@ -1,6 +1,10 @@
 #include "nckernel/coords/ChannelState.h"
 
 #include "nckernel/coords/KernelMatrix.h"
+#include "nckernel/coords/TransformChain.h"
+#include "nckernel/interp/NcChannelTable.h"
+#include "nckernel/interp/NcInterpState.h"
+#include "nckernel/interp/NcKernelState.h"
 
 #include <cstring>
 #include <initializer_list>
@@ -40,12 +44,46 @@ ChannelState& GetChannelState(int index) {
     return g_channels[index];
 }
 
+double* ProgramPosition() {
+    return GetNcPositionState().program;
+}
+double* MachinePosition() {
+    return GetNcPositionState().machine;
+}
+double* ToolTipPosition() {
+    return GetNcPositionState().toolTip;
+}
+double* OffsetProgramPosition() {
+    return GetNcPositionState().offsetFree;
+}
+int& ActivePlane() {
+    return GetNcInterpState().planeCode;
+}
+int& RadiusCompMode() {
+    return GetNcInterpState().radiusCompState;
+}
+int RunMode() {
+    return GetNcRunState().RunMode;
+}
+int CurrentChannel() {
+    return GetNcChannelTable().current;
+}
+void SetCurrentChannel(int channel) {
+    GetNcChannelTable().current = channel;
+}
+int LastChannel() {
+    return GetNcChannelTable().count;
+}
+
+// The channel record's origin index names its channel state.
 int ChannelStateIndexOf(int channel) {
-    return channel >= 0 && channel < kChannelCount ? channel : 0;
+    if (channel < 0 || channel >= kNcChannelCount) return 0;
+    const int index = GetNcChannelTable().records[channel].originIndex;
+    return index >= 0 && index < kChannelCount ? index : 0;
 }
 
 ChannelState& CurrentChannelState() {
-    return g_channels[ChannelStateIndexOf(g_coordinates.currentChannel)];
+    return g_channels[ChannelStateIndexOf(CurrentChannel())];
 }
 
 void RotaryAnglesToMatrix(ChannelState& k) {
@@ -69,10 +107,10 @@ void RotaryAnglesToInverseMatrix(ChannelState& k) {
 }
 
 void ResetChannelTransforms() {
-    CoordinateState& s = GetCoordinateState();
-    const int saved = s.currentChannel;
-    for (int c = 0; c <= s.lastChannel && c < kChannelCount; ++c) {
-        s.currentChannel = c;
+    const CoordinateState& s = GetCoordinateState();
+    const int saved = CurrentChannel();
+    for (int c = 0; c <= LastChannel() && c < kNcChannelCount; ++c) {
+        SetCurrentChannel(c);
         ChannelState& k = CurrentChannelState();
         k.ResetTransforms();
         switch (s.machinePlane) {
@@ -103,19 +141,33 @@ void ResetChannelTransforms() {
         RotaryAnglesToMatrix(k);
         RotaryAnglesToInverseMatrix(k);
     }
-    if (saved >= 0 && saved <= s.lastChannel) s.currentChannel = saved;
+    if (saved >= 0 && saved <= LastChannel()) SetCurrentChannel(saved);
 }
 
 int CurrentStationIndex() {
-    return ChannelStateIndexOf(g_coordinates.currentChannel);
+    const int channel = CurrentChannel();
+    return channel >= 0 && channel < kNcChannelCount ? GetNcChannelTable().records[channel].turretIndex : 0;
 }
 
+// Kinematics routines are set up per channel origin slot.
 int CurrentRoutineIndex() {
-    return ChannelStateIndexOf(g_coordinates.currentChannel);
+    return ChannelStateIndexOf(CurrentChannel());
 }
+
+namespace {
+
+void ChainForPositions(const double program[3], double machine[3], double offsetFree[3], double toolTip[3]) {
+    ProgramToMachinePosition(program[0], program[1], program[2], machine, toolTip, offsetFree);
+    const ChannelState& k = CurrentChannelState();
+    for (int i = 0; i < 3; ++i)
+        g_coordinates.ToolReferencePosition[i] = toolTip[i] + k.toolReferenceOffset[i];
+}
+
+} // namespace
 
 void ResetCoordinateState() {
     g_coordinates = CoordinateState{};
     for (ChannelState& k : g_channels)
         k = ChannelState{};
+    SetProgramToMachineConversion(ChainForPositions);
 }

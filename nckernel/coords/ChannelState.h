@@ -48,28 +48,82 @@ struct ChannelState {
     void ResetTransforms();
 };
 
-// Kernel state of the current channel used by the chain and the coordinate commands.
+// Kernel state of the current channel used by the chain and the coordinate commands. The program,
+// machine, tool-tip and offset-program positions are the interpreter's position state (accessors
+// below), as are the plane, the cutter compensation mode, the run mode and the channel numbers.
 struct CoordinateState {
-    int currentChannel = 0;
-    int lastChannel = 0;
-    double ProgramPosition[3] = {};
-    double MachinePosition[3] = {};
-    double ToolTipPosition[3] = {};
     double ToolReferencePosition[3] = {};
-    double OffsetProgramPosition[3] = {};
     double WorkOffset[3] = {};
     double OriginShift[3] = {};
     double LocalOffset[3] = {};
     double CompensationVector[3] = {};
     int MachineCoordinateFlag = 0;
     int LengthCompMode = 1520;
-    int RadiusCompMode = 1441;
     int machinePlane = 10; // signed MCHPLANE code: 10 XY, 11 ZX, 13 YZ, negated for MINUS
     int mirrorInWork = 0;  // MIRROR_COORD "WORK"
     int16_t extraTransformPending = 0;
+
+    // Work coordinate selection.
+    double WorkIndex = -1;
+    double SavedWorkIndex = -1;
+    double SavedExtendedNumber = 0;
+    double ExtendedWorkNumber = 0;
+    double RequestedWorkCode = 0;
+    int16_t FixtureOffsetOn = 0;
+    double MachineOriginShift[3] = {};
+    int16_t DiameterProgramming = 0;
+    int OneShotWorkFlag = 0;
+    double RotaryWorkOffset[3] = {};
+    double RotaryOriginShift[3] = {};
+    double RotaryLocalOffset[3] = {};
+    double RotaryMachinePosition[3] = {};
+    double RotaryProgramPosition[3] = {};
+    double AuxOriginShift[3] = {}; // U V W
+    double AuxLocalOffset[3] = {};
+    int16_t PendingLocalRestoreFlag = 0;
+    double PendingLocalRestore[3] = {};
+    uint64_t LookaheadWorkIndexes[5] = {}; // bit set of the 316 entries
+    double LookaheadPosition[3] = {};
+    double ToolAxisLevel = 0;
+    int16_t ModalChangeFlag = 0;
+    int16_t AdditionalAxisWords = 0; // U V W words are in use by the axis-word handlers
+
+    // Absolute/incremental and origin setting.
+    int IncrementalMode = 0;
+    int LookaheadIncrementalMode = 0;
+    int LookaheadSubState = 0;
+    double ReferenceIntermediatePoint[3] = {};
+
+    // Planes and word conversion.
+    int CyclePlaneCode = 58;
+    int conversionMode = 0;
+    int CompSideReversed = 0;
+
+    // Block flags.
+    int16_t ModalMotionSuppressed = 0;
+    int16_t MemorizeCycleOnly = 0;
+
+    // Status texts of the display (abs/incr, plane, work coordinate) and the items marked changed.
+    wchar_t absText[16] = {};
+    wchar_t incrText[16] = {};
+    wchar_t planeText[16] = {};
+    wchar_t workText[256] = {};
+    uint32_t changedStatusItems = 0; // bit n: status item n
 };
 
 CoordinateState& GetCoordinateState();
+
+// The interpreter's positions of the current channel.
+double* ProgramPosition();
+double* MachinePosition();
+double* ToolTipPosition();
+double* OffsetProgramPosition();
+int& ActivePlane();
+int& RadiusCompMode();
+int RunMode();
+int CurrentChannel();
+void SetCurrentChannel(int channel);
+int LastChannel();
 ChannelState& GetChannelState(int index);
 // Index of the channel state record of a channel (axis group); the current channel's record.
 int ChannelStateIndexOf(int channel);
@@ -88,5 +142,6 @@ void ResetChannelTransforms();
 int CurrentStationIndex();
 int CurrentRoutineIndex();
 
-// Kernel start-up values of the coordinate state and every channel record.
+// Kernel start-up values of the coordinate state and every channel record; installs the chain as
+// the interpreter's program-to-machine conversion.
 void ResetCoordinateState();

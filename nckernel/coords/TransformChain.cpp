@@ -140,17 +140,17 @@ void MachineToProgramPosition(double x, double y, double z, double* programOut, 
 void UpdateWorkPosition() {
     CoordinateState& s = GetCoordinateState();
     const ChannelState& k = CurrentChannelState();
-    MachineToProgramPosition(s.MachinePosition[0], s.MachinePosition[1], s.MachinePosition[2],
-                             s.ProgramPosition, s.ToolTipPosition, s.OffsetProgramPosition);
+    const double* m = MachinePosition();
+    MachineToProgramPosition(m[0], m[1], m[2], ProgramPosition(), ToolTipPosition(), OffsetProgramPosition());
     for (int i = 0; i < 3; ++i)
-        s.ToolReferencePosition[i] = s.ToolTipPosition[i] + k.toolReferenceOffset[i];
+        s.ToolReferencePosition[i] = ToolTipPosition()[i] + k.toolReferenceOffset[i];
 }
 
 void UpdateMachinePosition(double x, double y, double z) {
     CoordinateState& s = GetCoordinateState();
-    if (s.RadiusCompMode == 1441) return;
+    if (RadiusCompMode() == 1441) return;
     const ChannelState& k = CurrentChannelState();
-    ProgramToMachinePosition(x, y, z, nullptr, s.ToolTipPosition, s.OffsetProgramPosition);
+    ProgramToMachinePosition(x, y, z, nullptr, ToolTipPosition(), OffsetProgramPosition());
     for (int i = 0; i < 3; ++i)
-        s.ToolReferencePosition[i] = s.ToolTipPosition[i] + k.toolReferenceOffset[i];
+        s.ToolReferencePosition[i] = ToolTipPosition()[i] + k.toolReferenceOffset[i];
 }

@@ -92,7 +92,8 @@ NcModalGroup* FindWordGroup(const wchar_t* word) {
 } // namespace
 
 int NcCommandDef::FindOption(const wchar_t* word) const {
-    if (word == nullptr) return 0;
+    // An empty word would match every unused option field.
+    if (word == nullptr || word[0] == 0) return 0;
     for (int i = 0; i < kNcOptionCount; ++i)
         if (EqualNoCase(options[i], word, -1)) return i + 1;
     return 0;

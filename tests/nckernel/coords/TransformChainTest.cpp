@@ -2,6 +2,8 @@
 #include "nckernel/coords/HeadChains.h"
 #include "nckernel/coords/KernelMatrix.h"
 #include "nckernel/coords/TransformChain.h"
+#include "nckernel/interp/NcChannelTable.h"
+#include "nckernel/interp/NcInterpState.h"
 
 #include <gtest/gtest.h>
 
@@ -28,6 +30,7 @@ void Set(double* v, P3 p) {
 class ChainTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        ResetNcInterpState();
         ResetCoordinateState();
         Set(GetCoordinateState().WorkOffset, {101, 52, -197});
         Set(CurrentChannelState().toolLengthVector, {0, 0, 100});
@@ -135,28 +138,29 @@ TEST_F(ChainTest, RandomTransformsRoundTrip) {
 TEST_F(ChainTest, PositionUpdatesFollowTheMachinePosition) {
     CoordinateState& s = GetCoordinateState();
     Set(CurrentChannelState().toolReferenceOffset, {0, 0, 7});
-    Set(s.MachinePosition, {111, 52, -92});
+    Set(MachinePosition(), {111, 52, -92});
     UpdateWorkPosition();
-    ExpectNear(s.ProgramPosition, {10, 0, 5});
-    ExpectNear(s.ToolTipPosition, {10, 0, 105});
+    ExpectNear(ProgramPosition(), {10, 0, 5});
+    ExpectNear(ToolTipPosition(), {10, 0, 105});
     ExpectNear(s.ToolReferencePosition, {10, 0, 112});
 
     // Without cutter compensation the machine-side update changes nothing.
     UpdateMachinePosition(0, 0, 0);
-    ExpectNear(s.ToolTipPosition, {10, 0, 105});
-    s.RadiusCompMode = 1421;
+    ExpectNear(ToolTipPosition(), {10, 0, 105});
+    RadiusCompMode() = 1421;
     UpdateMachinePosition(1, 2, 3);
-    ExpectNear(s.ToolTipPosition, {1, 2, 103});
-    ExpectNear(s.OffsetProgramPosition, {1, 2, 103});
-    ExpectNear(s.ProgramPosition, {10, 0, 5});
-    ExpectNear(s.MachinePosition, {111, 52, -92});
+    ExpectNear(ToolTipPosition(), {1, 2, 103});
+    ExpectNear(OffsetProgramPosition(), {1, 2, 103});
+    ExpectNear(ProgramPosition(), {10, 0, 5});
+    ExpectNear(MachinePosition(), {111, 52, -92});
 }
 
 TEST(ChannelReset, PostureAnglesFollowTheMachinePlane) {
     ResetCoordinateState();
     CoordinateState& s = GetCoordinateState();
-    s.lastChannel = 1;
-    s.currentChannel = 1;
+    GetNcChannelTable().count = 1;
+    GetNcChannelTable().records[1].originIndex = 1;
+    SetCurrentChannel(1);
     struct Case {
         int plane;
         P3 angles;
@@ -172,7 +176,7 @@ TEST(ChannelReset, PostureAnglesFollowTheMachinePlane) {
         ExpectNear(GetChannelState(1).postureAngles, c.angles, 0);
         EXPECT_EQ(GetChannelState(0).rotationActive, 0);
         EXPECT_EQ(GetChannelState(0).programTransform[3], 0);
-        EXPECT_EQ(s.currentChannel, 1);
+        EXPECT_EQ(CurrentChannel(), 1);
     }
     // Another code leaves the angles alone.
     s.machinePlane = 12;
