@@ -46,6 +46,12 @@ double WordValue(wchar_t letter) {
     return w ? w->value : 0.0;
 }
 
+void ConsumeWords(const wchar_t* letters) {
+    for (const wchar_t* p = letters; *p; ++p)
+        for (NcWordSlot* w = BlockWord(*p); w; w = w->next)
+            w->setMark = 0;
+}
+
 void SetWorkSelectionDialect(const WorkSelectionDialect& dialect) {
     g_dialect = dialect;
     if (!g_dialect.selectWork) g_dialect.selectWork = FanucSelectWork;

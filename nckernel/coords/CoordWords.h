@@ -15,6 +15,9 @@ bool WordsUsable(const wchar_t* letters);
 // Present flag of a letter's word.
 bool HasWord(wchar_t letter);
 double WordValue(wchar_t letter);
+// Clears the present flags of the letters' words: a command that took them as its arguments keeps
+// the modal motion of the block from moving to them.
+void ConsumeWords(const wchar_t* letters);
 
 // The dialect's part of a work selection: map RequestedWorkCode to WorkIndex, and name the common
 // entry when a selection is applied. The Fanuc-family rules serve until a dialect installs its own.

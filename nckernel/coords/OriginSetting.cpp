@@ -70,6 +70,7 @@ int OnCmd_SET_COORDINATE(NcAddressGroup*, NcCommandDef*) {
     WritePositionRecord(0);
     for (int i = 0; i < 3; ++i)
         p[i] = next[i];
+    ConsumeWords(L"XYZ");
     s.ModalChangeFlag = 1;
     return 0;
 }
@@ -160,6 +161,7 @@ int OnCmd_SET_ORIGIN(NcAddressGroup*, NcCommandDef* def) {
             position = value;
         }
     }
+    ConsumeWords(L"XYZABCUVW");
     s.ModalChangeFlag = 1;
     return 0;
 }

@@ -305,6 +305,7 @@ int OnCmd_SELECT_WORK52(NcAddressGroup*, NcCommandDef*) {
         });
     }
     PutRecord(4703, ProgramPosition());
+    ConsumeWords(kAxes);
     s.ModalChangeFlag = 1;
     return 0;
 }

@@ -293,9 +293,12 @@ TEST_F(WorkTest, SetOriginVariants) {
     ExpectNear(s.OriginShift, {0, 0, 0});
     // OSP with an entry: the work zero itself moves.
     s.WorkIndex = 2;
+    Block({{L'X', 4}});
     OnCmd_SET_ORIGIN(nullptr, &osp); // from 4 to 4: no change
     SetProgramPosition(10, 0, 0);
+    Block({{L'X', 4}});
     OnCmd_SET_ORIGIN(nullptr, &osp);
+    EXPECT_FALSE(HasWord(L'X')); // taken as the command's argument
     EXPECT_EQ(s.WorkOffset[0], 6);
     EXPECT_EQ(WorkCoordinateTable()[2].offset[0], 106);
 }
