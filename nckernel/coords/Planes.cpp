@@ -24,12 +24,11 @@ const PlaneInfo& InfoOf(int plane) {
     return plane == 11 ? kInfo[1] : plane == 13 ? kInfo[2] : kInfo[0];
 }
 
-// Posts the message with the block text as offending word.
-void PostPlaneMessage(long code, long parameter) {
-    const NcTextBuffer& b = GetNcTextBuffer();
-    if (b.blockStart >= 0 && b.blockEnd <= b.Capacity() && b.blockStart <= b.blockEnd)
-        SetMessageWordText(std::wstring(b.Data() + b.blockStart, b.Data() + b.blockEnd));
-    PostNcMessage(code, 0, 0, 0, parameter);
+// Posts the message with the block text as offending word; the parameter is the message origin.
+void PostPlaneMessage(long code, long origin) {
+    SetMessageWord(GetNcTextBuffer().blockStart);
+    SetMessageOrigin(origin);
+    PostNcMessage(code, 0, origin, 0);
 }
 
 int SelectPlaneHandler(int plane, NcAddressGroup* group, NcCommandDef* def) {

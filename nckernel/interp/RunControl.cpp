@@ -1,5 +1,7 @@
 #include "nckernel/interp/RunControl.h"
 
+#include "nckernel/coords/InitProgram.h"
+
 #include "nckernel/interp/BlockStep.h"
 #include "nckernel/interp/KernelStateLock.h"
 #include "nckernel/interp/MotionFile.h"
@@ -272,6 +274,9 @@ void treset_sw(long viewResetRequest) {
         CKernelStateLockGuard guard(CKernelStateLockGuard::Mode::NoHandOver);
         CloseMotionFile();
         ResetInterpreterRun();
+        // Work offsets written by the last run go; the machine's init program sets them up again.
+        RestoreWorkTableSnapshot();
+        RunInitProgram();
     }
     PostKernelNotification(kMsgResetDone, 0, 0);
 }
