@@ -5,6 +5,8 @@
 #include "nckernel/interp/NcChannelTable.h"
 #include "nckernel/interp/NcInterpState.h"
 #include "nckernel/interp/NcKernelState.h"
+#include "nckernel/machinedef/MachineSettings.h"
+#include "nckernel/machinedef/MachineSwitches.h"
 
 #include <cstring>
 #include <initializer_list>
@@ -74,6 +76,12 @@ void SetCurrentChannel(int channel) {
 int LastChannel() {
     return GetNcChannelTable().count;
 }
+int MachinePlane() {
+    return GetNcMachineSettings().workTablePlane;
+}
+int MirrorInWork() {
+    return machineIntegers[16];
+}
 
 // The channel record's origin index names its channel state.
 int ChannelStateIndexOf(int channel) {
@@ -107,13 +115,13 @@ void RotaryAnglesToInverseMatrix(ChannelState& k) {
 }
 
 void ResetChannelTransforms() {
-    const CoordinateState& s = GetCoordinateState();
+    const int plane = MachinePlane();
     const int saved = CurrentChannel();
     for (int c = 0; c <= LastChannel() && c < kNcChannelCount; ++c) {
         SetCurrentChannel(c);
         ChannelState& k = CurrentChannelState();
         k.ResetTransforms();
-        switch (s.machinePlane) {
+        switch (plane) {
         case 10:
             k.postureAngles[0] = 0, k.postureAngles[1] = 0;
             break;
@@ -135,8 +143,7 @@ void ResetChannelTransforms() {
         default:
             break;
         }
-        if (s.machinePlane == 10 || s.machinePlane == -10 || s.machinePlane == 11 || s.machinePlane == -11 ||
-            s.machinePlane == 13 || s.machinePlane == -13)
+        if (plane == 10 || plane == -10 || plane == 11 || plane == -11 || plane == 13 || plane == -13)
             k.postureAngles[2] = 0;
         RotaryAnglesToMatrix(k);
         RotaryAnglesToInverseMatrix(k);

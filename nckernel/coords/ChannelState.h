@@ -59,8 +59,6 @@ struct CoordinateState {
     double CompensationVector[3] = {};
     int MachineCoordinateFlag = 0;
     int LengthCompMode = 1520;
-    int machinePlane = 10; // signed MCHPLANE code: 10 XY, 11 ZX, 13 YZ, negated for MINUS
-    int mirrorInWork = 0;  // MIRROR_COORD "WORK"
     int16_t extraTransformPending = 0;
 
     // Work coordinate selection.
@@ -124,6 +122,10 @@ int RunMode();
 int CurrentChannel();
 void SetCurrentChannel(int channel);
 int LastChannel();
+// The machine's signed work-table plane (10 XY, 11 ZX, 13 YZ, negated for MINUS) and whether
+// MIRROR_COORD is "WORK".
+int MachinePlane();
+int MirrorInWork();
 ChannelState& GetChannelState(int index);
 // Index of the channel state record of a channel (axis group); the current channel's record.
 int ChannelStateIndexOf(int channel);

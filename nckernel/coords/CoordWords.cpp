@@ -58,15 +58,15 @@ void SetWorkSelectionDialect(const WorkSelectionDialect& dialect) {
     if (!g_dialect.notifyChange) g_dialect.notifyChange = FanucNotifyWorkChange;
 }
 
-void SelectWorkThroughDialect() {
-    g_dialect.selectWork();
+void SelectWorkThroughDialect(NcAddressGroup* group, NcCommandDef* def) {
+    g_dialect.selectWork(group, def);
 }
 
-void NotifyWorkChangeThroughDialect() {
-    g_dialect.notifyChange();
+void NotifyWorkChangeThroughDialect(NcAddressGroup* group, NcCommandDef* def) {
+    g_dialect.notifyChange(group, def);
 }
 
-void FanucSelectWork() {
+void FanucSelectWork(NcAddressGroup*, NcCommandDef*) {
     CoordinateState& s = GetCoordinateState();
     s.ExtendedWorkNumber = 0;
     s.WorkIndex = -1;
@@ -94,7 +94,7 @@ void FanucSelectWork() {
     }
 }
 
-void FanucNotifyWorkChange() {
+void FanucNotifyWorkChange(NcAddressGroup*, NcCommandDef*) {
     GetCoordinateState().WorkIndex = 1;
 }
 

@@ -5,11 +5,13 @@
 #include "nckernel/interp/NcProgramIndex.h"
 #include "nckernel/interp/NcTextBuffer.h"
 #include "nckernel/interp/RunControl.h"
+#include "nckernel/machinedef/MachineSettings.h"
 #include "nckernel/nctext/NcMessageList.h"
 
 #include <cmath>
 #include <cstdio>
 #include <cwchar>
+#include <string>
 
 namespace {
 
@@ -85,10 +87,11 @@ void RunInitProgram() {
     const NcTextBuffer& b = GetNcTextBuffer();
     const bool hasText = b.textGeneration != -2 && b.mainEnd != kNoTextPos && b.mainEnd > 1;
     const int mode = GetNcProgramNaming().namingMode;
-    if (hasText && !g_init.value.empty() && (mode == 0 || mode == 1)) {
+    const std::wstring& value = GetNcMachineSettings().initialProgram;
+    if (hasText && !value.empty() && (mode == 0 || mode == 1)) {
         if (!IsProgramIndexCurrent()) BuildProgramIndex();
-        const double number = mode == 0 ? ProgramNumberOf(g_init.value) : NAN;
-        const std::wstring name = g_init.value.substr(0, 64);
+        const double number = mode == 0 ? ProgramNumberOf(value) : NAN;
+        const std::wstring name = value.substr(0, 64);
         int64_t found = -1;
         for (const NcProgramEntry& e : GetNcProgramList()) {
             const bool match = mode == 0 ? std::fabs(e.number - number) < 1e-4 : e.name == name;

@@ -3,18 +3,17 @@
 // The machine's initialisation program (INIT_PROGRAM): run silently at every reset, then the work
 // coordinate table is kept so that the next reset undoes what the simulated program wrote into it.
 
-#include <string>
+#include <cstdint>
 
 struct InitProgramState {
-    std::wstring value; // INIT_PROGRAM as written in the machine definition
     int16_t initProgramRunning = 0;
     bool snapshotValid = false;
 };
 
 InitProgramState& GetInitProgramState();
 
-// Runs the initialisation program (when a machine definition, a program and INIT_PROGRAM are
-// there), then takes the work table snapshot. Called again from inside the program it returns.
+// Runs the machine definition's INIT_PROGRAM (when a machine definition, a program and the value
+// are there), then takes the work table snapshot. Called again from inside the program it returns.
 void RunInitProgram();
 
 // The reset's half: the work table back to the snapshot, when one is valid.

@@ -66,7 +66,7 @@ void SelectStandard(NcAddressGroup* group, NcCommandDef* def, int n) {
     if (RunMode() == 1204) return;
     CoordinateState& s = GetCoordinateState();
     s.RequestedWorkCode = n;
-    SelectWorkThroughDialect();
+    SelectWorkThroughDialect(group, def);
     if (s.WorkIndex >= 0) SelectWorkCoordinate(group, def, 1, n);
 }
 
@@ -99,7 +99,7 @@ void ResetWorkCoordinateTable() {
         e = WorkCoordEntry{};
 }
 
-void SelectWorkCoordinate(NcAddressGroup*, NcCommandDef*, int withRotary, int code) {
+void SelectWorkCoordinate(NcAddressGroup* group, NcCommandDef* def, int withRotary, int code) {
     CoordinateState& s = GetCoordinateState();
     const int b = EntryIndex(s.WorkIndex);
     if (b < 0) return;
@@ -111,7 +111,7 @@ void SelectWorkCoordinate(NcAddressGroup*, NcCommandDef*, int withRotary, int co
         for (int i = 0; i < 3; ++i)
             before[i] = ProgramPosition()[i];
 
-    NotifyWorkChangeThroughDialect();
+    NotifyWorkChangeThroughDialect(group, def);
     const int c = EntryIndex(s.WorkIndex);
     static const WorkCoordEntry kNone{};
     const WorkCoordEntry& common = c >= 0 && code != 53 ? g_table[c] : kNone;
@@ -229,7 +229,7 @@ int OnCmd_SELECT_WORK5X(NcAddressGroup* group, NcCommandDef* def) {
         s.SavedExtendedNumber = s.ExtendedWorkNumber;
         s.OneShotWorkFlag = 1;
     }
-    SelectWorkThroughDialect();
+    SelectWorkThroughDialect(group, def);
     if (s.WorkIndex >= 0) SelectWorkCoordinate(group, def, 1, 59);
     return 0;
 }
@@ -239,7 +239,7 @@ int OnCmd_SELECT_WORK5FXO(NcAddressGroup* group, NcCommandDef* def) {
     CoordinateState& s = GetCoordinateState();
     const double base = s.WorkIndex;
     s.RequestedWorkCode = def->value;
-    SelectWorkThroughDialect();
+    SelectWorkThroughDialect(group, def);
     if (s.WorkIndex >= 0 && s.FixtureOffsetOn) {
         SelectWorkCoordinate(group, def, 1, 54);
     } else if (s.WorkIndex < 0 && s.FixtureOffsetOn) {
@@ -260,7 +260,7 @@ int OnCmd_SELECT_WORK53(NcAddressGroup* group, NcCommandDef* def) {
     s.SavedWorkIndex = s.WorkIndex < 0 ? -1 : s.WorkIndex;
     s.SavedExtendedNumber = s.WorkIndex < 0 ? -1 : s.ExtendedWorkNumber;
     s.RequestedWorkCode = 53;
-    SelectWorkThroughDialect();
+    SelectWorkThroughDialect(group, def);
     if (s.WorkIndex >= 0) {
         for (int i = 0; i < 3; ++i)
             s.PendingLocalRestore[i] = s.LocalOffset[i];

@@ -2,6 +2,7 @@
 
 #include "common/QxFormat.h"
 
+#include "nckernel/interp/KernelPaths.h"
 #include "nckernel/interp/MotionStream.h"
 #include "nckernel/interp/NcKernelState.h"
 #include "nckernel/nctext/NcMessageList.h"
@@ -121,15 +122,22 @@ void FillEntry(mof_entry& e, const std::wstring& path) {
     e.zero = 0;
 }
 
+// A kernel path of the table; empty when none is stored.
+std::wstring StoredPath(int kind, int index) {
+    std::wstring path;
+    GetKernelPath(kind, index, path);
+    return path;
+}
+
 void BuildHeader(mof_infos& h) {
     InitMofHeaderTexts(h);
     (g_dateSource ? g_dateSource : LocalDate)(h.date);
     FillEntry(h.entries[0], g_file.writePath);
-    FillEntry(h.entries[1], GetKernelPath(5, 0));
-    FillEntry(h.entries[2], GetKernelPath(3, 0));
-    FillEntry(h.entries[3], GetKernelPath(2, 0));
+    FillEntry(h.entries[1], StoredPath(5, 0));
+    FillEntry(h.entries[2], StoredPath(3, 0));
+    FillEntry(h.entries[3], StoredPath(2, 0));
     FillEntry(h.entries[4], std::wstring());
-    FillEntry(h.entries[5], GetKernelPath(4, 0));
+    FillEntry(h.entries[5], StoredPath(4, 0));
 }
 
 void CloseReader() {

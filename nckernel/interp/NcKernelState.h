@@ -4,6 +4,8 @@
 // definition's text settings, the run state, the execution position, program naming and the
 // kernel's paths. One instance each; the kernel's state lock serialises every access.
 
+#include "nckernel/interp/KernelPaths.h"
+
 #include <cstdint>
 #include <string>
 
@@ -109,11 +111,6 @@ long AddDncWord(const std::wstring& find, const std::wstring& replace, bool rege
 // CONTINUED_BLOCK: stores the character and turns the switch on.
 void SetContinuedBlock(wchar_t character);
 
-// Stores a kernel file path (flag 0x01 the text, 0x02 alone clears the slot): kind 2 the machine
-// definition, 3 listed files 0-11, 4 work items 0-7, 5 the NC program (indices 0-4, one slot).
-void SetKernelPath(int kind, int index, const std::wstring& path, int flags);
-// The stored path; empty when none or the kind or index is not valid.
-std::wstring GetKernelPath(int kind, int index);
 
 // The kernel's work file (created from the work folder and the run number when not set).
 std::wstring GetKernelWorkFile();
@@ -121,9 +118,6 @@ std::wstring GetKernelWorkFile();
 // Resets every kernel-wide setting above to its start-up value (kernel start and tests).
 void ResetNcKernelState();
 
-// Replaces every occurrence of find by replace, searching on after each inserted replacement; an
-// empty find text replaces nothing. Returns the number of replacements.
-long ReplaceAllText(std::wstring& text, const wchar_t* find, const wchar_t* replace);
 
 // The tool-path record search: finds (and highlights) the first motion record made from the text
 // at the position (counted from the first program character). 1 found, 0 not.

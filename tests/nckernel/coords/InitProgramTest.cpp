@@ -4,6 +4,7 @@
 #include "nckernel/coords/WorkCoordinates.h"
 #include "nckernel/interp/MotionFile.h"
 #include "nckernel/interp/NcProgramIndex.h"
+#include "nckernel/machinedef/MachineSettings.h"
 
 #include "nckernel/support/NcKernelTestSupport.h"
 #include "../interp/TestMachine.h"
@@ -43,13 +44,14 @@ protected:
         ResetWorkCoordinateTable();
         InvalidateWorkTableSnapshot();
         GetInitProgramState() = InitProgramState{};
-        GetInitProgramState().value = L"9000";
+        GetNcMachineSettings().initialProgram = L"9000";
     }
     void TearDown() override {
         GetRunControlState().programStopTime = 0;
         GetRunControlState().ignoreStopMarks = 0;
         FreeCommandDefinitions();
         SetProgramHeadParser(nullptr);
+        GetNcMachineSettings().initialProgram.clear();
         NcKernelTest::TearDown();
     }
     static void ExpectEntry(int index, double x, double y, double z) {
@@ -91,7 +93,7 @@ TEST_F(InitProgramTest, RunsAtEveryResetAndUndoesTheMainProgram) {
 
 TEST_F(InitProgramTest, MissingProgramIsReportedAndTheTableStillKept) {
     LoadText("O1000\nG10 L2 P1 X50 Y60 Z70\nM30\nO9000\nM30\n");
-    GetInitProgramState().value = L"9000.001";
+    GetNcMachineSettings().initialProgram = L"9000.001";
     RunInitProgram();
     EXPECT_EQ(LastMessageCode(), -2512);
     ASSERT_NE(GetLastPostedMessage()->msg.cause, nullptr);
@@ -99,7 +101,7 @@ TEST_F(InitProgramTest, MissingProgramIsReportedAndTheTableStillKept) {
     EXPECT_TRUE(GetInitProgramState().snapshotValid);
 
     // Within 1e-4 it is found.
-    GetInitProgramState().value = L"9000.00005";
+    GetNcMachineSettings().initialProgram = L"9000.00005";
     WorkCoordinateTable()[2].offset[0] = 1;
     RunInitProgram();
     EXPECT_EQ(LastMessageCode(), -2512); // nothing new
@@ -117,12 +119,12 @@ TEST_F(InitProgramTest, NamesAreCaseSensitive) {
     });
     GetNcProgramNaming().namingMode = 1;
     LoadText("Oinit\nG10 L2 P1 X5 Y6 Z7\nM30\n");
-    GetInitProgramState().value = L"INIT";
+    GetNcMachineSettings().initialProgram = L"INIT";
     RunInitProgram();
     EXPECT_EQ(LastMessageCode(), -2512);
     EXPECT_EQ(std::wstring(GetLastPostedMessage()->msg.cause->savedText), L"INIT_PROGRAM : INIT");
     ExpectEntry(2, 0, 0, 0);
-    GetInitProgramState().value = L"init";
+    GetNcMachineSettings().initialProgram = L"init";
     RunInitProgram();
     ExpectEntry(2, 5, 6, 7);
     GetNcProgramNaming().namingMode = 0;

@@ -1,6 +1,9 @@
 #include "nckernel/coords/BlockFlags.h"
+#include "nckernel/coords/ControllerOptions.h"
 #include "nckernel/coords/Planes.h"
 #include "nckernel/coords/TransformedRecords.h"
+
+#include "nckernel/machinedef/MachineSettings.h"
 
 #include "nckernel/support/CoordKernelTest.h"
 
@@ -168,6 +171,27 @@ TEST(CommandOptions, MatchingRules) {
     const wchar_t* radius = d.FindOptionPrefix(L"Radius=", 7);
     ASSERT_NE(radius, nullptr);
     EXPECT_EQ(radius[7], L'Q');
+}
+
+} // namespace
+
+namespace {
+
+TEST(ControllerOptions, EmptyWordsNeverMatch) {
+    std::wstring* options = GetNcMachineSettings().controllerOptions;
+    options[0].clear();
+    options[1].clear();
+    options[2] = L"MEMORY_A";
+    EXPECT_EQ(IsControllerOption(L"memory_a"), 1);
+    EXPECT_EQ(IsControllerOption(L"MEMORY_A "), 0);
+    EXPECT_EQ(IsControllerOption(L"MEMORY"), 0);
+    EXPECT_EQ(IsControllerOption(L""), 0);
+    options[1] = L"M98N";
+    EXPECT_EQ(IsControllerOption(L"m98n"), 1);
+    for (int i = 0; i < 3; ++i)
+        options[i].clear();
+    EXPECT_EQ(IsControllerOption(L""), 0);
+    EXPECT_EQ(IsControllerOption(nullptr), 0);
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "nckernel/coords/TransformChain.h"
 #include "nckernel/interp/NcChannelTable.h"
 #include "nckernel/interp/NcInterpState.h"
+#include "nckernel/machinedef/MachineSettings.h"
 
 #include <gtest/gtest.h>
 
@@ -157,7 +158,6 @@ TEST_F(ChainTest, PositionUpdatesFollowTheMachinePosition) {
 
 TEST(ChannelReset, PostureAnglesFollowTheMachinePlane) {
     ResetCoordinateState();
-    CoordinateState& s = GetCoordinateState();
     GetNcChannelTable().count = 1;
     GetNcChannelTable().records[1].originIndex = 1;
     SetCurrentChannel(1);
@@ -167,7 +167,7 @@ TEST(ChannelReset, PostureAnglesFollowTheMachinePlane) {
     } cases[] = {{10, {0, 0, 0}},   {-10, {180, 0, 0}}, {11, {-90, 0, 0}},
                  {-11, {90, 0, 0}}, {13, {0, -90, 0}},  {-13, {0, 90, 0}}};
     for (const Case& c : cases) {
-        s.machinePlane = c.plane;
+        GetNcMachineSettings().workTablePlane = c.plane;
         GetChannelState(0).postureAngles[2] = 33;
         GetChannelState(0).rotationActive = 1;
         GetChannelState(0).programTransform[3] = 5;
@@ -179,10 +179,11 @@ TEST(ChannelReset, PostureAnglesFollowTheMachinePlane) {
         EXPECT_EQ(CurrentChannel(), 1);
     }
     // Another code leaves the angles alone.
-    s.machinePlane = 12;
+    GetNcMachineSettings().workTablePlane = 12;
     Set(GetChannelState(0).postureAngles, {1, 2, 3});
     ResetChannelTransforms();
     ExpectNear(GetChannelState(0).postureAngles, {1, 2, 3}, 0);
+    GetNcMachineSettings().workTablePlane = 10;
 }
 
 TEST(ChannelReset, AngleMatricesInvertEachOtherOnlyWithoutC) {

@@ -194,7 +194,8 @@ TEST_F(WorkTest, IndexesOutsideTheTableSelectNothing) {
         ExpectNear(s.WorkOffset, {0, 0, 0});
     }
     // A dialect naming a common entry outside the table adds no common offset.
-    SetWorkSelectionDialect({FanucSelectWork, [] { GetCoordinateState().WorkIndex = 1e20; }});
+    SetWorkSelectionDialect(
+        {FanucSelectWork, [](NcAddressGroup*, NcCommandDef*) { GetCoordinateState().WorkIndex = 1e20; }});
     Select(54);
     ExpectNear(s.WorkOffset, {100, 50, -200});
 }
