@@ -213,8 +213,11 @@ void contexec() {
             int64_t position = 0;
             const wchar_t* text = NextStackedBlock(style, &endFlag, &position);
             if (text == nullptr) break;
-            g_run.readEnd = endFlag == -1 ? 1 : 0;
+            const int64_t moves = GetNcTextBuffer().cursorMoves;
             RunOneBlock(text, position);
+            // The last block of the text ends the run unless it moved execution (a return or a jump
+            // from the program's last line goes on there).
+            g_run.readEnd = endFlag == -1 && GetNcTextBuffer().cursorMoves == moves ? 1 : 0;
             const long count = ShownMessageCount();
             if (count > g_run.messageMark) {
                 g_run.messageMark = count;

@@ -83,6 +83,6 @@ inline Image SampleMotionFileImage(const std::wstring& mof) {
     im.Record(6268, 4, 5, 3, 0, 0x40000000, 1, 1, {0, 0, 10});
     im.Record(6364, 61, 3, 1, 15, 0, 1, 2, {200});
     im.Record(6444, 4, 3, 3, 15, 0, 1, 2, {0, 0, -1});
-    im.Record(6540, 63, 5, 1, 30, 0x40000000, 1, 3, {30});
+    im.Record(6540, 63, 5, 1, 29, 0x40000000, 1, 3, {30});
     return im;
 }

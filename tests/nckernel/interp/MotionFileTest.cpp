@@ -67,7 +67,7 @@ protected:
         s.blockCounter = 2;
         EmitMove(kMoveFeed, 200, 0, 0, 0, 0, 0);
         EmitMove(kMoveLinear, 0, 0, -1, 0, 0, 0);
-        b.blockText = 31;
+        b.blockText = 30;
         s.blockCounter = 3;
         const double stop = 30;
         PutMotionRecord(6301, &stop, 5, GetPathClassSettings().rapid);
@@ -106,7 +106,7 @@ TEST_F(MotionFileTest, ReadersReturnTheRecordsAndRewritingKeepsTheBytes) {
         int kind, motionKind, count;
         int64_t textPos;
         double last;
-    } expected[] = {{4, 5, 3, 0, 10}, {61, 3, 1, 15, 200}, {4, 3, 3, 15, -1}, {63, 5, 1, 30, 30}};
+    } expected[] = {{4, 5, 3, 0, 10}, {61, 3, 1, 15, 200}, {4, 3, 3, 15, -1}, {63, 5, 1, 29, 30}};
     std::vector<std::pair<int64_t, mof_records>> offsets;
     int64_t offset = 6268;
     for (const auto& e : expected) {

@@ -102,7 +102,7 @@ inline void SetUp() {
     FreeCommandDefinitions();
     LayOutWordChains(GetNcWordTable());
     LayOutWordChains(GetNcWordSnapshot());
-    const wchar_t* address[] = {L"ADDRESS", L"G2.0M2.0X4.3Y4.3Z4.3I4.3J4.3K4.3R4.3F5.3N5.0P4.0L4.0/"};
+    const wchar_t* address[] = {L"ADDRESS", L"G2.0M2.0X4.3Y4.3Z4.3I4.3J4.3K4.3R4.3F5.3N5.0P4.0L4.0O4.0/"};
     ApplyAddressLine(2, address);
     const wchar_t* motion[] = {L"MODAL_GROUP", L"1", L"G00", L"G01", L"G02", L"G03"};
     ApplyModalGroupLine(false, 6, motion);
