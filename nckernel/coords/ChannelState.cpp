@@ -1,6 +1,7 @@
 #include "nckernel/coords/ChannelState.h"
 
 #include "nckernel/coords/KernelMatrix.h"
+#include "nckernel/coords/KinematicRoutines.h"
 #include "nckernel/coords/TransformChain.h"
 #include "nckernel/interp/NcChannelTable.h"
 #include "nckernel/interp/NcInterpState.h"
@@ -147,6 +148,8 @@ void ResetChannelTransforms() {
             k.postureAngles[2] = 0;
         RotaryAnglesToMatrix(k);
         RotaryAnglesToInverseMatrix(k);
+        double result[3];
+        CallChannelKinematics(result, -1);
     }
     if (saved >= 0 && saved <= LastChannel()) SetCurrentChannel(saved);
 }

@@ -1,10 +1,13 @@
 #include "nckernel/coords/ChannelState.h"
 #include "nckernel/coords/HeadChains.h"
 #include "nckernel/coords/KernelMatrix.h"
+#include "nckernel/coords/KinematicRoutines.h"
 #include "nckernel/coords/TransformChain.h"
 #include "nckernel/interp/NcChannelTable.h"
 #include "nckernel/interp/NcInterpState.h"
 #include "nckernel/machinedef/MachineSettings.h"
+
+#include "nckernel/support/CoordKernelTest.h"
 
 #include <gtest/gtest.h>
 
@@ -184,6 +187,22 @@ TEST(ChannelReset, PostureAnglesFollowTheMachinePlane) {
     ResetChannelTransforms();
     ExpectNear(GetChannelState(0).postureAngles, {1, 2, 3}, 0);
     GetNcMachineSettings().workTablePlane = 10;
+}
+
+TEST(ChannelReset, EachChannelsKinematicsIsAskedToReset) {
+    ResetCoordinateState();
+    NcChannelTable& channels = GetNcChannelTable();
+    channels.count = 2;
+    for (int i = 0; i < 3; ++i)
+        channels.records[i].originIndex = i;
+    SetKinematicRoutine(0, FakeKinematics::Routine<0>);
+    SetKinematicRoutine(2, FakeKinematics::Routine<2>);
+    FakeKinematics::Requests().clear();
+    ResetChannelTransforms();
+    EXPECT_EQ(FakeKinematics::Requests(), (std::vector<std::pair<int, int>>{{0, -1}, {2, -1}}));
+    SetKinematicRoutine(0, nullptr);
+    SetKinematicRoutine(2, nullptr);
+    channels = NcChannelTable{};
 }
 
 TEST(ChannelReset, AngleMatricesInvertEachOtherOnlyWithoutC) {

@@ -106,3 +106,17 @@ private:
         Records().push_back(r);
     }
 };
+
+// A kinematic routine that records its requests (per routine slot) and answers (1, 2, 3).
+struct FakeKinematics {
+    static std::vector<std::pair<int, int>>& Requests() {
+        static std::vector<std::pair<int, int>> requests;
+        return requests;
+    }
+    template <int Slot>
+    static double* Routine(double* result, int request, double*, double*, double*, double*) {
+        Requests().emplace_back(Slot, request);
+        result[0] = 1, result[1] = 2, result[2] = 3;
+        return result;
+    }
+};
