@@ -1,4 +1,5 @@
 #include "nckernel/coords/OriginSetting.h"
+#include "nckernel/coords/PickServices.h"
 #include "nckernel/coords/TransformChain.h"
 #include "nckernel/coords/WorkCoordinates.h"
 #include "nckernel/machinedef/NcMachineAxes.h"
@@ -357,6 +358,39 @@ TEST_F(WorkTest, AxisValuesByLetter) {
     EXPECT_EQ(std::memcmp(&before, &e, sizeof e), 0);
     EXPECT_EQ(SetAxisValueByLetter(L'X', 316, 9), 0);
     axes = NcMachineAxes{};
+}
+
+} // namespace
+
+namespace {
+
+class PickTest : public CoordKernelTest {};
+
+TEST_F(PickTest, BasePositionFromTheChannelOrTheBoundVariables) {
+    CoordinateState& s = GetCoordinateState();
+    SetProgramPosition(1, 2, 3);
+    CurrentChannelState().toolLengthVector[2] = 100;
+    double out[3];
+    PickBasePosition(out, 1);
+    ExpectNear(out, {1, 2, 103});
+    s.WorkOffset[0] = 10, s.OriginShift[1] = 20, s.LocalOffset[2] = 30;
+    s.LookaheadPosition[0] = 7;
+    PickBasePosition(out, 1);
+    ExpectNear(out, {11, 22, 133});
+    RadiusCompMode() = 1421; // compensation: the look-ahead position is the base
+    PickBasePosition(out, 1);
+    ExpectNear(out, {17, 20, 130});
+
+    SetBoundPositionSource(nullptr);
+    PickBasePosition(out, 0);
+    ExpectNear(out, {0, 0, 0});
+    SetBoundPositionSource([](int axis, double* v) {
+        *v = axis == 0 ? 5.0 : 1e-11;
+        return axis != 2;
+    });
+    PickBasePosition(out, 0);
+    ExpectNear(out, {5, 0, 0}, 0);
+    SetBoundPositionSource(nullptr);
 }
 
 } // namespace
