@@ -3,6 +3,7 @@
 #include "nckernel/coords/KernelMatrix.h"
 #include "nckernel/coords/KinematicRoutines.h"
 #include "nckernel/coords/TransformChain.h"
+#include "nckernel/interp/InterpreterState.h"
 #include "nckernel/interp/NcChannelTable.h"
 #include "nckernel/interp/NcInterpState.h"
 #include "nckernel/interp/NcKernelState.h"
@@ -60,10 +61,29 @@ double* OffsetProgramPosition() {
     return GetNcPositionState().offsetFree;
 }
 int& ActivePlane() {
-    return GetNcInterpState().planeCode;
+    return GetNcInterpreterState().plane;
+}
+int& CyclePlaneCode() {
+    return GetNcInterpreterState().drillAxis;
 }
 int& RadiusCompMode() {
-    return GetNcInterpState().radiusCompState;
+    return GetNcInterpreterState().radiusCompCode;
+}
+int& LengthCompMode() {
+    return GetNcInterpreterState().lengthCompCode[0];
+}
+// The interpreter's work selection: the selected entry and its three companions.
+double& WorkIndex() {
+    return GetNcInterpreterState().workSelection[0];
+}
+double& SavedWorkIndex() {
+    return GetNcInterpreterState().workSelection[1];
+}
+double& ExtendedWorkNumber() {
+    return GetNcInterpreterState().workSelection[2];
+}
+double& SavedExtendedNumber() {
+    return GetNcInterpreterState().workSelection[3];
 }
 int RunMode() {
     return GetNcRunState().RunMode;

@@ -113,7 +113,7 @@ int OnCmd_SET_ORIGIN(NcAddressGroup*, NcCommandDef* def) {
             p[i] = m[i] - (s.OriginShift[i] + s.WorkOffset[i] + s.LocalOffset[i] + t[i]);
     }
     if (osp) {
-        const int index = std::isfinite(s.WorkIndex) ? static_cast<int>(s.WorkIndex) : -1;
+        const int index = std::isfinite(WorkIndex()) ? static_cast<int>(WorkIndex()) : -1;
         if (index > 0 && index < kWorkCoordCount) {
             for (int i = 0; i < 3; ++i) {
                 const double d = p[i] - next[i] + folded[i];

@@ -49,7 +49,7 @@ int SetConversion(int mode) {
     s.ModalChangeFlag = 1;
     const int plane = mode == 1240 ? 10 : mode == 1241 || mode == 1243 ? 11 : 13;
     ActivePlane() = plane;
-    s.CyclePlaneCode = InfoOf(plane).cycleCode;
+    CyclePlaneCode() = InfoOf(plane).cycleCode;
     return 0;
 }
 
@@ -71,7 +71,7 @@ void SelectPlane(int plane, NcAddressGroup* group, NcCommandDef* def) {
     if (k.rotationActive == 1 && k.rotationSpatial == 0) PostPlaneMessage(-2086, info.rotationParameter);
     CoordinateState& s = GetCoordinateState();
     ActivePlane() = plane;
-    s.CyclePlaneCode = info.cycleCode;
+    CyclePlaneCode() = info.cycleCode;
     if (def) {
         ModalStatusText(group, def, info.statusNumber, s.planeText, 16);
         NoteStatusItemChanged(kStatusPlane);

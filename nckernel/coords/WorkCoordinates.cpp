@@ -67,7 +67,7 @@ void SelectStandard(NcAddressGroup* group, NcCommandDef* def, int n) {
     CoordinateState& s = GetCoordinateState();
     s.RequestedWorkCode = n;
     SelectWorkThroughDialect(group, def);
-    if (s.WorkIndex >= 0) SelectWorkCoordinate(group, def, 1, n);
+    if (WorkIndex() >= 0) SelectWorkCoordinate(group, def, 1, n);
 }
 
 // The added axes of the current channel that carry the letter U, V or W, with their index.
@@ -101,7 +101,7 @@ void ResetWorkCoordinateTable() {
 
 void SelectWorkCoordinate(NcAddressGroup* group, NcCommandDef* def, int withRotary, int code) {
     CoordinateState& s = GetCoordinateState();
-    const int b = EntryIndex(s.WorkIndex);
+    const int b = EntryIndex(WorkIndex());
     if (b < 0) return;
 
     double before[3] = {};
@@ -112,7 +112,7 @@ void SelectWorkCoordinate(NcAddressGroup* group, NcCommandDef* def, int withRota
             before[i] = ProgramPosition()[i];
 
     NotifyWorkChangeThroughDialect(group, def);
-    const int c = EntryIndex(s.WorkIndex);
+    const int c = EntryIndex(WorkIndex());
     static const WorkCoordEntry kNone{};
     const WorkCoordEntry& common = c >= 0 && code != 53 ? g_table[c] : kNone;
     const WorkCoordEntry& entry = g_table[b];
@@ -175,7 +175,7 @@ void SelectWorkCoordinate(NcAddressGroup* group, NcCommandDef* def, int withRota
         for (int i = 0; i < 3; ++i)
             s.LookaheadPosition[i] += ProgramPosition()[i] - before[i];
 
-    s.WorkIndex = b;
+    WorkIndex() = b;
     // The entry's name is 16 characters with no terminator guaranteed.
     size_t n = 0;
     while (n < 16 && entry.name[n] != 0)
@@ -188,8 +188,8 @@ void SelectWorkCoordinate(NcAddressGroup* group, NcCommandDef* def, int withRota
 void RestoreModalWorkSelection() {
     CoordinateState& s = GetCoordinateState();
     if (!s.MachineCoordinateFlag && !s.OneShotWorkFlag) return;
-    s.WorkIndex = s.SavedWorkIndex;
-    s.ExtendedWorkNumber = s.SavedExtendedNumber;
+    WorkIndex() = SavedWorkIndex();
+    ExtendedWorkNumber() = SavedExtendedNumber();
     s.MachineCoordinateFlag = 0;
     s.OneShotWorkFlag = 0;
     SelectWorkCoordinate(nullptr, nullptr, 1, -1);
@@ -225,25 +225,25 @@ int OnCmd_SELECT_WORK5X(NcAddressGroup* group, NcCommandDef* def) {
     CoordinateState& s = GetCoordinateState();
     s.RequestedWorkCode = def->value;
     if (def->FindOption(L"unmodal") > 0) {
-        s.SavedWorkIndex = s.WorkIndex;
-        s.SavedExtendedNumber = s.ExtendedWorkNumber;
+        SavedWorkIndex() = WorkIndex();
+        SavedExtendedNumber() = ExtendedWorkNumber();
         s.OneShotWorkFlag = 1;
     }
     SelectWorkThroughDialect(group, def);
-    if (s.WorkIndex >= 0) SelectWorkCoordinate(group, def, 1, 59);
+    if (WorkIndex() >= 0) SelectWorkCoordinate(group, def, 1, 59);
     return 0;
 }
 
 int OnCmd_SELECT_WORK5FXO(NcAddressGroup* group, NcCommandDef* def) {
     if (RunMode() == 1204 || !def || !WordsUsable(L"P")) return 0;
     CoordinateState& s = GetCoordinateState();
-    const double base = s.WorkIndex;
+    const double base = WorkIndex();
     s.RequestedWorkCode = def->value;
     SelectWorkThroughDialect(group, def);
-    if (s.WorkIndex >= 0 && s.FixtureOffsetOn) {
+    if (WorkIndex() >= 0 && s.FixtureOffsetOn) {
         SelectWorkCoordinate(group, def, 1, 54);
-    } else if (s.WorkIndex < 0 && s.FixtureOffsetOn) {
-        s.WorkIndex = base;
+    } else if (WorkIndex() < 0 && s.FixtureOffsetOn) {
+        WorkIndex() = base;
         SelectWorkCoordinate(nullptr, nullptr, 1, -1);
     }
     return 0;
@@ -257,11 +257,11 @@ int OnCmd_SELECT_WORK53(NcAddressGroup* group, NcCommandDef* def) {
         any = any || HasWord(*p);
     if (!any || !WordsUsable(kAxes)) return 0;
     CoordinateState& s = GetCoordinateState();
-    s.SavedWorkIndex = s.WorkIndex < 0 ? -1 : s.WorkIndex;
-    s.SavedExtendedNumber = s.WorkIndex < 0 ? -1 : s.ExtendedWorkNumber;
+    SavedWorkIndex() = WorkIndex() < 0 ? -1 : WorkIndex();
+    SavedExtendedNumber() = WorkIndex() < 0 ? -1 : ExtendedWorkNumber();
     s.RequestedWorkCode = 53;
     SelectWorkThroughDialect(group, def);
-    if (s.WorkIndex >= 0) {
+    if (WorkIndex() >= 0) {
         for (int i = 0; i < 3; ++i)
             s.PendingLocalRestore[i] = s.LocalOffset[i];
         s.PendingLocalRestoreFlag = 1;

@@ -1,5 +1,9 @@
 #include "nckernel/interp/BlockStep.h"
 
+#include "nckernel/cnc/CNC.h"
+#include "nckernel/interp/ControllerSelection.h"
+#include "nckernel/interp/DialectHooks.h"
+#include "nckernel/interp/InterpreterState.h"
 #include "nckernel/interp/NcInterpState.h"
 #include "nckernel/interp/NcKernelState.h"
 #include "nckernel/interp/NcTextBuffer.h"
@@ -15,7 +19,6 @@
 namespace {
 
 BlockStepState g_state;
-BlockStepHooks g_hooks;
 BlockHoldState g_hold;
 
 struct AcceptedList {
@@ -56,6 +59,14 @@ uint8_t ClassOf(wchar_t c) {
     return c < 256 ? kClasses.classes[c] : static_cast<uint8_t>(kInvalidChar);
 }
 
+// A dialect evaluator is installed or a live controller object exists: only then is each position
+// offered to the dialect's statement parsing.
+bool HasDialect() {
+    if (GetControllerSelection().installedEvaluator != nullptr) return true;
+    const CNC* cnc = GetActiveCnc();
+    return cnc != nullptr && cnc->Valid != 0;
+}
+
 bool IsAxisWithoutValueLetter(wchar_t c) {
     return c >= L'U' && c <= L'Z';
 }
@@ -75,7 +86,8 @@ bool IsSequenceNumberDef(const NcCommandDef* d) {
 // One block's scan.
 class Scanner {
 public:
-    Scanner(int mode, const wchar_t* text, int end) : m_mode(mode), m_text(text), m_end(end) {}
+    Scanner(int mode, const wchar_t* text, int end)
+        : m_mode(mode), m_text(text), m_end(end), m_dialect(HasDialect()) {}
 
     // 0 scanned; otherwise the message to post for an abandoned block (origin in m_origin).
     long Run();
@@ -120,6 +132,7 @@ private:
     int m_mode;
     const wchar_t* m_text;
     int m_end;
+    bool m_dialect;
     Word m_word;
     bool m_passingOver = false;
     bool m_skipRan = false;
@@ -358,7 +371,7 @@ long Scanner::Statement(int& i, bool& classifyHere) {
     r.code = 0;
     r.op = 0;
     const int addressOpen = m_word.open && !m_word.digits && !m_word.point ? 1 : 0;
-    const wchar_t* at = g_hooks.CncParseStatement(m_text + i, r, addressOpen);
+    const wchar_t* at = CncParseStatement(const_cast<wchar_t*>(m_text + i), &r, addressOpen);
     const int ret = at ? static_cast<int>(at - m_text) : i;
     auto after = [&](int p) { return m_text[p] == GetNcKernelSettings().commentOpen ? p : p + 1; };
     classifyHere = false;
@@ -503,7 +516,7 @@ long Scanner::Run() {
                 const int sw = any && number >= 1 && number <= 9 ? number : 1;
                 if (ks.optionalSkipOn && ks.optionalSkipSwitch[sw]) break;
             }
-            if (!m_passingOver && g_hooks.CncParseStatement) {
+            if (!m_passingOver && m_dialect) {
                 const long e = Statement(i, classifyHere);
                 if (e != 0) return e;
                 if (!classifyHere) continue;
@@ -612,14 +625,13 @@ int CheckBlockHold() {
     return g_hold.reached == g_hold.target ? 0 : -1;
 }
 
+// The block step the controller selection installs.
+const bool g_installed = (SetDefaultBlockStep(BlockStep), true);
+
 } // namespace
 
 BlockStepState& GetBlockStepState() {
     return g_state;
-}
-
-BlockStepHooks& GetBlockStepHooks() {
-    return g_hooks;
 }
 
 BlockHoldState& GetBlockHoldState() {
@@ -679,7 +691,7 @@ int RunStandardRapid() {
     return d && d->handler ? d->handler(nullptr, nullptr) : 0;
 }
 
-const wchar_t* BlockStep(int mode, const wchar_t* text) {
+wchar_t* BlockStep(int32_t mode, wchar_t* text) {
     BlockStepState& st = g_state;
     const NcRunState& run = GetNcRunState();
     for (int16_t& f : st.writtenWithoutValue)
@@ -687,9 +699,8 @@ const wchar_t* BlockStep(int mode, const wchar_t* text) {
     st.statement.integerFlag = 0;
     st.sequenceFlag = 0;
     if (run.RunMode == 0 || text == nullptr) return nullptr;
-    if (GetNcInterpState().traceMode == 1 && run.RunMode != 1204 && run.RunMode != 1205 &&
-        g_hooks.CncEndBlock)
-        g_hooks.CncEndBlock();
+    if (GetNcInterpreterState().traceMode == 1 && run.RunMode != 1204 && run.RunMode != 1205 && HasDialect())
+        CncEndBlock();
     ClearBlock();
     st.preBlockHook = nullptr;
     st.postBlockHook = nullptr;
@@ -706,18 +717,18 @@ const wchar_t* BlockStep(int mode, const wchar_t* text) {
     Scanner sc(mode, text, end);
     const long error = sc.Run();
     const bool posts = run.RunMode != 1205;
-    auto abandon = [&](long code, long origin) {
+    auto abandon = [&](long code, long origin) -> wchar_t* {
         if (posts) {
             SetMessageWordText(std::wstring(text, static_cast<size_t>(end)));
             PostNcMessage(code, 0, origin, 0);
         }
-        if (g_hooks.CncPrepareBlock) g_hooks.CncPrepareBlock();
+        CncPrepareBlock();
         return text;
     };
     if (error != 0) return abandon(error, sc.m_origin);
     if (sc.unregisteredSum != 0 && (!sc.hasPrimary || (sc.unregisteredSum & 1)))
         return abandon(-2032, kOriginStep);
-    const wchar_t* result = sc.resultSet ? sc.result : text;
+    wchar_t* result = sc.resultSet ? const_cast<wchar_t*>(sc.result) : text;
     if (mode == kBlockScanOnly) {
         if (!sc.handlersBlocked && sc.anyTaken) st.blockFlags |= 0x10;
         return result;
@@ -727,7 +738,7 @@ const wchar_t* BlockStep(int mode, const wchar_t* text) {
         if (st.preBlockHook) st.preBlockHook(nullptr, nullptr);
         const int hold = CheckBlockHold();
         if (hold == 0) {
-            if (g_hooks.CncBlockEvent6025) g_hooks.CncBlockEvent6025();
+            CncBlockEvent6025();
             ClearBlock();
         }
         NcAddressTable& t = GetNcAddressTable();
@@ -753,11 +764,11 @@ const wchar_t* BlockStep(int mode, const wchar_t* text) {
             else
                 RunPendingModalHandler();
         }
-        if (hold < 0 && g_hooks.CncBlockEvent6025) g_hooks.CncBlockEvent6025();
+        if (hold < 0) CncBlockEvent6025();
         if (st.postBlockHook) st.postBlockHook(nullptr, nullptr);
-        if (st.endFrameWithBlock && g_hooks.CncEndSubprogram) g_hooks.CncEndSubprogram();
+        if (st.endFrameWithBlock) CncEndSubprogram(nullptr, nullptr);
     }
-    if (g_hooks.CncPrepareBlock) g_hooks.CncPrepareBlock();
+    CncPrepareBlock();
     if (!st.allowAxisWithoutValue && posts) {
         for (const int16_t f : st.writtenWithoutValue) {
             if (!f) continue;

@@ -2,6 +2,9 @@
 
 #include "common/QxFormat.h"
 
+#include "nckernel/cnc/CNC.h"
+#include "nckernel/interp/ControllerSelection.h"
+#include "nckernel/interp/DialectHooks.h"
 #include "nckernel/interp/NcInterpState.h"
 #include "nckernel/interp/NcKernelState.h"
 #include "nckernel/machinedef/NcAddressTable.h"
@@ -10,7 +13,6 @@
 
 namespace {
 
-CallEventDispatcher g_dispatcher = nullptr;
 std::vector<CallCodeEntry> g_codes;
 constexpr size_t kCallCodesMax = 1024;
 
@@ -25,48 +27,59 @@ bool Ignored(bool macroCall) {
     return GetNcRunState().RunMode == 1203;
 }
 
-int Dispatch(int event, NcAddressGroup* group, NcCommandDef* def, bool macroCall = false) {
-    if (Ignored(macroCall)) return 0;
-    if (g_dispatcher) g_dispatcher(event, group, def);
-    return 1;
-}
+using CncCall = void (CNC::*)(NcAddressGroup*, NcCommandDef*);
 
-int CodeOf(const NcCommandDef* def, int fallback) {
-    return def && def->row >= 0 ? NcCommandTable[def->row].code : fallback;
+// The installed evaluator receives the event; otherwise the live controller object's operation runs.
+int Dispatch(int event, CncCall operation, NcAddressGroup* group, NcCommandDef* def, bool macroCall = false) {
+    if (Ignored(macroCall)) return 0;
+    if (DialectEvaluator evaluator = GetControllerSelection().installedEvaluator) {
+        evaluator(static_cast<uint64_t>(event), nullptr, nullptr, 0, group, def, nullptr);
+        return 1;
+    }
+    CNC* cnc = GetActiveCnc();
+    if (cnc != nullptr && cnc->Valid != 0) (cnc->*operation)(group, def);
+    return 1;
 }
 
 } // namespace
 
-void SetCallEventDispatcher(CallEventDispatcher dispatcher) {
-    g_dispatcher = dispatcher;
-}
-
 int OnCmd_CALL_SUBPRO_G65(NcAddressGroup* g, NcCommandDef* d) {
-    return Dispatch(6020, g, d, true);
+    return Dispatch(6020, &CNC::CallMacroG65, g, d, true);
 }
 int OnCmd_CALL_SUBPRO_M98(NcAddressGroup* g, NcCommandDef* d) {
-    return Dispatch(6021, g, d);
+    return Dispatch(6021, &CNC::CallSubprogramM98, g, d);
 }
 int OnCmd_CALL_MODAL_G66(NcAddressGroup* g, NcCommandDef* d) {
-    return Dispatch(6022, g, d);
+    return Dispatch(6022, &CNC::StartModalCallG66, g, d);
 }
 int OnCmd_CALL_MODAL_G661(NcAddressGroup* g, NcCommandDef* d) {
-    return Dispatch(6024, g, d);
+    return Dispatch(6024, &CNC::StartModalCallG661, g, d);
 }
 int OnCmd_CALL_CANCEL_G67(NcAddressGroup* g, NcCommandDef* d) {
-    return Dispatch(6026, g, d);
+    if (Ignored(false)) return 0;
+    if (DialectEvaluator evaluator = GetControllerSelection().installedEvaluator) {
+        evaluator(6026, nullptr, nullptr, 0, g, d, nullptr);
+        return 1;
+    }
+    CNC* cnc = GetActiveCnc();
+    if (cnc != nullptr && cnc->Valid != 0) cnc->CancelModalCall();
+    return 1;
 }
 int OnCmd_MODALCALL2BYGM(NcAddressGroup* g, NcCommandDef* d) {
-    return Dispatch(6063, g, d);
+    return Dispatch(6063, &CNC::StartModalCallByCode, g, d);
 }
 int OnCmd_CALLBYT(NcAddressGroup* g, NcCommandDef* d) {
-    return Dispatch(6073, g, d);
+    return Dispatch(6073, &CNC::CallMacroByT, g, d);
 }
 int OnCmd_END_SUBPRO_M99(NcAddressGroup* g, NcCommandDef* d) {
-    return Dispatch(CodeOf(d, 6060), g, d);
+    if (Ignored(false)) return 0;
+    CncEndSubprogram(g, d);
+    return 1;
 }
 int OnCmd_CALLBYGM(NcAddressGroup* g, NcCommandDef* d) {
-    return Dispatch(CodeOf(d, 6062), g, d);
+    if (Ignored(false)) return 0;
+    CncCallByGM(g, d);
+    return 1;
 }
 
 bool AddCallCodeBand(wchar_t letter, int32_t first, int32_t last, wchar_t programLetter, int32_t number) {

@@ -8,11 +8,6 @@
 struct NcAddressGroup;
 struct NcCommandDef;
 
-// The dialect's entry for call events (the event is the command code: 6020 G65, 6021 M98, 6060 M99,
-// 6062 call by code, 6030... program calls). Returns what the dialect returns.
-using CallEventDispatcher = int (*)(int event, NcAddressGroup* group, NcCommandDef* def);
-void SetCallEventDispatcher(CallEventDispatcher dispatcher);
-
 int OnCmd_CALL_SUBPRO_G65(NcAddressGroup* group, NcCommandDef* def);
 int OnCmd_CALL_SUBPRO_M98(NcAddressGroup* group, NcCommandDef* def);
 int OnCmd_CALL_MODAL_G66(NcAddressGroup* group, NcCommandDef* def);

@@ -2,6 +2,7 @@
 
 #include "common/QxFormat.h"
 
+#include "nckernel/interp/InterpreterState.h"
 #include "nckernel/interp/NcKernelState.h"
 #include "nckernel/interp/NcProgramIndex.h"
 #include "nckernel/interp/NcProgramLoad.h"
@@ -30,6 +31,15 @@ long Origin(long place, long index) {
 // Attaches the current block's text to the next message.
 void AttachBlock() {
     SetMessageWord(GetNcTextBuffer().currentBlockPos);
+}
+
+NcInterpreterState& Interp() {
+    return GetNcInterpreterState();
+}
+
+void SetCallDepth(int depth) {
+    Interp().callDepth = depth;
+    GetNcProgramNaming().callDepth = depth; // the message list stamps messages with it
 }
 
 void StopRun() {
@@ -80,20 +90,22 @@ long EnterProgram(int depth, bool alt, const NcProgramEntry& entry) {
         PostNcMessage(-2010, 0, Origin(place, 5), 0);
         return -1;
     }
-    if (!alt && level.kind == 0 && s.subprogramNesting >= s.subprogramLimit) {
+    NcInterpreterState& in = Interp();
+    MacroVariableStorage& vars = GetMacroVariableStorage();
+    if (!alt && level.kind == 0 && in.subprogramNesting >= s.subprogramLimit) {
         AttachBlock();
         PostNcMessage(-2012, 0, Origin(place, 6), 0);
         return -1;
     }
-    if (!alt && level.kind != 0 && s.macroNesting >= s.macroLimit) {
+    if (!alt && level.kind != 0 && in.macroNesting >= s.macroLimit) {
         AttachBlock();
         PostNcMessage(-2014, 0, Origin(place, 7), 0);
         return -1;
     }
-    if (level.kind != 0 && s.localsSaveCount < kCallLevels) {
-        std::copy(std::begin(s.callLocals), std::end(s.callLocals), s.callLocalsSaved[s.localsSaveCount]);
-        ++s.localsSaveCount;
-        std::fill(std::begin(s.callLocals), std::end(s.callLocals), vardats{});
+    if (level.kind != 0 && in.localSaveCount < kCallLevels) {
+        std::copy(std::begin(vars.locals), std::end(vars.locals), vars.savedLocals[in.localSaveCount]);
+        ++in.localSaveCount;
+        std::fill(std::begin(vars.locals), std::end(vars.locals), vardats{});
     }
     NcTextBuffer& b = GetNcTextBuffer();
     if (alt) {
@@ -114,12 +126,12 @@ long EnterProgram(int depth, bool alt, const NcProgramEntry& entry) {
     }
     SetTextCursor(entry.headPos);
     NcProgramNaming& naming = GetNcProgramNaming();
-    naming.callDepth = depth + 1;
+    SetCallDepth(depth + 1);
     // The alternative entry counts its macro call too, so that the return leaves the count in step.
     if (level.kind == 0)
-        ++s.subprogramNesting;
+        ++in.subprogramNesting;
     else
-        ++s.macroNesting;
+        ++in.macroNesting;
     CallLevel& next = s.levels[depth + 1];
     next.programNumber = entry.number;
     CopyText(next.programName, 64, entry.name.c_str());
@@ -195,17 +207,13 @@ CallStackState& GetCallStackState() {
 }
 
 int32_t GetCallDepth() {
-    return static_cast<int32_t>(GetNcProgramNaming().callDepth);
+    return GetNcInterpreterState().callDepth;
 }
 
-void ResetSubprogramStack() {
+void ResetCallLevels() {
     CallStackState& s = *g_stack;
     for (CallLevel& l : s.levels)
         l = CallLevel{};
-    s.subprogramNesting = 0;
-    s.macroNesting = 0;
-    s.localsSaveCount = 0;
-    s.variablesSaveCount = 0;
     s.hidden = HiddenCallMark{};
     GetNcProgramNaming().callDepth = 0;
 }
@@ -237,16 +245,18 @@ long ReturnFromSubprogram() {
     }
     const int k = depth - 1;
     CallLevel& level = s.levels[k];
-    naming.callDepth = k;
+    NcInterpreterState& in = Interp();
+    MacroVariableStorage& vars = GetMacroVariableStorage();
+    SetCallDepth(k);
     if (level.kind != 0) {
-        if (s.macroNesting > 0) --s.macroNesting;
-        if (s.localsSaveCount > 0) {
-            --s.localsSaveCount;
-            std::copy(std::begin(s.callLocalsSaved[s.localsSaveCount]),
-                      std::end(s.callLocalsSaved[s.localsSaveCount]), s.callLocals);
+        if (in.macroNesting > 0) --in.macroNesting;
+        if (in.localSaveCount > 0) {
+            --in.localSaveCount;
+            std::copy(std::begin(vars.savedLocals[in.localSaveCount]),
+                      std::end(vars.savedLocals[in.localSaveCount]), vars.locals);
         }
-    } else if (s.subprogramNesting > 0) {
-        --s.subprogramNesting;
+    } else if (in.subprogramNesting > 0) {
+        --in.subprogramNesting;
     }
     naming.programNumber = level.programNumber;
     naming.programName = level.programName;
@@ -256,19 +266,21 @@ long ReturnFromSubprogram() {
 }
 
 void SaveLocalVariables() {
-    CallStackState& s = *g_stack;
-    if (s.variablesSaveCount >= kCallLevels) return;
-    std::copy(std::begin(s.localVariables), std::end(s.localVariables),
-              s.localVariablesSaved[s.variablesSaveCount]);
-    ++s.variablesSaveCount;
+    NcInterpreterState& in = Interp();
+    MacroVariableStorage& vars = GetMacroVariableStorage();
+    if (in.argumentSaveCount >= kCallLevels) return;
+    std::copy(std::begin(vars.CallArgumentArray), std::end(vars.CallArgumentArray),
+              vars.savedArguments[in.argumentSaveCount]);
+    ++in.argumentSaveCount;
 }
 
 void RestoreLocalVariables() {
-    CallStackState& s = *g_stack;
-    if (s.variablesSaveCount <= 0) return;
-    --s.variablesSaveCount;
-    std::copy(std::begin(s.localVariablesSaved[s.variablesSaveCount]),
-              std::end(s.localVariablesSaved[s.variablesSaveCount]), s.localVariables);
+    NcInterpreterState& in = Interp();
+    MacroVariableStorage& vars = GetMacroVariableStorage();
+    if (in.argumentSaveCount <= 0) return;
+    --in.argumentSaveCount;
+    std::copy(std::begin(vars.savedArguments[in.argumentSaveCount]),
+              std::end(vars.savedArguments[in.argumentSaveCount]), vars.CallArgumentArray);
 }
 
 void RecordDoLoop(double identifier) {

@@ -4,12 +4,10 @@
 // saved call-level locals and local macro variables, and the marks that execution and the macro
 // debugger use. The dialects decide what a statement means; this keeps the state it changes.
 
-#include "nckernel/interp/MacroExpression.h"
+#include "nckernel/interp/InterpreterState.h"
 
 #include <cstdint>
 
-inline constexpr int kCallLevels = 33;
-inline constexpr int kLocalVariables = 257;
 inline constexpr int kDoEntries = 6;
 inline constexpr int kDoOpenMax = 5;
 
@@ -62,28 +60,22 @@ struct HiddenCallMark {
     int32_t runMode = 0;
 };
 
+// The levels of the stack; the depth, the nesting counts, the save counts and the saved variables
+// are the interpreter state's (NcInterpreterState, MacroVariableStorage).
 struct CallStackState {
     CallLevel levels[kCallLevels];
-    int32_t subprogramNesting = 0;
-    int32_t macroNesting = 0;
-    int32_t localsSaveCount = 0;
-    int32_t variablesSaveCount = 0;
     int32_t totalLimit = 32;
     int32_t subprogramLimit = 999999;
     int32_t macroLimit = 999999;
     bool mixedCallsSwitch = false; // the MACRO switch for mixed G and M calls
     HiddenCallMark hidden;
-    vardats callLocals[kLocalVariables];
-    vardats callLocalsSaved[kCallLevels][kLocalVariables];
-    vardats localVariables[kLocalVariables];
-    vardats localVariablesSaved[kCallLevels][kLocalVariables];
 };
 
 CallStackState& GetCallStackState();
 int32_t GetCallDepth();
 
-// Empties the stack (every load and reset).
-void ResetSubprogramStack();
+// Empties the levels and the hidden-call mark (part of ResetSubprogramStack).
+void ResetCallLevels();
 
 // kind 0 subprogram, 1 macro, 2 repeat the call of the current level. 0 or -1.
 long CallSubprogram(int kind, int callFlags, const CallCode& code, const CallWord& program,

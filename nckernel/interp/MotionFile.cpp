@@ -122,10 +122,9 @@ void FillEntry(mof_entry& e, const std::wstring& path) {
     e.zero = 0;
 }
 
-// A kernel path of the table; empty when none is stored.
-std::wstring StoredPath(int kind, int index) {
+std::wstring KernelPath(int kind) {
     std::wstring path;
-    GetKernelPath(kind, index, path);
+    GetKernelPath(kind, 0, path);
     return path;
 }
 
@@ -133,11 +132,11 @@ void BuildHeader(mof_infos& h) {
     InitMofHeaderTexts(h);
     (g_dateSource ? g_dateSource : LocalDate)(h.date);
     FillEntry(h.entries[0], g_file.writePath);
-    FillEntry(h.entries[1], StoredPath(5, 0));
-    FillEntry(h.entries[2], StoredPath(3, 0));
-    FillEntry(h.entries[3], StoredPath(2, 0));
+    FillEntry(h.entries[1], KernelPath(5));
+    FillEntry(h.entries[2], KernelPath(3));
+    FillEntry(h.entries[3], KernelPath(2));
     FillEntry(h.entries[4], std::wstring());
-    FillEntry(h.entries[5], StoredPath(4, 0));
+    FillEntry(h.entries[5], KernelPath(4));
 }
 
 void CloseReader() {

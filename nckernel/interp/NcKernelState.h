@@ -43,7 +43,7 @@ struct ContinuedBlockSetting {
 struct NcRunState {
     int32_t silentEvaluation = 0;
     int16_t reportRun = 0;
-    int32_t RunMode = 0;   // 1201 continuous, 1202 single block
+    int32_t RunMode = 0; // 1201 continuous, 1202 single block
     int32_t speedMode = 0; // 3 and above: fast modes
     int32_t newError = 0;
 };
@@ -96,6 +96,7 @@ struct NcKernelSettings {
     uint16_t optionalSkipSwitch[10] = {}; // switch of each skip level 1-9 (index 0 for a bare '/')
     wchar_t commentOpen = L'(';
     wchar_t commentClose = L')';
+    uint32_t productMode = 0; // bits 0x10 and 0x20 choose between behaviours
 };
 
 DncWordTable& GetDncWordTable();

@@ -3,8 +3,6 @@
 #include "nckernel/interp/NcKernelState.h"
 #include "nckernel/nctext/NcMessageList.h"
 
-#include "common/QxFile.h"
-
 #include <unicode/regex.h>
 #include <unicode/unistr.h>
 
@@ -16,9 +14,6 @@ namespace {
 // Limits that keep a hostile pattern or line from exhausting the stack or the time of a load.
 constexpr int32_t kRegexStackLimit = 1 << 20;
 constexpr int32_t kRegexTimeLimit = 2000; // ICU match-time units (a few million steps)
-
-std::wstring g_logPath;
-std::unique_ptr<CQxFile> g_log;
 
 icu::UnicodeString ToIcu(const std::wstring& text) {
     return icu::UnicodeString::fromUTF32(reinterpret_cast<const UChar32*>(text.data()),
@@ -199,26 +194,4 @@ std::wstring UnescapeText(const std::wstring& source) {
     // An escaped NUL ends the text, as it ends the stored C string.
     out.resize(std::wcslen(out.c_str()));
     return out;
-}
-
-void SetLogFilePath(const std::wstring& path) {
-    if (path != g_logPath) CloseLogFile();
-    g_logPath = path;
-}
-
-void CloseLogFile() {
-    if (g_log) g_log->Close();
-    g_log.reset();
-}
-
-void WriteLogLine(const wchar_t* text) {
-    if (!g_log) {
-        if (g_logPath.empty()) return;
-        auto file = std::make_unique<CQxFile>();
-        if (!file->Open(g_logPath.c_str(), CQxFile::ModeWrite | CQxFile::ModeAppend))
-            return; // tried again with the next line
-        g_log = std::move(file);
-    }
-    g_log->WriteString(text != nullptr ? text : L"");
-    g_log->WriteString(L"\n");
 }

@@ -1,7 +1,7 @@
 #pragma once
 
 // Text helpers of the kernel: replace-all, the loader's replacement pairs (plain or regular
-// expression), backslash unescaping of machine-file texts and the message log writer.
+// expression) and backslash unescaping of machine-file texts.
 
 #include <cstddef>
 #include <string>
@@ -28,9 +28,3 @@ bool IsValidReplacePattern(const std::wstring& pattern);
 // Backslash escapes: \" \0 \\ \n \r \t; any other escaped character keeps its backslash.
 void UnescapeText(const wchar_t* source, wchar_t* destination, size_t count);
 std::wstring UnescapeText(const std::wstring& source);
-
-// Appends one line to the kernel's message log file (opened on first use from the log path).
-void WriteLogLine(const wchar_t* text);
-// The log path (guiSetLogFileName); closes a log open under another path.
-void SetLogFilePath(const std::wstring& path);
-void CloseLogFile();

@@ -68,7 +68,7 @@ TEST_F(PlaneTest, ConversionCommandsSetModeSideAndPlane) {
         EXPECT_EQ(s.conversionMode, st.mode);
         EXPECT_EQ(s.CompSideReversed, st.side) << st.mode;
         EXPECT_EQ(ActivePlane(), st.plane);
-        EXPECT_EQ(s.CyclePlaneCode, st.cycle);
+        EXPECT_EQ(CyclePlaneCode(), st.cycle);
     }
     GetNcRunState().RunMode = 1204;
     EXPECT_EQ(OnCmd_G17_TO_G18PXPZMY(nullptr, nullptr), -1);
@@ -88,7 +88,7 @@ TEST_F(PlaneTest, PlaneSelectionReportsButCarriesOut) {
     EXPECT_EQ(OnCmd_SELECT_ZXPLANE(&g, &g18), 0);
     EXPECT_EQ(GetMessageTotalCount(), before + 1);
     EXPECT_EQ(ActivePlane(), 11);
-    EXPECT_EQ(s.CyclePlaneCode, 57);
+    EXPECT_EQ(CyclePlaneCode(), 57);
     EXPECT_EQ(std::wstring(s.planeText), L"G18");
     RadiusCompMode() = 1441;
     EXPECT_EQ(OnCmd_SELECT_YZPLANE(&g, &bare), 0);

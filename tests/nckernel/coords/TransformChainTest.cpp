@@ -3,6 +3,7 @@
 #include "nckernel/coords/KernelMatrix.h"
 #include "nckernel/coords/KinematicRoutines.h"
 #include "nckernel/coords/TransformChain.h"
+#include "nckernel/interp/InterpreterState.h"
 #include "nckernel/interp/NcChannelTable.h"
 #include "nckernel/interp/NcInterpState.h"
 #include "nckernel/machinedef/MachineSettings.h"
@@ -35,6 +36,7 @@ class ChainTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ResetNcInterpState();
+        GetNcInterpreterState() = NcInterpreterState{};
         ResetCoordinateState();
         Set(GetCoordinateState().WorkOffset, {101, 52, -197});
         Set(CurrentChannelState().toolLengthVector, {0, 0, 100});
@@ -83,7 +85,7 @@ TEST_F(ChainTest, TiltedPlaneWithAndWithoutToolCentrePoint) {
     MachineToProgramPosition(machine[0], machine[1], machine[2], program, nullptr, nullptr);
     ExpectNear(program, {10, 20, 0});
 
-    GetCoordinateState().LengthCompMode = 1511;
+    LengthCompMode() = 1511;
     double offsetProgram[3] = {-1, -2, -3};
     ProgramToMachinePosition(10, 20, 0, machine, tip, offsetProgram);
     ExpectNear(machine, {111, 52, -77});
@@ -128,7 +130,7 @@ TEST_F(ChainTest, RandomTransformsRoundTrip) {
         InvertMatrix4(k.tiltInverse, k.tiltMatrix);
         k.rotationActive = chainCase == 0 ? 0 : 1;
         k.rotationSpatial = chainCase == 1 || chainCase == 2 ? 1 : 0;
-        s.LengthCompMode = chainCase == 2 ? 1514 : 1520;
+        LengthCompMode() = chainCase == 2 ? 1514 : 1520;
         const P3 p{coord(rng), coord(rng), coord(rng)};
         double machine[3], program[3], again[3];
         ProgramToMachinePosition(p.x, p.y, p.z, machine, nullptr, nullptr);

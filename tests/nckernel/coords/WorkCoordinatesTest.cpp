@@ -105,7 +105,7 @@ TEST_F(WorkTest, SwitchingSystemsMovesOnlyTheProgramPosition) {
     ExpectNear(s.WorkOffset, {21.5, 2, 3});
     ExpectNear(MachinePosition(), machine);
     ExpectNear(ProgramPosition(), {-9, 2, 3});
-    EXPECT_EQ(s.WorkIndex, 3);
+    EXPECT_EQ(WorkIndex(), 3);
 
     // Diameter programming halves the X sum but not the machine origin shift.
     s.DiameterProgramming = 1;
@@ -134,7 +134,7 @@ TEST_F(WorkTest, MachineCoordinatesForOneBlock) {
 
     RestoreModalWorkSelection();
     EXPECT_EQ(s.MachineCoordinateFlag, 0);
-    EXPECT_EQ(s.WorkIndex, 2);
+    EXPECT_EQ(WorkIndex(), 2);
     ExpectNear(s.LocalOffset, {7, 8, 9});
     ExpectNear(s.WorkOffset, {101, 52, -197});
 
@@ -161,11 +161,11 @@ TEST_F(WorkTest, ExtendedAndFixtureSelections) {
         {&g541, 1e9, -1, -1}, {&g541, NAN, -1, -1},    {&g541, 1e308, -1, -1}, {&g542, 1, 308, 5001},
     };
     for (const Case& c : cases) {
-        s.WorkIndex = -1;
+        WorkIndex() = -1;
         s.WorkOffset[0] = -1;
         Block({{L'P', c.p}});
         OnCmd_SELECT_WORK5X(nullptr, c.def);
-        EXPECT_EQ(s.WorkIndex, c.index) << c.p;
+        EXPECT_EQ(WorkIndex(), c.index) << c.p;
         EXPECT_EQ(s.WorkOffset[0], c.x) << c.p;
     }
     EXPECT_EQ(s.FixtureOffsetOn, 1);
@@ -178,10 +178,10 @@ TEST_F(WorkTest, ExtendedAndFixtureSelections) {
     NcCommandDef oneShot = Def(54.1, {L"rewind", L"UNMODAL"});
     Block({{L'P', 1}});
     OnCmd_SELECT_WORK5X(nullptr, &oneShot);
-    EXPECT_EQ(s.WorkIndex, 8);
+    EXPECT_EQ(WorkIndex(), 8);
     EXPECT_EQ(s.OneShotWorkFlag, 1);
     RestoreModalWorkSelection();
-    EXPECT_EQ(s.WorkIndex, 2);
+    EXPECT_EQ(WorkIndex(), 2);
     EXPECT_EQ(s.OneShotWorkFlag, 0);
 }
 
@@ -189,14 +189,13 @@ TEST_F(WorkTest, IndexesOutsideTheTableSelectNothing) {
     CoordinateState& s = GetCoordinateState();
     for (double index : {316.0, 1e300, double(NAN), double(INFINITY), -2.0}) {
         Records().clear();
-        s.WorkIndex = index;
+        WorkIndex() = index;
         SelectWorkCoordinate(nullptr, nullptr, 1, -1);
         EXPECT_TRUE(Records().empty()) << index;
         ExpectNear(s.WorkOffset, {0, 0, 0});
     }
     // A dialect naming a common entry outside the table adds no common offset.
-    SetWorkSelectionDialect(
-        {FanucSelectWork, [](NcAddressGroup*, NcCommandDef*) { GetCoordinateState().WorkIndex = 1e20; }});
+    SetWorkSelectionDialect({FanucSelectWork, [](NcAddressGroup*, NcCommandDef*) { WorkIndex() = 1e20; }});
     Select(54);
     ExpectNear(s.WorkOffset, {100, 50, -200});
 }
@@ -286,7 +285,7 @@ TEST_F(WorkTest, SetOriginVariants) {
     ResetWorkCoordinateTable();
     SetEntry(2, 100, 0, 0);
     NcCommandDef osp = Def(92, {L"OSP"});
-    s.WorkIndex = 0;
+    WorkIndex() = 0;
     SetProgramPosition(10, 0, 0);
     Block({{L'X', 4}});
     OnCmd_SET_ORIGIN(nullptr, &osp);
@@ -294,7 +293,7 @@ TEST_F(WorkTest, SetOriginVariants) {
     ExpectNear(s.WorkOffset, {0, 0, 0});
     ExpectNear(s.OriginShift, {0, 0, 0});
     // OSP with an entry: the work zero itself moves.
-    s.WorkIndex = 2;
+    WorkIndex() = 2;
     Block({{L'X', 4}});
     OnCmd_SET_ORIGIN(nullptr, &osp); // from 4 to 4: no change
     SetProgramPosition(10, 0, 0);

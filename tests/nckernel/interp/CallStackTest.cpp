@@ -4,6 +4,7 @@
 
 #include "nckernel/interp/CallCommands.h"
 #include "nckernel/interp/CallStack.h"
+#include "nckernel/interp/ControllerSelection.h"
 #include "nckernel/interp/MacroExpression.h"
 #include "nckernel/interp/MotionFile.h"
 #include "nckernel/interp/NcTextSearch.h"
@@ -21,14 +22,6 @@ namespace {
 
 std::map<long, double> g_vars;
 
-bool ReadVar(vardats& v, long number, const wchar_t*, int) {
-    const auto it = g_vars.find(number);
-    if (it == g_vars.end()) return false;
-    v.state = 1;
-    v.value = it->second;
-    return true;
-}
-
 CallWord WordOf(wchar_t letter) {
     CallWord w;
     if (const NcWordSlot* s = testmachine::Word(letter)) {
@@ -42,7 +35,7 @@ long g_lastCallResult = 0;
 int g_maxDepth = 0;
 int g_refusedCalls = 0;
 
-int TestDispatcher(int event, NcAddressGroup*, NcCommandDef*) {
+void CallEvent(int event) {
     CallCode code;
     code.letter = L'M';
     code.value = 98;
@@ -58,11 +51,10 @@ int TestDispatcher(int event, NcAddressGroup*, NcCommandDef*) {
             g_lastCallResult = CallSubprogram(2, 0, code, CallWord{}, CallWord{});
         }
     }
-    return 0;
 }
 
 // The end of the statement: the character before the block end.
-const wchar_t* StatementEnd(const wchar_t* p) {
+wchar_t* StatementEnd(wchar_t* p) {
     while (*p && !IsBlockEnd(*p))
         ++p;
     return p - 1;
@@ -74,11 +66,11 @@ double Evaluate(const wchar_t* from, const wchar_t* to) {
     return r.value;
 }
 
-const wchar_t* TestStatement(const wchar_t* p, NcStatementResult& r, int) {
+wchar_t* TestStatement(wchar_t* p, NcStatementResult& r) {
     r.code = 0;
     if (p[0] == L'#') {
         const wchar_t* eq = std::wcschr(p, L'=');
-        const wchar_t* end = StatementEnd(p);
+        wchar_t* end = StatementEnd(p);
         if (eq == nullptr || eq > end) return p;
         g_vars[std::wcstol(p + 1, nullptr, 10)] = Evaluate(eq + 1, end + 1);
         r.code = 7;
@@ -118,6 +110,29 @@ void Consumer(int kind, int, int) {
     if (kind == 63) g_emitted.push_back({63, v[0], 0, 0, 0, 0});
 }
 
+// The test dialect: statements (6000), variable reads (3), M98 (6021) and M99 (6060).
+int64_t TestEvaluator(uint64_t event, wchar_t* text, void* item, uint64_t index, NcAddressGroup*,
+                      NcCommandDef*, void*) {
+    switch (event) {
+    case 6000:
+        return reinterpret_cast<int64_t>(TestStatement(text, *static_cast<NcStatementResult*>(item)));
+    case 3: {
+        const auto it = g_vars.find(static_cast<long>(static_cast<int64_t>(index)));
+        if (it != g_vars.end()) {
+            static_cast<vardats*>(item)->state = 1;
+            static_cast<vardats*>(item)->value = it->second;
+        }
+        return 0;
+    }
+    case 6021:
+    case 6060:
+        CallEvent(static_cast<int>(event));
+        return 0;
+    default:
+        return 0;
+    }
+}
+
 int NoOp(NcAddressGroup*, NcCommandDef*) {
     return 0;
 }
@@ -133,9 +148,7 @@ protected:
         GetNcProgramNaming().pnumAddress = L"O";
         GetMacroExpressionDialect() = MacroExpressionDialect{};
         InstallNumberedVariableExpressionData();
-        SetMacroVariableReader(ReadVar);
-        SetCallEventDispatcher(TestDispatcher);
-        GetBlockStepHooks().CncParseStatement = TestStatement;
+        GetControllerSelection().installedEvaluator = TestEvaluator;
         SetMotionRecordConsumer(Consumer);
         g_vars.clear();
         g_emitted.clear();
@@ -144,9 +157,7 @@ protected:
     }
     void TearDown() override {
         CloseMotionFile();
-        GetBlockStepHooks() = BlockStepHooks{};
-        SetCallEventDispatcher(nullptr);
-        SetMacroVariableReader(nullptr);
+        GetControllerSelection().installedEvaluator = nullptr;
         SetMotionRecordConsumer(nullptr);
         FreeCommandDefinitions();
         NcKernelTest::TearDown();
@@ -199,7 +210,7 @@ TEST_F(CallStackTest, SampleMillingProgramEndToEnd) {
         EXPECT_NEAR(g_emitted[i].cy, expected[i].cy, 1e-9);
     }
     EXPECT_EQ(GetCallDepth(), 0);
-    EXPECT_EQ(GetCallStackState().subprogramNesting, 0);
+    EXPECT_EQ(GetNcInterpreterState().subprogramNesting, 0);
     // The motion file holds the same records in the same order.
     ASSERT_EQ(mofin_begin(L"", nullptr), 6268);
     mof_records head;
@@ -276,18 +287,19 @@ TEST_F(CallStackTest, DoLoopNestingErrors) {
 TEST_F(CallStackTest, RefusedAlternativeCallsReportAndKeepTheCountInStep) {
     Load("M30\nO3\nM99\n");
     CallStackState& s = GetCallStackState();
+    NcInterpreterState& in = GetNcInterpreterState();
     s.totalLimit = 1;
     CallCode code;
     CallWord program;
     program.present = 1;
     program.value = 3;
     EXPECT_EQ(CallSubprogramAlt(0, 0, code, program, CallWord{}), 0);
-    EXPECT_EQ(s.macroNesting, 1);
+    EXPECT_EQ(in.macroNesting, 1);
     EXPECT_EQ(CallSubprogramAlt(0, 0, code, program, CallWord{}), -1);
     EXPECT_EQ(LastCode(), -2010);
     EXPECT_EQ(ReturnFromSubprogram(), 0);
-    EXPECT_EQ(s.macroNesting, 0);
-    EXPECT_EQ(s.localsSaveCount, 0);
+    EXPECT_EQ(in.macroNesting, 0);
+    EXPECT_EQ(in.localSaveCount, 0);
     s.totalLimit = 32;
 }
 
@@ -295,7 +307,7 @@ TEST_F(CallStackTest, CallCodesOnTheStack) {
     CallStackState& s = GetCallStackState();
     CallCode g100{100, L'G', 0};
     EXPECT_EQ(IsMacroCallActive(g100), 0); // depth 0
-    GetNcProgramNaming().callDepth = 1;
+    GetNcInterpreterState().callDepth = 1;
     s.levels[0].code = g100;
     EXPECT_EQ(IsMacroCallActive(g100), 0); // on the stack
     CallCode m6{6, L'M', 0};

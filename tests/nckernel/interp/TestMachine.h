@@ -88,6 +88,11 @@ inline int Feed(NcAddressGroup* g, NcCommandDef*) {
     return 0;
 }
 
+// The axis words themselves do nothing here; the motion handlers read them from the word table.
+inline int Axis(NcAddressGroup*, NcCommandDef*) {
+    return 0;
+}
+
 inline NcCommandDef* Define(const wchar_t* keyword, const wchar_t* item, NcCommandHandler handler,
                             const wchar_t* option1 = nullptr) {
     const wchar_t* options[kNcOptionCount] = {option1};
@@ -110,6 +115,9 @@ inline void SetUp() {
     ApplyModalGroupLine(false, 4, distance);
     GetNcAddressTable().interpolationGroup = 1;
     GetNcAddressTable().cycleGroup = 0;
+    Define(L"X_AXIS", L"X", Axis);
+    Define(L"Y_AXIS", L"Y", Axis);
+    Define(L"Z_AXIS", L"Z", Axis);
     Define(L"RAPID_MOVE", L"G00", G00);
     Define(L"CUTTING_MOVE", L"G01", G01);
     Define(L"CLW_MOVE", L"G02", G02);

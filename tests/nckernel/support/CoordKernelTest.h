@@ -6,6 +6,7 @@
 #include "nckernel/coords/ChannelState.h"
 #include "nckernel/coords/CoordWords.h"
 #include "nckernel/coords/WorkCoordinates.h"
+#include "nckernel/interp/InterpreterState.h"
 #include "nckernel/interp/MotionStream.h"
 #include "nckernel/interp/NcChannelTable.h"
 #include "nckernel/interp/NcInterpState.h"
@@ -30,6 +31,7 @@ protected:
     void SetUp() override {
         ResetNcKernelState();
         ResetNcInterpState();
+        GetNcInterpreterState() = NcInterpreterState{};
         NcChannelTable& channels = GetNcChannelTable();
         channels = NcChannelTable{};
         for (int i = 0; i < kNcChannelCount; ++i)
