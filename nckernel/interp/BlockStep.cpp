@@ -1,6 +1,7 @@
 #include "nckernel/interp/BlockStep.h"
 
 #include "nckernel/cnc/CNC.h"
+#include "nckernel/interp/AxisWordHelpers.h"
 #include "nckernel/interp/ControllerSelection.h"
 #include "nckernel/interp/DialectHooks.h"
 #include "nckernel/interp/InterpreterState.h"
@@ -37,6 +38,23 @@ enum CharClass : uint8_t {
 
 constexpr int kMaxAccumulatedDigits = 17; // more would overflow the integer accumulator
 constexpr int kOriginStep = 249;
+
+// The slots set in the current block and in the snapshot: a block touches a handful of the 181
+// slots, and clearing or copying only those keeps the step off most of the table's cache lines.
+struct SetSlotList {
+    int index[kNcWordSlotCount];
+    int count = 0;
+    bool all = true; // not yet known: every slot counts
+};
+SetSlotList g_blockSlots;
+SetSlotList g_snapshotSlots;
+
+void NoteSetSlot(const NcWordSlot* slot) {
+    const NcWordTable& table = GetNcWordTable();
+    if (slot < table.slots || slot >= table.slots + kNcWordSlotCount) return;
+    if (g_blockSlots.count < kNcWordSlotCount)
+        g_blockSlots.index[g_blockSlots.count++] = static_cast<int>(slot - table.slots);
+}
 
 struct ClassTable {
     uint8_t classes[256];
@@ -75,13 +93,35 @@ bool IsScaledLetter(wchar_t c) {
     return std::wcschr(L"ABCIJKUVWXYZ", c) != nullptr && c != 0;
 }
 
+// Which rows are bound to the optional-skip and the sequence-number handler, looked up once: the
+// matching asks for every word.
+struct SpecialRows {
+    bool optionalSkip[kNcCommandRowCount] = {};
+    bool sequenceNumber[kNcCommandRowCount] = {};
+    SpecialRows() {
+        for (int r = 0; r < kNcCommandRowCount; ++r) {
+            optionalSkip[r] = RowUsesHandlerOf(r, L"OPTIONAL_SKIP");
+            sequenceNumber[r] = RowUsesHandlerOf(r, L"SEQUNECE_NUMBER");
+        }
+    }
+};
+
+const SpecialRows& Special() {
+    static const SpecialRows rows;
+    return rows;
+}
+
 bool IsOptionalSkipDef(const NcCommandDef* d) {
-    return d->handler == OnCmd_OPTIONAL_SKIP || (d->row >= 0 && RowUsesHandlerOf(d->row, L"OPTIONAL_SKIP"));
+    return d->handler == OnCmd_OPTIONAL_SKIP ||
+           (d->row >= 0 && d->row < kNcCommandRowCount && Special().optionalSkip[d->row]);
 }
 
 bool IsSequenceNumberDef(const NcCommandDef* d) {
-    return d->row >= 0 && RowUsesHandlerOf(d->row, L"SEQUNECE_NUMBER");
+    return d->row >= 0 && d->row < kNcCommandRowCount && Special().sequenceNumber[d->row];
 }
+
+constexpr double kPowersOfTen[kMaxAccumulatedDigits + 1] = {
+    1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15, 1e16, 1e17};
 
 // One block's scan.
 class Scanner {
@@ -207,7 +247,7 @@ long Scanner::CompleteWord() {
     double value = 0.0;
     bool decimalPoint = w.point;
     const wchar_t* text = nullptr;
-    const double fraction = static_cast<double>(w.acc) / std::pow(10.0, w.accDigits);
+    const double fraction = static_cast<double>(w.acc) / kPowersOfTen[w.accDigits];
     const double typed = w.point ? static_cast<double>(w.intPart) + fraction : static_cast<double>(w.acc);
     switch (w.kind) {
     case 0:
@@ -299,6 +339,7 @@ long Scanner::StoreWord(double value, bool decimalPoint, bool negative, const wc
     slot->setMark = (w.kind == 3 || w.kind == 11) ? static_cast<int16_t>(r.op ? r.op : 1) : 1;
     slot->decimalPoint = decimalPoint ? 1 : 0;
     slot->orderIndex = m_orderIndex++;
+    NoteSetSlot(slot);
     slot->negative = negative ? 1 : 0;
     if (w.letter == L'G' && m_firstG < 0) m_firstG = value;
     if (w.letter == L'M') m_hasM = true;
@@ -563,10 +604,20 @@ long Scanner::Run() {
     return CompleteWord();
 }
 
+void ClearSlots(NcWordTable& table, SetSlotList& list) {
+    if (list.all) {
+        for (NcWordSlot& slot : table.slots)
+            slot.setMark = 0;
+    } else {
+        for (int i = 0; i < list.count; ++i)
+            table.slots[list.index[i]].setMark = 0;
+    }
+    list.count = 0;
+    list.all = false;
+}
+
 void ClearBlock() {
-    NcWordTable& table = GetNcWordTable();
-    for (NcWordSlot& s : table.slots)
-        s.setMark = 0;
+    ClearSlots(GetNcWordTable(), g_blockSlots);
     for (NcAddressGroup* g = GetNcAddressTable().groups; g != nullptr; g = g->next)
         for (NcCommandDef* d = g->definitions; d != nullptr; d = d->next)
             d->blockMark = 0;
@@ -576,25 +627,19 @@ void ClearBlock() {
 void SnapshotWords() {
     const NcWordTable& table = GetNcWordTable();
     NcWordTable& snap = GetNcWordSnapshot();
-    for (int i = 0; i < kNcWordSlotCount; ++i) {
-        const NcWordSlot& s = table.slots[i];
-        NcWordSlot& d = snap.slots[i];
-        if (s.setMark == 0) {
-            d.setMark = 0;
-            continue;
-        }
+    ClearSlots(snap, g_snapshotSlots);
+    for (int i = 0; i < g_blockSlots.count; ++i) {
+        const int k = g_blockSlots.index[i];
+        NcWordSlot& d = snap.slots[k];
         NcWordSlot* link = d.next;
-        d = s;
+        d = table.slots[k];
         d.next = link;
+        g_snapshotSlots.index[g_snapshotSlots.count++] = k;
     }
 }
 
 void RunDefinition(NcAddressGroup* g, NcCommandDef* d) {
-    if (d->modalGroup) {
-        d->modalGroup->lastHandler = d->handler;
-        d->modalGroup->lastGroup = g;
-        d->modalGroup->lastDef = d;
-    }
+    if (d->modalGroup) RememberModalCommand(d->modalGroup, g, d);
     NcInterpState& s = GetNcInterpState();
     s.commandCode = d->row >= 0 ? NcCommandTable[d->row].code : 0;
     d->handler(g, d);

@@ -41,7 +41,7 @@ void LocalDate(char16_t date[8]) {
     const std::time_t now = std::time(nullptr);
     std::tm local{};
     localtime_r(&now, &local);
-    char text[16];
+    char text[48];
     std::snprintf(text, sizeof text, "%04d%02d%02d", (local.tm_year + 1900) % 10000, local.tm_mon + 1,
                   local.tm_mday);
     for (int i = 0; i < 8; ++i)
