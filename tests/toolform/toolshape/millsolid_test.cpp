@@ -1,0 +1,315 @@
+// Mill tool solids: rings, closed meshes and their volumes.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "toolcheck.h"
+
+using namespace toolcheck;
+
+namespace {
+
+struct SolidCase {
+    const char* name;
+    int type;
+    double D, L, E, R, A, H;
+    double meshVolume;     // the 36-gon revolution
+    double analyticVolume; // the true solid of revolution
+};
+
+class MillSolid : public ::testing::TestWithParam<SolidCase> {};
+
+TEST_P(MillSolid, ToolFacetIsClosedOutwardAndHasTheRingVolume) {
+    const SolidCase& c = GetParam();
+    tagToolList tool = MakeTool(c.type, c.D, c.L, c.E);
+    tool.subvalue1 = c.R;
+    tool.angle = c.A;
+    tool.sublength = c.H;
+    ASSERT_EQ(qxlBuildToolShape(&tool, nullptr, 1, 0, 36), 0);
+    const tagToolShape& s = *tool.shape;
+    const auto tris = Triangles(s.toolfacet);
+    EXPECT_TRUE(IsClosed(tris));
+    EXPECT_EQ(Inward(tris), 0);
+    const double v = Volume(tris);
+    EXPECT_NEAR(v, RingVolume(s, 0, s.toolend), 1e-9);
+    EXPECT_NEAR(v, c.meshVolume, 5e-4);
+    const double ratio = v / c.analyticVolume;
+    EXPECT_GT(ratio, 0.9944);
+    EXPECT_LT(ratio, 0.9950);
+    // Rings climb: no ring lies below the one before it.
+    for (int i = 1; i <= s.toolend; ++i)
+        EXPECT_GE(s.ringz[i], s.ringz[i - 1]) << "ring " << i;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    StandardTypes, MillSolid,
+    ::testing::Values(SolidCase{"Flat", kToolFlat, 10, 50, 20, 0, 0, 0, 3907.084, 3926.991},
+                      SolidCase{"Ball", kToolBall, 10, 50, 20, 0, 0, 0, 3774.869, 3796.091},
+                      SolidCase{"Bullnose", kToolBullnose, 10, 50, 20, 2, 0, 0, 3037.766, 3054.203},
+                      SolidCase{"Tapered", kToolTapered, 6, 60, 25, 0, 10, 20, 6808.738, 6843.429},
+                      SolidCase{"Drill", kToolDrill, 10, 60, 3.004303, 0, 0, 0, 4531.993, 4555.084},
+                      SolidCase{"ChamferWithoutTip", kToolChamfer, 10, 60, 3.004303, 0, 0, 0, 4531.993,
+                                4555.084}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(MillSolid, FlatRingsAndFacetCounts) {
+    tagToolList tool = MakeTool(kToolFlat, 10, 50, 20);
+    ASSERT_EQ(qxlBuildToolShape(&tool, nullptr, 1, 0, 36), 0);
+    const tagToolShape& s = *tool.shape;
+    EXPECT_EQ(s.ringcount, 4);
+    EXPECT_EQ(s.edgeend, 2);
+    EXPECT_EQ(s.profileend, 1);
+    EXPECT_EQ(s.toolend, 3);
+    EXPECT_EQ(s.edgefacet->triCount, 108);
+    EXPECT_EQ(s.shankfacet->triCount, 108);
+    EXPECT_DOUBLE_EQ(s.ringz[2], 20);
+    EXPECT_DOUBLE_EQ(s.ringz[3], 50);
+    EXPECT_EQ(s.edgecolor, 136);
+    EXPECT_EQ(s.holdercolor, 6);
+    ASSERT_EQ(s.tipcomponentcount, 1);
+    EXPECT_DOUBLE_EQ(s.tipcomponents[0].endRadius, 5);
+    // The edge box reaches the edge ring, the tool box the top.
+    const tagMinMax3 edge = tool.GetEdgeMinMax();
+    const tagMinMax3 whole = tool.GetMinMax();
+    EXPECT_NEAR(edge.zmax, 20, 1e-12);
+    EXPECT_NEAR(whole.zmax, 50, 1e-12);
+    EXPECT_NEAR(whole.xmax, 5, 1e-12);
+}
+
+TEST(MillSolid, StdHolderRingsAndVolumes) {
+    tagToolList tool = MakeTool(kToolFlat, 10, 50, 20);
+    tool.holderid = 7;
+    tagHolderList other = MakeStdHolder(3, 99, 99);
+    tagHolderList holder = MakeStdHolder(7, 40, 60);
+    other.next = &holder;
+    ASSERT_EQ(qxlBuildToolShape(&tool, &other, 1, 0, 36), 0);
+    const tagToolShape& s = *tool.shape;
+    ASSERT_EQ(s.ringcount, 6);
+    const double r = 20 / std::cos(5 * 3.14159265358979323846 / 180);
+    EXPECT_NEAR(s.ringxy[4][0], r, 1e-12);
+    EXPECT_NEAR(s.ringxy[5][0], r, 1e-12);
+    EXPECT_NEAR(s.ringz[4], 50 + 1e-5, 1e-12);
+    EXPECT_NEAR(s.ringz[5], 110, 1e-12);
+    const auto holderTris = Triangles(s.holderfacet);
+    EXPECT_TRUE(IsClosed(holderTris));
+    EXPECT_EQ(Inward(holderTris), 0);
+    const double hv = Volume(holderTris);
+    EXPECT_NEAR(hv, RingVolume(s, 3, 5), 1e-9);
+    // The holder band starts 1e-5 above the tool top: 75590.198, not the 75590.21 of a 60-long cylinder.
+    EXPECT_NEAR(hv, 75590.198, 0.001);
+    EXPECT_NEAR(hv / (3.14159265358979323846 * 400 * 60), 75590.21 / 75398.22, 1e-6);
+    const auto whole = Triangles(s.wholefacet);
+    EXPECT_NEAR(Volume(whole), Volume(Triangles(s.toolfacet)) + hv, 1e-6);
+    EXPECT_EQ(s.holderundercut, 0);
+}
+
+TEST(MillSolid, HolderNarrowerThanTheToolTopStartsWithItsOwnCap) {
+    tagToolList tool = MakeTool(kToolFlat, 10, 50, 20);
+    tool.holderid = 1;
+    tagHolderList holder = MakeStdHolder(1, 6, 30);
+    ASSERT_EQ(qxlBuildToolShape(&tool, &holder, 1, 0, 36), 0);
+    const tagToolShape& s = *tool.shape;
+    // The holder starts at its first ring: bottom cap, one band, top cap.
+    EXPECT_EQ(s.holderfacet->triCount, 2 * 36 * 2);
+    EXPECT_TRUE(IsClosed(Triangles(s.holderfacet)));
+    EXPECT_EQ(s.holderundercut, 1);
+}
+
+TEST(MillSolid, BushStacksUnderTheHolder) {
+    tagToolList tool = MakeTool(kToolFlat, 10, 50, 20);
+    tool.holderid = 1;
+    tool.bush = 1;
+    tool.bushvalues[0] = 12;
+    tool.bushvalues[1] = 15;
+    tagHolderList holder = MakeStdHolder(1, 40, 60);
+    ASSERT_EQ(qxlBuildToolShape(&tool, &holder, 1, 0, 36), 0);
+    const tagToolShape& s = *tool.shape;
+    ASSERT_EQ(s.ringcount, 8);
+    const double k = 1 / std::cos(5 * 3.14159265358979323846 / 180);
+    EXPECT_NEAR(s.ringxy[4][0], 6 * k, 1e-12);
+    EXPECT_NEAR(s.ringz[4], 50 + 1e-5, 1e-12);
+    EXPECT_NEAR(s.ringxy[5][0], 6 * k, 1e-12);
+    EXPECT_NEAR(s.ringz[5], 65, 1e-12);
+    EXPECT_NEAR(s.ringxy[6][0], 20 * k, 1e-12);
+    EXPECT_NEAR(s.ringz[6], 65 + 1e-5, 1e-12);
+    EXPECT_NEAR(s.ringz[7], 125, 1e-12);
+    EXPECT_TRUE(IsClosed(Triangles(s.holderfacet)));
+}
+
+TEST(MillSolid, MissingHolderKeepsToolRingsOnly) {
+    tagToolList tool = MakeTool(kToolFlat, 10, 50, 20);
+    tool.holderid = 9;
+    tagHolderList holder = MakeStdHolder(1, 40, 60);
+    ASSERT_EQ(qxlBuildToolShape(&tool, &holder, 1, 0, 36), 0);
+    EXPECT_EQ(tool.shape->ringcount, 4);
+    EXPECT_EQ(tool.shape->holderfacet->triCount, 0);
+    EXPECT_TRUE(IsClosed(Triangles(tool.shape->wholefacet)));
+}
+
+TEST(MillSolid, BullnoseClosingRingNeverFoldsBelowTheRingBeforeIt) {
+    for (double R : {0.0, 2.0, -2.0}) {
+        tagToolList tool = MakeTool(kToolBullnose, 10, 50, 20);
+        tool.subvalue1 = R;
+        ASSERT_EQ(qxlBuildToolShape(&tool, nullptr, 1, 0, 36), 0);
+        const tagToolShape& s = *tool.shape;
+        for (int i = 1; i < s.ringcount; ++i)
+            EXPECT_GT(s.ringz[i], s.ringz[i - 1] - 1e-12) << "R " << R << " ring " << i;
+        const auto tris = Triangles(s.toolfacet);
+        EXPECT_TRUE(IsClosed(tris)) << R;
+        EXPECT_EQ(Inward(tris), 0) << R;
+        EXPECT_NEAR(Volume(tris), RingVolume(s, 0, s.toolend), 1e-9) << R;
+        EXPECT_EQ(s.undercut, 1);
+    }
+}
+
+TEST(MillSolid, BallEdgeBelowItsRadiusIsRaised) {
+    tagToolList tool = MakeTool(kToolBall, 10, 50, 3);
+    ASSERT_EQ(qxlBuildToolShape(&tool, nullptr, 1, 0, 36), 0);
+    const tagToolShape& s = *tool.shape;
+    for (int i = 1; i <= 8; ++i) {
+        const double r = std::hypot(s.ringxy[i][0], s.ringz[i] - 5);
+        EXPECT_NEAR(r, 5, 1e-9) << i;
+    }
+    EXPECT_DOUBLE_EQ(s.ringxy[9][0], 5);
+    EXPECT_NEAR(s.ringz[s.edgeend], 1.025 * 5, 1e-12);
+}
+
+TEST(MillSolid, BullnoseWithFullRadiusHasNoFlatBottom) {
+    tagToolList tool = MakeTool(kToolBullnose, 10, 50, 20);
+    tool.subvalue1 = 5;
+    ASSERT_EQ(qxlBuildToolShape(&tool, nullptr, 1, 0, 36), 0);
+    EXPECT_EQ(tool.shape->ringkind[0], 20);
+    EXPECT_NEAR(tool.shape->ringxy[1][0], 5 * std::sin(15 * 3.14159265358979323846 / 180), 1e-12);
+}
+
+struct TypeCase {
+    const char* name;
+    int type;
+    double D, L, E, R, A, H, W;
+    long exact;
+};
+
+class EveryType : public ::testing::TestWithParam<TypeCase> {};
+
+TEST_P(EveryType, BuildsAClosedOutwardSolidWithItsRingVolume) {
+    const TypeCase& c = GetParam();
+    tagToolList tool = MakeTool(c.type, c.D, c.L, c.E);
+    tool.subvalue1 = c.R;
+    tool.angle = c.A;
+    tool.sublength = c.H;
+    tool.subvalue2 = c.W;
+    tool.holderid = 1;
+    tagHolderList holder = MakeStdHolder(1, 30, 40);
+    ASSERT_EQ(qxlBuildToolShape(&tool, &holder, c.exact, 0, 36), 0);
+    const tagToolShape& s = *tool.shape;
+    const auto tris = Triangles(s.toolfacet);
+    EXPECT_TRUE(IsClosed(tris));
+    EXPECT_EQ(Inward(tris), 0);
+    EXPECT_NEAR(Volume(tris), RingVolume(s, 0, s.toolend), 1e-9);
+    const auto holderTris = Triangles(s.holderfacet);
+    EXPECT_TRUE(IsClosed(holderTris));
+    // Tool and holder meet face to face: the whole set holds both solids.
+    EXPECT_NEAR(Volume(Triangles(s.wholefacet)), Volume(tris) + Volume(holderTris), 1e-6);
+    EXPECT_NEAR(s.ringz[s.toolend], c.L, 1e-4);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Outlines, EveryType,
+    ::testing::Values(TypeCase{"Mill", kToolMill, 10, 50, 20, 0, 0, 0, 0, 1},
+                      TypeCase{"BullnoseHollow", kToolBullnose, 10, 50, 20, -2, 0, 0, 0, 1},
+                      TypeCase{"TaperedLongTaper", kToolTapered, 6, 60, 10, 0, 10, 20, 0, 1},
+                      TypeCase{"TaperedEqual", kToolTapered, 6, 60, 20, 0, 10, 20, 0, 1},
+                      TypeCase{"TaperedCorner", kToolTapered, 6, 60, 25, 1, 10, 20, 0, 1},
+                      TypeCase{"TaperedCornerLong", kToolTapered, 6, 60, 10, 1, 10, 20, 0, 1},
+                      TypeCase{"TaperedHollow", kToolTapered, 6, 60, 25, -1, 10, 20, 0, 1},
+                      TypeCase{"TaperedHollowLong", kToolTapered, 6, 60, 10, -1, 10, 20, 0, 1},
+                      TypeCase{"TaperedNoAngleCorner", kToolTapered, 6, 60, 25, 1, 0, 20, 0, 1},
+                      TypeCase{"StepTaperShortEdge", kToolStepTaper, 6, 60, 15, 5, 10, 20, 10, 1},
+                      TypeCase{"StepTaperLongEdge", kToolStepTaper, 6, 60, 40, 5, 10, 20, 10, 1},
+                      TypeCase{"Tslot", kToolTslot, 20, 50, 6, 8, 0, 0, 2, 1},
+                      TypeCase{"TslotSharp", kToolTslot, 20, 50, 6, 8, 0, 0, 0, 1},
+                      TypeCase{"TslotSimplified", kToolTslot, 20, 50, 6, 8, 0, 0, 2, 0},
+                      TypeCase{"Tslot2", kToolTslot2, 20, 50, 6, 8, 0, 0, 12, 1},
+                      TypeCase{"Tslot2Simplified", kToolTslot2, 20, 50, 6, 8, 0, 0, 12, 0},
+                      TypeCase{"Backbore", kToolBackBore, 20, 50, 6, 8, 0, 0, 2, 1},
+                      TypeCase{"Tap", kToolTap, 10, 50, 20, 0, 0, 0, 0, 1},
+                      TypeCase{"Bore", kToolBore, 10, 50, 20, 0, 0, 0, 0, 1}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(MillSolid, TapWithoutChamferGetsA45DegreeOne) {
+    tagToolList tool = MakeTool(kToolTap, 10, 50, 20);
+    ASSERT_EQ(qxlBuildToolShape(&tool, nullptr, 1, 0, 36), 0);
+    EXPECT_NEAR(tool.shape->ringxy[1][0], 4, 1e-12);
+    EXPECT_NEAR(tool.shape->ringz[2], 1, 1e-12);
+}
+
+TEST(MillSolid, TurningToolIsRefusedAndKeepsItsShapes) {
+    tagToolList tool = MakeTool(80000, 10, 50, 20);
+    tool.biteshape = qxlCreateBiteShape();
+    tagBiteShape* kept = tool.biteshape;
+    EXPECT_EQ(qxlBuildToolShape(&tool, nullptr, 1, 0, 36), -1001);
+    EXPECT_EQ(tool.biteshape, kept);
+    EXPECT_EQ(tool.shape, nullptr);
+}
+
+TEST(MillSolid, ProfileDefinedToolsAreNotBuiltHere) {
+    tagToolList face = MakeTool(kToolFaceMill, 50, 50, 10);
+    EXPECT_EQ(qxlBuildToolShape(&face, nullptr, 1, 0, 36), -1001);
+    EXPECT_EQ(face.shape, nullptr);
+    tagToolList chamfer = MakeTool(kToolChamfer, 10, 50, 3);
+    chamfer.subvalue2 = 1;
+    EXPECT_EQ(qxlBuildToolShape(&chamfer, nullptr, 1, 0, 36), -1001);
+    EXPECT_EQ(chamfer.shape, nullptr);
+}
+
+TEST(MillSolid, ZeroLengthOrShankGivesAShapeWithoutRingsOrSets) {
+    for (int which = 0; which < 2; ++which) {
+        tagToolList tool = MakeTool(kToolFlat, 10, which == 0 ? 0 : 50, 20);
+        if (which == 1) tool.shankdia = 0;
+        ASSERT_EQ(qxlBuildToolShape(&tool, nullptr, 1, 0, 36), 0);
+        ASSERT_NE(tool.shape, nullptr);
+        EXPECT_EQ(tool.shape->ringcount, 0);
+        EXPECT_EQ(tool.shape->toolfacet, nullptr);
+        EXPECT_EQ(tool.shape->edgefacet, nullptr);
+        EXPECT_EQ(tool.shape->shankfacet, nullptr);
+        EXPECT_EQ(tool.GetToolFacet(), nullptr);
+    }
+}
+
+TEST(MillSolid, UncheckedDefinitionsGetACodeAndNoNaNFacets) {
+    const double nan = std::nan("");
+    struct Bad {
+        double D, L, E, A;
+    } cases[] = {{nan, 50, 20, 0}, {10, nan, 20, 0}, {1e300, 50, 20, 0}, {-10, 50, 20, 0},
+                 {10, -50, 20, 0}, {10, 50, -1, 0},  {10, 50, 20, nan}};
+    for (const Bad& c : cases) {
+        tagToolList tool = MakeTool(kToolTapered, c.D, c.L, c.E);
+        tool.angle = c.A;
+        tool.sublength = 10;
+        EXPECT_EQ(qxlBuildToolShape(&tool, nullptr, 1, 0, 36), -1001) << c.D << " " << c.L << " " << c.E;
+        EXPECT_EQ(tool.shape, nullptr);
+    }
+    // A taper of 90 degrees has no finite outline.
+    tagToolList pole = MakeTool(kToolTapered, 6, 60, 25);
+    pole.angle = 90;
+    pole.sublength = 20;
+    const long rc = qxlBuildToolShape(&pole, nullptr, 1, 0, 36);
+    if (rc == 0) {
+        for (const Tri& t : Triangles(pole.shape->wholefacet))
+            for (const qxpos& v : t.v)
+                EXPECT_TRUE(std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z));
+    } else {
+        EXPECT_EQ(rc, -1001);
+        EXPECT_EQ(pole.shape->toolfacet, nullptr);
+    }
+}
+
+TEST(MillSolid, RebuildReplacesTheShape) {
+    tagToolList tool = MakeTool(kToolFlat, 10, 50, 20);
+    ASSERT_EQ(qxlBuildToolShape(&tool, nullptr, 1, 0, 36), 0);
+    tool.type = kToolBall;
+    ASSERT_EQ(qxlBuildToolShape(&tool, nullptr, 1, 0, 36), 0);
+    EXPECT_EQ(tool.shape->ringkind[0], 20);
+}
+
+} // namespace

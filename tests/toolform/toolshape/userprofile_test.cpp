@@ -1,0 +1,168 @@
+// User-defined tools: profile-line rings, the edge ring, pieces and the full ring table.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "toolcheck.h"
+
+using namespace toolcheck;
+
+namespace {
+
+tagToolList UserTool(const std::vector<udefps>& items, double E) {
+    tagToolList tool = MakeTool(kToolUserDef, 0, 0, E);
+    tool.shankdia = 1;
+    qxlPackUdefPrm(&tool, items.data(), static_cast<long>(items.size()));
+    tool.edgelength = E;
+    tool.length = 100; // any non-zero length; the rings set the height
+    return tool;
+}
+
+std::vector<udefps> Points(std::initializer_list<std::pair<double, double>> pts) {
+    std::vector<udefps> out;
+    for (auto [x, z] : pts) {
+        out.push_back(udefps{0, static_cast<float>(x)});
+        out.push_back(udefps{0, static_cast<float>(z)});
+    }
+    return out;
+}
+
+TEST(UserProfile, InwardStepSplitsIntoTwoPieces) {
+    tagToolList tool = UserTool(Points({{5, 0}, {5, 10}, {3, 10}, {3, 30}}), 30);
+    ASSERT_EQ(qxlBuildToolShape(&tool, nullptr, 1, 0, 36), 0);
+    const tagToolShape& s = *tool.shape;
+    EXPECT_EQ(s.ringcount, 5);
+    EXPECT_EQ(s.edgeend, 4);
+    EXPECT_EQ(s.undercut, 1);
+    int pieces = 0;
+    for (const tagToolShape* p = s.edgepieces; p != nullptr; p = p->nextpiece)
+        ++pieces;
+    EXPECT_EQ(pieces, 2);
+    ASSERT_NE(s.edgepieces, nullptr);
+    EXPECT_DOUBLE_EQ(s.edgepieces->ringz[s.edgepieces->ringcount - 1], 10);
+    const tagToolShape* second = s.edgepieces->nextpiece;
+    EXPECT_DOUBLE_EQ(second->ringz[0], 10);
+    EXPECT_DOUBLE_EQ(second->ringxy[1][0], 3);
+    const auto tris = Triangles(s.toolfacet);
+    EXPECT_TRUE(IsClosed(tris));
+    EXPECT_NEAR(Volume(tris), RingVolume(s, 0, s.toolend), 1e-9);
+}
+
+TEST(UserProfile, StraightRunStaysOnePiece) {
+    tagToolList tool = UserTool(Points({{5, 0}, {5, 10}, {5, 30}}), 30);
+    ASSERT_EQ(qxlBuildToolShape(&tool, nullptr, 1, 0, 36), 0);
+    int pieces = 0;
+    for (const tagToolShape* p = tool.shape->edgepieces; p != nullptr; p = p->nextpiece)
+        ++pieces;
+    EXPECT_EQ(pieces, 1);
+}
+
+TEST(UserProfile, LineThroughTheEdgeHeightGetsARingThere) {
+    tagToolList tool = UserTool(Points({{4, 0}, {6, 20}, {6, 40}}), 10);
+    ASSERT_EQ(qxlBuildToolShape(&tool, nullptr, 1, 0, 36), 0);
+    const tagToolShape& s = *tool.shape;
+    ASSERT_EQ(s.ringz[s.edgeend], 10);
+    EXPECT_NEAR(s.ringxy[s.edgeend][0], 5, 1e-9);
+    EXPECT_EQ(s.ringcount, 5);
+}
+
+TEST(UserProfile, ArcCornerIsDividedAndClosed) {
+    std::vector<udefps> items = Points({{3, 0}, {5, 2}});
+    items.push_back(udefps{82, 2});
+    auto rest = Points({{5, 30}});
+    items.insert(items.end(), rest.begin(), rest.end());
+    tagToolList tool = UserTool(items, 30);
+    ASSERT_EQ(qxlBuildToolShape(&tool, nullptr, 1, 0, 36), 0);
+    const tagToolShape& s = *tool.shape;
+    // Axis, (3,0), five arc rings, the top point.
+    EXPECT_EQ(s.ringcount, 8);
+    for (int i = 2; i <= 6; ++i)
+        EXPECT_NEAR(std::hypot(s.ringxy[i][0] - 3, s.ringz[i] - 2), 2, 1e-9) << i;
+    const auto tris = Triangles(s.toolfacet);
+    EXPECT_TRUE(IsClosed(tris));
+    EXPECT_EQ(Inward(tris), 0);
+}
+
+TEST(UserProfile, MoreThan89RingsIsRefusedButStaysClosed) {
+    std::vector<std::pair<double, double>> pts;
+    for (int i = 0; i < 47; ++i)
+        pts.push_back({5 + (i % 2), 2.0 * i + 1});
+    std::vector<udefps> items;
+    for (auto [x, z] : pts) {
+        items.push_back(udefps{0, static_cast<float>(x)});
+        items.push_back(udefps{0, static_cast<float>(z)});
+        items.push_back(udefps{82, 0.75f});
+    }
+    items.resize(96);
+    tagToolList tool = UserTool(items, 100);
+    EXPECT_EQ(qxlBuildToolShape(&tool, nullptr, 1, 0, 36), -1001);
+    const tagToolShape& s = *tool.shape;
+    EXPECT_LE(s.ringcount, 89);
+    EXPECT_GT(s.ringcount, 80);
+    const auto tris = Triangles(s.toolfacet);
+    EXPECT_TRUE(IsClosed(tris));
+    for (int i = 1; i < s.ringcount; ++i)
+        EXPECT_TRUE(std::isfinite(s.ringz[i]));
+}
+
+TEST(UserProfile, EmptyProfileGivesOnlyRingZero) {
+    tagToolList tool = UserTool({}, 10);
+    ASSERT_EQ(qxlBuildToolShape(&tool, nullptr, 1, 0, 36), 0);
+    EXPECT_EQ(tool.shape->ringcount, 1);
+}
+
+TEST(UserProfile, NonFiniteCellsAreSkipped) {
+    std::vector<udefps> items = Points({{5, 0}, {5, 20}});
+    items.insert(items.begin() + 2, udefps{0, std::nanf("")});
+    tagToolList tool = UserTool(items, 20);
+    ASSERT_EQ(qxlBuildToolShape(&tool, nullptr, 1, 0, 36), 0);
+    for (const Tri& t : Triangles(tool.shape->wholefacet))
+        for (const qxpos& v : t.v)
+            EXPECT_TRUE(std::isfinite(v.x) && std::isfinite(v.z));
+}
+
+TEST(HolderPieces, StepHolderSplitsAtItsStep) {
+    tagToolList tool = MakeTool(kToolFlat, 10, 50, 20);
+    tool.holderid = 2;
+    tagHolderList h{};
+    h.id = 2;
+    h.type = kHolderStep;
+    h.paramCount = 4;
+    h.params[0] = 40;
+    h.params[1] = 30;
+    h.params[2] = 20;
+    h.params[3] = 20;
+    ASSERT_EQ(qxlBuildToolShape(&tool, &h, 1, 0, 36), 0);
+    int pieces = 0;
+    for (const tagToolShape* p = tool.shape->holderpieces; p != nullptr; p = p->nextpiece) {
+        ++pieces;
+        EXPECT_EQ(p->toolend, 0);
+    }
+    EXPECT_EQ(pieces, 2);
+    EXPECT_EQ(tool.shape->holderundercut, 1);
+    EXPECT_TRUE(IsClosed(Triangles(tool.shape->holderfacet)));
+}
+
+TEST(HolderArcs, DivisionModes) {
+    tagToolList tool = MakeTool(kToolFlat, 10, 50, 20);
+    tool.holderid = 3;
+    tagHolderList h{};
+    h.id = 3;
+    h.type = kHolderUser;
+    h.paramCount = 4;
+    h.params[0] = 10;
+    h.params[1] = 0;
+    h.params[2] = 20;
+    h.params[3] = 10;
+    h.radii[1] = 10; // a quarter arc
+    ASSERT_EQ(qxlBuildToolShape(&tool, &h, 1, 0, 36), 0);
+    const int defaultRings = tool.shape->ringcount;
+    qxlSetDivideToolHolderArc(1);
+    ASSERT_EQ(qxlBuildToolShape(&tool, &h, 1, 0, 36), 0);
+    qxlSetDivideToolHolderArc(0);
+    EXPECT_EQ(defaultRings, 4 + 1 + 5);
+    EXPECT_EQ(tool.shape->ringcount, 4 + 1 + 9);
+}
+
+} // namespace
