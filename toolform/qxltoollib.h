@@ -1,0 +1,143 @@
+// Public interface of toolform's tool magazines: magazines with their tools, holders, combined holders
+// and stations; the tool file; tool and holder checks and formulas; parameter packs; path helpers.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "toolform/toolform.h"
+
+struct tagToolStation;
+struct tagAttachList;
+
+// One rejected tool-file line.
+struct ID_List {
+    int32_t number;
+    ID_List* next;
+    int32_t code;
+};
+
+struct tagToolStation {
+    int32_t number;
+    int32_t mounted;
+    tagToolList* tool;
+    tagHolderList* holder;
+    tagAttachList* attachment;
+    tagToolStation* next;
+};
+
+// Called for each tool-file line that no parser accepted: item count, the items (260 characters
+// each), the comment text.
+using QxlToolLineProc = long (*)(long count, wchar_t (*items)[260], const wchar_t* comment);
+// Called by the writer for extra lines: buffer, its size in characters, index; the next index.
+using QxlToolSaveProc = long (*)(wchar_t* buffer, long size, long index);
+
+struct tagToolMagazine {
+    wchar_t path[260];
+    tagToolStation* stations;
+    tagToolList* tools;
+    QxlToolLineProc lineProc;
+    QxlToolSaveProc saveProc;
+    tagHolderList* holders;
+    tagHolderList* masterHolders;
+    ID_List* errorTools;
+};
+
+// Part list of a COMBINE_HOLDER: the first part is the top of the stack (spindle side), the last
+// sits at the tool end. Parts are looked up by ID in the owning magazine's holder chain.
+class TOOLFORM_API CQxlHolderCombine {
+public:
+    struct HolderPart {
+        int32_t id;
+        double length;
+    };
+    std::vector<HolderPart> parts;
+    tagHolderList** holders = nullptr;
+
+    virtual ~CQxlHolderCombine();
+};
+
+// Keyword tables of the tool file (rows end with a null word).
+TOOLFORM_API extern const tagToolDefLang qxl_holderdeflang[];
+TOOLFORM_API extern const tagToolDefLang qxl_tfadeflang[];
+TOOLFORM_API extern const tagToolDefLang qxl_tfaexattr_deflang[];
+
+// ---------------------------------------------------------------------------------------------------------
+// Magazine, tools, holders and stations.
+
+TOOLFORM_API tagToolMagazine* qxlCreateToolMagazine();
+TOOLFORM_API tagToolMagazine* qxlDestroyToolMagazine(tagToolMagazine* magazine);
+TOOLFORM_API ID_List* qxlFreeErrorTool(ID_List* list);
+TOOLFORM_API void qxlSetUserProcToolMagazine(tagToolMagazine* magazine, QxlToolLineProc lineProc,
+                                             QxlToolSaveProc saveProc);
+TOOLFORM_API tagToolList* qxlGetToolAttr(tagToolMagazine* magazine, long number);
+TOOLFORM_API tagToolList* qxlGetToolAttrByComment(tagToolMagazine* magazine, const wchar_t* comment);
+TOOLFORM_API tagToolList* qxlExistToolList(tagToolMagazine* magazine, long number, wchar_t kind);
+TOOLFORM_API tagHolderList* qxlGetHolderList(tagToolMagazine* magazine, long id);
+TOOLFORM_API tagHolderList* qxlGetHolder(tagHolderList* holder, long id);
+TOOLFORM_API tagHolderList* qxlGetMasterHolderList(tagToolMagazine* magazine, long id);
+TOOLFORM_API tagHolderList* qxlGetMasterHolder(tagToolMagazine* magazine, const wchar_t* name);
+TOOLFORM_API long qxlExistHolder(tagToolMagazine* magazine, long id);
+TOOLFORM_API void qxlResetAllHolder(tagToolMagazine* magazine);
+TOOLFORM_API void qxlResetHolder(tagToolMagazine* magazine, long id);
+TOOLFORM_API tagToolList* qxlMallocNewToolList();
+TOOLFORM_API tagHolderList* qxlMallocNewHolderList();
+TOOLFORM_API bool qxlSetTypeHolderList(tagHolderList* holder, tagToolMagazine* magazine, long type);
+TOOLFORM_API tagToolList* qxlFreeToolList(tagToolList* head);
+TOOLFORM_API tagHolderList* qxlFreeHolderList(tagHolderList* head);
+TOOLFORM_API tagToolList* qxlDeleteToolList(tagToolList* head, tagToolList* tool);
+TOOLFORM_API tagHolderList* qxlDeleteHolderList(tagHolderList* head, tagHolderList* holder);
+TOOLFORM_API tagToolList* qxlSortToolList(tagToolList* head);
+TOOLFORM_API void qxlSortHolderList(tagHolderList** head);
+TOOLFORM_API tagToolStation* qxlGetToolStation(tagToolMagazine* magazine, long number);
+TOOLFORM_API tagToolStation* qxlAddToolStation(tagToolMagazine* magazine, long number);
+TOOLFORM_API long qxlDeleteToolStation(tagToolMagazine* magazine, long number);
+TOOLFORM_API long qxlAllDeleteToolStation(tagToolMagazine* magazine);
+TOOLFORM_API long qxlSetStationToollist(tagToolMagazine* magazine, long station, long tool);
+TOOLFORM_API long qxlSetStationAttachment(tagToolMagazine* magazine, long station, long attachment);
+TOOLFORM_API long qxlVerifyCombineHolder(tagToolMagazine* magazine, long id, bool refresh);
+TOOLFORM_API void qxlReturnHolderLength(tagHolderList* holder);
+TOOLFORM_API void qxlReturnHolderDia(tagHolderList* holder);
+TOOLFORM_API long qxlIsIncludedHolderID(const tagHolderList* a, const tagHolderList* b);
+TOOLFORM_API long qxlGetToolHolderMinMax(tagToolMagazine* magazine, tagMinMax3* box, long mode, double value);
+
+// ---------------------------------------------------------------------------------------------------------
+// Tool file.
+
+TOOLFORM_API long qxlBuildToolMagazine(tagToolMagazine* magazine, const wchar_t* path, double holderDiameter,
+                                       double holderLength, bool append);
+TOOLFORM_API long qxlRestoreToolMagazine(tagToolMagazine* magazine, const wchar_t* path, int16_t adjusted,
+                                         double margin);
+// Index of the first row with the code, or -1.
+TOOLFORM_API long FindDefLangCode(const tagToolDefLang* table, long code);
+
+// ---------------------------------------------------------------------------------------------------------
+// Classification, checks and formulas.
+
+TOOLFORM_API bool qxlIsMillTool(const tagToolList* tool);
+TOOLFORM_API bool qxlIsTurnTool(const tagToolList* tool);
+TOOLFORM_API long qxlGetTaperMillType(const tagToolList* tool);
+TOOLFORM_API long qxlChkMillParams(tagToolList* tool);
+TOOLFORM_API long qxlChkBiteParams(tagToolList* tool);
+TOOLFORM_API long qxlIsUserDefBite(tagToolList* tool);
+TOOLFORM_API long qxlChkHolderParams(const tagHolderList* holder);
+TOOLFORM_API long qxlCheckFacemillParams(bool tip, long type, const std::vector<double>& values);
+TOOLFORM_API long CheckErrorTool(tagToolMagazine* magazine, wchar_t* buffer, long size);
+
+TOOLFORM_API double qxlGetTaperBallDia(double angle, double radius);
+TOOLFORM_API double qxlGetDrillEdgeLen(double angle, double diameter, double length);
+TOOLFORM_API double qxlGetDrillAngle(double pointLength, double diameter);
+TOOLFORM_API double qxlGetTaperShankDia(double diameter, double taperLength, double angle);
+TOOLFORM_API double qxlGetStepTaperShankDia(double diameter, double length1, double angle1, double length2,
+                                            double angle2);
+TOOLFORM_API double qxlGetShankDia(long type, double diameter, double length1, double angle1, double length2,
+                                   double angle2, double neck);
+
+// ---------------------------------------------------------------------------------------------------------
+// Path helpers.
+
+TOOLFORM_API void qxlSetLocale();
+TOOLFORM_API long qxlGetRelativePath(wchar_t* out, long size, const wchar_t* base, const wchar_t* path);
+TOOLFORM_API long qxlGetCombinePath(wchar_t* out, long size, const wchar_t* folder, const wchar_t* path);
+// 0 after copying; -1001 for a null argument; -1005 when the folder cannot be made or the copy fails.
+TOOLFORM_API long qxlCopyFile(const wchar_t* source, const wchar_t* folder, const wchar_t* name);
