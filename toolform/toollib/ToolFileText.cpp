@@ -75,9 +75,10 @@ double ReadDouble(const wchar_t* text, bool* finite) {
 bool ItemsFinite(tagSLitem* items, int count) {
     for (int i = 0; i < count; ++i) {
         const wchar_t* p = items[i];
-        if (*p && (std::iswalpha(*p) || *p == L'/' || *p == L'>' || *p == L'<')) ++p;
         bool finite = true;
         ReadDouble(p, &finite);
+        if (finite && *p && (std::iswalpha(*p) || *p == L'/' || *p == L'>' || *p == L'<'))
+            ReadDouble(p + 1, &finite);
         if (!finite) return false;
     }
     return true;
