@@ -141,3 +141,89 @@ TOOLFORM_API long qxlGetRelativePath(wchar_t* out, long size, const wchar_t* bas
 TOOLFORM_API long qxlGetCombinePath(wchar_t* out, long size, const wchar_t* folder, const wchar_t* path);
 // 0 after copying; -1001 for a null argument; -1005 when the folder cannot be made or the copy fails.
 TOOLFORM_API long qxlCopyFile(const wchar_t* source, const wchar_t* folder, const wchar_t* name);
+
+// ---------------------------------------------------------------------------------------------------------
+// Attachments (angle heads, universal heads, turning blocks) and their lists.
+
+struct tagfacets;
+
+// Attachment kinds.
+inline constexpr int32_t kAttachStdType1 = 1;
+inline constexpr int32_t kAttachStdType2 = 2;
+inline constexpr int32_t kAttachStl = 4;
+inline constexpr int32_t kAttachStep = 0x40;
+inline constexpr int32_t kAttachUniversal = 0x20000008;
+inline constexpr int32_t kAttachUnivPdif = 0x20000010;
+inline constexpr int32_t kAttachUnivEx = 0x20000020;
+inline constexpr int32_t kAttachUniversalStep = 0x20000080;
+inline constexpr int32_t kAttachUnivPdifStep = 0x20000100;
+inline constexpr int32_t kAttachUnivExStep = 0x20000200;
+inline constexpr int32_t kAttachStdStl = 0x10000001;
+inline constexpr int32_t kAttachStdStep = 0x10000008;
+inline constexpr int32_t kAttachStdBox = 0x10000002;
+inline constexpr int32_t kAttachStdCyl = 0x10000004;
+inline constexpr int32_t kAttachNotDefined = 0x40000000;
+
+TOOLFORM_API extern const tagToolDefLang qxl_attachdeflang[];
+TOOLFORM_API extern const tagToolDefLang qxl_appendattdeflang[];
+
+// Definition of one attachment; also the entry record of an attachment library.
+struct tagAttachDef {
+    int32_t kind;
+    double values[11];
+    double linearDeflection[2];
+    double angularDeflection[2]; // radians, 0 ... 30 degrees
+    double spare[43];
+    wchar_t name[64];
+    wchar_t partFiles[3][260];
+    int16_t unknownWord;
+};
+
+// Placement of an attachment's parts, computed from the definition and the current rotation.
+struct tagAttachPlace {
+    qxpos resultPoint;
+    qxpos baseOffset;
+    qxpos headOffset;
+    qxpos armOffset;
+    double tiltX, tiltY, turnZ;
+    double baseTiltY;
+    double phaseZ;
+    qxpos rotation;
+    tagSLm4x4s orientation;
+    tagSLm4x4s headMatrix;
+    qxpos headPoint;
+    qxpos swivelInclination;
+    tagSLm4x4s inclinationIn, inclinationOut;
+    qxpos partOrigins[3];
+    tagSLm4x4s partRotations[3];
+    tagSLm4x4s partTransforms[3];
+    qxpos part1Base;
+    tagSLm4x4s turnMatrix;
+    tagSLm4x4s tiltMatrix;
+    tagSLm4x4s part2RotationCopy;
+};
+
+struct tagAttachment {
+    int32_t state;
+    tagAttachPlace* placement;
+    tagAttachDef* definition;
+    tagfacets* parts[3];
+};
+
+struct tagAttachList {
+    tagAttachList* next;
+    int32_t number;
+    tagAttachment* attachment;
+};
+
+TOOLFORM_API tagAttachment* qxlCreateAttachment();
+TOOLFORM_API tagAttachment* qxlDestroyAttachment(tagAttachment* attachment);
+TOOLFORM_API long qxlBuildAttachmentParam(tagAttachment* attachment);
+TOOLFORM_API long qxlRotateAttachment(tagAttachment* attachment, const qxpos* rotation);
+TOOLFORM_API tagAttachList* qxlGetAttachList(tagAttachList** head, long number);
+TOOLFORM_API tagAttachList* qxlAddAttachList(tagAttachList** head, long number);
+TOOLFORM_API long qxlDeleteAttachList(tagAttachList** head, long number);
+TOOLFORM_API long qxlAllDeleteAttachList(tagAttachList** head);
+TOOLFORM_API long qxlSortAttachList(tagAttachList** head);
+TOOLFORM_API long qxlLoadAttachList(tagAttachList** head, const wchar_t* path);
+TOOLFORM_API long qxlSaveAttachList(tagAttachList** head, const wchar_t* path);

@@ -2,6 +2,7 @@
 
 #include "common/QxFile.h"
 #include "common/QxFormat.h"
+#include "platform/FileSystem.h"
 #include "toolform/toolform.h"
 
 #include <charconv>
@@ -10,6 +11,7 @@
 #include <cstring>
 #include <cwchar>
 #include <cwctype>
+#include <filesystem>
 #include <string>
 
 namespace toollib {
@@ -144,6 +146,27 @@ void Append(std::wstring& out, const wchar_t* format, ...) {
     va_start(args, format);
     out += FormatWindowsWide(format, args);
     va_end(args);
+}
+
+long WriteTextFile(const wchar_t* path, const std::wstring& text) {
+    const std::wstring target(path);
+    const bool exists = platform::PathExists(target);
+    const bool writable = exists && IsWritableFile(path);
+    if (exists && !writable) return -1004;
+    if (!exists) {
+        const std::filesystem::path parent =
+            std::filesystem::path(platform::NativePath(target)).parent_path();
+        std::error_code ec;
+        if (!parent.empty() && !std::filesystem::is_directory(parent, ec)) return -1004;
+    }
+    CQxFile file;
+    if (!file.OpenForWrite(path)) return writable ? -1005 : -1004;
+    file.WriteString(text.c_str());
+    if (!file.Close()) {
+        if (!file.GetKeptTemporaryPath().empty()) platform::RemoveFile(file.GetKeptTemporaryPath());
+        return -1005;
+    }
+    return 0;
 }
 
 } // namespace toollib

@@ -54,6 +54,11 @@ int SplitLine(std::wstring& line, tagSLitem* items, wchar_t* comment);
 long ReadHolderLine(tagToolMagazine* magazine, bool append, tagSLitem* items, int count,
                     const wchar_t* comment);
 
+// Writes the whole text through CQxFile: 0; -1004 when the target is read-only, a folder or in a
+// missing folder; -1005 when it cannot be opened although writable, or the write fails (the target
+// then keeps its former bytes).
+long WriteTextFile(const wchar_t* path, const std::wstring& text);
+
 // Appends formatted wide text (Windows format rules) to the text.
 void Append(std::wstring& out, const wchar_t* format, ...);
 

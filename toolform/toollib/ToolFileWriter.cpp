@@ -3,13 +3,9 @@
 #include "toolform/qxltoollib.h"
 #include "toolform/toollib/ToolFileText.h"
 
-#include "common/QxFile.h"
-#include "platform/FileSystem.h"
-
 #include <algorithm>
 #include <cmath>
 #include <cwchar>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -388,22 +384,5 @@ long qxlRestoreToolMagazine(tagToolMagazine* magazine, const wchar_t* path, int1
         }
     }
 
-    const std::wstring target(path);
-    const bool exists = platform::PathExists(target);
-    const bool writable = exists && IsWritableFile(path);
-    if (exists && !writable) return -1004;
-    if (!exists) {
-        const std::filesystem::path parent =
-            std::filesystem::path(platform::NativePath(target)).parent_path();
-        std::error_code ec;
-        if (!parent.empty() && !std::filesystem::is_directory(parent, ec)) return -1004;
-    }
-    CQxFile file;
-    if (!file.OpenForWrite(path)) return writable ? -1005 : -1004;
-    file.WriteString(out.c_str());
-    if (!file.Close()) {
-        if (!file.GetKeptTemporaryPath().empty()) platform::RemoveFile(file.GetKeptTemporaryPath());
-        return -1005;
-    }
-    return 0;
+    return toollib::WriteTextFile(path, out);
 }
