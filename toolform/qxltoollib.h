@@ -227,3 +227,73 @@ TOOLFORM_API long qxlAllDeleteAttachList(tagAttachList** head);
 TOOLFORM_API long qxlSortAttachList(tagAttachList** head);
 TOOLFORM_API long qxlLoadAttachList(tagAttachList** head, const wchar_t* path);
 TOOLFORM_API long qxlSaveAttachList(tagAttachList** head, const wchar_t* path);
+
+// ---------------------------------------------------------------------------------------------------------
+// Parameter packs of library tools and holders.
+
+// One entry of a turning tool's user profile: kind 0 a coordinate, a capital letter a lettered value,
+// 'N' an unused entry.
+struct tagToolUdefPoint {
+    int16_t kind;
+    double value;
+};
+
+struct tagToolData {
+    wchar_t name[64];
+    int32_t type;
+    int32_t orientation;
+    int32_t tipLetter;
+    int32_t biteInteger;
+    int32_t biteCount;
+    double biteValues[48];
+    int32_t tipCount;
+    double tipValues[48];
+    int32_t flagB;
+    int32_t udefCount;
+    tagToolUdefPoint* udefPoints;
+    int32_t paramCount;
+    double* params;
+    int16_t unknownType;
+};
+
+struct tagHolderData {
+    wchar_t name[64];
+    int32_t type;
+    double diameter;
+    double length;
+    int32_t paramCount;
+    double* params;
+};
+
+TOOLFORM_API long qxlCreateToolUdefPoints(tagToolData* pack, long count);
+TOOLFORM_API long qxlSetToolParam(tagToolData* pack, long type, const double* source, long count);
+TOOLFORM_API long qxlSetHolderParam(tagHolderData* pack, long type, const double* source, long count);
+TOOLFORM_API long qxlUpdateToolData(tagToolData* pack);
+TOOLFORM_API long qxlUpdateHolderData(tagHolderData* pack);
+
+// ---------------------------------------------------------------------------------------------------------
+// Tool, holder and attachment libraries.
+
+struct tagLibList {
+    tagLibList* next;
+    int32_t number;
+    tagToolData* tool;
+    tagHolderData* holder;
+    tagAttachDef* attachment;
+};
+
+struct tagLibrary {
+    wchar_t path[260];
+    int32_t kind; // 1 tools, 2 holders, 3 attachments
+    tagLibList* entries;
+};
+
+TOOLFORM_API tagLibrary* qxlCreateLibrary(long kind);
+TOOLFORM_API tagLibrary* qxlDestroyLibrary(tagLibrary* library);
+TOOLFORM_API tagLibList* qxlGetLibraryList(tagLibrary* library, long number);
+TOOLFORM_API tagLibList* qxlAddLibraryList(tagLibrary* library, long number);
+TOOLFORM_API long qxlDeleteLibraryList(tagLibrary* library, long number);
+TOOLFORM_API long qxlAllDeleteLibraryList(tagLibrary* library);
+TOOLFORM_API long qxlGetLibraryDataCnt(tagLibrary* library);
+TOOLFORM_API long qxlLoadLibrary(tagLibrary* library, const wchar_t* path);
+TOOLFORM_API long qxlSaveLibrary(tagLibrary* library, const wchar_t* path);

@@ -76,8 +76,8 @@ double BringInto360(double angle) {
 
 long ReadAttachDefLine(const std::wstring& line, tagAttachDef* def, const wchar_t* folder) {
     std::wstring text = line;
-    std::unique_ptr<tagSLitem[]> items(new tagSLitem[SL_ITEM_COUNT]);
-    const int n = slGetItem(text.data(), items.get(), L'#');
+    tagSLitem* items = ScratchItems();
+    const int n = slGetItem(text.data(), items, L'#');
     if (n <= 0) return -1001;
     const long row = FindWord(qxl_attachdeflang, items[1]);
     if (row < 0) {
@@ -91,41 +91,41 @@ long ReadAttachDefLine(const std::wstring& line, tagAttachDef* def, const wchar_
     case kAttachNotDefined:
         return 0;
     case kAttachStdType1:
-        TakeValues(def, items.get(), 2, 8);
+        TakeValues(def, items, 2, 8);
         v[1] = 0;
         v[7] = BringInto360(v[7]);
         if (n > 10) CopyText(def->name, 64, items[10]);
         break;
     case kAttachStdType2:
-        TakeValues(def, items.get(), 2, 6);
+        TakeValues(def, items, 2, 6);
         v[0] = v[1] = std::max(v[0], v[1]);
         v[5] = BringInto360(v[5]);
         if (n >= 9) CopyText(def->name, 64, items[8]);
         break;
     case kAttachStl:
     case kAttachStep:
-        TakeValues(def, items.get(), 2, 6);
+        TakeValues(def, items, 2, 6);
         status = TakePartFile(def->partFiles[0], items[8], folder);
         if (n >= 10) CopyText(def->name, 64, items[9]);
         break;
     case kAttachStdStl:
     case kAttachStdStep:
         status = TakePartFile(def->partFiles[0], items[2], folder);
-        TakeAngleAndName(def, items.get(), n, 3);
+        TakeAngleAndName(def, items, n, 3);
         break;
     case kAttachStdBox:
-        TakeValues(def, items.get(), 2, 8);
+        TakeValues(def, items, 2, 8);
         v[7] = BringInto360(v[7]);
-        TakeAngleAndName(def, items.get(), n, 10);
+        TakeAngleAndName(def, items, n, 10);
         break;
     case kAttachStdCyl:
-        TakeValues(def, items.get(), 2, 7);
+        TakeValues(def, items, 2, 7);
         v[6] = BringInto360(v[6]);
-        TakeAngleAndName(def, items.get(), n, 9);
+        TakeAngleAndName(def, items, n, 9);
         break;
     case kAttachUniversal:
     case kAttachUniversalStep:
-        TakeValues(def, items.get(), 2, 3);
+        TakeValues(def, items, 2, 3);
         v[2] = BringInto360(v[2]);
         status = TakePartFile(def->partFiles[0], items[5], folder);
         if (status == 0) status = TakePartFile(def->partFiles[1], items[6], folder);
@@ -133,14 +133,14 @@ long ReadAttachDefLine(const std::wstring& line, tagAttachDef* def, const wchar_
         break;
     case kAttachUnivPdif:
     case kAttachUnivPdifStep:
-        TakeValues(def, items.get(), 2, 4);
+        TakeValues(def, items, 2, 4);
         v[2] = BringInto360(v[2]);
         status = TakePartFile(def->partFiles[0], items[6], folder);
         if (status == 0) status = TakePartFile(def->partFiles[1], items[7], folder);
         if (n >= 9) CopyText(def->name, 64, items[8]);
         break;
     default: // the IDX_UNIV_EX kinds
-        TakeValues(def, items.get(), 2, 11);
+        TakeValues(def, items, 2, 11);
         v[10] = BringInto360(v[10]);
         status = TakePartFile(def->partFiles[0], items[13], folder);
         if (status == 0) status = TakePartFile(def->partFiles[1], items[14], folder);

@@ -118,8 +118,9 @@ bool LineReader::Next(std::wstring& line, bool& refused) {
             // Past the limit the rest is only skipped, so a huge line costs no memory.
             const size_t n = static_cast<size_t>(take - start);
             if (line.size() + n > kMaxLineChars) {
+                // The start is kept for callers that number lines by their head; the line is refused.
                 refused = true;
-                line.clear();
+                line.append(start, kMaxLineChars - line.size());
             } else {
                 line.append(start, n);
             }
@@ -135,6 +136,11 @@ bool LineReader::Next(std::wstring& line, bool& refused) {
             }
     }
     return true;
+}
+
+tagSLitem* ScratchItems() {
+    thread_local std::unique_ptr<tagSLitem[]> items(new tagSLitem[SL_ITEM_COUNT]);
+    return items.get();
 }
 
 int SplitLine(std::wstring& line, tagSLitem* items, wchar_t* comment) {

@@ -33,7 +33,8 @@ long FindWord(const tagToolDefLang* table, const wchar_t* word);
 class LineReader {
 public:
     explicit LineReader(CQxFile& file);
-    // False at the end of the file. `refused` is set when the line must not be used.
+    // False at the end of the file. `refused` is set when the line must not be used; the line then
+    // holds at most its first kMaxLineChars characters.
     bool Next(std::wstring& line, bool& refused);
 
 private:
@@ -44,6 +45,10 @@ private:
     size_t m_pos = 0;
     bool m_end = false;
 };
+
+// A per-thread item array for line readers that run one line at a time (never held across calls
+// into another reader).
+tagSLitem* ScratchItems();
 
 // Splits one line with '#' as comment character; -1 for a line with an item that is too long.
 // The items are a reused array of SL_ITEM_COUNT.
