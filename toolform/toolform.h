@@ -404,3 +404,16 @@ TOOLFORM_API tagBiteForms* qxlFreeBiteFormList(tagBiteForms* list);
 TOOLFORM_API tagBiteForms* qxlGetBiteFormListHeap();
 TOOLFORM_API tagBiteViews* qxlFreeBiteViewList(tagBiteViews* list);
 TOOLFORM_API tagBiteViews* qxlGetBiteViewListHeap();
+TOOLFORM_API void qxlSetBiteArcDiv(uint8_t mode);
+TOOLFORM_API void qxlGetBiteSetting(double angle, double* magnitude, int32_t* reversed);
+TOOLFORM_API int32_t qxlBiteCrossCheck(const tagRvlForms* profile);
+// Builds the outlines, profiles, views and facets of a turning tool: 0 or a negative code.
+TOOLFORM_API long qxlBuildBiteShape(tagBiteShape* shape, double feed, double speed, tagToolList* tool);
+// The same without facets.
+TOOLFORM_API long qxlFormBite(tagBiteShape* shape, double feed, double speed, tagToolList* tool);
+
+// Walks a closed outline as points (arcs divided; `divisions` per full circle, automatic below 1).
+using BitePointProc = void (*)(qxpos point, const tagBiteForms* element, void* user);
+using BiteNormalProc = void (*)(qxpos normal, void* user);
+TOOLFORM_API long qxlBitef2Lines(const tagBiteForms* forms, BitePointProc point, BiteNormalProc normal,
+                                 long divisions, void* user);

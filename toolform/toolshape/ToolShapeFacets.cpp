@@ -146,9 +146,9 @@ void CopyRing(tagToolShape& dst, int to, const tagToolShape& src, int from) {
 }
 
 // A piece from rings a to b of the shape: ring 0 on the axis at the piece's foot, then the rings.
-tagToolShape* MakePiece(const tagToolShape& s, int a, int b, int n, double tol, bool holder) {
-    auto* piece = new tagToolShape();
-    piece->Copy(s);
+tagToolShape* MakePiece(const tagToolShape& s, int a, int b, double tol, bool holder) {
+    // The copy constructor takes the rings and values only, without the owner's facets and chains.
+    auto* piece = new tagToolShape(s);
     if (a > 0) {
         for (int k = 0; k < 72; ++k) {
             piece->ringxy[0][k] = 0;
@@ -175,7 +175,6 @@ tagToolShape* MakePiece(const tagToolShape& s, int a, int b, int n, double tol, 
             piece->upnrmxy[r][k] = piece->downnrmxy[r][k];
         piece->upnrmz[r] = piece->downnrmz[r];
     }
-    (void)n;
     piece->ringcount = r + 1;
     piece->edgeend = r;
     piece->profileend = r;
@@ -247,23 +246,23 @@ int WalkPieces(const tagToolShape& s, int start, int end, double tol, bool shank
 
 } // namespace
 
-void BuildToolPieces(tagToolShape* s, int n) {
+void BuildToolPieces(tagToolShape* s, int /*sections*/) {
     double widestEdge = 0;
     const int edgeEnd = WalkPieces(*s, 0, s->edgeend, 1e-10, false, [&](int a, int b) {
-        Append(s->edgepieces, MakePiece(*s, a, b, n, 1e-10, false));
+        Append(s->edgepieces, MakePiece(*s, a, b, 1e-10, false));
         widestEdge = std::max(widestEdge, WidestOf(*s, a, b));
     });
     if (edgeEnd >= s->toolend) return;
     WalkPieces(*s, edgeEnd, s->toolend, 1e-10, true, [&](int a, int b) {
-        Append(s->shankpieces, MakePiece(*s, a, b, n, 1e-10, false));
+        Append(s->shankpieces, MakePiece(*s, a, b, 1e-10, false));
         // The wide chain holds its own copies: a piece belongs to one chain only.
-        if (WidestOf(*s, a, b) > widestEdge) Append(s->widepieces, MakePiece(*s, a, b, n, 1e-10, false));
+        if (WidestOf(*s, a, b) > widestEdge) Append(s->widepieces, MakePiece(*s, a, b, 1e-10, false));
     });
 }
 
-void BuildHolderPieces(tagToolShape* s, int n) {
+void BuildHolderPieces(tagToolShape* s, int /*sections*/) {
     WalkPieces(*s, s->toolend, s->ringcount - 1, 1e-4, false,
-               [&](int a, int b) { Append(s->holderpieces, MakePiece(*s, a, b, n, 1e-4, true)); });
+               [&](int a, int b) { Append(s->holderpieces, MakePiece(*s, a, b, 1e-4, true)); });
 }
 
 } // namespace toolshape

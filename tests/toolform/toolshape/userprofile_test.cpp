@@ -49,6 +49,18 @@ TEST(UserProfile, InwardStepSplitsIntoTwoPieces) {
     EXPECT_NEAR(Volume(tris), RingVolume(s, 0, s.toolend), 1e-9);
 }
 
+TEST(UserProfile, SimplifiedBuildDropsPointsInsideTheWidestRadius) {
+    tagToolList exact = UserTool(Points({{5, 0}, {5, 10}, {3, 10}, {3, 30}}), 30);
+    tagToolList simple = UserTool(Points({{5, 0}, {5, 10}, {3, 10}, {3, 30}}), 30);
+    ASSERT_EQ(qxlBuildToolShape(&exact, nullptr, 1, 0, 36), 0);
+    ASSERT_EQ(qxlBuildToolShape(&simple, nullptr, 0, 0, 36), 0);
+    EXPECT_EQ(exact.shape->ringcount, 5);
+    EXPECT_EQ(simple.shape->ringcount, 3);
+    for (int i = 1; i < simple.shape->ringcount; ++i)
+        EXPECT_GE(simple.shape->ringxy[i][0], simple.shape->ringxy[i - 1][0]);
+    EXPECT_EQ(simple.shape->undercut, 0);
+}
+
 TEST(UserProfile, StraightRunStaysOnePiece) {
     tagToolList tool = UserTool(Points({{5, 0}, {5, 10}, {5, 30}}), 30);
     ASSERT_EQ(qxlBuildToolShape(&tool, nullptr, 1, 0, 36), 0);
