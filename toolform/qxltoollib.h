@@ -297,3 +297,19 @@ TOOLFORM_API long qxlAllDeleteLibraryList(tagLibrary* library);
 TOOLFORM_API long qxlGetLibraryDataCnt(tagLibrary* library);
 TOOLFORM_API long qxlLoadLibrary(tagLibrary* library, const wchar_t* path);
 TOOLFORM_API long qxlSaveLibrary(tagLibrary* library, const wchar_t* path);
+
+// ---------------------------------------------------------------------------------------------------------
+// Work record of a lathe canned cycle: the kernel's cycle handlers own the fields after the outlines.
+
+struct tagArea;
+
+struct tagLatheCycle {
+    int32_t code;
+    int32_t value;
+    tagArea* areas[3];
+    double work[64];
+    int32_t flags[16];
+};
+
+TOOLFORM_API tagLatheCycle* qxlCreateLatheCycle();
+TOOLFORM_API tagLatheCycle* qxlDestroyLatheCycle(tagLatheCycle* cycle);

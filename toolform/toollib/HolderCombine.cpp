@@ -2,6 +2,8 @@
 #include "toolform/qxltoollib.h"
 #include "toolform/toollib/HolderProfile.h"
 
+#include "cutsolid/slfacets.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -189,12 +191,36 @@ void Widen(tagMinMax3& box, const tagMinMax3& with) {
     box.ymax = std::max(box.ymax, with.ymax);
     box.zmax = std::max(box.zmax, with.zmax);
 }
+void WidenByFacets(tagMinMax3& box, const tagfacets* facets) {
+    qxpos lo{}, hi{};
+    if (!facets || slGetMinMaxFacets(&lo, &hi, facets) != 0) return;
+    Widen(box, tagMinMax3{lo.x, lo.y, lo.z, hi.x, hi.y, hi.z});
+}
+
+// A built bite is measured as it is; otherwise a temporary one is built and freed again.
+void WidenByBite(tagMinMax3& box, const tagToolList& tool) {
+    if (tool.biteshape) {
+        WidenByFacets(box, tool.biteshape->allFacets);
+        return;
+    }
+    tagToolList probe;
+    probe.Copy(tool);
+    tagBiteShape* shape = qxlCreateBiteShape();
+    if (!shape) return;
+    if (qxlBuildBiteShape(shape, 0, 0, &probe) == 0) WidenByFacets(box, shape->allFacets);
+    if (probe.biteshape != shape) qxlDestroyBiteShape(shape);
+}
+
 } // namespace
 
 long qxlGetToolHolderMinMax(tagToolMagazine* magazine, tagMinMax3* box, long mode, double value) {
     if (!magazine || !box) return -1;
     for (tagToolList* t = magazine->tools; t; t = t->next) {
-        if (t->kind != L'T' || t->type < 90000) continue;
+        if (t->kind != L'T') continue;
+        if (t->type < 90000) {
+            WidenByBite(*box, *t);
+            continue;
+        }
         // Measured on a temporary copy: the tool's own shapes stay exactly as the caller left them.
         tagToolList probe;
         probe.Copy(*t);

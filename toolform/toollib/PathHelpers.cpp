@@ -2,12 +2,14 @@
 // with it when read. Paths follow the Windows grammar (drive, share, backslash) and accept '/'.
 #include "toolform/qxltoollib.h"
 
+#include "cutsolid/slgeometry.h"
 #include "platform/FileSystem.h"
 
 #include <algorithm>
 #include <clocale>
 #include <cwctype>
 #include <filesystem>
+#include <new>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -150,4 +152,16 @@ long qxlCopyFile(const wchar_t* source, const wchar_t* folder, const wchar_t* na
     if (!fs::copy_file(fs::path(platform::NativePath(source)), target, fs::copy_options::none, ec) || ec)
         return -1005;
     return 0;
+}
+
+tagLatheCycle* qxlCreateLatheCycle() {
+    return new (std::nothrow) tagLatheCycle{};
+}
+
+tagLatheCycle* qxlDestroyLatheCycle(tagLatheCycle* cycle) {
+    if (!cycle) return nullptr;
+    for (tagArea*& area : cycle->areas)
+        area = slDestroyArea(area);
+    delete cycle;
+    return nullptr;
 }

@@ -248,3 +248,12 @@ TEST(PathHelpers, CopyFileMakesTheFolderAndNeverOverwrites) {
     EXPECT_EQ(qxlCopyFile(dir.Wide("src.stl").c_str(), dir.Wide("plain/sub").c_str(), L"c.stl"), -1005);
     EXPECT_EQ(qxlCopyFile(nullptr, folder.c_str(), L"a.stl"), -1001);
 }
+
+TEST(PathHelpers, LatheCycleRecordStartsZeroed) {
+    tagLatheCycle* cycle = qxlCreateLatheCycle();
+    ASSERT_NE(cycle, nullptr);
+    EXPECT_EQ(cycle->code, 0);
+    EXPECT_EQ(cycle->areas[0], nullptr);
+    EXPECT_EQ(qxlDestroyLatheCycle(cycle), nullptr);
+    EXPECT_EQ(qxlDestroyLatheCycle(nullptr), nullptr);
+}

@@ -169,5 +169,6 @@ TEST(ToolSample, EveryMillToolButTheFaceMillBuilds) {
     const tagToolShape* shape = qxlExistToolList(m.get(), 1, L'T')->shape;
     EXPECT_EQ(qxlGetToolHolderMinMax(m.get(), &box, 0, 0), 0);
     EXPECT_EQ(qxlExistToolList(m.get(), 1, L'T')->shape, shape);
+    EXPECT_EQ(qxlExistToolList(m.get(), 21, L'T')->biteshape, nullptr);
     EXPECT_GE(box.zmax, 80);
 }
