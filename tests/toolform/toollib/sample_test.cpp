@@ -172,3 +172,106 @@ TEST(ToolSample, EveryMillToolButTheFaceMillBuilds) {
     EXPECT_EQ(qxlExistToolList(m.get(), 21, L'T')->biteshape, nullptr);
     EXPECT_GE(box.zmax, 80);
 }
+
+namespace {
+
+struct LibraryDeleter {
+    void operator()(tagLibrary* l) const { qxlDestroyLibrary(l); }
+};
+using Library = std::unique_ptr<tagLibrary, LibraryDeleter>;
+
+// Writes with `write` into the sample when SIM_REWRITE_SAMPLES is set, else into a scratch file
+// of the same name, and compares it with the sample; then reads the sample back and writes it again.
+template <class Write, class Reload> void CheckSample(const std::string& name, Write write, Reload reload) {
+    SCOPED_TRACE(name);
+    const std::string sample = std::string(SIM_SAMPLES_DIR) + "/tools/" + name;
+    if (std::getenv("SIM_REWRITE_SAMPLES")) {
+        ASSERT_EQ(write(Wide(sample)), 0);
+        return;
+    }
+    ScratchFolder dir;
+    ASSERT_EQ(write(dir.Wide(name)), 0);
+    EXPECT_EQ(ReadBytes(dir.Narrow(name)), ReadBytes(sample));
+    ASSERT_EQ(reload(Wide(sample), dir.Wide("again-" + name)), 0);
+    EXPECT_EQ(ReadBytes(dir.Narrow("again-" + name)), ReadBytes(sample));
+}
+
+std::wstring FolderOfSample(const std::wstring& path) {
+    return path.substr(0, path.find_last_of(L'/') + 1);
+}
+
+} // namespace
+
+TEST(ToolSample, AttachmentFileAndLibraries) {
+    CheckSample(
+        "heads.idx",
+        [](const std::wstring& path) {
+            tagAttachList* head = nullptr;
+            FillSampleHeads(&head, FolderOfSample(path));
+            const long r = qxlSaveAttachList(&head, path.c_str());
+            qxlAllDeleteAttachList(&head);
+            return r;
+        },
+        [](const std::wstring& from, const std::wstring& to) {
+            tagAttachList* head = nullptr;
+            long r = qxlLoadAttachList(&head, from.c_str());
+            qxlSortAttachList(&head);
+            // The part files are written relative to the new file's folder: give them that folder.
+            for (tagAttachList* e = head; e; e = e->next)
+                for (auto& file : e->attachment->definition->partFiles)
+                    if (file[0])
+                        std::wcscpy(file, (FolderOfSample(to) +
+                                           std::wstring(file).substr(FolderOfSample(from).size()))
+                                              .c_str());
+            if (r == 0) r = qxlSaveAttachList(&head, to.c_str());
+            qxlAllDeleteAttachList(&head);
+            return r;
+        });
+    CheckSample(
+        "heads.lib",
+        [](const std::wstring& path) {
+            tagAttachList* head = nullptr;
+            FillSampleHeads(&head, FolderOfSample(path));
+            Library lib(qxlCreateLibrary(3));
+            long n = 0;
+            for (tagAttachList* e = head; e; e = e->next)
+                *qxlAddLibraryList(lib.get(), ++n)->attachment = *e->attachment->definition;
+            qxlAllDeleteAttachList(&head);
+            return qxlSaveLibrary(lib.get(), path.c_str());
+        },
+        [](const std::wstring& from, const std::wstring& to) {
+            Library lib(qxlCreateLibrary(3));
+            long r = qxlLoadLibrary(lib.get(), from.c_str());
+            for (tagLibList* e = lib->entries; e; e = e->next)
+                for (auto& file : e->attachment->partFiles)
+                    if (file[0])
+                        std::wcscpy(file, (FolderOfSample(to) +
+                                           std::wstring(file).substr(FolderOfSample(from).size()))
+                                              .c_str());
+            return r != 0 ? r : qxlSaveLibrary(lib.get(), to.c_str());
+        });
+    CheckSample(
+        "tools.lib",
+        [](const std::wstring& path) {
+            Library lib(qxlCreateLibrary(1));
+            FillSampleTools(lib.get());
+            return qxlSaveLibrary(lib.get(), path.c_str());
+        },
+        [](const std::wstring& from, const std::wstring& to) {
+            Library lib(qxlCreateLibrary(1));
+            const long r = qxlLoadLibrary(lib.get(), from.c_str());
+            return r != 0 ? r : qxlSaveLibrary(lib.get(), to.c_str());
+        });
+    CheckSample(
+        "holders.lib",
+        [](const std::wstring& path) {
+            Library lib(qxlCreateLibrary(2));
+            FillSampleHolders(lib.get());
+            return qxlSaveLibrary(lib.get(), path.c_str());
+        },
+        [](const std::wstring& from, const std::wstring& to) {
+            Library lib(qxlCreateLibrary(2));
+            const long r = qxlLoadLibrary(lib.get(), from.c_str());
+            return r != 0 ? r : qxlSaveLibrary(lib.get(), to.c_str());
+        });
+}

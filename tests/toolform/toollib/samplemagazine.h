@@ -4,6 +4,8 @@
 
 #include <cwchar>
 #include <initializer_list>
+#include <string>
+#include <vector>
 
 #include "toolfiles.h"
 
@@ -201,6 +203,88 @@ inline Magazine BuildSampleMagazine() {
     qxlVerifyCombineHolder(g, 6, true);
     AddHolder(g, 0, kHolderStd, {32, 80}, L"", L"/$SPARE");
     return m;
+}
+
+} // namespace toolfiles
+
+namespace toolfiles {
+
+// Attachment definitions of samples/tools/heads.idx and heads.lib; part files under `folder`.
+inline void FillSampleHeads(tagAttachList** head, const std::wstring& folder) {
+    auto add = [&](long number, int32_t kind, std::initializer_list<double> values, const wchar_t* name) {
+        tagAttachList* e = qxlAddAttachList(head, number);
+        e->attachment = qxlCreateAttachment();
+        tagAttachDef* d = e->attachment->definition;
+        d->kind = kind;
+        int i = 0;
+        for (double v : values)
+            d->values[i++] = v;
+        std::wcsncpy(d->name, name, 63);
+        return d;
+    };
+    add(1, kAttachStdType1, {60, 0, 120, 20, 80, 40, 30, 90}, L"angle head 90");
+    add(2, kAttachStdType2, {50, 50, 100, 60, 45, 0}, L"tilted head");
+    tagAttachDef* stl = add(3, kAttachStl, {0, 0, -80, 1, 0, 0, 270}, L"side head");
+    std::wcscpy(stl->partFiles[0], (folder + L"parts/side_head.stl").c_str());
+    std::wcscpy(stl->partFiles[2], (folder + L"parts/clamp.stl").c_str());
+    tagAttachDef* step = add(4, kAttachStep, {0, 0, -90, 0, 1, 0, 0}, L"STEP head");
+    std::wcscpy(step->partFiles[0], (folder + L"parts/head.step").c_str());
+    step->linearDeflection[0] = 0.05;
+    step->angularDeflection[0] = 0.3490658503988659;
+    tagAttachDef* uni = add(5, kAttachUnivEx, {10, 20, 150, 0, 0, 60, 0, 45, 0, 30, 90}, L"universal");
+    std::wcscpy(uni->partFiles[0], (folder + L"parts/base.stl").c_str());
+    std::wcscpy(uni->partFiles[1], (folder + L"parts/swivel.stl").c_str());
+    tagAttachDef* pdif = add(6, kAttachUnivPdifStep, {80, 40, 0, 15}, L"offset universal");
+    std::wcscpy(pdif->partFiles[0], (folder + L"parts/base.step").c_str());
+    std::wcscpy(pdif->partFiles[1], (folder + L"parts/swivel.step").c_str());
+    pdif->linearDeflection[1] = 0.1;
+    add(7, kAttachStdBox, {40, 30, 20, 0, 0, 10, 0, 90, 0, 0, 15}, L"block");
+    add(8, kAttachStdCyl, {30, 50, 0, 0, 0, 0, 0, 0, 0, 0, -30}, L"sleeve");
+    qxlSortAttachList(head);
+}
+
+inline void FillSampleTools(tagLibrary* lib) {
+    auto mill = [&](long n, int32_t type, std::initializer_list<double> values, const wchar_t* name) {
+        tagToolData* t = qxlAddLibraryList(lib, n)->tool;
+        std::vector<double> v(values);
+        v.resize(std::max<size_t>(v.size(), 11));
+        t->type = type;
+        qxlSetToolParam(t, type, v.data(), static_cast<long>(v.size()));
+        qxlUpdateToolData(t);
+        std::wcsncpy(t->name, name, 63);
+        return t;
+    };
+    mill(1, kToolFlat, {10, 50, 20}, L"flat 10");
+    mill(2, kToolBullnose, {12, 60, 25, 0, 2}, L"bull nose")->flagB = 1;
+    mill(3, kToolTapered, {8, 60, 30, 0, 1, 0, 5, 40}, L"taper");
+    mill(4, kToolDrill, {8, 60, 0, 0, 0, 0, 0, 0, 0, 0, 118}, L"drill");
+    mill(5, kToolUserDef, {10, 40, 30, 10, 5, 0, 0, 5, 30, 2, 4, 40, 0}, L"profile");
+    tagToolData* bite = qxlAddLibraryList(lib, 6)->tool;
+    bite->type = 80002;
+    bite->biteInteger = 8;
+    const double p[4] = {41, 6, 27, 43};
+    std::copy(p, p + 4, bite->biteValues);
+    bite->biteCount = 4;
+    bite->tipLetter = L'L';
+    bite->tipValues[0] = 16, bite->tipValues[1] = 11, bite->tipValues[2] = 0.2;
+    bite->tipCount = 3;
+    std::wcscpy(bite->name, L"溝入れ groove");
+}
+
+inline void FillSampleHolders(tagLibrary* lib) {
+    auto add = [&](long n, int32_t type, std::initializer_list<double> values, const wchar_t* name) {
+        tagHolderData* h = qxlAddLibraryList(lib, n)->holder;
+        std::vector<double> v(values);
+        h->type = type;
+        qxlSetHolderParam(h, type, v.data(), static_cast<long>(v.size()));
+        qxlUpdateHolderData(h);
+        std::wcsncpy(h->name, name, 63);
+    };
+    add(1, kHolderStd, {40, 100, 0, 0, 0}, L"collet");
+    add(2, kHolderTaper, {30, 60, 0, 0, 50}, L"");
+    add(3, kHolderStep, {25, 30, 40, 50, 0}, L"step");
+    add(4, kHolderTstep, {20, 20, 45, 40, 30}, L"taper step");
+    add(5, kHolderUser, {10, 0, 0, 10, 20, 5, 15, 30, 0}, L"profile");
 }
 
 } // namespace toolfiles
