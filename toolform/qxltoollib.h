@@ -218,7 +218,15 @@ struct tagAttachList {
 
 TOOLFORM_API tagAttachment* qxlCreateAttachment();
 TOOLFORM_API tagAttachment* qxlDestroyAttachment(tagAttachment* attachment);
+// Builds the part meshes (STEP part files converted through cadbridge; a part that cannot be
+// converted keeps its path and gets no mesh): 0, or -1001 without attachment or definition.
+TOOLFORM_API long qxlBuildAttachmentFacet(tagAttachment* attachment);
 TOOLFORM_API long qxlBuildAttachmentParam(tagAttachment* attachment);
+TOOLFORM_API long qxlBuildAttachment(tagAttachment* attachment);
+// Mesh of one part from a temporary definition (count at most 58 values); null when none.
+TOOLFORM_API tagfacets* qxlGetAttachmentFacets(long kind, const double* values, long count, long part,
+                                               const wchar_t* file);
+TOOLFORM_API void qxlGetAttlistMinMax(tagAttachList* first, tagMinMax3* box);
 TOOLFORM_API long qxlRotateAttachment(tagAttachment* attachment, const qxpos* rotation);
 TOOLFORM_API tagAttachList* qxlGetAttachList(tagAttachList** head, long number);
 TOOLFORM_API tagAttachList* qxlAddAttachList(tagAttachList** head, long number);

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "cutsolid/slfacets.h"
 #include "cutsolid/slgeometry.h"
 #include "toolfiles.h"
 
@@ -175,4 +176,85 @@ TEST(AttachList, DeleteOfAMissingNumberChangesNothing) {
     tagAttachList* empty = nullptr;
     EXPECT_EQ(qxlSortAttachList(&empty), 0);
     EXPECT_EQ(empty, nullptr);
+}
+
+namespace {
+
+// A closed tetrahedron as ASCII STL.
+const char* kTetra =
+    "solid t\n"
+    "facet normal 0 0 -1\nouter loop\nvertex 0 0 0\nvertex 0 10 0\nvertex 10 0 0\nendloop\nendfacet\n"
+    "facet normal 0 -1 0\nouter loop\nvertex 0 0 0\nvertex 10 0 0\nvertex 0 0 10\nendloop\nendfacet\n"
+    "facet normal -1 0 0\nouter loop\nvertex 0 0 0\nvertex 0 0 10\nvertex 0 10 0\nendloop\nendfacet\n"
+    "facet normal 1 1 1\nouter loop\nvertex 10 0 0\nvertex 0 10 0\nvertex 0 0 10\nendloop\nendfacet\n"
+    "endsolid t\n";
+
+tagMinMax3 EmptyBox() {
+    return {1e30, 1e30, 1e30, -1e30, -1e30, -1e30};
+}
+
+} // namespace
+
+TEST(AttachFacets, StepPartConvertsAndKeepsItsPath) {
+    const std::wstring step = WideText(std::string(SIM_TEST_DATA_DIR) + "/toolform/head.step");
+    tagAttachment* a = qxlCreateAttachment();
+    a->definition->kind = kAttachStep;
+    a->definition->values[5] = -1;
+    std::wcscpy(a->definition->partFiles[0], step.c_str());
+    ASSERT_EQ(qxlBuildAttachment(a), 0);
+    ASSERT_NE(a->parts[0], nullptr);
+    EXPECT_EQ(a->parts[1], nullptr);
+    EXPECT_EQ(std::wstring(a->definition->partFiles[0]), step);
+    qxpos lo{}, hi{};
+    ASSERT_EQ(slGetMinMaxFacets(&lo, &hi, a->parts[0]), 0);
+    EXPECT_NEAR(hi.x - lo.x, 20, 1e-6);
+    EXPECT_NEAR(hi.y - lo.y, 10, 1e-6);
+    EXPECT_NEAR(hi.z - lo.z, 30, 1e-6);
+    EXPECT_NEAR(a->placement->tiltY, 180, 1e-9);
+
+    // A part that cannot be converted keeps its path and has no mesh.
+    std::wcscpy(a->definition->partFiles[0], L"/no/such/head.step");
+    EXPECT_EQ(qxlBuildAttachmentFacet(a), 0);
+    EXPECT_EQ(a->parts[0], nullptr);
+    EXPECT_STREQ(a->definition->partFiles[0], L"/no/such/head.step");
+    qxlDestroyAttachment(a);
+}
+
+TEST(AttachFacets, StlPartsPrimitivesAndTheListBox) {
+    ScratchFolder dir;
+    WriteBytes(dir.Narrow("tetra.stl"), kTetra);
+    tagAttachList* head = nullptr;
+    tagAttachList* e = qxlAddAttachList(&head, 1);
+    e->attachment = qxlCreateAttachment();
+    e->attachment->definition->kind = kAttachUniversal;
+    std::wcscpy(e->attachment->definition->partFiles[0], dir.Wide("tetra.stl").c_str());
+    std::wcscpy(e->attachment->definition->partFiles[1], dir.Wide("tetra.stl").c_str());
+    tagAttachList* box = qxlAddAttachList(&head, 2);
+    box->attachment = qxlCreateAttachment();
+    tagAttachDef* d = box->attachment->definition;
+    d->kind = kAttachStdBox;
+    d->values[0] = 40, d->values[1] = 30, d->values[2] = 20;
+    tagAttachList* angle = qxlAddAttachList(&head, 3);
+    angle->attachment = qxlCreateAttachment();
+    tagAttachDef* h = angle->attachment->definition;
+    h->kind = kAttachStdType1;
+    const double v[8] = {60, 0, 120, 20, 80, 40, 30, 90};
+    std::copy(v, v + 8, h->values);
+
+    tagMinMax3 b = EmptyBox();
+    qxlGetAttlistMinMax(head, &b);
+    ASSERT_NE(e->attachment->parts[0], nullptr);
+    ASSERT_NE(e->attachment->parts[1], nullptr);
+    EXPECT_EQ(e->attachment->parts[2], nullptr);
+    ASSERT_NE(box->attachment->parts[0], nullptr);
+    ASSERT_NE(angle->attachment->parts[0], nullptr);
+    EXPECT_LE(b.xmin, -20 + 1e-6); // the block is centred on the axis
+    EXPECT_NEAR(b.zmin, -120 - 40, 1e-6);
+
+    EXPECT_EQ(qxlGetAttachmentFacets(kAttachStdBox, v, 59, 0, nullptr), nullptr);
+    const double block[3] = {40, 30, 20};
+    tagfacets* single = qxlGetAttachmentFacets(kAttachStdBox, block, 3, 0, nullptr);
+    EXPECT_NE(single, nullptr);
+    slDestroyFacets(single);
+    qxlAllDeleteAttachList(&head);
 }

@@ -34,6 +34,11 @@ private:
     std::filesystem::path m_path;
 };
 
+// ASCII text as a wide string (paths of the fixtures).
+inline std::wstring WideText(const std::string& text) {
+    return std::wstring(text.begin(), text.end());
+}
+
 inline void WriteBytes(const std::string& path, const std::string& bytes) {
     std::ofstream out(path, std::ios::binary);
     out << bytes;
