@@ -134,6 +134,16 @@ TOOLFORM_API double qxlGetShankDia(long type, double diameter, double length1, d
                                    double angle2, double neck);
 
 // ---------------------------------------------------------------------------------------------------------
+// Drawing into the current OpenGL context (model-view set by the caller) and extents.
+
+TOOLFORM_API long qxlDrawHolderOutline(const tagHolderList* holder, double base);
+TOOLFORM_API long qxlGetMinMaxHolderOutline(const tagHolderList* holder, double base, qxpos& min, qxpos& max);
+TOOLFORM_API long qxlShowToolEx(long flags, tagToolList* tool, long edge, long shank, long holder);
+TOOLFORM_API long qxlShowBite(long flags, tagBiteShape* shape, long tool, long holder);
+TOOLFORM_API long qxlSetToolColor(tagToolShape* shape, long edge, long shank, long holder);
+TOOLFORM_API double qxlGetToolRadius(const tagToolShape* shape, long mode);
+
+// ---------------------------------------------------------------------------------------------------------
 // Path helpers.
 
 TOOLFORM_API void qxlSetLocale();
@@ -227,6 +237,7 @@ TOOLFORM_API long qxlBuildAttachment(tagAttachment* attachment);
 TOOLFORM_API tagfacets* qxlGetAttachmentFacets(long kind, const double* values, long count, long part,
                                                const wchar_t* file);
 TOOLFORM_API void qxlGetAttlistMinMax(tagAttachList* first, tagMinMax3* box);
+TOOLFORM_API long qxlShowAttachment(tagAttachment* attachment, long colour, long flags);
 TOOLFORM_API long qxlRotateAttachment(tagAttachment* attachment, const qxpos* rotation);
 TOOLFORM_API tagAttachList* qxlGetAttachList(tagAttachList** head, long number);
 TOOLFORM_API tagAttachList* qxlAddAttachList(tagAttachList** head, long number);

@@ -13,6 +13,15 @@ struct ProfilePoint {
     double radius;
 };
 
+struct OutlinePoint {
+    double x;
+    double z;
+};
+
+// The closed 2-D outline of one holder (radius X, height Z from its tool end); none for a combined
+// holder. 0, or -1001 for an unknown type.
+long HolderOutline(const tagHolderList& holder, std::vector<OutlinePoint>& out);
+
 // Appends the profile of one holder at the base height (none for combined and unknown types).
 void AppendHolderProfile(const tagHolderList& holder, double base, std::vector<ProfilePoint>& out);
 

@@ -1,0 +1,89 @@
+// Holder outlines and extents, the largest section radius of a built tool.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "toolfiles.h"
+#include "toolform/toollib/HolderProfile.h"
+
+using namespace toolfiles;
+
+namespace {
+
+tagHolderList Holder(int id, int type, std::vector<double> values) {
+    tagHolderList h{};
+    h.id = id;
+    h.type = type;
+    for (double v : values)
+        h.params[h.paramCount++] = v;
+    qxlReturnHolderLength(&h);
+    qxlReturnHolderDia(&h);
+    return h;
+}
+
+} // namespace
+
+TEST(HolderDrawing, StandardOutline) {
+    const tagHolderList h = Holder(1, kHolderStd, {40, 100});
+    std::vector<toollib::OutlinePoint> points;
+    ASSERT_EQ(toollib::HolderOutline(h, points), 0);
+    ASSERT_EQ(points.size(), 4u);
+    const double expected[4][2] = {{20, 0}, {-20, 0}, {-20, 100}, {20, 100}};
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_DOUBLE_EQ(points[i].x, expected[i][0]);
+        EXPECT_DOUBLE_EQ(points[i].z, expected[i][1]);
+    }
+    tagHolderList bad = h;
+    bad.type = 7;
+    EXPECT_EQ(toollib::HolderOutline(bad, points), -1001);
+}
+
+TEST(HolderDrawing, UserArcsAreDividedIntoAtLeastFiveSteps) {
+    tagHolderList h = Holder(1, kHolderUser, {5, 0, 0, 5});
+    h.radii[1] = 5; // a quarter circle from (5, 0) to (0, 5)
+    std::vector<toollib::OutlinePoint> points;
+    ASSERT_EQ(toollib::HolderOutline(h, points), 0);
+    // (5, 0), five arc points, their mirror images and the closing origin.
+    ASSERT_EQ(points.size(), 2u * 6 + 1);
+    EXPECT_NEAR(points[5].x, 0, 1e-9);
+    EXPECT_NEAR(points[5].z, 5, 1e-9);
+    for (int k = 1; k <= 5; ++k)
+        EXPECT_NEAR(std::hypot(points[k].x - 0, points[k].z - 0), 5, 1e-9);
+}
+
+TEST(HolderDrawing, CombinedExtentUsesTheStackingLengths) {
+    Magazine m = NewMagazine();
+    tagHolderList* top = qxlMallocNewHolderList();
+    *top = Holder(1, kHolderStd, {60, 50});
+    tagHolderList* tip = qxlMallocNewHolderList();
+    *tip = Holder(2, kHolderStd, {30, 30});
+    top->next = tip;
+    m->holders = top;
+    tagHolderList combined = Holder(9, kHolderCombine, {});
+    qxlSetTypeHolderList(&combined, m.get(), kHolderCombine);
+    combined.combine->parts = {{1, 50}, {2, 30}};
+    qxpos lo{0, 0, 0}, hi{0, 0, 0};
+    ASSERT_EQ(qxlGetMinMaxHolderOutline(&combined, 10, lo, hi), 0);
+    EXPECT_DOUBLE_EQ(hi.x, 30);
+    EXPECT_DOUBLE_EQ(lo.x, -30);
+    EXPECT_DOUBLE_EQ(hi.z, 10 + 30 + 50);
+    EXPECT_EQ(qxlGetMinMaxHolderOutline(nullptr, 0, lo, hi), -1001);
+    qxlSetTypeHolderList(&combined, m.get(), kHolderStd);
+}
+
+TEST(HolderDrawing, ToolRadiusOfABuiltTool) {
+    tagToolList t;
+    t.kind = L'T', t.type = kToolFlat, t.diameter = 10, t.length = 50, t.edgelength = 20, t.shankdia = 12;
+    t.type = kToolFlat;
+    ASSERT_EQ(qxlBuildToolShape(&t, nullptr, 0, 0, 36), 0);
+    EXPECT_NEAR(qxlGetToolRadius(t.shape, 0), 5, 1e-9);
+    EXPECT_DOUBLE_EQ(qxlGetToolRadius(t.shape, 7), 0);
+    EXPECT_DOUBLE_EQ(qxlGetToolRadius(nullptr, 0), -1);
+    EXPECT_EQ(qxlSetToolColor(t.shape, 1, 2, 3), 0);
+    EXPECT_EQ(t.shape->holdercolor, 3);
+    tagAttachment* a = qxlCreateAttachment();
+    EXPECT_EQ(qxlShowAttachment(a, 1, 0), 0);
+    EXPECT_EQ(qxlShowAttachment(nullptr, 1, 4), -1001);
+    qxlDestroyAttachment(a);
+}
