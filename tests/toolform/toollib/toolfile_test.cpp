@@ -228,3 +228,25 @@ TEST_F(ToolFileTest, UserProfileToolKeepsItsPoints) {
     EXPECT_TRUE(HasLine(Written(),
                         "T7  USERDEFTOOL  30.0000 0 5.0000 0.0000 5.0000 30.0000 R2.0000 4.0000 40.0000  #"));
 }
+
+TEST_F(ToolFileTest, AdjustedWritingUsesTheRequiredLength) {
+    ASSERT_EQ(Read("T1 FLAT 10 50 20\r\nT2 FLAT 10 50 20\r\nT7 USERDEFTOOL 30 0 5 0 5 30 R2 4 40\r\n"
+                   "T8 USERDEFTOOL 30 0 5 0 5 30 R2 4 40\r\n"),
+              0);
+    for (long n : {1L, 7L, 8L})
+        qxlGetToolAttr(mag.get(), n)->requiredLength = n == 8 ? 45 : 30;
+    ASSERT_EQ(qxlRestoreToolMagazine(mag.get(), dir.Wide("adj.tol").c_str(), 1, 5), 0);
+    const std::string out = ReadBytes(dir.Narrow("adj.tol"));
+    EXPECT_TRUE(HasLine(out, "T1  FLAT  10.0000 35.0000 20.0000 0 #")) << out;
+    EXPECT_TRUE(HasLine(out, "T2  FLAT  10.0000 50.0000 20.0000 0 #")) << out;
+    // Cut inside the last segment, its radius moved along it to the new height.
+    EXPECT_TRUE(
+        HasLine(out, "T7  USERDEFTOOL  30.0000 0 5.0000 0.0000 5.0000 30.0000 R2.0000 4.5000 35.0000  #"))
+        << out;
+    // Lengthened: the last radius carried up to the new height.
+    EXPECT_TRUE(HasLine(out, "T8  USERDEFTOOL  30.0000 0 5.0000 0.0000 5.0000 30.0000 R2.0000 4.0000 40.0000 "
+                             "4.0000 50.0000  #"))
+        << out;
+    // The records keep their own lengths.
+    EXPECT_DOUBLE_EQ(qxlExistToolList(mag.get(), 1, L'T')->length, 50);
+}
