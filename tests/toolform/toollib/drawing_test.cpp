@@ -4,6 +4,7 @@
 #include <cmath>
 #include <vector>
 
+#include "cutsolid/slfacets.h"
 #include "toolfiles.h"
 #include "toolform/toollib/HolderProfile.h"
 
@@ -86,4 +87,28 @@ TEST(HolderDrawing, ToolRadiusOfABuiltTool) {
     EXPECT_EQ(qxlShowAttachment(a, 1, 0), 0);
     EXPECT_EQ(qxlShowAttachment(nullptr, 1, 4), -1001);
     qxlDestroyAttachment(a);
+}
+
+TEST(FacetBlocks, NewestBlockComesFirst) {
+    FacetBlockList list;
+    ASSERT_EQ(InitFacetBlockList(list), 0);
+    for (int i = 0; i < 1025; ++i) {
+        const double x = i;
+        const qxpos tri[6] = {{x, 0, 0}, {x + 1, 0, 0}, {x, 1, 0}, {0, 0, 1}, {0, 0, 1}, {0, 0, 1}};
+        ASSERT_EQ(AddFacetTriangle(list, tri), 0);
+    }
+    ASSERT_NE(list.newest->previous, nullptr);
+    EXPECT_EQ(list.count, 1);
+    tagfacets* set = FacetBlocksToFacets(list, 3, 1);
+    ASSERT_NE(set, nullptr);
+    EXPECT_EQ(set->triCount, 1025);
+    qxpos a{}, b{}, c{};
+    ASSERT_EQ(slGetFposVertexFacets(&a, &b, &c, set, 0), 0);
+    EXPECT_DOUBLE_EQ(a.x, 1024); // the 1,025th triangle is listed first
+    ASSERT_EQ(slGetFposVertexFacets(&a, &b, &c, set, 1), 0);
+    EXPECT_DOUBLE_EQ(a.x, 0);
+    qxpos lo{}, hi{};
+    ASSERT_EQ(slGetMinMaxFacets(&lo, &hi, set), 0);
+    EXPECT_DOUBLE_EQ(hi.x, 1025);
+    slDestroyFacets(set);
 }
