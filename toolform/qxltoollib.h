@@ -141,6 +141,7 @@ TOOLFORM_API long qxlGetMinMaxHolderOutline(const tagHolderList* holder, double 
 TOOLFORM_API long qxlShowToolEx(long flags, tagToolList* tool, long edge, long shank, long holder);
 TOOLFORM_API long qxlShowBite(long flags, tagBiteShape* shape, long tool, long holder);
 TOOLFORM_API long qxlSetToolColor(tagToolShape* shape, long edge, long shank, long holder);
+TOOLFORM_API long qxlSetBiteColor(tagBiteShape* shape, long tool, long holder);
 TOOLFORM_API double qxlGetToolRadius(const tagToolShape* shape, long mode);
 
 // ---------------------------------------------------------------------------------------------------------

@@ -228,3 +228,11 @@ long qxlShowAttachment(tagAttachment* attachment, long colour, long flags) {
     EndShow(flags);
     return 0;
 }
+
+long qxlSetBiteColor(tagBiteShape* shape, long tool, long holder) {
+    if (!shape) return -1001;
+    // The two colour words behind the cut colour; a build clears them again.
+    shape->word1 = static_cast<int32_t>(tool);
+    shape->word2 = static_cast<int32_t>(holder);
+    return 0;
+}

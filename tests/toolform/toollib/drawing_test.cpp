@@ -83,6 +83,11 @@ TEST(HolderDrawing, ToolRadiusOfABuiltTool) {
     EXPECT_DOUBLE_EQ(qxlGetToolRadius(nullptr, 0), -1);
     EXPECT_EQ(qxlSetToolColor(t.shape, 1, 2, 3), 0);
     EXPECT_EQ(t.shape->holdercolor, 3);
+    tagBiteShape* bite = qxlCreateBiteShape();
+    EXPECT_EQ(qxlSetBiteColor(bite, 4, 5), 0);
+    EXPECT_EQ(bite->word2, 5);
+    EXPECT_EQ(qxlSetBiteColor(nullptr, 4, 5), -1001);
+    qxlDestroyBiteShape(bite);
     tagAttachment* a = qxlCreateAttachment();
     EXPECT_EQ(qxlShowAttachment(a, 1, 0), 0);
     EXPECT_EQ(qxlShowAttachment(nullptr, 1, 4), -1001);

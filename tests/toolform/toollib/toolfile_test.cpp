@@ -250,3 +250,20 @@ TEST_F(ToolFileTest, AdjustedWritingUsesTheRequiredLength) {
     // The records keep their own lengths.
     EXPECT_DOUBLE_EQ(qxlExistToolList(mag.get(), 1, L'T')->length, 50);
 }
+
+TEST_F(ToolFileTest, AppendingKeepsWhatIsThereAndListsDuplicates) {
+    ASSERT_EQ(Read("T1 FLAT 10 50 20\r\n/3 STD_HOLDER 40 100\r\n"), 0);
+    ASSERT_EQ(
+        Read("T1 BALL 6\r\nT2 BALL 6 60 20 /3\r\n/3 STD_HOLDER 50 120\r\n/4 STD_HOLDER 30 80\r\n", true), 0);
+    EXPECT_EQ(CountTools(mag.get()), 2);
+    EXPECT_EQ(qxlExistToolList(mag.get(), 1, L'T')->type, kToolFlat);
+    EXPECT_TRUE(HasError(mag.get(), 1, -1161));
+    EXPECT_TRUE(HasError(mag.get(), 3, -1162));
+    EXPECT_DOUBLE_EQ(qxlGetHolderList(mag.get(), 3)->params[0], 40);
+    EXPECT_EQ(qxlExistHolder(mag.get(), 4), 1);
+    // Stations are rebuilt for every tool, with the holder the tool names.
+    const tagToolStation* s2 = qxlGetToolStation(mag.get(), 2);
+    ASSERT_NE(s2, nullptr);
+    EXPECT_EQ(s2->holder, qxlGetHolderList(mag.get(), 3));
+    EXPECT_NE(qxlGetToolStation(mag.get(), 1), nullptr);
+}
