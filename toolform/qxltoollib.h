@@ -108,8 +108,6 @@ TOOLFORM_API long qxlBuildToolMagazine(tagToolMagazine* magazine, const wchar_t*
                                        double holderLength, bool append);
 TOOLFORM_API long qxlRestoreToolMagazine(tagToolMagazine* magazine, const wchar_t* path, int16_t adjusted,
                                          double margin);
-// Index of the first row with the code, or -1.
-TOOLFORM_API long FindDefLangCode(const tagToolDefLang* table, long code);
 
 // ---------------------------------------------------------------------------------------------------------
 // Classification, checks and formulas.
@@ -333,28 +331,3 @@ struct tagLatheCycle {
 
 TOOLFORM_API tagLatheCycle* qxlCreateLatheCycle();
 TOOLFORM_API tagLatheCycle* qxlDestroyLatheCycle(tagLatheCycle* cycle);
-
-// ---------------------------------------------------------------------------------------------------------
-// Triangle block list: swept-volume facets collected in blocks of 1,024 without copying.
-
-struct FacetBlock {
-    FacetBlock* previous;
-    qxpos triangles[1024][6]; // three vertices, then three normals
-};
-
-struct FacetBlockList {
-    FacetBlock* newest = nullptr;
-    long count = 0; // triangles in the newest block
-
-    FacetBlockList() = default;
-    FacetBlockList(const FacetBlockList&) = delete;
-    FacetBlockList& operator=(const FacetBlockList&) = delete;
-    TOOLFORM_API ~FacetBlockList();
-};
-
-// Starts the list with one empty block: 0, or -1006 when it cannot be allocated.
-TOOLFORM_API long InitFacetBlockList(FacetBlockList& list);
-// Appends a triangle (three vertices, three normals): 0, or -1006 when a block cannot be allocated.
-TOOLFORM_API long AddFacetTriangle(FacetBlockList& list, const qxpos triangle[6]);
-// One facet set of every triangle, the newest block first; null when a triangle fails.
-TOOLFORM_API tagfacets* FacetBlocksToFacets(const FacetBlockList& list, long colour, long perVertexNormals);

@@ -153,7 +153,8 @@ long qxlBuildAttachmentFacet(tagAttachment* attachment) {
         wchar_t stl[260] = {};
         bool converted = false;
         if (*file) {
-            // Part 2 is always an STL file; its converter gets part 0's angle and the first spare value.
+            // The fixed part (index 2) is always an STL file; its converter gets the first part's angle and
+            // the first spare value.
             OCCExecute converter(i < 2 ? def.linearDeflection[i] : def.angularDeflection[0],
                                  i < 2 ? def.angularDeflection[i] : def.spare[0]);
             // A part that cannot be converted keeps its path and gets no mesh.

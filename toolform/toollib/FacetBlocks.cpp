@@ -1,5 +1,5 @@
 // Triangle blocks of the swept-volume builder, turned into one facet set at their final size.
-#include "toolform/qxltoollib.h"
+#include "toolform/toollib/FacetBlocks.h"
 
 #include "cutsolid/slfacets.h"
 

@@ -11,6 +11,9 @@ class CQxFile;
 struct tagToolDefLang;
 struct tagToolMagazine;
 
+// Index of the first row with the code in a keyword table, or -1.
+long FindDefLangCode(const tagToolDefLang* table, long code);
+
 namespace toollib {
 
 // Longest line and item that the files may hold; longer ones are refused, never cut.

@@ -1,5 +1,6 @@
 // Keyword tables of the tool file.
 #include "toolform/qxltoollib.h"
+#include "toolform/toollib/ToolFileText.h"
 
 const tagToolDefLang qxl_holderdeflang[] = {{L"STD_HOLDER", 100001},
                                             {L"TAPER_HOLDER", 100002},

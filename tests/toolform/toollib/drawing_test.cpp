@@ -6,6 +6,7 @@
 
 #include "cutsolid/slfacets.h"
 #include "toolfiles.h"
+#include "toolform/toollib/FacetBlocks.h"
 #include "toolform/toollib/HolderProfile.h"
 
 using namespace toolfiles;
