@@ -1,10 +1,15 @@
 // Holder outlines and extents, the largest section radius of a built tool.
 #include <gtest/gtest.h>
 
+#include <GL/gl.h>
+
 #include <cmath>
+#include <functional>
+#include <utility>
 #include <vector>
 
 #include "cutsolid/slfacets.h"
+#include "platform/GlSurface.h"
 #include "toolfiles.h"
 #include "toolform/toollib/FacetBlocks.h"
 #include "toolform/toollib/HolderProfile.h"
@@ -117,4 +122,69 @@ TEST(FacetBlocks, NewestBlockComesFirst) {
     ASSERT_EQ(slGetMinMaxFacets(&lo, &hi, set), 0);
     EXPECT_DOUBLE_EQ(hi.x, 1025);
     slDestroyFacets(set);
+}
+
+namespace {
+
+// An offscreen context whose drawing is captured in GL feedback mode: the window coordinates of
+// every vertex, with the XZ plane of the outlines shown as x right and z up, 1 pixel per unit.
+class FeedbackDrawing : public ::testing::Test {
+protected:
+    void SetUp() override {
+        surface = platform::GlCreateOffscreenSurface(64, 64);
+        ASSERT_NE(surface, nullptr) << "no offscreen GL available";
+        context = platform::GlCreateContext(surface);
+        ASSERT_NE(context, nullptr);
+        ASSERT_TRUE(platform::GlMakeCurrent(context));
+        glViewport(0, 0, 64, 64);
+        glMatrixMode(GL_PROJECTION);
+        glLoadIdentity();
+        glOrtho(-32, 32, 0, 64, -100, 100);
+        glMatrixMode(GL_MODELVIEW);
+        glLoadIdentity();
+        glRotated(-90, 1, 0, 0); // (x, 0, z) is drawn at (x, z)
+    }
+    void TearDown() override {
+        platform::GlMakeCurrent(nullptr);
+        if (context) platform::GlDeleteContext(context);
+        if (surface) platform::GlDestroySurface(surface);
+    }
+    // Feedback tokens of the drawing: the vertices of each line, as window (x, y).
+    std::vector<std::pair<double, double>> Capture(const std::function<void()>& draw) {
+        std::vector<GLfloat> buffer(4096);
+        glFeedbackBuffer(static_cast<GLsizei>(buffer.size()), GL_2D, buffer.data());
+        glRenderMode(GL_FEEDBACK);
+        draw();
+        const GLint n = glRenderMode(GL_RENDER);
+        std::vector<std::pair<double, double>> points;
+        for (GLint i = 0; i < n;) {
+            const GLfloat token = buffer[i++];
+            if (token == GL_LINE_TOKEN || token == GL_LINE_RESET_TOKEN) {
+                for (int k = 0; k < 2; ++k, i += 2)
+                    points.push_back({buffer[i] - 32.0, buffer[i + 1]});
+            } else {
+                break;
+            }
+        }
+        return points;
+    }
+    platform::GlSurface* surface = nullptr;
+    platform::GlContext* context = nullptr;
+};
+
+} // namespace
+
+TEST_F(FeedbackDrawing, StandardHolderIsALoopAtItsBase) {
+    const tagHolderList h = Holder(1, kHolderStd, {40, 20});
+    const auto points = Capture([&] { qxlDrawHolderOutline(&h, 20); });
+    // Four edges of the loop (20, 20), (-20, 20), (-20, 40), (20, 40), each as its two ends.
+    ASSERT_EQ(points.size(), 8u);
+    const double corners[4][2] = {{20, 20}, {-20, 20}, {-20, 40}, {20, 40}};
+    for (int e = 0; e < 4; ++e) {
+        EXPECT_NEAR(points[2 * e].first, corners[e][0], 1e-3);
+        EXPECT_NEAR(points[2 * e].second, corners[e][1], 1e-3);
+        EXPECT_NEAR(points[2 * e + 1].first, corners[(e + 1) % 4][0], 1e-3);
+        EXPECT_NEAR(points[2 * e + 1].second, corners[(e + 1) % 4][1], 1e-3);
+    }
+    EXPECT_TRUE(Capture([] { qxlDrawHolderOutline(nullptr, 0); }).empty());
 }
