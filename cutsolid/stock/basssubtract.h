@@ -3,6 +3,7 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
@@ -18,6 +19,12 @@
 
 struct tagfacets;
 class BassThreadPool;
+
+inline int64_t BassNowNs() {
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
 
 // Result slot of one subtraction, or of the stock as a whole.
 struct BassSubtractResult {
@@ -42,6 +49,11 @@ struct BassPacket {
     bool dirty = false;
     BassPacketScratch scratch;
     BassBarList bars;
+    // Time this worker spent shading blocks, converting packets ahead of their merge and
+    // merging into the boards, and the tile merges that changed a tile: read by the
+    // benchmarks once the pool is idle.
+    int64_t shadeNs = 0, convertNs = 0, mergeNs = 0;
+    int64_t tilesChanged = 0;
 };
 
 // Tile window of a push and its division into blocks of at most 32 x 32 tiles.

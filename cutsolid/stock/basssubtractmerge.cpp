@@ -29,6 +29,7 @@ void BassSubtract::FinishTile(long worker, int32_t tileNo, const int32_t r[2]) {
     BassPacket& packet = Packet(worker);
     CombineStatus(packet.status, r[0]);
     CombineStatus(packet.status, r[1]);
+    if (r[0] > 0 || r[1] > 0) ++packet.tilesChanged;
     if (r[0] > 0 || r[1] > 0)
         FinishMergedTile(stock, tileNo, packet.marks, packet.chgMinX, packet.chgMinY, packet.chgMaxX,
                          packet.chgMaxY);
@@ -47,6 +48,7 @@ void BassSubtract::FinishTile(long worker, int32_t tileNo, const int32_t r[2]) {
 }
 
 void BassSubtract::MergeBarMap(long worker, BassBarMap& map, const SubtractWorkingTile& block) {
+    const int64_t t0 = BassNowNs();
     BassBoards& boards = *stock->pExt->pBoards;
     for (const int32_t t : block.tiles) {
         const int32_t g = GlobalTile(block, t);
@@ -57,9 +59,11 @@ void BassSubtract::MergeBarMap(long worker, BassBarMap& map, const SubtractWorki
         FinishTile(worker, g, r);
     }
     Packet(worker).dirty = true;
+    Packet(worker).mergeNs += BassNowNs() - t0;
 }
 
 void BassSubtract::MergePackets(long worker, const SubtractWorkingTile& block) {
+    const int64_t t0 = BassNowNs();
     BassPacket& packet = Packet(worker);
     BassBoards& boards = *stock->pExt->pBoards;
     for (const int32_t t : block.tiles) {
@@ -80,6 +84,7 @@ void BassSubtract::MergePackets(long worker, const SubtractWorkingTile& block) {
         FinishTile(worker, g, r);
     }
     packet.dirty = true;
+    packet.mergeNs += BassNowNs() - t0;
 }
 
 void BassSubtract::MergeDone(SharedFacet& sf, BassSubtractResult* result) {

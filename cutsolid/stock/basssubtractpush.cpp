@@ -183,6 +183,7 @@ void BassSubtract::Shade(const tagfacets& f, BassPacket& packet, SubtractWorking
 }
 
 void BassSubtract::ConvertToBarMap(BassPacket& packet, const SubtractWorkingTile& block, BassBarMap& map) {
+    const int64_t t0 = BassNowNs();
     if (map.x.size() < static_cast<size_t>(barMapSize)) {
         map.x.resize(static_cast<size_t>(barMapSize));
         map.y.resize(static_cast<size_t>(barMapSize));
@@ -199,6 +200,7 @@ void BassSubtract::ConvertToBarMap(BassPacket& packet, const SubtractWorkingTile
         xl.Clear();
         yl.Clear();
     }
+    packet.convertNs += BassNowNs() - t0;
 }
 
 void BassSubtract::RunBlock(long worker, BlockJob& job) {
@@ -210,7 +212,9 @@ void BassSubtract::RunBlock(long worker, BlockJob& job) {
     if (worker >= 0 && worker < PacketCount()) {
         BassPacket& packet = Packet(worker);
         try {
+            const int64_t t0 = BassNowNs();
             Shade(*sf.facets, packet, *block);
+            packet.shadeNs += BassNowNs() - t0;
         } catch (const std::bad_alloc&) {
             packet.table.Clear();
             block->tiles.clear();
