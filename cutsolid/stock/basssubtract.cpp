@@ -62,6 +62,44 @@ std::vector<int32_t> BassDivideParts(int32_t n) {
     return parts;
 }
 
+namespace {
+
+constexpr uint32_t kTopClosed = 1u << 21; // the last element ends its run
+constexpr uint32_t kTopFaced = 1u << 22;  // an element at the top level is a top face
+constexpr uint32_t kTopMixed = 1u << 23;  // top faces of more than one colour
+constexpr int kTopColourShift = 24;
+
+} // namespace
+
+uint32_t BassTopSummary(const BassBarList& list) {
+    if (list.empty()) return kBassNoTop;
+    const int32_t z = BarLevel(list.back());
+    uint32_t s = static_cast<uint32_t>(z);
+    if (!(list.back().aux & (BassAux::Up | BassAux::Step))) s |= kTopClosed;
+    for (auto it = list.rbegin(); it != list.rend() && BarLevel(*it) == z; ++it) {
+        if ((it->aux & (BassAux::Up | BassAux::Low | BassAux::Step)) != BassAux::Low) continue;
+        const uint32_t colour = static_cast<uint32_t>(it->colU) << kTopColourShift;
+        if (!(s & kTopFaced))
+            s |= kTopFaced | colour;
+        else if ((s & (0xFFu << kTopColourShift)) != colour)
+            s = (s & ~(0xFFu << kTopColourShift)) | kTopMixed;
+    }
+    return s;
+}
+
+bool BassCannotCut(uint32_t s, int32_t low, uint8_t colour) {
+    if (s == kBassNoTop) return true;
+    const auto z = static_cast<int32_t>(s & kBassZMask);
+    // Below the tool's lowest level the merge never starts.
+    if (z < low) return true;
+    if (z > low) return false;
+    // At it, every closed run ends at or below the tool runs' starts and is copied,
+    // unless a top face of another colour there draws the tool one level down.
+    if (!(s & kTopClosed)) return false;
+    if (!(s & kTopFaced)) return true;
+    return !(s & kTopMixed) && (s >> kTopColourShift) == colour;
+}
+
 BassZRange BassListZRange(const BassBarList& list) {
     if (list.empty()) return {0, 0};
     return {BarLevel(list.front()), BarLevel(list.back())};
@@ -84,6 +122,15 @@ BassSubtract::BassSubtract(SLbass* s)
     zMapY = zMapYNext;
     zMapXDirty.assign(n, 0);
     zMapYDirty.assign(n, 0);
+    topX = std::make_unique<std::atomic<uint32_t>[]>(n);
+    topY = std::make_unique<std::atomic<uint32_t>[]>(n);
+    for (size_t t = 0; t < n; ++t) {
+        const bool inGrid = e->pBoards && t > 0;
+        topX[t].store(inGrid ? BassTopSummary(e->pBoards->xBoards[t]) : kBassNoTop,
+                      std::memory_order_relaxed);
+        topY[t].store(inGrid ? BassTopSummary(e->pBoards->yBoards[t]) : kBassNoTop,
+                      std::memory_order_relaxed);
+    }
 }
 
 BassSubtract::~BassSubtract() = default;

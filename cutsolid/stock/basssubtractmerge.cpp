@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <new>
 
+#include "cutsolid/slfacets.h"
 #include "cutsolid/stock/bassmerge.h"
 #include "cutsolid/stock/bassthreadpool.h"
 
@@ -40,10 +41,12 @@ void BassSubtract::FinishTile(long worker, int32_t tileNo, const int32_t r[2]) {
     if (r[0] != 0) {
         zMapXNext[g] = BassListZRange(boards.xBoards[g]);
         zMapXDirty[g] = 1;
+        topX[g].store(BassTopSummary(boards.xBoards[g]), std::memory_order_relaxed);
     }
     if (r[1] != 0) {
         zMapYNext[g] = BassListZRange(boards.yBoards[g]);
         zMapYDirty[g] = 1;
+        topY[g].store(BassTopSummary(boards.yBoards[g]), std::memory_order_relaxed);
     }
 }
 
@@ -89,6 +92,7 @@ void BassSubtract::MergePackets(long worker, const SubtractWorkingTile& block) {
 
 void BassSubtract::MergeDone(SharedFacet& sf, BassSubtractResult* result) {
     if (sf.merges.fetch_sub(1, std::memory_order_acq_rel) != 1) return;
+    sf.facets = slDestroyFacets(sf.facets);
     Finish(result, sf.error.load());
     pool.AdvanceSerial();
 }
@@ -126,6 +130,21 @@ void BassSubtract::Finish(BassSubtractResult* result, int32_t extra) {
 }
 
 void BassSubtract::RunDeferredMerge(long worker, MergeJob& job) {
+    if (job.block->masked && !LeftOutStillUncut(BassToolColour(*job.sf->facets), *job.block)) {
+        // A tile left out of the shading can be cut after all: shade the block again
+        // whole and merge it from the packets.
+        try {
+            Reshade(*job.sf->facets, Packet(worker), *job.block);
+            MergePackets(worker, *job.block);
+        } catch (const std::bad_alloc&) {
+            Packet(worker).table.Clear();
+            job.sf->error.store(-6);
+        }
+        job.map.reset();
+        job.block.reset();
+        MergeDone(*job.sf, job.result);
+        return;
+    }
     if (job.block->tiles.size() > static_cast<size_t>(kBassWholeMergeTiles)) {
         DivideSubt(worker, job);
         return;

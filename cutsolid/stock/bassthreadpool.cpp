@@ -3,6 +3,13 @@
 #include <algorithm>
 #include <exception>
 
+namespace {
+
+// The pool whose worker this thread is (null on other threads).
+thread_local const BassThreadPool* tlsPool = nullptr;
+
+} // namespace
+
 BassThreadPool& BassThreadPool::Instance() {
     // Never destroyed: at process exit workers may still be running or asleep on
     // the pool's mutex and conditions, so tearing those down (or joining) there
@@ -44,6 +51,7 @@ bool BassThreadPool::TakeQueuedLocked(Task& into) {
 }
 
 void BassThreadPool::WorkerLoop(long index) {
+    tlsPool = this;
     std::unique_lock<std::mutex> lock(mutex_);
     // A fresh worker first drains work queued while the pool had no workers.
     if (!slots_[index]) TakeQueuedLocked(slots_[index]);
@@ -175,7 +183,7 @@ std::uint64_t BassThreadPool::PushSerialTarget() {
 void BassThreadPool::PushSerial(std::uint64_t ticket, Task task) {
     std::lock_guard<std::mutex> lock(mutex_);
     if (!outstanding_.empty() && outstanding_.front() == ticket) {
-        HandOutLocked(std::move(task), 0);
+        HandOutSerialLocked(std::move(task));
         return;
     }
     auto at = std::lower_bound(parked_.begin(), parked_.end(), ticket,
@@ -203,11 +211,28 @@ void BassThreadPool::AdvanceSerial() {
     ticketFree_.notify_all();
     if (parked_.empty() || outstanding_.empty()) return;
     const std::uint64_t f = outstanding_.front();
-    while (!parked_.empty() && parked_.front().second <= f) {
-        Task task = std::move(parked_.front().first);
-        parked_.pop_front();
-        HandOutLocked(std::move(task), 0);
+    size_t n = 0;
+    while (n < parked_.size() && parked_[n].second <= f)
+        ++n;
+    // In ticket order (ahead of what is queued when they stay on this worker).
+    if (tlsPool == this && !stopping_) {
+        for (size_t i = n; i-- > 0;)
+            HandOutSerialLocked(std::move(parked_[i].first));
+    } else {
+        for (size_t i = 0; i < n; ++i)
+            HandOutLocked(std::move(parked_[i].first), 0);
     }
+    parked_.erase(parked_.begin(), parked_.begin() + static_cast<std::ptrdiff_t>(n));
+}
+
+void BassThreadPool::HandOutSerialLocked(Task&& task) {
+    // A worker that releases the lane runs what it released itself, next: the serial
+    // chain then needs no wake-up of another thread per ticket.
+    if (tlsPool == this && !stopping_) {
+        queues_[0].push_front(std::move(task));
+        return;
+    }
+    HandOutLocked(std::move(task), 0);
 }
 
 bool BassThreadPool::IsSerialCurrent(std::uint64_t ticket) {
