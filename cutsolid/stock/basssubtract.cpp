@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "cutsolid/slbass.h"
 #include "cutsolid/slfacets.h"
@@ -133,7 +134,54 @@ BassSubtract::BassSubtract(SLbass* s)
     }
 }
 
-BassSubtract::~BassSubtract() = default;
+BassSubtract::~BassSubtract() {
+    for (tagfacets* f : spareTools_)
+        slDestroyFacets(f);
+}
+
+tagfacets* BassSubtract::CopyTool(const tagfacets& src) {
+    tagfacets* f = nullptr;
+    {
+        std::lock_guard<std::mutex> lock(toolMutex_);
+        for (size_t i = spareTools_.size(); i-- > 0;) {
+            if (spareTools_[i]->triCount == src.triCount && spareTools_[i]->blockCount == src.blockCount) {
+                f = spareTools_[i];
+                spareTools_.erase(spareTools_.begin() + static_cast<std::ptrdiff_t>(i));
+                break;
+            }
+        }
+    }
+    if (!f) return slCopyFacets(&src);
+    for (int32_t b = 0; b < src.blockCount; ++b) {
+        if (f->blockSizes[b] != src.blockSizes[b]) {
+            slDestroyFacets(f);
+            return slCopyFacets(&src);
+        }
+    }
+    // What slCopyFacets gives: the vertices, normals and colours, no tree or sphere.
+    for (int32_t b = 0; b < src.blockCount; ++b) {
+        const auto n = static_cast<size_t>(src.blockSizes[b]);
+        std::memcpy(f->vtxBlocks[b], src.vtxBlocks[b], n * sizeof(double));
+        std::memcpy(f->nrmBlocks[b], src.nrmBlocks[b], n * sizeof(float));
+    }
+    std::memcpy(f->colors, src.colors, static_cast<size_t>(src.triCount));
+    f->sphereCenter = {0, 0, 0};
+    f->sphereRadius = 0;
+    slSetMinMaxFacets(f);
+    return f;
+}
+
+void BassSubtract::ReleaseTool(tagfacets* f) {
+    if (!f) return;
+    if (!f->tree) {
+        std::lock_guard<std::mutex> lock(toolMutex_);
+        if (spareTools_.size() < 2 * static_cast<size_t>(BassThreadPool::kMaxWorkers) + 2) {
+            spareTools_.push_back(f);
+            return;
+        }
+    }
+    slDestroyFacets(f);
+}
 
 void BassSubtract::UpdateZMap() {
     for (size_t t = 0; t < zMapX.size(); ++t) {
@@ -199,7 +247,7 @@ void slBassSubtractPush(SLbass* stock, const tagfacets* facets, const tagSLm4x4s
         s->PushSubt(ticket); // nothing to cut, but the ticket keeps its place
         return;
     }
-    tagfacets* copy = slCopyFacets(facets);
+    tagfacets* copy = s->CopyTool(*facets);
     if (!copy) {
         s->PushSubt(ticket, -6, result);
         return;

@@ -167,6 +167,13 @@ public:
     double cutTotal = 0.0;
     bool cutCounting = false;
 
+    // A copy of a tool facet set in a set freed by an earlier subtraction of the same
+    // size when there is one (fresh sets cost page faults on every move); null when
+    // memory is short.
+    tagfacets* CopyTool(const tagfacets& src);
+    // Keeps a subtraction's facet set for a later copy, or frees it.
+    void ReleaseTool(tagfacets* f);
+
     int32_t PacketCount() const { return packetCount_.load(std::memory_order_acquire); }
     BassPacket& Packet(long worker) { return *packets[static_cast<size_t>(worker)]; }
 
@@ -222,6 +229,8 @@ private:
     void FinishTile(long worker, int32_t tileNo, const int32_t r[2]);
     int32_t GlobalTile(const SubtractWorkingTile& block, int32_t local) const;
 
+    std::mutex toolMutex_;
+    std::vector<tagfacets*> spareTools_;
     std::mutex packetMutex_;
     std::atomic<int32_t> packetCount_{0};
     std::atomic<int64_t> jobs_{0};

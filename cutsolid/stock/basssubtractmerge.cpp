@@ -92,7 +92,8 @@ void BassSubtract::MergePackets(long worker, const SubtractWorkingTile& block) {
 
 void BassSubtract::MergeDone(SharedFacet& sf, BassSubtractResult* result) {
     if (sf.merges.fetch_sub(1, std::memory_order_acq_rel) != 1) return;
-    sf.facets = slDestroyFacets(sf.facets);
+    ReleaseTool(sf.facets);
+    sf.facets = nullptr;
     Finish(result, sf.error.load());
     pool.AdvanceSerial();
 }

@@ -268,7 +268,8 @@ void BassSubtract::RunBlock(long worker, BlockJob& job) {
     if (block->tiles.empty() && !block->masked) {
         block.reset();
         if (sf.merges.fetch_sub(1, std::memory_order_acq_rel) != 1) return;
-        sf.facets = slDestroyFacets(sf.facets);
+        ReleaseTool(sf.facets);
+        sf.facets = nullptr;
         if (pool.IsSerialCurrent(job.ticket)) {
             Finish(job.result, sf.error.load());
             pool.AdvanceSerial();
