@@ -183,7 +183,7 @@ std::uint64_t BassThreadPool::PushSerialTarget() {
 void BassThreadPool::PushSerial(std::uint64_t ticket, Task task) {
     std::lock_guard<std::mutex> lock(mutex_);
     if (!outstanding_.empty() && outstanding_.front() == ticket) {
-        HandOutSerialLocked(std::move(task));
+        HandOutLocked(std::move(task), 0);
         return;
     }
     auto at = std::lower_bound(parked_.begin(), parked_.end(), ticket,
@@ -214,25 +214,15 @@ void BassThreadPool::AdvanceSerial() {
     size_t n = 0;
     while (n < parked_.size() && parked_[n].second <= f)
         ++n;
-    // In ticket order (ahead of what is queued when they stay on this worker).
-    if (tlsPool == this && !stopping_) {
-        for (size_t i = n; i-- > 0;)
-            HandOutSerialLocked(std::move(parked_[i].first));
-    } else {
-        for (size_t i = 0; i < n; ++i)
+    // In ticket order. A worker that retires a ticket runs the first task it releases
+    // itself, next: the serial chain then needs no wake-up of another thread per ticket.
+    for (size_t i = 0; i < n; ++i) {
+        if (i == 0 && tlsPool == this && !stopping_)
+            queues_[0].push_front(std::move(parked_[i].first));
+        else
             HandOutLocked(std::move(parked_[i].first), 0);
     }
     parked_.erase(parked_.begin(), parked_.begin() + static_cast<std::ptrdiff_t>(n));
-}
-
-void BassThreadPool::HandOutSerialLocked(Task&& task) {
-    // A worker that releases the lane runs what it released itself, next: the serial
-    // chain then needs no wake-up of another thread per ticket.
-    if (tlsPool == this && !stopping_) {
-        queues_[0].push_front(std::move(task));
-        return;
-    }
-    HandOutLocked(std::move(task), 0);
 }
 
 bool BassThreadPool::IsSerialCurrent(std::uint64_t ticket) {

@@ -56,9 +56,6 @@ private:
     // Under the mutex: give the task to the most recently idled worker, or
     // queue it.
     void HandOutLocked(Task&& task, int queue);
-    // Under the mutex: a serial task whose ticket is current (on a worker thread it
-    // goes to the front of the queue, so several are passed in reverse order).
-    void HandOutSerialLocked(Task&& task);
     bool TakeQueuedLocked(Task& into);
     void RunGuarded(Task& task, long index);
 
