@@ -13,6 +13,7 @@
 #include "cutsolid/stock/bassext.h"
 #include "cutsolid/stock/basssubtract.h"
 #include "cutsolid/stock/bassthreadpool.h"
+#include "bench/cutsolid/stockpaths.h"
 #include "stockfixtures.h"
 
 namespace {
@@ -45,17 +46,14 @@ tagfacets* FlatMill(double r, double h, int n) {
     return f;
 }
 
-// Move i of the 10,000-move outward spiral in a 100 x 100 block, 5 below its top.
+// Move i of the benchmark's 10,000-move outward spiral in a 100 x 100 block, 5 below its top.
 tagSLm4x4s SpiralMove(int i) {
-    constexpr int kMoves = 10000;
-    const double f = double(i) / kMoves;
-    const double a = f * 2 * kPi * 20;
-    const double rad = 2 + 42 * f;
+    static const std::vector<qxpos> spiral = stockbench::Spiral(10000);
     tagSLm4x4s m;
     slM4x4pReset(&m);
-    m.m[3][0] = 50 + rad * std::cos(a);
-    m.m[3][1] = 50 + rad * std::sin(a);
-    m.m[3][2] = 45;
+    m.m[3][0] = spiral[static_cast<size_t>(i)].x;
+    m.m[3][1] = spiral[static_cast<size_t>(i)].y;
+    m.m[3][2] = spiral[static_cast<size_t>(i)].z;
     return m;
 }
 
@@ -65,25 +63,6 @@ void FormBlock(SLbass* s) {
     ASSERT_EQ(slFormBass(s, &lo, &hi), 0);
     ASSERT_NEAR(s->dTileSize, 0.2309, 1e-4);
     stocktest::FillBox(s, lo, hi);
-}
-
-uint64_t BoardHash(const SLbass* s) {
-    uint64_t h = 1469598103934665603ull;
-    auto mix = [&](const void* data, size_t n) {
-        const auto* b = static_cast<const unsigned char*>(data);
-        for (size_t i = 0; i < n; ++i)
-            h = (h ^ b[i]) * 1099511628211ull;
-    };
-    const SLbassExt* e = s->pExt;
-    for (int32_t t = 1; t <= e->nTileCnt; ++t) {
-        for (const BassBarList* list :
-             {&e->pBoards->xBoards[static_cast<size_t>(t)], &e->pBoards->yBoards[static_cast<size_t>(t)]}) {
-            const uint64_t n = list->size();
-            mix(&n, sizeof n);
-            mix(list->data(), list->size() * sizeof(BassBar));
-        }
-    }
-    return h;
 }
 
 // The first 200 moves of the spiral: most of a turn around the centre, where the
@@ -110,7 +89,7 @@ TEST_F(SpiralHashTest, PipelineGivesTheRecordedBoards) {
         }
         ASSERT_EQ(slBassSubtractGetResult(s.p), 1);
         EXPECT_LT(slVolumeBass(s), before - 100.0);
-        EXPECT_EQ(BoardHash(s), kPrefixHash) << workers << " workers";
+        EXPECT_EQ(stockbench::BoardHash(s), kPrefixHash) << workers << " workers";
         slBassThreadPoolTerm();
     }
 }
@@ -124,7 +103,7 @@ TEST_F(SpiralHashTest, SingleCallsGiveTheRecordedBoards) {
         const tagSLm4x4s m = SpiralMove(i);
         ASSERT_GE(slSubtBass(s, tool, &m), 0) << i;
     }
-    EXPECT_EQ(BoardHash(s), kPrefixHash);
+    EXPECT_EQ(stockbench::BoardHash(s), kPrefixHash);
 }
 
 } // namespace
