@@ -52,10 +52,13 @@ TEST(KernelStateLock, HandOverWaitsUntilEveryWaiterWasServedOnce) {
     CKernelStateLock lock;
     lock.Lock();
     std::atomic<int> owners{0};
+    std::atomic<bool> release{false};
+    // Each owner keeps the lock until the test has looked, so a slow test thread cannot see the
+    // second waiter served already.
     auto waiter = [&] {
         lock.Lock();
         ++owners;
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        WaitUntil([&] { return release.load(); });
         lock.Unlock(false);
     };
     std::thread a(waiter), b(waiter);
@@ -64,6 +67,9 @@ TEST(KernelStateLock, HandOverWaitsUntilEveryWaiterWasServedOnce) {
     // The release returns once one waiting thread owns the lock; the other still waits.
     EXPECT_EQ(lock.Waiters(), 1);
     EXPECT_FALSE(lock.IsHeldByCaller());
+    WaitUntil([&] { return owners.load() == 1; });
+    EXPECT_EQ(lock.Waiters(), 1); // the owner holds on, so the other is still waiting
+    release = true;
     lock.Lock();
     lock.Unlock(true);
     a.join();
