@@ -2,6 +2,7 @@
 #include "cutsolid/slbass.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -362,6 +363,18 @@ int slReadFileBass(const wchar_t* path, int offset, int* endOffset, SLbass* bass
     const qxpos ext{file.FormMax.x - file.FormOrigin.x, file.FormMax.y - file.FormOrigin.y,
                     file.FormMax.z - file.FormOrigin.z};
     if (file.dTileSize > 0.0 && std::isfinite(file.dTileSize)) {
+        // Every tile takes at least one record: a grid with more tiles than the rest of the file
+        // holds records is a damaged header, refused before the grid's boards are allocated.
+        if (ext.x > file.dTileSize && ext.y > file.dTileSize) {
+            struct stat st {};
+            const off_t here = ::lseek(fd.get(), 0, SEEK_CUR);
+            if (::fstat(fd.get(), &st) != 0 || here < 0) return -9;
+            const double records =
+                static_cast<double>(st.st_size - here) / static_cast<double>(RecordSize(version));
+            const double fewest =
+                (std::trunc(ext.x / file.dTileSize) + 1.0) * (std::trunc(ext.y / file.dTileSize) + 1.0);
+            if (!(fewest <= records)) return -9;
+        }
         BassReleaseGrid(bass);
         rc = BassSetupGrid(bass, ext.x, ext.y, ext.z, file.dTileSize, file.FormMin, file.FormMax,
                            file.FormOrigin);

@@ -66,6 +66,9 @@ double BassPitchForRange(const qxpos& min, const qxpos& max, double item0, doubl
 int BassSetupGrid(SLbass* bass, double ex, double ey, double ez, double pitch, const qxpos& min,
                   const qxpos& max, const qxpos& origin) {
     if (!(pitch < ex) || !(pitch < ey) || !(ez > 0.0)) return -514;
+    // Extents read from a file can be any size: refuse a grid whose tile counts overflow before
+    // they are counted.
+    if (!(ex / pitch < 0x3FFFFFFF) || !(ey / pitch < 0x3FFFFFFF)) return -6;
     const int32_t nx = TileCount(ex, pitch);
     const int32_t ny = TileCount(ey, pitch);
     SLbassExt* e = bass->pExt;
