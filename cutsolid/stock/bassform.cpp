@@ -122,13 +122,17 @@ int BassSetupGrid(SLbass* bass, double ex, double ey, double ez, double pitch, c
     return 0;
 }
 
+double BassFormPitch(const SLbass* bass, double dx, double dy) {
+    return PitchFor(dx, dy, bass->dItem0, bass->dFactor);
+}
+
 int slFormBass(SLbass* bass, qxpos* min, qxpos* max) {
     if (!bass || !bass->pExt || !min || !max) return -501;
     BassReleaseGrid(bass);
     if (bass->dFactor < 0.1) return 0;
     const double dx = max->x - min->x;
     const double dy = max->y - min->y;
-    const double pitch = PitchFor(dx, dy, bass->dItem0, bass->dFactor);
+    const double pitch = BassFormPitch(bass, dx, dy);
     if (!(pitch > 0.0)) return -514;
     // Centre the grid so that the middle of the range falls on a tile boundary.
     const double hx = dx * 0.5;

@@ -9,6 +9,7 @@
 #include "nckernel/nctext/NcMessageList.h"
 #include "fuzz/FuzzSupport.h"
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 1 || size > (1u << 20)) return 0;
     static const bool ready = [] {
         SetNcTextBufferLines(20000);
+        // As the library's unload does: the last input's messages go before the list itself.
+        std::atexit([] { FreeMessageList(); });
         return AllocNcTextBuffer() == 0;
     }();
     FUZZ_CHECK(ready);
