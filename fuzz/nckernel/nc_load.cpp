@@ -34,13 +34,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         SetNcTextBufferLines(20000);
         // As the library's unload does: the last input's messages go before the list itself.
         std::atexit([] { FreeMessageList(); });
-        return AllocNcTextBuffer() == 0;
+        return InitMessageList() == 0 && AllocNcTextBuffer() == 0;
     }();
     FUZZ_CHECK(ready);
     ResetNcKernelState();
     ClearMacroLibraries();
-    FreeMessageList();
-    FUZZ_CHECK(InitMessageList() == 0);
+    // Emptying the list is enough between inputs; building its node pool again cost most of a run.
+    ClearMessageList(0);
     GetNcKernelSettings().workFolder = fuzz::Folder().wstring();
 
     const uint8_t options = data[0];
