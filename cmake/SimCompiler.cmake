@@ -18,6 +18,28 @@ if(SIM_SANITIZE)
   set(CMAKE_CXX_FLAGS_RELWITHDEBINFO "-O2 -g1" CACHE STRING "" FORCE)
 endif()
 
+if(SIM_FUZZ)
+  if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    message(FATAL_ERROR "SIM_FUZZ needs clang (configure with CC=clang-14 CXX=clang++-14)")
+  endif()
+  # Libraries get coverage instrumentation only; the fuzz targets link libFuzzer's main.
+  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer
+                      -fno-sanitize-recover=undefined)
+  add_link_options(-fsanitize=address,undefined)
+  set(CMAKE_C_FLAGS_RELWITHDEBINFO "-O1 -g1" CACHE STRING "" FORCE)
+  set(CMAKE_CXX_FLAGS_RELWITHDEBINFO "-O1 -g1" CACHE STRING "" FORCE)
+endif()
+
+if(SIM_TSAN)
+  if(SIM_SANITIZE)
+    message(FATAL_ERROR "SIM_TSAN and SIM_SANITIZE cannot be combined")
+  endif()
+  add_compile_options(-fsanitize=thread -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=thread)
+  set(CMAKE_C_FLAGS_RELWITHDEBINFO "-O1 -g1" CACHE STRING "" FORCE)
+  set(CMAKE_CXX_FLAGS_RELWITHDEBINFO "-O1 -g1" CACHE STRING "" FORCE)
+endif()
+
 # sim_unoptimised(<target>): test and benchmark programs of the sanitizer build compile at -O0.
 # Their own code is thin (fixtures, checks); optimising and instrumenting it was most of the build.
 function(sim_unoptimised target)

@@ -13,6 +13,11 @@ function(sim_shared_library name)
   target_link_libraries(${name} PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,${name}_static>")
   target_link_options(${name} PRIVATE -Wl,--no-undefined)
   set_target_properties(${name} PROPERTIES LINKER_LANGUAGE CXX)
+  if(SIM_FUZZ)
+    # Fuzz targets link the archives; clang leaves the sanitizer runtime out of shared libraries,
+    # so the deliverable itself is not built there.
+    set_target_properties(${name} PROPERTIES EXCLUDE_FROM_ALL ON)
+  endif()
 endfunction()
 
 # sim_test(<name> SOURCES ... LIBS ... [ENVIRONMENT VAR=value ...]): one GoogleTest program,

@@ -100,6 +100,8 @@ inline int32_t BassTileNo(const SLbassExt& e, int32_t column, int32_t row) {
 }
 
 // Grid set-up shared by both forms and by tile expansion.
+// Tile pitch slFormBass gives the stock for a plan range of dx by dy.
+double BassFormPitch(const SLbass* bass, double dx, double dy);
 int BassSetupGrid(SLbass* bass, double ex, double ey, double ez, double pitch, const qxpos& min,
                   const qxpos& max, const qxpos& origin);
 // Frees the grid and everything that depends on it; placement and items survive.

@@ -2,6 +2,7 @@
 #include "cutsolid/slbass.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -355,6 +356,16 @@ int slReadFileBass(const wchar_t* path, int offset, int* endOffset, SLbass* bass
 
     bass->dFactor = std::clamp(file.dFormFactor, 0.1, 10.0);
     if (std::isnan(file.dFormFactor)) bass->dFactor = 1.0;
+    // Every tile takes at least one record: a grid with more tiles than the rest of the file holds
+    // records is a damaged header, refused before the grid's boards are allocated.
+    struct stat st {};
+    const off_t here = ::lseek(fd.get(), 0, SEEK_CUR);
+    if (::fstat(fd.get(), &st) != 0 || here < 0) return -9;
+    const double records = static_cast<double>(st.st_size - here) / static_cast<double>(RecordSize(version));
+    auto fits = [records](double dx, double dy, double pitch) {
+        auto fewest = [pitch](double d) { return d > 0.0 ? std::trunc(d / pitch) + 1.0 : 1.0; };
+        return !(pitch > 0.0) || fewest(dx) * fewest(dy) <= records;
+    };
     // Restore the grid the stock was made on (its pitch and corner are in the file);
     // re-deriving it from the forming rule would misplace every tile of a stock that
     // was laid on another stock's grid. The forming rule remains the fallback.
@@ -362,11 +373,16 @@ int slReadFileBass(const wchar_t* path, int offset, int* endOffset, SLbass* bass
     const qxpos ext{file.FormMax.x - file.FormOrigin.x, file.FormMax.y - file.FormOrigin.y,
                     file.FormMax.z - file.FormOrigin.z};
     if (file.dTileSize > 0.0 && std::isfinite(file.dTileSize)) {
+        if (!fits(ext.x, ext.y, file.dTileSize)) return -9;
         BassReleaseGrid(bass);
         rc = BassSetupGrid(bass, ext.x, ext.y, ext.z, file.dTileSize, file.FormMin, file.FormMax,
                            file.FormOrigin);
     }
-    if (rc != 0 && slFormBass(bass, &file.FormMin, &file.FormMax) != 0) return -6;
+    if (rc != 0) {
+        const double dx = file.FormMax.x - file.FormMin.x, dy = file.FormMax.y - file.FormMin.y;
+        if (!fits(dx, dy, BassFormPitch(bass, dx, dy))) return -9;
+        if (slFormBass(bass, &file.FormMin, &file.FormMax) != 0) return -6;
+    }
     if (!bass->pExt->pBoards) return -6;
     bass->BassOriginInBody = file.BassOriginInBody;
     bass->MinInBody = file.MinInBody;

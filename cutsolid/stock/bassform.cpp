@@ -66,6 +66,9 @@ double BassPitchForRange(const qxpos& min, const qxpos& max, double item0, doubl
 int BassSetupGrid(SLbass* bass, double ex, double ey, double ez, double pitch, const qxpos& min,
                   const qxpos& max, const qxpos& origin) {
     if (!(pitch < ex) || !(pitch < ey) || !(ez > 0.0)) return -514;
+    // Extents read from a file can be any size: refuse a grid whose tile counts overflow before
+    // they are counted.
+    if (!(ex / pitch < 0x3FFFFFFF) || !(ey / pitch < 0x3FFFFFFF)) return -6;
     const int32_t nx = TileCount(ex, pitch);
     const int32_t ny = TileCount(ey, pitch);
     SLbassExt* e = bass->pExt;
@@ -119,13 +122,17 @@ int BassSetupGrid(SLbass* bass, double ex, double ey, double ez, double pitch, c
     return 0;
 }
 
+double BassFormPitch(const SLbass* bass, double dx, double dy) {
+    return PitchFor(dx, dy, bass->dItem0, bass->dFactor);
+}
+
 int slFormBass(SLbass* bass, qxpos* min, qxpos* max) {
     if (!bass || !bass->pExt || !min || !max) return -501;
     BassReleaseGrid(bass);
     if (bass->dFactor < 0.1) return 0;
     const double dx = max->x - min->x;
     const double dy = max->y - min->y;
-    const double pitch = PitchFor(dx, dy, bass->dItem0, bass->dFactor);
+    const double pitch = BassFormPitch(bass, dx, dy);
     if (!(pitch > 0.0)) return -514;
     // Centre the grid so that the middle of the range falls on a tile boundary.
     const double hx = dx * 0.5;

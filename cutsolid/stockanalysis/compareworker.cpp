@@ -27,7 +27,7 @@ double PositionOf(int32_t width, int32_t side) {
 } // namespace
 
 CBassTilePicker::CBassTilePicker(const SLbass* stock, int32_t c0, int32_t r0, int32_t c1, int32_t r1)
-    : stock_(stock), column_(c0), row_(r0), firstColumn_(c0), firstRow_(r0), lastColumn_(c1), lastRow_(r1) {}
+    : stock_(stock), column_(c0), row_(r0), firstColumn_(c0), lastColumn_(c1), lastRow_(r1) {}
 
 int32_t CBassTilePicker::Next(int32_t* column, int32_t* row) {
     std::lock_guard<std::mutex> lock(mutex_);

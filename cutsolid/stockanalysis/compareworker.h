@@ -24,7 +24,7 @@ private:
     const SLbass* stock_;
     std::mutex mutex_;
     int32_t column_, row_;
-    int32_t firstColumn_, firstRow_, lastColumn_, lastRow_;
+    int32_t firstColumn_, lastColumn_, lastRow_;
 };
 
 // Monotone walk over the model stock's boards of one tile for the inside test.

@@ -19,7 +19,8 @@ long AxisCell(double v, double lo, double size, double tolerance) {
     if (!(size > 0.0)) return kOutside;
     const double t = (v - lo) / size;
     const double k = std::floor(t);
-    if (!std::isfinite(k) || k > LONG_MAX / 4 || k < LONG_MIN / 4) return kOutside;
+    if (!std::isfinite(k) || k > static_cast<double>(LONG_MAX / 4) || k < static_cast<double>(LONG_MIN / 4))
+        return kOutside;
     long cell = static_cast<long>(k);
     if (t - k < tolerance) cell += cell > 0 ? -1 : cell < 0 ? 1 : 0;
     return cell;

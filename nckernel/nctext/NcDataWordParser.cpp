@@ -100,20 +100,11 @@ int CNcDataWordParser::GetWordInfo(long n) {
         length = FindWordEnd(0) + 1;
     }
     if (n < word) {
-        while (word > n) {
-            const long end = start - 1;
-            const long s = FindWordStart(end);
-            // A backward scan can pair comment marks differently from the forward one: walk forward.
-            if (FindWordEnd(s) != end) {
-                word = 0;
-                start = 0;
-                length = FindWordEnd(0) + 1;
-                break;
-            }
-            start = s;
-            length = end - s + 1;
-            --word;
-        }
+        // Words are defined by the forward scan: a backward scan can pair comment marks differently
+        // (an unmatched mark looks like a word edge from one side only), so walk forward again.
+        word = 0;
+        start = 0;
+        length = FindWordEnd(0) + 1;
     }
     while (word < n) {
         const long next = start + length;
