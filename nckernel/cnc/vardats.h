@@ -5,8 +5,8 @@
 #include <cstdint>
 
 struct vardats {
-    int16_t state = 0; // 0 null (vacant), 1 holds a value
+    int16_t state = 0; // 0 vacant, otherwise the kind of the value (1 a number)
     double value = 0.0;
     wchar_t name[16] = {}; // OSP named variables
-    uint16_t attribute = 0;
+    int16_t attribute = 0; // carries the integer flag
 };

@@ -101,6 +101,11 @@ void DestroyControllerObject() {
 
 void SetDefaultBlockStep(BlockStepCallback step) {
     g_defaultBlockStep = step;
+    g_selection.blockCallback = step;
+}
+
+BlockStepCallback GetDefaultBlockStep() {
+    return g_defaultBlockStep;
 }
 
 void SetTempEnvFlag(int index, int value) {

@@ -30,7 +30,7 @@ struct ControllerHolder {
 
 struct ControllerSelectionState {
     DialectEvaluator installedEvaluator = nullptr;
-    BlockStepCallback blockCallback = nullptr;
+    BlockStepCallback blockCallback = nullptr; // installed by SelectController
     int32_t controllerId = 1;
     ControllerHolder* holder = nullptr;
 };
@@ -41,8 +41,9 @@ ControllerHolder& EnsureControllerHolder();
 // Deletes the controller object and the holder.
 void DestroyControllerObject();
 
-// The block step that SelectController installs (set once by the run loop's code).
+// The block step that SelectController installs (the run loop registers BlockStep; tests their own).
 void SetDefaultBlockStep(BlockStepCallback step);
+BlockStepCallback GetDefaultBlockStep();
 
 // Temporary environment flags of the interactive program (guiSetTempEnvSetting); flag 2 prefers the
 // dialect evaluators over the controller objects ("EnableClassicNC").

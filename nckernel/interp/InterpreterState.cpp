@@ -2,6 +2,7 @@
 
 #include "nckernel/interp/CallStack.h"
 #include "nckernel/interp/ControllerSelection.h"
+#include "nckernel/interp/KernelHelpers.h"
 #include "nckernel/interp/NcKernelState.h"
 #include "nckernel/interp/NcTextBuffer.h"
 #include "nckernel/interp/NcWordTable.h"
@@ -129,7 +130,7 @@ void ResetInterpreterState() {
         v = -999999.999999;
     g_state.toolAngleSelection = 0;
     g_state.lastMotionCode = 5030;
-    g_state.chamfering = true;
+    SetChamferingMode(1);
 }
 
 void ClearNonVolatileVariables() {

@@ -64,7 +64,6 @@ struct NcInterpreterState {
     double ospZxcForm[4] = {};
     int32_t toolAngleSelection = 0;
     int32_t lastMotionCode = 5030;
-    bool chamfering = true;
     int32_t traceMode = 0;
     // Call stack counters.
     int32_t callDepth = 0, localSaveCount = 0, argumentSaveCount = 0;

@@ -124,6 +124,12 @@ long GetKernelPath(int kind, int index, wchar_t* buffer, size_t capacity) {
     return CopyOut(path, r, buffer, capacity);
 }
 
+std::wstring GetKernelPath(int kind, int index) {
+    std::wstring path;
+    GetKernelPath(kind, index, path);
+    return path;
+}
+
 long GetKernelFolder(int kind, int index, std::wstring& folder) {
     folder.clear();
     KindShape shape;
@@ -159,4 +165,10 @@ void ResetKernelPaths() {
     for (int kind : {17, 7, 9, 11, 13, 14, 15, 16, 23, 101, 19, 20, 21})
         clear(kind, 1);
     PathSlot(18, 0).clear();
+}
+
+void ClearKernelPathTable() {
+    g_paths.clear();
+    g_folders.clear();
+    GetNcKernelSettings().ncProgramPath.clear();
 }

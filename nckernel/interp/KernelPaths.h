@@ -18,8 +18,12 @@ void SetKernelPath(int kind, int index, const std::wstring& text, int flags);
 // buffer holds; the buffer then receives an empty text.
 long GetKernelPath(int kind, int index, std::wstring& path);
 long GetKernelPath(int kind, int index, wchar_t* buffer, size_t capacity);
+// The path, empty when none or the kind or index is not valid.
+std::wstring GetKernelPath(int kind, int index);
 long GetKernelFolder(int kind, int index, std::wstring& folder);
 long GetKernelFolder(int kind, int index, wchar_t* buffer, size_t capacity);
 
 // Clears the table but kind 4, kind 10 and index 1 of kind 18.
 void ResetKernelPaths();
+// Empties every slot (kernel start and tests).
+void ClearKernelPathTable();

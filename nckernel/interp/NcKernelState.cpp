@@ -77,6 +77,7 @@ void ResetNcKernelState() {
     g_exec = NcExecutionPosition{};
     g_naming = NcProgramNaming{};
     g_settings = NcKernelSettings{};
+    ClearKernelPathTable();
 }
 
 namespace {

@@ -112,13 +112,11 @@ long AddDncWord(const std::wstring& find, const std::wstring& replace, bool rege
 // CONTINUED_BLOCK: stores the character and turns the switch on.
 void SetContinuedBlock(wchar_t character);
 
-
 // The kernel's work file (created from the work folder and the run number when not set).
 std::wstring GetKernelWorkFile();
 
 // Resets every kernel-wide setting above to its start-up value (kernel start and tests).
 void ResetNcKernelState();
-
 
 // The tool-path record search: finds (and highlights) the first motion record made from the text
 // at the position (counted from the first program character). 1 found, 0 not.

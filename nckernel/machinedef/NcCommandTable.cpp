@@ -7,6 +7,8 @@
 
 #include <cwchar>
 
+#include "nckernel/interp/KernelHelpers.h"
+
 const NcCommandRow NcCommandTable[kNcCommandRowCount + 1] = {
     // Generated from the keyword lists of the command vocabulary; keep the row order.
     // Setting keywords
@@ -321,8 +323,8 @@ const NcCommandRow NcCommandTable[kNcCommandRowCount + 1] = {
     {L"ACTUATE", 2330, nullptr, 0, 0, 0},
     {L"CHUCKING_ON", 2333, nullptr, 0, 0, 0},
     {L"CHUCKING_OFF", 2334, nullptr, 0, 0, 0},
-    {L"CHAMFERING_ON", 2335, nullptr, 0, 16, 0},
-    {L"CHAMFERING_OFF", 2336, nullptr, 0, 16, 0},
+    {L"CHAMFERING_ON", 2335, OnCmd_CHAMFERING_ON, 0, 16, 0},
+    {L"CHAMFERING_OFF", 2336, OnCmd_CHAMFERING_OFF, 0, 16, 0},
     {L"SPINDLE_SPEED", 2110, nullptr, 0, 0, 0},
     // Command keywords, codes 3000 to 3999, mostly tools, turrets and index heads
     {L"ARC_YASNAC", 3017, nullptr, 0, 0, 0},

@@ -24,6 +24,7 @@ wchar_t* RecordBlock(int32_t mode, wchar_t* text) {
 } // namespace
 
 TEST_F(MachineFileTest, LatheResetSelectsTheZxPlaneAndDiameterWords) {
+    const BlockStepCallback saved = GetDefaultBlockStep();
     SetDefaultBlockStep(&RecordBlock);
     g_blocks.clear();
     ASSERT_EQ(LoadMachineFile(SamplePath("lathe_2axis.mch").c_str()), 0);
@@ -46,7 +47,7 @@ TEST_F(MachineFileTest, LatheResetSelectsTheZxPlaneAndDiameterWords) {
     x.setMark = 0;
     EXPECT_EQ(GetBlockWordValue(NcWordSlotIndex(L'X')), 0.0);
     z.setMark = 0;
-    SetDefaultBlockStep(nullptr);
+    SetDefaultBlockStep(saved);
 }
 
 TEST_F(MachineFileTest, MillResetAndNoMachine) {
