@@ -130,7 +130,7 @@ int OnCmd_SET_ORIGIN(NcAddressGroup*, NcCommandDef* def) {
 
     WritePositionRecord(0);
     SetProgramPosition(next[0], next[1], next[2]);
-    PutMotionRecord(4703, next, 0, 0);
+    PutMotionRecord(4703, next, 5, GetPathClassSettings().rapid);
 
     for (int i = 0; i < 3; ++i) {
         const wchar_t letter = L"ABC"[i];

@@ -32,8 +32,9 @@ bool IsLookaheadRun() {
     return run == 1201 || run == 1202;
 }
 
+// State records (work index, program position) go out like the interpreter's other state records.
 void PutRecord(int code, const double* values) {
-    PutMotionRecord(code, values, 0, 0);
+    PutMotionRecord(code, values, 5, GetPathClassSettings().rapid);
 }
 
 void RememberLookaheadIndex(int index) {

@@ -70,6 +70,8 @@ TEST_F(WorkTest, SelectionLocalOffsetAndOriginSettingKeepTheMachineStill) {
     EXPECT_EQ(RecordsOf(4601)[0].values[0], 3);
     ASSERT_EQ(RecordsOf(4703).size(), 1u);
     ExpectRecord(RecordsOf(4703)[0], {200, 50, 0});
+    EXPECT_EQ(RecordsOf(4703)[0].headType, 5);
+    EXPECT_EQ(RecordsOf(4703)[0].pathClass, GetPathClassSettings().rapid);
 
     Block({{L'X', 5}, {L'Y', -5}});
     ASSERT_EQ(OnCmd_SELECT_WORK52(nullptr, nullptr), 0);
