@@ -12,10 +12,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <unistd.h>
 #include <fstream>
 #include <string>
-
-#include <unistd.h>
 
 class NcKernelTest : public ::testing::Test {
 protected:
@@ -27,10 +26,9 @@ protected:
         ASSERT_EQ(InitMessageList(), 0);
         ASSERT_EQ(AllocNcTextBuffer(), 0);
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        // The process id keeps runs of the same program (other work trees, parallel ctest) apart.
         m_dir =
-            std::filesystem::temp_directory_path() / (std::string("nckernel-") + std::to_string(::getpid()) +
-                                                      "-" + info->test_suite_name() + "-" + info->name());
+            std::filesystem::temp_directory_path() / (std::string("nckernel-") + info->test_suite_name() +
+                                                      "-" + info->name() + "-" + std::to_string(::getpid()));
         std::filesystem::remove_all(m_dir);
         std::filesystem::create_directories(m_dir);
         GetNcKernelSettings().workFolder = m_dir.wstring();
