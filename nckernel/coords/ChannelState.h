@@ -74,6 +74,8 @@ struct CoordinateState {
     double RotaryProgramPosition[3] = {};
     double AuxOriginShift[3] = {}; // U V W
     double AuxLocalOffset[3] = {};
+    double AuxMachinePosition[3] = {}; // of the channel's additional axes U V W
+    double AuxProgramPosition[3] = {};
     int16_t PendingLocalRestoreFlag = 0;
     double PendingLocalRestore[3] = {};
     uint64_t LookaheadWorkIndexes[5] = {}; // bit set of the 316 entries

@@ -5,6 +5,7 @@
 #include "nckernel/interp/NcProgramIndex.h"
 #include "nckernel/interp/NcTextBuffer.h"
 #include "nckernel/interp/RunControl.h"
+#include "nckernel/machinedef/MachineFileReader.h"
 #include "nckernel/machinedef/MachineSettings.h"
 #include "nckernel/nctext/NcMessageList.h"
 
@@ -83,7 +84,8 @@ InitProgramState& GetInitProgramState() {
 }
 
 void RunInitProgram() {
-    if (!GetRunControlState().machineReady || g_init.initProgramRunning) return;
+    // The reader's generation is 0 while no machine definition is loaded.
+    if (GetNcMachineFileReader().generation == 0 || g_init.initProgramRunning) return;
     const NcTextBuffer& b = GetNcTextBuffer();
     const bool hasText = b.textGeneration != -2 && b.mainEnd != kNoTextPos && b.mainEnd > 1;
     const int mode = GetNcProgramNaming().namingMode;

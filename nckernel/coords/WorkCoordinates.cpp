@@ -32,8 +32,9 @@ bool IsLookaheadRun() {
     return run == 1201 || run == 1202;
 }
 
+// State records (work index, program position) go out like the interpreter's other state records.
 void PutRecord(int code, const double* values) {
-    PutMotionRecord(code, values, 0, 0);
+    PutMotionRecord(code, values, 5, GetPathClassSettings().rapid);
 }
 
 void RememberLookaheadIndex(int index) {
@@ -70,7 +71,7 @@ void SelectStandard(NcAddressGroup* group, NcCommandDef* def, int n) {
     if (WorkIndex() >= 0) SelectWorkCoordinate(group, def, 1, n);
 }
 
-// The added axes of the current channel that carry the letter U, V or W, with their index.
+// The additional axes of the current channel lettered U, V or W: fn(0 for U ... 2 for W, axis).
 template <class Fn> void ForEachAddedUvwAxis(Fn fn) {
     const int channel = CurrentChannel();
     if (channel < 0 || channel >= kNcChannelCount) return;
@@ -80,15 +81,18 @@ template <class Fn> void ForEachAddedUvwAxis(Fn fn) {
         const int a = r.secondAxes[i] - 1;
         if (a >= kNcAxisCount) continue;
         const NcAxisRecord& axis = axes.axes[a];
-        if (axis.binding != NcAxisBinding::Added || axis.bindingIndex < 0 ||
-            axis.bindingIndex >= kNcAddedAxisCount)
-            continue;
-        if (axis.letter == L'U' || axis.letter == L'V' || axis.letter == L'W')
-            fn(axis.letter - L'U', axis.bindingIndex);
+        if (axis.binding != NcAxisBinding::Added) continue;
+        if (axis.letter == L'U' || axis.letter == L'V' || axis.letter == L'W') fn(axis.letter - L'U', axis);
     }
 }
 
 } // namespace
+
+bool ChannelHasAdditionalAxis(wchar_t letter) {
+    bool found = false;
+    ForEachAddedUvwAxis([&](int uvw, const NcAxisRecord&) { found = found || L"UVW"[uvw] == letter; });
+    return found;
+}
 
 WorkCoordEntry* WorkCoordinateTable() {
     return g_table;
@@ -152,11 +156,10 @@ void SelectWorkCoordinate(NcAddressGroup* group, NcCommandDef* def, int withRota
                       s.LocalOffset[axis] - CurrentChannelState().toolLengthVector[axis];
 
     if (code != 53) {
-        NcMachineAxes& axes = GetNcMachineAxes();
-        ForEachAddedUvwAxis([&](int uvw, int added) {
-            // The added axis's value doubles as its machine and program position here.
-            axes.addedValue[added] = axes.addedValue[added] - entry.offset[6 + uvw] - s.AuxOriginShift[uvw] -
-                                     s.AuxLocalOffset[uvw] - common.offset[6 + uvw];
+        ForEachAddedUvwAxis([&](int uvw, const NcAxisRecord& axis) {
+            s.AuxProgramPosition[uvw] = s.AuxMachinePosition[uvw] - entry.offset[6 + uvw] - axis.offset[0] -
+                                        s.AuxOriginShift[uvw] - s.AuxLocalOffset[uvw] -
+                                        common.offset[6 + uvw];
         });
     }
 
@@ -299,9 +302,8 @@ int OnCmd_SELECT_WORK52(NcAddressGroup*, NcCommandDef*) {
     SetProgramPosition(oldLocal[0] + p[0] - s.LocalOffset[0], oldLocal[1] + p[1] - s.LocalOffset[1],
                        oldLocal[2] + p[2] - s.LocalOffset[2]);
     if (s.AdditionalAxisWords) {
-        NcMachineAxes& axes = GetNcMachineAxes();
-        ForEachAddedUvwAxis([&](int uvw, int added) {
-            axes.addedValue[added] = oldAux[uvw] + axes.addedValue[added] - s.AuxLocalOffset[uvw];
+        ForEachAddedUvwAxis([&](int uvw, const NcAxisRecord&) {
+            s.AuxProgramPosition[uvw] = oldAux[uvw] + s.AuxProgramPosition[uvw] - s.AuxLocalOffset[uvw];
         });
     }
     PutRecord(4703, ProgramPosition());

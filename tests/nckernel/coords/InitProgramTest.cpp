@@ -4,6 +4,7 @@
 #include "nckernel/coords/WorkCoordinates.h"
 #include "nckernel/interp/MotionFile.h"
 #include "nckernel/interp/NcProgramIndex.h"
+#include "nckernel/machinedef/MachineFileReader.h"
 #include "nckernel/machinedef/MachineSettings.h"
 
 #include "nckernel/support/NcKernelTestSupport.h"
@@ -40,6 +41,7 @@ protected:
         ASSERT_NE(testmachine::Define(L"REWIND_STOP", L"M30", OnCmd_REWIND_STOP), nullptr);
         ASSERT_NE(testmachine::Define(L"PROGRAMMABLE_DATA_INPUT", L"G10", G10), nullptr);
         GetRunControlState().machineReady = 1;
+        GetNcMachineFileReader().generation = 100; // as after a machine file read
         ResetInterpreterRun();
         ResetWorkCoordinateTable();
         InvalidateWorkTableSnapshot();
@@ -52,6 +54,7 @@ protected:
         FreeCommandDefinitions();
         SetProgramHeadParser(nullptr);
         GetNcMachineSettings().initialProgram.clear();
+        GetNcMachineFileReader().generation = 0;
         NcKernelTest::TearDown();
     }
     static void ExpectEntry(int index, double x, double y, double z) {
@@ -132,12 +135,12 @@ TEST_F(InitProgramTest, NamesAreCaseSensitive) {
 
 TEST_F(InitProgramTest, NothingWithoutAMachineAndNoReentry) {
     LoadText("O9000\nG10 L2 P1 X5 Y6 Z7\nM30\n");
-    GetRunControlState().machineReady = 0;
+    GetNcMachineFileReader().generation = 0;
     RunInitProgram();
     ExpectEntry(2, 0, 0, 0);
     EXPECT_FALSE(GetInitProgramState().snapshotValid);
 
-    GetRunControlState().machineReady = 1;
+    GetNcMachineFileReader().generation = 100;
     GetInitProgramState().initProgramRunning = 1; // a reset from inside the init program
     RunInitProgram();
     ExpectEntry(2, 0, 0, 0);

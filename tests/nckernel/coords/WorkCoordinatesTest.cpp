@@ -70,6 +70,8 @@ TEST_F(WorkTest, SelectionLocalOffsetAndOriginSettingKeepTheMachineStill) {
     EXPECT_EQ(RecordsOf(4601)[0].values[0], 3);
     ASSERT_EQ(RecordsOf(4703).size(), 1u);
     ExpectRecord(RecordsOf(4703)[0], {200, 50, 0});
+    EXPECT_EQ(RecordsOf(4703)[0].headType, 5);
+    EXPECT_EQ(RecordsOf(4703)[0].pathClass, GetPathClassSettings().rapid);
 
     Block({{L'X', 5}, {L'Y', -5}});
     ASSERT_EQ(OnCmd_SELECT_WORK52(nullptr, nullptr), 0);
@@ -364,6 +366,37 @@ TEST_F(WorkTest, AxisValuesByLetter) {
 namespace {
 
 class PickTest : public CoordKernelTest {};
+
+// A channel with an additional U axis: selections re-express its program position from its machine
+// position each time (no drift), G92 U shifts its origin.
+TEST_F(WorkTest, AdditionalAxisFollowsSelectionAndOriginSetting) {
+    NcMachineAxes& axes = GetNcMachineAxes();
+    axes = NcMachineAxes{};
+    axes.axes[3].letter = L'U';
+    axes.axes[3].binding = NcAxisBinding::Added;
+    axes.axes[3].offset[0] = 0.5;
+    NcChannelRecord& r = GetNcChannelTable().records[0];
+    for (int i = 0; i < kNcChannelAxes; ++i)
+        r.secondAxes[i] = i == 0 ? 4 : -1;
+    CoordinateState& s = GetCoordinateState();
+    WorkCoordinateTable()[1].offset[6] = 1;
+    WorkCoordinateTable()[2].offset[6] = 10;
+    s.AuxMachinePosition[0] = 100;
+    for (int n = 0; n < 2; ++n) {
+        Select(54);
+        EXPECT_EQ(s.AuxProgramPosition[0], 88.5);
+    }
+    s.AdditionalAxisWords = 1;
+    Block({{L'U', 80}});
+    NcCommandDef g92 = Def(92);
+    OnCmd_SET_ORIGIN(nullptr, &g92);
+    EXPECT_EQ(s.AuxProgramPosition[0], 80);
+    EXPECT_EQ(s.AuxOriginShift[0], 8.5);
+    EXPECT_TRUE(ChannelHasAdditionalAxis(L'U'));
+    EXPECT_FALSE(ChannelHasAdditionalAxis(L'V'));
+    axes = NcMachineAxes{};
+    r = NcChannelRecord{};
+}
 
 TEST_F(PickTest, BasePositionFromTheChannelOrTheBoundVariables) {
     CoordinateState& s = GetCoordinateState();
