@@ -434,6 +434,7 @@ void FinishMachineFile() {
 long LoadMachineFile(const wchar_t* path) {
     // A running job reads the tables this read rewrites.
     CKernelStateLockGuard guard(CKernelStateLockGuard::Mode::NoHandOver);
+    GetRunControlState().machineReady = 0; // until this read succeeds
     g_reader.errorLineArmed = true;
     g_reader.lineCounter = 0;
     g_reader.path = path != nullptr ? path : L"";
@@ -491,5 +492,7 @@ long LoadMachineFile(const wchar_t* path) {
     FinishMachineFile();
     LayOutWordChains(GetNcWordTable());
     BuildAxisLetterMap();
+    // The run loop refuses to run without a machine and resets fully when this mark changes.
+    GetRunControlState().machineReady = static_cast<int16_t>(1 + g_reader.generation % 30000);
     return 0;
 }

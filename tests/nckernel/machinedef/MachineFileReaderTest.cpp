@@ -3,6 +3,7 @@
 #include "nckernel/interp/ControllerSelection.h"
 #include "nckernel/interp/KernelPaths.h"
 #include "nckernel/interp/NcChannelTable.h"
+#include "nckernel/interp/RunControl.h"
 #include "nckernel/machinedef/MachineSettings.h"
 #include "nckernel/machinedef/MachineSwitches.h"
 #include "nckernel/machinedef/NcAddressTable.h"
@@ -47,8 +48,12 @@ TEST_F(MachineFileTest, MillLoadsAndCountsGenerations) {
     EXPECT_EQ(GetKernelPath(2, 0, kept), 0);
     EXPECT_EQ(kept, path);
 
+    const int16_t firstMark = GetRunControlState().machineReady;
+    EXPECT_NE(firstMark, 0); // the run loop may run now
     ASSERT_EQ(LoadMachineFile(path.c_str()), 0);
     EXPECT_EQ(GetNcMachineFileReader().generation, 101);
+    EXPECT_NE(GetRunControlState().machineReady, 0);
+    EXPECT_NE(GetRunControlState().machineReady, firstMark); // a reset sees a new machine
     // Reading twice gives the same definitions.
     EXPECT_EQ(CountDefinitions(L'G'), 1 + 35);
     EXPECT_EQ(CountDefinitions(L'M'), 1 + 13);
@@ -114,6 +119,7 @@ TEST_F(MachineFileTest, MissingAndHostileFiles) {
     ASSERT_EQ(Load(Mill()), 0);
     EXPECT_EQ(LoadMachineFile((m_dir / "absent.mch").wstring().c_str()), -3);
     EXPECT_EQ(GetNcMachineFileReader().generation, 0);
+    EXPECT_EQ(GetRunControlState().machineReady, 0); // nothing to run on
     std::wstring path;
     EXPECT_EQ(GetKernelPath(2, 0, path), -1);
 
