@@ -1,0 +1,49 @@
+// Public interface of toolform's stock object and the milling cuts that remove material from it.
+#pragma once
+
+#include <cstdint>
+
+#include "cutsolid/sltypes.h"
+#include "toolform/toolcut.h"
+#include "toolform/toolform_export.h"
+
+struct SLbass;
+struct tagRvls;
+struct tagfacets;
+struct tagToolList;
+
+// The stock of a simulation: dexel model, optional revolved profile with its mesh, setting position.
+struct QXLstock {
+    tagRvls* rvl;
+    SLbass* bass;
+    qxpos settingPos;
+    tagfacets* rvlFacets;
+    uint8_t rvlFacetsCurrent;
+    uint8_t millCutRequested;
+};
+
+TOOLFORM_API QXLstock* qxlCreateStock();
+TOOLFORM_API QXLstock* qxlDestroyStock(QXLstock* stock);
+TOOLFORM_API long qxlResetStock(QXLstock* stock);
+TOOLFORM_API long qxlDestroyStockRvl(QXLstock* stock);
+TOOLFORM_API void qxlRequestApplyMillCutStockRvl(QXLstock* stock);
+TOOLFORM_API long qxlApplyMillCutStockRvl(QXLstock* stock);
+TOOLFORM_API long qxlSetStockSettingPos(QXLstock* stock, qxpos pos);
+TOOLFORM_API long qxlGetStockSettingPos(const QXLstock* stock, qxpos* pos);
+TOOLFORM_API long qxlInitStockCutVolume(QXLstock* stock);
+TOOLFORM_API long qxlGetStockCutVolume(QXLstock* stock, double* volume);
+
+// Milling cut flags and collision flags of one move.
+inline constexpr long kMillCutRemoves = 0x3;
+inline constexpr long kMillCheckEdge = 0x800;
+inline constexpr long kMillCheckShank = 0x1000;
+inline constexpr long kMillMeasureHolder = 0x4000;
+inline constexpr long kMillFeatureSearch = 0x8000;
+inline constexpr long kMillBackBoreRetract = 0x20000;
+
+// The milling cut of one straight move (machine coordinates). 0, -1 for a missing argument, -1001 for
+// an extended tool on a cutting move, or the first error of the pipeline or a subtraction.
+TOOLFORM_API long qxlLinMillStock(QXLstock* stock, tagToolList* tool, long cutFlags, qxpos start, qxpos end,
+                                  const tagSLm4x4s* posture, const tagSLm4x4s* worldToTool, const long* axial,
+                                  long attribute, double tolerance, long mode, long* cutResult,
+                                  long* collision);
