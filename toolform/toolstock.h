@@ -47,3 +47,12 @@ TOOLFORM_API long qxlLinMillStock(QXLstock* stock, tagToolList* tool, long cutFl
                                   const tagSLm4x4s* posture, const tagSLm4x4s* worldToTool, const long* axial,
                                   long attribute, double tolerance, long mode, long* cutResult,
                                   long* collision);
+
+// Milling cut of an arc in one principal plane (flags 0x20 XY, 0x40 ZX, 0x80 YZ; 0x8 counterclockwise,
+// 0x100 tool pointing to the negative axis, 0x8000 feature recording), subtracted at once.
+TOOLFORM_API long qxlArcMillStock(QXLstock* stock, tagToolList* tool, long flags, qxpos start, qxpos end,
+                                  qxpos centre, int64_t move, double feed, double other,
+                                  const tagSLm4x4s* toolMatrix);
+// The mill-turn switch the tool magazine file reads.
+TOOLFORM_API void qxlSetMcLatheOnOff(char on);
+TOOLFORM_API char qxlGetMcLatheOnOff();
