@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "cutsolid/sltypes.h"
 #include "toolform/toolcut.h"
@@ -56,3 +57,10 @@ TOOLFORM_API long qxlArcMillStock(QXLstock* stock, tagToolList* tool, long flags
 // The mill-turn switch the tool magazine file reads.
 TOOLFORM_API void qxlSetMcLatheOnOff(char on);
 TOOLFORM_API char qxlGetMcLatheOnOff();
+
+// Stock file. Save: format 1 or 2, header the 128-byte text header (written as given, at most 127
+// bytes). Load: 0 or the first error; the stock is unchanged on failure.
+TOOLFORM_API int qxlSaveStock(QXLstock* stock, const wchar_t* path, const char* header, long format);
+TOOLFORM_API int qxlLoadStock(QXLstock* stock, const wchar_t* path, wchar_t outlineOnly);
+// The name of the program mode that wrote a stock file (header bytes 32-63).
+TOOLFORM_API long qxlGetModuleNameStock(const std::wstring& path, std::wstring& name);
