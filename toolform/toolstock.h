@@ -64,3 +64,14 @@ TOOLFORM_API int qxlSaveStock(QXLstock* stock, const wchar_t* path, const char* 
 TOOLFORM_API int qxlLoadStock(QXLstock* stock, const wchar_t* path, wchar_t outlineOnly);
 // The name of the program mode that wrote a stock file (header bytes 32-63).
 TOOLFORM_API long qxlGetModuleNameStock(const std::wstring& path, std::wstring& name);
+
+// Touch and collision queries. Milling touches: 1 and the distance from the start to the first
+// contact along the move, 0 without contact (the distance untouched), or a negative error.
+TOOLFORM_API long qxlMillTouchStock(QXLstock* stock, tagToolList* tool, qxpos start, qxpos end,
+                                    const tagSLm4x4s* posture, double* distance);
+TOOLFORM_API long qxlMillTouchFacets(tagfacets* facets, tagToolList* tool, qxpos start, qxpos end,
+                                     const tagSLm4x4s* place, const tagSLm4x4s* posture, double* distance);
+// A mesh placed by `place` moving from start to end against the dexel model (selector non-zero, or no
+// profile mesh) or the profile mesh: positive on a collision, 0 none, negative on error.
+TOOLFORM_API long qxlLinColStockXFacets(QXLstock* stock, tagfacets* facets, qxpos start, qxpos end,
+                                        const tagSLm4x4s* place, long selector, double tolerance);
