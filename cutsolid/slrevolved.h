@@ -108,3 +108,15 @@ CUTSOLID_API long slBuildRvl(tagRvls* rvl, long kind, double a, double b, double
 // Revolved solids to meshes: the full turn in the solid's own steps, added to the mesh.
 struct SLfacet;
 CUTSOLID_API long slCnvRvlToFacet(SLfacet* mesh, const tagRvls* rvl, double offset);
+// The same into a facet set, which is replaced.
+struct tagfacets;
+CUTSOLID_API long slCnvRvlToFacets(tagfacets* set, const tagRvls* rvl, double offset);
+
+// Step angle in degrees (step count = 360 / angle rounded); the setter returns the angle, 0 for a null
+// solid; the getter 0 without a profile.
+CUTSOLID_API double slSetRvlStepAngle(tagRvls* rvl, double angle);
+CUTSOLID_API double slGetRvlStepAngle(const tagRvls* rvl);
+// Moves every start, end and arc centre by the x and z of v.
+CUTSOLID_API void slTransRvl(tagRvls* rvl, qxpos v);
+// Mirror in the plane z = 0, the profile kept positively oriented.
+CUTSOLID_API void slMirrorXRvl(tagRvls* rvl);

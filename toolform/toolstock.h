@@ -29,6 +29,25 @@ TOOLFORM_API long qxlResetStock(QXLstock* stock);
 TOOLFORM_API long qxlDestroyStockRvl(QXLstock* stock);
 TOOLFORM_API void qxlRequestApplyMillCutStockRvl(QXLstock* stock);
 TOOLFORM_API long qxlApplyMillCutStockRvl(QXLstock* stock);
+// Builders of a whole stock from a shape file: 0, -1001 for a null stock or path (or a division count
+// below 1), -1006 out of memory, or the error of the failing build; a failed build leaves the stock
+// as it was (the STL builder keeps its new model when only the profile cannot be read).
+TOOLFORM_API int qxlBuildStockDxf(QXLstock* stock, const wchar_t* path, long attribute, qxpos origin,
+                                  long divisions);
+TOOLFORM_API int qxlBuildStockRvl(QXLstock* stock, const wchar_t* path, long attribute, qxpos origin,
+                                  long divisions);
+TOOLFORM_API int qxlBuildStockStl(QXLstock* stock, const wchar_t* path, long attribute, qxpos origin,
+                                  wchar_t profile);
+TOOLFORM_API int qxlBuildStockSweep(QXLstock* stock, const wchar_t* path, long attribute, qxpos origin);
+// (Re)builds the profile mesh: 0, -1001 without a profile, or the conversion's error (the profile
+// stays, without a mesh).
+TOOLFORM_API long qxlUpdateStockRvlFacet(QXLstock* stock);
+TOOLFORM_API int qxlSetAncPointStock(QXLstock* stock, qxpos anchor);
+// Angles in degrees about X, Y and Z; with a centre the turn is about it.
+TOOLFORM_API long qxlRotateStock(QXLstock* stock, const qxpos* angles, const qxpos* centre);
+TOOLFORM_API long qxlRotateStockMt(QXLstock* stock, const tagSLm4x4s* matrix);
+TOOLFORM_API tagSLm4x4s qxlCreateRotateMcStock(qxpos angles);
+TOOLFORM_API int qxlXReverseStock(QXLstock* stock);
 TOOLFORM_API long qxlSetStockSettingPos(QXLstock* stock, qxpos pos);
 TOOLFORM_API long qxlGetStockSettingPos(const QXLstock* stock, qxpos* pos);
 TOOLFORM_API long qxlInitStockCutVolume(QXLstock* stock);

@@ -11,6 +11,7 @@
 
 #include "common/QxCharConverter.h"
 #include "cutsolid/slbass.h"
+#include "cutsolid/slcollision.h"
 #include "cutsolid/slfacets.h"
 #include "cutsolid/slrevolved.h"
 #include "toolform/cutting/StockWait.h"
@@ -183,8 +184,21 @@ int qxlLoadStock(QXLstock* stock, const wchar_t* path, wchar_t outlineOnly) {
         return r;
     }
     if (r == 1 || rvl->forms == nullptr) rvl = slDestroyRvl(rvl);
+    tagfacets* mesh = nullptr;
+    if (rvl != nullptr && outlineOnly == 0) {
+        // The profile's mesh, built before anything of the stock is replaced.
+        mesh = slCreateFacets(0);
+        long m = mesh == nullptr ? -1006 : slCnvRvlToFacets(mesh, rvl, 0);
+        if (m == 0) m = slBuildAABBTreeModelFacets(mesh);
+        if (m != 0) {
+            slDestroyFacets(mesh);
+            drop();
+            return static_cast<int>(m < 0 ? m : -1);
+        }
+    }
     const int b = slReadFileBass(path, next, nullptr, bass, bassVersion, outlineOnly);
     if (b != 0) {
+        slDestroyFacets(mesh);
         drop();
         return b;
     }
@@ -195,7 +209,8 @@ int qxlLoadStock(QXLstock* stock, const wchar_t* path, wchar_t outlineOnly) {
     stock->bass = bass;
     stock->rvl = rvl;
     stock->settingPos = setting;
-    stock->rvlFacetsCurrent = format == 0 ? flags[0] : 0; // no mesh yet for a profile read here
+    stock->rvlFacets = mesh;
+    stock->rvlFacetsCurrent = mesh != nullptr ? 1 : (format == 0 ? flags[0] : 0);
     if (format == 0) stock->millCutRequested = flags[1];
     return 0;
 }
