@@ -9,6 +9,7 @@
 #include "cutsolid/slbassanalysis.h"
 #include "cutsolid/slfacets.h"
 #include "cutsolid/slgeometry.h"
+#include "toolform/cutting/MillChecks.h"
 #include "toolform/cutting/StockWait.h"
 #include "toolform/toolform.h"
 #include "toolform/toolstock.h"
@@ -86,18 +87,16 @@ long SubtractNow(SLbass* bass, const tagToolShape& shape, const MoveArgs& a, boo
 
 long qxlLinMillStock(QXLstock* stock, tagToolList* tool, long cutFlags, qxpos start, qxpos end,
                      const tagSLm4x4s* posture, const tagSLm4x4s* worldToTool, const long* axial,
-                     long attribute, double /*tolerance*/, long mode, long* cutResult, long* collision) {
+                     long attribute, double tolerance, long mode, long* cutResult, long* collision) {
     using namespace cutting;
     if (stock == nullptr || tool == nullptr || posture == nullptr || worldToTool == nullptr ||
         axial == nullptr)
         return -1;
     const bool cutting = (cutFlags & kMillCutRemoves) == kMillCutRemoves;
-    if (collision != nullptr) *collision = 0;
-    if (cutResult != nullptr) *cutResult = 0;
     // Extended tools sweep their own shapes, which this build cannot make.
-    if (tool->IsUserDefToolEx()) return cutting ? -1001 : 0;
-    if (tool->shape == nullptr) return -1;
-    if (stock->bass == nullptr || !cutting) return 0;
+    if (tool->IsUserDefToolEx() && cutting) return -1001;
+    if (tool->shape == nullptr && !tool->IsUserDefToolEx()) return -1;
+    if (stock->bass == nullptr) return -1;
 
     MoveArgs a;
     a.limit = tool->edgelength;
@@ -108,39 +107,81 @@ long qxlLinMillStock(QXLstock* stock, tagToolList* tool, long cutFlags, qxpos st
     a.inverse = *worldToTool;
     a.axial = *axial;
     a.attribute = attribute;
-    const tagToolShape& shape = *tool->shape;
     SLbass* bass = stock->bass;
 
     const bool async = (mode & 1) != 0 && (cutFlags & kMillFeatureSearch) == 0;
-    if (async) {
-        std::unique_ptr<BassSubtractResult, void (*)(BassSubtractResult*)> slot(
-            cutResult != nullptr ? slBassSubtractCreateResult() : nullptr, slBassSubtractDestroyResult);
-        const qxpos mv = slMultiM3x3({a.e.x - a.s.x, a.e.y - a.s.y, a.e.z - a.s.z}, worldToTool);
-        if (shape.edgepieces != nullptr && std::fabs(mv.z) >= 1e-10) {
-            for (const tagToolShape* p = shape.edgepieces; p != nullptr; p = p->nextpiece)
-                PushVolume(bass, *p, a, slot.get());
-        } else {
-            PushVolume(bass, shape, a, slot.get());
-        }
-        const long err = slBassSubtractGetLastError(bass);
-        if (err < 0) return err;
-        if (slot) *cutResult = slBassSubtractGetResult(*slot);
-        return 0;
+    const bool feature = (cutFlags & kMillFeatureSearch) != 0;
+    std::unique_ptr<BassSubtractResult, void (*)(BassSubtractResult*)> slot(
+        async && cutting && cutResult != nullptr ? slBassSubtractCreateResult() : nullptr,
+        slBassSubtractDestroyResult);
+    // Synchronous work reads and changes the model here: the queued moves come first.
+    if (!async || (mode & 1) == 0 || (cutFlags & kMillMeasureHolder)) WaitStock(stock);
+
+    MillMoveChecks checks(bass, mode, tolerance);
+    if (cutFlags & (kMillCheckEdge | kMillCheckShank | kMillMeasureHolder))
+        checks.Plan(*tool, a.s, a.e, *worldToTool, cutFlags, *axial);
+    const int plan = checks.plan();
+    if (plan & MillMoveChecks::kEdge) {
+        const long r = checks.CheckEdge(tool, *posture, *worldToTool, *axial);
+        if (r < 0) return r;
     }
 
-    // Synchronous access to the model: the queued moves come first.
-    WaitStock(stock);
-    const bool feature = (cutFlags & kMillFeatureSearch) != 0;
     long sum = 0;
-    if (shape.edgepieces != nullptr) {
-        for (const tagToolShape* p = shape.edgepieces; p != nullptr && sum >= 0; p = p->nextpiece) {
-            const long r = SubtractNow(bass, *p, a, feature);
-            sum = r < 0 ? r : sum + r;
+    auto cut = [&] {
+        if (!cutting || tool->shape == nullptr) return;
+        const tagToolShape& shape = *tool->shape;
+        if (async) {
+            const qxpos mv = slMultiM3x3({a.e.x - a.s.x, a.e.y - a.s.y, a.e.z - a.s.z}, worldToTool);
+            if (shape.edgepieces != nullptr && std::fabs(mv.z) >= 1e-10) {
+                for (const tagToolShape* p = shape.edgepieces; p != nullptr; p = p->nextpiece)
+                    PushVolume(bass, *p, a, slot.get());
+            } else {
+                PushVolume(bass, shape, a, slot.get());
+            }
+            return;
+        }
+        if (shape.edgepieces != nullptr) {
+            for (const tagToolShape* p = shape.edgepieces; p != nullptr && sum >= 0; p = p->nextpiece) {
+                const long r = SubtractNow(bass, *p, a, feature);
+                sum = r < 0 ? r : sum + r;
+            }
+        } else {
+            sum = SubtractNow(bass, shape, a, feature);
+        }
+    };
+    if (plan & MillMoveChecks::kShank) {
+        const int cls = checks.moveClass();
+        if (cls == 1 || cls == 3) {
+            checks.CheckShank(tool, *posture, *worldToTool, *axial);
+            cut();
+        } else {
+            cut();
+            checks.CheckShank(tool, *posture, *worldToTool, *axial);
         }
     } else {
-        sum = SubtractNow(bass, shape, a, feature);
+        cut();
     }
-    if (sum < 0) return sum;
-    if (cutResult != nullptr) *cutResult = sum;
+    if ((plan & MillMoveChecks::kHolder) && sum >= 0) {
+        qxpos dir = slMultiM3x3({0, 0, -1}, posture);
+        const long r = checks.CheckHolder(tool, *posture, *worldToTool,
+                                          (cutFlags & kMillMeasureHolder) ? &dir : nullptr, *axial);
+        if (r < 0) return r;
+    }
+
+    if (async) {
+        const long err = slBassSubtractGetLastError(bass);
+        if (err < 0) return err;
+    } else if (sum < 0) {
+        return sum;
+    }
+    if (cutResult != nullptr) *cutResult = async ? (slot ? slBassSubtractGetResult(*slot) : 0) : sum;
+    if (collision != nullptr) {
+        const long f = checks.Gather();
+        if (f < 0) {
+            *collision = 0;
+            return f;
+        }
+        *collision = f;
+    }
     return 0;
 }
