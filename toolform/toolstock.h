@@ -9,6 +9,7 @@
 #include "toolform/toolform_export.h"
 
 struct SLbass;
+struct SLfacet;
 struct tagRvls;
 struct tagfacets;
 struct tagToolList;
@@ -94,3 +95,9 @@ TOOLFORM_API long qxlMillTouchFacets(tagfacets* facets, tagToolList* tool, qxpos
 // profile mesh) or the profile mesh: positive on a collision, 0 none, negative on error.
 TOOLFORM_API long qxlLinColStockXFacets(QXLstock* stock, tagfacets* facets, qxpos start, qxpos end,
                                         const tagSLm4x4s* place, long selector, double tolerance);
+// How far a mesh (placed by its posture at `base`) travels along `direction` (normalised in place)
+// before it meets the stock placed at `stockPos` with the extra posture; the stock's placement is
+// restored. 1 and the distance, 0, or a negative error.
+TOOLFORM_API long qxlFacetTouchStock(QXLstock* stock, SLfacet* mesh, const qxpos* stockPos,
+                                     const tagSLm4x4s* stockPosture, const qxpos* base,
+                                     const tagSLm4x4s* meshPosture, qxpos* direction, double* distance);

@@ -142,7 +142,15 @@ long qxlLinColStockXFacets(QXLstock* stock, tagfacets* facets, qxpos start, qxpo
         slM4x4pTransn(&t, at.x, at.y, at.z);
         slM4x4pConcate(&m, place, &t);
         if (dexel) return slColBassXFacets(stock->bass, facets, nullptr, &m, tolerance);
-        return slCollisionFacetsXFacets(stock->rvlFacets, facets, &I, &m, tolerance);
+        long r = slCollisionFacetsXFacets(stock->rvlFacets, facets, &I, &m, tolerance);
+        if (r > 0 && stock->rvlFacetsCurrent == 0) {
+            // A stale profile mesh: rebuilt once, and the same position asked again.
+            const long u = qxlUpdateStockRvlFacet(stock);
+            if (u < 0) return u;
+            if (stock->rvlFacets == nullptr) return 0;
+            r = slCollisionFacetsXFacets(stock->rvlFacets, facets, &I, &m, tolerance);
+        }
+        return r;
     };
     for (long k = 1; k <= n + 1; ++k) {
         const double f = k <= n ? static_cast<double>(k) / static_cast<double>(n) : 1.0;
@@ -150,4 +158,61 @@ long qxlLinColStockXFacets(QXLstock* stock, tagfacets* facets, qxpos start, qxpo
         if (r != 0) return r;
     }
     return 0;
+}
+
+long qxlFacetTouchStock(QXLstock* stock, SLfacet* mesh, const qxpos* stockPos, const tagSLm4x4s* stockPosture,
+                        const qxpos* base, const tagSLm4x4s* meshPosture, qxpos* direction,
+                        double* distance) {
+    if (stock == nullptr || mesh == nullptr || stock->bass == nullptr) return -1001;
+    if (stockPos == nullptr || stockPosture == nullptr || base == nullptr || direction == nullptr ||
+        distance == nullptr)
+        return -1001;
+    if (!std::isfinite(direction->x + direction->y + direction->z)) return -1001;
+    const long u = slG3UnitVector(&direction->x, &direction->y, &direction->z);
+    if (u != 0) return u;
+    const qxpos dir = *direction;
+    cutting::WaitStock(stock);
+    SLbass* bass = stock->bass;
+    // The model is placed for the query and put back as it was on every way out.
+    const SLbass saved = *bass;
+    struct Restore {
+        SLbass* b;
+        const SLbass& s;
+        ~Restore() {
+            SLbassExt* ext = b->pExt;
+            *b = s;
+            b->pExt = ext;
+        }
+    } restore{bass, saved};
+    bass->mPosture = slM4x4Concate(saved.mPosture, *stockPosture);
+    slSetBassPosture(bass);
+    slPositionBass(bass, *stockPos);
+    slSetBassMc(bass);
+    if (meshPosture == nullptr) return 0;
+
+    double best = 1.7976931348623157e308;
+    bool touched = false;
+    auto ray = [&](qxpos p) -> long {
+        const qxpos at = slMultiM4x4(p, meshPosture);
+        double d = 0;
+        const long r = RayStock(bass, {at.x + base->x, at.y + base->y, at.z + base->z}, dir, &d);
+        if (r > 0 && d < best) best = d;
+        touched = touched || r > 0;
+        return r;
+    };
+    for (const tagfacetlist* poly = mesh->head; poly != nullptr; poly = poly->next) {
+        if (poly->count < 3) continue;
+        const qxpos n = slMultiM3x3(slGetNrmFacet(poly, 1), meshPosture);
+        if (Dot(n, dir) <= -0.05) continue;
+        for (int i = 0; i < poly->count; ++i) {
+            const qxpos& v = poly->vtx[i];
+            const qxpos& w = poly->vtx[i == 0 ? poly->count - 1 : i - 1];
+            long r = ray(v);
+            if (r >= 0) r = ray({(v.x + w.x) / 2, (v.y + w.y) / 2, (v.z + w.z) / 2});
+            if (r < 0) return r;
+        }
+    }
+    if (!touched) return 0;
+    *distance = best;
+    return 1;
 }

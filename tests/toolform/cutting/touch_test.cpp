@@ -1,8 +1,11 @@
 // Touch and collision queries against a block stock and a mesh.
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "cutsolid/slcollision.h"
 #include "cutsolid/slfacets.h"
+#include "cutsolid/slrevolved.h"
 #include "tests/toolform/cutting/stockcut.h"
 
 using namespace stockcut;
@@ -74,5 +77,67 @@ TEST(LinColStock, MeshMovingIntoTheBlock) {
     EXPECT_GT(qxlLinColStockXFacets(b.stock, cube, {50, 50, 70}, {50, 50, 45}, &I, 1, 0.01), 0);
     EXPECT_EQ(qxlLinColStockXFacets(b.stock, nullptr, {}, {}, &I, 1, 0.01), -1001);
     EXPECT_EQ(qxlLinColStockXFacets(b.stock, cube, {}, {}, nullptr, 1, 0.01), -1001);
+    slDestroyFacets(cube);
+}
+
+TEST(FacetTouch, PlateMovingDownOntoTheBlock) {
+    Pool pool(2);
+    Block b;
+    ASSERT_EQ(slBuildAABBTreeModelBass(b.stock->bass), 0);
+    SLfacet* plate = slCreateFacet();
+    const qxpos down{0, 0, -1};
+    const qxpos corners[2][3] = {{{40, 40, 60}, {40, 60, 60}, {60, 60, 60}},
+                                 {{40, 40, 60}, {60, 60, 60}, {60, 40, 60}}};
+    for (const auto& tri : corners) {
+        tagfacetlist* poly = slBeginFacetList(3, 6);
+        for (int k = 0; k < 3; ++k)
+            slAddVertexFacetList(poly, tri[k], down, k);
+        ASSERT_EQ(slEndFacetList(plate, poly), 0);
+    }
+    const tagSLm4x4s I = Identity();
+    const qxpos at{0, 0, 0};
+    const SLbass before = *b.stock->bass;
+    qxpos dir{0, 0, -3};
+    double d = -1;
+    EXPECT_EQ(qxlFacetTouchStock(b.stock, plate, &at, &I, &at, &I, &dir, &d), 1);
+    EXPECT_NEAR(d, 10, b.stock->bass->dTileSize);
+    EXPECT_EQ(dir.z, -1); // normalised in place
+    // Without a mesh posture nothing is tested; the placement is as it was either way.
+    d = -1;
+    EXPECT_EQ(qxlFacetTouchStock(b.stock, plate, &at, &I, &at, nullptr, &dir, &d), 0);
+    EXPECT_EQ(d, -1);
+    EXPECT_EQ(std::memcmp(&before, b.stock->bass, sizeof(SLbass)), 0);
+    EXPECT_EQ(qxlFacetTouchStock(nullptr, plate, &at, &I, &at, &I, &dir, &d), -1001);
+    slDestroyFacet(plate);
+}
+
+TEST(LinColStock, StaleProfileMeshIsRebuiltOnAHit) {
+    Pool pool(1);
+    Block b;
+    tagRvls* r = slCreateRvl();
+    const qxpos pts[4] = {{0, 0, 0}, {10, 0, 0}, {10, 0, 20}, {0, 0, 20}};
+    const qxpos nrm[3] = {{0, 0, -1}, {1, 0, 0}, {0, 0, 1}};
+    tagRvlForms* last = nullptr;
+    for (int i = 0; i < 3; ++i) {
+        tagRvlForms* e = slGetRvlFormHeap();
+        e->next = nullptr;
+        e->start = pts[i];
+        e->end = pts[i + 1];
+        e->startNormal = e->endNormal = nrm[i];
+        e->kind = RVL_LINE;
+        (last ? last->next : r->forms) = e;
+        last = e;
+    }
+    r->stepCount = 36;
+    b.stock->rvl = r;
+    ASSERT_EQ(qxlUpdateStockRvlFacet(b.stock), 0);
+    b.stock->rvlFacetsCurrent = 0;
+    tagfacets* cube = BoxFacets({-2, -2, 0}, {2, 2, 4});
+    ASSERT_EQ(slBuildAABBTreeModelFacets(cube), 0);
+    const tagSLm4x4s I = Identity();
+    EXPECT_EQ(qxlLinColStockXFacets(b.stock, cube, {30, 0, 40}, {30, 0, 10}, &I, 0, 0.5), 0);
+    EXPECT_EQ(b.stock->rvlFacetsCurrent, 0);
+    EXPECT_GT(qxlLinColStockXFacets(b.stock, cube, {0, 0, 40}, {0, 0, 10}, &I, 0, 0.5), 0);
+    EXPECT_EQ(b.stock->rvlFacetsCurrent, 1);
     slDestroyFacets(cube);
 }
