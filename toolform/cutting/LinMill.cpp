@@ -64,7 +64,7 @@ void PushVolume(SLbass* bass, const tagToolShape& shape, const MoveArgs& a, Bass
         tagSLm4x4s place;
         tagfacets* f = qxlMakeLineMvFacets(copy.get(), a.limit, a.flags, a.s, a.e, &a.posture, &a.inverse, 1,
                                            a.attribute, 1, &a.axial, &place);
-        if (f == nullptr) f = slCreateFacets(0); // keeps the ticket's place: nothing to remove
+        // Without a volume the ticket is still retired in turn, so later moves are not held up.
         slBassSubtractPush(bass, ticket, f, &place, slot);
     });
 }

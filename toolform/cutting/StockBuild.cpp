@@ -41,6 +41,8 @@ long BuildMesh(Parts& p) {
 }
 
 void Install(QXLstock* stock, Parts& p) {
+    // Without its pipeline the model would drop every asynchronous cut.
+    slBassSubtractInit(p.bass);
     cutting::WaitStock(stock);
     slDestroyBass(stock->bass);
     slDestroyFacets(stock->rvlFacets);

@@ -202,6 +202,7 @@ int qxlLoadStock(QXLstock* stock, const wchar_t* path, wchar_t outlineOnly) {
         drop();
         return b;
     }
+    slBassSubtractInit(bass); // asynchronous cuts need the model's pipeline
     cutting::WaitStock(stock);
     slDestroyBass(stock->bass);
     stock->rvlFacets = slDestroyFacets(stock->rvlFacets);

@@ -16,6 +16,13 @@
 using namespace stockcut;
 
 namespace {
+void WaitForCuts(QXLstock* s) {
+    double v = 0;
+    qxlGetStockCutVolume(s, &v); // waits for the queued cuts
+}
+} // namespace
+
+namespace {
 
 std::string Field(const std::string& text) {
     std::string f = text;
@@ -117,6 +124,17 @@ TEST(StockFile, Format2ByteLayoutAndRoundTrip) {
     std::wstring name;
     EXPECT_EQ(qxlGetModuleNameStock(path, name), 0);
     EXPECT_EQ(name, L"SIMSTUDIO");
+
+    // A loaded stock takes asynchronous cuts at once.
+    Tool flat(kToolFlat);
+    const tagSLm4x4s I = Identity();
+    const long axial = 0;
+    const double full = back.Volume();
+    ASSERT_EQ(qxlLinMillStock(back.stock, &flat.tool, 0x3, {20, 50, 48}, {40, 50, 48}, &I, &I, &axial, 6,
+                              0.01, 1, nullptr, nullptr),
+              0);
+    WaitForCuts(back.stock);
+    EXPECT_GT(full - back.Volume(), 100);
 }
 
 TEST(StockFile, BadFilesLeaveTheStockUnchanged) {
