@@ -189,6 +189,9 @@ struct tagToolListParams {
     std::vector<udefparam> reshapedshank;
     double rampingangle = 0;
     wchar_t checkramping = 0;
+    // Magazine bookkeeping: set when the run asked for the tool; the length the run needed.
+    int16_t used = 0;
+    double requiredLength = 0;
 };
 
 struct TOOLFORM_API tagToolList : tagToolListParams {

@@ -1,11 +1,15 @@
 // Cutting a stock through the asynchronous subtraction pipeline: a flat and a ball
 // end mill (about 2,000 triangles each) along 10,000 moves of a spiral pocket in a
-// 100 x 100 x 50 stock, at the default tile size and at a 4x finer one, with 1, 2,
-// 4 and 8 workers. Reports moves/s, changed tiles/s, peak memory and the board
-// memory per tile after the cut.
+// 100 x 100 x 50 stock (default tile size and a 4x finer one), and along 10,000
+// short moves (20 rings of 500 segments) in a 72 x 73 x 2.1 plate, with 1, 2, 4 and
+// 8 workers. Reports moves/s, changed tiles/s, the shares of the workers' time in
+// shading, conversion, merging and waiting, peak memory and the board memory per
+// tile after the cut; at the default tiles the final boards are checked against a
+// reference hash.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <cstdio>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -15,6 +19,7 @@
 #include "cutsolid/slfacets.h"
 #include "cutsolid/slgeometry.h"
 #include "cutsolid/stock/bassext.h"
+#include "cutsolid/stock/basssubtract.h"
 #include "cutsolid/stock/bassthreadpool.h"
 
 namespace {
@@ -129,24 +134,45 @@ int64_t ChangedTiles(const SLbass* s) {
     return n;
 }
 
-void CutMoves(benchmark::State& state, bool ball) {
+enum class Path { Spiral, Rings };
+
+struct Case {
+    bool ball;
+    Path path;
+};
+
+// Hash of the final boards the engine gave when the benchmark was written (full paths,
+// default tiles): faster cutting must leave every board as it was.
+uint64_t ReferenceHash(const Case& c) {
+    if (c.path == Path::Spiral) return c.ball ? 0x5a1ba635acba0640ull : 0x8ce7d3f3af856cc9ull;
+    return c.ball ? 0x7561e200c62c2887ull : 0x7a6ecaa1f5352f9dull;
+}
+
+void CutMoves(benchmark::State& state, Case c) {
     const long workers = state.range(0);
     const double factor = static_cast<double>(state.range(1));
     slBassThreadPoolInit(workers);
-    Mesh mesh = ball ? BallMill(5, 20, 50, 19) : FlatMill(5, 25, 500);
+    const bool spiral = c.path == Path::Spiral;
+    // Spiral: D10 in a 100 x 100 x 50 block; rings: D6 with 20 mm flutes in a 72 x 73 x 2.1 plate.
+    Mesh mesh = spiral ? (c.ball ? BallMill(5, 20, 50, 19) : FlatMill(5, 25, 500))
+                       : (c.ball ? BallMill(3, 17, 50, 19) : FlatMill(3, 20, 500));
     tagfacets* tool = ToFacets(mesh);
-    const std::vector<qxpos> path = stockbench::Spiral(10000);
+    const std::vector<qxpos> path = spiral ? stockbench::Spiral(10000) : stockbench::Rings(20);
+    const qxpos lo{0, 0, 0}, hi = spiral ? qxpos{100, 100, 50} : qxpos{72, 73, 2.1};
     SLbass* stock = slCreateBass();
     slSetBassItems(stock, 1, factor);
-    int64_t changed = 0;
+    int64_t changed = 0, merged = 0;
+    int64_t shadeNs = 0, convertNs = 0, mergeNs = 0, wallNs = 0;
     double bytesPerTile = 0;
+    uint64_t hash = 0;
 
     for (auto _ : state) {
         state.PauseTiming();
-        qxpos lo{0, 0, 0}, hi{100, 100, 50};
-        slFormBass(stock, &lo, &hi);
+        qxpos l = lo, h = hi;
+        slFormBass(stock, &l, &h);
         FillSolid(stock);
         slBassSubtractInit(stock);
+        const int64_t t0 = BassNowNs();
         state.ResumeTiming();
         for (const qxpos& at : path) {
             tagSLm4x4s m;
@@ -156,14 +182,39 @@ void CutMoves(benchmark::State& state, bool ball) {
         }
         if (slBassSubtractGetResult(stock) < 0) state.SkipWithError("subtraction failed");
         state.PauseTiming();
+        wallNs += BassNowNs() - t0;
+        slBassThreadPoolWait();
+        BassSubtract* sub = stock->pExt->pSubtract;
+        for (int32_t i = 0; i < sub->PacketCount(); ++i) {
+            BassPacket& p = sub->Packet(i);
+            shadeNs += p.shadeNs, convertNs += p.convertNs, mergeNs += p.mergeNs;
+            merged += p.tilesChanged;
+        }
         changed += ChangedTiles(stock);
         bytesPerTile = BoardBytesPerTile(stock);
+        hash = stockbench::BoardHash(stock);
         state.ResumeTiming();
     }
+    const uint64_t expected = factor == 1 ? ReferenceHash(c) : 0;
+    if (expected != 0 && hash != expected) state.SkipWithError("the boards differ from the reference");
+    char label[32];
+    std::snprintf(label, sizeof label, "boards %016llx", static_cast<unsigned long long>(hash));
+    state.SetLabel(label);
     const double moves = static_cast<double>(path.size()) * state.iterations();
+    const double busy = static_cast<double>(workers) * static_cast<double>(wallNs);
     state.SetItemsProcessed(static_cast<int64_t>(moves));
     state.counters["moves/s"] = benchmark::Counter(moves, benchmark::Counter::kIsRate);
-    state.counters["tiles/s"] = benchmark::Counter(static_cast<double>(changed), benchmark::Counter::kIsRate);
+    // Tile merges that changed a tile, and tiles changed at least once.
+    state.counters["tiles/s"] = benchmark::Counter(static_cast<double>(merged), benchmark::Counter::kIsRate);
+    state.counters["distinct/s"] =
+        benchmark::Counter(static_cast<double>(changed), benchmark::Counter::kIsRate);
+    // Shares of the workers' time (workers x wall time): shading, converting packets to
+    // bars ahead of the merge, merging, and the rest (waiting, queueing).
+    state.counters["shade%"] = 100.0 * static_cast<double>(shadeNs) / busy;
+    state.counters["convert%"] = 100.0 * static_cast<double>(convertNs) / busy;
+    state.counters["merge%"] = 100.0 * static_cast<double>(mergeNs) / busy;
+    state.counters["wait%"] = 100.0 - 100.0 * static_cast<double>(shadeNs + convertNs + mergeNs) / busy;
+    state.counters["pitch_um"] = stock->dTileSize * 1000.0;
     state.counters["tiles"] = stock->pExt->nTileCnt;
     state.counters["triangles"] = static_cast<double>(slGetFacetsCount(tool));
     state.counters["bytes/tile"] = bytesPerTile;
@@ -174,15 +225,30 @@ void CutMoves(benchmark::State& state, bool ball) {
 }
 
 void BM_FlatMillPocket(benchmark::State& state) {
-    CutMoves(state, false);
+    CutMoves(state, {false, Path::Spiral});
 }
 void BM_BallMillPocket(benchmark::State& state) {
-    CutMoves(state, true);
+    CutMoves(state, {true, Path::Spiral});
+}
+void BM_FlatMillRings(benchmark::State& state) {
+    CutMoves(state, {false, Path::Rings});
+}
+void BM_BallMillRings(benchmark::State& state) {
+    CutMoves(state, {true, Path::Rings});
+}
+
+// 1, 2, 4 and 8 workers at the default tile size.
+void Workers(benchmark::internal::Benchmark* b) {
+    for (int workers : {1, 2, 4, 8})
+        b->Args({workers, 1});
+    b->ArgNames({"workers", "factor"})->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 }
 
 } // namespace
 
 BENCHMARK(BM_FlatMillPocket)->Apply(stockbench::WorkersAndFactors);
 BENCHMARK(BM_BallMillPocket)->Apply(stockbench::WorkersAndFactors);
+BENCHMARK(BM_FlatMillRings)->Apply(Workers);
+BENCHMARK(BM_BallMillRings)->Apply(Workers);
 
 BENCHMARK_MAIN();

@@ -63,6 +63,7 @@ constexpr int32_t kBoxesPerBlock = 10000;
 
 struct AABBBoxBlock {
     AABBBoxBlock* previous;
+    int32_t used; // boxes handed out from this block so far; the rest are untouched memory
     tagaabbbox boxes[kBoxesPerBlock];
 };
 

@@ -240,18 +240,21 @@ long BuildTriangleTree(tagaabbtreemodel* model, const TriangleSource& src, int32
 } // namespace
 
 tagaabbbox* TakeBox(tagaabbtreemodel* model) {
-    if (!model->freeBoxes) {
-        auto* block = static_cast<AABBBoxBlock*>(std::malloc(sizeof(AABBBoxBlock)));
-        if (!block) return nullptr;
-        block->previous = model->blocks;
-        model->blocks = block;
-        for (int32_t i = kBoxesPerBlock - 1; i >= 0; --i) {
-            block->boxes[i].next = model->freeBoxes;
-            model->freeBoxes = &block->boxes[i];
-        }
-    }
     tagaabbbox* box = model->freeBoxes;
-    model->freeBoxes = box->next;
+    if (box) {
+        model->freeBoxes = box->next;
+    } else {
+        // Boxes come from the newest block in order, so a small tree touches only the pages it
+        // uses instead of threading a free list through the whole block.
+        if (!model->blocks || model->blocks->used == kBoxesPerBlock) {
+            auto* block = static_cast<AABBBoxBlock*>(std::malloc(sizeof(AABBBoxBlock)));
+            if (!block) return nullptr;
+            block->previous = model->blocks;
+            block->used = 0;
+            model->blocks = block;
+        }
+        box = &model->blocks->boxes[model->blocks->used++];
+    }
     box->next = nullptr;
     return box;
 }

@@ -105,7 +105,10 @@ public:
                                   (side_ == ShadeSide::Ms ? BassAux::Ms : 0));
         int order[3] = {0, 1, 2};
         auto bOf = [&](int i) { return xPass_ ? buf_.iv[i].y : buf_.iv[i].x; };
-        std::stable_sort(order, order + 3, [&](int l, int r) { return bOf(l) < bOf(r); });
+        // Stable insertion sort of the three (a library stable sort takes a heap buffer).
+        for (int i = 1; i < 3; ++i)
+            for (int j = i; j > 0 && bOf(order[j]) < bOf(order[j - 1]); --j)
+                std::swap(order[j], order[j - 1]);
         for (int i = 0; i < 3; ++i) {
             const ShadeIVertex& v = buf_.iv[order[i]];
             V_[i] = xPass_ ? PV{v.x, v.y, v.z} : PV{v.y, v.x, v.z};
@@ -114,9 +117,15 @@ public:
         }
         if (V_[0].b > subB1_ || V_[2].b < subB0_) return;
         int32_t s = V_[0].b < subB0_ ? subB0_ : CeilDiv(V_[0].b, 1024) * 1024;
+        const bool flat = V_[0].z == V_[1].z && V_[1].z == V_[2].z;
         while (s < V_[2].b && s < subB1_) {
             bool restart = false;
-            if (facing_ == ShadeFacing::Wall)
+            // A sloped trace, or a level one of a flat facet, never changes how later lines
+            // are scanned, so a line without wanted tiles can be passed over.
+            const bool settled = facing_ != ShadeFacing::Wall && (side_ != ShadeSide::None || flat);
+            if (settled && !LineWanted(s))
+                ;
+            else if (facing_ == ShadeFacing::Wall)
                 restart = ScanWall(s);
             else if (side_ == ShadeSide::None)
                 restart = ScanLevel(s);
@@ -142,6 +151,30 @@ private:
         return c;
     }
 
+    // Whether the trace on scan line s can reach a wanted tile: the tiles around the
+    // edge crossings' positions along the line.
+    bool LineWanted(int32_t s) const {
+        if (!sh_.pMask) return true;
+        const int32_t k = FloorDiv(s, 1024);
+        const int i = s < V_[1].b ? 0 : 1, j = s < V_[1].b ? 1 : 2;
+        auto along = [&](int p, int q) {
+            const DP& va = D_[p];
+            const DP& vb = D_[q];
+            if (va.b == vb.b) return va.a;
+            return va.a - (va.a - vb.a) * ((va.b - s) / (va.b - vb.b));
+        };
+        // Crossings lie between the vertices, so within the int range; a margin of three
+        // tiles covers the truncation and the rounding of the trace's ends.
+        const double a0 = along(i, j), a1 = along(0, 2);
+        const int32_t c0 = static_cast<int32_t>(a0 < a1 ? a0 : a1) / 1024 - 3;
+        const int32_t c1 = static_cast<int32_t>(a0 < a1 ? a1 : a0) / 1024 + 3;
+        return xPass_ ? sh_.AnyWanted(c0, c1, k, k) : sh_.AnyWanted(k, k, c0, c1);
+    }
+
+    bool Wanted(int32_t walked, int32_t scanTile) const {
+        return xPass_ ? sh_.Wanted(walked, scanTile) : sh_.Wanted(scanTile, walked);
+    }
+
     bool InRange(int32_t walked, int32_t scanTile) const {
         return xPass_ ? sh_.InTileRange(walked, scanTile) : sh_.InTileRange(scanTile, walked);
     }
@@ -165,6 +198,7 @@ private:
     }
 
     void PutSpan(int32_t walked, int32_t scanTile, const End& lo, const End& hi) {
+        if (!Wanted(walked, scanTile)) return;
         PutEnd(walked, scanTile, lo.z, lo.w, Record(lo.nL, lo.nU, lo.aux));
         PutEnd(walked, scanTile, hi.z, hi.w, Record(hi.nL, hi.nU, hi.aux));
         if (buf_.count >= BassShader::kBatch) sh_.FlushSpans(stock_, buf_);
@@ -172,6 +206,7 @@ private:
 
     // Span of a horizontal trace: its lower end, then a placeholder for the upper one.
     void PutPlaceholderSpan(int32_t walked, int32_t scanTile, const End& lo) {
+        if (!Wanted(walked, scanTile)) return;
         PutEnd(walked, scanTile, lo.z, lo.w, Record(lo.nL, lo.nU, lo.aux));
         tagNrm8x2s ph{};
         ph.aux = static_cast<uint8_t>(buf_.board | 2);
@@ -231,7 +266,7 @@ private:
             L += 1024;
         }
         while (B.r.a - L > 1024 && c < tileA1_) {
-            SlopedSpan(c, k, edgeEnd(L, true), edgeEnd(L + 1024, false), false);
+            if (Wanted(c, k)) SlopedSpan(c, k, edgeEnd(L, true), edgeEnd(L + 1024, false), false);
             ++c;
             L += 1024;
         }
@@ -316,8 +351,10 @@ private:
             L = c * 1024;
         }
         while (B.r.a - L > 1024 && c < tileA1_) {
-            const qxpos n = InterpolateNormal(A.r, B.r, L, s, A.n, B.n);
-            PutPlaceholderSpan(c, k, End{HeightOnTrace(A.p, B.p, L, s), 1024, n, n, T_});
+            if (Wanted(c, k)) {
+                const qxpos n = InterpolateNormal(A.r, B.r, L, s, A.n, B.n);
+                PutPlaceholderSpan(c, k, End{HeightOnTrace(A.p, B.p, L, s), 1024, n, n, T_});
+            }
             ++c;
             L += 1024;
         }

@@ -37,6 +37,18 @@ struct ShadeTileQuad {
 
 struct ShadeBuffer;
 
+// Tiles of the shader's window whose spans are wanted (the others are left out):
+// one byte per tile, row by row over the window, and a summed-area table of those
+// bytes ((width + 1) x (height + 1)) for box queries.
+struct BassShadeMask {
+    const uint8_t* tile = nullptr;
+    const int32_t* sum = nullptr;
+
+    // Whether any wanted tile lies in columns [c0, c1) x rows [r0, r1) of the window
+    // (window-relative, clamped here).
+    bool AnyIn(int32_t width, int32_t height, int32_t c0, int32_t c1, int32_t r0, int32_t r1) const;
+};
+
 class BassShader {
 public:
     static constexpr int32_t kBatch = 1024;
@@ -62,6 +74,17 @@ public:
     int32_t nSubX0, nSubY0, nSubX1, nSubY1;
     BassSpanCallback fnSpans;
     ShadeTileQuad* pFilter;
+    // Optional: spans reach only the tiles this mask wants.
+    const BassShadeMask* pMask = nullptr;
+
+    bool Wanted(int32_t column, int32_t row) const {
+        return !pMask || pMask->tile[(row - nTileY0) * (nTileX1 - nTileX0) + (column - nTileX0)] != 0;
+    }
+    // Whether a wanted tile lies in the inclusive column/row box (absolute tiles).
+    bool AnyWanted(int32_t c0, int32_t c1, int32_t r0, int32_t r1) const {
+        return !pMask || pMask->AnyIn(nTileX1 - nTileX0, nTileY1 - nTileY0, c0 - nTileX0, c1 + 1 - nTileX0,
+                                      r0 - nTileY0, r1 + 1 - nTileY0);
+    }
 
 private:
     void ShadeXBoards(SLbass* stock, ShadeBuffer& buf) const;

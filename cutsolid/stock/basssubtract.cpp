@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "cutsolid/slbass.h"
 #include "cutsolid/slfacets.h"
@@ -62,6 +63,44 @@ std::vector<int32_t> BassDivideParts(int32_t n) {
     return parts;
 }
 
+namespace {
+
+constexpr uint32_t kTopClosed = 1u << 21; // the last element ends its run
+constexpr uint32_t kTopFaced = 1u << 22;  // an element at the top level is a top face
+constexpr uint32_t kTopMixed = 1u << 23;  // top faces of more than one colour
+constexpr int kTopColourShift = 24;
+
+} // namespace
+
+uint32_t BassTopSummary(const BassBarList& list) {
+    if (list.empty()) return kBassNoTop;
+    const int32_t z = BarLevel(list.back());
+    uint32_t s = static_cast<uint32_t>(z);
+    if (!(list.back().aux & (BassAux::Up | BassAux::Step))) s |= kTopClosed;
+    for (auto it = list.rbegin(); it != list.rend() && BarLevel(*it) == z; ++it) {
+        if ((it->aux & (BassAux::Up | BassAux::Low | BassAux::Step)) != BassAux::Low) continue;
+        const uint32_t colour = static_cast<uint32_t>(it->colU) << kTopColourShift;
+        if (!(s & kTopFaced))
+            s |= kTopFaced | colour;
+        else if ((s & (0xFFu << kTopColourShift)) != colour)
+            s = (s & ~(0xFFu << kTopColourShift)) | kTopMixed;
+    }
+    return s;
+}
+
+bool BassCannotCut(uint32_t s, int32_t low, uint8_t colour) {
+    if (s == kBassNoTop) return true;
+    const auto z = static_cast<int32_t>(s & kBassZMask);
+    // Below the tool's lowest level the merge never starts.
+    if (z < low) return true;
+    if (z > low) return false;
+    // At it, every closed run ends at or below the tool runs' starts and is copied,
+    // unless a top face of another colour there draws the tool one level down.
+    if (!(s & kTopClosed)) return false;
+    if (!(s & kTopFaced)) return true;
+    return !(s & kTopMixed) && (s >> kTopColourShift) == colour;
+}
+
 BassZRange BassListZRange(const BassBarList& list) {
     if (list.empty()) return {0, 0};
     return {BarLevel(list.front()), BarLevel(list.back())};
@@ -84,9 +123,65 @@ BassSubtract::BassSubtract(SLbass* s)
     zMapY = zMapYNext;
     zMapXDirty.assign(n, 0);
     zMapYDirty.assign(n, 0);
+    topX = std::make_unique<std::atomic<uint32_t>[]>(n);
+    topY = std::make_unique<std::atomic<uint32_t>[]>(n);
+    for (size_t t = 0; t < n; ++t) {
+        const bool inGrid = e->pBoards && t > 0;
+        topX[t].store(inGrid ? BassTopSummary(e->pBoards->xBoards[t]) : kBassNoTop,
+                      std::memory_order_relaxed);
+        topY[t].store(inGrid ? BassTopSummary(e->pBoards->yBoards[t]) : kBassNoTop,
+                      std::memory_order_relaxed);
+    }
 }
 
-BassSubtract::~BassSubtract() = default;
+BassSubtract::~BassSubtract() {
+    for (tagfacets* f : spareTools_)
+        slDestroyFacets(f);
+}
+
+tagfacets* BassSubtract::CopyTool(const tagfacets& src) {
+    tagfacets* f = nullptr;
+    {
+        std::lock_guard<std::mutex> lock(toolMutex_);
+        for (size_t i = spareTools_.size(); i-- > 0;) {
+            if (spareTools_[i]->triCount == src.triCount && spareTools_[i]->blockCount == src.blockCount) {
+                f = spareTools_[i];
+                spareTools_.erase(spareTools_.begin() + static_cast<std::ptrdiff_t>(i));
+                break;
+            }
+        }
+    }
+    if (!f) return slCopyFacets(&src);
+    for (int32_t b = 0; b < src.blockCount; ++b) {
+        if (f->blockSizes[b] != src.blockSizes[b]) {
+            slDestroyFacets(f);
+            return slCopyFacets(&src);
+        }
+    }
+    // What slCopyFacets gives: the vertices, normals and colours, no tree or sphere.
+    for (int32_t b = 0; b < src.blockCount; ++b) {
+        const auto n = static_cast<size_t>(src.blockSizes[b]);
+        std::memcpy(f->vtxBlocks[b], src.vtxBlocks[b], n * sizeof(double));
+        std::memcpy(f->nrmBlocks[b], src.nrmBlocks[b], n * sizeof(float));
+    }
+    std::memcpy(f->colors, src.colors, static_cast<size_t>(src.triCount));
+    f->sphereCenter = {0, 0, 0};
+    f->sphereRadius = 0;
+    slSetMinMaxFacets(f);
+    return f;
+}
+
+void BassSubtract::ReleaseTool(tagfacets* f) {
+    if (!f) return;
+    if (!f->tree) {
+        std::lock_guard<std::mutex> lock(toolMutex_);
+        if (spareTools_.size() < 2 * static_cast<size_t>(BassThreadPool::kMaxWorkers) + 2) {
+            spareTools_.push_back(f);
+            return;
+        }
+    }
+    slDestroyFacets(f);
+}
 
 void BassSubtract::UpdateZMap() {
     for (size_t t = 0; t < zMapX.size(); ++t) {
@@ -152,7 +247,7 @@ void slBassSubtractPush(SLbass* stock, const tagfacets* facets, const tagSLm4x4s
         s->PushSubt(ticket); // nothing to cut, but the ticket keeps its place
         return;
     }
-    tagfacets* copy = slCopyFacets(facets);
+    tagfacets* copy = s->CopyTool(*facets);
     if (!copy) {
         s->PushSubt(ticket, -6, result);
         return;

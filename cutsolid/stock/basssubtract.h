@@ -3,6 +3,7 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
@@ -19,6 +20,12 @@
 struct tagfacets;
 class BassThreadPool;
 
+inline int64_t BassNowNs() {
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
 // Result slot of one subtraction, or of the stock as a whole.
 struct BassSubtractResult {
     int32_t status = 0;
@@ -32,6 +39,12 @@ struct BassSubtractResult {
     int32_t Wait();
 };
 
+// Tiles a triangle's spans can reach (columns c0..c1, rows r0..r1) and its lowest
+// vertex level.
+struct BassReach {
+    int32_t c0, c1, r0, r1, low;
+};
+
 // Per-worker record of the pipeline: packet table of one block and the merge context.
 struct BassPacket {
     BassPacketTable table;
@@ -42,6 +55,18 @@ struct BassPacket {
     bool dirty = false;
     BassPacketScratch scratch;
     BassBarList bars;
+    // Time this worker spent shading blocks, converting packets ahead of their merge and
+    // merging into the boards, and the tile merges that changed a tile: read by the
+    // benchmarks once the pool is idle.
+    int64_t shadeNs = 0, convertNs = 0, mergeNs = 0;
+    int64_t tilesChanged = 0;
+    // Scratch of the block mask: coverage counts of the tool's triangles by lowest level.
+    struct LowClass {
+        int32_t low;
+        std::vector<int32_t> cover;
+    };
+    std::vector<LowClass> lowClasses;
+    std::vector<BassReach> reach;
 };
 
 // Tile window of a push and its division into blocks of at most 32 x 32 tiles.
@@ -69,8 +94,17 @@ struct SharedFacet {
     std::atomic<int32_t> shades{0};
     std::atomic<int32_t> merges{0};
     std::atomic<int32_t> error{0}; // a job that failed for want of memory leaves -6 here
+    // Per triangle: the tiles its spans can reach and its lowest vertex level; laid out
+    // by the first block job, shared by the others (a job that finds it being laid out
+    // lays out its own rather than wait).
+    using Reach = BassReach;
+    std::vector<Reach> reach;
+    std::atomic<bool> reachReady{false};
+    std::mutex reachMutex;
 };
 void BassRecycle(SharedFacet& f);
+// The colour a tool's spans carry: that of its first triangle.
+uint8_t BassToolColour(const tagfacets& f);
 
 // One block of one subtraction and the block-local indices of its tiles that
 // received cut packets, in the order they were first hit.
@@ -78,9 +112,25 @@ struct SubtractWorkingTile {
     tagSLintpos first{0, 0};
     tagSLintpos end{0, 0}; // exclusive
     std::vector<int32_t> tiles;
+    // When masked: the tiles shaded (1) and those left out because the tool could not
+    // change their boards (0), row by row, with its summed-area table.
+    bool masked = false;
+    std::vector<uint8_t> wanted;
+    std::vector<int32_t> wantedSum;
+    std::vector<int32_t> low;                      // per tile: no level of the tool's bars lies below this
+    const std::vector<BassReach>* reach = nullptr; // of the triangles, while shading
 
     int32_t Width() const { return end.x - first.x; }
+    int32_t Height() const { return end.y - first.y; }
 };
+
+// A board list as far as telling that a tool cannot change it: the top level, whether
+// the list is closed there, and the colour of the top faces at that level.
+uint32_t BassTopSummary(const BassBarList& list);
+constexpr uint32_t kBassNoTop = 0xFFFFFFFFu; // summary of an empty list
+// Whether merging any tool bars of a tile whose levels are all low or above, and
+// whose spans carry colour, leaves a list of this summary exactly as it is.
+bool BassCannotCut(uint32_t summary, int32_t low, uint8_t colour);
 
 // Tool bars of a block converted ahead of its merge, indexed like the local tile indices.
 struct BassBarMap {
@@ -110,9 +160,19 @@ public:
     // One byte per tile: merges of one subtraction set flags of different tiles at
     // once, which a packed bit vector would turn into a race.
     std::vector<uint8_t> zMapXDirty, zMapYDirty;
+    // BassTopSummary of every board, kept by the merges; read by the shading to leave
+    // out tiles the tool cannot change (checked again against the boards at the merge).
+    std::unique_ptr<std::atomic<uint32_t>[]> topX, topY;
     BassSubtractResult status;
     double cutTotal = 0.0;
     bool cutCounting = false;
+
+    // A copy of a tool facet set in a set freed by an earlier subtraction of the same
+    // size when there is one (fresh sets cost page faults on every move); null when
+    // memory is short.
+    tagfacets* CopyTool(const tagfacets& src);
+    // Keeps a subtraction's facet set for a later copy, or frees it.
+    void ReleaseTool(tagfacets* f);
 
     int32_t PacketCount() const { return packetCount_.load(std::memory_order_acquire); }
     BassPacket& Packet(long worker) { return *packets[static_cast<size_t>(worker)]; }
@@ -129,7 +189,17 @@ public:
     void AppendShadeItem(std::vector<std::function<void(long)>>& jobs, tagSLintpos first, tagSLintpos end,
                          const std::shared_ptr<SharedFacet>& sf, std::uint64_t ticket,
                          BassSubtractResult* result);
-    void Shade(const tagfacets& facets, BassPacket& packet, SubtractWorkingTile& block);
+    void Shade(const tagfacets& facets, BassPacket& packet, SubtractWorkingTile& block,
+               const std::vector<SharedFacet::Reach>* reach = nullptr);
+    // Marks the tiles of the block whose boards the tool cannot change, as last merged.
+    void MaskBlock(SharedFacet& sf, uint8_t colour, BassPacket& packet, SubtractWorkingTile& block);
+    // The shared reach of the tool's triangles, or the worker's own copy of it.
+    const std::vector<SharedFacet::Reach>& ReachOf(SharedFacet& sf, BassPacket& packet);
+    void LayOutReach(const tagfacets& f, std::vector<SharedFacet::Reach>& reach) const;
+    // At the merge: whether every tile the shading left out still cannot be changed.
+    bool LeftOutStillUncut(uint8_t colour, const SubtractWorkingTile& block) const;
+    // Shades the whole block again (nothing left out) into the worker's packets.
+    void Reshade(const tagfacets& facets, BassPacket& packet, SubtractWorkingTile& block);
     void MergeBarMap(long worker, BassBarMap& map, const SubtractWorkingTile& block);
     void MergePackets(long worker, const SubtractWorkingTile& block);
     void Finish(BassSubtractResult* result, int32_t extra = 0);
@@ -159,6 +229,8 @@ private:
     void FinishTile(long worker, int32_t tileNo, const int32_t r[2]);
     int32_t GlobalTile(const SubtractWorkingTile& block, int32_t local) const;
 
+    std::mutex toolMutex_;
+    std::vector<tagfacets*> spareTools_;
     std::mutex packetMutex_;
     std::atomic<int32_t> packetCount_{0};
     std::atomic<int64_t> jobs_{0};

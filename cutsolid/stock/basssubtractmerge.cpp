@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <new>
 
+#include "cutsolid/slfacets.h"
 #include "cutsolid/stock/bassmerge.h"
 #include "cutsolid/stock/bassthreadpool.h"
 
@@ -29,6 +30,7 @@ void BassSubtract::FinishTile(long worker, int32_t tileNo, const int32_t r[2]) {
     BassPacket& packet = Packet(worker);
     CombineStatus(packet.status, r[0]);
     CombineStatus(packet.status, r[1]);
+    if (r[0] > 0 || r[1] > 0) ++packet.tilesChanged;
     if (r[0] > 0 || r[1] > 0)
         FinishMergedTile(stock, tileNo, packet.marks, packet.chgMinX, packet.chgMinY, packet.chgMaxX,
                          packet.chgMaxY);
@@ -39,14 +41,17 @@ void BassSubtract::FinishTile(long worker, int32_t tileNo, const int32_t r[2]) {
     if (r[0] != 0) {
         zMapXNext[g] = BassListZRange(boards.xBoards[g]);
         zMapXDirty[g] = 1;
+        topX[g].store(BassTopSummary(boards.xBoards[g]), std::memory_order_relaxed);
     }
     if (r[1] != 0) {
         zMapYNext[g] = BassListZRange(boards.yBoards[g]);
         zMapYDirty[g] = 1;
+        topY[g].store(BassTopSummary(boards.yBoards[g]), std::memory_order_relaxed);
     }
 }
 
 void BassSubtract::MergeBarMap(long worker, BassBarMap& map, const SubtractWorkingTile& block) {
+    const int64_t t0 = BassNowNs();
     BassBoards& boards = *stock->pExt->pBoards;
     for (const int32_t t : block.tiles) {
         const int32_t g = GlobalTile(block, t);
@@ -57,9 +62,11 @@ void BassSubtract::MergeBarMap(long worker, BassBarMap& map, const SubtractWorki
         FinishTile(worker, g, r);
     }
     Packet(worker).dirty = true;
+    Packet(worker).mergeNs += BassNowNs() - t0;
 }
 
 void BassSubtract::MergePackets(long worker, const SubtractWorkingTile& block) {
+    const int64_t t0 = BassNowNs();
     BassPacket& packet = Packet(worker);
     BassBoards& boards = *stock->pExt->pBoards;
     for (const int32_t t : block.tiles) {
@@ -80,10 +87,13 @@ void BassSubtract::MergePackets(long worker, const SubtractWorkingTile& block) {
         FinishTile(worker, g, r);
     }
     packet.dirty = true;
+    packet.mergeNs += BassNowNs() - t0;
 }
 
 void BassSubtract::MergeDone(SharedFacet& sf, BassSubtractResult* result) {
     if (sf.merges.fetch_sub(1, std::memory_order_acq_rel) != 1) return;
+    ReleaseTool(sf.facets);
+    sf.facets = nullptr;
     Finish(result, sf.error.load());
     pool.AdvanceSerial();
 }
@@ -121,6 +131,21 @@ void BassSubtract::Finish(BassSubtractResult* result, int32_t extra) {
 }
 
 void BassSubtract::RunDeferredMerge(long worker, MergeJob& job) {
+    if (job.block->masked && !LeftOutStillUncut(BassToolColour(*job.sf->facets), *job.block)) {
+        // A tile left out of the shading can be cut after all: shade the block again
+        // whole and merge it from the packets.
+        try {
+            Reshade(*job.sf->facets, Packet(worker), *job.block);
+            MergePackets(worker, *job.block);
+        } catch (const std::bad_alloc&) {
+            Packet(worker).table.Clear();
+            job.sf->error.store(-6);
+        }
+        job.map.reset();
+        job.block.reset();
+        MergeDone(*job.sf, job.result);
+        return;
+    }
     if (job.block->tiles.size() > static_cast<size_t>(kBassWholeMergeTiles)) {
         DivideSubt(worker, job);
         return;

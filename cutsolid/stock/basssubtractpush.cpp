@@ -3,6 +3,8 @@
 #include "cutsolid/stock/basssubtract.h"
 
 #include <algorithm>
+#include <climits>
+#include <cstdint>
 #include <cmath>
 #include <new>
 
@@ -30,7 +32,25 @@ bool SameNormals(const float* n) {
     return true;
 }
 
+// The shader's fixed-point conversion of a coordinate.
+int32_t ToFixed(double v) {
+    if (std::isnan(v)) return 0;
+    return static_cast<int32_t>(std::clamp(std::trunc(v + 0.5), -1073741824.0, 1073741824.0));
+}
+
+// Tiles around a triangle's plan box that its spans can reach (a trace starting on a
+// tile edge, walls on a boundary handed to the neighbour).
+constexpr int32_t kReach = 2;
+
+int32_t TileOf(int32_t sub) {
+    return sub >= 0 ? sub / 1024 : -((-sub + 1023) / 1024);
+}
+
 } // namespace
+
+uint8_t BassToolColour(const tagfacets& f) {
+    return f.colors && f.triCount > 0 ? static_cast<uint8_t>(f.colors[0]) : 0;
+}
 
 void BassRecycle(SharedFacet& f) {
     // A subtraction dropped before its shading ended still owns its facets.
@@ -38,6 +58,7 @@ void BassRecycle(SharedFacet& f) {
     f.shades.store(0, std::memory_order_relaxed);
     f.merges.store(0, std::memory_order_relaxed);
     f.error.store(0, std::memory_order_relaxed);
+    f.reachReady.store(false, std::memory_order_relaxed);
 }
 
 void BassSubtract::EnsurePackets() {
@@ -130,10 +151,11 @@ void BassSubtract::AppendShadeItem(std::vector<std::function<void(long)>>& jobs,
     jobs.emplace_back([job](long worker) { job->token.get()->RunBlock(worker, *job); });
 }
 
-void BassSubtract::Shade(const tagfacets& f, BassPacket& packet, SubtractWorkingTile& block) {
+void BassSubtract::Shade(const tagfacets& f, BassPacket& packet, SubtractWorkingTile& block,
+                         const std::vector<SharedFacet::Reach>* reach) {
     block.tiles.clear();
     const SLbassExt* e = stock->pExt;
-    const uint8_t colour = f.colors && f.triCount > 0 ? f.colors[0] : 0;
+    const uint8_t colour = BassToolColour(f);
     const tagSLintpos first = block.first, end = block.end;
     const int32_t width = block.Width();
     BassPacketTable& table = packet.table;
@@ -161,16 +183,29 @@ void BassSubtract::Shade(const tagfacets& f, BassPacket& packet, SubtractWorking
         }
     };
     BassShader shader(2, first.x, first.y, end.x, end.y, spans);
+    BassShadeMask mask;
+    if (block.masked) {
+        mask.tile = block.wanted.data();
+        mask.sum = block.wantedSum.data();
+        shader.pMask = &mask;
+    }
 
     const double xLo = first.x * stock->dTileSize + stock->BassOriginInBody.x;
     const double xHi = end.x * stock->dTileSize + stock->BassOriginInBody.x;
     const double yLo = first.y * stock->dTileSize + stock->BassOriginInBody.y;
     const double yHi = end.y * stock->dTileSize + stock->BassOriginInBody.y;
+    // With a mask, a triangle whose reach holds no wanted tile is passed over.
+    const SharedFacet::Reach* r = block.masked && reach ? reach->data() : nullptr;
     for (int32_t b = 0; b < f.blockCount; ++b) {
         const double* v = f.vtxBlocks[b];
         const float* nv = f.nrmBlocks[b];
         for (int32_t k = 0; k + 9 <= f.blockSizes[b]; k += 9) {
             const double* p = v + k;
+            if (r && !shader.AnyWanted(r->c0, r->c1, r->r0, r->r1)) {
+                ++r;
+                continue;
+            }
+            if (r) ++r;
             if ((p[0] < xLo && p[3] < xLo && p[6] < xLo) || (p[0] > xHi && p[3] > xHi && p[6] > xHi) ||
                 (p[1] < yLo && p[4] < yLo && p[7] < yLo) || (p[1] > yHi && p[4] > yHi && p[7] > yHi))
                 continue;
@@ -183,6 +218,7 @@ void BassSubtract::Shade(const tagfacets& f, BassPacket& packet, SubtractWorking
 }
 
 void BassSubtract::ConvertToBarMap(BassPacket& packet, const SubtractWorkingTile& block, BassBarMap& map) {
+    const int64_t t0 = BassNowNs();
     if (map.x.size() < static_cast<size_t>(barMapSize)) {
         map.x.resize(static_cast<size_t>(barMapSize));
         map.y.resize(static_cast<size_t>(barMapSize));
@@ -199,6 +235,7 @@ void BassSubtract::ConvertToBarMap(BassPacket& packet, const SubtractWorkingTile
         xl.Clear();
         yl.Clear();
     }
+    packet.convertNs += BassNowNs() - t0;
 }
 
 void BassSubtract::RunBlock(long worker, BlockJob& job) {
@@ -207,23 +244,32 @@ void BassSubtract::RunBlock(long worker, BlockJob& job) {
     block->first = job.first;
     block->end = job.end;
     block->tiles.clear();
+    block->masked = false;
     if (worker >= 0 && worker < PacketCount()) {
         BassPacket& packet = Packet(worker);
         try {
-            Shade(*sf.facets, packet, *block);
+            const int64_t t0 = BassNowNs();
+            MaskBlock(sf, BassToolColour(*sf.facets), packet, *block);
+            Shade(*sf.facets, packet, *block, block->reach);
+            packet.shadeNs += BassNowNs() - t0;
         } catch (const std::bad_alloc&) {
             packet.table.Clear();
             block->tiles.clear();
+            block->masked = false;
             sf.error.store(-6);
         }
     } else {
         sf.error.store(-1); // no record for this worker: the block cannot be shaded
     }
-    if (sf.shades.fetch_sub(1, std::memory_order_acq_rel) == 1) sf.facets = slDestroyFacets(sf.facets);
+    // The facets stay until the last block has merged: a block whose left-out tiles
+    // turn out cuttable at its merge is shaded again then.
+    sf.shades.fetch_sub(1, std::memory_order_acq_rel);
 
-    if (block->tiles.empty()) {
+    if (block->tiles.empty() && !block->masked) {
         block.reset();
         if (sf.merges.fetch_sub(1, std::memory_order_acq_rel) != 1) return;
+        ReleaseTool(sf.facets);
+        sf.facets = nullptr;
         if (pool.IsSerialCurrent(job.ticket)) {
             Finish(job.result, sf.error.load());
             pool.AdvanceSerial();
@@ -235,7 +281,20 @@ void BassSubtract::RunBlock(long worker, BlockJob& job) {
         return;
     }
     if (pool.IsSerialCurrent(job.ticket)) {
-        MergePackets(worker, *block);
+        try {
+            if (block->masked && !LeftOutStillUncut(BassToolColour(*sf.facets), *block)) {
+                for (const int32_t t : block->tiles) {
+                    const size_t slot = Packet(worker).table.Slot(t);
+                    Packet(worker).table.xLists[slot].Clear();
+                    Packet(worker).table.yLists[slot].Clear();
+                }
+                Reshade(*sf.facets, Packet(worker), *block);
+            }
+            MergePackets(worker, *block);
+        } catch (const std::bad_alloc&) {
+            Packet(worker).table.Clear();
+            sf.error.store(-6);
+        }
         block.reset();
         MergeDone(sf, job.result);
         return;
@@ -252,4 +311,175 @@ void BassSubtract::RunBlock(long worker, BlockJob& job) {
         sf.error.store(-6);
     }
     pool.PushSerial(job.ticket, [merge](long w) { merge->token.get()->RunDeferredMerge(w, *merge); });
+}
+
+const std::vector<SharedFacet::Reach>& BassSubtract::ReachOf(SharedFacet& sf, BassPacket& packet) {
+    if (sf.reachReady.load(std::memory_order_acquire)) return sf.reach;
+    std::unique_lock<std::mutex> lock(sf.reachMutex, std::try_to_lock);
+    if (!lock.owns_lock()) {
+        LayOutReach(*sf.facets, packet.reach);
+        return packet.reach;
+    }
+    if (!sf.reachReady.load(std::memory_order_relaxed)) {
+        LayOutReach(*sf.facets, sf.reach);
+        sf.reachReady.store(true, std::memory_order_release);
+    }
+    return sf.reach;
+}
+
+void BassSubtract::LayOutReach(const tagfacets& f, std::vector<SharedFacet::Reach>& reach) const {
+    const SLbassExt* e = stock->pExt;
+    const qxpos& o = stock->BassOriginInBody;
+    reach.clear();
+    for (int32_t b = 0; b < f.blockCount; ++b) {
+        const double* v = f.vtxBlocks[b];
+        for (int32_t k = 0; k + 9 <= f.blockSizes[b]; k += 9) {
+            const double* p = v + k;
+            int32_t X[3], Y[3], Z[3];
+            for (int i = 0; i < 3; ++i) {
+                X[i] = ToFixed((p[3 * i] - o.x) * e->dInvTileSize * 1024.0);
+                Y[i] = ToFixed((p[3 * i + 1] - o.y) * e->dInvTileSize * 1024.0);
+                Z[i] = ToFixed((p[3 * i + 2] - o.z) * e->dZScale);
+            }
+            // Every height the scan gives is interpolated between two edge crossings, and
+            // those between vertices (rounding included): never below the lowest vertex.
+            reach.push_back({TileOf(std::min({X[0], X[1], X[2]})) - kReach,
+                             TileOf(std::max({X[0], X[1], X[2]})) + kReach,
+                             TileOf(std::min({Y[0], Y[1], Y[2]})) - kReach,
+                             TileOf(std::max({Y[0], Y[1], Y[2]})) + kReach, std::min({Z[0], Z[1], Z[2]})});
+        }
+    }
+}
+
+void BassSubtract::MaskBlock(SharedFacet& sf, uint8_t colour, BassPacket& packet,
+                             SubtractWorkingTile& block) {
+    block.masked = false;
+    block.reach = nullptr;
+    const SLbassExt* e = stock->pExt;
+    const int32_t w = block.Width(), h = block.Height();
+    const auto n = static_cast<size_t>(w * h);
+    block.low.assign(n, INT32_MAX);
+    // The highest top of the block's boards: a triangle whose every level lies above it
+    // cannot make any tile cuttable.
+    int32_t highest = -1;
+    for (int32_t r = 0; r < h; ++r) {
+        for (int32_t c = 0; c < w; ++c) {
+            const auto g = static_cast<size_t>(BassTileNo(*e, block.first.x + c, block.first.y + r));
+            for (const uint32_t top :
+                 {topX[g].load(std::memory_order_relaxed), topY[g].load(std::memory_order_relaxed)})
+                if (top != kBassNoTop) highest = std::max(highest, static_cast<int32_t>(top & kBassZMask));
+        }
+    }
+    if (highest < 0) return;
+    const std::vector<SharedFacet::Reach>& reach = ReachOf(sf, packet);
+    block.reach = &reach;
+    constexpr size_t kClasses = 8;
+    size_t used = 0;
+    const auto cover = static_cast<size_t>((w + 1) * (h + 1));
+    for (const SharedFacet::Reach& t : reach) {
+        const int32_t lowest = t.low;
+        if (lowest > highest) continue;
+        const int32_t c0 = std::max(t.c0 - block.first.x, 0), c1 = std::min(t.c1 - block.first.x, w - 1);
+        const int32_t r0 = std::max(t.r0 - block.first.y, 0), r1 = std::min(t.r1 - block.first.y, h - 1);
+        if (c0 > c1 || r0 > r1) continue;
+        // Boxes of a level shared by many triangles (a flat end, a wall band) are
+        // counted into one coverage table each and laid down once.
+        BassPacket::LowClass* cls = nullptr;
+        for (size_t i = 0; i < used && !cls; ++i)
+            if (packet.lowClasses[i].low == lowest) cls = &packet.lowClasses[i];
+        if (!cls && used < kClasses) {
+            if (packet.lowClasses.size() <= used) packet.lowClasses.push_back({});
+            cls = &packet.lowClasses[used++];
+            cls->low = lowest;
+            cls->cover.assign(cover, 0);
+        }
+        if (cls) {
+            int32_t* d = cls->cover.data();
+            d[r0 * (w + 1) + c0] += 1;
+            d[r0 * (w + 1) + c1 + 1] -= 1;
+            d[(r1 + 1) * (w + 1) + c0] -= 1;
+            d[(r1 + 1) * (w + 1) + c1 + 1] += 1;
+            continue;
+        }
+        for (int32_t r = r0; r <= r1; ++r) {
+            int32_t* row = block.low.data() + r * w;
+            for (int32_t c = c0; c <= c1; ++c)
+                row[c] = std::min(row[c], lowest);
+        }
+    }
+    for (size_t i = 0; i < used; ++i) {
+        BassPacket::LowClass& cls = packet.lowClasses[i];
+        int32_t* d = cls.cover.data();
+        // Running sums turn the corner marks into coverage counts.
+        for (int32_t r = 0; r <= h; ++r)
+            for (int32_t c = 0; c <= w; ++c) {
+                int32_t v = d[r * (w + 1) + c];
+                if (c > 0) v += d[r * (w + 1) + c - 1];
+                if (r > 0) v += d[(r - 1) * (w + 1) + c];
+                if (r > 0 && c > 0) v -= d[(r - 1) * (w + 1) + c - 1];
+                d[r * (w + 1) + c] = v;
+            }
+        for (int32_t r = 0; r < h; ++r)
+            for (int32_t c = 0; c < w; ++c)
+                if (d[r * (w + 1) + c] > 0) {
+                    int32_t& low = block.low[static_cast<size_t>(r * w + c)];
+                    low = std::min(low, cls.low);
+                }
+    }
+    // Triangles above the highest top were passed over, so past it the bound only says
+    // "above that top": the merge checks the boards against that, as they may have
+    // grown since (boards written behind the pipeline's back).
+    for (int32_t& low : block.low)
+        low = std::min(low, highest + 1);
+    block.wanted.assign(n, 0);
+    bool any = false;
+    for (int32_t r = 0; r < h; ++r) {
+        for (int32_t c = 0; c < w; ++c) {
+            const auto g = static_cast<size_t>(BassTileNo(*e, block.first.x + c, block.first.y + r));
+            const int32_t low = block.low[static_cast<size_t>(r * w + c)];
+            const bool cut = !BassCannotCut(topX[g].load(std::memory_order_relaxed), low, colour) ||
+                             !BassCannotCut(topY[g].load(std::memory_order_relaxed), low, colour);
+            block.wanted[static_cast<size_t>(r * w + c)] = cut ? 1 : 0;
+            any = any || !cut;
+        }
+    }
+    if (!any) return; // every tile is shaded
+    block.wantedSum.assign(static_cast<size_t>((w + 1) * (h + 1)), 0);
+    for (int32_t r = 0; r < h; ++r)
+        for (int32_t c = 0; c < w; ++c)
+            block.wantedSum[static_cast<size_t>((r + 1) * (w + 1) + c + 1)] =
+                block.wanted[static_cast<size_t>(r * w + c)] +
+                block.wantedSum[static_cast<size_t>(r * (w + 1) + c + 1)] +
+                block.wantedSum[static_cast<size_t>((r + 1) * (w + 1) + c)] -
+                block.wantedSum[static_cast<size_t>(r * (w + 1) + c)];
+    block.masked = true;
+}
+
+bool BassSubtract::LeftOutStillUncut(uint8_t colour, const SubtractWorkingTile& block) const {
+    const SLbassExt* e = stock->pExt;
+    const BassBoards& boards = *e->pBoards;
+    const int32_t w = block.Width(), h = block.Height();
+    for (int32_t r = 0; r < h; ++r) {
+        for (int32_t c = 0; c < w; ++c) {
+            const auto i = static_cast<size_t>(r * w + c);
+            if (block.wanted[i]) continue;
+            const int32_t low = block.low[i];
+            const auto g = static_cast<size_t>(BassTileNo(*e, block.first.x + c, block.first.y + r));
+            const BassBarList& xs = boards.xBoards[g];
+            const BassBarList& ys = boards.yBoards[g];
+            if ((xs.empty() || BarLevel(xs.back()) < low) && (ys.empty() || BarLevel(ys.back()) < low))
+                continue;
+            if (!BassCannotCut(BassTopSummary(boards.xBoards[g]), block.low[i], colour) ||
+                !BassCannotCut(BassTopSummary(boards.yBoards[g]), block.low[i], colour))
+                return false;
+        }
+    }
+    return true;
+}
+
+void BassSubtract::Reshade(const tagfacets& f, BassPacket& packet, SubtractWorkingTile& block) {
+    block.masked = false;
+    const int64_t t0 = BassNowNs();
+    Shade(f, packet, block);
+    packet.shadeNs += BassNowNs() - t0;
 }

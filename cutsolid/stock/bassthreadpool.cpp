@@ -3,6 +3,13 @@
 #include <algorithm>
 #include <exception>
 
+namespace {
+
+// The pool whose worker this thread is (null on other threads).
+thread_local const BassThreadPool* tlsPool = nullptr;
+
+} // namespace
+
 BassThreadPool& BassThreadPool::Instance() {
     // Never destroyed: at process exit workers may still be running or asleep on
     // the pool's mutex and conditions, so tearing those down (or joining) there
@@ -44,6 +51,7 @@ bool BassThreadPool::TakeQueuedLocked(Task& into) {
 }
 
 void BassThreadPool::WorkerLoop(long index) {
+    tlsPool = this;
     std::unique_lock<std::mutex> lock(mutex_);
     // A fresh worker first drains work queued while the pool had no workers.
     if (!slots_[index]) TakeQueuedLocked(slots_[index]);
@@ -203,11 +211,18 @@ void BassThreadPool::AdvanceSerial() {
     ticketFree_.notify_all();
     if (parked_.empty() || outstanding_.empty()) return;
     const std::uint64_t f = outstanding_.front();
-    while (!parked_.empty() && parked_.front().second <= f) {
-        Task task = std::move(parked_.front().first);
-        parked_.pop_front();
-        HandOutLocked(std::move(task), 0);
+    size_t n = 0;
+    while (n < parked_.size() && parked_[n].second <= f)
+        ++n;
+    // In ticket order. A worker that retires a ticket runs the first task it releases
+    // itself, next: the serial chain then needs no wake-up of another thread per ticket.
+    for (size_t i = 0; i < n; ++i) {
+        if (i == 0 && tlsPool == this && !stopping_)
+            queues_[0].push_front(std::move(parked_[i].first));
+        else
+            HandOutLocked(std::move(parked_[i].first), 0);
     }
+    parked_.erase(parked_.begin(), parked_.begin() + static_cast<std::ptrdiff_t>(n));
 }
 
 bool BassThreadPool::IsSerialCurrent(std::uint64_t ticket) {

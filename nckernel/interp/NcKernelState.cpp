@@ -59,10 +59,6 @@ void SetContinuedBlock(wchar_t character) {
     g_cont.on = 1;
 }
 
-void SetKernelPath(int kind, int index, const std::wstring& path, int flags) {
-    if (kind == 5 && flags == 1 && index >= 0 && index <= 4) g_settings.ncProgramPath = path;
-}
-
 std::wstring GetKernelWorkFile() {
     if (g_settings.workFile.empty()) {
         std::wstring folder = g_settings.workFolder;
@@ -81,18 +77,7 @@ void ResetNcKernelState() {
     g_exec = NcExecutionPosition{};
     g_naming = NcProgramNaming{};
     g_settings = NcKernelSettings{};
-}
-
-long ReplaceAllText(std::wstring& text, const wchar_t* find, const wchar_t* replace) {
-    const std::wstring f(find);
-    if (f.empty()) return 0;
-    const std::wstring r(replace);
-    long count = 0;
-    for (size_t p = text.find(f); p != std::wstring::npos; p = text.find(f, p + r.size())) {
-        text.replace(p, f.size(), r);
-        ++count;
-    }
-    return count;
+    ClearKernelPathTable();
 }
 
 namespace {

@@ -2,9 +2,11 @@
 
 #include "common/QxFormat.h"
 
+#include "nckernel/interp/MotionFile.h"
 #include "nckernel/interp/NcKernelState.h"
 #include "nckernel/interp/NcProgramIndex.h"
 #include "nckernel/interp/NcTextBuffer.h"
+#include "nckernel/interp/TextHelpers.h"
 #include "nckernel/nctext/NcMessageList.h"
 
 #include "common/QxFile.h"
@@ -68,7 +70,7 @@ long ReadTextInto(CQxFile& file, int64_t& w, bool lineByLine, const std::wstring
         while (file.ReadLine(line)) {
             line += L'\n';
             for (int i = 0; i < dnc.count && dnc.entries[i].inUse > 0; ++i)
-                ReplaceAllText(line, dnc.entries[i].find, dnc.entries[i].replace);
+                ApplyReplacePair(dnc.entries[i], line, 0);
             if (!AppendChars(w, line.data(), static_cast<int64_t>(line.size()))) {
                 PostLoadError(path, place | 2 << 24);
                 return -1050;
@@ -151,6 +153,8 @@ long LoadNcProgram(const std::wstring& path) {
     FreeProgramIndex();
     naming.startNumber = -999999.999999;
     naming.startName.clear();
+    // The previous program's motion file goes with it; the new one is named for this load.
+    CloseMotionFile();
     settings.motionFilePath = MotionFilePath(L"NC");
     if (b.Capacity() < 3 && GrowTextBuffer(64) != 0) return -1;
 

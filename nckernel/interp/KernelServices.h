@@ -1,0 +1,26 @@
+#pragma once
+
+// Services of other kernel subsystems that the machine-file reader, the channel table and the kernel
+// start-up call. Their owners have not landed yet: each body in KernelServices.cpp does nothing and
+// moves to its owner when the owner's code arrives.
+
+// Tool magazines of the channels.
+void DestroyToolMagazines(int mode);
+bool HasToolMagazine(int turret);
+void CreateToolMagazine(int turret);
+
+// Work and jig lists 0 to 3.
+void CreateWorkJigList(int list);
+void UnloadWorkJigItems(int list);
+void FreeWorkJigList(int list);
+
+
+// Resets the simulation state for a new work (channels' motion state, buffers, stock and tools).
+void ResetSimulationState();
+
+// Runs the handler bound to the command-table row of the keyword with no word (nothing when the row
+// has no handler yet); the handler's result, or 0.
+int RunRowHandlerWithoutWord(const wchar_t* keyword);
+
+// Forgets the channel's planned rapid axis order (stroke-limited rapid moves).
+void ClearRapidAxisPlan();

@@ -1,0 +1,259 @@
+// Tool, bite and holder checks, the formulas and the path helpers.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <string>
+
+#include "toolfiles.h"
+
+using namespace toolfiles;
+
+namespace {
+
+tagToolList Mill(int type, double D, double L, double E) {
+    tagToolList t;
+    t.kind = L'T';
+    t.type = type;
+    t.diameter = D, t.length = L, t.edgelength = E, t.shankdia = D;
+    return t;
+}
+
+tagToolList Bite(int type, int hand, std::initializer_list<double> p, wchar_t letter,
+                 std::initializer_list<double> tv) {
+    tagToolList t;
+    t.kind = L'T';
+    t.type = t.bitetype = type;
+    t.hand = hand;
+    for (double v : p)
+        t.cells[t.count1++].value = v;
+    t.letter2 = letter;
+    for (double v : tv)
+        t.cells[48 + t.count2++].value = v;
+    return t;
+}
+
+} // namespace
+
+TEST(ToolChecks, MillCases) {
+    struct Case {
+        const char* name;
+        std::function<tagToolList()> make;
+        long code;
+    };
+    const Case cases[] = {
+        {"E = L", [] { return Mill(kToolFlat, 10, 50, 50 + 1e-11); }, 0},
+        {"E = L + 0.001", [] { return Mill(kToolFlat, 10, 50, 50.001); }, -300},
+        {"no shank",
+         [] {
+             auto t = Mill(kToolFlat, 10, 50, 20);
+             t.shankdia = 0;
+             return t;
+         },
+         -318},
+        {"L 0", [] { return Mill(kToolFlat, 10, 0, 20); }, -319},
+        {"E 0", [] { return Mill(kToolFlat, 10, 50, 0); }, -320},
+        {"BULLNOSE 2R = D",
+         [] {
+             auto t = Mill(kToolBullnose, 10, 50, 20);
+             t.subvalue1 = 5;
+             return t;
+         },
+         0},
+        {"BULLNOSE 2R = D + 0.01",
+         [] {
+             auto t = Mill(kToolBullnose, 10, 50, 20);
+             t.subvalue1 = 5.005;
+             return t;
+         },
+         -301},
+        {"TAPERED A 90",
+         [] {
+             auto t = Mill(kToolTapered, 10, 50, 20);
+             t.angle = 90;
+             return t;
+         },
+         -302},
+        {"TAPERED T > L",
+         [] {
+             auto t = Mill(kToolTapered, 10, 50, 20);
+             t.sublength = 60;
+             return t;
+         },
+         -304},
+        {"STEPTAPER R 90",
+         [] {
+             auto t = Mill(kToolStepTaper, 10, 50, 20);
+             t.subvalue1 = 90;
+             return t;
+         },
+         -311},
+        {"TSLOT neck wider",
+         [] {
+             auto t = Mill(kToolTslot, 10, 50, 20);
+             t.subvalue1 = 12;
+             return t;
+         },
+         -314},
+        {"TSLOT2 neck > Q",
+         [] {
+             auto t = Mill(kToolTslot2, 10, 50, 20);
+             t.subvalue1 = 8;
+             t.subvalue2 = 6;
+             return t;
+         },
+         -317},
+        {"CHAMFER A 0",
+         [] {
+             auto t = Mill(kToolChamfer, 10, 50, 20);
+             return t;
+         },
+         -302},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        tagToolList t = c.make();
+        EXPECT_EQ(qxlChkMillParams(&t), c.code);
+    }
+}
+
+TEST(ToolChecks, TaperedWithoutDiameterTakesTheBallDiameter) {
+    tagToolList t = Mill(kToolTapered, 0, 50, 20);
+    t.subvalue1 = 3, t.angle = 10, t.sublength = 30, t.shankdia = 1;
+    ASSERT_EQ(qxlChkMillParams(&t), 0);
+    EXPECT_NEAR(t.diameter, qxlGetTaperBallDia(10, 3), 1e-12);
+    EXPECT_NEAR(t.diameter, 6 * std::tan(40 * M_PI / 180), 1e-12);
+}
+
+TEST(ToolChecks, UserProfileMustReachTheEdgeLength) {
+    tagToolList t = Mill(kToolUserDef, 10, 40, 30);
+    const udefps good[] = {{0, 5}, {0, 0}, {0, 5}, {0, 29.999995f}};
+    qxlPackUdefPrm(&t, good, 4);
+    t.edgelength = 30, t.shankdia = 10;
+    EXPECT_EQ(qxlChkMillParams(&t), 0);
+    const udefps lone[] = {{0, 5}, {0, 0}, {0, 5}, {0, 30}, {0, 4}};
+    qxlPackUdefPrm(&t, lone, 5);
+    t.edgelength = 30, t.shankdia = 10;
+    EXPECT_EQ(qxlChkMillParams(&t), -332);
+}
+
+TEST(ToolChecks, BiteCases) {
+    struct Case {
+        const char* name;
+        tagToolList tool;
+        long code;
+    };
+    Case cases[] = {
+        {"U insert passes the shape rules", Bite(80000, 0, {95, 20, 10, 25, 20, 30}, L'U', {1}), 0},
+        {"negative tip value", Bite(80000, 0, {95, 20, 10, 25, 20, 30}, L'U', {-1}), -330},
+        {"zero required value", Bite(80000, 0, {95, 20, 0, 25, 20, 30}, L'U', {1}), -331},
+        {"groove fits", Bite(80002, 0, {10, 5, 20, 30}, L'L', {4, 3, 0.2}), 0},
+        {"groove insert too wide", Bite(80002, 0, {10, 5, 20, 30}, L'L', {10.2, 3, 0.2}), -331},
+        {"groove insert just fits", Bite(80002, 0, {10, 5, 20, 30}, L'L', {10.2 - 2e-10, 3, 0.2}), 0},
+        {"drill", Bite(80008, 3, {10, 5, 20, 118}, 0, {}), 0},
+        {"drill neck wider", Bite(80008, 3, {10, 12, 20, 118}, 0, {}), -331},
+    };
+    for (Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(qxlChkBiteParams(&c.tool), c.code);
+    }
+}
+
+TEST(ToolChecks, UserBiteNeedsALengthEntry) {
+    tagToolList t = Bite(80011, 3, {}, 0, {});
+    const udefps withL[] = {{0, 1}, {0, 2}, {'L', 5}, {0, 3}, {0, 4}};
+    qxlPackUdefPrm(&t, withL, 5);
+    EXPECT_EQ(qxlChkBiteParams(&t), 0);
+    EXPECT_EQ(qxlIsUserDefBite(&t), 1);
+    const udefps none[] = {{0, 1}, {0, 2}, {0, 3}, {0, 3}, {0, 4}};
+    qxlPackUdefPrm(&t, none, 5);
+    EXPECT_EQ(qxlChkBiteParams(&t), -330);
+    EXPECT_EQ(qxlIsUserDefBite(&t), 0);
+}
+
+TEST(ToolChecks, HolderAndFaceMillValues) {
+    tagHolderList h{};
+    h.type = kHolderStd, h.paramCount = 2, h.params[0] = 40, h.params[1] = 0;
+    EXPECT_EQ(qxlChkHolderParams(&h), -1001);
+    h.params[1] = 10;
+    EXPECT_EQ(qxlChkHolderParams(&h), 0);
+    EXPECT_EQ(qxlChkHolderParams(nullptr), 0);
+    EXPECT_EQ(qxlCheckFacemillParams(true, 1, {5}), 0);
+    EXPECT_EQ(qxlCheckFacemillParams(true, 11, {5}), -1);
+    EXPECT_EQ(qxlCheckFacemillParams(false, 6, {1, 2, 3, 0}), -1);
+    EXPECT_EQ(qxlCheckFacemillParams(false, 7, {}), -1);
+}
+
+TEST(ToolFormulas, ClosedForms) {
+    EXPECT_DOUBLE_EQ(qxlGetDrillEdgeLen(180, 10, 50), 0);
+    EXPECT_DOUBLE_EQ(qxlGetDrillEdgeLen(0, 10, 50), 0.99 * 50);
+    EXPECT_DOUBLE_EQ(qxlGetDrillEdgeLen(2, 10, 50), 0.99 * 50);
+    EXPECT_NEAR(qxlGetDrillEdgeLen(90, 10, 50), 5, 1e-12);
+    EXPECT_NEAR(qxlGetTaperBallDia(0, 5), 10, 1e-12);
+    EXPECT_NEAR(qxlGetDrillAngle(5, 10), 90, 1e-12);
+    EXPECT_DOUBLE_EQ(qxlGetShankDia(kToolFaceMill, 10, 1, 1, 1, 1, 7), 0);
+    EXPECT_DOUBLE_EQ(qxlGetShankDia(kToolTslot, 10, 1, 1, 1, 1, 7), 7);
+    tagToolList t = Mill(kToolTapered, 10, 50, 20);
+    t.subvalue1 = 0.00005;
+    EXPECT_EQ(qxlGetTaperMillType(&t), kToolFlatTaper);
+    t.subvalue1 = 5;
+    EXPECT_EQ(qxlGetTaperMillType(&t), kToolBallTaper);
+    t.subvalue1 = 2;
+    EXPECT_EQ(qxlGetTaperMillType(&t), kToolTapered);
+}
+
+TEST(PathHelpers, RelativeAndCombinedPaths) {
+    struct Case {
+        const wchar_t* base;
+        const wchar_t* path;
+        const wchar_t* relative;
+    };
+    const Case cases[] = {
+        {L"C:\\lib\\list.txt", L"C:\\lib\\parts\\a.stl", L"parts\\a.stl"},
+        {L"C:\\lib\\", L"C:\\lib\\parts\\a.stl", L"parts\\a.stl"},
+        {L"C:\\lib\\", L"D:\\other\\a.stl", L"D:\\other\\a.stl"},
+        {L"C:\\lib\\", L"C:\\b.stl", L"C:\\b.stl"},
+        {L"c:/lib/", L"C:\\lib\\x\\..\\a.stl", L"a.stl"},
+        {L"lib\\", L"C:\\lib\\a.stl", L""},
+        {L"C:\\lib\\", L"parts\\a.stl", L""},
+        {L"C:lib\\", L"C:lib\\a.stl", L""},
+        {L"/data/lib/list.txt", L"/data/lib/parts/a.stl", L"parts/a.stl"},
+    };
+    for (const Case& c : cases) {
+        wchar_t out[64] = L"?";
+        EXPECT_EQ(qxlGetRelativePath(out, 64, c.base, c.path), 0);
+        EXPECT_STREQ(out, c.relative) << c.base << L" " << c.path;
+    }
+    wchar_t out[64];
+    EXPECT_EQ(qxlGetCombinePath(out, 64, L"C:\\lib", L"parts\\a.stl"), 0);
+    EXPECT_STREQ(out, L"C:\\lib\\parts\\a.stl");
+    EXPECT_EQ(qxlGetCombinePath(out, 64, L"C:\\lib", L"E:\\x.stl"), 0);
+    EXPECT_STREQ(out, L"E:\\x.stl");
+    wchar_t small[6];
+    EXPECT_EQ(qxlGetCombinePath(small, 6, L"C:\\lib", L"parts\\a.stl"), 0);
+    EXPECT_STREQ(small, L"C:\\li");
+    EXPECT_EQ(qxlGetRelativePath(out, 64, nullptr, L"x"), -1001);
+    EXPECT_EQ(qxlGetCombinePath(nullptr, 64, L"x", L"y"), -1001);
+}
+
+TEST(PathHelpers, CopyFileMakesTheFolderAndNeverOverwrites) {
+    ScratchFolder dir;
+    WriteBytes(dir.Narrow("src.stl"), "solid");
+    const std::wstring folder = dir.Wide("new/deeper");
+    EXPECT_EQ(qxlCopyFile(dir.Wide("src.stl").c_str(), folder.c_str(), L"a.stl"), 0);
+    EXPECT_EQ(ReadBytes(dir.Narrow("new/deeper/a.stl")), "solid");
+    EXPECT_EQ(qxlCopyFile(dir.Wide("src.stl").c_str(), folder.c_str(), L"a.stl"), -1005);
+    EXPECT_EQ(qxlCopyFile(dir.Wide("missing.stl").c_str(), folder.c_str(), L"b.stl"), -1005);
+    WriteBytes(dir.Narrow("plain"), "x");
+    EXPECT_EQ(qxlCopyFile(dir.Wide("src.stl").c_str(), dir.Wide("plain/sub").c_str(), L"c.stl"), -1005);
+    EXPECT_EQ(qxlCopyFile(nullptr, folder.c_str(), L"a.stl"), -1001);
+}
+
+TEST(PathHelpers, LatheCycleRecordStartsZeroed) {
+    tagLatheCycle* cycle = qxlCreateLatheCycle();
+    ASSERT_NE(cycle, nullptr);
+    EXPECT_EQ(cycle->code, 0);
+    EXPECT_EQ(cycle->areas[0], nullptr);
+    EXPECT_EQ(qxlDestroyLatheCycle(cycle), nullptr);
+    EXPECT_EQ(qxlDestroyLatheCycle(nullptr), nullptr);
+}

@@ -1,0 +1,169 @@
+// Tool, holder and attachment libraries and the parameter packs.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "toolfiles.h"
+
+using namespace toolfiles;
+
+namespace {
+
+struct LibraryDeleter {
+    void operator()(tagLibrary* l) const { qxlDestroyLibrary(l); }
+};
+using Library = std::unique_ptr<tagLibrary, LibraryDeleter>;
+
+const tagToolData* Tool(tagLibrary* l, long n) {
+    const tagLibList* e = qxlGetLibraryList(l, n);
+    return e ? e->tool : nullptr;
+}
+
+} // namespace
+
+TEST(ToolLibrary, ToolLinesAndTheirDefaults) {
+    ScratchFolder dir;
+    WriteBytes(dir.Narrow("tools.lib"), "/T FLAT 10 50 #first\r\n"
+                                        "/T BALL 6\r\n"
+                                        "/T MILL 8 40 20 B\r\n"
+                                        "/T DRILL 0 0 118\r\n"
+                                        "/T NOSUCH 1 2\r\n"
+                                        "not an entry\r\n"
+                                        "/T 0 OUTERCUT 3 95 20 10 25 20 30 T 10 0.4 #bite\r\n");
+    Library lib(qxlCreateLibrary(1));
+    EXPECT_EQ(qxlLoadLibrary(lib.get(), dir.Wide("tools.lib").c_str()), -1001);
+    EXPECT_EQ(qxlGetLibraryDataCnt(lib.get()), 6);
+    const tagToolData* t1 = Tool(lib.get(), 1);
+    ASSERT_NE(t1, nullptr);
+    EXPECT_EQ(t1->type, kToolFlat);
+    EXPECT_DOUBLE_EQ(t1->params[2], 50);
+    EXPECT_STREQ(t1->name, L"first");
+    const tagToolData* t2 = Tool(lib.get(), 2);
+    EXPECT_DOUBLE_EQ(t2->params[0], 6);
+    EXPECT_DOUBLE_EQ(t2->params[1], 6);
+    EXPECT_DOUBLE_EQ(t2->params[2], 6);
+    const tagToolData* t3 = Tool(lib.get(), 3);
+    EXPECT_EQ(t3->type, kToolFlat);
+    EXPECT_EQ(t3->flagB, 1);
+    EXPECT_DOUBLE_EQ(t3->params[2], 20);
+    const tagToolData* t4 = Tool(lib.get(), 4);
+    EXPECT_DOUBLE_EQ(t4->params[0], 10);
+    EXPECT_DOUBLE_EQ(t4->params[1], 10);
+    EXPECT_DOUBLE_EQ(t4->params[10], 118);
+    EXPECT_DOUBLE_EQ(t4->params[2], qxlGetDrillEdgeLen(118, 10, 10));
+    ASSERT_NE(qxlGetLibraryList(lib.get(), 5), nullptr);
+    EXPECT_EQ(Tool(lib.get(), 5), nullptr);
+    const tagToolData* bite = Tool(lib.get(), 6);
+    ASSERT_NE(bite, nullptr);
+    EXPECT_EQ(bite->type, 80000);
+    EXPECT_EQ(bite->orientation, 0);
+    EXPECT_EQ(bite->biteCount, 6);
+    EXPECT_EQ(bite->tipLetter, L'T');
+    EXPECT_EQ(bite->tipCount, 2);
+
+    // Saving twice without reloading writes the same bytes, the added entry last.
+    tagLibList* added = qxlAddLibraryList(lib.get(), 7);
+    added->tool->type = kToolBall;
+    const double v[11] = {4, 30, 12};
+    ASSERT_EQ(qxlSetToolParam(added->tool, kToolBall, v, 11), 0);
+    EXPECT_EQ(qxlSaveLibrary(lib.get(), dir.Wide("a.lib").c_str()), -1001);
+    EXPECT_EQ(qxlSaveLibrary(lib.get(), dir.Wide("b.lib").c_str()), -1001);
+    const std::string a = ReadBytes(dir.Narrow("a.lib"));
+    EXPECT_EQ(a, ReadBytes(dir.Narrow("b.lib")));
+    EXPECT_EQ(
+        a, "/T FLAT  10.0000 50.0000 50.0000 #first\r\n"
+           "/T BALL  6.0000 6.0000 6.0000\r\n"
+           "/T FLAT  8.0000 40.0000 20.0000 B\r\n"
+           "/T DRILL  10.0000 10.0000 118.000000\r\n"
+           "/T LEFTBITE OUTERCUT 3 95.0000 20.0000 10.0000 25.0000 20.0000 30.0000 T 10.0000 0.4000 #bite\r\n"
+           "/T BALL  4.0000 30.0000 12.0000\r\n");
+    EXPECT_EQ(qxlDeleteLibraryList(lib.get(), 42), -1001);
+    EXPECT_EQ(qxlDeleteLibraryList(lib.get(), 7), 0);
+}
+
+TEST(ToolLibrary, HolderAndAttachmentLibraries) {
+    ScratchFolder dir;
+    WriteBytes(dir.Narrow("holders.lib"), "/H STD_HOLDER 40 100 #collet\r\n"
+                                          "/H TSTEP_HOLDER 20 20 30 45 40\r\n"
+                                          "/H USER_HOLDER R3 X10Z0 X25Z40 R5 X15Z90\r\n");
+    Library holders(qxlCreateLibrary(2));
+    ASSERT_EQ(qxlLoadLibrary(holders.get(), dir.Wide("holders.lib").c_str()), 0);
+    const tagHolderData* std = qxlGetLibraryList(holders.get(), 1)->holder;
+    EXPECT_DOUBLE_EQ(std->diameter, 40);
+    EXPECT_STREQ(std->name, L"collet");
+    const tagHolderData* tstep = qxlGetLibraryList(holders.get(), 2)->holder;
+    EXPECT_DOUBLE_EQ(tstep->diameter, 45);
+    EXPECT_DOUBLE_EQ(tstep->length, 60);
+    tagHolderData* user = qxlGetLibraryList(holders.get(), 3)->holder;
+    ASSERT_EQ(qxlUpdateHolderData(user), 0);
+    EXPECT_DOUBLE_EQ(user->diameter, 25);
+    EXPECT_DOUBLE_EQ(user->length, 90);
+    EXPECT_DOUBLE_EQ(user->params[5], 5);
+    ASSERT_EQ(qxlSaveLibrary(holders.get(), dir.Wide("out.lib").c_str()), 0);
+    EXPECT_EQ(ReadBytes(dir.Narrow("out.lib")),
+              "/H STD_HOLDER  40.0000 100.0000 #collet\r\n"
+              "/H TSTEP_HOLDER  20.0000 20.0000 30.0000 45.0000 40.0000\r\n"
+              "/H USER_HOLDER   X10.0000Z0.0000 X25.0000Z40.0000 R5.0000 X15.0000Z90.0000\r\n");
+
+    WriteBytes(dir.Narrow("heads.lib"),
+               "/A IDX_STEP 0 0 0 0 0 1 head.step head\r\n<    STEP_OPTION 0.1 10\r\n"
+               "/A IDX_NOTDEFTYPE\r\n");
+    Library heads(qxlCreateLibrary(3));
+    EXPECT_EQ(qxlLoadLibrary(heads.get(), dir.Wide("heads.lib").c_str()), -1001);
+    const tagAttachDef* d = qxlGetLibraryList(heads.get(), 1)->attachment;
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(std::wstring(d->partFiles[0]), dir.Wide("head.step"));
+    EXPECT_NEAR(d->angularDeflection[0], 10 * M_PI / 180, 1e-15);
+    EXPECT_EQ(qxlGetLibraryList(heads.get(), 2)->attachment, nullptr);
+}
+
+TEST(ToolLibrary, MoreThan9999EntryLinesStop) {
+    ScratchFolder dir;
+    std::string text;
+    for (int i = 0; i < 10000; ++i)
+        text += "/T FLAT 10 50\r\n";
+    WriteBytes(dir.Narrow("big.lib"), text);
+    Library lib(qxlCreateLibrary(1));
+    EXPECT_EQ(qxlLoadLibrary(lib.get(), dir.Wide("big.lib").c_str()), -1160);
+    EXPECT_EQ(qxlGetLibraryDataCnt(lib.get()), 9999);
+    EXPECT_EQ(qxlLoadLibrary(lib.get(), dir.Wide("missing.lib").c_str()), -1005);
+    EXPECT_EQ(qxlGetLibraryDataCnt(lib.get()), 9999);
+    EXPECT_EQ(qxlCreateLibrary(4), nullptr);
+}
+
+TEST(ToolPacks, UpdatesAndShortPacks) {
+    tagToolData t{};
+    const double v[4] = {0, 0, 30, 0};
+    t.type = kToolUserDef;
+    ASSERT_EQ(qxlSetToolParam(&t, kToolUserDef, v, 4), 0);
+    t.params[0] = 7;
+    EXPECT_EQ(qxlUpdateToolData(&t), 0);
+    EXPECT_EQ(t.params[0], 0);
+    EXPECT_EQ(qxlSetToolParam(&t, kToolMill, v, 4), -1001);
+    t.type = kToolDrill;
+    EXPECT_EQ(qxlUpdateToolData(&t), -1001); // four values cannot hold a point angle
+    t.type = kToolBallTaper;
+    EXPECT_EQ(qxlUpdateToolData(&t), -1001);
+    const double* before = t.params;
+    ASSERT_EQ(qxlSetToolParam(&t, kToolFlat, v, 4), 0);
+    EXPECT_EQ(t.params, before);
+    EXPECT_EQ(qxlCreateToolUdefPoints(&t, 97), -1001);
+    EXPECT_EQ(qxlCreateToolUdefPoints(&t, 0), -1001);
+    EXPECT_EQ(qxlCreateToolUdefPoints(&t, 10), 0);
+    delete[] t.params;
+    delete[] t.udefPoints;
+
+    tagHolderData h{};
+    h.type = kHolderCombine;
+    h.diameter = 3;
+    EXPECT_EQ(qxlUpdateHolderData(&h), 0);
+    EXPECT_EQ(h.diameter, 3);
+    const double one[1] = {5};
+    ASSERT_EQ(qxlSetHolderParam(&h, kHolderUser, one, 1), 0);
+    h.type = kHolderUser;
+    EXPECT_EQ(qxlUpdateHolderData(&h), 0);
+    EXPECT_EQ(h.diameter, 0);
+    EXPECT_EQ(qxlSetHolderParam(&h, kHolderCombine, one, 1), -1001);
+    delete[] h.params;
+}

@@ -1,0 +1,278 @@
+// Tool file lines: what the reader stores, what the writer writes, byte for byte.
+#include <gtest/gtest.h>
+
+#include <cwchar>
+#include <string>
+#include <vector>
+
+#include "toolfiles.h"
+
+using namespace toolfiles;
+
+namespace {
+
+std::vector<std::wstring> g_userLines;
+
+long RecordLine(long count, wchar_t (*items)[260], const wchar_t*) {
+    g_userLines.push_back(count > 0 ? items[0] : L"");
+    return 0;
+}
+
+class ToolFileTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        g_userLines.clear();
+        qxlSetUserProcToolMagazine(mag.get(), RecordLine, nullptr);
+    }
+    long Read(const std::string& text, bool append = false) {
+        WriteBytes(dir.Narrow("in.tol"), text);
+        return qxlBuildToolMagazine(mag.get(), dir.Wide("in.tol").c_str(), 40, 100, append);
+    }
+    std::string Written() {
+        EXPECT_EQ(qxlRestoreToolMagazine(mag.get(), dir.Wide("out.tol").c_str(), 0, 0), 0);
+        return ReadBytes(dir.Narrow("out.tol"));
+    }
+    ScratchFolder dir;
+    Magazine mag = NewMagazine();
+};
+
+bool HasLine(const std::string& text, const std::string& line) {
+    return text.find(line + "\r\n") != std::string::npos;
+}
+
+bool HasError(const tagToolMagazine* m, int number, int code) {
+    for (const ID_List* e = m->errorTools; e; e = e->next)
+        if (e->number == number && e->code == code) return true;
+    return false;
+}
+
+} // namespace
+
+TEST_F(ToolFileTest, FlatToolLineReadsAndWritesItsBytes) {
+    ASSERT_EQ(Read("T1 FLAT 10 50 20 #rough\r\nT2 FLAT 10\r\nT3 FLAT 10 50 0\r\n"), 0);
+    tagToolList* t1 = qxlExistToolList(mag.get(), 1, L'T');
+    ASSERT_NE(t1, nullptr);
+    EXPECT_EQ(t1->type, kToolFlat);
+    EXPECT_DOUBLE_EQ(t1->diameter, 10);
+    EXPECT_DOUBLE_EQ(t1->length, 50);
+    EXPECT_DOUBLE_EQ(t1->edgelength, 20);
+    EXPECT_EQ(t1->cutcolor, 136);
+    EXPECT_STREQ(t1->comment, L"rough");
+    const tagToolList* t2 = qxlExistToolList(mag.get(), 2, L'T');
+    ASSERT_NE(t2, nullptr);
+    EXPECT_DOUBLE_EQ(t2->length, 170);
+    EXPECT_DOUBLE_EQ(t2->edgelength, 170);
+    EXPECT_DOUBLE_EQ(qxlExistToolList(mag.get(), 3, L'T')->edgelength, 5);
+
+    const std::string out = Written();
+    EXPECT_TRUE(HasLine(out, "T1  FLAT  10.0000 50.0000 20.0000 0 #rough")) << out;
+    EXPECT_TRUE(HasLine(out, "T2  FLAT  10.0000 170.0000 170.0000 0 #")) << out;
+    EXPECT_TRUE(HasLine(out, "/0 STD_HOLDER 40.0000 100.0000")) << out;
+}
+
+TEST_F(ToolFileTest, RejectedMillLineGetsAnErrorEntryAndReachesTheUserCallback) {
+    ASSERT_EQ(Read("T4 BALL 10 50 60\r\n"), 0);
+    EXPECT_EQ(qxlExistToolList(mag.get(), 4, L'T'), nullptr);
+    EXPECT_TRUE(HasError(mag.get(), 4, -1152));
+    ASSERT_EQ(g_userLines.size(), 1u);
+    EXPECT_EQ(g_userLines[0], L"T4");
+}
+
+TEST_F(ToolFileTest, ModifiersSetTheirValues) {
+    ASSERT_EQ(Read("T5 FLAT 10 50 20 0 /12 F300 B\r\n"), 0);
+    const tagToolList* t = qxlExistToolList(mag.get(), 5, L'T');
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(t->holderid, 12);
+    EXPECT_DOUBLE_EQ(t->fvalue, 300);
+    EXPECT_EQ(t->bmark, 1);
+    EXPECT_TRUE(HasLine(Written(), "T5  FLAT  10.0000 50.0000 20.0000 0 B F300 /12 #"));
+}
+
+TEST_F(ToolFileTest, DuplicatesAreListedOnlyForNumberedTools) {
+    ASSERT_EQ(Read("T1 FLAT 10 50 20\r\nT1 FLAT 8 50 20\r\nT$A BALL 6\r\nT$A BALL 6\r\n"), 0);
+    EXPECT_TRUE(HasError(mag.get(), 1, -1161));
+    int entries = 0;
+    for (const ID_List* e = mag->errorTools; e; e = e->next)
+        ++entries;
+    EXPECT_EQ(entries, 1);
+    EXPECT_EQ(g_userLines.size(), 2u);
+    EXPECT_DOUBLE_EQ(qxlExistToolList(mag.get(), 1, L'T')->diameter, 10);
+}
+
+TEST_F(ToolFileTest, HolderLines) {
+    ASSERT_EQ(
+        Read("/3 STD_HOLDER 40 100 #chuck\r\n/4 STD_HOLDER 40\r\n/5 USER_HOLDER 0 0 10 0 10 20 R5 15 30\r\n"
+             "/9 COMBINE_HOLDER 3 4\r\n"),
+        0);
+    const tagHolderList* h3 = qxlGetHolderList(mag.get(), 3);
+    ASSERT_NE(h3, nullptr);
+    EXPECT_DOUBLE_EQ(h3->length, 100);
+    EXPECT_DOUBLE_EQ(h3->diameter, 40);
+    EXPECT_STREQ(h3->comment, L"chuck");
+    EXPECT_EQ(qxlExistHolder(mag.get(), 4), 0);
+
+    const tagHolderList* h5 = qxlGetHolderList(mag.get(), 5);
+    ASSERT_NE(h5, nullptr);
+    ASSERT_EQ(h5->paramCount, 6);
+    const double expected[6] = {10, 0, 10, 20, 15, 30};
+    for (int i = 0; i < 6; ++i)
+        EXPECT_DOUBLE_EQ(h5->params[i], expected[i]);
+    EXPECT_DOUBLE_EQ(h5->radii[1], 5);
+    EXPECT_DOUBLE_EQ(h5->radii[0], 0);
+
+    const tagHolderList* h9 = qxlGetHolderList(mag.get(), 9);
+    ASSERT_NE(h9, nullptr);
+    ASSERT_EQ(h9->combine->parts.size(), 1u);
+    EXPECT_EQ(h9->combine->parts[0].id, 3);
+    EXPECT_DOUBLE_EQ(h9->length, 100);
+
+    // The holder chain stays sorted by ID.
+    int last = -1;
+    for (const tagHolderList* h = mag->holders; h; h = h->next) {
+        EXPECT_GT(h->id, last);
+        last = h->id;
+    }
+    const std::string out = Written();
+    EXPECT_TRUE(HasLine(out, "/5 USER_HOLDER 10.0000 0.0000 10.0000 20.0000 R5.0000 15.0000 30.0000")) << out;
+    EXPECT_TRUE(HasLine(out, "/3 STD_HOLDER 40.0000 100.0000 #chuck")) << out;
+    EXPECT_TRUE(HasLine(out, "/9 COMBINE_HOLDER 3")) << out;
+}
+
+TEST_F(ToolFileTest, RefusedHolderLineLeavesTheHolderOfItsIdAlone) {
+    ASSERT_EQ(Read("/3 STD_HOLDER 40 100\r\n/3 STD_HOLDER 50\r\n/3 NOSUCH_HOLDER 1 2\r\n"), 0);
+    const tagHolderList* h3 = qxlGetHolderList(mag.get(), 3);
+    ASSERT_NE(h3, nullptr);
+    EXPECT_EQ(h3->paramCount, 2);
+    EXPECT_DOUBLE_EQ(h3->params[0], 40);
+    EXPECT_EQ(g_userLines.size(), 2u);
+}
+
+TEST_F(ToolFileTest, HolderIdOutOfRangeOnAToolLine) {
+    ASSERT_EQ(Read("T6 FLAT 10 50 20 0 /200000000\r\n<    SAMEHOLE\r\n"), 0);
+    const tagToolList* t = qxlExistToolList(mag.get(), 6, L'T');
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(t->holderid, 0);
+    EXPECT_EQ(t->samehole, 0);
+    EXPECT_EQ(g_userLines.size(), 1u);
+}
+
+TEST_F(ToolFileTest, AttributeLinesApplyToTheToolAboveOnly) {
+    ASSERT_EQ(Read("T1 DRILL 10 50\r\n<    CUTDEPTHQ 2.5\r\n<    SAMEHOLE\r\n/3 STD_HOLDER 40 100\r\n<    "
+                   "BUSH 1 2\r\n"
+                   "T2 TAP 8 40 20\r\n<    HOLE_CONDITION 1 2 3 4 5\r\n"),
+              0);
+    const tagToolList* t1 = qxlExistToolList(mag.get(), 1, L'T');
+    EXPECT_DOUBLE_EQ(t1->cutdepthq, 2.5);
+    EXPECT_EQ(t1->samehole, 1);
+    EXPECT_EQ(t1->bush, 0);
+    const tagToolList* t2 = qxlExistToolList(mag.get(), 2, L'T');
+    EXPECT_DOUBLE_EQ(t2->subvalue1, 1);
+    EXPECT_DOUBLE_EQ(t2->sublength, 5);
+    const std::string out = Written();
+    EXPECT_TRUE(HasLine(out, "<    CUTDEPTHQ  2.5000")) << out;
+    EXPECT_TRUE(HasLine(out, "<    HOLE_CONDITION 1.0000 2.0000 3.0000 4.0000 5.0000")) << out;
+    EXPECT_TRUE(HasLine(out, "<    SAMEHOLE ")) << out;
+}
+
+TEST_F(ToolFileTest, OffsetAndLatheOffsetLines) {
+    ASSERT_EQ(Read("D1 5.5\r\nH2 120\r\nP3 2 1 2 3 4 5 6 7 8\r\nD1 6\r\nP4 1 2\r\n"), 0);
+    EXPECT_DOUBLE_EQ(qxlExistToolList(mag.get(), 1, L'D')->doffset, 5.5);
+    EXPECT_DOUBLE_EQ(qxlExistToolList(mag.get(), 2, L'H')->hoffset, 120);
+    const tagToolList* p = qxlExistToolList(mag.get(), 3, L'P');
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(p->pnumber, 2);
+    EXPECT_FLOAT_EQ(p->pvalues[7], 8);
+    EXPECT_TRUE(HasError(mag.get(), 1, -1164));
+    EXPECT_EQ(qxlExistToolList(mag.get(), 4, L'P'), nullptr);
+    const std::string out = Written();
+    EXPECT_TRUE(HasLine(out, "D1  5.5000"));
+    EXPECT_TRUE(HasLine(out, "P3  2 1.0000 2.0000 3.0000 4.0000 5.0000 6.0000 7.0000 8.0000"));
+}
+
+TEST_F(ToolFileTest, LatheOffsetOutsideTheWritableRangeIsRefusedBeforeWriting) {
+    ASSERT_EQ(Read("P600 2 1 2 3 4 5 6 7 8\r\n"), 0);
+    WriteBytes(dir.Narrow("out.tol"), "old");
+    EXPECT_EQ(qxlRestoreToolMagazine(mag.get(), dir.Wide("out.tol").c_str(), 0, 0), -1001);
+    EXPECT_EQ(ReadBytes(dir.Narrow("out.tol")), "old");
+}
+
+TEST_F(ToolFileTest, TaperVariantsAreWrittenAsTaperedWithoutChangingTheMagazine) {
+    ASSERT_EQ(Read("T1 BALLTAPER 10 50 20\r\n"), 0);
+    tagToolList* t = qxlExistToolList(mag.get(), 1, L'T');
+    t->subvalue1 = 5; // ball radius as the dialogs set it
+    const std::string out = Written();
+    EXPECT_EQ(t->type, kToolBallTaper);
+    EXPECT_TRUE(HasLine(out, "T1  TAPERED  0.0000 50.0000 20.0000 5.0000 0.0000 0.0000 0 #")) << out;
+}
+
+TEST_F(ToolFileTest, CheckErrorToolListsTheRejectedNumbers) {
+    ID_List second{3, nullptr, -1163};
+    ID_List first{12, &second, -1161};
+    mag->errorTools = &first;
+    wchar_t buffer[64] = L"x";
+    EXPECT_EQ(CheckErrorTool(mag.get(), buffer, 64), -1001);
+    EXPECT_STREQ(buffer, L"T12, H3");
+    wchar_t small[5] = L"";
+    EXPECT_EQ(CheckErrorTool(mag.get(), small, 5), -1001);
+    EXPECT_STREQ(small, L"T12,");
+    mag->errorTools = nullptr;
+    EXPECT_EQ(CheckErrorTool(mag.get(), buffer, 64), 0);
+}
+
+TEST_F(ToolFileTest, UserProfileToolKeepsItsPoints) {
+    ASSERT_EQ(Read("T7 USERDEFTOOL 30 0 0 0 5 0 5 30 R2 4 40 0 40 9 9\r\n"), 0);
+    tagToolList* t = qxlExistToolList(mag.get(), 7, L'T');
+    ASSERT_NE(t, nullptr);
+    EXPECT_DOUBLE_EQ(t->length, 40);
+    EXPECT_DOUBLE_EQ(t->diameter, 10);
+    EXPECT_TRUE(HasLine(Written(),
+                        "T7  USERDEFTOOL  30.0000 0 5.0000 0.0000 5.0000 30.0000 R2.0000 4.0000 40.0000  #"));
+}
+
+TEST_F(ToolFileTest, AdjustedWritingUsesTheRequiredLength) {
+    ASSERT_EQ(Read("T1 FLAT 10 50 20\r\nT2 FLAT 10 50 20\r\nT7 USERDEFTOOL 30 0 5 0 5 30 R2 4 40\r\n"
+                   "T8 USERDEFTOOL 30 0 5 0 5 30 R2 4 40\r\n"),
+              0);
+    for (long n : {1L, 7L, 8L})
+        qxlGetToolAttr(mag.get(), n)->requiredLength = n == 8 ? 45 : 30;
+    ASSERT_EQ(qxlRestoreToolMagazine(mag.get(), dir.Wide("adj.tol").c_str(), 1, 5), 0);
+    const std::string out = ReadBytes(dir.Narrow("adj.tol"));
+    EXPECT_TRUE(HasLine(out, "T1  FLAT  10.0000 35.0000 20.0000 0 #")) << out;
+    EXPECT_TRUE(HasLine(out, "T2  FLAT  10.0000 50.0000 20.0000 0 #")) << out;
+    // Cut inside the last segment, its radius moved along it to the new height.
+    EXPECT_TRUE(
+        HasLine(out, "T7  USERDEFTOOL  30.0000 0 5.0000 0.0000 5.0000 30.0000 R2.0000 4.5000 35.0000  #"))
+        << out;
+    // Lengthened: the last radius carried up to the new height.
+    EXPECT_TRUE(HasLine(out, "T8  USERDEFTOOL  30.0000 0 5.0000 0.0000 5.0000 30.0000 R2.0000 4.0000 40.0000 "
+                             "4.0000 50.0000  #"))
+        << out;
+    // The records keep their own lengths.
+    EXPECT_DOUBLE_EQ(qxlExistToolList(mag.get(), 1, L'T')->length, 50);
+}
+
+TEST_F(ToolFileTest, AppendingKeepsWhatIsThereAndListsDuplicates) {
+    ASSERT_EQ(Read("T1 FLAT 10 50 20\r\n/3 STD_HOLDER 40 100\r\n"), 0);
+    ASSERT_EQ(
+        Read("T1 BALL 6\r\nT2 BALL 6 60 20 /3\r\n/3 STD_HOLDER 50 120\r\n/4 STD_HOLDER 30 80\r\n", true), 0);
+    EXPECT_EQ(CountTools(mag.get()), 2);
+    EXPECT_EQ(qxlExistToolList(mag.get(), 1, L'T')->type, kToolFlat);
+    EXPECT_TRUE(HasError(mag.get(), 1, -1161));
+    EXPECT_TRUE(HasError(mag.get(), 3, -1162));
+    EXPECT_DOUBLE_EQ(qxlGetHolderList(mag.get(), 3)->params[0], 40);
+    EXPECT_EQ(qxlExistHolder(mag.get(), 4), 1);
+    // Stations are rebuilt for every tool, with the holder the tool names.
+    const tagToolStation* s2 = qxlGetToolStation(mag.get(), 2);
+    ASSERT_NE(s2, nullptr);
+    EXPECT_EQ(s2->holder, qxlGetHolderList(mag.get(), 3));
+    EXPECT_NE(qxlGetToolStation(mag.get(), 1), nullptr);
+}
+
+TEST_F(ToolFileTest, TextOutsideTheCodePageDoesNotEndTheFile) {
+    ASSERT_EQ(Read("T1 FLAT 10 50 20\r\nT2 FLAT 10 50 20\r\n"), 0);
+    std::wcscpy(qxlExistToolList(mag.get(), 1, L'T')->comment, L"a\U0001F600\u00e9b");
+    ASSERT_EQ(qxlRestoreToolMagazine(mag.get(), dir.Wide("out.tol").c_str(), 0, 0), 0);
+    Magazine back = NewMagazine();
+    ASSERT_EQ(qxlBuildToolMagazine(back.get(), dir.Wide("out.tol").c_str(), 40, 100, false), 0);
+    EXPECT_NE(qxlExistToolList(back.get(), 2, L'T'), nullptr) << ReadBytes(dir.Narrow("out.tol"));
+}

@@ -1,0 +1,388 @@
+// Tool file writer. The whole text is formatted first and written through CQxFile, so a failed
+// write leaves the former file as it was.
+#include "toolform/qxltoollib.h"
+#include "toolform/toollib/ToolFileText.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cwchar>
+#include <string>
+#include <vector>
+
+using toollib::Append;
+
+namespace {
+
+constexpr double kDeg = 0.017453292519943295;
+
+const wchar_t* Word(const tagToolDefLang* table, long code) {
+    const long row = FindDefLangCode(table, code);
+    return row < 0 ? nullptr : table[row].word;
+}
+
+void WriteHead(std::wstring& out, const tagToolList& t) {
+    if (t.number == -2)
+        Append(out, t.name[0] == L'T' ? L"%s  " : L"T%s  ", t.name);
+    else
+        Append(out, L"%c%ld  ", t.kind, static_cast<long>(t.number));
+}
+
+void WriteComment(std::wstring& out, const tagToolList& t, const wchar_t* withBlank,
+                  const wchar_t* withHash) {
+    Append(out, t.comment[0] == L'#' ? withBlank : withHash, t.comment);
+}
+
+// Unpacked profile entries of a copy: unpacking normalises, and the magazine must stay as it is.
+std::vector<udefps> ProfileOf(const tagToolList& t) {
+    tagToolList copy;
+    copy.Copy(t);
+    std::vector<udefps> entries(96, udefps{-1, 0});
+    const long count = qxlUnPackUdefPrm(&copy, entries.data());
+    entries.resize(static_cast<size_t>(std::clamp(copy.count1, 0, 48) + std::clamp(copy.count2, 0, 48)));
+    (void)count;
+    return entries;
+}
+
+// The profile cut at the height `top`, or lengthened to it.
+std::vector<udefps> CutProfile(const std::vector<udefps>& in, double top) {
+    std::vector<udefps> out;
+    double px = 0, pz = 0;
+    bool havePoint = false;
+    for (size_t i = 0; i < in.size();) {
+        if (i + 1 < in.size() && in[i].code == 0 && in[i + 1].code == 0) {
+            double x = in[i].value, z = in[i + 1].value;
+            if (z >= top - 1e-10) {
+                if (havePoint && std::fabs(x - px) > 1e-10 && std::fabs(z - pz) > 1e-10)
+                    x = px + (x - px) * (top - pz) / (z - pz);
+                out.push_back({0, static_cast<float>(x)});
+                out.push_back({0, static_cast<float>(top)});
+                return out;
+            }
+            out.push_back(in[i]);
+            out.push_back(in[i + 1]);
+            px = x, pz = z, havePoint = true;
+            i += 2;
+        } else {
+            out.push_back(in[i]);
+            ++i;
+        }
+    }
+    if (havePoint) {
+        out.push_back({0, static_cast<float>(px)});
+        out.push_back({0, static_cast<float>(top)});
+    }
+    return out;
+}
+
+void WriteEntries(std::wstring& out, const std::vector<udefps>& entries) {
+    for (const udefps& e : entries) {
+        if (e.code == -1) break;
+        if (e.code != 0)
+            Append(out, L"%c%.4lf ", static_cast<wchar_t>(e.code), static_cast<double>(e.value));
+        else
+            Append(out, L"%.4lf ", static_cast<double>(e.value));
+    }
+}
+
+void WriteAttributes(std::wstring& out, const tagToolList& t) {
+    auto head = [&](const wchar_t* word) { Append(out, L"%c    %s ", L'<', word); };
+    bool cut = t.cutcondint[0] > 0 || t.cutcondflag != 0 || t.cutcondshort != 0;
+    for (double v : t.cutcond)
+        cut = cut || std::fabs(v) > 1e-10;
+    if (cut) {
+        head(L"CUT_CONDITION");
+        Append(out, L"%.4lf %.4lf %.4lf 0.0 0.0 0.0 ", t.cutcond[0], t.cutcond[1], t.cutcond[2]);
+        // All three integers, negative ones too: stopping at a negative one would shift the values behind it.
+        for (int32_t i : t.cutcondint)
+            Append(out, L" %ld", static_cast<long>(i));
+        Append(out, L" %ld %ld", static_cast<long>(t.cutcondflag), static_cast<long>(t.cutcondshort));
+        for (int i = 3; i < 10; ++i)
+            Append(out, L" %.4lf", t.cutcond[i]);
+        out += L"\n";
+    }
+    if (t.type == kToolDrill && t.cutdepthq != 0) {
+        head(L"CUTDEPTHQ");
+        Append(out, L" %.4lf\n", t.cutdepthq);
+    }
+    if (t.type == kToolTap && (t.subvalue1 != 0 || t.subvalue2 != 0)) {
+        head(L"HOLE_CONDITION");
+        Append(out, L"%.4lf %.4lf %.4lf %.4lf %.4lf\n", t.subvalue1, t.subvalue2, t.subvalue3, t.angle,
+               t.sublength);
+    } else if (t.type == kToolBore && t.subvalue1 != 0) {
+        head(L"HOLE_CONDITION");
+        Append(out, L"%.4lf \n", t.subvalue1);
+    }
+    if ((t.type == kToolFlat || t.type == kToolBall || t.type == kToolBullnose) &&
+        (t.vvalue != 0 || t.wvalue != 0)) {
+        head(L"OPT_PARAMETER");
+        const float* o = t.optparams;
+        Append(out, L"%.4lf %.4lf %.4lf %.4lf %.4lf %.4lf\n", double(o[0]), double(o[5]), double(o[3]),
+               double(o[1]), double(o[4]), double(o[2]));
+    }
+    bool volume = t.cutvolumeint[0] != 0 || t.cutvolumeint[1] != 0 || t.cutvolumeshort == 1;
+    for (double v : t.cutvolume)
+        volume = volume || v > 0;
+    if (volume) {
+        head(L"CUT_VOLUME");
+        const double* v = t.cutvolume;
+        Append(out, L"%.4lf %.4lf %.4lf %.4lf %.4lf %.4lf %.4lf %.4lf %.4lf %ld %ld %ld\n", v[0], v[1], v[2],
+               v[3], v[4], v[5], v[6], v[7], v[8], static_cast<long>(t.cutvolumeint[0]),
+               static_cast<long>(t.cutvolumeint[1]), static_cast<long>(t.cutvolumeshort));
+    }
+    if (t.idxno > 0) {
+        head(L"WITH_IDX_NO");
+        Append(out, L"%ld", static_cast<long>(t.idxno) - 1);
+        const double* v = t.idxvalues;
+        if (t.idxsub != 0)
+            Append(out, L" %ld %.4lf %.4lf %.4lf %.4lf", static_cast<long>(t.idxsub), v[0], v[1], v[2], v[3]);
+        else if (v[3] != 0)
+            Append(out, L" 0 %.4lf %.4lf %.4lf %.4lf", 0.0, 0.0, 0.0, v[3]);
+        out += L"\n";
+    }
+    if (t.bush) {
+        head(L"BUSH");
+        Append(out, L"%.4lf %.4lf\n", t.bushvalues[0], t.bushvalues[1]);
+    }
+    if (t.usecutterxyz) {
+        head(L"CUTTER_XYZ");
+        Append(out, L"%.4lf %.4lf %.4lf\n", t.cutterxyz[0], t.cutterxyz[1], t.cutterxyz[2]);
+    }
+    if (t.type > 89999 && t.setangle != 0) {
+        head(L"SETANGLE");
+        Append(out, L"%.4lf\n", t.setangle);
+    }
+    if (t.samehole) {
+        head(L"SAMEHOLE");
+        out += L"\n";
+    }
+}
+
+void WriteFaceMillAttributes(std::wstring& out, const tagToolList& t) {
+    auto head = [&](const wchar_t* word) { Append(out, L"%c    %s ", L'<', word); };
+    if (t.cutcolor != 0) {
+        head(L"CUTCOLOR");
+        Append(out, L"%d\n", static_cast<int>(t.cutcolor - 136));
+    }
+    if (t.holderid > 0) {
+        head(L"HOLDER");
+        Append(out, L"%d\n", static_cast<int>(t.holderid));
+    }
+    if (t.comment[0]) {
+        head(L"COMMENT");
+        Append(out, L"\"%s\"\n", t.comment);
+    }
+    if (t.shanktype == 4) {
+        head(L"USERDEFEXSHANK");
+        for (const udefps& e : t.shankline) {
+            if (e.code == -1) break;
+            if (e.code != 0)
+                Append(out, L" %c%.4lf", static_cast<wchar_t>(e.code), double(e.value));
+            else
+                Append(out, L" %.4lf", double(e.value));
+        }
+        out += L"\n";
+    } else if (t.shanktype == 5 || t.shanktype == 6) {
+        head(t.shanktype == 5 ? L"FACEMILLSHANKTYPE_1" : L"FACEMILLSHANKTYPE_2");
+        for (double v : t.shankparams)
+            Append(out, L" %.4lf", v);
+        out += L"\n";
+    }
+    if (std::fabs(t.shankposz) > 1e-10) {
+        head(L"FACEMILLSHANK_POSZ");
+        Append(out, L"%.4lf\n", t.shankposz);
+    }
+    if (std::fabs(t.tipposx) > 1e-10) {
+        head(L"FACEMILLTIP_POSX");
+        Append(out, L"%.4lf\n", t.tipposx);
+    }
+    if (t.checkramping) {
+        head(L"FACEMILL_RAMPINGANGLE");
+        Append(out, L"%.4lf\n", t.rampingangle);
+    }
+}
+
+void WriteMillTool(std::wstring& out, const tagToolList& t, bool adjusted, double margin) {
+    int32_t type = t.type;
+    double D = t.diameter, L = t.length, E = t.edgelength, R = t.subvalue1, A = t.angle, T = t.sublength;
+    const double Q = t.subvalue2;
+    // The taper variants are written as TAPERED; the magazine keeps its own records.
+    if (type == kToolBallTaper) {
+        type = kToolTapered;
+        D = 2 * std::tan((90 - (A + 90) * 0.5) * kDeg) * R;
+    } else if (type == kToolFlatTaper) {
+        type = kToolTapered;
+        R = 0;
+    }
+    const bool cut = adjusted && t.used;
+    if (cut) L = margin + t.requiredLength;
+    const long c = static_cast<long>(t.cutcolor) - 136;
+    WriteHead(out, t);
+    Append(out, L"%s  ", Word(qxl_tooldeflang, type));
+    switch (type) {
+    case kToolBullnose:
+        Append(out, L"%.4lf %.4lf %.4lf %.4lf %ld", D, L, E, R, c);
+        break;
+    case kToolTapered: {
+        tagToolList probe;
+        probe.diameter = D, probe.subvalue1 = R, probe.angle = A;
+        Append(out, L"%.4lf %.4lf %.4lf %.4lf %.4lf %.4lf %ld",
+               qxlGetTaperMillType(&probe) == kToolBallTaper ? 0.0 : D, L, E, R, A, T, c);
+        break;
+    }
+    case kToolStepTaper:
+        Append(out, L"%.4lf %.4lf %.4lf %.4lf %.4lf %.4lf %.4lf %ld", D, L, E, A, T, R, Q, c);
+        break;
+    case kToolTslot:
+    case kToolTslot2:
+    case kToolBackBore:
+        Append(out, L"%.4lf %.4lf %.4lf %.4lf %.4lf %ld", D, L, E, R, Q, c);
+        break;
+    case kToolDrill:
+        Append(out, L"%.4lf %.4lf %lf %ld", D, L, E, c);
+        break;
+    case kToolChamfer:
+        Append(out, L"%.4lf %.4lf %.4lf %.4lf %ld", D, L, A, Q, c);
+        break;
+    case kToolUserDef: {
+        Append(out, L"%.4lf %ld ", E, c);
+        std::vector<udefps> entries = ProfileOf(t);
+        if (cut) entries = CutProfile(entries, L);
+        WriteEntries(out, entries);
+        break;
+    }
+    case kToolFaceMill: {
+        const wchar_t* tip = Word(qxl_facemilltip_deflang, t.tiptype);
+        const double v0 = t.tipparams.size() > 0 ? t.tipparams[0] : 0,
+                     v1 = t.tipparams.size() > 1 ? t.tipparams[1] : 0;
+        if (tip && t.tiptype == 11)
+            Append(out, L"%s %.4lf %.4lf", tip, v0, v1);
+        else if (tip)
+            Append(out, L"%s %.4lf", tip, v0);
+        break;
+    }
+    default:
+        Append(out, L"%.4lf %.4lf %.4lf %ld", D, L, E, c);
+        break;
+    }
+    if (t.bmark) out += L" B";
+    if (t.hmark) out += L" H";
+    if (t.cvalue != 0) Append(out, L" C%.4lf", t.cvalue);
+    if (t.vvalue != 0) Append(out, L" V%.4lf", t.vvalue);
+    if (t.wvalue != 0) Append(out, L" W%.4lf", t.wvalue);
+    if (t.fvalue != 0) Append(out, L" F%.0lf", t.fvalue);
+    if (t.holderid != 0) Append(out, L" /%ld", static_cast<long>(t.holderid));
+    WriteComment(out, t, L" %s\n", L" #%s\n");
+    if (type == kToolFaceMill) WriteFaceMillAttributes(out, t);
+    WriteAttributes(out, t);
+}
+
+void WriteBite(std::wstring& out, const tagToolList& t) {
+    WriteHead(out, t);
+    Append(out, L"%.0lf ", t.setangle);
+    Append(out, L"%ld ", static_cast<long>(t.cutcolor) - 136);
+    if (t.type == 80011 || t.type == 80111) {
+        // Both user-defined codes are written in the profile layout that the reader reads back.
+        Append(out, L"-1 %s ", L"USERDEFBITE");
+        WriteEntries(out, ProfileOf(t));
+    } else {
+        const wchar_t* hand = t.hand == 3 ? nullptr : Word(qxl_lrcdeflang, t.hand);
+        if (hand)
+            Append(out, L"%s ", hand);
+        else
+            out += L"0 ";
+        Append(out, L"%s ", Word(qxl_bitedeflang, t.type));
+        Append(out, L"%ld ", static_cast<long>(t.bitedigit));
+        for (int i = 0; i < std::clamp(t.count1, 0, 48); ++i)
+            Append(out, L"%.4lf ", t.cells[i].value);
+        if (t.type != 80008 && t.type != 80009 && t.letter2) {
+            Append(out, L"%c ", static_cast<wchar_t>(t.letter2));
+            for (int i = 0; i < std::clamp(t.count2, 0, 48); ++i)
+                Append(out, L"%.4lf ", t.cells[48 + i].value);
+        }
+    }
+    WriteComment(out, t, L"%s\n", L"#%s\n");
+    WriteAttributes(out, t);
+}
+
+void WriteTool(std::wstring& out, const tagToolList& t, bool adjusted, double margin) {
+    switch (t.kind) {
+    case L'T':
+        if (t.number == -1) {
+            Append(out, L"%c\n", t.kind);
+        } else if (t.number >= 0 || t.number == -2) {
+            if (FindDefLangCode(qxl_tooldeflang, t.type) >= 0)
+                WriteMillTool(out, t, adjusted, margin);
+            else if (FindDefLangCode(qxl_bitedeflang, t.type) >= 0)
+                WriteBite(out, t);
+        }
+        break;
+    case L'D':
+    case L'H':
+        if (t.number == -1)
+            Append(out, L"%c\n", t.kind);
+        else
+            Append(out, L"%c%ld  %.4lf\n", t.kind, static_cast<long>(t.number),
+                   t.kind == L'D' ? t.doffset : t.hoffset);
+        break;
+    case L'P':
+        if (t.number == -1) {
+            Append(out, L"%c\n", t.kind);
+        } else {
+            Append(out, L"%c%ld  %ld ", t.kind, static_cast<long>(t.number), static_cast<long>(t.pnumber));
+            for (int i = 0; i < 7; ++i)
+                Append(out, L"%.4lf ", double(t.pvalues[i]));
+            Append(out, L"%.4lf\n", double(t.pvalues[7]));
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+void WriteHolder(std::wstring& out, const tagHolderList& h, bool named) {
+    if (named)
+        Append(out, L"%s", h.name);
+    else
+        Append(out, L"/%ld", static_cast<long>(h.id));
+    const wchar_t* word = Word(qxl_holderdeflang, h.type);
+    Append(out, L" %s", word ? word : L"UNKNOWNHOLDER");
+    if (h.type == kHolderCombine && h.combine && !named) {
+        for (const auto& part : h.combine->parts)
+            Append(out, L" %ld", static_cast<long>(part.id));
+    } else {
+        for (int i = 0; i < std::min(h.paramCount, 82); ++i) {
+            Append(out, L" %.4lf", h.params[i]);
+            if (i % 2 == 1 && std::fabs(h.radii[i / 2]) > 1e-10) Append(out, L" R%.4lf", h.radii[i / 2]);
+        }
+    }
+    if (h.comment[0]) Append(out, L" #%s", h.comment);
+    out += L"\n";
+}
+
+} // namespace
+
+long qxlRestoreToolMagazine(tagToolMagazine* magazine, const wchar_t* path, int16_t adjusted, double margin) {
+    if (!magazine || !path || !*path) return -1001;
+    // Lathe offsets outside 1..512 can be read but never written: refuse before touching the file.
+    for (const tagToolList* t = magazine->tools; t; t = t->next)
+        if (t->kind == L'P' && t->number != -1 && (t->number < 1 || t->number > 512)) return -1001;
+
+    std::wstring out;
+    for (const tagToolList* t = magazine->tools; t; t = t->next)
+        WriteTool(out, *t, adjusted != 0, margin);
+    for (const tagHolderList* h = magazine->holders; h; h = h->next)
+        if (h->paramCount != 0) WriteHolder(out, *h, false);
+    for (const tagHolderList* h = magazine->masterHolders; h; h = h->next)
+        if (h->paramCount != 0) WriteHolder(out, *h, true);
+    if (magazine->saveProc) {
+        std::vector<wchar_t> buffer(1024);
+        for (long index = 0; index >= 0;) {
+            std::fill(buffer.begin(), buffer.end(), 0);
+            index = magazine->saveProc(buffer.data(), 1024, index);
+            buffer[1023] = 0;
+            out += buffer.data();
+        }
+    }
+
+    return toollib::WriteTextFile(path, out);
+}
