@@ -60,6 +60,14 @@ CUTSOLID_API tagRvlForms* slGetRvlFormHeap();
 // Returns a list to the pool; null frees every pooled element. Returns null.
 CUTSOLID_API tagRvlForms* slFreeRvlForm(tagRvlForms* list);
 CUTSOLID_API void slSetSubGrid(tagRvls* rvl, double value);
+
+// File section of a solid ("RVL_IOH_" header). Write: mode 0 appends to an existing file, 1 creates or
+// truncates; version 1 is written, other versions write nothing. Read at a byte offset: 0, or 1 when
+// the section holds no element, with the position after the section; -1 null argument, -7 cannot
+// open, -8 short write, -9 short read, wrong header or a count the file cannot hold.
+CUTSOLID_API int32_t slWriteFileRvl(const wchar_t* path, const tagRvls* solid, long mode, long version);
+CUTSOLID_API int32_t slReadFileRvl(const wchar_t* path, int offset, int* position, tagRvls* solid,
+                                   wchar_t skip);
 CUTSOLID_API void slResetSubGrid(tagRvls* rvl);
 
 // Division of lines and arcs into profile elements, copies, reversal and rotation.
@@ -100,3 +108,15 @@ CUTSOLID_API long slBuildRvl(tagRvls* rvl, long kind, double a, double b, double
 // Revolved solids to meshes: the full turn in the solid's own steps, added to the mesh.
 struct SLfacet;
 CUTSOLID_API long slCnvRvlToFacet(SLfacet* mesh, const tagRvls* rvl, double offset);
+// The same into a facet set, which is replaced.
+struct tagfacets;
+CUTSOLID_API long slCnvRvlToFacets(tagfacets* set, const tagRvls* rvl, double offset);
+
+// Step angle in degrees (step count = 360 / angle rounded); the setter returns the angle, 0 for a null
+// solid; the getter 0 without a profile.
+CUTSOLID_API double slSetRvlStepAngle(tagRvls* rvl, double angle);
+CUTSOLID_API double slGetRvlStepAngle(const tagRvls* rvl);
+// Moves every start, end and arc centre by the x and z of v.
+CUTSOLID_API void slTransRvl(tagRvls* rvl, qxpos v);
+// Mirror in the plane z = 0, the profile kept positively oriented.
+CUTSOLID_API void slMirrorXRvl(tagRvls* rvl);

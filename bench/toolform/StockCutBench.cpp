@@ -1,0 +1,77 @@
+// Milling a block stock with the linear cut: the 10,000-move spiral of the stock benchmarks, a 6 mm
+// flat or ball end mill, 100 x 100 x 50 block at the default tile size, asynchronous cuts with 1 and
+// 8 workers. Moves/s and mm/s include the final wait for the queued subtractions.
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <vector>
+
+#include "bench/cutsolid/stockbench.h"
+#include "cutsolid/slbass.h"
+#include "cutsolid/slgeometry.h"
+#include "toolform/toolform.h"
+#include "toolform/toolstock.h"
+
+namespace {
+
+void CutSpiral(benchmark::State& state, int type) {
+    const long workers = state.range(0);
+    slBassThreadPoolInit(workers);
+    tagToolList tool;
+    tool.kind = L'T';
+    tool.number = 1;
+    tool.type = type;
+    tool.diameter = 6;
+    tool.length = 40;
+    tool.edgelength = 20;
+    tool.shankdia = 6;
+    tool.cutcolor = 136;
+    if (qxlBuildToolShape(&tool, nullptr, 1, 0, 36) != 0) state.SkipWithError("tool not built");
+    const std::vector<qxpos> path = stockbench::Spiral(10000);
+    double length = 0;
+    for (size_t i = 1; i < path.size(); ++i)
+        length += std::hypot(path[i].x - path[i - 1].x, path[i].y - path[i - 1].y);
+    tagSLm4x4s I;
+    slM4x4pReset(&I);
+    const long axial = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        QXLstock* stock = qxlCreateStock();
+        stock->bass = slCreateBass();
+        slDbgBuildBassBox(stock->bass, 100, 100, 50, 3, qxpos{0, 0, 0});
+        slBassSubtractInit(stock->bass);
+        state.ResumeTiming();
+        for (size_t i = 1; i < path.size(); ++i)
+            if (qxlLinMillStock(stock, &tool, 0x3, path[i - 1], path[i], &I, &I, &axial, 6, 0.01, 1, nullptr,
+                                nullptr) != 0)
+                state.SkipWithError("cut failed");
+        slBassThreadPoolWait();
+        state.PauseTiming();
+        qxlDestroyStock(stock);
+        state.ResumeTiming();
+    }
+    const double runs = static_cast<double>(state.iterations());
+    state.counters["moves/s"] =
+        benchmark::Counter(static_cast<double>(path.size() - 1) * runs, benchmark::Counter::kIsRate);
+    state.counters["mm/s"] = benchmark::Counter(length * runs, benchmark::Counter::kIsRate);
+    state.counters["peakRSS_MB"] = stockbench::PeakRssKb() / 1024.0;
+    slBassThreadPoolTerm();
+}
+
+void BM_FlatSpiral(benchmark::State& state) {
+    CutSpiral(state, kToolFlat);
+}
+void BM_BallSpiral(benchmark::State& state) {
+    CutSpiral(state, kToolBall);
+}
+
+void Workers(benchmark::internal::Benchmark* b) {
+    b->Arg(1)->Arg(8)->ArgName("workers")->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+}
+
+} // namespace
+
+BENCHMARK(BM_FlatSpiral)->Apply(Workers);
+BENCHMARK(BM_BallSpiral)->Apply(Workers);
+
+BENCHMARK_MAIN();

@@ -1,0 +1,119 @@
+// Straight milling cuts of a block stock: removed volumes, asynchronous against synchronous
+// removal, worker counts, the cut result and argument errors.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+
+#include "tests/toolform/cutting/stockcut.h"
+
+using namespace stockcut;
+
+namespace {
+
+const double kArea36 = 18 * 9 * std::sin(10 * M_PI / 180);
+constexpr long kCut = 0x3;
+
+long Cut(QXLstock* s, Tool& t, qxpos a, qxpos b, long mode, long* result = nullptr) {
+    const tagSLm4x4s I = Identity();
+    const long axial = 0;
+    return qxlLinMillStock(s, &t.tool, kCut, a, b, &I, &I, &axial, 6, 0.01, mode, result, nullptr);
+}
+
+} // namespace
+
+TEST(LinMill, SlotRemovesTheSweptVolume) {
+    Pool pool(3);
+    Tool flat(kToolFlat);
+    for (long mode : {0L, 1L}) {
+        Block b;
+        const double before = b.Volume();
+        ASSERT_EQ(qxlInitStockCutVolume(b.stock), 0);
+        ASSERT_EQ(Cut(b.stock, flat, {20, 50, 45}, {60, 50, 45}, mode), 0);
+        double cut = -1;
+        ASSERT_EQ(qxlGetStockCutVolume(b.stock, &cut), 0);
+        const double drop = before - b.Volume();
+        // The boards sample a 6 mm wide slot on lines one pitch apart, which costs up to a pitch of
+        // width along the slot: 2% here.
+        EXPECT_NEAR(drop, 5 * (6 * 40 + kArea36), 0.02 * drop) << mode;
+        EXPECT_NEAR(cut, drop, 0.01 * drop) << mode;
+    }
+}
+
+TEST(LinMill, PocketBoardsDoNotDependOnWorkers) {
+    Tool flat(kToolFlat);
+    std::unique_ptr<Block> blocks[3];
+    const long modes[3] = {0, 1, 1};
+    const long workers[3] = {1, 1, 8};
+    for (int i = 0; i < 3; ++i) {
+        Pool pool(workers[i]);
+        blocks[i] = std::make_unique<Block>();
+        qxpos at{28, 30, 50};
+        const qxpos path[] = {{72, 30, 45}, {80, 38, 45}, {80, 62, 45}, {72, 70, 45}, {28, 70, 45},
+                              {20, 62, 45}, {20, 38, 45}, {28, 30, 45}, {28, 30, 60}};
+        for (const qxpos& p : path) {
+            ASSERT_EQ(Cut(blocks[i]->stock, flat, at, p, modes[i]), 0);
+            at = p;
+        }
+        long result = -5;
+        ASSERT_EQ(Cut(blocks[i]->stock, flat, at, at, modes[i], &result), 0);
+        EXPECT_EQ(result, 0); // above the block: nothing removed
+        // Destroying waits for the queued subtractions before the model goes.
+    }
+    EXPECT_TRUE(SameBoards(blocks[0]->stock->bass, blocks[1]->stock->bass));
+    EXPECT_TRUE(SameBoards(blocks[1]->stock->bass, blocks[2]->stock->bass));
+    EXPECT_GT(Block().Volume() - blocks[2]->Volume(), 1000);
+}
+
+TEST(LinMill, CutResultCountsRemovedMaterial) {
+    Pool pool(2);
+    Tool flat(kToolFlat);
+    Block b;
+    long result = 0;
+    ASSERT_EQ(Cut(b.stock, flat, {10, 10, 48}, {30, 10, 48}, 1, &result), 0);
+    EXPECT_NE(result, 0);
+    long sync = 0;
+    ASSERT_EQ(Cut(b.stock, flat, {10, 20, 48}, {30, 20, 48}, 0, &sync), 0);
+    EXPECT_GT(sync, 0);
+}
+
+TEST(LinMill, ArgumentErrors) {
+    Pool pool(1);
+    Tool flat(kToolFlat);
+    Block b;
+    const tagSLm4x4s I = Identity();
+    const long axial = 0;
+    EXPECT_EQ(qxlLinMillStock(nullptr, &flat.tool, kCut, {}, {}, &I, &I, &axial, 6, 0, 0, nullptr, nullptr),
+              -1);
+    EXPECT_EQ(qxlLinMillStock(b.stock, nullptr, kCut, {}, {}, &I, &I, &axial, 6, 0, 0, nullptr, nullptr), -1);
+    EXPECT_EQ(
+        qxlLinMillStock(b.stock, &flat.tool, kCut, {}, {}, nullptr, &I, &axial, 6, 0, 0, nullptr, nullptr),
+        -1);
+    EXPECT_EQ(qxlLinMillStock(b.stock, &flat.tool, kCut, {}, {}, &I, &I, nullptr, 6, 0, 0, nullptr, nullptr),
+              -1);
+    tagToolList face = toolcheck::MakeTool(kToolFaceMill, 50, 40, 10);
+    EXPECT_EQ(qxlLinMillStock(b.stock, &face, kCut, {}, {1, 0, 0}, &I, &I, &axial, 6, 0, 1, nullptr, nullptr),
+              -1001);
+    tagToolList unbuilt = toolcheck::MakeTool(kToolFlat, 6, 40, 20);
+    EXPECT_EQ(
+        qxlLinMillStock(b.stock, &unbuilt, kCut, {}, {1, 0, 0}, &I, &I, &axial, 6, 0, 1, nullptr, nullptr),
+        -1);
+}
+
+TEST(Stock, SettingPositionSurvivesReset) {
+    Pool pool(1);
+    QXLstock* s = qxlCreateStock();
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(qxlSetStockSettingPos(s, {1, 2, 3}), 0);
+    EXPECT_EQ(qxlResetStock(s), 0);
+    qxpos p{};
+    EXPECT_EQ(qxlGetStockSettingPos(s, &p), 0);
+    EXPECT_EQ(p.z, 3);
+    double v = 42;
+    EXPECT_EQ(qxlGetStockCutVolume(s, &v), 0);
+    EXPECT_EQ(v, 42);
+    EXPECT_EQ(qxlSetStockSettingPos(nullptr, p), -1001);
+    EXPECT_EQ(qxlDestroyStockRvl(nullptr), -1001);
+    EXPECT_EQ(qxlResetStock(nullptr), 0);
+    EXPECT_EQ(qxlDestroyStock(s), nullptr);
+}

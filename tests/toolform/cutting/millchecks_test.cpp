@@ -1,0 +1,109 @@
+// Tool-part checks of milling moves: the check plan, the move class, and the collision flags of the
+// edge, shank and holder against a block, synchronous and on the worker pool.
+#include <gtest/gtest.h>
+
+#include "cutsolid/slcollision.h"
+#include "tests/toolform/cutting/stockcut.h"
+#include "toolform/cutting/MillChecks.h"
+
+using namespace stockcut;
+using cutting::MillMoveChecks;
+
+namespace {
+
+constexpr long kAllChecks = 0x800 | 0x1000;
+
+int PlanOf(tagToolList& tool, long flags, long axial, qxpos d = {0, 0, -5}) {
+    MillMoveChecks c(nullptr, 0, 0.01);
+    const tagSLm4x4s I = Identity();
+    c.Plan(tool, {0, 0, 0}, d, I, flags, axial);
+    return c.plan();
+}
+
+} // namespace
+
+TEST(MillChecks, PlanTable) {
+    Tool ball(kToolBall);
+    EXPECT_EQ(PlanOf(ball.tool, kAllChecks, 1), 5);
+    EXPECT_EQ(PlanOf(ball.tool, kAllChecks, 0), 7);
+    EXPECT_EQ(PlanOf(ball.tool, kAllChecks, -1), 4);
+    EXPECT_EQ(PlanOf(ball.tool, 0x800, 0), 1);  // no shank or holder without 0x1000
+    EXPECT_EQ(PlanOf(ball.tool, 0x1000, 0), 6); // no edge without 0x800
+
+    tagToolList backbore = toolcheck::MakeTool(kToolBackBore, 6, 40, 20);
+    backbore.shape = qxlCreateToolShape();
+    backbore.shape->undercut = 1;
+    EXPECT_EQ(PlanOf(backbore, kAllChecks | 0x20000, -1), 6);
+    EXPECT_EQ(PlanOf(backbore, kAllChecks | 0x20000, 1), 6);
+    EXPECT_EQ(PlanOf(backbore, kAllChecks, -1), 7);
+
+    tagToolList chamfer = toolcheck::MakeTool(kToolChamfer, 6, 40, 20);
+    chamfer.subvalue2 = 1;
+    EXPECT_EQ(PlanOf(chamfer, kAllChecks, -1), 4);
+    tagToolList face = toolcheck::MakeTool(kToolFaceMill, 50, 40, 10);
+    EXPECT_EQ(PlanOf(face, kAllChecks, -1), 7);
+}
+
+TEST(MillChecks, MoveClassAndRetractEdgeStart) {
+    Tool flat(kToolFlat);
+    const tagSLm4x4s I = Identity();
+    struct Case {
+        qxpos d;
+        int cls;
+    } cases[] = {{{5, 0, -1}, 0}, {{5, 0, 1}, 1}, {{0, 0, -5}, 2},
+                 {{0, 0, 0}, 2},  {{0, 0, 5}, 3}, {{5, 3, 0}, 4}};
+    for (const Case& c : cases) {
+        MillMoveChecks m(nullptr, 0, 0.01);
+        m.Plan(flat.tool, {0, 0, 0}, c.d, I, kAllChecks, 0);
+        EXPECT_EQ(m.moveClass(), c.cls) << c.d.x << " " << c.d.z;
+        EXPECT_EQ(m.edgeStart().z, 0);
+    }
+    tagToolList face = toolcheck::MakeTool(kToolFaceMill, 50, 40, 10);
+    MillMoveChecks m(nullptr, 0, 0.1);
+    m.Plan(face, {0, 0, 0}, {0, 0, 5}, I, kAllChecks, -1);
+    EXPECT_NEAR(m.edgeStart().z, 0.09, 1e-12);
+}
+
+TEST(MillChecks, HolderEnteringTheBlock) {
+    for (long mode : {0L, 1L}) {
+        Pool pool(3);
+        Block b;
+        ASSERT_EQ(slBuildAABBTreeModelBass(b.stock->bass), 0);
+        tagToolList tool = toolcheck::MakeTool(kToolFlat, 6, 40, 20);
+        tool.holderid = 1;
+        tagHolderList holder = toolcheck::MakeStdHolder(1, 30, 30);
+        ASSERT_EQ(qxlBuildToolShape(&tool, &holder, 1, 0, 36), 0);
+        const tagSLm4x4s I = Identity();
+        const long axial = 0;
+        long flags = -1;
+        // The tip 45 below the top: edge, shank and the holder's lower part are in the block.
+        ASSERT_EQ(qxlLinMillStock(b.stock, &tool, 0x3 | kAllChecks, {20, 50, 5}, {60, 50, 5}, &I, &I, &axial,
+                                  6, 0.01, mode, nullptr, &flags),
+                  0)
+            << mode;
+        EXPECT_EQ(flags, 0x07) << mode;
+        // Cutting on through the same slot meets material only with the cut itself.
+        flags = -1;
+        ASSERT_EQ(qxlLinMillStock(b.stock, &tool, 0x3 | kAllChecks, {20, 50, 5}, {60, 50, 5}, &I, &I, &axial,
+                                  6, 0.01, mode, nullptr, &flags),
+                  0);
+        EXPECT_EQ(flags & 0x07, 0) << mode;
+    }
+}
+
+TEST(MillChecks, GrazingShankTouchesWithoutRemoving) {
+    Pool pool(2);
+    Block b;
+    ASSERT_EQ(slBuildAABBTreeModelBass(b.stock->bass), 0);
+    Tool flat(kToolFlat);
+    const tagSLm4x4s I = Identity();
+    const long axial = 0;
+    long flags = -1;
+    // The edge ends exactly at the top of the block: the shank sits on it.
+    ASSERT_EQ(qxlLinMillStock(b.stock, &flat.tool, 0x3 | kAllChecks, {20, 50, 30}, {60, 50, 30}, &I, &I,
+                              &axial, 6, 0.01, 0, nullptr, &flags),
+              0);
+    EXPECT_EQ(flags & 0x02, 0);
+    EXPECT_EQ(flags & 0x10, 0x10);
+    EXPECT_EQ(flags & 0x01, 0x01);
+}

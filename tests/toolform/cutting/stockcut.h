@@ -1,0 +1,59 @@
+// Shared helpers of the stock-cutting tests: a block stock with its pipeline, tools and board
+// comparison.
+#pragma once
+
+#include <cstring>
+
+#include "cutsolid/slbass.h"
+#include "cutsolid/slgeometry.h"
+#include "cutsolid/stock/bassext.h"
+#include "toolform/toolshape/toolcheck.h"
+#include "toolform/toolstock.h"
+
+namespace stockcut {
+
+struct Pool {
+    explicit Pool(long workers) { slBassThreadPoolInit(workers); }
+    ~Pool() { slBassThreadPoolTerm(); }
+};
+
+// A 100 x 100 x 50 block from the origin, ready for asynchronous cuts.
+struct Block {
+    QXLstock* stock = qxlCreateStock();
+    Block() {
+        stock->bass = slCreateBass();
+        EXPECT_EQ(slDbgBuildBassBox(stock->bass, 100, 100, 50, 3, qxpos{0, 0, 0}), 0);
+        slBassSubtractInit(stock->bass);
+    }
+    ~Block() { qxlDestroyStock(stock); }
+    double Volume() const { return slVolumeBass(stock->bass); }
+};
+
+inline tagSLm4x4s Identity() {
+    tagSLm4x4s m;
+    slM4x4pReset(&m);
+    return m;
+}
+
+struct Tool {
+    tagToolList tool;
+    Tool(int type, double d = 6) : tool(toolcheck::MakeTool(type, d, 40, 20)) {
+        EXPECT_EQ(qxlBuildToolShape(&tool, nullptr, 1, 0, 36), 0);
+    }
+};
+
+inline bool SameBoards(const SLbass* a, const SLbass* b) {
+    const SLbassExt *ea = a->pExt, *eb = b->pExt;
+    if (ea->nTileCnt != eb->nTileCnt) return false;
+    for (int32_t t = 1; t <= ea->nTileCnt; ++t)
+        for (int k = 0; k < 2; ++k) {
+            const BassBarList& la = k ? ea->pBoards->yBoards[t] : ea->pBoards->xBoards[t];
+            const BassBarList& lb = k ? eb->pBoards->yBoards[t] : eb->pBoards->xBoards[t];
+            if (la.size() != lb.size()) return false;
+            if (!la.empty() && std::memcmp(la.data(), lb.data(), la.size() * sizeof(BassBar)) != 0)
+                return false;
+        }
+    return true;
+}
+
+} // namespace stockcut

@@ -1,0 +1,310 @@
+// Stock file: the byte layout of a format-2 file, round trips with and without a profile, hostile
+// and short files that must leave the stock as it was, and the revolved-solid section alone.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "cutsolid/slrevolved.h"
+#include "tests/toolform/cutting/stockcut.h"
+
+using namespace stockcut;
+
+namespace {
+void WaitForCuts(QXLstock* s) {
+    double v = 0;
+    qxlGetStockCutVolume(s, &v); // waits for the queued cuts
+}
+} // namespace
+
+namespace {
+
+std::string Field(const std::string& text) {
+    std::string f = text;
+    f.resize(32, ' ');
+    return f;
+}
+
+std::string MakeHeader(const std::string& marker, const std::string& writer = "SIMSTUDIO") {
+    std::string h = Field("MILVOX_FILE_HEADER") + Field(writer) + Field("1.0") + Field(marker);
+    h[127] = 0;
+    return h;
+}
+
+struct TempDir {
+    std::filesystem::path dir = std::filesystem::temp_directory_path() /
+                                ("stockfile_" + std::to_string(::getpid()) + "_" +
+                                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    TempDir() { std::filesystem::create_directories(dir); }
+    ~TempDir() { std::filesystem::remove_all(dir); }
+    std::wstring Path(const char* name) const { return (dir / name).wstring(); }
+};
+
+std::vector<unsigned char> Bytes(const std::wstring& path) {
+    std::ifstream in(std::filesystem::path(path), std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void WriteBytes(const std::wstring& path, const std::vector<unsigned char>& b) {
+    std::ofstream out(std::filesystem::path(path), std::ios::binary);
+    out.write(reinterpret_cast<const char*>(b.data()), static_cast<std::streamsize>(b.size()));
+}
+
+template <class T> void Append(std::vector<unsigned char>& b, T v) {
+    unsigned char raw[sizeof(T)];
+    std::memcpy(raw, &v, sizeof(T));
+    b.insert(b.end(), raw, raw + sizeof(T));
+}
+
+tagRvls* ThreeElements() {
+    tagRvls* r = slCreateRvl();
+    tagRvlForms* last = nullptr;
+    const qxpos pts[4] = {{0, 0, 0}, {10, 0, 0}, {10, 0, 20}, {0, 0, 20}};
+    for (int i = 0; i < 3; ++i) {
+        tagRvlForms* e = slGetRvlFormHeap();
+        e->next = nullptr;
+        e->start = pts[i];
+        e->end = pts[i + 1];
+        e->startNormal = e->endNormal = {0, 0, -1};
+        e->color = static_cast<int16_t>(3 + i);
+        e->state = 1;
+        e->attr = 77;
+        e->aux.value[0] = 0.5 * i;
+        e->kind = RVL_LINE;
+        e->mark = i;
+        e->id = 100 + i;
+        (last ? last->next : r->forms) = e;
+        last = e;
+    }
+    r->color = 9;
+    r->stepCount = 36;
+    r->subGrid = 0.001;
+    return r;
+}
+
+} // namespace
+
+TEST(StockFile, Format2ByteLayoutAndRoundTrip) {
+    Pool pool(2);
+    TempDir tmp;
+    Block b;
+    qxlSetStockSettingPos(b.stock, {1.5, -2, 3});
+    const std::string header = MakeHeader("WORK_FILE2");
+    const std::wstring path = tmp.Path("stock.bin");
+    ASSERT_EQ(qxlSaveStock(b.stock, path.c_str(), header.c_str(), 2), 0);
+    const std::vector<unsigned char> f = Bytes(path);
+    ASSERT_GT(f.size(), 200u);
+    EXPECT_EQ(std::string(f.begin(), f.begin() + 127), header.substr(0, 127));
+    EXPECT_EQ(f[127], 0);
+    double pos[3];
+    std::memcpy(pos, f.data() + 128, 24);
+    EXPECT_EQ(pos[0], 1.5);
+    EXPECT_EQ(pos[1], -2);
+    EXPECT_EQ(pos[2], 3);
+    // The empty profile section: header with version digits and NUL, colour, steps, sub-grid, count.
+    std::vector<unsigned char> rvl(37, 0);
+    std::memcpy(rvl.data(), "RVL_IOH_00000001", 16);
+    EXPECT_EQ(std::vector<unsigned char>(f.begin() + 152, f.begin() + 189), rvl);
+    EXPECT_EQ(std::string(f.begin() + 189, f.begin() + 189 + 17), std::string("BASS_IOH_00000002"));
+    EXPECT_FALSE(std::filesystem::exists(path + L".~" + std::to_wstring(::getpid())));
+
+    Block back;
+    ASSERT_EQ(qxlLoadStock(back.stock, path.c_str(), 0), 0);
+    EXPECT_EQ(back.stock->rvl, nullptr);
+    EXPECT_EQ(back.stock->rvlFacets, nullptr);
+    EXPECT_EQ(back.stock->settingPos.y, -2);
+    EXPECT_TRUE(SameBoards(b.stock->bass, back.stock->bass));
+    EXPECT_DOUBLE_EQ(back.Volume(), b.Volume());
+
+    std::wstring name;
+    EXPECT_EQ(qxlGetModuleNameStock(path, name), 0);
+    EXPECT_EQ(name, L"SIMSTUDIO");
+
+    // A loaded stock takes asynchronous cuts at once.
+    Tool flat(kToolFlat);
+    const tagSLm4x4s I = Identity();
+    const long axial = 0;
+    const double full = back.Volume();
+    ASSERT_EQ(qxlLinMillStock(back.stock, &flat.tool, 0x3, {20, 50, 48}, {40, 50, 48}, &I, &I, &axial, 6,
+                              0.01, 1, nullptr, nullptr),
+              0);
+    WaitForCuts(back.stock);
+    EXPECT_GT(full - back.Volume(), 100);
+}
+
+TEST(StockFile, BadFilesLeaveTheStockUnchanged) {
+    Pool pool(2);
+    TempDir tmp;
+    Block b;
+    qxlSetStockSettingPos(b.stock, {4, 5, 6});
+    const std::wstring good = tmp.Path("good.bin");
+    ASSERT_EQ(qxlSaveStock(b.stock, good.c_str(), MakeHeader("WORK_FILE2").c_str(), 2), 0);
+    const std::vector<unsigned char> bytes = Bytes(good);
+
+    auto withHeader = [&](const std::string& h, size_t keep) {
+        std::vector<unsigned char> v(h.begin(), h.end());
+        v.resize(128, 0);
+        v.insert(v.end(), bytes.begin() + 128,
+                 bytes.begin() + static_cast<long>(std::min(keep, bytes.size())));
+        return v;
+    };
+    const std::string h0 = MakeHeader("WORK_FILE");
+    std::vector<unsigned char> format0(h0.begin(), h0.end());
+    format0.resize(128, 0);
+    for (int32_t v : {72, 33, 224, 1})
+        Append(format0, v);
+    format0.resize(format0.size() + 72, 0);
+    std::string longerMagic = MakeHeader("WORK_FILE2");
+    longerMagic[18] = 'X';
+
+    struct Case {
+        const char* name;
+        std::vector<unsigned char> file;
+        int code;
+    } cases[] = {
+        {"unknown format", withHeader(MakeHeader("WORK_FILE3"), bytes.size()), -13},
+        {"cut after header", withHeader(MakeHeader("WORK_FILE2"), 128), -1009},
+        {"cut in the model", withHeader(MakeHeader("WORK_FILE2"), bytes.size() / 2), -9},
+        {"format 0 size 33", format0, -11},
+        {"longer magic", withHeader(longerMagic, bytes.size()), -11},
+        {"short header", std::vector<unsigned char>(bytes.begin(), bytes.begin() + 100), -1009},
+    };
+    SLbass* before = b.stock->bass;
+    const double volume = b.Volume();
+    for (const Case& c : cases) {
+        const std::wstring p = tmp.Path("bad.bin");
+        WriteBytes(p, c.file);
+        EXPECT_EQ(qxlLoadStock(b.stock, p.c_str(), 0), c.code) << c.name;
+        EXPECT_EQ(b.stock->bass, before) << c.name;
+        EXPECT_EQ(b.stock->settingPos.x, 4) << c.name;
+        EXPECT_EQ(b.Volume(), volume) << c.name;
+    }
+    EXPECT_EQ(qxlLoadStock(b.stock, tmp.Path("missing.bin").c_str(), 0), -1007);
+    EXPECT_EQ(qxlLoadStock(nullptr, good.c_str(), 0), -1001);
+}
+
+TEST(StockFile, SaveRefusesBeforeTouchingTheFile) {
+    Pool pool(1);
+    TempDir tmp;
+    Block b;
+    const std::string h = MakeHeader("WORK_FILE2");
+    const std::wstring p = tmp.Path("never.bin");
+    EXPECT_EQ(qxlSaveStock(b.stock, p.c_str(), h.c_str(), 0), -13);
+    EXPECT_EQ(qxlSaveStock(b.stock, p.c_str(), h.c_str(), 3), -13);
+    b.stock->rvl = slCreateRvl(); // a profile object without elements
+    EXPECT_EQ(qxlSaveStock(b.stock, p.c_str(), h.c_str(), 2), -1001);
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(p)));
+    EXPECT_EQ(qxlSaveStock(nullptr, p.c_str(), h.c_str(), 2), -1001);
+    // A failed write keeps an existing file as it was.
+    WriteBytes(p, {1, 2, 3});
+    EXPECT_EQ(qxlSaveStock(b.stock, p.c_str(), h.c_str(), 2), -1001);
+    EXPECT_EQ(Bytes(p), (std::vector<unsigned char>{1, 2, 3}));
+}
+
+TEST(StockFile, ProfileRoundTripAndWriterName) {
+    Pool pool(1);
+    TempDir tmp;
+    Block b;
+    b.stock->rvl = ThreeElements();
+    const std::string writer(31, 'W');
+    const std::wstring p = tmp.Path("profile.bin");
+    ASSERT_EQ(
+        qxlSaveStock(b.stock, p.c_str(), MakeHeader("WORK_FILE1", writer + "Z").substr(0, 128).c_str(), 1),
+        0);
+    Block back;
+    ASSERT_EQ(qxlLoadStock(back.stock, p.c_str(), 0), 0);
+    ASSERT_NE(back.stock->rvl, nullptr);
+    EXPECT_EQ(back.stock->rvl->stepCount, 36);
+    int n = 0;
+    for (const tagRvlForms *e = back.stock->rvl->forms, *o = b.stock->rvl->forms; e && o;
+         e = e->next, o = o->next) {
+        EXPECT_EQ(e->end.x, o->end.x);
+        EXPECT_EQ(e->id, o->id);
+        EXPECT_EQ(e->aux.value[0], o->aux.value[0]);
+        EXPECT_EQ(e->attr, 0);
+        ++n;
+    }
+    EXPECT_EQ(n, 3);
+    std::wstring name;
+    EXPECT_EQ(qxlGetModuleNameStock(p, name), 0);
+    EXPECT_EQ(name, std::wstring(31, L'W'));
+    // Outline only: placement and form, no profile elements and no material.
+    Block outline;
+    ASSERT_EQ(qxlLoadStock(outline.stock, p.c_str(), 1), 0);
+    EXPECT_EQ(outline.stock->rvl, nullptr);
+}
+
+TEST(RvlFile, SectionLayoutLegacyAndHostileCounts) {
+    TempDir tmp;
+    tagRvls* r = ThreeElements();
+    const std::wstring p = tmp.Path("rvl.bin");
+    ASSERT_EQ(slWriteFileRvl(p.c_str(), r, 1, 1), 0);
+    const std::vector<unsigned char> f = Bytes(p);
+    ASSERT_EQ(f.size(), 613u);
+    EXPECT_EQ(std::string(f.begin(), f.begin() + 17), std::string("RVL_IOH_00000001", 17));
+    int32_t count;
+    std::memcpy(&count, f.data() + 33, 4);
+    EXPECT_EQ(count, 3);
+    double endX;
+    std::memcpy(&endX, f.data() + 37 + 24, 8);
+    EXPECT_EQ(endX, 10);
+    int32_t id;
+    std::memcpy(&id, f.data() + 37 + 192 + 188, 4);
+    EXPECT_EQ(id, 101);
+
+    tagRvls* back = slCreateRvl();
+    int pos = 0;
+    EXPECT_EQ(slReadFileRvl(p.c_str(), 0, &pos, back, 0), 0);
+    EXPECT_EQ(pos, 613);
+    EXPECT_EQ(back->color, 9);
+    ASSERT_NE(back->forms, nullptr);
+    EXPECT_EQ(back->forms->next->id, 101);
+    slDestroyRvl(back);
+
+    // Legacy layout (any other version): 24-byte settings record, 224-byte elements.
+    std::vector<unsigned char> legacy(17, 0);
+    std::memcpy(legacy.data(), "RVL_IOH_00000002", 16);
+    Append(legacy, int32_t{5}), Append(legacy, int32_t{72}), Append(legacy, 0.01), Append(legacy, int64_t{0});
+    Append(legacy, int32_t{1});
+    std::vector<unsigned char> rec(224, 0);
+    const double endLegacy[3] = {7, 0, 8};
+    std::memcpy(rec.data() + 32, endLegacy, 24);
+    const int64_t attr = 42;
+    std::memcpy(rec.data() + 112, &attr, 8);
+    const int32_t kind = RVL_ARC_CW, lid = 9;
+    std::memcpy(rec.data() + 176, &kind, 4);
+    std::memcpy(rec.data() + 220, &lid, 4);
+    legacy.insert(legacy.end(), rec.begin(), rec.end());
+    WriteBytes(p, legacy);
+    back = slCreateRvl();
+    EXPECT_EQ(slReadFileRvl(p.c_str(), 0, &pos, back, 0), 0);
+    EXPECT_EQ(pos, static_cast<int>(legacy.size()));
+    ASSERT_NE(back->forms, nullptr);
+    EXPECT_EQ(back->forms->end.z, 8);
+    EXPECT_EQ(back->forms->attr, 42);
+    EXPECT_EQ(back->forms->kind, RVL_ARC_CW);
+    EXPECT_EQ(back->forms->id, 9);
+    slDestroyRvl(back);
+
+    // A count the file cannot hold is refused before allocating; short or foreign files give -9.
+    std::vector<unsigned char> huge = f;
+    const int32_t lots = 0x7fffffff;
+    std::memcpy(huge.data() + 33, &lots, 4);
+    WriteBytes(p, huge);
+    back = slCreateRvl();
+    EXPECT_EQ(slReadFileRvl(p.c_str(), 0, &pos, back, 0), -9);
+    WriteBytes(p, std::vector<unsigned char>(f.begin(), f.begin() + 10));
+    EXPECT_EQ(slReadFileRvl(p.c_str(), 0, &pos, back, 0), -9);
+    WriteBytes(p, std::vector<unsigned char>(40, 'x'));
+    EXPECT_EQ(slReadFileRvl(p.c_str(), 0, &pos, back, 0), -9);
+    EXPECT_EQ(back->forms, nullptr);
+    EXPECT_EQ(slReadFileRvl(tmp.Path("none").c_str(), 0, &pos, back, 0), -7);
+    EXPECT_EQ(slReadFileRvl(nullptr, 0, &pos, back, 0), -1);
+    slDestroyRvl(back);
+    slDestroyRvl(r);
+}

@@ -1,0 +1,164 @@
+// Stock operations: profile mesh, anchor, rotations, half turn, and the shape-file builders.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+
+#include "cutsolid/slfacets.h"
+#include "cutsolid/slrevolved.h"
+#include "tests/toolform/cutting/stockcut.h"
+
+using namespace stockcut;
+
+namespace {
+
+// Closed profile of a cylinder of radius 10 and height 20 in the XZ half plane, outward normals.
+tagRvls* Cylinder() {
+    tagRvls* r = slCreateRvl();
+    const qxpos pts[4] = {{0, 0, 0}, {10, 0, 0}, {10, 0, 20}, {0, 0, 20}};
+    const qxpos nrm[3] = {{0, 0, -1}, {1, 0, 0}, {0, 0, 1}};
+    tagRvlForms* last = nullptr;
+    for (int i = 0; i < 3; ++i) {
+        tagRvlForms* e = slGetRvlFormHeap();
+        e->next = nullptr;
+        e->start = pts[i];
+        e->end = pts[i + 1];
+        e->startNormal = e->endNormal = nrm[i];
+        e->kind = RVL_LINE;
+        (last ? last->next : r->forms) = e;
+        last = e;
+    }
+    r->stepCount = 36;
+    return r;
+}
+
+bool Near(const tagSLm4x4s& a, const tagSLm4x4s& b) {
+    for (int i = 0; i < 4; ++i)
+        for (int j = 0; j < 4; ++j)
+            if (std::fabs(a.m[i][j] - b.m[i][j]) > 1e-12) return false;
+    return true;
+}
+
+} // namespace
+
+TEST(StockProfile, MeshOfTheProfile) {
+    QXLstock* s = qxlCreateStock();
+    EXPECT_EQ(qxlUpdateStockRvlFacet(s), -1001);
+    s->rvl = Cylinder();
+    ASSERT_EQ(qxlUpdateStockRvlFacet(s), 0);
+    ASSERT_NE(s->rvlFacets, nullptr);
+    EXPECT_EQ(s->rvlFacetsCurrent, 1);
+    const auto tris = toolcheck::Triangles(s->rvlFacets);
+    EXPECT_TRUE(toolcheck::IsClosed(tris));
+    EXPECT_NEAR(toolcheck::Volume(tris), 20 * 18 * 100 * std::sin(10 * M_PI / 180), 1e-6);
+    // A profile that cannot be meshed keeps the profile and reports it.
+    s->rvl->stepCount = 0;
+    tagRvlForms* keep = s->rvl->forms;
+    s->rvl->forms = nullptr;
+    EXPECT_LT(qxlUpdateStockRvlFacet(s), 0);
+    EXPECT_NE(s->rvl, nullptr);
+    s->rvl->forms = keep;
+    EXPECT_EQ(qxlDestroyStockRvl(s), 0);
+    EXPECT_EQ(s->rvl, nullptr);
+    EXPECT_EQ(s->rvlFacets, nullptr);
+    qxlDestroyStock(s);
+}
+
+TEST(StockProfile, StepAngleTranslationAndMirror) {
+    tagRvls* r = Cylinder();
+    EXPECT_EQ(slSetRvlStepAngle(r, 7), 7);
+    EXPECT_EQ(r->stepCount, 51);
+    EXPECT_DOUBLE_EQ(slGetRvlStepAngle(r), 360.0 / 51);
+    EXPECT_EQ(slSetRvlStepAngle(nullptr, 7), 0);
+    slTransRvl(r, {5, 7, 3});
+    EXPECT_EQ(r->forms->end.x, 15);
+    EXPECT_EQ(r->forms->end.y, 0);
+    EXPECT_EQ(r->forms->end.z, 3);
+    slTransRvl(r, {-5, 0, -3});
+    slMirrorXRvl(r);
+    double zmin = 1e9, zmax = -1e9;
+    for (const tagRvlForms* e = r->forms; e; e = e->next)
+        zmin = std::min(zmin, e->start.z), zmax = std::max(zmax, e->start.z);
+    EXPECT_EQ(zmin, -20);
+    EXPECT_EQ(zmax, 0);
+    tagfacets* f = slCreateFacets(0);
+    ASSERT_EQ(slCnvRvlToFacets(f, r, 0), 0);
+    const auto tris = toolcheck::Triangles(f);
+    EXPECT_TRUE(toolcheck::IsClosed(tris));
+    EXPECT_GT(toolcheck::Volume(tris), 0); // still wound outward after the mirror
+    slDestroyFacets(f);
+    slDestroyRvl(r);
+}
+
+TEST(StockPlacement, RotationMatrixAnchorAndProfile) {
+    const double rad = M_PI / 180;
+    tagSLm4x4s rx, ry;
+    slM4x4pRotX(&rx, -90 * rad);
+    slM4x4pRotY(&ry, 90 * rad);
+    EXPECT_TRUE(Near(qxlCreateRotateMcStock({90, 0, 0}), rx));
+    EXPECT_TRUE(Near(qxlCreateRotateMcStock({0, 90, 0}), ry));
+    tagSLm4x4s I;
+    slM4x4pReset(&I);
+    EXPECT_TRUE(Near(qxlCreateRotateMcStock({1e-11, -1e-11, 0}), I));
+
+    QXLstock* s = qxlCreateStock();
+    s->rvl = Cylinder();
+    ASSERT_EQ(qxlUpdateStockRvlFacet(s), 0);
+    EXPECT_EQ(qxlSetAncPointStock(s, {0, 0, 5}), 0);
+    EXPECT_EQ(s->rvl->forms->start.z, -5);
+    const qxpos turnZ{0, 0, 90}, tilt{0.5, 0, 0};
+    EXPECT_EQ(qxlRotateStock(s, &turnZ, nullptr), 0);
+    EXPECT_NE(s->rvl, nullptr);
+    EXPECT_EQ(qxlRotateStock(s, &tilt, nullptr), 0);
+    EXPECT_EQ(s->rvl, nullptr);
+    EXPECT_EQ(s->rvlFacets, nullptr);
+    s->rvl = Cylinder();
+    EXPECT_EQ(qxlSetAncPointStock(s, {1e-9, 0, 5}), 0);
+    EXPECT_EQ(s->rvl, nullptr);
+    EXPECT_EQ(qxlRotateStock(s, nullptr, nullptr), 0);
+    qxlDestroyStock(s);
+}
+
+TEST(StockBuild, StlBuilderAndFailuresThatKeepTheStock) {
+    Pool pool(2);
+    const auto dir = std::filesystem::temp_directory_path() / ("stockbuild_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    const std::filesystem::path stl = dir / "cube.stl";
+    {
+        std::ofstream out(stl);
+        out << "solid cube\n";
+        tagfacets* f = slCreateFacets(12);
+        auto P = [](int i) { return qxpos{i & 1 ? 10.0 : 0.0, i & 2 ? 10.0 : 0.0, i & 4 ? 10.0 : 0.0}; };
+        const int quads[6][4] = {{0, 2, 3, 1}, {4, 5, 7, 6}, {0, 1, 5, 4},
+                                 {2, 6, 7, 3}, {0, 4, 6, 2}, {1, 3, 7, 5}};
+        const qxpos nrm[6] = {{0, 0, -1}, {0, 0, 1}, {0, -1, 0}, {0, 1, 0}, {-1, 0, 0}, {1, 0, 0}};
+        for (int q = 0; q < 6; ++q)
+            for (int t = 0; t < 2; ++t) {
+                const int c[3] = {quads[q][0], quads[q][t + 1], quads[q][t + 2]};
+                out << "facet normal " << nrm[q].x << " " << nrm[q].y << " " << nrm[q].z << "\nouter loop\n";
+                for (int k : c)
+                    out << "vertex " << P(k).x << " " << P(k).y << " " << P(k).z << "\n";
+                out << "endloop\nendfacet\n";
+            }
+        out << "endsolid cube\n";
+        slDestroyFacets(f);
+    }
+    QXLstock* s = qxlCreateStock();
+    EXPECT_EQ(qxlBuildStockStl(nullptr, stl.wstring().c_str(), 3, {0, 0, 0}, 0), -1001);
+    EXPECT_EQ(qxlBuildStockStl(s, nullptr, 3, {0, 0, 0}, 0), -1001);
+    ASSERT_EQ(qxlBuildStockStl(s, stl.wstring().c_str(), 3, {0, 0, 0}, 0), 0);
+    ASSERT_NE(s->bass, nullptr);
+    EXPECT_NEAR(slVolumeBass(s->bass), 1000, 20);
+    SLbass* built = s->bass;
+    // A file that cannot be read leaves the stock as it was.
+    EXPECT_NE(qxlBuildStockStl(s, (dir / "missing.stl").wstring().c_str(), 3, {0, 0, 0}, 0), 0);
+    EXPECT_EQ(s->bass, built);
+    EXPECT_NE(qxlBuildStockSweep(s, (dir / "missing.swp").wstring().c_str(), 3, {0, 0, 0}), 0);
+    EXPECT_EQ(s->bass, built);
+    EXPECT_EQ(qxlBuildStockDxf(s, (dir / "missing.dxf").wstring().c_str(), 3, {0, 0, 0}, 0), -1001);
+    EXPECT_NE(qxlBuildStockRvl(s, (dir / "missing.rvl").wstring().c_str(), 3, {0, 0, 0}, 36), 0);
+    EXPECT_EQ(s->bass, built);
+    qxlDestroyStock(s);
+    std::filesystem::remove_all(dir);
+}

@@ -1,0 +1,143 @@
+// Touch and collision queries against a block stock and a mesh.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "cutsolid/slcollision.h"
+#include "cutsolid/slfacets.h"
+#include "cutsolid/slrevolved.h"
+#include "tests/toolform/cutting/stockcut.h"
+
+using namespace stockcut;
+
+namespace {
+
+// Closed box mesh from lo to hi, wound outward.
+tagfacets* BoxFacets(qxpos lo, qxpos hi) {
+    auto P = [&](int i) { return qxpos{i & 1 ? hi.x : lo.x, i & 2 ? hi.y : lo.y, i & 4 ? hi.z : lo.z}; };
+    const int quads[6][4] = {{0, 2, 3, 1}, {4, 5, 7, 6}, {0, 1, 5, 4},
+                             {2, 6, 7, 3}, {0, 4, 6, 2}, {1, 3, 7, 5}};
+    const qxpos nrm[6] = {{0, 0, -1}, {0, 0, 1}, {0, -1, 0}, {0, 1, 0}, {-1, 0, 0}, {1, 0, 0}};
+    tagfacets* f = slCreateFacets(12);
+    for (int q = 0; q < 6; ++q) {
+        qxpos nn[3] = {nrm[q], nrm[q], nrm[q]};
+        qxpos t1[3] = {P(quads[q][0]), P(quads[q][1]), P(quads[q][2])};
+        qxpos t2[3] = {P(quads[q][0]), P(quads[q][2]), P(quads[q][3])};
+        slInputFposAryFacets(f, 2 * q, t1, nn, 6, 1);
+        slInputFposAryFacets(f, 2 * q + 1, t2, nn, 6, 1);
+    }
+    slSetMinMaxFacets(f);
+    return f;
+}
+
+} // namespace
+
+TEST(MillTouch, StraightDownOntoTheBlock) {
+    Pool pool(2);
+    Block b;
+    ASSERT_EQ(slBuildAABBTreeModelBass(b.stock->bass), 0); // the collision tree the kernel builds
+    for (int type : {kToolFlat, kToolBall}) {
+        Tool t(type);
+        const tagSLm4x4s I = Identity();
+        double d = -1;
+        EXPECT_EQ(qxlMillTouchStock(b.stock, &t.tool, {50, 50, 60}, {50, 50, 40}, &I, &d), 1) << type;
+        EXPECT_NEAR(d, 10, b.stock->bass->dTileSize) << type;
+        // Moving away: no candidate faces the travel onto material.
+        d = -1;
+        EXPECT_EQ(qxlMillTouchStock(b.stock, &t.tool, {50, 50, 60}, {50, 50, 80}, &I, &d), 0) << type;
+        EXPECT_EQ(d, -1);
+        // Beside the block.
+        EXPECT_EQ(qxlMillTouchStock(b.stock, &t.tool, {150, 50, 60}, {150, 50, 40}, &I, &d), 0) << type;
+    }
+    Tool flat(kToolFlat);
+    double d = 0;
+    EXPECT_EQ(qxlMillTouchStock(nullptr, &flat.tool, {}, {0, 0, 1}, nullptr, &d), -1001);
+    EXPECT_EQ(qxlMillTouchStock(b.stock, nullptr, {}, {0, 0, 1}, nullptr, &d), -1001);
+}
+
+TEST(MillTouch, AgainstAMesh) {
+    Tool flat(kToolFlat);
+    tagfacets* box = BoxFacets({-10, -10, 0}, {10, 10, 5});
+    double d = -1;
+    EXPECT_EQ(qxlMillTouchFacets(box, &flat.tool, {0, 0, 15}, {0, 0, -5}, nullptr, nullptr, &d), 1);
+    EXPECT_NEAR(d, 10, 1e-9);
+    d = -1;
+    EXPECT_EQ(qxlMillTouchFacets(box, &flat.tool, {30, 0, 15}, {30, 0, -5}, nullptr, nullptr, &d), 0);
+    EXPECT_EQ(d, -1);
+    EXPECT_EQ(qxlMillTouchFacets(nullptr, &flat.tool, {}, {0, 0, 1}, nullptr, nullptr, &d), -1001);
+    slDestroyFacets(box);
+}
+
+TEST(LinColStock, MeshMovingIntoTheBlock) {
+    Pool pool(2);
+    Block b;
+    tagfacets* cube = BoxFacets({-2, -2, 0}, {2, 2, 4});
+    const tagSLm4x4s I = Identity();
+    EXPECT_EQ(qxlLinColStockXFacets(b.stock, cube, {50, 50, 70}, {50, 50, 60}, &I, 1, 0.01), 0);
+    EXPECT_GT(qxlLinColStockXFacets(b.stock, cube, {50, 50, 70}, {50, 50, 45}, &I, 1, 0.01), 0);
+    EXPECT_EQ(qxlLinColStockXFacets(b.stock, nullptr, {}, {}, &I, 1, 0.01), -1001);
+    EXPECT_EQ(qxlLinColStockXFacets(b.stock, cube, {}, {}, nullptr, 1, 0.01), -1001);
+    slDestroyFacets(cube);
+}
+
+TEST(FacetTouch, PlateMovingDownOntoTheBlock) {
+    Pool pool(2);
+    Block b;
+    ASSERT_EQ(slBuildAABBTreeModelBass(b.stock->bass), 0);
+    SLfacet* plate = slCreateFacet();
+    const qxpos down{0, 0, -1};
+    const qxpos corners[2][3] = {{{40, 40, 60}, {40, 60, 60}, {60, 60, 60}},
+                                 {{40, 40, 60}, {60, 60, 60}, {60, 40, 60}}};
+    for (const auto& tri : corners) {
+        tagfacetlist* poly = slBeginFacetList(3, 6);
+        for (int k = 0; k < 3; ++k)
+            slAddVertexFacetList(poly, tri[k], down, k);
+        ASSERT_EQ(slEndFacetList(plate, poly), 0);
+    }
+    const tagSLm4x4s I = Identity();
+    const qxpos at{0, 0, 0};
+    const SLbass before = *b.stock->bass;
+    qxpos dir{0, 0, -3};
+    double d = -1;
+    EXPECT_EQ(qxlFacetTouchStock(b.stock, plate, &at, &I, &at, &I, &dir, &d), 1);
+    EXPECT_NEAR(d, 10, b.stock->bass->dTileSize);
+    EXPECT_EQ(dir.z, -1); // normalised in place
+    // Without a mesh posture nothing is tested; the placement is as it was either way.
+    d = -1;
+    EXPECT_EQ(qxlFacetTouchStock(b.stock, plate, &at, &I, &at, nullptr, &dir, &d), 0);
+    EXPECT_EQ(d, -1);
+    EXPECT_EQ(std::memcmp(&before, b.stock->bass, sizeof(SLbass)), 0);
+    EXPECT_EQ(qxlFacetTouchStock(nullptr, plate, &at, &I, &at, &I, &dir, &d), -1001);
+    slDestroyFacet(plate);
+}
+
+TEST(LinColStock, StaleProfileMeshIsRebuiltOnAHit) {
+    Pool pool(1);
+    Block b;
+    tagRvls* r = slCreateRvl();
+    const qxpos pts[4] = {{0, 0, 0}, {10, 0, 0}, {10, 0, 20}, {0, 0, 20}};
+    const qxpos nrm[3] = {{0, 0, -1}, {1, 0, 0}, {0, 0, 1}};
+    tagRvlForms* last = nullptr;
+    for (int i = 0; i < 3; ++i) {
+        tagRvlForms* e = slGetRvlFormHeap();
+        e->next = nullptr;
+        e->start = pts[i];
+        e->end = pts[i + 1];
+        e->startNormal = e->endNormal = nrm[i];
+        e->kind = RVL_LINE;
+        (last ? last->next : r->forms) = e;
+        last = e;
+    }
+    r->stepCount = 36;
+    b.stock->rvl = r;
+    ASSERT_EQ(qxlUpdateStockRvlFacet(b.stock), 0);
+    b.stock->rvlFacetsCurrent = 0;
+    tagfacets* cube = BoxFacets({-2, -2, 0}, {2, 2, 4});
+    ASSERT_EQ(slBuildAABBTreeModelFacets(cube), 0);
+    const tagSLm4x4s I = Identity();
+    EXPECT_EQ(qxlLinColStockXFacets(b.stock, cube, {30, 0, 40}, {30, 0, 10}, &I, 0, 0.5), 0);
+    EXPECT_EQ(b.stock->rvlFacetsCurrent, 0);
+    EXPECT_GT(qxlLinColStockXFacets(b.stock, cube, {0, 0, 40}, {0, 0, 10}, &I, 0, 0.5), 0);
+    EXPECT_EQ(b.stock->rvlFacetsCurrent, 1);
+    slDestroyFacets(cube);
+}

@@ -1,0 +1,52 @@
+// Internal pieces of the line-move swept volume: the rings of a built tool seen in the local move
+// frame (tool axis +Z, move (0, h, d) with h >= 0 and d >= 0) and the triangle emitters shared by the
+// simple variants and the silhouette sweep.
+#pragma once
+
+#include "toolform/cutting/TriangleBlockList.h"
+#include "toolform/toolform.h"
+
+namespace cutting {
+
+struct LineSweep {
+    const tagToolShapeRings* s = nullptr;
+    int n = 0; // top ring
+    int p = 0; // lower split ring
+    int q = 0; // upper split ring
+    qxpos M{}; // move in the local frame
+    double h = 0, d = 0, phi = 0;
+    TriangleBlockList* out = nullptr;
+
+    static int A(int j) { return ((j % 36) + 36) % 36; }
+    qxpos P(int k, int j) const { return {s->ringxy[k][A(j)], s->ringxy[k][36 + A(j)], s->ringz[k]}; }
+    qxpos PE(int k, int j) const {
+        const qxpos a = P(k, j);
+        return {a.x + M.x, a.y + M.y, a.z + M.z};
+    }
+    qxpos At(int k, int j, bool end) const { return end ? PE(k, j) : P(k, j); }
+    qxpos Up(int k, int j) const { return {s->upnrmxy[k][A(j)], s->upnrmxy[k][36 + A(j)], s->upnrmz[k]}; }
+    qxpos Down(int k, int j) const {
+        return {s->downnrmxy[k][A(j)], s->downnrmxy[k][36 + A(j)], s->downnrmz[k]};
+    }
+    double Radius(int k) const { return s->ringxy[k][0]; }
+
+    void Tri(qxpos a, qxpos b, qxpos c, qxpos na, qxpos nb, qxpos nc) const {
+        out->Append(TriangleRecord{{a, b, c}, {na, nb, nc}});
+    }
+    // Cell (k, j): the band between rings k-1 and k, angles j and j+1, at the start or the end.
+    void Cell(int k, int j, bool end) const;
+    // Overrides of the stored corner normals (null: the stored ones) for the four corners
+    // (k-1, j), (k-1, j+1), (k, j+1), (k, j).
+    void CellWith(int k, int j, bool end, const qxpos* const corner[4]) const;
+    // Only the triangle on one side of a diagonal: `rising` the diagonal (k-1, j)-(k, j+1), else
+    // (k, j)-(k-1, j+1); `upper` the triangle above it.
+    void HalfCell(int k, int j, bool end, bool rising, bool upper, const qxpos* const corner[4]) const;
+    void Bands(int from, int to, bool end) const; // bands (k-1, k) for k = from down to `to`
+    void Cap(int k, bool end) const;              // fan over ring k, normals +Z
+    void Bottom(int k, bool end) const;           // fan under ring k, normals -Z
+    void Tube(int k) const;                       // ring k swept from the start to the end
+
+    void Silhouette(); // the general variant
+};
+
+} // namespace cutting

@@ -1,0 +1,228 @@
+// Stock file: 128-byte text header, stock part (setting position), revolved-profile section and
+// dexel-model section. Saving writes a sibling file and renames it over the target; loading reads into
+// new objects and replaces the stock's parts only when everything was read.
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <string>
+
+#include "common/QxCharConverter.h"
+#include "cutsolid/slbass.h"
+#include "cutsolid/slcollision.h"
+#include "cutsolid/slfacets.h"
+#include "cutsolid/slrevolved.h"
+#include "toolform/cutting/StockWait.h"
+#include "toolform/toolstock.h"
+
+namespace {
+
+constexpr char kMagic[] = "MILVOX_FILE_HEADER";
+constexpr char kMarker[] = "WORK_FILE";
+constexpr int kHeaderCodePage = 932;
+
+std::string Native(const std::wstring& path) {
+    return std::filesystem::path(path).string();
+}
+
+class File {
+public:
+    File(const std::string& path, int flags) : fd_(::open(path.c_str(), flags | O_CLOEXEC, 0666)) {}
+    ~File() { Close(); }
+    File(const File&) = delete;
+    File& operator=(const File&) = delete;
+    bool ok() const { return fd_ >= 0; }
+    void Close() {
+        if (fd_ >= 0) ::close(fd_);
+        fd_ = -1;
+    }
+    bool Write(const void* p, size_t n) {
+        auto* c = static_cast<const unsigned char*>(p);
+        while (n > 0) {
+            const ssize_t w = ::write(fd_, c, n);
+            if (w <= 0) return false;
+            c += w;
+            n -= static_cast<size_t>(w);
+        }
+        return true;
+    }
+    bool Read(void* p, size_t n) {
+        auto* c = static_cast<unsigned char*>(p);
+        while (n > 0) {
+            const ssize_t r = ::read(fd_, c, n);
+            if (r <= 0) return false;
+            c += r;
+            n -= static_cast<size_t>(r);
+        }
+        return true;
+    }
+    long Offset() const { return static_cast<long>(::lseek(fd_, 0, SEEK_CUR)); }
+
+private:
+    int fd_;
+};
+
+// The four 32-byte fields; a space or zero byte ends a value, the last byte of a field never belongs
+// to it.
+struct Header {
+    char field[4][32];
+    explicit Header(const unsigned char* raw) {
+        for (int f = 0; f < 4; ++f) {
+            std::memcpy(field[f], raw + 32 * f, 32);
+            field[f][31] = 0;
+            for (char& c : field[f])
+                if (c == ' ') c = 0;
+        }
+    }
+};
+
+// Removes the sibling file unless it was renamed into place.
+struct Sibling {
+    std::string path;
+    bool kept = false;
+    ~Sibling() {
+        if (!kept) std::remove(path.c_str());
+    }
+};
+
+} // namespace
+
+int qxlSaveStock(QXLstock* stock, const wchar_t* path, const char* header, long format) {
+    if (stock == nullptr || path == nullptr) return -1001;
+    if (format != 1 && format != 2) return -13;
+    // A profile object without elements cannot be written: refused before any file is touched.
+    if (stock->rvl != nullptr && stock->rvl->forms == nullptr) return -1001;
+    if (stock->bass == nullptr) return -1001;
+    cutting::WaitStock(stock);
+
+    const std::wstring target(path);
+    const std::wstring temp = target + L".~" + std::to_wstring(::getpid());
+    Sibling sibling{Native(temp)};
+    {
+        File f(sibling.path, O_WRONLY | O_CREAT | O_TRUNC);
+        if (!f.ok()) return -1007;
+        if (header != nullptr) {
+            unsigned char buf[128] = {};
+            std::strncpy(reinterpret_cast<char*>(buf), header, 127);
+            if (!f.Write(buf, sizeof buf)) return -1008;
+        }
+        const double pos[3] = {stock->settingPos.x, stock->settingPos.y, stock->settingPos.z};
+        if (!f.Write(pos, sizeof pos)) return -1008;
+    }
+    tagRvls empty{};
+    const int32_t rvl = slWriteFileRvl(temp.c_str(), stock->rvl != nullptr ? stock->rvl : &empty, 0, 1);
+    if (rvl != 0) return rvl;
+    const long bass = slWriteFileBass(temp.c_str(), stock->bass, 0, format);
+    if (bass != 0) return static_cast<int>(bass);
+    if (std::rename(sibling.path.c_str(), Native(target).c_str()) != 0) return -1007;
+    sibling.kept = true;
+    return 0;
+}
+
+int qxlLoadStock(QXLstock* stock, const wchar_t* path, wchar_t outlineOnly) {
+    if (stock == nullptr || path == nullptr) return -1001;
+    File f(Native(path), O_RDONLY);
+    if (!f.ok()) return -1007;
+    unsigned char raw[128];
+    if (!f.Read(raw, sizeof raw)) return -1009;
+    const Header h(raw);
+    if (std::strcmp(h.field[0], kMagic) != 0) return -11;
+    char m1[32], m2[32];
+    std::snprintf(m1, sizeof m1, "%s%ld", kMarker, 1L);
+    std::snprintf(m2, sizeof m2, "%s%ld", kMarker, 2L);
+    int format;
+    if (std::strcmp(h.field[3], kMarker) == 0)
+        format = 0;
+    else if (std::strcmp(h.field[3], m1) == 0)
+        format = 1;
+    else if (std::strcmp(h.field[3], m2) == 0)
+        format = 2;
+    else
+        return -13;
+
+    int32_t bassVersion = 0;
+    qxpos setting{};
+    uint8_t flags[2] = {stock->rvlFacetsCurrent, stock->millCutRequested};
+    if (format == 0) {
+        int32_t sizes[4];
+        if (!f.Read(sizes, sizeof sizes)) return -1009;
+        if (sizes[0] != 72 || sizes[1] != 32 || sizes[2] != 224 || slCheckCompatibleBass(sizes[3]) < 0)
+            return -11;
+        bassVersion = sizes[3];
+        unsigned char image[72];
+        if (!f.Read(image, sizeof image)) return -1009;
+        std::memcpy(&setting.x, image + 32, 8);
+        std::memcpy(&setting.y, image + 40, 8);
+        std::memcpy(&setting.z, image + 48, 8);
+        flags[0] = image[64];
+        flags[1] = image[65];
+    } else {
+        double pos[3];
+        if (!f.Read(pos, sizeof pos)) return -1009;
+        setting = {pos[0], pos[1], pos[2]};
+    }
+    const long offset = f.Offset();
+    f.Close();
+
+    // Everything is read into new objects; the stock keeps its parts until all of it has been read.
+    tagRvls* rvl = slCreateRvl();
+    SLbass* bass = slCreateBass();
+    auto drop = [&] {
+        slDestroyRvl(rvl);
+        slDestroyBass(bass);
+    };
+    if (rvl == nullptr || bass == nullptr) {
+        drop();
+        return -1006;
+    }
+    int next = 0;
+    const int32_t r = slReadFileRvl(path, static_cast<int>(offset), &next, rvl, outlineOnly);
+    if (r < 0) {
+        drop();
+        return r;
+    }
+    if (r == 1 || rvl->forms == nullptr) rvl = slDestroyRvl(rvl);
+    tagfacets* mesh = nullptr;
+    if (rvl != nullptr && outlineOnly == 0) {
+        // The profile's mesh, built before anything of the stock is replaced.
+        mesh = slCreateFacets(0);
+        long m = mesh == nullptr ? -1006 : slCnvRvlToFacets(mesh, rvl, 0);
+        if (m == 0) m = slBuildAABBTreeModelFacets(mesh);
+        if (m != 0) {
+            slDestroyFacets(mesh);
+            drop();
+            return static_cast<int>(m < 0 ? m : -1);
+        }
+    }
+    const int b = slReadFileBass(path, next, nullptr, bass, bassVersion, outlineOnly);
+    if (b != 0) {
+        slDestroyFacets(mesh);
+        drop();
+        return b;
+    }
+    slBassSubtractInit(bass); // asynchronous cuts need the model's pipeline
+    cutting::WaitStock(stock);
+    slDestroyBass(stock->bass);
+    stock->rvlFacets = slDestroyFacets(stock->rvlFacets);
+    slDestroyRvl(stock->rvl);
+    stock->bass = bass;
+    stock->rvl = rvl;
+    stock->settingPos = setting;
+    stock->rvlFacets = mesh;
+    stock->rvlFacetsCurrent = mesh != nullptr ? 1 : (format == 0 ? flags[0] : 0);
+    if (format == 0) stock->millCutRequested = flags[1];
+    return 0;
+}
+
+long qxlGetModuleNameStock(const std::wstring& path, std::wstring& name) {
+    File f(Native(path), O_RDONLY);
+    if (!f.ok()) return -1007;
+    unsigned char raw[128];
+    if (!f.Read(raw, sizeof raw)) return -1009;
+    const Header h(raw);
+    CQxCharConverter conv(kHeaderCodePage);
+    name = conv.ToWide(h.field[1]);
+    return 0;
+}
