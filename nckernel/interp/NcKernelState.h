@@ -41,7 +41,7 @@ struct ContinuedBlockSetting {
 struct NcRunState {
     int32_t silentEvaluation = 0;
     int16_t reportRun = 0;
-    int32_t execState = 0; // 1201 continuous, 1202 single block
+    int32_t RunMode = 0;   // 1201 continuous, 1202 single block
     int32_t speedMode = 0; // 3 and above: fast modes
     int32_t newError = 0;
 };
@@ -109,8 +109,11 @@ long AddDncWord(const std::wstring& find, const std::wstring& replace, bool rege
 // CONTINUED_BLOCK: stores the character and turns the switch on.
 void SetContinuedBlock(wchar_t character);
 
-// Kind 5 with flags 1 stores the NC program file path (index above 4 stores nothing).
+// Stores a kernel file path (flag 0x01 the text, 0x02 alone clears the slot): kind 2 the machine
+// definition, 3 listed files 0-11, 4 work items 0-7, 5 the NC program (indices 0-4, one slot).
 void SetKernelPath(int kind, int index, const std::wstring& path, int flags);
+// The stored path; empty when none or the kind or index is not valid.
+std::wstring GetKernelPath(int kind, int index);
 
 // The kernel's work file (created from the work folder and the run number when not set).
 std::wstring GetKernelWorkFile();

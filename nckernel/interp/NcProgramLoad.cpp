@@ -2,6 +2,7 @@
 
 #include "common/QxFormat.h"
 
+#include "nckernel/interp/MotionFile.h"
 #include "nckernel/interp/NcKernelState.h"
 #include "nckernel/interp/NcProgramIndex.h"
 #include "nckernel/interp/NcTextBuffer.h"
@@ -151,6 +152,8 @@ long LoadNcProgram(const std::wstring& path) {
     FreeProgramIndex();
     naming.startNumber = -999999.999999;
     naming.startName.clear();
+    // The previous program's motion file goes with it; the new one is named for this load.
+    CloseMotionFile();
     settings.motionFilePath = MotionFilePath(L"NC");
     if (b.Capacity() < 3 && GrowTextBuffer(64) != 0) return -1;
 

@@ -1,5 +1,8 @@
 #include "nckernel/interp/NcTextBuffer.h"
 
+#include "nckernel/coords/BreakMarks.h"
+#include "nckernel/coords/TextScan.h"
+
 #include "nckernel/interp/NcProgramIndex.h"
 #include "nckernel/interp/NcProgramLoad.h"
 
@@ -12,12 +15,6 @@ namespace {
 
 NcTextBuffer g_buffer;
 long g_bufferLines = 20000;
-
-// Address characters: the letters and the special address marks of NC words.
-bool IsAddressChar(wchar_t c) {
-    if (c >= L'A' && c <= L'Z') return true;
-    return c != 0 && std::wcschr(L"%*#$&;:/,^\"", c) != nullptr;
-}
 
 // Moves a position after an insertion of n characters at pos.
 void MoveForInsert(int64_t& p, int64_t pos, int64_t n) {
@@ -35,7 +32,7 @@ void MoveForDelete(int64_t& p, int64_t first, int64_t last) {
 
 void RecomputeBlock(NcTextBuffer& b) {
     FindBlockBounds();
-    FindBlockLineBounds();
+    FindWordBounds();
     b.blockStart = b.foundBlockStart;
     b.blockEnd = b.foundBlockEnd;
     b.execBlockStart = b.foundBlockStart;
@@ -200,25 +197,11 @@ void FindBlockBounds() {
     b.foundBlockEnd = e;
 }
 
-void FindBlockLineBounds() {
-    NcTextBuffer& b = g_buffer;
-    const wchar_t* t = b.Data();
-    const int64_t p = std::clamp(b.scanPos, b.foundBlockStart, b.foundBlockEnd);
-    int64_t s = p;
-    while (s > b.foundBlockStart && !IsAddressChar(t[s]))
-        --s;
-    int64_t e = p + 1;
-    while (e < b.foundBlockEnd && !IsAddressChar(t[e]))
-        ++e;
-    b.wordStart = s;
-    b.wordEnd = std::min(e - 1, b.foundBlockEnd);
-}
-
 void SetTextCursor(int64_t pos) {
     NcTextBuffer& b = g_buffer;
     b.scanPos = pos;
     FindBlockBounds();
-    FindBlockLineBounds();
+    FindWordBounds();
     b.cursor = b.scanPos;
     b.blockStart = b.foundBlockStart;
     b.blockEnd = b.foundBlockEnd;
@@ -236,10 +219,14 @@ void ResetTextCursor() {
 std::vector<int64_t> RestoreBlockSeparators() {
     NcTextBuffer& b = g_buffer;
     std::vector<int64_t> marks;
+    std::vector<int>& breakMarks = GetBreakMarkPositions();
+    breakMarks.clear();
     const int64_t end = b.mainEnd == kNoTextPos ? 0 : b.mainEnd;
     wchar_t* t = b.Data();
     for (int64_t p = 1; p < end; ++p) {
         if (t[p] == 0x01 || t[p] == 0x02 || t[p] == 0x03) {
+            // Break marks are remembered (from the second character on) so that they can be put back.
+            if (t[p] == kBreakMark) breakMarks.push_back(static_cast<int>(p - 1));
             marks.push_back(p);
             t[p] = 0x0A;
         }

@@ -95,12 +95,11 @@ long DeleteNcTextChars(int64_t first, int64_t last);
 // The last position of program text that the line store indexes.
 int64_t GetIndexedTextEnd();
 
-// Puts plain line feeds back over the run-time end marks of the main text and remembers where
-// they were; returns their positions.
+// Puts plain line feeds back over the run-time end marks of the main text and returns their
+// positions; the break marks among them are kept in GetBreakMarkPositions for RestoreBreakMarks.
 std::vector<int64_t> RestoreBlockSeparators();
 
 // Text cursor.
-void FindBlockBounds();     // from scanPos: foundBlockStart / foundBlockEnd
-void FindBlockLineBounds(); // from scanPos: wordStart / wordEnd
+void FindBlockBounds(); // from scanPos: foundBlockStart / foundBlockEnd
 void SetTextCursor(int64_t pos);
 void ResetTextCursor();

@@ -48,7 +48,7 @@ long QueueMessageForDisplay(NcMessageNode* node) {
     NcRunState& run = GetNcRunState();
     if (s.batchMode && s.batchPrompt == 0) return 0;
     if (s.autoExe || s.autoExeEndStop || run.reportRun) return 0;
-    if (run.execState == 1201 || run.execState == 1202) {
+    if (run.RunMode == 1201 || run.RunMode == 1202) {
         const long bp = s.stdBreakPoint;
         const int category = node ? node->msg.category : 0;
         if ((bp == 4 || bp == 8 || bp == 16) && category != 3) return 0;

@@ -239,7 +239,7 @@ TEST_F(MessageListTest, DisplayQueueRules) {
     struct Case {
         bool batch;
         long prompt;
-        int execState;
+        int RunMode;
         long breakPoint;
         long code;
         bool queued;
@@ -252,7 +252,7 @@ TEST_F(MessageListTest, DisplayQueueRules) {
     for (const Case& c : cases) {
         GetNcKernelSettings().batchMode = c.batch;
         GetNcKernelSettings().batchPrompt = c.prompt;
-        GetNcRunState().execState = c.execState;
+        GetNcRunState().RunMode = c.RunMode;
         GetNcKernelSettings().stdBreakPoint = c.breakPoint;
         ClearMessageQueue();
         ASSERT_GT(PostNcMessage(c.code, 0, 1, 4, 1, L"a"), 0);

@@ -1,0 +1,173 @@
+#include "nckernel/coords/ChannelState.h"
+
+#include "nckernel/coords/KernelMatrix.h"
+#include "nckernel/coords/TransformChain.h"
+#include "nckernel/interp/NcChannelTable.h"
+#include "nckernel/interp/NcInterpState.h"
+#include "nckernel/interp/NcKernelState.h"
+
+#include <cstring>
+#include <initializer_list>
+
+namespace {
+
+CoordinateState g_coordinates;
+ChannelState g_channels[kChannelCount];
+
+} // namespace
+
+ChannelState::ChannelState() {
+    ResetTransforms();
+}
+
+void ChannelState::ResetTransforms() {
+    for (double* m :
+         {angleMatrix, programTransform, programTransformInverse, tiltMatrix, tiltInverse, kinematicMatrix,
+          angleInverseMatrix, headOrientation, headOrientationInverse, stationChainTranspose, tiltAboutY,
+          scaleMatrix, rotationMatrix, mirrorMatrix, extraTransform, tableChain})
+        IdentityMatrix4(m);
+    RotationYMatrix4(quarterTurnY, 1.5707963267948966);
+    for (double* v : {toolReferenceOffset, toolLengthVector, totalWorkShift, toolPosition})
+        v[0] = v[1] = v[2] = 0.0;
+    std::memset(tableRotationCentre, 0, sizeof tableRotationCentre);
+    rotationActive = 0;
+    rotationSpatial = 0;
+    channelLengthCompMode = 1520;
+}
+
+CoordinateState& GetCoordinateState() {
+    return g_coordinates;
+}
+
+ChannelState& GetChannelState(int index) {
+    if (index < 0 || index >= kChannelCount) index = 0;
+    return g_channels[index];
+}
+
+double* ProgramPosition() {
+    return GetNcPositionState().program;
+}
+double* MachinePosition() {
+    return GetNcPositionState().machine;
+}
+double* ToolTipPosition() {
+    return GetNcPositionState().toolTip;
+}
+double* OffsetProgramPosition() {
+    return GetNcPositionState().offsetFree;
+}
+int& ActivePlane() {
+    return GetNcInterpState().planeCode;
+}
+int& RadiusCompMode() {
+    return GetNcInterpState().radiusCompState;
+}
+int RunMode() {
+    return GetNcRunState().RunMode;
+}
+int CurrentChannel() {
+    return GetNcChannelTable().current;
+}
+void SetCurrentChannel(int channel) {
+    GetNcChannelTable().current = channel;
+}
+int LastChannel() {
+    return GetNcChannelTable().count;
+}
+
+// The channel record's origin index names its channel state.
+int ChannelStateIndexOf(int channel) {
+    if (channel < 0 || channel >= kNcChannelCount) return 0;
+    const int index = GetNcChannelTable().records[channel].originIndex;
+    return index >= 0 && index < kChannelCount ? index : 0;
+}
+
+ChannelState& CurrentChannelState() {
+    return g_channels[ChannelStateIndexOf(CurrentChannel())];
+}
+
+void RotaryAnglesToMatrix(ChannelState& k) {
+    constexpr double kRad = 0.017453292519943295;
+    double rx[16], ry[16], rz[16], t[16];
+    RotationXMatrix4(rx, k.postureAngles[0] * kRad);
+    RotationYMatrix4(ry, k.postureAngles[1] * kRad);
+    RotationZMatrix4(rz, k.postureAngles[2] * kRad);
+    MultiplyMatrix4(t, ry, rx);
+    MultiplyMatrix4(k.angleMatrix, t, rz);
+}
+
+void RotaryAnglesToInverseMatrix(ChannelState& k) {
+    constexpr double kRad = 0.017453292519943295;
+    double rx[16], ry[16], rz[16], t[16];
+    RotationXMatrix4(rx, -k.postureAngles[0] * kRad);
+    RotationYMatrix4(ry, -k.postureAngles[1] * kRad);
+    RotationZMatrix4(rz, -k.postureAngles[2] * kRad);
+    MultiplyMatrix4(t, rx, ry);
+    MultiplyMatrix4(k.angleInverseMatrix, t, rz);
+}
+
+void ResetChannelTransforms() {
+    const CoordinateState& s = GetCoordinateState();
+    const int saved = CurrentChannel();
+    for (int c = 0; c <= LastChannel() && c < kNcChannelCount; ++c) {
+        SetCurrentChannel(c);
+        ChannelState& k = CurrentChannelState();
+        k.ResetTransforms();
+        switch (s.machinePlane) {
+        case 10:
+            k.postureAngles[0] = 0, k.postureAngles[1] = 0;
+            break;
+        case -10:
+            k.postureAngles[0] = 180, k.postureAngles[1] = 0;
+            break;
+        case 11:
+            k.postureAngles[0] = -90, k.postureAngles[1] = 0;
+            break;
+        case -11:
+            k.postureAngles[0] = 90, k.postureAngles[1] = 0;
+            break;
+        case 13:
+            k.postureAngles[0] = 0, k.postureAngles[1] = -90;
+            break;
+        case -13:
+            k.postureAngles[0] = 0, k.postureAngles[1] = 90;
+            break;
+        default:
+            break;
+        }
+        if (s.machinePlane == 10 || s.machinePlane == -10 || s.machinePlane == 11 || s.machinePlane == -11 ||
+            s.machinePlane == 13 || s.machinePlane == -13)
+            k.postureAngles[2] = 0;
+        RotaryAnglesToMatrix(k);
+        RotaryAnglesToInverseMatrix(k);
+    }
+    if (saved >= 0 && saved <= LastChannel()) SetCurrentChannel(saved);
+}
+
+int CurrentStationIndex() {
+    const int channel = CurrentChannel();
+    return channel >= 0 && channel < kNcChannelCount ? GetNcChannelTable().records[channel].turretIndex : 0;
+}
+
+// Kinematics routines are set up per channel origin slot.
+int CurrentRoutineIndex() {
+    return ChannelStateIndexOf(CurrentChannel());
+}
+
+namespace {
+
+void ChainForPositions(const double program[3], double machine[3], double offsetFree[3], double toolTip[3]) {
+    ProgramToMachinePosition(program[0], program[1], program[2], machine, toolTip, offsetFree);
+    const ChannelState& k = CurrentChannelState();
+    for (int i = 0; i < 3; ++i)
+        g_coordinates.ToolReferencePosition[i] = toolTip[i] + k.toolReferenceOffset[i];
+}
+
+} // namespace
+
+void ResetCoordinateState() {
+    g_coordinates = CoordinateState{};
+    for (ChannelState& k : g_channels)
+        k = ChannelState{};
+    SetProgramToMachineConversion(ChainForPositions);
+}

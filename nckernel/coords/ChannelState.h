@@ -1,0 +1,147 @@
+#pragma once
+
+// The per-channel record of transform matrices, tool vectors and rotary angles, and the kernel
+// state of the current channel that the coordinate chain reads and writes. One record per channel;
+// the kernel's state lock serialises every access.
+
+#include <cstdint>
+
+inline constexpr int kChannelCount = 48;
+
+// All matrices act on column vectors (see KernelMatrix.h) and hold the identity until written.
+struct ChannelState {
+    int16_t rotationActive = 0;  // a coordinate rotation is in force, plane or spatial
+    int16_t rotationSpatial = 0; // the rotation in force is spatial: tiltMatrix / tiltInverse
+    double toolReferenceOffset[3] = {};
+    double toolLengthVector[3] = {};
+    double angleMatrix[16];
+    double programTransform[16];
+    double programTransformInverse[16];
+    double tiltMatrix[16];
+    double tiltInverse[16];
+    double kinematicMatrix[16];
+    double angleInverseMatrix[16];
+    double lastMachinePosition[3] = {};
+    double postureAngles[3] = {}; // A, B, C of the machine plane, degrees
+
+    // Head and table chains.
+    double headOrientation[16];
+    double headOrientationInverse[16];
+    double stationChainTranspose[16];
+    double tiltAboutY[16];
+    double scaleMatrix[16];
+    double rotationMatrix[16];
+    double mirrorMatrix[16];
+    double extraTransform[16];
+    double tableChain[16];
+    double quarterTurnY[16]; // fixed Ry(90 degrees), set at reset
+    double totalWorkShift[3] = {};
+    int32_t channelLengthCompMode = 1520;
+    double toolPosition[3] = {};
+    double tableRotationCentre[3][3] = {};
+    double rotaryAngles[3] = {};
+    double previousMachinePosition[3] = {}; // previous-value copy of lastMachinePosition
+    double cutStartPosition[3] = {};        // start point of the channel's last cut
+
+    ChannelState();
+    // Every matrix to the identity, every vector and offset to zero.
+    void ResetTransforms();
+};
+
+// Kernel state of the current channel used by the chain and the coordinate commands. The program,
+// machine, tool-tip and offset-program positions are the interpreter's position state (accessors
+// below), as are the plane, the cutter compensation mode, the run mode and the channel numbers.
+struct CoordinateState {
+    double ToolReferencePosition[3] = {};
+    double WorkOffset[3] = {};
+    double OriginShift[3] = {};
+    double LocalOffset[3] = {};
+    double CompensationVector[3] = {};
+    int MachineCoordinateFlag = 0;
+    int LengthCompMode = 1520;
+    int machinePlane = 10; // signed MCHPLANE code: 10 XY, 11 ZX, 13 YZ, negated for MINUS
+    int mirrorInWork = 0;  // MIRROR_COORD "WORK"
+    int16_t extraTransformPending = 0;
+
+    // Work coordinate selection.
+    double WorkIndex = -1;
+    double SavedWorkIndex = -1;
+    double SavedExtendedNumber = 0;
+    double ExtendedWorkNumber = 0;
+    double RequestedWorkCode = 0;
+    int16_t FixtureOffsetOn = 0;
+    double MachineOriginShift[3] = {};
+    int16_t DiameterProgramming = 0;
+    int OneShotWorkFlag = 0;
+    double RotaryWorkOffset[3] = {};
+    double RotaryOriginShift[3] = {};
+    double RotaryLocalOffset[3] = {};
+    double RotaryMachinePosition[3] = {};
+    double RotaryProgramPosition[3] = {};
+    double AuxOriginShift[3] = {}; // U V W
+    double AuxLocalOffset[3] = {};
+    int16_t PendingLocalRestoreFlag = 0;
+    double PendingLocalRestore[3] = {};
+    uint64_t LookaheadWorkIndexes[5] = {}; // bit set of the 316 entries
+    double LookaheadPosition[3] = {};
+    double ToolAxisLevel = 0;
+    int16_t ModalChangeFlag = 0;
+    int16_t AdditionalAxisWords = 0; // U V W words are in use by the axis-word handlers
+
+    // Absolute/incremental and origin setting.
+    int IncrementalMode = 0;
+    int LookaheadIncrementalMode = 0;
+    int LookaheadSubState = 0;
+    double ReferenceIntermediatePoint[3] = {};
+
+    // Planes and word conversion.
+    int CyclePlaneCode = 58;
+    int conversionMode = 0;
+    int CompSideReversed = 0;
+
+    // Block flags.
+    int16_t ModalMotionSuppressed = 0;
+    int16_t MemorizeCycleOnly = 0;
+
+    // Status texts of the display (abs/incr, plane, work coordinate) and the items marked changed.
+    wchar_t absText[16] = {};
+    wchar_t incrText[16] = {};
+    wchar_t planeText[16] = {};
+    wchar_t workText[256] = {};
+    uint32_t changedStatusItems = 0; // bit n: status item n
+};
+
+CoordinateState& GetCoordinateState();
+
+// The interpreter's positions of the current channel.
+double* ProgramPosition();
+double* MachinePosition();
+double* ToolTipPosition();
+double* OffsetProgramPosition();
+int& ActivePlane();
+int& RadiusCompMode();
+int RunMode();
+int CurrentChannel();
+void SetCurrentChannel(int channel);
+int LastChannel();
+ChannelState& GetChannelState(int index);
+// Index of the channel state record of a channel (axis group); the current channel's record.
+int ChannelStateIndexOf(int channel);
+ChannelState& CurrentChannelState();
+
+// Rebuild angleMatrix = Rz(C) Rx(A) Ry(B) and angleInverseMatrix = Rz(-C) Ry(-B) Rx(-A) of the record
+// from its postureAngles.
+void RotaryAnglesToMatrix(ChannelState& k);
+void RotaryAnglesToInverseMatrix(ChannelState& k);
+
+// Resets every channel's transforms (kernel reset): identity matrices, posture angles from the
+// machine plane, zero tool vectors; the current channel is kept.
+void ResetChannelTransforms();
+
+// The current channel's spindle or turret station and kinematics routine slot.
+int CurrentStationIndex();
+int CurrentRoutineIndex();
+
+// Kernel start-up values of the coordinate state and every channel record; installs the chain as
+// the interpreter's program-to-machine conversion.
+void ResetCoordinateState();

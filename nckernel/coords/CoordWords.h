@@ -1,0 +1,41 @@
+#pragma once
+
+// Block words as the coordinate commands read them, and the hooks through which they reach services
+// of other kernel layers (the dialect's work selection, the position record, the status display).
+
+struct NcWordSlot;
+
+// The block's word of an address letter when present, else null.
+NcWordSlot* BlockWord(wchar_t letter);
+// The word's value when it is present and usable: a value that is not finite or beyond 1e12 in
+// magnitude cannot be a coordinate, so the commands refuse their block rather than poison the chain.
+bool IsUsableWord(const NcWordSlot* word);
+// True when none of the given letters' words is present with an unusable value.
+bool WordsUsable(const wchar_t* letters);
+// Present flag of a letter's word.
+bool HasWord(wchar_t letter);
+double WordValue(wchar_t letter);
+// Clears the present flags of the letters' words: a command that took them as its arguments keeps
+// the modal motion of the block from moving to them.
+void ConsumeWords(const wchar_t* letters);
+
+// The dialect's part of a work selection: map RequestedWorkCode to WorkIndex, and name the common
+// entry when a selection is applied. The Fanuc-family rules serve until a dialect installs its own.
+struct WorkSelectionDialect {
+    void (*selectWork)();
+    void (*notifyChange)();
+};
+void SetWorkSelectionDialect(const WorkSelectionDialect& dialect);
+void SelectWorkThroughDialect();
+void NotifyWorkChangeThroughDialect();
+void FanucSelectWork();
+void FanucNotifyWorkChange();
+
+// The position record of the interpreter (with or without offsets); nothing is written until the
+// interpreter installs its writer.
+using PositionRecordWriter = void (*)(int withOffsets);
+void SetPositionRecordWriter(PositionRecordWriter writer);
+void WritePositionRecord(int withOffsets);
+
+// Marks a status display item as changed (the display reads and clears the marks).
+void NoteStatusItemChanged(int item);

@@ -1,0 +1,167 @@
+#include "nckernel/coords/OriginSetting.h"
+
+#include "nckernel/coords/BreakMarks.h"
+#include "nckernel/coords/ChannelState.h"
+#include "nckernel/coords/CoordWords.h"
+#include "nckernel/coords/WorkCoordinates.h"
+#include "nckernel/interp/MotionStream.h"
+#include "nckernel/interp/NcInterpState.h"
+#include "nckernel/interp/NcWordTable.h"
+#include "nckernel/machinedef/NcAddressTable.h"
+#include "nckernel/machinedef/NcMachineAxes.h"
+
+#include <cmath>
+#include <cwchar>
+
+namespace {
+
+constexpr int kStatusAbsIncr = 10;
+
+int SelectMode(NcAddressGroup* group, NcCommandDef* def, int mode) {
+    CoordinateState& s = GetCoordinateState();
+    if (RunMode() == 1204) {
+        if (s.LookaheadSubState != 1209) s.LookaheadIncrementalMode = mode;
+        return 0;
+    }
+    s.IncrementalMode = mode;
+    ModalStatusText(group, def, 8, mode ? s.incrText : s.absText, 16);
+    NoteStatusItemChanged(kStatusAbsIncr);
+    return 0;
+}
+
+// True when a G word of the block has the value 53.
+bool BlockHasG53() {
+    for (const NcWordSlot* w = BlockWord(L'G'); w; w = w->next)
+        if (w->setMark != 0 && std::fabs(w->value - 53) < 1e-6) return true;
+    return false;
+}
+
+} // namespace
+
+void ModalStatusText(const NcAddressGroup* group, const NcCommandDef* def, long fallback, wchar_t* out,
+                     int size) {
+    const bool hasValue =
+        def && def->value != kNcNotGiven && std::isfinite(def->value) && std::fabs(def->value) < 1e9;
+    const long number = hasValue ? static_cast<long>(def->value) : fallback;
+    wchar_t digits[24];
+    FormatIntDigits(number, digits, 24, 22);
+    const wchar_t letter = group && group->letter ? group->letter : L'G';
+    std::swprintf(out, static_cast<size_t>(size), L"%lc%ls", static_cast<wint_t>(letter), digits);
+}
+
+int OnCmd_SELECT_ABS(NcAddressGroup* group, NcCommandDef* def) {
+    return SelectMode(group, def, 0);
+}
+
+int OnCmd_SELECT_INCR(NcAddressGroup* group, NcCommandDef* def) {
+    return SelectMode(group, def, 1);
+}
+
+int OnCmd_SET_COORDINATE(NcAddressGroup*, NcCommandDef*) {
+    if (RunMode() == 1204) return -1;
+    if (!WordsUsable(L"XYZ")) return 0;
+    CoordinateState& s = GetCoordinateState();
+    double* p = ProgramPosition();
+    double next[3];
+    for (int i = 0; i < 3; ++i) {
+        next[i] = HasWord(L"XYZ"[i]) ? WordValue(L"XYZ"[i]) : p[i];
+        s.OriginShift[i] += p[i] - next[i];
+    }
+    WritePositionRecord(0);
+    for (int i = 0; i < 3; ++i)
+        p[i] = next[i];
+    ConsumeWords(L"XYZ");
+    s.ModalChangeFlag = 1;
+    return 0;
+}
+
+int OnCmd_SET_ORIGIN(NcAddressGroup*, NcCommandDef* def) {
+    if (RunMode() == 1204) return -1;
+    if (!WordsUsable(L"XYZABCUVW")) return 0;
+    CoordinateState& s = GetCoordinateState();
+    const bool meldas = def && std::wcscmp(def->options[0], L"MELDAS_G92") == 0;
+    const bool osp = def && std::wcscmp(def->options[0], L"OSP") == 0;
+    double compensation[3];
+    for (int i = 0; i < 3; ++i)
+        compensation[i] = s.CompensationVector[i];
+    if (meldas && BlockHasG53()) {
+        s.ModalChangeFlag = 1;
+        return 0;
+    }
+
+    // An axis without a word keeps its local offset and compensation in force, so it folds nothing
+    // into the shift either: its machine position must not move.
+    double next[3], folded[3] = {}, foldedComp[3] = {};
+    double* p = ProgramPosition();
+    for (int i = 0; i < 3; ++i) {
+        if (!HasWord(L"XYZ"[i])) {
+            next[i] = p[i];
+            continue;
+        }
+        next[i] = WordValue(L"XYZ"[i]);
+        foldedComp[i] = compensation[i];
+        s.CompensationVector[i] = 0;
+        if (!meldas) {
+            folded[i] = s.LocalOffset[i];
+            s.LocalOffset[i] = 0;
+        }
+    }
+    if (s.MachineCoordinateFlag) {
+        const double* m = MachinePosition();
+        const double* t = CurrentChannelState().toolLengthVector;
+        for (int i = 0; i < 3; ++i)
+            p[i] = m[i] - (s.OriginShift[i] + s.WorkOffset[i] + s.LocalOffset[i] + t[i]);
+    }
+    if (osp) {
+        const int index = std::isfinite(s.WorkIndex) ? static_cast<int>(s.WorkIndex) : -1;
+        if (index > 0 && index < kWorkCoordCount) {
+            for (int i = 0; i < 3; ++i) {
+                const double d = p[i] - next[i] + folded[i];
+                s.WorkOffset[i] += d;
+                WorkCoordinateTable()[index].offset[i] += d;
+            }
+        }
+    } else {
+        for (int i = 0; i < 3; ++i)
+            s.OriginShift[i] += foldedComp[i] + p[i] - next[i] + folded[i];
+    }
+    for (int i = 0; i < 3; ++i)
+        s.ReferenceIntermediatePoint[i] -= s.OriginShift[i];
+
+    WritePositionRecord(0);
+    SetProgramPosition(next[0], next[1], next[2]);
+    PutMotionRecord(4703, next, 0, 0);
+
+    for (int i = 0; i < 3; ++i) {
+        const wchar_t letter = L"ABC"[i];
+        double foldedRotary = 0;
+        double value = s.RotaryProgramPosition[i];
+        if (HasWord(letter)) {
+            value = WordValue(letter);
+            if (!meldas) {
+                foldedRotary = s.RotaryLocalOffset[i];
+                s.RotaryLocalOffset[i] = 0;
+            }
+        }
+        s.RotaryOriginShift[i] += s.RotaryProgramPosition[i] - value + foldedRotary;
+        s.RotaryProgramPosition[i] = value;
+    }
+
+    if (s.AdditionalAxisWords) {
+        NcMachineAxes& axes = GetNcMachineAxes();
+        for (int a = 0; a < kNcAxisCount; ++a) {
+            const NcAxisRecord& axis = axes.axes[a];
+            if (axis.binding != NcAxisBinding::Added || axis.bindingIndex < 0 ||
+                axis.bindingIndex >= kNcAddedAxisCount)
+                continue;
+            if (axis.letter != L'U' && axis.letter != L'V' && axis.letter != L'W') continue;
+            double& position = axes.addedValue[axis.bindingIndex];
+            const double value = HasWord(axis.letter) ? WordValue(axis.letter) : position;
+            s.AuxOriginShift[axis.letter - L'U'] += position - value;
+            position = value;
+        }
+    }
+    ConsumeWords(L"XYZABCUVW");
+    s.ModalChangeFlag = 1;
+    return 0;
+}

@@ -1,0 +1,156 @@
+#include "nckernel/coords/TransformChain.h"
+
+#include "nckernel/coords/ChannelState.h"
+#include "nckernel/coords/KernelMatrix.h"
+
+namespace {
+
+bool IsToolCentrePointMode(int lengthCompMode) {
+    return lengthCompMode == 1511 || lengthCompMode == 1514;
+}
+
+void Set3(double* out, const double* v) {
+    if (!out) return;
+    out[0] = v[0];
+    out[1] = v[1];
+    out[2] = v[2];
+}
+
+// V = work offset + origin shift + local offset, summed in that order.
+void AdditiveOffsets(const CoordinateState& s, double* v) {
+    for (int i = 0; i < 3; ++i)
+        v[i] = s.WorkOffset[i] + s.OriginShift[i] + s.LocalOffset[i];
+}
+
+} // namespace
+
+void ProgramToMachinePosition(double x, double y, double z, double* machineOut, double* toolTipOut,
+                              double* offsetProgramOut) {
+    const CoordinateState& s = GetCoordinateState();
+    const ChannelState& k = CurrentChannelState();
+    const double* t = k.toolLengthVector;
+    double v[3];
+    AdditiveOffsets(s, v);
+    const double q[3] = {x + s.CompensationVector[0], y + s.CompensationVector[1],
+                         z + s.CompensationVector[2]};
+    double u[3], machine[3], tip[3];
+
+    if (k.rotationActive == 0) {
+        TransformPoint4(k.programTransform, q, u);
+        TransformPoint4(k.kinematicMatrix, u, u);
+        for (int i = 0; i < 3; ++i) {
+            tip[i] = u[i] + t[i];
+            machine[i] = v[i] + tip[i];
+        }
+        Set3(offsetProgramOut, tip);
+    } else if (k.rotationSpatial != 0) {
+        if (IsToolCentrePointMode(s.LengthCompMode)) {
+            double tt[3];
+            TransformPoint4(k.tiltMatrix, q, u);
+            TransformVector4(k.tiltInverse, t, tt);
+            for (int i = 0; i < 3; ++i) {
+                u[i] += t[i];
+                machine[i] = v[i] + u[i];
+                tip[i] = u[i] + tt[i];
+            }
+        } else {
+            const double r[3] = {q[0] + t[0], q[1] + t[1], q[2] + t[2]};
+            Set3(offsetProgramOut, r);
+            TransformPoint4(k.tiltMatrix, r, u);
+            for (int i = 0; i < 3; ++i) {
+                machine[i] = v[i] + u[i];
+                tip[i] = u[i];
+            }
+        }
+    } else {
+        TransformPoint4(k.programTransform, q, u);
+        double op[3];
+        for (int i = 0; i < 3; ++i) {
+            tip[i] = u[i] + t[i];
+            machine[i] = v[i] + tip[i];
+            op[i] = q[i] + t[i];
+        }
+        Set3(offsetProgramOut, op);
+    }
+    Set3(machineOut, machine);
+    Set3(toolTipOut, tip);
+}
+
+void MachineToProgramPosition(double x, double y, double z, double* programOut, double* toolTipOut,
+                              double* offsetProgramOut) {
+    const CoordinateState& s = GetCoordinateState();
+    const ChannelState& k = CurrentChannelState();
+    const double* t = k.toolLengthVector;
+    const double* comp = s.CompensationVector;
+    const double m[3] = {x, y, z};
+    double v[3];
+    AdditiveOffsets(s, v);
+    double u[3], program[3], tip[3], offsetProgram[3];
+
+    if (k.rotationActive == 0) {
+        double d[3];
+        for (int i = 0; i < 3; ++i) {
+            // Machine coordinates for one block keep the work offset in the result.
+            const double shift = s.MachineCoordinateFlag ? s.OriginShift[i] + s.LocalOffset[i] : v[i];
+            d[i] = m[i] - shift - t[i];
+        }
+        double kinematicInverse[16];
+        InvertMatrix4(kinematicInverse, k.kinematicMatrix);
+        TransformPoint4(kinematicInverse, d, u);
+        TransformPoint4(k.programTransformInverse, u, u);
+        for (int i = 0; i < 3; ++i) {
+            program[i] = u[i] - comp[i];
+            tip[i] = u[i] + t[i];
+            offsetProgram[i] = tip[i];
+        }
+    } else if (k.rotationSpatial != 0) {
+        if (IsToolCentrePointMode(s.LengthCompMode)) {
+            const double d[3] = {m[0] - v[0] - t[0], m[1] - v[1] - t[1], m[2] - v[2] - t[2]};
+            double tt[3];
+            TransformPoint4(k.tiltInverse, d, u);
+            TransformVector4(k.tiltInverse, t, tt);
+            for (int i = 0; i < 3; ++i) {
+                program[i] = u[i] - comp[i];
+                offsetProgram[i] = u[i];
+                tip[i] = u[i] + tt[i];
+            }
+        } else {
+            const double d[3] = {m[0] - v[0], m[1] - v[1], m[2] - v[2]};
+            TransformPoint4(k.tiltInverse, d, u);
+            for (int i = 0; i < 3; ++i) {
+                tip[i] = u[i];
+                offsetProgram[i] = u[i];
+                program[i] = u[i] - t[i] - comp[i];
+            }
+        }
+    } else {
+        const double d[3] = {m[0] - v[0] - t[0], m[1] - v[1] - t[1], m[2] - v[2] - t[2]};
+        TransformPoint4(k.programTransformInverse, d, u);
+        for (int i = 0; i < 3; ++i) {
+            program[i] = u[i] - comp[i];
+            offsetProgram[i] = u[i] + t[i];
+            tip[i] = u[i] + t[i];
+        }
+    }
+    Set3(programOut, program);
+    Set3(toolTipOut, tip);
+    Set3(offsetProgramOut, offsetProgram);
+}
+
+void UpdateWorkPosition() {
+    CoordinateState& s = GetCoordinateState();
+    const ChannelState& k = CurrentChannelState();
+    const double* m = MachinePosition();
+    MachineToProgramPosition(m[0], m[1], m[2], ProgramPosition(), ToolTipPosition(), OffsetProgramPosition());
+    for (int i = 0; i < 3; ++i)
+        s.ToolReferencePosition[i] = ToolTipPosition()[i] + k.toolReferenceOffset[i];
+}
+
+void UpdateMachinePosition(double x, double y, double z) {
+    CoordinateState& s = GetCoordinateState();
+    if (RadiusCompMode() == 1441) return;
+    const ChannelState& k = CurrentChannelState();
+    ProgramToMachinePosition(x, y, z, nullptr, ToolTipPosition(), OffsetProgramPosition());
+    for (int i = 0; i < 3; ++i)
+        s.ToolReferencePosition[i] = ToolTipPosition()[i] + k.toolReferenceOffset[i];
+}

@@ -1,0 +1,383 @@
+#include "nckernel/coords/WorkCoordinates.h"
+
+#include "nckernel/coords/ChannelState.h"
+#include "nckernel/coords/CoordWords.h"
+#include "nckernel/coords/KernelMatrix.h"
+#include "nckernel/coords/TransformChain.h"
+#include "nckernel/interp/MotionStream.h"
+#include "nckernel/interp/NcChannelTable.h"
+#include "nckernel/interp/NcInterpState.h"
+#include "nckernel/interp/NcWordTable.h"
+#include "nckernel/machinedef/NcAddressTable.h"
+#include "nckernel/machinedef/NcMachineAxes.h"
+
+#include <cmath>
+#include <cwchar>
+
+namespace {
+
+WorkCoordEntry g_table[kWorkCoordCount];
+
+constexpr int kStatusWork = 18;
+
+// A table index from a kernel double: -1 when it is not finite or outside the table.
+int EntryIndex(double value) {
+    if (!std::isfinite(value)) return -1;
+    const double t = std::trunc(value);
+    return t >= 0 && t < kWorkCoordCount ? static_cast<int>(t) : -1;
+}
+
+bool IsLookaheadRun() {
+    const int run = RunMode();
+    return run == 1201 || run == 1202;
+}
+
+void PutRecord(int code, const double* values) {
+    PutMotionRecord(code, values, 0, 0);
+}
+
+void RememberLookaheadIndex(int index) {
+    CoordinateState& s = GetCoordinateState();
+    s.LookaheadWorkIndexes[index / 64] |= uint64_t{1} << (index % 64);
+}
+
+// Program position from the unchanged machine position through the offsets and the inverse
+// program transform; the kinematic matrix is not inverted here.
+void ReexpressProgramPosition() {
+    CoordinateState& s = GetCoordinateState();
+    const ChannelState& k = CurrentChannelState();
+    if (k.rotationActive) {
+        UpdateWorkPosition();
+        return;
+    }
+    const double* m = MachinePosition();
+    const double* t = k.toolLengthVector;
+    double d[3], u[3];
+    for (int i = 0; i < 3; ++i)
+        d[i] = m[i] - s.WorkOffset[i] - s.OriginShift[i] - s.LocalOffset[i] - t[i];
+    TransformPoint4(k.programTransformInverse, d, u);
+    for (int i = 0; i < 3; ++i) {
+        ToolTipPosition()[i] = u[i] + t[i];
+        ProgramPosition()[i] = u[i] - s.CompensationVector[i];
+    }
+}
+
+void SelectStandard(NcAddressGroup* group, NcCommandDef* def, int n) {
+    if (RunMode() == 1204) return;
+    CoordinateState& s = GetCoordinateState();
+    s.RequestedWorkCode = n;
+    SelectWorkThroughDialect();
+    if (s.WorkIndex >= 0) SelectWorkCoordinate(group, def, 1, n);
+}
+
+// The added axes of the current channel that carry the letter U, V or W, with their index.
+template <class Fn> void ForEachAddedUvwAxis(Fn fn) {
+    const int channel = CurrentChannel();
+    if (channel < 0 || channel >= kNcChannelCount) return;
+    const NcChannelRecord& r = GetNcChannelTable().records[channel];
+    const NcMachineAxes& axes = GetNcMachineAxes();
+    for (int i = 0; i < kNcChannelAxes && r.secondAxes[i] > 0; ++i) {
+        const int a = r.secondAxes[i] - 1;
+        if (a >= kNcAxisCount) continue;
+        const NcAxisRecord& axis = axes.axes[a];
+        if (axis.binding != NcAxisBinding::Added || axis.bindingIndex < 0 ||
+            axis.bindingIndex >= kNcAddedAxisCount)
+            continue;
+        if (axis.letter == L'U' || axis.letter == L'V' || axis.letter == L'W')
+            fn(axis.letter - L'U', axis.bindingIndex);
+    }
+}
+
+} // namespace
+
+WorkCoordEntry* WorkCoordinateTable() {
+    return g_table;
+}
+
+void ResetWorkCoordinateTable() {
+    for (WorkCoordEntry& e : g_table)
+        e = WorkCoordEntry{};
+}
+
+void SelectWorkCoordinate(NcAddressGroup*, NcCommandDef*, int withRotary, int code) {
+    CoordinateState& s = GetCoordinateState();
+    const int b = EntryIndex(s.WorkIndex);
+    if (b < 0) return;
+
+    double before[3] = {};
+    const bool trackLookahead = IsLookaheadRun() && RadiusCompMode() != 1441;
+    if (IsLookaheadRun()) RememberLookaheadIndex(b);
+    if (trackLookahead)
+        for (int i = 0; i < 3; ++i)
+            before[i] = ProgramPosition()[i];
+
+    NotifyWorkChangeThroughDialect();
+    const int c = EntryIndex(s.WorkIndex);
+    static const WorkCoordEntry kNone{};
+    const WorkCoordEntry& common = c >= 0 && code != 53 ? g_table[c] : kNone;
+    const WorkCoordEntry& entry = g_table[b];
+
+    const double index = b;
+    PutRecord(4601, &index);
+
+    for (int i = 0; i < 3; ++i)
+        s.WorkOffset[i] = common.offset[i] + entry.offset[i];
+    if (s.DiameterProgramming == 1) s.WorkOffset[0] *= 0.5;
+    if (code != 53)
+        for (int i = 0; i < 3; ++i)
+            s.WorkOffset[i] += s.MachineOriginShift[i];
+
+    double reported[3];
+    if (code == 53) {
+        WritePositionRecord(1);
+        for (int i = 0; i < 3; ++i)
+            reported[i] = CurrentChannelState().lastMachinePosition[i];
+    } else {
+        if (s.PendingLocalRestoreFlag) {
+            for (int i = 0; i < 3; ++i)
+                s.LocalOffset[i] = s.PendingLocalRestore[i];
+            s.PendingLocalRestoreFlag = 0;
+        }
+        WritePositionRecord(0);
+        ReexpressProgramPosition();
+        if (s.MachineCoordinateFlag)
+            for (int i = 0; i < 3; ++i)
+                ProgramPosition()[i] += g_table[0].offset[i];
+        for (int i = 0; i < 3; ++i)
+            reported[i] = ProgramPosition()[i];
+    }
+
+    const int axis = ActivePlane() == 11 ? 1 : ActivePlane() == 13 ? 0 : 2;
+    s.ToolAxisLevel = MachinePosition()[axis] - s.WorkOffset[axis] - s.OriginShift[axis] -
+                      s.LocalOffset[axis] - CurrentChannelState().toolLengthVector[axis];
+
+    if (code != 53) {
+        NcMachineAxes& axes = GetNcMachineAxes();
+        ForEachAddedUvwAxis([&](int uvw, int added) {
+            // The added axis's value doubles as its machine and program position here.
+            axes.addedValue[added] = axes.addedValue[added] - entry.offset[6 + uvw] - s.AuxOriginShift[uvw] -
+                                     s.AuxLocalOffset[uvw] - common.offset[6 + uvw];
+        });
+    }
+
+    if (withRotary == 1) {
+        for (int i = 0; i < 3; ++i) {
+            s.RotaryWorkOffset[i] = common.offset[3 + i] + entry.offset[3 + i];
+            s.RotaryProgramPosition[i] =
+                s.RotaryMachinePosition[i] -
+                (s.RotaryWorkOffset[i] + s.RotaryOriginShift[i] + s.RotaryLocalOffset[i]);
+        }
+    }
+
+    PutRecord(4703, reported);
+
+    if (trackLookahead)
+        for (int i = 0; i < 3; ++i)
+            s.LookaheadPosition[i] += ProgramPosition()[i] - before[i];
+
+    s.WorkIndex = b;
+    // The entry's name is 16 characters with no terminator guaranteed.
+    size_t n = 0;
+    while (n < 16 && entry.name[n] != 0)
+        ++n;
+    std::wmemcpy(s.workText, entry.name, n);
+    s.workText[n] = 0;
+    NoteStatusItemChanged(kStatusWork);
+}
+
+void RestoreModalWorkSelection() {
+    CoordinateState& s = GetCoordinateState();
+    if (!s.MachineCoordinateFlag && !s.OneShotWorkFlag) return;
+    s.WorkIndex = s.SavedWorkIndex;
+    s.ExtendedWorkNumber = s.SavedExtendedNumber;
+    s.MachineCoordinateFlag = 0;
+    s.OneShotWorkFlag = 0;
+    SelectWorkCoordinate(nullptr, nullptr, 1, -1);
+}
+
+int OnCmd_SELECT_WORK54(NcAddressGroup* group, NcCommandDef* def) {
+    SelectStandard(group, def, 54);
+    return 0;
+}
+int OnCmd_SELECT_WORK55(NcAddressGroup* group, NcCommandDef* def) {
+    SelectStandard(group, def, 55);
+    return 0;
+}
+int OnCmd_SELECT_WORK56(NcAddressGroup* group, NcCommandDef* def) {
+    SelectStandard(group, def, 56);
+    return 0;
+}
+int OnCmd_SELECT_WORK57(NcAddressGroup* group, NcCommandDef* def) {
+    SelectStandard(group, def, 57);
+    return 0;
+}
+int OnCmd_SELECT_WORK58(NcAddressGroup* group, NcCommandDef* def) {
+    SelectStandard(group, def, 58);
+    return 0;
+}
+int OnCmd_SELECT_WORK59(NcAddressGroup* group, NcCommandDef* def) {
+    SelectStandard(group, def, 59);
+    return 0;
+}
+
+int OnCmd_SELECT_WORK5X(NcAddressGroup* group, NcCommandDef* def) {
+    if (RunMode() == 1204 || !def || !WordsUsable(L"P")) return 0;
+    CoordinateState& s = GetCoordinateState();
+    s.RequestedWorkCode = def->value;
+    if (def->FindOption(L"unmodal") > 0) {
+        s.SavedWorkIndex = s.WorkIndex;
+        s.SavedExtendedNumber = s.ExtendedWorkNumber;
+        s.OneShotWorkFlag = 1;
+    }
+    SelectWorkThroughDialect();
+    if (s.WorkIndex >= 0) SelectWorkCoordinate(group, def, 1, 59);
+    return 0;
+}
+
+int OnCmd_SELECT_WORK5FXO(NcAddressGroup* group, NcCommandDef* def) {
+    if (RunMode() == 1204 || !def || !WordsUsable(L"P")) return 0;
+    CoordinateState& s = GetCoordinateState();
+    const double base = s.WorkIndex;
+    s.RequestedWorkCode = def->value;
+    SelectWorkThroughDialect();
+    if (s.WorkIndex >= 0 && s.FixtureOffsetOn) {
+        SelectWorkCoordinate(group, def, 1, 54);
+    } else if (s.WorkIndex < 0 && s.FixtureOffsetOn) {
+        s.WorkIndex = base;
+        SelectWorkCoordinate(nullptr, nullptr, 1, -1);
+    }
+    return 0;
+}
+
+int OnCmd_SELECT_WORK53(NcAddressGroup* group, NcCommandDef* def) {
+    if (RunMode() == 1204) return 0;
+    static const wchar_t kAxes[] = L"XYZABCUVW";
+    bool any = false;
+    for (const wchar_t* p = kAxes; *p; ++p)
+        any = any || HasWord(*p);
+    if (!any || !WordsUsable(kAxes)) return 0;
+    CoordinateState& s = GetCoordinateState();
+    s.SavedWorkIndex = s.WorkIndex < 0 ? -1 : s.WorkIndex;
+    s.SavedExtendedNumber = s.WorkIndex < 0 ? -1 : s.ExtendedWorkNumber;
+    s.RequestedWorkCode = 53;
+    SelectWorkThroughDialect();
+    if (s.WorkIndex >= 0) {
+        for (int i = 0; i < 3; ++i)
+            s.PendingLocalRestore[i] = s.LocalOffset[i];
+        s.PendingLocalRestoreFlag = 1;
+        for (int i = 0; i < 3; ++i)
+            if (HasWord(L"XYZ"[i])) s.LocalOffset[i] = 0;
+        if (def && def->options[0][0] != 0 && def->FindOption(L"LCOMPCANCEL_AXIS") == 1) {
+            ChannelState& k = CurrentChannelState();
+            for (int i = 0; i < 3; ++i)
+                if (HasWord(L"XYZ"[i])) k.toolLengthVector[i] = 0;
+        }
+        SelectWorkCoordinate(group, def, 0, 53);
+    }
+    s.MachineCoordinateFlag = 1;
+    return 0;
+}
+
+int OnCmd_SELECT_WORK52(NcAddressGroup*, NcCommandDef*) {
+    if (RunMode() == 1204) return 0;
+    static const wchar_t kAxes[] = L"XYZABCUVW";
+    if (!WordsUsable(kAxes)) return 0;
+    CoordinateState& s = GetCoordinateState();
+    double oldLocal[3], oldAux[3];
+    for (int i = 0; i < 3; ++i) {
+        oldLocal[i] = s.LocalOffset[i];
+        oldAux[i] = s.AuxLocalOffset[i];
+    }
+    for (int i = 0; i < 3; ++i) {
+        if (HasWord(L"XYZ"[i])) s.LocalOffset[i] = WordValue(L"XYZ"[i]);
+        if (HasWord(L"ABC"[i])) s.RotaryLocalOffset[i] = WordValue(L"ABC"[i]);
+        if (HasWord(L"UVW"[i])) s.AuxLocalOffset[i] = WordValue(L"UVW"[i]);
+    }
+    s.PendingLocalRestoreFlag = 0;
+    WritePositionRecord(0);
+    const double* p = ProgramPosition();
+    SetProgramPosition(oldLocal[0] + p[0] - s.LocalOffset[0], oldLocal[1] + p[1] - s.LocalOffset[1],
+                       oldLocal[2] + p[2] - s.LocalOffset[2]);
+    if (s.AdditionalAxisWords) {
+        NcMachineAxes& axes = GetNcMachineAxes();
+        ForEachAddedUvwAxis([&](int uvw, int added) {
+            axes.addedValue[added] = oldAux[uvw] + axes.addedValue[added] - s.AuxLocalOffset[uvw];
+        });
+    }
+    PutRecord(4703, ProgramPosition());
+    ConsumeWords(kAxes);
+    s.ModalChangeFlag = 1;
+    return 0;
+}
+
+namespace {
+
+// The first defined axis of the current channel with the letter, as a machine axis index, or -1.
+int ChannelAxisWithLetter(wchar_t letter) {
+    const NcMachineAxes& axes = GetNcMachineAxes();
+    const int channel = CurrentChannel();
+    if (channel < 0 || channel >= kNcChannelCount) return -1;
+    const NcChannelRecord& r = GetNcChannelTable().records[channel];
+    for (int i = 0; i < kNcChannelAxes && r.firstAxes[i] > 0; ++i) {
+        const int a = r.firstAxes[i] - 1;
+        if (a < kNcAxisCount && axes.axes[a].letter == letter) return a;
+    }
+    return -1;
+}
+
+// The value slot of an entry that the axis writes, or null (the VMACT axis writes only axisOffset).
+double* AxisValueSlot(WorkCoordEntry& e, const NcAxisRecord& axis, bool* known) {
+    *known = true;
+    double* xyz = e.fixtureOffsetOn ? e.fixtureOffset : e.offset;
+    switch (axis.code) {
+    case 110:
+    case 137:
+        return &xyz[0];
+    case 111:
+    case 146:
+        return &xyz[1];
+    case 112:
+    case 148:
+        return &xyz[2];
+    case 116:
+        return &e.offset[3];
+    case 117:
+        return &e.offset[4];
+    case 118:
+        return &e.offset[5];
+    case 5800:
+        return nullptr;
+    default:
+        break;
+    }
+    if (axis.letter == L'U' || axis.letter == L'V' || axis.letter == L'W')
+        return &e.offset[6 + (axis.letter - L'U')];
+    *known = false;
+    return nullptr;
+}
+
+} // namespace
+
+int SetAxisValueByLetter(wchar_t letter, int entry, double value) {
+    if (entry < 0 || entry >= kWorkCoordCount) return 0;
+    const int a = ChannelAxisWithLetter(letter);
+    if (a < 0) return 1;
+    WorkCoordEntry& e = g_table[entry];
+    bool known = false;
+    double* slot = AxisValueSlot(e, GetNcMachineAxes().axes[a], &known);
+    if (!known) return 0;
+    if (slot) *slot = value;
+    e.axisOffset[a] = value;
+    return 1;
+}
+
+double GetAxisValueByLetter(wchar_t letter, int entry) {
+    if (entry < 0 || entry >= kWorkCoordCount) return 0;
+    const int a = ChannelAxisWithLetter(letter);
+    if (a < 0) return 0;
+    WorkCoordEntry& e = g_table[entry];
+    bool known = false;
+    double* slot = AxisValueSlot(e, GetNcMachineAxes().axes[a], &known);
+    if (!known) return 0;
+    return slot ? *slot : e.axisOffset[a];
+}

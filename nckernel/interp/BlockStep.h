@@ -1,0 +1,94 @@
+#pragma once
+
+// The block step: cuts one block into address words, checks them against the limits of their
+// address, stores them in the word table, matches them against the machine's command definitions
+// and runs the handlers in the order of the execution classes, with the dialect's hooks around them.
+
+#include "nckernel/interp/NcWordTable.h"
+
+#include <cstdint>
+
+struct NcAddressGroup;
+struct NcCommandDef;
+
+inline constexpr int kBlockExecute = 1211;
+inline constexpr int kBlockScanOnly = 1212;
+
+// What a dialect's statement parsing returns.
+struct NcStatementResult {
+    int32_t code = 0;
+    wchar_t op = 0;
+    double value = 0.0;
+    int16_t integerFlag = 0;
+    wchar_t text[65] = {};
+};
+
+// Dialect hooks the step raises; null slots do nothing.
+struct BlockStepHooks {
+    // Returns the position where the scan goes on and leaves a result code in result.
+    const wchar_t* (*CncParseStatement)(const wchar_t* position, NcStatementResult& result,
+                                        int addressOpen) = nullptr;
+    void (*CncPrepareBlock)() = nullptr;
+    void (*CncEndBlock)() = nullptr;
+    void (*CncBlockEvent6025)() = nullptr;
+    void (*CncEndSubprogram)() = nullptr;
+};
+
+// The dialect's block hold (set and advanced by the dialect evaluators).
+struct BlockHoldState {
+    int16_t flag = 0;
+    int32_t target = 0;
+    int32_t reached = 0;
+};
+
+using BlockHook = int (*)(NcAddressGroup* group, NcCommandDef* def);
+
+// Per-block and configuration state of the step.
+struct BlockStepState {
+    uint32_t blockFlags = 0; // 0x01 dialect result 12, 0x10 a handler ran
+    int16_t motionPresent = 0;
+    int16_t writtenWithoutValue[6] = {}; // U V W X Y Z
+    BlockHook preBlockHook = nullptr;
+    BlockHook postBlockHook = nullptr;
+    NcStatementResult statement;
+    int16_t sequenceFlag = 0;
+    double gValues[31] = {};
+    double mValues[34] = {};
+    bool allowAxisWithoutValue = false;
+    bool oneBlockMachineCoords = false;
+    bool endFrameWithBlock = false; // the current call frame ends with this block
+
+    // Characters configured by the machine definition and the dialect (0: none).
+    wchar_t lineComment = 0;
+    wchar_t optionalSkip = L'/';
+    wchar_t ignored = 0;
+    wchar_t aliasSource = 0;
+    wchar_t aliasTarget = 0;
+    bool aliasActive = false;
+    double leastIncrement = 0.001; // the DIMENSION setting
+};
+
+BlockStepState& GetBlockStepState();
+BlockStepHooks& GetBlockStepHooks();
+BlockHoldState& GetBlockHoldState();
+
+// Interprets one block. mode 1211 executes, 1212 only scans. Returns text, the dialect's
+// continuation, or null (dialect results 6000 and 6100, or no run active).
+const wchar_t* BlockStep(int mode, const wchar_t* text);
+
+// Copies the word table and points every chain link of the copy into the copy.
+void CopyBlockState(NcWordTable& destination, const NcWordTable& source);
+
+// Runs the canned-cycle group's current command, else the motion group's. The handler's result,
+// or 0 when none ran.
+int RunPendingModalHandler();
+
+// 0 when the value is accepted for G or M (or no list exists), 1 for a G, 2 for an M code it does
+// not accept.
+int CheckUnregisteredGMCode(NcAddressGroup* group, double value);
+// The accepted G or M values of the machine definition: single values or whole ranges low-high.
+void SetAcceptedCodes(wchar_t letter, const double* lows, const double* highs, int count);
+void ClearAcceptedCodes();
+
+// The standard rapid-move definition's handler, used by one-block machine coordinates.
+int RunStandardRapid();

@@ -1,0 +1,356 @@
+#include "nckernel/interp/MacroExpression.h"
+
+#include "common/QxFormat.h"
+
+#include "nckernel/interp/MacroExpressionNodes.h"
+#include "nckernel/interp/NcTextBuffer.h"
+#include "nckernel/nctext/NcMessageList.h"
+
+#include <cmath>
+#include <cstring>
+#include <cwchar>
+#include <string>
+
+namespace macroexpr {
+namespace {
+
+Engine g_engine;
+MacroExpressionDialect g_dialect;
+MacroVariableReader g_reader = nullptr;
+
+constexpr int32_t Op(int kind, int sub) {
+    return kind * 256 + sub;
+}
+
+const MacroWordEntry kFunctionWords[] = {
+    {L"SIN", 3, Op(79, 3), 0},   {L"COS", 3, Op(79, 4), 0},  {L"TAN", 3, Op(79, 5), 0},
+    {L"ATAN", 4, Op(79, 6), 0},  {L"SQRT", 4, Op(79, 7), 0}, {L"ABS", 3, Op(79, 8), 0},
+    {L"BIN", 3, Op(79, 9), 0},   {L"BCD", 3, Op(79, 10), 0}, {L"ROUND", 5, Op(79, 11), 0},
+    {L"FIX", 3, Op(79, 12), 0},  {L"FUP", 3, Op(79, 13), 0}, {L"ASIN", 4, Op(79, 14), 0},
+    {L"ACOS", 4, Op(79, 15), 0}, {L"LN", 2, Op(79, 16), 0},  {L"EXP", 3, Op(79, 17), 0},
+    {L"ADP", 3, Op(79, 18), 0},  {nullptr, 0, 0, 0}};
+const MacroWordEntry kMultiplicativeWords[] = {
+    {L"AND", 3, Op(77, 3), 0}, {L"MOD", 3, Op(77, 4), 0}, {nullptr, 0, 0, 0}};
+const MacroWordEntry kAdditiveWords[] = {
+    {L"OR", 2, Op(65, 3), 0}, {L"XOR", 3, Op(65, 4), 0}, {nullptr, 0, 0, 0}};
+const MacroWordEntry kRelationalWords[] = {
+    {L"EQ", 2, Op(82, 0), 0}, {L"NE", 2, Op(82, 1), 0}, {L"GT", 2, Op(82, 2), 0}, {L"LT", 2, Op(82, 3), 0},
+    {L"GE", 2, Op(82, 4), 0}, {L"LE", 2, Op(82, 5), 0}, {nullptr, 0, 0, 0}};
+const MacroWordEntry kKeywordWords[] = {
+    {L"WHILE", 5, 111, 0},   {L"WHI", 3, 111, 0},       {L"IF", 2, 101, 0},     {L"END", 3, 113, 0},
+    {L"DO", 2, 112, 0},      {L"GOTO", 4, 102, 0},      {L"THEN", 4, 105, 0},   {L"TH", 2, 105, 0},
+    {L"SETVN", 5, 180, 0},   {L"BPRNT", 5, 181, 0},     {L"DPRNT", 5, 182, 0},  {L"POPEN", 5, 183, 0},
+    {L"PCLOS", 5, 184, 0},   {L"ENTOOLSET", 9, 201, 0}, {L"ENTOOL", 6, 202, 0}, {L"ENWORK", 6, 203, 0},
+    {L"ENPRINT", 7, 298, 0}, {L"ENWARNING", 9, 299, 0}, {nullptr, 0, 0, 0}};
+
+int16_t ClassOf(wchar_t c) {
+    return g_dialect.classes[c < 256 ? c : L' '];
+}
+
+bool StartsWith(const wchar_t* token, int length, const MacroWordEntry& e) {
+    return length >= e.length && std::wcsncmp(token, e.name, static_cast<size_t>(e.length)) == 0;
+}
+
+bool SameWord(const wchar_t* token, int length, const MacroWordEntry& e) {
+    return length == static_cast<int>(std::wcslen(e.name)) &&
+           std::wcsncmp(token, e.name, static_cast<size_t>(length)) == 0;
+}
+
+const MacroWordEntry* FindWord(const wchar_t* token, int length) {
+    const MacroWordEntry* tables[] = {g_dialect.relational, g_dialect.additive, g_dialect.multiplicative,
+                                      g_dialect.functions};
+    for (const MacroWordEntry* t : tables) {
+        for (; t && t->name; ++t) {
+            if (g_dialect.mode == 0 ? StartsWith(token, length, *t) : SameWord(token, length, *t)) return t;
+        }
+    }
+    return nullptr;
+}
+
+// A decimal number; points after the first one are ignored (the strict check reports them).
+double ParseNumber(const wchar_t* t, int length, int& points) {
+    double value = 0.0;
+    double scale = 0.0;
+    points = 0;
+    for (int i = 0; i < length; ++i) {
+        if (t[i] == L'.') {
+            ++points;
+            if (points == 1) scale = 1.0;
+            continue;
+        }
+        if (t[i] < L'0' || t[i] > L'9') continue;
+        if (points > 1) continue;
+        if (points == 0) {
+            value = value * 10.0 + (t[i] - L'0');
+        } else {
+            scale /= 10.0;
+            value += (t[i] - L'0') * scale;
+        }
+    }
+    return value;
+}
+
+struct Tokenizer {
+    const wchar_t* text;
+    int count;
+    int tail;        // last node of the list
+    int endPosition; // where the expression ends so far
+    bool stopped = false;
+
+    void Append(int node) {
+        g_engine.nodes[tail].next = node;
+        tail = node;
+    }
+
+    bool AfterOperand() const {
+        const MacroExprNode& n = g_engine.nodes[tail];
+        return n.kind == kOperand || (n.kind == kBracket && n.subcode == 2);
+    }
+
+    int CopyToken(int start, int length) {
+        if (g_engine.copyUsed + length + 1 > kCopyChars) {
+            g_engine.overflow = true;
+            return -1;
+        }
+        const int at = g_engine.copyUsed;
+        for (int i = 0; i < length; ++i) {
+            const wchar_t c = text[start + i];
+            g_engine.copy[at + i] = c == static_cast<wchar_t>(g_dialect.variableChar) ? L'#' : c;
+        }
+        g_engine.copy[at + length] = 0;
+        g_engine.copyUsed += length + 1;
+        return at;
+    }
+
+    // Classifies a finished token and appends it; false when the expression ends in front of it.
+    bool FinishToken(int start, int length) {
+        if (length <= 0) return true;
+        const int at = CopyToken(start, length);
+        if (at < 0) return false;
+        const wchar_t* t = g_engine.copy + at;
+        const bool afterOperand = AfterOperand();
+        int node = -1;
+        if (ClassOf(text[start]) == 1 && t[0] != L'#') {
+            int points = 0;
+            const double v = ParseNumber(t, length, points);
+            if (g_dialect.strictDecimalPoint && points > 1) {
+                SetMessageWordText(std::wstring(t, static_cast<size_t>(length)));
+                PostNcMessage(-2007, 0, 148, 0);
+            }
+            node = NewNode(kOperand, kNumber);
+            if (node < 0) return false;
+            g_engine.nodes[node].value = v;
+            g_engine.nodes[node].integerFlag = points == 0 ? 1 : 0;
+            g_engine.nodes[node].valueState = 1;
+        } else if (t[0] == L'#' && length == 1) {
+            node = NewNode(kOperand, kName);
+            if (node < 0) return false;
+        } else if (t[0] == L'#') {
+            int points = 0;
+            const double n = std::trunc(ParseNumber(t + 1, length - 1, points) + 0.5);
+            if (!(n <= 2147483647.0)) { // a number no variable can have
+                SetMessageWordText(std::wstring(t, static_cast<size_t>(length)));
+                PostNcMessage(-2506, 0, 148 | 3 << 24, 0);
+                g_engine.overflow = true;
+                return false;
+            }
+            node = NewNode(kOperand, kNumber);
+            if (node < 0) return false;
+            vardats v;
+            ReadVariable(v, static_cast<long>(n), nullptr);
+            MacroExprNode& nd = g_engine.nodes[node];
+            nd.variableNumber = static_cast<int32_t>(n);
+            nd.value = v.value;
+            nd.integerFlag = v.attribute;
+            nd.valueState = v.state;
+            g_engine.lastVariable = static_cast<int>(n);
+        } else {
+            const MacroWordEntry* w = FindWord(t, length);
+            if (w) {
+                node = NewNode(static_cast<int16_t>(w->code >> 8), static_cast<int16_t>(w->code & 0xFF));
+                if (node < 0) return false;
+            } else if (g_dialect.mode == 1) {
+                if (afterOperand) return false;
+                node = NewNode(kOperand, kNumber);
+                if (node < 0) return false;
+                vardats v;
+                const int context = g_engine.context;
+                ReadVariable(v, -1, t);
+                g_engine.context = context;
+                MacroExprNode& nd = g_engine.nodes[node];
+                nd.value = v.value;
+                nd.integerFlag = v.attribute;
+                nd.valueState = v.state;
+            } else {
+                return false;
+            }
+        }
+        if (g_dialect.mode == 1 && afterOperand && g_engine.nodes[node].kind == kOperand) return false;
+        MacroExprNode& nd = g_engine.nodes[node];
+        nd.textOffset = at;
+        nd.tokenLength = length;
+        nd.position = start;
+        Append(node);
+        endPosition = start + length;
+        return true;
+    }
+};
+
+int SkipComment(const wchar_t* text, int pos, int count) {
+    int depth = 0;
+    for (; pos < count; ++pos) {
+        const wchar_t c = text[pos];
+        if (c == 0 || IsBlockEnd(c)) return pos;
+        if (c == g_dialect.commentOpen) ++depth;
+        if (c == g_dialect.commentClose && --depth == 0) return pos;
+    }
+    return count;
+}
+
+} // namespace
+
+Engine& GetEngine() {
+    return g_engine;
+}
+
+int NewNode(int16_t kind, int16_t subcode) {
+    if (g_engine.used >= kNodeCount) {
+        g_engine.overflow = true;
+        return -1;
+    }
+    const int i = g_engine.used++;
+    g_engine.nodes[i] = MacroExprNode{};
+    g_engine.nodes[i].kind = kind;
+    g_engine.nodes[i].subcode = subcode;
+    return i;
+}
+
+bool ReadVariable(vardats& record, long number, const wchar_t* name) {
+    record = vardats{};
+    return g_reader && g_reader(record, number, name, g_engine.context);
+}
+
+// Builds the node list from the text; the result is the end position.
+int TokenizeMacroExpression(const wchar_t* text, int count) {
+    Tokenizer tk{text, count, 0, 0};
+    const int head = NewNode(kHead, 0);
+    (void)head;
+    int tokenStart = -1;
+    int tokenClass = 0;
+    bool ended = false;
+    int pos = 0;
+    const bool named = g_dialect.mode == 1;
+    while (pos < count && !ended) {
+        wchar_t c = text[pos];
+        if (c == 0 || (!named && IsBlockEnd(c))) break;
+        const bool hash = !named && c == static_cast<wchar_t>(g_dialect.variableChar);
+        const int16_t cls = hash ? 1 : ClassOf(c);
+        const bool tokenChar = cls == 1 || cls == 2 || (named && tokenStart >= 0 && cls == 0 && c != L' ');
+        if (tokenChar) {
+            if (tokenStart >= 0 && !named && (hash || cls != tokenClass)) {
+                if (!tk.FinishToken(tokenStart, pos - tokenStart)) {
+                    ended = true;
+                    break;
+                }
+                tokenStart = -1;
+            }
+            if (tokenStart >= 0 && named && tokenClass == 1 && cls == 2) {
+                ended = true; // a number may not run on into a name
+                break;
+            }
+            if (tokenStart < 0) {
+                if (hash && tk.AfterOperand()) {
+                    ended = true;
+                    break;
+                }
+                tokenStart = pos;
+                tokenClass = cls;
+            }
+            ++pos;
+            continue;
+        }
+        if (tokenStart >= 0) {
+            if (!tk.FinishToken(tokenStart, pos - tokenStart)) {
+                ended = true;
+                tokenStart = -1;
+                break;
+            }
+            tokenStart = -1;
+        }
+        if (cls == 0) {
+            ++pos;
+        } else if (cls > 255) {
+            const int node = NewNode(static_cast<int16_t>(cls >> 8), static_cast<int16_t>(cls & 0xFF));
+            if (node < 0) {
+                ended = true;
+                break;
+            }
+            g_engine.nodes[node].position = pos;
+            tk.Append(node);
+            ++pos;
+            if (c != L',') tk.endPosition = pos;
+        } else if (c == g_dialect.commentOpen) {
+            pos = SkipComment(text, pos, count) + 1;
+        } else {
+            break;
+        }
+    }
+    if (!ended && tokenStart >= 0) tk.FinishToken(tokenStart, pos - tokenStart);
+    const int end = NewNode(kEnd, 0);
+    if (end >= 0) tk.Append(end);
+    return tk.endPosition;
+}
+
+} // namespace macroexpr
+
+using namespace macroexpr;
+
+MacroExpressionDialect& GetMacroExpressionDialect() {
+    return g_dialect;
+}
+
+void SetMacroVariableReader(MacroVariableReader reader) {
+    g_reader = reader;
+}
+
+void InstallNumberedVariableExpressionData() {
+    MacroExpressionDialect& d = g_dialect;
+    for (int c = 0; c < 256; ++c)
+        d.classes[c] = -1;
+    for (int c = 0; c <= 32; ++c)
+        d.classes[c] = 0;
+    d.classes[127] = 0;
+    for (int c = L'0'; c <= L'9'; ++c)
+        d.classes[c] = 1;
+    d.classes[L'.'] = 1;
+    d.classes[L'#'] = 1;
+    for (int c = L'A'; c <= L'Z'; ++c)
+        d.classes[c] = 2;
+    for (const wchar_t c : std::wstring(L"!\"$%&'():"))
+        d.classes[c] = 2;
+    d.classes[L'*'] = Op(77, 1);
+    d.classes[L'/'] = Op(77, 2);
+    d.classes[L'+'] = Op(65, 1);
+    d.classes[L'-'] = Op(65, 2);
+    d.classes[L','] = Op(68, 2);
+    d.classes[L';'] = Op(68, 5);
+    d.classes[L'['] = Op(80, 1);
+    d.classes[L']'] = Op(80, 2);
+    d.functions = kFunctionWords;
+    d.multiplicative = kMultiplicativeWords;
+    d.additive = kAdditiveWords;
+    d.relational = kRelationalWords;
+    d.keywords = kKeywordWords;
+    d.mode = 0;
+    d.variableChar = L'#';
+}
+
+const MacroWordEntry* FindMacroKeyword(const wchar_t* text) {
+    if (!text) return nullptr;
+    const int length = static_cast<int>(std::wcslen(text));
+    for (const MacroWordEntry* k = g_dialect.keywords; k && k->name; ++k) {
+        if (g_dialect.mode == 0 && std::wcsncmp(text, k->name, static_cast<size_t>(k->length)) == 0) return k;
+        if (g_dialect.mode == 1 && SameWord(text, length, *k)) return k;
+    }
+    return nullptr;
+}

@@ -1,0 +1,50 @@
+#pragma once
+
+// The motion record file (.mof): every motion record the stream carries out is appended to it, and
+// the tool path is rebuilt, searched and picked from it. The writer collects records in a
+// write-behind buffer that is flushed before every read and when the file closes; the readers own a
+// handle of their own, so reading never disturbs the writer.
+
+#include "nckernel/interp/MotionRecord.h"
+
+#include <cstdint>
+#include <string>
+
+// Writes one record: the head and the current-record values. 1 written; 0 nothing written (no path,
+// or no head); -1 the writer is stopped; -110 a write failed.
+long WriteMotionRecord(const mof_records* head);
+
+// Closes the readers' handle.
+void mofin_init();
+// Opens name for reading (an empty name rereads the open motion file) and reads its header.
+// 6,268, or -1.
+long mofin_begin(const wchar_t* name, mof_infos* header);
+// Reads the record at the read offset into head and values (room for 99). 1 read, 0 end of file,
+// -1 no file, a read error or a damaged record.
+long mofin_get(mof_records* head, double* values);
+// Reads the record at offset and moves the read offset behind it. 0, -103 no file, -107 read error.
+long getmofrec(int64_t offset, mof_records* head, double* values);
+
+// Closes the motion file and deletes it; the writer may start again on the next record.
+long CloseMotionFile();
+
+// Offset at which the next record is written (6,268 behind the header once the file exists, 0 before).
+int64_t GetMotionFileWriteOffset();
+// Moves the write position to a record's own offset, to rewrite it in place.
+void SetMotionFileWriteOffset(int64_t offset);
+// True while the writer has an open file.
+bool IsMotionFileOpen();
+// True after a failed open or write; cleared when the file is closed.
+bool IsMotionWriterStopped();
+
+// Replays the file: 1 the mode's target was found, 0 not, -103 no file open. Mode 2 rebuilds the
+// tool-path display through the record consumer.
+long ScanMotionFile(int mode, const wchar_t* textPointer, mof_records* pickedHead);
+
+// The creation date written into new headers: 8 digits year, month, day. Tests install a fixed one;
+// null restores the local date.
+using MotionFileDateFn = void (*)(char16_t date[8]);
+void SetMotionFileDateSource(MotionFileDateFn fn);
+
+// The values of the record being written or replayed (99 values and the sequence number).
+double* GetCurrentRecordValues();

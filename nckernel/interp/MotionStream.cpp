@@ -1,0 +1,239 @@
+#include "nckernel/interp/MotionStream.h"
+
+#include "nckernel/interp/MotionFile.h"
+#include "nckernel/interp/NcInterpState.h"
+#include "nckernel/interp/NcKernelState.h"
+#include "nckernel/interp/NcTextBuffer.h"
+#include "nckernel/nctext/NcMessageList.h"
+
+#include <algorithm>
+#include <cmath>
+#include <new>
+
+namespace {
+
+constexpr int32_t kFallbackCapacity = 7000;
+constexpr int64_t kRecordRoomDoubles = 1200 / 8; // room a record needs behind the write position
+
+MotionBuffer g_buffer;
+PathClassSettings g_classes;
+int32_t g_capacitySetting = 10000;
+MotionRecordConsumer g_consumer = nullptr;
+MotionRecordInterceptor g_interceptor = nullptr;
+bool g_passThrough = false;
+
+bool IsRadiusCompEngaged(int32_t state) {
+    return state == 1420 || state == 1421 || state == 1430 || state == 1431 || state == 1440;
+}
+
+int32_t HeadPlane(int32_t planeCode) {
+    switch (planeCode) {
+    case 10:
+        return 1;
+    case 11:
+        return 2;
+    case 13:
+        return 4;
+    default:
+        return 0;
+    }
+}
+
+// The block whose effect the record carries (the same choice as the executed-text position).
+int64_t RecordTextOffset() {
+    const NcInterpState& s = GetNcInterpState();
+    if (s.lookAheadPurpose == 1208 || s.lookAheadPurpose == 1209)
+        return s.lookAheadDepth > 0 ? g_buffer.delayedBlockText : g_buffer.blockText;
+    if (s.radiusCompState == 1440 || s.radiusCompState == 1441) return g_buffer.blockText;
+    return g_buffer.delayedBlockText;
+}
+
+void FlushStaged(int kind, int motionKind, int pathClass, int count) {
+    const NcInterpState& s = GetNcInterpState();
+    mof_records head;
+    head.kind = static_cast<int16_t>(kind);
+    head.motionKind = static_cast<int16_t>(motionKind);
+    head.length = kMofHeadBytes + 8 * count;
+    head.textPosition = std::max<int64_t>(RecordTextOffset() - 1, 0);
+    head.blockCounter = s.blockCounter;
+    head.plane = HeadPlane(s.planeCode);
+    head.flags = MotionHeadFlags(motionKind, pathClass);
+
+    g_buffer.read = 0;
+    ApplyRecordToConsumer(kind, motionKind, pathClass);
+
+    if (GetNcRunState().RunMode != 1205) WriteMotionRecord(&head);
+    g_buffer.write = 0;
+    g_buffer.read = 0;
+    g_buffer.staged = 0;
+}
+
+} // namespace
+
+MotionBuffer& GetMotionBuffer() {
+    return g_buffer;
+}
+
+PathClassSettings& GetPathClassSettings() {
+    return g_classes;
+}
+
+void SetMotionBufferCapacity(int32_t records) {
+    g_capacitySetting = records;
+}
+
+long ResetToolPathBuffer() {
+    long result = 0;
+    if (!g_buffer.allocated) {
+        try {
+            g_buffer.values.assign(5 * static_cast<size_t>(std::max(g_capacitySetting, 1)), 0.0);
+            g_buffer.capacity = g_capacitySetting;
+        } catch (const std::bad_alloc&) {
+            g_buffer.values.assign(5 * static_cast<size_t>(kFallbackCapacity), 0.0);
+            g_buffer.capacity = kFallbackCapacity;
+            PostNcMessage(-100, 0, 260, 0);
+            result = 1;
+        }
+        g_buffer.allocated = 1;
+    }
+    g_buffer.end = static_cast<int64_t>(g_buffer.values.size()) - 1;
+    g_buffer.write = 0;
+    g_buffer.read = 0;
+    g_buffer.staged = 0;
+    g_buffer.status = 0;
+    g_buffer.blockText = 0;
+    g_buffer.delayedBlockText = 0;
+    for (int i = 0; i < 3; ++i) {
+        g_buffer.extent[i] = 999999.999999;
+        g_buffer.extent[3 + i] = -999999.999999;
+    }
+    g_buffer.textRevision = GetNcTextBuffer().textGeneration;
+    return result;
+}
+
+void SetMotionRecordConsumer(MotionRecordConsumer consumer) {
+    g_consumer = consumer;
+}
+
+MotionRecordConsumer GetMotionRecordConsumer() {
+    return g_consumer;
+}
+
+void ApplyRecordToConsumer(int kind, int motionKind, int pathClass) {
+    if (g_consumer) g_consumer(kind, motionKind, pathClass);
+}
+
+void SetMotionRecordInterceptor(MotionRecordInterceptor interceptor) {
+    g_interceptor = interceptor;
+}
+
+void SetCompensationPassThrough(bool on) {
+    g_passThrough = on;
+}
+
+uint32_t MotionHeadFlags(int motionKind, int pathClass) {
+    const NcInterpState& s = GetNcInterpState();
+    uint32_t flags = 0;
+    if (s.commandCode == 5096) flags |= kMofFlagRefReturn;
+    if (s.commandCode == 5097) flags |= kMofFlagRefLeave;
+    if (IsRadiusCompEngaged(s.radiusCompState)) flags |= kMofFlagRadiusComp;
+    if (pathClass == g_classes.cycle)
+        flags |= kMofFlagCycle;
+    else if (pathClass == g_classes.auxCircle)
+        flags |= kMofFlagAuxCircle;
+    if (motionKind == 5) flags |= kMofFlagRapid;
+    if (s.modeWord == 1) flags |= kMofFlagModeWord;
+    return flags;
+}
+
+int ReplayPathClass(const mof_records& head, const PathClassSettings& classes) {
+    const uint32_t alarm = head.flags & (kMofFlagAlarm1 | kMofFlagAlarm2);
+    if (alarm == kMofFlagAlarm1 || alarm == kMofFlagAlarm2) return classes.alarm;
+    if (head.flags & kMofFlagCycle) return classes.cycle;
+    if (head.flags & kMofFlagRapid) return classes.rapid;
+    if ((head.flags & kMofFlagAuxCircle) && head.motionKind == 2) return classes.auxCircle;
+    return classes.rebuiltFeed;
+}
+
+void PutMotionRecord(int code, const double* values, int motionKind, int pathClass) {
+    const NcRunState& run = GetNcRunState();
+    if (run.RunMode == 1203) return;
+    NcInterpState& s = GetNcInterpState();
+    const int kind = code / 100;
+    const int count = std::clamp(code % 100, 0, kMofMaxValues);
+    if (g_interceptor) {
+        if (run.RunMode != 1204 && (s.radiusCompState == 1441 || g_passThrough))
+            g_interceptor(code, values, motionKind, pathClass);
+        return;
+    }
+    if (!g_buffer.allocated) ResetToolPathBuffer();
+    g_buffer.status = 0;
+    if (g_buffer.write + kRecordRoomDoubles > g_buffer.end) {
+        PostNcMessage(-7099, 0, 109, 0);
+        return;
+    }
+    double* current = GetCurrentRecordValues();
+    double* area = g_buffer.values.data();
+    for (int i = 0; i < count; ++i) {
+        current[i] = values[i];
+        area[g_buffer.write++] = values[i];
+    }
+    area[g_buffer.write++] = s.sequenceNumber;
+
+    if (g_buffer.staged == 0) g_buffer.textRevision = GetNcTextBuffer().textGeneration;
+    if (g_buffer.staged + 5 > g_buffer.capacity) {
+        PostNcMessage(-7099, 0, 109, 0);
+        return;
+    }
+    ++g_buffer.staged;
+    g_buffer.changed = 1;
+    g_buffer.redraw = 1;
+
+    if (kind == 16 && count >= 6) {
+        const bool moved =
+            std::fabs(values[3]) >= 0.001 || std::fabs(values[4]) >= 0.001 || std::fabs(values[5]) >= 0.001;
+        s.rotaryAxesUsed = moved ? 1 : 0;
+    }
+    FlushStaged(kind, motionKind, pathClass, count);
+}
+
+void EmitMove(int flags, double x, double y, double z, double i, double j, double k) {
+    const NcInterpState& s = GetNcInterpState();
+    double v[12] = {};
+    if (flags & kMoveLinear) {
+        v[0] = x;
+        v[1] = y;
+        v[2] = z;
+        PutMotionRecord(403, v, 3, g_classes.feed);
+    } else if (flags & (kMoveClockwise | kMoveCounterClockwise)) {
+        const bool cw = (flags & kMoveClockwise) != 0;
+        int code = 0;
+        switch (s.planeCode) {
+        case 11:
+            code = cw ? 612 : 1012;
+            v[0] = z, v[1] = x, v[2] = k, v[3] = i, v[4] = y;
+            break;
+        case 13:
+            code = cw ? 712 : 1112;
+            v[0] = y, v[1] = z, v[2] = j, v[3] = k, v[4] = x;
+            break;
+        default:
+            code = cw ? 512 : 912;
+            v[0] = x, v[1] = y, v[2] = i, v[3] = j, v[4] = z;
+            break;
+        }
+        v[5] = 1.0;
+        FillArcCentreVector(code, v);
+        PutMotionRecord(code, v, 3, g_classes.feed);
+    } else if (flags & kMoveFeed) {
+        v[0] = s.feedPerRevolution ? x * s.spindleSpeed : x;
+        PutMotionRecord(6101, v, 3, g_classes.feed);
+        return;
+    } else {
+        v[0] = x;
+        v[1] = y;
+        v[2] = z;
+        PutMotionRecord(403, v, 5, g_classes.rapid);
+    }
+    SetProgramPosition(x, y, z);
+}

@@ -1,0 +1,41 @@
+#pragma once
+
+// The channel table: up to 48 independently programmed axis groups of one machine, each naming its
+// axes and the indices of its turret, tool-path list, origin and cut hook.
+
+#include <cstdint>
+
+inline constexpr int kNcChannelCount = 48;
+inline constexpr int kNcChannelAxes = 15;
+
+struct NcChannelRecord {
+    int32_t state = 0;
+    int32_t firstAxes[kNcChannelAxes] = {}; // 1-based axis numbers; -1 or 0 ends the list
+    int32_t unused[2] = {};
+    int32_t turretIndex = 0;
+    int32_t secondAxes[kNcChannelAxes] = {}; // 1-based axis numbers; 0 or less ends the list
+    int32_t pathListIndex = 0;
+    int32_t originIndex = 0;
+    int32_t cutHookIndex = 0;
+};
+
+struct NcChannelTable {
+    NcChannelRecord records[kNcChannelCount];
+    int32_t count = 0;          // highest channel number in use
+    int32_t current = 0;        // the current channel
+    int32_t sectionCounter = 0; // channel sections read from the machine file
+    int32_t reading = 0;        // the channel the machine-file reader is setting up
+};
+
+NcChannelTable& GetNcChannelTable();
+
+// Every record back to state 0 with empty axis lists (-1); the channels' tool magazines and work and
+// jig lists go; the count becomes 0 and the current channel 0.
+void ResetChannelRecords();
+
+// Sets up the record of the channel being read (GetNcChannelTable().reading); returns 0.
+long InitChannelRecord(const int32_t firstAxes[kNcChannelAxes], const int32_t secondAxes[kNcChannelAxes]);
+
+// 0 when the channel's axes with a machine-model axis all occur in the machine's axis list, -1
+// otherwise or when none of its axes has a machine-model axis.
+long CheckChannelAxisConflict(int channel);

@@ -1,0 +1,86 @@
+#include "nckernel/interp/NcInterpState.h"
+
+#include <algorithm>
+
+namespace {
+
+NcInterpState g_interp;
+NcPositionState g_position;
+ProgramToMachineFn g_toMachine = nullptr;
+ChannelFrameFn g_frame = nullptr;
+
+} // namespace
+
+NcInterpState& GetNcInterpState() {
+    return g_interp;
+}
+
+NcPositionState& GetNcPositionState() {
+    return g_position;
+}
+
+void ResetNcInterpState() {
+    g_interp = NcInterpState{};
+    g_position = NcPositionState{};
+}
+
+void SetProgramToMachineConversion(ProgramToMachineFn fn) {
+    g_toMachine = fn;
+}
+
+void SetChannelFrameSource(ChannelFrameFn fn) {
+    g_frame = fn;
+}
+
+void SetProgramPosition(double x, double y, double z) {
+    NcPositionState& p = g_position;
+    p.program[0] = x;
+    p.program[1] = y;
+    p.program[2] = z;
+    if (g_toMachine) {
+        g_toMachine(p.program, p.machine, p.offsetFree, p.toolTip);
+    } else {
+        std::copy_n(p.program, 3, p.machine);
+        std::copy_n(p.program, 3, p.offsetFree);
+        std::copy_n(p.program, 3, p.toolTip);
+    }
+    std::copy_n(p.offsetFree, 3, p.absolute);
+    if (p.trackExtents) {
+        for (int i = 0; i < 3; ++i) {
+            p.extentMin[i] = std::min(p.extentMin[i], p.machine[i]);
+            p.extentMax[i] = std::max(p.extentMax[i], p.machine[i]);
+        }
+    }
+    p.lowestZ = std::min(p.lowestZ, p.machine[2]);
+}
+
+void FillArcCentreVector(int code, double* v) {
+    double vec[3];
+    switch (code) {
+    case 512:
+    case 912:
+    case -1: // x y i j z
+        vec[0] = v[2] - v[0];
+        vec[1] = v[3] - v[1];
+        vec[2] = 0.0;
+        break;
+    case 612:
+    case 1012: // z x k i y
+        vec[0] = v[3] - v[1];
+        vec[1] = 0.0;
+        vec[2] = v[2] - v[0];
+        break;
+    case 712:
+    case 1112: // y z j k x
+        vec[0] = 0.0;
+        vec[1] = v[2] - v[0];
+        vec[2] = v[3] - v[1];
+        break;
+    default:
+        return;
+    }
+    double m[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+    if (g_frame) g_frame(m);
+    for (int r = 0; r < 3; ++r)
+        v[6 + r] = m[3 * r] * vec[0] + m[3 * r + 1] * vec[1] + m[3 * r + 2] * vec[2];
+}

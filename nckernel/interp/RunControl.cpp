@@ -1,0 +1,308 @@
+#include "nckernel/interp/RunControl.h"
+
+#include "nckernel/interp/BlockStep.h"
+#include "nckernel/interp/KernelStateLock.h"
+#include "nckernel/interp/MotionFile.h"
+#include "nckernel/interp/MotionStream.h"
+#include "nckernel/interp/NcInterpState.h"
+#include "nckernel/interp/NcKernelState.h"
+#include "nckernel/interp/NcProgramIndex.h"
+#include "nckernel/interp/NcTextBuffer.h"
+#include "nckernel/interp/NcTextSearch.h"
+#include "nckernel/machinedef/NcAddressTable.h"
+#include "nckernel/nctext/NcMessageList.h"
+#include "platform/NotificationSink.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+RunControlState g_run;
+BlockRunner g_runner = nullptr;
+platform::INotificationSink* g_sink = nullptr;
+int16_t g_autoDemo = 0;
+int16_t g_rewind = 0;
+int16_t g_optStart = 0;
+int16_t g_optSuspend = 0;
+int32_t g_optVerify = 0;
+
+constexpr long kOriginBlockExec = 110;
+constexpr long kOriginContExec = 133;
+
+bool Refused(long place) {
+    if (g_run.holdAtProgramEnd && g_run.rewindEnd) {
+        PostNcMessage(-3932, 0, 0x2000000 | place, 0);
+        return true;
+    }
+    if (!g_run.machineReady) {
+        PostNcMessage(-1004, 0, 0x3000000 | place, 0);
+        return true;
+    }
+    return false;
+}
+
+void Prepare(int32_t runMode) {
+    GetNcRunState().RunMode = runMode;
+    g_run.programEnd = 0;
+    g_run.stopRequest = 0;
+    g_run.readEnd = 0;
+    if (g_run.progressTotal <= 0.0) g_run.progressTotal = -1.0;
+    g_run.cutting = g_run.cuttingSetting;
+    g_run.running = 1;
+}
+
+void WindUp() {
+    g_run.cutting = 0;
+    g_run.runActive = 0;
+    g_run.running = 0;
+    GetNcRunState().RunMode = 0;
+    GetNcInterpState().lookAheadPurpose = 0;
+    g_run.userStop = 0;
+}
+
+// The end of the main program when macro libraries follow it: the run stops there.
+bool AtMainProgramEnd() {
+    const NcTextBuffer& b = GetNcTextBuffer();
+    if (!b.macroLibsAppended || b.mainEnd == kNoTextPos) return false;
+    const int64_t last = b.mainEnd - 1;
+    return b.foundBlockStart == last || b.foundBlockEnd == last || b.scanPos == last ||
+           b.execBlockStart >= b.mainEnd;
+}
+
+// The character that ends the block starting at text (within the program buffer).
+int64_t BlockEndOffset(const wchar_t* text) {
+    const NcTextBuffer& b = GetNcTextBuffer();
+    if (text < b.Data() || text >= b.Data() + b.Capacity()) return -1;
+    int64_t p = text - b.Data();
+    while (p < b.textEnd && b.text[static_cast<size_t>(p)] != 0 &&
+           !IsBlockEnd(b.text[static_cast<size_t>(p)]))
+        ++p;
+    return p;
+}
+
+void RunOneBlock(const wchar_t* text, int64_t textPosition) {
+    NcInterpState& s = GetNcInterpState();
+    s.blockCounter = g_run.currentBlockNumber;
+    GetNcTextBuffer().currentBlockPos = textPosition;
+    GetMotionBuffer().blockText = textPosition;
+    (g_runner ? g_runner : UpdateAfterBlockExec)(text);
+}
+
+long ShownMessageCount() {
+    return HasMessageList() ? GetMessageCount(GetMessageShowMask()) : -1;
+}
+
+// After each block of a continuous run: true when the run stops.
+bool CheckContinuousRunStop(const wchar_t* text) {
+    if (g_run.readEnd) return true;
+    if (g_run.programEnd || g_run.stopRequest) return true;
+    NcTextBuffer& b = GetNcTextBuffer();
+    const int64_t end = BlockEndOffset(text);
+    if (end >= 0 && end < b.Capacity()) {
+        wchar_t& c = b.text[static_cast<size_t>(end)];
+        if (!g_run.ignoreStopMarks) {
+            if (c == 0x01) return true;
+            if (g_run.breakBlockNumber >= 0 && g_run.breakBlockNumber == g_run.currentBlockNumber + 1)
+                return true;
+        }
+        if (c == 0x02 || c == 0x03) c = 0x0A;
+    }
+    if (g_run.userStop) {
+        g_run.userStop = 0;
+        g_run.stoppedByUser = 1;
+        return true;
+    }
+    PostRunProgress(false);
+    return false;
+}
+
+} // namespace
+
+RunControlState& GetRunControlState() {
+    return g_run;
+}
+
+void SetBlockRunner(BlockRunner runner) {
+    g_runner = runner;
+}
+
+void UpdateAfterBlockExec(const wchar_t* text) {
+    BlockStepState& st = GetBlockStepState();
+    st.motionPresent = 0;
+    st.blockFlags = 0;
+    BlockStep(kBlockExecute, text);
+}
+
+void SetKernelNotificationSink(platform::INotificationSink* sink) {
+    g_sink = sink;
+}
+
+void PostKernelNotification(unsigned message, uintptr_t wparam, intptr_t lparam) {
+    if (g_sink) g_sink->Post(message, wparam, lparam);
+}
+
+void PostRunProgress(bool force) {
+    if (g_run.progressTotal <= 0.0) return;
+    const double ratio = g_run.progressDone / g_run.progressTotal * 100.0;
+    const int percent = std::clamp(static_cast<int>(std::fmin(std::fmax(ratio, -1.0), 1000.0)), 0, 100);
+    // Every block would repeat the same percentage: only a change goes out.
+    if (!force && (percent % 5 != 0 || percent == g_run.lastProgress)) return;
+    g_run.lastProgress = percent;
+    PostKernelNotification(kMsgRunProgress, static_cast<uintptr_t>(percent), 0);
+}
+
+const wchar_t* NextStackedBlock(int readerKind, int* endFlag, int64_t* textPosition) {
+    if (endFlag) *endFlag = 0;
+    if (readerKind == 10 || readerKind == 11) g_run.readerKind = readerKind;
+    NcTextBuffer& b = GetNcTextBuffer();
+    const int64_t start = b.execBlockStart;
+    if (textPosition) *textPosition = start;
+    b.currentBlockPos = start;
+    if (!(g_run.readerKind == 10 && b.textGeneration == -2)) {
+        if (!AdvanceToNextBlock()) {
+            if (endFlag) *endFlag = -1;
+        }
+    }
+    ++g_run.blockCounter;
+    g_run.currentBlockNumber = g_run.blockCounter;
+    return start >= 0 && start < b.Capacity() ? b.Data() + start : nullptr;
+}
+
+void blockexec() {
+    if (Refused(kOriginBlockExec)) return;
+    CKernelStateLockGuard guard(CKernelStateLockGuard::Mode::NoHandOver);
+    Prepare(1202);
+    if (!AtMainProgramEnd()) {
+        int endFlag = 0;
+        int64_t position = 0;
+        const wchar_t* text = NextStackedBlock(10, &endFlag, &position);
+        if (text) {
+            RunOneBlock(text, position);
+            NcTextBuffer& b = GetNcTextBuffer();
+            const int64_t end = BlockEndOffset(text);
+            if (end >= 0 &&
+                (b.text[static_cast<size_t>(end)] == 0x02 || b.text[static_cast<size_t>(end)] == 0x03))
+                b.text[static_cast<size_t>(end)] = 0x0A;
+        }
+    }
+    WindUp();
+    PostKernelNotification(kMsgExecutedLine, 0, 0);
+}
+
+void contexec() {
+    g_run.messageMark = 0;
+    g_run.stoppedByUser = 0;
+    if (Refused(kOriginContExec)) return;
+    {
+        CKernelStateLockGuard guard(CKernelStateLockGuard::Mode::NoHandOver);
+        Prepare(1201);
+        PostRunProgress(true);
+        g_run.runActive = 1;
+        g_run.messageMark = ShownMessageCount();
+    }
+    const int style = g_run.stepStyle;
+    if (style == 10 || style == 11) {
+        g_run.fastRun = style == 11 ? 1 : 0;
+        for (;;) {
+            CKernelStateLockGuard guard(CKernelStateLockGuard::Mode::HandOver);
+            if (AtMainProgramEnd()) break;
+            int endFlag = 0;
+            int64_t position = 0;
+            const wchar_t* text = NextStackedBlock(style, &endFlag, &position);
+            if (text == nullptr) break;
+            g_run.readEnd = endFlag == -1 ? 1 : 0;
+            RunOneBlock(text, position);
+            const long count = ShownMessageCount();
+            if (count > g_run.messageMark) {
+                g_run.messageMark = count;
+                PostKernelNotification(kMsgExecutedLine, 0, 0);
+            }
+            if (CheckContinuousRunStop(text)) break;
+        }
+        g_run.fastRun = 0;
+    }
+    {
+        CKernelStateLockGuard guard(CKernelStateLockGuard::Mode::NoHandOver);
+        WindUp();
+        g_run.programEnd = 0;
+    }
+    CKernelStateLockGuard guard(CKernelStateLockGuard::Mode::NoHandOver);
+    PostKernelNotification(kMsgExecutedLine, 0, 0);
+}
+
+void ResetInterpreterRun() {
+    g_run.programEnd = 0;
+    g_run.stopRequest = 0;
+    g_run.readEnd = 0;
+    g_run.rewindEnd = 0;
+    g_run.blockCounter = 0;
+    g_run.currentBlockNumber = 0;
+    g_run.lastProgress = -1;
+    g_run.spindleState = 0;
+    g_run.coolantState = 0;
+    g_run.toolAngleSelection = 0;
+    g_optStart = 0;
+    ResetNcInterpState();
+    BlockStepState& st = GetBlockStepState();
+    for (double& v : st.gValues)
+        v = 0.0;
+    for (double& v : st.mValues)
+        v = 0.0;
+    st.motionPresent = 0;
+    st.blockFlags = 0;
+    NcAddressTable& t = GetNcAddressTable();
+    for (NcModalGroup& g : t.gGroups) {
+        g.lastHandler = nullptr;
+        g.lastGroup = nullptr;
+        g.lastDef = nullptr;
+    }
+    for (NcModalGroup& g : t.mGroups) {
+        g.lastHandler = nullptr;
+        g.lastGroup = nullptr;
+        g.lastDef = nullptr;
+    }
+    ResetToolPathBuffer();
+    SeekStartSequence();
+}
+
+void treset_sw(long viewResetRequest) {
+    (void)viewResetRequest; // the views are reset by the view subsystem
+    {
+        CKernelStateLockGuard guard(CKernelStateLockGuard::Mode::NoHandOver);
+        CloseMotionFile();
+        ResetInterpreterRun();
+    }
+    PostKernelNotification(kMsgResetDone, 0, 0);
+}
+
+int16_t GetAutoDemoFlag() {
+    return g_autoDemo;
+}
+void SetAutoDemoFlag(int16_t value) {
+    g_autoDemo = value;
+}
+int16_t GetRewindFlag() {
+    return g_rewind;
+}
+void SetRewindFlag(int16_t value) {
+    g_rewind = value;
+}
+int16_t GetOptStartFlag() {
+    return g_optStart;
+}
+void SetOptStartFlag(int16_t value) {
+    g_optStart = value;
+}
+int16_t GetOptSuspendFlag() {
+    return g_optSuspend;
+}
+void SetOptSuspendFlag(int16_t value) {
+    g_optSuspend = value;
+}
+int32_t GetOptVerifyStatus() {
+    return g_optVerify;
+}
+void SetOptVerifyStatus(int32_t status) {
+    g_optVerify = status;
+}

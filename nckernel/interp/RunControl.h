@@ -1,0 +1,91 @@
+#pragma once
+
+// Single-block and continuous execution: the run exports, their run variables and flags, the
+// block reader over the program text, and the interpreter reset.
+
+#include "nckernel/nckernel_export.h"
+
+#include <cstdint>
+
+namespace platform {
+class INotificationSink;
+}
+
+inline constexpr unsigned kMsgExecutedLine = 1524;
+inline constexpr unsigned kMsgRunProgress = 1527;
+inline constexpr unsigned kMsgResetDone = 1528;
+
+struct RunControlState {
+    int16_t programEnd = 0;
+    int16_t stopRequest = 0;
+    int16_t userStop = 0;
+    int16_t stoppedByUser = 0;
+    int16_t running = 0;
+    int16_t runActive = 0;
+    int16_t cutting = 0;
+    int16_t cuttingSetting = 0;
+    int16_t fastRun = 0;
+    int32_t stepStyle = 10;
+    double progressTotal = 0.0;
+    double progressDone = 0.0;
+    int32_t lastProgress = -1; // the percentage last posted
+    long messageMark = -1;
+    int16_t rewindEnd = 0;
+    int16_t holdAtProgramEnd = 0;
+    int16_t machineReady = 0; // a machine definition is loaded
+    int16_t ignoreStopMarks = 0;
+    int32_t breakBlockNumber = -1;
+    int32_t blockCounter = 0;       // number given to the next block read from the text
+    int32_t currentBlockNumber = 0; // the block being read or executed
+    int32_t readerKind = 10;
+    int16_t readEnd = 0; // the reader found no further block
+    // Stop handlers.
+    double auxiliaryTime = 0.0;
+    int32_t programStops = 0;
+    int32_t optionalStops = 0;
+    int16_t m00NoStop = 0;
+    int16_t optionalStopSwitch = 0;
+    int16_t spindleState = 0;
+    int16_t coolantState = 0;
+    int16_t toolAngleSelection = 0;
+    double programStopTime = 0.0, optionalStopTime = 0.0, spindleStopTime = 0.0, coolantOffTime = 0.0;
+};
+
+RunControlState& GetRunControlState();
+
+// The block runner: executes one block of program text (the interpreter's part of the work the
+// simulation does after each block). Replaceable by the kernel set-up.
+using BlockRunner = void (*)(const wchar_t* text);
+void SetBlockRunner(BlockRunner runner);
+void UpdateAfterBlockExec(const wchar_t* text);
+
+// Where the kernel posts messages to the main window; null posts nothing.
+void SetKernelNotificationSink(platform::INotificationSink* sink);
+void PostKernelNotification(unsigned message, uintptr_t wparam, intptr_t lparam);
+
+// Takes the next block: a pointer to its text, or null with endFlag -1 when the text has no further
+// block (the current block comes back then).
+const wchar_t* NextStackedBlock(int readerKind, int* endFlag, int64_t* textPosition);
+
+// Posts 1527 with the percentage of the progress when it changed (always with force).
+void PostRunProgress(bool force);
+
+// Exports of the run.
+
+NCKERNEL_API void blockexec();
+NCKERNEL_API void contexec();
+NCKERNEL_API void treset_sw(long viewResetRequest);
+NCKERNEL_API int16_t GetAutoDemoFlag();
+NCKERNEL_API void SetAutoDemoFlag(int16_t value);
+NCKERNEL_API int16_t GetRewindFlag();
+NCKERNEL_API void SetRewindFlag(int16_t value);
+NCKERNEL_API int16_t GetOptStartFlag();
+NCKERNEL_API void SetOptStartFlag(int16_t value);
+NCKERNEL_API int16_t GetOptSuspendFlag();
+NCKERNEL_API void SetOptSuspendFlag(int16_t value);
+NCKERNEL_API int32_t GetOptVerifyStatus();
+NCKERNEL_API void SetOptVerifyStatus(int32_t status);
+
+// Resets the interpreter: run variables, modal state, block numbering, the tool-path buffer and the
+// motion file; the program position goes back to the program start.
+void ResetInterpreterRun();

@@ -1,0 +1,124 @@
+#include "nckernel/interp/RunHandlers.h"
+
+#include "nckernel/interp/BlockStep.h"
+#include "nckernel/interp/MotionStream.h"
+#include "nckernel/interp/NcKernelState.h"
+#include "nckernel/interp/RunControl.h"
+#include "nckernel/machinedef/NcAddressTable.h"
+#include "nckernel/nctext/NcMessageList.h"
+
+#include <cmath>
+#include <cwchar>
+
+namespace {
+
+bool InLookAhead() {
+    return GetNcRunState().RunMode == 1204;
+}
+
+void PutStopRecord(double value) {
+    PutMotionRecord(6301, &value, 5, GetPathClassSettings().rapid);
+}
+
+} // namespace
+
+void ApplySpindleCoolantOff(NcCommandDef* def) {
+    if (def == nullptr || def->FindOption(L"spcloff") == 0) return;
+    RunControlState& rc = GetRunControlState();
+    rc.spindleState = 0;
+    rc.auxiliaryTime += rc.spindleStopTime;
+    rc.auxiliaryTime += rc.coolantOffTime;
+    rc.coolantState = 0;
+}
+
+void ProcessProgramStop(NcCommandDef* def) {
+    GetRunControlState().programEnd = 1;
+    PutStopRecord(0);
+    ApplySpindleCoolantOff(def);
+}
+
+int OnCmd_MACHINE_STOP(NcAddressGroup*, NcCommandDef* def) {
+    if (InLookAhead()) return 0;
+    RunControlState& rc = GetRunControlState();
+    rc.auxiliaryTime += rc.programStopTime;
+    ++rc.programStops;
+    if (!rc.m00NoStop) ProcessProgramStop(def);
+    return 0;
+}
+
+int OnCmd_PROGRAM_END(NcAddressGroup*, NcCommandDef* def) {
+    if (InLookAhead()) return 0;
+    ProcessProgramStop(def);
+    return 0;
+}
+
+int OnCmd_OPTIONAL_STOP(NcAddressGroup*, NcCommandDef* def) {
+    if (InLookAhead()) return -1;
+    RunControlState& rc = GetRunControlState();
+    if (rc.optionalStopSwitch) {
+        rc.programEnd = 1;
+        PutStopRecord(1);
+        ApplySpindleCoolantOff(def);
+    }
+    rc.auxiliaryTime += rc.optionalStopTime;
+    ++rc.optionalStops;
+    return 0;
+}
+
+int OnCmd_REWIND_STOP(NcAddressGroup*, NcCommandDef* def) {
+    if (InLookAhead()) return 0;
+    RunControlState& rc = GetRunControlState();
+    const int runMode = GetNcRunState().RunMode;
+    rc.programEnd = 1;
+    PutStopRecord(30);
+    const bool running = runMode == 1201 || runMode == 1202;
+    if (def && def->FindOption(L"autodemo") != 0) {
+        if (running) SetAutoDemoFlag(1);
+    } else if (def && def->FindOption(L"rewind") != 0) {
+        if (running) SetRewindFlag(1);
+    }
+    if (def == nullptr || def->FindOption(L"non_change_work") == 0) rc.spindleState = 1;
+    ApplySpindleCoolantOff(def);
+    rc.rewindEnd = 1;
+    if (GetOptVerifyStatus() == 2 && runMode != 1205) SetOptStartFlag(1);
+    return 0;
+}
+
+int OnCmd_OPTIONAL_SKIP(NcAddressGroup* group, NcCommandDef*) {
+    const NcKernelSettings& s = GetNcKernelSettings();
+    int sw = 1;
+    if (group != nullptr) {
+        if (group->letter > L'Z') {
+            PostNcMessage(-2004, 0, 238, 0);
+        } else {
+            const int index = NcWordSlotIndex(group->letter);
+            const NcWordSlot& slot = GetNcWordTable().slots[index];
+            if (slot.setMark != 0 && slot.value >= 1 && slot.value <= 9 &&
+                slot.value == std::trunc(slot.value))
+                sw = static_cast<int>(slot.value);
+        }
+    }
+    return s.optionalSkipOn && s.optionalSkipSwitch[sw] ? 100 : 0;
+}
+
+int OnCmd_MCODE_TIME(NcAddressGroup*, NcCommandDef* def) {
+    if (def && def->options[0][0] != 0)
+        GetRunControlState().auxiliaryTime += std::wcstod(def->options[0], nullptr);
+    return 0;
+}
+
+int OnCmd_CALCULATE_TOOL(NcAddressGroup*, NcCommandDef* def) {
+    if (InLookAhead()) return 0;
+    RunControlState& rc = GetRunControlState();
+    rc.toolAngleSelection = 0;
+    const double angle = def ? std::wcstod(def->options[0], nullptr) : -1.0;
+    if (std::fabs(angle) <= 1e-10) {
+        rc.toolAngleSelection = 1;
+        return 1;
+    }
+    if (std::fabs(angle - 180.0) <= 1e-10) {
+        rc.toolAngleSelection = 2;
+        return 1;
+    }
+    return 0;
+}

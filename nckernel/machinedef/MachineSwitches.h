@@ -1,0 +1,18 @@
+#pragma once
+
+// Machine values that controller-specific code reads by slot, set by NC_PARAM lines, the MACRO
+// option string and option words of definitions.
+
+#include <cstdint>
+
+inline constexpr int kMachineSwitchCount = 58;
+inline constexpr int kMachineIntegerCount = 20;
+inline constexpr int kMachineRealCount = 6;
+
+extern uint16_t machineSwitches[kMachineSwitchCount];
+extern int32_t machineIntegers[kMachineIntegerCount];
+extern double machineReals[kMachineRealCount];
+
+// Defaults: switches off but 4, 6, 44, 50; integers 0 but 9, 10, 11, 13, 14, 15 at -1; reals 0 but
+// 4 and 5 at 0.001.
+void ResetMachineSwitches();

@@ -1,0 +1,208 @@
+#include "nckernel/coords/ChannelState.h"
+#include "nckernel/coords/HeadChains.h"
+#include "nckernel/coords/KernelMatrix.h"
+#include "nckernel/coords/TransformChain.h"
+#include "nckernel/interp/NcChannelTable.h"
+#include "nckernel/interp/NcInterpState.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <random>
+
+namespace {
+
+struct P3 {
+    double x, y, z;
+};
+
+void ExpectNear(const double* v, P3 e, double tol = 1e-6) {
+    EXPECT_NEAR(v[0], e.x, tol);
+    EXPECT_NEAR(v[1], e.y, tol);
+    EXPECT_NEAR(v[2], e.z, tol);
+}
+
+void Set(double* v, P3 p) {
+    v[0] = p.x, v[1] = p.y, v[2] = p.z;
+}
+
+// Common offset (1, 2, 3) plus G54 (100, 50, -200), a tool length vector of 100 along Z.
+class ChainTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ResetNcInterpState();
+        ResetCoordinateState();
+        Set(GetCoordinateState().WorkOffset, {101, 52, -197});
+        Set(CurrentChannelState().toolLengthVector, {0, 0, 100});
+    }
+    static void SetTilt(const double* m) {
+        ChannelState& k = CurrentChannelState();
+        k.rotationActive = 1;
+        k.rotationSpatial = 1;
+        CopyMatrix4(k.tiltMatrix, m);
+        InvertMatrix4(k.tiltInverse, m);
+    }
+};
+
+TEST_F(ChainTest, PlainChainAddsOffsetsAndToolLength) {
+    double machine[3], tip[3], program[3], back[3];
+    ProgramToMachinePosition(10, 0, 5, machine, tip, nullptr);
+    ExpectNear(machine, {111, 52, -92});
+    ExpectNear(tip, {10, 0, 105});
+    MachineToProgramPosition(machine[0], machine[1], machine[2], program, back, nullptr);
+    ExpectNear(program, {10, 0, 5});
+    ExpectNear(back, {10, 0, 105});
+}
+
+TEST_F(ChainTest, PlaneRotationRecordActsBeforeTheOffsets) {
+    ChannelState& k = CurrentChannelState();
+    const double c = std::cos(M_PI / 6), s = std::sin(M_PI / 6);
+    const double rotation[16] = {c, -s, 0, 0, s, c, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    CopyMatrix4(k.rotationMatrix, rotation);
+    RecomputeProgramTransform();
+    k.rotationActive = 1;
+    double machine[3], program[3], tip[3], offsetProgram[3];
+    ProgramToMachinePosition(10, 0, 5, machine, nullptr, offsetProgram);
+    ExpectNear(machine, {109.660254, 57, -92});
+    ExpectNear(offsetProgram, {10, 0, 105});
+    MachineToProgramPosition(machine[0], machine[1], machine[2], program, tip, nullptr);
+    ExpectNear(program, {10, 0, 5});
+    ExpectNear(tip, {10, 0, 105});
+}
+
+TEST_F(ChainTest, TiltedPlaneWithAndWithoutToolCentrePoint) {
+    const double tilt[16] = {1, 0, 0, 0, 0, 0, -1, 0, 0, 1, 0, 0, 0, 0, 0, 1};
+    SetTilt(tilt);
+    double machine[3], tip[3], program[3];
+    ProgramToMachinePosition(10, 20, 0, machine, tip, nullptr);
+    ExpectNear(machine, {111, -48, -177});
+    MachineToProgramPosition(machine[0], machine[1], machine[2], program, nullptr, nullptr);
+    ExpectNear(program, {10, 20, 0});
+
+    GetCoordinateState().LengthCompMode = 1511;
+    double offsetProgram[3] = {-1, -2, -3};
+    ProgramToMachinePosition(10, 20, 0, machine, tip, offsetProgram);
+    ExpectNear(machine, {111, 52, -77});
+    ExpectNear(tip, {10, 100, 120});
+    ExpectNear(offsetProgram, {-1, -2, -3}, 0); // not written in this variant
+    MachineToProgramPosition(machine[0], machine[1], machine[2], program, nullptr, nullptr);
+    ExpectNear(program, {10, 20, 0});
+}
+
+TEST_F(ChainTest, MachineCoordinatesKeepTheWorkOffsetOnTheWayBack) {
+    GetCoordinateState().MachineCoordinateFlag = 1;
+    double program[3];
+    MachineToProgramPosition(111, 52, -92, program, nullptr, nullptr);
+    ExpectNear(program, {111, 52, -192});
+}
+
+// Random invertible transforms and offsets: every case of the chain is its own inverse for the
+// program and machine positions.
+TEST_F(ChainTest, RandomTransformsRoundTrip) {
+    std::mt19937 rng(11);
+    std::uniform_real_distribution<double> angle(-M_PI, M_PI), coord(-300, 300), scale(0.3, 2.5);
+    CoordinateState& s = GetCoordinateState();
+    ChannelState& k = CurrentChannelState();
+    auto randomTransform = [&](double* m, bool withScale) {
+        double r[16], sc[16];
+        AxisAngleRotationMatrix(r, angle(rng), coord(rng), coord(rng), coord(rng));
+        IdentityMatrix4(sc);
+        if (withScale) sc[0] = scale(rng), sc[5] = scale(rng), sc[10] = scale(rng);
+        MultiplyMatrix4(m, sc, r);
+        m[3] = coord(rng), m[7] = coord(rng), m[11] = coord(rng);
+    };
+    for (int n = 0; n < 400; ++n) {
+        const int chainCase = n % 4;
+        ResetCoordinateState();
+        for (double* v :
+             {s.WorkOffset, s.OriginShift, s.LocalOffset, s.CompensationVector, k.toolLengthVector})
+            Set(v, {coord(rng), coord(rng), coord(rng)});
+        randomTransform(k.programTransform, true);
+        InvertMatrix4(k.programTransformInverse, k.programTransform);
+        randomTransform(k.kinematicMatrix, false);
+        randomTransform(k.tiltMatrix, false);
+        InvertMatrix4(k.tiltInverse, k.tiltMatrix);
+        k.rotationActive = chainCase == 0 ? 0 : 1;
+        k.rotationSpatial = chainCase == 1 || chainCase == 2 ? 1 : 0;
+        s.LengthCompMode = chainCase == 2 ? 1514 : 1520;
+        const P3 p{coord(rng), coord(rng), coord(rng)};
+        double machine[3], program[3], again[3];
+        ProgramToMachinePosition(p.x, p.y, p.z, machine, nullptr, nullptr);
+        MachineToProgramPosition(machine[0], machine[1], machine[2], program, nullptr, nullptr);
+        ExpectNear(program, p, 1e-9);
+        ProgramToMachinePosition(program[0], program[1], program[2], again, nullptr, nullptr);
+        ExpectNear(again, {machine[0], machine[1], machine[2]}, 1e-9);
+    }
+}
+
+TEST_F(ChainTest, PositionUpdatesFollowTheMachinePosition) {
+    CoordinateState& s = GetCoordinateState();
+    Set(CurrentChannelState().toolReferenceOffset, {0, 0, 7});
+    Set(MachinePosition(), {111, 52, -92});
+    UpdateWorkPosition();
+    ExpectNear(ProgramPosition(), {10, 0, 5});
+    ExpectNear(ToolTipPosition(), {10, 0, 105});
+    ExpectNear(s.ToolReferencePosition, {10, 0, 112});
+
+    // Without cutter compensation the machine-side update changes nothing.
+    UpdateMachinePosition(0, 0, 0);
+    ExpectNear(ToolTipPosition(), {10, 0, 105});
+    RadiusCompMode() = 1421;
+    UpdateMachinePosition(1, 2, 3);
+    ExpectNear(ToolTipPosition(), {1, 2, 103});
+    ExpectNear(OffsetProgramPosition(), {1, 2, 103});
+    ExpectNear(ProgramPosition(), {10, 0, 5});
+    ExpectNear(MachinePosition(), {111, 52, -92});
+}
+
+TEST(ChannelReset, PostureAnglesFollowTheMachinePlane) {
+    ResetCoordinateState();
+    CoordinateState& s = GetCoordinateState();
+    GetNcChannelTable().count = 1;
+    GetNcChannelTable().records[1].originIndex = 1;
+    SetCurrentChannel(1);
+    struct Case {
+        int plane;
+        P3 angles;
+    } cases[] = {{10, {0, 0, 0}},   {-10, {180, 0, 0}}, {11, {-90, 0, 0}},
+                 {-11, {90, 0, 0}}, {13, {0, -90, 0}},  {-13, {0, 90, 0}}};
+    for (const Case& c : cases) {
+        s.machinePlane = c.plane;
+        GetChannelState(0).postureAngles[2] = 33;
+        GetChannelState(0).rotationActive = 1;
+        GetChannelState(0).programTransform[3] = 5;
+        ResetChannelTransforms();
+        ExpectNear(GetChannelState(0).postureAngles, c.angles, 0);
+        ExpectNear(GetChannelState(1).postureAngles, c.angles, 0);
+        EXPECT_EQ(GetChannelState(0).rotationActive, 0);
+        EXPECT_EQ(GetChannelState(0).programTransform[3], 0);
+        EXPECT_EQ(CurrentChannel(), 1);
+    }
+    // Another code leaves the angles alone.
+    s.machinePlane = 12;
+    Set(GetChannelState(0).postureAngles, {1, 2, 3});
+    ResetChannelTransforms();
+    ExpectNear(GetChannelState(0).postureAngles, {1, 2, 3}, 0);
+}
+
+TEST(ChannelReset, AngleMatricesInvertEachOtherOnlyWithoutC) {
+    ChannelState k;
+    Set(k.postureAngles, {30, -45, 0});
+    RotaryAnglesToMatrix(k);
+    RotaryAnglesToInverseMatrix(k);
+    double product[16], id[16];
+    IdentityMatrix4(id);
+    MultiplyMatrix4(product, k.angleInverseMatrix, k.angleMatrix);
+    for (int i = 0; i < 16; ++i)
+        EXPECT_NEAR(product[i], id[i], 1e-12);
+    k.postureAngles[2] = 20;
+    RotaryAnglesToMatrix(k);
+    RotaryAnglesToInverseMatrix(k);
+    MultiplyMatrix4(product, k.angleInverseMatrix, k.angleMatrix);
+    double deviation = 0;
+    for (int i = 0; i < 16; ++i)
+        deviation += std::fabs(product[i] - id[i]);
+    EXPECT_GT(deviation, 1e-3);
+}
+
+} // namespace

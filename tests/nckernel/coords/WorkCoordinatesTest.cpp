@@ -1,0 +1,361 @@
+#include "nckernel/coords/OriginSetting.h"
+#include "nckernel/coords/TransformChain.h"
+#include "nckernel/coords/WorkCoordinates.h"
+#include "nckernel/machinedef/NcMachineAxes.h"
+
+#include "nckernel/support/CoordKernelTest.h"
+
+#include <cmath>
+#include <cstring>
+
+namespace {
+
+struct P3 {
+    double x, y, z;
+};
+
+void ExpectNear(const double* v, P3 e, double tol = 1e-9) {
+    EXPECT_NEAR(v[0], e.x, tol);
+    EXPECT_NEAR(v[1], e.y, tol);
+    EXPECT_NEAR(v[2], e.z, tol);
+}
+
+void ExpectRecord(const CapturedRecord& r, P3 e) {
+    ASSERT_EQ(r.values.size(), 3u);
+    ExpectNear(r.values.data(), e);
+}
+
+class WorkTest : public CoordKernelTest {
+protected:
+    void SetUp() override {
+        CoordKernelTest::SetUp();
+        SetEntry(1, 1, 2, 3);
+        SetEntry(2, 100, 50, -200);
+        SetEntry(3, -100, 0, -150);
+    }
+    static int Select(int n) {
+        Block({});
+        switch (n) {
+        case 54:
+            return OnCmd_SELECT_WORK54(nullptr, nullptr);
+        case 55:
+            return OnCmd_SELECT_WORK55(nullptr, nullptr);
+        case 56:
+            return OnCmd_SELECT_WORK56(nullptr, nullptr);
+        default:
+            return -99;
+        }
+    }
+    static void Rapid(double x, double y, double z) { EmitMove(0, x, y, z, 0, 0, 0); }
+};
+
+// The program of the end-to-end case, handler by handler: G90 G54 G00 X0 Y0 Z50 / G55 /
+// G52 X5 Y-5 / G01 X0 Y0 F200 / G92 X10 Y10 / G00 X0 Y0, starting from machine zero.
+TEST_F(WorkTest, SelectionLocalOffsetAndOriginSettingKeepTheMachineStill) {
+    const double* program = ProgramPosition();
+    const double* machine = MachinePosition();
+    ASSERT_EQ(Select(54), 0);
+    ExpectNear(program, {-101, -52, 197});
+    ExpectNear(machine, {0, 0, 0});
+    Rapid(0, 0, 50);
+    ExpectNear(program, {0, 0, 50});
+    ExpectNear(machine, {101, 52, -147});
+
+    Records().clear();
+    ASSERT_EQ(Select(55), 0);
+    ExpectNear(program, {200, 50, 0});
+    ExpectNear(machine, {101, 52, -147});
+    ASSERT_EQ(RecordsOf(4601).size(), 1u);
+    EXPECT_EQ(RecordsOf(4601)[0].values[0], 3);
+    ASSERT_EQ(RecordsOf(4703).size(), 1u);
+    ExpectRecord(RecordsOf(4703)[0], {200, 50, 0});
+
+    Block({{L'X', 5}, {L'Y', -5}});
+    ASSERT_EQ(OnCmd_SELECT_WORK52(nullptr, nullptr), 0);
+    ExpectNear(program, {195, 55, 0});
+    ExpectNear(machine, {101, 52, -147});
+
+    EmitMove(kMoveLinear, 0, 0, 0, 0, 0, 0);
+    ExpectNear(program, {0, 0, 0});
+    ExpectNear(machine, {-94, -3, -147});
+
+    Block({{L'X', 10}, {L'Y', 10}});
+    NcCommandDef g92 = Def(92);
+    ASSERT_EQ(OnCmd_SET_ORIGIN(nullptr, &g92), 0);
+    ExpectNear(program, {10, 10, 0});
+    ExpectNear(machine, {-94, -3, -147});
+    ExpectNear(GetCoordinateState().OriginShift, {-5, -15, 0});
+
+    Rapid(0, 0, 0);
+    ExpectNear(program, {0, 0, 0});
+    ExpectNear(machine, {-104, -13, -147});
+}
+
+TEST_F(WorkTest, SwitchingSystemsMovesOnlyTheProgramPosition) {
+    SetEntry(2, 10, 0, 0);
+    SetEntry(3, 20, 0, 0);
+    CoordinateState& s = GetCoordinateState();
+    s.MachineOriginShift[0] = 0.5;
+    Select(54);
+    ExpectNear(s.WorkOffset, {11.5, 2, 3});
+    Rapid(1, 2, 3);
+    const P3 machine{MachinePosition()[0], MachinePosition()[1], MachinePosition()[2]};
+    Select(55);
+    ExpectNear(s.WorkOffset, {21.5, 2, 3});
+    ExpectNear(MachinePosition(), machine);
+    ExpectNear(ProgramPosition(), {-9, 2, 3});
+    EXPECT_EQ(s.WorkIndex, 3);
+
+    // Diameter programming halves the X sum but not the machine origin shift.
+    s.DiameterProgramming = 1;
+    Select(55);
+    ExpectNear(s.WorkOffset, {11, 2, 3});
+}
+
+TEST_F(WorkTest, MachineCoordinatesForOneBlock) {
+    CoordinateState& s = GetCoordinateState();
+    Select(54);
+    Block({{L'X', 7}, {L'Y', 8}, {L'Z', 9}});
+    OnCmd_SELECT_WORK52(nullptr, nullptr);
+    const double last[3] = {4, 5, 6};
+    for (int i = 0; i < 3; ++i)
+        CurrentChannelState().lastMachinePosition[i] = last[i];
+
+    Records().clear();
+    Block({{L'X', 0}});
+    NcCommandDef g53 = Def(53);
+    ASSERT_EQ(OnCmd_SELECT_WORK53(nullptr, &g53), 0);
+    ExpectNear(s.LocalOffset, {0, 8, 9});
+    EXPECT_EQ(s.MachineCoordinateFlag, 1);
+    ExpectNear(s.WorkOffset, {0, 0, 0}); // entry 0, no common
+    ASSERT_EQ(RecordsOf(4703).size(), 1u);
+    ExpectRecord(RecordsOf(4703)[0], {4, 5, 6});
+
+    RestoreModalWorkSelection();
+    EXPECT_EQ(s.MachineCoordinateFlag, 0);
+    EXPECT_EQ(s.WorkIndex, 2);
+    ExpectNear(s.LocalOffset, {7, 8, 9});
+    ExpectNear(s.WorkOffset, {101, 52, -197});
+
+    // Without axis words G53 does nothing.
+    Block({});
+    OnCmd_SELECT_WORK53(nullptr, &g53);
+    EXPECT_EQ(s.MachineCoordinateFlag, 0);
+}
+
+TEST_F(WorkTest, ExtendedAndFixtureSelections) {
+    CoordinateState& s = GetCoordinateState();
+    SetEntry(8, 1000, 0, 0);   // P1
+    SetEntry(307, 3000, 0, 0); // P300
+    SetEntry(308, 5000, 0, 0); // fixture P1
+    NcCommandDef g541 = Def(54.1);
+    NcCommandDef g542 = Def(54.2);
+    struct Case {
+        NcCommandDef* def;
+        double p;
+        double index; // expected WorkIndex afterwards (-1 kept when nothing was selected)
+        double x;     // expected WorkOffset X
+    } cases[] = {
+        {&g541, 1, 8, 1001},  {&g541, 300, 307, 3001}, {&g541, 301, -1, -1},   {&g541, 0, -1, -1},
+        {&g541, 1e9, -1, -1}, {&g541, NAN, -1, -1},    {&g541, 1e308, -1, -1}, {&g542, 1, 308, 5001},
+    };
+    for (const Case& c : cases) {
+        s.WorkIndex = -1;
+        s.WorkOffset[0] = -1;
+        Block({{L'P', c.p}});
+        OnCmd_SELECT_WORK5X(nullptr, c.def);
+        EXPECT_EQ(s.WorkIndex, c.index) << c.p;
+        EXPECT_EQ(s.WorkOffset[0], c.x) << c.p;
+    }
+    EXPECT_EQ(s.FixtureOffsetOn, 1);
+    Block({{L'P', 0}});
+    OnCmd_SELECT_WORK5X(nullptr, &g542);
+    EXPECT_EQ(s.FixtureOffsetOn, 0);
+
+    // "unmodal" keeps the modal selection for the block end.
+    Select(54);
+    NcCommandDef oneShot = Def(54.1, {L"rewind", L"UNMODAL"});
+    Block({{L'P', 1}});
+    OnCmd_SELECT_WORK5X(nullptr, &oneShot);
+    EXPECT_EQ(s.WorkIndex, 8);
+    EXPECT_EQ(s.OneShotWorkFlag, 1);
+    RestoreModalWorkSelection();
+    EXPECT_EQ(s.WorkIndex, 2);
+    EXPECT_EQ(s.OneShotWorkFlag, 0);
+}
+
+TEST_F(WorkTest, IndexesOutsideTheTableSelectNothing) {
+    CoordinateState& s = GetCoordinateState();
+    for (double index : {316.0, 1e300, double(NAN), double(INFINITY), -2.0}) {
+        Records().clear();
+        s.WorkIndex = index;
+        SelectWorkCoordinate(nullptr, nullptr, 1, -1);
+        EXPECT_TRUE(Records().empty()) << index;
+        ExpectNear(s.WorkOffset, {0, 0, 0});
+    }
+    // A dialect naming a common entry outside the table adds no common offset.
+    SetWorkSelectionDialect({FanucSelectWork, [] { GetCoordinateState().WorkIndex = 1e20; }});
+    Select(54);
+    ExpectNear(s.WorkOffset, {100, 50, -200});
+}
+
+TEST_F(WorkTest, EntryNameReachesTheStatusTextBounded) {
+    WorkCoordEntry& e = WorkCoordinateTable()[2];
+    for (wchar_t& c : e.name)
+        c = L'N';      // sixteen characters, no terminator
+    e.offset[0] = 1.5; // the next field follows without a gap
+    Select(54);
+    EXPECT_EQ(std::wstring(GetCoordinateState().workText), std::wstring(16, L'N'));
+    EXPECT_NE(GetCoordinateState().changedStatusItems & (1u << 18), 0u);
+}
+
+TEST_F(WorkTest, LocalOffsetReplacesOnlyGivenAxes) {
+    CoordinateState& s = GetCoordinateState();
+    Select(54);
+    Block({{L'Z', 4}});
+    OnCmd_SELECT_WORK52(nullptr, nullptr);
+    Block({{L'X', 2}, {L'Y', 3}});
+    OnCmd_SELECT_WORK52(nullptr, nullptr);
+    const double x = ProgramPosition()[0];
+    Block({{L'X', 5}});
+    OnCmd_SELECT_WORK52(nullptr, nullptr);
+    ExpectNear(s.LocalOffset, {5, 3, 4});
+    EXPECT_NEAR(ProgramPosition()[0], x - 3, 1e-12);
+    EXPECT_EQ(s.ModalChangeFlag, 1);
+    // A word that is not a number changes nothing.
+    Block({{L'X', NAN}});
+    OnCmd_SELECT_WORK52(nullptr, nullptr);
+    ExpectNear(s.LocalOffset, {5, 3, 4});
+}
+
+TEST_F(WorkTest, SetCoordinateShiftsWithoutMoving) {
+    CoordinateState& s = GetCoordinateState();
+    SetProgramPosition(10, 20, 30);
+    const P3 machine{MachinePosition()[0], MachinePosition()[1], MachinePosition()[2]};
+    Block({{L'X', 5}});
+    ASSERT_EQ(OnCmd_SET_COORDINATE(nullptr, nullptr), 0);
+    ExpectNear(s.OriginShift, {5, 0, 0});
+    ExpectNear(ProgramPosition(), {5, 20, 30});
+    ExpectNear(MachinePosition(), machine);
+    GetNcRunState().RunMode = 1204;
+    EXPECT_EQ(OnCmd_SET_COORDINATE(nullptr, nullptr), -1);
+    EXPECT_EQ(OnCmd_SET_ORIGIN(nullptr, nullptr), -1);
+    ExpectNear(s.OriginShift, {5, 0, 0});
+}
+
+TEST_F(WorkTest, SetOriginFoldsPresentAxesOnly) {
+    CoordinateState& s = GetCoordinateState();
+    s.LocalOffset[0] = 7;
+    s.LocalOffset[1] = 4;
+    s.CompensationVector[0] = 2;
+    s.CompensationVector[1] = 1;
+    SetProgramPosition(10, 20, 30);
+    const P3 machine{MachinePosition()[0], MachinePosition()[1], MachinePosition()[2]};
+    Records().clear();
+    Block({{L'X', 0}});
+    NcCommandDef g92 = Def(92);
+    OnCmd_SET_ORIGIN(nullptr, &g92);
+    ExpectNear(s.OriginShift, {19, 0, 0}); // 2 + 10 - 0 + 7
+    ExpectNear(s.LocalOffset, {0, 4, 0});
+    ExpectNear(s.CompensationVector, {0, 1, 0});
+    ExpectNear(ProgramPosition(), {0, 20, 30});
+    ExpectNear(MachinePosition(), machine); // Y keeps its local offset and compensation in place
+    ASSERT_EQ(RecordsOf(4703).size(), 1u);
+    ExpectRecord(RecordsOf(4703)[0], {0, 20, 30});
+}
+
+TEST_F(WorkTest, SetOriginVariants) {
+    CoordinateState& s = GetCoordinateState();
+    // MELDAS_G92 with G53 in the block: only the modal change.
+    NcCommandDef meldas = Def(92, {L"MELDAS_G92"});
+    Block({{L'G', 53}, {L'X', 1}});
+    AddWord(L'G', 92);
+    OnCmd_SET_ORIGIN(nullptr, &meldas);
+    ExpectNear(s.OriginShift, {0, 0, 0});
+    EXPECT_EQ(s.ModalChangeFlag, 1);
+    // The option is compared case-sensitively.
+    s.ModalChangeFlag = 0;
+    NcCommandDef lower = Def(92, {L"meldas_g92"});
+    OnCmd_SET_ORIGIN(nullptr, &lower);
+    EXPECT_NE(s.OriginShift[0], 0);
+
+    // OSP with work index 0: the position is set, no offset or entry changes.
+    ResetCoordinateState();
+    ResetWorkCoordinateTable();
+    SetEntry(2, 100, 0, 0);
+    NcCommandDef osp = Def(92, {L"OSP"});
+    s.WorkIndex = 0;
+    SetProgramPosition(10, 0, 0);
+    Block({{L'X', 4}});
+    OnCmd_SET_ORIGIN(nullptr, &osp);
+    ExpectNear(ProgramPosition(), {4, 0, 0});
+    ExpectNear(s.WorkOffset, {0, 0, 0});
+    ExpectNear(s.OriginShift, {0, 0, 0});
+    // OSP with an entry: the work zero itself moves.
+    s.WorkIndex = 2;
+    Block({{L'X', 4}});
+    OnCmd_SET_ORIGIN(nullptr, &osp); // from 4 to 4: no change
+    SetProgramPosition(10, 0, 0);
+    Block({{L'X', 4}});
+    OnCmd_SET_ORIGIN(nullptr, &osp);
+    EXPECT_FALSE(HasWord(L'X')); // taken as the command's argument
+    EXPECT_EQ(s.WorkOffset[0], 6);
+    EXPECT_EQ(WorkCoordinateTable()[2].offset[0], 106);
+}
+
+TEST_F(WorkTest, AbsoluteAndIncremental) {
+    CoordinateState& s = GetCoordinateState();
+    NcAddressGroup g;
+    g.letter = L'G';
+    NcCommandDef g91 = Def(91), g90 = Def(90), none = Def(kNcNotGiven);
+    OnCmd_SELECT_INCR(&g, &g91);
+    EXPECT_EQ(s.IncrementalMode, 1);
+    EXPECT_EQ(std::wstring(s.incrText), L"G91");
+    OnCmd_SELECT_ABS(&g, &g90);
+    EXPECT_EQ(s.IncrementalMode, 0);
+    EXPECT_EQ(std::wstring(s.absText), L"G90");
+    OnCmd_SELECT_ABS(&g, &none);
+    EXPECT_EQ(std::wstring(s.absText), L"G8");
+    EXPECT_NE(s.changedStatusItems & (1u << 10), 0u);
+
+    GetNcRunState().RunMode = 1204;
+    OnCmd_SELECT_INCR(&g, &g91);
+    EXPECT_EQ(s.IncrementalMode, 0);
+    EXPECT_EQ(s.LookaheadIncrementalMode, 1);
+    s.LookaheadSubState = 1209;
+    OnCmd_SELECT_ABS(&g, &g90);
+    EXPECT_EQ(s.LookaheadIncrementalMode, 1);
+}
+
+TEST_F(WorkTest, AxisValuesByLetter) {
+    NcMachineAxes& axes = GetNcMachineAxes();
+    axes = NcMachineAxes{};
+    axes.axes[0].letter = L'X', axes.axes[0].code = 110;
+    axes.axes[1].letter = L'B', axes.axes[1].code = 117;
+    axes.axes[2].letter = L'Q', axes.axes[2].code = 5800;
+    axes.axes[3].letter = L'R', axes.axes[3].code = 201;
+    NcChannelRecord& r = GetNcChannelTable().records[0];
+    for (int i = 0; i < kNcChannelAxes; ++i)
+        r.firstAxes[i] = i < 4 ? i + 1 : -1;
+    WorkCoordEntry& e = WorkCoordinateTable()[5];
+    EXPECT_EQ(SetAxisValueByLetter(L'X', 5, 1.5), 1);
+    EXPECT_EQ(e.offset[0], 1.5);
+    EXPECT_EQ(e.axisOffset[0], 1.5);
+    e.fixtureOffsetOn = 1;
+    SetAxisValueByLetter(L'X', 5, 2.5);
+    EXPECT_EQ(e.fixtureOffset[0], 2.5);
+    EXPECT_EQ(GetAxisValueByLetter(L'X', 5), 2.5);
+    EXPECT_EQ(SetAxisValueByLetter(L'B', 5, 30), 1);
+    EXPECT_EQ(e.offset[4], 30);
+    EXPECT_EQ(SetAxisValueByLetter(L'Q', 5, 9), 1);
+    EXPECT_EQ(GetAxisValueByLetter(L'Q', 5), 9);
+    EXPECT_EQ(SetAxisValueByLetter(L'R', 5, 9), 0);
+    EXPECT_EQ(e.axisOffset[3], 0);
+    const WorkCoordEntry before = e;
+    EXPECT_EQ(SetAxisValueByLetter(L'K', 5, 9), 1); // no axis has the letter
+    EXPECT_EQ(std::memcmp(&before, &e, sizeof e), 0);
+    EXPECT_EQ(SetAxisValueByLetter(L'X', 316, 9), 0);
+    axes = NcMachineAxes{};
+}
+
+} // namespace

@@ -1,0 +1,169 @@
+// The block step over a small machine with test handlers: word reading and its limits, optional
+// skip, matching and the order of the passes.
+
+#include "nckernel/interp/BlockStep.h"
+#include "nckernel/interp/MotionFile.h"
+
+#include "../support/NcKernelTestSupport.h"
+#include "TestMachine.h"
+
+#include <string>
+#include <vector>
+
+namespace {
+
+std::vector<std::string> g_order;
+
+int Recorder(NcAddressGroup* g, NcCommandDef* d) {
+    g_order.push_back(std::string(1, static_cast<char>(g->letter)) +
+                      std::to_string(static_cast<int>(d->value)));
+    return 0;
+}
+
+class BlockStepTest : public NcKernelTest {
+protected:
+    void SetUp() override {
+        NcKernelTest::SetUp();
+        CloseMotionFile();
+        GetNcKernelSettings().motionFilePath.clear();
+        testmachine::SetUp();
+        ResetInterpreterRun();
+        GetNcRunState().RunMode = 1202;
+        g_order.clear();
+    }
+    void TearDown() override {
+        GetNcRunState().RunMode = 0;
+        FreeCommandDefinitions();
+        NcKernelTest::TearDown();
+    }
+
+    // Runs one block; the last message code posted by it (0 when none).
+    static long Run(const std::wstring& block) {
+        const NcMessageNode* before = GetLastPostedMessage();
+        const std::wstring text = block + L"\n";
+        UpdateAfterBlockExec(text.c_str());
+        const NcMessageNode* after = GetLastPostedMessage();
+        return after != before && after ? after->msg.code : 0;
+    }
+    static const NcWordSlot* W(wchar_t c) { return testmachine::Word(c); }
+};
+
+TEST_F(BlockStepTest, WordsAndTheirLimits) {
+    const struct {
+        const wchar_t* block;
+        long message;
+        wchar_t letter;
+        double value;
+    } cases[] = {
+        {L"X1 0", 0, L'X', 10},        {L"X-0.", 0, L'X', -1e-10},
+        {L"X1234.5", 0, L'X', 1234.5}, {L"X12345.", -2015, 0, 0},
+        {L"X1.2345", -2016, 0, 0},     {L"M3.", -2017, 0, 0},
+        {L"X1.2.3", -2007, 0, 0},      {L"X1-2", -2007, 0, 0},
+        {L"1.5", -2003, 0, 0},         {L"X1 A2", -2004, 0, 0},
+        {L"X1 ?", -2004, 0, 0},        {L"F200 F300", 0, L'F', 300},
+        {L"X(comment)5", 0, L'X', 5},  {L"X5 (open", -2026, L'X', 5},
+        {L"X", -2007, L'X', 0},        {L"X123456789012345678901234", -2015, 0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(std::wstring(c.block)));
+        EXPECT_EQ(Run(c.block), c.message);
+        if (c.letter != 0) {
+            ASSERT_NE(W(c.letter), nullptr);
+            EXPECT_EQ(W(c.letter)->value, c.value);
+        }
+    }
+    Run(L"X-0.");
+    EXPECT_EQ(W(L'X')->negative, 1);
+    EXPECT_EQ(W(L'X')->decimalPoint, 1);
+}
+
+TEST_F(BlockStepTest, TwentyFirstGWordOverflowsItsChain) {
+    std::wstring block;
+    for (int i = 0; i < 20; ++i)
+        block += L"G90";
+    EXPECT_EQ(Run(block), 0);
+    EXPECT_EQ(Run(block + L"G90"), -2005);
+}
+
+TEST_F(BlockStepTest, OptionalSkipPassesOverTheRestOfTheBlock) {
+    NcKernelSettings& s = GetNcKernelSettings();
+    s.optionalSkipOn = 1;
+    s.optionalSkipSwitch[1] = 1;
+    Run(L"G01 X10 /1 Y20");
+    EXPECT_NE(W(L'X'), nullptr);
+    EXPECT_EQ(W(L'Y'), nullptr);
+    EXPECT_EQ(GetNcPositionState().program[0], 10);
+    EXPECT_EQ(GetNcPositionState().program[1], 0);
+    s.optionalSkipSwitch[1] = 0;
+    Run(L"G01 X10 /1 Y20");
+    ASSERT_NE(W(L'Y'), nullptr);
+    EXPECT_EQ(GetNcPositionState().program[1], 20);
+    s.optionalSkipSwitch[3] = 1;
+    Run(L"X5 /3 Y7");
+    EXPECT_EQ(W(L'Y'), nullptr);
+    Run(L"X5 /12 Y7"); // switch 1 for numbers beyond 9: off
+    EXPECT_NE(W(L'Y'), nullptr);
+}
+
+TEST_F(BlockStepTest, ModalMotionRepeatsForAxisWords) {
+    Run(L"G01 X10");
+    Run(L"X20 Y5");
+    EXPECT_EQ(GetNcPositionState().program[0], 20);
+    EXPECT_EQ(GetNcPositionState().program[1], 5);
+    Run(L"G91 X1");
+    EXPECT_EQ(GetNcPositionState().program[0], 21);
+}
+
+TEST_F(BlockStepTest, EarlyPassAndAddressOrder) {
+    // G90/G91 run first (early pass); the other handlers run in address-table order, G last.
+    NcCommandDef* x = testmachine::Define(L"X_AXIS", L"X", Recorder);
+    NcCommandDef* m = testmachine::Define(L"MCODE_TIME", L"M08", Recorder);
+    ASSERT_NE(x, nullptr);
+    ASSERT_NE(m, nullptr);
+    Run(L"X4 M08 G91");
+    ASSERT_EQ(g_order.size(), 2u);
+    EXPECT_EQ(g_order[0], "X-999999"); // the any-value definition
+    EXPECT_EQ(g_order[1], "M8");
+    EXPECT_TRUE(testmachine::g_incremental);
+}
+
+TEST_F(BlockStepTest, ScanOnlyRunsNothingButTellsWhetherItWould) {
+    const std::wstring text = L"G01 X10\n";
+    BlockStepState& st = GetBlockStepState();
+    st.blockFlags = 0;
+    BlockStep(kBlockScanOnly, text.c_str());
+    EXPECT_EQ(st.blockFlags & 0x10, 0x10u);
+    EXPECT_EQ(GetNcPositionState().program[0], 0);
+}
+
+TEST_F(BlockStepTest, UnacceptedCodes) {
+    const double lows[] = {0, 90};
+    const double highs[] = {3, 91};
+    SetAcceptedCodes(L'G', lows, highs, 2);
+    EXPECT_EQ(Run(L"G01 X1"), 0);
+    EXPECT_EQ(Run(L"G05 X1"), -2032);
+    ClearAcceptedCodes();
+}
+
+TEST_F(BlockStepTest, ResetScanPostsNothing) {
+    GetNcRunState().RunMode = 1205;
+    EXPECT_EQ(Run(L"X1.2.3"), 0);
+    EXPECT_EQ(Run(L"A1"), 0);
+}
+
+TEST_F(BlockStepTest, SnapshotKeepsItsOwnChains) {
+    Run(L"G90 G01 X1");
+    NcWordTable copy;
+    CopyBlockState(copy, GetNcWordTable());
+    const NcWordSlot& g = copy.slots[NcWordSlotIndex(L'G')];
+    ASSERT_NE(g.next, nullptr);
+    EXPECT_GE(g.next, &copy.slots[0]);
+    EXPECT_LT(g.next, &copy.slots[kNcWordSlotCount]);
+    EXPECT_EQ(g.value, 90);
+    EXPECT_EQ(g.next->value, 1);
+    const NcWordSlot& snap = GetNcWordSnapshot().slots[NcWordSlotIndex(L'X')];
+    EXPECT_EQ(snap.setMark, 1);
+    EXPECT_EQ(snap.value, 1);
+}
+
+} // namespace

@@ -1,0 +1,215 @@
+// The macro expression engine of the numbered-variable dialects: precedence, signs, brackets,
+// functions, relational words, variables, and the faults that must never leave a NaN or infinity.
+
+#include "nckernel/interp/MacroExpression.h"
+
+#include "../support/NcKernelTestSupport.h"
+
+#include <cmath>
+#include <map>
+#include <string>
+
+namespace {
+
+std::map<long, double> g_vars;
+
+bool ReadTestVariable(vardats& record, long number, const wchar_t* /*name*/, int /*context*/) {
+    const auto it = g_vars.find(number);
+    if (it == g_vars.end()) return false;
+    record.state = 1;
+    record.value = it->second;
+    record.attribute = it->second == std::trunc(it->second) ? 1 : 0;
+    return true;
+}
+
+class MacroExpressionTest : public NcKernelTest {
+protected:
+    void SetUp() override {
+        NcKernelTest::SetUp();
+        GetMacroExpressionDialect() = MacroExpressionDialect{};
+        InstallNumberedVariableExpressionData();
+        SetMacroVariableReader(ReadTestVariable);
+        g_vars = {{2, 2.0}, {3, 7.0}, {5, 0.0}};
+    }
+    void TearDown() override {
+        SetMacroVariableReader(nullptr);
+        NcKernelTest::TearDown();
+    }
+
+    static MacroExprResult Eval(const std::wstring& text, double unit = 1.0) {
+        MacroExprResult r;
+        EvaluateExpressionText(r, text.c_str(), static_cast<int>(text.size()), unit, 0);
+        return r;
+    }
+    static long LastCode() {
+        const NcMessageNode* n = GetLastPostedMessage();
+        return n ? n->msg.code : 0;
+    }
+    static long LastOrigin() {
+        const NcMessageNode* n = GetLastPostedMessage();
+        return n ? n->msg.origin : 0;
+    }
+};
+
+TEST_F(MacroExpressionTest, ValuesOfWellFormedExpressions) {
+    const struct {
+        const wchar_t* text;
+        double value;
+        double unit;
+    } cases[] = {
+        {L"1+2*3", 7, 1},
+        {L"-2*3", -6, 1},
+        {L"2*3-4/2", 4, 1},
+        {L"10-2-3", 5, 1},
+        {L"[1+2]*3", 9, 1},
+        {L"SIN[30]", 0.5, 1},
+        {L"ATAN[1,1]", 45, 1},
+        {L"ATAN[1]/[1]", 45, 1},
+        {L"ATAN[-1]/[-1]", -135, 1},
+        {L"BIN[123]", 291, 1},
+        {L"BCD[123]", 291, 1},
+        {L"ROUND[1.25]", 1.5, 0.5},
+        {L"ROUND[-1.25]", -1.5, 0.5},
+        {L"ROUND[1.2]", 1.0, 0.5},
+        {L"FIX[-2.7]", -2, 1},
+        {L"FUP[-2.2]", -3, 1},
+        {L"7 MOD 3", 1, 1},
+        {L"5 AND 3", 1, 1},
+        {L"5 OR 2", 7, 1},
+        {L"6 XOR 3", 5, 1},
+        {L"#3*2", 14, 1},
+        {L"#[#2+1]", 7, 1},
+        {L"1+ 2", 3, 1},
+        {L"3 GT 2", 1, 1},
+        {L"2 GE 2.00000000001", 1, 1},
+        {L"ABS[-3]+SQRT[16]", 7, 1},
+        {L"ACOS[0]", 90, 1},
+        {L"ASIN[1]", 90, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(std::wstring(c.text)));
+        const MacroExprResult r = Eval(c.text, c.unit);
+        EXPECT_EQ(r.error, 0);
+        EXPECT_NEAR(r.value, c.value, 1e-9);
+    }
+}
+
+TEST_F(MacroExpressionTest, ArcTangentRangeSetting) {
+    GetMacroExpressionDialect().atanRange360 = true;
+    EXPECT_NEAR(Eval(L"ATAN[-1]/[-1]").value, 225, 1e-9);
+    EXPECT_NEAR(Eval(L"ATAN[-1,-1]").value, 225, 1e-9);
+}
+
+TEST_F(MacroExpressionTest, ParseErrorsOfTheStateTable) {
+    const struct {
+        const wchar_t* text;
+        int error;
+    } cases[] = {{L"2*-3", -8}, {L"1+*2", -5},   {L"*2", -14},
+                 {L"1++2", -4}, {L"1*2+*3", -5}, {L"1+2*-3", -11}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(std::wstring(c.text)));
+        const MacroExprResult r = Eval(c.text);
+        EXPECT_EQ(r.error, c.error);
+        EXPECT_EQ(r.value, 0.0);
+        EXPECT_EQ(LastCode(), -2506);
+    }
+}
+
+TEST_F(MacroExpressionTest, BracketErrors) {
+    EXPECT_EQ(Eval(L"[1+2]]").error, -1);
+    EXPECT_EQ(LastCode(), -2502);
+    EXPECT_EQ(LastOrigin(), 148 | 1 << 24);
+    EXPECT_EQ(Eval(L"[[1+2]").error, -1);
+    EXPECT_EQ(LastOrigin(), 148 | 2 << 24);
+}
+
+// Results that have no finite value are errors, never values.
+TEST_F(MacroExpressionTest, NoNanOrInfinityLeaves) {
+    const struct {
+        const wchar_t* text;
+        long message;
+    } cases[] = {{L"2/0", -2504},       {L"5 MOD 0", -2504}, {L"LN[0]", -2513},
+                 {L"LN[-1]", -2513},    {L"ASIN[2]", -2513}, {L"ACOS[-1.5]", -2513},
+                 {L"EXP[1000]", -2513}, {L"1/#7", -2504},    {L"TAN[90]*1E300", 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(std::wstring(c.text)));
+        const MacroExprResult r = Eval(c.text);
+        EXPECT_TRUE(std::isfinite(r.value));
+        if (c.message != 0) {
+            EXPECT_EQ(r.error, -90);
+            EXPECT_EQ(r.value, 0.0);
+        }
+    }
+    // A product beyond the double range.
+    g_vars[6] = 1e300;
+    const MacroExprResult r = Eval(L"#6*#6");
+    EXPECT_EQ(r.error, -90);
+    EXPECT_EQ(r.value, 0.0);
+}
+
+TEST_F(MacroExpressionTest, SquareRootOfANegativeIsZeroWithAMessage) {
+    const MacroExprResult r = Eval(L"SQRT[-4]");
+    EXPECT_EQ(r.error, 0);
+    EXPECT_EQ(r.value, 0.0);
+    EXPECT_EQ(LastCode(), -2501);
+}
+
+TEST_F(MacroExpressionTest, RelationalWordsOnVacantVariables) {
+    EXPECT_EQ(Eval(L"#1 EQ #4").value, 1); // both vacant
+    EXPECT_EQ(Eval(L"#1 EQ #5").value, 0); // vacant against 0
+    EXPECT_EQ(Eval(L"#1 NE #5").value, 1);
+    EXPECT_EQ(Eval(L"#1 NE #4").value, 0);
+    EXPECT_EQ(Eval(L"#3 LT 3").value, 0);
+    EXPECT_EQ(Eval(L"1 EQ 2 EQ 3").error, -1);
+}
+
+TEST_F(MacroExpressionTest, VariablesAndEndPositions) {
+    MacroExprResult r = Eval(L"#1#2");
+    EXPECT_EQ(r.endPosition, 2);
+    r = Eval(L"12,");
+    EXPECT_EQ(r.endPosition, 2);
+    EXPECT_EQ(r.value, 12);
+    r = Eval(L"#3");
+    EXPECT_EQ(r.variableNumber, 3);
+    EXPECT_EQ(r.lastVariableNumber, 3);
+    EXPECT_EQ(r.value, 7);
+    r = Eval(L"#[#2+1]+1");
+    EXPECT_EQ(r.variableNumber, -1);
+    EXPECT_EQ(r.lastVariableNumber, 3);
+    EXPECT_EQ(r.value, 8);
+    EXPECT_EQ(Eval(L"1+2*3").operationCount, 2);
+    r = Eval(L"1+2 GOTO5");
+    EXPECT_EQ(r.value, 3);
+    EXPECT_EQ(r.endPosition, 3);
+}
+
+TEST_F(MacroExpressionTest, OversizedInputIsRefused) {
+    const MacroExprResult r = Eval(L"#99999999999+1");
+    EXPECT_NE(r.error, 0);
+    EXPECT_EQ(r.value, 0.0);
+    std::wstring many = L"1";
+    for (int i = 0; i < 200; ++i)
+        many += L"+1";
+    const MacroExprResult full = Eval(many);
+    EXPECT_EQ(full.error, -1);
+    EXPECT_EQ(full.value, 0.0);
+}
+
+TEST_F(MacroExpressionTest, CommentsAreSkippedWhereTheOpenerIsNoNameCharacter) {
+    MacroExpressionDialect& d = GetMacroExpressionDialect();
+    d.classes[L'('] = -1;
+    d.classes[L')'] = -1;
+    const MacroExprResult r = Eval(L"1+(note (inner))2");
+    EXPECT_EQ(r.error, 0);
+    EXPECT_EQ(r.value, 3);
+    EXPECT_EQ(Eval(L"1+2(open").value, 3);
+}
+
+TEST_F(MacroExpressionTest, Keywords) {
+    ASSERT_NE(FindMacroKeyword(L"WHILE[#1LT3]DO1"), nullptr);
+    EXPECT_EQ(FindMacroKeyword(L"WHILE[#1LT3]DO1")->code, 111);
+    EXPECT_EQ(FindMacroKeyword(L"GOTO5")->code, 102);
+    EXPECT_EQ(FindMacroKeyword(L"XYZ"), nullptr);
+}
+
+} // namespace

@@ -1,0 +1,323 @@
+// The motion record file against a byte image laid out by hand, its readers on damaged copies, and
+// the record stream's run-state and capacity rules.
+
+#include "nckernel/interp/MotionFile.h"
+#include "nckernel/interp/MotionStream.h"
+#include "nckernel/interp/NcInterpState.h"
+
+#include "../support/NcKernelTestSupport.h"
+#include "MotionFileImage.h"
+
+#include <cstring>
+#include <vector>
+
+namespace {
+
+void FixedDate(char16_t date[8]) {
+    const char* d = "20261217";
+    for (int i = 0; i < 8; ++i)
+        date[i] = static_cast<char16_t>(d[i]);
+}
+
+struct ConsumedRecord {
+    int kind, motionKind, pathClass;
+    std::vector<double> values; // with the sequence number behind them
+};
+std::vector<ConsumedRecord> g_consumed;
+
+void RecordingConsumer(int kind, int motionKind, int pathClass) {
+    const MotionBuffer& b = GetMotionBuffer();
+    ConsumedRecord r{kind, motionKind, pathClass, {}};
+    for (int64_t i = b.read; i < b.write; ++i)
+        r.values.push_back(b.values[static_cast<size_t>(i)]);
+    g_consumed.push_back(r);
+}
+
+class MotionFileTest : public NcKernelTest {
+protected:
+    void SetUp() override {
+        NcKernelTest::SetUp();
+        CloseMotionFile();
+        ResetNcInterpState();
+        GetNcRunState().RunMode = 1201;
+        SetMotionFileDateSource(FixedDate);
+        SetMotionRecordConsumer(RecordingConsumer);
+        g_consumed.clear();
+        ResetToolPathBuffer();
+        m_mof = (m_dir / "prog_V1.mof").wstring();
+        GetNcKernelSettings().motionFilePath = m_mof;
+        SetSampleKernelPaths();
+    }
+    void TearDown() override {
+        CloseMotionFile();
+        SetMotionFileDateSource(nullptr);
+        SetMotionRecordConsumer(nullptr);
+        GetNcRunState().RunMode = 0;
+        NcKernelTest::TearDown();
+    }
+
+    // The records of "G00 X0 Y0 Z10." / "G01 Z-1. F200" / "M30", as the handlers emit them.
+    void WriteSampleRecords() {
+        NcInterpState& s = GetNcInterpState();
+        MotionBuffer& b = GetMotionBuffer();
+        b.blockText = 1;
+        s.blockCounter = 1;
+        EmitMove(0, 0, 0, 10, 0, 0, 0);
+        b.blockText = 16;
+        s.blockCounter = 2;
+        EmitMove(kMoveFeed, 200, 0, 0, 0, 0, 0);
+        EmitMove(kMoveLinear, 0, 0, -1, 0, 0, 0);
+        b.blockText = 30;
+        s.blockCounter = 3;
+        const double stop = 30;
+        PutMotionRecord(6301, &stop, 5, GetPathClassSettings().rapid);
+        mofin_init(); // puts the write-behind bytes on disk
+    }
+
+    Image SampleImage() const { return SampleMotionFileImage(m_mof); }
+
+    std::wstring CopyWith(const std::string& bytes) { return WriteFile("copy.mof", bytes); }
+
+    static long LastCode() {
+        const NcMessageNode* n = GetLastPostedMessage();
+        return n ? n->msg.code : 0;
+    }
+    static long LastOrigin() {
+        const NcMessageNode* n = GetLastPostedMessage();
+        return n ? n->msg.origin : 0;
+    }
+
+    std::wstring m_mof;
+};
+
+TEST_F(MotionFileTest, SampleProgramWritesTheFixedImage) {
+    WriteSampleRecords();
+    const std::string bytes = ReadBytes(m_mof);
+    ASSERT_EQ(bytes.size(), 6620u);
+    EXPECT_TRUE(bytes == SampleImage().bytes);
+}
+
+TEST_F(MotionFileTest, ReadersReturnTheRecordsAndRewritingKeepsTheBytes) {
+    WriteSampleRecords();
+    mof_infos header;
+    ASSERT_EQ(mofin_begin(L"", &header), 6268);
+    EXPECT_EQ(header.date[0], u'2');
+    const struct {
+        int kind, motionKind, count;
+        int64_t textPos;
+        double last;
+    } expected[] = {{4, 5, 3, 0, 10}, {61, 3, 1, 15, 200}, {4, 3, 3, 15, -1}, {63, 5, 1, 29, 30}};
+    std::vector<std::pair<int64_t, mof_records>> offsets;
+    int64_t offset = 6268;
+    for (const auto& e : expected) {
+        mof_records head;
+        double values[99];
+        ASSERT_EQ(mofin_get(&head, values), 1);
+        EXPECT_EQ(head.kind, e.kind);
+        EXPECT_EQ(head.motionKind, e.motionKind);
+        EXPECT_EQ(head.ValueCount(), e.count);
+        EXPECT_EQ(head.textPosition, e.textPos);
+        EXPECT_EQ(values[e.count - 1], e.last);
+        offsets.push_back({offset, head});
+        offset += head.length;
+    }
+    mof_records head;
+    EXPECT_EQ(mofin_get(&head, nullptr), 0);
+
+    // Rewrite every record in place from what the reader returned.
+    const int64_t end = GetMotionFileWriteOffset();
+    for (const auto& [at, h] : offsets) {
+        ASSERT_EQ(getmofrec(at, &head, GetCurrentRecordValues()), 0);
+        SetMotionFileWriteOffset(at);
+        ASSERT_EQ(WriteMotionRecord(&head), 1);
+    }
+    SetMotionFileWriteOffset(end);
+    mofin_init();
+    EXPECT_TRUE(ReadBytes(m_mof) == SampleImage().bytes);
+}
+
+TEST_F(MotionFileTest, DamagedCopiesAreRefused) {
+    const std::string good = SampleImage().bytes;
+    struct Case {
+        const char* what;
+        size_t cutTo;   // 0: keep the size
+        size_t patchAt; // 0: no patch
+        int64_t patchValue;
+        bool headerFails;
+        long detail;
+    } cases[] = {
+        {"cut inside the header", 6000, 0, 0, true, 0x60000e2},
+        {"foreign header", 0, 32, 0x41, true, 0x60000e2},
+        {"last record cut short", 6616, 0, 0, false, 0x80000e2},
+        {"record head cut short", 6580, 0, 0, false, 0x70000e2},
+        {"length below a head", 0, 6540 + 8, 64, false, 0x70000e2},
+        {"length above 99 values", 0, 6540 + 8, 72 + 8 * 100, false, 0x70000e2},
+        {"length off the value grid", 0, 6540 + 8, 77, false, 0x70000e2},
+        {"length past the end", 0, 6540 + 8, 72 + 8 * 20, false, 0x80000e2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string bytes = good;
+        if (c.cutTo) bytes.resize(c.cutTo);
+        if (c.patchAt) {
+            Image im(0);
+            im.bytes = bytes;
+            if (c.patchAt == 32)
+                im.U16(32, static_cast<uint16_t>(c.patchValue));
+            else
+                im.I64(c.patchAt, c.patchValue);
+            bytes = im.bytes;
+        }
+        const std::wstring copy = CopyWith(bytes);
+        if (c.headerFails) {
+            EXPECT_EQ(mofin_begin(copy.c_str(), nullptr), -1);
+        } else {
+            ASSERT_EQ(mofin_begin(copy.c_str(), nullptr), 6268);
+            mof_records head;
+            double values[99];
+            long got = 1;
+            int read = 0;
+            while ((got = mofin_get(&head, values)) == 1)
+                ++read;
+            EXPECT_EQ(got, -1);
+            EXPECT_EQ(read, 3);
+        }
+        EXPECT_EQ(LastCode(), -9003);
+        EXPECT_EQ(LastOrigin(), c.detail);
+    }
+}
+
+TEST_F(MotionFileTest, OffsetReaderTreatsTheEndAsAnError) {
+    WriteSampleRecords();
+    mof_records head;
+    double values[99];
+    EXPECT_EQ(getmofrec(6364, &head, values), 0);
+    EXPECT_EQ(head.kind, 61);
+    EXPECT_EQ(values[0], 200);
+    EXPECT_EQ(mofin_get(&head, values), 1); // the read offset moved behind the record
+    EXPECT_EQ(head.kind, 4);
+    EXPECT_EQ(getmofrec(6620, &head, values), -107);
+    EXPECT_EQ(LastCode(), -9003);
+    EXPECT_EQ(LastOrigin(), 0x90000e2);
+    CloseMotionFile();
+    EXPECT_EQ(getmofrec(6268, &head, values), -103);
+    EXPECT_FALSE(platform::PathExists(m_mof));
+}
+
+TEST_F(MotionFileTest, NoRecordLeavesNoFile) {
+    EXPECT_EQ(WriteMotionRecord(nullptr), 0); // the header goes out with the first record only...
+    EXPECT_EQ(GetMotionFileWriteOffset(), 6268);
+    CloseMotionFile();
+    EXPECT_FALSE(platform::PathExists(m_mof));
+    GetNcKernelSettings().motionFilePath.clear();
+    const double v = 1;
+    PutMotionRecord(6101, &v, 3, 3);
+    EXPECT_FALSE(IsMotionFileOpen());
+    EXPECT_EQ(g_consumed.size(), 1u); // consumed all the same
+}
+
+TEST_F(MotionFileTest, FailedOpenStopsTheWriterUntilTheFileCloses) {
+    GetNcKernelSettings().motionFilePath = (m_dir / "missing" / "x.mof").wstring();
+    const double v = 1;
+    PutMotionRecord(6101, &v, 3, 3);
+    EXPECT_EQ(LastCode(), -9002);
+    EXPECT_EQ(LastOrigin(), 0x10000e2);
+    EXPECT_TRUE(IsMotionWriterStopped());
+    mof_records head;
+    EXPECT_EQ(WriteMotionRecord(&head), -1);
+    CloseMotionFile();
+    EXPECT_FALSE(IsMotionWriterStopped());
+    GetNcKernelSettings().motionFilePath = m_mof;
+    PutMotionRecord(6101, &v, 3, 3);
+    mofin_init();
+    EXPECT_EQ(ReadBytes(m_mof).size(), 6268u + 80u);
+}
+
+TEST_F(MotionFileTest, RunStatesDecideWhatIsConsumedAndWritten) {
+    const double v[3] = {1, 2, 3};
+    GetNcInterpState().sequenceNumber = 40;
+    GetNcRunState().RunMode = 1203; // the kernel's own text: dropped
+    PutMotionRecord(403, v, 3, 3);
+    EXPECT_TRUE(g_consumed.empty());
+    EXPECT_FALSE(IsMotionFileOpen());
+    GetNcRunState().RunMode = 1205; // reset scan: consumed, not written
+    PutMotionRecord(403, v, 3, 3);
+    ASSERT_EQ(g_consumed.size(), 1u);
+    EXPECT_EQ(g_consumed[0].values, (std::vector<double>{1, 2, 3, 40}));
+    EXPECT_FALSE(IsMotionFileOpen());
+    GetNcRunState().RunMode = 1201;
+    PutMotionRecord(6100, nullptr, 0, 0); // no values: a bare head
+    mofin_init();
+    EXPECT_EQ(ReadBytes(m_mof).size(), 6268u + 72u);
+}
+
+TEST_F(MotionFileTest, SmallBufferRefusesEveryRecord) {
+    for (const int capacity : {30, 31}) {
+        SCOPED_TRACE(capacity);
+        MotionBuffer& b = GetMotionBuffer();
+        b = MotionBuffer{};
+        SetMotionBufferCapacity(capacity);
+        ResetToolPathBuffer();
+        g_consumed.clear();
+        const double v[3] = {1, 2, 3};
+        PutMotionRecord(403, v, 3, 3);
+        EXPECT_EQ(g_consumed.size(), capacity == 30 ? 0u : 1u);
+        if (capacity == 30) {
+            EXPECT_EQ(LastCode(), -7099);
+        }
+    }
+    GetMotionBuffer() = MotionBuffer{};
+    SetMotionBufferCapacity(10000);
+}
+
+TEST_F(MotionFileTest, ArcsCarryTheirPlaneLayoutAndCentreVector) {
+    NcInterpState& s = GetNcInterpState();
+    const struct {
+        int plane, flags, code;
+        std::vector<double> head; // values 1-9
+    } cases[] = {
+        {10, kMoveCounterClockwise, 912, {30, 10, 20, 4, -1, 1, -10, -6, 0}},
+        {17, kMoveClockwise, 512, {30, 10, 20, 4, -1, 1, -10, -6, 0}},
+        {11, kMoveClockwise, 612, {-1, 30, 5, 20, 10, 1, -10, 0, 6}},
+        {13, kMoveCounterClockwise, 1112, {10, -1, 4, 5, 30, 1, 0, -6, 6}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.code);
+        s.planeCode = c.plane;
+        g_consumed.clear();
+        EmitMove(c.flags, 30, 10, -1, 20, 4, 5);
+        ASSERT_EQ(g_consumed.size(), 1u);
+        EXPECT_EQ(g_consumed[0].kind, c.code / 100);
+        EXPECT_EQ(std::vector<double>(g_consumed[0].values.begin(), g_consumed[0].values.begin() + 9),
+                  c.head);
+        EXPECT_EQ(GetNcPositionState().program[0], 30);
+    }
+}
+
+TEST_F(MotionFileTest, FeedChangeNeverMoves) {
+    NcInterpState& s = GetNcInterpState();
+    SetProgramPosition(1, 2, 3);
+    s.feedPerRevolution = 1;
+    s.spindleSpeed = 1000;
+    EmitMove(kMoveFeed, 0.2, 9, 9, 0, 0, 0);
+    ASSERT_EQ(g_consumed.size(), 1u);
+    EXPECT_EQ(g_consumed[0].kind, 61);
+    EXPECT_DOUBLE_EQ(g_consumed[0].values[0], 200);
+    EXPECT_EQ(GetNcPositionState().program[2], 3);
+}
+
+TEST_F(MotionFileTest, RebuildReplaysEveryRecordWithItsDisplayClass) {
+    WriteSampleRecords();
+    g_consumed.clear();
+    EXPECT_EQ(ScanMotionFile(2, nullptr, nullptr), 0);
+    ASSERT_EQ(g_consumed.size(), 4u);
+    const PathClassSettings& c = GetPathClassSettings();
+    EXPECT_EQ(g_consumed[0].pathClass, c.rapid);
+    EXPECT_EQ(g_consumed[2].pathClass, c.rebuiltFeed);
+    ASSERT_EQ(g_consumed[2].values.size(), 4u);
+    EXPECT_EQ(g_consumed[2].values[2], -1);
+    CloseMotionFile();
+    EXPECT_EQ(ScanMotionFile(2, nullptr, nullptr), -103);
+}
+
+} // namespace

@@ -1,0 +1,185 @@
+// Single-block and continuous runs over loaded programs with the test machine: the motion file the
+// sample program leaves, the messages to the main window and the hand-over between blocks.
+
+#include "nckernel/interp/KernelStateLock.h"
+#include "nckernel/interp/MotionFile.h"
+#include "nckernel/interp/RunControl.h"
+#include "platform/NotificationSink.h"
+
+#include "../support/NcKernelTestSupport.h"
+#include "MotionFileImage.h"
+#include "TestMachine.h"
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+#include <vector>
+
+namespace {
+
+std::vector<std::vector<double>> g_moves; // end points of 403 records
+double* g_progress = nullptr;
+
+void Consumer(int kind, int, int) {
+    const MotionBuffer& b = GetMotionBuffer();
+    if (kind == 4) g_moves.push_back({b.values[0], b.values[1], b.values[2]});
+    if (g_progress) *g_progress += 1.0;
+}
+
+class RunControlTest : public NcKernelTest {
+protected:
+    void SetUp() override {
+        NcKernelTest::SetUp();
+        testmachine::SetUp();
+        SetMotionFileDateSource(FixedDate);
+        SetMotionRecordConsumer(Consumer);
+        SetKernelNotificationSink(&m_sink);
+        g_moves.clear();
+        g_progress = nullptr;
+        GetRunControlState() = RunControlState{};
+        GetRunControlState().machineReady = 1;
+    }
+    void TearDown() override {
+        CloseMotionFile();
+        SetKernelNotificationSink(nullptr);
+        SetMotionRecordConsumer(nullptr);
+        SetMotionFileDateSource(nullptr);
+        SetBlockRunner(nullptr);
+        FreeCommandDefinitions();
+        NcKernelTest::TearDown();
+    }
+
+    void Load(const std::string& program) {
+        ASSERT_EQ(LoadNcProgram(WriteFile("prog.nc", program)), 0);
+        SetSampleKernelPaths();
+        treset_sw(0);
+        ResetTextCursor();
+        Drain();
+    }
+
+    std::vector<platform::Notification> Drain() {
+        std::vector<platform::Notification> out;
+        platform::Notification n;
+        while (m_sink.TryTake(n))
+            out.push_back(n);
+        return out;
+    }
+
+    platform::QueueNotificationSink m_sink;
+};
+
+TEST_F(RunControlTest, SampleProgramLeavesTheFixedMotionFile) {
+    Load("G00 X0 Y0 Z10.\nG01 Z-1. F200\nM30\n");
+    contexec();
+    EXPECT_EQ(GetNcRunState().RunMode, 0);
+    mofin_init();
+    const std::wstring mof = GetNcKernelSettings().motionFilePath;
+    EXPECT_EQ(mof.substr(mof.size() - 11), L"prog_V1.mof");
+    const std::string bytes = ReadBytes(mof);
+    ASSERT_EQ(bytes.size(), 6620u);
+    const std::string image = SampleMotionFileImage(mof).bytes;
+    for (size_t i = 0; i < bytes.size(); ++i) {
+        if (bytes[i] != image[i]) {
+            ADD_FAILURE() << "first difference at byte " << i;
+            break;
+        }
+    }
+    // A reset closes and deletes the motion file.
+    treset_sw(0);
+    EXPECT_FALSE(platform::PathExists(mof));
+}
+
+TEST_F(RunControlTest, SingleBlocksAndTheEndOfTheProgram) {
+    Load("G01 X1\nX2\nX3\n");
+    blockexec();
+    EXPECT_EQ(GetNcPositionState().program[0], 1);
+    auto posted = Drain();
+    ASSERT_EQ(posted.size(), 1u);
+    EXPECT_EQ(posted[0].message, kMsgExecutedLine);
+    blockexec();
+    blockexec();
+    EXPECT_EQ(GetNcPositionState().program[0], 3);
+    EXPECT_EQ(g_moves.size(), 3u);
+}
+
+TEST_F(RunControlTest, RefusedWithoutMachine) {
+    Load("G01 X1\n");
+    GetRunControlState().machineReady = 0;
+    blockexec();
+    contexec();
+    EXPECT_EQ(GetNcRunState().RunMode, 0);
+    EXPECT_TRUE(g_moves.empty());
+    ASSERT_NE(GetLastPostedMessage(), nullptr);
+    EXPECT_EQ(GetLastPostedMessage()->msg.code, -1004);
+    EXPECT_EQ(GetLastPostedMessage()->msg.origin, 0x3000085);
+}
+
+TEST_F(RunControlTest, ProgressGoesOutOnChangeAndTheRunEndsWithTheExecutedLine) {
+    std::string program;
+    for (int i = 1; i <= 40; ++i)
+        program += "G01 X" + std::to_string(i) + "\n";
+    Load(program);
+    RunControlState& rc = GetRunControlState();
+    rc.progressTotal = 40;
+    rc.progressDone = 0;
+    g_progress = &rc.progressDone;
+    contexec();
+    EXPECT_EQ(g_moves.size(), 40u);
+    const auto posted = Drain();
+    ASSERT_FALSE(posted.empty());
+    EXPECT_EQ(posted.back().message, kMsgExecutedLine);
+    std::vector<uintptr_t> percents;
+    for (const auto& n : posted)
+        if (n.message == kMsgRunProgress) percents.push_back(n.wparam);
+    // The forced 0 at the start, then 5, 10, ... once each; the last block ends the run before its
+    // progress goes out.
+    ASSERT_EQ(percents.size(), 20u);
+    for (size_t i = 0; i < percents.size(); ++i)
+        EXPECT_EQ(percents[i], 5 * i);
+}
+
+TEST_F(RunControlTest, BreakPointStopsBeforeItsBlock) {
+    Load("G01 X1\nX2\nX3\nX4\n");
+    GetRunControlState().breakBlockNumber = 3;
+    contexec();
+    EXPECT_EQ(GetNcPositionState().program[0], 2);
+    GetRunControlState().breakBlockNumber = -1;
+    contexec();
+    EXPECT_EQ(GetNcPositionState().program[0], 4);
+}
+
+TEST_F(RunControlTest, ProgramStopEndsTheContinuousRun) {
+    Load("G01 X1\nM00\nX2\n");
+    contexec();
+    EXPECT_EQ(GetNcPositionState().program[0], 1);
+    contexec();
+    EXPECT_EQ(GetNcPositionState().program[0], 2);
+}
+
+// A thread that asks for the lock during a continuous run gets it between two blocks.
+std::atomic<int> g_blockSeenByWaiter{-1};
+std::thread g_waiter;
+
+void HandOverRunner(const wchar_t* text) {
+    UpdateAfterBlockExec(text);
+    if (GetRunControlState().currentBlockNumber != 2) return;
+    g_waiter = std::thread([] {
+        CKernelStateLock& lock = GetKernelStateLock();
+        lock.Lock();
+        g_blockSeenByWaiter = GetRunControlState().currentBlockNumber;
+        lock.Unlock(false);
+    });
+    while (GetKernelStateLock().Waiters() == 0)
+        std::this_thread::yield();
+}
+
+TEST_F(RunControlTest, WaitingThreadRunsBetweenBlocks) {
+    Load("G01 X1\nX2\nX3\nX4\n");
+    SetBlockRunner(HandOverRunner);
+    contexec();
+    g_waiter.join();
+    EXPECT_EQ(g_blockSeenByWaiter.load(), 2);
+    EXPECT_EQ(g_moves.size(), 4u);
+}
+
+} // namespace
