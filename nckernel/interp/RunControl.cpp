@@ -10,6 +10,8 @@
 #include "nckernel/interp/NcTextBuffer.h"
 #include "nckernel/interp/NcTextSearch.h"
 #include "nckernel/machinedef/NcAddressTable.h"
+#include "nckernel/motion/MotionReplay.h"
+#include "nckernel/motion/MotionState.h"
 #include "nckernel/nctext/NcMessageList.h"
 #include "platform/NotificationSink.h"
 
@@ -244,6 +246,8 @@ void ResetInterpreterRun() {
     g_run.toolAngleSelection = 0;
     g_optStart = 0;
     ResetNcInterpState();
+    ResetCompensationForRun();
+    ResetReplayPosition();
     BlockStepState& st = GetBlockStepState();
     for (double& v : st.gValues)
         v = 0.0;

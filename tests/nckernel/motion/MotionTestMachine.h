@@ -1,0 +1,169 @@
+#pragma once
+
+// A Fanuc-style mill for the motion tests: the command rows of the kernel's table bound to G, M, D,
+// H, F, N and S words; programs run block by block through the interpreter and every motion record
+// is kept as it reaches the record consumer.
+
+#include "nckernel/coords/ChannelState.h"
+#include "nckernel/coords/WorkCoordinates.h"
+#include "nckernel/interp/MotionFile.h"
+#include "nckernel/interp/MotionStream.h"
+#include "nckernel/interp/NcChannelTable.h"
+#include "nckernel/interp/NcInterpState.h"
+#include "nckernel/interp/NcWordTable.h"
+#include "nckernel/interp/RunControl.h"
+#include "nckernel/machinedef/NcAddressTable.h"
+#include "nckernel/machinedef/NcCommandTable.h"
+#include "nckernel/motion/MotionReplay.h"
+#include "nckernel/motion/MotionState.h"
+#include "nckernel/nctext/NcMessageList.h"
+
+#include "../interp/MotionFileImage.h"
+#include "../support/NcKernelTestSupport.h"
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+namespace motiontest {
+
+struct Record {
+    int code = 0;
+    std::vector<double> values;
+    int kind = 0;
+    int pathClass = 0;
+};
+
+inline std::vector<Record>& Records() {
+    static std::vector<Record> records;
+    return records;
+}
+
+// Keeps the record, then carries it out as the kernel does.
+inline void Consumer(int kind, int motionKind, int pathClass) {
+    const MotionBuffer& b = GetMotionBuffer();
+    const int count = static_cast<int>(b.write - b.read) - 1;
+    Record r;
+    r.code = kind * 100 + count;
+    r.values.assign(b.values.begin() + b.read, b.values.begin() + b.read + count);
+    r.kind = motionKind;
+    r.pathClass = pathClass;
+    Records().push_back(r);
+    ApplyMotionRecord(kind, motionKind, pathClass);
+}
+
+inline NcCommandDef* Define(const wchar_t* keyword, const wchar_t* item, const wchar_t* option1 = nullptr) {
+    const wchar_t* options[kNcOptionCount] = {option1};
+    const int row = FindCommandRow(keyword);
+    if (row < 0 || AddCommandDefinition(row, item[0], item, nullptr, options) != 0) return nullptr;
+    return FindAddressGroup(item[0])->definitions;
+}
+
+inline void DeclareMachine() {
+    FreeCommandDefinitions();
+    LayOutWordChains(GetNcWordTable());
+    LayOutWordChains(GetNcWordSnapshot());
+    const wchar_t* address[] = {L"ADDRESS",
+                                L"G2.0M2.0X4.3Y4.3Z4.3I4.3J4.3K4.3R4.3F5.3N5.0P4.0L8.0Q4.3D4.0H4.0S5.0/"};
+    ApplyAddressLine(2, address);
+    const wchar_t* motion[] = {L"MODAL_GROUP", L"1", L"G00", L"G01", L"G02", L"G03"};
+    ApplyModalGroupLine(false, 6, motion);
+    const wchar_t* distance[] = {L"MODAL_GROUP", L"3", L"G90", L"G91"};
+    ApplyModalGroupLine(false, 4, distance);
+    const wchar_t* comp[] = {L"MODAL_GROUP", L"7", L"G40", L"G41", L"G42"};
+    ApplyModalGroupLine(false, 5, comp);
+    const wchar_t* length[] = {L"MODAL_GROUP", L"8", L"G43", L"G49"};
+    ApplyModalGroupLine(false, 4, length);
+    const wchar_t* work[] = {L"MODAL_GROUP", L"14", L"G54", L"G55"};
+    ApplyModalGroupLine(false, 4, work);
+    GetNcAddressTable().interpolationGroup = 1;
+    GetNcAddressTable().cycleGroup = 0;
+    Define(L"RAPID_MOVE", L"G00");
+    Define(L"CUTTING_MOVE", L"G01");
+    Define(L"CLW_MOVE", L"G02");
+    Define(L"CCW_MOVE", L"G03");
+    Define(L"DWELL", L"G04");
+    Define(L"SELECT_ABS", L"G90");
+    Define(L"SELECT_INCR", L"G91");
+    Define(L"RADIUS_COMP_CANCEL", L"G40");
+    Define(L"RADIUS_COMP_LEFT", L"G41");
+    Define(L"RADIUS_COMP_RIGHT", L"G42");
+    Define(L"LENGTH_COMP_ON", L"G43");
+    Define(L"LENGTH_COMP_CANCEL", L"G49");
+    Define(L"SELECT_WORK54", L"G54");
+    Define(L"SELECT_WORK55", L"G55");
+    Define(L"FEEDRATE", L"F");
+    Define(L"SEQUENCE_NUMBER", L"N");
+    Define(L"SET_CUTTER_DIAMETER_OFFSET", L"D");
+    Define(L"SET_CUTTER_LENGTH_OFFSET", L"H");
+    Define(L"SPINDLE_SPEED", L"S");
+    Define(L"SPINDLE_CLW", L"M03");
+    Define(L"SPINDLE_OFF", L"M05");
+    Define(L"COOLANT_ON", L"M08");
+    Define(L"COOLANT_OFF", L"M09");
+    Define(L"MACHINE_STOP", L"M00");
+    Define(L"REWIND_STOP", L"M30");
+}
+
+// Messages of a code, in the order posted.
+inline int CountMessages(long code) {
+    int n = 0;
+    const long total = GetMessageTotalCount();
+    for (long serial = 1; serial <= total + 64; ++serial)
+        if (const NcMessageNode* m = FindMessageBySerial(serial); m && m->msg.code == code) ++n;
+    return n;
+}
+
+class MotionProgramTest : public NcKernelTest {
+protected:
+    void SetUp() override {
+        NcKernelTest::SetUp();
+        CloseMotionFile();
+        DeclareMachine();
+        NcChannelTable& channels = GetNcChannelTable();
+        channels = NcChannelTable{};
+        for (int i = 0; i < kNcChannelCount; ++i)
+            channels.records[i].originIndex = i;
+        ResetCoordinateState();
+        ResetWorkCoordinateTable();
+        ResetMotionState();
+        SetMotionRecordConsumer(Consumer);
+        Records().clear();
+        GetRunControlState() = RunControlState{};
+        GetRunControlState().machineReady = 1;
+    }
+    void TearDown() override {
+        CloseMotionFile();
+        SetMotionRecordConsumer(nullptr);
+        SetCuttingDispatch(nullptr);
+        FreeCommandDefinitions();
+        NcKernelTest::TearDown();
+    }
+
+    // Loads the program, resets the run and runs it to its end (or to a stop).
+    void Run(const std::string& program) {
+        ASSERT_EQ(LoadNcProgram(WriteFile("prog.nc", program)), 0);
+        SetSampleKernelPaths();
+        treset_sw(0);
+        ResetTextCursor();
+        Records().clear();
+        contexec();
+    }
+
+    // End points (first three values) of the records with the code and kind.
+    static std::vector<std::vector<double>> Points(int code, int kind) {
+        std::vector<std::vector<double>> out;
+        for (const Record& r : Records())
+            if (r.code == code && r.kind == kind) out.push_back({r.values[0], r.values[1], r.values[2]});
+        return out;
+    }
+    // Records that cut (kind 3) or move rapidly (kind 5), in order: the tool's own path.
+    static std::vector<Record> ToolPath() {
+        std::vector<Record> out;
+        for (const Record& r : Records())
+            if ((r.code == 403 || r.code % 100 == 12) && (r.kind == 3 || r.kind == 5)) out.push_back(r);
+        return out;
+    }
+};
+
+} // namespace motiontest
