@@ -93,6 +93,36 @@ TEST_F(CompensationTest, LeftCompensationOfLinesAndArc) {
     EXPECT_EQ(GetNcPositionState().program[0], 70.0);
 }
 
+std::vector<P2> g_ends;
+void CollectEnds(const double p[3], int kind, int, int endMark) {
+    if (kind == 3 && endMark == 0x80) g_ends.push_back({p[0], p[1]});
+}
+
+// The motion file of the run, scanned through the record consumer, cuts the same path.
+TEST_F(CompensationTest, MotionFileReplaysTheSamePathAndTotals) {
+    SetDiameterOffset(1, false, 5.0);
+    Run(kContour);
+    const std::vector<P2> live = CutPath();
+    const MoveTotals liveTotals = GetMoveTotals();
+    const std::wstring mof = GetNcKernelSettings().motionFilePath;
+    ASSERT_FALSE(mof.empty());
+
+    GetMoveTotals() = MoveTotals{};
+    GetMotionReplayState() = MotionReplayState{};
+    g_ends.clear();
+    SetCuttingDispatch(CollectEnds);
+    ASSERT_GT(ReplayMotionFile(mof), 0);
+    ASSERT_EQ(g_ends.size(), live.size());
+    for (size_t i = 0; i < live.size(); ++i) {
+        EXPECT_NEAR(g_ends[i].x, live[i].x, 1e-9) << i;
+        EXPECT_NEAR(g_ends[i].y, live[i].y, 1e-9) << i;
+    }
+    EXPECT_NEAR(GetMoveTotals().cuttingLength, 187.062, 5e-4);
+    EXPECT_NEAR(GetMoveTotals().cuttingLength, liveTotals.cuttingLength, 1e-9);
+    EXPECT_NEAR(GetMoveTotals().cuttingTime, liveTotals.cuttingTime, 1e-12);
+    EXPECT_NEAR(GetMoveTotals().rapidLength, liveTotals.rapidLength, 1e-9);
+}
+
 TEST_F(CompensationTest, RightCompensationBackwardsGivesTheSamePath) {
     SetDiameterOffset(1, false, 5.0);
     Run(kReversed);
