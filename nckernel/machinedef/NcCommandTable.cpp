@@ -9,6 +9,7 @@
 #include "nckernel/motion/MachineHandlers.h"
 #include "nckernel/motion/MoveHandlers.h"
 #include "nckernel/motion/OffsetWords.h"
+#include "nckernel/motion/ToolChange.h"
 
 #include <cwchar>
 
@@ -331,10 +332,10 @@ const NcCommandRow NcCommandTable[kNcCommandRowCount + 1] = {
     {L"SPINDLE_SPEED", 2110, OnCmd_SPINDLE_SPEED, 0, 0, 0},
     // Command keywords, codes 3000 to 3999, mostly tools, turrets and index heads
     {L"ARC_YASNAC", 3017, nullptr, 0, 0, 0},
-    {L"TOOL_NUMBER", 3000, nullptr, 0, 0, 0},
+    {L"TOOL_NUMBER", 3000, OnCmd_TOOL_NUMBER, 0, 0, 0},
     {L"TOOL_NUMBER_T32T32", 3001, nullptr, 0, 0, 0},
     {L"TOOL_NUMBER_NOMURA", 3002, nullptr, 0, 0, 0},
-    {L"CHANGE_TOOL", 3010, nullptr, 0, 0, 0},
+    {L"CHANGE_TOOL", 3010, OnCmd_CHANGE_TOOL, 0, 0, 0},
     {L"CHANGE_STANDBY_TOOL", 3011, nullptr, 0, 0, 0},
     {L"CHANGE_STORE_TOOL", 3012, nullptr, 0, 0, 0},
     {L"TOOL_ORIENTATION", 3414, nullptr, 0, 0, 0},

@@ -1,5 +1,7 @@
 #include "nckernel/motion/MotionState.h"
 
+#include "nckernel/motion/ToolChange.h"
+
 #include <memory>
 
 namespace {
@@ -43,6 +45,8 @@ void ResetMotionState() {
     g_moves = MoveState{};
     g_totals = MoveTotals{};
     g_rates = RateSettings{};
+    GetToolSelectionState() = ToolSelectionState{};
+    GetActiveToolState() = ActiveToolState{};
 }
 
 void ResetCompensationForRun() {

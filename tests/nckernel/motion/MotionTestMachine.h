@@ -64,7 +64,7 @@ inline void DeclareMachine() {
     LayOutWordChains(GetNcWordTable());
     LayOutWordChains(GetNcWordSnapshot());
     const wchar_t* address[] = {L"ADDRESS",
-                                L"G2.0M2.0X4.3Y4.3Z4.3I4.3J4.3K4.3R4.3F5.3N5.0P4.0L8.0Q4.3D4.0H4.0S5.0/"};
+                                L"G2.0M2.0X4.3Y4.3Z4.3I4.3J4.3K4.3R4.3F5.3N5.0P4.0L8.0Q4.3D4.0H4.0S5.0T4.0/"};
     ApplyAddressLine(2, address);
     const wchar_t* motion[] = {L"MODAL_GROUP", L"1", L"G00", L"G01", L"G02", L"G03"};
     ApplyModalGroupLine(false, 6, motion);
@@ -101,6 +101,8 @@ inline void DeclareMachine() {
     Define(L"SPINDLE_OFF", L"M05");
     Define(L"COOLANT_ON", L"M08");
     Define(L"COOLANT_OFF", L"M09");
+    Define(L"TOOL_NUMBER", L"T");
+    Define(L"CHANGE_TOOL", L"M06");
     Define(L"MACHINE_STOP", L"M00");
     Define(L"REWIND_STOP", L"M30");
 }
