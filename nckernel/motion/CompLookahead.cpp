@@ -11,7 +11,7 @@
 #include "nckernel/motion/MotionState.h"
 #include "nckernel/motion/RadiusComp.h"
 
-#include <memory>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -19,9 +19,28 @@ namespace {
 constexpr int kLookaheadLimit = 160;
 
 // Everything a look-ahead block may change that the executing block still needs.
+// The words of a block: only the slots it sets (a block sets a handful of its 181 slots).
+struct SavedWords {
+    std::vector<std::pair<int, NcWordSlot>> slots;
+    void Save(const NcWordTable& table) {
+        slots.clear();
+        for (int i = 0; i < kNcWordSlotCount; ++i)
+            if (table.slots[i].setMark) slots.emplace_back(i, table.slots[i]);
+    }
+    void Restore(NcWordTable& table) const {
+        for (NcWordSlot& s : table.slots)
+            s.setMark = 0;
+        for (const auto& [i, slot] : slots) {
+            NcWordSlot* link = table.slots[i].next;
+            table.slots[i] = slot;
+            table.slots[i].next = link;
+        }
+    }
+};
+
 struct SavedInterpreter {
-    NcWordTable words;
-    NcWordTable snapshot;
+    SavedWords words;
+    SavedWords snapshot;
     BlockStepState step;
     NcInterpState interp;
     NcPositionState positions;
@@ -55,8 +74,8 @@ template <class Fn> void ForEachDefinition(Fn fn) {
 }
 
 void Save(SavedInterpreter& s) {
-    CopyBlockState(s.words, GetNcWordTable());
-    CopyBlockState(s.snapshot, GetNcWordSnapshot());
+    s.words.Save(GetNcWordTable());
+    s.snapshot.Save(GetNcWordSnapshot());
     s.step = GetBlockStepState();
     s.interp = GetNcInterpState();
     s.positions = GetNcPositionState();
@@ -75,8 +94,8 @@ void Save(SavedInterpreter& s) {
 }
 
 void Restore(const SavedInterpreter& s) {
-    CopyBlockState(GetNcWordTable(), s.words);
-    CopyBlockState(GetNcWordSnapshot(), s.snapshot);
+    s.words.Restore(GetNcWordTable());
+    s.snapshot.Restore(GetNcWordSnapshot());
     GetBlockStepState() = s.step;
     GetNcInterpState() = s.interp;
     GetNcPositionState() = s.positions;
@@ -121,8 +140,9 @@ int StackLookaheadBlocks(int kind) {
     // Only a block read from the program text has blocks after it.
     if (pos <= b.currentBlockPos || pos < 1 || pos >= end) return 0;
 
-    auto saved = std::make_unique<SavedInterpreter>();
-    Save(*saved);
+    // One record, reused: the look-ahead runs for every compensated element.
+    static SavedInterpreter saved;
+    Save(saved);
     g_inLookahead = true;
     CompensationState& c = GetCompensationState();
     OffsetVector* ring = c.OffsetVectorRing;
@@ -140,6 +160,6 @@ int StackLookaheadBlocks(int kind) {
         pos = NextBlockStart(b, pos);
     }
     g_inLookahead = false;
-    Restore(*saved);
+    Restore(saved);
     return 0;
 }
