@@ -1,10 +1,14 @@
 #include "nckernel/coords/ChannelState.h"
 
 #include "nckernel/coords/KernelMatrix.h"
+#include "nckernel/coords/KinematicRoutines.h"
 #include "nckernel/coords/TransformChain.h"
+#include "nckernel/interp/InterpreterState.h"
 #include "nckernel/interp/NcChannelTable.h"
 #include "nckernel/interp/NcInterpState.h"
 #include "nckernel/interp/NcKernelState.h"
+#include "nckernel/machinedef/MachineSettings.h"
+#include "nckernel/machinedef/MachineSwitches.h"
 
 #include <cstring>
 #include <initializer_list>
@@ -57,10 +61,29 @@ double* OffsetProgramPosition() {
     return GetNcPositionState().offsetFree;
 }
 int& ActivePlane() {
-    return GetNcInterpState().planeCode;
+    return GetNcInterpreterState().plane;
+}
+int& CyclePlaneCode() {
+    return GetNcInterpreterState().drillAxis;
 }
 int& RadiusCompMode() {
-    return GetNcInterpState().radiusCompState;
+    return GetNcInterpreterState().radiusCompCode;
+}
+int& LengthCompMode() {
+    return GetNcInterpreterState().lengthCompCode[0];
+}
+// The interpreter's work selection: the selected entry and its three companions.
+double& WorkIndex() {
+    return GetNcInterpreterState().workSelection[0];
+}
+double& SavedWorkIndex() {
+    return GetNcInterpreterState().workSelection[1];
+}
+double& ExtendedWorkNumber() {
+    return GetNcInterpreterState().workSelection[2];
+}
+double& SavedExtendedNumber() {
+    return GetNcInterpreterState().workSelection[3];
 }
 int RunMode() {
     return GetNcRunState().RunMode;
@@ -73,6 +96,12 @@ void SetCurrentChannel(int channel) {
 }
 int LastChannel() {
     return GetNcChannelTable().count;
+}
+int MachinePlane() {
+    return GetNcMachineSettings().workTablePlane;
+}
+int MirrorInWork() {
+    return machineIntegers[16];
 }
 
 // The channel record's origin index names its channel state.
@@ -107,13 +136,13 @@ void RotaryAnglesToInverseMatrix(ChannelState& k) {
 }
 
 void ResetChannelTransforms() {
-    const CoordinateState& s = GetCoordinateState();
+    const int plane = MachinePlane();
     const int saved = CurrentChannel();
     for (int c = 0; c <= LastChannel() && c < kNcChannelCount; ++c) {
         SetCurrentChannel(c);
         ChannelState& k = CurrentChannelState();
         k.ResetTransforms();
-        switch (s.machinePlane) {
+        switch (plane) {
         case 10:
             k.postureAngles[0] = 0, k.postureAngles[1] = 0;
             break;
@@ -135,11 +164,12 @@ void ResetChannelTransforms() {
         default:
             break;
         }
-        if (s.machinePlane == 10 || s.machinePlane == -10 || s.machinePlane == 11 || s.machinePlane == -11 ||
-            s.machinePlane == 13 || s.machinePlane == -13)
+        if (plane == 10 || plane == -10 || plane == 11 || plane == -11 || plane == 13 || plane == -13)
             k.postureAngles[2] = 0;
         RotaryAnglesToMatrix(k);
         RotaryAnglesToInverseMatrix(k);
+        double result[3];
+        CallChannelKinematics(result, -1);
     }
     if (saved >= 0 && saved <= LastChannel()) SetCurrentChannel(saved);
 }

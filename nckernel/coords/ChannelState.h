@@ -50,7 +50,8 @@ struct ChannelState {
 
 // Kernel state of the current channel used by the chain and the coordinate commands. The program,
 // machine, tool-tip and offset-program positions are the interpreter's position state (accessors
-// below), as are the plane, the cutter compensation mode, the run mode and the channel numbers.
+// below), as are the plane, the compensation modes, the work selection indexes, the run mode and the
+// channel numbers.
 struct CoordinateState {
     double ToolReferencePosition[3] = {};
     double WorkOffset[3] = {};
@@ -58,16 +59,9 @@ struct CoordinateState {
     double LocalOffset[3] = {};
     double CompensationVector[3] = {};
     int MachineCoordinateFlag = 0;
-    int LengthCompMode = 1520;
-    int machinePlane = 10; // signed MCHPLANE code: 10 XY, 11 ZX, 13 YZ, negated for MINUS
-    int mirrorInWork = 0;  // MIRROR_COORD "WORK"
     int16_t extraTransformPending = 0;
 
     // Work coordinate selection.
-    double WorkIndex = -1;
-    double SavedWorkIndex = -1;
-    double SavedExtendedNumber = 0;
-    double ExtendedWorkNumber = 0;
     double RequestedWorkCode = 0;
     int16_t FixtureOffsetOn = 0;
     double MachineOriginShift[3] = {};
@@ -80,6 +74,8 @@ struct CoordinateState {
     double RotaryProgramPosition[3] = {};
     double AuxOriginShift[3] = {}; // U V W
     double AuxLocalOffset[3] = {};
+    double AuxMachinePosition[3] = {}; // of the channel's additional axes U V W
+    double AuxProgramPosition[3] = {};
     int16_t PendingLocalRestoreFlag = 0;
     double PendingLocalRestore[3] = {};
     uint64_t LookaheadWorkIndexes[5] = {}; // bit set of the 316 entries
@@ -95,7 +91,6 @@ struct CoordinateState {
     double ReferenceIntermediatePoint[3] = {};
 
     // Planes and word conversion.
-    int CyclePlaneCode = 58;
     int conversionMode = 0;
     int CompSideReversed = 0;
 
@@ -118,12 +113,22 @@ double* ProgramPosition();
 double* MachinePosition();
 double* ToolTipPosition();
 double* OffsetProgramPosition();
-int& ActivePlane();
-int& RadiusCompMode();
+int& ActivePlane();       // 10 XY, 11 ZX, 13 YZ
+int& CyclePlaneCode();    // the same plane for the canned cycles: 58, 57, 56
+int& RadiusCompMode();    // 1441 none, 1421 left, 1431 right
+int& LengthCompMode();    // 1520 none; 1511 and 1514 tool centre point
+double& WorkIndex();      // selected work coordinate entry, -1 none
+double& SavedWorkIndex(); // the modal selection kept during a one-block selection
+double& ExtendedWorkNumber();
+double& SavedExtendedNumber();
 int RunMode();
 int CurrentChannel();
 void SetCurrentChannel(int channel);
 int LastChannel();
+// The machine's signed work-table plane (10 XY, 11 ZX, 13 YZ, negated for MINUS) and whether
+// MIRROR_COORD is "WORK".
+int MachinePlane();
+int MirrorInWork();
 ChannelState& GetChannelState(int index);
 // Index of the channel state record of a channel (axis group); the current channel's record.
 int ChannelStateIndexOf(int channel);

@@ -58,44 +58,44 @@ void SetWorkSelectionDialect(const WorkSelectionDialect& dialect) {
     if (!g_dialect.notifyChange) g_dialect.notifyChange = FanucNotifyWorkChange;
 }
 
-void SelectWorkThroughDialect() {
-    g_dialect.selectWork();
+void SelectWorkThroughDialect(NcAddressGroup* group, NcCommandDef* def) {
+    g_dialect.selectWork(group, def);
 }
 
-void NotifyWorkChangeThroughDialect() {
-    g_dialect.notifyChange();
+void NotifyWorkChangeThroughDialect(NcAddressGroup* group, NcCommandDef* def) {
+    g_dialect.notifyChange(group, def);
 }
 
-void FanucSelectWork() {
+void FanucSelectWork(NcAddressGroup*, NcCommandDef*) {
     CoordinateState& s = GetCoordinateState();
-    s.ExtendedWorkNumber = 0;
-    s.WorkIndex = -1;
+    ExtendedWorkNumber() = 0;
+    WorkIndex() = -1;
     const double code = s.RequestedWorkCode;
     const NcWordSlot* p = BlockWord(L'P');
     const double pValue = IsUsableWord(p) ? std::trunc(p->value) : NAN;
     if (Near(code, 53)) {
-        s.WorkIndex = 0;
+        WorkIndex() = 0;
     } else if (Near(code, 54.1)) {
         if (pValue >= 1 && pValue <= 300) {
-            s.WorkIndex = pValue + 7;
-            s.ExtendedWorkNumber = pValue;
+            WorkIndex() = pValue + 7;
+            ExtendedWorkNumber() = pValue;
         }
     } else if (Near(code, 54.2)) {
         if (pValue >= 1 && pValue <= 8) {
-            s.WorkIndex = pValue + 307;
-            s.ExtendedWorkNumber = pValue;
+            WorkIndex() = pValue + 307;
+            ExtendedWorkNumber() = pValue;
             s.FixtureOffsetOn = 1;
         } else if (pValue <= 0) {
             s.FixtureOffsetOn = 0;
         }
     } else {
         for (int g = 54; g <= 59; ++g)
-            if (Near(code, g)) s.WorkIndex = g - 52;
+            if (Near(code, g)) WorkIndex() = g - 52;
     }
 }
 
-void FanucNotifyWorkChange() {
-    GetCoordinateState().WorkIndex = 1;
+void FanucNotifyWorkChange(NcAddressGroup*, NcCommandDef*) {
+    WorkIndex() = 1;
 }
 
 void SetPositionRecordWriter(PositionRecordWriter writer) {

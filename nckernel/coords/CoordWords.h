@@ -3,6 +3,8 @@
 // Block words as the coordinate commands read them, and the hooks through which they reach services
 // of other kernel layers (the dialect's work selection, the position record, the status display).
 
+struct NcAddressGroup;
+struct NcCommandDef;
 struct NcWordSlot;
 
 // The block's word of an address letter when present, else null.
@@ -20,16 +22,18 @@ double WordValue(wchar_t letter);
 void ConsumeWords(const wchar_t* letters);
 
 // The dialect's part of a work selection: map RequestedWorkCode to WorkIndex, and name the common
-// entry when a selection is applied. The Fanuc-family rules serve until a dialect installs its own.
+// entry when a selection is applied. The Fanuc-family rules serve until the controller set-up
+// installs the dialect's own (CncSelectWork and NotifyWorkCoordinateChange of the dialect hooks).
+using WorkSelectionFn = void (*)(NcAddressGroup* group, NcCommandDef* def);
 struct WorkSelectionDialect {
-    void (*selectWork)();
-    void (*notifyChange)();
+    WorkSelectionFn selectWork;
+    WorkSelectionFn notifyChange;
 };
 void SetWorkSelectionDialect(const WorkSelectionDialect& dialect);
-void SelectWorkThroughDialect();
-void NotifyWorkChangeThroughDialect();
-void FanucSelectWork();
-void FanucNotifyWorkChange();
+void SelectWorkThroughDialect(NcAddressGroup* group, NcCommandDef* def);
+void NotifyWorkChangeThroughDialect(NcAddressGroup* group, NcCommandDef* def);
+void FanucSelectWork(NcAddressGroup* group, NcCommandDef* def);
+void FanucNotifyWorkChange(NcAddressGroup* group, NcCommandDef* def);
 
 // The position record of the interpreter (with or without offsets); nothing is written until the
 // interpreter installs its writer.

@@ -75,7 +75,6 @@ bool IsOuterToolOffsetMode(int mode) {
 }
 
 double* HeadMatrixFromAxes(double* result, const double* axis1, const double* axis2, const double* axis3) {
-    const CoordinateState& s = GetCoordinateState();
     ChannelState& k = CurrentChannelState();
     double m[16], chain[16], t[16];
     IdentityMatrix4(chain);
@@ -96,7 +95,7 @@ double* HeadMatrixFromAxes(double* result, const double* axis1, const double* ax
         MultiplyMatrix4(m, m, r);
         MultiplyMatrix4(chain, TransposeMatrix4(t, r), chain);
     }
-    if (s.machinePlane != 10) {
+    if (MachinePlane() != 10) {
         MultiplyMatrix4(m, m, k.angleMatrix);
         MultiplyMatrix4(chain, TransposeMatrix4(t, k.angleMatrix), chain);
     }
@@ -110,10 +109,9 @@ double* HeadMatrixFromAxes(double* result, const double* axis1, const double* ax
 
 double* HeadInverseMatrixFromAxes(double* result, const double* inverse1, const double* inverse2,
                                   const double* inverse3) {
-    const CoordinateState& s = GetCoordinateState();
     const ChannelState& k = CurrentChannelState();
     double m[16], t[16], orientationInverse[16];
-    if (s.machinePlane != 10)
+    if (MachinePlane() != 10)
         CopyMatrix4(m, k.angleInverseMatrix);
     else
         IdentityMatrix4(m);
@@ -133,14 +131,13 @@ double* HeadInverseMatrixFromAxes(double* result, const double* inverse1, const 
 }
 
 void ComputeTableTransform() {
-    const CoordinateState& s = GetCoordinateState();
     ChannelState& k = CurrentChannelState();
     double tool[16], origin[16], m[16];
     TranslationMatrix4(tool, k.toolLengthVector);
     TranslationMatrix4(origin, k.totalWorkShift);
     const bool outer = IsOuterToolOffsetMode(k.channelLengthCompMode);
     // Built from the right (the factor acting first) to the left.
-    if (s.mirrorInWork == 1) {
+    if (MirrorInWork() == 1) {
         CopyMatrix4(m, k.kinematicMatrix);
         if (!outer) MultiplyMatrix4(m, m, tool);
         MultiplyMatrix4(m, m, k.tiltMatrix);
@@ -164,7 +161,7 @@ void RecomputeProgramTransform() {
         MultiplyMatrix4(m, k.extraTransform, k.scaleMatrix);
         MultiplyMatrix4(m, m, k.rotationMatrix);
         MultiplyMatrix4(m, m, k.mirrorMatrix);
-    } else if (s.mirrorInWork == 1) {
+    } else if (MirrorInWork() == 1) {
         MultiplyMatrix4(m, k.scaleMatrix, k.rotationMatrix);
         MultiplyMatrix4(m, m, k.mirrorMatrix);
     } else {

@@ -113,7 +113,7 @@ int OnCmd_SET_ORIGIN(NcAddressGroup*, NcCommandDef* def) {
             p[i] = m[i] - (s.OriginShift[i] + s.WorkOffset[i] + s.LocalOffset[i] + t[i]);
     }
     if (osp) {
-        const int index = std::isfinite(s.WorkIndex) ? static_cast<int>(s.WorkIndex) : -1;
+        const int index = std::isfinite(WorkIndex()) ? static_cast<int>(WorkIndex()) : -1;
         if (index > 0 && index < kWorkCoordCount) {
             for (int i = 0; i < 3; ++i) {
                 const double d = p[i] - next[i] + folded[i];
@@ -130,7 +130,7 @@ int OnCmd_SET_ORIGIN(NcAddressGroup*, NcCommandDef* def) {
 
     WritePositionRecord(0);
     SetProgramPosition(next[0], next[1], next[2]);
-    PutMotionRecord(4703, next, 0, 0);
+    PutMotionRecord(4703, next, 5, GetPathClassSettings().rapid);
 
     for (int i = 0; i < 3; ++i) {
         const wchar_t letter = L"ABC"[i];
@@ -148,16 +148,12 @@ int OnCmd_SET_ORIGIN(NcAddressGroup*, NcCommandDef* def) {
     }
 
     if (s.AdditionalAxisWords) {
-        NcMachineAxes& axes = GetNcMachineAxes();
-        for (int a = 0; a < kNcAxisCount; ++a) {
-            const NcAxisRecord& axis = axes.axes[a];
-            if (axis.binding != NcAxisBinding::Added || axis.bindingIndex < 0 ||
-                axis.bindingIndex >= kNcAddedAxisCount)
-                continue;
-            if (axis.letter != L'U' && axis.letter != L'V' && axis.letter != L'W') continue;
-            double& position = axes.addedValue[axis.bindingIndex];
-            const double value = HasWord(axis.letter) ? WordValue(axis.letter) : position;
-            s.AuxOriginShift[axis.letter - L'U'] += position - value;
+        for (int uvw = 0; uvw < 3; ++uvw) {
+            const wchar_t letter = L"UVW"[uvw];
+            if (!ChannelHasAdditionalAxis(letter)) continue;
+            double& position = s.AuxProgramPosition[uvw];
+            const double value = HasWord(letter) ? WordValue(letter) : position;
+            s.AuxOriginShift[uvw] += position - value;
             position = value;
         }
     }

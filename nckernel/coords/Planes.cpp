@@ -24,12 +24,11 @@ const PlaneInfo& InfoOf(int plane) {
     return plane == 11 ? kInfo[1] : plane == 13 ? kInfo[2] : kInfo[0];
 }
 
-// Posts the message with the block text as offending word.
-void PostPlaneMessage(long code, long parameter) {
-    const NcTextBuffer& b = GetNcTextBuffer();
-    if (b.blockStart >= 0 && b.blockEnd <= b.Capacity() && b.blockStart <= b.blockEnd)
-        SetMessageWordText(std::wstring(b.Data() + b.blockStart, b.Data() + b.blockEnd));
-    PostNcMessage(code, 0, 0, 0, parameter);
+// Posts the message with the block text as offending word; the parameter is the message origin.
+void PostPlaneMessage(long code, long origin) {
+    SetMessageWord(GetNcTextBuffer().blockStart);
+    SetMessageOrigin(origin);
+    PostNcMessage(code, 0, origin, 0);
 }
 
 int SelectPlaneHandler(int plane, NcAddressGroup* group, NcCommandDef* def) {
@@ -50,7 +49,7 @@ int SetConversion(int mode) {
     s.ModalChangeFlag = 1;
     const int plane = mode == 1240 ? 10 : mode == 1241 || mode == 1243 ? 11 : 13;
     ActivePlane() = plane;
-    s.CyclePlaneCode = InfoOf(plane).cycleCode;
+    CyclePlaneCode() = InfoOf(plane).cycleCode;
     return 0;
 }
 
@@ -72,7 +71,7 @@ void SelectPlane(int plane, NcAddressGroup* group, NcCommandDef* def) {
     if (k.rotationActive == 1 && k.rotationSpatial == 0) PostPlaneMessage(-2086, info.rotationParameter);
     CoordinateState& s = GetCoordinateState();
     ActivePlane() = plane;
-    s.CyclePlaneCode = info.cycleCode;
+    CyclePlaneCode() = info.cycleCode;
     if (def) {
         ModalStatusText(group, def, info.statusNumber, s.planeText, 16);
         NoteStatusItemChanged(kStatusPlane);

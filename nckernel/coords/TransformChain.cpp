@@ -44,7 +44,7 @@ void ProgramToMachinePosition(double x, double y, double z, double* machineOut, 
         }
         Set3(offsetProgramOut, tip);
     } else if (k.rotationSpatial != 0) {
-        if (IsToolCentrePointMode(s.LengthCompMode)) {
+        if (IsToolCentrePointMode(LengthCompMode())) {
             double tt[3];
             TransformPoint4(k.tiltMatrix, q, u);
             TransformVector4(k.tiltInverse, t, tt);
@@ -104,7 +104,7 @@ void MachineToProgramPosition(double x, double y, double z, double* programOut, 
             offsetProgram[i] = tip[i];
         }
     } else if (k.rotationSpatial != 0) {
-        if (IsToolCentrePointMode(s.LengthCompMode)) {
+        if (IsToolCentrePointMode(LengthCompMode())) {
             const double d[3] = {m[0] - v[0] - t[0], m[1] - v[1] - t[1], m[2] - v[2] - t[2]};
             double tt[3];
             TransformPoint4(k.tiltInverse, d, u);

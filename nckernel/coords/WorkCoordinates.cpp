@@ -32,8 +32,9 @@ bool IsLookaheadRun() {
     return run == 1201 || run == 1202;
 }
 
+// State records (work index, program position) go out like the interpreter's other state records.
 void PutRecord(int code, const double* values) {
-    PutMotionRecord(code, values, 0, 0);
+    PutMotionRecord(code, values, 5, GetPathClassSettings().rapid);
 }
 
 void RememberLookaheadIndex(int index) {
@@ -66,11 +67,11 @@ void SelectStandard(NcAddressGroup* group, NcCommandDef* def, int n) {
     if (RunMode() == 1204) return;
     CoordinateState& s = GetCoordinateState();
     s.RequestedWorkCode = n;
-    SelectWorkThroughDialect();
-    if (s.WorkIndex >= 0) SelectWorkCoordinate(group, def, 1, n);
+    SelectWorkThroughDialect(group, def);
+    if (WorkIndex() >= 0) SelectWorkCoordinate(group, def, 1, n);
 }
 
-// The added axes of the current channel that carry the letter U, V or W, with their index.
+// The additional axes of the current channel lettered U, V or W: fn(0 for U ... 2 for W, axis).
 template <class Fn> void ForEachAddedUvwAxis(Fn fn) {
     const int channel = CurrentChannel();
     if (channel < 0 || channel >= kNcChannelCount) return;
@@ -80,15 +81,18 @@ template <class Fn> void ForEachAddedUvwAxis(Fn fn) {
         const int a = r.secondAxes[i] - 1;
         if (a >= kNcAxisCount) continue;
         const NcAxisRecord& axis = axes.axes[a];
-        if (axis.binding != NcAxisBinding::Added || axis.bindingIndex < 0 ||
-            axis.bindingIndex >= kNcAddedAxisCount)
-            continue;
-        if (axis.letter == L'U' || axis.letter == L'V' || axis.letter == L'W')
-            fn(axis.letter - L'U', axis.bindingIndex);
+        if (axis.binding != NcAxisBinding::Added) continue;
+        if (axis.letter == L'U' || axis.letter == L'V' || axis.letter == L'W') fn(axis.letter - L'U', axis);
     }
 }
 
 } // namespace
+
+bool ChannelHasAdditionalAxis(wchar_t letter) {
+    bool found = false;
+    ForEachAddedUvwAxis([&](int uvw, const NcAxisRecord&) { found = found || L"UVW"[uvw] == letter; });
+    return found;
+}
 
 WorkCoordEntry* WorkCoordinateTable() {
     return g_table;
@@ -99,9 +103,9 @@ void ResetWorkCoordinateTable() {
         e = WorkCoordEntry{};
 }
 
-void SelectWorkCoordinate(NcAddressGroup*, NcCommandDef*, int withRotary, int code) {
+void SelectWorkCoordinate(NcAddressGroup* group, NcCommandDef* def, int withRotary, int code) {
     CoordinateState& s = GetCoordinateState();
-    const int b = EntryIndex(s.WorkIndex);
+    const int b = EntryIndex(WorkIndex());
     if (b < 0) return;
 
     double before[3] = {};
@@ -111,8 +115,8 @@ void SelectWorkCoordinate(NcAddressGroup*, NcCommandDef*, int withRotary, int co
         for (int i = 0; i < 3; ++i)
             before[i] = ProgramPosition()[i];
 
-    NotifyWorkChangeThroughDialect();
-    const int c = EntryIndex(s.WorkIndex);
+    NotifyWorkChangeThroughDialect(group, def);
+    const int c = EntryIndex(WorkIndex());
     static const WorkCoordEntry kNone{};
     const WorkCoordEntry& common = c >= 0 && code != 53 ? g_table[c] : kNone;
     const WorkCoordEntry& entry = g_table[b];
@@ -152,11 +156,10 @@ void SelectWorkCoordinate(NcAddressGroup*, NcCommandDef*, int withRotary, int co
                       s.LocalOffset[axis] - CurrentChannelState().toolLengthVector[axis];
 
     if (code != 53) {
-        NcMachineAxes& axes = GetNcMachineAxes();
-        ForEachAddedUvwAxis([&](int uvw, int added) {
-            // The added axis's value doubles as its machine and program position here.
-            axes.addedValue[added] = axes.addedValue[added] - entry.offset[6 + uvw] - s.AuxOriginShift[uvw] -
-                                     s.AuxLocalOffset[uvw] - common.offset[6 + uvw];
+        ForEachAddedUvwAxis([&](int uvw, const NcAxisRecord& axis) {
+            s.AuxProgramPosition[uvw] = s.AuxMachinePosition[uvw] - entry.offset[6 + uvw] - axis.offset[0] -
+                                        s.AuxOriginShift[uvw] - s.AuxLocalOffset[uvw] -
+                                        common.offset[6 + uvw];
         });
     }
 
@@ -175,7 +178,7 @@ void SelectWorkCoordinate(NcAddressGroup*, NcCommandDef*, int withRotary, int co
         for (int i = 0; i < 3; ++i)
             s.LookaheadPosition[i] += ProgramPosition()[i] - before[i];
 
-    s.WorkIndex = b;
+    WorkIndex() = b;
     // The entry's name is 16 characters with no terminator guaranteed.
     size_t n = 0;
     while (n < 16 && entry.name[n] != 0)
@@ -188,8 +191,8 @@ void SelectWorkCoordinate(NcAddressGroup*, NcCommandDef*, int withRotary, int co
 void RestoreModalWorkSelection() {
     CoordinateState& s = GetCoordinateState();
     if (!s.MachineCoordinateFlag && !s.OneShotWorkFlag) return;
-    s.WorkIndex = s.SavedWorkIndex;
-    s.ExtendedWorkNumber = s.SavedExtendedNumber;
+    WorkIndex() = SavedWorkIndex();
+    ExtendedWorkNumber() = SavedExtendedNumber();
     s.MachineCoordinateFlag = 0;
     s.OneShotWorkFlag = 0;
     SelectWorkCoordinate(nullptr, nullptr, 1, -1);
@@ -225,25 +228,25 @@ int OnCmd_SELECT_WORK5X(NcAddressGroup* group, NcCommandDef* def) {
     CoordinateState& s = GetCoordinateState();
     s.RequestedWorkCode = def->value;
     if (def->FindOption(L"unmodal") > 0) {
-        s.SavedWorkIndex = s.WorkIndex;
-        s.SavedExtendedNumber = s.ExtendedWorkNumber;
+        SavedWorkIndex() = WorkIndex();
+        SavedExtendedNumber() = ExtendedWorkNumber();
         s.OneShotWorkFlag = 1;
     }
-    SelectWorkThroughDialect();
-    if (s.WorkIndex >= 0) SelectWorkCoordinate(group, def, 1, 59);
+    SelectWorkThroughDialect(group, def);
+    if (WorkIndex() >= 0) SelectWorkCoordinate(group, def, 1, 59);
     return 0;
 }
 
 int OnCmd_SELECT_WORK5FXO(NcAddressGroup* group, NcCommandDef* def) {
     if (RunMode() == 1204 || !def || !WordsUsable(L"P")) return 0;
     CoordinateState& s = GetCoordinateState();
-    const double base = s.WorkIndex;
+    const double base = WorkIndex();
     s.RequestedWorkCode = def->value;
-    SelectWorkThroughDialect();
-    if (s.WorkIndex >= 0 && s.FixtureOffsetOn) {
+    SelectWorkThroughDialect(group, def);
+    if (WorkIndex() >= 0 && s.FixtureOffsetOn) {
         SelectWorkCoordinate(group, def, 1, 54);
-    } else if (s.WorkIndex < 0 && s.FixtureOffsetOn) {
-        s.WorkIndex = base;
+    } else if (WorkIndex() < 0 && s.FixtureOffsetOn) {
+        WorkIndex() = base;
         SelectWorkCoordinate(nullptr, nullptr, 1, -1);
     }
     return 0;
@@ -257,11 +260,11 @@ int OnCmd_SELECT_WORK53(NcAddressGroup* group, NcCommandDef* def) {
         any = any || HasWord(*p);
     if (!any || !WordsUsable(kAxes)) return 0;
     CoordinateState& s = GetCoordinateState();
-    s.SavedWorkIndex = s.WorkIndex < 0 ? -1 : s.WorkIndex;
-    s.SavedExtendedNumber = s.WorkIndex < 0 ? -1 : s.ExtendedWorkNumber;
+    SavedWorkIndex() = WorkIndex() < 0 ? -1 : WorkIndex();
+    SavedExtendedNumber() = WorkIndex() < 0 ? -1 : ExtendedWorkNumber();
     s.RequestedWorkCode = 53;
-    SelectWorkThroughDialect();
-    if (s.WorkIndex >= 0) {
+    SelectWorkThroughDialect(group, def);
+    if (WorkIndex() >= 0) {
         for (int i = 0; i < 3; ++i)
             s.PendingLocalRestore[i] = s.LocalOffset[i];
         s.PendingLocalRestoreFlag = 1;
@@ -299,9 +302,8 @@ int OnCmd_SELECT_WORK52(NcAddressGroup*, NcCommandDef*) {
     SetProgramPosition(oldLocal[0] + p[0] - s.LocalOffset[0], oldLocal[1] + p[1] - s.LocalOffset[1],
                        oldLocal[2] + p[2] - s.LocalOffset[2]);
     if (s.AdditionalAxisWords) {
-        NcMachineAxes& axes = GetNcMachineAxes();
-        ForEachAddedUvwAxis([&](int uvw, int added) {
-            axes.addedValue[added] = oldAux[uvw] + axes.addedValue[added] - s.AuxLocalOffset[uvw];
+        ForEachAddedUvwAxis([&](int uvw, const NcAxisRecord&) {
+            s.AuxProgramPosition[uvw] = oldAux[uvw] + s.AuxProgramPosition[uvw] - s.AuxLocalOffset[uvw];
         });
     }
     PutRecord(4703, ProgramPosition());

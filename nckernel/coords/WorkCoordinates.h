@@ -42,6 +42,9 @@ int OnCmd_SELECT_WORK59(NcAddressGroup* group, NcCommandDef* def);
 int OnCmd_SELECT_WORK5X(NcAddressGroup* group, NcCommandDef* def);
 int OnCmd_SELECT_WORK5FXO(NcAddressGroup* group, NcCommandDef* def);
 
+// True when the current channel has an additional axis with the letter (U, V or W).
+bool ChannelHasAdditionalAxis(wchar_t letter);
+
 // One value of an entry through the channel axis with the letter: 1 when an axis has the letter
 // (written or not by its kind), 0 otherwise.
 int SetAxisValueByLetter(wchar_t letter, int entry, double value);

@@ -1,5 +1,10 @@
 #include "nckernel/interp/BlockStep.h"
 
+#include "nckernel/cnc/CNC.h"
+#include "nckernel/interp/AxisWordHelpers.h"
+#include "nckernel/interp/ControllerSelection.h"
+#include "nckernel/interp/DialectHooks.h"
+#include "nckernel/interp/InterpreterState.h"
 #include "nckernel/interp/NcInterpState.h"
 #include "nckernel/interp/NcKernelState.h"
 #include "nckernel/interp/NcTextBuffer.h"
@@ -15,7 +20,6 @@
 namespace {
 
 BlockStepState g_state;
-BlockStepHooks g_hooks;
 BlockHoldState g_hold;
 
 struct AcceptedList {
@@ -34,6 +38,23 @@ enum CharClass : uint8_t {
 
 constexpr int kMaxAccumulatedDigits = 17; // more would overflow the integer accumulator
 constexpr int kOriginStep = 249;
+
+// The slots set in the current block and in the snapshot: a block touches a handful of the 181
+// slots, and clearing or copying only those keeps the step off most of the table's cache lines.
+struct SetSlotList {
+    int index[kNcWordSlotCount];
+    int count = 0;
+    bool all = true; // not yet known: every slot counts
+};
+SetSlotList g_blockSlots;
+SetSlotList g_snapshotSlots;
+
+void NoteSetSlot(const NcWordSlot* slot) {
+    const NcWordTable& table = GetNcWordTable();
+    if (slot < table.slots || slot >= table.slots + kNcWordSlotCount) return;
+    if (g_blockSlots.count < kNcWordSlotCount)
+        g_blockSlots.index[g_blockSlots.count++] = static_cast<int>(slot - table.slots);
+}
 
 struct ClassTable {
     uint8_t classes[256];
@@ -56,6 +77,14 @@ uint8_t ClassOf(wchar_t c) {
     return c < 256 ? kClasses.classes[c] : static_cast<uint8_t>(kInvalidChar);
 }
 
+// A dialect evaluator is installed or a live controller object exists: only then is each position
+// offered to the dialect's statement parsing.
+bool HasDialect() {
+    if (GetControllerSelection().installedEvaluator != nullptr) return true;
+    const CNC* cnc = GetActiveCnc();
+    return cnc != nullptr && cnc->Valid != 0;
+}
+
 bool IsAxisWithoutValueLetter(wchar_t c) {
     return c >= L'U' && c <= L'Z';
 }
@@ -64,18 +93,41 @@ bool IsScaledLetter(wchar_t c) {
     return std::wcschr(L"ABCIJKUVWXYZ", c) != nullptr && c != 0;
 }
 
+// Which rows are bound to the optional-skip and the sequence-number handler, looked up once: the
+// matching asks for every word.
+struct SpecialRows {
+    bool optionalSkip[kNcCommandRowCount] = {};
+    bool sequenceNumber[kNcCommandRowCount] = {};
+    SpecialRows() {
+        for (int r = 0; r < kNcCommandRowCount; ++r) {
+            optionalSkip[r] = RowUsesHandlerOf(r, L"OPTIONAL_SKIP");
+            sequenceNumber[r] = RowUsesHandlerOf(r, L"SEQUNECE_NUMBER");
+        }
+    }
+};
+
+const SpecialRows& Special() {
+    static const SpecialRows rows;
+    return rows;
+}
+
 bool IsOptionalSkipDef(const NcCommandDef* d) {
-    return d->handler == OnCmd_OPTIONAL_SKIP || (d->row >= 0 && RowUsesHandlerOf(d->row, L"OPTIONAL_SKIP"));
+    return d->handler == OnCmd_OPTIONAL_SKIP ||
+           (d->row >= 0 && d->row < kNcCommandRowCount && Special().optionalSkip[d->row]);
 }
 
 bool IsSequenceNumberDef(const NcCommandDef* d) {
-    return d->row >= 0 && RowUsesHandlerOf(d->row, L"SEQUNECE_NUMBER");
+    return d->row >= 0 && d->row < kNcCommandRowCount && Special().sequenceNumber[d->row];
 }
+
+constexpr double kPowersOfTen[kMaxAccumulatedDigits + 1] = {
+    1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15, 1e16, 1e17};
 
 // One block's scan.
 class Scanner {
 public:
-    Scanner(int mode, const wchar_t* text, int end) : m_mode(mode), m_text(text), m_end(end) {}
+    Scanner(int mode, const wchar_t* text, int end)
+        : m_mode(mode), m_text(text), m_end(end), m_dialect(HasDialect()) {}
 
     // 0 scanned; otherwise the message to post for an abandoned block (origin in m_origin).
     long Run();
@@ -120,6 +172,7 @@ private:
     int m_mode;
     const wchar_t* m_text;
     int m_end;
+    bool m_dialect;
     Word m_word;
     bool m_passingOver = false;
     bool m_skipRan = false;
@@ -194,7 +247,7 @@ long Scanner::CompleteWord() {
     double value = 0.0;
     bool decimalPoint = w.point;
     const wchar_t* text = nullptr;
-    const double fraction = static_cast<double>(w.acc) / std::pow(10.0, w.accDigits);
+    const double fraction = static_cast<double>(w.acc) / kPowersOfTen[w.accDigits];
     const double typed = w.point ? static_cast<double>(w.intPart) + fraction : static_cast<double>(w.acc);
     switch (w.kind) {
     case 0:
@@ -286,6 +339,7 @@ long Scanner::StoreWord(double value, bool decimalPoint, bool negative, const wc
     slot->setMark = (w.kind == 3 || w.kind == 11) ? static_cast<int16_t>(r.op ? r.op : 1) : 1;
     slot->decimalPoint = decimalPoint ? 1 : 0;
     slot->orderIndex = m_orderIndex++;
+    NoteSetSlot(slot);
     slot->negative = negative ? 1 : 0;
     if (w.letter == L'G' && m_firstG < 0) m_firstG = value;
     if (w.letter == L'M') m_hasM = true;
@@ -358,7 +412,7 @@ long Scanner::Statement(int& i, bool& classifyHere) {
     r.code = 0;
     r.op = 0;
     const int addressOpen = m_word.open && !m_word.digits && !m_word.point ? 1 : 0;
-    const wchar_t* at = g_hooks.CncParseStatement(m_text + i, r, addressOpen);
+    const wchar_t* at = CncParseStatement(const_cast<wchar_t*>(m_text + i), &r, addressOpen);
     const int ret = at ? static_cast<int>(at - m_text) : i;
     auto after = [&](int p) { return m_text[p] == GetNcKernelSettings().commentOpen ? p : p + 1; };
     classifyHere = false;
@@ -503,7 +557,7 @@ long Scanner::Run() {
                 const int sw = any && number >= 1 && number <= 9 ? number : 1;
                 if (ks.optionalSkipOn && ks.optionalSkipSwitch[sw]) break;
             }
-            if (!m_passingOver && g_hooks.CncParseStatement) {
+            if (!m_passingOver && m_dialect) {
                 const long e = Statement(i, classifyHere);
                 if (e != 0) return e;
                 if (!classifyHere) continue;
@@ -550,10 +604,20 @@ long Scanner::Run() {
     return CompleteWord();
 }
 
+void ClearSlots(NcWordTable& table, SetSlotList& list) {
+    if (list.all) {
+        for (NcWordSlot& slot : table.slots)
+            slot.setMark = 0;
+    } else {
+        for (int i = 0; i < list.count; ++i)
+            table.slots[list.index[i]].setMark = 0;
+    }
+    list.count = 0;
+    list.all = false;
+}
+
 void ClearBlock() {
-    NcWordTable& table = GetNcWordTable();
-    for (NcWordSlot& s : table.slots)
-        s.setMark = 0;
+    ClearSlots(GetNcWordTable(), g_blockSlots);
     for (NcAddressGroup* g = GetNcAddressTable().groups; g != nullptr; g = g->next)
         for (NcCommandDef* d = g->definitions; d != nullptr; d = d->next)
             d->blockMark = 0;
@@ -563,25 +627,19 @@ void ClearBlock() {
 void SnapshotWords() {
     const NcWordTable& table = GetNcWordTable();
     NcWordTable& snap = GetNcWordSnapshot();
-    for (int i = 0; i < kNcWordSlotCount; ++i) {
-        const NcWordSlot& s = table.slots[i];
-        NcWordSlot& d = snap.slots[i];
-        if (s.setMark == 0) {
-            d.setMark = 0;
-            continue;
-        }
+    ClearSlots(snap, g_snapshotSlots);
+    for (int i = 0; i < g_blockSlots.count; ++i) {
+        const int k = g_blockSlots.index[i];
+        NcWordSlot& d = snap.slots[k];
         NcWordSlot* link = d.next;
-        d = s;
+        d = table.slots[k];
         d.next = link;
+        g_snapshotSlots.index[g_snapshotSlots.count++] = k;
     }
 }
 
 void RunDefinition(NcAddressGroup* g, NcCommandDef* d) {
-    if (d->modalGroup) {
-        d->modalGroup->lastHandler = d->handler;
-        d->modalGroup->lastGroup = g;
-        d->modalGroup->lastDef = d;
-    }
+    if (d->modalGroup) RememberModalCommand(d->modalGroup, g, d);
     NcInterpState& s = GetNcInterpState();
     s.commandCode = d->row >= 0 ? NcCommandTable[d->row].code : 0;
     d->handler(g, d);
@@ -612,14 +670,13 @@ int CheckBlockHold() {
     return g_hold.reached == g_hold.target ? 0 : -1;
 }
 
+// The block step the controller selection installs.
+const bool g_installed = (SetDefaultBlockStep(BlockStep), true);
+
 } // namespace
 
 BlockStepState& GetBlockStepState() {
     return g_state;
-}
-
-BlockStepHooks& GetBlockStepHooks() {
-    return g_hooks;
 }
 
 BlockHoldState& GetBlockHoldState() {
@@ -679,7 +736,7 @@ int RunStandardRapid() {
     return d && d->handler ? d->handler(nullptr, nullptr) : 0;
 }
 
-const wchar_t* BlockStep(int mode, const wchar_t* text) {
+wchar_t* BlockStep(int32_t mode, wchar_t* text) {
     BlockStepState& st = g_state;
     const NcRunState& run = GetNcRunState();
     for (int16_t& f : st.writtenWithoutValue)
@@ -687,9 +744,8 @@ const wchar_t* BlockStep(int mode, const wchar_t* text) {
     st.statement.integerFlag = 0;
     st.sequenceFlag = 0;
     if (run.RunMode == 0 || text == nullptr) return nullptr;
-    if (GetNcInterpState().traceMode == 1 && run.RunMode != 1204 && run.RunMode != 1205 &&
-        g_hooks.CncEndBlock)
-        g_hooks.CncEndBlock();
+    if (GetNcInterpreterState().traceMode == 1 && run.RunMode != 1204 && run.RunMode != 1205 && HasDialect())
+        CncEndBlock();
     ClearBlock();
     st.preBlockHook = nullptr;
     st.postBlockHook = nullptr;
@@ -706,18 +762,18 @@ const wchar_t* BlockStep(int mode, const wchar_t* text) {
     Scanner sc(mode, text, end);
     const long error = sc.Run();
     const bool posts = run.RunMode != 1205;
-    auto abandon = [&](long code, long origin) {
+    auto abandon = [&](long code, long origin) -> wchar_t* {
         if (posts) {
             SetMessageWordText(std::wstring(text, static_cast<size_t>(end)));
             PostNcMessage(code, 0, origin, 0);
         }
-        if (g_hooks.CncPrepareBlock) g_hooks.CncPrepareBlock();
+        CncPrepareBlock();
         return text;
     };
     if (error != 0) return abandon(error, sc.m_origin);
     if (sc.unregisteredSum != 0 && (!sc.hasPrimary || (sc.unregisteredSum & 1)))
         return abandon(-2032, kOriginStep);
-    const wchar_t* result = sc.resultSet ? sc.result : text;
+    wchar_t* result = sc.resultSet ? const_cast<wchar_t*>(sc.result) : text;
     if (mode == kBlockScanOnly) {
         if (!sc.handlersBlocked && sc.anyTaken) st.blockFlags |= 0x10;
         return result;
@@ -727,7 +783,7 @@ const wchar_t* BlockStep(int mode, const wchar_t* text) {
         if (st.preBlockHook) st.preBlockHook(nullptr, nullptr);
         const int hold = CheckBlockHold();
         if (hold == 0) {
-            if (g_hooks.CncBlockEvent6025) g_hooks.CncBlockEvent6025();
+            CncBlockEvent6025();
             ClearBlock();
         }
         NcAddressTable& t = GetNcAddressTable();
@@ -753,11 +809,11 @@ const wchar_t* BlockStep(int mode, const wchar_t* text) {
             else
                 RunPendingModalHandler();
         }
-        if (hold < 0 && g_hooks.CncBlockEvent6025) g_hooks.CncBlockEvent6025();
+        if (hold < 0) CncBlockEvent6025();
         if (st.postBlockHook) st.postBlockHook(nullptr, nullptr);
-        if (st.endFrameWithBlock && g_hooks.CncEndSubprogram) g_hooks.CncEndSubprogram();
+        if (st.endFrameWithBlock) CncEndSubprogram(nullptr, nullptr);
     }
-    if (g_hooks.CncPrepareBlock) g_hooks.CncPrepareBlock();
+    CncPrepareBlock();
     if (!st.allowAxisWithoutValue && posts) {
         for (const int16_t f : st.writtenWithoutValue) {
             if (!f) continue;

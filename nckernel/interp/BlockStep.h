@@ -23,17 +23,6 @@ struct NcStatementResult {
     wchar_t text[65] = {};
 };
 
-// Dialect hooks the step raises; null slots do nothing.
-struct BlockStepHooks {
-    // Returns the position where the scan goes on and leaves a result code in result.
-    const wchar_t* (*CncParseStatement)(const wchar_t* position, NcStatementResult& result,
-                                        int addressOpen) = nullptr;
-    void (*CncPrepareBlock)() = nullptr;
-    void (*CncEndBlock)() = nullptr;
-    void (*CncBlockEvent6025)() = nullptr;
-    void (*CncEndSubprogram)() = nullptr;
-};
-
 // The dialect's block hold (set and advanced by the dialect evaluators).
 struct BlockHoldState {
     int16_t flag = 0;
@@ -69,12 +58,12 @@ struct BlockStepState {
 };
 
 BlockStepState& GetBlockStepState();
-BlockStepHooks& GetBlockStepHooks();
 BlockHoldState& GetBlockHoldState();
 
 // Interprets one block. mode 1211 executes, 1212 only scans. Returns text, the dialect's
-// continuation, or null (dialect results 6000 and 6100, or no run active).
-const wchar_t* BlockStep(int mode, const wchar_t* text);
+// continuation, or null (dialect results 6000 and 6100, or no run active). The controller selection
+// installs it as the kernel's block step.
+wchar_t* BlockStep(int32_t mode, wchar_t* text);
 
 // Copies the word table and points every chain link of the copy into the copy.
 void CopyBlockState(NcWordTable& destination, const NcWordTable& source);

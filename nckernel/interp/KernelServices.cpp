@@ -1,5 +1,7 @@
 #include "nckernel/interp/KernelServices.h"
 
+#include "nckernel/machinedef/NcCommandTable.h"
+
 // Nothing to manage until the tool magazines and the work lists exist.
 void DestroyToolMagazines(int) {}
 bool HasToolMagazine(int) {
@@ -10,3 +12,15 @@ void CreateToolMagazine(int) {}
 void CreateWorkJigList(int) {}
 void UnloadWorkJigItems(int) {}
 void FreeWorkJigList(int) {}
+
+// Nothing to reset until the stock and motion buffers exist.
+void ResetSimulationState() {}
+
+int RunRowHandlerWithoutWord(const wchar_t* keyword) {
+    const int row = FindCommandRow(keyword);
+    if (row < 0 || NcCommandTable[row].handler == nullptr) return 0;
+    return NcCommandTable[row].handler(nullptr, nullptr);
+}
+
+// No rapid axis plan is kept until stroke-limited rapid moves land.
+void ClearRapidAxisPlan() {}

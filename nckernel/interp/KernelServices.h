@@ -13,3 +13,14 @@ void CreateToolMagazine(int turret);
 void CreateWorkJigList(int list);
 void UnloadWorkJigItems(int list);
 void FreeWorkJigList(int list);
+
+
+// Resets the simulation state for a new work (channels' motion state, buffers, stock and tools).
+void ResetSimulationState();
+
+// Runs the handler bound to the command-table row of the keyword with no word (nothing when the row
+// has no handler yet); the handler's result, or 0.
+int RunRowHandlerWithoutWord(const wchar_t* keyword);
+
+// Forgets the channel's planned rapid axis order (stroke-limited rapid moves).
+void ClearRapidAxisPlan();

@@ -2,6 +2,7 @@
 
 #include "common/QxFormat.h"
 
+#include "nckernel/interp/DialectHooks.h"
 #include "nckernel/interp/MacroExpressionNodes.h"
 #include "nckernel/interp/NcTextBuffer.h"
 #include "nckernel/nctext/NcMessageList.h"
@@ -16,7 +17,6 @@ namespace {
 
 Engine g_engine;
 MacroExpressionDialect g_dialect;
-MacroVariableReader g_reader = nullptr;
 
 constexpr int32_t Op(int kind, int sub) {
     return kind * 256 + sub;
@@ -161,7 +161,7 @@ struct Tokenizer {
             MacroExprNode& nd = g_engine.nodes[node];
             nd.variableNumber = static_cast<int32_t>(n);
             nd.value = v.value;
-            nd.integerFlag = v.attribute;
+            nd.integerFlag = static_cast<int16_t>(v.attribute);
             nd.valueState = v.state;
             g_engine.lastVariable = static_cast<int>(n);
         } else {
@@ -179,7 +179,7 @@ struct Tokenizer {
                 g_engine.context = context;
                 MacroExprNode& nd = g_engine.nodes[node];
                 nd.value = v.value;
-                nd.integerFlag = v.attribute;
+                nd.integerFlag = static_cast<int16_t>(v.attribute);
                 nd.valueState = v.state;
             } else {
                 return false;
@@ -225,9 +225,14 @@ int NewNode(int16_t kind, int16_t subcode) {
     return i;
 }
 
-bool ReadVariable(vardats& record, long number, const wchar_t* name) {
+// Variables are read through the dialect; a named read passes the name in the record.
+void ReadVariable(vardats& record, long number, const wchar_t* name) {
     record = vardats{};
-    return g_reader && g_reader(record, number, name, g_engine.context);
+    if (name) {
+        std::wcsncpy(record.name, name, 15);
+        record.name[15] = 0;
+    }
+    CncReadVariable(&record, number);
 }
 
 // Builds the node list from the text; the result is the end position.
@@ -307,10 +312,6 @@ using namespace macroexpr;
 
 MacroExpressionDialect& GetMacroExpressionDialect() {
     return g_dialect;
-}
-
-void SetMacroVariableReader(MacroVariableReader reader) {
-    g_reader = reader;
 }
 
 void InstallNumberedVariableExpressionData() {

@@ -5,16 +5,9 @@
 // Everything dialect-specific (character classes, operator, function and keyword words, the mode)
 // is data the dialect installs. No NaN or infinity ever leaves the engine: such a value is an error.
 
-#include <cstdint>
+#include "nckernel/cnc/vardats.h"
 
-// The interpreter's macro value (a variable's state and value). The attribute word carries the
-// integer flag.
-struct vardats {
-    int16_t state = 0; // 0 vacant, otherwise the kind of the value
-    double value = 0.0;
-    wchar_t name[16] = {};
-    int16_t attribute = 0;
-};
+#include <cstdint>
 
 // One word of a dialect's word or keyword table; a table ends with a null name.
 struct MacroWordEntry {
@@ -61,11 +54,6 @@ struct MacroExpressionDialect {
 MacroExpressionDialect& GetMacroExpressionDialect();
 // Installs the character classes and word tables of the numbered-variable dialects (#1, #[#2+1]).
 void InstallNumberedVariableExpressionData();
-
-// Reads a macro variable by number (mode 0) or by name (mode 1, number -1). false: no such variable
-// (the record is left vacant).
-using MacroVariableReader = bool (*)(vardats& record, long number, const wchar_t* name, int context);
-void SetMacroVariableReader(MacroVariableReader reader);
 
 // Evaluates text[0..count). The result carries the value, the end position, the operation count
 // and the last variable read; a nonzero error marks a failed statement.

@@ -58,7 +58,7 @@ struct Engine {
 
 Engine& GetEngine();
 int NewNode(int16_t kind, int16_t subcode);
-bool ReadVariable(vardats& record, long number, const wchar_t* name);
+void ReadVariable(vardats& record, long number, const wchar_t* name);
 
 // Reduces the list that starts at first (its end node included); 0 or the error code.
 int ReduceExpressionList(int first, MacroExprResult& result);

@@ -184,7 +184,7 @@ private:
             n.subcode = kNumber;
             n.variableNumber = static_cast<int32_t>(number);
             n.value = v.value;
-            n.integerFlag = v.attribute;
+            n.integerFlag = static_cast<int16_t>(v.attribute);
             n.valueState = v.state;
             n.next = N(next).next;
         }

@@ -2,6 +2,7 @@
 
 #include "common/QxFormat.h"
 
+#include "nckernel/interp/KernelPaths.h"
 #include "nckernel/interp/MotionStream.h"
 #include "nckernel/interp/NcKernelState.h"
 #include "nckernel/nctext/NcMessageList.h"
@@ -40,7 +41,7 @@ void LocalDate(char16_t date[8]) {
     const std::time_t now = std::time(nullptr);
     std::tm local{};
     localtime_r(&now, &local);
-    char text[16];
+    char text[48];
     std::snprintf(text, sizeof text, "%04d%02d%02d", (local.tm_year + 1900) % 10000, local.tm_mon + 1,
                   local.tm_mday);
     for (int i = 0; i < 8; ++i)
@@ -121,15 +122,21 @@ void FillEntry(mof_entry& e, const std::wstring& path) {
     e.zero = 0;
 }
 
+std::wstring KernelPath(int kind) {
+    std::wstring path;
+    GetKernelPath(kind, 0, path);
+    return path;
+}
+
 void BuildHeader(mof_infos& h) {
     InitMofHeaderTexts(h);
     (g_dateSource ? g_dateSource : LocalDate)(h.date);
     FillEntry(h.entries[0], g_file.writePath);
-    FillEntry(h.entries[1], GetKernelPath(5, 0));
-    FillEntry(h.entries[2], GetKernelPath(3, 0));
-    FillEntry(h.entries[3], GetKernelPath(2, 0));
+    FillEntry(h.entries[1], KernelPath(5));
+    FillEntry(h.entries[2], KernelPath(3));
+    FillEntry(h.entries[3], KernelPath(2));
     FillEntry(h.entries[4], std::wstring());
-    FillEntry(h.entries[5], GetKernelPath(4, 0));
+    FillEntry(h.entries[5], KernelPath(4));
 }
 
 void CloseReader() {

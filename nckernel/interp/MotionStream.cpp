@@ -1,5 +1,6 @@
 #include "nckernel/interp/MotionStream.h"
 
+#include "nckernel/interp/InterpreterState.h"
 #include "nckernel/interp/MotionFile.h"
 #include "nckernel/interp/NcInterpState.h"
 #include "nckernel/interp/NcKernelState.h"
@@ -44,7 +45,8 @@ int64_t RecordTextOffset() {
     const NcInterpState& s = GetNcInterpState();
     if (s.lookAheadPurpose == 1208 || s.lookAheadPurpose == 1209)
         return s.lookAheadDepth > 0 ? g_buffer.delayedBlockText : g_buffer.blockText;
-    if (s.radiusCompState == 1440 || s.radiusCompState == 1441) return g_buffer.blockText;
+    if (GetNcInterpreterState().radiusCompCode == 1440 || GetNcInterpreterState().radiusCompCode == 1441)
+        return g_buffer.blockText;
     return g_buffer.delayedBlockText;
 }
 
@@ -56,7 +58,7 @@ void FlushStaged(int kind, int motionKind, int pathClass, int count) {
     head.length = kMofHeadBytes + 8 * count;
     head.textPosition = std::max<int64_t>(RecordTextOffset() - 1, 0);
     head.blockCounter = s.blockCounter;
-    head.plane = HeadPlane(s.planeCode);
+    head.plane = HeadPlane(GetNcInterpreterState().plane);
     head.flags = MotionHeadFlags(motionKind, pathClass);
 
     g_buffer.read = 0;
@@ -136,7 +138,7 @@ uint32_t MotionHeadFlags(int motionKind, int pathClass) {
     uint32_t flags = 0;
     if (s.commandCode == 5096) flags |= kMofFlagRefReturn;
     if (s.commandCode == 5097) flags |= kMofFlagRefLeave;
-    if (IsRadiusCompEngaged(s.radiusCompState)) flags |= kMofFlagRadiusComp;
+    if (IsRadiusCompEngaged(GetNcInterpreterState().radiusCompCode)) flags |= kMofFlagRadiusComp;
     if (pathClass == g_classes.cycle)
         flags |= kMofFlagCycle;
     else if (pathClass == g_classes.auxCircle)
@@ -162,7 +164,7 @@ void PutMotionRecord(int code, const double* values, int motionKind, int pathCla
     const int kind = code / 100;
     const int count = std::clamp(code % 100, 0, kMofMaxValues);
     if (g_interceptor) {
-        if (run.RunMode != 1204 && (s.radiusCompState == 1441 || g_passThrough))
+        if (run.RunMode != 1204 && (GetNcInterpreterState().radiusCompCode == 1441 || g_passThrough))
             g_interceptor(code, values, motionKind, pathClass);
         return;
     }
@@ -208,7 +210,7 @@ void EmitMove(int flags, double x, double y, double z, double i, double j, doubl
     } else if (flags & (kMoveClockwise | kMoveCounterClockwise)) {
         const bool cw = (flags & kMoveClockwise) != 0;
         int code = 0;
-        switch (s.planeCode) {
+        switch (GetNcInterpreterState().plane) {
         case 11:
             code = cw ? 612 : 1012;
             v[0] = z, v[1] = x, v[2] = k, v[3] = i, v[4] = y;
@@ -226,7 +228,7 @@ void EmitMove(int flags, double x, double y, double z, double i, double j, doubl
         FillArcCentreVector(code, v);
         PutMotionRecord(code, v, 3, g_classes.feed);
     } else if (flags & kMoveFeed) {
-        v[0] = s.feedPerRevolution ? x * s.spindleSpeed : x;
+        v[0] = GetNcInterpreterState().feedPerRevolution ? x * s.spindleSpeed : x;
         PutMotionRecord(6101, v, 3, g_classes.feed);
         return;
     } else {

@@ -1,25 +1,24 @@
 #pragma once
 
-// Modal values of the interpreter that the block step, the motion record stream and the move
-// emission share: the plane, the compensation state, the look-ahead purpose, the current sequence
-// number and block counter. Handlers write them; one instance, serialised by the kernel state lock.
+// Values of the interpreter that the block step, the motion record stream and the move emission
+// share beside the modal state of NcInterpreterState (plane, compensation, feed mode, trace mode):
+// the look-ahead purpose, the current sequence number and block counter, the spindle speed.
+// Handlers write them; one instance, serialised by the kernel state lock.
 
 #include <cstdint>
 
 struct NcInterpState {
-    int32_t planeCode = 10;         // 10 XY, 11 ZX, 13 YZ
-    int32_t radiusCompState = 1441; // 1441 off; 1420, 1421, 1430, 1431, 1440 engaged or cancelling
-    int32_t lookAheadPurpose = 0;   // 1207 to 1210 while a look-ahead runs
-    int32_t lookAheadDepth = 0;     // blocks held on the look-ahead stack
-    double sequenceNumber = 0.0;    // value of the last N word
-    int32_t blockCounter = 0;       // blocks executed since the reset
-    int32_t commandCode = 0;        // code of the command whose handler is running
-    int32_t modeWord = 0;           // the kernel mode word some dialects set (head flag bit 31)
-    int32_t feedPerRevolution = 0;  // 1 while feed per revolution is selected
-    double spindleSpeed = 0.0;      // current spindle speed
-    int32_t stepStyle = 0;          // step style of the continuous run (10 refreshes the status)
-    int32_t traceMode = 0;          // 0 none, 1 end-of-block events, 3/4 expanded output
-    int32_t rotaryAxesUsed = 0;     // set by rotary posture records
+    int32_t lookAheadPurpose = 0;    // 1207 to 1210 while a look-ahead runs
+    int32_t lookAheadDepth = 0;      // blocks held on the look-ahead stack
+    double sequenceNumber = 0.0;     // value of the last N word
+    int32_t blockCounter = 0;        // blocks executed since the reset
+    int32_t commandCode = 0;         // code of the command whose handler is running
+    int32_t modeWord = 0;            // the kernel mode word some dialects set (head flag bit 31)
+    double spindleSpeed = 0.0;       // current spindle speed
+    int32_t stepStyle = 0;           // step style of the continuous run (10 refreshes the status)
+    int32_t rotaryAxesUsed = 0;      // set by rotary posture records
+    int32_t lookAheadNodeActive = 0; // the block being interpreted came from the look-ahead stack
+    int32_t callMetDuringLookAhead = 0;
 };
 
 // Program, machine and tool-tip positions of the current channel, with the run extents.

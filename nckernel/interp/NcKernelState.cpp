@@ -59,39 +59,6 @@ void SetContinuedBlock(wchar_t character) {
     g_cont.on = 1;
 }
 
-namespace {
-// Path slots of the kinds the kernel writes into file headers: 2 machine definition (one),
-// 3 listed files (12), 4 work items (8); kind 5 is the program path of the settings.
-std::wstring g_machinePath;
-std::wstring g_listedPaths[12];
-std::wstring g_workPaths[8];
-
-std::wstring* KernelPathSlot(int kind, int index) {
-    switch (kind) {
-    case 2:
-        return index == 0 ? &g_machinePath : nullptr;
-    case 3:
-        return index >= 0 && index < 12 ? &g_listedPaths[index] : nullptr;
-    case 4:
-        return index >= 0 && index < 8 ? &g_workPaths[index] : nullptr;
-    case 5:
-        return index >= 0 && index <= 4 ? &g_settings.ncProgramPath : nullptr;
-    default:
-        return nullptr;
-    }
-}
-} // namespace
-
-void SetKernelPath(int kind, int index, const std::wstring& path, int flags) {
-    std::wstring* slot = KernelPathSlot(kind, index);
-    if (slot && (flags & 0x03) != 0) *slot = (flags & 0x01) ? path : std::wstring();
-}
-
-std::wstring GetKernelPath(int kind, int index) {
-    const std::wstring* slot = KernelPathSlot(kind, index);
-    return slot ? *slot : std::wstring();
-}
-
 std::wstring GetKernelWorkFile() {
     if (g_settings.workFile.empty()) {
         std::wstring folder = g_settings.workFolder;
@@ -110,23 +77,7 @@ void ResetNcKernelState() {
     g_exec = NcExecutionPosition{};
     g_naming = NcProgramNaming{};
     g_settings = NcKernelSettings{};
-    g_machinePath.clear();
-    for (std::wstring& p : g_listedPaths)
-        p.clear();
-    for (std::wstring& p : g_workPaths)
-        p.clear();
-}
-
-long ReplaceAllText(std::wstring& text, const wchar_t* find, const wchar_t* replace) {
-    const std::wstring f(find);
-    if (f.empty()) return 0;
-    const std::wstring r(replace);
-    long count = 0;
-    for (size_t p = text.find(f); p != std::wstring::npos; p = text.find(f, p + r.size())) {
-        text.replace(p, f.size(), r);
-        ++count;
-    }
-    return count;
+    ClearKernelPathTable();
 }
 
 namespace {

@@ -4,6 +4,8 @@
 // definition's text settings, the run state, the execution position, program naming and the
 // kernel's paths. One instance each; the kernel's state lock serialises every access.
 
+#include "nckernel/interp/KernelPaths.h"
+
 #include <cstdint>
 #include <string>
 
@@ -41,7 +43,7 @@ struct ContinuedBlockSetting {
 struct NcRunState {
     int32_t silentEvaluation = 0;
     int16_t reportRun = 0;
-    int32_t RunMode = 0;   // 1201 continuous, 1202 single block
+    int32_t RunMode = 0; // 1201 continuous, 1202 single block
     int32_t speedMode = 0; // 3 and above: fast modes
     int32_t newError = 0;
 };
@@ -94,6 +96,7 @@ struct NcKernelSettings {
     uint16_t optionalSkipSwitch[10] = {}; // switch of each skip level 1-9 (index 0 for a bare '/')
     wchar_t commentOpen = L'(';
     wchar_t commentClose = L')';
+    uint32_t productMode = 0; // bits 0x10 and 0x20 choose between behaviours
 };
 
 DncWordTable& GetDncWordTable();
@@ -109,21 +112,11 @@ long AddDncWord(const std::wstring& find, const std::wstring& replace, bool rege
 // CONTINUED_BLOCK: stores the character and turns the switch on.
 void SetContinuedBlock(wchar_t character);
 
-// Stores a kernel file path (flag 0x01 the text, 0x02 alone clears the slot): kind 2 the machine
-// definition, 3 listed files 0-11, 4 work items 0-7, 5 the NC program (indices 0-4, one slot).
-void SetKernelPath(int kind, int index, const std::wstring& path, int flags);
-// The stored path; empty when none or the kind or index is not valid.
-std::wstring GetKernelPath(int kind, int index);
-
 // The kernel's work file (created from the work folder and the run number when not set).
 std::wstring GetKernelWorkFile();
 
 // Resets every kernel-wide setting above to its start-up value (kernel start and tests).
 void ResetNcKernelState();
-
-// Replaces every occurrence of find by replace, searching on after each inserted replacement; an
-// empty find text replaces nothing. Returns the number of replacements.
-long ReplaceAllText(std::wstring& text, const wchar_t* find, const wchar_t* replace);
 
 // The tool-path record search: finds (and highlights) the first motion record made from the text
 // at the position (counted from the first program character). 1 found, 0 not.

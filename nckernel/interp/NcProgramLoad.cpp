@@ -6,6 +6,7 @@
 #include "nckernel/interp/NcKernelState.h"
 #include "nckernel/interp/NcProgramIndex.h"
 #include "nckernel/interp/NcTextBuffer.h"
+#include "nckernel/interp/TextHelpers.h"
 #include "nckernel/nctext/NcMessageList.h"
 
 #include "common/QxFile.h"
@@ -69,7 +70,7 @@ long ReadTextInto(CQxFile& file, int64_t& w, bool lineByLine, const std::wstring
         while (file.ReadLine(line)) {
             line += L'\n';
             for (int i = 0; i < dnc.count && dnc.entries[i].inUse > 0; ++i)
-                ReplaceAllText(line, dnc.entries[i].find, dnc.entries[i].replace);
+                ApplyReplacePair(dnc.entries[i], line, 0);
             if (!AppendChars(w, line.data(), static_cast<int64_t>(line.size()))) {
                 PostLoadError(path, place | 2 << 24);
                 return -1050;

@@ -199,6 +199,7 @@ void FindBlockBounds() {
 
 void SetTextCursor(int64_t pos) {
     NcTextBuffer& b = g_buffer;
+    ++b.cursorMoves;
     b.scanPos = pos;
     FindBlockBounds();
     FindWordBounds();

@@ -47,6 +47,7 @@ struct NcTextBuffer {
     uint16_t macroLibsAppended = 0;
     bool maclibSeparator = false; // a line feed was put between the program and the libraries
     uint16_t modified = 0;
+    int64_t cursorMoves = 0; // counts SetTextCursor, so a run can tell whether a block moved execution
 
     std::vector<std::wstring> maclibPaths; // one per MACLIB line, SHOW libraries first
     std::vector<NcTextRegion> regions;     // parallel to maclibPaths

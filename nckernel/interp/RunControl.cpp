@@ -1,7 +1,12 @@
 #include "nckernel/interp/RunControl.h"
 
+#include "nckernel/coords/InitProgram.h"
+
 #include "nckernel/interp/BlockStep.h"
+#include "nckernel/interp/ControllerSelection.h"
+#include "nckernel/interp/InterpreterState.h"
 #include "nckernel/interp/KernelStateLock.h"
+#include "nckernel/interp/LookAhead.h"
 #include "nckernel/interp/MotionFile.h"
 #include "nckernel/interp/MotionStream.h"
 #include "nckernel/interp/NcInterpState.h"
@@ -83,12 +88,15 @@ int64_t BlockEndOffset(const wchar_t* text) {
     return p;
 }
 
-void RunOneBlock(const wchar_t* text, int64_t textPosition) {
+void RunOneBlock(wchar_t* text, int64_t textPosition) {
     NcInterpState& s = GetNcInterpState();
     s.blockCounter = g_run.currentBlockNumber;
     GetNcTextBuffer().currentBlockPos = textPosition;
     GetMotionBuffer().blockText = textPosition;
     (g_runner ? g_runner : UpdateAfterBlockExec)(text);
+    GetLookAheadState().executedBlock = g_run.currentBlockNumber;
+    ReleaseStackedBlocks(g_run.currentBlockNumber);
+    GetNcInterpState().lookAheadNodeActive = 0;
 }
 
 long ShownMessageCount() {
@@ -129,11 +137,12 @@ void SetBlockRunner(BlockRunner runner) {
     g_runner = runner;
 }
 
-void UpdateAfterBlockExec(const wchar_t* text) {
+void UpdateAfterBlockExec(wchar_t* text) {
     BlockStepState& st = GetBlockStepState();
     st.motionPresent = 0;
     st.blockFlags = 0;
-    BlockStep(kBlockExecute, text);
+    const BlockStepCallback step = GetControllerSelection().blockCallback;
+    (step ? step : BlockStep)(kBlockExecute, text);
 }
 
 void SetKernelNotificationSink(platform::INotificationSink* sink) {
@@ -154,21 +163,42 @@ void PostRunProgress(bool force) {
     PostKernelNotification(kMsgRunProgress, static_cast<uintptr_t>(percent), 0);
 }
 
-const wchar_t* NextStackedBlock(int readerKind, int* endFlag, int64_t* textPosition) {
+wchar_t* NextStackedBlockFromText(int* endFlag, int64_t* textPosition) {
     if (endFlag) *endFlag = 0;
-    if (readerKind == 10 || readerKind == 11) g_run.readerKind = readerKind;
     NcTextBuffer& b = GetNcTextBuffer();
+    // The last block was delivered and nothing moved the cursor since: no block is left.
+    if (g_run.exhaustedAtMoves == b.cursorMoves) {
+        if (endFlag) *endFlag = -1;
+        return nullptr;
+    }
     const int64_t start = b.execBlockStart;
     if (textPosition) *textPosition = start;
     b.currentBlockPos = start;
-    if (!(g_run.readerKind == 10 && b.textGeneration == -2)) {
-        if (!AdvanceToNextBlock()) {
-            if (endFlag) *endFlag = -1;
-        }
+    if (!(g_run.readerKind == 10 && b.textGeneration == -2) && !AdvanceToNextBlock()) {
+        if (endFlag) *endFlag = -1;
+        g_run.exhaustedAtMoves = b.cursorMoves;
     }
     ++g_run.blockCounter;
     g_run.currentBlockNumber = g_run.blockCounter;
     return start >= 0 && start < b.Capacity() ? b.Data() + start : nullptr;
+}
+
+wchar_t* NextStackedBlock(int readerKind, int* endFlag, int64_t* textPosition) {
+    if (endFlag) *endFlag = 0;
+    if (readerKind == 10 || readerKind == 11) g_run.readerKind = readerKind;
+    LookAheadState& la = GetLookAheadState();
+    if (LookAheadNode* node = FindStackedBlock(-1)) {
+        g_run.currentBlockNumber = node->blockNumber;
+        if (textPosition) *textPosition = node->textPosition;
+        GetNcTextBuffer().currentBlockPos = node->textPosition;
+        if (la.stack->mark) la.markFlag = 1;
+        la.current = node;
+        GetNcInterpState().lookAheadNodeActive = 1;
+        return node->Text();
+    }
+    la.current = nullptr;
+    GetNcInterpState().lookAheadNodeActive = 0;
+    return NextStackedBlockFromText(endFlag, textPosition);
 }
 
 void blockexec() {
@@ -178,7 +208,7 @@ void blockexec() {
     if (!AtMainProgramEnd()) {
         int endFlag = 0;
         int64_t position = 0;
-        const wchar_t* text = NextStackedBlock(10, &endFlag, &position);
+        wchar_t* text = NextStackedBlock(10, &endFlag, &position);
         if (text) {
             RunOneBlock(text, position);
             NcTextBuffer& b = GetNcTextBuffer();
@@ -211,10 +241,13 @@ void contexec() {
             if (AtMainProgramEnd()) break;
             int endFlag = 0;
             int64_t position = 0;
-            const wchar_t* text = NextStackedBlock(style, &endFlag, &position);
+            wchar_t* text = NextStackedBlock(style, &endFlag, &position);
             if (text == nullptr) break;
-            g_run.readEnd = endFlag == -1 ? 1 : 0;
+            const int64_t moves = GetNcTextBuffer().cursorMoves;
             RunOneBlock(text, position);
+            // The last block of the text ends the run unless it moved execution (a return or a jump
+            // from the program's last line goes on there).
+            g_run.readEnd = endFlag == -1 && GetNcTextBuffer().cursorMoves == moves ? 1 : 0;
             const long count = ShownMessageCount();
             if (count > g_run.messageMark) {
                 g_run.messageMark = count;
@@ -246,6 +279,7 @@ void ResetInterpreterRun() {
     g_run.toolAngleSelection = 0;
     g_optStart = 0;
     ResetNcInterpState();
+    ResetInterpreterState();
     ResetCompensationForRun();
     ResetReplayPosition();
     BlockStepState& st = GetBlockStepState();
@@ -267,6 +301,7 @@ void ResetInterpreterRun() {
         g.lastDef = nullptr;
     }
     ResetToolPathBuffer();
+    ResetLookAheadStack();
     SeekStartSequence();
 }
 
@@ -276,6 +311,9 @@ void treset_sw(long viewResetRequest) {
         CKernelStateLockGuard guard(CKernelStateLockGuard::Mode::NoHandOver);
         CloseMotionFile();
         ResetInterpreterRun();
+        // Work offsets written by the last run go; the machine's init program sets them up again.
+        RestoreWorkTableSnapshot();
+        RunInitProgram();
     }
     PostKernelNotification(kMsgResetDone, 0, 0);
 }

@@ -38,7 +38,8 @@ struct RunControlState {
     int32_t blockCounter = 0;       // number given to the next block read from the text
     int32_t currentBlockNumber = 0; // the block being read or executed
     int32_t readerKind = 10;
-    int16_t readEnd = 0; // the reader found no further block
+    int16_t readEnd = 0;           // the reader found no further block
+    int64_t exhaustedAtMoves = -1; // the text's last block was delivered at this cursor count
     // Stop handlers.
     double auxiliaryTime = 0.0;
     int32_t programStops = 0;
@@ -55,17 +56,19 @@ RunControlState& GetRunControlState();
 
 // The block runner: executes one block of program text (the interpreter's part of the work the
 // simulation does after each block). Replaceable by the kernel set-up.
-using BlockRunner = void (*)(const wchar_t* text);
+using BlockRunner = void (*)(wchar_t* text);
 void SetBlockRunner(BlockRunner runner);
-void UpdateAfterBlockExec(const wchar_t* text);
+void UpdateAfterBlockExec(wchar_t* text);
 
 // Where the kernel posts messages to the main window; null posts nothing.
 void SetKernelNotificationSink(platform::INotificationSink* sink);
 void PostKernelNotification(unsigned message, uintptr_t wparam, intptr_t lparam);
 
-// Takes the next block: a pointer to its text, or null with endFlag -1 when the text has no further
-// block (the current block comes back then).
-const wchar_t* NextStackedBlock(int readerKind, int* endFlag, int64_t* textPosition);
+// Takes the next block: the first stacked look-ahead block, else the execution block of the text;
+// endFlag becomes -1 when the text has no block after it.
+wchar_t* NextStackedBlock(int readerKind, int* endFlag, int64_t* textPosition);
+// The text part of NextStackedBlock: the execution block, then the cursor moves on.
+wchar_t* NextStackedBlockFromText(int* endFlag, int64_t* textPosition);
 
 // Posts 1527 with the percentage of the progress when it changed (always with force).
 void PostRunProgress(bool force);

@@ -306,6 +306,7 @@ void FreeCommandDefinitions() {
     }
     t.groups = nullptr;
     t.addressesDeclared = false;
+    t.macroCallWords.clear();
     for (NcModalGroup& g : t.gGroups)
         g = NcModalGroup{};
     for (NcModalGroup& g : t.mGroups)

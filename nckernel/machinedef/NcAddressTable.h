@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 // A real setting or word value that is not given.
 inline constexpr double kNcNotGiven = -999999.999999;
@@ -74,6 +75,12 @@ struct NcAddressTable {
     std::wstring initialModalText;  // default word of every G group, at most 127 characters
     NcCommandDef placeholders[kStdDefCount];
     NcCommandDef* standard[kStdDefCount] = {};
+    // Letters of macro-call words (letter code minus 32) with their values, newest first.
+    struct MacroCallWord {
+        int32_t letter = 0;
+        std::vector<double> values;
+    };
+    std::vector<MacroCallWord> macroCallWords;
 };
 
 NcAddressTable& GetNcAddressTable();

@@ -4,6 +4,8 @@
 #include "nckernel/coords/OriginSetting.h"
 #include "nckernel/coords/Planes.h"
 #include "nckernel/coords/WorkCoordinates.h"
+#include "nckernel/interp/FeedRate.h"
+#include "nckernel/interp/KernelHelpers.h"
 #include "nckernel/motion/CompCommands.h"
 #include "nckernel/motion/LengthComp.h"
 #include "nckernel/motion/MachineHandlers.h"
@@ -327,8 +329,8 @@ const NcCommandRow NcCommandTable[kNcCommandRowCount + 1] = {
     {L"ACTUATE", 2330, nullptr, 0, 0, 0},
     {L"CHUCKING_ON", 2333, nullptr, 0, 0, 0},
     {L"CHUCKING_OFF", 2334, nullptr, 0, 0, 0},
-    {L"CHAMFERING_ON", 2335, nullptr, 0, 16, 0},
-    {L"CHAMFERING_OFF", 2336, nullptr, 0, 16, 0},
+    {L"CHAMFERING_ON", 2335, OnCmd_CHAMFERING_ON, 0, 16, 0},
+    {L"CHAMFERING_OFF", 2336, OnCmd_CHAMFERING_OFF, 0, 16, 0},
     {L"SPINDLE_SPEED", 2110, OnCmd_SPINDLE_SPEED, 0, 0, 0},
     // Command keywords, codes 3000 to 3999, mostly tools, turrets and index heads
     {L"ARC_YASNAC", 3017, nullptr, 0, 0, 0},

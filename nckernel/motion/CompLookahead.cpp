@@ -134,7 +134,7 @@ bool g_inLookahead = false;
 
 int StackLookaheadBlocks(int kind) {
     if (kind != 1207 || g_inLookahead) return 0;
-    const NcTextBuffer& b = GetNcTextBuffer();
+    NcTextBuffer& b = GetNcTextBuffer();
     int64_t pos = b.execBlockStart;
     const int64_t end = b.mainEnd >= 0 ? b.mainEnd : b.textEnd;
     // Only a block read from the program text has blocks after it.

@@ -15,8 +15,7 @@ namespace {
 void CheckLengthOffsetWords() {
     const ToolOffsetState& o = GetToolOffsetState();
     const int32_t tool = GetActiveToolState().ActiveToolNumber;
-    if (o.CheckHNumberIsTool && tool > 0 && GetCoordinateState().LengthCompMode == 1520 && o.HNumber != 0 &&
-        o.HNumber != tool)
+    if (o.CheckHNumberIsTool && tool > 0 && LengthCompMode() == 1520 && o.HNumber != 0 && o.HNumber != tool)
         PostBlockMessage(-6020, 112, 0);
     if (o.HWordGiven == 0) PostBlockMessage(-6025, 112, 0);
     if (o.HNumber == 0) PostBlockMessage(-6024, 112, 0);
@@ -44,7 +43,7 @@ void PutPositionRecord(int flag) {
         v[6 + i] = flag == 1 ? s.WorkOffset[i] : s.WorkOffset[i] + s.OriginShift[i] + s.LocalOffset[i];
         k.totalWorkShift[i] = v[6 + i];
     }
-    v[9] = s.LengthCompMode;
+    v[9] = LengthCompMode();
     PutMotionRecord(4010, v, 0, 0);
 }
 
@@ -52,7 +51,6 @@ int OnCmd_LENGTH_COMP_ON(NcAddressGroup*, NcCommandDef* def) {
     const ToolOffsetState& o = GetToolOffsetState();
     if (!o.ToolCompEnabled || RunMode() == 1204) return 0;
     CheckLengthOffsetWords();
-    CoordinateState& cs = GetCoordinateState();
     const wchar_t mode = def ? static_cast<wchar_t>(std::towupper(def->options[0][0])) : 0;
     const double sign = def && def->options[0][0] && def->options[0][1] == L'-' ? -1.0 : 1.0;
     const double h = o.HValue;
@@ -82,7 +80,7 @@ int OnCmd_LENGTH_COMP_ON(NcAddressGroup*, NcCommandDef* def) {
     default:
         break;
     }
-    cs.LengthCompMode = 1510;
+    LengthCompMode() = 1510;
     SetChannelLengthOffset(v);
     PutPositionRecord(0);
     UpdateWorkPosition();
@@ -91,8 +89,7 @@ int OnCmd_LENGTH_COMP_ON(NcAddressGroup*, NcCommandDef* def) {
 
 int OnCmd_LENGTH_COMP_CANCEL(NcAddressGroup*, NcCommandDef*) {
     if (RunMode() == 1204) return 0;
-    CoordinateState& cs = GetCoordinateState();
-    switch (cs.LengthCompMode) {
+    switch (LengthCompMode()) {
     case 1510:
     case 1511:
     case 1512:
@@ -108,7 +105,7 @@ int OnCmd_LENGTH_COMP_CANCEL(NcAddressGroup*, NcCommandDef*) {
     const double zero[3] = {};
     SetChannelLengthOffset(zero);
     // The position record carries the mode the cancel leaves behind.
-    cs.LengthCompMode = 1520;
+    LengthCompMode() = 1520;
     PutPositionRecord(0);
     UpdateWorkPosition();
     return 0;

@@ -1,7 +1,9 @@
 #include "nckernel/motion/MachineHandlers.h"
 
 #include "nckernel/coords/ChannelState.h"
+#include "nckernel/interp/InterpreterState.h"
 #include "nckernel/interp/BlockStep.h"
+#include "nckernel/interp/FeedRate.h"
 #include "nckernel/interp/MotionStream.h"
 #include "nckernel/interp/NcInterpState.h"
 #include "nckernel/interp/NcWordTable.h"
@@ -40,7 +42,7 @@ double OptionNumber(const NcCommandDef* def, int index) {
 
 double DwellRevolutionsToSeconds(double value) {
     MoveState& m = GetMoveState();
-    if (GetNcInterpState().feedPerRevolution == 0) return value;
+    if (GetNcInterpreterState().feedPerRevolution == 0) return value;
     double speed = m.SpindleSpeed;
     if (!(speed > 0.0)) {
         PostNcMessage(-7003, 0, 11, 0);
@@ -99,10 +101,11 @@ int OnCmd_SPINDLE_SPEED(NcAddressGroup*, NcCommandDef* def) {
     GetNcInterpState().spindleSpeed = s->value;
     double v[1] = {m.SpindleSpeed};
     PutMotionRecord(6001, v, 0, 0);
-    if (GetNcInterpState().feedPerRevolution)
-        m.FeedPerMinute = m.FeedPerRevolution * m.SpindleSpeed;
+    FeedRateState& feed = GetFeedRateState();
+    if (GetNcInterpreterState().feedPerRevolution)
+        feed.currentFeed = feed.feedPerRevolution * m.SpindleSpeed;
     else
-        m.FeedPerRevolution = m.SpindleSpeed > 0.0 ? m.FeedPerMinute / m.SpindleSpeed : 0.0;
+        feed.feedPerRevolution = m.SpindleSpeed > 0.0 ? feed.currentFeed / m.SpindleSpeed : 0.0;
     return 0;
 }
 
@@ -122,31 +125,14 @@ int OnCmd_COOLANT_OFF(NcAddressGroup*, NcCommandDef*) {
 
 int OnCmd_SELECT_MPM(NcAddressGroup*, NcCommandDef*) {
     if (RunMode() == 1204) return -1;
-    GetNcInterpState().feedPerRevolution = 0;
+    GetNcInterpreterState().feedPerRevolution = 0;
     return OnCmd_FEEDRATE(nullptr, nullptr);
 }
 
 int OnCmd_SELECT_MPR(NcAddressGroup*, NcCommandDef*) {
     if (RunMode() == 1204) return -1;
-    GetNcInterpState().feedPerRevolution = 1;
+    GetNcInterpreterState().feedPerRevolution = 1;
     return OnCmd_FEEDRATE(nullptr, nullptr);
-}
-
-int OnCmd_FEEDRATE(NcAddressGroup*, NcCommandDef*) {
-    if (RunMode() == 1204) return -1;
-    const NcWordSlot* f = MotionWord(L'F');
-    if (f == nullptr || IsBadWord(f) || f->value < 0.0) return 0;
-    MoveState& m = GetMoveState();
-    if (GetNcInterpState().feedPerRevolution) {
-        m.FeedPerRevolution = f->value;
-        m.FeedPerMinute = f->value * m.SpindleSpeed;
-    } else {
-        m.FeedPerMinute = f->value;
-        m.FeedPerRevolution = m.SpindleSpeed > 0.0 ? f->value / m.SpindleSpeed : 0.0;
-    }
-    double v[1] = {m.FeedPerMinute};
-    PutMotionRecord(6101, v, 3, GetPathClassSettings().feed);
-    return 0;
 }
 
 int OnCmd_SEQUENCE_NUMBER(NcAddressGroup* group, NcCommandDef*) {

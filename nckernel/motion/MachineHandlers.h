@@ -1,6 +1,7 @@
 #pragma once
 
-// Handlers of dwell, spindle, coolant, feed rate and feed mode, and sequence numbers.
+// Handlers of dwell, spindle, coolant, feed mode and sequence numbers (the feed rate itself is the
+// interpreter's OnCmd_FEEDRATE).
 
 struct NcAddressGroup;
 struct NcCommandDef;
@@ -14,7 +15,6 @@ int OnCmd_COOLANT_ON(NcAddressGroup* group, NcCommandDef* def);
 int OnCmd_COOLANT_OFF(NcAddressGroup* group, NcCommandDef* def);
 int OnCmd_SELECT_MPM(NcAddressGroup* group, NcCommandDef* def);
 int OnCmd_SELECT_MPR(NcAddressGroup* group, NcCommandDef* def);
-int OnCmd_FEEDRATE(NcAddressGroup* group, NcCommandDef* def);
 int OnCmd_SEQUENCE_NUMBER(NcAddressGroup* group, NcCommandDef* def);
 
 // Seconds of a dwell value: seconds already, or revolutions in feed-per-revolution mode.

@@ -83,8 +83,6 @@ struct MoveState {
     int16_t BlockMotionFlag = 0;
     int16_t Rapid45Active = 0;
     int16_t ForceIncrementalRapid = 0;
-    double FeedPerMinute = 0.0;
-    double FeedPerRevolution = 0.0;
     double RapidByFeedThreshold = 0.0;
     double RapidPositioningTime = 0.0; // minutes per positioning step
     double ArcTurnLimit = 0.0;         // ARCROTMAX: >= 1 the limit, 0 means 99, < 0 unbounded

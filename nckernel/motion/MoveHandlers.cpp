@@ -2,6 +2,7 @@
 
 #include "nckernel/coords/ChannelState.h"
 #include "nckernel/interp/BlockStep.h"
+#include "nckernel/interp/FeedRate.h"
 #include "nckernel/interp/MotionStream.h"
 #include "nckernel/interp/NcInterpState.h"
 #include "nckernel/interp/NcKernelState.h"
@@ -63,8 +64,9 @@ void RunRapid() {
 // Rapid-by-feed rule: machine coordinates, or a feed at the machine's threshold, move as rapids.
 void RunCuttingOrRapid() {
     const MoveState& m = GetMoveState();
-    const bool asRapid = GetCoordinateState().MachineCoordinateFlag != 0 ||
-                         (m.RapidByFeedThreshold > 1e-10 && m.FeedPerMinute >= m.RapidByFeedThreshold);
+    const bool asRapid =
+        GetCoordinateState().MachineCoordinateFlag != 0 ||
+        (m.RapidByFeedThreshold > 1e-10 && GetFeedRateState().currentFeed >= m.RapidByFeedThreshold);
     if (asRapid) {
         double record[21] = {};
         ExecuteLinearBlock(record, 5, GetPathClassSettings().rapid, kRapidKindValue, 1);

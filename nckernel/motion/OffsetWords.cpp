@@ -89,10 +89,9 @@ int OnCmd_SET_CUTTER_DIAMETER_OFFSET(NcAddressGroup* group, NcCommandDef* def) {
 
 double SelectLengthOffset(NcCommandDef* def, int number) {
     ToolOffsetState& o = GetToolOffsetState();
-    CoordinateState& cs = GetCoordinateState();
-    if (cs.LengthCompMode != 1520) {
+    if (LengthCompMode() != 1520) {
         if (!o.TalSwitch) OnCmd_LENGTH_COMP_CANCEL(nullptr, nullptr);
-        cs.LengthCompMode = 1510;
+        LengthCompMode() = 1510;
     }
     o.HValue = LengthOffsetOf(number, false);
     if (def && def->FindOption(L"ofs_m")) o.HValue += LengthOffsetOf(number, true);
@@ -112,12 +111,11 @@ int OnCmd_SET_CUTTER_LENGTH_OFFSET(NcAddressGroup* group, NcCommandDef* def) {
     o.HNumber = n;
     o.HWordGiven = 1;
     if (n == 0) {
-        if (GetCoordinateState().LengthCompMode != 1520) OnCmd_LENGTH_COMP_CANCEL(nullptr, nullptr);
+        if (LengthCompMode() != 1520) OnCmd_LENGTH_COMP_CANCEL(nullptr, nullptr);
         return 0;
     }
     const int32_t tool = GetActiveToolState().ActiveToolNumber;
-    if (o.CheckHNumberIsTool && GetCoordinateState().LengthCompMode != 1520 && n != tool)
-        PostBlockMessage(-6020, 212, 1);
+    if (o.CheckHNumberIsTool && LengthCompMode() != 1520 && n != tool) PostBlockMessage(-6020, 212, 1);
     if (n >= limit) return 0;
     if (letter == L'H') {
         SelectLengthOffset(def, n);

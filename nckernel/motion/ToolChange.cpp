@@ -66,8 +66,7 @@ int OnCmd_CHANGE_TOOL(NcAddressGroup*, NcCommandDef*) {
     }
     g_tools.ToolNumber = g_tools.SelectedToolNumber == -1 ? 0 : g_tools.SelectedToolNumber;
     const ToolOffsetState& o = GetToolOffsetState();
-    if (o.CheckHNumberIsTool && GetCoordinateState().LengthCompMode != 1520 && o.HNumber != 0 &&
-        o.HNumber != g_tools.ToolNumber)
+    if (o.CheckHNumberIsTool && LengthCompMode() != 1520 && o.HNumber != 0 && o.HNumber != g_tools.ToolNumber)
         PostBlockMessage(-6020, kSite, 3);
     const int state = RadiusCompMode();
     if (o.CheckDNumberIsTool && state != 1440 && state != 1441 && o.DNumber != 0 &&
@@ -126,7 +125,7 @@ void ExecuteToolChange(int) {
     g_tools.MountedToolCValue = record[10];
     // The tool points of the channel: the length offset in force, nothing without one.
     ToolOffsetState& o = GetToolOffsetState();
-    if (GetCoordinateState().LengthCompMode == 1520)
+    if (LengthCompMode() == 1520)
         for (double& v : o.ActiveLengthOffset)
             v = 0.0;
     PutPositionRecord(0);

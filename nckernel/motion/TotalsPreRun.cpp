@@ -31,7 +31,7 @@ void RunTotalsPreRun() {
     for (long n = 0; n < kPreRunBlockLimit; ++n) {
         int endFlag = 0;
         int64_t position = 0;
-        const wchar_t* text = NextStackedBlock(10, &endFlag, &position);
+        wchar_t* text = NextStackedBlock(10, &endFlag, &position);
         if (text == nullptr) break;
         b.currentBlockPos = position;
         GetMotionBuffer().blockText = position;

@@ -7,6 +7,7 @@
 #include "nckernel/interp/NcProgramIndex.h"
 #include "nckernel/interp/NcProgramLoad.h"
 #include "nckernel/interp/NcTextBuffer.h"
+#include "nckernel/interp/TextHelpers.h"
 #include "nckernel/nctext/NcDataObject.h"
 #include "nckernel/nctext/NcMessageList.h"
 
@@ -262,7 +263,7 @@ CNcDataLineDnc* CNcData::DncReplace(int64_t line, std::wstring& text) {
     }
     CNcDataLineDnc* created = nullptr;
     for (int i = 0; i < dnc.count && i < kDncWordCount && dnc.entries[i].inUse > 0; ++i) {
-        if (ReplaceAllText(text, dnc.entries[i].find, dnc.entries[i].replace) == 0) continue;
+        if (ApplyReplacePair(dnc.entries[i], text, 0) == 0) continue;
         if (!record) record = created = new CNcDataLineDnc(nullptr, line);
         record->SetBit(i);
     }
@@ -284,7 +285,8 @@ int CNcData::GetLineDnc(int64_t line, std::wstring& out) const {
     const DncWordTable& dnc = GetDncWordTable();
     for (int i = kDncWordCount - 1; i >= 0; --i) {
         if (dnc.entries[i].inUse > 0 && record->GetBit(i))
-            ReplaceAllText(out, dnc.entries[i].replace, dnc.entries[i].find);
+            // A regular-expression replacement cannot be undone: the line shows as replaced.
+            if (dnc.entries[i].regex == 0) ReplaceAllInText(out, dnc.entries[i].replace, dnc.entries[i].find);
     }
     return 1;
 }

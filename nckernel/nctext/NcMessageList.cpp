@@ -124,7 +124,7 @@ void WriteLogLines(const NcMessageNode* node, int kind, const std::wstring& text
         line += L"--- " + causeText + causeTag;
         if (!savedCauseText.empty()) line += FormatMessageArrow(savedCauseText);
     }
-    WriteMessageLog(line);
+    WriteLogLine(line);
 }
 
 } // namespace

@@ -45,8 +45,15 @@ long g_commLineNumber = 0;
 
 } // namespace
 
-void WriteMessageLog(const std::wstring& lines) {
-    g_messageLog.Write(lines);
+void WriteLogLine(const std::wstring& text) {
+    if (text.empty() || text.back() == L'\n')
+        g_messageLog.Write(text);
+    else
+        g_messageLog.Write(text + L"\n");
+}
+
+void CloseMessageLog() {
+    g_messageLog.Close();
 }
 
 void WritePartTrace(const std::wstring& line) {

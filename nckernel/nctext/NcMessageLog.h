@@ -5,5 +5,7 @@
 
 #include <string>
 
-void WriteMessageLog(const std::wstring& lines);
+// Appends text to the message log as a line (its own line feeds kept, one added when missing).
+void WriteLogLine(const std::wstring& text);
+void CloseMessageLog();
 void WritePartTrace(const std::wstring& line);

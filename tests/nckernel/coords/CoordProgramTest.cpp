@@ -4,6 +4,7 @@
 #include "nckernel/coords/OriginSetting.h"
 #include "nckernel/coords/TransformChain.h"
 #include "nckernel/coords/WorkCoordinates.h"
+#include "nckernel/interp/InterpreterState.h"
 #include "nckernel/interp/MotionFile.h"
 
 #include "nckernel/support/CoordKernelTest.h"
@@ -28,6 +29,7 @@ protected:
         ResetInterpreterRun();
         GetNcRunState().RunMode = 1202;
         ResetNcInterpState();
+        GetNcInterpreterState() = NcInterpreterState{};
         NcChannelTable& channels = GetNcChannelTable();
         channels = NcChannelTable{};
         for (int i = 0; i < kNcChannelCount; ++i)
@@ -54,8 +56,8 @@ protected:
     }
 
     static void Run(const std::wstring& block) {
-        const std::wstring text = block + L"\n";
-        UpdateAfterBlockExec(text.c_str());
+        std::wstring text = block + L"\n";
+        UpdateAfterBlockExec(text.data());
     }
     static void ExpectPositions(P3 program, P3 machine) {
         const double* p = ProgramPosition();

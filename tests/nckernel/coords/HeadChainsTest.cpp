@@ -1,6 +1,8 @@
 #include "nckernel/coords/ChannelState.h"
 #include "nckernel/coords/HeadChains.h"
 #include "nckernel/coords/KernelMatrix.h"
+#include "nckernel/machinedef/MachineSettings.h"
+#include "nckernel/machinedef/MachineSwitches.h"
 
 #include <gtest/gtest.h>
 
@@ -22,11 +24,17 @@ class HeadChainTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ResetCoordinateState();
+        GetNcMachineSettings().workTablePlane = 10;
+        machineIntegers[16] = 0;
         GetHeadOrientationSource() = HeadOrientationSource{};
         GetStationAttachment(0) = StationAttachment{};
         GetFixedHeadPosture(0) = StationTransform{};
         GetFixedHeadPosture(1) = StationTransform{};
         IdentityMatrix4(id);
+    }
+    void TearDown() override {
+        GetNcMachineSettings().workTablePlane = 10;
+        machineIntegers[16] = 0;
     }
     double id[16];
 };
@@ -68,9 +76,8 @@ TEST_F(HeadChainTest, DegenerateToolAxisKeepsThePreviousTilt) {
 }
 
 TEST_F(HeadChainTest, InverseChainUndoesTheForwardChain) {
-    CoordinateState& s = GetCoordinateState();
     ChannelState& k = CurrentChannelState();
-    s.machinePlane = -10; // not 10: the posture matrix joins both chains
+    GetNcMachineSettings().workTablePlane = -10; // not 10: the posture matrix joins both chains
     k.postureAngles[0] = 180;
     RotaryAnglesToMatrix(k);
     RotaryAnglesToInverseMatrix(k);
@@ -139,7 +146,7 @@ TEST_F(HeadChainTest, ProgramTransformOrderAndSingularFactor) {
     ExpectMatrixNear(k.programTransform, expected);
     ExpectMatrixNear(MultiplyMatrix4(t, k.programTransformInverse, k.programTransform), id);
 
-    s.mirrorInWork = 1; // mirror * rotation * scale
+    machineIntegers[16] = 1; // mirror * rotation * scale
     RecomputeProgramTransform();
     MultiplyMatrix4(t, k.scaleMatrix, k.rotationMatrix);
     MultiplyMatrix4(expected, t, k.mirrorMatrix);
@@ -195,7 +202,7 @@ TEST_F(HeadChainTest, TableChainPlacesTheToolOffsetByMode) {
         bool outer;
     } cases[] = {{0, 1510, false}, {0, 1511, true}, {1, 1522, true}, {1, 1520, false}, {0, 1519, true}};
     for (const Case& c : cases) {
-        GetCoordinateState().mirrorInWork = c.mirrorInWork;
+        machineIntegers[16] = c.mirrorInWork;
         k.channelLengthCompMode = c.mode;
         ComputeTableTransform();
         chain(c.mirrorInWork == 1, c.outer);

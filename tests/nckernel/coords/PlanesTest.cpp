@@ -1,6 +1,9 @@
 #include "nckernel/coords/BlockFlags.h"
+#include "nckernel/coords/ControllerOptions.h"
 #include "nckernel/coords/Planes.h"
 #include "nckernel/coords/TransformedRecords.h"
+
+#include "nckernel/machinedef/MachineSettings.h"
 
 #include "nckernel/support/CoordKernelTest.h"
 
@@ -65,7 +68,7 @@ TEST_F(PlaneTest, ConversionCommandsSetModeSideAndPlane) {
         EXPECT_EQ(s.conversionMode, st.mode);
         EXPECT_EQ(s.CompSideReversed, st.side) << st.mode;
         EXPECT_EQ(ActivePlane(), st.plane);
-        EXPECT_EQ(s.CyclePlaneCode, st.cycle);
+        EXPECT_EQ(CyclePlaneCode(), st.cycle);
     }
     GetNcRunState().RunMode = 1204;
     EXPECT_EQ(OnCmd_G17_TO_G18PXPZMY(nullptr, nullptr), -1);
@@ -85,7 +88,7 @@ TEST_F(PlaneTest, PlaneSelectionReportsButCarriesOut) {
     EXPECT_EQ(OnCmd_SELECT_ZXPLANE(&g, &g18), 0);
     EXPECT_EQ(GetMessageTotalCount(), before + 1);
     EXPECT_EQ(ActivePlane(), 11);
-    EXPECT_EQ(s.CyclePlaneCode, 57);
+    EXPECT_EQ(CyclePlaneCode(), 57);
     EXPECT_EQ(std::wstring(s.planeText), L"G18");
     RadiusCompMode() = 1441;
     EXPECT_EQ(OnCmd_SELECT_YZPLANE(&g, &bare), 0);
@@ -168,6 +171,27 @@ TEST(CommandOptions, MatchingRules) {
     const wchar_t* radius = d.FindOptionPrefix(L"Radius=", 7);
     ASSERT_NE(radius, nullptr);
     EXPECT_EQ(radius[7], L'Q');
+}
+
+} // namespace
+
+namespace {
+
+TEST(ControllerOptions, EmptyWordsNeverMatch) {
+    std::wstring* options = GetNcMachineSettings().controllerOptions;
+    options[0].clear();
+    options[1].clear();
+    options[2] = L"MEMORY_A";
+    EXPECT_EQ(IsControllerOption(L"memory_a"), 1);
+    EXPECT_EQ(IsControllerOption(L"MEMORY_A "), 0);
+    EXPECT_EQ(IsControllerOption(L"MEMORY"), 0);
+    EXPECT_EQ(IsControllerOption(L""), 0);
+    options[1] = L"M98N";
+    EXPECT_EQ(IsControllerOption(L"m98n"), 1);
+    for (int i = 0; i < 3; ++i)
+        options[i].clear();
+    EXPECT_EQ(IsControllerOption(L""), 0);
+    EXPECT_EQ(IsControllerOption(nullptr), 0);
 }
 
 } // namespace

@@ -1,9 +1,14 @@
 #include "nckernel/coords/ChannelState.h"
 #include "nckernel/coords/HeadChains.h"
 #include "nckernel/coords/KernelMatrix.h"
+#include "nckernel/coords/KinematicRoutines.h"
 #include "nckernel/coords/TransformChain.h"
+#include "nckernel/interp/InterpreterState.h"
 #include "nckernel/interp/NcChannelTable.h"
 #include "nckernel/interp/NcInterpState.h"
+#include "nckernel/machinedef/MachineSettings.h"
+
+#include "nckernel/support/CoordKernelTest.h"
 
 #include <gtest/gtest.h>
 
@@ -31,6 +36,7 @@ class ChainTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ResetNcInterpState();
+        GetNcInterpreterState() = NcInterpreterState{};
         ResetCoordinateState();
         Set(GetCoordinateState().WorkOffset, {101, 52, -197});
         Set(CurrentChannelState().toolLengthVector, {0, 0, 100});
@@ -79,7 +85,7 @@ TEST_F(ChainTest, TiltedPlaneWithAndWithoutToolCentrePoint) {
     MachineToProgramPosition(machine[0], machine[1], machine[2], program, nullptr, nullptr);
     ExpectNear(program, {10, 20, 0});
 
-    GetCoordinateState().LengthCompMode = 1511;
+    LengthCompMode() = 1511;
     double offsetProgram[3] = {-1, -2, -3};
     ProgramToMachinePosition(10, 20, 0, machine, tip, offsetProgram);
     ExpectNear(machine, {111, 52, -77});
@@ -124,7 +130,7 @@ TEST_F(ChainTest, RandomTransformsRoundTrip) {
         InvertMatrix4(k.tiltInverse, k.tiltMatrix);
         k.rotationActive = chainCase == 0 ? 0 : 1;
         k.rotationSpatial = chainCase == 1 || chainCase == 2 ? 1 : 0;
-        s.LengthCompMode = chainCase == 2 ? 1514 : 1520;
+        LengthCompMode() = chainCase == 2 ? 1514 : 1520;
         const P3 p{coord(rng), coord(rng), coord(rng)};
         double machine[3], program[3], again[3];
         ProgramToMachinePosition(p.x, p.y, p.z, machine, nullptr, nullptr);
@@ -157,7 +163,6 @@ TEST_F(ChainTest, PositionUpdatesFollowTheMachinePosition) {
 
 TEST(ChannelReset, PostureAnglesFollowTheMachinePlane) {
     ResetCoordinateState();
-    CoordinateState& s = GetCoordinateState();
     GetNcChannelTable().count = 1;
     GetNcChannelTable().records[1].originIndex = 1;
     SetCurrentChannel(1);
@@ -167,7 +172,7 @@ TEST(ChannelReset, PostureAnglesFollowTheMachinePlane) {
     } cases[] = {{10, {0, 0, 0}},   {-10, {180, 0, 0}}, {11, {-90, 0, 0}},
                  {-11, {90, 0, 0}}, {13, {0, -90, 0}},  {-13, {0, 90, 0}}};
     for (const Case& c : cases) {
-        s.machinePlane = c.plane;
+        GetNcMachineSettings().workTablePlane = c.plane;
         GetChannelState(0).postureAngles[2] = 33;
         GetChannelState(0).rotationActive = 1;
         GetChannelState(0).programTransform[3] = 5;
@@ -179,10 +184,27 @@ TEST(ChannelReset, PostureAnglesFollowTheMachinePlane) {
         EXPECT_EQ(CurrentChannel(), 1);
     }
     // Another code leaves the angles alone.
-    s.machinePlane = 12;
+    GetNcMachineSettings().workTablePlane = 12;
     Set(GetChannelState(0).postureAngles, {1, 2, 3});
     ResetChannelTransforms();
     ExpectNear(GetChannelState(0).postureAngles, {1, 2, 3}, 0);
+    GetNcMachineSettings().workTablePlane = 10;
+}
+
+TEST(ChannelReset, EachChannelsKinematicsIsAskedToReset) {
+    ResetCoordinateState();
+    NcChannelTable& channels = GetNcChannelTable();
+    channels.count = 2;
+    for (int i = 0; i < 3; ++i)
+        channels.records[i].originIndex = i;
+    SetKinematicRoutine(0, FakeKinematics::Routine<0>);
+    SetKinematicRoutine(2, FakeKinematics::Routine<2>);
+    FakeKinematics::Requests().clear();
+    ResetChannelTransforms();
+    EXPECT_EQ(FakeKinematics::Requests(), (std::vector<std::pair<int, int>>{{0, -1}, {2, -1}}));
+    SetKinematicRoutine(0, nullptr);
+    SetKinematicRoutine(2, nullptr);
+    channels = NcChannelTable{};
 }
 
 TEST(ChannelReset, AngleMatricesInvertEachOtherOnlyWithoutC) {

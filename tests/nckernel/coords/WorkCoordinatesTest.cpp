@@ -1,4 +1,5 @@
 #include "nckernel/coords/OriginSetting.h"
+#include "nckernel/coords/PickServices.h"
 #include "nckernel/coords/TransformChain.h"
 #include "nckernel/coords/WorkCoordinates.h"
 #include "nckernel/machinedef/NcMachineAxes.h"
@@ -69,6 +70,8 @@ TEST_F(WorkTest, SelectionLocalOffsetAndOriginSettingKeepTheMachineStill) {
     EXPECT_EQ(RecordsOf(4601)[0].values[0], 3);
     ASSERT_EQ(RecordsOf(4703).size(), 1u);
     ExpectRecord(RecordsOf(4703)[0], {200, 50, 0});
+    EXPECT_EQ(RecordsOf(4703)[0].headType, 5);
+    EXPECT_EQ(RecordsOf(4703)[0].pathClass, GetPathClassSettings().rapid);
 
     Block({{L'X', 5}, {L'Y', -5}});
     ASSERT_EQ(OnCmd_SELECT_WORK52(nullptr, nullptr), 0);
@@ -104,7 +107,7 @@ TEST_F(WorkTest, SwitchingSystemsMovesOnlyTheProgramPosition) {
     ExpectNear(s.WorkOffset, {21.5, 2, 3});
     ExpectNear(MachinePosition(), machine);
     ExpectNear(ProgramPosition(), {-9, 2, 3});
-    EXPECT_EQ(s.WorkIndex, 3);
+    EXPECT_EQ(WorkIndex(), 3);
 
     // Diameter programming halves the X sum but not the machine origin shift.
     s.DiameterProgramming = 1;
@@ -133,7 +136,7 @@ TEST_F(WorkTest, MachineCoordinatesForOneBlock) {
 
     RestoreModalWorkSelection();
     EXPECT_EQ(s.MachineCoordinateFlag, 0);
-    EXPECT_EQ(s.WorkIndex, 2);
+    EXPECT_EQ(WorkIndex(), 2);
     ExpectNear(s.LocalOffset, {7, 8, 9});
     ExpectNear(s.WorkOffset, {101, 52, -197});
 
@@ -160,11 +163,11 @@ TEST_F(WorkTest, ExtendedAndFixtureSelections) {
         {&g541, 1e9, -1, -1}, {&g541, NAN, -1, -1},    {&g541, 1e308, -1, -1}, {&g542, 1, 308, 5001},
     };
     for (const Case& c : cases) {
-        s.WorkIndex = -1;
+        WorkIndex() = -1;
         s.WorkOffset[0] = -1;
         Block({{L'P', c.p}});
         OnCmd_SELECT_WORK5X(nullptr, c.def);
-        EXPECT_EQ(s.WorkIndex, c.index) << c.p;
+        EXPECT_EQ(WorkIndex(), c.index) << c.p;
         EXPECT_EQ(s.WorkOffset[0], c.x) << c.p;
     }
     EXPECT_EQ(s.FixtureOffsetOn, 1);
@@ -177,10 +180,10 @@ TEST_F(WorkTest, ExtendedAndFixtureSelections) {
     NcCommandDef oneShot = Def(54.1, {L"rewind", L"UNMODAL"});
     Block({{L'P', 1}});
     OnCmd_SELECT_WORK5X(nullptr, &oneShot);
-    EXPECT_EQ(s.WorkIndex, 8);
+    EXPECT_EQ(WorkIndex(), 8);
     EXPECT_EQ(s.OneShotWorkFlag, 1);
     RestoreModalWorkSelection();
-    EXPECT_EQ(s.WorkIndex, 2);
+    EXPECT_EQ(WorkIndex(), 2);
     EXPECT_EQ(s.OneShotWorkFlag, 0);
 }
 
@@ -188,13 +191,13 @@ TEST_F(WorkTest, IndexesOutsideTheTableSelectNothing) {
     CoordinateState& s = GetCoordinateState();
     for (double index : {316.0, 1e300, double(NAN), double(INFINITY), -2.0}) {
         Records().clear();
-        s.WorkIndex = index;
+        WorkIndex() = index;
         SelectWorkCoordinate(nullptr, nullptr, 1, -1);
         EXPECT_TRUE(Records().empty()) << index;
         ExpectNear(s.WorkOffset, {0, 0, 0});
     }
     // A dialect naming a common entry outside the table adds no common offset.
-    SetWorkSelectionDialect({FanucSelectWork, [] { GetCoordinateState().WorkIndex = 1e20; }});
+    SetWorkSelectionDialect({FanucSelectWork, [](NcAddressGroup*, NcCommandDef*) { WorkIndex() = 1e20; }});
     Select(54);
     ExpectNear(s.WorkOffset, {100, 50, -200});
 }
@@ -284,7 +287,7 @@ TEST_F(WorkTest, SetOriginVariants) {
     ResetWorkCoordinateTable();
     SetEntry(2, 100, 0, 0);
     NcCommandDef osp = Def(92, {L"OSP"});
-    s.WorkIndex = 0;
+    WorkIndex() = 0;
     SetProgramPosition(10, 0, 0);
     Block({{L'X', 4}});
     OnCmd_SET_ORIGIN(nullptr, &osp);
@@ -292,7 +295,7 @@ TEST_F(WorkTest, SetOriginVariants) {
     ExpectNear(s.WorkOffset, {0, 0, 0});
     ExpectNear(s.OriginShift, {0, 0, 0});
     // OSP with an entry: the work zero itself moves.
-    s.WorkIndex = 2;
+    WorkIndex() = 2;
     Block({{L'X', 4}});
     OnCmd_SET_ORIGIN(nullptr, &osp); // from 4 to 4: no change
     SetProgramPosition(10, 0, 0);
@@ -356,6 +359,70 @@ TEST_F(WorkTest, AxisValuesByLetter) {
     EXPECT_EQ(std::memcmp(&before, &e, sizeof e), 0);
     EXPECT_EQ(SetAxisValueByLetter(L'X', 316, 9), 0);
     axes = NcMachineAxes{};
+}
+
+} // namespace
+
+namespace {
+
+class PickTest : public CoordKernelTest {};
+
+// A channel with an additional U axis: selections re-express its program position from its machine
+// position each time (no drift), G92 U shifts its origin.
+TEST_F(WorkTest, AdditionalAxisFollowsSelectionAndOriginSetting) {
+    NcMachineAxes& axes = GetNcMachineAxes();
+    axes = NcMachineAxes{};
+    axes.axes[3].letter = L'U';
+    axes.axes[3].binding = NcAxisBinding::Added;
+    axes.axes[3].offset[0] = 0.5;
+    NcChannelRecord& r = GetNcChannelTable().records[0];
+    for (int i = 0; i < kNcChannelAxes; ++i)
+        r.secondAxes[i] = i == 0 ? 4 : -1;
+    CoordinateState& s = GetCoordinateState();
+    WorkCoordinateTable()[1].offset[6] = 1;
+    WorkCoordinateTable()[2].offset[6] = 10;
+    s.AuxMachinePosition[0] = 100;
+    for (int n = 0; n < 2; ++n) {
+        Select(54);
+        EXPECT_EQ(s.AuxProgramPosition[0], 88.5);
+    }
+    s.AdditionalAxisWords = 1;
+    Block({{L'U', 80}});
+    NcCommandDef g92 = Def(92);
+    OnCmd_SET_ORIGIN(nullptr, &g92);
+    EXPECT_EQ(s.AuxProgramPosition[0], 80);
+    EXPECT_EQ(s.AuxOriginShift[0], 8.5);
+    EXPECT_TRUE(ChannelHasAdditionalAxis(L'U'));
+    EXPECT_FALSE(ChannelHasAdditionalAxis(L'V'));
+    axes = NcMachineAxes{};
+    r = NcChannelRecord{};
+}
+
+TEST_F(PickTest, BasePositionFromTheChannelOrTheBoundVariables) {
+    CoordinateState& s = GetCoordinateState();
+    SetProgramPosition(1, 2, 3);
+    CurrentChannelState().toolLengthVector[2] = 100;
+    double out[3];
+    PickBasePosition(out, 1);
+    ExpectNear(out, {1, 2, 103});
+    s.WorkOffset[0] = 10, s.OriginShift[1] = 20, s.LocalOffset[2] = 30;
+    s.LookaheadPosition[0] = 7;
+    PickBasePosition(out, 1);
+    ExpectNear(out, {11, 22, 133});
+    RadiusCompMode() = 1421; // compensation: the look-ahead position is the base
+    PickBasePosition(out, 1);
+    ExpectNear(out, {17, 20, 130});
+
+    SetBoundPositionSource(nullptr);
+    PickBasePosition(out, 0);
+    ExpectNear(out, {0, 0, 0});
+    SetBoundPositionSource([](int axis, double* v) {
+        *v = axis == 0 ? 5.0 : 1e-11;
+        return axis != 2;
+    });
+    PickBasePosition(out, 0);
+    ExpectNear(out, {5, 0, 0}, 0);
+    SetBoundPositionSource(nullptr);
 }
 
 } // namespace

@@ -40,8 +40,8 @@ protected:
     // Runs one block; the last message code posted by it (0 when none).
     static long Run(const std::wstring& block) {
         const NcMessageNode* before = GetLastPostedMessage();
-        const std::wstring text = block + L"\n";
-        UpdateAfterBlockExec(text.c_str());
+        std::wstring text = block + L"\n";
+        UpdateAfterBlockExec(text.data());
         const NcMessageNode* after = GetLastPostedMessage();
         return after != before && after ? after->msg.code : 0;
     }
@@ -128,10 +128,10 @@ TEST_F(BlockStepTest, EarlyPassAndAddressOrder) {
 }
 
 TEST_F(BlockStepTest, ScanOnlyRunsNothingButTellsWhetherItWould) {
-    const std::wstring text = L"G01 X10\n";
+    std::wstring text = L"G01 X10\n";
     BlockStepState& st = GetBlockStepState();
     st.blockFlags = 0;
-    BlockStep(kBlockScanOnly, text.c_str());
+    BlockStep(kBlockScanOnly, text.data());
     EXPECT_EQ(st.blockFlags & 0x10, 0x10u);
     EXPECT_EQ(GetNcPositionState().program[0], 0);
 }

@@ -1,6 +1,7 @@
 // The macro expression engine of the numbered-variable dialects: precedence, signs, brackets,
 // functions, relational words, variables, and the faults that must never leave a NaN or infinity.
 
+#include "nckernel/interp/ControllerSelection.h"
 #include "nckernel/interp/MacroExpression.h"
 
 #include "../support/NcKernelTestSupport.h"
@@ -13,13 +14,17 @@ namespace {
 
 std::map<long, double> g_vars;
 
-bool ReadTestVariable(vardats& record, long number, const wchar_t* /*name*/, int /*context*/) {
-    const auto it = g_vars.find(number);
-    if (it == g_vars.end()) return false;
+// A dialect that only answers variable reads (event 3) from the table.
+int64_t ReadTestVariable(uint64_t event, wchar_t*, void* item, uint64_t index, NcAddressGroup*, NcCommandDef*,
+                         void*) {
+    if (event != 3) return 0;
+    const auto it = g_vars.find(static_cast<long>(static_cast<int64_t>(index)));
+    if (it == g_vars.end()) return 0;
+    vardats& record = *static_cast<vardats*>(item);
     record.state = 1;
     record.value = it->second;
     record.attribute = it->second == std::trunc(it->second) ? 1 : 0;
-    return true;
+    return 0;
 }
 
 class MacroExpressionTest : public NcKernelTest {
@@ -28,11 +33,11 @@ protected:
         NcKernelTest::SetUp();
         GetMacroExpressionDialect() = MacroExpressionDialect{};
         InstallNumberedVariableExpressionData();
-        SetMacroVariableReader(ReadTestVariable);
+        GetControllerSelection().installedEvaluator = ReadTestVariable;
         g_vars = {{2, 2.0}, {3, 7.0}, {5, 0.0}};
     }
     void TearDown() override {
-        SetMacroVariableReader(nullptr);
+        GetControllerSelection().installedEvaluator = nullptr;
         NcKernelTest::TearDown();
     }
 

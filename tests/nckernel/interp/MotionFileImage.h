@@ -2,7 +2,7 @@
 
 // The byte image of the sample motion file, written field by field from the file layout.
 
-#include "nckernel/interp/NcKernelState.h"
+#include "nckernel/interp/KernelPaths.h"
 
 #include <cstdint>
 #include <cstring>

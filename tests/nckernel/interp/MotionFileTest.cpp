@@ -3,6 +3,7 @@
 
 #include "nckernel/interp/MotionFile.h"
 #include "nckernel/interp/MotionStream.h"
+#include "nckernel/interp/InterpreterState.h"
 #include "nckernel/interp/NcInterpState.h"
 
 #include "../support/NcKernelTestSupport.h"
@@ -39,6 +40,10 @@ protected:
         NcKernelTest::SetUp();
         CloseMotionFile();
         ResetNcInterpState();
+        NcInterpreterState& in = GetNcInterpreterState();
+        in.plane = 10;
+        in.radiusCompCode = 1441;
+        in.feedPerRevolution = false;
         GetNcRunState().RunMode = 1201;
         SetMotionFileDateSource(FixedDate);
         SetMotionRecordConsumer(RecordingConsumer);
@@ -271,7 +276,6 @@ TEST_F(MotionFileTest, SmallBufferRefusesEveryRecord) {
 }
 
 TEST_F(MotionFileTest, ArcsCarryTheirPlaneLayoutAndCentreVector) {
-    NcInterpState& s = GetNcInterpState();
     const struct {
         int plane, flags, code;
         std::vector<double> head; // values 1-9
@@ -283,7 +287,7 @@ TEST_F(MotionFileTest, ArcsCarryTheirPlaneLayoutAndCentreVector) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.code);
-        s.planeCode = c.plane;
+        GetNcInterpreterState().plane = c.plane;
         g_consumed.clear();
         EmitMove(c.flags, 30, 10, -1, 20, 4, 5);
         ASSERT_EQ(g_consumed.size(), 1u);
@@ -297,7 +301,7 @@ TEST_F(MotionFileTest, ArcsCarryTheirPlaneLayoutAndCentreVector) {
 TEST_F(MotionFileTest, FeedChangeNeverMoves) {
     NcInterpState& s = GetNcInterpState();
     SetProgramPosition(1, 2, 3);
-    s.feedPerRevolution = 1;
+    GetNcInterpreterState().feedPerRevolution = true;
     s.spindleSpeed = 1000;
     EmitMove(kMoveFeed, 0.2, 9, 9, 0, 0, 0);
     ASSERT_EQ(g_consumed.size(), 1u);

@@ -160,7 +160,7 @@ TEST_F(RunControlTest, ProgramStopEndsTheContinuousRun) {
 std::atomic<int> g_blockSeenByWaiter{-1};
 std::thread g_waiter;
 
-void HandOverRunner(const wchar_t* text) {
+void HandOverRunner(wchar_t* text) {
     UpdateAfterBlockExec(text);
     if (GetRunControlState().currentBlockNumber != 2) return;
     g_waiter = std::thread([] {

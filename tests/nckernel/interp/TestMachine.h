@@ -88,6 +88,11 @@ inline int Feed(NcAddressGroup* g, NcCommandDef*) {
     return 0;
 }
 
+// The axis words themselves do nothing here; the motion handlers read them from the word table.
+inline int Axis(NcAddressGroup*, NcCommandDef*) {
+    return 0;
+}
+
 inline NcCommandDef* Define(const wchar_t* keyword, const wchar_t* item, NcCommandHandler handler,
                             const wchar_t* option1 = nullptr) {
     const wchar_t* options[kNcOptionCount] = {option1};
@@ -102,7 +107,7 @@ inline void SetUp() {
     FreeCommandDefinitions();
     LayOutWordChains(GetNcWordTable());
     LayOutWordChains(GetNcWordSnapshot());
-    const wchar_t* address[] = {L"ADDRESS", L"G2.0M2.0X4.3Y4.3Z4.3I4.3J4.3K4.3R4.3F5.3N5.0P4.0L4.0/"};
+    const wchar_t* address[] = {L"ADDRESS", L"G2.0M2.0X4.3Y4.3Z4.3I4.3J4.3K4.3R4.3F5.3N5.0P4.0L4.0O4.0/"};
     ApplyAddressLine(2, address);
     const wchar_t* motion[] = {L"MODAL_GROUP", L"1", L"G00", L"G01", L"G02", L"G03"};
     ApplyModalGroupLine(false, 6, motion);
@@ -110,6 +115,9 @@ inline void SetUp() {
     ApplyModalGroupLine(false, 4, distance);
     GetNcAddressTable().interpolationGroup = 1;
     GetNcAddressTable().cycleGroup = 0;
+    Define(L"X_AXIS", L"X", Axis);
+    Define(L"Y_AXIS", L"Y", Axis);
+    Define(L"Z_AXIS", L"Z", Axis);
     Define(L"RAPID_MOVE", L"G00", G00);
     Define(L"CUTTING_MOVE", L"G01", G01);
     Define(L"CLW_MOVE", L"G02", G02);

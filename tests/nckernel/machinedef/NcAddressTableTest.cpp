@@ -27,7 +27,10 @@ std::vector<Letter> Parse(const wchar_t* text) {
 
 class AddressTableTest : public ::testing::Test {
 protected:
-    void SetUp() override { FreeCommandDefinitions(); }
+    void SetUp() override {
+        FreeCommandDefinitions();
+        GetNcAddressTable().initialModalText.clear();
+    }
     void TearDown() override { FreeCommandDefinitions(); }
 
     static long Address(const wchar_t* letters) {

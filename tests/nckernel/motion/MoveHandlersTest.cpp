@@ -2,6 +2,7 @@
 // the faults of bad words and impossible radii.
 
 #include "nckernel/interp/BlockStep.h"
+#include "nckernel/interp/InterpreterState.h"
 #include "nckernel/motion/ArcBlock.h"
 #include "nckernel/motion/MachineHandlers.h"
 #include "nckernel/motion/MotionCommon.h"
@@ -144,14 +145,14 @@ TEST_F(MoveHandlersTest, UnusableTargetsPostAndDoNotMove) {
 
 TEST_F(MoveHandlersTest, DwellInRevolutionsWithoutSpeedUsesTheFallbackOnce) {
     GetNcRunState().RunMode = 1202;
-    GetNcInterpState().feedPerRevolution = 1;
+    GetNcInterpreterState().feedPerRevolution = 1;
     GetMoveState().SpindleSpeed = 0.0;
     EXPECT_NEAR(DwellRevolutionsToSeconds(30.0), 30.0 * 60.0 / 3000.0, 1e-12);
     EXPECT_EQ(GetMoveState().SpindleSpeed, 0.0);
     EXPECT_EQ(CountMessages(-7003), 1);
     GetMoveState().SpindleSpeed = 600.0;
     EXPECT_NEAR(DwellRevolutionsToSeconds(30.0), 3.0, 1e-12);
-    GetNcInterpState().feedPerRevolution = 0;
+    GetNcInterpreterState().feedPerRevolution = 0;
     EXPECT_EQ(DwellRevolutionsToSeconds(2.5), 2.5);
     GetNcRunState().RunMode = 0;
 }

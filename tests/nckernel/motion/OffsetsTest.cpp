@@ -62,7 +62,7 @@ TEST_F(OffsetsTest, LengthCompensationAcrossWorkSelections) {
     // The machine stands the offset higher while G43 is in force and comes back after G49.
     EXPECT_EQ(GetToolOffsetState().ActiveLengthOffset[2], 0.0);
     EXPECT_EQ(GetNcPositionState().machine[2], 100.0 - 250.0);
-    EXPECT_EQ(GetCoordinateState().LengthCompMode, 1520);
+    EXPECT_EQ(LengthCompMode(), 1520);
 }
 
 TEST_F(OffsetsTest, LengthOffsetInForceAfterG43) {
@@ -97,7 +97,7 @@ TEST_F(OffsetsTest, NumberNIsElementNMinusOneOfSeparateTables) {
 TEST_F(OffsetsTest, ZeroHNumberCancelsLengthCompensation) {
     ASSERT_TRUE(SetLengthOffset(3, false, 40.0));
     Run("G0 X0 Y0 Z0\nG43 H3 Z10.\nH0\nG0 Z20.\nM30\n");
-    EXPECT_EQ(GetCoordinateState().LengthCompMode, 1520);
+    EXPECT_EQ(LengthCompMode(), 1520);
     EXPECT_EQ(GetToolOffsetState().ActiveLengthOffset[2], 0.0);
     EXPECT_EQ(GetNcPositionState().machine[2], 20.0);
 }

@@ -6,6 +6,7 @@
 #include "nckernel/coords/ChannelState.h"
 #include "nckernel/coords/CoordWords.h"
 #include "nckernel/coords/WorkCoordinates.h"
+#include "nckernel/interp/InterpreterState.h"
 #include "nckernel/interp/MotionStream.h"
 #include "nckernel/interp/NcChannelTable.h"
 #include "nckernel/interp/NcInterpState.h"
@@ -30,6 +31,7 @@ protected:
     void SetUp() override {
         ResetNcKernelState();
         ResetNcInterpState();
+        GetNcInterpreterState() = NcInterpreterState{};
         NcChannelTable& channels = GetNcChannelTable();
         channels = NcChannelTable{};
         for (int i = 0; i < kNcChannelCount; ++i)
@@ -104,5 +106,19 @@ private:
         r.headType = headType;
         r.pathClass = pathClass;
         Records().push_back(r);
+    }
+};
+
+// A kinematic routine that records its requests (per routine slot) and answers (1, 2, 3).
+struct FakeKinematics {
+    static std::vector<std::pair<int, int>>& Requests() {
+        static std::vector<std::pair<int, int>> requests;
+        return requests;
+    }
+    template <int Slot>
+    static double* Routine(double* result, int request, double*, double*, double*, double*) {
+        Requests().emplace_back(Slot, request);
+        result[0] = 1, result[1] = 2, result[2] = 3;
+        return result;
     }
 };

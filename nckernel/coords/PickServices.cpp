@@ -1,0 +1,32 @@
+#include "nckernel/coords/PickServices.h"
+
+#include "nckernel/coords/ChannelState.h"
+
+#include <cmath>
+
+namespace {
+
+BoundPositionSource g_bound = nullptr;
+
+} // namespace
+
+void SetBoundPositionSource(BoundPositionSource source) {
+    g_bound = source;
+}
+
+double* PickBasePosition(double* out, int fromChannel) {
+    if (fromChannel != 0) {
+        const CoordinateState& s = GetCoordinateState();
+        const double* base = RadiusCompMode() == 1441 ? ProgramPosition() : s.LookaheadPosition;
+        const double* t = CurrentChannelState().toolLengthVector;
+        for (int i = 0; i < 3; ++i)
+            out[i] = s.WorkOffset[i] + s.OriginShift[i] + s.LocalOffset[i] + t[i] + base[i];
+        return out;
+    }
+    for (int i = 0; i < 3; ++i) {
+        double v = 0.0;
+        if (!g_bound || !g_bound(i, &v) || std::fabs(v) < 1e-10) v = 0.0;
+        out[i] = v;
+    }
+    return out;
+}

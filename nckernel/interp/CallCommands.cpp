@@ -1,0 +1,112 @@
+#include "nckernel/interp/CallCommands.h"
+
+#include "common/QxFormat.h"
+
+#include "nckernel/cnc/CNC.h"
+#include "nckernel/interp/ControllerSelection.h"
+#include "nckernel/interp/DialectHooks.h"
+#include "nckernel/interp/NcInterpState.h"
+#include "nckernel/interp/NcKernelState.h"
+#include "nckernel/machinedef/NcAddressTable.h"
+
+#include <vector>
+
+namespace {
+
+std::vector<CallCodeEntry> g_codes;
+constexpr size_t kCallCodesMax = 1024;
+
+// The guard of every call and return command: quiet on blocks from the look-ahead stack and on
+// the kernel's own text.
+bool Ignored(bool macroCall) {
+    NcInterpState& s = GetNcInterpState();
+    if (s.lookAheadNodeActive) {
+        if (macroCall) s.callMetDuringLookAhead = 1;
+        return true;
+    }
+    return GetNcRunState().RunMode == 1203;
+}
+
+using CncCall = void (CNC::*)(NcAddressGroup*, NcCommandDef*);
+
+// The installed evaluator receives the event; otherwise the live controller object's operation runs.
+int Dispatch(int event, CncCall operation, NcAddressGroup* group, NcCommandDef* def, bool macroCall = false) {
+    if (Ignored(macroCall)) return 0;
+    if (DialectEvaluator evaluator = GetControllerSelection().installedEvaluator) {
+        evaluator(static_cast<uint64_t>(event), nullptr, nullptr, 0, group, def, nullptr);
+        return 1;
+    }
+    CNC* cnc = GetActiveCnc();
+    if (cnc != nullptr && cnc->Valid != 0) (cnc->*operation)(group, def);
+    return 1;
+}
+
+} // namespace
+
+int OnCmd_CALL_SUBPRO_G65(NcAddressGroup* g, NcCommandDef* d) {
+    return Dispatch(6020, &CNC::CallMacroG65, g, d, true);
+}
+int OnCmd_CALL_SUBPRO_M98(NcAddressGroup* g, NcCommandDef* d) {
+    return Dispatch(6021, &CNC::CallSubprogramM98, g, d);
+}
+int OnCmd_CALL_MODAL_G66(NcAddressGroup* g, NcCommandDef* d) {
+    return Dispatch(6022, &CNC::StartModalCallG66, g, d);
+}
+int OnCmd_CALL_MODAL_G661(NcAddressGroup* g, NcCommandDef* d) {
+    return Dispatch(6024, &CNC::StartModalCallG661, g, d);
+}
+int OnCmd_CALL_CANCEL_G67(NcAddressGroup* g, NcCommandDef* d) {
+    if (Ignored(false)) return 0;
+    if (DialectEvaluator evaluator = GetControllerSelection().installedEvaluator) {
+        evaluator(6026, nullptr, nullptr, 0, g, d, nullptr);
+        return 1;
+    }
+    CNC* cnc = GetActiveCnc();
+    if (cnc != nullptr && cnc->Valid != 0) cnc->CancelModalCall();
+    return 1;
+}
+int OnCmd_MODALCALL2BYGM(NcAddressGroup* g, NcCommandDef* d) {
+    return Dispatch(6063, &CNC::StartModalCallByCode, g, d);
+}
+int OnCmd_CALLBYT(NcAddressGroup* g, NcCommandDef* d) {
+    return Dispatch(6073, &CNC::CallMacroByT, g, d);
+}
+int OnCmd_END_SUBPRO_M99(NcAddressGroup* g, NcCommandDef* d) {
+    if (Ignored(false)) return 0;
+    CncEndSubprogram(g, d);
+    return 1;
+}
+int OnCmd_CALLBYGM(NcAddressGroup* g, NcCommandDef* d) {
+    if (Ignored(false)) return 0;
+    CncCallByGM(g, d);
+    return 1;
+}
+
+bool AddCallCodeBand(wchar_t letter, int32_t first, int32_t last, wchar_t programLetter, int32_t number) {
+    if (last < first || last - first >= 1000) return false;
+    for (int32_t c = first; c <= last; ++c) {
+        if (g_codes.size() >= kCallCodesMax) return false;
+        CallCodeEntry e;
+        e.letter = letter;
+        e.value = c;
+        FormatWideString(e.program, 64, L"%c%4ld", static_cast<wint_t>(programLetter),
+                         static_cast<long>(number + (c - first)));
+        g_codes.push_back(e);
+    }
+    return true;
+}
+
+void ClearCallCodes() {
+    g_codes.clear();
+}
+
+int FindCodeValue(wchar_t letter, double value) {
+    for (size_t i = 0; i < g_codes.size(); ++i)
+        if (g_codes[i].letter == letter && g_codes[i].value == value) return static_cast<int>(i);
+    return -1;
+}
+
+const CallCodeEntry* GetCallCode(int index) {
+    return index >= 0 && static_cast<size_t>(index) < g_codes.size() ? &g_codes[static_cast<size_t>(index)]
+                                                                     : nullptr;
+}

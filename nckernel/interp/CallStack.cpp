@@ -1,0 +1,377 @@
+#include "nckernel/interp/CallStack.h"
+
+#include "common/QxFormat.h"
+
+#include "nckernel/interp/InterpreterState.h"
+#include "nckernel/interp/NcKernelState.h"
+#include "nckernel/interp/NcProgramIndex.h"
+#include "nckernel/interp/NcProgramLoad.h"
+#include "nckernel/interp/NcTextBuffer.h"
+#include "nckernel/interp/NcTextSearch.h"
+#include "nckernel/interp/RunControl.h"
+#include "nckernel/nctext/NcMessageList.h"
+
+#include <cmath>
+#include <cwchar>
+#include <memory>
+
+namespace {
+
+std::unique_ptr<CallStackState> g_stack = std::make_unique<CallStackState>();
+
+constexpr long kPlaceCall = 219;
+constexpr long kPlaceCallAlt = 220;
+constexpr long kPlaceReturn = 221;
+constexpr long kPlaceEndLoop = 222;
+
+long Origin(long place, long index) {
+    return place | index << 24;
+}
+
+// Attaches the current block's text to the next message.
+void AttachBlock() {
+    SetMessageWord(GetNcTextBuffer().currentBlockPos);
+}
+
+NcInterpreterState& Interp() {
+    return GetNcInterpreterState();
+}
+
+void SetCallDepth(int depth) {
+    Interp().callDepth = depth;
+    GetNcProgramNaming().callDepth = depth; // the message list stamps messages with it
+}
+
+void StopRun() {
+    GetRunControlState().stopRequest = 1;
+}
+
+int64_t BlockEndAt(int64_t start) {
+    const NcTextBuffer& b = GetNcTextBuffer();
+    int64_t p = start;
+    while (p < b.textEnd && b.text[static_cast<size_t>(p)] != 0 &&
+           !IsBlockEnd(b.text[static_cast<size_t>(p)]))
+        ++p;
+    return p;
+}
+
+void CopyText(wchar_t* dst, size_t size, const wchar_t* src) {
+    std::wcsncpy(dst, src, size - 1);
+    dst[size - 1] = 0;
+}
+
+bool SameCode(const CallCode& a, const CallCode& b) {
+    return a.letter == b.letter && std::fabs(a.value - b.value) <= 1e-10;
+}
+
+bool CodeOnStack(const CallCode& code) {
+    const int depth = GetCallDepth();
+    for (int k = 0; k < depth; ++k)
+        if (SameCode(g_stack->levels[k].code, code)) return true;
+    return false;
+}
+
+const NcProgramEntry* FindProgram(bool byName, double number, const wchar_t* name) {
+    for (const NcProgramEntry& e : GetNcProgramList()) {
+        if (!e.valid) continue;
+        if (byName ? e.name == name : std::fabs(e.number - number) <= 1e-4) return &e;
+    }
+    return nullptr;
+}
+
+// The shared part of both calls once the program is known. place: origin place of the messages.
+long EnterProgram(int depth, bool alt, const NcProgramEntry& entry) {
+    CallStackState& s = *g_stack;
+    CallLevel& level = s.levels[depth];
+    const long place = alt ? kPlaceCallAlt : kPlaceCall;
+    // The limits come before the locals are saved: a refused call leaves them as they were.
+    if (depth >= s.totalLimit || depth >= kCallLevels - 1) {
+        AttachBlock();
+        PostNcMessage(-2010, 0, Origin(place, 5), 0);
+        return -1;
+    }
+    NcInterpreterState& in = Interp();
+    MacroVariableStorage& vars = GetMacroVariableStorage();
+    if (!alt && level.kind == 0 && in.subprogramNesting >= s.subprogramLimit) {
+        AttachBlock();
+        PostNcMessage(-2012, 0, Origin(place, 6), 0);
+        return -1;
+    }
+    if (!alt && level.kind != 0 && in.macroNesting >= s.macroLimit) {
+        AttachBlock();
+        PostNcMessage(-2014, 0, Origin(place, 7), 0);
+        return -1;
+    }
+    if (level.kind != 0 && in.localSaveCount < kCallLevels) {
+        std::copy(std::begin(vars.locals), std::end(vars.locals), vars.savedLocals[in.localSaveCount]);
+        ++in.localSaveCount;
+        std::fill(std::begin(vars.locals), std::end(vars.locals), vardats{});
+    }
+    NcTextBuffer& b = GetNcTextBuffer();
+    if (alt) {
+        level.returnPosition = b.currentBlockPos;
+    } else {
+        level.showFlag = static_cast<int16_t>(entry.show);
+        if (level.showFlag == 0 && !s.hidden.set) {
+            s.hidden.set = 1;
+            s.hidden.level = depth;
+            s.hidden.runMode = GetNcRunState().RunMode;
+            s.hidden.flags = s.hidden.runMode == 1202 ? 1 : 0;
+        }
+        if (level.returnPending) RetreatToPreviousBlock();
+        const int64_t end = BlockEndAt(b.blockStart);
+        if (end < b.textEnd && b.text[static_cast<size_t>(end)] == 0x0A)
+            b.text[static_cast<size_t>(end)] = 0x02;
+        level.returnPosition = b.blockStart;
+    }
+    SetTextCursor(entry.headPos);
+    NcProgramNaming& naming = GetNcProgramNaming();
+    SetCallDepth(depth + 1);
+    // The alternative entry counts its macro call too, so that the return leaves the count in step.
+    if (level.kind == 0)
+        ++in.subprogramNesting;
+    else
+        ++in.macroNesting;
+    CallLevel& next = s.levels[depth + 1];
+    next.programNumber = entry.number;
+    CopyText(next.programName, 64, entry.name.c_str());
+    next.doCount = 0;
+    naming.programNumber = entry.number;
+    naming.programName = entry.name;
+    return 0;
+}
+
+long Call(int kind, int callFlags, const CallCode& code, const CallWord& program, const CallWord& repeat,
+          bool alt) {
+    CallStackState& s = *g_stack;
+    const int depth = GetCallDepth();
+    CallLevel& level = s.levels[depth];
+    const long place = alt ? kPlaceCallAlt : kPlaceCall;
+    if (!IsProgramIndexCurrent()) {
+        const long status = BuildProgramIndex();
+        if (status != 0) {
+            PostNcMessage(-1052, 0, Origin(place, 1), 0, status);
+            return -1;
+        }
+    }
+    const bool byName = GetNcProgramNaming().namingMode != 0;
+    if (alt || kind != 2) {
+        level.repeatCount = repeat.present && repeat.value != 0 ? static_cast<int32_t>(repeat.value) : 1;
+        if (repeat.present && !(repeat.value >= -2147483648.0 && repeat.value <= 2147483647.0)) return -1;
+        if (level.repeatCount <= 0) return -1;
+        const NcTextBuffer& b = GetNcTextBuffer();
+        const int64_t start = b.currentBlockPos;
+        const int64_t end = BlockEndAt(start);
+        const size_t n = static_cast<size_t>(std::min<int64_t>(end - start, 511));
+        std::wmemcpy(level.callingBlock, b.Data() + start, n);
+        level.callingBlock[n] = 0;
+        level.callingBlockPosition = start;
+        level.kind = static_cast<int16_t>(alt ? 1 : kind);
+        level.code = code;
+        level.nestedCodeCalls = (callFlags & 1) ? 1 : 0;
+        level.modalKind = static_cast<int16_t>(callFlags & 6);
+        level.reserved = 0.0;
+        level.programWord = program;
+        if (byName && code.flags == 4 && program.name[0] == 0)
+            FormatWideString(level.programWord.name, 64, L"%0.lf", program.value);
+        if (byName && level.programWord.name[0] != 0)
+            CopyText(level.programNameCopy, 64, level.programWord.name);
+        level.callReturnMark = GetNcTextBuffer().callReturnMark;
+        if (!program.present) {
+            StopRun();
+            AttachBlock();
+            PostNcMessage(-2511, 0, Origin(place, byName ? 3 : 2), 0);
+            return -1;
+        }
+    }
+    const CallWord& word = level.programWord;
+    const NcProgramEntry* entry = FindProgram(byName, word.value, word.name);
+    if (entry == nullptr) {
+        StopRun();
+        wchar_t suffix[80];
+        if (byName)
+            FormatWideString(suffix, 80, L":%s", word.name);
+        else
+            FormatWideString(suffix, 80, L":%.0lf", word.value);
+        SetMessageWordText(std::wstring(level.callingBlock) + suffix);
+        PostNcMessage(-2512, 0, Origin(place, 4), 0);
+        return -1;
+    }
+    return EnterProgram(depth, alt, *entry);
+}
+
+} // namespace
+
+CallStackState& GetCallStackState() {
+    return *g_stack;
+}
+
+int32_t GetCallDepth() {
+    return GetNcInterpreterState().callDepth;
+}
+
+void ResetCallLevels() {
+    CallStackState& s = *g_stack;
+    for (CallLevel& l : s.levels)
+        l = CallLevel{};
+    s.hidden = HiddenCallMark{};
+    GetNcProgramNaming().callDepth = 0;
+}
+
+long CallSubprogram(int kind, int callFlags, const CallCode& code, const CallWord& program,
+                    const CallWord& repeat) {
+    return Call(kind, callFlags, code, program, repeat, false);
+}
+
+long CallSubprogramAlt(int, int callFlags, const CallCode& code, const CallWord& program,
+                       const CallWord& repeat) {
+    return Call(1, callFlags, code, program, repeat, true);
+}
+
+long ReturnFromSubprogram() {
+    CallStackState& s = *g_stack;
+    NcProgramNaming& naming = GetNcProgramNaming();
+    const int depth = GetCallDepth();
+    if (depth < 1) {
+        StopRun();
+        const bool start = naming.namingMode != 0
+                               ? naming.programName == naming.startName
+                               : std::fabs(naming.programNumber - naming.startNumber) <= 1e-4 ||
+                                     naming.startNumber == -999999.999999;
+        if (start) return 0;
+        AttachBlock();
+        PostNcMessage(-2510, 0, kPlaceReturn, 0);
+        return -1;
+    }
+    const int k = depth - 1;
+    CallLevel& level = s.levels[k];
+    NcInterpreterState& in = Interp();
+    MacroVariableStorage& vars = GetMacroVariableStorage();
+    SetCallDepth(k);
+    if (level.kind != 0) {
+        if (in.macroNesting > 0) --in.macroNesting;
+        if (in.localSaveCount > 0) {
+            --in.localSaveCount;
+            std::copy(std::begin(vars.savedLocals[in.localSaveCount]),
+                      std::end(vars.savedLocals[in.localSaveCount]), vars.locals);
+        }
+    } else if (in.subprogramNesting > 0) {
+        --in.subprogramNesting;
+    }
+    naming.programNumber = level.programNumber;
+    naming.programName = level.programName;
+    GetNcTextBuffer().callReturnMark = level.callReturnMark;
+    SetTextCursor(level.returnPosition);
+    return 0;
+}
+
+void SaveLocalVariables() {
+    NcInterpreterState& in = Interp();
+    MacroVariableStorage& vars = GetMacroVariableStorage();
+    if (in.argumentSaveCount >= kCallLevels) return;
+    std::copy(std::begin(vars.CallArgumentArray), std::end(vars.CallArgumentArray),
+              vars.savedArguments[in.argumentSaveCount]);
+    ++in.argumentSaveCount;
+}
+
+void RestoreLocalVariables() {
+    NcInterpreterState& in = Interp();
+    MacroVariableStorage& vars = GetMacroVariableStorage();
+    if (in.argumentSaveCount <= 0) return;
+    --in.argumentSaveCount;
+    std::copy(std::begin(vars.savedArguments[in.argumentSaveCount]),
+              std::end(vars.savedArguments[in.argumentSaveCount]), vars.CallArgumentArray);
+}
+
+void RecordDoLoop(double identifier) {
+    CallLevel& level = g_stack->levels[GetCallDepth()];
+    if (level.doCount >= kDoEntries) return;
+    const NcTextBuffer& b = GetNcTextBuffer();
+    // The WHILE block is the one before the cursor's block.
+    int64_t s = b.blockStart - 1;
+    if (s < 1) s = 1;
+    while (s > 1 && !IsBlockEnd(b.text[static_cast<size_t>(s - 1)]))
+        --s;
+    DoLoopEntry& e = level.doTable[level.doCount];
+    e.loopStart = s;
+    e.bodyStart = BlockEndAt(s) + 1;
+    e.identifier = identifier;
+}
+
+long BeginDoLoop(double identifier) {
+    CallLevel& level = g_stack->levels[GetCallDepth()];
+    for (int i = 0; i < level.doCount; ++i) {
+        if (level.doTable[i].identifier == identifier) {
+            AttachBlock();
+            PostNcMessage(-2522, 0, kPlaceReturn, 0);
+            return -1;
+        }
+    }
+    if (level.doCount >= kDoOpenMax) {
+        AttachBlock();
+        PostNcMessage(-2505, 0, kPlaceReturn, 0);
+        return -1;
+    }
+    NcTextBuffer& b = GetNcTextBuffer();
+    DoLoopEntry& e = level.doTable[level.doCount];
+    const int64_t end = BlockEndAt(b.blockStart);
+    if (end < b.textEnd && b.text[static_cast<size_t>(end)] == 0x0A) b.text[static_cast<size_t>(end)] = 0x03;
+    e.loopEnd = b.blockStart - 1;
+    SetTextCursor(e.bodyStart);
+    ++level.doCount;
+    return 0;
+}
+
+long EndDoLoop(double identifier) {
+    CallLevel& level = g_stack->levels[GetCallDepth()];
+    if (level.doCount <= 0) {
+        AttachBlock();
+        PostNcMessage(-2521, 0, Origin(kPlaceEndLoop, 1), 0);
+        return -1;
+    }
+    const DoLoopEntry e = level.doTable[--level.doCount];
+    if (e.identifier != identifier) {
+        AttachBlock();
+        PostNcMessage(-2521, 0, Origin(kPlaceEndLoop, 2), 0);
+        return -1;
+    }
+    SetTextCursor(e.loopStart);
+    return 0;
+}
+
+void FindOpenDoLoop() {
+    CallLevel& level = g_stack->levels[GetCallDepth()];
+    const int64_t start = GetNcTextBuffer().blockStart;
+    const int open = level.doCount;
+    for (int i = 0; i < open; ++i) {
+        const DoLoopEntry& e = level.doTable[i];
+        if (!(e.loopStart <= start && start < e.loopEnd) && level.doCount > 0) --level.doCount;
+    }
+}
+
+int IsMacroCallActive(const CallCode& code) {
+    const int depth = GetCallDepth();
+    if (depth == 0 || CodeOnStack(code)) return 0;
+    const CallLevel& inner = g_stack->levels[depth - 1];
+    if (inner.nestedCodeCalls) return 1;
+    if (g_stack->mixedCallsSwitch && ((code.letter == L'G') != (inner.code.letter == L'G'))) return 1;
+    return 0;
+}
+
+int IsCallNestable(const CallCode& code) {
+    const int depth = GetCallDepth();
+    if (depth == 0) return 0;
+    const CallLevel& inner = g_stack->levels[depth - 1];
+    if (inner.nestedCodeCalls) return 1;
+    return g_stack->mixedCallsSwitch && inner.code.letter != code.letter ? 1 : 0;
+}
+
+int TakeHiddenCallMark() {
+    HiddenCallMark& h = g_stack->hidden;
+    if (!h.set) return 0;
+    const bool returned = h.level == GetCallDepth();
+    if (!returned) return 0;
+    const int result = (h.flags & 1) ? 1 : 0;
+    h = HiddenCallMark{};
+    return result;
+}

@@ -1,0 +1,36 @@
+#pragma once
+
+// The hooks through which the interpreter reaches the chosen controller's dialect: the installed
+// evaluator when there is one, else the live controller object, else nothing.
+
+#include <cstdint>
+
+struct NcAddressGroup;
+struct NcCommandDef;
+struct NcStatementResult;
+struct vardats;
+
+void CncInitDialect();
+void CncTermDialect();
+void CncResetDialect();
+void CncPrepareBlock();
+wchar_t* CncParseStatement(wchar_t* text, NcStatementResult* result, int letterPending);
+void CncEndBlock();
+void CncReadVariable(vardats* value, long number);
+void CncMacroVarEvent(int32_t event, void* enumerator);
+void CncEndSubprogram(NcAddressGroup* group, NcCommandDef* def);
+void CncCallByGM(NcAddressGroup* group, NcCommandDef* def);
+void CncCallMacroProgram(int32_t code, NcAddressGroup* group, NcCommandDef* def);
+void CncBlockEvent6025();
+// Sets the program-head number field to -999999.999999 and lets the dialect read the head.
+void CncParseProgramHead(wchar_t* text);
+void CncSelectWork(NcAddressGroup* group, NcCommandDef* def);
+void NotifyWorkCoordinateChange(NcAddressGroup* group, NcCommandDef* def);
+void CncSetCutterDiameterOffset(NcAddressGroup* group, NcCommandDef* def, void* result);
+void** CncGetCycleData();
+void* CncCycleCancelData();
+bool CncAllowsCompStart();
+bool CncSequenceMode();
+
+// The program-head fields' number that CncParseProgramHead clears before the dialect reads a head.
+double& ProgramHeadNumberField();

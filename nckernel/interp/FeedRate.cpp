@@ -1,0 +1,98 @@
+#include "nckernel/interp/FeedRate.h"
+
+#include "common/QxFormat.h"
+
+#include "nckernel/interp/BlockStep.h"
+#include "nckernel/interp/InterpreterState.h"
+#include "nckernel/interp/MotionStream.h"
+#include "nckernel/interp/NcInterpState.h"
+#include "nckernel/interp/NcKernelState.h"
+#include "nckernel/machinedef/NcAddressTable.h"
+#include "nckernel/nctext/NcMessageList.h"
+
+#include <cmath>
+#include <cwchar>
+
+namespace {
+
+FeedRateState g_feed;
+constexpr double kPerRevolutionFallbackSpeed = 3000.0;
+
+// The block also matched a dwell whose time is written with F: the F word is the dwell's.
+bool FeedWordOwnedByDwell() {
+    const NcAddressGroup* g = FindAddressGroup(L'G');
+    if (g == nullptr) return false;
+    for (const NcCommandDef* d = g->definitions; d != nullptr; d = d->next) {
+        if (d->blockMark != 1 || d->row < 0 || !RowUsesHandlerOf(d->row, L"DWELL")) continue;
+        const wchar_t* o = d->options[0];
+        if (o[0] == L'F' || (o[0] == L'P' && o[1] == L'F')) return true;
+    }
+    return false;
+}
+
+void PutFeedRecord(double feed) {
+    PutMotionRecord(6101, &feed, 0, 0);
+}
+
+} // namespace
+
+FeedRateState& GetFeedRateState() {
+    return g_feed;
+}
+
+void SetOneDigitFeed(int digit, double value) {
+    if (digit < 0 || digit > 9) return;
+    g_feed.oneDigitFeeds[digit] = value <= 0.0 ? 1.0 : value;
+}
+
+int OnCmd_FEEDRATE(NcAddressGroup* group, NcCommandDef* def) {
+    if (GetNcRunState().RunMode == 1204) return -1;
+    wchar_t letter = L'F';
+    if (group != nullptr) {
+        letter = group->letter;
+        if (letter > L'Z') {
+            PostNcMessage(-2004, 0, 154, 0);
+            return -1;
+        }
+    }
+    const NcWordSlot& slot = GetNcWordTable().slots[NcWordSlotIndex(letter)];
+    if (slot.setMark == 0) return -1;
+    if (FeedWordOwnedByDwell()) return -1;
+    double scale = 1.0;
+    if (def != nullptr && def->options[0][0] != 0 && !slot.decimalPoint) {
+        scale = std::wcstod(def->options[0], nullptr);
+        if (!(scale > 0.0)) scale = 1.0;
+    }
+    const double f = scale * slot.value;
+    NcInterpreterState& in = GetNcInterpreterState();
+    const double spindle = GetNcInterpState().spindleSpeed;
+    if (in.feedPerRevolution) {
+        double speed = spindle;
+        if (!(speed > 0.0)) {
+            wchar_t word[32];
+            FormatWideString(word, 32, L"%ld", static_cast<long>(in.mountedTool));
+            SetMessageWordText(word);
+            PostNcMessage(-7003, 0, 154, 0);
+            // The stand-in speed serves this feed only; the spindle stays stopped.
+            speed = kPerRevolutionFallbackSpeed;
+        }
+        g_feed.feedPerRevolution = f;
+        g_feed.currentFeed = f * speed;
+    } else {
+        const double whole = std::trunc(f);
+        const bool oneDigit = whole >= 0.0 && whole <= 9.0 && scale == 1.0 &&
+                              g_feed.oneDigitFeeds[static_cast<int>(whole)] > 0.0;
+        g_feed.currentFeed = oneDigit ? g_feed.oneDigitFeeds[static_cast<int>(whole)] : f;
+        g_feed.feedPerRevolution = spindle > 0.0 ? g_feed.currentFeed / spindle : 0.0;
+    }
+    if (group == nullptr && def == nullptr) return -1;
+    PutFeedRecord(g_feed.currentFeed);
+    in.maxFeed = std::fmax(in.maxFeed, g_feed.currentFeed);
+    in.minFeed = std::fmin(in.minFeed, g_feed.currentFeed);
+    return 0;
+}
+
+void PutRecord6101() {
+    g_feed.currentFeed = g_feed.savedFeed;
+    PutFeedRecord(g_feed.currentFeed);
+}

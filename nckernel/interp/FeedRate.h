@@ -1,0 +1,25 @@
+#pragma once
+
+// The feed rate: the F word of a block becomes the kernel's current feed and the feed record 6101.
+
+struct NcAddressGroup;
+struct NcCommandDef;
+
+struct FeedRateState {
+    double currentFeed = 0.0; // per minute
+    double feedPerRevolution = 0.0;
+    double savedFeed = 0.0;        // a cycle's saved feed
+    double oneDigitFeeds[10] = {}; // F0 to F9 of the machine definition
+};
+
+FeedRateState& GetFeedRateState();
+
+// F0 to F9 of the machine definition: a value of 0 or less is stored as 1.
+void SetOneDigitFeed(int digit, double value);
+
+// The FEEDRATE command; with neither group nor definition a refresh after a change of the feed mode.
+// 0 when the feed of a block was applied, -1 otherwise.
+int OnCmd_FEEDRATE(NcAddressGroup* group, NcCommandDef* def);
+
+// Writes the saved feed back as the current feed (record 6101).
+void PutRecord6101();

@@ -1,0 +1,103 @@
+#include "nckernel/interp/KernelStartup.h"
+
+#include "nckernel/cnc/CNC.h"
+#include "nckernel/interp/DialectHooks.h"
+#include "nckernel/interp/KernelPaths.h"
+#include "nckernel/interp/KernelServices.h"
+#include "nckernel/interp/NcKernelState.h"
+#include "nckernel/interp/NcProgramIndex.h"
+#include "nckernel/interp/NcTextBuffer.h"
+#include "nckernel/machinedef/NcAddressTable.h"
+#include "nckernel/nctext/NcMessageList.h"
+#include "nckernel/nctext/NcMessageLog.h"
+
+#include "common/QxFile.h"
+#include "cutsolid/slbass.h"
+#include "platform/FileSystem.h"
+
+#include <algorithm>
+#include <thread>
+
+namespace {
+
+KernelStartParams g_params;
+double g_tolerance = 1e-6;
+
+constexpr long kMaxWorkers = 16;
+
+std::wstring WithSeparator(std::wstring folder) {
+    if (!folder.empty() && folder.back() != L'/' && folder.back() != L'\\') folder += L'/';
+    return folder;
+}
+
+// Copies an existing file to the work folder as "last" with the extension; a missing file is no error.
+void KeepLastCopy(int kind, const wchar_t* extension) {
+    std::wstring path;
+    if (GetKernelPath(kind, 0, path) != 0 || !CQxFile::Exists(path.c_str())) return;
+    const std::wstring folder = GetNcKernelSettings().workFolder;
+    if (folder.empty()) return;
+    platform::CopyFileReplace(path, WithSeparator(folder) + L"last" + extension);
+}
+
+} // namespace
+
+KernelStartParams& GetKernelStartParams() {
+    return g_params;
+}
+
+long KernelWorkerCount(unsigned hardwareThreads, bool singleThread) {
+    if (singleThread) return 1;
+    const long n = static_cast<long>(hardwareThreads) - 1;
+    return std::clamp(n, 1L, kMaxWorkers);
+}
+
+double GetKernelTolerance() {
+    return g_tolerance;
+}
+
+void InitKernelState() {
+    NcKernelSettings& settings = GetNcKernelSettings();
+    std::wstring kernelFolder = WithSeparator(g_params.kernelFolder);
+    if (!g_params.workFolder.empty())
+        settings.workFolder = WithSeparator(g_params.workFolder);
+    else if (!kernelFolder.empty())
+        settings.workFolder = kernelFolder;
+    settings.workFile = WithSeparator(settings.workFolder) + L"_QXwrk_";
+
+    // Translation pairs: at most 16, a missing target is a blank.
+    CharConversionTable& conv = GetCharConversionTable();
+    conv = CharConversionTable{};
+    const std::wstring& pairs = g_params.translation;
+    const size_t count = std::min<size_t>(16, (pairs.size() + 1) / 2);
+    for (size_t i = 0; i < count; ++i) {
+        conv.from[i] = pairs[2 * i];
+        conv.to[i] = 2 * i + 1 < pairs.size() ? pairs[2 * i + 1] : L' ';
+    }
+
+    CreateToolMagazine(0);
+    for (int list = 0; list <= 3; ++list)
+        UnloadWorkJigItems(list);
+    slBassThreadPoolInit(KernelWorkerCount(std::thread::hardware_concurrency(), g_params.singleThread));
+    CreateWorkJigList(0);
+    if (!HasMessageList() && InitMessageList() != 0) FreeMessageList();
+    g_tolerance = g_params.tolerance > 0.0 ? g_params.tolerance : 1e-6;
+}
+
+void ShutdownKernelFiles() {
+    CncTermDialect();
+    CloseMessageLog();
+    KeepLastCopy(101, L".log");
+    FreeProgramIndex();
+    KeepLastCopy(18, L".txt");
+}
+
+void ReleaseKernelObjects() {
+    FreeCommandDefinitions();
+    for (int list = 0; list <= 3; ++list) {
+        UnloadWorkJigItems(list);
+        FreeWorkJigList(list);
+    }
+    DestroyToolMagazines(1);
+    FreeMessageList();
+    DestroyActiveCnc();
+}

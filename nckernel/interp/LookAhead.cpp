@@ -1,0 +1,262 @@
+#include "nckernel/interp/LookAhead.h"
+
+#include "nckernel/interp/BlockStep.h"
+#include "nckernel/interp/ControllerSelection.h"
+#include "nckernel/interp/InterpreterState.h"
+#include "nckernel/interp/MotionStream.h"
+#include "nckernel/interp/NcInterpState.h"
+#include "nckernel/interp/NcKernelState.h"
+#include "nckernel/interp/NcTextBuffer.h"
+#include "nckernel/interp/NcTextSearch.h"
+#include "nckernel/interp/RunControl.h"
+
+#include <cwchar>
+#include <memory>
+
+namespace {
+
+std::unique_ptr<LookAheadState> g_state = std::make_unique<LookAheadState>();
+NcWordTable g_savedWords;
+
+int BlockLength(const wchar_t* text) {
+    int n = 0;
+    while (text[n] != 0 && !IsBlockEnd(text[n]))
+        ++n;
+    return n;
+}
+
+// Copies the block with its end character into the node; a block that does not fit is referenced.
+void KeepText(LookAheadNode& node, const wchar_t* text) {
+    const int n = BlockLength(text);
+    const int withEnd = text[n] != 0 ? n + 1 : n;
+    if (withEnd < kLookAheadText) {
+        std::wmemcpy(node.text, text, static_cast<size_t>(withEnd));
+        node.text[withEnd] = 0;
+        node.longText = nullptr;
+    } else {
+        node.text[0] = 0;
+        node.longText = text;
+    }
+}
+
+void KeepEndOnly(LookAheadNode& node, const wchar_t* text) {
+    const int n = BlockLength(text);
+    node.text[0] = text[n];
+    node.text[1] = 0;
+    node.longText = nullptr;
+}
+
+LookAheadNode* TakeFreeNode() {
+    LookAheadState& s = *g_state;
+    LookAheadNode* n = s.freeList;
+    if (n) s.freeList = n->next;
+    return n;
+}
+
+void Append(LookAheadNode* n) {
+    LookAheadState& s = *g_state;
+    n->next = nullptr;
+    if (!s.stack) {
+        s.stack = n;
+        return;
+    }
+    LookAheadNode* t = s.stack;
+    while (t->next)
+        t = t->next;
+    t->next = n;
+}
+
+bool HasWord(wchar_t letter) {
+    return GetNcWordTable().slots[NcWordSlotIndex(letter)].setMark != 0;
+}
+
+bool HasG80() {
+    for (const NcWordSlot* s = &GetNcWordTable().slots[NcWordSlotIndex(L'G')]; s; s = s->next)
+        if (s->setMark && s->value == 80.0) return true;
+    return false;
+}
+
+wchar_t* Step(int32_t code, wchar_t* text) {
+    const BlockStepCallback step = GetControllerSelection().blockCallback;
+    return (step ? step : BlockStep)(code, text);
+}
+
+} // namespace
+
+LookAheadState& GetLookAheadState() {
+    return *g_state;
+}
+
+void ResetLookAheadStack() {
+    LookAheadState& s = *g_state;
+    s.stack = nullptr;
+    s.freeList = nullptr;
+    for (int i = kLookAheadNodes - 1; i >= 0; --i) {
+        s.pool[i].next = s.freeList;
+        s.freeList = &s.pool[i];
+    }
+    s.current = nullptr;
+    s.executedBlock = -1;
+    s.markFlag = 0;
+    GetNcInterpState().lookAheadDepth = 0;
+    GetNcInterpState().lookAheadNodeActive = 0;
+}
+
+int StackedBlockCount() {
+    int n = 0;
+    for (const LookAheadNode* p = g_state->stack; p; p = p->next)
+        ++n;
+    return n;
+}
+
+LookAheadNode* FindStackedBlock(int32_t wanted) {
+    for (LookAheadNode* p = g_state->stack; p; p = p->next) {
+        if (wanted == -1 || p->blockNumber == wanted) return p;
+        if (p->blockNumber > wanted) break;
+    }
+    return nullptr;
+}
+
+void ReleaseStackedBlocks(int32_t number) {
+    LookAheadState& s = *g_state;
+    LookAheadNode* keep = s.stack;
+    if (number >= 0) {
+        while (keep && keep->blockNumber <= number)
+            keep = keep->next;
+        if (keep) {
+            s.tracedStart = keep->textPosition;
+            s.tracedEnd = keep->textPosition;
+            const NcTextBuffer& b = GetNcTextBuffer();
+            while (s.tracedEnd >= 0 && s.tracedEnd < b.textEnd &&
+                   b.text[static_cast<size_t>(s.tracedEnd)] != 0 &&
+                   !IsBlockEnd(b.text[static_cast<size_t>(s.tracedEnd)]))
+                ++s.tracedEnd;
+        }
+        if (keep == s.stack) return;
+    } else {
+        keep = nullptr;
+    }
+    // Released nodes go in front of the free pool in stack order.
+    LookAheadNode* released = s.stack;
+    LookAheadNode* last = nullptr;
+    for (LookAheadNode* p = released; p != keep; p = p->next)
+        last = p;
+    if (last) {
+        last->next = s.freeList;
+        s.freeList = released;
+    }
+    s.stack = keep;
+    GetNcInterpState().lookAheadDepth = StackedBlockCount();
+}
+
+long ReadLookaheadBlock(int32_t code, wchar_t* text, LookAheadNode* node) {
+    GetNcInterpState().callMetDuringLookAhead = 0;
+    BlockStepState& st = GetBlockStepState();
+    st.blockFlags = 0;
+    st.motionPresent = 0;
+    const int32_t counter = GetRunControlState().blockCounter;
+    wchar_t* rest = Step(code, text);
+    if (node == nullptr) {
+        if (LookAheadNode* stacked = FindStackedBlock(counter)) {
+            if ((st.blockFlags & 0x10) && rest != nullptr)
+                KeepText(*stacked, rest);
+            else
+                KeepEndOnly(*stacked, text); // consumed by the look-ahead: runs later as an empty block
+        }
+    }
+    return 0;
+}
+
+long StackLookaheadBlocks(int32_t purpose, int32_t fromNumber) {
+    LookAheadState& s = *g_state;
+    NcInterpState& in = GetNcInterpState();
+    NcRunState& run = GetNcRunState();
+    RunControlState& rc = GetRunControlState();
+    NcTextBuffer& b = GetNcTextBuffer();
+    in.lookAheadPurpose = purpose;
+    const int32_t savedRun = run.RunMode;
+    run.RunMode = 1204;
+    const bool keepWords = purpose == 1207 || purpose == 1209;
+    if (keepWords) CopyBlockState(g_savedWords, GetNcWordTable());
+    const int16_t savedCallFlag = static_cast<int16_t>(in.callMetDuringLookAhead);
+    const BlockStepState savedStep = GetBlockStepState();
+    GetMotionBuffer().delayedBlockText = b.currentBlockPos;
+    if (purpose == 1207) s.result = s.secondResult = 0;
+    if (purpose == 1209) s.purpose1209Result[0] = s.purpose1209Result[1] = 0;
+
+    bool found = false;
+    int32_t number = fromNumber;
+    for (int i = 0; i < kLookAheadNodes; ++i) {
+        s.current = nullptr;
+        ++number;
+        wchar_t* text = nullptr;
+        LookAheadNode* node = FindStackedBlock(number);
+        if (node && node->blockNumber == number) {
+            rc.currentBlockNumber = number;
+            b.currentBlockPos = node->textPosition;
+            s.current = node;
+            text = node->Text();
+        } else {
+            int endFlag = 0;
+            int64_t position = 0;
+            text = NextStackedBlockFromText(&endFlag, &position);
+            if (text == nullptr) break;
+            if (LookAheadNode* fresh = TakeFreeNode()) {
+                KeepText(*fresh, text);
+                fresh->textPosition = position;
+                fresh->blockNumber = rc.currentBlockNumber;
+                fresh->mark = 0;
+                Append(fresh);
+            } else if (purpose == 1207) {
+                s.result = s.secondResult = 1;
+                break;
+            }
+            if (endFlag == -1) {
+                // The last block of the text is read once.
+                in.lookAheadNodeActive = 0;
+                ReadLookaheadBlock(purpose == 1207 || purpose == 1209 ? kBlockExecute : kBlockScanOnly, text,
+                                   nullptr);
+                found = (purpose == 1208 && (HasWord(L'A') || HasWord(L'U') || HasWord(L'W') ||
+                                             HasWord(L'X') || HasWord(L'Z'))) ||
+                        (purpose == 1210 && HasG80());
+                break;
+            }
+        }
+        in.lookAheadNodeActive = s.current != nullptr;
+        ReadLookaheadBlock(purpose == 1207 || purpose == 1209 ? kBlockExecute : kBlockScanOnly, text,
+                           s.current);
+        bool stop = false;
+        switch (purpose) {
+        case 1207:
+            stop = s.result == 1 || GetNcInterpreterState().radiusCompCode == 1441;
+            break;
+        case 1208:
+            stop = HasWord(L'A') || HasWord(L'U') || HasWord(L'W') || HasWord(L'X') || HasWord(L'Z');
+            break;
+        case 1209:
+            stop = s.purpose1209Result[0] == 1;
+            break;
+        case 1210:
+            stop = HasG80();
+            break;
+        default:
+            break;
+        }
+        if (stop) {
+            found = true;
+            break;
+        }
+    }
+    in.lookAheadNodeActive = 0;
+    s.current = nullptr;
+    run.RunMode = savedRun;
+    GetBlockStepState() = savedStep;
+    if (keepWords) CopyBlockState(GetNcWordTable(), g_savedWords);
+    in.callMetDuringLookAhead = savedCallFlag;
+    in.lookAheadDepth = StackedBlockCount();
+    if (purpose == 1210) {
+        ReleaseStackedBlocks(-1); // the cycle's blocks are not executed again
+        return found ? 0 : -2053;
+    }
+    return 0;
+}

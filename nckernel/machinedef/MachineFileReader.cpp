@@ -1,0 +1,493 @@
+#include "nckernel/machinedef/MachineFileReader.h"
+
+#include "nckernel/coords/TextScan.h"
+
+#include "nckernel/interp/ControllerSelection.h"
+#include "nckernel/interp/DialectHooks.h"
+#include "nckernel/interp/KernelServices.h"
+#include "nckernel/interp/KernelStateLock.h"
+#include "nckernel/interp/KinematicTypes.h"
+#include "nckernel/interp/MacroArguments.h"
+#include "nckernel/interp/NcChannelTable.h"
+#include "nckernel/interp/NcKernelState.h"
+#include "nckernel/interp/NcProgramIndex.h"
+#include "nckernel/interp/NcTextBuffer.h"
+#include "nckernel/interp/NcWordTable.h"
+#include "nckernel/machinedef/MachineAxisLines.h"
+#include "nckernel/machinedef/MachineFileNumbers.h"
+#include "nckernel/machinedef/MachineSettings.h"
+#include "nckernel/machinedef/MachineSwitches.h"
+#include "nckernel/machinedef/NcAddressTable.h"
+#include "nckernel/machinedef/NcCommandTable.h"
+#include "nckernel/machinedef/NcMachineAxes.h"
+#include "nckernel/machinedef/SpecialKeys.h"
+#include "nckernel/nctext/NcMessageList.h"
+
+#include "common/QxFile.h"
+#include "common/QxFilePath.h"
+#include "cutsolid/slutil.h"
+#include "platform/FileSystem.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cwchar>
+#include <cwctype>
+#include <fstream>
+#include <memory>
+
+namespace {
+
+NcMachineFileReader g_reader;
+
+constexpr long kPlaceReader = 215;
+constexpr long kPlaceOpen = 351;
+
+long Origin(long place, long index) {
+    return place | (index << 24);
+}
+
+bool StartsNoCase(const wchar_t* text, const wchar_t* prefix) {
+    for (; *prefix != 0; ++text, ++prefix)
+        if (std::towlower(*text) != std::towlower(*prefix)) return false;
+    return true;
+}
+
+void SetOffending(const std::wstring& text, long origin) {
+    g_reader.offendingText = text;
+    g_reader.offendingOrigin = origin;
+}
+
+// Path kind 2 cleared after a failure: no path, the folder of the given one.
+void ClearMachinePath(const wchar_t* path) {
+    SetKernelPath(2, 0, L"", kPathSlot);
+    SetKernelPath(2, 0, path != nullptr ? path : L"", kPathDeriveFolder);
+}
+
+// The 1-based line of the first NUL byte, or 0. A NUL never belongs in a machine file, and the text
+// reader would drop it silently.
+int32_t LineOfNul(const wchar_t* path) {
+    std::ifstream in(platform::NativePath(path), std::ios::binary);
+    int32_t line = 1;
+    char buffer[65536];
+    while (in.read(buffer, sizeof buffer) || in.gcount() > 0) {
+        for (std::streamsize i = 0; i < in.gcount(); ++i) {
+            if (buffer[i] == 0) return line;
+            line += buffer[i] == '\n' ? 1 : 0;
+        }
+    }
+    return 0;
+}
+
+// Reads the whole file as lines cut to 255 characters. 0, or -5.
+long ReadLines(const wchar_t* path, std::vector<std::wstring>& lines) {
+    CQxFile file;
+    if (!file.OpenForRead(path)) return -5;
+    std::wstring line;
+    while (file.ReadLine(line)) {
+        if (line.size() > kMachineLineLength) line.resize(kMachineLineLength);
+        lines.push_back(line);
+    }
+    file.Close();
+    return 0;
+}
+
+void CutOffMacroLibraries() {
+    NcTextBuffer& b = GetNcTextBuffer();
+    if (b.macroLibsAppended != 0 && b.mainEnd != kNoTextPos) {
+        int64_t end = b.mainEnd;
+        if (b.maclibSeparator && end > 1) --end;
+        b.textEnd = end;
+        b.mainEnd = end;
+        b.text[static_cast<size_t>(end)] = 0;
+        b.macroLibsAppended = 0;
+    }
+    ClearMacroLibraries();
+}
+
+// The macro-call words of the definitions of the call commands.
+void RebuildMacroCallWords() {
+    NcAddressTable& t = GetNcAddressTable();
+    t.macroCallWords.clear();
+    for (NcAddressGroup* g = t.groups; g != nullptr; g = g->next) {
+        for (NcCommandDef* d = g->definitions; d != nullptr; d = d->next) {
+            if (d->row < 0) continue;
+            const bool call =
+                RowUsesHandlerOf(d->row, L"CALL_SUBPRO_G65") || RowUsesHandlerOf(d->row, L"CALL_MODAL_G66") ||
+                RowUsesHandlerOf(d->row, L"CALL_MODAL_G661") || RowUsesHandlerOf(d->row, L"CALLBYGM");
+            if (!call) continue;
+            const int32_t letter = g->letter - 32;
+            auto it = std::find_if(t.macroCallWords.begin(), t.macroCallWords.end(),
+                                   [letter](const auto& w) { return w.letter == letter; });
+            if (it == t.macroCallWords.end())
+                it = t.macroCallWords.insert(t.macroCallWords.begin(),
+                                             NcAddressTable::MacroCallWord{letter, {}});
+            const bool known = std::any_of(it->values.begin(), it->values.end(),
+                                           [d](double v) { return std::fabs(v - d->value) <= 1e-10; });
+            if (!known) it->values.insert(it->values.begin(), d->value);
+        }
+    }
+}
+
+void DeriveAddedAxisRapids() {
+    NcMachineSettings& s = GetNcMachineSettings();
+    if (s.rapidAddGiven) return;
+    int k = 0;
+    for (const NcAxisRecord& axis : GetNcMachineAxes().axes) {
+        if (axis.letter == 0 || !axis.added || k >= 10) continue;
+        const int which = axis.baseAxis == 56 || axis.baseAxis == 57 ? 0 : 1;
+        s.addedAxisRapid[k++] = {s.rapidRate[which], s.rampTime[which], s.rampDistance[which]};
+    }
+}
+
+void ApplyTosnucPatternWords() {
+    NcMachineSettings& s = GetNcMachineSettings();
+    std::wstring& text = GetNcAddressTable().initialModalText;
+    const bool noReturn = machineSwitches[31] != 0; // S5000_7
+    const std::wstring& from = noReturn ? s.tosnucReturnWord : s.tosnucNoReturnWord;
+    const std::wstring& to = noReturn ? s.tosnucNoReturnWord : s.tosnucReturnWord;
+    if (!from.empty()) {
+        const size_t at = text.find(from);
+        if (at != std::wstring::npos) text.replace(at, from.size(), to);
+    }
+    s.tosnucReturnWord.clear();
+    s.tosnucNoReturnWord.clear();
+}
+
+} // namespace
+
+void ReportMachineFileMessage(long code, const wchar_t* word, long place) {
+    SetMessageWordText(word != nullptr ? word : L"");
+    SetMessageOrigin(Origin(place, 0));
+    PostNcMessage(code, 0, 0, 0);
+}
+
+NcMachineFileReader& GetNcMachineFileReader() {
+    return g_reader;
+}
+
+const wchar_t* MachineItem(int i) {
+    if (i < 0 || i >= static_cast<int>(g_reader.items.size())) return L"";
+    return g_reader.items[static_cast<size_t>(i)].c_str();
+}
+
+int MachineItemCount() {
+    return static_cast<int>(g_reader.items.size());
+}
+
+int SplitMachineLine(const std::wstring& line) {
+    g_reader.lineText = line;
+    g_reader.items.clear();
+    std::vector<wchar_t> buffer(line.begin(), line.end());
+    buffer.push_back(0);
+    auto items = std::make_unique<tagSLitem[]>(SL_ITEM_COUNT);
+    const int n = slGetItem(buffer.data(), items.get(), L'#');
+    for (int i = 0; i < n; ++i)
+        g_reader.items.emplace_back(items[i]);
+    return n;
+}
+
+void ClearMachineFile() {
+    GetNcMachineSettings().machineName.clear();
+    CutOffMacroLibraries();
+    SetKernelPath(6, 0, L"", kPathSlot);
+    SetKernelPath(2, 0, L"", kPathSlot);
+    SelectDefaultController();
+    CncInitDialect();
+    g_reader.generation = 0;
+}
+
+void ResetMachineDefaults() {
+    ResetNcMachineSettings();
+    ResetAxisDefinitions();
+    NcAddressTable& address = GetNcAddressTable();
+    address.initialModalText.clear();
+    address.interpolationGroup = 0;
+    address.cycleGroup = 0;
+    LayOutWordChains(GetNcWordTable());
+    CncTermDialect();
+    ResetSimulationState();
+    FreeCommandDefinitions();
+    ResetMachineSettings();
+    ResetChannelKinematics();
+    BuildCharClassTable();
+    CutOffMacroLibraries();
+    FreeProgramIndex();
+    RunRowHandlerWithoutWord(L"SELECT_XYPLANE");
+    DncWordTable& dnc = GetDncWordTable();
+    dnc = DncWordTable{};
+    SetKernelPath(6, 0, L"", kPathSlot);
+    GetContinuedBlockSetting().on = 0;
+    NcKernelSettings& k = GetNcKernelSettings();
+    k.commentOpen = L'(';
+    k.commentClose = L')';
+}
+
+long ApplyCommandLineSetting(int n, int row) {
+    NcMachineSettings& s = GetNcMachineSettings();
+    NcMachineKeptSettings& k = GetNcMachineKeptSettings();
+    const int32_t code = NcCommandTable[row].code;
+    auto eq = [](int i, const wchar_t* w) { return std::wcscmp(MachineItem(i), w) == 0; };
+    switch (code) {
+    case 95: // MEMORIZE_CYCLE
+        if (n != 2) return -200;
+        if (eq(1, L"L0NOXY") || eq(1, L"L0") || eq(1, L"K0")) {
+            s.cycleMemoryMode = eq(1, L"L0NOXY") ? 4 : eq(1, L"L0") ? 1 : 2;
+            return 0;
+        }
+        return 1;
+    case 99: // MC_CYCLE_DO
+        if (n != 2) return -200;
+        if (eq(1, L"ALL") || eq(1, L"POSONLY")) {
+            s.cycleExecutionMode = eq(1, L"ALL") ? 1 : 2;
+            return 0;
+        }
+        return 1;
+    case 122:
+    case 138: // INCR_X_AXIS, INCR_DIA_X_AXIS
+        k.incrementalLetter[0] = MachineItem(1)[0];
+        return 1;
+    case 123: // INCR_Y_AXIS
+        k.incrementalLetter[1] = MachineItem(1)[0];
+        return 1;
+    case 124: // INCR_Z_AXIS
+        k.incrementalLetter[2] = MachineItem(1)[0];
+        return 1;
+    case 200: // DWELL
+        if (n == 4 || n == 5) {
+            if (!ReadMachineReal(MachineItem(3), s.dwellUnit)) return -200;
+            if (n == 5 && eq(4, L"TIMEFIXED")) s.dwellTimeFixed = true;
+        }
+        return 1;
+    case 1044: // TURNMILL_ON
+    case 1045: // TURNMILL_OFF
+        if (n != 2 && n != 3) return -200;
+        if (code == 1044 && eq(1, L"IN_MCTOOL")) {
+            s.turnMillMillingCode = 90000;
+            return 0;
+        }
+        if (code == 1045 && eq(1, L"IN_TURNTOOL")) {
+            s.turnMillTurningCode = 80000;
+            return 0;
+        }
+        return 1;
+    case 1511: // LENGTH_COMP2_ON
+        if (n >= 3 && eq(2, L"CP")) s.lengthComp2Cp = true;
+        return 1;
+    case 5020:
+    case 5021:
+    case 5022:
+    case 5023: // arcs: the radius letter
+        s.arcRadiusLetter = L'R';
+        for (int i = 2; i <= 4 && i < n; ++i) {
+            const wchar_t* t = MachineItem(i);
+            if (std::wcslen(t) >= 8 && StartsNoCase(t, L"Radius=")) {
+                s.arcRadiusLetter = t[7];
+                break;
+            }
+        }
+        return 1;
+    case 6062: // CALLBYGM
+    case 6063: // MODALCALL2BYGM
+    {
+        if (n < 3) return -200;
+        const wchar_t letter = MachineItem(1)[0];
+        if (letter != L'G' && letter != L'M') return -200;
+        if (s.gmCalls.size() >= kGmCallMax) return -1003;
+        GmCallEntry e;
+        e.letter = letter;
+        e.number = kNcNotGiven;
+        const std::wstring number = std::wstring(MachineItem(1)).substr(1);
+        if (!number.empty() && !ReadMachineNumber(number.c_str(), e.number)) return -200;
+        e.program = std::wstring(MachineItem(2)).substr(0, 63);
+        s.gmCalls.push_back(e);
+        return 1;
+    }
+    case 6064: // CALLBYG_BAND
+    {
+        if (n != 5 || MachineItem(1)[0] != L'G') return -200;
+        int32_t first = 0, last = 0, start = 0;
+        if (!ReadMachineInteger(MachineItem(2), first) || !ReadMachineInteger(MachineItem(3), last) ||
+            last < first || int64_t{last} - first > 999)
+            return -200;
+        const wchar_t letter = MachineItem(4)[0];
+        if (letter == 0 || !ReadMachineInteger(MachineItem(4) + 1, start)) return -200;
+        for (int32_t g = first; g <= last; ++g) {
+            if (s.gmCalls.size() >= kGmCallMax) return -1003;
+            wchar_t name[64];
+            std::swprintf(name, 64, L"%lc%4ld", static_cast<wint_t>(letter),
+                          static_cast<long>(start) + (g - first));
+            s.gmCalls.push_back({L'G', static_cast<double>(g), name});
+        }
+        return 1;
+    }
+    case 6073: // CALLBYT: defined on T with the rest of item 1 as first option word
+    {
+        const std::wstring rest = MachineItem(1)[0] != 0 ? std::wstring(MachineItem(1) + 1) : std::wstring();
+        if (g_reader.items.size() < 3) g_reader.items.resize(3);
+        g_reader.items[2] = rest;
+        g_reader.items[1] = L"T";
+        return 1;
+    }
+    case 7090: // CHANGEADDRESS_ON
+        if (n >= 4) {
+            s.addressChangeSource = MachineItem(2)[0];
+            s.addressChangeTarget = MachineItem(3)[0];
+        }
+        return 1;
+    default:
+        return ApplyAxisLineSetting(n, row);
+    }
+}
+
+long ReadMachineDefinitionLines(const std::vector<std::wstring>& lines) {
+    NcMachineSettings& s = GetNcMachineSettings();
+    NcAddressTable& address = GetNcAddressTable();
+    s.clampAxes.clear();
+    s.initialClamps.clear();
+    address.addressesDeclared = false;
+    s.multiAxisGiven = false;
+    g_reader.lineCounter = 0;
+    GetNcMachineAxes().form = NcAxisForm::Unset;
+    ResetChannelRecords();
+    for (const std::wstring& text : lines) {
+        ++g_reader.lineCounter;
+        const long origin = Origin(kPlaceReader, 1);
+        auto fail = [&](long code) {
+            SetOffending(text, origin);
+            return code;
+        };
+        if (text.find(L'\0') != std::wstring::npos) return fail(-200);
+        int n = SplitMachineLine(text);
+        if (n < 0) return fail(-200);
+        if (n == 0) continue;
+        const int row = FindCommandRow(MachineItem(0));
+        if (row < 0) return fail(-300);
+        long r = ApplyMachineKeyword(n, text.c_str(), row);
+        if (r < 0) {
+            // A key's own origin (NC_PARAM) stays; every other failure names the line.
+            if (NcCommandTable[row].code != 6066) SetOffending(text, origin);
+            return r;
+        }
+        if (r == 0) continue;
+        if (!address.addressesDeclared) return fail(-2002);
+        if (n < 2) return fail(-200);
+        r = ApplyCommandLineSetting(n, row);
+        if (r < 0) return fail(r);
+        if (r == 0) continue;
+        n = MachineItemCount();
+        const int32_t code = NcCommandTable[row].code;
+        const wchar_t* item1 = MachineItem(1);
+        if (code == 6010 && s.programNumberLetters.size() < 4 &&
+            s.programNumberLetters.find(item1[0]) == std::wstring::npos)
+            s.programNumberLetters += item1[0];
+        const wchar_t* options[kNcOptionCount];
+        for (int i = 0; i < kNcOptionCount; ++i)
+            options[i] = MachineItem(2 + i);
+        if (code == 3010) s.holderLengthFlag = std::wcscmp(options[0], L"OSG_HOLDER_LEN") == 0;
+        if (code == 5605) s.tosnucReturnWord = std::wstring(item1).substr(0, 260);
+        if (code == 5604) s.tosnucNoReturnWord = std::wstring(item1).substr(0, 260);
+        r = AddCommandDefinition(row, item1[0], item1, MachineItem(2), options);
+        if (r < 0) return fail(r);
+    }
+    const long r = FinishAxisPass();
+    if (r < 0) {
+        SetOffending(lines.empty() ? std::wstring() : lines.back(), Origin(kPlaceReader, 1));
+        return r;
+    }
+    return 0;
+}
+
+void FinishMachineFile() {
+    NcMachineSettings& s = GetNcMachineSettings();
+    RebuildMacroCallWords();
+    FinishAxes();
+    DeriveAddedAxisRapids();
+    if (!s.cycle83Given) s.cycle83Return = s.cycle73Return;
+    GetNcAddressTable().initialModalText += L'\n';
+    ApplyTosnucPatternWords();
+    if (s.macroScalesGiven) {
+        CMacroArguments& args = GetMacroArguments();
+        for (int i = 0; i < 26; ++i)
+            if (args.letterScales.find(i) == args.letterScales.end()) args.letterScales[i] = s.macroScale[i];
+        for (const auto& [letter, factor] : args.letterScales)
+            s.macroScale[letter] = factor;
+    }
+    CncInitDialect();
+    ResetSimulationState();
+    CncResetDialect();
+    NcTextBuffer& b = GetNcTextBuffer();
+    if (b.textGeneration != -2 && !b.text.empty()) ResetTextCursor();
+    if (s.machinePlane == 0) s.machinePlane = s.lathe != 0 ? 17 : 10;
+    ApplyDefinitionOptions();
+    NcKernelSettings& k = GetNcKernelSettings();
+    k.commentOpen = s.commentOpen;
+    k.commentClose = s.commentClose;
+    const int32_t id = GetControllerSelection().controllerId;
+    if (id == 25 || id == 28) {
+        s.commentOpen = s.commentClose = 0;
+        k.commentOpen = k.commentClose = 0;
+    }
+}
+
+long LoadMachineFile(const wchar_t* path) {
+    // A running job reads the tables this read rewrites.
+    CKernelStateLockGuard guard(CKernelStateLockGuard::Mode::NoHandOver);
+    g_reader.errorLineArmed = true;
+    g_reader.lineCounter = 0;
+    g_reader.path = path != nullptr ? path : L"";
+    g_reader.offendingText.clear();
+    g_reader.offendingOrigin = 0;
+    if (path == nullptr || path[0] == 0) {
+        ClearMachineFile();
+        ResetChannelRecords();
+        ResetSimulationState();
+        SetKernelPath(2, 0, L"", kPathSlot | kPathFolderSlot);
+        return 0;
+    }
+    if (!CQxFile::Exists(path)) {
+        ClearMachineFile();
+        SetOffending(path, Origin(kPlaceReader, 1));
+        ClearMachinePath(path);
+        return -3;
+    }
+    std::vector<std::wstring> lines;
+    if (ReadLines(path, lines) != 0) {
+        SetOffending(path, Origin(kPlaceOpen, 1));
+        ClearMachineFile();
+        ClearMachinePath(path);
+        return -5;
+    }
+    CQxFilePath file;
+    file.SetPath(path);
+    g_reader.folder = file.GetParentPath();
+    if (const int32_t nulLine = LineOfNul(path); nulLine > 0) {
+        g_reader.generation = 0;
+        g_reader.lineCounter = nulLine;
+        SetOffending(path, Origin(kPlaceReader, 1));
+        ClearMachinePath(path);
+        return -200;
+    }
+    long r = ReadMachineAxes(lines);
+    if (r != 0) {
+        g_reader.generation = 0;
+        SetOffending(lines[static_cast<size_t>(g_reader.lineCounter - 1)], Origin(kPlaceReader, 1));
+        ClearMachinePath(path);
+        return r;
+    }
+    ResetMachineDefaults();
+    SetKernelPath(2, 0, path, kPathStore | kPathDeriveFolder);
+    r = ReadMachineDefinitionLines(lines);
+    if (r != 0) {
+        g_reader.generation = 0;
+        ClearMachinePath(path);
+        SelectDefaultController();
+        CncInitDialect();
+        return r;
+    }
+    g_reader.lineCounter = 0;
+    g_reader.generation = g_reader.generation == 0 ? 100 : g_reader.generation + 1;
+    FinishMachineFile();
+    LayOutWordChains(GetNcWordTable());
+    BuildAxisLetterMap();
+    return 0;
+}

@@ -1,0 +1,146 @@
+// The coordinate commands on the sample mill (with G52 and G92 added as SELECT_WORK52 and
+// SET_ORIGIN), a program run continuously from machine zero: what the motion records and the
+// positions show after each coordinate change.
+
+#include "nckernel/coords/ChannelState.h"
+#include "nckernel/coords/WorkCoordinates.h"
+#include "nckernel/interp/InterpreterState.h"
+#include "nckernel/interp/MotionFile.h"
+#include "nckernel/interp/MotionStream.h"
+#include "nckernel/interp/RunControl.h"
+#include "nckernel/interp/RunHandlers.h"
+#include "nckernel/machinedef/MachineFileReader.h"
+#include "nckernel/machinedef/NcAddressTable.h"
+
+#include "nckernel/support/CoordKernelTest.h"
+#include "nckernel/support/NcKernelTestSupport.h"
+
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace {
+
+struct Snapshot {
+    int code;
+    std::vector<double> values;
+};
+std::vector<Snapshot> g_records;
+
+void Capture(int code, const double* values, int, int) {
+    g_records.push_back({code, std::vector<double>(values, values + code % 100)});
+}
+
+// Moves of the test: straight to the programmed point (absolute or incremental by the kernel's mode).
+int Move(int flags) {
+    if (GetNcRunState().RunMode == 1204) return 0;
+    const double* now = ProgramPosition();
+    double p[3] = {now[0], now[1], now[2]};
+    bool any = false;
+    for (int i = 0; i < 3; ++i) {
+        const NcWordSlot& w = GetNcWordTable().slots[NcWordSlotIndex(L"XYZ"[i])];
+        if (!w.setMark) continue;
+        p[i] = GetCoordinateState().IncrementalMode ? now[i] + w.value : w.value;
+        any = true;
+    }
+    if (any) EmitMove(flags, p[0], p[1], p[2], 0, 0, 0);
+    return 0;
+}
+int Rapid(NcAddressGroup*, NcCommandDef*) {
+    return Move(0);
+}
+int Cut(NcAddressGroup*, NcCommandDef*) {
+    return Move(kMoveLinear);
+}
+int Feed(NcAddressGroup* g, NcCommandDef*) {
+    if (GetNcRunState().RunMode != 1204) EmitMove(kMoveFeed, g->lastValue, 0, 0, 0, 0, 0);
+    return 0;
+}
+
+// The handler of the letter's definition built from a command line (any value when value < 0).
+void Bind(wchar_t letter, double value, NcCommandHandler handler) {
+    for (NcCommandDef* d = FindAddressGroup(letter)->definitions; d; d = d->next)
+        if (d->row >= 0 && (value < 0 || (d->kind == 1 && d->value == value))) d->handler = handler;
+}
+
+class MillProgramTest : public NcKernelTest {
+protected:
+    void SetUp() override {
+        NcKernelTest::SetUp();
+        CloseMotionFile();
+        GetNcKernelSettings().motionFilePath.clear();
+        GetNcProgramNaming().pnumAddress = L"O";
+        std::ifstream in(std::string(SIM_SAMPLES_DIR) + "/machines/vertical_mill_3axis.mch",
+                         std::ios::binary);
+        std::stringstream text;
+        text << in.rdbuf() << "SELECT_WORK52 G52\nSET_ORIGIN G92\n";
+        ResetCoordinateState();
+        ASSERT_EQ(LoadMachineFile(WriteFile("mill.mch", text.str()).c_str()), 0);
+        // The move and feed handlers are the test's; the rest are the kernel's.
+        Bind(L'G', 0, Rapid);
+        Bind(L'G', 1, Cut);
+        Bind(L'F', -1, Feed);
+        Bind(L'M', 30, OnCmd_REWIND_STOP);
+        GetRunControlState().machineReady = 1; // the run's own mark of a loaded machine
+        ResetWorkCoordinateTable();
+        SetEntry(1, 1, 2, 3);
+        SetEntry(2, 100, 50, -200);
+        SetEntry(3, -100, 0, -150);
+        g_records.clear();
+        SetMotionRecordInterceptor(Capture);
+    }
+    void TearDown() override {
+        SetMotionRecordInterceptor(nullptr);
+        LoadMachineFile(nullptr);
+        NcKernelTest::TearDown();
+    }
+    static void SetEntry(int index, double x, double y, double z) {
+        double* o = WorkCoordinateTable()[index].offset;
+        o[0] = x, o[1] = y, o[2] = z;
+    }
+    static std::vector<Snapshot> Of(int code) {
+        std::vector<Snapshot> out;
+        for (const Snapshot& s : g_records)
+            if (s.code == code) out.push_back(s);
+        return out;
+    }
+};
+
+TEST_F(MillProgramTest, WorkSelectionLocalOffsetAndOriginSettingFromMachineZero) {
+    LoadText("G90 G54 G00 X0 Y0 Z50\nG55\nG52 X5 Y-5\nG01 X0 Y0 F200\nG92 X10 Y10\nG00 X0 Y0\nM30\n");
+    ResetInterpreterRun();
+    for (int i = 0; i < 3; ++i)
+        MachinePosition()[i] = ProgramPosition()[i] = 0;
+    contexec();
+
+    // Work selection: 4601 with the entry and 4703 with the re-expressed program position.
+    const std::vector<Snapshot> selections = Of(4601);
+    ASSERT_EQ(selections.size(), 2u);
+    EXPECT_EQ(selections[0].values[0], 2);
+    EXPECT_EQ(selections[1].values[0], 3);
+    const std::vector<Snapshot> positions = Of(4703);
+    ASSERT_EQ(positions.size(), 4u);
+    EXPECT_EQ(positions[0].values, (std::vector<double>{-101, -52, 197})); // G54 at machine zero
+    EXPECT_EQ(positions[1].values, (std::vector<double>{200, 50, 0}));     // G55
+    EXPECT_EQ(positions[2].values, (std::vector<double>{195, 55, 0}));     // G52 X5 Y-5
+    EXPECT_EQ(positions[3].values, (std::vector<double>{10, 10, 0}));      // G92 X10 Y10
+
+    // Every straight move in program coordinates; the machine did not move for the coordinate blocks.
+    std::vector<std::vector<double>> moves;
+    for (const Snapshot& s : Of(403))
+        moves.push_back(s.values);
+    EXPECT_EQ(moves, (std::vector<std::vector<double>>{{0, 0, 50}, {0, 0, 0}, {0, 0, 0}}));
+    ASSERT_EQ(Of(6101).size(), 1u);
+    EXPECT_EQ(Of(6101)[0].values[0], 200);
+    const double* origin = GetCoordinateState().OriginShift;
+    EXPECT_EQ(origin[0], -5);
+    EXPECT_EQ(origin[1], -15);
+    EXPECT_EQ(origin[2], 0);
+    const double* m = MachinePosition();
+    EXPECT_NEAR(m[0], -104, 1e-9);
+    EXPECT_NEAR(m[1], -13, 1e-9);
+    EXPECT_NEAR(m[2], -147, 1e-9);
+    EXPECT_EQ(GetCoordinateState().IncrementalMode, 0);
+}
+
+} // namespace

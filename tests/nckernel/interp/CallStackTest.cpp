@@ -1,0 +1,327 @@
+// Calls, returns and DO loops, driven by a small test dialect: M98/M99 through the call dispatcher,
+// and "#n=expr", "WHILE[cond]DOn" and "ENDn" through the statement hook. With the test handlers of
+// the machine this runs the sample milling program end to end.
+
+#include "nckernel/interp/CallCommands.h"
+#include "nckernel/interp/CallStack.h"
+#include "nckernel/interp/ControllerSelection.h"
+#include "nckernel/interp/MacroExpression.h"
+#include "nckernel/interp/MotionFile.h"
+#include "nckernel/interp/NcTextSearch.h"
+
+#include "../support/NcKernelTestSupport.h"
+#include "TestMachine.h"
+
+#include <algorithm>
+#include <cwchar>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::map<long, double> g_vars;
+
+CallWord WordOf(wchar_t letter) {
+    CallWord w;
+    if (const NcWordSlot* s = testmachine::Word(letter)) {
+        w.present = 1;
+        w.value = s->value;
+    }
+    return w;
+}
+
+long g_lastCallResult = 0;
+int g_maxDepth = 0;
+int g_refusedCalls = 0;
+
+void CallEvent(int event) {
+    CallCode code;
+    code.letter = L'M';
+    code.value = 98;
+    if (event == 6021) {
+        g_lastCallResult = CallSubprogram(0, 0, code, WordOf(L'P'), WordOf(L'L'));
+        g_maxDepth = std::max(g_maxDepth, static_cast<int>(GetCallDepth()));
+        if (g_lastCallResult != 0) ++g_refusedCalls;
+    } else if (event == 6060) {
+        g_lastCallResult = ReturnFromSubprogram();
+        CallLevel& level = GetCallStackState().levels[GetCallDepth()];
+        if (g_lastCallResult == 0 && level.repeatCount > 1) {
+            --level.repeatCount;
+            g_lastCallResult = CallSubprogram(2, 0, code, CallWord{}, CallWord{});
+        }
+    }
+}
+
+// The end of the statement: the character before the block end.
+wchar_t* StatementEnd(wchar_t* p) {
+    while (*p && !IsBlockEnd(*p))
+        ++p;
+    return p - 1;
+}
+
+double Evaluate(const wchar_t* from, const wchar_t* to) {
+    MacroExprResult r;
+    EvaluateExpressionText(r, from, static_cast<int>(to - from), 1.0, 0);
+    return r.value;
+}
+
+wchar_t* TestStatement(wchar_t* p, NcStatementResult& r) {
+    r.code = 0;
+    if (p[0] == L'#') {
+        const wchar_t* eq = std::wcschr(p, L'=');
+        wchar_t* end = StatementEnd(p);
+        if (eq == nullptr || eq > end) return p;
+        g_vars[std::wcstol(p + 1, nullptr, 10)] = Evaluate(eq + 1, end + 1);
+        r.code = 7;
+        return end;
+    }
+    if (std::wcsncmp(p, L"WHILE", 5) == 0) {
+        const wchar_t* open = std::wcschr(p, L'[');
+        const wchar_t* close = std::wcsrchr(p, L']');
+        const wchar_t* doWord = std::wcsstr(p, L"DO");
+        const double n = std::wcstod(doWord + 2, nullptr);
+        const bool condition = Evaluate(open, close + 1) != 0.0;
+        RecordDoLoop(n);
+        SearchSequenceForward(L"END" + std::to_wstring(static_cast<int>(n)));
+        if (condition) BeginDoLoop(n);
+        r.code = 7;
+        return StatementEnd(p);
+    }
+    if (std::wcsncmp(p, L"END", 3) == 0 && p[3] >= L'0' && p[3] <= L'9') {
+        EndDoLoop(std::wcstod(p + 3, nullptr));
+        r.code = 7;
+        return StatementEnd(p);
+    }
+    return p;
+}
+
+struct Emitted {
+    int kind;
+    double x, y, z; // end point
+    double cx, cy;  // arc centre
+};
+std::vector<Emitted> g_emitted;
+
+void Consumer(int kind, int, int) {
+    const double* v = GetMotionBuffer().values.data();
+    if (kind == 4) g_emitted.push_back({4, v[0], v[1], v[2], 0, 0});
+    if (kind == 5 || kind == 9) g_emitted.push_back({kind, v[0], v[1], v[4], v[2], v[3]});
+    if (kind == 63) g_emitted.push_back({63, v[0], 0, 0, 0, 0});
+}
+
+// The test dialect: statements (6000), variable reads (3), M98 (6021) and M99 (6060).
+int64_t TestEvaluator(uint64_t event, wchar_t* text, void* item, uint64_t index, NcAddressGroup*,
+                      NcCommandDef*, void*) {
+    switch (event) {
+    case 6000:
+        return reinterpret_cast<int64_t>(TestStatement(text, *static_cast<NcStatementResult*>(item)));
+    case 3: {
+        const auto it = g_vars.find(static_cast<long>(static_cast<int64_t>(index)));
+        if (it != g_vars.end()) {
+            static_cast<vardats*>(item)->state = 1;
+            static_cast<vardats*>(item)->value = it->second;
+        }
+        return 0;
+    }
+    case 6021:
+    case 6060:
+        CallEvent(static_cast<int>(event));
+        return 0;
+    default:
+        return 0;
+    }
+}
+
+int NoOp(NcAddressGroup*, NcCommandDef*) {
+    return 0;
+}
+
+class CallStackTest : public NcKernelTest {
+protected:
+    void SetUp() override {
+        NcKernelTest::SetUp();
+        testmachine::SetUp();
+        testmachine::Define(L"CALL_SUBPRO_M98", L"M98", OnCmd_CALL_SUBPRO_M98);
+        testmachine::Define(L"END_SUBPRO_M99", L"M99", OnCmd_END_SUBPRO_M99);
+        testmachine::Define(L"SELECT_WORK54", L"G54", NoOp);
+        GetNcProgramNaming().pnumAddress = L"O";
+        GetMacroExpressionDialect() = MacroExpressionDialect{};
+        InstallNumberedVariableExpressionData();
+        GetControllerSelection().installedEvaluator = TestEvaluator;
+        SetMotionRecordConsumer(Consumer);
+        g_vars.clear();
+        g_emitted.clear();
+        GetRunControlState() = RunControlState{};
+        GetRunControlState().machineReady = 1;
+    }
+    void TearDown() override {
+        CloseMotionFile();
+        GetControllerSelection().installedEvaluator = nullptr;
+        SetMotionRecordConsumer(nullptr);
+        FreeCommandDefinitions();
+        NcKernelTest::TearDown();
+    }
+
+    void Load(const std::string& program) {
+        ASSERT_EQ(LoadNcProgram(WriteFile("mill.nc", program)), 0);
+        treset_sw(0);
+        ResetSubprogramStack();
+        ResetTextCursor();
+    }
+    static long LastCode() {
+        const NcMessageNode* n = GetLastPostedMessage();
+        return n ? n->msg.code : 0;
+    }
+};
+
+TEST_F(CallStackTest, SampleMillingProgramEndToEnd) {
+    Load("G90 G54 G00 X0 Y0 Z10.\n"
+         "G01 Z-1. F200\n"
+         "X20. F500\n"
+         "G03 X30. Y10. I0 J10.\n"
+         "G02 X40. Y20. R10.\n"
+         "G91 G01 Y10.\n"
+         "G90 M98 P2000 L2\n"
+         "#1=0\n"
+         "WHILE [#1 LT 3] DO1\n"
+         "G91 G01 X-5.\n"
+         "#1=#1+1\n"
+         "END1\n"
+         "G90 G00 Z10.\n"
+         "M30\n"
+         "O2000\n"
+         "G91 G01 Y-5.\n"
+         "M99\n");
+    contexec();
+    const std::vector<Emitted> expected = {
+        {4, 0, 0, 10, 0, 0},     {4, 0, 0, -1, 0, 0},   {4, 20, 0, -1, 0, 0},  {9, 30, 10, -1, 20, 10},
+        {5, 40, 20, -1, 40, 10}, {4, 40, 30, -1, 0, 0}, {4, 40, 25, -1, 0, 0}, {4, 40, 20, -1, 0, 0},
+        {4, 35, 20, -1, 0, 0},   {4, 30, 20, -1, 0, 0}, {4, 25, 20, -1, 0, 0}, {4, 25, 20, 10, 0, 0},
+        {63, 30, 0, 0, 0, 0}};
+    ASSERT_EQ(g_emitted.size(), expected.size());
+    for (size_t i = 0; i < expected.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(g_emitted[i].kind, expected[i].kind);
+        EXPECT_NEAR(g_emitted[i].x, expected[i].x, 1e-9);
+        EXPECT_NEAR(g_emitted[i].y, expected[i].y, 1e-9);
+        EXPECT_NEAR(g_emitted[i].z, expected[i].z, 1e-9);
+        EXPECT_NEAR(g_emitted[i].cx, expected[i].cx, 1e-9);
+        EXPECT_NEAR(g_emitted[i].cy, expected[i].cy, 1e-9);
+    }
+    EXPECT_EQ(GetCallDepth(), 0);
+    EXPECT_EQ(GetNcInterpreterState().subprogramNesting, 0);
+    // The motion file holds the same records in the same order.
+    ASSERT_EQ(mofin_begin(L"", nullptr), 6268);
+    mof_records head;
+    double values[99];
+    std::vector<int> kinds;
+    while (mofin_get(&head, values) == 1)
+        if (head.kind != 61) kinds.push_back(head.kind);
+    std::vector<int> expectedKinds;
+    for (const Emitted& e : expected)
+        expectedKinds.push_back(e.kind);
+    EXPECT_EQ(kinds, expectedKinds);
+}
+
+TEST_F(CallStackTest, ThirtyThirdNestedCallIsRefused) {
+    Load("M98 P1\nM30\nO1\nM98 P1\nM99\n");
+    g_maxDepth = 0;
+    contexec();
+    EXPECT_EQ(g_maxDepth, 32);
+    EXPECT_EQ(g_refusedCalls, 1);
+    EXPECT_EQ(GetCallDepth(), 0); // every level returned, then M30
+    EXPECT_EQ(GetRunControlState().programEnd + GetRunControlState().rewindEnd, 1);
+    ASSERT_NE(FindMessageBySerial(1), nullptr);
+    EXPECT_EQ(FindMessageBySerial(1)->msg.code, -2010);
+}
+
+TEST_F(CallStackTest, RepeatWords) {
+    Load("M98 P7 L0\nM98 P7 L-1\nM30\nO7\nG91 G01 X1.\nM99\n");
+    contexec();
+    ASSERT_EQ(g_emitted.size(), 2u); // one move, then the stop
+    EXPECT_EQ(g_emitted[0].x, 1);
+    EXPECT_EQ(g_lastCallResult, -1); // a negative repeat count calls nothing, without an alarm
+    EXPECT_EQ(GetMessageTotalCount(), 0);
+}
+
+TEST_F(CallStackTest, MissingProgramStopsTheRun) {
+    Load("M98 P99\nG01 X1.\nM30\n");
+    contexec();
+    EXPECT_EQ(LastCode(), -2512);
+    EXPECT_TRUE(g_emitted.empty());
+}
+
+TEST_F(CallStackTest, ReturnInTheMainProgram) {
+    Load("G01 X1.\nM99\nX2.\n");
+    contexec();
+    EXPECT_EQ(g_lastCallResult, 0); // the start program: the run stops quietly
+    EXPECT_EQ(GetNcPositionState().program[0], 1);
+    Load("G01 X1.\nM99\nX2.\n");
+    GetNcProgramNaming().startNumber = 5; // another start program
+    contexec();
+    EXPECT_EQ(g_lastCallResult, -1);
+    EXPECT_EQ(LastCode(), -2510);
+}
+
+TEST_F(CallStackTest, DoLoopNestingErrors) {
+    Load("WHILE [1 LT 2] DO1\nWHILE [1 LT 2] DO1\nEND1\nEND1\nM30\n");
+    blockexec();
+    blockexec();
+    EXPECT_EQ(LastCode(), -2522);
+    GetCallStackState().levels[0].doCount = 0;
+    Load("WHILE [1 LT 2] DO1\nEND2\nM30\n");
+    blockexec();
+    EXPECT_EQ(GetCallStackState().levels[0].doCount, 1);
+    blockexec();
+    EXPECT_EQ(LastCode(), -2521);
+    EXPECT_EQ(GetCallStackState().levels[0].doCount, 0);
+    Load("WHILE[1LT2]DO1\nWHILE[1LT2]DO2\nWHILE[1LT2]DO3\nWHILE[1LT2]DO4\nWHILE[1LT2]DO5\nWHILE[1LT2]DO6\n"
+         "END6\nEND5\nEND4\nEND3\nEND2\nEND1\nM30\n");
+    for (int i = 0; i < 6; ++i)
+        blockexec();
+    EXPECT_EQ(LastCode(), -2505);
+    EXPECT_EQ(GetCallStackState().levels[0].doCount, 5);
+}
+
+TEST_F(CallStackTest, RefusedAlternativeCallsReportAndKeepTheCountInStep) {
+    Load("M30\nO3\nM99\n");
+    CallStackState& s = GetCallStackState();
+    NcInterpreterState& in = GetNcInterpreterState();
+    s.totalLimit = 1;
+    CallCode code;
+    CallWord program;
+    program.present = 1;
+    program.value = 3;
+    EXPECT_EQ(CallSubprogramAlt(0, 0, code, program, CallWord{}), 0);
+    EXPECT_EQ(in.macroNesting, 1);
+    EXPECT_EQ(CallSubprogramAlt(0, 0, code, program, CallWord{}), -1);
+    EXPECT_EQ(LastCode(), -2010);
+    EXPECT_EQ(ReturnFromSubprogram(), 0);
+    EXPECT_EQ(in.macroNesting, 0);
+    EXPECT_EQ(in.localSaveCount, 0);
+    s.totalLimit = 32;
+}
+
+TEST_F(CallStackTest, CallCodesOnTheStack) {
+    CallStackState& s = GetCallStackState();
+    CallCode g100{100, L'G', 0};
+    EXPECT_EQ(IsMacroCallActive(g100), 0); // depth 0
+    GetNcInterpreterState().callDepth = 1;
+    s.levels[0].code = g100;
+    EXPECT_EQ(IsMacroCallActive(g100), 0); // on the stack
+    CallCode m6{6, L'M', 0};
+    EXPECT_EQ(IsMacroCallActive(m6), 0);
+    s.mixedCallsSwitch = true;
+    EXPECT_EQ(IsMacroCallActive(m6), 1);
+    s.mixedCallsSwitch = false;
+    ResetSubprogramStack();
+    ClearCallCodes();
+    ASSERT_TRUE(AddCallCodeBand(L'G', 100, 199, L'O', 9100));
+    EXPECT_EQ(FindCodeValue(L'G', 100), 0);
+    EXPECT_STREQ(GetCallCode(0)->program, L"O9100");
+    EXPECT_EQ(FindCodeValue(L'G', 99), -1);
+    ClearCallCodes();
+}
+
+} // namespace

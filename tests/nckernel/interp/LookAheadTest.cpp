@@ -1,0 +1,130 @@
+// The look-ahead stack: blocks read ahead are executed later in order, the cycle-end search, the
+// end of the text and blocks longer than a node.
+
+#include "nckernel/interp/LookAhead.h"
+#include "nckernel/interp/MotionFile.h"
+
+#include "../support/NcKernelTestSupport.h"
+#include "TestMachine.h"
+
+#include <string>
+#include <vector>
+
+namespace {
+
+std::vector<double> g_xs;
+int g_runModeSeen = 0;
+
+void Consumer(int kind, int, int) {
+    if (kind == 4) g_xs.push_back(GetMotionBuffer().values[0]);
+}
+
+int CountFree() {
+    int n = 0;
+    for (const LookAheadNode* p = GetLookAheadState().freeList; p; p = p->next)
+        ++n;
+    return n;
+}
+
+int SeeRunMode(NcAddressGroup*, NcCommandDef*) {
+    g_runModeSeen = GetNcRunState().RunMode;
+    return 0;
+}
+
+class LookAheadTest : public NcKernelTest {
+protected:
+    void SetUp() override {
+        NcKernelTest::SetUp();
+        testmachine::SetUp();
+        SetMotionRecordConsumer(Consumer);
+        GetRunControlState() = RunControlState{};
+        GetRunControlState().machineReady = 1;
+        g_xs.clear();
+    }
+    void TearDown() override {
+        CloseMotionFile();
+        SetMotionRecordConsumer(nullptr);
+        FreeCommandDefinitions();
+        NcKernelTest::TearDown();
+    }
+    void Load(const std::string& program) {
+        ASSERT_EQ(LoadNcProgram(WriteFile("la.nc", program)), 0);
+        treset_sw(0);
+        ResetTextCursor();
+    }
+    // Takes and runs the first block, then reads ahead from it.
+    long FirstBlockThenLookAhead(int purpose) {
+        blockexec();
+        GetNcRunState().RunMode = 1201;
+        const long r = StackLookaheadBlocks(purpose, GetRunControlState().currentBlockNumber);
+        GetNcRunState().RunMode = 0;
+        return r;
+    }
+};
+
+TEST_F(LookAheadTest, CycleEndSearch) {
+    Load("G01 X1\nX2\nX3\n");
+    EXPECT_EQ(FirstBlockThenLookAhead(1210), -2053);
+    EXPECT_EQ(StackedBlockCount(), 0);
+    EXPECT_EQ(CountFree(), kLookAheadNodes);
+    g_xs.clear();
+    Load("G01 X1\nX2\nG80\nX4\n");
+    EXPECT_EQ(FirstBlockThenLookAhead(1210), 0);
+    EXPECT_EQ(StackedBlockCount(), 0);
+    contexec(); // the cycle's blocks are not executed again
+    EXPECT_EQ(g_xs, (std::vector<double>{1, 4}));
+}
+
+TEST_F(LookAheadTest, StackedBlocksRunInOrder) {
+    Load("G01 X1\nM00\nF100\nX5\nX6\n");
+    testmachine::Define(L"MACHINE_STOP", L"M00", SeeRunMode);
+    EXPECT_EQ(FirstBlockThenLookAhead(1208), 0);
+    EXPECT_EQ(StackedBlockCount(), 3);
+    EXPECT_EQ(g_runModeSeen, 0); // purpose 1208 only scans
+    EXPECT_EQ(GetNcPositionState().program[0], 1);
+    contexec();
+    EXPECT_EQ(g_runModeSeen, 1201);
+    EXPECT_EQ(g_xs, (std::vector<double>{1, 5, 6}));
+    EXPECT_EQ(StackedBlockCount(), 0);
+}
+
+TEST_F(LookAheadTest, HandlersSeeTheLookAheadRunState) {
+    Load("G01 X1\nM00\n");
+    testmachine::Define(L"MACHINE_STOP", L"M00", SeeRunMode);
+    EXPECT_EQ(FirstBlockThenLookAhead(1209), 0);
+    EXPECT_EQ(g_runModeSeen, 1204);
+    EXPECT_EQ(GetNcRunState().RunMode, 0);
+}
+
+TEST_F(LookAheadTest, TheLastBlockIsReadOnce) {
+    Load("G01 X1\nF100\n");
+    EXPECT_EQ(FirstBlockThenLookAhead(1208), 0);
+    EXPECT_EQ(StackedBlockCount(), 1);
+    contexec();
+    EXPECT_EQ(g_xs, (std::vector<double>{1}));
+}
+
+TEST_F(LookAheadTest, LongBlocksAreKeptWhole) {
+    const std::string comment(400, 'c');
+    Load("G01 X1\nF100 (" + comment + ") X7\nX8\n");
+    EXPECT_EQ(FirstBlockThenLookAhead(1208), 0);
+    ASSERT_EQ(StackedBlockCount(), 1);
+    contexec();
+    EXPECT_EQ(g_xs, (std::vector<double>{1, 7, 8}));
+}
+
+TEST_F(LookAheadTest, ReleasingByNumber) {
+    Load("G01 X1\nF1\nF2\nF3\nX9\n");
+    FirstBlockThenLookAhead(1208);
+    ASSERT_EQ(StackedBlockCount(), 4); // blocks 2 to 5
+    ReleaseStackedBlocks(1);
+    EXPECT_EQ(StackedBlockCount(), 4);
+    ReleaseStackedBlocks(3);
+    EXPECT_EQ(StackedBlockCount(), 2);
+    EXPECT_EQ(FindStackedBlock(-1)->blockNumber, 4);
+    ReleaseStackedBlocks(5);
+    EXPECT_EQ(StackedBlockCount(), 0);
+    EXPECT_EQ(CountFree(), kLookAheadNodes);
+}
+
+} // namespace

@@ -1,0 +1,59 @@
+#include "nckernel/interp/MessageTexts.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+
+TEST(MessageTexts, TableAnswersInAnyOrder) {
+    EXPECT_EQ(FindMessageTextByNumber(-2), nullptr);
+    static const mlxConstLanguageTag table[] = {{-1, L"one"}, {-2, L"two"}, {-5, L"five"}, {-9, L"nine"}};
+    Language_error(table, 4);
+    EXPECT_STREQ(FindMessageTextByNumber(-5), L"five");
+    EXPECT_STREQ(FindMessageTextByNumber(-2), L"two");
+    EXPECT_STREQ(FindMessageTextByNumber(-9), L"nine");
+    EXPECT_STREQ(FindMessageTextByNumber(-1), L"one");
+    EXPECT_EQ(FindMessageTextByNumber(-3), nullptr);
+    EXPECT_EQ(FindMessageTextByNumber(-3), nullptr);
+    EXPECT_STREQ(FindMessageTextByNumber(-9), L"nine");
+    Language_error(nullptr, 0);
+    EXPECT_EQ(FindMessageTextByNumber(-9), nullptr);
+}
+
+TEST(MessageTexts, StdioModesAndFailure) {
+    EXPECT_STREQ(StdioModeText(0x8001), "wb");
+    EXPECT_STREQ(StdioModeText(0x4001), "wt");
+    EXPECT_STREQ(StdioModeText(0xC001), "wt");
+    EXPECT_STREQ(StdioModeText(0x8002), "r+b");
+    EXPECT_STREQ(StdioModeText(8), "a");
+    EXPECT_STREQ(StdioModeText(0), "r");
+    std::FILE* f = nullptr;
+    EXPECT_EQ(OpenStdioFile(&f, L"/nonexistent-folder/x.stl", 0x8001), -5);
+    EXPECT_EQ(f, nullptr);
+    const std::filesystem::path p = std::filesystem::temp_directory_path() / "nckernel-stdio-test.stl";
+    ASSERT_EQ(OpenStdioFile(&f, p.wstring().c_str(), 0x8001), 0);
+    std::FILE* second = nullptr;
+    EXPECT_EQ(OpenStdioFile(&second, p.wstring().c_str(), 0x8001), -5); // writers open exclusively
+    std::fclose(f);
+    std::filesystem::remove(p);
+}
+
+TEST(MessageTexts, DialectTextHelpers) {
+    wchar_t out[9];
+    EXPECT_EQ(ReadShortName(L"ABCDEFGHIJ", out), 8);
+    EXPECT_STREQ(out, L"ABCDEFGH");
+    EXPECT_EQ(ReadShortName(L"AB=1", out), 2);
+    EXPECT_STREQ(out, L"AB");
+    static const WordListEntry words[] = {{L"VZOF", 4, 7}, {L"VS", 2, 9}, {nullptr, 0, 0}};
+    EXPECT_EQ(FindWordInList(words, L""), 0);
+    EXPECT_EQ(FindWordInList(words, L"VSX"), 9);
+    EXPECT_EQ(FindWordInList(words, L"VZO"), 1);
+    DateTimeValue date;
+    GetDateTimeValue(date);
+    EXPECT_EQ(date.defined, 1);
+    EXPECT_GT(date.value, 20000101.0);
+    DateTimeValue other;
+    other.kind = 5;
+    GetDateTimeValue(other);
+    EXPECT_EQ(other.defined, 0);
+}

@@ -1,0 +1,82 @@
+#include "MachineFileTestSupport.h"
+
+#include "nckernel/interp/AxisWordHelpers.h"
+#include "nckernel/interp/ControllerSelection.h"
+#include "nckernel/interp/InterpreterState.h"
+#include "nckernel/interp/NcChannelTable.h"
+#include "nckernel/interp/NcWordTable.h"
+#include "nckernel/machinedef/NcMachineAxes.h"
+
+#include <string>
+#include <vector>
+
+namespace {
+
+std::vector<std::wstring> g_blocks;
+
+wchar_t* RecordBlock(int32_t mode, wchar_t* text) {
+    EXPECT_EQ(mode, 1211);
+    EXPECT_EQ(GetNcRunState().RunMode, 1203);
+    g_blocks.emplace_back(text);
+    return text;
+}
+
+} // namespace
+
+TEST_F(MachineFileTest, LatheResetSelectsTheZxPlaneAndDiameterWords) {
+    const BlockStepCallback saved = GetDefaultBlockStep();
+    SetDefaultBlockStep(&RecordBlock);
+    g_blocks.clear();
+    ASSERT_EQ(LoadMachineFile(SamplePath("lathe_2axis.mch").c_str()), 0);
+    ResetInterpreterState();
+    const NcInterpreterState& s = GetNcInterpreterState();
+    EXPECT_EQ(s.plane, 11);
+    EXPECT_TRUE(s.feedPerRevolution);
+    EXPECT_EQ(s.cycleRapidFeed, 24000.0);
+    EXPECT_EQ(g_blocks, std::vector<std::wstring>{L"G00G99G18\n"});
+    EXPECT_EQ(GetNcRunState().RunMode, 0);
+
+    NcWordSlot& x = GetNcWordTable().slots[NcWordSlotIndex(L'X')];
+    x.setMark = 1;
+    x.value = 10.0;
+    EXPECT_EQ(GetBlockWordValue(NcWordSlotIndex(L'X')), 20.0);
+    NcWordSlot& z = GetNcWordTable().slots[NcWordSlotIndex(L'Z')];
+    z.setMark = 1;
+    z.value = 10.0;
+    EXPECT_EQ(GetBlockWordValue(NcWordSlotIndex(L'Z')), 10.0);
+    x.setMark = 0;
+    EXPECT_EQ(GetBlockWordValue(NcWordSlotIndex(L'X')), 0.0);
+    z.setMark = 0;
+    SetDefaultBlockStep(saved);
+}
+
+TEST_F(MachineFileTest, MillResetAndNoMachine) {
+    ASSERT_EQ(Load(MillWith("RAPIDRATE 30000 0")), 0);
+    ResetInterpreterState();
+    EXPECT_EQ(GetNcInterpreterState().plane, 10);
+    EXPECT_FALSE(GetNcInterpreterState().feedPerRevolution);
+    EXPECT_EQ(GetNcInterpreterState().cycleRapidFeed, 120000.0);
+    GetNcInterpreterState().standardPoint[0] = 5.0;
+    ResetInterpreterState();
+    EXPECT_EQ(GetNcInterpreterState().standardPoint[0], 5.0);
+    ASSERT_EQ(LoadMachineFile(nullptr), 0);
+    ResetInterpreterState();
+    EXPECT_EQ(GetNcInterpreterState().standardPoint[0], 0.0);
+}
+
+TEST_F(MachineFileTest, ChannelOfTheBasicAxes) {
+    ASSERT_EQ(LoadMachineFile(SamplePath("vertical_mill_3axis.mch").c_str()), 0);
+    EXPECT_EQ(FindChannelOfAxes(), 0);
+    // A channel whose fifteen entries all match is found too.
+    NcMachineAxes& m = GetNcMachineAxes();
+    NcChannelRecord& r = GetNcChannelTable().records[0];
+    for (int i = 0; i < kNcChannelAxes; ++i)
+        r.secondAxes[i] = 1 + i % 3;
+    EXPECT_EQ(FindChannelOfAxes(), 0);
+    r.secondAxes[0] = 0;
+    EXPECT_EQ(FindChannelOfAxes(), -1);
+    for (int32_t& slot : m.letterMap)
+        slot = -1;
+    r.secondAxes[0] = 1;
+    EXPECT_EQ(FindChannelOfAxes(), -1);
+}

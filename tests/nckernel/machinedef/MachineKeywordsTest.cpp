@@ -1,0 +1,87 @@
+#include "MachineFileTestSupport.h"
+
+#include "nckernel/interp/KernelStateLock.h"
+#include "nckernel/interp/KinematicTypes.h"
+#include "nckernel/interp/NcChannelTable.h"
+#include "nckernel/interp/NcKernelState.h"
+#include "nckernel/machinedef/MachineSettings.h"
+#include "nckernel/machinedef/NcMachineAxes.h"
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+TEST_F(MachineFileTest, SettingKeywordsAsWritten) {
+    ASSERT_EQ(Load(MillWith("RAPIDRATE 0\nUSABLE_CODE G 100-10 5\nDNCWORD \"A\\\"B\" \"C\"")), 0);
+    const NcMachineSettings& s = GetNcMachineSettings();
+    EXPECT_EQ(s.rapidRate[0], 120000.0);
+    EXPECT_EQ(s.rapidRate[1], 120000.0);
+    ASSERT_EQ(s.usableG.size(), 2u);
+    EXPECT_EQ(s.usableG[1].low, 10);
+    EXPECT_EQ(s.usableG[1].high, 100);
+    EXPECT_EQ(s.usableG[0].low, 5);
+    EXPECT_STREQ(GetDncWordTable().entries[0].find, L"A\\\"B");
+    EXPECT_EQ(GetDncWordTable().entries[0].regex, 0);
+
+    EXPECT_EQ(Load(MillWith("USABLE_CODE G 5.5-6")), -200);
+    EXPECT_EQ(Load(MillWith("MACARG 10 ABz")), -200);
+    EXPECT_EQ(GetNcMachineSettings().macroScale[0], 10.0);
+    EXPECT_EQ(GetNcMachineSettings().macroScale[1], 10.0);
+    EXPECT_EQ(GetNcMachineSettings().macroScale[2], 1.0);
+    EXPECT_EQ(Load(MillWith("MACHINE other")), 0);
+    EXPECT_EQ(GetNcMachineSettings().machineName, L"machine.mch");
+    EXPECT_EQ(Load(MillWith("CTRL_POINT SELECTABLE")), 0);
+    EXPECT_EQ(Load(MillWith("MCHPLANE ZXPLANE")), 0);
+    EXPECT_EQ(GetNcMachineSettings().machinePlane, 11);
+    EXPECT_EQ(Load(MillWith("WORKTABLE ZXPLANE MINUS")), 0);
+    EXPECT_EQ(GetNcMachineSettings().workTablePlane, -11);
+    EXPECT_EQ(Load(MillWith("WORKTABLE XZPLANE")), -200);
+}
+
+TEST_F(MachineFileTest, ChannelsAndPivots) {
+    ASSERT_EQ(Load(MillWith("MULTIAXIS TABLE_C 1 2 3 4 5 6 7 pivotz=150")), 0);
+    EXPECT_EQ(GetNcMachineSettings().pivot.z, 150.0);
+    EXPECT_EQ(GetNcMachineSettings().pivotLength, 150.0);
+    EXPECT_EQ(GetChannelKinematics(0).typeRow, FindKinematicType(L"TABLE_C"));
+    EXPECT_EQ(GetChannelKinematics(0).parameters[1], 2.0);
+    EXPECT_EQ(GetNcChannelTable().records[0].secondAxes[2], 3);
+    EXPECT_EQ(Load(MillWith("MULTIAXIS table_c")), -200);
+    EXPECT_EQ(Load(MillWith("TOOLANGLE 13 +Z")), 0);
+    std::string many;
+    for (int i = 0; i < 48; ++i)
+        many += "MULTIAXIS TABLE_ABC\n";
+    ASSERT_EQ(Load(Mill() + many), 0);
+    EXPECT_EQ(GetNcChannelTable().count, 47);
+    EXPECT_EQ(Load(Mill() + many + "MULTIAXIS TABLE_ABC\n"), -200);
+}
+
+TEST_F(MachineFileTest, AxisLinesKeepTheFirstDefinition) {
+    ASSERT_EQ(
+        Load(MillWith("A_AXIS A 4 -GX\nA_AXIS A 4 +GY\nROTATE_AXIS_ANGLE 5 1 2 3\nAXIS_LIMIT_MINMAX 1 10 5")),
+        0);
+    const NcMachineAxes& m = GetNcMachineAxes();
+    EXPECT_EQ(m.axisCount, 4);
+    EXPECT_EQ(m.axes[3].direction, 1);
+    EXPECT_EQ(m.letterMap[3], 3);
+    EXPECT_FALSE(GetNcMachineSettings().strokeLimits[0].set);
+    EXPECT_EQ(Load(MillWith("CLAMP_ON M10 7")), -200); // axis 7 is not defined
+    EXPECT_EQ(Load(MillWith("CLAMP_ON M10 2 INITIAL")), 0);
+    EXPECT_EQ(GetNcMachineAxes().axes[1].clampState, 2);
+}
+
+TEST_F(MachineFileTest, ReadWaitsForTheKernelLock) {
+    const std::wstring path = WriteFile("machine.mch", Mill());
+    std::atomic<bool> done{false};
+    GetKernelStateLock().Lock();
+    std::thread reader([&] {
+        LoadMachineFile(path.c_str());
+        done = true;
+    });
+    while (GetKernelStateLock().Waiters() == 0)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    EXPECT_FALSE(done);
+    GetKernelStateLock().Unlock(false);
+    reader.join();
+    EXPECT_TRUE(done);
+    EXPECT_EQ(GetNcMachineFileReader().generation, 100);
+}
