@@ -4,6 +4,7 @@
 #include "nckernel/coords/ChannelState.h"
 #include "nckernel/interp/MotionFile.h"
 #include "nckernel/interp/MotionStream.h"
+#include "nckernel/interp/MoveDivision.h"
 #include "nckernel/motion/MotionCommon.h"
 #include "nckernel/motion/MotionState.h"
 #include "nckernel/motion/ToolChange.h"
@@ -18,8 +19,6 @@ namespace {
 MotionReplayState g_replay;
 CuttingDispatch g_dispatch = nullptr;
 double g_previousDirection[3] = {};
-
-constexpr int kPointCapacity = 100000;
 
 // Values each record kind carries before its sequence number; -1 for a kind the replay does not know.
 int ExpectedCount(int kind) {
@@ -85,18 +84,7 @@ void Dispatch(const double point[3], int motionKind, int pathClass, int endMark)
 void ReplayLine(const double* end, int motionKind, int pathClass) {
     const double d[3] = {end[0] - g_replay.current[0], end[1] - g_replay.current[1],
                          end[2] - g_replay.current[2]};
-    const double length = std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
-    int steps = 1;
-    if (g_replay.linearStep > 0.0 && std::isfinite(length))
-        steps = static_cast<int>(std::fmin(std::ceil(length / g_replay.linearStep), kPointCapacity));
-    steps = steps < 1 ? 1 : steps;
-    for (int s = 1; s < steps; ++s) {
-        const double t = static_cast<double>(s) / steps;
-        const double p[3] = {g_replay.current[0] + t * d[0], g_replay.current[1] + t * d[1],
-                             g_replay.current[2] + t * d[2]};
-        Dispatch(p, motionKind, pathClass, 0);
-    }
-    Dispatch(end, motionKind, pathClass, 0x80);
+    SegmentLinearMove(g_replay.current, end[0], end[1], end[2], motionKind, pathClass);
     AccumulateMoveStatistics(motionKind, pathClass, d[0], d[1], d[2], 0.0, 0.0, 0.0);
     for (int i = 0; i < 3; ++i)
         g_replay.current[i] = end[i];
@@ -143,14 +131,6 @@ void ResetReplayPosition() {
 
 void SetCuttingDispatch(CuttingDispatch dispatch) {
     g_dispatch = dispatch;
-}
-
-int GetArcDivision(double radius) {
-    if (RunMode() == 0 || !(radius > 0.0)) return 360;
-    const double h = 0.35 * g_replay.chordTolerance;
-    const double q = std::fmax(1e-10, std::fmin(0.0341, h / radius));
-    const double count = 2.0 * kPi / (2.0 * std::acos(1.0 - q));
-    return static_cast<int>(std::fmin(std::fmax(count, 8.0), kPointCapacity - 10));
 }
 
 int InterpolateArc(bool clockwise, int planeCode, double endU, double endV, double centreU, double centreV,

@@ -22,15 +22,14 @@ struct MotionReplayState {
     double arcStart = 0.0, arcEnd = 0.0, arcRadius = 0.0;
     int32_t segmentCount = 0, segmentIndex = 0;
     int16_t segmentEndMark = 0;
-    double chordTolerance = 0.01;
-    double linearStep = 0.0; // equal steps of a straight move; 0: one step
 };
 
 MotionReplayState& GetMotionReplayState();
 // Interpreter reset: the replay stands at the program position and the totals' corner memory is cleared.
 void ResetReplayPosition();
 
-// Where interpolated points go (the cutting dispatch); null drops them.
+// Where interpolated arc points go (the cutting dispatch); null drops them. Straight moves go
+// through the interpreter's SegmentLinearMove.
 using CuttingDispatch = void (*)(const double point[3], int motionKind, int pathClass, int endMark);
 void SetCuttingDispatch(CuttingDispatch dispatch);
 
@@ -55,9 +54,6 @@ int InterpolateArcCcwZX(double eu, double ev, double cu, double cv, double ew, d
                         double rpt, double lpt, int moveCode, int channel);
 int InterpolateArcCcwYZ(double eu, double ev, double cu, double cv, double ew, double turns, int multi,
                         double rpt, double lpt, int moveCode, int channel);
-
-// Segments per full circle for an arc of the radius.
-int GetArcDivision(double radius);
 
 // Adds one move to the run totals: kind 5 with class 2 or 4 rapid, kind 3 with class 3 or 4 cutting.
 void AccumulateMoveStatistics(int kind, int pathClass, double dx, double dy, double dz, double d4, double d5,

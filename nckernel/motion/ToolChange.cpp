@@ -2,6 +2,7 @@
 
 #include "common/SaturatingCast.h"
 #include "nckernel/coords/ChannelState.h"
+#include "nckernel/interp/InterpreterState.h"
 #include "nckernel/interp/MotionStream.h"
 #include "nckernel/interp/NcKernelState.h"
 #include "nckernel/interp/NcWordTable.h"
@@ -52,6 +53,7 @@ int OnCmd_TOOL_NUMBER(NcAddressGroup* group, NcCommandDef* def) {
     g_tools.SelectedToolNumber = n;
     g_tools.TCodeValue = n;
     g_tools.toolWordLetter = letter;
+    GetNcInterpreterState().selectedTool = n;
     // "EXCHANGE" (exact case) changes the tool at once.
     if (def && std::wcscmp(def->options[0], L"EXCHANGE") == 0) OnCmd_CHANGE_TOOL(group, def);
     return 0;
@@ -73,6 +75,10 @@ int OnCmd_CHANGE_TOOL(NcAddressGroup*, NcCommandDef*) {
         o.DNumber != g_tools.ToolNumber)
         PostBlockMessage(-6021, kSite, 4);
     g_tools.LoadedToolNumber = g_tools.ToolNumber;
+    NcInterpreterState& is = GetNcInterpreterState();
+    is.previousTool = is.mountedTool;
+    is.mountedTool = g_tools.ToolNumber;
+    is.selectedTool = -1;
     g_tools.SelectedToolNumber = -1;
     g_tools.SelectedStandbyToolNumber = -1;
     GetNcProgramNaming().toolNumber = g_tools.ToolNumber;

@@ -1,6 +1,7 @@
 // Cutter radius compensation over whole programs: the compensated path of lines and arcs, the
 // reversed direction, a negative offset, the faults that stop the run, and the corner rules.
 
+#include "nckernel/interp/MoveDivision.h"
 #include "nckernel/motion/MotionCommon.h"
 #include "nckernel/motion/RadiusComp.h"
 
@@ -94,8 +95,11 @@ TEST_F(CompensationTest, LeftCompensationOfLinesAndArc) {
 }
 
 std::vector<P2> g_ends;
-void CollectEnds(const double p[3], int kind, int, int endMark) {
+void CollectArcEnds(const double p[3], int kind, int, int endMark) {
     if (kind == 3 && endMark == 0x80) g_ends.push_back({p[0], p[1]});
+}
+void CollectLineEnds(const double*, const double to[3], int kind, int, int mark, double) {
+    if (kind == 3 && mark == 128) g_ends.push_back({to[0], to[1]});
 }
 
 // The motion file of the run, scanned through the record consumer, cuts the same path.
@@ -110,8 +114,10 @@ TEST_F(CompensationTest, MotionFileReplaysTheSamePathAndTotals) {
     GetMoveTotals() = MoveTotals{};
     GetMotionReplayState() = MotionReplayState{};
     g_ends.clear();
-    SetCuttingDispatch(CollectEnds);
+    SetCuttingDispatch(CollectArcEnds);
+    SetMoveStepCutter(CollectLineEnds);
     ASSERT_GT(ReplayMotionFile(mof), 0);
+    SetMoveStepCutter(nullptr);
     ASSERT_EQ(g_ends.size(), live.size());
     for (size_t i = 0; i < live.size(); ++i) {
         EXPECT_NEAR(g_ends[i].x, live[i].x, 1e-9) << i;

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <unistd.h>
 #include <fstream>
 #include <string>
 
@@ -25,8 +26,9 @@ protected:
         ASSERT_EQ(InitMessageList(), 0);
         ASSERT_EQ(AllocNcTextBuffer(), 0);
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        m_dir = std::filesystem::temp_directory_path() /
-                (std::string("nckernel-") + info->test_suite_name() + "-" + info->name());
+        m_dir =
+            std::filesystem::temp_directory_path() / (std::string("nckernel-") + info->test_suite_name() +
+                                                      "-" + info->name() + "-" + std::to_string(::getpid()));
         std::filesystem::remove_all(m_dir);
         std::filesystem::create_directories(m_dir);
         GetNcKernelSettings().workFolder = m_dir.wstring();

@@ -1,0 +1,45 @@
+#pragma once
+
+// How finely the simulation cuts and draws: segments per circle for arcs, and the steps of a
+// straight move handed to the cutting dispatch.
+
+#include <cstdint>
+
+struct MoveDivisionSettings {
+    bool fineArcs = false;
+    bool machineDivision = false;
+    int32_t machineCounts[3] = {360, 360, 360}; // outside cutting, cutting, cutting in turn-mill
+    double qualityFactor = 0.0;
+    double toleranceFactor = 0.0;
+    double arcTolerance = 0.2;
+    int32_t pointBufferSize = 10000;
+    int32_t pathDisplayStyle = 0; // 2: tool-trace display
+    double toolDiameter = 0.0;    // value 2 of the channel's tool-dimension record
+    double toolHeight = 0.0;      // value 4 of that record
+    double optimisationStep = 0.0;
+    bool optimisationOn = false;
+    bool cutting = false;
+    bool turnMill = false;
+    uint32_t productMode = 0;
+    double arcSpan = 0.0; // end angle less start angle of the current arc
+};
+
+MoveDivisionSettings& GetMoveDivisionSettings();
+
+int GetArcDivision(double radius);
+int ChordDivision(double radius);
+// The base chord tolerance from the smallest work-item thickness (non-stock modes) or the smallest
+// stock pitch; a value that is not positive gives 0.2.
+long SetArcTolerance(double minWorkThickness, double minStockPitch);
+
+// One step of a straight move: start, end, motion kind, path class, mark (128 on the last step)
+// and the time fraction; the cutting dispatch installs it.
+using MoveStepCutter = void (*)(const double from[3], const double to[3], int motionKind, int pathClass,
+                                int mark, double timeFraction);
+void SetMoveStepCutter(MoveStepCutter cutter);
+// Called after a step where the tool-trace display draws the tool's edge circle.
+using ToolTraceCircle = void (*)(const double at[3]);
+void SetToolTraceCircle(ToolTraceCircle circle);
+
+// Cuts the straight move from the current position to (x, y, z). Returns 0.
+long SegmentLinearMove(const double from[3], double x, double y, double z, int motionKind, int pathClass);
