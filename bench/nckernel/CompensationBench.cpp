@@ -41,7 +41,7 @@ struct BenchProgram {
         out << "G0 X0 Y0 Z0\nG1 Z-1. F500\nG91\nG41 D1 X10. Y0\n";
         for (int i = 0; i < kBlocks; ++i)
             out << kPattern[i % 8] << '\n';
-        out << "G40 X10.\nM30\n";
+        out << "G1 G40 X10.\nM30\n";
     }
     ~BenchProgram() { std::filesystem::remove_all(dir); }
 };
@@ -73,6 +73,15 @@ void CountPoint(const double*, int, int, int) {
     ++g_points;
 }
 
+// Alarms (negative codes) the run posted.
+long CountAlarms() {
+    long n = 0;
+    const long total = GetMessageTotalCount();
+    for (long serial = 1; serial <= total + 8; ++serial)
+        if (const NcMessageNode* m = FindMessageBySerial(serial); m && m->msg.code < 0) ++n;
+    return n;
+}
+
 void Prepare() {
     static bool once = [] {
         InitMessageList();
@@ -81,6 +90,7 @@ void Prepare() {
         return true;
     }();
     (void)once;
+    ClearMessageList(0);
     GetNcKernelSettings().workFolder = Program().dir.wstring();
     LoadNcProgram(Program().path.wstring());
     motiontest::DeclareMachine();
@@ -110,9 +120,12 @@ void BM_CompensatedRun(benchmark::State& state) {
         state.PauseTiming();
         blocks += GetRunControlState().currentBlockNumber;
         records += g_records;
-        if (GetMoveTotals().cuttingLength < kBlocks * 5.0)
-            state.SkipWithError("the compensated run stopped early");
+        const bool failed = GetMoveTotals().cuttingLength < kBlocks * 5.0 || CountAlarms() > 0;
         CloseMotionFile();
+        if (failed) {
+            state.SkipWithError("the compensated run stopped early or posted alarms");
+            break;
+        }
         state.ResumeTiming();
     }
     state.counters["blocks/s"] = benchmark::Counter(static_cast<double>(blocks), benchmark::Counter::kIsRate);

@@ -161,5 +161,7 @@ int StackLookaheadBlocks(int kind) {
     }
     g_inLookahead = false;
     Restore(saved);
+    // The words just put back are not in the block step's list of set slots.
+    ForgetBlockSlotLists();
     return 0;
 }

@@ -164,6 +164,7 @@ int OnCmd_RAPID_MOVE45(NcAddressGroup* group, NcCommandDef* def) {
         }
         RunRapid();
     }
+    ForgetBlockSlotLists();
     if (total == 0.0) {
         double record[21] = {};
         ExecuteLinearBlock(record, 5, GetPathClassSettings().rapid, kRapidKindValue, 1);

@@ -140,6 +140,27 @@ TEST_F(CompensationTest, RightCompensationBackwardsGivesTheSamePath) {
     EXPECT_NEAR(GetMoveTotals().cuttingLength, 187.062, 5e-4);
 }
 
+// Incremental words and radius arcs, with words of the look-ahead blocks that must not leak into
+// the block executed after them.
+TEST_F(CompensationTest, IncrementalContourOfRadiusArcs) {
+    SetDiameterOffset(1, false, 1.0);
+    Run("G0 X0 Y0 Z0\nG1 Z-1. F500\nG91\nG41 D1 X10. Y0\nG1 X10.\nG3 X5. Y5. R5.\nG1 Y10.\n"
+        "G2 X5. Y5. R5.\nG1 X10.\nG2 X5. Y-5. R5.\nG1 Y-10.\nG3 X5. Y-5. R5.\nG1 G40 X10.\nM30\n");
+    ExpectPath({{0, 0},
+                {10, 1},
+                {20, 1},
+                {24, 5},
+                {24, 15},
+                {30, 21},
+                {40, 21},
+                {46, 15},
+                {46, 5},
+                {50, 1},
+                {60, 0}});
+    EXPECT_EQ(CompAlarms(), 0);
+    EXPECT_EQ(CountMessages(-2009), 0);
+}
+
 TEST_F(CompensationTest, NegativeOffsetCutsOnTheOtherSide) {
     SetDiameterOffset(2, false, -5.0);
     std::string program = kContour;
