@@ -1,6 +1,8 @@
 #include "nckernel/interp/KernelStartup.h"
 
 #include "nckernel/cnc/CNC.h"
+#include "nckernel/coords/ChannelState.h"
+#include "nckernel/coords/InitProgram.h"
 #include "nckernel/interp/DialectHooks.h"
 #include "nckernel/interp/KernelPaths.h"
 #include "nckernel/interp/KernelServices.h"
@@ -81,6 +83,9 @@ void InitKernelState() {
     slBassThreadPoolInit(KernelWorkerCount(std::thread::hardware_concurrency(), g_params.singleThread));
     CreateWorkJigList(0);
     if (!HasMessageList() && InitMessageList() != 0) FreeMessageList();
+    // Channel transforms and offsets from their start values; positions go through the chain.
+    ResetCoordinateState();
+    InvalidateWorkTableSnapshot();
     g_tolerance = g_params.tolerance > 0.0 ? g_params.tolerance : 1e-6;
 }
 
