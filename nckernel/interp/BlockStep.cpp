@@ -675,6 +675,11 @@ const bool g_installed = (SetDefaultBlockStep(BlockStep), true);
 
 } // namespace
 
+void ForgetBlockSlotLists() {
+    g_blockSlots.all = true;
+    g_snapshotSlots.all = true;
+}
+
 BlockStepState& GetBlockStepState() {
     return g_state;
 }

@@ -65,6 +65,10 @@ BlockHoldState& GetBlockHoldState();
 // installs it as the kernel's block step.
 wchar_t* BlockStep(int32_t mode, wchar_t* text);
 
+// For code that sets word slots outside the scan (a handler filling in words, the compensation
+// look-ahead putting a block's words back): the next clear and snapshot sweep the whole tables.
+void ForgetBlockSlotLists();
+
 // Copies the word table and points every chain link of the copy into the copy.
 void CopyBlockState(NcWordTable& destination, const NcWordTable& source);
 

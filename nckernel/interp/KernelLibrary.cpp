@@ -1,8 +1,12 @@
 #include "nckernel/interp/KernelLibrary.h"
 
+#include "nckernel/interp/MotionStream.h"
+#include "nckernel/motion/MotionReplay.h"
 #include "nckernel/nctext/NcMessageList.h"
 
 long InitKernelLibrary() {
+    // Every flushed record is carried out at once: moves, totals and tool records.
+    SetMotionRecordConsumer(ApplyMotionRecord);
     return InitMessageList();
 }
 

@@ -16,6 +16,8 @@
 #include "nckernel/interp/NcTextSearch.h"
 #include "nckernel/interp/ProgramFormat.h"
 #include "nckernel/machinedef/NcAddressTable.h"
+#include "nckernel/motion/MotionReplay.h"
+#include "nckernel/motion/MotionState.h"
 #include "nckernel/nctext/NcMessageList.h"
 #include "platform/NotificationSink.h"
 
@@ -279,6 +281,8 @@ void ResetInterpreterRun() {
     g_optStart = 0;
     ResetNcInterpState();
     ResetInterpreterState();
+    ResetCompensationForRun();
+    ResetReplayPosition();
     BlockStepState& st = GetBlockStepState();
     for (double& v : st.gValues)
         v = 0.0;

@@ -4,10 +4,16 @@
 #include "nckernel/coords/OriginSetting.h"
 #include "nckernel/coords/Planes.h"
 #include "nckernel/coords/WorkCoordinates.h"
+#include "nckernel/interp/FeedRate.h"
+#include "nckernel/interp/KernelHelpers.h"
+#include "nckernel/motion/CompCommands.h"
+#include "nckernel/motion/LengthComp.h"
+#include "nckernel/motion/MachineHandlers.h"
+#include "nckernel/motion/MoveHandlers.h"
+#include "nckernel/motion/OffsetWords.h"
+#include "nckernel/motion/ToolChange.h"
 
 #include <cwchar>
-
-#include "nckernel/interp/KernelHelpers.h"
 
 const NcCommandRow NcCommandTable[kNcCommandRowCount + 1] = {
     // Generated from the keyword lists of the command vocabulary; keep the row order.
@@ -146,7 +152,7 @@ const NcCommandRow NcCommandTable[kNcCommandRowCount + 1] = {
     {L"AXIS_LIMIT_TYPE", 362, nullptr, 0, 0, 0},
     {L"AXIS_LIMIT_MINMAX", 363, nullptr, 0, 0, 0},
     // Command keywords, codes 0 to 299, mostly axis, word, number and timing words
-    {L"DWELL", 200, nullptr, 0, 0, 0},
+    {L"DWELL", 200, OnCmd_DWELL, 0, 0, 0},
     {L"DWELL7MJUMP", 210, nullptr, 0, 0, 0},
     {L"SET_X_AXIS_RADIUS", 103, nullptr, 0, 0, 0},
     {L"SET_X_AXIS_DIA", 104, nullptr, 0, 0, 0},
@@ -197,10 +203,10 @@ const NcCommandRow NcCommandTable[kNcCommandRowCount + 1] = {
     {L"ADD_AXIS_7", 157, nullptr, 0, 0, 0},
     {L"ADD_AXIS_8", 158, nullptr, 0, 0, 0},
     {L"ADD_AXIS_9", 159, nullptr, 0, 0, 0},
-    {L"SEQUNECE_NUMBER", 160, nullptr, 0, 0, 2},
-    {L"SEQUENCE_NUMBER", 160, nullptr, 0, 0, 2},
+    {L"SEQUNECE_NUMBER", 160, OnCmd_SEQUENCE_NUMBER, 0, 0, 2},
+    {L"SEQUENCE_NUMBER", 160, OnCmd_SEQUENCE_NUMBER, 0, 0, 2},
     {L"EOR", 180, nullptr, 0, 0, 0},
-    {L"FEEDRATE", 190, nullptr, 0, 0, 0},
+    {L"FEEDRATE", 190, OnCmd_FEEDRATE, 0, 0, 0},
     {L"MCODE_TIME", 56, nullptr, 0, 0, 0},
     {L"WORK_CATCH_AXIS", 201, nullptr, 0, 0, 0},
     {L"SET_DIA_AXIS", 100, nullptr, 8, 0, 0},
@@ -215,12 +221,12 @@ const NcCommandRow NcCommandTable[kNcCommandRowCount + 1] = {
     // Command keywords, codes 1000 to 1999, modes, coordinate systems and compensation
     {L"RADIUS_COMP_VECTOR", 1460, nullptr, 0, 0, 0},
     {L"RADIUS_COMP_ARC", 1450, nullptr, 0, 0, 0},
-    {L"RADIUS_COMP_CANCEL", 1441, nullptr, 0, 0, 0},
-    {L"RADIUS_COMP_LEFT", 1421, nullptr, 0, 0, 0},
-    {L"RADIUS_COMP_RIGHT", 1431, nullptr, 0, 0, 0},
+    {L"RADIUS_COMP_CANCEL", 1441, OnCmd_RADIUS_COMP_CANCEL, 0, 0, 0},
+    {L"RADIUS_COMP_LEFT", 1421, OnCmd_RADIUS_COMP_LEFT, 0, 0, 0},
+    {L"RADIUS_COMP_RIGHT", 1431, OnCmd_RADIUS_COMP_RIGHT, 0, 0, 0},
     {L"DIA_COMP_LEFT", 1423, nullptr, 0, 0, 0},
     {L"DIA_COMP_RIGHT", 1433, nullptr, 0, 0, 0},
-    {L"LENGTH_COMP_ON", 1510, nullptr, 0, 0, 0},
+    {L"LENGTH_COMP_ON", 1510, OnCmd_LENGTH_COMP_ON, 0, 0, 0},
     {L"LENGTH_COMP2_ON", 1511, nullptr, 0, 16, 0},
     {L"LENGTH_COMP5_ON", 1516, nullptr, 0, 16, 0},
     {L"LENGTH_COMP6_ON", 1519, nullptr, 0, 16, 0},
@@ -230,7 +236,7 @@ const NcCommandRow NcCommandTable[kNcCommandRowCount + 1] = {
     {L"POSITION_COMP_SHORTEN2", 1612, nullptr, 0, 0, 0},
     {L"POSITION_COMP_STRETCH_HALF", 1603, nullptr, 0, 0, 0},
     {L"POSITION_COMP_SHORTEN_HALF", 1613, nullptr, 0, 0, 0},
-    {L"LENGTH_COMP_CANCEL", 1520, nullptr, 0, 0, 0},
+    {L"LENGTH_COMP_CANCEL", 1520, OnCmd_LENGTH_COMP_CANCEL, 0, 0, 0},
     {L"LENGTH_COMPTOSOSP_ON", 1512, nullptr, 0, 0, 0},
     {L"MIRROR_CANCEL", 1231, nullptr, 0, 0, 0},
     {L"MIRROR_ON", 1230, nullptr, 0, 0, 0},
@@ -259,8 +265,8 @@ const NcCommandRow NcCommandTable[kNcCommandRowCount + 1] = {
     {L"GROOVEOFFSET_CANCEL", 1630, nullptr, 0, 0, 0},
     {L"GROOVEOFFSET_X", 1631, nullptr, 0, 0, 0},
     {L"GROOVEOFFSET_Z", 1632, nullptr, 0, 0, 0},
-    {L"SELECT_MPM", 1006, nullptr, 0, 0, 0},
-    {L"SELECT_MPR", 1005, nullptr, 0, 0, 0},
+    {L"SELECT_MPM", 1006, OnCmd_SELECT_MPM, 0, 0, 0},
+    {L"SELECT_MPR", 1005, OnCmd_SELECT_MPR, 0, 0, 0},
     {L"G17_TO_G17PLANE", 1240, OnCmd_G17_TO_G17PLANE, 0, 0, 0},
     {L"G17_TO_G18PXPZMY", 1241, OnCmd_G17_TO_G18PXPZMY, 0, 0, 0},
     {L"G17_TO_G19PYPZPX", 1242, OnCmd_G17_TO_G19PYPZPX, 0, 0, 0},
@@ -288,8 +294,8 @@ const NcCommandRow NcCommandTable[kNcCommandRowCount + 1] = {
     {L"SELECT_YZPLANE", 1102, OnCmd_SELECT_YZPLANE, 0, 16, 0},
     {L"TURNMILL_ON", 1044, nullptr, 0, 0, 0},
     {L"TURNMILL_OFF", 1045, nullptr, 0, 0, 0},
-    {L"SET_CUTTER_DIAMETER_OFFSET", 1400, nullptr, 0, 0, 0},
-    {L"SET_CUTTER_LENGTH_OFFSET", 1500, nullptr, 0, 0, 0},
+    {L"SET_CUTTER_DIAMETER_OFFSET", 1400, OnCmd_SET_CUTTER_DIAMETER_OFFSET, 0, 0, 0},
+    {L"SET_CUTTER_LENGTH_OFFSET", 1500, OnCmd_SET_CUTTER_LENGTH_OFFSET, 0, 0, 0},
     {L"SET_CUTTER_POSITION_OFFSET", 1600, nullptr, 0, 0, 0},
     {L"CUTCOMP_T", 1514, nullptr, 0, 0, 0},
     {L"CUTCOMP_T_CANCEL", 1515, nullptr, 0, 0, 0},
@@ -302,16 +308,16 @@ const NcCommandRow NcCommandTable[kNcCommandRowCount + 1] = {
     {L"OPTIONAL_STOP", 2001, nullptr, 0, 0, 0},
     {L"REWIND_STOP", 2004, nullptr, 0, 0, 0},
     {L"PROGRAM_END", 2005, nullptr, 0, 0, 0},
-    {L"SPINDLE_ON", 2100, nullptr, 0, 0, 0},
-    {L"SPINDLE_OFF", 2101, nullptr, 0, 0, 0},
-    {L"SPINDLE_CLW", 2103, nullptr, 0, 0, 0},
-    {L"SPINDLE_CCW", 2102, nullptr, 0, 0, 0},
+    {L"SPINDLE_ON", 2100, OnCmd_SPINDLE_CLW, 0, 0, 0},
+    {L"SPINDLE_OFF", 2101, OnCmd_SPINDLE_OFF, 0, 0, 0},
+    {L"SPINDLE_CLW", 2103, OnCmd_SPINDLE_CLW, 0, 0, 0},
+    {L"SPINDLE_CCW", 2102, OnCmd_SPINDLE_CCW, 0, 0, 0},
     {L"TOSNUC_SYNCTAP_ON", 2105, nullptr, 0, 0, 0},
     {L"TOSNUC_SYNCTAP_OFF", 2104, nullptr, 0, 0, 0},
     {L"TOSNUC_SYNCTAP_CLW", 2105, nullptr, 0, 0, 0},
     {L"TOSNUC_SYNCTAP_CCW", 2106, nullptr, 0, 0, 0},
-    {L"COOLANT_ON", 2200, nullptr, 0, 0, 0},
-    {L"COOLANT_OFF", 2201, nullptr, 0, 0, 0},
+    {L"COOLANT_ON", 2200, OnCmd_COOLANT_ON, 0, 0, 0},
+    {L"COOLANT_OFF", 2201, OnCmd_COOLANT_OFF, 0, 0, 0},
     {L"ROTCLW_A", 2300, nullptr, 0, 0, 0},
     {L"ROTCCW_A", 2301, nullptr, 0, 0, 0},
     {L"ROTCLW_B", 2310, nullptr, 0, 0, 0},
@@ -325,13 +331,13 @@ const NcCommandRow NcCommandTable[kNcCommandRowCount + 1] = {
     {L"CHUCKING_OFF", 2334, nullptr, 0, 0, 0},
     {L"CHAMFERING_ON", 2335, OnCmd_CHAMFERING_ON, 0, 16, 0},
     {L"CHAMFERING_OFF", 2336, OnCmd_CHAMFERING_OFF, 0, 16, 0},
-    {L"SPINDLE_SPEED", 2110, nullptr, 0, 0, 0},
+    {L"SPINDLE_SPEED", 2110, OnCmd_SPINDLE_SPEED, 0, 0, 0},
     // Command keywords, codes 3000 to 3999, mostly tools, turrets and index heads
     {L"ARC_YASNAC", 3017, nullptr, 0, 0, 0},
-    {L"TOOL_NUMBER", 3000, nullptr, 0, 0, 0},
+    {L"TOOL_NUMBER", 3000, OnCmd_TOOL_NUMBER, 0, 0, 0},
     {L"TOOL_NUMBER_T32T32", 3001, nullptr, 0, 0, 0},
     {L"TOOL_NUMBER_NOMURA", 3002, nullptr, 0, 0, 0},
-    {L"CHANGE_TOOL", 3010, nullptr, 0, 0, 0},
+    {L"CHANGE_TOOL", 3010, OnCmd_CHANGE_TOOL, 0, 0, 0},
     {L"CHANGE_STANDBY_TOOL", 3011, nullptr, 0, 0, 0},
     {L"CHANGE_STORE_TOOL", 3012, nullptr, 0, 0, 0},
     {L"TOOL_ORIENTATION", 3414, nullptr, 0, 0, 0},
@@ -363,11 +369,11 @@ const NcCommandRow NcCommandTable[kNcCommandRowCount + 1] = {
     {L"AUTOCOMP_INDEXHEAD", 3409, nullptr, 0, 0, 0},
     {L"AUTOCOMPCANCEL_INDEXHEAD", 3410, nullptr, 0, 0, 0},
     // Command keywords, codes 5000 to 5999, moves, cycles and patterns
-    {L"RAPID_MOVE", 5000, nullptr, 0, 0, 0},
-    {L"RAPID_MOVE45", 5001, nullptr, 0, 0, 0},
-    {L"CUTTING_MOVE", 5011, nullptr, 0, 0, 0},
-    {L"CLW_MOVE", 5020, nullptr, 0, 0, 0},
-    {L"CCW_MOVE", 5021, nullptr, 0, 0, 0},
+    {L"RAPID_MOVE", 5000, OnCmd_RAPID_MOVE, 0, 0, 0},
+    {L"RAPID_MOVE45", 5001, OnCmd_RAPID_MOVE45, 0, 0, 0},
+    {L"CUTTING_MOVE", 5011, OnCmd_CUTTING_MOVE, 0, 0, 0},
+    {L"CLW_MOVE", 5020, OnCmd_CLW_MOVE, 0, 0, 0},
+    {L"CCW_MOVE", 5021, OnCmd_CCW_MOVE, 0, 0, 0},
     {L"CLW_SPIRAL_MOVE_MELDAS", 5024, nullptr, 0, 0, 0},
     {L"CCW_SPIRAL_MOVE_MELDAS", 5025, nullptr, 0, 0, 0},
     {L"NURBS_MOVE", 5060, nullptr, 0, 0, 0},
@@ -594,7 +600,7 @@ const NcCommandRow NcCommandTable[kNcCommandRowCount + 1] = {
     {L"RADIUS_COMP_RIGHT_SEICOS", 14042, nullptr, 0, 0, 0},
     {L"RADIUS_COMP_CANCEL_SEICOS", 14040, nullptr, 0, 0, 0},
     {L"JUST_MOVE", 9001, nullptr, 0, 0, 0},
-    {L"NO_MOVE", 9002, nullptr, 0, 0, 0},
+    {L"NO_MOVE", 9002, OnCmd_NO_MOVE, 0, 0, 0},
     {L"IGNORE", 9003, nullptr, 0, 0, 0},
     {L"IGNORE_ADDRESS", 9004, nullptr, 0, 0, 0},
     {L"CHANGEADDRESS_ON", 7090, nullptr, 0, 0, 0},
@@ -633,6 +639,7 @@ constexpr SharedHandler kSharedHandlers[] = {
     {L"B", L"B_AXIS"},
     {L"C", L"C_AXIS"},
     {L"SEQUENCE_NUMBER", L"SEQUNECE_NUMBER"},
+    {L"SPINDLE_ON", L"SPINDLE_CLW"},
     {L"CALL_SUBPRO", L"CALL_SUBPRO_M98"},
     {L"CALLBYG_BAND", L"CALLBYGM"},
     {L"END_SUBPRO", L"END_SUBPRO_M99"},

@@ -129,8 +129,8 @@ TEST_F(AddressTableTest, CommandLinesBindRowsAndModalGroups) {
     EXPECT_EQ(d->modalGroup, nullptr);
     EXPECT_EQ(d->next->modalGroup, &GetNcAddressTable().gGroups[1]);
     EXPECT_EQ(CountDefinitions(L'G'), 4);
-    // A reference moves on while the definition it holds has no handler.
-    EXPECT_EQ(GetNcAddressTable().standard[kStdRapid], d->next);
+    // The first definition bound to a handler keeps the reference (RAPID_MOVE has its handler).
+    EXPECT_EQ(GetNcAddressTable().standard[kStdRapid], d->next->next);
     EXPECT_EQ(GetNcAddressTable().standard[kStdCutting], &GetNcAddressTable().placeholders[kStdCutting]);
     EXPECT_DOUBLE_EQ(GetNcAddressTable().standard[kStdCutting]->value, 1.0);
     // A bare letter stands for any value; an undeclared letter defines nothing.

@@ -1,0 +1,203 @@
+#include "nckernel/motion/ArcBlock.h"
+
+#include "common/QxFormat.h"
+#include "nckernel/coords/ChannelState.h"
+#include "nckernel/coords/TransformedRecords.h"
+#include "nckernel/interp/MotionStream.h"
+#include "nckernel/interp/NcInterpState.h"
+#include "nckernel/interp/NcWordTable.h"
+#include "nckernel/interp/RunControl.h"
+#include "nckernel/machinedef/NcAddressTable.h"
+#include "nckernel/motion/MotionCommon.h"
+#include "nckernel/motion/MotionState.h"
+#include "nckernel/motion/RadiusComp.h"
+#include "nckernel/nctext/NcMessageList.h"
+
+#include <cmath>
+#include <cwctype>
+
+namespace {
+
+constexpr long kSite = 118;
+
+// Turn counts stay bounded: ARCROTMAX >= 1 limits them, 0 means 99, and an unbounded setting still
+// stops at 10,000 so that a stray word cannot make the interpolator run for hours.
+double LimitTurns(double n) {
+    if (!std::isfinite(n) || n < 1.0) return 1.0;
+    const double limit = GetMoveState().ArcTurnLimit;
+    if (limit >= 1.0) return std::fmin(n, std::floor(limit));
+    if (limit >= 0.0) return std::fmin(n, 99.0);
+    return std::fmin(n, 10000.0);
+}
+
+bool AnyAxisWord() {
+    for (wchar_t c : {L'X', L'Y', L'Z', L'U', L'V', L'W'})
+        if (HasMotionWord(c)) return true;
+    return false;
+}
+
+void PostRadiusFault(double chord, double radius) {
+    std::wstring word;
+    const std::wstring format = LoadResString(9058);
+    if (!format.empty()) {
+        wchar_t detail[256];
+        FormatWideString(detail, 256, format.c_str(), chord, radius);
+        word = detail;
+        word += L" ";
+    }
+    word += CurrentBlockText();
+    SetMessageWordText(word);
+    PostNcMessage(-2011, 0, kSite, 0);
+    GetCompensationState().geometryFault = 1;
+    GetRunControlState().stopRequest = 1;
+}
+
+} // namespace
+
+wchar_t RadiusWordLetter(const NcCommandDef* def) {
+    if (def) {
+        if (const wchar_t* o = def->FindOptionPrefix(L"Radius=", 7)) {
+            const wchar_t c = static_cast<wchar_t>(std::towupper(o[7]));
+            if (c >= L'A' && c <= L'Z') return c;
+        }
+    }
+    return L'R';
+}
+
+bool CentreFromRadius(int code, double su, double sv, double eu, double ev, double radius, double& cu,
+                      double& cv) {
+    if (std::fabs(radius) < 1e-10) {
+        cu = eu, cv = ev;
+        return true;
+    }
+    const double h = std::hypot(eu - su, ev - sv) / 2.0;
+    const double R = std::fabs(radius);
+    if (h > R + GetMoveState().ArcRadiusTolerance && RunMode() != 0) {
+        cu = eu, cv = ev;
+        return false;
+    }
+    const double w = std::acos(std::fmax(-1.0, std::fmin(1.0, h / R)));
+    const double c = DirectionAngle(eu - su, ev - sv);
+    const bool before = (code != 5021 && radius > 0.0) || (code == 5021 && radius <= 0.0);
+    const double a = before ? c - w : c + w;
+    cu = su + R * std::cos(a);
+    cv = sv + R * std::sin(a);
+    return true;
+}
+
+int ComputeArcGeometry(double* arc, int code, const double start[3], double outEnd[3], double newPosition[3],
+                       const NcCommandDef* def) {
+    const PlaneAxes p = PlaneAxesOf(ActivePlane());
+    wchar_t centreLetters[3];
+    PlaneCentreLetters(ActivePlane(), centreLetters);
+    const double* shift = GetCompensationState().PositionOffsetShift;
+    const CoordinateState& cs = GetCoordinateState();
+    const bool incremental = cs.IncrementalMode == 1 && cs.MachineCoordinateFlag == 0;
+
+    const wchar_t axes[3] = {L'X', L'Y', L'Z'};
+    for (wchar_t c : {L'X', L'Y', L'Z', centreLetters[0], centreLetters[1], centreLetters[2],
+                      RadiusWordLetter(def), L'Q', L'L'})
+        if (IsBadWord(MotionWord(c))) return -2015;
+    for (int i = 0; i < 3; ++i) {
+        const NcWordSlot* w = MotionWord(axes[i]);
+        newPosition[i] = w ? (incremental ? start[i] + w->value : w->value) : start[i];
+        outEnd[i] = newPosition[i] + shift[i];
+    }
+    const NcWordSlot* cu = MotionWord(centreLetters[0]);
+    const NcWordSlot* cv = MotionWord(centreLetters[1]);
+    const NcWordSlot* cw = MotionWord(centreLetters[2]);
+    const NcWordSlot* rw = MotionWord(RadiusWordLetter(def));
+    if (!cu && !cv && !rw && code != 1450) return AnyAxisWord() ? -2041 : 0;
+
+    for (int i = 0; i < 12; ++i)
+        arc[i] = 0.0;
+    arc[0] = outEnd[p.u];
+    arc[1] = outEnd[p.v];
+    arc[4] = outEnd[p.w];
+    const double su = start[p.u] + shift[p.u], sv = start[p.v] + shift[p.v];
+    if (rw && code != 1450) {
+        if (arc[0] == su && arc[1] == sv) return 0;
+        double x = 0.0, y = 0.0;
+        const bool ok = CentreFromRadius(code, su, sv, arc[0], arc[1], rw->value, x, y);
+        arc[2] = x, arc[3] = y;
+        if (!ok) return -2011;
+    } else {
+        arc[2] = su + (cu ? cu->value : 0.0);
+        arc[3] = sv + (cv ? cv->value : 0.0);
+    }
+
+    const double travel = outEnd[p.w] - (start[p.w] + shift[p.w]);
+    double turns = 1.0, multi = 0.0, change = 0.0, lead = travel;
+    const NcWordSlot* q = MotionWord(L'Q');
+    const NcWordSlot* l = MotionWord(L'L');
+    if (!rw && q && std::fabs(q->value) >= 1e-10) {
+        const double r1 = std::hypot(su - arc[2], sv - arc[3]);
+        const double r2 = std::hypot(arc[0] - arc[2], arc[1] - arc[3]);
+        turns = LimitTurns(std::ceil((r2 - r1) / q->value));
+        multi = 1.0, change = q->value, lead = 0.0;
+    } else if (!rw && cw && std::fabs(cw->value) >= 1e-10) {
+        turns = LimitTurns(std::ceil(travel / cw->value));
+        multi = 1.0, lead = cw->value;
+    } else if (!rw && l) {
+        turns = LimitTurns(l->value);
+        multi = 1.0, lead = 0.0;
+    }
+    arc[5] = turns;
+    arc[9] = multi;
+    arc[10] = change;
+    arc[11] = lead;
+    return 1;
+}
+
+void ExecuteArcBlock(double* arc, int code, NcAddressGroup*, NcCommandDef* def) {
+    CompensationState& c = GetCompensationState();
+    const double* program = ProgramPosition();
+    double start[3], end[3], position[3];
+    for (int i = 0; i < 3; ++i)
+        start[i] = program[i];
+    const int result = ComputeArcGeometry(arc, code, start, end, position, def);
+    if (result == 0) return;
+    if (result == -2011) {
+        const PlaneAxes p = PlaneAxesOf(ActivePlane());
+        const NcWordSlot* rw = MotionWord(RadiusWordLetter(def));
+        PostRadiusFault(std::hypot(end[p.u] - start[p.u], end[p.v] - start[p.v]), rw ? rw->value : 0.0);
+        return;
+    }
+    if (result < 0) {
+        PostBlockMessage(result, kSite, result == -2015 ? 1 : 0);
+        return;
+    }
+    const PathClassSettings& classes = GetPathClassSettings();
+    const int comp = RadiusCompMode();
+    if (comp != 1441) EmitDeferredLink(classes.auxCircle);
+
+    const int recordCode = ArcRecordCode(ActivePlane(), code == 5020);
+    const bool plain = comp == 1441;
+    FillArcCentreVector(recordCode, arc);
+    PutMotionRecordTransformed(recordCode, arc, plain ? 3 : 2, plain ? classes.feed : classes.auxCircle);
+
+    const PlaneAxes p = PlaneAxesOf(ActivePlane());
+    for (int i = 0; i < 3; ++i) {
+        c.CompMoveRecord[3 + i] = start[i] + c.PositionOffsetShift[i];
+        c.CompMoveRecord[6 + i] = end[i];
+    }
+    GetMoveState().LastMoveEnd[0] = end[p.u];
+    GetMoveState().LastMoveEnd[1] = end[p.v];
+    SetProgramPosition(position[0], position[1], position[2]);
+
+    switch (comp) {
+    case 1420:
+    case 1430:
+        PostBlockMessage(-2018, kSite, 0);
+        break;
+    case 1421:
+    case 1431:
+        CompensateArcBlock(arc, classes.feed);
+        break;
+    case 1440:
+        PostBlockMessage(-2019, kSite, 0);
+        break;
+    default:
+        break;
+    }
+}

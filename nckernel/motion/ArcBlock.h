@@ -1,0 +1,24 @@
+#pragma once
+
+// The arc block executor: the arc of a circular block from its words, its record, and the hand-over
+// to the cutter radius compensation.
+
+struct NcAddressGroup;
+struct NcCommandDef;
+
+// Executes the block as an arc: code 5020 clockwise, 5021 counter-clockwise.
+void ExecuteArcBlock(double* arc, int code, NcAddressGroup* group, NcCommandDef* def);
+
+// Fills the twelve arc values from the block's words. 1 an arc was built, 0 nothing to move, -2041
+// axis words without centre or radius, -2011 a radius shorter than half the chord, -2015 a word
+// that is not a usable coordinate.
+int ComputeArcGeometry(double* arc, int code, const double start[3], double outEnd[3], double newPosition[3],
+                       const NcCommandDef* def);
+
+// Centre of an arc given by its radius in plane coordinates; false (centre = end) when the chord is
+// longer than 2|R| plus the tolerance.
+bool CentreFromRadius(int code, double su, double sv, double eu, double ev, double radius, double& cu,
+                      double& cv);
+
+// The radius word's letter of the definition ("Radius=" option), R by default.
+wchar_t RadiusWordLetter(const NcCommandDef* def);

@@ -1,0 +1,110 @@
+#include "nckernel/motion/CompCommands.h"
+
+#include "nckernel/coords/ChannelState.h"
+#include "nckernel/interp/NcInterpState.h"
+#include "nckernel/interp/NcKernelState.h"
+#include "nckernel/motion/MotionCommon.h"
+#include "nckernel/motion/MotionState.h"
+#include "nckernel/motion/ToolChange.h"
+#include "nckernel/nctext/NcMessageList.h"
+
+namespace {
+
+int32_t Flip(int32_t side) {
+    return side == 1420 ? 1430 : side == 1430 ? 1420 : side;
+}
+
+bool SideSwapped() {
+    return GetCoordinateState().CompSideReversed != 0;
+}
+
+// Left (left true) or right command outside the look-ahead.
+int StartSide(bool left, long place) {
+    ToolOffsetState& o = GetToolOffsetState();
+    CompensationState& c = GetCompensationState();
+    CheckCutterOffsetWords();
+    if (o.DNumber == 0) return -1;
+    c.CompAmountIsDiameter = 0;
+    int& state = RadiusCompMode();
+    const int32_t pending = (left != SideSwapped()) ? 1420 : 1430;
+    const int32_t active = left ? 1421 : 1431;
+    const int32_t other = left ? 1431 : 1421;
+    switch (state) {
+    case 1441:
+        if (HasMotionWord(L'I') && HasMotionWord(L'J') && HasMotionWord(L'K')) {
+            state = left ? 1422 : 1432;
+        } else if (c.CompOffsetAmount != 0.0) {
+            int32_t side = pending;
+            // A negative offset value cuts on the other side with its magnitude.
+            if (o.DValue < 0.0) side = Flip(side);
+            if (c.CompOffsetAmount < 0.0) c.CompOffsetAmount = -c.CompOffsetAmount;
+            c.LookaheadCompState = side;
+            state = side;
+            GetCoordinateState().LookaheadIncrementalMode = GetCoordinateState().IncrementalMode;
+        }
+        break;
+    case 1440:
+        c.LookaheadCompState = pending;
+        state = pending;
+        break;
+    default:
+        if (state == other) {
+            if (!SideSwapped()) {
+                c.LookaheadCompState = active;
+                state = active;
+            }
+            break;
+        }
+        return 0;
+    }
+    if (RunMode() != 1205) PostNcMessage(9062, 0, place, 0, o.DValue);
+    return 0;
+}
+
+} // namespace
+
+void CheckCutterOffsetWords() {
+    const ToolOffsetState& o = GetToolOffsetState();
+    if (o.DWordGiven == 0) PostBlockMessage(-6023, 111, 0);
+    if (o.DNumber == 0) PostBlockMessage(-6022, 111, 0);
+    const int32_t tool = GetActiveToolState().ActiveToolNumber;
+    const int state = RadiusCompMode();
+    if (o.CheckDNumberIsTool && tool > 0 && (state == 1440 || state == 1441) && o.DNumber != 0 &&
+        o.DNumber != tool)
+        PostBlockMessage(-6021, 111, 0);
+}
+
+int OnCmd_RADIUS_COMP_LEFT(NcAddressGroup*, NcCommandDef*) {
+    const ToolOffsetState& o = GetToolOffsetState();
+    if (!o.ToolCompEnabled) return -1;
+    if (RunMode() == 1204) {
+        GetCompensationState().LookaheadCompState = o.DNumber == 0 ? 1441 : SideSwapped() ? 1430 : 1420;
+        return 0;
+    }
+    return StartSide(true, 2);
+}
+
+int OnCmd_RADIUS_COMP_RIGHT(NcAddressGroup*, NcCommandDef*) {
+    const ToolOffsetState& o = GetToolOffsetState();
+    if (!o.ToolCompEnabled) return -1;
+    if (RunMode() == 1204) {
+        GetCompensationState().LookaheadCompState = o.DNumber == 0 ? 1441 : SideSwapped() ? 1420 : 1430;
+        return 0;
+    }
+    return StartSide(false, 4);
+}
+
+int OnCmd_RADIUS_COMP_CANCEL(NcAddressGroup*, NcCommandDef*) {
+    if (!GetToolOffsetState().ToolCompEnabled) return 0;
+    CompensationState& c = GetCompensationState();
+    if (RunMode() == 1204) {
+        c.LookaheadSavedCompState = c.LookaheadCompState;
+        c.LookaheadCancelSeen = 1;
+        c.LookaheadCompState = 1441;
+        return 0;
+    }
+    int& state = RadiusCompMode();
+    state = state == 1441 ? 1441 : 1440;
+    if (RunMode() == 1201 || RunMode() == 1202) PostNcMessage(9061, 0, 1, 0);
+    return 0;
+}

@@ -1,0 +1,271 @@
+#include "nckernel/motion/LinearBlock.h"
+
+#include "nckernel/coords/ChannelState.h"
+#include "nckernel/coords/TransformChain.h"
+#include "nckernel/interp/MotionStream.h"
+#include "nckernel/interp/NcInterpState.h"
+#include "nckernel/interp/NcWordTable.h"
+#include "nckernel/motion/MotionCommon.h"
+#include "nckernel/motion/RadiusComp.h"
+
+#include <cmath>
+
+namespace {
+
+constexpr long kSite = 213;
+
+bool IsCompPathActive(int state) {
+    return state != 1422 && state != 1432 && state != 1441;
+}
+
+// Cosine between the move direction and the offset link of CompDirection; 1 for a null vector.
+double LinkCosine() {
+    const double* d = GetCompensationState().CompDirection;
+    const double a = std::hypot(d[0], d[1]), b = std::hypot(d[2], d[3]);
+    if (a < 1e-12 || b < 1e-12) return 1.0;
+    return (d[0] * d[2] + d[1] * d[3]) / (a * b);
+}
+
+void SetToolPoint(const double point[3]) {
+    for (int i = 0; i < 3; ++i)
+        GetCompensationState().CompMoveRecord[i] = point[i];
+}
+
+void EmitCompPoint(const double point[3], int kind, int pathClass) {
+    CompensationState& c = GetCompensationState();
+    c.CompPointEmission = 1;
+    PutPointRecord(point, kind, pathClass);
+    c.CompPointEmission = 0;
+    UpdateMachinePosition(point[0], point[1], point[2]);
+    SetToolPoint(point);
+}
+
+} // namespace
+
+int CheckPlaneMotion(int hasLength) {
+    CompensationState& c = GetCompensationState();
+    const PlaneAxes p = PlaneAxesOf(ActivePlane());
+    c.CompDirection[0] = c.CompMoveRecord[6 + p.u] - c.CompMoveRecord[3 + p.u];
+    c.CompDirection[1] = c.CompMoveRecord[6 + p.v] - c.CompMoveRecord[3 + p.v];
+    const wchar_t axes[3] = {L'X', L'Y', L'Z'};
+    if ((!HasMotionWord(axes[p.u]) && !HasMotionWord(axes[p.v])) || hasLength == 0) {
+        c.CompHoldVector = 1;
+        return 0;
+    }
+    return 1;
+}
+
+void CompLineStartup(int kind, int pathClass) {
+    CompensationState& c = GetCompensationState();
+    OffsetVector* ring = c.OffsetVectorRing;
+    c.CornerChainHead = nullptr;
+    c.DeferredLink = nullptr;
+    ring[2].filled = ring[3].filled = 0;
+    StackLookaheadBlocks(1207);
+    // Nothing follows to offset against: the start-up line's own end vector stands in.
+    if (!ring[2].filled) {
+        const double* s = c.CompMoveRecord + 3;
+        BuildLineLookaheadVector(ring[2], ring[3], s, 1);
+        const PlaneAxes p = PlaneAxesOf(ActivePlane());
+        ring[2].px = c.CompMoveRecord[6 + p.u];
+        ring[2].py = c.CompMoveRecord[6 + p.v];
+    }
+    PutAuxPoint(c.CompMoveRecord + 3);
+    double point[3];
+    OffsetPointOfVector(point, ring[2]);
+    const PlaneAxes p = PlaneAxesOf(ActivePlane());
+    const double ou = point[p.u] - c.CompMoveRecord[3 + p.u];
+    const double ov = point[p.v] - c.CompMoveRecord[3 + p.v];
+    if (std::fabs(ou) >= 1e-7 || std::fabs(ov) >= 1e-7) {
+        c.CompDirection[2] = ou;
+        c.CompDirection[3] = ov;
+        c.CompDirection[4] = LinkCosine();
+        if (c.CompDirection[4] < 0.0) PostBlockMessage(-2021, kSite, 1);
+    } else {
+        c.CompDirection[4] = LinkCosine();
+    }
+    EmitCompPoint(point, kind, pathClass);
+    c.lastEmitted = ring[2];
+    c.lastEmitted.next = nullptr;
+    PutAuxPoint(c.CompMoveRecord + 6);
+    c.CompHoldVector = 0;
+}
+
+void CompLineInProgress(int kind, int pathClass) {
+    CompensationState& c = GetCompensationState();
+    OffsetVector* ring = c.OffsetVectorRing;
+    const PlaneAxes p = PlaneAxesOf(ActivePlane());
+    if (c.CompHoldVector) {
+        PutAuxPoint(c.CompMoveRecord);
+        OffsetVector held = c.lastEmitted;
+        held.px = c.CompMoveRecord[6 + p.u];
+        held.py = c.CompMoveRecord[6 + p.v];
+        double point[3];
+        OffsetPointOfVector(point, held);
+        point[p.w] = c.CompMoveRecord[6 + p.w];
+        EmitCompPoint(point, kind, pathClass);
+        PutAuxPoint(c.CompMoveRecord + 6);
+        c.CompHoldVector = 0;
+        return;
+    }
+    ring[0] = ring[2];
+    ring[1] = ring[3];
+    ring[2].filled = ring[3].filled = 0;
+    StackLookaheadBlocks(1207);
+    PutAuxPoint(c.CompMoveRecord);
+    if (c.DeferredLink) {
+        const OffsetVector link = *c.DeferredLink;
+        c.DeferredLink = nullptr;
+        c.CompPointEmission = 1;
+        EmitVectorChain(&link, kind, pathClass);
+        c.CompPointEmission = 0;
+    }
+    if (c.LookaheadCompState == 1441 || !ring[2].filled) {
+        c.chain[0] = ring[1];
+        c.chain[0].next = nullptr;
+        c.CornerChainHead = &c.chain[0];
+    } else {
+        ComputeCornerVectors(ring[1], ring[2]);
+    }
+    if (c.geometryFault) return;
+    const OffsetVector head = *c.CornerChainHead;
+    double point[3];
+    OffsetPointOfVector(point, head);
+    point[p.w] = c.CompMoveRecord[6 + p.w];
+    c.CompDirection[2] = point[p.u] - c.CompMoveRecord[p.u];
+    c.CompDirection[3] = point[p.v] - c.CompMoveRecord[p.v];
+    c.CompDirection[4] = LinkCosine();
+    if (c.CompDirection[4] < 0.0) {
+        // The corner link runs against the programmed move: cutting it would gouge the part.
+        PostStoppingFault(-2021, kSite, 2);
+        return;
+    }
+    EmitCompPoint(point, kind, pathClass);
+    c.lastEmitted = head;
+    c.lastEmitted.next = nullptr;
+    c.CompPointEmission = 1;
+    EmitVectorChain(head.next, kind, pathClass);
+    c.CompPointEmission = 0;
+    PutAuxPoint(c.CompMoveRecord + 6);
+    c.CompHoldVector = 0;
+}
+
+int CompLineCancel(int kind, int pathClass) {
+    CompensationState& c = GetCompensationState();
+    const PlaneAxes p = PlaneAxesOf(ActivePlane());
+    PutAuxPoint(c.CompMoveRecord);
+    double du = c.CompMoveRecord[6 + p.u] - c.CompMoveRecord[p.u];
+    double dv = c.CompMoveRecord[6 + p.v] - c.CompMoveRecord[p.v];
+    c.CompDirection[2] = std::fabs(du) < 1e-4 ? 0.0 : du;
+    c.CompDirection[3] = std::fabs(dv) < 1e-4 ? 0.0 : dv;
+    for (int i = 0; i < 2; ++i)
+        if (std::fabs(c.CompDirection[i]) < 1e-4) c.CompDirection[i] = 0.0;
+    c.CompDirection[4] = LinkCosine();
+    if ((std::fabs(du) >= 1e-7 || std::fabs(dv) >= 1e-7) && c.CompDirection[4] < 0.0)
+        PostBlockMessage(-2021, kSite, 3);
+    EmitCompPoint(c.CompMoveRecord + 6, kind, pathClass);
+    c.lastEmitted = OffsetVector{};
+    PutAuxPoint(c.CompMoveRecord + 6);
+    return 0;
+}
+
+void ExecuteLinearBlock(double* moveRecord, int kind, int pathClass, double kindValue, int) {
+    CompensationState& c = GetCompensationState();
+    CoordinateState& cs = GetCoordinateState();
+    for (double& d : c.CompDirection)
+        d = 0.0;
+    const int callerKind = kind;
+    const int callerClass = pathClass;
+    const int state = RadiusCompMode();
+    int recordKind = kind, recordClass = pathClass;
+    if (IsCompPathActive(state)) {
+        recordKind = kind & ~1;
+        recordClass = GetPathClassSettings().auxCircle;
+    }
+
+    const wchar_t axes[3] = {L'X', L'Y', L'Z'};
+    bool any = false;
+    for (wchar_t letter : {L'X', L'Y', L'Z', L'A', L'B', L'C'}) {
+        const NcWordSlot* w = MotionWord(letter);
+        if (!w) continue;
+        any = true;
+        if (IsBadWord(w)) {
+            PostBlockMessage(-2015, 124, 1);
+            return;
+        }
+    }
+    if (!any && !cs.AdditionalAxisWords) return;
+
+    const bool incremental = cs.IncrementalMode == 1 && cs.MachineCoordinateFlag == 0;
+    double* program = ProgramPosition();
+    double start[3], end[3], programmed[3];
+    for (int i = 0; i < 3; ++i) {
+        start[i] = program[i] + c.PositionOffsetShift[i];
+        const NcWordSlot* w = MotionWord(axes[i]);
+        programmed[i] = w ? (incremental ? program[i] + w->value : w->value) : program[i];
+        end[i] = programmed[i] + c.PositionOffsetShift[i];
+        if (std::fabs(c.PositionOffsetShift[i]) < 1e-10) c.PositionOffsetShift[i] = 0.0;
+    }
+
+    if (cs.MachineCoordinateFlag) {
+        // Machine coordinates: the words are the machine position itself.
+        double* machine = MachinePosition();
+        const double* t = CurrentChannelState().toolLengthVector;
+        double target[3];
+        for (int i = 0; i < 3; ++i) {
+            const NcWordSlot* w = MotionWord(axes[i]);
+            target[i] = w ? w->value : machine[i] - t[i];
+        }
+        double p[3];
+        MachineToProgramPosition(target[0], target[1], target[2], p, nullptr, nullptr);
+        PutPointRecord(p, recordKind, recordClass);
+        for (int i = 0; i < 3; ++i)
+            machine[i] = target[i];
+        UpdateWorkPosition();
+        for (int i = 0; i < 3; ++i) {
+            c.CompMoveRecord[3 + i] = start[i];
+            c.CompMoveRecord[6 + i] = p[i];
+            c.CompMoveRecord[i] = p[i];
+            moveRecord[i] = p[i];
+        }
+        return;
+    }
+
+    for (int i = 0; i < 3; ++i)
+        moveRecord[i] = end[i];
+    moveRecord[6] = kindValue;
+    PutPointRecord(end, recordKind, recordClass);
+    for (int i = 0; i < 3; ++i) {
+        c.CompMoveRecord[3 + i] = start[i];
+        c.CompMoveRecord[6 + i] = end[i];
+    }
+    SetProgramPosition(programmed[0], programmed[1], programmed[2]);
+    const bool hasLength =
+        std::fabs(end[0] - start[0]) + std::fabs(end[1] - start[1]) + std::fabs(end[2] - start[2]) >= 1e-10;
+
+    switch (state) {
+    case 1420:
+    case 1430:
+        CheckPlaneMotion(hasLength ? 1 : 0);
+        c.CompHoldVector = 0;
+        CompLineStartup(callerKind, callerClass);
+        RadiusCompMode() = state + 1;
+        break;
+    case 1421:
+    case 1431:
+        CheckPlaneMotion(hasLength ? 1 : 0);
+        CompLineInProgress(callerKind, callerClass);
+        break;
+    case 1440:
+        CheckPlaneMotion(hasLength ? 1 : 0);
+        CompLineCancel(callerKind, callerClass);
+        RadiusCompMode() = 1441;
+        break;
+    default:
+        for (int i = 0; i < 3; ++i)
+            c.CompMoveRecord[i] = end[i];
+        break;
+    }
+    for (wchar_t letter : {L'A', L'B', L'C'})
+        if (NcWordSlot* w = MotionWord(letter)) w->setMark = 0;
+}

@@ -1,0 +1,13 @@
+#pragma once
+
+// The linear block executor: one straight move of a block from its axis words, its records, and the
+// line side of cutter radius compensation (start-up, compensated line with its corner, cancel).
+
+// Executes the block's words as one straight move. moveRecord holds at least 21 doubles; kind 3
+// cutting or 5 rapid; pathClass the caller's class; kindValue 5.0 cutting, 12.0 rapid.
+void ExecuteLinearBlock(double* moveRecord, int kind, int pathClass, double kindValue, int passOn);
+
+int CheckPlaneMotion(int hasLength);
+void CompLineStartup(int kind, int pathClass);
+void CompLineInProgress(int kind, int pathClass);
+int CompLineCancel(int kind, int pathClass);

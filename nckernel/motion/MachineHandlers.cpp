@@ -1,0 +1,144 @@
+#include "nckernel/motion/MachineHandlers.h"
+
+#include "nckernel/coords/ChannelState.h"
+#include "nckernel/interp/InterpreterState.h"
+#include "nckernel/interp/BlockStep.h"
+#include "nckernel/interp/FeedRate.h"
+#include "nckernel/interp/MotionStream.h"
+#include "nckernel/interp/NcInterpState.h"
+#include "nckernel/interp/NcWordTable.h"
+#include "nckernel/interp/RunControl.h"
+#include "nckernel/machinedef/NcAddressTable.h"
+#include "nckernel/motion/MotionCommon.h"
+#include "nckernel/motion/MotionState.h"
+#include "nckernel/nctext/NcMessageList.h"
+
+#include <cmath>
+#include <cwctype>
+
+namespace {
+
+double WordOr(wchar_t letter, double fallback) {
+    const NcWordSlot* w = MotionWord(letter);
+    return w && !IsBadWord(w) ? w->value : fallback;
+}
+
+int SetSpindle(int16_t state) {
+    if (RunMode() == 1204) return 0;
+    GetMoveState().SpindleState = state;
+    GetRunControlState().spindleState = state;
+    return 0;
+}
+
+// The number an option word starts with; 0 when none.
+double OptionNumber(const NcCommandDef* def, int index) {
+    if (def == nullptr || index < 0 || index >= kNcOptionCount) return 0.0;
+    wchar_t* end = nullptr;
+    const double v = std::wcstod(def->options[index], &end);
+    return end != def->options[index] && std::isfinite(v) ? v : 0.0;
+}
+
+} // namespace
+
+double DwellRevolutionsToSeconds(double value) {
+    MoveState& m = GetMoveState();
+    if (GetNcInterpreterState().feedPerRevolution == 0) return value;
+    double speed = m.SpindleSpeed;
+    if (!(speed > 0.0)) {
+        PostNcMessage(-7003, 0, 11, 0);
+        // Only this dwell runs at the fallback speed; the programmed speed stays as it was.
+        speed = 3000.0;
+    }
+    return value * 60.0 / speed;
+}
+
+int OnCmd_DWELL(NcAddressGroup*, NcCommandDef* def) {
+    GetMoveState().BlockMotionFlag = 1;
+    if (RunMode() == 1203 || RunMode() == 1204) return 0;
+    const wchar_t first = def ? static_cast<wchar_t>(std::towupper(def->options[0][0])) : 0;
+    const wchar_t second = def ? static_cast<wchar_t>(std::towupper(def->options[0][1])) : 0;
+    double value = 0.0;
+    if (first == 0 || first == L'X') {
+        value = WordOr(L'X', 0.0);
+    } else if (first == L'F') {
+        value = WordOr(L'F', 0.0);
+    } else if (first == L'P') {
+        const NcWordSlot* p = MotionWord(L'P');
+        const double pValue =
+            p && !IsBadWord(p) ? std::trunc(p->value) * GetBlockStepState().leastIncrement : 0.0;
+        if (second == 0)
+            value = pValue;
+        else if (second == L'X')
+            value = HasMotionWord(L'X') ? WordOr(L'X', 0.0) : pValue;
+        else if (second == L'F')
+            value = HasMotionWord(L'F') ? WordOr(L'F', 0.0) : pValue;
+    } else if (first == L'U') {
+        value = WordOr(L'U', 0.0);
+    }
+    GetMoveTotals().dwellTime += DwellRevolutionsToSeconds(value) / 60.0;
+    return 0;
+}
+
+int OnCmd_SPINDLE_CLW(NcAddressGroup*, NcCommandDef*) {
+    return SetSpindle(1);
+}
+int OnCmd_SPINDLE_CCW(NcAddressGroup*, NcCommandDef*) {
+    return SetSpindle(2);
+}
+int OnCmd_SPINDLE_OFF(NcAddressGroup*, NcCommandDef*) {
+    return SetSpindle(0);
+}
+
+int OnCmd_SPINDLE_SPEED(NcAddressGroup*, NcCommandDef* def) {
+    if (RunMode() == 1204) return -1;
+    NcWordSlot* s = MotionWord(L'S');
+    if (s == nullptr || IsBadWord(s)) return 0;
+    double factor = OptionNumber(def, 0);
+    if (!(factor > 0.0)) factor = 1.0;
+    s->value *= factor;
+    MoveState& m = GetMoveState();
+    m.SpindleSpeed = s->value;
+    GetNcInterpState().spindleSpeed = s->value;
+    double v[1] = {m.SpindleSpeed};
+    PutMotionRecord(6001, v, 0, 0);
+    FeedRateState& feed = GetFeedRateState();
+    if (GetNcInterpreterState().feedPerRevolution)
+        feed.currentFeed = feed.feedPerRevolution * m.SpindleSpeed;
+    else
+        feed.feedPerRevolution = m.SpindleSpeed > 0.0 ? feed.currentFeed / m.SpindleSpeed : 0.0;
+    return 0;
+}
+
+int OnCmd_COOLANT_ON(NcAddressGroup*, NcCommandDef*) {
+    if (RunMode() == 1204) return -1;
+    GetMoveState().CoolantState = 1;
+    GetRunControlState().coolantState = 1;
+    return 0;
+}
+
+int OnCmd_COOLANT_OFF(NcAddressGroup*, NcCommandDef*) {
+    if (RunMode() == 1204) return -1;
+    GetMoveState().CoolantState = 0;
+    GetRunControlState().coolantState = 0;
+    return 0;
+}
+
+int OnCmd_SELECT_MPM(NcAddressGroup*, NcCommandDef*) {
+    if (RunMode() == 1204) return -1;
+    GetNcInterpreterState().feedPerRevolution = 0;
+    return OnCmd_FEEDRATE(nullptr, nullptr);
+}
+
+int OnCmd_SELECT_MPR(NcAddressGroup*, NcCommandDef*) {
+    if (RunMode() == 1204) return -1;
+    GetNcInterpreterState().feedPerRevolution = 1;
+    return OnCmd_FEEDRATE(nullptr, nullptr);
+}
+
+int OnCmd_SEQUENCE_NUMBER(NcAddressGroup* group, NcCommandDef*) {
+    const wchar_t letter = group ? group->letter : L'N';
+    const NcWordSlot* w = MotionWord(letter);
+    if (w == nullptr || IsBadWord(w)) return 0;
+    GetNcInterpState().sequenceNumber = w->value;
+    return 0;
+}

@@ -1,0 +1,372 @@
+#include "nckernel/motion/MotionReplay.h"
+
+#include "common/SaturatingCast.h"
+#include "nckernel/coords/ChannelState.h"
+#include "nckernel/interp/MotionFile.h"
+#include "nckernel/interp/MotionStream.h"
+#include "nckernel/interp/MoveDivision.h"
+#include "nckernel/motion/MotionCommon.h"
+#include "nckernel/motion/MotionState.h"
+#include "nckernel/motion/ToolChange.h"
+#include "nckernel/nctext/NcMessageList.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cwchar>
+
+namespace {
+
+MotionReplayState g_replay;
+CuttingDispatch g_dispatch = nullptr;
+double g_previousDirection[3] = {};
+
+// Values each record kind carries before its sequence number; -1 for a kind the replay does not know.
+int ExpectedCount(int kind) {
+    switch (kind) {
+    case 4:
+    case 20:
+    case 21:
+    case 45:
+    case 47:
+    case 48:
+        return 3;
+    case 5:
+    case 6:
+    case 7:
+    case 9:
+    case 10:
+    case 11:
+    case 65:
+        return 12;
+    case 14:
+        return 16;
+    case 15:
+    case 43:
+        return 14;
+    case 16:
+        return 21;
+    case 40:
+    case 44:
+        return 10;
+    case 42:
+        return 6;
+    case 46:
+    case 55:
+    case 60:
+    case 61:
+    case 62:
+    case 63:
+        return 1;
+    case 49:
+        return 7;
+    case 50:
+        return 15;
+    case 51:
+        return 25;
+    case 52:
+    case 53:
+    case 54:
+        return 24;
+    case 56:
+        return 2;
+    case 64:
+        return 8;
+    default:
+        return -1;
+    }
+}
+
+void Dispatch(const double point[3], int motionKind, int pathClass, int endMark) {
+    g_replay.segmentEndMark = static_cast<int16_t>(endMark);
+    if (g_dispatch) g_dispatch(point, motionKind, pathClass, endMark);
+}
+
+void ReplayLine(const double* end, int motionKind, int pathClass) {
+    const double d[3] = {end[0] - g_replay.current[0], end[1] - g_replay.current[1],
+                         end[2] - g_replay.current[2]};
+    SegmentLinearMove(g_replay.current, end[0], end[1], end[2], motionKind, pathClass);
+    AccumulateMoveStatistics(motionKind, pathClass, d[0], d[1], d[2], 0.0, 0.0, 0.0);
+    for (int i = 0; i < 3; ++i)
+        g_replay.current[i] = end[i];
+}
+
+long SiteOf(bool clockwise, int planeCode) {
+    switch (planeCode) {
+    case 11:
+        return clockwise ? 130 : 125;
+    case 13:
+        return clockwise ? 129 : 124;
+    default:
+        return clockwise ? 128 : 123;
+    }
+}
+
+void PostArcCheck(long code, long site, long instance, const char* format, double a, double b) {
+    char text[128];
+    std::snprintf(text, sizeof text, format, a, b);
+    std::wstring word(text, text + std::char_traits<char>::length(text));
+    SetMessageWordText(word);
+    PostNcMessage(code, 0, site | (instance << 24), 0);
+}
+
+void ReplayArc(int kind, const double* v, int motionKind, int pathClass) {
+    const bool clockwise = kind == 5 || kind == 6 || kind == 7;
+    const int plane = kind == 6 || kind == 10 ? 11 : kind == 7 || kind == 11 ? 13 : 10;
+    InterpolateArc(clockwise, plane, v[0], v[1], v[2], v[3], v[4], v[5], SaturatingTrunc<int>(v[9]), v[10],
+                   v[11], motionKind, pathClass);
+}
+
+} // namespace
+
+MotionReplayState& GetMotionReplayState() {
+    return g_replay;
+}
+
+void ResetReplayPosition() {
+    for (int i = 0; i < 3; ++i) {
+        g_replay.current[i] = ProgramPosition()[i];
+        g_previousDirection[i] = 0.0;
+    }
+}
+
+void SetCuttingDispatch(CuttingDispatch dispatch) {
+    g_dispatch = dispatch;
+}
+
+int InterpolateArc(bool clockwise, int planeCode, double endU, double endV, double centreU, double centreV,
+                   double endW, double turns, int multiTurn, double radiusPerTurn, double leadPerTurn,
+                   int motionKind, int pathClass) {
+    const PlaneAxes p = PlaneAxesOf(planeCode);
+    double* cur = g_replay.current;
+    for (double x : {endU, endV, centreU, centreV, endW})
+        if (!std::isfinite(x)) return 0;
+    const double su = cur[p.u], sv = cur[p.v], w0 = cur[p.w];
+    const double dW = endW - w0;
+    const double r1 = std::hypot(su - centreU, sv - centreV);
+    const double r2 = std::hypot(endU - centreU, endV - centreV);
+    const double dr = r2 - r1;
+    g_replay.arcRadius = r1;
+    MoveTotals& totals = GetMoveTotals();
+    if (RunMode() == 1205 && r1 < totals.minimumArcRadius) totals.minimumArcRadius = r1;
+    const long site = SiteOf(clockwise, planeCode);
+    if (std::fabs(r1 - r2) > GetMoveState().ArcRadiusTolerance && RunMode() != 0 && multiTurn == 0)
+        PostArcCheck(-2009, site, 0, "r1=%lf, r2=%lf in ", r1, r2);
+    if (std::fabs(r1) < 1e-5) {
+        // No radius to turn about: the move still reaches its end, as a line.
+        double end[3];
+        end[p.u] = endU, end[p.v] = endV, end[p.w] = endW;
+        ReplayLine(end, motionKind, pathClass);
+        return 0;
+    }
+    auto angleOf = [&](double du, double dv) {
+        if (planeCode == 10 && std::fabs(du) < 1e-7) return dv < 0.0 ? -kPi / 2 : kPi / 2;
+        return std::atan2(dv, du);
+    };
+    const double start = angleOf(su - centreU, sv - centreV);
+    double end = angleOf(endU - centreU, endV - centreV);
+    const double dot = (su - centreU) * (endU - centreU) + (sv - centreV) * (endV - centreV);
+    if (std::fabs(dot - r1 * r2) <= 1e-10) {
+        end = clockwise ? start - kTwoPi : start + kTwoPi;
+    } else if (clockwise) {
+        if (start < end) end -= kTwoPi;
+    } else if (start > end) {
+        end += kTwoPi;
+    }
+    const double extra = std::fmin(std::fmax(std::isfinite(turns) ? turns : 1.0, 1.0), 10000.0) - 1.0;
+    end += clockwise ? -extra * kTwoPi : extra * kTwoPi;
+    g_replay.arcStart = start;
+    g_replay.arcEnd = end;
+
+    const double A = end - start;
+    const double step = kTwoPi / GetArcDivision(r1);
+    const double helixRate = std::fabs(A) > 1e-10 ? dW / A : 0.0;
+    const double spiralRate = std::fabs(A) > 1e-10 ? dr / A : 0.0;
+    if (multiTurn != 0 && RunMode() != 0) {
+        const double q = std::fabs(A / kTwoPi);
+        if (std::fabs(radiusPerTurn) >= 1e-10 && std::fabs(dr - q * radiusPerTurn) >= 1e-10)
+            PostArcCheck(-2008, site, 1, "r1=%lf, r2=%lf in ", dr, q * radiusPerTurn);
+        if (std::fabs(leadPerTurn) >= 1e-10 && std::fabs(dW - q * leadPerTurn) >= 1e-10)
+            PostArcCheck(-2008, site, 2, "h1=%lf, h2=%lf in ", dW, q * leadPerTurn);
+    }
+    AccumulateMoveStatistics(motionKind, pathClass, std::fabs(A) * r1, 0.0, 0.0, 0.0, 0.0, 0.0);
+
+    const int n = static_cast<int>(std::fabs(A / step));
+    const int count = std::fabs(std::fabs(A) - n * step) < 1e-10 ? n : n + 1;
+    g_replay.segmentCount = count;
+    g_replay.segmentIndex = 0;
+    for (int j = 1; j < count; ++j) {
+        const double t = clockwise ? start - j * step : start + j * step;
+        const double r = std::fabs(dr) > 1e-10 ? r1 + (t - start) * spiralRate : r1;
+        double point[3];
+        point[p.u] = centreU + r * std::cos(t);
+        point[p.v] = centreV + r * std::sin(t);
+        point[p.w] = std::fabs(dW) > 1e-10 ? w0 + (t - start) * helixRate : w0;
+        Dispatch(point, motionKind, pathClass, 0);
+        ++g_replay.segmentIndex;
+    }
+    double last[3];
+    last[p.u] = endU, last[p.v] = endV, last[p.w] = w0 + dW;
+    Dispatch(last, motionKind, pathClass, 0x80);
+    for (int i = 0; i < 3; ++i)
+        cur[i] = last[i];
+    return 0;
+}
+
+#define MOTION_ARC_FN(name, cw, plane)                                                                       \
+    int name(double eu, double ev, double cu, double cv, double ew, double turns, int multi, double rpt,     \
+             double lpt, int moveCode, int) {                                                                \
+        return InterpolateArc(cw, plane, eu, ev, cu, cv, ew, turns, multi, rpt, lpt, moveCode,               \
+                              GetPathClassSettings().feed);                                                  \
+    }
+MOTION_ARC_FN(InterpolateArcClwXY, true, 10)
+MOTION_ARC_FN(InterpolateArcClwZX, true, 11)
+MOTION_ARC_FN(InterpolateArcClwYZ, true, 13)
+MOTION_ARC_FN(InterpolateArcCcwXY, false, 10)
+MOTION_ARC_FN(InterpolateArcCcwZX, false, 11)
+MOTION_ARC_FN(InterpolateArcCcwYZ, false, 13)
+#undef MOTION_ARC_FN
+
+double RapidMoveTime(double dx, double dy, double dz, double) {
+    const RateSettings& r = GetRateSettings();
+    auto axisTime = [](double l, double v, double ta) {
+        const double da = v * ta;
+        if (l > da) return (l - da) / v + 2.0 * ta;
+        return ta > 0.0 ? 2.0 * std::sqrt(l * ta / v) : l / v;
+    };
+    double t = 0.0;
+    if (dx > 1e-10) t = std::fmax(t, axisTime(dx, r.rapidXY, r.accelXY));
+    if (dy > 1e-10) t = std::fmax(t, axisTime(dy, r.rapidXY, r.accelXY));
+    if (dz > 1e-10) t = std::fmax(t, axisTime(dz, r.rapidZ, r.accelZ));
+    return t;
+}
+
+void AccumulateMoveStatistics(int kind, int pathClass, double dx, double dy, double dz, double d4, double d5,
+                              double d6) {
+    if (kind < 2 || kind > 15) return;
+    const double L = std::sqrt(dx * dx + dy * dy + dz * dz + d4 * d4 + d5 * d5 + d6 * d6);
+    if (!std::isfinite(L)) return;
+    const double A = L;
+    const RateSettings& rates = GetRateSettings();
+    const PathClassSettings& classes = GetPathClassSettings();
+    MoveTotals& totals = GetMoveTotals();
+    double direction[3] = {g_previousDirection[0], g_previousDirection[1], g_previousDirection[2]};
+    if (rates.cuttingAccel > 0.0 && A > 0.0) {
+        direction[0] = dx / A, direction[1] = dy / A, direction[2] = dz / A;
+    }
+    if (kind == 5 && (pathClass == classes.rapid || pathClass == 4)) {
+        totals.rapidLength += A;
+        double time = 0.0;
+        if (rates.accelXY > 0.0 || rates.accelZ > 0.0)
+            time = RapidMoveTime(std::fabs(dx), std::fabs(dy), std::fabs(dz), L);
+        else if (std::fabs(rates.rapidXY - rates.rapidZ) > 1e-10)
+            time = std::fmax(std::hypot(dx, dy) / rates.rapidXY, std::fabs(dz) / rates.rapidZ);
+        else
+            time = L / rates.rapidXY;
+        totals.rapidTime += time;
+    }
+    if (kind == 3 && (pathClass == classes.feed || pathClass == 4)) {
+        totals.cuttingLength += A;
+        totals.secondCuttingLength += A;
+        const double E = g_replay.feed;
+        double time = 0.0;
+        if (E > 0.0) {
+            time = A / E;
+            const double T = rates.cuttingAccel;
+            if (T > 0.0 && A > 0.0) {
+                const double c = std::fmax(-1.0, std::fmin(1.0, direction[0] * g_previousDirection[0] +
+                                                                    direction[1] * g_previousDirection[1] +
+                                                                    direction[2] * g_previousDirection[2]));
+                const double te = c > 0.8 ? 0.0 : c >= -0.5 ? 0.85 * T : T;
+                time = A <= te * E ? 2.0 * std::sqrt(A * te / E) : (A - te * E) / E + 2.0 * te;
+            }
+        }
+        totals.cuttingTime += time;
+    }
+    for (int i = 0; i < 3; ++i)
+        g_previousDirection[i] = direction[i];
+}
+
+void ApplyMotionRecordValues(int kind, const double* values, int count, int motionKind, int pathClass) {
+    g_replay.segmentCount = 1;
+    g_replay.segmentIndex = 0;
+    const int expected = ExpectedCount(kind);
+    if (expected < 0 || count < expected) {
+        // A record shorter than its kind would be read past its end.
+        PostNcMessage(-9004, 0, 140, 1);
+        return;
+    }
+    if (count > expected) g_replay.sequenceNumber = values[expected];
+    switch (kind) {
+    case 4:
+        ReplayLine(values, motionKind, pathClass);
+        break;
+    case 5:
+    case 6:
+    case 7:
+    case 9:
+    case 10:
+    case 11:
+        ReplayArc(kind, values, motionKind, pathClass);
+        break;
+    case 20:
+    case 47:
+        for (int i = 0; i < 3; ++i)
+            g_replay.current[i] = values[i];
+        break;
+    case 40:
+        for (int i = 0; i < 3; ++i) {
+            g_replay.position[i] = values[i];
+            g_replay.offsets[i] = values[6 + i];
+        }
+        g_replay.lengthCompMode = SaturatingTrunc<int32_t>(values[9]);
+        break;
+    case 46:
+        g_replay.workIndex = values[0];
+        break;
+    case 50:
+        g_replay.toolType = values[0];
+        for (int i = 0; i < 14; ++i)
+            g_replay.toolValues[i] = values[1 + i];
+        BuildActiveToolShape(1);
+        break;
+    case 56:
+        g_replay.magazine = SaturatingTrunc<int32_t>(values[0]);
+        g_replay.station = SaturatingTrunc<int32_t>(values[1]);
+        break;
+    case 60:
+        g_replay.spindleSpeed = values[0];
+        break;
+    case 61:
+        g_replay.feed = values[0];
+        break;
+    default:
+        // Records of the rotary, frame and shape routines move nothing here.
+        break;
+    }
+}
+
+void ApplyMotionRecord(int kind, int motionKind, int pathClass) {
+    const MotionBuffer& b = GetMotionBuffer();
+    const int64_t written = b.write - b.read;
+    const int count = written > 0 ? static_cast<int>(written - 1) : 0;
+    ApplyMotionRecordValues(kind, b.values.data() + b.read, count, motionKind, pathClass);
+}
+
+long ReplayMotionFile(const std::wstring& path) {
+    mofin_init();
+    mof_infos header;
+    if (mofin_begin(path.c_str(), &header) < 0) return -1;
+    const PathClassSettings& classes = GetPathClassSettings();
+    mof_records head;
+    double values[kMofMaxValues + 1] = {};
+    long n = 0;
+    while (mofin_get(&head, values) == 1) {
+        int pathClass = ReplayPathClass(head, classes);
+        // Cutting records come back as rebuilt feed; they count as cutting again.
+        if (pathClass == classes.rebuiltFeed) pathClass = classes.feed;
+        ApplyMotionRecordValues(head.kind, values, head.ValueCount(), head.motionKind, pathClass);
+        ++n;
+    }
+    mofin_init();
+    return n;
+}

@@ -1,0 +1,66 @@
+#pragma once
+
+// Carrying out motion records: the consumer of the record stream and of motion-file scans, the
+// arc interpolators and the run totals of every move.
+
+#include <cstdint>
+#include <string>
+
+// The replay position and the values the records leave behind.
+struct MotionReplayState {
+    double current[3] = {};
+    double sequenceNumber = 0.0;
+    double feed = 0.0;
+    double spindleSpeed = 0.0;
+    double workIndex = -1.0;
+    int32_t lengthCompMode = 1520;
+    double position[3] = {}; // of the last position record
+    double offsets[3] = {};
+    double toolType = 0.0; // 5015 value 0 of the tool in the spindle
+    double toolValues[14] = {};
+    int32_t magazine = -1, station = -1;
+    double arcStart = 0.0, arcEnd = 0.0, arcRadius = 0.0;
+    int32_t segmentCount = 0, segmentIndex = 0;
+    int16_t segmentEndMark = 0;
+};
+
+MotionReplayState& GetMotionReplayState();
+// Interpreter reset: the replay stands at the program position and the totals' corner memory is cleared.
+void ResetReplayPosition();
+
+// Where interpolated arc points go (the cutting dispatch); null drops them. Straight moves go
+// through the interpreter's SegmentLinearMove.
+using CuttingDispatch = void (*)(const double point[3], int motionKind, int pathClass, int endMark);
+void SetCuttingDispatch(CuttingDispatch dispatch);
+
+// The record stream's consumer: reads the staged record from the motion buffer.
+void ApplyMotionRecord(int kind, int motionKind, int pathClass);
+// Carries out one record of count values (the sequence number follows them when present).
+void ApplyMotionRecordValues(int kind, const double* values, int count, int motionKind, int pathClass);
+
+// Arc interpolation of the six plane and direction cases; end and centre in plane order.
+int InterpolateArc(bool clockwise, int planeCode, double endU, double endV, double centreU, double centreV,
+                   double endW, double turns, int multiTurn, double radiusPerTurn, double leadPerTurn,
+                   int motionKind, int pathClass);
+int InterpolateArcClwXY(double eu, double ev, double cu, double cv, double ew, double turns, int multi,
+                        double rpt, double lpt, int moveCode, int channel);
+int InterpolateArcClwZX(double eu, double ev, double cu, double cv, double ew, double turns, int multi,
+                        double rpt, double lpt, int moveCode, int channel);
+int InterpolateArcClwYZ(double eu, double ev, double cu, double cv, double ew, double turns, int multi,
+                        double rpt, double lpt, int moveCode, int channel);
+int InterpolateArcCcwXY(double eu, double ev, double cu, double cv, double ew, double turns, int multi,
+                        double rpt, double lpt, int moveCode, int channel);
+int InterpolateArcCcwZX(double eu, double ev, double cu, double cv, double ew, double turns, int multi,
+                        double rpt, double lpt, int moveCode, int channel);
+int InterpolateArcCcwYZ(double eu, double ev, double cu, double cv, double ew, double turns, int multi,
+                        double rpt, double lpt, int moveCode, int channel);
+
+// Adds one move to the run totals: kind 5 with class 2 or 4 rapid, kind 3 with class 3 or 4 cutting.
+void AccumulateMoveStatistics(int kind, int pathClass, double dx, double dy, double dz, double d4, double d5,
+                              double d6);
+// Rapid time in minutes of the travels with the acceleration model.
+double RapidMoveTime(double dx, double dy, double dz, double length);
+
+// Replays a motion file through ApplyMotionRecord from its first record: the number of records
+// replayed, or -1 when the file cannot be read.
+long ReplayMotionFile(const std::wstring& path);

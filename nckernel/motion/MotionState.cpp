@@ -1,0 +1,93 @@
+#include "nckernel/motion/MotionState.h"
+
+#include "nckernel/motion/ToolChange.h"
+
+#include <memory>
+
+namespace {
+
+CompensationState g_comp;
+ToolOffsetState g_offsets;
+std::unique_ptr<OffsetTables> g_tables = std::make_unique<OffsetTables>();
+MoveState g_moves;
+MoveTotals g_totals;
+RateSettings g_rates;
+
+int TableIndex(int number) {
+    return number >= 1 && number <= kOffsetCount ? number - 1 : -1;
+}
+
+} // namespace
+
+CompensationState& GetCompensationState() {
+    return g_comp;
+}
+ToolOffsetState& GetToolOffsetState() {
+    return g_offsets;
+}
+OffsetTables& GetOffsetTables() {
+    return *g_tables;
+}
+MoveState& GetMoveState() {
+    return g_moves;
+}
+MoveTotals& GetMoveTotals() {
+    return g_totals;
+}
+RateSettings& GetRateSettings() {
+    return g_rates;
+}
+
+void ResetMotionState() {
+    g_comp = CompensationState{};
+    g_offsets = ToolOffsetState{};
+    *g_tables = OffsetTables{};
+    g_moves = MoveState{};
+    g_totals = MoveTotals{};
+    g_rates = RateSettings{};
+    GetToolSelectionState() = ToolSelectionState{};
+    GetActiveToolState() = ActiveToolState{};
+}
+
+void ResetCompensationForRun() {
+    const int16_t cornerArc = g_comp.CornerArcSwitch;
+    g_comp = CompensationState{};
+    g_comp.CornerArcSwitch = cornerArc;
+    g_offsets.DNumber = 0;
+    g_offsets.DValue = 0.0;
+    g_offsets.DWordGiven = 0;
+    g_offsets.HNumber = 0;
+    g_offsets.HValue = 0.0;
+    g_offsets.HWordGiven = 0;
+    for (int i = 0; i < 3; ++i) {
+        g_offsets.LengthOffsetVector[i] = 0.0;
+        g_offsets.ActiveLengthOffset[i] = 0.0;
+    }
+}
+
+double LengthOffsetOf(int number, bool wear) {
+    const int i = TableIndex(number);
+    if (i < 0) return 0.0;
+    return wear ? g_tables->lengthWear[i] : g_tables->lengthGeometry[i];
+}
+
+double DiameterOffsetOf(int number, bool wear) {
+    const int i = TableIndex(number);
+    if (i < 0) return 0.0;
+    return wear ? g_tables->diameterWear[i] : g_tables->diameterGeometry[i];
+}
+
+bool SetLengthOffset(int number, bool wear, double value) {
+    const int i = TableIndex(number);
+    if (i < 0) return false;
+    (wear ? g_tables->lengthWear : g_tables->lengthGeometry)[i] = value;
+    return true;
+}
+
+bool SetDiameterOffset(int number, bool wear, double value) {
+    const int i = TableIndex(number);
+    if (i < 0) return false;
+    (wear ? g_tables->diameterWear : g_tables->diameterGeometry)[i] = value;
+    if (!wear) g_tables->setFlags[i] = 1;
+    return true;
+}

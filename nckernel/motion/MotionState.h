@@ -1,0 +1,135 @@
+#pragma once
+
+// Kernel state of the move handlers, the cutter radius compensation and the tool offsets. The
+// radius compensation state itself, the plane, the incremental and length compensation modes and
+// the side swap of a reversed plane conversion live in the interpreter and coordinate state; this
+// holds what only the moves and the compensation use. One instance, serialised by the kernel lock.
+
+#include <cstdint>
+
+// One compensation vector: where an element starts or ends, and the offset there.
+struct OffsetVector {
+    OffsetVector* next = nullptr;
+    int16_t filled = 0;
+    int32_t recordCode = 403; // 403 straight; 512/612/712 clockwise, 912/1012/1112 counter-clockwise
+    int32_t moveCode = 0;     // 5020 / 5021 for arcs
+    double vx = 0.0, vy = 0.0;
+    double angle = 0.0; // direction of (vx, vy), 0 to 2 pi
+    double px = 0.0, py = 0.0;
+    double cx = 0.0, cy = 0.0;
+};
+
+inline constexpr int kOffsetCount = 10000;
+
+struct CompensationState {
+    int32_t LookaheadCompState = 1441;
+    int32_t LookaheadCancelSeen = 0;
+    int32_t LookaheadSavedCompState = 1441;
+    int16_t CompAmountIsDiameter = 0;
+    double CompOffsetAmount = 0.0;
+    int16_t CompHoldVector = 0;
+    int16_t CompPointEmission = 0;
+    int16_t CornerArcSwitch = 0; // the machine's corner-arc setting
+
+    // [0] start and [1] end of the element executed, [2] start and [3] end of the next one.
+    OffsetVector OffsetVectorRing[4];
+    OffsetVector chain[4]; // V0..V3 of the corner
+    OffsetVector* CornerChainHead = nullptr;
+    OffsetVector* DeferredLink = nullptr;
+    // Copy of the record last turned into a motion record (the chain records are reused).
+    OffsetVector lastEmitted;
+
+    // [0..2] tool point, [3..5] programmed start plus shift, [6..8] programmed end.
+    double CompMoveRecord[9] = {};
+    double PositionOffsetShift[3] = {};
+    double CompDirection[5] = {};
+    // Set when the compensation met a geometry it cannot cut (-2020, -2022): the run stops.
+    int16_t geometryFault = 0;
+};
+
+// Offset numbers and values of D and H words, and the separate geometry and wear tables.
+struct ToolOffsetState {
+    int32_t DNumber = 0;
+    int16_t DWordGiven = 0;
+    double DValue = 0.0;
+    int32_t HNumber = 0;
+    int16_t HWordGiven = 0;
+    double HValue = 0.0;
+    double ModalDCode = 0.0;
+    double ModalHCode = 0.0;
+    int16_t ExtendedOffsets = 0;
+    int16_t CheckDNumberIsTool = 0;
+    int16_t CheckHNumberIsTool = 0;
+    int16_t ToolCompEnabled = 1;
+    int16_t TalSwitch = 0;      // "TAL": an H change keeps length compensation on
+    int32_t SetDOffsetMode = 0; // "SETD_OFFSET": 1 set_radius, 2 set_auto_radius, 3 set_tno, 101 set_rad001
+    int16_t SetDWear = 0;       // "SETD_WEAR"
+    double LengthOffsetVector[3] = {};
+    double ActiveLengthOffset[3] = {};
+};
+
+// Number n is element n - 1 of each table.
+struct OffsetTables {
+    double lengthGeometry[kOffsetCount] = {};
+    double lengthWear[kOffsetCount] = {};
+    double diameterGeometry[kOffsetCount] = {};
+    double diameterWear[kOffsetCount] = {};
+    uint8_t setFlags[kOffsetCount] = {}; // OffsetSetFlags: 1 when the D value was set explicitly
+};
+
+// Modal values of the moves and the machine actions.
+struct MoveState {
+    int32_t CurrentMotionCode = 0;
+    int16_t BlockMotionFlag = 0;
+    int16_t Rapid45Active = 0;
+    int16_t ForceIncrementalRapid = 0;
+    double RapidByFeedThreshold = 0.0;
+    double RapidPositioningTime = 0.0; // minutes per positioning step
+    double ArcTurnLimit = 0.0;         // ARCROTMAX: >= 1 the limit, 0 means 99, < 0 unbounded
+    double ArcRadiusTolerance = 0.1;
+    double SpindleSpeed = 0.0;
+    int16_t SpindleState = 0; // 0 off, 1 clockwise, 2 counter-clockwise
+    int16_t CoolantState = 0;
+    double LastMoveEnd[2] = {};
+};
+
+// Run totals of the machining-time report (minutes and program units).
+struct MoveTotals {
+    double rapidLength = 0.0;
+    double rapidTime = 0.0;
+    double cuttingLength = 0.0;
+    double cuttingTime = 0.0;
+    double secondCuttingLength = 0.0;
+    double dwellTime = 0.0;
+    double toolChangeTime = 0.0;
+    double minimumArcRadius = 999999.999999;
+};
+
+// Machine rates of the time model.
+struct RateSettings {
+    double rapidXY = 120000.0;
+    double rapidZ = 120000.0;
+    double accelXY = 0.0; // minutes
+    double accelZ = 0.0;
+    double cuttingAccel = 0.0; // FEEDRATE_TC, minutes
+};
+
+CompensationState& GetCompensationState();
+ToolOffsetState& GetToolOffsetState();
+OffsetTables& GetOffsetTables();
+MoveState& GetMoveState();
+MoveTotals& GetMoveTotals();
+RateSettings& GetRateSettings();
+
+// Start-up values of every record above (the offset tables are cleared too).
+void ResetMotionState();
+// Interpreter reset: compensation off, offset numbers cleared; tables and settings are kept.
+void ResetCompensationForRun();
+
+// Offset values of number n (1 based); 0 for a number outside the table.
+double LengthOffsetOf(int number, bool wear);
+double DiameterOffsetOf(int number, bool wear);
+// Sets an offset value; false for a number outside the table. A geometry D value marks the number
+// as set explicitly.
+bool SetLengthOffset(int number, bool wear, double value);
+bool SetDiameterOffset(int number, bool wear, double value);

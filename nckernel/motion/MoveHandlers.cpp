@@ -1,0 +1,202 @@
+#include "nckernel/motion/MoveHandlers.h"
+
+#include "nckernel/coords/ChannelState.h"
+#include "nckernel/interp/BlockStep.h"
+#include "nckernel/interp/FeedRate.h"
+#include "nckernel/interp/MotionStream.h"
+#include "nckernel/interp/NcInterpState.h"
+#include "nckernel/interp/NcKernelState.h"
+#include "nckernel/interp/NcWordTable.h"
+#include "nckernel/machinedef/NcAddressTable.h"
+#include "nckernel/motion/ArcBlock.h"
+#include "nckernel/motion/LinearBlock.h"
+#include "nckernel/motion/MotionCommon.h"
+#include "nckernel/motion/MotionState.h"
+#include "nckernel/motion/RadiusComp.h"
+
+#include <cmath>
+
+namespace {
+
+constexpr double kRapidKindValue = 12.0;
+constexpr double kCuttingKindValue = 5.0;
+
+bool IsCompLookahead() {
+    return RunMode() == 1204 && GetNcInterpState().lookAheadPurpose == 1207;
+}
+
+// The look-ahead of a straight block: the line from the program position as the next element.
+void FeedLineLookahead() {
+    if (!IsCompLookahead()) return;
+    CompensationState& c = GetCompensationState();
+    if (c.OffsetVectorRing[2].filled) return;
+    BuildLineLookaheadVector(c.OffsetVectorRing[2], c.OffsetVectorRing[3], ProgramPosition(), 1);
+}
+
+// A move ends a modal canned cycle held in another group.
+void EndModalCycle() {
+    NcAddressTable& t = GetNcAddressTable();
+    if (t.cycleGroup == t.interpolationGroup || t.cycleGroup <= 0 || t.cycleGroup >= kNcGModalGroups) return;
+    NcModalGroup& g = t.gGroups[t.cycleGroup];
+    g.lastHandler = nullptr;
+    g.lastGroup = nullptr;
+    g.lastDef = nullptr;
+}
+
+bool BlockMoves() {
+    for (wchar_t letter : {L'X', L'Y', L'Z', L'A', L'B', L'C'})
+        if (HasMotionWord(letter)) return true;
+    return GetCoordinateState().AdditionalAxisWords != 0;
+}
+
+void FinishMove() {
+    GetMoveState().BlockMotionFlag = 1;
+    GetBlockStepState().motionPresent = 1;
+}
+
+void RunRapid() {
+    const PathClassSettings& classes = GetPathClassSettings();
+    double record[21] = {};
+    ExecuteLinearBlock(record, 5, classes.rapid, kRapidKindValue, 1);
+    GetMoveTotals().dwellTime += GetMoveState().RapidPositioningTime;
+}
+
+// Rapid-by-feed rule: machine coordinates, or a feed at the machine's threshold, move as rapids.
+void RunCuttingOrRapid() {
+    const MoveState& m = GetMoveState();
+    const bool asRapid =
+        GetCoordinateState().MachineCoordinateFlag != 0 ||
+        (m.RapidByFeedThreshold > 1e-10 && GetFeedRateState().currentFeed >= m.RapidByFeedThreshold);
+    if (asRapid) {
+        double record[21] = {};
+        ExecuteLinearBlock(record, 5, GetPathClassSettings().rapid, kRapidKindValue, 1);
+        return;
+    }
+    double record[21] = {};
+    ExecuteLinearBlock(record, 3, GetPathClassSettings().feed, kCuttingKindValue, 1);
+}
+
+int ArcHandler(int code, NcAddressGroup* group, NcCommandDef* def) {
+    if (RunMode() == 1204) {
+        if (IsCompLookahead()) {
+            CompensationState& c = GetCompensationState();
+            if (!c.OffsetVectorRing[2].filled)
+                BuildArcOffsetVectors(code, c.OffsetVectorRing[2], c.OffsetVectorRing[3], 1,
+                                      ProgramPosition(), ProgramPosition());
+        }
+        return 0;
+    }
+    EndModalCycle();
+    GetMoveState().CurrentMotionCode = code;
+    if (RunMode() == 1203) return 0;
+    double arc[12] = {};
+    ExecuteArcBlock(arc, code, group, def);
+    FinishMove();
+    return 0;
+}
+
+} // namespace
+
+int OnCmd_RAPID_MOVE(NcAddressGroup*, NcCommandDef*) {
+    MoveState& m = GetMoveState();
+    m.Rapid45Active = 0;
+    if (RunMode() == 1204) {
+        FeedLineLookahead();
+        return 0;
+    }
+    EndModalCycle();
+    m.CurrentMotionCode = 5000;
+    if (RunMode() == 1203 || !BlockMoves()) return 0;
+    CoordinateState& cs = GetCoordinateState();
+    const int incremental = cs.IncrementalMode;
+    if (m.ForceIncrementalRapid) cs.IncrementalMode = 1;
+    RunRapid();
+    m.ForceIncrementalRapid = 0;
+    cs.IncrementalMode = incremental;
+    FinishMove();
+    return 0;
+}
+
+int OnCmd_RAPID_MOVE45(NcAddressGroup* group, NcCommandDef* def) {
+    MoveState& m = GetMoveState();
+    if (RunMode() == 1204) {
+        FeedLineLookahead();
+        return 0;
+    }
+    EndModalCycle();
+    m.CurrentMotionCode = 5000;
+    if (RunMode() == 1203 || !BlockMoves()) return 0;
+    m.Rapid45Active = 1;
+    // Equal rates in every moving axis: split the move where the shortest remaining distance ends.
+    CoordinateState& cs = GetCoordinateState();
+    const bool incremental = cs.IncrementalMode == 1;
+    const wchar_t axes[3] = {L'X', L'Y', L'Z'};
+    double remaining[3] = {};
+    bool given[3] = {};
+    for (int i = 0; i < 3; ++i) {
+        NcWordSlot* w = MotionWord(axes[i]);
+        if (!w) continue;
+        if (IsBadWord(w)) {
+            PostBlockMessage(-2015, 101, 1);
+            return 0;
+        }
+        given[i] = true;
+        remaining[i] = incremental ? w->value : w->value - ProgramPosition()[i];
+    }
+    double total = 0.0;
+    for (int phase = 0; phase < 3; ++phase) {
+        double l = 0.0;
+        for (int i = 0; i < 3; ++i)
+            if (std::fabs(remaining[i]) > 1e-10 && (l == 0.0 || std::fabs(remaining[i]) < l))
+                l = std::fabs(remaining[i]);
+        if (l == 0.0) break;
+        total += l;
+        for (int i = 0; i < 3; ++i) {
+            NcWordSlot& w = GetNcWordTable().slots[NcWordSlotIndex(axes[i])];
+            if (given[i] && std::fabs(remaining[i]) > 1e-10) {
+                const double step = std::copysign(l, remaining[i]);
+                w.value = incremental ? step : ProgramPosition()[i] + step;
+                w.setMark = 1;
+                remaining[i] -= step;
+            } else {
+                w.setMark = 0;
+            }
+        }
+        RunRapid();
+    }
+    ForgetBlockSlotLists();
+    if (total == 0.0) {
+        double record[21] = {};
+        ExecuteLinearBlock(record, 5, GetPathClassSettings().rapid, kRapidKindValue, 1);
+    }
+    (void)group, (void)def;
+    FinishMove();
+    return 0;
+}
+
+int OnCmd_CUTTING_MOVE(NcAddressGroup*, NcCommandDef*) {
+    if (RunMode() == 1204) {
+        FeedLineLookahead();
+        return 0;
+    }
+    EndModalCycle();
+    GetMoveState().CurrentMotionCode = 5011;
+    if (RunMode() == 1203 || !BlockMoves()) return 0;
+    RunCuttingOrRapid();
+    FinishMove();
+    return 0;
+}
+
+int OnCmd_NO_MOVE(NcAddressGroup*, NcCommandDef*) {
+    if (RunMode() == 1204) return -1;
+    FinishMove();
+    return 0;
+}
+
+int OnCmd_CLW_MOVE(NcAddressGroup* group, NcCommandDef* def) {
+    return ArcHandler(5020, group, def);
+}
+
+int OnCmd_CCW_MOVE(NcAddressGroup* group, NcCommandDef* def) {
+    return ArcHandler(5021, group, def);
+}

@@ -1,0 +1,13 @@
+#pragma once
+
+// Command handlers of the straight and circular moves.
+
+struct NcAddressGroup;
+struct NcCommandDef;
+
+int OnCmd_RAPID_MOVE(NcAddressGroup* group, NcCommandDef* def);
+int OnCmd_RAPID_MOVE45(NcAddressGroup* group, NcCommandDef* def);
+int OnCmd_CUTTING_MOVE(NcAddressGroup* group, NcCommandDef* def);
+int OnCmd_NO_MOVE(NcAddressGroup* group, NcCommandDef* def);
+int OnCmd_CLW_MOVE(NcAddressGroup* group, NcCommandDef* def);
+int OnCmd_CCW_MOVE(NcAddressGroup* group, NcCommandDef* def);

@@ -1,0 +1,202 @@
+#include "nckernel/motion/OffsetWords.h"
+
+#include "common/SaturatingCast.h"
+#include "nckernel/coords/ChannelState.h"
+#include "nckernel/coords/WorkCoordinates.h"
+#include "nckernel/interp/NcWordTable.h"
+#include "nckernel/machinedef/NcAddressTable.h"
+#include "nckernel/machinedef/NcMachineAxes.h"
+#include "nckernel/motion/CompCommands.h"
+#include "nckernel/motion/LengthComp.h"
+#include "nckernel/motion/MotionCommon.h"
+#include "nckernel/motion/MotionState.h"
+#include "nckernel/motion/ToolChange.h"
+
+#include <cmath>
+
+namespace {
+
+int g_columns[9] = {};
+
+int OffsetLimit() {
+    return GetToolOffsetState().ExtendedOffsets ? 10000 : 2000;
+}
+
+bool ToolMounted() {
+    return GetActiveToolState().ActiveToolType > 0;
+}
+
+// The column of an internal axis code (the axis letter minus 32) in the order X Y Z A B C U V W.
+int ColumnOfAxisCode(int code) {
+    static const int codes[9] = {'8', '9', ':', '!', '"', '#', '5', '6', '7'};
+    for (int i = 0; i < 9; ++i)
+        if (codes[i] == code) return i;
+    return -1;
+}
+
+} // namespace
+
+int OnCmd_SET_CUTTER_DIAMETER_OFFSET(NcAddressGroup* group, NcCommandDef* def) {
+    ToolOffsetState& o = GetToolOffsetState();
+    CompensationState& c = GetCompensationState();
+    const wchar_t letter = group ? group->letter : L'D';
+    NcWordSlot* w = MotionWord(letter);
+    if (w == nullptr) return 0;
+    const int32_t tool = GetActiveToolState().ActiveToolNumber;
+    int n = 0;
+    if (o.SetDOffsetMode == 3 && tool >= 1) {
+        n = tool;
+        w->value = n;
+    } else {
+        n = SaturatingTrunc<int>(w->value);
+    }
+    const int limit = OffsetLimit();
+    if (n < 0 || n >= limit || IsBadWord(w)) PostBlockMessage(-6027, 139, 2);
+    if (RunMode() == 1204) {
+        if (n == 0) {
+            if (c.LookaheadCompState != 1441) OnCmd_RADIUS_COMP_CANCEL(nullptr, nullptr);
+            o.DNumber = 0;
+        }
+        return 0;
+    }
+    if (n == 0 && RadiusCompMode() != 1441) {
+        OnCmd_RADIUS_COMP_CANCEL(nullptr, nullptr);
+        o.DNumber = 0;
+        return 0;
+    }
+    o.DNumber = n;
+    o.DWordGiven = 1;
+    if (n < 1 || n >= limit) return 0;
+    // The controller's offset memory: geometry and wear of number n.
+    o.DValue = DiameterOffsetOf(n, false) + DiameterOffsetOf(n, true);
+    c.CompOffsetAmount = o.DValue;
+    if (letter == L'D') o.ModalDCode = n;
+    if (letter == L'H') o.ModalHCode = n;
+    if (ToolMounted()) {
+        const double radius = GetActiveToolState().dimensions[0] / 2.0;
+        const bool automatic = o.SetDOffsetMode == 2 && GetOffsetTables().setFlags[n - 1] == 0;
+        if (o.SetDOffsetMode == 1 || automatic) {
+            GetOffsetTables().diameterGeometry[n - 1] = radius;
+            o.DValue = radius + (o.SetDWear ? DiameterOffsetOf(n, true) : 0.0);
+            c.CompOffsetAmount = o.DValue;
+        } else if (o.SetDOffsetMode == 101) {
+            o.DValue = radius - 0.01;
+            c.CompOffsetAmount = o.DValue;
+        }
+    }
+    return 0;
+}
+
+double SelectLengthOffset(NcCommandDef* def, int number) {
+    ToolOffsetState& o = GetToolOffsetState();
+    if (LengthCompMode() != 1520) {
+        if (!o.TalSwitch) OnCmd_LENGTH_COMP_CANCEL(nullptr, nullptr);
+        LengthCompMode() = 1510;
+    }
+    o.HValue = LengthOffsetOf(number, false);
+    if (def && def->FindOption(L"ofs_m")) o.HValue += LengthOffsetOf(number, true);
+    o.ModalHCode = o.HNumber;
+    return o.HValue;
+}
+
+int OnCmd_SET_CUTTER_LENGTH_OFFSET(NcAddressGroup* group, NcCommandDef* def) {
+    if (RunMode() == 1204) return 0;
+    ToolOffsetState& o = GetToolOffsetState();
+    const wchar_t letter = group ? group->letter : L'H';
+    const NcWordSlot* w = MotionWord(letter);
+    if (w == nullptr || IsBadWord(w) || w->value < 0.0) return 0;
+    const int n = SaturatingTrunc<int>(w->value);
+    const int limit = OffsetLimit();
+    if (n >= limit) PostBlockMessage(-6026, 212, 2);
+    o.HNumber = n;
+    o.HWordGiven = 1;
+    if (n == 0) {
+        if (LengthCompMode() != 1520) OnCmd_LENGTH_COMP_CANCEL(nullptr, nullptr);
+        return 0;
+    }
+    const int32_t tool = GetActiveToolState().ActiveToolNumber;
+    if (o.CheckHNumberIsTool && LengthCompMode() != 1520 && n != tool) PostBlockMessage(-6020, 212, 1);
+    if (n >= limit) return 0;
+    if (letter == L'H') {
+        SelectLengthOffset(def, n);
+    } else {
+        o.ModalDCode = o.HNumber;
+        o.HValue = DiameterOffsetOf(n, false);
+        if (def && def->FindOption(L"ofs_m")) o.HValue += DiameterOffsetOf(n, true);
+    }
+    return 0;
+}
+
+bool GetWorkOffsetByAxisCode(int index, int axisCode, double& value) {
+    const int column = ColumnOfAxisCode(axisCode);
+    if (column < 0 || index < 0 || index >= kWorkCoordCount) return false;
+    value = WorkCoordinateTable()[index].offset[column];
+    return true;
+}
+
+bool SetWorkOffsetByAxisCode(int index, int axisCode, double value) {
+    const int column = ColumnOfAxisCode(axisCode);
+    if (column < 0 || index < 0 || index >= kWorkCoordCount) return false;
+    WorkCoordinateTable()[index].offset[column] = value;
+    return true;
+}
+
+void AssignWorkOffsetColumns(int slots[9]) {
+    for (int i = 0; i < 9; ++i) {
+        slots[i] = -1;
+        g_columns[i] = 0;
+    }
+    const NcMachineAxes& axes = GetNcMachineAxes();
+    int counted = 0;
+    for (int k = 0; k < axes.axisCount && k < kNcAxisCount; ++k) {
+        const NcAxisRecord& a = axes.axes[k];
+        int column = -1;
+        switch (a.code) {
+        case 110:
+        case 137:
+            column = 0;
+            break;
+        case 111:
+        case 146:
+            column = 1;
+            break;
+        case 112:
+        case 148:
+            column = 2;
+            break;
+        case 116:
+            column = 3;
+            break;
+        case 117:
+            column = 4;
+            break;
+        case 118:
+            column = 5;
+            break;
+        default:
+            if (a.letter == L'U')
+                column = 6;
+            else if (a.letter == L'V')
+                column = 7;
+            else if (a.letter == L'W')
+                column = 8;
+            break;
+        }
+        if (column < 0) continue;
+        slots[column] = k;
+        ++counted;
+    }
+    static const int codes[9] = {'8', '9', ':', '!', '"', '#', '5', '6', '7'};
+    int running = counted;
+    for (int i = 0; i < 9; ++i) {
+        if (slots[i] < 0) {
+            if (running < 9) slots[i] = running++;
+            continue;
+        }
+        if (slots[i] <= 8) g_columns[slots[i]] = codes[i];
+    }
+}
+
+const int* WorkOffsetColumns() {
+    return g_columns;
+}

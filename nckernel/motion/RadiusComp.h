@@ -1,0 +1,43 @@
+#pragma once
+
+// Cutter radius compensation: the corner between two compensated elements, the emission of the
+// compensated path and the arc side of the compensation.
+
+#include "nckernel/motion/MotionState.h"
+
+// The offset r in use (half the amount for diameter compensation).
+double CompOffsetRadius();
+
+// Corner chain from the end vector prev to the start vector next.
+void ComputeCornerVectors(const OffsetVector& prev, const OffsetVector& next);
+void IntersectOffsetLines(OffsetVector& out, const OffsetVector& prev, const OffsetVector& next, double r);
+void BuildSquareCornerPair(OffsetVector& first, OffsetVector& second, const OffsetVector& prev,
+                           const OffsetVector& next, double r);
+void IntersectOffsetWithArc(OffsetVector& v0, const OffsetVector& next, double r);
+void BuildAcuteCorner(OffsetVector& v0, const OffsetVector& next, double r);
+void BuildCornerArc(OffsetVector& v0, const OffsetVector& next);
+
+// The record point of a straight link: plane point plus vector plus the position shift; the third
+// axis from the program position.
+void OffsetPointOfVector(double point[3], const OffsetVector& vector);
+// An arc record (twelve values) ending at the vector's compensated point; returns its code.
+int ArcRecordFromVector(double point[3], double arc[12], const OffsetVector& vector);
+// Emits the chain from first on with the kind and path class.
+void EmitVectorChain(const OffsetVector* first, int motionKind, int pathClass);
+// The straight move to an arc's compensated start that the corner before it left pending.
+void EmitDeferredLink(int pathClass);
+
+// The compensated arc of a block in the states 1421 / 1431.
+void CompensateArcBlock(const double* arc, int pathClass);
+
+// Look-ahead vectors of an arc block (moveCode 5020 / 5021) and of a line block.
+void BuildArcOffsetVectors(int moveCode, OffsetVector& startRec, OffsetVector& endRec, int offsetMode,
+                           const double start[3], const double centreBase[3]);
+void BuildLineLookaheadVector(OffsetVector& startRec, OffsetVector& endRec, const double start[3],
+                              int offsetFlag);
+// Normal of a direction on the look-ahead side, in [0, 2 pi).
+double NormalAngle(double direction);
+
+// Reads the following blocks in look-ahead mode until the next element's vectors are known, a
+// cancel is met or 160 blocks are read; the interpreter state is restored afterwards. Kind 1207.
+int StackLookaheadBlocks(int kind);

@@ -1,0 +1,167 @@
+#include "nckernel/motion/ToolChange.h"
+
+#include "common/SaturatingCast.h"
+#include "nckernel/coords/ChannelState.h"
+#include "nckernel/interp/InterpreterState.h"
+#include "nckernel/interp/MotionStream.h"
+#include "nckernel/interp/NcKernelState.h"
+#include "nckernel/interp/NcWordTable.h"
+#include "nckernel/interp/RunControl.h"
+#include "nckernel/machinedef/NcAddressTable.h"
+#include "nckernel/motion/LengthComp.h"
+#include "nckernel/motion/MotionCommon.h"
+#include "nckernel/motion/MotionReplay.h"
+#include "nckernel/motion/MotionState.h"
+
+#include <cmath>
+#include <cwchar>
+
+namespace {
+
+ActiveToolState g_active;
+ToolSelectionState g_tools;
+ToolLookupFn g_lookup = nullptr;
+
+constexpr long kSite = 289;
+
+void PutToolRecord(const double record[15]) {
+    if (RunMode() == 1205) return;
+    PutMotionRecord(5015, record, 2, 0);
+}
+
+} // namespace
+
+void SetToolLookup(ToolLookupFn lookup) {
+    g_lookup = lookup;
+}
+
+ToolSelectionState& GetToolSelectionState() {
+    return g_tools;
+}
+
+ActiveToolState& GetActiveToolState() {
+    return g_active;
+}
+
+int OnCmd_TOOL_NUMBER(NcAddressGroup* group, NcCommandDef* def) {
+    if (RunMode() == 1204) return 0;
+    const wchar_t letter = group ? group->letter : L'T';
+    const NcWordSlot* w = MotionWord(letter);
+    if (w == nullptr) return 0;
+    const int32_t n = IsBadWord(w) ? 0 : SaturatingTrunc<int32_t>(w->value);
+    g_tools.SelectedStandbyToolNumber = g_tools.SelectedToolNumber;
+    g_tools.SelectedToolNumber = n;
+    g_tools.TCodeValue = n;
+    g_tools.toolWordLetter = letter;
+    GetNcInterpreterState().selectedTool = n;
+    // "EXCHANGE" (exact case) changes the tool at once.
+    if (def && std::wcscmp(def->options[0], L"EXCHANGE") == 0) OnCmd_CHANGE_TOOL(group, def);
+    return 0;
+}
+
+int OnCmd_CHANGE_TOOL(NcAddressGroup*, NcCommandDef*) {
+    if (RunMode() == 1204) return 0;
+    const MoveState& m = GetMoveState();
+    if (g_tools.SelectedToolNumber > 0) {
+        if (m.CoolantState) PostBlockMessage(-6010, kSite, 1);
+        if (m.SpindleState != 0) PostBlockMessage(-6011, kSite, 2);
+    }
+    g_tools.ToolNumber = g_tools.SelectedToolNumber == -1 ? 0 : g_tools.SelectedToolNumber;
+    const ToolOffsetState& o = GetToolOffsetState();
+    if (o.CheckHNumberIsTool && LengthCompMode() != 1520 && o.HNumber != 0 && o.HNumber != g_tools.ToolNumber)
+        PostBlockMessage(-6020, kSite, 3);
+    const int state = RadiusCompMode();
+    if (o.CheckDNumberIsTool && state != 1440 && state != 1441 && o.DNumber != 0 &&
+        o.DNumber != g_tools.ToolNumber)
+        PostBlockMessage(-6021, kSite, 4);
+    g_tools.LoadedToolNumber = g_tools.ToolNumber;
+    NcInterpreterState& is = GetNcInterpreterState();
+    is.previousTool = is.mountedTool;
+    is.mountedTool = g_tools.ToolNumber;
+    is.selectedTool = -1;
+    g_tools.SelectedToolNumber = -1;
+    g_tools.SelectedStandbyToolNumber = -1;
+    GetNcProgramNaming().toolNumber = g_tools.ToolNumber;
+    UnloadCurrentTool();
+    ExecuteToolChange(1);
+    return 0;
+}
+
+void UnloadCurrentTool() {
+    if (RunMode() == 1205) return;
+    g_active.ActiveToolNumber = 0;
+    const double v[2] = {static_cast<double>(g_tools.magazine), 0.0};
+    PutMotionRecord(5602, v, 2, 0);
+}
+
+void ExecuteToolChange(int) {
+    // Every slot is written: a value left from an earlier tool would reach the motion file.
+    double record[15] = {};
+    ++g_tools.ToolChangeCount;
+    GetMoveTotals().toolChangeTime += g_tools.ToolChangeTime;
+    ToolDefinitionView tool;
+    const bool found =
+        g_tools.ToolNumber > 0 && g_lookup && g_lookup(g_tools.magazine, g_tools.ToolNumber, tool);
+    if (!found) {
+        record[0] = -static_cast<double>(g_tools.ToolNumber);
+        record[1] = 2.0;
+        record[2] = 5.0;
+        record[3] = 1.0;
+        record[12] = g_tools.magazine;
+        PutToolRecord(record);
+    } else if (tool.typeWord < 90001.0) {
+        record[0] = tool.typeWord * 100000000.0 + g_tools.ToolNumber;
+        record[1] = tool.setAngle;
+        record[2] = tool.hand;
+        record[3] = tool.biteParameters[0];
+        record[4] = tool.biteParameters[1];
+        record[8] = tool.colour;
+        record[12] = g_tools.magazine;
+        PutToolRecord(record);
+    } else {
+        record[0] = tool.typeWord * 100000000.0 + g_tools.ToolNumber;
+        for (int i = 0; i < 7; ++i)
+            record[1 + i] = tool.dimensions[i];
+        record[8] = tool.colour;
+        record[9] = tool.holder;
+        record[10] = tool.cValue;
+        record[12] = g_tools.magazine;
+        PutToolRecord(record);
+    }
+    g_tools.MountedToolCValue = record[10];
+    // The tool points of the channel: the length offset in force, nothing without one.
+    ToolOffsetState& o = GetToolOffsetState();
+    if (LengthCompMode() == 1520)
+        for (double& v : o.ActiveLengthOffset)
+            v = 0.0;
+    PutPositionRecord(0);
+}
+
+void BuildActiveToolShape(int) {
+    if (RunMode() == 1205) return;
+    const MotionReplayState& r = GetMotionReplayState();
+    ActiveToolState& a = g_active;
+    const double word = r.toolType;
+    if (!std::isfinite(word) || std::fabs(word) >= 1e17) {
+        // No tool word can be that: the tool counts as missing.
+        a.ActiveToolType = -1;
+        a.ActiveToolNumber = 0;
+    } else if (word < 0.0) {
+        a.ActiveToolType = -1;
+        a.ActiveToolNumber = SaturatingTrunc<int32_t>(-word);
+    } else {
+        const double type = std::trunc(word / 100000000.0);
+        a.ActiveToolType = SaturatingTrunc<int32_t>(type);
+        a.ActiveToolNumber = SaturatingTrunc<int32_t>(word - type * 100000000.0);
+    }
+    for (int i = 0; i < 7; ++i)
+        a.dimensions[i] = std::isfinite(r.toolValues[i]) ? r.toolValues[i] : 0.0;
+    a.ActiveToolRadius = 0.5 * a.dimensions[0];
+    const int32_t colour = SaturatingTrunc<int32_t>(r.toolValues[7]);
+    a.ActiveToolColor = colour >= 136 && colour <= 255 ? colour : 0;
+    const double holder = r.toolValues[8];
+    a.ActiveHolderNumber = holder > 99999999.0 ? 0 : SaturatingTrunc<int32_t>(holder);
+    if (a.ActiveToolType == 0)
+        for (double& v : a.ActiveToolTipOffset)
+            v = 0.0;
+}

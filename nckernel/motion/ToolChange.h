@@ -1,0 +1,66 @@
+#pragma once
+
+// Tool selection and tool change, and the active tool decoded from the tool record of a channel.
+// The magazines and tool definitions belong to the tool library; the change reaches them only
+// through the tool lookup installed here.
+
+#include <cstdint>
+
+struct NcAddressGroup;
+struct NcCommandDef;
+
+// What the tool library tells the tool change about one tool of a magazine.
+struct ToolDefinitionView {
+    double typeWord = 0.0; // mill 90001-90017, turning 80000-80011
+    double dimensions[7] = {};
+    double colour = 0.0;
+    double holder = 0.0;
+    double cValue = 0.0;
+    // Turning tools.
+    double setAngle = 0.0;
+    double hand = 0.0;
+    double biteParameters[2] = {};
+};
+
+// Finds tool number of the magazine; false when the magazine holds no such tool.
+using ToolLookupFn = bool (*)(int magazine, int toolNumber, ToolDefinitionView& out);
+void SetToolLookup(ToolLookupFn lookup);
+
+// Tool numbers of the channel.
+struct ToolSelectionState {
+    int32_t SelectedToolNumber = -1;
+    int32_t SelectedStandbyToolNumber = -1;
+    int32_t ToolNumber = 0;
+    int32_t LoadedToolNumber = 0;
+    double TCodeValue = 0.0;
+    wchar_t toolWordLetter = L'T';
+    double MountedToolCValue = 0.0;
+    int32_t ToolChangeCount = 0;
+    double ToolChangeTime = 0.0; // minutes per change
+    int32_t magazine = 0;        // magazine index of the channel
+};
+
+ToolSelectionState& GetToolSelectionState();
+
+// The tool the channel's tool record describes (decoded by BuildActiveToolShape).
+struct ActiveToolState {
+    int32_t ActiveToolType = 0; // -1 for a tool missing from the magazine
+    int32_t ActiveToolNumber = 0;
+    double ActiveToolRadius = 0.0;
+    double dimensions[7] = {}; // d1 .. d7 of the tool record
+    int32_t ActiveToolColor = 0;
+    int32_t ActiveHolderNumber = 0;
+    double ActiveToolTipOffset[3] = {};
+};
+
+ActiveToolState& GetActiveToolState();
+
+int OnCmd_TOOL_NUMBER(NcAddressGroup* group, NcCommandDef* def);
+int OnCmd_CHANGE_TOOL(NcAddressGroup* group, NcCommandDef* def);
+// Loads ToolNumber into the channel: its tool record, the tool points and the position record.
+void ExecuteToolChange(int attach);
+// Unloads the channel's tool: record 5602 (magazine, 0).
+void UnloadCurrentTool();
+
+// Rebuilds the active tool from the last tool record the replay carried; report 0 posts nothing.
+void BuildActiveToolShape(int report);

@@ -1,0 +1,266 @@
+// Cutter radius compensation over whole programs: the compensated path of lines and arcs, the
+// reversed direction, a negative offset, the faults that stop the run, and the corner rules.
+
+#include "nckernel/interp/MoveDivision.h"
+#include "nckernel/motion/MotionCommon.h"
+#include "nckernel/motion/RadiusComp.h"
+
+#include "MotionTestMachine.h"
+
+using namespace motiontest;
+
+namespace {
+
+constexpr const char* kContour = "G0 X-10. Y-10. Z5.\n"
+                                 "G1 Z-5. F200\n"
+                                 "N1 G41 D1 X0 Y0 F500\n"
+                                 "N2 Y40.\n"
+                                 "N3 X30.\n"
+                                 "N4 Y20.\n"
+                                 "N5 X50.\n"
+                                 "N6 G3 X60. Y30. J10.\n"
+                                 "N7 G1 Y50.\n"
+                                 "N8 G40 X70. Y60.\n"
+                                 "M30\n";
+
+constexpr const char* kReversed = "G0 X70. Y60. Z5.\n"
+                                  "G1 Z-5. F200\n"
+                                  "N1 G42 D1 X60. Y50. F500\n"
+                                  "N2 Y30.\n"
+                                  "N3 G2 X50. Y20. I-10.\n"
+                                  "N4 G1 X30.\n"
+                                  "N5 Y40.\n"
+                                  "N6 X0\n"
+                                  "N7 Y0\n"
+                                  "N8 G40 X-10. Y-10.\n"
+                                  "M30\n";
+
+struct P2 {
+    double x, y;
+};
+
+class CompensationTest : public MotionProgramTest {
+protected:
+    // Plane points of the tool path in XY after the plunge: lines and arc ends.
+    static std::vector<P2> CutPath() {
+        std::vector<P2> out;
+        for (const Record& r : ToolPath())
+            if (r.kind == 3) out.push_back({r.values[0], r.values[1]});
+        return out;
+    }
+    static void ExpectPath(const std::vector<P2>& want) {
+        const std::vector<P2> got = CutPath();
+        ASSERT_EQ(got.size(), want.size());
+        for (size_t i = 0; i < want.size(); ++i) {
+            EXPECT_NEAR(got[i].x, want[i].x, 1e-9) << "point " << i;
+            EXPECT_NEAR(got[i].y, want[i].y, 1e-9) << "point " << i;
+        }
+    }
+    static std::vector<Record> Arcs(int kind) {
+        std::vector<Record> out;
+        for (const Record& r : Records())
+            if (r.code % 100 == 12 && r.kind == kind) out.push_back(r);
+        return out;
+    }
+    static int CompAlarms() {
+        int n = 0;
+        for (long code : {-2018L, -2019L, -2020L, -2021L, -2022L})
+            n += CountMessages(code);
+        return n;
+    }
+};
+
+TEST_F(CompensationTest, LeftCompensationOfLinesAndArc) {
+    SetDiameterOffset(1, false, 5.0);
+    Run(kContour);
+    // The plunge, then the compensated contour.
+    ExpectPath({{-10, -10}, {-5, 0}, {-5, 45}, {35, 45}, {35, 25}, {50, 25}, {55, 30}, {55, 50}, {70, 60}});
+    const auto comp = Arcs(3);
+    ASSERT_EQ(comp.size(), 1u);
+    EXPECT_EQ(comp[0].code, 912);
+    EXPECT_NEAR(comp[0].values[2], 50.0, 1e-9);
+    EXPECT_NEAR(comp[0].values[3], 30.0, 1e-9);
+    EXPECT_EQ(comp[0].pathClass, GetPathClassSettings().feed);
+    // The programmed arc beside it: kind 2 on the compensation path class.
+    const auto programmed = Arcs(2);
+    ASSERT_EQ(programmed.size(), 1u);
+    EXPECT_EQ(programmed[0].code, 912);
+    EXPECT_NEAR(programmed[0].values[0], 60.0, 1e-12);
+    EXPECT_NEAR(programmed[0].values[1], 30.0, 1e-12);
+    EXPECT_EQ(programmed[0].pathClass, GetPathClassSettings().auxCircle);
+    EXPECT_EQ(CompAlarms(), 0);
+    EXPECT_NEAR(GetMoveTotals().cuttingLength, 187.062, 5e-4);
+    EXPECT_EQ(RadiusCompMode(), 1441);
+    EXPECT_EQ(GetNcPositionState().program[0], 70.0);
+}
+
+std::vector<P2> g_ends;
+void CollectArcEnds(const double p[3], int kind, int, int endMark) {
+    if (kind == 3 && endMark == 0x80) g_ends.push_back({p[0], p[1]});
+}
+void CollectLineEnds(const double*, const double to[3], int kind, int, int mark, double) {
+    if (kind == 3 && mark == 128) g_ends.push_back({to[0], to[1]});
+}
+
+// The motion file of the run, scanned through the record consumer, cuts the same path.
+TEST_F(CompensationTest, MotionFileReplaysTheSamePathAndTotals) {
+    SetDiameterOffset(1, false, 5.0);
+    Run(kContour);
+    const std::vector<P2> live = CutPath();
+    const MoveTotals liveTotals = GetMoveTotals();
+    const std::wstring mof = GetNcKernelSettings().motionFilePath;
+    ASSERT_FALSE(mof.empty());
+
+    GetMoveTotals() = MoveTotals{};
+    GetMotionReplayState() = MotionReplayState{};
+    g_ends.clear();
+    SetCuttingDispatch(CollectArcEnds);
+    SetMoveStepCutter(CollectLineEnds);
+    ASSERT_GT(ReplayMotionFile(mof), 0);
+    SetMoveStepCutter(nullptr);
+    ASSERT_EQ(g_ends.size(), live.size());
+    for (size_t i = 0; i < live.size(); ++i) {
+        EXPECT_NEAR(g_ends[i].x, live[i].x, 1e-9) << i;
+        EXPECT_NEAR(g_ends[i].y, live[i].y, 1e-9) << i;
+    }
+    EXPECT_NEAR(GetMoveTotals().cuttingLength, 187.062, 5e-4);
+    EXPECT_NEAR(GetMoveTotals().cuttingLength, liveTotals.cuttingLength, 1e-9);
+    EXPECT_NEAR(GetMoveTotals().cuttingTime, liveTotals.cuttingTime, 1e-12);
+    EXPECT_NEAR(GetMoveTotals().rapidLength, liveTotals.rapidLength, 1e-9);
+}
+
+TEST_F(CompensationTest, RightCompensationBackwardsGivesTheSamePath) {
+    SetDiameterOffset(1, false, 5.0);
+    Run(kReversed);
+    ExpectPath({{70, 60}, {55, 50}, {55, 30}, {50, 25}, {35, 25}, {35, 45}, {-5, 45}, {-5, 0}, {-10, -10}});
+    const auto comp = Arcs(3);
+    ASSERT_EQ(comp.size(), 1u);
+    EXPECT_EQ(comp[0].code, 512);
+    EXPECT_EQ(CompAlarms(), 0);
+    EXPECT_NEAR(GetMoveTotals().cuttingLength, 187.062, 5e-4);
+}
+
+// Incremental words and radius arcs, with words of the look-ahead blocks that must not leak into
+// the block executed after them.
+TEST_F(CompensationTest, IncrementalContourOfRadiusArcs) {
+    SetDiameterOffset(1, false, 1.0);
+    Run("G0 X0 Y0 Z0\nG1 Z-1. F500\nG91\nG41 D1 X10. Y0\nG1 X10.\nG3 X5. Y5. R5.\nG1 Y10.\n"
+        "G2 X5. Y5. R5.\nG1 X10.\nG2 X5. Y-5. R5.\nG1 Y-10.\nG3 X5. Y-5. R5.\nG1 G40 X10.\nM30\n");
+    ExpectPath({{0, 0},
+                {10, 1},
+                {20, 1},
+                {24, 5},
+                {24, 15},
+                {30, 21},
+                {40, 21},
+                {46, 15},
+                {46, 5},
+                {50, 1},
+                {60, 0}});
+    EXPECT_EQ(CompAlarms(), 0);
+    EXPECT_EQ(CountMessages(-2009), 0);
+}
+
+TEST_F(CompensationTest, NegativeOffsetCutsOnTheOtherSide) {
+    SetDiameterOffset(2, false, -5.0);
+    std::string program = kContour;
+    program.replace(program.find("G41 D1"), 6, "G42 D2");
+    Run(program);
+    ExpectPath({{-10, -10}, {-5, 0}, {-5, 45}, {35, 45}, {35, 25}, {50, 25}, {55, 30}, {55, 50}, {70, 60}});
+    EXPECT_EQ(CompAlarms(), 0);
+}
+
+TEST_F(CompensationTest, OffsetLargerThanAnInsideArcStopsBeforeTheArc) {
+    SetDiameterOffset(3, false, 12.0);
+    std::string program = kContour;
+    program.replace(program.find("D1"), 2, "D3");
+    Run(program);
+    ExpectPath({{-10, -10}, {-12, 0}, {-12, 52}, {42, 52}, {42, 32}, {50, 32}});
+    EXPECT_EQ(CountMessages(-2022), 1);
+    EXPECT_TRUE(Arcs(3).empty());
+    EXPECT_EQ(GetRunControlState().stopRequest + GetRunControlState().programEnd, 1)
+        << "the run ends on the fault, not on M30";
+}
+
+TEST_F(CompensationTest, WearIsAddedToTheGeometryOfTheSameNumber) {
+    SetDiameterOffset(1, false, 4.0);
+    SetDiameterOffset(1, true, 1.0);
+    // Number 1000 + 1 would alias the wear of number 1 in one shared table.
+    SetDiameterOffset(1001, false, 99.0);
+    Run(kContour);
+    EXPECT_NEAR(CutPath()[1].x, -5.0, 1e-12);
+}
+
+TEST_F(CompensationTest, ZeroOffsetNumberOrAmountKeepsCompensationOff) {
+    // No D word at all, then D2 whose value is 0: the path stays the programmed one.
+    Run("G0 X0 Y0 Z0\nG1 G41 X10. Y0 F100\nX20.\nG40 X30.\nG41 D2 X40.\nX50.\nM30\n");
+    ExpectPath({{10, 0}, {20, 0}, {30, 0}, {40, 0}, {50, 0}});
+    EXPECT_EQ(RadiusCompMode(), 1441);
+}
+
+// Corners of two lines: the 90-degree outside corner meets at r sqrt(2); a sharper one gets the
+// square pair; a tangent joint adds nothing.
+TEST_F(CompensationTest, CornerRules) {
+    GetNcRunState().RunMode = 1202;
+    RadiusCompMode() = 1421;
+    GetCompensationState().CompOffsetAmount = 2.0;
+    auto line = [](double angle, double px, double py) {
+        OffsetVector v;
+        v.recordCode = 403;
+        v.angle = NormaliseAngle(angle + kPi / 2);
+        v.vx = 2.0 * std::cos(v.angle);
+        v.vy = 2.0 * std::sin(v.angle);
+        v.px = px, v.py = py;
+        return v;
+    };
+    // Left compensation, moving +X then turning right to -Y: outside corner of 90 degrees.
+    ComputeCornerVectors(line(0.0, 10, 0), line(-kPi / 2, 10, 0));
+    const CompensationState& c = GetCompensationState();
+    ASSERT_NE(c.CornerChainHead, nullptr);
+    EXPECT_EQ(c.CornerChainHead->next, nullptr);
+    EXPECT_NEAR(c.CornerChainHead->vx, 2.0, 1e-12);
+    EXPECT_NEAR(c.CornerChainHead->vy, 2.0, 1e-12);
+    // 120-degree turn: the tool runs r past the end and crosses over.
+    ComputeCornerVectors(line(0.0, 10, 0), line(-kPi * 2 / 3, 10, 0));
+    ASSERT_NE(c.CornerChainHead->next, nullptr);
+    EXPECT_NEAR(c.CornerChainHead->vx, 2.0, 1e-12);
+    EXPECT_NEAR(c.CornerChainHead->vy, 2.0, 1e-12);
+    // Straight on: nothing to add.
+    ComputeCornerVectors(line(0.3, 1, 1), line(0.3, 1, 1));
+    EXPECT_EQ(c.CornerChainHead->next, nullptr);
+    EXPECT_NEAR(c.CornerChainHead->vx, line(0.3, 1, 1).vx, 1e-15);
+    RadiusCompMode() = 1441;
+    GetNcRunState().RunMode = 0;
+}
+
+TEST_F(CompensationTest, LineIntoAnArcNeedingAMadeUpPointStops) {
+    GetNcRunState().RunMode = 1202;
+    RadiusCompMode() = 1421;
+    GetCompensationState().CompOffsetAmount = 1.0;
+    OffsetVector prev;
+    prev.recordCode = 403;
+    prev.angle = kPi / 2;
+    prev.vx = 0.0, prev.vy = 1.0;
+    // An arc whose offset circle lies far from the offset line: no intersection exists.
+    OffsetVector next;
+    next.recordCode = 912;
+    next.moveCode = 5021;
+    next.px = 0, next.py = 0;
+    next.cx = 0, next.cy = 100;
+    next.angle = kPi / 2;
+    next.vx = 0.0, next.vy = 1.0;
+    OffsetVector v0 = prev;
+    IntersectOffsetWithArc(v0, next, 1.0);
+    EXPECT_EQ(CountMessages(-2020), 0) << "a real intersection";
+    next.cx = 0, next.cy = -100;
+    next.vy = -1.0;
+    next.angle = 3 * kPi / 2;
+    v0 = prev;
+    IntersectOffsetWithArc(v0, next, 1.0);
+    EXPECT_EQ(CountMessages(-2020), 1);
+    EXPECT_EQ(GetRunControlState().stopRequest, 1);
+    RadiusCompMode() = 1441;
+    GetNcRunState().RunMode = 0;
+}
+
+} // namespace

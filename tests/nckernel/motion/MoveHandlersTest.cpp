@@ -1,0 +1,224 @@
+// Straight and circular moves through the block step: records, program positions, run totals and
+// the faults of bad words and impossible radii.
+
+#include "nckernel/interp/BlockStep.h"
+#include "nckernel/interp/InterpreterState.h"
+#include "nckernel/motion/ArcBlock.h"
+#include "nckernel/motion/MachineHandlers.h"
+#include "nckernel/motion/MotionCommon.h"
+#include "nckernel/motion/MoveHandlers.h"
+
+#include "MotionTestMachine.h"
+
+#include <limits>
+#include <memory>
+
+using namespace motiontest;
+
+namespace {
+
+class MoveHandlersTest : public MotionProgramTest {};
+
+TEST_F(MoveHandlersTest, StraightMovesLeaveRecordsPositionsAndTotals) {
+    GetRateSettings().rapidXY = GetRateSettings().rapidZ = 10000.0;
+    Run("G0 X10. Y5. Z2.\nG1 X20. F100\nG91 Y10.\nG90 Z-1.\nM30\n");
+    const auto rapid = Points(403, 5);
+    const auto cut = Points(403, 3);
+    ASSERT_EQ(rapid.size(), 1u);
+    EXPECT_EQ(rapid[0], (std::vector<double>{10, 5, 2}));
+    ASSERT_EQ(cut.size(), 3u);
+    EXPECT_EQ(cut[0], (std::vector<double>{20, 5, 2}));
+    EXPECT_EQ(cut[1], (std::vector<double>{20, 15, 2}));
+    EXPECT_EQ(cut[2], (std::vector<double>{20, 15, -1}));
+    const MoveTotals& t = GetMoveTotals();
+    EXPECT_NEAR(t.rapidLength, std::sqrt(100 + 25 + 4), 1e-9);
+    EXPECT_NEAR(t.rapidTime, std::sqrt(129.0) / 10000.0, 1e-12);
+    EXPECT_NEAR(t.cuttingLength, 10 + 10 + 3, 1e-9);
+    EXPECT_NEAR(t.cuttingTime, 23.0 / 100.0, 1e-12);
+    EXPECT_EQ(GetNcPositionState().program[2], -1.0);
+}
+
+TEST_F(MoveHandlersTest, RapidTimeTakesTheSlowerAxisWhenRatesDiffer) {
+    GetRateSettings().rapidXY = 10000.0;
+    GetRateSettings().rapidZ = 5000.0;
+    Run("G0 X100.\nG0 Z100.\nM30\n");
+    EXPECT_NEAR(GetMoveTotals().rapidTime, 0.01 + 0.02, 1e-12);
+}
+
+struct RadiusCase {
+    const char* block;
+    double cx, cy;
+};
+
+TEST_F(MoveHandlersTest, RadiusArcsCentreOnTheirSide) {
+    const RadiusCase cases[] = {
+        {"G2 X10. Y0 R10.", 5.0, -8.660254},
+        {"G2 X10. Y0 R-10.", 5.0, 8.660254},
+        {"G3 X10. Y0 R10.", 5.0, 8.660254},
+        {"G3 X10. Y0 R-10.", 5.0, -8.660254},
+    };
+    for (const RadiusCase& c : cases) {
+        SCOPED_TRACE(c.block);
+        Run(std::string("G0 X0 Y0 Z0\nG1 F100\n") + c.block + "\nM30\n");
+        std::vector<Record> arcs;
+        for (const Record& r : Records())
+            if (r.code % 100 == 12) arcs.push_back(r);
+        ASSERT_EQ(arcs.size(), 1u);
+        EXPECT_NEAR(arcs[0].values[2], c.cx, 1e-6);
+        EXPECT_NEAR(arcs[0].values[3], c.cy, 1e-6);
+        EXPECT_EQ(arcs[0].kind, 3);
+    }
+}
+
+TEST_F(MoveHandlersTest, RadiusShorterThanHalfTheChordStopsWithoutArc) {
+    Run("G0 X0 Y0 Z0\nG2 X10. Y0 R4. F100\nG1 X50.\nM30\n");
+    EXPECT_EQ(CountMessages(-2011), 1);
+    for (const Record& r : Records())
+        EXPECT_NE(r.code % 100, 12);
+    EXPECT_TRUE(Points(403, 3).empty()) << "the run stops on the fault";
+    EXPECT_EQ(GetNcPositionState().program[0], 0.0);
+}
+
+TEST_F(MoveHandlersTest, CentreWordsAndHelixTravel) {
+    Run("G0 X10. Y0 Z0\nG3 X-10. Y0 Z-5. I-10. F100\nM30\n");
+    std::vector<Record> arcs;
+    for (const Record& r : Records())
+        if (r.code == 912) arcs.push_back(r);
+    ASSERT_EQ(arcs.size(), 1u);
+    EXPECT_EQ(arcs[0].values[2], 0.0);
+    EXPECT_EQ(arcs[0].values[3], 0.0);
+    EXPECT_EQ(arcs[0].values[4], -5.0);
+    EXPECT_EQ(arcs[0].values[5], 1.0);
+    EXPECT_EQ(arcs[0].values[11], -5.0);
+    // Plane length only: half a circle of radius 10.
+    EXPECT_NEAR(GetMoveTotals().cuttingLength, 10.0 * kPi, 1e-9);
+    EXPECT_EQ(GetNcPositionState().program[2], -5.0);
+}
+
+TEST_F(MoveHandlersTest, TurnCountsStayBounded) {
+    struct Case {
+        double limit;
+        double turns;
+    } cases[] = {{0.0, 99.0}, {-1.0, 10000.0}, {5.0, 5.0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.limit);
+        GetMoveState().ArcTurnLimit = c.limit;
+        Run("G0 X10. Y0 Z0\nG3 X10. Y0 I-10. L1000000 F100\nM30\n");
+        std::vector<Record> arcs;
+        for (const Record& r : Records())
+            if (r.code == 912) arcs.push_back(r);
+        ASSERT_EQ(arcs.size(), 1u);
+        EXPECT_EQ(arcs[0].values[5], c.turns);
+        EXPECT_EQ(arcs[0].values[9], 1.0);
+    }
+}
+
+TEST_F(MoveHandlersTest, ArcWithoutCentrePostsAndDoesNotMove) {
+    Run("G0 X0 Y0 Z0\nG2 X10. F100\nM30\n");
+    EXPECT_EQ(CountMessages(-2041), 1);
+    EXPECT_EQ(GetNcPositionState().program[0], 0.0);
+}
+
+// Words that are not coordinates (a macro value that is not finite or absurdly large) never move.
+TEST_F(MoveHandlersTest, UnusableTargetsPostAndDoNotMove) {
+    const double bad[] = {std::numeric_limits<double>::quiet_NaN(), 1e300,
+                          -std::numeric_limits<double>::infinity()};
+    GetNcRunState().RunMode = 1202;
+    for (double value : bad) {
+        for (auto handler : {OnCmd_CUTTING_MOVE, OnCmd_RAPID_MOVE, OnCmd_CCW_MOVE}) {
+            LayOutWordChains(GetNcWordTable());
+            NcWordSlot& x = GetNcWordTable().slots[NcWordSlotIndex(L'X')];
+            x.setMark = 1;
+            x.value = value;
+            NcWordSlot& i = GetNcWordTable().slots[NcWordSlotIndex(L'I')];
+            i.setMark = 1;
+            i.value = 1.0;
+            Records().clear();
+            handler(nullptr, nullptr);
+            EXPECT_TRUE(Records().empty());
+            EXPECT_EQ(GetNcPositionState().program[0], 0.0);
+        }
+    }
+    EXPECT_EQ(CountMessages(-2015), 9);
+    GetNcRunState().RunMode = 0;
+}
+
+TEST_F(MoveHandlersTest, DwellInRevolutionsWithoutSpeedUsesTheFallbackOnce) {
+    GetNcRunState().RunMode = 1202;
+    GetNcInterpreterState().feedPerRevolution = 1;
+    GetMoveState().SpindleSpeed = 0.0;
+    EXPECT_NEAR(DwellRevolutionsToSeconds(30.0), 30.0 * 60.0 / 3000.0, 1e-12);
+    EXPECT_EQ(GetMoveState().SpindleSpeed, 0.0);
+    EXPECT_EQ(CountMessages(-7003), 1);
+    GetMoveState().SpindleSpeed = 600.0;
+    EXPECT_NEAR(DwellRevolutionsToSeconds(30.0), 3.0, 1e-12);
+    GetNcInterpreterState().feedPerRevolution = 0;
+    EXPECT_EQ(DwellRevolutionsToSeconds(2.5), 2.5);
+    GetNcRunState().RunMode = 0;
+}
+
+TEST_F(MoveHandlersTest, DwellSpindleCoolantAndSequenceNumbers) {
+    Run("N10 S1200 M03\nN20 M08\nN30 G04 X2.5\nN40 M09 M05\nM30\n");
+    EXPECT_NEAR(GetMoveTotals().dwellTime, 2.5 / 60.0, 1e-12);
+    EXPECT_EQ(GetMoveState().SpindleSpeed, 1200.0);
+    EXPECT_EQ(GetMoveState().SpindleState, 0);
+    EXPECT_EQ(GetMoveState().CoolantState, 0);
+    EXPECT_EQ(GetNcInterpState().sequenceNumber, 40.0);
+    EXPECT_EQ(GetMotionReplayState().spindleSpeed, 1200.0);
+}
+
+TEST_F(MoveHandlersTest, ReplayedArcOfNoRadiusIsALine) {
+    GetMotionReplayState() = MotionReplayState{};
+    GetMotionReplayState().feed = 100.0;
+    const double arc[12] = {3, 4, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0};
+    ApplyMotionRecordValues(9, arc, 12, 3, GetPathClassSettings().feed);
+    EXPECT_EQ(GetMotionReplayState().current[0], 3.0);
+    EXPECT_EQ(GetMotionReplayState().current[1], 4.0);
+    EXPECT_NEAR(GetMoveTotals().cuttingLength, 5.0, 1e-12);
+}
+
+TEST_F(MoveHandlersTest, RecordShorterThanItsKindIsSkipped) {
+    GetMotionReplayState() = MotionReplayState{};
+    // Exactly three values on the heap: reading an arc's twelve would overrun them.
+    auto values = std::make_unique<double[]>(3);
+    values[0] = 5, values[1] = 5, values[2] = 0;
+    ApplyMotionRecordValues(5, values.get(), 3, 3, GetPathClassSettings().feed);
+    EXPECT_EQ(CountMessages(-9004), 1);
+    EXPECT_EQ(GetMotionReplayState().current[0], 0.0);
+    // Through the record stream as well.
+    GetNcRunState().RunMode = 1202;
+    PutMotionRecord(503, values.get(), 3, GetPathClassSettings().feed);
+    EXPECT_EQ(CountMessages(-9004), 2);
+    GetNcRunState().RunMode = 0;
+}
+
+std::vector<std::vector<double>> g_points;
+void CollectPoint(const double p[3], int, int, int) {
+    g_points.push_back({p[0], p[1], p[2]});
+}
+
+TEST_F(MoveHandlersTest, ArcInterpolationStaysOnTheCircle) {
+    GetMotionReplayState() = MotionReplayState{};
+    GetMotionReplayState().current[0] = 10.0;
+    g_points.clear();
+    SetCuttingDispatch(CollectPoint);
+    // Clockwise quarter from (10,0) to (0,-10), helix to Z -2.
+    InterpolateArcClwXY(0.0, -10.0, 0.0, 0.0, -2.0, 1.0, 0, 0.0, 0.0, 3, 0);
+    ASSERT_EQ(g_points.size(), 90u);
+    for (size_t k = 0; k < g_points.size(); ++k) {
+        EXPECT_NEAR(std::hypot(g_points[k][0], g_points[k][1]), 10.0, 1e-9);
+        EXPECT_LE(g_points[k][1], 1e-12);
+    }
+    EXPECT_NEAR(g_points[44][2], -1.0, 1e-9);
+    EXPECT_EQ(g_points.back(), (std::vector<double>{0.0, -10.0, -2.0}));
+}
+
+TEST_F(MoveHandlersTest, FullCircleRunsOnceRound) {
+    GetMotionReplayState() = MotionReplayState{};
+    GetMotionReplayState().current[0] = 5.0;
+    GetMotionReplayState().feed = 100.0;
+    InterpolateArcCcwXY(5.0, 0.0, 0.0, 0.0, 0.0, 2.0, 0, 0.0, 0.0, 3, 0);
+    EXPECT_NEAR(GetMoveTotals().cuttingLength, 2 * 2 * kPi * 5.0, 1e-9);
+}
+
+} // namespace

@@ -1,0 +1,164 @@
+// Tool length compensation and offset words over programs: the position records of G43 and G49,
+// the work selection between them, the separate geometry and wear tables and the work-offset
+// columns by axis code.
+
+#include "nckernel/machinedef/NcMachineAxes.h"
+#include "nckernel/motion/OffsetWords.h"
+
+#include "MotionTestMachine.h"
+
+using namespace motiontest;
+
+namespace {
+
+class OffsetsTest : public MotionProgramTest {
+protected:
+    static void SetWork(int index, double x, double y, double z) {
+        WorkCoordEntry& e = WorkCoordinateTable()[index];
+        e.offset[0] = x, e.offset[1] = y, e.offset[2] = z;
+    }
+    static std::vector<Record> Of(int code) {
+        std::vector<Record> out;
+        for (const Record& r : Records())
+            if (r.code == code) out.push_back(r);
+        return out;
+    }
+};
+
+TEST_F(OffsetsTest, LengthCompensationAcrossWorkSelections) {
+    // What G10 L2 P1/P2 and G10 L10 P1 R120. would set.
+    SetWork(2, -200, -100, -300);
+    SetWork(3, -150, -50, -250);
+    ASSERT_TRUE(SetLengthOffset(1, false, 120.0));
+    Run("G54 G0 X10. Y20.\nG43 H1 Z50.\nG55 X0 Y0\nG49 Z100.\nM30\n");
+
+    const auto moves = Points(403, 5);
+    ASSERT_EQ(moves.size(), 4u);
+    EXPECT_EQ(moves[0][0], 10.0);
+    EXPECT_EQ(moves[0][1], 20.0);
+    EXPECT_EQ(moves[1], (std::vector<double>{10, 20, 50}));
+    EXPECT_EQ(moves[2][0], 0.0);
+    EXPECT_EQ(moves[2][1], 0.0);
+    // The selection keeps the machine where it is: machine Z -130 reads 0 under G55 (Z -250, length 120).
+    EXPECT_EQ(moves[2][2], 0.0);
+    EXPECT_EQ(moves[3], (std::vector<double>{0, 0, 100}));
+
+    const auto work = Of(4601);
+    ASSERT_EQ(work.size(), 2u);
+    EXPECT_EQ(work[0].values[0], 2.0);
+    EXPECT_EQ(work[1].values[0], 3.0);
+
+    const auto positions = Of(4010);
+    ASSERT_EQ(positions.size(), 2u);
+    EXPECT_EQ(positions[0].values[6], -200.0);
+    EXPECT_EQ(positions[0].values[7], -100.0);
+    EXPECT_EQ(positions[0].values[8], -300.0);
+    EXPECT_EQ(positions[0].values[9], 1510.0);
+    EXPECT_EQ(positions[1].values[6], -150.0);
+    EXPECT_EQ(positions[1].values[7], -50.0);
+    EXPECT_EQ(positions[1].values[8], -250.0);
+    EXPECT_EQ(positions[1].values[9], 1520.0) << "the cancel's record carries the mode it leaves";
+
+    // The machine stands the offset higher while G43 is in force and comes back after G49.
+    EXPECT_EQ(GetToolOffsetState().ActiveLengthOffset[2], 0.0);
+    EXPECT_EQ(GetNcPositionState().machine[2], 100.0 - 250.0);
+    EXPECT_EQ(LengthCompMode(), 1520);
+}
+
+TEST_F(OffsetsTest, LengthOffsetInForceAfterG43) {
+    ASSERT_TRUE(SetLengthOffset(1, false, 120.0));
+    Run("G0 X0 Y0 Z0\nG43 H1 Z50.\nM30\n");
+    EXPECT_EQ(GetToolOffsetState().ActiveLengthOffset[2], 120.0);
+    EXPECT_EQ(CurrentChannelState().toolLengthVector[2], 120.0);
+    EXPECT_EQ(GetNcPositionState().machine[2], 170.0);
+    EXPECT_EQ(GetNcPositionState().program[2], 50.0);
+}
+
+TEST_F(OffsetsTest, NumberNIsElementNMinusOneOfSeparateTables) {
+    OffsetTables& t = GetOffsetTables();
+    ASSERT_TRUE(SetLengthOffset(1, false, 11.0));
+    ASSERT_TRUE(SetLengthOffset(2, false, 22.0));
+    ASSERT_TRUE(SetLengthOffset(1, true, 0.5));
+    ASSERT_TRUE(SetDiameterOffset(1000, false, 3.0));
+    EXPECT_EQ(t.lengthGeometry[0], 11.0);
+    EXPECT_EQ(t.lengthGeometry[1], 22.0);
+    EXPECT_EQ(t.lengthWear[0], 0.5);
+    EXPECT_EQ(t.diameterGeometry[999], 3.0);
+    EXPECT_EQ(t.setFlags[999], 1);
+    EXPECT_EQ(t.setFlags[0], 0);
+    EXPECT_EQ(DiameterOffsetOf(1, true), 0.0) << "number 1000 is no wear slot of another number";
+    EXPECT_FALSE(SetLengthOffset(0, false, 1.0));
+    EXPECT_FALSE(SetDiameterOffset(kOffsetCount + 1, false, 1.0));
+    EXPECT_EQ(LengthOffsetOf(-3, false), 0.0);
+    Run("G0 X0 Y0 Z0\nG43 H1 Z10.\nM30\n");
+    EXPECT_EQ(GetToolOffsetState().HValue, 11.0) << "H1 takes its own value, not that of H2";
+}
+
+TEST_F(OffsetsTest, ZeroHNumberCancelsLengthCompensation) {
+    ASSERT_TRUE(SetLengthOffset(3, false, 40.0));
+    Run("G0 X0 Y0 Z0\nG43 H3 Z10.\nH0\nG0 Z20.\nM30\n");
+    EXPECT_EQ(LengthCompMode(), 1520);
+    EXPECT_EQ(GetToolOffsetState().ActiveLengthOffset[2], 0.0);
+    EXPECT_EQ(GetNcPositionState().machine[2], 20.0);
+}
+
+TEST_F(OffsetsTest, ZeroDNumberCancelsRadiusCompensation) {
+    ASSERT_TRUE(SetDiameterOffset(1, false, 2.0));
+    Run("G0 X0 Y0 Z0\nG1 G41 D1 X10. F100\nX20.\nD0 X30.\nM30\n");
+    EXPECT_EQ(RadiusCompMode(), 1441);
+    EXPECT_EQ(GetToolOffsetState().DNumber, 0);
+    EXPECT_EQ(GetNcPositionState().program[0], 30.0);
+}
+
+TEST_F(OffsetsTest, WorkOffsetsByAxisCode) {
+    struct Case {
+        int code;
+        int column;
+    } cases[] = {{'8', 0}, {'9', 1}, {':', 2}, {'!', 3}, {'"', 4}, {'#', 5}, {'5', 6}, {'6', 7}, {'7', 8}};
+    for (const Case& c : cases) {
+        ASSERT_TRUE(SetWorkOffsetByAxisCode(4, c.code, 10.0 + c.column));
+        EXPECT_EQ(WorkCoordinateTable()[4].offset[c.column], 10.0 + c.column);
+        double v = 0.0;
+        ASSERT_TRUE(GetWorkOffsetByAxisCode(4, c.code, v));
+        EXPECT_EQ(v, 10.0 + c.column);
+    }
+    double v = 0.0;
+    EXPECT_FALSE(GetWorkOffsetByAxisCode(4, 'D', v));
+    EXPECT_FALSE(SetWorkOffsetByAxisCode(kWorkCoordCount, '8', 1.0));
+    EXPECT_FALSE(SetWorkOffsetByAxisCode(-1, '8', 1.0));
+}
+
+TEST_F(OffsetsTest, WorkOffsetColumnsFollowTheAxes) {
+    NcMachineAxes& axes = GetNcMachineAxes();
+    const NcMachineAxes saved = axes;
+    axes = NcMachineAxes{};
+    // Axes X, Z, C, U in that order; Y, A, B, V, W have none.
+    const struct {
+        int code;
+        wchar_t letter;
+    } defs[] = {{110, L'X'}, {112, L'Z'}, {118, L'C'}, {201, L'U'}};
+    for (const auto& d : defs) {
+        axes.axes[axes.axisCount].code = d.code;
+        axes.axes[axes.axisCount].letter = d.letter;
+        ++axes.axisCount;
+    }
+    int slots[9];
+    AssignWorkOffsetColumns(slots);
+    EXPECT_EQ(slots[0], 0);
+    EXPECT_EQ(slots[2], 1);
+    EXPECT_EQ(slots[5], 2);
+    EXPECT_EQ(slots[6], 3);
+    EXPECT_EQ(slots[1], 4) << "Y takes the first free index after the counted axes";
+    EXPECT_EQ(slots[3], 5);
+    EXPECT_EQ(slots[4], 6);
+    EXPECT_EQ(slots[7], 7);
+    EXPECT_EQ(slots[8], 8);
+    const int* columns = WorkOffsetColumns();
+    EXPECT_EQ(columns[0], '8');
+    EXPECT_EQ(columns[1], ':');
+    EXPECT_EQ(columns[2], '#');
+    EXPECT_EQ(columns[3], '5');
+    axes = saved;
+}
+
+} // namespace

@@ -1,0 +1,83 @@
+// The totals pre-run over a program, and the cursor number readers.
+
+#include "nckernel/motion/NumberParsers.h"
+#include "nckernel/motion/TotalsPreRun.h"
+
+#include "MotionTestMachine.h"
+
+using namespace motiontest;
+
+namespace {
+
+class PreRunTest : public MotionProgramTest {};
+
+TEST_F(PreRunTest, PreRunFindsTheSmallestArcAndRestoresTheTotals) {
+    ASSERT_EQ(LoadNcProgram(WriteFile("prog.nc", "G0 X0 Y0 Z0\nG1 X10. F100\nG2 X16. Y0 R3.\nG3 X30. R7.\n"
+                                                 "G41 D1 X40.\nG1 X50.\nM30\nG1 X99.\n")),
+              0);
+    SetDiameterOffset(1, false, 50.0);
+    GetMoveTotals().cuttingLength = 12.5;
+    GetMoveTotals().dwellTime = 0.25;
+    GetNcRunState().RunMode = 0;
+    RunTotalsPreRun();
+    EXPECT_NEAR(GetMoveTotals().minimumArcRadius, 3.0, 1e-12);
+    EXPECT_EQ(GetMoveTotals().cuttingLength, 12.5);
+    EXPECT_EQ(GetMoveTotals().dwellTime, 0.25);
+    EXPECT_EQ(GetNcRunState().RunMode, 0);
+    EXPECT_EQ(GetToolOffsetState().ToolCompEnabled, 1);
+    EXPECT_EQ(GetRunControlState().programEnd, 0);
+    EXPECT_EQ(GetRunControlState().stopRequest, 0);
+    // Compensation is off in the pre-run, and it stops at the program end.
+    EXPECT_EQ(CountMessages(-2022), 0);
+    EXPECT_EQ(GetNcPositionState().program[0], 50.0);
+}
+
+TEST_F(PreRunTest, NothingWithoutMachineOrProgram) {
+    GetRunControlState().machineReady = 0;
+    GetMoveTotals().minimumArcRadius = 4.0;
+    RunTotalsPreRun();
+    EXPECT_EQ(GetMoveTotals().minimumArcRadius, 4.0);
+}
+
+struct NumberCase {
+    const wchar_t* text;
+    double value;
+    int consumed;
+};
+
+TEST(NumberParsersTest, CursorGrammar) {
+    const NumberCase cases[] = {
+        {L"12.5,", 12.5, 5},   {L"-3 ", -3.0, 3}, {L"-+4;", 4.0, 4}, {L"1E3 ", 1000.0, 4},
+        {L"2.5e-1X", 0.25, 7}, {L"7", 7.0, 1},    {L".5 ", 0.5, 3},  {L"1.5E2.0 ", 150.0, 8},
+    };
+    for (const NumberCase& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(std::wstring(c.text)));
+        EXPECT_DOUBLE_EQ(ParseNumberAt(c.text), c.value);
+        EXPECT_EQ(BlockWordCursor() - c.text, c.consumed);
+        MachineFileCursor() = c.text;
+        EXPECT_DOUBLE_EQ(ParseNumberAtCursor(), c.value);
+    }
+}
+
+TEST(NumberParsersTest, SumsAndScaledValues) {
+    double first = -1.0;
+    EXPECT_DOUBLE_EQ(ParseSumAtCursor(L"10+2.5 ", &first), 12.5);
+    EXPECT_DOUBLE_EQ(first, 10.0);
+    EXPECT_DOUBLE_EQ(ParseSumAtCursor(L"10-4", &first), 6.0);
+    EXPECT_DOUBLE_EQ(ParseSumAtCursor(L"10 ", &first), 10.0);
+    EXPECT_DOUBLE_EQ(first, 0.0);
+    EXPECT_DOUBLE_EQ(ParseSignedValue(L"-1.25"), -12.5);
+    EXPECT_DOUBLE_EQ(ParseSignedValueAlt(L"0.0125"), 125.0);
+    EXPECT_DOUBLE_EQ(ParseSignedValue(L"3E2"), 30.0) << "no exponent in the scaled form";
+}
+
+TEST(NumberParsersTest, DiskSpaceOfAFolderAndOfNone) {
+    uint64_t free = 7;
+    EXPECT_TRUE(GetDiskSpace(L"/tmp", free));
+    EXPECT_NE(free, 7u);
+    free = 7;
+    EXPECT_FALSE(GetDiskSpace(L"/no/such/folder/anywhere", free));
+    EXPECT_EQ(free, 7u);
+}
+
+} // namespace

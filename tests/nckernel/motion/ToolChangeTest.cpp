@@ -1,0 +1,116 @@
+// Tool change against a magazine built in code: the unload, tool and position records, a tool the
+// magazine lacks, the active tool decoded from the record, and cutter offsets taken from the tool.
+
+#include "nckernel/motion/ToolChange.h"
+
+#include "MotionTestMachine.h"
+
+using namespace motiontest;
+
+namespace {
+
+bool Magazine(int magazine, int number, ToolDefinitionView& out) {
+    if (magazine != 0) return false;
+    out = ToolDefinitionView{};
+    if (number == 1) {
+        out.typeWord = 90001; // FLAT, diameter 10
+        const double d[7] = {10, 60, 25, 0, 0, 0, 0};
+        std::copy(d, d + 7, out.dimensions);
+        out.colour = 140;
+        out.holder = 3;
+        out.cValue = 75;
+        return true;
+    }
+    if (number == 2) {
+        out.typeWord = 90002; // BALL, diameter 12
+        const double d[7] = {12, 70, 30, 0, 0, 0, 0};
+        std::copy(d, d + 7, out.dimensions);
+        out.colour = 150;
+        out.holder = 4;
+        out.cValue = 80;
+        return true;
+    }
+    return false;
+}
+
+class ToolChangeTest : public MotionProgramTest {
+protected:
+    void SetUp() override {
+        MotionProgramTest::SetUp();
+        SetToolLookup(Magazine);
+        GetToolOffsetState().SetDOffsetMode = 2; // SETD_OFFSET set_auto_radius
+    }
+    void TearDown() override {
+        SetToolLookup(nullptr);
+        MotionProgramTest::TearDown();
+    }
+    static std::vector<Record> ToolRecords() {
+        std::vector<Record> out;
+        for (const Record& r : Records())
+            if (r.code == 5602 || r.code == 5015 || r.code == 4010) out.push_back(r);
+        return out;
+    }
+};
+
+TEST_F(ToolChangeTest, MountedToolWritesItsRecords) {
+    Run("T1 M06\nM30\n");
+    const auto records = ToolRecords();
+    ASSERT_EQ(records.size(), 3u);
+    EXPECT_EQ(records[0].code, 5602);
+    EXPECT_EQ(records[0].values, (std::vector<double>{0, 0}));
+    EXPECT_EQ(records[1].code, 5015);
+    const std::vector<double> want = {9000100000001.0, 10, 60, 25, 0, 0, 0, 0, 140, 3, 75, 0, 0, 0, 0};
+    EXPECT_EQ(records[1].values, want);
+    EXPECT_EQ(records[2].code, 4010);
+    EXPECT_EQ(GetToolSelectionState().ToolNumber, 1);
+    EXPECT_EQ(GetToolSelectionState().SelectedToolNumber, -1);
+    EXPECT_EQ(GetToolSelectionState().MountedToolCValue, 75.0);
+    const ActiveToolState& a = GetActiveToolState();
+    EXPECT_EQ(a.ActiveToolType, 90001);
+    EXPECT_EQ(a.ActiveToolNumber, 1);
+    EXPECT_EQ(a.ActiveToolRadius, 5.0);
+    EXPECT_EQ(a.ActiveToolColor, 140);
+    EXPECT_EQ(a.ActiveHolderNumber, 3);
+}
+
+TEST_F(ToolChangeTest, ToolMissingFromTheMagazine) {
+    Run("T99 M06\nM30\n");
+    const auto records = ToolRecords();
+    ASSERT_EQ(records.size(), 3u);
+    const std::vector<double> want = {-99, 2, 5, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+    EXPECT_EQ(records[1].values, want);
+    EXPECT_EQ(GetActiveToolState().ActiveToolType, -1);
+    EXPECT_EQ(GetActiveToolState().ActiveToolNumber, 99);
+}
+
+TEST_F(ToolChangeTest, CutterOffsetFromTheToolUnlessSetExplicitly) {
+    Run("T1 M06\nT2 M06\nG0 X0 Y0 Z0\nG1 G41 D2 X10. F100\nX20.\nG40 X30.\nM30\n");
+    EXPECT_EQ(GetToolOffsetState().DValue, 6.0);
+    EXPECT_EQ(GetOffsetTables().diameterGeometry[1], 6.0);
+    // What G10 L12 P2 R5.5 sets: an explicit value the tool no longer overrides.
+    ASSERT_TRUE(SetDiameterOffset(2, false, 5.5));
+    Run("T2 M06\nG0 X0 Y0 Z0\nG1 G41 D2 X10. F100\nX20.\nG40 X30.\nM30\n");
+    EXPECT_EQ(GetToolOffsetState().DValue, 5.5);
+    EXPECT_EQ(GetCompensationState().CompOffsetAmount, 5.5);
+}
+
+// A tool record whose type word is no number decodes as a missing tool, never as a wild cast.
+TEST_F(ToolChangeTest, UnusableToolWordsDecodeAsMissingTool) {
+    GetNcRunState().RunMode = 1202;
+    for (double word : {std::nan(""), 1e300, -1e300}) {
+        double record[15] = {word, 10};
+        ApplyMotionRecordValues(50, record, 15, 2, 0);
+        EXPECT_EQ(GetActiveToolState().ActiveToolType, -1);
+        EXPECT_EQ(GetActiveToolState().ActiveToolNumber, 0);
+    }
+    GetNcRunState().RunMode = 0;
+}
+
+TEST_F(ToolChangeTest, ToolChangeMessagesWithSpindleOrCoolantOn) {
+    Run("S1000 M03\nM08\nT1 M06\nM30\n");
+    EXPECT_EQ(CountMessages(-6010), 1);
+    EXPECT_EQ(CountMessages(-6011), 1);
+    EXPECT_EQ(GetToolSelectionState().ToolNumber, 1);
+}
+
+} // namespace
