@@ -33,6 +33,7 @@ inline std::vector<Tri> Triangles(const SLfacet* mesh) {
 
 inline std::vector<Tri> Triangles(const tagfacets* set) {
     std::vector<Tri> out;
+    if (set == nullptr) return out;
     for (int i = 0; i < set->triCount; ++i) {
         const int p = set->order[i];
         const double* v = set->vtxBlocks[p / 10000] + 9 * (p % 10000);
@@ -49,19 +50,20 @@ inline std::vector<Tri> Triangles(const tagfacets* set) {
 }
 
 using Key = std::tuple<long long, long long, long long>;
-inline Key KeyOf(const qxpos& p) {
-    return Key{std::llround(p.x * 1e6), std::llround(p.y * 1e6), std::llround(p.z * 1e6)};
+// Corners closer than 1/scale weld into one.
+inline Key KeyOf(const qxpos& p, double scale = 1e6) {
+    return Key{std::llround(p.x * scale), std::llround(p.y * scale), std::llround(p.z * scale)};
 }
 
 // Closed and consistently oriented: every directed edge is met exactly once by its reverse. Triangles with
 // two equal corners (apexes, poles) are ignored.
-inline bool IsClosed(const std::vector<Tri>& tris) {
+inline bool IsClosed(const std::vector<Tri>& tris, double scale = 1e6) {
     std::map<std::pair<Key, Key>, int> edges;
     for (const Tri& t : tris) {
-        const Key k0 = KeyOf(t.v[0]), k1 = KeyOf(t.v[1]), k2 = KeyOf(t.v[2]);
+        const Key k0 = KeyOf(t.v[0], scale), k1 = KeyOf(t.v[1], scale), k2 = KeyOf(t.v[2], scale);
         if (k0 == k1 || k1 == k2 || k0 == k2) continue;
         for (int k = 0; k < 3; ++k)
-            ++edges[{KeyOf(t.v[k]), KeyOf(t.v[(k + 1) % 3])}];
+            ++edges[{KeyOf(t.v[k], scale), KeyOf(t.v[(k + 1) % 3], scale)}];
     }
     for (const auto& [e, n] : edges) {
         auto it = edges.find({e.second, e.first});

@@ -6,6 +6,7 @@
 #include <tuple>
 #include <vector>
 
+#include "cutsolid/facets/meshcheck.h"
 #include "cutsolid/slfacets.h"
 #include "toolform/toolform.h"
 
@@ -34,62 +35,15 @@ inline tagHolderList MakeStdHolder(int id, double D, double L) {
     return h;
 }
 
-struct Tri {
-    qxpos v[3];
-    qxpos n[3];
-    int attr;
-};
-
-inline std::vector<Tri> Triangles(const tagfacets* set) {
-    std::vector<Tri> out;
-    if (set == nullptr) return out;
-    for (int i = 0; i < set->triCount; ++i) {
-        const int p = set->order[i];
-        const double* v = set->vtxBlocks[p / 10000] + 9 * (p % 10000);
-        const float* n = set->nrmBlocks[p / 10000] + 9 * (p % 10000);
-        Tri t{};
-        for (int k = 0; k < 3; ++k) {
-            t.v[k] = qxpos{v[3 * k], v[3 * k + 1], v[3 * k + 2]};
-            t.n[k] = qxpos{n[3 * k], n[3 * k + 1], n[3 * k + 2]};
-        }
-        t.attr = set->colors[p];
-        out.push_back(t);
-    }
-    return out;
-}
-
-using Key = std::tuple<long long, long long, long long>;
-inline Key KeyOf(const qxpos& p) {
-    return Key{std::llround(p.x * 1e7), std::llround(p.y * 1e7), std::llround(p.z * 1e7)};
-}
-
-// Closed and consistently oriented: every welded directed edge meets its reverse exactly once.
-// Triangles with two welded corners (the fan at an axis point) are left out.
-inline bool IsClosed(const std::vector<Tri>& tris) {
-    std::map<std::pair<Key, Key>, int> edges;
-    for (const Tri& t : tris) {
-        const Key k0 = KeyOf(t.v[0]), k1 = KeyOf(t.v[1]), k2 = KeyOf(t.v[2]);
-        if (k0 == k1 || k1 == k2 || k0 == k2) continue;
-        for (int k = 0; k < 3; ++k)
-            ++edges[{KeyOf(t.v[k]), KeyOf(t.v[(k + 1) % 3])}];
-    }
-    for (const auto& [e, n] : edges) {
-        auto it = edges.find({e.second, e.first});
-        if (n != 1 || it == edges.end() || it->second != 1) return false;
-    }
-    return !edges.empty();
-}
+// Corners weld at 1e-6, well below the smallest gap a tool solid keeps (the 1e-5 ring lift).
+using meshcheck::IsClosed;
+using meshcheck::Key;
+using meshcheck::KeyOf;
+using meshcheck::Tri;
+using meshcheck::Triangles;
 
 inline double Volume(const std::vector<Tri>& tris) {
-    double v = 0;
-    for (const Tri& t : tris) {
-        const qxpos& a = t.v[0];
-        const qxpos& b = t.v[1];
-        const qxpos& c = t.v[2];
-        v += (a.x * (b.y * c.z - b.z * c.y) - a.y * (b.x * c.z - b.z * c.x) + a.z * (b.x * c.y - b.y * c.x)) /
-             6;
-    }
-    return v;
+    return meshcheck::SignedVolume(tris);
 }
 
 // Triangles whose winding disagrees with the mean of their corner normals (outward check).
