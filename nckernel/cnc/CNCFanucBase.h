@@ -5,9 +5,12 @@
 
 #include "nckernel/cnc/CNC.h"
 #include "nckernel/cnc/SystemVariables.h"
+#include "nckernel/interp/CallStack.h"
+#include "nckernel/interp/InterpreterState.h"
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 // Jump-backs (END, GOTO, M99 sequence returns) allowed before a run counts as endless.
 struct MacroLoopLimits {
@@ -39,6 +42,14 @@ public:
     bool SetSystemVariable(vardats* value, long number) override;
     long CountLocalVariables() override { return 99; }
     void** GetCycleData() override { return &LatheCycle; }
+    void CallMacroG65(NcAddressGroup* group, NcCommandDef* def) override;
+    void CallSubprogramM98(NcAddressGroup* group, NcCommandDef* def) override;
+    void StartModalCallG66(NcAddressGroup* group, NcCommandDef* def) override;
+    void StartModalCallG661(NcAddressGroup* group, NcCommandDef* def) override;
+    void EndSubprogram(NcAddressGroup* group, NcCommandDef* def) override;
+    void CancelModalCall() override;
+    void CallModalMacroAfterMove() override;
+    void CallModalMacroEachBlock() override;
     bool EnableHoleDetail() override { return true; }
 
     virtual void CreateExtraVariables() {}
@@ -46,6 +57,15 @@ public:
 
     // Counts one jump back; false (after -2523 and a stop) once the run looks endless.
     bool CountLoopJump();
+
+    // A registered modal call: the program, the call word and the arguments of its G66 block.
+    struct ModalCall {
+        CallWord program;
+        CallCode code;
+        vardats arguments[kLocalVariableCount];
+        int16_t type = 0;
+    };
+    static constexpr int kModalCallsMax = 6;
 
     std::unique_ptr<CNCSystemVariables> LocalVariables;
     std::unique_ptr<CNCSystemVariables> CommonVariables;
@@ -57,6 +77,8 @@ public:
     int32_t ExtraCommonFirst = 9000;
     int32_t ExtraCommonLast = 9299;
     uint8_t ParameterInputMode = 0;
+    std::vector<ModalCall> AfterMoveCalls; // G66
+    std::vector<ModalCall> EachBlockCalls; // G66.1
     int64_t JumpsSinceMotion = 0;
     int64_t JumpsInRun = 0;
 
@@ -65,6 +87,10 @@ protected:
     // Writes the value; -2506 naming the number when nothing took it.
     bool AssignVariable(long number, vardats& value);
     wchar_t* ParseAssignment(wchar_t* p, NcStatementResult* result, int scaleFlag);
+    bool RegisterModalCall(std::vector<ModalCall>& calls, int16_t type, NcAddressGroup* group,
+                           NcCommandDef* def);
+    // Enters the modal macro with the arguments of its registration.
+    void RunModalCall(const ModalCall& call, int flags);
     void EnPrint(const wchar_t* text, int count);
     wchar_t* ParseKeywordStatement(wchar_t* p, int code, int keywordLength, NcStatementResult* result);
 };
