@@ -2,6 +2,7 @@
 
 #include "nckernel/nctext/NcMessageList.h"
 
+#include <cmath>
 #include <cwchar>
 
 namespace {
@@ -64,4 +65,44 @@ void FlushPrintBuffer() {
     if (g_print.size() >= kPrintBufferLength) g_print.resize(kPrintBufferLength - 1);
     PostNcMessage(0, 0, 0, 0, g_print.c_str());
     g_print.clear();
+}
+
+namespace {
+
+PositionOffsetState g_positionOffset;
+
+double OffsetFactor(int32_t command) {
+    switch (command) {
+    case 1601:
+        return 1.0;
+    case 1602:
+        return 2.0;
+    case 1603:
+        return 0.5;
+    case 1611:
+        return -1.0;
+    case 1612:
+        return -2.0;
+    case 1613:
+        return -0.5;
+    default:
+        return 0.0;
+    }
+}
+
+} // namespace
+
+PositionOffsetState& GetPositionOffsetState() {
+    return g_positionOffset;
+}
+
+double ApplyPositionOffset(double start, double move, int flag) {
+    const PositionOffsetState& s = g_positionOffset;
+    const double factor = OffsetFactor(s.command);
+    if (factor == 0.0) return start + move;
+    const bool zeroMove = std::fabs(move) < 1e-10;
+    double amount = s.offsetValue * factor;
+    if (flag == 1 && zeroMove && s.coordinateFormMode == 1) amount = -amount;
+    if (zeroMove) return s.coordinateFormMode == 1 || s.actsOnZeroMoves ? start + amount : start;
+    return move > 0.0 ? start + move + amount : start + move - amount;
 }

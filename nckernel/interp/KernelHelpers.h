@@ -58,3 +58,17 @@ template <class Row> int FindTableKeyword(const Row* table, const wchar_t* name)
     }
     return -1;
 }
+
+// The active tool position offset (POSITION_COMP_* command code, 0 none), the selected offset value
+// (0 when no offset number is selected), the channel's coordinate-form mode and the machine-file
+// setting that lets the offset act on zero moves.
+struct PositionOffsetState {
+    int32_t command = 0;
+    double offsetValue = 0.0;
+    int32_t coordinateFormMode = 0;
+    bool actsOnZeroMoves = false;
+};
+PositionOffsetState& GetPositionOffsetState();
+
+// The end coordinate of a move along one axis with the tool position offset applied.
+double ApplyPositionOffset(double start, double move, int flag);

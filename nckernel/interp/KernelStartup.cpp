@@ -4,6 +4,7 @@
 #include "nckernel/interp/DialectHooks.h"
 #include "nckernel/interp/KernelPaths.h"
 #include "nckernel/interp/KernelServices.h"
+#include "nckernel/interp/MotionFile.h"
 #include "nckernel/interp/NcKernelState.h"
 #include "nckernel/interp/NcProgramIndex.h"
 #include "nckernel/interp/NcTextBuffer.h"
@@ -87,6 +88,7 @@ void ShutdownKernelFiles() {
     CncTermDialect();
     CloseMessageLog();
     KeepLastCopy(101, L".log");
+    CloseMotionFile();
     FreeProgramIndex();
     KeepLastCopy(18, L".txt");
 }

@@ -1,5 +1,8 @@
 #include "nckernel/interp/MacroArguments.h"
 
+#include "cutsolid/slgeometry.h"
+#include "cutsolid/sltypes.h"
+
 namespace {
 
 // Letters A-Z: local variable and scale.
@@ -37,4 +40,9 @@ void CMacroArguments::RestoreLetterValue(int letter) {
 CMacroArguments& GetMacroArguments() {
     static CMacroArguments table;
     return table;
+}
+
+void ChainTransforms(tagSLm4x4s* result, const tagSLm4x4s* a, const tagSLm4x4s* b, const tagSLm4x4s* c) {
+    const tagSLm4x4s ba = slM4x4Concate(*b, *a);
+    *result = slM4x4Concate(ba, *c);
 }

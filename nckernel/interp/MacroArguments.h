@@ -27,3 +27,8 @@ public:
 };
 
 CMacroArguments& GetMacroArguments();
+
+struct tagSLm4x4s;
+
+// result = B x A x C in the row-vector convention: a point goes through B first, then A, then C.
+void ChainTransforms(tagSLm4x4s* result, const tagSLm4x4s* a, const tagSLm4x4s* b, const tagSLm4x4s* c);

@@ -239,3 +239,9 @@ void EmitMove(int flags, double x, double y, double z, double i, double j, doubl
     }
     SetProgramPosition(x, y, z);
 }
+
+double SafeAtan2(double y, double x) {
+    constexpr double kHalfPi = 1.57079632679489661923;
+    if (std::fabs(x) < 1e-7) return y < 0.0 ? -kHalfPi : kHalfPi;
+    return std::atan2(y, x);
+}

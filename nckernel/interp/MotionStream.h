@@ -77,3 +77,6 @@ inline constexpr int kMoveFeed = 8;
 
 // Turns one move (or a feed change) into a motion record; moves set the program position.
 void EmitMove(int flags, double x, double y, double z, double i, double j, double k);
+
+// atan2, except that for |x| below 1e-7 the result is -pi/2 for a negative y and +pi/2 otherwise.
+double SafeAtan2(double y, double x);

@@ -39,3 +39,26 @@ long InitChannelRecord(const int32_t firstAxes[kNcChannelAxes], const int32_t se
 // 0 when the channel's axes with a machine-model axis all occur in the machine's axis list, -1
 // otherwise or when none of its axes has a machine-model axis.
 long CheckChannelAxisConflict(int channel);
+
+// The fields of the machine position record that the channel mapping reads and writes.
+inline constexpr int kOffsetEntries = 79;
+
+struct MachineOffsetEntry {
+    double axes[4][15] = {}; // per-axis values, four layers
+    double xyz[4][3] = {};
+    double uvw[4][3] = {};
+    double rotary[4][3] = {};
+};
+
+struct MachinePositionRecord {
+    double channelXyz[kNcChannelCount][3] = {};
+    double channelUvw[kNcChannelCount][3] = {};
+    double setXyz[4][3] = {}; // sets 2 to 5
+    double axes[5][15] = {};  // per-axis values, sets 1 to 5
+    MachineOffsetEntry offsets[kOffsetEntries];
+};
+
+// Reads the channel's X, Y, Z from its axes (selectors 100-104: set 1-5) or writes the channel's
+// positions into its axes (200 all sets, 202 set 1, 203-206 set 2-5, 201 the offset table); the result
+// is X, Y, Z less the current channel's axis origins.
+double* GetChannelXyzFromAxes(double out[3], int channel, MachinePositionRecord& record, int selector);

@@ -14,6 +14,7 @@
 #include "nckernel/interp/NcProgramIndex.h"
 #include "nckernel/interp/NcTextBuffer.h"
 #include "nckernel/interp/NcTextSearch.h"
+#include "nckernel/interp/ProgramFormat.h"
 #include "nckernel/machinedef/NcAddressTable.h"
 #include "nckernel/nctext/NcMessageList.h"
 #include "platform/NotificationSink.h"
@@ -303,6 +304,22 @@ void ResetInterpreterRun() {
 
 void treset_sw(long viewResetRequest) {
     (void)viewResetRequest; // the views are reset by the view subsystem
+    static int32_t lastResetGeneration = -3;
+    static int16_t lastResetMachine = -1;
+    const NcTextBuffer& b = GetNcTextBuffer();
+    // A full reset after a change of the program text or of the machine definition.
+    if (b.textGeneration != lastResetGeneration ||
+        (g_run.machineReady && g_run.machineReady != lastResetMachine)) {
+        {
+            CKernelStateLockGuard guard(CKernelStateLockGuard::Mode::NoHandOver);
+            CloseMotionFile();
+            ResetInterpreterRun();
+        }
+        CheckProgramFormat();
+        g_run.progressTotal = g_run.progressDone > 0.0 ? g_run.progressDone : 1.0;
+        lastResetGeneration = b.textGeneration;
+        lastResetMachine = g_run.machineReady;
+    }
     {
         CKernelStateLockGuard guard(CKernelStateLockGuard::Mode::NoHandOver);
         CloseMotionFile();
@@ -311,6 +328,7 @@ void treset_sw(long viewResetRequest) {
         RestoreWorkTableSnapshot();
         RunInitProgram();
     }
+    g_run.progressDone = 0.0;
     PostKernelNotification(kMsgResetDone, 0, 0);
 }
 

@@ -1,6 +1,8 @@
 #include "nckernel/interp/RunHandlers.h"
 
+#include "nckernel/cnc/CNC.h"
 #include "nckernel/interp/BlockStep.h"
+#include "nckernel/interp/ControllerSelection.h"
 #include "nckernel/interp/MotionStream.h"
 #include "nckernel/interp/NcKernelState.h"
 #include "nckernel/interp/RunControl.h"
@@ -119,6 +121,28 @@ int OnCmd_CALCULATE_TOOL(NcAddressGroup*, NcCommandDef* def) {
     if (std::fabs(angle - 180.0) <= 1e-10) {
         rc.toolAngleSelection = 2;
         return 1;
+    }
+    return 0;
+}
+
+int OnCmd_PRGRAMMABLE_DATA_INPUT(NcAddressGroup* group, NcCommandDef* def) {
+    if (InLookAhead()) return 0;
+    if (DialectEvaluator evaluator = GetControllerSelection().installedEvaluator) {
+        evaluator(7010, nullptr, nullptr, 0, group, def, nullptr);
+    } else if (CNC* cnc = GetActiveCnc(); cnc != nullptr && cnc->Valid != 0) {
+        cnc->ProgrammableDataInput(group, def);
+    }
+    // The block repeats no modal motion.
+    GetBlockStepState().motionPresent = 1;
+    return 0;
+}
+
+int OnCmd_PROGRAM_NUMBER(NcAddressGroup* group, NcCommandDef* def) {
+    if (InLookAhead()) return -1;
+    if (DialectEvaluator evaluator = GetControllerSelection().installedEvaluator) {
+        evaluator(6010, nullptr, nullptr, 0, group, def, nullptr);
+    } else if (CNC* cnc = GetActiveCnc(); cnc != nullptr && cnc->Valid != 0) {
+        cnc->SetProgramNumber(group, def);
     }
     return 0;
 }

@@ -13,6 +13,8 @@ int OnCmd_REWIND_STOP(NcAddressGroup* group, NcCommandDef* def);
 int OnCmd_OPTIONAL_SKIP(NcAddressGroup* group, NcCommandDef* def);
 int OnCmd_MCODE_TIME(NcAddressGroup* group, NcCommandDef* def);
 int OnCmd_CALCULATE_TOOL(NcAddressGroup* group, NcCommandDef* def);
+int OnCmd_PRGRAMMABLE_DATA_INPUT(NcAddressGroup* group, NcCommandDef* def);
+int OnCmd_PROGRAM_NUMBER(NcAddressGroup* group, NcCommandDef* def);
 
 // The common end of a program stop and a program end.
 void ProcessProgramStop(NcCommandDef* def);

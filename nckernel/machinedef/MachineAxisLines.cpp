@@ -205,7 +205,8 @@ bool StartsNoCase(const wchar_t* text, const wchar_t* prefix) {
     return true;
 }
 
-void ReadPivotItem(const wchar_t* item) {
+// False when a value is not a allFinite number.
+bool ReadPivotItem(const wchar_t* item) {
     NcMachineSettings& s = GetNcMachineSettings();
     s.pivot = Xyz{};
     static const struct {
@@ -215,25 +216,27 @@ void ReadPivotItem(const wchar_t* item) {
     for (const auto& p : kPrefixes) {
         if (!StartsNoCase(item, p.prefix)) continue;
         double v = 0.0;
-        ReadMachineReal(item + std::wcslen(p.prefix), v);
+        if (!ReadMachineReal(item + std::wcslen(p.prefix), v)) return false;
         (p.axis == 0 ? s.pivot.x : p.axis == 1 ? s.pivot.y : s.pivot.z) = v;
-        return;
+        return true;
     }
     // Letters with values: each letter's value runs to the next of A B C X Y Z.
-    auto valueOf = [item](wchar_t letter) {
+    bool allFinite = true;
+    auto valueOf = [item, &allFinite](wchar_t letter) {
         const wchar_t* at = std::wcschr(item, letter);
         if (at == nullptr) return 0.0;
         std::wstring text;
         for (const wchar_t* p = at + 1; *p != 0 && std::wcschr(L"ABCXYZ", *p) == nullptr; ++p)
             text += *p;
         double v = 0.0;
-        ReadMachineNumber(text.c_str(), v);
+        allFinite = ReadMachineNumber(text.c_str(), v) && allFinite;
         return v;
     };
     s.pivotAbc[0] = valueOf(L'A');
     s.pivotAbc[1] = valueOf(L'B');
     s.pivotAbc[2] = valueOf(L'C');
     s.pivot = {valueOf(L'X'), valueOf(L'Y'), valueOf(L'Z')};
+    return allFinite;
 }
 
 void InitChannelFromFirstAxes(int channel, bool stopAtGap) {
@@ -387,7 +390,7 @@ long ApplyMultiAxisLine(int n) {
     for (int i = 2; i < n && i <= 11; ++i)
         if (!ReadMachineNumber(It(i), k.parameters[i - 2])) return -200;
     if (n == 10) {
-        ReadPivotItem(It(9));
+        if (!ReadPivotItem(It(9))) return -200;
         s.pivotLength = std::sqrt(s.pivot.x * s.pivot.x + s.pivot.y * s.pivot.y + s.pivot.z * s.pivot.z);
     } else {
         s.pivot = Xyz{};

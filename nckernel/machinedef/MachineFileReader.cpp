@@ -13,6 +13,7 @@
 #include "nckernel/interp/NcProgramIndex.h"
 #include "nckernel/interp/NcTextBuffer.h"
 #include "nckernel/interp/NcWordTable.h"
+#include "nckernel/interp/RunControl.h"
 #include "nckernel/machinedef/MachineAxisLines.h"
 #include "nckernel/machinedef/MachineFileNumbers.h"
 #include "nckernel/machinedef/MachineSettings.h"
@@ -197,6 +198,7 @@ void ClearMachineFile() {
 }
 
 void ResetMachineDefaults() {
+    SetOptVerifyStatus(1);
     ResetNcMachineSettings();
     ResetAxisDefinitions();
     NcAddressTable& address = GetNcAddressTable();

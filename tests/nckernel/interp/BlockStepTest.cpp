@@ -7,6 +7,8 @@
 #include "../support/NcKernelTestSupport.h"
 #include "TestMachine.h"
 
+#include <cmath>
+#include <cwchar>
 #include <string>
 #include <vector>
 
@@ -134,6 +136,44 @@ TEST_F(BlockStepTest, ScanOnlyRunsNothingButTellsWhetherItWould) {
     BlockStep(kBlockScanOnly, text.data());
     EXPECT_EQ(st.blockFlags & 0x10, 0x10u);
     EXPECT_EQ(GetNcPositionState().program[0], 0);
+}
+
+TEST_F(BlockStepTest, OptionalStopFollowsItsSwitch) {
+    testmachine::Define(L"OPTIONAL_STOP", L"M01", OnCmd_OPTIONAL_STOP);
+    RunControlState& rc = GetRunControlState();
+    rc.programEnd = 0;
+    rc.optionalStopSwitch = 0;
+    Run(L"M01");
+    EXPECT_EQ(rc.programEnd, 0);
+    EXPECT_EQ(rc.optionalStops, 1);
+    rc.optionalStopSwitch = 1;
+    Run(L"M01");
+    EXPECT_EQ(rc.programEnd, 1);
+    EXPECT_EQ(rc.optionalStops, 2);
+    rc.programEnd = 0;
+    rc.m00NoStop = 1;
+    Run(L"M00");
+    EXPECT_EQ(rc.programEnd, 0);
+    EXPECT_EQ(rc.programStops, 1);
+    rc.m00NoStop = 0;
+}
+
+TEST_F(BlockStepTest, RewindStopOptions) {
+    NcCommandDef* m30 = testmachine::Define(L"REWIND_STOP", L"M30", OnCmd_REWIND_STOP, L"autodemo");
+    std::wcscpy(m30->options[1], L"rewind");
+    SetAutoDemoFlag(0);
+    SetRewindFlag(0);
+    Run(L"M30");
+    EXPECT_EQ(GetAutoDemoFlag(), 1);
+    EXPECT_EQ(GetRewindFlag(), 0);
+    EXPECT_EQ(GetRunControlState().rewindEnd, 1);
+    SetAutoDemoFlag(0);
+}
+
+TEST_F(BlockStepTest, SafeArcTangent) {
+    EXPECT_DOUBLE_EQ(SafeAtan2(0, 0), 1.57079632679489661923);
+    EXPECT_DOUBLE_EQ(SafeAtan2(-1, 1e-8), -1.57079632679489661923);
+    EXPECT_DOUBLE_EQ(SafeAtan2(1, 1), std::atan2(1.0, 1.0));
 }
 
 TEST_F(BlockStepTest, UnacceptedCodes) {

@@ -4,6 +4,8 @@
 #include "nckernel/interp/MacroArguments.h"
 #include "nckernel/machinedef/MachineSwitches.h"
 
+#include "cutsolid/sltypes.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -173,4 +175,24 @@ TEST(MacroArguments, SchemesAndRestore) {
     args.RestoreLetterValue(26); // out of range: nothing
     args.RestoreLetterValue(-1);
     EXPECT_EQ(args.assignment[25].variable, 99);
+}
+
+TEST(ChainTransforms, PointsGoThroughBThenAThenC) {
+    auto translation = [](double x, double y, double z) {
+        tagSLm4x4s t{};
+        for (int i = 0; i < 4; ++i)
+            t.m[i][i] = 1.0;
+        t.m[3][0] = x, t.m[3][1] = y, t.m[3][2] = z;
+        return t;
+    };
+    tagSLm4x4s scale{};
+    scale.m[0][0] = scale.m[1][1] = scale.m[2][2] = 2.0;
+    scale.m[3][3] = 1.0;
+    const tagSLm4x4s a = scale, b = translation(1, 0, 0), c = translation(0, 0, 5);
+    tagSLm4x4s r{};
+    ChainTransforms(&r, &a, &b, &c);
+    // The origin: +1 in X (B), doubled (A), +5 in Z (C).
+    EXPECT_DOUBLE_EQ(r.m[3][0], 2.0);
+    EXPECT_DOUBLE_EQ(r.m[3][2], 5.0);
+    EXPECT_DOUBLE_EQ(r.m[0][0], 2.0);
 }

@@ -38,3 +38,21 @@ TEST(KernelHelpers, KeywordTableLookupIsExact) {
     EXPECT_EQ(FindTableKeyword(rows, L"Solid"), -1);
     EXPECT_EQ(FindTableKeyword(rows, L"sol"), -1);
 }
+
+TEST(KernelHelpers, PositionOffsetStretchesAndShortensMoves) {
+    PositionOffsetState& s = GetPositionOffsetState();
+    s = PositionOffsetState{};
+    EXPECT_EQ(ApplyPositionOffset(10.0, -5.0, 0), 5.0);
+    s.command = 1611; // shorten
+    s.offsetValue = 2.0;
+    EXPECT_EQ(ApplyPositionOffset(10.0, -5.0, 0), 7.0);
+    EXPECT_EQ(ApplyPositionOffset(10.0, 5.0, 0), 13.0);
+    s.command = 1602; // stretch twice
+    EXPECT_EQ(ApplyPositionOffset(0.0, 3.0, 0), 7.0);
+    EXPECT_EQ(ApplyPositionOffset(1.0, 0.0, 0), 1.0); // zero moves keep their start
+    s.actsOnZeroMoves = true;
+    EXPECT_EQ(ApplyPositionOffset(1.0, 0.0, 0), 5.0);
+    s.coordinateFormMode = 1;
+    EXPECT_EQ(ApplyPositionOffset(1.0, 0.0, 1), -3.0);
+    s = PositionOffsetState{};
+}

@@ -4,6 +4,8 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <string>
+#include <unistd.h>
 
 TEST(MessageTexts, TableAnswersInAnyOrder) {
     EXPECT_EQ(FindMessageTextByNumber(-2), nullptr);
@@ -30,7 +32,8 @@ TEST(MessageTexts, StdioModesAndFailure) {
     std::FILE* f = nullptr;
     EXPECT_EQ(OpenStdioFile(&f, L"/nonexistent-folder/x.stl", 0x8001), -5);
     EXPECT_EQ(f, nullptr);
-    const std::filesystem::path p = std::filesystem::temp_directory_path() / "nckernel-stdio-test.stl";
+    const std::filesystem::path p = std::filesystem::temp_directory_path() /
+                                    ("nckernel-stdio-test-" + std::to_string(::getpid()) + ".stl");
     ASSERT_EQ(OpenStdioFile(&f, p.wstring().c_str(), 0x8001), 0);
     std::FILE* second = nullptr;
     EXPECT_EQ(OpenStdioFile(&second, p.wstring().c_str(), 0x8001), -5); // writers open exclusively

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 TEST(NcChannelTable, ResetEmptiesEveryAxisList) {
     NcChannelTable& t = GetNcChannelTable();
     t.count = 5;
@@ -52,5 +54,66 @@ TEST(NcChannelTable, AxisConflictNeedsModelAxesThatTheMachineLists) {
     EXPECT_EQ(CheckChannelAxisConflict(0), 0);
     EXPECT_EQ(CheckChannelAxisConflict(48), -1);
     m = NcMachineAxes{};
+    ResetChannelRecords();
+}
+
+namespace {
+
+// Axes 1-5: X (110), Y (146), Z (112), U (110 with letter U), C (118); channel 0 lists them all.
+void SetUpAxes() {
+    NcMachineAxes& m = GetNcMachineAxes();
+    m = NcMachineAxes{};
+    const struct {
+        wchar_t letter;
+        int32_t code;
+        double origin;
+    } axes[] = {{L'X', 110, 1.0}, {L'Y', 146, 2.0}, {L'Z', 112, 3.0}, {L'U', 110, 7.0}, {L'C', 118, 0.0}};
+    for (int i = 0; i < 5; ++i) {
+        m.axes[i].letter = axes[i].letter;
+        m.axes[i].code = axes[i].code;
+        m.axes[i].origin = axes[i].origin;
+    }
+    ResetChannelRecords();
+    for (int i = 0; i < 5; ++i)
+        GetNcChannelTable().records[0].secondAxes[i] = i + 1;
+}
+
+} // namespace
+
+TEST(NcChannelTable, ReadsAndWritesChannelPositionsThroughItsAxes) {
+    SetUpAxes();
+    auto record = std::make_unique<MachinePositionRecord>();
+    record->axes[1][0] = 10.0;
+    record->axes[1][1] = 20.0; // Y on the second code: not read
+    record->axes[1][2] = 30.0;
+    record->axes[1][3] = 12.0;
+    double out[3];
+    GetChannelXyzFromAxes(out, 0, *record, 101);
+    // The later axis of code 110 (U, origin 7) gives both the value and the origin.
+    EXPECT_EQ(out[0], 12.0 - 7.0);
+    EXPECT_EQ(out[1], 0.0 - 2.0);
+    EXPECT_EQ(out[2], 30.0 - 3.0);
+
+    record->channelXyz[0][0] = 5.0;
+    record->channelXyz[0][1] = 6.0;
+    record->channelUvw[0][0] = 9.0;
+    record->setXyz[3][2] = 4.0; // set 5
+    GetChannelXyzFromAxes(out, 0, *record, 200);
+    EXPECT_EQ(record->axes[0][0], 5.0);
+    EXPECT_EQ(record->axes[0][1], 6.0);
+    EXPECT_EQ(record->axes[0][3], 9.0); // U takes the channel's U, not its X
+    EXPECT_EQ(record->axes[4][2], 4.0);
+    EXPECT_EQ(out[0], -7.0);
+
+    record->offsets[78].xyz[3][2] = 8.0;
+    record->offsets[78].rotary[3][2] = 45.0;
+    GetChannelXyzFromAxes(out, 0, *record, 201);
+    EXPECT_EQ(record->offsets[78].axes[3][2], 8.0);
+    EXPECT_EQ(record->offsets[78].axes[3][4], 45.0);
+
+    GetNcChannelTable().records[1].secondAxes[0] = -1;
+    GetChannelXyzFromAxes(out, 1, *record, 100);
+    EXPECT_EQ(out[2], -3.0); // no axes: the negated origins
+    GetNcMachineAxes() = NcMachineAxes{};
     ResetChannelRecords();
 }

@@ -138,6 +138,22 @@ TEST_F(RunControlTest, ProgressGoesOutOnChangeAndTheRunEndsWithTheExecutedLine) 
         EXPECT_EQ(percents[i], 5 * i);
 }
 
+TEST_F(RunControlTest, OnlyAChangedProgramGetsAFullReset) {
+    Load("G01 X1\n");
+    EXPECT_EQ(GetRunControlState().progressTotal, 1.0); // no motion measured: 1.0
+    GetRunControlState().progressTotal = 5.0;
+    treset_sw(0);
+    EXPECT_EQ(GetRunControlState().progressTotal, 5.0);
+    Load("G01 X2\n");
+    EXPECT_EQ(GetRunControlState().progressTotal, 1.0);
+    const auto posted = Drain();
+    (void)posted;
+    treset_sw(0);
+    const auto after = Drain();
+    ASSERT_EQ(after.size(), 1u);
+    EXPECT_EQ(after[0].message, kMsgResetDone);
+}
+
 TEST_F(RunControlTest, BreakPointStopsBeforeItsBlock) {
     Load("G01 X1\nX2\nX3\nX4\n");
     GetRunControlState().breakBlockNumber = 3;

@@ -46,6 +46,10 @@ TEST_F(MachineFileTest, ChannelsAndPivots) {
     EXPECT_EQ(GetChannelKinematics(0).parameters[1], 2.0);
     EXPECT_EQ(GetNcChannelTable().records[0].secondAxes[2], 3);
     EXPECT_EQ(Load(MillWith("MULTIAXIS table_c")), -200);
+    EXPECT_EQ(Load(MillWith("MULTIAXIS TABLE_C 1 2 3 4 5 6 7 pivot=1e999")), -200);
+    ASSERT_EQ(Load(MillWith("MULTIAXIS TABLE_C 1 2 3 4 5 6 7 A90X1Y-2Z30")), 0);
+    EXPECT_EQ(GetNcMachineSettings().pivotAbc[0], 90.0);
+    EXPECT_EQ(GetNcMachineSettings().pivot.y, -2.0);
     EXPECT_EQ(Load(MillWith("TOOLANGLE 13 +Z")), 0);
     std::string many;
     for (int i = 0; i < 48; ++i)
