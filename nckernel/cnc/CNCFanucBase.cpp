@@ -1,7 +1,9 @@
 #include "nckernel/cnc/CNCFanucBase.h"
 
 #include "nckernel/cnc/OffsetTables.h"
+#include "nckernel/coords/CoordWords.h"
 #include "nckernel/coords/WorkCoordinates.h"
+#include "nckernel/interp/DialectHooks.h"
 #include "nckernel/interp/BlockStep.h"
 #include "nckernel/interp/CallStack.h"
 #include "nckernel/interp/InterpreterState.h"
@@ -71,6 +73,7 @@ MacroLoopLimits& GetMacroLoopLimits() {
 CNCFanucBase::CNCFanucBase() = default;
 
 CNCFanucBase::~CNCFanucBase() {
+    SetWorkSelectionDialect({nullptr, nullptr});
     SystemVariables.reset();
     CommonVariables.reset();
     LocalVariables.reset();
@@ -96,6 +99,8 @@ void CNCFanucBase::ApplyOptions() {
 
 void CNCFanucBase::InitDialect() {
     ClearNonVolatileVariables();
+    // Work selection goes through the controller's hooks while this object is live.
+    SetWorkSelectionDialect({CncSelectWork, NotifyWorkCoordinateChange});
     CreateVariableSets();
     SetVariableSyntax();
     BuildCharacterTable();

@@ -50,6 +50,11 @@ public:
     void CancelModalCall() override;
     void CallModalMacroAfterMove() override;
     void CallModalMacroEachBlock() override;
+    void SelectWork(NcAddressGroup* group, NcCommandDef* def) override;
+    bool GetExternalWorkOffsetIndex(long* index) override;
+    void ResetWorkSelection() override;
+    void GetOffsetValue(NcAddressGroup* group, NcCommandDef* def, void* result) override;
+    void ProgrammableDataInput(NcAddressGroup* group, NcCommandDef* def) override;
     bool EnableHoleDetail() override { return true; }
 
     virtual void CreateExtraVariables() {}
