@@ -134,7 +134,7 @@ void CNCFanucBase::CreateVariableSets() {
                          std::make_unique<CQxVariableStore>(last - ExtraCommonFirst + 1), true);
     CommonVariables->BuildIndex();
 
-    SystemVariables = std::make_unique<CNCSystemVariables>();
+    SystemVariables = std::make_unique<CNCSystemVariables>(L"#", 6);
     BuildSystemVariables(*SystemVariables);
     SystemVariables->BuildIndex();
     CreateExtraVariables();
@@ -214,6 +214,7 @@ void CNCFanucBase::ReleaseCycleData() {
 }
 
 void CNCFanucBase::ResetDialect() {
+    Recorder.Reset();
     ResetVariables();
     MarkCallReturnPosition();
     ResetSubprogramStack();
@@ -247,7 +248,10 @@ bool CNCFanucBase::CountLoopJump() {
 bool CNCFanucBase::GetVariable(vardats* value, long number) {
     if (value == nullptr) return false;
     for (CNCSystemVariables* set : {LocalVariables.get(), CommonVariables.get(), SystemVariables.get()})
-        if (set && set->ReadVariable(number, *value)) return true;
+        if (set && set->ReadVariable(number, *value)) {
+            if (Recorder.RecordingEnabled) Recorder.RecordRead(value->value, set->FormatVariableName(number));
+            return true;
+        }
     value->state = 0;
     value->value = 0.0;
     value->attribute = 0;
@@ -258,16 +262,26 @@ bool CNCFanucBase::GetVariableForDisplay(vardats* value, long number) {
     return GetVariable(value, number);
 }
 
+namespace {
+
+bool WriteRecorded(CNCSystemVariables* set, MacroRecorder& recorder, vardats* value, long number) {
+    if (value == nullptr || set == nullptr || set->WriteVariable(number, *value) <= 0) return false;
+    if (recorder.RecordingEnabled) recorder.RecordWrite(value->value, set->FormatVariableName(number));
+    return true;
+}
+
+} // namespace
+
 bool CNCFanucBase::SetLocalVariable(vardats* value, long number) {
-    return value && LocalVariables && LocalVariables->WriteVariable(number, *value) > 0;
+    return WriteRecorded(LocalVariables.get(), Recorder, value, number);
 }
 
 bool CNCFanucBase::SetCommonVariable(vardats* value, long number) {
-    return value && CommonVariables && CommonVariables->WriteVariable(number, *value) > 0;
+    return WriteRecorded(CommonVariables.get(), Recorder, value, number);
 }
 
 bool CNCFanucBase::SetSystemVariable(vardats* value, long number) {
-    return value && SystemVariables && SystemVariables->WriteVariable(number, *value) > 0;
+    return WriteRecorded(SystemVariables.get(), Recorder, value, number);
 }
 
 bool CNCFanucBase::SetVariable(vardats* value, long number) {

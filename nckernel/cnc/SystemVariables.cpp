@@ -73,6 +73,6 @@ void CNCSystemVariables::ClearAll() {
 
 std::wstring CNCSystemVariables::FormatVariableName(long number) const {
     wchar_t text[48];
-    std::swprintf(text, 48, L"%ls%ld", m_prefix.c_str(), number);
+    std::swprintf(text, 48, L"%ls%0*ld", m_prefix.c_str(), m_digits, number);
     return text;
 }

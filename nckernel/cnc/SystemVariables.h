@@ -20,7 +20,8 @@ struct VariableEntry {
 
 class CNCSystemVariables {
 public:
-    explicit CNCSystemVariables(std::wstring prefix = L"#") : m_prefix(std::move(prefix)) {}
+    explicit CNCSystemVariables(std::wstring prefix = L"#", int digits = 5)
+        : m_prefix(std::move(prefix)), m_digits(digits) {}
     virtual ~CNCSystemVariables() = default;
     CNCSystemVariables(const CNCSystemVariables&) = delete;
     CNCSystemVariables& operator=(const CNCSystemVariables&) = delete;
@@ -44,6 +45,7 @@ private:
     int FirstEntry(long number) const;
 
     std::wstring m_prefix;
+    int m_digits;
     std::vector<VariableEntry> m_entries;
     std::vector<std::unique_ptr<CQxVariables>> m_owned;
     std::vector<int32_t> m_index; // first entry of each number below the size, -1 none
