@@ -171,4 +171,23 @@ TEST_F(FanucMacroTest, BadInputIsAnAlarmNotACrash) {
     EXPECT_FALSE(Codes().empty());
 }
 
+TEST_F(FanucMacroTest, PrintAndWarningStatements) {
+    Run("#100=1.5\nENPRINT A #100 #7 #D100 #C\nENWARNING tool worn\nBPRNT[A]\nM30\n");
+    std::vector<std::wstring> texts;
+    for (long s = 1; const NcMessageNode* n = FindMessageBySerial(s); ++s)
+        texts.push_back(n->msg.code == 0 ? std::wstring(n->msg.text) : std::to_wstring(n->msg.code));
+    const std::vector<std::wstring> expected = {L" A", L" 1.5000", L" <null>", L"2", L"-2001"};
+    EXPECT_EQ(texts, expected); // #C: no line end
+    ASSERT_NE(FindMessageBySerial(5), nullptr);
+    EXPECT_NE(std::wstring(FindMessageBySerial(5)->msg.word).find(L"tool worn"), std::wstring::npos);
+}
+
+TEST_F(FanucMacroTest, DateAndTimeVariables) {
+    Run("#1=#3011\n#2=#3012\nM30\n");
+    EXPECT_GT(Value(1), 20000101);
+    EXPECT_LT(Value(1), 99991231);
+    EXPECT_GE(Value(2), 0);
+    EXPECT_LT(Value(2), 240000);
+}
+
 } // namespace
