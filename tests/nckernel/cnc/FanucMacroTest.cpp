@@ -190,4 +190,15 @@ TEST_F(FanucMacroTest, DateAndTimeVariables) {
     EXPECT_LT(Value(2), 240000);
 }
 
+TEST_F(FanucMacroTest, IfThenAndIfGoto) {
+    Run("#1=5\nIF[#1GT10]GOTO100\n#2=1\nIF[#1LT10]THEN #3=7\nIF[#1GT10]THEN #4=7\nIF[#1EQ5]GOTO100\n#5=1\n"
+        "N100 #6=1\nIF[#1EQ5]#7=1\nM30\n");
+    EXPECT_EQ(Value(2), 1); // false IF: the rest of its block is skipped
+    EXPECT_EQ(Value(3), 7);
+    EXPECT_TRUE(Vacant(4));
+    EXPECT_TRUE(Vacant(5)); // jumped over
+    EXPECT_EQ(Value(6), 1);
+    EXPECT_EQ(Codes(), std::vector<long>{-2532}); // IF without GOTO or THEN
+}
+
 } // namespace
