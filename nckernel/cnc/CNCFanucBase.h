@@ -50,6 +50,9 @@ public:
     void CancelModalCall() override;
     void CallModalMacroAfterMove() override;
     void CallModalMacroEachBlock() override;
+    void SetProgramNumber(NcAddressGroup* group, NcCommandDef* def) override;
+    void ReadProgramNumber(const wchar_t* text) override;
+    void EndBlock() override;
     void SelectWork(NcAddressGroup* group, NcCommandDef* def) override;
     bool GetExternalWorkOffsetIndex(long* index) override;
     void ResetWorkSelection() override;
@@ -59,6 +62,10 @@ public:
 
     virtual void CreateExtraVariables() {}
     virtual void BuildCharacterTable();
+
+    void SetCurrentProgramNumber(double number);
+    // Posts #1-#33 as plain messages, seven a line, indented by the call depth.
+    void TraceLocalVariables();
 
     // Counts one jump back; false (after -2523 and a stop) once the run looks endless.
     bool CountLoopJump();

@@ -201,4 +201,28 @@ TEST_F(FanucMacroTest, IfThenAndIfGoto) {
     EXPECT_EQ(Codes(), std::vector<long>{-2532}); // IF without GOTO or THEN
 }
 
+TEST_F(FanucMacroTest, TraceOfTheLocalVariables) {
+    Reset();
+    Cnc().TraceLocalVariables();
+    std::vector<std::wstring> lines;
+    for (long s = 1; const NcMessageNode* n = FindMessageBySerial(s); ++s)
+        lines.push_back(n->msg.text);
+    ASSERT_EQ(lines.size(), 5u);
+    EXPECT_EQ(lines[0], L"   # 1=null        # 2=null        # 3=null        # 4=null        # 5=null        "
+                        L"# 6=null        # 7=null\n");
+    EXPECT_EQ(lines[4],
+              L"   #29=null        #30=null        #31=null        #32=null        #33=null        \n\n");
+}
+
+TEST_F(FanucMacroTest, ProgramHeadNumber) {
+    wchar_t head[] = L" O1234 (PART)";
+    ProgramHeadNumberField() = -999999.999999;
+    Cnc().ReadProgramNumber(head + 1);
+    EXPECT_EQ(ProgramHeadNumberField(), 1234);
+    wchar_t word[] = L"XO12";
+    ProgramHeadNumberField() = -999999.999999;
+    Cnc().ReadProgramNumber(word + 1); // part of another word
+    EXPECT_EQ(ProgramHeadNumberField(), -999999.999999);
+}
+
 } // namespace
