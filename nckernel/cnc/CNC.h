@@ -3,6 +3,8 @@
 // The controller object: the class-based form of a CNC dialect. The base class answers every operation
 // with its neutral default; the controller families override what their dialect needs.
 
+#include "nckernel/cnc/MacroRecorder.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -85,6 +87,7 @@ public:
     int64_t ObjectControllerId = 0;
     std::vector<std::wstring> Options;
     uint8_t Valid = 0;
+    MacroRecorder Recorder;
     // The macro context: variables by name and the call frames.
     std::vector<std::pair<std::wstring, double>> MacroVariables;
     std::vector<std::wstring> CallFrames{L"main"};

@@ -1,5 +1,7 @@
 #include "nckernel/cnc/CNC.h"
 
+#include "nckernel/cnc/CNCFanucBase.h"
+
 #include <memory>
 
 namespace {
@@ -14,9 +16,18 @@ void CNC::ClearMacroContext() {
     CallFrames.assign(1, L"main");
 }
 
-// No controller class is live yet: every controller runs on its dialect evaluator.
-CNC* NewCncForId(int) {
-    return nullptr;
+// The controllers with a live class; every other id runs on its dialect evaluator.
+CNC* NewCncForId(int controllerId) {
+    switch (controllerId) {
+    case 1:
+        return new CNCFanuccnc;
+    case 6:
+        return new CNCFanuccncEx;
+    case 31:
+        return new CNCFanuc15;
+    default:
+        return nullptr;
+    }
 }
 
 void SetCncFactory(CncFactory factory) {

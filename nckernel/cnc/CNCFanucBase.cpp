@@ -1,0 +1,298 @@
+#include "nckernel/cnc/CNCFanucBase.h"
+
+#include "nckernel/cnc/OffsetTables.h"
+#include "nckernel/coords/CoordWords.h"
+#include "nckernel/coords/WorkCoordinates.h"
+#include "nckernel/interp/DialectHooks.h"
+#include "nckernel/interp/BlockStep.h"
+#include "nckernel/interp/CallStack.h"
+#include "nckernel/interp/InterpreterState.h"
+#include "nckernel/interp/MacroExpression.h"
+#include "nckernel/interp/NcInterpState.h"
+#include "nckernel/interp/NcTextSearch.h"
+#include "nckernel/interp/RunControl.h"
+#include "nckernel/nctext/NcMessageList.h"
+
+#include <cmath>
+#include <ctime>
+#include <cwchar>
+
+namespace {
+
+constexpr long kSite = 29;
+MacroLoopLimits g_loopLimits;
+
+bool HasOption(const std::vector<std::wstring>& options, const wchar_t* word) {
+    for (const std::wstring& o : options)
+        if (o == word) return true;
+    return false;
+}
+
+// Tool offset numbers first..first+count-1 as offset 1.. of a table part.
+void AddToolOffsets(CNCSystemVariables& set, long first, long count, double* values) {
+    auto get = [values](long e, double& v) {
+        v = values[e];
+        return true;
+    };
+    auto put = [values](long e, double v) {
+        values[e] = v;
+        OffsetSetFlags() = 1;
+        return true;
+    };
+    set.Add(first, first + count - 1, std::make_unique<CQxVariableView>(get, put), true);
+}
+
+// Work offsets: 20 numbers per entry, the nine columns X Y Z A B C U V W first.
+void AddWorkOffsets(CNCSystemVariables& set, long first, int firstEntry, int entries) {
+    auto column = [firstEntry](long e, int& entry, int& col) {
+        entry = firstEntry + static_cast<int>(e / 20);
+        col = static_cast<int>(e % 20);
+        return col < 9;
+    };
+    auto get = [column](long e, double& v) {
+        int entry = 0, col = 0;
+        if (!column(e, entry, col)) return false;
+        v = WorkCoordinateTable()[entry].offset[col];
+        return true;
+    };
+    auto put = [column](long e, double v) {
+        int entry = 0, col = 0;
+        if (!column(e, entry, col)) return false;
+        WorkCoordinateTable()[entry].offset[col] = v;
+        return true;
+    };
+    set.Add(first, first + 20L * entries - 1, std::make_unique<CQxVariableView>(get, put), true);
+}
+
+} // namespace
+
+MacroLoopLimits& GetMacroLoopLimits() {
+    return g_loopLimits;
+}
+
+CNCFanucBase::CNCFanucBase() = default;
+
+CNCFanucBase::~CNCFanucBase() {
+    SetWorkSelectionDialect({nullptr, nullptr});
+    SystemVariables.reset();
+    CommonVariables.reset();
+    LocalVariables.reset();
+}
+
+void CNCFanucBase::ApplyOptions() {
+    if (HasOption(Options, L"MEMORY_A"))
+        OffsetMemory = 1;
+    else if (HasOption(Options, L"MEMORY_B"))
+        OffsetMemory = 2;
+    else if (HasOption(Options, L"MEMORY_B16"))
+        OffsetMemory = 3;
+    else if (HasOption(Options, L"MEMORY_C16") || HasOption(Options, L"MEMORY_CI"))
+        OffsetMemory = 4;
+    else
+        OffsetMemory = 0;
+    if (HasOption(Options, L"M98H")) {
+        M98H = 1;
+        return;
+    }
+    F6W = HasOption(Options, L"F6W") ? 1 : 0;
+}
+
+void CNCFanucBase::InitDialect() {
+    ClearNonVolatileVariables();
+    // Work selection goes through the controller's hooks while this object is live.
+    SetWorkSelectionDialect({CncSelectWork, NotifyWorkCoordinateChange});
+    CreateVariableSets();
+    SetVariableSyntax();
+    BuildCharacterTable();
+    ParameterInputMode = 0;
+}
+
+void CNCFanucBase::SetVariableSyntax() {
+    MacroExpressionDialect& d = GetMacroExpressionDialect();
+    d.mode = 0;
+    d.variableChar = L'#';
+}
+
+// The character classes and word tables of the numbered-variable language live with the engine.
+void CNCFanucBase::BuildCharacterTable() {
+    InstallNumberedVariableExpressionData();
+}
+
+void CNCFanucBase::CreateVariableSets() {
+    MacroVariableStorage& storage = GetMacroVariableStorage();
+    LocalVariables = std::make_unique<CNCSystemVariables>();
+    // #n is entry n of the call-level table that calls save and clear and M99 restores.
+    LocalVariables->Add(1, 99, std::make_unique<CQxVariableArray>(storage.locals + 1, 99, true), true);
+    LocalVariables->BuildIndex();
+
+    CommonVariables = std::make_unique<CNCSystemVariables>();
+    CommonVariables->Add(100, 199, std::make_unique<CQxVariableStore>(100), true);
+    CommonVariables->Add(200, 1140, std::make_unique<CQxVariableArray>(storage.nonVolatile, 941, false),
+                         true);
+    const long last = ExtraCommonLast < ExtraCommonFirst ? ExtraCommonFirst : ExtraCommonLast;
+    CommonVariables->Add(ExtraCommonFirst, last,
+                         std::make_unique<CQxVariableStore>(last - ExtraCommonFirst + 1), true);
+    CommonVariables->BuildIndex();
+
+    SystemVariables = std::make_unique<CNCSystemVariables>(L"#", 6);
+    BuildSystemVariables(*SystemVariables);
+    SystemVariables->BuildIndex();
+    CreateExtraVariables();
+}
+
+void CNCFanucBase::BuildSystemVariables(CNCSystemVariables& set) {
+    ToolOffsetTable& length = LengthOffsetTable();
+    ToolOffsetTable& diameter = DiameterOffsetTable();
+    const int memory = OffsetMemory == 1 ? 0 : (OffsetMemory == 2 || OffsetMemory == 3) ? 1 : 2;
+    const bool geometryFirst = OffsetMemory == 0 || OffsetMemory == 1 || OffsetMemory == 2;
+    double* first = geometryFirst ? length.geometry : length.wear;
+    double* second = geometryFirst ? length.wear : length.geometry;
+    if (memory == 0) {
+        AddToolOffsets(set, 2001, 200, length.geometry);
+        AddToolOffsets(set, 10001, 999, length.geometry);
+    } else {
+        AddToolOffsets(set, 2001, 200, first);
+        AddToolOffsets(set, 10001, 999, first);
+        AddToolOffsets(set, 2201, 200, second);
+        AddToolOffsets(set, 11001, 999, second);
+    }
+    if (memory == 2) {
+        const bool extended = M98H != 0 && geometryFirst;
+        AddToolOffsets(set, extended ? 16001 : 12001, 999, geometryFirst ? diameter.geometry : diameter.wear);
+        AddToolOffsets(set, extended ? 17001 : 13001, 999, geometryFirst ? diameter.wear : diameter.geometry);
+    }
+
+    // #3000: the program's alarm. It posts the alarm and stops the run; it reads as 0.
+    set.Add(3000, 3000,
+            std::make_unique<CQxVariableView>(
+                [](long, double& v) {
+                    v = 0.0;
+                    return true;
+                },
+                [](long, double v) {
+                    SetMessageWordText(std::to_wstring(static_cast<long long>(std::trunc(v))));
+                    PostNcMessage(-2099, 0, kSite, 0);
+                    GetRunControlState().stopRequest = 1;
+                    return true;
+                }),
+            true);
+    // #3011 date YYYYMMDD, #3012 time HHMMSS.
+    set.Add(3011, 3012, std::make_unique<CQxVariableView>([](long e, double& v) {
+                const std::time_t now = std::time(nullptr);
+                std::tm t{};
+                if (localtime_r(&now, &t) == nullptr) return false;
+                wchar_t text[16];
+                if (std::wcsftime(text, 16, e == 0 ? L"%Y%m%d" : L"%H%M%S", &t) == 0) return false;
+                v = std::wcstod(text, nullptr);
+                return true;
+            }),
+            false);
+    // #4001-#4030: the modal G code of each group.
+    set.Add(4001, 4030, std::make_unique<CQxVariableView>([](long e, double& v) {
+                v = GetBlockStepState().gValues[e + 1];
+                return true;
+            }),
+            false);
+    // #5001-#5003: the block end point.
+    set.Add(5001, 5003, std::make_unique<CQxVariableView>([](long e, double& v) {
+                v = GetNcPositionState().program[e];
+                return true;
+            }),
+            false);
+    // #5201 external, #5221-#5329 G54-G59, #7001.. and #14001.. G54.1 P1-P48 / P1-P300.
+    AddWorkOffsets(set, 5201, 1, 7);
+    AddWorkOffsets(set, 7001, 8, 48);
+    AddWorkOffsets(set, 14001, 8, 300);
+}
+
+void CNCFanucBase::TermDialect() {
+    ReleaseCycleData();
+}
+
+void CNCFanucBase::ReleaseCycleData() {
+    LatheCycle = nullptr;
+}
+
+void CNCFanucBase::ResetDialect() {
+    Recorder.Reset();
+    ResetVariables();
+    MarkCallReturnPosition();
+    ResetSubprogramStack();
+    ParameterInputMode = 0;
+    ReleaseCycleData();
+    JumpsSinceMotion = 0;
+    JumpsInRun = 0;
+}
+
+void CNCFanucBase::ResetVariables() {
+    for (CNCSystemVariables* set : {LocalVariables.get(), CommonVariables.get(), SystemVariables.get()})
+        if (set) set->ClearAll();
+}
+
+void CNCFanucBase::PrepareBlock() {
+    if (GetBlockStepState().motionPresent) JumpsSinceMotion = 0;
+}
+
+bool CNCFanucBase::CountLoopJump() {
+    ++JumpsSinceMotion;
+    ++JumpsInRun;
+    const MacroLoopLimits& limits = g_loopLimits;
+    if (JumpsSinceMotion <= limits.sinceMotion && JumpsInRun <= limits.perRun) return true;
+    PostNcMessage(-2523, 0, kSite, 0);
+    GetRunControlState().stopRequest = 1;
+    JumpsSinceMotion = 0;
+    JumpsInRun = 0;
+    return false;
+}
+
+bool CNCFanucBase::GetVariable(vardats* value, long number) {
+    if (value == nullptr) return false;
+    for (CNCSystemVariables* set : {LocalVariables.get(), CommonVariables.get(), SystemVariables.get()})
+        if (set && set->ReadVariable(number, *value)) {
+            if (Recorder.RecordingEnabled) Recorder.RecordRead(value->value, set->FormatVariableName(number));
+            return true;
+        }
+    value->state = 0;
+    value->value = 0.0;
+    value->attribute = 0;
+    return false;
+}
+
+bool CNCFanucBase::GetVariableForDisplay(vardats* value, long number) {
+    return GetVariable(value, number);
+}
+
+namespace {
+
+bool WriteRecorded(CNCSystemVariables* set, MacroRecorder& recorder, vardats* value, long number) {
+    if (value == nullptr || set == nullptr || set->WriteVariable(number, *value) <= 0) return false;
+    if (recorder.RecordingEnabled) recorder.RecordWrite(value->value, set->FormatVariableName(number));
+    return true;
+}
+
+} // namespace
+
+bool CNCFanucBase::SetLocalVariable(vardats* value, long number) {
+    return WriteRecorded(LocalVariables.get(), Recorder, value, number);
+}
+
+bool CNCFanucBase::SetCommonVariable(vardats* value, long number) {
+    return WriteRecorded(CommonVariables.get(), Recorder, value, number);
+}
+
+bool CNCFanucBase::SetSystemVariable(vardats* value, long number) {
+    return WriteRecorded(SystemVariables.get(), Recorder, value, number);
+}
+
+bool CNCFanucBase::SetVariable(vardats* value, long number) {
+    return SetLocalVariable(value, number) || SetCommonVariable(value, number) ||
+           SetSystemVariable(value, number);
+}
+
+bool CNCFanucBase::AssignVariable(long number, vardats& value) {
+    if (SetVariable(&value, number)) return true;
+    // #0, read-only and unmapped numbers take no value.
+    SetMessageWordText(L"#" + std::to_wstring(number));
+    PostNcMessage(-2506, 0, kSite, 0);
+    return false;
+}

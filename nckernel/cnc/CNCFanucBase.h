@@ -1,0 +1,134 @@
+#pragma once
+
+// The controller class of the Fanuc-like macro language: #n variables, IF/GOTO, WHILE/DO/END,
+// G65/M98/G66 calls and M99 returns, G10 data setting, work selection and offset lookup.
+
+#include "nckernel/cnc/CNC.h"
+#include "nckernel/cnc/SystemVariables.h"
+#include "nckernel/interp/CallStack.h"
+#include "nckernel/interp/InterpreterState.h"
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+// Jump-backs (END, GOTO, M99 sequence returns) allowed before a run counts as endless.
+struct MacroLoopLimits {
+    int64_t sinceMotion = 1000000;
+    int64_t perRun = 100000000;
+};
+MacroLoopLimits& GetMacroLoopLimits();
+
+class CNCFanucBase : public CNC {
+public:
+    CNCFanucBase();
+    ~CNCFanucBase() override;
+
+    void ApplyOptions() override;
+    void InitDialect() override;
+    void SetVariableSyntax() override;
+    void CreateVariableSets() override;
+    void TermDialect() override;
+    void ReleaseCycleData() override;
+    void ResetDialect() override;
+    void ResetVariables() override;
+    wchar_t* ParseStatement(wchar_t* text, NcStatementResult* result, int scaleFlag) override;
+    void PrepareBlock() override;
+    bool GetVariable(vardats* value, long number) override;
+    bool GetVariableForDisplay(vardats* value, long number) override;
+    bool SetVariable(vardats* value, long number) override;
+    bool SetLocalVariable(vardats* value, long number) override;
+    bool SetCommonVariable(vardats* value, long number) override;
+    bool SetSystemVariable(vardats* value, long number) override;
+    long CountLocalVariables() override { return 99; }
+    void** GetCycleData() override { return &LatheCycle; }
+    void CallMacroG65(NcAddressGroup* group, NcCommandDef* def) override;
+    void CallSubprogramM98(NcAddressGroup* group, NcCommandDef* def) override;
+    void StartModalCallG66(NcAddressGroup* group, NcCommandDef* def) override;
+    void StartModalCallG661(NcAddressGroup* group, NcCommandDef* def) override;
+    void EndSubprogram(NcAddressGroup* group, NcCommandDef* def) override;
+    void CancelModalCall() override;
+    void CallModalMacroAfterMove() override;
+    void CallModalMacroEachBlock() override;
+    void SetProgramNumber(NcAddressGroup* group, NcCommandDef* def) override;
+    void ReadProgramNumber(const wchar_t* text) override;
+    void EndBlock() override;
+    void SelectWork(NcAddressGroup* group, NcCommandDef* def) override;
+    bool GetExternalWorkOffsetIndex(long* index) override;
+    void ResetWorkSelection() override;
+    void GetOffsetValue(NcAddressGroup* group, NcCommandDef* def, void* result) override;
+    void ProgrammableDataInput(NcAddressGroup* group, NcCommandDef* def) override;
+    bool EnableHoleDetail() override { return true; }
+
+    virtual void CreateExtraVariables() {}
+    virtual void BuildCharacterTable();
+
+    void SetCurrentProgramNumber(double number);
+    // Posts #1-#33 as plain messages, seven a line, indented by the call depth.
+    void TraceLocalVariables();
+
+    // Counts one jump back; false (after -2523 and a stop) once the run looks endless.
+    bool CountLoopJump();
+
+    // A registered modal call: the program, the call word and the arguments of its G66 block.
+    struct ModalCall {
+        CallWord program;
+        CallCode code;
+        vardats arguments[kLocalVariableCount];
+        int16_t type = 0;
+    };
+    static constexpr int kModalCallsMax = 6;
+
+    std::unique_ptr<CNCSystemVariables> LocalVariables;
+    std::unique_ptr<CNCSystemVariables> CommonVariables;
+    std::unique_ptr<CNCSystemVariables> SystemVariables;
+    void* LatheCycle = nullptr;
+    int32_t OffsetMemory = 0;
+    uint8_t M98H = 0;
+    uint8_t F6W = 0;
+    int32_t ExtraCommonFirst = 9000;
+    int32_t ExtraCommonLast = 9299;
+    uint8_t ParameterInputMode = 0;
+    std::vector<ModalCall> AfterMoveCalls; // G66
+    std::vector<ModalCall> EachBlockCalls; // G66.1
+    int64_t JumpsSinceMotion = 0;
+    int64_t JumpsInRun = 0;
+
+protected:
+    void BuildSystemVariables(CNCSystemVariables& set);
+    // Writes the value; -2506 naming the number when nothing took it.
+    bool AssignVariable(long number, vardats& value);
+    wchar_t* ParseAssignment(wchar_t* p, NcStatementResult* result, int scaleFlag);
+    bool RegisterModalCall(std::vector<ModalCall>& calls, int16_t type, NcAddressGroup* group,
+                           NcCommandDef* def);
+    // Enters the modal macro with the arguments of its registration.
+    void RunModalCall(const ModalCall& call, int flags);
+    void EnPrint(const wchar_t* text, int count);
+    wchar_t* ParseKeywordStatement(wchar_t* p, int code, int keywordLength, NcStatementResult* result);
+};
+
+class CNCFanuccnc : public CNCFanucBase {
+public:
+    CNCFanuccnc() {
+        ObjectControllerId = 1;
+        Valid = 1;
+    }
+};
+
+class CNCFanuccncEx : public CNCFanucBase {
+public:
+    CNCFanuccncEx() {
+        ObjectControllerId = 6;
+        ExtraCommonFirst = 8000;
+        ExtraCommonLast = 9999;
+        Valid = 1;
+    }
+};
+
+class CNCFanuc15 : public CNCFanucBase {
+public:
+    CNCFanuc15() {
+        ObjectControllerId = 31;
+        Valid = 1;
+    }
+};

@@ -1,0 +1,183 @@
+// Work coordinate selection, offset lookup and G10 data setting of the Fanuc-like controllers.
+
+#include "nckernel/cnc/CNCFanucBase.h"
+
+#include "nckernel/cnc/OffsetTables.h"
+#include "nckernel/coords/ChannelState.h"
+#include "nckernel/coords/WorkCoordinates.h"
+#include "nckernel/interp/AxisWordHelpers.h"
+#include "nckernel/interp/NcTextBuffer.h"
+#include "nckernel/interp/NcWordTable.h"
+#include "nckernel/machinedef/NcAddressTable.h"
+#include "nckernel/nctext/NcMessageList.h"
+
+#include <cmath>
+
+namespace {
+
+constexpr long kSite = 29;
+constexpr wchar_t kWorkColumns[9] = {L'X', L'Y', L'Z', L'A', L'B', L'C', L'U', L'V', L'W'};
+
+const NcWordSlot* BlockSlot(wchar_t letter) {
+    const NcWordSlot& s = GetNcWordTable().slots[NcWordSlotIndex(letter)];
+    return s.setMark != 0 && std::isfinite(s.value) ? &s : nullptr;
+}
+
+bool Near(double a, double b) {
+    return std::fabs(a - b) < 1e-6;
+}
+
+// A whole number in first..last, or false.
+bool WholeIn(const NcWordSlot* w, double first, double last, long& value) {
+    if (w == nullptr || w->value != std::trunc(w->value) || w->value < first || w->value > last) return false;
+    value = static_cast<long>(w->value);
+    return true;
+}
+
+void PostRangeAlarm() {
+    SetMessageWord(GetNcTextBuffer().blockStart);
+    PostNcMessage(-2525, 0, kSite, 0);
+}
+
+void Set(double& stored, double value) {
+    stored = GetCoordinateState().IncrementalMode == 1 ? stored + value : value;
+}
+
+// The given column words into an offset row; X and U through the diameter rule of a lathe.
+void SetColumns(double* row, int columns) {
+    for (int c = 0; c < columns; ++c) {
+        const wchar_t letter = kWorkColumns[c];
+        if (BlockSlot(letter) == nullptr) continue;
+        const double v = (letter == L'X' || letter == L'U') ? GetBlockWordValue(NcWordSlotIndex(letter))
+                                                            : BlockSlot(letter)->value;
+        Set(row[c], v);
+    }
+    OffsetSetFlags() = 1;
+}
+
+} // namespace
+
+void CNCFanucBase::SelectWork(NcAddressGroup*, NcCommandDef* def) {
+    CoordinateState& s = GetCoordinateState();
+    const double code = s.RequestedWorkCode != 0.0 ? s.RequestedWorkCode : (def ? def->value : 0.0);
+    const NcWordSlot* p = BlockSlot(L'P');
+    long number = 1; // G54.1 without P is P1
+    if (Near(code, 54.1) || Near(code, 54.2)) {
+        const bool fixture = Near(code, 54.2);
+        if (fixture && p != nullptr && p->value <= 0) {
+            ExtendedWorkNumber() = 0;
+            s.FixtureOffsetOn = 0;
+            WorkIndex() = -1;
+            return;
+        }
+        if (p != nullptr && !WholeIn(p, 1, fixture ? 8 : 300, number)) {
+            // An unknown extended system keeps the selection in force.
+            PostRangeAlarm();
+            return;
+        }
+        ExtendedWorkNumber() = static_cast<double>(number);
+        WorkIndex() = static_cast<double>(number + (fixture ? 307 : 7));
+        if (fixture) s.FixtureOffsetOn = 1;
+        return;
+    }
+    ExtendedWorkNumber() = 0;
+    WorkIndex() = -1;
+    if (Near(code, 53)) WorkIndex() = 0;
+    for (int g = 54; g <= 59; ++g)
+        if (Near(code, g)) WorkIndex() = g - 52;
+}
+
+bool CNCFanucBase::GetExternalWorkOffsetIndex(long* index) {
+    if (index) *index = 1;
+    return index != nullptr;
+}
+
+void CNCFanucBase::ResetWorkSelection() {
+    WorkIndex() = 1;
+}
+
+void CNCFanucBase::GetOffsetValue(NcAddressGroup* group, NcCommandDef*, void* result) {
+    if (group == nullptr || result == nullptr) return;
+    const wchar_t letter = group->letter;
+    const NcWordSlot* w = BlockSlot(letter);
+    if (w == nullptr || (letter != L'D' && letter != L'H')) return;
+    const double n = std::trunc(w->value);
+    if (n < 1 || n > kToolOffsetCount) return;
+    const int i = static_cast<int>(n) - 1;
+    // Memories A and B keep one table for H and D.
+    const bool shared = OffsetMemory == 1 || OffsetMemory == 2 || OffsetMemory == 3;
+    const ToolOffsetTable& t = (letter == L'H' || shared) ? LengthOffsetTable() : DiameterOffsetTable();
+    vardats& out = *static_cast<vardats*>(result);
+    out.state = 1;
+    out.value = OffsetMemory == 1 ? t.geometry[i] : t.geometry[i] + t.wear[i];
+}
+
+void CNCFanucBase::ProgrammableDataInput(NcAddressGroup* group, NcCommandDef* def) {
+    const NcWordSlot* lWord = BlockSlot(L'L');
+    const NcWordSlot* pWord = BlockSlot(L'P');
+    long l = -1;
+    long p = 0;
+    if (lWord != nullptr && !WholeIn(lWord, 0, 99, l)) {
+        PostRangeAlarm();
+        return;
+    }
+    WorkCoordEntry* table = WorkCoordinateTable();
+    bool work = false;
+    if (l == 2 && WholeIn(pWord, 0, 6, p)) {
+        SetColumns(table[p + 1].offset, 9);
+        work = true;
+    } else if (l == 20 && WholeIn(pWord, 1, 300, p)) {
+        SetColumns(table[p + 7].offset, 9);
+        work = true;
+    } else if (l == 21 && WholeIn(pWord, 1, 8, p)) {
+        SetColumns(table[p + 307].fixtureOffset, 6);
+        work = true;
+    }
+    if (work) {
+        if (WorkIndex() > 0) SelectWorkCoordinate(group, def, 1, -1);
+        return;
+    }
+    if (l == 50) {
+        ParameterInputMode = 1;
+        return;
+    }
+    // Tool offsets: P 1..1999 and R are needed.
+    const NcWordSlot* rWord = BlockSlot(L'R');
+    if (!WholeIn(pWord, 1, 1999, p) || rWord == nullptr) {
+        PostRangeAlarm();
+        return;
+    }
+    ToolOffsetTable& length = LengthOffsetTable();
+    ToolOffsetTable& diameter = DiameterOffsetTable();
+    double* target = nullptr;
+    const long assumed = OffsetMemory == 1 ? 11 : 10;
+    const long kind = l < 0 ? assumed : l;
+    switch (OffsetMemory) {
+    case 1:
+        if (kind == 1 || kind == 11) target = length.geometry;
+        break;
+    case 2:
+    case 3:
+        if (kind == 10) target = length.geometry;
+        if (kind == 1 || kind == 11) target = length.wear;
+        break;
+    default:
+        if (kind == 10) target = length.geometry;
+        if (kind == 1 || kind == 11) target = length.wear;
+        if (kind == 12) target = diameter.geometry;
+        if (kind == 13) target = diameter.wear;
+        break;
+    }
+    if (target == nullptr) {
+        PostRangeAlarm();
+        return;
+    }
+    if (l < 0) {
+        // The assumed L is written into the block.
+        NcWordSlot& slot = GetNcWordTable().slots[NcWordSlotIndex(L'L')];
+        slot.value = static_cast<double>(assumed);
+        slot.setMark = 1;
+    }
+    Set(target[p - 1], rWord->value);
+    OffsetSetFlags() = 1;
+}

@@ -1,0 +1,291 @@
+// The macro statements of the Fanuc-like language: assignments and values, IF, GOTO, WHILE/DO/END,
+// ENPRINT and ENWARNING; the kernel's statements it does not simulate are skipped.
+
+#include "nckernel/cnc/CNCFanucBase.h"
+
+#include "nckernel/interp/BlockStep.h"
+#include "nckernel/interp/CallStack.h"
+#include "nckernel/interp/MacroExpression.h"
+#include "nckernel/interp/NcInterpState.h"
+#include "nckernel/interp/NcKernelState.h"
+#include "nckernel/interp/NcTextBuffer.h"
+#include "nckernel/interp/NcTextSearch.h"
+#include "nckernel/nctext/NcMessageList.h"
+
+#include <cmath>
+#include <cwchar>
+#include <cwctype>
+#include <algorithm>
+#include <string>
+
+namespace {
+
+constexpr long kSite = 29;
+constexpr int kCopyLength = 512;
+
+enum : int {
+    kIf = 101,
+    kGoto = 102,
+    kThen = 105,
+    kWhile = 111,
+    kDo = 112,
+    kEnd = 113,
+    kEnPrint = 298,
+    kEnWarning = 299,
+};
+
+// Characters of the statement up to the block end, at most the copy length.
+int StatementLength(const wchar_t* p) {
+    int n = 0;
+    while (n < kCopyLength && p[n] != 0 && !IsBlockEnd(p[n]))
+        ++n;
+    return n;
+}
+
+bool Evaluate(MacroExprResult& r, const wchar_t* p, int count, double scale) {
+    r = MacroExprResult{};
+    if (count <= 0) return false;
+    EvaluateExpressionText(r, p, count, scale, 0);
+    return r.error == 0 && r.endPosition > 0;
+}
+
+int SkipBlanks(const wchar_t* p, int at, int count) {
+    while (at < count && (p[at] == L' ' || p[at] == L'\t'))
+        ++at;
+    return at;
+}
+
+bool IsRunSilent() {
+    const int32_t mode = GetNcRunState().RunMode;
+    return mode == 1204 || mode == 1205;
+}
+
+void PostWithBlock(long code) {
+    SetMessageWord(GetNcTextBuffer().blockStart);
+    PostNcMessage(code, 0, kSite, 0);
+}
+
+// The identifier after END at a buffer position; false when it cannot be read.
+bool IdentifierAt(int64_t pos, double& value) {
+    const NcTextBuffer& b = GetNcTextBuffer();
+    if (pos < 0 || pos >= b.textEnd) return false;
+    const wchar_t* p = b.Data() + pos;
+    MacroExprResult r;
+    if (!Evaluate(r, p, StatementLength(p), 1.0)) return false;
+    value = r.value;
+    return true;
+}
+
+} // namespace
+
+wchar_t* CNCFanucBase::ParseStatement(wchar_t* p, NcStatementResult* result, int scaleFlag) {
+    if (result) result->code = 0;
+    if (p == nullptr || result == nullptr) return p;
+    if (ParameterInputMode) GetBlockStepState().motionPresent = 1;
+    if (p[0] == L'#' || p[0] == L'[') return ParseAssignment(p, result, scaleFlag);
+    if (!std::iswalpha(p[0]) || !std::iswalpha(p[1])) return p;
+    const MacroWordEntry* k = FindMacroKeyword(p);
+    if (k == nullptr) return p;
+    return ParseKeywordStatement(p, k->code, k->length, result);
+}
+
+wchar_t* CNCFanucBase::ParseAssignment(wchar_t* p, NcStatementResult* result, int scaleFlag) {
+    const double scale = scaleFlag == 1 ? GetBlockStepState().leastIncrement : 1.0;
+    const int count = StatementLength(p);
+    MacroExprResult left;
+    if (!Evaluate(left, p, count, scale)) return p;
+    const int at = SkipBlanks(p, left.endPosition, count);
+    if (at >= count || p[at] != L'=') {
+        // A value, e.g. of an address word; a vacant variable gives no value.
+        vardats v;
+        v.state = 1;
+        v.value = left.value;
+        v.attribute = p[0] == L'[' ? 0 : left.integerFlag;
+        if (left.variableNumber >= 0) GetVariable(&v, left.variableNumber);
+        result->value = v.state != 0 ? v.value : 0.0;
+        result->integerFlag = v.attribute;
+        result->op = v.state != 0 ? L'=' : 0;
+        result->code = 3;
+        // The block step goes on with the character after the value.
+        return p + left.endPosition;
+    }
+    const int rightStart = at + 1;
+    MacroExprResult right;
+    if (!Evaluate(right, p + rightStart, count - rightStart, scale)) return p;
+    wchar_t* end = p + rightStart + right.endPosition - 1;
+    if (left.variableNumber < 0) {
+        SetMessageWordText(std::wstring(p, static_cast<size_t>(at)));
+        PostNcMessage(-2506, 0, kSite, 0);
+        return end;
+    }
+    vardats v;
+    v.state = 1;
+    v.value = right.value;
+    v.attribute = 0;
+    if (right.variableNumber >= 0) {
+        GetVariable(&v, right.variableNumber);
+        v.attribute = 0;
+    }
+    if (AssignVariable(left.variableNumber, v)) {
+        result->value = v.value;
+        result->integerFlag = v.attribute;
+    } else {
+        result->value = 0.0;
+        result->integerFlag = 0;
+    }
+    result->code = 4;
+    return end;
+}
+
+wchar_t* CNCFanucBase::ParseKeywordStatement(wchar_t* p, int code, int length, NcStatementResult* result) {
+    const int count = StatementLength(p);
+    wchar_t* const copyEnd = p + count;
+    const wchar_t* operand = p + length;
+    const int operandCount = count - length;
+    MacroExprResult r;
+    switch (code) {
+    case kIf: {
+        if (!Evaluate(r, operand, operandCount, 1.0) || r.value == 0.0) {
+            result->code = 6000;
+            return copyEnd;
+        }
+        const int at = SkipBlanks(p, length + r.endPosition, count);
+        const MacroWordEntry* next = at < count ? FindMacroKeyword(p + at) : nullptr;
+        if (next == nullptr || (next->code != kGoto && next->code != kThen)) PostWithBlock(-2532);
+        result->code = 4;
+        return p + length + r.endPosition - 1;
+    }
+    case kThen:
+        result->code = 4;
+        return p + length - 1;
+    case kGoto: {
+        result->code = 6000;
+        if (!Evaluate(r, operand, operandCount, 1.0)) {
+            PostWithBlock(-2515);
+            return copyEnd;
+        }
+        const double target = std::trunc(r.value);
+        if (SeekAddressWord(L'N', target, L"") < 0) {
+            SetMessageWordText(L"N" + std::to_wstring(static_cast<long long>(target)));
+            PostNcMessage(-2516, 0, kSite, 0);
+            return copyEnd;
+        }
+        FindOpenDoLoop();
+        CountLoopJump();
+        return copyEnd;
+    }
+    case kWhile:
+    case kDo: {
+        result->code = 6000;
+        bool condition = true;
+        int doAt = 0;
+        if (code == kWhile) {
+            const bool evaluated = Evaluate(r, operand, operandCount, 1.0);
+            condition = evaluated && r.value != 0.0;
+            doAt = SkipBlanks(p, length + (evaluated ? r.endPosition : 0), count);
+            const MacroWordEntry* k = doAt < count ? FindMacroKeyword(p + doAt) : nullptr;
+            if (k == nullptr || k->code != kDo) {
+                PostWithBlock(-2517);
+                return copyEnd;
+            }
+            doAt += k->length;
+        } else {
+            doAt = length;
+        }
+        MacroExprResult id;
+        if (!Evaluate(id, p + doAt, count - doAt, 1.0)) {
+            PostWithBlock(-2517);
+            return copyEnd;
+        }
+        RecordDoLoop(id.value);
+        for (;;) {
+            const int64_t found = SearchSequenceForward(L"END");
+            double value = 0.0;
+            if (found < 0) {
+                PostWithBlock(-2519);
+                return copyEnd;
+            }
+            if (IdentifierAt(found, value) && value == id.value) break;
+        }
+        if (condition) BeginDoLoop(id.value);
+        return copyEnd;
+    }
+    case kEnd: {
+        result->code = 6000;
+        if (!Evaluate(r, operand, operandCount, 1.0)) {
+            PostWithBlock(-2518);
+            return copyEnd;
+        }
+        if (EndDoLoop(r.value) != 0) {
+            PostWithBlock(-2520);
+            return copyEnd;
+        }
+        CountLoopJump();
+        return copyEnd;
+    }
+    case kEnWarning:
+        if (!IsRunSilent()) {
+            SetMessageWordText(std::wstring(operand, static_cast<size_t>(operandCount)));
+            PostNcMessage(-2001, 0, kSite, 0);
+        }
+        return copyEnd;
+    case kEnPrint:
+        if (!IsRunSilent()) EnPrint(operand, operandCount);
+        return copyEnd;
+    default:
+        // SETVN, BPRNT, DPRNT, POPEN, PCLOS, ENTOOLSET, ENWORK and ENTOOL: accepted, not simulated.
+        return copyEnd;
+    }
+}
+
+// Items split at blanks: text, a variable or expression (" %.4lf", " <null>"), #D expression
+// ("%.0lf"), #S n (n pairs of blanks, at most 256), #C (no final line end).
+void CNCFanucBase::EnPrint(const wchar_t* text, int count) {
+    const std::wstring line(text, static_cast<size_t>(count));
+    size_t pos = 0;
+    wchar_t buffer[600];
+    while (pos < line.size()) {
+        while (pos < line.size() && line[pos] == L' ')
+            ++pos;
+        if (pos >= line.size()) break;
+        size_t end = line.find(L' ', pos);
+        if (end == std::wstring::npos) end = line.size();
+        std::wstring item = line.substr(pos, std::min<size_t>(end - pos, 260));
+        pos = end;
+        buffer[0] = 0;
+        MacroExprResult r;
+        if (item[0] != L'#' && item[0] != L'[') {
+            std::swprintf(buffer, 600, L" %ls", item.c_str());
+        } else if (item[0] == L'[' || (item.size() > 1 && std::iswdigit(item[1]))) {
+            if (!Evaluate(r, item.c_str(), static_cast<int>(item.size()), 1.0)) {
+                std::swprintf(buffer, 600, L" ??%ls?? ", item.c_str());
+            } else {
+                vardats v;
+                v.state = 1;
+                v.value = r.value;
+                if (r.variableNumber >= 0) GetVariable(&v, r.variableNumber);
+                if (v.state == 0)
+                    std::swprintf(buffer, 600, L" <null>");
+                else
+                    std::swprintf(buffer, 600, L" %.4lf", v.value);
+            }
+        } else if (item.size() > 1 && item[1] == L'D') {
+            item[1] = L'#';
+            if (Evaluate(r, item.c_str() + 1, static_cast<int>(item.size()) - 1, 1.0))
+                std::swprintf(buffer, 600, L"%.0lf", r.value);
+            else
+                std::swprintf(buffer, 600, L"??%ls?? ", item.c_str());
+        } else if (item.size() > 1 && item[1] == L'S') {
+            const long n = std::wcstol(item.c_str() + 2, nullptr, 10);
+            for (long i = 0; i < std::min(n, 256L); ++i)
+                PostNcMessage(0, 0, kSite, 0, std::wstring(L"  "));
+            continue;
+        } else if (item.size() > 1 && item[1] == L'C') {
+            return;
+        } else {
+            continue;
+        }
+        PostNcMessage(0, 0, kSite, 0, std::wstring(buffer));
+    }
+    PostNcMessage(0, 0, kSite, 0, std::wstring(L"\n"));
+}

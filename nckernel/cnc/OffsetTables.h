@@ -1,0 +1,19 @@
+#pragma once
+
+// The tool offset tables that H and D numbers look up: geometry and wear kept apart, 10,000 each, so
+// that no offset number aliases the wear of another.
+
+#include <cstdint>
+
+inline constexpr int kToolOffsetCount = 10000;
+
+struct ToolOffsetTable {
+    double geometry[kToolOffsetCount] = {};
+    double wear[kToolOffsetCount] = {};
+};
+
+ToolOffsetTable& LengthOffsetTable();
+ToolOffsetTable& DiameterOffsetTable();
+
+// Set when a program changed an offset explicitly (G10 or an offset variable write).
+int32_t& OffsetSetFlags();

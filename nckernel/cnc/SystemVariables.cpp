@@ -1,0 +1,78 @@
+#include "nckernel/cnc/SystemVariables.h"
+
+#include <algorithm>
+#include <cwchar>
+
+namespace {
+
+// Numbers up to this bound are looked up directly; the rare higher ones by a scan.
+constexpr long kIndexedNumbers = 20000;
+
+} // namespace
+
+CQxVariables* CNCSystemVariables::Add(long first, long last, std::unique_ptr<CQxVariables> object,
+                                      bool writable, long elementBase) {
+    CQxVariables* raw = object.get();
+    m_owned.push_back(std::move(object));
+    AddShared(first, last, raw, writable, elementBase);
+    return raw;
+}
+
+void CNCSystemVariables::AddShared(long first, long last, CQxVariables* object, bool writable,
+                                   long elementBase) {
+    if (object == nullptr || static_cast<int64_t>(last) < static_cast<int64_t>(first)) return;
+    m_entries.push_back({first, last, elementBase, writable, false, object});
+}
+
+void CNCSystemVariables::BuildIndex() {
+    m_index.assign(kIndexedNumbers, -1);
+    // Later entries never displace earlier ones: registration order decides.
+    for (size_t e = m_entries.size(); e-- > 0;) {
+        const VariableEntry& v = m_entries[e];
+        const long from = std::max(0L, v.first);
+        const long to = std::min(kIndexedNumbers - 1, v.last);
+        for (long n = from; n <= to; ++n)
+            m_index[static_cast<size_t>(n)] = static_cast<int32_t>(e);
+    }
+}
+
+int CNCSystemVariables::FirstEntry(long number) const {
+    if (number >= 0 && number < static_cast<long>(m_index.size()))
+        return m_index[static_cast<size_t>(number)];
+    for (size_t e = 0; e < m_entries.size(); ++e)
+        if (number >= m_entries[e].first && number <= m_entries[e].last) return static_cast<int>(e);
+    return -1;
+}
+
+bool CNCSystemVariables::ReadVariable(long number, vardats& out) {
+    const int first = FirstEntry(number);
+    if (first < 0) return false;
+    for (size_t e = static_cast<size_t>(first); e < m_entries.size(); ++e) {
+        const VariableEntry& v = m_entries[e];
+        if (number < v.first || number > v.last) continue;
+        if (v.object->Read(v.elementBase + (number - v.first), out)) return true;
+    }
+    return false;
+}
+
+int CNCSystemVariables::WriteVariable(long number, const vardats& in) {
+    const int first = FirstEntry(number);
+    if (first < 0) return 0;
+    for (size_t e = static_cast<size_t>(first); e < m_entries.size(); ++e) {
+        const VariableEntry& v = m_entries[e];
+        if (number < v.first || number > v.last || !v.writable) continue;
+        if (v.object->Write(v.elementBase + (number - v.first), in)) return 1;
+    }
+    return -1;
+}
+
+void CNCSystemVariables::ClearAll() {
+    for (const std::unique_ptr<CQxVariables>& o : m_owned)
+        o->ClearAll();
+}
+
+std::wstring CNCSystemVariables::FormatVariableName(long number) const {
+    wchar_t text[48];
+    std::swprintf(text, 48, L"%ls%0*ld", m_prefix.c_str(), m_digits, number);
+    return text;
+}

@@ -1,0 +1,52 @@
+#pragma once
+
+// A table of variable entries: number ranges mapped onto variable objects, looked up by number in
+// registration order through an index, a refused access falling through to the next entry.
+
+#include "nckernel/cnc/QxVariables.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+struct VariableEntry {
+    long first = 0;
+    long last = 0;
+    long elementBase = 0; // element of the first number
+    bool writable = false;
+    bool clearOnReset = false;
+    CQxVariables* object = nullptr;
+};
+
+class CNCSystemVariables {
+public:
+    explicit CNCSystemVariables(std::wstring prefix = L"#", int digits = 5)
+        : m_prefix(std::move(prefix)), m_digits(digits) {}
+    virtual ~CNCSystemVariables() = default;
+    CNCSystemVariables(const CNCSystemVariables&) = delete;
+    CNCSystemVariables& operator=(const CNCSystemVariables&) = delete;
+
+    // Registers first..last (count computed in 64 bits) on an object the table owns.
+    CQxVariables* Add(long first, long last, std::unique_ptr<CQxVariables> object, bool writable,
+                      long elementBase = 0);
+    // Registers a range on an object added before.
+    void AddShared(long first, long last, CQxVariables* object, bool writable, long elementBase = 0);
+    // Builds the lookup index; call after the last Add.
+    void BuildIndex();
+
+    bool ReadVariable(long number, vardats& out);
+    // 1 written, 0 no entry has the number, -1 every entry of the number refused it (read-only).
+    int WriteVariable(long number, const vardats& in);
+    bool HasVariable(long number) const { return FirstEntry(number) >= 0; }
+    void ClearAll();
+    std::wstring FormatVariableName(long number) const;
+
+private:
+    int FirstEntry(long number) const;
+
+    std::wstring m_prefix;
+    int m_digits;
+    std::vector<VariableEntry> m_entries;
+    std::vector<std::unique_ptr<CQxVariables>> m_owned;
+    std::vector<int32_t> m_index; // first entry of each number below the size, -1 none
+};

@@ -1,0 +1,74 @@
+// Fanuc-like macro calls: G65 arguments, M98 repeats, M99 returns, the G66 modal calls and the
+// nesting limit.
+
+#include "FanucProgramFixture.h"
+
+namespace {
+
+using FanucCallTest = FanucProgramTest;
+
+TEST_F(FanucCallTest, G65ArgumentsReachTheMacroAndTheCallersLocalsReturn) {
+    std::string copy;
+    for (int n = 1; n <= 33; ++n)
+        copy += "#" + std::to_string(100 + n) + "=#" + std::to_string(n) + "\n";
+    Run("#1=99\n#26=7\nG65 P9010 A1. B2. C3. D4 E5 F6 H7 I8. J9. K10. M11 Q12. R13. S14 T15 U16. V17. W18. "
+        "X19. Y20. Z21\n#40=#1\n#41=#26\nM30\nO9010\n" +
+        copy + "M99\n");
+    const double expected[] = {1, 2, 3, 8, 9, 10, 4, 5, 6};
+    for (int i = 0; i < 9; ++i)
+        EXPECT_DOUBLE_EQ(Var(101 + i).value, expected[i]) << 101 + i;
+    EXPECT_EQ(Var(111).value, 7);
+    EXPECT_EQ(Var(113).value, 11);
+    for (int n = 117; n <= 125; ++n)
+        EXPECT_DOUBLE_EQ(Var(n).value, n - 105) << n;
+    EXPECT_NEAR(Var(126).value, 0.021, 1e-12);
+    for (long n : {110L, 112L, 114L, 115L, 116L, 127L, 133L})
+        EXPECT_EQ(Var(n).state, 0) << n;
+    EXPECT_EQ(Var(40).value, 99);
+    EXPECT_EQ(Var(41).value, 7);
+    EXPECT_TRUE(Codes().empty());
+}
+
+TEST_F(FanucCallTest, NestingLimitStopsTheRun) {
+    Run("G65 P9100\nG01 X5.\nM30\nO9100\nG65 P9100\nM99\n");
+    EXPECT_EQ(Codes(), std::vector<long>{-2010});
+    EXPECT_TRUE(g_xs.empty()); // the run stopped: the move after the first call never ran
+}
+
+TEST_F(FanucCallTest, SubprogramRepeatsAndSequenceReturn) {
+    Run("M98 P20 L3\nM98 P21\nG01 X100.\nN50 G01 X50.\nM30\nO20\nG91 G01 X1.\nG90\nM99\nO21\nM99 P50\n");
+    EXPECT_EQ(g_xs, (std::vector<double>{1, 2, 3, 50}));
+    EXPECT_TRUE(Codes().empty());
+}
+
+// The interpreter makes the after-move call once a move is done; here it is made by hand after the
+// G66 block, as the move would.
+TEST_F(FanucCallTest, ModalCallEntersTheMacroWithTheArgumentsOfItsBlock) {
+    Run("#1=5\nG66 P9020 A2. B3.\nM30\nO9020\nM99\n");
+    EXPECT_EQ(GetCallDepth(), 0);
+    EXPECT_EQ(Var(1).value, 5); // registering calls nothing
+    GetActiveCnc()->CallModalMacroAfterMove();
+    EXPECT_EQ(GetCallDepth(), 1);
+    EXPECT_EQ(Var(1).value, 2);
+    EXPECT_EQ(Var(2).value, 3);
+    // Inside the modal macro a move calls nothing more.
+    GetActiveCnc()->CallModalMacroAfterMove();
+    EXPECT_EQ(GetCallDepth(), 1);
+    ReturnFromSubprogram();
+    EXPECT_EQ(Var(1).value, 5);
+    // After G67 nothing is called.
+    GetActiveCnc()->CancelModalCall();
+    GetActiveCnc()->CallModalMacroAfterMove();
+    EXPECT_EQ(GetCallDepth(), 0);
+    EXPECT_TRUE(Codes().empty());
+}
+
+TEST_F(FanucCallTest, SeventhModalCallIsAnAlarm) {
+    std::string program;
+    for (int i = 1; i <= 7; ++i)
+        program += "G66 P" + std::to_string(9020 + i) + "\n";
+    Run(program + "M30\n");
+    EXPECT_EQ(Codes(), std::vector<long>{-2029});
+}
+
+} // namespace

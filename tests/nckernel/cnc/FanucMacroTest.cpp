@@ -1,0 +1,228 @@
+// The Fanuc-like controller object on a small mill: macro variables, expressions, vacant values,
+// IF/GOTO and WHILE loops, run continuously through the kernel's block step.
+
+#include "nckernel/cnc/CNCFanucBase.h"
+#include "nckernel/interp/CallCommands.h"
+#include "nckernel/interp/CallStack.h"
+#include "nckernel/interp/ControllerSelection.h"
+#include "nckernel/interp/DialectHooks.h"
+#include "nckernel/interp/InterpreterState.h"
+#include "nckernel/interp/MacroExpression.h"
+#include "nckernel/interp/MotionFile.h"
+#include "nckernel/interp/NcKernelState.h"
+
+#include "../interp/TestMachine.h"
+#include "../support/NcKernelTestSupport.h"
+
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Move {
+    int kind;
+    double x, y, z;
+};
+std::vector<Move> g_moves;
+
+void Consumer(int kind, int, int) {
+    const double* v = GetMotionBuffer().values.data();
+    if (kind == 4) g_moves.push_back({kind, v[0], v[1], v[2]});
+}
+
+class FanucMacroTest : public NcKernelTest {
+protected:
+    void SetUp() override {
+        NcKernelTest::SetUp();
+        testmachine::SetUp();
+        testmachine::Define(L"CALL_SUBPRO_M98", L"M98", OnCmd_CALL_SUBPRO_M98);
+        testmachine::Define(L"END_SUBPRO_M99", L"M99", OnCmd_END_SUBPRO_M99);
+        GetNcProgramNaming().pnumAddress = L"O";
+        GetMacroLoopLimits() = MacroLoopLimits{};
+        SelectController(FindControllerRow(L"FANUC_CNC"), Options());
+        CncInitDialect();
+        SetMotionRecordConsumer(Consumer);
+        g_moves.clear();
+        GetRunControlState() = RunControlState{};
+        GetRunControlState().machineReady = 1;
+    }
+    void TearDown() override {
+        CloseMotionFile();
+        SetMotionRecordConsumer(nullptr);
+        DestroyControllerObject();
+        GetControllerSelection().installedEvaluator = nullptr;
+        FreeCommandDefinitions();
+        NcKernelTest::TearDown();
+    }
+    virtual std::vector<std::wstring> Options() { return {}; }
+
+    void Run(const std::string& program) {
+        ASSERT_EQ(LoadNcProgram(WriteFile("macro.nc", program)), 0);
+        Reset();
+        contexec();
+    }
+    // The interpreter reset with its dialect reset.
+    static void Reset() {
+        treset_sw(0);
+        CncResetDialect();
+        ResetTextCursor();
+    }
+    static CNCFanucBase& Cnc() { return *static_cast<CNCFanucBase*>(GetActiveCnc()); }
+    static vardats Var(long n) {
+        vardats v;
+        Cnc().GetVariable(&v, n);
+        return v;
+    }
+    static double Value(long n) { return Var(n).value; }
+    static bool Vacant(long n) { return Var(n).state == 0; }
+    static std::vector<long> Codes() {
+        std::vector<long> codes;
+        for (long s = 1; const NcMessageNode* n = FindMessageBySerial(s); ++s)
+            codes.push_back(n->msg.code);
+        return codes;
+    }
+};
+
+TEST_F(FanucMacroTest, FanucCncRunsOnItsObject) {
+    ASSERT_NE(GetActiveCnc(), nullptr);
+    EXPECT_EQ(GetActiveCnc()->ObjectControllerId, 1);
+    EXPECT_EQ(GetControllerSelection().installedEvaluator, nullptr);
+    EXPECT_EQ(GetControllerSelection().holder->hasObject, 1);
+    SelectController(FindControllerRow(L"FANUC_0M"), {});
+    EXPECT_EQ(GetActiveCnc(), nullptr);
+    EXPECT_EQ(GetControllerSelection().holder->hasObject, 0);
+}
+
+TEST_F(FanucMacroTest, AssignmentsAndFunctions) {
+    Run("#1=5\n#2=[#1*2+1]\n#3=#2/4\n#4=ROUND[#3]\n#5=FIX[-2.7]\n#6=FUP[-2.2]\n#7=FUP[2.2]\n"
+        "#8=SQRT[#2*#2-#1*#1]\n#9=SIN[30]+COS[60]\n#10=ATAN[1]/[1]\n#11=10 MOD 3\n#100=#1+#2\n"
+        "#500=#100*2\n#13=#2+#100/4\nG1 X[ROUND[#8]]\n#20=10\nG1 X#20\nM30\n");
+    const struct {
+        long number;
+        double value;
+    } expected[] = {{2, 11}, {3, 2.75}, {4, 3},  {5, -2},   {6, -3},   {7, 3},  {8, 9.797959},
+                    {9, 1},  {10, 45},  {11, 1}, {100, 16}, {500, 32}, {13, 15}};
+    for (const auto& e : expected) {
+        SCOPED_TRACE(e.number);
+        EXPECT_NEAR(Value(e.number), e.value, 1e-6);
+    }
+    ASSERT_EQ(g_moves.size(), 2u);
+    EXPECT_NEAR(g_moves[0].x, 9.798, 1e-9); // ROUND of a value inside an address word: 0.001 units
+    EXPECT_NEAR(g_moves[1].x, 10.0, 1e-9);
+    EXPECT_TRUE(Codes().empty());
+    // A reset empties the locals and the volatile commons, not #500.
+    Reset();
+    for (long n : {1L, 8L, 33L, 100L})
+        EXPECT_TRUE(Vacant(n)) << n;
+    EXPECT_EQ(Value(500), 32);
+}
+
+TEST_F(FanucMacroTest, VacantValues) {
+    Run("#10=0\n#2=#1\n#3=#1+#1\n#4=#1*5\n#11=[#1EQ#0]\n#12=[#10EQ#0]\n#13=[#1NE0]\n#14=[#10NE0]\n"
+        "#15=[#1GE#0]\n#16=[#1GT0]\nG0 X10. Y10.\nG0 X#1 Y20.\nM30\n");
+    EXPECT_TRUE(Vacant(2));
+    EXPECT_FALSE(Vacant(3));
+    EXPECT_EQ(Value(3), 0);
+    EXPECT_EQ(Value(4), 0);
+    const double relations[] = {1, 0, 1, 0, 1, 0};
+    for (int i = 0; i < 6; ++i)
+        EXPECT_EQ(Value(11 + i), relations[i]) << 11 + i;
+    ASSERT_EQ(g_moves.size(), 2u);
+    EXPECT_EQ(g_moves[1].x, 10);
+    EXPECT_EQ(g_moves[1].y, 20);
+}
+
+TEST_F(FanucMacroTest, WritesNothingCanTakeAreAlarms) {
+    Run("#0=5\n#4001=1\n#99999=1\n#1=1\nM30\n");
+    EXPECT_EQ(Codes(), (std::vector<long>{-2506, -2506, -2506}));
+    EXPECT_EQ(Value(1), 1);
+}
+
+TEST_F(FanucMacroTest, LoopsAndJumps) {
+    Run("#1=0\nWHILE[#1LT3]DO1\n#2=0\nWHILE[#2LT4]DO2\n#3=#3+1\n#2=#2+1\nEND2\n#1=#1+1\nEND1\n"
+        "N10 #5=#5+#6\n#6=#6+1\nIF[#6LE100]GOTO10\nM30\n");
+    EXPECT_EQ(Value(3), 12);
+    EXPECT_EQ(Value(5), 5050);
+    EXPECT_TRUE(Codes().empty());
+}
+
+TEST_F(FanucMacroTest, MissingTargetsAreAlarms) {
+    Run("GOTO77\nM30\n");
+    EXPECT_EQ(Codes(), std::vector<long>{-2516});
+    FreeMessageList();
+    ASSERT_EQ(InitMessageList(), 0);
+    Run("WHILE[1EQ1]DO1\nG1 X1.\nM30\n");
+    EXPECT_EQ(Codes(), std::vector<long>{-2519});
+}
+
+TEST_F(FanucMacroTest, EndlessLoopsStop) {
+    GetMacroLoopLimits().sinceMotion = 10000;
+    Run("WHILE[1EQ1]DO1\n#1=#1+1\nEND1\nM30\n");
+    EXPECT_EQ(Codes(), std::vector<long>{-2523});
+    EXPECT_EQ(Value(1), 10001);
+    FreeMessageList();
+    ASSERT_EQ(InitMessageList(), 0);
+    Run("N1 GOTO1\nM30\n");
+    EXPECT_EQ(Codes(), std::vector<long>{-2523});
+}
+
+TEST_F(FanucMacroTest, BadInputIsAnAlarmNotACrash) {
+    Run("#[1e20]=1\n#1=[[[2]\n#2=]]\n#3=" + std::string(2000, '1') + "\nM30\n");
+    EXPECT_FALSE(Codes().empty());
+}
+
+TEST_F(FanucMacroTest, PrintAndWarningStatements) {
+    Run("#100=1.5\nENPRINT A #100 #7 #D100 #C\nENWARNING tool worn\nBPRNT[A]\nM30\n");
+    std::vector<std::wstring> texts;
+    for (long s = 1; const NcMessageNode* n = FindMessageBySerial(s); ++s)
+        texts.push_back(n->msg.code == 0 ? std::wstring(n->msg.text) : std::to_wstring(n->msg.code));
+    const std::vector<std::wstring> expected = {L" A", L" 1.5000", L" <null>", L"2", L"-2001"};
+    EXPECT_EQ(texts, expected); // #C: no line end
+    ASSERT_NE(FindMessageBySerial(5), nullptr);
+    EXPECT_NE(std::wstring(FindMessageBySerial(5)->msg.word).find(L"tool worn"), std::wstring::npos);
+}
+
+TEST_F(FanucMacroTest, DateAndTimeVariables) {
+    Run("#1=#3011\n#2=#3012\nM30\n");
+    EXPECT_GT(Value(1), 20000101);
+    EXPECT_LT(Value(1), 99991231);
+    EXPECT_GE(Value(2), 0);
+    EXPECT_LT(Value(2), 240000);
+}
+
+TEST_F(FanucMacroTest, IfThenAndIfGoto) {
+    Run("#1=5\nIF[#1GT10]GOTO100\n#2=1\nIF[#1LT10]THEN #3=7\nIF[#1GT10]THEN #4=7\nIF[#1EQ5]GOTO100\n#5=1\n"
+        "N100 #6=1\nIF[#1EQ5]#7=1\nM30\n");
+    EXPECT_EQ(Value(2), 1); // false IF: the rest of its block is skipped
+    EXPECT_EQ(Value(3), 7);
+    EXPECT_TRUE(Vacant(4));
+    EXPECT_TRUE(Vacant(5)); // jumped over
+    EXPECT_EQ(Value(6), 1);
+    EXPECT_EQ(Codes(), std::vector<long>{-2532}); // IF without GOTO or THEN
+}
+
+TEST_F(FanucMacroTest, TraceOfTheLocalVariables) {
+    Reset();
+    Cnc().TraceLocalVariables();
+    std::vector<std::wstring> lines;
+    for (long s = 1; const NcMessageNode* n = FindMessageBySerial(s); ++s)
+        lines.push_back(n->msg.text);
+    ASSERT_EQ(lines.size(), 5u);
+    EXPECT_EQ(lines[0], L"   # 1=null        # 2=null        # 3=null        # 4=null        # 5=null        "
+                        L"# 6=null        # 7=null\n");
+    EXPECT_EQ(lines[4],
+              L"   #29=null        #30=null        #31=null        #32=null        #33=null        \n\n");
+}
+
+TEST_F(FanucMacroTest, ProgramHeadNumber) {
+    wchar_t head[] = L" O1234 (PART)";
+    ProgramHeadNumberField() = -999999.999999;
+    Cnc().ReadProgramNumber(head + 1);
+    EXPECT_EQ(ProgramHeadNumberField(), 1234);
+    wchar_t word[] = L"XO12";
+    ProgramHeadNumberField() = -999999.999999;
+    Cnc().ReadProgramNumber(word + 1); // part of another word
+    EXPECT_EQ(ProgramHeadNumberField(), -999999.999999);
+}
+
+} // namespace

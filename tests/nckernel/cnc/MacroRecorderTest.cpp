@@ -1,0 +1,38 @@
+// The macro recorder on a running program: writes every time, reads once per block and name, and
+// nothing outside the continuous and single-block runs.
+
+#include "FanucProgramFixture.h"
+
+namespace {
+
+using MacroRecorderTest = FanucProgramTest;
+
+TEST_F(MacroRecorderTest, WritesEveryTimeReadsOncePerBlock) {
+    GetActiveCnc()->Recorder.RecordingEnabled = true;
+    Run("#100=1\n#101=#100+#100\n#102=#100\n#100=2\nM30\n");
+    const MDBGRecords& r = GetActiveCnc()->Recorder.Records;
+    ASSERT_EQ(r.writes.count(L"#00100"), 1u);
+    EXPECT_EQ(r.writes.at(L"#00100").size(), 2u);
+    ASSERT_EQ(r.reads.count(L"#00100"), 1u);
+    // The left side of an assignment is read too; the two reads of the second block count once.
+    EXPECT_EQ(r.reads.at(L"#00100").size(), 4u);
+    EXPECT_EQ(r.accesses.at(L"#00100").size(), 6u);
+    EXPECT_EQ(r.blocks.size(), 4u);
+    ASSERT_FALSE(r.calls.empty());
+    EXPECT_EQ(r.calls.front().program, L"main");
+}
+
+TEST_F(MacroRecorderTest, NothingOutsideTheRunModesOrWithoutTheSetting) {
+    MacroRecorder& recorder = GetActiveCnc()->Recorder;
+    recorder.Reset();
+    GetNcRunState().RunMode = 1205;
+    recorder.RecordingEnabled = true;
+    EXPECT_EQ(recorder.RecordWrite(1.0, L"#00001"), 4);
+    GetNcRunState().RunMode = 1201;
+    EXPECT_EQ(recorder.RecordWrite(1.0, L""), -1);
+    recorder.RecordingEnabled = false;
+    EXPECT_EQ(recorder.RecordWrite(1.0, L"#00001"), -1);
+    EXPECT_TRUE(recorder.Records.accesses.empty());
+}
+
+} // namespace
