@@ -1,5 +1,7 @@
 #include "nckernel/interp/RunControl.h"
 
+#include "nckernel/interp/DialectHooks.h"
+
 #include "nckernel/coords/InitProgram.h"
 
 #include "nckernel/interp/BlockStep.h"
@@ -318,6 +320,7 @@ void treset_sw(long viewResetRequest) {
             CKernelStateLockGuard guard(CKernelStateLockGuard::Mode::NoHandOver);
             CloseMotionFile();
             ResetInterpreterRun();
+            CncResetDialect();
         }
         CheckProgramFormat();
         g_run.progressTotal = g_run.progressDone > 0.0 ? g_run.progressDone : 1.0;
@@ -330,6 +333,8 @@ void treset_sw(long viewResetRequest) {
         ResetInterpreterRun();
         // Work offsets written by the last run go; the machine's init program sets them up again.
         RestoreWorkTableSnapshot();
+        // The controller's variables and modes are reset before the init program sets them up.
+        CncResetDialect();
         RunInitProgram();
     }
     g_run.progressDone = 0.0;

@@ -61,10 +61,9 @@ protected:
         Reset();
         contexec();
     }
-    // The interpreter reset with its dialect reset.
+    // The interpreter reset, which also resets the dialect.
     static void Reset() {
         treset_sw(0);
-        CncResetDialect();
         ResetTextCursor();
     }
     static CNCFanucBase& Cnc() { return *static_cast<CNCFanucBase*>(GetActiveCnc()); }

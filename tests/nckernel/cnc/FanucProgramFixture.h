@@ -82,7 +82,6 @@ protected:
     void Run(const std::string& program) {
         ASSERT_EQ(LoadNcProgram(WriteFile("calls.nc", program)), 0);
         treset_sw(0);
-        CncResetDialect();
         ResetTextCursor();
         contexec();
     }

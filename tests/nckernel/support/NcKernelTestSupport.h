@@ -12,9 +12,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <unistd.h>
 #include <fstream>
 #include <string>
+
+#include <unistd.h>
 
 class NcKernelTest : public ::testing::Test {
 protected:
