@@ -5,6 +5,7 @@
 // separator. On disk they are UTF-8.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <ctime>
 #include <string>
@@ -49,5 +50,23 @@ bool GetLastWriteTime(const std::wstring& path, std::tm& localTime);
 
 // A small number that identifies the calling thread, for per-thread unique names.
 unsigned CurrentThreadNumber();
+
+// An open file descriptor (negative: none), closed when it goes out of scope.
+class UniqueFd {
+public:
+    explicit UniqueFd(int fd) : m_fd(fd) {}
+    ~UniqueFd();
+    UniqueFd(const UniqueFd&) = delete;
+    UniqueFd& operator=(const UniqueFd&) = delete;
+    int get() const { return m_fd; }
+
+private:
+    int m_fd;
+};
+
+// Writes all size bytes, going on after short writes and interrupts; false on any failure.
+bool WriteAll(int fd, const void* data, std::size_t size);
+// Reads up to size bytes, stopping early only at the end of the file: the count read, or -1 on error.
+long long ReadUpTo(int fd, void* data, std::size_t size);
 
 } // namespace platform

@@ -7,11 +7,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "cutsolid/slrevolved.h"
+#include "platform/FileSystem.h"
 
 namespace {
 
@@ -19,42 +19,8 @@ constexpr size_t kHeader = 17;
 constexpr size_t kRecord1 = 192;
 constexpr size_t kRecordLegacy = 224;
 
-class Fd {
-public:
-    explicit Fd(int fd) : fd_(fd) {}
-    ~Fd() {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    Fd(const Fd&) = delete;
-    Fd& operator=(const Fd&) = delete;
-    int get() const { return fd_; }
-
-private:
-    int fd_;
-};
-
-std::string Native(const wchar_t* path) {
-    return std::filesystem::path(std::wstring(path)).string();
-}
-
-bool WriteAll(int fd, const unsigned char* p, size_t n) {
-    while (n > 0) {
-        const ssize_t w = ::write(fd, p, n);
-        if (w <= 0) return false;
-        p += w;
-        n -= static_cast<size_t>(w);
-    }
-    return true;
-}
-
-bool ReadAll(int fd, unsigned char* p, size_t n) {
-    while (n > 0) {
-        const ssize_t r = ::read(fd, p, n);
-        if (r <= 0) return false;
-        p += r;
-        n -= static_cast<size_t>(r);
-    }
-    return true;
+bool ReadExactly(int fd, void* data, size_t size) {
+    return platform::ReadUpTo(fd, data, size) == static_cast<long long>(size);
 }
 
 // Little-endian fields (the layout is that of the host the format was made on).
@@ -112,7 +78,7 @@ int32_t slWriteFileRvl(const wchar_t* path, const tagRvls* solid, long mode, lon
     // Only the current layout is written; the legacy one is read only.
     if (version != 1) return 0;
     const int flags = mode == 0 ? (O_WRONLY | O_APPEND) : (O_WRONLY | O_CREAT | O_TRUNC);
-    Fd fd(::open(Native(path).c_str(), flags | O_CLOEXEC, 0666));
+    platform::UniqueFd fd(::open(platform::NativePath(path).c_str(), flags | O_CLOEXEC, 0666));
     if (fd.get() < 0) return -7;
     std::vector<unsigned char> b;
     char head[kHeader + 1] = {};
@@ -124,17 +90,17 @@ int32_t slWriteFileRvl(const wchar_t* path, const tagRvls* solid, long mode, lon
     Put(b, solid->color), Put(b, solid->stepCount), Put(b, solid->subGrid), Put(b, count);
     for (const tagRvlForms* e = solid->forms; e != nullptr; e = e->next)
         PutRecord1(b, *e);
-    return WriteAll(fd.get(), b.data(), b.size()) ? 0 : -8;
+    return platform::WriteAll(fd.get(), b.data(), b.size()) ? 0 : -8;
 }
 
 int32_t slReadFileRvl(const wchar_t* path, int offset, int* position, tagRvls* solid, wchar_t skip) {
     if (path == nullptr || solid == nullptr) return -1;
-    Fd fd(::open(Native(path).c_str(), O_RDONLY | O_CLOEXEC));
+    platform::UniqueFd fd(::open(platform::NativePath(path).c_str(), O_RDONLY | O_CLOEXEC));
     if (fd.get() < 0) return -7;
     struct stat st {};
     if (offset < 0 || ::fstat(fd.get(), &st) != 0 || ::lseek(fd.get(), offset, SEEK_SET) < 0) return -9;
     unsigned char head[kHeader];
-    if (!ReadAll(fd.get(), head, kHeader) || std::memcmp(head, "RVL_IOH_", 8) != 0) return -9;
+    if (!ReadExactly(fd.get(), head, kHeader) || std::memcmp(head, "RVL_IOH_", 8) != 0) return -9;
     char digits[10] = {};
     std::memcpy(digits, head + 8, 9);
     char* end = nullptr;
@@ -144,7 +110,7 @@ int32_t slReadFileRvl(const wchar_t* path, int offset, int* position, tagRvls* s
 
     unsigned char settings[28];
     const size_t settingsSize = legacy ? 28 : 20;
-    if (!ReadAll(fd.get(), settings, settingsSize)) return -9;
+    if (!ReadExactly(fd.get(), settings, settingsSize)) return -9;
     solid->color = Get<int32_t>(settings);
     solid->stepCount = Get<int32_t>(settings + 4);
     solid->subGrid = Get<double>(settings + 8);
@@ -161,7 +127,7 @@ int32_t slReadFileRvl(const wchar_t* path, int offset, int* position, tagRvls* s
                          static_cast<unsigned long long>(st.st_size > at ? st.st_size - at : 0))
         return -9;
     std::vector<unsigned char> records(static_cast<size_t>(count) * record);
-    if (!ReadAll(fd.get(), records.data(), records.size())) return -9;
+    if (!ReadExactly(fd.get(), records.data(), records.size())) return -9;
     at += static_cast<long>(records.size());
     if (skip != 0) {
         solid->forms = nullptr;

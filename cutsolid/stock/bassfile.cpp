@@ -9,11 +9,11 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "cutsolid/stock/bassext.h"
+#include "platform/FileSystem.h"
 #include "cutsolid/stock/bassoptim.h"
 
 namespace {
@@ -22,46 +22,6 @@ constexpr size_t kMagicSize = 18;
 constexpr size_t kHeaderSize = 932;
 constexpr size_t kOldHeaderSize = 12680;
 constexpr size_t kBlockRecords = 1000;
-
-class Fd {
-public:
-    explicit Fd(int fd) : fd_(fd) {}
-    ~Fd() {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    Fd(const Fd&) = delete;
-    Fd& operator=(const Fd&) = delete;
-    int get() const { return fd_; }
-
-private:
-    int fd_;
-};
-
-std::string NativePath(const wchar_t* path) {
-    return std::filesystem::path(std::wstring(path)).string();
-}
-
-bool WriteAll(int fd, const unsigned char* data, size_t size) {
-    while (size > 0) {
-        const ssize_t n = ::write(fd, data, size);
-        if (n <= 0) return false;
-        data += n;
-        size -= static_cast<size_t>(n);
-    }
-    return true;
-}
-
-// Reads up to size bytes; returns the count read, or -1 on error.
-ssize_t ReadUpTo(int fd, unsigned char* data, size_t size) {
-    size_t got = 0;
-    while (got < size) {
-        const ssize_t n = ::read(fd, data + got, size - got);
-        if (n < 0) return -1;
-        if (n == 0) break;
-        got += static_cast<size_t>(n);
-    }
-    return static_cast<ssize_t>(got);
-}
 
 class Writer {
 public:
@@ -265,7 +225,7 @@ long slWriteFileBass(const wchar_t* path, const SLbass* bass, long mode, long ve
     if ((version != 1 && version != 2) || (mode != 0 && mode != 1)) return -8;
     if (!path) return -5;
     const int flags = mode == 0 ? (O_WRONLY | O_APPEND) : (O_WRONLY | O_CREAT | O_TRUNC);
-    Fd fd(::open(NativePath(path).c_str(), flags | O_CLOEXEC, 0666));
+    platform::UniqueFd fd(::open(platform::NativePath(path).c_str(), flags | O_CLOEXEC, 0666));
     if (fd.get() < 0) return -7;
 
     Writer head;
@@ -273,7 +233,7 @@ long slWriteFileBass(const wchar_t* path, const SLbass* bass, long mode, long ve
     std::snprintf(magic, sizeof magic, "BASS_IOH_%08lx", static_cast<unsigned long>(version));
     head.Bytes(magic, kMagicSize);
     WriteHeader(head, *bass);
-    if (!WriteAll(fd.get(), head.buf.data(), head.buf.size())) return -8;
+    if (!platform::WriteAll(fd.get(), head.buf.data(), head.buf.size())) return -8;
 
     const SLbassExt* e = bass->pExt;
     const size_t recSize = RecordSize(version);
@@ -283,7 +243,7 @@ long slWriteFileBass(const wchar_t* path, const SLbass* bass, long mode, long ve
     auto put = [&](uint32_t flag, const BassBar& b) -> bool {
         PutRecord(block, version, flag, b);
         if (++inBlock == kBlockRecords) {
-            if (!WriteAll(fd.get(), block.buf.data(), block.buf.size())) return false;
+            if (!platform::WriteAll(fd.get(), block.buf.data(), block.buf.size())) return false;
             block.buf.clear();
             inBlock = 0;
         }
@@ -303,7 +263,7 @@ long slWriteFileBass(const wchar_t* path, const SLbass* bass, long mode, long ve
             if (!put(i + 1 < tile.size() ? 1u : 0u, tile[i])) return -8;
         }
     }
-    if (!WriteAll(fd.get(), block.buf.data(), block.buf.size())) return -8;
+    if (!platform::WriteAll(fd.get(), block.buf.data(), block.buf.size())) return -8;
     return 0;
 }
 
@@ -311,12 +271,12 @@ int slReadFileBass(const wchar_t* path, int offset, int* endOffset, SLbass* bass
                    wchar_t headerOnly) {
     if (!bass || !bass->pExt) return -1;
     if (!path) return -5;
-    Fd fd(::open(NativePath(path).c_str(), O_RDONLY | O_CLOEXEC));
+    platform::UniqueFd fd(::open(platform::NativePath(path).c_str(), O_RDONLY | O_CLOEXEC));
     if (fd.get() < 0) return -7;
     if (::lseek(fd.get(), offset, SEEK_SET) < 0) return -9;
 
     unsigned char magic[kMagicSize];
-    if (ReadUpTo(fd.get(), magic, kMagicSize) != static_cast<ssize_t>(kMagicSize) ||
+    if (platform::ReadUpTo(fd.get(), magic, kMagicSize) != static_cast<ssize_t>(kMagicSize) ||
         std::memcmp(magic, "BASS_IOH_", 9) != 0)
         return -9;
     char digits[10] = {};
@@ -329,7 +289,8 @@ int slReadFileBass(const wchar_t* path, int offset, int* endOffset, SLbass* bass
 
     SLbass file{};
     std::vector<unsigned char> head(version == 0 ? kOldHeaderSize : kHeaderSize);
-    if (ReadUpTo(fd.get(), head.data(), head.size()) != static_cast<ssize_t>(head.size())) return -9;
+    if (platform::ReadUpTo(fd.get(), head.data(), head.size()) != static_cast<ssize_t>(head.size()))
+        return -9;
     Reader r(head.data(), head.size());
     r.Bytes(file.szTag, 12);
     if (version == 0) {
@@ -402,7 +363,7 @@ int slReadFileBass(const wchar_t* path, int offset, int* endOffset, SLbass* bass
     auto next = [&](BassBar& b, bool& allZero, bool& more) -> int {
         if (at == have) {
             if (ended) return 1;
-            const ssize_t n = ReadUpTo(fd.get(), block.data(), block.size());
+            const ssize_t n = platform::ReadUpTo(fd.get(), block.data(), block.size());
             if (n < 0) return -1;
             if (n == 0 || static_cast<size_t>(n) % recSize != 0) {
                 // A partial record means the section was cut off.
