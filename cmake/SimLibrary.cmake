@@ -3,6 +3,7 @@
 # A deliverable shared library is built from a static archive <name>_static (position-independent,
 # hidden visibility). Sub-folders add their sources to <name>_static with target_sources(); the shared
 # library takes the whole archive, and tests link the archive so they can reach internal classes.
+# Another library's archive links ${SIM_LINK_<name>}: the shared library, or in the fuzz tree the archive.
 # <macro> is defined while compiling the library, so its export header marks symbols as exported.
 function(sim_shared_library name)
   cmake_parse_arguments(A "" "EXPORT_DEFINE" "" ${ARGN})
@@ -15,8 +16,11 @@ function(sim_shared_library name)
   set_target_properties(${name} PROPERTIES LINKER_LANGUAGE CXX)
   if(SIM_FUZZ)
     # Fuzz targets link the archives; clang leaves the sanitizer runtime out of shared libraries,
-    # so the deliverable itself is not built there.
+    # so the deliverable itself is not built there, and the archives link each other instead.
     set_target_properties(${name} PROPERTIES EXCLUDE_FROM_ALL ON)
+    set(SIM_LINK_${name} ${name}_static CACHE INTERNAL "")
+  else()
+    set(SIM_LINK_${name} ${name} CACHE INTERNAL "")
   endif()
 endfunction()
 

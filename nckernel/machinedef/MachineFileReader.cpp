@@ -180,7 +180,10 @@ int SplitMachineLine(const std::wstring& line) {
     g_reader.items.clear();
     std::vector<wchar_t> buffer(line.begin(), line.end());
     buffer.push_back(0);
-    auto items = std::make_unique<tagSLitem[]>(SL_ITEM_COUNT);
+    // The tokenizer empties every item itself: one item table per thread, kept, since allocating and
+    // zeroing 128 x 260 characters for every line cost most of a read.
+    thread_local const std::unique_ptr<tagSLitem[]> items =
+        std::make_unique_for_overwrite<tagSLitem[]>(SL_ITEM_COUNT);
     const int n = slGetItem(buffer.data(), items.get(), L'#');
     for (int i = 0; i < n; ++i)
         g_reader.items.emplace_back(items[i]);
