@@ -195,9 +195,29 @@ TEST_F(BatchParse, PathsAreTakenFromTheBatchFolderWhateverTheCurrentFolder) {
     std::wstring path = L"part.stl";
     EXPECT_TRUE(ResolveBatchPath(Batch().State(), 1, path));
     EXPECT_EQ(path, Path("jobs/part.stl"));
+    std::wstring up = L"../m.mch";
+    EXPECT_TRUE(ResolveBatchPath(Batch().State(), 1, up));
+    EXPECT_EQ(Slashes(up), Path("m.mch"));
+    std::wstring absolute = Path("s.stl");
+    EXPECT_TRUE(ResolveBatchPath(Batch().State(), 1, absolute));
+    EXPECT_EQ(absolute, Path("s.stl"));
+    std::wstring quoted = L"\"part.stl\"";
+    EXPECT_TRUE(ResolveBatchPath(Batch().State(), 1, quoted));
+    std::wstring output = L"new/deeper/o.wrk";
+    EXPECT_TRUE(ResolveBatchPath(Batch().State(), 0, output));
+    EXPECT_TRUE(Exists("jobs/new/deeper"));
     std::wstring empty;
     EXPECT_FALSE(ResolveBatchPath(Batch().State(), 1, empty));
     EXPECT_FALSE(ResolveBatchPath(Batch().State(), 0, empty));
+}
+
+TEST_F(BatchParse, CommandsAreMadeOnlyForCodesOfTheTable) {
+    Batch().AddCommand(kKeywordCount, 1, {L"X", L""});
+    EXPECT_EQ(Batch().CommandCount(), 0u);
+    EXPECT_EQ(Batch().AbortFlag() & 1, 1);
+    Batch().AddCommand(-1, 1, {L"", L""});
+    EXPECT_EQ(Batch().CommandCount(), 1u);
+    EXPECT_THROW(Batch().AddCommand(0, 2, {L"EXIT"}), std::invalid_argument);
 }
 
 TEST(BatchNumbers, LeadingNumbersAreReadAndOtherWordsRefused) {
