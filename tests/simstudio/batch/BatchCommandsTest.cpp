@@ -129,6 +129,19 @@ TEST_F(BatchCommands, KernelAndFrameCallsOfEachCommand) {
     }
 }
 
+TEST_F(BatchCommands, AStepMarksThePreviousCommandByItsResult) {
+    ASSERT_EQ(Load("LBOX 1 2 3\nxyz\nPRINT x\n"), 1);
+    EXPECT_EQ(Batch().Step(), kResultReset);
+    EXPECT_EQ(Cmd(0).DisplayState(), kStateRunning); // done only when the next step begins
+    EXPECT_EQ(Batch().Step(), kResultRejected);
+    EXPECT_EQ(Cmd(0).DisplayState(), kStateDone);
+    EXPECT_EQ(Batch().Step(), kResultDone);
+    EXPECT_EQ(Cmd(1).DisplayState(), kStateSkipped);
+    EXPECT_EQ(Batch().Step(), kResultEnd);
+    EXPECT_EQ(Cmd(2).DisplayState(), kStateDone);
+    EXPECT_EQ(Batch().LastResult(), kResultEnd);
+}
+
 TEST_F(BatchCommands, UpDownSendsItsValuesToBothRangeSets) {
     Steps("UPDOWN on 1 2 3 4 5 6\n");
     const auto calls = Calls();
