@@ -1,0 +1,79 @@
+// The report run on the three-tool sample program: processes per tool change, the CSV and text
+// reports against golden files checked by hand, and the sums the totals row must show.
+
+#include "ReportTestSupport.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+using namespace reporttest;
+
+namespace {
+
+std::string Golden(const std::string& name) {
+    return std::string(SIM_TEST_DATA_DIR) + "/nckernel/reports/" + name;
+}
+
+// Compares bytes with the golden file; SIM_UPDATE_GOLDEN=1 writes the file instead.
+void ExpectGolden(const std::string& bytes, const std::string& name) {
+    if (const char* update = std::getenv("SIM_UPDATE_GOLDEN"); update && std::string(update) == "1") {
+        std::ofstream(Golden(name), std::ios::binary) << bytes;
+        return;
+    }
+    std::ifstream in(Golden(name), std::ios::binary);
+    ASSERT_TRUE(in) << name;
+    std::stringstream want;
+    want << in.rdbuf();
+    EXPECT_EQ(bytes, want.str()) << name;
+}
+
+std::vector<std::string> Split(const std::string& text, const std::string& separator) {
+    std::vector<std::string> out;
+    size_t start = 0;
+    for (size_t at; (at = text.find(separator, start)) != std::string::npos; start = at + separator.size())
+        out.push_back(text.substr(start, at - start));
+    out.push_back(text.substr(start));
+    return out;
+}
+
+TEST_F(ReportRunTest, ThreeToolSampleMatchesTheGoldenReports) {
+    ASSERT_EQ(Report(Sample("nc/O2000.nc")), 0);
+    ProcessSheet* sheet = CurrentReportSheet();
+    ASSERT_NE(sheet, nullptr);
+    ASSERT_EQ(sheet->rows.size(), 4u); // three processes and the totals
+    EXPECT_EQ(sheet->rows[0].cells[1], L"T1");
+    EXPECT_EQ(sheet->rows[1].cells[1], L"T10");
+    EXPECT_EQ(sheet->rows[2].cells[1], L"T2");
+    EXPECT_EQ(sheet->rows[0].cells[2], L"FLAT");
+    EXPECT_EQ(sheet->rows[2].cells[2], L"BALL");
+
+    // Column 18 is the sum of 15, 16 and 17; the totals are the sums of the rows.
+    for (int c : {13, 14, 15, 16, 17, 18}) {
+        double sum = 0;
+        for (size_t r = 0; r < 3; ++r) {
+            const auto& cells = sheet->rows[r].cells;
+            if (c == 13) {
+                EXPECT_NEAR(std::stod(cells[18]),
+                            std::stod(cells[15]) + std::stod(cells[16]) + std::stod(cells[17]), 2e-4);
+            }
+            sum += std::stod(cells[c]);
+        }
+        EXPECT_NEAR(std::stod(sheet->rows[3].cells[c]), sum, 2e-4) << c;
+    }
+    EXPECT_GT(std::stod(sheet->rows[0].cells[13]), 0.0);
+
+    const std::wstring csv = WriteFile("report.csv", "");
+    ASSERT_EQ(PrepareCsvColumnOrder(), 0);
+    ASSERT_EQ(WriteChannelCsvReport(csv), 0);
+    const std::string csvBytes = ReadBytes(csv);
+    for (const std::string& line : Split(csvBytes, "\r\n")) {
+        if (line.empty() || line.find("Process report") == 0) continue;
+        if (line.find("Program,") == 0 || line.find("O2000") == 0) continue;
+        EXPECT_EQ(Split(line, ",").size(), 11u) << line;
+    }
+    ExpectGolden(csvBytes, "O2000-process.csv");
+    ExpectGolden(ReadBytes(m_report), "O2000-process.txt");
+}
+
+} // namespace
