@@ -72,6 +72,7 @@ struct ReportState {
     double machineSpindle = 0.0, machineFeed = 0.0;
     // Tool optimisation: the switch, the tool value and the edge value.
     bool optSwitch = false;
+    bool ratioLine = false; // the tool report shows the ratio line
     double optToolValue = 0.0, optEdgeValue = 0.0;
     std::map<int32_t, ReportToolStats> tools;
     tagToolMagazine* magazine = nullptr;

@@ -63,6 +63,8 @@ void FreeReportSheets() {
         s.currentSheet[i] = -1;
         s.currentRow[i] = -1;
     }
+    s.magazine = nullptr;
+    s.values.tool = nullptr;
     GetReportColumnSet().order.clear();
 }
 
@@ -187,7 +189,10 @@ int WriteChannelCsvReport(const std::wstring& path) {
     for (size_t i = 0; i < s.channelFiles.size(); ++i)
         channelFiles += (i ? L"/" : L"") + s.channelFiles[i];
     const std::vector<ProcessSheet>& sheets = s.sheets[s.slot];
-    for (size_t k = 0; k < sheets.size(); ++k) {
+    // The multiple-process sheet mode writes every sheet; otherwise the file is the current build.
+    const size_t firstSheet =
+        multi || s.currentSheet[s.slot] < 0 ? 0 : static_cast<size_t>(s.currentSheet[s.slot]);
+    for (size_t k = firstSheet; k < sheets.size(); ++k) {
         WriteFileLine(file, CsvField(LoadResString(d.kind == 1 ? 712 : 713)) + L",");
         std::wstring header;
         std::wstring values;

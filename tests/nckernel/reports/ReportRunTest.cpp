@@ -3,6 +3,8 @@
 
 #include "ReportTestSupport.h"
 
+#include "nckernel/reports/ToolReport.h"
+
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -74,6 +76,27 @@ TEST_F(ReportRunTest, ThreeToolSampleMatchesTheGoldenReports) {
     }
     ExpectGolden(csvBytes, "O2000-process.csv");
     ExpectGolden(ReadBytes(m_report), "O2000-process.txt");
+
+    // The tool report is appended to the same text file.
+    ASSERT_EQ(WriteToolReport(), 0);
+    ExpectGolden(ReadBytes(m_report), "O2000-process-tools.txt");
+
+    // The per-tool CSV: one row per tool used, in magazine order, then the totals.
+    const std::wstring perTool = WriteFile("tools.csv", "");
+    ASSERT_EQ(WriteCsvReport(&perTool), 0);
+    const std::string perToolBytes = ReadBytes(perTool);
+    const std::vector<std::string> lines = Split(perToolBytes, "\r\n");
+    ASSERT_GE(lines.size(), 9u);
+    EXPECT_EQ(lines[5].substr(0, 11), "1(TUD1),T1,");
+    EXPECT_EQ(lines[6].substr(0, 11), "2(TUD1),T2,");
+    EXPECT_EQ(lines[7].substr(0, 12), "3(TUD1),T10,");
+    EXPECT_EQ(lines[8].substr(0, 7), "Totals,");
+    ExpectGolden(perToolBytes, "O2000-tools.csv");
+}
+
+TEST_F(ReportRunTest, UnwritableReportFileFailsTheToolReport) {
+    SetKernelPath(18, 0, L"/nonexistent-folder/report.txt", 1);
+    EXPECT_EQ(WriteToolReport(), -1);
 }
 
 } // namespace
