@@ -3,6 +3,8 @@
 
 #include "ReportTestSupport.h"
 
+#include "nckernel/motion/TotalsPreRun.h"
+#include "nckernel/motion/WordDuplication.h"
 #include "nckernel/reports/ToolReport.h"
 
 #include <cstdlib>
@@ -97,6 +99,38 @@ TEST_F(ReportRunTest, ThreeToolSampleMatchesTheGoldenReports) {
 TEST_F(ReportRunTest, UnwritableReportFileFailsTheToolReport) {
     SetKernelPath(18, 0, L"/nonexistent-folder/report.txt", 1);
     EXPECT_EQ(WriteToolReport(), -1);
+}
+
+} // namespace
+
+namespace {
+
+// Messages of a code, in the order posted.
+int CountMessages(long code) {
+    int n = 0;
+    for (long serial = 1; const NcMessageNode* m = FindMessageBySerial(serial); ++serial)
+        if (m->msg.code == code) ++n;
+    return n;
+}
+
+TEST_F(ReportRunTest, WordDuplicationRaisesOncePerBlock) {
+    CreateWordDuplicationManager();
+    ASSERT_EQ(LoadMachineFile(Sample("machines/vertical_mill_3axis.mch").c_str()), 0);
+    SetWordDuplicationCheck(true);
+    ASSERT_EQ(LoadNcProgram(WriteFile("dup.nc", "G00 G01 G02 X10. Y0. R5. F100\nG00 X0.\nG01 X5.\nM30\n")),
+              0);
+    treset_sw(0);
+    contexec();
+    EXPECT_EQ(CountMessages(-2040), 1);
+    // The totals pre-run checks nothing.
+    RunTotalsPreRun();
+    EXPECT_EQ(CountMessages(-2040), 1);
+    // Switched off: no check.
+    SetWordDuplicationCheck(false);
+    treset_sw(0);
+    contexec();
+    EXPECT_EQ(CountMessages(-2040), 1);
+    DestroyWordDuplicationManager();
 }
 
 } // namespace
