@@ -141,6 +141,14 @@ std::wstring BlockComment(const wchar_t* text) {
     return block.substr(open + 1, close == std::wstring::npos ? close : close - open - 1).substr(0, 64);
 }
 
+// A program is there when the main text holds more than line ends and blanks.
+bool HasProgramText(const NcTextBuffer& b) {
+    if (b.textGeneration < 0 || b.mainEnd == kNoTextPos) return false;
+    for (int64_t p = 1; p < b.mainEnd; ++p)
+        if (b.At(p) > L' ') return true;
+    return false;
+}
+
 // Work after every block of the report run.
 void AfterReportBlock(wchar_t* text) {
     g_outerRunner(text);
@@ -354,7 +362,7 @@ int RunProcessReport() {
     ReportState& r = GetReportState();
     r.pendingSheetLabel.clear();
     const NcTextBuffer& b = GetNcTextBuffer();
-    if (b.textGeneration < 0 || b.mainEnd == kNoTextPos || b.mainEnd <= 1) return -1;
+    if (!HasProgramText(b)) return -1;
     RunControlState& rc = GetRunControlState();
     NcRunState& run = GetNcRunState();
     // Switches the run changes, put back on every way out.

@@ -134,3 +134,55 @@ TEST_F(ReportRunTest, WordDuplicationRaisesOncePerBlock) {
 }
 
 } // namespace
+
+namespace {
+
+int g_cuts = 0;
+int g_refusedDuringRun = 0;
+
+// Carries the record out; at the second cutting record the user stops, and a second run asked for
+// meanwhile is refused.
+void StopAtSecondCut(int kind, int motionKind, int pathClass) {
+    ApplyMotionRecord(kind, motionKind, pathClass);
+    if (motionKind != 3 || ++g_cuts != 2) return;
+    const int before = CountMessages(-1004);
+    blockexec();
+    g_refusedDuringRun = CountMessages(-1004) - before;
+    GetRunControlState().userStop = 1;
+}
+
+TEST_F(ReportRunTest, UserStopEndsTheRunWithANegativeCodeAndRestoresTheSwitches) {
+    g_cuts = 0;
+    g_refusedDuringRun = 0;
+    SetMotionRecordConsumer(StopAtSecondCut);
+    GetRunControlState().optionalStopSwitch = 1;
+    GetRunControlState().m00NoStop = 0;
+    EXPECT_EQ(Report(Sample("nc/O2000.nc")), kReportRunInterrupted);
+    EXPECT_EQ(g_refusedDuringRun, 1);
+    EXPECT_EQ(GetRunControlState().optionalStopSwitch, 1);
+    EXPECT_EQ(GetRunControlState().m00NoStop, 0);
+    EXPECT_EQ(GetNcRunState().reportRun, 0);
+    EXPECT_EQ(GetNcRunState().RunMode, 0);
+    EXPECT_EQ(GetBlockRunner(), &UpdateAfterBlockExec);
+    // The open process stays open, the totals row is still added, the closing block is not written.
+    ProcessSheet* sheet = CurrentReportSheet();
+    ASSERT_NE(sheet, nullptr);
+    ASSERT_EQ(sheet->rows.size(), 2u);
+    EXPECT_EQ(sheet->rows[0].cells[1], L"");
+    EXPECT_EQ(sheet->rows[1].processNumber, -1);
+    EXPECT_EQ(ReadBytes(m_report).find("--- run ---"), std::string::npos);
+    // Afterwards runs are accepted again.
+    const int before = CountMessages(-1004);
+    SetMotionRecordConsumer(ApplyMotionRecord);
+    treset_sw(0);
+    blockexec();
+    EXPECT_EQ(CountMessages(-1004), before);
+}
+
+TEST_F(ReportRunTest, EmptyProgramNoRun) {
+    LoadText("");
+    EXPECT_EQ(RunProcessReport(), -1);
+    EXPECT_EQ(ReadBytes(m_report), "");
+}
+
+} // namespace
