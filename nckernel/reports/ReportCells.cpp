@@ -74,7 +74,7 @@ std::wstring DiameterNote(const tagToolList& t, const ReportOptions& o) {
         break;
     case kToolTslot:
     case kToolBackBore:
-        if (o.showRadius && t.subvalue1 != 0.0) return L"(R" + NoteNumber(t.subvalue1 / 2) + L")";
+        if (o.showRadius && t.subvalue2 != 0.0) return L"(R" + NoteNumber(t.subvalue2 / 2) + L")";
         break;
     default:
         break;
@@ -206,7 +206,7 @@ void FormatReportCell(int column, std::wstring& cell) {
     }
     case 9:
     case 10:
-        cell = OffsetCell(*st, column == 10);
+        if (st) cell = OffsetCell(*st, column == 10);
         break;
     case 11:
         cell = o.machineValues ? Number(s.machineSpindle)
