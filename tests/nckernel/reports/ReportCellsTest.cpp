@@ -10,7 +10,13 @@
 #include "toolform/qxltoollib.h"
 #include "toolform/toolform.h"
 
+#include "platform/FileSystem.h"
+
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
 
 namespace {
 
@@ -152,6 +158,57 @@ TEST_F(ReportCellsTest, StopCommentGoesToThePreviousRow) {
     EXPECT_EQ(IsSameReportComment(L"CHECK"), 0);
     EXPECT_EQ(IsSameReportComment(L"OTHER"), -1);
     GetReportState().pendingComment.clear();
+}
+
+} // namespace
+
+namespace {
+
+std::vector<std::string> FileLines(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::vector<std::string> out;
+    size_t start = 0;
+    for (size_t at; (at = text.find("\r\n", start)) != std::string::npos; start = at + 2)
+        out.push_back(text.substr(start, at - start));
+    EXPECT_EQ(start, text.size()); // every line ends with CR LF
+    return out;
+}
+
+size_t Fields(const std::string& line) {
+    return static_cast<size_t>(std::count(line.begin(), line.end(), ',')) + 1;
+}
+
+TEST_F(ReportCellsTest, MultipleProcessSheetsEachWithItsName) {
+    SetReportSheetMode(1);
+    FreeReportSheets();
+    tagToolList t = Tool(3, kToolFlat, 10);
+    for (const wchar_t* name : {L"first", L"second"}) {
+        BuildProcessReportRows();
+        Row(&t, 1.0, 0.5);
+        ASSERT_EQ(AddReportTotalsRow(), 0);
+        CurrentReportSheet()->name = name;
+    }
+    ASSERT_EQ(PrepareCsvColumnOrder(), 0);
+    const std::string path = ::testing::TempDir() + "multi.csv";
+    for (int kind : {1, 0}) {
+        GetReportColumnSet().kind = kind;
+        ASSERT_EQ(PrepareCsvColumnOrder(), 0);
+        ASSERT_EQ(WriteChannelCsvReport(platform::WideFromNative(path)), 0);
+        const std::vector<std::string> lines = FileLines(path);
+        // Per sheet: title, summary header, values, empty line, column header, a row, the totals.
+        ASSERT_EQ(lines.size(), 14u) << kind;
+        for (size_t s = 0; s < 2; ++s) {
+            const std::string& header = lines[7 * s + 1];
+            const std::string& values = lines[7 * s + 2];
+            EXPECT_EQ(Fields(header), Fields(values)) << header << " / " << values;
+            EXPECT_NE(values.find(s == 0 ? ",first," : ",second,"), std::string::npos) << values;
+            EXPECT_EQ(lines[7 * s + 3], "");
+            EXPECT_EQ(Fields(lines[7 * s + 5]), Fields(lines[7 * s + 4]));
+        }
+    }
+    std::filesystem::remove(path);
+    SetReportSheetMode(0);
 }
 
 } // namespace
