@@ -4,6 +4,7 @@
 // per-tool bookkeeping of the run, and the formatting of each cell.
 
 #include <cstdint>
+#include <list>
 #include <map>
 #include <string>
 #include <vector>
@@ -49,6 +50,14 @@ struct ReportProcessValues {
     tagToolList* tool = nullptr;
 };
 
+// One stretch of a process with one radius-offset number in effect.
+struct OffsetStretch {
+    int32_t radiusNumber = 0;
+    double radiusValue = 0.0;
+    double distance1 = 0.0, distance2 = 0.0, time1 = 0.0, time2 = 0.0, time3 = 0.0;
+    bool noToolChange = true;
+};
+
 struct ReportState {
     std::vector<ProcessSheet> sheets[kReportSlots];
     int currentSheet[kReportSlots] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
@@ -75,6 +84,7 @@ struct ReportState {
     bool ratioLine = false; // the tool report shows the ratio line
     double optToolValue = 0.0, optEdgeValue = 0.0;
     std::map<int32_t, ReportToolStats> tools;
+    std::list<OffsetStretch> stretches; // newest first while collected
     tagToolMagazine* magazine = nullptr;
     std::wstring programName; // program of the process (multiple-process column 30)
     // Summary values of the CSV file.
@@ -104,6 +114,9 @@ int AddReportRow(int processNumber);
 void SetReportProcessValues(tagToolList* tool, double distance1, double distance2, double time1, double time2,
                             double time3, int endKind);
 int AddReportTotalsRow();
+// Report kind 1 with a row per radius offset: the current process's rows from the stretches (oldest
+// first), the first stretch in the current row, each further one in a row of its own.
+void FillReportRowForOffsets(tagToolList* tool);
 double GetReportTimeTotal(int column);
 void SetReportRowComment();
 int IsSameReportComment(const wchar_t* text);

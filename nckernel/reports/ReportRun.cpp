@@ -49,6 +49,8 @@ struct RunBook {
     long blocks = 0;
     int firstError = 0;
     double fromPoint[3] = {};
+    bool collectStretches = false;
+    int32_t lastRadiusNumber = 0;
 };
 RunBook g_book;
 
@@ -169,6 +171,8 @@ void AfterReportBlock(wchar_t* text) {
     g_book.programStops = rc.programStops;
     g_book.optionalStops = rc.optionalStops;
     const int changes = GetToolSelectionState().ToolChangeCount;
+    const int breaksBefore = g_book.sheetBreaks;
+    const int changesBefore = g_book.toolChanges;
     if (o.sheetSplit) {
         if ((machineStop && o.splitAtMachineStop) || (optionalStop && o.splitAtOptionalStop)) {
             ++g_book.sheetBreaks;
@@ -185,6 +189,26 @@ void AfterReportBlock(wchar_t* text) {
         g_book.processToolChangeTime = GetToolSelectionState().ToolChangeTime;
         if (g_book.processTool > 0) ReportStatsOf(g_book.processTool).used = true;
         NoteToolState();
+    }
+    const bool processStarted = g_book.sheetBreaks != breaksBefore || g_book.toolChanges != changesBefore;
+    if (processStarted) {
+        r.stretches.clear();
+        g_book.lastRadiusNumber = 0;
+    }
+    if (g_book.collectStretches && g_book.processOpen && !processStarted) {
+        // A new radius-offset number starts a stretch; the finished one takes its share first.
+        const ToolOffsetState& off = GetToolOffsetState();
+        if (off.DNumber != g_book.lastRadiusNumber && off.DNumber != 0) {
+            if (!r.stretches.empty()) {
+                SnapshotReportTimes();
+                FillOffsetStretchStats();
+            }
+            OffsetStretch next;
+            next.radiusNumber = off.DNumber;
+            next.radiusValue = off.DValue;
+            r.stretches.push_front(next);
+        }
+        g_book.lastRadiusNumber = off.DNumber;
     }
 }
 
@@ -279,16 +303,53 @@ double SnapshotReportTimes() {
     return d.time1 + d.time2;
 }
 
+bool FillOffsetStretchStats() {
+    std::list<OffsetStretch>& list = GetReportState().stretches;
+    if (list.empty()) return false;
+    const ReportRunStatistics& d = g_book.share;
+    OffsetStretch& s = list.front();
+    s.distance1 += d.distance1;
+    s.distance2 += d.distance2;
+    s.time1 += d.time1;
+    s.time2 += d.time2;
+    s.time3 += d.functions[0] + d.functions[1] + d.functions[2];
+    return true;
+}
+
+std::list<OffsetStretch>& ReverseOffsetStretches() {
+    std::list<OffsetStretch>& list = GetReportState().stretches;
+    list.reverse();
+    return list;
+}
+
 int CloseProcessReport(bool first) {
     if (!g_book.processOpen) return 0;
     ReportState& r = GetReportState();
     const ReportOptions& o = GetReportOptions();
-    const ReportRunStatistics& d = g_book.share;
-    double time3 = d.functions[0] + d.functions[1] + d.functions[2];
-    if (!o.sheetSplit && !(first && g_book.processTool <= 0)) time3 += g_book.processToolChangeTime;
-    if (o.processAtMachineStop && (g_book.endKind & 2)) time3 = 0.0;
+    double extra = 0.0; // the tool change's share of time 3
+    if (!o.sheetSplit && !(first && g_book.processTool <= 0)) extra = g_book.processToolChangeTime;
     tagToolList* tool = ToolOf(g_book.processTool);
-    SetReportProcessValues(tool, d.distance1, d.distance2, d.time1, d.time2, time3, g_book.endKind);
+    // The process's own values: the share since the last snapshot, or the sum of its stretches.
+    ReportRunStatistics d = g_book.share;
+    double time3 = d.functions[0] + d.functions[1] + d.functions[2] + extra;
+    if (o.processAtMachineStop && (g_book.endKind & 2)) time3 = 0.0;
+    if (g_book.collectStretches && FillOffsetStretchStats()) {
+        ReverseOffsetStretches().front().time3 += extra;
+        d = ReportRunStatistics{};
+        time3 = 0.0;
+        for (const OffsetStretch& s : r.stretches) {
+            d.distance1 += s.distance1;
+            d.distance2 += s.distance2;
+            d.time1 += s.time1;
+            d.time2 += s.time2;
+            time3 += s.time3;
+        }
+        r.values.endKind = g_book.endKind;
+        FillReportRowForOffsets(tool);
+        r.stretches.clear();
+    } else {
+        SetReportProcessValues(tool, d.distance1, d.distance2, d.time1, d.time2, time3, g_book.endKind);
+    }
     if (g_book.processTool > 0) {
         ReportToolStats& st = ReportStatsOf(g_book.processTool);
         st.distance1 += d.distance1;
@@ -311,7 +372,6 @@ int CloseProcessReport(bool first) {
     EmptyLine();
     g_book.processOpen = false;
     g_book.endKind = 0;
-    (void)r;
     return 0;
 }
 
@@ -409,6 +469,12 @@ int RunProcessReport() {
     Line(233, {});
     rc.m00NoStop = 1;
     run.reportRun = 1;
+    if (GetReportOptions().rowPerRadiusOffset) {
+        const ReportDescriptor& d = GetReportColumnSet();
+        for (int c : {10, 13, 14, 15, 16, 17, 18, 19})
+            g_book.collectStretches = g_book.collectStretches || d.Shown(c);
+    }
+    r.stretches.clear();
     if (GetReportOptions().rowAtStart) {
         SnapshotReportTimes();
         Note(StartProcessReport(0, true));

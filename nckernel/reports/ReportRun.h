@@ -3,6 +3,9 @@
 // The report run: the program runs once in continuous execution and is cut into processes at tool
 // changes or sheet breaks; each process fills a CSV row and writes lines of the text report.
 
+#include "nckernel/reports/ReportCells.h"
+
+#include <list>
 #include <string>
 
 // Report lines go to NC messages instead of the report text file (a simulation setting).
@@ -25,6 +28,10 @@ int CloseProcessReport(bool first);
 int FinishProcessReport();
 int WriteMillToolSummary();
 double SnapshotReportTimes();
+// Stores the share since the last snapshot into the newest stretch; false without stretches.
+bool FillOffsetStretchStats();
+// Oldest stretch first.
+std::list<OffsetStretch>& ReverseOffsetStretches();
 
 // Run statistics as the report reads them (cumulative since the last reset).
 struct ReportRunStatistics {

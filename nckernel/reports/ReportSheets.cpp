@@ -8,6 +8,7 @@
 #include "nckernel/reports/ReportColumns.h"
 #include "nckernel/reports/ReportText.h"
 #include "nckernel/reports/ReportTime.h"
+#include "toolform/toolform.h"
 
 #include <cwchar>
 
@@ -106,6 +107,36 @@ void SetReportProcessValues(tagToolList* tool, double distance1, double distance
     for (int i = 0; i < d.Count() && i < static_cast<int>(row->cells.size()); ++i)
         if (d.states[i].available) d.columns[i].format(i, row->cells[static_cast<size_t>(i)]);
     if (!d.options->sheetSplit) s.rowCommentSource = s.pendingComment;
+}
+
+void FillReportRowForOffsets(tagToolList* tool) {
+    ReportState& s = GetReportState();
+    const ReportDescriptor& d = GetReportColumnSet();
+    ReportToolStats* st = tool ? &ReportStatsOf(tool->number) : nullptr;
+    const int32_t savedNumber = st ? st->radiusNumber : 0;
+    const double savedValue = st ? st->radiusValue : 0.0;
+    bool first = true;
+    for (const OffsetStretch& stretch : s.stretches) {
+        if (st) {
+            st->radiusNumber = stretch.radiusNumber;
+            st->radiusValue = stretch.radiusValue;
+        }
+        s.values = ReportProcessValues{stretch.distance1, stretch.distance2, stretch.time1, stretch.time2,
+                                       stretch.time3,     s.values.endKind,  tool};
+        if (!first && AddReportRow(-1) < 0) break;
+        s.values.tool = tool; // AddReportRow clears it
+        ReportRow* row = CurrentReportRow();
+        if (!row) break;
+        for (int i = 0; i < d.Count() && i < static_cast<int>(row->cells.size()); ++i) {
+            const bool wanted = first ? d.Shown(i) : (i == 10 || (i >= 13 && i <= 19));
+            if (wanted && d.states[i].available) d.columns[i].format(i, row->cells[static_cast<size_t>(i)]);
+        }
+        first = false;
+    }
+    if (st) {
+        st->radiusNumber = savedNumber;
+        st->radiusValue = savedValue;
+    }
 }
 
 double GetReportTimeTotal(int column) {

@@ -186,3 +186,37 @@ TEST_F(ReportRunTest, EmptyProgramNoRun) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ReportRunTest, RowPerRadiusOffset) {
+    ReportOptions& o = GetReportOptions();
+    o.rowPerRadiusOffset = 1;
+    o.offsetRanges = 1;
+    SetDiameterOffset(1, false, 2.0);
+    SetDiameterOffset(2, false, 4.0);
+    const std::wstring program = WriteFile("offsets.nc", "%\nO2003\nT01 M06\nG00 X0. Y0. Z5.\nG01 Z-1. F100\n"
+                                                         "G41 D1 X10.\nG01 X20.\nG40 X30.\nG42 D2 X40.\n"
+                                                         "G01 X50.\nG40 X60.\nM30\n%\n");
+    ASSERT_EQ(Report(program), 0);
+    ProcessSheet* sheet = CurrentReportSheet();
+    ASSERT_NE(sheet, nullptr);
+    ASSERT_EQ(sheet->rows.size(), 3u); // the process, its second radius offset, the totals
+    const auto& first = sheet->rows[0].cells;
+    const auto& second = sheet->rows[1].cells;
+    EXPECT_EQ(first[0], L"1(TUD1)");
+    EXPECT_EQ(first[1], L"T1");
+    EXPECT_EQ(first[10], L"D1");
+    EXPECT_EQ(second[0], L"");
+    EXPECT_EQ(second[1], L""); // only the offset and the distance and time columns
+    EXPECT_EQ(second[10], L"D2");
+    EXPECT_EQ(sheet->rows[1].processNumber, -1);
+    // The stretches split the process: the rows add up to the run's cutting distance.
+    const double d1 = std::stod(first[13]), d2 = std::stod(second[13]);
+    EXPECT_GT(d1, 0.0);
+    EXPECT_GT(d2, 0.0);
+    EXPECT_NEAR(d1 + d2, GetMoveTotals().cuttingLength, 2e-4);
+    EXPECT_NEAR(std::stod(sheet->rows[2].cells[13]), d1 + d2, 2e-4);
+}
+
+} // namespace
