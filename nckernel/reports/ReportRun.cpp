@@ -49,6 +49,7 @@ struct RunBook {
     long blocks = 0;
     int firstError = 0;
     double fromPoint[3] = {};
+    int changesAtClose = 0;
     bool collectStretches = false;
     int32_t lastRadiusNumber = 0;
 };
@@ -326,8 +327,22 @@ int CloseProcessReport(bool first) {
     if (!g_book.processOpen) return 0;
     ReportState& r = GetReportState();
     const ReportOptions& o = GetReportOptions();
-    double extra = 0.0; // the tool change's share of time 3
-    if (!o.sheetSplit && !(first && g_book.processTool <= 0)) extra = g_book.processToolChangeTime;
+    double extra = 0.0; // the tool changes' share of time 3
+    const int changes = GetToolSelectionState().ToolChangeCount;
+    if (o.sheetSplit) {
+        extra = GetToolSelectionState().ToolChangeTime * (changes - g_book.changesAtClose);
+        if (GetRunControlState().rewindEnd) g_book.processTool = GetToolSelectionState().ToolNumber;
+    } else if (!(first && g_book.processTool <= 0)) {
+        extra = g_book.processToolChangeTime;
+    }
+    g_book.changesAtClose = changes;
+    r.rewindState = GetRunControlState().rewindEnd;
+    const NcProgramNaming& naming = GetNcProgramNaming();
+    const std::wstring prefix =
+        naming.pnumAddress.size() == 2 ? naming.pnumAddress.substr(1) : naming.pnumAddress;
+    r.programName =
+        prefix + (naming.namingMode != 0 ? naming.programName
+                                         : std::to_wstring(static_cast<long long>(naming.programNumber)));
     tagToolList* tool = ToolOf(g_book.processTool);
     // The process's own values: the share since the last snapshot, or the sum of its stretches.
     ReportRunStatistics d = g_book.share;

@@ -220,3 +220,28 @@ TEST_F(ReportRunTest, RowPerRadiusOffset) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ReportRunTest, SheetSplitAtMachineStops) {
+    ReportOptions& o = GetReportOptions();
+    o.sheetSplit = 1;
+    o.splitAtMachineStop = 1;
+    o.rowAtStart = 1;
+    const std::wstring program = WriteFile("stops.nc", "%\nO2004\nT01 M06\nG01 X10. F100\nM00 (ONE)\n"
+                                                       "G01 X20.\nM00 (TWO)\nT02 M06\nG01 X25.\nM30\n%\n");
+    ASSERT_EQ(Report(program), 0);
+    ProcessSheet* sheet = CurrentReportSheet();
+    ASSERT_NE(sheet, nullptr);
+    ASSERT_EQ(sheet->rows.size(), 4u); // processes 0, 1, 2 and the totals
+    EXPECT_EQ(sheet->rows[0].processNumber, 0);
+    EXPECT_EQ(sheet->rows[1].processNumber, 1);
+    EXPECT_EQ(sheet->rows[2].processNumber, 2);
+    EXPECT_EQ(std::stod(sheet->rows[0].cells[13]), 10.0);
+    EXPECT_EQ(std::stod(sheet->rows[1].cells[13]), 10.0);
+    EXPECT_EQ(std::stod(sheet->rows[2].cells[13]), 5.0);
+    // The tool change inside the last process adds its time there.
+    EXPECT_NEAR(std::stod(sheet->rows[2].cells[17]), 0.05, 1e-9);
+}
+
+} // namespace
