@@ -245,3 +245,19 @@ TEST_F(ReportRunTest, SheetSplitAtMachineStops) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ReportRunTest, ReportLinesAsMessages) {
+    SetKernelPath(18, 0, m_dir.wstring() + L"/never.txt", 1);
+    SetReportLinesToMessages(true);
+    ASSERT_EQ(Report(Sample("nc/O2000.nc")), 0);
+    SetReportLinesToMessages(false);
+    EXPECT_FALSE(std::filesystem::exists(m_dir / "never.txt"));
+    bool found = false;
+    for (long serial = 1; const NcMessageNode* m = FindMessageBySerial(serial); ++serial)
+        found = found || std::wstring(m->msg.text).find(L"Process 3") != std::wstring::npos;
+    EXPECT_TRUE(found);
+}
+
+} // namespace
