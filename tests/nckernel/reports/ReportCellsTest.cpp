@@ -28,6 +28,7 @@ protected:
         ResetReportColumns();
         FreeReportSheets();
         GetReportState().tools.clear();
+        GetReportState() = ReportState{};
         BuildProcessReportRows();
         SetReportDecimals();
         SetMessLanguageTable(kLabels, 3);

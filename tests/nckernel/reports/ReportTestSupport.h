@@ -179,6 +179,7 @@ protected:
         GetKernelTimeConvert().unit = 1;
         ResetReportColumns();
         FreeReportSheets();
+        GetReportState() = ReportState{};
         m_report = WriteFile("report.txt", "");
         SetKernelPath(18, 0, m_report, 1);
     }
