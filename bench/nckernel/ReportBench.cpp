@@ -127,14 +127,16 @@ Kernel& TheKernel() {
 
 void BM_BlocksWithChecks(benchmark::State& state) {
     Kernel& k = TheKernel();
-    const bool on = state.range(0) != 0;
+    // Bit 0 the duplication check, bit 1 the macro recorder.
+    const bool check = (state.range(0) & 1) != 0;
+    const bool record = (state.range(0) & 2) != 0;
     k.Load(k.blocksProgram);
-    SetWordDuplicationCheck(on);
+    SetWordDuplicationCheck(check);
     long long blocks = 0;
     for (auto _ : state) {
         state.PauseTiming();
         treset_sw(0);
-        if (CNC* cnc = GetActiveCnc()) cnc->Recorder.RecordingEnabled = on;
+        if (CNC* cnc = GetActiveCnc()) cnc->Recorder.RecordingEnabled = record;
         state.ResumeTiming();
         contexec();
         blocks += GetRunControlState().currentBlockNumber;
@@ -142,13 +144,18 @@ void BM_BlocksWithChecks(benchmark::State& state) {
     SetWordDuplicationCheck(false);
     state.counters["blocks/s"] = benchmark::Counter(static_cast<double>(blocks), benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_BlocksWithChecks)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BlocksWithChecks)->Arg(0)->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::kMillisecond);
 
 void BM_SampleRun(benchmark::State& state) {
     Kernel& k = TheKernel();
     const bool report = state.range(0) != 0;
     k.Load(Sample("nc/O2000.nc"));
     for (auto _ : state) {
+        state.PauseTiming();
+        // Each run starts a report file of its own: appending to one file would time its growth.
+        CloseReportTextFile();
+        std::filesystem::remove(k.dir / "report.txt");
+        state.ResumeTiming();
         treset_sw(0);
         if (report) {
             FreeReportSheets();

@@ -33,6 +33,20 @@ void MacroRecorder::Reset() {
     Records.Clear();
     m_limitPosted = false;
     m_recordCount = 0;
+    m_last = NameEntries{};
+    m_lastBlock = -1;
+}
+
+MacroRecorder::NameEntries& MacroRecorder::EntriesOf(const std::wstring& name) {
+    // Map nodes stay where they are, so the pointers hold until the records are cleared.
+    if (m_last.accesses == nullptr || m_last.name != name) {
+        m_last.name = name;
+        m_last.accesses = &Records.accesses[name];
+        m_last.assigns = nullptr;
+        m_last.references = nullptr;
+        m_last.referenceBlocks = nullptr;
+    }
+    return m_last;
 }
 
 int32_t MacroRecorder::Refused(const std::wstring& name) {
@@ -50,27 +64,38 @@ int32_t MacroRecorder::Refused(const std::wstring& name) {
 
 int32_t MacroRecorder::RecordBlock() {
     const int32_t block = CurrentBlock();
-    if (Records.blocks.count(block) != 0) return 0;
+    if (block == m_lastBlock) return 0;
+    const auto at = Records.blocks.lower_bound(block);
+    if (at != Records.blocks.end() && at->first == block) {
+        m_lastBlock = block;
+        return 0;
+    }
     const NcTextBuffer& b = GetNcTextBuffer();
     MacroBlockRecord r;
     const int64_t start = b.currentBlockPos;
-    for (int64_t p = start;
-         p >= 0 && p < b.textEnd && r.text.size() < kBlockTextChars && !EndsRecordedText(b.At(p)); ++p)
-        r.text += b.At(p);
+    int64_t end = start;
+    while (end >= 0 && end < b.textEnd && end - start < static_cast<int64_t>(kBlockTextChars) &&
+           !EndsRecordedText(b.At(end)))
+        ++end;
+    if (end > start) r.text.assign(b.Data() + start, b.Data() + end);
     r.textPos = GetExecTextLine();
     r.nest = GetCallDepth();
     r.callIndex = static_cast<int64_t>(Records.calls.size()) - 1;
-    Records.blocks.emplace(block, std::move(r));
+    Records.blocks.emplace_hint(at, block, std::move(r));
+    m_lastBlock = block;
     return 0;
 }
 
 int32_t MacroRecorder::RecordRead(double value, const std::wstring& name) {
     if (const int32_t refused = Refused(name)) return refused;
     const int32_t block = CurrentBlock();
-    if (Records.referenceBlocks[name].insert(block).second) {
+    NameEntries& e = EntriesOf(name);
+    if (!e.referenceBlocks) e.referenceBlocks = &Records.referenceBlocks[name];
+    if (e.referenceBlocks->insert(block).second) {
         const MacroVarRecord r{value, block, false};
-        Records.accesses[name].push_back(r);
-        Records.references[name].push_back(r);
+        e.accesses->push_back(r);
+        if (!e.references) e.references = &Records.references[name];
+        e.references->push_back(r);
         ++m_recordCount;
     }
     return RecordBlock();
@@ -79,8 +104,10 @@ int32_t MacroRecorder::RecordRead(double value, const std::wstring& name) {
 int32_t MacroRecorder::RecordWrite(double value, const std::wstring& name) {
     if (const int32_t refused = Refused(name)) return refused;
     const MacroVarRecord r{value, CurrentBlock(), true};
-    Records.accesses[name].push_back(r);
-    Records.assigns[name].push_back(r);
+    NameEntries& e = EntriesOf(name);
+    e.accesses->push_back(r);
+    if (!e.assigns) e.assigns = &Records.assigns[name];
+    e.assigns->push_back(r);
     ++m_recordCount;
     return RecordBlock();
 }

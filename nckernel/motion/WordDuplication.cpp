@@ -7,6 +7,7 @@
 #include "nckernel/motion/NumberParsers.h"
 #include "nckernel/nctext/NcMessageList.h"
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -48,6 +49,8 @@ void ClearWordDuplications(CWordDuplication& d) {
         g.inUse = 0;
         g.metInBlock = 0;
     }
+    d.gIndex.clear();
+    d.metMask = 0;
 }
 
 void FillWordDuplications() {
@@ -69,15 +72,42 @@ void FillWordDuplications() {
             d.groups[i].inUse = 1;
         }
     }
+    d.gIndex.clear();
+    for (int i = 0; i < kWordDuplicationGroups; ++i)
+        for (const CWordDuplicationPart& p : d.groups[i].parts)
+            if (d.gIndex.empty() || d.gIndex.back() != std::make_pair(p.value, i))
+                d.gIndex.emplace_back(p.value, i);
+    std::sort(d.gIndex.begin(), d.gIndex.end());
 }
 
+namespace {
+
+// Marks the group as met; true when it was met already in this block.
+bool MeetGroup(CWordDuplication& d, int index) {
+    CWordDuplicationGroup& g = d.groups[index];
+    if (g.metInBlock) return true;
+    g.metInBlock = 1;
+    d.metMask |= 1u << index;
+    return false;
+}
+
+} // namespace
+
 int FindWordDuplication(CWordDuplication& d, const std::wstring& word, double value) {
-    for (CWordDuplicationGroup& g : d.groups) {
+    if (!d.gIndex.empty() && word == L"G") {
+        // Entries of one value are in group order, as the scan below meets them.
+        auto it = std::lower_bound(d.gIndex.begin(), d.gIndex.end(), std::make_pair(value, -1));
+        for (; it != d.gIndex.end() && it->first == value; ++it)
+            if (d.groups[it->second].inUse && MeetGroup(d, it->second)) return -1;
+        return 0;
+    }
+    for (int i = 0; i < kWordDuplicationGroups; ++i) {
+        const CWordDuplicationGroup& g = d.groups[i];
         if (!g.inUse) continue;
         for (const CWordDuplicationPart& p : g.parts) {
-            if (p.address != word || !p.defined || p.value != value) continue;
-            if (g.metInBlock) return -1;
-            g.metInBlock = 1;
+            // The value first: it rules out nearly every part without touching the text.
+            if (p.value != value || !p.defined || p.address != word) continue;
+            if (MeetGroup(d, i)) return -1;
             break;
         }
     }
@@ -94,13 +124,16 @@ bool GetWordDuplicationCheck() {
 
 void ResetWordDuplicationFlags() {
     if (!g_manager || !g_checkOn) return;
-    for (CWordDuplicationGroup& g : g_manager->duplication.groups)
-        g.metInBlock = 0;
+    CWordDuplication& d = g_manager->duplication;
+    for (uint32_t mask = d.metMask; mask != 0; mask &= mask - 1)
+        d.groups[__builtin_ctz(mask)].metInBlock = 0;
+    d.metMask = 0;
 }
 
 void CheckWordDuplication(wchar_t letter, double value, const wchar_t* blockText, int16_t& blockAlarm) {
     if (!g_manager || GetNcRunState().RunMode == 1205 || blockAlarm || !g_checkOn) return;
-    if (FindWordDuplication(g_manager->duplication, std::wstring(1, letter), value) == 0) return;
+    const wchar_t word[2] = {letter, 0};
+    if (FindWordDuplication(g_manager->duplication, word, value) == 0) return;
     blockAlarm = 1;
     const NcTextBuffer& b = GetNcTextBuffer();
     if (blockText >= b.Data() && blockText < b.Data() + b.Capacity()) {

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 inline constexpr int kWordDuplicationGroups = 31;
@@ -30,6 +31,11 @@ class CWordDuplication {
 public:
     virtual ~CWordDuplication();
     CWordDuplicationGroup groups[kWordDuplicationGroups];
+    // Built by FillWordDuplications: (code value, group) of every "G" part, by value, so that a
+    // block's word looks at its own groups only; empty, every group is scanned.
+    std::vector<std::pair<double, int>> gIndex;
+    // Groups whose met flag a block may have set, so that the next block clears only those.
+    uint32_t metMask = 0;
 };
 
 class CWordDuplicationManager {

@@ -36,3 +36,23 @@ TEST_F(MacroRecorderTest, NothingOutsideTheRunModesOrWithoutTheSetting) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(VariableNameTest, AsThePrintfFormat) {
+    struct Case {
+        const wchar_t* prefix;
+        int digits;
+        long number;
+    } cases[] = {{L"#", 5, 100},    {L"#", 5, 0},  {L"#", 5, -12},
+                 {L"#", 2, 123456}, {L"VC", 0, 7}, {L"#", 5, -2147483647L - 1},
+                 {L"#", -3, 5}};
+    for (const Case& c : cases) {
+        const CNCSystemVariables set(c.prefix, c.digits);
+        wchar_t want[48];
+        std::swprintf(want, 48, L"%ls%0*ld", c.prefix, c.digits, c.number);
+        EXPECT_EQ(set.FormatVariableName(c.number), want) << c.number;
+    }
+}
+
+} // namespace
