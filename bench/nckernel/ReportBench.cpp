@@ -146,28 +146,38 @@ void BM_BlocksWithChecks(benchmark::State& state) {
 }
 BENCHMARK(BM_BlocksWithChecks)->Arg(0)->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::kMillisecond);
 
+// 0 the plain run, 1 the report run writing the report text file, 2 the report run posting its
+// lines as messages (the run without the file's write-through commit).
 void BM_SampleRun(benchmark::State& state) {
     Kernel& k = TheKernel();
     const bool report = state.range(0) != 0;
+    SetReportLinesToMessages(state.range(0) == 2);
     k.Load(Sample("nc/O2000.nc"));
     for (auto _ : state) {
         state.PauseTiming();
+        // The message list would grow with every run's lines.
+        FreeMessageList();
+        InitMessageList();
         // Each run starts a report file of its own: appending to one file would time its growth.
         CloseReportTextFile();
         std::filesystem::remove(k.dir / "report.txt");
         state.ResumeTiming();
-        treset_sw(0);
         if (report) {
+            // The report run resets the kernel itself.
             FreeReportSheets();
             BuildProcessReportRows();
             SetReportDecimals();
             benchmark::DoNotOptimize(RunProcessReport());
         } else {
+            // The plain run, reset first, runs through the machine stop as the report run does.
+            treset_sw(0);
+            GetRunControlState().m00NoStop = 1;
             contexec();
         }
     }
+    SetReportLinesToMessages(false);
 }
-BENCHMARK(BM_SampleRun)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SampleRun)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

@@ -453,10 +453,11 @@ int RunProcessReport() {
             SetBlockRunner(runner);
         }
     } saved{rc.optionalStopSwitch, rc.m00NoStop, run.reportRun, GetBlockRunner()};
+    // The kernel's reset: interpreter, dialect (and with it the macro-debugger records), the
+    // machine's init program.
+    treset_sw(0);
     {
         CKernelStateLockGuard guard(CKernelStateLockGuard::Mode::NoHandOver);
-        ResetInterpreterRun();
-        CncResetDialect();
         const MoveTotals kept = GetMoveTotals();
         GetMoveTotals() = MoveTotals{};
         GetMoveTotals().minimumArcRadius = kept.minimumArcRadius;
