@@ -261,3 +261,28 @@ TEST_F(ReportRunTest, ReportLinesAsMessages) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ReportRunTest, ProgramWithoutToolChange) {
+    const std::wstring program = WriteFile("notool.nc", "%\nO2005\nG00 X0. Y0. Z5.\nG01 X10. F100\nM30\n%\n");
+    for (int atStart : {0, 1}) {
+        GetReportOptions().rowAtStart = static_cast<int16_t>(atStart);
+        FreeReportSheets();
+        ASSERT_EQ(Report(program), 0);
+        ProcessSheet* sheet = CurrentReportSheet();
+        ASSERT_NE(sheet, nullptr);
+        if (atStart == 0) {
+            ASSERT_EQ(sheet->rows.size(), 1u); // the totals only
+        } else {
+            ASSERT_EQ(sheet->rows.size(), 2u);
+            EXPECT_EQ(sheet->rows[0].processNumber, 0);
+            EXPECT_EQ(sheet->rows[0].cells[0], L"0(TUD1)");
+            EXPECT_EQ(sheet->rows[0].cells[1], L"T0"); // no tool: the channel's last tool number
+            EXPECT_EQ(std::stod(sheet->rows[0].cells[13]), 10.0);
+        }
+        EXPECT_EQ(sheet->rows.back().processNumber, -1);
+    }
+}
+
+} // namespace
