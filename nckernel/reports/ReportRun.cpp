@@ -1,9 +1,7 @@
 #include "nckernel/reports/ReportRun.h"
 
 #include "common/QxFile.h"
-#include "common/QxFilePath.h"
 #include "nckernel/coords/ChannelState.h"
-#include "nckernel/interp/DialectHooks.h"
 #include "nckernel/interp/FeedRate.h"
 #include "nckernel/interp/KernelPaths.h"
 #include "nckernel/interp/KernelStateLock.h"
@@ -40,7 +38,6 @@ struct RunBook {
     int32_t processTool = 0; // tool number recorded at the process start
     double processToolChangeTime = 0.0;
     bool processOpen = false;
-    bool firstProcess = true;
     int toolChanges = 0;
     int sheetBreaks = 0;
     int programStops = 0;
@@ -83,11 +80,6 @@ void TimePairLine(long label, double a, double b) {
     FormatTimePair(GetReportLine(), LoadResString(label), a, b);
     GetReportLine() = CleanReportText(GetReportLine());
     Note(WriteReportLine());
-}
-
-std::wstring FileNameOf(const std::wstring& path) {
-    const size_t slash = path.find_last_of(L"/\\");
-    return slash == std::wstring::npos ? path : path.substr(slash + 1);
 }
 
 tagToolList* ToolOf(int32_t number) {
@@ -393,7 +385,6 @@ int CloseProcessReport(bool first) {
 int StartProcessReport(int processNumber, bool first) {
     const int number = GetReportOptions().sheetSplit ? g_book.sheetBreaks : processNumber;
     Note(CloseProcessReport(first));
-    g_book.firstProcess = first;
     if (const int added = AddReportRow(number); added < 0) return added;
     g_book.processOpen = true;
     GetReportState().startZ = g_book.fromPoint[2];
@@ -472,8 +463,8 @@ int RunProcessReport() {
     r.pendingComment.clear();
     r.rowCommentSource.clear();
     r.lastToolNumber[r.slot] = 0;
-    r.ncFile = FileNameOf(GetKernelPath(5, 0));
-    r.machineFile = FileNameOf(GetKernelPath(2, 0));
+    r.ncFile = ReportFileName(GetKernelPath(5, 0));
+    r.machineFile = ReportFileName(GetKernelPath(2, 0));
     r.channelFiles = {r.ncFile};
     g_book.snapshot = ReadReportRunStatistics();
     for (int i = 0; i < 3; ++i)

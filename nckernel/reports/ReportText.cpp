@@ -1,6 +1,7 @@
 #include "nckernel/reports/ReportText.h"
 
 #include "common/QxFile.h"
+#include "common/QxFilePath.h"
 #include "nckernel/nctext/NcMessageList.h"
 
 #include <vector>
@@ -30,6 +31,12 @@ std::wstring FormatReportText(const std::wstring& format, std::initializer_list<
 
 std::wstring FormatReportLabel(long id, std::initializer_list<NcMessageArg> values) {
     return FormatReportText(LoadResString(id), values);
+}
+
+std::wstring ReportFileName(const std::wstring& path) {
+    CQxFilePath p;
+    p.SetPath(path.c_str());
+    return p.GetFileName();
 }
 
 bool WriteFileLine(CQxFile& file, const std::wstring& line) {

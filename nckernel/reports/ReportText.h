@@ -20,5 +20,8 @@ std::wstring CsvField(const std::wstring& text);
 std::wstring FormatReportLabel(long id, std::initializer_list<NcMessageArg> values);
 std::wstring FormatReportText(const std::wstring& format, std::initializer_list<NcMessageArg> values);
 
+// The file name of a path (after its last '/' or '\\').
+std::wstring ReportFileName(const std::wstring& path);
+
 // Writes line and a line end; false when the file is not open.
 bool WriteFileLine(CQxFile& file, const std::wstring& line);

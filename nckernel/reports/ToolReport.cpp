@@ -15,11 +15,6 @@
 
 namespace {
 
-std::wstring FileNameOf(const std::wstring& path) {
-    const size_t slash = path.find_last_of(L"/\\");
-    return slash == std::wstring::npos ? path : path.substr(slash + 1);
-}
-
 std::wstring TimeText(double minutes) {
     std::wstring t;
     FormatTimeValue(t, L"%16.4lf", minutes);
@@ -56,8 +51,8 @@ int WriteToolReport() {
         const int written = WriteReportLine();
         if (written < 0) failure = written;
     };
-    const std::wstring nc = FileNameOf(GetKernelPath(5, 0));
-    const std::wstring machine = FileNameOf(GetKernelPath(2, 0));
+    const std::wstring nc = ReportFileName(GetKernelPath(5, 0));
+    const std::wstring machine = ReportFileName(GetKernelPath(2, 0));
     line(L"");
     line(LoadResString(9112));
     line(LoadResString(9113) + nc + L" / " + machine + L" / " + nc);
