@@ -40,8 +40,6 @@ struct ReportToolStats {
     double startZ = 0.0;
     double optLength = 0.0, optEdge = 0.0;
     int32_t turnAttribute = 0;
-    // Sums over the run: distance 1, distance 2, time 1, time 2.
-    double distance1 = 0.0, distance2 = 0.0, time1 = 0.0, time2 = 0.0;
 };
 
 struct ReportProcessValues {

@@ -10,6 +10,7 @@
 #include "nckernel/interp/RunControl.h"
 #include "nckernel/motion/MotionState.h"
 #include "nckernel/motion/ToolChange.h"
+#include "nckernel/motion/ToolRunStatistics.h"
 #include "nckernel/nctext/NcMessageList.h"
 #include "nckernel/reports/ReportCells.h"
 #include "nckernel/reports/ReportColumns.h"
@@ -357,13 +358,6 @@ int CloseProcessReport(bool first) {
     } else {
         SetReportProcessValues(tool, d.distance1, d.distance2, d.time1, d.time2, time3, g_book.endKind);
     }
-    if (g_book.processTool > 0) {
-        ReportToolStats& st = ReportStatsOf(g_book.processTool);
-        st.distance1 += d.distance1;
-        st.distance2 += d.distance2;
-        st.time1 += d.time1;
-        st.time2 += d.time2;
-    }
     const ReportRunStatistics run = ReadReportRunStatistics();
     const ToolOffsetState& off = GetToolOffsetState();
     Line(252, {static_cast<long>(g_book.processTool), static_cast<long>(off.DNumber), off.DValue});
@@ -413,9 +407,12 @@ int WriteMillToolSummary() {
             auto it = r.tools.find(t->number);
             if (it == r.tools.end() || !it->second.used) continue;
             const ReportToolStats& st = it->second;
+            ToolRunStretch sum;
+            SumToolStretches(t->number, sum);
             Line(263, {});
-            Line(269, {static_cast<long>(t->number), st.time1 + st.time2, static_cast<long>(st.radiusNumber),
-                       st.radiusValue, static_cast<long>(st.lengthNumber), st.lengthValue});
+            Line(269,
+                 {static_cast<long>(t->number), sum.time1 + sum.time2, static_cast<long>(st.radiusNumber),
+                  st.radiusValue, static_cast<long>(st.lengthNumber), st.lengthValue});
         }
     }
     Line(263, {});
@@ -453,6 +450,7 @@ int RunProcessReport() {
         GetMoveTotals() = MoveTotals{};
         GetMoveTotals().minimumArcRadius = kept.minimumArcRadius;
         GetToolSelectionState().ToolChangeCount = 0;
+        ClearToolRunStatistics(GetToolSelectionState().ToolNumber);
         rc.auxiliaryTime = 0.0;
         rc.programStops = rc.optionalStops = 0;
         rc.optionalStopSwitch = 0;

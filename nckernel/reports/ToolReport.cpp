@@ -2,6 +2,7 @@
 
 #include "nckernel/interp/KernelPaths.h"
 #include "nckernel/interp/NcKernelState.h"
+#include "nckernel/motion/ToolRunStatistics.h"
 #include "nckernel/nctext/NcMessageList.h"
 #include "nckernel/reports/ReportCells.h"
 #include "nckernel/reports/ReportColumns.h"
@@ -25,15 +26,15 @@ std::wstring Distance(double v) {
     return FormatReportText(L"%16.4lf", {v});
 }
 
-// Tools of the magazine the run used, in magazine order.
+// Tools of the magazine the run used, in magazine order, with their sums.
 template <class F> void ForEachUsedTool(F f) {
     ReportState& r = GetReportState();
     if (!r.magazine) return;
     for (tagToolList* t = r.magazine->tools; t; t = t->next) {
         if (t->kind != L'T' || t->number == -1) continue;
-        auto it = r.tools.find(t->number);
-        if (it == r.tools.end() || !it->second.used) continue;
-        f(*t, it->second);
+        ToolRunStretch sum;
+        if (!SumToolStretches(t->number, sum)) continue;
+        f(*t, ReportStatsOf(t->number), sum);
     }
 }
 
@@ -63,14 +64,14 @@ int WriteToolReport() {
     line(LoadResString(9118) + L" " + Distance(run.distance2));
     line(LoadResString(9119) + L" " + Distance(run.distance1));
     const uint32_t edition = GetNcKernelSettings().productMode;
-    ForEachUsedTool([&](tagToolList& t, const ReportToolStats& st) {
+    ForEachUsedTool([&](tagToolList& t, const ReportToolStats& st, const ToolRunStretch& sum) {
         line(L":::::");
         line(t.GetReportString());
-        line(LoadResString(738) + L"      " + TimeText(st.time1 + st.time2));
-        line(LoadResString(736) + L"      " + TimeText(st.time2));
-        line(LoadResString(9122) + L"    " + TimeText(st.time1));
-        line(LoadResString(734) + L"      " + Distance(st.distance2));
-        line(LoadResString(9124) + L"    " + Distance(st.distance1));
+        line(LoadResString(738) + L"      " + TimeText(sum.time1 + sum.time2));
+        line(LoadResString(736) + L"      " + TimeText(sum.time2));
+        line(LoadResString(9122) + L"    " + TimeText(sum.time1));
+        line(LoadResString(734) + L"      " + Distance(sum.distance2));
+        line(LoadResString(9124) + L"    " + Distance(sum.distance1));
         if (r.ratioLine && std::fabs(st.ratioDenominator) > 1e-10)
             line(LoadResString(753) + L"    " + Distance(st.ratioNumerator / st.ratioDenominator));
         if (edition & ~0x30u) {
@@ -98,10 +99,11 @@ int WriteCsvReport(const std::wstring* path) {
     r.magazine = GetReportMagazine(0);
     int result = 0;
     int row = 1;
-    ForEachUsedTool([&](tagToolList& t, const ReportToolStats& st) {
+    ForEachUsedTool([&](tagToolList& t, const ReportToolStats&, const ToolRunStretch& sum) {
         if (result < 0) return;
         result = AddReportRow(row++);
-        if (result >= 0) SetReportProcessValues(&t, st.distance1, st.distance2, st.time1, st.time2, 0.0, 0);
+        if (result >= 0)
+            SetReportProcessValues(&t, sum.distance1, sum.distance2, sum.time1, sum.time2, 0.0, 0);
     });
     if (result >= 0) result = AddReportTotalsRow();
     if (result >= 0 && path) {

@@ -286,3 +286,24 @@ TEST_F(ReportRunTest, ProgramWithoutToolChange) {
 }
 
 } // namespace
+
+namespace {
+
+// The tool report after an ordinary run reads the same per-tool statistics as after a report run.
+TEST_F(ReportRunTest, ToolReportAfterAnOrdinaryRun) {
+    ASSERT_EQ(LoadNcProgram(Sample("nc/O2000.nc")), 0);
+    SetKernelPath(5, 0, Sample("nc/O2000.nc"), 1);
+    treset_sw(0);
+    GetRunControlState().m00NoStop = 1;
+    contexec();
+    ASSERT_EQ(WriteToolReport(), 0);
+    std::ifstream process(Golden("O2000-process.txt"), std::ios::binary),
+        both(Golden("O2000-process-tools.txt"), std::ios::binary);
+    std::stringstream a, b;
+    a << process.rdbuf();
+    b << both.rdbuf();
+    ASSERT_GT(b.str().size(), a.str().size());
+    EXPECT_EQ(ReadBytes(m_report), b.str().substr(a.str().size()));
+}
+
+} // namespace
