@@ -162,6 +162,20 @@ void AfterReportBlock(wchar_t* text) {
         if (machineStop) g_book.endKind |= 2;
         if (optionalStop) g_book.endKind |= 4;
     }
+    if (machineStop) {
+        // The message a machine stop marked becomes the process-break label, valued with the time
+        // of the process so far.
+        if (const wchar_t* label = TakeLastFlaggedMessageText()) {
+            const ReportRunStatistics now = ReadReportRunStatistics();
+            const ReportRunStatistics& p = g_book.snapshot;
+            double value = now.time1 - p.time1 + now.time2 - p.time2 + g_book.processToolChangeTime;
+            for (int i = 0; i < 3; ++i)
+                value += now.functions[i] - p.functions[i];
+            r.pendingBreakLabel = std::wstring(label).substr(0, 63);
+            r.pendingBreakValue = value;
+            r.breakLabelPending = true;
+        }
+    }
     g_book.programStops = rc.programStops;
     g_book.optionalStops = rc.optionalStops;
     const int changes = GetToolSelectionState().ToolChangeCount;
@@ -460,6 +474,7 @@ int RunProcessReport() {
     r.magazine = GetReportMagazine(0);
     r.pendingComment.clear();
     r.rowCommentSource.clear();
+    r.breakLabelPending = false;
     r.lastToolNumber[r.slot] = 0;
     r.ncFile = ReportFileName(GetKernelPath(5, 0));
     r.machineFile = ReportFileName(GetKernelPath(2, 0));

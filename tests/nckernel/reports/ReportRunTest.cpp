@@ -307,3 +307,36 @@ TEST_F(ReportRunTest, ToolReportAfterAnOrdinaryRun) {
 }
 
 } // namespace
+
+namespace {
+
+// A machine stop that marks its alarm for the report (during a report run only alarms are kept).
+const mlxConstLanguageTag kStopAlarm[] = {{-2001, L"Measure the depth"}};
+
+int StopWithMessage(NcAddressGroup* g, NcCommandDef* d) {
+    const int r = OnCmd_MACHINE_STOP(g, d);
+    PostNcMessage(-2001, 0, 0, 128);
+    return r;
+}
+
+TEST_F(ReportRunTest, MachineStopMessageBecomesTheBreakLabel) {
+    BindStop(0, StopWithMessage);
+    SetErrorMessLanguageTables(kStopAlarm, 1, nullptr, 0);
+    ReportDescriptor& d = GetReportColumnSet();
+    d.states[20].available = 1;
+    d.states[20].selected = 1;
+    ASSERT_EQ(Report(Sample("nc/O2000.nc")), 0);
+    ProcessSheet* sheet = CurrentReportSheet();
+    ASSERT_NE(sheet, nullptr);
+    ASSERT_EQ(sheet->rows.size(), 4u);
+    // Taken over at the stop in process 1 and shown by the next row filled: process 1 itself.
+    const std::wstring cell = sheet->rows[0].cells[20];
+    ASSERT_EQ(cell.substr(0, 20), L"Measure the depth / ");
+    // Its value: process 1's times up to the stop (cutting, rapid, the stop, the tool change).
+    const double process1 = std::stod(sheet->rows[0].cells[18]);
+    EXPECT_NEAR(std::stod(cell.substr(20)), process1, 2e-4);
+    EXPECT_EQ(sheet->rows[1].cells[20], L"");
+    SetErrorMessLanguageTables(nullptr, 0, nullptr, 0);
+}
+
+} // namespace
