@@ -3,11 +3,14 @@
 // a getter then reports nothing (the member keeps its value) and a setter does nothing.
 #pragma once
 
+#include "cutsolid/sltypes.h"
 #include "nckernel/GuiPackParams.h"
+#include "nckernel/WrkJigInterface.h"
 
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 struct PrjKernelApi {
     // Project framing.
@@ -26,6 +29,30 @@ struct PrjKernelApi {
     // Settings groups.
     std::function<int32_t(int32_t group, tagGUIPackParams*)> guiGetSimSetting;
     std::function<int32_t(int32_t group, tagGUIPackParams*, bool rebuild)> guiSetSimSetting;
+
+    // Works, jigs, chucks and the four work set-up entries.
+    std::function<int32_t()> guiGetWUDCnt;
+    std::function<int32_t(int32_t entry, tagGUIPackParams*)> guiGetWUDParamsWJ;
+    std::function<void(int32_t entry, int32_t kind, qxpos position, wchar_t rebuild)> guiSetWUDParamsWJ;
+    std::function<void(int32_t entry)> guiCreateWUD;
+    std::function<int32_t(int32_t* works, int32_t* jigs, int32_t* chucks)> guiGetAllItemCntWJ;
+    std::function<int32_t(int32_t entry, int32_t count, tagWrkJigInterface*)> guiGetWorkParamsWJ;
+    std::function<int32_t(int32_t entry, int32_t count, tagWrkJigInterface*)> guiGetJigParamsWJ;
+    std::function<int32_t(int32_t entry, int32_t count, tagWrkJigInterface*)> guiGetChuckParamsWJ;
+    std::function<int32_t(int32_t entry, tagWrkJigInterface*)> guiSetWorkParamsWJ;
+    std::function<int32_t(int32_t entry, tagWrkJigInterface*)> guiSetJigParamsWJ;
+    std::function<int32_t(int32_t entry, tagWrkJigInterface*)> guiSetChuckParamsWJ;
+    std::function<void(int32_t kind, tagWrkJigInterface*)> guiGetDefaultParamWJ;
+    std::function<void(int32_t shapeKind, double* params, double* oldParams, wchar_t toOld)>
+        guiConvShapeParamWJ;
+    std::function<void(wchar_t& masterFlag, std::vector<std::wstring>& masterFiles, wchar_t& lastOpenFlag,
+                       std::vector<std::wstring>& workFiles)>
+        guiGetMasterModel;
+    std::function<void(wchar_t masterFlag, wchar_t lastOpenFlag, const std::vector<std::wstring>& files)>
+        guiSetMasterModel;
+
+    // The application's edition flags (SOLID 0x1, TIRSO 0x2, TOOL 0x4, TURN 0x8, Kiv 0x10, Vorn 0x20).
+    int32_t productMode = 0x20;
 };
 
 // The table the managers created from now on use; null restores the empty table.

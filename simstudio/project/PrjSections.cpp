@@ -1,21 +1,37 @@
 // The section of each slot, in writing order.
 #include "simstudio/project/PrjSerializeManager.h"
 #include "simstudio/project/PrjSrFile.h"
+#include "simstudio/project/PrjSrWrkJig.h"
+
+namespace {
+
+struct SectionKind {
+    std::unique_ptr<CQxPrjSerializer> (*create)(const PrjKernelApi*);
+    bool (*available)(const PrjKernelApi&);
+};
+
+template <class Section> SectionKind Kind() {
+    return {[](const PrjKernelApi* api) -> std::unique_ptr<CQxPrjSerializer> {
+                return std::make_unique<Section>(api);
+            },
+            &Section::IsAvailable};
+}
+
+// Slots without a section here are off: their lines are kept and written back.
+const SectionKind* SlotKind(int32_t slot) {
+    static const SectionKind kinds[] = {Kind<CQxPrjSrFile>(), Kind<CQxPrjSrWrkJig>()};
+    if (slot < 0 || static_cast<size_t>(slot) >= std::size(kinds)) return nullptr;
+    return &kinds[slot];
+}
+
+} // namespace
 
 std::unique_ptr<CQxPrjSerializer> CreateSectionSerializer(int32_t slot, const PrjKernelApi* api) {
-    switch (slot) {
-    case 0:
-        return std::make_unique<CQxPrjSrFile>(api);
-    default:
-        return nullptr;
-    }
+    const SectionKind* kind = SlotKind(slot);
+    return kind ? kind->create(api) : nullptr;
 }
 
 bool IsSectionAvailable(int32_t slot, const PrjKernelApi& api) {
-    switch (slot) {
-    case 0:
-        return CQxPrjSrFile::IsAvailable(api);
-    default:
-        return false;
-    }
+    const SectionKind* kind = SlotKind(slot);
+    return kind && kind->available(api);
 }

@@ -122,6 +122,7 @@ void CQxPrjSerializeManager::BuildCommandMap(bool relativePaths) {
         }
         if (!serializer) serializer = CreateSectionSerializer(slot, &m_api);
         if (!serializer) continue;
+        serializer->SetFormatClass(m_fileFormat);
         serializer->Init(m_projectPath.c_str(), m_loading ? 1 : 0, relative);
         for (const QxPrjCommandIF& command : serializer->Commands()) {
             if (command.minFormat > m_highestFormat || command.maxFormat < m_lowestFormat) continue;

@@ -89,6 +89,9 @@ public:
     int32_t CurrentMain() const { return m_nCurMain; }
     bool IsLoading() const { return m_mode != 0; }
     const std::wstring& ProjectFolder() const { return m_projectFolder; }
+    // Format class of the file being read or written (1 old forms, 2 version 2.0, 3 version 2.1).
+    void SetFormatClass(int32_t formatClass) { m_formatClass = formatClass; }
+    int32_t FormatClass() const { return m_formatClass; }
 
 protected:
     // Exchange helpers on the current item or sub-item (see PrjTokens for the texts).
@@ -119,6 +122,7 @@ protected:
     int32_t m_nRepeat = 0;
     int32_t m_nSubRepeat = 0;
     int32_t m_passResult = 0;
+    int32_t m_formatClass = 3;
 
 private:
     int32_t ExchangeBoundItem(int32_t id, const TargetInfo& info, bool check);

@@ -5,6 +5,8 @@
 // that into a failed pass.
 #pragma once
 
+#include "cutsolid/sltypes.h"
+
 #include <cstdint>
 #include <stdexcept>
 #include <string>
@@ -12,11 +14,7 @@
 
 using PrjStrings = std::vector<std::wstring>;
 
-struct PrjPoint {
-    double x = 0.0;
-    double y = 0.0;
-    double z = 0.0;
-};
+using PrjPoint = qxpos;
 
 // The values of one item or sub-item, with the decimals its doubles are written with.
 struct PrjTokenList {

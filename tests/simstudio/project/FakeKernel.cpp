@@ -1,6 +1,8 @@
 #include "FakeKernel.h"
 
 #include <algorithm>
+#include <cstring>
+#include <cwchar>
 
 namespace {
 
@@ -14,7 +16,39 @@ std::wstring FolderOf(const std::wstring& path) {
     return path.substr(0, cut + 1);
 }
 
+int32_t FillRecords(const std::vector<tagWrkJigInterface>& items, int32_t count, tagWrkJigInterface* out) {
+    std::memset(out, 0, sizeof(tagWrkJigInterface) * static_cast<size_t>(std::max(count, 0)));
+    for (size_t i = 0; i < items.size() && i < static_cast<size_t>(count); ++i)
+        out[i] = items[i];
+    return items.size() > static_cast<size_t>(count) ? -1 : 0;
+}
+
+void StoreRecord(std::vector<tagWrkJigInterface>& items, const tagWrkJigInterface& record) {
+    for (auto& item : items)
+        if (item.itemId == record.itemId) {
+            item = record;
+            return;
+        }
+    items.push_back(record);
+}
+
 } // namespace
+
+tagWrkJigInterface FakeKernel::DefaultRecord(int32_t kind, int32_t id) {
+    tagWrkJigInterface r;
+    std::memset(&r, 0, sizeof r);
+    r.itemId = id;
+    const std::wstring name = (kind == 1 ? L"Work" : kind == 2 ? L"Jig" : L"Chuck") + std::to_wstring(id + 1);
+    std::wcsncpy(r.name, name.c_str(), 15);
+    r.col = kind == 3 ? 32768 : 32896;
+    if (kind == 1) {
+        r.shapeKind = 8451;
+        r.params[0] = r.params[1] = r.params[4] = 100.0;
+        r.precision = 0.2;
+        r.fineness = 3;
+    }
+    return r;
+}
 
 FakeKernel::FakeKernel() {
     api.guiInitLoadPrj = [this] {
@@ -78,6 +112,95 @@ FakeKernel::FakeKernel() {
             PackIntSlot(stored, 1) = 0;
         }
         return 0;
+    };
+    api.guiGetWUDCnt = [this] {
+        calls.push_back("guiGetWUDCnt");
+        int32_t n = 0;
+        for (const auto& e : setups)
+            n += e.exists ? 1 : 0;
+        return n;
+    };
+    api.guiGetWUDParamsWJ = [this](int32_t entry, tagGUIPackParams* pack) {
+        calls.push_back("guiGetWUDParamsWJ");
+        if (entry < 0 || entry > 3 || !setups[entry].exists) return -1;
+        PackIntSlot(*pack, 3) = setups[entry].kind;
+        pack->dValueEx[3] = setups[entry].position.x;
+        pack->dValueEx[4] = setups[entry].position.y;
+        pack->dValueEx[5] = setups[entry].position.z;
+        return 0;
+    };
+    api.guiSetWUDParamsWJ = [this](int32_t entry, int32_t kind, qxpos position, wchar_t) {
+        calls.push_back("guiSetWUDParamsWJ");
+        if (entry < 0 || entry > 3 || !setups[entry].exists) return;
+        setups[entry].kind = kind;
+        setups[entry].position = position;
+    };
+    api.guiCreateWUD = [this](int32_t entry) {
+        calls.push_back("guiCreateWUD");
+        if (entry >= 0 && entry <= 3) setups[entry].exists = true;
+    };
+    api.guiGetAllItemCntWJ = [this](int32_t* w, int32_t* j, int32_t* c) {
+        calls.push_back("guiGetAllItemCntWJ");
+        if (w) *w = static_cast<int32_t>(works.size());
+        if (j) *j = static_cast<int32_t>(jigs.size());
+        if (c) *c = static_cast<int32_t>(chucks.size());
+        return 0;
+    };
+    api.guiGetWorkParamsWJ = [this](int32_t, int32_t count, tagWrkJigInterface* out) {
+        calls.push_back("guiGetWorkParamsWJ");
+        return FillRecords(works, count, out);
+    };
+    api.guiGetJigParamsWJ = [this](int32_t, int32_t count, tagWrkJigInterface* out) {
+        calls.push_back("guiGetJigParamsWJ");
+        return FillRecords(jigs, count, out);
+    };
+    api.guiGetChuckParamsWJ = [this](int32_t, int32_t count, tagWrkJigInterface* out) {
+        calls.push_back("guiGetChuckParamsWJ");
+        return FillRecords(chucks, count, out);
+    };
+    api.guiSetWorkParamsWJ = [this](int32_t, tagWrkJigInterface* r) {
+        calls.push_back("guiSetWorkParamsWJ");
+        if (r->itemId < 8) StoreRecord(works, *r);
+        return 0;
+    };
+    api.guiSetJigParamsWJ = [this](int32_t, tagWrkJigInterface* r) {
+        calls.push_back("guiSetJigParamsWJ");
+        StoreRecord(jigs, *r);
+        return 0;
+    };
+    api.guiSetChuckParamsWJ = [this](int32_t, tagWrkJigInterface* r) {
+        calls.push_back("guiSetChuckParamsWJ");
+        StoreRecord(chucks, *r);
+        return 0;
+    };
+    api.guiGetDefaultParamWJ = [this](int32_t kind, tagWrkJigInterface* r) {
+        calls.push_back("guiGetDefaultParamWJ");
+        *r = DefaultRecord(kind, r->itemId);
+    };
+    api.guiConvShapeParamWJ = [this](int32_t, double* params, double* old, wchar_t toOld) {
+        calls.push_back("guiConvShapeParamWJ");
+        // The old form holds the same values in its first 13 places.
+        for (int i = 0; i < 13; ++i) {
+            if (toOld)
+                old[i] = params[i];
+            else
+                params[i] = old[i];
+        }
+    };
+    api.guiGetMasterModel = [this](wchar_t& m, std::vector<std::wstring>& mf, wchar_t& l,
+                                   std::vector<std::wstring>& wf) {
+        calls.push_back("guiGetMasterModel");
+        m = masterFlag;
+        mf = masterFiles;
+        l = lastOpenFlag;
+        wf = workFiles;
+    };
+    api.guiSetMasterModel = [this](wchar_t m, wchar_t l, const std::vector<std::wstring>& files) {
+        calls.push_back("guiSetMasterModel");
+        masterFlag = m;
+        lastOpenFlag = l;
+        workFiles = files;
+        if (m) masterFiles = files;
     };
 }
 

@@ -22,6 +22,22 @@ public:
     std::wstring safeMonPath;
     std::map<int32_t, tagGUIPackParams> settings;
     int32_t initLoadResult = 0;
+
+    struct SetupEntry {
+        bool exists = false;
+        int32_t kind = 0;
+        qxpos position{0.0, 0.0, 0.0};
+    };
+    SetupEntry setups[4];
+    std::vector<tagWrkJigInterface> works;
+    std::vector<tagWrkJigInterface> jigs;
+    std::vector<tagWrkJigInterface> chucks;
+    wchar_t masterFlag = 0;
+    wchar_t lastOpenFlag = 0;
+    std::vector<std::wstring> masterFiles = std::vector<std::wstring>(8);
+    std::vector<std::wstring> workFiles = std::vector<std::wstring>(8);
+    // A work record as the kernel makes a new one.
+    static tagWrkJigInterface DefaultRecord(int32_t kind, int32_t id);
     std::wstring termLoadPath;
 
     size_t CountCalls(const std::string& name) const;

@@ -82,7 +82,7 @@ TEST(PrjTokens, WritersGrowTheListAndReadersRefuseMissingTokens) {
     list.decimals = 4;
     WritePointTokens(list, 3, p);
     EXPECT_EQ(JoinTokens(list.values), L"  5 1.0000 2.0000 3.0000");
-    PrjPoint q;
+    PrjPoint q{};
     ReadPointTokens(list, 3, q);
     EXPECT_EQ(q.z, 3.0);
     EXPECT_THROW(ReadPointTokens(list, 4, q), PrjMissingToken);
