@@ -51,6 +51,26 @@ struct PrjKernelApi {
     std::function<void(wchar_t masterFlag, wchar_t lastOpenFlag, const std::vector<std::wstring>& files)>
         guiSetMasterModel;
 
+    // Machine axes and work coordinates.
+    std::function<void(tagGUIPackParams*)> guiGetAxisCenter;
+    std::function<void(tagGUIPackParams*)> guiSetAxisCenter;
+    std::function<int32_t()> guiGetInitialToolFromM;
+    std::function<void(int32_t code)> guiSetInitialToolFromM;
+    std::function<int32_t(int32_t axis, tagGUIPackParams*)> guiGetAxisPosSetting;
+    std::function<int32_t(int32_t axis, tagGUIPackParams*)> guiSetAxisPosSetting;
+    std::function<std::wstring(int32_t index)> guiGetWorkCoordName;
+    std::function<void(int32_t index, const std::wstring& name)> guiSetWorkCoordName;
+    std::function<void(int32_t index, tagGUIPackParams&)> guiGetWorkCoordOffset;
+    std::function<void(int32_t index, const tagGUIPackParams&)> guiSetWorkCoordOffset;
+    std::function<void(int32_t index, tagGUIPackParams&)> guiGetWorkCoordOffsetOld;
+    std::function<void(int32_t index, const tagGUIPackParams&)> guiSetWorkCoordOffsetOld;
+    std::function<void(int32_t index, tagGUIPackParams&)> guiGetWorkCoordFixtureOffset;
+    std::function<void(int32_t index, const tagGUIPackParams&)> guiSetWorkCoordFixtureOffset;
+    std::function<unsigned char()> guiIsVmActAxis;
+    std::function<void(qxpos xyz, qxpos uvw)> guiSetInitAxis;
+    std::function<void(int32_t n, qxpos xyz)> guiSetReferenceAxis;
+    std::function<void()> guiConvertWorkCoordOffset;
+
     // The application's edition flags (SOLID 0x1, TIRSO 0x2, TOOL 0x4, TURN 0x8, Kiv 0x10, Vorn 0x20).
     int32_t productMode = 0x20;
 };

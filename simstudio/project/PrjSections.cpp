@@ -1,5 +1,6 @@
 // The section of each slot, in writing order.
 #include "simstudio/project/PrjSerializeManager.h"
+#include "simstudio/project/PrjSrAxis.h"
 #include "simstudio/project/PrjSrFile.h"
 #include "simstudio/project/PrjSrWrkJig.h"
 
@@ -19,7 +20,7 @@ template <class Section> SectionKind Kind() {
 
 // Slots without a section here are off: their lines are kept and written back.
 const SectionKind* SlotKind(int32_t slot) {
-    static const SectionKind kinds[] = {Kind<CQxPrjSrFile>(), Kind<CQxPrjSrWrkJig>()};
+    static const SectionKind kinds[] = {Kind<CQxPrjSrFile>(), Kind<CQxPrjSrWrkJig>(), Kind<CQxPrjSrAxis>()};
     if (slot < 0 || static_cast<size_t>(slot) >= std::size(kinds)) return nullptr;
     return &kinds[slot];
 }

@@ -51,6 +51,22 @@ tagWrkJigInterface FakeKernel::DefaultRecord(int32_t kind, int32_t id) {
 }
 
 FakeKernel::FakeKernel() {
+    for (int i = 0; i < 316; ++i) {
+        wchar_t name[16];
+        if (i == 0)
+            std::swprintf(name, 16, L"G53");
+        else if (i == 1)
+            std::swprintf(name, 16, L"EXOFS");
+        else if (i < 8)
+            std::swprintf(name, 16, L"G5%d", i + 2);
+        else if (i < 107)
+            std::swprintf(name, 16, L"G54.1P%02d", i - 7);
+        else if (i < 308)
+            std::swprintf(name, 16, L"G54.1P%03d", i - 7);
+        else
+            std::swprintf(name, 16, L"G54.2P%02d", i - 307);
+        workCoords[static_cast<size_t>(i)].name = name;
+    }
     api.guiInitLoadPrj = [this] {
         calls.push_back("guiInitLoadPrj");
         return initLoadResult;
@@ -112,6 +128,90 @@ FakeKernel::FakeKernel() {
             PackIntSlot(stored, 1) = 0;
         }
         return 0;
+    };
+    api.guiGetAxisCenter = [this](tagGUIPackParams* pack) {
+        calls.push_back("guiGetAxisCenter");
+        for (int i = 0; i < 9; ++i)
+            pack->dValue[i] = axisCenter[i];
+    };
+    api.guiSetAxisCenter = [this](tagGUIPackParams* pack) {
+        calls.push_back("guiSetAxisCenter");
+        for (int i = 0; i < 9; ++i)
+            axisCenter[i] = pack->dValue[i];
+    };
+    api.guiGetInitialToolFromM = [this] {
+        calls.push_back("guiGetInitialToolFromM");
+        return initialToolFromM;
+    };
+    api.guiSetInitialToolFromM = [this](int32_t code) {
+        calls.push_back("guiSetInitialToolFromM");
+        initialToolFromM = code;
+    };
+    api.guiGetAxisPosSetting = [this](int32_t axis, tagGUIPackParams* pack) {
+        calls.push_back("guiGetAxisPosSetting");
+        if (axis < 0 || axis > 14) return -1;
+        for (int k = 0; k < 5; ++k)
+            pack->dValue[k] = axisPositions[axis][k];
+        return 0;
+    };
+    api.guiSetAxisPosSetting = [this](int32_t axis, tagGUIPackParams* pack) {
+        calls.push_back("guiSetAxisPosSetting");
+        if (axis < 0 || axis > 14) return -1;
+        for (int k = 0; k < 5; ++k)
+            axisPositions[axis][k] = pack->dValue[k];
+        return 0;
+    };
+    api.guiGetWorkCoordName = [this](int32_t i) {
+        calls.push_back("guiGetWorkCoordName");
+        return workCoords.at(static_cast<size_t>(i)).name;
+    };
+    api.guiSetWorkCoordName = [this](int32_t i, const std::wstring& name) {
+        calls.push_back("guiSetWorkCoordName");
+        workCoords.at(static_cast<size_t>(i)).name = name.substr(0, 15);
+    };
+    api.guiGetWorkCoordOffset = [this](int32_t i, tagGUIPackParams& pack) {
+        calls.push_back("guiGetWorkCoordOffset");
+        std::copy_n(workCoords.at(static_cast<size_t>(i)).offset, 15, pack.dValue);
+    };
+    api.guiSetWorkCoordOffset = [this](int32_t i, const tagGUIPackParams& pack) {
+        calls.push_back("guiSetWorkCoordOffset");
+        std::copy_n(pack.dValue, 15, workCoords.at(static_cast<size_t>(i)).offset);
+    };
+    api.guiGetWorkCoordOffsetOld = [this](int32_t i, tagGUIPackParams& pack) {
+        calls.push_back("guiGetWorkCoordOffsetOld");
+        std::copy_n(workCoords.at(static_cast<size_t>(i)).offsetOld, 9, pack.dValue);
+    };
+    api.guiSetWorkCoordOffsetOld = [this](int32_t i, const tagGUIPackParams& pack) {
+        calls.push_back("guiSetWorkCoordOffsetOld");
+        std::copy_n(pack.dValue, 9, workCoords.at(static_cast<size_t>(i)).offsetOld);
+    };
+    api.guiGetWorkCoordFixtureOffset = [this](int32_t i, tagGUIPackParams& pack) {
+        calls.push_back("guiGetWorkCoordFixtureOffset");
+        const WorkCoord& w = workCoords.at(static_cast<size_t>(i));
+        PackIntSlot(pack, 0) = w.fixtureCode;
+        std::copy_n(w.fixtureOffset, 9, pack.dValue);
+    };
+    api.guiSetWorkCoordFixtureOffset = [this](int32_t i, const tagGUIPackParams& pack) {
+        calls.push_back("guiSetWorkCoordFixtureOffset");
+        WorkCoord& w = workCoords.at(static_cast<size_t>(i));
+        w.fixtureCode = PackIntSlot(pack, 0);
+        std::copy_n(pack.dValue, 9, w.fixtureOffset);
+    };
+    api.guiIsVmActAxis = [this] {
+        calls.push_back("guiIsVmActAxis");
+        return vmActAxis;
+    };
+    api.guiSetInitAxis = [this](qxpos xyz, qxpos) {
+        calls.push_back("guiSetInitAxis");
+        initXyz = xyz;
+    };
+    api.guiSetReferenceAxis = [this](int32_t n, qxpos xyz) {
+        calls.push_back("guiSetReferenceAxis");
+        if (n >= 0 && n < 4) references[n] = xyz;
+    };
+    api.guiConvertWorkCoordOffset = [this] {
+        calls.push_back("guiConvertWorkCoordOffset");
+        ++convertCalls;
     };
     api.guiGetWUDCnt = [this] {
         calls.push_back("guiGetWUDCnt");

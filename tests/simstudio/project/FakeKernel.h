@@ -36,6 +36,22 @@ public:
     wchar_t lastOpenFlag = 0;
     std::vector<std::wstring> masterFiles = std::vector<std::wstring>(8);
     std::vector<std::wstring> workFiles = std::vector<std::wstring>(8);
+    struct WorkCoord {
+        std::wstring name;
+        double offset[15] = {};
+        double offsetOld[9] = {};
+        int32_t fixtureCode = 0;
+        double fixtureOffset[9] = {};
+    };
+    std::vector<WorkCoord> workCoords = std::vector<WorkCoord>(316);
+    double axisCenter[9] = {};
+    int32_t initialToolFromM = 0;
+    double axisPositions[15][5] = {};
+    unsigned char vmActAxis = 0;
+    int convertCalls = 0;
+    qxpos initXyz{0, 0, 0};
+    qxpos references[4] = {};
+
     // A work record as the kernel makes a new one.
     static tagWrkJigInterface DefaultRecord(int32_t kind, int32_t id);
     std::wstring termLoadPath;
