@@ -6,10 +6,10 @@ void CQxPrjHandler::OnToken(const wchar_t* token) {
     if (token && *token) m_tokens.emplace_back(token);
 }
 
-void CQxPrjHandler::OnEndOfLine(const wchar_t*) {
+void CQxPrjHandler::OnEndOfLine(const wchar_t* lineText) {
     if (m_tokens.empty()) return;
     if (m_manager) {
-        const int32_t result = m_manager->DispatchLine(m_tokens);
+        const int32_t result = m_manager->DispatchLine(m_tokens, lineText);
         if (result != 0) m_errorCode = result;
     }
     m_tokens.clear();

@@ -71,6 +71,32 @@ struct PrjKernelApi {
     std::function<void(int32_t n, qxpos xyz)> guiSetReferenceAxis;
     std::function<void()> guiConvertWorkCoordOffset;
 
+    // Display options, tool colours, turning display and comparison.
+    std::function<wchar_t()> guiGetLineColorModePrj;
+    std::function<void(wchar_t mode)> guiSetLineColorModePrj;
+    std::function<wchar_t()> guiGetToolShow;
+    std::function<void(wchar_t bits)> guiSetToolShow;
+    std::function<void(int32_t type, wchar_t edge, wchar_t shank, wchar_t holder)> guiSetToolColor;
+    std::function<int32_t(int32_t* mode, double* beginAngle, double* endAngle, int32_t* type)>
+        guiGetSolidDispT;
+    std::function<int32_t(int32_t* mode, double* beginAngle, double* endAngle, int32_t* type)>
+        guiSetSolidDispT;
+    std::function<void(tagGUIPackParams*)> guiGetModelCompT;
+    std::function<void(tagGUIPackParams*)> guiSetModelCompT;
+
+    // Process sheet and work properties (section output, measurement collation).
+    std::function<void(wchar_t* text, int32_t* options)> guiGetReportItemSetting;
+    std::function<void(const wchar_t* first, const wchar_t* second, int32_t options)> guiSetReportItemSetting;
+    std::function<void(tagGUIPackParams*)> guiGetSectionInfo;
+    std::function<void(int32_t mode, const std::wstring& file)> guiSetSectionOut;
+    std::function<void(const std::wstring& leader, const std::wstring& separator,
+                       const std::wstring& continuation, const std::wstring& terminator)>
+        guiSetSectionString;
+    std::function<void(tagGUIPackParams*)> guiGetMeasureCollate;
+    std::function<void(tagGUIPackParams*)> guiSetMeasureCollate;
+
+    // The application's custom-sheet flag (settings value "ProcessSheetCustom").
+    bool processSheetCustom = false;
     // The application's edition flags (SOLID 0x1, TIRSO 0x2, TOOL 0x4, TURN 0x8, Kiv 0x10, Vorn 0x20).
     int32_t productMode = 0x20;
 };

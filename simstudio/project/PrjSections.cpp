@@ -1,7 +1,12 @@
 // The section of each slot, in writing order.
 #include "simstudio/project/PrjSerializeManager.h"
 #include "simstudio/project/PrjSrAxis.h"
+#include "simstudio/project/PrjSrDrawOption.h"
 #include "simstudio/project/PrjSrFile.h"
+#include "simstudio/project/PrjSrSheet.h"
+#include "simstudio/project/PrjSrToolColor.h"
+#include "simstudio/project/PrjSrTurn.h"
+#include "simstudio/project/PrjSrWrkPrp.h"
 #include "simstudio/project/PrjSrWrkJig.h"
 
 namespace {
@@ -20,7 +25,21 @@ template <class Section> SectionKind Kind() {
 
 // Slots without a section here are off: their lines are kept and written back.
 const SectionKind* SlotKind(int32_t slot) {
-    static const SectionKind kinds[] = {Kind<CQxPrjSrFile>(), Kind<CQxPrjSrWrkJig>(), Kind<CQxPrjSrAxis>()};
+    static const SectionKind none{nullptr, nullptr};
+    static const SectionKind kinds[] = {Kind<CQxPrjSrFile>(),
+                                        Kind<CQxPrjSrWrkJig>(),
+                                        Kind<CQxPrjSrAxis>(),
+                                        Kind<CQxPrjSrDrawOption>(),
+                                        none, // 4 settings
+                                        Kind<CQxPrjSrSheet>(),
+                                        none, // 6 status panel
+                                        Kind<CQxPrjSrToolColor>(),
+                                        none, // 8 views
+                                        none, // 9 optimisation
+                                        none, // 10 DXF
+                                        none, // 11 model comparison
+                                        Kind<CQxPrjSrTurn>(),
+                                        Kind<CQxPrjSrWrkPrp>()};
     if (slot < 0 || static_cast<size_t>(slot) >= std::size(kinds)) return nullptr;
     return &kinds[slot];
 }
@@ -29,10 +48,10 @@ const SectionKind* SlotKind(int32_t slot) {
 
 std::unique_ptr<CQxPrjSerializer> CreateSectionSerializer(int32_t slot, const PrjKernelApi* api) {
     const SectionKind* kind = SlotKind(slot);
-    return kind ? kind->create(api) : nullptr;
+    return kind && kind->create ? kind->create(api) : nullptr;
 }
 
 bool IsSectionAvailable(int32_t slot, const PrjKernelApi& api) {
     const SectionKind* kind = SlotKind(slot);
-    return kind && kind->available(api);
+    return kind && kind->available && kind->available(api);
 }

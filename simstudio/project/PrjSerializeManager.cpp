@@ -139,11 +139,15 @@ void CQxPrjSerializeManager::BuildCommandMap(bool relativePaths) {
     }
 }
 
-int32_t CQxPrjSerializeManager::DispatchLine(const PrjStrings& tokens) {
+int32_t CQxPrjSerializeManager::DispatchLine(const PrjStrings& tokens, const wchar_t* rawLine) {
     if (tokens.empty()) return 0;
     const int32_t id = m_commandMap.Find(tokens.front());
     if (id < 0 || id >= CQxPrjCommandMap::kIdCount) {
-        m_keeper.Add({JoinTokens(tokens), id < 0 ? -1 : id, m_lastMainLine});
+        std::wstring text = rawLine ? std::wstring(rawLine) : JoinTokens(tokens);
+        const size_t first = text.find_first_not_of(L" \t");
+        const size_t last = text.find_last_not_of(L" \t");
+        text = first == std::wstring::npos ? JoinTokens(tokens) : text.substr(first, last - first + 1);
+        m_keeper.Add({std::move(text), -1, m_lastMainLine});
         return 0;
     }
     const CQxPrjCommandMap::CommandInfo& entry = m_commandMap.Entry(id);

@@ -40,7 +40,9 @@ public:
     void ReportError(int32_t code);
 
     // Line routing (called by the project handler for every line with tokens).
-    int32_t DispatchLine(const PrjStrings& tokens);
+    // `rawLine`, when given, is the line as read: a kept line is written back in that form, so
+    // that quoted values keep their quotes.
+    int32_t DispatchLine(const PrjStrings& tokens, const wchar_t* rawLine = nullptr);
     int32_t ForwardCommand(int32_t section, int32_t id, const PrjStrings& values, bool isSubCommand);
     void PrepareCommandMap(bool relativePaths);
     void BuildCommandMap(bool relativePaths);

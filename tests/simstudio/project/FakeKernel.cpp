@@ -213,6 +213,115 @@ FakeKernel::FakeKernel() {
         calls.push_back("guiConvertWorkCoordOffset");
         ++convertCalls;
     };
+    api.guiGetLineColorModePrj = [this] {
+        calls.push_back("guiGetLineColorModePrj");
+        return lineColorMode;
+    };
+    api.guiSetLineColorModePrj = [this](wchar_t mode) {
+        calls.push_back("guiSetLineColorModePrj");
+        lineColorMode = mode == 1 ? 1 : 0;
+    };
+    api.guiGetToolShow = [this] {
+        calls.push_back("guiGetToolShow");
+        return toolShow;
+    };
+    api.guiSetToolShow = [this](wchar_t bits) {
+        calls.push_back("guiSetToolShow");
+        toolShow = bits;
+    };
+    api.guiSetToolColor = [this](int32_t type, wchar_t edge, wchar_t shank, wchar_t holder) {
+        calls.push_back("guiSetToolColor");
+        toolColorType = type;
+        toolColors[0] = edge;
+        toolColors[1] = shank;
+        toolColors[2] = holder;
+        tagGUIPackParams& group7 = Setting(7);
+        PackIntSlot(group7, 0) = type;
+        for (int i = 0; i < 3; ++i)
+            group7.bFlag[10 + i] = static_cast<int16_t>(toolColors[i]);
+    };
+    api.guiGetSolidDispT = [this](int32_t* mode, double* b, double* e, int32_t* type) {
+        calls.push_back("guiGetSolidDispT");
+        *mode = solidMode;
+        *b = solidBegin;
+        *e = solidEnd;
+        *type = solidType;
+        return 0;
+    };
+    api.guiSetSolidDispT = [this](int32_t* mode, double* b, double* e, int32_t* type) {
+        calls.push_back("guiSetSolidDispT");
+        const auto wrap = [](double a) {
+            while (a < 0.0)
+                a += 360.0;
+            while (a > 360.0)
+                a -= 360.0;
+            return a;
+        };
+        *b = wrap(*b);
+        *e = wrap(*e);
+        solidMode = *mode;
+        solidBegin = *b;
+        solidEnd = *e;
+        solidType = *type;
+        return 0;
+    };
+    api.guiGetModelCompT = [this](tagGUIPackParams* pack) {
+        calls.push_back("guiGetModelCompT");
+        pack->dValue[0] = compInner;
+        pack->dValue[3] = compOuter;
+    };
+    api.guiSetModelCompT = [this](tagGUIPackParams* pack) {
+        calls.push_back("guiSetModelCompT");
+        compInner = pack->dValue[0];
+        compOuter = pack->dValue[3];
+    };
+    api.guiGetReportItemSetting = [this](wchar_t* text, int32_t* options) {
+        calls.push_back("guiGetReportItemSetting");
+        std::wcsncpy(text, reportSelection.c_str(), 259);
+        *options |= reportOptions;
+    };
+    api.guiSetReportItemSetting = [this](const wchar_t* first, const wchar_t* second, int32_t options) {
+        calls.push_back("guiSetReportItemSetting");
+        reportSelection = std::wstring(first) + L" " + second;
+        reportOptions = options;
+    };
+    api.guiGetSectionInfo = [this](tagGUIPackParams* pack) {
+        calls.push_back("guiGetSectionInfo");
+        SetPackText(*pack, 0, sectionLeader);
+        for (int i = 0; i < 3; ++i)
+            SetPackText(*pack, i + 1, sectionCodes[i]);
+        SetPackPath(*pack, 0, sectionFile);
+        PackIntSlot(*pack, 0) = sectionMode;
+    };
+    api.guiSetSectionOut = [this](int32_t mode, const std::wstring& file) {
+        calls.push_back("guiSetSectionOut");
+        sectionMode = mode;
+        sectionFile = file;
+    };
+    api.guiSetSectionString = [this](const std::wstring& leader, const std::wstring& sep,
+                                     const std::wstring& cont, const std::wstring& term) {
+        calls.push_back("guiSetSectionString");
+        sectionLeader = leader.substr(0, 63);
+        sectionCodes[0] = sep;
+        sectionCodes[1] = cont;
+        sectionCodes[2] = term;
+    };
+    api.guiGetMeasureCollate = [this](tagGUIPackParams* pack) {
+        calls.push_back("guiGetMeasureCollate");
+        SetPackText(*pack, 0, collateDelims);
+        for (int i = 0; i < 3; ++i)
+            PackIntSlot(*pack, i) = collateItems[i];
+        pack->dValue[0] = collateTol[0];
+        pack->dValue[1] = collateTol[1];
+    };
+    api.guiSetMeasureCollate = [this](tagGUIPackParams* pack) {
+        calls.push_back("guiSetMeasureCollate");
+        collateDelims = PackText(*pack, 0).substr(0, 7);
+        for (int i = 0; i < 3; ++i)
+            collateItems[i] = PackIntSlot(*pack, i);
+        collateTol[0] = pack->dValue[0];
+        collateTol[1] = pack->dValue[1];
+    };
     api.guiGetWUDCnt = [this] {
         calls.push_back("guiGetWUDCnt");
         int32_t n = 0;

@@ -52,6 +52,26 @@ public:
     qxpos initXyz{0, 0, 0};
     qxpos references[4] = {};
 
+    wchar_t lineColorMode = 0;
+    wchar_t toolShow = 0x17;
+    int32_t toolColorType = 0;
+    wchar_t toolColors[3] = {};
+    int32_t solidMode = 6;
+    double solidBegin = 0.0;
+    double solidEnd = 150.0;
+    int32_t solidType = 0;
+    double compInner = 0.1;
+    double compOuter = 0.1;
+    std::wstring reportSelection = std::wstring(30, L'0') + L" " + std::wstring(30, L'0');
+    int32_t reportOptions = 0;
+    std::wstring sectionLeader = L"POLYGON ";
+    std::wstring sectionCodes[3] = {L"2c", L"5c", L"0a"};
+    std::wstring sectionFile;
+    int32_t sectionMode = 0;
+    std::wstring collateDelims;
+    int32_t collateItems[3] = {};
+    double collateTol[2] = {};
+
     // A work record as the kernel makes a new one.
     static tagWrkJigInterface DefaultRecord(int32_t kind, int32_t id);
     std::wstring termLoadPath;

@@ -20,4 +20,19 @@ inline std::string Body(const std::filesystem::path& path) {
     return end == std::string::npos ? std::string() : bytes.substr(end + 1);
 }
 
+// The first line where two file bodies differ, with both versions; empty when they are equal.
+inline std::string FirstDifference(const std::string& a, const std::string& b) {
+    if (a == b) return std::string();
+    size_t start = 0;
+    while (true) {
+        const size_t ea = a.find('\n', start);
+        const size_t eb = b.find('\n', start);
+        const std::string la = a.substr(start, ea == std::string::npos ? std::string::npos : ea - start);
+        const std::string lb = b.substr(start, eb == std::string::npos ? std::string::npos : eb - start);
+        if (la != lb || ea == std::string::npos || eb == std::string::npos)
+            return "got: " + la + "\nwanted: " + lb;
+        start = ea + 1;
+    }
+}
+
 } // namespace prjtest
