@@ -5,6 +5,7 @@
 
 #include "cutsolid/sltypes.h"
 #include "nckernel/GuiPackParams.h"
+#include "nckernel/WorkRecorderSettings.h"
 #include "nckernel/WrkJigInterface.h"
 
 #include <cstdint>
@@ -94,6 +95,28 @@ struct PrjKernelApi {
         guiSetSectionString;
     std::function<void(tagGUIPackParams*)> guiGetMeasureCollate;
     std::function<void(tagGUIPackParams*)> guiSetMeasureCollate;
+
+    // Simulation settings outside the groups.
+    std::function<double()> guiGetThickSetting;
+    std::function<void(double)> guiSetThickSetting;
+    std::function<void(tagGUIPackParams*)> guiGetPlotOutSetting;
+    std::function<void(tagGUIPackParams*)> guiSetPlotOutSetting;
+    std::function<void(int32_t& index, wchar_t& stopAtAllErrors, wchar_t& noStopOnErrors)>
+        guiGetStdBreakPointPrj;
+    std::function<void(int32_t index)> guiSetStdBreakPointPrj;
+    std::function<uint32_t()> guiSafeMon_GetBlocks;
+    std::function<void(int32_t)> guiSafeMon_SetBlocks;
+    std::function<int32_t()> guiGetMdlMemSize;
+    std::function<void(int32_t)> guiSetMdlMemSize;
+    std::function<int32_t()> guiGetOpSkipPrj;
+    std::function<void(int32_t)> guiSetOpSkipPrj;
+    std::function<wchar_t()> guiGetOpStop;
+    std::function<void(wchar_t)> guiSetOpStop;
+    std::function<std::wstring()> guiGetWorkRecorderDataPath;
+    std::function<void(const std::wstring&)> guiSetWorkRecorderDataPath;
+    std::function<void(QxWorkRecorderSettings&)> guiGetWorkRecorderSetting;
+    std::function<void(int32_t set, int32_t clear)> guiSetWorkRecorderTrigger;
+    std::function<void(int32_t kind, const std::vector<std::wstring>* names)> guiSetWorkRecorderSubProgram;
 
     // The application's custom-sheet flag (settings value "ProcessSheetCustom").
     bool processSheetCustom = false;

@@ -3,6 +3,7 @@
 #include "simstudio/project/PrjSrAxis.h"
 #include "simstudio/project/PrjSrDrawOption.h"
 #include "simstudio/project/PrjSrFile.h"
+#include "simstudio/project/PrjSrSetting.h"
 #include "simstudio/project/PrjSrSheet.h"
 #include "simstudio/project/PrjSrToolColor.h"
 #include "simstudio/project/PrjSrTurn.h"
@@ -30,7 +31,7 @@ const SectionKind* SlotKind(int32_t slot) {
                                         Kind<CQxPrjSrWrkJig>(),
                                         Kind<CQxPrjSrAxis>(),
                                         Kind<CQxPrjSrDrawOption>(),
-                                        none, // 4 settings
+                                        Kind<CQxPrjSrSetting>(),
                                         Kind<CQxPrjSrSheet>(),
                                         none, // 6 status panel
                                         Kind<CQxPrjSrToolColor>(),

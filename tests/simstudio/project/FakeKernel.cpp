@@ -69,6 +69,9 @@ FakeKernel::FakeKernel() {
     }
     api.guiInitLoadPrj = [this] {
         calls.push_back("guiInitLoadPrj");
+        recorder.names.clear();
+        recorder.triggerBits = 7;
+        recorder.subprogramKind = 0;
         return initLoadResult;
     };
     api.guiTermLoadPrj = [this](const wchar_t* path) {
@@ -121,7 +124,10 @@ FakeKernel::FakeKernel() {
         calls.push_back("guiSetSimSetting");
         tagGUIPackParams& stored = Setting(group);
         const int32_t old = PackIntSlot(stored, 0);
+        const std::wstring oldModelPath = PackPath(stored, 8);
         stored = *pack;
+        // Group 17 takes the machine-model path only with its switch in the mask.
+        if (group == 17 && !(PackIntSlot(*pack, 1) & 0x20)) SetPackPath(stored, 8, oldModelPath);
         if (IsMaskedGroup(group)) {
             const int32_t mask = PackIntSlot(*pack, 1);
             PackIntSlot(stored, 0) = (old & ~mask) | (PackIntSlot(*pack, 0) & mask);
@@ -321,6 +327,87 @@ FakeKernel::FakeKernel() {
             collateItems[i] = PackIntSlot(*pack, i);
         collateTol[0] = pack->dValue[0];
         collateTol[1] = pack->dValue[1];
+    };
+    api.guiGetThickSetting = [this] {
+        calls.push_back("guiGetThickSetting");
+        return thickness;
+    };
+    api.guiSetThickSetting = [this](double v) {
+        calls.push_back("guiSetThickSetting");
+        thickness = v;
+    };
+    api.guiGetPlotOutSetting = [this](tagGUIPackParams* pack) {
+        calls.push_back("guiGetPlotOutSetting");
+        PackIntSlot(*pack, 0) = PackIntSlot(Setting(-1), 0);
+        pack->bFlag[0] = Setting(-1).bFlag[0];
+    };
+    api.guiSetPlotOutSetting = [this](tagGUIPackParams* pack) {
+        calls.push_back("guiSetPlotOutSetting");
+        PackIntSlot(Setting(-1), 0) = PackIntSlot(*pack, 0);
+        Setting(-1).bFlag[0] = pack->bFlag[0];
+    };
+    api.guiGetStdBreakPointPrj = [this](int32_t& index, wchar_t& all, wchar_t& no) {
+        calls.push_back("guiGetStdBreakPointPrj");
+        index = stdBreakPoint;
+        all = errAllStop;
+        no = errNoStop;
+    };
+    api.guiSetStdBreakPointPrj = [this](int32_t index) {
+        calls.push_back("guiSetStdBreakPointPrj");
+        stdBreakPoint = index;
+    };
+    api.guiSafeMon_GetBlocks = [this] {
+        calls.push_back("guiSafeMon_GetBlocks");
+        return safeMonBlocks;
+    };
+    api.guiSafeMon_SetBlocks = [this](int32_t n) {
+        calls.push_back("guiSafeMon_SetBlocks");
+        safeMonBlocks = n > 0 ? static_cast<uint32_t>(n) : 1000u;
+    };
+    api.guiGetMdlMemSize = [this] {
+        calls.push_back("guiGetMdlMemSize");
+        return mdlMemSize;
+    };
+    api.guiSetMdlMemSize = [this](int32_t n) {
+        calls.push_back("guiSetMdlMemSize");
+        mdlMemSize = n;
+    };
+    api.guiGetOpSkipPrj = [this] {
+        calls.push_back("guiGetOpSkipPrj");
+        return opSkip;
+    };
+    api.guiSetOpSkipPrj = [this](int32_t v) {
+        calls.push_back("guiSetOpSkipPrj");
+        opSkip = v;
+    };
+    api.guiGetOpStop = [this] {
+        calls.push_back("guiGetOpStop");
+        return opStop;
+    };
+    api.guiSetOpStop = [this](wchar_t v) {
+        calls.push_back("guiSetOpStop");
+        opStop = v;
+    };
+    api.guiGetWorkRecorderDataPath = [this] {
+        calls.push_back("guiGetWorkRecorderDataPath");
+        return recorderPath;
+    };
+    api.guiSetWorkRecorderDataPath = [this](const std::wstring& path) {
+        calls.push_back("guiSetWorkRecorderDataPath");
+        if (!path.empty()) recorderPath = path;
+    };
+    api.guiGetWorkRecorderSetting = [this](QxWorkRecorderSettings& out) {
+        calls.push_back("guiGetWorkRecorderSetting");
+        out = recorder;
+    };
+    api.guiSetWorkRecorderTrigger = [this](int32_t set, int32_t clear) {
+        calls.push_back("guiSetWorkRecorderTrigger");
+        recorder.triggerBits = (recorder.triggerBits | set) & ~clear;
+    };
+    api.guiSetWorkRecorderSubProgram = [this](int32_t kind, const std::vector<std::wstring>* names) {
+        calls.push_back("guiSetWorkRecorderSubProgram");
+        recorder.subprogramKind = kind;
+        if (names) recorder.names = std::set<std::wstring>(names->begin(), names->end());
     };
     api.guiGetWUDCnt = [this] {
         calls.push_back("guiGetWUDCnt");

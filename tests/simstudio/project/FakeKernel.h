@@ -72,6 +72,17 @@ public:
     int32_t collateItems[3] = {};
     double collateTol[2] = {};
 
+    double thickness = 0.0;
+    int32_t stdBreakPoint = 0;
+    wchar_t errAllStop = 0;
+    wchar_t errNoStop = 0;
+    uint32_t safeMonBlocks = 1000;
+    int32_t mdlMemSize = 10485760;
+    int32_t opSkip = 0;
+    wchar_t opStop = 0;
+    QxWorkRecorderSettings recorder;
+    std::wstring recorderPath;
+
     // A work record as the kernel makes a new one.
     static tagWrkJigInterface DefaultRecord(int32_t kind, int32_t id);
     std::wstring termLoadPath;

@@ -94,6 +94,30 @@ void FillEverything(FakeKernel& k, const std::wstring& folder) {
     k.collateItems[2] = 3;
     k.collateTol[0] = 0.01;
     k.collateTol[1] = 0.02;
+
+    k.thickness = 0.75;
+    PackIntSlot(k.Setting(-1), 0) = 3; // plot line width
+    k.Setting(-1).bFlag[0] = 1;
+    k.stdBreakPoint = 2;
+    k.safeMonBlocks = 250;
+    k.mdlMemSize = 2048;
+    PackIntSlot(k.Setting(1), 0) = 0x7FFFFFFF & ~0x2;
+    k.Setting(1).dValue[0] = 0.5;
+    k.Setting(1).dValue[1] = 0.25;
+    k.Setting(1).dValue[2] = 0.125;
+    PackIntSlot(k.Setting(17), 0) |= 0x50;
+    PackIntSlot(k.Setting(22), 0) = 0x7;
+    PackIntSlot(k.Setting(24), 0) = 0x3;
+    for (int i = 0; i < 5; ++i)
+        k.Setting(6).dValue[i] = (i + 1) * 10.0;
+    PackIntSlot(k.Setting(6), 0) = 4;
+    k.Setting(6).dValue[5] = 1500.0;
+    k.opSkip = 135;
+    k.opStop = 1;
+    k.recorderPath = folder + L"rec/";
+    k.recorder.triggerBits = 0x5;
+    k.recorder.subprogramKind = 2;
+    k.recorder.names = {L"O9000", L"O9001"};
 }
 
 TEST(PrjRoundTrip, SaveLoadSaveIsByteIdenticalAfterTheHeader) {
