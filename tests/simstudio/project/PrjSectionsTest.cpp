@@ -1,0 +1,131 @@
+#include "ProjectFiles.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using prjtest::Body;
+using prjtest::kHeader21;
+using testfiles::ScratchDir;
+using testfiles::WriteBytes;
+
+const std::string kOldHeader = "# /_/_/_/ New P r o j e c t - f i l e _/_/_/_/\r\n";
+
+class PrjSectionsTest : public ::testing::Test {
+protected:
+    std::unique_ptr<CQxPrjSerializeManager> Load(FakeKernel& k, const std::string& bytes) {
+        const auto path = dir.Path("in.prjx");
+        WriteBytes(path, bytes);
+        auto manager = std::make_unique<CQxPrjSerializeManager>(&k.api);
+        EXPECT_EQ(manager->Load(path.wstring(), false), 0) << bytes;
+        return manager;
+    }
+    std::string Save(CQxPrjSerializeManager& manager) {
+        const auto path = dir.Path("out.prjx");
+        EXPECT_EQ(manager.Save(path.wstring(), 2, 1, false, nullptr), 0);
+        return Body(path);
+    }
+
+    ScratchDir dir;
+};
+
+TEST_F(PrjSectionsTest, DrawOptionsApplyOnlyTheirBitsAndOldToolWords) {
+    FakeKernel k;
+    PackIntSlot(k.Setting(5), 0) = 0x400 | 0x800 | 0x4;
+    Load(k, kHeader21 + ".option.axis_show ON\r\n.ToolShow 5\r\n.option.linecolormode 2\r\n");
+    EXPECT_EQ(PackIntSlot(k.Setting(5), 0), 0x400 | 0x800 | 0x4 | 0x80)
+        << "radius levels and mirror bits stay";
+    EXPECT_EQ(k.toolShow, 5);
+    EXPECT_EQ(k.lineColorMode, 0) << "mode 2 is kept as 0";
+
+    FakeKernel old;
+    PackIntSlot(old.Setting(5), 0) = 0x40;
+    Load(old, kOldHeader + ".option.tool_show WIREFRAMEDTOOL\r\n.option.holder_show OFF\r\n");
+    EXPECT_EQ(PackIntSlot(old.Setting(5), 0) & 0x7E, 0x22);
+    EXPECT_EQ(old.CountCalls("guiSetToolShow"), 0u);
+}
+
+TEST_F(PrjSectionsTest, ProcessSheetFollowsTheCustomFlag) {
+    FakeKernel standard;
+    standard.reportOptions = 0x40;
+    auto m =
+        Load(standard, kHeader21 + ".ProcessSheet.Item 101 010\r\n.ProcessSheetOption.prstoolchange 1\r\n"
+                                   ".ProcessSheetOption.feed_type 2\r\n");
+    EXPECT_EQ(standard.reportSelection, L"101 010");
+    EXPECT_EQ(standard.reportOptions, 0x40) << "prstoolchange is not declared for the standard sheet";
+    EXPECT_NE(Save(*m).find(".ProcessSheetOption.prstoolchange 1\r\n"), std::string::npos) << "kept";
+
+    FakeKernel custom;
+    custom.api.processSheetCustom = true;
+    custom.reportOptions = 0x40;
+    custom.reportSelection = std::wstring(33, L'0') + L" " + std::wstring(33, L'0');
+    Load(custom, kHeader21 + ".ProcessSheetEx.Item 1 0\r\n.ProcessSheetOption.prstoolchange 1\r\n"
+                             ".ProcessSheetOption.feed_type 1\r\n");
+    EXPECT_EQ(custom.reportSelection, L"1 0");
+    EXPECT_EQ(custom.reportOptions, 0x20) << "tool changes printed, feed type set";
+    FakeKernel shortLine;
+    const auto path = dir.Path("short.prjx");
+    WriteBytes(path, kHeader21 + ".ProcessSheet.Item 101\r\n");
+    CQxPrjSerializeManager manager(&shortLine.api);
+    EXPECT_EQ(manager.Load(path.wstring(), false), -1) << "a column line with one value ends the load";
+}
+
+TEST_F(PrjSectionsTest, ToolColourTypeWords) {
+    const struct {
+        const char* line;
+        int32_t type;
+    } cases[] = {
+        {".toolsc.type ON", 1}, {".toolsc.type USERDEF_TOOLCOLOR", 1}, {".toolsc.type userdef_toolcolor", 0}};
+    for (const auto& c : cases) {
+        FakeKernel k;
+        PackIntSlot(k.Setting(7), 0) = 1 - c.type;
+        auto m = Load(k, kHeader21 + c.line + "\r\n.toolsc.edge 70000\r\n.toolsc.backcolor 5\r\n");
+        EXPECT_EQ(k.toolColorType, c.type) << c.line;
+        EXPECT_EQ(k.toolColors[0], static_cast<wchar_t>(70000 & 0xFFFF)) << "low 16 bits";
+        const std::string body = Save(*m);
+        EXPECT_NE(body.find(".toolsc.backcolor 5\r\n"), std::string::npos)
+            << "not registered in class 3: kept";
+        EXPECT_EQ(body.find(".toolsc.type") != std::string::npos, c.type == 1) << body;
+    }
+}
+
+TEST_F(PrjSectionsTest, TurningAnglesAreWrappedAndWrittenBack) {
+    FakeKernel k;
+    Load(k, kHeader21 + ".turn.viewsection_b -90\r\n.turn.viewsection_e 450\r\n");
+    EXPECT_EQ(k.solidBegin, 270.0);
+    EXPECT_EQ(k.solidEnd, 90.0);
+    EXPECT_EQ(k.compInner, 0.1) << "no line: the kernel's tolerance stays";
+}
+
+TEST_F(PrjSectionsTest, WorkPropertiesKeepBlanksAndCutDelimiters) {
+    FakeKernel k;
+    k.sectionFile = L"/keep/section.txt";
+    Load(k, kHeader21 + ".property.leaderstring \"POLY GON \"\r\n.property.zfmdelims ,;tab,;tab\r\n");
+    EXPECT_EQ(k.sectionLeader, L"POLY GON ");
+    EXPECT_EQ(k.collateDelims, L",;tab,;");
+    EXPECT_EQ(k.sectionFile, L"/keep/section.txt");
+}
+
+TEST_F(PrjSectionsTest, SettingsRecorderNamesAndModeWords) {
+    FakeKernel k;
+    PackIntSlot(k.Setting(1), 0) = 0x1;
+    k.errAllStop = 0;
+    auto m = Load(k, kHeader21 +
+                         ".operation.batch_real realtime\r\n.WorkRecorder.Program O2\r\n"
+                         ".WorkRecorder.Program O1\r\n.WorkRecorder.Program O2\r\n.WorkRecorder.Program\r\n"
+                         ".operation.cuttcom_effect ON\r\n");
+    EXPECT_EQ(PackIntSlot(k.Setting(1), 0), 0x10) << "lower-case realtime reads as batch";
+    EXPECT_EQ(k.recorder.names, (std::set<std::wstring>{L"O1", L"O2"}));
+    const std::string body = Save(*m);
+    EXPECT_NE(body.find(".WorkRecorder.Program O1\r\n.WorkRecorder.Program O2\r\n"), std::string::npos)
+        << body;
+    EXPECT_NE(body.find(".operation.batch_real BATCH\r\n"), std::string::npos);
+
+    FakeKernel old;
+    old.errAllStop = 0;
+    auto m2 =
+        Load(old, "# /_/_/_/ MILVOX_PROJECT_FILE PROJECT_VERSION 2.0 _/\r\n.operation.errallstop ON\r\n");
+    EXPECT_NE(Save(*m2).find(".operation.errallstop OFF\r\n"), std::string::npos) << "never applied";
+}
+
+} // namespace
