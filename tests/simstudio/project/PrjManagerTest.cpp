@@ -167,7 +167,10 @@ TEST_F(PrjManagerTest, FailedSaveKeepsTheOldProjectByteForByte) {
         EXPECT_EQ(manager.ErrorText(), Expected(20625, nowhere.wstring()));
         EXPECT_FALSE(std::filesystem::exists(nowhere));
     }
-    // Read-only folder: the commit fails.
+}
+
+TEST_F(PrjManagerTest, SaveIntoAReadOnlyFolderKeepsTheOldProject) {
+    const std::string old = kHeader21 + ".mchfile \"C:\\old.mch\"\r\n";
     const auto locked = dir.Path("locked");
     std::filesystem::create_directory(locked);
     const auto lockedFile = locked / "p.prjx";
