@@ -128,4 +128,17 @@ TEST_F(PrjSectionsTest, SettingsRecorderNamesAndModeWords) {
     EXPECT_NE(Save(*m2).find(".operation.errallstop OFF\r\n"), std::string::npos) << "never applied";
 }
 
+TEST_F(PrjSectionsTest, NonFiniteNumbersKeepTheCollectedValue) {
+    for (const char* text : {"1e999", "-1e999", "nan", "inf"}) {
+        FakeKernel k;
+        k.thickness = 0.5;
+        k.workCoords[4].offsetOld[1] = 3.0;
+        Load(k, kHeader21 + ".setting.thickness " + text + "\r\n.setting.WORK5SYS[0] 4 316 G57\r\n.W5SV 1 " +
+                    text + " 0 0 0 0 0 0 0\r\n");
+        EXPECT_EQ(k.thickness, 0.5) << text;
+        EXPECT_EQ(k.workCoords[4].offsetOld[1], 3.0) << text;
+        EXPECT_EQ(k.workCoords[4].offsetOld[0], 1.0) << text;
+    }
+}
+
 } // namespace
