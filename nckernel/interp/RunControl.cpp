@@ -1,5 +1,6 @@
 #include "nckernel/interp/RunControl.h"
 
+#include "nckernel/guiapi/GuiWordRegistry.h"
 #include "nckernel/interp/DialectHooks.h"
 
 #include "nckernel/coords/InitProgram.h"
@@ -289,6 +290,7 @@ void ResetInterpreterRun() {
     g_optStart = 0;
     ResetNcInterpState();
     ResetInterpreterState();
+    ClearNcWordRegistry();
     ResetCompensationForRun();
     ResetReplayPosition();
     BlockStepState& st = GetBlockStepState();
