@@ -43,5 +43,9 @@ NCKERNEL_API void guiSetPrjMasterMsf(const wchar_t* path);
 NCKERNEL_API long guiGetMaclibLine();
 NCKERNEL_API long guiGetMaclibSize();
 
+// Refreshes the status items and tells the frame (1525); the argument of guiUpdateStat is ignored.
+NCKERNEL_API void guiUpdateNcStat();
+NCKERNEL_API void guiUpdateStat(long);
+
 // Writes the defined, undefined and other NC words of the last run into the project's folder.
 NCKERNEL_API void guiDumpNcWordRegistry();

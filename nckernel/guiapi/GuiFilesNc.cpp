@@ -9,6 +9,7 @@
 #include "nckernel/interp/NcKernelState.h"
 #include "nckernel/interp/NcProgramLoad.h"
 #include "nckernel/interp/NcTextBuffer.h"
+#include "nckernel/interp/RunControl.h"
 #include "nckernel/interp/TextHelpers.h"
 #include "nckernel/machinedef/MachineFileReader.h"
 #include "nckernel/nctext/NcMessageList.h"
@@ -169,6 +170,14 @@ void guiFileCloseForReadOnly(long kind, long keepOpen) {
         const std::wstring path = GetKernelPath(101, 0);
         if (!path.empty()) TouchForAppend(path);
     }
+}
+
+void guiUpdateNcStat() {
+    PostStatusRefresh(true);
+}
+
+void guiUpdateStat(long) {
+    guiUpdateNcStat();
 }
 
 long guiGetMaclibSize() {
