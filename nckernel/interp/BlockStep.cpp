@@ -11,6 +11,7 @@
 #include "nckernel/interp/NcTextBuffer.h"
 #include "nckernel/interp/RunHandlers.h"
 #include "nckernel/machinedef/NcAddressTable.h"
+#include "nckernel/motion/WordDuplication.h"
 #include "nckernel/nctext/NcMessageList.h"
 
 #include <cmath>
@@ -344,6 +345,8 @@ long Scanner::StoreWord(double value, bool decimalPoint, bool negative, const wc
     slot->negative = negative ? 1 : 0;
     if (w.letter == L'G' && m_firstG < 0) m_firstG = value;
     if (w.letter == L'M') m_hasM = true;
+    if (w.letter == L'G' && m_mode == kBlockExecute)
+        CheckWordDuplication(L'G', value, m_text, g_state.wordDuplicationAlarm);
     Match(w.group, slot, value);
     return 0;
 }
@@ -757,6 +760,10 @@ wchar_t* BlockStep(int32_t mode, wchar_t* text) {
     ClearBlock();
     st.preBlockHook = nullptr;
     st.postBlockHook = nullptr;
+    if (mode == kBlockExecute) {
+        ResetWordDuplicationFlags();
+        st.wordDuplicationAlarm = 0;
+    }
 
     int end = 0;
     if (run.RunMode == 1203) {

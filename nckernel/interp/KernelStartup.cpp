@@ -10,6 +10,7 @@
 #include "nckernel/interp/NcKernelState.h"
 #include "nckernel/interp/NcProgramIndex.h"
 #include "nckernel/interp/NcTextBuffer.h"
+#include "nckernel/motion/WordDuplication.h"
 #include "nckernel/machinedef/NcAddressTable.h"
 #include "nckernel/nctext/NcMessageList.h"
 #include "nckernel/nctext/NcMessageLog.h"
@@ -79,6 +80,8 @@ void InitKernelState() {
     }
 
     CreateToolMagazine(0);
+    CreateWordDuplicationManager();
+    ClearWordDuplications(GetWordDuplicationManager()->duplication);
     for (int list = 0; list <= 3; ++list)
         UnloadWorkJigItems(list);
     slBassThreadPoolInit(KernelWorkerCount(std::thread::hardware_concurrency(), g_params.singleThread));
@@ -106,6 +109,7 @@ void ReleaseKernelObjects() {
         FreeWorkJigList(list);
     }
     DestroyToolMagazines(1);
+    DestroyWordDuplicationManager();
     FreeMessageList();
     DestroyActiveCnc();
 }

@@ -48,6 +48,11 @@ constexpr long kOriginBlockExec = 110;
 constexpr long kOriginContExec = 133;
 
 bool Refused(long place) {
+    // The report run executes block by block under the lock; no other run may start meanwhile.
+    if (GetNcRunState().reportRun && g_run.running) {
+        PostNcMessage(-1004, 0, 0x3000000 | place, 0);
+        return true;
+    }
     if (g_run.holdAtProgramEnd && g_run.rewindEnd) {
         PostNcMessage(-3932, 0, 0x2000000 | place, 0);
         return true;
@@ -144,6 +149,10 @@ RunControlState& GetRunControlState() {
 
 void SetBlockRunner(BlockRunner runner) {
     g_runner = runner;
+}
+
+BlockRunner GetBlockRunner() {
+    return g_runner ? g_runner : UpdateAfterBlockExec;
 }
 
 void UpdateAfterBlockExec(wchar_t* text) {

@@ -59,6 +59,8 @@ RunControlState& GetRunControlState();
 // simulation does after each block). Replaceable by the kernel set-up.
 using BlockRunner = void (*)(wchar_t* text);
 void SetBlockRunner(BlockRunner runner);
+// The installed runner; UpdateAfterBlockExec when none is.
+BlockRunner GetBlockRunner();
 void UpdateAfterBlockExec(wchar_t* text);
 
 // Where the kernel posts messages to the main window; null posts nothing.
