@@ -10,6 +10,7 @@
 #include "nckernel/interp/NcKernelState.h"
 #include "nckernel/interp/NcProgramIndex.h"
 #include "nckernel/interp/NcTextBuffer.h"
+#include "nckernel/motion/WordDuplication.h"
 #include "nckernel/machinedef/NcAddressTable.h"
 #include "nckernel/nctext/NcMessageList.h"
 #include "nckernel/nctext/NcMessageLog.h"
@@ -37,7 +38,8 @@ std::wstring WithSeparator(std::wstring folder) {
 void KeepLastCopy(int kind, const wchar_t* extension) {
     std::wstring path;
     if (GetKernelPath(kind, 0, path) != 0 || !CQxFile::Exists(path.c_str())) return;
-    const std::wstring folder = GetNcKernelSettings().workFolder;
+    const NcKernelSettings& settings = GetNcKernelSettings();
+    const std::wstring& folder = settings.appDataFolder.empty() ? settings.workFolder : settings.appDataFolder;
     if (folder.empty()) return;
     platform::CopyFileReplace(path, WithSeparator(folder) + L"last" + extension);
 }
@@ -78,6 +80,8 @@ void InitKernelState() {
     }
 
     CreateToolMagazine(0);
+    CreateWordDuplicationManager();
+    ClearWordDuplications(GetWordDuplicationManager()->duplication);
     for (int list = 0; list <= 3; ++list)
         UnloadWorkJigItems(list);
     slBassThreadPoolInit(KernelWorkerCount(std::thread::hardware_concurrency(), g_params.singleThread));
@@ -105,6 +109,7 @@ void ReleaseKernelObjects() {
         FreeWorkJigList(list);
     }
     DestroyToolMagazines(1);
+    DestroyWordDuplicationManager();
     FreeMessageList();
     DestroyActiveCnc();
 }
