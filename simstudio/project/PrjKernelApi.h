@@ -1,6 +1,6 @@
 // The kernel exports the project sections call, gathered in one table so that the sections can run
 // against the real kernel or an in-memory one. An empty entry is an export this build does not have:
-// a getter then reports nothing (the member keeps its value) and a setter does nothing.
+// a section whose exports are not all there stays off (its lines are kept and written back).
 #pragma once
 
 #include "cutsolid/sltypes.h"

@@ -54,8 +54,9 @@ void SetFolder(const PrjKernelApi& api, int32_t kind, const std::wstring& folder
 CQxPrjSrFile::CQxPrjSrFile(const PrjKernelApi* api) : CQxPrjSerializer(api) {}
 
 bool CQxPrjSrFile::IsAvailable(const PrjKernelApi& api) {
+    // The safe-monitor path is optional: without its exports the member keeps what the file said.
     return api.guiGetPathName && api.guiSetPathName && api.guiGetDirName && api.guiSetDirName &&
-           api.guiGetSafeMonPath && api.guiSetSafeMonPath && api.guiGetSimSetting && api.guiSetSimSetting;
+           api.guiGetSimSetting && api.guiSetSimSetting;
 }
 
 void CQxPrjSrFile::BindText(const wchar_t* keyword, int32_t id, std::wstring* target, int32_t minFormat,
@@ -137,7 +138,7 @@ void CQxPrjSrFile::CollectState() {
         m_libraryNames[i] = GetPath(api, kKindLibraries[i], 0);
     for (size_t i = 0; i < 13; ++i)
         m_folders[i] = GetFolder(api, kFolderKinds[i], 0);
-    api.guiGetSafeMonPath(m_safeMonPath);
+    if (api.guiGetSafeMonPath) api.guiGetSafeMonPath(m_safeMonPath);
     for (size_t i = 0; i < 3; ++i)
         m_libraryFolders[i] = GetFolder(api, kKindLibraries[i], 0);
     tagGUIPackParams pack{};
@@ -157,7 +158,7 @@ void CQxPrjSrFile::ApplyState() {
         SetPath(api, kKindLibraries[i], 0, m_libraryNames[i]);
     for (size_t i = 0; i < 13; ++i)
         SetFolder(api, kFolderKinds[i], m_folders[i]);
-    api.guiSetSafeMonPath(m_safeMonPath);
+    if (api.guiSetSafeMonPath) api.guiSetSafeMonPath(m_safeMonPath);
     for (size_t i = 0; i < 3; ++i)
         SetFolder(api, kKindLibraries[i], m_libraryFolders[i]);
     tagGUIPackParams pack{};

@@ -225,11 +225,27 @@ bool IsOnToken(const PrjTokenList& list, int32_t index) {
     return PrjTokenRead(list, index) == L"ON";
 }
 
+namespace {
+
+bool EndsInSeparator(const std::wstring& path) {
+    return !path.empty() && (path.back() == L'\\' || path.back() == L'/');
+}
+
+// A folder keeps its closing separator through the relative and the full form, so that a folder
+// value reads back as the text it was written from.
+std::wstring KeepClosingSeparator(std::wstring converted, const std::wstring& original) {
+    if (EndsInSeparator(original) && !converted.empty() && !EndsInSeparator(converted))
+        converted += original.back();
+    return converted;
+}
+
+} // namespace
+
 std::wstring MakeRelativePath(const std::wstring& path, const wchar_t* folder) {
     if (path.empty() || !folder || !*folder) return path;
     CQxFilePath helper;
     std::wstring relative = helper.GetRelativePath(folder, path.c_str());
-    return relative.empty() ? path : relative;
+    return relative.empty() ? path : KeepClosingSeparator(relative, path);
 }
 
 void WritePathToken(PrjTokenList& list, const std::wstring& path, const wchar_t* folder) {
@@ -251,7 +267,7 @@ void ReadPathToken(const PrjTokenList& list, std::wstring& path, const wchar_t* 
     }
     CQxFilePath helper;
     std::wstring full = helper.GetFullPath(folder, token.c_str());
-    path = full.empty() ? token : full;
+    path = full.empty() ? token : KeepClosingSeparator(full, token);
 }
 
 void ReadPathBufferToken(const PrjTokenList& list, wchar_t* buffer, size_t chars, const wchar_t* folder) {

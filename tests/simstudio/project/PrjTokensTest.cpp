@@ -96,4 +96,32 @@ TEST(PrjTokens, WritersGrowTheListAndReadersRefuseMissingTokens) {
     EXPECT_EQ(bits, 0x12) << "ON is compared with its case";
 }
 
+TEST(PrjTokens, PathsTurnRelativeAndBackKeepingAClosingSeparator) {
+    const struct {
+        const wchar_t* folder;
+        const wchar_t* path;
+        const wchar_t* token;
+    } cases[] = {
+        {L"C:\\work\\", L"C:\\work\\nc\\a.nc", L"\"nc\\a.nc\""},
+        {L"C:\\work\\", L"C:\\work\\", L"\".\\\""},
+        {L"C:\\work\\", L"C:\\work\\tools\\", L"\"tools\\\""},
+        {L"C:\\work\\", L"D:\\x\\a.nc", L"\"D:\\x\\a.nc\""},
+        {L"C:\\work\\", L"", L"\"\""},
+    };
+    for (const auto& c : cases) {
+        PrjTokenList list;
+        WritePathToken(list, c.path, c.folder);
+        EXPECT_EQ(list.values.at(0), c.token) << c.path;
+        // The reader sees the token without its quotes.
+        PrjTokenList read;
+        read.values = {list.values[0].substr(1, list.values[0].size() - 2)};
+        std::wstring back;
+        ReadPathToken(read, back, c.folder);
+        EXPECT_EQ(back, c.path) << c.path;
+    }
+    PrjTokenList absolute;
+    WritePathToken(absolute, L"C:\\work\\a.nc", nullptr);
+    EXPECT_EQ(absolute.values.at(0), L"\"C:\\work\\a.nc\"") << "without relative paths the path stays";
+}
+
 } // namespace
