@@ -118,6 +118,15 @@ struct PrjKernelApi {
     std::function<void(int32_t set, int32_t clear)> guiSetWorkRecorderTrigger;
     std::function<void(int32_t kind, const std::vector<std::wstring>* names)> guiSetWorkRecorderSubProgram;
 
+    // Status panel.
+    std::function<void(std::vector<std::wstring>& items, std::vector<std::wstring>& macros,
+                       std::vector<std::wstring>& relative, std::wstring& rotShow)>
+        guiGetStatItemPrj;
+    std::function<void(const std::vector<std::wstring>& items, const std::vector<std::wstring>& macros,
+                       const std::vector<std::wstring>& relative, const std::wstring& rotShow)>
+        guiSetStatItemPrj;
+    std::function<bool(const std::wstring& name)> guiIsStatName;
+
     // The application's custom-sheet flag (settings value "ProcessSheetCustom").
     bool processSheetCustom = false;
     // The application's edition flags (SOLID 0x1, TIRSO 0x2, TOOL 0x4, TURN 0x8, Kiv 0x10, Vorn 0x20).

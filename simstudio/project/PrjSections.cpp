@@ -5,6 +5,7 @@
 #include "simstudio/project/PrjSrFile.h"
 #include "simstudio/project/PrjSrSetting.h"
 #include "simstudio/project/PrjSrSheet.h"
+#include "simstudio/project/PrjSrStatus.h"
 #include "simstudio/project/PrjSrToolColor.h"
 #include "simstudio/project/PrjSrTurn.h"
 #include "simstudio/project/PrjSrWrkPrp.h"
@@ -33,7 +34,7 @@ const SectionKind* SlotKind(int32_t slot) {
                                         Kind<CQxPrjSrDrawOption>(),
                                         Kind<CQxPrjSrSetting>(),
                                         Kind<CQxPrjSrSheet>(),
-                                        none, // 6 status panel
+                                        Kind<CQxPrjSrStatus>(),
                                         Kind<CQxPrjSrToolColor>(),
                                         none, // 8 views
                                         none, // 9 optimisation

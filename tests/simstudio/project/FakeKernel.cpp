@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <cwchar>
+#include <cwctype>
 
 namespace {
 
@@ -408,6 +409,41 @@ FakeKernel::FakeKernel() {
         calls.push_back("guiSetWorkRecorderSubProgram");
         recorder.subprogramKind = kind;
         if (names) recorder.names = std::set<std::wstring>(names->begin(), names->end());
+    };
+    api.guiGetStatItemPrj = [this](std::vector<std::wstring>& items, std::vector<std::wstring>& macros,
+                                   std::vector<std::wstring>& relative, std::wstring& rot) {
+        calls.push_back("guiGetStatItemPrj");
+        items = statItems;
+        macros = statMacros;
+        relative = statRelative;
+        rot = statRotShow;
+    };
+    api.guiSetStatItemPrj = [this](const std::vector<std::wstring>& items,
+                                   const std::vector<std::wstring>& macros,
+                                   const std::vector<std::wstring>& relative, const std::wstring& rot) {
+        calls.push_back("guiSetStatItemPrj");
+        statItems.assign(items.begin(),
+                         items.begin() + static_cast<long>(std::min<size_t>(items.size(), 70)));
+        // The kernel keeps its 30 macro places and 7 relative texts; the lists fill them from the start.
+        statMacros.assign(30, std::wstring());
+        std::copy_n(macros.begin(), std::min<size_t>(macros.size(), 30), statMacros.begin());
+        statRelative.assign(7, std::wstring());
+        std::copy_n(relative.begin(), std::min<size_t>(relative.size(), 7), statRelative.begin());
+        statRotShow = rot.substr(0, 3);
+    };
+    api.guiIsStatName = [this](const std::wstring& name) {
+        calls.push_back("guiIsStatName");
+        static const wchar_t* const kNames[] = {
+            L"X",         L"Y",         L"Z",         L"A",          L"B",         L"C",        L"U",
+            L"V",         L"W",         L"TNO",       L"MOVEMODE",   L"FEEDRATE",  L"SPINDLE",  L"LENGTHCOM",
+            L"DIACOM",    L"COOLNT",    L"TTIME",     L"SELPLANE",   L"SELWORK5X", L"MC_ZVAL",  L"SEQNO",
+            L"XRELATIVE", L"YRELATIVE", L"ZRELATIVE", L"XTOOLEND",   L"YTOOLEND",  L"ZTOOLEND", L"XWORK",
+            L"YWORK",     L"ZWORK",     L"RCYCLE",    L"ZCYCLE",     L"XDELTA",    L"YDELTA",   L"ZDELTA",
+            L"UDELTA",    L"VDELTA",    L"WDELTA",    L"CYCLESTART", L"SIMSPEED"};
+        for (const wchar_t* known : kNames)
+            if (name == known) return true;
+        return name.size() == 7 && name.rfind(L"MACRO", 0) == 0 && std::iswdigit(name[5]) &&
+               std::iswdigit(name[6]) && (name[5] - L'0') * 10 + (name[6] - L'0') < 30;
     };
     api.guiGetWUDCnt = [this] {
         calls.push_back("guiGetWUDCnt");

@@ -83,6 +83,11 @@ public:
     QxWorkRecorderSettings recorder;
     std::wstring recorderPath;
 
+    std::vector<std::wstring> statItems = {L"X", L"Y", L"Z"};
+    std::vector<std::wstring> statMacros = std::vector<std::wstring>(30);
+    std::vector<std::wstring> statRelative = std::vector<std::wstring>(7, L"0.000000");
+    std::wstring statRotShow = L"000";
+
     // A work record as the kernel makes a new one.
     static tagWrkJigInterface DefaultRecord(int32_t kind, int32_t id);
     std::wstring termLoadPath;

@@ -128,6 +128,31 @@ TEST_F(PrjSectionsTest, SettingsRecorderNamesAndModeWords) {
     EXPECT_NE(Save(*m2).find(".operation.errallstop OFF\r\n"), std::string::npos) << "never applied";
 }
 
+TEST_F(PrjSectionsTest, StatusPanelKeepsUnknownNamesAtTheirPlaces) {
+    FakeKernel k;
+    auto m =
+        Load(k, kHeader21 + ".statuspanel.item 0 X\r\n.statuspanel.item 1 FOO\r\n.statuspanel.item 4 TNO\r\n"
+                            ".statuspanel.item -2 BAR\r\n.statuspanel.item 70 BAZ\r\n.statuspanel.item 9\r\n"
+                            ".statuspanel.macro 29 last\r\n.statuspanel.macro 30 lost\r\n"
+                            ".statuspanel.rotshow 1011\r\n");
+    EXPECT_EQ(k.statItems, (std::vector<std::wstring>{L"X", L"TNO"}))
+        << "gaps close up, unknown names skipped";
+    EXPECT_EQ(k.statMacros[0], L"last");
+    EXPECT_EQ(k.statRotShow, L"101");
+    const std::string body = Save(*m);
+    EXPECT_NE(body.find(".statuspanel.item 0 X\r\n.statuspanel.item 1 FOO\r\n.statuspanel.item 2 TNO\r\n"
+                        ".statuspanel.macro 0 last\r\n"),
+              std::string::npos)
+        << body;
+    EXPECT_EQ(body.find("BAR"), std::string::npos) << "a name at a negative place is dropped";
+    EXPECT_EQ(body.find("BAZ"), std::string::npos);
+    // A remembered name beyond the kernel's list is appended.
+    FakeKernel k2;
+    auto m2 = Load(k2, kHeader21 + ".statuspanel.item 5 FOO\r\n.statuspanel.item 0 Y\r\n");
+    k2.statItems = {L"X", L"Y", L"Z"};
+    EXPECT_NE(Save(*m2).find(".statuspanel.item 3 FOO\r\n"), std::string::npos);
+}
+
 TEST_F(PrjSectionsTest, NonFiniteNumbersKeepTheCollectedValue) {
     for (const char* text : {"1e999", "-1e999", "nan", "inf"}) {
         FakeKernel k;
