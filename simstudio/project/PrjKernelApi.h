@@ -127,6 +127,13 @@ struct PrjKernelApi {
         guiSetStatItemPrj;
     std::function<bool(const std::wstring& name)> guiIsStatName;
 
+    // View postures: the count since the last reset (-1 when the kernel keeps none), storing a view's
+    // posture, reading stored posture j as its text (above 0 when there is one), restoring a list.
+    std::function<int32_t()> guiGetLastViewCnt;
+    std::function<int32_t(int32_t view)> guiSaveLastViewInfo;
+    std::function<int32_t(int32_t index, std::wstring& text)> guiGetLastPstInfo;
+    std::function<void(const std::vector<std::wstring>& postures)> guiSetPstInfo;
+
     // The application's custom-sheet flag (settings value "ProcessSheetCustom").
     bool processSheetCustom = false;
     // The application's edition flags (SOLID 0x1, TIRSO 0x2, TOOL 0x4, TURN 0x8, Kiv 0x10, Vorn 0x20).

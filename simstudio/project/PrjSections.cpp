@@ -9,6 +9,7 @@
 #include "simstudio/project/PrjSrToolColor.h"
 #include "simstudio/project/PrjSrTurn.h"
 #include "simstudio/project/PrjSrWrkPrp.h"
+#include "simstudio/project/PrjSrView.h"
 #include "simstudio/project/PrjSrWrkJig.h"
 
 namespace {
@@ -36,7 +37,7 @@ const SectionKind* SlotKind(int32_t slot) {
                                         Kind<CQxPrjSrSheet>(),
                                         Kind<CQxPrjSrStatus>(),
                                         Kind<CQxPrjSrToolColor>(),
-                                        none, // 8 views
+                                        Kind<CQxPrjSrView>(),
                                         none, // 9 optimisation
                                         none, // 10 DXF
                                         none, // 11 model comparison

@@ -445,6 +445,32 @@ FakeKernel::FakeKernel() {
         return name.size() == 7 && name.rfind(L"MACRO", 0) == 0 && std::iswdigit(name[5]) &&
                std::iswdigit(name[6]) && (name[5] - L'0') * 10 + (name[6] - L'0') < 30;
     };
+    api.guiGetLastViewCnt = [this] {
+        calls.push_back("guiGetLastViewCnt");
+        if (!keepPostures) return -1;
+        const int n = postureCount;
+        postureCount = 0;
+        storedPostures.assign(6, std::wstring());
+        return n;
+    };
+    api.guiSaveLastViewInfo = [this](int32_t view) {
+        calls.push_back("guiSaveLastViewInfo");
+        if (!keepPostures || view < 0 || view >= views || postureCount >= 6) return -1;
+        storedPostures[static_cast<size_t>(postureCount++)] =
+            std::to_wstring(view) + L":1.000:2.000:3.000:4.000:5.000:6.000:7.000:8.000:9.000:" +
+            std::to_wstring(viewTurn) + L".000:1";
+        return 0;
+    };
+    api.guiGetLastPstInfo = [this](int32_t index, std::wstring& text) {
+        calls.push_back("guiGetLastPstInfo");
+        if (index < 0 || index >= 6) return -1;
+        text = storedPostures[static_cast<size_t>(index)];
+        return text.empty() ? 0 : 1;
+    };
+    api.guiSetPstInfo = [this](const std::vector<std::wstring>& postures) {
+        calls.push_back("guiSetPstInfo");
+        restoredPostures = postures;
+    };
     api.guiGetWUDCnt = [this] {
         calls.push_back("guiGetWUDCnt");
         int32_t n = 0;

@@ -88,6 +88,13 @@ public:
     std::vector<std::wstring> statRelative = std::vector<std::wstring>(7, L"0.000000");
     std::wstring statRotShow = L"000";
 
+    bool keepPostures = true;
+    int views = 3;
+    int postureCount = 0;
+    int viewTurn = 0; // changes the posture texts between saves
+    std::vector<std::wstring> storedPostures = std::vector<std::wstring>(6);
+    std::vector<std::wstring> restoredPostures;
+
     // A work record as the kernel makes a new one.
     static tagWrkJigInterface DefaultRecord(int32_t kind, int32_t id);
     std::wstring termLoadPath;

@@ -153,6 +153,26 @@ TEST_F(PrjSectionsTest, StatusPanelKeepsUnknownNamesAtTheirPlaces) {
     EXPECT_NE(Save(*m2).find(".statuspanel.item 3 FOO\r\n"), std::string::npos);
 }
 
+TEST_F(PrjSectionsTest, ViewPosturesAreCollectedAfreshForEachSave) {
+    FakeKernel k;
+    auto m = Load(k, kHeader21 + ".ViewInfo a\r\n.ViewInfo b\r\n.ViewInfo c\r\n.ViewInfo d\r\n.ViewInfo e\r\n"
+                                 ".ViewInfo f\r\n.ViewInfo g\r\n");
+    EXPECT_EQ(k.restoredPostures.size(), 7u) << "the kernel decides how many it keeps";
+    std::string body = Save(*m);
+    EXPECT_NE(body.find(".ViewInfo 0:1.000:2.000:3.000:4.000:5.000:6.000:7.000:8.000:9.000:0.000:1\r\n"
+                        ".ViewInfo 1:"),
+              std::string::npos)
+        << body;
+    EXPECT_NE(body.find(".ViewInfo 2:"), std::string::npos);
+    EXPECT_EQ(body.find(".ViewInfo 3:"), std::string::npos) << "three views open";
+    k.viewTurn = 45;
+    body = Save(*m);
+    EXPECT_NE(body.find(":45.000:1\r\n"), std::string::npos) << "the second save sees the turned views\n"
+                                                             << body;
+    k.keepPostures = false;
+    EXPECT_EQ(Save(*m).find(".ViewInfo"), std::string::npos);
+}
+
 TEST_F(PrjSectionsTest, NonFiniteNumbersKeepTheCollectedValue) {
     for (const char* text : {"1e999", "-1e999", "nan", "inf"}) {
         FakeKernel k;
