@@ -134,6 +134,19 @@ struct PrjKernelApi {
     std::function<int32_t(int32_t index, std::wstring& text)> guiGetLastPstInfo;
     std::function<void(const std::vector<std::wstring>& postures)> guiSetPstInfo;
 
+    // Feed optimisation: switches, values, the load settings and the removal-volume defaults.
+    std::function<void(tagGUIPackParams*)> guiGetOptimParams;
+    std::function<int32_t(tagGUIPackParams*)> guiGetLoadSetting;
+    std::function<int32_t(tagGUIPackParams*)> guiGetLoadOptSetting;
+    std::function<void(int16_t)> guiSetOptF, guiSetOptT, guiSetOptZ, guiSetOptNoCallMacro,
+        guiSetOptNoAutoVerify, guiSetOptmsPeriodout, guiSetOptmsTapeout, guiSetOptfsFs, guiSetOptzsOptimA,
+        guiSetOptM, guiSetLoadPerSpin, guiSetLoadOnlyMax, guiSetLoadOptSaveNcDir;
+    std::function<void(double)> guiSetOptmsEdge, guiSetOptmsTool, guiSetOptmsZretract, guiSetOptfsMax,
+        guiSetOptfsMin, guiSetOptDefaultF, guiSetOptfsPitch, guiSetOptfsDist, guiSetOptfsPitch_mpr,
+        guiSetOptmtsOverrideS;
+    std::function<void(int32_t index, double value, int16_t force)> guiSetOptzsDF, guiSetOptzsD;
+    std::function<void(const std::wstring& path)> guiSetLoadOptFilePath;
+
     // The application's custom-sheet flag (settings value "ProcessSheetCustom").
     bool processSheetCustom = false;
     // The application's edition flags (SOLID 0x1, TIRSO 0x2, TOOL 0x4, TURN 0x8, Kiv 0x10, Vorn 0x20).

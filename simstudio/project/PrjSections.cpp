@@ -3,6 +3,7 @@
 #include "simstudio/project/PrjSrAxis.h"
 #include "simstudio/project/PrjSrDrawOption.h"
 #include "simstudio/project/PrjSrFile.h"
+#include "simstudio/project/PrjSrOptim.h"
 #include "simstudio/project/PrjSrSetting.h"
 #include "simstudio/project/PrjSrSheet.h"
 #include "simstudio/project/PrjSrStatus.h"
@@ -38,7 +39,7 @@ const SectionKind* SlotKind(int32_t slot) {
                                         Kind<CQxPrjSrStatus>(),
                                         Kind<CQxPrjSrToolColor>(),
                                         Kind<CQxPrjSrView>(),
-                                        none, // 9 optimisation
+                                        Kind<CQxPrjSrOptim>(),
                                         none, // 10 DXF
                                         none, // 11 model comparison
                                         Kind<CQxPrjSrTurn>(),

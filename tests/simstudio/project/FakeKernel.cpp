@@ -471,6 +471,71 @@ FakeKernel::FakeKernel() {
         calls.push_back("guiSetPstInfo");
         restoredPostures = postures;
     };
+    // Optimisation: each setter lands where the settings groups report it.
+    const auto bit10 = [this](int32_t mask) {
+        return [this, mask](int16_t on) {
+            calls.push_back("guiSetOpt");
+            int32_t& word = PackIntSlot(Setting(10), 0);
+            word = on ? (word | mask) : (word & ~mask);
+        };
+    };
+    api.guiSetOptF = bit10(0x8);
+    api.guiSetOptT = bit10(0x2);
+    api.guiSetOptZ = bit10(0x4);
+    api.guiSetOptNoCallMacro = bit10(0x80);
+    api.guiSetOptNoAutoVerify = bit10(0x100);
+    api.guiSetOptmsPeriodout = bit10(0x40);
+    api.guiSetOptmsTapeout = bit10(0x20);
+    const auto value = [this](int32_t group, int slot) {
+        return [this, group, slot](double v) {
+            calls.push_back("guiSetOpt");
+            Setting(group).dValue[slot] = v;
+        };
+    };
+    const auto flag = [this](int32_t group, int slot) {
+        return [this, group, slot](int16_t v) {
+            calls.push_back("guiSetOpt");
+            Setting(group).bFlag[slot] = v;
+        };
+    };
+    api.guiSetOptmsEdge = value(10, 0);
+    api.guiSetOptmsTool = value(10, 1);
+    api.guiSetOptmsZretract = value(10, 2);
+    api.guiSetOptfsFs = flag(11, 0);
+    api.guiSetOptfsMax = value(11, 0);
+    api.guiSetOptfsMin = value(11, 1);
+    api.guiSetOptDefaultF = value(11, 2);
+    api.guiSetOptfsPitch = value(11, 3);
+    api.guiSetOptfsDist = value(11, 4);
+    api.guiSetOptzsOptimA = flag(12, 1);
+    api.guiSetOptM = flag(16, 1);
+    api.guiSetOptmtsOverrideS = value(16, 1);
+    api.guiSetOptfsPitch_mpr = value(-2, 3);
+    api.guiSetLoadOptSaveNcDir = flag(-2, 0);
+    api.guiSetOptzsDF = [this](int32_t index, double v, int16_t) { Setting(12).dValue[index] = v; };
+    api.guiSetOptzsD = [this](int32_t index, double v, int16_t) { Setting(12).dValue[index] = v; };
+    api.guiSetLoadPerSpin = [this](int16_t on) {
+        int32_t& word = PackIntSlot(Setting(-3), 0);
+        word = on ? (word | 0x2000) : (word & ~0x2000);
+    };
+    api.guiSetLoadOnlyMax = [this](int16_t on) {
+        int32_t& word = PackIntSlot(Setting(-3), 0);
+        word = on ? (word | 0x4000) : (word & ~0x4000);
+    };
+    api.guiSetLoadOptFilePath = [this](const std::wstring& path) { SetPackPath(Setting(-2), 0, path); };
+    api.guiGetLoadSetting = [this](tagGUIPackParams* pack) {
+        *pack = Setting(-3);
+        return 0;
+    };
+    api.guiGetLoadOptSetting = [this](tagGUIPackParams* pack) {
+        *pack = Setting(-2);
+        return 0;
+    };
+    api.guiGetOptimParams = [](tagGUIPackParams* pack) {
+        const float values[6] = {5.0f, 10.0f, 220.0f, 100.0f, 50.0f, 3000.0f};
+        std::memcpy(&pack->lValue[43], values, sizeof values);
+        pack->dValue[22] = 1000.0;
+    };
     api.guiGetWUDCnt = [this] {
         calls.push_back("guiGetWUDCnt");
         int32_t n = 0;

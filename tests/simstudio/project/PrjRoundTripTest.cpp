@@ -118,6 +118,31 @@ void FillEverything(FakeKernel& k, const std::wstring& folder) {
     k.recorder.triggerBits = 0x5;
     k.recorder.subprogramKind = 2;
     k.recorder.names = {L"O9000", L"O9001"};
+
+    PackIntSlot(k.Setting(10), 0) = 0x1EE;
+    for (int i = 0; i < 3; ++i)
+        k.Setting(10).dValue[i] = 0.5 + i;
+    k.Setting(11).bFlag[0] = 2;
+    for (int i = 0; i < 5; ++i)
+        k.Setting(11).dValue[i] = 100.0 * (i + 1);
+    k.Setting(12).bFlag[1] = 1;
+    for (int i = 0; i < 12; ++i)
+        k.Setting(12).dValue[i] = 10.0 + i;
+    k.Setting(13).bFlag[1] = 1;
+    k.Setting(13).bFlag[2] = 1;
+    for (int i = 0; i < 20; ++i)
+        k.Setting(13).dValue[i] = 1.0 + i;
+    for (int g : {14, 15}) {
+        k.Setting(g).bFlag[1] = 1;
+        for (int i = 0; i < 3; ++i)
+            k.Setting(g).dValue[i] = g + i * 0.25;
+    }
+    k.Setting(16).bFlag[1] = 1;
+    k.Setting(16).dValue[1] = 95.0;
+    PackIntSlot(k.Setting(-3), 0) = 0x6000;
+    k.Setting(-2).dValue[3] = 0.05;
+    k.Setting(-2).bFlag[0] = 1;
+    SetPackPath(k.Setting(-2), 0, folder + L"opt/out.nc");
 }
 
 TEST(PrjRoundTrip, SaveLoadSaveIsByteIdenticalAfterTheHeader) {

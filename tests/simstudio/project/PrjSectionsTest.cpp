@@ -173,6 +173,23 @@ TEST_F(PrjSectionsTest, ViewPosturesAreCollectedAfreshForEachSave) {
     EXPECT_EQ(Save(*m).find(".ViewInfo"), std::string::npos);
 }
 
+TEST_F(PrjSectionsTest, OptimisationFeedModeAndForcedZAngleValues) {
+    FakeKernel k;
+    k.Setting(11).bFlag[0] = 1;
+    auto m = Load(k, kHeader21 + ".operation.optim_d90_f 123.5\r\n.operation.optim_u30 7\r\n");
+    EXPECT_EQ(k.Setting(11).bFlag[0], 1) << "no feed-mode line keeps the kernel's mode";
+    EXPECT_EQ(k.Setting(12).dValue[0], 123.5);
+    EXPECT_EQ(k.Setting(12).dValue[11], 7.0);
+    Load(k, kHeader21 + ".operation.optim_fs OPTIM_FOVERRIDE\r\n");
+    EXPECT_EQ(k.Setting(11).bFlag[0], 2);
+    Load(k, kHeader21 + ".operation.optim_fs optim_fspec\r\n");
+    EXPECT_EQ(k.Setting(11).bFlag[0], 0);
+    const std::string body = Save(*m);
+    EXPECT_EQ(body.find(".operation.optim_fs"), std::string::npos) << "mode 0 is not written";
+    EXPECT_NE(body.find(".operation.rmvol_s 3000.000000\r\n"), std::string::npos) << body;
+    EXPECT_NE(body.find(".operation.rmvol_maxf 1000.000000\r\n"), std::string::npos);
+}
+
 TEST_F(PrjSectionsTest, NonFiniteNumbersKeepTheCollectedValue) {
     for (const char* text : {"1e999", "-1e999", "nan", "inf"}) {
         FakeKernel k;
