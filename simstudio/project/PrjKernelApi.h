@@ -147,6 +147,11 @@ struct PrjKernelApi {
     std::function<void(int32_t index, double value, int16_t force)> guiSetOptzsDF, guiSetOptzsD;
     std::function<void(const std::wstring& path)> guiSetLoadOptFilePath;
 
+    // Model comparison.
+    std::function<void(tagGUIPackParams*)> guiGetModelCompN;
+    std::function<void(tagGUIPackParams*)> guiSetModelCompN;
+    std::function<qxpos()> guiGetEditInputGravityModelCompN;
+
     // The application's custom-sheet flag (settings value "ProcessSheetCustom").
     bool processSheetCustom = false;
     // The application's edition flags (SOLID 0x1, TIRSO 0x2, TOOL 0x4, TURN 0x8, Kiv 0x10, Vorn 0x20).

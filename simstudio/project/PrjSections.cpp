@@ -3,6 +3,7 @@
 #include "simstudio/project/PrjSrAxis.h"
 #include "simstudio/project/PrjSrDrawOption.h"
 #include "simstudio/project/PrjSrFile.h"
+#include "simstudio/project/PrjSrMdlcmpKiv.h"
 #include "simstudio/project/PrjSrOptim.h"
 #include "simstudio/project/PrjSrSetting.h"
 #include "simstudio/project/PrjSrSheet.h"
@@ -41,7 +42,7 @@ const SectionKind* SlotKind(int32_t slot) {
                                         Kind<CQxPrjSrView>(),
                                         Kind<CQxPrjSrOptim>(),
                                         none, // 10 DXF
-                                        none, // 11 model comparison
+                                        Kind<CQxPrjSrMdlcmpKiv>(),
                                         Kind<CQxPrjSrTurn>(),
                                         Kind<CQxPrjSrWrkPrp>()};
     if (slot < 0 || static_cast<size_t>(slot) >= std::size(kinds)) return nullptr;

@@ -536,6 +536,23 @@ FakeKernel::FakeKernel() {
         std::memcpy(&pack->lValue[43], values, sizeof values);
         pack->dValue[22] = 1000.0;
     };
+    // Model comparison: group -4 holds the pack as stored; colours kept as 0-255 integers like the kernel.
+    api.guiGetModelCompN = [this](tagGUIPackParams* pack) {
+        calls.push_back("guiGetModelCompN");
+        *pack = Setting(-4);
+    };
+    api.guiSetModelCompN = [this](tagGUIPackParams* pack) {
+        calls.push_back("guiSetModelCompN");
+        tagGUIPackParams stored = *pack;
+        for (int k = 0; k < 18; ++k)
+            stored.dValueEx[k] = static_cast<int>(pack->dValueEx[k] * 255.0 + 0.5) / 255.0;
+        Setting(-4) = stored;
+    };
+    api.guiGetEditInputGravityModelCompN = [this] {
+        calls.push_back("guiGetEditInputGravityModelCompN");
+        const tagGUIPackParams& p = Setting(-4);
+        return qxpos{p.dValueEx[18], p.dValueEx[19], p.dValueEx[20]};
+    };
     api.guiGetWUDCnt = [this] {
         calls.push_back("guiGetWUDCnt");
         int32_t n = 0;

@@ -143,6 +143,18 @@ void FillEverything(FakeKernel& k, const std::wstring& folder) {
     k.Setting(-2).dValue[3] = 0.05;
     k.Setting(-2).bFlag[0] = 1;
     SetPackPath(k.Setting(-2), 0, folder + L"opt/out.nc");
+
+    tagGUIPackParams& cmp = k.Setting(-4);
+    SetPackPath(cmp, 0, folder + L"model.stl");
+    PackIntSlot(cmp, 0) = 2;
+    PackIntSlot(cmp, 1) = 16;
+    cmp.bFlag[3] = 1;
+    for (int i = 0; i < 6; ++i)
+        cmp.dValue[i] = 0.01 * (i + 1);
+    for (int kk = 0; kk < 18; ++kk)
+        cmp.dValueEx[kk] = (kk * 14) / 255.0;
+    for (int kk = 18; kk < 30; ++kk)
+        cmp.dValueEx[kk] = kk - 17.5;
 }
 
 TEST(PrjRoundTrip, SaveLoadSaveIsByteIdenticalAfterTheHeader) {

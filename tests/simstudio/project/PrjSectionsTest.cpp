@@ -190,6 +190,26 @@ TEST_F(PrjSectionsTest, OptimisationFeedModeAndForcedZAngleValues) {
     EXPECT_NE(body.find(".operation.rmvol_maxf 1000.000000\r\n"), std::string::npos);
 }
 
+TEST_F(PrjSectionsTest, ModelComparisonColoursAndReferencePoint) {
+    FakeKernel k;
+    k.Setting(-4).dValueEx[19] = 4.0;
+    auto m =
+        Load(k, kHeader21 + ".mlxmodelcompkiv.GougeColor[1].y 255\r\n.mlxmodelcompkiv.UncutColor[2].z 49\r\n"
+                            ".mlxmodelcompkiv.EditInput.x 9\r\n.mlxmodelcompkiv.EditInputMch.x 7\r\n");
+    const tagGUIPackParams& p = k.Setting(-4);
+    EXPECT_EQ(p.dValueEx[4] * 255.0, 255.0);
+    EXPECT_EQ(static_cast<int>(p.dValueEx[17] * 255.0), 49);
+    EXPECT_EQ(p.bFlag[4], 1) << "the machine-coordinate point was read";
+    EXPECT_EQ(p.dValueEx[18], 7.0);
+    EXPECT_EQ(p.dValueEx[19], 4.0) << "y keeps the collected value";
+    FakeKernel k2;
+    Load(k2, kHeader21 + ".mlxmodelcompkiv.EditInput.x 9\r\n");
+    EXPECT_EQ(k2.Setting(-4).bFlag[4], 0);
+    EXPECT_EQ(k2.Setting(-4).dValueEx[18], 9.0);
+    const std::string body = Save(*m);
+    EXPECT_NE(body.find(".mlxmodelcompkiv.UncutColor[2].z 49\r\n"), std::string::npos) << body;
+}
+
 TEST_F(PrjSectionsTest, NonFiniteNumbersKeepTheCollectedValue) {
     for (const char* text : {"1e999", "-1e999", "nan", "inf"}) {
         FakeKernel k;
