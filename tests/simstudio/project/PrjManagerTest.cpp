@@ -169,6 +169,31 @@ TEST_F(PrjManagerTest, FailedSaveKeepsTheOldProjectByteForByte) {
     }
 }
 
+TEST_F(PrjManagerTest, KernelRefusingTheSaveKeepsTheOldProject) {
+    const auto path = dir.Path("refused.prjx");
+    const std::string old = kHeader21 + ".mchfile \"C:\\old.mch\"\r\n";
+    WriteBytes(path, old);
+    kernel.api.guiInitSavePrj = [] { return -5; };
+    CQxPrjSerializeManager manager(&kernel.api);
+    EXPECT_EQ(manager.Save(path.wstring(), 2, 1, false, nullptr), -5);
+    EXPECT_EQ(manager.ErrorText(), Expected(20626, path.wstring()));
+    EXPECT_EQ(ReadBytes(path), old);
+    EXPECT_EQ(dir.TemporaryCount(), 0u);
+}
+
+TEST_F(PrjManagerTest, FailedOpenLeavesTheNewManagerWithItsText) {
+    const auto path = dir.Path("v3.prjx");
+    WriteBytes(path, "PROJECT_VERSION 3.0 _/\r\n");
+    SetPrjKernelApi(&kernel.api);
+    std::unique_ptr<CQxPrjSerializeManagerEx> manager;
+    EXPECT_EQ(LoadProject(manager, path.wstring().c_str()), -1);
+    SetPrjKernelApi(nullptr);
+    ASSERT_TRUE(manager);
+    EXPECT_EQ(manager->ErrorText(), Expected(20626, path.wstring()));
+    EXPECT_EQ(kernel.CountCalls("guiInitLoadPrj"), 0u);
+    EXPECT_FALSE(std::filesystem::exists(dir.Path("v3.bak")));
+}
+
 TEST_F(PrjManagerTest, SaveIntoAReadOnlyFolderKeepsTheOldProject) {
     const std::string old = kHeader21 + ".mchfile \"C:\\old.mch\"\r\n";
     const auto locked = dir.Path("locked");
