@@ -4,6 +4,7 @@
 #pragma once
 
 #include "cutsolid/sltypes.h"
+#include "nckernel/DxfInterface.h"
 #include "nckernel/GuiPackParams.h"
 #include "nckernel/WorkRecorderSettings.h"
 #include "nckernel/WrkJigInterface.h"
@@ -151,6 +152,12 @@ struct PrjKernelApi {
     std::function<void(tagGUIPackParams*)> guiGetModelCompN;
     std::function<void(tagGUIPackParams*)> guiSetModelCompN;
     std::function<qxpos()> guiGetEditInputGravityModelCompN;
+
+    // DXF drawings.
+    std::function<int32_t(int32_t kind, tagGUIPackParams*)> guiGetDxfDisplaySetting;
+    std::function<int32_t(int32_t kind, tagGUIPackParams*)> guiSetDxfDisplaySetting;
+    std::function<void(qxDxfInterface&)> guiGetDxfPrjInterface;
+    std::function<void(qxDxfInterface&)> guiSetDxfPrjInterface;
 
     // The application's custom-sheet flag (settings value "ProcessSheetCustom").
     bool processSheetCustom = false;

@@ -2,6 +2,7 @@
 #include "simstudio/project/PrjSerializeManager.h"
 #include "simstudio/project/PrjSrAxis.h"
 #include "simstudio/project/PrjSrDrawOption.h"
+#include "simstudio/project/PrjSrDxf.h"
 #include "simstudio/project/PrjSrFile.h"
 #include "simstudio/project/PrjSrMdlcmpKiv.h"
 #include "simstudio/project/PrjSrOptim.h"
@@ -28,23 +29,13 @@ template <class Section> SectionKind Kind() {
             &Section::IsAvailable};
 }
 
-// Slots without a section here are off: their lines are kept and written back.
+// The sections in slot order; slot 14 has none.
 const SectionKind* SlotKind(int32_t slot) {
-    static const SectionKind none{nullptr, nullptr};
-    static const SectionKind kinds[] = {Kind<CQxPrjSrFile>(),
-                                        Kind<CQxPrjSrWrkJig>(),
-                                        Kind<CQxPrjSrAxis>(),
-                                        Kind<CQxPrjSrDrawOption>(),
-                                        Kind<CQxPrjSrSetting>(),
-                                        Kind<CQxPrjSrSheet>(),
-                                        Kind<CQxPrjSrStatus>(),
-                                        Kind<CQxPrjSrToolColor>(),
-                                        Kind<CQxPrjSrView>(),
-                                        Kind<CQxPrjSrOptim>(),
-                                        none, // 10 DXF
-                                        Kind<CQxPrjSrMdlcmpKiv>(),
-                                        Kind<CQxPrjSrTurn>(),
-                                        Kind<CQxPrjSrWrkPrp>()};
+    static const SectionKind kinds[] = {
+        Kind<CQxPrjSrFile>(),    Kind<CQxPrjSrWrkJig>(), Kind<CQxPrjSrAxis>(),   Kind<CQxPrjSrDrawOption>(),
+        Kind<CQxPrjSrSetting>(), Kind<CQxPrjSrSheet>(),  Kind<CQxPrjSrStatus>(), Kind<CQxPrjSrToolColor>(),
+        Kind<CQxPrjSrView>(),    Kind<CQxPrjSrOptim>(),  Kind<CQxPrjSrDxf>(),    Kind<CQxPrjSrMdlcmpKiv>(),
+        Kind<CQxPrjSrTurn>(),    Kind<CQxPrjSrWrkPrp>()};
     if (slot < 0 || static_cast<size_t>(slot) >= std::size(kinds)) return nullptr;
     return &kinds[slot];
 }

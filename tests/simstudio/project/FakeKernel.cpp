@@ -70,6 +70,7 @@ FakeKernel::FakeKernel() {
     }
     api.guiInitLoadPrj = [this] {
         calls.push_back("guiInitLoadPrj");
+        dxf = qxDxfInterface{};
         recorder.names.clear();
         recorder.triggerBits = 7;
         recorder.subprogramKind = 0;
@@ -552,6 +553,26 @@ FakeKernel::FakeKernel() {
         calls.push_back("guiGetEditInputGravityModelCompN");
         const tagGUIPackParams& p = Setting(-4);
         return qxpos{p.dValueEx[18], p.dValueEx[19], p.dValueEx[20]};
+    };
+    api.guiGetDxfDisplaySetting = [this](int32_t kind, tagGUIPackParams* pack) {
+        calls.push_back("guiGetDxfDisplaySetting");
+        if (kind == 1) pack->bFlag[0] = dxfShow;
+        if (kind == 3) PackIntSlot(*pack, 0) = static_cast<int32_t>(dxf.fileNames.size());
+        if (kind == 6) PackIntSlot(*pack, 0) = static_cast<int32_t>(dxf.layers.size());
+        return 0;
+    };
+    api.guiSetDxfDisplaySetting = [this](int32_t kind, tagGUIPackParams* pack) {
+        calls.push_back("guiSetDxfDisplaySetting");
+        if (kind == 1) dxfShow = pack->bFlag[0];
+        return 0;
+    };
+    api.guiGetDxfPrjInterface = [this](qxDxfInterface& out) {
+        calls.push_back("guiGetDxfPrjInterface");
+        out = dxf;
+    };
+    api.guiSetDxfPrjInterface = [this](qxDxfInterface& in) {
+        calls.push_back("guiSetDxfPrjInterface");
+        dxf = in;
     };
     api.guiGetWUDCnt = [this] {
         calls.push_back("guiGetWUDCnt");

@@ -95,6 +95,9 @@ public:
     std::vector<std::wstring> storedPostures = std::vector<std::wstring>(6);
     std::vector<std::wstring> restoredPostures;
 
+    qxDxfInterface dxf;
+    int16_t dxfShow = 0;
+
     // A work record as the kernel makes a new one.
     static tagWrkJigInterface DefaultRecord(int32_t kind, int32_t id);
     std::wstring termLoadPath;

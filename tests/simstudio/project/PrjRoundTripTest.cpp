@@ -155,6 +155,20 @@ void FillEverything(FakeKernel& k, const std::wstring& folder) {
         cmp.dValueEx[kk] = (kk * 14) / 255.0;
     for (int kk = 18; kk < 30; ++kk)
         cmp.dValueEx[kk] = kk - 17.5;
+
+    PackIntSlot(k.Setting(17), 0) |= 0x80; // load the drawings with the project
+    k.dxfShow = 1;
+    k.dxf.fileNames = {folder + L"a.dxf", folder + L"b c.dxf"};
+    k.dxf.layers.resize(3);
+    k.dxf.layers[1].posX = 5.0;
+    k.dxf.layers[1].rotZ = 30.0;
+    k.dxf.layers[1].color[0] = 12;
+    k.dxf.layers[1].code = 7;
+    k.dxf.layers[2].show = 0;
+    k.dxf.transX = 1.0;
+    k.dxf.transY = 2.0;
+    k.dxf.rotZ = 90.0;
+    k.dxf.lineWidth = 2;
 }
 
 TEST(PrjRoundTrip, SaveLoadSaveIsByteIdenticalAfterTheHeader) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace {
 
 using prjtest::Body;
@@ -208,6 +210,43 @@ TEST_F(PrjSectionsTest, ModelComparisonColoursAndReferencePoint) {
     EXPECT_EQ(k2.Setting(-4).dValueEx[18], 9.0);
     const std::string body = Save(*m);
     EXPECT_NE(body.find(".mlxmodelcompkiv.UncutColor[2].z 49\r\n"), std::string::npos) << body;
+}
+
+TEST_F(PrjSectionsTest, DxfListsGrowByIndexAndOldSingleDrawingRebuildsTheList) {
+    FakeKernel k;
+    auto m = Load(k, kHeader21 +
+                         ".setting.InitDxfShow ON\r\n.dxffile \"/d/a.dxf\" 0\r\n.dxffile \"/d/c.dxf\" 2\r\n"
+                         ".dxflayer 3 9 1\r\n.dxflayercolor 1 2 3\r\n.dxflayer -1 0 0\r\n"
+                         ".dxflayerpos 5 5 5\r\n");
+    EXPECT_EQ(k.dxf.fileNames, (std::vector<std::wstring>{L"/d/a.dxf", L"", L"/d/c.dxf"}));
+    ASSERT_EQ(k.dxf.layers.size(), 4u);
+    EXPECT_EQ(k.dxf.layers[0].color[0], 255) << "a gap layer";
+    EXPECT_EQ(k.dxf.layers[3].code, 9);
+    EXPECT_EQ(k.dxf.layers[3].color[2], 3);
+    EXPECT_EQ(k.dxf.layers[3].posX, 0.0) << "the negative index leaves no current layer";
+    EXPECT_EQ(PackIntSlot(k.Setting(17), 0) & 0x80, 0x80);
+
+    FakeKernel old;
+    Load(old, "# /_/_/_/ MILVOX_PROJECT_FILE PROJECT_VERSION 2.0 _/\r\n.setting.dxfsetting.cDxfFileName "
+              "\"/d/x.dxf\"\r\n"
+              ".setting.dxfsetting.posTrans.x 10\r\n.setting.dxfsetting.posRot.z "
+              "90\r\n.setting.dxfsetting.ucg 128\r\n");
+    EXPECT_EQ(old.dxf.fileNames, (std::vector<std::wstring>{L"/d/x.dxf"}));
+    EXPECT_EQ(old.dxf.defaultColor[1], 128);
+    EXPECT_EQ(old.dxf.rotZ, 90.0);
+    qxpos trans{0, 0, 0};
+    qxpos rot{0, 0, 0};
+    old.dxf.ConvertFromTransRot(trans, rot);
+    EXPECT_NEAR(trans.x, 10.0, 1e-12) << "the placement turns back to what the file said";
+    EXPECT_NEAR(std::hypot(old.dxf.transX, old.dxf.transY), 10.0, 1e-12);
+
+    FakeKernel off;
+    off.dxf.fileNames = {L"/d/a.dxf"};
+    auto m3 = Load(off, kHeader21);
+    off.dxf.fileNames = {L"/d/a.dxf"};
+    const std::string body = Save(*m3);
+    EXPECT_EQ(body.find(".dxffile"), std::string::npos) << "start-up flag off";
+    EXPECT_NE(body.find(".setting.dxfsetting.cDxfFileName \"/d/a.dxf\"\r\n"), std::string::npos) << body;
 }
 
 TEST_F(PrjSectionsTest, NonFiniteNumbersKeepTheCollectedValue) {
