@@ -32,6 +32,10 @@ NCKERNEL_API void guiFileSetSaveFlag(wchar_t flag);
 NCKERNEL_API void guiFileCloseForReadOnly(long kind, long keepOpen);
 NCKERNEL_API void guiSetLogFileName(const std::wstring& path);
 
+// The test log of automatic runs (cut to 259 characters), and closing the kernel log at their end.
+NCKERNEL_API void guiInitTestLog(const std::wstring& path);
+NCKERNEL_API void guiTermTestLog();
+
 // Project load: reset before the section readers, finish after them, and the files they name.
 NCKERNEL_API long guiInitLoadPrj();
 NCKERNEL_API long guiTermLoadPrj(const wchar_t* projectPath);
