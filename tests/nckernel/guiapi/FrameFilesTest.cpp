@@ -229,3 +229,52 @@ TEST_F(FrameFilesTest, MacroLibraryStartsAfterTheMainProgramLines) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(FrameFileSettings, RunSetsStepParametersTimeAndSafeMonitorFolder) {
+    guiClearRunNCData();
+    guiSetRunNCData(1, 5);
+    guiSetRunNCData(1, 5);
+    guiSetRunNCData(1, 2);
+    guiSetRunNCData(2, 54);
+    guiSetRunNCData(3, 9); // no such set
+    std::set<long> tools;
+    guiGetRunNCData(1, tools);
+    EXPECT_EQ(tools, (std::set<long>{2, 5}));
+    std::set<long> kept{7};
+    guiGetRunNCData(3, kept);
+    EXPECT_EQ(kept, std::set<long>{7});
+    guiGetRunNCData(2, kept);
+    EXPECT_EQ(kept, std::set<long>{54});
+    guiClearRunNCData();
+    guiGetRunNCData(1, tools);
+    EXPECT_TRUE(tools.empty());
+
+    guiSetOCCSTEPParam(0.1, 0.5, L"mesh");
+    double a = 0, b = 0;
+    std::wstring text;
+    guiGetOCCSTEPParam(a, b, text);
+    EXPECT_EQ(a, 0.1);
+    EXPECT_EQ(b, 0.5);
+    EXPECT_EQ(text, L"mesh");
+
+    qxTimeDispSettingParam time;
+    time.mode = 3;
+    guiSetTimeSetting(time);
+    qxTimeDispSettingParam back;
+    back.mode = -1;
+    guiGetTimeSetting(back);
+    EXPECT_EQ(back.mode, 3);
+    time.mode = 1;
+    guiSetTimeSetting(time);
+
+    guiSetSafeMonPath(L"/safe/");
+    guiSetSafeMonPath(L"/" + std::wstring(300, L's'));
+    std::wstring folder;
+    guiGetSafeMonPath(folder);
+    EXPECT_EQ(folder, L"/safe/");
+    guiSetSafeMonPath(L"");
+}
+
+} // namespace
