@@ -6,6 +6,8 @@
 #include "nckernel/GuiPackParams.h"
 #include "nckernel/nckernel_export.h"
 
+#include <cstdint>
+#include <set>
 #include <string>
 
 NCKERNEL_API void guiSetAppDataPath(const wchar_t* path);
@@ -31,6 +33,26 @@ NCKERNEL_API long guiFileSaveNc(long channel, const wchar_t* path);
 NCKERNEL_API void guiFileSetSaveFlag(wchar_t flag);
 NCKERNEL_API void guiFileCloseForReadOnly(long kind, long keepOpen);
 NCKERNEL_API void guiSetLogFileName(const std::wstring& path);
+
+// Tool numbers (type 1) and work coordinate numbers (type 2) met during the last run.
+NCKERNEL_API void guiClearRunNCData();
+NCKERNEL_API void guiGetRunNCData(long type, std::set<long>& out);
+NCKERNEL_API void guiSetRunNCData(long type, long value);
+// The CAD converter's STEP parameters, kept for the host and the project file.
+NCKERNEL_API void guiSetOCCSTEPParam(double a, double b, std::wstring text);
+NCKERNEL_API void guiGetOCCSTEPParam(double& a, double& b, std::wstring& text);
+// The time display mode (the first and only field the kernel reads).
+struct qxTimeDispSettingParam {
+    int32_t mode = 1;
+};
+NCKERNEL_API void guiGetTimeSetting(qxTimeDispSettingParam& param);
+NCKERNEL_API void guiSetTimeSetting(qxTimeDispSettingParam& param);
+NCKERNEL_API void guiGetSafeMonPath(std::wstring& path);
+NCKERNEL_API void guiSetSafeMonPath(const std::wstring& path);
+
+// The test log of automatic runs (cut to 259 characters), and closing the kernel log at their end.
+NCKERNEL_API void guiInitTestLog(const std::wstring& path);
+NCKERNEL_API void guiTermTestLog();
 
 // Project load: reset before the section readers, finish after them, and the files they name.
 NCKERNEL_API long guiInitLoadPrj();

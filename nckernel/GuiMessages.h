@@ -52,6 +52,12 @@ NCKERNEL_API void guiSetMessage(long number, long value, long place, long index,
 NCKERNEL_API void guiGetMessageByErrorNo(long number, wchar_t* buffer, size_t capacity);
 NCKERNEL_API long guiDbgSetMessage();
 
+// The alarm log of the customer batch cut: its extensions and no-alarm text switch the log on; a
+// cut opens it (flag not 0) next to the NC program and closes it (flag 0).
+NCKERNEL_API void guiBatchSetVarnelDEBCom(const wchar_t* logExtension, const wchar_t* noAlarmText,
+                                          const wchar_t* commExtension);
+NCKERNEL_API void guiBatchCutVarnelDEBCom(long start);
+
 // The message marker the kernel view draws (guiSetShowMessPos).
 struct MessageMarker {
     bool on = false;

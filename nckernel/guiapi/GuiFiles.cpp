@@ -58,19 +58,8 @@ void guiSetBatchPathName(const wchar_t* path) {
 }
 
 void guiInitPathName() {
-    auto clear = [](int kind, int count) {
-        for (int i = 0; i < count; ++i)
-            SetKernelPath(kind, i, L"", kPathStore | kPathSlot | kPathDeriveFolder | kPathFolderSlot);
-    };
-    clear(5, 1);
-    clear(2, 1);
-    clear(3, 12);
-    clear(6, 12);
-    clear(12, 5);
-    clear(8, 6);
-    for (int kind : {17, 7, 9, 11, 13, 14, 15, 16, 23, 101, 19, 20, 21})
-        clear(kind, 1);
-    clear(18, 1);
+    // Every path and folder but the work files (kind 4) and kind 10.
+    ResetKernelPaths();
     ProjectMasterMsf().clear();
 }
 

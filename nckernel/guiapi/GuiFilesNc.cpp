@@ -4,6 +4,7 @@
 #include "nckernel/GuiFiles.h"
 
 #include "nckernel/guiapi/GuiFilesInternal.h"
+#include "nckernel/guiapi/GuiGlobals.h"
 #include "nckernel/guiapi/GuiPack.h"
 #include "nckernel/interp/KernelPaths.h"
 #include "nckernel/interp/NcKernelState.h"
@@ -170,6 +171,17 @@ void guiFileCloseForReadOnly(long kind, long keepOpen) {
         const std::wstring path = GetKernelPath(101, 0);
         if (!path.empty()) TouchForAppend(path);
     }
+}
+
+void guiInitTestLog(const std::wstring& path) {
+    KernelParamFields& f = GetParamFields();
+    constexpr int kTestLog = 4 + 12; // the text of szPath[12]
+    f.texts[kTestLog] = path.substr(0, kPathChars);
+    f.hasText[kTestLog] = true;
+}
+
+void guiTermTestLog() {
+    CloseMessageLog();
 }
 
 void guiUpdateNcStat() {

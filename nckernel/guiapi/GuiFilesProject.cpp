@@ -125,19 +125,17 @@ long guiGetPrjLoadFile(long kind, long index, wchar_t* result, const wchar_t* ba
 }
 
 long guiInitLoadPrj() {
+    CKernelStateLockGuard guard(CKernelStateLockGuard::Mode::NoHandOver);
     try {
         CloseMotionFile();
         ResetKernelPaths();
         g_masterMsf.clear();
         ResetSimSettingsToDefaults();
-        {
-            CKernelStateLockGuard guard(CKernelStateLockGuard::Mode::NoHandOver);
-            for (int list = 0; list <= 3; ++list) {
-                UnloadWorkJigItems(list);
-                FreeWorkJigList(list);
-            }
-            CreateWorkJigList(0);
+        for (int list = 0; list <= 3; ++list) {
+            UnloadWorkJigItems(list);
+            FreeWorkJigList(list);
         }
+        CreateWorkJigList(0);
         GetDrawDxfSettings().Reset();
     } catch (const std::exception&) {
         PostNcMessage(-9998, 0, kOriginProjectFiles, 0);

@@ -136,7 +136,6 @@ void GetGroup5(tagGUIPackParams& pack) {
 }
 
 void SetGroup5(const tagGUIPackParams& pack) {
-    CKernelStateLockGuard guard(CKernelStateLockGuard::Mode::NoHandOver);
     GuiSimSettings& s = GetGuiSimSettings();
     ViewLayerSwitches& v = GetViewLayerSwitches();
     const uint32_t word = static_cast<uint32_t>(pack.lValue[8]);
@@ -276,6 +275,8 @@ long guiGetSimSetting(long group, tagGUIPackParams* pack) {
 
 long guiSetSimSetting(long group, tagGUIPackParams* pack, uint8_t force) {
     if (!pack) return -1;
+    // A simulation worker may be reading these settings between blocks.
+    CKernelStateLockGuard guard(CKernelStateLockGuard::Mode::NoHandOver);
     tagGUIPackParams& p = *pack;
     GuiSimSettings& s = GetGuiSimSettings();
     switch (group) {

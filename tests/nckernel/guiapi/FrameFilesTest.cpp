@@ -86,6 +86,11 @@ TEST_F(FrameFilesTest, HostileMachineAndProgramPathsGiveACodeAndMessage) {
         EXPECT_EQ(Last()->code, -1996);
         EXPECT_EQ(Last()->origin, 0x0300014C);
     }
+    // A program with a NUL character is refused with the loader's code.
+    const std::wstring binary = WriteFile("binary.nc", std::string("G00 X0\n\0\x01M30\n", 13));
+    EXPECT_EQ(guiFileOpenNc(0, 0, binary.c_str()), -9003);
+    EXPECT_EQ(Last()->code, -1996);
+    EXPECT_EQ(guiFileOpenNc(0, 1, binary.c_str()), -9003);
     EXPECT_EQ(guiFileOpenNc(0, 3, L"/x.nc"), -1);
     EXPECT_EQ(guiFileSaveNc(0, nullptr), -5);
     EXPECT_EQ(Last()->code, -1997);
@@ -141,8 +146,11 @@ TEST_F(FrameFilesTest, SaveCopyFlagKeepsTheProgramAndAFailedSaveKeepsTheOldFile)
     EXPECT_EQ(Last()->code, -1997);
     EXPECT_EQ(GetKernelPath(5, 0), source);
     EXPECT_EQ(guiIsFileModifyNc(0), 1);
+}
 
-    // A save that cannot complete leaves the file it would replace untouched.
+TEST_F(FrameFilesTest, FailedSaveLeavesTheFileItWouldReplace) {
+    const std::wstring source = WriteFile("prog.nc", "G00 X0\n");
+    ASSERT_EQ(guiFileOpenNc(0, 0, source.c_str()), 0);
     const std::filesystem::path locked = m_dir / "locked";
     std::filesystem::create_directories(locked);
     const std::wstring target = WriteFile("locked/keep.nc", "OLD\n");
@@ -156,7 +164,6 @@ TEST_F(FrameFilesTest, SaveCopyFlagKeepsTheProgramAndAFailedSaveKeepsTheOldFile)
     EXPECT_EQ(ReadBytes(target), "OLD\n");
     EXPECT_EQ(Last()->code, -1997);
     EXPECT_EQ(GetKernelPath(5, 0), source);
-    EXPECT_EQ(guiIsFileModifyNc(0), 1);
 }
 
 TEST_F(FrameFilesTest, ProjectFilesResolveAgainstTheProjectFolder) {
@@ -219,6 +226,55 @@ TEST_F(FrameFilesTest, MacroLibraryStartsAfterTheMainProgramLines) {
     EXPECT_EQ(guiGetMaclibSize(), 1);
     // Three program lines, then the line feed the loader puts between program and library.
     EXPECT_EQ(guiGetMaclibLine(), 4);
+}
+
+} // namespace
+
+namespace {
+
+TEST(FrameFileSettings, RunSetsStepParametersTimeAndSafeMonitorFolder) {
+    guiClearRunNCData();
+    guiSetRunNCData(1, 5);
+    guiSetRunNCData(1, 5);
+    guiSetRunNCData(1, 2);
+    guiSetRunNCData(2, 54);
+    guiSetRunNCData(3, 9); // no such set
+    std::set<long> tools;
+    guiGetRunNCData(1, tools);
+    EXPECT_EQ(tools, (std::set<long>{2, 5}));
+    std::set<long> kept{7};
+    guiGetRunNCData(3, kept);
+    EXPECT_EQ(kept, std::set<long>{7});
+    guiGetRunNCData(2, kept);
+    EXPECT_EQ(kept, std::set<long>{54});
+    guiClearRunNCData();
+    guiGetRunNCData(1, tools);
+    EXPECT_TRUE(tools.empty());
+
+    guiSetOCCSTEPParam(0.1, 0.5, L"mesh");
+    double a = 0, b = 0;
+    std::wstring text;
+    guiGetOCCSTEPParam(a, b, text);
+    EXPECT_EQ(a, 0.1);
+    EXPECT_EQ(b, 0.5);
+    EXPECT_EQ(text, L"mesh");
+
+    qxTimeDispSettingParam time;
+    time.mode = 3;
+    guiSetTimeSetting(time);
+    qxTimeDispSettingParam back;
+    back.mode = -1;
+    guiGetTimeSetting(back);
+    EXPECT_EQ(back.mode, 3);
+    time.mode = 1;
+    guiSetTimeSetting(time);
+
+    guiSetSafeMonPath(L"/safe/");
+    guiSetSafeMonPath(L"/" + std::wstring(300, L's'));
+    std::wstring folder;
+    guiGetSafeMonPath(folder);
+    EXPECT_EQ(folder, L"/safe/");
+    guiSetSafeMonPath(L"");
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // the user-interface strings.
 
 #include "nckernel/GuiMessages.h"
+#include "nckernel/interp/KernelPaths.h"
 #include "nckernel/nctext/NcMessageDefs.h"
 #include "nckernel/nctext/NcMessageList.h"
 
@@ -174,6 +175,40 @@ TEST_F(FrameMessagesTest, MarkerAndSelectionOfAMessagesBlock) {
     EXPECT_EQ(GetMessageMarker().value, -33);
     EXPECT_EQ(guiSetMessageObj(0, 7), -1);
     EXPECT_EQ(guiSetMessageObj(0, -1), -1);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(FrameMessagesTest, AlarmLogOfABatchCut) {
+    LoadText("G00 X0\n");
+    const std::wstring program = (m_dir / "program.nc").wstring();
+    SetKernelPath(5, 0, program, kPathStore);
+    guiBatchSetVarnelDEBCom(L"alm", L"NO ALARM", L"com");
+    const std::string logName = "program.alm";
+
+    guiBatchCutVarnelDEBCom(1);
+    guiSetMessage(0, 0, 108, 0, 1, L"information only");
+    guiBatchCutVarnelDEBCom(0);
+    EXPECT_EQ(ReadBytes((m_dir / logName).wstring()), "NO ALARM");
+
+    guiBatchCutVarnelDEBCom(1);
+    for (int i = 0; i < 3; ++i)
+        PostNcMessage(-1004, 0, 0, 1);
+    guiBatchCutVarnelDEBCom(0);
+    const std::string log = ReadBytes((m_dir / logName).wstring());
+    EXPECT_EQ(log.find("NO ALARM"), std::string::npos);
+    EXPECT_EQ(log.rfind("  1 ", 0), 0u) << log;
+    EXPECT_NE(log.find("\r\n  2 "), std::string::npos) << log;
+    EXPECT_NE(log.find("\r\n  3 "), std::string::npos) << log;
+    EXPECT_EQ(log.find("  4 "), std::string::npos) << log;
+
+    // After the cut, alarms are not logged any more; an end without a start does nothing.
+    PostNcMessage(-1004, 0, 0, 1);
+    guiBatchCutVarnelDEBCom(0);
+    EXPECT_EQ(ReadBytes((m_dir / logName).wstring()), log);
+    GetNcKernelSettings().batchCommLog = false;
 }
 
 } // namespace

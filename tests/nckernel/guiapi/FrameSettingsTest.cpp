@@ -9,7 +9,9 @@
 #include "nckernel/guiapi/GuiWordRegistry.h"
 #include "nckernel/interp/ControllerSelection.h"
 #include "nckernel/interp/NcKernelState.h"
+#include "nckernel/interp/KernelStateLock.h"
 #include "nckernel/interp/RunControl.h"
+#include "platform/NotificationSink.h"
 
 #include "nckernel/guiapi/FrameTestSupport.h"
 
@@ -18,6 +20,7 @@
 #include <cstring>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 namespace {
 
@@ -323,6 +326,55 @@ TEST_F(FrameSettingsTest, OptimisationSwitchUpdate) {
     EXPECT_EQ(guiGetOptTBass(), 0);
     GetNcKernelSettings().productMode = kEditionVorn;
     EXPECT_EQ(guiGetOptAutoMode(), 1);
+}
+
+TEST_F(FrameSettingsTest, SettersWaitForAWorkerHoldingTheKernel) {
+    CKernelStateLock& lock = GetKernelStateLock();
+    // The holder itself gets through: the lock is recursive.
+    lock.Lock();
+    EXPECT_EQ(guiSetAnimSlider(1), 0);
+    tagGUIPackParams pack{};
+    pack.lValue[8] = 0x100;
+    pack.lValue[9] = 0x100;
+    EXPECT_EQ(guiSetSimSetting(5, &pack, 0), 0);
+    EXPECT_EQ(GetGuiSimSettings().arrowShow, 1);
+
+    // Another thread waits until every level is released.
+    std::thread host([] {
+        tagGUIPackParams p{};
+        p.lValue[8] = 0;
+        p.lValue[9] = 0x100;
+        guiSetSimSetting(5, &p, 0);
+        guiSetAnimSlider(3);
+    });
+    while (lock.Waiters() == 0)
+        std::this_thread::yield();
+    EXPECT_EQ(GetGuiSimSettings().arrowShow, 1);
+    EXPECT_EQ(GetGuiSimSettings().speedLevel, 1);
+    lock.Unlock(false);
+    host.join();
+    EXPECT_EQ(GetGuiSimSettings().arrowShow, 0);
+    EXPECT_EQ(GetGuiSimSettings().speedLevel, 3);
+    EXPECT_FALSE(lock.IsHeldByCaller());
+}
+
+TEST_F(FrameSettingsTest, FrameNotificationsGoToTheCurrentSinkOnly) {
+    platform::QueueNotificationSink first;
+    guiSetFrameHwnd(&first);
+    guiUpdateNcStat();
+    guiSetFrameHwnd(nullptr);
+    guiUpdateNcStat(); // dropped
+    platform::Notification n;
+    ASSERT_TRUE(first.TryTake(n));
+    EXPECT_EQ(n.message, 1525u);
+    EXPECT_FALSE(first.TryTake(n));
+    // A run in progress other than execution posts no status refresh.
+    GetNcRunState().RunMode = 1203;
+    guiSetFrameHwnd(&first);
+    guiUpdateStat(0);
+    EXPECT_FALSE(first.TryTake(n));
+    GetNcRunState().RunMode = 0;
+    guiSetFrameHwnd(nullptr);
 }
 
 TEST(FrameWordRegistry, WordTextsAndDumpFiles) {
