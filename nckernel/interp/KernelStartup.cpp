@@ -28,6 +28,7 @@ KernelStartParams g_params;
 double g_tolerance = 1e-6;
 
 constexpr long kMaxWorkers = 16;
+constexpr long kOriginKeepLastCopy = 357 | 1 << 24;
 
 std::wstring WithSeparator(std::wstring folder) {
     if (!folder.empty() && folder.back() != L'/' && folder.back() != L'\\') folder += L'/';
@@ -38,9 +39,15 @@ std::wstring WithSeparator(std::wstring folder) {
 void KeepLastCopy(int kind, const wchar_t* extension) {
     std::wstring path;
     if (GetKernelPath(kind, 0, path) != 0 || !CQxFile::Exists(path.c_str())) return;
-    const std::wstring folder = GetNcKernelSettings().workFolder;
+    const NcKernelSettings& settings = GetNcKernelSettings();
+    const std::wstring& folder = settings.appDataFolder.empty() ? settings.workFolder : settings.appDataFolder;
     if (folder.empty()) return;
-    platform::CopyFileReplace(path, WithSeparator(folder) + L"last" + extension);
+    const std::wstring target = WithSeparator(folder) + L"last" + extension;
+    // A copy that cannot be made (a read-only or missing folder) is reported; the stop goes on.
+    if (!platform::CopyFileReplace(path, target)) {
+        SetMessageWordText(target);
+        PostNcMessage(-9998, 0, kOriginKeepLastCopy, 1);
+    }
 }
 
 } // namespace
