@@ -1,5 +1,6 @@
 #include "simstudio/settings/EnvFile.h"
 
+#include "common/QxFormat.h"
 #include "platform/FileSystem.h"
 #include "platform/Utf8.h"
 #include "simstudio/settings/EnvFileDocument.h"
@@ -7,7 +8,6 @@
 #include "simstudio/settings/KernelCalls.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -32,8 +32,15 @@ std::wstring EditionSection(uint32_t flags) {
 }
 
 std::wstring Formatted(const wchar_t* format, long value) {
-    wchar_t buffer[64];
-    std::swprintf(buffer, 64, format, value);
+    wchar_t buffer[64] = {};
+    FormatWideString(buffer, 64, format, value);
+    return buffer;
+}
+
+// A key name of a numbered family, formatted as the file's key names always were.
+std::wstring KeyName(const wchar_t* format, const wchar_t* prefix, long a, long b = 0) {
+    wchar_t buffer[128] = {};
+    FormatWideString(buffer, 128, format, prefix, a, b);
     return buffer;
 }
 
@@ -70,25 +77,19 @@ void PutInt(CQxXML& doc, const std::wstring& section, const std::wstring& key, i
 }
 
 std::wstring Cell(const wchar_t* prefix, int row, int slot) {
-    wchar_t buffer[64];
-    std::swprintf(buffer, 64, L"%ls%02d%02d", prefix, row, slot);
-    return buffer;
+    return KeyName(L"%s%02ld%02ld", prefix, row, slot);
 }
 
 std::wstring Numbered3(const wchar_t* prefix, int n) {
-    wchar_t buffer[64];
-    std::swprintf(buffer, 64, L"%ls%03d", prefix, n);
-    return buffer;
+    return KeyName(L"%s%03ld", prefix, n);
 }
 
 std::wstring Numbered(const wchar_t* prefix, long n) {
-    return std::wstring(prefix) + std::to_wstring(n);
+    return KeyName(L"%s%ld", prefix, n);
 }
 
 std::wstring Numbered2(const wchar_t* prefix, int n) {
-    wchar_t buffer[64];
-    std::swprintf(buffer, 64, L"%ls%02d", prefix, n);
-    return buffer;
+    return KeyName(L"%s%02ld", prefix, n);
 }
 
 std::wstring LanguageSuffix(int language) {
