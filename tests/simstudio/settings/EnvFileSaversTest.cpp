@@ -134,6 +134,23 @@ TEST(EnvFileSavers, EachSaverChangesOnlyItsOwnKeys) {
          [](CEnvFile& e) { return e.SaveViewShowSize(); },
          {L"Common/MarkSize", L"Common/PointSize"}},
         {"mess attr", [](CEnvFile& e) { return e.SaveMessAttr(-3050, 1, 1); }, {L"Common/MessAttr-3050"}},
+        {"nc print EN", [](CEnvFile& e) { return e.SaveNcPrint(1); },
+         [] {
+             std::set<std::wstring> keys;
+             for (const wchar_t* k :
+                  {L"NcPrintFontName", L"NcPrintFontSize", L"NcPrintColumns", L"NcPrintSpaces",
+                   L"NcPrintHeaderL", L"NcPrintHeaderC", L"NcPrintHeaderR", L"NcPrintFooterL",
+                   L"NcPrintFooterC", L"NcPrintFooterR", L"NcPrintName", L"NcPrintPageSize",
+                   L"NcPrintOrientation"})
+                 keys.insert(L"Common/" + std::wstring(k) + L"EN");
+             return keys;
+         }()},
+        {"screenshot",
+         [](CEnvFile& e) { return e.SaveScreenShot(0); },
+         {L"Common/ScreenShotSaveFormat", L"Common/ScreenShotSaveFolder", L"Common/ScreenShotFileName",
+          L"Common/ScreenShotWidth", L"Common/ScreenShotHeight", L"Common/ScreenShotKeepAspectRatio",
+          L"Common/ScreenShotClipBoard", L"Common/ScreenShotEachTime", L"Common/ScreenShotBkColorMode",
+          L"Common/ScreenShotBkColor"}},
         {"nc editor", [](CEnvFile& e) { return e.SaveNcEditor(0); },
          [] {
              std::set<std::wstring> keys{L"Common/NcEditorFontName", L"Common/NcEditorFontSize",
@@ -254,4 +271,58 @@ TEST(EnvFileSavers, TwoProcessesSavingAtOnceLoseNoKey) {
         found += static_cast<int>(keys.count(L"Common/MessAttr" + std::to_wstring(100000 + n)) +
                                   keys.count(L"Common/MessAttr" + std::to_wstring(200000 + n)));
     EXPECT_EQ(found, 2 * kSaves);
+}
+
+namespace {
+
+class AddIns : public AddInSelection {
+public:
+    std::wstring path;
+    std::map<unsigned, std::wstring> chosen;
+    void SetAddInsPath(const std::wstring& folder) override { path = folder; }
+    void SetSelectedAddIn(unsigned bit, const std::wstring& name) override { chosen[bit] = name; }
+    std::wstring GetSelectedAddIn(unsigned bit) override { return chosen.count(bit) ? chosen[bit] : L""; }
+};
+
+} // namespace
+
+TEST(EnvFileSavers, AddInsRoundTripInTheEditionSection) {
+    EnvFixture f;
+    AddIns addIns;
+    EnvFileContext context = f.Context();
+    EXPECT_FALSE(CEnvFile(context).SaveAddIns(L"/x")) << "no add-in manager";
+    context.addIns = &addIns;
+    addIns.chosen[0x1] = L"ncreader";
+    addIns.chosen[0x800] = L"dxfwriter";
+    ASSERT_TRUE(CEnvFile(context).SaveAddIns(L"/addins"));
+    KeyMap keys = ReadKeys(f.SettingsPath());
+    EXPECT_EQ(keys.at(L"Common/AddInsPath"), L"/addins");
+    EXPECT_EQ(keys.at(L"Vorn/AddInLoadNCx64U"), L"ncreader");
+    EXPECT_EQ(keys.at(L"Vorn/AddInSaveDXFx64U"), L"dxfwriter");
+    EXPECT_EQ(keys.size(), 3u);
+    ASSERT_TRUE(CEnvFile(context).SaveAddIns(L""));
+    keys = ReadKeys(f.SettingsPath());
+    EXPECT_FALSE(keys.count(L"Common/AddInsPath"));
+    EXPECT_EQ(keys.size(), 2u) << "an empty folder leaves the chosen add-ins";
+
+    AddIns loaded;
+    context.addIns = &loaded;
+    WriteBytes(f.SettingsPath(),
+               SettingsXml({{"Common", {{"AddInsPath", "/a"}}}, {"Vorn", {{"AddInSavePRJx64U", "p"}}}}));
+    CEnvFile(context).Load(0);
+    EXPECT_EQ(loaded.path, L"/a");
+    EXPECT_EQ(loaded.chosen.at(0x8), L"p");
+    EXPECT_EQ(loaded.chosen.at(0x1), L"");
+}
+
+TEST(EnvFileSavers, LanguageSuffixChoosesTheKeys) {
+    EnvFixture f;
+    f.values.NcEditorFontNameZh = L"SimSun";
+    f.values.NcEditorFontName = L"Courier";
+    ASSERT_TRUE(CEnvFile(f.Context()).SaveNcEditor(2));
+    EXPECT_EQ(ReadKeys(f.SettingsPath()).at(L"Common/NcEditorFontNameZH"), L"SimSun");
+    SetDefaultEditorSettings(f.values);
+    CEnvFile(f.Context()).Load(2);
+    EXPECT_EQ(f.values.NcEditorFontNameZh, L"SimSun");
+    EXPECT_EQ(f.values.NcEditorFontName, L"Terminal");
 }
