@@ -74,9 +74,9 @@ void CEnvFile::ReadMessAttrs(CQxXML& doc) {
     const long count = m_kernel->guiGetVariableMessAttrCount();
     if (count <= 0) return;
     m_kernel->guiSetDefaultMessSetting();
-    std::vector<tagGUIMessAttr> records(static_cast<size_t>(count));
+    std::vector<KernelCalls::MessAttr> records(static_cast<size_t>(count));
     if (m_kernel->guiGetVariableMessAttr(records.data(), count) != 0) return;
-    for (const tagGUIMessAttr& r : records) {
+    for (const KernelCalls::MessAttr& r : records) {
         const int32_t setting = Int(doc, kCommon, Numbered(L"MessAttr", r.number), -1);
         if (setting != -1) m_kernel->guiSetMessCurSetting(r.number, setting);
     }
@@ -105,7 +105,7 @@ void CEnvFile::ReadUserViews(CQxXML& doc) {
 }
 
 bool CEnvFile::SaveUserViews() {
-    auto infos = std::make_unique<tagGUIPstInfos>();
+    auto infos = std::make_unique<KernelCalls::PstInfos>();
     return RewriteDocument(true, [&](CQxXML& doc) {
         if (m_kernel->guiGetPstInfo(infos.get()) != 0) return false;
         for (int i = 0; i < 100; ++i) {

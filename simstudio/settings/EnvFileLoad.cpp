@@ -197,7 +197,7 @@ bool CEnvFile::Load(int language) {
 
     // Group 12: single kernel switches.
     {
-        qxTimeDispSettingParam time;
+        KernelCalls::TimeDisp time;
         time.mode = Int(doc, C, L"TimeDisplay", 1);
         k.guiSetTimeSetting(&time);
     }
@@ -282,7 +282,7 @@ bool CEnvFile::Load(int language) {
 
     // Group 18: DXF display, then the stored views.
     {
-        qxDxfStdSettingParam dxf;
+        KernelCalls::DxfStd dxf;
         dxf.color[0] = dxf.color[1] = dxf.color[2] = 255;
         const auto items = EnvSplitNonEmpty(Text(doc, C, L"DxfStdColor"));
         if (items.size() == 3)

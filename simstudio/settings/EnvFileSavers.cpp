@@ -115,7 +115,7 @@ bool CEnvFile::SaveBackColor(int16_t mode, const int16_t simple[3], const int16_
 }
 
 bool CEnvFile::SaveDxfStd() {
-    qxDxfStdSettingParam dxf;
+    KernelCalls::DxfStd dxf;
     dxf.color[0] = dxf.color[1] = dxf.color[2] = 255;
     m_kernel->guiGetDxfStdSetting(&dxf);
     const long gravity = m_kernel->guiGetDxfGravityCoord();

@@ -7,35 +7,32 @@
 
 #include <cstdint>
 
-// One message whose handling the user may change.
-struct tagGUIMessAttr {
-    int32_t number = 0;
-    int32_t curSetting = 0;
-    int32_t defSetting = 0;
-    int32_t category = 0;
-};
-
-// The stored views: 100 entries of flags and name, then 100 data texts.
-struct tagGUIPstInfos {
-    struct Entry {
-        uint32_t flags = 0; // one of the four highest bits set: the view is defined
-        wchar_t name[128] = {};
-    };
-    Entry entry[100];
-    wchar_t data[100][256] = {};
-};
-
-struct qxDxfStdSettingParam {
-    uint8_t color[3] = {};
-    int32_t lineWidth = 0;
-};
-
-struct qxTimeDispSettingParam {
-    int32_t mode = 0;
-};
-
 class KernelCalls {
 public:
+    // The kernel's records as this interface passes them; the wiring to nckernel copies field by
+    // field, so these do not clash with the kernel's own declarations.
+    struct MessAttr { // one message whose handling the user may change
+        int32_t number = 0;
+        int32_t curSetting = 0;
+        int32_t defSetting = 0;
+        int32_t category = 0;
+    };
+    struct PstInfos { // the stored views: 100 entries of flags and name, then 100 data texts
+        struct Entry {
+            uint32_t flags = 0; // one of the four highest bits set: the view is defined
+            wchar_t name[128] = {};
+        };
+        Entry entry[100];
+        wchar_t data[100][256] = {};
+    };
+    struct DxfStd { // qxDxfStdSettingParam
+        uint8_t color[3] = {};
+        int32_t lineWidth = 0;
+    };
+    struct TimeDisp { // qxTimeDispSettingParam
+        int32_t mode = 0;
+    };
+
     virtual ~KernelCalls() = default;
 
     // Settings the start-up load hands to the kernel.
@@ -51,8 +48,8 @@ public:
     virtual long guiSetVmActAxis(long /*value*/) { return 0; }
     virtual long guiSetViewShowSize(tagGUIPackParams* /*pack*/, long /*redraw*/) { return 0; }
     virtual long guiSetLsStackSize(long /*units*/) { return 0; }
-    virtual long guiSetTimeSetting(qxTimeDispSettingParam* /*param*/) { return 0; }
-    virtual long guiGetTimeSetting(qxTimeDispSettingParam* /*param*/) { return -1; }
+    virtual long guiSetTimeSetting(TimeDisp* /*param*/) { return 0; }
+    virtual long guiGetTimeSetting(TimeDisp* /*param*/) { return -1; }
     virtual long guiSetCoord(long /*value*/) { return 0; }
     virtual long guiGetCoord() { return 0; }
     virtual long guiSetMcLatheOnOff(long /*on*/) { return 0; }
@@ -70,8 +67,8 @@ public:
     virtual long guiSetOptionHolderDdabuf3(long /*option*/, long /*value*/) { return 0; }
     virtual long guiSetMeshHolderDdabuf3(double /*mesh*/) { return 0; }
     virtual long guiSetHolderCol3Classic(long /*value*/) { return 0; }
-    virtual long guiSetDxfStdSetting(qxDxfStdSettingParam* /*param*/) { return 0; }
-    virtual long guiGetDxfStdSetting(qxDxfStdSettingParam* /*param*/) { return -1; }
+    virtual long guiSetDxfStdSetting(DxfStd* /*param*/) { return 0; }
+    virtual long guiGetDxfStdSetting(DxfStd* /*param*/) { return -1; }
     virtual long guiSetDxfGravityCoord(long /*on*/) { return 0; }
     virtual long guiGetDxfGravityCoord() { return 0; }
     virtual long guiSetTempEnvSetting(tagGUIPackParams* /*pack*/) { return 0; }
@@ -79,10 +76,10 @@ public:
     virtual long guiSetCutColor(tagGUIPackParams* /*pack*/) { return 0; }
     virtual long guiGetVariableMessAttrCount() { return 0; }
     virtual long guiSetDefaultMessSetting() { return 0; }
-    virtual long guiGetVariableMessAttr(tagGUIMessAttr* /*records*/, long /*capacity*/) { return -1; }
+    virtual long guiGetVariableMessAttr(MessAttr* /*records*/, long /*capacity*/) { return -1; }
     virtual long guiSetMessCurSetting(long /*number*/, long /*level*/) { return 0; }
     virtual long guiSetPstInfo(long /*index*/, const wchar_t* /*name*/, const wchar_t* /*data*/) { return 0; }
-    virtual long guiGetPstInfo(tagGUIPstInfos* /*infos*/) { return -1; }
+    virtual long guiGetPstInfo(PstInfos* /*infos*/) { return -1; }
 
     // View operations of the bindings (view index 0-8).
     virtual long guiRotateKeyQxView(long /*view*/, long /*a*/, long /*b*/) { return 0; }

@@ -89,7 +89,7 @@ TEST(EnvFileLists, StoredViews) {
     EXPECT_FALSE(f.kernel.Called("guiSetPstInfo(4)"));
     EXPECT_FALSE(f.kernel.Called("guiSetPstInfo(5)"));
 
-    auto views = std::make_unique<tagGUIPstInfos>();
+    auto views = std::make_unique<KernelCalls::PstInfos>();
     views->entry[7].flags = 0x10000000;
     std::wcscpy(views->entry[7].name, L"side");
     std::wcscpy(views->data[7], L"1:0.000:1.000:2.000:3.000:4.000:5.000:6.000:7.000:8.000:9.000:1");

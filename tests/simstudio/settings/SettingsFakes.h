@@ -27,12 +27,12 @@ public:
     long pickResult = 0;
     long beginRubberBand = 0;
     std::vector<uint32_t> defaultCutColors;
-    std::vector<tagGUIMessAttr> messAttrs;
+    std::vector<KernelCalls::MessAttr> messAttrs;
     std::map<long, long> messSettings;
-    qxTimeDispSettingParam time{};
+    KernelCalls::TimeDisp time{};
     tagGUIPackParams group21{};
     bool group21Ok = true;
-    tagGUIPstInfos* views = nullptr;
+    KernelCalls::PstInfos* views = nullptr;
 
     FakeKernel() {
         for (int i = 0; i < 120; ++i)
@@ -76,9 +76,9 @@ public:
         packs[pack->bFlag[0] ? "report1" : "report0"] = *pack;
         return 0;
     }
-    long guiSetTimeSetting(qxTimeDispSettingParam* p) override { return time = *p, 0; }
-    long guiGetTimeSetting(qxTimeDispSettingParam* p) override { return *p = time, 0; }
-    long guiSetDxfStdSetting(qxDxfStdSettingParam* p) override {
+    long guiSetTimeSetting(KernelCalls::TimeDisp* p) override { return time = *p, 0; }
+    long guiGetTimeSetting(KernelCalls::TimeDisp* p) override { return *p = time, 0; }
+    long guiSetDxfStdSetting(KernelCalls::DxfStd* p) override {
         return Log("guiSetDxfStdSetting", int(p->color[0]), int(p->color[1]), int(p->color[2]), p->lineWidth),
                0;
     }
@@ -92,7 +92,7 @@ public:
     long guiSetCutColor(tagGUIPackParams* pack) override { return packs["cutcolor"] = *pack, 0; }
     long guiGetVariableMessAttrCount() override { return static_cast<long>(messAttrs.size()); }
     long guiSetDefaultMessSetting() override { return Log("guiSetDefaultMessSetting"), 0; }
-    long guiGetVariableMessAttr(tagGUIMessAttr* records, long capacity) override {
+    long guiGetVariableMessAttr(KernelCalls::MessAttr* records, long capacity) override {
         if (capacity < static_cast<long>(messAttrs.size())) return -1;
         std::copy(messAttrs.begin(), messAttrs.end(), records);
         return 0;
@@ -101,7 +101,7 @@ public:
         messSettings[number] = level;
         return Log("guiSetMessCurSetting", number, level), 0;
     }
-    long guiGetPstInfo(tagGUIPstInfos* infos) override {
+    long guiGetPstInfo(KernelCalls::PstInfos* infos) override {
         if (!views) return -1;
         *infos = *views;
         return 0;
