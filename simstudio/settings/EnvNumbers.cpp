@@ -1,17 +1,16 @@
 #include "simstudio/settings/EnvNumbers.h"
 
-#include <cerrno>
+#include <clocale>
 #include <cmath>
 #include <cwchar>
+#include <locale.h>
 #include <limits>
 
 namespace {
 
-// wcstol on a 64-bit long: saturate here to what the 32-bit conversion gives.
+// wcstoll saturates at the 64-bit range; the callers narrow to what the 32-bit conversion gives.
 long long LeadingNumber(const std::wstring& text) {
-    errno = 0;
-    const long long value = std::wcstoll(text.c_str(), nullptr, 10);
-    return value;
+    return std::wcstoll(text.c_str(), nullptr, 10);
 }
 
 } // namespace
@@ -44,7 +43,9 @@ uint32_t EnvParseColor(const std::wstring& text) {
 }
 
 double EnvParseDouble(const std::wstring& text, double defaultValue) {
-    const double value = std::wcstod(text.c_str(), nullptr);
+    // The C library's conversion, independent of the process locale.
+    static const locale_t cLocale = newlocale(LC_ALL_MASK, "C", nullptr);
+    const double value = wcstod_l(text.c_str(), nullptr, cLocale);
     return std::isfinite(value) ? value : defaultValue;
 }
 
