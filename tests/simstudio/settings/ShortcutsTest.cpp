@@ -176,3 +176,29 @@ TEST(Shortcuts, DialogEdits) {
     EXPECT_FALSE(dialog.Keys().count(0x74));
     EXPECT_EQ(dialog.Items().size(), 10u);
 }
+
+TEST(Shortcuts, DialogOpensFromTheFileOrTheCurrentTable) {
+    EnvFixture f;
+    const AccelList current{{kCtrl, 65, 32833}};
+    {
+        CEnvFile file(f.Context());
+        CShortcutSetting dialog;
+        dialog.Init(file, false, current); // file unreadable: the running table
+        EXPECT_EQ(dialog.Keys(), (ShortcutKeyMap{{65, Slots({{1, 0}})}}));
+    }
+    WriteBytes(f.SettingsPath(), SettingsXml({{"Common", {{"SCCustomDefault", "0"}, {"SC0000", "66:3"}}}}));
+    CEnvFile file(f.Context());
+    ASSERT_TRUE(file.LoadKeyMouseBindings());
+    CShortcutSetting dialog;
+    dialog.Init(file, true, current);
+    EXPECT_EQ(dialog.Keys(), (ShortcutKeyMap{{66, Slots({{0, 3}})}}));
+    // Message 11161 from an object holding the default flag brings back table 130.
+    file.m_shortcutsDefault = 1;
+    dialog.LoadFrom(file);
+    EXPECT_EQ(dialog.Keys().size(), 6u);
+    // An object without keys and without the default flag leaves the dialog's records.
+    CEnvFile empty(f.Context());
+    empty.m_shortcutsDefault = 0;
+    dialog.LoadFrom(empty);
+    EXPECT_EQ(dialog.Keys().size(), 6u);
+}
