@@ -1,0 +1,223 @@
+// The per-move cutting hook on a box stock: the slot cut of a flat end mill, worker counts and
+// asynchronous subtraction giving the same saved stock, latches and their messages, the arc flag
+// table and the cut-volume tasks.
+#include "StockSlotFixture.h"
+
+#include <cmath>
+#include <fstream>
+#include <iterator>
+
+using namespace stockslots;
+
+namespace {
+
+constexpr const char* kFlat10 = "T1 FLAT 10 50 20\r\n";
+
+// Rapid to X-10 Y50 Z5, feed down to Z-5, feed across to X110: a 10 mm wide, 5 mm deep slot right
+// through the 100 mm box.
+void CutSlotProgram() {
+    Cut(-10, 50, 50, -10, 50, 5, kStockMoveRapid);
+    Cut(-10, 50, 5, -10, 50, -5, kStockMoveCut);
+    Cut(-10, 50, -5, 110, 50, -5, kStockMoveCut);
+}
+
+std::string Bytes(const std::wstring& path) {
+    std::ifstream in(platform::NativePath(path), std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+} // namespace
+
+class StockCutTest : public StockSlotTest {};
+
+TEST_F(StockCutTest, SlotThroughBoxRemovesItsVolume) {
+    MountTool(kFlat10, 1);
+    ASSERT_EQ(BuildBox(0, 100, 100, 50), 0);
+    qxpos lo, hi;
+    ASSERT_EQ(slMinMaxBassInWorld(&lo, &hi, GetStockSlot(0)->bass), 0);
+    EXPECT_NEAR(lo.z, -50, 1e-6);
+    EXPECT_NEAR(hi.z, 0, 1e-6);
+    const double before = Volume(0);
+    const double pitch = GetStockSlot(0)->bass->dTileSize;
+    mlxBassCutVolumeInit(false);
+    CutSlotProgram();
+    const double removed = before - Volume(0);
+    // Surfaces of the cut: floor 10 x 100 and two walls 5 x 100.
+    const double tolerance = (10 * 100 + 2 * 5 * 100) * pitch;
+    EXPECT_NEAR(removed, 5000, tolerance) << "pitch " << pitch;
+    EXPECT_NEAR(GetTotalCutVolume(false), removed, 1e-6 * before);
+}
+
+TEST_F(StockCutTest, WorkersAndAsyncSaveTheSameStock) {
+    std::string reference;
+    for (const long workers : {1L, 8L})
+        for (const bool async : {false, true}) {
+            SCOPED_TRACE(::testing::Message() << workers << " workers, async " << async);
+            FreeStockSlots();
+            slBassThreadPoolInit(workers);
+            GetStockCutOptions().asyncSubtraction = async;
+            MountTool(kFlat10, 1);
+            ASSERT_EQ(BuildBox(0, 100, 100, 50), 0);
+            CutSlotProgram();
+            const std::wstring path = (m_dir / "cut.wrk").wstring();
+            ASSERT_EQ(SaveStockToFile(0, path.c_str()), 0);
+            const std::string bytes = Bytes(path);
+            ASSERT_GT(bytes.size(), 128u);
+            if (reference.empty())
+                reference = bytes;
+            else
+                EXPECT_TRUE(bytes == reference);
+        }
+}
+
+TEST_F(StockCutTest, RapidThroughStockChecksOnlyAndPostsOncePerBlock) {
+    GetStockCutOptions().holderCheck = true;
+    MountTool(kFlat10, 1);
+    ASSERT_EQ(BuildBox(0, 100, 100, 50), 0);
+    // The hook asks for the check only; the checker itself takes away what collided.
+    StockCutContext rapid;
+    rapid.moveCode = kStockMoveRapid;
+    EXPECT_EQ(ComputeCutFlags(rapid, false), 0x1802);
+    EXPECT_NE(Cut(-10, 50, -5, 110, 50, -5, kStockMoveRapid), 0);
+    EXPECT_EQ(GetStockCutLatches().toolRapid[0], 1);
+    // Two items in the slot: the second finds the latch reported.
+    PostPendingCutMessages(0, L"WORK1");
+    PostPendingCutMessages(0, L"WORK2");
+    EXPECT_EQ(CountMessages(-5001), 1);
+    EXPECT_EQ(GetStockCutLatches().recordBits & 0x10, 0x10u);
+    const NcMessageNode* m = LastMessage(-5001);
+    ASSERT_NE(m, nullptr);
+    EXPECT_EQ(m->msg.origin, 422 | 11 << 24);
+    EXPECT_NE(std::wstring(m->msg.word).find(L" / WORK1"), std::wstring::npos) << m->msg.word;
+    // The rest of the block raises nothing new; the next block reports again.
+    Cut(110, 50, -5, -10, 50, -5, kStockMoveRapid);
+    PostPendingCutMessages(0, nullptr);
+    EXPECT_EQ(CountMessages(-5001), 1);
+    ResetBlockStockLatches();
+    Cut(-10, 20, -5, 110, 20, -5, kStockMoveRapid);
+    PostPendingCutMessages(0, nullptr);
+    EXPECT_EQ(CountMessages(-5001), 2);
+}
+
+TEST_F(StockCutTest, SlotsOutsideTheTableAndBadPointsAreRefused) {
+    MountTool(kFlat10, 1);
+    ASSERT_EQ(BuildBox(0, 100, 100, 50), 0);
+    const qxpos a{0, 0, 0};
+    EXPECT_EQ(CutStockByMove(-1, &a, &a, kStockMoveCut), -1);
+    EXPECT_EQ(CutStockByMove(8, &a, &a, kStockMoveCut), -1);
+    const double before = Volume(0);
+    EXPECT_EQ(Cut(NAN, 50, -5, 110, 50, -5, kStockMoveCut), 0);
+    EXPECT_EQ(CountMessages(-7905), 1);
+    EXPECT_DOUBLE_EQ(Volume(0), before);
+}
+
+TEST_F(StockCutTest, PlungeOfAnEndMillWarnsOncePerBlock) {
+    MountTool("T1 DRILL 10 50 20\r\n", 1);
+    ASSERT_EQ(BuildBox(0, 100, 100, 50), 0);
+    Cut(50, 50, 5, 50, 50, 1, kStockMoveCut); // above the stock: no material
+    Cut(50, 50, 1, 50, 50, 0.5, kStockMoveCut);
+    EXPECT_EQ(GetStockCutLatches().plunge, 1);
+    PostPendingCutMessages(0, nullptr);
+    EXPECT_EQ(CountMessages(-5110), 1);
+    EXPECT_EQ(CountMessages(-5010), 0);
+}
+
+TEST_F(StockCutTest, SkipMoveNeverRemovesMaterial) {
+    MountTool(kFlat10, 1);
+    ASSERT_EQ(BuildBox(0, 100, 100, 50), 0);
+    const double before = Volume(0);
+    GetStockMoveInfo().commandCode = 5040;
+    Cut(-10, 50, -5, 110, 50, -5, kStockMoveCut);
+    EXPECT_DOUBLE_EQ(Volume(0), before);
+}
+
+// Every row of the arc table, the tool along +Z, -Z, +Y, -Y, +X, -X injected as the channel's tool
+// direction; c = -1 rows add 0x100 and keep the row's own sense.
+TEST_F(StockCutTest, ArcFlagsForEveryRow) {
+    MountTool(kFlat10, 1);
+    struct Row {
+        int kind;
+        int axis;
+        long plus;
+        long minus;
+    };
+    const Row rows[] = {{5, 2, 0x25, 0x125},  {9, 2, 0x29, 0x129}, {6, 1, 0x45, 0x145},
+                        {10, 1, 0x49, 0x149}, {7, 0, 0x85, 0x185}, {11, 0, 0x89, 0x189}};
+    StockCutContext ctx;
+    ctx.tool = ActiveToolCurrentChannel();
+    for (const Row& r : rows)
+        for (const double c : {1.0, -1.0})
+            for (const uint32_t mirror : {0u, 1u, 3u}) {
+                SCOPED_TRACE(::testing::Message() << "kind " << r.kind << " c " << c << " mirror " << mirror);
+                StockMoveInfo& mv = GetStockMoveInfo();
+                mv = StockMoveInfo{};
+                mv.arcKind = r.kind;
+                mv.mirrorBits = mirror;
+                mv.toolDirection[0] = mv.toolDirection[1] = mv.toolDirection[2] = 0;
+                mv.toolDirection[r.axis] = c;
+                const bool odd = mirror == 1;
+                EXPECT_EQ(ArcCutFlags(ctx, false), odd ? 0 : c > 0 ? r.plus : r.minus);
+            }
+    // A start off the arc's plane is no plain arc.
+    GetStockMoveInfo().arcKind = 5;
+    GetStockMoveInfo().toolDirection[2] = 1;
+    ctx.start.z = 1;
+    EXPECT_EQ(ArcCutFlags(ctx, false), 0);
+    EXPECT_EQ(GetStockMoveInfo().arcKind, 5);
+}
+
+TEST_F(StockCutTest, ToolAxisMoveKindIgnoresTheFrameTranslation) {
+    const double frame[12] = {1, 0, 0, 7, 0, 1, 0, 8, 0, 0, 1, 9};
+    int16_t axial = -1;
+    EXPECT_EQ(ToolAxisMoveKind({0, 0, 10}, {0, 0, 0}, frame, &axial), 1);
+    EXPECT_EQ(axial, 0);
+    EXPECT_EQ(ToolAxisMoveKind({0, 0, 0}, {0, 0, 10}, frame, &axial), -1);
+    EXPECT_EQ(ToolAxisMoveKind({0, 0, 0}, {10, 0, 0}, frame, &axial), 0);
+    EXPECT_EQ(axial, 0);
+    EXPECT_EQ(ToolAxisMoveKind({0, 0, 0}, {10, 0, -1}, frame, &axial), 0);
+    EXPECT_EQ(axial, 1);
+}
+
+TEST_F(StockCutTest, VolumeTasksKeepTheMaximumAndAddTheTotals) {
+    MountTool(kFlat10, 1);
+    GetStockCutOptions().asyncSubtraction = true;
+    ASSERT_EQ(BuildBox(0, 100, 100, 50), 0);
+    double maximum = 0, tool = 0, run = 0;
+    float record = 0;
+    const double v0 = Volume(0);
+    mlxBassCutVolumeInit(true);
+    Cut(-10, 50, -5, 110, 50, -5, kStockMoveCut);
+    mlxBassCutVolumeUpdateMaxAsync(&maximum, &tool, &run);
+    const double v1 = Volume(0); // waits: the first move's tasks have run
+    mlxBassCutVolumeInit(true);
+    Cut(-10, 20, -2, 110, 20, -2, kStockMoveCut);
+    mlxBassCutVolumeUpdateMaxAsync(&maximum, &tool, &run);
+    const double v2 = Volume(0);
+    const double first = v0 - v1, second = v1 - v2;
+    ASSERT_GT(first, second);
+    EXPECT_NEAR(maximum, first, 1e-6 * v0);
+    mlxBassCutVolumeTermMaxAsync(&record, &maximum);
+    slBassThreadPoolWait();
+    EXPECT_NEAR(tool, first + second, 1e-6 * v0);
+    EXPECT_DOUBLE_EQ(tool, run);
+    EXPECT_FLOAT_EQ(record, static_cast<float>(first));
+    EXPECT_EQ(maximum, 0.0);
+    // A null record still adds to the totals (nothing was cut since the start task).
+    mlxBassCutVolumeInit(true);
+    Cut(-10, 80, -1, 110, 80, -1, kStockMoveCut);
+    const double before = tool;
+    mlxBassCutVolumeTermAsync(nullptr, &tool, nullptr);
+    const double third = v2 - Volume(0);
+    EXPECT_NEAR(tool - before, third, 1e-6 * v0);
+    EXPECT_GT(third, 0);
+}
+
+TEST_F(StockCutTest, RecordVolumeAddsInSinglePrecision) {
+    float one = 1.0f;
+    double run = 0;
+    mlxBassCutVolumeInit(true);
+    mlxBassCutVolumeTermAsync(&one, nullptr, &run);
+    slBassThreadPoolWait();
+    EXPECT_EQ(one, 1.0f);
+    EXPECT_EQ(run, 0.0);
+}
