@@ -1,0 +1,143 @@
+// Stock slots: the box built through hook 3, the stock file header byte for byte, the writer check
+// and what a failed load or save leaves behind.
+#include "StockSlotFixture.h"
+
+#include <cstring>
+#include <fstream>
+
+using namespace stockslots;
+
+namespace {
+
+std::string Field(const std::string& text) {
+    std::string f = text;
+    f.resize(32, ' ');
+    return f;
+}
+
+void WriteAt(const std::wstring& path, size_t offset, const std::string& bytes) {
+    std::fstream f(platform::NativePath(path), std::ios::binary | std::ios::in | std::ios::out);
+    f.seekp(static_cast<std::streamoff>(offset));
+    f.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+} // namespace
+
+class StockFileTest : public StockSlotTest {
+protected:
+    std::wstring SavedBox(const char* name) {
+        EXPECT_EQ(BuildBox(0, 40, 30, 20, 3), 0);
+        const std::wstring path = (m_dir / name).wstring();
+        EXPECT_EQ(GetKernelStockHooks().saveToFile(0, path.c_str()), 0);
+        return path;
+    }
+};
+
+TEST_F(StockFileTest, HeaderBytes) {
+    const std::wstring path = SavedBox("box.wrk");
+    std::string expected = Field("MILVOX_FILE_HEADER") + Field("Vorn") + Field("14.0$") + Field("WORK_FILE2");
+    expected[127] = 0;
+    const std::string bytes = ReadBytes(path);
+    ASSERT_GE(bytes.size(), 128u);
+    EXPECT_EQ(bytes.substr(0, 128), expected);
+    char header[128];
+    std::memset(header, 'x', sizeof header);
+    BuildStockFileHeader(header);
+    EXPECT_EQ(std::string(header, 128), expected);
+}
+
+TEST_F(StockFileTest, WriterCheck) {
+    const std::wstring mine = SavedBox("vorn.wrk");
+    EXPECT_EQ(CheckStockWriter(mine.c_str()), 0);
+    struct Case {
+        const char* writer;
+        long check;
+        long load;
+    };
+    const Case cases[] = {{"Kiv", -13, -10},
+                          {"", -11, -1705},
+                          {"Quorlin", 0, 0},
+                          {"TURNvorl", -13, -10},
+                          {"Someone", -11, -1705}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.writer);
+        const std::wstring path = SavedBox("other.wrk");
+        WriteAt(path, 32, Field(c.writer));
+        EXPECT_EQ(CheckStockWriter(path.c_str()), c.check);
+        EXPECT_EQ(GetKernelStockHooks().loadFromFile(1, path.c_str(), nullptr, nullptr), c.load);
+    }
+    // Written by the Kiv edition itself: the Vorn edition refuses it.
+    GetNcKernelSettings().productMode = 0x10;
+    const std::wstring kiv = SavedBox("kiv.wrk");
+    EXPECT_EQ(CheckStockWriter(kiv.c_str()), 0);
+    GetNcKernelSettings().productMode = kVorn;
+    EXPECT_EQ(LoadStockFromFile(1, kiv.c_str(), nullptr, nullptr), -10);
+}
+
+TEST_F(StockFileTest, LoadPlacesTheStockAndKeepsItOnFailure) {
+    const std::wstring path = SavedBox("box.wrk");
+    const qxpos at{5, 6, 7};
+    ASSERT_EQ(LoadStockFromFile(2, path.c_str(), &at, nullptr), 0);
+    qxpos pos{};
+    qxlGetStockSettingPos(GetStockSlot(2), &pos);
+    EXPECT_EQ(pos.x, 5);
+    EXPECT_EQ(pos.z, 7);
+    const double volume = slVolumeBass(GetStockSlot(2)->bass);
+    EXPECT_NEAR(volume, 40 * 30 * 20, 0.01 * 40 * 30 * 20);
+
+    // Short, foreign and broken files: a code, and the slot keeps its stock.
+    const std::string good = ReadBytes(path);
+    const std::string shortFile = good.substr(0, 100);
+    std::string foreign = good;
+    foreign.replace(0, 6, "NOTMIL");
+    std::string huge = good;
+    for (size_t i = 128 + 24; i < 128 + 24 + 16 && i < huge.size(); ++i)
+        huge[i] = '\xff';
+    for (const std::string* bytes :
+         {&shortFile, static_cast<const std::string*>(&foreign), static_cast<const std::string*>(&huge)}) {
+        const std::wstring bad = WriteFile("bad.wrk", *bytes);
+        EXPECT_LT(LoadStockFromFile(2, bad.c_str(), nullptr, nullptr), 0);
+        ASSERT_NE(GetStockSlot(2), nullptr);
+        EXPECT_EQ(slVolumeBass(GetStockSlot(2)->bass), volume);
+    }
+}
+
+TEST_F(StockFileTest, FailingSaveKeepsTheOldFile) {
+    const std::wstring path = SavedBox("box.wrk");
+    const std::string old = ReadBytes(path);
+    // Slot 3 is empty; slots outside 0-7 do not exist.
+    EXPECT_EQ(SaveStockToFile(3, path.c_str()), -1);
+    EXPECT_EQ(SaveStockToFile(-1, path.c_str()), -1);
+    EXPECT_EQ(SaveStockToFile(8, path.c_str()), -1);
+    EXPECT_EQ(ReadBytes(path), old);
+    // A target in a folder that does not exist cannot be written: message -5.
+    const std::wstring nowhere = (m_dir / "missing" / "x.wrk").wstring();
+    EXPECT_EQ(SaveStockToFile(0, nowhere.c_str()), -1);
+    EXPECT_EQ(CountMessages(-5), 1);
+    EXPECT_EQ(GetStockSlot(-1), nullptr);
+    EXPECT_EQ(GetStockSlot(8), nullptr);
+}
+
+TEST_F(StockFileTest, BuildFromWorkModel) {
+    WorkShapeRecord none;
+    EXPECT_EQ(BuildStockFromWorkModel(0, &none), 0);
+    EXPECT_EQ(GetStockSlot(0), nullptr);
+    // Facets not built yet: the work set-up has to build them first.
+    WorkShapeRecord bare;
+    bare.shapeCode = 1;
+    BuildFailureFlag() = 0;
+    EXPECT_EQ(BuildStockFromWorkModel(0, &bare), -1);
+    EXPECT_EQ(BuildFailureFlag(), 1);
+    EXPECT_EQ(CountMessages(-3909), 1);
+    ASSERT_EQ(BuildBox(0, 100, 100, 50), 0);
+    qxpos lo, hi;
+    ASSERT_EQ(slMinMaxBassInWorld(&lo, &hi, GetStockSlot(0)->bass), 0);
+    const double pitch = GetStockSlot(0)->bass->dTileSize;
+    EXPECT_NEAR(hi.x - lo.x, 100, pitch);
+    EXPECT_NEAR(hi.z - lo.z, 50, pitch);
+    // Other editions have no dexel hooks.
+    InstallKernelStockHooks(0x04);
+    EXPECT_EQ(GetKernelStockHooks().cutByMove, nullptr);
+    EXPECT_EQ(GetKernelStockHooks().buildFromWork, nullptr);
+    InstallKernelStockHooks(kVorn);
+}
