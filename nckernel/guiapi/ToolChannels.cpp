@@ -11,6 +11,7 @@
 #include "nckernel/interp/NcChannelTable.h"
 #include "nckernel/interp/NcKernelState.h"
 #include "nckernel/motion/MotionState.h"
+#include "nckernel/motion/ToolChange.h"
 #include "nckernel/nctext/NcMessageList.h"
 #include "toolform/qxltoollib.h"
 
@@ -346,4 +347,22 @@ long SetToolStationMounted(int channel, long station, long mounted) {
 tagToolList* ActiveToolCurrentChannel() {
     const ToolChannelRecord* rec = GetToolChannel(CurrentToolChannel());
     return rec != nullptr ? rec->current.tool : nullptr;
+}
+
+bool LookupChannelTool(int channel, int toolNumber, ToolDefinitionView& out) {
+    const ToolChannelRecord* rec = GetToolChannel(channel);
+    if (rec == nullptr || rec->magazine == nullptr) return false;
+    const tagToolList* t = qxlExistToolList(rec->magazine, toolNumber, L'T');
+    if (t == nullptr) return false;
+    out = ToolDefinitionView{};
+    out.typeWord = t->type;
+    const double dims[7] = {t->diameter,  t->length,   t->edgelength, t->angle,
+                            t->sublength, t->shankdia, t->holderwidth};
+    std::copy(std::begin(dims), std::end(dims), out.dimensions);
+    out.colour = t->cutcolor;
+    out.holder = t->holderid;
+    out.cValue = t->cvalue;
+    out.setAngle = t->setangle;
+    out.hand = t->hand;
+    return true;
 }

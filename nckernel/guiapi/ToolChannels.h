@@ -68,6 +68,10 @@ long SetToolStationMounted(int channel, long station, long mounted);
 // The tool of the current channel's mounted station, or null.
 tagToolList* ActiveToolCurrentChannel();
 
+struct ToolDefinitionView;
+// The tool change's view of tool `toolNumber` of tool channel `channel`; false when it has none.
+bool LookupChannelTool(int channel, int toolNumber, ToolDefinitionView& out);
+
 // P tables: the P entry's integer, then its eight values, at P number 1..512.
 double (&POffsetTables())[kPTableCount][kPTableSize];
 // D set flags by D number - 1.

@@ -3,6 +3,9 @@
 #include "nckernel/cnc/CNC.h"
 #include "nckernel/coords/ChannelState.h"
 #include "nckernel/coords/InitProgram.h"
+#include "nckernel/guiapi/KernelStockHooks.h"
+#include "nckernel/guiapi/StockSlots.h"
+#include "nckernel/guiapi/ToolChannels.h"
 #include "nckernel/interp/DialectHooks.h"
 #include "nckernel/interp/KernelPaths.h"
 #include "nckernel/interp/KernelServices.h"
@@ -11,6 +14,8 @@
 #include "nckernel/interp/NcProgramIndex.h"
 #include "nckernel/interp/NcTextBuffer.h"
 #include "nckernel/machinedef/NcAddressTable.h"
+#include "nckernel/motion/ToolChange.h"
+#include "nckernel/workactions/StockCutAlongMove.h"
 #include "nckernel/nctext/NcMessageList.h"
 #include "nckernel/nctext/NcMessageLog.h"
 
@@ -78,6 +83,10 @@ void InitKernelState() {
     }
 
     CreateToolMagazine(0);
+    // The stock hooks of the edition, the per-move stock cut and the tool change's tool lookup.
+    InstallKernelStockHooks(settings.productMode);
+    InstallStockCutDispatch();
+    SetToolLookup(LookupChannelTool);
     for (int list = 0; list <= 3; ++list)
         UnloadWorkJigItems(list);
     slBassThreadPoolInit(KernelWorkerCount(std::thread::hardware_concurrency(), g_params.singleThread));
@@ -104,7 +113,11 @@ void ReleaseKernelObjects() {
         UnloadWorkJigItems(list);
         FreeWorkJigList(list);
     }
-    DestroyToolMagazines(1);
+    // Every tool channel goes when the kernel ends; the stocks go with the cutting pool, after it
+    // has finished what it holds for them.
+    DestroyToolMagazines(0);
+    ClearAllChannelAttachments();
+    FreeStockSlots();
     FreeMessageList();
     DestroyActiveCnc();
 }
