@@ -42,7 +42,8 @@ std::wstring WithSeparator(std::wstring folder) {
 void KeepLastCopy(int kind, const wchar_t* extension) {
     std::wstring path;
     if (GetKernelPath(kind, 0, path) != 0 || !CQxFile::Exists(path.c_str())) return;
-    const std::wstring folder = GetNcKernelSettings().workFolder;
+    const NcKernelSettings& settings = GetNcKernelSettings();
+    const std::wstring& folder = settings.appDataFolder.empty() ? settings.workFolder : settings.appDataFolder;
     if (folder.empty()) return;
     platform::CopyFileReplace(path, WithSeparator(folder) + L"last" + extension);
 }

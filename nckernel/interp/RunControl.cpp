@@ -24,13 +24,16 @@
 #include "platform/NotificationSink.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 
 namespace {
 
 RunControlState g_run;
 BlockRunner g_runner = nullptr;
-platform::INotificationSink* g_sink = nullptr;
+// Written by the user-interface thread, read by the simulation worker.
+std::atomic<platform::INotificationSink*> g_sink{nullptr};
+std::atomic<int16_t> g_userStop{0};
 int16_t g_autoDemo = 0;
 int16_t g_rewind = 0;
 int16_t g_optStart = 0;
@@ -68,7 +71,7 @@ void WindUp() {
     g_run.running = 0;
     GetNcRunState().RunMode = 0;
     GetNcInterpState().lookAheadPurpose = 0;
-    g_run.userStop = 0;
+    g_userStop.store(0);
 }
 
 // The end of the main program when macro libraries follow it: the run stops there.
@@ -121,8 +124,7 @@ bool CheckContinuousRunStop(const wchar_t* text) {
         }
         if (c == 0x02 || c == 0x03) c = 0x0A;
     }
-    if (g_run.userStop) {
-        g_run.userStop = 0;
+    if (g_userStop.exchange(0) != 0) {
         g_run.stoppedByUser = 1;
         return true;
     }
@@ -149,11 +151,15 @@ void UpdateAfterBlockExec(wchar_t* text) {
 }
 
 void SetKernelNotificationSink(platform::INotificationSink* sink) {
-    g_sink = sink;
+    g_sink.store(sink);
 }
 
 void PostKernelNotification(unsigned message, uintptr_t wparam, intptr_t lparam) {
-    if (g_sink) g_sink->Post(message, wparam, lparam);
+    if (platform::INotificationSink* sink = g_sink.load()) sink->Post(message, wparam, lparam);
+}
+
+std::atomic<int16_t>& GetUserStopRequest() {
+    return g_userStop;
 }
 
 void PostRunProgress(bool force) {

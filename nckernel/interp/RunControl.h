@@ -5,6 +5,7 @@
 
 #include "nckernel/nckernel_export.h"
 
+#include <atomic>
 #include <cstdint>
 
 namespace platform {
@@ -18,7 +19,6 @@ inline constexpr unsigned kMsgResetDone = 1528;
 struct RunControlState {
     int16_t programEnd = 0;
     int16_t stopRequest = 0;
-    int16_t userStop = 0;
     int16_t stoppedByUser = 0;
     int16_t running = 0;
     int16_t runActive = 0;
@@ -63,6 +63,9 @@ void UpdateAfterBlockExec(wchar_t* text);
 // Where the kernel posts messages to the main window; null posts nothing.
 void SetKernelNotificationSink(platform::INotificationSink* sink);
 void PostKernelNotification(unsigned message, uintptr_t wparam, intptr_t lparam);
+// The stop request of a continuous run: the interactive program sets it from its own thread; the
+// run takes it and clears it when it ends.
+std::atomic<int16_t>& GetUserStopRequest();
 
 // Takes the next block: the first stacked look-ahead block, else the execution block of the text;
 // endFlag becomes -1 when the text has no block after it.
