@@ -134,7 +134,7 @@ long ComputeCutFlags(const StockCutContext& ctx, bool turning) {
     const bool rapid = ctx.moveCode == kStockMoveRapid;
     long flags = 0;
     bool arc = false;
-    if (turning || o.arcCuts) {
+    if (turning || StartOption(kFieldArcCuts)) {
         flags = ArcCutFlags(ctx, turning);
         if (flags != 0) {
             arc = true;
@@ -209,7 +209,7 @@ long MillCutMove(StockCutContext& ctx) {
 
     int16_t axial = 0;
     const long kind = ToolAxisMoveKind(ctx.start, ctx.end, frameRows, &axial);
-    const double tolerance = o.halfPitchTolerance ? 0.5 * ctx.stock->bass->dSubSize : 0.01;
+    const double tolerance = StartOption(kFieldHalfPitchTolerance) ? 0.5 * ctx.stock->bass->dSubSize : 0.01;
     const long colour = ctx.tool != nullptr ? ctx.tool->cutcolor : 0;
     if (full && cutting && ctx.tool != nullptr) {
         const int32_t type = ctx.tool->type;
@@ -260,7 +260,7 @@ long CutStockByMove(long slot, const qxpos* start, const qxpos* end, int16_t mov
     ctx.end = *end;
     ctx.stock = GetStockSlot(slot);
     ctx.tool = ActiveToolCurrentChannel();
-    ctx.async = GetStockCutOptions().asyncSubtraction;
+    ctx.async = AsyncSubtraction();
     if (ctx.stock == nullptr || ctx.stock->bass == nullptr) return 0;
     // A point that is not a number cannot be cut: the cutter failure is reported once for the move.
     for (const qxpos* p : {start, end})

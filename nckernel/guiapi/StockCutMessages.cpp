@@ -6,6 +6,7 @@
 #include "nckernel/guiapi/StockSlots.h"
 #include "nckernel/guiapi/ToolChannels.h"
 #include "nckernel/interp/NcProgramLoad.h"
+#include "nckernel/interp/RunControl.h"
 #include "nckernel/nctext/NcMessageList.h"
 #include "toolform/qxltoollib.h"
 
@@ -38,7 +39,7 @@ long PostPendingCutMessages(long slot, const wchar_t* name) {
     StockCutLatches& L = GetStockCutLatches();
     const StockCutOptions& o = GetStockCutOptions();
     tagToolList* tool = ActiveToolCurrentChannel();
-    const bool optVerify = o.optVerifyStatus == 2;
+    const bool optVerify = GetOptVerifyStatus() == 2;
 
     if (tool != nullptr && qxlIsTurnTool(tool)) {
         if (Pending(L.holder[slot]) || Pending(L.toolRapid[slot])) {

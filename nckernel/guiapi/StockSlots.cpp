@@ -13,7 +13,9 @@
 #include "cutsolid/slcollision.h"
 #include "cutsolid/slgeometry.h"
 #include "cutsolid/slrevolved.h"
+#include "nckernel/guiapi/GuiGlobals.h"
 #include "nckernel/guiapi/StockCut.h"
+#include "nckernel/interp/ControllerSelection.h"
 #include "nckernel/interp/NcKernelState.h"
 #include "nckernel/nctext/NcMessageList.h"
 #include "platform/FileSystem.h"
@@ -69,19 +71,16 @@ StockCutOptions& GetStockCutOptions() {
     return g_options;
 }
 
-std::wstring StockEditionName() {
-    const uint32_t mode = GetNcKernelSettings().productMode;
-    if (mode & 0x10) return L"Kiv";
-    if (mode & 0x20) return L"Vorn";
-    if (mode & 0x04) return L"TOOL";
-    if (mode & 0x08) return L"TURN";
-    if (mode & 0x02) return L"TIRSO";
-    if (mode & 0x01) return L"SOLID";
-    return L"";
+bool StartOption(int field) {
+    return field >= 0 && field < 96 && GetParamFields().flags[field] != 0;
 }
 
-bool IsDexelEdition() {
-    return (GetNcKernelSettings().productMode & 0x30) != 0;
+bool AsyncSubtraction() {
+    return GetTempEnvFlag(kTempEnvAsyncCutting) != 0;
+}
+
+std::wstring StockEditionName() {
+    return GetEnvironmentInfo().modeName;
 }
 
 void BuildStockFileHeader(char header[128]) {
@@ -163,7 +162,7 @@ long LoadStockChecked(QXLstock* stock, const wchar_t* path) {
     if (check != 0) return MapLoadError(check, 368, 1);
     const int r = qxlLoadStock(stock, path, 0);
     if (r != 0) return MapLoadError(r, 368, 1);
-    if (g_options.asyncSubtraction && stock->bass != nullptr) slBassSubtractInit(stock->bass);
+    if (AsyncSubtraction() && stock->bass != nullptr) slBassSubtractInit(stock->bass);
     return 0;
 }
 
@@ -247,7 +246,7 @@ long BuildStockFromWorkModel(long slot, WorkShapeRecord* shape) {
         qxlDestroyStock(stock);
         return BuildFailed(0, 3);
     }
-    if (g_options.asyncSubtraction) slBassSubtractInit(stock->bass);
+    if (AsyncSubtraction()) slBassSubtractInit(stock->bass);
     g_slots[slot] = stock;
     return 0;
 }
@@ -274,7 +273,7 @@ long FreeStockSlots() {
 }
 
 void CollectStockCutResults() {
-    if (!g_options.asyncSubtraction || !IsDexelEdition()) return;
+    if (!AsyncSubtraction() || !IsDexelEdition()) return;
     for (QXLstock* stock : g_slots) {
         if (stock == nullptr || stock->bass == nullptr) continue;
         const int32_t r = slBassSubtractGetResult(stock->bass);

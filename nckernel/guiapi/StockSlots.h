@@ -10,31 +10,29 @@
 #include "cutsolid/sltypes.h"
 #include "nckernel/guiapi/KernelStockHooks.h"
 
-// Switches of the parameter fields and the temporary environment that the stock hooks and the
-// per-move cutting read. The GUI API's parameter-field and environment exports fill them.
+// Switches of the stock hooks and the per-move cutting that the setting exports change.
 struct StockCutOptions {
-    bool noModelThreads = false;      // start option: the model runs no parallel threads
-    bool noSubtractWorkers = false;   // start option or temporary switch: no subtraction workers
-    bool asyncSubtraction = false;    // temporary switch: cuts run as tasks of the worker pool
-    bool arcCuts = false;             // start option: plain arcs go to the arc cutter whole
-    bool latheRevolvedForm = false;   // start option: lathe stocks get a revolved form
-    bool fineWorkFacets = false;      // start option: work facets with 180 divisions (else 36)
-    bool halfPitchTolerance = false;  // start option: cut tolerance = half the dexel pitch
     bool holderCheck = false;         // tool holder collision check
     bool toolOptimisation = false;    // tool length optimisation
     bool cutFeatureSearch = false;    // cut-feature search mode
     bool holeCheck = false;           // hole check of drilling moves
     bool cutterCheck = false;         // every cutting move that removes material is reported
     bool largeOffsets = false;        // D/H tables of 10,000 entries instead of 2,000
-    int32_t optVerifyStatus = 0;      // 2: the optimiser verifies its moves
     double collisionTolerance = 0.01; // of the attachment-part test (raised to 0.01)
 };
 
 StockCutOptions& GetStockCutOptions();
 
-// The running edition's name (the writer name of stock files) from the edition flags.
+// Start options of the parameter fields the stock code reads.
+inline constexpr int kFieldArcCuts = 43;            // plain arcs go to the arc cutter whole
+inline constexpr int kFieldHalfPitchTolerance = 64; // cut tolerance = half the dexel pitch
+// Temporary environment switch: cuts run as tasks of the worker pool.
+inline constexpr int kTempEnvAsyncCutting = 5;
+
+bool StartOption(int field);
+bool AsyncSubtraction();
+// The running edition's name (the writer name of stock files) from the environment record.
 std::wstring StockEditionName();
-bool IsDexelEdition();
 
 // Hook 2: 0, or -1 (no such stock / file cannot be written, message -5) or the writer's error
 // (message -6). The target is replaced only once the new file is complete.

@@ -52,7 +52,7 @@ void ArcPoint(const double point[3], int motionKind, int pathClass, int /*endMar
 
 long InitStockCutVolume(double* /*mark*/) {
     if ((GetNcKernelSettings().productMode & 0x30) == 0) return 0;
-    mlxBassCutVolumeInit(GetStockCutOptions().asyncSubtraction);
+    mlxBassCutVolumeInit(AsyncSubtraction());
     return 0;
 }
 

@@ -55,7 +55,7 @@ TEST_F(StockCutTest, WorkersAndAsyncSaveTheSameStock) {
             SCOPED_TRACE(::testing::Message() << workers << " workers, async " << async);
             FreeStockSlots();
             slBassThreadPoolInit(workers);
-            GetStockCutOptions().asyncSubtraction = async;
+            SetTempEnvFlag(kTempEnvAsyncCutting, async ? 1 : 0);
             MountTool(kFlat10, 1);
             ASSERT_EQ(BuildBox(0, 100, 100, 50), 0);
             CutSlotProgram();
@@ -180,7 +180,7 @@ TEST_F(StockCutTest, ToolAxisMoveKindIgnoresTheFrameTranslation) {
 
 TEST_F(StockCutTest, VolumeTasksKeepTheMaximumAndAddTheTotals) {
     MountTool(kFlat10, 1);
-    GetStockCutOptions().asyncSubtraction = true;
+    SetTempEnvFlag(kTempEnvAsyncCutting, 1);
     ASSERT_EQ(BuildBox(0, 100, 100, 50), 0);
     double maximum = 0, tool = 0, run = 0;
     float record = 0;

@@ -6,15 +6,18 @@
 #include "cutsolid/slbass.h"
 #include "cutsolid/slfacets.h"
 #include "cutsolid/slprimitives.h"
+#include "nckernel/guiapi/GuiGlobals.h"
 #include "nckernel/guiapi/KernelStockHooks.h"
 #include "nckernel/guiapi/StockCut.h"
 #include "nckernel/guiapi/StockSlots.h"
 #include "nckernel/guiapi/ToolChannels.h"
+#include "nckernel/interp/ControllerSelection.h"
 #include "nckernel/interp/NcChannelTable.h"
 #include "toolform/toolstock.h"
 
 #include "../support/NcKernelTestSupport.h"
 
+#include <cwchar>
 #include <string>
 
 namespace stockslots {
@@ -43,7 +46,9 @@ class StockSlotTest : public NcKernelTest {
 protected:
     void SetUp() override {
         NcKernelTest::SetUp();
-        GetNcKernelSettings().productMode = kVorn;
+        SetEdition(kVorn, L"Vorn");
+        GetParamFields() = KernelParamFields{};
+        SetTempEnvFlag(kTempEnvAsyncCutting, 0);
         GetStockCutOptions() = StockCutOptions{};
         GetStockMoveInfo() = StockMoveInfo{};
         GetStockCutLatches() = StockCutLatches{};
@@ -54,9 +59,16 @@ protected:
     }
 
     void TearDown() override {
+        SetTempEnvFlag(kTempEnvAsyncCutting, 0);
         FreeStockSlots();
         DestroyToolMagazines(0);
         NcKernelTest::TearDown();
+    }
+
+    // The running edition: its bits and its name in the environment record.
+    static void SetEdition(uint32_t bits, const wchar_t* name) {
+        GetNcKernelSettings().productMode = bits;
+        std::wcsncpy(GetEnvironmentInfo().modeName, name, 15);
     }
 
     // A box of x by y by z whose top face lies at Z 0, built into the slot through hook 3.

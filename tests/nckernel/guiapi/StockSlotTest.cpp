@@ -67,10 +67,10 @@ TEST_F(StockFileTest, WriterCheck) {
         EXPECT_EQ(GetKernelStockHooks().loadFromFile(1, path.c_str(), nullptr, nullptr), c.load);
     }
     // Written by the Kiv edition itself: the Vorn edition refuses it.
-    GetNcKernelSettings().productMode = 0x10;
+    SetEdition(0x10, L"Kiv");
     const std::wstring kiv = SavedBox("kiv.wrk");
     EXPECT_EQ(CheckStockWriter(kiv.c_str()), 0);
-    GetNcKernelSettings().productMode = kVorn;
+    SetEdition(kVorn, L"Vorn");
     EXPECT_EQ(LoadStockFromFile(1, kiv.c_str(), nullptr, nullptr), -10);
 }
 

@@ -9,6 +9,7 @@
 #include "nckernel/guiapi/StockCut.h"
 #include "nckernel/guiapi/StockSlots.h"
 #include "nckernel/guiapi/ToolChannels.h"
+#include "nckernel/interp/ControllerSelection.h"
 #include "nckernel/interp/InterpreterState.h"
 #include "nckernel/interp/MotionFile.h"
 #include "nckernel/interp/MotionStream.h"
@@ -62,6 +63,7 @@ protected:
         GetRunControlState().cuttingSetting = 1;
     }
     void TearDown() override {
+        SetTempEnvFlag(kTempEnvAsyncCutting, 0);
         FreeStockSlots();
         DestroyToolMagazines(0);
         SetMoveStepCutter(nullptr);
@@ -106,7 +108,7 @@ TEST_F(StockCutAlongMoveTest, ContinuousRunCutsTheSlot) {
     for (const bool async : {false, true}) {
         SCOPED_TRACE(async);
         slBassThreadPoolInit(async ? 4 : 1);
-        GetStockCutOptions().asyncSubtraction = async;
+        SetTempEnvFlag(kTempEnvAsyncCutting, async ? 1 : 0);
         const double before = Run();
         ASSERT_NE(ActiveToolCurrentChannel(), nullptr);
         EXPECT_EQ(ActiveToolCurrentChannel()->number, 1);
