@@ -221,3 +221,42 @@ TEST_F(StockCutTest, RecordVolumeAddsInSinglePrecision) {
     EXPECT_EQ(one, 1.0f);
     EXPECT_EQ(run, 0.0);
 }
+
+// A full circle in the XY plane with the arc option goes to the arc cutter whole (its further
+// segments cut nothing); without the option its segments are cut one by one. Both remove the same
+// ring.
+TEST_F(StockCutTest, FullCircleCutsWhatItsSegmentsCut) {
+    MountTool(kFlat10, 1);
+    constexpr int kSegments = 72;
+    const double r = 20, cx = 50, cy = 50, z = -5;
+    double removed[2] = {};
+    double firstSegment = 0;
+    for (const bool whole : {true, false}) {
+        SCOPED_TRACE(whole);
+        GetParamFields().flags[kFieldArcCuts] = whole ? 1 : 0;
+        ASSERT_EQ(BuildBox(0, 100, 100, 50), 0);
+        const double before = Volume(0);
+        Cut(cx + r, cy, 5, cx + r, cy, z, kStockMoveCut);
+        const double afterPlunge = Volume(0);
+        StockMoveInfo& mv = GetStockMoveInfo();
+        mv.arcKind = 5;
+        mv.arcStart = mv.arcEnd = qxpos{cx + r, cy, z};
+        mv.arcCentre = qxpos{cx, cy, z};
+        for (int i = 0; i < kSegments; ++i) {
+            const double a0 = -2 * M_PI * i / kSegments, a1 = -2 * M_PI * (i + 1) / kSegments;
+            mv.arcSegment = i;
+            Cut(cx + r * std::cos(a0), cy + r * std::sin(a0), z, cx + r * std::cos(a1), cy + r * std::sin(a1),
+                z, kStockMoveCut);
+            if (whole && i == 0) firstSegment = afterPlunge - Volume(0);
+        }
+        mv = StockMoveInfo{};
+        removed[whole ? 0 : 1] = afterPlunge - Volume(0);
+        EXPECT_GT(before - afterPlunge, 0);
+    }
+    // The ring: width 10 around radius 20, depth 5, less the plunge's own hole.
+    const double pitch = GetStockSlot(0)->bass->dTileSize;
+    const double area = 2 * M_PI * 25 * 5 + 2 * M_PI * 15 * 5 + M_PI * (25 * 25 - 15 * 15);
+    EXPECT_NEAR(removed[0], removed[1], area * pitch);
+    EXPECT_DOUBLE_EQ(firstSegment, removed[0]); // the whole circle went with the first segment
+    EXPECT_NEAR(removed[1], M_PI * (25 * 25 - 15 * 15) * 5 - M_PI * 25 * 5, area * pitch);
+}
