@@ -7,6 +7,7 @@
 #include "nckernel/cnc/OffsetTables.h"
 #include "nckernel/guiapi/StockSlots.h"
 #include "nckernel/guiapi/ToolChannelParams.h"
+#include "nckernel/guiapi/ToolChannelTipOffset.h"
 #include "nckernel/interp/KernelPaths.h"
 #include "nckernel/interp/NcChannelTable.h"
 #include "nckernel/interp/NcKernelState.h"
@@ -246,9 +247,7 @@ long BuildStationTool(int channel, tagToolList* tool) {
     return 0;
 }
 
-} // namespace
-
-long SelectToolStation(int channel, long station) {
+long ChangeStation(int channel, long station) {
     ToolChannelRecord* rec = GetToolChannel(channel);
     if (rec == nullptr) return -1;
     ToolStationRecord& cur = rec->current;
@@ -297,7 +296,7 @@ long SelectToolStation(int channel, long station) {
     return result;
 }
 
-long SelectAttachment(int channel, long listNumber) {
+long ChangeAttachment(int channel, long listNumber) {
     ToolChannelRecord* rec = GetToolChannel(channel);
     if (rec == nullptr) return -1;
     ToolStationRecord& cur = rec->current;
@@ -333,6 +332,21 @@ long SelectAttachment(int channel, long listNumber) {
         return r;
     }
     return 0;
+}
+
+} // namespace
+
+// Whatever the station change did, the tool-tip offset follows the station now current.
+long SelectToolStation(int channel, long station) {
+    const long r = ChangeStation(channel, station);
+    UpdateToolTipOffset(channel);
+    return r;
+}
+
+long SelectAttachment(int channel, long listNumber) {
+    const long r = ChangeAttachment(channel, listNumber);
+    UpdateToolTipOffset(channel);
+    return r;
 }
 
 long SetToolStationMounted(int channel, long station, long mounted) {

@@ -4,8 +4,13 @@
 
 #include "nckernel/cnc/OffsetTables.h"
 #include "nckernel/guiapi/ToolChannelParams.h"
+#include "nckernel/guiapi/ToolChannelTipOffset.h"
+#include "nckernel/interp/MotionStream.h"
+#include "nckernel/machinedef/MachineSettings.h"
 #include "nckernel/motion/MotionState.h"
 #include "toolform/qxltoollib.h"
+
+#include <vector>
 
 using namespace stockslots;
 
@@ -128,4 +133,41 @@ TEST_F(ToolChannelTest, UserParameterLines) {
     EXPECT_EQ(list[1], 5);
     EXPECT_EQ(guiGetToolDefaultParams(90001, 3, &v), 0);
     EXPECT_EQ(v, 12);
+}
+
+// The spindle's zero point is programmed: the tip lies tool length plus holder length below it.
+TEST_F(ToolChannelTest, ToolTipOffsetUnderMachineZeroPoint) {
+    const std::string file = "T1 FLAT 10 100 20 0 /3\r\n/3 STD_HOLDER 40 50\r\n";
+    struct Case {
+        int32_t controlPoint;
+        double z;
+    };
+    for (const Case c : {Case{1, -150}, Case{0, 0}}) {
+        SCOPED_TRACE(c.controlPoint);
+        GetNcMachineSettings().controlPoint = c.controlPoint;
+        MountTool(file, 1);
+        EXPECT_EQ(GetToolTipOffsets().toolTip[0], 0);
+        EXPECT_EQ(GetToolTipOffsets().toolTip[2], c.z);
+        EXPECT_EQ(GetToolTipOffsets().frameToolTip[2], c.z);
+        double tip[3];
+        GetToolTipVector(tip, 0);
+        EXPECT_EQ(tip[2], -150);
+    }
+    GetNcMachineSettings().controlPoint = 1;
+    MountTool(file, 1);
+    static std::vector<double> record;
+    record.clear();
+    SetMotionRecordInterceptor([](int code, const double* values, int, int) {
+        if (code == 1621) record.assign(values, values + 21);
+    });
+    PutToolStateRecord();
+    SetMotionRecordInterceptor(nullptr);
+    ASSERT_EQ(record.size(), 21u);
+    EXPECT_EQ(record[7], 0);
+    EXPECT_EQ(record[8], 0);
+    EXPECT_EQ(record[9], 150);
+    // Deselecting the station leaves no tool: the offset goes back to zero.
+    ASSERT_EQ(SelectToolStation(0, 0), 0);
+    EXPECT_EQ(GetToolTipOffsets().toolTip[2], 0);
+    GetNcMachineSettings().controlPoint = 0;
 }
