@@ -3,6 +3,7 @@
 #include "StockSlotFixture.h"
 
 #include "nckernel/cnc/OffsetTables.h"
+#include "nckernel/guiapi/ToolChannelMount.h"
 #include "nckernel/guiapi/ToolChannelParams.h"
 #include "nckernel/guiapi/ToolChannelTipOffset.h"
 #include "nckernel/interp/MotionStream.h"
@@ -170,4 +171,34 @@ TEST_F(ToolChannelTest, ToolTipOffsetUnderMachineZeroPoint) {
     ASSERT_EQ(SelectToolStation(0, 0), 0);
     EXPECT_EQ(GetToolTipOffsets().toolTip[2], 0);
     GetNcMachineSettings().controlPoint = 0;
+}
+
+TEST_F(ToolChannelTest, MachineModelComponentIds) {
+    struct Case {
+        int channel;
+        long point;
+        int kind;
+        int part;
+        bool second;
+        int32_t id;
+    };
+    const Case cases[] = {
+        {2, 0, kSpecTool, 0, false, 0x8002000},
+        {2, 0, kSpecHolder, 0, false, 0x4002000},
+        {2, 0, kSpecAttachmentPart, 1, false, 0x2012000},
+        {2, 0, kSpecTool, 0, true, 0x8102000},
+        {11, 4095, kSpecTurningBase, 0, false, 0x100BFFF},
+        {2, -1, kSpecTool, 0, false, -1},
+        {2, 4096, kSpecTool, 0, false, -1},
+        {-1, 0, kSpecTool, 0, false, -1},
+        {12, 0, kSpecTool, 0, false, -1},
+        {2, 0, kSpecAttachmentPart, -1, false, -1},
+        {2, 0, kSpecAttachmentPart, 3, false, -1},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ToolSpecCompId(c.channel, c.point, c.kind, c.part, c.second), c.id)
+            << c.channel << " " << c.point << " " << c.kind << " " << c.part;
+    // Without a machine model: the station check, then nothing.
+    EXPECT_EQ(AttachToolToMachineModel(0, 0, nullptr, false, 0x20000000), -1);
+    EXPECT_EQ(AttachToolToMachineModel(0, 0, &GetToolChannel(0)->current, false, 0x20000000), 0);
 }
