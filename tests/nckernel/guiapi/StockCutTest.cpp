@@ -3,7 +3,11 @@
 // table and the cut-volume tasks.
 #include "StockSlotFixture.h"
 
+#include "nckernel/coords/ChannelState.h"
+#include "nckernel/guiapi/StockCutBatch.h"
+
 #include <cmath>
+#include <regex>
 #include <fstream>
 #include <iterator>
 
@@ -259,4 +263,29 @@ TEST_F(StockCutTest, FullCircleCutsWhatItsSegmentsCut) {
     EXPECT_NEAR(removed[0], removed[1], area * pitch);
     EXPECT_DOUBLE_EQ(firstSegment, removed[0]); // the whole circle went with the first segment
     EXPECT_NEAR(removed[1], M_PI * (25 * 25 - 15 * 15) * 5 - M_PI * 25 * 5, area * pitch);
+}
+
+TEST_F(StockCutTest, BatchExportsWithoutWorkLists) {
+    wchar_t date[64];
+    guiBatchGetDate(date, 64);
+    EXPECT_TRUE(std::regex_match(std::wstring(date),
+                                 std::wregex(LR"(\d{2,4}-\d{2}-\d{2}\([a-z]{3}\) \d{2}:\d{2}:\d{2})")))
+        << date;
+    guiBatchGetDate(nullptr, 64);
+
+    guiBatchSetDetailString(L"DETAIL");
+    PostNcMessage(-5, 0, 0, 1);
+    EXPECT_STREQ(LastMessage(-5)->msg.word, L"DETAIL");
+
+    ProgramPosition()[0] = 1, ProgramPosition()[1] = 2, ProgramPosition()[2] = 3;
+    qxpos at{};
+    guiBatchGetCurrPos(&at);
+    EXPECT_EQ(at.x, 1);
+    EXPECT_EQ(at.z, 3);
+    guiBatchGetCurrPos(nullptr);
+
+    MountTool(kFlat10, 1);
+    const std::wstring out = (m_dir / "opt.tol").wstring();
+    guiBatchSetSaveOptTolFile(out.c_str());
+    EXPECT_NE(ReadBytes(out).find("T1"), std::string::npos);
 }
