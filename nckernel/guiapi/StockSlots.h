@@ -60,6 +60,10 @@ long FreeStockSlots();
 // -9001/-7905 for failures and updates the Z maps.
 void CollectStockCutResults();
 
+// The angular division of the slot's revolved form from a chord tolerance: at least 72 steps, 72
+// when the form has no radius or the tolerance lies outside (0, 2R).
+long SetRvlDivisionFromTolerance(long slot, double tolerance);
+
 // Program point to machine point in place (null ignored).
 void ProgramToMachinePoint(qxpos* point);
 // The stock turn by three angles in degrees, for the current work coordinates.

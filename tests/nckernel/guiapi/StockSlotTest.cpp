@@ -2,6 +2,8 @@
 // and what a failed load or save leaves behind.
 #include "StockSlotFixture.h"
 
+#include "cutsolid/slrevolved.h"
+
 #include <cstring>
 #include <fstream>
 
@@ -140,4 +142,33 @@ TEST_F(StockFileTest, BuildFromWorkModel) {
     EXPECT_EQ(GetKernelStockHooks().cutByMove, nullptr);
     EXPECT_EQ(GetKernelStockHooks().buildFromWork, nullptr);
     InstallKernelStockHooks(kVorn);
+}
+
+TEST_F(StockFileTest, RevolvedDivisionFromTolerance) {
+    ASSERT_EQ(BuildBox(0, 40, 30, 20, 3), 0);
+    QXLstock* stock = GetStockSlot(0);
+    stock->rvl = slCreateRvl();
+    tagRvlForms* f = slGetRvlFormHeap();
+    f->next = nullptr;
+    f->start = {10, 0, 0};
+    f->end = {10, 0, 20};
+    stock->rvl->forms = f;
+    struct Case {
+        double tolerance;
+        int32_t count;
+    };
+    // R = 10: acos(0.9999) is 0.8103 degrees a half step, 222 steps; 0.01 would give 70, raised to
+    // 72; no step angle exists for 0, negative or 2R and more.
+    for (const Case c :
+         {Case{0.001, 222}, Case{0.01, 72}, Case{0, 72}, Case{-1, 72}, Case{20, 72}, Case{25, 72}}) {
+        stock->rvl->stepCount = 0;
+        stock->rvlFacetsCurrent = 1;
+        EXPECT_EQ(SetRvlDivisionFromTolerance(0, c.tolerance), 0);
+        EXPECT_EQ(stock->rvl->stepCount, c.count) << c.tolerance;
+        EXPECT_EQ(stock->rvlFacetsCurrent, 0);
+    }
+    f->start.x = f->end.x = 0;
+    SetRvlDivisionFromTolerance(0, 0.01);
+    EXPECT_EQ(stock->rvl->stepCount, 72);
+    EXPECT_EQ(SetRvlDivisionFromTolerance(5, 0.01), 0); // an empty slot
 }
