@@ -3,6 +3,9 @@
 #include "StockSlotFixture.h"
 
 #include "cutsolid/slrevolved.h"
+#include "nckernel/guiapi/StockSlotContact.h"
+
+#include <vector>
 
 #include <cstring>
 #include <fstream>
@@ -171,4 +174,62 @@ TEST_F(StockFileTest, RevolvedDivisionFromTolerance) {
     SetRvlDivisionFromTolerance(0, 0.01);
     EXPECT_EQ(stock->rvl->stepCount, 72);
     EXPECT_EQ(SetRvlDivisionFromTolerance(5, 0.01), 0); // an empty slot
+}
+
+namespace {
+
+// A closed loop through the (x, z) points, one line element per edge.
+struct Loop {
+    tagRvls* rvl = slCreateRvl();
+    std::vector<tagRvlForms*> elements;
+    explicit Loop(std::initializer_list<std::pair<double, double>> xz) {
+        const std::vector<std::pair<double, double>> p(xz);
+        tagRvlForms** link = &rvl->forms;
+        for (size_t i = 0; i < p.size(); ++i) {
+            tagRvlForms* f = slGetRvlFormHeap();
+            const auto& a = p[i];
+            const auto& b = p[(i + 1) % p.size()];
+            f->next = nullptr;
+            f->start = {a.first, 0, a.second};
+            f->end = {b.first, 0, b.second};
+            f->kind = RVL_LINE;
+            *link = f;
+            link = &f->next;
+            elements.push_back(f);
+        }
+    }
+    ~Loop() { slDestroyRvl(rvl); }
+};
+
+} // namespace
+
+TEST(RvlContactTest, BeginContactOfTwoProfiles) {
+    const Loop a{{0, 0}, {10, 0}, {10, 20}, {0, 20}};
+    RvlContact c{};
+    long kind = 0;
+    // Apart: no contact.
+    const Loop apart{{0, 30}, {10, 30}, {10, 40}, {0, 40}};
+    EXPECT_FALSE(ChooseRvlBeginContact(a.rvl, apart.rvl, 0, &c, &kind));
+    // Wholly inside A without crossing it: no contact.
+    const Loop within{{2, 5}, {8, 5}, {8, 15}, {2, 15}};
+    EXPECT_FALSE(ChooseRvlBeginContact(a.rvl, within.rvl, 0, &c, &kind));
+    // Crossing the element at x 10 in its middle, at z 5 and z 15: the smaller z, inside the element.
+    const Loop crossing{{5, 5}, {15, 5}, {15, 15}, {5, 15}};
+    for (const long side : {0L, 1L}) {
+        ASSERT_TRUE(ChooseRvlBeginContact(a.rvl, crossing.rvl, side, &c, &kind));
+        EXPECT_NEAR(c.point.x, 10, 1e-9);
+        EXPECT_NEAR(c.point.z, 5, 1e-9);
+        EXPECT_EQ(c.element, a.elements[1]);
+        EXPECT_EQ(kind, 192);
+    }
+    // A wholly inside: every start is a contact; side 1 the smallest x, else the largest, and the
+    // smaller z between the two of each x.
+    const Loop around{{-5, -5}, {15, -5}, {15, 25}, {-5, 25}};
+    ASSERT_TRUE(ChooseRvlBeginContact(a.rvl, around.rvl, 1, &c, &kind));
+    EXPECT_EQ(c.element, a.elements[0]);
+    EXPECT_EQ(kind, 128);
+    ASSERT_TRUE(ChooseRvlBeginContact(a.rvl, around.rvl, 0, &c, &kind));
+    EXPECT_EQ(c.element, a.elements[1]);
+    EXPECT_EQ(kind, 128);
+    EXPECT_FALSE(ChooseRvlBeginContact(a.rvl, nullptr, 0, &c, &kind));
 }
