@@ -289,3 +289,33 @@ TEST_F(StockCutTest, BatchExportsWithoutWorkLists) {
     guiBatchSetSaveOptTolFile(out.c_str());
     EXPECT_NE(ReadBytes(out).find("T1"), std::string::npos);
 }
+
+// Queued cuts and volume tasks write into the stocks: freeing or replacing a slot waits for them
+// (the address sanitizer sees any task that outlives its stock).
+TEST_F(StockCutTest, FreeingSlotsWaitsForQueuedCuts) {
+    slBassThreadPoolInit(8);
+    SetTempEnvFlag(kTempEnvAsyncCutting, 1);
+    MountTool(kFlat10, 1);
+    double run = 0;
+    for (int round = 0; round < 2; ++round) {
+        ASSERT_EQ(BuildBox(0, 100, 100, 50), 0);
+        mlxBassCutVolumeInit(true);
+        for (int i = 0; i < 20; ++i)
+            Cut(-10, 5.0 * i, -5, 110, 5.0 * i, -5, kStockMoveCut);
+        mlxBassCutVolumeTermAsync(nullptr, nullptr, &run);
+        if (round == 0) continue; // the next build replaces the stock under the queued cuts
+        EXPECT_EQ(FreeStockSlots(), 0);
+        EXPECT_EQ(GetStockSlot(0), nullptr);
+    }
+    EXPECT_GT(run, 0);
+}
+
+TEST_F(StockCutTest, CollectResultsAfterAsyncCuts) {
+    SetTempEnvFlag(kTempEnvAsyncCutting, 1);
+    MountTool(kFlat10, 1);
+    ASSERT_EQ(BuildBox(0, 100, 100, 50), 0);
+    Cut(-10, 50, -5, 110, 50, -5, kStockMoveCut);
+    CollectStockCutResults();
+    EXPECT_EQ(CountMessages(-7905) + CountMessages(-9001), 0);
+    EXPECT_EQ(slBassSubtractGetResult(GetStockSlot(0)->bass), 0); // taken and reset
+}

@@ -202,3 +202,14 @@ TEST_F(ToolChannelTest, MachineModelComponentIds) {
     EXPECT_EQ(AttachToolToMachineModel(0, 0, nullptr, false, 0x20000000), -1);
     EXPECT_EQ(AttachToolToMachineModel(0, 0, &GetToolChannel(0)->current, false, 0x20000000), 0);
 }
+
+TEST_F(ToolChannelTest, BrokenToolLinesLoadWithoutHarm) {
+    const std::string broken = "T1 FLAT abc\r\nD\r\nH\r\nP1\r\nU\r\nUabc 1 2\r\nU99999 1\r\nU74 " +
+                               std::string(3000, '9') + "\r\nT\r\n/\r\n\x01\x02\x03\r\nT2 FLAT 10 50 20\r\n";
+    const long r = guiLoadTolFile(0, WriteFile("broken.tol", broken).c_str(), 0, false);
+    EXPECT_LE(r, 0);
+    ASSERT_NE(GetToolChannel(0)->magazine, nullptr);
+    int16_t set = 0;
+    double* list = nullptr;
+    ASSERT_EQ(guiGetToolDefineParams(74, &set, &list), 0);
+}
