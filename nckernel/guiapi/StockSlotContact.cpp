@@ -69,7 +69,7 @@ long CollectRvlContacts(RvlContactSearch& search) {
     bool inside = false;
     for (tagRvlForms* f = search.profile->forms; f != nullptr; f = f->next) {
         SLg2lseg s;
-        Segment(f, &s);
+        if (Segment(f, &s) != 0) continue; // no segment to test: the element is skipped
         if (!slIsCross2DMinMaxD(&s.boxA, &search.otherBox)) {
             inside = false;
             test = false;

@@ -115,6 +115,13 @@ TEST_F(StockFileTest, FailingSaveKeepsTheOldFile) {
     EXPECT_EQ(SaveStockToFile(-1, path.c_str()), -1);
     EXPECT_EQ(SaveStockToFile(8, path.c_str()), -1);
     EXPECT_EQ(ReadBytes(path), old);
+    // The writer fails (a stock without its model): the old file stays, message -6.
+    SLbass* model = GetStockSlot(0)->bass;
+    GetStockSlot(0)->bass = nullptr;
+    EXPECT_NE(SaveStockToFile(0, path.c_str()), 0);
+    GetStockSlot(0)->bass = model;
+    EXPECT_EQ(ReadBytes(path), old);
+    EXPECT_EQ(CountMessages(-6), 1);
     // A target in a folder that does not exist cannot be written: message -5.
     const std::wstring nowhere = (m_dir / "missing" / "x.wrk").wstring();
     EXPECT_EQ(SaveStockToFile(0, nowhere.c_str()), -1);
