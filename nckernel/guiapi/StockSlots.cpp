@@ -287,3 +287,32 @@ void CollectStockCutResults() {
         slBassSubtractUpdateZMap(stock->bass);
     }
 }
+
+void FinishStockCuts() {
+    if (!AsyncSubtraction() || !IsDexelEdition()) return;
+    slBassThreadPoolWait();
+    for (QXLstock* stock : g_slots)
+        if (stock != nullptr && stock->bass != nullptr) slBassSubtractUpdateZMap(stock->bass);
+}
+
+void GetStockSlotMinMax(long slot, double min[3], double max[3], const double offset[3]) {
+    QXLstock* stock = GetStockSlot(slot);
+    if (!IsDexelEdition() || stock == nullptr || stock->bass == nullptr || min == nullptr || max == nullptr)
+        return;
+    qxpos lo, hi;
+    if (slMinMaxBass(&lo, &hi, stock->bass) != 0) return;
+    tagMinMax3 box{lo.x, lo.y, lo.z, hi.x, hi.y, hi.z};
+    slRotate3DMinMaxD(&box, &stock->bass->mMc);
+    const double zero[3] = {0, 0, 0};
+    const double* d = offset != nullptr ? offset : zero;
+    min[0] = box.xmin + d[0], min[1] = box.ymin + d[1], min[2] = box.zmin + d[2];
+    max[0] = box.xmax + d[0], max[1] = box.ymax + d[1], max[2] = box.zmax + d[2];
+}
+
+wchar_t IsStdStockName(const wchar_t* path) {
+    if (path == nullptr || path[0] == 0) return 1;
+    const std::wstring text(path);
+    const size_t cut = text.find_last_of(L"\\/:");
+    const std::wstring name = text.substr(cut == std::wstring::npos ? 0 : cut + 1).substr(0, 260);
+    return name.compare(0, 14, L"_qx$stdstock__") == 0 && name.size() >= 14 ? 1 : 0;
+}

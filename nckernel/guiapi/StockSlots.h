@@ -64,6 +64,14 @@ void CollectStockCutResults();
 // when the form has no radius or the tolerance lies outside (0, 2R).
 long SetRvlDivisionFromTolerance(long slot, double tolerance);
 
+// Every 1024 blocks of a continuous run with asynchronous subtraction: waits for the pool and
+// brings the Z maps up to date.
+void FinishStockCuts();
+// The slot's box in machine directions, moved by the offset; untouched without a stock.
+void GetStockSlotMinMax(long slot, double min[3], double max[3], const double offset[3]);
+// 1 when the path is empty or its file name starts with the standard stock's name.
+wchar_t IsStdStockName(const wchar_t* path);
+
 // Program point to machine point in place (null ignored).
 void ProgramToMachinePoint(qxpos* point);
 // The stock turn by three angles in degrees, for the current work coordinates.

@@ -240,3 +240,25 @@ TEST(RvlContactTest, BeginContactOfTwoProfiles) {
     EXPECT_EQ(kind, 128);
     EXPECT_FALSE(ChooseRvlBeginContact(a.rvl, nullptr, 0, &c, &kind));
 }
+
+TEST_F(StockFileTest, SlotBoxAndStandardStockName) {
+    double lo[3] = {7, 7, 7}, hi[3] = {7, 7, 7};
+    const double offset[3] = {1, 2, 3};
+    GetStockSlotMinMax(0, lo, hi, offset); // empty slot: untouched
+    EXPECT_EQ(lo[0], 7);
+    ASSERT_EQ(BuildBox(0, 40, 30, 20, 3), 0);
+    GetStockSlotMinMax(0, lo, hi, offset);
+    const double pitch = GetStockSlot(0)->bass->dTileSize;
+    EXPECT_NEAR(lo[0], 1, pitch);
+    EXPECT_NEAR(hi[0], 41, pitch);
+    EXPECT_NEAR(lo[2], -20 + 3, pitch);
+    EXPECT_NEAR(hi[2], 3, pitch);
+
+    struct Case {
+        const wchar_t* path;
+        wchar_t standard;
+    };
+    for (const Case c : {Case{L"", 1}, Case{L"C:\\w\\_qx$stdstock__1.wrk", 1}, Case{L"/w/_qx$stdstock__", 1},
+                         Case{L"/w/_qx$stdstock_", 0}, Case{L"_qx$stdstock__/x.wrk", 0}, Case{L"box.wrk", 0}})
+        EXPECT_EQ(IsStdStockName(c.path), c.standard) << c.path;
+}
