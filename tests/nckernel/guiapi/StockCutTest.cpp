@@ -5,6 +5,7 @@
 
 #include "nckernel/coords/ChannelState.h"
 #include "nckernel/guiapi/StockCutBatch.h"
+#include "toolform/toolform.h"
 
 #include <cmath>
 #include <regex>
@@ -318,4 +319,24 @@ TEST_F(StockCutTest, CollectResultsAfterAsyncCuts) {
     CollectStockCutResults();
     EXPECT_EQ(CountMessages(-7905) + CountMessages(-9001), 0);
     EXPECT_EQ(slBassSubtractGetResult(GetStockSlot(0)->bass), 0); // taken and reset
+}
+
+// Turning cutters are not wired to the hook: a turning tool cuts nothing and the block is told once.
+TEST_F(StockCutTest, TurningToolReportsOncePerBlock) {
+    ASSERT_EQ(BuildBox(0, 100, 100, 50), 0);
+    tagToolList turning;
+    turning.kind = L'T';
+    turning.number = 3;
+    turning.type = 80000;
+    ASSERT_EQ(CreateToolMagazine(0), 0);
+    GetToolChannel(0)->current.tool = &turning;
+    const double before = Volume(0);
+    EXPECT_EQ(Cut(-10, 50, -5, 110, 50, -5, kStockMoveCut), 0);
+    EXPECT_EQ(Cut(-10, 40, -5, 110, 40, -5, kStockMoveCut), 0);
+    EXPECT_EQ(CountMessages(-7905), 1);
+    ResetBlockStockLatches();
+    Cut(-10, 30, -5, 110, 30, -5, kStockMoveCut);
+    EXPECT_EQ(CountMessages(-7905), 2);
+    EXPECT_DOUBLE_EQ(Volume(0), before);
+    GetToolChannel(0)->current.tool = nullptr;
 }
