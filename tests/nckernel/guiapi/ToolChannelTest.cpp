@@ -213,3 +213,26 @@ TEST_F(ToolChannelTest, BrokenToolLinesLoadWithoutHarm) {
     double* list = nullptr;
     ASSERT_EQ(guiGetToolDefineParams(74, &set, &list), 0);
 }
+
+TEST_F(ToolChannelTest, DrillDefaultsKeepThePointLength) {
+    const std::wstring path = WriteFile("drill.tol", "U90010 5 50 118\r\n");
+    ASSERT_EQ(guiLoadTolFile(0, path.c_str(), 0, false), 0);
+    double v = 0;
+    ASSERT_EQ(guiGetToolDefaultParams(90010, 1, &v), 0);
+    EXPECT_EQ(v, 5);
+    ASSERT_EQ(guiGetToolDefaultParams(90010, 58, &v), 0);
+    EXPECT_DOUBLE_EQ(v, qxlGetDrillAngle(118, 5));
+    // Setting the angle stores the point length it gives.
+    const double angle = 118;
+    EXPECT_EQ(guiSetToolDefaultParams(90010, 58, &angle), 0);
+    ASSERT_EQ(guiGetToolDefaultParams(90010, 58, &v), 0);
+    EXPECT_NEAR(v, qxlGetDrillAngle(qxlGetDrillEdgeLen(118, 5, 50), 5), 1e-9);
+    EXPECT_EQ(guiGetToolDefaultParams(90010, 57, &v), -1);
+    EXPECT_EQ(guiGetToolDefaultParams(12345, 1, &v), -1);
+    EXPECT_EQ(guiGetToolDefaultParams(90010, 1, nullptr), -1);
+    // A null path empties the channel and its lists.
+    ASSERT_EQ(guiLoadTolFile(0, nullptr, 0, false), 0);
+    EXPECT_EQ(guiGetToolDefaultParams(90010, 1, &v), -1);
+    EXPECT_EQ(GetToolChannel(0)->magazine->tools, nullptr);
+    EXPECT_EQ(guiLoadTolFile(12, nullptr, 0, false), 0);
+}
