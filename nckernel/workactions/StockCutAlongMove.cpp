@@ -13,7 +13,6 @@
 namespace {
 
 qxpos g_previous{};
-qxpos g_lastProgrammed{};
 
 bool Stopped() {
     const RunControlState& run = GetRunControlState();
@@ -61,7 +60,6 @@ void SetStockCutStart(const qxpos& start) {
 }
 
 void CutStockAlongMove(const qxpos& end, uint16_t code, int32_t /*moveClass*/) {
-    g_lastProgrammed = end;
     const int f = code >= 100 ? code - 100 : code;
     const qxpos p = end;
     const qxpos q = g_previous;
