@@ -134,6 +134,7 @@ long guiInitDll(long flags) {
         result = -1;
     }
     if (GetParamFields().flags[kFieldFixedArcDiv]) slSetRvlArcDiv(1);
+    CaptureSimSettingsDefaults();
     return result;
 }
 

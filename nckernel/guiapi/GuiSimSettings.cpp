@@ -2,6 +2,7 @@
 
 #include "nckernel/guiapi/GuiGlobals.h"
 #include "nckernel/interp/ControllerSelection.h"
+#include "nckernel/interp/RunControl.h"
 
 namespace {
 
@@ -46,4 +47,23 @@ void UpdateOptimisationSwitches() {
     // The machine model's own collision switch follows once a model can be loaded.
     if (IsDexelEdition()) s.vmColCheck = 1;
     o.routine = 1;
+}
+
+namespace {
+
+GuiSimSettings g_simDefaults;
+GuiOptimSettings g_optimDefaults;
+
+} // namespace
+
+void CaptureSimSettingsDefaults() {
+    g_simDefaults = g_sim;
+    g_optimDefaults = g_optim;
+}
+
+void ResetSimSettingsToDefaults() {
+    g_sim = g_simDefaults;
+    g_optim = g_optimDefaults;
+    SetOpSkipProjectValue(0);
+    GetRunControlState().optionalStopSwitch = 0;
 }

@@ -53,6 +53,7 @@ struct GuiSimSettings {
     int16_t prSheetEx = 0;
     uint8_t initNonvolVars = 0;
     int16_t lineColorMode = 0;
+    double thickness = 0.0; // the thickness check value
 };
 
 GuiSimSettings& GetGuiSimSettings();
@@ -88,3 +89,19 @@ void UpdateOptimisationSwitches();
 
 // Back to the start-up values (library start and tests).
 void ResetGuiSettings();
+// Keeps the live settings as the defaults a project load restores (kernel start).
+void CaptureSimSettingsDefaults();
+// The live simulation and optimisation settings from their defaults; project skip value and optional
+// stop 0. The start of a project load.
+void ResetSimSettingsToDefaults();
+
+// The block-skip project value: switch k is on for decimal digit k (units k = 0) of a positive value.
+void SetOpSkipProjectValue(long value);
+
+// Circumferential divisions of a revolved stock of largest radius r at chord tolerance t: 360 / 2θ
+// with θ = acos((r - t) / r), between 72 and 3,600 (72 when r <= t).
+long TurningStockDivisions(double r, double t);
+// The largest radius of the revolved stock in a slot, or a value <= 0 when the slot holds none.
+// Bound by the stock slots; unbound, no slot holds a revolved stock.
+using RevolvedRadiusQuery = double (*)(int slot);
+void SetRevolvedRadiusQuery(RevolvedRadiusQuery query);

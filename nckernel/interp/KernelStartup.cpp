@@ -13,6 +13,7 @@
 #include "nckernel/interp/NcKernelState.h"
 #include "nckernel/interp/NcProgramIndex.h"
 #include "nckernel/interp/NcTextBuffer.h"
+#include "nckernel/motion/WordDuplication.h"
 #include "nckernel/machinedef/NcAddressTable.h"
 #include "nckernel/motion/ToolChange.h"
 #include "nckernel/workactions/StockCutAlongMove.h"
@@ -32,6 +33,7 @@ KernelStartParams g_params;
 double g_tolerance = 1e-6;
 
 constexpr long kMaxWorkers = 16;
+constexpr long kOriginKeepLastCopy = 357 | 1 << 24;
 
 std::wstring WithSeparator(std::wstring folder) {
     if (!folder.empty() && folder.back() != L'/' && folder.back() != L'\\') folder += L'/';
@@ -45,7 +47,12 @@ void KeepLastCopy(int kind, const wchar_t* extension) {
     const NcKernelSettings& settings = GetNcKernelSettings();
     const std::wstring& folder = settings.appDataFolder.empty() ? settings.workFolder : settings.appDataFolder;
     if (folder.empty()) return;
-    platform::CopyFileReplace(path, WithSeparator(folder) + L"last" + extension);
+    const std::wstring target = WithSeparator(folder) + L"last" + extension;
+    // A copy that cannot be made (a read-only or missing folder) is reported; the stop goes on.
+    if (!platform::CopyFileReplace(path, target)) {
+        SetMessageWordText(target);
+        PostNcMessage(-9998, 0, kOriginKeepLastCopy, 1);
+    }
 }
 
 } // namespace
@@ -88,6 +95,8 @@ void InitKernelState() {
     InstallKernelStockHooks(settings.productMode);
     InstallStockCutDispatch();
     SetToolLookup(LookupChannelTool);
+    CreateWordDuplicationManager();
+    ClearWordDuplications(GetWordDuplicationManager()->duplication);
     for (int list = 0; list <= 3; ++list)
         UnloadWorkJigItems(list);
     slBassThreadPoolInit(KernelWorkerCount(std::thread::hardware_concurrency(), g_params.singleThread));
@@ -119,6 +128,7 @@ void ReleaseKernelObjects() {
     DestroyToolMagazines(0);
     ClearAllChannelAttachments();
     FreeStockSlots();
+    DestroyWordDuplicationManager();
     FreeMessageList();
     DestroyActiveCnc();
 }

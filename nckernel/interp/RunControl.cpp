@@ -1,5 +1,6 @@
 #include "nckernel/interp/RunControl.h"
 
+#include "nckernel/guiapi/GuiWordRegistry.h"
 #include "nckernel/interp/DialectHooks.h"
 
 #include "nckernel/coords/InitProgram.h"
@@ -27,6 +28,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cmath>
 
 namespace {
@@ -36,6 +38,8 @@ BlockRunner g_runner = nullptr;
 // Written by the user-interface thread, read by the simulation worker.
 std::atomic<platform::INotificationSink*> g_sink{nullptr};
 std::atomic<int16_t> g_userStop{0};
+// When the status panel was last refreshed during a run: at most every 100 ms.
+std::atomic<int64_t> g_lastStatusPost{INT64_MIN / 2};
 int16_t g_autoDemo = 0;
 int16_t g_rewind = 0;
 int16_t g_optStart = 0;
@@ -46,6 +50,11 @@ constexpr long kOriginBlockExec = 110;
 constexpr long kOriginContExec = 133;
 
 bool Refused(long place) {
+    // The report run executes block by block under the lock; no other run may start meanwhile.
+    if (GetNcRunState().reportRun && g_run.running) {
+        PostNcMessage(-1004, 0, 0x3000000 | place, 0);
+        return true;
+    }
     if (g_run.holdAtProgramEnd && g_run.rewindEnd) {
         PostNcMessage(-3932, 0, 0x2000000 | place, 0);
         return true;
@@ -145,6 +154,10 @@ void SetBlockRunner(BlockRunner runner) {
     g_runner = runner;
 }
 
+BlockRunner GetBlockRunner() {
+    return g_runner ? g_runner : UpdateAfterBlockExec;
+}
+
 void UpdateAfterBlockExec(wchar_t* text) {
     BlockStepState& st = GetBlockStepState();
     st.motionPresent = 0;
@@ -159,6 +172,17 @@ void SetKernelNotificationSink(platform::INotificationSink* sink) {
 
 void PostKernelNotification(unsigned message, uintptr_t wparam, intptr_t lparam) {
     if (platform::INotificationSink* sink = g_sink.load()) sink->Post(message, wparam, lparam);
+}
+
+void PostStatusRefresh(bool force) {
+    const int32_t mode = GetNcRunState().RunMode;
+    if (mode != 0 && mode != 1201 && mode != 1202) return;
+    const int64_t now = std::chrono::duration_cast<std::chrono::milliseconds>(
+                            std::chrono::steady_clock::now().time_since_epoch())
+                            .count();
+    if (!force && now - g_lastStatusPost.load() < 100) return;
+    g_lastStatusPost.store(now);
+    PostKernelNotification(kMsgStatusRefresh, 0, 0);
 }
 
 std::atomic<int16_t>& GetUserStopRequest() {
@@ -263,6 +287,7 @@ void contexec() {
             // The last block of the text ends the run unless it moved execution (a return or a jump
             // from the program's last line goes on there).
             g_run.readEnd = endFlag == -1 && GetNcTextBuffer().cursorMoves == moves ? 1 : 0;
+            PostStatusRefresh(false);
             const long count = ShownMessageCount();
             if (count > g_run.messageMark) {
                 g_run.messageMark = count;
@@ -296,6 +321,7 @@ void ResetInterpreterRun() {
     g_optStart = 0;
     ResetNcInterpState();
     ResetInterpreterState();
+    ClearNcWordRegistry();
     ResetCompensationForRun();
     ResetReplayPosition();
     BlockStepState& st = GetBlockStepState();

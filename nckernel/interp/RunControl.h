@@ -13,6 +13,7 @@ class INotificationSink;
 }
 
 inline constexpr unsigned kMsgExecutedLine = 1524;
+inline constexpr unsigned kMsgStatusRefresh = 1525;
 inline constexpr unsigned kMsgRunProgress = 1527;
 inline constexpr unsigned kMsgResetDone = 1528;
 
@@ -58,11 +59,16 @@ RunControlState& GetRunControlState();
 // simulation does after each block). Replaceable by the kernel set-up.
 using BlockRunner = void (*)(wchar_t* text);
 void SetBlockRunner(BlockRunner runner);
+// The installed runner; UpdateAfterBlockExec when none is.
+BlockRunner GetBlockRunner();
 void UpdateAfterBlockExec(wchar_t* text);
 
 // Where the kernel posts messages to the main window; null posts nothing.
 void SetKernelNotificationSink(platform::INotificationSink* sink);
 void PostKernelNotification(unsigned message, uintptr_t wparam, intptr_t lparam);
+// Posts 1525 (status items changed) while idle or running; during a run at most every 100 ms unless
+// forced.
+void PostStatusRefresh(bool force);
 // The stop request of a continuous run: the interactive program sets it from its own thread; the
 // run takes it and clears it when it ends.
 std::atomic<int16_t>& GetUserStopRequest();

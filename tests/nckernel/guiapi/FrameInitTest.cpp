@@ -1,6 +1,7 @@
 // Start and stop of the kernel library: parameter fields, the view layer tables, the debug and
 // temporary settings and the string helpers.
 
+#include "nckernel/GuiFiles.h"
 #include "nckernel/GuiKernel.h"
 #include "nckernel/guiapi/GuiGlobals.h"
 #include "nckernel/guiapi/GuiPack.h"
@@ -17,6 +18,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <vector>
 
 namespace {
@@ -147,15 +149,37 @@ TEST(FrameInit, StopKeepsTheLastLogInTheDataFolder) {
     std::ofstream(log) << "line\n";
     {
         FrameKernel kernel(kFieldVorn);
-        GetNcKernelSettings().appDataFolder = (folder.path / "data").wstring();
         std::filesystem::create_directories(folder.path / "data");
-        SetKernelPath(101, 0, log.wstring(), kPathStore);
+        guiSetAppDataPath((folder.path / "data").wstring().c_str());
+        guiSetLogFileName(log.wstring());
         kernel.Stop();
     }
     std::ifstream copy(folder.path / "data" / "last.log");
     std::string line;
     ASSERT_TRUE(std::getline(copy, line));
     EXPECT_EQ(line, "line");
+}
+
+TEST(FrameInit, StopReportsALogCopyItCannotMake) {
+    TempFolder folder;
+    const std::filesystem::path log = folder.path / "kernel.log";
+    std::ofstream(log) << "line\n";
+    const std::filesystem::path copyLog = folder.path / "copy.log";
+    {
+        FrameKernel kernel(kFieldVorn);
+        guiSetAppDataPath((folder.path / "missing").wstring().c_str());
+        guiSetLogFileName(log.wstring());
+        // The failure goes to the log of the stop itself, which the host keeps.
+        guiTermDll();
+        kernel.stopped = true;
+    }
+    std::ifstream in(log);
+    std::stringstream text;
+    text << in.rdbuf();
+    EXPECT_NE(text.str().find("9998"), std::string::npos) << text.str();
+    EXPECT_FALSE(std::filesystem::exists(folder.path / "missing"));
+    ResetNcKernelState();
+    if (!HasMessageList()) InitMessageList();
 }
 
 TEST(FrameInit, StackSizeTakesOneToTenAndKeepsOldStacksOnFailure) {
