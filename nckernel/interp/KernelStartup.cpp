@@ -3,6 +3,9 @@
 #include "nckernel/cnc/CNC.h"
 #include "nckernel/coords/ChannelState.h"
 #include "nckernel/coords/InitProgram.h"
+#include "nckernel/guiapi/KernelStockHooks.h"
+#include "nckernel/guiapi/StockSlots.h"
+#include "nckernel/guiapi/ToolChannels.h"
 #include "nckernel/interp/DialectHooks.h"
 #include "nckernel/interp/KernelPaths.h"
 #include "nckernel/interp/KernelServices.h"
@@ -12,6 +15,8 @@
 #include "nckernel/interp/NcTextBuffer.h"
 #include "nckernel/motion/WordDuplication.h"
 #include "nckernel/machinedef/NcAddressTable.h"
+#include "nckernel/motion/ToolChange.h"
+#include "nckernel/workactions/StockCutAlongMove.h"
 #include "nckernel/nctext/NcMessageList.h"
 #include "nckernel/nctext/NcMessageLog.h"
 
@@ -86,6 +91,10 @@ void InitKernelState() {
     }
 
     CreateToolMagazine(0);
+    // The stock hooks of the edition, the per-move stock cut and the tool change's tool lookup.
+    InstallKernelStockHooks(settings.productMode);
+    InstallStockCutDispatch();
+    SetToolLookup(LookupChannelTool);
     CreateWordDuplicationManager();
     ClearWordDuplications(GetWordDuplicationManager()->duplication);
     for (int list = 0; list <= 3; ++list)
@@ -114,7 +123,11 @@ void ReleaseKernelObjects() {
         UnloadWorkJigItems(list);
         FreeWorkJigList(list);
     }
-    DestroyToolMagazines(1);
+    // Every tool channel goes when the kernel ends; the stocks go with the cutting pool, after it
+    // has finished what it holds for them.
+    DestroyToolMagazines(0);
+    ClearAllChannelAttachments();
+    FreeStockSlots();
     DestroyWordDuplicationManager();
     FreeMessageList();
     DestroyActiveCnc();

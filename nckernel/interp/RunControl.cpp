@@ -4,6 +4,8 @@
 #include "nckernel/interp/DialectHooks.h"
 
 #include "nckernel/coords/InitProgram.h"
+#include "nckernel/guiapi/StockCut.h"
+#include "nckernel/guiapi/StockSlots.h"
 
 #include "nckernel/interp/BlockStep.h"
 #include "nckernel/interp/ControllerSelection.h"
@@ -104,6 +106,7 @@ int64_t BlockEndOffset(const wchar_t* text) {
 }
 
 void RunOneBlock(wchar_t* text, int64_t textPosition) {
+    ResetBlockStockLatches(); // each collision and warning is reported once per block
     NcInterpState& s = GetNcInterpState();
     s.blockCounter = g_run.currentBlockNumber;
     GetNcTextBuffer().currentBlockPos = textPosition;
@@ -244,6 +247,7 @@ void blockexec() {
         wchar_t* text = NextStackedBlock(10, &endFlag, &position);
         if (text) {
             RunOneBlock(text, position);
+            CollectStockCutResults();
             NcTextBuffer& b = GetNcTextBuffer();
             const int64_t end = BlockEndOffset(text);
             if (end >= 0 &&
@@ -269,6 +273,7 @@ void contexec() {
     const int style = g_run.stepStyle;
     if (style == 10 || style == 11) {
         g_run.fastRun = style == 11 ? 1 : 0;
+        long blocks = 0;
         for (;;) {
             CKernelStateLockGuard guard(CKernelStateLockGuard::Mode::HandOver);
             if (AtMainProgramEnd()) break;
@@ -278,6 +283,7 @@ void contexec() {
             if (text == nullptr) break;
             const int64_t moves = GetNcTextBuffer().cursorMoves;
             RunOneBlock(text, position);
+            if (++blocks % 1024 == 0) FinishStockCuts();
             // The last block of the text ends the run unless it moved execution (a return or a jump
             // from the program's last line goes on there).
             g_run.readEnd = endFlag == -1 && GetNcTextBuffer().cursorMoves == moves ? 1 : 0;
@@ -293,6 +299,7 @@ void contexec() {
     }
     {
         CKernelStateLockGuard guard(CKernelStateLockGuard::Mode::NoHandOver);
+        CollectStockCutResults();
         WindUp();
         g_run.programEnd = 0;
     }
