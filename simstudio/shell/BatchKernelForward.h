@@ -1,5 +1,5 @@
-// The kernel API calls of a batch, passed on to the object that reaches the kernel; the frame's own
-// part of IBatchHost is left to the class that derives from this one.
+// The kernel API calls of batch commands, passed on to the object that reaches the kernel; the
+// frame's own part of IBatchHost and the stock output calls are left to the class that derives.
 #pragma once
 
 #include "simstudio/batch/BatchHost.h"
@@ -10,18 +10,6 @@ class BatchKernelForward : public IBatchHost {
 public:
     explicit BatchKernelForward(IBatchHost& kernel) : m_kernel(kernel) {}
 
-    long guiFileSaveWrk(long stockId, long flag, const wchar_t* path) override {
-        return m_kernel.guiFileSaveWrk(stockId, flag, path);
-    }
-    long guiFileSaveWrkForBatch(long stockId, long flag, const wchar_t* path) override {
-        return m_kernel.guiFileSaveWrkForBatch(stockId, flag, path);
-    }
-    long guiFileSaveWrkToStl(long stockId, const wchar_t* path) override {
-        return m_kernel.guiFileSaveWrkToStl(stockId, path);
-    }
-    long guiFileSaveWrkToDxf(long stockId, const wchar_t* path) override {
-        return m_kernel.guiFileSaveWrkToDxf(stockId, path);
-    }
     void guiSetMessage(long number, long zero, long kind, long zero2, long flags,
                        const wchar_t* text) override {
         m_kernel.guiSetMessage(number, zero, kind, zero2, flags, text);

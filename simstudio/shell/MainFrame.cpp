@@ -1,7 +1,7 @@
 #include "simstudio/shell/MainFrame.h"
 
 #include "simstudio/batch/QxBatch.h"
-#include "simstudio/shell/MessagePresenter.h"
+#include "simstudio/uikit/QxMessageDlg.h"
 #include "simstudio/shell/ShellKernel.h"
 #include "simstudio/shell/ShellMessages.h"
 
@@ -225,7 +225,8 @@ long CMainFrame::OnThreadProgress(std::uintptr_t percent) {
 }
 
 int CMainFrame::ShowErrorsDialog() {
-    const int result = PresentErrorQueue(m_kernel, m_out);
+    CQxMessageDlg dialog(m_kernel, [this](const std::wstring& row) { m_out.Err(row); });
+    const int result = dialog.DoModalErrors(1);
     if (result == kMessageClose) {
         m_bDialogAskedClose = true;
         Post(kClose, 0, 0);

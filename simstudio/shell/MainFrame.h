@@ -145,6 +145,10 @@ public:
     long RunNumber() override { return m_nRunNumber; }
     std::wstring GetPnumChr(int) override { return L"O"; }
     void SetStartPrgName(int, const std::wstring&) override {}
+    long guiFileSaveWrk(long stockId, long flag, const wchar_t* path) override;
+    long guiFileSaveWrkForBatch(long stockId, long flag, const wchar_t* path) override;
+    long guiFileSaveWrkToStl(long stockId, const wchar_t* path) override;
+    long guiFileSaveWrkToDxf(long stockId, const wchar_t* path) override;
     bool IsBatchMode() override { return m_nBatchWord != 0; }
     void ShowMessageDialog() override;
 
@@ -168,7 +172,7 @@ private:
 
     std::unique_ptr<CQxBaseThreadAction> m_pJob;
     unsigned m_nJobDoneMessage = 0;
-    std::int16_t* m_pGuiStop = nullptr;
+    std::atomic<std::int16_t>* m_pGuiStop = nullptr;
     std::uint32_t m_nRunFlags = 0;
     std::uint32_t m_nBatchWord = 0;
     int m_nExitCode = 0;

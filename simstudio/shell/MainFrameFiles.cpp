@@ -4,7 +4,6 @@
 #include "simstudio/analysis/StockOutputWriters.h"
 #include "simstudio/batch/QxBatch.h"
 #include "simstudio/shell/KeepFile.h"
-#include "simstudio/shell/MessagePresenter.h"
 #include "simstudio/shell/ShellKernel.h"
 #include "simstudio/shell/ShellMessages.h"
 
@@ -196,6 +195,22 @@ void CMainFrame::SetOptionalStopSwitch(int on) {
 }
 
 void CMainFrame::SetSafeMonitorRecording(long, long) {}
+
+long CMainFrame::guiFileSaveWrk(long stockId, long flag, const wchar_t* path) {
+    return m_kernel.guiFileSaveWrk(stockId, flag, path);
+}
+
+long CMainFrame::guiFileSaveWrkForBatch(long stockId, long flag, const wchar_t* path) {
+    return m_kernel.guiFileSaveWrkForBatch(stockId, flag, path);
+}
+
+long CMainFrame::guiFileSaveWrkToStl(long stockId, const wchar_t* path) {
+    return m_kernel.guiFileSaveWrkToStl(stockId, path);
+}
+
+long CMainFrame::guiFileSaveWrkToDxf(long stockId, const wchar_t* path) {
+    return m_kernel.guiFileSaveWrkToDxf(stockId, path);
+}
 
 void CMainFrame::ShowMessageDialog() {
     ShowErrorsDialog();

@@ -2,20 +2,17 @@
 // what a window would show. The kernel side is one object; tests answer it by recording.
 #pragma once
 
+#include "simstudio/uikit/QxMessageDlg.h"
+
+#include <atomic>
 #include <cstdint>
 #include <string>
 
 struct tagMessage;
 
-class IShellKernel {
+class IShellKernel : public IKernelErrorQueue {
 public:
-    virtual ~IShellKernel() = default;
-
-    // Messages.
-    virtual long guiGetErrorCount() = 0;
-    // Takes the oldest message out of the error queue; null when it is empty.
-    virtual tagMessage* guiGetError() = 0;
-    virtual long guiSetSimErrorDetected(std::int16_t flag) = 0;
+    // Messages (the error queue comes with IKernelErrorQueue).
     virtual long guiGetMessageTotalCount() = 0;
     virtual tagMessage* guiGetMessage(long shownIndex) = 0;
 
@@ -23,7 +20,7 @@ public:
     virtual long guiGetOptAutoMode() = 0;
     virtual long guiGetMacroHideSingle() = 0;
     // The kernel's stop cell; the frame sets it to stop a running job.
-    virtual std::int16_t* guiGetGuiStop() = 0;
+    virtual std::atomic<std::int16_t>* guiGetGuiStop() = 0;
     virtual long guiGetParamFieldU(long slot) = 0;
     virtual std::uint32_t guiGetSimSetting(int group) = 0;
     virtual void guiSetSimSetting(int group, std::uint32_t word, std::uint32_t mask) = 0;
@@ -32,6 +29,11 @@ public:
     virtual long guiFileOpenMch(const wchar_t* path) = 0;
     virtual long guiFileOpenTool(int channel, const wchar_t* path) = 0;
     virtual long guiFileOpenNc(int channel, const wchar_t* path) = 0;
+    // Stock output (the writers of the analysis library pick one).
+    virtual long guiFileSaveWrk(long stockId, long flag, const wchar_t* path) = 0;
+    virtual long guiFileSaveWrkForBatch(long stockId, long flag, const wchar_t* path) = 0;
+    virtual long guiFileSaveWrkToStl(long stockId, const wchar_t* path) = 0;
+    virtual long guiFileSaveWrkToDxf(long stockId, const wchar_t* path) = 0;
     virtual long ContinuousRun() = 0;
     virtual long SimulationReset() = 0;
     virtual long ThicknessCheck(double thickness, const std::wstring& name) = 0;

@@ -86,7 +86,8 @@ TEST_F(BatchRoad, SaveStockWritesAnStlInBatch) {
     std::string content;
     written >> content;
     EXPECT_EQ(content, "stl");
-    EXPECT_EQ(batchKernel.Only({"guiFileSaveWrkToStl"}).size(), 1u);
+    ASSERT_EQ(kernel.saved.size(), 1u);
+    EXPECT_EQ(kernel.saved[0].substr(0, 4), "stl:"); // written beside the target, then renamed
     // A path too long for the kernel is refused, not cut.
     EXPECT_EQ(frame.SaveStock(8, 0, (dir / std::string(300, 'x')).wstring(), 0, 1), -1);
 }

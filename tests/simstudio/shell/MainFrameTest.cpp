@@ -1,7 +1,7 @@
 #include "RecordingHost.h"
 #include "ShellTestSupport.h"
 
-#include "simstudio/shell/MessagePresenter.h"
+#include "simstudio/uikit/QxMessageDlg.h"
 #include "simstudio/shell/ShellMessages.h"
 
 #include <gtest/gtest.h>
@@ -29,7 +29,7 @@ protected:
     }
     // Waits until the stop cell is set, as a run body does between blocks.
     long RunUntilStopped() {
-        while (!__atomic_load_n(&kernel.stopCell, __ATOMIC_SEQ_CST))
+        while (!kernel.stopCell.load())
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         return 0;
     }
@@ -117,7 +117,8 @@ TEST_F(FrameTest, RunEndingWithErrorsDrainsTheErrorQueueOnce) {
 TEST_F(FrameTest, ErrorQueueThatRunsDryEarlyEndsAtTheFirstEmptyTake) {
     kernel.errors = {FakeKernel::Message(L"only", 2)};
     kernel.reportedErrorCount = 4;
-    EXPECT_EQ(PresentErrorQueue(kernel, out), kMessageOk);
+    CQxMessageDlg dialog(kernel, [this](const std::wstring& row) { out.Err(row); });
+    EXPECT_EQ(dialog.DoModalErrors(1), kMessageOk);
     EXPECT_EQ(out.err.size(), 1u);
     EXPECT_EQ(kernel.simErrorDetected, 0);
 }
@@ -155,7 +156,7 @@ TEST_F(FrameTest, CloseDuringAJobStopsItAndClosesAfterIt) {
     frame.Dispatch(kClose, 0, 0);
     EXPECT_FALSE(frame.IsClosed());
     EXPECT_TRUE(frame.CloseAfterJob());
-    EXPECT_EQ(kernel.stopCell, 1);
+    EXPECT_EQ(kernel.stopCell.load(), 1);
     Pump(frame);
     EXPECT_TRUE(frame.IsClosed());
     EXPECT_EQ(frame.ExitCode(), 5);
@@ -216,7 +217,7 @@ TEST_F(FrameTest, InterruptStopsTheJobAndCloses) {
     const int code = frame.RunHeadless();
     signaller.join();
     EXPECT_TRUE(frame.IsClosed());
-    EXPECT_EQ(kernel.stopCell, 1);
+    EXPECT_EQ(kernel.stopCell.load(), 1);
     EXPECT_EQ(code, 5);
 }
 

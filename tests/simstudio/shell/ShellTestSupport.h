@@ -7,7 +7,11 @@
 
 #include "nckernel/NcMessage.h"
 
+#include "platform/Utf8.h"
+
+#include <atomic>
 #include <condition_variable>
+#include <fstream>
 #include <cstring>
 #include <deque>
 #include <functional>
@@ -23,7 +27,7 @@ public:
     long reportedErrorCount = -1; // -1: the queue's size
     int simErrorDetected = 0;
     long autoMode = 0, macroHideSingle = 0;
-    std::int16_t stopCell = 0;
+    std::atomic<std::int16_t> stopCell{0};
     std::map<long, long> paramU;
     std::map<int, std::uint32_t> simSettings;
     std::function<long()> runBody = [] { return 0L; };
@@ -61,7 +65,7 @@ public:
     }
     long guiGetOptAutoMode() override { return autoMode; }
     long guiGetMacroHideSingle() override { return macroHideSingle; }
-    std::int16_t* guiGetGuiStop() override { return &stopCell; }
+    std::atomic<std::int16_t>* guiGetGuiStop() override { return &stopCell; }
     long guiGetParamFieldU(long slot) override { return paramU.count(slot) ? paramU[slot] : 0; }
     std::uint32_t guiGetSimSetting(int group) override { return simSettings[group]; }
     void guiSetSimSetting(int group, std::uint32_t word, std::uint32_t mask) override {
@@ -79,6 +83,16 @@ public:
         loaded.push_back(L"nc" + std::to_wstring(channel) + L":" + path);
         return loadStatus;
     }
+    long guiFileSaveWrk(long, long, const wchar_t* path) override { return Save("wrk", path); }
+    long guiFileSaveWrkForBatch(long, long, const wchar_t* path) override { return Save("wrk", path); }
+    long guiFileSaveWrkToStl(long, const wchar_t* path) override { return Save("stl", path); }
+    long guiFileSaveWrkToDxf(long, const wchar_t* path) override { return Save("dxf", path); }
+    long Save(const char* kind, const wchar_t* path) {
+        saved.push_back(std::string(kind) + ":" + platform::Utf8FromWide(path));
+        std::ofstream(platform::Utf8FromWide(path)) << kind;
+        return 0;
+    }
+    std::vector<std::string> saved;
     long ContinuousRun() override {
         ++runs;
         return runBody();
