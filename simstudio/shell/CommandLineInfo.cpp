@@ -337,8 +337,11 @@ void CCLInfo::ParseCommandLine(const std::vector<std::wstring>& arguments) {
         const bool marked = argument.size() > 1 && (argument[0] == L'/' || argument[0] == L'-');
         const std::string name = marked ? platform::Utf8FromWide(argument.substr(1)) : std::string();
         const bool known = marked && (FindOption(name.c_str()) || strcasecmp(name.c_str(), "headless") == 0);
-        // "-x" or "/x" without a path separator is an option the table lacks; "/x/t.bat" is a value.
-        const bool unknownOption = marked && !known && name.find_first_of("/\\.") == std::string::npos;
+        // Where no value is awaited, "-x" or "/x" without a path separator or point is an option the
+        // table lacks; "/x/t.bat", and "-5" after /prec, are values.
+        const bool valueAwaited = TakesValue(OptionOfNumber(m_nPending));
+        const bool unknownOption =
+            marked && !known && !valueAwaited && name.find_first_of("/\\.") == std::string::npos;
         if (known || unknownOption)
             ParseParamFlag(name);
         else

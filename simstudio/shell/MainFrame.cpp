@@ -12,6 +12,8 @@
 using namespace ShellMessage;
 
 namespace {
+constexpr int kRunTextId = 20087;
+constexpr int kResetTextId = 20088;
 std::atomic<int> g_stopSignal{0};
 
 extern "C" void OnStopSignal(int) {
@@ -173,22 +175,21 @@ bool CMainFrame::StartJob(std::unique_ptr<CQxThreadAction> job) {
 }
 
 bool CMainFrame::StartBodyJob(std::uint32_t bits, int textId, int marquee, std::function<long()> body,
-                              int followUp, unsigned doneMessage) {
+                              int followUp) {
     return StartBodyJobWith(
-        bits, textId, marquee, std::move(body), [followUp](int) { return followUp; }, doneMessage);
+        bits, textId, marquee, std::move(body), [followUp](int) { return followUp; }, 1);
 }
 
 bool CMainFrame::StartBodyJobWith(std::uint32_t bits, int textId, int marquee, std::function<long()> body,
-                                  std::function<int(int)> followUp, unsigned doneMessage) {
+                                  std::function<int(int)> followUp, int notify) {
     if (m_pJob) return false; // one frame job at a time: a second request is dropped
     auto job = std::make_unique<FrameJob>(*this, bits, std::move(followUp));
     job->m_pOwner = this;
-    job->m_bNotify = 1;
+    job->m_bNotify = notify;
     job->m_bMarquee = marquee;
     job->m_nTextId = textId;
     FrameJobProc* proc = job->CreateThreadProc<FrameJobProc>();
     proc->body = std::move(body);
-    m_nJobDoneMessage = doneMessage;
     return StartJob(std::move(job));
 }
 
@@ -282,7 +283,7 @@ void CMainFrame::BatchAfterJob(std::uint32_t word) {
 }
 
 void CMainFrame::StopJob() {
-    if (m_pJob && m_pGuiStop) *m_pGuiStop = 1;
+    if ((m_nRunFlags & RunBit::kStoppable) && m_pGuiStop) *m_pGuiStop = 1;
 }
 
 // ---------------------------------------------------------------- notifications
@@ -327,20 +328,29 @@ long CMainFrame::OnMacroDebugRefresh() {
 
 // ---------------------------------------------------------------- simulation
 
-void CMainFrame::ChangeRunFlags(std::uint32_t set, std::uint32_t clear) {
-    m_nRunFlags = (m_nRunFlags | set) & ~clear;
+int CMainFrame::ChangeRunFlags(std::uint32_t clear, std::uint32_t set) {
+    const std::uint32_t word = (m_nRunFlags & ~clear) | set;
+    if (word == m_nRunFlags) return 0;
+    m_nRunFlags = word;
+    return 1;
 }
 
 bool CMainFrame::StartSimulation(std::uint32_t runBits) {
     if (m_pJob) return false;
+    // A stop request left from the last run would end this one at its first block.
     if (m_pGuiStop) *m_pGuiStop = 0;
-    return StartBodyJob(
-        runBits, 0, 0, [this] { return m_kernel.ContinuousRun(); }, 3, 0);
+    const bool continuous = (runBits & RunBit::kContinuousRun) != 0;
+    auto body = continuous ? std::function<long()>([this] { return m_kernel.ContinuousRun(); })
+                           : std::function<long()>([this] { return m_kernel.SingleBlock(); });
+    // A single block shows no progress and leaves the status text alone.
+    return StartBodyJobWith(
+        runBits, continuous ? kRunTextId : 0, continuous ? 1 : 0, std::move(body), [](int) { return 3; },
+        continuous ? 1 : 0);
 }
 
 bool CMainFrame::StartReset() {
-    if (m_pJob) return false;
+    if (m_pJob || (m_nRunFlags & RunBit::kSingleStep)) return false;
     if (m_pGuiStop) *m_pGuiStop = 0;
     return StartBodyJob(
-        RunBit::kReset, 0, 1, [this] { return m_kernel.SimulationReset(); }, 3, 0);
+        RunBit::kReset, kResetTextId, 1, [this] { return m_kernel.SimulationReset(); }, 3);
 }

@@ -54,8 +54,8 @@ public:
     long OnMacroDebugRefresh();
 
     // ---- simulation ----
-    // Sets or clears bits of the running-job word (clearing 0x40000 ends a pick mode).
-    void ChangeRunFlags(std::uint32_t set, std::uint32_t clear);
+    // The running-job word := (word & ~clear) | set; 0 when that changed nothing.
+    int ChangeRunFlags(std::uint32_t clear, std::uint32_t set);
     bool StartSimulation(std::uint32_t runBits);
     bool StartReset();
     void StopJob();
@@ -102,8 +102,8 @@ public:
     int ViewRedraws() const { return m_nViewRedraws; }
 
     // ---- IJobFrame, IJobWindow ----
-    void SetRunBits(std::uint32_t bits) override { ChangeRunFlags(bits, 0); }
-    void ClearRunBits(std::uint32_t bits) override { ChangeRunFlags(0, bits); }
+    void SetRunBits(std::uint32_t bits) override { ChangeRunFlags(0, bits); }
+    void ClearRunBits(std::uint32_t bits) override { ChangeRunFlags(bits, 0); }
     void SetJobText(const std::wstring& text) override { m_strJobText = text; }
     platform::INotificationSink* NotifySink() override { return &m_queue; }
     long SendMessage(unsigned message, std::uintptr_t wparam, std::intptr_t lparam) override {
@@ -153,11 +153,11 @@ public:
     void ShowMessageDialog() override;
 
 private:
-    // A frame job of the given bits whose body is `body`; `followUp` is OnDone's code.
-    bool StartBodyJob(std::uint32_t bits, int textId, int marquee, std::function<long()> body, int followUp,
-                      unsigned doneMessage);
+    // A frame job of the given bits whose body is `body`; `followUp` is OnDone's code. Its end in a
+    // batch posts the cycle's next message by the job's bits (see BatchAfterJob).
+    bool StartBodyJob(std::uint32_t bits, int textId, int marquee, std::function<long()> body, int followUp);
     bool StartBodyJobWith(std::uint32_t bits, int textId, int marquee, std::function<long()> body,
-                          std::function<int(int)> followUp, unsigned doneMessage);
+                          std::function<int(int)> followUp, int notify);
     int ShowErrorsDialog();
     void OnClose();
     void BatchAfterJob(std::uint32_t word);
@@ -171,7 +171,6 @@ private:
     platform::TimerTable m_timers;
 
     std::unique_ptr<CQxBaseThreadAction> m_pJob;
-    unsigned m_nJobDoneMessage = 0;
     std::atomic<std::int16_t>* m_pGuiStop = nullptr;
     std::uint32_t m_nRunFlags = 0;
     std::uint32_t m_nBatchWord = 0;

@@ -56,7 +56,7 @@ bool CMainFrame::StartBatchProjectLoad(const std::wstring& folderAndStem, unsign
     if (m_projectWriter && !m_projectWriter(project)) return false;
     // The project load itself belongs to the project files; the job keeps the order of the cycle.
     return StartBodyJob(
-        RunBit::kReset | RunBit::kBatchStartLoad, 0, 1, [] { return 0L; }, 0, 0);
+        RunBit::kReset | RunBit::kBatchStartLoad, 0, 1, [] { return 0L; }, 0);
 }
 
 void CMainFrame::EnterUnattendedRun() {
@@ -64,40 +64,35 @@ void CMainFrame::EnterUnattendedRun() {
         SetSimSettingGroup5(SimSettingWord(5) & ~0xEu, 0x7E);
         SetSimSettingGroup1(SimSettingWord(1) & ~0x1u, 0x1);
     }
-    ChangeRunFlags(RunBit::kBatchStep, 0);
+    ChangeRunFlags(0, RunBit::kBatchStep);
     m_nExitCode = 2;
     m_kernel.guiSetSimSetting(22, m_kernel.guiGetSimSetting(22) & ~0x6u, 0xFFFFFFFFu);
     SetSimSettingGroup1(SimSettingWord(1) | 0x2u, 0x42);
     SetSimSettingGroup5(SimSettingWord(5) & ~0x1580u, 0x1580);
 }
 
-bool CMainFrame::StartResetJob(unsigned doneMessage) {
-    if (m_pJob) return false;
-    if (m_pGuiStop) *m_pGuiStop = 0;
-    return StartBodyJob(
-        RunBit::kReset, 0, 1, [this] { return m_kernel.SimulationReset(); }, 3, doneMessage);
+bool CMainFrame::StartResetJob(unsigned) {
+    return StartReset();
 }
 
-bool CMainFrame::StartRunJob(unsigned doneMessage) {
+bool CMainFrame::StartRunJob(unsigned) {
     if (m_pJob) return false;
-    ChangeRunFlags(0, RunBit::kBatchStep);
-    if (m_pGuiStop) *m_pGuiStop = 0;
-    return StartBodyJob(
-        RunBit::kContinuousRun, 0, 0, [this] { return m_kernel.ContinuousRun(); }, 3, doneMessage);
+    ChangeRunFlags(RunBit::kBatchStep, 0);
+    return StartSimulation(RunBit::kContinuousRun);
 }
 
 void CMainFrame::StartThickCheck(double thickness, const std::wstring& name, unsigned doneMessage) {
     const bool started = StartBodyJobWith(
         RunBit::kOtherJob | RunBit::kThickCheck, 0, 1,
         [this, thickness, name] { return m_kernel.ThicknessCheck(thickness, name); },
-        [](int result) { return result != 0 ? 4 : 0; }, doneMessage);
+        [](int result) { return result != 0 ? 4 : 0; }, 1);
     if (!started) Post(doneMessage, 0, 0);
 }
 
 void CMainFrame::StartModelComp(unsigned doneMessage) {
     const bool started = StartBodyJobWith(
         RunBit::kOtherJob | RunBit::kModelComp, 0, 1, [this] { return m_kernel.ModelComparison(); },
-        [](int result) { return result == 0 || result == 1 ? result : 4; }, doneMessage);
+        [](int result) { return result == 0 || result == 1 ? result : 4; }, 1);
     if (!started) Post(doneMessage, 0, 0);
 }
 
@@ -107,7 +102,7 @@ void CMainFrame::SetCountdown(long seconds, unsigned doneMessage) {
     m_nCountdownTotal = seconds;
     m_nCountdownDone = doneMessage;
     if (seconds > 0 && !m_bCounting) {
-        ChangeRunFlags(RunBit::kOtherJob | RunBit::kCountdown, 0);
+        ChangeRunFlags(0, RunBit::kOtherJob | RunBit::kCountdown);
         m_bCounting = true;
         m_nCountdownTick = 0;
         m_strJobText = std::to_wstring(seconds) + L" " +
@@ -136,7 +131,7 @@ void CMainFrame::EndCountdown() {
     m_timers.KillTimer(ShellTimer::kCountdown);
     m_strJobText.clear();
     m_bCounting = false;
-    ChangeRunFlags(0, RunBit::kOtherJob | RunBit::kCountdown);
+    ChangeRunFlags(RunBit::kOtherJob | RunBit::kCountdown, 0);
     if (m_nBatchWord) Post(m_nCountdownDone ? m_nCountdownDone : BatchMessage::kNextStep, 0, 0);
 }
 
@@ -157,10 +152,9 @@ long CMainFrame::LoadToolFileAndRefresh(int channel, const std::wstring& path, c
 
 long CMainFrame::LoadNcFiles(int channel, const std::vector<std::wstring>& paths, int showErrors) {
     long status = 0;
-    for (const std::wstring& path : paths) {
-        status = path.size() > kMaxPath ? -1 : m_kernel.guiFileOpenNc(channel, path.c_str());
-        if (status < 0) break;
-    }
+    for (const std::wstring& path : paths)
+        if (path.size() > kMaxPath) status = -5; // a cut path would open another file
+    if (status == 0) status = m_kernel.OpenNcFiles(channel, paths);
     if (status < 0 && showErrors) ShowMessageDialog();
     Post(kKernelStatus, 0, 0);
     return status;
@@ -271,7 +265,7 @@ int CMainFrame::CloseAllFiles() {
                 break;
             }
     }
-    ChangeRunFlags(RunBit::kOtherJob | 0x8u, 0);
+    ChangeRunFlags(0, RunBit::kOtherJob | 0x8u);
     SaveKeepFile(m_strProjectPath);
     return 1;
 }

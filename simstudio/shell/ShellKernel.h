@@ -7,6 +7,7 @@
 #include <atomic>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 struct tagMessage;
 
@@ -28,13 +29,15 @@ public:
     // Loads and the bodies of the frame's jobs (the run and reset bodies run on a worker thread).
     virtual long guiFileOpenMch(const wchar_t* path) = 0;
     virtual long guiFileOpenTool(int channel, const wchar_t* path) = 0;
-    virtual long guiFileOpenNc(int channel, const wchar_t* path) = 0;
+    // The channel's NC program pane opens the files (the first replaces its program).
+    virtual long OpenNcFiles(int channel, const std::vector<std::wstring>& paths) = 0;
     // Stock output (the writers of the analysis library pick one).
     virtual long guiFileSaveWrk(long stockId, long flag, const wchar_t* path) = 0;
     virtual long guiFileSaveWrkForBatch(long stockId, long flag, const wchar_t* path) = 0;
     virtual long guiFileSaveWrkToStl(long stockId, const wchar_t* path) = 0;
     virtual long guiFileSaveWrkToDxf(long stockId, const wchar_t* path) = 0;
     virtual long ContinuousRun() = 0;
+    virtual long SingleBlock() = 0;
     virtual long SimulationReset() = 0;
     virtual long ThicknessCheck(double thickness, const std::wstring& name) = 0;
     // 0 equal, 1 different, anything else failed.

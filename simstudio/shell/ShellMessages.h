@@ -46,4 +46,5 @@ constexpr unsigned kContinuousRun = 0x20000;
 constexpr unsigned kReset = 0x40000;
 constexpr unsigned kBatchStep = 0x1000000;
 constexpr unsigned kOtherJob = 0x80000000u;
+constexpr unsigned kStoppable = 0x01FF0001u;
 } // namespace RunBit

@@ -15,9 +15,7 @@ namespace {
 class BatchRoad : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = (std::filesystem::temp_directory_path() / "shellbatchXXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir = pattern;
+        ASSERT_FALSE(scratch.path.empty());
         std::filesystem::create_directories(dir / "data");
         std::ofstream(dir / "a.nc") << "G0X0\n";
         frame.SetDataFolder((dir / "data").wstring());
@@ -27,7 +25,6 @@ protected:
             return writerWorks;
         });
     }
-    void TearDown() override { std::filesystem::remove_all(dir); }
 
     // Runs a batch file of this text through the headless loop; returns the exit code.
     int Run(const char* text, bool writeFile = true) {
@@ -39,7 +36,8 @@ protected:
         return frame.RunHeadless();
     }
 
-    std::filesystem::path dir;
+    ScratchDir scratch;
+    const std::filesystem::path& dir = scratch.path;
     FakeKernel kernel;
     RecordingHost batchKernel;
     CapturedOutput out;

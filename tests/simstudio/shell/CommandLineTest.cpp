@@ -39,6 +39,10 @@ TEST(CommandLine, BatchInAnyCaseAndMark) {
     }
     // A value that begins with a slash is not an option.
     EXPECT_EQ(Parse({L"/batch", L"/x/t.bat"}).m_szPath[0], L"/x/t.bat");
+    const CCLInfo negative = Parse({L"/prec", L"-5", L"/arc90tol", L"-0.5"});
+    EXPECT_DOUBLE_EQ(negative.m_dValue[0], -5.0);
+    EXPECT_DOUBLE_EQ(negative.m_dValue[2], -0.5);
+    EXPECT_TRUE(negative.HeadlessProblem().find(L"unknown") == std::wstring::npos);
 }
 
 TEST(CommandLine, BracketedToolPathOverTwoArguments) {

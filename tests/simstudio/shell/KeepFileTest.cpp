@@ -14,12 +14,9 @@ namespace {
 class KeepFileTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = (std::filesystem::temp_directory_path() / "keepXXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir = pattern;
+        ASSERT_FALSE(scratch.path.empty());
         keep = (dir / "keep.mlxx").wstring();
     }
-    void TearDown() override { std::filesystem::remove_all(dir); }
     std::string Bytes() const {
         std::ifstream in(dir / "keep.mlxx", std::ios::binary);
         return std::string(std::istreambuf_iterator<char>(in), {});
@@ -27,7 +24,8 @@ protected:
     void WriteBytes(const std::string& bytes) const {
         std::ofstream(dir / "keep.mlxx", std::ios::binary) << bytes;
     }
-    std::filesystem::path dir;
+    ScratchDir scratch;
+    const std::filesystem::path& dir = scratch.path;
     std::wstring keep;
 };
 

@@ -162,13 +162,18 @@ TEST_F(FrameTest, CloseDuringAJobStopsItAndClosesAfterIt) {
     EXPECT_EQ(frame.ExitCode(), 5);
 }
 
+struct GatedProc : CQxThreadProc {
+    Gate* gate = nullptr;
+    void Run() override { gate->Wait(); }
+};
+
 TEST_F(FrameTest, BurstsOfNotificationsCostOneUpdateEach) {
     Gate gate;
-    kernel.runBody = [&] {
-        gate.Wait();
-        return 0L;
-    };
-    ASSERT_TRUE(frame.StartSimulation(RunBit::kContinuousRun));
+    auto job = std::make_unique<CQxThreadAction>(frame, RunBit::kOtherJob);
+    job->m_pOwner = &frame;
+    job->m_bNotify = 1; // a percent bar
+    job->CreateThreadProc<GatedProc>()->gate = &gate;
+    ASSERT_TRUE(frame.StartJob(std::move(job)));
     platform::Notification n;
     // The start message has been handled; queue a burst behind it.
     for (int i = 1; i <= 50; ++i) {
@@ -188,6 +193,47 @@ TEST_F(FrameTest, ProgressWithoutANotifyingJobChangesNothing) {
     frame.Dispatch(kKernelProgress, 40, 0);
     EXPECT_TRUE(PercentLines().empty());
     EXPECT_EQ(frame.ProgressPercent(), -1);
+
+    // A single block is silent: no progress, no job text.
+    kernel.runBody = [] { return 0L; };
+    ASSERT_TRUE(frame.StartSimulation(RunBit::kSingleStep));
+    frame.Dispatch(kKernelProgress, 40, 0);
+    EXPECT_FALSE(frame.JobProgressShown());
+    EXPECT_TRUE(out.out.empty());
+    Pump(frame);
+    EXPECT_EQ(kernel.singles, 1);
+    EXPECT_EQ(kernel.runs, 0);
+}
+
+TEST_F(FrameTest, ContinuousRunShowsItsTextAndAMarquee) {
+    Gate gate;
+    kernel.runBody = [&] {
+        gate.Wait();
+        return 0L;
+    };
+    ASSERT_TRUE(frame.StartSimulation(RunBit::kContinuousRun));
+    EXPECT_TRUE(frame.JobProgressShown());
+    EXPECT_EQ(frame.ProgressTimer(), static_cast<int>(ShellTimer::kMarquee));
+    EXPECT_TRUE(frame.Timers().IsRunning(ShellTimer::kMarquee));
+    ASSERT_EQ(out.out.size(), 1u);
+    EXPECT_FALSE(out.out[0].empty());
+    frame.Dispatch(kKernelProgress, 40, 0); // the marquee takes no percent
+    EXPECT_TRUE(PercentLines().empty());
+    gate.Open();
+    Pump(frame);
+    EXPECT_FALSE(frame.Timers().IsRunning(ShellTimer::kMarquee));
+    EXPECT_TRUE(frame.JobText().empty());
+}
+
+TEST_F(FrameTest, StopOnlyReachesAStoppableJob) {
+    frame.Dispatch(kCommand, kCmdStop, 0);
+    EXPECT_EQ(kernel.stopCell.load(), 0);
+    kernel.runBody = [this] { return RunUntilStopped(); };
+    ASSERT_TRUE(frame.StartSimulation(RunBit::kContinuousRun));
+    frame.Dispatch(kCommand, kCmdStop, 0);
+    EXPECT_EQ(kernel.stopCell.load(), 1);
+    Pump(frame);
+    EXPECT_FALSE(frame.IsClosed());
 }
 
 TEST_F(FrameTest, ExecDoneWritesOnlyNewMessages) {

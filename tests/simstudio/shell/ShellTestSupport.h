@@ -13,7 +13,9 @@
 #include <condition_variable>
 #include <fstream>
 #include <cstring>
+#include <cstdlib>
 #include <deque>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <mutex>
@@ -79,8 +81,9 @@ public:
         loaded.push_back(L"tol" + std::to_wstring(channel) + L":" + path);
         return loadStatus;
     }
-    long guiFileOpenNc(int channel, const wchar_t* path) override {
-        loaded.push_back(L"nc" + std::to_wstring(channel) + L":" + path);
+    long OpenNcFiles(int channel, const std::vector<std::wstring>& paths) override {
+        for (const auto& path : paths)
+            loaded.push_back(L"nc" + std::to_wstring(channel) + L":" + path);
         return loadStatus;
     }
     long guiFileSaveWrk(long, long, const wchar_t* path) override { return Save("wrk", path); }
@@ -97,6 +100,11 @@ public:
         ++runs;
         return runBody();
     }
+    long SingleBlock() override {
+        ++singles;
+        return 0;
+    }
+    int singles = 0;
     long SimulationReset() override {
         ++resets;
         return resetBody();
@@ -129,6 +137,19 @@ private:
     std::mutex m_mutex;
     std::condition_variable m_cv;
     bool m_open = false;
+};
+
+// A private scratch folder, removed with its content.
+struct ScratchDir {
+    ScratchDir() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "shelltestXXXXXX").string();
+        if (mkdtemp(pattern.data())) path = pattern;
+    }
+    ~ScratchDir() {
+        std::error_code ignored;
+        std::filesystem::remove_all(path, ignored);
+    }
+    std::filesystem::path path;
 };
 
 // Feeds queued messages to the frame until the queue is empty and no job runs, or the frame closed;
