@@ -30,6 +30,9 @@ public:
     void MakePathsAbsolute();
     // Applies the one-argument bracket rule and fills a cleared pack.
     void FillKernelParamFields(tagGUIPackParams& pack);
+    // Hands the filled pack to the kernel (guiInitParamFields): 0 accepted, -9993 or -9994 refused.
+    // Defined with the kernel calls (simstudio_shell_nckernel).
+    long InitKernelParamFields();
 
     // The argument walk: options, values and bare arguments left to right, then the paths made
     // absolute. An argument is an option only when '/' or '-' is followed by a name of the table (or

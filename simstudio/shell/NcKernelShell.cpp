@@ -1,5 +1,6 @@
 #include "simstudio/shell/NcKernelShell.h"
 
+#include "simstudio/shell/CommandLineInfo.h"
 #include "simstudio/shell/NcStatWnd.h"
 
 #include "nckernel/GuiFiles.h"
@@ -8,11 +9,19 @@
 #include "nckernel/GuiSettings.h"
 #include "nckernel/interp/RunControl.h"
 
+#include <memory>
+
 namespace {
 // The kernel library exports no stock output, tool file, thickness check or model comparison
 // yet; these report failure so that no caller takes them for done.
 constexpr long kNotAvailable = -1;
 } // namespace
+
+long CCLInfo::InitKernelParamFields() {
+    auto pack = std::make_unique<tagGUIPackParams>();
+    FillKernelParamFields(*pack);
+    return guiInitParamFields(*pack);
+}
 
 void NcKernelShell::ConnectFrame(platform::INotificationSink* frame) {
     guiSetFrameHwnd(frame);

@@ -4,6 +4,7 @@
 #include "RecordingHost.h"
 #include "ShellTestSupport.h"
 
+#include "simstudio/shell/CommandLineInfo.h"
 #include "simstudio/shell/NcKernelShell.h"
 #include "simstudio/shell/NcStatWnd.h"
 #include "simstudio/shell/ShellMessages.h"
@@ -19,8 +20,6 @@
 #include <fstream>
 
 namespace {
-
-constexpr int kEditionVornField = 75;
 
 // Records the progress values sent to a job's owner and passes every message on to the frame.
 struct ProgressOwner : IJobWindow {
@@ -39,9 +38,11 @@ struct RunProc : CQxThreadProc {
 };
 
 TEST(KernelEndToEnd, RunProgressReachesTheFrameInStepsOfFive) {
-    tagGUIPackParams pack{};
-    pack.bFlag[kEditionVornField] = 1;
-    ASSERT_EQ(guiInitParamFields(pack), 0);
+    // The edition comes from the command line, as at start-up; without one the kernel refuses.
+    EXPECT_EQ(CCLInfo(L"/").InitKernelParamFields(), -9994);
+    CCLInfo commandLine(L"/");
+    commandLine.ParseCommandLine({L"/vorn_%_", L"/memsize", L"64"});
+    ASSERT_EQ(commandLine.InitKernelParamFields(), 0);
     ASSERT_EQ(guiInitDll(1), 0);
 
     NcKernelShell kernel;
