@@ -90,6 +90,16 @@ int CQxBaseThreadAction::CreateThreadProc(std::unique_ptr<CQxThreadProc> proc) {
     return 1;
 }
 
+int CQxStdThreadAction::Start() {
+    if (m_bNotify && m_pOwner && m_pOwnerQueue)
+        m_pOwner->SendMessage(ShellMessage::kThreadTitle, static_cast<std::uintptr_t>(m_nTextId), 0);
+    return CQxBaseThreadAction::Start();
+}
+
+void CQxStdThreadAction::AfterCreate() {
+    m_pProc->m_pNotifyWnd = m_pOwnerQueue;
+}
+
 CQxThreadAction::~CQxThreadAction() {
     Join();
     m_frame.ClearRunBits(m_nJobBits);

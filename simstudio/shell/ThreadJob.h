@@ -80,6 +80,19 @@ private:
     std::thread m_thread;
 };
 
+// A job owned by a dialog: the dialog titles its progress window from 0x4283 and receives the
+// worker's 0x4280 in its own queue.
+class CQxStdThreadAction : public CQxBaseThreadAction {
+public:
+    // `ownerQueue`: the owner dialog's queue; null while the dialog has no window.
+    explicit CQxStdThreadAction(platform::INotificationSink* ownerQueue) : m_pOwnerQueue(ownerQueue) {}
+    int Start() override;
+    void AfterCreate() override;
+
+private:
+    platform::INotificationSink* m_pOwnerQueue;
+};
+
 // What a frame-owned job needs of the main frame.
 class IJobFrame {
 public:

@@ -95,6 +95,37 @@ TEST(ThreadAction, ARefusedThreadTakesItsProgressDisplayDownAgain) {
     EXPECT_EQ(owner.sent, (std::vector<Sent>{{kThreadStartStop, 0, 1}, {kThreadStartStop, 0, 0}}));
 }
 
+TEST(ThreadAction, DialogJobTitlesItsOwnerAndEndsInTheDialogsQueue) {
+    platform::QueueNotificationSink dialogQueue;
+    RecordingOwner dialog;
+    CQxStdThreadAction action(&dialogQueue);
+    action.m_pOwner = &dialog;
+    action.m_bNotify = 1;
+    action.m_bMarquee = 1;
+    action.m_nTextId = 20179;
+    action.CreateThreadProc<CQxThreadProc>();
+    EXPECT_EQ(action.m_pProc->m_pNotifyWnd, &dialogQueue);
+    ASSERT_EQ(action.Start(), 1);
+    platform::Notification n;
+    ASSERT_TRUE(dialogQueue.WaitTake(n, 5000));
+    EXPECT_EQ(n.message, kThreadDone);
+    action.Finish();
+    using Sent = std::tuple<unsigned, std::uintptr_t, std::intptr_t>;
+    EXPECT_EQ(
+        dialog.sent,
+        (std::vector<Sent>{{kThreadTitle, 20179, 0}, {kThreadStartStop, 1, 1}, {kThreadStartStop, 1, 0}}));
+
+    // Without the dialog's window there is no title.
+    RecordingOwner hidden;
+    CQxStdThreadAction silent(nullptr);
+    silent.m_pOwner = &hidden;
+    silent.m_bNotify = 1;
+    silent.CreateThreadProc<CQxThreadProc>();
+    ASSERT_EQ(silent.Start(), 1);
+    silent.Join();
+    EXPECT_EQ(std::get<0>(hidden.sent.at(0)), kThreadStartStop);
+}
+
 TEST(ThreadAction, FreeingAnActionWaitsForItsRunningBody) {
     std::atomic<bool> finished{false};
     {
