@@ -71,7 +71,11 @@ public:
 
     // ---- batch ----
     void OnStartBatch();
+    // Start-up: the keep file's project is noted, timer 17 set, and the start-up finished.
+    long RestoreLastProject();
+    // The start-up is done; a batch run posts its first step.
     void FinishStartup();
+    bool StartupDone() const { return m_bStartupDone; }
     BatchCycle& Cycle() { return m_cycle; }
 
     // ---- state the application hands over ----
@@ -176,6 +180,7 @@ private:
     std::uint32_t m_nBatchWord = 0;
     int m_nExitCode = 0;
     bool m_bClosed = false;
+    bool m_bStartupDone = false;
     int m_bCloseAfterJob = 0;
     bool m_bDialogAskedClose = false;
     bool m_bAutoContinue = false;

@@ -287,10 +287,16 @@ void CMainFrame::OnStartBatch() {
     m_cycle.OnBatchStart(m_strBatchPath, m_strBatchPath);
 }
 
-void CMainFrame::FinishStartup() {
-    if (m_nBatchWord) {
-        Post(BatchMessage::kStart, 0, 0);
-        return;
-    }
+long CMainFrame::RestoreLastProject() {
+    if (m_pJob) return 0;
     m_strStartupKeepPath = ReadKeepFile();
+    m_timers.SetTimer(ShellTimer::kStartupLoad, 120000);
+    // The start-up project loads belong to the project files; without them the start-up ends here.
+    FinishStartup();
+    return 1;
+}
+
+void CMainFrame::FinishStartup() {
+    m_bStartupDone = true;
+    if (m_nBatchWord) Post(BatchMessage::kStart, 0, 0);
 }

@@ -89,6 +89,16 @@ TEST_F(KeepFileTest, TheFrameWritesNoneInABatch) {
     interactive.SetProjectPath(L"/p/a.prjx");
     interactive.Dispatch(0x10, 0, 0);
     EXPECT_EQ(interactive.ReadKeepFile(), L"/p/a.prjx");
+
+    // The next start notes it.
+    CMainFrame next(kernel, batchKernel, out);
+    next.SetDataFolder(dir.wstring());
+    EXPECT_EQ(next.RestoreLastProject(), 1);
+    EXPECT_EQ(next.StartupKeepPath(), L"/p/a.prjx");
+    EXPECT_TRUE(next.StartupDone());
+    EXPECT_TRUE(next.Timers().IsRunning(17));
+    next.OnTimer(17);
+    EXPECT_FALSE(next.Timers().IsRunning(17));
 }
 
 } // namespace
