@@ -262,9 +262,16 @@ long CMainFrame::OnThreadDone() {
     }
     if (m_nBatchWord)
         BatchAfterJob(word);
+    else if (word & RunBit::kProjectLoad)
+        AfterStartupLoad();
     else if (word & (RunBit::kSingleStep | RunBit::kContinuousRun | RunBit::kReset | RunBit::kOtherJob))
         RedrawViews();
     return 0;
+}
+
+void CMainFrame::AfterStartupLoad() {
+    // No windows to place headless: both layout steps end in the finished start-up.
+    if (m_nLayoutRestore == 1 || m_nLayoutRestore == 2) FinishStartup();
 }
 
 void CMainFrame::BatchAfterJob(std::uint32_t word) {
@@ -273,7 +280,7 @@ void CMainFrame::BatchAfterJob(std::uint32_t word) {
     } else if (word & RunBit::kContinuousRun) {
         Post(BatchMessage::kAfterRun, 0, 0);
     } else if (word & RunBit::kProjectLoad) {
-        // Start-up layout: no windows here.
+        AfterStartupLoad();
     } else if (word & RunBit::kReset) {
         RedrawViews();
         Post((word & RunBit::kBatchStartLoad) ? BatchMessage::kRead : BatchMessage::kAfterReset, 0, 0);

@@ -71,7 +71,11 @@ public:
 
     // ---- batch ----
     void OnStartBatch();
-    // Start-up: the keep file's project is noted, timer 17 set, and the start-up finished.
+    // A project load as a frame job holding `flags`; its body is the project library's load. 1 when
+    // it started.
+    long StartLoadProject(std::uint32_t flags, const std::wstring& path, int loadMachine);
+    // Start-up: timer 17, and the project named at start or kept by the last close is loaded; the
+    // start-up is finished when the load has ended (at once when it cannot start).
     long RestoreLastProject();
     // The start-up is done; a batch run posts its first step.
     void FinishStartup();
@@ -90,6 +94,10 @@ public:
     // The writer of a project file (the project library's); without one the batch project is skipped.
     void SetProjectWriter(std::function<bool(const std::wstring&)> writer) {
         m_projectWriter = std::move(writer);
+    }
+    // The project library's load of a project file (path, load machine); runs as the job's body.
+    void SetProjectLoader(std::function<long(const std::wstring&, int)> loader) {
+        m_projectLoader = std::move(loader);
     }
 
     std::uint32_t RunFlags() const { return m_nRunFlags; }
@@ -165,6 +173,7 @@ private:
     int ShowErrorsDialog();
     void OnClose();
     void BatchAfterJob(std::uint32_t word);
+    void AfterStartupLoad();
     void CountdownTick();
     void EndCountdown();
     void PrintNewMessages();
@@ -207,6 +216,8 @@ private:
     long m_nRunNumber = 0;
     long m_nBatchPrompt = 0;
     std::function<bool(const std::wstring&)> m_projectWriter;
+    std::function<long(const std::wstring&, int)> m_projectLoader;
+    int m_nLayoutRestore = 0;
 
     long m_nMessagesShown = 0;
     int m_nNcRefreshes = 0;

@@ -17,6 +17,7 @@ constexpr std::size_t kMaxPath = 259;
 constexpr unsigned kBatchReportWindow = 0x40000;
 constexpr unsigned kBatchWordsAboveInteractive = 0xFFFF0000u;
 constexpr int kCountdownTextId = 20126;
+constexpr int kProjectLoadTextId = 20003;
 
 std::wstring FileStem(const std::wstring& folderAndStem) {
     const std::size_t split = folderAndStem.find_last_of(L"\\/");
@@ -54,9 +55,17 @@ bool CMainFrame::StartBatchProjectLoad(const std::wstring& folderAndStem, unsign
     const std::wstring project = WithSeparator(m_strDataFolder) + FileStem(folderAndStem) + L"_" +
                                  std::to_wstring(m_nRunNumber) + L".prjx";
     if (m_projectWriter && !m_projectWriter(project)) return false;
-    // The project load itself belongs to the project files; the job keeps the order of the cycle.
+    return StartLoadProject(RunBit::kReset | RunBit::kBatchStartLoad, project, 1) != 0;
+}
+
+long CMainFrame::StartLoadProject(std::uint32_t flags, const std::wstring& path, int loadMachine) {
+    if (m_pJob) return 0;
+    auto load = m_projectLoader;
     return StartBodyJob(
-        RunBit::kReset | RunBit::kBatchStartLoad, 0, 1, [] { return 0L; }, 0);
+               flags, kProjectLoadTextId, 1,
+               [load, path, loadMachine]() -> long { return load ? load(path, loadMachine) : 0; }, 0)
+               ? 1
+               : 0;
 }
 
 void CMainFrame::EnterUnattendedRun() {
@@ -291,12 +300,16 @@ long CMainFrame::RestoreLastProject() {
     if (m_pJob) return 0;
     m_strStartupKeepPath = ReadKeepFile();
     m_timers.SetTimer(ShellTimer::kStartupLoad, 120000);
-    // The start-up project loads belong to the project files; without them the start-up ends here.
-    FinishStartup();
-    return 1;
+    const std::wstring& project = m_strProjectPath.empty() ? m_strStartupKeepPath : m_strProjectPath;
+    m_nLayoutRestore = 2;
+    const long started = StartLoadProject(RunBit::kProjectLoad, project, 1);
+    // A start-up load that cannot run still ends in the finished start-up.
+    if (!started) FinishStartup();
+    return started;
 }
 
 void CMainFrame::FinishStartup() {
     m_bStartupDone = true;
+    m_nLayoutRestore = 0;
     if (m_nBatchWord) Post(BatchMessage::kStart, 0, 0);
 }

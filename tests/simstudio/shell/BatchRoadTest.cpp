@@ -24,6 +24,10 @@ protected:
             projects.push_back(path);
             return writerWorks;
         });
+        frame.SetProjectLoader([this](const std::wstring& path, int) {
+            loadedProjects.push_back(path);
+            return 0L;
+        });
     }
 
     // Runs a batch file of this text through the headless loop; returns the exit code.
@@ -42,7 +46,7 @@ protected:
     RecordingHost batchKernel;
     CapturedOutput out;
     CMainFrame frame{kernel, batchKernel, out};
-    std::vector<std::wstring> projects;
+    std::vector<std::wstring> projects, loadedProjects;
     bool writerWorks = true;
 };
 
@@ -55,6 +59,7 @@ TEST_F(BatchRoad, ResetRunAndCloseEndsAsSuccess) {
     EXPECT_EQ(frame.EnsureBatchRunner()->Command(0).DisplayState(), kStateDone);
     // The start project goes to the data folder under the run number, not beside the batch.
     EXPECT_EQ(projects, (std::vector<std::wstring>{(dir / "data" / "job_7.prjx").wstring()}));
+    EXPECT_EQ(loadedProjects, projects); // and is loaded back before the batch is read
     EXPECT_EQ(kernel.simSettings[1] & 0x2, 0x2u); // unattended running
 }
 

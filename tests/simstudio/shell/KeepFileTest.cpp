@@ -93,8 +93,16 @@ TEST_F(KeepFileTest, TheFrameWritesNoneInABatch) {
     // The next start notes it.
     CMainFrame next(kernel, batchKernel, out);
     next.SetDataFolder(dir.wstring());
+    std::wstring loaded;
+    next.SetProjectLoader([&loaded](const std::wstring& path, int) {
+        loaded = path;
+        return 0L;
+    });
     EXPECT_EQ(next.RestoreLastProject(), 1);
     EXPECT_EQ(next.StartupKeepPath(), L"/p/a.prjx");
+    EXPECT_FALSE(next.StartupDone()); // until the load has ended
+    Pump(next);
+    EXPECT_EQ(loaded, L"/p/a.prjx");
     EXPECT_TRUE(next.StartupDone());
     EXPECT_TRUE(next.Timers().IsRunning(17));
     next.OnTimer(17);
