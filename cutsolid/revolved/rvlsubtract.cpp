@@ -1,0 +1,260 @@
+// Turning subtraction: stock minus the revolved volume a cutting insert sweeps, worked on the profiles
+// in the (z, x) half plane. Both boundaries are split at their crossings, each piece is classified by its
+// mid-point (stock pieces outside the tool stay, tool pieces inside the stock stay, overlapping pieces by
+// the side their materials lie on), and the kept pieces are linked into the loop that holds the stock's
+// first start point.
+#include "cutsolid/slrevolved.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <cstdint>
+#include <new>
+#include <vector>
+
+#include "cutsolid/revolved/rvlgeom2.h"
+
+namespace {
+
+using cutsolid::revolved::P2;
+using cutsolid::revolved::Seg2;
+
+std::atomic<bool> gMinMaxCheck{true};
+
+struct Piece {
+    P2 a, b;
+    const tagRvlForms* src;
+    bool tool;
+    bool kept;
+    int64_t keyA[2], keyB[2];
+};
+
+// Boundary of one profile as snapped chords.
+std::vector<Seg2> Chords(const tagRvlForms* first, double t) {
+    std::vector<Seg2> out;
+    for (const tagRvlForms* f = first; f != nullptr; f = f->next)
+        out.push_back(Seg2::Of(f, t));
+    return out;
+}
+
+int Orientation(const std::vector<Seg2>& s) {
+    double area = 0;
+    for (const Seg2& c : s)
+        area += c.a.z * c.b.x - c.b.z * c.a.x;
+    return area >= 0 ? 1 : -1;
+}
+
+// Crossing parameters of every segment of `self` with the segments of `other`, sorted and without ends.
+void SplitParams(const std::vector<Seg2>& self, const std::vector<Seg2>& other, double t,
+                 std::vector<std::vector<double>>& params, bool precheck,
+                 const cutsolid::revolved::Box2& otherBox) {
+    params.assign(self.size(), {});
+    for (size_t i = 0; i < self.size(); ++i) {
+        const Seg2& s = self[i];
+        if (precheck && !s.box.Overlaps(otherBox, 1e-4)) continue;
+        const double len = s.Length();
+        if (len <= 0) continue;
+        for (const Seg2& o : other) {
+            if (!s.box.Overlaps(o.box, 1e-4)) continue;
+            double ps[2];
+            const int n = cutsolid::revolved::CrossParams(s, o, t, ps);
+            for (int k = 0; k < n; ++k)
+                if (ps[k] * len > t * 0.5 && (1 - ps[k]) * len > t * 0.5) params[i].push_back(ps[k]);
+        }
+        std::sort(params[i].begin(), params[i].end());
+    }
+}
+
+void MakePieces(const std::vector<Seg2>& segs, const std::vector<std::vector<double>>& params, double t,
+                bool tool, bool reverse, std::vector<Piece>& out) {
+    for (size_t i = 0; i < segs.size(); ++i) {
+        const Seg2& s = segs[i];
+        P2 from = s.a;
+        auto add = [&](P2 to) {
+            if (cutsolid::revolved::Key(from.z, t) == cutsolid::revolved::Key(to.z, t) &&
+                cutsolid::revolved::Key(from.x, t) == cutsolid::revolved::Key(to.x, t))
+                return;
+            Piece p{};
+            p.a = reverse ? to : from;
+            p.b = reverse ? from : to;
+            p.src = s.src;
+            p.tool = tool;
+            out.push_back(p);
+            from = to;
+        };
+        for (double u : params[i])
+            add(cutsolid::revolved::SnapP(s.At(u), t));
+        add(s.b);
+    }
+}
+
+const Seg2* OnBoundary(const std::vector<Seg2>& segs, P2 p, double t) {
+    for (const Seg2& s : segs)
+        if (s.Distance(p) < 2 * t) return &s;
+    return nullptr;
+}
+
+struct Result {
+    tagRvlForms* head = nullptr;
+    tagRvlForms* last = nullptr;
+    const tagRvlForms* lastSrc = nullptr;
+    int merges = 0;
+    bool failed = false;
+};
+
+void Emit(Result& r, P2 a, P2 b, const tagRvlForms* src, double t) {
+    // Pieces of one element split at a crossing that was not taken join again.
+    if (r.last != nullptr && r.lastSrc == src) {
+        const double ux = r.last->end.x - r.last->start.x, uz = r.last->end.z - r.last->start.z;
+        const double vx = b.x - a.x, vz = b.z - a.z;
+        if (std::fabs(ux * vz - uz * vx) <= 1e-12 * std::hypot(ux, uz) * std::hypot(vx, vz) &&
+            ux * vx + uz * vz > 0) {
+            r.last->end = {b.x, 0.0, b.z};
+            return;
+        }
+    }
+    r.lastSrc = src;
+    if (r.last != nullptr && std::fabs(b.z - r.last->end.z) < 10 * t &&
+        std::fabs(b.x - r.last->end.x) < 10 * t && r.merges < 6) {
+        r.last->end = {b.x, 0.0, b.z};
+        ++r.merges;
+        return;
+    }
+    r.merges = 0;
+    tagRvlForms* e = slGetRvlFormHeap();
+    if (e == nullptr) {
+        r.failed = true;
+        return;
+    }
+    *e = *src;
+    e->next = nullptr;
+    e->start = {a.x, 0.0, a.z};
+    e->end = {b.x, 0.0, b.z};
+    (r.last != nullptr ? r.last->next : r.head) = e;
+    r.last = e;
+}
+
+long Subtract(tagRvls* stock, tagRvls* tool) {
+    const double t = stock->subGrid > 0 ? stock->subGrid : 0.0001;
+    const std::vector<Seg2> s = Chords(stock->forms, t);
+    if (s.size() <= 2) return 0;
+    if (slReverseRvl(tool, RVL_NRM_REVERSE) != 0) return -6;
+    const std::vector<Seg2> k = Chords(tool->forms, t);
+    if (k.size() < 3) return 0;
+    const int sOrient = Orientation(s);
+    const int kOrient = Orientation(k);
+    const cutsolid::revolved::Box2 sBox = cutsolid::revolved::Box2::Of(s);
+    const cutsolid::revolved::Box2 kBox = cutsolid::revolved::Box2::Of(k);
+
+    const P2 first = s.front().a;
+    if (OnBoundary(k, first, t) != nullptr || cutsolid::revolved::Inside(k, first)) return -109;
+
+    std::vector<std::vector<double>> sp, kp;
+    const bool precheck = gMinMaxCheck.load();
+    SplitParams(s, k, t, sp, precheck, kBox);
+    SplitParams(k, s, t, kp, precheck, sBox);
+    std::vector<Piece> pieces;
+    MakePieces(s, sp, t, false, false, pieces);
+    const size_t stockPieces = pieces.size();
+    // The tool's part of the result runs against the stock's sense.
+    MakePieces(k, kp, t, true, kOrient == sOrient, pieces);
+
+    bool cut = false;
+    for (size_t i = 0; i < pieces.size(); ++i) {
+        Piece& p = pieces[i];
+        const P2 m{(p.a.z + p.b.z) / 2, (p.a.x + p.b.x) / 2};
+        for (int c = 0; c < 2; ++c) {
+            const P2& q = c == 0 ? p.a : p.b;
+            int64_t* key = c == 0 ? p.keyA : p.keyB;
+            key[0] = cutsolid::revolved::Key(q.z, t);
+            key[1] = cutsolid::revolved::Key(q.x, t);
+        }
+        if (!p.tool) {
+            if (!sBox.Overlaps(kBox, 1e-4)) {
+                p.kept = true;
+                continue;
+            }
+            if (const Seg2* on = OnBoundary(k, m, t)) {
+                // Overlapping edges: the stock edge stays only where the tool's material lies across it.
+                const double dot = (p.b.z - p.a.z) * on->d.z + (p.b.x - p.a.x) * on->d.x;
+                const bool sameSide = (dot > 0) == (sOrient == kOrient);
+                p.kept = !sameSide;
+            } else {
+                p.kept = !cutsolid::revolved::Inside(k, m);
+            }
+            if (!p.kept) cut = true;
+        } else {
+            p.kept = OnBoundary(s, m, t) == nullptr && cutsolid::revolved::Inside(s, m);
+        }
+    }
+
+    // Kept pieces by their start point.
+    std::vector<size_t> byStart;
+    for (size_t i = 0; i < pieces.size(); ++i)
+        if (pieces[i].kept) byStart.push_back(i);
+    auto less = [&](size_t a, size_t b) {
+        return std::lexicographical_compare(pieces[a].keyA, pieces[a].keyA + 2, pieces[b].keyA,
+                                            pieces[b].keyA + 2);
+    };
+    std::sort(byStart.begin(), byStart.end(), less);
+    std::vector<char> used(pieces.size(), 0);
+
+    if (stockPieces == 0 || !pieces[0].kept) return -109;
+    std::vector<size_t> loop{0};
+    used[0] = 1;
+    const int64_t* home = pieces[0].keyA;
+    size_t cur = 0;
+    auto startsBefore = [&](size_t i, const int64_t* key) {
+        return std::lexicographical_compare(pieces[i].keyA, pieces[i].keyA + 2, key, key + 2);
+    };
+    for (size_t steps = 0;; ++steps) {
+        const int64_t end[2] = {pieces[cur].keyB[0], pieces[cur].keyB[1]};
+        if (end[0] == home[0] && end[1] == home[1]) break;
+        if (steps > pieces.size()) return -107;
+        size_t next = SIZE_MAX;
+        for (auto it = std::lower_bound(byStart.begin(), byStart.end(), end, startsBefore);
+             it != byStart.end() && pieces[*it].keyA[0] == end[0] && pieces[*it].keyA[1] == end[1]; ++it)
+            if (!used[*it]) {
+                next = *it;
+                break;
+            }
+        if (next == SIZE_MAX) return -107;
+        if (pieces[next].tool) cut = true;
+        used[next] = 1;
+        loop.push_back(next);
+        cur = next;
+    }
+
+    Result r;
+    for (size_t i : loop) {
+        Emit(r, pieces[i].a, pieces[i].b, pieces[i].src, t);
+        if (r.failed) break;
+    }
+    if (r.failed || r.head == nullptr) {
+        if (r.head != nullptr) slFreeRvlForm(r.head);
+        return -6;
+    }
+    for (tagRvlForms* e = r.head; e != nullptr; e = e->next)
+        slRefineNrm(e, RVL_NRM_KEEP);
+    slFreeRvlForm(stock->forms);
+    stock->forms = r.head;
+    slFreeRvlForm(tool->forms);
+    tool->forms = nullptr;
+    return cut ? 1 : 0;
+}
+
+} // namespace
+
+long slSubtRvl(tagRvls* stock, tagRvls* tool) {
+    if (stock == nullptr || tool == nullptr || stock->forms == nullptr || tool->forms == nullptr) return 0;
+    try {
+        return Subtract(stock, tool);
+    } catch (const std::bad_alloc&) {
+        return -6;
+    }
+}
+
+long slCheckMinMaxOnOff4Subt(long on) {
+    gMinMaxCheck = on != 0;
+    return 0;
+}
