@@ -1,0 +1,165 @@
+// Turning cut of a revolved stock by motion frames: a grooved bar measured by Pappus, its mesh, the
+// mirror path, the bite checks and two threads.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <thread>
+#include <vector>
+
+#include "../toolshape/bitecheck.h"
+#include "cutsolid/slfacets.h"
+#include "cutsolid/slrevolved.h"
+#include "toolform/qxlturncut.h"
+#include "toolform/qxltcstock.h"
+#include "toolform/qxltmf.h"
+
+namespace {
+
+constexpr double kPi = 3.141592653589793;
+
+// Volume of revolution of the closed chain of chords: pi times the integral of r^2 dz.
+double PappusVolume(const tagRvlForms* f) {
+    double v = 0;
+    for (; f != nullptr; f = f->next)
+        v += (f->end.z - f->start.z) *
+             (f->start.x * f->start.x + f->start.x * f->end.x + f->end.x * f->end.x) / 3;
+    return std::fabs(v) * kPi;
+}
+
+double MeshVolume(const tagRvls* rvl) {
+    SLfacet* mesh = slCreateFacet();
+    EXPECT_EQ(slCnvRvlToFacet(mesh, rvl, 0.0), 0);
+    double v = 0.0;
+    for (const tagfacetlist* p = mesh->head; p; p = p->next) {
+        const qxpos &a = p->vtx[0], &b = p->vtx[1], &c = p->vtx[2];
+        v += a.x * (b.y * c.z - b.z * c.y) - a.y * (b.x * c.z - b.z * c.x) + a.z * (b.x * c.y - b.y * c.x);
+    }
+    slDestroyFacet(mesh);
+    return std::fabs(v / 6.0);
+}
+
+// Grooving tool of width 3 and corner radius 0: the shank lies toward -x of the tip unless the setting
+// turns it by 180 degrees, which a tool working on the +X side of the axis needs.
+struct GrooveTool {
+    tagToolList tool;
+    tagBiteShape* bite = nullptr;
+    explicit GrooveTool(bool plusX) {
+        bitecheck::MakeBite(tool, 80002, 'L', 1, {40, 15, 20, 25}, {10, 3, 0});
+        if (plusX) tool.setangle = 180;
+        bite = qxlCreateBiteShape();
+        EXPECT_EQ(qxlBuildBiteShape(bite, 0, 0, &tool), 0);
+    }
+};
+
+struct Stock {
+    QXLtcstock* p = qxlCreateTCStock();
+    ~Stock() { qxlDestroyTCStock(p); }
+};
+
+// Plunges the tool radially at z through frames of 0.5 s at 12 frames a second; returns the first error.
+long Plunge(tagRvls* stock, tagBiteShape* bite, double fromX, double toX, double z, long options = 0) {
+    tagTmfcb* block = qxlCreateTmfCB();
+    qxlBuildTmfs(block, 0, {fromX, 0, z}, {toX, 0, z}, {0, 0, 0}, 20, 0, 12, 36);
+    EXPECT_GT(block->frame_count, 1);
+    long rc = 0;
+    while (!qxlIsTmfEmpty(block)) {
+        tagTmf* frame = qxlGetTmfAttr(block, 1e9);
+        const long r = qxlTurnCutRvlByTmf(stock, bite, options, block, frame, 7, 8);
+        if (r < 0 && rc == 0) rc = r;
+    }
+    qxlDestroyTmfCB(block);
+    return rc;
+}
+
+TEST(TurnCut, GroovedBarRemovesTheRingByPappus) {
+    const double expected = kPi * (20 * 20 - 15 * 15) * 3;
+    for (bool plusX : {true, false}) {
+        Stock s;
+        ASSERT_EQ(qxlBuildTCStockCylinder(s.p, 40, 40, 100, 3, 0, {}), 0);
+        qxlRefreshUpdeteRvlForm(s.p);
+        GrooveTool g(plusX);
+        const double before = PappusVolume(s.p->rvl_main->forms);
+        const double meshBefore = MeshVolume(s.p->rvl_main);
+        // The -X path is the mirror image of the +X one; the tip's z is the groove's edge on the shank side.
+        const double sign = plusX ? 1 : -1;
+        const double tipZ = plusX ? 51.5 : 48.5;
+        ASSERT_EQ(Plunge(s.p->rvl_main, g.bite, sign * 25, sign * 15, tipZ), 0) << plusX;
+        const double removed = before - PappusVolume(s.p->rvl_main->forms);
+        EXPECT_NEAR(removed / expected, 1.0, 1e-6) << plusX;
+        const double meshRemoved = meshBefore - MeshVolume(s.p->rvl_main);
+        EXPECT_NEAR(meshRemoved / expected, 1.0, 0.002) << plusX;
+        // Elements the cut wrote carry the update mark, the tool number and both carried values.
+        int marked = 0;
+        for (const tagRvlForms* f = s.p->rvl_main->forms; f != nullptr; f = f->next) {
+            const bool inGroove =
+                f->start.z > 48.4 && f->start.z < 51.6 && f->end.z > 48.4 && f->end.z < 51.6;
+            if (!inGroove) {
+                EXPECT_EQ(f->aux.value[kTCStockUpdateMark], 0.0);
+                continue;
+            }
+            ++marked;
+            EXPECT_EQ(f->aux.value[kTCStockUpdateMark], 1.0);
+            EXPECT_EQ(f->aux.value[0], 3.0);
+            EXPECT_EQ(f->aux.value[1], 7.0);
+            EXPECT_EQ(f->aux.value[2], 8.0);
+            EXPECT_EQ(f->aux.value[4], 0.0);
+        }
+        EXPECT_GE(marked, 3);
+    }
+}
+
+TEST(TurnCut, BiteAndFrameChecks) {
+    Stock s;
+    ASSERT_EQ(qxlBuildTCStockCylinder(s.p, 40, 40, 100, 3, 0, {}), 0);
+    GrooveTool g(true);
+    tagTmfcb* block = qxlCreateTmfCB();
+    qxlBuildTmfs(block, 0, {25, 0, 50}, {15, 0, 50}, {}, 20, 0, 12, 36);
+    tagTmf* frame = &block->frames[0];
+    EXPECT_EQ(qxlTurnCutRvlByTmf(s.p->rvl_main, g.bite, 0, nullptr, frame, 0, 0), -1001);
+    EXPECT_EQ(qxlTurnCutRvlByTmf(s.p->rvl_main, g.bite, 0, block, nullptr, 0, 0), -1001);
+    EXPECT_EQ(qxlTurnCutRvlByTmf(nullptr, g.bite, 0, block, frame, 0, 0), -1001);
+    EXPECT_EQ(qxlTurnCutRvlByTmf(s.p->rvl_main, nullptr, 0, block, frame, 0, 0), -1001);
+    g.bite->crossCount = 1;
+    EXPECT_EQ(qxlTurnCutRvlByTmf(s.p->rvl_main, g.bite, 0, block, frame, 0, 0), -1201);
+    g.bite->crossCount = 0;
+    g.bite->invalidFlag = 1;
+    EXPECT_EQ(qxlTurnCutRvlByTmf(s.p->rvl_main, g.bite, 0, block, frame, 0, 0), -1202);
+    g.bite->invalidFlag = 0;
+    tagBiteForms* outline = g.bite->toolOutline;
+    g.bite->toolOutline = nullptr;
+    EXPECT_EQ(qxlTurnCutRvlByTmf(s.p->rvl_main, g.bite, 0, block, frame, 0, 0), -1203);
+    g.bite->toolOutline = outline;
+    qxlDestroyTmfCB(block);
+}
+
+TEST(TurnCut, ContactStatesAfterTheCut) {
+    // With option 0x800 the elements the cutting edges wrote count as contact.
+    Stock s;
+    ASSERT_EQ(qxlBuildTCStockCylinder(s.p, 40, 40, 100, 3, 0, {}), 0);
+    GrooveTool g(true);
+    EXPECT_EQ(Plunge(s.p->rvl_main, g.bite, 25, 15, 51.5, kTurnContactState4), -1020);
+    Stock t;
+    ASSERT_EQ(qxlBuildTCStockCylinder(t.p, 40, 40, 100, 3, 0, {}), 0);
+    EXPECT_EQ(Plunge(t.p->rvl_main, g.bite, 25, 15, 51.5, kTurnContactState18), 0);
+}
+
+TEST(TurnCut, TwoThreadsMatchOne) {
+    GrooveTool a(true), b(true);
+    auto run = [](tagBiteShape* bite, double* volume) {
+        Stock s;
+        qxlBuildTCStockCylinder(s.p, 40, 40, 100, 3, 0, {});
+        for (int k = 0; k < 5; ++k)
+            Plunge(s.p->rvl_main, bite, 25, 15 + k, 10 + 15 * k);
+        *volume = PappusVolume(s.p->rvl_main->forms);
+    };
+    double one = 0, v1 = 0, v2 = 0;
+    run(a.bite, &one);
+    std::thread t1(run, a.bite, &v1), t2(run, b.bite, &v2);
+    t1.join();
+    t2.join();
+    EXPECT_DOUBLE_EQ(v1, one);
+    EXPECT_DOUBLE_EQ(v2, one);
+    EXPECT_LT(one, kPi * 400 * 100);
+}
+
+} // namespace
