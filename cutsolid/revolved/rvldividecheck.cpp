@@ -31,7 +31,9 @@ long Check(const tagRvls* a, const tagRvls* b) {
     const std::vector<Seg2> ca = ReversedChords(a), cb = ReversedChords(b);
     std::vector<std::vector<Crossing>> onB(cb.size());
     int number = 0;
+    const cutsolid::revolved::Box2 bBox = cutsolid::revolved::Box2::Of(cb);
     for (const Seg2& sa : ca) {
+        if (!sa.box.Overlaps(bBox, 1e-10)) continue;
         for (size_t j = 0; j < cb.size(); ++j) {
             const Seg2& sb = cb[j];
             if (!sa.box.Overlaps(sb.box, 1e-10)) continue;

@@ -9,6 +9,7 @@
 #include <atomic>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <new>
 #include <vector>
 
@@ -26,6 +27,7 @@ struct Piece {
     const tagRvlForms* src;
     bool tool;
     bool kept;
+    bool whole; // the element's whole chord, not split
     int64_t keyA[2], keyB[2];
 };
 
@@ -70,6 +72,7 @@ void MakePieces(const std::vector<Seg2>& segs, const std::vector<std::vector<dou
     for (size_t i = 0; i < segs.size(); ++i) {
         const Seg2& s = segs[i];
         P2 from = s.a;
+        const bool whole = params[i].empty();
         auto add = [&](P2 to) {
             if (cutsolid::revolved::Key(from.z, t) == cutsolid::revolved::Key(to.z, t) &&
                 cutsolid::revolved::Key(from.x, t) == cutsolid::revolved::Key(to.x, t))
@@ -79,6 +82,7 @@ void MakePieces(const std::vector<Seg2>& segs, const std::vector<std::vector<dou
             p.b = reverse ? from : to;
             p.src = s.src;
             p.tool = tool;
+            p.whole = whole;
             out.push_back(p);
             from = to;
         };
@@ -94,44 +98,87 @@ const Seg2* OnBoundary(const std::vector<Seg2>& segs, P2 p, double t) {
     return nullptr;
 }
 
+// The result in loop order. A stock element kept whole and already on the grid is moved into the result
+// rather than copied; it is copied before a merge changes it, so a failure leaves the stock intact.
 struct Result {
-    tagRvlForms* head = nullptr;
-    tagRvlForms* last = nullptr;
+    std::vector<tagRvlForms*> nodes;
+    std::vector<char> reused;
     const tagRvlForms* lastSrc = nullptr;
     int merges = 0;
     bool failed = false;
+
+    tagRvlForms* Fresh(const tagRvlForms& like) {
+        tagRvlForms* e = slGetRvlFormHeap();
+        if (e == nullptr) {
+            failed = true;
+            return nullptr;
+        }
+        *e = like;
+        e->next = nullptr;
+        return e;
+    }
+    // The last element, ready to be changed.
+    tagRvlForms* Last() {
+        if (reused.back()) {
+            tagRvlForms* copy = Fresh(*nodes.back());
+            if (copy == nullptr) return nullptr;
+            nodes.back() = copy;
+            reused.back() = 0;
+        }
+        return nodes.back();
+    }
+    void Release() {
+        for (size_t i = 0; i < nodes.size(); ++i)
+            if (!reused[i]) slFreeRvlForm(nodes[i]);
+        nodes.clear();
+    }
 };
 
-void Emit(Result& r, P2 a, P2 b, const tagRvlForms* src, double t) {
-    // Pieces of one element split at a crossing that was not taken join again.
-    if (r.last != nullptr && r.lastSrc == src) {
-        const double ux = r.last->end.x - r.last->start.x, uz = r.last->end.z - r.last->start.z;
+bool OnGrid(const tagRvlForms* f, P2 a, P2 b) {
+    return f->start.x == a.x && f->start.z == a.z && f->end.x == b.x && f->end.z == b.z && f->start.y == 0 &&
+           f->end.y == 0;
+}
+
+// Line elements whose records agree in everything but their ends: one can stand for both.
+bool SameLineRecord(const tagRvlForms* a, const tagRvlForms* b) {
+    return a->kind == RVL_LINE && b->kind == RVL_LINE && a->color == b->color && a->state == b->state &&
+           a->attr == b->attr && std::memcmp(&a->aux, &b->aux, sizeof a->aux) == 0;
+}
+
+void Emit(Result& r, const Piece& p, double t) {
+    const P2 a = p.a, b = p.b;
+    const tagRvlForms* src = p.src;
+    // Pieces of one element split at a crossing that was not taken join again, and so do collinear lines
+    // of equal records (successive cuts along one face), so that a face does not grow an element per cut.
+    if (!r.nodes.empty() && (r.lastSrc == src || SameLineRecord(r.nodes.back(), src))) {
+        const tagRvlForms* last = r.nodes.back();
+        const double ux = last->end.x - last->start.x, uz = last->end.z - last->start.z;
         const double vx = b.x - a.x, vz = b.z - a.z;
         if (std::fabs(ux * vz - uz * vx) <= 1e-12 * std::hypot(ux, uz) * std::hypot(vx, vz) &&
             ux * vx + uz * vz > 0) {
-            r.last->end = {b.x, 0.0, b.z};
+            if (tagRvlForms* l = r.Last()) l->end = {b.x, 0.0, b.z};
             return;
         }
     }
     r.lastSrc = src;
-    if (r.last != nullptr && std::fabs(b.z - r.last->end.z) < 10 * t &&
-        std::fabs(b.x - r.last->end.x) < 10 * t && r.merges < 6) {
-        r.last->end = {b.x, 0.0, b.z};
+    if (!r.nodes.empty() && std::fabs(b.z - r.nodes.back()->end.z) < 10 * t &&
+        std::fabs(b.x - r.nodes.back()->end.x) < 10 * t && r.merges < 6) {
+        if (tagRvlForms* l = r.Last()) l->end = {b.x, 0.0, b.z};
         ++r.merges;
         return;
     }
     r.merges = 0;
-    tagRvlForms* e = slGetRvlFormHeap();
-    if (e == nullptr) {
-        r.failed = true;
+    if (!p.tool && p.whole && OnGrid(src, a, b)) {
+        r.nodes.push_back(const_cast<tagRvlForms*>(src));
+        r.reused.push_back(1);
         return;
     }
-    *e = *src;
-    e->next = nullptr;
+    tagRvlForms* e = r.Fresh(*src);
+    if (e == nullptr) return;
     e->start = {a.x, 0.0, a.z};
     e->end = {b.x, 0.0, b.z};
-    (r.last != nullptr ? r.last->next : r.head) = e;
-    r.last = e;
+    r.nodes.push_back(e);
+    r.reused.push_back(0);
 }
 
 long Subtract(tagRvls* stock, tagRvls* tool) {
@@ -170,7 +217,9 @@ long Subtract(tagRvls* stock, tagRvls* tool) {
             key[1] = cutsolid::revolved::Key(q.x, t);
         }
         if (!p.tool) {
-            if (!sBox.Overlaps(kBox, 1e-4)) {
+            const cutsolid::revolved::Box2 box{std::fmin(p.a.z, p.b.z), std::fmax(p.a.z, p.b.z),
+                                               std::fmin(p.a.x, p.b.x), std::fmax(p.a.x, p.b.x)};
+            if (!box.Overlaps(kBox, 4 * t)) {
                 p.kept = true;
                 continue;
             }
@@ -227,17 +276,35 @@ long Subtract(tagRvls* stock, tagRvls* tool) {
 
     Result r;
     for (size_t i : loop) {
-        Emit(r, pieces[i].a, pieces[i].b, pieces[i].src, t);
+        Emit(r, pieces[i], t);
         if (r.failed) break;
     }
-    if (r.failed || r.head == nullptr) {
-        if (r.head != nullptr) slFreeRvlForm(r.head);
+    if (r.failed || r.nodes.empty()) {
+        r.Release();
         return -6;
     }
-    for (tagRvlForms* e = r.head; e != nullptr; e = e->next)
-        slRefineNrm(e, RVL_NRM_KEEP);
-    slFreeRvlForm(stock->forms);
-    stock->forms = r.head;
+    // The stock elements not moved into the result go back to the pool.
+    {
+        std::vector<const tagRvlForms*> order;
+        for (size_t i = 0; i < r.nodes.size(); ++i)
+            if (r.reused[i]) order.push_back(r.nodes[i]);
+        std::sort(order.begin(), order.end());
+        tagRvlForms* spare = nullptr;
+        for (tagRvlForms* f = stock->forms; f != nullptr;) {
+            tagRvlForms* next = f->next;
+            if (!std::binary_search(order.begin(), order.end(), f)) {
+                f->next = spare;
+                spare = f;
+            }
+            f = next;
+        }
+        if (spare != nullptr) slFreeRvlForm(spare);
+    }
+    for (size_t i = 0; i < r.nodes.size(); ++i) {
+        r.nodes[i]->next = i + 1 < r.nodes.size() ? r.nodes[i + 1] : nullptr;
+        slRefineNrm(r.nodes[i], RVL_NRM_KEEP);
+    }
+    stock->forms = r.nodes.front();
     slFreeRvlForm(tool->forms);
     tool->forms = nullptr;
     return cut ? 1 : 0;

@@ -129,8 +129,8 @@ TEST(Subtract, CollinearStepsOfARoughingPassOnlyLengthenTheFace) {
     int faces = 0;
     for (const tagRvlForms* f : Elements(stock->forms))
         if (std::fabs(f->start.x - 18) < 1e-9 && std::fabs(f->end.x - 18) < 1e-9) ++faces;
-    // One face element per cut that reached it, running on from each other.
-    EXPECT_EQ(faces, 5);
+    // Equal records on one line: one face element.
+    EXPECT_EQ(faces, 1);
 }
 
 // Two overlapping rectangles as eight loose line elements.

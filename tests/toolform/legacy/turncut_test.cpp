@@ -56,10 +56,10 @@ struct Stock {
     ~Stock() { qxlDestroyTCStock(p); }
 };
 
-// Plunges the tool radially at z through frames of 0.5 s at 12 frames a second; returns the first error.
-long Plunge(tagRvls* stock, tagBiteShape* bite, double fromX, double toX, double z, long options = 0) {
+// Moves the tool through frames (12 a second at feed 20); returns the first error.
+long Move(tagRvls* stock, tagBiteShape* bite, qxpos from, qxpos to, long options = 0) {
     tagTmfcb* block = qxlCreateTmfCB();
-    qxlBuildTmfs(block, 0, {fromX, 0, z}, {toX, 0, z}, {0, 0, 0}, 20, 0, 12, 36);
+    qxlBuildTmfs(block, 0, from, to, {0, 0, 0}, 20, 0, 12, 36);
     EXPECT_GT(block->frame_count, 1);
     long rc = 0;
     while (!qxlIsTmfEmpty(block)) {
@@ -69,6 +69,10 @@ long Plunge(tagRvls* stock, tagBiteShape* bite, double fromX, double toX, double
     }
     qxlDestroyTmfCB(block);
     return rc;
+}
+
+long Plunge(tagRvls* stock, tagBiteShape* bite, double fromX, double toX, double z, long options = 0) {
+    return Move(stock, bite, {fromX, 0, z}, {toX, 0, z}, options);
 }
 
 TEST(TurnCut, GroovedBarRemovesTheRingByPappus) {
@@ -106,6 +110,23 @@ TEST(TurnCut, GroovedBarRemovesTheRingByPappus) {
         }
         EXPECT_GE(marked, 3);
     }
+}
+
+TEST(TurnCut, PlungeThenTurnAlongTheBar) {
+    // Plunge to radius 15, then 20 mm along -z: a ring 23 wide, and the turned face stays one element.
+    Stock s;
+    ASSERT_EQ(qxlBuildTCStockCylinder(s.p, 40, 40, 100, 3, 0, {}), 0);
+    GrooveTool g(true);
+    const double before = PappusVolume(s.p->rvl_main->forms);
+    TurnCutState& st = CurrentTurnCutState();
+    st.pieces = st.retries = 0;
+    ASSERT_EQ(Plunge(s.p->rvl_main, g.bite, 25, 15, 81.5), 0);
+    ASSERT_EQ(Move(s.p->rvl_main, g.bite, {15, 0, 81.5}, {15, 0, 61.5}), 0);
+    const double expected = kPi * (20 * 20 - 15 * 15) * 23;
+    EXPECT_NEAR((before - PappusVolume(s.p->rvl_main->forms)) / expected, 1.0, 1e-6);
+    EXPECT_LE(slCountRvlForm(s.p->rvl_main), 10);
+    EXPECT_GT(st.pieces, 700);
+    EXPECT_LT(st.retries * 100, st.pieces);
 }
 
 TEST(TurnCut, BiteAndFrameChecks) {
