@@ -489,3 +489,51 @@ TEST(TCStockFile, FailedSaveKeepsTheOldFile) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(TCStockConvert, FirstMillingBuildsTheBrepAtTheSettingPosition) {
+    Stock s;
+    ASSERT_EQ(qxlBuildTCStockCylinder(s.p, 40, 40, 100, 5, 0, {}), 0);
+    s.p->setting_pos = {0, 0, 10};
+    EXPECT_EQ(qxlTCStockForMill(s.p, 0.01), 0);
+    ASSERT_NE(s.p->brep, nullptr);
+    EXPECT_EQ(qxlGetTCStockStatus(s.p), 3);
+    // 24 divisions: two triangles per step on the mantle, one on each end disc, none on the axis.
+    EXPECT_EQ(s.p->brep->fcnt, 24 * 2 + 24 + 24);
+    EXPECT_NEAR(s.p->brep->minmax.zmin, 10, 0.011);
+    EXPECT_NEAR(s.p->brep->minmax.zmax, 110, 0.011);
+    // No marked element: nothing to carry.
+    tagBreps* brep = s.p->brep;
+    EXPECT_EQ(qxlTCStockForMill(s.p, 0.01), 0);
+    EXPECT_EQ(s.p->brep, brep);
+    // A marked cut needs the B-rep booleans: refused, the marks and the last profile kept.
+    s.p->rvl_main->forms->aux.value[kTCStockUpdateMark] = 1.0;
+    tagRvls* last = s.p->rvl_last;
+    EXPECT_EQ(qxlTCStockOfBrepFromRVL(s.p, 0.01), -9998);
+    EXPECT_EQ(s.p->rvl_last, last);
+    EXPECT_EQ(s.p->rvl_main->forms->aux.value[kTCStockUpdateMark], 1.0);
+    EXPECT_EQ(s.p->brep, brep);
+    EXPECT_EQ(qxlTCStockForMill(nullptr, 0), -1);
+}
+
+TEST(TCStockConvert, TurningConversionLeavesTheStock) {
+    Stock s;
+    ASSERT_EQ(qxlBuildTCStockCylinder(s.p, 40, 40, 100, 5, 0, {}), 0);
+    ASSERT_EQ(qxlTCStockForMill(s.p, 0.01), 0);
+    tagRvls* main = s.p->rvl_main;
+    EXPECT_EQ(qxlTCStockForTurn(s.p, 1.5), -9998);
+    EXPECT_EQ(s.p->rvl_main, main);
+    EXPECT_EQ(s.p->eccentricity, 0);
+    EXPECT_EQ(qxlTCStockForTurn(nullptr, 0), -1001);
+}
+
+TEST(TCStockConvert, ResyncAfterASuccessfulConversion) {
+    Stock s;
+    ASSERT_EQ(qxlBuildTCStockCylinder(s.p, 40, 40, 100, 5, 0, {}), 0);
+    EXPECT_EQ(qxlTCStockOfBrepFromRVL(s.p, 0.01), 0);
+    EXPECT_NE(s.p->brep, nullptr);
+    EXPECT_EQ(slCountRvlForm(s.p->rvl_last), slCountRvlForm(s.p->rvl_main));
+}
+
+} // namespace
