@@ -6,6 +6,9 @@
 #include <new>
 #include <vector>
 
+#include "cutsolid/slcollision.h"
+#include "cutsolid/slfacets.h"
+#include "cutsolid/slgeometry.h"
 #include "cutsolid/slrevolved.h"
 #include "toolform/qxltmf.h"
 #include "toolform/toolform.h"
@@ -248,6 +251,62 @@ void SubtractPieceSweep(TurnCutState& st, qxpos ps, qxpos pe, int32_t value, int
     if (divide == 2) st.result = -1023;
 }
 
+// Whether the facet set, placed at the piece start, meets the stock along the piece.
+bool Touches(const TurnCutState& st, const tagfacets* set, qxpos start, qxpos end, double shrink) {
+    if (set == nullptr) return false;
+    SLfacet* mesh = slConvFacetsToFacet(set);
+    if (mesh == nullptr) return false;
+    if (shrink != 1.0 && mesh->head != nullptr) {
+        qxpos lo = mesh->head->vtx[0], hi = lo;
+        for (const tagfacetlist* p = mesh->head; p != nullptr; p = p->next)
+            for (int i = 0; i < p->count; ++i) {
+                const qxpos& v = p->vtx[i];
+                lo = {std::fmin(lo.x, v.x), std::fmin(lo.y, v.y), std::fmin(lo.z, v.z)};
+                hi = {std::fmax(hi.x, v.x), std::fmax(hi.y, v.y), std::fmax(hi.z, v.z)};
+            }
+        const qxpos c{(lo.x + hi.x) / 2, (lo.y + hi.y) / 2, (lo.z + hi.z) / 2};
+        for (tagfacetlist* p = mesh->head; p != nullptr; p = p->next)
+            for (int i = 0; i < p->count; ++i) {
+                qxpos& v = p->vtx[i];
+                v = {c.x + shrink * (v.x - c.x), c.y + shrink * (v.y - c.y), c.z + shrink * (v.z - c.z)};
+            }
+        slSetMinMaxFacet(mesh);
+    }
+    tagSLm4x4s place;
+    slM4x4pTransn(&place, start.x, start.y, start.z);
+    const qxpos move{end.x - start.x, end.y - start.y, end.z - start.z};
+    const int32_t rc = slCollisionMoveRXMoveF(st.stock, mesh, nullptr, &place, nullptr, &move, nullptr);
+    slDestroyFacet(mesh);
+    return rc > 0;
+}
+
+// Contact of the bite's facets with the stock along the unmoved piece, after the cut.
+void CheckFacetContact(TurnCutState& st, qxpos start, qxpos end) {
+    const tagBiteShape* b = st.bite;
+    long code = 0;
+    if ((st.options & kTurnContactSecondSetOnly) != 0) {
+        if (Touches(st, b->holderFacets, start, end, 1.0)) code = -1022;
+    } else if (Touches(st, b->allFacets, start, end, 1.0)) {
+        if (Touches(st, b->holderFacets, start, end, 1.0)) {
+            code = -1022;
+        } else if (Touches(st, b->insertFacets, start, end, 0.99)) {
+            code = -1021;
+        } else {
+            double ux = end.x - start.x, uz = end.z - start.z;
+            const double len = std::sqrt(ux * ux + (end.y - start.y) * (end.y - start.y) + uz * uz);
+            if (len > 0) ux /= len, uz /= len;
+            if (!(std::fabs(ux + b->sinSetting) <= 1e-10 && std::fabs(uz - b->cosSetting) <= 1e-10))
+                code = -1024;
+        }
+    }
+    if (code != 0)
+        st.result = code;
+    else if (st.result == -1020)
+        // Elements in a contact state are no fault when the facets show no contact; a failed subtraction
+        // still is.
+        st.result = 0;
+}
+
 // Working points of the jittered attempts (after attempt k, offsets in units of the jitter; 9 keeps the
 // previous value).
 struct Jitter {
@@ -323,8 +382,7 @@ void TurnCutPiece(TurnCutState& st, qxpos start, qxpos end, qxpos /*startNormal*
     } catch (const std::bad_alloc&) {
         st.result = -6;
     }
-    // The facet contact check of option 0x2000 needs the moving-mesh collision query, which is not built
-    // yet; such a cut reports its subtraction result unchanged.
+    if ((st.options & kTurnFacetCheck) != 0) CheckFacetContact(st, start, end);
 }
 
 TurnCutState& CurrentTurnCutState() {

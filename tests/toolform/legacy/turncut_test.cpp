@@ -162,6 +162,12 @@ TEST(TurnCut, ContactStatesAfterTheCut) {
     Stock t;
     ASSERT_EQ(qxlBuildTCStockCylinder(t.p, 40, 40, 100, 3, 0, {}), 0);
     EXPECT_EQ(Plunge(t.p->rvl_main, g.bite, 25, 15, 51.5, kTurnContactState18), 0);
+    // The facet check clears contact states when the holder stays clear.
+    Stock u;
+    ASSERT_EQ(qxlBuildTCStockCylinder(u.p, 40, 40, 100, 3, 0, {}), 0);
+    EXPECT_EQ(Plunge(u.p->rvl_main, g.bite, 25, 15, 51.5,
+                     kTurnContactState4 | kTurnFacetCheck | kTurnContactSecondSetOnly),
+              0);
 }
 
 TEST(TurnCut, TwoThreadsMatchOne) {
@@ -181,6 +187,33 @@ TEST(TurnCut, TwoThreadsMatchOne) {
     EXPECT_DOUBLE_EQ(v1, one);
     EXPECT_DOUBLE_EQ(v2, one);
     EXPECT_LT(one, kPi * 400 * 100);
+}
+
+} // namespace
+
+namespace {
+
+TEST(TurnCut, FacetContactOfTheHolder) {
+    GrooveTool g(true);
+    ASSERT_NE(g.bite->holderFacets, nullptr);
+    // In the air nothing touches.
+    Stock air;
+    ASSERT_EQ(qxlBuildTCStockCylinder(air.p, 40, 40, 100, 3, 0, {}), 0);
+    EXPECT_EQ(Plunge(air.p->rvl_main, g.bite, 45, 35, 51.5, kTurnFacetCheck), 0);
+    EXPECT_EQ(Plunge(air.p->rvl_main, g.bite, 45, 35, 51.5, kTurnFacetCheck | kTurnContactSecondSetOnly), 0);
+    // The holder's body beside the groove starts 15 from the tip: a plunge to radius 2 runs it into the bar.
+    Stock deep;
+    ASSERT_EQ(qxlBuildTCStockCylinder(deep.p, 40, 40, 100, 3, 0, {}), 0);
+    EXPECT_EQ(Plunge(deep.p->rvl_main, g.bite, 25, 2, 51.5, kTurnFacetCheck | kTurnContactSecondSetOnly),
+              -1022);
+    // To radius 6 it stays clear.
+    Stock clear;
+    ASSERT_EQ(qxlBuildTCStockCylinder(clear.p, 40, 40, 100, 3, 0, {}), 0);
+    EXPECT_EQ(Plunge(clear.p->rvl_main, g.bite, 25, 6, 51.5, kTurnFacetCheck | kTurnContactSecondSetOnly), 0);
+    // Without the check the same plunge only cuts.
+    Stock plain;
+    ASSERT_EQ(qxlBuildTCStockCylinder(plain.p, 40, 40, 100, 3, 0, {}), 0);
+    EXPECT_EQ(Plunge(plain.p->rvl_main, g.bite, 25, 2, 51.5), 0);
 }
 
 } // namespace
