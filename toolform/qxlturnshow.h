@@ -7,6 +7,7 @@
 
 struct tagRvls;
 struct tagBreps;
+struct tagWireframe;
 
 // Mode bits: 0x1 shaded (else wireframe), 0x8 elements in their own colours, 0x40 translucent,
 // 0x10000000 pick names (angle + 1 + 360 × element index per band).
@@ -26,3 +27,9 @@ TOOLFORM_API long qxlShowTurnPrismStock(long mode, const tagRvls* stock, long cu
 // The B-rep display is not built yet: -9998, nothing drawn.
 TOOLFORM_API int qxlShowBrepRvl(int mode, const tagBreps* brep, int cutOpen, double start, double end,
                                 int showRemoved, const qxpos* centre);
+
+// Compares a turned stock with the target profile (a wireframe in the XY plane, X axial, Y radial): the
+// result is a copy of the profile split at the two offset lines of the target, pieces beyond the first
+// coloured 2, beyond the second 6, within both 0. 0, -1 on failure, or the offset construction's error.
+TOOLFORM_API long qxlCompTurn(const tagRvls* stock, tagWireframe* target, double tolerance0,
+                              double tolerance1, tagRvls* result);
