@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "cutsolid/slbrep.h"
+#include "common/QxCharConverter.h"
 #include "cutsolid/slrevolved.h"
 #include "platform/FileSystem.h"
 #include "toolform/qxltcstock.h"
@@ -94,7 +95,27 @@ tagMinMax3 GetFloatBox(const unsigned char* p) {
             Get<float>(p + 4), Get<float>(p + 12), Get<float>(p + 20)};
 }
 
-void PutStock(Out& o, const QXLtcstock& s) {
+// The model path is UTF-8 in memory and code page 932 in the file. Empty when it cannot be written there
+// (a character the code page lacks, or too long).
+bool PathToFile(const char* utf8, std::string& out) {
+    CQxCharConverter fromUtf8(65001), toCp932(932);
+    const std::wstring wide = fromUtf8.ToWide(std::string(utf8, strnlen(utf8, 259)));
+    out = toCp932.FromWide(wide);
+    return toCp932.ToWide(out) == wide && out.size() <= 259;
+}
+
+bool PathFromFile(const unsigned char* bytes, char* utf8) {
+    CQxCharConverter fromCp932(932), toUtf8(65001);
+    const std::string raw(reinterpret_cast<const char*>(bytes),
+                          strnlen(reinterpret_cast<const char*>(bytes), 259));
+    const std::string text = toUtf8.FromWide(fromCp932.ToWide(raw));
+    if (text.size() > 259) return false;
+    std::memset(utf8, 0, 260);
+    std::memcpy(utf8, text.data(), text.size());
+    return true;
+}
+
+void PutStock(Out& o, const QXLtcstock& s, const std::string& path932) {
     o.Zero(16);
     o.Put(s.eccentricity);
     o.Put(s.enable_kind1), o.Zero(7);
@@ -104,10 +125,7 @@ void PutStock(Out& o, const QXLtcstock& s) {
     o.Put(s.model_comp), o.Zero(4);
     o.Put(s.model_tol_1), o.Put(s.model_tol_2);
     char path[260] = {};
-    std::memcpy(path, s.model_path, 259);
-    path[259] = 0;
-    const size_t used = std::strlen(path);
-    std::memset(path + used, 0, sizeof path - used);
+    std::memcpy(path, path932.data(), path932.size());
     o.Raw(path, sizeof path);
     o.Zero(4);
 }
@@ -343,8 +361,7 @@ long Parse(const std::vector<unsigned char>& bytes, Loaded& out) {
     if (!old) {
         s.model_tol_1 = Get<double>(r + 80);
         s.model_tol_2 = Get<double>(r + 88);
-        std::memcpy(s.model_path, r + 96, 259);
-        s.model_path[259] = 0;
+        if (!PathFromFile(r + 96, s.model_path)) return -1009;
     }
     if (!std::isfinite(s.eccentricity) || !Finite(s.setting_pos) || !std::isfinite(s.model_tol_1) ||
         !std::isfinite(s.model_tol_2))
@@ -393,7 +410,9 @@ long qxlSaveTCStock(const QXLtcstock* stock, const wchar_t* path, const char* he
         o.Raw(h, sizeof h);
         for (int32_t v : kSizes)
             o.Put(v);
-        PutStock(o, *stock);
+        std::string path932;
+        if (!PathToFile(stock->model_path, path932)) return -1001;
+        PutStock(o, *stock, path932);
         const tagRvls& r = *stock->rvl_main;
         o.Put(r.color), o.Put(r.stepCount), o.Put(r.subGrid), o.Zero(8);
         o.Put(static_cast<int32_t>(slCountRvlForm(&r)));

@@ -289,6 +289,25 @@ TEST(TCStockFile, ByteImageOfTheLayoutAndRoundTrip) {
     EXPECT_EQ(again, got);
 }
 
+TEST(TCStockFile, ModelPathInCodePage932) {
+    Stock s;
+    ASSERT_EQ(qxlBuildTCStockCylinder(s.p, 40, 40, 100, 5, 0, {}), 0);
+    std::strcpy(s.p->model_path, "C:\\\xE9\x83\xA8\xE5\x93\x81.stl"); // "部品" in UTF-8
+    TempDir dir;
+    ASSERT_EQ(qxlSaveTCStock(s.p, dir.Path("a.tcs").c_str(), nullptr), 0);
+    const std::vector<unsigned char> bytes = ReadAll(dir.Native("a.tcs"));
+    const unsigned char want[] = {'C', ':', '\\', 0x95, 0x94, 0x95, 0x69, '.', 's', 't', 'l', 0};
+    for (size_t i = 0; i < sizeof want; ++i)
+        EXPECT_EQ(bytes[128 + 28 + 96 + i], want[i]) << i;
+    Stock t;
+    ASSERT_EQ(qxlLoadTCStock(t.p, dir.Path("a.tcs").c_str()), 0);
+    EXPECT_STREQ(t.p->model_path, s.p->model_path);
+    // A character the code page lacks cannot be written: refused, the file kept.
+    std::strcpy(s.p->model_path, "\xF0\x9F\x98\x80.stl");
+    EXPECT_EQ(qxlSaveTCStock(s.p, dir.Path("a.tcs").c_str(), nullptr), -1001);
+    EXPECT_EQ(ReadAll(dir.Native("a.tcs")), bytes);
+}
+
 TEST(TCStockFile, WithoutBrepLoadsStatusOne) {
     Stock s;
     ASSERT_EQ(qxlBuildTCStockCylinder(s.p, 40, 40, 100, 5, 0, {}), 0);
