@@ -217,3 +217,45 @@ TEST(TurnCut, FacetContactOfTheHolder) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(TurnCut, ArcMoveRoundsTheCorner) {
+    // The tip runs a clockwise quarter arc in (Z, X) about (z 90, x 10) from (x 25, z 90) to (x 10, z 105):
+    // the bar's corner comes off and the rest of the bar stays.
+    Stock s;
+    ASSERT_EQ(qxlBuildTCStockCylinder(s.p, 40, 40, 100, 3, 0, {}), 0);
+    GrooveTool g(true);
+    const double before = PappusVolume(s.p->rvl_main->forms);
+    tagTmfcb* block = qxlCreateTmfCB();
+    const qxpos start{25, 0, 90}, end{10, 0, 105}, centre{10, 0, 90};
+    qxlBuildTmfs(block, kTmfClockwise, start, end, centre, 50, 0, 12, 72);
+    ASSERT_GT(block->frame_count, 10);
+    TurnCutState& st = CurrentTurnCutState();
+    st.pieces = st.retries = 0;
+    while (!qxlIsTmfEmpty(block))
+        EXPECT_GE(qxlTurnCutRvlByTmf(s.p->rvl_main, g.bite, 0, block, qxlGetTmfAttr(block, 1e9), 0, 0), 0);
+    qxlDestroyTmfCB(block);
+    const double after = PappusVolume(s.p->rvl_main->forms);
+    // At most the bar beyond z 87 (the insert is 3 wide behind the tip) comes off.
+    EXPECT_LT(after, before);
+    EXPECT_GT(after, before - kPi * 20 * 20 * 13);
+    bool mantleKept = false;
+    for (const tagRvlForms* f = s.p->rvl_main->forms; f != nullptr; f = f->next) {
+        EXPECT_LE(f->start.x, 20 + 1e-9);
+        if (f->start.x == 20 && f->end.x == 20 && f->start.z == 0 && f->end.z >= 87 - 1e-6) mantleKept = true;
+        // No point of the profile lies inside the insert (10 outward from the tip, 3 back along z) at any
+        // position of the tip on the arc.
+        for (int k = 0; k <= 900; ++k) {
+            const double phi = k * 0.1 * kPi / 180;
+            const double tx = 10 + 15 * std::cos(phi), tz = 90 + 15 * std::sin(phi), e = 0.05;
+            const bool inside = f->start.x > tx + e && f->start.x < tx + 10 - e && f->start.z > tz - 3 + e &&
+                                f->start.z < tz - e;
+            EXPECT_FALSE(inside) << f->start.x << " " << f->start.z << " tip " << tx << " " << tz;
+        }
+    }
+    EXPECT_TRUE(mantleKept);
+    EXPECT_LT(st.retries * 100, st.pieces + 100);
+}
+
+} // namespace
