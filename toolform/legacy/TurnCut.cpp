@@ -142,6 +142,45 @@ void ClearAuxRefs(tagRvls* rvl) {
 }
 
 // Subtracts the solid (and its mirror image where it reaches below the axis). False ends the cut.
+// Even-odd test of a point (x, z) against the chords of a profile, with a margin: points within it of the
+// boundary count as inside.
+bool InsideOrNear(const tagRvlForms* loop, double x, double z, double margin) {
+    bool in = false;
+    for (const tagRvlForms* f = loop; f != nullptr; f = f->next) {
+        const double ax = f->start.x, az = f->start.z, bx = f->end.x, bz = f->end.z;
+        const double dx = bx - ax, dz = bz - az, len2 = dx * dx + dz * dz;
+        double u = len2 > 0 ? ((x - ax) * dx + (z - az) * dz) / len2 : 0;
+        u = std::fmin(1.0, std::fmax(0.0, u));
+        if (std::hypot(x - (ax + u * dx), z - (az + u * dz)) <= margin) return true;
+        if ((az > z) != (bz > z) && x < ax + (z - az) / (bz - az) * dx) in = !in;
+    }
+    return in;
+}
+
+// The subtraction keeps the piece of the stock that holds its first start point, which must lie outside
+// the tool: a cut over that point (facing the end of the bar) starts the profile at another element.
+void StartOutsideTool(tagRvls* stock, const tagRvls* tool) {
+    const double margin = 4 * stock->subGrid;
+    tagRvlForms* head = stock->forms;
+    if (head == nullptr || !InsideOrNear(tool->forms, head->start.x, head->start.z, margin)) return;
+    tagRvlForms* prev = head;
+    for (tagRvlForms* f = head->next; f != nullptr; prev = f, f = f->next) {
+        if (InsideOrNear(tool->forms, f->start.x, f->start.z, margin)) continue;
+        tagRvlForms* tail = f;
+        while (tail->next != nullptr)
+            tail = tail->next;
+        tail->next = head;
+        prev->next = nullptr;
+        stock->forms = f;
+        return;
+    }
+}
+
+long Subtract(tagRvls* stock, tagRvls* tool) {
+    StartOutsideTool(stock, tool);
+    return slSubtRvl(stock, tool);
+}
+
 bool SubtractTool(TurnCutState& st, tagRvls* tool) {
     double xmin = 1e300, xmax = -1e300;
     for (const tagRvlForms* f = tool->forms; f != nullptr; f = f->next) {
@@ -155,12 +194,12 @@ bool SubtractTool(TurnCutState& st, tagRvls* tool) {
             return false;
         }
         slMirrorZRvl(mirror.rvl);
-        const long rc = slSubtRvl(st.stock, mirror.rvl);
+        const long rc = Subtract(st.stock, mirror.rvl);
         if (rc != 0) st.result = rc;
         if (rc < 0) return false;
     }
     if (xmax > 1e-10) {
-        const long rc = slSubtRvl(st.stock, tool);
+        const long rc = Subtract(st.stock, tool);
         if (rc != 0) st.result = rc;
         if (rc < 0) return false;
     }

@@ -259,3 +259,19 @@ TEST(TurnCut, ArcMoveRoundsTheCorner) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(TurnCut, FacingOverTheProfileStartPoint) {
+    // The profile starts at (x 0, z 0); facing the bar's end 1.5 deep over the axis cuts through it.
+    Stock s;
+    ASSERT_EQ(qxlBuildTCStockCylinder(s.p, 40, 40, 100, 3, 0, {}), 0);
+    GrooveTool g(true);
+    const double before = PappusVolume(s.p->rvl_main->forms);
+    ASSERT_EQ(Move(s.p->rvl_main, g.bite, {25, 0, 1.5}, {-1, 0, 1.5}), 0);
+    EXPECT_NEAR((before - PappusVolume(s.p->rvl_main->forms)) / (kPi * 20 * 20 * 1.5), 1.0, 1e-6);
+    for (const tagRvlForms* f = s.p->rvl_main->forms; f != nullptr; f = f->next)
+        EXPECT_GE(std::fmin(f->start.z, f->end.z), 1.5 - 1e-9);
+}
+
+} // namespace
