@@ -1,6 +1,7 @@
 // A mesh moving in a straight line against a revolved solid: every triangle of the mesh that leads the
 // motion is swept into a prism, and the prisms are intersected with the triangles of the solid's surface.
 #include <cmath>
+#include <new>
 #include <vector>
 
 #include "cutsolid/slcollision.h"
@@ -62,12 +63,8 @@ tagMinMax3 RvlBox(const tagRvls* rvl) {
     return {-r, -r, z1, r, r, z2};
 }
 
-} // namespace
-
-int32_t slCollisionMoveRXMoveF(const tagRvls* solid, const SLfacet* mesh, const tagSLm4x4s* solidMatrix,
-                               const tagSLm4x4s* meshMatrix, const qxpos* start, const qxpos* end,
-                               qxpos* contact) {
-    if (solid == nullptr || mesh == nullptr || solid->forms == nullptr) return -1;
+int32_t MoveRXMoveF(const tagRvls* solid, const SLfacet* mesh, const tagSLm4x4s* solidMatrix,
+                    const tagSLm4x4s* meshMatrix, const qxpos* start, const qxpos* end, qxpos* contact) {
     qxpos d{0, 0, 0};
     if (start != nullptr && end != nullptr)
         d = {end->x - start->x, end->y - start->y, end->z - start->z};
@@ -145,4 +142,17 @@ int32_t slCollisionMoveRXMoveF(const tagRvls* solid, const SLfacet* mesh, const 
         }
     }
     return 0;
+}
+
+} // namespace
+
+int32_t slCollisionMoveRXMoveF(const tagRvls* solid, const SLfacet* mesh, const tagSLm4x4s* solidMatrix,
+                               const tagSLm4x4s* meshMatrix, const qxpos* start, const qxpos* end,
+                               qxpos* contact) {
+    if (solid == nullptr || mesh == nullptr || solid->forms == nullptr) return -1;
+    try {
+        return MoveRXMoveF(solid, mesh, solidMatrix, meshMatrix, start, end, contact);
+    } catch (const std::bad_alloc&) {
+        return -1;
+    }
 }

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <memory>
+#include <new>
 #include <vector>
 
 #include "cutsolid/slgeometry.h"
@@ -200,11 +201,8 @@ struct Solid {
     ~Solid() { slDestroyRvl(p); }
 };
 
-} // namespace
-
-long qxlCompTurn(const tagRvls* stock, tagWireframe* target, double tolerance0, double tolerance1,
-                 tagRvls* result) {
-    if (stock == nullptr || target == nullptr || result == nullptr) return -1;
+long CompTurn(const tagRvls* stock, tagWireframe* target, double tolerance0, double tolerance1,
+              tagRvls* result) {
     Wire line0(slCreateWireFrame()), line1(slCreateWireFrame());
     if (!line0 || !line1) return -1;
     const long rc =
@@ -219,4 +217,16 @@ long qxlCompTurn(const tagRvls* stock, tagWireframe* target, double tolerance0, 
     if (SplitAndColourProfile(a.p, line1.get(), 1, b.p) != 0) return -1;
     slDeleteZeroRvlForm(b.p, 1e-7);
     return slCopyRvl(result, b.p) == 0 ? 0 : -1;
+}
+
+} // namespace
+
+long qxlCompTurn(const tagRvls* stock, tagWireframe* target, double tolerance0, double tolerance1,
+                 tagRvls* result) {
+    if (stock == nullptr || target == nullptr || result == nullptr) return -1;
+    try {
+        return CompTurn(stock, target, tolerance0, tolerance1, result);
+    } catch (const std::bad_alloc&) {
+        return -1;
+    }
 }

@@ -421,7 +421,13 @@ void TurnCutPiece(TurnCutState& st, qxpos start, qxpos end, qxpos /*startNormal*
     } catch (const std::bad_alloc&) {
         st.result = -6;
     }
-    if ((st.options & kTurnFacetCheck) != 0) CheckFacetContact(st, start, end);
+    if ((st.options & kTurnFacetCheck) != 0) {
+        try {
+            CheckFacetContact(st, start, end);
+        } catch (const std::bad_alloc&) {
+            st.result = -6;
+        }
+    }
 }
 
 TurnCutState& CurrentTurnCutState() {

@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <deque>
+#include <new>
 #include <vector>
 
 #include "cutsolid/slcolor.h"
@@ -68,14 +69,18 @@ const std::vector<ThreadSeg>& Thread(ShowCall& call, size_t k) {
         return qxpos{base.x + f * h.x + extra.x, base.y + f * h.y + extra.y, base.z + f * h.z + extra.z};
     };
     const qxpos none{0, 0, 0};
-    out.reserve(static_cast<size_t>(count) * 3);
-    for (long i = 0; i < static_cast<long>(count); ++i) {
-        const qxpos p0 = at(S, 2.0 * i, none);
-        const qxpos p1 = at(p0, 0.9, o);
-        const qxpos p2 = at(p0, 1.8, none);
-        out.push_back({p0, p1, n1});
-        out.push_back({p1, p2, n2});
-        out.push_back({p2, at(p2, 0.2, none), e->startNormal});
+    // Teeth that cannot be allocated are left out: the thread ends there.
+    try {
+        out.reserve(static_cast<size_t>(count) * 3);
+        for (long i = 0; i < static_cast<long>(count); ++i) {
+            const qxpos p0 = at(S, 2.0 * i, none);
+            const qxpos p1 = at(p0, 0.9, o);
+            const qxpos p2 = at(p0, 1.8, none);
+            out.push_back({p0, p1, n1});
+            out.push_back({p1, p2, n2});
+            out.push_back({p2, at(p2, 0.2, none), e->startNormal});
+        }
+    } catch (const std::bad_alloc&) {
     }
     return out;
 }
@@ -134,6 +139,8 @@ void TessEnd() {
     glEnd();
 }
 
+void SectionPolygon(ShowCall& call, GLUtesselator* tess, std::deque<qxpos>& nodes);
+
 // The profile as one filled polygon in the plane y = 0 of the current matrix.
 void DrawRvlSection(ShowCall& call) {
     GLUtesselator* tess = gluNewTess();
@@ -142,6 +149,15 @@ void DrawRvlSection(ShowCall& call) {
     gluTessCallback(tess, GLU_TESS_VERTEX, reinterpret_cast<void (*)()>(TessVertex));
     gluTessCallback(tess, GLU_TESS_END, reinterpret_cast<void (*)()>(TessEnd));
     std::deque<qxpos> nodes; // the tessellator keeps the addresses until the polygon ends
+    try {
+        SectionPolygon(call, tess, nodes);
+    } catch (const std::bad_alloc&) {
+        // No section rather than a partial polygon.
+    }
+    gluDeleteTess(tess);
+}
+
+void SectionPolygon(ShowCall& call, GLUtesselator* tess, std::deque<qxpos>& nodes) {
     gluTessBeginPolygon(tess, nullptr);
     gluTessBeginContour(tess);
     for (size_t k = 0; k < call.elements.size(); ++k) {
@@ -158,7 +174,6 @@ void DrawRvlSection(ShowCall& call) {
     }
     gluTessEndContour(tess);
     gluTessEndPolygon(tess);
-    gluDeleteTess(tess);
 }
 
 void GreySectionMaterial() {
@@ -320,8 +335,17 @@ struct Prism {
 
 } // namespace
 
-long qxlShowTurnRvlStock(long mode, const tagRvls* stock, long cutOpen, double start, double end,
-                         long showRemoved) {
+namespace {
+
+struct FormsGuard {
+    tagRvlForms* forms = nullptr;
+    ~FormsGuard() {
+        if (forms != nullptr) slFreeRvlForm(forms);
+    }
+};
+
+long ShowTurnRvlStock(long mode, const tagRvls* stock, long cutOpen, double start, double end,
+                      long showRemoved) {
     ShowCall call{};
     if (!Begin(call, mode, stock)) return 1;
     double from = 0, to = 360;
@@ -331,13 +355,10 @@ long qxlShowTurnRvlStock(long mode, const tagRvls* stock, long cutOpen, double s
         if (to < from) to += 360;
     }
     slRender((mode & kTurnShowShaded) != 0 ? 1 : 2);
-    tagRvlForms* turned = slRotateRvlForm(stock->forms, call.step);
-    for (const tagRvlForms* f = turned; f != nullptr; f = f->next)
+    FormsGuard turned{slRotateRvlForm(stock->forms, call.step)};
+    for (const tagRvlForms* f = turned.forms; f != nullptr; f = f->next)
         call.turned.push_back(f);
-    if (call.turned.size() != call.elements.size()) {
-        if (turned != nullptr) slFreeRvlForm(turned);
-        return 0;
-    }
+    if (call.turned.size() != call.elements.size()) return 0;
     const bool translucent = (mode & kTurnShowTranslucent) != 0 && cutOpen == 0;
     if (translucent) BlendOn();
     auto band = [&](double angle) {
@@ -368,12 +389,11 @@ long qxlShowTurnRvlStock(long mode, const tagRvls* stock, long cutOpen, double s
         }
     }
     if (translucent) BlendOff();
-    slFreeRvlForm(turned);
     return 0;
 }
 
-long qxlShowTurnPrismStock(long mode, const tagRvls* stock, long cutOpen, double start, double end,
-                           long showRemoved, double barSize) {
+long ShowTurnPrismStock(long mode, const tagRvls* stock, long cutOpen, double start, double end,
+                        long showRemoved, double barSize) {
     ShowCall call{};
     if (!Begin(call, mode, stock)) return 1;
     Prism prism{call, std::cos(30 * kDeg) * barSize / 2};
@@ -410,6 +430,27 @@ long qxlShowTurnPrismStock(long mode, const tagRvls* stock, long cutOpen, double
         }
     }
     return 0;
+}
+
+} // namespace
+
+// Out of memory the drawing stops where it is; the caller's GL state is what the drawing left.
+long qxlShowTurnRvlStock(long mode, const tagRvls* stock, long cutOpen, double start, double end,
+                         long showRemoved) {
+    try {
+        return ShowTurnRvlStock(mode, stock, cutOpen, start, end, showRemoved);
+    } catch (const std::bad_alloc&) {
+        return 0;
+    }
+}
+
+long qxlShowTurnPrismStock(long mode, const tagRvls* stock, long cutOpen, double start, double end,
+                           long showRemoved, double barSize) {
+    try {
+        return ShowTurnPrismStock(mode, stock, cutOpen, start, end, showRemoved, barSize);
+    } catch (const std::bad_alloc&) {
+        return 0;
+    }
 }
 
 int qxlShowBrepRvl(int, const tagBreps*, int, double, double, int, const qxpos*) {
