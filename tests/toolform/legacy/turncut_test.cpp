@@ -275,3 +275,41 @@ TEST(TurnCut, FacingOverTheProfileStartPoint) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(TurnCut, RoughingPassesWithANoseRadius) {
+    // Five passes of 1 mm from z 102 to z 20 with the OUTERCUT 'S' insert on the -X side, where its shank
+    // lies. The tool point is the centre of the 0.8 nose: the last pass at 15 turns the bar to 14.2.
+    tagToolList tool;
+    bitecheck::OuterCut(tool);
+    tagBiteShape* bite = qxlCreateBiteShape();
+    ASSERT_EQ(qxlBuildBiteShape(bite, 0, 0, &tool), 0);
+    Stock s;
+    ASSERT_EQ(qxlBuildTCStockCylinder(s.p, 40, 40, 100, 3, 0, {}), 0);
+    const double before = PappusVolume(s.p->rvl_main->forms);
+    TurnCutState& st = CurrentTurnCutState();
+    st.pieces = st.retries = 0;
+    for (int pass = 1; pass <= 5; ++pass) {
+        tagTmfcb* block = qxlCreateTmfCB();
+        const double x = -(20.0 - pass);
+        qxlBuildTmfs(block, 0, {x, 0, 102}, {x, 0, 20}, {}, 1000, 0, 12, 36);
+        while (!qxlIsTmfEmpty(block))
+            ASSERT_GE(qxlTurnCutRvlByTmf(s.p->rvl_main, bite, 0, block, qxlGetTmfAttr(block, 1e9), 0, 0), 0);
+        qxlDestroyTmfCB(block);
+    }
+    const double ring = kPi * (20 * 20 - 14.2 * 14.2);
+    const double removed = before - PappusVolume(s.p->rvl_main->forms);
+    // 80 mm of length and the shoulder the leading edge leaves at z 20.
+    EXPECT_GT(removed, ring * 80);
+    EXPECT_LT(removed, ring * 82);
+    // From z 21 on the bar is one cylinder at the cut radius.
+    for (const tagRvlForms* f = s.p->rvl_main->forms; f != nullptr; f = f->next)
+        if (f->start.z > 21 && f->start.z < 100 && f->start.x > 1) {
+            EXPECT_NEAR(f->start.x, 14.2, 1e-6) << f->start.z;
+        }
+    EXPECT_LT(st.retries * 100, st.pieces);
+    EXPECT_LT(slCountRvlForm(s.p->rvl_main), 200);
+}
+
+} // namespace
