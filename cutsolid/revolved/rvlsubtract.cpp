@@ -46,37 +46,80 @@ int Orientation(const std::vector<Seg2>& s) {
     return area >= 0 ? 1 : -1;
 }
 
-// Crossing parameters of every segment of `self` with the segments of `other`, sorted and without ends.
-void SplitParams(const std::vector<Seg2>& self, const std::vector<Seg2>& other, double t,
-                 std::vector<std::vector<double>>& params, bool precheck,
-                 const cutsolid::revolved::Box2& otherBox) {
-    params.assign(self.size(), {});
-    for (size_t i = 0; i < self.size(); ++i) {
-        const Seg2& s = self[i];
-        if (precheck && !s.box.Overlaps(otherBox, 1e-4)) continue;
-        const double len = s.Length();
-        if (len <= 0) continue;
-        for (const Seg2& o : other) {
-            if (!s.box.Overlaps(o.box, 1e-4)) continue;
-            double ps[2];
-            const int n = cutsolid::revolved::CrossParams(s, o, t, ps);
-            for (int k = 0; k < n; ++k)
-                if (ps[k] * len > t * 0.5 && (1 - ps[k]) * len > t * 0.5) params[i].push_back(ps[k]);
-        }
-        std::sort(params[i].begin(), params[i].end());
-    }
+// Distance, in grid steps, within which a point counts as lying on a boundary.
+constexpr double kOnEdge = 2.0;
+// A vertex this near (in grid steps) to the other boundary splits it: wider than kOnEdge, so a piece
+// that ends at a vertex judged on or near the other boundary can always go on along it.
+constexpr double kSplitNear = 4.0;
+// Gap, in grid steps per axis, that the linking of the kept pieces bridges.
+constexpr int64_t kBridge = 4;
+
+// A point at which a segment is split, with its parameter along the segment.
+struct Split {
+    double u;
+    P2 p;
+};
+using Splits = std::vector<std::vector<Split>>;
+
+bool SameKey(P2 a, P2 b, double t) {
+    return cutsolid::revolved::Key(a.z, t) == cutsolid::revolved::Key(b.z, t) &&
+           cutsolid::revolved::Key(a.x, t) == cutsolid::revolved::Key(b.x, t);
 }
 
-void MakePieces(const std::vector<Seg2>& segs, const std::vector<std::vector<double>>& params, double t,
-                bool tool, bool reverse, std::vector<Piece>& out) {
+void AddSplit(std::vector<Split>& list, const Seg2& seg, P2 p, double t) {
+    if (SameKey(p, seg.a, t) || SameKey(p, seg.b, t)) return;
+    const double len2 = seg.d.z * seg.d.z + seg.d.x * seg.d.x;
+    if (len2 <= 0) return;
+    list.push_back({((p.z - seg.a.z) * seg.d.z + (p.x - seg.a.x) * seg.d.x) / len2, p});
+}
+
+// The crossings of the two boundaries. Each is worked out once and split into both segments at the same
+// grid point; a crossing within the grid of a vertex is that vertex, so the pieces of both boundaries
+// meet exactly where they are linked.
+void FindSplits(const std::vector<Seg2>& s, const std::vector<Seg2>& k, double t, bool precheck,
+                const cutsolid::revolved::Box2& kBox, Splits& sp, Splits& kp) {
+    sp.assign(s.size(), {});
+    kp.assign(k.size(), {});
+    for (size_t i = 0; i < s.size(); ++i) {
+        const Seg2& a = s[i];
+        if (precheck && !a.box.Overlaps(kBox, 1e-4)) continue;
+        if (a.Length() <= 0) continue;
+        for (size_t j = 0; j < k.size(); ++j) {
+            const Seg2& b = k[j];
+            if (!a.box.Overlaps(b.box, 1e-4) || b.Length() <= 0) continue;
+            double us[2];
+            const int n = cutsolid::revolved::CrossParams(a, b, t, us);
+            for (int c = 0; c < n; ++c) {
+                P2 p = cutsolid::revolved::SnapP(a.At(us[c]), t);
+                for (P2 v : {a.a, a.b, b.a, b.b})
+                    if (std::hypot(p.z - v.z, p.x - v.x) <= kOnEdge * t) {
+                        p = v;
+                        break;
+                    }
+                AddSplit(sp[i], a, p, t);
+                AddSplit(kp[j], b, p, t);
+            }
+            // A vertex of one boundary that lies on or near the other splits it there, so that the two
+            // boundaries meet at that vertex.
+            for (P2 v : {a.a, a.b})
+                if (b.Distance(v) <= kSplitNear * t) AddSplit(kp[j], b, v, t);
+            for (P2 v : {b.a, b.b})
+                if (a.Distance(v) <= kSplitNear * t) AddSplit(sp[i], a, v, t);
+        }
+    }
+    for (Splits* list : {&sp, &kp})
+        for (std::vector<Split>& l : *list)
+            std::sort(l.begin(), l.end(), [](const Split& x, const Split& y) { return x.u < y.u; });
+}
+
+void MakePieces(const std::vector<Seg2>& segs, const Splits& splits, double t, bool tool, bool reverse,
+                std::vector<Piece>& out) {
     for (size_t i = 0; i < segs.size(); ++i) {
         const Seg2& s = segs[i];
         P2 from = s.a;
-        const bool whole = params[i].empty();
+        const bool whole = splits[i].empty();
         auto add = [&](P2 to) {
-            if (cutsolid::revolved::Key(from.z, t) == cutsolid::revolved::Key(to.z, t) &&
-                cutsolid::revolved::Key(from.x, t) == cutsolid::revolved::Key(to.x, t))
-                return;
+            if (SameKey(from, to, t)) return;
             Piece p{};
             p.a = reverse ? to : from;
             p.b = reverse ? from : to;
@@ -86,15 +129,15 @@ void MakePieces(const std::vector<Seg2>& segs, const std::vector<std::vector<dou
             out.push_back(p);
             from = to;
         };
-        for (double u : params[i])
-            add(cutsolid::revolved::SnapP(s.At(u), t));
+        for (const Split& sp : splits[i])
+            add(sp.p);
         add(s.b);
     }
 }
 
 const Seg2* OnBoundary(const std::vector<Seg2>& segs, P2 p, double t) {
     for (const Seg2& s : segs)
-        if (s.Distance(p) < 2 * t) return &s;
+        if (s.Distance(p) < kOnEdge * t) return &s;
     return nullptr;
 }
 
@@ -190,16 +233,14 @@ long Subtract(tagRvls* stock, tagRvls* tool) {
     if (k.size() < 3) return 0;
     const int sOrient = Orientation(s);
     const int kOrient = Orientation(k);
-    const cutsolid::revolved::Box2 sBox = cutsolid::revolved::Box2::Of(s);
     const cutsolid::revolved::Box2 kBox = cutsolid::revolved::Box2::Of(k);
 
     const P2 first = s.front().a;
     if (OnBoundary(k, first, t) != nullptr || cutsolid::revolved::Inside(k, first)) return -109;
 
-    std::vector<std::vector<double>> sp, kp;
+    Splits sp, kp;
     const bool precheck = gMinMaxCheck.load();
-    SplitParams(s, k, t, sp, precheck, kBox);
-    SplitParams(k, s, t, kp, precheck, sBox);
+    FindSplits(s, k, t, precheck, kBox, sp, kp);
     std::vector<Piece> pieces;
     MakePieces(s, sp, t, false, false, pieces);
     const size_t stockPieces = pieces.size();
@@ -259,6 +300,9 @@ long Subtract(tagRvls* stock, tagRvls* tool) {
     for (size_t steps = 0;; ++steps) {
         const int64_t end[2] = {pieces[cur].keyB[0], pieces[cur].keyB[1]};
         if (end[0] == home[0] && end[1] == home[1]) break;
+        auto near = [&](const int64_t* k) {
+            return std::llabs(k[0] - end[0]) <= kBridge && std::llabs(k[1] - end[1]) <= kBridge;
+        };
         if (steps > pieces.size()) return -107;
         size_t next = SIZE_MAX;
         for (auto it = std::lower_bound(byStart.begin(), byStart.end(), end, startsBefore);
@@ -267,7 +311,23 @@ long Subtract(tagRvls* stock, tagRvls* tool) {
                 next = *it;
                 break;
             }
-        if (next == SIZE_MAX) return -107;
+        if (next == SIZE_MAX) {
+            // The two boundaries pass within a few grid steps of each other without crossing: go on from
+            // the nearest piece that starts there (or close the loop), its start moved onto this end.
+            if (near(home)) {
+                pieces[cur].b = pieces[0].a;
+                break;
+            }
+            int64_t best = kBridge * 2 + 1;
+            for (size_t q = 0; q < pieces.size(); ++q) {
+                if (!pieces[q].kept || used[q] || !near(pieces[q].keyA)) continue;
+                const int64_t d =
+                    std::llabs(pieces[q].keyA[0] - end[0]) + std::llabs(pieces[q].keyA[1] - end[1]);
+                if (d < best) best = d, next = q;
+            }
+            if (next == SIZE_MAX) return -107;
+            pieces[next].a = pieces[cur].b;
+        }
         if (pieces[next].tool) cut = true;
         used[next] = 1;
         loop.push_back(next);

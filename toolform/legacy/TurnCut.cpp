@@ -38,19 +38,50 @@ int16_t SweptState(const tagRvlForms& e) {
     return e.state == 2 ? 4 : 16;
 }
 
+bool IsArc(int32_t kind) {
+    return kind == RVL_ARC_CW || kind == RVL_ARC_CCW;
+}
+
+int32_t Opposite(int32_t kind) {
+    return kind == RVL_ARC_CW ? RVL_ARC_CCW : RVL_ARC_CW;
+}
+
+bool Same(qxpos a, qxpos b) {
+    return std::fabs(a.x - b.x) < 1e-9 && std::fabs(a.z - b.z) < 1e-9;
+}
+
+// On an arc move an arc element of the outline sweeps an arc about the move's centre: outside the move's
+// radius R the element widens it (R + r, its own sense), inside it narrows it (R - r, the other sense).
+void ConcentricArc(tagRvlForms& f, const tagRvlForms& e, qxpos at, qxpos centre, double R) {
+    f.center = {centre.x + e.center.x, centre.y, centre.z + e.center.z};
+    const double qx = e.end.x + at.x, qz = e.end.z + at.z;
+    if (std::hypot(qx - centre.x, qz - centre.z) >= R) {
+        f.radius = R + e.radius;
+        f.kind = e.kind;
+    } else {
+        f.radius = R - e.radius;
+        f.kind = Opposite(e.kind);
+    }
+}
+
 // Four forms per element of the cutting outline: end copies, start copies, forward and return edges.
 void BuildPieceSweepForms(const TurnCutState& st, qxpos ps, qxpos pe, int32_t value, const tagRvlAux& aux,
                           int32_t kind, qxpos centre, double radius, std::vector<tagRvlForms>& forms) {
     const tagRvlForms* outline = st.bite->cutProfile;
+    const bool arcMove = IsArc(kind);
     forms.clear();
-    for (qxpos at : {pe, ps})
+    for (int atStart = 0; atStart < 2; ++atStart) {
+        const qxpos at = atStart ? ps : pe;
+        // The ends of the whole move keep the element's own arc.
+        const bool moveEnd = atStart ? Same(ps, st.moveStart) : Same(pe, st.moveEnd);
         for (const tagRvlForms* e = outline; e != nullptr; e = e->next) {
             tagRvlForms f = CopyFormAtPosition(*e, at);
+            if (arcMove && IsArc(e->kind) && !moveEnd) ConcentricArc(f, *e, at, centre, radius);
             f.aux = aux;
             f.state = SweptState(*e);
             forms.push_back(f);
         }
-    const bool arc = kind == RVL_ARC_CW || kind == RVL_ARC_CCW;
+    }
     for (int back = 0; back < 2; ++back)
         for (const tagRvlForms* e = outline; e != nullptr; e = e->next) {
             tagRvlForms f{};
@@ -59,10 +90,16 @@ void BuildPieceSweepForms(const TurnCutState& st, qxpos ps, qxpos pe, int32_t va
             f.start = back ? b : a;
             f.end = back ? a : b;
             f.kind = RVL_LINE;
-            if (arc) {
-                f.kind = back ? (kind == RVL_ARC_CW ? RVL_ARC_CCW : RVL_ARC_CW) : kind;
-                f.center = {centre.x + e->end.x, 0.0, centre.z + e->end.z};
-                f.radius = radius;
+            if (arcMove) {
+                f.kind = back ? Opposite(kind) : kind;
+                if (IsArc(e->kind)) {
+                    const int32_t k = f.kind;
+                    ConcentricArc(f, *e, back ? ps : pe, centre, radius);
+                    f.kind = k;
+                } else {
+                    f.center = {centre.x + e->end.x, 0.0, centre.z + e->end.z};
+                    f.radius = radius;
+                }
             }
             f.color = static_cast<int16_t>(value & 0xFFFF);
             f.aux = aux;

@@ -313,3 +313,29 @@ TEST(TurnCut, RoughingPassesWithANoseRadius) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(TurnCut, NoseArcSweptOnAnArcIsConcentricWithTheMove) {
+    // The OUTERCUT insert's 0.8 nose runs a quarter arc of radius 15 on the -X side: the stock keeps arc
+    // elements about the move's centre of radius 15 + 0.8 or 15 - 0.8, not the nose's own radius.
+    tagToolList tool;
+    bitecheck::OuterCut(tool);
+    tagBiteShape* bite = qxlCreateBiteShape();
+    ASSERT_EQ(qxlBuildBiteShape(bite, 0, 0, &tool), 0);
+    Stock s;
+    ASSERT_EQ(qxlBuildTCStockCylinder(s.p, 40, 40, 100, 3, 0, {}), 0);
+    tagTmfcb* block = qxlCreateTmfCB();
+    qxlBuildTmfs(block, kTmfCounterClockwise, {-20, 0, 85}, {-5, 0, 100}, {-5, 0, 85}, 50, 0, 12, 72);
+    while (!qxlIsTmfEmpty(block))
+        ASSERT_GE(qxlTurnCutRvlByTmf(s.p->rvl_main, bite, 0, block, qxlGetTmfAttr(block, 1e9), 0, 0), 0);
+    qxlDestroyTmfCB(block);
+    int concentric = 0;
+    for (const tagRvlForms* f = s.p->rvl_main->forms; f != nullptr; f = f->next) {
+        if (f->kind == RVL_LINE) continue;
+        if (std::fabs(f->radius - 15.8) < 1e-9 || std::fabs(f->radius - 14.2) < 1e-9) ++concentric;
+    }
+    EXPECT_GT(concentric, 0);
+}
+
+} // namespace
