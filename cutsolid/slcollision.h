@@ -102,3 +102,11 @@ CUTSOLID_API long slColCapsuleXTriangle(SLg3capsule* capsule, qxpos* V0, qxpos* 
 CUTSOLID_API long slColCapsuleXTriangle_Debug(SLg3capsule* capsule, qxpos* V0, qxpos* V1, qxpos* V2,
                                               SLg3plane* plane, qxpos* points, double* squaredDistance);
 CUTSOLID_API long slColSphereXFacetList(SLg3sphere* sphere, tagfacetlist* triangle);
+
+// A mesh moving in a straight line against a revolved solid, both placed by their matrices (null:
+// identity); the motion is end - start (only start: -start; only end: end). 1 contact, with a point of
+// the leading triangle in the mesh's own frame; 0 none; -1 no solid, no mesh or no surface.
+struct tagRvls;
+CUTSOLID_API int32_t slCollisionMoveRXMoveF(const tagRvls* solid, const SLfacet* mesh,
+                                            const tagSLm4x4s* solidMatrix, const tagSLm4x4s* meshMatrix,
+                                            const qxpos* start, const qxpos* end, qxpos* contact);

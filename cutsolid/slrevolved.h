@@ -120,3 +120,25 @@ CUTSOLID_API double slGetRvlStepAngle(const tagRvls* rvl);
 CUTSOLID_API void slTransRvl(tagRvls* rvl, qxpos v);
 // Mirror in the plane z = 0, the profile kept positively oriented.
 CUTSOLID_API void slMirrorXRvl(tagRvls* rvl);
+
+// Whole-solid copy: the target's profile is replaced by a copy of the source's, with its colour, step
+// count and sub-grid; 0, -1 for a null argument, -6 when memory runs out.
+CUTSOLID_API long slCopyRvl(tagRvls* target, const tagRvls* source);
+// Mirror about the Z axis (x negated), the profile kept in its sense of rotation.
+CUTSOLID_API void slMirrorZRvl(tagRvls* rvl);
+// The n-th element (from 0) whose state shares a bit with the key; null when there is none.
+CUTSOLID_API tagRvlForms* slFindRvlState(const tagRvls* rvl, long n, long key);
+
+// Turning subtraction: the stock's profile becomes stock minus tool (the loop that holds the stock's first
+// start point). 1 the tool cut the stock, 0 it did not; -6 no memory, -105/-107 the walk failed, -109 the
+// stock's first start point lies inside or on the tool. On success the tool is left without a profile; on
+// failure the stock is unchanged and the tool's profile is left reversed.
+CUTSOLID_API long slSubtRvl(tagRvls* stock, tagRvls* tool);
+// Switches the bounding-box pre-checks of the subtraction; 0.
+CUTSOLID_API long slCheckMinMaxOnOff4Subt(long on);
+// 1 when cutting a with b would part it, 0 when not, 2 when a crossed element of b has attribute 1,
+// -101 for a null solid.
+CUTSOLID_API long slRvlDivideCheck(const tagRvls* a, const tagRvls* b);
+// Outer boundary (ridge) of an array of elements as a new list; null on failure with -6, -105, -106 or
+// -107 in the status, else the status is the number of walk steps.
+CUTSOLID_API tagRvlForms* slGetRidge(tagRvlForms* elements, long count, long* status, double tolerance);

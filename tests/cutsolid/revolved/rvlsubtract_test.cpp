@@ -1,0 +1,293 @@
+// Turning subtraction, ridge of element sets, division check, mirror and copy of revolved solids.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "cutsolid/slrevolved.h"
+#include "rvltestutil.h"
+
+namespace {
+
+using rvltest::Elements;
+using rvltest::Pt;
+using rvltest::SetPolygon;
+using rvltest::SolidPtr;
+
+constexpr double kPi = 3.141592653589793;
+
+// Area and volume of revolution (Pappus: 2·pi·x̄·A) of the closed chain of chords.
+struct Measure {
+    double area = 0, volume = 0;
+};
+Measure Measured(const tagRvlForms* f) {
+    Measure m;
+    for (; f != nullptr; f = f->next) {
+        const double x0 = f->start.x, z0 = f->start.z, x1 = f->end.x, z1 = f->end.z;
+        const double cross = x0 * z1 - x1 * z0;
+        m.area += cross / 2;
+        m.volume += cross * (x0 + x1) / 6; // area-weighted centroid x
+    }
+    m.volume *= 2 * kPi;
+    return m;
+}
+
+void ExpectClosed(const tagRvlForms* first) {
+    ASSERT_NE(first, nullptr);
+    for (const tagRvlForms* f = first; f != nullptr; f = f->next) {
+        const qxpos& next = f->next != nullptr ? f->next->start : first->start;
+        EXPECT_NEAR(f->end.x, next.x, 1e-9);
+        EXPECT_NEAR(f->end.z, next.z, 1e-9);
+    }
+}
+
+// A rectangle of the tool tagged so its elements can be told from the stock's.
+void SetTool(tagRvls* rvl, double x0, double x1, double z0, double z1) {
+    SetPolygon(rvl, {{x0, z0}, {x1, z0}, {x1, z1}, {x0, z1}});
+    for (tagRvlForms* f = rvl->forms; f != nullptr; f = f->next) {
+        f->color = 7;
+        f->attr = 77;
+    }
+}
+
+struct SubtractCase {
+    const char* name;
+    double x0, x1, z0, z1; // tool rectangle
+    long result;
+    double removedArea;
+    int toolElements; // result elements carrying the tool's colour
+};
+
+class Subtract : public ::testing::TestWithParam<SubtractCase> {};
+
+TEST_P(Subtract, RemovesTheOverlap) {
+    const SubtractCase& c = GetParam();
+    for (long precheck : {1L, 0L}) {
+        slCheckMinMaxOnOff4Subt(precheck);
+        SolidPtr stock, tool;
+        SetPolygon(stock, {{0, 0}, {50, 0}, {50, 100}, {0, 100}});
+        SetTool(tool, c.x0, c.x1, c.z0, c.z1);
+        const double before = Measured(stock->forms).area;
+        ASSERT_EQ(slSubtRvl(stock, tool), c.result) << precheck;
+        ExpectClosed(stock->forms);
+        EXPECT_EQ(tool->forms, nullptr);
+        EXPECT_NEAR(before - Measured(stock->forms).area, c.removedArea, 1e-9);
+        int fromTool = 0;
+        for (const tagRvlForms* f : Elements(stock->forms))
+            if (f->color == 7) {
+                ++fromTool;
+                EXPECT_EQ(f->attr, 77);
+            }
+        EXPECT_EQ(fromTool, c.toolElements);
+        EXPECT_GT(Measured(stock->forms).area, 0);
+    }
+    slCheckMinMaxOnOff4Subt(1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, Subtract,
+                         ::testing::Values(SubtractCase{"Corner", 40, 60, 90, 110, 1, 100, 2},
+                                           SubtractCase{"Groove", 30, 60, 40, 43, 1, 60, 3},
+                                           SubtractCase{"Misses", 60, 70, 40, 50, 0, 0, 0},
+                                           SubtractCase{"TouchesFace", 50, 60, 40, 50, 0, 0, 0},
+                                           SubtractCase{"FlushWithFace", 40, 50, 40, 50, 1, 100, 3},
+                                           // Parted: only the piece holding the first start point stays.
+                                           SubtractCase{"PartsTheStock", -10, 60, 40, 43, 1, 50 * 60, 1}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Subtract, FirstStartPointInsideTheToolLeavesTheStock) {
+    SolidPtr stock, tool;
+    SetPolygon(stock, {{0, 0}, {50, 0}, {50, 100}, {0, 100}});
+    SetTool(tool, -5, 5, -5, 5);
+    const double before = Measured(stock->forms).area;
+    EXPECT_EQ(slSubtRvl(stock, tool), -109);
+    EXPECT_DOUBLE_EQ(Measured(stock->forms).area, before);
+    // The tool is left reversed.
+    EXPECT_LT(Measured(tool->forms).area * Measured(stock->forms).area, 0);
+}
+
+TEST(Subtract, ToolOfTwoElementsLeavesTheStock) {
+    SolidPtr stock, tool;
+    SetPolygon(stock, {{0, 0}, {50, 0}, {50, 100}, {0, 100}});
+    SetPolygon(tool, {{40, 40}, {60, 40}});
+    const tagRvlForms* first = stock->forms;
+    EXPECT_EQ(slSubtRvl(stock, tool), 0);
+    EXPECT_EQ(stock->forms, first);
+}
+
+TEST(Subtract, CollinearStepsOfARoughingPassOnlyLengthenTheFace) {
+    // Successive cuts at one depth overlap along the finished face: each must only lengthen it.
+    SolidPtr stock;
+    SetPolygon(stock, {{0, 0}, {20, 0}, {20, 100}, {0, 100}});
+    for (int i = 0; i < 5; ++i) {
+        SolidPtr tool;
+        SetTool(tool, 18, 30, 90 - 2 * i, 101 - 2 * i);
+        ASSERT_GE(slSubtRvl(stock, tool), 0) << i;
+        ExpectClosed(stock->forms);
+    }
+    EXPECT_NEAR(Measured(stock->forms).area, 20 * 100 - 2 * 18, 1e-9);
+    int faces = 0;
+    for (const tagRvlForms* f : Elements(stock->forms))
+        if (std::fabs(f->start.x - 18) < 1e-9 && std::fabs(f->end.x - 18) < 1e-9) ++faces;
+    // Equal records on one line: one face element.
+    EXPECT_EQ(faces, 1);
+}
+
+// A frame of a nose-radius tool on an arc, a tiny step past the previous one: the new swept outline runs
+// within a few grid steps of the last cut, vertices of each boundary lying next to the other's edges.
+TEST(Subtract, NearlyCoincidentBoundariesOfSuccessiveFrames) {
+    const double stock[][4] = {{0, 0, 20, 0},
+                               {20, 0, 20, 84.1877},
+                               {20, 84.1877, 19.8611, 84.2122},
+                               {19.8611, 84.2122, 19.7264, 84.2482},
+                               {19.7264, 84.2482, 19.6, 84.3072},
+                               {19.6, 84.3072, 19.4858, 84.3872},
+                               {19.4858, 84.3872, 19.3872, 84.4858},
+                               {19.3872, 84.4858, 19.3072, 84.6},
+                               {19.3072, 84.6, 19.2482, 84.7264},
+                               {19.2482, 84.7264, 19.2122, 84.8611},
+                               {19.2122, 84.8611, 19.2, 85},
+                               {19.2, 85, 19.1998, 85.0695},
+                               {19.1998, 85.0695, 19.1994, 85.139},
+                               {19.1994, 85.139, 19.1986, 85.2085},
+                               {19.1986, 85.2085, 19.1974, 85.278},
+                               {19.1974, 85.278, 19.196, 85.3475},
+                               {19.196, 85.3475, 19.1942, 85.417},
+                               {19.1942, 85.417, 19.1921, 85.4864},
+                               {19.1921, 85.4864, 19.1897, 85.5559},
+                               {19.1897, 85.5559, 19.187, 85.6254},
+                               {19.187, 85.6254, 19.1839, 85.6948},
+                               {19.1839, 85.6948, 19.1805, 85.7642},
+                               {19.1805, 85.7642, 19.1768, 85.8336},
+                               {19.1768, 85.8336, 19.1728, 85.903},
+                               {19.1728, 85.903, 19.1684, 85.9724},
+                               {19.1684, 85.9724, 19.1638, 86.0417},
+                               {19.1638, 86.0417, 19.1588, 86.111},
+                               {19.1588, 86.111, 19.1535, 86.1804},
+                               {19.1535, 86.1804, 19.1479, 86.2496},
+                               {19.1479, 86.2496, 19.1419, 86.3189},
+                               {19.1419, 86.3189, 19.1541, 86.4578},
+                               {19.1541, 86.4578, 20, 91.2552},
+                               {20, 91.2552, 20, 100},
+                               {20, 100, 0, 100},
+                               {0, 100, 0, 0}};
+    const double tool[][4] = {{19.13563485, 86.38809639, 19.14778865, 86.24917784},
+                              {19.14778865, 86.24917784, 19.1540602, 86.17995717},
+                              {19.1540602, 86.17995717, 19.1901523, 86.0452596},
+                              {19.1901523, 86.0452596, 19.24908608, 85.91887571},
+                              {19.24908608, 85.91887571, 19.32907085, 85.80464563},
+                              {19.32907085, 85.80464563, 19.42767631, 85.70604016},
+                              {19.42767631, 85.70604016, 19.5419064, 85.62605539},
+                              {19.5419064, 85.62605539, 19.66829028, 85.56712162},
+                              {19.66829028, 85.56712162, 19.80298786, 85.53102951},
+                              {19.80298786, 85.53102951, 31.52220012, 83.4646162},
+                              {31.52220012, 83.4646162, 31.51592857, 83.53383687},
+                              {31.51592857, 83.53383687, 21.21420196, 98.24622719},
+                              {21.21420196, 98.24622719, 19.14778865, 86.52701493},
+                              {19.14778865, 86.52701493, 19.13563485, 86.38809639}};
+    auto set = [](tagRvls* rvl, const double(*rows)[4], size_t n, int16_t colour) {
+        tagRvlForms* list = nullptr;
+        for (size_t i = 0; i < n; ++i)
+            slPutRvlForm(&list, RVL_LINE, {rows[i][0], 0, rows[i][1]}, {rows[i][2], 0, rows[i][3]}, {},
+                         colour, 0, {}, 1);
+        rvl->forms = list;
+    };
+    SolidPtr s, k;
+    set(s, stock, std::size(stock), 1);
+    set(k, tool, std::size(tool), 7);
+    const double before = Measured(s->forms).area;
+    ASSERT_GE(slSubtRvl(s, k), 0);
+    ExpectClosed(s->forms);
+    EXPECT_LE(Measured(s->forms).area, before + 1e-9);
+}
+
+// Two overlapping rectangles as eight loose line elements.
+std::vector<tagRvlForms> Rectangles() {
+    std::vector<tagRvlForms> out;
+    auto rect = [&](double x0, double x1, double z0, double z1, int16_t colour) {
+        const Pt p[4] = {{x0, z0}, {x1, z0}, {x1, z1}, {x0, z1}};
+        for (int i = 0; i < 4; ++i) {
+            tagRvlForms f{};
+            f.kind = RVL_LINE;
+            f.color = colour;
+            f.start = {p[i].x, 0, p[i].z};
+            f.end = {p[(i + 1) % 4].x, 0, p[(i + 1) % 4].z};
+            out.push_back(f);
+        }
+    };
+    rect(0, 10, 0, 10, 1);
+    rect(5, 15, 5, 20, 2);
+    return out;
+}
+
+TEST(Ridge, TwoOverlappingRectanglesGiveTheirUnion) {
+    std::vector<tagRvlForms> set = Rectangles();
+    long status = 0;
+    tagRvlForms* ridge = slGetRidge(set.data(), static_cast<long>(set.size()), &status, 0.0001);
+    ASSERT_NE(ridge, nullptr) << status;
+    EXPECT_GT(status, 0);
+    ExpectClosed(ridge);
+    EXPECT_NEAR(std::fabs(Measured(ridge).area), 100 + 150 - 25, 1e-9);
+    // It starts at the highest start point.
+    EXPECT_DOUBLE_EQ(ridge->start.x, 15);
+    // Orientation as the stock's (the same sign of the area as a frustum's).
+    SolidPtr frustum;
+    ASSERT_EQ(slBuildRvl(frustum, RVL_BUILD_FRUSTUM, 10, 10, 10, nullptr, 0), 0);
+    EXPECT_GT(Measured(ridge).area * Measured(frustum->forms).area, 0);
+    slFreeRvlForm(ridge);
+}
+
+TEST(Ridge, ASingleOpenEdgeHasNoRidge) {
+    std::vector<tagRvlForms> set = Rectangles();
+    long status = 0;
+    EXPECT_EQ(slGetRidge(set.data(), 1, &status, 0.0001), nullptr);
+    EXPECT_EQ(status, -105);
+}
+
+TEST(DivideCheck, NotchPassesThroughAndFlagged) {
+    SolidPtr stock;
+    SetPolygon(stock, {{0, 0}, {50, 0}, {50, 100}, {0, 100}});
+    SolidPtr notch, through, flagged;
+    SetPolygon(notch, {{40, 40}, {60, 40}, {60, 43}, {40, 43}});
+    // A tool over the outer part that leaves both outer corners standing apart from the rest.
+    SetPolygon(through, {{30, 110}, {60, 80}, {60, 20}, {30, -10}});
+    EXPECT_EQ(slRvlDivideCheck(stock, notch), 0);
+    EXPECT_EQ(slRvlDivideCheck(stock, through), 1);
+    SetPolygon(flagged, {{40, 40}, {60, 40}, {60, 43}, {40, 43}});
+    for (tagRvlForms* f = flagged->forms; f != nullptr; f = f->next)
+        f->attr = 1;
+    EXPECT_EQ(slRvlDivideCheck(stock, flagged), 2);
+    EXPECT_EQ(slRvlDivideCheck(nullptr, notch), -101);
+}
+
+TEST(RvlCopy, MirrorKeepsOrientationAndCopyIsDeep) {
+    SolidPtr a, b;
+    SetPolygon(a, {{1, 0}, {5, 0}, {5, 10}, {1, 10}});
+    a->stepCount = 36;
+    ASSERT_EQ(slCopyRvl(b, a), 0);
+    EXPECT_NE(b->forms, a->forms);
+    EXPECT_EQ(b->stepCount, 36);
+    const Measure before = Measured(b->forms);
+    slMirrorZRvl(b);
+    ExpectClosed(b->forms);
+    EXPECT_NEAR(Measured(b->forms).area, before.area, 1e-12);
+    for (const tagRvlForms* f : Elements(b->forms))
+        EXPECT_LE(f->start.x, -1);
+    EXPECT_EQ(slCopyRvl(b, nullptr), -1);
+}
+
+TEST(RvlCopy, FindStateCountsFromZero) {
+    SolidPtr a;
+    SetPolygon(a, {{1, 0}, {5, 0}, {5, 10}, {1, 10}});
+    int16_t states[] = {1, 4, 16, 4};
+    int i = 0;
+    for (tagRvlForms* f = a->forms; f != nullptr; f = f->next)
+        f->state = states[i++];
+    EXPECT_EQ(slFindRvlState(a, 0, 4), a->forms->next);
+    EXPECT_EQ(slFindRvlState(a, 1, 4), a->forms->next->next->next);
+    EXPECT_EQ(slFindRvlState(a, 1, 0x18), nullptr);
+    EXPECT_EQ(slFindRvlState(a, 2, 4 | 0x18), a->forms->next->next->next);
+}
+
+} // namespace

@@ -1,0 +1,166 @@
+// Turning stock displays drawn offscreen: pick names of the bands, triangles reported in feedback mode
+// for whole, cut-open and hexagonal stocks, threads, and a fine division count that must end.
+#include <gtest/gtest.h>
+
+#include <GL/gl.h>
+
+#include <cmath>
+#include <set>
+#include <vector>
+
+#include "cutsolid/slrevolved.h"
+#include "cutsolid/slview.h"
+#include "platform/GlSurface.h"
+#include "toolform/qxlturnshow.h"
+
+namespace {
+
+struct TurnShow : ::testing::Test {
+    void SetUp() override {
+        surface = platform::GlCreateOffscreenSurface(64, 64);
+        ASSERT_NE(surface, nullptr) << "no offscreen GL available";
+        view = slCreateView();
+        ASSERT_EQ(slBuildView(view, surface, ""), 0);
+        ASSERT_TRUE(slMakeCurrentView(view));
+        glViewport(0, 0, 64, 64);
+        stock = slCreateRvl();
+        // A bar of radius 10 and length 20: bottom, mantle, top and the axis element.
+        ASSERT_EQ(slBuildRvl(stock, RVL_BUILD_FRUSTUM, 20, 20, 20, nullptr, 3), 0);
+        glMatrixMode(GL_PROJECTION);
+        glLoadIdentity();
+        glOrtho(-400, 400, -400, 400, -1000, 1000);
+        glMatrixMode(GL_MODELVIEW);
+        glLoadIdentity();
+        glDisable(GL_CULL_FACE);
+    }
+    void TearDown() override {
+        slDestroyRvl(stock);
+        slDestroyView(view);
+        platform::GlDestroySurface(surface);
+    }
+
+    // Names of every band drawn, by selection.
+    template <class Draw> std::multiset<GLuint> Names(Draw draw) {
+        std::vector<GLuint> buffer(1 << 20);
+        glSelectBuffer(static_cast<GLsizei>(buffer.size()), buffer.data());
+        glRenderMode(GL_SELECT);
+        glInitNames();
+        glPushName(0);
+        draw();
+        const GLint hits = glRenderMode(GL_RENDER);
+        std::multiset<GLuint> names;
+        size_t at = 0;
+        for (GLint h = 0; h < hits; ++h) {
+            const GLuint count = buffer[at];
+            for (GLuint i = 0; i < count; ++i)
+                names.insert(buffer[at + 3 + i]);
+            at += 3 + count;
+        }
+        return names;
+    }
+
+    // Polygons drawn, by feedback.
+    template <class Draw> int Polygons(Draw draw) {
+        std::vector<GLfloat> buffer(10 << 20);
+        glFeedbackBuffer(static_cast<GLsizei>(buffer.size()), GL_2D, buffer.data());
+        glRenderMode(GL_FEEDBACK);
+        draw();
+        const GLint size = glRenderMode(GL_RENDER);
+        EXPECT_GE(size, 0) << "feedback buffer overflow";
+        int polygons = 0;
+        for (GLint i = 0; i < size;) {
+            const int token = static_cast<int>(buffer[i]);
+            if (token == GL_POLYGON_TOKEN) {
+                const int n = static_cast<int>(buffer[i + 1]);
+                ++polygons;
+                i += 2 + 2 * n;
+            } else if (token == GL_PASS_THROUGH_TOKEN) {
+                i += 2;
+            } else if (token == GL_LINE_TOKEN || token == GL_LINE_RESET_TOKEN) {
+                i += 5;
+            } else if (token == GL_POINT_TOKEN) {
+                i += 3;
+            } else {
+                i += 1;
+            }
+        }
+        return polygons;
+    }
+
+    platform::GlSurface* surface = nullptr;
+    SLview* view = nullptr;
+    tagRvls* stock = nullptr;
+};
+
+TEST_F(TurnShow, SeventyTwoBandsNamedByAngleAndElement) {
+    const auto names =
+        Names([&] { qxlShowTurnRvlStock(kTurnShowShaded | kTurnShowPickNames, stock, 0, 0, 0, 0); });
+    std::set<GLuint> distinct(names.begin(), names.end());
+    // Three elements off the axis, each in 72 bands of 5 degrees.
+    EXPECT_EQ(distinct.size(), 3u * 72);
+    for (int k = 0; k < 3; ++k)
+        for (int band = 0; band < 72; ++band)
+            EXPECT_EQ(distinct.count(static_cast<GLuint>(band * 5 + 1 + 360 * k)), 1u) << k << " " << band;
+}
+
+TEST_F(TurnShow, CutOpenLeavesTheWedgeAndDrawsTwoSections) {
+    const auto names =
+        Names([&] { qxlShowTurnRvlStock(kTurnShowShaded | kTurnShowPickNames, stock, 1, 0, 90, 0); });
+    std::set<GLuint> angles;
+    for (GLuint n : names)
+        angles.insert((n - 1) % 360);
+    ASSERT_FALSE(angles.empty());
+    EXPECT_EQ(*angles.begin(), 90u);
+    EXPECT_EQ(*angles.rbegin(), 355u);
+    EXPECT_EQ(angles.size(), 54u);
+    const int whole = Polygons([&] { qxlShowTurnRvlStock(kTurnShowShaded, stock, 0, 0, 0, 0); });
+    const int open = Polygons([&] { qxlShowTurnRvlStock(kTurnShowShaded, stock, 1, 0, 90, 0); });
+    const int removed = Polygons([&] { qxlShowTurnRvlStock(kTurnShowShaded, stock, 1, 0, 90, 1); });
+    EXPECT_EQ(whole, 72 * 3 * 2);
+    // 54 bands and two sections of the four-sided profile, two triangles each.
+    EXPECT_EQ(open, 54 * 3 * 2 + 2 * 2);
+    EXPECT_EQ(removed, open + 18 * 3 * 2);
+}
+
+TEST_F(TurnShow, FineDivisionsAndThreadsEnd) {
+    stock->stepCount = 1000;
+    EXPECT_EQ(Polygons([&] { qxlShowTurnRvlStock(kTurnShowShaded, stock, 0, 0, 0, 0); }), 1000 * 3 * 2);
+    stock->stepCount = 72;
+    // The mantle threaded with pitch 1.5 over its length of 20: 13 teeth of three segments.
+    for (tagRvlForms* f = stock->forms; f != nullptr; f = f->next)
+        if (f->start.x == 10 && f->end.x == 10) f->aux.value[4] = 1.5;
+    EXPECT_EQ(Polygons([&] { qxlShowTurnRvlStock(kTurnShowShaded, stock, 0, 0, 0, 0); }),
+              72 * (2 * 2 + 13 * 3 * 2));
+    // A pitch too fine for its length (272,727 teeth on a mantle of 300) is capped.
+    ASSERT_EQ(slBuildRvl(stock, RVL_BUILD_FRUSTUM, 20, 20, 300, nullptr, 3), 0);
+    for (tagRvlForms* f = stock->forms; f != nullptr; f = f->next)
+        if (f->start.x == 10 && f->end.x == 10) f->aux.value[4] = 0.0011;
+    stock->stepCount = 2;
+    glRotated(30, 1, 0, 0); // no band seen edge-on
+    EXPECT_EQ(Polygons([&] { qxlShowTurnRvlStock(kTurnShowShaded, stock, 0, 0, 0, 0); }),
+              2 * (2 * 2 + kTurnShowMaxTeeth * 3 * 2));
+}
+
+TEST_F(TurnShow, EmptyStockDrawsNothing) {
+    tagRvls* empty = slCreateRvl();
+    EXPECT_EQ(qxlShowTurnRvlStock(1, empty, 0, 0, 0, 0), 1);
+    EXPECT_EQ(qxlShowTurnRvlStock(1, nullptr, 0, 0, 0, 0), 1);
+    EXPECT_EQ(qxlShowTurnPrismStock(1, empty, 0, 0, 0, 0, 10), 1);
+    slDestroyRvl(empty);
+    EXPECT_EQ(qxlShowBrepRvl(1, nullptr, 0, 0, 0, 0, nullptr), -9998);
+}
+
+TEST_F(TurnShow, HexagonalBar) {
+    // Inside the apothem the prism display draws what the revolved display draws.
+    const int inside = Polygons([&] { qxlShowTurnPrismStock(kTurnShowShaded, stock, 0, 0, 0, 0, 40); });
+    EXPECT_EQ(inside, 72 * 3 * 2);
+    // A bar at radius d / 2 = 10 lies beyond the flats everywhere but at the corners: every mantle band is
+    // one flat strip; the two end discs are split at the hexagon (two pairs of triangles).
+    const int flats = Polygons([&] { qxlShowTurnPrismStock(kTurnShowShaded, stock, 0, 0, 0, 0, 20); });
+    EXPECT_EQ(flats, 72 * (2 + 2 * 4));
+    // Cut open from 10 to 100: the sector 0 to 60 is left out.
+    const int open = Polygons([&] { qxlShowTurnPrismStock(kTurnShowShaded, stock, 1, 10, 100, 0, 40); });
+    EXPECT_EQ(open, 60 * 3 * 2 + 2 * 2);
+}
+
+} // namespace

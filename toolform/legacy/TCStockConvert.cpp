@@ -1,0 +1,79 @@
+// Conversions between the two forms of a turning-centre stock. Building the B-rep from the profile needs
+// no boolean and is done; carrying turning cuts into the B-rep and turning the B-rep back into a profile
+// need the B-rep booleans and section, which are not built yet: those calls refuse with -9998 and leave
+// the stock as it was.
+#include <cstdlib>
+
+#include "cutsolid/slbrep.h"
+#include "cutsolid/slfacets.h"
+#include "cutsolid/slrevolved.h"
+#include "toolform/qxltcstock.h"
+
+namespace {
+
+constexpr long kNotBuilt = -9998;
+
+bool HasMarkedElement(const tagRvls* rvl) {
+    for (const tagRvlForms* f = rvl->forms; f != nullptr; f = f->next)
+        if (f->aux.value[kTCStockUpdateMark] == 1.0) return true;
+    return false;
+}
+
+// The solid of revolution of the profile in the milling division count, placed at the setting position.
+long BuildBrepFromProfile(QXLtcstock* stock) {
+    tagRvls* copy = slCreateRvl();
+    SLfacet* mesh = slCreateFacet();
+    tagBreps* brep = slCreateBrep();
+    long rc = copy != nullptr && mesh != nullptr ? slCopyRvl(copy, stock->rvl_main) : -1006;
+    if (brep == nullptr) rc = -1006;
+    if (rc == 0) {
+        const long divisions = qxlGetTCStockForMillTol();
+        copy->stepCount = divisions > 2 ? static_cast<int32_t>(divisions) : 3;
+        rc = slCnvRvlToFacet(mesh, copy, 0.0);
+    }
+    if (rc == 0) rc = slCnvFacetToBrep(brep, mesh);
+    if (rc == 0) {
+        const qxpos p = stock->setting_pos;
+        for (int32_t i = 0; i < brep->vcnt; ++i) {
+            qxpos& v = brep->vtbl[i].pos;
+            v = {v.x + p.x, v.y + p.y, v.z + p.z};
+        }
+        brSetMinMax(brep);
+        stock->brep = brep;
+        brep = nullptr;
+    }
+    if (brep != nullptr) slDestroyBrep(brep);
+    if (mesh != nullptr) slDestroyFacet(mesh);
+    if (copy != nullptr) slDestroyRvl(copy);
+    return rc;
+}
+
+} // namespace
+
+long qxlTCStockForMill(QXLtcstock* stock, double) {
+    if (stock == nullptr || stock->rvl_main == nullptr) return -1;
+    if (stock->brep == nullptr) return BuildBrepFromProfile(stock);
+    if (!HasMarkedElement(stock->rvl_main)) return 0;
+    if (stock->rvl_last == nullptr) return -1;
+    return kNotBuilt;
+}
+
+long qxlTCStockForTurn(QXLtcstock* stock, double) {
+    if (stock == nullptr) return -1001;
+    if (stock->brep == nullptr) return -1001;
+    return kNotBuilt;
+}
+
+long qxlTCStockOfBrepFromRVL(QXLtcstock* stock, double d) {
+    // A failed conversion keeps the marks and the last profile, so that a later call carries the cuts.
+    if (const long rc = qxlTCStockForMill(stock, d); rc != 0) return rc;
+    tagRvls* last = slCreateRvl();
+    if (last == nullptr || slCopyRvl(last, stock->rvl_main) != 0) {
+        if (last != nullptr) slDestroyRvl(last);
+        return -1006;
+    }
+    if (stock->rvl_last != nullptr) slDestroyRvl(stock->rvl_last);
+    stock->rvl_last = last;
+    qxlRefreshUpdeteRvlForm(stock);
+    return 0;
+}
