@@ -93,6 +93,9 @@ public:
     std::vector<ModalCall> EachBlockCalls; // G66.1
     int64_t JumpsSinceMotion = 0;
     int64_t JumpsInRun = 0;
+    // Origin of the dialect's messages, and of the IF-without-GOTO/THEN message.
+    int32_t MessageSite = 29;
+    int32_t IfAlarmSite = 29;
 
 protected:
     void BuildSystemVariables(CNCSystemVariables& set);

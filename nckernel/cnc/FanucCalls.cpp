@@ -19,8 +19,6 @@
 
 namespace {
 
-constexpr long kSite = 29;
-
 NcWordSlot* BlockSlot(wchar_t letter) {
     NcWordSlot& s = GetNcWordTable().slots[NcWordSlotIndex(letter)];
     return s.setMark != 0 ? &s : nullptr;
@@ -42,9 +40,9 @@ CallCode CodeOf(NcAddressGroup* group, NcCommandDef* def) {
     return c;
 }
 
-void PostWithBlock(long code) {
+void PostWithBlock(long code, long site) {
     SetMessageWord(GetNcTextBuffer().blockStart);
-    PostNcMessage(code, 0, kSite, 0);
+    PostNcMessage(code, 0, site, 0);
 }
 
 // A refused call stops the run: the program cannot go on without the called program.
@@ -59,12 +57,12 @@ void AssignArguments() {
 }
 
 // Jumps to sequence N value from the block after the cursor; -2516 and a stop when it is missing.
-bool JumpToSequence(double value) {
+bool JumpToSequence(double value, long site) {
     if (SeekAddressWord(L'N', value, L"") >= 0) {
         FindOpenDoLoop();
         return true;
     }
-    PostWithBlock(-2516);
+    PostWithBlock(-2516, site);
     GetRunControlState().stopRequest = 1;
     return false;
 }
@@ -91,13 +89,13 @@ void CNCFanucBase::CallSubprogramM98(NcAddressGroup* group, NcCommandDef* def) {
 bool CNCFanucBase::RegisterModalCall(std::vector<ModalCall>& calls, int16_t type, NcAddressGroup* group,
                                      NcCommandDef* def) {
     if (static_cast<int>(calls.size()) >= kModalCallsMax) {
-        PostWithBlock(-2029);
+        PostWithBlock(-2029, MessageSite);
         return false;
     }
     const CallWord program = WordOf(L'P');
     for (const ModalCall& c : calls)
         if (program.present && c.program.present && std::fabs(c.program.value - program.value) <= 1e-10) {
-            PostWithBlock(-2031);
+            PostWithBlock(-2031, MessageSite);
             return false;
         }
     ModalCall call;
@@ -164,7 +162,7 @@ void CNCFanucBase::EndSubprogram(NcAddressGroup*, NcCommandDef*) {
         RestoreLocalVariables();
         if (sequence.present) {
             if (!CountLoopJump()) return;
-            JumpToSequence(std::trunc(sequence.value));
+            JumpToSequence(std::trunc(sequence.value), MessageSite);
         }
         return;
     }

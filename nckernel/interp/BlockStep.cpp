@@ -49,12 +49,16 @@ struct SetSlotList {
 SetSlotList g_blockSlots;
 SetSlotList g_snapshotSlots;
 
+} // namespace
+
 void NoteSetSlot(const NcWordSlot* slot) {
     const NcWordTable& table = GetNcWordTable();
     if (slot < table.slots || slot >= table.slots + kNcWordSlotCount) return;
     if (g_blockSlots.count < kNcWordSlotCount)
         g_blockSlots.index[g_blockSlots.count++] = static_cast<int>(slot - table.slots);
 }
+
+namespace {
 
 struct ClassTable {
     uint8_t classes[256];

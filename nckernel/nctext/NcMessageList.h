@@ -28,6 +28,8 @@ void SetMessageOrigin(long origin);
 void SetMessageWordText(const std::wstring& word);
 // Copies the word at a program text position (up to its block end) into the offending word.
 void SetMessageWord(int64_t position);
+// The offending word the next message attaches.
+const std::wstring& GetMessageWordText();
 
 // Library start and end.
 long InitMessageList();

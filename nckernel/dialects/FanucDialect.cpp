@@ -1,0 +1,187 @@
+#include "nckernel/dialects/FanucDialect.h"
+
+#include "nckernel/coords/ChannelState.h"
+#include "nckernel/coords/WorkCoordinates.h"
+#include "nckernel/interp/BlockStep.h"
+#include "nckernel/interp/CallStack.h"
+#include "nckernel/interp/InterpreterState.h"
+#include "nckernel/interp/NcKernelState.h"
+#include "nckernel/interp/NcTextBuffer.h"
+#include "nckernel/interp/NcTextSearch.h"
+#include "nckernel/interp/RunControl.h"
+#include "nckernel/machinedef/MachineSettings.h"
+#include "nckernel/nctext/NcMessageList.h"
+
+#include "common/QxFormat.h"
+
+#include <cmath>
+#include <memory>
+
+namespace {
+
+constexpr int kStatementMax = 511;
+constexpr long kExtendedSwitch = 8570;
+
+// Starts of the statements a member with the restricted start accepts besides '#' and '['.
+bool IsStatementPair(const wchar_t* p) {
+    static const wchar_t* const pairs[] = {L"IF", L"WH", L"GO", L"TH", L"DO", L"EN"};
+    for (const wchar_t* pair : pairs)
+        if (p[0] == pair[0] && p[1] == pair[1]) return true;
+    return false;
+}
+
+bool IsCapital(wchar_t c) {
+    return c >= L'A' && c <= L'Z';
+}
+
+bool IsStatementEnd(wchar_t c) {
+    return c == 0 || IsBlockEnd(c);
+}
+
+std::unique_ptr<FanucDialect> g_dialects[kFanucMemberCount];
+
+} // namespace
+
+FanucDialect& GetFanucDialect(FanucMember member) {
+    std::unique_ptr<FanucDialect>& d = g_dialects[static_cast<int>(member)];
+    if (!d) d = std::make_unique<FanucDialect>(member);
+    return *d;
+}
+
+FanucDialect::FanucDialect(FanucMember member) : Data(GetFanucMemberData(member)) {
+    ObjectControllerId = Data.controllerId;
+    MessageSite = Data.site;
+    IfAlarmSite = Data.ifSite;
+    Valid = 1;
+    if (member == FanucMember::CncEx) OwnExtraCells.resize(2000);
+    if (member == FanucMember::Fanuc30i) {
+        Variables8000.assign(1000, 0.0);
+        Tables.extended.assign(20000, 0.0);
+    }
+    if (member == FanucMember::FanucT) LatheOffsets.assign(8 * 512, 0.0);
+    if (member == FanucMember::Meldas500l) FixedOffsets.assign(16 * 40, 0.0);
+}
+
+void FanucDialect::TermDialect() {
+    if (Data.events & kEvTerminate) ReleaseCycleData();
+}
+
+void FanucDialect::ResetVariables() {
+    MacroVariableStorage& s = GetMacroVariableStorage();
+    if (Data.member == FanucMember::Fanuc7m) {
+        for (vardats& v : s.dialect200)
+            v = vardats{};
+        return;
+    }
+    for (vardats& v : s.locals)
+        v = vardats{};
+    for (vardats& v : s.dialect200)
+        v = vardats{};
+    for (vardats& v : s.dialect300)
+        v = vardats{};
+    for (vardats& v : OwnExtraCells)
+        v = vardats{};
+    if (Data.member == FanucMember::Fanuc30i) {
+        Tables.extendedOn = false;
+        std::fill(Tables.extended.begin(), Tables.extended.end(), 0.0);
+        std::fill(Variables8000.begin(), Variables8000.end(), 0.0);
+    }
+}
+
+void FanucDialect::ResetDialect() {
+    ResetVariables();
+    if (Data.member != FanucMember::Fanuc7m) MarkCallReturnPosition();
+    ResetSubprogramStack();
+    // Registered modal calls belong to the run that made them.
+    AfterMoveCalls.clear();
+    EachBlockCalls.clear();
+    JumpsSinceMotion = 0;
+    JumpsInRun = 0;
+    if (Data.parameterInputMode) ParameterInputMode = 0;
+    if (Data.terminateOnReset) ReleaseCycleData();
+}
+
+bool FanucDialect::GetVariable(vardats* value, long number) {
+    if (value == nullptr) return false;
+    if (Data.member == FanucMember::Fanuc7m) {
+        // R0-R9 are the value fields of #100-#109, numbers whatever their state.
+        value->state = 0;
+        value->value = 0.0;
+        if (number < 0 || number > 9) return false;
+        value->state = 1;
+        value->value = GetMacroVariableStorage().dialect200[number].value;
+        return true;
+    }
+    return Tables.Read(number, *value);
+}
+
+bool FanucDialect::SetVariable(vardats* value, long number) {
+    if (value == nullptr) return false;
+    int32_t record = -1;
+    const VariableTarget target = Tables.Write(number, *value, &record);
+    if (target == VariableTarget::None) {
+        // Read-only and unknown numbers take nothing, silently.
+        value->state = 0;
+        value->value = 0.0;
+        return true;
+    }
+    if (target == VariableTarget::SystemMap || target == VariableTarget::WorkMap)
+        AfterMapWrite(number, target, record, *value);
+    return true;
+}
+
+void FanucDialect::AfterMapWrite(long number, VariableTarget target, int32_t record, const vardats& value) {
+    const auto alarm = [this](double& cell, long code, const wchar_t* name) {
+        SetMessageWord(GetNcTextBuffer().blockStart);
+        if (Data.alarmValueText) {
+            wchar_t text[65];
+            FormatWideString(text, 65, L":%s=%lf", name, cell);
+            SetMessageWordText(GetMessageWordText() + text);
+        }
+        PostNcMessage(code, 0, MessageSite, 0);
+        cell = 0.0;
+        // The program's alarm ends the run, and the restart scan with it.
+        GetRunControlState().stopRequest = 1;
+    };
+    if (std::fabs(Alarm3000) >= 1e-10) alarm(Alarm3000, -2099, L"#3000");
+    if (Data.check3006 && GetNcMachineSettings().stopOnAlarm3006 && std::fabs(Stop3006) >= 1e-10)
+        alarm(Stop3006, -2098, L"#3006");
+    if (target == VariableTarget::WorkMap && WorkIndex() > 0.0 &&
+        (record == 1 || std::fabs(record - WorkIndex()) < 1e-10))
+        SelectWorkCoordinate(nullptr, nullptr, 1, -1);
+    if (Data.member == FanucMember::Fanuc30i && number == kExtendedSwitch)
+        Tables.extendedOn = std::fabs(value.value) > 1e-10;
+}
+
+wchar_t* FanucDialect::ParseStatement(wchar_t* text, NcStatementResult* result, int scaleFlag) {
+    if (result) result->code = 0;
+    if (text == nullptr || result == nullptr) return text;
+    if (Data.member == FanucMember::Fanuc7m) return ParseRStatement(text, result);
+    const wchar_t c0 = text[0];
+    const bool start = c0 == L'#' || c0 == L'[';
+    if (!start && !(IsCapital(c0) && IsCapital(text[1]))) return text;
+    if (!start && Data.capitalPairsOnly && !IsStatementPair(text)) return text;
+    // A statement longer than the statement buffer would run its tail as words: refuse the block.
+    int length = 0;
+    while (!IsStatementEnd(text[length]))
+        ++length;
+    if (length > kStatementMax) {
+        SetMessageWord(GetNcTextBuffer().blockStart);
+        PostNcMessage(-2506, 0, MessageSite, 0);
+        result->code = 6000;
+        return text + length;
+    }
+    if (c0 == L'E' && Data.enToolIgnored && std::wcsncmp(text, L"ENTOOL", 6) == 0 &&
+        std::wcsncmp(text, L"ENTOOLSET", 9) != 0)
+        return text + length;
+    const uint8_t parameterInput = ParameterInputMode;
+    if (!Data.parameterInputMode) ParameterInputMode = 0;
+    wchar_t* end = CNCFanucBase::ParseStatement(text, result, scaleFlag);
+    ParameterInputMode = parameterInput;
+    return end;
+}
+
+void FanucDialect::ProgrammableDataInput(NcAddressGroup* group, NcCommandDef* def) {
+    CNCFanucBase::ProgrammableDataInput(group, def);
+    if (!Data.parameterInputMode) ParameterInputMode = 0;
+}
