@@ -269,6 +269,8 @@ void FanucDialect::BuildSystemMap() {
 
     switch (Data.offsets) {
     case OffsetLayout::Milling0m: {
+        // With F6W the work offsets take #2500-#2706 ahead of the radius offsets that share them.
+        if (F6W != 0) staticWorkRows();
         double* a1 = LengthOffsetTable().geometry;
         map.push_back(Row(a1, 2001, 2200, 2));
         if (OffsetMemory == 1 || OffsetMemory == 2)
@@ -281,7 +283,7 @@ void FanucDialect::BuildSystemMap() {
         map.push_back(Row(&Cells[15], 5081, 5081, 1, ax));
         map.push_back(Row(&Cells[16], 5082, 5082, 1, ay));
         map.push_back(Row(&Cells[17], 5083, 5083, 1, az));
-        staticWorkRows();
+        if (F6W == 0) staticWorkRows();
         map.push_back(Row(&Alarm3000, 3000, 3000, 2));
         Tables.paramMapEnd = map.size();
         return;

@@ -1,0 +1,101 @@
+// Messages of the macro statements, the alarm variable, the print statement and the faults that stop
+// a run instead of hanging or running text as words.
+
+#include "DialectFixture.h"
+
+namespace {
+
+using MessageTest = DialectTest;
+
+struct Posted {
+    long code;
+    long origin;
+};
+
+std::vector<Posted> Alarms() {
+    std::vector<Posted> out;
+    for (long s = 1; const NcMessageNode* n = FindMessageBySerial(s); ++s)
+        if (n->msg.code != 0) out.push_back({n->msg.code, n->msg.origin});
+    return out;
+}
+
+TEST_F(MessageTest, MissingGotoTargetCarriesTheMembersOrigin) {
+    struct Case {
+        const wchar_t* row;
+        long origin;
+    } cases[] = {
+        {L"FANUC_0M", 28}, {L"FANUC_CNC", 29}, {L"FANUC_16M", 26}, {L"FANUC_CNCEX", 30}, {L"FANUC_T", 31}};
+    for (const Case& c : cases) {
+        ClearMessageList(0);
+        Select(c.row);
+        Run("GOTO99\nG01 X1.\nM30\n");
+        const std::vector<Posted> alarms = Alarms();
+        ASSERT_EQ(alarms.size(), 1u) << c.row;
+        EXPECT_EQ(alarms[0].code, -2516);
+        EXPECT_EQ(alarms[0].origin, c.origin); // shown as [E:-2516, F:<origin>, I:0]
+    }
+}
+
+TEST_F(MessageTest, StatementFaultsTable) {
+    struct Case {
+        const char* program;
+        std::vector<long> codes;
+    } cases[] = {
+        {"IF[1]X10.\nM30\n", {-2532}},
+        {"DO1\nEND2\nM30\nEND1\n", {-2521, -2520}},
+        {"WHILE[1]DO1\nM30\n", {-2519}},
+        // The rest of the statement is read as words, as the block step reads any text.
+        {"[1]=5\nM30\n", {-2506, -2003}},
+    };
+    for (const Case& c : cases) {
+        ClearMessageList(0);
+        Select(L"FANUC_CNC");
+        Run(c.program);
+        EXPECT_EQ(Codes(), c.codes) << c.program;
+    }
+}
+
+TEST_F(MessageTest, AlarmVariableStopsTheRunOnce) {
+    Select(L"FANUC_CNC");
+    Run("#3000=1\nG01 X5.\nM30\n");
+    EXPECT_EQ(Codes(), std::vector<long>{-2099});
+    EXPECT_EQ(Var(3000).value, 0);
+    EXPECT_TRUE(Moved().empty());
+}
+
+TEST_F(MessageTest, SixteenMQuotesTheAlarmValue) {
+    Select(L"FANUC_16M");
+    Run("#3000=7\nM30\n");
+    ASSERT_EQ(Codes(), std::vector<long>{-2099});
+    EXPECT_NE(std::wstring(FindMessageBySerial(1)->msg.word).find(L":#3000=7.000000"), std::wstring::npos);
+}
+
+TEST_F(MessageTest, PrintWritesTextAndValues) {
+    Select(L"FANUC_CNC");
+    Run("#101=2.5\nENPRINT X= #101\nM30\n");
+    EXPECT_EQ(Texts(), (std::vector<std::wstring>{L" X=", L" 2.5000", L"\n"}));
+}
+
+TEST_F(MessageTest, OverlongStatementEndsItsBlock) {
+    Select(L"FANUC_CNC");
+    std::string block = "#1=1";
+    while (block.size() < 520)
+        block += "+0";
+    Run(block + "X7.\nG01 X1.\nM30\n");
+    EXPECT_EQ(Codes(), std::vector<long>{-2506});
+    EXPECT_EQ(Var(1).state, 0); // nothing of the statement ran
+    EXPECT_EQ(Moved(), (std::vector<std::pair<double, double>>{{1, 0}}));
+}
+
+TEST_F(MessageTest, EndlessLoopStopsTheRun) {
+    GetMacroLoopLimits().sinceMotion = 1000;
+    for (const char* program :
+         {"WHILE[1]DO1\nEND1\nM30\n", "N1 #1=1\nGOTO1\nM30\n", "N1 M98 P7\nM30\nO7\nM99 P1\n"}) {
+        ClearMessageList(0);
+        Select(L"FANUC_16M");
+        Run(program);
+        EXPECT_EQ(Codes(), std::vector<long>{-2523}) << program;
+    }
+}
+
+} // namespace
