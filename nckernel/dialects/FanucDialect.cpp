@@ -171,9 +171,10 @@ wchar_t* FanucDialect::ParseStatement(wchar_t* text, NcStatementResult* result, 
         result->code = 6000;
         return text + length;
     }
-    if (c0 == L'E' && Data.enToolIgnored && std::wcsncmp(text, L"ENTOOL", 6) == 0 &&
-        std::wcsncmp(text, L"ENTOOLSET", 9) != 0)
+    if (c0 == L'E' && std::wcsncmp(text, L"ENTOOL", 6) == 0 && std::wcsncmp(text, L"ENTOOLSET", 9) != 0) {
+        if (!Data.enToolIgnored) RunEnTool(text + 6, length - 6);
         return text + length;
+    }
     const uint8_t parameterInput = ParameterInputMode;
     if (!Data.parameterInputMode) ParameterInputMode = 0;
     wchar_t* end = CNCFanucBase::ParseStatement(text, result, scaleFlag);

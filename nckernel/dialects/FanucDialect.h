@@ -8,9 +8,11 @@
 #include "nckernel/dialects/FanucMembers.h"
 #include "nckernel/dialects/VariableTables.h"
 
+#include <string>
 #include <vector>
 
 struct CallWord;
+struct tagToolMagazine;
 
 // Axis positions of X, Y, Z, A, B, C, U, V, W in the machine's axis list: a letter without an axis
 // takes the next free position after the last axis, or -1 when all nine are taken.
@@ -19,6 +21,7 @@ void GetAxisWordPositions(int positions[9]);
 class FanucDialect : public CNCFanucBase {
 public:
     explicit FanucDialect(FanucMember member);
+    ~FanucDialect() override;
 
     // Set-up (event 1).
     void InitDialect() override;
@@ -50,6 +53,16 @@ public:
     std::vector<double> LatheOffsets;   // FANUC_T: 8 arrays of 512
     std::vector<double> FixedOffsets;   // MELDAS500L: 16 blocks of 40
     int AxisPositions[9] = {-1, -1, -1, -1, -1, -1, -1, -1, -1};
+    // ENTOOL: the definition kept for a later statement with #9299 < 0, and the magazine built from
+    // the defined tool.
+    struct EntoolDefinition {
+        double parameters[16] = {};
+        std::wstring kind;
+        bool kept = false;
+    } KeptTool;
+    tagToolMagazine* ToolMagazine = nullptr;
+    // Defines tool 99 from the statement's items and mounts it.
+    void RunEnTool(const wchar_t* arguments, int count);
 
 private:
     void ReadOptions();
