@@ -4,6 +4,7 @@
 #include "nckernel/dialects/FanucDialect.h"
 
 #include "nckernel/interp/DialectEvaluator.h"
+#include "nckernel/interp/BlockStep.h"
 #include "nckernel/interp/NcInterpState.h"
 
 namespace {
@@ -12,11 +13,31 @@ bool Handles(const FanucDialect& d, uint32_t group) {
     return (d.Data.events & group) != 0;
 }
 
+bool IsCapital(wchar_t c) {
+    return c >= L'A' && c <= L'Z';
+}
+
+// Most positions the block step offers cannot start a statement: answer those without the dialect.
+bool CannotStartStatement(FanucMember member, const wchar_t* text) {
+    if (text == nullptr) return true;
+    const wchar_t c0 = text[0];
+    if (member == FanucMember::Fanuc7m) return c0 != L'R' && !((c0 == L'+' || c0 == L'-') && text[1] == L'R');
+    return c0 != L'#' && c0 != L'[' && !(IsCapital(c0) && IsCapital(text[1]));
+}
+
 int64_t RunFanucEvent(FanucMember member, uint64_t event, wchar_t* text, void* data, uint64_t index,
                       NcAddressGroup* group, NcCommandDef* def) {
-    FanucDialect& d = GetFanucDialect(member);
     // The event is the low 32 bits, signed (the reset is -1).
     const int32_t code = static_cast<int32_t>(static_cast<uint32_t>(event));
+    // The block step asks at many positions of every block: keep the member's object at hand.
+    static FanucDialect* members[kFanucMemberCount] = {};
+    FanucDialect*& slot = members[static_cast<int>(member)];
+    if (slot == nullptr) slot = &GetFanucDialect(member);
+    FanucDialect& d = *slot;
+    if (code == 6000 && d.ParameterInputMode == 0 && CannotStartStatement(member, text)) {
+        if (data != nullptr) static_cast<NcStatementResult*>(data)->code = 0;
+        return reinterpret_cast<int64_t>(text);
+    }
     switch (code) {
     case 1:
         d.InitDialect();

@@ -561,7 +561,11 @@ long Scanner::Run() {
                 const int sw = any && number >= 1 && number <= 9 ? number : 1;
                 if (ks.optionalSkipOn && ks.optionalSkipSwitch[sw]) break;
             }
-            if (!m_passingOver && m_dialect) {
+            // A digit or point inside a word's number continues the number, and no statement starts
+            // at a blank: the dialect is not asked there.
+            const bool inNumber = m_word.open && (m_word.digits || m_word.point) &&
+                                  ((c >= L'0' && c <= L'9') || c == L'.');
+            if (!m_passingOver && m_dialect && !inNumber && c != L' ' && c != L'\t') {
                 const long e = Statement(i, classifyHere);
                 if (e != 0) return e;
                 if (!classifyHere) continue;

@@ -1,0 +1,80 @@
+// What single members add: the ASAHI8450 custom macro after subprogram ends, the 7M dwell jump, and
+// the after-move and each-block events with nothing waiting.
+
+#include "DialectFixture.h"
+
+#include "nckernel/dialects/DwellJump.h"
+#include "nckernel/interp/InterpreterState.h"
+
+namespace {
+
+class MemberTest : public DialectTest {
+protected:
+    void SetUp() override {
+        DialectTest::SetUp();
+        testmachine::Define(L"PROGRAM_NUMBER", L"O", OnCmd_PROGRAM_NUMBER);
+    }
+};
+
+TEST_F(MemberTest, AsahiCallsItsMacroAfterACustomSubprogramEnds) {
+    Select(L"ASAHI8450_CNC");
+    Run("O100\n#9000=1\nM98 P1000\nG01 X5.\nM30\nO1000\nG01 X1.\nM99\nO8450\n#9000=0\n#100=#100+1\nM99\n");
+    // The injected call is to 8450.1; a program numbered 8450 is another program.
+    EXPECT_EQ(Var(100).state, 0);
+    ASSERT_FALSE(Codes().empty()); // the injected call found no program 8450.1 and the run stops
+    EXPECT_EQ(Moved(), (std::vector<std::pair<double, double>>{{1, 0}}));
+}
+
+TEST_F(MemberTest, AsahiLeavesOrdinaryEndsAlone) {
+    struct Case {
+        const char* program;
+        bool nulled;
+    } cases[] = {
+        {"O100\n#9000=0\nM98 P1000\nG01 X5.\nM30\nO1000\nG01 X1.\nM99\n", false},
+        {"O100\n#9000=3\nM98 P9890\nG01 X5.\nM30\nO9890\nG01 X1.\nM99\n", true},
+    };
+    for (const Case& c : cases) {
+        Moved().clear();
+        ClearMessageList(0);
+        Select(L"ASAHI8450_CNC");
+        Run(c.program);
+        EXPECT_TRUE(Codes().empty()) << c.program;
+        EXPECT_EQ(Moved(), (std::vector<std::pair<double, double>>{{1, 0}, {5, 0}})) << c.program;
+        EXPECT_EQ(Var(9000).state == 0, c.nulled) << c.program;
+    }
+}
+
+TEST_F(MemberTest, DwellJumpGoesToTheThousandsBlockUnlessKExceedsJ) {
+    testmachine::Define(L"DWELL7MJUMP", L"G04", OnCmd_DWELL7MJUMP);
+    struct Case {
+        const char* program;
+        std::vector<std::pair<double, double>> moves;
+        std::vector<long> codes;
+    } cases[] = {
+        {"G04 I2.\nG01 X1.\nN2000 G01 X2.\nM30\n", {{2, 0}}, {}},
+        {"G04 I2. J1. K5.\nG01 X1.\nN2000 G01 X2.\nM30\n", {{1, 0}, {2, 0}}, {}},
+        {"G04 I3.\nG01 X1.\nM30\n", {{1, 0}}, {-2516}},
+    };
+    for (const Case& c : cases) {
+        Moved().clear();
+        ClearMessageList(0);
+        Select(L"FANUC_7M");
+        Run(c.program);
+        EXPECT_EQ(Moved(), c.moves) << c.program;
+        EXPECT_EQ(Codes(), c.codes) << c.program;
+    }
+}
+
+TEST_F(MemberTest, ModalEventsWithNothingWaitingDoNothing) {
+    for (DialectEvaluator e : {FanucCncEvaluator, Fanuc16mEvaluator, FanucTEvaluator}) {
+        e(1, nullptr, nullptr, 0, nullptr, nullptr, nullptr);
+        e(0xFFFFFFFFull, nullptr, nullptr, 0, nullptr, nullptr, nullptr);
+        e(6023, nullptr, nullptr, 0, nullptr, nullptr, nullptr);
+        e(6025, nullptr, nullptr, 0, nullptr, nullptr, nullptr);
+        e(6026, nullptr, nullptr, 0, nullptr, nullptr, nullptr);
+        EXPECT_EQ(GetCallDepth(), 0);
+    }
+    EXPECT_TRUE(Codes().empty());
+}
+
+} // namespace
