@@ -156,6 +156,12 @@ void CNCFanucBase::EndSubprogram(NcAddressGroup*, NcCommandDef*) {
     }
     if (ReturnFromSubprogram() != 0) return;
     CallLevel& level = GetCallStackState().levels[GetCallDepth()];
+    // A repeat word beyond what a counter holds (or NaN) takes the range alarm, never a conversion.
+    if (repeat.present && !(std::fabs(repeat.value) < 2147483647.0)) {
+        PostWithBlock(-2525, MessageSite);
+        GetRunControlState().stopRequest = 1;
+        return;
+    }
     const int32_t count =
         repeat.present ? static_cast<int32_t>(std::trunc(repeat.value)) : level.repeatCount - 1;
     if (count <= 0) {

@@ -150,7 +150,8 @@ wchar_t* CNCFanucBase::ParseKeywordStatement(wchar_t* p, int code, int length, N
         }
         const int at = SkipBlanks(p, length + r.endPosition, count);
         const MacroWordEntry* next = at < count ? FindMacroKeyword(p + at) : nullptr;
-        if (next == nullptr || (next->code != kGoto && next->code != kThen)) PostWithBlock(-2532, IfAlarmSite);
+        if (next == nullptr || (next->code != kGoto && next->code != kThen))
+            PostWithBlock(-2532, IfAlarmSite);
         result->code = 4;
         return p + length + r.endPosition - 1;
     }
@@ -165,7 +166,10 @@ wchar_t* CNCFanucBase::ParseKeywordStatement(wchar_t* p, int code, int length, N
         }
         const double target = std::trunc(r.value);
         if (SeekAddressWord(L'N', target, L"") < 0) {
-            SetMessageWordText(L"N" + std::to_wstring(static_cast<long long>(target)));
+            // A target beyond 64-bit integers is quoted as it is, not converted.
+            SetMessageWordText(L"N" + (std::fabs(target) < 1e18
+                                           ? std::to_wstring(static_cast<long long>(target))
+                                           : std::to_wstring(target)));
             PostNcMessage(-2516, 0, MessageSite, 0);
             return copyEnd;
         }

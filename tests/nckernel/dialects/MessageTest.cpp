@@ -99,3 +99,29 @@ TEST_F(MessageTest, EndlessLoopStopsTheRun) {
 }
 
 } // namespace
+
+namespace {
+
+using RangeTest = DialectTest;
+
+// Counts and targets no counter holds are refused with an alarm, never converted (the sanitizer
+// build catches a conversion).
+TEST_F(RangeTest, HugeCountsAndTargetsAreRefused) {
+    for (const char* program : {"M98 P21 L[1.E20]\nM30\nO21\nM99\n", "M98 P21\nM30\nO21\n#1=1.E20\nM99 L#1\n",
+                                "#1=1.E30\nGOTO#1\nM30\n", "M98 P[1.E30]\nM30\n"}) {
+        ClearMessageList(0);
+        Select(L"FANUC_CNC");
+        Run(program);
+        EXPECT_FALSE(Codes().empty()) << program;
+    }
+}
+
+TEST_F(RangeTest, SevenMSignsCancelAndDigitsSaturate) {
+    Select(L"FANUC_7M");
+    Run("R21000000000000000000000000000000000000000000000000\nR32\nG01 X-R-3\nM30\n");
+    EXPECT_DOUBLE_EQ(GetMacroVariableStorage().dialect200[2].value, 1e48);
+    ASSERT_EQ(Moved().size(), 1u);
+    EXPECT_NEAR(Moved()[0].first, 0.002, 1e-12); // -R-3 reads R3 itself
+}
+
+} // namespace
