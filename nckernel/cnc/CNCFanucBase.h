@@ -93,7 +93,7 @@ public:
     std::vector<ModalCall> EachBlockCalls; // G66.1
     int64_t JumpsSinceMotion = 0;
     int64_t JumpsInRun = 0;
-    // Origin of the dialect's messages, and of the IF-without-GOTO/THEN message.
+    // Origin of the dialect's messages, and of the IF-without-GOTO/THEN message (0: not checked).
     int32_t MessageSite = 29;
     int32_t IfAlarmSite = 29;
 

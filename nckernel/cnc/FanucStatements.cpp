@@ -150,7 +150,7 @@ wchar_t* CNCFanucBase::ParseKeywordStatement(wchar_t* p, int code, int length, N
         }
         const int at = SkipBlanks(p, length + r.endPosition, count);
         const MacroWordEntry* next = at < count ? FindMacroKeyword(p + at) : nullptr;
-        if (next == nullptr || (next->code != kGoto && next->code != kThen))
+        if (IfAlarmSite > 0 && (next == nullptr || (next->code != kGoto && next->code != kThen)))
             PostWithBlock(-2532, IfAlarmSite);
         result->code = 4;
         return p + length + r.endPosition - 1;

@@ -160,6 +160,20 @@ void FanucDialect::CallSubprogramM98(NcAddressGroup* group, NcCommandDef* def) {
     SaveLocalVariables();
 }
 
+void FanucDialect::CallMacroG65(NcAddressGroup* group, NcCommandDef* def) {
+    const bool older = Data.member == FanucMember::Fanuc0m || Data.member == FanucMember::Meldas500l;
+    if (!older) {
+        CNCFanucBase::CallMacroG65(group, def);
+        return;
+    }
+    // The older controls take the first word of a letter and keep no argument copy.
+    if (CallSubprogram(1, 1, CodeOf(group, def), WordOf(L'P'), WordOf(L'L')) == 0)
+        AssignArguments(false);
+    else
+        GetRunControlState().stopRequest = 1;
+    SuppressMotion();
+}
+
 void FanucDialect::CallByCodeWord(NcAddressGroup* group, NcCommandDef* def, const CallWord& program) {
     const CallCode code = CodeOf(group, def);
     const bool fanucFamily = Data.member == FanucMember::Cnc || Data.member == FanucMember::Fanuc30i ||

@@ -161,6 +161,11 @@ wchar_t* FanucDialect::ParseStatement(wchar_t* text, NcStatementResult* result, 
     const bool start = c0 == L'#' || c0 == L'[';
     if (!start && !(IsCapital(c0) && IsCapital(text[1]))) return text;
     if (!start && Data.capitalPairsOnly && !IsStatementPair(text)) return text;
+    // MELDAS500L knows no short forms WHI and TH.
+    if (Data.member == FanucMember::Meldas500l &&
+        ((std::wcsncmp(text, L"WHI", 3) == 0 && std::wcsncmp(text, L"WHILE", 5) != 0) ||
+         (std::wcsncmp(text, L"TH", 2) == 0 && std::wcsncmp(text, L"THEN", 4) != 0)))
+        return text;
     // A statement longer than the statement buffer would run its tail as words: refuse the block.
     int length = 0;
     while (!IsStatementEnd(text[length]))

@@ -36,6 +36,7 @@ public:
     bool SetCommonVariable(vardats* value, long number) override { return SetVariable(value, number); }
     bool SetSystemVariable(vardats* value, long number) override { return SetVariable(value, number); }
     void CallSubprogramM98(NcAddressGroup* group, NcCommandDef* def) override;
+    void CallMacroG65(NcAddressGroup* group, NcCommandDef* def) override;
     void CallMacroByCode(NcAddressGroup* group, NcCommandDef* def) override;
     void CallNumberedMacro(int code, NcAddressGroup* group, NcCommandDef* def) override;
     void ProgrammableDataInput(NcAddressGroup* group, NcCommandDef* def) override;

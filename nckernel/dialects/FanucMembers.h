@@ -31,7 +31,7 @@ struct FanucMemberData {
     FanucMember member;
     int32_t controllerId;
     int32_t site;   // origin of its messages
-    int32_t ifSite; // origin of the IF-without-GOTO/THEN message
+    int32_t ifSite; // origin of the IF-without-GOTO/THEN message; 0: IF does not check
     uint32_t events;
     // Row 2 of the range table (the non-volatile block) and row 3 (the extra block).
     int32_t nonVolatileFirst, nonVolatileLast;

@@ -321,7 +321,7 @@ void FanucDialect::BuildSystemMap() {
         map.push_back(Row(&Cells[14], 5078, 5078, 1, az));
     }
     map.push_back(Row(&Alarm3000, 3000, 3000, 2));
-    if (Data.member != FanucMember::Fanuc16m) {
+    if (Data.mirrorRow) {
         map.push_back(Row(&Stop3006, 3006, 3006, 2));
         map.push_back(Row(&MirrorWord, F6W != 0 ? 3005 : 3007, F6W != 0 ? 3005 : 3007, 1));
     }

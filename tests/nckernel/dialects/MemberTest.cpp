@@ -78,3 +78,30 @@ TEST_F(MemberTest, ModalEventsWithNothingWaitingDoNothing) {
 }
 
 } // namespace
+
+namespace {
+
+using MeldasTest = DialectTest;
+
+TEST_F(MeldasTest, NoShortKeywordsAndNoIfCheck) {
+    Select(L"MELDAS500L");
+    Run("#1=0\nIF[1]#1=5\nM30\n");
+    EXPECT_EQ(Codes(), std::vector<long>{});
+    EXPECT_EQ(Var(1).value, 5);
+    ClearMessageList(0);
+    Select(L"FANUC_CNC");
+    Run("#1=0\nIF[1]TH#1=5\nWHI[#1LT6]DO1\n#1=#1+1\nEND1\nM30\n");
+    EXPECT_EQ(Codes(), std::vector<long>{});
+    EXPECT_EQ(Var(1).value, 6);
+}
+
+TEST_F(MeldasTest, OlderMembersCallWithArguments) {
+    for (const wchar_t* row : {L"FANUC_0M", L"MELDAS500L", L"FANUC_16M"}) {
+        Select(row);
+        Run("G65 P9010 A5. B2.\nM30\nO9010\n#100=#1+#2\nM99\n");
+        EXPECT_EQ(Var(100).value, 7) << row;
+        EXPECT_EQ(GetCallDepth(), 0) << row;
+    }
+}
+
+} // namespace
