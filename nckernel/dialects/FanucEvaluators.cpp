@@ -56,7 +56,10 @@ int64_t RunFanucEvent(FanucMember member, uint64_t event, wchar_t* text, void* d
         return reinterpret_cast<int64_t>(
             d.ParseStatement(text, static_cast<NcStatementResult*>(data), static_cast<int>(index)));
     case 6002:
-        if (Handles(d, kEvBlockDone)) d.PrepareBlock();
+        if (Handles(d, kEvBlockDone))
+            d.PrepareBlock();
+        else if (GetBlockStepState().motionPresent)
+            d.JumpsSinceMotion = 0; // the endless-loop guard counts jumps since the last motion
         return 0;
     case 6010:
         d.SetProgramNumber(group, def);

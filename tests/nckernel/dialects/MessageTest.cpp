@@ -125,3 +125,35 @@ TEST_F(RangeTest, SevenMSignsCancelAndDigitsSaturate) {
 }
 
 } // namespace
+
+namespace {
+
+using LoopGuardTest = DialectTest;
+
+// A long loop that moves is no endless loop, on members with and without the block-done event.
+TEST_F(LoopGuardTest, MovingLoopsRunToTheirEnd) {
+    GetMacroLoopLimits().sinceMotion = 50;
+    for (const wchar_t* row : {L"FANUC_16M", L"FANUC_CNC", L"FANUC_0M"}) {
+        ClearMessageList(0);
+        Moved().clear();
+        Select(row);
+        Run("#1=0\nWHILE[#1LT200]DO1\nG01 X[#1]\n#1=#1+1\nEND1\nM30\n");
+        EXPECT_TRUE(Codes().empty()) << row;
+        EXPECT_EQ(Moved().size(), 200u) << row;
+    }
+}
+
+using ExtendedTest = DialectTest;
+
+TEST_F(ExtendedTest, ThirtyISwitchesItsExtendedVariables) {
+    Select(L"FANUC30i");
+    Run("#20005=3\n#8570=1\n#20006=4\n#8001=2\nM30\n");
+    EXPECT_EQ(Var(20005).state, 1); // read once switched on
+    EXPECT_EQ(Var(20005).value, 0); // written while off: nothing stored
+    EXPECT_EQ(Var(20006).value, 4);
+    EXPECT_EQ(Var(8001).value, 2);
+    Select(L"FANUC_CNC");
+    EXPECT_EQ(Var(20006).state, 0);
+}
+
+} // namespace
