@@ -9,6 +9,9 @@
 #include "nckernel/interp/CallCommands.h"
 #include "nckernel/interp/CallStack.h"
 #include "nckernel/interp/MacroArguments.h"
+#include "nckernel/interp/NcKernelState.h"
+#include "nckernel/interp/NcTextSearch.h"
+#include "nckernel/machinedef/MachineSettings.h"
 #include "nckernel/interp/NcTextBuffer.h"
 #include "nckernel/interp/NcWordTable.h"
 #include "nckernel/interp/RunControl.h"
@@ -116,6 +119,10 @@ void FanucDialect::CallSubprogramM98(NcAddressGroup* group, NcCommandDef* def) {
                        Numbered(static_cast<double>(repeat)));
         return;
     }
+    if (M98H != 0 && (counted || Data.member == FanucMember::Fanuc16m)) {
+        CallSubprogramM98H(group, def);
+        return;
+    }
     if (!split && !old0m) {
         CNCFanucBase::CallSubprogramM98(group, def);
         return;
@@ -172,6 +179,49 @@ void FanucDialect::CallMacroG65(NcAddressGroup* group, NcCommandDef* def) {
     else
         GetRunControlState().stopRequest = 1;
     SuppressMotion();
+}
+
+// The M98H form: the program word may be L or A (repeat P), and H or Q names the sequence number at
+// which the called program starts; without a program word the current program is called.
+void FanucDialect::CallSubprogramM98H(NcAddressGroup* group, NcCommandDef* def) {
+    const bool m16 = Data.member == FanucMember::Fanuc16m;
+    const std::wstring& programLetters = GetNcMachineSettings().programNumberLetters;
+    CallWord program, repeat;
+    if (Slot(L'L').setMark != 0 && programLetters.find(L'L') != std::wstring::npos) {
+        program = WordOf(L'L');
+        repeat = WordOf(L'P');
+    } else if (Slot(L'A').setMark != 0) {
+        program = WordOf(L'A');
+        repeat = WordOf(L'P');
+    } else {
+        program = WordOf(L'P');
+        repeat = WordOf(L'L');
+    }
+    const CallWord sequence = (!m16 && Slot(L'Q').setMark != 0) ? WordOf(L'Q') : WordOf(L'H');
+    if (program.present && !FitsLong(program.value)) {
+        SetMessageWord(GetNcTextBuffer().blockStart);
+        PostNcMessage(-2525, 0, MessageSite, 0);
+        GetRunControlState().stopRequest = 1;
+        return;
+    }
+    const double current = GetNcProgramNaming().programNumber;
+    const bool other = program.present && (m16 || std::fabs(program.value - current) > 1e-10);
+    const CallWord called = other ? program : Numbered(current);
+    if (CallSubprogram(0, 1, CodeOf(group, def), called, repeat) != 0 && !m16) {
+        GetRunControlState().stopRequest = 1;
+        return;
+    }
+    if (sequence.present) {
+        if (!FitsLong(sequence.value) || SeekAddressWord(L'N', std::trunc(sequence.value), L"") < 0) {
+            SetMessageWord(GetNcTextBuffer().blockStart);
+            PostNcMessage(-2516, 0, MessageSite, 0);
+            GetRunControlState().stopRequest = 1;
+            return;
+        }
+        FindOpenDoLoop();
+        if (other) SetCurrentProgramNumber(program.value);
+    }
+    SaveLocalVariables();
 }
 
 void FanucDialect::CallByCodeWord(NcAddressGroup* group, NcCommandDef* def, const CallWord& program) {

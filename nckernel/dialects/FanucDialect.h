@@ -79,6 +79,7 @@ private:
     // The fallback of a call by code that may not call: a later definition of the same code runs.
     void RunOrdinaryDefinition(NcCommandDef* def, bool always3, bool suppressWhenNone);
     bool CallAllowed(const CallCode& code) const;
+    void CallSubprogramM98H(NcAddressGroup* group, NcCommandDef* def);
     void CallByCodeWord(NcAddressGroup* group, NcCommandDef* def, const CallWord& program);
 };
 

@@ -112,3 +112,22 @@ TEST_F(CallTest, CodeInsideItsOwnMacroRunsNothing) {
 }
 
 } // namespace
+
+namespace {
+
+using M98hTest = DialectTest;
+
+TEST_F(M98hTest, SequenceWordStartsTheCalledProgramThere) {
+    Select(L"FANUC_CNC", 1, {L"M98H"});
+    Run("M98 P21 H50\nM30\nO21\nG01 X1.\nN50 G01 X50.\nM99\n");
+    EXPECT_EQ(Moved(), (std::vector<std::pair<double, double>>{{50, 0}}));
+    EXPECT_TRUE(Codes().empty());
+}
+
+TEST_F(M98hTest, MissingSequenceNumberIsReported) {
+    Select(L"FANUC_CNC", 1, {L"M98H"});
+    Run("M98 P21 H70\nM30\nO21\nG01 X1.\nM99\n");
+    EXPECT_EQ(Codes(), std::vector<long>{-2516});
+}
+
+} // namespace
