@@ -104,6 +104,14 @@ void FanucDialect::CallSubprogramM98(NcAddressGroup* group, NcCommandDef* def) {
     const bool split =
         counted && M98H == 0 && def != nullptr && (def->FindOption(L"l3p4") || def->FindOption(L"l4p4"));
     if (Data.member == FanucMember::Fanuc7m) {
+        if (group != nullptr && group->letter == L'G') {
+            // G80-G89 select a canned cycle; G80 runs program 8000.
+            const double c = def != nullptr ? def->value - 80.0 : -1.0;
+            if (!(c >= 0.0 && c <= 9.0)) return;
+            SevenMCycle = static_cast<int>(c);
+            if (SevenMCycle == 0) CallSubprogram(0, 1, CodeOf(group, def), Numbered(8000.0), Numbered(1.0));
+            return;
+        }
         // Programs numbered by L in hundreds.
         if (group == nullptr || group->letter != L'L') return;
         const NcWordSlot& l = Slot(L'L');
@@ -342,4 +350,36 @@ void FanucDialect::CallNumberedMacro(int event, NcAddressGroup* group, NcCommand
     if (save) SaveLocalVariables();
     SuppressMotion();
     if (Data.member == FanucMember::FanucT) clearLater(true);
+}
+
+void FanucDialect::PrepareBlock() {
+    CNCFanucBase::PrepareBlock();
+    if (Data.member != FanucMember::Fanuc7m) return;
+    if (SevenMCycle > 0 && !InsideCycleProgram) {
+        bool axis = false;
+        for (wchar_t letter : {L'X', L'Y', L'Z', L'A', L'B', L'C', L'U', L'V', L'W'})
+            axis = axis || Slot(letter).setMark != 0;
+        if (axis) {
+            CallCode code;
+            code.letter = L'G';
+            CallSubprogram(0, 0, code, Numbered(8000.0 + 100.0 * SevenMCycle), Numbered(1.0));
+        }
+    }
+    if (CycleProgramReturned) {
+        InsideCycleProgram = false;
+        CycleProgramReturned = false;
+    }
+}
+
+void FanucDialect::SetProgramNumber(NcAddressGroup* group, NcCommandDef* def) {
+    CNCFanucBase::SetProgramNumber(group, def);
+    if (Data.member != FanucMember::Fanuc7m || group == nullptr) return;
+    const NcWordSlot& w = Slot(group->letter);
+    if (w.setMark != 0 && w.value >= 8100 && w.value <= 8900) InsideCycleProgram = true;
+}
+
+void FanucDialect::EndSubprogram(NcAddressGroup* group, NcCommandDef* def) {
+    const bool inCycle = InsideCycleProgram;
+    CNCFanucBase::EndSubprogram(group, def);
+    if (Data.member == FanucMember::Fanuc7m && inCycle) CycleProgramReturned = true;
 }

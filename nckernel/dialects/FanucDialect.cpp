@@ -90,6 +90,9 @@ void FanucDialect::ResetVariables() {
 
 void FanucDialect::ResetDialect() {
     ResetVariables();
+    SevenMCycle = 0;
+    InsideCycleProgram = false;
+    CycleProgramReturned = false;
     if (Data.member != FanucMember::Fanuc7m) MarkCallReturnPosition();
     ResetSubprogramStack();
     // Registered modal calls belong to the run that made them.

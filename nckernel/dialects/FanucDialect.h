@@ -40,6 +40,9 @@ public:
     void CallMacroByCode(NcAddressGroup* group, NcCommandDef* def) override;
     void CallNumberedMacro(int code, NcAddressGroup* group, NcCommandDef* def) override;
     void ProgrammableDataInput(NcAddressGroup* group, NcCommandDef* def) override;
+    void PrepareBlock() override;
+    void SetProgramNumber(NcAddressGroup* group, NcCommandDef* def) override;
+    void EndSubprogram(NcAddressGroup* group, NcCommandDef* def) override;
 
     const FanucMemberData& Data;
     FanucVariableTables Tables;
@@ -62,6 +65,11 @@ public:
         bool kept = false;
     } KeptTool;
     tagToolMagazine* ToolMagazine = nullptr;
+    // FANUC_7M canned cycles as programs 8100-8900: the active cycle (0 none) and whether a cycle
+    // program is running, and whether its return has been seen.
+    int SevenMCycle = 0;
+    bool InsideCycleProgram = false;
+    bool CycleProgramReturned = false;
     // Defines tool 99 from the statement's items and mounts it.
     void RunEnTool(const wchar_t* arguments, int count);
 
