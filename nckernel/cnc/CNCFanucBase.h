@@ -66,6 +66,8 @@ public:
     void SetCurrentProgramNumber(double number);
     // Posts #1-#33 as plain messages, seven a line, indented by the call depth.
     void TraceLocalVariables();
+    // 0: last line ends with an empty line; 1: with one line feed; 2: numbers after the prefix letter.
+    int16_t LocalDumpForm = 0;
 
     // Counts one jump back; false (after -2523 and a stop) once the run looks endless.
     bool CountLoopJump();

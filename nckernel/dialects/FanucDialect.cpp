@@ -52,6 +52,8 @@ FanucDialect::FanucDialect(FanucMember member) : Data(GetFanucMemberData(member)
     ObjectControllerId = Data.controllerId;
     MessageSite = Data.site;
     IfAlarmSite = Data.ifSite;
+    if (member == FanucMember::Fanuc0m || member == FanucMember::FanucT) LocalDumpForm = 1;
+    if (member == FanucMember::Meldas500l) LocalDumpForm = 2;
     Valid = 1;
     if (member == FanucMember::CncEx) OwnExtraCells.resize(2000);
     if (member == FanucMember::Fanuc30i) {

@@ -4,6 +4,7 @@
 #include "DialectFixture.h"
 
 #include "nckernel/dialects/DwellJump.h"
+#include "nckernel/dialects/LocalVariableDump.h"
 #include "nckernel/interp/InterpreterState.h"
 
 namespace {
@@ -124,6 +125,28 @@ TEST_F(SevenMCycleTest, BlocksWithAxisWordsRunTheCycleProgram) {
     const std::vector<std::pair<double, double>> expected = {{1, 0}, {1, 5}, {2, 5}, {2, 5}, {3, 5}};
     EXPECT_EQ(Moved(), expected);
     EXPECT_TRUE(Codes().empty());
+}
+
+} // namespace
+
+namespace {
+
+using DumpTest = DialectTest;
+
+TEST_F(DumpTest, LocalVariablesInFiveLinesOfSevenColumns) {
+    Select(L"FANUC_CNC");
+    GetMacroVariableStorage().locals[1] = vardats{1, 10.0, {}, 0};
+    GetMacroVariableStorage().locals[7] = vardats{1, 123456789012.0, {}, 0};
+    GetMacroVariableStorage().locals[8] = vardats{1, 123456789012.0, {}, 0};
+    DumpLocalMacroVariables();
+    DumpLocalMacroVariables(L"\n");
+    const std::vector<std::wstring> lines = Texts();
+    ASSERT_EQ(lines.size(), 10u);
+    EXPECT_EQ(lines[0].substr(0, 35), L"   # 1=10.000      # 2=null        ");
+    EXPECT_NE(lines[0].find(L"# 7=123456789012.000\n"), std::wstring::npos); // the seventh column is whole
+    EXPECT_EQ(lines[1].substr(3, 16), L"# 8=123456789012");                  // the others are cut
+    EXPECT_EQ(lines[4].substr(lines[4].size() - 2), L"\n\n");
+    EXPECT_EQ(lines[9].substr(lines[9].size() - 2), L" \n");
 }
 
 } // namespace
