@@ -6,6 +6,7 @@
 #include "nckernel/cnc/OffsetTables.h"
 #include "nckernel/coords/WorkCoordinates.h"
 #include "nckernel/interp/InterpreterState.h"
+#include "nckernel/machinedef/NcMachineAxes.h"
 
 #include <ctime>
 
@@ -141,6 +142,48 @@ TEST_F(VariableTest, ToolOffsetMemoryChoosesTheNumbers) {
         Select(c.row, 1, {c.option});
         EXPECT_EQ(Var(c.number).value, c.value) << c.row << c.option << c.number;
     }
+}
+
+} // namespace
+
+namespace {
+
+using AxisPositionTest = DialectTest;
+
+// Work-offset numbers follow the machine's axis order; a letter left without a position has none.
+TEST_F(AxisPositionTest, LettersFollowTheAxisListAndALetterWithoutPlaceHasNoNumber) {
+    ResetWorkCoordinateTable();
+    NcMachineAxes saved = GetNcMachineAxes();
+    NcMachineAxes& axes = GetNcMachineAxes();
+    const wchar_t letters[] = L"ZXYABCUVE"; // nine axes, W among none of them
+    axes.axisCount = 9;
+    for (int k = 0; k < 9; ++k)
+        axes.axes[k].letter = letters[k];
+    int p[9];
+    GetAxisWordPositions(p);
+    EXPECT_EQ(p[0], 1);                     // X
+    EXPECT_EQ(p[2], 0);                     // Z
+    EXPECT_EQ(p[8], -1);                    // W
+    WorkCoordinateTable()[2].offset[2] = 6; // G54 Z
+    WorkCoordinateTable()[2].offset[8] = 9; // G54 W
+    Select(L"FANUC_CNC");
+    EXPECT_EQ(Var(5221).value, 6);
+    EXPECT_EQ(Var(5220).state, 0); // no alias of W before the G54 block
+    EXPECT_EQ(Var(5229).state, 0);
+    axes = saved;
+}
+
+TEST_F(AxisPositionTest, AlarmThreeThousandSixStopsOnlyWhenTheMachineAsks) {
+    for (bool asks : {false, true}) {
+        ClearMessageList(0);
+        GetNcMachineSettings().stopOnAlarm3006 = asks;
+        Select(L"FANUC_CNC");
+        Run("#3006=5\nG01 X1.\nM30\n");
+        EXPECT_EQ(Codes(), asks ? std::vector<long>{-2098} : std::vector<long>{});
+        EXPECT_EQ(Moved().size(), asks ? 0u : 1u);
+        Moved().clear();
+    }
+    GetNcMachineSettings().stopOnAlarm3006 = false;
 }
 
 } // namespace
