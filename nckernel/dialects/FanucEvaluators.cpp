@@ -5,6 +5,7 @@
 
 #include "nckernel/interp/DialectEvaluator.h"
 #include "nckernel/interp/BlockStep.h"
+#include "nckernel/interp/KernelStateLock.h"
 #include "nckernel/interp/NcInterpState.h"
 
 namespace {
@@ -23,6 +24,23 @@ bool CannotStartStatement(FanucMember member, const wchar_t* text) {
     const wchar_t c0 = text[0];
     if (member == FanucMember::Fanuc7m) return c0 != L'R' && !((c0 == L'+' || c0 == L'-') && text[1] == L'R');
     return c0 != L'#' && c0 != L'[' && !(IsCapital(c0) && IsCapital(text[1]));
+}
+
+// The events the user interface raises on its own thread: they take the kernel lock (recursive, so
+// a caller that holds it already is not held up) and never run beside a block step.
+bool IsInterfaceEvent(int32_t code) {
+    return code == 7005 || code == 7016 || (code >= 7021 && code <= 7025);
+}
+
+int64_t RunFanucEvent(FanucMember member, uint64_t event, wchar_t* text, void* data, uint64_t index,
+                      NcAddressGroup* group, NcCommandDef* def);
+
+int64_t DispatchFanucEvent(FanucMember member, uint64_t event, wchar_t* text, void* data, uint64_t index,
+                           NcAddressGroup* group, NcCommandDef* def) {
+    if (!IsInterfaceEvent(static_cast<int32_t>(static_cast<uint32_t>(event))))
+        return RunFanucEvent(member, event, text, data, index, group, def);
+    CKernelStateLockGuard lock(CKernelStateLockGuard::Mode::NoHandOver);
+    return RunFanucEvent(member, event, text, data, index, group, def);
 }
 
 int64_t RunFanucEvent(FanucMember member, uint64_t event, wchar_t* text, void* data, uint64_t index,
@@ -133,33 +151,33 @@ int64_t RunFanucEvent(FanucMember member, uint64_t event, wchar_t* text, void* d
 
 int64_t FanucCncEvaluator(uint64_t e, wchar_t* t, void* d, uint64_t i, NcAddressGroup* g, NcCommandDef* c,
                           void*) {
-    return RunFanucEvent(FanucMember::Cnc, e, t, d, i, g, c);
+    return DispatchFanucEvent(FanucMember::Cnc, e, t, d, i, g, c);
 }
 int64_t Fanuc30iEvaluator(uint64_t e, wchar_t* t, void* d, uint64_t i, NcAddressGroup* g, NcCommandDef* c,
                           void*) {
-    return RunFanucEvent(FanucMember::Fanuc30i, e, t, d, i, g, c);
+    return DispatchFanucEvent(FanucMember::Fanuc30i, e, t, d, i, g, c);
 }
 int64_t FanucCncExEvaluator(uint64_t e, wchar_t* t, void* d, uint64_t i, NcAddressGroup* g, NcCommandDef* c,
                             void*) {
-    return RunFanucEvent(FanucMember::CncEx, e, t, d, i, g, c);
+    return DispatchFanucEvent(FanucMember::CncEx, e, t, d, i, g, c);
 }
 int64_t Fanuc16mEvaluator(uint64_t e, wchar_t* t, void* d, uint64_t i, NcAddressGroup* g, NcCommandDef* c,
                           void*) {
-    return RunFanucEvent(FanucMember::Fanuc16m, e, t, d, i, g, c);
+    return DispatchFanucEvent(FanucMember::Fanuc16m, e, t, d, i, g, c);
 }
 int64_t Fanuc7mEvaluator(uint64_t e, wchar_t* t, void* d, uint64_t i, NcAddressGroup* g, NcCommandDef* c,
                          void*) {
-    return RunFanucEvent(FanucMember::Fanuc7m, e, t, d, i, g, c);
+    return DispatchFanucEvent(FanucMember::Fanuc7m, e, t, d, i, g, c);
 }
 int64_t Fanuc0mEvaluator(uint64_t e, wchar_t* t, void* d, uint64_t i, NcAddressGroup* g, NcCommandDef* c,
                          void*) {
-    return RunFanucEvent(FanucMember::Fanuc0m, e, t, d, i, g, c);
+    return DispatchFanucEvent(FanucMember::Fanuc0m, e, t, d, i, g, c);
 }
 int64_t FanucTEvaluator(uint64_t e, wchar_t* t, void* d, uint64_t i, NcAddressGroup* g, NcCommandDef* c,
                         void*) {
-    return RunFanucEvent(FanucMember::FanucT, e, t, d, i, g, c);
+    return DispatchFanucEvent(FanucMember::FanucT, e, t, d, i, g, c);
 }
 int64_t Meldas500lEvaluator(uint64_t e, wchar_t* t, void* d, uint64_t i, NcAddressGroup* g, NcCommandDef* c,
                             void*) {
-    return RunFanucEvent(FanucMember::Meldas500l, e, t, d, i, g, c);
+    return DispatchFanucEvent(FanucMember::Meldas500l, e, t, d, i, g, c);
 }

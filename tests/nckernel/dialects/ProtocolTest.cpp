@@ -3,6 +3,12 @@
 
 #include "DialectFixture.h"
 
+#include "nckernel/interp/KernelStateLock.h"
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+
 namespace {
 
 using ProtocolTest = DialectTest;
@@ -85,6 +91,31 @@ TEST_F(ProtocolTest, RepeatedSetUpLeavesTheSameMaps) {
     }
     // The full work map of a three-axis mill holds every series.
     EXPECT_EQ(GetFanucDialect(FanucMember::Cnc).Tables.workMap.size(), 63u + 432u + 48u + 2700u + 2700u);
+}
+
+} // namespace
+
+namespace {
+
+using InterfaceEventTest = DialectTest;
+
+// A variable read for the display waits while a block step holds the kernel.
+TEST_F(InterfaceEventTest, DisplayReadWaitsForTheKernelLock) {
+    Select(L"FANUC_CNC");
+    GetMacroVariableStorage().locals[1] = vardats{1, 3.0, {}, 0};
+    std::atomic<bool> done{false};
+    vardats value;
+    GetKernelStateLock().Lock();
+    std::thread reader([&] {
+        FanucCncEvaluator(7005, nullptr, &value, 1, nullptr, nullptr, nullptr);
+        done = true;
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_FALSE(done.load());
+    GetKernelStateLock().Unlock(false);
+    reader.join();
+    EXPECT_TRUE(done.load());
+    EXPECT_EQ(value.value, 3);
 }
 
 } // namespace
