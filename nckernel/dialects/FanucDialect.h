@@ -41,6 +41,8 @@ public:
     void CallNumberedMacro(int code, NcAddressGroup* group, NcCommandDef* def) override;
     void ProgrammableDataInput(NcAddressGroup* group, NcCommandDef* def) override;
     void PrepareBlock() override;
+    void SelectWork(NcAddressGroup* group, NcCommandDef* def) override;
+    void ResetWorkSelection() override;
     void SetProgramNumber(NcAddressGroup* group, NcCommandDef* def) override;
     void EndSubprogram(NcAddressGroup* group, NcCommandDef* def) override;
 

@@ -6,6 +6,7 @@
 #include "nckernel/cnc/OffsetTables.h"
 #include "nckernel/coords/WorkCoordinates.h"
 #include "nckernel/interp/InterpreterState.h"
+#include "nckernel/coords/ChannelState.h"
 #include "nckernel/machinedef/NcMachineAxes.h"
 
 #include <ctime>
@@ -184,6 +185,39 @@ TEST_F(AxisPositionTest, AlarmThreeThousandSixStopsOnlyWhenTheMachineAsks) {
         Moved().clear();
     }
     GetNcMachineSettings().stopOnAlarm3006 = false;
+}
+
+} // namespace
+
+namespace {
+
+using WorkSelectionTest = DialectTest;
+
+TEST_F(WorkSelectionTest, MembersNumberTheirWorkSystems) {
+    struct Case {
+        FanucMember member;
+        double code;
+        double p; // 0: no P word
+        double index;
+    } cases[] = {
+        {FanucMember::Cnc, 55, 0, 3},          {FanucMember::Cnc, 54.1, 100, 107},
+        {FanucMember::Cnc, 54.2, 2, 309},      {FanucMember::Fanuc16m, 54.1, 48, 55},
+        {FanucMember::Fanuc16m, 54.1, 49, -1}, {FanucMember::Fanuc16m, 54.2, 2, -1},
+        {FanucMember::FanucT, 54.1, 300, 307}, {FanucMember::Fanuc7m, 54.1, 1, -1},
+        {FanucMember::Fanuc7m, 59, 0, 7},      {FanucMember::Meldas500l, 54, 0, 1},
+        {FanucMember::Meldas500l, 54.1, 1, 7},
+    };
+    GetCoordinateState().RequestedWorkCode = 0;
+    for (const Case& c : cases) {
+        NcCommandDef def;
+        def.value = c.code;
+        NcWordSlot& p = GetNcWordTable().slots[NcWordSlotIndex(L'P')];
+        p.setMark = c.p != 0 ? 1 : 0;
+        p.value = c.p;
+        GetFanucDialect(c.member).SelectWork(nullptr, &def);
+        p.setMark = 0;
+        EXPECT_EQ(WorkIndex(), c.index) << static_cast<int>(c.member) << " G" << c.code << " P" << c.p;
+    }
 }
 
 } // namespace
