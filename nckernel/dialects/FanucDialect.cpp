@@ -1,5 +1,6 @@
 #include "nckernel/dialects/FanucDialect.h"
 
+#include "nckernel/cnc/OffsetTables.h"
 #include "nckernel/coords/ChannelState.h"
 #include "nckernel/coords/WorkCoordinates.h"
 #include "nckernel/interp/BlockStep.h"
@@ -7,6 +8,7 @@
 #include "nckernel/interp/InterpreterState.h"
 #include "nckernel/interp/NcKernelState.h"
 #include "nckernel/interp/NcTextBuffer.h"
+#include "nckernel/interp/NcWordTable.h"
 #include "nckernel/interp/NcTextSearch.h"
 #include "nckernel/interp/RunControl.h"
 #include "nckernel/machinedef/MachineSettings.h"
@@ -193,6 +195,51 @@ wchar_t* FanucDialect::ParseStatement(wchar_t* text, NcStatementResult* result, 
 }
 
 void FanucDialect::ProgrammableDataInput(NcAddressGroup* group, NcCommandDef* def) {
+    const bool reduced = Data.member == FanucMember::Fanuc16m || Data.member == FanucMember::FanucT ||
+                         Data.member == FanucMember::Fanuc0m;
+    if (!reduced) {
+        CNCFanucBase::ProgrammableDataInput(group, def);
+        if (!Data.parameterInputMode) ParameterInputMode = 0;
+        return;
+    }
+    const NcWordTable& words = GetNcWordTable();
+    const NcWordSlot& l = words.slots[NcWordSlotIndex(L'L')];
+    const NcWordSlot& p = words.slots[NcWordSlotIndex(L'P')];
+    const double lv = l.setMark != 0 ? l.value : -1.0;
+    const bool pIn = p.setMark != 0 && p.value == std::trunc(p.value);
+    const auto refuse = [this] {
+        SetMessageWord(GetNcTextBuffer().blockStart);
+        PostNcMessage(-2525, 0, MessageSite, 0);
+    };
+    if (Data.member == FanucMember::Fanuc0m && lv == 2.0) {
+        // The old control knows G54-G59 only (P1-P6) and replaces the X-C values; the record is the
+        // one its #5221... variables read.
+        if (!pIn || p.value < 1 || p.value > 6) {
+            refuse();
+            return;
+        }
+        WorkCoordEntry& e = WorkCoordinateTable()[static_cast<int>(p.value) + 1];
+        const wchar_t columns[6] = {L'X', L'Y', L'Z', L'A', L'B', L'C'};
+        for (int c = 0; c < 6; ++c) {
+            const NcWordSlot& w = words.slots[NcWordSlotIndex(columns[c])];
+            if (w.setMark != 0 && std::isfinite(w.value)) e.offset[c] = w.value;
+        }
+        OffsetSetFlags() = 1;
+        if (WorkIndex() > 0) SelectWorkCoordinate(group, def, 1, -1);
+        return;
+    }
+    const double lastP = Data.member == FanucMember::FanucT ? 300 : 48;
+    const bool noWork = Data.member == FanucMember::Fanuc0m && (lv == 20 || lv == 21);
+    const bool noFixture = lv == 21;
+    const bool tooFar = lv == 20 && pIn && p.value > lastP;
+    const bool noParameterMode = lv == 50 && Data.member != FanucMember::FanucT;
+    // These members set no wear by G10: with memory B or C only L10 (or none) and, with C, L12.
+    const bool wear =
+        OffsetMemory != 1 && (lv == 1 || lv == 11 || lv == 13 || (lv == 12 && OffsetMemory != 0));
+    if (noWork || noFixture || tooFar || noParameterMode || wear) {
+        refuse();
+        return;
+    }
     CNCFanucBase::ProgrammableDataInput(group, def);
     if (!Data.parameterInputMode) ParameterInputMode = 0;
 }

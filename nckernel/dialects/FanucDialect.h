@@ -42,6 +42,7 @@ public:
     void ProgrammableDataInput(NcAddressGroup* group, NcCommandDef* def) override;
     void PrepareBlock() override;
     void SelectWork(NcAddressGroup* group, NcCommandDef* def) override;
+    void GetOffsetValue(NcAddressGroup* group, NcCommandDef* def, void* result) override;
     void ResetWorkSelection() override;
     void SetProgramNumber(NcAddressGroup* group, NcCommandDef* def) override;
     void EndSubprogram(NcAddressGroup* group, NcCommandDef* def) override;

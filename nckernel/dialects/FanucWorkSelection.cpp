@@ -1,9 +1,10 @@
-// Work coordinate selection of the members whose numbering differs from FANUC_CNC's: 16M knows
+// Work coordinate selection and offset reads of the members that differ from FANUC_CNC: 16M knows
 // G54.1 P1-P48, T G54.1 P1-P300, 7M only G53-G59, MELDAS500L numbers G54-G59 from 1; none of them
-// has G54.2.
+// has G54.2. 7M and MELDAS500L read offsets without wear.
 
 #include "nckernel/dialects/FanucDialect.h"
 
+#include "nckernel/cnc/OffsetTables.h"
 #include "nckernel/coords/ChannelState.h"
 #include "nckernel/interp/NcWordTable.h"
 #include "nckernel/machinedef/NcAddressTable.h"
@@ -45,4 +46,21 @@ void FanucDialect::ResetWorkSelection() {
         return;
     }
     CNCFanucBase::ResetWorkSelection();
+}
+
+void FanucDialect::GetOffsetValue(NcAddressGroup* group, NcCommandDef* def, void* result) {
+    if (Data.member != FanucMember::Fanuc7m && Data.member != FanucMember::Meldas500l) {
+        CNCFanucBase::GetOffsetValue(group, def, result);
+        return;
+    }
+    if (group == nullptr || result == nullptr || (group->letter != L'D' && group->letter != L'H')) return;
+    const NcWordSlot& w = GetNcWordTable().slots[NcWordSlotIndex(group->letter)];
+    // 7M takes the word as a real above 0; both read the geometry element only.
+    if (w.setMark == 0 || !(w.value > 0.0 && w.value < kToolOffsetCount)) return;
+    const int n = static_cast<int>(std::trunc(w.value));
+    if (n < 1) return;
+    const ToolOffsetTable& t = group->letter == L'H' ? LengthOffsetTable() : DiameterOffsetTable();
+    vardats& out = *static_cast<vardats*>(result);
+    out.state = 1;
+    out.value = t.geometry[n - 1];
 }

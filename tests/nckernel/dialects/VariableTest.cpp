@@ -221,3 +221,36 @@ TEST_F(WorkSelectionTest, MembersNumberTheirWorkSystems) {
 }
 
 } // namespace
+
+namespace {
+
+using DataInputTest = DialectTest;
+
+TEST_F(DataInputTest, OlderMembersSetNoWearAndFewerSystems) {
+    struct Case {
+        const wchar_t* row;
+        const char* program;
+        std::vector<long> codes;
+        long number;
+        double value;
+    } cases[] = {
+        {L"FANUC_16M", "G10 L11 P5 R0.2\nM30\n", {-2525}, 2005, 0.0},
+        {L"FANUC_16M", "G10 L10 P5 R1.5\nM30\n", {}, 2205, 1.5},
+        {L"FANUC_16M", "G10 L20 P49 X1.\nM30\n", {-2525}, 7961, 0.0},
+        {L"FANUC_16M", "G10 L20 P48 X1.\nM30\n", {}, 7941, 1.0},
+        {L"FANUC_0M", "G10 L2 P1 X3. Y4.\nM30\n", {}, 5222, 4.0},
+        {L"FANUC_0M", "G10 L2 P0 X3.\nM30\n", {-2525}, 5201, 0.0},
+        {L"FANUC_CNC", "G10 L11 P5 R0.2\nM30\n", {}, 2205, 0.2},
+    };
+    for (const Case& c : cases) {
+        LengthOffsetTable() = ToolOffsetTable{};
+        ResetWorkCoordinateTable();
+        ClearMessageList(0);
+        Select(c.row);
+        Run(c.program);
+        EXPECT_EQ(Codes(), c.codes) << c.program;
+        EXPECT_DOUBLE_EQ(Var(c.number).value, c.value) << c.program;
+    }
+}
+
+} // namespace
