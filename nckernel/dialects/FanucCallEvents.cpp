@@ -11,6 +11,7 @@
 #include "nckernel/interp/MacroArguments.h"
 #include "nckernel/interp/NcKernelState.h"
 #include "nckernel/interp/NcTextSearch.h"
+#include "nckernel/interp/DialectHooks.h"
 #include "nckernel/machinedef/MachineSettings.h"
 #include "nckernel/interp/NcTextBuffer.h"
 #include "nckernel/interp/NcWordTable.h"
@@ -372,10 +373,36 @@ void FanucDialect::PrepareBlock() {
 }
 
 void FanucDialect::SetProgramNumber(NcAddressGroup* group, NcCommandDef* def) {
-    CNCFanucBase::SetProgramNumber(group, def);
-    if (Data.member != FanucMember::Fanuc7m || group == nullptr) return;
-    const NcWordSlot& w = Slot(group->letter);
-    if (w.setMark != 0 && w.value >= 8100 && w.value <= 8900) InsideCycleProgram = true;
+    if (Data.member != FanucMember::Fanuc7m) {
+        CNCFanucBase::SetProgramNumber(group, def);
+        return;
+    }
+    // 7M numbers programs by L in hundreds; other L values are repeat counts.
+    if (group == nullptr || group->letter != L'L') return;
+    const NcWordSlot& w = Slot(L'L');
+    if (w.setMark == 0 || !FitsLong(w.value)) return;
+    const long n = static_cast<long>(std::trunc(w.value));
+    if (n < 100 || n % 100 != 0) return;
+    const int32_t mode = GetNcRunState().RunMode;
+    if (mode == 1201 || mode == 1202) {
+        NcProgramNaming& naming = GetNcProgramNaming();
+        naming.programNumber = w.value;
+        const int depth = GetCallDepth();
+        if (depth == 0) naming.startNumber = w.value;
+        if (depth >= 0 && depth < kCallLevels) GetCallStackState().levels[depth].programNumber = w.value;
+    }
+    MarkCallReturnPosition();
+    if (n >= 8100 && n <= 8900) InsideCycleProgram = true;
+}
+
+void FanucDialect::ReadProgramNumber(const wchar_t* text) {
+    if (Data.member != FanucMember::Fanuc7m) {
+        CNCFanucBase::ReadProgramNumber(text);
+        return;
+    }
+    if (text == nullptr) return;
+    const double n = std::wcstod(text + 1, nullptr);
+    if (n >= 100 && std::fmod(n, 100.0) == 0.0) ProgramHeadNumberField() = n;
 }
 
 void FanucDialect::EndSubprogram(NcAddressGroup* group, NcCommandDef* def) {

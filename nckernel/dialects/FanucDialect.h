@@ -45,6 +45,7 @@ public:
     void GetOffsetValue(NcAddressGroup* group, NcCommandDef* def, void* result) override;
     void ResetWorkSelection() override;
     void SetProgramNumber(NcAddressGroup* group, NcCommandDef* def) override;
+    void ReadProgramNumber(const wchar_t* text) override;
     void EndSubprogram(NcAddressGroup* group, NcCommandDef* def) override;
 
     const FanucMemberData& Data;

@@ -113,7 +113,9 @@ class SevenMCycleTest : public DialectTest {
 protected:
     void SetUp() override {
         DialectTest::SetUp();
-        testmachine::Define(L"PROGRAM_NUMBER", L"O", OnCmd_PROGRAM_NUMBER);
+        // 7M numbers its programs with L in hundreds.
+        GetNcProgramNaming().pnumAddress = L"L";
+        testmachine::Define(L"PROGRAM_NUMBER", L"L", OnCmd_PROGRAM_NUMBER);
         testmachine::Define(L"CALL_SUBPRO_M98", L"G81", OnCmd_CALL_SUBPRO_M98);
         testmachine::Define(L"CALL_SUBPRO_M98", L"G80", OnCmd_CALL_SUBPRO_M98);
     }
@@ -121,7 +123,7 @@ protected:
 
 TEST_F(SevenMCycleTest, BlocksWithAxisWordsRunTheCycleProgram) {
     Select(L"FANUC_7M");
-    Run("G81\nG01 X1.\nG01 X2.\nG80\nG01 X3.\nM30\nO8100\nG01 Y5.\nM99\nO8000\nM99\n");
+    Run("G81\nG01 X1.\nG01 X2.\nG80\nG01 X3.\nM30\nL8100\nG01 Y5.\nM99\nL8000\nM99\n");
     const std::vector<std::pair<double, double>> expected = {{1, 0}, {1, 5}, {2, 5}, {2, 5}, {3, 5}};
     EXPECT_EQ(Moved(), expected);
     EXPECT_TRUE(Codes().empty());
