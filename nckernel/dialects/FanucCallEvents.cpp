@@ -128,6 +128,20 @@ void FanucDialect::CallSubprogramM98(NcAddressGroup* group, NcCommandDef* def) {
                        Numbered(static_cast<double>(repeat)));
         return;
     }
+    if (Data.member == FanucMember::Meldas500l) {
+        // A macro-style call (new locals) of P or of the current program, starting at N = H.
+        const CallWord program =
+            Slot(L'P').setMark != 0 ? WordOf(L'P') : Numbered(GetNcProgramNaming().programNumber);
+        const CallWord sequence = WordOf(L'H');
+        const bool called = CallSubprogram(1, 1, CodeOf(group, def), program, WordOf(L'L')) == 0;
+        if (called && sequence.present &&
+            (!FitsLong(sequence.value) || SeekAddressWord(L'N', std::trunc(sequence.value), L"") < 0)) {
+            SetMessageWord(GetNcTextBuffer().blockStart);
+            PostNcMessage(-2516, 0, MessageSite | (2L << 24), 0);
+        }
+        SaveLocalVariables();
+        return;
+    }
     if (M98H != 0 && (counted || Data.member == FanucMember::Fanuc16m)) {
         CallSubprogramM98H(group, def);
         return;

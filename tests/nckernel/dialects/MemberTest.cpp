@@ -152,3 +152,16 @@ TEST_F(DumpTest, LocalVariablesInFiveLinesOfSevenColumns) {
 }
 
 } // namespace
+
+namespace {
+
+using MeldasCallTest = DialectTest;
+
+TEST_F(MeldasCallTest, SubprogramStartsAtTheHSequence) {
+    Select(L"MELDAS500L");
+    Run("#1=4\nM98 P21 H50\nG01 X[#1]\nM30\nO21\nG01 X1.\nN50 G01 X50.\nM99\n");
+    EXPECT_EQ(Moved(), (std::vector<std::pair<double, double>>{{50, 0}, {4, 0}}));
+    EXPECT_TRUE(Codes().empty());
+}
+
+} // namespace
