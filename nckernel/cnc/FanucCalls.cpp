@@ -4,6 +4,7 @@
 
 #include "nckernel/cnc/CNCFanucBase.h"
 
+#include "nckernel/interp/BlockStep.h"
 #include "nckernel/interp/CallArguments.h"
 #include "nckernel/interp/MacroArguments.h"
 #include "nckernel/interp/NcInterpState.h"
@@ -76,6 +77,8 @@ bool InsideModalCall(int kind) {
 } // namespace
 
 void CNCFanucBase::CallMacroG65(NcAddressGroup* group, NcCommandDef* def) {
+    // The block's axis words are the macro's arguments: its modal motion must not run them.
+    GetBlockStepState().motionPresent = 1;
     if (!Called(CallSubprogram(1, 1, CodeOf(group, def), WordOf(L'P'), WordOf(L'L')))) return;
     AssignArguments();
     SaveLocalVariables();
