@@ -3,6 +3,7 @@
 
 #include "nckernel/coords/ChannelState.h"
 #include "nckernel/interp/CallStack.h"
+#include "nckernel/interp/DialectHooks.h"
 #include "nckernel/interp/ControllerSelection.h"
 #include "nckernel/interp/MotionFile.h"
 #include "nckernel/interp/MotionStream.h"
@@ -11,6 +12,7 @@
 #include "nckernel/interp/RunHandlers.h"
 #include "nckernel/machinedef/MachineFileReader.h"
 #include "nckernel/machinedef/NcAddressTable.h"
+#include "nckernel/machinedef/NcCommandTable.h"
 
 #include "../support/NcKernelTestSupport.h"
 
@@ -95,5 +97,31 @@ TEST_P(SampleMillTest, LoopsJumpsAndCallsRunThroughTheMachineFile) {
 
 INSTANTIATE_TEST_SUITE_P(Controllers, SampleMillTest,
                          ::testing::Values("FANUC_16M", "FANUC_CNC", "FANUC_0M"));
+
+} // namespace
+
+namespace {
+
+class SampleMillMovesTest : public SampleMillTest {};
+
+// With the kernel's own move handlers a finished move makes the after-move call.
+TEST_P(SampleMillMovesTest, ModalMacroFollowsTheKernelsMoves) {
+    for (const double code : {0.0, 1.0})
+        for (NcCommandDef* d = FindAddressGroup(L'G')->definitions; d; d = d->next)
+            if (d->row >= 0 && d->kind == 1 && d->value == code)
+                d->handler = code == 0.0 ? NcCommandTable[FindCommandRow(L"RAPID_MOVE")].handler
+                                         : NcCommandTable[FindCommandRow(L"CUTTING_MOVE")].handler;
+    LoadText("%\nO1\nG90 G01 X0 Y0 F100\nG66 P9100\nG01 X1.\nG01 X2.\nG67\nG01 "
+             "X3.\nM30\nO9100\n#100=#100+1\nM99\n");
+    treset_sw(0);
+    ResetTextCursor();
+    contexec();
+    vardats v;
+    CncReadVariable(&v, 100);
+    EXPECT_EQ(v.value, 2);
+    EXPECT_EQ(GetCallDepth(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Controllers, SampleMillMovesTest, ::testing::Values("FANUC_16M", "FANUC_CNC"));
 
 } // namespace
