@@ -125,3 +125,38 @@ TEST_P(SampleMillMovesTest, ModalMacroFollowsTheKernelsMoves) {
 INSTANTIATE_TEST_SUITE_P(Controllers, SampleMillMovesTest, ::testing::Values("FANUC_16M", "FANUC_CNC"));
 
 } // namespace
+
+namespace {
+
+class SampleMillCallTest : public NcKernelTest {};
+
+// A code bound to a macro program by a line of the machine file calls it through its own handler.
+TEST_F(SampleMillCallTest, CodeBoundInTheMachineFileCallsItsMacro) {
+    CloseMotionFile();
+    GetNcKernelSettings().motionFilePath.clear();
+    SetTempEnvFlag(1, 1);
+    std::ifstream in(std::string(SIM_SAMPLES_DIR) + "/machines/vertical_mill_3axis.mch", std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf() << "CALLP9010 G100\n";
+    ASSERT_EQ(LoadMachineFile(WriteFile("mill.mch", text.str()).c_str()), 0);
+    Bind(L'G', 1, Cut);
+    Bind(L'M', 30, OnCmd_REWIND_STOP);
+    GetRunControlState().machineReady = 1;
+    SetMotionRecordConsumer(Consumer);
+    g_ends.clear();
+    LoadText("%\nO1\nG100 X10. Y20.\nG01 X1.\nM30\nO9010\n#100=#24\n#101=#25\nM99\n");
+    treset_sw(0);
+    ResetTextCursor();
+    contexec();
+    vardats v;
+    CncReadVariable(&v, 100);
+    EXPECT_EQ(v.value, 10);
+    CncReadVariable(&v, 101);
+    EXPECT_EQ(v.value, 20);
+    EXPECT_EQ(g_ends, (std::vector<std::pair<double, double>>{{1, 0}}));
+    SetMotionRecordConsumer(nullptr);
+    LoadMachineFile(nullptr);
+    SetTempEnvFlag(1, 0);
+}
+
+} // namespace
