@@ -145,6 +145,17 @@ bool CQxFile::Close() {
     return ok;
 }
 
+void CQxFile::Discard() {
+    if (!IsOpen()) return;
+    m_stream->close();
+    m_stream.reset();
+    if (!m_temporaryPath.empty()) platform::RemoveFile(m_temporaryPath);
+    m_targetPath.clear();
+    m_temporaryPath.clear();
+    m_written = false;
+    m_writeFailed = false;
+}
+
 bool CQxFile::ReadLine(std::wstring& line) {
     if (!IsOpen() || m_eof) return false;
     std::string& bytes = m_lineBytes;

@@ -38,6 +38,9 @@ public:
     // False when that commit failed: the target then keeps its former content, and when the
     // written text is complete its temporary copy is kept (GetKeptTemporaryPath).
     bool Close();
+    // Closes the file without committing: a temporary copy is deleted and the target keeps its
+    // former content. For writers whose text turned out incomplete.
+    void Discard();
 
     // The next line without its line end; false at the end of the file or when the file is closed.
     bool ReadLine(std::wstring& line);

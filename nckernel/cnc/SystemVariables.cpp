@@ -72,7 +72,28 @@ void CNCSystemVariables::ClearAll() {
 }
 
 std::wstring CNCSystemVariables::FormatVariableName(long number) const {
-    wchar_t text[48];
-    std::swprintf(text, 48, L"%ls%0*ld", m_prefix.c_str(), m_digits, number);
+    if (!m_lastName.empty() && number == m_lastNamed) return m_lastName;
+    if (m_digits < 0 || m_digits > 40) {
+        wchar_t text[48];
+        std::swprintf(text, 48, L"%ls%0*ld", m_prefix.c_str(), m_digits, number);
+        return text;
+    }
+    // "%ls%0*ld" by hand: the macro recorder names every recorded access.
+    wchar_t digits[24];
+    int n = 0;
+    unsigned long long v = number < 0 ? 0ULL - static_cast<unsigned long long>(number) : number;
+    do {
+        digits[n++] = static_cast<wchar_t>(L'0' + v % 10);
+        v /= 10;
+    } while (v != 0);
+    const int length = n + (number < 0 ? 1 : 0);
+    std::wstring text = m_prefix;
+    if (number < 0) text += L'-';
+    if (m_digits > length) text.append(static_cast<size_t>(m_digits - length), L'0');
+    while (n > 0)
+        text += digits[--n];
+    if (text.size() > 47) text.resize(47);
+    m_lastNamed = number;
+    m_lastName = text;
     return text;
 }

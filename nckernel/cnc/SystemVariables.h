@@ -46,6 +46,9 @@ private:
 
     std::wstring m_prefix;
     int m_digits;
+    // The name made last: a block's read and write of one variable name it twice.
+    mutable long m_lastNamed = 0;
+    mutable std::wstring m_lastName;
     std::vector<VariableEntry> m_entries;
     std::vector<std::unique_ptr<CQxVariables>> m_owned;
     std::vector<int32_t> m_index; // first entry of each number below the size, -1 none

@@ -1,5 +1,6 @@
 #include "nckernel/interp/BlockStep.h"
 
+#include "nckernel/guiapi/GuiWordRegistry.h"
 #include "nckernel/cnc/CNC.h"
 #include "nckernel/interp/AxisWordHelpers.h"
 #include "nckernel/interp/ControllerSelection.h"
@@ -10,6 +11,7 @@
 #include "nckernel/interp/NcTextBuffer.h"
 #include "nckernel/interp/RunHandlers.h"
 #include "nckernel/machinedef/NcAddressTable.h"
+#include "nckernel/motion/WordDuplication.h"
 #include "nckernel/nctext/NcMessageList.h"
 
 #include <cmath>
@@ -347,6 +349,8 @@ long Scanner::StoreWord(double value, bool decimalPoint, bool negative, const wc
     slot->negative = negative ? 1 : 0;
     if (w.letter == L'G' && m_firstG < 0) m_firstG = value;
     if (w.letter == L'M') m_hasM = true;
+    if (w.letter == L'G' && m_mode == kBlockExecute)
+        CheckWordDuplication(L'G', value, m_text, g_state.wordDuplicationAlarm);
     Match(w.group, slot, value);
     return 0;
 }
@@ -373,6 +377,7 @@ void Scanner::Take(NcAddressGroup* g, NcCommandDef* d, NcWordSlot* slot, double 
 void Scanner::Match(NcAddressGroup* g, NcWordSlot* slot, double v) {
     for (NcCommandDef* d = g->definitions; d != nullptr; d = d->next) {
         if (d->kind != 1 || d->value != v) continue;
+        if (m_mode == kBlockExecute) RecordNcWord(g->letter, v, true);
         if (m_mode == kBlockExecute && IsOptionalSkipDef(d)) {
             if (d->handler && d->handler(g, d) == 100) m_passingOver = true;
             m_skipRan = true;
@@ -382,6 +387,7 @@ void Scanner::Match(NcAddressGroup* g, NcWordSlot* slot, double v) {
         }
         return;
     }
+    if (m_mode == kBlockExecute) RecordNcWord(g->letter, v, false);
     unregisteredSum |= CheckUnregisteredGMCode(g, v);
     for (NcCommandDef* d = g->definitions; d != nullptr; d = d->next) {
         if (d->kind != 2) continue;
@@ -762,6 +768,10 @@ wchar_t* BlockStep(int32_t mode, wchar_t* text) {
     ClearBlock();
     st.preBlockHook = nullptr;
     st.postBlockHook = nullptr;
+    if (mode == kBlockExecute) {
+        ResetWordDuplicationFlags();
+        st.wordDuplicationAlarm = 0;
+    }
 
     int end = 0;
     if (run.RunMode == 1203) {

@@ -45,7 +45,8 @@ struct BlockStepState {
     double mValues[34] = {};
     bool allowAxisWithoutValue = false;
     bool oneBlockMachineCoords = false;
-    bool endFrameWithBlock = false; // the current call frame ends with this block
+    bool endFrameWithBlock = false;   // the current call frame ends with this block
+    int16_t wordDuplicationAlarm = 0; // the block raised -2040 already
 
     // Characters configured by the machine definition and the dialect (0: none).
     wchar_t lineComment = 0;

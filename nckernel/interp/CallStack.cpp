@@ -2,6 +2,7 @@
 
 #include "common/QxFormat.h"
 
+#include "nckernel/cnc/CNC.h"
 #include "nckernel/interp/InterpreterState.h"
 #include "nckernel/interp/NcKernelState.h"
 #include "nckernel/interp/NcProgramIndex.h"
@@ -141,6 +142,18 @@ long EnterProgram(int depth, bool alt, const NcProgramEntry& entry) {
     return 0;
 }
 
+// The macro recorder's call or return record, made with the calling or returning block as the
+// current block although the cursor has already moved on.
+void RecordCallAt(int64_t blockPosition, bool isCall) {
+    CNC* cnc = GetActiveCnc();
+    if (cnc == nullptr || !cnc->Recorder.RecordingEnabled) return;
+    NcTextBuffer& b = GetNcTextBuffer();
+    const int64_t moved = b.currentBlockPos;
+    b.currentBlockPos = blockPosition;
+    cnc->Recorder.RecordCall(isCall);
+    b.currentBlockPos = moved;
+}
+
 long Call(int kind, int callFlags, const CallCode& code, const CallWord& program, const CallWord& repeat,
           bool alt) {
     CallStackState& s = *g_stack;
@@ -198,7 +211,10 @@ long Call(int kind, int callFlags, const CallCode& code, const CallWord& program
         PostNcMessage(-2512, 0, Origin(place, 4), 0);
         return -1;
     }
-    return EnterProgram(depth, alt, *entry);
+    const int64_t calling = GetNcTextBuffer().currentBlockPos;
+    const long entered = EnterProgram(depth, alt, *entry);
+    if (entered == 0) RecordCallAt(calling, true);
+    return entered;
 }
 
 } // namespace
@@ -262,7 +278,9 @@ long ReturnFromSubprogram() {
     naming.programNumber = level.programNumber;
     naming.programName = level.programName;
     GetNcTextBuffer().callReturnMark = level.callReturnMark;
+    const int64_t returning = GetNcTextBuffer().currentBlockPos;
     SetTextCursor(level.returnPosition);
+    RecordCallAt(returning, false);
     return 0;
 }
 

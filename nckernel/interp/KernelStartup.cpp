@@ -10,6 +10,7 @@
 #include "nckernel/interp/NcKernelState.h"
 #include "nckernel/interp/NcProgramIndex.h"
 #include "nckernel/interp/NcTextBuffer.h"
+#include "nckernel/motion/WordDuplication.h"
 #include "nckernel/machinedef/NcAddressTable.h"
 #include "nckernel/nctext/NcMessageList.h"
 #include "nckernel/nctext/NcMessageLog.h"
@@ -27,6 +28,7 @@ KernelStartParams g_params;
 double g_tolerance = 1e-6;
 
 constexpr long kMaxWorkers = 16;
+constexpr long kOriginKeepLastCopy = 357 | 1 << 24;
 
 std::wstring WithSeparator(std::wstring folder) {
     if (!folder.empty() && folder.back() != L'/' && folder.back() != L'\\') folder += L'/';
@@ -37,9 +39,15 @@ std::wstring WithSeparator(std::wstring folder) {
 void KeepLastCopy(int kind, const wchar_t* extension) {
     std::wstring path;
     if (GetKernelPath(kind, 0, path) != 0 || !CQxFile::Exists(path.c_str())) return;
-    const std::wstring folder = GetNcKernelSettings().workFolder;
+    const NcKernelSettings& settings = GetNcKernelSettings();
+    const std::wstring& folder = settings.appDataFolder.empty() ? settings.workFolder : settings.appDataFolder;
     if (folder.empty()) return;
-    platform::CopyFileReplace(path, WithSeparator(folder) + L"last" + extension);
+    const std::wstring target = WithSeparator(folder) + L"last" + extension;
+    // A copy that cannot be made (a read-only or missing folder) is reported; the stop goes on.
+    if (!platform::CopyFileReplace(path, target)) {
+        SetMessageWordText(target);
+        PostNcMessage(-9998, 0, kOriginKeepLastCopy, 1);
+    }
 }
 
 } // namespace
@@ -78,6 +86,8 @@ void InitKernelState() {
     }
 
     CreateToolMagazine(0);
+    CreateWordDuplicationManager();
+    ClearWordDuplications(GetWordDuplicationManager()->duplication);
     for (int list = 0; list <= 3; ++list)
         UnloadWorkJigItems(list);
     slBassThreadPoolInit(KernelWorkerCount(std::thread::hardware_concurrency(), g_params.singleThread));
@@ -105,6 +115,7 @@ void ReleaseKernelObjects() {
         FreeWorkJigList(list);
     }
     DestroyToolMagazines(1);
+    DestroyWordDuplicationManager();
     FreeMessageList();
     DestroyActiveCnc();
 }

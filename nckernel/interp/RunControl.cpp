@@ -1,5 +1,6 @@
 #include "nckernel/interp/RunControl.h"
 
+#include "nckernel/guiapi/GuiWordRegistry.h"
 #include "nckernel/interp/DialectHooks.h"
 
 #include "nckernel/coords/InitProgram.h"
@@ -24,13 +25,19 @@
 #include "platform/NotificationSink.h"
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cmath>
 
 namespace {
 
 RunControlState g_run;
 BlockRunner g_runner = nullptr;
-platform::INotificationSink* g_sink = nullptr;
+// Written by the user-interface thread, read by the simulation worker.
+std::atomic<platform::INotificationSink*> g_sink{nullptr};
+std::atomic<int16_t> g_userStop{0};
+// When the status panel was last refreshed during a run: at most every 100 ms.
+std::atomic<int64_t> g_lastStatusPost{INT64_MIN / 2};
 int16_t g_autoDemo = 0;
 int16_t g_rewind = 0;
 int16_t g_optStart = 0;
@@ -41,6 +48,11 @@ constexpr long kOriginBlockExec = 110;
 constexpr long kOriginContExec = 133;
 
 bool Refused(long place) {
+    // The report run executes block by block under the lock; no other run may start meanwhile.
+    if (GetNcRunState().reportRun && g_run.running) {
+        PostNcMessage(-1004, 0, 0x3000000 | place, 0);
+        return true;
+    }
     if (g_run.holdAtProgramEnd && g_run.rewindEnd) {
         PostNcMessage(-3932, 0, 0x2000000 | place, 0);
         return true;
@@ -68,7 +80,7 @@ void WindUp() {
     g_run.running = 0;
     GetNcRunState().RunMode = 0;
     GetNcInterpState().lookAheadPurpose = 0;
-    g_run.userStop = 0;
+    g_userStop.store(0);
 }
 
 // The end of the main program when macro libraries follow it: the run stops there.
@@ -121,8 +133,7 @@ bool CheckContinuousRunStop(const wchar_t* text) {
         }
         if (c == 0x02 || c == 0x03) c = 0x0A;
     }
-    if (g_run.userStop) {
-        g_run.userStop = 0;
+    if (g_userStop.exchange(0) != 0) {
         g_run.stoppedByUser = 1;
         return true;
     }
@@ -140,6 +151,10 @@ void SetBlockRunner(BlockRunner runner) {
     g_runner = runner;
 }
 
+BlockRunner GetBlockRunner() {
+    return g_runner ? g_runner : UpdateAfterBlockExec;
+}
+
 void UpdateAfterBlockExec(wchar_t* text) {
     BlockStepState& st = GetBlockStepState();
     st.motionPresent = 0;
@@ -149,11 +164,26 @@ void UpdateAfterBlockExec(wchar_t* text) {
 }
 
 void SetKernelNotificationSink(platform::INotificationSink* sink) {
-    g_sink = sink;
+    g_sink.store(sink);
 }
 
 void PostKernelNotification(unsigned message, uintptr_t wparam, intptr_t lparam) {
-    if (g_sink) g_sink->Post(message, wparam, lparam);
+    if (platform::INotificationSink* sink = g_sink.load()) sink->Post(message, wparam, lparam);
+}
+
+void PostStatusRefresh(bool force) {
+    const int32_t mode = GetNcRunState().RunMode;
+    if (mode != 0 && mode != 1201 && mode != 1202) return;
+    const int64_t now = std::chrono::duration_cast<std::chrono::milliseconds>(
+                            std::chrono::steady_clock::now().time_since_epoch())
+                            .count();
+    if (!force && now - g_lastStatusPost.load() < 100) return;
+    g_lastStatusPost.store(now);
+    PostKernelNotification(kMsgStatusRefresh, 0, 0);
+}
+
+std::atomic<int16_t>& GetUserStopRequest() {
+    return g_userStop;
 }
 
 void PostRunProgress(bool force) {
@@ -251,6 +281,7 @@ void contexec() {
             // The last block of the text ends the run unless it moved execution (a return or a jump
             // from the program's last line goes on there).
             g_run.readEnd = endFlag == -1 && GetNcTextBuffer().cursorMoves == moves ? 1 : 0;
+            PostStatusRefresh(false);
             const long count = ShownMessageCount();
             if (count > g_run.messageMark) {
                 g_run.messageMark = count;
@@ -283,6 +314,7 @@ void ResetInterpreterRun() {
     g_optStart = 0;
     ResetNcInterpState();
     ResetInterpreterState();
+    ClearNcWordRegistry();
     ResetCompensationForRun();
     ResetReplayPosition();
     BlockStepState& st = GetBlockStepState();

@@ -23,6 +23,7 @@
 #include "nckernel/machinedef/NcMachineAxes.h"
 #include "nckernel/machinedef/SpecialKeys.h"
 #include "nckernel/nctext/NcMessageList.h"
+#include "nckernel/motion/WordDuplication.h"
 
 #include "common/QxFile.h"
 #include "common/QxFilePath.h"
@@ -213,6 +214,7 @@ void ResetMachineDefaults() {
     ResetSimulationState();
     FreeCommandDefinitions();
     ResetMachineSettings();
+    if (CWordDuplicationManager* m = GetWordDuplicationManager()) ClearWordDuplications(m->duplication);
     ResetChannelKinematics();
     BuildCharClassTable();
     CutOffMacroLibraries();
@@ -492,6 +494,7 @@ long LoadMachineFile(const wchar_t* path) {
     }
     g_reader.lineCounter = 0;
     g_reader.generation = g_reader.generation == 0 ? 100 : g_reader.generation + 1;
+    FillWordDuplications();
     FinishMachineFile();
     LayOutWordChains(GetNcWordTable());
     BuildAxisLetterMap();

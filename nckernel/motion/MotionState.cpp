@@ -1,6 +1,7 @@
 #include "nckernel/motion/MotionState.h"
 
 #include "nckernel/motion/ToolChange.h"
+#include "nckernel/motion/ToolRunStatistics.h"
 
 #include <memory>
 
@@ -47,6 +48,7 @@ void ResetMotionState() {
     g_rates = RateSettings{};
     GetToolSelectionState() = ToolSelectionState{};
     GetActiveToolState() = ActiveToolState{};
+    ClearToolRunStatistics(0);
 }
 
 void ResetCompensationForRun() {

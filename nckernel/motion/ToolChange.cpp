@@ -12,6 +12,7 @@
 #include "nckernel/motion/MotionCommon.h"
 #include "nckernel/motion/MotionReplay.h"
 #include "nckernel/motion/MotionState.h"
+#include "nckernel/motion/ToolRunStatistics.h"
 
 #include <cmath>
 #include <cwchar>
@@ -97,6 +98,8 @@ void UnloadCurrentTool() {
 void ExecuteToolChange(int) {
     // Every slot is written: a value left from an earlier tool would reach the motion file.
     double record[15] = {};
+    // The pre-run's totals are put back afterwards, so its changes make no stretches.
+    if (RunMode() != 1205) CloseToolStretch(g_tools.ToolNumber);
     ++g_tools.ToolChangeCount;
     GetMoveTotals().toolChangeTime += g_tools.ToolChangeTime;
     ToolDefinitionView tool;

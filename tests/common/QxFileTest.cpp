@@ -516,3 +516,28 @@ TEST_F(QxFileTest, WritableFileMeansAnExistingFileWithWritePermission) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(QxFileDiscard, KeepsTheTargetAndRemovesTheTemporary) {
+    ScratchDir dir;
+    const auto path = dir.Path("keep.txt");
+    WriteBytes(path, "old\r\n");
+    CQxFile file(932);
+    ASSERT_TRUE(file.OpenForWrite(path.wstring().c_str()));
+    file.WriteString(L"new text\n");
+    EXPECT_EQ(dir.TemporaryCount(), 1u);
+    file.Discard();
+    EXPECT_FALSE(file.IsOpen());
+    EXPECT_EQ(ReadBytes(path), "old\r\n");
+    EXPECT_EQ(dir.TemporaryCount(), 0u);
+    // A new file that was discarded never appears.
+    const auto fresh = dir.Path("fresh.txt");
+    ASSERT_TRUE(file.OpenForWrite(fresh.wstring().c_str()));
+    file.WriteString(L"x\n");
+    file.Discard();
+    EXPECT_FALSE(std::filesystem::exists(fresh));
+    file.Discard(); // closed: nothing to do
+}
+
+} // namespace

@@ -1,0 +1,23 @@
+#pragma once
+
+// The run's statistics per tool: one entry per stretch between tool changes with the distances
+// and times of the two motion classes (1 cutting, 2 rapid), for the tool report of the last run.
+
+#include <cstdint>
+#include <vector>
+
+struct ToolRunStretch {
+    int32_t toolNumber = 0;
+    double distance1 = 0.0, distance2 = 0.0, time1 = 0.0, time2 = 0.0;
+};
+
+// Closed stretches, in run order.
+const std::vector<ToolRunStretch>& GetToolRunStatistics();
+// The stretch of the tool mounted now, up to the current totals.
+ToolRunStretch OpenToolStretch();
+// Closes the open stretch and opens one for the tool now mounted.
+void CloseToolStretch(int32_t nextTool);
+// The sums of the tool's stretches, the open one included; false when the tool had none.
+bool SumToolStretches(int32_t tool, ToolRunStretch& sum);
+// Forgets every stretch; the open one starts at the current totals with the tool now mounted.
+void ClearToolRunStatistics(int32_t currentTool);

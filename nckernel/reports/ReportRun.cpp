@@ -1,0 +1,538 @@
+#include "nckernel/reports/ReportRun.h"
+
+#include "common/QxFile.h"
+#include "nckernel/coords/ChannelState.h"
+#include "nckernel/interp/FeedRate.h"
+#include "nckernel/interp/KernelPaths.h"
+#include "nckernel/interp/KernelStateLock.h"
+#include "nckernel/interp/NcKernelState.h"
+#include "nckernel/interp/NcTextBuffer.h"
+#include "nckernel/interp/RunControl.h"
+#include "nckernel/motion/MotionState.h"
+#include "nckernel/motion/ToolChange.h"
+#include "nckernel/motion/ToolRunStatistics.h"
+#include "nckernel/nctext/NcMessageList.h"
+#include "nckernel/reports/ReportCells.h"
+#include "nckernel/reports/ReportColumns.h"
+#include "nckernel/reports/ReportText.h"
+#include "nckernel/reports/ReportTime.h"
+#include "toolform/qxltoollib.h"
+#include "toolform/toolform.h"
+
+#include <ctime>
+#include <memory>
+
+namespace {
+
+bool g_linesToMessages = false;
+std::wstring g_line;
+std::unique_ptr<CQxFile> g_reportFile;
+std::wstring g_reportFilePath;
+ReportDateFn g_dateSource = nullptr;
+BlockRunner g_outerRunner = nullptr;
+
+// Per-run bookkeeping of the processes.
+struct RunBook {
+    ReportRunStatistics snapshot;
+    ReportRunStatistics share;
+    ReportRunStatistics start;
+    int32_t processTool = 0; // tool number recorded at the process start
+    double processToolChangeTime = 0.0;
+    bool processOpen = false;
+    int toolChanges = 0;
+    int sheetBreaks = 0;
+    int programStops = 0;
+    int optionalStops = 0;
+    int32_t endKind = 0;
+    long blocks = 0;
+    int firstError = 0;
+    double fromPoint[3] = {};
+    int changesAtClose = 0;
+    bool collectStretches = false;
+    int32_t lastRadiusNumber = 0;
+};
+RunBook g_book;
+
+std::wstring TodayText() {
+    if (g_dateSource) return g_dateSource();
+    const std::time_t now = std::time(nullptr);
+    std::tm tm{};
+    localtime_r(&now, &tm);
+    wchar_t buffer[32];
+    std::wcsftime(buffer, 32, L"%Y/%m/%d", &tm);
+    return buffer;
+}
+
+void Note(int result) {
+    if (result < 0 && g_book.firstError == 0) g_book.firstError = result;
+}
+
+void Line(long label, std::initializer_list<NcMessageArg> values) {
+    GetReportLine() = CleanReportText(FormatReportLabel(label, values));
+    Note(WriteReportLine());
+}
+
+void EmptyLine() {
+    GetReportLine().clear();
+    Note(WriteReportLine());
+}
+
+void TimePairLine(long label, double a, double b) {
+    FormatTimePair(GetReportLine(), LoadResString(label), a, b);
+    GetReportLine() = CleanReportText(GetReportLine());
+    Note(WriteReportLine());
+}
+
+tagToolList* ToolOf(int32_t number) {
+    tagToolMagazine* m = GetReportState().magazine;
+    if (!m || number <= 0) return nullptr;
+    for (tagToolList* t = m->tools; t; t = t->next)
+        if (t->kind == L'T' && t->number == number) return t;
+    return nullptr;
+}
+
+// The offsets, speeds and feeds in effect, kept for the tool mounted now.
+void NoteToolState() {
+    const int32_t number = GetToolSelectionState().ToolNumber;
+    if (number <= 0) return;
+    ReportToolStats& st = ReportStatsOf(number);
+    const ToolOffsetState& o = GetToolOffsetState();
+    st.radiusNumber = o.DNumber;
+    st.radiusValue = o.DValue;
+    st.lengthNumber = o.HNumber;
+    st.lengthValue = o.HValue;
+    auto range = [](int32_t n, int32_t& low, int32_t& high) {
+        if (n <= 0) return;
+        if (low < 0 || n < low) low = n;
+        if (n > high) high = n;
+    };
+    range(o.DNumber, st.radiusLow, st.radiusHigh);
+    range(o.HNumber, st.lengthLow, st.lengthHigh);
+    const double s = GetMoveState().SpindleSpeed;
+    if (s > 0.0) {
+        st.spindleLow = st.spindleSeen ? std::min(st.spindleLow, s) : s;
+        st.spindleHigh = st.spindleSeen ? std::max(st.spindleHigh, s) : s;
+        st.spindleSeen = true;
+    }
+    const double f = GetFeedRateState().currentFeed;
+    if (f > 0.0) {
+        st.feedLow = st.feedSeen ? std::min(st.feedLow, f) : f;
+        st.feedHigh = st.feedSeen ? std::max(st.feedHigh, f) : f;
+        st.feedSeen = true;
+    }
+    ReportState& r = GetReportState();
+    r.machineSpindle = s;
+    r.machineFeed = f;
+}
+
+// The comment of the block at the text position: the text between the comment characters.
+std::wstring BlockComment(const wchar_t* text) {
+    const NcKernelSettings& k = GetNcKernelSettings();
+    std::wstring block;
+    for (const wchar_t* p = text; p && *p && !IsBlockEnd(*p); ++p)
+        block += *p;
+    const size_t open = block.find(k.commentOpen);
+    if (open == std::wstring::npos) return {};
+    const size_t close = block.find(k.commentClose, open + 1);
+    return block.substr(open + 1, close == std::wstring::npos ? close : close - open - 1).substr(0, 64);
+}
+
+// A program is there when the main text holds more than line ends and blanks.
+bool HasProgramText(const NcTextBuffer& b) {
+    if (b.textGeneration < 0 || b.mainEnd == kNoTextPos) return false;
+    for (int64_t p = 1; p < b.mainEnd; ++p)
+        if (b.At(p) > L' ') return true;
+    return false;
+}
+
+// Work after every block of the report run.
+void AfterReportBlock(wchar_t* text) {
+    g_outerRunner(text);
+    ++g_book.blocks;
+    RunControlState& rc = GetRunControlState();
+    ReportState& r = GetReportState();
+    const ReportOptions& o = GetReportOptions();
+    NoteToolState();
+    const bool machineStop = rc.programStops != g_book.programStops;
+    const bool optionalStop = rc.optionalStops != g_book.optionalStops;
+    if (machineStop || optionalStop) {
+        // The stop keeps its comment for the report rows.
+        r.pendingComment = BlockComment(text);
+        SetReportRowComment();
+        if (machineStop) g_book.endKind |= 2;
+        if (optionalStop) g_book.endKind |= 4;
+    }
+    if (machineStop) {
+        // The message a machine stop marked becomes the process-break label, valued with the time
+        // of the process so far.
+        if (const wchar_t* label = TakeLastFlaggedMessageText()) {
+            const ReportRunStatistics now = ReadReportRunStatistics();
+            const ReportRunStatistics& p = g_book.snapshot;
+            double value = now.time1 - p.time1 + now.time2 - p.time2 + g_book.processToolChangeTime;
+            for (int i = 0; i < 3; ++i)
+                value += now.functions[i] - p.functions[i];
+            r.pendingBreakLabel = std::wstring(label).substr(0, 63);
+            r.pendingBreakValue = value;
+            r.breakLabelPending = true;
+        }
+    }
+    g_book.programStops = rc.programStops;
+    g_book.optionalStops = rc.optionalStops;
+    const int changes = GetToolSelectionState().ToolChangeCount;
+    const int breaksBefore = g_book.sheetBreaks;
+    const int changesBefore = g_book.toolChanges;
+    if (o.sheetSplit) {
+        if ((machineStop && o.splitAtMachineStop) || (optionalStop && o.splitAtOptionalStop)) {
+            ++g_book.sheetBreaks;
+            SnapshotReportTimes();
+            Note(StartProcessReport(g_book.sheetBreaks, false));
+            g_book.processTool = GetToolSelectionState().ToolNumber;
+        }
+    } else if (changes != g_book.toolChanges || (machineStop && o.processAtMachineStop)) {
+        g_book.endKind |= changes != g_book.toolChanges ? 1 : 0;
+        g_book.toolChanges = changes;
+        SnapshotReportTimes();
+        Note(StartProcessReport(changes, false));
+        g_book.processTool = GetToolSelectionState().ToolNumber;
+        g_book.processToolChangeTime = GetToolSelectionState().ToolChangeTime;
+        if (g_book.processTool > 0) ReportStatsOf(g_book.processTool).used = true;
+        NoteToolState();
+    }
+    const bool processStarted = g_book.sheetBreaks != breaksBefore || g_book.toolChanges != changesBefore;
+    if (processStarted) {
+        r.stretches.clear();
+        g_book.lastRadiusNumber = 0;
+    }
+    if (g_book.collectStretches && g_book.processOpen && !processStarted) {
+        // A new radius-offset number starts a stretch; the finished one takes its share first.
+        const ToolOffsetState& off = GetToolOffsetState();
+        if (off.DNumber != g_book.lastRadiusNumber && off.DNumber != 0) {
+            if (!r.stretches.empty()) {
+                SnapshotReportTimes();
+                FillOffsetStretchStats();
+            }
+            OffsetStretch next;
+            next.radiusNumber = off.DNumber;
+            next.radiusValue = off.DValue;
+            r.stretches.push_front(next);
+        }
+        g_book.lastRadiusNumber = off.DNumber;
+    }
+}
+
+} // namespace
+
+void SetReportLinesToMessages(bool on) {
+    g_linesToMessages = on;
+}
+
+bool GetReportLinesToMessages() {
+    return g_linesToMessages;
+}
+
+void SetReportDateSource(ReportDateFn source) {
+    g_dateSource = source;
+}
+
+std::wstring& GetReportLine() {
+    return g_line;
+}
+
+int WriteReportLine() {
+    if (g_linesToMessages) {
+        PostNcMessage(0, 0, 0, 0, g_line);
+        g_line.clear();
+        return 0;
+    }
+    const std::wstring path = GetKernelPath(18, 0);
+    if (!g_reportFile || path != g_reportFilePath) {
+        CloseReportTextFile();
+        g_reportFile = std::make_unique<CQxFile>(932);
+        g_reportFilePath = path;
+        if (path.empty() || CQxFile::OpenMode(*g_reportFile, path.c_str(), 8) < 0) {
+            g_reportFile.reset();
+            PostNcMessage(-5, 0, 0, 0, path);
+            g_line.clear();
+            return -5;
+        }
+    }
+    WriteFileLine(*g_reportFile, g_line);
+    g_line.clear();
+    return 0;
+}
+
+void CloseReportTextFile() {
+    if (g_reportFile) g_reportFile->Close();
+    g_reportFile.reset();
+    g_reportFilePath.clear();
+}
+
+int ReopenReportFile() {
+    if (g_linesToMessages) return 0;
+    const std::wstring path = GetKernelPath(18, 0);
+    bool committed = true;
+    if (g_reportFile) committed = g_reportFile->Close();
+    g_reportFile.reset();
+    g_reportFilePath.clear();
+    if (!committed) {
+        PostNcMessage(-5, 0, 0, 0, path);
+        return -5;
+    }
+    return 0; // the next line opens the file again for appending
+}
+
+ReportRunStatistics ReadReportRunStatistics() {
+    const MoveTotals& m = GetMoveTotals();
+    const RunControlState& rc = GetRunControlState();
+    ReportRunStatistics s;
+    s.distance1 = m.cuttingLength;
+    s.distance2 = m.rapidLength;
+    s.time1 = m.cuttingTime;
+    s.time2 = m.rapidTime;
+    s.toolChangeTotal = m.toolChangeTime;
+    s.functions[0] = m.dwellTime;
+    s.functions[1] = rc.auxiliaryTime;
+    s.functions[2] = 0.0;
+    s.toolChanges = GetToolSelectionState().ToolChangeCount;
+    return s;
+}
+
+double SnapshotReportTimes() {
+    const ReportRunStatistics now = ReadReportRunStatistics();
+    ReportRunStatistics& d = g_book.share;
+    const ReportRunStatistics& p = g_book.snapshot;
+    d.distance1 = now.distance1 - p.distance1;
+    d.distance2 = now.distance2 - p.distance2;
+    d.time1 = now.time1 - p.time1;
+    d.time2 = now.time2 - p.time2;
+    for (int i = 0; i < 3; ++i)
+        d.functions[i] = now.functions[i] - p.functions[i];
+    g_book.snapshot = now;
+    return d.time1 + d.time2;
+}
+
+bool FillOffsetStretchStats() {
+    std::list<OffsetStretch>& list = GetReportState().stretches;
+    if (list.empty()) return false;
+    const ReportRunStatistics& d = g_book.share;
+    OffsetStretch& s = list.front();
+    s.distance1 += d.distance1;
+    s.distance2 += d.distance2;
+    s.time1 += d.time1;
+    s.time2 += d.time2;
+    s.time3 += d.functions[0] + d.functions[1] + d.functions[2];
+    return true;
+}
+
+std::list<OffsetStretch>& ReverseOffsetStretches() {
+    std::list<OffsetStretch>& list = GetReportState().stretches;
+    list.reverse();
+    return list;
+}
+
+int CloseProcessReport(bool first) {
+    if (!g_book.processOpen) return 0;
+    ReportState& r = GetReportState();
+    const ReportOptions& o = GetReportOptions();
+    double extra = 0.0; // the tool changes' share of time 3
+    const int changes = GetToolSelectionState().ToolChangeCount;
+    if (o.sheetSplit) {
+        extra = GetToolSelectionState().ToolChangeTime * (changes - g_book.changesAtClose);
+        if (GetRunControlState().rewindEnd) g_book.processTool = GetToolSelectionState().ToolNumber;
+    } else if (!(first && g_book.processTool <= 0)) {
+        extra = g_book.processToolChangeTime;
+    }
+    g_book.changesAtClose = changes;
+    r.rewindState = GetRunControlState().rewindEnd;
+    const NcProgramNaming& naming = GetNcProgramNaming();
+    const std::wstring prefix =
+        naming.pnumAddress.size() == 2 ? naming.pnumAddress.substr(1) : naming.pnumAddress;
+    r.programName =
+        prefix + (naming.namingMode != 0 ? naming.programName
+                                         : std::to_wstring(static_cast<long long>(naming.programNumber)));
+    tagToolList* tool = ToolOf(g_book.processTool);
+    // The process's own values: the share since the last snapshot, or the sum of its stretches.
+    ReportRunStatistics d = g_book.share;
+    double time3 = d.functions[0] + d.functions[1] + d.functions[2] + extra;
+    if (o.processAtMachineStop && (g_book.endKind & 2)) time3 = 0.0;
+    if (g_book.collectStretches && FillOffsetStretchStats()) {
+        ReverseOffsetStretches().front().time3 += extra;
+        d = ReportRunStatistics{};
+        time3 = 0.0;
+        for (const OffsetStretch& s : r.stretches) {
+            d.distance1 += s.distance1;
+            d.distance2 += s.distance2;
+            d.time1 += s.time1;
+            d.time2 += s.time2;
+            time3 += s.time3;
+        }
+        r.values.endKind = g_book.endKind;
+        FillReportRowForOffsets(tool);
+        r.stretches.clear();
+    } else {
+        SetReportProcessValues(tool, d.distance1, d.distance2, d.time1, d.time2, time3, g_book.endKind);
+    }
+    const ReportRunStatistics run = ReadReportRunStatistics();
+    const ToolOffsetState& off = GetToolOffsetState();
+    Line(252, {static_cast<long>(g_book.processTool), static_cast<long>(off.DNumber), off.DValue});
+    Line(253, {static_cast<long>(off.HNumber), off.HValue});
+    Line(245, {d.distance1, run.distance1});
+    Line(246, {d.distance2, run.distance2});
+    TimePairLine(247, d.time1, run.time1);
+    TimePairLine(248, d.time2, run.time2);
+    TimePairLine(249, g_book.processToolChangeTime, run.toolChangeTotal);
+    TimePairLine(250, g_book.processToolChangeTime + d.time1 + d.time2,
+                 run.toolChangeTotal + run.time1 + run.time2);
+    Line(233, {});
+    EmptyLine();
+    g_book.processOpen = false;
+    g_book.endKind = 0;
+    return 0;
+}
+
+int StartProcessReport(int processNumber, bool first) {
+    const int number = GetReportOptions().sheetSplit ? g_book.sheetBreaks : processNumber;
+    Note(CloseProcessReport(first));
+    if (const int added = AddReportRow(number); added < 0) return added;
+    g_book.processOpen = true;
+    GetReportState().startZ = g_book.fromPoint[2];
+    const double* p = ProgramPosition();
+    const double* m = MachinePosition();
+    Line(239, {static_cast<long>(number)});
+    Line(242, {p[0], p[1], p[2]});
+    Line(238, {m[0], m[1], m[2]});
+    return 0;
+}
+
+int FinishProcessReport() {
+    SnapshotReportTimes();
+    const int r = CloseProcessReport(false);
+    EmptyLine();
+    return r;
+}
+
+int WriteMillToolSummary() {
+    Line(261, {});
+    Line(267, {});
+    ReportState& r = GetReportState();
+    if (r.magazine) {
+        for (tagToolList* t = r.magazine->tools; t; t = t->next) {
+            if (t->kind != L'T') continue;
+            auto it = r.tools.find(t->number);
+            if (it == r.tools.end() || !it->second.used) continue;
+            const ReportToolStats& st = it->second;
+            ToolRunStretch sum;
+            SumToolStretches(t->number, sum);
+            Line(263, {});
+            Line(269,
+                 {static_cast<long>(t->number), sum.time1 + sum.time2, static_cast<long>(st.radiusNumber),
+                  st.radiusValue, static_cast<long>(st.lengthNumber), st.lengthValue});
+        }
+    }
+    Line(263, {});
+    Line(233, {});
+    EmptyLine();
+    return g_book.firstError;
+}
+
+int RunProcessReport() {
+    ReportState& r = GetReportState();
+    r.pendingSheetLabel.clear();
+    const NcTextBuffer& b = GetNcTextBuffer();
+    if (!HasProgramText(b)) return -1;
+    RunControlState& rc = GetRunControlState();
+    NcRunState& run = GetNcRunState();
+    // Switches the run changes, put back on every way out.
+    struct Saved {
+        int16_t optionalStopSwitch, m00NoStop, reportRun;
+        BlockRunner runner;
+        ~Saved() {
+            RunControlState& c = GetRunControlState();
+            c.optionalStopSwitch = optionalStopSwitch;
+            c.m00NoStop = m00NoStop;
+            GetNcRunState().reportRun = reportRun;
+            GetNcRunState().RunMode = 0;
+            SetBlockRunner(runner);
+        }
+    } saved{rc.optionalStopSwitch, rc.m00NoStop, run.reportRun, GetBlockRunner()};
+    // The kernel's reset: interpreter, dialect (and with it the macro-debugger records), the
+    // machine's init program.
+    treset_sw(0);
+    {
+        CKernelStateLockGuard guard(CKernelStateLockGuard::Mode::NoHandOver);
+        const MoveTotals kept = GetMoveTotals();
+        GetMoveTotals() = MoveTotals{};
+        GetMoveTotals().minimumArcRadius = kept.minimumArcRadius;
+        GetToolSelectionState().ToolChangeCount = 0;
+        ClearToolRunStatistics(GetToolSelectionState().ToolNumber);
+        rc.auxiliaryTime = 0.0;
+        rc.programStops = rc.optionalStops = 0;
+        rc.optionalStopSwitch = 0;
+    }
+    g_book = RunBook{};
+    r.tools.clear();
+    r.magazine = GetReportMagazine(0);
+    r.pendingComment.clear();
+    r.rowCommentSource.clear();
+    r.breakLabelPending = false;
+    r.lastToolNumber[r.slot] = 0;
+    r.ncFile = ReportFileName(GetKernelPath(5, 0));
+    r.machineFile = ReportFileName(GetKernelPath(2, 0));
+    r.channelFiles = {r.ncFile};
+    g_book.snapshot = ReadReportRunStatistics();
+    for (int i = 0; i < 3; ++i)
+        g_book.fromPoint[i] = ProgramPosition()[i];
+    EmptyLine();
+    Line(234, {});
+    Line(235, {ProgramPosition()[0], ProgramPosition()[1], ProgramPosition()[2]});
+    Line(238, {MachinePosition()[0], MachinePosition()[1], MachinePosition()[2]});
+    Line(233, {});
+    rc.m00NoStop = 1;
+    run.reportRun = 1;
+    if (GetReportOptions().rowPerRadiusOffset) {
+        const ReportDescriptor& d = GetReportColumnSet();
+        for (int c : {10, 13, 14, 15, 16, 17, 18, 19})
+            g_book.collectStretches = g_book.collectStretches || d.Shown(c);
+    }
+    r.stretches.clear();
+    if (GetReportOptions().rowAtStart) {
+        SnapshotReportTimes();
+        Note(StartProcessReport(0, true));
+        g_book.processTool = GetToolSelectionState().ToolNumber;
+    }
+    g_outerRunner = saved.runner;
+    SetBlockRunner(AfterReportBlock);
+    contexec();
+    SetBlockRunner(saved.runner);
+    const bool interrupted = rc.stoppedByUser != 0;
+    if (!interrupted) Note(FinishProcessReport());
+    Note(AddReportTotalsRow());
+    const ReportRunStatistics totals = ReadReportRunStatistics();
+    r.time1Total = totals.time1;
+    r.time2Total = totals.time2;
+    r.toolChangeTotal = totals.toolChangeTotal;
+    for (int i = 0; i < 3; ++i)
+        r.functionTotals[i] = totals.functions[i];
+    r.machineStopTime = rc.programStopTime;
+    r.optionalStopTime = rc.optionalStopTime;
+    r.machineStops = rc.programStops;
+    r.optionalStops = rc.optionalStops;
+    if (!interrupted) {
+        Note(WriteMillToolSummary());
+        const uint32_t edition = GetNcKernelSettings().productMode;
+        std::wstring product = (edition & 0x30)
+                                   ? L"MILVOX Kiv"
+                                   : L"MILVOX/" + std::wstring(1, GetNcKernelSettings().editionLetter);
+        product += FormatReportText(L" %ld.%ld.%ld", {2025L, 0L, 3L});
+        Line(226, {});
+        Line(227, {r.ncFile});
+        Line(228, {g_book.blocks, static_cast<long>(b.mainEnd - 1)});
+        Line(229, {r.machineFile});
+        Line(230, {TodayText()});
+        Line(232, {product});
+        Line(233, {});
+    }
+    Note(ReopenReportFile());
+    if (interrupted) return kReportRunInterrupted;
+    return g_book.firstError;
+}

@@ -1,0 +1,47 @@
+#pragma once
+
+// The report run: the program runs once in continuous execution and is cut into processes at tool
+// changes or sheet breaks; each process fills a CSV row and writes lines of the text report.
+
+#include "nckernel/reports/ReportCells.h"
+
+#include <list>
+#include <string>
+
+// Report lines go to NC messages instead of the report text file (a simulation setting).
+void SetReportLinesToMessages(bool on);
+bool GetReportLinesToMessages();
+
+// The line being built; WriteReportLine writes and clears it.
+std::wstring& GetReportLine();
+int WriteReportLine();
+int ReopenReportFile();
+// Closes the report text file (kernel shutdown).
+void CloseReportTextFile();
+
+// A run that a user stop ended: its processes stay open and the closing block is not written.
+inline constexpr int kReportRunInterrupted = -2;
+
+int RunProcessReport();
+int StartProcessReport(int processNumber, bool first);
+int CloseProcessReport(bool first);
+int FinishProcessReport();
+int WriteMillToolSummary();
+double SnapshotReportTimes();
+// Stores the share since the last snapshot into the newest stretch; false without stretches.
+bool FillOffsetStretchStats();
+// Oldest stretch first.
+std::list<OffsetStretch>& ReverseOffsetStretches();
+
+// Run statistics as the report reads them (cumulative since the last reset).
+struct ReportRunStatistics {
+    double distance1 = 0.0, distance2 = 0.0, time1 = 0.0, time2 = 0.0;
+    double toolChangeTotal = 0.0;
+    double functions[3] = {};
+    int toolChanges = 0;
+};
+ReportRunStatistics ReadReportRunStatistics();
+
+// The date text of the closing block (label 230), replaceable so that a fixed date can be used.
+using ReportDateFn = std::wstring (*)();
+void SetReportDateSource(ReportDateFn source);

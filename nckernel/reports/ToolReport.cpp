@@ -1,0 +1,116 @@
+#include "nckernel/reports/ToolReport.h"
+
+#include "nckernel/interp/KernelPaths.h"
+#include "nckernel/interp/NcKernelState.h"
+#include "nckernel/motion/ToolRunStatistics.h"
+#include "nckernel/nctext/NcMessageList.h"
+#include "nckernel/reports/ReportCells.h"
+#include "nckernel/reports/ReportColumns.h"
+#include "nckernel/reports/ReportRun.h"
+#include "nckernel/reports/ReportText.h"
+#include "nckernel/reports/ReportTime.h"
+#include "toolform/qxltoollib.h"
+#include "toolform/toolform.h"
+
+#include <cmath>
+
+namespace {
+
+std::wstring TimeText(double minutes) {
+    std::wstring t;
+    FormatTimeValue(t, L"%16.4lf", minutes);
+    return t;
+}
+
+std::wstring Distance(double v) {
+    return FormatReportText(L"%16.4lf", {v});
+}
+
+// Tools of the magazine the run used, in magazine order, with their sums.
+template <class F> void ForEachUsedTool(F f) {
+    ReportState& r = GetReportState();
+    if (!r.magazine) return;
+    for (tagToolList* t = r.magazine->tools; t; t = t->next) {
+        if (t->kind != L'T' || t->number == -1) continue;
+        ToolRunStretch sum;
+        if (!SumToolStretches(t->number, sum)) continue;
+        f(*t, ReportStatsOf(t->number), sum);
+    }
+}
+
+} // namespace
+
+int WriteToolReport() {
+    const ReportRunStatistics run = ReadReportRunStatistics();
+    const double others = run.toolChangeTotal + run.functions[0] + run.functions[1] + run.functions[2];
+    ReportState& r = GetReportState();
+    r.magazine = GetReportMagazine(0);
+    int failure = 0;
+    auto line = [&failure](const std::wstring& text) {
+        if (failure != 0) return;
+        GetReportLine() = CleanReportText(text);
+        const int written = WriteReportLine();
+        if (written < 0) failure = written;
+    };
+    const std::wstring nc = ReportFileName(GetKernelPath(5, 0));
+    const std::wstring machine = ReportFileName(GetKernelPath(2, 0));
+    line(L"");
+    line(LoadResString(9112));
+    line(LoadResString(9113) + nc + L" / " + machine + L" / " + nc);
+    line(LoadResString(9114) + L" " + TimeText(run.time1 + run.time2 + others));
+    line(LoadResString(9115) + L" " + TimeText(run.time2));
+    line(LoadResString(9116) + L" " + TimeText(run.time1));
+    line(LoadResString(9117) + L" " + TimeText(others));
+    line(LoadResString(9118) + L" " + Distance(run.distance2));
+    line(LoadResString(9119) + L" " + Distance(run.distance1));
+    const uint32_t edition = GetNcKernelSettings().productMode;
+    ForEachUsedTool([&](tagToolList& t, const ReportToolStats& st, const ToolRunStretch& sum) {
+        line(L":::::");
+        line(t.GetReportString());
+        line(LoadResString(738) + L"      " + TimeText(sum.time1 + sum.time2));
+        line(LoadResString(736) + L"      " + TimeText(sum.time2));
+        line(LoadResString(9122) + L"    " + TimeText(sum.time1));
+        line(LoadResString(734) + L"      " + Distance(sum.distance2));
+        line(LoadResString(9124) + L"    " + Distance(sum.distance1));
+        if (r.ratioLine && std::fabs(st.ratioDenominator) > 1e-10)
+            line(LoadResString(753) + L"    " + Distance(st.ratioNumerator / st.ratioDenominator));
+        if (edition & ~0x30u) {
+            const double edge = r.optSwitch && !(edition & 0x30) ? r.optEdgeValue + st.optEdge : 0.0;
+            line(LoadResString(727) + L"      " + Distance(edge));
+        }
+        line(LoadResString(728) + L"    " + Distance(r.optSwitch ? r.optToolValue + st.optLength : 0.0));
+    });
+    if (failure == 0) failure = ReopenReportFile();
+    if (failure != 0) {
+        PostNcMessage(-3918, 0, 0, 0, static_cast<long>(failure));
+        return -1;
+    }
+    return 0;
+}
+
+int WriteCsvReport(const std::wstring* path) {
+    ReportDescriptor& d = GetReportColumnSet();
+    const int savedKind = d.kind;
+    d.kind = 0;
+    GetReportColumnSet();
+    SetReportDecimals();
+    BuildProcessReportRows();
+    ReportState& r = GetReportState();
+    r.magazine = GetReportMagazine(0);
+    int result = 0;
+    int row = 1;
+    ForEachUsedTool([&](tagToolList& t, const ReportToolStats&, const ToolRunStretch& sum) {
+        if (result < 0) return;
+        result = AddReportRow(row++);
+        if (result >= 0)
+            SetReportProcessValues(&t, sum.distance1, sum.distance2, sum.time1, sum.time2, 0.0, 0);
+    });
+    if (result >= 0) result = AddReportTotalsRow();
+    if (result >= 0 && path) {
+        result = PrepareCsvColumnOrder() == 0 ? 0 : -100;
+        if (result == 0) result = WriteChannelCsvReport(*path);
+    }
+    d.kind = savedKind;
+    GetReportColumnSet();
+    return result;
+}

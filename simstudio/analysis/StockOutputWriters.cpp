@@ -1,0 +1,77 @@
+#include "simstudio/analysis/StockOutputWriters.h"
+
+#include "common/QxFilePath.h"
+#include "platform/FileSystem.h"
+
+#include <cstdio>
+#include <cwctype>
+#include <unistd.h>
+
+namespace {
+
+// A name beside the target that no other process of this user picks at the same time; it keeps the
+// target's extension, since the kernel may read the kind of file from it.
+std::wstring PartialPath(const wchar_t* path) {
+    CQxFilePath fp;
+    fp.SetPath(path);
+    return fp.InsertSuffix((L".part" + std::to_wstring(static_cast<long>(getpid())) + L"_" +
+                            std::to_wstring(platform::CurrentThreadNumber()))
+                               .c_str());
+}
+
+} // namespace
+
+long WriteBesideAndRename(const wchar_t* path, const std::function<long(const wchar_t*)>& write) {
+    if (!path || !*path) return -1;
+    const std::wstring partial = PartialPath(path);
+    long status = write(partial.c_str());
+    if (status == 0 &&
+        std::rename(platform::NativePath(partial).c_str(), platform::NativePath(path).c_str()) != 0)
+        status = -1;
+    if (status != 0) platform::RemoveFile(partial);
+    return status;
+}
+
+long CSaveWrk::Save(long stockId, const wchar_t* path) {
+    const long status =
+        WriteBesideAndRename(path, [&](const wchar_t* partial) { return Write(stockId, partial); });
+    if (m_showMessages && status != 0) m_host.ShowMessageDialog();
+    return status;
+}
+
+long CSaveWrk::Write(long stockId, const wchar_t* path) {
+    if (m_host.IsBatchMode()) return m_host.guiFileSaveWrkForBatch(stockId, 0, path);
+    return m_host.guiFileSaveWrk(stockId, -1, path);
+}
+
+long CSaveStl::Write(long stockId, const wchar_t* path) {
+    return m_host.guiFileSaveWrkToStl(stockId, path);
+}
+
+long CSaveDxf::Write(long stockId, const wchar_t* path) {
+    return m_host.guiFileSaveWrkToDxf(stockId, path);
+}
+
+std::unique_ptr<CSaveWrk> MakeStockWriter(int outputType, IStockOutputHost& host, int showMessages) {
+    switch (outputType) {
+    case kStockOutputWrk:
+        return std::make_unique<CSaveWrk>(host, showMessages);
+    case kStockOutputStl:
+        return std::make_unique<CSaveStl>(host, showMessages);
+    case kStockOutputDxf:
+        return std::make_unique<CSaveDxf>(host, showMessages);
+    default:
+        return nullptr;
+    }
+}
+
+int StockOutputTypeOfPath(const std::wstring& path) {
+    CQxFilePath fp;
+    fp.SetPath(path.c_str());
+    std::wstring ext = fp.GetExtension();
+    for (wchar_t& c : ext)
+        c = static_cast<wchar_t>(std::towlower(c));
+    if (ext == L".stl") return kStockOutputStl;
+    if (ext == L".dxf") return kStockOutputDxf;
+    return kStockOutputWrk;
+}

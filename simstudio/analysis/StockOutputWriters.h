@@ -1,0 +1,67 @@
+// Writers of the stock to a file: the caller picks one by the output type and calls Save. The writing
+// itself is the kernel's; these classes choose the kernel call, write beside the target and rename,
+// and show the message dialog after a failure when asked to.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+// What the writers need of the kernel and the application.
+class IStockOutputHost {
+public:
+    virtual ~IStockOutputHost() = default;
+    virtual long guiFileSaveWrk(long stockId, long flag, const wchar_t* path) = 0;
+    virtual long guiFileSaveWrkForBatch(long stockId, long flag, const wchar_t* path) = 0;
+    virtual long guiFileSaveWrkToStl(long stockId, const wchar_t* path) = 0;
+    virtual long guiFileSaveWrkToDxf(long stockId, const wchar_t* path) = 0;
+    // The application's batch-mode flag.
+    virtual bool IsBatchMode() = 0;
+    virtual void ShowMessageDialog() = 0;
+};
+
+// Output type codes of the callers.
+enum StockOutputType : int { kStockOutputWrk = 4, kStockOutputStl = 8, kStockOutputDxf = 12 };
+
+class CSaveWrk {
+public:
+    CSaveWrk(IStockOutputHost& host, int showMessages) : m_host(host), m_showMessages(showMessages) {}
+    virtual ~CSaveWrk() = default;
+    // 0 when the file was written; the kernel's negative status otherwise (the target is then
+    // unchanged: the kernel writes a file beside it, which replaces the target only when complete).
+    virtual long Save(long stockId, const wchar_t* path);
+
+protected:
+    // One kernel write of the stock to `path`.
+    virtual long Write(long stockId, const wchar_t* path);
+    IStockOutputHost& m_host;
+
+private:
+    int m_showMessages;
+};
+
+class CSaveStl : public CSaveWrk {
+public:
+    using CSaveWrk::CSaveWrk;
+
+protected:
+    long Write(long stockId, const wchar_t* path) override;
+};
+
+class CSaveDxf : public CSaveWrk {
+public:
+    using CSaveWrk::CSaveWrk;
+
+protected:
+    long Write(long stockId, const wchar_t* path) override;
+};
+
+// Runs write(partial) for a file beside `path` and renames it over `path` when write returned 0; on
+// failure the partial file is removed and `path` keeps its former content. The status of write, or
+// -1 when the rename failed or the path is empty.
+long WriteBesideAndRename(const wchar_t* path, const std::function<long(const wchar_t*)>& write);
+
+// The writer of an output type code; null for a code that saves nothing.
+std::unique_ptr<CSaveWrk> MakeStockWriter(int outputType, IStockOutputHost& host, int showMessages);
+// The output type for a file name: ".stl" STL, ".dxf" DXF (either case), anything else WRK.
+int StockOutputTypeOfPath(const std::wstring& path);

@@ -1,0 +1,117 @@
+#include "simstudio/batch/CheckCommands.h"
+
+#include "simstudio/batch/BatchHost.h"
+
+namespace QXBATCH {
+
+namespace {
+
+constexpr std::uint32_t kCollisionCheck = 0x40;
+constexpr std::uint32_t kCollisionCheckOn = 0x2;
+constexpr std::uint32_t kCollisionCheckForced = 0x80;
+constexpr std::uint32_t kCollisionCheckJig = 0x2000000;
+
+} // namespace
+
+void CBCCollisionCheck::Apply() {
+    IBatchHost& host = Host();
+    std::uint32_t word = host.SimSettingWord(1);
+    word = WithBits(word, kCollisionCheck, m_switch);
+    if (word & kCollisionCheck)
+        word |= kCollisionCheckOn;
+    else if (word & kCollisionCheckForced)
+        word |= kCollisionCheck | kCollisionCheckOn; // the check stays on while it is forced
+    host.SetSimSettingGroup1(word, kCollisionCheck | kCollisionCheckOn);
+}
+
+void CBCCollisionCheckJig::Apply() {
+    IBatchHost& host = Host();
+    std::uint32_t word = host.SimSettingWord(1);
+    word = WithBits(word, kCollisionCheckJig, m_switch);
+    host.SetSimSettingGroup1(word, kCollisionCheckJig);
+}
+
+void CBCUncutWork::Apply() {
+    Host().guiSetCutterCheck(m_switch);
+}
+
+void CBCOpSkip::Apply() {
+    Host().SetOptionalSkipSwitch(m_switch);
+    Host().guiSetOpSkip(0, m_switch);
+}
+
+void CBCOpStop::Apply() {
+    Host().SetOptionalStopSwitch(m_switch);
+    Host().guiSetOpStop(m_switch);
+}
+
+int CBCHoleCheck::Parse() {
+    SetErrorNumber(kErrBadArguments);
+    if (ArgCount() < 1) return Refuse();
+    if (BatchWordEquals(Arg(0), L"on")) {
+        m_mode = 1;
+        return Accept();
+    }
+    if (BatchWordEquals(Arg(0), L"off")) {
+        m_mode = 0;
+        return Accept();
+    }
+    if (BatchWordEquals(Arg(0), L"report") && ArgCount() >= 2 && ReadPath(1, 0, m_path)) {
+        m_mode = 2;
+        return Accept();
+    }
+    return Refuse();
+}
+
+int CBCHoleCheck::Exec() {
+    if (!BeginExec()) return CBCommand::Exec();
+    if (m_mode == 2) {
+        Host().guiBatchHoleCheckReport(m_path.c_str());
+    } else {
+        Host().guiSetHoleCheck(m_mode);
+        Batch().EchoOnOff(Code(), m_mode);
+    }
+    return CBCommand::Exec();
+}
+
+void CBCHoleCheck::Reset() {
+    CBCommand::Reset();
+    m_mode = 0;
+    m_path.clear();
+}
+
+int CBCFinenessSlider::Parse() {
+    SetErrorNumber(kErrBadArguments);
+    long step = 0;
+    if (ArgCount() < 1 || !ReadBatchLong(Arg(0), step)) return Refuse();
+    m_position = Host().guiBatchGetFinenessSlider(step);
+    return Accept();
+}
+
+int CBCFinenessSlider::Exec() {
+    if (BeginExec()) Host().guiBatchSetFinenessSlider(m_position);
+    return CBCommand::Exec();
+}
+
+void CBCFinenessSlider::Reset() {
+    CBCommand::Reset();
+    m_position = 0;
+}
+
+int CBCPrecision::Parse() {
+    SetErrorNumber(kErrBadArguments);
+    if (ArgCount() < 1 || !ReadBatchReal(Arg(0), m_precision) || !(m_precision > 0)) return Refuse();
+    return Accept();
+}
+
+int CBCPrecision::Exec() {
+    if (BeginExec()) Host().guiBatchSetPrecision(m_precision);
+    return CBCommand::Exec();
+}
+
+void CBCPrecision::Reset() {
+    CBCommand::Reset();
+    m_precision = 0;
+}
+
+} // namespace QXBATCH

@@ -1,0 +1,113 @@
+#include "simstudio/batch/CutCommand.h"
+
+#include "simstudio/batch/BatchHost.h"
+
+#include "common/QxFilePath.h"
+
+namespace QXBATCH {
+
+namespace {
+
+// The kernel takes a work path as the path without its extension and the extension with its dot.
+struct SplitPath {
+    std::wstring stem, extension;
+    explicit SplitPath(const std::wstring& path) {
+        if (path.empty()) return;
+        CQxFilePath fp;
+        fp.SetPath(path.c_str());
+        stem = fp.GetPathWithoutExtension().substr(0, 259);
+        extension = fp.GetExtension().substr(0, 259);
+    }
+};
+
+} // namespace
+
+int CBCCut::Parse() {
+    SetErrorNumber(kErrBadArguments);
+    if (ArgCount() < 1 || !ReadPath(0, 1, m_programPath)) return Refuse();
+    if (ArgCount() > 1) {
+        const std::wstring prefixes = Host().GetPnumChr(0);
+        bool workFileNext = false;
+        for (std::size_t i = 1; i < ArgCount(); ++i) {
+            const std::wstring& word = Arg(i);
+            if (word.empty()) continue;
+            if (workFileNext) {
+                workFileNext = false;
+                std::wstring path = word;
+                // A work file that cannot be written would silently become the default one.
+                if (!ResolveBatchPath(State(), 0, path)) return Refuse();
+                m_workPath = path;
+            } else if (BatchWordEquals(word, L"ic_asw_a_")) {
+                m_mode = 2;
+                workFileNext = true;
+            } else if (BatchWordEquals(word, L"ic_asw_b_")) {
+                m_mode = 1;
+                workFileNext = true;
+            } else if (!prefixes.empty() && word[0] == prefixes[0]) {
+                m_startProgram = word;
+            }
+        }
+    }
+    if (m_mode != 0 && m_workPath.empty()) {
+        CQxFilePath program;
+        program.SetPath(m_programPath.c_str());
+        CQxFilePath name;
+        name.SetPath(program.GetFileName().c_str());
+        m_workPath =
+            State().BatchFolder + State().BatchStem + L"_" + name.GetPathWithoutExtension() + L".wrk";
+    }
+    return Accept();
+}
+
+int CBCCut::Exec() {
+    if (!BeginExec()) return CBCommand::Exec();
+    IBatchHost& host = Host();
+    host.guiBatchWrkBackup();
+    const bool loaded = host.LoadNcFiles(0, {m_programPath}, 1) >= 0;
+    long restored;
+    if (loaded && m_mode == 1) {
+        const SplitPath split(m_workPath);
+        restored = host.guiBatchWrkRestore(1, split.stem.c_str(), split.extension.c_str());
+    } else {
+        restored = host.guiBatchWrkRestore(0, nullptr, nullptr);
+    }
+    if (!loaded || restored < 0) return FailBatch();
+    if (!m_startProgram.empty()) host.SetStartPrgName(0, m_startProgram);
+    if (State().BatchFlags & kBatchCustomerCom) host.guiBatchCutVarnelDEBCom(1);
+    return kResultResetRun;
+}
+
+void CBCCut::BeforeRun() {
+    IBatchHost& host = Host();
+    const BatchState& state = State();
+    if (state.BatchFlags & kBatchSafeMonitor)
+        host.SetSafeMonitorRecording(state.SafeMonMode, state.SafeMonCount);
+    if (state.BatchFlags & kBatchShowTool) {
+        host.guiBatchSetTool(1);
+        host.Send(BatchMessage::kManualTool, 0, state.BatchToolNumber);
+    }
+    host.guiBatchSetTool(0);
+}
+
+void CBCCut::Finish() {
+    IBatchHost& host = Host();
+    const BatchState& state = State();
+    if (state.BatchFlags & kBatchSafeMonitor) host.SetSafeMonitorRecording(0, 0);
+    const SplitPath split(m_workPath);
+    const long saved =
+        host.guiBatchWrkAfterCut(m_mode == 2 ? 1 : 0, split.stem.c_str(), split.extension.c_str());
+    if (state.BatchFlags & kBatchCutVolume) host.guiBatchReportCutVolume(m_programPath.c_str());
+    if (state.BatchFlags & kBatchCustomerCom) host.guiBatchCutVarnelDEBCom(0);
+    host.guiBatchWrkBackup();
+    if (saved < 0) FailBatch();
+}
+
+void CBCCut::Reset() {
+    CBCommand::Reset();
+    m_mode = 0;
+    m_programPath.clear();
+    m_workPath.clear();
+    m_startProgram.clear();
+}
+
+} // namespace QXBATCH

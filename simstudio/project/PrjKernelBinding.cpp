@@ -1,0 +1,54 @@
+#include "simstudio/project/PrjKernelBinding.h"
+
+#include "nckernel/GuiFiles.h"
+#include "nckernel/GuiKernel.h"
+#include "nckernel/GuiReports.h"
+#include "nckernel/GuiSettings.h"
+#include "simstudio/project/PrjKernelApi.h"
+
+void BindKernelExports(PrjKernelApi& api) {
+    api.guiInitLoadPrj = [] { return static_cast<int32_t>(guiInitLoadPrj()); };
+    api.guiTermLoadPrj = [](const wchar_t* path) { return static_cast<int32_t>(guiTermLoadPrj(path)); };
+    api.guiGetPathName = [](tagGUIPackParams* pack) { return static_cast<int32_t>(guiGetPathName(pack)); };
+    api.guiSetPathName = [](const tagGUIPackParams& pack) { guiSetPathName(pack); };
+    api.guiGetDirName = [](tagGUIPackParams* pack) { return static_cast<int32_t>(guiGetDirName(pack)); };
+    api.guiSetDirName = [](const tagGUIPackParams& pack) { guiSetDirName(pack); };
+    api.guiGetSimSetting = [](int32_t group, tagGUIPackParams* pack) {
+        return static_cast<int32_t>(guiGetSimSetting(group, pack));
+    };
+    api.guiSetSimSetting = [](int32_t group, tagGUIPackParams* pack, bool rebuild) {
+        return static_cast<int32_t>(guiSetSimSetting(group, pack, rebuild ? 1 : 0));
+    };
+    api.guiGetLineColorModePrj = [] { return static_cast<wchar_t>(guiGetLineColorModePrj()); };
+    api.guiSetLineColorModePrj = [](wchar_t mode) { guiSetLineColorModePrj(mode); };
+    api.guiGetToolShow = [] { return static_cast<wchar_t>(static_cast<uint16_t>(guiGetToolShow())); };
+    api.guiSetToolShow = [](wchar_t bits) { guiSetToolShow(static_cast<int16_t>(bits)); };
+    api.guiSetToolColor = [](int32_t type, wchar_t edge, wchar_t shank, wchar_t holder) {
+        guiSetToolColor(type, static_cast<int16_t>(edge), static_cast<int16_t>(shank),
+                        static_cast<int16_t>(holder));
+    };
+    api.guiGetReportItemSetting = [](wchar_t* text, int32_t* options) {
+        long value = *options;
+        guiGetReportItemSetting(text, &value);
+        *options = static_cast<int32_t>(value);
+    };
+    api.guiSetReportItemSetting = [](const wchar_t* first, const wchar_t* second, int32_t options) {
+        guiSetReportItemSetting(first, second, options);
+    };
+    api.guiGetThickSetting = [] { return guiGetThickSetting(); };
+    api.guiSetThickSetting = [](double v) { guiSetThickSetting(v); };
+    api.guiGetStdBreakPointPrj = [](int32_t& index, wchar_t& allStop, wchar_t& noStop) {
+        long mode = 0;
+        int16_t all = 0;
+        int16_t no = 0;
+        guiGetStdBreakPointPrj(&mode, &all, &no);
+        index = static_cast<int32_t>(mode);
+        allStop = static_cast<wchar_t>(all);
+        noStop = static_cast<wchar_t>(no);
+    };
+    api.guiSetStdBreakPointPrj = [](int32_t index) { guiSetStdBreakPointPrj(index); };
+    api.guiGetOpSkipPrj = [] { return static_cast<int32_t>(guiGetOpSkipPrj()); };
+    api.guiSetOpSkipPrj = [](int32_t v) { guiSetOpSkipPrj(v); };
+    api.guiGetOpStop = [] { return static_cast<wchar_t>(guiGetOpStop()); };
+    api.guiSetOpStop = [](wchar_t v) { guiSetOpStop(static_cast<int16_t>(v)); };
+}

@@ -1,0 +1,215 @@
+// Cells of the process report for tools built in code: diameter notes, offsets in both styles,
+// spindle and feed ranges, the totals row and stop comments.
+
+#include "nckernel/reports/ReportCells.h"
+
+#include "nckernel/interp/NcKernelState.h"
+#include "nckernel/nctext/NcMessageList.h"
+#include "nckernel/reports/ReportColumns.h"
+#include "nckernel/reports/ReportTime.h"
+#include "toolform/qxltoollib.h"
+#include "toolform/toolform.h"
+
+#include "platform/FileSystem.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+
+namespace {
+
+class ReportCellsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        GetNcKernelSettings().productMode = 0x20;
+        GetKernelTimeConvert().unit = 1;
+        ResetReportColumns();
+        FreeReportSheets();
+        GetReportState().tools.clear();
+        GetReportState() = ReportState{};
+        BuildProcessReportRows();
+        SetReportDecimals();
+        SetMessLanguageTable(kLabels, 3);
+    }
+    void TearDown() override {
+        FreeReportSheets();
+        ResetReportColumns();
+        GetReportState().tools.clear();
+        SetMessLanguageTable(nullptr, 0);
+    }
+    static constexpr mlxConstLanguageTag kLabels[] = {
+        {743, L"Totals"}, {744, L"(last tool)"}, {745, L"(no tool)"}};
+    static tagToolList Tool(int number, int type, double d, double sub1 = 0, double angle = 0,
+                            double sub2 = 0) {
+        tagToolList t;
+        t.kind = L'T';
+        t.number = number;
+        t.type = type;
+        t.diameter = t.shankdia = d;
+        t.length = 50;
+        t.edgelength = 20;
+        t.subvalue1 = sub1;
+        t.angle = angle;
+        t.subvalue2 = sub2;
+        return t;
+    }
+    // The cells of a new row filled for the tool.
+    static std::vector<std::wstring> Row(tagToolList* tool, double d1 = 0, double t1 = 0, double t2 = 0,
+                                         double t3 = 0) {
+        AddReportRow(1);
+        SetReportProcessValues(tool, d1, 0, t1, t2, t3, 0);
+        return CurrentReportRow()->cells;
+    }
+};
+
+TEST_F(ReportCellsTest, DiameterNotes) {
+    ReportOptions& o = GetReportOptions();
+    struct Case {
+        tagToolList tool;
+        bool radius, angle;
+        const wchar_t* want;
+    } cases[] = {
+        {Tool(1, kToolBall, 6), true, false, L"6.0000(R3)"},
+        {Tool(1, kToolBall, 6), false, true, L"6.0000"},
+        {Tool(1, kToolBall, 5), true, false, L"5.0000(R2.5000)"},
+        {Tool(1, kToolBullnose, 12, 2), true, false, L"12.0000(R2)"},
+        {Tool(1, kToolTapered, 8, 1, 5), true, true, L"8.0000(R1/C5)"},
+        {Tool(1, kToolTapered, 8, 1, 5), true, false, L"8.0000(R1)"},
+        {Tool(1, kToolTapered, 8, 1, 5), false, true, L"8.0000(C5)"},
+        {Tool(1, kToolStepTaper, 6, 5, 3), false, true, L"6.0000(C3-C5)"},
+        {Tool(1, kToolTslot, 20, 8, 0, 2), true, false, L"20.0000(R1)"},
+        {Tool(1, kToolFlat, 10), true, true, L"10.0000"},
+    };
+    for (Case& c : cases) {
+        o.showRadius = c.radius;
+        o.showAngle = c.angle;
+        EXPECT_EQ(Row(&c.tool)[4], c.want) << c.tool.type;
+    }
+}
+
+TEST_F(ReportCellsTest, OffsetColumnsInBothStyles) {
+    tagToolList t = Tool(5, kToolFlat, 10);
+    ReportToolStats& st = ReportStatsOf(5);
+    struct Case {
+        int low, high, number;
+        bool ranges;
+        const wchar_t* want;
+    } cases[] = {
+        {-1, 5, 5, true, L"H0 - H5"}, {2, 5, 3, true, L"H2 - H5"}, {4, 4, 4, true, L"H4"},
+        {-1, 0, 0, true, L"H0"},      {0, 0, 0, true, L""},        {2, 5, 3, false, L"H  3 =1.2500"},
+    };
+    for (const Case& c : cases) {
+        st.lengthLow = c.low;
+        st.lengthHigh = c.high;
+        st.lengthNumber = c.number;
+        st.lengthValue = 1.25;
+        GetReportOptions().offsetRanges = c.ranges;
+        EXPECT_EQ(Row(&t)[9], c.want) << c.low << " " << c.high;
+    }
+    EXPECT_EQ(Row(nullptr)[9], L""); // no tool, no offsets
+}
+
+TEST_F(ReportCellsTest, SpindleAndFeedRangesAreTrimmed) {
+    tagToolList t = Tool(2, kToolFlat, 10);
+    ReportToolStats& st = ReportStatsOf(2);
+    st.spindleSeen = st.feedSeen = true;
+    st.spindleLow = 1500, st.spindleHigh = 3000;
+    st.feedLow = 100.25, st.feedHigh = 100.3;
+    const std::vector<std::wstring> cells = Row(&t);
+    EXPECT_EQ(cells[11], L"1500-3000");
+    EXPECT_EQ(cells[12], L"100.3"); // closer than 0.1: the highest alone
+}
+
+TEST_F(ReportCellsTest, RowsWithoutToolAndTheTotals) {
+    tagToolList t = Tool(7, kToolFlat, 10);
+    std::vector<std::wstring> first = Row(&t, 10.5, 1.0, 0.25, 0.5);
+    EXPECT_EQ(first[1], L"T7");
+    EXPECT_EQ(first[18], L"1.7500");
+    std::vector<std::wstring> second = Row(nullptr, 2.0, 0.5, 0.0, 0.0);
+    EXPECT_EQ(second[1], L"T7"); // the channel's last tool
+    EXPECT_EQ(second[2], L"(last tool)");
+    EXPECT_TRUE(CurrentReportRow()->isLabelRow);
+    ASSERT_EQ(AddReportTotalsRow(), 0);
+    const std::vector<std::wstring>& totals = CurrentReportRow()->cells;
+    EXPECT_EQ(totals[13], L"12.5000");
+    EXPECT_EQ(totals[15], L"1.5000");
+    EXPECT_EQ(totals[16], L"0.2500");
+    EXPECT_EQ(totals[17], L"0.5000");
+    EXPECT_EQ(totals[18], L"2.2500");
+    EXPECT_EQ(CurrentReportRow()->processNumber, -1);
+    EXPECT_EQ(totals[0], L"Totals"); // the first shown column
+    // A sheet without rows: zeros.
+    BuildProcessReportRows();
+    ASSERT_EQ(AddReportTotalsRow(), 0);
+    EXPECT_EQ(CurrentReportRow()->cells[13], L"0.0000");
+    EXPECT_EQ(CurrentReportRow()->cells[15], L"0.0000");
+}
+
+TEST_F(ReportCellsTest, StopCommentGoesToThePreviousRow) {
+    tagToolList t = Tool(1, kToolFlat, 10);
+    Row(&t);
+    Row(&t);
+    GetReportState().pendingComment = L"CHECK";
+    SetReportRowComment();
+    ProcessSheet* sheet = CurrentReportSheet();
+    EXPECT_EQ(sheet->rows[0].cells[24], L"CHECK");
+    EXPECT_EQ(sheet->rows[1].cells[24], L"");
+    EXPECT_EQ(IsSameReportComment(L"CHECK"), 0);
+    EXPECT_EQ(IsSameReportComment(L"OTHER"), -1);
+    GetReportState().pendingComment.clear();
+}
+
+} // namespace
+
+namespace {
+
+std::vector<std::string> FileLines(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::vector<std::string> out;
+    size_t start = 0;
+    for (size_t at; (at = text.find("\r\n", start)) != std::string::npos; start = at + 2)
+        out.push_back(text.substr(start, at - start));
+    EXPECT_EQ(start, text.size()); // every line ends with CR LF
+    return out;
+}
+
+size_t Fields(const std::string& line) {
+    return static_cast<size_t>(std::count(line.begin(), line.end(), ',')) + 1;
+}
+
+TEST_F(ReportCellsTest, MultipleProcessSheetsEachWithItsName) {
+    SetReportSheetMode(1);
+    FreeReportSheets();
+    tagToolList t = Tool(3, kToolFlat, 10);
+    for (const wchar_t* name : {L"first", L"second"}) {
+        BuildProcessReportRows();
+        Row(&t, 1.0, 0.5);
+        ASSERT_EQ(AddReportTotalsRow(), 0);
+        CurrentReportSheet()->name = name;
+    }
+    ASSERT_EQ(PrepareCsvColumnOrder(), 0);
+    const std::string path = ::testing::TempDir() + "multi.csv";
+    for (int kind : {1, 0}) {
+        GetReportColumnSet().kind = kind;
+        ASSERT_EQ(PrepareCsvColumnOrder(), 0);
+        ASSERT_EQ(WriteChannelCsvReport(platform::WideFromNative(path)), 0);
+        const std::vector<std::string> lines = FileLines(path);
+        // Per sheet: title, summary header, values, empty line, column header, a row, the totals.
+        ASSERT_EQ(lines.size(), 14u) << kind;
+        for (size_t s = 0; s < 2; ++s) {
+            const std::string& header = lines[7 * s + 1];
+            const std::string& values = lines[7 * s + 2];
+            EXPECT_EQ(Fields(header), Fields(values)) << header << " / " << values;
+            EXPECT_NE(values.find(s == 0 ? ",first," : ",second,"), std::string::npos) << values;
+            EXPECT_EQ(lines[7 * s + 3], "");
+            EXPECT_EQ(Fields(lines[7 * s + 5]), Fields(lines[7 * s + 4]));
+        }
+    }
+    std::filesystem::remove(path);
+    SetReportSheetMode(0);
+}
+
+} // namespace

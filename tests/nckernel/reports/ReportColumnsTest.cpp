@@ -1,0 +1,116 @@
+// Column selection, order and number formats of the process report.
+
+#include "nckernel/reports/ReportColumns.h"
+
+#include "nckernel/interp/NcKernelState.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+class ReportColumnsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        GetNcKernelSettings().productMode = 0x20;
+        ResetReportColumns();
+    }
+    void TearDown() override { ResetReportColumns(); }
+    // Columns shown, in order.
+    static std::vector<int> Shown() {
+        ReportDescriptor& d = GetReportColumnSet();
+        std::vector<int> out;
+        for (const ReportColumnState* s : d.order)
+            if (s && d.Shown(s->column)) out.push_back(s->column);
+        return out;
+    }
+    // Deselects every column of the current set.
+    static void SelectNone() {
+        ReportDescriptor& d = GetReportColumnSet();
+        for (int i = 0; i < d.Count(); ++i)
+            d.states[i].selected = 0;
+    }
+};
+
+TEST_F(ReportColumnsTest, DecimalsGiveTheFourFormats) {
+    GetReportColumnSet().decimals[1] = 2;
+    SetReportDecimals();
+    const ReportFormats& f = GetReportFormats();
+    EXPECT_EQ(f.number, L"%.2lf");
+    EXPECT_EQ(f.difference, L"%.2lf (%c%.2lf)");
+    EXPECT_EQ(f.lengthOffset, L"H%3ld =%.2lf");
+    EXPECT_EQ(f.radiusOffset, L"D%3ld =%.2lf");
+}
+
+TEST_F(ReportColumnsTest, InitialSetsAndHeaders) {
+    ReportDescriptor& d = GetReportColumnSet();
+    ASSERT_EQ(d.Count(), 30);
+    EXPECT_EQ(d.columns[12].headerId, 12);
+    EXPECT_EQ(d.columns[13].headerId, 733);
+    ASSERT_EQ(PrepareCsvColumnOrder(), 0);
+    EXPECT_EQ(Shown(), (std::vector<int>{0, 1, 2, 9, 10, 13, 14, 15, 16, 17, 18}));
+    EXPECT_EQ(std::wstring(d.states[9].order), L"003");
+    EXPECT_EQ(std::wstring(d.states[3].order), L"-1");
+    d.kind = 0;
+    ASSERT_EQ(PrepareCsvColumnOrder(), 0);
+    // Kind 0 uses set 2; edition 0x20 makes 7 unavailable and 8 available.
+    EXPECT_EQ(Shown(), (std::vector<int>{0, 1, 8, 13, 14, 15, 16, 18}));
+}
+
+TEST_F(ReportColumnsTest, OrderFromTheEnvironment) {
+    struct Case {
+        const wchar_t* text;
+        std::vector<int> shown;
+    } cases[] = {
+        {L"2:0:-1:1", {1, 3, 0}}, {L"0:0", {0, 1}}, // a taken slot: the next free one
+        {L"1000:abc:5", {1, 2}},                    // four digits do not fit: hidden; no number is 0
+        {L"-100:0", {1}},                           // "-100" does not fit either
+        {L"45:2", {1, 0}},                          // past the last slot: the next free one
+        {L"-01:-1:-1:000", {3}},
+    };
+    for (const Case& c : cases) {
+        ResetReportColumns();
+        SelectNone();
+        SetReportColumnOrder(1, c.text);
+        BuildReportColumnOrder();
+        EXPECT_EQ(Shown(), c.shown) << std::string(c.text, c.text + std::wcslen(c.text));
+        // The environment's order stays: neither the default order nor selection strings change it.
+        ASSERT_EQ(PrepareCsvColumnOrder(), 0);
+        SetReportColumnSelection(L"111111", nullptr);
+        EXPECT_EQ(Shown(), c.shown);
+    }
+    ResetReportColumns();
+    SetReportColumnOrder(1, L"7");
+    EXPECT_EQ(std::wstring(GetReportColumnSet().states[0].order), L"007");
+    SetReportColumnOrder(1, L"-1");
+    EXPECT_EQ(std::wstring(GetReportColumnSet().states[0].order), L"-01");
+}
+
+TEST_F(ReportColumnsTest, SelectionStrings) {
+    SetReportColumnSelection(L"0001", L"1");
+    ReportDescriptor& d = GetReportColumnSet();
+    EXPECT_EQ(d.states[0].selected, 0);
+    EXPECT_EQ(d.states[3].selected, 1);
+    EXPECT_EQ(d.states[9].selected, 1); // past the text: unchanged
+    SetReportColumnSelection(L"00000001", nullptr);
+    EXPECT_EQ(d.states[7].selected, 0); // unavailable
+    std::vector<wchar_t> buffer(62, L'x');
+    GetReportColumnSelection(buffer.data());
+    EXPECT_EQ(std::wstring(buffer.data()).substr(0, 12), L"000000000110");
+    EXPECT_EQ(buffer[30], L' ');
+}
+
+TEST_F(ReportColumnsTest, MultipleProcessTableAddsThreeColumns) {
+    SetReportSheetMode(1);
+    ReportDescriptor& d = GetReportColumnSet();
+    ASSERT_EQ(d.Count(), 33);
+    EXPECT_EQ(d.columns[30].headerId, 756);
+    EXPECT_EQ(d.columns[31].width, 130);
+    EXPECT_TRUE(d.Shown(32));
+    SetReportSheetMode(0);
+    EXPECT_EQ(GetReportColumnSet().Count(), 30);
+}
+
+} // namespace

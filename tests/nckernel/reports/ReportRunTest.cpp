@@ -1,0 +1,342 @@
+// The report run on the three-tool sample program: processes per tool change, the CSV and text
+// reports against golden files checked by hand, and the sums the totals row must show.
+
+#include "ReportTestSupport.h"
+
+#include "nckernel/motion/TotalsPreRun.h"
+#include "nckernel/motion/WordDuplication.h"
+#include "nckernel/reports/ToolReport.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+using namespace reporttest;
+
+namespace {
+
+std::string Golden(const std::string& name) {
+    return std::string(SIM_TEST_DATA_DIR) + "/nckernel/reports/" + name;
+}
+
+// Compares bytes with the golden file; SIM_UPDATE_GOLDEN=1 writes the file instead.
+void ExpectGolden(const std::string& bytes, const std::string& name) {
+    if (const char* update = std::getenv("SIM_UPDATE_GOLDEN"); update && std::string(update) == "1") {
+        std::ofstream(Golden(name), std::ios::binary) << bytes;
+        return;
+    }
+    std::ifstream in(Golden(name), std::ios::binary);
+    ASSERT_TRUE(in) << name;
+    std::stringstream want;
+    want << in.rdbuf();
+    EXPECT_EQ(bytes, want.str()) << name;
+}
+
+std::vector<std::string> Split(const std::string& text, const std::string& separator) {
+    std::vector<std::string> out;
+    size_t start = 0;
+    for (size_t at; (at = text.find(separator, start)) != std::string::npos; start = at + separator.size())
+        out.push_back(text.substr(start, at - start));
+    out.push_back(text.substr(start));
+    return out;
+}
+
+TEST_F(ReportRunTest, ThreeToolSampleMatchesTheGoldenReports) {
+    ASSERT_EQ(Report(Sample("nc/O2000.nc")), 0);
+    ProcessSheet* sheet = CurrentReportSheet();
+    ASSERT_NE(sheet, nullptr);
+    ASSERT_EQ(sheet->rows.size(), 4u); // three processes and the totals
+    EXPECT_EQ(sheet->rows[0].cells[1], L"T1");
+    EXPECT_EQ(sheet->rows[1].cells[1], L"T10");
+    EXPECT_EQ(sheet->rows[2].cells[1], L"T2");
+    EXPECT_EQ(sheet->rows[0].cells[2], L"FLAT");
+    EXPECT_EQ(sheet->rows[2].cells[2], L"BALL");
+
+    // Column 18 is the sum of 15, 16 and 17; the totals are the sums of the rows.
+    for (int c : {13, 14, 15, 16, 17, 18}) {
+        double sum = 0;
+        for (size_t r = 0; r < 3; ++r) {
+            const auto& cells = sheet->rows[r].cells;
+            if (c == 13) {
+                EXPECT_NEAR(std::stod(cells[18]),
+                            std::stod(cells[15]) + std::stod(cells[16]) + std::stod(cells[17]), 2e-4);
+            }
+            sum += std::stod(cells[c]);
+        }
+        EXPECT_NEAR(std::stod(sheet->rows[3].cells[c]), sum, 2e-4) << c;
+    }
+    EXPECT_GT(std::stod(sheet->rows[0].cells[13]), 0.0);
+
+    const std::wstring csv = WriteFile("report.csv", "");
+    ASSERT_EQ(PrepareCsvColumnOrder(), 0);
+    ASSERT_EQ(WriteChannelCsvReport(csv), 0);
+    const std::string csvBytes = ReadBytes(csv);
+    for (const std::string& line : Split(csvBytes, "\r\n")) {
+        if (line.empty() || line.find("Process report") == 0) continue;
+        if (line.find("Program,") == 0 || line.find("O2000") == 0) continue;
+        EXPECT_EQ(Split(line, ",").size(), 11u) << line;
+    }
+    ExpectGolden(csvBytes, "O2000-process.csv");
+    ExpectGolden(ReadBytes(m_report), "O2000-process.txt");
+
+    // The tool report is appended to the same text file.
+    ASSERT_EQ(WriteToolReport(), 0);
+    ExpectGolden(ReadBytes(m_report), "O2000-process-tools.txt");
+
+    // The per-tool CSV: one row per tool used, in magazine order, then the totals.
+    const std::wstring perTool = WriteFile("tools.csv", "");
+    ASSERT_EQ(WriteCsvReport(&perTool), 0);
+    const std::string perToolBytes = ReadBytes(perTool);
+    const std::vector<std::string> lines = Split(perToolBytes, "\r\n");
+    ASSERT_GE(lines.size(), 9u);
+    EXPECT_EQ(lines[5].substr(0, 11), "1(TUD1),T1,");
+    EXPECT_EQ(lines[6].substr(0, 11), "2(TUD1),T2,");
+    EXPECT_EQ(lines[7].substr(0, 12), "3(TUD1),T10,");
+    EXPECT_EQ(lines[8].substr(0, 7), "Totals,");
+    ExpectGolden(perToolBytes, "O2000-tools.csv");
+}
+
+TEST_F(ReportRunTest, UnwritableReportFileFailsTheToolReport) {
+    SetKernelPath(18, 0, L"/nonexistent-folder/report.txt", 1);
+    EXPECT_EQ(WriteToolReport(), -1);
+}
+
+} // namespace
+
+namespace {
+
+// Messages of a code, in the order posted.
+int CountMessages(long code) {
+    int n = 0;
+    for (long serial = 1; const NcMessageNode* m = FindMessageBySerial(serial); ++serial)
+        if (m->msg.code == code) ++n;
+    return n;
+}
+
+TEST_F(ReportRunTest, WordDuplicationRaisesOncePerBlock) {
+    CreateWordDuplicationManager();
+    ASSERT_EQ(LoadMachineFile(Sample("machines/vertical_mill_3axis.mch").c_str()), 0);
+    SetWordDuplicationCheck(true);
+    ASSERT_EQ(LoadNcProgram(WriteFile("dup.nc", "G00 G01 G02 X10. Y0. R5. F100\nG00 X0.\nG01 X5.\nM30\n")),
+              0);
+    treset_sw(0);
+    contexec();
+    EXPECT_EQ(CountMessages(-2040), 1);
+    // The totals pre-run checks nothing.
+    RunTotalsPreRun();
+    EXPECT_EQ(CountMessages(-2040), 1);
+    // Switched off: no check.
+    SetWordDuplicationCheck(false);
+    treset_sw(0);
+    contexec();
+    EXPECT_EQ(CountMessages(-2040), 1);
+    DestroyWordDuplicationManager();
+}
+
+} // namespace
+
+namespace {
+
+int g_cuts = 0;
+int g_refusedDuringRun = 0;
+
+// Carries the record out; at the second cutting record the user stops, and a second run asked for
+// meanwhile is refused.
+void StopAtSecondCut(int kind, int motionKind, int pathClass) {
+    ApplyMotionRecord(kind, motionKind, pathClass);
+    if (motionKind != 3 || ++g_cuts != 2) return;
+    const int before = CountMessages(-1004);
+    blockexec();
+    g_refusedDuringRun = CountMessages(-1004) - before;
+    GetUserStopRequest().store(1);
+}
+
+TEST_F(ReportRunTest, UserStopEndsTheRunWithANegativeCodeAndRestoresTheSwitches) {
+    g_cuts = 0;
+    g_refusedDuringRun = 0;
+    SetMotionRecordConsumer(StopAtSecondCut);
+    GetRunControlState().optionalStopSwitch = 1;
+    GetRunControlState().m00NoStop = 0;
+    EXPECT_EQ(Report(Sample("nc/O2000.nc")), kReportRunInterrupted);
+    EXPECT_EQ(g_refusedDuringRun, 1);
+    EXPECT_EQ(GetRunControlState().optionalStopSwitch, 1);
+    EXPECT_EQ(GetRunControlState().m00NoStop, 0);
+    EXPECT_EQ(GetNcRunState().reportRun, 0);
+    EXPECT_EQ(GetNcRunState().RunMode, 0);
+    EXPECT_EQ(GetBlockRunner(), &UpdateAfterBlockExec);
+    // The open process stays open, the totals row is still added, the closing block is not written.
+    ProcessSheet* sheet = CurrentReportSheet();
+    ASSERT_NE(sheet, nullptr);
+    ASSERT_EQ(sheet->rows.size(), 2u);
+    EXPECT_EQ(sheet->rows[0].cells[1], L"");
+    EXPECT_EQ(sheet->rows[1].processNumber, -1);
+    EXPECT_EQ(ReadBytes(m_report).find("--- run ---"), std::string::npos);
+    // Afterwards runs are accepted again.
+    const int before = CountMessages(-1004);
+    SetMotionRecordConsumer(ApplyMotionRecord);
+    treset_sw(0);
+    blockexec();
+    EXPECT_EQ(CountMessages(-1004), before);
+}
+
+TEST_F(ReportRunTest, EmptyProgramNoRun) {
+    LoadText("");
+    EXPECT_EQ(RunProcessReport(), -1);
+    EXPECT_EQ(ReadBytes(m_report), "");
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ReportRunTest, RowPerRadiusOffset) {
+    ReportOptions& o = GetReportOptions();
+    o.rowPerRadiusOffset = 1;
+    o.offsetRanges = 1;
+    SetDiameterOffset(1, false, 2.0);
+    SetDiameterOffset(2, false, 4.0);
+    const std::wstring program = WriteFile("offsets.nc", "%\nO2003\nT01 M06\nG00 X0. Y0. Z5.\nG01 Z-1. F100\n"
+                                                         "G41 D1 X10.\nG01 X20.\nG40 X30.\nG42 D2 X40.\n"
+                                                         "G01 X50.\nG40 X60.\nM30\n%\n");
+    ASSERT_EQ(Report(program), 0);
+    ProcessSheet* sheet = CurrentReportSheet();
+    ASSERT_NE(sheet, nullptr);
+    ASSERT_EQ(sheet->rows.size(), 3u); // the process, its second radius offset, the totals
+    const auto& first = sheet->rows[0].cells;
+    const auto& second = sheet->rows[1].cells;
+    EXPECT_EQ(first[0], L"1(TUD1)");
+    EXPECT_EQ(first[1], L"T1");
+    EXPECT_EQ(first[10], L"D1");
+    EXPECT_EQ(second[0], L"");
+    EXPECT_EQ(second[1], L""); // only the offset and the distance and time columns
+    EXPECT_EQ(second[10], L"D2");
+    EXPECT_EQ(sheet->rows[1].processNumber, -1);
+    // The stretches split the process: the rows add up to the run's cutting distance.
+    const double d1 = std::stod(first[13]), d2 = std::stod(second[13]);
+    EXPECT_GT(d1, 0.0);
+    EXPECT_GT(d2, 0.0);
+    EXPECT_NEAR(d1 + d2, GetMoveTotals().cuttingLength, 2e-4);
+    EXPECT_NEAR(std::stod(sheet->rows[2].cells[13]), d1 + d2, 2e-4);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ReportRunTest, SheetSplitAtMachineStops) {
+    ReportOptions& o = GetReportOptions();
+    o.sheetSplit = 1;
+    o.splitAtMachineStop = 1;
+    o.rowAtStart = 1;
+    const std::wstring program = WriteFile("stops.nc", "%\nO2004\nT01 M06\nG01 X10. F100\nM00 (ONE)\n"
+                                                       "G01 X20.\nM00 (TWO)\nT02 M06\nG01 X25.\nM30\n%\n");
+    ASSERT_EQ(Report(program), 0);
+    ProcessSheet* sheet = CurrentReportSheet();
+    ASSERT_NE(sheet, nullptr);
+    ASSERT_EQ(sheet->rows.size(), 4u); // processes 0, 1, 2 and the totals
+    EXPECT_EQ(sheet->rows[0].processNumber, 0);
+    EXPECT_EQ(sheet->rows[1].processNumber, 1);
+    EXPECT_EQ(sheet->rows[2].processNumber, 2);
+    EXPECT_EQ(std::stod(sheet->rows[0].cells[13]), 10.0);
+    EXPECT_EQ(std::stod(sheet->rows[1].cells[13]), 10.0);
+    EXPECT_EQ(std::stod(sheet->rows[2].cells[13]), 5.0);
+    // The tool change inside the last process adds its time there.
+    EXPECT_NEAR(std::stod(sheet->rows[2].cells[17]), 0.05, 1e-9);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ReportRunTest, ReportLinesAsMessages) {
+    SetKernelPath(18, 0, m_dir.wstring() + L"/never.txt", 1);
+    SetReportLinesToMessages(true);
+    ASSERT_EQ(Report(Sample("nc/O2000.nc")), 0);
+    SetReportLinesToMessages(false);
+    EXPECT_FALSE(std::filesystem::exists(m_dir / "never.txt"));
+    bool found = false;
+    for (long serial = 1; const NcMessageNode* m = FindMessageBySerial(serial); ++serial)
+        found = found || std::wstring(m->msg.text).find(L"Process 3") != std::wstring::npos;
+    EXPECT_TRUE(found);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ReportRunTest, ProgramWithoutToolChange) {
+    const std::wstring program = WriteFile("notool.nc", "%\nO2005\nG00 X0. Y0. Z5.\nG01 X10. F100\nM30\n%\n");
+    for (int atStart : {0, 1}) {
+        GetReportOptions().rowAtStart = static_cast<int16_t>(atStart);
+        FreeReportSheets();
+        ASSERT_EQ(Report(program), 0);
+        ProcessSheet* sheet = CurrentReportSheet();
+        ASSERT_NE(sheet, nullptr);
+        if (atStart == 0) {
+            ASSERT_EQ(sheet->rows.size(), 1u); // the totals only
+        } else {
+            ASSERT_EQ(sheet->rows.size(), 2u);
+            EXPECT_EQ(sheet->rows[0].processNumber, 0);
+            EXPECT_EQ(sheet->rows[0].cells[0], L"0(TUD1)");
+            EXPECT_EQ(sheet->rows[0].cells[1], L"T0"); // no tool: the channel's last tool number
+            EXPECT_EQ(std::stod(sheet->rows[0].cells[13]), 10.0);
+        }
+        EXPECT_EQ(sheet->rows.back().processNumber, -1);
+    }
+}
+
+} // namespace
+
+namespace {
+
+// The tool report after an ordinary run reads the same per-tool statistics as after a report run.
+TEST_F(ReportRunTest, ToolReportAfterAnOrdinaryRun) {
+    ASSERT_EQ(LoadNcProgram(Sample("nc/O2000.nc")), 0);
+    SetKernelPath(5, 0, Sample("nc/O2000.nc"), 1);
+    treset_sw(0);
+    GetRunControlState().m00NoStop = 1;
+    contexec();
+    ASSERT_EQ(WriteToolReport(), 0);
+    std::ifstream process(Golden("O2000-process.txt"), std::ios::binary),
+        both(Golden("O2000-process-tools.txt"), std::ios::binary);
+    std::stringstream a, b;
+    a << process.rdbuf();
+    b << both.rdbuf();
+    ASSERT_GT(b.str().size(), a.str().size());
+    EXPECT_EQ(ReadBytes(m_report), b.str().substr(a.str().size()));
+}
+
+} // namespace
+
+namespace {
+
+// A machine stop that marks its alarm for the report (during a report run only alarms are kept).
+const mlxConstLanguageTag kStopAlarm[] = {{-2001, L"Measure the depth"}};
+
+int StopWithMessage(NcAddressGroup* g, NcCommandDef* d) {
+    const int r = OnCmd_MACHINE_STOP(g, d);
+    PostNcMessage(-2001, 0, 0, 128);
+    return r;
+}
+
+TEST_F(ReportRunTest, MachineStopMessageBecomesTheBreakLabel) {
+    BindStop(0, StopWithMessage);
+    SetErrorMessLanguageTables(kStopAlarm, 1, nullptr, 0);
+    ReportDescriptor& d = GetReportColumnSet();
+    d.states[20].available = 1;
+    d.states[20].selected = 1;
+    ASSERT_EQ(Report(Sample("nc/O2000.nc")), 0);
+    ProcessSheet* sheet = CurrentReportSheet();
+    ASSERT_NE(sheet, nullptr);
+    ASSERT_EQ(sheet->rows.size(), 4u);
+    // Taken over at the stop in process 1 and shown by the next row filled: process 1 itself.
+    const std::wstring cell = sheet->rows[0].cells[20];
+    ASSERT_EQ(cell.substr(0, 20), L"Measure the depth / ");
+    // Its value: process 1's times up to the stop (cutting, rapid, the stop, the tool change).
+    const double process1 = std::stod(sheet->rows[0].cells[18]);
+    EXPECT_NEAR(std::stod(cell.substr(20)), process1, 2e-4);
+    EXPECT_EQ(sheet->rows[1].cells[20], L"");
+    SetErrorMessLanguageTables(nullptr, 0, nullptr, 0);
+}
+
+} // namespace

@@ -1,0 +1,180 @@
+#include "BatchTestSupport.h"
+
+#include <fstream>
+#include <iterator>
+
+namespace {
+
+class BatchCycleRun : public BatchTest {
+protected:
+    void SetUp() override {
+        BatchTest::SetUp();
+        for (const char* f : {"a.nc", "m.mch", "t.tol", "s.stl", "v.msf"})
+            Write(f, "x\n");
+    }
+    // Posts (without the pane refreshes) and the calls that mark BeforeRun and Finish.
+    std::vector<std::string> Sequence() const {
+        std::vector<std::string> out;
+        for (const auto& c :
+             host.Only({"post", "guiBatchSetTool(0)", "guiBatchWrkAfterCut", "StartJob", "SetCountdown"}))
+            if (c != "post(1524)") out.push_back(c);
+        return out;
+    }
+    std::string Read(const std::string& name) const {
+        std::ifstream in(dir / name);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+    bool Logged(const std::wstring& text) const {
+        return std::find(host.log.begin(), host.log.end(), text) != host.log.end();
+    }
+};
+
+TEST_F(BatchCycleRun, MessagesOfAWholeBatchInOrder) {
+    EXPECT_EQ(RunBatch("LOADMACHINE m.mch\nLBOX 100 100 50\nCUT a.nc ic_asw_a_\nSAVEWORK out.wrk\nEXIT\n"),
+              0);
+    const std::string stem = RecordingHost::Text(Batch().State().BatchFolder) + "job_a";
+    EXPECT_EQ(Sequence(), (std::vector<std::string>{
+                              "post(15030)", "post(15029)", "post(15026)", "post(15025)", // start
+                              "post(15025)",                                              // LOADMACHINE
+                              "post(15029)", "post(15026)", "post(15025)",                // LBOX
+                              "post(15029)", "post(15026)", "guiBatchSetTool(0)", "post(15028)",
+                              "post(15027)", "guiBatchWrkAfterCut(1," + stem + ",.wrk)", "post(15025)", // CUT
+                              "post(15025)", // SAVEWORK
+                              "post(16)",    // EXIT
+                          }));
+    EXPECT_TRUE(cycle.Closed());
+    EXPECT_TRUE(host.Called("EnterUnattendedRun()"));
+    EXPECT_TRUE(host.Called("guiSetBatchPathName(" + RecordingHost::Text(Path("job.bat")) + ")"));
+    EXPECT_EQ(Read("out.wrk"), "wrk");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), {}), 7); // no partial file left
+    for (std::size_t i = 0; i < 4; ++i)
+        EXPECT_EQ(Cmd(i).DisplayState(), kStateDone) << i;
+}
+
+TEST_F(BatchCycleRun, StockOutputsFollowTheFileExtension) {
+    EXPECT_EQ(RunBatch("SAVEWORK out/stock.stl\nSAVEWORKEX 2 out/edge.DXF\nSAVEWORK out/s.wrk\n"), 0);
+    EXPECT_EQ(Read("out/stock.stl"), "stl");
+    EXPECT_EQ(Read("out/edge.DXF"), "dxf");
+    EXPECT_EQ(Read("out/s.wrk"), "wrk");
+    EXPECT_TRUE(host.Called("saveArgs(0,0)"));
+}
+
+struct FailCase {
+    const char* lines;
+    const char* call;
+};
+
+TEST_F(BatchCycleRun, AFailedLoadOrSaveEndsTheBatch) {
+    const FailCase cases[] = {
+        {"LOADMACHINE m.mch\n", "OpenMachineFile"},
+        {"LOADTOOLSET t.tol\n", "LoadToolFileAndRefresh"},
+        {"LBOX 1 2 3\n", "guiBatchSetLoadBoxMaterial"},
+        {"LOADSTL s.stl\n", "guiBatchSetLoadWorkEx"},
+        {"CUT a.nc\n", "LoadNcFiles"},
+        {"CUT a.nc\n", "guiBatchWrkRestore"},
+        {"CUT a.nc ic_asw_a_\n", "guiBatchWrkAfterCut"},
+        {"SAVEWORK o.wrk\n", "guiFileSaveWrkForBatch"},
+        {"REPORT time r.csv\n", "guiOutputCSVReport"},
+        {"LOAD_VM on v.msf\n", "LoadMachineModel"},
+    };
+    for (const FailCase& c : cases) {
+        RecordingHost failing;
+        failing.status[c.call] = -1994;
+        BatchCycle run(failing);
+        const std::wstring path = Write("job.bat", std::string("PRINT before\n") + c.lines + "PRINT after\n");
+        run.OnBatchStart(path, path);
+        failing.Drive(run);
+        EXPECT_TRUE(run.Closed()) << c.call;
+        EXPECT_EQ(run.ExitStatus(), 2) << c.call;
+        const auto& log = failing.log;
+        EXPECT_NE(std::find(log.begin(), log.end(), L"$  before"), log.end()) << c.call;
+        EXPECT_EQ(std::find(log.begin(), log.end(), L"$  after"), log.end()) << c.call;
+        EXPECT_EQ(failing.runner->Command(1).DisplayState(), kStateFailed) << c.call;
+    }
+}
+
+TEST_F(BatchCycleRun, AFailedSaveKeepsThePreviousOutput) {
+    Write("out.wrk", "old");
+    host.status["guiFileSaveWrkForBatch"] = -4;
+    host.partialOnFailure = true;
+    EXPECT_EQ(RunBatch("SAVEWORK out.wrk\n"), 2);
+    EXPECT_EQ(Read("out.wrk"), "old");
+    EXPECT_TRUE(Logged(L"$  not carried out(SAVEWORK)"));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), {}), 7);
+}
+
+TEST_F(BatchCycleRun, RefusedOrUnreadableBatchesDoNotStart) {
+    EXPECT_EQ(RunBatch("PRINT a\nCUT missing.nc\n"), 4);
+    EXPECT_TRUE(cycle.Closed());
+    EXPECT_TRUE(Logged(L"2.  CUT missing.nc"));
+    EXPECT_TRUE(Logged(L"#-1600"));
+    EXPECT_FALSE(host.Called("EnterUnattendedRun()"));
+    EXPECT_FALSE(Logged(L"$  a"));
+
+    RecordingHost other;
+    BatchCycle second(other);
+    const std::wstring path = Write("bad.bat", "PRINT \"open\n");
+    second.OnBatchStart(path, path);
+    other.Drive(second);
+    EXPECT_EQ(second.ExitStatus(), 4);
+    EXPECT_TRUE(second.Closed());
+}
+
+TEST_F(BatchCycleRun, AStoppedRunHaltsUntilTheRunCommand) {
+    host.stopFlag = 1;
+    RunBatch("CUT a.nc\nPRINT after\n");
+    EXPECT_FALSE(cycle.Closed());
+    EXPECT_EQ(cycle.ExitStatus(), 5);
+    EXPECT_EQ(Cmd(0).DisplayState(), kStateStopped);
+    EXPECT_FALSE(host.Called("guiBatchWrkAfterCut(0,,)"));
+
+    cycle.OnRunCommand(); // the stopped run goes on
+    EXPECT_EQ(Cmd(0).DisplayState(), kStateRunning);
+    host.stopFlag = 0;
+    host.Drive(cycle);
+    EXPECT_TRUE(cycle.Closed());
+    EXPECT_EQ(cycle.ExitStatus(), 0);
+    EXPECT_TRUE(host.Called("guiBatchWrkAfterCut(0,,)"));
+    EXPECT_TRUE(Logged(L"$  after"));
+}
+
+TEST_F(BatchCycleRun, CommandJobsContinueTheBatchWhenTheyEnd) {
+    EXPECT_EQ(RunBatch("WAITSEC 5\nENTHICK 0.5\n"), 0);
+    const std::vector<std::string> seq = Sequence();
+    const std::vector<std::string> tail(seq.begin() + 4, seq.end());
+    EXPECT_EQ(tail, (std::vector<std::string>{"post(15031)", "SetCountdown(5)", "post(15025)", "post(15031)",
+                                              "post(15025)", "post(16)"}));
+    EXPECT_TRUE(host.Called("StartThickCheck(0.5,/data/_qx$thickenstock70__)"));
+}
+
+TEST_F(BatchCycleRun, CutShowsTheBatchToolAndReportsItsVolume) {
+    RunBatch("SETTOOL T5\nCUTVOLUME\nSAFEMON every 10\nVARNELDE_BCOM a b c\nCUT a.nc\n");
+    EXPECT_EQ(host.Only({"guiBatchSetTool(", "send", "SetSafeMonitorRecording", "guiBatchCutVarnelDEBCom",
+                         "guiBatchReportCutVolume", "StartRunJob"}),
+              (std::vector<std::string>{"guiBatchCutVarnelDEBCom(1)", "SetSafeMonitorRecording(2,10)",
+                                        "guiBatchSetTool(1)", "send(11043,0,5)", "guiBatchSetTool(0)",
+                                        "StartRunJob()", "SetSafeMonitorRecording(0,0)",
+                                        "guiBatchReportCutVolume(" + RecordingHost::Text(Path("a.nc")) + ")",
+                                        "guiBatchCutVarnelDEBCom(0)"}));
+}
+
+TEST_F(BatchCycleRun, EmptyAndCommentOnlyBatchesRunToTheirEnd) {
+    EXPECT_EQ(RunBatch(""), 0);
+    EXPECT_TRUE(cycle.Closed());
+    RecordingHost other;
+    BatchCycle second(other);
+    const std::wstring path = Write("c.bat", "# one\n\n# two\n");
+    second.OnBatchStart(path, path);
+    other.Drive(second);
+    EXPECT_EQ(second.ExitStatus(), 0);
+    EXPECT_EQ(other.Only({"post(15025)"}).size(), 4u); // after the reset and one per line
+}
+
+TEST_F(BatchCycleRun, WithoutABatchFileTheProgramCloses) {
+    cycle.OnBatchStart(L"", L"");
+    host.Drive(cycle);
+    EXPECT_TRUE(cycle.Closed());
+    EXPECT_EQ(cycle.ExitStatus(), 4);
+}
+
+} // namespace

@@ -1,0 +1,246 @@
+#include "BatchTestSupport.h"
+
+namespace {
+
+class BatchParse : public BatchTest {
+protected:
+    void SetUp() override {
+        BatchTest::SetUp();
+        for (const char* f : {"a.nc", "m.mch", "t.tol", "noext", "s.stl", "v.msf"})
+            Write(f, "x\n");
+    }
+};
+
+struct ParseCase {
+    const char* line;
+    int state; // 1 ready, 2 rejected
+};
+
+// Argument checks of every command family; the fault cases refuse words that are no numbers,
+// negative item numbers and counts that mean nothing.
+const ParseCase kParseCases[] = {
+    {"FROMPOINT 1 2 3", 1},
+    {"FROMPOINT 1 2 3 4", 1},
+    {"FROMPOINT 1 2", 2},
+    {"FROMPOINT 1 abc 3", 2},
+    {"RETURNPOINT 1 2 nan", 2},
+    {"RP4 1e3 -2.5 .5", 1},
+    {"AX 10 20", 1},
+    {"AX 10", 2},
+    {"LBOX 100 100 50", 1},
+    {"LBOX 100 abc 50", 2},
+    {"LBOX 100 100", 2},
+    {"LBOX 100 100 50 1 2 x", 2},
+    {"LBOX 100 100 50 1 2", 1},
+    {"LBOXX 8 1 2 3", 1},
+    {"LBOXX 9 1 2 3", 2},
+    {"LBOXX -1 1 2 3", 2},
+    {"LBARX 0 10 20", 1},
+    {"LBAR 10", 2},
+    {"LOADSTL s.stl", 1},
+    {"LOADSTL missing.stl", 2},
+    {"LOADSTL s.stl 1 2 x", 2},
+    {"LSX 2 s.stl", 1},
+    {"LOADWORK out.wrk", 2},
+    {"LIGS s.stl 1 2 3", 1},
+    {"LOADMACHINE m.mch", 1},
+    {"LOADMACHINE nope.mch", 2},
+    {"LOADTOOLSET t.tol", 1},
+    {"LOADTOOLSET noext", 2},
+    {"SETTOOL T5", 1},
+    {"SETTOOL T5 C3", 1},
+    {"SETTOOL T5 X1", 1},
+    {"SETTOOL T5 C12", 2},
+    {"SETTOOL t5", 2},
+    {"SETTOOL T-1", 2},
+    {"SETTOOL Tx", 2},
+    {"SAVEWORKEX 9 o.wrk", 2},
+    {"SAVEWORKEX 2 o.wrk", 1},
+    {"CUT a.nc", 1},
+    {"CUT missing.nc", 2},
+    {"CUT a.nc ic_asw_a_ /proc/no/such/o.wrk", 2},
+    {"CC", 1},
+    {"CC ON", 1},
+    {"CC Off", 1},
+    {"CC yes", 2},
+    {"CC 1", 2},
+    {"HOLECHECK", 2},
+    {"HOLECHECK report", 2},
+    {"HOLECHECK report r.txt", 1},
+    {"HOLECHECK ON", 1},
+    {"PRECISION 0", 2},
+    {"PRECISION -1", 2},
+    {"PRECISION 0.05", 1},
+    {"FSLIDER 3", 1},
+    {"FSLIDER x", 2},
+    {"OPTIMIZE f&z&tool", 1},
+    {"OPTIMIZE F&Z&TOOL", 1},
+    {"OPTIMIZE fast", 2},
+    {"OPTIMIZE", 2},
+    {"OUTFILE *.opt", 1},
+    {"OUTFILE out.nc", 2},
+    {"OFORM withdot", 1},
+    {"OPF ncdata_f", 1},
+    {"EDGEMARGIN 0", 1},
+    {"EDGEMARGIN -0.00000000001", 1},
+    {"EDGEMARGIN -0.001", 2},
+    {"F_MAX 0", 2},
+    {"F_MAX 10", 1},
+    {"UPDOWN on 1 2 3 4 5", 2},
+    {"UPDOWN on 1 2 3 4 5 6", 1},
+    {"UPDOWN off x", 1},
+    {"CORNER on 120 500 2 3", 1},
+    {"CORNER on 120 constant 500 2", 2},
+    {"CORNER on 120 variable 1 100 2 200 3 300 4 400 5 500 2", 2},
+    {"CORNER on 120 variable 1 100 2 200 3 300 4 400 5 500 2 3", 1},
+    {"CORNER on", 2},
+    {"AIRCUT on", 2},
+    {"AIRCUT on 5000", 1},
+    {"APR on 1", 2},
+    {"APR on 1 2", 1},
+    {"SAVEHOPT h.txt", 1},
+    {"ENTHICK", 1},
+    {"ENTHICK 0", 2},
+    {"ENTHICK -1", 2},
+    {"ENTHICK 0.5", 1},
+    {"MODELCOMP s.stl", 1},
+    {"MODELCOMP none.stl", 2},
+    {"MODELCOMPEX 8 s.stl", 1},
+    {"MODELCOMPEX 9 s.stl", 2},
+    {"MODELCOMPEX -2 s.stl", 2},
+    {"HOLDERSIZE 40 0", 2},
+    {"HOLDERSIZE 40", 1},
+    {"PRINT", 1},
+    {"PRINTZ 1", 2},
+    {"PRINTSECTIONZ 0 0 100 0 5 a b c d", 1},
+    {"PRINTSECTIONZ 0 0 100 0 5 a b c", 2},
+    {"FSZ sec/f.txt 0 0 100 0 5 a b c d", 1},
+    {"CUTSECTION 0 0 100 0", 1},
+    {"REPORT list", 2},
+    {"REPORT", 2},
+    {"REPORT time r.csv Item", 1},
+    {"LOAD_VM on", 2},
+    {"LOAD_VM on v.msf", 1},
+    {"LOAD_VM off", 1},
+    {"SETSTLWORK_VM missing.stl", 2},
+    {"SETWORK_VM 0 0 0 missing.msf", 1},
+    {"SHOWTOOLPATH maybe", 2},
+    {"SAFEMONITOR every", 2},
+    {"SAFEMONITOR every 10", 1},
+    {"SAFEMONITOR every 0", 2},
+    {"SAFEMONITOR times -3", 2},
+    {"SAFEMONITOR ALWAYS", 1},
+    {"SAFEMONITOR never", 2},
+    {"WAITSEC 0", 2},
+    {"WAITSEC 301", 2},
+    {"WAITSEC 300", 1},
+    {"VARNELDE_BCOM a b", 2},
+    {"VARNELDE_BCOM a b c", 1},
+    {"LOADBAR_JIG 32 10 50", 1},
+    {"LOADBAR_JIG 33 10 50", 2},
+    {"LOADBAR_JIG -1 10 50", 2},
+    {"LSTLJIG 1 s.stl", 1},
+    {"LSTLJIG 1 none.stl", 2},
+    {"UNLOAD_WORKJIG_ALL 5", 2},
+    {"UNLOAD_WORKJIG_ALL 4", 1},
+    {"UNLOAD_WORKJIG_ALL", 1},
+};
+
+TEST_F(BatchParse, ArgumentChecksOfEveryCommand) {
+    for (const ParseCase& c : kParseCases) {
+        const int all = Load(std::string(c.line) + "\n");
+        ASSERT_EQ(Batch().CommandCount(), 1u) << c.line;
+        EXPECT_EQ(Cmd(0).RunState(), c.state) << c.line;
+        EXPECT_EQ(Cmd(0).ErrorNumber(), c.state == 1 ? 0 : kErrBadArguments) << c.line;
+        EXPECT_EQ(all, c.state == 1 ? 1 : 0) << c.line;
+        // A second parse after the reset gives the same result.
+        EXPECT_EQ(Batch().ParseAll(), all) << c.line;
+    }
+}
+
+TEST_F(BatchParse, UnknownCommandsAreRejectedWithoutRefusingTheBatch) {
+    ASSERT_EQ(Load("LOADBOXX 1 2 3\n\n"), 1);
+    EXPECT_EQ(Cmd(0).RunState(), kStateRejected);
+    EXPECT_EQ(Cmd(0).ErrorNumber(), kErrUnknownCommand);
+    EXPECT_EQ(Cmd(0).MessageText(), L"message -1602");
+    EXPECT_EQ(Cmd(1).RunState(), kStateEmpty);
+}
+
+TEST_F(BatchParse, EveryRefusedLineIsLoggedWithItsNumber) {
+    ASSERT_EQ(Load("PRINT ok\nLBOX 1 2\nPRINT ok\nWAITSEC 301\n"), 0);
+    EXPECT_EQ(host.log,
+              (std::vector<std::wstring>{L"2.  LBOX 1 2", L"#-1600", L"4.  WAITSEC 301", L"#-1600"}));
+    EXPECT_EQ(Cmd(1).MessageText(), L"message -1600");
+    EXPECT_TRUE(Cmd(0).MessageText().empty());
+}
+
+TEST_F(BatchParse, LinesAfterExitAreNotParsed) {
+    ASSERT_EQ(Load("PRINT a\nPRINT b\nEXIT\nLBOX 1\nnonsense\n"), 1);
+    const int expected[] = {1, 1, 1, 8, 8};
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(Cmd(i).RunState(), expected[i]) << i;
+    EXPECT_EQ(Cmd(3).DisplayState(), kStateAfterExit);
+}
+
+TEST_F(BatchParse, OutputFilesNamedEarlierMayBeLoadedLater) {
+    ASSERT_EQ(Load("SAVEWORK out/o.wrk\nLOADWORK OUT/O.WRK\nMODELCOMP out/o.wrk\n"), 1);
+    EXPECT_TRUE(Exists("out")); // the folder is made while the batch is parsed
+    EXPECT_EQ(Load("LOADWORK out/o.wrk\nSAVEWORK out/o.wrk\n"), 0);
+    EXPECT_EQ(Load("SAVEWORK o.wrk\nMODELCOMPEX 1 o.wrk\n"), 0);
+}
+
+TEST_F(BatchParse, PathsAreTakenFromTheBatchFolderWhateverTheCurrentFolder) {
+    Write("jobs/part.stl", "x");
+    ASSERT_EQ(Load("LOADSTL part.stl\n", "jobs/run.bat"), 1);
+    std::wstring path = L"part.stl";
+    EXPECT_TRUE(ResolveBatchPath(Batch().State(), 1, path));
+    EXPECT_EQ(path, Path("jobs/part.stl"));
+    std::wstring up = L"../m.mch";
+    EXPECT_TRUE(ResolveBatchPath(Batch().State(), 1, up));
+    EXPECT_EQ(Slashes(up), Path("m.mch"));
+    std::wstring absolute = Path("s.stl");
+    EXPECT_TRUE(ResolveBatchPath(Batch().State(), 1, absolute));
+    EXPECT_EQ(absolute, Path("s.stl"));
+    std::wstring quoted = L"\"part.stl\"";
+    EXPECT_TRUE(ResolveBatchPath(Batch().State(), 1, quoted));
+    std::wstring output = L"new/deeper/o.wrk";
+    EXPECT_TRUE(ResolveBatchPath(Batch().State(), 0, output));
+    EXPECT_TRUE(Exists("jobs/new/deeper"));
+    std::wstring empty;
+    EXPECT_FALSE(ResolveBatchPath(Batch().State(), 1, empty));
+    EXPECT_FALSE(ResolveBatchPath(Batch().State(), 0, empty));
+}
+
+TEST_F(BatchParse, CommandsAreMadeOnlyForCodesOfTheTable) {
+    Batch().AddCommand(kKeywordCount, 1, {L"X", L""});
+    EXPECT_EQ(Batch().CommandCount(), 0u);
+    EXPECT_EQ(Batch().AbortFlag() & 1, 1);
+    Batch().AddCommand(-1, 1, {L"", L""});
+    EXPECT_EQ(Batch().CommandCount(), 1u);
+    EXPECT_THROW(Batch().AddCommand(0, 2, {L"EXIT"}), std::invalid_argument);
+}
+
+TEST(BatchNumbers, LeadingNumbersAreReadAndOtherWordsRefused) {
+    struct Case {
+        const wchar_t* word;
+        bool ok;
+        double value;
+    } cases[] = {{L"12.5", true, 12.5}, {L"-3", true, -3},  {L"1e2", true, 100},  {L"7mm", true, 7},
+                 {L".5", true, 0.5},    {L"abc", false, 0}, {L"", false, 0},      {L"nan", false, 0},
+                 {L"inf", false, 0},    {L"-", false, 0},   {L"1e999", false, 0}, {L"0x10", true, 0}};
+    for (const Case& c : cases) {
+        double v = -99;
+        EXPECT_EQ(ReadBatchReal(c.word, v), c.ok) << RecordingHost::Text(c.word);
+        if (c.ok) {
+            EXPECT_DOUBLE_EQ(v, c.value) << RecordingHost::Text(c.word);
+        }
+    }
+    long n = 0;
+    EXPECT_TRUE(ReadBatchLong(L"12x", n));
+    EXPECT_EQ(n, 12);
+    EXPECT_FALSE(ReadBatchLong(L"x12", n));
+    EXPECT_TRUE(ReadBatchLong(L"99999999999", n));
+    EXPECT_EQ(n, 2147483647);
+}
+
+} // namespace

@@ -1,0 +1,97 @@
+// The project file against the kernel library: a headless Vorn kernel with the sample machine, a
+// tool file and the sample program, saved with relative paths into a folder with a Japanese name,
+// loaded into a restarted kernel and saved again.
+#include "ProjectFiles.h"
+
+#include "nckernel/GuiFiles.h"
+#include "nckernel/GuiKernel.h"
+#include "nckernel/GuiSettings.h"
+#include "platform/FileSystem.h"
+#include "simstudio/project/PrjKernelBinding.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace {
+
+constexpr int kFieldVornEdition = 75;
+constexpr int kFieldOneWorker = 58;
+
+long StartKernel() {
+    tagGUIPackParams fields{};
+    fields.bFlag[kFieldVornEdition] = 1;
+    fields.bFlag[kFieldOneWorker] = 1;
+    if (const long r = guiInitParamFields(fields); r != 0) return r;
+    return guiInitDll(1);
+}
+
+// Wide form of a path with non-ASCII names (std::filesystem would convert through the C locale).
+std::wstring W(const std::filesystem::path& p) {
+    return platform::WideFromNative(p.string());
+}
+
+std::wstring KernelPath(int32_t kind, int32_t index) {
+    tagGUIPackParams pack{};
+    PackIntSlot(pack, 0) = kind;
+    PackIntSlot(pack, 1) = index;
+    guiGetPathName(&pack);
+    return PackPath(pack, 0);
+}
+
+TEST(PrjKernelEndToEnd, SaveLoadSaveKeepsMachineToolAndProgramPaths) {
+    testfiles::ScratchDir scratch;
+    const std::filesystem::path folder = scratch.Root() / u8"\u30D7\u30ED\u30B8\u30A7\u30AF\u30C8";
+    std::filesystem::create_directories(folder / "nc");
+    const std::filesystem::path samples(SIM_SAMPLES_DIR);
+    std::filesystem::copy_file(samples / "machines" / "vertical_mill_3axis.mch", folder / "sample.mch");
+    std::filesystem::copy_file(samples / "tools" / "sample.tol", folder / "sample.tol");
+    std::filesystem::copy_file(samples / "nc" / "O1000.nc", folder / "nc" / "O1000.nc");
+
+    ASSERT_EQ(StartKernel(), 0);
+    PrjKernelApi api;
+    BindKernelExports(api);
+    ASSERT_EQ(guiFileOpenMch(W(folder / "sample.mch").c_str()), 0);
+    tagGUIPackParams tool{};
+    PackIntSlot(tool, 0) = 3;
+    SetPackPath(tool, 0, W(folder / "sample.tol"));
+    guiSetPathName(tool);
+    ASSERT_EQ(guiFileOpenNc(0, 0, W(folder / "nc" / "O1000.nc").c_str()), 0);
+    tagGUIPackParams reopen{};
+    PackIntSlot(reopen, 0) = 0x8; // reopen the program with the project
+    PackIntSlot(reopen, 1) = 0x8;
+    guiSetSimSetting(17, &reopen, 0);
+    const std::wstring machine = KernelPath(2, 0);
+    const std::wstring toolFile = KernelPath(3, 0);
+    const std::wstring program = KernelPath(5, 0);
+    ASSERT_FALSE(machine.empty());
+    ASSERT_FALSE(program.empty());
+
+    const auto first = folder / "job.prjx";
+    {
+        CQxPrjSerializeManager saver(&api);
+        ASSERT_EQ(saver.Save(W(first), 2, 1, true, nullptr), 0)
+            << std::string(saver.ErrorText().begin(), saver.ErrorText().end());
+    }
+    const std::string body = prjtest::Body(first);
+    EXPECT_NE(body.find(".mchfile \"sample.mch\"\r\n"), std::string::npos) << body;
+    EXPECT_NE(body.find(".tolfiles1 \"sample.tol\"\r\n"), std::string::npos) << body;
+    EXPECT_NE(body.find(".ncdfile1 \"nc/O1000.nc\"\r\n"), std::string::npos) << body;
+    guiTermDll();
+
+    ASSERT_EQ(StartKernel(), 0);
+    SetPrjKernelApi(&api);
+    std::unique_ptr<CQxPrjSerializeManagerEx> manager;
+    ASSERT_EQ(LoadProject(manager, W(first).c_str()), 0);
+    SetPrjKernelApi(nullptr);
+    EXPECT_EQ(KernelPath(2, 0), machine);
+    EXPECT_EQ(KernelPath(3, 0), toolFile);
+    EXPECT_EQ(KernelPath(5, 0), program);
+
+    const auto second = folder / "again.prjx";
+    ASSERT_EQ(manager->Save(W(second), 2, 1, true, nullptr), 0);
+    EXPECT_EQ(prjtest::FirstDifference(prjtest::Body(second), body), "");
+    guiTermDll();
+}
+
+} // namespace

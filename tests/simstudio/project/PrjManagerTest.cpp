@@ -1,0 +1,258 @@
+#include "ProjectFiles.h"
+
+#include "platform/Utf8.h"
+#include "simstudio/project/PrjSerializer.h"
+#include "simstudiores/StringTable.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+namespace {
+
+using prjtest::Body;
+using prjtest::kHeader21;
+using testfiles::ReadBytes;
+using testfiles::ScratchDir;
+using testfiles::WriteBytes;
+
+std::wstring Expected(uint32_t id, const std::wstring& path) {
+    return platform::WideFromUtf8(simstudiores::LoadString(id)) + L"\n" + path;
+}
+
+class PrjManagerTest : public ::testing::Test {
+protected:
+    ScratchDir dir;
+    FakeKernel kernel;
+};
+
+TEST_F(PrjManagerTest, OldHeaderLoadsAndLeavesABackupNewFormDoesNot) {
+    const struct {
+        const char* header;
+        bool backup;
+    } cases[] = {
+        {"# /_/_/_/ P r o j e c t - f i l e _/_/_/_/\r\n", true},
+        {"# /_/_/_/_/_/_/_/ P r o j e c t - f i l e \r\n", true},
+        {"# /_/_/_/ New P r o j e c t - f i l e _/_/_/_/\r\n", false},
+    };
+    SetPrjKernelApi(&kernel.api);
+    for (const auto& c : cases) {
+        const auto path = dir.Path("x.prj");
+        const auto bak = dir.Path("x.bak");
+        std::filesystem::remove(bak);
+        WriteBytes(path, std::string(c.header) + ".mchfile \"C:\\m\\a.mch\"\r\n");
+        std::unique_ptr<CQxPrjSerializeManagerEx> manager;
+        ASSERT_EQ(LoadProject(manager, path.wstring().c_str()), 0) << c.header;
+        ASSERT_TRUE(manager);
+        EXPECT_EQ(std::filesystem::exists(bak), c.backup) << c.header;
+        if (c.backup) {
+            EXPECT_EQ(ReadBytes(bak), ReadBytes(path));
+        }
+        EXPECT_EQ((kernel.paths[{2, 0}]), L"C:\\m\\a.mch");
+    }
+    SetPrjKernelApi(nullptr);
+    std::unique_ptr<CQxPrjSerializeManagerEx> manager;
+    EXPECT_EQ(LoadProject(manager, nullptr), -1);
+}
+
+TEST_F(PrjManagerTest, RefusedFilesReportTheirTextAndNeverTouchTheKernel) {
+    const struct {
+        const char* what;
+        std::string bytes;
+        uint32_t text; // 0: no text
+    } cases[] = {
+        {"empty file", "", 20625},
+        {"version 3.0", "# /_/_/_/ MILVOX_PROJECT_FILE PROJECT_VERSION 3.0 _/_/_/_/\r\n.mchfile \"a\"\r\n",
+         20626},
+        {"version 99.1", "PROJECT_VERSION 99.1 _/\r\n", 20626},
+        {"unknown header", "hello\r\n.mchfile \"a\"\r\n", 20626},
+        {"unterminated quote", kHeader21 + ".mchfile \"a\r\n.tolfiles1 \"b\"\r\n", 0},
+        {"letter after a quote", kHeader21 + ".mchfile \"a\"x\r\n", 0},
+        {"lone CR", kHeader21 + ".mchfile \"a\"\r.x\r\n", 0},
+    };
+    for (const auto& c : cases) {
+        const auto path = dir.Path("bad.prjx");
+        WriteBytes(path, c.bytes);
+        FakeKernel fresh;
+        CQxPrjSerializeManager manager(&fresh.api);
+        EXPECT_EQ(manager.Load(path.wstring(), false), -1) << c.what;
+        EXPECT_TRUE(fresh.calls.empty()) << c.what << ": " << fresh.calls.size() << " kernel calls";
+        EXPECT_EQ(manager.ErrorText(), c.text ? Expected(c.text, path.wstring()) : std::wstring()) << c.what;
+    }
+    CQxPrjSerializeManager manager(&kernel.api);
+    const std::wstring missing = dir.WPath("missing.prjx");
+    EXPECT_EQ(manager.Load(missing, false), -1);
+    EXPECT_EQ(manager.ErrorText(), Expected(20625, missing));
+}
+
+TEST_F(PrjManagerTest, HostileBodiesLoadWithoutHarm) {
+    std::string nul = kHeader21 + ".mchfile \"a";
+    nul += '\0';
+    nul += "b\"\r\n";
+    const struct {
+        const char* what;
+        std::string bytes;
+        int32_t result;
+    } cases[] = {
+        {"NUL inside a quoted value ends the line there", nul, -1},
+        {"NUL in a comment", kHeader21 + "# a" + std::string(1, '\0') + "b\r\n.mchfile \"C:\\a.mch\"\r\n", 0},
+        {"invalid code page 932", kHeader21 + "#\x81\x7f\xff\xfe comment\r\n.mchfile \"\x82\"\r\n", 0},
+        {"3 MB line", kHeader21 + ".unknown " + std::string(3 << 20, 'x') + "\r\n", 0},
+        {"100,000 tokens",
+         [] {
+             std::string s = kHeader21 + ".unknown";
+             for (int i = 0; i < 100000; ++i)
+                 s += " 1";
+             return s + "\r\n";
+         }(),
+         0},
+        {"header only", kHeader21, 0},
+        {"no final line end", kHeader21 + ".mchfile \"C:\\a.mch\"", 0},
+    };
+    for (const auto& c : cases) {
+        const auto path = dir.Path("hostile.prjx");
+        WriteBytes(path, c.bytes);
+        FakeKernel fresh;
+        CQxPrjSerializeManager manager(&fresh.api);
+        EXPECT_EQ(manager.Load(path.wstring(), false), c.result) << c.what;
+        const size_t framed = c.result == 0 ? 1u : 0u;
+        EXPECT_EQ(fresh.CountCalls("guiInitLoadPrj"), framed) << c.what;
+        EXPECT_EQ(fresh.CountCalls("guiTermLoadPrj"), framed) << c.what;
+        const auto out = dir.Path("hostile-out.prjx");
+        EXPECT_EQ(manager.Save(out.wstring(), 2, 1, true, nullptr), 0) << c.what;
+    }
+}
+
+TEST_F(PrjManagerTest, DefaultsOnlyReadsNoFileButFramesTheKernel) {
+    CQxPrjSerializeManager manager(&kernel.api);
+    const std::wstring path = dir.WPath("default.prjx");
+    EXPECT_EQ(manager.Load(path, true), 0);
+    EXPECT_EQ(kernel.calls, (std::vector<std::string>{"guiInitLoadPrj", "guiTermLoadPrj"}));
+    EXPECT_EQ(kernel.termLoadPath, path);
+}
+
+TEST_F(PrjManagerTest, KernelResetFailureEndsTheLoad) {
+    const auto path = dir.Path("a.prjx");
+    WriteBytes(path, kHeader21 + ".mchfile \"C:\\a.mch\"\r\n");
+    kernel.initLoadResult = -5;
+    CQxPrjSerializeManager manager(&kernel.api);
+    EXPECT_EQ(manager.Load(path.wstring(), false), -5);
+    EXPECT_EQ(manager.ErrorText(), Expected(20626, path.wstring()));
+    EXPECT_EQ(kernel.CountCalls("guiTermLoadPrj"), 0u);
+}
+
+// A manager whose closing step fails after everything was written.
+class FailingTermSave : public CQxPrjSerializeManager {
+public:
+    using CQxPrjSerializeManager::CQxPrjSerializeManager;
+    int32_t TermSave(bool) override { return -1; }
+};
+
+TEST_F(PrjManagerTest, FailedSaveKeepsTheOldProjectByteForByte) {
+    const auto path = dir.Path("keep.prjx");
+    const std::string old = kHeader21 + ".mchfile \"C:\\old.mch\"\r\n";
+    WriteBytes(path, old);
+    kernel.paths[{2, 0}] = L"C:\\new.mch";
+    {
+        FailingTermSave manager(&kernel.api);
+        EXPECT_EQ(manager.Save(path.wstring(), 2, 1, false, nullptr), -1);
+        EXPECT_EQ(ReadBytes(path), old);
+        EXPECT_EQ(dir.TemporaryCount(), 0u) << "the temporary copy is gone";
+    }
+    // A folder that does not exist: the commit fails.
+    {
+        const auto nowhere = dir.Path("no-such-folder") / "p.prjx";
+        CQxPrjSerializeManager manager(&kernel.api);
+        EXPECT_EQ(manager.Save(nowhere.wstring(), 2, 1, false, nullptr), -1);
+        EXPECT_EQ(manager.ErrorText(), Expected(20625, nowhere.wstring()));
+        EXPECT_FALSE(std::filesystem::exists(nowhere));
+    }
+}
+
+TEST_F(PrjManagerTest, KernelRefusingTheSaveKeepsTheOldProject) {
+    const auto path = dir.Path("refused.prjx");
+    const std::string old = kHeader21 + ".mchfile \"C:\\old.mch\"\r\n";
+    WriteBytes(path, old);
+    kernel.api.guiInitSavePrj = [] { return -5; };
+    CQxPrjSerializeManager manager(&kernel.api);
+    EXPECT_EQ(manager.Save(path.wstring(), 2, 1, false, nullptr), -5);
+    EXPECT_EQ(manager.ErrorText(), Expected(20626, path.wstring()));
+    EXPECT_EQ(ReadBytes(path), old);
+    EXPECT_EQ(dir.TemporaryCount(), 0u);
+}
+
+TEST_F(PrjManagerTest, FailedOpenLeavesTheNewManagerWithItsText) {
+    const auto path = dir.Path("v3.prjx");
+    WriteBytes(path, "PROJECT_VERSION 3.0 _/\r\n");
+    SetPrjKernelApi(&kernel.api);
+    std::unique_ptr<CQxPrjSerializeManagerEx> manager;
+    EXPECT_EQ(LoadProject(manager, path.wstring().c_str()), -1);
+    SetPrjKernelApi(nullptr);
+    ASSERT_TRUE(manager);
+    EXPECT_EQ(manager->ErrorText(), Expected(20626, path.wstring()));
+    EXPECT_EQ(kernel.CountCalls("guiInitLoadPrj"), 0u);
+    EXPECT_FALSE(std::filesystem::exists(dir.Path("v3.bak")));
+}
+
+TEST_F(PrjManagerTest, SaveIntoAReadOnlyFolderKeepsTheOldProject) {
+    const std::string old = kHeader21 + ".mchfile \"C:\\old.mch\"\r\n";
+    const auto locked = dir.Path("locked");
+    std::filesystem::create_directory(locked);
+    const auto lockedFile = locked / "p.prjx";
+    WriteBytes(lockedFile, old);
+    std::filesystem::permissions(locked,
+                                 std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+    if (::access(locked.c_str(), W_OK) == 0) GTEST_SKIP() << "running with rights that ignore permissions";
+    CQxPrjSerializeManager manager(&kernel.api);
+    EXPECT_EQ(manager.Save(lockedFile.wstring(), 2, 1, false, nullptr), -1);
+    EXPECT_EQ(manager.ErrorText(), Expected(20625, lockedFile.wstring()));
+    EXPECT_EQ(ReadBytes(lockedFile), old);
+    std::filesystem::permissions(locked, std::filesystem::perms::owner_all);
+}
+
+TEST_F(PrjManagerTest, KeptLinesFollowTheirMainLineInEverySave) {
+    const auto path = dir.Path("kept.prjx");
+    WriteBytes(path, kHeader21 +
+                         "# first comment\r\n.operation.msf_open ON\r\n# after msf\r\n.future.word 1 2\r\n"
+                         ".mchfile \"C:\\m.mch\"\r\n# after a quoted path\r\n");
+    kernel.paths[{2, 0}] = L"C:\\m.mch";
+    CQxPrjSerializeManager manager(&kernel.api);
+    ASSERT_EQ(manager.Load(path.wstring(), false), 0);
+    const auto out = dir.Path("out.prjx");
+    for (int save = 0; save < 2; ++save) {
+        ASSERT_EQ(manager.Save(out.wstring(), 2, 1, false, nullptr), 0);
+        const std::string body = Body(out);
+        EXPECT_NE(body.find(".operation.msf_open ON\r\n# after msf\r\n.future.word 1 2\r\n"),
+                  std::string::npos)
+            << "save " << save << ":\n"
+            << body;
+        EXPECT_NE(body.find(".mchfile \"C:\\m.mch\"\r\n# after a quoted path\r\n"), std::string::npos)
+            << body;
+        EXPECT_NE(body.find("# first comment\r\n"), std::string::npos) << body;
+        EXPECT_EQ(body.substr(body.size() - 17), "# first comment\r\n")
+            << "a line before any main line ends the file";
+    }
+    // A save in another major version drops them.
+    ASSERT_EQ(manager.Save(out.wstring(), 1, 0, false, nullptr), 0);
+    EXPECT_EQ(Body(out).find("# after msf"), std::string::npos);
+}
+
+TEST_F(PrjManagerTest, LinesOutsideTheFileClassAreDroppedOrKept) {
+    // .project is declared for class 1 only: not registered for a 2.0 file, so kept; .ncdfile1 is valid.
+    const auto path = dir.Path("c2.prjx");
+    WriteBytes(path, "# /_/_/_/ MILVOX_PROJECT_FILE PROJECT_VERSION 2.0 _/\r\n.project Old.prj\r\n"
+                     ".wild.ncdf *.ncx\r\n");
+    CQxPrjSerializeManager manager(&kernel.api);
+    ASSERT_EQ(manager.Load(path.wstring(), false), 0);
+    ASSERT_EQ(manager.Keeper().Lines().size(), 1u);
+    EXPECT_EQ(manager.Keeper().Lines()[0].text, L".project Old.prj");
+    // Version 2.5 is class 0: every registered keyword is dropped, unknown ones kept.
+    WriteBytes(path, "PROJECT_VERSION 2.5 _/\r\n.mchfile \"C:\\x.mch\"\r\n.what 1\r\n");
+    kernel.paths.clear();
+    CQxPrjSerializeManager other(&kernel.api);
+    ASSERT_EQ(other.Load(path.wstring(), false), 0);
+    EXPECT_EQ((kernel.paths[{2, 0}]), L"");
+    ASSERT_EQ(other.Keeper().Lines().size(), 1u);
+}
+
+} // namespace

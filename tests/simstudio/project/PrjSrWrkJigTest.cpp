@@ -1,0 +1,144 @@
+#include "ProjectFiles.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <cwchar>
+
+namespace {
+
+using prjtest::Body;
+using prjtest::kHeader21;
+using testfiles::ScratchDir;
+using testfiles::WriteBytes;
+
+tagWrkJigInterface Work(int32_t id, const wchar_t* name, int32_t shape) {
+    tagWrkJigInterface r = FakeKernel::DefaultRecord(1, id);
+    std::wmemset(r.name, L'\0', 16);
+    std::wcsncpy(r.name, name, 15);
+    r.shapeKind = shape;
+    return r;
+}
+
+class PrjSrWrkJigTest : public ::testing::Test {
+protected:
+    void SetUp() override { kernel.setups[0].exists = true; }
+
+    int32_t LoadText(FakeKernel& k, const std::string& bytes) {
+        const auto path = dir.Path("w.prjx");
+        WriteBytes(path, bytes);
+        CQxPrjSerializeManager manager(&k.api);
+        return manager.Load(path.wstring(), false);
+    }
+
+    ScratchDir dir;
+    FakeKernel kernel;
+};
+
+TEST_F(PrjSrWrkJigTest, WorksAreWrittenByListPositionSoGapsInIdsSurvive) {
+    kernel.works = {Work(0, L"A B", 8451), Work(2, L"say\"x\"", 8706)};
+    kernel.works[1].pos = {1.0, 2.0, 3.0};
+    kernel.works[1].params[1] = 40.0;
+    kernel.jigs = {FakeKernel::DefaultRecord(2, 5)};
+    const auto path = dir.Path("w.prjx");
+    CQxPrjSerializeManager saver(&kernel.api);
+    ASSERT_EQ(saver.Save(path.wstring(), 2, 1, false, nullptr), 0);
+    const std::string body = Body(path);
+    EXPECT_NE(body.find(".WUD0.work 0 8451 \"A B\" 0\r\n.wrkjig.param 100.0000 100.0000 0.0000"),
+              std::string::npos)
+        << body;
+    EXPECT_NE(body.find(".WUD0.work 2 8706 say'x' 0\r\n"), std::string::npos) << body;
+    EXPECT_NE(body.find(".wrkjig.pos 1.000000 2.000000 3.000000\r\n"), std::string::npos) << body;
+    EXPECT_NE(body.find(".WUD0.jig 5 "), std::string::npos) << body;
+
+    FakeKernel fresh;
+    fresh.setups[0].exists = true;
+    CQxPrjSerializeManager loader(&fresh.api);
+    ASSERT_EQ(loader.Load(path.wstring(), false), 0);
+    ASSERT_EQ(fresh.works.size(), 2u);
+    EXPECT_STREQ(fresh.works[0].name, L"A B");
+    EXPECT_EQ(fresh.works[1].itemId, 2);
+    EXPECT_EQ(fresh.works[1].shapeKind, 8706);
+    EXPECT_EQ(fresh.works[1].params[1], 40.0);
+    EXPECT_EQ(fresh.works[1].pos.z, 3.0);
+    EXPECT_STREQ(fresh.works[1].name, L"say'x'");
+    ASSERT_EQ(fresh.jigs.size(), 1u);
+    EXPECT_EQ(fresh.jigs[0].itemId, 5);
+}
+
+TEST_F(PrjSrWrkJigTest, FileWithoutWorkLinesKeepsTheKernelsWork) {
+    kernel.works = {Work(0, L"Bar", 11266)};
+    kernel.works[0].params[1] = 30.0;
+    kernel.works[0].params[5] = 80.0;
+    ASSERT_EQ(LoadText(kernel, kHeader21 + ".operation.master_mdl OFF\r\n"), 0);
+    ASSERT_EQ(kernel.works.size(), 1u);
+    EXPECT_EQ(kernel.works[0].shapeKind, 11266) << "a class-3 file does not rebuild work 0 as a box";
+    EXPECT_EQ(kernel.works[0].params[1], 30.0);
+}
+
+TEST_F(PrjSrWrkJigTest, OldFileDescribesWorkZeroByFormAndDimensions) {
+    kernel.works = {Work(0, L"W", 8451)};
+    ASSERT_EQ(LoadText(kernel,
+                       "# /_/_/_/ New P r o j e c t - f i l e _/_/_/_/\r\n.setting.workform BARMATERIAL_Y\r\n"
+                       ".setting.work_dia 50\r\n.setting.work_length 120\r\n"),
+              0);
+    ASSERT_EQ(kernel.works.size(), 1u);
+    EXPECT_EQ(kernel.works[0].shapeKind, 11522);
+    EXPECT_EQ(kernel.works[0].params[1], 50.0);
+    EXPECT_EQ(kernel.works[0].params[5], 120.0);
+}
+
+TEST_F(PrjSrWrkJigTest, LinesTheSectionCannotPlaceFailTheLoad) {
+    std::string nineWorks = kHeader21;
+    for (int i = 0; i < 9; ++i)
+        nineWorks += ".WUD0.work " + std::to_string(i) + " 8451 W 0\r\n";
+    std::string jigs33 = kHeader21;
+    for (int i = 0; i < 33; ++i)
+        jigs33 += ".WUD0.jig " + std::to_string(i) + " 8451 J 0\r\n";
+    const struct {
+        const char* what;
+        std::string bytes;
+        int32_t result;
+        bool kernelTouched;
+    } cases[] = {
+        {"sub-line before any group line", kHeader21 + ".wrkjig.pos 1 2 3\r\n.WUD0.work 0 8451 W 0\r\n", -1,
+         false},
+        {"ninth work", nineWorks, -1, true},
+        {"33rd jig", jigs33, -1, true},
+        {"position with two values", kHeader21 + ".WUD0.work 0 8451 W 0\r\n.wrkjig.pos 1 2\r\n", -1, true},
+        {"specified point without z", kHeader21 + ".WUD.stdpostype 1 SPECIFIED_POINT 1 2\r\n", -1, true},
+        {"set-up index outside 0-3", kHeader21 + ".WUD.stdpostype 7 SPECIFIED_POINT 1 2 3\r\n", 0, true},
+        {"negative set-up index", kHeader21 + ".WUD.stdpostype -1 WORKSETCOMP_POINT\r\n", 0, true},
+        {"eight works", kHeader21 + ".WUD0.work 7 8451 W 0\r\n", 0, true},
+    };
+    for (const auto& c : cases) {
+        FakeKernel k;
+        k.setups[0].exists = true;
+        EXPECT_EQ(LoadText(k, c.bytes), c.result) << c.what;
+        EXPECT_EQ(!k.calls.empty(), c.kernelTouched) << c.what;
+    }
+}
+
+TEST_F(PrjSrWrkJigTest, SetupEntriesRoundTrip) {
+    kernel.setups[1] = {true, 1, {5.0, 6.0, 7.5}};
+    kernel.setups[2] = {true, 2, {0.0, 0.0, 0.0}};
+    const auto path = dir.Path("s.prjx");
+    CQxPrjSerializeManager saver(&kernel.api);
+    ASSERT_EQ(saver.Save(path.wstring(), 2, 1, false, nullptr), 0);
+    const std::string body = Body(path);
+    EXPECT_NE(body.find(".WUD.stdpostype 1 SPECIFIED_POINT 5.000000 6.000000 7.500000\r\n"
+                        ".WUD.stdpostype 2 WORKSETCOMP_POINT\r\n"),
+              std::string::npos)
+        << body;
+    EXPECT_EQ(body.find(".WUD.stdpostype 0"), std::string::npos) << "machine zero is the default";
+    FakeKernel fresh;
+    fresh.setups[0].exists = true;
+    CQxPrjSerializeManager loader(&fresh.api);
+    ASSERT_EQ(loader.Load(path.wstring(), false), 0);
+    EXPECT_TRUE(fresh.setups[2].exists);
+    EXPECT_EQ(fresh.setups[1].kind, 1);
+    EXPECT_EQ(fresh.setups[1].position.z, 7.5);
+    EXPECT_EQ(fresh.setups[2].kind, 2);
+}
+
+} // namespace
