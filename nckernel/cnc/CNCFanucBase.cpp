@@ -19,7 +19,6 @@
 
 namespace {
 
-constexpr long kSite = 29;
 MacroLoopLimits g_loopLimits;
 
 bool HasOption(const std::vector<std::wstring>& options, const wchar_t* word) {
@@ -169,9 +168,9 @@ void CNCFanucBase::BuildSystemVariables(CNCSystemVariables& set) {
                     v = 0.0;
                     return true;
                 },
-                [](long, double v) {
+                [site = MessageSite](long, double v) {
                     SetMessageWordText(std::to_wstring(static_cast<long long>(std::trunc(v))));
-                    PostNcMessage(-2099, 0, kSite, 0);
+                    PostNcMessage(-2099, 0, site, 0);
                     GetRunControlState().stopRequest = 1;
                     return true;
                 }),
@@ -238,7 +237,7 @@ bool CNCFanucBase::CountLoopJump() {
     ++JumpsInRun;
     const MacroLoopLimits& limits = g_loopLimits;
     if (JumpsSinceMotion <= limits.sinceMotion && JumpsInRun <= limits.perRun) return true;
-    PostNcMessage(-2523, 0, kSite, 0);
+    PostNcMessage(-2523, 0, MessageSite, 0);
     GetRunControlState().stopRequest = 1;
     JumpsSinceMotion = 0;
     JumpsInRun = 0;
@@ -293,6 +292,6 @@ bool CNCFanucBase::AssignVariable(long number, vardats& value) {
     if (SetVariable(&value, number)) return true;
     // #0, read-only and unmapped numbers take no value.
     SetMessageWordText(L"#" + std::to_wstring(number));
-    PostNcMessage(-2506, 0, kSite, 0);
+    PostNcMessage(-2506, 0, MessageSite, 0);
     return false;
 }

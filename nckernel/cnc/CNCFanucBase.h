@@ -66,6 +66,8 @@ public:
     void SetCurrentProgramNumber(double number);
     // Posts #1-#33 as plain messages, seven a line, indented by the call depth.
     void TraceLocalVariables();
+    // 0: last line ends with an empty line; 1: with one line feed; 2: numbers after the prefix letter.
+    int16_t LocalDumpForm = 0;
 
     // Counts one jump back; false (after -2523 and a stop) once the run looks endless.
     bool CountLoopJump();
@@ -93,6 +95,9 @@ public:
     std::vector<ModalCall> EachBlockCalls; // G66.1
     int64_t JumpsSinceMotion = 0;
     int64_t JumpsInRun = 0;
+    // Origin of the dialect's messages, and of the IF-without-GOTO/THEN message (0: not checked).
+    int32_t MessageSite = 29;
+    int32_t IfAlarmSite = 29;
 
 protected:
     void BuildSystemVariables(CNCSystemVariables& set);

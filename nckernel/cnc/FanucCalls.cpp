@@ -4,6 +4,7 @@
 
 #include "nckernel/cnc/CNCFanucBase.h"
 
+#include "nckernel/interp/BlockStep.h"
 #include "nckernel/interp/CallArguments.h"
 #include "nckernel/interp/MacroArguments.h"
 #include "nckernel/interp/NcInterpState.h"
@@ -18,8 +19,6 @@
 #include <cmath>
 
 namespace {
-
-constexpr long kSite = 29;
 
 NcWordSlot* BlockSlot(wchar_t letter) {
     NcWordSlot& s = GetNcWordTable().slots[NcWordSlotIndex(letter)];
@@ -42,9 +41,9 @@ CallCode CodeOf(NcAddressGroup* group, NcCommandDef* def) {
     return c;
 }
 
-void PostWithBlock(long code) {
+void PostWithBlock(long code, long site) {
     SetMessageWord(GetNcTextBuffer().blockStart);
-    PostNcMessage(code, 0, kSite, 0);
+    PostNcMessage(code, 0, site, 0);
 }
 
 // A refused call stops the run: the program cannot go on without the called program.
@@ -59,12 +58,12 @@ void AssignArguments() {
 }
 
 // Jumps to sequence N value from the block after the cursor; -2516 and a stop when it is missing.
-bool JumpToSequence(double value) {
+bool JumpToSequence(double value, long site) {
     if (SeekAddressWord(L'N', value, L"") >= 0) {
         FindOpenDoLoop();
         return true;
     }
-    PostWithBlock(-2516);
+    PostWithBlock(-2516, site);
     GetRunControlState().stopRequest = 1;
     return false;
 }
@@ -78,6 +77,8 @@ bool InsideModalCall(int kind) {
 } // namespace
 
 void CNCFanucBase::CallMacroG65(NcAddressGroup* group, NcCommandDef* def) {
+    // The block's axis words are the macro's arguments: its modal motion must not run them.
+    GetBlockStepState().motionPresent = 1;
     if (!Called(CallSubprogram(1, 1, CodeOf(group, def), WordOf(L'P'), WordOf(L'L')))) return;
     AssignArguments();
     SaveLocalVariables();
@@ -91,13 +92,13 @@ void CNCFanucBase::CallSubprogramM98(NcAddressGroup* group, NcCommandDef* def) {
 bool CNCFanucBase::RegisterModalCall(std::vector<ModalCall>& calls, int16_t type, NcAddressGroup* group,
                                      NcCommandDef* def) {
     if (static_cast<int>(calls.size()) >= kModalCallsMax) {
-        PostWithBlock(-2029);
+        PostWithBlock(-2029, MessageSite);
         return false;
     }
     const CallWord program = WordOf(L'P');
     for (const ModalCall& c : calls)
         if (program.present && c.program.present && std::fabs(c.program.value - program.value) <= 1e-10) {
-            PostWithBlock(-2031);
+            PostWithBlock(-2031, MessageSite);
             return false;
         }
     ModalCall call;
@@ -158,13 +159,19 @@ void CNCFanucBase::EndSubprogram(NcAddressGroup*, NcCommandDef*) {
     }
     if (ReturnFromSubprogram() != 0) return;
     CallLevel& level = GetCallStackState().levels[GetCallDepth()];
+    // A repeat word beyond what a counter holds (or NaN) takes the range alarm, never a conversion.
+    if (repeat.present && !(std::fabs(repeat.value) < 2147483647.0)) {
+        PostWithBlock(-2525, MessageSite);
+        GetRunControlState().stopRequest = 1;
+        return;
+    }
     const int32_t count =
         repeat.present ? static_cast<int32_t>(std::trunc(repeat.value)) : level.repeatCount - 1;
     if (count <= 0) {
         RestoreLocalVariables();
         if (sequence.present) {
             if (!CountLoopJump()) return;
-            JumpToSequence(std::trunc(sequence.value));
+            JumpToSequence(std::trunc(sequence.value), MessageSite);
         }
         return;
     }

@@ -6,6 +6,7 @@
 #include "nckernel/coords/ChannelState.h"
 #include "nckernel/coords/WorkCoordinates.h"
 #include "nckernel/interp/AxisWordHelpers.h"
+#include "nckernel/interp/BlockStep.h"
 #include "nckernel/interp/NcTextBuffer.h"
 #include "nckernel/interp/NcWordTable.h"
 #include "nckernel/machinedef/NcAddressTable.h"
@@ -15,7 +16,6 @@
 
 namespace {
 
-constexpr long kSite = 29;
 constexpr wchar_t kWorkColumns[9] = {L'X', L'Y', L'Z', L'A', L'B', L'C', L'U', L'V', L'W'};
 
 const NcWordSlot* BlockSlot(wchar_t letter) {
@@ -34,9 +34,9 @@ bool WholeIn(const NcWordSlot* w, double first, double last, long& value) {
     return true;
 }
 
-void PostRangeAlarm() {
+void PostRangeAlarm(long site) {
     SetMessageWord(GetNcTextBuffer().blockStart);
-    PostNcMessage(-2525, 0, kSite, 0);
+    PostNcMessage(-2525, 0, site, 0);
 }
 
 void Set(double& stored, double value) {
@@ -72,7 +72,7 @@ void CNCFanucBase::SelectWork(NcAddressGroup*, NcCommandDef* def) {
         }
         if (p != nullptr && !WholeIn(p, 1, fixture ? 8 : 300, number)) {
             // An unknown extended system keeps the selection in force.
-            PostRangeAlarm();
+            PostRangeAlarm(MessageSite);
             return;
         }
         ExtendedWorkNumber() = static_cast<double>(number);
@@ -118,7 +118,7 @@ void CNCFanucBase::ProgrammableDataInput(NcAddressGroup* group, NcCommandDef* de
     long l = -1;
     long p = 0;
     if (lWord != nullptr && !WholeIn(lWord, 0, 99, l)) {
-        PostRangeAlarm();
+        PostRangeAlarm(MessageSite);
         return;
     }
     WorkCoordEntry* table = WorkCoordinateTable();
@@ -144,7 +144,7 @@ void CNCFanucBase::ProgrammableDataInput(NcAddressGroup* group, NcCommandDef* de
     // Tool offsets: P 1..1999 and R are needed.
     const NcWordSlot* rWord = BlockSlot(L'R');
     if (!WholeIn(pWord, 1, 1999, p) || rWord == nullptr) {
-        PostRangeAlarm();
+        PostRangeAlarm(MessageSite);
         return;
     }
     ToolOffsetTable& length = LengthOffsetTable();
@@ -169,12 +169,14 @@ void CNCFanucBase::ProgrammableDataInput(NcAddressGroup* group, NcCommandDef* de
         break;
     }
     if (target == nullptr) {
-        PostRangeAlarm();
+        PostRangeAlarm(MessageSite);
         return;
     }
     if (l < 0) {
         // The assumed L is written into the block.
         NcWordSlot& slot = GetNcWordTable().slots[NcWordSlotIndex(L'L')];
+        // Registered with the block, so that the block's end clears it like a programmed word.
+        if (slot.setMark == 0) NoteSetSlot(&slot);
         slot.value = static_cast<double>(assumed);
         slot.setMark = 1;
     }

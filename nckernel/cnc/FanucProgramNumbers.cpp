@@ -2,6 +2,7 @@
 
 #include "nckernel/cnc/CNCFanucBase.h"
 
+#include "nckernel/dialects/LocalVariableDump.h"
 #include "nckernel/interp/BlockStep.h"
 #include "nckernel/interp/DialectHooks.h"
 #include "nckernel/interp/MessageTexts.h"
@@ -55,26 +56,15 @@ void CNCFanucBase::EndBlock() {
 }
 
 void CNCFanucBase::TraceLocalVariables() {
-    if (GetNcRunState().RunMode == 1205) return;
-    std::wstring line;
-    auto start = [&] { line.assign(3 + static_cast<size_t>(std::max(0, GetCallDepth())), L' '); };
-    start();
-    for (long n = 1; n <= 33; ++n) {
-        vardats v;
-        GetVariable(&v, n);
-        wchar_t item[64];
-        if (v.state != 0)
-            std::swprintf(item, 64, L"#%2ld=%1.3lf", n, v.value);
-        else
-            std::swprintf(item, 64, L"#%2ld=null", n);
-        std::wstring text(item);
-        const bool seventh = n % 7 == 0;
-        if (!seventh) text.resize(16, L' ');
-        line += text;
-        if (seventh || n == 33) {
-            line += n == 33 ? L"\n\n" : L"\n";
-            PostNcMessage(0, 0, 29, 0, line);
-            start();
-        }
+    switch (LocalDumpForm) {
+    case 1:
+        DumpLocalMacroVariables(L"\n");
+        return;
+    case 2:
+        DumpLocalMacroVariablesPrefixed();
+        return;
+    default:
+        DumpLocalMacroVariables();
+        return;
     }
 }

@@ -20,7 +20,6 @@
 
 namespace {
 
-constexpr long kSite = 29;
 constexpr int kCopyLength = 512;
 
 enum : int {
@@ -60,9 +59,9 @@ bool IsRunSilent() {
     return mode == 1204 || mode == 1205;
 }
 
-void PostWithBlock(long code) {
+void PostWithBlock(long code, long site) {
     SetMessageWord(GetNcTextBuffer().blockStart);
-    PostNcMessage(code, 0, kSite, 0);
+    PostNcMessage(code, 0, site, 0);
 }
 
 // The identifier after END at a buffer position; false when it cannot be read.
@@ -115,7 +114,7 @@ wchar_t* CNCFanucBase::ParseAssignment(wchar_t* p, NcStatementResult* result, in
     wchar_t* end = p + rightStart + right.endPosition - 1;
     if (left.variableNumber < 0) {
         SetMessageWordText(std::wstring(p, static_cast<size_t>(at)));
-        PostNcMessage(-2506, 0, kSite, 0);
+        PostNcMessage(-2506, 0, MessageSite, 0);
         return end;
     }
     vardats v;
@@ -151,7 +150,8 @@ wchar_t* CNCFanucBase::ParseKeywordStatement(wchar_t* p, int code, int length, N
         }
         const int at = SkipBlanks(p, length + r.endPosition, count);
         const MacroWordEntry* next = at < count ? FindMacroKeyword(p + at) : nullptr;
-        if (next == nullptr || (next->code != kGoto && next->code != kThen)) PostWithBlock(-2532);
+        if (IfAlarmSite > 0 && (next == nullptr || (next->code != kGoto && next->code != kThen)))
+            PostWithBlock(-2532, IfAlarmSite);
         result->code = 4;
         return p + length + r.endPosition - 1;
     }
@@ -161,13 +161,16 @@ wchar_t* CNCFanucBase::ParseKeywordStatement(wchar_t* p, int code, int length, N
     case kGoto: {
         result->code = 6000;
         if (!Evaluate(r, operand, operandCount, 1.0)) {
-            PostWithBlock(-2515);
+            PostWithBlock(-2515, MessageSite);
             return copyEnd;
         }
         const double target = std::trunc(r.value);
         if (SeekAddressWord(L'N', target, L"") < 0) {
-            SetMessageWordText(L"N" + std::to_wstring(static_cast<long long>(target)));
-            PostNcMessage(-2516, 0, kSite, 0);
+            // A target beyond 64-bit integers is quoted as it is, not converted.
+            SetMessageWordText(L"N" + (std::fabs(target) < 1e18
+                                           ? std::to_wstring(static_cast<long long>(target))
+                                           : std::to_wstring(target)));
+            PostNcMessage(-2516, 0, MessageSite, 0);
             return copyEnd;
         }
         FindOpenDoLoop();
@@ -185,7 +188,7 @@ wchar_t* CNCFanucBase::ParseKeywordStatement(wchar_t* p, int code, int length, N
             doAt = SkipBlanks(p, length + (evaluated ? r.endPosition : 0), count);
             const MacroWordEntry* k = doAt < count ? FindMacroKeyword(p + doAt) : nullptr;
             if (k == nullptr || k->code != kDo) {
-                PostWithBlock(-2517);
+                PostWithBlock(-2517, MessageSite);
                 return copyEnd;
             }
             doAt += k->length;
@@ -194,7 +197,7 @@ wchar_t* CNCFanucBase::ParseKeywordStatement(wchar_t* p, int code, int length, N
         }
         MacroExprResult id;
         if (!Evaluate(id, p + doAt, count - doAt, 1.0)) {
-            PostWithBlock(-2517);
+            PostWithBlock(-2517, MessageSite);
             return copyEnd;
         }
         RecordDoLoop(id.value);
@@ -202,7 +205,7 @@ wchar_t* CNCFanucBase::ParseKeywordStatement(wchar_t* p, int code, int length, N
             const int64_t found = SearchSequenceForward(L"END");
             double value = 0.0;
             if (found < 0) {
-                PostWithBlock(-2519);
+                PostWithBlock(-2519, MessageSite);
                 return copyEnd;
             }
             if (IdentifierAt(found, value) && value == id.value) break;
@@ -213,11 +216,11 @@ wchar_t* CNCFanucBase::ParseKeywordStatement(wchar_t* p, int code, int length, N
     case kEnd: {
         result->code = 6000;
         if (!Evaluate(r, operand, operandCount, 1.0)) {
-            PostWithBlock(-2518);
+            PostWithBlock(-2518, MessageSite);
             return copyEnd;
         }
         if (EndDoLoop(r.value) != 0) {
-            PostWithBlock(-2520);
+            PostWithBlock(-2520, MessageSite);
             return copyEnd;
         }
         CountLoopJump();
@@ -226,7 +229,7 @@ wchar_t* CNCFanucBase::ParseKeywordStatement(wchar_t* p, int code, int length, N
     case kEnWarning:
         if (!IsRunSilent()) {
             SetMessageWordText(std::wstring(operand, static_cast<size_t>(operandCount)));
-            PostNcMessage(-2001, 0, kSite, 0);
+            PostNcMessage(-2001, 0, MessageSite, 0);
         }
         return copyEnd;
     case kEnPrint:
@@ -278,14 +281,14 @@ void CNCFanucBase::EnPrint(const wchar_t* text, int count) {
         } else if (item.size() > 1 && item[1] == L'S') {
             const long n = std::wcstol(item.c_str() + 2, nullptr, 10);
             for (long i = 0; i < std::min(n, 256L); ++i)
-                PostNcMessage(0, 0, kSite, 0, std::wstring(L"  "));
+                PostNcMessage(0, 0, MessageSite, 0, std::wstring(L"  "));
             continue;
         } else if (item.size() > 1 && item[1] == L'C') {
             return;
         } else {
             continue;
         }
-        PostNcMessage(0, 0, kSite, 0, std::wstring(buffer));
+        PostNcMessage(0, 0, MessageSite, 0, std::wstring(buffer));
     }
-    PostNcMessage(0, 0, kSite, 0, std::wstring(L"\n"));
+    PostNcMessage(0, 0, MessageSite, 0, std::wstring(L"\n"));
 }

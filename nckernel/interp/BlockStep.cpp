@@ -51,12 +51,16 @@ struct SetSlotList {
 SetSlotList g_blockSlots;
 SetSlotList g_snapshotSlots;
 
+} // namespace
+
 void NoteSetSlot(const NcWordSlot* slot) {
     const NcWordTable& table = GetNcWordTable();
     if (slot < table.slots || slot >= table.slots + kNcWordSlotCount) return;
     if (g_blockSlots.count < kNcWordSlotCount)
         g_blockSlots.index[g_blockSlots.count++] = static_cast<int>(slot - table.slots);
 }
+
+namespace {
 
 struct ClassTable {
     uint8_t classes[256];
@@ -563,7 +567,11 @@ long Scanner::Run() {
                 const int sw = any && number >= 1 && number <= 9 ? number : 1;
                 if (ks.optionalSkipOn && ks.optionalSkipSwitch[sw]) break;
             }
-            if (!m_passingOver && m_dialect) {
+            // A digit or point inside a word's number continues the number, and no statement starts
+            // at a blank: the dialect is not asked there.
+            const bool inNumber = m_word.open && (m_word.digits || m_word.point) &&
+                                  ((c >= L'0' && c <= L'9') || c == L'.');
+            if (!m_passingOver && m_dialect && !inNumber && c != L' ' && c != L'\t') {
                 const long e = Statement(i, classifyHere);
                 if (e != 0) return e;
                 if (!classifyHere) continue;

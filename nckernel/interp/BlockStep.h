@@ -69,6 +69,9 @@ wchar_t* BlockStep(int32_t mode, wchar_t* text);
 // For code that sets word slots outside the scan (a handler filling in words, the compensation
 // look-ahead putting a block's words back): the next clear and snapshot sweep the whole tables.
 void ForgetBlockSlotLists();
+// Records a slot set outside the scanner (a command writing a word into its block), so that the
+// block's end clears it.
+void NoteSetSlot(const NcWordSlot* slot);
 
 // Copies the word table and points every chain link of the copy into the copy.
 void CopyBlockState(NcWordTable& destination, const NcWordTable& source);

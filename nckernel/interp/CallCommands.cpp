@@ -8,6 +8,7 @@
 #include "nckernel/interp/NcInterpState.h"
 #include "nckernel/interp/NcKernelState.h"
 #include "nckernel/machinedef/NcAddressTable.h"
+#include "nckernel/machinedef/NcCommandTable.h"
 
 #include <vector>
 
@@ -81,6 +82,25 @@ int OnCmd_CALLBYGM(NcAddressGroup* g, NcCommandDef* d) {
     CncCallByGM(g, d);
     return 1;
 }
+
+namespace {
+
+int CallByNumber(NcAddressGroup* g, NcCommandDef* d, int32_t code) {
+    if (Ignored(false)) return 0;
+    CncCallMacroProgram(code, g, d);
+    return 1;
+}
+
+} // namespace
+
+// Each handler sends its keyword's code, whichever row a shared definition was built from.
+#define SIM_CALL_HANDLER(name)                                                                               \
+    int OnCmd_##name(NcAddressGroup* g, NcCommandDef* d) {                                                   \
+        static const int32_t code = NcCommandTable[FindCommandRow(L## #name)].code;                          \
+        return CallByNumber(g, d, code);                                                                     \
+    }
+SIM_CALL_HANDLERS(SIM_CALL_HANDLER)
+#undef SIM_CALL_HANDLER
 
 bool AddCallCodeBand(wchar_t letter, int32_t first, int32_t last, wchar_t programLetter, int32_t number) {
     if (last < first || last - first >= 1000) return false;

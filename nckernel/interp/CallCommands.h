@@ -18,6 +18,21 @@ int OnCmd_CALLBYT(NcAddressGroup* group, NcCommandDef* def);
 int OnCmd_END_SUBPRO_M99(NcAddressGroup* group, NcCommandDef* def);
 int OnCmd_CALLBYGM(NcAddressGroup* group, NcCommandDef* def);
 
+// The macro program calls by code (CALLP9000-CALLP9029, CALLP9040-CALLP9049) and the face calls: each
+// hands its own command code to the dialect.
+#define SIM_CALL_HANDLER(name) int OnCmd_##name(NcAddressGroup* group, NcCommandDef* def);
+#define SIM_CALL_HANDLERS(X)                                                                                 \
+    X(CALLP9000)                                                                                             \
+    X(CALLP9001) X(CALLP9002) X(CALLP9003) X(CALLP9004) X(CALLP9005) X(CALLP9006) X(CALLP9007) X(CALLP9008)  \
+        X(CALLP9009) X(CALLP9010) X(CALLP9011) X(CALLP9012) X(CALLP9013) X(CALLP9014) X(CALLP9015)           \
+            X(CALLP9016) X(CALLP9017) X(CALLP9018) X(CALLP9019) X(CALLP9020) X(CALLP9021) X(CALLP9022)       \
+                X(CALLP9023) X(CALLP9024) X(CALLP9025) X(CALLP9026) X(CALLP9027) X(CALLP9028) X(CALLP9029)   \
+                    X(CALLP9040) X(CALLP9041) X(CALLP9042) X(CALLP9043) X(CALLP9044) X(CALLP9045)            \
+                        X(CALLP9046) X(CALLP9047) X(CALLP9048) X(CALLP9049) X(CALL_FACE_XP) X(CALL_FACE_XM)  \
+                            X(CALL_FACE_YP) X(CALL_FACE_YM) X(CALL_FACE_ZP) X(CALL_FACE_ZM)
+SIM_CALL_HANDLERS(SIM_CALL_HANDLER)
+#undef SIM_CALL_HANDLER
+
 // The call-code table of CALLBYG_BAND lines (at most 1024 entries).
 struct CallCodeEntry {
     wchar_t letter = 0;

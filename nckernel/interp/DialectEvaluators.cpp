@@ -1,39 +1,12 @@
 #include "nckernel/interp/DialectEvaluator.h"
 
-// The dialects have not landed: every evaluator handles no event and answers null. Each body moves to
-// its dialect when that arrives.
+// The dialects that have not landed: every evaluator handles no event and answers null. Each body moves
+// to its dialect when that arrives (the Fanuc family lives in dialects/).
 
-int64_t FanucCncEvaluator(uint64_t, wchar_t*, void*, uint64_t, NcAddressGroup*, NcCommandDef*, void*) {
-    return 0;
-}
-int64_t Fanuc16mEvaluator(uint64_t, wchar_t*, void*, uint64_t, NcAddressGroup*, NcCommandDef*, void*) {
-    return 0;
-}
-int64_t Fanuc7mEvaluator(uint64_t, wchar_t*, void*, uint64_t, NcAddressGroup*, NcCommandDef*, void*) {
-    return 0;
-}
-int64_t Fanuc0mEvaluator(uint64_t, wchar_t*, void*, uint64_t, NcAddressGroup*, NcCommandDef*, void*) {
-    return 0;
-}
-int64_t FanucTEvaluator(uint64_t, wchar_t*, void*, uint64_t, NcAddressGroup*, NcCommandDef*, void*) {
-    return 0;
-}
-int64_t FanucCncExEvaluator(uint64_t, wchar_t*, void*, uint64_t, NcAddressGroup*, NcCommandDef*, void*) {
-    return 0;
-}
-int64_t Fanuc30iEvaluator(uint64_t, wchar_t*, void*, uint64_t, NcAddressGroup*, NcCommandDef*, void*) {
-    return 0;
-}
-int64_t Meldas500lEvaluator(uint64_t, wchar_t*, void*, uint64_t, NcAddressGroup*, NcCommandDef*, void*) {
-    return 0;
-}
 int64_t MacturnEvaluator(uint64_t, wchar_t*, void*, uint64_t, NcAddressGroup*, NcCommandDef*, void*) {
     return 0;
 }
 int64_t HeidenhainEvaluator(uint64_t, wchar_t*, void*, uint64_t, NcAddressGroup*, NcCommandDef*, void*) {
-    return 0;
-}
-int64_t Asahi8450Evaluator(uint64_t, wchar_t*, void*, uint64_t, NcAddressGroup*, NcCommandDef*, void*) {
     return 0;
 }
 int64_t EvaluateSeicosT(uint64_t, wchar_t*, void*, uint64_t, NcAddressGroup*, NcCommandDef*, void*) {

@@ -124,6 +124,13 @@ void CncBlockEvent6025() {
         cnc->CallModalMacroEachBlock();
 }
 
+void CncModalCallAfterMove() {
+    if (Evaluator() != nullptr)
+        Send(6023);
+    else if (CNC* cnc = LiveObject())
+        cnc->CallModalMacroAfterMove();
+}
+
 void CncParseProgramHead(wchar_t* text) {
     g_programHeadNumber = -999999.999999;
     if (Evaluator() != nullptr)

@@ -22,6 +22,8 @@ void CncEndSubprogram(NcAddressGroup* group, NcCommandDef* def);
 void CncCallByGM(NcAddressGroup* group, NcCommandDef* def);
 void CncCallMacroProgram(int32_t code, NcAddressGroup* group, NcCommandDef* def);
 void CncBlockEvent6025();
+// A move has finished: the dialect runs a registered after-move (G66) macro.
+void CncModalCallAfterMove();
 // Sets the program-head number field to -999999.999999 and lets the dialect read the head.
 void CncParseProgramHead(wchar_t* text);
 void CncSelectWork(NcAddressGroup* group, NcCommandDef* def);

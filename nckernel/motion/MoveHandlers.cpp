@@ -2,6 +2,7 @@
 
 #include "nckernel/coords/ChannelState.h"
 #include "nckernel/interp/BlockStep.h"
+#include "nckernel/interp/DialectHooks.h"
 #include "nckernel/interp/FeedRate.h"
 #include "nckernel/interp/MotionStream.h"
 #include "nckernel/interp/NcInterpState.h"
@@ -52,6 +53,8 @@ bool BlockMoves() {
 void FinishMove() {
     GetMoveState().BlockMotionFlag = 1;
     GetBlockStepState().motionPresent = 1;
+    // A registered G66 macro runs after each executed move, not while blocks are only scanned.
+    if (RunMode() != 1205) CncModalCallAfterMove();
 }
 
 void RunRapid() {

@@ -1,0 +1,245 @@
+#include "nckernel/dialects/FanucDialect.h"
+
+#include "nckernel/cnc/OffsetTables.h"
+#include "nckernel/coords/ChannelState.h"
+#include "nckernel/coords/WorkCoordinates.h"
+#include "nckernel/interp/BlockStep.h"
+#include "nckernel/interp/CallStack.h"
+#include "nckernel/interp/InterpreterState.h"
+#include "nckernel/interp/NcKernelState.h"
+#include "nckernel/interp/NcTextBuffer.h"
+#include "nckernel/interp/NcWordTable.h"
+#include "nckernel/interp/NcTextSearch.h"
+#include "nckernel/interp/RunControl.h"
+#include "nckernel/machinedef/MachineSettings.h"
+#include "nckernel/nctext/NcMessageList.h"
+
+#include "common/QxFormat.h"
+
+#include <cmath>
+#include <memory>
+
+namespace {
+
+constexpr int kStatementMax = 511;
+constexpr long kExtendedSwitch = 8570;
+
+// Starts of the statements a member with the restricted start accepts besides '#' and '['.
+bool IsStatementPair(const wchar_t* p) {
+    static const wchar_t* const pairs[] = {L"IF", L"WH", L"GO", L"TH", L"DO", L"EN"};
+    for (const wchar_t* pair : pairs)
+        if (p[0] == pair[0] && p[1] == pair[1]) return true;
+    return false;
+}
+
+bool IsCapital(wchar_t c) {
+    return c >= L'A' && c <= L'Z';
+}
+
+bool IsStatementEnd(wchar_t c) {
+    return c == 0 || IsBlockEnd(c);
+}
+
+std::unique_ptr<FanucDialect> g_dialects[kFanucMemberCount];
+
+} // namespace
+
+FanucDialect& GetFanucDialect(FanucMember member) {
+    std::unique_ptr<FanucDialect>& d = g_dialects[static_cast<int>(member)];
+    if (!d) d = std::make_unique<FanucDialect>(member);
+    return *d;
+}
+
+FanucDialect::FanucDialect(FanucMember member) : Data(GetFanucMemberData(member)) {
+    ObjectControllerId = Data.controllerId;
+    MessageSite = Data.site;
+    IfAlarmSite = Data.ifSite;
+    if (member == FanucMember::Fanuc0m || member == FanucMember::FanucT) LocalDumpForm = 1;
+    if (member == FanucMember::Meldas500l) LocalDumpForm = 2;
+    Valid = 1;
+    if (member == FanucMember::CncEx) OwnExtraCells.resize(2000);
+    if (member == FanucMember::Fanuc30i) {
+        Variables8000.assign(1000, 0.0);
+        Tables.extended.assign(20000, 0.0);
+    }
+    if (member == FanucMember::FanucT) LatheOffsets.assign(8 * 512, 0.0);
+    if (member == FanucMember::Meldas500l) FixedOffsets.assign(16 * 40, 0.0);
+}
+
+void FanucDialect::TermDialect() {
+    if (Data.events & kEvTerminate) ReleaseCycleData();
+}
+
+void FanucDialect::ResetVariables() {
+    MacroVariableStorage& s = GetMacroVariableStorage();
+    if (Data.member == FanucMember::Fanuc7m) {
+        for (vardats& v : s.dialect200)
+            v = vardats{};
+        return;
+    }
+    for (vardats& v : s.locals)
+        v = vardats{};
+    for (vardats& v : s.dialect200)
+        v = vardats{};
+    for (vardats& v : s.dialect300)
+        v = vardats{};
+    for (vardats& v : OwnExtraCells)
+        v = vardats{};
+    if (Data.member == FanucMember::Fanuc30i) {
+        Tables.extendedOn = false;
+        std::fill(Tables.extended.begin(), Tables.extended.end(), 0.0);
+        std::fill(Variables8000.begin(), Variables8000.end(), 0.0);
+    }
+}
+
+void FanucDialect::ResetDialect() {
+    ResetVariables();
+    SevenMCycle = 0;
+    InsideCycleProgram = false;
+    CycleProgramReturned = false;
+    if (Data.member != FanucMember::Fanuc7m) MarkCallReturnPosition();
+    ResetSubprogramStack();
+    // Registered modal calls belong to the run that made them.
+    AfterMoveCalls.clear();
+    EachBlockCalls.clear();
+    JumpsSinceMotion = 0;
+    JumpsInRun = 0;
+    if (Data.parameterInputMode) ParameterInputMode = 0;
+    if (Data.terminateOnReset) ReleaseCycleData();
+}
+
+bool FanucDialect::GetVariable(vardats* value, long number) {
+    if (value == nullptr) return false;
+    if (Data.member == FanucMember::Fanuc7m) {
+        // R0-R9 are the value fields of #100-#109, numbers whatever their state.
+        value->state = 0;
+        value->value = 0.0;
+        if (number < 0 || number > 9) return false;
+        value->state = 1;
+        value->value = GetMacroVariableStorage().dialect200[number].value;
+        return true;
+    }
+    return Tables.Read(number, *value);
+}
+
+bool FanucDialect::SetVariable(vardats* value, long number) {
+    if (value == nullptr) return false;
+    int32_t record = -1;
+    const VariableTarget target = Tables.Write(number, *value, &record);
+    if (target == VariableTarget::None) {
+        // Read-only and unknown numbers take nothing, silently.
+        value->state = 0;
+        value->value = 0.0;
+        return true;
+    }
+    if (target == VariableTarget::SystemMap || target == VariableTarget::WorkMap)
+        AfterMapWrite(number, target, record, *value);
+    return true;
+}
+
+void FanucDialect::AfterMapWrite(long number, VariableTarget target, int32_t record, const vardats& value) {
+    const auto alarm = [this](double& cell, long code, const wchar_t* name) {
+        SetMessageWord(GetNcTextBuffer().blockStart);
+        if (Data.alarmValueText) {
+            wchar_t text[65];
+            FormatWideString(text, 65, L":%s=%lf", name, cell);
+            SetMessageWordText(GetMessageWordText() + text);
+        }
+        PostNcMessage(code, 0, MessageSite, 0);
+        cell = 0.0;
+        // The program's alarm ends the run, and the restart scan with it.
+        GetRunControlState().stopRequest = 1;
+    };
+    if (std::fabs(Alarm3000) >= 1e-10) alarm(Alarm3000, -2099, L"#3000");
+    if (Data.check3006 && GetNcMachineSettings().stopOnAlarm3006 && std::fabs(Stop3006) >= 1e-10)
+        alarm(Stop3006, -2098, L"#3006");
+    if (target == VariableTarget::WorkMap && WorkIndex() > 0.0 &&
+        (record == 1 || std::fabs(record - WorkIndex()) < 1e-10))
+        SelectWorkCoordinate(nullptr, nullptr, 1, -1);
+    if (Data.member == FanucMember::Fanuc30i && number == kExtendedSwitch)
+        Tables.extendedOn = std::fabs(value.value) > 1e-10;
+}
+
+wchar_t* FanucDialect::ParseStatement(wchar_t* text, NcStatementResult* result, int scaleFlag) {
+    if (result) result->code = 0;
+    if (text == nullptr || result == nullptr) return text;
+    if (Data.member == FanucMember::Fanuc7m) return ParseRStatement(text, result);
+    const wchar_t c0 = text[0];
+    const bool start = c0 == L'#' || c0 == L'[';
+    if (!start && !(IsCapital(c0) && IsCapital(text[1]))) return text;
+    if (!start && Data.capitalPairsOnly && !IsStatementPair(text)) return text;
+    // MELDAS500L knows no short forms WHI and TH.
+    if (Data.member == FanucMember::Meldas500l &&
+        ((std::wcsncmp(text, L"WHI", 3) == 0 && std::wcsncmp(text, L"WHILE", 5) != 0) ||
+         (std::wcsncmp(text, L"TH", 2) == 0 && std::wcsncmp(text, L"THEN", 4) != 0)))
+        return text;
+    // A statement longer than the statement buffer would run its tail as words: refuse the block.
+    int length = 0;
+    while (!IsStatementEnd(text[length]))
+        ++length;
+    if (length > kStatementMax) {
+        SetMessageWord(GetNcTextBuffer().blockStart);
+        PostNcMessage(-2506, 0, MessageSite, 0);
+        result->code = 6000;
+        return text + length;
+    }
+    if (c0 == L'E' && std::wcsncmp(text, L"ENTOOL", 6) == 0 && std::wcsncmp(text, L"ENTOOLSET", 9) != 0) {
+        if (!Data.enToolIgnored) RunEnTool(text + 6, length - 6);
+        return text + length;
+    }
+    const uint8_t parameterInput = ParameterInputMode;
+    if (!Data.parameterInputMode) ParameterInputMode = 0;
+    wchar_t* end = CNCFanucBase::ParseStatement(text, result, scaleFlag);
+    ParameterInputMode = parameterInput;
+    return end;
+}
+
+void FanucDialect::ProgrammableDataInput(NcAddressGroup* group, NcCommandDef* def) {
+    const bool reduced = Data.member == FanucMember::Fanuc16m || Data.member == FanucMember::FanucT ||
+                         Data.member == FanucMember::Fanuc0m;
+    if (!reduced) {
+        CNCFanucBase::ProgrammableDataInput(group, def);
+        if (!Data.parameterInputMode) ParameterInputMode = 0;
+        return;
+    }
+    const NcWordTable& words = GetNcWordTable();
+    const NcWordSlot& l = words.slots[NcWordSlotIndex(L'L')];
+    const NcWordSlot& p = words.slots[NcWordSlotIndex(L'P')];
+    const double lv = l.setMark != 0 ? l.value : -1.0;
+    const bool pIn = p.setMark != 0 && p.value == std::trunc(p.value);
+    const auto refuse = [this] {
+        SetMessageWord(GetNcTextBuffer().blockStart);
+        PostNcMessage(-2525, 0, MessageSite, 0);
+    };
+    if (Data.member == FanucMember::Fanuc0m && lv == 2.0) {
+        // The old control knows G54-G59 only (P1-P6) and replaces the X-C values; the record is the
+        // one its #5221... variables read.
+        if (!pIn || p.value < 1 || p.value > 6) {
+            refuse();
+            return;
+        }
+        WorkCoordEntry& e = WorkCoordinateTable()[static_cast<int>(p.value) + 1];
+        const wchar_t columns[6] = {L'X', L'Y', L'Z', L'A', L'B', L'C'};
+        for (int c = 0; c < 6; ++c) {
+            const NcWordSlot& w = words.slots[NcWordSlotIndex(columns[c])];
+            if (w.setMark != 0 && std::isfinite(w.value)) e.offset[c] = w.value;
+        }
+        OffsetSetFlags() = 1;
+        if (WorkIndex() > 0) SelectWorkCoordinate(group, def, 1, -1);
+        return;
+    }
+    const double lastP = Data.member == FanucMember::FanucT ? 300 : 48;
+    const bool noWork = Data.member == FanucMember::Fanuc0m && (lv == 20 || lv == 21);
+    const bool noFixture = lv == 21;
+    const bool tooFar = lv == 20 && pIn && p.value > lastP;
+    const bool noParameterMode = lv == 50 && Data.member != FanucMember::FanucT;
+    // These members set no wear by G10: with memory B or C only L10 (or none) and, with C, L12.
+    const bool wear =
+        OffsetMemory != 1 && (lv == 1 || lv == 11 || lv == 13 || (lv == 12 && OffsetMemory != 0));
+    if (noWork || noFixture || tooFar || noParameterMode || wear) {
+        refuse();
+        return;
+    }
+    CNCFanucBase::ProgrammableDataInput(group, def);
+    if (!Data.parameterInputMode) ParameterInputMode = 0;
+}

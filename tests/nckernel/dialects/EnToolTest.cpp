@@ -1,0 +1,78 @@
+// ENTOOL: tool 99 defined from the statement, written as a tool-file line and mounted; the kept
+// definition and the faults of the statement.
+
+#include "DialectFixture.h"
+
+#include "nckernel/dialects/EnTool.h"
+#include "nckernel/interp/InterpreterState.h"
+#include "nckernel/motion/ToolChange.h"
+
+#include <fstream>
+
+namespace {
+
+using EnToolTest = DialectTest;
+
+std::string ToolFile() {
+    std::ifstream in(platform::NativePath(EntoolToolFilePath()), std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+TEST_F(EnToolTest, DefinesWritesAndMountsToolNinetyNine) {
+    Select(L"FANUC_CNC");
+    GetToolSelectionState() = ToolSelectionState{};
+    Run("ENTOOL BULLNOSE 10. 50. 30. 0. 0. 1. 0.\nM30\n");
+    EXPECT_TRUE(Codes().empty());
+    EXPECT_EQ(ToolFile(), "T99 BULLNOSE 10.000000 50.000000 30.000000 0.000000 0.000000");
+    EXPECT_EQ(GetToolSelectionState().SelectedToolNumber, 99);
+    EXPECT_EQ(GetToolSelectionState().ToolNumber, 99);
+    EXPECT_NE(GetFanucDialect(FanucMember::Cnc).ToolMagazine, nullptr);
+}
+
+TEST_F(EnToolTest, LineFormatFollowsTheKind) {
+    const double p[16] = {0, 1, 2, 3, 4, 5, 6, 7, 8};
+    EXPECT_EQ(FormatToolLine(99, L"TAPERED", p),
+              L"T99 TAPERED 1.000000 2.000000 3.000000 6.000000 4.000000 5.000000 8.000000");
+    EXPECT_EQ(FormatToolLine(99, L"STEPTAPER", p),
+              L"T99 STEPTAPER 1.000000 2.000000 3.000000 4.000000 5.000000 6.000000 7.000000 8.000000");
+    EXPECT_EQ(FormatToolLine(99, L"ENDMILL", p), L"T99 ENDMILL 1.000000 2.000000 3.000000 8.000000");
+    EXPECT_EQ(LookupToolDefLangWord(L"ENDMILL"), 90001);
+    EXPECT_EQ(LookupToolDefLangWord(L"BULLNOSE"), 90003);
+}
+
+TEST_F(EnToolTest, KeptDefinitionMountsAgainWithoutItems) {
+    Select(L"FANUC_CNC");
+    Run("#9299=0\nENTOOL FLAT 8. 40. 20. 0. 0. 0. 0.\n#9299=-1\nENTOOL\nM30\n");
+    EXPECT_TRUE(Codes().empty());
+    EXPECT_EQ(ToolFile(), "T99 FLAT 8.000000 40.000000 20.000000 0.000000");
+}
+
+TEST_F(EnToolTest, FaultsLeaveTheMountedToolAlone) {
+    struct Case {
+        const char* program;
+        long code;
+    } cases[] = {
+        {"ENTOOL BULLNOSE 10. 50. 30. 0.\nM30\n", -200},            // too few items
+        {"#9299=-1\nENTOOL\nM30\n", -200},                          // nothing kept
+        {"ENTOOL TAPERED 10. 50. 30. -90. 0. 5. 0.\nM30\n", -1101}, // no taper angle to fit
+    };
+    for (const Case& c : cases) {
+        ClearMessageList(0);
+        Select(L"FANUC_CNC");
+        GetFanucDialect(FanucMember::Cnc).KeptTool = {}; // as at start
+        GetToolSelectionState() = ToolSelectionState{};
+        Run(c.program);
+        EXPECT_EQ(Codes(), std::vector<long>{c.code}) << c.program;
+        EXPECT_NE(GetToolSelectionState().SelectedToolNumber, 99) << c.program;
+    }
+}
+
+TEST_F(EnToolTest, CncExAcceptsAndIgnoresTheStatement) {
+    Select(L"FANUC_CNCEX");
+    GetToolSelectionState() = ToolSelectionState{};
+    Run("ENTOOL BULLNOSE 10. 50. 30. 0. 0. 1. 0.\nM30\n");
+    EXPECT_TRUE(Codes().empty());
+    EXPECT_NE(GetToolSelectionState().SelectedToolNumber, 99);
+}
+
+} // namespace

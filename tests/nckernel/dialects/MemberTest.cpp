@@ -1,0 +1,167 @@
+// What single members add: the ASAHI8450 custom macro after subprogram ends, the 7M dwell jump, and
+// the after-move and each-block events with nothing waiting.
+
+#include "DialectFixture.h"
+
+#include "nckernel/dialects/DwellJump.h"
+#include "nckernel/dialects/LocalVariableDump.h"
+#include "nckernel/interp/InterpreterState.h"
+
+namespace {
+
+class MemberTest : public DialectTest {
+protected:
+    void SetUp() override {
+        DialectTest::SetUp();
+        testmachine::Define(L"PROGRAM_NUMBER", L"O", OnCmd_PROGRAM_NUMBER);
+    }
+};
+
+TEST_F(MemberTest, AsahiCallsItsMacroAfterACustomSubprogramEnds) {
+    Select(L"ASAHI8450_CNC");
+    Run("O100\n#9000=1\nM98 P1000\nG01 X5.\nM30\nO1000\nG01 X1.\nM99\nO8450\n#9000=0\n#100=#100+1\nM99\n");
+    // The injected call is to 8450.1; a program numbered 8450 is another program.
+    EXPECT_EQ(Var(100).state, 0);
+    ASSERT_FALSE(Codes().empty()); // the injected call found no program 8450.1 and the run stops
+    EXPECT_EQ(Moved(), (std::vector<std::pair<double, double>>{{1, 0}}));
+}
+
+TEST_F(MemberTest, AsahiLeavesOrdinaryEndsAlone) {
+    struct Case {
+        const char* program;
+        bool nulled;
+    } cases[] = {
+        {"O100\n#9000=0\nM98 P1000\nG01 X5.\nM30\nO1000\nG01 X1.\nM99\n", false},
+        {"O100\n#9000=3\nM98 P9890\nG01 X5.\nM30\nO9890\nG01 X1.\nM99\n", true},
+    };
+    for (const Case& c : cases) {
+        Moved().clear();
+        ClearMessageList(0);
+        Select(L"ASAHI8450_CNC");
+        Run(c.program);
+        EXPECT_TRUE(Codes().empty()) << c.program;
+        EXPECT_EQ(Moved(), (std::vector<std::pair<double, double>>{{1, 0}, {5, 0}})) << c.program;
+        EXPECT_EQ(Var(9000).state == 0, c.nulled) << c.program;
+    }
+}
+
+TEST_F(MemberTest, DwellJumpGoesToTheThousandsBlockUnlessKExceedsJ) {
+    testmachine::Define(L"DWELL7MJUMP", L"G04", OnCmd_DWELL7MJUMP);
+    struct Case {
+        const char* program;
+        std::vector<std::pair<double, double>> moves;
+        std::vector<long> codes;
+    } cases[] = {
+        {"G04 I2.\nG01 X1.\nN2000 G01 X2.\nM30\n", {{2, 0}}, {}},
+        {"G04 I2. J1. K5.\nG01 X1.\nN2000 G01 X2.\nM30\n", {{1, 0}, {2, 0}}, {}},
+        {"G04 I3.\nG01 X1.\nM30\n", {{1, 0}}, {-2516}},
+    };
+    for (const Case& c : cases) {
+        Moved().clear();
+        ClearMessageList(0);
+        Select(L"FANUC_7M");
+        Run(c.program);
+        EXPECT_EQ(Moved(), c.moves) << c.program;
+        EXPECT_EQ(Codes(), c.codes) << c.program;
+    }
+}
+
+TEST_F(MemberTest, ModalEventsWithNothingWaitingDoNothing) {
+    for (DialectEvaluator e : {FanucCncEvaluator, Fanuc16mEvaluator, FanucTEvaluator}) {
+        e(1, nullptr, nullptr, 0, nullptr, nullptr, nullptr);
+        e(0xFFFFFFFFull, nullptr, nullptr, 0, nullptr, nullptr, nullptr);
+        e(6023, nullptr, nullptr, 0, nullptr, nullptr, nullptr);
+        e(6025, nullptr, nullptr, 0, nullptr, nullptr, nullptr);
+        e(6026, nullptr, nullptr, 0, nullptr, nullptr, nullptr);
+        EXPECT_EQ(GetCallDepth(), 0);
+    }
+    EXPECT_TRUE(Codes().empty());
+}
+
+} // namespace
+
+namespace {
+
+using MeldasTest = DialectTest;
+
+TEST_F(MeldasTest, NoShortKeywordsAndNoIfCheck) {
+    Select(L"MELDAS500L");
+    Run("#1=0\nIF[1]#1=5\nM30\n");
+    EXPECT_EQ(Codes(), std::vector<long>{});
+    EXPECT_EQ(Var(1).value, 5);
+    ClearMessageList(0);
+    Select(L"FANUC_CNC");
+    Run("#1=0\nIF[1]TH#1=5\nWHI[#1LT6]DO1\n#1=#1+1\nEND1\nM30\n");
+    EXPECT_EQ(Codes(), std::vector<long>{});
+    EXPECT_EQ(Var(1).value, 6);
+}
+
+TEST_F(MeldasTest, OlderMembersCallWithArguments) {
+    for (const wchar_t* row : {L"FANUC_0M", L"MELDAS500L", L"FANUC_16M"}) {
+        Select(row);
+        Run("G65 P9010 A5. B2.\nM30\nO9010\n#100=#1+#2\nM99\n");
+        EXPECT_EQ(Var(100).value, 7) << row;
+        EXPECT_EQ(GetCallDepth(), 0) << row;
+    }
+}
+
+} // namespace
+
+namespace {
+
+class SevenMCycleTest : public DialectTest {
+protected:
+    void SetUp() override {
+        DialectTest::SetUp();
+        // 7M numbers its programs with L in hundreds.
+        GetNcProgramNaming().pnumAddress = L"L";
+        testmachine::Define(L"PROGRAM_NUMBER", L"L", OnCmd_PROGRAM_NUMBER);
+        testmachine::Define(L"CALL_SUBPRO_M98", L"G81", OnCmd_CALL_SUBPRO_M98);
+        testmachine::Define(L"CALL_SUBPRO_M98", L"G80", OnCmd_CALL_SUBPRO_M98);
+    }
+};
+
+TEST_F(SevenMCycleTest, BlocksWithAxisWordsRunTheCycleProgram) {
+    Select(L"FANUC_7M");
+    Run("G81\nG01 X1.\nG01 X2.\nG80\nG01 X3.\nM30\nL8100\nG01 Y5.\nM99\nL8000\nM99\n");
+    const std::vector<std::pair<double, double>> expected = {{1, 0}, {1, 5}, {2, 5}, {2, 5}, {3, 5}};
+    EXPECT_EQ(Moved(), expected);
+    EXPECT_TRUE(Codes().empty());
+}
+
+} // namespace
+
+namespace {
+
+using DumpTest = DialectTest;
+
+TEST_F(DumpTest, LocalVariablesInFiveLinesOfSevenColumns) {
+    Select(L"FANUC_CNC");
+    GetMacroVariableStorage().locals[1] = vardats{1, 10.0, {}, 0};
+    GetMacroVariableStorage().locals[7] = vardats{1, 123456789012.0, {}, 0};
+    GetMacroVariableStorage().locals[8] = vardats{1, 123456789012.0, {}, 0};
+    DumpLocalMacroVariables();
+    DumpLocalMacroVariables(L"\n");
+    const std::vector<std::wstring> lines = Texts();
+    ASSERT_EQ(lines.size(), 10u);
+    EXPECT_EQ(lines[0].substr(0, 35), L"   # 1=10.000      # 2=null        ");
+    EXPECT_NE(lines[0].find(L"# 7=123456789012.000\n"), std::wstring::npos); // the seventh column is whole
+    EXPECT_EQ(lines[1].substr(3, 16), L"# 8=123456789012");                  // the others are cut
+    EXPECT_EQ(lines[4].substr(lines[4].size() - 2), L"\n\n");
+    EXPECT_EQ(lines[9].substr(lines[9].size() - 2), L" \n");
+}
+
+} // namespace
+
+namespace {
+
+using MeldasCallTest = DialectTest;
+
+TEST_F(MeldasCallTest, SubprogramStartsAtTheHSequence) {
+    Select(L"MELDAS500L");
+    Run("#1=4\nM98 P21 H50\nG01 X[#1]\nM30\nO21\nG01 X1.\nN50 G01 X50.\nM99\n");
+    EXPECT_EQ(Moved(), (std::vector<std::pair<double, double>>{{50, 0}, {4, 0}}));
+    EXPECT_TRUE(Codes().empty());
+}
+
+} // namespace

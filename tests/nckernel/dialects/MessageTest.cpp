@@ -1,0 +1,159 @@
+// Messages of the macro statements, the alarm variable, the print statement and the faults that stop
+// a run instead of hanging or running text as words.
+
+#include "DialectFixture.h"
+
+namespace {
+
+using MessageTest = DialectTest;
+
+struct Posted {
+    long code;
+    long origin;
+};
+
+std::vector<Posted> Alarms() {
+    std::vector<Posted> out;
+    for (long s = 1; const NcMessageNode* n = FindMessageBySerial(s); ++s)
+        if (n->msg.code != 0) out.push_back({n->msg.code, n->msg.origin});
+    return out;
+}
+
+TEST_F(MessageTest, MissingGotoTargetCarriesTheMembersOrigin) {
+    struct Case {
+        const wchar_t* row;
+        long origin;
+    } cases[] = {
+        {L"FANUC_0M", 28}, {L"FANUC_CNC", 29}, {L"FANUC_16M", 26}, {L"FANUC_CNCEX", 30}, {L"FANUC_T", 31}};
+    for (const Case& c : cases) {
+        ClearMessageList(0);
+        Select(c.row);
+        Run("GOTO99\nG01 X1.\nM30\n");
+        const std::vector<Posted> alarms = Alarms();
+        ASSERT_EQ(alarms.size(), 1u) << c.row;
+        EXPECT_EQ(alarms[0].code, -2516);
+        EXPECT_EQ(alarms[0].origin, c.origin); // shown as [E:-2516, F:<origin>, I:0]
+    }
+}
+
+TEST_F(MessageTest, StatementFaultsTable) {
+    struct Case {
+        const char* program;
+        std::vector<long> codes;
+    } cases[] = {
+        {"IF[1]X10.\nM30\n", {-2532}},
+        {"DO1\nEND2\nM30\nEND1\n", {-2521, -2520}},
+        {"WHILE[1]DO1\nM30\n", {-2519}},
+        // The rest of the statement is read as words, as the block step reads any text.
+        {"[1]=5\nM30\n", {-2506, -2003}},
+    };
+    for (const Case& c : cases) {
+        ClearMessageList(0);
+        Select(L"FANUC_CNC");
+        Run(c.program);
+        EXPECT_EQ(Codes(), c.codes) << c.program;
+    }
+}
+
+TEST_F(MessageTest, AlarmVariableStopsTheRunOnce) {
+    Select(L"FANUC_CNC");
+    Run("#3000=1\nG01 X5.\nM30\n");
+    EXPECT_EQ(Codes(), std::vector<long>{-2099});
+    EXPECT_EQ(Var(3000).value, 0);
+    EXPECT_TRUE(Moved().empty());
+}
+
+TEST_F(MessageTest, SixteenMQuotesTheAlarmValue) {
+    Select(L"FANUC_16M");
+    Run("#3000=7\nM30\n");
+    ASSERT_EQ(Codes(), std::vector<long>{-2099});
+    EXPECT_NE(std::wstring(FindMessageBySerial(1)->msg.word).find(L":#3000=7.000000"), std::wstring::npos);
+}
+
+TEST_F(MessageTest, PrintWritesTextAndValues) {
+    Select(L"FANUC_CNC");
+    Run("#101=2.5\nENPRINT X= #101\nM30\n");
+    EXPECT_EQ(Texts(), (std::vector<std::wstring>{L" X=", L" 2.5000", L"\n"}));
+}
+
+TEST_F(MessageTest, OverlongStatementEndsItsBlock) {
+    Select(L"FANUC_CNC");
+    std::string block = "#1=1";
+    while (block.size() < 520)
+        block += "+0";
+    Run(block + "X7.\nG01 X1.\nM30\n");
+    EXPECT_EQ(Codes(), std::vector<long>{-2506});
+    EXPECT_EQ(Var(1).state, 0); // nothing of the statement ran
+    EXPECT_EQ(Moved(), (std::vector<std::pair<double, double>>{{1, 0}}));
+}
+
+TEST_F(MessageTest, EndlessLoopStopsTheRun) {
+    GetMacroLoopLimits().sinceMotion = 1000;
+    for (const char* program :
+         {"WHILE[1]DO1\nEND1\nM30\n", "N1 #1=1\nGOTO1\nM30\n", "N1 M98 P7\nM30\nO7\nM99 P1\n"}) {
+        ClearMessageList(0);
+        Select(L"FANUC_16M");
+        Run(program);
+        EXPECT_EQ(Codes(), std::vector<long>{-2523}) << program;
+    }
+}
+
+} // namespace
+
+namespace {
+
+using RangeTest = DialectTest;
+
+// Counts and targets no counter holds are refused with an alarm, never converted (the sanitizer
+// build catches a conversion).
+TEST_F(RangeTest, HugeCountsAndTargetsAreRefused) {
+    for (const char* program : {"M98 P21 L[1.E20]\nM30\nO21\nM99\n", "M98 P21\nM30\nO21\n#1=1.E20\nM99 L#1\n",
+                                "#1=1.E30\nGOTO#1\nM30\n", "M98 P[1.E30]\nM30\n"}) {
+        ClearMessageList(0);
+        Select(L"FANUC_CNC");
+        Run(program);
+        EXPECT_FALSE(Codes().empty()) << program;
+    }
+}
+
+TEST_F(RangeTest, SevenMSignsCancelAndDigitsSaturate) {
+    Select(L"FANUC_7M");
+    Run("R21000000000000000000000000000000000000000000000000\nR32\nG01 X-R-3\nM30\n");
+    EXPECT_DOUBLE_EQ(GetMacroVariableStorage().dialect200[2].value, 1e48);
+    ASSERT_EQ(Moved().size(), 1u);
+    EXPECT_NEAR(Moved()[0].first, 0.002, 1e-12); // -R-3 reads R3 itself
+}
+
+} // namespace
+
+namespace {
+
+using LoopGuardTest = DialectTest;
+
+// A long loop that moves is no endless loop, on members with and without the block-done event.
+TEST_F(LoopGuardTest, MovingLoopsRunToTheirEnd) {
+    GetMacroLoopLimits().sinceMotion = 50;
+    for (const wchar_t* row : {L"FANUC_16M", L"FANUC_CNC", L"FANUC_0M"}) {
+        ClearMessageList(0);
+        Moved().clear();
+        Select(row);
+        Run("#1=0\nWHILE[#1LT200]DO1\nG01 X[#1]\n#1=#1+1\nEND1\nM30\n");
+        EXPECT_TRUE(Codes().empty()) << row;
+        EXPECT_EQ(Moved().size(), 200u) << row;
+    }
+}
+
+using ExtendedTest = DialectTest;
+
+TEST_F(ExtendedTest, ThirtyISwitchesItsExtendedVariables) {
+    Select(L"FANUC30i");
+    Run("#20005=3\n#8570=1\n#20006=4\n#8001=2\nM30\n");
+    EXPECT_EQ(Var(20005).state, 1); // read once switched on
+    EXPECT_EQ(Var(20005).value, 0); // written while off: nothing stored
+    EXPECT_EQ(Var(20006).value, 4);
+    EXPECT_EQ(Var(8001).value, 2);
+    Select(L"FANUC_CNC");
+    EXPECT_EQ(Var(20006).state, 0);
+}
+
+} // namespace

@@ -1,0 +1,133 @@
+// Programs run end to end on the Fanuc-style evaluators: loops, jumps, macro and subprogram calls.
+
+#include "DialectFixture.h"
+
+namespace {
+
+using Moves = std::vector<std::pair<double, double>>;
+
+const char* const kLoopsAndCalls = "#1=0\n"
+                                   "WHILE[#1LT3]DO1\n"
+                                   "G01 X[#1*10] F100\n"
+                                   "#1=#1+1\n"
+                                   "END1\n"
+                                   "IF[#1EQ3]GOTO50\n"
+                                   "G00 X999\n"
+                                   "N50 G65 P9010 A5. B2.\n"
+                                   "M98 P2000 L2\n"
+                                   "M30\n"
+                                   "O9010\n"
+                                   "G01 X#1 Y#2\n"
+                                   "M99\n"
+                                   "O2000\n"
+                                   "G91 X1.\n"
+                                   "G90\n"
+                                   "M99\n";
+
+struct Road {
+    const wchar_t* row;
+    int classic;
+    bool onObject;
+};
+
+class LoopsAndCallsTest : public DialectTest, public ::testing::WithParamInterface<Road> {};
+
+TEST_P(LoopsAndCallsTest, MovesEndWhereTheProgramSays) {
+    const Road& road = GetParam();
+    Select(road.row, road.classic);
+    ASSERT_EQ(GetActiveCnc() != nullptr, road.onObject);
+    Run(kLoopsAndCalls);
+    const Moves expected = {{0, 0}, {10, 0}, {20, 0}, {5, 2}, {6, 2}, {7, 2}};
+    EXPECT_EQ(Moved(), expected);
+    EXPECT_TRUE(Codes().empty());
+    EXPECT_EQ(GetCallDepth(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, LoopsAndCallsTest,
+                         ::testing::Values(Road{L"FANUC_16M", 0, false}, Road{L"FANUC_CNC", 1, false},
+                                           Road{L"FANUC_CNC", 0, true}, Road{L"FANUC30i", 1, false},
+                                           Road{L"FANUC_CNCEX", 1, false}, Road{L"FANUC_T", 1, false},
+                                           Road{L"ASAHI8450_CNC", 1, false}));
+
+using CallTest = DialectTest;
+
+TEST_F(CallTest, ModalMacroRunsAfterEachMoveUntilCancelled) {
+    Select(L"FANUC_CNC");
+    Run("G66 P9100\nG01 X1.\nG01 X2.\nG67\nG01 X3.\nM30\nO9100\n#100=#100+1\nM99\n");
+    EXPECT_EQ(Var(100).value, 2);
+    EXPECT_EQ(Moved(), (Moves{{1, 0}, {2, 0}, {3, 0}}));
+    EXPECT_TRUE(Codes().empty());
+}
+
+TEST_F(CallTest, SameModalMacroRegisteredTwiceIsRefused) {
+    Select(L"FANUC_16M");
+    Run("G66 P9100\nG66 P9100\nG01 X1.\nM30\nO9100\n#100=#100+1\nM99\n");
+    EXPECT_EQ(Codes(), std::vector<long>{-2031});
+    EXPECT_EQ(Var(100).value, 1); // one registration runs once
+}
+
+TEST_F(CallTest, SequenceReturnGoesToTheNamedBlock) {
+    Select(L"FANUC_CNC");
+    Run("M98 P21\nG01 X100.\nN20 G01 X20.\nM30\nO21\nM99 P20\n");
+    EXPECT_EQ(Moved(), (Moves{{20, 0}}));
+    EXPECT_TRUE(Codes().empty());
+}
+
+class CountedCallTest : public DialectTest {
+    const wchar_t* Options98() override { return L"l4p4"; }
+};
+
+TEST_F(CountedCallTest, LeadingDigitsOfTheProgramWordCountTheRepeats) {
+    Select(L"FANUC_CNC");
+    Run("M98 P30123\nM98 P123\nM30\nO123\n#100=#100+1\nM99\n");
+    EXPECT_EQ(Var(100).value, 4); // three times, then once
+    EXPECT_TRUE(Codes().empty());
+}
+
+TEST_F(CallTest, OldStyleProgramWordCountsInTenThousands) {
+    Select(L"FANUC_0M");
+    Run("M98 P20123\nM30\nO123\n#100=#100+1\nM99\n");
+    EXPECT_EQ(Var(100).value, 2);
+}
+
+TEST_F(CallTest, CodeBoundToAMacroProgramCallsItWithArguments) {
+    Select(L"FANUC_CNC");
+    testmachine::Define(L"CALLP9010", L"G100", OnCmd_CALLP9010);
+    testmachine::Define(L"CALLP9000", L"T", OnCmd_CALLP9000);
+    Run("G100 X10. Y20.\nT12\nM30\nO9010\n#100=#24\n#101=#25\nM99\nO9000\n#102=#149\nM99\n");
+    EXPECT_EQ(Var(100).value, 10);
+    EXPECT_EQ(Var(101).value, 20);
+    EXPECT_EQ(Var(149).value, 12);
+    EXPECT_EQ(Var(102).value, 12);
+    EXPECT_TRUE(Moved().empty()); // the axis words were arguments
+    EXPECT_TRUE(Codes().empty());
+}
+
+TEST_F(CallTest, CodeInsideItsOwnMacroRunsNothing) {
+    Select(L"FANUC_CNC");
+    testmachine::Define(L"CALLP9010", L"G100", OnCmd_CALLP9010);
+    Run("G100 X10.\nM30\nO9010\n#100=#100+1\nG100 X5.\nM99\n");
+    EXPECT_EQ(Var(100).value, 1);
+    EXPECT_TRUE(Moved().empty());
+}
+
+} // namespace
+
+namespace {
+
+using M98hTest = DialectTest;
+
+TEST_F(M98hTest, SequenceWordStartsTheCalledProgramThere) {
+    Select(L"FANUC_CNC", 1, {L"M98H"});
+    Run("M98 P21 H50\nM30\nO21\nG01 X1.\nN50 G01 X50.\nM99\n");
+    EXPECT_EQ(Moved(), (std::vector<std::pair<double, double>>{{50, 0}}));
+    EXPECT_TRUE(Codes().empty());
+}
+
+TEST_F(M98hTest, MissingSequenceNumberIsReported) {
+    Select(L"FANUC_CNC", 1, {L"M98H"});
+    Run("M98 P21 H70\nM30\nO21\nG01 X1.\nM99\n");
+    EXPECT_EQ(Codes(), std::vector<long>{-2516});
+}
+
+} // namespace

@@ -1,0 +1,121 @@
+// The evaluator protocol: which row installs what, the classic-evaluator setting, the reset event,
+// the events the family leaves alone and repeated set-ups.
+
+#include "DialectFixture.h"
+
+#include "nckernel/interp/KernelStateLock.h"
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+namespace {
+
+using ProtocolTest = DialectTest;
+
+TEST_F(ProtocolTest, ShortRowNameInstallsTheSameControllerAsTheLongOne) {
+    struct Case {
+        const wchar_t* row;
+        int classic;
+        DialectEvaluator evaluator;
+        bool object;
+        int32_t id;
+    } cases[] = {
+        {L"F_CNC", 1, FanucCncEvaluator, false, 1},
+        {L"FANUC_CNC", 1, FanucCncEvaluator, false, 1},
+        {L"F_CNC", 0, nullptr, true, 1},
+        {L"FANUC_16M", 0, Fanuc16mEvaluator, false, 2},
+        {L"FANUC_16M", 1, Fanuc16mEvaluator, false, 2},
+        {L"F_7M", 0, Fanuc7mEvaluator, false, 3},
+        {L"ASAHI8450_CNC", 1, Asahi8450Evaluator, false, 26},
+    };
+    for (const Case& c : cases) {
+        Select(c.row, c.classic);
+        const ControllerSelectionState& s = GetControllerSelection();
+        EXPECT_EQ(s.installedEvaluator, c.evaluator) << c.row << c.classic;
+        EXPECT_EQ(GetActiveCnc() != nullptr, c.object) << c.row << c.classic;
+        EXPECT_EQ(s.controllerId, c.id) << c.row;
+    }
+    EXPECT_EQ(FindControllerRow(L"fanuc_cnc"), -1);
+}
+
+TEST_F(ProtocolTest, ResetEventEmptiesLocalAndCommonVariables) {
+    Select(L"FANUC_CNC");
+    Run("#1=4\n#100=5\n#500=6\nM30\n");
+    ASSERT_EQ(Var(1).value, 4);
+    // The reset arrives as the event's low 32 bits.
+    FanucCncEvaluator(0xFFFFFFFFull, nullptr, nullptr, 0, nullptr, nullptr, nullptr);
+    EXPECT_EQ(Var(1).state, 0);
+    EXPECT_EQ(Var(100).state, 0);
+    EXPECT_EQ(Var(500).value, 6); // non-volatile
+}
+
+TEST_F(ProtocolTest, ModalCallByCodeAndCallByTAreLeftAlone) {
+    for (DialectEvaluator e :
+         {FanucCncEvaluator, Fanuc16mEvaluator, Fanuc0mEvaluator, Fanuc7mEvaluator, FanucTEvaluator,
+          Fanuc30iEvaluator, FanucCncExEvaluator, Meldas500lEvaluator}) {
+        for (uint64_t event : {6063ull, 6073ull, 6027ull, 12345ull})
+            EXPECT_EQ(e(event, nullptr, nullptr, 0, nullptr, nullptr, nullptr), 0);
+    }
+    EXPECT_EQ(GetCallDepth(), 0);
+}
+
+TEST_F(ProtocolTest, HoleDetailsAreOfferedByTheMembersThatSaySo) {
+    struct Case {
+        DialectEvaluator e;
+        int16_t expected;
+    } cases[] = {{FanucCncEvaluator, 0},  {Fanuc16mEvaluator, 1}, {Fanuc7mEvaluator, 1},
+                 {Fanuc0mEvaluator, 1},   {FanucTEvaluator, 1},   {Fanuc30iEvaluator, 0},
+                 {Meldas500lEvaluator, 0}};
+    for (const Case& c : cases) {
+        int16_t flag = 0;
+        c.e(7016, reinterpret_cast<wchar_t*>(&flag), nullptr, 0, nullptr, nullptr, nullptr);
+        EXPECT_EQ(flag, c.expected);
+    }
+}
+
+TEST_F(ProtocolTest, RepeatedSetUpLeavesTheSameMaps) {
+    for (FanucMember m :
+         {FanucMember::Cnc, FanucMember::Fanuc16m, FanucMember::FanucT, FanucMember::Fanuc0m}) {
+        FanucDialect& d = GetFanucDialect(m);
+        d.InitDialect();
+        const std::vector<SystemVariableRow> system = d.Tables.systemMap;
+        const size_t work = d.Tables.workMap.size();
+        d.InitDialect();
+        ASSERT_EQ(d.Tables.systemMap.size(), system.size());
+        for (size_t i = 0; i < system.size(); ++i) {
+            EXPECT_EQ(d.Tables.systemMap[i].first, system[i].first);
+            EXPECT_EQ(d.Tables.systemMap[i].values, system[i].values);
+        }
+        EXPECT_EQ(d.Tables.workMap.size(), work);
+    }
+    // The full work map of a three-axis mill holds every series.
+    EXPECT_EQ(GetFanucDialect(FanucMember::Cnc).Tables.workMap.size(), 63u + 432u + 48u + 2700u + 2700u);
+}
+
+} // namespace
+
+namespace {
+
+using InterfaceEventTest = DialectTest;
+
+// A variable read for the display waits while a block step holds the kernel.
+TEST_F(InterfaceEventTest, DisplayReadWaitsForTheKernelLock) {
+    Select(L"FANUC_CNC");
+    GetMacroVariableStorage().locals[1] = vardats{1, 3.0, {}, 0};
+    std::atomic<bool> done{false};
+    vardats value;
+    GetKernelStateLock().Lock();
+    std::thread reader([&] {
+        FanucCncEvaluator(7005, nullptr, &value, 1, nullptr, nullptr, nullptr);
+        done = true;
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_FALSE(done.load());
+    GetKernelStateLock().Unlock(false);
+    reader.join();
+    EXPECT_TRUE(done.load());
+    EXPECT_EQ(value.value, 3);
+}
+
+} // namespace

@@ -1,0 +1,256 @@
+// Variables as the members read and write them: offsets and work offsets through the maps, the date,
+// the ranges that differ between members and the R registers of FANUC_7M.
+
+#include "DialectFixture.h"
+
+#include "nckernel/cnc/OffsetTables.h"
+#include "nckernel/coords/WorkCoordinates.h"
+#include "nckernel/interp/InterpreterState.h"
+#include "nckernel/coords/ChannelState.h"
+#include "nckernel/machinedef/NcMachineAxes.h"
+
+#include <ctime>
+
+namespace {
+
+using VariableTest = DialectTest;
+
+TEST_F(VariableTest, DataInputReachesTheWorkOffsetVariables) {
+    ResetWorkCoordinateTable();
+    Select(L"FANUC_CNC");
+    Run("G10 L2 P1 X10.\nG10 L2 P2 Z-3.\n#5224=7.\nM30\n");
+    EXPECT_EQ(Var(5221).value, 10);
+    EXPECT_EQ(Var(5221).state, 1);
+    EXPECT_EQ(Var(5243).value, -3);                   // G55 Z
+    EXPECT_EQ(WorkCoordinateTable()[2].offset[3], 7); // G54 A, through its variable
+    EXPECT_TRUE(Codes().empty());
+}
+
+TEST_F(VariableTest, MemoryBKeepsWearBesideGeometryAndAddsThemForD) {
+    LengthOffsetTable() = ToolOffsetTable{};
+    Select(L"FANUC_CNC", 1, {L"MEMORY_B"});
+    Run("G10 L11 P5 R0.2\n#2005=1.\nM30\n");
+    EXPECT_DOUBLE_EQ(Var(2205).value, 0.2);
+    EXPECT_DOUBLE_EQ(Var(2005).value, 1.0);
+    NcWordSlot& d = GetNcWordTable().slots[NcWordSlotIndex(L'D')];
+    d.setMark = 1;
+    d.value = 5;
+    vardats offset;
+    CncSetCutterDiameterOffset(FindAddressGroup(L'D'), nullptr, &offset);
+    d.setMark = 0;
+    EXPECT_EQ(offset.state, 1);
+    EXPECT_DOUBLE_EQ(offset.value, 1.2);
+}
+
+TEST_F(VariableTest, OffsetNumbersBeyondTheTableReadNothing) {
+    Select(L"FANUC_CNC");
+    for (double n : {0.0, 10001.0, 1e12, -3.0}) {
+        NcWordSlot& h = GetNcWordTable().slots[NcWordSlotIndex(L'H')];
+        h.setMark = 1;
+        h.value = n;
+        vardats offset;
+        CncSetCutterDiameterOffset(FindAddressGroup(L'H'), nullptr, &offset);
+        h.setMark = 0;
+        EXPECT_EQ(offset.state, 0) << n;
+    }
+}
+
+TEST_F(VariableTest, DateVariableIsToday) {
+    Select(L"FANUC_CNC");
+    const std::time_t now = std::time(nullptr);
+    std::tm t{};
+    localtime_r(&now, &t);
+    const double today = (t.tm_year + 1900) * 10000.0 + (t.tm_mon + 1) * 100.0 + t.tm_mday;
+    EXPECT_EQ(Var(3011).value, today);
+    Run("#3011=1\n#1=#3011\nM30\n");
+    EXPECT_EQ(Var(1).value, today); // an assignment has no lasting effect
+}
+
+TEST_F(VariableTest, NonVolatileRangeDependsOnTheMember) {
+    struct Case {
+        const wchar_t* row;
+        bool holds300;
+    } cases[] = {{L"FANUC_CNC", true}, {L"FANUC_16M", false}, {L"FANUC_0M", false}, {L"FANUC30i", true}};
+    for (const Case& c : cases) {
+        Select(c.row);
+        Run("#300=1\n#500=2\nM30\n");
+        EXPECT_EQ(Var(300).state, c.holds300 ? 1 : 0) << c.row;
+        EXPECT_EQ(Var(500).value, 2) << c.row;
+    }
+    // FANUC_CNC's #500 is the 301st non-volatile cell, 16M's the first.
+    EXPECT_EQ(GetMacroVariableStorage().nonVolatile[300].value, 2);
+    EXPECT_EQ(GetMacroVariableStorage().nonVolatile[0].value, 2);
+}
+
+TEST_F(VariableTest, SevenMReadsTheRegistersByDigit) {
+    Select(L"FANUC_7M");
+    GetMacroVariableStorage().dialect200[0].value = 7;
+    EXPECT_EQ(Var(100).state, 0);
+    EXPECT_EQ(Var(0).state, 1);
+    EXPECT_EQ(Var(0).value, 7);
+    EXPECT_EQ(Var(10).state, 0);
+}
+
+TEST_F(VariableTest, SevenMRegistersAssignAndFeedAddresses) {
+    Select(L"FANUC_7M");
+    Run("R15\nG01 X-R1\nR26\nR32\nG01 X R2+R3\nG01 X R2\nM30\n");
+    // Registers hold counts of the least increment (0.001 here); X R2+R3 adds R3 into R2 afterwards.
+    const std::vector<std::pair<double, double>> expected = {{-0.005, 0}, {0.006, 0}, {0.008, 0}};
+    ASSERT_EQ(Moved().size(), expected.size());
+    for (size_t i = 0; i < expected.size(); ++i)
+        EXPECT_NEAR(Moved()[i].first, expected[i].first, 1e-12);
+    EXPECT_EQ(GetMacroVariableStorage().dialect200[2].value, 8);
+    EXPECT_TRUE(Codes().empty());
+}
+
+TEST_F(VariableTest, ZeroMWithF6wNumbersTheWorkOffsetsByAxis) {
+    ResetWorkCoordinateTable();
+    WorkCoordinateTable()[2].offset[0] = 4;  // G54 X
+    WorkCoordinateTable()[1].offset[2] = -2; // external Z
+    Select(L"FANUC_0M", 1, {L"F6W"});
+    EXPECT_EQ(Var(2501).value, 4);
+    EXPECT_EQ(Var(2700).value, -2);
+    EXPECT_EQ(Var(5221).state, 0);
+    Select(L"FANUC_0M");
+    EXPECT_EQ(Var(5221).value, 4);
+    EXPECT_EQ(Var(5203).value, -2);
+}
+
+TEST_F(VariableTest, ToolOffsetMemoryChoosesTheNumbers) {
+    LengthOffsetTable() = ToolOffsetTable{};
+    DiameterOffsetTable() = ToolOffsetTable{};
+    LengthOffsetTable().geometry[0] = 1;
+    LengthOffsetTable().wear[0] = 2;
+    DiameterOffsetTable().geometry[0] = 3;
+    DiameterOffsetTable().wear[0] = 4;
+    struct Case {
+        const wchar_t* row;
+        const wchar_t* option;
+        long number;
+        double value;
+    } cases[] = {
+        {L"FANUC_CNC", L"MEMORY_A", 10001, 1},
+        {L"FANUC_CNC", L"MEMORY_B", 2201, 2},
+        {L"FANUC_CNC", L"MEMORY_B16", 2201, 1},
+        {L"FANUC_CNC", L"memory_c16", 2601, 3},
+        {L"FANUC_CNC", L"", 2401, 3},
+        {L"FANUC_CNC", L"", 13001, 4},
+        {L"FANUC_16M", L"MEMORY_B", 2001, 2},
+        {L"FANUC_16M", L"", 12001, 4},
+        {L"FANUC_0M", L"", 2401, 3},
+    };
+    for (const Case& c : cases) {
+        Select(c.row, 1, {c.option});
+        EXPECT_EQ(Var(c.number).value, c.value) << c.row << c.option << c.number;
+    }
+}
+
+} // namespace
+
+namespace {
+
+using AxisPositionTest = DialectTest;
+
+// Work-offset numbers follow the machine's axis order; a letter left without a position has none.
+TEST_F(AxisPositionTest, LettersFollowTheAxisListAndALetterWithoutPlaceHasNoNumber) {
+    ResetWorkCoordinateTable();
+    NcMachineAxes saved = GetNcMachineAxes();
+    NcMachineAxes& axes = GetNcMachineAxes();
+    const wchar_t letters[] = L"ZXYABCUVE"; // nine axes, W among none of them
+    axes.axisCount = 9;
+    for (int k = 0; k < 9; ++k)
+        axes.axes[k].letter = letters[k];
+    int p[9];
+    GetAxisWordPositions(p);
+    EXPECT_EQ(p[0], 1);                     // X
+    EXPECT_EQ(p[2], 0);                     // Z
+    EXPECT_EQ(p[8], -1);                    // W
+    WorkCoordinateTable()[2].offset[2] = 6; // G54 Z
+    WorkCoordinateTable()[2].offset[8] = 9; // G54 W
+    Select(L"FANUC_CNC");
+    EXPECT_EQ(Var(5221).value, 6);
+    EXPECT_EQ(Var(5220).state, 0); // no alias of W before the G54 block
+    EXPECT_EQ(Var(5229).state, 0);
+    axes = saved;
+}
+
+TEST_F(AxisPositionTest, AlarmThreeThousandSixStopsOnlyWhenTheMachineAsks) {
+    for (bool asks : {false, true}) {
+        ClearMessageList(0);
+        GetNcMachineSettings().stopOnAlarm3006 = asks;
+        Select(L"FANUC_CNC");
+        Run("#3006=5\nG01 X1.\nM30\n");
+        EXPECT_EQ(Codes(), asks ? std::vector<long>{-2098} : std::vector<long>{});
+        EXPECT_EQ(Moved().size(), asks ? 0u : 1u);
+        Moved().clear();
+    }
+    GetNcMachineSettings().stopOnAlarm3006 = false;
+}
+
+} // namespace
+
+namespace {
+
+using WorkSelectionTest = DialectTest;
+
+TEST_F(WorkSelectionTest, MembersNumberTheirWorkSystems) {
+    struct Case {
+        FanucMember member;
+        double code;
+        double p; // 0: no P word
+        double index;
+    } cases[] = {
+        {FanucMember::Cnc, 55, 0, 3},          {FanucMember::Cnc, 54.1, 100, 107},
+        {FanucMember::Cnc, 54.2, 2, 309},      {FanucMember::Fanuc16m, 54.1, 48, 55},
+        {FanucMember::Fanuc16m, 54.1, 49, -1}, {FanucMember::Fanuc16m, 54.2, 2, -1},
+        {FanucMember::FanucT, 54.1, 300, 307}, {FanucMember::Fanuc7m, 54.1, 1, -1},
+        {FanucMember::Fanuc7m, 59, 0, 7},      {FanucMember::Meldas500l, 54, 0, 1},
+        {FanucMember::Meldas500l, 54.1, 1, 7},
+    };
+    GetCoordinateState().RequestedWorkCode = 0;
+    for (const Case& c : cases) {
+        NcCommandDef def;
+        def.value = c.code;
+        NcWordSlot& p = GetNcWordTable().slots[NcWordSlotIndex(L'P')];
+        p.setMark = c.p != 0 ? 1 : 0;
+        p.value = c.p;
+        GetFanucDialect(c.member).SelectWork(nullptr, &def);
+        p.setMark = 0;
+        EXPECT_EQ(WorkIndex(), c.index) << static_cast<int>(c.member) << " G" << c.code << " P" << c.p;
+    }
+}
+
+} // namespace
+
+namespace {
+
+using DataInputTest = DialectTest;
+
+TEST_F(DataInputTest, OlderMembersSetNoWearAndFewerSystems) {
+    struct Case {
+        const wchar_t* row;
+        const char* program;
+        std::vector<long> codes;
+        long number;
+        double value;
+    } cases[] = {
+        {L"FANUC_16M", "G10 L11 P5 R0.2\nM30\n", {-2525}, 2005, 0.0},
+        {L"FANUC_16M", "G10 L10 P5 R1.5\nM30\n", {}, 2205, 1.5},
+        {L"FANUC_16M", "G10 L20 P49 X1.\nM30\n", {-2525}, 7961, 0.0},
+        {L"FANUC_16M", "G10 L20 P48 X1.\nM30\n", {}, 7941, 1.0},
+        {L"FANUC_0M", "G10 L2 P1 X3. Y4.\nM30\n", {}, 5222, 4.0},
+        {L"FANUC_0M", "G10 L2 P0 X3.\nM30\n", {-2525}, 5201, 0.0},
+        {L"FANUC_CNC", "G10 L11 P5 R0.2\nM30\n", {}, 2205, 0.2},
+    };
+    for (const Case& c : cases) {
+        LengthOffsetTable() = ToolOffsetTable{};
+        ResetWorkCoordinateTable();
+        ClearMessageList(0);
+        Select(c.row);
+        Run(c.program);
+        EXPECT_EQ(Codes(), c.codes) << c.program;
+        EXPECT_DOUBLE_EQ(Var(c.number).value, c.value) << c.program;
+    }
+}
+
+} // namespace
