@@ -618,7 +618,9 @@ long ApplyMachineKeyword(int n, const wchar_t* lineText, int row) {
         }
         return 0;
     case 5002: // RAPID_MOVE_BY_F
-        return atLeast(2) && ReadMachineReal(It(1), s.rapidFeedByF) ? 0 : -200;
+        if (!atLeast(2) || !ReadMachineReal(It(1), v[0])) return -200;
+        s.rapidFeedByF = std::max(0.0, v[0]);
+        return 0;
     case 364: // FEEDRATE_TC
         if (!atLeast(2) || !ReadMachineNumber(It(1), v[0])) return -200;
         s.toolChangeFeed = std::max(0.0, v[0] / 60.0);

@@ -6,6 +6,7 @@
 #include "nckernel/coords/WorkCoordinates.h"
 #include "nckernel/interp/FeedRate.h"
 #include "nckernel/interp/KernelHelpers.h"
+#include "nckernel/interp/RunHandlers.h"
 #include "nckernel/motion/CompCommands.h"
 #include "nckernel/motion/LengthComp.h"
 #include "nckernel/motion/MachineHandlers.h"
@@ -48,7 +49,7 @@ const NcCommandRow NcCommandTable[kNcCommandRowCount + 1] = {
     {L"USABLE_CODE", 9006, nullptr, 0, 0, 0},
     {L"MC_CYCLE73_RETURN_VAL", 5095, nullptr, 0, 0, 0},
     {L"MC_CYCLE83_RETURN_VAL", 5107, nullptr, 0, 0, 0},
-    {L"OPTIONAL_SKIP", 170, nullptr, 0, 0, 0},
+    {L"OPTIONAL_SKIP", 170, OnCmd_OPTIONAL_SKIP, 0, 0, 0},
     {L"CUTTER_OFFSET_COUNT", 1405, nullptr, 0, 0, 0},
     {L"COMP_NO_OVERCUT", 1410, nullptr, 0, 0, 0},
     {L"IGNORE_CHARACTER", 9005, nullptr, 0, 0, 0},
@@ -207,15 +208,15 @@ const NcCommandRow NcCommandTable[kNcCommandRowCount + 1] = {
     {L"SEQUENCE_NUMBER", 160, OnCmd_SEQUENCE_NUMBER, 0, 0, 2},
     {L"EOR", 180, nullptr, 0, 0, 0},
     {L"FEEDRATE", 190, OnCmd_FEEDRATE, 0, 0, 0},
-    {L"MCODE_TIME", 56, nullptr, 0, 0, 0},
+    {L"MCODE_TIME", 56, OnCmd_MCODE_TIME, 0, 0, 0},
     {L"WORK_CATCH_AXIS", 201, nullptr, 0, 0, 0},
     {L"SET_DIA_AXIS", 100, nullptr, 8, 0, 0},
     // Command keywords, codes 300 to 999
-    {L"PRGRAMMABLE_DATA_INPUT", 300, nullptr, 0, 0, 0},
-    {L"PROGRAMMABLE_DATA_INPUT", 300, nullptr, 0, 0, 0},
+    {L"PRGRAMMABLE_DATA_INPUT", 300, OnCmd_PRGRAMMABLE_DATA_INPUT, 0, 0, 0},
+    {L"PROGRAMMABLE_DATA_INPUT", 300, OnCmd_PRGRAMMABLE_DATA_INPUT, 0, 0, 0},
     {L"AXIS_COLSNREGEON_ON", 351, nullptr, 0, 0, 0},
     {L"AXIS_COLSNREGEON_OFF", 352, nullptr, 0, 0, 0},
-    {L"CALCULATE_TOOL", 358, nullptr, 0, 0, 0},
+    {L"CALCULATE_TOOL", 358, OnCmd_CALCULATE_TOOL, 0, 0, 0},
     {L"HISPEED_MACHINING", 354, nullptr, 0, 0, 0},
     {L"MULTIBUFFER", 355, OnCmd_MULTIBUFFER, 0, 0, 0},
     // Command keywords, codes 1000 to 1999, modes, coordinate systems and compensation
@@ -304,10 +305,10 @@ const NcCommandRow NcCommandTable[kNcCommandRowCount + 1] = {
     {L"SPSPEEDCTL_RANGE_3", 1015, nullptr, 0, 0, 0},
     {L"SPSPEEDCTL_RANGE_4", 1016, nullptr, 0, 0, 0},
     // Command keywords, codes 2000 to 2999, stops, spindle, coolant, rotary direction and clamping
-    {L"MACHINE_STOP", 2000, nullptr, 0, 0, 0},
-    {L"OPTIONAL_STOP", 2001, nullptr, 0, 0, 0},
-    {L"REWIND_STOP", 2004, nullptr, 0, 0, 0},
-    {L"PROGRAM_END", 2005, nullptr, 0, 0, 0},
+    {L"MACHINE_STOP", 2000, OnCmd_MACHINE_STOP, 0, 0, 0},
+    {L"OPTIONAL_STOP", 2001, OnCmd_OPTIONAL_STOP, 0, 0, 0},
+    {L"REWIND_STOP", 2004, OnCmd_REWIND_STOP, 0, 0, 0},
+    {L"PROGRAM_END", 2005, OnCmd_PROGRAM_END, 0, 0, 0},
     {L"SPINDLE_ON", 2100, OnCmd_SPINDLE_CLW, 0, 0, 0},
     {L"SPINDLE_OFF", 2101, OnCmd_SPINDLE_OFF, 0, 0, 0},
     {L"SPINDLE_CLW", 2103, OnCmd_SPINDLE_CLW, 0, 0, 0},
@@ -532,7 +533,7 @@ const NcCommandRow NcCommandTable[kNcCommandRowCount + 1] = {
     {L"VMACT_LIMITCHK_ON", 5804, nullptr, 0, 0, 0},
     {L"VMACT_LIMITCHK_OFF", 5805, nullptr, 0, 0, 0},
     // Command keywords, codes 6000 to 6999, program numbers, calls and returns
-    {L"PROGRAM_NUMBER", 6010, nullptr, 0, 0, 2},
+    {L"PROGRAM_NUMBER", 6010, OnCmd_PROGRAM_NUMBER, 0, 0, 2},
     {L"CALL_SUBPRO_G65", 6020, nullptr, 8, 0, 1},
     {L"CALL_SUBPRO_M98", 6021, nullptr, 0, 0, 1},
     {L"CALL_SUBPRO", 6021, nullptr, 0, 0, 1},
