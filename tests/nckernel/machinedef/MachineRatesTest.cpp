@@ -134,6 +134,21 @@ TEST_F(MachineRatesTest, AReadWithoutTheLinesGoesBackToTheDefaults) {
     EXPECT_NEAR(GetMoveTotals().cuttingTime, 1200.0 / 1000.0, 1e-12);
 }
 
+TEST_F(MachineRatesTest, CuttingFeedsFromRapidMoveByFMoveAsRapids) {
+    // F6000 reaches the threshold 5000: a rapid at 20000; F1000 cuts.
+    LoadMill("RAPIDRATE 20000\nRAPID_MOVE_BY_F 5000\n");
+    Run("G1 X100. F6000\nX0 F1000\nM30\n");
+    EXPECT_NEAR(GetMoveTotals().rapidLength, 100.0, 1e-9);
+    EXPECT_NEAR(GetMoveTotals().rapidTime, 100.0 / 20000.0, 1e-12);
+    EXPECT_NEAR(GetMoveTotals().cuttingTime, 100.0 / 1000.0, 1e-12);
+
+    // A negative threshold is none: both moves cut.
+    LoadMill("RAPIDRATE 20000\nRAPID_MOVE_BY_F -1\n");
+    Run("G1 X100. F6000\nX0 F1000\nM30\n");
+    EXPECT_EQ(GetMoveTotals().rapidLength, 0.0);
+    EXPECT_NEAR(GetMoveTotals().cuttingTime, 100.0 / 6000.0 + 100.0 / 1000.0, 1e-12);
+}
+
 TEST_F(MachineRatesTest, StopWordsOfTheFileRunTheKernelsStopHandlers) {
     LoadMill("");
     Run("G0 X10.\nM00\nG0 X20.\nM30\n");
