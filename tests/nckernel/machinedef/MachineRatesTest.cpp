@@ -70,6 +70,8 @@ TEST_F(MachineRatesTest, RapidTimesFollowTheMachineRates) {
         // slower counts. Z 50 within its ramp: 2 sqrt(50 x 0.02 / 10000) = 0.02. The fixed 3 s
         // (0.05 min) comes with every rapid.
         {"ramps", "RAPIDRATE 20000 10000 3 0.6 1.2\n", "G0 X300. Y100.\nG0 Z-50.\n", 0.025 + 0.02, 0.1},
+        // A negative positioning time is none.
+        {"negative positioning time", "RAPIDRATE 20000 20000 -3\n", "G0 X300. Y400.\n", 0.025, 0.0},
         // Added-axis rates switch the per-axis model on: the longest axis alone, 400 / 20000,
         // not the path 500 / 20000.
         {"added axes", "RAPIDRATE 20000\nRAPIDRATE_ADD 5000 0\n", "G0 X300. Y400.\n", 0.02, 0.0},
