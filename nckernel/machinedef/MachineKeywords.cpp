@@ -226,7 +226,7 @@ long ApplyRapidRate(int n) {
     if (!Numbers(1, std::min(n - 1, 5), v)) return -200;
     s.rapidRate[0] = v[0] > 0.0 ? v[0] : 120000.0;
     s.rapidRate[1] = n > 2 ? (v[1] > 0.0 ? v[1] : 120000.0) : s.rapidRate[0];
-    s.rapidTime = v[2] / 60.0;
+    s.rapidTime = std::max(0.0, v[2] / 60.0);
     for (int k = 0; k < 2; ++k) {
         s.rampTime[k] = std::max(0.0, v[3 + k] / 60.0);
         if (s.rampTime[k] > 0.0) s.rampsOn = true;
@@ -618,7 +618,9 @@ long ApplyMachineKeyword(int n, const wchar_t* lineText, int row) {
         }
         return 0;
     case 5002: // RAPID_MOVE_BY_F
-        return atLeast(2) && ReadMachineReal(It(1), s.rapidFeedByF) ? 0 : -200;
+        if (!atLeast(2) || !ReadMachineReal(It(1), v[0])) return -200;
+        s.rapidFeedByF = std::max(0.0, v[0]);
+        return 0;
     case 364: // FEEDRATE_TC
         if (!atLeast(2) || !ReadMachineNumber(It(1), v[0])) return -200;
         s.toolChangeFeed = std::max(0.0, v[0] / 60.0);

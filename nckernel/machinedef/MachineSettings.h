@@ -102,18 +102,20 @@ struct NcMachineSettings {
     double stockPlacement[3] = {};
 
     // Rates, times and materials.
-    double rapidRate[2] = {120000.0, 120000.0};
-    double rapidTime = 0.0;
-    double rampTime[2] = {};
+    // The machining-time accounting reads these directly: rates per minute, times in minutes.
+    double rapidRate[2] = {120000.0, 120000.0}; // XY, Z
+    double rapidTime = 0.0;                     // fixed positioning time of every rapid
+    double rampTime[2] = {};                    // acceleration times of XY and Z
     double rampDistance[2] = {};
-    bool rampsOn = false;
+    bool rampsOn = false; // the rapid acceleration model
     bool rapidAddGiven = false;
     RapidAxisData addedAxisRapid[10];
     double rotateRate[3] = {};
     double rapidFeedByF = 0.0;
-    double toolChangeFeed = 0.0;
+    double toolChangeFeed = 0.0; // FEEDRATE_TC / 60: the acceleration time of cutting moves
     double fDigitFeed[10] = {};
-    double toolChangeTime = 0.0, indexHeadChangeTime = 0.0, indexHeadRotateTime = 0.0;
+    double toolChangeTime = 0.0; // added as written to the tool-change time total
+    double indexHeadChangeTime = 0.0, indexHeadRotateTime = 0.0;
     double m00Time = 0.0, m01Time = 0.0;
     double spindleTimes[2] = {}, coolantTimes[2] = {};
     std::vector<std::wstring> materialNames;

@@ -5,6 +5,7 @@
 #include "nckernel/interp/MotionFile.h"
 #include "nckernel/interp/MotionStream.h"
 #include "nckernel/interp/MoveDivision.h"
+#include "nckernel/machinedef/MachineSettings.h"
 #include "nckernel/motion/MotionCommon.h"
 #include "nckernel/motion/MotionState.h"
 #include "nckernel/motion/ToolChange.h"
@@ -227,16 +228,15 @@ MOTION_ARC_FN(InterpolateArcCcwYZ, false, 13)
 #undef MOTION_ARC_FN
 
 double RapidMoveTime(double dx, double dy, double dz, double) {
-    const RateSettings& r = GetRateSettings();
-    auto axisTime = [](double l, double v, double ta) {
-        const double da = v * ta;
+    const NcMachineSettings& m = GetNcMachineSettings();
+    auto axisTime = [](double l, double v, double ta, double da) {
         if (l > da) return (l - da) / v + 2.0 * ta;
-        return ta > 0.0 ? 2.0 * std::sqrt(l * ta / v) : l / v;
+        return 2.0 * std::sqrt(l * ta / v);
     };
     double t = 0.0;
-    if (dx > 1e-10) t = std::fmax(t, axisTime(dx, r.rapidXY, r.accelXY));
-    if (dy > 1e-10) t = std::fmax(t, axisTime(dy, r.rapidXY, r.accelXY));
-    if (dz > 1e-10) t = std::fmax(t, axisTime(dz, r.rapidZ, r.accelZ));
+    if (dx > 1e-10) t = std::fmax(t, axisTime(dx, m.rapidRate[0], m.rampTime[0], m.rampDistance[0]));
+    if (dy > 1e-10) t = std::fmax(t, axisTime(dy, m.rapidRate[0], m.rampTime[0], m.rampDistance[0]));
+    if (dz > 1e-10) t = std::fmax(t, axisTime(dz, m.rapidRate[1], m.rampTime[1], m.rampDistance[1]));
     return t;
 }
 
@@ -246,22 +246,25 @@ void AccumulateMoveStatistics(int kind, int pathClass, double dx, double dy, dou
     const double L = std::sqrt(dx * dx + dy * dy + dz * dz + d4 * d4 + d5 * d5 + d6 * d6);
     if (!std::isfinite(L)) return;
     const double A = L;
-    const RateSettings& rates = GetRateSettings();
+    const NcMachineSettings& machine = GetNcMachineSettings();
+    const double rapidXY = machine.rapidRate[0], rapidZ = machine.rapidRate[1];
+    // FEEDRATE_TC is the acceleration time of cutting moves.
+    const double cuttingAccel = machine.toolChangeFeed;
     const PathClassSettings& classes = GetPathClassSettings();
     MoveTotals& totals = GetMoveTotals();
     double direction[3] = {g_previousDirection[0], g_previousDirection[1], g_previousDirection[2]};
-    if (rates.cuttingAccel > 0.0 && A > 0.0) {
+    if (cuttingAccel > 0.0 && A > 0.0) {
         direction[0] = dx / A, direction[1] = dy / A, direction[2] = dz / A;
     }
     if (kind == 5 && (pathClass == classes.rapid || pathClass == 4)) {
         totals.rapidLength += A;
         double time = 0.0;
-        if (rates.accelXY > 0.0 || rates.accelZ > 0.0)
+        if (machine.rampsOn)
             time = RapidMoveTime(std::fabs(dx), std::fabs(dy), std::fabs(dz), L);
-        else if (std::fabs(rates.rapidXY - rates.rapidZ) > 1e-10)
-            time = std::fmax(std::hypot(dx, dy) / rates.rapidXY, std::fabs(dz) / rates.rapidZ);
+        else if (std::fabs(rapidXY - rapidZ) > 1e-10)
+            time = std::fmax(std::hypot(dx, dy) / rapidXY, std::fabs(dz) / rapidZ);
         else
-            time = L / rates.rapidXY;
+            time = L / rapidXY;
         totals.rapidTime += time;
     }
     if (kind == 3 && (pathClass == classes.feed || pathClass == 4)) {
@@ -271,7 +274,7 @@ void AccumulateMoveStatistics(int kind, int pathClass, double dx, double dy, dou
         double time = 0.0;
         if (E > 0.0) {
             time = A / E;
-            const double T = rates.cuttingAccel;
+            const double T = cuttingAccel;
             if (T > 0.0 && A > 0.0) {
                 const double c = std::fmax(-1.0, std::fmin(1.0, direction[0] * g_previousDirection[0] +
                                                                     direction[1] * g_previousDirection[1] +

@@ -12,7 +12,6 @@ ToolOffsetState g_offsets;
 std::unique_ptr<OffsetTables> g_tables = std::make_unique<OffsetTables>();
 MoveState g_moves;
 MoveTotals g_totals;
-RateSettings g_rates;
 
 int TableIndex(int number) {
     return number >= 1 && number <= kOffsetCount ? number - 1 : -1;
@@ -35,9 +34,6 @@ MoveState& GetMoveState() {
 MoveTotals& GetMoveTotals() {
     return g_totals;
 }
-RateSettings& GetRateSettings() {
-    return g_rates;
-}
 
 void ResetMotionState() {
     g_comp = CompensationState{};
@@ -45,7 +41,6 @@ void ResetMotionState() {
     *g_tables = OffsetTables{};
     g_moves = MoveState{};
     g_totals = MoveTotals{};
-    g_rates = RateSettings{};
     GetToolSelectionState() = ToolSelectionState{};
     GetActiveToolState() = ActiveToolState{};
     ClearToolRunStatistics(0);

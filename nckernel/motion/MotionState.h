@@ -83,9 +83,7 @@ struct MoveState {
     int16_t BlockMotionFlag = 0;
     int16_t Rapid45Active = 0;
     int16_t ForceIncrementalRapid = 0;
-    double RapidByFeedThreshold = 0.0;
-    double RapidPositioningTime = 0.0; // minutes per positioning step
-    double ArcTurnLimit = 0.0;         // ARCROTMAX: >= 1 the limit, 0 means 99, < 0 unbounded
+    double ArcTurnLimit = 0.0; // ARCROTMAX: >= 1 the limit, 0 means 99, < 0 unbounded
     double ArcRadiusTolerance = 0.1;
     double SpindleSpeed = 0.0;
     int16_t SpindleState = 0; // 0 off, 1 clockwise, 2 counter-clockwise
@@ -105,21 +103,11 @@ struct MoveTotals {
     double minimumArcRadius = 999999.999999;
 };
 
-// Machine rates of the time model.
-struct RateSettings {
-    double rapidXY = 120000.0;
-    double rapidZ = 120000.0;
-    double accelXY = 0.0; // minutes
-    double accelZ = 0.0;
-    double cuttingAccel = 0.0; // FEEDRATE_TC, minutes
-};
-
 CompensationState& GetCompensationState();
 ToolOffsetState& GetToolOffsetState();
 OffsetTables& GetOffsetTables();
 MoveState& GetMoveState();
 MoveTotals& GetMoveTotals();
-RateSettings& GetRateSettings();
 
 // Start-up values of every record above (the offset tables are cleared too).
 void ResetMotionState();

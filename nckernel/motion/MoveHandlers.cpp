@@ -8,6 +8,7 @@
 #include "nckernel/interp/NcInterpState.h"
 #include "nckernel/interp/NcKernelState.h"
 #include "nckernel/interp/NcWordTable.h"
+#include "nckernel/machinedef/MachineSettings.h"
 #include "nckernel/machinedef/NcAddressTable.h"
 #include "nckernel/motion/ArcBlock.h"
 #include "nckernel/motion/LinearBlock.h"
@@ -61,15 +62,14 @@ void RunRapid() {
     const PathClassSettings& classes = GetPathClassSettings();
     double record[21] = {};
     ExecuteLinearBlock(record, 5, classes.rapid, kRapidKindValue, 1);
-    GetMoveTotals().dwellTime += GetMoveState().RapidPositioningTime;
+    GetMoveTotals().dwellTime += GetNcMachineSettings().rapidTime;
 }
 
 // Rapid-by-feed rule: machine coordinates, or a feed at the machine's threshold, move as rapids.
 void RunCuttingOrRapid() {
-    const MoveState& m = GetMoveState();
-    const bool asRapid =
-        GetCoordinateState().MachineCoordinateFlag != 0 ||
-        (m.RapidByFeedThreshold > 1e-10 && GetFeedRateState().currentFeed >= m.RapidByFeedThreshold);
+    const double threshold = GetNcMachineSettings().rapidFeedByF;
+    const bool asRapid = GetCoordinateState().MachineCoordinateFlag != 0 ||
+                         (threshold > 1e-10 && GetFeedRateState().currentFeed >= threshold);
     if (asRapid) {
         double record[21] = {};
         ExecuteLinearBlock(record, 5, GetPathClassSettings().rapid, kRapidKindValue, 1);

@@ -8,6 +8,7 @@
 #include "nckernel/interp/NcKernelState.h"
 #include "nckernel/interp/NcWordTable.h"
 #include "nckernel/interp/RunControl.h"
+#include "nckernel/machinedef/MachineSettings.h"
 #include "nckernel/machinedef/NcAddressTable.h"
 #include "nckernel/motion/LengthComp.h"
 #include "nckernel/motion/MotionCommon.h"
@@ -102,7 +103,7 @@ void ExecuteToolChange(int) {
     // The pre-run's totals are put back afterwards, so its changes make no stretches.
     if (RunMode() != 1205) CloseToolStretch(g_tools.ToolNumber);
     ++g_tools.ToolChangeCount;
-    GetMoveTotals().toolChangeTime += g_tools.ToolChangeTime;
+    GetMoveTotals().toolChangeTime += GetNcMachineSettings().toolChangeTime;
     ToolDefinitionView tool;
     const bool found =
         g_tools.ToolNumber > 0 && g_lookup && g_lookup(g_tools.magazine, g_tools.ToolNumber, tool);

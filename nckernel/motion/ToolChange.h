@@ -36,8 +36,7 @@ struct ToolSelectionState {
     wchar_t toolWordLetter = L'T';
     double MountedToolCValue = 0.0;
     int32_t ToolChangeCount = 0;
-    double ToolChangeTime = 0.0; // minutes per change
-    int32_t magazine = 0;        // magazine index of the channel
+    int32_t magazine = 0; // magazine index of the channel
 };
 
 ToolSelectionState& GetToolSelectionState();

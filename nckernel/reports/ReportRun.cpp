@@ -8,6 +8,7 @@
 #include "nckernel/interp/NcKernelState.h"
 #include "nckernel/interp/NcTextBuffer.h"
 #include "nckernel/interp/RunControl.h"
+#include "nckernel/machinedef/MachineSettings.h"
 #include "nckernel/motion/MotionState.h"
 #include "nckernel/motion/ToolChange.h"
 #include "nckernel/motion/ToolRunStatistics.h"
@@ -194,7 +195,7 @@ void AfterReportBlock(wchar_t* text) {
         SnapshotReportTimes();
         Note(StartProcessReport(changes, false));
         g_book.processTool = GetToolSelectionState().ToolNumber;
-        g_book.processToolChangeTime = GetToolSelectionState().ToolChangeTime;
+        g_book.processToolChangeTime = GetNcMachineSettings().toolChangeTime;
         if (g_book.processTool > 0) ReportStatsOf(g_book.processTool).used = true;
         NoteToolState();
     }
@@ -337,7 +338,7 @@ int CloseProcessReport(bool first) {
     double extra = 0.0; // the tool changes' share of time 3
     const int changes = GetToolSelectionState().ToolChangeCount;
     if (o.sheetSplit) {
-        extra = GetToolSelectionState().ToolChangeTime * (changes - g_book.changesAtClose);
+        extra = GetNcMachineSettings().toolChangeTime * (changes - g_book.changesAtClose);
         if (GetRunControlState().rewindEnd) g_book.processTool = GetToolSelectionState().ToolNumber;
     } else if (!(first && g_book.processTool <= 0)) {
         extra = g_book.processToolChangeTime;

@@ -4,7 +4,6 @@
 // bound to G, M, D, H, F, N, S and T words, with their modal groups.
 
 #include "nckernel/interp/NcWordTable.h"
-#include "nckernel/interp/RunHandlers.h"
 #include "nckernel/machinedef/NcAddressTable.h"
 #include "nckernel/machinedef/NcCommandTable.h"
 
@@ -61,9 +60,8 @@ inline void DeclareMachine() {
     Define(L"COOLANT_OFF", L"M09");
     Define(L"TOOL_NUMBER", L"T");
     Define(L"CHANGE_TOOL", L"M06");
-    // The stop rows carry no handler in the table yet: bind the kernel's own.
-    Define(L"MACHINE_STOP", L"M00")->handler = OnCmd_MACHINE_STOP;
-    Define(L"REWIND_STOP", L"M30")->handler = OnCmd_REWIND_STOP;
+    Define(L"MACHINE_STOP", L"M00");
+    Define(L"REWIND_STOP", L"M30");
 }
 
 } // namespace motiontest

@@ -12,6 +12,7 @@
 #include "nckernel/interp/NcInterpState.h"
 #include "nckernel/interp/NcWordTable.h"
 #include "nckernel/interp/RunControl.h"
+#include "nckernel/machinedef/MachineSettings.h"
 #include "nckernel/machinedef/NcAddressTable.h"
 #include "nckernel/machinedef/NcCommandTable.h"
 #include "nckernel/motion/MotionReplay.h"
@@ -74,6 +75,7 @@ protected:
             channels.records[i].originIndex = i;
         ResetCoordinateState();
         ResetWorkCoordinateTable();
+        ResetNcMachineSettings();
         ResetMotionState();
         SetMotionRecordConsumer(Consumer);
         Records().clear();

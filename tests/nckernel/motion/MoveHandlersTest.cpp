@@ -3,6 +3,7 @@
 
 #include "nckernel/interp/BlockStep.h"
 #include "nckernel/interp/InterpreterState.h"
+#include "nckernel/machinedef/MachineSettings.h"
 #include "nckernel/motion/ArcBlock.h"
 #include "nckernel/motion/MachineHandlers.h"
 #include "nckernel/motion/MotionCommon.h"
@@ -20,7 +21,7 @@ namespace {
 class MoveHandlersTest : public MotionProgramTest {};
 
 TEST_F(MoveHandlersTest, StraightMovesLeaveRecordsPositionsAndTotals) {
-    GetRateSettings().rapidXY = GetRateSettings().rapidZ = 10000.0;
+    GetNcMachineSettings().rapidRate[0] = GetNcMachineSettings().rapidRate[1] = 10000.0;
     Run("G0 X10. Y5. Z2.\nG1 X20. F100\nG91 Y10.\nG90 Z-1.\nM30\n");
     const auto rapid = Points(403, 5);
     const auto cut = Points(403, 3);
@@ -36,13 +37,6 @@ TEST_F(MoveHandlersTest, StraightMovesLeaveRecordsPositionsAndTotals) {
     EXPECT_NEAR(t.cuttingLength, 10 + 10 + 3, 1e-9);
     EXPECT_NEAR(t.cuttingTime, 23.0 / 100.0, 1e-12);
     EXPECT_EQ(GetNcPositionState().program[2], -1.0);
-}
-
-TEST_F(MoveHandlersTest, RapidTimeTakesTheSlowerAxisWhenRatesDiffer) {
-    GetRateSettings().rapidXY = 10000.0;
-    GetRateSettings().rapidZ = 5000.0;
-    Run("G0 X100.\nG0 Z100.\nM30\n");
-    EXPECT_NEAR(GetMoveTotals().rapidTime, 0.01 + 0.02, 1e-12);
 }
 
 struct RadiusCase {

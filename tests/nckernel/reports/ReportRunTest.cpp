@@ -240,8 +240,8 @@ TEST_F(ReportRunTest, SheetSplitAtMachineStops) {
     EXPECT_EQ(std::stod(sheet->rows[0].cells[13]), 10.0);
     EXPECT_EQ(std::stod(sheet->rows[1].cells[13]), 10.0);
     EXPECT_EQ(std::stod(sheet->rows[2].cells[13]), 5.0);
-    // The tool change inside the last process adds its time there.
-    EXPECT_NEAR(std::stod(sheet->rows[2].cells[17]), 0.05, 1e-9);
+    // The tool change inside the last process adds its time there: the mill's TOOLCHANGE_TIME 4.0.
+    EXPECT_NEAR(std::stod(sheet->rows[2].cells[17]), 4.0, 1e-9);
 }
 
 } // namespace

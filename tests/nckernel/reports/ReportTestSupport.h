@@ -142,8 +142,7 @@ inline bool LookUp(int, int number, ToolDefinitionView& out) {
     return false;
 }
 
-// The machine file names the stop words; the command table leaves their handlers to the host, so
-// the tests bind the interpreter's stop handlers as a host does.
+// Replaces the handler of a stop word the machine file defines (M00 is M value 0).
 inline void BindStop(double value, NcCommandHandler handler) {
     for (NcCommandDef* d = FindAddressGroup(L'M')->definitions; d; d = d->next)
         if (d->row >= 0 && d->kind == 1 && d->value == value) d->handler = handler;
@@ -162,13 +161,10 @@ protected:
         SetMessLanguageTable(kLabels, sizeof(kLabels) / sizeof(kLabels[0]));
         ResetMotionState();
         ASSERT_EQ(LoadMachineFile(Sample("machines/vertical_mill_3axis.mch").c_str()), 0);
-        BindStop(0, OnCmd_MACHINE_STOP);
-        BindStop(1, OnCmd_OPTIONAL_STOP);
-        BindStop(30, OnCmd_REWIND_STOP);
         GetRunControlState() = RunControlState{};
         GetRunControlState().machineReady = 1;
-        // Three seconds per tool change and half a minute per machine stop.
-        GetToolSelectionState().ToolChangeTime = 0.05;
+        // Half a minute per machine stop (the mill gives no stop time); the tool-change time is
+        // the mill's TOOLCHANGE_TIME.
         GetRunControlState().programStopTime = 0.5;
         Magazine() = qxlCreateToolMagazine();
         ASSERT_GE(qxlBuildToolMagazine(Magazine(), Sample("tools/sample.tol").c_str(), 0, 0, false), 0);
