@@ -70,6 +70,11 @@ ToolChannelRecord* GetToolChannel(int channel) {
     return channel >= 0 && channel < kToolChannelCount ? &g_channels[channel] : nullptr;
 }
 
+tagToolMagazine* ToolChannelMagazine(int channel) {
+    ToolChannelRecord* rec = GetToolChannel(channel);
+    return rec != nullptr ? rec->magazine : nullptr;
+}
+
 int CurrentToolChannel() {
     const NcChannelTable& table = GetNcChannelTable();
     const int current = std::clamp(table.current, 0, kNcChannelCount - 1);

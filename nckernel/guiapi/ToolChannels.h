@@ -34,6 +34,8 @@ struct ToolChannelRecord {
 
 // Null outside 0-11.
 ToolChannelRecord* GetToolChannel(int channel);
+// The magazine of a tool channel; null outside 0-11 or when none is loaded.
+tagToolMagazine* ToolChannelMagazine(int channel);
 // The tool channel of the interpreter's current channel.
 int CurrentToolChannel();
 

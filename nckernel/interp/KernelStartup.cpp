@@ -14,6 +14,7 @@
 #include "nckernel/interp/NcProgramIndex.h"
 #include "nckernel/interp/NcTextBuffer.h"
 #include "nckernel/motion/WordDuplication.h"
+#include "nckernel/reports/ReportCells.h"
 #include "nckernel/machinedef/NcAddressTable.h"
 #include "nckernel/motion/ToolChange.h"
 #include "nckernel/workactions/StockCutAlongMove.h"
@@ -45,7 +46,8 @@ void KeepLastCopy(int kind, const wchar_t* extension) {
     std::wstring path;
     if (GetKernelPath(kind, 0, path) != 0 || !CQxFile::Exists(path.c_str())) return;
     const NcKernelSettings& settings = GetNcKernelSettings();
-    const std::wstring& folder = settings.appDataFolder.empty() ? settings.workFolder : settings.appDataFolder;
+    const std::wstring& folder =
+        settings.appDataFolder.empty() ? settings.workFolder : settings.appDataFolder;
     if (folder.empty()) return;
     const std::wstring target = WithSeparator(folder) + L"last" + extension;
     // A copy that cannot be made (a read-only or missing folder) is reported; the stop goes on.
@@ -95,6 +97,8 @@ void InitKernelState() {
     InstallKernelStockHooks(settings.productMode);
     InstallStockCutDispatch();
     SetToolLookup(LookupChannelTool);
+    // Reports read the tools of the loaded tool files.
+    SetReportMagazineSource(ToolChannelMagazine);
     CreateWordDuplicationManager();
     ClearWordDuplications(GetWordDuplicationManager()->duplication);
     for (int list = 0; list <= 3; ++list)

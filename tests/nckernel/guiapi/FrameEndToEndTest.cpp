@@ -7,9 +7,13 @@
 #include "nckernel/GuiMessages.h"
 #include "nckernel/guiapi/GuiGlobals.h"
 #include "nckernel/guiapi/GuiWordRegistry.h"
+#include "nckernel/guiapi/ToolChannelParams.h"
+#include "nckernel/guiapi/ToolChannels.h"
 #include "nckernel/interp/NcTextBuffer.h"
 #include "nckernel/machinedef/MachineFileReader.h"
 #include "nckernel/interp/RunControl.h"
+#include "nckernel/reports/ReportCells.h"
+#include "toolform/qxltoollib.h"
 #include "platform/FileSystem.h"
 #include "platform/NotificationSink.h"
 
@@ -99,6 +103,20 @@ TEST(FrameEndToEnd, AlarmOnLineFiveSelectsItsBlockAndTheDumpListsTheUnknownCode)
     GetNcWordRegistry().folder.clear();
     guiSetLogFileName(L"");
     LoadMachineFile(nullptr);
+}
+
+TEST(FrameEndToEnd, ReportsSeeTheToolsOfTheLoadedToolFile) {
+    {
+        FrameKernel kernel(kFieldVorn);
+        ASSERT_EQ(kernel.initResult, 0);
+        const std::wstring tol = platform::WideFromNative(std::string(SIM_SAMPLES_DIR) + "/tools/sample.tol");
+        ASSERT_EQ(guiLoadTolFile(0, tol.c_str(), 0, false), 0);
+        ASSERT_NE(ToolChannelMagazine(0), nullptr);
+        EXPECT_EQ(GetReportMagazine(0), ToolChannelMagazine(0));
+        EXPECT_NE(qxlExistToolList(GetReportMagazine(0), 1, L'T'), nullptr);
+    }
+    // The kernel's end frees the magazines; the reports must not keep reading them.
+    EXPECT_EQ(GetReportMagazine(0), nullptr);
 }
 
 } // namespace
