@@ -2,9 +2,11 @@
 // carry them). The interactive program delivers them on its event loop; headless runs queue them.
 #pragma once
 
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
+#include <map>
 #include <mutex>
 
 namespace platform {
@@ -30,12 +32,39 @@ public:
     bool TryTake(Notification& out);
     // Waits up to timeoutMs milliseconds for a message; false when none came.
     bool WaitTake(Notification& out, unsigned timeoutMs);
+    // Removes every queued message of this number (a burst is handled once); returns how many went
+    // and, when `newest` is given and any went, the newest of them in it.
+    std::size_t RemoveAll(unsigned message, Notification* newest = nullptr);
     std::size_t Size() const;
 
 private:
     mutable std::mutex m_mutex;
     std::condition_variable m_ready;
     std::deque<Notification> m_queue;
+};
+
+// Timers by id for a headless loop: each fires every `intervalMs` until killed; setting an id that
+// runs restarts it with the new interval.
+class TimerTable {
+public:
+    using Clock = std::chrono::steady_clock;
+
+    void SetTimer(unsigned id, unsigned intervalMs, Clock::time_point now = Clock::now());
+    // True when the id was running.
+    bool KillTimer(unsigned id);
+    bool IsRunning(unsigned id) const { return m_timers.count(id) != 0; }
+    bool Empty() const { return m_timers.empty(); }
+    // Milliseconds until the earliest timer is due (0 when one is overdue); `idleMs` without timers.
+    unsigned MsUntilNext(unsigned idleMs, Clock::time_point now = Clock::now()) const;
+    // The id of a due timer, rescheduled one interval on; false when none is due.
+    bool TakeDue(unsigned& id, Clock::time_point now = Clock::now());
+
+private:
+    struct Timer {
+        std::chrono::milliseconds interval;
+        Clock::time_point due;
+    };
+    std::map<unsigned, Timer> m_timers;
 };
 
 } // namespace platform

@@ -49,3 +49,55 @@ TEST(QueueNotificationSink, DeliversEveryMessageInOrderPerThread) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(QueueNotificationSink, RemoveAllTakesOnlyThatNumberAndKeepsOrder) {
+    platform::QueueNotificationSink sink;
+    const unsigned sequence[] = {1527, 1525, 1527, 1524, 1527};
+    for (unsigned i = 0; i < 5; ++i)
+        sink.Post(sequence[i], i, 0);
+    platform::Notification newest;
+    EXPECT_EQ(sink.RemoveAll(1527, &newest), 3u);
+    EXPECT_EQ(newest.wparam, 4u);
+    EXPECT_EQ(sink.RemoveAll(1527), 0u);
+    platform::Notification n;
+    ASSERT_TRUE(sink.TryTake(n));
+    EXPECT_EQ(n.message, 1525u);
+    EXPECT_EQ(n.wparam, 1u);
+    ASSERT_TRUE(sink.TryTake(n));
+    EXPECT_EQ(n.message, 1524u);
+    EXPECT_FALSE(sink.TryTake(n));
+}
+
+TEST(TimerTable, FiresByIdAtItsIntervalUntilKilled) {
+    using namespace std::chrono;
+    platform::TimerTable timers;
+    const auto t0 = platform::TimerTable::Clock::time_point{} + hours(1);
+    unsigned id = 0;
+    EXPECT_EQ(timers.MsUntilNext(250, t0), 250u);
+    timers.SetTimer(12, 200, t0);
+    timers.SetTimer(13, 1000, t0);
+    EXPECT_FALSE(timers.TakeDue(id, t0 + milliseconds(199)));
+    EXPECT_EQ(timers.MsUntilNext(5000, t0 + milliseconds(100)), 101u);
+    ASSERT_TRUE(timers.TakeDue(id, t0 + milliseconds(200)));
+    EXPECT_EQ(id, 12u);
+    EXPECT_FALSE(timers.TakeDue(id, t0 + milliseconds(200)));
+    // Both due: the one due first comes first; a late loop fires each once.
+    ASSERT_TRUE(timers.TakeDue(id, t0 + milliseconds(1500)));
+    EXPECT_EQ(id, 12u);
+    ASSERT_TRUE(timers.TakeDue(id, t0 + milliseconds(1500)));
+    EXPECT_EQ(id, 13u);
+    EXPECT_FALSE(timers.TakeDue(id, t0 + milliseconds(1500)));
+    EXPECT_TRUE(timers.KillTimer(12));
+    EXPECT_FALSE(timers.KillTimer(12));
+    EXPECT_FALSE(timers.IsRunning(12));
+    EXPECT_TRUE(timers.IsRunning(13));
+    // Setting a running id restarts it.
+    timers.SetTimer(13, 50, t0 + milliseconds(1500));
+    EXPECT_FALSE(timers.TakeDue(id, t0 + milliseconds(1549)));
+    ASSERT_TRUE(timers.TakeDue(id, t0 + milliseconds(1550)));
+    EXPECT_EQ(id, 13u);
+}
+
+} // namespace

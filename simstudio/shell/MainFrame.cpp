@@ -1,0 +1,363 @@
+#include "simstudio/shell/MainFrame.h"
+
+#include "simstudio/batch/QxBatch.h"
+#include "simstudio/uikit/QxMessageDlg.h"
+#include "simstudio/shell/ShellKernel.h"
+#include "simstudio/shell/ShellMessages.h"
+
+#include "nckernel/NcMessage.h"
+
+#include <csignal>
+
+using namespace ShellMessage;
+
+namespace {
+constexpr int kRunTextId = 20087;
+constexpr int kResetTextId = 20088;
+std::atomic<int> g_stopSignal{0};
+
+extern "C" void OnStopSignal(int) {
+    g_stopSignal.store(1);
+}
+
+// A frame job whose body is a kernel call and whose follow-up code is fixed or computed from the
+// body's result.
+class FrameJobProc final : public CQxThreadProc {
+public:
+    std::function<long()> body;
+    void Run() override { m_nResult = static_cast<int>(body()); }
+};
+
+class FrameJob final : public CQxThreadAction {
+public:
+    FrameJob(IJobFrame& frame, std::uint32_t bits, std::function<int(int)> followUp)
+        : CQxThreadAction(frame, bits), m_followUp(std::move(followUp)) {}
+    int OnDone() override {
+        const int base = CQxThreadAction::OnDone();
+        return base < 0 ? base : m_followUp(m_pProc->m_nResult);
+    }
+
+private:
+    std::function<int(int)> m_followUp;
+};
+} // namespace
+
+CMainFrame::CMainFrame(IShellKernel& kernel, IBatchHost& batchKernel, IShellOutput& out)
+    : BatchKernelForward(batchKernel), m_kernel(kernel), m_out(out) {
+    m_pGuiStop = m_kernel.guiGetGuiStop();
+    SetCurrentMainWnd(&m_queue);
+}
+
+CMainFrame::~CMainFrame() {
+    // A running body still posts to our queue: wait for it first.
+    if (m_pGuiStop && m_pJob) *m_pGuiStop = 1;
+    m_pJob.reset();
+    if (GetCurrentMainWnd() == &m_queue) SetCurrentMainWnd(nullptr);
+}
+
+// ---------------------------------------------------------------- loop
+
+long CMainFrame::Dispatch(unsigned message, std::uintptr_t wparam, std::intptr_t lparam) {
+    switch (message) {
+    case kThreadDone:
+        return OnThreadDone();
+    case kThreadStartStop:
+        return OnThreadStartStop(wparam, lparam);
+    case kThreadProgress:
+        return OnThreadProgress(wparam);
+    case kExecDone:
+        return OnKernelExecDone();
+    case kKernelStatus:
+        return OnKernelStatus();
+    case kKernelProgress:
+        return OnKernelProgress(wparam);
+    case kMacroDebugRefresh:
+        return OnMacroDebugRefresh();
+    case kDataChanged:
+    case kWorkRecorderStored:
+    case kSlowView:
+    case kCheckWatchedFiles:
+    case kMacroSingleHide:
+        return 0; // panes of the interactive program only
+    case BatchMessage::kStart:
+        OnStartBatch();
+        return 0;
+    case kClose:
+        OnClose();
+        return 0;
+    case kCommand:
+        switch (wparam) {
+        case kCmdStop:
+            StopJob();
+            return 0;
+        case kCmdReset:
+            if (m_nBatchWord && m_pBatch)
+                m_cycle.OnBatchReset();
+            else
+                StartReset();
+            return 0;
+        case kCmdRun:
+            if (m_nBatchWord && m_pBatch)
+                m_cycle.OnRunCommand();
+            else
+                StartSimulation(RunBit::kContinuousRun);
+            return 0;
+        default:
+            return 0;
+        }
+    default:
+        m_cycle.Dispatch(message, wparam, lparam);
+        return 0;
+    }
+}
+
+void CMainFrame::OnTimer(unsigned id) {
+    switch (id) {
+    case ShellTimer::kMarquee:
+        m_nCountdownTick = (m_nCountdownTick + 1) % 100;
+        break;
+    case ShellTimer::kCountdown:
+        CountdownTick();
+        break;
+    default:
+        m_timers.KillTimer(id);
+        break;
+    }
+}
+
+bool CMainFrame::PumpOnce(unsigned waitMs) {
+    if (m_bClosed) return false;
+    if (g_stopSignal.exchange(0)) {
+        Dispatch(kCommand, kCmdStop, 0);
+        Dispatch(kClose, 0, 0);
+        return !m_bClosed;
+    }
+    unsigned id = 0;
+    while (m_timers.TakeDue(id))
+        OnTimer(id);
+    platform::Notification n;
+    if (m_queue.TryTake(n)) {
+        Dispatch(n.message, n.wparam, n.lparam);
+        return !m_bClosed;
+    }
+    if (!m_pJob && !m_bCounting) {
+        // Nothing can post any more: an idle headless frame would wait for ever.
+        Dispatch(kClose, 0, 0);
+        return !m_bClosed;
+    }
+    if (m_queue.WaitTake(n, m_timers.MsUntilNext(waitMs))) Dispatch(n.message, n.wparam, n.lparam);
+    return !m_bClosed;
+}
+
+int CMainFrame::RunHeadless() {
+    struct sigaction action {};
+    action.sa_handler = OnStopSignal;
+    sigemptyset(&action.sa_mask);
+    struct sigaction oldInt {
+    }, oldTerm{};
+    sigaction(SIGINT, &action, &oldInt);
+    sigaction(SIGTERM, &action, &oldTerm);
+    while (PumpOnce(100)) {
+    }
+    sigaction(SIGINT, &oldInt, nullptr);
+    sigaction(SIGTERM, &oldTerm, nullptr);
+    return m_nExitCode;
+}
+
+// ---------------------------------------------------------------- jobs
+
+bool CMainFrame::StartJob(std::unique_ptr<CQxThreadAction> job) {
+    if (m_pJob || !job) return false;
+    m_pJob = std::move(job);
+    if (m_pJob->Start()) return true;
+    m_pJob.reset();
+    return false;
+}
+
+bool CMainFrame::StartBodyJob(std::uint32_t bits, int textId, int marquee, std::function<long()> body,
+                              int followUp) {
+    return StartBodyJobWith(
+        bits, textId, marquee, std::move(body), [followUp](int) { return followUp; }, 1);
+}
+
+bool CMainFrame::StartBodyJobWith(std::uint32_t bits, int textId, int marquee, std::function<long()> body,
+                                  std::function<int(int)> followUp, int notify) {
+    if (m_pJob) return false; // one frame job at a time: a second request is dropped
+    auto job = std::make_unique<FrameJob>(*this, bits, std::move(followUp));
+    job->m_pOwner = this;
+    job->m_bNotify = notify;
+    job->m_bMarquee = marquee;
+    job->m_nTextId = textId;
+    FrameJobProc* proc = job->CreateThreadProc<FrameJobProc>();
+    proc->body = std::move(body);
+    return StartJob(std::move(job));
+}
+
+long CMainFrame::OnThreadStartStop(std::uintptr_t marquee, std::intptr_t start) {
+    if (start) {
+        if (m_bJobProgress) return 0;
+        m_bJobProgress = 1;
+        m_nCountdownTick = 0;
+        m_nProgressPercent = -1;
+        if (!m_strJobText.empty()) m_out.Out(m_strJobText);
+        if (marquee) {
+            m_timers.SetTimer(ShellTimer::kMarquee, 200);
+            m_nProgressTimer = ShellTimer::kMarquee;
+        }
+        return 0;
+    }
+    if (!m_bJobProgress) return 0;
+    if (marquee) m_timers.KillTimer(ShellTimer::kMarquee);
+    m_nProgressTimer = 0;
+    m_strJobText.clear();
+    m_bJobProgress = 0;
+    return 0;
+}
+
+long CMainFrame::OnThreadProgress(std::uintptr_t percent) {
+    m_queue.RemoveAll(kThreadProgress);
+    if (m_nProgressTimer == ShellTimer::kMarquee) return 0;
+    const int value = static_cast<int>(std::min<std::uintptr_t>(percent, 100));
+    if (value != m_nProgressPercent) {
+        m_nProgressPercent = value;
+        m_out.Out(std::to_wstring(value) + L"%");
+    }
+    return 0;
+}
+
+int CMainFrame::ShowErrorsDialog() {
+    CQxMessageDlg dialog(m_kernel, [this](const std::wstring& row) { m_out.Err(row); });
+    const int result = dialog.DoModalErrors(1);
+    if (result == kMessageClose) {
+        m_bDialogAskedClose = true;
+        Post(kClose, 0, 0);
+    }
+    return result;
+}
+
+long CMainFrame::OnThreadDone() {
+    if (!m_pJob) return 0;
+    const std::uint32_t word = m_nRunFlags;
+    const int code = m_pJob->OnDone();
+    if (code == 2 && m_pJob->Start()) return 0;
+    if (code == 3 || code == 4) {
+        RedrawViews();
+        const bool autoMode = m_kernel.guiGetOptAutoMode() == 1;
+        if (code == 3) {
+            if (m_kernel.guiGetErrorCount() > 0) {
+                const int result = ShowErrorsDialog();
+                if (result == kMessageAgain && m_pJob->Start()) return 0;
+                if (result == kMessageOk) m_bAutoContinue = autoMode;
+            }
+        } else {
+            ShowErrorsDialog();
+            m_bAutoContinue = autoMode;
+        }
+    }
+    m_pJob->Finish();
+    m_pJob.reset();
+    if (m_bCloseAfterJob) {
+        Post(kClose, 0, 0);
+        return 0;
+    }
+    if (m_nBatchWord)
+        BatchAfterJob(word);
+    else if (word & RunBit::kProjectLoad)
+        AfterStartupLoad();
+    else if (word & (RunBit::kSingleStep | RunBit::kContinuousRun | RunBit::kReset | RunBit::kOtherJob))
+        RedrawViews();
+    return 0;
+}
+
+void CMainFrame::AfterStartupLoad() {
+    // No windows to place headless: both layout steps end in the finished start-up.
+    if (m_nLayoutRestore == 1 || m_nLayoutRestore == 2) FinishStartup();
+}
+
+void CMainFrame::BatchAfterJob(std::uint32_t word) {
+    if (word & RunBit::kSingleStep) {
+        if (m_kernel.guiGetMacroHideSingle()) Post(kMacroSingleHide, 0, 0);
+    } else if (word & RunBit::kContinuousRun) {
+        Post(BatchMessage::kAfterRun, 0, 0);
+    } else if (word & RunBit::kProjectLoad) {
+        AfterStartupLoad();
+    } else if (word & RunBit::kReset) {
+        RedrawViews();
+        Post((word & RunBit::kBatchStartLoad) ? BatchMessage::kRead : BatchMessage::kAfterReset, 0, 0);
+    } else if (word & RunBit::kOtherJob) {
+        if (word & (RunBit::kThickCheck | RunBit::kModelComp)) Post(BatchMessage::kNextStep, 0, 0);
+    }
+}
+
+void CMainFrame::StopJob() {
+    if ((m_nRunFlags & RunBit::kStoppable) && m_pGuiStop) *m_pGuiStop = 1;
+}
+
+// ---------------------------------------------------------------- notifications
+
+long CMainFrame::OnKernelExecDone() {
+    m_queue.RemoveAll(kExecDone);
+    ++m_nMessageRefreshes;
+    PrintNewMessages();
+    return 0;
+}
+
+void CMainFrame::PrintNewMessages() {
+    const long total = m_kernel.guiGetMessageTotalCount();
+    if (total < m_nMessagesShown) m_nMessagesShown = 0; // the list was reset
+    for (; m_nMessagesShown < total; ++m_nMessagesShown) {
+        const tagMessage* message = m_kernel.guiGetMessage(m_nMessagesShown);
+        if (!message) break;
+        m_out.Err(MessageRowText(*message));
+    }
+}
+
+long CMainFrame::OnKernelStatus() {
+    m_queue.RemoveAll(kKernelStatus);
+    ++m_nNcRefreshes;
+    return 0;
+}
+
+long CMainFrame::OnKernelProgress(std::uintptr_t percent) {
+    // A burst costs one update, and it shows the newest value, not the oldest.
+    platform::Notification newest;
+    const std::uintptr_t latest = m_queue.RemoveAll(kKernelProgress, &newest) ? newest.wparam : percent;
+    if (m_pJob && m_pJob->m_bNotify && m_pJob->m_pOwner)
+        m_pJob->m_pOwner->SendMessage(kThreadProgress, latest, 0);
+    return 0;
+}
+
+long CMainFrame::OnMacroDebugRefresh() {
+    m_queue.RemoveAll(kMacroDebugRefresh);
+    ++m_nMacroRefreshes;
+    return 0;
+}
+
+// ---------------------------------------------------------------- simulation
+
+int CMainFrame::ChangeRunFlags(std::uint32_t clear, std::uint32_t set) {
+    const std::uint32_t word = (m_nRunFlags & ~clear) | set;
+    if (word == m_nRunFlags) return 0;
+    m_nRunFlags = word;
+    return 1;
+}
+
+bool CMainFrame::StartSimulation(std::uint32_t runBits) {
+    if (m_pJob) return false;
+    // A stop request left from the last run would end this one at its first block.
+    if (m_pGuiStop) *m_pGuiStop = 0;
+    const bool continuous = (runBits & RunBit::kContinuousRun) != 0;
+    auto body = continuous ? std::function<long()>([this] { return m_kernel.ContinuousRun(); })
+                           : std::function<long()>([this] { return m_kernel.SingleBlock(); });
+    // A single block shows no progress and leaves the status text alone.
+    return StartBodyJobWith(
+        runBits, continuous ? kRunTextId : 0, continuous ? 1 : 0, std::move(body), [](int) { return 3; },
+        continuous ? 1 : 0);
+}
+
+bool CMainFrame::StartReset() {
+    if (m_pJob || (m_nRunFlags & RunBit::kSingleStep)) return false;
+    if (m_pGuiStop) *m_pGuiStop = 0;
+    return StartBodyJob(
+        RunBit::kReset, kResetTextId, 1, [this] { return m_kernel.SimulationReset(); }, 3);
+}

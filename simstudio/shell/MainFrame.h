@@ -1,0 +1,227 @@
+// The main frame as a toolkit-free controller: the job slot, the running-job and batch words, the
+// kernel's notifications and the batch cycle, driven by a message queue and timers. The interactive
+// program feeds the same Dispatch from its event loop; headless runs use RunHeadless.
+#pragma once
+
+#include "simstudio/batch/BatchCycle.h"
+#include "simstudio/shell/BatchKernelForward.h"
+#include "simstudio/shell/ThreadJob.h"
+
+#include "platform/NotificationSink.h"
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+class IShellKernel;
+class IShellOutput;
+
+class CMainFrame : public BatchKernelForward, public IJobFrame, public IJobWindow {
+public:
+    // `batchKernel` answers the kernel calls of batch commands, `kernel` the frame's own.
+    CMainFrame(IShellKernel& kernel, IBatchHost& batchKernel, IShellOutput& out);
+    ~CMainFrame() override;
+
+    // ---- the loop ----
+    // Handles one message as the window procedure would.
+    long Dispatch(unsigned message, std::uintptr_t wparam, std::intptr_t lparam);
+    void OnTimer(unsigned id);
+    // Runs until the frame closes; returns the application's exit code. SIGINT and SIGTERM stop the
+    // running job and close.
+    int RunHeadless();
+    // Handles what is queued and due without waiting; false once the frame has closed or went idle.
+    bool PumpOnce(unsigned waitMs);
+    platform::QueueNotificationSink& Queue() { return m_queue; }
+    platform::TimerTable& Timers() { return m_timers; }
+    bool IsClosed() const { return m_bClosed; }
+    int ExitCode() const { return m_nExitCode; }
+
+    // ---- jobs ----
+    // Starts a frame job: dropped (false) while one runs; the action is discarded when it cannot start.
+    bool StartJob(std::unique_ptr<CQxThreadAction> job);
+    CQxBaseThreadAction* Job() const { return m_pJob.get(); }
+    long OnThreadStartStop(std::uintptr_t marquee, std::intptr_t start);
+    long OnThreadProgress(std::uintptr_t percent);
+    long OnThreadDone();
+
+    // ---- the kernel's notifications ----
+    long OnKernelExecDone();
+    long OnKernelStatus();
+    long OnKernelProgress(std::uintptr_t percent);
+    long OnMacroDebugRefresh();
+
+    // ---- simulation ----
+    // The running-job word := (word & ~clear) | set; 0 when that changed nothing.
+    int ChangeRunFlags(std::uint32_t clear, std::uint32_t set);
+    bool StartSimulation(std::uint32_t runBits);
+    bool StartReset();
+    void StopJob();
+
+    // ---- files ----
+    // 1 when the frame may close now; 0 when a job runs (the close follows its end).
+    int CloseAllFiles();
+    std::wstring GetKeepFilePath() const;
+    // The project path kept by the last close; empty when there is none.
+    std::wstring ReadKeepFile() const;
+    long SaveKeepFile(const std::wstring& projectPath);
+    long SaveStock(int outputType, long stockId, const std::wstring& path, int flag, int showMessages);
+
+    // ---- batch ----
+    void OnStartBatch();
+    // A project load as a frame job holding `flags`; its body is the project library's load. 1 when
+    // it started.
+    long StartLoadProject(std::uint32_t flags, const std::wstring& path, int loadMachine);
+    // Start-up: timer 17, and the project named at start or kept by the last close is loaded; the
+    // start-up is finished when the load has ended (at once when it cannot start).
+    long RestoreLastProject();
+    // The start-up is done; a batch run posts its first step.
+    void FinishStartup();
+    bool StartupDone() const { return m_bStartupDone; }
+    BatchCycle& Cycle() { return m_cycle; }
+
+    // ---- state the application hands over ----
+    void SetBatchWord(std::uint32_t word) { m_nBatchWord = word; }
+    void SetBatchPath(const std::wstring& path) { m_strBatchPath = path; }
+    void SetDataFolder(const std::wstring& folder) { m_strDataFolder = folder; }
+    void SetRunNumber(long run) { m_nRunNumber = run; }
+    // The current project, written to the keep file at close.
+    void SetProjectPath(const std::wstring& path) { m_strProjectPath = path; }
+    // The project the keep file named at start-up.
+    const std::wstring& StartupKeepPath() const { return m_strStartupKeepPath; }
+    // The writer of a project file (the project library's); without one the batch project is skipped.
+    void SetProjectWriter(std::function<bool(const std::wstring&)> writer) {
+        m_projectWriter = std::move(writer);
+    }
+    // The project library's load of a project file (path, load machine); runs as the job's body.
+    void SetProjectLoader(std::function<long(const std::wstring&, int)> loader) {
+        m_projectLoader = std::move(loader);
+    }
+
+    std::uint32_t RunFlags() const { return m_nRunFlags; }
+    std::uint32_t BatchWord() const { return m_nBatchWord; }
+    const std::wstring& JobText() const { return m_strJobText; }
+    bool JobProgressShown() const { return m_bJobProgress != 0; }
+    int ProgressPercent() const { return m_nProgressPercent; }
+    int ProgressTimer() const { return m_nProgressTimer; }
+    bool CloseAfterJob() const { return m_bCloseAfterJob != 0; }
+    // Refreshes done so far (one per burst of notifications).
+    int NcPaneRefreshes() const { return m_nNcRefreshes; }
+    int MessagePaneRefreshes() const { return m_nMessageRefreshes; }
+    int MacroPaneRefreshes() const { return m_nMacroRefreshes; }
+    int ViewRedraws() const { return m_nViewRedraws; }
+
+    // ---- IJobFrame, IJobWindow ----
+    void SetRunBits(std::uint32_t bits) override { ChangeRunFlags(0, bits); }
+    void ClearRunBits(std::uint32_t bits) override { ChangeRunFlags(bits, 0); }
+    void SetJobText(const std::wstring& text) override { m_strJobText = text; }
+    platform::INotificationSink* NotifySink() override { return &m_queue; }
+    long SendMessage(unsigned message, std::uintptr_t wparam, std::intptr_t lparam) override {
+        return Dispatch(message, wparam, lparam);
+    }
+
+    // ---- IBatchHost: the frame's part ----
+    void Post(unsigned message, std::uintptr_t wparam, std::intptr_t lparam) override;
+    void Send(unsigned message, std::uintptr_t wparam, std::intptr_t lparam) override;
+    CQxBatch* EnsureBatchRunner() override;
+    bool StartBatchProjectLoad(const std::wstring& folderAndStem, unsigned doneMessage) override;
+    void EnterUnattendedRun() override;
+    bool StartResetJob(unsigned doneMessage) override;
+    bool StartRunJob(unsigned doneMessage) override;
+    void SetCountdown(long seconds, unsigned doneMessage) override;
+    void StartThickCheck(double thickness, const std::wstring& name, unsigned doneMessage) override;
+    void StartModelComp(unsigned doneMessage) override;
+    void RefreshBatchPane() override {}
+    void EnsureVisible(long) override {}
+    long OpenMachineFile(const std::wstring& path) override;
+    long LoadToolFileAndRefresh(int channel, const std::wstring& path, const std::wstring& extension,
+                                int show) override;
+    long LoadNcFiles(int channel, const std::vector<std::wstring>& paths, int showErrors) override;
+    long LoadMachineModel(const std::wstring& path) override;
+    int UnloadMachineModel() override;
+    bool MachineModelLoaded() override { return false; }
+    bool ShowMachineModelInActiveView(int) override { return false; }
+    std::uint32_t SimSettingWord(int group) override;
+    void SetSimSettingGroup1(std::uint32_t word, std::uint32_t switches) override;
+    void SetSimSettingGroup5(std::uint32_t word, std::uint32_t switches) override;
+    void SetOptionalSkipSwitch(int on) override;
+    void SetOptionalStopSwitch(int on) override;
+    void SetSafeMonitorRecording(long mode, long count) override;
+    void RedrawViews() override { ++m_nViewRedraws; }
+    void SetToolPathDisplay(int, int) override {}
+    void SetBatchPromptMode(long value) override { m_nBatchPrompt = value; }
+    std::wstring LengthFormat() override { return L"%.3f"; }
+    std::wstring DataFolder() override { return m_strDataFolder; }
+    long RunNumber() override { return m_nRunNumber; }
+    std::wstring GetPnumChr(int) override { return L"O"; }
+    void SetStartPrgName(int, const std::wstring&) override {}
+    long guiFileSaveWrk(long stockId, long flag, const wchar_t* path) override;
+    long guiFileSaveWrkForBatch(long stockId, long flag, const wchar_t* path) override;
+    long guiFileSaveWrkToStl(long stockId, const wchar_t* path) override;
+    long guiFileSaveWrkToDxf(long stockId, const wchar_t* path) override;
+    bool IsBatchMode() override { return m_nBatchWord != 0; }
+    void ShowMessageDialog() override;
+
+private:
+    // A frame job of the given bits whose body is `body`; `followUp` is OnDone's code. Its end in a
+    // batch posts the cycle's next message by the job's bits (see BatchAfterJob).
+    bool StartBodyJob(std::uint32_t bits, int textId, int marquee, std::function<long()> body, int followUp);
+    bool StartBodyJobWith(std::uint32_t bits, int textId, int marquee, std::function<long()> body,
+                          std::function<int(int)> followUp, int notify);
+    int ShowErrorsDialog();
+    void OnClose();
+    void BatchAfterJob(std::uint32_t word);
+    void AfterStartupLoad();
+    void CountdownTick();
+    void EndCountdown();
+    void PrintNewMessages();
+
+    IShellKernel& m_kernel;
+    IShellOutput& m_out;
+    platform::QueueNotificationSink m_queue;
+    platform::TimerTable m_timers;
+
+    std::unique_ptr<CQxBaseThreadAction> m_pJob;
+    std::atomic<std::int16_t>* m_pGuiStop = nullptr;
+    std::uint32_t m_nRunFlags = 0;
+    std::uint32_t m_nBatchWord = 0;
+    int m_nExitCode = 0;
+    bool m_bClosed = false;
+    bool m_bStartupDone = false;
+    int m_bCloseAfterJob = 0;
+    bool m_bDialogAskedClose = false;
+    bool m_bAutoContinue = false;
+
+    // Job display.
+    int m_bJobProgress = 0;
+    int m_nCountdownTick = 0;
+    int m_nProgressTimer = 0;
+    int m_nProgressPercent = -1;
+    std::wstring m_strJobText;
+
+    // Countdown.
+    long m_nCountdownTotal = 0;
+    bool m_bCounting = false;
+    unsigned m_nCountdownDone = 0;
+
+    // Batch.
+    std::unique_ptr<CQxBatch> m_pBatch;
+    BatchCycle m_cycle{*this};
+    std::wstring m_strBatchPath;
+    std::wstring m_strDataFolder;
+    std::wstring m_strProjectPath;
+    std::wstring m_strStartupKeepPath;
+    long m_nRunNumber = 0;
+    long m_nBatchPrompt = 0;
+    std::function<bool(const std::wstring&)> m_projectWriter;
+    std::function<long(const std::wstring&, int)> m_projectLoader;
+    int m_nLayoutRestore = 0;
+
+    long m_nMessagesShown = 0;
+    int m_nNcRefreshes = 0;
+    int m_nMessageRefreshes = 0;
+    int m_nMacroRefreshes = 0;
+    int m_nViewRedraws = 0;
+};

@@ -1,0 +1,315 @@
+// The frame's file operations and its side of a batch run.
+#include "simstudio/shell/MainFrame.h"
+
+#include "simstudio/analysis/StockOutputWriters.h"
+#include "simstudio/batch/QxBatch.h"
+#include "simstudio/shell/KeepFile.h"
+#include "simstudio/shell/ShellKernel.h"
+#include "simstudio/shell/ShellMessages.h"
+
+#include "platform/Utf8.h"
+#include "simstudiores/StringTable.h"
+
+using namespace ShellMessage;
+
+namespace {
+constexpr std::size_t kMaxPath = 259;
+constexpr unsigned kBatchReportWindow = 0x40000;
+constexpr unsigned kBatchWordsAboveInteractive = 0xFFFF0000u;
+constexpr int kCountdownTextId = 20126;
+constexpr int kProjectLoadTextId = 20003;
+
+std::wstring FileStem(const std::wstring& folderAndStem) {
+    const std::size_t split = folderAndStem.find_last_of(L"\\/");
+    return split == std::wstring::npos ? folderAndStem : folderAndStem.substr(split + 1);
+}
+
+std::wstring WithSeparator(std::wstring folder) {
+    if (!folder.empty() && folder.back() != L'\\' && folder.back() != L'/') folder += L'/';
+    return folder;
+}
+} // namespace
+
+// ---------------------------------------------------------------- IBatchHost: messages and jobs
+
+void CMainFrame::Post(unsigned message, std::uintptr_t wparam, std::intptr_t lparam) {
+    m_queue.Post(message, wparam, lparam);
+}
+
+void CMainFrame::Send(unsigned message, std::uintptr_t wparam, std::intptr_t lparam) {
+    Dispatch(message, wparam, lparam);
+}
+
+CQxBatch* CMainFrame::EnsureBatchRunner() {
+    if (!m_pBatch) {
+        m_pBatch = std::make_unique<CQxBatch>(*this);
+        m_pBatch->Clear();
+        m_pBatch->Init();
+    }
+    return m_pBatch.get();
+}
+
+bool CMainFrame::StartBatchProjectLoad(const std::wstring& folderAndStem, unsigned) {
+    // The start project goes to the data folder under the run's number: the batch's own folder may
+    // hold a project of the same stem that is not ours to overwrite.
+    const std::wstring project = WithSeparator(m_strDataFolder) + FileStem(folderAndStem) + L"_" +
+                                 std::to_wstring(m_nRunNumber) + L".prjx";
+    if (m_projectWriter && !m_projectWriter(project)) return false;
+    return StartLoadProject(RunBit::kReset | RunBit::kBatchStartLoad, project, 1) != 0;
+}
+
+long CMainFrame::StartLoadProject(std::uint32_t flags, const std::wstring& path, int loadMachine) {
+    if (m_pJob) return 0;
+    auto load = m_projectLoader;
+    return StartBodyJob(
+               flags, kProjectLoadTextId, 1,
+               [load, path, loadMachine]() -> long { return load ? load(path, loadMachine) : 0; }, 0)
+               ? 1
+               : 0;
+}
+
+void CMainFrame::EnterUnattendedRun() {
+    if (!m_kernel.guiGetParamFieldU(16)) {
+        SetSimSettingGroup5(SimSettingWord(5) & ~0xEu, 0x7E);
+        SetSimSettingGroup1(SimSettingWord(1) & ~0x1u, 0x1);
+    }
+    ChangeRunFlags(0, RunBit::kBatchStep);
+    m_nExitCode = 2;
+    m_kernel.guiSetSimSetting(22, m_kernel.guiGetSimSetting(22) & ~0x6u, 0xFFFFFFFFu);
+    SetSimSettingGroup1(SimSettingWord(1) | 0x2u, 0x42);
+    SetSimSettingGroup5(SimSettingWord(5) & ~0x1580u, 0x1580);
+}
+
+bool CMainFrame::StartResetJob(unsigned) {
+    return StartReset();
+}
+
+bool CMainFrame::StartRunJob(unsigned) {
+    if (m_pJob) return false;
+    ChangeRunFlags(RunBit::kBatchStep, 0);
+    return StartSimulation(RunBit::kContinuousRun);
+}
+
+void CMainFrame::StartThickCheck(double thickness, const std::wstring& name, unsigned doneMessage) {
+    const bool started = StartBodyJobWith(
+        RunBit::kOtherJob | RunBit::kThickCheck, 0, 1,
+        [this, thickness, name] { return m_kernel.ThicknessCheck(thickness, name); },
+        [](int result) { return result != 0 ? 4 : 0; }, 1);
+    if (!started) Post(doneMessage, 0, 0);
+}
+
+void CMainFrame::StartModelComp(unsigned doneMessage) {
+    const bool started = StartBodyJobWith(
+        RunBit::kOtherJob | RunBit::kModelComp, 0, 1, [this] { return m_kernel.ModelComparison(); },
+        [](int result) { return result == 0 || result == 1 ? result : 4; }, 1);
+    if (!started) Post(doneMessage, 0, 0);
+}
+
+// ---------------------------------------------------------------- countdown
+
+void CMainFrame::SetCountdown(long seconds, unsigned doneMessage) {
+    m_nCountdownTotal = seconds;
+    m_nCountdownDone = doneMessage;
+    if (seconds > 0 && !m_bCounting) {
+        ChangeRunFlags(0, RunBit::kOtherJob | RunBit::kCountdown);
+        m_bCounting = true;
+        m_nCountdownTick = 0;
+        m_strJobText = std::to_wstring(seconds) + L" " +
+                       platform::WideFromUtf8(simstudiores::LoadString(kCountdownTextId));
+        m_out.Out(m_strJobText);
+        m_timers.SetTimer(ShellTimer::kCountdown, 1000);
+    } else if (seconds <= 0) {
+        // Nothing to wait for: the batch goes on.
+        if (m_nBatchWord) Post(doneMessage ? doneMessage : BatchMessage::kNextStep, 0, 0);
+    }
+}
+
+void CMainFrame::CountdownTick() {
+    if (!m_bCounting) {
+        m_timers.KillTimer(ShellTimer::kCountdown);
+        return;
+    }
+    ++m_nCountdownTick;
+    m_strJobText = std::to_wstring(m_nCountdownTotal - m_nCountdownTick) + L" " +
+                   platform::WideFromUtf8(simstudiores::LoadString(kCountdownTextId));
+    m_out.Out(m_strJobText);
+    if (m_nCountdownTick >= m_nCountdownTotal) EndCountdown();
+}
+
+void CMainFrame::EndCountdown() {
+    m_timers.KillTimer(ShellTimer::kCountdown);
+    m_strJobText.clear();
+    m_bCounting = false;
+    ChangeRunFlags(RunBit::kOtherJob | RunBit::kCountdown, 0);
+    if (m_nBatchWord) Post(m_nCountdownDone ? m_nCountdownDone : BatchMessage::kNextStep, 0, 0);
+}
+
+// ---------------------------------------------------------------- loads and settings
+
+long CMainFrame::OpenMachineFile(const std::wstring& path) {
+    if (path.empty() || path.size() > kMaxPath) return -1;
+    return m_kernel.guiFileOpenMch(path.c_str());
+}
+
+long CMainFrame::LoadToolFileAndRefresh(int channel, const std::wstring& path, const std::wstring&,
+                                        int show) {
+    if (path.size() > kMaxPath) return -1;
+    const long status = m_kernel.guiFileOpenTool(channel, path.c_str());
+    if (status < 0 && show) ShowMessageDialog();
+    return status;
+}
+
+long CMainFrame::LoadNcFiles(int channel, const std::vector<std::wstring>& paths, int showErrors) {
+    long status = 0;
+    for (const std::wstring& path : paths)
+        if (path.size() > kMaxPath) status = -5; // a cut path would open another file
+    if (status == 0) status = m_kernel.OpenNcFiles(channel, paths);
+    if (status < 0 && showErrors) ShowMessageDialog();
+    Post(kKernelStatus, 0, 0);
+    return status;
+}
+
+long CMainFrame::LoadMachineModel(const std::wstring&) {
+    return -1; // machine models need the 3-D views
+}
+
+int CMainFrame::UnloadMachineModel() {
+    return 0;
+}
+
+std::uint32_t CMainFrame::SimSettingWord(int group) {
+    return m_kernel.guiGetSimSetting(group);
+}
+
+void CMainFrame::SetSimSettingGroup1(std::uint32_t word, std::uint32_t switches) {
+    m_kernel.guiSetSimSetting(1, word, switches);
+}
+
+void CMainFrame::SetSimSettingGroup5(std::uint32_t word, std::uint32_t switches) {
+    m_kernel.guiSetSimSetting(5, word, switches);
+}
+
+void CMainFrame::SetOptionalSkipSwitch(int on) {
+    guiSetOpSkip(1, on);
+}
+
+void CMainFrame::SetOptionalStopSwitch(int on) {
+    guiSetOpStop(on);
+}
+
+void CMainFrame::SetSafeMonitorRecording(long, long) {}
+
+long CMainFrame::guiFileSaveWrk(long stockId, long flag, const wchar_t* path) {
+    return m_kernel.guiFileSaveWrk(stockId, flag, path);
+}
+
+long CMainFrame::guiFileSaveWrkForBatch(long stockId, long flag, const wchar_t* path) {
+    return m_kernel.guiFileSaveWrkForBatch(stockId, flag, path);
+}
+
+long CMainFrame::guiFileSaveWrkToStl(long stockId, const wchar_t* path) {
+    return m_kernel.guiFileSaveWrkToStl(stockId, path);
+}
+
+long CMainFrame::guiFileSaveWrkToDxf(long stockId, const wchar_t* path) {
+    return m_kernel.guiFileSaveWrkToDxf(stockId, path);
+}
+
+void CMainFrame::ShowMessageDialog() {
+    ShowErrorsDialog();
+}
+
+long CMainFrame::SaveStock(int outputType, long stockId, const std::wstring& path, int, int showMessages) {
+    // A path cut to fit would write somewhere else.
+    if (path.empty() || path.size() > kMaxPath) return -1;
+    std::unique_ptr<CSaveWrk> writer = MakeStockWriter(outputType, *this, showMessages);
+    if (!writer) return -1;
+    return writer->Save(stockId, path.c_str());
+}
+
+// ---------------------------------------------------------------- keep file and close
+
+std::wstring CMainFrame::GetKeepFilePath() const {
+    return WithSeparator(m_strDataFolder) + L"keep.mlxx";
+}
+
+std::wstring CMainFrame::ReadKeepFile() const {
+    if (m_nBatchWord & kBatchWordsAboveInteractive) return {};
+    return KeepFile::Read(GetKeepFilePath());
+}
+
+long CMainFrame::SaveKeepFile(const std::wstring& projectPath) {
+    if ((m_nBatchWord & kBatchWordsAboveInteractive) || projectPath.empty() || m_strDataFolder.empty())
+        return 0;
+    const int result = KeepFile::Write(GetKeepFilePath(), projectPath);
+    if (result < 0) {
+        m_out.Err(platform::WideFromUtf8(simstudiores::LoadString(20665)) + L"\n" + GetKeepFilePath());
+        return -1;
+    }
+    return 0;
+}
+
+int CMainFrame::CloseAllFiles() {
+    if (m_pJob) {
+        m_bCloseAfterJob = 1;
+        if (m_pGuiStop) *m_pGuiStop = 1;
+        return 0;
+    }
+    if (m_nBatchWord) {
+        // Every batch run leaves its state, not only one with a report window.
+        if (m_bCloseAfterJob)
+            m_nExitCode = 5;
+        else if (m_bDialogAskedClose)
+            m_nExitCode = 4;
+        else
+            switch (m_cycle.ExitStatus()) {
+            case 0:
+                m_nExitCode = 3;
+                break;
+            case 5:
+                m_nExitCode = 5;
+                break;
+            default:
+                m_nExitCode = 4;
+                break;
+            }
+    }
+    ChangeRunFlags(0, RunBit::kOtherJob | 0x8u);
+    SaveKeepFile(m_strProjectPath);
+    return 1;
+}
+
+void CMainFrame::OnClose() {
+    if (m_bClosed || !CloseAllFiles()) return;
+    m_cycle.OnClose();
+    m_bClosed = true;
+}
+
+// ---------------------------------------------------------------- batch start and start-up
+
+void CMainFrame::OnStartBatch() {
+    // Headless there is no one to choose a file: without one the run ends.
+    if (m_strBatchPath.empty() || !EnsureBatchRunner()) {
+        Post(kClose, 0, 0);
+        return;
+    }
+    m_cycle.OnBatchStart(m_strBatchPath, m_strBatchPath);
+}
+
+long CMainFrame::RestoreLastProject() {
+    if (m_pJob) return 0;
+    m_strStartupKeepPath = ReadKeepFile();
+    m_timers.SetTimer(ShellTimer::kStartupLoad, 120000);
+    const std::wstring& project = m_strProjectPath.empty() ? m_strStartupKeepPath : m_strProjectPath;
+    m_nLayoutRestore = 2;
+    const long started = StartLoadProject(RunBit::kProjectLoad, project, 1);
+    // A start-up load that cannot run still ends in the finished start-up.
+    if (!started) FinishStartup();
+    return started;
+}
+
+void CMainFrame::FinishStartup() {
+    m_bStartupDone = true;
+    m_nLayoutRestore = 0;
+    if (m_nBatchWord) Post(BatchMessage::kStart, 0, 0);
+}

@@ -1,0 +1,119 @@
+#include "simstudio/shell/NcKernelShell.h"
+
+#include "simstudio/shell/CommandLineInfo.h"
+#include "simstudio/shell/NcStatWnd.h"
+
+#include "nckernel/GuiFiles.h"
+#include "nckernel/GuiKernel.h"
+#include "nckernel/GuiMessages.h"
+#include "nckernel/GuiSettings.h"
+#include "nckernel/interp/RunControl.h"
+
+#include <memory>
+
+namespace {
+// The kernel library exports no stock output, tool file, thickness check or model comparison
+// yet; these report failure so that no caller takes them for done.
+constexpr long kNotAvailable = -1;
+} // namespace
+
+long CCLInfo::InitKernelParamFields() {
+    auto pack = std::make_unique<tagGUIPackParams>();
+    FillKernelParamFields(*pack);
+    return guiInitParamFields(*pack);
+}
+
+void NcKernelShell::ConnectFrame(platform::INotificationSink* frame) {
+    guiSetFrameHwnd(frame);
+}
+
+long NcKernelShell::guiGetErrorCount() {
+    return ::guiGetErrorCount();
+}
+
+tagMessage* NcKernelShell::guiGetError() {
+    return ::guiGetError();
+}
+
+long NcKernelShell::guiSetSimErrorDetected(std::int16_t flag) {
+    return ::guiSetSimErrorDetected(flag);
+}
+
+long NcKernelShell::guiGetMessageTotalCount() {
+    return ::guiGetMessageTotalCount();
+}
+
+tagMessage* NcKernelShell::guiGetMessage(long shownIndex) {
+    return ::guiGetMessage(shownIndex);
+}
+
+long NcKernelShell::guiGetOptAutoMode() {
+    return ::guiGetOptAutoMode();
+}
+
+long NcKernelShell::guiGetMacroHideSingle() {
+    return ::guiGetMacroHideSingle();
+}
+
+std::atomic<std::int16_t>* NcKernelShell::guiGetGuiStop() {
+    return ::guiGetGuiStop();
+}
+
+long NcKernelShell::guiGetParamFieldU(long slot) {
+    return ::guiGetParamFieldU(slot);
+}
+
+void NcKernelShell::guiSetSimSetting(int group, std::uint32_t word, std::uint32_t mask) {
+    m_words[group] = (m_words[group] & ~mask) | (word & mask);
+}
+
+long NcKernelShell::guiFileOpenMch(const wchar_t* path) {
+    return ::guiFileOpenMch(path);
+}
+
+long NcKernelShell::guiFileOpenTool(int, const wchar_t*) {
+    return kNotAvailable;
+}
+
+long NcKernelShell::OpenNcFiles(int channel, const std::vector<std::wstring>& paths) {
+    return CNcStatWnd(channel).OpenFiles(CNcStatWnd::kReplace, paths);
+}
+
+long NcKernelShell::guiFileSaveWrk(long, long, const wchar_t*) {
+    return kNotAvailable;
+}
+
+long NcKernelShell::guiFileSaveWrkForBatch(long, long, const wchar_t*) {
+    return kNotAvailable;
+}
+
+long NcKernelShell::guiFileSaveWrkToStl(long, const wchar_t*) {
+    return kNotAvailable;
+}
+
+long NcKernelShell::guiFileSaveWrkToDxf(long, const wchar_t*) {
+    return kNotAvailable;
+}
+
+long NcKernelShell::ContinuousRun() {
+    contexec();
+    return 0;
+}
+
+long NcKernelShell::SingleBlock() {
+    blockexec();
+    return 0;
+}
+
+long NcKernelShell::SimulationReset() {
+    treset_sw(0);
+    return 0;
+}
+
+long NcKernelShell::ThicknessCheck(double, const std::wstring&) {
+    return kNotAvailable;
+}
+
+long NcKernelShell::ModelComparison() {
+    return kNotAvailable;
+}

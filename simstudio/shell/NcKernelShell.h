@@ -1,0 +1,44 @@
+// The frame's kernel calls on the kernel library's exports.
+#pragma once
+
+#include "simstudio/shell/ShellKernel.h"
+
+#include <map>
+
+namespace platform {
+class INotificationSink;
+}
+
+class NcKernelShell final : public IShellKernel {
+public:
+    // Makes `frame` the receiver of the kernel's notifications (null: none).
+    static void ConnectFrame(platform::INotificationSink* frame);
+
+    long guiGetErrorCount() override;
+    tagMessage* guiGetError() override;
+    long guiSetSimErrorDetected(std::int16_t flag) override;
+    long guiGetMessageTotalCount() override;
+    tagMessage* guiGetMessage(long shownIndex) override;
+    long guiGetOptAutoMode() override;
+    long guiGetMacroHideSingle() override;
+    std::atomic<std::int16_t>* guiGetGuiStop() override;
+    long guiGetParamFieldU(long slot) override;
+    // The frame's setting words are kept here until the settings groups map onto them.
+    std::uint32_t guiGetSimSetting(int group) override { return m_words[group]; }
+    void guiSetSimSetting(int group, std::uint32_t word, std::uint32_t mask) override;
+    long guiFileOpenMch(const wchar_t* path) override;
+    long guiFileOpenTool(int channel, const wchar_t* path) override;
+    long OpenNcFiles(int channel, const std::vector<std::wstring>& paths) override;
+    long guiFileSaveWrk(long stockId, long flag, const wchar_t* path) override;
+    long guiFileSaveWrkForBatch(long stockId, long flag, const wchar_t* path) override;
+    long guiFileSaveWrkToStl(long stockId, const wchar_t* path) override;
+    long guiFileSaveWrkToDxf(long stockId, const wchar_t* path) override;
+    long ContinuousRun() override;
+    long SingleBlock() override;
+    long SimulationReset() override;
+    long ThicknessCheck(double thickness, const std::wstring& name) override;
+    long ModelComparison() override;
+
+private:
+    std::map<int, std::uint32_t> m_words;
+};

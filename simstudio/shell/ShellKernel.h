@@ -1,0 +1,61 @@
+// What the main frame asks of the kernel beyond a batch's calls, and where a headless frame writes
+// what a window would show. The kernel side is one object; tests answer it by recording.
+#pragma once
+
+#include "simstudio/uikit/QxMessageDlg.h"
+
+#include <atomic>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct tagMessage;
+
+class IShellKernel : public IKernelErrorQueue {
+public:
+    // Messages (the error queue comes with IKernelErrorQueue).
+    virtual long guiGetMessageTotalCount() = 0;
+    virtual tagMessage* guiGetMessage(long shownIndex) = 0;
+
+    // Switches and settings.
+    virtual long guiGetOptAutoMode() = 0;
+    virtual long guiGetMacroHideSingle() = 0;
+    // The kernel's stop cell; the frame sets it to stop a running job.
+    virtual std::atomic<std::int16_t>* guiGetGuiStop() = 0;
+    virtual long guiGetParamFieldU(long slot) = 0;
+    virtual std::uint32_t guiGetSimSetting(int group) = 0;
+    virtual void guiSetSimSetting(int group, std::uint32_t word, std::uint32_t mask) = 0;
+
+    // Loads and the bodies of the frame's jobs (the run and reset bodies run on a worker thread).
+    virtual long guiFileOpenMch(const wchar_t* path) = 0;
+    virtual long guiFileOpenTool(int channel, const wchar_t* path) = 0;
+    // The channel's NC program pane opens the files (the first replaces its program).
+    virtual long OpenNcFiles(int channel, const std::vector<std::wstring>& paths) = 0;
+    // Stock output (the writers of the analysis library pick one).
+    virtual long guiFileSaveWrk(long stockId, long flag, const wchar_t* path) = 0;
+    virtual long guiFileSaveWrkForBatch(long stockId, long flag, const wchar_t* path) = 0;
+    virtual long guiFileSaveWrkToStl(long stockId, const wchar_t* path) = 0;
+    virtual long guiFileSaveWrkToDxf(long stockId, const wchar_t* path) = 0;
+    virtual long ContinuousRun() = 0;
+    virtual long SingleBlock() = 0;
+    virtual long SimulationReset() = 0;
+    virtual long ThicknessCheck(double thickness, const std::wstring& name) = 0;
+    // 0 equal, 1 different, anything else failed.
+    virtual long ModelComparison() = 0;
+};
+
+// Where a headless frame writes: job texts and progress to the output, boxes and messages to the
+// error stream.
+class IShellOutput {
+public:
+    virtual ~IShellOutput() = default;
+    virtual void Out(const std::wstring& line) = 0;
+    virtual void Err(const std::wstring& line) = 0;
+};
+
+// Lines as UTF-8 on stdout and stderr.
+class StdStreamsOutput final : public IShellOutput {
+public:
+    void Out(const std::wstring& line) override;
+    void Err(const std::wstring& line) override;
+};

@@ -1,0 +1,50 @@
+// Message numbers the main frame handles: the job framework's, the kernel's notifications, the
+// commands the headless loop issues itself, and the timers it runs.
+#pragma once
+
+namespace ShellMessage {
+// Job framework.
+constexpr unsigned kThreadDone = 0x4280;      // worker body has run (posted)
+constexpr unsigned kThreadStartStop = 0x4281; // wParam marquee, lParam 1 start / 0 end (sent)
+constexpr unsigned kThreadProgress = 0x4282;  // wParam percent (sent)
+constexpr unsigned kThreadTitle = 0x4283;     // wParam string id (sent to a dialog owner)
+// Kernel notifications.
+constexpr unsigned kExecDone = 1524;
+constexpr unsigned kKernelStatus = 1525;
+constexpr unsigned kKernelProgress = 1527;
+constexpr unsigned kMacroDebugRefresh = 1528;
+constexpr unsigned kDataChanged = 1532;
+constexpr unsigned kWorkRecorderStored = 1533;
+constexpr unsigned kSlowView = 1534;
+// Frame-internal.
+constexpr unsigned kMacroSingleHide = 0x2B64;
+constexpr unsigned kCheckWatchedFiles = 0x2B61;
+constexpr unsigned kClose = 0x0010;   // WM_CLOSE
+constexpr unsigned kCommand = 0x0111; // WM_COMMAND, wParam the command id
+// Commands.
+constexpr unsigned kCmdRun = 32832;
+constexpr unsigned kCmdStop = 32833;
+constexpr unsigned kCmdReset = 32856;
+} // namespace ShellMessage
+
+namespace ShellTimer {
+constexpr unsigned kMarquee = 12;   // 200 ms: indeterminate progress
+constexpr unsigned kCountdown = 13; // 1 s: countdown
+constexpr unsigned kStartupLoad = 17;
+} // namespace ShellTimer
+
+// Bits of the running-job word.
+namespace RunBit {
+constexpr unsigned kSingleStep = 0x1;
+constexpr unsigned kThickCheck = 0x10;
+constexpr unsigned kStockOutput = 0x4;
+constexpr unsigned kModelComp = 0x80;
+constexpr unsigned kBatchStartLoad = 0x400;
+constexpr unsigned kCountdown = 0x800;
+constexpr unsigned kProjectLoad = 0x10000;
+constexpr unsigned kContinuousRun = 0x20000;
+constexpr unsigned kReset = 0x40000;
+constexpr unsigned kBatchStep = 0x1000000;
+constexpr unsigned kOtherJob = 0x80000000u;
+constexpr unsigned kStoppable = 0x01FF0001u;
+} // namespace RunBit

@@ -1,0 +1,98 @@
+#include "RecordingHost.h"
+#include "ShellTestSupport.h"
+
+#include "simstudio/batch/BatchCommand.h"
+#include "simstudio/batch/QxBatch.h"
+#include "simstudio/shell/ShellMessages.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+namespace {
+
+class BatchRoad : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_FALSE(scratch.path.empty());
+        std::filesystem::create_directories(dir / "data");
+        std::ofstream(dir / "a.nc") << "G0X0\n";
+        frame.SetDataFolder((dir / "data").wstring());
+        frame.SetRunNumber(7);
+        frame.SetProjectWriter([this](const std::wstring& path) {
+            projects.push_back(path);
+            return writerWorks;
+        });
+        frame.SetProjectLoader([this](const std::wstring& path, int) {
+            loadedProjects.push_back(path);
+            return 0L;
+        });
+    }
+
+    // Runs a batch file of this text through the headless loop; returns the exit code.
+    int Run(const char* text, bool writeFile = true) {
+        const std::filesystem::path batch = dir / "job.bat";
+        if (writeFile) std::ofstream(batch) << text;
+        frame.SetBatchWord(0x10000);
+        frame.SetBatchPath(batch.wstring());
+        frame.FinishStartup();
+        return frame.RunHeadless();
+    }
+
+    ScratchDir scratch;
+    const std::filesystem::path& dir = scratch.path;
+    FakeKernel kernel;
+    RecordingHost batchKernel;
+    CapturedOutput out;
+    CMainFrame frame{kernel, batchKernel, out};
+    std::vector<std::wstring> projects, loadedProjects;
+    bool writerWorks = true;
+};
+
+TEST_F(BatchRoad, ResetRunAndCloseEndsAsSuccess) {
+    EXPECT_EQ(Run("CUT a.nc\n"), 3);
+    EXPECT_EQ(kernel.resets, 2); // the start's reset and the cut's
+    EXPECT_EQ(kernel.runs, 1);
+    EXPECT_EQ(kernel.loaded, (std::vector<std::wstring>{L"nc0:" + (dir / "a.nc").wstring()}));
+    ASSERT_NE(frame.EnsureBatchRunner(), nullptr);
+    EXPECT_EQ(frame.EnsureBatchRunner()->Command(0).DisplayState(), kStateDone);
+    // The start project goes to the data folder under the run number, not beside the batch.
+    EXPECT_EQ(projects, (std::vector<std::wstring>{(dir / "data" / "job_7.prjx").wstring()}));
+    EXPECT_EQ(loadedProjects, projects); // and is loaded back before the batch is read
+    EXPECT_EQ(kernel.simSettings[1] & 0x2, 0x2u); // unattended running
+}
+
+TEST_F(BatchRoad, StopDuringTheRunEndsAsStopped) {
+    batchKernel.stopFlag = 1; // the user stops the run
+    EXPECT_EQ(Run("CUT a.nc\nCUT a.nc\n"), 5);
+    EXPECT_EQ(kernel.runs, 1);
+    EXPECT_EQ(frame.EnsureBatchRunner()->Command(0).DisplayState(), kStateStopped);
+}
+
+TEST_F(BatchRoad, UnreadableOrUnstartableBatchEndsAsFailure) {
+    EXPECT_EQ(Run(nullptr, false), 4);
+    EXPECT_EQ(kernel.runs, 0);
+}
+
+TEST_F(BatchRoad, RefusedStartProjectEndsAsFailure) {
+    writerWorks = false;
+    EXPECT_EQ(Run("CUT a.nc\n"), 4);
+    EXPECT_EQ(kernel.resets, 0);
+}
+
+TEST_F(BatchRoad, SaveStockWritesAnStlInBatch) {
+    frame.SetBatchWord(0x10000);
+    const std::wstring path = (dir / "out.stl").wstring();
+    EXPECT_EQ(frame.SaveStock(8, 0, path, 0, 1), 0);
+    std::ifstream written(dir / "out.stl");
+    std::string content;
+    written >> content;
+    EXPECT_EQ(content, "stl");
+    ASSERT_EQ(kernel.saved.size(), 1u);
+    EXPECT_EQ(kernel.saved[0].substr(0, 4), "stl:"); // written beside the target, then renamed
+    // A path too long for the kernel is refused, not cut.
+    EXPECT_EQ(frame.SaveStock(8, 0, (dir / std::string(300, 'x')).wstring(), 0, 1), -1);
+}
+
+} // namespace

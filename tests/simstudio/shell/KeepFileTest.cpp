@@ -1,0 +1,112 @@
+#include "ShellTestSupport.h"
+
+#include "RecordingHost.h"
+#include "simstudio/shell/KeepFile.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+namespace {
+
+class KeepFileTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_FALSE(scratch.path.empty());
+        keep = (dir / "keep.mlxx").wstring();
+    }
+    std::string Bytes() const {
+        std::ifstream in(dir / "keep.mlxx", std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+    void WriteBytes(const std::string& bytes) const {
+        std::ofstream(dir / "keep.mlxx", std::ios::binary) << bytes;
+    }
+    ScratchDir scratch;
+    const std::filesystem::path& dir = scratch.path;
+    std::wstring keep;
+};
+
+// The layout written by hand: magic, folder at 23, name at 283, zero padded to 544.
+std::string Image(const std::string& folder, const std::string& name) {
+    std::string image(544, '\0');
+    image.replace(0, 22, "%milvox.project.magic%");
+    image.replace(23, folder.size(), folder);
+    image.replace(283, name.size(), name);
+    return image;
+}
+
+TEST_F(KeepFileTest, WritesTheFixedLayout) {
+    ASSERT_EQ(KeepFile::Write(keep, L"/work/projects/p\u00e4rt.prjx"), 0);
+    EXPECT_EQ(Bytes(), Image("/work/projects/", "p\xc3\xa4rt.prjx"));
+    EXPECT_EQ(KeepFile::Read(keep), L"/work/projects/p\u00e4rt.prjx");
+    EXPECT_FALSE(std::filesystem::exists(dir / "keep.mlxx.part"));
+}
+
+TEST_F(KeepFileTest, UnsoundFilesAreIgnored) {
+    const std::string good = Image("/p/", "a.prjx");
+    struct Case {
+        const char* what;
+        std::string bytes;
+    } cases[] = {
+        {"543 bytes", good.substr(0, 543)},
+        {"545 bytes", good + std::string(1, '\0')},
+        {"bad magic", "X" + good.substr(1)},
+        {"unterminated folder", Image(std::string(260, 'f'), "a.prjx")},
+        {"unterminated name", Image("/p/", std::string(260, 'n'))},
+    };
+    WriteBytes(good);
+    EXPECT_EQ(KeepFile::Read(keep), L"/p/a.prjx");
+    for (const Case& c : cases) {
+        WriteBytes(c.bytes);
+        EXPECT_EQ(KeepFile::Read(keep), L"") << c.what;
+    }
+    std::filesystem::remove(dir / "keep.mlxx");
+    EXPECT_EQ(KeepFile::Read(keep), L"");
+}
+
+TEST_F(KeepFileTest, PathsThatDoNotFitKeepThePreviousFile) {
+    ASSERT_EQ(KeepFile::Write(keep, L"/p/a.prjx"), 0);
+    EXPECT_EQ(KeepFile::Write(keep, L"/p/" + std::wstring(260, L'n')), 1);
+    EXPECT_EQ(KeepFile::Read(keep), L"/p/a.prjx");
+}
+
+TEST_F(KeepFileTest, TheFrameWritesNoneInABatch) {
+    FakeKernel kernel;
+    RecordingHost batchKernel;
+    CapturedOutput out;
+    CMainFrame frame(kernel, batchKernel, out);
+    frame.SetDataFolder(dir.wstring());
+    frame.SetProjectPath(L"/p/a.prjx");
+    frame.SetBatchWord(0x10000);
+    frame.Dispatch(0x10, 0, 0);
+    EXPECT_FALSE(std::filesystem::exists(dir / "keep.mlxx"));
+
+    CMainFrame interactive(kernel, batchKernel, out);
+    interactive.SetDataFolder(dir.wstring());
+    interactive.SetProjectPath(L"/p/a.prjx");
+    interactive.Dispatch(0x10, 0, 0);
+    EXPECT_EQ(interactive.ReadKeepFile(), L"/p/a.prjx");
+
+    // The next start notes it.
+    CMainFrame next(kernel, batchKernel, out);
+    next.SetDataFolder(dir.wstring());
+    std::wstring loaded;
+    next.SetProjectLoader([&loaded](const std::wstring& path, int) {
+        loaded = path;
+        return 0L;
+    });
+    EXPECT_EQ(next.RestoreLastProject(), 1);
+    EXPECT_EQ(next.StartupKeepPath(), L"/p/a.prjx");
+    EXPECT_FALSE(next.StartupDone()); // until the load has ended
+    Pump(next);
+    EXPECT_EQ(loaded, L"/p/a.prjx");
+    EXPECT_TRUE(next.StartupDone());
+    EXPECT_TRUE(next.Timers().IsRunning(17));
+    next.OnTimer(17);
+    EXPECT_FALSE(next.Timers().IsRunning(17));
+}
+
+} // namespace

@@ -1,0 +1,102 @@
+// The frame on the kernel library itself: the sample Fanuc machine, a short program through the
+// program pane, the reset and a continuous run as frame jobs, and the run's progress as it reaches
+// the frame.
+#include "RecordingHost.h"
+#include "ShellTestSupport.h"
+
+#include "simstudio/shell/CommandLineInfo.h"
+#include "simstudio/shell/NcKernelShell.h"
+#include "simstudio/shell/NcStatWnd.h"
+#include "simstudio/shell/ShellMessages.h"
+
+#include "nckernel/GuiKernel.h"
+#include "nckernel/GuiMessages.h"
+#include "nckernel/NcDataManager.h"
+#include "platform/FileSystem.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+namespace {
+
+// Records the progress values sent to a job's owner and passes every message on to the frame.
+struct ProgressOwner : IJobWindow {
+    explicit ProgressOwner(CMainFrame& frame) : frame(frame) {}
+    long SendMessage(unsigned message, std::uintptr_t wparam, std::intptr_t lparam) override {
+        if (message == ShellMessage::kThreadProgress) percents.push_back(static_cast<int>(wparam));
+        return frame.SendMessage(message, wparam, lparam);
+    }
+    CMainFrame& frame;
+    std::vector<int> percents;
+};
+
+struct RunProc : CQxThreadProc {
+    NcKernelShell* kernel = nullptr;
+    void Run() override { m_nResult = static_cast<int>(kernel->ContinuousRun()); }
+};
+
+TEST(KernelEndToEnd, RunProgressReachesTheFrameInStepsOfFive) {
+    // The edition comes from the command line, as at start-up; without one the kernel refuses.
+    EXPECT_EQ(CCLInfo(L"/").InitKernelParamFields(), -9994);
+    CCLInfo commandLine(L"/");
+    commandLine.ParseCommandLine({L"/vorn_%_", L"/memsize", L"64"});
+    ASSERT_EQ(commandLine.InitKernelParamFields(), 0);
+    ASSERT_EQ(guiInitDll(1), 0);
+
+    NcKernelShell kernel;
+    RecordingHost batchKernel;
+    CapturedOutput out;
+    {
+        CMainFrame frame(kernel, batchKernel, out);
+        NcKernelShell::ConnectFrame(&frame.Queue());
+
+        const auto dir = std::filesystem::temp_directory_path() / ("shell-e2e-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(dir);
+        const std::filesystem::path program = dir / "o0001.nc";
+        std::ofstream(program, std::ios::binary)
+            << "%\nO0001\nG90 G17 G21\nG00 X0 Y0 Z50\nG01 Z5 F500\n"
+               "G01 X40 F1000\nG01 Y40\nG01 X0\nG01 Y0\nG00 Z50\nM30\n%\n";
+        const std::wstring mch =
+            platform::WideFromNative(std::string(SIM_SAMPLES_DIR) + "/machines/vertical_mill_3axis.mch");
+        EXPECT_EQ(frame.OpenMachineFile(mch), 0);
+        EXPECT_EQ(frame.LoadNcFiles(0, {program.wstring()}, 0), 0);
+        EXPECT_EQ(CNcStatWnd(0).FileCount(), 1);
+
+        ASSERT_TRUE(frame.StartReset());
+        Pump(frame);
+
+        // A test job with a percent bar runs the program; its owner sees every progress value.
+        ProgressOwner owner(frame);
+        auto job = std::make_unique<CQxThreadAction>(frame, RunBit::kContinuousRun);
+        job->m_pOwner = &owner;
+        job->m_bNotify = 1;
+        job->CreateThreadProc<RunProc>()->kernel = &kernel;
+        ASSERT_TRUE(frame.StartJob(std::move(job)));
+        Pump(frame);
+
+        const std::vector<int>& percents = owner.percents;
+        // The machine was ready and the program loaded: no refusal of the run, no failed load.
+        for (long i = 0; tagMessage* m = guiGetMessage(i); ++i) {
+            EXPECT_NE(m->code, -1004);
+            EXPECT_NE(m->code, -1996);
+        }
+        ASSERT_FALSE(percents.empty());
+        for (std::size_t i = 0; i < percents.size(); ++i) {
+            EXPECT_EQ(percents[i] % 5, 0) << percents[i];
+            if (i) {
+                EXPECT_GT(percents[i], percents[i - 1]);
+            }
+        }
+        EXPECT_LE(percents.back(), 100);
+        EXPECT_GT(frame.MessagePaneRefreshes(), 0); // the run's end reached the frame (1524)
+        EXPECT_EQ(frame.Job(), nullptr);
+
+        NcKernelShell::ConnectFrame(nullptr);
+        std::filesystem::remove_all(dir);
+    }
+    guiTermDll();
+}
+
+} // namespace

@@ -1,0 +1,286 @@
+#include "RecordingHost.h"
+#include "ShellTestSupport.h"
+
+#include "simstudio/uikit/QxMessageDlg.h"
+#include "simstudio/shell/ShellMessages.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <thread>
+
+namespace {
+
+using namespace ShellMessage;
+
+class FrameTest : public ::testing::Test {
+protected:
+    FakeKernel kernel;
+    RecordingHost batchKernel;
+    CapturedOutput out;
+    CMainFrame frame{kernel, batchKernel, out};
+
+    // Percent lines written to the output.
+    std::vector<std::wstring> PercentLines() const {
+        std::vector<std::wstring> lines;
+        for (const auto& l : out.out)
+            if (!l.empty() && l.back() == L'%') lines.push_back(l);
+        return lines;
+    }
+    // Waits until the stop cell is set, as a run body does between blocks.
+    long RunUntilStopped() {
+        while (!kernel.stopCell.load())
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        return 0;
+    }
+};
+
+TEST_F(FrameTest, ASecondStartIsDroppedWhileAJobRuns) {
+    Gate gate;
+    kernel.runBody = [&] {
+        gate.Wait();
+        return 0L;
+    };
+    ASSERT_TRUE(frame.StartSimulation(RunBit::kContinuousRun));
+    CQxBaseThreadAction* first = frame.Job();
+    EXPECT_EQ(frame.RunFlags() & RunBit::kContinuousRun, RunBit::kContinuousRun);
+    EXPECT_FALSE(frame.StartSimulation(RunBit::kContinuousRun));
+    EXPECT_FALSE(frame.StartReset());
+    EXPECT_EQ(frame.Job(), first);
+    gate.Open();
+    Pump(frame);
+    EXPECT_EQ(frame.Job(), nullptr);
+    EXPECT_EQ(kernel.runs, 1);
+    EXPECT_EQ(kernel.resets, 0);
+    EXPECT_EQ(frame.RunFlags() & RunBit::kContinuousRun, 0u);
+    EXPECT_FALSE(frame.JobProgressShown());
+}
+
+struct CountingProc : CQxThreadProc {
+    static inline std::atomic<int> bodies{0};
+    void Run() override { ++bodies; }
+};
+
+struct TwoPhaseJob : CQxThreadAction {
+    using CQxThreadAction::CQxThreadAction;
+    int phase = 0;
+    int OnDone() override {
+        CQxThreadAction::OnDone();
+        return ++phase == 1 ? 2 : 4;
+    }
+};
+
+TEST_F(FrameTest, FollowUpTwoRunsTheSameJobAgain) {
+    CountingProc::bodies = 0;
+    auto job = std::make_unique<TwoPhaseJob>(frame, RunBit::kProjectLoad);
+    job->m_pOwner = &frame;
+    job->m_bNotify = 1;
+    TwoPhaseJob* raw = job.get();
+    job->CreateThreadProc<CountingProc>();
+    ASSERT_TRUE(frame.StartJob(std::move(job)));
+    int doneMessages = 0;
+    platform::Notification n;
+    while (frame.Job()) {
+        ASSERT_TRUE(frame.Queue().WaitTake(n, 5000));
+        if (n.message == kThreadDone) {
+            ++doneMessages;
+            if (doneMessages == 1) {
+                EXPECT_EQ(frame.Job(), raw); // not yet deleted
+            }
+        }
+        frame.Dispatch(n.message, n.wparam, n.lparam);
+    }
+    EXPECT_EQ(doneMessages, 2);
+    EXPECT_EQ(CountingProc::bodies.load(), 2);
+    EXPECT_EQ(frame.RunFlags(), 0u);
+}
+
+TEST_F(FrameTest, RunEndingWithErrorsDrainsTheErrorQueueOnce) {
+    kernel.errors = {FakeKernel::Message(L"first", 1, 5), FakeKernel::Message(L"second", 2),
+                     FakeKernel::Message(L"third", 2)};
+    ASSERT_TRUE(frame.StartSimulation(RunBit::kContinuousRun));
+    Pump(frame);
+    EXPECT_TRUE(kernel.errors.empty());
+    ASSERT_EQ(out.err.size(), 3u);
+    EXPECT_EQ(out.err[0], L"1 T5 : first");
+    EXPECT_EQ(out.err[2], L"3 third");
+    EXPECT_EQ(kernel.simErrorDetected, 1);
+    EXPECT_FALSE(frame.IsClosed());
+
+    // Without errors the run only redraws.
+    out.err.clear();
+    ASSERT_TRUE(frame.StartSimulation(RunBit::kContinuousRun));
+    Pump(frame);
+    EXPECT_TRUE(out.err.empty());
+}
+
+TEST_F(FrameTest, ErrorQueueThatRunsDryEarlyEndsAtTheFirstEmptyTake) {
+    kernel.errors = {FakeKernel::Message(L"only", 2)};
+    kernel.reportedErrorCount = 4;
+    CQxMessageDlg dialog(kernel, [this](const std::wstring& row) { out.Err(row); });
+    EXPECT_EQ(dialog.DoModalErrors(1), kMessageOk);
+    EXPECT_EQ(out.err.size(), 1u);
+    EXPECT_EQ(kernel.simErrorDetected, 0);
+}
+
+TEST_F(FrameTest, FatalErrorClosesTheFrame) {
+    frame.SetBatchWord(0x10000);
+    kernel.errors = {FakeKernel::Message(L"fatal", 127)};
+    ASSERT_TRUE(frame.StartReset());
+    Pump(frame);
+    EXPECT_TRUE(frame.IsClosed());
+    EXPECT_EQ(frame.ExitCode(), 4);
+}
+
+TEST_F(FrameTest, ARefusedThreadLeavesNoProgressOn) {
+    struct Refused : CQxThreadAction {
+        using CQxThreadAction::CQxThreadAction;
+        bool BeginThread() override { return false; }
+    };
+    auto job = std::make_unique<Refused>(frame, RunBit::kContinuousRun);
+    job->m_pOwner = &frame;
+    job->m_bNotify = 1;
+    job->m_bMarquee = 1;
+    job->CreateThreadProc<CQxThreadProc>();
+    EXPECT_FALSE(frame.StartJob(std::move(job)));
+    EXPECT_EQ(frame.Job(), nullptr);
+    EXPECT_FALSE(frame.JobProgressShown());
+    EXPECT_FALSE(frame.Timers().IsRunning(ShellTimer::kMarquee));
+    EXPECT_EQ(frame.RunFlags(), 0u);
+}
+
+TEST_F(FrameTest, CloseDuringAJobStopsItAndClosesAfterIt) {
+    frame.SetBatchWord(0x10000);
+    kernel.runBody = [this] { return RunUntilStopped(); };
+    ASSERT_TRUE(frame.StartSimulation(RunBit::kContinuousRun));
+    frame.Dispatch(kClose, 0, 0);
+    EXPECT_FALSE(frame.IsClosed());
+    EXPECT_TRUE(frame.CloseAfterJob());
+    EXPECT_EQ(kernel.stopCell.load(), 1);
+    Pump(frame);
+    EXPECT_TRUE(frame.IsClosed());
+    EXPECT_EQ(frame.ExitCode(), 5);
+}
+
+struct GatedProc : CQxThreadProc {
+    Gate* gate = nullptr;
+    void Run() override { gate->Wait(); }
+};
+
+TEST_F(FrameTest, BurstsOfNotificationsCostOneUpdateEach) {
+    Gate gate;
+    auto job = std::make_unique<CQxThreadAction>(frame, RunBit::kOtherJob);
+    job->m_pOwner = &frame;
+    job->m_bNotify = 1; // a percent bar
+    job->CreateThreadProc<GatedProc>()->gate = &gate;
+    ASSERT_TRUE(frame.StartJob(std::move(job)));
+    platform::Notification n;
+    // The start message has been handled; queue a burst behind it.
+    for (int i = 1; i <= 50; ++i) {
+        frame.Queue().Post(kKernelProgress, static_cast<std::uintptr_t>(i * 2), 0);
+        if (i % 5 == 0) frame.Queue().Post(kKernelStatus, 0, 0);
+    }
+    while (frame.Queue().TryTake(n))
+        frame.Dispatch(n.message, n.wparam, n.lparam);
+    EXPECT_EQ(PercentLines(), (std::vector<std::wstring>{L"100%"}));
+    EXPECT_EQ(frame.NcPaneRefreshes(), 1);
+    EXPECT_EQ(frame.ProgressPercent(), 100);
+    gate.Open();
+    Pump(frame);
+}
+
+TEST_F(FrameTest, ProgressWithoutANotifyingJobChangesNothing) {
+    frame.Dispatch(kKernelProgress, 40, 0);
+    EXPECT_TRUE(PercentLines().empty());
+    EXPECT_EQ(frame.ProgressPercent(), -1);
+
+    // A single block is silent: no progress, no job text.
+    kernel.runBody = [] { return 0L; };
+    ASSERT_TRUE(frame.StartSimulation(RunBit::kSingleStep));
+    frame.Dispatch(kKernelProgress, 40, 0);
+    EXPECT_FALSE(frame.JobProgressShown());
+    EXPECT_TRUE(out.out.empty());
+    Pump(frame);
+    EXPECT_EQ(kernel.singles, 1);
+    EXPECT_EQ(kernel.runs, 0);
+}
+
+TEST_F(FrameTest, ContinuousRunShowsItsTextAndAMarquee) {
+    Gate gate;
+    kernel.runBody = [&] {
+        gate.Wait();
+        return 0L;
+    };
+    ASSERT_TRUE(frame.StartSimulation(RunBit::kContinuousRun));
+    EXPECT_TRUE(frame.JobProgressShown());
+    EXPECT_EQ(frame.ProgressTimer(), static_cast<int>(ShellTimer::kMarquee));
+    EXPECT_TRUE(frame.Timers().IsRunning(ShellTimer::kMarquee));
+    ASSERT_EQ(out.out.size(), 1u);
+    EXPECT_FALSE(out.out[0].empty());
+    frame.Dispatch(kKernelProgress, 40, 0); // the marquee takes no percent
+    EXPECT_TRUE(PercentLines().empty());
+    gate.Open();
+    Pump(frame);
+    EXPECT_FALSE(frame.Timers().IsRunning(ShellTimer::kMarquee));
+    EXPECT_TRUE(frame.JobText().empty());
+}
+
+TEST_F(FrameTest, StopOnlyReachesAStoppableJob) {
+    frame.Dispatch(kCommand, kCmdStop, 0);
+    EXPECT_EQ(kernel.stopCell.load(), 0);
+    kernel.runBody = [this] { return RunUntilStopped(); };
+    ASSERT_TRUE(frame.StartSimulation(RunBit::kContinuousRun));
+    frame.Dispatch(kCommand, kCmdStop, 0);
+    EXPECT_EQ(kernel.stopCell.load(), 1);
+    Pump(frame);
+    EXPECT_FALSE(frame.IsClosed());
+}
+
+TEST_F(FrameTest, ExecDoneWritesOnlyNewMessages) {
+    kernel.messages = {FakeKernel::Message(L"a", 0)};
+    frame.Queue().Post(kExecDone, 0, 0);
+    frame.Queue().Post(kExecDone, 0, 0);
+    Pump(frame);
+    kernel.messages.push_back(FakeKernel::Message(L"b", 0));
+    frame.Dispatch(kExecDone, 0, 0);
+    EXPECT_EQ(out.err, (std::vector<std::wstring>{L"a", L"b"}));
+    EXPECT_EQ(frame.MessagePaneRefreshes(), 2);
+}
+
+TEST_F(FrameTest, IdleFrameCloses) {
+    EXPECT_FALSE(frame.PumpOnce(10));
+    EXPECT_TRUE(frame.IsClosed());
+}
+
+TEST_F(FrameTest, InterruptStopsTheJobAndCloses) {
+    frame.SetBatchWord(0x10000);
+    kernel.runBody = [this] { return RunUntilStopped(); };
+    ASSERT_TRUE(frame.StartSimulation(RunBit::kContinuousRun));
+    std::thread signaller([] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        std::raise(SIGINT);
+    });
+    const int code = frame.RunHeadless();
+    signaller.join();
+    EXPECT_TRUE(frame.IsClosed());
+    EXPECT_EQ(kernel.stopCell.load(), 1);
+    EXPECT_EQ(code, 5);
+}
+
+TEST_F(FrameTest, CountdownWritesTheSecondsLeftAndEndsWithTheNextStep) {
+    frame.SetBatchWord(0x10000);
+    frame.SetCountdown(3, 15025);
+    EXPECT_TRUE(frame.Timers().IsRunning(ShellTimer::kCountdown));
+    for (int i = 0; i < 3; ++i)
+        frame.OnTimer(ShellTimer::kCountdown);
+    ASSERT_EQ(out.out.size(), 4u);
+    EXPECT_EQ(out.out[1].substr(0, 2), L"2 ");
+    EXPECT_EQ(out.out[3].substr(0, 2), L"0 ");
+    EXPECT_FALSE(frame.Timers().IsRunning(ShellTimer::kCountdown));
+    EXPECT_EQ(frame.RunFlags(), 0u);
+    platform::Notification n;
+    ASSERT_TRUE(frame.Queue().TryTake(n));
+    EXPECT_EQ(n.message, 15025u);
+}
+
+} // namespace

@@ -1,0 +1,167 @@
+// A kernel that answers the frame from fields the test sets, output captured as lines, and a pump
+// that feeds the frame's queue until nothing more can arrive.
+#pragma once
+
+#include "simstudio/shell/MainFrame.h"
+#include "simstudio/shell/ShellKernel.h"
+
+#include "nckernel/NcMessage.h"
+
+#include "platform/Utf8.h"
+
+#include <atomic>
+#include <condition_variable>
+#include <fstream>
+#include <cstring>
+#include <cstdlib>
+#include <deque>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <mutex>
+#include <string>
+#include <vector>
+
+class FakeKernel : public IShellKernel {
+public:
+    std::deque<tagMessage> errors;
+    std::vector<tagMessage> messages;
+    long reportedErrorCount = -1; // -1: the queue's size
+    int simErrorDetected = 0;
+    long autoMode = 0, macroHideSingle = 0;
+    std::atomic<std::int16_t> stopCell{0};
+    std::map<long, long> paramU;
+    std::map<int, std::uint32_t> simSettings;
+    std::function<long()> runBody = [] { return 0L; };
+    std::function<long()> resetBody = [] { return 0L; };
+    std::vector<std::wstring> loaded; // "mch:path", "nc0:path", ...
+    long loadStatus = 0;
+    int runs = 0, resets = 0;
+    tagMessage taken{};
+
+    static tagMessage Message(const wchar_t* text, int category, int tool = 0) {
+        tagMessage m{};
+        std::wcsncpy(m.text, text, 255);
+        m.category = category;
+        m.tool = tool;
+        return m;
+    }
+
+    long guiGetErrorCount() override {
+        return reportedErrorCount >= 0 ? reportedErrorCount : static_cast<long>(errors.size());
+    }
+    tagMessage* guiGetError() override {
+        if (errors.empty()) return nullptr;
+        taken = errors.front();
+        errors.pop_front();
+        if (reportedErrorCount > 0) --reportedErrorCount;
+        return &taken;
+    }
+    long guiSetSimErrorDetected(std::int16_t flag) override {
+        simErrorDetected = flag;
+        return 0;
+    }
+    long guiGetMessageTotalCount() override { return static_cast<long>(messages.size()); }
+    tagMessage* guiGetMessage(long i) override {
+        return i >= 0 && i < static_cast<long>(messages.size()) ? &messages[i] : nullptr;
+    }
+    long guiGetOptAutoMode() override { return autoMode; }
+    long guiGetMacroHideSingle() override { return macroHideSingle; }
+    std::atomic<std::int16_t>* guiGetGuiStop() override { return &stopCell; }
+    long guiGetParamFieldU(long slot) override { return paramU.count(slot) ? paramU[slot] : 0; }
+    std::uint32_t guiGetSimSetting(int group) override { return simSettings[group]; }
+    void guiSetSimSetting(int group, std::uint32_t word, std::uint32_t mask) override {
+        simSettings[group] = (simSettings[group] & ~mask) | (word & mask);
+    }
+    long guiFileOpenMch(const wchar_t* path) override {
+        loaded.push_back(L"mch:" + std::wstring(path));
+        return loadStatus;
+    }
+    long guiFileOpenTool(int channel, const wchar_t* path) override {
+        loaded.push_back(L"tol" + std::to_wstring(channel) + L":" + path);
+        return loadStatus;
+    }
+    long OpenNcFiles(int channel, const std::vector<std::wstring>& paths) override {
+        for (const auto& path : paths)
+            loaded.push_back(L"nc" + std::to_wstring(channel) + L":" + path);
+        return loadStatus;
+    }
+    long guiFileSaveWrk(long, long, const wchar_t* path) override { return Save("wrk", path); }
+    long guiFileSaveWrkForBatch(long, long, const wchar_t* path) override { return Save("wrk", path); }
+    long guiFileSaveWrkToStl(long, const wchar_t* path) override { return Save("stl", path); }
+    long guiFileSaveWrkToDxf(long, const wchar_t* path) override { return Save("dxf", path); }
+    long Save(const char* kind, const wchar_t* path) {
+        saved.push_back(std::string(kind) + ":" + platform::Utf8FromWide(path));
+        std::ofstream(platform::Utf8FromWide(path)) << kind;
+        return 0;
+    }
+    std::vector<std::string> saved;
+    long ContinuousRun() override {
+        ++runs;
+        return runBody();
+    }
+    long SingleBlock() override {
+        ++singles;
+        return 0;
+    }
+    int singles = 0;
+    long SimulationReset() override {
+        ++resets;
+        return resetBody();
+    }
+    long ThicknessCheck(double, const std::wstring&) override { return 0; }
+    long ModelComparison() override { return 0; }
+};
+
+class CapturedOutput : public IShellOutput {
+public:
+    std::vector<std::wstring> out, err;
+    void Out(const std::wstring& line) override { out.push_back(line); }
+    void Err(const std::wstring& line) override { err.push_back(line); }
+};
+
+// A gate a worker body waits at until the test opens it.
+class Gate {
+public:
+    void Open() {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_open = true;
+        m_cv.notify_all();
+    }
+    void Wait() {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        m_cv.wait(lock, [this] { return m_open; });
+    }
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_cv;
+    bool m_open = false;
+};
+
+// A private scratch folder, removed with its content.
+struct ScratchDir {
+    ScratchDir() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "shelltestXXXXXX").string();
+        if (mkdtemp(pattern.data())) path = pattern;
+    }
+    ~ScratchDir() {
+        std::error_code ignored;
+        std::filesystem::remove_all(path, ignored);
+    }
+    std::filesystem::path path;
+};
+
+// Feeds queued messages to the frame until the queue is empty and no job runs, or the frame closed;
+// unlike the headless loop it does not close an idle frame.
+inline void Pump(CMainFrame& frame, int limit = 100000) {
+    platform::Notification n;
+    while (!frame.IsClosed() && limit-- > 0) {
+        if (frame.Queue().TryTake(n)) {
+            frame.Dispatch(n.message, n.wparam, n.lparam);
+            continue;
+        }
+        if (!frame.Job()) break;
+        if (frame.Queue().WaitTake(n, 5000)) frame.Dispatch(n.message, n.wparam, n.lparam);
+    }
+}
