@@ -1,0 +1,55 @@
+// Key access of the settings-file operations on an open document (internal to this library).
+#pragma once
+
+#include "common/QxXML.h"
+#include "platform/FileLock.h"
+#include "platform/FileSystem.h"
+#include "simstudio/settings/EnvFile.h"
+#include "simstudio/settings/EnvNumbers.h"
+
+#include <string>
+
+namespace envkeys {
+
+extern const wchar_t* const kCommon;
+extern const wchar_t* const kSystem;
+
+// Text of a key; empty when the section name is empty or the key is missing.
+std::wstring Text(CQxXML& doc, const std::wstring& section, const std::wstring& key);
+// Integer of a key, the default when missing or empty.
+int32_t Int(CQxXML& doc, const std::wstring& section, const std::wstring& key, int32_t defaultValue);
+// Removes every key of the name (a saver's first step for each key); nothing for an empty section.
+void Remove(CQxXML& doc, const std::wstring& section, const std::wstring& key);
+// Removes the key, then sets it to the text when the text is not empty.
+void Put(CQxXML& doc, const std::wstring& section, const std::wstring& key, const std::wstring& value);
+void PutInt(CQxXML& doc, const std::wstring& section, const std::wstring& key, int32_t value);
+// "%s%02ld%02ld", "%s%03ld", "%s%ld", "%s%02ld".
+std::wstring Cell(const wchar_t* prefix, int row, int slot);
+std::wstring Numbered3(const wchar_t* prefix, int n);
+std::wstring Numbered(const wchar_t* prefix, long n);
+std::wstring Numbered2(const wchar_t* prefix, int n);
+// Language suffix: "EN" for 1, "ZH" for 2.
+std::wstring LanguageSuffix(int language);
+// Drops what a document would write on destruction: a failed write must not be retried in place.
+void DiscardChanges(CQxXML& doc);
+
+} // namespace envkeys
+
+template <typename Change> bool CEnvFile::RewriteDocument(bool migrate, Change change) {
+    // One lock in the data folder serialises every settings write of this user, exports included,
+    // without leaving lock files beside the user's own files.
+    platform::FileLock lock(m_context.dataFolder + L"simstudio-settings.lock");
+    if (migrate) MigrateOldFile();
+    CQxXML doc;
+    if (!OpenDocument(doc, true)) return false;
+    if (!change(doc)) {
+        envkeys::DiscardChanges(doc);
+        return false;
+    }
+    if (!doc.IsModified()) return true;
+    // A read-only file is not replaced behind the user's back.
+    const bool writable = !FileExists(m_path) || platform::IsWritableFile(m_path);
+    const bool saved = writable && doc.Save(m_path.c_str());
+    if (!saved) envkeys::DiscardChanges(doc);
+    return saved;
+}

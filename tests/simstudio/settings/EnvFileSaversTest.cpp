@@ -1,0 +1,328 @@
+#include "SettingsFakes.h"
+
+#include "common/QxXML.h"
+
+#include <sys/stat.h>
+#include <sys/wait.h>
+
+#include <functional>
+#include <set>
+
+namespace {
+
+using KeyMap = std::map<std::wstring, std::wstring>; // "Section/Key" -> value
+
+KeyMap ReadKeys(const std::filesystem::path& path) {
+    CQxXML doc;
+    doc.Load(path.wstring().c_str());
+    KeyMap keys;
+    std::wstring* names = nullptr;
+    const unsigned count = doc.GetSectionNames(names);
+    for (unsigned i = 0; i < count; ++i) {
+        XmlSection* section = doc.FindSection(names[i].c_str());
+        for (auto* k = section->keys.First(); k; k = section->keys.Next(k))
+            keys[names[i] + L"/" + k->value.name] = k->value.value;
+    }
+    delete[] names;
+    return keys;
+}
+
+std::set<std::wstring> ChangedKeys(const KeyMap& before, const KeyMap& after) {
+    std::set<std::wstring> changed;
+    for (const auto& [k, v] : before)
+        if (!after.count(k) || after.at(k) != v) changed.insert(k);
+    for (const auto& [k, v] : after)
+        if (!before.count(k)) changed.insert(k);
+    return changed;
+}
+
+// One file holding a key of every saver with values no saver writes, plus keys no saver touches.
+std::string Fixture() {
+    return SettingsXml(
+        {{"Common",
+          {{"PrjNoUpdate", "7"},
+           {"TextEditor", "ed"},
+           {"NcExt", "old"},
+           {"NcEditorFontName", "X"},
+           {"NcEditorColorFore03", "5"},
+           {"NcPrintFontName", "P"},
+           {"NcPrintColumns", "9"},
+           {"DxfStdLineWidth", "9"},
+           {"ToolNotCont", "1"},
+           {"WrkJigLIBMch", "0"},
+           {"ScreenShotWidth", "1"},
+           {"VmCopySTL", "9"},
+           {"VmOptionRender", "99"},
+           {"MarkSize", "99"},
+           {"MessageOptionToolNumber", "9"},
+           {"ToolpathDxfType", "9"},
+           {"CutColorbyF_Color_Trial", "9"},
+           {"HoleCompTolerance", "9"},
+           {"EnableHover", "0"},
+           {"LsStack", "3"},
+           {"MessAttr-3050", "2"}}},
+         {"Vorn", {{"OrderCutHist", "9"}, {"OrderProcess", "9"}, {"BackColorMode", "9"}, {"WorkScrap", "1"}}},
+         {"System", {{"RunTwo", "1"}}}});
+}
+
+} // namespace
+
+TEST(EnvFileSavers, EnvironmentIntoAnEmptyFolderWritesExactlyTheseBytes) {
+    EnvFixture f;
+    f.values.CommonFlags = 0x2 | 0x40;
+    f.values.NcExt = L"nc&tap";
+    ASSERT_TRUE(CEnvFile(f.Context()).SaveEnvironment());
+    EXPECT_EQ(ReadBytes(f.SettingsPath()), "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n"
+                                           "<config>\r\n"
+                                           "  <Common>\r\n"
+                                           "    <PrjNoUpdate>0</PrjNoUpdate>\r\n"
+                                           "    <PrjSaveOldType>0</PrjSaveOldType>\r\n"
+                                           "    <SaveEachWatch>1</SaveEachWatch>\r\n"
+                                           "    <PrjLoadDefault>0</PrjLoadDefault>\r\n"
+                                           "    <DisableAnimation>0</DisableAnimation>\r\n"
+                                           "    <PrjSaveAbsPath>1</PrjSaveAbsPath>\r\n"
+                                           "    <NcExt>nc&amp;tap</NcExt>\r\n"
+                                           "  </Common>\r\n"
+                                           "</config>\r\n");
+}
+
+TEST(EnvFileSavers, EachSaverChangesOnlyItsOwnKeys) {
+    const int16_t colour[3] = {1, 2, 3};
+    const struct {
+        const char* name;
+        std::function<bool(CEnvFile&)> run;
+        std::set<std::wstring> mayChange;
+    } savers[] = {
+        {"environment",
+         [](CEnvFile& e) { return e.SaveEnvironment(); },
+         {L"Common/PrjNoUpdate", L"Common/PrjSaveOldType", L"Common/SaveEachWatch", L"Common/PrjLoadDefault",
+          L"Common/DisableAnimation", L"Common/PrjSaveAbsPath", L"Common/TextEditor", L"Common/NcExt"}},
+        {"cut history",
+         [](CEnvFile& e) { return e.SaveCutHistoryReport(); },
+         {L"Vorn/OrderCutHist", L"Vorn/DecimalCutHist"}},
+        {"process",
+         [](CEnvFile& e) { return e.SaveProcessReport(); },
+         {L"Vorn/OrderProcess", L"Vorn/DecimalProcess"}},
+        {"back colour",
+         [&](CEnvFile& e) { return e.SaveBackColor(2, colour, colour, colour); },
+         {L"Vorn/BackColorMode", L"Vorn/BackSimpleColor", L"Vorn/BackGradColor1", L"Vorn/BackGradColor2"}},
+        {"dxf",
+         [](CEnvFile& e) { return e.SaveDxfStd(); },
+         {L"Common/DxfStdColor", L"Common/DxfStdLineWidth", L"Common/DxfGravityCoord"}},
+        {"tool not cont", [](CEnvFile& e) { return e.SaveToolNotCont(); }, {L"Common/ToolNotCont"}},
+        {"library",
+         [](CEnvFile& e) { return e.SaveLibrary(); },
+         {L"Common/WrkJigLIBMch", L"Common/WrkJigLIBPath"}},
+        {"vm",
+         [](CEnvFile& e) { return e.SaveVmSettings(); },
+         {L"Common/VmCopySTL", L"Common/VmSaveRelPath", L"Common/VmAllCollision", L"Common/VmReplayCount"}},
+        {"message options",
+         [](CEnvFile& e) { return e.SaveMessageOptions(0x8); },
+         {L"Common/MessageOptionToolNumber", L"Common/MessageOptionProgramName",
+          L"Common/MessageOptionSequenceName"}},
+        {"toolpath dxf",
+         [](CEnvFile& e) { return e.SaveToolpathDxf(); },
+         {L"Common/ToolpathDxfType", L"Common/ToolpathDxfRapid"}},
+        {"cut colour by feed",
+         [](CEnvFile& e) { return e.SaveCutColorByFeed(); },
+         {L"Common/CutColorbyF_Color_Trial", L"Common/CutColorbyF_Fvalue_Trial",
+          L"Common/CutColorbyF_Enable_Trial"}},
+        {"hole tolerance",
+         [](CEnvFile& e) { return e.SaveHoleCompTolerance(L"0.01"); },
+         {L"Common/HoleCompTolerance"}},
+        {"view size",
+         [](CEnvFile& e) { return e.SaveViewShowSize(); },
+         {L"Common/MarkSize", L"Common/PointSize"}},
+        {"mess attr", [](CEnvFile& e) { return e.SaveMessAttr(-3050, 1, 1); }, {L"Common/MessAttr-3050"}},
+        {"nc print EN", [](CEnvFile& e) { return e.SaveNcPrint(1); },
+         [] {
+             std::set<std::wstring> keys;
+             for (const wchar_t* k :
+                  {L"NcPrintFontName", L"NcPrintFontSize", L"NcPrintColumns", L"NcPrintSpaces",
+                   L"NcPrintHeaderL", L"NcPrintHeaderC", L"NcPrintHeaderR", L"NcPrintFooterL",
+                   L"NcPrintFooterC", L"NcPrintFooterR", L"NcPrintName", L"NcPrintPageSize",
+                   L"NcPrintOrientation"})
+                 keys.insert(L"Common/" + std::wstring(k) + L"EN");
+             return keys;
+         }()},
+        {"screenshot",
+         [](CEnvFile& e) { return e.SaveScreenShot(0); },
+         {L"Common/ScreenShotSaveFormat", L"Common/ScreenShotSaveFolder", L"Common/ScreenShotFileName",
+          L"Common/ScreenShotWidth", L"Common/ScreenShotHeight", L"Common/ScreenShotKeepAspectRatio",
+          L"Common/ScreenShotClipBoard", L"Common/ScreenShotEachTime", L"Common/ScreenShotBkColorMode",
+          L"Common/ScreenShotBkColor"}},
+        {"nc editor", [](CEnvFile& e) { return e.SaveNcEditor(0); },
+         [] {
+             std::set<std::wstring> keys{L"Common/NcEditorFontName", L"Common/NcEditorFontSize",
+                                         L"Common/NcEditorShowOption", L"Common/NcEditorFindOption"};
+             for (int i = 0; i < 9; ++i) {
+                 keys.insert(L"Common/NcEditorColorFore0" + std::to_wstring(i));
+                 keys.insert(L"Common/NcEditorColorBack0" + std::to_wstring(i));
+             }
+             return keys;
+         }()},
+    };
+    for (const auto& s : savers) {
+        EnvFixture f;
+        f.values.WrkJigLIBPath = L"/lib";
+        WriteBytes(f.SettingsPath(), Fixture());
+        const KeyMap before = ReadKeys(f.SettingsPath());
+        CEnvFile file(f.Context());
+        ASSERT_TRUE(s.run(file)) << s.name;
+        const std::set<std::wstring> changed = ChangedKeys(before, ReadKeys(f.SettingsPath()));
+        EXPECT_FALSE(changed.empty()) << s.name;
+        for (const auto& key : changed)
+            EXPECT_TRUE(s.mayChange.count(key))
+                << s.name << " changed " << std::string(key.begin(), key.end());
+    }
+}
+
+TEST(EnvFileSavers, ConditionsOfSingleKeys) {
+    EnvFixture f;
+    WriteBytes(f.SettingsPath(), Fixture());
+    f.values.ToolNotCont = 0;
+    f.values.WrkJigLIBMch = 1;
+    f.values.NcEditorColorFore[3] = 0xFFFFFFFFu;
+    CEnvFile file(f.Context());
+    ASSERT_TRUE(file.SaveToolNotCont());
+    ASSERT_TRUE(file.SaveLibrary());
+    ASSERT_TRUE(file.SaveNcEditor(0));
+    ASSERT_TRUE(file.SaveMessAttr(-3050, 4, 4));
+    const KeyMap after = ReadKeys(f.SettingsPath());
+    for (const wchar_t* gone : {L"Common/ToolNotCont", L"Common/WrkJigLIBMch", L"Common/NcEditorColorFore03",
+                                L"Common/MessAttr-3050"})
+        EXPECT_FALSE(after.count(gone)) << std::wstring(gone).size();
+    f.values.ToolNotCont = 1;
+    CEnvFile(f.Context()).Load(0);
+    EXPECT_EQ(f.values.ToolNotCont, 1) << "a missing key leaves the value";
+    SetDefaultEditorSettings(f.values);
+    CEnvFile(f.Context()).Load(0);
+    EXPECT_EQ(f.values.ToolNotCont, 0);
+    EXPECT_EQ(f.values.WrkJigLIBMch, 1);
+}
+
+TEST(EnvFileSavers, KernelValuesAreWrittenAsTheKernelReportsThem) {
+    EnvFixture f;
+    PackIntSlot(f.kernel.group21, 0) = 15;
+    PackIntSlot(f.kernel.group21, 1) = 3;
+    ASSERT_TRUE(CEnvFile(f.Context()).SaveViewShowSize());
+    f.kernel.group21Ok = false;
+    EXPECT_FALSE(CEnvFile(f.Context()).SaveViewShowSize());
+    const KeyMap keys = ReadKeys(f.SettingsPath());
+    EXPECT_EQ(keys.at(L"Common/MarkSize"), L"15");
+    EXPECT_EQ(keys.at(L"Common/PointSize"), L"3");
+    EXPECT_FALSE(CEnvFile(f.Context()).SaveVmShowSettings()) << "the absent kernel call fails: no rewrite";
+}
+
+TEST(EnvFileSavers, EmptyEditionSectionWritesNoEditionKey) {
+    EnvFixture f;
+    const int16_t c[3] = {1, 2, 3};
+    ASSERT_TRUE(CEnvFile(f.Context(0)).SaveBackColor(1, c, c, c));
+    EXPECT_TRUE(ReadKeys(f.SettingsPath()).empty());
+}
+
+TEST(EnvFileSavers, LowerCaseSectionIsUpdatedInPlace) {
+    EnvFixture f;
+    WriteBytes(f.SettingsPath(), SettingsXml({{"common", {{"NcExt", "a"}}}}));
+    f.values.ToolNotCont = 1;
+    ASSERT_TRUE(CEnvFile(f.Context()).SaveToolNotCont());
+    EXPECT_EQ(ReadBytes(f.SettingsPath()), SettingsXml({{"common", {{"NcExt", "a"}, {"ToolNotCont", "1"}}}}));
+}
+
+TEST(EnvFileSavers, ReadOnlyFileIsLeftAndReportedAsFailure) {
+    EnvFixture f;
+    const std::string bytes = Fixture();
+    WriteBytes(f.SettingsPath(), bytes);
+    std::filesystem::permissions(f.SettingsPath(), std::filesystem::perms::owner_read);
+    f.values.ToolNotCont = 0;
+    EXPECT_FALSE(CEnvFile(f.Context()).SaveToolNotCont());
+    EXPECT_EQ(ReadBytes(f.SettingsPath()), bytes);
+
+    if (::geteuid() == 0) GTEST_SKIP() << "folder permissions do not bind root";
+    // A folder that cannot take the new file: the old one stays whole.
+    std::filesystem::permissions(f.SettingsPath(),
+                                 std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    std::filesystem::permissions(f.folder.data,
+                                 std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+    EXPECT_FALSE(CEnvFile(f.Context()).SaveToolNotCont());
+    EXPECT_EQ(ReadBytes(f.SettingsPath()), bytes);
+}
+
+TEST(EnvFileSavers, TwoProcessesSavingAtOnceLoseNoKey) {
+    EnvFixture f;
+    constexpr int kSaves = 200;
+    const auto saveMany = [&](long first) {
+        for (long n = first; n < first + kSaves; ++n)
+            if (!CEnvFile(f.Context()).SaveMessAttr(n, 1, 0)) return false;
+        return true;
+    };
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) ::_exit(saveMany(100000) ? 0 : 1);
+    const bool mine = saveMany(200000);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    EXPECT_TRUE(mine);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    const KeyMap keys = ReadKeys(f.SettingsPath());
+    int found = 0;
+    for (long n = 0; n < kSaves; ++n)
+        found += static_cast<int>(keys.count(L"Common/MessAttr" + std::to_wstring(100000 + n)) +
+                                  keys.count(L"Common/MessAttr" + std::to_wstring(200000 + n)));
+    EXPECT_EQ(found, 2 * kSaves);
+}
+
+namespace {
+
+class AddIns : public AddInSelection {
+public:
+    std::wstring path;
+    std::map<unsigned, std::wstring> chosen;
+    void SetAddInsPath(const std::wstring& folder) override { path = folder; }
+    void SetSelectedAddIn(unsigned bit, const std::wstring& name) override { chosen[bit] = name; }
+    std::wstring GetSelectedAddIn(unsigned bit) override { return chosen.count(bit) ? chosen[bit] : L""; }
+};
+
+} // namespace
+
+TEST(EnvFileSavers, AddInsRoundTripInTheEditionSection) {
+    EnvFixture f;
+    AddIns addIns;
+    EnvFileContext context = f.Context();
+    EXPECT_FALSE(CEnvFile(context).SaveAddIns(L"/x")) << "no add-in manager";
+    context.addIns = &addIns;
+    addIns.chosen[0x1] = L"ncreader";
+    addIns.chosen[0x800] = L"dxfwriter";
+    ASSERT_TRUE(CEnvFile(context).SaveAddIns(L"/addins"));
+    KeyMap keys = ReadKeys(f.SettingsPath());
+    EXPECT_EQ(keys.at(L"Common/AddInsPath"), L"/addins");
+    EXPECT_EQ(keys.at(L"Vorn/AddInLoadNCx64U"), L"ncreader");
+    EXPECT_EQ(keys.at(L"Vorn/AddInSaveDXFx64U"), L"dxfwriter");
+    EXPECT_EQ(keys.size(), 3u);
+    ASSERT_TRUE(CEnvFile(context).SaveAddIns(L""));
+    keys = ReadKeys(f.SettingsPath());
+    EXPECT_FALSE(keys.count(L"Common/AddInsPath"));
+    EXPECT_EQ(keys.size(), 2u) << "an empty folder leaves the chosen add-ins";
+
+    AddIns loaded;
+    context.addIns = &loaded;
+    WriteBytes(f.SettingsPath(),
+               SettingsXml({{"Common", {{"AddInsPath", "/a"}}}, {"Vorn", {{"AddInSavePRJx64U", "p"}}}}));
+    CEnvFile(context).Load(0);
+    EXPECT_EQ(loaded.path, L"/a");
+    EXPECT_EQ(loaded.chosen.at(0x8), L"p");
+    EXPECT_EQ(loaded.chosen.at(0x1), L"");
+}
+
+TEST(EnvFileSavers, LanguageSuffixChoosesTheKeys) {
+    EnvFixture f;
+    f.values.NcEditorFontNameZh = L"SimSun";
+    f.values.NcEditorFontName = L"Courier";
+    ASSERT_TRUE(CEnvFile(f.Context()).SaveNcEditor(2));
+    EXPECT_EQ(ReadKeys(f.SettingsPath()).at(L"Common/NcEditorFontNameZH"), L"SimSun");
+    SetDefaultEditorSettings(f.values);
+    CEnvFile(f.Context()).Load(2);
+    EXPECT_EQ(f.values.NcEditorFontNameZh, L"SimSun");
+    EXPECT_EQ(f.values.NcEditorFontName, L"Terminal");
+}

@@ -1,0 +1,119 @@
+// The settings file against the kernel's own exports: what the start-up load sends arrives, and what
+// the savers read comes back.
+#include "SettingsFakes.h"
+
+#include "nckernel/GuiFiles.h"
+#include "nckernel/GuiKernel.h"
+#include "nckernel/GuiMessages.h"
+#include "nckernel/GuiSettings.h"
+
+namespace {
+
+// The interface wired to the exports that exist; the others keep the absent-kernel behaviour.
+class NcKernelCalls : public KernelCalls {
+public:
+    long guiGetMajorVersion() override { return ::guiGetMajorVersion(); }
+    long guiSetSimSetting(long group, tagGUIPackParams* pack, long rebuild) override {
+        return ::guiSetSimSetting(group, pack, static_cast<uint8_t>(rebuild != 0));
+    }
+    long guiGetSimSetting(long group, tagGUIPackParams* pack) override {
+        return ::guiGetSimSetting(group, pack);
+    }
+    // The kernel does not export guiSetViewShowSize yet; group 21 holds the same two sizes.
+    long guiSetViewShowSize(tagGUIPackParams* pack, long) override { return ::guiSetSimSetting(21, pack, 0); }
+    long guiSetTimeSetting(TimeDisp* param) override {
+        qxTimeDispSettingParam p;
+        p.mode = param->mode;
+        ::guiSetTimeSetting(p);
+        return 0;
+    }
+    long guiGetTimeSetting(TimeDisp* param) override {
+        qxTimeDispSettingParam p;
+        ::guiGetTimeSetting(p);
+        param->mode = p.mode;
+        return 0;
+    }
+    long guiGetVariableMessAttrCount() override { return ::guiGetVariableMessAttrCount(); }
+    long guiSetDefaultMessSetting() override {
+        ::guiSetDefaultMessSetting();
+        return 0;
+    }
+    long guiGetVariableMessAttr(MessAttr* records, long capacity) override {
+        std::vector<tagGUIMessAttr> kernel(static_cast<size_t>(capacity > 0 ? capacity : 0));
+        const long result = ::guiGetVariableMessAttr(kernel.data(), capacity);
+        if (result != 0) return result;
+        for (size_t i = 0; i < kernel.size(); ++i)
+            records[i] = {kernel[i].number, kernel[i].level, kernel[i].defaultLevel, kernel[i].category};
+        return 0;
+    }
+    long guiSetMessCurSetting(long number, long level) override {
+        return ::guiSetMessCurSetting(number, level);
+    }
+};
+
+struct StartedKernel {
+    StartedKernel() {
+        tagGUIPackParams fields{};
+        fields.bFlag[75] = 1; // the Vorn edition's field
+        fields.bFlag[58] = 1; // one cutting worker
+        paramResult = guiInitParamFields(fields);
+        initResult = guiInitDll(1);
+    }
+    ~StartedKernel() { guiTermDll(); }
+    long paramResult, initResult;
+};
+
+} // namespace
+
+TEST(RealKernel, StartUpLoadReachesTheKernelAndSaversReadItBack) {
+    StartedKernel started;
+    ASSERT_EQ(started.paramResult, 0);
+    ASSERT_EQ(started.initResult, 0);
+    // An adjustable message of the kernel's own list.
+    const long count = guiGetVariableMessAttrCount();
+    ASSERT_GT(count, 0);
+    std::vector<tagGUIMessAttr> records(static_cast<size_t>(count));
+    ASSERT_EQ(guiGetVariableMessAttr(records.data(), count), 0);
+    const tagGUIMessAttr message = records[0];
+    const long changed = message.defaultLevel == 0 ? 1 : 0;
+    const std::string key = "MessAttr" + std::to_string(message.number);
+
+    EnvFixture f;
+    NcKernelCalls kernel;
+    WriteBytes(f.SettingsPath(), SettingsXml({{"Common",
+                                               {{"TimeDisplay", "3"},
+                                                {"MarkSize", "-5"},
+                                                {"PointSize", "4"},
+                                                {"MessageOptionToolNumber", "0"},
+                                                {key, std::to_string(changed)}}}}));
+    tagGUIPackParams sizes{};
+    PackIntSlot(sizes, 0) = 20; // not the default, so the rejected -5 must become 12
+    guiSetSimSetting(21, &sizes, 0);
+    EnvFileContext context = f.Context();
+    context.kernel = &kernel;
+    ASSERT_TRUE(CEnvFile(context).Load(0));
+
+    qxTimeDispSettingParam time;
+    guiGetTimeSetting(time);
+    EXPECT_EQ(time.mode, 3);
+
+    tagGUIPackParams group24{};
+    guiGetSimSetting(24, &group24);
+    EXPECT_EQ(PackIntSlot(group24, 0) & 0x1C, 0x10 | 0x8) << "tool numbers off, the other two on";
+
+    tagGUIPackParams group21{};
+    guiGetSimSetting(21, &group21);
+    EXPECT_EQ(PackIntSlot(group21, 0), 12);
+    EXPECT_EQ(PackIntSlot(group21, 1), 4);
+
+    ASSERT_EQ(guiGetVariableMessAttr(records.data(), count), 0);
+    EXPECT_EQ(records[0].level, changed);
+
+    // Saved at its default, the attribute leaves the file.
+    ASSERT_TRUE(CEnvFile(context).SaveMessAttr(message.number, message.defaultLevel, message.defaultLevel));
+    EXPECT_EQ(ReadBytes(f.SettingsPath()).find("MessAttr"), std::string::npos);
+    ASSERT_TRUE(CEnvFile(context).SaveViewShowSize());
+    const std::string bytes = ReadBytes(f.SettingsPath());
+    EXPECT_NE(bytes.find("<TimeDisplay>3</TimeDisplay>"), std::string::npos);
+    EXPECT_NE(bytes.find("<MarkSize>12</MarkSize>"), std::string::npos);
+}
