@@ -174,6 +174,8 @@ private:
     void OnClose();
     void BatchAfterJob(std::uint32_t word);
     void AfterStartupLoad();
+    // Saves the current project (with the project extension) before the close; none without one.
+    void AutoSaveProject();
     void CountdownTick();
     void EndCountdown();
     void PrintNewMessages();

@@ -10,6 +10,9 @@
 #include "platform/Utf8.h"
 #include "simstudiores/StringTable.h"
 
+#include <algorithm>
+#include <cwctype>
+
 using namespace ShellMessage;
 
 namespace {
@@ -18,6 +21,13 @@ constexpr unsigned kBatchReportWindow = 0x40000;
 constexpr unsigned kBatchWordsAboveInteractive = 0xFFFF0000u;
 constexpr int kCountdownTextId = 20126;
 constexpr int kProjectLoadTextId = 20003;
+constexpr const wchar_t* kProjectExtension = L".prjx";
+
+bool EqualNoCase(const std::wstring& a, const std::wstring& b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](wchar_t x, wchar_t y) {
+               return std::towlower(x) == std::towlower(y);
+           });
+}
 
 std::wstring FileStem(const std::wstring& folderAndStem) {
     const std::size_t split = folderAndStem.find_last_of(L"\\/");
@@ -55,6 +65,7 @@ bool CMainFrame::StartBatchProjectLoad(const std::wstring& folderAndStem, unsign
     const std::wstring project = WithSeparator(m_strDataFolder) + FileStem(folderAndStem) + L"_" +
                                  std::to_wstring(m_nRunNumber) + L".prjx";
     if (m_projectWriter && !m_projectWriter(project)) return false;
+    m_strProjectPath = project;
     return StartLoadProject(RunBit::kReset | RunBit::kBatchStartLoad, project, 1) != 0;
 }
 
@@ -249,6 +260,24 @@ long CMainFrame::SaveKeepFile(const std::wstring& projectPath) {
     return 0;
 }
 
+void CMainFrame::AutoSaveProject() {
+    // Without a current project there is nothing to save: a bare extension would land in the
+    // working folder.
+    if (m_strProjectPath.empty() || !m_projectWriter) return;
+    std::wstring path = m_strProjectPath;
+    const std::size_t dot = path.find_last_of(L'.');
+    const std::size_t slash = path.find_last_of(L"\\/");
+    const bool hasExtension = dot != std::wstring::npos && (slash == std::wstring::npos || dot > slash);
+    const std::wstring extension = hasExtension ? path.substr(dot) : std::wstring();
+    if (!EqualNoCase(extension, kProjectExtension))
+        path = (hasExtension ? path.substr(0, dot) : path) + kProjectExtension;
+    if (!m_projectWriter(path)) {
+        ShowMessageDialog();
+        return;
+    }
+    m_strProjectPath = path;
+}
+
 int CMainFrame::CloseAllFiles() {
     if (m_pJob) {
         m_bCloseAfterJob = 1;
@@ -275,6 +304,7 @@ int CMainFrame::CloseAllFiles() {
             }
     }
     ChangeRunFlags(0, RunBit::kOtherJob | 0x8u);
+    AutoSaveProject();
     SaveKeepFile(m_strProjectPath);
     return 1;
 }

@@ -58,8 +58,10 @@ TEST_F(BatchRoad, ResetRunAndCloseEndsAsSuccess) {
     ASSERT_NE(frame.EnsureBatchRunner(), nullptr);
     EXPECT_EQ(frame.EnsureBatchRunner()->Command(0).DisplayState(), kStateDone);
     // The start project goes to the data folder under the run number, not beside the batch.
-    EXPECT_EQ(projects, (std::vector<std::wstring>{(dir / "data" / "job_7.prjx").wstring()}));
-    EXPECT_EQ(loadedProjects, projects); // and is loaded back before the batch is read
+    // It is loaded back before the batch is read, and saved again by the close's automatic save.
+    const std::wstring startProject = (dir / "data" / "job_7.prjx").wstring();
+    EXPECT_EQ(projects, (std::vector<std::wstring>{startProject, startProject}));
+    EXPECT_EQ(loadedProjects, std::vector<std::wstring>{startProject});
     EXPECT_EQ(kernel.simSettings[1] & 0x2, 0x2u); // unattended running
 }
 

@@ -110,3 +110,35 @@ TEST_F(KeepFileTest, TheFrameWritesNoneInABatch) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(AutoSave, CloseSavesTheCurrentProjectUnderTheProjectExtensionOnly) {
+    FakeKernel kernel;
+    RecordingHost batchKernel;
+    CapturedOutput out;
+    struct Case {
+        std::wstring current;
+        std::vector<std::wstring> saved;
+    } cases[] = {
+        {L"", {}},
+        {L"/p/a.prjx", {L"/p/a.prjx"}},
+        {L"/p/a.PRJX", {L"/p/a.PRJX"}},
+        {L"/p/a.prj", {L"/p/a.prjx"}},
+        {L"/p.d/a", {L"/p.d/a.prjx"}},
+    };
+    for (const Case& c : cases) {
+        CMainFrame frame(kernel, batchKernel, out);
+        std::vector<std::wstring> saved;
+        frame.SetProjectWriter([&saved](const std::wstring& path) {
+            saved.push_back(path);
+            return true;
+        });
+        frame.SetProjectPath(c.current);
+        frame.Dispatch(0x10, 0, 0);
+        EXPECT_TRUE(frame.IsClosed());
+        EXPECT_EQ(saved, c.saved) << testing::PrintToString(c.saved.size());
+    }
+}
+
+} // namespace
