@@ -120,6 +120,9 @@ private:
     // One read-change-write under the file's lock: `change` returns false to write nothing.
     template <typename Change> bool RewriteDocument(bool migrate, Change change);
     void ReadUserViews(CQxXML& doc);
+    // One lock in the data folder serialises every settings write of this user, exports included,
+    // without leaving lock files beside the user's own files.
+    std::wstring LockPath() const { return m_context.dataFolder + L"simstudio-settings.lock"; }
 
     EnvFileContext m_context;
     EnvValues* m_values;

@@ -36,9 +36,7 @@ void DiscardChanges(CQxXML& doc);
 } // namespace envkeys
 
 template <typename Change> bool CEnvFile::RewriteDocument(bool migrate, Change change) {
-    // One lock in the data folder serialises every settings write of this user, exports included,
-    // without leaving lock files beside the user's own files.
-    platform::FileLock lock(m_context.dataFolder + L"simstudio-settings.lock");
+    platform::FileLock lock(LockPath());
     if (migrate) MigrateOldFile();
     CQxXML doc;
     if (!OpenDocument(doc, true)) return false;

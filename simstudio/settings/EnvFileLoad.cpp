@@ -35,7 +35,11 @@ std::wstring TrimLeadingBlanks(const std::wstring& text) {
 } // namespace
 
 bool CEnvFile::Load(int language) {
-    MigrateOldFile();
+    {
+        // A copy of an older file must not replace what another instance's saver just wrote.
+        platform::FileLock lock(LockPath());
+        MigrateOldFile();
+    }
     CQxXML doc;
     if (!OpenDocument(doc, false)) {
         m_viewBindingsDefault = 1;

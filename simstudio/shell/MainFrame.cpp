@@ -314,8 +314,13 @@ void CMainFrame::PrintNewMessages() {
 
 long CMainFrame::OnKernelStatus() {
     m_queue.RemoveAll(kKernelStatus);
-    ++m_nNcRefreshes;
+    RepaintNcPanes();
     return 0;
+}
+
+void CMainFrame::RepaintNcPanes() {
+    // Headless there are no panes to repaint; the count shows how often they would be.
+    ++m_nNcRefreshes;
 }
 
 long CMainFrame::OnKernelProgress(std::uintptr_t percent) {

@@ -52,6 +52,7 @@ public:
     long OnKernelStatus();
     long OnKernelProgress(std::uintptr_t percent);
     long OnMacroDebugRefresh();
+    void RepaintNcPanes();
 
     // ---- simulation ----
     // The running-job word := (word & ~clear) | set; 0 when that changed nothing.

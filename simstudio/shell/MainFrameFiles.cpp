@@ -21,6 +21,7 @@ constexpr unsigned kBatchReportWindow = 0x40000;
 constexpr unsigned kBatchWordsAboveInteractive = 0xFFFF0000u;
 constexpr int kCountdownTextId = 20126;
 constexpr int kProjectLoadTextId = 20003;
+constexpr int kStockOutputTextId = 20115;
 constexpr const wchar_t* kProjectExtension = L".prjx";
 
 bool EqualNoCase(const std::wstring& a, const std::wstring& b) {
@@ -159,7 +160,9 @@ void CMainFrame::EndCountdown() {
 
 long CMainFrame::OpenMachineFile(const std::wstring& path) {
     if (path.empty() || path.size() > kMaxPath) return -1;
-    return m_kernel.guiFileOpenMch(path.c_str());
+    const long status = m_kernel.guiFileOpenMch(path.c_str());
+    if (m_kernel.guiGetErrorCount() > 0) ShowMessageDialog();
+    return status;
 }
 
 long CMainFrame::LoadToolFileAndRefresh(int channel, const std::wstring& path, const std::wstring&,
@@ -230,12 +233,17 @@ void CMainFrame::ShowMessageDialog() {
     ShowErrorsDialog();
 }
 
-long CMainFrame::SaveStock(int outputType, long stockId, const std::wstring& path, int, int showMessages) {
+long CMainFrame::SaveStock(int outputType, long stockId, const std::wstring& path, int asJob,
+                           int showMessages) {
     // A path cut to fit would write somewhere else.
     if (path.empty() || path.size() > kMaxPath) return -1;
-    std::unique_ptr<CSaveWrk> writer = MakeStockWriter(outputType, *this, showMessages);
-    if (!writer) return -1;
-    return writer->Save(stockId, path.c_str());
+    if (!MakeStockWriter(outputType, *this, 0)) return 0; // a type that saves nothing
+    if (!asJob) return MakeStockWriter(outputType, *this, showMessages)->Save(stockId, path.c_str());
+    // The job writes without boxes: its end shows the kernel's messages (follow-up 3).
+    auto save = [this, outputType, stockId, path]() -> long {
+        return MakeStockWriter(outputType, *this, 0)->Save(stockId, path.c_str());
+    };
+    return StartBodyJob(RunBit::kOtherJob | RunBit::kStockOutput, kStockOutputTextId, 1, save, 3) ? 0 : -1;
 }
 
 // ---------------------------------------------------------------- keep file and close

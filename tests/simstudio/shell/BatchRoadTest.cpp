@@ -93,6 +93,15 @@ TEST_F(BatchRoad, SaveStockWritesAnStlInBatch) {
     EXPECT_EQ(content, "stl");
     ASSERT_EQ(kernel.saved.size(), 1u);
     EXPECT_EQ(kernel.saved[0].substr(0, 4), "stl:"); // written beside the target, then renamed
+    // As a job: written on the worker, the job ends with the frame's follow-up.
+    const std::wstring dxf = (dir / "out.dxf").wstring();
+    EXPECT_EQ(frame.SaveStock(12, 0, dxf, 1, 1), 0);
+    EXPECT_NE(frame.Job(), nullptr);
+    Pump(frame);
+    EXPECT_EQ(frame.Job(), nullptr);
+    EXPECT_TRUE(std::filesystem::exists(dir / "out.dxf"));
+    EXPECT_EQ(frame.SaveStock(3, 0, dxf, 0, 1), 0); // a type that saves nothing
+    EXPECT_EQ(kernel.saved.size(), 2u);
     // A path too long for the kernel is refused, not cut.
     EXPECT_EQ(frame.SaveStock(8, 0, (dir / std::string(300, 'x')).wstring(), 0, 1), -1);
 }

@@ -123,6 +123,7 @@ TEST(CommandLine, HeadlessRefusesWhatItCannotUse) {
         {{L"/headless", L"/kiv_%_", L"/batch", L"t.bat", L"/tolvar", L"2"}, false},
         {{L"/headless", L"/kiv_%_", L"/batch", L"t.bat", L"/tolvar", L"x"}, false},
         {{L"/headless", L"/batch", L"t.bat"}, false},
+        {{L"/headless", L"/kiv_%_", L"/mch", std::wstring(255, L'm')}, false}, // too long once absolute
     };
     for (const Case& c : cases) {
         const CCLInfo info = Parse(c.args);

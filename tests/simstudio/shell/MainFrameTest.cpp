@@ -247,6 +247,17 @@ TEST_F(FrameTest, ExecDoneWritesOnlyNewMessages) {
     EXPECT_EQ(frame.MessagePaneRefreshes(), 2);
 }
 
+TEST_F(FrameTest, MachineFileLoadShowsTheKernelsErrors) {
+    kernel.errors = {FakeKernel::Message(L"bad line", 2)};
+    kernel.loadStatus = -3;
+    EXPECT_EQ(frame.OpenMachineFile(L"/m/a.mch"), -3);
+    EXPECT_EQ(kernel.loaded, std::vector<std::wstring>{L"mch:/m/a.mch"});
+    EXPECT_EQ(out.err, std::vector<std::wstring>{L"1 bad line"});
+    EXPECT_TRUE(kernel.errors.empty());
+    EXPECT_EQ(frame.OpenMachineFile(std::wstring(300, L'm')), -1); // refused, not cut
+    EXPECT_EQ(kernel.loaded.size(), 1u);
+}
+
 TEST_F(FrameTest, IdleFrameCloses) {
     EXPECT_FALSE(frame.PumpOnce(10));
     EXPECT_TRUE(frame.IsClosed());
