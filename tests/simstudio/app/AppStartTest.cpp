@@ -278,3 +278,42 @@ TEST(AppStart, ExitWithoutKernelReportsZeroCounts) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(AppProject, SaveWritesTheEditionTagAndAMissingProjectLoadsTheDefault) {
+    struct Case {
+        const wchar_t* edition;
+        const char* tag;
+        const char* folder; // the settings' default keeps one folder per edition
+    } cases[] = {{L"/vorn_%_", "M7.0.3", "Vorn"}, {L"/toolvorl_%_", "t27.0.3", "TOOL"}};
+    for (const Case& c : cases) {
+        Scratch scratch;
+        CAppConsoleOutput out;
+        CSimstudioApp app(out, scratch.Environment());
+        ASSERT_TRUE(app.InitInstance({c.edition}));
+        app.Run();
+        const std::wstring defaultPath = app.DefaultProjectPath();
+        const fs::path productFolder = scratch.root / "data" / "Orvane Technology" / "MILVOX";
+        EXPECT_EQ(app.DataFolder(), productFolder.string() + "/");
+        EXPECT_EQ(defaultPath, (productFolder / c.folder / "default.prjx").wstring());
+        ASSERT_GE(app.SaveProject(defaultPath, 0), 0);
+        std::string firstLine;
+        std::getline(std::ifstream(fs::path(defaultPath)), firstLine);
+        EXPECT_NE(firstLine.find(c.tag), std::string::npos) << firstLine;
+
+        const std::wstring missing = (scratch.root / "nowhere.prjx").wstring();
+        EXPECT_GE(app.LoadProject(missing), 0);
+        EXPECT_EQ(app.ProjectPath(), defaultPath);
+        EXPECT_EQ(app.ProjectFolder(), (productFolder / c.folder).wstring() + L"/");
+
+        // Without a default project the current project is none at all.
+        fs::remove(fs::path(defaultPath));
+        EXPECT_LT(app.LoadProject(missing), 0);
+        EXPECT_EQ(app.ProjectPath(), L"");
+        EXPECT_EQ(app.ProjectFolder(), L"/");
+        EXPECT_EQ(app.ExitInstance(), 0);
+    }
+}
+
+} // namespace
