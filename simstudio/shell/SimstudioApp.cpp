@@ -6,6 +6,7 @@
 #include "simstudio/settings/EnvFile.h"
 #include "simstudio/settings/EnvValues.h"
 #include "simstudio/shell/CommandLineInfo.h"
+#include "simstudio/uikit/QxMessageDlg.h"
 #include "simstudio/shell/MainFrame.h"
 #include "simstudio/shell/NcKernelShell.h"
 #include "simstudio/shell/ShellKernel.h"
@@ -65,6 +66,16 @@ int CSimstudioApp::DoMessageBox(const std::wstring& text) {
 
 int CSimstudioApp::DoMessageBox(std::uint32_t stringId) {
     return DoMessageBox(platform::WideFromUtf8(simstudiores::LoadString(stringId)));
+}
+
+long CSimstudioApp::ShowMessageDialog(bool* shown) {
+    if (shown) *shown = false;
+    if (!m_pFrame || !m_pKernel) return 0;
+    // Nothing to show: the answer is OK, and no stop may follow from a dialog nobody saw.
+    if (m_pKernel->guiGetErrorCount() <= 0) return 1;
+    if (shown) *shown = true;
+    CQxMessageDlg dialog(*m_pKernel, [this](const std::wstring& row) { m_out.Err(row); });
+    return dialog.DoModalErrors(1);
 }
 
 bool CSimstudioApp::Fail(std::uint32_t stringId) {

@@ -60,6 +60,10 @@ public:
     const std::wstring& ProjectFolder() const { return m_strProjectFolder; }
     // The default project of this edition.
     std::wstring DefaultProjectPath() const;
+    // The kernel's errors as the message dialog shows them: 0 without a main frame, 1 at once when
+    // there are none, else the dialog's answer (1 OK, 2 continue, 3 close). A caller at a job's end
+    // raises the stop flag only for an answer given after errors were shown (`shown` true).
+    long ShowMessageDialog(bool* shown = nullptr);
     // An error box: the text on the error stream. Returns 1 (OK).
     int DoMessageBox(const std::wstring& text);
     int DoMessageBox(std::uint32_t stringId);

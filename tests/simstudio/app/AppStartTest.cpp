@@ -317,3 +317,22 @@ TEST(AppProject, SaveWritesTheEditionTagAndAMissingProjectLoadsTheDefault) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(AppMessageDialog, AnswersAtOnceWithoutErrorsAndNothingWithoutAFrame) {
+    Scratch scratch;
+    CAppConsoleOutput out;
+    CSimstudioApp app(out, scratch.Environment());
+    bool shown = true;
+    EXPECT_EQ(app.ShowMessageDialog(&shown), 0); // no main frame yet
+    EXPECT_FALSE(shown);
+    ASSERT_TRUE(app.InitInstance({L"/vorn_%_"}));
+    app.Run();
+    shown = true;
+    EXPECT_EQ(app.ShowMessageDialog(&shown), 1);
+    EXPECT_FALSE(shown); // so a job's end raises no stop for it
+    EXPECT_EQ(app.ExitInstance(), 0);
+}
+
+} // namespace
