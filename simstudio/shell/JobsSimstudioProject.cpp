@@ -1,0 +1,71 @@
+#include "simstudio/shell/JobsSimstudio.h"
+#include "simstudio/shell/ShellKernel.h"
+#include "simstudio/shell/ShellMessages.h"
+
+namespace {
+constexpr int kTextProjectLoad = 20003;
+constexpr int kRestart = 2, kRedrawAndMessages = 4;
+constexpr std::size_t kMessageMax = 256;
+} // namespace
+
+void CQxThreadLoadPrjProc::Run() {
+    if (m_nPhase == 1) {
+        if (!m_strMachineFile.empty())
+            m_nResult = static_cast<int>(m_kernel.guiFileOpenMch(m_strMachineFile.c_str()));
+    } else {
+        m_nResult = static_cast<int>(m_kernel.SimulationReset());
+    }
+}
+
+CQxThreadLoadPrj::CQxThreadLoadPrj(IJobFrame& frame, IProjectLoadHost& host, std::uint32_t runFlags,
+                                   const std::wstring& path, bool loadFiles)
+    : CQxThreadAction(frame, runFlags), m_host(host), m_strPath(path), m_bLoadFiles(loadFiles) {
+    m_bNotify = 1;
+    m_bMarquee = 1;
+    m_nTextId = kTextProjectLoad;
+}
+
+int CQxThreadLoadPrj::Start() {
+    auto* proc = dynamic_cast<CQxThreadLoadPrjProc*>(m_pProc.get());
+    if (!proc) return 0;
+    proc->m_nPhase = m_nPhase;
+    if (m_nPhase == 1) {
+        // The project is read here, on the loop's thread; its failures are in the message list.
+        m_host.LoadProject(m_strPath);
+        proc->m_strMachineFile.clear();
+        if (m_bLoadFiles) {
+            const std::wstring machine = m_host.ProjectMachineFile();
+            if (machine.size() > kPathMax) {
+                // A cut path would load some other file: refuse it and say so.
+                m_host.AddKernelMessage(L"Machine file path too long: " + machine.substr(0, 64) + L"...");
+            } else {
+                proc->m_strMachineFile = machine;
+            }
+        }
+    }
+    return CQxThreadAction::Start();
+}
+
+int CQxThreadLoadPrj::OnDone() {
+    if (CQxBaseThreadAction::OnDone() < 0) return -1;
+    if (m_nPhase == 2) return kRedrawAndMessages;
+    m_host.ApplyProjectChannels();
+    m_host.LoadProjectFiles(m_bLoadFiles);
+    m_nPhase = 2;
+    return kRestart;
+}
+
+int CQxThreadLoadPrj::Finish() {
+    if (m_nPhase == 2) {
+        int state = 0;
+        if (m_nJobBits & RunBit::kProjectLoad) state = m_strPath.empty() ? 1 : 2;
+        m_host.SetProjectContinuation(state);
+        const std::wstring pending = m_host.TakePendingSettingsMessage();
+        if (!pending.empty()) {
+            std::wstring text = L"Load EnvXml: " + pending + L"\n";
+            if (text.size() > kMessageMax) text.resize(kMessageMax);
+            m_host.AddKernelMessage(text);
+        }
+    }
+    return CQxThreadAction::Finish();
+}

@@ -1,0 +1,227 @@
+#include "simstudio/shell/SimstudioApp.h"
+
+#include "simstudio/project/PrjKernelApi.h"
+#include "simstudio/project/PrjKernelBinding.h"
+#include "simstudio/project/PrjSerializeManager.h"
+#include "simstudio/settings/EnvFile.h"
+#include "simstudio/settings/EnvValues.h"
+#include "simstudio/shell/CommandLineInfo.h"
+#include "simstudio/uikit/QxMessageDlg.h"
+#include "simstudio/shell/MainFrame.h"
+#include "simstudio/shell/NcKernelShell.h"
+#include "simstudio/shell/ShellKernel.h"
+#include "simstudio/shell/SimstudioAppBatchKernel.h"
+#include "simstudio/shell/SimstudioAppReport.h"
+#include "simstudio/shell/SimstudioAppServices.h"
+#include "simstudio/shell/ThreadJob.h"
+#include "simstudiores/StringTable.h"
+
+#include "nckernel/GuiFiles.h"
+#include "nckernel/GuiKernel.h"
+#include "nckernel/GuiMessages.h"
+#include "platform/FileSystem.h"
+#include "platform/Utf8.h"
+
+#include <clocale>
+#include <cstdlib>
+#include <filesystem>
+#include <system_error>
+
+namespace {
+// The numbered messages of the start-up.
+constexpr std::uint32_t kMsgDisplay = 40040, kMsgEdition = 40049, kMsgRunNumber = 40050,
+                        kMsgKernelStart = 40051, kMsgDataFolder = 40100;
+// Message classes the exit report counts.
+constexpr long kErrorClass = 4, kWarningClass = 2;
+// Settings bits.
+constexpr std::uint32_t kCommonSaveEachWatch = 0x2, kCommonPrjSaveAbsPath = 0x40, kRunTwo = 0x1;
+
+std::string Env(const char* name) {
+    const char* value = std::getenv(name);
+    return value ? value : "";
+}
+} // namespace
+
+AppEnvironment AppEnvironment::FromProcess() {
+    AppEnvironment env;
+    env.xdgDataHome = Env("XDG_DATA_HOME");
+    env.home = Env("HOME");
+    env.xdgRuntimeDir = Env("XDG_RUNTIME_DIR");
+    std::error_code ec;
+    env.currentFolder = std::filesystem::current_path(ec).wstring();
+    return env;
+}
+
+CSimstudioApp::CSimstudioApp(IShellOutput& out, AppEnvironment env)
+    : m_out(out), m_env(std::move(env)), m_pValues(std::make_unique<EnvValues>()) {}
+
+CSimstudioApp::~CSimstudioApp() {
+    if (m_bStarted || m_bKernelStarted || m_pFrame) ExitInstance();
+}
+
+int CSimstudioApp::DoMessageBox(const std::wstring& text) {
+    m_out.Err(text);
+    return 1;
+}
+
+int CSimstudioApp::DoMessageBox(std::uint32_t stringId) {
+    return DoMessageBox(platform::WideFromUtf8(simstudiores::LoadString(stringId)));
+}
+
+long CSimstudioApp::ShowMessageDialog(bool* shown) {
+    if (shown) *shown = false;
+    if (!m_pFrame || !m_pKernel) return 0;
+    // Nothing to show: the answer is OK, and no stop may follow from a dialog nobody saw.
+    if (m_pKernel->guiGetErrorCount() <= 0) return 1;
+    if (shown) *shown = true;
+    CQxMessageDlg dialog(*m_pKernel, [this](const std::wstring& row) { m_out.Err(row); });
+    return dialog.DoModalErrors(1);
+}
+
+bool CSimstudioApp::Fail(std::uint32_t stringId) {
+    DoMessageBox(stringId);
+    // A batch run that could not start tells its starter so; a plain start failed.
+    m_nStartStatus = m_nBatchFlags ? kExitBatchNotStarted : kExitStartFailure;
+    return false;
+}
+
+int CSimstudioApp::InitDataFolder() {
+    m_strDataFolder = DataFolderFromEnvironment(m_env.xdgDataHome.c_str(), m_env.home.c_str());
+    if (m_strDataFolder.empty()) return 0;
+    std::error_code ec;
+    std::filesystem::create_directories(m_strDataFolder, ec);
+    if (!std::filesystem::is_directory(m_strDataFolder, ec)) return 0;
+    m_strKernelDataFolder = m_strDataFolder;
+    if ((m_pValues->CommonFlags & kCommonSaveEachWatch) && !m_strEdition.empty()) {
+        m_strKernelDataFolder += m_strEdition + "/";
+        std::filesystem::create_directories(m_strKernelDataFolder, ec);
+        if (!std::filesystem::is_directory(m_strKernelDataFolder, ec)) return 0;
+    }
+    return 1;
+}
+
+void CSimstudioApp::ReadSettings() {
+    EnvFileContext context;
+    context.dataFolder = platform::WideFromNative(m_strDataFolder);
+    context.editionFlags = m_nProductMode;
+    context.values = m_pValues.get();
+    CEnvFile(context).Load(0);
+}
+
+bool CSimstudioApp::InitInstance(const std::vector<std::wstring>& arguments) {
+    m_bStarted = true;
+    std::setlocale(LC_ALL, "");
+    // Numbers in files and reports keep the point whatever the user's locale says.
+    std::setlocale(LC_NUMERIC, "C");
+
+    CCLInfo commandLine(m_env.currentFolder);
+    commandLine.ParseCommandLine(arguments);
+    m_nBatchFlags = commandLine.BatchWord();
+    if (const std::wstring problem = commandLine.HeadlessProblem(); !problem.empty()) {
+        m_out.Err(problem);
+        m_out.Err(CCLInfo::Usage());
+        m_nStartStatus = CCLInfo::kUsageExit;
+        return false;
+    }
+    const EditionInfo edition = EditionOf(static_cast<std::uint32_t>(commandLine.ProductMode()));
+    m_nProductMode = edition.mode;
+    m_strEdition = edition.word;
+    m_nVersion = edition.version;
+    m_strBatchFile = commandLine.m_szPath[0];
+    if (m_nBatchFlags & 0x40000)
+        m_nReportFd = std::atoi(platform::Utf8FromWide(commandLine.m_szText[6]).c_str());
+    m_strProjectPath = commandLine.m_szPath[1];
+
+    if (m_nProductMode == 0) return Fail(kMsgEdition);
+    // The kernel runs only the TOOL, Kiv and Vorn editions; the others are refused even when one
+    // of those is given beside them.
+    if (m_nProductMode & (ProductMode::kSolid | ProductMode::kTirso | ProductMode::kTurn))
+        return Fail(kMsgEdition);
+    if (!InitDataFolder()) {
+        // Going on would leave every path relative to the working folder.
+        const std::wstring text = platform::WideFromUtf8(simstudiores::LoadString(kMsgDataFolder));
+        DoMessageBox(text + L" " + platform::WideFromNative(m_strDataFolder));
+        m_nStartStatus = m_nBatchFlags ? kExitBatchNotStarted : kExitStartFailure;
+        return false;
+    }
+    if (const long refused = commandLine.InitKernelParamFields(); refused != 0)
+        return Fail(refused == -9993 ? kMsgDisplay : kMsgEdition);
+
+    ReadSettings();
+    if (!InitDataFolder()) return Fail(kMsgDataFolder);
+    guiSetAppDataPath(platform::WideFromNative(m_strKernelDataFolder).c_str());
+
+    const std::string lockFolder = RunLockFolder(m_env.xdgRuntimeDir.c_str(), m_strDataFolder);
+    if (m_lock.Take(lockFolder, m_strEdition, m_nVersion, (m_pValues->RunFlags & kRunTwo) != 0) < 0)
+        return Fail(kMsgRunNumber);
+
+    if (guiInitDll(1) != 0) return Fail(kMsgKernelStart);
+    m_bKernelStarted = true;
+    guiSetRunNo(m_lock.RunNumber());
+
+    m_pPrjApi = std::make_unique<PrjKernelApi>();
+    BindKernelExports(*m_pPrjApi);
+    m_pPrjApi->productMode = static_cast<std::int32_t>(m_nProductMode);
+    m_pPrjApi->processSheetCustom = m_pValues->ProcessSheetCustom != 0;
+    SetPrjKernelApi(m_pPrjApi.get());
+
+    m_pKernel = std::make_unique<NcKernelShell>();
+    m_pBatchKernel = MakeKernelBatchHost();
+    m_pFrame = std::make_unique<CMainFrame>(*m_pKernel, *m_pBatchKernel, m_out);
+    m_pFrame->SetBatchWord(m_nBatchFlags);
+    m_pFrame->SetBatchPath(m_strBatchFile);
+    m_pFrame->SetDataFolder(platform::WideFromNative(m_strKernelDataFolder));
+    m_pFrame->SetRunNumber(m_lock.RunNumber());
+    m_pFrame->SetProjectPath(m_strProjectPath);
+    m_pFrame->SetProjectLoader(
+        [this](const std::wstring& path, int) { return static_cast<long>(LoadProject(path)); });
+    m_pFrame->SetProjectWriter([this](const std::wstring& path) { return SaveProject(path, 0) >= 0; });
+    SetCurrentMainWnd(&m_pFrame->Queue());
+    NcKernelShell::ConnectFrame(&m_pFrame->Queue());
+    m_pFrame->RestoreLastProject();
+    return true;
+}
+
+void CSimstudioApp::Run() {
+    if (m_pFrame) m_pFrame->RunHeadless();
+}
+
+long CSimstudioApp::BatchState() const {
+    if (!m_pFrame) return 4; // the batch never started
+    return m_pFrame->ExitCode();
+}
+
+int CSimstudioApp::ExitInstance() {
+    if (!m_bStarted) return 0;
+    int status = m_nStartStatus;
+    if (m_pFrame && m_nStartStatus == 0)
+        status = m_nBatchFlags ? m_pFrame->Cycle().ExitStatus() : m_pFrame->ExitCode();
+    if (m_nReportFd >= 3) {
+        long errors = 0, warnings = 0;
+        // A kernel that never started has no messages to count.
+        if (m_bKernelStarted) {
+            errors = std::max(0L, guiGetMessageCount(kErrorClass));
+            warnings = std::max(0L, guiGetMessageCount(kWarningClass));
+        }
+        WriteExitReport(m_nReportFd, errors, warnings, BatchState());
+    }
+    if (m_pFrame) {
+        NcKernelShell::ConnectFrame(nullptr);
+        SetCurrentMainWnd(nullptr);
+    }
+    {
+        std::lock_guard<std::mutex> hold(m_projectMutex);
+        m_pProject.reset();
+    }
+    m_pFrame.reset();
+    m_pBatchKernel.reset();
+    m_pKernel.reset();
+    if (m_bKernelStarted) guiTermDll();
+    m_bKernelStarted = false;
+    if (m_pPrjApi) SetPrjKernelApi(nullptr);
+    m_pPrjApi.reset();
+    // Held past the kernel's stop so that no second run can start while this one still ends.
+    m_lock.Release();
+    m_bStarted = false;
+    return status;
+}

@@ -1,0 +1,113 @@
+// The application object: the program's start-up, its services and its shutdown. main() builds one,
+// runs the main frame's loop between InitInstance and ExitInstance and returns the exit status; the
+// windowed program calls the same two.
+#pragma once
+
+#include "simstudio/shell/SimstudioAppLock.h"
+
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+class CMainFrame;
+class CQxPrjSerializeManagerEx;
+class IBatchHost;
+class IShellOutput;
+class NcKernelShell;
+struct EnvValues;
+struct PrjKernelApi;
+
+// What the program takes from its process environment (tests give scratch values).
+struct AppEnvironment {
+    std::string xdgDataHome;
+    std::string home;
+    std::string xdgRuntimeDir;
+    std::wstring currentFolder;
+    static AppEnvironment FromProcess();
+};
+
+class CSimstudioApp {
+public:
+    // Process exit statuses that do not come from a batch run.
+    static constexpr int kExitStartFailure = 1;
+    static constexpr int kExitBatchNotStarted = 4;
+
+    CSimstudioApp(IShellOutput& out, AppEnvironment env);
+    ~CSimstudioApp();
+    CSimstudioApp(const CSimstudioApp&) = delete;
+    CSimstudioApp& operator=(const CSimstudioApp&) = delete;
+
+    // The start-up from the arguments (without the program name); false ends the program.
+    bool InitInstance(const std::vector<std::wstring>& arguments);
+    // The main frame's loop; returns at once when the start-up failed.
+    void Run();
+    // The shutdown: exit report, kernel stop, run number freed. Returns the process exit status.
+    int ExitInstance();
+
+    // The data folder from the environment, created; 0 when it cannot be found or made.
+    int InitDataFolder();
+
+    // ---- services ----
+    std::wstring FormatNumber(double value, bool trim) const;
+    // Reads a project; on failure the default project of the data folder. The reader's result.
+    std::int32_t LoadProject(const std::wstring& path);
+    // Writes the current state as a project with this edition's writer tag.
+    std::int32_t SaveProject(const std::wstring& path, std::int32_t kind);
+    void SetProjectPath(const std::wstring& path);
+    const std::wstring& ProjectPath() const { return m_strProjectPath; }
+    const std::wstring& ProjectFolder() const { return m_strProjectFolder; }
+    // The default project of this edition.
+    std::wstring DefaultProjectPath() const;
+    // The kernel's errors as the message dialog shows them: 0 without a main frame, 1 at once when
+    // there are none, else the dialog's answer (1 OK, 2 continue, 3 close). A caller at a job's end
+    // raises the stop flag only for an answer given after errors were shown (`shown` true).
+    long ShowMessageDialog(bool* shown = nullptr);
+    // An error box: the text on the error stream. Returns 1 (OK).
+    int DoMessageBox(const std::wstring& text);
+    int DoMessageBox(std::uint32_t stringId);
+
+    // ---- state ----
+    std::uint32_t ProductMode() const { return m_nProductMode; }
+    const std::string& EditionWord() const { return m_strEdition; }
+    std::uint32_t BatchFlags() const { return m_nBatchFlags; }
+    long BatchState() const;
+    int RunNumber() const { return m_lock.RunNumber(); }
+    const std::string& DataFolder() const { return m_strDataFolder; }
+    // The folder handed to the kernel (per edition when the settings ask for it).
+    const std::string& KernelDataFolder() const { return m_strKernelDataFolder; }
+    int ReportDescriptor() const { return m_nReportFd; }
+    CMainFrame* MainFrame() const { return m_pFrame.get(); }
+    bool KernelStarted() const { return m_bKernelStarted; }
+
+private:
+    bool Fail(std::uint32_t stringId);
+    void ReadSettings();
+
+    IShellOutput& m_out;
+    AppEnvironment m_env;
+    std::uint32_t m_nProductMode = 0;
+    std::string m_strEdition;
+    long m_nVersion = 0;
+    std::uint32_t m_nBatchFlags = 0;
+    std::wstring m_strBatchFile;
+    int m_nReportFd = -1;
+    int m_nStartStatus = 0; // the exit status of a start-up that failed
+    bool m_bStarted = false;
+    bool m_bKernelStarted = false;
+    std::string m_strDataFolder;
+    std::string m_strKernelDataFolder;
+    CRunNumberLock m_lock;
+    std::unique_ptr<EnvValues> m_pValues;
+    std::unique_ptr<NcKernelShell> m_pKernel;
+    std::unique_ptr<IBatchHost> m_pBatchKernel;
+    std::unique_ptr<CMainFrame> m_pFrame;
+    std::unique_ptr<PrjKernelApi> m_pPrjApi;
+
+    // The project manager is used by the load job's worker and by saves: one at a time.
+    std::mutex m_projectMutex;
+    std::unique_ptr<CQxPrjSerializeManagerEx> m_pProject;
+    std::wstring m_strProjectPath;
+    std::wstring m_strProjectFolder;
+};

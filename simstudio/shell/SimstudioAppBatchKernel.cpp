@@ -1,0 +1,203 @@
+// The kernel calls of batch commands on the kernel library's exports. Calls the library does not
+// export yet answer failure (or nothing), so a batch step that needs one reports it as failed. The
+// frame's own part of the host interface belongs to the main frame and is never reached here.
+#include "simstudio/shell/SimstudioAppBatchKernel.h"
+
+#include "simstudio/batch/BatchHost.h"
+
+#include "cutsolid/sltypes.h"
+#include "nckernel/GuiFiles.h"
+#include "nckernel/GuiKernel.h"
+#include "nckernel/GuiMessages.h"
+#include "nckernel/GuiReports.h"
+#include "nckernel/GuiSettings.h"
+
+#include <type_traits>
+
+namespace {
+constexpr long kNotAvailable = -1;
+
+// The optimiser switches: the kernel answers some with nothing, which counts as done.
+template <class F, class... A> int CallOpt(F f, A... a) {
+    if constexpr (std::is_void_v<std::invoke_result_t<F, A...>>) {
+        f(a...);
+        return 0;
+    } else {
+        return static_cast<int>(f(a...));
+    }
+}
+
+class KernelBatchHost final : public IBatchHost {
+public:
+    void Post(unsigned, std::uintptr_t, std::intptr_t) override {}
+    void Send(unsigned, std::uintptr_t, std::intptr_t) override {}
+    CQxBatch* EnsureBatchRunner() override { return nullptr; }
+    bool StartBatchProjectLoad(const std::wstring&, unsigned) override { return false; }
+    void EnterUnattendedRun() override {}
+    bool StartResetJob(unsigned) override { return false; }
+    bool StartRunJob(unsigned) override { return false; }
+    void SetCountdown(long, unsigned) override {}
+    void StartThickCheck(double, const std::wstring&, unsigned) override {}
+    void StartModelComp(unsigned) override {}
+    void RefreshBatchPane() override {}
+    void EnsureVisible(long) override {}
+    long OpenMachineFile(const std::wstring&) override { return kNotAvailable; }
+    long LoadToolFileAndRefresh(int, const std::wstring&, const std::wstring&, int) override {
+        return kNotAvailable;
+    }
+    long LoadNcFiles(int, const std::vector<std::wstring>&, int) override { return kNotAvailable; }
+    long LoadMachineModel(const std::wstring&) override { return kNotAvailable; }
+    int UnloadMachineModel() override { return kNotAvailable; }
+    bool MachineModelLoaded() override { return false; }
+    bool ShowMachineModelInActiveView(int) override { return false; }
+    std::uint32_t SimSettingWord(int) override { return 0; }
+    void SetSimSettingGroup1(std::uint32_t, std::uint32_t) override {}
+    void SetSimSettingGroup5(std::uint32_t, std::uint32_t) override {}
+    void SetOptionalSkipSwitch(int) override {}
+    void SetOptionalStopSwitch(int) override {}
+    void SetSafeMonitorRecording(long, long) override {}
+    void RedrawViews() override {}
+    void SetToolPathDisplay(int, int) override {}
+    void SetBatchPromptMode(long) override {}
+    std::wstring LengthFormat() override { return {}; }
+    std::wstring DataFolder() override { return {}; }
+    long RunNumber() override { return kNotAvailable; }
+    std::wstring GetPnumChr(int) override { return {}; }
+    void SetStartPrgName(int, const std::wstring&) override {}
+    void guiSetMessage(long number, long zero, long kind, long zero2, long flags,
+                       const wchar_t* text) override {
+        ::guiSetMessage(number, zero, kind, zero2, flags, text);
+    }
+    void guiGetMessageByErrorNo(long number, wchar_t* buffer, long size) override {
+        ::guiGetMessageByErrorNo(number, buffer, size);
+    }
+    void guiBatchSetDetailString(const wchar_t*) override {}
+    void guiSetBatchPathName(const wchar_t* path) override { ::guiSetBatchPathName(path); }
+    int guiGetGuiStopFlag() override { return ::guiGetGuiStopFlag(); }
+    void guiBatchSetFromPoint(qxpos, qxpos) override {}
+    void guiBatchSetReturnPoint(qxpos, long) override {}
+    void guiBatchAxisCenter(long, qxpos) override {}
+    long guiBatchSetLoadBarMaterial(long, double, double, int, qxpos, int, qxpos) override {
+        return kNotAvailable;
+    }
+    long guiBatchSetLoadBoxMaterial(long, double, double, double, int, qxpos, int, qxpos) override {
+        return kNotAvailable;
+    }
+    long guiBatchSetLoadWorkEx(long, long, const wchar_t*, int, qxpos, int, qxpos) override {
+        return kNotAvailable;
+    }
+    long guiBatchSetLoadWork(long, const wchar_t*, int, qxpos, int, qxpos) override { return kNotAvailable; }
+    long guiBatchGetFinenessSlider(long) override { return kNotAvailable; }
+    void guiBatchSetFinenessSlider(long) override {}
+    void guiBatchSetPrecision(double) override {}
+    void guiBatchSetToolColor(int, long) override {}
+    void guiBatchSetTool(int) override {}
+    long guiBatchWrkBackup() override { return kNotAvailable; }
+    long guiBatchWrkRestore(int, const wchar_t*, const wchar_t*) override { return kNotAvailable; }
+    long guiBatchWrkAfterCut(int, const wchar_t*, const wchar_t*) override { return kNotAvailable; }
+    long guiBatchReportCutVolume(const wchar_t*) override { return kNotAvailable; }
+    void guiBatchCutVarnelDEBCom(int flag) override { ::guiBatchCutVarnelDEBCom(flag); }
+    void guiBatchHoleCheckReport(const wchar_t*) override {}
+    int guiSetHoleCheck(int flag) override { return ::guiSetHoleCheck(flag); }
+    void guiSetOpStop(int flag) override { ::guiSetOpStop(flag); }
+    void guiSetOpSkip(long level, int flag) override { ::guiSetOpSkip(level, flag); }
+    void guiSetCutterCheck(int flag) override { ::guiSetCutterCheck(flag); }
+    long guiBatchSetLoadBarJig(long, double, double, int, qxpos, int, qxpos) override {
+        return kNotAvailable;
+    }
+    long guiBatchSetLoadBoxJig(long, double, double, double, int, qxpos, int, qxpos) override {
+        return kNotAvailable;
+    }
+    long guiBatchSetLoadFileJig(long, long, const wchar_t*, int, qxpos, int, qxpos) override {
+        return kNotAvailable;
+    }
+    void guiBatchUnLoadWrkJigAll(long) override {}
+    void guiBatchPrompt(long) override {}
+    int guiSetOptF(int on) override { return CallOpt(::guiSetOptF, on); }
+    int guiSetOptZ(int on) override { return CallOpt(::guiSetOptZ, on); }
+    int guiSetOptH(int on) override { return CallOpt(::guiSetOptH, on); }
+    int guiSetOptT(int on) override { return CallOpt(::guiSetOptT, on); }
+    int guiSetOptFMT(int on) override { return CallOpt(::guiSetOptFMT, on); }
+    int guiBatchSetOptimizeFMT(long) override { return kNotAvailable; }
+    void guiBatchSetOptimize(int) override {}
+    int guiSetOptmsTapeout(int value) override { return CallOpt(::guiSetOptmsTapeout, value); }
+    int guiSetOptmsPeriodout(int value) override { return CallOpt(::guiSetOptmsPeriodout, value); }
+    int guiSetOptmsEdge(double value) override { return CallOpt(::guiSetOptmsEdge, value); }
+    int guiSetOptmsTool(double value) override { return CallOpt(::guiSetOptmsTool, value); }
+    int guiSetOptmsZretract(double value) override { return CallOpt(::guiSetOptmsZretract, value); }
+    int guiSetOptfsFs(int mode) override { return CallOpt(::guiSetOptfsFs, mode); }
+    int guiSetOptfsMax(double value) override { return CallOpt(::guiSetOptfsMax, value); }
+    int guiSetOptfsMin(double value) override { return CallOpt(::guiSetOptfsMin, value); }
+    int guiSetOptfsPitch(double value) override { return CallOpt(::guiSetOptfsPitch, value); }
+    int guiSetOptfsDist(double value) override { return CallOpt(::guiSetOptfsDist, value); }
+    int guiSetOptzsOptimA(int on) override { return CallOpt(::guiSetOptzsOptimA, on); }
+    int guiSetOptzsDF(long range, double value, int force) override {
+        return CallOpt(::guiSetOptzsDF, range, value, force);
+    }
+    int guiSetOptzsD(long range, double value, int force) override {
+        return CallOpt(::guiSetOptzsD, range, value, force);
+    }
+    int guiSetOptcsOptimC(int on) override { return CallOpt(::guiSetOptcsOptimC, on); }
+    int guiSetOptcsAngle(double value) override { return CallOpt(::guiSetOptcsAngle, value); }
+    int guiSetOptcsRange(long index, double value) override {
+        return CallOpt(::guiSetOptcsRange, index, value);
+    }
+    int guiSetOptcsCorner(double value) override { return CallOpt(::guiSetOptcsCorner, value); }
+    int guiSetOptcsBefore(double value) override { return CallOpt(::guiSetOptcsBefore, value); }
+    int guiSetOptcsAfter(double value) override { return CallOpt(::guiSetOptcsAfter, value); }
+    int guiSetOptcsRate(int mode) override { return CallOpt(::guiSetOptcsRate, mode); }
+    int guiSetOptcsCornerF(long index, double value, int force) override {
+        return CallOpt(::guiSetOptcsCornerF, index, value, force);
+    }
+    int guiSetOptcsCornerO(long index, double value, int force) override {
+        return CallOpt(::guiSetOptcsCornerO, index, value, force);
+    }
+    int guiSetOptasAircut(int on) override { return CallOpt(::guiSetOptasAircut, on); }
+    int guiSetOptasSpeed(double value) override { return CallOpt(::guiSetOptasSpeed, value); }
+    int guiSetOptasDist(double value) override { return CallOpt(::guiSetOptasDist, value); }
+    int guiSetOptasNearSpeed(double value) override { return CallOpt(::guiSetOptasNearSpeed, value); }
+    int guiSetOptapsApproach(int on) override { return CallOpt(::guiSetOptapsApproach, on); }
+    int guiSetOptapsDist(double value) override { return CallOpt(::guiSetOptapsDist, value); }
+    int guiSetOptapsRate1(double value, int force) override {
+        return CallOpt(::guiSetOptapsRate1, value, force);
+    }
+    int guiSetOptapsRate2(double value, int force) override {
+        return CallOpt(::guiSetOptapsRate2, value, force);
+    }
+    int guiSetOptmtsOverrideS(double value) override { return CallOpt(::guiSetOptmtsOverrideS, value); }
+    int guiSetOptmtsOverrideM(double value) override { return CallOpt(::guiSetOptmtsOverrideM, value); }
+    void guiBatchSetSaveOptTolFile(const wchar_t*) override {}
+    double guiBatchGetEnthick() override { return 0.0; }
+    void guiGetModelComp(tagGUIPackParams*) override {}
+    void guiGetMinTolModelComp(double*) override {}
+    void guiSetTargetIDModelComp(long) override {}
+    long guiSetDesignModelComp(tagGUIPackParams*) override { return kNotAvailable; }
+    void guiSetTolModelComp(tagGUIPackParams*) override {}
+    void guiSetAreaModelComp(unsigned char, long, qxpos*, qxpos*) override {}
+    long guiBatchSetCutVolume(int) override { return kNotAvailable; }
+    void guiBatchSetHolderSize(double, double) override {}
+    void guiBatchSetVarnelDEBCom(const wchar_t* text1, const wchar_t* text2, const wchar_t* text3) override {
+        ::guiBatchSetVarnelDEBCom(text1, text2, text3);
+    }
+    void guiOutputWorkProperty(int) override {}
+    void guiClearReport() override {}
+    long guiToolReport() override { return ::guiToolReport(); }
+    void guiSetOutputItem(const wchar_t* name) override { ::guiSetOutputItem(name); }
+    long guiOutputCSVReport(const wchar_t* path) override { return ::guiOutputCSVReport(path); }
+    void guiTermReport(long n) override { ::guiTermReport(n); }
+    void guiBatchGetDate(wchar_t*, long) override {}
+    double guiBatchGetPrecision() override { return 0.0; }
+    void guiBatchGetCurrPos(qxpos*) override {}
+    void guiBatchSetWorkVM(int, const wchar_t*) override {}
+    long guiFileSaveWrk(long, long, const wchar_t*) override { return kNotAvailable; }
+    long guiFileSaveWrkForBatch(long, long, const wchar_t*) override { return kNotAvailable; }
+    long guiFileSaveWrkToStl(long, const wchar_t*) override { return kNotAvailable; }
+    long guiFileSaveWrkToDxf(long, const wchar_t*) override { return kNotAvailable; }
+    bool IsBatchMode() override { return false; }
+    void ShowMessageDialog() override {}
+};
+} // namespace
+
+std::unique_ptr<IBatchHost> MakeKernelBatchHost() {
+    return std::make_unique<KernelBatchHost>();
+}

@@ -1,0 +1,60 @@
+// The application object's project services and number format.
+#include "simstudio/project/PrjSerializeManager.h"
+#include "simstudio/settings/EnvValues.h"
+#include "simstudio/shell/MainFrame.h"
+#include "simstudio/shell/SimstudioApp.h"
+#include "simstudio/shell/SimstudioAppServices.h"
+
+#include "platform/FileSystem.h"
+
+namespace {
+constexpr std::uint32_t kCommonSaveEachWatch = 0x2, kCommonPrjSaveAbsPath = 0x40;
+constexpr std::int32_t kProjectMajor = 2, kProjectMinor = 1;
+} // namespace
+
+std::wstring CSimstudioApp::FormatNumber(double value, bool trim) const {
+    return ::FormatNumber(value, trim);
+}
+
+std::wstring CSimstudioApp::DefaultProjectPath() const {
+    std::string folder = m_strDataFolder;
+    if ((m_pValues->CommonFlags & kCommonSaveEachWatch) && !m_strEdition.empty())
+        folder += m_strEdition + "/";
+    return platform::WideFromNative(folder + "default.prjx");
+}
+
+std::int32_t CSimstudioApp::LoadProject(const std::wstring& path) {
+    std::unique_lock<std::mutex> hold(m_projectMutex);
+    std::int32_t result = ::LoadProject(m_pProject, path.c_str());
+    if (result >= 0) {
+        hold.unlock();
+        SetProjectPath(path);
+        return result;
+    }
+    // Without a named project the default one is simply taken.
+    if (!path.empty() && m_pProject && !m_pProject->ErrorText().empty())
+        DoMessageBox(m_pProject->ErrorText());
+    const std::wstring fallback = DefaultProjectPath();
+    m_pProject = std::make_unique<CQxPrjSerializeManagerEx>();
+    result = m_pProject->Load(fallback, false);
+    hold.unlock();
+    SetProjectPath(result >= 0 ? fallback : std::wstring());
+    return result;
+}
+
+std::int32_t CSimstudioApp::SaveProject(const std::wstring& path, std::int32_t /*kind*/) {
+    const std::wstring tag = ProjectVersionTag(m_nProductMode);
+    const bool relative = (m_pValues->CommonFlags & kCommonPrjSaveAbsPath) == 0;
+    std::lock_guard<std::mutex> hold(m_projectMutex);
+    if (!m_pProject) m_pProject = std::make_unique<CQxPrjSerializeManagerEx>();
+    const std::int32_t result = m_pProject->Save(path, kProjectMajor, kProjectMinor, relative, &tag);
+    if (result < 0 && !m_pProject->ErrorText().empty()) DoMessageBox(m_pProject->ErrorText());
+    return result;
+}
+
+void CSimstudioApp::SetProjectPath(const std::wstring& path) {
+    m_strProjectPath = path;
+    const std::size_t slash = path.find_last_of(L'/');
+    m_strProjectFolder = slash == std::wstring::npos ? L"/" : path.substr(0, slash + 1);
+    if (m_pFrame) m_pFrame->SetProjectPath(path);
+}

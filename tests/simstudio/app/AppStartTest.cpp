@@ -1,0 +1,338 @@
+// Starting the program with scratch data and runtime folders: exit statuses, the exit report on an
+// inherited descriptor, the edition check, the data folder and the run-number lock.
+#include "simstudio/shell/SimstudioApp.h"
+#include "simstudio/shell/SimstudioAppOutput.h"
+#include "simstudiores/StringTable.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/file.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string Text(std::uint32_t id) {
+    return std::string(simstudiores::LoadString(id));
+}
+
+std::string ReadAll(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+struct Scratch {
+    Scratch() {
+        root = fs::temp_directory_path() /
+               ("app-start-" + std::to_string(::getpid()) + "-" + std::to_string(++count));
+        fs::create_directories(root / "data");
+        fs::create_directories(root / "run");
+    }
+    ~Scratch() {
+        std::error_code ec;
+        fs::remove_all(root, ec);
+    }
+    std::string DataHome() const { return (root / "data").string(); }
+    std::string RunDir() const { return (root / "run").string(); }
+    fs::path LockPath(const char* name) const { return root / "run" / "simstudio" / name; }
+    // The settings file of this kernel version with the second run allowed.
+    void AllowSecondRun() const {
+        const fs::path folder = root / "data" / "Orvane Technology" / "MILVOX";
+        fs::create_directories(folder);
+        std::ofstream(folder / "simstudio2025.xml", std::ios::binary)
+            << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<config>\r\n  <System>\r\n    "
+               "<RunTwo>1</RunTwo>\r\n"
+               "  </System>\r\n</config>\r\n";
+    }
+    AppEnvironment Environment() const {
+        AppEnvironment env;
+        env.xdgDataHome = DataHome();
+        env.home = root.string();
+        env.xdgRuntimeDir = RunDir();
+        env.currentFolder = root.wstring();
+        return env;
+    }
+    fs::path root;
+    static inline int count = 0;
+};
+
+struct Started {
+    int status = -1;
+    std::string out, err, report;
+};
+
+// Runs the program; `reportFd`, when not -1, is a pipe's write end placed at that descriptor.
+Started RunProgram(const Scratch& scratch, const std::vector<std::string>& args, int reportFd = -1,
+                   const char* dataHome = nullptr) {
+    const fs::path outPath = scratch.root / "out.txt", errPath = scratch.root / "err.txt";
+    int pipeFds[2] = {-1, -1};
+    if (reportFd >= 0 && ::pipe(pipeFds) != 0) return {};
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::setenv("XDG_DATA_HOME", dataHome ? dataHome : scratch.DataHome().c_str(), 1);
+        ::setenv("XDG_RUNTIME_DIR", scratch.RunDir().c_str(), 1);
+        ::setenv("HOME", scratch.root.c_str(), 1);
+        const int out = ::open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        const int err = ::open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        ::dup2(out, 1);
+        ::dup2(err, 2);
+        if (reportFd >= 0) {
+            ::close(pipeFds[0]);
+            if (pipeFds[1] != reportFd) {
+                ::dup2(pipeFds[1], reportFd);
+                ::close(pipeFds[1]);
+            }
+        }
+        std::vector<char*> argv{const_cast<char*>(SIMSTUDIO_EXE)};
+        for (const std::string& a : args)
+            argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        ::chdir(scratch.root.c_str());
+        ::execv(SIMSTUDIO_EXE, argv.data());
+        ::_exit(127);
+    }
+    Started result;
+    if (reportFd >= 0) {
+        ::close(pipeFds[1]);
+        char buffer[1024];
+        ssize_t n;
+        while ((n = ::read(pipeFds[0], buffer, sizeof buffer)) > 0)
+            result.report.append(buffer, static_cast<std::size_t>(n));
+        ::close(pipeFds[0]);
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    result.out = ReadAll(outPath);
+    result.err = ReadAll(errPath);
+    return result;
+}
+
+// The report's text: UTF-16LE up to the first zero unit.
+std::string ReportText(const std::string& bytes) {
+    std::string text;
+    for (std::size_t i = 0; i + 1 < bytes.size() && (bytes[i] || bytes[i + 1]); i += 2)
+        text += bytes[i];
+    return text;
+}
+
+TEST(AppStart, ExitStatusesAndReport) {
+    struct Case {
+        const char* what;
+        std::vector<std::string> args;
+        int reportFd;
+        int status;
+        std::uint32_t message; // 0: none expected
+        const char* report;    // null: no report
+    } cases[] = {
+        {"no edition", {}, -1, 64, 0, nullptr},
+        {"SOLID beside Vorn", {"/solidvorl_%_", "/vorn_%_"}, -1, 1, 40049, nullptr},
+        {"TURN", {"/turnvorl_%_"}, -1, 1, 40049, nullptr},
+        {"batch that cannot start",
+         {"/solidvorl_%_", "/vorn_%_", "/batch", "t.bat", "/tolvar", "3"},
+         3,
+         4,
+         40049,
+         "0,0,4"},
+        {"Vorn alone", {"/vorn_%_"}, -1, 0, 0, nullptr},
+    };
+    for (const Case& c : cases) {
+        Scratch scratch;
+        const Started run = RunProgram(scratch, c.args, c.reportFd);
+        EXPECT_EQ(run.status, c.status) << c.what << "\n" << run.err;
+        if (c.message) {
+            EXPECT_NE(run.err.find(Text(c.message)), std::string::npos) << c.what << "\n" << run.err;
+        }
+        if (c.report) {
+            EXPECT_EQ(run.report.size(), 512u) << c.what;
+            EXPECT_EQ(ReportText(run.report), c.report) << c.what;
+        }
+    }
+}
+
+TEST(AppStart, VornAloneLoadsTheStartupProjectAndMakesTheDataFolder) {
+    Scratch scratch;
+    const Started run = RunProgram(scratch, {"/vorn_%_"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.out.find(Text(20003)), std::string::npos) << run.out;
+    EXPECT_TRUE(fs::is_directory(scratch.root / "data" / "Orvane Technology" / "MILVOX"));
+    // The lock file stays behind, unlocked.
+    EXPECT_TRUE(fs::exists(scratch.LockPath("Vorn00000007")));
+}
+
+TEST(AppStart, DataFolderThatCannotBeMadeStopsTheStart) {
+    Scratch scratch;
+    const fs::path blocker = scratch.root / "file";
+    std::ofstream(blocker) << "x";
+    const Started run = RunProgram(scratch, {"/vorn_%_"}, -1, blocker.c_str());
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find(Text(40100)), std::string::npos) << run.err;
+    // Nothing was made relative to the working folder.
+    EXPECT_FALSE(fs::exists(scratch.root / "Orvane Technology"));
+}
+
+// Holds a lock file as another instance would.
+struct LockHolder {
+    explicit LockHolder(const fs::path& path) {
+        fs::create_directories(path.parent_path());
+        fd = ::open(path.c_str(), O_RDWR | O_CREAT, 0600);
+        held = fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+    }
+    ~LockHolder() {
+        if (fd >= 0) ::close(fd);
+    }
+    int fd = -1;
+    bool held = false;
+};
+
+TEST(AppStart, RunNumberLock) {
+    Scratch scratch;
+    LockHolder first(scratch.LockPath("Vorn00000007"));
+    ASSERT_TRUE(first.held);
+
+    // Without RunTwo a second instance is refused.
+    Started run = RunProgram(scratch, {"/vorn_%_"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find(Text(40050)), std::string::npos) << run.err;
+
+    // TOOL does not see Vorn's lock.
+    EXPECT_EQ(RunProgram(scratch, {"/toolvorl_%_"}).status, 0);
+
+    // With RunTwo it runs as number 1.
+    scratch.AllowSecondRun();
+    {
+        CAppConsoleOutput out;
+        CSimstudioApp app(out, scratch.Environment());
+        ASSERT_TRUE(app.InitInstance({L"/vorn_%_"}));
+        EXPECT_EQ(app.RunNumber(), 1);
+        app.Run();
+        EXPECT_EQ(app.ExitInstance(), 0);
+    }
+
+    // Both held: refused again.
+    {
+        LockHolder second(scratch.LockPath("Vorn10000007"));
+        ASSERT_TRUE(second.held);
+        run = RunProgram(scratch, {"/vorn_%_"});
+        EXPECT_EQ(run.status, 1);
+        EXPECT_NE(run.err.find(Text(40050)), std::string::npos) << run.err;
+    }
+}
+
+TEST(AppStart, KilledHolderFreesTheRunNumber) {
+    Scratch scratch;
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    const pid_t holder = ::fork();
+    if (holder == 0) {
+        LockHolder lock(scratch.LockPath("Vorn00000007"));
+        const char held = lock.held ? '1' : '0';
+        (void)!::write(ready[1], &held, 1);
+        ::pause();
+        ::_exit(0);
+    }
+    ::close(ready[1]);
+    char held = 0;
+    ASSERT_EQ(::read(ready[0], &held, 1), 1);
+    ::close(ready[0]);
+    ASSERT_EQ(held, '1');
+    EXPECT_EQ(RunProgram(scratch, {"/vorn_%_"}).status, 1);
+
+    ::kill(holder, SIGKILL);
+    ::waitpid(holder, nullptr, 0);
+    CAppConsoleOutput out;
+    CSimstudioApp app(out, scratch.Environment());
+    ASSERT_TRUE(app.InitInstance({L"/vorn_%_"}));
+    EXPECT_EQ(app.RunNumber(), 0);
+    app.Run();
+    EXPECT_EQ(app.ExitInstance(), 0);
+}
+
+TEST(AppStart, ExitWithoutKernelReportsZeroCounts) {
+    Scratch scratch;
+    int fds[2];
+    ASSERT_EQ(::pipe(fds), 0);
+    // The report descriptor is taken from the command line; the start fails before the kernel runs.
+    CAppConsoleOutput out;
+    CSimstudioApp app(out, scratch.Environment());
+    const std::wstring fd = std::to_wstring(fds[1]);
+    EXPECT_FALSE(app.InitInstance({L"/turnvorl_%_", L"/batch", L"t.bat", L"/tolvar", fd}));
+    EXPECT_FALSE(app.KernelStarted());
+    EXPECT_EQ(app.ExitInstance(), CSimstudioApp::kExitBatchNotStarted);
+    ::close(fds[1]);
+    std::string bytes(600, '\0');
+    ASSERT_EQ(::read(fds[0], bytes.data(), bytes.size()), 512);
+    EXPECT_EQ(ReportText(bytes), "0,0,4");
+    ::close(fds[0]);
+}
+
+} // namespace
+
+namespace {
+
+TEST(AppProject, SaveWritesTheEditionTagAndAMissingProjectLoadsTheDefault) {
+    struct Case {
+        const wchar_t* edition;
+        const char* tag;
+        const char* folder; // the settings' default keeps one folder per edition
+    } cases[] = {{L"/vorn_%_", "M7.0.3", "Vorn"}, {L"/toolvorl_%_", "t27.0.3", "TOOL"}};
+    for (const Case& c : cases) {
+        Scratch scratch;
+        CAppConsoleOutput out;
+        CSimstudioApp app(out, scratch.Environment());
+        ASSERT_TRUE(app.InitInstance({c.edition}));
+        app.Run();
+        const std::wstring defaultPath = app.DefaultProjectPath();
+        const fs::path productFolder = scratch.root / "data" / "Orvane Technology" / "MILVOX";
+        EXPECT_EQ(app.DataFolder(), productFolder.string() + "/");
+        EXPECT_EQ(defaultPath, (productFolder / c.folder / "default.prjx").wstring());
+        ASSERT_GE(app.SaveProject(defaultPath, 0), 0);
+        std::string firstLine;
+        std::getline(std::ifstream(fs::path(defaultPath)), firstLine);
+        EXPECT_NE(firstLine.find(c.tag), std::string::npos) << firstLine;
+
+        const std::wstring missing = (scratch.root / "nowhere.prjx").wstring();
+        EXPECT_GE(app.LoadProject(missing), 0);
+        EXPECT_EQ(app.ProjectPath(), defaultPath);
+        EXPECT_EQ(app.ProjectFolder(), (productFolder / c.folder).wstring() + L"/");
+
+        // Without a default project the current project is none at all.
+        fs::remove(fs::path(defaultPath));
+        EXPECT_LT(app.LoadProject(missing), 0);
+        EXPECT_EQ(app.ProjectPath(), L"");
+        EXPECT_EQ(app.ProjectFolder(), L"/");
+        EXPECT_EQ(app.ExitInstance(), 0);
+    }
+}
+
+} // namespace
+
+namespace {
+
+TEST(AppMessageDialog, AnswersAtOnceWithoutErrorsAndNothingWithoutAFrame) {
+    Scratch scratch;
+    CAppConsoleOutput out;
+    CSimstudioApp app(out, scratch.Environment());
+    bool shown = true;
+    EXPECT_EQ(app.ShowMessageDialog(&shown), 0); // no main frame yet
+    EXPECT_FALSE(shown);
+    ASSERT_TRUE(app.InitInstance({L"/vorn_%_"}));
+    app.Run();
+    shown = true;
+    EXPECT_EQ(app.ShowMessageDialog(&shown), 1);
+    EXPECT_FALSE(shown); // so a job's end raises no stop for it
+    EXPECT_EQ(app.ExitInstance(), 0);
+}
+
+} // namespace

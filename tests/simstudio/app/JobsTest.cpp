@@ -1,0 +1,237 @@
+// The main frame's jobs on the frame's job protocol, against a recording kernel.
+#include "RecordingHost.h"
+#include "simstudio/shell/ShellTestSupport.h"
+
+#include "simstudio/shell/JobsSimstudio.h"
+#include "simstudio/shell/ShellMessages.h"
+#include "simstudiores/StringTable.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct RecordingSink : platform::INotificationSink {
+    bool Post(unsigned message, std::uintptr_t, std::intptr_t) override {
+        std::lock_guard<std::mutex> hold(mutex);
+        posted.push_back(message);
+        return true;
+    }
+    std::mutex mutex;
+    std::vector<unsigned> posted;
+};
+
+struct JobFixture : ::testing::Test {
+    FakeKernel kernel;
+    RecordingHost batch;
+    CapturedOutput out;
+    CMainFrame frame{kernel, batch, out};
+    RecordingSink mainWnd;
+    void SetUp() override { SetCurrentMainWnd(&mainWnd); }
+    void TearDown() override { SetCurrentMainWnd(nullptr); }
+};
+
+std::wstring Text(int id) {
+    return platform::WideFromUtf8(simstudiores::LoadString(static_cast<std::uint32_t>(id)));
+}
+
+TEST_F(JobFixture, ContinuousRunShowsItsTextAndSingleBlockStaysSilent) {
+    struct Case {
+        std::uint32_t mode;
+        int runs, singles, textId;
+    } cases[] = {{RunBit::kContinuousRun, 1, 0, 20087}, {RunBit::kSingleStep, 0, 1, 0}};
+    for (const Case& c : cases) {
+        kernel.runs = kernel.singles = 0;
+        mainWnd.posted.clear();
+        frame.SetJobText(L"before");
+        std::uint32_t seen = 0;
+        kernel.runBody = [&] {
+            seen = frame.RunFlags();
+            return 0L;
+        };
+        auto job = std::make_unique<CQxThreadSimExec>(frame, c.mode);
+        job->CreateThreadProc(std::make_unique<CQxThreadSimExecProc>(kernel));
+        EXPECT_EQ(job->m_bNotify, c.textId ? 1 : 0);
+        ASSERT_TRUE(frame.StartJob(std::move(job)));
+        if (c.textId) {
+            EXPECT_EQ(frame.JobText(), Text(c.textId));
+        } else {
+            EXPECT_EQ(frame.JobText(), L"before"); // a silent job leaves the status text alone
+        }
+        Pump(frame);
+        EXPECT_EQ(kernel.runs, c.runs);
+        EXPECT_EQ(kernel.singles, c.singles);
+        if (c.runs) {
+            EXPECT_TRUE(seen & RunBit::kContinuousRun);
+        }
+        EXPECT_EQ(frame.RunFlags() & c.mode, 0u) << "bits held past the end";
+        // Every run body tells the main window it has run.
+        EXPECT_EQ(std::count(mainWnd.posted.begin(), mainWnd.posted.end(), JobMessage::kRunBodyDone), 1);
+    }
+}
+
+TEST_F(JobFixture, ResetPassesTheFullResetFlag) {
+    for (int full : {0, 1}) {
+        std::vector<int> flags;
+        auto job = std::make_unique<CQxThreadSimReset>(frame, full);
+        job->CreateThreadProc(std::make_unique<CQxThreadSimResetProc>([&](int f) {
+            flags.push_back(f);
+            return 0L;
+        }));
+        ASSERT_TRUE(frame.StartJob(std::move(job)));
+        EXPECT_EQ(frame.JobText(), Text(20088));
+        Pump(frame);
+        EXPECT_EQ(flags, std::vector<int>{full});
+        EXPECT_EQ(frame.RunFlags() & RunBit::kReset, 0u);
+    }
+}
+
+TEST_F(JobFixture, JobWithoutWorkerDoesNotStartAndLeavesNoBits) {
+    auto job = std::make_unique<CQxThreadSimExec>(frame, RunBit::kContinuousRun);
+    EXPECT_FALSE(frame.StartJob(std::move(job)));
+    EXPECT_EQ(frame.RunFlags() & RunBit::kContinuousRun, 0u);
+    EXPECT_EQ(frame.Job(), nullptr);
+}
+
+struct FakeProjectHost : IProjectLoadHost {
+    std::vector<std::wstring> calls;
+    std::wstring machine;
+    std::wstring pending;
+    std::vector<std::wstring> kernelMessages;
+    int continuation = -1;
+    long LoadProject(const std::wstring& path) override {
+        calls.push_back(L"load:" + path);
+        return 0;
+    }
+    std::wstring ProjectMachineFile() override { return machine; }
+    void ApplyProjectChannels() override { calls.push_back(L"channels"); }
+    void LoadProjectFiles(bool files) override { calls.push_back(files ? L"files:1" : L"files:0"); }
+    void SetProjectContinuation(int state) override { continuation = state; }
+    std::wstring TakePendingSettingsMessage() override { return std::exchange(pending, L""); }
+    void AddKernelMessage(const std::wstring& text) override { kernelMessages.push_back(text); }
+};
+
+TEST_F(JobFixture, ProjectLoadReadsLoadsTheMachineThenResets) {
+    struct Case {
+        const wchar_t* path;
+        std::uint32_t flags;
+        int continuation;
+    } cases[] = {{L"", RunBit::kProjectLoad, 1},
+                 {L"/p/a.prjx", RunBit::kProjectLoad, 2},
+                 {L"/p/a.prjx", RunBit::kReset, 0}};
+    for (const Case& c : cases) {
+        FakeProjectHost host;
+        host.machine = L"/m/mill.mch";
+        host.pending = L"bad value";
+        kernel.loaded.clear();
+        kernel.resets = 0;
+        auto job = std::make_unique<CQxThreadLoadPrj>(frame, host, c.flags, c.path, true);
+        job->CreateThreadProc(std::make_unique<CQxThreadLoadPrjProc>(kernel));
+        ASSERT_TRUE(frame.StartJob(std::move(job)));
+        Pump(frame);
+        EXPECT_EQ(host.calls,
+                  (std::vector<std::wstring>{std::wstring(L"load:") + c.path, L"channels", L"files:1"}));
+        EXPECT_EQ(kernel.loaded, std::vector<std::wstring>{L"mch:/m/mill.mch"});
+        EXPECT_EQ(kernel.resets, 1);
+        EXPECT_EQ(host.continuation, c.continuation);
+        EXPECT_EQ(host.kernelMessages, std::vector<std::wstring>{L"Load EnvXml: bad value\n"});
+        EXPECT_EQ(frame.Job(), nullptr);
+        EXPECT_EQ(frame.RunFlags() & c.flags, 0u);
+    }
+}
+
+TEST_F(JobFixture, ProjectLoadRefusesAMachinePathTheKernelWouldCut) {
+    FakeProjectHost host;
+    host.machine = L"/m/" + std::wstring(300, L'x') + L".mch";
+    auto job = std::make_unique<CQxThreadLoadPrj>(frame, host, RunBit::kReset, L"/p/a.prjx", true);
+    job->CreateThreadProc(std::make_unique<CQxThreadLoadPrjProc>(kernel));
+    ASSERT_TRUE(frame.StartJob(std::move(job)));
+    Pump(frame);
+    EXPECT_TRUE(kernel.loaded.empty());
+    ASSERT_EQ(host.kernelMessages.size(), 1u);
+    EXPECT_EQ(kernel.resets, 1); // the project's other state is still reset
+}
+
+TEST(StockJobs, OutputByKind) {
+    struct Case {
+        int kind;
+        bool batch;
+        long result;
+        std::vector<std::string> saved;
+    } cases[] = {
+        {4, false, 0, {"wrk:/o/s.wrk"}}, {4, true, 0, {"wrk:/o/s.wrk"}},  {8, false, 0, {"stl:/o/s.wrk"}},
+        {8, true, 0, {"stl:/o/s.wrk"}},  {12, true, 0, {"dxf:/o/s.wrk"}}, {7, false, -1, {}},
+    };
+    for (const Case& c : cases) {
+        struct NoFileKernel : FakeKernel {
+            long Save(const char* kind, const wchar_t* path) {
+                saved.push_back(std::string(kind) + ":" + platform::Utf8FromWide(path));
+                return 0;
+            }
+            long guiFileSaveWrk(long, long, const wchar_t* p) override { return Save("wrk", p); }
+            long guiFileSaveWrkForBatch(long, long, const wchar_t* p) override { return Save("wrk", p); }
+            long guiFileSaveWrkToStl(long, const wchar_t* p) override { return Save("stl", p); }
+            long guiFileSaveWrkToDxf(long, const wchar_t* p) override { return Save("dxf", p); }
+        } kernel;
+        CQxThreadWorkOutPutProc proc(kernel, c.batch);
+        proc.m_nKind = c.kind;
+        proc.m_strPath = L"/o/s.wrk";
+        proc.Init();
+        proc.Run();
+        EXPECT_EQ(proc.m_nResult, c.result) << c.kind;
+        EXPECT_EQ(kernel.saved, c.saved) << c.kind;
+    }
+}
+
+struct RecordingStockKernel : IStockJobKernel {
+    std::vector<std::string> calls;
+    long guiFileNewWrk() override {
+        calls.push_back("new");
+        return 0;
+    }
+    long guiConvertToWrk(const JobParamPack&) override {
+        calls.push_back("convert");
+        return 0;
+    }
+    void ReportMessage(const std::wstring&) override { calls.push_back("message"); }
+};
+
+TEST(StockJobs, CreationByPack) {
+    struct Case {
+        const char* what;
+        JobParamPack pack;
+        long result;
+        std::vector<std::string> calls;
+        std::size_t saves;
+    } cases[] = {
+        {"new stock ignores the rest", {{12928, 3}, {}, {L"/c/a.igs", L"/o/s.wrk"}, {0}}, 0, {"new"}, 0},
+        {"conversion saves", {{11904, 3}, {}, {L"/c/a.stp", L"/o/s.wrk"}, {1}}, 0, {"convert"}, 1},
+        {"IGES is refused", {{12928, 3}, {}, {L"/c/a.igs", L"/o/s.wrk"}, {1}}, -1, {"message"}, 0},
+    };
+    for (const Case& c : cases) {
+        struct NoFileKernel : FakeKernel {
+            long guiFileSaveWrk(long, long, const wchar_t*) override { return ++saves, 0; }
+            long guiFileSaveWrkForBatch(long, long, const wchar_t*) override { return ++saves, 0; }
+            std::size_t saves = 0;
+        } kernel;
+        RecordingStockKernel stock;
+        CQxThreadWorkProc proc(kernel, stock, false);
+        proc.m_pack = c.pack;
+        proc.Init();
+        proc.Run();
+        EXPECT_EQ(proc.m_nResult, c.result) << c.what;
+        EXPECT_EQ(stock.calls, c.calls) << c.what;
+        EXPECT_EQ(kernel.saves, c.saves) << c.what;
+    }
+}
+
+TEST_F(JobFixture, StockCreationRefusesAPathTheKernelWouldCut) {
+    RecordingStockKernel stock;
+    JobParamPack pack{{11904, 0}, {}, {L"/c/" + std::wstring(300, L'a'), L"/o/s.wrk"}, {1}};
+    auto job = std::make_unique<CQxThreadWork>(frame, pack);
+    job->CreateThreadProc(std::make_unique<CQxThreadWorkProc>(kernel, stock, false));
+    EXPECT_FALSE(frame.StartJob(std::move(job)));
+    EXPECT_TRUE(stock.calls.empty());
+    EXPECT_EQ(frame.RunFlags() & 0x2u, 0u);
+}
+
+} // namespace
