@@ -7,12 +7,13 @@
 #include "nckernel/GuiKernel.h"
 #include "nckernel/GuiMessages.h"
 #include "nckernel/GuiSettings.h"
+#include "nckernel/guiapi/ToolChannelParams.h"
 #include "nckernel/interp/RunControl.h"
 
 #include <memory>
 
 namespace {
-// The kernel library exports no stock output, tool file, thickness check or model comparison
+// The kernel library exports no stock output, thickness check or model comparison
 // yet; these report failure so that no caller takes them for done.
 constexpr long kNotAvailable = -1;
 } // namespace
@@ -71,8 +72,8 @@ long NcKernelShell::guiFileOpenMch(const wchar_t* path) {
     return ::guiFileOpenMch(path);
 }
 
-long NcKernelShell::guiFileOpenTool(int, const wchar_t*) {
-    return kNotAvailable;
+long NcKernelShell::guiFileOpenTool(int channel, const wchar_t* path) {
+    return ::guiLoadTolFile(channel, path, 0, false);
 }
 
 long NcKernelShell::OpenNcFiles(int channel, const std::vector<std::wstring>& paths) {

@@ -61,6 +61,9 @@ TEST(KernelEndToEnd, RunProgressReachesTheFrameInStepsOfFive) {
         const std::wstring mch =
             platform::WideFromNative(std::string(SIM_SAMPLES_DIR) + "/machines/vertical_mill_3axis.mch");
         EXPECT_EQ(frame.OpenMachineFile(mch), 0);
+        const std::wstring tol = platform::WideFromNative(std::string(SIM_SAMPLES_DIR) + "/tools/sample.tol");
+        EXPECT_EQ(frame.LoadToolFileAndRefresh(0, tol, L"tol", 0), 0);
+        EXPECT_LT(frame.LoadToolFileAndRefresh(0, (dir / "missing.tol").wstring(), L"tol", 0), 0);
         EXPECT_EQ(frame.LoadNcFiles(0, {program.wstring()}, 0), 0);
         EXPECT_EQ(CNcStatWnd(0).FileCount(), 1);
 
