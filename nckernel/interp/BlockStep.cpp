@@ -1,5 +1,6 @@
 #include "nckernel/interp/BlockStep.h"
 
+#include "nckernel/guiapi/GuiWordRegistry.h"
 #include "nckernel/cnc/CNC.h"
 #include "nckernel/interp/AxisWordHelpers.h"
 #include "nckernel/interp/ControllerSelection.h"
@@ -372,6 +373,7 @@ void Scanner::Take(NcAddressGroup* g, NcCommandDef* d, NcWordSlot* slot, double 
 void Scanner::Match(NcAddressGroup* g, NcWordSlot* slot, double v) {
     for (NcCommandDef* d = g->definitions; d != nullptr; d = d->next) {
         if (d->kind != 1 || d->value != v) continue;
+        if (m_mode == kBlockExecute) RecordNcWord(g->letter, v, true);
         if (m_mode == kBlockExecute && IsOptionalSkipDef(d)) {
             if (d->handler && d->handler(g, d) == 100) m_passingOver = true;
             m_skipRan = true;
@@ -381,6 +383,7 @@ void Scanner::Match(NcAddressGroup* g, NcWordSlot* slot, double v) {
         }
         return;
     }
+    if (m_mode == kBlockExecute) RecordNcWord(g->letter, v, false);
     unregisteredSum |= CheckUnregisteredGMCode(g, v);
     for (NcCommandDef* d = g->definitions; d != nullptr; d = d->next) {
         if (d->kind != 2) continue;

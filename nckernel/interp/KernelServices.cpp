@@ -2,12 +2,7 @@
 
 #include "nckernel/machinedef/NcCommandTable.h"
 
-// Nothing to manage until the tool magazines and the work lists exist.
-void DestroyToolMagazines(int) {}
-bool HasToolMagazine(int) {
-    return false;
-}
-void CreateToolMagazine(int) {}
+// Nothing to manage until the work lists exist.
 
 void CreateWorkJigList(int) {}
 void UnloadWorkJigItems(int) {}

@@ -5,9 +5,7 @@
 // moves to its owner when the owner's code arrives.
 
 // Tool magazines of the channels.
-void DestroyToolMagazines(int mode);
-bool HasToolMagazine(int turret);
-void CreateToolMagazine(int turret);
+#include "nckernel/guiapi/ToolChannels.h"
 
 // Work and jig lists 0 to 3.
 void CreateWorkJigList(int list);

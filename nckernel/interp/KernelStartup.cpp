@@ -3,6 +3,9 @@
 #include "nckernel/cnc/CNC.h"
 #include "nckernel/coords/ChannelState.h"
 #include "nckernel/coords/InitProgram.h"
+#include "nckernel/guiapi/KernelStockHooks.h"
+#include "nckernel/guiapi/StockSlots.h"
+#include "nckernel/guiapi/ToolChannels.h"
 #include "nckernel/interp/DialectHooks.h"
 #include "nckernel/interp/KernelPaths.h"
 #include "nckernel/interp/KernelServices.h"
@@ -12,6 +15,8 @@
 #include "nckernel/interp/NcTextBuffer.h"
 #include "nckernel/motion/WordDuplication.h"
 #include "nckernel/machinedef/NcAddressTable.h"
+#include "nckernel/motion/ToolChange.h"
+#include "nckernel/workactions/StockCutAlongMove.h"
 #include "nckernel/nctext/NcMessageList.h"
 #include "nckernel/nctext/NcMessageLog.h"
 
@@ -28,6 +33,7 @@ KernelStartParams g_params;
 double g_tolerance = 1e-6;
 
 constexpr long kMaxWorkers = 16;
+constexpr long kOriginKeepLastCopy = 357 | 1 << 24;
 
 std::wstring WithSeparator(std::wstring folder) {
     if (!folder.empty() && folder.back() != L'/' && folder.back() != L'\\') folder += L'/';
@@ -38,9 +44,15 @@ std::wstring WithSeparator(std::wstring folder) {
 void KeepLastCopy(int kind, const wchar_t* extension) {
     std::wstring path;
     if (GetKernelPath(kind, 0, path) != 0 || !CQxFile::Exists(path.c_str())) return;
-    const std::wstring folder = GetNcKernelSettings().workFolder;
+    const NcKernelSettings& settings = GetNcKernelSettings();
+    const std::wstring& folder = settings.appDataFolder.empty() ? settings.workFolder : settings.appDataFolder;
     if (folder.empty()) return;
-    platform::CopyFileReplace(path, WithSeparator(folder) + L"last" + extension);
+    const std::wstring target = WithSeparator(folder) + L"last" + extension;
+    // A copy that cannot be made (a read-only or missing folder) is reported; the stop goes on.
+    if (!platform::CopyFileReplace(path, target)) {
+        SetMessageWordText(target);
+        PostNcMessage(-9998, 0, kOriginKeepLastCopy, 1);
+    }
 }
 
 } // namespace
@@ -79,6 +91,10 @@ void InitKernelState() {
     }
 
     CreateToolMagazine(0);
+    // The stock hooks of the edition, the per-move stock cut and the tool change's tool lookup.
+    InstallKernelStockHooks(settings.productMode);
+    InstallStockCutDispatch();
+    SetToolLookup(LookupChannelTool);
     CreateWordDuplicationManager();
     ClearWordDuplications(GetWordDuplicationManager()->duplication);
     for (int list = 0; list <= 3; ++list)
@@ -107,7 +123,11 @@ void ReleaseKernelObjects() {
         UnloadWorkJigItems(list);
         FreeWorkJigList(list);
     }
-    DestroyToolMagazines(1);
+    // Every tool channel goes when the kernel ends; the stocks go with the cutting pool, after it
+    // has finished what it holds for them.
+    DestroyToolMagazines(0);
+    ClearAllChannelAttachments();
+    FreeStockSlots();
     DestroyWordDuplicationManager();
     FreeMessageList();
     DestroyActiveCnc();

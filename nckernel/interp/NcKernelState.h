@@ -88,6 +88,7 @@ struct NcKernelSettings {
     wchar_t editionLetter = L'V';
     long runNumber = 0;
     std::wstring workFolder;    // folder of the motion file and the work file
+    std::wstring appDataFolder; // where the stop keeps the last log and output text
     std::wstring ncProgramPath; // SetKernelPath kind 5
     std::wstring workFile;      // the kernel's scratch work file
     std::wstring motionFilePath;

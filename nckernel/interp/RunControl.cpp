@@ -1,8 +1,11 @@
 #include "nckernel/interp/RunControl.h"
 
+#include "nckernel/guiapi/GuiWordRegistry.h"
 #include "nckernel/interp/DialectHooks.h"
 
 #include "nckernel/coords/InitProgram.h"
+#include "nckernel/guiapi/StockCut.h"
+#include "nckernel/guiapi/StockSlots.h"
 
 #include "nckernel/interp/BlockStep.h"
 #include "nckernel/interp/ControllerSelection.h"
@@ -24,13 +27,19 @@
 #include "platform/NotificationSink.h"
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cmath>
 
 namespace {
 
 RunControlState g_run;
 BlockRunner g_runner = nullptr;
-platform::INotificationSink* g_sink = nullptr;
+// Written by the user-interface thread, read by the simulation worker.
+std::atomic<platform::INotificationSink*> g_sink{nullptr};
+std::atomic<int16_t> g_userStop{0};
+// When the status panel was last refreshed during a run: at most every 100 ms.
+std::atomic<int64_t> g_lastStatusPost{INT64_MIN / 2};
 int16_t g_autoDemo = 0;
 int16_t g_rewind = 0;
 int16_t g_optStart = 0;
@@ -73,7 +82,7 @@ void WindUp() {
     g_run.running = 0;
     GetNcRunState().RunMode = 0;
     GetNcInterpState().lookAheadPurpose = 0;
-    g_run.userStop = 0;
+    g_userStop.store(0);
 }
 
 // The end of the main program when macro libraries follow it: the run stops there.
@@ -97,6 +106,7 @@ int64_t BlockEndOffset(const wchar_t* text) {
 }
 
 void RunOneBlock(wchar_t* text, int64_t textPosition) {
+    ResetBlockStockLatches(); // each collision and warning is reported once per block
     NcInterpState& s = GetNcInterpState();
     s.blockCounter = g_run.currentBlockNumber;
     GetNcTextBuffer().currentBlockPos = textPosition;
@@ -126,8 +136,7 @@ bool CheckContinuousRunStop(const wchar_t* text) {
         }
         if (c == 0x02 || c == 0x03) c = 0x0A;
     }
-    if (g_run.userStop) {
-        g_run.userStop = 0;
+    if (g_userStop.exchange(0) != 0) {
         g_run.stoppedByUser = 1;
         return true;
     }
@@ -158,11 +167,26 @@ void UpdateAfterBlockExec(wchar_t* text) {
 }
 
 void SetKernelNotificationSink(platform::INotificationSink* sink) {
-    g_sink = sink;
+    g_sink.store(sink);
 }
 
 void PostKernelNotification(unsigned message, uintptr_t wparam, intptr_t lparam) {
-    if (g_sink) g_sink->Post(message, wparam, lparam);
+    if (platform::INotificationSink* sink = g_sink.load()) sink->Post(message, wparam, lparam);
+}
+
+void PostStatusRefresh(bool force) {
+    const int32_t mode = GetNcRunState().RunMode;
+    if (mode != 0 && mode != 1201 && mode != 1202) return;
+    const int64_t now = std::chrono::duration_cast<std::chrono::milliseconds>(
+                            std::chrono::steady_clock::now().time_since_epoch())
+                            .count();
+    if (!force && now - g_lastStatusPost.load() < 100) return;
+    g_lastStatusPost.store(now);
+    PostKernelNotification(kMsgStatusRefresh, 0, 0);
+}
+
+std::atomic<int16_t>& GetUserStopRequest() {
+    return g_userStop;
 }
 
 void PostRunProgress(bool force) {
@@ -223,6 +247,7 @@ void blockexec() {
         wchar_t* text = NextStackedBlock(10, &endFlag, &position);
         if (text) {
             RunOneBlock(text, position);
+            CollectStockCutResults();
             NcTextBuffer& b = GetNcTextBuffer();
             const int64_t end = BlockEndOffset(text);
             if (end >= 0 &&
@@ -248,6 +273,7 @@ void contexec() {
     const int style = g_run.stepStyle;
     if (style == 10 || style == 11) {
         g_run.fastRun = style == 11 ? 1 : 0;
+        long blocks = 0;
         for (;;) {
             CKernelStateLockGuard guard(CKernelStateLockGuard::Mode::HandOver);
             if (AtMainProgramEnd()) break;
@@ -257,9 +283,11 @@ void contexec() {
             if (text == nullptr) break;
             const int64_t moves = GetNcTextBuffer().cursorMoves;
             RunOneBlock(text, position);
+            if (++blocks % 1024 == 0) FinishStockCuts();
             // The last block of the text ends the run unless it moved execution (a return or a jump
             // from the program's last line goes on there).
             g_run.readEnd = endFlag == -1 && GetNcTextBuffer().cursorMoves == moves ? 1 : 0;
+            PostStatusRefresh(false);
             const long count = ShownMessageCount();
             if (count > g_run.messageMark) {
                 g_run.messageMark = count;
@@ -271,6 +299,7 @@ void contexec() {
     }
     {
         CKernelStateLockGuard guard(CKernelStateLockGuard::Mode::NoHandOver);
+        CollectStockCutResults();
         WindUp();
         g_run.programEnd = 0;
     }
@@ -292,6 +321,7 @@ void ResetInterpreterRun() {
     g_optStart = 0;
     ResetNcInterpState();
     ResetInterpreterState();
+    ClearNcWordRegistry();
     ResetCompensationForRun();
     ResetReplayPosition();
     BlockStepState& st = GetBlockStepState();

@@ -5,6 +5,7 @@
 
 #include "nckernel/nckernel_export.h"
 
+#include <atomic>
 #include <cstdint>
 
 namespace platform {
@@ -12,13 +13,13 @@ class INotificationSink;
 }
 
 inline constexpr unsigned kMsgExecutedLine = 1524;
+inline constexpr unsigned kMsgStatusRefresh = 1525;
 inline constexpr unsigned kMsgRunProgress = 1527;
 inline constexpr unsigned kMsgResetDone = 1528;
 
 struct RunControlState {
     int16_t programEnd = 0;
     int16_t stopRequest = 0;
-    int16_t userStop = 0;
     int16_t stoppedByUser = 0;
     int16_t running = 0;
     int16_t runActive = 0;
@@ -65,6 +66,12 @@ void UpdateAfterBlockExec(wchar_t* text);
 // Where the kernel posts messages to the main window; null posts nothing.
 void SetKernelNotificationSink(platform::INotificationSink* sink);
 void PostKernelNotification(unsigned message, uintptr_t wparam, intptr_t lparam);
+// Posts 1525 (status items changed) while idle or running; during a run at most every 100 ms unless
+// forced.
+void PostStatusRefresh(bool force);
+// The stop request of a continuous run: the interactive program sets it from its own thread; the
+// run takes it and clears it when it ends.
+std::atomic<int16_t>& GetUserStopRequest();
 
 // Takes the next block: the first stacked look-ahead block, else the execution block of the text;
 // endFlag becomes -1 when the text has no block after it.

@@ -4,6 +4,7 @@
 #include "nckernel/nctext/NcMessageList.h"
 
 #include <unicode/regex.h>
+#include <unicode/uchar.h>
 #include <unicode/unistr.h>
 
 #include <cwchar>
@@ -194,4 +195,14 @@ std::wstring UnescapeText(const std::wstring& source) {
     // An escaped NUL ends the text, as it ends the stored C string.
     out.resize(std::wcslen(out.c_str()));
     return out;
+}
+
+bool SamePathIgnoringCase(const std::wstring& a, const std::wstring& b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i) {
+        if (u_foldCase(static_cast<UChar32>(a[i]), U_FOLD_CASE_DEFAULT) !=
+            u_foldCase(static_cast<UChar32>(b[i]), U_FOLD_CASE_DEFAULT))
+            return false;
+    }
+    return true;
 }

@@ -28,3 +28,6 @@ bool IsValidReplacePattern(const std::wstring& pattern);
 // Backslash escapes: \" \0 \\ \n \r \t; any other escaped character keeps its backslash.
 void UnescapeText(const wchar_t* source, wchar_t* destination, size_t count);
 std::wstring UnescapeText(const std::wstring& source);
+
+// Two paths that name the same file on a case-insensitive system (ICU case folding, unit by unit).
+bool SamePathIgnoringCase(const std::wstring& a, const std::wstring& b);

@@ -1,6 +1,5 @@
 #include "nckernel/motion/ArcBlock.h"
 
-#include "common/QxFormat.h"
 #include "nckernel/coords/ChannelState.h"
 #include "nckernel/coords/TransformedRecords.h"
 #include "nckernel/interp/MotionStream.h"
@@ -40,9 +39,9 @@ void PostRadiusFault(double chord, double radius) {
     std::wstring word;
     const std::wstring format = LoadResString(9058);
     if (!format.empty()) {
-        wchar_t detail[256];
-        FormatWideString(detail, 256, format.c_str(), chord, radius);
-        word = detail;
+        // The text comes from the program's table: its conversions are checked against the values.
+        const NcMessageArg args[] = {NcMessageArg(chord), NcMessageArg(radius)};
+        word = FormatNcMessage(format.c_str(), args, 2).substr(0, 255);
         word += L" ";
     }
     word += CurrentBlockText();

@@ -2,6 +2,7 @@
 
 #include "common/SaturatingCast.h"
 #include "nckernel/coords/ChannelState.h"
+#include "nckernel/guiapi/ToolChannels.h"
 #include "nckernel/interp/InterpreterState.h"
 #include "nckernel/interp/MotionStream.h"
 #include "nckernel/interp/NcKernelState.h"
@@ -167,4 +168,9 @@ void BuildActiveToolShape(int) {
     if (a.ActiveToolType == 0)
         for (double& v : a.ActiveToolTipOffset)
             v = 0.0;
+    // The tool's station becomes the magazine's current one: the cutting hook cuts with its tool.
+    // A missing tool or no tool empties the current station.
+    const double magazine = r.toolValues[11];
+    if (magazine >= 0.0 && magazine < kToolChannelCount)
+        SelectToolStation(static_cast<int>(magazine), a.ActiveToolType == -1 ? 0 : a.ActiveToolNumber);
 }

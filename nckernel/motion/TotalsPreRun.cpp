@@ -36,7 +36,7 @@ void RunTotalsPreRun() {
         b.currentBlockPos = position;
         GetMotionBuffer().blockText = position;
         UpdateAfterBlockExec(text);
-        if (endFlag == -1 || rc.stopRequest || rc.programEnd || rc.userStop) break;
+        if (endFlag == -1 || rc.stopRequest || rc.programEnd || GetUserStopRequest().load() != 0) break;
     }
 
     const double minimumArcRadius = GetMoveTotals().minimumArcRadius;
@@ -44,7 +44,7 @@ void RunTotalsPreRun() {
     GetMoveTotals().minimumArcRadius = minimumArcRadius;
     rc.stopRequest = 0;
     rc.programEnd = 0;
-    rc.userStop = 0;
+    GetUserStopRequest().store(0);
     rc.m00NoStop = savedNoStop;
     rc.optionalStopSwitch = savedOptional;
     offsets.ToolCompEnabled = savedComp;

@@ -14,8 +14,6 @@
 #include "common/QxFile.h"
 #include "common/QxFormat.h"
 
-#include <unicode/uchar.h>
-
 #include <algorithm>
 #include <vector>
 
@@ -25,16 +23,6 @@ constexpr size_t kPathMax = 259;
 
 std::wstring CutPath(const wchar_t* path) {
     return std::wstring(path).substr(0, kPathMax);
-}
-
-bool SamePathIgnoringCase(const std::wstring& a, const std::wstring& b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i) {
-        if (u_foldCase(static_cast<UChar32>(a[i]), U_FOLD_CASE_DEFAULT) !=
-            u_foldCase(static_cast<UChar32>(b[i]), U_FOLD_CASE_DEFAULT))
-            return false;
-    }
-    return true;
 }
 
 bool DncTableInUse() {

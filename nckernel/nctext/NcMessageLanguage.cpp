@@ -1,9 +1,15 @@
-// The message texts: the language tables the program installs, kept by pointer.
+// The message texts: the error and information tables the program installs (kept by pointer), and
+// the user-interface string table (a private copy, sorted by id).
 
 #include "nckernel/nctext/NcMessageInternal.h"
 
 #include "nckernel/nctext/NcMessageDefs.h"
 #include "nckernel/nctext/NcMessageList.h"
+
+#include <algorithm>
+#include <new>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -12,16 +18,17 @@ struct LanguageTable {
     long count = 0;
 };
 
-LanguageTable g_general;
 LanguageTable g_errors;
 LanguageTable g_infos;
 
-const wchar_t* FindTableText(const LanguageTable& t, long code) {
-    for (long i = 0; i < t.count; ++i) {
-        if (t.table[i].code == code) return t.table[i].text;
-    }
-    return nullptr;
-}
+struct ResString {
+    int32_t id;
+    std::wstring text; // empty also for an entry without a text
+};
+
+// Sorted by id (stable: of two equal ids the first one given wins), searched without any cache, so
+// worker threads may look texts up at the same time and no order of the caller's table hides an id.
+std::vector<ResString> g_strings;
 
 } // namespace
 
@@ -32,7 +39,20 @@ const wchar_t* GetDefinitionErrorText(const NcMessageDef& def) {
 }
 
 void SetMessLanguageTable(const mlxConstLanguageTag* table, long count) {
-    g_general = LanguageTable{table, table ? count : 0};
+    std::vector<ResString> copy;
+    if (table && count > 0) {
+        try {
+            copy.reserve(static_cast<size_t>(count));
+            for (long i = 0; i < count; ++i)
+                copy.push_back({table[i].code, table[i].text ? std::wstring(table[i].text) : std::wstring()});
+        } catch (const std::bad_alloc&) {
+            // The entries copied so far stay usable.
+        }
+        std::stable_sort(copy.begin(), copy.end(),
+                         [](const ResString& a, const ResString& b) { return a.id < b.id; });
+    }
+    // The previous table goes with the swap.
+    g_strings.swap(copy);
 }
 
 void SetErrorMessLanguageTables(const mlxConstLanguageTag* errors, long errorCount,
@@ -59,6 +79,8 @@ void SetErrorMessLanguageTables(const mlxConstLanguageTag* errors, long errorCou
 }
 
 std::wstring LoadResString(long id) {
-    const wchar_t* t = FindTableText(g_general, id);
-    return t ? std::wstring(t) : std::wstring();
+    const auto it = std::lower_bound(g_strings.begin(), g_strings.end(), id,
+                                     [](const ResString& e, long v) { return e.id < v; });
+    if (it == g_strings.end() || it->id != id) return L"unknown";
+    return it->text;
 }

@@ -227,6 +227,10 @@ void SetMessageWordText(const std::wstring& word) {
     g_word = word.substr(0, 511);
 }
 
+const std::wstring& GetMessageWordText() {
+    return g_word;
+}
+
 void SetMessageWord(int64_t position) {
     const NcTextBuffer& b = GetNcTextBuffer();
     std::wstring word;

@@ -28,6 +28,8 @@ void SetMessageOrigin(long origin);
 void SetMessageWordText(const std::wstring& word);
 // Copies the word at a program text position (up to its block end) into the offending word.
 void SetMessageWord(int64_t position);
+// The offending word the next message will attach.
+const std::wstring& GetMessageWordText();
 
 // Library start and end.
 long InitMessageList();
@@ -62,11 +64,12 @@ const wchar_t* TakeLastFlaggedMessageText();
 
 std::wstring FormatMessageArrow(const std::wstring& text);
 
-// Language tables (kept by pointer). The error tables also index each definition's texts.
+// The user-interface string table: a private copy sorted by id, replacing the previous one.
 void SetMessLanguageTable(const mlxConstLanguageTag* table, long count);
+// The error tables (kept by pointer) also index each definition's texts.
 void SetErrorMessLanguageTables(const mlxConstLanguageTag* errors, long errorCount,
                                 const mlxConstLanguageTag* infos, long infoCount);
-// Text of a string id from the general table; empty when none.
+// Text of a string id: "unknown" for an id the table lacks, empty for an entry without a text.
 std::wstring LoadResString(long id);
 
 // Log outputs: the message log, the batch communication log and the macro-debugger part trace.

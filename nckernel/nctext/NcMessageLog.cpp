@@ -84,3 +84,11 @@ void LogMessageLine(const std::wstring& text, const std::wstring& word, const st
     FormatWideString(number, 32, L"%3ld ", ++g_commLineNumber);
     g_commLog.Write(number + text + L" " + word + L" " + context + L"\n");
 }
+
+long GetCommLogLineCount() {
+    return g_commLineNumber;
+}
+
+void WriteCommLogText(const std::wstring& text) {
+    g_commLog.Write(text);
+}

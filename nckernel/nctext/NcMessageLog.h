@@ -9,3 +9,8 @@
 void WriteLogLine(const std::wstring& text);
 void CloseMessageLog();
 void WritePartTrace(const std::wstring& line);
+
+// The alarm lines written to the batch communication log since its name was set.
+long GetCommLogLineCount();
+// Appends text to the batch communication log as it is (no line end added).
+void WriteCommLogText(const std::wstring& text);

@@ -148,7 +148,7 @@ void StopAtSecondCut(int kind, int motionKind, int pathClass) {
     const int before = CountMessages(-1004);
     blockexec();
     g_refusedDuringRun = CountMessages(-1004) - before;
-    GetRunControlState().userStop = 1;
+    GetUserStopRequest().store(1);
 }
 
 TEST_F(ReportRunTest, UserStopEndsTheRunWithANegativeCodeAndRestoresTheSwitches) {

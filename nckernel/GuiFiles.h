@@ -1,0 +1,73 @@
+#pragma once
+
+// The kernel's path table as the host sees it, opening the machine definition and the NC program,
+// saving the program, and the bracket around a project load.
+
+#include "nckernel/GuiPackParams.h"
+#include "nckernel/nckernel_export.h"
+
+#include <cstdint>
+#include <set>
+#include <string>
+
+NCKERNEL_API void guiSetAppDataPath(const wchar_t* path);
+// szPath[0] = path of kind lValue[8], index lValue[9]: 0, or -1 when empty or invalid.
+NCKERNEL_API long guiGetPathName(tagGUIPackParams* pack);
+NCKERNEL_API void guiSetPathName(tagGUIPackParams pack);
+NCKERNEL_API long guiGetDirName(tagGUIPackParams* pack);
+NCKERNEL_API void guiSetDirName(tagGUIPackParams pack);
+NCKERNEL_API void guiSetBatchPathName(const wchar_t* path);
+NCKERNEL_API void guiInitPathName();
+NCKERNEL_API long guiGetWorkPathName(long index, wchar_t* out);
+NCKERNEL_API long guiGetMchPathName(wchar_t* out);
+
+// 0, or the reader's code (message -1994 posted).
+NCKERNEL_API long guiFileOpenMch(const wchar_t* path);
+// After a failed read, once: the failing line's text (260 characters) and number; else "" and 0.
+NCKERNEL_API long guiGetMchErrorLine(wchar_t* text, long* line);
+NCKERNEL_API long guiIsFileModifyNc(long channel);
+// type 0 or 2: load for running; 1: append the text only. The loader's result (-1996 on failure).
+NCKERNEL_API long guiFileOpenNc(long channel, wchar_t type, const wchar_t* path);
+// Writes the program text; a failed save keeps the file as it was. 0 or a negative code (-1997).
+NCKERNEL_API long guiFileSaveNc(long channel, const wchar_t* path);
+NCKERNEL_API void guiFileSetSaveFlag(wchar_t flag);
+NCKERNEL_API void guiFileCloseForReadOnly(long kind, long keepOpen);
+NCKERNEL_API void guiSetLogFileName(const std::wstring& path);
+
+// Tool numbers (type 1) and work coordinate numbers (type 2) met during the last run.
+NCKERNEL_API void guiClearRunNCData();
+NCKERNEL_API void guiGetRunNCData(long type, std::set<long>& out);
+NCKERNEL_API void guiSetRunNCData(long type, long value);
+// The CAD converter's STEP parameters, kept for the host and the project file.
+NCKERNEL_API void guiSetOCCSTEPParam(double a, double b, std::wstring text);
+NCKERNEL_API void guiGetOCCSTEPParam(double& a, double& b, std::wstring& text);
+// The time display mode (the first and only field the kernel reads).
+struct qxTimeDispSettingParam {
+    int32_t mode = 1;
+};
+NCKERNEL_API void guiGetTimeSetting(qxTimeDispSettingParam& param);
+NCKERNEL_API void guiSetTimeSetting(qxTimeDispSettingParam& param);
+NCKERNEL_API void guiGetSafeMonPath(std::wstring& path);
+NCKERNEL_API void guiSetSafeMonPath(const std::wstring& path);
+
+// The test log of automatic runs (cut to 259 characters), and closing the kernel log at their end.
+NCKERNEL_API void guiInitTestLog(const std::wstring& path);
+NCKERNEL_API void guiTermTestLog();
+
+// Project load: reset before the section readers, finish after them, and the files they name.
+NCKERNEL_API long guiInitLoadPrj();
+NCKERNEL_API long guiTermLoadPrj(const wchar_t* projectPath);
+// 0 with a path, 1 with none (or a kind not listed), -1 for a null result.
+NCKERNEL_API long guiGetPrjLoadFile(long kind, long index, wchar_t* result, const wchar_t* base);
+NCKERNEL_API void guiSetPrjMasterMsf(const wchar_t* path);
+
+// Index of the first line of the macro library in the program text, -1 when none is loaded.
+NCKERNEL_API long guiGetMaclibLine();
+NCKERNEL_API long guiGetMaclibSize();
+
+// Refreshes the status items and tells the frame (1525); the argument of guiUpdateStat is ignored.
+NCKERNEL_API void guiUpdateNcStat();
+NCKERNEL_API void guiUpdateStat(long);
+
+// Writes the defined, undefined and other NC words of the last run into the project's folder.
+NCKERNEL_API void guiDumpNcWordRegistry();

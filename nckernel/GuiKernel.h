@@ -1,0 +1,53 @@
+#pragma once
+
+// Start and stop of the kernel library, the start-up parameter fields, the debug and temporary
+// settings, and the small exports the host calls around start and stop.
+
+#include "nckernel/GuiPackParams.h"
+#include "nckernel/nckernel_export.h"
+
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+
+namespace platform {
+class INotificationSink;
+}
+
+// Takes the command-line fields (a copy) and fills the environment record: 0, -9993 or -9994.
+NCKERNEL_API long guiInitParamFields(tagGUIPackParams pack);
+// flags bit 0: normal start; else bit 1: start for the machine-model manager. 0, or -1.
+NCKERNEL_API long guiInitDll(long flags);
+NCKERNEL_API void guiTermDll();
+// The frame that receives 1524-1534; null drops them. Callable from any thread.
+NCKERNEL_API void guiSetFrameHwnd(platform::INotificationSink* frame);
+NCKERNEL_API void guiSetRunNo(long runNumber);
+NCKERNEL_API void guiSetLsStackSize(long n);
+NCKERNEL_API long guiGetMajorVersion();
+
+NCKERNEL_API void guiSetDebugSetting(tagGUIPackParams& pack);
+NCKERNEL_API void guiGetDebugSetting(tagGUIPackParams& pack);
+NCKERNEL_API void guiSetTempEnvSetting(tagGUIPackParams& pack);
+NCKERNEL_API void guiGetTempEnvSetting(tagGUIPackParams& pack);
+
+// Bounded copy (count ignored) and append; 0, 80 (STRUNCATE) when cut, 22 (EINVAL) or 34 (ERANGE).
+NCKERNEL_API int unisncpy_s(wchar_t* dst, size_t dstChars, const wchar_t* src, size_t count);
+NCKERNEL_API int inusncpy_s(wchar_t* dst, size_t dstChars, const wchar_t* src, size_t count);
+NCKERNEL_API int unisncat_s(wchar_t* dst, size_t dstChars, const wchar_t* src, size_t count);
+NCKERNEL_API int inusncat_s(wchar_t* dst, size_t dstChars, const wchar_t* src, size_t count);
+NCKERNEL_API wchar_t _uniconv(wchar_t c);
+NCKERNEL_API wchar_t _inuconv(wchar_t c);
+
+// Parameter fields read back, line colours.
+NCKERNEL_API long guiGetParamFieldU(long field);
+NCKERNEL_API long guiGetParamFieldC(long field, wchar_t* buffer);
+NCKERNEL_API long guiGetLineColorMode();
+NCKERNEL_API void guiSetLineColorMode(long bits);
+NCKERNEL_API long guiGetLineColorModePrj();
+NCKERNEL_API void guiSetLineColorModePrj(long mode);
+
+// The stop request of a continuous run and the flag the run sets when it stopped at it.
+NCKERNEL_API std::atomic<int16_t>* guiGetGuiStop();
+NCKERNEL_API void guiSetGuiStop(int16_t value);
+NCKERNEL_API int16_t guiGetGuiStopFlag();
+NCKERNEL_API void guiSetGuiStopFlag(int16_t value);

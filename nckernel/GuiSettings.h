@@ -1,0 +1,90 @@
+#pragma once
+
+// Simulation settings by group, the run switches and the feed-optimisation settings.
+
+#include "nckernel/GuiPackParams.h"
+#include "nckernel/nckernel_export.h"
+
+#include <cstdint>
+
+// Groups 1, 5-7, 9-18, 21, 22 and 24: 0; -1 for a null pack, another group or a negative user-point
+// count (group 9).
+NCKERNEL_API long guiGetSimSetting(long group, tagGUIPackParams* pack);
+NCKERNEL_API long guiSetSimSetting(long group, tagGUIPackParams* pack, uint8_t force);
+
+NCKERNEL_API void guiSetOpStop(int16_t on);
+NCKERNEL_API int16_t guiGetOpStop();
+NCKERNEL_API void guiSetM00NoStop(int16_t on);
+NCKERNEL_API int16_t guiGetM00NoStop();
+NCKERNEL_API void guiSetOpSkip(long index, int16_t on);
+NCKERNEL_API int16_t guiGetOpSkip(long index);
+NCKERNEL_API void guiSetOpSkipPrj(long value);
+NCKERNEL_API long guiGetOpSkipPrj();
+NCKERNEL_API void guiSetMacroHideSingle();
+NCKERNEL_API long guiGetMacroHideSingle();
+NCKERNEL_API long guiSetStdBreakPoint(int16_t bits);
+NCKERNEL_API long guiGetStdBreakPoint(int16_t* bits);
+NCKERNEL_API void guiSetStdBreakPointPrj(long mode);
+NCKERNEL_API void guiGetStdBreakPointPrj(long* mode, int16_t* errAllStop, int16_t* errNoStop);
+NCKERNEL_API void guiSetToolShow(int16_t mask);
+NCKERNEL_API int16_t guiGetToolShow();
+NCKERNEL_API void guiSetFitMode(int16_t mode);
+NCKERNEL_API int16_t guiGetFitMode();
+NCKERNEL_API int16_t guiSetHoleCheck(int16_t on);
+NCKERNEL_API void guiSetCutterCheck(int16_t on);
+NCKERNEL_API void guiSetToolColor(long type, int16_t edge, int16_t shank, int16_t holder);
+NCKERNEL_API void guisetprsheetex();
+NCKERNEL_API void guiSetInitNonvolvars(uint8_t on);
+NCKERNEL_API long guiSetAnimSlider(long level);
+
+// Feed optimisation: setters that report a change return 1 when the stored value changed.
+NCKERNEL_API int16_t guiSetOptF(int16_t on);
+NCKERNEL_API int16_t guiSetOptZ(int16_t on);
+NCKERNEL_API int16_t guiSetOptT(int16_t on);
+NCKERNEL_API int16_t guiSetOptH(int16_t on);
+NCKERNEL_API int16_t guiSetOptFMT(int16_t on);
+NCKERNEL_API int16_t guiSetOptNoCallMacro(int16_t on);
+NCKERNEL_API int16_t guiSetOptNoAutoVerify(int16_t on);
+NCKERNEL_API int16_t guiSetOptmsTapeout(int16_t on);
+NCKERNEL_API int16_t guiSetOptmsPeriodout(int16_t on);
+NCKERNEL_API int16_t guiSetOptmsEdge(double value);
+NCKERNEL_API int16_t guiSetOptmsTool(double value);
+NCKERNEL_API int16_t guiSetOptmsZretract(double value);
+NCKERNEL_API void guiSetOptfsFs(int16_t fs);
+NCKERNEL_API void guiSetOptzsOptimA(int16_t on);
+NCKERNEL_API void guiSetOptcsOptimC(int16_t on);
+NCKERNEL_API void guiSetOptcsRate(int16_t on);
+NCKERNEL_API void guiSetOptasAircut(int16_t on);
+NCKERNEL_API void guiSetOptapsApproach(int16_t on);
+NCKERNEL_API void guiSetOptM(int16_t on);
+NCKERNEL_API void guiSetOptfsMax(double value);
+NCKERNEL_API void guiSetOptfsMin(double value);
+NCKERNEL_API void guiSetOptfsPitch(double value);
+NCKERNEL_API void guiSetOptfsDist(double value);
+NCKERNEL_API void guiSetOptfsPitch_mpr(double value);
+NCKERNEL_API void guiSetOptDefaultF(double value);
+NCKERNEL_API void guiSetOptcsAngle(double value);
+NCKERNEL_API void guiSetOptcsBefore(double value);
+NCKERNEL_API void guiSetOptcsAfter(double value);
+NCKERNEL_API void guiSetOptcsCorner(double value);
+NCKERNEL_API void guiSetOptasSpeed(double value);
+NCKERNEL_API void guiSetOptasDist(double value);
+NCKERNEL_API void guiSetOptasNearSpeed(double value);
+NCKERNEL_API void guiSetOptapsDist(double value);
+NCKERNEL_API void guiSetOptmtsOverrideS(double value);
+NCKERNEL_API void guiSetOptmtsOverrideM(double value);
+NCKERNEL_API void guiSetOptzsDF(long index, double value, int16_t force);
+NCKERNEL_API void guiSetOptzsD(long index, double value, int16_t force);
+NCKERNEL_API void guiSetOptcsRange(long index, double value);
+NCKERNEL_API void guiSetOptcsCornerF(long index, double value, int16_t force);
+NCKERNEL_API void guiSetOptcsCornerO(long index, double value, int16_t force);
+NCKERNEL_API void guiSetOptapsRate1(double value, int16_t force);
+NCKERNEL_API void guiSetOptapsRate2(double value, int16_t force);
+NCKERNEL_API void guiSetOptOnOff();
+NCKERNEL_API int16_t guiGetOptTBass();
+NCKERNEL_API int16_t guiGetOptNoAutoVerify();
+NCKERNEL_API int16_t guiGetOptAutoMode();
+
+// Thickness check value and the test log of automatic runs.
+NCKERNEL_API double guiGetThickSetting();
+NCKERNEL_API void guiSetThickSetting(double value);

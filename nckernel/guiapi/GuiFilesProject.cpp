@@ -1,0 +1,192 @@
+// The bracket around a project load and the files a project names.
+
+#include "nckernel/GuiFiles.h"
+
+#include "nckernel/guiapi/GuiFilesInternal.h"
+#include "nckernel/guiapi/GuiGlobals.h"
+#include "nckernel/guiapi/GuiPack.h"
+#include "nckernel/guiapi/GuiSimSettings.h"
+#include "nckernel/guiapi/GuiWordRegistry.h"
+#include "nckernel/interp/KernelPaths.h"
+#include "nckernel/interp/KernelServices.h"
+#include "nckernel/interp/KernelStateLock.h"
+#include "nckernel/interp/MotionFile.h"
+#include "nckernel/interp/NcKernelState.h"
+#include "nckernel/nctext/NcMessageList.h"
+
+#include "common/QxFile.h"
+#include "common/QxFilePath.h"
+#include "platform/FileSystem.h"
+
+#include <exception>
+#include <filesystem>
+
+namespace {
+
+constexpr long kOriginProjectFiles = 0x0100014D;
+
+std::wstring g_masterMsf;
+// Command-line replacements still pending for kinds 2, 3 and 5.
+bool g_replacementTaken[3] = {};
+
+const std::wstring* PendingReplacement(int slot, int field, int pathIndex) {
+    if (g_replacementTaken[slot]) return nullptr;
+    const KernelParamFields& f = GetParamFields();
+    if (!f.flags[field]) return nullptr;
+    if (slot < 2 && f.flags[kFieldNoCommandLineMch]) return nullptr;
+    const std::wstring* path = ParamPath(pathIndex);
+    if (!path) return nullptr;
+    g_replacementTaken[slot] = true;
+    return path;
+}
+
+bool IsSeparator(wchar_t c) {
+    return c == L'\\' || c == L'/';
+}
+
+// Relative in the Windows grammar: no root ("name", "dir\name") or a drive without a separator
+// ("C:name"). A leading separator is an absolute path here.
+bool IsRelativeName(const std::wstring& name) {
+    if (name.empty()) return false;
+    if (IsSeparator(name[0])) return false;
+    if (name.size() >= 2 && name[1] == L':') return name.size() < 3 || !IsSeparator(name[2]);
+    return true;
+}
+
+std::wstring BaseFolder(const wchar_t* base) {
+    if (!base || base[0] == 0) return {};
+    std::wstring folder(base);
+    if (!IsSeparator(folder.back()) && !CQxFile::IsDirectory(base)) {
+        CQxFilePath p;
+        p.SetPath(base);
+        folder = p.GetParentPath();
+    }
+    if (!folder.empty() && !IsSeparator(folder.back())) folder += L'/';
+    return folder;
+}
+
+// Deletes the file when it exists; a missing file is no failure.
+void RemoveIfPresent(const std::wstring& path) {
+    std::error_code ec;
+    std::filesystem::remove(platform::NativePath(path), ec);
+    if (ec && ec != std::errc::no_such_file_or_directory)
+        throw std::filesystem::filesystem_error("remove", ec);
+}
+
+} // namespace
+
+std::wstring& ProjectMasterMsf() {
+    return g_masterMsf;
+}
+
+void guiSetPrjMasterMsf(const wchar_t* path) {
+    if (!path) return;
+    const std::wstring p(path);
+    if (FitsPathSlot(p)) g_masterMsf = p;
+}
+
+long guiGetPrjLoadFile(long kind, long index, wchar_t* result, const wchar_t* base) {
+    if (!result) return -1;
+    std::wstring name;
+    if (kind == 2) {
+        const std::wstring* r = PendingReplacement(0, kFieldMchPath, 2);
+        name = r ? *r : GetKernelPath(2, 0);
+    } else if (kind == 3) {
+        if (index >= 0 && index <= 11) {
+            const std::wstring* r = PendingReplacement(1, kFieldToolPath, 3);
+            name = r ? *r : GetKernelPath(3, static_cast<int>(index));
+        }
+    } else if (kind == 5) {
+        if (index >= 0 && index <= 4) {
+            const std::wstring* r = PendingReplacement(2, kFieldNcPath, 4);
+            name = r ? *r : GetKernelPath(5, 0);
+        }
+    } else if (kind == 7) {
+        // No machine model is in use in this kernel.
+        return -1;
+    } else if (kind == 18) {
+        if (index == 0 || index == 1) name = GetKernelPath(18, static_cast<int>(index));
+    } else if (kind == 19 || kind == 20 || kind == 21) {
+        name = GetKernelPath(static_cast<int>(kind), 0);
+    } else {
+        return 1;
+    }
+    if (name.empty()) {
+        result[0] = 0;
+        return 1;
+    }
+    if (IsRelativeName(name)) name = BaseFolder(base) + name;
+    if (!FitsPathSlot(name)) {
+        result[0] = 0;
+        return 1;
+    }
+    CopyWideText(result, 260, name);
+    return 0;
+}
+
+long guiInitLoadPrj() {
+    CKernelStateLockGuard guard(CKernelStateLockGuard::Mode::NoHandOver);
+    try {
+        CloseMotionFile();
+        ResetKernelPaths();
+        g_masterMsf.clear();
+        ResetSimSettingsToDefaults();
+        for (int list = 0; list <= 3; ++list) {
+            UnloadWorkJigItems(list);
+            FreeWorkJigList(list);
+        }
+        CreateWorkJigList(0);
+        GetDrawDxfSettings().Reset();
+    } catch (const std::exception&) {
+        PostNcMessage(-9998, 0, kOriginProjectFiles, 0);
+    }
+    return 0;
+}
+
+long guiTermLoadPrj(const wchar_t* projectPath) {
+    GuiSimSettings& s = GetGuiSimSettings();
+    NcKernelSettings& k = GetNcKernelSettings();
+    if (!IsDexelEdition()) {
+        s.solidCut = 0;
+        k.simFlags17 &= ~0x4u;
+    }
+    if (!s.solidCut) {
+        s.solidCutAlways = 0;
+        s.collision = 0;
+        s.collisionAlways = 0;
+    } else if (!s.collision) {
+        s.collisionAlways = 0;
+    }
+    std::wstring folder;
+    std::wstring logName;
+    std::wstring textName;
+    if (projectPath && projectPath[0]) {
+        CQxFilePath p;
+        p.SetPath(projectPath);
+        const std::wstring parent = p.GetParentPath();
+        const std::wstring stemPath = p.GetPathWithoutExtension();
+        if (!parent.empty() && !stemPath.empty()) {
+            folder = IsSeparator(parent.back()) ? parent : parent + L'/';
+            logName = stemPath + L".log";
+            textName = stemPath + L".txt";
+        }
+    }
+    std::wstring failing;
+    try {
+        if (!logName.empty()) {
+            failing = logName;
+            RemoveIfPresent(logName);
+            guiSetLogFileName(logName);
+        }
+        if (!textName.empty()) {
+            failing = textName;
+            SetKernelPath(18, 0, textName, kPathStore);
+            RemoveIfPresent(textName);
+        }
+    } catch (const std::exception&) {
+        SetMessageWordText(failing);
+        PostNcMessage(-9998, 0, kOriginProjectFiles, 0);
+    }
+    GetNcWordRegistry().folder = folder;
+    return 0;
+}

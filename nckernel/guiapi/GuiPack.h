@@ -1,0 +1,35 @@
+#pragma once
+
+// Reading and writing the texts and flags of the parameter pack. Slots hold 16-bit text; the kernel
+// keeps wide strings (code page 932 lies in the BMP, so each character is one unit either way).
+
+#include "nckernel/GuiPackParams.h"
+
+#include <cstddef>
+#include <string>
+
+// The text of a slot of `capacity` units, read up to its terminator or the slot's end.
+std::wstring PackText(const char16_t* slot, size_t capacity);
+// Copies text into a slot, cut to capacity - 1 units and terminated.
+void SetPackText(char16_t* slot, size_t capacity, const std::wstring& text);
+
+inline std::wstring PackTextAt(const tagGUIPackParams& pack, int k) {
+    return PackText(pack.szText[k], 256);
+}
+inline std::wstring PackPathAt(const tagGUIPackParams& pack, int k) {
+    return PackText(pack.szPath[k], 260);
+}
+inline void SetPackTextAt(tagGUIPackParams& pack, int k, const std::wstring& text) {
+    SetPackText(pack.szText[k], 256, text);
+}
+inline void SetPackPathAt(tagGUIPackParams& pack, int k, const std::wstring& text) {
+    SetPackText(pack.szPath[k], 260, text);
+}
+inline void SetPackFlag(tagGUIPackParams& pack, int k, bool on) {
+    pack.bFlag[k] = on ? 1 : 0;
+}
+
+// Wide buffers of the exports: bounded copy that always terminates (nothing for a null buffer).
+void CopyWideText(wchar_t* buffer, size_t capacity, const std::wstring& text);
+// A wide C string that may be null: empty then.
+std::wstring WideOrEmpty(const wchar_t* text);

@@ -1,0 +1,69 @@
+#include "nckernel/guiapi/GuiSimSettings.h"
+
+#include "nckernel/guiapi/GuiGlobals.h"
+#include "nckernel/interp/ControllerSelection.h"
+#include "nckernel/interp/RunControl.h"
+
+namespace {
+
+GuiSimSettings g_sim;
+GuiOptimSettings g_optim;
+
+} // namespace
+
+GuiSimSettings& GetGuiSimSettings() {
+    return g_sim;
+}
+
+GuiOptimSettings& GetGuiOptimSettings() {
+    return g_optim;
+}
+
+void ResetGuiSettings() {
+    g_sim = GuiSimSettings{};
+    g_optim = GuiOptimSettings{};
+}
+
+void UpdateOptimisationSwitches() {
+    GuiSimSettings& s = g_sim;
+    GuiOptimSettings& o = g_optim;
+    if (o.loadBased) {
+        s.solidCut = 1;
+        o.a = o.c = o.airCut = o.approach = 0;
+        o.fs = 0;
+        o.m = 0;
+        o.feedRestriction = 1;
+        o.routine = 2;
+        if (o.t) s.collision = 1;
+        return;
+    }
+    if (o.t) {
+        if (o.t == 1 && GetTempEnvFlag(0) != 0) s.jigCollision = 1;
+    } else if (!o.z && !o.f && !o.h) {
+        return;
+    }
+    s.solidCut = 1;
+    s.collision = 1;
+    // The machine model's own collision switch follows once a model can be loaded.
+    if (IsDexelEdition()) s.vmColCheck = 1;
+    o.routine = 1;
+}
+
+namespace {
+
+GuiSimSettings g_simDefaults;
+GuiOptimSettings g_optimDefaults;
+
+} // namespace
+
+void CaptureSimSettingsDefaults() {
+    g_simDefaults = g_sim;
+    g_optimDefaults = g_optim;
+}
+
+void ResetSimSettingsToDefaults() {
+    g_sim = g_simDefaults;
+    g_optim = g_optimDefaults;
+    SetOpSkipProjectValue(0);
+    GetRunControlState().optionalStopSwitch = 0;
+}

@@ -1,0 +1,96 @@
+#pragma once
+
+// The per-move cutting hook: how one tool move acts on the stock of a slot (milling and arc cuts,
+// collision checks, the once-per-block warnings), the latches it raises, the messages they become
+// after the move, and the cut-volume tasks of the cutting-load recording.
+
+#include <cstdint>
+
+#include "cutsolid/sltypes.h"
+
+struct tagToolList;
+struct QXLstock;
+
+// Cut flags handed to the cutters.
+inline constexpr long kCutRemove = 0x1;
+inline constexpr long kCutCheck = 0x2;
+inline constexpr long kCutArcAny = 0xC;
+inline constexpr long kCutRapidCheck = 0x800;
+inline constexpr long kCutHolderCheck = 0x1000;
+inline constexpr long kCutOptimisation = 0x4000;
+inline constexpr long kCutFeatureSearch = 0x8000;
+inline constexpr long kCutHoleCheck = 0x20000;
+
+// What the interpreter knows about the move being cut; the per-move dispatcher fills it.
+struct StockMoveInfo {
+    int32_t commandCode = 0; // 5040 skip move, 5030 hole drilling
+    bool inCannedCycle = false;
+    int32_t arcKind = 0;                     // 5/9 XY, 6/10 ZX, 7/11 YZ; anything else: no arc
+    int32_t arcSegment = 0;                  // non-zero: the move continues an arc already cut whole
+    qxpos arcStart{}, arcEnd{}, arcCentre{}; // program values of the arc
+    uint32_t mirrorBits = 0;                 // mirror state of X, Y, Z (bits 0-2)
+    double toolDirection[3] = {0, 0, 1};
+    double rotation[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1}; // channel's coordinate rotation, row by row
+    int64_t line = 0;
+    double feed = 0.0;
+    double spindleSpeed = 0.0;
+    bool recordOnly = false; // the interpreter only records motions
+};
+
+StockMoveInfo& GetStockMoveInfo();
+
+// The latches of the cutting hook: 0 clear, 1 pending, 2 reported.
+struct StockCutLatches {
+    int16_t toolCut[8] = {};
+    int16_t toolRapid[8] = {};
+    int16_t holder[8] = {};
+    int16_t attachmentPart[8] = {};
+    int16_t kind10[8] = {};
+    int16_t kind20[8] = {};
+    int16_t turnRefusal[8] = {};
+    int16_t plunge = 0;
+    int16_t axialMove = 0;
+    int16_t ramp = 0;
+    int16_t optimisationStop = 0;
+    int16_t cutHappened = 0;
+    int16_t plungeCut = 0;
+    int16_t turningRefused = 0; // a turning cut was asked for: reported once per block
+    int32_t pathMark = 0;
+    uint32_t recordBits = 0; // collision bits 0x10 / 0x20 of the move's motion record
+};
+
+StockCutLatches& GetStockCutLatches();
+// The block reset's part: every latch but the optimisation stop, the cut-happened and plunge-cut
+// switches.
+void ResetBlockStockLatches();
+
+// Hook 0: -1 for a slot outside 0-7, else non-zero when something was cut or hit.
+long CutStockByMove(long slot, const qxpos* start, const qxpos* end, int16_t moveCode);
+
+// One move's context.
+struct StockCutContext {
+    long slot = 0;
+    int16_t moveCode = 0;
+    qxpos start{}, end{};
+    tagToolList* tool = nullptr;
+    QXLstock* stock = nullptr;
+    bool async = false;
+    int16_t report = 0;
+};
+
+long ComputeCutFlags(const StockCutContext& ctx, bool turning);
+long ArcCutFlags(const StockCutContext& ctx, bool turning);
+// 1 plunge along the tool axis, -1 retract, 0 otherwise; axial: whether the move has an axial part.
+// frame: three rows of four doubles.
+long ToolAxisMoveKind(const qxpos& start, const qxpos& end, const double frame[12], int16_t* axial);
+long MillCutMove(StockCutContext& ctx);
+
+// After the move: each pending latch becomes one message; 0.
+long PostPendingCutMessages(long slot, const wchar_t* name);
+
+// Cut-volume tasks on the pool's serial lane.
+void mlxBassCutVolumeInit(bool async);
+void mlxBassCutVolumeTermAsync(float* record, double* toolTotal, double* runTotal);
+void mlxBassCutVolumeUpdateMaxAsync(double* maximum, double* toolTotal, double* runTotal);
+void mlxBassCutVolumeTermMaxAsync(float* record, double* maximum);
+double GetTotalCutVolume(bool wait);

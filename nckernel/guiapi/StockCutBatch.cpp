@@ -1,0 +1,27 @@
+#include "nckernel/guiapi/StockCutBatch.h"
+
+#include <string>
+
+#include "cutsolid/slutil.h"
+#include "nckernel/coords/ChannelState.h"
+#include "nckernel/guiapi/ToolChannels.h"
+#include "nckernel/nctext/NcMessageList.h"
+
+void guiBatchGetDate(wchar_t* text, long size) {
+    if (text == nullptr || size <= 0) return;
+    slGetDate(text, static_cast<unsigned long long>(size));
+}
+
+void guiBatchSetDetailString(const wchar_t* text) {
+    if (text != nullptr) SetMessageWordText(text);
+}
+
+void guiBatchGetCurrPos(qxpos* out) {
+    if (out == nullptr) return;
+    const double* p = ProgramPosition();
+    *out = qxpos{p[0], p[1], p[2]};
+}
+
+void guiBatchSetSaveOptTolFile(const wchar_t* path) {
+    if (path != nullptr) SaveToolFile(0, path);
+}

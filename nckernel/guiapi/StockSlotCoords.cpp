@@ -1,0 +1,49 @@
+// Placement of stocks in machine coordinates: program points and stock turns for the current work
+// coordinates.
+#include <cmath>
+
+#include "cutsolid/slgeometry.h"
+#include "nckernel/coords/ChannelState.h"
+#include "nckernel/guiapi/StockSlots.h"
+#include "toolform/toolstock.h"
+
+namespace {
+
+// The current channel's work coordinates as a row-vector matrix.
+tagSLm4x4s WorkMatrixRows() {
+    const double* w = CurrentChannelState().programTransform;
+    tagSLm4x4s m;
+    for (int r = 0; r < 4; ++r)
+        for (int c = 0; c < 4; ++c)
+            m.m[c][r] = w[r * 4 + c];
+    return m;
+}
+
+} // namespace
+
+void ProgramToMachinePoint(qxpos* point) {
+    if (point == nullptr) return;
+    const CoordinateState& cs = GetCoordinateState();
+    if (cs.DiameterProgramming == 1) point->x *= 0.5;
+    if (MachinePlane() != 10) {
+        const double* w = CurrentChannelState().programTransform;
+        const qxpos p = *point;
+        point->x = w[0] * p.x + w[1] * p.y + w[2] * p.z + w[3];
+        point->y = w[4] * p.x + w[5] * p.y + w[6] * p.z + w[7];
+        point->z = w[8] * p.x + w[9] * p.y + w[10] * p.z + w[11];
+    }
+    point->x += cs.MachineOriginShift[0];
+    point->y += cs.MachineOriginShift[1];
+    point->z += cs.MachineOriginShift[2];
+}
+
+tagSLm4x4s BuildStockRotationMatrix(const double angles[3]) {
+    tagSLm4x4s identity;
+    slM4x4pReset(&identity);
+    if (std::fabs(angles[0]) <= 1e-10 && std::fabs(angles[1]) <= 1e-10 && std::fabs(angles[2]) <= 1e-10)
+        return identity;
+    const tagSLm4x4s turn = qxlCreateRotateMcStock(qxpos{angles[0], angles[1], angles[2]});
+    if (MachinePlane() == 10) return turn;
+    const tagSLm4x4s w = WorkMatrixRows();
+    return slM4x4Concate(slM4x4Concate(w, turn), slM4x4Inverse(w));
+}

@@ -1,0 +1,25 @@
+// The revolved form of a slot's stock: how finely its facets turn about the axis.
+#include <algorithm>
+#include <cmath>
+
+#include "cutsolid/slrevolved.h"
+#include "nckernel/guiapi/StockSlots.h"
+#include "toolform/toolstock.h"
+
+long SetRvlDivisionFromTolerance(long slot, double tolerance) {
+    QXLstock* stock = GetStockSlot(slot);
+    if (stock == nullptr || stock->rvl == nullptr) return 0;
+    double radius = 0;
+    for (const tagRvlForms* f = stock->rvl->forms; f != nullptr; f = f->next)
+        radius = std::max({radius, std::fabs(f->start.x), std::fabs(f->end.x)});
+    // The chord of one step may deviate from the circle by the tolerance; outside (0, 2R) no step
+    // angle exists and the coarsest division stands.
+    long count = 72;
+    if (radius > 0 && tolerance > 0 && tolerance < 2 * radius) {
+        const double half = std::acos((radius - tolerance) / radius) * 180.0 / M_PI;
+        count = std::max(72L, static_cast<long>(360.0 / (2.0 * half) + 0.5));
+    }
+    stock->rvl->stepCount = static_cast<int32_t>(count);
+    stock->rvlFacetsCurrent = 0;
+    return 0;
+}

@@ -1,0 +1,318 @@
+#include "nckernel/guiapi/StockSlots.h"
+
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <string>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include "common/QxCharConverter.h"
+#include "cutsolid/slbass.h"
+#include "cutsolid/slcollision.h"
+#include "cutsolid/slgeometry.h"
+#include "cutsolid/slrevolved.h"
+#include "nckernel/guiapi/GuiGlobals.h"
+#include "nckernel/guiapi/StockCut.h"
+#include "nckernel/interp/ControllerSelection.h"
+#include "nckernel/interp/NcKernelState.h"
+#include "nckernel/nctext/NcMessageList.h"
+#include "platform/FileSystem.h"
+#include "toolform/toolstock.h"
+
+namespace {
+
+QXLstock* g_slots[kStockSlotCount] = {};
+KernelStockHooks g_hooks;
+int32_t g_buildFailure = 0;
+StockCutOptions g_options;
+
+bool ValidSlot(long slot) {
+    return slot >= 0 && slot < kStockSlotCount;
+}
+
+constexpr long Origin(long place, long index) {
+    return place | index << 24;
+}
+
+// Copies text into a 32-byte field and pads it with spaces; a text longer than 31 bytes is cut so
+// that the next field keeps its place.
+void PutField(char* field, const std::string& text) {
+    const size_t n = std::min<size_t>(text.size(), 31);
+    std::memcpy(field, text.data(), n);
+    std::memset(field + n, ' ', 32 - n);
+}
+
+} // namespace
+
+KernelStockHooks& GetKernelStockHooks() {
+    return g_hooks;
+}
+
+void InstallKernelStockHooks(uint32_t editionFlags) {
+    g_hooks = KernelStockHooks{};
+    if ((editionFlags & 0x30) == 0) return;
+    g_hooks.cutByMove = CutStockByMove;
+    g_hooks.loadFromFile = LoadStockFromFile;
+    g_hooks.saveToFile = SaveStockToFile;
+    g_hooks.buildFromWork = BuildStockFromWorkModel;
+}
+
+QXLstock* GetStockSlot(long slot) {
+    return ValidSlot(slot) ? g_slots[slot] : nullptr;
+}
+
+int32_t& BuildFailureFlag() {
+    return g_buildFailure;
+}
+
+StockCutOptions& GetStockCutOptions() {
+    return g_options;
+}
+
+bool StartOption(int field) {
+    return field >= 0 && field < 96 && GetParamFields().flags[field] != 0;
+}
+
+bool AsyncSubtraction() {
+    return GetTempEnvFlag(kTempEnvAsyncCutting) != 0;
+}
+
+std::wstring StockEditionName() {
+    return GetEnvironmentInfo().modeName;
+}
+
+void BuildStockFileHeader(char header[128]) {
+    CQxCharConverter cp932(932);
+    PutField(header, "MILVOX_FILE_HEADER");
+    PutField(header + 32, cp932.FromWide(StockEditionName()));
+    PutField(header + 64, "14.0$");
+    PutField(header + 96, "WORK_FILE2");
+    header[127] = 0;
+}
+
+long SaveStockToFile(long slot, const wchar_t* path) {
+    QXLstock* stock = GetStockSlot(slot);
+    if (stock == nullptr || path == nullptr) return -1;
+    // Prove the target can be written without emptying it: the writer replaces it only once the
+    // new file is complete, so a failing save keeps the old file.
+    const std::string native = platform::NativePath(path);
+    const bool existed = ::access(native.c_str(), F_OK) == 0;
+    const int fd = ::open(native.c_str(), O_WRONLY | O_CREAT, 0666);
+    if (fd < 0) {
+        PostNcMessage(-5, 0, Origin(48, 0), 0);
+        return -1;
+    }
+    ::close(fd);
+    char header[128] = {};
+    BuildStockFileHeader(header);
+    const int r = qxlSaveStock(stock, path, header, 2);
+    if (r != 0) {
+        if (!existed) ::unlink(native.c_str());
+        PostNcMessage(-6, 0, Origin(48, 0), 0);
+    }
+    return r;
+}
+
+long CheckStockWriter(const wchar_t* path) {
+    if (path == nullptr) return -1007;
+    std::wstring name;
+    const long r = qxlGetModuleNameStock(path, name);
+    if (r != 0) return r;
+    if (name == StockEditionName() && !name.empty()) return 0;
+    if (name == L"Quorlin") return 0;
+    for (const wchar_t* other : {L"TIRSOvorl", L"SOLIDvorl", L"TURNvorl", L"Kiv", L"Vorn"})
+        if (name == other) return -13;
+    return -11;
+}
+
+namespace {
+
+long MapLoadError(long code, long place, long index) {
+    long mapped = -7;
+    switch (code) {
+    case -1007:
+        mapped = -5;
+        break;
+    case -13:
+        mapped = -10;
+        break;
+    case -11:
+        mapped = -1705;
+        break;
+    case -6:
+        mapped = -100;
+        break;
+    case -5:
+        mapped = -3;
+        break;
+    default:
+        break;
+    }
+    SetMessageOrigin(Origin(place, index));
+    return mapped;
+}
+
+} // namespace
+
+long LoadStockChecked(QXLstock* stock, const wchar_t* path) {
+    if (stock == nullptr) return MapLoadError(-1001, 368, 1);
+    const long check = CheckStockWriter(path);
+    if (check != 0) return MapLoadError(check, 368, 1);
+    const int r = qxlLoadStock(stock, path, 0);
+    if (r != 0) return MapLoadError(r, 368, 1);
+    if (AsyncSubtraction() && stock->bass != nullptr) slBassSubtractInit(stock->bass);
+    return 0;
+}
+
+long InspectStockFile(QXLstock* stock, const wchar_t* path) {
+    if (stock == nullptr) return MapLoadError(-1001, 47, 3);
+    const long check = CheckStockWriter(path);
+    if (check != 0) return MapLoadError(check, 47, 3);
+    const int r = qxlLoadStock(stock, path, 1);
+    if (r < 0) return MapLoadError(r, 47, 3);
+    return 0;
+}
+
+long LoadStockFromFile(long slot, const wchar_t* path, const qxpos* position, const double* angles) {
+    if (!ValidSlot(slot)) return -1;
+    if (g_slots[slot] == nullptr) g_slots[slot] = qxlCreateStock();
+    QXLstock* stock = g_slots[slot];
+    if (stock == nullptr) return -100;
+    const long loaded = LoadStockChecked(stock, path);
+    if (loaded != 0) return loaded;
+    const bool dexel = IsDexelEdition();
+    if (angles != nullptr &&
+        (std::fabs(angles[0]) > 1e-10 || std::fabs(angles[1]) > 1e-10 || std::fabs(angles[2]) > 1e-10) &&
+        dexel) {
+        const tagSLm4x4s turn = BuildStockRotationMatrix(angles);
+        qxlRotateStockMt(stock, &turn);
+        slSetBassMc(stock->bass);
+    }
+    qxpos at = position != nullptr ? *position : qxpos{0, 0, 0};
+    ProgramToMachinePoint(&at);
+    if (dexel && qxlSetStockSettingPos(stock, at) != 0) {
+        SetMessageOrigin(Origin(377, 1));
+        return -9999;
+    }
+    const long tree = slBuildAABBTreeModelBass(stock->bass);
+    if (tree == 0) return 0;
+    if (tree == -6) {
+        SetMessageOrigin(Origin(47, 1));
+        return -100;
+    }
+    SetMessageOrigin(Origin(47, 2));
+    return -1706;
+}
+
+namespace {
+
+long BuildFailed(long value, long index) {
+    PostNcMessage(-3909, value, Origin(423, index), 0);
+    g_buildFailure = 1;
+    return -1;
+}
+
+} // namespace
+
+long BuildStockFromWorkModel(long slot, WorkShapeRecord* shape) {
+    if (!ValidSlot(slot) || shape == nullptr) return -1;
+    if (shape->shapeCode == 0) return 0;
+    // The work set-up builds missing facets; until it is wired, a shape without facets fails here.
+    if (shape->facets == nullptr) return BuildFailed(-9998, 2);
+
+    tagBassItems items{};
+    bool carried = false;
+    if (g_slots[slot] != nullptr) {
+        if (g_slots[slot]->bass != nullptr) carried = slGetBassAllItems(g_slots[slot]->bass, &items) == 0;
+        slBassThreadPoolWait(); // queued cuts of the old stock write into it
+        g_slots[slot] = qxlDestroyStock(g_slots[slot]);
+    }
+    QXLstock* stock = qxlCreateStock();
+    if (stock == nullptr) return BuildFailed(0, 3);
+    stock->bass = slCreateBass();
+    if (stock->bass == nullptr) {
+        qxlDestroyStock(stock);
+        return BuildFailed(0, 3);
+    }
+    if (!carried) {
+        slGetBassAllItems(stock->bass, &items);
+        items.factor = -1.0;
+        items.level = shape->precisionLevel;
+    }
+    slSetBassAllItems(stock->bass, &items);
+    if (slBuildBassFacets(stock->bass, shape->facets, 0, qxpos{0, 0, 0}) != 0) {
+        qxlDestroyStock(stock);
+        return BuildFailed(0, 3);
+    }
+    if (AsyncSubtraction()) slBassSubtractInit(stock->bass);
+    g_slots[slot] = stock;
+    return 0;
+}
+
+long ResetStockSettingPosition(long slot) {
+    if (!IsDexelEdition()) return 0;
+    QXLstock* stock = GetStockSlot(slot);
+    if (stock == nullptr || qxlSetStockSettingPos(stock, qxpos{0, 0, 0}) != 0) {
+        SetMessageOrigin(Origin(377, 1));
+        return -9999;
+    }
+    return 0;
+}
+
+long FreeStockSlots() {
+    // Queued cuts and volume tasks write into the stocks: none may be running when they go.
+    slBassThreadPoolWait();
+    if (IsDexelEdition()) {
+        for (QXLstock*& stock : g_slots)
+            stock = qxlDestroyStock(stock);
+        slBassThreadPoolTerm();
+    }
+    return 0;
+}
+
+void CollectStockCutResults() {
+    if (!AsyncSubtraction() || !IsDexelEdition()) return;
+    for (QXLstock* stock : g_slots) {
+        if (stock == nullptr || stock->bass == nullptr) continue;
+        const int32_t r = slBassSubtractGetResult(stock->bass);
+        if (r != 0) {
+            slBassSubtractResetResult(stock->bass);
+            if (r == -6)
+                PostNcMessage(-9001, 0, Origin(460, 1), 1);
+            else if (r < 0)
+                PostNcMessage(-7905, 0, Origin(460, 2), 1);
+        }
+        slBassSubtractUpdateZMap(stock->bass);
+    }
+}
+
+void FinishStockCuts() {
+    if (!AsyncSubtraction() || !IsDexelEdition()) return;
+    slBassThreadPoolWait();
+    for (QXLstock* stock : g_slots)
+        if (stock != nullptr && stock->bass != nullptr) slBassSubtractUpdateZMap(stock->bass);
+}
+
+void GetStockSlotMinMax(long slot, double min[3], double max[3], const double offset[3]) {
+    QXLstock* stock = GetStockSlot(slot);
+    if (!IsDexelEdition() || stock == nullptr || stock->bass == nullptr || min == nullptr || max == nullptr)
+        return;
+    qxpos lo, hi;
+    if (slMinMaxBass(&lo, &hi, stock->bass) != 0) return;
+    tagMinMax3 box{lo.x, lo.y, lo.z, hi.x, hi.y, hi.z};
+    slRotate3DMinMaxD(&box, &stock->bass->mMc);
+    const double zero[3] = {0, 0, 0};
+    const double* d = offset != nullptr ? offset : zero;
+    min[0] = box.xmin + d[0], min[1] = box.ymin + d[1], min[2] = box.zmin + d[2];
+    max[0] = box.xmax + d[0], max[1] = box.ymax + d[1], max[2] = box.zmax + d[2];
+}
+
+wchar_t IsStdStockName(const wchar_t* path) {
+    if (path == nullptr || path[0] == 0) return 1;
+    const std::wstring text(path);
+    const size_t cut = text.find_last_of(L"\\/:");
+    const std::wstring name = text.substr(cut == std::wstring::npos ? 0 : cut + 1).substr(0, 260);
+    return name.compare(0, 14, L"_qx$stdstock__") == 0 && name.size() >= 14 ? 1 : 0;
+}

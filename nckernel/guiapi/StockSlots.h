@@ -1,0 +1,78 @@
+#pragma once
+
+// The eight stock slots: the file, build and placement hooks over toolform's stock objects, the
+// 128-byte stock/work file header, the start options the stock hooks read, and the release of the
+// slots together with the cutting pool.
+
+#include <cstdint>
+#include <string>
+
+#include "cutsolid/sltypes.h"
+#include "nckernel/guiapi/KernelStockHooks.h"
+
+// Switches of the stock hooks and the per-move cutting that the setting exports change.
+struct StockCutOptions {
+    bool holderCheck = false;         // tool holder collision check
+    bool toolOptimisation = false;    // tool length optimisation
+    bool cutFeatureSearch = false;    // cut-feature search mode
+    bool holeCheck = false;           // hole check of drilling moves
+    bool cutterCheck = false;         // every cutting move that removes material is reported
+    bool largeOffsets = false;        // D/H tables of 10,000 entries instead of 2,000
+    double collisionTolerance = 0.01; // of the attachment-part test (raised to 0.01)
+};
+
+StockCutOptions& GetStockCutOptions();
+
+// Start options of the parameter fields the stock code reads.
+inline constexpr int kFieldArcCuts = 43;            // plain arcs go to the arc cutter whole
+inline constexpr int kFieldHalfPitchTolerance = 64; // cut tolerance = half the dexel pitch
+// Temporary environment switch: cuts run as tasks of the worker pool.
+inline constexpr int kTempEnvAsyncCutting = 5;
+
+bool StartOption(int field);
+bool AsyncSubtraction();
+// The running edition's name (the writer name of stock files) from the environment record.
+std::wstring StockEditionName();
+
+// Hook 2: 0, or -1 (no such stock / file cannot be written, message -5) or the writer's error
+// (message -6). The target is replaced only once the new file is complete.
+long SaveStockToFile(long slot, const wchar_t* path);
+// Hook 1: position in program coordinates or null, angles in degrees about X, Y, Z or null.
+long LoadStockFromFile(long slot, const wchar_t* path, const qxpos* position, const double* angles);
+// Hook 3.
+long BuildStockFromWorkModel(long slot, WorkShapeRecord* shape);
+
+// 0 when the file's writer may be read by this edition: -13 another edition, -11 unknown, or the
+// header read's error (-1007 cannot open, -1009 short).
+long CheckStockWriter(const wchar_t* path);
+// Writer check and full read into the stock; 0 or the mapped code (-5, -10, -1705, -100, -3, -7).
+long LoadStockChecked(QXLstock* stock, const wchar_t* path);
+// Writer check and the read in information mode.
+long InspectStockFile(QXLstock* stock, const wchar_t* path);
+long ResetStockSettingPosition(long slot);
+
+// The 128-byte header for the running edition; every field is cut to its 31 bytes.
+void BuildStockFileHeader(char header[128]);
+
+// Waits for the pool, frees every slot's stock and ends the cutting pool; 0.
+long FreeStockSlots();
+// After a block or run with asynchronous subtraction: takes each slot's subtraction result, posts
+// -9001/-7905 for failures and updates the Z maps.
+void CollectStockCutResults();
+
+// The angular division of the slot's revolved form from a chord tolerance: at least 72 steps, 72
+// when the form has no radius or the tolerance lies outside (0, 2R).
+long SetRvlDivisionFromTolerance(long slot, double tolerance);
+
+// Every 1024 blocks of a continuous run with asynchronous subtraction: waits for the pool and
+// brings the Z maps up to date.
+void FinishStockCuts();
+// The slot's box in machine directions, moved by the offset; untouched without a stock.
+void GetStockSlotMinMax(long slot, double min[3], double max[3], const double offset[3]);
+// 1 when the path is empty or its file name starts with the standard stock's name.
+wchar_t IsStdStockName(const wchar_t* path);
+
+// Program point to machine point in place (null ignored).
+void ProgramToMachinePoint(qxpos* point);
+// The stock turn by three angles in degrees, for the current work coordinates.
+tagSLm4x4s BuildStockRotationMatrix(const double angles[3]);

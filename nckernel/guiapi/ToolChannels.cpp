@@ -1,0 +1,382 @@
+#include "nckernel/guiapi/ToolChannels.h"
+
+#include <algorithm>
+#include <string>
+
+#include "common/QxFormat.h"
+#include "nckernel/cnc/OffsetTables.h"
+#include "nckernel/guiapi/StockSlots.h"
+#include "nckernel/guiapi/ToolChannelParams.h"
+#include "nckernel/guiapi/ToolChannelTipOffset.h"
+#include "nckernel/interp/KernelPaths.h"
+#include "nckernel/interp/NcChannelTable.h"
+#include "nckernel/interp/NcKernelState.h"
+#include "nckernel/motion/MotionState.h"
+#include "nckernel/motion/ToolChange.h"
+#include "nckernel/nctext/NcMessageList.h"
+#include "toolform/qxltoollib.h"
+
+namespace {
+
+ToolChannelRecord g_channels[kToolChannelCount];
+double g_pTables[kPTableCount][kPTableSize] = {};
+int16_t g_dSet[kOffsetCount] = {};
+
+constexpr int kToolFilePathKind = 3;
+
+constexpr long Origin(long place, long index) {
+    return place | index << 24;
+}
+
+void ClearStation(ToolStationRecord& s) {
+    s = ToolStationRecord{};
+}
+
+void ClearOffsetTables() {
+    OffsetTables& t = GetOffsetTables();
+    std::fill(std::begin(t.diameterGeometry), std::end(t.diameterGeometry), 0.0);
+    std::fill(std::begin(t.lengthGeometry), std::end(t.lengthGeometry), 0.0);
+    std::fill(std::begin(DiameterOffsetTable().geometry), std::end(DiameterOffsetTable().geometry), 0.0);
+    std::fill(std::begin(LengthOffsetTable().geometry), std::end(LengthOffsetTable().geometry), 0.0);
+    std::fill(std::begin(g_dSet), std::end(g_dSet), int16_t{0});
+    for (auto& table : g_pTables)
+        std::fill(std::begin(table), std::end(table), 0.0);
+}
+
+// One magazine entry into the tables. Numbers run from 1 to the limit inclusive: D2000 is the
+// last entry of the small table, not a dropped one.
+void ApplyOffsetEntry(const tagToolList& t, int limit) {
+    if (t.kind == L'D' && t.number >= 1 && t.number <= limit) {
+        GetOffsetTables().diameterGeometry[t.number - 1] = t.doffset;
+        DiameterOffsetTable().geometry[t.number - 1] = t.doffset;
+        g_dSet[t.number - 1] = 1;
+    } else if (t.kind == L'H' && t.number >= 1 && t.number <= limit) {
+        GetOffsetTables().lengthGeometry[t.number - 1] = t.hoffset;
+        LengthOffsetTable().geometry[t.number - 1] = t.hoffset;
+    } else if (t.kind == L'P' && t.number >= 1 && t.number < kPTableSize) {
+        g_pTables[0][t.number] = static_cast<double>(t.pnumber);
+        for (int k = 0; k < 8; ++k)
+            g_pTables[k + 1][t.number] = t.pvalues[k];
+    }
+}
+
+int OffsetLimit() {
+    return GetStockCutOptions().largeOffsets ? kOffsetCount : 2000;
+}
+
+} // namespace
+
+ToolChannelRecord* GetToolChannel(int channel) {
+    return channel >= 0 && channel < kToolChannelCount ? &g_channels[channel] : nullptr;
+}
+
+int CurrentToolChannel() {
+    const NcChannelTable& table = GetNcChannelTable();
+    const int current = std::clamp(table.current, 0, kNcChannelCount - 1);
+    const int turret = table.records[current].turretIndex;
+    return turret >= 0 && turret < kToolChannelCount ? turret : 0;
+}
+
+double (&POffsetTables())[kPTableCount][kPTableSize] {
+    return g_pTables;
+}
+
+int16_t* DOffsetSetFlags() {
+    return g_dSet;
+}
+
+long CreateToolMagazine(int channel) {
+    ToolChannelRecord* rec = GetToolChannel(channel);
+    if (rec == nullptr) return -1;
+    ClearChannelAttachment(channel, true);
+    // A live magazine is destroyed first: its stations and tools would otherwise leak.
+    rec->magazine = qxlDestroyToolMagazine(rec->magazine);
+    rec->magazine = qxlCreateToolMagazine();
+    if (rec->magazine == nullptr) return -1;
+    qxlSetUserProcToolMagazine(rec->magazine, ReadToolParamLine, WriteToolParamLine);
+    return 0;
+}
+
+long CreateCurrentToolMagazine() {
+    if (CreateToolMagazine(CurrentToolChannel()) != 0) return 0;
+    qxlSetDivideToolHolderArc(0);
+    return 1;
+}
+
+long DestroyToolMagazines(int first) {
+    for (int c = std::max(first, 0); c < kToolChannelCount; ++c) {
+        ClearChannelAttachment(c, true);
+        g_channels[c].magazine = qxlDestroyToolMagazine(g_channels[c].magazine);
+    }
+    return 1;
+}
+
+bool HasToolMagazine(int channel) {
+    const ToolChannelRecord* rec = GetToolChannel(channel);
+    return rec != nullptr && rec->magazine != nullptr;
+}
+
+long ClearAllChannelAttachments() {
+    long r = 0;
+    for (int c = 0; c < kToolChannelCount; ++c) {
+        ClearChannelAttachment(c, true);
+        r = qxlAllDeleteAttachList(&g_channels[c].attachments);
+    }
+    return r;
+}
+
+void ClearChannelAttachment(int channel, bool /*detach: no machine model is loaded*/) {
+    ToolChannelRecord* rec = GetToolChannel(channel);
+    if (rec == nullptr) return;
+    ClearStation(rec->current);
+    ClearStation(rec->previous);
+}
+
+long LoadToolFile(int channel, const wchar_t* path, bool append) {
+    ToolChannelRecord* rec = GetToolChannel(channel);
+    if (rec == nullptr || path == nullptr) return -1;
+    if (rec->magazine == nullptr && CreateToolMagazine(channel) != 0) return -1;
+    if (!append)
+        SetKernelPath(kToolFilePathKind, channel, path,
+                      kPathStore | kPathSlot | kPathDeriveFolder | kPathFolderSlot);
+    ClearToolParamLists();
+    ClearChannelAttachment(channel, true);
+    const long r = qxlBuildToolMagazine(rec->magazine, path, 40.0, 100.0, append);
+    if (r == -1005 || r == -1100) {
+        SetMessageWordText(path);
+        SetMessageOrigin(Origin(60, r == -1005 ? 1 : 2));
+        if (!append)
+            SetKernelPath(kToolFilePathKind, channel, L"", kPathSlot | (r == -1005 ? kPathFolderSlot : 0));
+        return r == -1005 ? -3 : -1650;
+    }
+    const long holders = CheckToolHolders(channel);
+    // The tables follow this tool channel's magazine, whatever interpreter channel uses it.
+    ReloadOffsetTables(channel);
+    LinkStationAttachments(channel);
+    return holders != 0 ? -1154 : 0;
+}
+
+long CheckToolHolders(int channel) {
+    ToolChannelRecord* rec = GetToolChannel(channel);
+    if (rec == nullptr || rec->magazine == nullptr) return 0;
+    tagToolMagazine* mag = rec->magazine;
+    tagHolderList* fallback = qxlGetHolderList(mag, 0);
+    long result = 0;
+    for (tagToolList* t = mag->tools; t != nullptr; t = t->next) {
+        if (t->kind != L'T' || qxlExistHolder(mag, t->holderid)) continue;
+        wchar_t detail[64];
+        FormatWide(detail, 64, -1, L"T%d, Holder%d", t->number, t->holderid);
+        SetMessageWordText(detail);
+        PostNcMessage(-1154, -1, Origin(60, 4), 1);
+        t->holderid = 0;
+        if (tagToolStation* s = qxlGetToolStation(mag, t->number)) s->holder = fallback;
+        result = -1;
+    }
+    return result;
+}
+
+void LinkStationAttachments(int channel) {
+    ToolChannelRecord* rec = GetToolChannel(channel);
+    if (rec == nullptr || rec->magazine == nullptr) return;
+    for (tagToolStation* s = rec->magazine->stations; s != nullptr; s = s->next) {
+        s->attachment = nullptr;
+        if (s->tool != nullptr && s->tool->idxno > 0)
+            s->attachment = qxlGetAttachList(&rec->attachments, s->tool->idxno - 1);
+    }
+}
+
+long ReloadOffsetTables(int channel) {
+    ClearOffsetTables();
+    const ToolChannelRecord* rec = GetToolChannel(channel);
+    if (rec == nullptr || rec->magazine == nullptr) return 0;
+    const int limit = OffsetLimit();
+    for (const tagToolList* t = rec->magazine->tools; t != nullptr; t = t->next)
+        ApplyOffsetEntry(*t, limit);
+    return 0;
+}
+
+void RefreshOffsetTables() {
+    ReloadOffsetTables(CurrentToolChannel());
+}
+
+long SaveToolFile(int channel, const wchar_t* path) {
+    ToolChannelRecord* rec = GetToolChannel(channel);
+    if (rec == nullptr || rec->magazine == nullptr) return -9998;
+    const long r = qxlRestoreToolMagazine(rec->magazine, path, 1, 0.0);
+    if (r >= 0) return r;
+    wchar_t detail[64];
+    FormatWide(detail, 64, -1, L"API Err : %ld", r);
+    SetMessageWordText(detail);
+    SetMessageOrigin(Origin(60, 3));
+    return -9998;
+}
+
+long CountToolChannels() {
+    long n = 0;
+    while (n < kToolChannelCount && g_channels[n].magazine != nullptr)
+        ++n;
+    return n;
+}
+
+long BuildChannelToolShape(int channel, tagToolList* tool) {
+    ToolChannelRecord* rec = GetToolChannel(channel);
+    if (rec == nullptr || tool == nullptr) return -1;
+    return qxlBuildToolShape(tool, rec->magazine != nullptr ? rec->magazine->holders : nullptr, 1, 0.0, 36);
+}
+
+namespace {
+
+bool IsTurningAttachment(const tagAttachList* list) {
+    return list != nullptr && list->attachment != nullptr && list->attachment->definition != nullptr &&
+           (list->attachment->definition->kind & 0x10000000) != 0;
+}
+
+long BuildStationTool(int channel, tagToolList* tool) {
+    if (qxlIsMillTool(tool)) {
+        if (tool->IsMillShapeBuilt()) return 0;
+        const long r = BuildChannelToolShape(channel, tool);
+        if (r != 0) tool->DeleteShape();
+        return r;
+    }
+    if (qxlIsTurnTool(tool) && tool->biteshape == nullptr) {
+        tool->biteshape = qxlCreateBiteShape();
+        const long r = qxlBuildBiteShape(tool->biteshape, 0, 0, tool);
+        if (r != 0) tool->biteshape = qxlDestroyBiteShape(tool->biteshape);
+        return r;
+    }
+    return 0;
+}
+
+long ChangeStation(int channel, long station) {
+    ToolChannelRecord* rec = GetToolChannel(channel);
+    if (rec == nullptr) return -1;
+    ToolStationRecord& cur = rec->current;
+    if (station == 0) {
+        rec->previous = cur;
+        cur.number = 0;
+        cur.tool = nullptr;
+        cur.holder = nullptr;
+        cur.mounted = 0;
+        if (cur.attachmentBuilt == 1) {
+            cur.attachment = nullptr;
+            cur.attachmentBuilt = 0;
+        }
+        return 0;
+    }
+    tagToolStation* s = qxlGetToolStation(rec->magazine, station);
+    if (s == nullptr) {
+        ClearStation(cur);
+        return 0;
+    }
+    cur.number = s->number;
+    cur.mounted = s->mounted;
+    cur.tool = s->tool;
+    cur.holder = s->holder;
+    if (cur.attachmentBuilt == 1) {
+        cur.attachment = nullptr;
+        cur.attachmentBuilt = 0;
+    }
+    long result = 0;
+    if (s->attachment != nullptr &&
+        (!IsTurningAttachment(s->attachment) || (GetNcKernelSettings().productMode & 0x10))) {
+        result = qxlBuildAttachment(s->attachment->attachment);
+        cur.attachment = s->attachment;
+        cur.attachmentBuilt = 1;
+    }
+    if (cur.tool != nullptr) {
+        const bool turning = IsTurningAttachment(cur.attachment);
+        if (cur.attachment != nullptr &&
+            (qxlIsMillTool(cur.tool) ? turning : qxlIsTurnTool(cur.tool) && !turning)) {
+            cur.attachment = nullptr;
+            cur.attachmentBuilt = 0;
+        }
+        const long built = BuildStationTool(channel, cur.tool);
+        if (built != 0) result = built;
+    }
+    return result;
+}
+
+long ChangeAttachment(int channel, long listNumber) {
+    ToolChannelRecord* rec = GetToolChannel(channel);
+    if (rec == nullptr) return -1;
+    ToolStationRecord& cur = rec->current;
+    if (listNumber == -1) {
+        cur.attachment = nullptr;
+        cur.attachmentBuilt = 0;
+        cur.mounted = 0;
+        cur.tool = nullptr;
+        cur.holder = nullptr;
+        return 0;
+    }
+    tagAttachList* list = qxlGetAttachList(&rec->attachments, listNumber);
+    if (list == nullptr) {
+        cur.attachment = nullptr;
+        cur.attachmentBuilt = 0;
+        cur.mounted = 0;
+        return 0;
+    }
+    if (cur.attachmentBuilt == 1) {
+        cur.attachmentBuilt = 0;
+        cur.tool = nullptr;
+        cur.holder = nullptr;
+    } else if (cur.attachment != nullptr && cur.tool != nullptr) {
+        cur.tool = nullptr;
+        cur.holder = nullptr;
+    }
+    const bool turning = IsTurningAttachment(list);
+    if (cur.tool != nullptr && (qxlIsTurnTool(cur.tool) ? !turning : turning)) return 0;
+    if (!turning || (GetNcKernelSettings().productMode & 0x10)) {
+        const long r = qxlBuildAttachment(list->attachment);
+        cur.attachment = list;
+        cur.mounted = 1;
+        return r;
+    }
+    return 0;
+}
+
+} // namespace
+
+// Whatever the station change did, the tool-tip offset follows the station now current.
+long SelectToolStation(int channel, long station) {
+    const long r = ChangeStation(channel, station);
+    UpdateToolTipOffset(channel);
+    return r;
+}
+
+long SelectAttachment(int channel, long listNumber) {
+    const long r = ChangeAttachment(channel, listNumber);
+    UpdateToolTipOffset(channel);
+    return r;
+}
+
+long SetToolStationMounted(int channel, long station, long mounted) {
+    ToolChannelRecord* rec = GetToolChannel(channel);
+    tagToolStation* s = rec != nullptr ? qxlGetToolStation(rec->magazine, station) : nullptr;
+    if (s == nullptr) return -1;
+    s->mounted = static_cast<int32_t>(mounted);
+    if (rec->current.number == station) rec->current.mounted = static_cast<int32_t>(mounted);
+    return 0;
+}
+
+tagToolList* ActiveToolCurrentChannel() {
+    const ToolChannelRecord* rec = GetToolChannel(CurrentToolChannel());
+    return rec != nullptr ? rec->current.tool : nullptr;
+}
+
+bool LookupChannelTool(int channel, int toolNumber, ToolDefinitionView& out) {
+    const ToolChannelRecord* rec = GetToolChannel(channel);
+    if (rec == nullptr || rec->magazine == nullptr) return false;
+    const tagToolList* t = qxlExistToolList(rec->magazine, toolNumber, L'T');
+    if (t == nullptr) return false;
+    out = ToolDefinitionView{};
+    out.typeWord = t->type;
+    const double dims[7] = {t->diameter,  t->length,   t->edgelength, t->angle,
+                            t->sublength, t->shankdia, t->holderwidth};
+    std::copy(std::begin(dims), std::end(dims), out.dimensions);
+    out.colour = t->cutcolor;
+    out.holder = t->holderid;
+    out.cValue = t->cvalue;
+    out.setAngle = t->setangle;
+    out.hand = t->hand;
+    return true;
+}

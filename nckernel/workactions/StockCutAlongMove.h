@@ -1,0 +1,20 @@
+#pragma once
+
+// The per-move step of the simulation as far as the stock is concerned: the volume mark before a
+// move segment and the cut of the segment on every stock slot, with the messages of what it hit.
+
+#include <cstdint>
+
+#include "cutsolid/sltypes.h"
+
+// Starts the removed-volume count of every stock slot (queued behind the cuts with asynchronous
+// subtraction). The mark may be null; 0.
+long InitStockCutVolume(double* mark);
+// Carries out one segment ending at `end`: codes 3 (cutting) and 5 (rapid), and their rapid
+// variants 103 and 105, run the stock cut pass from the previous tool position while the run cuts.
+void CutStockAlongMove(const qxpos& end, uint16_t code, int32_t moveClass);
+// The tool position the next segment starts from.
+void SetStockCutStart(const qxpos& start);
+
+// Hands the interpreter's straight-move steps and arc points to the two operations above.
+void InstallStockCutDispatch();

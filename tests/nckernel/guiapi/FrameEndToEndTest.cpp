@@ -1,0 +1,103 @@
+// A headless host drives the kernel through its exports: start, the sample Fanuc machine, a program
+// with an unknown M code and a macro alarm on line 5, a continuous run, the alarm's block, the frame's
+// notifications and the word registry.
+
+#include "nckernel/GuiFiles.h"
+#include "nckernel/GuiKernel.h"
+#include "nckernel/GuiMessages.h"
+#include "nckernel/guiapi/GuiGlobals.h"
+#include "nckernel/guiapi/GuiWordRegistry.h"
+#include "nckernel/interp/NcTextBuffer.h"
+#include "nckernel/machinedef/MachineFileReader.h"
+#include "nckernel/interp/RunControl.h"
+#include "platform/FileSystem.h"
+#include "platform/NotificationSink.h"
+
+#include "nckernel/guiapi/FrameTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <string>
+
+namespace {
+
+std::string ReadAll(const std::filesystem::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+TEST(FrameEndToEnd, AlarmOnLineFiveSelectsItsBlockAndTheDumpListsTheUnknownCode) {
+    TempFolder folder;
+    FrameKernel kernel(kFieldVorn);
+    ASSERT_EQ(kernel.paramResult, 0);
+    ASSERT_EQ(kernel.initResult, 0);
+    SetNcTextBufferLines(20000);
+    ASSERT_EQ(AllocNcTextBuffer(), 0);
+    platform::QueueNotificationSink frame;
+    guiSetFrameHwnd(&frame);
+    guiSetRunNo(3);
+
+    const std::wstring mch =
+        platform::WideFromNative(std::string(SIM_SAMPLES_DIR) + "/machines/vertical_mill_3axis.mch");
+    ASSERT_EQ(guiFileOpenMch(mch.c_str()), 0);
+    const std::filesystem::path program = folder.path / "alarm.nc";
+    std::ofstream(program, std::ios::binary)
+        << "%\nO0001\nG90 G00 X0 Y0\nM77\n#3000=1\nG01 X10 F100\nM30\n%\n";
+    ASSERT_EQ(guiFileOpenNc(0, 0, program.wstring().c_str()), 0);
+
+    tagGUIPackParams debug{};
+    debug.bFlag[1] = 1;
+    guiSetDebugSetting(debug);
+    treset_sw(0);
+    contexec();
+
+    // The alarm of #3000 is an error; find it among the shown messages.
+    long alarm = -1;
+    for (long i = 0; tagMessage* m = guiGetMessage(i); ++i) {
+        if (m->code == -2099) alarm = i;
+    }
+    ASSERT_GE(alarm, 0);
+    ASSERT_EQ(guiSetMessageObj(0, alarm), 0);
+    long programIndex = -1;
+    const wchar_t* block = guiGetMessageObj(&programIndex);
+    ASSERT_NE(block, nullptr);
+    EXPECT_EQ(programIndex, 0);
+    const wchar_t* start = GetNcTextBuffer().Data() + 1;
+    long line = 1;
+    for (const wchar_t* p = start; p < block; ++p)
+        line += *p == L'\n' ? 1 : 0;
+    EXPECT_EQ(line, 5);
+    EXPECT_EQ(std::wstring(block, 7), L"#3000=1");
+
+    std::set<unsigned> got;
+    platform::Notification n;
+    while (frame.TryTake(n))
+        got.insert(n.message);
+    EXPECT_TRUE(got.count(1524));
+    EXPECT_TRUE(got.count(1525));
+
+    // The registry goes into the folder of the project last loaded.
+    const std::filesystem::path project = folder.path / "job.prj";
+    std::ofstream(project) << "";
+    guiInitLoadPrj();
+    guiTermLoadPrj(project.wstring().c_str());
+    guiDumpNcWordRegistry();
+    const std::string undefined = ReadAll(folder.path / "nc_undefined_words.txt");
+    EXPECT_NE(undefined.find("M77\r\n"), std::string::npos) << undefined;
+    const std::string defined = ReadAll(folder.path / "nc_defined_words.txt");
+    EXPECT_NE(defined.find("G0\r\n"), std::string::npos) << defined;
+    EXPECT_EQ(defined.find("M77"), std::string::npos);
+
+    guiSetFrameHwnd(nullptr);
+    guiSetDebugSetting(*std::make_unique<tagGUIPackParams>());
+    GetNcWordRegistry().folder.clear();
+    guiSetLogFileName(L"");
+    LoadMachineFile(nullptr);
+}
+
+} // namespace

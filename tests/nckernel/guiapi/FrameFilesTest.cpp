@@ -1,0 +1,280 @@
+// Opening the machine definition and the NC program, saving the program, and the project bracket.
+
+#include "nckernel/GuiFiles.h"
+#include "nckernel/GuiMessages.h"
+#include "nckernel/guiapi/GuiGlobals.h"
+#include "nckernel/guiapi/GuiWordRegistry.h"
+#include "nckernel/interp/KernelPaths.h"
+#include "nckernel/interp/NcTextBuffer.h"
+
+#include "nckernel/machinedef/MachineFileTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <sys/stat.h>
+
+namespace {
+
+class FrameFilesTest : public MachineFileTest {
+protected:
+    // The last message posted, or null.
+    static const tagMessage* Last() {
+        const NcMessageNode* node = GetLastPostedMessage();
+        return node ? &node->msg : nullptr;
+    }
+    static const NcMessageCause* LastCause() { return Last() && Last()->cause ? Last()->cause : nullptr; }
+};
+
+TEST_F(FrameFilesTest, BrokenMachineFileNamesItsLineOnce) {
+    std::string text = Mill();
+    // Line 7 of the sample is replaced by a keyword no machine knows.
+    size_t at = 0;
+    for (int line = 1; line < 7; ++line)
+        at = text.find('\n', at) + 1;
+    text = text.substr(0, at) + "NO_SUCH_KEYWORD 1" + text.substr(text.find('\n', at));
+    const std::wstring path = WriteFile("broken.mch", text);
+
+    const long r = guiFileOpenMch(path.c_str());
+    EXPECT_EQ(r, -300);
+    ASSERT_NE(Last(), nullptr);
+    EXPECT_EQ(Last()->code, -1994);
+    EXPECT_EQ(Last()->origin, 0x0A00014C);
+    ASSERT_NE(LastCause(), nullptr);
+    EXPECT_EQ(LastCause()->related, -300);
+    EXPECT_EQ(std::wstring(Last()->word), path);
+
+    wchar_t line[260] = L"x";
+    long number = -1;
+    EXPECT_EQ(guiGetMchErrorLine(line, &number), 0);
+    EXPECT_EQ(number, 7);
+    EXPECT_STREQ(line, L"NO_SUCH_KEYWORD 1");
+    EXPECT_EQ(guiGetMchErrorLine(line, &number), 0);
+    EXPECT_EQ(number, 0);
+    EXPECT_STREQ(line, L"");
+    EXPECT_EQ(guiGetMchErrorLine(nullptr, &number), -1);
+    EXPECT_EQ(guiGetMchErrorLine(line, nullptr), -1);
+
+    // A good file afterwards: no message, no error line.
+    const long before = GetMessageTotalCount();
+    EXPECT_EQ(guiFileOpenMch(SamplePath("vertical_mill_3axis.mch").c_str()), 0);
+    EXPECT_EQ(GetMessageTotalCount(), before);
+    EXPECT_EQ(guiGetMchErrorLine(line, &number), 0);
+    EXPECT_EQ(number, 0);
+    wchar_t mch[260];
+    EXPECT_EQ(guiGetMchPathName(mch), 0);
+    EXPECT_EQ(std::wstring(mch), SamplePath("vertical_mill_3axis.mch"));
+}
+
+TEST_F(FrameFilesTest, HostileMachineAndProgramPathsGiveACodeAndMessage) {
+    struct Case {
+        const char* name;
+        std::wstring path;
+    };
+    const Case cases[] = {
+        {"missing", (m_dir / "absent.mch").wstring()},
+        {"too long for a path slot", L"/" + std::wstring(300, L'a') + L".mch"},
+        {"a folder", m_dir.wstring()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_LT(guiFileOpenMch(c.path.c_str()), 0);
+        ASSERT_NE(Last(), nullptr);
+        EXPECT_EQ(Last()->code, -1994);
+        EXPECT_LT(guiFileOpenNc(0, 0, c.path.c_str()), 0);
+        EXPECT_EQ(Last()->code, -1996);
+        EXPECT_EQ(Last()->origin, 0x0300014C);
+    }
+    // A program with a NUL character is refused with the loader's code.
+    const std::wstring binary = WriteFile("binary.nc", std::string("G00 X0\n\0\x01M30\n", 13));
+    EXPECT_EQ(guiFileOpenNc(0, 0, binary.c_str()), -9003);
+    EXPECT_EQ(Last()->code, -1996);
+    EXPECT_EQ(guiFileOpenNc(0, 1, binary.c_str()), -9003);
+    EXPECT_EQ(guiFileOpenNc(0, 3, L"/x.nc"), -1);
+    EXPECT_EQ(guiFileSaveNc(0, nullptr), -5);
+    EXPECT_EQ(Last()->code, -1997);
+}
+
+TEST_F(FrameFilesTest, SavedProgramIsByteIdenticalInCodePage932) {
+    // "%", a program with a Japanese comment (code page 932 bytes) and CR LF line ends.
+    const std::string bytes =
+        "%\r\nO1000 (\x83\x7c\x83\x50\x83\x62\x83\x67)\r\nN10 G00 X0 Y0\r\nM30\r\n%\r\n";
+    const std::wstring source = WriteFile("source.nc", bytes);
+    ASSERT_EQ(guiFileOpenNc(0, 0, source.c_str()), 0);
+    EXPECT_EQ(guiIsFileModifyNc(0), 0);
+    const std::wstring copy = (m_dir / "copy.nc").wstring();
+    EXPECT_EQ(guiFileSaveNc(0, copy.c_str()), 0);
+    EXPECT_EQ(ReadBytes(copy), bytes);
+    EXPECT_EQ(GetKernelPath(5, 0), copy);
+}
+
+TEST_F(FrameFilesTest, ProtectedSourceRefusesItsOwnNameInOtherCase) {
+    const std::wstring source = WriteFile("Main.NC", "G00 X0\n");
+    ASSERT_EQ(guiFileOpenNc(0, 0, source.c_str()), 0);
+    GetNcKernelSettings().simFlags17 |= 0x10;
+    std::wstring other = source;
+    other.replace(other.size() - 7, 7, L"main.nc");
+    EXPECT_EQ(guiFileSaveNc(0, other.c_str()), -8);
+    ASSERT_NE(Last(), nullptr);
+    EXPECT_EQ(Last()->code, -1997);
+    EXPECT_EQ(Last()->origin, 0x0400014C);
+    ASSERT_NE(LastCause(), nullptr);
+    EXPECT_EQ(LastCause()->related, -8);
+    EXPECT_EQ(LastCause()->savedOrigin, 0x2000090);
+    EXPECT_EQ(GetKernelPath(5, 0), source);
+    // Another name is fine.
+    EXPECT_EQ(guiFileSaveNc(0, (m_dir / "other.nc").wstring().c_str()), 0);
+    GetNcKernelSettings().simFlags17 = 0;
+}
+
+TEST_F(FrameFilesTest, SaveCopyFlagKeepsTheProgramAndAFailedSaveKeepsTheOldFile) {
+    const std::wstring source = WriteFile("prog.nc", "G00 X0\nG01 X1\n");
+    ASSERT_EQ(guiFileOpenNc(0, 0, source.c_str()), 0);
+    GetNcTextBuffer().modified = 1;
+    guiFileSetSaveFlag(1);
+    const std::wstring copy = (m_dir / "copy.nc").wstring();
+    EXPECT_EQ(guiFileSaveNc(0, copy.c_str()), 0);
+    EXPECT_EQ(GetKernelPath(5, 0), source);
+    EXPECT_EQ(guiIsFileModifyNc(0), 1);
+    EXPECT_EQ(ReadBytes(copy), "G00 X0\r\nG01 X1\r\n");
+    guiFileSetSaveFlag(0);
+
+    // A save into a folder that cannot exist fails and leaves the program as it was.
+    const std::wstring blocked = WriteFile("plain", "not a folder\n") + L"/prog.nc";
+    EXPECT_EQ(guiFileSaveNc(0, blocked.c_str()), -4);
+    EXPECT_EQ(Last()->code, -1997);
+    EXPECT_EQ(GetKernelPath(5, 0), source);
+    EXPECT_EQ(guiIsFileModifyNc(0), 1);
+}
+
+TEST_F(FrameFilesTest, FailedSaveLeavesTheFileItWouldReplace) {
+    const std::wstring source = WriteFile("prog.nc", "G00 X0\n");
+    ASSERT_EQ(guiFileOpenNc(0, 0, source.c_str()), 0);
+    const std::filesystem::path locked = m_dir / "locked";
+    std::filesystem::create_directories(locked);
+    const std::wstring target = WriteFile("locked/keep.nc", "OLD\n");
+    ::chmod(locked.c_str(), 0555);
+    if (::access(locked.c_str(), W_OK) == 0) {
+        ::chmod(locked.c_str(), 0755);
+        GTEST_SKIP() << "running with rights that ignore folder permissions";
+    }
+    EXPECT_EQ(guiFileSaveNc(0, target.c_str()), -4);
+    ::chmod(locked.c_str(), 0755);
+    EXPECT_EQ(ReadBytes(target), "OLD\n");
+    EXPECT_EQ(Last()->code, -1997);
+    EXPECT_EQ(GetKernelPath(5, 0), source);
+}
+
+TEST_F(FrameFilesTest, ProjectFilesResolveAgainstTheProjectFolder) {
+    SetKernelPath(2, 0, L"machines/mill.mch", kPathStore);
+    SetKernelPath(3, 4, L"/abs/tool.tol", kPathStore);
+    SetKernelPath(5, 0, L"C:prog.nc", kPathStore);
+    wchar_t out[260] = L"junk";
+    struct Case {
+        long kind, index, result;
+        std::wstring expected;
+    };
+    const std::wstring base = (m_dir / "job.prj").wstring();
+    const std::wstring folder = m_dir.wstring() + L"/";
+    const Case cases[] = {
+        {2, 0, 0, folder + L"machines/mill.mch"},
+        {3, 4, 0, L"/abs/tool.tol"},
+        {3, 12, 1, L""},
+        {5, 2, 0, folder + L"C:prog.nc"},
+        {5, 5, 1, L""},
+        {18, 0, 1, L""},
+        {7, 0, -1, L"junk"},
+        {42, 0, 1, L"junk"},
+    };
+    for (const Case& c : cases) {
+        std::wcscpy(out, L"junk");
+        EXPECT_EQ(guiGetPrjLoadFile(c.kind, c.index, out, base.c_str()), c.result) << c.kind;
+        EXPECT_EQ(std::wstring(out), c.expected) << c.kind;
+    }
+    EXPECT_EQ(guiGetPrjLoadFile(2, 0, nullptr, base.c_str()), -1);
+}
+
+TEST_F(FrameFilesTest, ProjectLoadStartsFreshLogAndTextFilesAndNamesTheWordFolder) {
+    const std::wstring project = WriteFile("job.prj", "");
+    const std::wstring log = WriteFile("job.log", "old log\n");
+    const std::wstring txt = WriteFile("job.txt", "old text\n");
+    EXPECT_EQ(guiInitLoadPrj(), 0);
+    EXPECT_EQ(guiTermLoadPrj(project.c_str()), 0);
+    EXPECT_FALSE(std::filesystem::exists(m_dir / "job.log"));
+    EXPECT_FALSE(std::filesystem::exists(m_dir / "job.txt"));
+    EXPECT_EQ(GetKernelPath(101, 0), log);
+    EXPECT_EQ(GetKernelPath(18, 0), txt);
+    EXPECT_EQ(GetNcWordRegistry().folder, m_dir.wstring() + L"/");
+    // The log is written again from scratch and can be closed for reading elsewhere.
+    PostNcMessage(0, 0, 0, 1, L"after the load");
+    guiFileCloseForReadOnly(101, 0);
+    EXPECT_NE(ReadBytes(log).find("after the load"), std::string::npos);
+    guiSetLogFileName(L"");
+    GetNcWordRegistry().folder.clear();
+}
+
+TEST_F(FrameFilesTest, MacroLibraryStartsAfterTheMainProgramLines) {
+    const std::wstring lib = WriteFile("lib.mac", "O9000\nM99\n");
+    const std::wstring mch =
+        WriteFile("lib.mch", Mill() + "MACLIB \"" + platform::NativePath(lib) + "\" SHOW\n");
+    ASSERT_EQ(guiFileOpenMch(mch.c_str()), 0);
+    const std::wstring prog = WriteFile("three.nc", "G00 X0\nG00 X1\nM30\n");
+    EXPECT_EQ(guiGetMaclibLine(), -1);
+    ASSERT_EQ(guiFileOpenNc(0, 0, prog.c_str()), 0);
+    ASSERT_EQ(LoadMacroLibrary(), 0);
+    EXPECT_EQ(guiGetMaclibSize(), 1);
+    // Three program lines, then the line feed the loader puts between program and library.
+    EXPECT_EQ(guiGetMaclibLine(), 4);
+}
+
+} // namespace
+
+namespace {
+
+TEST(FrameFileSettings, RunSetsStepParametersTimeAndSafeMonitorFolder) {
+    guiClearRunNCData();
+    guiSetRunNCData(1, 5);
+    guiSetRunNCData(1, 5);
+    guiSetRunNCData(1, 2);
+    guiSetRunNCData(2, 54);
+    guiSetRunNCData(3, 9); // no such set
+    std::set<long> tools;
+    guiGetRunNCData(1, tools);
+    EXPECT_EQ(tools, (std::set<long>{2, 5}));
+    std::set<long> kept{7};
+    guiGetRunNCData(3, kept);
+    EXPECT_EQ(kept, std::set<long>{7});
+    guiGetRunNCData(2, kept);
+    EXPECT_EQ(kept, std::set<long>{54});
+    guiClearRunNCData();
+    guiGetRunNCData(1, tools);
+    EXPECT_TRUE(tools.empty());
+
+    guiSetOCCSTEPParam(0.1, 0.5, L"mesh");
+    double a = 0, b = 0;
+    std::wstring text;
+    guiGetOCCSTEPParam(a, b, text);
+    EXPECT_EQ(a, 0.1);
+    EXPECT_EQ(b, 0.5);
+    EXPECT_EQ(text, L"mesh");
+
+    qxTimeDispSettingParam time;
+    time.mode = 3;
+    guiSetTimeSetting(time);
+    qxTimeDispSettingParam back;
+    back.mode = -1;
+    guiGetTimeSetting(back);
+    EXPECT_EQ(back.mode, 3);
+    time.mode = 1;
+    guiSetTimeSetting(time);
+
+    guiSetSafeMonPath(L"/safe/");
+    guiSetSafeMonPath(L"/" + std::wstring(300, L's'));
+    std::wstring folder;
+    guiGetSafeMonPath(folder);
+    EXPECT_EQ(folder, L"/safe/");
+    guiSetSafeMonPath(L"");
+}
+
+} // namespace

@@ -1,0 +1,249 @@
+// Start and stop of the kernel library: parameter fields, the view layer tables, the debug and
+// temporary settings and the string helpers.
+
+#include "nckernel/GuiFiles.h"
+#include "nckernel/GuiKernel.h"
+#include "nckernel/guiapi/GuiGlobals.h"
+#include "nckernel/guiapi/GuiPack.h"
+#include "nckernel/guiapi/GuiViewLayers.h"
+#include "nckernel/interp/ControllerSelection.h"
+#include "nckernel/interp/KernelPaths.h"
+#include "nckernel/interp/NcKernelState.h"
+#include "nckernel/interp/PointStacks.h"
+
+#include "nckernel/guiapi/FrameTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <vector>
+
+namespace {
+
+TEST(FrameInit, ParamFieldsChooseTheFirstEditionInOrderKivToolVorn) {
+    struct Case {
+        int flags[3];
+        long result;
+        uint32_t bits;
+        const wchar_t* name;
+    };
+    const Case cases[] = {
+        {{kFieldVorn, -1, -1}, 0, kEditionVorn, L"Vorn"},
+        {{kFieldTool, kFieldVorn, -1}, 0, kEditionTool, L"TOOLvorl"},
+        {{kFieldVorn, kFieldKiv, -1}, 0, kEditionKiv, L"Kiv"},
+        {{-1, -1, -1}, -9994, 0, nullptr},
+    };
+    for (const Case& c : cases) {
+        ResetNcKernelState();
+        tagGUIPackParams pack{};
+        for (int f : c.flags) {
+            if (f >= 0) pack.bFlag[f] = 1;
+        }
+        EXPECT_EQ(guiInitParamFields(pack), c.result);
+        EXPECT_EQ(GetEditionBits(), c.bits);
+        if (c.name) {
+            EXPECT_STREQ(GetEnvironmentInfo().modeName, c.name);
+        }
+    }
+    // An 8-bit display refuses and leaves the record as it was.
+    EXPECT_EQ(InitEnvironmentInfo(8), -9993);
+}
+
+TEST(FrameInit, ParamFieldsKeepTextsOnlyWithTheirSwitch) {
+    ResetNcKernelState();
+    tagGUIPackParams pack{};
+    pack.bFlag[kFieldVorn] = 1;
+    SetPackTextAt(pack, 1, L"first text");
+    SetPackTextAt(pack, 2, L"not kept");
+    pack.bFlag[9] = 1;
+    pack.bFlag[16] = 1;
+    pack.bFlag[17] = 1;
+    ASSERT_EQ(guiInitParamFields(pack), 0);
+    wchar_t buffer[256] = L"untouched";
+    EXPECT_EQ(guiGetParamFieldC(2, buffer), 0);
+    EXPECT_STREQ(buffer, L"untouched");
+    EXPECT_EQ(guiGetParamFieldC(1, buffer), 0);
+    EXPECT_STREQ(buffer, L"first text");
+    EXPECT_EQ(guiGetParamFieldU(16), 1);
+    EXPECT_EQ(guiGetParamFieldU(17), 0); // not one of the fields answered back
+    ASSERT_NE(ParamText(1), nullptr);
+    EXPECT_EQ(ParamText(2), nullptr);
+}
+
+TEST(FrameInit, DexelStartBuildsTenMainRowsAndSixteenSpecialRows) {
+    FrameKernel kernel(kFieldVorn);
+    ASSERT_EQ(kernel.initResult, 0);
+    const ViewLayerTable main = GetMainViewLayers();
+    ASSERT_EQ(main.count, 10);
+    const uint32_t expected[10][2] = {
+        {0x101, 0xBF0000}, {0x101, 0},         {0x20, 0xF0000},   {0x101, 0x1400100}, {0x101, 0x18F0100},
+        {0x101, 0x80000},  {0x101, 0x1AF0100}, {0x101, 0xAF0100}, {0x101, 0xAF0000},  {0x101, 0x1AF0100}};
+    for (int i = 0; i < 10; ++i) {
+        EXPECT_EQ(main.entries[i].viewKinds, expected[i][0]) << i;
+        EXPECT_EQ(main.entries[i].pickModes, expected[i][1]) << i;
+        ASSERT_NE(main.entries[i].enabled, nullptr);
+    }
+    // Tool, machine model and tool path are always on; the hole list starts off.
+    EXPECT_EQ(*main.entries[1].enabled, 1);
+    EXPECT_EQ(*main.entries[2].enabled, 1);
+    EXPECT_EQ(*main.entries[6].enabled, 1);
+    EXPECT_EQ(*main.entries[3].enabled, 0);
+    GetViewLayerSwitches().holes = 1;
+    EXPECT_EQ(*main.entries[3].enabled, 1);
+    GetViewLayerSwitches().holes = 0;
+
+    const ViewLayerTable special = GetSpecialViewLayers();
+    ASSERT_EQ(special.count, 16);
+    const uint32_t kinds[16] = {0x10,   0x20,   0x40,   0x80,    0x100,   0x200,   0x400,   0x800,
+                                0x2000, 0x4000, 0x8000, 0x10000, 0x20000, 0x40000, 0x80000, 0x100000};
+    const uint32_t picks[16] = {0x10000, 0,       0,       0, 0, 0,       0,       0x50000,
+                                0,       0x10000, 0x10000, 0, 0, 0x10000, 0x10000, 0};
+    for (int i = 0; i < 16; ++i) {
+        EXPECT_EQ(special.entries[i].viewKinds, kinds[i]) << i;
+        EXPECT_EQ(special.entries[i].pickModes, picks[i]) << i;
+        EXPECT_EQ(*special.entries[i].enabled, 1);
+    }
+}
+
+TEST(FrameInit, ToolEditionLeavesTheRulerOutAndUsesItsOwnKinds) {
+    FrameKernel kernel(kFieldTool);
+    const ViewLayerTable main = GetMainViewLayers();
+    ASSERT_EQ(main.count, 9);
+    EXPECT_EQ(main.entries[0].viewKinds, 0x201u);
+    EXPECT_EQ(main.entries[0].pickModes, 0x8F0000u);
+    EXPECT_EQ(main.entries[5].pickModes, 0x18F0100u); // the tool path follows the DXF layer
+}
+
+TEST(FrameInit, StartFlavours) {
+    {
+        FrameKernel kernel(kFieldVorn, 0);
+        EXPECT_EQ(kernel.initResult, -1);
+        EXPECT_EQ(GetMainViewLayers().count, 0);
+        EXPECT_EQ(GetSpecialViewLayers().count, 0);
+        // The kernel stays usable: the message list exists.
+        EXPECT_GE(GetPointStackCapacity(), kPointStackBase);
+    }
+    {
+        FrameKernel kernel(kFieldVorn, 3);
+        EXPECT_EQ(kernel.initResult, 0);
+        EXPECT_EQ(GetMainViewLayers().count, 10);
+    }
+    {
+        FrameKernel kernel(kFieldVorn, 2);
+        EXPECT_EQ(kernel.initResult, 0);
+        ASSERT_EQ(GetMainViewLayers().count, 1);
+        EXPECT_EQ(GetMainViewLayers().entries[0].viewKinds, 32u);
+        EXPECT_EQ(GetMainViewLayers().entries[0].pickModes, 0xD0000u);
+        EXPECT_EQ(GetSpecialViewLayers().count, 16);
+        EXPECT_EQ(OstrelMode(), 1);
+        OstrelMode() = 0;
+    }
+}
+
+TEST(FrameInit, StopKeepsTheLastLogInTheDataFolder) {
+    TempFolder folder;
+    const std::filesystem::path log = folder.path / "kernel.log";
+    std::ofstream(log) << "line\n";
+    {
+        FrameKernel kernel(kFieldVorn);
+        std::filesystem::create_directories(folder.path / "data");
+        guiSetAppDataPath((folder.path / "data").wstring().c_str());
+        guiSetLogFileName(log.wstring());
+        kernel.Stop();
+    }
+    std::ifstream copy(folder.path / "data" / "last.log");
+    std::string line;
+    ASSERT_TRUE(std::getline(copy, line));
+    EXPECT_EQ(line, "line");
+}
+
+TEST(FrameInit, StopReportsALogCopyItCannotMake) {
+    TempFolder folder;
+    const std::filesystem::path log = folder.path / "kernel.log";
+    std::ofstream(log) << "line\n";
+    const std::filesystem::path copyLog = folder.path / "copy.log";
+    {
+        FrameKernel kernel(kFieldVorn);
+        guiSetAppDataPath((folder.path / "missing").wstring().c_str());
+        guiSetLogFileName(log.wstring());
+        // The failure goes to the log of the stop itself, which the host keeps.
+        guiTermDll();
+        kernel.stopped = true;
+    }
+    std::ifstream in(log);
+    std::stringstream text;
+    text << in.rdbuf();
+    EXPECT_NE(text.str().find("9998"), std::string::npos) << text.str();
+    EXPECT_FALSE(std::filesystem::exists(folder.path / "missing"));
+    ResetNcKernelState();
+    if (!HasMessageList()) InitMessageList();
+}
+
+TEST(FrameInit, StackSizeTakesOneToTenAndKeepsOldStacksOnFailure) {
+    FrameKernel kernel(kFieldVorn);
+    const std::pair<long, size_t> cases[] = {{0, 10000}, {11, 10000}, {10, 100000},
+                                             {1, 10000}, {-3, 10000}, {4, 40000}};
+    for (const auto& [n, capacity] : cases) {
+        guiSetLsStackSize(n);
+        EXPECT_EQ(GetPointStackCapacity(), capacity) << n;
+        EXPECT_NE(GetPointStack(47), nullptr);
+    }
+    // An allocation that cannot succeed leaves the stacks that were there.
+    EXPECT_EQ(AllocPointStacks(static_cast<size_t>(1) << 60), -1);
+    EXPECT_EQ(GetPointStackCapacity(), 40000u);
+    EXPECT_NE(GetPointStack(0), nullptr);
+}
+
+TEST(FrameInit, DebugAndTemporarySettingsReturnOnlyTheirSlots) {
+    tagGUIPackParams in{};
+    for (int i = 0; i < 9; ++i)
+        in.bFlag[i] = static_cast<int16_t>(i + 2);
+    in.dValue[0] = 1.5;
+    in.dValue[1] = -2.0;
+    in.dValue[2] = 0.25;
+    in.lValue[8] = 7;
+    guiSetTempEnvSetting(in);
+    guiSetDebugSetting(in);
+    tagGUIPackParams out{};
+    guiGetTempEnvSetting(out);
+    tagGUIPackParams expected{};
+    expected.bFlag[0] = expected.bFlag[1] = 1;
+    expected.dValue[0] = 1.5;
+    expected.dValue[1] = -2.0;
+    expected.dValue[2] = 0.25;
+    EXPECT_EQ(std::memcmp(&out, &expected, sizeof out), 0);
+    tagGUIPackParams debug{};
+    guiGetDebugSetting(debug);
+    tagGUIPackParams debugExpected{};
+    debugExpected.bFlag[0] = debugExpected.bFlag[1] = 1;
+    EXPECT_EQ(std::memcmp(&debug, &debugExpected, sizeof debug), 0);
+    EXPECT_EQ(GetTempEnvFlag(7), 1);
+    GetDebugSettings().Reset();
+    EXPECT_EQ(GetTempEnvFlag(0), 0);
+    EXPECT_EQ(GetTempEnvFlag(1), 1);
+    EXPECT_EQ(GetTempEnvFlag(5), 0);
+    for (int i = 0; i < 8; ++i)
+        SetTempEnvFlag(i, 0);
+    GetDebugSettings() = CQxDebugSettings{};
+}
+
+TEST(FrameInit, StringHelpersCutToTheDestination) {
+    wchar_t dst[4] = {};
+    EXPECT_NE(unisncpy_s(dst, 4, L"abcdef", 2), 0); // cut: the count has no effect
+    EXPECT_STREQ(dst, L"abc");
+    EXPECT_EQ(unisncpy_s(dst, 4, L"ab", 0), 0);
+    EXPECT_STREQ(dst, L"ab");
+    wchar_t cat[8] = L"ab";
+    EXPECT_EQ(unisncat_s(cat, 8, L"cdefgh", 3), 0);
+    EXPECT_STREQ(cat, L"abcde");
+    EXPECT_NE(unisncat_s(cat, 8, L"xyz", 3), 0);
+    EXPECT_STREQ(cat, L"abcdexy");
+    EXPECT_NE(unisncpy_s(nullptr, 4, L"a", 1), 0);
+    EXPECT_EQ(_uniconv(L'\x3042'), L'\x3042');
+    EXPECT_EQ(guiGetMajorVersion(), 27);
+}
+
+} // namespace

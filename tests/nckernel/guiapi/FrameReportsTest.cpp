@@ -1,0 +1,178 @@
+// The report API over the report columns and sheets: item masks and orders, the environment text,
+// decimals, the sheets and rows handed to the host, and the per-thread date text.
+
+#include "nckernel/GuiReports.h"
+#include "nckernel/guiapi/GuiPack.h"
+#include "nckernel/reports/ReportCells.h"
+#include "nckernel/reports/ReportColumns.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <thread>
+
+namespace {
+
+class FrameReportsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        FreeReportSheets();
+        ResetReportColumns();
+    }
+    void TearDown() override {
+        FreeReportSheets();
+        ResetReportColumns();
+    }
+    static std::wstring Setting() {
+        wchar_t text[80] = {};
+        guiGetReportItemSetting(text, nullptr);
+        return text;
+    }
+    static void SetEnv(int mode, const std::wstring& text, long decimals = 0) {
+        tagGUIPackParams pack{};
+        pack.bFlag[0] = static_cast<int16_t>(mode);
+        pack.lValue[3] = 1;
+        SetPackTextAt(pack, 0, text);
+        if (decimals) {
+            pack.lValue[0] = 1;
+            pack.lValue[8] = static_cast<int32_t>(decimals);
+        }
+        guiSetReportEnv(&pack);
+    }
+    static std::wstring Order(int set, int item) {
+        return GetReportColumnSet().sets[set][static_cast<size_t>(item)].order;
+    }
+    static int Selected(int set, int item) {
+        return GetReportColumnSet().sets[set][static_cast<size_t>(item)].selected;
+    }
+};
+
+TEST_F(FrameReportsTest, MaskTextHoldsBothModes) {
+    const std::wstring text = Setting();
+    ASSERT_EQ(text.size(), 61u);
+    EXPECT_EQ(text[30], L' ');
+    guiSetReportItemSetting(L"101", nullptr, 0);
+    EXPECT_EQ(Setting().substr(0, 3), L"101");
+}
+
+TEST_F(FrameReportsTest, EnvironmentOrderTextShowsHidesAndRefusesWhatDoesNotFit) {
+    struct Case {
+        const wchar_t* text;
+        const wchar_t* orders[3];
+        int selected[3];
+    };
+    const Case cases[] = {
+        {L"3:-1:0", {L"003", L"-01", L"000"}, {1, 0, 1}},
+        {L"3:x:0", {L"003", L"-01", L"000"}, {1, 0, 1}},     // not a number: hidden, not read as 0
+        {L"1000:5:-100", {L"-1", L"005", L"-1"}, {0, 1, 0}}, // "%03ld" would overflow the order text
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << std::string(c.text, c.text + std::wcslen(c.text)));
+        ResetReportColumns();
+        SetEnv(1, c.text);
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_EQ(Order(0, i), c.orders[i]) << i;
+            EXPECT_EQ(Selected(0, i), c.selected[i]) << i;
+        }
+    }
+    // Decimals take 2 to 4 only.
+    ResetReportColumns();
+    SetEnv(0, L"0", 3);
+    tagGUIPackParams get{};
+    guiGetReportEnv(&get);
+    EXPECT_EQ(get.lValue[8], 3);
+    SetEnv(0, L"0", 5);
+    guiGetReportEnv(&get);
+    EXPECT_EQ(get.lValue[8], 3);
+}
+
+TEST_F(FrameReportsTest, ReadEnvironmentFreezesTheCsvMask) {
+    const std::wstring before = Setting();
+    tagGUIPackParams pack{};
+    pack.bFlag[0] = 0;
+    guiGetReportEnv(&pack);
+    EXPECT_FALSE(PackTextAt(pack, 0).empty());
+    guiSetOutputItem(std::wstring(30, L'0').c_str());
+    EXPECT_EQ(Setting(), before);
+}
+
+TEST_F(FrameReportsTest, ItemsOfTheCustomSheetReachTextSlotsPastThirtyOne) {
+    guisetPrsheetCustom(1);
+    tagGUIPackParams pack{};
+    long options = -1, decimals = -1;
+    guiGetReportItem(&options, &decimals, &pack);
+    EXPECT_EQ(pack.lValue[0], 33);
+    EXPECT_EQ(pack.lValue[3], 33);
+    EXPECT_EQ(pack.lValue[5], 33);
+    EXPECT_EQ(decimals, 4);
+    // Labels come from the string table; without one they read "unknown", also in slot 32.
+    EXPECT_EQ(PackText(PackTextSlot(pack, 32), kPackTextChars), L"unknown");
+    guisetPrsheetCustom(0);
+    guiGetReportItem(nullptr, nullptr, nullptr);
+}
+
+TEST_F(FrameReportsTest, SetItemHidesOrdersThatDoNotFit) {
+    tagGUIPackParams pack{};
+    pack.lValue[8] = 1000;
+    pack.lValue[9] = -100;
+    pack.lValue[10] = 7;
+    for (int i = 3; i < 30; ++i)
+        pack.lValue[8 + i] = -1;
+    GetReportColumnSet().kind = 0;
+    guiSetReportItem(0, 4, &pack);
+    EXPECT_EQ(Order(1, 0), L"-1");
+    EXPECT_EQ(Selected(1, 0), 0);
+    EXPECT_EQ(Order(1, 1), L"-1");
+    EXPECT_EQ(Order(1, 2), L"007");
+}
+
+TEST_F(FrameReportsTest, SheetsAndRows) {
+    // No sheets: naming one does nothing; reading gives no rows.
+    guiSetCheckedSheet(L"ignored");
+    EXPECT_EQ(guiGetMultipleSheetSize(), 0);
+    tagGUIPackParams pack{};
+    pack.lValue[10] = 0;
+    EXPECT_EQ(guiGetReport(&pack), 0);
+    pack.lValue[10] = -1;
+    EXPECT_EQ(guiGetReport(&pack), 0);
+
+    guiCreateMultiplePrcSheet();
+    EXPECT_EQ(guiGetMultipleSheetSize(), 1);
+    guiSetCheckedSheet(L"first");
+    EXPECT_EQ(GetReportState().sheets[0].back().name, L"first");
+    // A sheet without rows.
+    BuildReportColumnOrder();
+    tagGUIPackParams empty{};
+    empty.lValue[10] = 0;
+    EXPECT_EQ(guiGetReport(&empty), 0);
+    empty.lValue[10] = -1;
+    EXPECT_EQ(guiGetReport(&empty), 0);
+    EXPECT_EQ(guiGetReportListCnt(&empty), 0);
+
+    AddReportRow(1);
+    AddReportRow(2);
+    tagGUIPackParams count{};
+    EXPECT_EQ(guiGetReportListCnt(&count), 1);
+    tagGUIPackParams row{};
+    row.lValue[10] = 0;
+    EXPECT_EQ(guiGetReport(&row), 1);
+    tagGUIPackParams next{};
+    next.lValue[10] = -1;
+    EXPECT_EQ(guiGetReport(&next), 1);
+    EXPECT_EQ(guiGetReport(&next), 0);
+    guiTermReport(0);
+    EXPECT_EQ(guiGetMultipleSheetSize(), 0);
+}
+
+TEST_F(FrameReportsTest, DateTextBelongsToTheCallingThread) {
+    const wchar_t* mine = guiGetReportDate();
+    const std::wstring text = mine;
+    const wchar_t* theirs = nullptr;
+    std::thread([&] { theirs = guiGetReportDate(); }).join();
+    EXPECT_NE(mine, theirs);
+    EXPECT_EQ(std::wstring(mine), text);
+    EXPECT_FALSE(text.empty());
+}
+
+} // namespace

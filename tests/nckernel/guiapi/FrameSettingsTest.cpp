@@ -1,0 +1,428 @@
+// Simulation settings groups, run switches, optimisation settings, line colours and the word
+// registry's texts and files.
+
+#include "nckernel/GuiFiles.h"
+#include "nckernel/GuiKernel.h"
+#include "nckernel/GuiSettings.h"
+#include "nckernel/guiapi/GuiGlobals.h"
+#include "nckernel/guiapi/GuiSimSettings.h"
+#include "nckernel/guiapi/GuiWordRegistry.h"
+#include "nckernel/interp/ControllerSelection.h"
+#include "nckernel/interp/NcKernelState.h"
+#include "nckernel/interp/KernelStateLock.h"
+#include "nckernel/interp/RunControl.h"
+#include "platform/NotificationSink.h"
+
+#include "nckernel/guiapi/FrameTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+namespace {
+
+class FrameSettingsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ResetNcKernelState();
+        ResetGuiSettings();
+        GetRunControlState() = RunControlState{};
+    }
+    void TearDown() override {
+        ResetGuiSettings();
+        ResetNcKernelState();
+        for (int i = 0; i < 8; ++i)
+            SetTempEnvFlag(i, 0);
+    }
+    static long Set(long group, uint32_t word, uint32_t mask, tagGUIPackParams& pack) {
+        pack.lValue[8] = static_cast<int32_t>(word);
+        pack.lValue[9] = static_cast<int32_t>(mask);
+        return guiSetSimSetting(group, &pack, 0);
+    }
+    static uint32_t Get(long group) {
+        tagGUIPackParams pack{};
+        guiGetSimSetting(group, &pack);
+        return static_cast<uint32_t>(pack.lValue[8]);
+    }
+};
+
+TEST_F(FrameSettingsTest, GroupOneAppliesOnlyMaskedBits) {
+    const uint32_t before = Get(1);
+    EXPECT_EQ(before & 0x2, 0x2u); // the stock is cut at start
+    tagGUIPackParams pack{};
+    EXPECT_EQ(Set(1, 0xFFFFFFFF, 0, pack), 0);
+    EXPECT_EQ(pack.bFlag[0], 0);
+    EXPECT_EQ(Get(1), before);
+
+    tagGUIPackParams animated{};
+    EXPECT_EQ(Set(1, 0, 0x1, animated), 0);
+    EXPECT_EQ(GetGuiSimSettings().animatedRun, 11);
+    EXPECT_EQ(Get(1) & 0x1, 0u);
+
+    // Compensation and hole check report their change in bFlag[0].
+    tagGUIPackParams comp{};
+    EXPECT_EQ(Set(1, 0x10, 0x10, comp), 0);
+    EXPECT_EQ(comp.bFlag[0], 1);
+    tagGUIPackParams again{};
+    EXPECT_EQ(Set(1, 0x10, 0x10, again), 0);
+    EXPECT_EQ(again.bFlag[0], 0);
+    // M00 no-stop is the run control's own switch.
+    tagGUIPackParams m00{};
+    Set(1, 0x10000, 0x10000, m00);
+    EXPECT_EQ(guiGetM00NoStop(), 1);
+
+    // Switching cutting off clears the optimisation modes.
+    GetGuiOptimSettings().t = GetGuiOptimSettings().f = 1;
+    tagGUIPackParams off{};
+    Set(1, 0, 0x2, off);
+    EXPECT_EQ(GetGuiOptimSettings().t, 0);
+    EXPECT_EQ(GetGuiOptimSettings().f, 0);
+    EXPECT_EQ(Get(1) & 0x2, 0u);
+
+    // The machine-model collision check follows only when forced without a loaded model.
+    tagGUIPackParams vm{};
+    vm.lValue[8] = 0x800000;
+    vm.lValue[9] = 0x800000;
+    EXPECT_EQ(guiSetSimSetting(1, &vm, 0), 0);
+    EXPECT_EQ(GetGuiSimSettings().vmColCheck, 0);
+    EXPECT_EQ(guiSetSimSetting(1, &vm, 1), 0);
+    EXPECT_EQ(GetGuiSimSettings().vmColCheck, 1);
+}
+
+TEST_F(FrameSettingsTest, TurningToleranceHasAFloorAndDivisionsStayBounded) {
+    tagGUIPackParams pack{};
+    pack.dValue[2] = 0.001;
+    Set(1, 0x20000000, 0x20000000, pack);
+    EXPECT_DOUBLE_EQ(GetGuiSimSettings().rvlTolerance, 0.01);
+    Set(1, 0, 0x20000000, pack);
+    EXPECT_DOUBLE_EQ(GetGuiSimSettings().rvlTolerance, 0.05);
+
+    struct Case {
+        double r, t;
+        long divisions;
+    };
+    const Case cases[] = {
+        {50, 0.01, 157},     // θ = acos(0.9998) = 1.146 degrees
+        {10, 1, 72},         // θ = 25.84 degrees gives 7: the floor of 72
+        {1, 1, 72},          // r = t
+        {0.2, 1, 72},        // r below t/2: acos would leave its domain
+        {1000, 1e-12, 3600}, // a tiny tolerance would ask for millions
+        {5, 0, 72},          {-1, 0.1, 72},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(TurningStockDivisions(c.r, c.t), c.divisions) << c.r << " " << c.t;
+
+    // Slots with a revolved stock take their divisions from their radius.
+    SetRevolvedRadiusQuery([](int slot) { return slot == 2 ? 50.0 : 0.0; });
+    tagGUIPackParams on{};
+    on.dValue[2] = 0.01;
+    Set(1, 0x20000000, 0x20000000, on);
+    EXPECT_EQ(GetGuiSimSettings().rvlDivisions[2], 157);
+    EXPECT_EQ(GetGuiSimSettings().rvlDivisions[1], 72);
+    Set(1, 0, 0x20000000, on);
+    EXPECT_EQ(GetGuiSimSettings().rvlDivisions[2], 72);
+    SetRevolvedRadiusQuery(nullptr);
+}
+
+TEST_F(FrameSettingsTest, MessageFilterGroupReturnsZeroAfterApplying) {
+    tagGUIPackParams pack{};
+    EXPECT_EQ(Set(24, 0x3, 0x3, pack), 0);
+    EXPECT_EQ(GetNcKernelSettings().messFlags24 & 0x3, 0x3u);
+    tagGUIPackParams get{};
+    EXPECT_EQ(guiGetSimSetting(24, &get), 0);
+    EXPECT_EQ(get.lValue[8] & 0x3, 0x3);
+    Set(24, 0, 0x1, pack);
+    EXPECT_EQ(GetNcKernelSettings().messFlags24 & 0x3, 0x2u);
+    // Group 17 keeps its bits in the kernel settings; 0x10 protects the loaded program.
+    Set(17, 0x10, 0x10, pack);
+    EXPECT_EQ(GetNcKernelSettings().simFlags17 & 0x10, 0x10u);
+}
+
+TEST_F(FrameSettingsTest, UserPointCountsOutOfRange) {
+    tagGUIPackParams pack{};
+    pack.lValue[0] = -3;
+    EXPECT_EQ(guiSetSimSetting(9, &pack, 0), -1);
+    EXPECT_EQ(GetGuiSimSettings().userPointCount, 0);
+    pack.lValue[0] = 40;
+    pack.lValue[8] = 1;
+    for (int i = 0; i < 40 && i < 32; ++i)
+        pack.szText[i][0] = static_cast<char16_t>(u'A' + i % 26);
+    pack.dValueEx[44] = 7.0; // z of the fifteenth point
+    EXPECT_EQ(guiSetSimSetting(9, &pack, 0), 0);
+    EXPECT_EQ(GetGuiSimSettings().userPointCount, 15);
+    EXPECT_DOUBLE_EQ(GetGuiSimSettings().userPoints[14][2], 7.0);
+    tagGUIPackParams get{};
+    guiGetSimSetting(9, &get);
+    EXPECT_EQ(get.lValue[0], 15);
+    EXPECT_EQ(get.lValue[8], 1);
+    EXPECT_EQ(get.szText[14][0], u'O');
+    EXPECT_EQ(get.szText[15][0], 0);
+}
+
+TEST_F(FrameSettingsTest, SkipSwitchesAndTheirProjectValue) {
+    guiSetOpSkip(1, 1);
+    guiSetOpSkip(8, 1);
+    EXPECT_EQ(guiGetOpSkipPrj(), 100000010);
+    EXPECT_EQ(GetNcKernelSettings().optionalSkipSwitch[2], 1); // "/2"
+    EXPECT_EQ(GetNcKernelSettings().optionalSkipSwitch[9], 1); // "/9"
+    EXPECT_EQ(GetNcKernelSettings().optionalSkipOn, 1);
+    guiSetOpSkip(9, 1); // no such switch
+    EXPECT_EQ(guiGetOpSkip(9), 0);
+    guiSetOpSkipPrj(0);
+    EXPECT_EQ(GetNcKernelSettings().optionalSkipOn, 0);
+    guiSetOpSkipPrj(100000010);
+    for (int k = 0; k < 9; ++k)
+        EXPECT_EQ(guiGetOpSkip(k), k == 1 || k == 8 ? 1 : 0) << k;
+    guiSetOpSkipPrj(-5);
+    for (int k = 0; k < 9; ++k)
+        EXPECT_EQ(guiGetOpSkip(k), 0) << k;
+    guiSetOpSkip(0, 1); // level 1 is also the bare "/"
+    EXPECT_EQ(GetNcKernelSettings().optionalSkipSwitch[0], 1);
+}
+
+TEST_F(FrameSettingsTest, StandardBreakPointTakesTheLowestBit) {
+    struct Case {
+        int16_t bits;
+        long result;
+        long mode;
+        int16_t errAll, errNo;
+    };
+    const Case cases[] = {{0x6, 0, 1, 1, 0}, {0x10, 0, 4, 0, 1}, {0x1, 0, 0, 0, 0}, {0x8, 0, 3, 0, 1}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(guiSetStdBreakPoint(c.bits), c.result);
+        long mode = -1;
+        int16_t errAll = -1, errNo = -1;
+        guiGetStdBreakPointPrj(&mode, &errAll, &errNo);
+        EXPECT_EQ(mode, c.mode);
+        EXPECT_EQ(errAll, c.errAll);
+        EXPECT_EQ(errNo, c.errNo);
+        EXPECT_EQ(GetNcKernelSettings().stdBreakPoint, 1L << c.mode); // what the display queue reads
+        int16_t bits = 0;
+        EXPECT_EQ(guiGetStdBreakPoint(&bits), 0);
+        EXPECT_EQ(bits, 1 << c.mode);
+    }
+    EXPECT_EQ(guiSetStdBreakPoint(0x20), -1);
+    guiSetStdBreakPointPrj(7);
+    int16_t bits = 0;
+    EXPECT_EQ(guiGetStdBreakPoint(&bits), -1);
+    EXPECT_EQ(guiGetStdBreakPoint(nullptr), -1);
+    guiSetStdBreakPointPrj(2);
+    EXPECT_EQ(guiGetStdBreakPoint(&bits), 0);
+    EXPECT_EQ(bits, 4);
+}
+
+TEST_F(FrameSettingsTest, SmallRunSwitches) {
+    guiSetMacroHideSingle();
+    EXPECT_EQ(guiGetMacroHideSingle(), 0);
+    guiSetMacroHideSingle();
+    GetGuiSimSettings().macroHideSingle |= 0x01; // the interpreter's marker
+    EXPECT_EQ(guiGetMacroHideSingle(), 1);
+    EXPECT_EQ(guiGetMacroHideSingle(), 0);
+
+    EXPECT_EQ(guiSetAnimSlider(5), -1);
+    EXPECT_EQ(guiSetAnimSlider(-1), -1);
+    EXPECT_EQ(GetGuiSimSettings().speedLevel, 2);
+    EXPECT_EQ(guiSetAnimSlider(4), 0);
+    EXPECT_EQ(GetGuiSimSettings().speedLevel, 4);
+
+    EXPECT_EQ(guiSetHoleCheck(1), 1);
+    EXPECT_EQ(guiSetHoleCheck(5), 0);
+    guiSetOpStop(1);
+    EXPECT_EQ(GetRunControlState().optionalStopSwitch, 1);
+
+    // The stop request cell is what a continuous run reads.
+    guiSetGuiStop(1);
+    EXPECT_EQ(guiGetGuiStop()->load(), 1);
+    EXPECT_EQ(GetUserStopRequest().load(), 1);
+    guiSetGuiStop(0);
+
+    guiSetLineColorMode(6);
+    EXPECT_EQ(guiGetLineColorModePrj(), 1);
+    EXPECT_EQ(guiGetLineColorMode(), 2);
+    guiSetLineColorMode(8);
+    EXPECT_EQ(guiGetLineColorMode(), 8);
+    guiSetLineColorMode(0);
+    EXPECT_EQ(guiGetLineColorMode(), 8);
+    guiSetLineColorModePrj(3);
+    EXPECT_EQ(guiGetLineColorModePrj(), 0);
+    EXPECT_EQ(guiGetLineColorMode(), 1);
+}
+
+TEST_F(FrameSettingsTest, OptimisationSettersAndGroups) {
+    EXPECT_EQ(guiSetOptmsEdge(0.5), 1);
+    EXPECT_EQ(guiSetOptmsEdge(0.5), 0);
+    EXPECT_EQ(guiSetOptmsEdge(0.5 + 1e-9), 1);
+    EXPECT_EQ(guiSetOptT(1), 1);
+    EXPECT_EQ(guiSetOptT(1), 0);
+
+    guiSetOptfsFs(0);
+    guiSetOptzsDF(3, 70, 0);
+    EXPECT_EQ(GetGuiOptimSettings().zFeed[3], 0.0);
+    guiSetOptzsDF(3, 70, 1);
+    EXPECT_EQ(GetGuiOptimSettings().zFeed[3], 70.0);
+    guiSetOptzsD(5, 80, 1);
+    for (double v : GetGuiOptimSettings().zOverride)
+        EXPECT_EQ(v, 0.0);
+    guiSetOptzsD(11, 80, 0);
+    EXPECT_EQ(GetGuiOptimSettings().zOverride[5], 80.0);
+    guiSetOptcsRange(5, 1.0);
+    guiSetOptcsRange(-1, 1.0);
+    for (double v : GetGuiOptimSettings().cornerRange)
+        EXPECT_EQ(v, 0.0);
+
+    tagGUIPackParams g12{};
+    g12.bFlag[0] = 3;
+    g12.bFlag[1] = 1;
+    for (double& v : g12.dValue)
+        v = 9;
+    EXPECT_EQ(guiSetSimSetting(12, &g12, 0), 0);
+    EXPECT_EQ(GetGuiOptimSettings().fs, 3);
+    EXPECT_EQ(GetGuiOptimSettings().a, 1);
+    EXPECT_EQ(GetGuiOptimSettings().zFeed[0], 0.0);
+    EXPECT_EQ(GetGuiOptimSettings().zOverride[0], 0.0);
+
+    tagGUIPackParams g10{};
+    g10.lValue[8] = 0x8 | 0x100;
+    g10.dValue[0] = 0.5 + 1e-9;
+    EXPECT_EQ(guiSetSimSetting(10, &g10, 0), 0);
+    EXPECT_EQ(g10.bFlag[1], 1); // T went off, F and no-verify on
+    EXPECT_EQ(GetGuiOptimSettings().t, 0);
+    EXPECT_EQ(guiGetOptNoAutoVerify(), 1);
+}
+
+TEST_F(FrameSettingsTest, OptimisationSwitchUpdate) {
+    GuiSimSettings& s = GetGuiSimSettings();
+    GuiOptimSettings& o = GetGuiOptimSettings();
+    // Nothing on: nothing changes.
+    s.solidCut = 0;
+    UpdateOptimisationSwitches();
+    EXPECT_EQ(s.solidCut, 0);
+    EXPECT_EQ(o.routine, 0);
+    // Load-based with T off: cutting on, the collision check kept, slow-down switches off.
+    o.loadBased = 1;
+    o.a = o.c = o.airCut = o.approach = o.m = 1;
+    o.fs = 2;
+    UpdateOptimisationSwitches();
+    EXPECT_EQ(s.solidCut, 1);
+    EXPECT_EQ(s.collision, 0);
+    EXPECT_EQ(o.a + o.c + o.airCut + o.approach + o.m + o.fs, 0);
+    EXPECT_EQ(o.feedRestriction, 1);
+    EXPECT_EQ(o.routine, 2);
+    // T = 1 with the temporary feed switch off keeps the jig check.
+    o = GuiOptimSettings{};
+    o.t = 1;
+    UpdateOptimisationSwitches();
+    EXPECT_EQ(s.jigCollision, 0);
+    EXPECT_EQ(s.collision, 1);
+    SetTempEnvFlag(0, 1);
+    UpdateOptimisationSwitches();
+    EXPECT_EQ(s.jigCollision, 1);
+    // Auto mode needs a stock-cutting edition.
+    GetNcKernelSettings().productMode = kEditionTool;
+    EXPECT_EQ(guiGetOptAutoMode(), 0);
+    EXPECT_EQ(guiGetOptTBass(), 0);
+    GetNcKernelSettings().productMode = kEditionVorn;
+    EXPECT_EQ(guiGetOptAutoMode(), 1);
+}
+
+TEST_F(FrameSettingsTest, SettersWaitForAWorkerHoldingTheKernel) {
+    CKernelStateLock& lock = GetKernelStateLock();
+    // The holder itself gets through: the lock is recursive.
+    lock.Lock();
+    EXPECT_EQ(guiSetAnimSlider(1), 0);
+    tagGUIPackParams pack{};
+    pack.lValue[8] = 0x100;
+    pack.lValue[9] = 0x100;
+    EXPECT_EQ(guiSetSimSetting(5, &pack, 0), 0);
+    EXPECT_EQ(GetGuiSimSettings().arrowShow, 1);
+
+    // Another thread waits until every level is released.
+    std::thread host([] {
+        tagGUIPackParams p{};
+        p.lValue[8] = 0;
+        p.lValue[9] = 0x100;
+        guiSetSimSetting(5, &p, 0);
+        guiSetAnimSlider(3);
+    });
+    while (lock.Waiters() == 0)
+        std::this_thread::yield();
+    EXPECT_EQ(GetGuiSimSettings().arrowShow, 1);
+    EXPECT_EQ(GetGuiSimSettings().speedLevel, 1);
+    lock.Unlock(false);
+    host.join();
+    EXPECT_EQ(GetGuiSimSettings().arrowShow, 0);
+    EXPECT_EQ(GetGuiSimSettings().speedLevel, 3);
+    EXPECT_FALSE(lock.IsHeldByCaller());
+}
+
+TEST_F(FrameSettingsTest, FrameNotificationsGoToTheCurrentSinkOnly) {
+    platform::QueueNotificationSink first;
+    guiSetFrameHwnd(&first);
+    guiUpdateNcStat();
+    guiSetFrameHwnd(nullptr);
+    guiUpdateNcStat(); // dropped
+    platform::Notification n;
+    ASSERT_TRUE(first.TryTake(n));
+    EXPECT_EQ(n.message, 1525u);
+    EXPECT_FALSE(first.TryTake(n));
+    // A run in progress other than execution posts no status refresh.
+    GetNcRunState().RunMode = 1203;
+    guiSetFrameHwnd(&first);
+    guiUpdateStat(0);
+    EXPECT_FALSE(first.TryTake(n));
+    GetNcRunState().RunMode = 0;
+    guiSetFrameHwnd(nullptr);
+}
+
+TEST(FrameWordRegistry, WordTextsAndDumpFiles) {
+    struct Case {
+        wchar_t letter;
+        double value;
+        const wchar_t* text;
+    };
+    const Case cases[] = {{L'G', 1.0, L"G1"},
+                          {L'X', -12.5, L"X-12.500000"},
+                          {L'M', 3.0000000000001, L"M3"},
+                          {L'X', 10.0, L"X10"},
+                          {L'Z', -3.0, L"Z-3"},
+                          {L'F', 1e30, L"F1000000000000000019884624838656.000000"}};
+    for (const Case& c : cases)
+        EXPECT_EQ(NcWordText(c.letter, c.value), c.text);
+
+    TempFolder folder;
+    NcWordRegistry& r = GetNcWordRegistry();
+    r = NcWordRegistry{};
+    RecordNcWord(L'G', 1, true); // the second debug switch is off
+    EXPECT_TRUE(r.defined.empty());
+    guiDumpNcWordRegistry(); // no project folder yet: no files
+    EXPECT_TRUE(std::filesystem::is_empty(folder.path));
+
+    GetDebugSettings().debug[1] = true;
+    RecordNcWord(L'G', 1, true);
+    RecordNcWord(L'G', 1, true);
+    RecordNcWord(L'M', 3, false);
+    RecordNcWord(L'X', 10, false);
+    r.folder = folder.path.wstring() + L"/";
+    guiDumpNcWordRegistry();
+    auto read = [&](const char* name) {
+        std::ifstream in(folder.path / name, std::ios::binary);
+        std::stringstream s;
+        s << in.rdbuf();
+        return s.str();
+    };
+    EXPECT_EQ(read("nc_defined_words.txt"), "G1\r\n");
+    EXPECT_EQ(read("nc_undefined_words.txt"), "M3\r\n");
+    EXPECT_EQ(read("nc_other_words.txt"), "X10\r\n");
+    ClearNcWordRegistry();
+    guiDumpNcWordRegistry();
+    // The empty sets say so in code page 932, without a line end.
+    EXPECT_EQ(read("nc_defined_words.txt"),
+              "\x83\x8f\x81\x5b\x83\x68\x82\xaa\x91\xb6\x8d\xdd\x82\xb5\x82\xdc\x82\xb9\x82\xf1");
+    GetDebugSettings().debug[1] = false;
+    r = NcWordRegistry{};
+}
+
+} // namespace

@@ -1,0 +1,342 @@
+// The per-move cutting hook on a box stock: the slot cut of a flat end mill, worker counts and
+// asynchronous subtraction giving the same saved stock, latches and their messages, the arc flag
+// table and the cut-volume tasks.
+#include "StockSlotFixture.h"
+
+#include "nckernel/coords/ChannelState.h"
+#include "nckernel/guiapi/StockCutBatch.h"
+#include "toolform/toolform.h"
+
+#include <cmath>
+#include <regex>
+#include <fstream>
+#include <iterator>
+
+using namespace stockslots;
+
+namespace {
+
+constexpr const char* kFlat10 = "T1 FLAT 10 50 20\r\n";
+
+// Rapid to X-10 Y50 Z5, feed down to Z-5, feed across to X110: a 10 mm wide, 5 mm deep slot right
+// through the 100 mm box.
+void CutSlotProgram() {
+    Cut(-10, 50, 50, -10, 50, 5, kStockMoveRapid);
+    Cut(-10, 50, 5, -10, 50, -5, kStockMoveCut);
+    Cut(-10, 50, -5, 110, 50, -5, kStockMoveCut);
+}
+
+std::string Bytes(const std::wstring& path) {
+    std::ifstream in(platform::NativePath(path), std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+} // namespace
+
+class StockCutTest : public StockSlotTest {};
+
+TEST_F(StockCutTest, SlotThroughBoxRemovesItsVolume) {
+    MountTool(kFlat10, 1);
+    ASSERT_EQ(BuildBox(0, 100, 100, 50), 0);
+    qxpos lo, hi;
+    ASSERT_EQ(slMinMaxBassInWorld(&lo, &hi, GetStockSlot(0)->bass), 0);
+    EXPECT_NEAR(lo.z, -50, 1e-6);
+    EXPECT_NEAR(hi.z, 0, 1e-6);
+    const double before = Volume(0);
+    const double pitch = GetStockSlot(0)->bass->dTileSize;
+    mlxBassCutVolumeInit(false);
+    CutSlotProgram();
+    const double removed = before - Volume(0);
+    // Surfaces of the cut: floor 10 x 100 and two walls 5 x 100.
+    const double tolerance = (10 * 100 + 2 * 5 * 100) * pitch;
+    EXPECT_NEAR(removed, 5000, tolerance) << "pitch " << pitch;
+    EXPECT_NEAR(GetTotalCutVolume(false), removed, 1e-6 * before);
+}
+
+TEST_F(StockCutTest, WorkersAndAsyncSaveTheSameStock) {
+    std::string reference;
+    for (const long workers : {1L, 8L})
+        for (const bool async : {false, true}) {
+            SCOPED_TRACE(::testing::Message() << workers << " workers, async " << async);
+            FreeStockSlots();
+            slBassThreadPoolInit(workers);
+            SetTempEnvFlag(kTempEnvAsyncCutting, async ? 1 : 0);
+            MountTool(kFlat10, 1);
+            ASSERT_EQ(BuildBox(0, 100, 100, 50), 0);
+            CutSlotProgram();
+            const std::wstring path = (m_dir / "cut.wrk").wstring();
+            ASSERT_EQ(SaveStockToFile(0, path.c_str()), 0);
+            const std::string bytes = Bytes(path);
+            ASSERT_GT(bytes.size(), 128u);
+            if (reference.empty())
+                reference = bytes;
+            else
+                EXPECT_TRUE(bytes == reference);
+        }
+}
+
+TEST_F(StockCutTest, RapidThroughStockChecksOnlyAndPostsOncePerBlock) {
+    GetStockCutOptions().holderCheck = true;
+    MountTool(kFlat10, 1);
+    ASSERT_EQ(BuildBox(0, 100, 100, 50), 0);
+    // The hook asks for the check only; the checker itself takes away what collided.
+    StockCutContext rapid;
+    rapid.moveCode = kStockMoveRapid;
+    EXPECT_EQ(ComputeCutFlags(rapid, false), 0x1802);
+    EXPECT_NE(Cut(-10, 50, -5, 110, 50, -5, kStockMoveRapid), 0);
+    EXPECT_EQ(GetStockCutLatches().toolRapid[0], 1);
+    // Two items in the slot: the second finds the latch reported.
+    PostPendingCutMessages(0, L"WORK1");
+    PostPendingCutMessages(0, L"WORK2");
+    EXPECT_EQ(CountMessages(-5001), 1);
+    EXPECT_EQ(GetStockCutLatches().recordBits & 0x10, 0x10u);
+    const NcMessageNode* m = LastMessage(-5001);
+    ASSERT_NE(m, nullptr);
+    EXPECT_EQ(m->msg.origin, 422 | 11 << 24);
+    EXPECT_NE(std::wstring(m->msg.word).find(L" / WORK1"), std::wstring::npos) << m->msg.word;
+    // The rest of the block raises nothing new; the next block reports again.
+    Cut(110, 50, -5, -10, 50, -5, kStockMoveRapid);
+    PostPendingCutMessages(0, nullptr);
+    EXPECT_EQ(CountMessages(-5001), 1);
+    ResetBlockStockLatches();
+    Cut(-10, 20, -5, 110, 20, -5, kStockMoveRapid);
+    PostPendingCutMessages(0, nullptr);
+    EXPECT_EQ(CountMessages(-5001), 2);
+}
+
+TEST_F(StockCutTest, SlotsOutsideTheTableAndBadPointsAreRefused) {
+    MountTool(kFlat10, 1);
+    ASSERT_EQ(BuildBox(0, 100, 100, 50), 0);
+    const qxpos a{0, 0, 0};
+    EXPECT_EQ(CutStockByMove(-1, &a, &a, kStockMoveCut), -1);
+    EXPECT_EQ(CutStockByMove(8, &a, &a, kStockMoveCut), -1);
+    const double before = Volume(0);
+    EXPECT_EQ(Cut(NAN, 50, -5, 110, 50, -5, kStockMoveCut), 0);
+    EXPECT_EQ(CountMessages(-7905), 1);
+    EXPECT_DOUBLE_EQ(Volume(0), before);
+}
+
+TEST_F(StockCutTest, PlungeOfAnEndMillWarnsOncePerBlock) {
+    MountTool("T1 DRILL 10 50 20\r\n", 1);
+    ASSERT_EQ(BuildBox(0, 100, 100, 50), 0);
+    Cut(50, 50, 5, 50, 50, 1, kStockMoveCut); // above the stock: no material
+    Cut(50, 50, 1, 50, 50, 0.5, kStockMoveCut);
+    EXPECT_EQ(GetStockCutLatches().plunge, 1);
+    PostPendingCutMessages(0, nullptr);
+    EXPECT_EQ(CountMessages(-5110), 1);
+    EXPECT_EQ(CountMessages(-5010), 0);
+}
+
+TEST_F(StockCutTest, SkipMoveNeverRemovesMaterial) {
+    MountTool(kFlat10, 1);
+    ASSERT_EQ(BuildBox(0, 100, 100, 50), 0);
+    const double before = Volume(0);
+    GetStockMoveInfo().commandCode = 5040;
+    Cut(-10, 50, -5, 110, 50, -5, kStockMoveCut);
+    EXPECT_DOUBLE_EQ(Volume(0), before);
+}
+
+// Every row of the arc table, the tool along +Z, -Z, +Y, -Y, +X, -X injected as the channel's tool
+// direction; c = -1 rows add 0x100 and keep the row's own sense.
+TEST_F(StockCutTest, ArcFlagsForEveryRow) {
+    MountTool(kFlat10, 1);
+    struct Row {
+        int kind;
+        int axis;
+        long plus;
+        long minus;
+    };
+    const Row rows[] = {{5, 2, 0x25, 0x125},  {9, 2, 0x29, 0x129}, {6, 1, 0x45, 0x145},
+                        {10, 1, 0x49, 0x149}, {7, 0, 0x85, 0x185}, {11, 0, 0x89, 0x189}};
+    StockCutContext ctx;
+    ctx.tool = ActiveToolCurrentChannel();
+    for (const Row& r : rows)
+        for (const double c : {1.0, -1.0})
+            for (const uint32_t mirror : {0u, 1u, 3u}) {
+                SCOPED_TRACE(::testing::Message() << "kind " << r.kind << " c " << c << " mirror " << mirror);
+                StockMoveInfo& mv = GetStockMoveInfo();
+                mv = StockMoveInfo{};
+                mv.arcKind = r.kind;
+                mv.mirrorBits = mirror;
+                mv.toolDirection[0] = mv.toolDirection[1] = mv.toolDirection[2] = 0;
+                mv.toolDirection[r.axis] = c;
+                const bool odd = mirror == 1;
+                EXPECT_EQ(ArcCutFlags(ctx, false), odd ? 0 : c > 0 ? r.plus : r.minus);
+            }
+    // A start off the arc's plane is no plain arc.
+    GetStockMoveInfo().arcKind = 5;
+    GetStockMoveInfo().toolDirection[2] = 1;
+    ctx.start.z = 1;
+    EXPECT_EQ(ArcCutFlags(ctx, false), 0);
+    EXPECT_EQ(GetStockMoveInfo().arcKind, 5);
+}
+
+TEST_F(StockCutTest, ToolAxisMoveKindIgnoresTheFrameTranslation) {
+    const double frame[12] = {1, 0, 0, 7, 0, 1, 0, 8, 0, 0, 1, 9};
+    int16_t axial = -1;
+    EXPECT_EQ(ToolAxisMoveKind({0, 0, 10}, {0, 0, 0}, frame, &axial), 1);
+    EXPECT_EQ(axial, 0);
+    EXPECT_EQ(ToolAxisMoveKind({0, 0, 0}, {0, 0, 10}, frame, &axial), -1);
+    EXPECT_EQ(ToolAxisMoveKind({0, 0, 0}, {10, 0, 0}, frame, &axial), 0);
+    EXPECT_EQ(axial, 0);
+    EXPECT_EQ(ToolAxisMoveKind({0, 0, 0}, {10, 0, -1}, frame, &axial), 0);
+    EXPECT_EQ(axial, 1);
+}
+
+TEST_F(StockCutTest, VolumeTasksKeepTheMaximumAndAddTheTotals) {
+    MountTool(kFlat10, 1);
+    SetTempEnvFlag(kTempEnvAsyncCutting, 1);
+    ASSERT_EQ(BuildBox(0, 100, 100, 50), 0);
+    double maximum = 0, tool = 0, run = 0;
+    float record = 0;
+    const double v0 = Volume(0);
+    mlxBassCutVolumeInit(true);
+    Cut(-10, 50, -5, 110, 50, -5, kStockMoveCut);
+    mlxBassCutVolumeUpdateMaxAsync(&maximum, &tool, &run);
+    const double v1 = Volume(0); // waits: the first move's tasks have run
+    mlxBassCutVolumeInit(true);
+    Cut(-10, 20, -2, 110, 20, -2, kStockMoveCut);
+    mlxBassCutVolumeUpdateMaxAsync(&maximum, &tool, &run);
+    const double v2 = Volume(0);
+    const double first = v0 - v1, second = v1 - v2;
+    ASSERT_GT(first, second);
+    EXPECT_NEAR(maximum, first, 1e-6 * v0);
+    mlxBassCutVolumeTermMaxAsync(&record, &maximum);
+    slBassThreadPoolWait();
+    EXPECT_NEAR(tool, first + second, 1e-6 * v0);
+    EXPECT_DOUBLE_EQ(tool, run);
+    EXPECT_FLOAT_EQ(record, static_cast<float>(first));
+    EXPECT_EQ(maximum, 0.0);
+    // A null record still adds to the totals (nothing was cut since the start task).
+    mlxBassCutVolumeInit(true);
+    Cut(-10, 80, -1, 110, 80, -1, kStockMoveCut);
+    const double before = tool;
+    mlxBassCutVolumeTermAsync(nullptr, &tool, nullptr);
+    const double third = v2 - Volume(0);
+    EXPECT_NEAR(tool - before, third, 1e-6 * v0);
+    EXPECT_GT(third, 0);
+}
+
+TEST_F(StockCutTest, RecordVolumeAddsInSinglePrecision) {
+    float one = 1.0f;
+    double run = 0;
+    mlxBassCutVolumeInit(true);
+    mlxBassCutVolumeTermAsync(&one, nullptr, &run);
+    slBassThreadPoolWait();
+    EXPECT_EQ(one, 1.0f);
+    EXPECT_EQ(run, 0.0);
+}
+
+// A full circle in the XY plane with the arc option goes to the arc cutter whole (its further
+// segments cut nothing); without the option its segments are cut one by one. Both remove the same
+// ring.
+TEST_F(StockCutTest, FullCircleCutsWhatItsSegmentsCut) {
+    MountTool(kFlat10, 1);
+    constexpr int kSegments = 72;
+    const double r = 20, cx = 50, cy = 50, z = -5;
+    double removed[2] = {};
+    double firstSegment = 0;
+    for (const bool whole : {true, false}) {
+        SCOPED_TRACE(whole);
+        GetParamFields().flags[kFieldArcCuts] = whole ? 1 : 0;
+        ASSERT_EQ(BuildBox(0, 100, 100, 50), 0);
+        const double before = Volume(0);
+        Cut(cx + r, cy, 5, cx + r, cy, z, kStockMoveCut);
+        const double afterPlunge = Volume(0);
+        StockMoveInfo& mv = GetStockMoveInfo();
+        mv.arcKind = 5;
+        mv.arcStart = mv.arcEnd = qxpos{cx + r, cy, z};
+        mv.arcCentre = qxpos{cx, cy, z};
+        for (int i = 0; i < kSegments; ++i) {
+            const double a0 = -2 * M_PI * i / kSegments, a1 = -2 * M_PI * (i + 1) / kSegments;
+            mv.arcSegment = i;
+            Cut(cx + r * std::cos(a0), cy + r * std::sin(a0), z, cx + r * std::cos(a1), cy + r * std::sin(a1),
+                z, kStockMoveCut);
+            if (whole && i == 0) firstSegment = afterPlunge - Volume(0);
+        }
+        mv = StockMoveInfo{};
+        removed[whole ? 0 : 1] = afterPlunge - Volume(0);
+        EXPECT_GT(before - afterPlunge, 0);
+    }
+    // The ring: width 10 around radius 20, depth 5, less the plunge's own hole.
+    const double pitch = GetStockSlot(0)->bass->dTileSize;
+    const double area = 2 * M_PI * 25 * 5 + 2 * M_PI * 15 * 5 + M_PI * (25 * 25 - 15 * 15);
+    EXPECT_NEAR(removed[0], removed[1], area * pitch);
+    EXPECT_DOUBLE_EQ(firstSegment, removed[0]); // the whole circle went with the first segment
+    EXPECT_NEAR(removed[1], M_PI * (25 * 25 - 15 * 15) * 5 - M_PI * 25 * 5, area * pitch);
+}
+
+TEST_F(StockCutTest, BatchExportsWithoutWorkLists) {
+    wchar_t date[64];
+    guiBatchGetDate(date, 64);
+    EXPECT_TRUE(std::regex_match(std::wstring(date),
+                                 std::wregex(LR"(\d{2,4}-\d{2}-\d{2}\([a-z]{3}\) \d{2}:\d{2}:\d{2})")))
+        << date;
+    guiBatchGetDate(nullptr, 64);
+
+    guiBatchSetDetailString(L"DETAIL");
+    PostNcMessage(-5, 0, 0, 1);
+    EXPECT_STREQ(LastMessage(-5)->msg.word, L"DETAIL");
+
+    ProgramPosition()[0] = 1, ProgramPosition()[1] = 2, ProgramPosition()[2] = 3;
+    qxpos at{};
+    guiBatchGetCurrPos(&at);
+    EXPECT_EQ(at.x, 1);
+    EXPECT_EQ(at.z, 3);
+    guiBatchGetCurrPos(nullptr);
+
+    MountTool(kFlat10, 1);
+    const std::wstring out = (m_dir / "opt.tol").wstring();
+    guiBatchSetSaveOptTolFile(out.c_str());
+    EXPECT_NE(ReadBytes(out).find("T1"), std::string::npos);
+}
+
+// Queued cuts and volume tasks write into the stocks: freeing or replacing a slot waits for them
+// (the address sanitizer sees any task that outlives its stock).
+TEST_F(StockCutTest, FreeingSlotsWaitsForQueuedCuts) {
+    slBassThreadPoolInit(8);
+    SetTempEnvFlag(kTempEnvAsyncCutting, 1);
+    MountTool(kFlat10, 1);
+    double run = 0;
+    for (int round = 0; round < 2; ++round) {
+        ASSERT_EQ(BuildBox(0, 100, 100, 50), 0);
+        mlxBassCutVolumeInit(true);
+        for (int i = 0; i < 20; ++i)
+            Cut(-10, 5.0 * i, -5, 110, 5.0 * i, -5, kStockMoveCut);
+        mlxBassCutVolumeTermAsync(nullptr, nullptr, &run);
+        if (round == 0) continue; // the next build replaces the stock under the queued cuts
+        EXPECT_EQ(FreeStockSlots(), 0);
+        EXPECT_EQ(GetStockSlot(0), nullptr);
+    }
+    EXPECT_GT(run, 0);
+}
+
+TEST_F(StockCutTest, CollectResultsAfterAsyncCuts) {
+    SetTempEnvFlag(kTempEnvAsyncCutting, 1);
+    MountTool(kFlat10, 1);
+    ASSERT_EQ(BuildBox(0, 100, 100, 50), 0);
+    Cut(-10, 50, -5, 110, 50, -5, kStockMoveCut);
+    CollectStockCutResults();
+    EXPECT_EQ(CountMessages(-7905) + CountMessages(-9001), 0);
+    EXPECT_EQ(slBassSubtractGetResult(GetStockSlot(0)->bass), 0); // taken and reset
+}
+
+// Turning cutters are not wired to the hook: a turning tool cuts nothing and the block is told once.
+TEST_F(StockCutTest, TurningToolReportsOncePerBlock) {
+    ASSERT_EQ(BuildBox(0, 100, 100, 50), 0);
+    tagToolList turning;
+    turning.kind = L'T';
+    turning.number = 3;
+    turning.type = 80000;
+    ASSERT_EQ(CreateToolMagazine(0), 0);
+    GetToolChannel(0)->current.tool = &turning;
+    const double before = Volume(0);
+    EXPECT_EQ(Cut(-10, 50, -5, 110, 50, -5, kStockMoveCut), 0);
+    EXPECT_EQ(Cut(-10, 40, -5, 110, 40, -5, kStockMoveCut), 0);
+    EXPECT_EQ(CountMessages(-7905), 1);
+    ResetBlockStockLatches();
+    Cut(-10, 30, -5, 110, 30, -5, kStockMoveCut);
+    EXPECT_EQ(CountMessages(-7905), 2);
+    EXPECT_DOUBLE_EQ(Volume(0), before);
+    GetToolChannel(0)->current.tool = nullptr;
+}

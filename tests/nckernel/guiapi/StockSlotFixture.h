@@ -1,0 +1,107 @@
+#pragma once
+
+// Shared set-up of the stock-slot tests: a Vorn kernel with its message list, the hook table, a
+// worker pool, tool files written into the test folder and a box stock built through hook 3.
+
+#include "cutsolid/slbass.h"
+#include "cutsolid/slfacets.h"
+#include "cutsolid/slprimitives.h"
+#include "nckernel/guiapi/GuiGlobals.h"
+#include "nckernel/guiapi/KernelStockHooks.h"
+#include "nckernel/guiapi/StockCut.h"
+#include "nckernel/guiapi/StockSlots.h"
+#include "nckernel/guiapi/ToolChannels.h"
+#include "nckernel/interp/ControllerSelection.h"
+#include "nckernel/interp/NcChannelTable.h"
+#include "toolform/toolstock.h"
+
+#include "../support/NcKernelTestSupport.h"
+
+#include <cwchar>
+#include <string>
+
+namespace stockslots {
+
+inline constexpr uint32_t kVorn = 0x20;
+
+// Messages of a code, in the order posted.
+inline int CountMessages(long code) {
+    int n = 0;
+    const long total = GetMessageTotalCount();
+    for (long serial = 1; serial <= total + 64; ++serial)
+        if (const NcMessageNode* m = FindMessageBySerial(serial); m != nullptr && m->msg.code == code) ++n;
+    return n;
+}
+
+inline const NcMessageNode* LastMessage(long code) {
+    const NcMessageNode* found = nullptr;
+    const long total = GetMessageTotalCount();
+    for (long serial = 1; serial <= total + 64; ++serial)
+        if (const NcMessageNode* m = FindMessageBySerial(serial); m != nullptr && m->msg.code == code)
+            found = m;
+    return found;
+}
+
+class StockSlotTest : public NcKernelTest {
+protected:
+    void SetUp() override {
+        NcKernelTest::SetUp();
+        SetEdition(kVorn, L"Vorn");
+        GetParamFields() = KernelParamFields{};
+        SetTempEnvFlag(kTempEnvAsyncCutting, 0);
+        GetStockCutOptions() = StockCutOptions{};
+        GetStockMoveInfo() = StockMoveInfo{};
+        GetStockCutLatches() = StockCutLatches{};
+        InstallKernelStockHooks(kVorn);
+        GetNcChannelTable().current = 0;
+        GetNcChannelTable().records[0].turretIndex = 0;
+        slBassThreadPoolInit(1);
+    }
+
+    void TearDown() override {
+        SetTempEnvFlag(kTempEnvAsyncCutting, 0);
+        FreeStockSlots();
+        DestroyToolMagazines(0);
+        NcKernelTest::TearDown();
+    }
+
+    // The running edition: its bits and its name in the environment record.
+    static void SetEdition(uint32_t bits, const wchar_t* name) {
+        GetNcKernelSettings().productMode = bits;
+        std::wcsncpy(GetEnvironmentInfo().modeName, name, 15);
+    }
+
+    // A box of x by y by z whose top face lies at Z 0, built into the slot through hook 3.
+    long BuildBox(long slot, double x, double y, double z, int level = 5) {
+        slSetPrimitiveAttr(0, 0, -z, 0);
+        tagfacets* box = slBoxFacets(x, y, z);
+        slSetPrimitiveAttr(0, 0, 0, 0);
+        WorkShapeRecord shape;
+        shape.shapeCode = 1;
+        shape.precisionLevel = level;
+        shape.facets = box;
+        const long r = GetKernelStockHooks().buildFromWork(slot, &shape);
+        slDestroyFacets(box);
+        return r;
+    }
+
+    // Loads a tool file into channel 0 and mounts station `station`.
+    void MountTool(const std::string& toolFile, long station) {
+        ASSERT_EQ(LoadToolFile(0, WriteFile("tools.tol", toolFile).c_str(), false), 0);
+        ASSERT_EQ(SelectToolStation(0, station), 0);
+        ASSERT_NE(ActiveToolCurrentChannel(), nullptr);
+    }
+
+    static double Volume(long slot) {
+        slBassThreadPoolWait();
+        return slVolumeBass(GetStockSlot(slot)->bass);
+    }
+};
+
+// One move through hook 0 on slot 0.
+inline long Cut(double x0, double y0, double z0, double x1, double y1, double z1, int16_t code) {
+    const qxpos a{x0, y0, z0}, b{x1, y1, z1};
+    return GetKernelStockHooks().cutByMove(0, &a, &b, code);
+}
+
+} // namespace stockslots

@@ -1,0 +1,264 @@
+// Stock slots: the box built through hook 3, the stock file header byte for byte, the writer check
+// and what a failed load or save leaves behind.
+#include "StockSlotFixture.h"
+
+#include "cutsolid/slrevolved.h"
+#include "nckernel/guiapi/StockSlotContact.h"
+
+#include <vector>
+
+#include <cstring>
+#include <fstream>
+
+using namespace stockslots;
+
+namespace {
+
+std::string Field(const std::string& text) {
+    std::string f = text;
+    f.resize(32, ' ');
+    return f;
+}
+
+void WriteAt(const std::wstring& path, size_t offset, const std::string& bytes) {
+    std::fstream f(platform::NativePath(path), std::ios::binary | std::ios::in | std::ios::out);
+    f.seekp(static_cast<std::streamoff>(offset));
+    f.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+} // namespace
+
+class StockFileTest : public StockSlotTest {
+protected:
+    std::wstring SavedBox(const char* name) {
+        EXPECT_EQ(BuildBox(0, 40, 30, 20, 3), 0);
+        const std::wstring path = (m_dir / name).wstring();
+        EXPECT_EQ(GetKernelStockHooks().saveToFile(0, path.c_str()), 0);
+        return path;
+    }
+};
+
+TEST_F(StockFileTest, HeaderBytes) {
+    const std::wstring path = SavedBox("box.wrk");
+    std::string expected = Field("MILVOX_FILE_HEADER") + Field("Vorn") + Field("14.0$") + Field("WORK_FILE2");
+    expected[127] = 0;
+    const std::string bytes = ReadBytes(path);
+    ASSERT_GE(bytes.size(), 128u);
+    EXPECT_EQ(bytes.substr(0, 128), expected);
+    char header[128];
+    std::memset(header, 'x', sizeof header);
+    BuildStockFileHeader(header);
+    EXPECT_EQ(std::string(header, 128), expected);
+}
+
+TEST_F(StockFileTest, WriterCheck) {
+    const std::wstring mine = SavedBox("vorn.wrk");
+    EXPECT_EQ(CheckStockWriter(mine.c_str()), 0);
+    struct Case {
+        const char* writer;
+        long check;
+        long load;
+    };
+    const Case cases[] = {{"Kiv", -13, -10},
+                          {"", -11, -1705},
+                          {"Quorlin", 0, 0},
+                          {"TURNvorl", -13, -10},
+                          {"Someone", -11, -1705}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.writer);
+        const std::wstring path = SavedBox("other.wrk");
+        WriteAt(path, 32, Field(c.writer));
+        EXPECT_EQ(CheckStockWriter(path.c_str()), c.check);
+        EXPECT_EQ(GetKernelStockHooks().loadFromFile(1, path.c_str(), nullptr, nullptr), c.load);
+    }
+    // Written by the Kiv edition itself: the Vorn edition refuses it.
+    SetEdition(0x10, L"Kiv");
+    const std::wstring kiv = SavedBox("kiv.wrk");
+    EXPECT_EQ(CheckStockWriter(kiv.c_str()), 0);
+    SetEdition(kVorn, L"Vorn");
+    EXPECT_EQ(LoadStockFromFile(1, kiv.c_str(), nullptr, nullptr), -10);
+}
+
+TEST_F(StockFileTest, LoadPlacesTheStockAndKeepsItOnFailure) {
+    const std::wstring path = SavedBox("box.wrk");
+    const qxpos at{5, 6, 7};
+    ASSERT_EQ(LoadStockFromFile(2, path.c_str(), &at, nullptr), 0);
+    qxpos pos{};
+    qxlGetStockSettingPos(GetStockSlot(2), &pos);
+    EXPECT_EQ(pos.x, 5);
+    EXPECT_EQ(pos.z, 7);
+    const double volume = slVolumeBass(GetStockSlot(2)->bass);
+    EXPECT_NEAR(volume, 40 * 30 * 20, 0.01 * 40 * 30 * 20);
+
+    // Short, foreign and broken files: a code, and the slot keeps its stock.
+    const std::string good = ReadBytes(path);
+    const std::string shortFile = good.substr(0, 100);
+    std::string foreign = good;
+    foreign.replace(0, 6, "NOTMIL");
+    std::string huge = good;
+    for (size_t i = 128 + 24; i < 128 + 24 + 16 && i < huge.size(); ++i)
+        huge[i] = '\xff';
+    for (const std::string* bytes :
+         {&shortFile, static_cast<const std::string*>(&foreign), static_cast<const std::string*>(&huge)}) {
+        const std::wstring bad = WriteFile("bad.wrk", *bytes);
+        EXPECT_LT(LoadStockFromFile(2, bad.c_str(), nullptr, nullptr), 0);
+        ASSERT_NE(GetStockSlot(2), nullptr);
+        EXPECT_EQ(slVolumeBass(GetStockSlot(2)->bass), volume);
+    }
+}
+
+TEST_F(StockFileTest, FailingSaveKeepsTheOldFile) {
+    const std::wstring path = SavedBox("box.wrk");
+    const std::string old = ReadBytes(path);
+    // Slot 3 is empty; slots outside 0-7 do not exist.
+    EXPECT_EQ(SaveStockToFile(3, path.c_str()), -1);
+    EXPECT_EQ(SaveStockToFile(-1, path.c_str()), -1);
+    EXPECT_EQ(SaveStockToFile(8, path.c_str()), -1);
+    EXPECT_EQ(ReadBytes(path), old);
+    // The writer fails (a stock without its model): the old file stays, message -6.
+    SLbass* model = GetStockSlot(0)->bass;
+    GetStockSlot(0)->bass = nullptr;
+    EXPECT_NE(SaveStockToFile(0, path.c_str()), 0);
+    GetStockSlot(0)->bass = model;
+    EXPECT_EQ(ReadBytes(path), old);
+    EXPECT_EQ(CountMessages(-6), 1);
+    // A target in a folder that does not exist cannot be written: message -5.
+    const std::wstring nowhere = (m_dir / "missing" / "x.wrk").wstring();
+    EXPECT_EQ(SaveStockToFile(0, nowhere.c_str()), -1);
+    EXPECT_EQ(CountMessages(-5), 1);
+    EXPECT_EQ(GetStockSlot(-1), nullptr);
+    EXPECT_EQ(GetStockSlot(8), nullptr);
+}
+
+TEST_F(StockFileTest, BuildFromWorkModel) {
+    WorkShapeRecord none;
+    EXPECT_EQ(BuildStockFromWorkModel(0, &none), 0);
+    EXPECT_EQ(GetStockSlot(0), nullptr);
+    // Facets not built yet: the work set-up has to build them first.
+    WorkShapeRecord bare;
+    bare.shapeCode = 1;
+    BuildFailureFlag() = 0;
+    EXPECT_EQ(BuildStockFromWorkModel(0, &bare), -1);
+    EXPECT_EQ(BuildFailureFlag(), 1);
+    EXPECT_EQ(CountMessages(-3909), 1);
+    ASSERT_EQ(BuildBox(0, 100, 100, 50), 0);
+    qxpos lo, hi;
+    ASSERT_EQ(slMinMaxBassInWorld(&lo, &hi, GetStockSlot(0)->bass), 0);
+    const double pitch = GetStockSlot(0)->bass->dTileSize;
+    EXPECT_NEAR(hi.x - lo.x, 100, pitch);
+    EXPECT_NEAR(hi.z - lo.z, 50, pitch);
+    // Other editions have no dexel hooks.
+    InstallKernelStockHooks(0x04);
+    EXPECT_EQ(GetKernelStockHooks().cutByMove, nullptr);
+    EXPECT_EQ(GetKernelStockHooks().buildFromWork, nullptr);
+    InstallKernelStockHooks(kVorn);
+}
+
+TEST_F(StockFileTest, RevolvedDivisionFromTolerance) {
+    ASSERT_EQ(BuildBox(0, 40, 30, 20, 3), 0);
+    QXLstock* stock = GetStockSlot(0);
+    stock->rvl = slCreateRvl();
+    tagRvlForms* f = slGetRvlFormHeap();
+    f->next = nullptr;
+    f->start = {10, 0, 0};
+    f->end = {10, 0, 20};
+    stock->rvl->forms = f;
+    struct Case {
+        double tolerance;
+        int32_t count;
+    };
+    // R = 10: acos(0.9999) is 0.8103 degrees a half step, 222 steps; 0.01 would give 70, raised to
+    // 72; no step angle exists for 0, negative or 2R and more.
+    for (const Case c :
+         {Case{0.001, 222}, Case{0.01, 72}, Case{0, 72}, Case{-1, 72}, Case{20, 72}, Case{25, 72}}) {
+        stock->rvl->stepCount = 0;
+        stock->rvlFacetsCurrent = 1;
+        EXPECT_EQ(SetRvlDivisionFromTolerance(0, c.tolerance), 0);
+        EXPECT_EQ(stock->rvl->stepCount, c.count) << c.tolerance;
+        EXPECT_EQ(stock->rvlFacetsCurrent, 0);
+    }
+    f->start.x = f->end.x = 0;
+    SetRvlDivisionFromTolerance(0, 0.01);
+    EXPECT_EQ(stock->rvl->stepCount, 72);
+    EXPECT_EQ(SetRvlDivisionFromTolerance(5, 0.01), 0); // an empty slot
+}
+
+namespace {
+
+// A closed loop through the (x, z) points, one line element per edge.
+struct Loop {
+    tagRvls* rvl = slCreateRvl();
+    std::vector<tagRvlForms*> elements;
+    explicit Loop(std::initializer_list<std::pair<double, double>> xz) {
+        const std::vector<std::pair<double, double>> p(xz);
+        tagRvlForms** link = &rvl->forms;
+        for (size_t i = 0; i < p.size(); ++i) {
+            tagRvlForms* f = slGetRvlFormHeap();
+            const auto& a = p[i];
+            const auto& b = p[(i + 1) % p.size()];
+            f->next = nullptr;
+            f->start = {a.first, 0, a.second};
+            f->end = {b.first, 0, b.second};
+            f->kind = RVL_LINE;
+            *link = f;
+            link = &f->next;
+            elements.push_back(f);
+        }
+    }
+    ~Loop() { slDestroyRvl(rvl); }
+};
+
+} // namespace
+
+TEST(RvlContactTest, BeginContactOfTwoProfiles) {
+    const Loop a{{0, 0}, {10, 0}, {10, 20}, {0, 20}};
+    RvlContact c{};
+    long kind = 0;
+    // Apart: no contact.
+    const Loop apart{{0, 30}, {10, 30}, {10, 40}, {0, 40}};
+    EXPECT_FALSE(ChooseRvlBeginContact(a.rvl, apart.rvl, 0, &c, &kind));
+    // Wholly inside A without crossing it: no contact.
+    const Loop within{{2, 5}, {8, 5}, {8, 15}, {2, 15}};
+    EXPECT_FALSE(ChooseRvlBeginContact(a.rvl, within.rvl, 0, &c, &kind));
+    // Crossing the element at x 10 in its middle, at z 5 and z 15: the smaller z, inside the element.
+    const Loop crossing{{5, 5}, {15, 5}, {15, 15}, {5, 15}};
+    for (const long side : {0L, 1L}) {
+        ASSERT_TRUE(ChooseRvlBeginContact(a.rvl, crossing.rvl, side, &c, &kind));
+        EXPECT_NEAR(c.point.x, 10, 1e-9);
+        EXPECT_NEAR(c.point.z, 5, 1e-9);
+        EXPECT_EQ(c.element, a.elements[1]);
+        EXPECT_EQ(kind, 192);
+    }
+    // A wholly inside: every start is a contact; side 1 the smallest x, else the largest, and the
+    // smaller z between the two of each x.
+    const Loop around{{-5, -5}, {15, -5}, {15, 25}, {-5, 25}};
+    ASSERT_TRUE(ChooseRvlBeginContact(a.rvl, around.rvl, 1, &c, &kind));
+    EXPECT_EQ(c.element, a.elements[0]);
+    EXPECT_EQ(kind, 128);
+    ASSERT_TRUE(ChooseRvlBeginContact(a.rvl, around.rvl, 0, &c, &kind));
+    EXPECT_EQ(c.element, a.elements[1]);
+    EXPECT_EQ(kind, 128);
+    EXPECT_FALSE(ChooseRvlBeginContact(a.rvl, nullptr, 0, &c, &kind));
+}
+
+TEST_F(StockFileTest, SlotBoxAndStandardStockName) {
+    double lo[3] = {7, 7, 7}, hi[3] = {7, 7, 7};
+    const double offset[3] = {1, 2, 3};
+    GetStockSlotMinMax(0, lo, hi, offset); // empty slot: untouched
+    EXPECT_EQ(lo[0], 7);
+    ASSERT_EQ(BuildBox(0, 40, 30, 20, 3), 0);
+    GetStockSlotMinMax(0, lo, hi, offset);
+    const double pitch = GetStockSlot(0)->bass->dTileSize;
+    EXPECT_NEAR(lo[0], 1, pitch);
+    EXPECT_NEAR(hi[0], 41, pitch);
+    EXPECT_NEAR(lo[2], -20 + 3, pitch);
+    EXPECT_NEAR(hi[2], 3, pitch);
+
+    struct Case {
+        const wchar_t* path;
+        wchar_t standard;
+    };
+    for (const Case c : {Case{L"", 1}, Case{L"C:\\w\\_qx$stdstock__1.wrk", 1}, Case{L"/w/_qx$stdstock__", 1},
+                         Case{L"/w/_qx$stdstock_", 0}, Case{L"_qx$stdstock__/x.wrk", 0}, Case{L"box.wrk", 0}})
+        EXPECT_EQ(IsStdStockName(c.path), c.standard) << c.path;
+}

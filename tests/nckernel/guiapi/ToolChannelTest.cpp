@@ -1,0 +1,238 @@
+// Tool channels: loading a tool file into a channel, holder repair, the offset tables it fills,
+// station selection, and the tool file's user parameter lines.
+#include "StockSlotFixture.h"
+
+#include "nckernel/cnc/OffsetTables.h"
+#include "nckernel/guiapi/ToolChannelMount.h"
+#include "nckernel/guiapi/ToolChannelParams.h"
+#include "nckernel/guiapi/ToolChannelTipOffset.h"
+#include "nckernel/interp/MotionStream.h"
+#include "nckernel/machinedef/MachineSettings.h"
+#include "nckernel/motion/MotionState.h"
+#include "toolform/qxltoollib.h"
+
+#include <vector>
+
+using namespace stockslots;
+
+class ToolChannelTest : public StockSlotTest {};
+
+TEST_F(ToolChannelTest, MissingHolderIsRepairedAndReported) {
+    const std::wstring path = WriteFile("h.tol", "T5 FLAT 10 50 20 0 /9\r\nT6 FLAT 8 50 20\r\n");
+    EXPECT_EQ(LoadToolFile(0, path.c_str(), false), -1154);
+    ASSERT_EQ(CountMessages(-1154), 1);
+    EXPECT_STREQ(LastMessage(-1154)->msg.word, L"T5, Holder9");
+    const tagToolList* t5 = qxlExistToolList(GetToolChannel(0)->magazine, 5, L'T');
+    ASSERT_NE(t5, nullptr);
+    EXPECT_EQ(t5->holderid, 0);
+    EXPECT_EQ(qxlGetToolStation(GetToolChannel(0)->magazine, 5)->holder,
+              qxlGetHolderList(GetToolChannel(0)->magazine, 0));
+}
+
+TEST_F(ToolChannelTest, OffsetNumbersRunFromOneToTheLimit) {
+    const std::string file =
+        "D1 1.5\r\nD2000 2.5\r\nD2001 3.5\r\nD2500 4.5\r\nH7 120\r\nP512 3 1 2 3 4 5 6 7 8\r\n"
+        "P513 4 1 1 1 1 1 1 1 1\r\n";
+    const std::wstring path = WriteFile("d.tol", file);
+    struct Case {
+        bool large;
+        double d2001;
+        double d2500;
+    };
+    for (const Case c : {Case{false, 0.0, 0.0}, Case{true, 3.5, 4.5}}) {
+        SCOPED_TRACE(c.large);
+        GetStockCutOptions().largeOffsets = c.large;
+        ASSERT_EQ(LoadToolFile(0, path.c_str(), false), 0);
+        const OffsetTables& t = GetOffsetTables();
+        EXPECT_EQ(t.diameterGeometry[0], 1.5);
+        EXPECT_EQ(t.diameterGeometry[1999], 2.5);
+        EXPECT_EQ(DOffsetSetFlags()[1999], 1);
+        EXPECT_EQ(t.diameterGeometry[2000], c.d2001);
+        EXPECT_EQ(t.diameterGeometry[2499], c.d2500);
+        EXPECT_EQ(DiameterOffsetTable().geometry[1999], 2.5);
+        EXPECT_EQ(t.lengthGeometry[6], 120);
+        EXPECT_EQ(POffsetTables()[0][512], 3);
+        EXPECT_EQ(POffsetTables()[8][512], 8);
+    }
+}
+
+TEST_F(ToolChannelTest, OffsetsFollowTheLoadedToolChannel) {
+    // The interpreter's current channel uses tool channel 0; loading channel 1 fills the tables
+    // from channel 1's magazine, not from channel 0's.
+    ASSERT_EQ(LoadToolFile(0, WriteFile("a.tol", "D1 1\r\n").c_str(), false), 0);
+    ASSERT_EQ(LoadToolFile(1, WriteFile("b.tol", "D1 7\r\n").c_str(), false), 0);
+    EXPECT_EQ(GetOffsetTables().diameterGeometry[0], 7);
+}
+
+TEST_F(ToolChannelTest, MissingFileAndStations) {
+    EXPECT_EQ(LoadToolFile(0, (m_dir / "none.tol").wstring().c_str(), false), -3);
+    EXPECT_EQ(guiLoadTolFile(0, (m_dir / "none.tol").wstring().c_str(), 0, false), -3);
+    ASSERT_NE(GetToolChannel(0)->magazine, nullptr);
+    EXPECT_EQ(GetToolChannel(0)->magazine->tools, nullptr);
+
+    MountTool("T1 FLAT 10 50 20\r\nT2 BALL 6 50 20\r\n", 2);
+    EXPECT_EQ(ActiveToolCurrentChannel()->number, 2);
+    EXPECT_NE(ActiveToolCurrentChannel()->shape, nullptr);
+    EXPECT_EQ(SelectToolStation(0, 9), 0);
+    EXPECT_EQ(GetToolChannel(0)->current.number, 0);
+    EXPECT_EQ(ActiveToolCurrentChannel(), nullptr);
+    ASSERT_EQ(SelectToolStation(0, 1), 0);
+    ASSERT_EQ(SelectToolStation(0, 0), 0);
+    EXPECT_EQ(GetToolChannel(0)->previous.number, 1);
+    EXPECT_EQ(ActiveToolCurrentChannel(), nullptr);
+}
+
+TEST_F(ToolChannelTest, CountStopsAtTheFirstChannelWithoutMagazine) {
+    DestroyToolMagazines(0);
+    for (const int c : {0, 1, 3})
+        ASSERT_EQ(CreateToolMagazine(c), 0);
+    EXPECT_EQ(CountToolChannels(), 2);
+    // Creating again replaces the live magazine (the leak check sees the first one freed).
+    ASSERT_EQ(LoadToolFile(0, WriteFile("t.tol", "T1 FLAT 10 50 20\r\n").c_str(), false), 0);
+    EXPECT_EQ(CreateCurrentToolMagazine(), 1);
+    EXPECT_EQ(GetToolChannel(0)->magazine->tools, nullptr);
+}
+
+TEST_F(ToolChannelTest, UserParameterLines) {
+    double values[kToolValueListSize];
+    for (int i = 0; i < kToolValueListSize; ++i)
+        values[i] = 100 + i;
+    const std::wstring path =
+        WriteFile("u.tol", "T1 FLAT 10 50 20\r\nU3 1 2\r\nU4 x 5\r\nU90001 6 40 12\r\n");
+    ASSERT_EQ(guiLoadTolFile(0, path.c_str(), 0, false), 0);
+    int16_t set = 0;
+    double* list = nullptr;
+    ASSERT_EQ(guiGetToolDefineParams(3, &set, &list), 0);
+    EXPECT_EQ(set, 1);
+    EXPECT_EQ(list[0], 1);
+    EXPECT_EQ(list[1], 2);
+    EXPECT_EQ(list[2], 0);
+    // A field that is no number sets nothing.
+    ASSERT_EQ(guiGetToolDefineParams(4, &set, &list), 0);
+    EXPECT_EQ(list[0], 0);
+    EXPECT_EQ(list[1], 5);
+    double v = 0;
+    EXPECT_EQ(guiGetToolDefaultParams(90001, 2, &v), 0);
+    EXPECT_EQ(v, 40);
+    EXPECT_EQ(guiGetToolDefaultParams(90002, 2, &v), -1);
+    EXPECT_EQ(guiGetToolDefineParams(75, &set, &list), -1);
+    EXPECT_EQ(guiSetToolDefineParams(0, values), 0);
+
+    // Saved and read back, every list and default comes back.
+    const std::wstring saved = (m_dir / "saved.tol").wstring();
+    ASSERT_EQ(guiSaveTolFile(0, saved.c_str()), 0);
+    const std::string text = ReadBytes(saved);
+    EXPECT_NE(text.find("U3 1.0000 2.0000 0.0000"), std::string::npos) << text;
+    ClearToolParamLists();
+    ASSERT_EQ(guiLoadTolFile(0, saved.c_str(), 0, false), 0);
+    ASSERT_EQ(guiGetToolDefineParams(0, &set, &list), 0);
+    EXPECT_EQ(set, 1);
+    EXPECT_EQ(list[19], 119);
+    ASSERT_EQ(guiGetToolDefineParams(3, &set, &list), 0);
+    EXPECT_EQ(list[1], 2);
+    ASSERT_EQ(guiGetToolDefineParams(4, &set, &list), 0);
+    EXPECT_EQ(list[1], 5);
+    EXPECT_EQ(guiGetToolDefaultParams(90001, 3, &v), 0);
+    EXPECT_EQ(v, 12);
+}
+
+// The spindle's zero point is programmed: the tip lies tool length plus holder length below it.
+TEST_F(ToolChannelTest, ToolTipOffsetUnderMachineZeroPoint) {
+    const std::string file = "T1 FLAT 10 100 20 0 /3\r\n/3 STD_HOLDER 40 50\r\n";
+    struct Case {
+        int32_t controlPoint;
+        double z;
+    };
+    for (const Case c : {Case{1, -150}, Case{0, 0}}) {
+        SCOPED_TRACE(c.controlPoint);
+        GetNcMachineSettings().controlPoint = c.controlPoint;
+        MountTool(file, 1);
+        EXPECT_EQ(GetToolTipOffsets().toolTip[0], 0);
+        EXPECT_EQ(GetToolTipOffsets().toolTip[2], c.z);
+        EXPECT_EQ(GetToolTipOffsets().frameToolTip[2], c.z);
+        double tip[3];
+        GetToolTipVector(tip, 0);
+        EXPECT_EQ(tip[2], -150);
+    }
+    GetNcMachineSettings().controlPoint = 1;
+    MountTool(file, 1);
+    static std::vector<double> record;
+    record.clear();
+    SetMotionRecordInterceptor([](int code, const double* values, int, int) {
+        if (code == 1621) record.assign(values, values + 21);
+    });
+    PutToolStateRecord();
+    SetMotionRecordInterceptor(nullptr);
+    ASSERT_EQ(record.size(), 21u);
+    EXPECT_EQ(record[7], 0);
+    EXPECT_EQ(record[8], 0);
+    EXPECT_EQ(record[9], 150);
+    // Deselecting the station leaves no tool: the offset goes back to zero.
+    ASSERT_EQ(SelectToolStation(0, 0), 0);
+    EXPECT_EQ(GetToolTipOffsets().toolTip[2], 0);
+    GetNcMachineSettings().controlPoint = 0;
+}
+
+TEST_F(ToolChannelTest, MachineModelComponentIds) {
+    struct Case {
+        int channel;
+        long point;
+        int kind;
+        int part;
+        bool second;
+        int32_t id;
+    };
+    const Case cases[] = {
+        {2, 0, kSpecTool, 0, false, 0x8002000},
+        {2, 0, kSpecHolder, 0, false, 0x4002000},
+        {2, 0, kSpecAttachmentPart, 1, false, 0x2012000},
+        {2, 0, kSpecTool, 0, true, 0x8102000},
+        {11, 4095, kSpecTurningBase, 0, false, 0x100BFFF},
+        {2, -1, kSpecTool, 0, false, -1},
+        {2, 4096, kSpecTool, 0, false, -1},
+        {-1, 0, kSpecTool, 0, false, -1},
+        {12, 0, kSpecTool, 0, false, -1},
+        {2, 0, kSpecAttachmentPart, -1, false, -1},
+        {2, 0, kSpecAttachmentPart, 3, false, -1},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ToolSpecCompId(c.channel, c.point, c.kind, c.part, c.second), c.id)
+            << c.channel << " " << c.point << " " << c.kind << " " << c.part;
+    // Without a machine model: the station check, then nothing.
+    EXPECT_EQ(AttachToolToMachineModel(0, 0, nullptr, false, 0x20000000), -1);
+    EXPECT_EQ(AttachToolToMachineModel(0, 0, &GetToolChannel(0)->current, false, 0x20000000), 0);
+}
+
+TEST_F(ToolChannelTest, BrokenToolLinesLoadWithoutHarm) {
+    const std::string broken = "T1 FLAT abc\r\nD\r\nH\r\nP1\r\nU\r\nUabc 1 2\r\nU99999 1\r\nU74 " +
+                               std::string(3000, '9') + "\r\nT\r\n/\r\n\x01\x02\x03\r\nT2 FLAT 10 50 20\r\n";
+    const long r = guiLoadTolFile(0, WriteFile("broken.tol", broken).c_str(), 0, false);
+    EXPECT_LE(r, 0);
+    ASSERT_NE(GetToolChannel(0)->magazine, nullptr);
+    int16_t set = 0;
+    double* list = nullptr;
+    ASSERT_EQ(guiGetToolDefineParams(74, &set, &list), 0);
+}
+
+TEST_F(ToolChannelTest, DrillDefaultsKeepThePointLength) {
+    const std::wstring path = WriteFile("drill.tol", "U90010 5 50 118\r\n");
+    ASSERT_EQ(guiLoadTolFile(0, path.c_str(), 0, false), 0);
+    double v = 0;
+    ASSERT_EQ(guiGetToolDefaultParams(90010, 1, &v), 0);
+    EXPECT_EQ(v, 5);
+    ASSERT_EQ(guiGetToolDefaultParams(90010, 58, &v), 0);
+    EXPECT_DOUBLE_EQ(v, qxlGetDrillAngle(118, 5));
+    // Setting the angle stores the point length it gives.
+    const double angle = 118;
+    EXPECT_EQ(guiSetToolDefaultParams(90010, 58, &angle), 0);
+    ASSERT_EQ(guiGetToolDefaultParams(90010, 58, &v), 0);
+    EXPECT_NEAR(v, qxlGetDrillAngle(qxlGetDrillEdgeLen(118, 5, 50), 5), 1e-9);
+    EXPECT_EQ(guiGetToolDefaultParams(90010, 57, &v), -1);
+    EXPECT_EQ(guiGetToolDefaultParams(12345, 1, &v), -1);
+    EXPECT_EQ(guiGetToolDefaultParams(90010, 1, nullptr), -1);
+    // A null path empties the channel and its lists.
+    ASSERT_EQ(guiLoadTolFile(0, nullptr, 0, false), 0);
+    EXPECT_EQ(guiGetToolDefaultParams(90010, 1, &v), -1);
+    EXPECT_EQ(GetToolChannel(0)->magazine->tools, nullptr);
+    EXPECT_EQ(guiLoadTolFile(12, nullptr, 0, false), 0);
+}
