@@ -37,7 +37,9 @@ void CutSlotsAlongMove(const qxpos& from, const qxpos& to, int16_t code) {
 
 void StepCutter(const double from[3], const double to[3], int motionKind, int pathClass, int /*mark*/,
                 double /*fraction*/) {
-    SetStockCutStart(qxpos{from[0], from[1], from[2]});
+    qxpos start{from[0], from[1], from[2]};
+    ProgramToMachinePoint(&start);
+    SetStockCutStart(start);
     InitStockCutVolume(nullptr);
     CutStockAlongMove(qxpos{to[0], to[1], to[2]}, static_cast<uint16_t>(motionKind), pathClass);
 }
@@ -61,7 +63,9 @@ void SetStockCutStart(const qxpos& start) {
 
 void CutStockAlongMove(const qxpos& end, uint16_t code, int32_t /*moveClass*/) {
     const int f = code >= 100 ? code - 100 : code;
-    const qxpos p = end;
+    // The tool-path point in the coordinates the stocks are placed in.
+    qxpos p = end;
+    ProgramToMachinePoint(&p);
     const qxpos q = g_previous;
     if ((f == 3 || f == 5) && GetRunControlState().cutting == 1 && !Stopped() && Moved(p, q))
         CutSlotsAlongMove(q, p, static_cast<int16_t>(f));

@@ -13,7 +13,7 @@ long InitStockCutVolume(double* mark);
 // Carries out one segment ending at `end`: codes 3 (cutting) and 5 (rapid), and their rapid
 // variants 103 and 105, run the stock cut pass from the previous tool position while the run cuts.
 void CutStockAlongMove(const qxpos& end, uint16_t code, int32_t moveClass);
-// The tool position the next segment starts from.
+// The tool position (stock coordinates) the next segment starts from.
 void SetStockCutStart(const qxpos& start);
 
 // Hands the interpreter's straight-move steps and arc points to the two operations above.
