@@ -165,7 +165,7 @@ void guiSetFrameHwnd(platform::INotificationSink* frame) {
 
 void guiSetRunNo(long runNumber) {
     // Set once before the first job; the simulation worker reads it for its temporary file names.
-    std::atomic_ref<long>(GetNcKernelSettings().runNumber).store(runNumber);
+    SetKernelRunNumber(runNumber);
 }
 
 void guiSetLsStackSize(long n) {

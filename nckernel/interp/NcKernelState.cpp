@@ -3,6 +3,7 @@
 #include "platform/FileSystem.h"
 
 #include <algorithm>
+#include <atomic>
 
 namespace {
 
@@ -64,9 +65,17 @@ std::wstring GetKernelWorkFile() {
         std::wstring folder = g_settings.workFolder;
         if (folder.empty()) platform::GetTempFolder(folder);
         if (!folder.empty() && folder.back() != L'/' && folder.back() != L'\\') folder += L'/';
-        g_settings.workFile = folder + L"_QXwrk_" + std::to_wstring(g_settings.runNumber) + L".nc";
+        g_settings.workFile = folder + L"_QXwrk_" + std::to_wstring(GetKernelRunNumber()) + L".nc";
     }
     return g_settings.workFile;
+}
+
+long GetKernelRunNumber() {
+    return std::atomic_ref<long>(g_settings.runNumber).load();
+}
+
+void SetKernelRunNumber(long runNumber) {
+    std::atomic_ref<long>(g_settings.runNumber).store(runNumber);
 }
 
 void ResetNcKernelState() {

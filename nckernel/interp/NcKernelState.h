@@ -86,7 +86,7 @@ struct NcKernelSettings {
     bool batchCommLog = false;
     bool mdbgTrace = false;
     wchar_t editionLetter = L'V';
-    long runNumber = 0;
+    long runNumber = 0; // written by guiSetRunNo, read by workers: through Get/SetKernelRunNumber
     std::wstring workFolder;    // folder of the motion file and the work file
     std::wstring appDataFolder; // where the stop keeps the last log and output text
     std::wstring ncProgramPath; // SetKernelPath kind 5
@@ -107,6 +107,10 @@ NcRunState& GetNcRunState();
 NcExecutionPosition& GetNcExecutionPosition();
 NcProgramNaming& GetNcProgramNaming();
 NcKernelSettings& GetNcKernelSettings();
+
+// The run number of this program instance (atomic: the host sets it, workers name files with it).
+long GetKernelRunNumber();
+void SetKernelRunNumber(long runNumber);
 
 // DNCWORD (regex 0) / DNCWORD_REGEX (regex 1): texts are cut to 128 characters; -1007 for a 41st entry.
 long AddDncWord(const std::wstring& find, const std::wstring& replace, bool regex);

@@ -28,7 +28,7 @@ constexpr int32_t kGenerationLimit = 1000000;
 std::wstring MotionFileSuffix() {
     const NcKernelSettings& s = GetNcKernelSettings();
     wchar_t suffix[64];
-    FormatWideString(suffix, 64, L"_%c%ld", static_cast<wint_t>(s.editionLetter), s.runNumber + 1);
+    FormatWideString(suffix, 64, L"_%c%ld", static_cast<wint_t>(s.editionLetter), GetKernelRunNumber() + 1);
     return suffix;
 }
 

@@ -41,6 +41,7 @@ TEST(FrameEndToEnd, AlarmOnLineFiveSelectsItsBlockAndTheDumpListsTheUnknownCode)
     platform::QueueNotificationSink frame;
     guiSetFrameHwnd(&frame);
     guiSetRunNo(3);
+    EXPECT_EQ(GetKernelRunNumber(), 3);
 
     const std::wstring mch =
         platform::WideFromNative(std::string(SIM_SAMPLES_DIR) + "/machines/vertical_mill_3axis.mch");
