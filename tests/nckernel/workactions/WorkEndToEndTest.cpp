@@ -1,0 +1,214 @@
+// The windowless road end to end: the sample mill, T1 FLAT D10, a box stock loaded through the batch
+// export, the program run continuously, the work saved as a work file; reset, backup and restore.
+#include "cutsolid/slbass.h"
+#include "nckernel/GuiWork.h"
+#include "nckernel/coords/ChannelState.h"
+#include "nckernel/coords/WorkCoordinates.h"
+#include "nckernel/guiapi/GuiGlobals.h"
+#include "nckernel/guiapi/KernelStockHooks.h"
+#include "nckernel/guiapi/StockCut.h"
+#include "nckernel/guiapi/StockSlots.h"
+#include "nckernel/guiapi/ToolChannels.h"
+#include "nckernel/interp/ControllerSelection.h"
+#include "nckernel/interp/InterpreterState.h"
+#include "nckernel/interp/KernelPaths.h"
+#include "nckernel/interp/MotionFile.h"
+#include "nckernel/interp/MotionStream.h"
+#include "nckernel/interp/MoveDivision.h"
+#include "nckernel/interp/NcChannelTable.h"
+#include "nckernel/interp/RunControl.h"
+#include "nckernel/machinedef/MachineFileReader.h"
+#include "nckernel/motion/MotionReplay.h"
+#include "nckernel/motion/MotionState.h"
+#include "nckernel/motion/ToolChange.h"
+#include "nckernel/workactions/SimulationReset.h"
+#include "nckernel/workactions/StockCutAlongMove.h"
+#include "nckernel/workactions/WorkJigItems.h"
+#include "toolform/toolform.h"
+#include "toolform/toolstock.h"
+
+#include "nckernel/support/NcKernelTestSupport.h"
+
+#include <cwchar>
+#include <filesystem>
+#include <string>
+
+namespace {
+
+std::string Program(int y) {
+    return "O0001\n"
+           "G90 G54 G17 G40 G80\n"
+           "T1 M06\n"
+           "S3000 M03\n"
+           "G00 X-10. Y" +
+           std::to_string(y) +
+           ". Z5.\n"
+           "G01 Z-5. F500\n"
+           "X110.\n"
+           "G00 Z50.\n"
+           "M30\n";
+}
+
+class WorkEndToEndTest : public NcKernelTest {
+protected:
+    void SetUp() override {
+        NcKernelTest::SetUp();
+        CloseMotionFile();
+        GetNcKernelSettings().motionFilePath.clear();
+        GetNcKernelSettings().productMode = 0x20;
+        GetNcKernelSettings().appDataFolder = GetNcKernelSettings().workFolder;
+        std::wcscpy(GetEnvironmentInfo().modeName, L"Vorn"); // the writer name of the stock files
+        GetNcProgramNaming().pnumAddress = L"O";
+        GetNcChannelTable() = NcChannelTable{};
+        ResetCoordinateState();
+        ResetWorkCoordinateTable();
+        ResetMotionState();
+        ClearKernelPathTable();
+        InstallKernelStockHooks(0x20);
+        ASSERT_EQ(
+            LoadMachineFile((std::wstring(SIM_SAMPLES_DIR L"/machines/vertical_mill_3axis.mch")).c_str()), 0);
+        SetMotionRecordConsumer(ApplyMotionRecord);
+        InstallStockCutDispatch();
+        SetToolLookup(LookupChannelTool);
+        GetStockCutOptions() = StockCutOptions{};
+        GetRunControlState().machineReady = 1;
+        GetRunControlState().cuttingSetting = 1;
+        ASSERT_EQ(LoadToolFile(0, WriteFile("sample.tol", "T1 FLAT 10 50 20\r\n").c_str(), false), 0);
+    }
+    void TearDown() override {
+        SetTempEnvFlag(kTempEnvAsyncCutting, 0);
+        for (int s = 0; s < kWudCount; ++s)
+            FreeWorkJigList(s);
+        FreeStockSlots();
+        DestroyToolMagazines(0);
+        SetMoveStepCutter(nullptr);
+        SetCuttingDispatch(nullptr);
+        SetToolLookup(nullptr);
+        SetMotionRecordConsumer(nullptr);
+        CloseMotionFile();
+        LoadMachineFile(nullptr);
+        InstallKernelStockHooks(0);
+        NcKernelTest::TearDown();
+    }
+
+    static void LoadBox(long id, double x) {
+        guiBatchSetLoadBoxMaterial(id, 100, 100, 50, 1, qxpos{x, 0, -50}, 0, qxpos{0, 0, 0});
+    }
+    static double Volume(long id) {
+        slBassThreadPoolWait();
+        return slVolumeBass(GetStockSlot(id)->bass);
+    }
+    static double Pitch(long id) { return GetStockSlot(id)->bass->dTileSize; }
+
+    void Run(int y) {
+        LoadText(Program(y));
+        ResetInterpreterRun();
+        for (int i = 0; i < 3; ++i)
+            MachinePosition()[i] = ProgramPosition()[i] = 0;
+        SetStockCutStart(qxpos{0, 0, 0});
+        contexec();
+        slBassThreadPoolWait();
+    }
+    void Configure(int workers, bool async) {
+        slBassThreadPoolInit(workers);
+        SetTempEnvFlag(kTempEnvAsyncCutting, async ? 1 : 0);
+    }
+    // Tolerance of a box volume to its pitch, and of the slot's cut (floor 10 x 100, two walls 5 x 100).
+    static double BoxTolerance(double pitch) { return 100 * 100 * 2 * pitch; }
+    static double SlotTolerance(double pitch) { return (10 * 100 + 2 * 5 * 100) * pitch; }
+};
+
+TEST_F(WorkEndToEndTest, BoxStockIsCutAndSavedAlikeForEveryPoolSize) {
+    std::string first;
+    for (const int workers : {1, 8})
+        for (const bool async : {false, true}) {
+            SCOPED_TRACE(testing::Message() << workers << " workers, async " << async);
+            Configure(workers, async);
+            CreateWorkJigList(0);
+            LoadBox(0, 0);
+            ASSERT_NE(GetStockSlot(0), nullptr);
+            const double pitch = Pitch(0);
+            EXPECT_NEAR(Volume(0), 500000, BoxTolerance(pitch));
+            EXPECT_EQ(guiIsModifiedStock(0), 0);
+            const double before = Volume(0);
+            Run(50);
+            EXPECT_NEAR(Volume(0), 495000, BoxTolerance(pitch));
+            EXPECT_NEAR(before - Volume(0), 5000, SlotTolerance(pitch));
+            EXPECT_EQ(guiIsModifiedStock(0), 1);
+            const std::wstring path = WriteFile("cut.wrk", "");
+            ASSERT_EQ(guiFileSaveWrk(0, -1, path.c_str()), 0);
+            EXPECT_EQ(guiIsModifiedStock(0), 0);
+            const std::string bytes = ReadBytes(path);
+            ASSERT_GT(bytes.size(), 128u);
+            if (first.empty())
+                first = bytes;
+            else
+                EXPECT_TRUE(bytes == first);
+            FreeWorkJigList(0);
+            FreeStockSlots();
+        }
+}
+
+TEST_F(WorkEndToEndTest, ResetRestoresTheUncutStockAndARerunSavesTheSameFile) {
+    Configure(2, true);
+    CreateWorkJigList(0);
+    LoadBox(0, 0);
+    Run(50);
+    const std::wstring a = WriteFile("a.wrk", ""), b = WriteFile("b.wrk", "");
+    ASSERT_EQ(guiFileSaveWrk(0, -1, a.c_str()), 0);
+    ResetSimulationState();
+    EXPECT_NEAR(Volume(0), 500000, BoxTolerance(Pitch(0)));
+    Run(50);
+    ASSERT_EQ(guiFileSaveWrk(0, -1, b.c_str()), 0);
+    EXPECT_TRUE(ReadBytes(a) == ReadBytes(b));
+}
+
+TEST_F(WorkEndToEndTest, OpeningASavedWorkFileGivesTheCutStockBack) {
+    Configure(1, false);
+    CreateWorkJigList(0);
+    LoadBox(0, 0);
+    Run(50);
+    const double cut = Volume(0);
+    const std::wstring path = WriteFile("cut.wrk", "");
+    ASSERT_EQ(guiFileSaveWrk(0, -1, path.c_str()), 0);
+    ASSERT_EQ(guiFileNewWrk(), 0);
+    LoadBox(0, 0);
+    EXPECT_NEAR(Volume(0), 500000, BoxTolerance(Pitch(0)));
+    ASSERT_EQ(guiFileOpenWrk(0, path.c_str()), 0);
+    EXPECT_NEAR(Volume(0), cut, 1e-6 * cut);
+    EXPECT_EQ(GetKernelPath(4, 0), path);
+}
+
+TEST_F(WorkEndToEndTest, BatchBackupAndRestoreKeepEachWorkUnderItsId) {
+    SetKernelRunNumber(3);
+    Configure(1, false);
+    CreateWorkJigList(0);
+    LoadBox(0, 0);
+    LoadBox(3, 300); // beside the path of both programs
+    const double pitch = Pitch(0);
+    const double untouched = Volume(3);
+    Run(50);
+    guiBatchWrkBackup();
+    const std::filesystem::path folder(GetNcKernelSettings().workFolder);
+    EXPECT_TRUE(std::filesystem::exists(folder / "QXwrk3_0"));
+    EXPECT_TRUE(std::filesystem::exists(folder / "QXwrk3_3"));
+    ResetSimulationState();
+    EXPECT_NEAR(Volume(0), 500000, BoxTolerance(pitch));
+    guiBatchWrkRestore(0, nullptr, nullptr);
+    EXPECT_NEAR(Volume(0), 495000, BoxTolerance(pitch));
+    EXPECT_FALSE(std::filesystem::exists(folder / "QXwrk3_0"));
+    Run(20);
+    EXPECT_NEAR(Volume(0), 490000, BoxTolerance(pitch) + 2 * SlotTolerance(pitch));
+    EXPECT_EQ(Volume(3), untouched);
+}
+
+TEST_F(WorkEndToEndTest, LoadsOfIdsTheListsRefuseAreReported) {
+    Configure(1, false);
+    CreateWorkJigList(0);
+    const long before = GetMessageTotalCount();
+    LoadBox(8, 0);
+    EXPECT_EQ(FindWorkJigItem(kKindWork, 8), nullptr);
+    EXPECT_GT(GetMessageTotalCount(), before);
+}
+
+} // namespace
