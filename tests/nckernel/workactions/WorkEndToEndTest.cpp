@@ -21,6 +21,7 @@
 #include "nckernel/motion/MotionReplay.h"
 #include "nckernel/motion/MotionState.h"
 #include "nckernel/motion/ToolChange.h"
+#include "nckernel/workactions/CuttingLoad.h"
 #include "nckernel/workactions/SimulationReset.h"
 #include "nckernel/workactions/StockCutAlongMove.h"
 #include "nckernel/workactions/WorkJigItems.h"
@@ -209,6 +210,48 @@ TEST_F(WorkEndToEndTest, LoadsOfIdsTheListsRefuseAreReported) {
     LoadBox(8, 0);
     EXPECT_EQ(FindWorkJigItem(kKindWork, 8), nullptr);
     EXPECT_GT(GetMessageTotalCount(), before);
+}
+
+// The per-move step with the load recording after each cut, as the interpreter's move division calls it.
+void StepWithLoad(const double from[3], const double to[3], int motionKind, int pathClass, int, double) {
+    qxpos start{from[0], from[1], from[2]};
+    qxpos end{to[0], to[1], to[2]};
+    ProgramToMachinePoint(&start);
+    SetStockCutStart(start);
+    InitStockCutVolume(nullptr);
+    CutStockAlongMove(end, static_cast<uint16_t>(motionKind), pathClass);
+    UpdateCuttingLoadForMove(qxpos{from[0], from[1], from[2]}, end, nullptr);
+}
+
+TEST_F(WorkEndToEndTest, LoadRecordsSumToTheCutVolumeAndTimeFollowsTheFeed) {
+    for (const bool async : {false, true}) {
+        SCOPED_TRACE(async);
+        Configure(async ? 4 : 1, async);
+        CreateWorkJigList(0);
+        LoadBox(0, 0);
+        ResetSimulationState();
+        SetMoveStepCutter(StepWithLoad);
+        const double before = Volume(0);
+        Run(50);
+        const double cut = before - Volume(0);
+        EXPECT_NEAR(cut, 5000, SlotTolerance(Pitch(0)));
+        const auto& records = GetCuttingLoadRecords();
+        ASSERT_FALSE(records.empty());
+        double sum = 0;
+        for (const CuttingLoadRecord& r : records) {
+            sum += r.volume;
+            EXPECT_EQ(r.tool, 1);
+            ASSERT_GT(r.feed, 0);
+            EXPECT_NEAR(r.seconds, r.length / r.feed * 60, 1e-4 * r.seconds);
+        }
+        EXPECT_NEAR(sum, cut, 1e-3 * cut);
+        EXPECT_NEAR(GetCuttingLoadTotals().run, cut, 1e-3 * cut);
+        ResetSimulationState();
+        EXPECT_TRUE(GetCuttingLoadRecords().empty());
+        EXPECT_EQ(GetCuttingLoadTotals().run, 0);
+        FreeWorkJigList(0);
+        FreeStockSlots();
+    }
 }
 
 } // namespace
