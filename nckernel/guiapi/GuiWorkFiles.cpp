@@ -7,6 +7,7 @@
 #include "nckernel/workactions/WorkJigItems.h"
 #include "nckernel/workactions/WorkModels.h"
 #include "nckernel/workactions/WorkSave.h"
+#include "nckernel/workactions/WorkStl.h"
 
 #include <string>
 
@@ -70,4 +71,14 @@ long guiIsModifiedStock(long id) {
 
 wchar_t guiCheckStdWrk(const wchar_t* path) {
     return IsStdStockName(path);
+}
+
+long guiFileSaveWrkToStl(long id, const wchar_t* path) {
+    const std::wstring file = CutPath(path);
+    // Columns at half a millimetre keep the enclosed volume of a part-sized stock within a percent.
+    const long result = SaveWorkStockToStl(static_cast<int32_t>(id), file.c_str(), 0.5);
+    if (result == 0) return 0;
+    SetMessageWordText(file);
+    PostNcMessage(-1991, result, 0x0600014C, 1);
+    return -1;
 }

@@ -1,6 +1,7 @@
 // The windowless road end to end: the sample mill, T1 FLAT D10, a box stock loaded through the batch
 // export, the program run continuously, the work saved as a work file; reset, backup and restore.
 #include "cutsolid/slbass.h"
+#include "cutsolid/slfacets.h"
 #include "nckernel/GuiWork.h"
 #include "nckernel/coords/ChannelState.h"
 #include "nckernel/coords/WorkCoordinates.h"
@@ -210,6 +211,37 @@ TEST_F(WorkEndToEndTest, LoadsOfIdsTheListsRefuseAreReported) {
     LoadBox(8, 0);
     EXPECT_EQ(FindWorkJigItem(kKindWork, 8), nullptr);
     EXPECT_GT(GetMessageTotalCount(), before);
+}
+
+// Signed volume (divergence theorem) and the sum of area vectors of the triangles read back: a closed
+// surface has a zero area sum.
+double g_stlVolume = 0;
+qxpos g_stlArea{0, 0, 0};
+long AddStlTriangle(qxpos, qxpos a, qxpos b, qxpos c) {
+    const qxpos u{b.x - a.x, b.y - a.y, b.z - a.z}, v{c.x - a.x, c.y - a.y, c.z - a.z};
+    const qxpos n{u.y * v.z - u.z * v.y, u.z * v.x - u.x * v.z, u.x * v.y - u.y * v.x};
+    g_stlArea.x += n.x / 2, g_stlArea.y += n.y / 2, g_stlArea.z += n.z / 2;
+    g_stlVolume +=
+        (a.x * (b.y * c.z - b.z * c.y) - a.y * (b.x * c.z - b.z * c.x) + a.z * (b.x * c.y - b.y * c.x)) / 6;
+    return 0;
+}
+
+TEST_F(WorkEndToEndTest, StlOfTheCutStockIsClosedAndEnclosesItsVolume) {
+    Configure(1, false);
+    CreateWorkJigList(0);
+    LoadBox(0, 0);
+    Run(50);
+    const double volume = Volume(0);
+    const std::wstring path = WriteFile("cut.stl", "");
+    ASSERT_EQ(guiFileSaveWrkToStl(0, path.c_str()), 0);
+    g_stlVolume = 0;
+    g_stlArea = qxpos{0, 0, 0};
+    ASSERT_EQ(slReadSTL(path.c_str(), AddStlTriangle), 0);
+    EXPECT_NEAR(g_stlVolume, volume, 0.01 * volume);
+    for (double a : {g_stlArea.x, g_stlArea.y, g_stlArea.z})
+        EXPECT_NEAR(a, 0, 1e-6 * 1e4);
+    // No stock: no file, a failure.
+    EXPECT_EQ(guiFileSaveWrkToStl(5, WriteFile("none.stl", "").c_str()), -1);
 }
 
 // The per-move step with the load recording after each cut, as the interpreter's move division calls it.
