@@ -28,3 +28,6 @@ NCKERNEL_API void guiBatchSetLoadBoxJig(long id, double sizeX, double sizeY, dou
 NCKERNEL_API void guiBatchUnLoadWrkJigAll(long list);
 NCKERNEL_API void guiBatchWrkBackup();
 NCKERNEL_API void guiBatchWrkRestore(long copy, const wchar_t* stem, const wchar_t* extension);
+// The fineness level or precision of every work of all four lists, used at the next rebuild.
+NCKERNEL_API void guiBatchSetFinenessSlider(long level);
+NCKERNEL_API void guiBatchSetPrecision(double precision);

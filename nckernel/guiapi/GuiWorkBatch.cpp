@@ -10,6 +10,7 @@
 #include "nckernel/workactions/WorkSave.h"
 #include "platform/FileSystem.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <system_error>
@@ -171,4 +172,31 @@ void guiBatchWrkRestore(long copy, const wchar_t* stem, const wchar_t* extension
             SetKernelPath(4, b.id, b.remembered,
                           kPathStore | kPathSlot | kPathDeriveFolder | kPathFolderSlot);
     }
+}
+
+namespace {
+
+// Every work of every list, also behind a list that does not exist; values take effect at the next
+// rebuild.
+template <class Set> void SetEveryWork(Set set) {
+    for (int list = 0; list < kWudCount; ++list) {
+        const int n = CountWorkItems(list);
+        if (GetWorkJigList(list) == nullptr || n == 0) continue;
+        std::vector<tagWrkJigInterface> records(static_cast<size_t>(std::min(n, kMaxWorkId)));
+        GetWorkJigInterfaces(list, static_cast<int>(records.size()), records.data());
+        for (tagWrkJigInterface& r : records) {
+            set(r);
+            SetWorkItem(list, &r);
+        }
+    }
+}
+
+} // namespace
+
+void guiBatchSetFinenessSlider(long level) {
+    SetEveryWork([level](tagWrkJigInterface& r) { r.fineness = static_cast<int32_t>(level); });
+}
+
+void guiBatchSetPrecision(double precision) {
+    SetEveryWork([precision](tagWrkJigInterface& r) { r.prec = precision; });
 }

@@ -1,5 +1,6 @@
 // The set-up lists: ids the lists accept, default works, read-back, relocation into the named set-up
 // and the precision minimum.
+#include "nckernel/GuiWork.h"
 #include "nckernel/guiapi/KernelStockHooks.h"
 #include "nckernel/interp/KernelPaths.h"
 #include "nckernel/workactions/WorkJigItems.h"
@@ -187,6 +188,18 @@ TEST_F(WorkJigItemsTest, PrecisionMinimumAndThickness) {
     UnloadWorkJigItems(-1);
     EXPECT_EQ(GetMinWorkItemPrecision(), 0.2);
     EXPECT_EQ(GetMinWorkItemThickness(), -1);
+}
+
+TEST_F(WorkJigItemsTest, BatchPrecisionAndFinenessReachWorksBehindAMissingList) {
+    ASSERT_EQ(CreateWorkJigList(2), 0);
+    tagWrkJigInterface r = Box(4, 2);
+    ASSERT_EQ(SetWorkItem(2, &r), 0);
+    guiBatchSetPrecision(0.05);
+    guiBatchSetFinenessSlider(9);
+    for (int32_t id : {0, 4}) {
+        EXPECT_EQ(FindWorkJigItem(kKindWork, id)->shape.prec, 0.05);
+        EXPECT_EQ(FindWorkJigItem(kKindWork, id)->shape.fineness, 9);
+    }
 }
 
 } // namespace
