@@ -23,6 +23,7 @@ NCKERNEL_API void guiBatchSetLoadBoxMaterial(long id, double sizeX, double sizeY
                                              qxpos pos, int rotFlag, qxpos rot);
 NCKERNEL_API void guiBatchSetLoadBarMaterial(long id, double diameter, double length, int posFlag, qxpos pos,
                                              int rotFlag, qxpos rot);
+// Defines a box jig; its model is built at the next rebuild.
 NCKERNEL_API void guiBatchSetLoadBoxJig(long id, double sizeX, double sizeY, double sizeZ, int posFlag,
                                         qxpos pos, int rotFlag, qxpos rot);
 NCKERNEL_API void guiBatchUnLoadWrkJigAll(long list);

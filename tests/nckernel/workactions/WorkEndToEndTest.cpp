@@ -6,6 +6,7 @@
 #include "nckernel/coords/ChannelState.h"
 #include "nckernel/coords/WorkCoordinates.h"
 #include "nckernel/guiapi/GuiGlobals.h"
+#include "nckernel/guiapi/GuiSimSettings.h"
 #include "nckernel/guiapi/KernelStockHooks.h"
 #include "nckernel/guiapi/StockCut.h"
 #include "nckernel/guiapi/StockSlots.h"
@@ -23,9 +24,11 @@
 #include "nckernel/motion/MotionState.h"
 #include "nckernel/motion/ToolChange.h"
 #include "nckernel/workactions/CuttingLoad.h"
+#include "nckernel/workactions/JigInterference.h"
 #include "nckernel/workactions/SimulationReset.h"
 #include "nckernel/workactions/StockCutAlongMove.h"
 #include "nckernel/workactions/WorkJigItems.h"
+#include "nckernel/workactions/WorkModels.h"
 #include "toolform/toolform.h"
 #include "toolform/toolstock.h"
 
@@ -281,6 +284,60 @@ TEST_F(WorkEndToEndTest, LoadRecordsSumToTheCutVolumeAndTimeFollowsTheFeed) {
         ResetSimulationState();
         EXPECT_TRUE(GetCuttingLoadRecords().empty());
         EXPECT_EQ(GetCuttingLoadTotals().run, 0);
+        FreeWorkJigList(0);
+        FreeStockSlots();
+    }
+}
+
+long CountMessages(int32_t code) {
+    const NcMessageNode* last = GetLastPostedMessage();
+    long n = 0;
+    for (int32_t serial = 1; last != nullptr && serial <= last->serial; ++serial)
+        if (const NcMessageNode* m = FindMessageBySerial(serial); m != nullptr && m->msg.code == code) ++n;
+    return n;
+}
+
+// The per-move step with the jig check after each cut; every block clears the states first.
+int g_lastBlock = -1;
+void StepWithJigCheck(const double from[3], const double to[3], int motionKind, int pathClass, int, double) {
+    if (GetRunControlState().currentBlockNumber != g_lastBlock) {
+        g_lastBlock = GetRunControlState().currentBlockNumber;
+        ResetBlockMachineModelStatus();
+    }
+    qxpos start{from[0], from[1], from[2]}, end{to[0], to[1], to[2]};
+    ProgramToMachinePoint(&start);
+    SetStockCutStart(start);
+    InitStockCutVolume(nullptr);
+    CutStockAlongMove(end, static_cast<uint16_t>(motionKind), pathClass);
+    ProgramToMachinePoint(&end);
+    CheckToolJigInterferenceAlongMove(start, end);
+}
+
+TEST_F(WorkEndToEndTest, JigUnderThePlungeIsReportedOncePerBlockUnlessExcluded) {
+    for (const uint16_t excluded : {0, 1}) {
+        SCOPED_TRACE(excluded);
+        Configure(1, false);
+        CreateWorkJigList(0);
+        LoadBox(0, 0);
+        // A 10 mm box jig under the plunge at X-10 Y50, beside the stock, reaching up to Z-2.
+        guiBatchSetLoadBoxJig(0, 10, 10, 10, 1, qxpos{-15, 45, -12}, 0, qxpos{0, 0, 0});
+        FindWorkJigItem(kKindJig, 0)->donot_collisioncheck = excluded;
+        RebuildWorkAndJigModels();
+        GetGuiSimSettings().jigCollision = 1;
+        SetMoveStepCutter(StepWithJigCheck);
+        g_lastBlock = -1;
+        JigCollisionStatus() = 0;
+        const long before = CountMessages(-5006);
+        Run(50);
+        // The plunge G01 Z-5. touches the jig; the cut X110. leaves it at its start.
+        if (excluded != 0) {
+            EXPECT_EQ(JigCollisionStatus(), 0u);
+            EXPECT_EQ(CountMessages(-5006), before);
+        } else {
+            EXPECT_EQ(JigCollisionStatus() & 0x10, 0x10u);
+            EXPECT_EQ(CountMessages(-5006) - before, 2);
+        }
+        GetGuiSimSettings().jigCollision = 0;
         FreeWorkJigList(0);
         FreeStockSlots();
     }
