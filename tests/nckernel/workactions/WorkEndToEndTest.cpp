@@ -29,6 +29,8 @@
 #include "nckernel/workactions/StockCutAlongMove.h"
 #include "nckernel/workactions/WorkJigItems.h"
 #include "nckernel/workactions/WorkModels.h"
+#include "nckernel/workactions/WorkRecorder.h"
+#include "common/QxXML.h"
 #include "toolform/toolform.h"
 #include "toolform/toolstock.h"
 
@@ -341,6 +343,52 @@ TEST_F(WorkEndToEndTest, JigUnderThePlungeIsReportedOncePerBlockUnlessExcluded) 
         FreeWorkJigList(0);
         FreeStockSlots();
     }
+}
+
+TEST_F(WorkEndToEndTest, RecorderSnapshotsEveryWorkAndReloadsItSkippingPathsOutsideItsFolder) {
+    Configure(1, false);
+    CreateWorkJigList(0);
+    LoadBox(0, 0);
+    LoadBox(3, 300);
+    std::wcscpy(FindWorkJigItem(kKindWork, 0)->name, L"A");
+    std::wcscpy(FindWorkJigItem(kKindWork, 3)->name, L"B");
+    const std::filesystem::path folder = std::filesystem::path(GetNcKernelSettings().workFolder) / "rec";
+    std::filesystem::create_directories(folder);
+    ResetWorkRecorder();
+    OpenWorkRecordStore(folder.wstring());
+    GetWorkRecorderSettings().on = 1;
+    SetWorkRecordName(L"/programs/part.nc");
+    TriggerWorkRecordToolChange(5);
+    ASSERT_EQ(StoreWorkRecord(12), 0);
+    for (const char* name : {"01_part_T5_A.wrk", "01_part_T5_B.wrk", "workrecorder.xml"})
+        EXPECT_TRUE(std::filesystem::exists(folder / name)) << name;
+    const double uncut = Volume(0);
+    Run(50);
+    ASSERT_LT(Volume(0), uncut - 1000);
+    // The index is read back from the folder.
+    CloseWorkRecordStore();
+    OpenWorkRecordStore(folder.wstring());
+    std::vector<QxWorkRecord> records;
+    GetWorkRecords(records);
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_EQ(records[0].workFiles, L"01_part_T5_A.wrk,01_part_T5_B.wrk");
+    EXPECT_EQ(records[0].programPos, 12);
+    EXPECT_EQ(LoadWorkRecord(0, false), 2);
+    EXPECT_NEAR(Volume(0), uncut, 1e-6 * uncut);
+    // An entry naming a file outside the folder is skipped; the next still goes to the second work.
+    CloseWorkRecordStore();
+    {
+        CQxXML xml;
+        xml.SetRootName(L"WorkRecorder");
+        ASSERT_TRUE(xml.Load((folder / "workrecorder.xml").wstring().c_str()));
+        xml.SetString(L"WORK01", L"WorkFile", L"..\\x.wrk,01_part_T5_B.wrk");
+        xml.SetString(L"WORK01", L"MainProgramName", L"part");
+        xml.SetString(L"WORK01", L"ProgramPos", L"12");
+        ASSERT_TRUE(xml.Save((folder / "workrecorder.xml").wstring().c_str()));
+    }
+    OpenWorkRecordStore(folder.wstring());
+    EXPECT_EQ(LoadWorkRecord(0, false), 1);
+    ResetWorkRecorder();
 }
 
 } // namespace
