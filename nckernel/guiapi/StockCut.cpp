@@ -218,8 +218,13 @@ long MillCutMove(StockCutContext& ctx) {
     }
     long check = 0;
     long collision = 0;
-    const long r = qxlLinMillStock(ctx.stock, ctx.tool, flags, ctx.start, ctx.end, &posture, &frame, &kind,
-                                   colour, tolerance, ctx.async ? 1 : 0, &check, &collision);
+    // Asking whether the move cut makes an asynchronous cut wait for its own subtraction: only a
+    // reader of the cut-happened switch pays for that.
+    const bool needCheck = !ctx.async || o.cutterCheck || g_latches.plunge == 1 || g_latches.axialMove == 1 ||
+                           g_latches.ramp == 1;
+    const long r =
+        qxlLinMillStock(ctx.stock, ctx.tool, flags, ctx.start, ctx.end, &posture, &frame, &kind, colour,
+                        tolerance, ctx.async ? 1 : 0, needCheck ? &check : nullptr, &collision);
     if (r < 0) {
         PostCutterFailure(r, check);
         cut = 1;
