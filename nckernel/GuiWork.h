@@ -32,3 +32,6 @@ NCKERNEL_API void guiBatchWrkRestore(long copy, const wchar_t* stem, const wchar
 // The fineness level or precision of every work of all four lists, used at the next rebuild.
 NCKERNEL_API void guiBatchSetFinenessSlider(long level);
 NCKERNEL_API void guiBatchSetPrecision(double precision);
+// After a batch cut: the named work files are kept (saved, or the "before" copies) only when the cut
+// met an interference.
+NCKERNEL_API void guiBatchWrkAfterCut(long save, const wchar_t* stem, const wchar_t* extension);

@@ -6,6 +6,7 @@
 #include "nckernel/interp/NcKernelState.h"
 #include "nckernel/nctext/NcMessageList.h"
 #include "nckernel/workactions/WorkJigItems.h"
+#include "nckernel/workactions/SimulationReset.h"
 #include "nckernel/workactions/WorkModels.h"
 #include "nckernel/workactions/WorkSave.h"
 #include "platform/FileSystem.h"
@@ -199,4 +200,25 @@ void guiBatchSetFinenessSlider(long level) {
 
 void guiBatchSetPrecision(double precision) {
     SetEveryWork([precision](tagWrkJigInterface& r) { r.prec = precision; });
+}
+
+void guiBatchWrkAfterCut(long save, const wchar_t* stem, const wchar_t* extension) {
+    CKernelStateLockGuard guard(CKernelStateLockGuard::Mode::NoHandOver);
+    const std::vector<tagWrkJigInterface> records = AllWorkRecords();
+    const std::wstring s = stem != nullptr ? stem : L"";
+    const std::wstring e = extension != nullptr ? extension : L"";
+    for (const tagWrkJigInterface& record : records) {
+        const std::wstring target = records.size() == 1 ? s + e : s + std::to_wstring(record.id + 1) + e;
+        if (save != 0) {
+            RemoveFile(target);
+            // Only a cut that met an interference keeps its work file.
+            if (CuttingErrorFlag() == 0) continue;
+            if (const long r = SaveWorkItemToFile(record.id, 1, target.c_str(), 1); r < 0) {
+                SetMessageWordText(target);
+                PostNcMessage(-1991, r, Origin(108, records.size() == 1 ? 7 : 8), 0);
+            }
+        } else if (CuttingErrorFlag() == 0) {
+            RemoveFile(target);
+        }
+    }
 }

@@ -9,6 +9,7 @@
 #include "nckernel/guiapi/ToolChannels.h"
 #include "nckernel/interp/NcChannelTable.h"
 #include "nckernel/nctext/NcMessageList.h"
+#include "nckernel/workactions/SimulationReset.h"
 #include "nckernel/workactions/WorkJigItems.h"
 #include "toolform/toolform.h"
 
@@ -74,6 +75,7 @@ bool TouchesAlongMove(tagfacets* item, tagSLm4x4s& itemMatrix, tagfacets* moving
 
 void Report(long code, const tagWrkJigItem* item, unsigned bit) {
     g_status |= bit;
+    CuttingErrorFlag() = 1;
     SetMessageWord(GetStockMoveInfo().line);
     PostNcMessage(code, 0, 49, 0, L" / " + std::wstring(item->name));
 }

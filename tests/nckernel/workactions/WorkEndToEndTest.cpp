@@ -329,6 +329,7 @@ TEST_F(WorkEndToEndTest, JigUnderThePlungeIsReportedOncePerBlockUnlessExcluded) 
         SetMoveStepCutter(StepWithJigCheck);
         g_lastBlock = -1;
         JigCollisionStatus() = 0;
+        CuttingErrorFlag() = 0;
         const long before = CountMessages(-5006);
         Run(50);
         // The plunge G01 Z-5. touches the jig; the cut X110. leaves it at its start.
@@ -339,6 +340,10 @@ TEST_F(WorkEndToEndTest, JigUnderThePlungeIsReportedOncePerBlockUnlessExcluded) 
             EXPECT_EQ(JigCollisionStatus() & 0x10, 0x10u);
             EXPECT_EQ(CountMessages(-5006) - before, 2);
         }
+        // The batch keeps the work file of a cut only when it met an interference.
+        const std::wstring stem = WriteFile("after", "");
+        guiBatchWrkAfterCut(1, stem.c_str(), L".wrk");
+        EXPECT_EQ(std::filesystem::exists(platform::NativePath(stem + L".wrk")), excluded == 0);
         GetGuiSimSettings().jigCollision = 0;
         FreeWorkJigList(0);
         FreeStockSlots();
