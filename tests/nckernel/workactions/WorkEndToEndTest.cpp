@@ -27,9 +27,11 @@
 #include "nckernel/workactions/JigInterference.h"
 #include "nckernel/workactions/SimulationReset.h"
 #include "nckernel/workactions/StockCutAlongMove.h"
+#include "nckernel/workactions/WorkEdit.h"
 #include "nckernel/workactions/WorkJigItems.h"
 #include "nckernel/workactions/WorkModels.h"
 #include "nckernel/workactions/WorkRecorder.h"
+#include "nckernel/workactions/WorkSave.h"
 #include "common/QxXML.h"
 #include "toolform/toolform.h"
 #include "toolform/toolstock.h"
@@ -394,6 +396,37 @@ TEST_F(WorkEndToEndTest, RecorderSnapshotsEveryWorkAndReloadsItSkippingPathsOuts
     OpenWorkRecordStore(folder.wstring());
     EXPECT_EQ(LoadWorkRecord(0, false), 1);
     ResetWorkRecorder();
+}
+
+TEST_F(WorkEndToEndTest, CancelledEditBringsTheStockPathAndFlagsBack) {
+    Configure(1, false);
+    CreateWorkJigList(0);
+    LoadBox(0, 0);
+    const std::wstring path = GetKernelPath(4, 0);
+    const double uncut = Volume(0);
+    FindWorkJigItem(kKindWork, 0)->flags = kItemSaved;
+    ASSERT_EQ(SaveTmpWorkEditFile(0, 1), 0);
+    EXPECT_EQ(SaveTmpWorkEditFile(0, 1), -1);
+    EXPECT_TRUE(std::filesystem::exists(platform::NativePath(GetTmpWorkEditFileName())));
+    Run(50); // the edit
+    ASSERT_LT(Volume(0), uncut - 1000);
+    EXPECT_EQ(RestoreWorkFromTmpEdit(), 0);
+    EXPECT_NEAR(Volume(0), uncut, 1e-6 * uncut);
+    EXPECT_EQ(GetKernelPath(4, 0), path);
+    EXPECT_EQ(FindWorkJigItem(kKindWork, 0)->flags, kItemSaved);
+    EXPECT_FALSE(std::filesystem::exists(platform::NativePath(GetTmpWorkEditFileName())));
+    EXPECT_EQ(RestoreWorkFromTmpEdit(), 0);
+}
+
+TEST_F(WorkEndToEndTest, SavingAnUnknownWorkOrIntoAMissingFolderMakesNoFile) {
+    Configure(1, false);
+    CreateWorkJigList(0);
+    LoadBox(0, 0);
+    const std::filesystem::path dir(GetNcKernelSettings().workFolder);
+    EXPECT_EQ(SaveWorkItemToFile(6, 0, (dir / "unknown.wrk").wstring().c_str(), 0), 0);
+    EXPECT_FALSE(std::filesystem::exists(dir / "unknown.wrk"));
+    EXPECT_EQ(SaveWorkItemToFile(0, 0, (dir / "missing" / "w.wrk").wstring().c_str(), 0), -4);
+    EXPECT_EQ(guiFileSaveWrk(0, 0, (dir / "missing" / "w.wrk").wstring().c_str()), -4);
 }
 
 } // namespace
