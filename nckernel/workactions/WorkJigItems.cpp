@@ -130,6 +130,10 @@ tagWUD* GetWorkJigList(int slot) {
     return ValidSlot(slot) ? g_wud[slot] : nullptr;
 }
 
+bool IsItemTurned(const double rot[3]) {
+    return std::fabs(rot[0]) > 1e-10 || std::fabs(rot[1]) > 1e-10 || std::fabs(rot[2]) > 1e-10;
+}
+
 bool& WorkSetupChanged() {
     return g_setupChanged;
 }

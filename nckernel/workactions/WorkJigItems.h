@@ -142,5 +142,8 @@ double GetMinWorkItemPrecision();
 double GetMinWorkItemThickness();
 long RelocateWorkJigItems();
 
+// Whether any of the three angles turns the item (beyond 1e-10 degrees).
+bool IsItemTurned(const double rot[3]);
+
 // Set whenever an item changes; the interpreter reset reads and clears it.
 bool& WorkSetupChanged();

@@ -22,10 +22,6 @@ namespace {
 
 constexpr int kWorkPathKind = 4;
 
-bool IsTurned(const double rot[3]) {
-    return std::fabs(rot[0]) > 1e-10 || std::fabs(rot[1]) > 1e-10 || std::fabs(rot[2]) > 1e-10;
-}
-
 bool MillTurn() {
     return qxlGetMcLatheOnOff() != 0;
 }
@@ -123,7 +119,7 @@ long BuildItemFacets(tagWrkJigItem* item) {
 }
 
 void SetRotationMatrix(tagWrkJigItem* item) {
-    if (IsTurned(item->rot)) {
+    if (IsItemTurned(item->rot)) {
         if (item->rotMatrix == nullptr) item->rotMatrix = new tagSLm4x4s;
         *item->rotMatrix = BuildStockRotationMatrix(item->rot);
     } else {
@@ -263,7 +259,7 @@ long BuildOneWorkItem(int slot, tagWrkJigItem* work, int retry) {
     if (MillTurn()) {
         if (work->shape.form == kShapeCylinderX || work->shape.form == kShapeCylinderY)
             work->shape.form = kShapeCylinder;
-        if (IsTurned(work->rot)) work->rot[0] = work->rot[1] = work->rot[2] = 0;
+        if (IsItemTurned(work->rot)) work->rot[0] = work->rot[1] = work->rot[2] = 0;
     }
     const std::wstring path = GetKernelPath(kWorkPathKind, work->id);
     if (path.empty()) {

@@ -30,10 +30,6 @@ double StockVolume(int32_t id) {
     return slVolumeBass(stock->bass);
 }
 
-bool IsTurned(const double rot[3]) {
-    return std::fabs(rot[0]) > 1e-10 || std::fabs(rot[1]) > 1e-10 || std::fabs(rot[2]) > 1e-10;
-}
-
 void PlaceStock(QXLstock* stock, qxpos at) {
     if (stock != nullptr && qxlSetStockSettingPos(stock, at) != 0) SetMessageOrigin(kOriginPlaceStock);
 }
@@ -68,7 +64,7 @@ long SaveWorkItemToFile(int32_t id, long record, const wchar_t* path, int16_t re
     }
     const bool dexel = IsDexelEdition();
     QXLstock* stock = dexel ? GetStockSlot(id) : nullptr;
-    const bool turned = IsTurned(work->rot);
+    const bool turned = IsItemTurned(work->rot);
     tagSLm4x4s turn{};
     if (restore != 0) {
         PlaceStock(stock, qxpos{0, 0, 0});
