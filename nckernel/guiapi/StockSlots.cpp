@@ -261,6 +261,13 @@ long ResetStockSettingPosition(long slot) {
     return 0;
 }
 
+long DestroyStockSlot(long slot) {
+    if (!ValidSlot(slot)) return -1;
+    slBassThreadPoolWait(); // queued cuts write into the stock
+    g_slots[slot] = qxlDestroyStock(g_slots[slot]);
+    return 0;
+}
+
 long FreeStockSlots() {
     // Queued cuts and volume tasks write into the stocks: none may be running when they go.
     slBassThreadPoolWait();

@@ -54,6 +54,8 @@ long ResetStockSettingPosition(long slot);
 // The 128-byte header for the running edition; every field is cut to its 31 bytes.
 void BuildStockFileHeader(char header[128]);
 
+// Waits for the pool and frees the stock of one slot (work unload); 0, -1 outside 0-7.
+long DestroyStockSlot(long slot);
 // Waits for the pool, frees every slot's stock and ends the cutting pool; 0.
 long FreeStockSlots();
 // After a block or run with asynchronous subtraction: takes each slot's subtraction result, posts

@@ -2,15 +2,6 @@
 
 #include "nckernel/machinedef/NcCommandTable.h"
 
-// Nothing to manage until the work lists exist.
-
-void CreateWorkJigList(int) {}
-void UnloadWorkJigItems(int) {}
-void FreeWorkJigList(int) {}
-
-// Nothing to reset until the stock and motion buffers exist.
-void ResetSimulationState() {}
-
 int RunRowHandlerWithoutWord(const wchar_t* keyword) {
     const int row = FindCommandRow(keyword);
     if (row < 0 || NcCommandTable[row].handler == nullptr) return 0;

@@ -7,14 +7,9 @@
 // Tool magazines of the channels.
 #include "nckernel/guiapi/ToolChannels.h"
 
-// Work and jig lists 0 to 3.
-void CreateWorkJigList(int list);
-void UnloadWorkJigItems(int list);
-void FreeWorkJigList(int list);
-
-
-// Resets the simulation state for a new work (channels' motion state, buffers, stock and tools).
-void ResetSimulationState();
+// Work and jig lists 0 to 3, and the simulation-state reset.
+#include "nckernel/workactions/SimulationReset.h"
+#include "nckernel/workactions/WorkJigItems.h"
 
 // Runs the handler bound to the command-table row of the keyword with no word (nothing when the row
 // has no handler yet); the handler's result, or 0.

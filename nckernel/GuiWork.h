@@ -1,0 +1,37 @@
+#pragma once
+
+// The work items as the host sees them: the work-file exports and the batch loads, backups and
+// unloads of the stocks.
+
+#include "cutsolid/sltypes.h"
+#include "nckernel/nckernel_export.h"
+
+// Every work back to a new work file's state, then the interpreter reset; 0.
+NCKERNEL_API long guiFileNewWrk();
+// Loads work `id` (a new default work when none) from the work file; 0, failures as messages.
+NCKERNEL_API long guiFileOpenWrk(long id, const wchar_t* path);
+// Saves the work's stock; the save's result, -1991 posted on failure.
+NCKERNEL_API long guiFileSaveWrk(long id, long mode, const wchar_t* path);
+NCKERNEL_API long guiFileSaveWrkForBatch(long id, long mode, const wchar_t* path);
+// The work's stock surface as a closed binary STL: 0, or -1 with a kernel message.
+NCKERNEL_API long guiFileSaveWrkToStl(long id, const wchar_t* path);
+// 1 when the work was cut since it was loaded or last saved; 0 otherwise or without such a work.
+NCKERNEL_API long guiIsModifiedStock(long id);
+NCKERNEL_API wchar_t guiCheckStdWrk(const wchar_t* path);
+
+NCKERNEL_API void guiBatchSetLoadBoxMaterial(long id, double sizeX, double sizeY, double sizeZ, int posFlag,
+                                             qxpos pos, int rotFlag, qxpos rot);
+NCKERNEL_API void guiBatchSetLoadBarMaterial(long id, double diameter, double length, int posFlag, qxpos pos,
+                                             int rotFlag, qxpos rot);
+// Defines a box jig; its model is built at the next rebuild.
+NCKERNEL_API void guiBatchSetLoadBoxJig(long id, double sizeX, double sizeY, double sizeZ, int posFlag,
+                                        qxpos pos, int rotFlag, qxpos rot);
+NCKERNEL_API void guiBatchUnLoadWrkJigAll(long list);
+NCKERNEL_API void guiBatchWrkBackup();
+NCKERNEL_API void guiBatchWrkRestore(long copy, const wchar_t* stem, const wchar_t* extension);
+// The fineness level or precision of every work of all four lists, used at the next rebuild.
+NCKERNEL_API void guiBatchSetFinenessSlider(long level);
+NCKERNEL_API void guiBatchSetPrecision(double precision);
+// After a batch cut: the named work files are kept (saved, or the "before" copies) only when the cut
+// met an interference.
+NCKERNEL_API void guiBatchWrkAfterCut(long save, const wchar_t* stem, const wchar_t* extension);

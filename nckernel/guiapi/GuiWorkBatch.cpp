@@ -1,0 +1,224 @@
+#include "nckernel/GuiWork.h"
+
+#include "common/QxFile.h"
+#include "nckernel/interp/KernelPaths.h"
+#include "nckernel/interp/KernelStateLock.h"
+#include "nckernel/interp/NcKernelState.h"
+#include "nckernel/nctext/NcMessageList.h"
+#include "nckernel/workactions/WorkJigItems.h"
+#include "nckernel/workactions/SimulationReset.h"
+#include "nckernel/workactions/WorkModels.h"
+#include "nckernel/workactions/WorkSave.h"
+#include "platform/FileSystem.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <system_error>
+#include <vector>
+
+namespace {
+
+constexpr long Origin(long place, long index) {
+    return (index << 24) | place;
+}
+
+struct WorkBackup {
+    int32_t id = 0;
+    std::wstring backup;
+    std::wstring remembered;
+};
+std::vector<WorkBackup> g_backups;
+
+// The work's record and its slot, or the defaults in slot 0.
+int FindWorkRecord(long id, tagWrkJigInterface& record) {
+    record = tagWrkJigInterface{};
+    record.id = static_cast<int32_t>(id);
+    int slot = 0;
+    if (const tagWrkJigItem* work = FindWorkJigItem(kKindWork, record.id, &slot); work != nullptr) {
+        CopyWorkJigItemToInterface(kKindWork, work, &record);
+        return slot;
+    }
+    SetDefaultWorkInterface(&record);
+    return 0;
+}
+
+void Place(tagWrkJigInterface& record, int posFlag, qxpos pos, int rotFlag, qxpos rot) {
+    const qxpos zero{0, 0, 0};
+    const qxpos& p = posFlag != 0 ? pos : zero;
+    const qxpos& r = rotFlag != 0 ? rot : zero;
+    record.pos[0] = p.x, record.pos[1] = p.y, record.pos[2] = p.z;
+    record.rot[0] = r.x, record.rot[1] = r.y, record.rot[2] = r.z;
+}
+
+// Stores the work and rebuilds every model; a work the lists refuse is reported, not dropped silently.
+void StoreWorkAndRebuild(int slot, tagWrkJigInterface& record) {
+    const long stored = SetWorkItem(slot, &record);
+    if (stored != 0 || record.id >= WorkIdLimit())
+        PostNcMessage(-1990, stored != 0 ? stored : -1, Origin(108, 2), 0);
+    CKernelStateLockGuard guard(CKernelStateLockGuard::Mode::NoHandOver);
+    RebuildWorkAndJigModels();
+}
+
+// The run's temporary folder, ending in a separator.
+std::wstring TempFolder() {
+    std::wstring folder = GetNcKernelSettings().workFolder;
+    if (folder.empty()) {
+        std::error_code ec;
+        folder = std::filesystem::temp_directory_path(ec).wstring();
+    }
+    if (!folder.empty() && folder.back() != L'/' && folder.back() != L'\\') folder += L'/';
+    return folder;
+}
+
+void RemoveFile(const std::wstring& path) {
+    std::error_code ec;
+    std::filesystem::remove(platform::NativePath(path), ec);
+}
+
+std::vector<tagWrkJigInterface> AllWorkRecords() {
+    std::vector<tagWrkJigInterface> records(static_cast<size_t>(CountWorkItems(-1)));
+    GetWorkJigInterfaces(-1, static_cast<int>(records.size()), records.data());
+    return records;
+}
+
+} // namespace
+
+void guiBatchSetLoadBoxMaterial(long id, double sizeX, double sizeY, double sizeZ, int posFlag, qxpos pos,
+                                int rotFlag, qxpos rot) {
+    tagWrkJigInterface record;
+    const int slot = FindWorkRecord(id, record);
+    record.hasWrkfile = 0;
+    record.form = kShapeBox;
+    record.param[0] = sizeX, record.param[1] = sizeY, record.param[4] = sizeZ;
+    Place(record, posFlag, pos, rotFlag, rot);
+    StoreWorkAndRebuild(slot, record);
+}
+
+void guiBatchSetLoadBarMaterial(long id, double diameter, double length, int posFlag, qxpos pos, int rotFlag,
+                                qxpos rot) {
+    tagWrkJigInterface record;
+    const int slot = FindWorkRecord(id, record);
+    record.hasWrkfile = 0;
+    record.form = kShapeCylinder;
+    record.param[1] = diameter, record.param[5] = length;
+    Place(record, posFlag, pos, rotFlag, rot);
+    StoreWorkAndRebuild(slot, record);
+}
+
+void guiBatchSetLoadBoxJig(long id, double sizeX, double sizeY, double sizeZ, int posFlag, qxpos pos,
+                           int rotFlag, qxpos rot) {
+    tagWrkJigInterface record;
+    record.id = static_cast<int32_t>(id);
+    int slot = 0;
+    if (const tagWrkJigItem* jig = FindWorkJigItem(kKindJig, record.id, &slot); jig != nullptr)
+        CopyWorkJigItemToInterface(kKindJig, jig, &record);
+    else
+        record.SetDefaultName();
+    record.form = kShapeBox;
+    record.param[0] = sizeX, record.param[1] = sizeY, record.param[4] = sizeZ;
+    Place(record, posFlag, pos, rotFlag, rot);
+    if (SetJigItem(slot, &record) != 0) PostNcMessage(-1990, -1, Origin(108, 2), 0);
+}
+
+void guiBatchUnLoadWrkJigAll(long list) {
+    CKernelStateLockGuard guard(CKernelStateLockGuard::Mode::NoHandOver);
+    for (int s = 0; s < kWudCount; ++s)
+        if (list < 0 || list == s) FreeWorkJigList(s);
+    if (list <= 0) CreateWorkJigList(0);
+}
+
+void guiBatchWrkBackup() {
+    g_backups.clear();
+    // The run number keeps two instances sharing the folder apart.
+    const std::wstring base = TempFolder() + L"QXwrk" + std::to_wstring(GetKernelRunNumber()) + L"_";
+    CKernelStateLockGuard guard(CKernelStateLockGuard::Mode::NoHandOver);
+    for (const tagWrkJigInterface& record : AllWorkRecords()) {
+        WorkBackup b;
+        b.id = record.id;
+        b.backup = base + std::to_wstring(record.id);
+        b.remembered = GetKernelPath(4, record.id);
+        RemoveFile(b.backup);
+        if (const long r = SaveWorkItemToFile(record.id, 1, b.backup.c_str(), 1); r < 0)
+            PostNcMessage(-9998, r, Origin(108, 6), 0);
+        g_backups.push_back(b);
+    }
+}
+
+void guiBatchWrkRestore(long copy, const wchar_t* stem, const wchar_t* extension) {
+    {
+        CKernelStateLockGuard guard(CKernelStateLockGuard::Mode::NoHandOver);
+        // Each work comes back from the backup taken under its own id, whatever the list order now.
+        for (const WorkBackup& b : g_backups) {
+            if (FindWorkJigItem(kKindWork, b.id) == nullptr) continue;
+            if (const long r = ReloadWorkJigItemFromFile(b.id, b.backup.c_str()); r < 0) {
+                SetMessageWordText(b.backup);
+                PostNcMessage(-1990, r, Origin(332, 6), 0);
+            }
+        }
+    }
+    if (copy != 0) {
+        const std::wstring s = stem != nullptr ? stem : L"";
+        const std::wstring e = extension != nullptr ? extension : L"";
+        for (const WorkBackup& b : g_backups) {
+            const std::wstring target = g_backups.size() == 1 ? s + e : s + std::to_wstring(b.id + 1) + e;
+            std::error_code ec;
+            std::filesystem::copy_file(platform::NativePath(b.backup), platform::NativePath(target),
+                                       std::filesystem::copy_options::overwrite_existing, ec);
+        }
+    }
+    for (const WorkBackup& b : g_backups) {
+        if (!b.backup.empty()) RemoveFile(b.backup);
+        if (!b.remembered.empty())
+            SetKernelPath(4, b.id, b.remembered,
+                          kPathStore | kPathSlot | kPathDeriveFolder | kPathFolderSlot);
+    }
+}
+
+namespace {
+
+// Every work of every list, also behind a list that does not exist; values take effect at the next
+// rebuild.
+template <class Set> void SetEveryWork(Set set) {
+    for (int list = 0; list < kWudCount; ++list) {
+        const int n = CountWorkItems(list);
+        if (GetWorkJigList(list) == nullptr || n == 0) continue;
+        std::vector<tagWrkJigInterface> records(static_cast<size_t>(std::min(n, kMaxWorkId)));
+        GetWorkJigInterfaces(list, static_cast<int>(records.size()), records.data());
+        for (tagWrkJigInterface& r : records) {
+            set(r);
+            SetWorkItem(list, &r);
+        }
+    }
+}
+
+} // namespace
+
+void guiBatchSetFinenessSlider(long level) {
+    SetEveryWork([level](tagWrkJigInterface& r) { r.fineness = static_cast<int32_t>(level); });
+}
+
+void guiBatchSetPrecision(double precision) {
+    SetEveryWork([precision](tagWrkJigInterface& r) { r.prec = precision; });
+}
+
+void guiBatchWrkAfterCut(long save, const wchar_t* stem, const wchar_t* extension) {
+    CKernelStateLockGuard guard(CKernelStateLockGuard::Mode::NoHandOver);
+    const std::vector<tagWrkJigInterface> records = AllWorkRecords();
+    const std::wstring s = stem != nullptr ? stem : L"";
+    const std::wstring e = extension != nullptr ? extension : L"";
+    for (const tagWrkJigInterface& record : records) {
+        const std::wstring target = records.size() == 1 ? s + e : s + std::to_wstring(record.id + 1) + e;
+        if (save != 0) {
+            RemoveFile(target);
+            // Only a cut that met an interference keeps its work file.
+            if (CuttingErrorFlag() == 0) continue;
+            if (const long r = SaveWorkItemToFile(record.id, 1, target.c_str(), 1); r < 0) {
+                SetMessageWordText(target);
+                PostNcMessage(-1991, r, Origin(108, records.size() == 1 ? 7 : 8), 0);
+            }
+        } else if (CuttingErrorFlag() == 0) {
+            RemoveFile(target);
+        }
+    }
+}

@@ -1,0 +1,84 @@
+#include "nckernel/GuiWork.h"
+
+#include "nckernel/guiapi/StockSlots.h"
+#include "nckernel/interp/KernelStateLock.h"
+#include "nckernel/interp/RunControl.h"
+#include "nckernel/nctext/NcMessageList.h"
+#include "nckernel/workactions/WorkJigItems.h"
+#include "nckernel/workactions/WorkModels.h"
+#include "nckernel/workactions/WorkSave.h"
+#include "nckernel/workactions/WorkStl.h"
+
+#include <string>
+
+namespace {
+
+// Paths longer than 259 characters are cut before use.
+std::wstring CutPath(const wchar_t* path) {
+    return std::wstring(path != nullptr ? path : L"").substr(0, 259);
+}
+
+} // namespace
+
+long guiFileNewWrk() {
+    ResetWorkItemsToNew();
+    treset_sw(1);
+    return 0;
+}
+
+long guiFileOpenWrk(long id, const wchar_t* path) {
+    tagWrkJigInterface record;
+    record.id = static_cast<int32_t>(id);
+    int slot = 0;
+    const tagWrkJigItem* work = FindWorkJigItem(kKindWork, record.id, &slot);
+    if (work == nullptr || CopyWorkJigItemToInterface(kKindWork, work, &record) != 0) {
+        slot = 0;
+        record = tagWrkJigInterface{};
+        record.id = static_cast<int32_t>(id);
+        SetDefaultWorkInterface(&record);
+    }
+    const std::wstring file = CutPath(path);
+    file.copy(record.wrkfile, kWorkPathLen - 1);
+    record.hasWrkfile = 1;
+    if (SetWorkItem(slot, &record) == 0) BuildWorkModels(record.id, 1);
+    return 0;
+}
+
+long guiFileSaveWrk(long id, long mode, const wchar_t* path) {
+    const std::wstring file = CutPath(path);
+    const long result = SaveWorkItemToFile(static_cast<int32_t>(id), mode, file.c_str(), 1);
+    if (result < 0) {
+        SetMessageWordText(file);
+        PostNcMessage(-1991, result, 0x0600014C, 1);
+        return result;
+    }
+    if (tagWrkJigItem* work = FindWorkJigItem(kKindWork, static_cast<int32_t>(id)); work != nullptr) {
+        work->flags |= kItemSaved;
+        MarkWorkStockBaseline(work->id);
+    }
+    return result;
+}
+
+long guiFileSaveWrkForBatch(long id, long mode, const wchar_t* path) {
+    CKernelStateLockGuard guard(CKernelStateLockGuard::Mode::NoHandOver);
+    return guiFileSaveWrk(id, mode, path);
+}
+
+long guiIsModifiedStock(long id) {
+    if (FindWorkJigItem(kKindWork, static_cast<int32_t>(id)) == nullptr) return 0;
+    return IsWorkStockModified(static_cast<int32_t>(id)) ? 1 : 0;
+}
+
+wchar_t guiCheckStdWrk(const wchar_t* path) {
+    return IsStdStockName(path);
+}
+
+long guiFileSaveWrkToStl(long id, const wchar_t* path) {
+    const std::wstring file = CutPath(path);
+    // Columns at half a millimetre keep the enclosed volume of a part-sized stock within a percent.
+    const long result = SaveWorkStockToStl(static_cast<int32_t>(id), file.c_str(), 0.5);
+    if (result == 0) return 0;
+    SetMessageWordText(file);
+    PostNcMessage(-1991, result, 0x0600014C, 1);
+    return -1;
+}

@@ -1,0 +1,83 @@
+#include "nckernel/workactions/CuttingLoad.h"
+
+#include "cutsolid/slbass.h"
+#include "nckernel/guiapi/GuiGlobals.h"
+#include "nckernel/guiapi/StockCut.h"
+#include "nckernel/guiapi/StockSlots.h"
+#include "nckernel/guiapi/ToolChannels.h"
+#include "nckernel/motion/MotionReplay.h"
+#include "nckernel/nctext/NcMessageList.h"
+#include "toolform/toolform.h"
+
+#include <cmath>
+
+namespace {
+
+std::deque<CuttingLoadRecord> g_records;
+CuttingLoadTotals g_totals;
+
+double Distance(const qxpos& a, const qxpos& b) {
+    return std::sqrt((a.x - b.x) * (a.x - b.x) + (a.y - b.y) * (a.y - b.y) + (a.z - b.z) * (a.z - b.z));
+}
+
+} // namespace
+
+const std::deque<CuttingLoadRecord>& GetCuttingLoadRecords() {
+    return g_records;
+}
+
+void ClearCuttingLoadRecords() {
+    g_records.clear();
+    g_totals.run = g_totals.tool = g_totals.largestMove = 0;
+}
+
+CuttingLoadTotals& GetCuttingLoadTotals() {
+    return g_totals;
+}
+
+bool AppendCuttingLoadRecord(double volume, double seconds, double length) {
+    const MotionReplayState& replay = GetMotionReplayState();
+    if (!(replay.feed > 0)) {
+        PostNcMessage(-1203, 0, 237, 0);
+        return false;
+    }
+    const tagToolList* tool = ActiveToolCurrentChannel();
+    if (!(seconds > 1e-10) || tool == nullptr) return false;
+    CuttingLoadRecord r;
+    r.volume = static_cast<float>(volume);
+    r.seconds = static_cast<float>(seconds);
+    r.length = static_cast<float>(length);
+    r.feed = static_cast<float>(replay.feed);
+    r.speed = static_cast<float>(replay.spindleSpeed);
+    r.tool = tool->number;
+    r.textPosition = GetStockMoveInfo().line;
+    g_records.push_back(r);
+    return true;
+}
+
+void UpdateCuttingLoadForMove(const qxpos& start, const qxpos& end, const double*) {
+    if (ActiveToolCurrentChannel() == nullptr) return;
+    const double feed = GetMotionReplayState().feed;
+    const double length = feed < 1e-10 ? -1 : Distance(start, end);
+    // No feed, no time: a feed of 0 must not divide.
+    const double seconds = feed > 0 ? length / feed * 60 : 0;
+    const bool dexel = IsDexelEdition();
+    if (dexel && AsyncSubtraction() && !g_totals.calculation) {
+        if (g_totals.maximumOnly) {
+            mlxBassCutVolumeUpdateMaxAsync(&g_totals.largestMove, &g_totals.tool, &g_totals.run);
+            return;
+        }
+        float* volume = AppendCuttingLoadRecord(0, seconds, length) ? &g_records.back().volume : nullptr;
+        mlxBassCutVolumeTermAsync(volume, volume != nullptr ? &g_totals.tool : nullptr, &g_totals.run);
+        return;
+    }
+    const double v = dexel ? GetTotalCutVolume(AsyncSubtraction()) : 0;
+    g_totals.run += v;
+    if (!(seconds > 0)) return;
+    if (g_totals.maximumOnly) {
+        if (v > g_totals.largestMove) g_totals.largestMove = v;
+    } else {
+        AppendCuttingLoadRecord(v, seconds, length);
+    }
+    g_totals.tool += v;
+}

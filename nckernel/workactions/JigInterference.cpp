@@ -1,0 +1,163 @@
+#include "nckernel/workactions/JigInterference.h"
+
+#include "cutsolid/slcollision.h"
+#include "cutsolid/slfacets.h"
+#include "cutsolid/slgeometry.h"
+#include "nckernel/guiapi/GuiSimSettings.h"
+#include "nckernel/guiapi/StockCut.h"
+#include "nckernel/guiapi/StockSlots.h"
+#include "nckernel/guiapi/ToolChannels.h"
+#include "nckernel/interp/NcChannelTable.h"
+#include "nckernel/nctext/NcMessageList.h"
+#include "nckernel/workactions/SimulationReset.h"
+#include "nckernel/workactions/WorkJigItems.h"
+#include "toolform/toolform.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+namespace {
+
+// 0 no contact, 2 contact reported; by jig id 0-31 and chuck id 0-7.
+int16_t g_jigTool[kMaxJigId], g_jigHolder[kMaxJigId];
+int16_t g_chuckTool[kMaxChuckId], g_chuckHolder[kMaxChuckId];
+unsigned g_status = 0;
+// Distance between the tested tool positions along a move.
+constexpr double kStepLength = 0.5;
+
+struct Box {
+    qxpos lo, hi;
+};
+
+Box FacetBox(const tagfacets* f) {
+    Box b{};
+    slGetMinMaxFacets(&b.lo, &b.hi, f);
+    return b;
+}
+
+Box Moved(Box b, const qxpos& d) {
+    return {{b.lo.x + d.x, b.lo.y + d.y, b.lo.z + d.z}, {b.hi.x + d.x, b.hi.y + d.y, b.hi.z + d.z}};
+}
+
+Box Union(const Box& a, const Box& b) {
+    return {{std::min(a.lo.x, b.lo.x), std::min(a.lo.y, b.lo.y), std::min(a.lo.z, b.lo.z)},
+            {std::max(a.hi.x, b.hi.x), std::max(a.hi.y, b.hi.y), std::max(a.hi.z, b.hi.z)}};
+}
+
+bool Overlap(const Box& a, const Box& b) {
+    return a.lo.x < b.hi.x && b.lo.x < a.hi.x && a.lo.y < b.hi.y && b.lo.y < a.hi.y && a.lo.z < b.hi.z &&
+           b.lo.z < a.hi.z;
+}
+
+int16_t* StateOf(int kind, int32_t id, bool holder) {
+    if (!ValidJigOrChuckId(kind, id)) return nullptr;
+    if (kind == kKindJig) return holder ? &g_jigHolder[id] : &g_jigTool[id];
+    return holder ? &g_chuckHolder[id] : &g_chuckTool[id];
+}
+
+struct MoveCheck {
+    qxpos start, step;
+    int steps = 0;
+    double h = 0.01;
+};
+
+// Steps the facets (tool coordinates, posture upright) along the move against the item: true at the
+// first contact.
+bool TouchesAlongMove(tagfacets* item, tagSLm4x4s& itemMatrix, tagfacets* moving, const MoveCheck& m) {
+    for (int i = 0; i <= m.steps; ++i) {
+        tagSLm4x4s at;
+        slM4x4pTransn(&at, m.start.x + i * m.step.x, m.start.y + i * m.step.y, m.start.z + i * m.step.z);
+        if (slCollisionFacetsXFacets(item, moving, &itemMatrix, &at, m.h) > 0) return true;
+    }
+    return false;
+}
+
+void Report(long code, const tagWrkJigItem* item, unsigned bit) {
+    g_status |= bit;
+    CuttingErrorFlag() = 1;
+    SetMessageWord(GetStockMoveInfo().line);
+    PostNcMessage(code, 0, 49, 0, L" / " + std::wstring(item->name));
+}
+
+void CheckItem(int kind, tagWrkJigItem* item, int spindleState, tagfacets* tool, tagfacets* holder,
+               const Box& toolSwept, const Box& holderSwept, const MoveCheck& m) {
+    tagfacets* facets =
+        spindleState != 0 && item->shape.turnFacets != nullptr ? item->shape.turnFacets : item->shape.facets;
+    if (facets == nullptr) return;
+    qxpos at = item->pos;
+    ProgramToMachinePoint(&at);
+    tagSLm4x4s place;
+    slM4x4pTransn(&place, at.x, at.y, at.z);
+    if (item->rotMatrix != nullptr) place = slM4x4Concate(*item->rotMatrix, place);
+    Box box = FacetBox(facets);
+    box = {{box.lo.x - m.h, box.lo.y - m.h, box.lo.z - m.h},
+           {box.hi.x + m.h, box.hi.y + m.h, box.hi.z + m.h}};
+    tagMinMax3 turned{box.lo.x, box.lo.y, box.lo.z, box.hi.x, box.hi.y, box.hi.z};
+    slRotate3DMinMaxD(&turned, &place);
+    box = {{turned.xmin, turned.ymin, turned.zmin}, {turned.xmax, turned.ymax, turned.zmax}};
+    if (int16_t* s = StateOf(kind, item->id, false); s != nullptr && *s == 0 && tool != nullptr &&
+                                                     Overlap(toolSwept, box) &&
+                                                     TouchesAlongMove(facets, place, tool, m)) {
+        *s = 2;
+        Report(-5006, item, 0x10);
+    }
+    if (int16_t* s = StateOf(kind, item->id, true); s != nullptr && *s == 0 && holder != nullptr &&
+                                                    Overlap(holderSwept, box) &&
+                                                    TouchesAlongMove(facets, place, holder, m)) {
+        *s = 2;
+        Report(-5007, item, 0x20);
+    }
+}
+
+} // namespace
+
+unsigned& JigCollisionStatus() {
+    return g_status;
+}
+
+long ResetBlockMachineModelStatus() {
+    std::fill(std::begin(g_jigTool), std::end(g_jigTool), 0);
+    std::fill(std::begin(g_jigHolder), std::end(g_jigHolder), 0);
+    std::fill(std::begin(g_chuckTool), std::end(g_chuckTool), 0);
+    std::fill(std::begin(g_chuckHolder), std::end(g_chuckHolder), 0);
+    return 1;
+}
+
+void CheckToolJigInterferenceAlongMove(const qxpos& start, const qxpos& end) {
+    if (GetGuiSimSettings().jigCollision == 0) return;
+    tagToolList* tool = ActiveToolCurrentChannel();
+    if (tool == nullptr) return;
+    const NcChannelTable& channels = GetNcChannelTable();
+    tagWUD* wud = GetWorkJigList(channels.records[channels.current].pathListIndex);
+    if (wud == nullptr || (wud->jigs == nullptr && wud->chucks == nullptr)) return;
+    auto* toolFacets = const_cast<tagfacets*>(tool->GetToolFacet());
+    auto* holderFacets = const_cast<tagfacets*>(tool->GetShankHolderFacet());
+    Box toolSwept{}, holderSwept{};
+    for (tagfacets* f : {toolFacets, holderFacets}) {
+        if (f == nullptr) continue;
+        slBuildAABBTreeModelFacets(f);
+        const Box b = FacetBox(f);
+        (f == toolFacets ? toolSwept : holderSwept) = Union(Moved(b, start), Moved(b, end));
+    }
+    MoveCheck m;
+    m.h = kStepLength;
+    const double length =
+        std::sqrt((end.x - start.x) * (end.x - start.x) + (end.y - start.y) * (end.y - start.y) +
+                  (end.z - start.z) * (end.z - start.z));
+    // A huge or NaN distance makes no step count: skip the move.
+    if (!std::isfinite(length) || length / m.h > 1e6) {
+        PostNcMessage(-9998, 0, 49, 0);
+        return;
+    }
+    m.steps = static_cast<int>(length / m.h) + 1;
+    m.start = start;
+    m.step = {(end.x - start.x) / m.steps, (end.y - start.y) / m.steps, (end.z - start.z) / m.steps};
+    for (tagWrkJigItem* jig = wud->jigs; jig != nullptr; jig = jig->next)
+        if (jig->donot_collisioncheck == 0)
+            CheckItem(kKindJig, jig, wud->spindleState, toolFacets, holderFacets, toolSwept, holderSwept, m);
+    for (tagWrkJigItem* chuck = wud->chucks; chuck != nullptr; chuck = chuck->next)
+        if (chuck->donot_collisioncheck == 0)
+            CheckItem(kKindChuck, chuck, wud->spindleState, toolFacets, holderFacets, toolSwept, holderSwept,
+                      m);
+}

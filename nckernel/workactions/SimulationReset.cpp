@@ -1,0 +1,37 @@
+#include "nckernel/workactions/SimulationReset.h"
+
+#include "cutsolid/slbass.h"
+#include "nckernel/guiapi/GuiGlobals.h"
+#include "nckernel/interp/KernelStateLock.h"
+#include "nckernel/interp/MotionStream.h"
+#include "nckernel/workactions/CuttingLoad.h"
+#include "nckernel/workactions/WorkJigItems.h"
+
+namespace {
+
+short g_cuttingError = 0;
+
+// Every work is built again from its file, so a rerun starts from the uncut stock.
+void MarkWorksForReload() {
+    for (int s = 0; s < kWudCount; ++s)
+        if (tagWUD* wud = GetWorkJigList(s); wud != nullptr)
+            for (tagWrkJigItem* work = wud->works; work != nullptr; work = work->next)
+                work->flags |= kItemChanged;
+}
+
+} // namespace
+
+short& CuttingErrorFlag() {
+    return g_cuttingError;
+}
+
+void ResetSimulationState() {
+    CKernelStateLockGuard guard(CKernelStateLockGuard::Mode::NoHandOver);
+    // The pool goes idle before the stocks it writes into are rebuilt.
+    if (IsDexelEdition()) slBassThreadPoolReset();
+    if (ResetToolPathBuffer() < 0) return;
+    MarkWorksForReload();
+    RelocateWorkJigItems();
+    ClearCuttingLoadRecords();
+    g_cuttingError = 0;
+}

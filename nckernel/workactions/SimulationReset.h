@@ -1,0 +1,11 @@
+#pragma once
+
+// Returns the simulation to the state before the first block: the cutting pool idle, the tool-path
+// buffer and the cutting-load history empty, every work reloaded from its work or standard-stock
+// file and every item moved into its set-up.
+
+void ResetSimulationState();
+
+// Set by the per-move cutting when a move met an interference or a marking hole-check error; the
+// reset clears it (the batch keeps its before and after work files only when it is set).
+short& CuttingErrorFlag();

@@ -1,0 +1,64 @@
+#include "nckernel/workactions/WorkEdit.h"
+
+#include "nckernel/interp/KernelPaths.h"
+#include "nckernel/interp/KernelStateLock.h"
+#include "nckernel/interp/NcKernelState.h"
+#include "nckernel/workactions/WorkJigItems.h"
+#include "nckernel/workactions/WorkSave.h"
+#include "platform/FileSystem.h"
+
+#include <filesystem>
+#include <system_error>
+
+namespace {
+
+int32_t g_editId = -1;
+uint32_t g_savedFlags = 0;
+
+void RemoveTmp() {
+    std::error_code ec;
+    std::filesystem::remove(platform::NativePath(GetTmpWorkEditFileName()), ec);
+}
+
+} // namespace
+
+std::wstring GetTmpWorkEditFileName() {
+    std::wstring folder = GetNcKernelSettings().appDataFolder;
+    if (!folder.empty() && folder.back() != L'/' && folder.back() != L'\\') folder += L'/';
+    return (folder + L"_QXTmpWrk_" + std::to_wstring(GetKernelRunNumber())).substr(0, 259);
+}
+
+long SaveTmpWorkEditFile(int32_t id, int16_t restore) {
+    if (g_editId >= 0) return -1;
+    g_editId = id;
+    RemoveTmp();
+    const long r = SaveWorkItemToFile(id, -1, GetTmpWorkEditFileName().c_str(), restore != 0 ? 1 : 0);
+    if (r < 0) {
+        g_editId = -1;
+        return r;
+    }
+    if (const tagWrkJigItem* work = FindWorkJigItem(kKindWork, id); work != nullptr)
+        g_savedFlags = work->flags;
+    return r;
+}
+
+long RestoreWorkFromTmpEdit() {
+    if (g_editId < 0) return 0;
+    const std::wstring own = GetKernelPath(4, g_editId);
+    long r = 0;
+    {
+        CKernelStateLockGuard guard(CKernelStateLockGuard::Mode::NoHandOver);
+        r = ReloadWorkJigItemFromFile(g_editId, GetTmpWorkEditFileName().c_str());
+    }
+    SetKernelPath(4, g_editId, own, kPathStore | kPathSlot | kPathDeriveFolder | kPathFolderSlot);
+    RemoveTmp();
+    RestoreWorkItemFlags(g_editId, g_savedFlags);
+    g_editId = -1;
+    return r;
+}
+
+void DeleteTmpWorkEditFile() {
+    if (g_editId < 0) return;
+    RemoveTmp();
+    g_editId = -1;
+}

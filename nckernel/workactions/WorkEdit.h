@@ -1,0 +1,14 @@
+#pragma once
+
+// The work edit: a copy of the work's stock in a temporary work file before an edit, so that the
+// edit can be cancelled (the work reloaded from the copy with its path and flags) or accepted.
+
+#include <cstdint>
+#include <string>
+
+// Starts an edit: the save's result, -1 while an edit runs (the first copy stays).
+long SaveTmpWorkEditFile(int32_t id, int16_t restore);
+// Cancels the edit: the reload's result, 0 without an edit.
+long RestoreWorkFromTmpEdit();
+void DeleteTmpWorkEditFile();
+std::wstring GetTmpWorkEditFileName();

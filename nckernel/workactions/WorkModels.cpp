@@ -1,0 +1,353 @@
+#include "nckernel/workactions/WorkModels.h"
+
+#include "cutsolid/slcollision.h"
+#include "cutsolid/slfacets.h"
+#include "cutsolid/slgeometry.h"
+#include "cutsolid/slprimitives.h"
+#include "cutsolid/slrevolved.h"
+#include "nckernel/guiapi/GuiGlobals.h"
+#include "nckernel/guiapi/KernelStockHooks.h"
+#include "nckernel/guiapi/StockSlots.h"
+#include "nckernel/interp/KernelPaths.h"
+#include "nckernel/interp/NcKernelState.h"
+#include "nckernel/nctext/NcMessageList.h"
+#include "nckernel/workactions/WorkJigItems.h"
+#include "nckernel/workactions/WorkSave.h"
+#include "toolform/toolstock.h"
+
+#include <cmath>
+#include <numbers>
+
+namespace {
+
+constexpr int kWorkPathKind = 4;
+
+bool MillTurn() {
+    return qxlGetMcLatheOnOff() != 0;
+}
+
+void FreeForms(tagWrkJigShape& shape) {
+    shape.facets = slDestroyFacets(shape.facets);
+    if (shape.rvl != nullptr) shape.rvl = slDestroyRvl(shape.rvl);
+}
+
+void ResetShapeToDefault(tagWrkJigShape& shape) {
+    for (double& p : shape.param)
+        p = 0;
+    if (MillTurn()) {
+        shape.form = kShapeCylinder;
+        shape.param[1] = shape.param[5] = 100;
+    } else {
+        shape.form = kShapeBox;
+        shape.param[0] = shape.param[1] = shape.param[4] = 100;
+    }
+    FreeForms(shape);
+}
+
+long Count(double v) {
+    return static_cast<long>(v);
+}
+
+// The parameter shapes through the primitives, at the origin; null for a code that is not one.
+tagfacets* BuildParameterShape(const tagWrkJigShape& s) {
+    const double* p = s.param;
+    slSetPrimitiveAttr(0, 0, 0, 0);
+    switch (s.form) {
+    case kShapeBox:
+        return slBoxFacets(p[0], p[1], p[4]);
+    case kShapeCylinder:
+    case 0x4102: // chuck bar
+        return slCylinderFacets(p[1], p[5]);
+    case 0x2304:
+        return slCylinderExFacets(p[1], p[2], p[5], Count(p[10]), p[11]);
+    case 0x2403:
+        return slConeFacets(p[1], p[2], p[5]);
+    case 0x2506:
+        return slConeExFacets(p[1], p[2], p[3], p[5], Count(p[10]), p[11]);
+    case 0x2604:
+        return slPrismFacets(p[1], p[5], Count(p[8]), p[9]);
+    case 0x2707:
+        return slPrismExFacets(p[1], p[2], p[5], Count(p[8]), p[9], Count(p[10]), p[11]);
+    case 0x2805:
+        return slPyramidFacets(p[1], p[2], p[5], Count(p[8]), p[9]);
+    case 0x2908:
+        return slPyramidExFacets(p[1], p[2], p[3], p[5], Count(p[8]), p[9], Count(p[10]), p[11]);
+    case 0x2a02:
+        return slFilletFacets(p[1], p[12]);
+    case 0x2b05:
+        return slFilletExFacets(p[1], p[12], p[2], Count(p[10]), p[11]);
+    case kShapeCylinderX:
+    case kShapeCylinderY: {
+        tagfacets* f = slCylinderFacets(p[1], p[5]);
+        tagSLm4x4s m{};
+        slM4x4pReset(&m);
+        if (s.form == kShapeCylinderX)
+            slM4x4pRotY(&m, -std::numbers::pi / 2);
+        else
+            slM4x4pRotX(&m, std::numbers::pi / 2);
+        if (f != nullptr) slMultiM4x4Facets(f, &m);
+        return f;
+    }
+    default:
+        return nullptr;
+    }
+}
+
+bool IsFileShape(int32_t form) {
+    return form == kShapeStl || form == kShapeJigStl || form == 0x4280;
+}
+
+// Facets, AABB trees and box of a jig or chuck shape; the error posted with the item's name.
+long BuildItemFacets(tagWrkJigItem* item) {
+    if (item->shape.rvl != nullptr) item->shape.rvl = slDestroyRvl(item->shape.rvl);
+    long r = LoadWorkModelFacets(&item->shape, 0, 0);
+    if (r == 0 && item->shape.facets == nullptr) r = -9998;
+    if (r != 0) {
+        PostNcMessage(-3919, r, 0x0D0001A4, 0, std::wstring(item->name));
+        item->shape.facets = slDestroyFacets(item->shape.facets);
+        item->flags = 0;
+        return r;
+    }
+    if (const long tree = slBuildAABBTreeModelFacets(item->shape.facets); tree != 0)
+        PostNcMessage(-1750, tree, 0x0F0001A4, 0, std::wstring(item->name) + L" ," + std::to_wstring(tree));
+    if (const long box = slSetMinMaxFacets(item->shape.facets); box != 0) {
+        PostNcMessage(-3919, box, 0x100001A4, 0, std::wstring(item->name));
+        item->shape.facets = slDestroyFacets(item->shape.facets);
+        return box;
+    }
+    return 0;
+}
+
+void SetRotationMatrix(tagWrkJigItem* item) {
+    if (IsItemTurned(item->rot)) {
+        if (item->rotMatrix == nullptr) item->rotMatrix = new tagSLm4x4s;
+        *item->rotMatrix = BuildStockRotationMatrix(item->rot);
+    } else {
+        delete item->rotMatrix;
+        item->rotMatrix = nullptr;
+    }
+}
+
+WorkShapeRecord HookRecord(tagWrkJigShape& shape) {
+    WorkShapeRecord r;
+    r.shapeCode = shape.form;
+    r.precisionLevel = shape.fineness;
+    r.facets = shape.facets;
+    r.rvl = shape.rvl;
+    return r;
+}
+
+// The build hook on the shape, building the facets it needs first.
+long BuildThroughHook(int32_t id, tagWrkJigShape& shape) {
+    if (shape.facets == nullptr) {
+        const long r = LoadWorkModelFacets(&shape, 0, 0);
+        if (r != 0) return r;
+        if (shape.facets == nullptr) return -1;
+    }
+    WorkShapeRecord record = HookRecord(shape);
+    BuildFailureFlag() = 0;
+    const long r = GetKernelStockHooks().buildFromWork(id, &record);
+    if (r != 0) return r;
+    return BuildFailureFlag() != 0 ? -1 : 0;
+}
+
+// Materialises the parametric work as its standard-stock file, which becomes the work's file.
+void SaveStdStock(tagWrkJigItem* work, long origin) {
+    const std::wstring path = StdStockFileName(work->id);
+    if (SaveWorkItemToFile(work->id, 1, path.c_str(), 0) < 0) {
+        PostNcMessage(-9998, 0, origin, 0);
+        return;
+    }
+    SetKernelPath(kWorkPathKind, work->id, path,
+                  kPathStore | kPathSlot | kPathDeriveFolder | kPathFolderSlot);
+}
+
+long BuildWorkShape(tagWrkJigItem* work, int retry) {
+    if (GetKernelStockHooks().buildFromWork != nullptr) {
+        long r = BuildThroughHook(work->id, work->shape);
+        if (r != 0) {
+            if (retry == 0) return r;
+            ResetShapeToDefault(work->shape);
+            r = BuildThroughHook(work->id, work->shape);
+            if (r != 0) {
+                PostNcMessage(-9001, r, 0x010001A4, 0);
+                return r;
+            }
+        }
+        SaveStdStock(work, 0x020001A4);
+        return 0;
+    }
+    if (work->shape.facets == nullptr) {
+        long r = LoadWorkModelFacets(&work->shape, 0, 0);
+        if (r < 0) {
+            PostNcMessage(-3909, r, 0x030001A4, 0, std::wstring(work->name));
+            if (retry == 0) return -1;
+            ResetShapeToDefault(work->shape);
+            r = LoadWorkModelFacets(&work->shape, 0, 0);
+            if (r < 0) {
+                PostNcMessage(-9001, r, 0x040001A4, 0);
+                return r;
+            }
+        }
+        if (work->shape.facets == nullptr) {
+            PostNcMessage(-3909, -9998, 0x050001A4, 0, std::wstring(work->name));
+            return -1;
+        }
+    }
+    return 0;
+}
+
+// Loads the stock from the work's file; on failure rebuilds it from the shape or the default box.
+long LoadWorkFromFile(tagWrkJigItem* work) {
+    const LoadStockHookFn load = GetKernelStockHooks().loadFromFile;
+    if (load == nullptr) return 0;
+    const std::wstring path = GetKernelPath(kWorkPathKind, work->id);
+    if (load(work->id, path.c_str(), &work->pos, work->rot) >= 0) return 0;
+    PostNcMessage(-3909, 0, 0x060001A4, 0, path);
+    bool rebuilt = false;
+    if (!IsStdStockName(path.c_str()) && GetKernelStockHooks().buildFromWork != nullptr)
+        rebuilt = BuildThroughHook(work->id, work->shape) == 0;
+    if (!rebuilt) {
+        ResetShapeToDefault(work->shape);
+        if (const long r = BuildThroughHook(work->id, work->shape); r != 0) {
+            PostNcMessage(-9001, r, 0x070001A4, 0);
+            return r;
+        }
+    }
+    SaveStdStock(work, 0x080001A4);
+    const std::wstring std = GetKernelPath(kWorkPathKind, work->id);
+    if (const long r = load(work->id, std.c_str(), &work->pos, work->rot); r < 0) {
+        PostNcMessage(-9001, r, 0x090001A4, 0);
+        return r;
+    }
+    return 0;
+}
+
+} // namespace
+
+std::wstring StdStockFileName(int32_t id) {
+    std::wstring folder = GetNcKernelSettings().appDataFolder;
+    if (folder.empty()) folder = GetNcKernelSettings().workFolder;
+    if (!folder.empty() && folder.back() != L'/' && folder.back() != L'\\') folder += L'/';
+    return folder + L"_qx$stdstock__" + std::to_wstring(GetKernelRunNumber()) +
+           std::to_wstring(static_cast<long>(id));
+}
+
+long LoadWorkModelFacets(tagWrkJigShape* shape, long divisions, int mode) {
+    if (shape == nullptr) return -1;
+    // Revolved-view facets wait for the revolved builds.
+    if (mode != 0) return -9998;
+    shape->facets = slDestroyFacets(shape->facets);
+    if (divisions > 0) slSetPrimitiveCircleSplit(divisions);
+    long result = 0;
+    if (IsFileShape(shape->form)) {
+        slGetFacetLastError();
+        shape->facets = slBuildFacetsSTL(shape->path, 0, qxpos{0, 0, 0});
+        result = slGetFacetLastError();
+        if (shape->facets == nullptr && result == 0) result = -1200;
+    } else if (shape->form != 0) {
+        shape->facets = BuildParameterShape(*shape);
+        // Codes the kernel does not build (CAD files, revolved and sweep files) fail for now.
+        if (shape->facets == nullptr) result = -9998;
+    }
+    if (divisions > 0) slResetPrimitiveCircleSplit();
+    return result;
+}
+
+long BuildOneWorkItem(int slot, tagWrkJigItem* work, int retry) {
+    if (work == nullptr) return -1;
+    if (MillTurn()) {
+        if (work->shape.form == kShapeCylinderX || work->shape.form == kShapeCylinderY)
+            work->shape.form = kShapeCylinder;
+        if (IsItemTurned(work->rot)) work->rot[0] = work->rot[1] = work->rot[2] = 0;
+    }
+    const std::wstring path = GetKernelPath(kWorkPathKind, work->id);
+    if (path.empty()) {
+        if (work->shape.form == 0) return 0;
+        if ((work->flags & kItemChanged) != 0) FreeForms(work->shape);
+        if (const long r = BuildWorkShape(work, retry); r != 0) return r;
+        work->flags = (work->flags & ~kItemSaved) | kItemChanged;
+    }
+    if ((work->flags & kItemChanged) != 0) {
+        if (const long r = LoadWorkFromFile(work); r != 0) return r;
+        PlaceAndAttachWorkItem(slot, work);
+        MarkWorkStockBaseline(work->id);
+    }
+    work->flags = 0;
+    return 0;
+}
+
+long BuildWorkModels(int32_t id, int retry) {
+    long result = 0;
+    for (int s = 0; s < kWudCount; ++s) {
+        tagWUD* wud = GetWorkJigList(s);
+        if (wud == nullptr) continue;
+        for (tagWrkJigItem* work = wud->works; work != nullptr; work = work->next) {
+            if (id >= 0 && work->id != id) continue;
+            if (const long r = BuildOneWorkItem(s, work, retry); r != 0) result = r;
+            if (id >= 0) return result;
+        }
+    }
+    return result;
+}
+
+long PlaceAndAttachWorkItem(int, tagWrkJigItem* work) {
+    qxpos at = work->pos;
+    ProgramToMachinePoint(&at);
+    if (IsDexelEdition())
+        if (QXLstock* stock = GetStockSlot(work->id);
+            stock != nullptr && qxlSetStockSettingPos(stock, at) != 0)
+            SetMessageOrigin(0x01000179);
+    SetRotationMatrix(work);
+    return 0;
+}
+
+long PlaceAndAttachJigItem(int, int, tagWrkJigItem* item) {
+    SetRotationMatrix(item);
+    return 0;
+}
+
+long RebuildJigModels() {
+    long result = 0;
+    for (int s = 0; s < kWudCount; ++s) {
+        tagWUD* wud = GetWorkJigList(s);
+        if (wud == nullptr) continue;
+        for (tagWrkJigItem* jig = wud->jigs; jig != nullptr; jig = jig->next) {
+            if (jig->shape.form == 0) continue;
+            if ((jig->flags & kItemChanged) != 0 || jig->shape.facets == nullptr)
+                if (const long r = BuildItemFacets(jig); r != 0) {
+                    result = r;
+                    continue;
+                }
+            PlaceAndAttachJigItem(s, kKindJig, jig);
+            jig->flags = 0;
+        }
+    }
+    return result;
+}
+
+long BuildJigOrChuckItem(int slot, int kind, tagWrkJigItem* item) {
+    if (item == nullptr) return -1;
+    if (item->shape.form == 0) return 0;
+    if ((item->flags & kItemChanged) != 0 || item->shape.facets == nullptr)
+        if (const long r = BuildItemFacets(item); r != 0) return r;
+    PlaceAndAttachJigItem(slot, kind, item);
+    item->flags = 0;
+    return 0;
+}
+
+long RebuildWorkAndJigModels() {
+    const long works = BuildWorkModels(-1, 1);
+    const long jigs = RebuildJigModels();
+    long chucks = 0;
+    for (int s = 0; s < kWudCount; ++s) {
+        tagWUD* wud = GetWorkJigList(s);
+        if (wud == nullptr) continue;
+        for (tagWrkJigItem* chuck = wud->chucks; chuck != nullptr; chuck = chuck->next) {
+            chuck->chucking = chuck->clamp;
+            if (const long r = BuildJigOrChuckItem(s, kKindChuck, chuck); r != 0) chucks = r;
+        }
+    }
+    if (chucks != 0) return chucks;
+    return jigs != 0 ? jigs : works;
+}

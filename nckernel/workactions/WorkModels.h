@@ -1,0 +1,25 @@
+#pragma once
+
+// Building the models of the set-up items: the facets of a shape, a work's stock through the
+// kernel's stock hooks (with its standard-stock file), the jigs' and chucks' facets, and placing
+// them in machine coordinates.
+
+#include <cstdint>
+#include <string>
+
+struct tagWrkJigItem;
+struct tagWrkJigShape;
+
+long RebuildWorkAndJigModels();
+// id < 0: every work; an unknown id gives 0.
+long BuildWorkModels(int32_t id, int retry);
+long RebuildJigModels();
+long BuildOneWorkItem(int slot, tagWrkJigItem* work, int retry);
+long BuildJigOrChuckItem(int slot, int kind, tagWrkJigItem* item);
+long PlaceAndAttachWorkItem(int slot, tagWrkJigItem* work);
+long PlaceAndAttachJigItem(int slot, int kind, tagWrkJigItem* item);
+// mode 0 builds the main facets, mode 1 the revolved-view facets.
+long LoadWorkModelFacets(tagWrkJigShape* shape, long divisions, int mode);
+
+// The work's standard-stock file: application data folder, "_qx$stdstock__", run number and id.
+std::wstring StdStockFileName(int32_t id);

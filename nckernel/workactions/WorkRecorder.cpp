@@ -1,0 +1,256 @@
+#include "nckernel/workactions/WorkRecorder.h"
+
+#include "common/QxXML.h"
+#include "nckernel/GuiWork.h"
+#include "nckernel/interp/KernelPaths.h"
+#include "nckernel/interp/KernelStateLock.h"
+#include "nckernel/workactions/WorkJigItems.h"
+#include "platform/FileSystem.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <system_error>
+
+namespace {
+
+struct Store {
+    std::wstring folder;
+    std::vector<QxWorkRecord> records;
+};
+
+QxWorkRecorderSettings g_settings;
+int32_t g_pending = 0;
+int32_t g_tool = 0;
+int32_t g_stored = 0;
+int32_t g_loaded = -1;
+std::wstring g_programName;
+std::unique_ptr<Store> g_store;
+
+constexpr int kMaxRecords = 100;
+
+// A name becomes one file name: separators and ".." could make paths outside the data folder.
+std::wstring SafeName(std::wstring name) {
+    for (wchar_t& c : name)
+        if (c == L'\\' || c == L'/' || c == L':' || c < 32) c = L'_';
+    for (size_t at = name.find(L".."); at != std::wstring::npos; at = name.find(L".."))
+        name.replace(at, 2, L"__");
+    return name;
+}
+
+bool LeavesFolder(const std::wstring& name) {
+    return name.empty() || name.find_first_of(L"\\/") != std::wstring::npos ||
+           name.find(L"..") != std::wstring::npos;
+}
+
+std::wstring InFolder(const std::wstring& name) {
+    return g_store->folder + L"/" + name;
+}
+
+bool Exists(const std::wstring& path) {
+    std::error_code ec;
+    return std::filesystem::exists(platform::NativePath(path), ec);
+}
+
+void Remove(const std::wstring& path) {
+    std::error_code ec;
+    std::filesystem::remove(platform::NativePath(path), ec);
+}
+
+std::vector<tagWrkJigInterface> Works() {
+    std::vector<tagWrkJigInterface> works(static_cast<size_t>(CountWorkItems(-1)));
+    GetWorkJigInterfaces(-1, static_cast<int>(works.size()), works.data());
+    return works;
+}
+
+std::wstring FileName(const std::wstring& base, const tagWrkJigInterface& work, size_t workCount) {
+    if (workCount < 2) return base + L".wrk";
+    const std::wstring name = work.name[0] != 0 ? std::wstring(work.name) : std::to_wstring(work.id);
+    return base + L"_" + SafeName(name) + L".wrk";
+}
+
+bool NameFree(const std::wstring& base, const std::vector<tagWrkJigInterface>& works) {
+    for (const tagWrkJigInterface& w : works)
+        if (Exists(InFolder(FileName(base, w, works.size())))) return false;
+    return true;
+}
+
+std::wstring SectionName(size_t k) {
+    wchar_t name[16];
+    std::swprintf(name, 16, L"WORK%02d", static_cast<int>(k));
+    return name;
+}
+
+void SaveIndex() {
+    if (g_store == nullptr) return;
+    // The index is written afresh: a missing file loads as an empty document.
+    const std::wstring path = InFolder(L"workrecorder.xml");
+    Remove(path);
+    CQxXML xml;
+    xml.SetRootName(L"WorkRecorder");
+    xml.Load(path.c_str());
+    for (size_t k = 0; k < g_store->records.size(); ++k) {
+        const QxWorkRecord& r = g_store->records[k];
+        const std::wstring section = SectionName(k + 1);
+        xml.SetString(section.c_str(), L"WorkFile", r.workFiles.c_str());
+        xml.SetString(section.c_str(), L"MainProgramName", r.mainProgramName.c_str());
+        xml.SetString(section.c_str(), L"ProgramPos", std::to_wstring(r.programPos).c_str());
+    }
+    xml.Save(path.c_str());
+}
+
+void LoadIndex() {
+    CQxXML xml;
+    xml.SetRootName(L"WorkRecorder");
+    if (!xml.Load(InFolder(L"workrecorder.xml").c_str())) return;
+    for (size_t k = 1;; ++k) {
+        const std::wstring section = SectionName(k);
+        if (xml.FindSection(section.c_str()) == nullptr) break;
+        QxWorkRecord r;
+        r.workFiles = xml.GetString(section.c_str(), L"WorkFile", L"");
+        r.mainProgramName = xml.GetString(section.c_str(), L"MainProgramName", L"");
+        r.programPos = xml.GetInt(section.c_str(), L"ProgramPos", -1);
+        g_store->records.push_back(r);
+    }
+}
+
+std::vector<std::wstring> SplitNames(const std::wstring& joined) {
+    std::vector<std::wstring> names;
+    size_t from = 0;
+    while (from <= joined.size()) {
+        const size_t comma = joined.find(L',', from);
+        const std::wstring name =
+            joined.substr(from, comma == std::wstring::npos ? std::wstring::npos : comma - from);
+        if (!name.empty()) names.push_back(name);
+        if (comma == std::wstring::npos) break;
+        from = comma + 1;
+    }
+    return names;
+}
+
+} // namespace
+
+QxWorkRecorderSettings& GetWorkRecorderSettings() {
+    return g_settings;
+}
+
+void SetWorkRecordName(const std::wstring& path) {
+    if (path.empty()) {
+        g_programName = L"NewFile";
+        return;
+    }
+    std::wstring name =
+        path.substr(path.find_last_of(L"\\/") == std::wstring::npos ? 0 : path.find_last_of(L"\\/") + 1);
+    if (const size_t dot = name.find_last_of(L'.'); dot != std::wstring::npos && dot > 0) name.resize(dot);
+    g_programName = SafeName(name);
+}
+
+void ResetWorkRecorder() {
+    g_settings = QxWorkRecorderSettings{};
+    g_pending = g_tool = g_stored = 0;
+    g_loaded = -1;
+    g_programName.clear();
+    CloseWorkRecordStore();
+}
+
+void CloseWorkRecordStore() {
+    if (g_store == nullptr) return;
+    SaveIndex();
+    g_store.reset();
+}
+
+void OpenWorkRecordStore(const std::wstring& folder) {
+    if (folder.empty()) return;
+    CloseWorkRecordStore();
+    g_store = std::make_unique<Store>();
+    g_store->folder = folder;
+    LoadIndex();
+}
+
+void TriggerWorkRecordToolChange(int32_t tool) {
+    if (g_settings.on == 0 || (g_settings.triggers & kRecordToolChange) == 0 || tool <= 0) return;
+    g_pending |= kRecordToolChange;
+    g_tool = tool;
+}
+
+void TriggerWorkRecordProgramEnd() {
+    if (g_settings.on == 0 || (g_settings.triggers & kRecordProgramEnd) == 0) return;
+    g_pending |= kRecordProgramEnd;
+}
+
+long StoreWorkRecord(int64_t position) {
+    if (g_pending == 0 || g_store == nullptr) return 0;
+    wchar_t number[16];
+    std::swprintf(number, 16, L"%02d", static_cast<int>(g_stored + 1));
+    std::wstring base = std::wstring(number) + L"_" + g_programName;
+    if ((g_pending & kRecordToolChange) != 0) base += L"_T" + std::to_wstring(g_tool);
+    const std::vector<tagWrkJigInterface> works = Works();
+    if (!NameFree(base, works)) {
+        std::wstring tried;
+        for (int k = 1;; ++k) {
+            tried = base + L"(" + std::to_wstring(k) + L")";
+            if (NameFree(tried, works)) break;
+        }
+        base = tried;
+    }
+    QxWorkRecord record;
+    record.mainProgramName = g_programName;
+    record.programPos = position;
+    std::vector<std::wstring> written;
+    for (const tagWrkJigInterface& w : works) {
+        const std::wstring name = FileName(base, w, works.size());
+        const long r = guiFileSaveWrk(w.id, 0, InFolder(name).c_str());
+        if (r < 0) {
+            // A failed record leaves nothing behind.
+            for (const std::wstring& f : written)
+                Remove(InFolder(f));
+            Remove(InFolder(name));
+            return r;
+        }
+        written.push_back(name);
+    }
+    for (size_t i = 0; i < written.size(); ++i)
+        record.workFiles += (i == 0 ? L"" : L",") + written[i];
+    g_store->records.push_back(record);
+    ++g_stored;
+    g_pending = 0;
+    SaveIndex();
+    if (static_cast<int>(g_store->records.size()) >= kMaxRecords) g_settings.on = 0;
+    return 0;
+}
+
+void GetWorkRecords(std::vector<QxWorkRecord>& out) {
+    out.clear();
+    if (g_store != nullptr) out = g_store->records;
+}
+
+long LoadWorkRecord(int32_t index, bool keep) {
+    if (g_store == nullptr || index < 0 || index >= static_cast<int32_t>(g_store->records.size())) return -1;
+    const std::vector<std::wstring> names =
+        SplitNames(g_store->records[static_cast<size_t>(index)].workFiles);
+    const std::vector<tagWrkJigInterface> works = Works();
+    CKernelStateLockGuard guard(CKernelStateLockGuard::Mode::NoHandOver);
+    long loaded = 0;
+    for (size_t i = 0; i < names.size() && i < works.size(); ++i) {
+        if (LeavesFolder(names[i])) continue;
+        const int32_t id = works[i].id;
+        const std::wstring own = GetKernelPath(4, id);
+        if (const long r = ReloadWorkJigItemFromFile(id, InFolder(names[i]).c_str()); r < 0) return r;
+        if (!keep) SetKernelPath(4, id, own, kPathStore | kPathSlot | kPathDeriveFolder | kPathFolderSlot);
+        ++loaded;
+    }
+    if (loaded > 0) g_loaded = index;
+    return loaded;
+}
+
+bool DeleteWorkRecord(int32_t index) {
+    if (g_store == nullptr || index < 0 || index >= static_cast<int32_t>(g_store->records.size()))
+        return false;
+    if (index == g_loaded) return false;
+    for (const std::wstring& name : SplitNames(g_store->records[static_cast<size_t>(index)].workFiles))
+        if (!LeavesFolder(name)) Remove(InFolder(name));
+    g_store->records.erase(g_store->records.begin() + index);
+    if (g_loaded > index) --g_loaded;
+    SaveIndex();
+    return true;
+}

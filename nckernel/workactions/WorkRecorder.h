@@ -1,0 +1,45 @@
+#pragma once
+
+// The work recorder: snapshots of every work's stock as work files at program events (tool change,
+// subprogram end, program end), listed in "workrecorder.xml" in the data folder beside them.
+
+#include <cstdint>
+#include <set>
+#include <string>
+#include <vector>
+
+struct QxWorkRecorderSettings {
+    int32_t on = 0;
+    int32_t triggers = 1; // 1 tool change, 2 end of a subprogram, 4 end of the program
+    int32_t subprogramMode = 0;
+    std::set<std::wstring> subprograms;
+};
+
+struct QxWorkRecord {
+    std::wstring workFiles; // file names without folder, joined with ","
+    std::wstring mainProgramName;
+    int64_t programPos = -1;
+};
+
+inline constexpr int32_t kRecordToolChange = 1;
+inline constexpr int32_t kRecordSubprogramEnd = 2;
+inline constexpr int32_t kRecordProgramEnd = 4;
+
+QxWorkRecorderSettings& GetWorkRecorderSettings();
+void SetWorkRecordName(const std::wstring& path);
+void ResetWorkRecorder();
+void OpenWorkRecordStore(const std::wstring& folder);
+void CloseWorkRecordStore();
+
+// Triggers while recording is on and the trigger is chosen.
+void TriggerWorkRecordToolChange(int32_t tool);
+void TriggerWorkRecordProgramEnd();
+// Stores one record when a trigger is pending: 0, or the first failing save (no record is added
+// and the files of the failed record are removed).
+long StoreWorkRecord(int64_t position);
+
+void GetWorkRecords(std::vector<QxWorkRecord>& out);
+// The number of work files loaded, or the first failure; file i goes to the i-th work in list order.
+// Names that would leave the data folder are skipped. Without `keep` every work keeps its own path.
+long LoadWorkRecord(int32_t index, bool keep);
+bool DeleteWorkRecord(int32_t index);

@@ -1,0 +1,14 @@
+#pragma once
+
+// Saving a work's stock to a work file in the work's own coordinates.
+
+#include <cstdint>
+
+// The stock-save hook's result; 0 when no work has the id (no file is made then); -4 when the file
+// can be neither opened nor created. With `restore` the stock is saved at the origin, unturned, and
+// put back afterwards. A nonzero `record` lets the file become the work's file.
+long SaveWorkItemToFile(int32_t id, long record, const wchar_t* path, int16_t restore);
+
+// The stock's volume when it was loaded, built or saved; a work whose stock differs was cut since.
+void MarkWorkStockBaseline(int32_t id);
+bool IsWorkStockModified(int32_t id);

@@ -1,0 +1,432 @@
+// The windowless road end to end: the sample mill, T1 FLAT D10, a box stock loaded through the batch
+// export, the program run continuously, the work saved as a work file; reset, backup and restore.
+#include "cutsolid/slbass.h"
+#include "cutsolid/slfacets.h"
+#include "nckernel/GuiWork.h"
+#include "nckernel/coords/ChannelState.h"
+#include "nckernel/coords/WorkCoordinates.h"
+#include "nckernel/guiapi/GuiGlobals.h"
+#include "nckernel/guiapi/GuiSimSettings.h"
+#include "nckernel/guiapi/KernelStockHooks.h"
+#include "nckernel/guiapi/StockCut.h"
+#include "nckernel/guiapi/StockSlots.h"
+#include "nckernel/guiapi/ToolChannels.h"
+#include "nckernel/interp/ControllerSelection.h"
+#include "nckernel/interp/InterpreterState.h"
+#include "nckernel/interp/KernelPaths.h"
+#include "nckernel/interp/MotionFile.h"
+#include "nckernel/interp/MotionStream.h"
+#include "nckernel/interp/MoveDivision.h"
+#include "nckernel/interp/NcChannelTable.h"
+#include "nckernel/interp/RunControl.h"
+#include "nckernel/machinedef/MachineFileReader.h"
+#include "nckernel/motion/MotionReplay.h"
+#include "nckernel/motion/MotionState.h"
+#include "nckernel/motion/ToolChange.h"
+#include "nckernel/workactions/CuttingLoad.h"
+#include "nckernel/workactions/JigInterference.h"
+#include "nckernel/workactions/SimulationReset.h"
+#include "nckernel/workactions/StockCutAlongMove.h"
+#include "nckernel/workactions/WorkEdit.h"
+#include "nckernel/workactions/WorkJigItems.h"
+#include "nckernel/workactions/WorkModels.h"
+#include "nckernel/workactions/WorkRecorder.h"
+#include "nckernel/workactions/WorkSave.h"
+#include "common/QxXML.h"
+#include "toolform/toolform.h"
+#include "toolform/toolstock.h"
+
+#include "nckernel/support/NcKernelTestSupport.h"
+
+#include <cwchar>
+#include <filesystem>
+#include <string>
+
+namespace {
+
+std::string Program(int y) {
+    return "O0001\n"
+           "G90 G54 G17 G40 G80\n"
+           "T1 M06\n"
+           "S3000 M03\n"
+           "G00 X-10. Y" +
+           std::to_string(y) +
+           ". Z5.\n"
+           "G01 Z-5. F500\n"
+           "X110.\n"
+           "G00 Z50.\n"
+           "M30\n";
+}
+
+class WorkEndToEndTest : public NcKernelTest {
+protected:
+    void SetUp() override {
+        NcKernelTest::SetUp();
+        CloseMotionFile();
+        GetNcKernelSettings().motionFilePath.clear();
+        GetNcKernelSettings().productMode = 0x20;
+        GetNcKernelSettings().appDataFolder = GetNcKernelSettings().workFolder;
+        std::wcscpy(GetEnvironmentInfo().modeName, L"Vorn"); // the writer name of the stock files
+        GetNcProgramNaming().pnumAddress = L"O";
+        GetNcChannelTable() = NcChannelTable{};
+        ResetCoordinateState();
+        ResetWorkCoordinateTable();
+        ResetMotionState();
+        ClearKernelPathTable();
+        InstallKernelStockHooks(0x20);
+        ASSERT_EQ(
+            LoadMachineFile((std::wstring(SIM_SAMPLES_DIR L"/machines/vertical_mill_3axis.mch")).c_str()), 0);
+        SetMotionRecordConsumer(ApplyMotionRecord);
+        InstallStockCutDispatch();
+        SetToolLookup(LookupChannelTool);
+        GetStockCutOptions() = StockCutOptions{};
+        GetRunControlState().machineReady = 1;
+        GetRunControlState().cuttingSetting = 1;
+        ASSERT_EQ(LoadToolFile(0, WriteFile("sample.tol", "T1 FLAT 10 50 20\r\n").c_str(), false), 0);
+    }
+    void TearDown() override {
+        SetTempEnvFlag(kTempEnvAsyncCutting, 0);
+        for (int s = 0; s < kWudCount; ++s)
+            FreeWorkJigList(s);
+        FreeStockSlots();
+        DestroyToolMagazines(0);
+        SetMoveStepCutter(nullptr);
+        SetCuttingDispatch(nullptr);
+        SetToolLookup(nullptr);
+        SetMotionRecordConsumer(nullptr);
+        CloseMotionFile();
+        LoadMachineFile(nullptr);
+        InstallKernelStockHooks(0);
+        NcKernelTest::TearDown();
+    }
+
+    static void LoadBox(long id, double x) {
+        guiBatchSetLoadBoxMaterial(id, 100, 100, 50, 1, qxpos{x, 0, -50}, 0, qxpos{0, 0, 0});
+    }
+    static double Volume(long id) {
+        slBassThreadPoolWait();
+        return slVolumeBass(GetStockSlot(id)->bass);
+    }
+    static double Pitch(long id) { return GetStockSlot(id)->bass->dTileSize; }
+
+    void Run(int y) {
+        LoadText(Program(y));
+        ResetInterpreterRun();
+        for (int i = 0; i < 3; ++i)
+            MachinePosition()[i] = ProgramPosition()[i] = 0;
+        SetStockCutStart(qxpos{0, 0, 0});
+        contexec();
+        slBassThreadPoolWait();
+    }
+    void Configure(int workers, bool async) {
+        slBassThreadPoolInit(workers);
+        SetTempEnvFlag(kTempEnvAsyncCutting, async ? 1 : 0);
+    }
+    // Tolerance of a box volume to its pitch, and of the slot's cut (floor 10 x 100, two walls 5 x 100).
+    static double BoxTolerance(double pitch) { return 100 * 100 * 2 * pitch; }
+    static double SlotTolerance(double pitch) { return (10 * 100 + 2 * 5 * 100) * pitch; }
+};
+
+TEST_F(WorkEndToEndTest, BoxStockIsCutAndSavedAlikeForEveryPoolSize) {
+    std::string first;
+    for (const int workers : {1, 8})
+        for (const bool async : {false, true}) {
+            SCOPED_TRACE(testing::Message() << workers << " workers, async " << async);
+            Configure(workers, async);
+            CreateWorkJigList(0);
+            LoadBox(0, 0);
+            ASSERT_NE(GetStockSlot(0), nullptr);
+            const double pitch = Pitch(0);
+            EXPECT_NEAR(Volume(0), 500000, BoxTolerance(pitch));
+            EXPECT_EQ(guiIsModifiedStock(0), 0);
+            const double before = Volume(0);
+            Run(50);
+            EXPECT_NEAR(Volume(0), 495000, BoxTolerance(pitch));
+            EXPECT_NEAR(before - Volume(0), 5000, SlotTolerance(pitch));
+            EXPECT_EQ(guiIsModifiedStock(0), 1);
+            const std::wstring path = WriteFile("cut.wrk", "");
+            ASSERT_EQ(guiFileSaveWrk(0, -1, path.c_str()), 0);
+            EXPECT_EQ(guiIsModifiedStock(0), 0);
+            const std::string bytes = ReadBytes(path);
+            ASSERT_GT(bytes.size(), 128u);
+            if (first.empty())
+                first = bytes;
+            else
+                EXPECT_TRUE(bytes == first);
+            FreeWorkJigList(0);
+            FreeStockSlots();
+        }
+}
+
+TEST_F(WorkEndToEndTest, ResetRestoresTheUncutStockAndARerunSavesTheSameFile) {
+    Configure(2, true);
+    CreateWorkJigList(0);
+    LoadBox(0, 0);
+    Run(50);
+    const std::wstring a = WriteFile("a.wrk", ""), b = WriteFile("b.wrk", "");
+    ASSERT_EQ(guiFileSaveWrk(0, -1, a.c_str()), 0);
+    ResetSimulationState();
+    EXPECT_NEAR(Volume(0), 500000, BoxTolerance(Pitch(0)));
+    Run(50);
+    ASSERT_EQ(guiFileSaveWrk(0, -1, b.c_str()), 0);
+    EXPECT_TRUE(ReadBytes(a) == ReadBytes(b));
+}
+
+TEST_F(WorkEndToEndTest, OpeningASavedWorkFileGivesTheCutStockBack) {
+    Configure(1, false);
+    CreateWorkJigList(0);
+    LoadBox(0, 0);
+    Run(50);
+    const double cut = Volume(0);
+    const std::wstring path = WriteFile("cut.wrk", "");
+    ASSERT_EQ(guiFileSaveWrk(0, -1, path.c_str()), 0);
+    ASSERT_EQ(guiFileNewWrk(), 0);
+    LoadBox(0, 0);
+    EXPECT_NEAR(Volume(0), 500000, BoxTolerance(Pitch(0)));
+    ASSERT_EQ(guiFileOpenWrk(0, path.c_str()), 0);
+    EXPECT_NEAR(Volume(0), cut, 1e-6 * cut);
+    EXPECT_EQ(GetKernelPath(4, 0), path);
+}
+
+TEST_F(WorkEndToEndTest, BatchBackupAndRestoreKeepEachWorkUnderItsId) {
+    SetKernelRunNumber(3);
+    Configure(1, false);
+    CreateWorkJigList(0);
+    LoadBox(0, 0);
+    LoadBox(3, 300); // beside the path of both programs
+    const double pitch = Pitch(0);
+    const double untouched = Volume(3);
+    Run(50);
+    guiBatchWrkBackup();
+    const std::filesystem::path folder(GetNcKernelSettings().workFolder);
+    EXPECT_TRUE(std::filesystem::exists(folder / "QXwrk3_0"));
+    EXPECT_TRUE(std::filesystem::exists(folder / "QXwrk3_3"));
+    ResetSimulationState();
+    EXPECT_NEAR(Volume(0), 500000, BoxTolerance(pitch));
+    guiBatchWrkRestore(0, nullptr, nullptr);
+    EXPECT_NEAR(Volume(0), 495000, BoxTolerance(pitch));
+    EXPECT_FALSE(std::filesystem::exists(folder / "QXwrk3_0"));
+    Run(20);
+    EXPECT_NEAR(Volume(0), 490000, BoxTolerance(pitch) + 2 * SlotTolerance(pitch));
+    EXPECT_EQ(Volume(3), untouched);
+}
+
+TEST_F(WorkEndToEndTest, LoadsOfIdsTheListsRefuseAreReported) {
+    Configure(1, false);
+    CreateWorkJigList(0);
+    const long before = GetMessageTotalCount();
+    LoadBox(8, 0);
+    EXPECT_EQ(FindWorkJigItem(kKindWork, 8), nullptr);
+    EXPECT_GT(GetMessageTotalCount(), before);
+}
+
+// Signed volume (divergence theorem) and the sum of area vectors of the triangles read back: a closed
+// surface has a zero area sum.
+double g_stlVolume = 0;
+qxpos g_stlArea{0, 0, 0};
+long AddStlTriangle(qxpos, qxpos a, qxpos b, qxpos c) {
+    const qxpos u{b.x - a.x, b.y - a.y, b.z - a.z}, v{c.x - a.x, c.y - a.y, c.z - a.z};
+    const qxpos n{u.y * v.z - u.z * v.y, u.z * v.x - u.x * v.z, u.x * v.y - u.y * v.x};
+    g_stlArea.x += n.x / 2, g_stlArea.y += n.y / 2, g_stlArea.z += n.z / 2;
+    g_stlVolume +=
+        (a.x * (b.y * c.z - b.z * c.y) - a.y * (b.x * c.z - b.z * c.x) + a.z * (b.x * c.y - b.y * c.x)) / 6;
+    return 0;
+}
+
+TEST_F(WorkEndToEndTest, StlOfTheCutStockIsClosedAndEnclosesItsVolume) {
+    Configure(1, false);
+    CreateWorkJigList(0);
+    LoadBox(0, 0);
+    Run(50);
+    const double volume = Volume(0);
+    const std::wstring path = WriteFile("cut.stl", "");
+    ASSERT_EQ(guiFileSaveWrkToStl(0, path.c_str()), 0);
+    g_stlVolume = 0;
+    g_stlArea = qxpos{0, 0, 0};
+    ASSERT_EQ(slReadSTL(path.c_str(), AddStlTriangle), 0);
+    EXPECT_NEAR(g_stlVolume, volume, 0.01 * volume);
+    for (double a : {g_stlArea.x, g_stlArea.y, g_stlArea.z})
+        EXPECT_NEAR(a, 0, 1e-6 * 1e4);
+    // No stock: no file, a failure.
+    EXPECT_EQ(guiFileSaveWrkToStl(5, WriteFile("none.stl", "").c_str()), -1);
+}
+
+// The per-move step with the load recording after each cut, as the interpreter's move division calls it.
+void StepWithLoad(const double from[3], const double to[3], int motionKind, int pathClass, int, double) {
+    qxpos start{from[0], from[1], from[2]};
+    qxpos end{to[0], to[1], to[2]};
+    ProgramToMachinePoint(&start);
+    SetStockCutStart(start);
+    InitStockCutVolume(nullptr);
+    CutStockAlongMove(end, static_cast<uint16_t>(motionKind), pathClass);
+    UpdateCuttingLoadForMove(qxpos{from[0], from[1], from[2]}, end, nullptr);
+}
+
+TEST_F(WorkEndToEndTest, LoadRecordsSumToTheCutVolumeAndTimeFollowsTheFeed) {
+    for (const bool async : {false, true}) {
+        SCOPED_TRACE(async);
+        Configure(async ? 4 : 1, async);
+        CreateWorkJigList(0);
+        LoadBox(0, 0);
+        ResetSimulationState();
+        SetMoveStepCutter(StepWithLoad);
+        const double before = Volume(0);
+        Run(50);
+        const double cut = before - Volume(0);
+        EXPECT_NEAR(cut, 5000, SlotTolerance(Pitch(0)));
+        const auto& records = GetCuttingLoadRecords();
+        ASSERT_FALSE(records.empty());
+        double sum = 0;
+        for (const CuttingLoadRecord& r : records) {
+            sum += r.volume;
+            EXPECT_EQ(r.tool, 1);
+            ASSERT_GT(r.feed, 0);
+            EXPECT_NEAR(r.seconds, r.length / r.feed * 60, 1e-4 * r.seconds);
+        }
+        EXPECT_NEAR(sum, cut, 1e-3 * cut);
+        EXPECT_NEAR(GetCuttingLoadTotals().run, cut, 1e-3 * cut);
+        ResetSimulationState();
+        EXPECT_TRUE(GetCuttingLoadRecords().empty());
+        EXPECT_EQ(GetCuttingLoadTotals().run, 0);
+        FreeWorkJigList(0);
+        FreeStockSlots();
+    }
+}
+
+long CountMessages(int32_t code) {
+    const NcMessageNode* last = GetLastPostedMessage();
+    long n = 0;
+    for (int32_t serial = 1; last != nullptr && serial <= last->serial; ++serial)
+        if (const NcMessageNode* m = FindMessageBySerial(serial); m != nullptr && m->msg.code == code) ++n;
+    return n;
+}
+
+// The per-move step with the jig check after each cut; every block clears the states first.
+int g_lastBlock = -1;
+void StepWithJigCheck(const double from[3], const double to[3], int motionKind, int pathClass, int, double) {
+    if (GetRunControlState().currentBlockNumber != g_lastBlock) {
+        g_lastBlock = GetRunControlState().currentBlockNumber;
+        ResetBlockMachineModelStatus();
+    }
+    qxpos start{from[0], from[1], from[2]}, end{to[0], to[1], to[2]};
+    ProgramToMachinePoint(&start);
+    SetStockCutStart(start);
+    InitStockCutVolume(nullptr);
+    CutStockAlongMove(end, static_cast<uint16_t>(motionKind), pathClass);
+    ProgramToMachinePoint(&end);
+    CheckToolJigInterferenceAlongMove(start, end);
+}
+
+TEST_F(WorkEndToEndTest, JigUnderThePlungeIsReportedOncePerBlockUnlessExcluded) {
+    for (const uint16_t excluded : {0, 1}) {
+        SCOPED_TRACE(excluded);
+        Configure(1, false);
+        CreateWorkJigList(0);
+        LoadBox(0, 0);
+        // A 10 mm box jig under the plunge at X-10 Y50, beside the stock, reaching up to Z-2.
+        guiBatchSetLoadBoxJig(0, 10, 10, 10, 1, qxpos{-15, 45, -12}, 0, qxpos{0, 0, 0});
+        FindWorkJigItem(kKindJig, 0)->donot_collisioncheck = excluded;
+        RebuildWorkAndJigModels();
+        GetGuiSimSettings().jigCollision = 1;
+        SetMoveStepCutter(StepWithJigCheck);
+        g_lastBlock = -1;
+        JigCollisionStatus() = 0;
+        CuttingErrorFlag() = 0;
+        const long before = CountMessages(-5006);
+        Run(50);
+        // The plunge G01 Z-5. touches the jig; the cut X110. leaves it at its start.
+        if (excluded != 0) {
+            EXPECT_EQ(JigCollisionStatus(), 0u);
+            EXPECT_EQ(CountMessages(-5006), before);
+        } else {
+            EXPECT_EQ(JigCollisionStatus() & 0x10, 0x10u);
+            EXPECT_EQ(CountMessages(-5006) - before, 2);
+        }
+        // The batch keeps the work file of a cut only when it met an interference.
+        const std::wstring stem = WriteFile("after", "");
+        guiBatchWrkAfterCut(1, stem.c_str(), L".wrk");
+        EXPECT_EQ(std::filesystem::exists(platform::NativePath(stem + L".wrk")), excluded == 0);
+        GetGuiSimSettings().jigCollision = 0;
+        FreeWorkJigList(0);
+        FreeStockSlots();
+    }
+}
+
+TEST_F(WorkEndToEndTest, RecorderSnapshotsEveryWorkAndReloadsItSkippingPathsOutsideItsFolder) {
+    Configure(1, false);
+    CreateWorkJigList(0);
+    LoadBox(0, 0);
+    LoadBox(3, 300);
+    std::wcscpy(FindWorkJigItem(kKindWork, 0)->name, L"A");
+    std::wcscpy(FindWorkJigItem(kKindWork, 3)->name, L"B");
+    const std::filesystem::path folder = std::filesystem::path(GetNcKernelSettings().workFolder) / "rec";
+    std::filesystem::create_directories(folder);
+    ResetWorkRecorder();
+    OpenWorkRecordStore(folder.wstring());
+    GetWorkRecorderSettings().on = 1;
+    SetWorkRecordName(L"/programs/part.nc");
+    TriggerWorkRecordToolChange(5);
+    ASSERT_EQ(StoreWorkRecord(12), 0);
+    for (const char* name : {"01_part_T5_A.wrk", "01_part_T5_B.wrk", "workrecorder.xml"})
+        EXPECT_TRUE(std::filesystem::exists(folder / name)) << name;
+    const double uncut = Volume(0);
+    Run(50);
+    ASSERT_LT(Volume(0), uncut - 1000);
+    // The index is read back from the folder.
+    CloseWorkRecordStore();
+    OpenWorkRecordStore(folder.wstring());
+    std::vector<QxWorkRecord> records;
+    GetWorkRecords(records);
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_EQ(records[0].workFiles, L"01_part_T5_A.wrk,01_part_T5_B.wrk");
+    EXPECT_EQ(records[0].programPos, 12);
+    EXPECT_EQ(LoadWorkRecord(0, false), 2);
+    EXPECT_NEAR(Volume(0), uncut, 1e-6 * uncut);
+    // An entry naming a file outside the folder is skipped; the next still goes to the second work.
+    CloseWorkRecordStore();
+    {
+        CQxXML xml;
+        xml.SetRootName(L"WorkRecorder");
+        ASSERT_TRUE(xml.Load((folder / "workrecorder.xml").wstring().c_str()));
+        xml.SetString(L"WORK01", L"WorkFile", L"..\\x.wrk,01_part_T5_B.wrk");
+        xml.SetString(L"WORK01", L"MainProgramName", L"part");
+        xml.SetString(L"WORK01", L"ProgramPos", L"12");
+        ASSERT_TRUE(xml.Save((folder / "workrecorder.xml").wstring().c_str()));
+    }
+    OpenWorkRecordStore(folder.wstring());
+    EXPECT_EQ(LoadWorkRecord(0, false), 1);
+    ResetWorkRecorder();
+}
+
+TEST_F(WorkEndToEndTest, CancelledEditBringsTheStockPathAndFlagsBack) {
+    Configure(1, false);
+    CreateWorkJigList(0);
+    LoadBox(0, 0);
+    const std::wstring path = GetKernelPath(4, 0);
+    const double uncut = Volume(0);
+    FindWorkJigItem(kKindWork, 0)->flags = kItemSaved;
+    ASSERT_EQ(SaveTmpWorkEditFile(0, 1), 0);
+    EXPECT_EQ(SaveTmpWorkEditFile(0, 1), -1);
+    EXPECT_TRUE(std::filesystem::exists(platform::NativePath(GetTmpWorkEditFileName())));
+    Run(50); // the edit
+    ASSERT_LT(Volume(0), uncut - 1000);
+    EXPECT_EQ(RestoreWorkFromTmpEdit(), 0);
+    EXPECT_NEAR(Volume(0), uncut, 1e-6 * uncut);
+    EXPECT_EQ(GetKernelPath(4, 0), path);
+    EXPECT_EQ(FindWorkJigItem(kKindWork, 0)->flags, kItemSaved);
+    EXPECT_FALSE(std::filesystem::exists(platform::NativePath(GetTmpWorkEditFileName())));
+    EXPECT_EQ(RestoreWorkFromTmpEdit(), 0);
+}
+
+TEST_F(WorkEndToEndTest, SavingAnUnknownWorkOrIntoAMissingFolderMakesNoFile) {
+    Configure(1, false);
+    CreateWorkJigList(0);
+    LoadBox(0, 0);
+    const std::filesystem::path dir(GetNcKernelSettings().workFolder);
+    EXPECT_EQ(SaveWorkItemToFile(6, 0, (dir / "unknown.wrk").wstring().c_str(), 0), 0);
+    EXPECT_FALSE(std::filesystem::exists(dir / "unknown.wrk"));
+    EXPECT_EQ(SaveWorkItemToFile(0, 0, (dir / "missing" / "w.wrk").wstring().c_str(), 0), -4);
+    EXPECT_EQ(guiFileSaveWrk(0, 0, (dir / "missing" / "w.wrk").wstring().c_str()), -4);
+}
+
+} // namespace
