@@ -56,7 +56,7 @@ void TakeTexts(const tagGUIPackParams& pack, KernelParamFields& f) {
 // Hands the fields the kernel start reads to their owners.
 void ApplyStartFields(const KernelParamFields& f) {
     KernelStartParams& start = GetKernelStartParams();
-    start.kernelFolder = ParamPath(0) ? *ParamPath(0) : std::wstring();
+    // Path 0 is the command line's batch file, not a folder; path 1 is the temporary-files folder.
     start.workFolder = ParamPath(1) ? *ParamPath(1) : std::wstring();
     start.singleThread = f.flags[kFieldSingleThread] != 0;
     NcKernelSettings& s = GetNcKernelSettings();

@@ -80,6 +80,9 @@ void InitKernelState() {
         settings.workFolder = WithSeparator(g_params.workFolder);
     else if (!kernelFolder.empty())
         settings.workFolder = kernelFolder;
+    // Without either, temporary files go to the system's temporary folder, never the working folder.
+    std::wstring temp;
+    if (settings.workFolder.empty() && platform::GetTempFolder(temp)) settings.workFolder = WithSeparator(temp);
     settings.workFile = WithSeparator(settings.workFolder) + L"_QXwrk_";
 
     // Translation pairs: at most 16, a missing target is a blank.

@@ -7,13 +7,14 @@
 #include "nckernel/GuiKernel.h"
 #include "nckernel/GuiMessages.h"
 #include "nckernel/GuiSettings.h"
+#include "nckernel/GuiWork.h"
 #include "nckernel/guiapi/ToolChannelParams.h"
 #include "nckernel/interp/RunControl.h"
 
 #include <memory>
 
 namespace {
-// The kernel library exports no stock output, thickness check or model comparison
+// The kernel library exports no DXF stock output, thickness check or model comparison
 // yet; these report failure so that no caller takes them for done.
 constexpr long kNotAvailable = -1;
 } // namespace
@@ -80,16 +81,16 @@ long NcKernelShell::OpenNcFiles(int channel, const std::vector<std::wstring>& pa
     return CNcStatWnd(channel).OpenFiles(CNcStatWnd::kReplace, paths);
 }
 
-long NcKernelShell::guiFileSaveWrk(long, long, const wchar_t*) {
-    return kNotAvailable;
+long NcKernelShell::guiFileSaveWrk(long id, long mode, const wchar_t* path) {
+    return ::guiFileSaveWrk(id, mode, path);
 }
 
-long NcKernelShell::guiFileSaveWrkForBatch(long, long, const wchar_t*) {
-    return kNotAvailable;
+long NcKernelShell::guiFileSaveWrkForBatch(long id, long mode, const wchar_t* path) {
+    return ::guiFileSaveWrkForBatch(id, mode, path);
 }
 
-long NcKernelShell::guiFileSaveWrkToStl(long, const wchar_t*) {
-    return kNotAvailable;
+long NcKernelShell::guiFileSaveWrkToStl(long id, const wchar_t* path) {
+    return ::guiFileSaveWrkToStl(id, path);
 }
 
 long NcKernelShell::guiFileSaveWrkToDxf(long, const wchar_t*) {

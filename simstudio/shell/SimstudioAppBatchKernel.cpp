@@ -11,6 +11,8 @@
 #include "nckernel/GuiMessages.h"
 #include "nckernel/GuiReports.h"
 #include "nckernel/GuiSettings.h"
+#include "nckernel/GuiWork.h"
+#include "nckernel/guiapi/StockCutBatch.h"
 
 #include <type_traits>
 
@@ -71,30 +73,43 @@ public:
     void guiGetMessageByErrorNo(long number, wchar_t* buffer, long size) override {
         ::guiGetMessageByErrorNo(number, buffer, size);
     }
-    void guiBatchSetDetailString(const wchar_t*) override {}
+    void guiBatchSetDetailString(const wchar_t* text) override { ::guiBatchSetDetailString(text); }
     void guiSetBatchPathName(const wchar_t* path) override { ::guiSetBatchPathName(path); }
     int guiGetGuiStopFlag() override { return ::guiGetGuiStopFlag(); }
     void guiBatchSetFromPoint(qxpos, qxpos) override {}
     void guiBatchSetReturnPoint(qxpos, long) override {}
     void guiBatchAxisCenter(long, qxpos) override {}
-    long guiBatchSetLoadBarMaterial(long, double, double, int, qxpos, int, qxpos) override {
-        return kNotAvailable;
+    long guiBatchSetLoadBarMaterial(long id, double diameter, double length, int posFlag, qxpos pos,
+                                    int rotFlag, qxpos rot) override {
+        ::guiBatchSetLoadBarMaterial(id, diameter, length, posFlag, pos, rotFlag, rot);
+        return 0;
     }
-    long guiBatchSetLoadBoxMaterial(long, double, double, double, int, qxpos, int, qxpos) override {
-        return kNotAvailable;
+    long guiBatchSetLoadBoxMaterial(long id, double x, double y, double z, int posFlag, qxpos pos,
+                                    int rotFlag, qxpos rot) override {
+        ::guiBatchSetLoadBoxMaterial(id, x, y, z, posFlag, pos, rotFlag, rot);
+        return 0;
     }
     long guiBatchSetLoadWorkEx(long, long, const wchar_t*, int, qxpos, int, qxpos) override {
         return kNotAvailable;
     }
     long guiBatchSetLoadWork(long, const wchar_t*, int, qxpos, int, qxpos) override { return kNotAvailable; }
     long guiBatchGetFinenessSlider(long) override { return kNotAvailable; }
-    void guiBatchSetFinenessSlider(long) override {}
-    void guiBatchSetPrecision(double) override {}
+    void guiBatchSetFinenessSlider(long level) override { ::guiBatchSetFinenessSlider(level); }
+    void guiBatchSetPrecision(double precision) override { ::guiBatchSetPrecision(precision); }
     void guiBatchSetToolColor(int, long) override {}
     void guiBatchSetTool(int) override {}
-    long guiBatchWrkBackup() override { return kNotAvailable; }
-    long guiBatchWrkRestore(int, const wchar_t*, const wchar_t*) override { return kNotAvailable; }
-    long guiBatchWrkAfterCut(int, const wchar_t*, const wchar_t*) override { return kNotAvailable; }
+    long guiBatchWrkBackup() override {
+        ::guiBatchWrkBackup();
+        return 0;
+    }
+    long guiBatchWrkRestore(int copy, const wchar_t* stem, const wchar_t* extension) override {
+        ::guiBatchWrkRestore(copy, stem, extension);
+        return 0;
+    }
+    long guiBatchWrkAfterCut(int save, const wchar_t* stem, const wchar_t* extension) override {
+        ::guiBatchWrkAfterCut(save, stem, extension);
+        return 0;
+    }
     long guiBatchReportCutVolume(const wchar_t*) override { return kNotAvailable; }
     void guiBatchCutVarnelDEBCom(int flag) override { ::guiBatchCutVarnelDEBCom(flag); }
     void guiBatchHoleCheckReport(const wchar_t*) override {}
@@ -105,13 +120,15 @@ public:
     long guiBatchSetLoadBarJig(long, double, double, int, qxpos, int, qxpos) override {
         return kNotAvailable;
     }
-    long guiBatchSetLoadBoxJig(long, double, double, double, int, qxpos, int, qxpos) override {
-        return kNotAvailable;
+    long guiBatchSetLoadBoxJig(long id, double x, double y, double z, int posFlag, qxpos pos, int rotFlag,
+                               qxpos rot) override {
+        ::guiBatchSetLoadBoxJig(id, x, y, z, posFlag, pos, rotFlag, rot);
+        return 0;
     }
     long guiBatchSetLoadFileJig(long, long, const wchar_t*, int, qxpos, int, qxpos) override {
         return kNotAvailable;
     }
-    void guiBatchUnLoadWrkJigAll(long) override {}
+    void guiBatchUnLoadWrkJigAll(long list) override { ::guiBatchUnLoadWrkJigAll(list); }
     void guiBatchPrompt(long) override {}
     int guiSetOptF(int on) override { return CallOpt(::guiSetOptF, on); }
     int guiSetOptZ(int on) override { return CallOpt(::guiSetOptZ, on); }
@@ -185,13 +202,19 @@ public:
     void guiSetOutputItem(const wchar_t* name) override { ::guiSetOutputItem(name); }
     long guiOutputCSVReport(const wchar_t* path) override { return ::guiOutputCSVReport(path); }
     void guiTermReport(long n) override { ::guiTermReport(n); }
-    void guiBatchGetDate(wchar_t*, long) override {}
+    void guiBatchGetDate(wchar_t* text, long size) override { ::guiBatchGetDate(text, size); }
     double guiBatchGetPrecision() override { return 0.0; }
-    void guiBatchGetCurrPos(qxpos*) override {}
+    void guiBatchGetCurrPos(qxpos* out) override { ::guiBatchGetCurrPos(out); }
     void guiBatchSetWorkVM(int, const wchar_t*) override {}
-    long guiFileSaveWrk(long, long, const wchar_t*) override { return kNotAvailable; }
-    long guiFileSaveWrkForBatch(long, long, const wchar_t*) override { return kNotAvailable; }
-    long guiFileSaveWrkToStl(long, const wchar_t*) override { return kNotAvailable; }
+    long guiFileSaveWrk(long id, long mode, const wchar_t* path) override {
+        return ::guiFileSaveWrk(id, mode, path);
+    }
+    long guiFileSaveWrkForBatch(long id, long mode, const wchar_t* path) override {
+        return ::guiFileSaveWrkForBatch(id, mode, path);
+    }
+    long guiFileSaveWrkToStl(long id, const wchar_t* path) override {
+        return ::guiFileSaveWrkToStl(id, path);
+    }
     long guiFileSaveWrkToDxf(long, const wchar_t*) override { return kNotAvailable; }
     bool IsBatchMode() override { return false; }
     void ShowMessageDialog() override {}
