@@ -16,6 +16,8 @@
 #include "toolform/toolstock.h"
 
 #include <cmath>
+#include <filesystem>
+#include <system_error>
 #include <numbers>
 
 namespace {
@@ -228,6 +230,11 @@ long LoadWorkFromFile(tagWrkJigItem* work) {
 std::wstring StdStockFileName(int32_t id) {
     std::wstring folder = GetNcKernelSettings().appDataFolder;
     if (folder.empty()) folder = GetNcKernelSettings().workFolder;
+    // Never the current directory: an unset folder falls back to the system's temporary one.
+    if (folder.empty()) {
+        std::error_code ec;
+        folder = std::filesystem::temp_directory_path(ec).wstring();
+    }
     if (!folder.empty() && folder.back() != L'/' && folder.back() != L'\\') folder += L'/';
     return folder + L"_qx$stdstock__" + std::to_wstring(GetKernelRunNumber()) +
            std::to_wstring(static_cast<long>(id));
