@@ -14,6 +14,7 @@
 #include "bench/cutsolid/stockpaths.h"
 #include "cutsolid/slbass.h"
 #include "cutsolid/slgeometry.h"
+#include "nckernel/guiapi/GuiSimSettings.h"
 #include "nckernel/GuiWork.h"
 #include "nckernel/guiapi/GuiGlobals.h"
 #include "nckernel/guiapi/KernelStockHooks.h"
@@ -106,7 +107,7 @@ void Prepare(long workers, bool async) {
     SetToolLookup(LookupChannelTool);
     LoadToolFile(0, Files().tools.wstring().c_str(), false);
     GetRunControlState().machineReady = 1;
-    GetRunControlState().cuttingSetting = 1;
+    GetGuiSimSettings().solidCut = 1;
     slBassThreadPoolInit(workers);
     SetTempEnvFlag(kTempEnvAsyncCutting, async ? 1 : 0);
     CreateWorkJigList(0);

@@ -1,5 +1,6 @@
 #include "nckernel/interp/RunControl.h"
 
+#include "nckernel/guiapi/GuiSimSettings.h"
 #include "nckernel/guiapi/GuiWordRegistry.h"
 #include "nckernel/interp/DialectHooks.h"
 
@@ -72,7 +73,8 @@ void Prepare(int32_t runMode) {
     g_run.stopRequest = 0;
     g_run.readEnd = 0;
     if (g_run.progressTotal <= 0.0) g_run.progressTotal = -1.0;
-    g_run.cutting = g_run.cuttingSetting;
+    // The simulation settings' stock-cutting switch (on from the start) decides whether a run cuts.
+    g_run.cutting = GetGuiSimSettings().solidCut ? 1 : 0;
     g_run.running = 1;
 }
 

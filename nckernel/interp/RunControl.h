@@ -24,7 +24,6 @@ struct RunControlState {
     int16_t running = 0;
     int16_t runActive = 0;
     int16_t cutting = 0;
-    int16_t cuttingSetting = 0;
     int16_t fastRun = 0;
     int32_t stepStyle = 10;
     double progressTotal = 0.0;

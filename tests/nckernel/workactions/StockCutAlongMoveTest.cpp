@@ -3,6 +3,7 @@
 #include "cutsolid/slbass.h"
 #include "cutsolid/slfacets.h"
 #include "cutsolid/slprimitives.h"
+#include "nckernel/guiapi/GuiSimSettings.h"
 #include "nckernel/coords/ChannelState.h"
 #include "nckernel/coords/WorkCoordinates.h"
 #include "nckernel/guiapi/KernelStockHooks.h"
@@ -60,7 +61,7 @@ protected:
         SetToolLookup(LookupChannelTool);
         GetStockCutOptions() = StockCutOptions{};
         GetRunControlState().machineReady = 1;
-        GetRunControlState().cuttingSetting = 1;
+        GetGuiSimSettings().solidCut = 1;
     }
     void TearDown() override {
         SetTempEnvFlag(kTempEnvAsyncCutting, 0);
@@ -124,7 +125,7 @@ TEST_F(StockCutAlongMoveTest, ContinuousRunCutsTheSlot) {
 
 TEST_F(StockCutAlongMoveTest, NothingIsCutWhileTheRunDoesNotCut) {
     slBassThreadPoolInit(1);
-    GetRunControlState().cuttingSetting = 0;
+    GetGuiSimSettings().solidCut = 0;
     const double before = Run();
     EXPECT_EQ(slVolumeBass(GetStockSlot(0)->bass), before);
 }

@@ -81,7 +81,7 @@ protected:
         SetToolLookup(LookupChannelTool);
         GetStockCutOptions() = StockCutOptions{};
         GetRunControlState().machineReady = 1;
-        GetRunControlState().cuttingSetting = 1;
+        GetGuiSimSettings().solidCut = 1;
         ASSERT_EQ(LoadToolFile(0, WriteFile("sample.tol", "T1 FLAT 10 50 20\r\n").c_str(), false), 0);
     }
     void TearDown() override {
