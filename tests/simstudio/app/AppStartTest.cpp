@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -333,6 +335,50 @@ TEST(AppMessageDialog, AnswersAtOnceWithoutErrorsAndNothingWithoutAFrame) {
     EXPECT_EQ(app.ShowMessageDialog(&shown), 1);
     EXPECT_FALSE(shown); // so a job's end raises no stop for it
     EXPECT_EQ(app.ExitInstance(), 0);
+}
+
+} // namespace
+
+namespace {
+
+// Volume enclosed by a binary STL (divergence theorem); NaN when the file is malformed.
+double StlVolume(const std::string& bytes) {
+    if (bytes.size() < 84) return std::nan("");
+    std::uint32_t n = 0;
+    std::memcpy(&n, bytes.data() + 80, 4);
+    if (bytes.size() != 84 + std::size_t{50} * n) return std::nan("");
+    double volume = 0.0;
+    for (std::uint32_t i = 0; i < n; ++i) {
+        float f[12];
+        std::memcpy(f, bytes.data() + 84 + std::size_t{50} * i, sizeof f);
+        const float *a = f + 3, *b = f + 6, *c = f + 9;
+        volume += (a[0] * (double(b[1]) * c[2] - double(b[2]) * c[1]) -
+                   a[1] * (double(b[0]) * c[2] - double(b[2]) * c[0]) +
+                   a[2] * (double(b[0]) * c[1] - double(b[1]) * c[0])) /
+                  6.0;
+    }
+    return volume;
+}
+
+// The sample batch job, headless from the command line: the box stock is cut by the sample
+// program and the outputs are written beside the batch file.
+TEST(AppBatch, SampleJobCutsTheBoxAndWritesItsOutputs) {
+    Scratch scratch;
+    for (const char* folder : {"machines", "tools", "nc", "batch"})
+        fs::copy(fs::path(SIM_SAMPLES_DIR) / folder, scratch.root / folder, fs::copy_options::recursive);
+    const std::string batch = (scratch.root / "batch" / "demo.bat").string();
+    const Started run = RunProgram(scratch, {"/vorn_%_", "/headless", "/batch", batch, "/tolvar", "3"}, 3);
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.report.size(), 512u);
+    EXPECT_EQ(ReportText(run.report), "0,0,3");
+
+    const fs::path out = scratch.root / "batch" / "out";
+    // 100 x 100 x 50 less the slot: a 10 mm cutter 5 mm deep across the whole 100 mm width.
+    const double volume = StlVolume(ReadAll(out / "stock.stl"));
+    EXPECT_NEAR(volume, 495000.0, 4950.0);
+    EXPECT_GT(fs::file_size(out / "stock.wrk"), 128u);
+    const std::string csv = ReadAll(out / "tools.csv");
+    EXPECT_NE(csv.find(",T1,"), std::string::npos) << csv;
 }
 
 } // namespace
