@@ -114,25 +114,28 @@ TOOLFORM_API long qxlSetRotPos(tagMltx* block, double a, double b, double c);
 TOOLFORM_API qxpos qxlGetStockRelPos(const tagMltx* block, qxpos point);
 
 TOOLFORM_API qxpos qxlMltx_spnBtblC(tagMltx*, long, double*, double*, double*, qxpos*);
+// The machine-type routines that compute nothing and return the zero vector.
+#define QXL_ZERO_MLTX_NAMES(X)                                                                               \
+    X(qxlMltx_ingersoll)                                                                                     \
+    X(qxlMltx_spn_A)                                                                                         \
+    X(qxlMltx_spn_B)                                                                                         \
+    X(qxlMltx_spnAtblB)                                                                                      \
+    X(qxlMltx_spnAtblC)                                                                                      \
+    X(qxlMltx_spnBtblA)                                                                                      \
+    X(qxlMltx_spn_AonB)                                                                                      \
+    X(qxlMltx_spn_AonC)                                                                                      \
+    X(qxlMltx_spn_BonA)                                                                                      \
+    X(qxlMltx_spn_BonC)                                                                                      \
+    X(qxlMltx_tbl_A)                                                                                         \
+    X(qxlMltx_tbl_B)                                                                                         \
+    X(qxlMltx_tbl_C)                                                                                         \
+    X(qxlMltx_tbl_ABC)                                                                                       \
+    X(qxlMltx_tbl_AonB)                                                                                      \
+    X(qxlMltx_tbl_AonC)                                                                                      \
+    X(qxlMltx_tbl_BonA)                                                                                      \
+    X(qxlMltx_tbl_BonC)                                                                                      \
+    X(qxlMltx_tbl_ConA)                                                                                      \
+    X(qxlMltx_tbl_ConB)
 #define QXL_ZERO_MLTX(name) TOOLFORM_API qxpos name(tagMltx*, long, double*, double*, double*, qxpos*);
-QXL_ZERO_MLTX(qxlMltx_ingersoll)
-QXL_ZERO_MLTX(qxlMltx_spn_A)
-QXL_ZERO_MLTX(qxlMltx_spn_B)
-QXL_ZERO_MLTX(qxlMltx_spnAtblB)
-QXL_ZERO_MLTX(qxlMltx_spnAtblC)
-QXL_ZERO_MLTX(qxlMltx_spnBtblA)
-QXL_ZERO_MLTX(qxlMltx_spn_AonB)
-QXL_ZERO_MLTX(qxlMltx_spn_AonC)
-QXL_ZERO_MLTX(qxlMltx_spn_BonA)
-QXL_ZERO_MLTX(qxlMltx_spn_BonC)
-QXL_ZERO_MLTX(qxlMltx_tbl_A)
-QXL_ZERO_MLTX(qxlMltx_tbl_B)
-QXL_ZERO_MLTX(qxlMltx_tbl_C)
-QXL_ZERO_MLTX(qxlMltx_tbl_ABC)
-QXL_ZERO_MLTX(qxlMltx_tbl_AonB)
-QXL_ZERO_MLTX(qxlMltx_tbl_AonC)
-QXL_ZERO_MLTX(qxlMltx_tbl_BonA)
-QXL_ZERO_MLTX(qxlMltx_tbl_BonC)
-QXL_ZERO_MLTX(qxlMltx_tbl_ConA)
-QXL_ZERO_MLTX(qxlMltx_tbl_ConB)
+QXL_ZERO_MLTX_NAMES(QXL_ZERO_MLTX)
 #undef QXL_ZERO_MLTX

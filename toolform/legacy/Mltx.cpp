@@ -153,26 +153,7 @@ const TableEntry kMachineTypes[22] = {
     qxpos name(tagMltx* m, long op, double* a, double* b, double* c, qxpos* p) {                             \
         return ZeroRoutine(m, op, a, b, c, p);                                                               \
     }
-QXL_ZERO_MLTX(qxlMltx_ingersoll)
-QXL_ZERO_MLTX(qxlMltx_spn_A)
-QXL_ZERO_MLTX(qxlMltx_spn_B)
-QXL_ZERO_MLTX(qxlMltx_spnAtblB)
-QXL_ZERO_MLTX(qxlMltx_spnAtblC)
-QXL_ZERO_MLTX(qxlMltx_spnBtblA)
-QXL_ZERO_MLTX(qxlMltx_spn_AonB)
-QXL_ZERO_MLTX(qxlMltx_spn_AonC)
-QXL_ZERO_MLTX(qxlMltx_spn_BonA)
-QXL_ZERO_MLTX(qxlMltx_spn_BonC)
-QXL_ZERO_MLTX(qxlMltx_tbl_A)
-QXL_ZERO_MLTX(qxlMltx_tbl_B)
-QXL_ZERO_MLTX(qxlMltx_tbl_C)
-QXL_ZERO_MLTX(qxlMltx_tbl_ABC)
-QXL_ZERO_MLTX(qxlMltx_tbl_AonB)
-QXL_ZERO_MLTX(qxlMltx_tbl_AonC)
-QXL_ZERO_MLTX(qxlMltx_tbl_BonA)
-QXL_ZERO_MLTX(qxlMltx_tbl_BonC)
-QXL_ZERO_MLTX(qxlMltx_tbl_ConA)
-QXL_ZERO_MLTX(qxlMltx_tbl_ConB)
+QXL_ZERO_MLTX_NAMES(QXL_ZERO_MLTX)
 #undef QXL_ZERO_MLTX
 
 qxpos qxlMltx_spnBtblC(tagMltx* m, long op, double* a, double* b, double* c, qxpos* /*unused*/) {
