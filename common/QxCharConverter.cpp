@@ -1,6 +1,7 @@
 #include "common/QxCharConverter.h"
 
 #include <unicode/ucnv.h>
+#include <unicode/ucnv_cb.h>
 #include <unicode/ustring.h>
 
 #include <algorithm>
@@ -59,6 +60,16 @@ UChar UnitForIcu(UChar unit) {
     return unit;
 }
 
+// Bytes that do not decode read as U+FFFD. ICU's own substitute for a single bad byte is U+001A,
+// which a text file writes back as 0x1A, its end-of-text marker: the next read would lose the rest.
+void ReplaceUndecodable(const void*, UConverterToUnicodeArgs* args, const char*, int32_t,
+                        UConverterCallbackReason reason, UErrorCode* error) {
+    if (reason != UCNV_UNASSIGNED && reason != UCNV_ILLEGAL && reason != UCNV_IRREGULAR) return;
+    static const UChar kReplacement = 0xFFFD;
+    *error = U_ZERO_ERROR;
+    ucnv_cbToUWriteUChars(args, &kReplacement, 1, 0, error);
+}
+
 } // namespace
 
 CQxCharConverter::CQxCharConverter(int codePage) : CQxBaseCharConverter(codePage) {
@@ -87,6 +98,12 @@ UConverter* CQxCharConverter::OpenConverter(int codePage, int* error) {
     UConverter* handle = ucnv_open(m_name.empty() ? nullptr : m_name.c_str(), &status);
     if (U_FAILURE(status)) {
         if (error) *error = status;
+        return nullptr;
+    }
+    ucnv_setToUCallBack(handle, ReplaceUndecodable, nullptr, nullptr, nullptr, &status);
+    if (U_FAILURE(status)) {
+        if (error) *error = status;
+        ucnv_close(handle);
         return nullptr;
     }
     return handle;

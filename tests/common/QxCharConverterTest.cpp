@@ -75,6 +75,31 @@ TEST(QxCharConverter, CodePage932ControlsNextToDoubleByteCharacters) {
     EXPECT_EQ(cut[1], L'\x7F');
 }
 
+// A byte that does not decode must never read as U+001A: written back, that is 0x1A, the text
+// file's end-of-text marker, and the next read would stop there.
+TEST(QxCharConverter, UndecodableBytesReadAsReplacementAndWriteBackAsNoEndOfText) {
+    CQxCharConverter cp932(932);
+    const struct {
+        const char* what;
+        std::string bytes;
+        std::wstring text;
+    } cases[] = {
+        {"lead byte before a blank", "0\xE3 0", L"0\uFFFD 0"},
+        {"lead byte at the end", "A\xE3", L"A\uFFFD"},
+        {"unassigned single byte", "\xA0", L"\uFFFD"},
+        {"lead byte before a control", "\x81\x1A", L"\uFFFD\x1A"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(cp932.ToWide(c.bytes), c.text) << c.what;
+        EXPECT_EQ(cp932.ToWideN(c.bytes.data(), static_cast<int>(c.bytes.size())), c.text) << c.what;
+        wchar_t out[16] = {};
+        const size_t n = cp932.ToWideNInto(c.bytes.data(), static_cast<int>(c.bytes.size()), out, 16, true);
+        EXPECT_EQ(std::wstring(out, n), c.text) << c.what;
+        const std::string written = cp932.FromWide(c.text.substr(0, c.text.find(L'\x1A')));
+        EXPECT_EQ(written.find('\x1A'), std::string::npos) << c.what;
+    }
+}
+
 TEST(QxCharConverter, Utf8RoundTripsOutsideTheBasicPlane) {
     CQxCharConverter utf8(65001);
     ASSERT_TRUE(utf8.HasHandle());
