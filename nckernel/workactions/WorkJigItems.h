@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "cutsolid/sltypes.h"
+#include "nckernel/WrkJigInterface.h"
 
 struct tagfacets;
 struct tagRvls;
@@ -15,8 +16,6 @@ inline constexpr int kWudCount = 4;
 inline constexpr int kMaxWorkId = 8;  // work ids index the eight stock slots
 inline constexpr int kMaxJigId = 32;  // jig ids index the jig interference states
 inline constexpr int kMaxChuckId = 8; // chuck ids index the chuck interference states
-inline constexpr int kWorkNameLen = 16;
-inline constexpr int kWorkPathLen = 260;
 
 enum WorkJigKind : int { kKindWork = 1, kKindJig = 2, kKindChuck = 3 };
 
@@ -76,38 +75,6 @@ struct tagWUD {
     int32_t stdPosType = 0;
     qxpos position{0, 0, 0};
     int32_t spindleState = 0;
-};
-
-// The exchange record; a caller clears it before filling it.
-struct tagWrkJigInterface {
-    int32_t id = 0;
-    wchar_t name[kWorkNameLen] = {};
-    double pos[3] = {};
-    double rot[3] = {};
-    uint32_t col = 0;
-    uint8_t block[128] = {};
-    int32_t wud = 0;
-    int32_t form = 0;
-    double param[13] = {};
-    wchar_t path[kWorkPathLen] = {};
-    uint16_t donot_collisioncheck = 0;
-    wchar_t wrkfile[kWorkPathLen] = {};
-    uint16_t hasWrkfile = 0;
-    int32_t chucktype = 0;
-    double prec = 0;
-    int32_t fineness = 0;
-    uint16_t donotcut = 0;
-    uint16_t vmstl = 0;
-    wchar_t vmstlpath[kWorkPathLen] = {};
-    double vmdiff[3] = {};
-    uint16_t clamp = 0;
-    double clampval = 0;
-    int32_t jawform = 0;
-    double jawparam[13] = {};
-    wchar_t jawpath[kWorkPathLen] = {};
-
-    // Jig default name and colour; the shape is left as it is.
-    long SetDefaultName();
 };
 
 // The slot record, null when the slot is empty or outside 0-3.

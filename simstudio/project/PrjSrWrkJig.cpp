@@ -24,13 +24,13 @@ constexpr int32_t kStockDef = 1447;
 bool IsZero(double v) {
     return std::fabs(v) <= 1e-10;
 }
-bool IsZeroPoint(const qxpos& p) {
-    return IsZero(p.x) && IsZero(p.y) && IsZero(p.z);
+bool IsZeroPoint(const double (&p)[3]) {
+    return IsZero(p[0]) && IsZero(p[1]) && IsZero(p[2]);
 }
 
 void ClearRecord(tagWrkJigInterface& record) {
-    std::memset(&record, 0, sizeof record);
-    record.itemId = -1;
+    record = tagWrkJigInterface{};
+    record.id = -1;
 }
 
 const wchar_t* SetupKindWord(int32_t kind) {
@@ -137,11 +137,11 @@ void CQxPrjSrWrkJig::RegisterItems() {
     custom(L".setting.dStockPositionC", 1455, 1, 1, true, -1);
     custom(L".setting.dStockAnglenD", 1456, 1, 1, true, -1);
     custom(L".setting.dJawClamp", 1457, 1, 1, true, -1);
-    oldDouble(L".setting.precision", 1458, &m_works[0].precision);
+    oldDouble(L".setting.precision", 1458, &m_works[0].prec);
     custom(L".setting.turnwork_chucking", 1459, 1, 1, false, -1);
-    oldDouble(L".setting.part0p.x", 1460, &m_works[0].pos.x);
-    oldDouble(L".setting.part0p.y", 1461, &m_works[0].pos.y);
-    oldDouble(L".setting.part0p.z", 1462, &m_works[0].pos.z);
+    oldDouble(L".setting.part0p.x", 1460, &m_works[0].pos[0]);
+    oldDouble(L".setting.part0p.y", 1461, &m_works[0].pos[1]);
+    oldDouble(L".setting.part0p.z", 1462, &m_works[0].pos[2]);
     custom(L".setting.workform", 1463, 1, 1, false, -1);
     oldDouble(L".setting.work_width", 1464, &m_dOldWidth);
     oldDouble(L".setting.work_depth", 1465, &m_dOldDepth);
@@ -187,15 +187,15 @@ void CQxPrjSrWrkJig::CollectState() {
     markFree(m_chucks, limit(chucks, m_chucks.size()));
 
     const tagWrkJigInterface& work0 = m_works[0];
-    if (work0.shapeKind == kBox) {
+    if (work0.form == kBox) {
         m_nOldWorkForm = kBox;
-        m_dOldWidth = work0.params[0];
-        m_dOldDepth = work0.params[1];
-        m_dOldHeight = work0.params[4];
-    } else if (work0.shapeKind == kBar || work0.shapeKind == kBarX || work0.shapeKind == kBarY) {
-        m_nOldWorkForm = work0.shapeKind;
-        m_dOldDia = work0.params[1];
-        m_dOldLength = work0.params[5];
+        m_dOldWidth = work0.param[0];
+        m_dOldDepth = work0.param[1];
+        m_dOldHeight = work0.param[4];
+    } else if (work0.form == kBar || work0.form == kBarX || work0.form == kBarY) {
+        m_nOldWorkForm = work0.form;
+        m_dOldDia = work0.param[1];
+        m_dOldLength = work0.param[5];
     } else {
         m_nOldWorkForm = kBox;
         m_dOldWidth = m_dOldDepth = m_dOldHeight = 100.0;
@@ -223,29 +223,29 @@ void CQxPrjSrWrkJig::ApplyState() {
         api.guiSetWUDParamsWJ(static_cast<int32_t>(i), m_setups[i].kind, m_setups[i].position, 0);
     }
     tagWrkJigInterface& work0 = m_works[0];
-    if ((api.productMode & kEditionTool) && m_bOldStlRead && work0.useVmStl && work0.vmStlPath[0]) {
-        work0.shapeKind = kStlShape;
-        std::wmemcpy(work0.path, work0.vmStlPath, 260);
+    if ((api.productMode & kEditionTool) && m_bOldStlRead && work0.vmstl && work0.vmstlpath[0]) {
+        work0.form = kStlShape;
+        std::wmemcpy(work0.path, work0.vmstlpath, 260);
     }
     // Only the oldest files describe work 0 by the single-work keywords; a newer file without a work
     // line keeps the work the kernel has.
-    if (FormatClass() == 1 && (work0.shapeKind == 0 || !m_bWorkRead)) {
-        work0.shapeKind = m_nOldWorkForm;
+    if (FormatClass() == 1 && (work0.form == 0 || !m_bWorkRead)) {
+        work0.form = m_nOldWorkForm;
         if (m_nOldWorkForm == kBox) {
-            work0.params[0] = m_dOldWidth;
-            work0.params[1] = m_dOldDepth;
-            work0.params[4] = m_dOldHeight;
+            work0.param[0] = m_dOldWidth;
+            work0.param[1] = m_dOldDepth;
+            work0.param[4] = m_dOldHeight;
         } else {
-            work0.params[1] = m_dOldDia;
-            work0.params[5] = m_dOldLength;
+            work0.param[1] = m_dOldDia;
+            work0.param[5] = m_dOldLength;
         }
     }
     for (auto& r : m_works)
-        if (r.itemId >= 0) api.guiSetWorkParamsWJ(r.setupNo, &r);
+        if (r.id >= 0) api.guiSetWorkParamsWJ(r.wud, &r);
     for (auto& r : m_jigs)
-        if (r.itemId >= 0) api.guiSetJigParamsWJ(r.setupNo, &r);
+        if (r.id >= 0) api.guiSetJigParamsWJ(r.wud, &r);
     for (auto& r : m_chucks)
-        if (r.itemId >= 0) api.guiSetChuckParamsWJ(r.setupNo, &r);
+        if (r.id >= 0) api.guiSetChuckParamsWJ(r.wud, &r);
     std::vector<std::wstring> files(8);
     if (m_bLastModelOpen)
         files.assign(m_strWorkFiles.begin(), m_strWorkFiles.end());
@@ -303,7 +303,7 @@ tagWrkJigInterface* CQxPrjSrWrkJig::FindRecord(int32_t kindId, int32_t itemId) {
     size_t size = 0;
     tagWrkJigInterface* records = ArrayOf(kindId, size);
     for (size_t i = 0; i < size; ++i)
-        if (records[i].itemId == itemId) return &records[i];
+        if (records[i].id == itemId) return &records[i];
     return nullptr;
 }
 
@@ -311,19 +311,19 @@ tagWrkJigInterface* CQxPrjSrWrkJig::RecordAt(int32_t kindId, int32_t position) {
     size_t size = 0;
     tagWrkJigInterface* records = ArrayOf(kindId, size);
     if (!records || position < 0 || static_cast<size_t>(position) >= size) return nullptr;
-    return records[position].itemId >= 0 ? &records[position] : nullptr;
+    return records[position].id >= 0 ? &records[position] : nullptr;
 }
 
 tagWrkJigInterface* CQxPrjSrWrkJig::AddDefaultRecord(int32_t kindId, int32_t itemId) {
     size_t size = 0;
     tagWrkJigInterface* records = ArrayOf(kindId, size);
     for (size_t i = 0; i < size; ++i) {
-        if (records[i].itemId != -1) continue;
+        if (records[i].id != -1) continue;
         ClearRecord(records[i]);
-        records[i].itemId = itemId;
+        records[i].id = itemId;
         const int32_t kind = kindId == kJig ? 2 : kindId == kChuck ? 3 : 1;
         Api().guiGetDefaultParamWJ(kind, &records[i]);
-        records[i].itemId = itemId;
+        records[i].id = itemId;
         return &records[i];
     }
     return nullptr;
@@ -334,7 +334,7 @@ int32_t CQxPrjSrWrkJig::QueryRecord(int32_t kind, void* record) {
     if (!record) return 0;
     auto* out = static_cast<tagWrkJigInterface*>(record);
     const int32_t kindId = kind == 1 ? kWork : kind == 2 ? kJig : kChuck;
-    if (const tagWrkJigInterface* found = FindRecord(kindId, out->itemId)) *out = *found;
+    if (const tagWrkJigInterface* found = FindRecord(kindId, out->id)) *out = *found;
     return 0;
 }
 
@@ -358,29 +358,29 @@ bool CQxPrjSrWrkJig::IsItemToWrite(int32_t id) {
     if (id >= 1427 && id <= 1443 && !cur) return false;
     switch (id) {
     case 1428:
-        return (cur->shapeKind & kFromFileBit) != 0;
+        return (cur->form & kFromFileBit) != 0;
     case 1439:
-        return (cur->jawShapeKind & kFromFileBit) != 0;
+        return (cur->jawform & kFromFileBit) != 0;
     case 1429:
         return !IsZeroPoint(cur->pos);
     case 1430:
         return !IsZeroPoint(cur->rot);
     case 1437:
-        return !IsZeroPoint(cur->vmOffset);
+        return !IsZeroPoint(cur->vmdiff);
     case 1434:
-        return cur->innerChucking != 0;
+        return cur->chucktype != 0;
     case 1435:
-        return cur->useVmStl != 0;
+        return cur->vmstl != 0;
     case 1436:
-        return cur->vmStlPath[0] != L'\0';
+        return cur->vmstlpath[0] != L'\0';
     case 1440:
         return cur->clamp != 0;
     case 1441:
-        return !IsZero(cur->clampValue);
+        return !IsZero(cur->clampval);
     case 1442:
-        return cur->noCut != 0;
+        return cur->donotcut != 0;
     case 1443:
-        return cur->noCollisionCheck != 0;
+        return cur->donot_collisioncheck != 0;
     default:
         return true;
     }
@@ -439,11 +439,11 @@ int32_t CQxPrjSrWrkJig::ExchangeRecordItem(int32_t id) {
         if (!load) {
             m_pCurRecord = RecordAt(id, m_nRepeat);
             if (!m_pCurRecord) return 1;
-            WriteLongToken(*list, 0, m_pCurRecord->itemId);
-            WriteLongToken(*list, 1, m_pCurRecord->shapeKind);
+            WriteLongToken(*list, 0, m_pCurRecord->id);
+            WriteLongToken(*list, 1, m_pCurRecord->form);
             WriteTextToken(*list, 2, m_pCurRecord->name);
-            if (chuck) WriteLongToken(*list, 3, m_pCurRecord->jawShapeKind);
-            WriteLongToken(*list, chuck ? 4 : 3, m_pCurRecord->setupNo);
+            if (chuck) WriteLongToken(*list, 3, m_pCurRecord->jawform);
+            WriteLongToken(*list, chuck ? 4 : 3, m_pCurRecord->wud);
             return 1;
         }
         const int32_t itemId = ReadLongToken(*list, 0);
@@ -451,7 +451,7 @@ int32_t CQxPrjSrWrkJig::ExchangeRecordItem(int32_t id) {
         if (!m_pCurRecord) m_pCurRecord = AddDefaultRecord(id, itemId);
         if (!m_pCurRecord) return 1;
         const size_t n = list->values.size();
-        if (n > 1) m_pCurRecord->shapeKind = ReadLongToken(*list, 1);
+        if (n > 1) m_pCurRecord->form = ReadLongToken(*list, 1);
         if (n > 2) {
             const std::wstring& name = list->values[2];
             const size_t len = std::min<size_t>(name.size(), 15);
@@ -459,10 +459,10 @@ int32_t CQxPrjSrWrkJig::ExchangeRecordItem(int32_t id) {
             std::wmemcpy(m_pCurRecord->name, name.data(), len);
         }
         if (chuck) {
-            if (n > 3) m_pCurRecord->jawShapeKind = ReadLongToken(*list, 3);
-            if (n > 4) m_pCurRecord->setupNo = ReadLongToken(*list, 4);
+            if (n > 3) m_pCurRecord->jawform = ReadLongToken(*list, 3);
+            if (n > 4) m_pCurRecord->wud = ReadLongToken(*list, 4);
         } else if (n > 3) {
-            m_pCurRecord->setupNo = ReadLongToken(*list, 3);
+            m_pCurRecord->wud = ReadLongToken(*list, 3);
         }
         if (id == kWork && n >= 2) m_bWorkRead = true;
         return 1;
@@ -476,7 +476,7 @@ int32_t CQxPrjSrWrkJig::ExchangeRecordItem(int32_t id) {
     switch (id) {
     case 1427:
     case 1438: {
-        double* params = id == 1427 ? cur->params : cur->jawParams;
+        double* params = id == 1427 ? cur->param : cur->jawparam;
         list->decimals = id == 1427 ? 4 : 6;
         if (!load) {
             for (int32_t i = 0; i < 13; ++i)
@@ -493,19 +493,19 @@ int32_t CQxPrjSrWrkJig::ExchangeRecordItem(int32_t id) {
         ExchangePathBuffer(cur->path, 260);
         return 1;
     case 1436:
-        ExchangePathBuffer(cur->vmStlPath, 260);
+        ExchangePathBuffer(cur->vmstlpath, 260);
         return 1;
     case 1439:
-        ExchangePathBuffer(cur->jawPath, 260);
+        ExchangePathBuffer(cur->jawpath, 260);
         return 1;
     case 1429:
-        ExchangePoint(0, &cur->pos);
+        ExchangeTriple(cur->pos);
         return 1;
     case 1430:
-        ExchangePoint(0, &cur->rot);
+        ExchangeTriple(cur->rot);
         return 1;
     case 1437:
-        ExchangePoint(0, &cur->vmOffset);
+        ExchangeTriple(cur->vmdiff);
         return 1;
     case 1431:
         ExchangeDword(&cur->col);
@@ -514,32 +514,46 @@ int32_t CQxPrjSrWrkJig::ExchangeRecordItem(int32_t id) {
         ExchangeLong(0, &cur->fineness);
         return 1;
     case 1432:
-        ExchangeDouble(0, &cur->precision, 0);
+        ExchangeDouble(0, &cur->prec, 0);
         return 1;
     case 1441:
-        ExchangeDouble(0, &cur->clampValue, 0);
+        ExchangeDouble(0, &cur->clampval, 0);
         return 1;
     case 1434:
         if (load)
-            cur->innerChucking = PrjTokenRead(*list, 0) == L"OUTER" ? 0 : 1;
+            cur->chucktype = PrjTokenRead(*list, 0) == L"OUTER" ? 0 : 1;
         else
-            WriteStringToken(*list, 0, cur->innerChucking ? L"INNER" : L"OUTER");
+            WriteStringToken(*list, 0, cur->chucktype ? L"INNER" : L"OUTER");
         return 1;
     case 1435:
-        ExchangeOnOff(&cur->useVmStl);
+        ExchangeFlag(&cur->vmstl);
         return 1;
     case 1440:
-        ExchangeOnOff(&cur->clamp);
+        ExchangeFlag(&cur->clamp);
         return 1;
     case 1442:
-        ExchangeOnOff(&cur->noCut);
+        ExchangeFlag(&cur->donotcut);
         return 1;
     case 1443:
-        ExchangeOnOff(&cur->noCollisionCheck);
+        ExchangeFlag(&cur->donot_collisioncheck);
         return 1;
     default:
         return 0;
     }
+}
+
+void CQxPrjSrWrkJig::ExchangeTriple(double (&v)[3]) {
+    qxpos p{v[0], v[1], v[2]};
+    ExchangePoint(0, &p);
+    v[0] = p.x;
+    v[1] = p.y;
+    v[2] = p.z;
+}
+
+void CQxPrjSrWrkJig::ExchangeFlag(uint16_t* v) {
+    auto flag = static_cast<int16_t>(*v);
+    ExchangeOnOff(&flag);
+    *v = static_cast<uint16_t>(flag);
 }
 
 int32_t CQxPrjSrWrkJig::ExchangeOldItem(int32_t id) {
@@ -560,7 +574,7 @@ int32_t CQxPrjSrWrkJig::ExchangeOldItem(int32_t id) {
             m_bWorkRead = true;
             if (m_pCurRecord) {
                 m_nOldDefCount = ReadLongToken(*list, 1);
-                m_pCurRecord->shapeKind = ReadLongToken(*list, 2);
+                m_pCurRecord->form = ReadLongToken(*list, 2);
                 m_nOldParamCount = ReadLongToken(*list, 3);
             }
             return 1;
@@ -569,7 +583,7 @@ int32_t CQxPrjSrWrkJig::ExchangeOldItem(int32_t id) {
             m_pCurRecord = nullptr;
             if (r == 0) {
                 m_pCurRecord = FindRecord(kStockDef, 0);
-                kind = m_pCurRecord ? m_pCurRecord->shapeKind : 0;
+                kind = m_pCurRecord ? m_pCurRecord->form : 0;
             }
             WriteLongToken(*list, 0, r);
             WriteLongToken(*list, 1, m_nOldDefCount);
@@ -597,12 +611,12 @@ int32_t CQxPrjSrWrkJig::ExchangeOldItem(int32_t id) {
             const int32_t count = std::min<int32_t>(static_cast<int32_t>(list->values.size()), 16);
             for (int32_t i = 0; i < count; ++i)
                 ReadDoubleToken(*list, i, old[i]);
-            std::fill(std::begin(work0.params), std::end(work0.params), 0.0);
-            Api().guiConvShapeParamWJ(work0.shapeKind, work0.params, old, 0);
+            std::fill(std::begin(work0.param), std::end(work0.param), 0.0);
+            Api().guiConvShapeParamWJ(work0.form, work0.param, old, 0);
             return 1;
         }
         if (m_pCurRecord) {
-            Api().guiConvShapeParamWJ(work0.shapeKind, work0.params, old, 1);
+            Api().guiConvShapeParamWJ(work0.form, work0.param, old, 1);
             for (int32_t i = 0; i < 16; ++i)
                 WriteDoubleToken(*list, i, old[i]);
         } else {
@@ -628,9 +642,9 @@ int32_t CQxPrjSrWrkJig::ExchangeOldItem(int32_t id) {
         return 1;
     case 1459:
         if (load)
-            work0.innerChucking = PrjTokenRead(*list, 0) == L"OUTER" ? 0 : 1;
+            work0.chucktype = PrjTokenRead(*list, 0) == L"OUTER" ? 0 : 1;
         else
-            WriteStringToken(*list, 0, work0.innerChucking ? L"INNER" : L"OUTER");
+            WriteStringToken(*list, 0, work0.chucktype ? L"INNER" : L"OUTER");
         return 1;
     case 1463:
         if (load) {
@@ -648,9 +662,9 @@ int32_t CQxPrjSrWrkJig::ExchangeOldItem(int32_t id) {
         }
         return 1;
     case 1470:
-        ExchangePathBuffer(work0.vmStlPath, 260);
+        ExchangePathBuffer(work0.vmstlpath, 260);
         if (load) {
-            work0.useVmStl = work0.vmStlPath[0] ? 1 : 0;
+            work0.vmstl = work0.vmstlpath[0] ? 1 : 0;
             m_bOldStlRead = true;
         }
         return 1;

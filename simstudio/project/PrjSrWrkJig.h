@@ -37,6 +37,9 @@ private:
     int32_t ExchangeRecordItem(int32_t id);
     int32_t ExchangeOldItem(int32_t id);
     int32_t ExchangeGroupLine(int32_t id);
+    // The record keeps points as three doubles and flags unsigned; the file's tokens are the same.
+    void ExchangeTriple(double (&v)[3]);
+    void ExchangeFlag(uint16_t* v);
     // The record at list position `position` of the kind's array, or null.
     tagWrkJigInterface* RecordAt(int32_t kindId, int32_t position);
     tagWrkJigInterface* ArrayOf(int32_t kindId, size_t& size);

@@ -21,7 +21,9 @@ void FillFullProject(FakeKernel& k, const std::wstring& folder) {
     k.setups[0].exists = true;
     for (int i = 0; i < 8; ++i) {
         tagWrkJigInterface w = FakeKernel::DefaultRecord(1, i);
-        w.pos = {i * 1.0, 2.0, 3.0};
+        w.pos[0] = i * 1.0;
+        w.pos[1] = 2.0;
+        w.pos[2] = 3.0;
         k.works.push_back(w);
         tagWrkJigInterface c = FakeKernel::DefaultRecord(3, i);
         c.clamp = 1;
@@ -29,9 +31,11 @@ void FillFullProject(FakeKernel& k, const std::wstring& folder) {
     }
     for (int i = 0; i < 32; ++i) {
         tagWrkJigInterface j = FakeKernel::DefaultRecord(2, i);
-        j.shapeKind = 8451;
-        j.params[0] = 10.0 + i;
-        j.rot = {0, 0, i * 5.0};
+        j.form = 8451;
+        j.param[0] = 10.0 + i;
+        j.rot[0] = 0;
+        j.rot[1] = 0;
+        j.rot[2] = i * 5.0;
         k.jigs.push_back(j);
     }
     k.vmActAxis = 1;

@@ -18,7 +18,8 @@ std::wstring FolderOf(const std::wstring& path) {
 }
 
 int32_t FillRecords(const std::vector<tagWrkJigInterface>& items, int32_t count, tagWrkJigInterface* out) {
-    std::memset(out, 0, sizeof(tagWrkJigInterface) * static_cast<size_t>(std::max(count, 0)));
+    for (int32_t i = 0; i < count; ++i)
+        out[i] = tagWrkJigInterface{};
     for (size_t i = 0; i < items.size() && i < static_cast<size_t>(count); ++i)
         out[i] = items[i];
     return items.size() > static_cast<size_t>(count) ? -1 : 0;
@@ -26,7 +27,7 @@ int32_t FillRecords(const std::vector<tagWrkJigInterface>& items, int32_t count,
 
 void StoreRecord(std::vector<tagWrkJigInterface>& items, const tagWrkJigInterface& record) {
     for (auto& item : items)
-        if (item.itemId == record.itemId) {
+        if (item.id == record.id) {
             item = record;
             return;
         }
@@ -36,16 +37,15 @@ void StoreRecord(std::vector<tagWrkJigInterface>& items, const tagWrkJigInterfac
 } // namespace
 
 tagWrkJigInterface FakeKernel::DefaultRecord(int32_t kind, int32_t id) {
-    tagWrkJigInterface r;
-    std::memset(&r, 0, sizeof r);
-    r.itemId = id;
+    tagWrkJigInterface r{};
+    r.id = id;
     const std::wstring name = (kind == 1 ? L"Work" : kind == 2 ? L"Jig" : L"Chuck") + std::to_wstring(id + 1);
     std::wcsncpy(r.name, name.c_str(), 15);
     r.col = kind == 3 ? 32768 : 32896;
     if (kind == 1) {
-        r.shapeKind = 8451;
-        r.params[0] = r.params[1] = r.params[4] = 100.0;
-        r.precision = 0.2;
+        r.form = 8451;
+        r.param[0] = r.param[1] = r.param[4] = 100.0;
+        r.prec = 0.2;
         r.fineness = 3;
     }
     return r;
@@ -621,7 +621,7 @@ FakeKernel::FakeKernel() {
     };
     api.guiSetWorkParamsWJ = [this](int32_t, tagWrkJigInterface* r) {
         calls.push_back("guiSetWorkParamsWJ");
-        if (r->itemId < 8) StoreRecord(works, *r);
+        if (r->id < 8) StoreRecord(works, *r);
         return 0;
     };
     api.guiSetJigParamsWJ = [this](int32_t, tagWrkJigInterface* r) {
@@ -636,7 +636,7 @@ FakeKernel::FakeKernel() {
     };
     api.guiGetDefaultParamWJ = [this](int32_t kind, tagWrkJigInterface* r) {
         calls.push_back("guiGetDefaultParamWJ");
-        *r = DefaultRecord(kind, r->itemId);
+        *r = DefaultRecord(kind, r->id);
     };
     api.guiConvShapeParamWJ = [this](int32_t, double* params, double* old, wchar_t toOld) {
         calls.push_back("guiConvShapeParamWJ");

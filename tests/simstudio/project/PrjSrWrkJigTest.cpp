@@ -16,7 +16,7 @@ tagWrkJigInterface Work(int32_t id, const wchar_t* name, int32_t shape) {
     tagWrkJigInterface r = FakeKernel::DefaultRecord(1, id);
     std::wmemset(r.name, L'\0', 16);
     std::wcsncpy(r.name, name, 15);
-    r.shapeKind = shape;
+    r.form = shape;
     return r;
 }
 
@@ -37,8 +37,10 @@ protected:
 
 TEST_F(PrjSrWrkJigTest, WorksAreWrittenByListPositionSoGapsInIdsSurvive) {
     kernel.works = {Work(0, L"A B", 8451), Work(2, L"say\"x\"", 8706)};
-    kernel.works[1].pos = {1.0, 2.0, 3.0};
-    kernel.works[1].params[1] = 40.0;
+    kernel.works[1].pos[0] = 1.0;
+    kernel.works[1].pos[1] = 2.0;
+    kernel.works[1].pos[2] = 3.0;
+    kernel.works[1].param[1] = 40.0;
     kernel.jigs = {FakeKernel::DefaultRecord(2, 5)};
     const auto path = dir.Path("w.prjx");
     CQxPrjSerializeManager saver(&kernel.api);
@@ -57,23 +59,23 @@ TEST_F(PrjSrWrkJigTest, WorksAreWrittenByListPositionSoGapsInIdsSurvive) {
     ASSERT_EQ(loader.Load(path.wstring(), false), 0);
     ASSERT_EQ(fresh.works.size(), 2u);
     EXPECT_STREQ(fresh.works[0].name, L"A B");
-    EXPECT_EQ(fresh.works[1].itemId, 2);
-    EXPECT_EQ(fresh.works[1].shapeKind, 8706);
-    EXPECT_EQ(fresh.works[1].params[1], 40.0);
-    EXPECT_EQ(fresh.works[1].pos.z, 3.0);
+    EXPECT_EQ(fresh.works[1].id, 2);
+    EXPECT_EQ(fresh.works[1].form, 8706);
+    EXPECT_EQ(fresh.works[1].param[1], 40.0);
+    EXPECT_EQ(fresh.works[1].pos[2], 3.0);
     EXPECT_STREQ(fresh.works[1].name, L"say'x'");
     ASSERT_EQ(fresh.jigs.size(), 1u);
-    EXPECT_EQ(fresh.jigs[0].itemId, 5);
+    EXPECT_EQ(fresh.jigs[0].id, 5);
 }
 
 TEST_F(PrjSrWrkJigTest, FileWithoutWorkLinesKeepsTheKernelsWork) {
     kernel.works = {Work(0, L"Bar", 11266)};
-    kernel.works[0].params[1] = 30.0;
-    kernel.works[0].params[5] = 80.0;
+    kernel.works[0].param[1] = 30.0;
+    kernel.works[0].param[5] = 80.0;
     ASSERT_EQ(LoadText(kernel, kHeader21 + ".operation.master_mdl OFF\r\n"), 0);
     ASSERT_EQ(kernel.works.size(), 1u);
-    EXPECT_EQ(kernel.works[0].shapeKind, 11266) << "a class-3 file does not rebuild work 0 as a box";
-    EXPECT_EQ(kernel.works[0].params[1], 30.0);
+    EXPECT_EQ(kernel.works[0].form, 11266) << "a class-3 file does not rebuild work 0 as a box";
+    EXPECT_EQ(kernel.works[0].param[1], 30.0);
 }
 
 TEST_F(PrjSrWrkJigTest, OldFileDescribesWorkZeroByFormAndDimensions) {
@@ -83,9 +85,9 @@ TEST_F(PrjSrWrkJigTest, OldFileDescribesWorkZeroByFormAndDimensions) {
                        ".setting.work_dia 50\r\n.setting.work_length 120\r\n"),
               0);
     ASSERT_EQ(kernel.works.size(), 1u);
-    EXPECT_EQ(kernel.works[0].shapeKind, 11522);
-    EXPECT_EQ(kernel.works[0].params[1], 50.0);
-    EXPECT_EQ(kernel.works[0].params[5], 120.0);
+    EXPECT_EQ(kernel.works[0].form, 11522);
+    EXPECT_EQ(kernel.works[0].param[1], 50.0);
+    EXPECT_EQ(kernel.works[0].param[5], 120.0);
 }
 
 TEST_F(PrjSrWrkJigTest, LinesTheSectionCannotPlaceFailTheLoad) {
