@@ -90,6 +90,18 @@ TEST_F(PrjSrWrkJigTest, OldFileDescribesWorkZeroByFormAndDimensions) {
     EXPECT_EQ(kernel.works[0].param[5], 120.0);
 }
 
+TEST_F(PrjSrWrkJigTest, OldFileSetsPrecisionAndPositionOfWorkZero) {
+    kernel.works = {Work(0, L"W", 8451)};
+    ASSERT_EQ(LoadText(kernel, "# /_/_/_/ New P r o j e c t - f i l e _/_/_/_/\r\n.setting.precision 0.05\r\n"
+                               ".setting.part0p.x 12.5\r\n.setting.part0p.z -4\r\n"),
+              0);
+    ASSERT_EQ(kernel.works.size(), 1u);
+    EXPECT_EQ(kernel.works[0].prec, 0.05);
+    EXPECT_EQ(kernel.works[0].pos[0], 12.5);
+    EXPECT_EQ(kernel.works[0].pos[1], 0.0);
+    EXPECT_EQ(kernel.works[0].pos[2], -4.0);
+}
+
 TEST_F(PrjSrWrkJigTest, LinesTheSectionCannotPlaceFailTheLoad) {
     std::string nineWorks = kHeader21;
     for (int i = 0; i < 9; ++i)
