@@ -11,6 +11,8 @@
 #include "nckernel/nctext/NcMessageList.h"
 #include "tests/nckernel/interp/TestMachine.h"
 
+#include "bench/nckernel/CountingAllocator.h"
+
 #include <benchmark/benchmark.h>
 
 #include <atomic>
@@ -20,26 +22,6 @@
 #include <fstream>
 #include <new>
 #include <string>
-
-namespace {
-std::atomic<long long> g_allocations{0};
-}
-
-// Counting replacements of the global allocation functions; GCC cannot see that they pair up.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t size) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-#pragma GCC diagnostic pop
 
 namespace {
 
