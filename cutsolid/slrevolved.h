@@ -148,3 +148,5 @@ CUTSOLID_API tagRvlForms* slGetRidge(tagRvlForms* elements, long count, long* st
 // profile follows the stock's outline. 0 when done (also when nothing changed), -1 on failure.
 struct SLbass;
 CUTSOLID_API long slApplyMillCutRvl(tagRvls* rvl, const SLbass* stock, double pitch);
+// Debug text of the last occupancy grid: always empty; the two numbers are not used.
+CUTSOLID_API void slDebugInfoBassGrid2D(long unused1, wchar_t* text, long unused2);

@@ -351,3 +351,7 @@ long slApplyMillCutRvl(tagRvls* rvl, const SLbass* stock, double pitch) {
     if (grid.TraceOutline(rvl->forms->start.z, rvl->forms->start.x) != 0) return -1;
     return grid.ApplyProfile(rvl);
 }
+
+void slDebugInfoBassGrid2D(long, wchar_t* text, long) {
+    if (text != nullptr) text[0] = L'\0';
+}

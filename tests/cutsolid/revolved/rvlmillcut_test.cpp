@@ -191,4 +191,8 @@ TEST(MillCutRvl, RefusesMissingArguments) {
     EXPECT_EQ(slApplyMillCutRvl(solid, nullptr, 0.1), -1);
     EXPECT_EQ(slApplyMillCutRvl(solid, stock, 0), -1);
     slDestroyBass(stock);
+    wchar_t text[4] = L"abc";
+    slDebugInfoBassGrid2D(0, text, 0);
+    EXPECT_EQ(text[0], L'\0');
+    slDebugInfoBassGrid2D(0, nullptr, 0);
 }
