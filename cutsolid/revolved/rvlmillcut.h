@@ -68,9 +68,11 @@ private:
 inline constexpr int kDirColumn[8] = {-1, 0, 1, 1, 1, 0, -1, -1};
 inline constexpr int kDirRow[8] = {1, 1, 1, 0, -1, -1, -1, 0};
 
-// Replaces the profile from element S to element E by the polyline P (see the builder); the element that
-// carries the rest of a split element when S = E, else null.
-tagRvlForms* ReplaceRvlSpan(tagRvlForms* S, tagRvlForms* E, const MillCutPolyline& P, double tol);
+// Replaces the profile from element S to element E by the polyline P; the element that carries the rest
+// of a split element when S = E, else null. Profile elements given back to the pool are appended to
+// `released` when it is set.
+tagRvlForms* ReplaceRvlSpan(tagRvlForms* S, tagRvlForms* E, const MillCutPolyline& P, double tol,
+                            std::vector<tagRvlForms*>* released = nullptr);
 // A line element from the pool, (z0, x0) to (z1, x1).
 tagRvlForms* NewRvlLine(double z0, double x0, double z1, double x1, uint8_t color);
 

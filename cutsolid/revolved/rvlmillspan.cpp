@@ -83,7 +83,8 @@ tagRvlForms* NewRvlLine(double z0, double x0, double z1, double x1, uint8_t colo
     return f;
 }
 
-tagRvlForms* ReplaceRvlSpan(tagRvlForms* S, tagRvlForms* E, const MillCutPolyline& P, double tol) {
+tagRvlForms* ReplaceRvlSpan(tagRvlForms* S, tagRvlForms* E, const MillCutPolyline& P, double tol,
+                            std::vector<tagRvlForms*>* released) {
     if (S == nullptr || E == nullptr || P.empty()) return nullptr;
     const size_t n = P.size();
     const MillCutSegment& p0 = P.front();
@@ -127,6 +128,7 @@ tagRvlForms* ReplaceRvlSpan(tagRvlForms* S, tagRvlForms* E, const MillCutPolylin
                 S->next = E->next;
                 touched.push_back({S, false});
                 Release(E);
+                if (released) released->push_back(E);
             } else {
                 SetEnd(S, R);
                 S->color = c;
@@ -236,8 +238,10 @@ tagRvlForms* ReplaceRvlSpan(tagRvlForms* S, tagRvlForms* E, const MillCutPolylin
     }
     for (auto& [f, own] : touched)
         Touch(f, own);
-    for (tagRvlForms* f : between)
+    for (tagRvlForms* f : between) {
         Release(f);
+        if (released) released->push_back(f);
+    }
     slG2SetTolerance(saved);
     return result;
 }
@@ -303,7 +307,14 @@ int CGrid2DBTR::ApplyProfile(tagRvls* rvl) {
     if (failed) return -1;
     tagRvlForms *split = nullptr, *remainder = nullptr;
     MillCutPolyline polyline;
+    // Profile elements a replacement gave back to the pool: a later span that starts or ends at one
+    // of them is skipped rather than followed into a recycled element.
+    std::vector<tagRvlForms*> released;
+    auto gone = [&](const tagRvlForms* f) {
+        return std::find(released.begin(), released.end(), f) != released.end();
+    };
     for (const Span& s : spans) {
+        if (gone(s.start) || gone(s.end)) continue;
         tagRvlForms *from = s.start, *to = s.end;
         if (split != nullptr && from == split) {
             from = remainder;
@@ -313,7 +324,7 @@ int CGrid2DBTR::ApplyProfile(tagRvls* rvl) {
                 split = nullptr;
         }
         if (TraceSpan(s.column, s.row, polyline)) {
-            if (tagRvlForms* rest = ReplaceRvlSpan(from, to, polyline, tol)) {
+            if (tagRvlForms* rest = ReplaceRvlSpan(from, to, polyline, tol, &released)) {
                 split = s.start;
                 remainder = rest;
             }

@@ -130,6 +130,24 @@ TEST(MillCutRvl, SpanInsideOneElementSplitsIt) {
     EXPECT_NEAR(rest->end.z, 30, 1e-12);
 }
 
+// A one-segment span from the start of S to the end of E replaces both: S reaches E's end and E goes
+// back to the pool, which the caller is told so that no later span follows it.
+TEST(MillCutRvl, SpanOverTwoElementsGivesTheSecondBack) {
+    SolidPtr rvl;
+    rvltest::SetPolygon(rvl, {{0, 0}, {10, 0}, {10, 10}, {0, 10}});
+    tagRvlForms* S = rvl->forms;
+    tagRvlForms* E = S->next;
+    tagRvlForms* third = E->next;
+    std::vector<tagRvlForms*> released;
+    EXPECT_EQ(cutsolid::revolved::ReplaceRvlSpan(S, E, {{0, 0, 10, 10, 9}}, 1e-4, &released), nullptr);
+    ASSERT_EQ(released.size(), 1u);
+    EXPECT_EQ(released[0], E);
+    EXPECT_EQ(S->next, third);
+    EXPECT_NEAR(S->end.z, 10, 1e-12);
+    EXPECT_NEAR(S->end.x, 10, 1e-12);
+    EXPECT_EQ(S->color, 9);
+}
+
 // A turned stock of radius 20 and height 40 with a groove milled all round between z 15 and 25 down
 // to radius 15: the profile's outer side steps in over the groove and keeps radius 20 elsewhere.
 // Without the groove the profile stays as it was.
