@@ -150,14 +150,26 @@ TEST(MillCutRvl, SpanOverTwoElementsGivesTheSecondBack) {
 
 // A turned stock of radius 20 and height 40 with a groove milled all round between z 15 and 25 down
 // to radius 15: the profile's outer side steps in over the groove and keeps radius 20 elsewhere.
-// Without the groove the profile stays as it was.
+// Without the groove the profile stays as it was. The grid of the last stock is laid half a tile off
+// the axis, so the boards next to the axis cross its planes.
 TEST(MillCutRvl, GrooveMilledAllRoundEntersTheProfile) {
-    for (bool groove : {false, true}) {
+    struct Case {
+        bool groove, offAxis;
+    };
+    for (const Case k : {Case{false, false}, Case{true, false}, Case{true, true}}) {
+        const bool groove = k.groove;
         SolidPtr solid, profile, ring;
         rvltest::SetPolygon(solid, {{0, 0}, {20, 0}, {20, 40}, {0, 40}});
         rvltest::SetPolygon(profile, {{0, 0}, {20, 0}, {20, 40}, {0, 40}});
         SLbass* stock = slCreateBass();
-        ASSERT_EQ(slBuildBassRvlCore(stock, solid, 2, qxpos{0, 0, 0}), 0);
+        const qxpos corner{-20.05, -20.05, 0};
+        ASSERT_EQ(k.offAxis ? slBuildSpecBassRvlCore(stock, solid, 2, qxpos{0, 0, 0}, &corner, 0.1)
+                            : slBuildBassRvlCore(stock, solid, 2, qxpos{0, 0, 0}),
+                  0);
+        if (k.offAxis) {
+            const double q = stock->BassOriginInBody.x / stock->dTileSize;
+            ASSERT_GT(std::fabs(q - std::round(q)), 0.1);
+        }
         if (groove) {
             rvltest::SetPolygon(ring, {{15, 15}, {30, 15}, {30, 25}, {15, 25}});
             tagfacets* cutter = slCreateFacets(1);
