@@ -73,6 +73,8 @@ TOOLFORM_API void qxlSetUserProcToolMagazine(tagToolMagazine* magazine, QxlToolL
 TOOLFORM_API tagToolList* qxlGetToolAttr(tagToolMagazine* magazine, long number);
 TOOLFORM_API tagToolList* qxlGetToolAttrByComment(tagToolMagazine* magazine, const wchar_t* comment);
 TOOLFORM_API tagToolList* qxlExistToolList(tagToolMagazine* magazine, long number, wchar_t kind);
+// The entry with that number and kind, searched from each station's tool on, stations in chain order.
+TOOLFORM_API tagToolList* qxlGetToolList(tagToolMagazine* magazine, int number, wchar_t kind);
 TOOLFORM_API tagHolderList* qxlGetHolderList(tagToolMagazine* magazine, long id);
 TOOLFORM_API tagHolderList* qxlGetHolder(tagHolderList* holder, long id);
 TOOLFORM_API tagHolderList* qxlGetMasterHolderList(tagToolMagazine* magazine, long id);
@@ -119,6 +121,8 @@ TOOLFORM_API long qxlChkMillParams(tagToolList* tool);
 TOOLFORM_API long qxlChkBiteParams(tagToolList* tool);
 TOOLFORM_API long qxlIsUserDefBite(tagToolList* tool);
 TOOLFORM_API long qxlChkHolderParams(const tagHolderList* holder);
+// Number of points a user holder's profile is divided into (straight segments 1, arcs at least 5).
+TOOLFORM_API long qxlCheckHolderDivide(const tagHolderList* holder, long* count);
 TOOLFORM_API long qxlCheckFacemillParams(bool tip, long type, const std::vector<double>& values);
 TOOLFORM_API long CheckErrorTool(tagToolMagazine* magazine, wchar_t* buffer, long size);
 

@@ -1,6 +1,7 @@
 // Tool file reader: tool, offset, lathe-offset, holder and attribute lines into a magazine.
 #include "toolform/qxltoollib.h"
 #include "toolform/toollib/ToolFileText.h"
+#include "toolform/toolstock.h"
 
 #include "common/QxFile.h"
 
@@ -526,11 +527,14 @@ void Reader::AttributeLine() {
     case 9:
         if (n >= 3) t.cutdepthq = v(2);
         break;
+    case 10: // the orientation only matters on a mill-turn machine; elsewhere the word is accepted
+        if (n >= 3 && qxlGetMcLatheOnOff() != 0) t.initori = v(2);
+        break;
     case 11:
         t.samehole = 1;
         break;
     default:
-        break; // SHANK_STL is accepted and ignored; INIT_TOOL_ORI needs the lathe switch
+        break; // SHANK_STL is accepted and ignored
     }
 }
 

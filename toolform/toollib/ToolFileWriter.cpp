@@ -2,6 +2,7 @@
 // write leaves the former file as it was.
 #include "toolform/qxltoollib.h"
 #include "toolform/toollib/ToolFileText.h"
+#include "toolform/toolstock.h"
 
 #include <algorithm>
 #include <cmath>
@@ -150,6 +151,10 @@ void WriteAttributes(std::wstring& out, const tagToolList& t) {
     if (t.type > 89999 && t.setangle != 0) {
         head(L"SETANGLE");
         Append(out, L"%.4lf\n", t.setangle);
+    }
+    if (t.type >= 80000 && t.type <= 89999 && qxlGetMcLatheOnOff() != 0) {
+        head(L"INIT_TOOL_ORI");
+        Append(out, L"%.4lf\n", t.initori);
     }
     if (t.samehole) {
         head(L"SAMEHOLE");

@@ -45,6 +45,8 @@ struct RingBuild {
 long BuildToolRings(RingBuild& b, double& length);
 int BuildProfileLineRings(RingBuild& b, const udefps* items, int count, bool profileDefined);
 void BuildHolderRings(RingBuild& b, tagHolderList* holders, double length);
+// Angle step of profile and holder arcs: 10 degrees in the 10-degree mode of qxlSetDivideToolHolderArc.
+double HolderArcStep();
 // Arc from (x0, z0) to (x1, z1) with signed radius r as rings from index i; the last ring written.
 int ArcRings(RingBuild& b, int i, double x0, double z0, double x1, double z1, double r, double endNormalDeg,
              bool holder);

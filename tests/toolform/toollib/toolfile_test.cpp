@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "toolfiles.h"
+#include "toolform/toolstock.h"
 
 using namespace toolfiles;
 
@@ -172,6 +173,31 @@ TEST_F(ToolFileTest, AttributeLinesApplyToTheToolAboveOnly) {
     EXPECT_TRUE(HasLine(out, "<    CUTDEPTHQ  2.5000")) << out;
     EXPECT_TRUE(HasLine(out, "<    HOLE_CONDITION 1.0000 2.0000 3.0000 4.0000 5.0000")) << out;
     EXPECT_TRUE(HasLine(out, "<    SAMEHOLE ")) << out;
+}
+
+// The initial orientation of a turning tool is read and written only on a mill-turn machine.
+TEST_F(ToolFileTest, InitialToolOrientationFollowsTheLatheSwitch) {
+    const std::string text =
+        "T22  0 4 RIGHTBITE OUTERCUT 4 50 58 19 11 35 9 S 2 0.4 #cut\r\n<    INIT_TOOL_ORI 90\r\n"
+        "T23  0 4 RIGHTBITE OUTERCUT 4 50 58 19 11 35 9 S 2 0.4 #cut\r\n<    INIT_TOOL_ORI\r\n";
+    struct Case {
+        char lathe;
+        double stored;
+        bool written;
+    };
+    for (const Case& c : {Case{0, 0, false}, Case{1, 90, true}}) {
+        SCOPED_TRACE(static_cast<int>(c.lathe));
+        qxlSetMcLatheOnOff(c.lathe);
+        ASSERT_EQ(Read(text), 0);
+        const tagToolList* t22 = qxlExistToolList(mag.get(), 22, L'T');
+        ASSERT_NE(t22, nullptr);
+        EXPECT_DOUBLE_EQ(t22->initori, c.stored);
+        EXPECT_DOUBLE_EQ(qxlExistToolList(mag.get(), 23, L'T')->initori, 0);
+        const std::string out = Written();
+        EXPECT_EQ(HasLine(out, "<    INIT_TOOL_ORI 90.0000"), c.written) << out;
+        EXPECT_EQ(HasLine(out, "<    INIT_TOOL_ORI 0.0000"), c.written) << out;
+    }
+    qxlSetMcLatheOnOff(0);
 }
 
 TEST_F(ToolFileTest, OffsetAndLatheOffsetLines) {
