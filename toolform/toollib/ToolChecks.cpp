@@ -363,7 +363,8 @@ long qxlCheckHolderDivide(const tagHolderList* holder, long* count) {
         SLg2arc arc{};
         slG2BuildArc2Vrtx1Radius(&arc, holder->params[2 * from], holder->params[2 * from + 1],
                                  holder->params[2 * i], holder->params[2 * i + 1], r);
-        const double q = (r < 0 ? -arc.sweep : arc.sweep) / step + 0.5;
+        // The arc record keeps its sweep positive for either turning direction.
+        const double q = std::fabs(arc.sweep) / step + 0.5;
         // A chord longer than the diameter has no arc: it counts as the fewest steps.
         *count += std::isfinite(q) && q >= 5 ? static_cast<long>(std::min(q, 1e9)) : 5;
     }

@@ -213,8 +213,10 @@ long Reader::MillLine() {
         if (tip < 0) return -1001;
         t.tiptype = qxl_facemilltip_deflang[tip].code;
         t.tipparams.assign(1, get(1));
+        if (t.tiptype == 11) t.tipparams.push_back(get(2));
         t.length = 170;
         t.edgelength = 10;
+        t.FacemillTipTypeToLine();
         CopyText(t.comment, 64, m_comment);
     } else if (t.type == kToolUserDef) {
         t.edgelength = slRoundNum(get(0), -5);
@@ -424,9 +426,11 @@ void Reader::FaceMillAttribute(tagToolList& t, long row) {
         break;
     case 8:
         t.shankposz = v(2);
+        t.FacemillShankTypeToLine();
         break;
     case 9:
         t.tipposx = v(2);
+        t.FacemillTipTypeToLine();
         break;
     case 12:
         t.rampingangle = v(2);
@@ -436,12 +440,14 @@ void Reader::FaceMillAttribute(tagToolList& t, long row) {
         if (m_count >= 4) {
             t.shanktype = 5;
             t.shankparams = {v(2), v(3)};
+            t.FacemillShankTypeToLine();
         }
         break;
     case 14:
         if (m_count >= 6) {
             t.shanktype = 6;
             t.shankparams = {v(2), v(3), v(4), v(5)};
+            t.FacemillShankTypeToLine();
         }
         break;
     default:

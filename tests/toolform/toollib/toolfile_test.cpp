@@ -200,6 +200,28 @@ TEST_F(ToolFileTest, InitialToolOrientationFollowsTheLatheSwitch) {
     qxlSetMcLatheOnOff(0);
 }
 
+// A face mill's profiles are built as its lines are read; written at a working length its shank is
+// resized to it.
+TEST_F(ToolFileTest, FaceMillProfilesAndAdjustedShank) {
+    ASSERT_EQ(Read("T15  FACEMILL  CIRCLE 10.0000 #face\r\n<    FACEMILLSHANKTYPE_1  40.0000 60.0000\r\n"
+                   "<    FACEMILLSHANK_POSZ 5.0000\r\n<    FACEMILLTIP_POSX 25.0000\r\n"),
+              0);
+    tagToolList* t = qxlExistToolList(mag.get(), 15, L'T');
+    ASSERT_NE(t, nullptr);
+    EXPECT_DOUBLE_EQ(t->diameter, 50);
+    EXPECT_DOUBLE_EQ(t->length, 65);
+    EXPECT_DOUBLE_EQ(t->edgelength, 10);
+    EXPECT_EQ(t->reshapedtip.size(), 4u);
+    EXPECT_EQ(t->reshapedshank.size(), 6u);
+    EXPECT_TRUE(HasLine(Written(), "<    FACEMILLSHANKTYPE_1  40.0000 60.0000")) << Written();
+    t->used = 1;
+    t->requiredLength = 48;
+    ASSERT_EQ(qxlRestoreToolMagazine(mag.get(), dir.Wide("adjusted.tol").c_str(), 1, 2), 0);
+    const std::string adjusted = ReadBytes(dir.Narrow("adjusted.tol"));
+    EXPECT_TRUE(HasLine(adjusted, "<    FACEMILLSHANKTYPE_1  40.0000 45.0000")) << adjusted;
+    EXPECT_EQ(t->shankparams[1], 60);
+}
+
 TEST_F(ToolFileTest, OffsetAndLatheOffsetLines) {
     ASSERT_EQ(Read("D1 5.5\r\nH2 120\r\nP3 2 1 2 3 4 5 6 7 8\r\nD1 6\r\nP4 1 2\r\n"), 0);
     EXPECT_DOUBLE_EQ(qxlExistToolList(mag.get(), 1, L'D')->doffset, 5.5);
