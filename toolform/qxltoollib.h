@@ -141,6 +141,8 @@ TOOLFORM_API double qxlGetShankDia(long type, double diameter, double length1, d
 TOOLFORM_API long qxlDrawHolderOutline(const tagHolderList* holder, double base);
 TOOLFORM_API long qxlGetMinMaxHolderOutline(const tagHolderList* holder, double base, qxpos& min, qxpos& max);
 TOOLFORM_API long qxlShowToolEx(long flags, tagToolList* tool, long edge, long shank, long holder);
+// Wire rendering, then the tip and shank profiles of a face mill or chamfer tool with a tip.
+TOOLFORM_API void qxlShowToolOutlineEx(tagToolList* tool, long edgecolor, long shankcolor);
 TOOLFORM_API long qxlShowBite(long flags, tagBiteShape* shape, long tool, long holder);
 TOOLFORM_API long qxlSetToolColor(tagToolShape* shape, long edge, long shank, long holder);
 TOOLFORM_API long qxlSetBiteColor(tagBiteShape* shape, long tool, long holder);

@@ -236,6 +236,14 @@ struct TOOLFORM_API tagToolList : tagToolListParams {
     long CheckOrderUdefExShankLine();
     void ReverseOrderTipLine();
     void ReverseOrderShankLine();
+
+    // The revolved solids of the tip and the shank, and their facets combined with the holder's.
+    long BuildShapeEx();
+    long BuildShapeFacetEx();
+    // Draws the solids (flags 0x1 tip and shank, 0x2 holder, 0x10 shaded, 0x20 translucent), or the
+    // profiles with the tip point, the tip radius and the shank foot marked.
+    void Draw(long flags, long edgecolor, long shankcolor, long holdercolor) const;
+    void DrawOutline(long edgecolor, long shankcolor) const;
     bool IsMillShapeBuilt() const;
     long GetCutColorSave();
     tagMinMax3 GetEdgeMinMax() const;

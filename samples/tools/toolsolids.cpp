@@ -134,8 +134,7 @@ std::string TypeWord(const tagToolList& t) {
 }
 
 // Every T tool of a tool file on its holder: the whole mill solid or the turning tool's insert and
-// holder. Tools that cannot be built are listed with the code; returns false when one of them fails
-// for another reason than a type without a solid builder.
+// holder. Tools that cannot be built are listed with the code; false when one of them fails.
 bool BuildToolFile(const char* file, const std::filesystem::path& out) {
     tagToolMagazine* magazine = qxlCreateToolMagazine();
     const std::filesystem::path path(file);
@@ -164,14 +163,18 @@ bool BuildToolFile(const char* file, const std::filesystem::path& out) {
         const std::string name = ToolName(*t);
         if (set == nullptr) {
             std::printf("%-8s %-13s not built (%ld)\n", name.c_str(), TypeWord(*t).c_str(), rc);
-            // The face mill's solid is built from its tip and shank profiles, which this program omits.
-            ok = ok && t->type == kToolFaceMill;
+            ok = false;
             continue;
         }
         // The whole tool is several touching solids (edge, shank, holder): closed part by part.
-        const bool closed = qxlIsMillTool(t)
-                                ? Closed(t->shape->toolfacet) && Closed(t->shape->holderfacet)
-                                : Closed(t->biteshape->insertFacets) && Closed(t->biteshape->holderFacets);
+        // Face mills and chamfer tools with a tip: tip and shank solids; other mills: tool and holder.
+        bool closed = false;
+        if (t->IsUserDefToolEx())
+            closed = Closed(t->GetEdgeFacet()) && Closed(t->GetShankFacet());
+        else if (qxlIsMillTool(t))
+            closed = Closed(t->shape->toolfacet) && Closed(t->shape->holderfacet);
+        else
+            closed = Closed(t->biteshape->insertFacets) && Closed(t->biteshape->holderFacets);
         const bool stl = RoundTrip(set, out / (name + ".stl"), false);
         ok = ok && closed && stl;
         std::printf("%-8s %-13s %9d %7s %12.3f %7s\n", name.c_str(), TypeWord(*t).c_str(), set->triCount,

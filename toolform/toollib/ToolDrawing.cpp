@@ -191,7 +191,12 @@ double qxlGetToolRadius(const tagToolShape* shape, long mode) {
 }
 
 long qxlShowToolEx(long flags, tagToolList* tool, long edge, long shank, long holder) {
-    if (!tool || !tool->shape) return 0;
+    if (!tool) return 0;
+    if (tool->IsUserDefToolEx()) {
+        tool->Draw(flags, edge, shank, holder);
+        return 0;
+    }
+    if (!tool->shape) return 0;
     const long mode = BeginShow(flags);
     if (flags & 1) {
         ShowSet(tool->shape->edgefacet, edge, mode);
@@ -200,6 +205,12 @@ long qxlShowToolEx(long flags, tagToolList* tool, long edge, long shank, long ho
     if (flags & 2) ShowSet(tool->shape->holderfacet, holder, mode);
     EndShow(flags);
     return 0;
+}
+
+void qxlShowToolOutlineEx(tagToolList* tool, long edgecolor, long shankcolor) {
+    if (!tool) return;
+    slRender(2);
+    tool->DrawOutline(edgecolor, shankcolor);
 }
 
 long qxlShowBite(long flags, tagBiteShape* shape, long tool, long holder) {

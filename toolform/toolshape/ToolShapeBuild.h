@@ -51,7 +51,10 @@ double HolderArcStep();
 int ArcRings(RingBuild& b, int i, double x0, double z0, double x1, double z1, double r, double endNormalDeg,
              bool holder);
 
-// Facets and pieces.
+// Facets and pieces. A set's tree, box and spheres; a copy of a with b appended (a copy of b alone
+// without a, null without both).
+void FinishFacets(tagfacets* set);
+tagfacets* UnionFacets(const tagfacets* a, const tagfacets* b);
 void BuildToolFacets(tagToolShape* shape, int n);
 void BuildToolPieces(tagToolShape* shape, int n);
 void BuildHolderPieces(tagToolShape* shape, int n);

@@ -378,3 +378,34 @@ TEST_F(FeedbackDrawing, CombinedHolderPartsAreStacked) {
     EXPECT_NEAR(drawn[6].vertices[0][1], 100 + 90, 1e-3);
     qxlSetTypeHolderList(&combined, m.get(), kHolderStd);
 }
+
+// A chamfer tool with a tip is drawn from its tip and shank solids; its outline shows the profiles
+// and their mirror images, in the warning colour where the tip could not be reshaped, and three points.
+TEST_F(FeedbackDrawing, ChamferWithTipSolidsAndOutline) {
+    tagToolList t;
+    t.kind = L'T', t.number = 3, t.type = kToolChamfer, t.cutcolor = 136;
+    t.diameter = 10, t.length = 50, t.shankdia = 10, t.angle = 45, t.subvalue2 = 2;
+    ASSERT_EQ(qxlBuildToolShape(&t, nullptr, 1, 0, 36), 0);
+    ASSERT_TRUE(t.reshapedtip.empty());
+    DefaultColours colours;
+    const size_t edge = 3 * t.GetEdgeFacet()->triCount, shank = 3 * t.GetShankFacet()->triCount;
+    const auto solids = CaptureWide([&] { qxlShowToolEx(1, &t, 1, 2, 3); });
+    ASSERT_EQ(solids.size(), edge + shank);
+    EXPECT_EQ(ColourOf(solids.front()), MapColour(1));
+    EXPECT_EQ(ColourOf(solids.back()), MapColour(2));
+
+    const auto outline = CaptureWide([&] { qxlShowToolOutlineEx(&t, 1, 2); });
+    EXPECT_EQ(CountOf(outline, GL_POINT_TOKEN), 3u);
+    const size_t lines = CountOf(outline, GL_LINE_TOKEN);
+    // Tip: three corners and the closing copy, twice; shank: six and the copy, twice.
+    EXPECT_EQ(lines, 2u * 4 + 2u * 7);
+    EXPECT_EQ(ColourOf(outline.front()), MapColour(6));
+    // The mirrored tip section reaches radius -5 (window x 95).
+    double least = 1e9;
+    for (size_t i = 0; i < 8; ++i)
+        for (const auto& v : outline[i].vertices)
+            least = std::min<double>(least, v[0]);
+    EXPECT_NEAR(least, 95, 1e-3);
+    tagToolList none;
+    EXPECT_TRUE(CaptureWide([&] { qxlShowToolOutlineEx(&none, 1, 2); }).empty());
+}

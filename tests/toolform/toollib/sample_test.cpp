@@ -155,12 +155,12 @@ TEST(ToolSample, WriteReadWriteIsByteIdenticalAndReadWriteReadKeepsTheRecords) {
     EXPECT_EQ(qxlExistToolList(second.get(), 13, L'T')->type, kToolTapered);
 }
 
-TEST(ToolSample, EveryToolButTheFaceMillBuilds) {
+TEST(ToolSample, EveryToolBuilds) {
     Magazine m = NewMagazine();
     ASSERT_EQ(qxlBuildToolMagazine(m.get(), Wide(kSample).c_str(), 40, 100, false), 0);
     int mills = 0, bites = 0;
     for (tagToolList* t = m->tools; t; t = t->next) {
-        if (t->kind != L'T' || t->type == kToolFaceMill) continue;
+        if (t->kind != L'T') continue;
         SCOPED_TRACE(t->number);
         if (qxlIsMillTool(t)) {
             EXPECT_EQ(qxlBuildToolShape(t, m->holders, 0, 0, 36), 0);
@@ -174,7 +174,7 @@ TEST(ToolSample, EveryToolButTheFaceMillBuilds) {
             ++bites;
         }
     }
-    EXPECT_EQ(mills, 17);
+    EXPECT_EQ(mills, 18);
     EXPECT_EQ(bites, 16);
     tagMinMax3 box{1e30, 1e30, 1e30, -1e30, -1e30, -1e30};
     const tagToolShape* shape = qxlExistToolList(m.get(), 1, L'T')->shape;

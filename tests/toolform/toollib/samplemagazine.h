@@ -137,10 +137,10 @@ inline Magazine BuildSampleMagazine() {
 
     tagToolList t15 = MillTool(15, kToolFaceMill, 0, 170, 10, L"face mill");
     t15.tiptype = 1;
-    t15.tipparams = {50};
+    t15.tipparams = {10};
     t15.shanktype = 5;
     t15.shankparams = {40, 60};
-    t15.shankposz = 8, t15.tipposx = 25;
+    t15.shankposz = 5, t15.tipposx = 25;
     t15.rampingangle = 3, t15.checkramping = 1;
     t15.cutcolor = 0, t15.holderid = 2;
     AddTool(g, t15);
