@@ -7,6 +7,7 @@
 #include "cutsolid/slfacets.h"
 #include "cutsolid/slview.h"
 #include "toolform/toolform.h"
+#include "toolform/toolshape/ShowMode.h"
 #include "toolform/toolshape/ToolShapeBuild.h"
 #include "toolform/toolshape/ToolShapeEx.h"
 
@@ -49,7 +50,9 @@ long tagToolList::BuildShapeFacetEx() {
     return 0;
 }
 
-void tagToolList::Draw(long flags, long edgecolor, long shankcolor, long holdercolor) const {
+namespace toolshape {
+
+long BeginToolShow(long flags) {
     const long mode = (flags & 0x10) ? 257 : 258;
     slRender(mode);
     if (flags & 0x20) {
@@ -58,6 +61,21 @@ void tagToolList::Draw(long flags, long edgecolor, long shankcolor, long holderc
         glDepthMask(GL_FALSE);
         glBlendFunc(GL_SRC_ALPHA, GL_DST_ALPHA);
     }
+    return mode;
+}
+
+void EndToolShow(long flags) {
+    if (!(flags & 0x20)) return;
+    glDepthMask(GL_TRUE);
+    glBlendFunc(GL_ONE, GL_ZERO);
+    glDisable(GL_BLEND);
+    glDisable(GL_POLYGON_OFFSET_FILL);
+}
+
+} // namespace toolshape
+
+void tagToolList::Draw(long flags, long edgecolor, long shankcolor, long holdercolor) const {
+    const long mode = toolshape::BeginToolShow(flags);
     const bool shaded = (flags & 0x10) != 0;
     auto drawSolid = [&](const CQxlToolShapeEx* solid, long colour) {
         slSetColor(static_cast<int>(colour));
@@ -71,12 +89,7 @@ void tagToolList::Draw(long flags, long edgecolor, long shankcolor, long holderc
         slSetColor(static_cast<int>(holdercolor));
         slShowFacets(shape->holderfacet, mode);
     }
-    if (flags & 0x20) {
-        glDepthMask(GL_TRUE);
-        glBlendFunc(GL_ONE, GL_ZERO);
-        glDisable(GL_BLEND);
-        glDisable(GL_POLYGON_OFFSET_FILL);
-    }
+    toolshape::EndToolShow(flags);
 }
 
 void tagToolList::DrawOutline(long edgecolor, long shankcolor) const {
