@@ -2,6 +2,10 @@
 // holder, and their drawing.
 #include <GL/gl.h>
 
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
 #include "cutsolid/slcolor.h"
 #include "cutsolid/slfacetdisplay.h"
 #include "cutsolid/slfacets.h"
@@ -11,8 +15,19 @@
 #include "toolform/toolshape/ToolShapeBuild.h"
 #include "toolform/toolshape/ToolShapeEx.h"
 
+namespace {
+
+// Profiles a dialog passes unchecked: every value finite and of a size a tool can have.
+bool UsableLine(const std::vector<udefps>& line) {
+    return std::all_of(line.begin(), line.end(),
+                       [](const udefps& e) { return std::isfinite(e.value) && std::fabs(e.value) < 1e7; });
+}
+
+} // namespace
+
 long tagToolList::BuildShapeEx() {
     if (!IsUserDefToolEx() || IsFacemillParamMinus()) return -1001;
+    if (!UsableLine(tipline) || !UsableLine(shankline)) return -1001;
     DeleteShapeCoreEx();
     const long reshaped = ReshapeLine();
     if (reshaped != 0 && !bShowErrorReshape) return reshaped;

@@ -50,7 +50,8 @@ void ElementVertices(const udefparam& a, const udefparam& b, int32_t i, std::vec
     const double r = std::fabs(b.radius);
     // A clockwise arc is returned counter-clockwise from its end: walk it backwards, normals inward.
     const bool cw = b.radius < 0;
-    const int k = static_cast<int>(arc.sweep / (2 * kPi / CQxlToolShapeEx::fixsplitcount));
+    const double steps = arc.sweep / (2 * kPi / CQxlToolShapeEx::fixsplitcount);
+    const int k = std::isfinite(steps) ? static_cast<int>(std::clamp(steps, 0.0, 36.0)) : 0;
     auto at = [&](int j) {
         const double t = k == 0 ? 0 : static_cast<double>(j) / k;
         const double phi = cw ? arc.start + arc.sweep * (1 - t) : arc.start + arc.sweep * t;

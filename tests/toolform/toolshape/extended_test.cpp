@@ -111,3 +111,19 @@ TEST(ExtendedSolid, FaceMillKeepsTheInsertAsDefinedForDisplay) {
     EXPECT_NEAR(t.GetMinMax().xmax, 25, 1e-6);
     EXPECT_NEAR(t.GetEdgeMinMax().zmin, 0, 1e-6);
 }
+
+// Profiles set directly (as a dialog does) with values no tool can have: a code, no facets.
+TEST(ExtendedSolid, UnusableProfilesGetACode) {
+    for (float bad : {std::nanf(""), 1e30f, -1e30f}) {
+        SCOPED_TRACE(bad);
+        tagToolList t = MakeTool(kToolFaceMill, 50, 65, 10);
+        t.tiptype = 1, t.tipparams = {10};
+        t.shanktype = 5, t.shankparams = {40, 60};
+        t.shankposz = 5, t.tipposx = 25;
+        t.FacemillShankTypeToLine();
+        t.FacemillTipTypeToLine();
+        t.tipline[1].value = bad;
+        EXPECT_EQ(t.BuildShapeEx(), -1001);
+        EXPECT_EQ(t.edgeshape, nullptr);
+    }
+}
