@@ -1,7 +1,9 @@
 #include "nckernel/coords/ChannelState.h"
 
+#include "nckernel/coords/CylindricalCoordinates.h"
 #include "nckernel/coords/KernelMatrix.h"
 #include "nckernel/coords/KinematicRoutines.h"
+#include "nckernel/coords/PolarCoordinates.h"
 #include "nckernel/coords/TransformChain.h"
 #include "nckernel/interp/InterpreterState.h"
 #include "nckernel/interp/NcChannelTable.h"
@@ -199,5 +201,7 @@ void ResetCoordinateState() {
     g_coordinates = CoordinateState{};
     for (ChannelState& k : g_channels)
         k = ChannelState{};
+    ResetPolarState();
+    ResetCylinderState();
     SetProgramToMachineConversion(ChainForPositions);
 }

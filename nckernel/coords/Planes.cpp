@@ -2,7 +2,9 @@
 
 #include "nckernel/coords/ChannelState.h"
 #include "nckernel/coords/CoordWords.h"
+#include "nckernel/coords/CylindricalCoordinates.h"
 #include "nckernel/coords/OriginSetting.h"
+#include "nckernel/coords/PolarCoordinates.h"
 #include "nckernel/interp/NcTextBuffer.h"
 #include "nckernel/interp/NcWordTable.h"
 #include "nckernel/nctext/NcMessageList.h"
@@ -124,9 +126,15 @@ int OnCmd_Y_AXIS_MODE_OFF(NcAddressGroup*, NcCommandDef*) {
 
 int ApplyPlaneConversionToWords(int isArc) {
     const int mode = GetCoordinateState().conversionMode;
-    if (mode < 1241 || mode > 1244) return 0;
     NcWordTable& t = GetNcWordTable();
     auto slot = [&](wchar_t c) -> NcWordSlot& { return t.slots[NcWordSlotIndex(c)]; };
+    if (mode >= 1245 && mode <= 1247) {
+        ApplyPolarConversionToWords(mode);
+        return 0;
+    }
+    if (mode >= 1248 && mode <= 1250)
+        return CylindricalWordRemap(mode, &slot(L'X'), &slot(L'Y'), &slot(L'Z'), &slot(L'C'));
+    if (mode < 1241 || mode > 1244) return 0;
     const NcWordSlot x = slot(L'X'), y = slot(L'Y'), z = slot(L'Z');
     const NcWordSlot i = slot(L'I'), j = slot(L'J'), k = slot(L'K');
     // Source word and sign of X, Y, Z, I, J, K for each mode.
