@@ -2,6 +2,7 @@
 #include "nckernel/interp/KernelHelpers.h"
 #include "nckernel/machinedef/MachineSettings.h"
 #include "nckernel/machinedef/NcMachineAxes.h"
+#include "nckernel/workactions/SimulationReset.h"
 
 #include "nckernel/support/CoordKernelTest.h"
 
@@ -73,6 +74,14 @@ TEST_F(InitialRecordsTest, DiameterAndMachineModelPositions) {
     EXPECT_EQ(Records()[3].values, (std::vector<double>{102, 0, -54}));
     EXPECT_EQ(Records()[6].values, (std::vector<double>{103, 0, -54}));
     EXPECT_EQ(CurrentChannel(), 0);
+}
+
+TEST_F(InitialRecordsTest, SimulationResetStartsThePaths) {
+    SetCurrentChannel(0);
+    ResetSimulationState();
+    ASSERT_EQ(RecordsOf(403).size(), 3u);
+    EXPECT_EQ(RecordsOf(403)[0].values, (std::vector<double>{10, 20, 30}));
+    EXPECT_EQ(ProgramPosition()[1], 20);
 }
 
 TEST_F(InitialRecordsTest, NoModelAxisMeansNoGroup) {
