@@ -9,6 +9,7 @@
 #include "nckernel/interp/NcChannelTable.h"
 #include "nckernel/interp/NcInterpState.h"
 #include "nckernel/interp/NcWordTable.h"
+#include "nckernel/interp/PositionVariables.h"
 #include "nckernel/machinedef/NcAddressTable.h"
 #include "nckernel/machinedef/NcMachineAxes.h"
 #include "nckernel/motion/MotionState.h"
@@ -226,6 +227,7 @@ void SelectWorkCoordinate(NcAddressGroup* group, NcCommandDef* def, int withRota
     size_t n = 0;
     while (n < 16 && entry.name[n] != 0)
         ++n;
+    BindPositionVariables(code);
     std::wmemcpy(s.workText, entry.name, n);
     s.workText[n] = 0;
     NoteStatusItemChanged(kStatusWork);
