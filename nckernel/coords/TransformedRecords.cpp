@@ -12,7 +12,6 @@
 #include "nckernel/interp/NcInterpState.h"
 #include "nckernel/machinedef/MachineSettings.h"
 #include "nckernel/motion/LinearBlock.h"
-#include "nckernel/motion/MotionState.h"
 
 namespace {
 
@@ -90,13 +89,10 @@ void PutInitialPositionRecords() {
         PutMotionRecord(403, p, 19, 5);
         PutMotionRecord(403, p, 0, classes.rapid);
         PutMotionRecord(403, p, 3, classes.feed);
+        // As after an executed block: the channel's last cut end becomes its previous value.
         ChannelState& k = CurrentChannelState();
-        for (int a = 0; a < 3; ++a) {
-            k.lastMachinePosition[a] = k.previousMachinePosition[a] = p[a];
-            k.cutStartPosition[a] = p[a];
-        }
-        GetMoveState().LastMoveEnd[0] = p[0];
-        GetMoveState().LastMoveEnd[1] = p[1];
+        for (int a = 0; a < 3; ++a)
+            k.previousMachinePosition[a] = k.lastMachinePosition[a];
         SetProgramPosition(p[0], p[1], p[2]);
     }
     if (entry >= 0 && entry <= last) SetCurrentChannel(entry);

@@ -39,6 +39,7 @@ protected:
 };
 
 TEST_F(InitialRecordsTest, StopsAtTheFirstConflictingGroup) {
+    GetChannelState(ChannelStateIndexOf(0)).lastMachinePosition[0] = 4;
     SetCurrentChannel(2);
     PutInitialPositionRecords();
     ASSERT_EQ(Records().size(), 3u); // group 0 only: group 1's axis is unknown to the machine
@@ -51,9 +52,7 @@ TEST_F(InitialRecordsTest, StopsAtTheFirstConflictingGroup) {
         EXPECT_EQ(Records()[i].pathClass, paths[i]);
     }
     EXPECT_EQ(CurrentChannel(), 2); // restored
-    const ChannelState& k = GetChannelState(ChannelStateIndexOf(0));
-    EXPECT_EQ(k.lastMachinePosition[2], 30);
-    EXPECT_EQ(k.previousMachinePosition[0], 10);
+    EXPECT_EQ(GetChannelState(ChannelStateIndexOf(0)).previousMachinePosition[0], 4);
 }
 
 TEST_F(InitialRecordsTest, DiameterAndMachineModelPositions) {
