@@ -110,7 +110,8 @@ int OnCmd_CYLINDERCOORD(NcAddressGroup*, NcCommandDef* def) {
             c.CylinderInnerOuter = 0;
         }
         if (!sign.empty() && sign != L"plus" && sign != L"minus") PostCylinderAlarm(-2080);
-    } else {
+    } else if (s.conversionMode >= 1248 && s.conversionMode <= 1250) {
+        // C0 while the mode is off has no unrolled position to roll back.
         p[2] = c.CylinderLastPoint[0];
         s.conversionMode = 0;
         ActivePlane() = c.CylinderSavedPlane;

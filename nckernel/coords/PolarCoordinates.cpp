@@ -151,6 +151,8 @@ int OnCmd_POLARCOORD_ON(NcAddressGroup*, NcCommandDef* def) {
 int OnCmd_POLARCOORD_CANCEL(NcAddressGroup*, NcCommandDef*) {
     PolarState& p = g_polar;
     CoordinateState& s = GetCoordinateState();
+    // A cancel as a safety block while the mode is off must not move the program position.
+    if (s.conversionMode < 1245 || s.conversionMode > 1247) return 0;
     ActivePlane() = p.PolarSavedPlane;
     s.conversionMode = 0;
     SetProgramPosition(p.PolarLastRadius, p.PolarSavedY, ProgramPosition()[2]);

@@ -62,6 +62,17 @@ TEST_F(CylinderTest, SwitchingOnUnrollsThePositionAndOffRollsItBack) {
     }
 }
 
+TEST_F(CylinderTest, SwitchingOffWhileOffKeepsThePosition) {
+    SetProgramPosition(10, 20, 30);
+    ActivePlane() = 11;
+    On(0);
+    EXPECT_EQ(ProgramPosition()[0], 10);
+    EXPECT_EQ(ProgramPosition()[1], 20);
+    EXPECT_EQ(ProgramPosition()[2], 30);
+    EXPECT_EQ(ActivePlane(), 11);
+    EXPECT_EQ(GetCoordinateState().ModalMotionSuppressed, 1); // the C word was the command's
+}
+
 TEST_F(CylinderTest, MissingWordAndBadOptions) {
     Block({{L'X', 5}});
     EXPECT_EQ(OnCmd_CYLINDERCOORD(nullptr, nullptr), 0);

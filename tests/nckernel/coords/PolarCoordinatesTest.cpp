@@ -207,6 +207,17 @@ TEST_F(PolarTest, CancelLeavesTheLastRadiusAndRestoresY) {
     EXPECT_NEAR(s.RotaryProgramPosition[2], 75, 1e-9);
 }
 
+TEST_F(PolarTest, CancelWhileOffChangesNothing) {
+    ActivePlane() = 11;
+    SetProgramPosition(40, 5, 6);
+    GetCoordinateState().RotaryProgramPosition[2] = 33;
+    EXPECT_EQ(OnCmd_POLARCOORD_CANCEL(nullptr, nullptr), 0);
+    EXPECT_EQ(ActivePlane(), 11);
+    EXPECT_EQ(ProgramPosition()[0], 40);
+    EXPECT_EQ(ProgramPosition()[1], 5);
+    EXPECT_EQ(GetCoordinateState().RotaryProgramPosition[2], 33);
+}
+
 TEST_F(PolarTest, WordRewriteCarriesCAsY) {
     auto slot = [](wchar_t c) -> NcWordSlot& { return GetNcWordTable().slots[NcWordSlotIndex(c)]; };
     CoordinateState& s = GetCoordinateState();
