@@ -47,7 +47,8 @@ double SplitArc(bool clockwise, double x1, double s1, double z1, double xc, doub
     }
     const double k = sweep != 0.0 ? (z1 - z0) / sweep : 0.0;
     double result = c.CylinderLastPoint[1];
-    if (!(step > 0.0) || !std::isfinite(sweep)) return result;
+    // A step so small that the arc would never end is no step.
+    if (!(step > 0.0) || !std::isfinite(sweep) || std::fabs(sweep / step) > 1e6) return result;
     const int n = static_cast<int>(std::floor(std::fabs(sweep / step) + 1e-10)) + 1;
     const double pair[2] = {};
     for (int i = 1; i <= n; ++i) {

@@ -79,7 +79,7 @@ void SplitPolarArc(bool clockwise, double endX, double endY, double endZ, double
     else if (!clockwise && a1 < a0)
         a1 += 2.0 * kPi;
     const double sweep = a1 - a0;
-    if (!(step > 0.0) || !std::isfinite(sweep)) return;
+    if (!(step > 0.0) || !std::isfinite(sweep) || std::fabs(sweep / step) > 1e6) return;
     const int n = static_cast<int>(std::trunc(std::fabs(sweep / step) + 1e-10)) + 1;
     const double w = sweep != 0.0 ? (endZ - sz) / sweep : 0.0;
     int stop = 0;
@@ -210,8 +210,16 @@ void PutPolarMotionRecord(int code, const double* values, short headType, int pa
     s.IncrementalMode = 0;
     p.PolarStartPending = 0;
     const int kind = code / 100;
-    const double* carried = code % 100 >= 17 ? values + 11 : nullptr;
-    if (kind == 4) {
+    const int count = code % 100;
+    const double* carried = count >= 17 ? values + 11 : nullptr;
+    // A record too short for its kind, or with an end that is not a number, has no polar form.
+    const bool straight = kind == 4 && count >= 3, arc = (kind == 5 || kind == 9) && count >= 5;
+    if ((straight || arc) &&
+        !(std::isfinite(values[0]) && std::isfinite(values[1]) && std::isfinite(values[2]))) {
+        s.IncrementalMode = incremental;
+        return;
+    }
+    if (straight) {
         const double a1 = DegreesFrom0To360(p.PolarLastY, p.PolarLastX);
         const double a2 = DegreesFrom0To360(values[1], values[0]);
         double d = std::fmod(a2 - a1, 360.0);
@@ -223,10 +231,10 @@ void PutPolarMotionRecord(int code, const double* values, short headType, int pa
         for (int i = 1; i <= n; ++i)
             PutPolarPoint(sx + i * (values[0] - sx) / n, sy + i * (values[1] - sy) / n,
                           sz + i * (values[2] - sz) / n, carried, headType, pathClass, &stop);
-    } else if (kind == 5) {
+    } else if (arc && kind == 5) {
         SplitPolarArcCW(values[0], values[1], values[4], values[2], values[3], kPolarStep, carried, headType,
                         pathClass);
-    } else if (kind == 9) {
+    } else if (arc) {
         SplitPolarArcCCW(values[0], values[1], values[4], values[2], values[3], kPolarStep, carried, headType,
                          pathClass);
     } else {

@@ -207,6 +207,21 @@ TEST_F(PolarTest, CancelLeavesTheLastRadiusAndRestoresY) {
     EXPECT_NEAR(s.RotaryProgramPosition[2], 75, 1e-9);
 }
 
+TEST_F(PolarTest, RecordsWithoutAPolarFormPass) {
+    Start(10, 0, 0, 0);
+    const double feed[1] = {200};
+    PutMotionRecordTransformed(6101, feed, 0, 0); // not a move: unchanged
+    ASSERT_EQ(Records().size(), 1u);
+    EXPECT_EQ(Records()[0].code, 6101);
+    Records().clear();
+    const double bad[3] = {NAN, 1, 0};
+    GetCoordinateState().IncrementalMode = 1;
+    PutMotionRecordTransformed(403, bad, 3, 3);
+    EXPECT_TRUE(Records().empty());
+    EXPECT_EQ(GetPolarState().PolarLastX, 10); // the converter's point is kept
+    EXPECT_EQ(GetCoordinateState().IncrementalMode, 1); // restored
+}
+
 TEST_F(PolarTest, CancelWhileOffChangesNothing) {
     ActivePlane() = 11;
     SetProgramPosition(40, 5, 6);
