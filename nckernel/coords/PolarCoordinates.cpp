@@ -120,6 +120,8 @@ double FirstAdditionalAxisPosition() {
 }
 
 int OnCmd_POLARCOORD_ON(NcAddressGroup*, NcCommandDef* def) {
+    // Blocks read ahead change no coordinate state.
+    if (RunMode() == 1204) return 0;
     static const NcCommandDef kNone{};
     const NcCommandDef& d = def ? *def : kNone;
     PolarState& p = g_polar;
@@ -152,7 +154,7 @@ int OnCmd_POLARCOORD_CANCEL(NcAddressGroup*, NcCommandDef*) {
     PolarState& p = g_polar;
     CoordinateState& s = GetCoordinateState();
     // A cancel as a safety block while the mode is off must not move the program position.
-    if (s.conversionMode < 1245 || s.conversionMode > 1247) return 0;
+    if (RunMode() == 1204 || s.conversionMode < 1245 || s.conversionMode > 1247) return 0;
     ActivePlane() = p.PolarSavedPlane;
     s.conversionMode = 0;
     SetProgramPosition(p.PolarLastRadius, p.PolarSavedY, ProgramPosition()[2]);

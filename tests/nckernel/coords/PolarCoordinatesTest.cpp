@@ -222,6 +222,18 @@ TEST_F(PolarTest, RecordsWithoutAPolarFormPass) {
     EXPECT_EQ(GetCoordinateState().IncrementalMode, 1); // restored
 }
 
+TEST_F(PolarTest, BlocksReadAheadChangeNothing) {
+    GetNcRunState().RunMode = 1204;
+    NcCommandDef def = Def(0, {L"XC"});
+    EXPECT_EQ(OnCmd_POLARCOORD_ON(nullptr, &def), 0);
+    EXPECT_EQ(GetCoordinateState().conversionMode, 0);
+    GetNcRunState().RunMode = 0;
+    Start(10, 0, 0, 0);
+    GetNcRunState().RunMode = 1204;
+    EXPECT_EQ(OnCmd_POLARCOORD_CANCEL(nullptr, nullptr), 0);
+    EXPECT_EQ(GetCoordinateState().conversionMode, 1245);
+}
+
 TEST_F(PolarTest, CancelWhileOffChangesNothing) {
     ActivePlane() = 11;
     SetProgramPosition(40, 5, 6);
