@@ -5,6 +5,7 @@
 #include "nckernel/coords/KinematicRoutines.h"
 #include "nckernel/coords/PolarCoordinates.h"
 #include "nckernel/coords/TransformChain.h"
+#include "nckernel/interp/BlockStep.h"
 #include "nckernel/interp/InterpreterState.h"
 #include "nckernel/interp/NcChannelTable.h"
 #include "nckernel/interp/NcInterpState.h"
@@ -86,6 +87,9 @@ double& ExtendedWorkNumber() {
 }
 double& SavedExtendedNumber() {
     return GetNcInterpreterState().workSelection[3];
+}
+int16_t& ModalMotionSuppressed() {
+    return GetBlockStepState().motionPresent;
 }
 int RunMode() {
     return GetNcRunState().RunMode;

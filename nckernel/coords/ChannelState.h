@@ -99,7 +99,6 @@ struct CoordinateState {
     int CompSideReversed = 0;
 
     // Block flags.
-    int16_t ModalMotionSuppressed = 0;
     int16_t MemorizeCycleOnly = 0;
 
     // Status texts of the display (abs/incr, plane, work coordinate) and the items marked changed.
@@ -126,6 +125,9 @@ double& SavedWorkIndex(); // the modal selection kept during a one-block selecti
 double& ExtendedWorkNumber();
 double& SavedExtendedNumber();
 int RunMode();
+// The block step's motion-command-present flag: a handler that took the block's axis words as its
+// arguments sets it, so that the step does not repeat the modal motion with them.
+int16_t& ModalMotionSuppressed();
 int CurrentChannel();
 void SetCurrentChannel(int channel);
 int LastChannel();

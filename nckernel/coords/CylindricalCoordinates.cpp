@@ -4,6 +4,7 @@
 #include "nckernel/coords/CoordWords.h"
 #include "nckernel/coords/KinematicRoutines.h"
 #include "nckernel/coords/PolarCoordinates.h"
+#include "nckernel/interp/BlockStep.h"
 #include "nckernel/interp/MotionStream.h"
 #include "nckernel/interp/NcTextBuffer.h"
 #include "nckernel/interp/NcWordTable.h"
@@ -121,7 +122,7 @@ int OnCmd_CYLINDERCOORD(NcAddressGroup*, NcCommandDef* def) {
             s.RotaryProgramPosition[2] = c.CylinderLastPoint[1] / c.CylinderRadius / kDegree;
         p[1] = c.CylinderSavedY;
     }
-    s.ModalMotionSuppressed = 1;
+    ModalMotionSuppressed() = 1;
     return 0;
 }
 
@@ -152,6 +153,7 @@ int CylindricalWordRemap(int mode, NcWordSlot* x, NcWordSlot* y, NcWordSlot* z, 
         NcWordSlot* next = target->next;
         *target = source;
         target->next = next;
+        if (target->setMark != 0) NoteSetSlot(target);
     };
     switch (mode) {
     case 1248:

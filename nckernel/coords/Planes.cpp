@@ -5,6 +5,7 @@
 #include "nckernel/coords/CylindricalCoordinates.h"
 #include "nckernel/coords/OriginSetting.h"
 #include "nckernel/coords/PolarCoordinates.h"
+#include "nckernel/interp/BlockStep.h"
 #include "nckernel/interp/NcTextBuffer.h"
 #include "nckernel/interp/NcWordTable.h"
 #include "nckernel/nctext/NcMessageList.h"
@@ -61,6 +62,8 @@ void CopyWord(NcWordSlot& target, const NcWordSlot& source, bool negate) {
     target = source;
     target.next = next;
     if (negate && source.setMark != 0) target.value = -source.value;
+    // The block's end frees the slot like a word the block was written with.
+    if (target.setMark != 0) NoteSetSlot(&target);
 }
 
 } // namespace
@@ -121,6 +124,7 @@ int OnCmd_Y_AXIS_MODE_OFF(NcAddressGroup*, NcCommandDef*) {
     y.value = 0.0;
     y.text[0] = L'0';
     y.text[1] = 0;
+    NoteSetSlot(&y);
     return 0;
 }
 

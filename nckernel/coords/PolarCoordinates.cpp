@@ -2,6 +2,7 @@
 
 #include "nckernel/coords/ChannelState.h"
 #include "nckernel/coords/KinematicRoutines.h"
+#include "nckernel/interp/BlockStep.h"
 #include "nckernel/interp/FeedRate.h"
 #include "nckernel/interp/MotionStream.h"
 #include "nckernel/interp/NcChannelTable.h"
@@ -185,6 +186,7 @@ void ApplyPolarConversionToWords(int mode) {
         NcWordSlot* next = target.next;
         target = source;
         target.next = next;
+        if (target.setMark != 0) NoteSetSlot(&target);
     };
     const double currentC = GetCoordinateState().RotaryProgramPosition[2];
     if (mode == 1247) {
@@ -198,6 +200,7 @@ void ApplyPolarConversionToWords(int mode) {
     } else {
         NcWordSlot& ny = slot(L'Y');
         ny.setMark = 1;
+        NoteSetSlot(&ny);
         ny.value = mode == 1245 && GetCoordinateState().IncrementalMode == 1 ? 0.0 : currentC;
     }
     put(L'0', c);

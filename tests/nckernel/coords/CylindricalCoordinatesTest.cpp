@@ -46,7 +46,7 @@ TEST_F(CylinderTest, SwitchingOnUnrollsThePositionAndOffRollsItBack) {
         EXPECT_NEAR(ProgramPosition()[1], c.s, 1e-9);
         EXPECT_NEAR(ProgramPosition()[2], c.z, 1e-9);
         EXPECT_EQ(GetCylinderState().CylinderLastPoint[1], ProgramPosition()[1]);
-        EXPECT_EQ(s.ModalMotionSuppressed, 1);
+        EXPECT_EQ(ModalMotionSuppressed(), 1);
         EXPECT_EQ(GetCylinderState().CylinderInnerOuter, 1);
 
         // Moving along the surface, then C0: X and Y come back, C from the arc length.
@@ -70,7 +70,7 @@ TEST_F(CylinderTest, SwitchingOffWhileOffKeepsThePosition) {
     EXPECT_EQ(ProgramPosition()[1], 20);
     EXPECT_EQ(ProgramPosition()[2], 30);
     EXPECT_EQ(ActivePlane(), 11);
-    EXPECT_EQ(GetCoordinateState().ModalMotionSuppressed, 1); // the C word was the command's
+    EXPECT_EQ(ModalMotionSuppressed(), 1); // the C word was the command's
 }
 
 TEST_F(CylinderTest, MissingWordAndBadOptions) {
@@ -78,7 +78,7 @@ TEST_F(CylinderTest, MissingWordAndBadOptions) {
     EXPECT_EQ(OnCmd_CYLINDERCOORD(nullptr, nullptr), 0);
     EXPECT_EQ(LastMessageCode(), -2081);
     EXPECT_EQ(GetCoordinateState().conversionMode, 0);
-    EXPECT_EQ(GetCoordinateState().ModalMotionSuppressed, 0);
+    EXPECT_EQ(ModalMotionSuppressed(), 0);
 
     struct Case {
         const wchar_t* side;
@@ -98,10 +98,10 @@ TEST_F(CylinderTest, MissingWordAndBadOptions) {
         EXPECT_EQ(GetMessageTotalCount(), c.messages) << c.side << " " << c.sign;
     }
     GetNcRunState().RunMode = 1204;
-    GetCoordinateState().ModalMotionSuppressed = 0;
+    ModalMotionSuppressed() = 0;
     On(0);
     EXPECT_EQ(GetCoordinateState().conversionMode, 1248);
-    EXPECT_EQ(GetCoordinateState().ModalMotionSuppressed, 0);
+    EXPECT_EQ(ModalMotionSuppressed(), 0);
 }
 
 TEST_F(CylinderTest, ArcsSplitIntoStepsOfTheUnrolledPlane) {

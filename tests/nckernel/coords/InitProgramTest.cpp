@@ -153,7 +153,8 @@ struct DialectEvents {
         static std::vector<std::pair<uint64_t, std::wstring>> seen;
         return seen;
     }
-    static int64_t Evaluator(uint64_t event, wchar_t* text, void*, uint64_t, NcAddressGroup*, NcCommandDef*, void*) {
+    static int64_t Evaluator(uint64_t event, wchar_t* text, void*, uint64_t, NcAddressGroup*, NcCommandDef*,
+                             void*) {
         Seen().emplace_back(event, text ? text : L"");
         return 0;
     }

@@ -218,7 +218,7 @@ TEST_F(PolarTest, RecordsWithoutAPolarFormPass) {
     GetCoordinateState().IncrementalMode = 1;
     PutMotionRecordTransformed(403, bad, 3, 3);
     EXPECT_TRUE(Records().empty());
-    EXPECT_EQ(GetPolarState().PolarLastX, 10); // the converter's point is kept
+    EXPECT_EQ(GetPolarState().PolarLastX, 10);          // the converter's point is kept
     EXPECT_EQ(GetCoordinateState().IncrementalMode, 1); // restored
 }
 

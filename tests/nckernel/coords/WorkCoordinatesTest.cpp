@@ -179,7 +179,7 @@ TEST_F(WorkTest, MachineCoordinatesWithoutToolLength) {
         P3 tool;
     } cases[] = {
         {1510, true, 0, 1520, {0, 0, 0}},
-        {1511, true, 0, 1520, {1, 2, 3}}, // tool centre point: the kinematics' vector
+        {1511, true, 0, 1520, {1, 2, 3}},    // tool centre point: the kinematics' vector
         {1516, true, 0, 1516, {10, 20, 30}}, // not a mode this cancels
         {1510, false, 0, 1510, {10, 20, 30}},
         {1520, true, 0, 1520, {10, 20, 30}},
