@@ -1,5 +1,6 @@
 #include "simstudio/shell/MainFrame.h"
 
+#include "simstudio/batch/BatchProgress.h"
 #include "simstudio/batch/QxBatch.h"
 #include "simstudio/uikit/QxMessageDlg.h"
 #include "simstudio/shell/ShellKernel.h"
@@ -216,8 +217,10 @@ long CMainFrame::OnThreadStartStop(std::uintptr_t marquee, std::intptr_t start) 
 
 long CMainFrame::OnThreadProgress(std::uintptr_t percent) {
     m_queue.RemoveAll(kThreadProgress);
-    if (m_nProgressTimer == ShellTimer::kMarquee) return 0;
     const int value = static_cast<int>(std::min<std::uintptr_t>(percent, 100));
+    // The batch's progress shows the run's percent also while the status bar runs a marquee.
+    if (m_pProgress && m_nBatchWord) m_pProgress->Percent(value);
+    if (m_nProgressTimer == ShellTimer::kMarquee) return 0;
     if (value != m_nProgressPercent) {
         m_nProgressPercent = value;
         m_out.Out(std::to_wstring(value) + L"%");
@@ -226,7 +229,7 @@ long CMainFrame::OnThreadProgress(std::uintptr_t percent) {
 }
 
 int CMainFrame::ShowErrorsDialog() {
-    CQxMessageDlg dialog(m_kernel, [this](const std::wstring& row) { m_out.Err(row); });
+    CQxMessageDlg dialog(m_kernel, [this](const std::wstring& row) { ErrLine(row); });
     const int result = dialog.DoModalErrors(1);
     if (result == kMessageClose) {
         m_bDialogAskedClose = true;
@@ -308,8 +311,15 @@ void CMainFrame::PrintNewMessages() {
     for (; m_nMessagesShown < total; ++m_nMessagesShown) {
         const tagMessage* message = m_kernel.guiGetMessage(m_nMessagesShown);
         if (!message) break;
-        m_out.Err(MessageRowText(*message));
+        ErrLine(MessageRowText(*message));
     }
+}
+
+void CMainFrame::ErrLine(const std::wstring& line) {
+    if (m_pProgress && m_pProgress->IsOpen())
+        m_pProgress->Line(line);
+    else
+        m_out.Err(line);
 }
 
 long CMainFrame::OnKernelStatus() {

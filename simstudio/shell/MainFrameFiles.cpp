@@ -2,11 +2,13 @@
 #include "simstudio/shell/MainFrame.h"
 
 #include "simstudio/analysis/StockOutputWriters.h"
+#include "simstudio/batch/BatchProgress.h"
 #include "simstudio/batch/QxBatch.h"
 #include "simstudio/shell/KeepFile.h"
 #include "simstudio/shell/ShellKernel.h"
 #include "simstudio/shell/ShellMessages.h"
 
+#include "platform/FileSystem.h"
 #include "platform/Utf8.h"
 #include "simstudiores/StringTable.h"
 
@@ -56,6 +58,9 @@ CQxBatch* CMainFrame::EnsureBatchRunner() {
         m_pBatch = std::make_unique<CQxBatch>(*this);
         m_pBatch->Clear();
         m_pBatch->Init();
+        m_pProgress =
+            std::make_unique<CBatchProgressLog>([this](const std::wstring& line) { m_out.Err(line); });
+        m_pBatch->SetProgress(m_pProgress.get());
     }
     return m_pBatch.get();
 }
@@ -65,6 +70,7 @@ bool CMainFrame::StartBatchProjectLoad(const std::wstring& folderAndStem, unsign
     // hold a project of the same stem that is not ours to overwrite.
     const std::wstring project = WithSeparator(m_strDataFolder) + FileStem(folderAndStem) + L"_" +
                                  std::to_wstring(m_nRunNumber) + L".prjx";
+    if (m_projectBackup && platform::PathExists(project)) m_projectBackup(project);
     if (m_projectWriter && !m_projectWriter(project)) return false;
     m_strProjectPath = project;
     return StartLoadProject(RunBit::kReset | RunBit::kBatchStartLoad, project, 1) != 0;
@@ -321,6 +327,10 @@ void CMainFrame::OnClose() {
     if (m_bClosed || !CloseAllFiles()) return;
     m_cycle.OnClose();
     m_bClosed = true;
+    // What the batch logged last (a refused file closes before any refresh) still reaches the error
+    // stream and the log.
+    PrintNewMessages();
+    if (m_pProgress) m_pProgress->Close();
 }
 
 // ---------------------------------------------------------------- batch start and start-up
@@ -332,6 +342,8 @@ void CMainFrame::OnStartBatch() {
         return;
     }
     m_cycle.OnBatchStart(m_strBatchPath, m_strBatchPath);
+    if (const CQxBatch* runner = m_cycle.Runner(); runner && m_pProgress)
+        m_pProgress->Open(runner->State().BatchFolder, runner->State().BatchStem);
 }
 
 long CMainFrame::RestoreLastProject() {

@@ -157,6 +157,8 @@ bool CSimstudioApp::InitInstance(const std::vector<std::wstring>& arguments) {
 
     if (guiInitDll(1) != 0) return Fail(kMsgKernelStart);
     m_bKernelStarted = true;
+    // Without the program's texts every report heading and label reads "unknown".
+    m_kernelTexts.Install();
     guiSetRunNo(m_lock.RunNumber());
 
     m_pPrjApi = std::make_unique<PrjKernelApi>();
@@ -176,6 +178,7 @@ bool CSimstudioApp::InitInstance(const std::vector<std::wstring>& arguments) {
     m_pFrame->SetProjectLoader(
         [this](const std::wstring& path, int) { return static_cast<long>(LoadProject(path)); });
     m_pFrame->SetProjectWriter([this](const std::wstring& path) { return SaveProject(path, 0) >= 0; });
+    m_pFrame->SetProjectBackup([](const std::wstring& path) { KeepBackup(path.c_str()); });
     SetCurrentMainWnd(&m_pFrame->Queue());
     NcKernelShell::ConnectFrame(&m_pFrame->Queue());
     m_pFrame->RestoreLastProject();

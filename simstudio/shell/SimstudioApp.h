@@ -4,6 +4,7 @@
 #pragma once
 
 #include "simstudio/shell/SimstudioAppLock.h"
+#include "simstudio/shell/SimstudioAppTexts.h"
 
 #include <cstdint>
 #include <memory>
@@ -104,6 +105,7 @@ private:
     std::unique_ptr<IBatchHost> m_pBatchKernel;
     std::unique_ptr<CMainFrame> m_pFrame;
     std::unique_ptr<PrjKernelApi> m_pPrjApi;
+    CKernelTexts m_kernelTexts;
 
     // The project manager is used by the load job's worker and by saves: one at a time.
     std::mutex m_projectMutex;

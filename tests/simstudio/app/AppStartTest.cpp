@@ -2,6 +2,7 @@
 // inherited descriptor, the edition check, the data folder and the run-number lock.
 #include "simstudio/shell/SimstudioApp.h"
 #include "simstudio/shell/SimstudioAppOutput.h"
+#include "simstudiores/KernelTexts.h"
 #include "simstudiores/StringTable.h"
 
 #include <gtest/gtest.h>
@@ -379,6 +380,99 @@ TEST(AppBatch, SampleJobCutsTheBoxAndWritesItsOutputs) {
     EXPECT_GT(fs::file_size(out / "stock.wrk"), 128u);
     const std::string csv = ReadAll(out / "tools.csv");
     EXPECT_NE(csv.find(",T1,"), std::string::npos) << csv;
+    // The headings are the program's texts the kernel was given at start.
+    EXPECT_EQ(csv.find("unknown"), std::string::npos) << csv;
+    EXPECT_NE(csv.find("\nProcess,Tool,"), std::string::npos) << csv;
+    EXPECT_NE(csv.find("\nTotal,"), std::string::npos) << csv;
+    EXPECT_EQ(run.err.find("unknown"), std::string::npos) << run.err;
+
+    // Each step on stderr as "[k/n] line", the run's percent, the files written; the same lines in
+    // the batch's log beside it.
+    for (const char* line :
+         {"[1/8] LOADMACHINE ../machines/vertical_mill_3axis.mch\n", "[4/8] CUT ../nc/O0001.nc", "[4/8] 0%\n",
+          "[5/8] SAVEWORK out/stock.stl\n", "[8/8] EXIT\n"})
+        EXPECT_NE(run.err.find(line), std::string::npos) << line << "\n" << run.err;
+    EXPECT_NE(run.err.find("[5/8] wrote "), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("out/stock.stl\n"), std::string::npos) << run.err;
+    EXPECT_EQ(ReadAll(scratch.root / "batch" / "demo.log"), run.err);
+}
+
+// The program's text of a kernel message number.
+std::string KernelMessage(std::int32_t number) {
+    const simstudiores::KernelTextTable table = simstudiores::KernelMessageTexts();
+    for (std::size_t i = 0; i < table.count; ++i)
+        if (table.entries[i].id == number) return table.entries[i].text;
+    return "(none)";
+}
+
+// The project file of the batch start under the data folder; empty when there is none.
+fs::path FindInData(const Scratch& scratch, const std::string& name) {
+    for (const auto& entry : fs::recursive_directory_iterator(scratch.root / "data"))
+        if (entry.path().filename() == name) return entry.path();
+    return {};
+}
+
+TEST(AppBatch, TheBatchStartKeepsTheProjectItReplacesAsBackup) {
+    Scratch scratch;
+    fs::create_directories(scratch.root / "b");
+    std::ofstream(scratch.root / "b" / "job.bat") << "PRINT hello\nEXIT\n";
+    const std::string batch = (scratch.root / "b" / "job.bat").string();
+    const Started first = RunProgram(scratch, {"/vorn_%_", "/headless", "/batch", batch});
+    ASSERT_EQ(first.status, 0) << first.err;
+    const fs::path project = FindInData(scratch, "job_0.prjx");
+    ASSERT_FALSE(project.empty());
+    EXPECT_TRUE(FindInData(scratch, "job_0.bak").empty());
+    const std::string firstProject = ReadAll(project);
+    // The first line holds the time of the save: make the two runs' files tell apart.
+    std::ofstream(project, std::ios::binary | std::ios::app) << "# edited\r\n";
+
+    const Started second = RunProgram(scratch, {"/vorn_%_", "/headless", "/batch", batch});
+    ASSERT_EQ(second.status, 0) << second.err;
+    const fs::path backup = FindInData(scratch, "job_0.bak");
+    ASSERT_FALSE(backup.empty());
+    EXPECT_EQ(ReadAll(backup), firstProject + "# edited\r\n");
+    EXPECT_EQ(ReadAll(project).find("# edited"), std::string::npos);
+}
+
+TEST(AppBatch, BrokenBatchesNameTheirLineAndKeepEarlierOutputs) {
+    Scratch scratch;
+    for (const char* folder : {"machines", "tools", "nc"})
+        fs::copy(fs::path(SIM_SAMPLES_DIR) / folder, scratch.root / folder, fs::copy_options::recursive);
+    fs::create_directories(scratch.root / "b" / "out");
+    std::ofstream(scratch.root / "b" / "out" / "stock.wrk") << "previous run";
+    // A machine file broken at its line 7.
+    {
+        std::ifstream in(scratch.root / "machines" / "vertical_mill_3axis.mch");
+        std::ofstream broken(scratch.root / "machines" / "broken.mch");
+        std::string line;
+        for (int n = 1; std::getline(in, line); ++n)
+            broken << (n == 7 ? std::string("@@@ not a machine line") : line) << "\n";
+    }
+    struct Case {
+        const char* what;
+        const char* lines;
+        int status;
+        std::vector<std::string> err;
+    } cases[] = {
+        {"missing program",
+         "LOADMACHINE ../machines/vertical_mill_3axis.mch\nCUT ../nc/missing.nc\nSAVEWORK out/stock.wrk\n",
+         4,
+         {"job.bat:2: CUT ../nc/missing.nc: -1600 " + KernelMessage(-1600), "2.  CUT ../nc/missing.nc"}},
+        {"broken machine",
+         "LOADMACHINE ../machines/broken.mch\nLBOX 100 100 50\nSAVEWORK out/stock.wrk\n",
+         2,
+         {"[1/3] LOADMACHINE ../machines/broken.mch", "E-1994 "}},
+    };
+    for (const Case& c : cases) {
+        std::ofstream(scratch.root / "b" / "job.bat") << c.lines;
+        const Started run = RunProgram(
+            scratch, {"/vorn_%_", "/headless", "/batch", (scratch.root / "b" / "job.bat").string()});
+        EXPECT_EQ(run.status, c.status) << c.what << "\n" << run.err;
+        for (const std::string& text : c.err)
+            EXPECT_NE(run.err.find(text), std::string::npos) << c.what << ": " << text << "\n" << run.err;
+        EXPECT_EQ(ReadAll(scratch.root / "b" / "out" / "stock.wrk"), "previous run") << c.what;
+        EXPECT_EQ(ReadAll(scratch.root / "b" / "job.log"), run.err) << c.what;
+    }
 }
 
 } // namespace

@@ -295,3 +295,38 @@ TEST_F(FrameTest, CountdownWritesTheSecondsLeftAndEndsWithTheNextStep) {
 }
 
 } // namespace
+
+namespace {
+
+// Headless, the row is all the user sees of a message: an alarm names its number and its cause.
+TEST(MessageRow, AlarmsNameTheirNumberAndCause) {
+    NcMessageCause withText{}, bare{}, none{};
+    std::wcsncpy(withText.text, L"format error", 255);
+    withText.related = -300;
+    std::wcsncpy(bare.text, L"E-300", 255);
+    bare.related = -300;
+    none.related = -1;
+    struct Case {
+        int code;
+        int tool;
+        NcMessageCause* cause;
+        const wchar_t* word;
+        std::wstring row;
+    } cases[] = {
+        {0, 0, nullptr, L"", L"cannot read"},
+        {9061, 3, nullptr, L"", L"T3 : cannot read"},
+        {-1994, 0, nullptr, L"/m.mch", L"E-1994 cannot read    ==> /m.mch"},
+        {-1994, 0, &withText, L"", L"E-1994 cannot read (-300 format error)"},
+        {-1994, 0, &bare, L"", L"E-1994 cannot read (-300)"},
+        {-1994, 0, &none, L"", L"E-1994 cannot read"},
+    };
+    for (const Case& c : cases) {
+        tagMessage m = FakeKernel::Message(L"cannot read", 1, c.tool);
+        m.code = c.code;
+        m.cause = c.cause;
+        std::wcsncpy(m.word, c.word, 511);
+        EXPECT_EQ(MessageRowText(m), c.row) << c.code;
+    }
+}
+
+} // namespace
