@@ -16,7 +16,9 @@ TEST(KernelTexts, TablesAreSortedWithoutRepeatsAndEveryTextIsSet) {
         for (std::size_t i = 0; i < table.count; ++i) {
             ASSERT_NE(table.entries[i].text, nullptr);
             EXPECT_GT(std::strlen(table.entries[i].text), 0u) << table.entries[i].id;
-            if (i > 0) EXPECT_LT(table.entries[i - 1].id, table.entries[i].id);
+            if (i > 0) {
+                EXPECT_LT(table.entries[i - 1].id, table.entries[i].id);
+            }
         }
     }
     EXPECT_LT(simstudiores::KernelMessageTexts().entries[0].id, 0); // message numbers are negative
