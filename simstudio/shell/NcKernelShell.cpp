@@ -93,8 +93,8 @@ long NcKernelShell::guiFileSaveWrkToStl(long id, const wchar_t* path) {
     return ::guiFileSaveWrkToStl(id, path);
 }
 
-long NcKernelShell::guiFileSaveWrkToDxf(long, const wchar_t*) {
-    return kNotAvailable;
+long NcKernelShell::guiFileSaveWrkToDxf(long id, const wchar_t* path) {
+    return ::guiFileSaveWrkToDxf(id, path);
 }
 
 long NcKernelShell::ContinuousRun() {

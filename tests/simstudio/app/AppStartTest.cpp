@@ -476,3 +476,83 @@ TEST(AppBatch, BrokenBatchesNameTheirLineAndKeepEarlierOutputs) {
 }
 
 } // namespace
+
+namespace {
+
+struct DxfLine {
+    double x1, y1, z1, x2, y2, z2;
+};
+
+// The LINE entities of an ASCII DXF file (group codes 10-31).
+std::vector<DxfLine> DxfLines(const std::string& text) {
+    std::vector<DxfLine> lines;
+    std::istringstream in(text);
+    std::string code, value;
+    DxfLine* line = nullptr;
+    while (std::getline(in, code) && std::getline(in, value)) {
+        const int group = std::atoi(code.c_str());
+        if (group == 0) {
+            line = nullptr;
+            if (value.rfind("LINE", 0) == 0) line = &lines.emplace_back();
+            continue;
+        }
+        if (!line) continue;
+        const double v = std::atof(value.c_str());
+        switch (group) {
+        case 10:
+            line->x1 = v;
+            break;
+        case 20:
+            line->y1 = v;
+            break;
+        case 30:
+            line->z1 = v;
+            break;
+        case 11:
+            line->x2 = v;
+            break;
+        case 21:
+            line->y2 = v;
+            break;
+        case 31:
+            line->z2 = v;
+            break;
+        default:
+            break;
+        }
+    }
+    return lines;
+}
+
+// SAVEWORK to a .dxf file writes the stock's outline seen from above: the border of the 100 x 100 box
+// and both walls of the slot, at the heights of the tops they bound.
+TEST(AppBatch, StockOutlineAsDxfShowsTheBorderAndTheSlot) {
+    Scratch scratch;
+    for (const char* folder : {"machines", "tools", "nc"})
+        fs::copy(fs::path(SIM_SAMPLES_DIR) / folder, scratch.root / folder, fs::copy_options::recursive);
+    fs::create_directories(scratch.root / "b");
+    std::ofstream(scratch.root / "b" / "plan.bat")
+        << "LOADMACHINE ../machines/vertical_mill_3axis.mch\nLOADTOOLSET ../tools/sample.tol\n"
+           "LOADBOXMATERIAL 100 100 50 0 0 -50\nCUT ../nc/O0001.nc\nSAVEWORK out/plan.dxf\nEXIT\n";
+    const Started run =
+        RunProgram(scratch, {"/vorn_%_", "/headless", "/batch", (scratch.root / "b" / "plan.bat").string()});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const std::vector<DxfLine> lines = DxfLines(ReadAll(scratch.root / "b" / "out" / "plan.dxf"));
+    ASSERT_FALSE(lines.empty());
+    double length = 0, slotWalls = 0;
+    for (const DxfLine& l : lines) {
+        EXPECT_EQ(l.z1, l.z2);
+        EXPECT_TRUE(std::fabs(l.z1) < 1e-3 || std::fabs(l.z1 + 5) < 1e-3) << l.z1; // dexel heights
+        for (double c : {l.x1, l.y1, l.x2, l.y2})
+            EXPECT_TRUE(c > -1e-6 && c < 100 + 1e-6) << c;
+        const double n = std::hypot(l.x2 - l.x1, l.y2 - l.y1);
+        length += n;
+        // The slot (10 mm wide along Y50, 5 mm deep) has its walls across the whole stock.
+        if (l.y1 == l.y2 && l.y1 > 40 && l.y1 < 60) slotWalls += n;
+    }
+    // Border and walls; the dexel columns (0.5 mm) may move a wall by one column.
+    EXPECT_NEAR(length, 600, 2);
+    EXPECT_NEAR(slotWalls, 200, 1);
+}
+
+} // namespace
