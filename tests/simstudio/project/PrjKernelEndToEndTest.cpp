@@ -6,11 +6,13 @@
 #include "nckernel/GuiFiles.h"
 #include "nckernel/GuiKernel.h"
 #include "nckernel/GuiSettings.h"
+#include "nckernel/GuiWork.h"
 #include "platform/FileSystem.h"
 #include "simstudio/project/PrjKernelBinding.h"
 
 #include <gtest/gtest.h>
 
+#include <cwchar>
 #include <filesystem>
 
 namespace {
@@ -61,6 +63,16 @@ TEST(PrjKernelEndToEnd, SaveLoadSaveKeepsMachineToolAndProgramPaths) {
     PackIntSlot(reopen, 0) = 0x8; // reopen the program with the project
     PackIntSlot(reopen, 1) = 0x8;
     guiSetSimSetting(17, &reopen, 0);
+    // A 100 x 100 x 50 box work over X0-100 Y0-100 Z-50-0, named and coloured away from the defaults.
+    guiBatchSetLoadBoxMaterial(0, 100, 100, 50, 1, qxpos{0, 0, -50}, 0, qxpos{0, 0, 0});
+    tagWrkJigInterface work{};
+    ASSERT_EQ(api.guiGetWorkParamsWJ(-1, 1, &work), 1);
+    std::wcscpy(work.name, L"Block A");
+    work.col = 0x123456;
+    work.pos[1] = 5;
+    ASSERT_EQ(api.guiSetWorkParamsWJ(0, &work), 0);
+    tagWrkJigInterface before{};
+    ASSERT_EQ(api.guiGetWorkParamsWJ(-1, 1, &before), 1);
     const std::wstring machine = KernelPath(2, 0);
     const std::wstring toolFile = KernelPath(3, 0);
     const std::wstring program = KernelPath(5, 0);
@@ -77,6 +89,7 @@ TEST(PrjKernelEndToEnd, SaveLoadSaveKeepsMachineToolAndProgramPaths) {
     EXPECT_NE(body.find(".mchfile \"sample.mch\"\r\n"), std::string::npos) << body;
     EXPECT_NE(body.find(".tolfiles1 \"sample.tol\"\r\n"), std::string::npos) << body;
     EXPECT_NE(body.find(".ncdfile1 \"nc/O1000.nc\"\r\n"), std::string::npos) << body;
+    EXPECT_NE(body.find("Block A"), std::string::npos) << body;
     guiTermDll();
 
     ASSERT_EQ(StartKernel(), 0);
@@ -87,6 +100,22 @@ TEST(PrjKernelEndToEnd, SaveLoadSaveKeepsMachineToolAndProgramPaths) {
     EXPECT_EQ(KernelPath(2, 0), machine);
     EXPECT_EQ(KernelPath(3, 0), toolFile);
     EXPECT_EQ(KernelPath(5, 0), program);
+    int32_t works = 0, jigs = 0, chucks = 0;
+    api.guiGetAllItemCntWJ(&works, &jigs, &chucks);
+    EXPECT_EQ(works, 1);
+    tagWrkJigInterface after{};
+    ASSERT_EQ(api.guiGetWorkParamsWJ(-1, 1, &after), 1);
+    EXPECT_EQ(after.id, before.id);
+    EXPECT_EQ(std::wstring(after.name), L"Block A");
+    EXPECT_EQ(after.col, before.col);
+    EXPECT_EQ(after.form, before.form);
+    for (int i = 0; i < 13; ++i)
+        EXPECT_DOUBLE_EQ(after.param[i], before.param[i]) << i;
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_DOUBLE_EQ(after.pos[i], before.pos[i]) << i;
+        EXPECT_DOUBLE_EQ(after.rot[i], before.rot[i]) << i;
+    }
+    EXPECT_DOUBLE_EQ(after.prec, before.prec);
 
     const auto second = folder / "again.prjx";
     ASSERT_EQ(manager->Save(W(second), 2, 1, true, nullptr), 0);
