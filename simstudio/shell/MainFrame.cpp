@@ -3,6 +3,7 @@
 #include "simstudio/batch/BatchProgress.h"
 #include "simstudio/batch/QxBatch.h"
 #include "simstudio/uikit/QxMessageDlg.h"
+#include "simstudio/shell/JobsSimstudio.h"
 #include "simstudio/shell/ShellKernel.h"
 #include "simstudio/shell/ShellMessages.h"
 
@@ -13,8 +14,6 @@
 using namespace ShellMessage;
 
 namespace {
-constexpr int kRunTextId = 20087;
-constexpr int kResetTextId = 20088;
 std::atomic<int> g_stopSignal{0};
 
 extern "C" void OnStopSignal(int) {
@@ -361,18 +360,19 @@ bool CMainFrame::StartSimulation(std::uint32_t runBits) {
     if (m_pJob) return false;
     // A stop request left from the last run would end this one at its first block.
     if (m_pGuiStop) *m_pGuiStop = 0;
-    const bool continuous = (runBits & RunBit::kContinuousRun) != 0;
-    auto body = continuous ? std::function<long()>([this] { return m_kernel.ContinuousRun(); })
-                           : std::function<long()>([this] { return m_kernel.SingleBlock(); });
-    // A single block shows no progress and leaves the status text alone.
-    return StartBodyJobWith(
-        runBits, continuous ? kRunTextId : 0, continuous ? 1 : 0, std::move(body), [](int) { return 3; },
-        continuous ? 1 : 0);
+    auto job = std::make_unique<CQxThreadSimExec>(*this, runBits);
+    job->m_pOwner = this;
+    if (!job->CreateThreadProc(std::make_unique<CQxThreadSimExecProc>(m_kernel))) return false;
+    return StartJob(std::move(job));
 }
 
 bool CMainFrame::StartReset() {
     if (m_pJob || (m_nRunFlags & RunBit::kSingleStep)) return false;
     if (m_pGuiStop) *m_pGuiStop = 0;
-    return StartBodyJob(
-        RunBit::kReset, kResetTextId, 1, [this] { return m_kernel.SimulationReset(); }, 3);
+    auto job = std::make_unique<CQxThreadSimReset>(*this, 0);
+    job->m_pOwner = this;
+    if (!job->CreateThreadProc(
+            std::make_unique<CQxThreadSimResetProc>([this](int) { return m_kernel.SimulationReset(); })))
+        return false;
+    return StartJob(std::move(job));
 }
