@@ -556,3 +556,26 @@ TEST(AppBatch, StockOutlineAsDxfShowsTheBorderAndTheSlot) {
 }
 
 } // namespace
+
+namespace {
+
+// The cut is the same whether one worker or the whole pool subtracts the moves: the STL files match
+// byte for byte ("/wxwcompn" keeps the kernel to one worker).
+TEST(AppBatch, TheStockIsTheSameForOneWorkerAndForThePool) {
+    std::string stl[2];
+    for (int single = 0; single < 2; ++single) {
+        Scratch scratch;
+        for (const char* folder : {"machines", "tools", "nc", "batch"})
+            fs::copy(fs::path(SIM_SAMPLES_DIR) / folder, scratch.root / folder, fs::copy_options::recursive);
+        std::vector<std::string> args = {"/vorn_%_", "/headless", "/batch",
+                                         (scratch.root / "batch" / "demo.bat").string()};
+        if (single) args.push_back("/wxwcompn");
+        const Started run = RunProgram(scratch, args);
+        ASSERT_EQ(run.status, 0) << run.err;
+        stl[single] = ReadAll(scratch.root / "batch" / "out" / "stock.stl");
+    }
+    ASSERT_GT(stl[0].size(), 84u);
+    EXPECT_TRUE(stl[0] == stl[1]);
+}
+
+} // namespace
