@@ -17,6 +17,7 @@
 #include <vector>
 
 class CBatchProgressLog;
+class IProjectLoadHost;
 class IShellKernel;
 class IShellOutput;
 
@@ -101,6 +102,10 @@ public:
     void SetProjectLoader(std::function<long(const std::wstring&, int)> loader) {
         m_projectLoader = std::move(loader);
     }
+    // The application's side of the project-load job; without one the job only reads the project.
+    void SetProjectLoadHost(IProjectLoadHost* host) { m_pProjectHost = host; }
+    // The start-up's continuation after a project load: 0 none, 1 without a path, 2 with one.
+    void SetLayoutRestore(int state) { m_nLayoutRestore = state; }
     // Keeps a copy of a project file the batch start is about to replace.
     void SetProjectBackup(std::function<void(const std::wstring&)> backup) {
         m_projectBackup = std::move(backup);
@@ -231,6 +236,7 @@ private:
     std::function<bool(const std::wstring&)> m_projectWriter;
     std::function<long(const std::wstring&, int)> m_projectLoader;
     std::function<void(const std::wstring&)> m_projectBackup;
+    IProjectLoadHost* m_pProjectHost = nullptr;
     int m_nLayoutRestore = 0;
 
     long m_nMessagesShown = 0;

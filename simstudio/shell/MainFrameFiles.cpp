@@ -4,6 +4,7 @@
 #include "simstudio/analysis/StockOutputWriters.h"
 #include "simstudio/batch/BatchProgress.h"
 #include "simstudio/batch/QxBatch.h"
+#include "simstudio/shell/JobsSimstudio.h"
 #include "simstudio/shell/KeepFile.h"
 #include "simstudio/shell/ShellKernel.h"
 #include "simstudio/shell/ShellMessages.h"
@@ -78,6 +79,13 @@ bool CMainFrame::StartBatchProjectLoad(const std::wstring& folderAndStem, unsign
 
 long CMainFrame::StartLoadProject(std::uint32_t flags, const std::wstring& path, int loadMachine) {
     if (m_pJob) return 0;
+    if (m_pProjectHost) {
+        // The application's job: the project and its machine file, then the reset.
+        auto job = std::make_unique<CQxThreadLoadPrj>(*this, *m_pProjectHost, flags, path, loadMachine != 0);
+        job->m_pOwner = this;
+        if (!job->CreateThreadProc(std::make_unique<CQxThreadLoadPrjProc>(m_kernel))) return 0;
+        return StartJob(std::move(job)) ? 1 : 0;
+    }
     auto load = m_projectLoader;
     return StartBodyJob(
                flags, kProjectLoadTextId, 1,
@@ -167,6 +175,12 @@ void CMainFrame::EndCountdown() {
 long CMainFrame::OpenMachineFile(const std::wstring& path) {
     if (path.empty() || path.size() > kMaxPath) return -1;
     const long status = m_kernel.guiFileOpenMch(path.c_str());
+    if (status != 0) {
+        // Headless the failing line is all that tells where the file is broken.
+        std::wstring text;
+        if (const long line = m_kernel.MachineErrorLine(text); line > 0)
+            ErrLine(path + L":" + std::to_wstring(line) + L": " + text);
+    }
     if (m_kernel.guiGetErrorCount() > 0) ShowMessageDialog();
     return status;
 }

@@ -102,6 +102,14 @@ long NcKernelShell::guiFileOpenMch(const wchar_t* path) {
     return ::guiFileOpenMch(path);
 }
 
+long NcKernelShell::MachineErrorLine(std::wstring& text) {
+    wchar_t buffer[260] = {};
+    long line = 0;
+    if (::guiGetMchErrorLine(buffer, &line) != 0) line = 0;
+    text = buffer;
+    return line;
+}
+
 long NcKernelShell::guiFileOpenTool(int channel, const wchar_t* path) {
     return ::guiLoadTolFile(channel, path, 0, false);
 }

@@ -28,6 +28,7 @@ public:
     std::uint32_t guiGetSimSetting(int group) override;
     void guiSetSimSetting(int group, std::uint32_t word, std::uint32_t mask) override;
     long guiFileOpenMch(const wchar_t* path) override;
+    long MachineErrorLine(std::wstring& text) override;
     long guiFileOpenTool(int channel, const wchar_t* path) override;
     long OpenNcFiles(int channel, const std::vector<std::wstring>& paths) override;
     long guiFileSaveWrk(long stockId, long flag, const wchar_t* path) override;

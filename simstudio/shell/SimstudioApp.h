@@ -15,6 +15,7 @@
 class CMainFrame;
 class CQxPrjSerializeManagerEx;
 class IBatchHost;
+class IProjectLoadHost;
 class IShellOutput;
 class NcKernelShell;
 struct EnvValues;
@@ -103,6 +104,7 @@ private:
     std::unique_ptr<EnvValues> m_pValues;
     std::unique_ptr<NcKernelShell> m_pKernel;
     std::unique_ptr<IBatchHost> m_pBatchKernel;
+    std::unique_ptr<IProjectLoadHost> m_pProjectLoad; // outlives the frame that points to it
     std::unique_ptr<CMainFrame> m_pFrame;
     std::unique_ptr<PrjKernelApi> m_pPrjApi;
     CKernelTexts m_kernelTexts;

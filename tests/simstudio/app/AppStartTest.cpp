@@ -1,9 +1,14 @@
 // Starting the program with scratch data and runtime folders: exit statuses, the exit report on an
 // inherited descriptor, the edition check, the data folder and the run-number lock.
 #include "simstudio/shell/SimstudioApp.h"
+#include "simstudio/shell/NcStatWnd.h"
 #include "simstudio/shell/SimstudioAppOutput.h"
 #include "simstudiores/KernelTexts.h"
 #include "simstudiores/StringTable.h"
+
+#include "nckernel/GuiMessages.h"
+#include "nckernel/NcMessage.h"
+#include "nckernel/guiapi/ToolChannelParams.h"
 
 #include <gtest/gtest.h>
 
@@ -461,7 +466,7 @@ TEST(AppBatch, BrokenBatchesNameTheirLineAndKeepEarlierOutputs) {
         {"broken machine",
          "LOADMACHINE ../machines/broken.mch\nLBOX 100 100 50\nSAVEWORK out/stock.wrk\n",
          2,
-         {"[1/3] LOADMACHINE ../machines/broken.mch", "E-1994 "}},
+         {"[1/3] LOADMACHINE ../machines/broken.mch", "E-1994 ", "broken.mch:7: @@@ not a machine line"}},
     };
     for (const Case& c : cases) {
         std::ofstream(scratch.root / "b" / "job.bat") << c.lines;
@@ -576,6 +581,38 @@ TEST(AppBatch, TheStockIsTheSameForOneWorkerAndForThePool) {
     }
     ASSERT_GT(stl[0].size(), 84u);
     EXPECT_TRUE(stl[0] == stl[1]);
+}
+
+} // namespace
+
+namespace {
+
+// The project named on the command line is loaded at start: the machine file on the load job's
+// worker, then its tool file and program, so that the program stands ready to run.
+TEST(AppProject, TheStartupProjectLoadsItsMachineToolsAndProgram) {
+    Scratch scratch;
+    const fs::path folder = scratch.root / "p";
+    fs::create_directories(folder);
+    for (const char* sub : {"machines", "tools", "nc"})
+        fs::copy(fs::path(SIM_SAMPLES_DIR) / sub, folder / sub, fs::copy_options::recursive);
+    const fs::path project = folder / "job.prjx";
+    std::ofstream(project, std::ios::binary)
+        << "# /_/_/_/ MILVOX_PROJECT_FILE PROJECT_VERSION 2.1 _/_/_/_/ M7.0.3 2025-01-06(mon) 00:05\r\n"
+           ".ncdfile1 \"nc/O0001.nc\"\r\n.mchfile \"machines/vertical_mill_3axis.mch\"\r\n"
+           ".tolfiles1 \"tools/sample.tol\"\r\n.operation.lastncdata_open ON\r\n";
+    CAppConsoleOutput out;
+    CSimstudioApp app(out, scratch.Environment());
+    ASSERT_TRUE(app.InitInstance({L"/vorn_%_", L"/prjf", project.wstring()}));
+    app.Run();
+    EXPECT_EQ(app.ProjectPath(), project.wstring());
+    EXPECT_EQ(CNcStatWnd(0).FileCount(), 1);
+    for (long i = 0; tagMessage* m = guiGetMessage(i); ++i)
+        EXPECT_TRUE(m->code != -1994 && m->code != -1996 && m->code != -1004) << m->code;
+    // The tool file reached channel 0: written back, it holds the sample's first tool.
+    const fs::path tools = scratch.root / "back.tol";
+    ASSERT_EQ(guiSaveTolFile(0, tools.wstring().c_str()), 0);
+    EXPECT_NE(ReadAll(tools).find("T1"), std::string::npos) << ReadAll(tools);
+    EXPECT_EQ(app.ExitInstance(), 0);
 }
 
 } // namespace
