@@ -5,10 +5,12 @@
 #include "nckernel/guiapi/StockSlots.h"
 #include "nckernel/interp/KernelPaths.h"
 #include "nckernel/interp/NcKernelState.h"
+#include "nckernel/nctext/NcMessageList.h"
 #include "nckernel/workactions/WorkJigItems.h"
 #include "platform/FileSystem.h"
 #include "toolform/qxlcwjshape.h"
 
+#include <algorithm>
 #include <iterator>
 
 namespace {
@@ -42,6 +44,7 @@ long CopyItems(long slot, int kind, long n, tagWrkJigInterface* out) {
         for (tagWrkJigItem* item = FirstOfKind(wud, kind); item != nullptr; item = item->next) {
             if (copied >= n) return -1;
             out[copied] = tagWrkJigInterface{};
+            out[copied].id = item->id; // the copy fills everything but the id
             if (CopyWorkJigItemToInterface(kind, item, &out[copied]) != 0) return -1;
             ++copied;
         }
@@ -140,9 +143,16 @@ void guiGetDefaultParamWJ(long kind, tagWrkJigInterface* record) {
         return;
     }
     // Jigs and chucks keep their shape; name and colour are the kind's own.
-    record->SetDefaultName();
-    record->col = 0x008080;
     record->wud = 0;
+    if (kind == kKindJig) {
+        record->SetDefaultName();
+        record->col = 0x008080;
+        return;
+    }
+    const std::wstring name = LoadResString(507) + std::to_wstring(static_cast<long>(record->id) + 1);
+    std::fill(std::begin(record->name), std::end(record->name), L'\0');
+    name.copy(record->name, kWorkNameLen - 1);
+    record->col = 0x008000;
 }
 
 long guiConvShapeParamWJ(long shapeType, double* params, double* list, wchar_t direction) {
