@@ -12,7 +12,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cwchar>
+#include <iterator>
 #include <filesystem>
 
 namespace {
@@ -71,8 +73,19 @@ TEST(PrjKernelEndToEnd, SaveLoadSaveKeepsMachineToolAndProgramPaths) {
     work.col = 0x123456;
     work.pos[1] = 5;
     ASSERT_EQ(api.guiSetWorkParamsWJ(0, &work), 0);
-    tagWrkJigInterface before{};
-    ASSERT_EQ(api.guiGetWorkParamsWJ(-1, 1, &before), 1);
+    // A second work, id 2: a 40 x 80 cylinder; ids with a gap must both come back.
+    tagWrkJigInterface bar{};
+    bar.id = 2;
+    api.guiGetDefaultParamWJ(1, &bar);
+    std::wcscpy(bar.name, L"Bar 2");
+    bar.form = 0x2202;
+    std::fill(std::begin(bar.param), std::end(bar.param), 0.0);
+    bar.param[1] = 40;
+    bar.param[5] = 80;
+    ASSERT_EQ(api.guiSetWorkParamsWJ(0, &bar), 0);
+    tagWrkJigInterface before[2]{};
+    ASSERT_EQ(api.guiGetWorkParamsWJ(-1, 2, before), 2);
+    ASSERT_EQ(before[1].id, 2);
     const std::wstring machine = KernelPath(2, 0);
     const std::wstring toolFile = KernelPath(3, 0);
     const std::wstring program = KernelPath(5, 0);
@@ -102,20 +115,24 @@ TEST(PrjKernelEndToEnd, SaveLoadSaveKeepsMachineToolAndProgramPaths) {
     EXPECT_EQ(KernelPath(5, 0), program);
     int32_t works = 0, jigs = 0, chucks = 0;
     api.guiGetAllItemCntWJ(&works, &jigs, &chucks);
-    EXPECT_EQ(works, 1);
-    tagWrkJigInterface after{};
-    ASSERT_EQ(api.guiGetWorkParamsWJ(-1, 1, &after), 1);
-    EXPECT_EQ(after.id, before.id);
-    EXPECT_EQ(std::wstring(after.name), L"Block A");
-    EXPECT_EQ(after.col, before.col);
-    EXPECT_EQ(after.form, before.form);
-    for (int i = 0; i < 13; ++i)
-        EXPECT_DOUBLE_EQ(after.param[i], before.param[i]) << i;
-    for (int i = 0; i < 3; ++i) {
-        EXPECT_DOUBLE_EQ(after.pos[i], before.pos[i]) << i;
-        EXPECT_DOUBLE_EQ(after.rot[i], before.rot[i]) << i;
+    EXPECT_EQ(works, 2);
+    tagWrkJigInterface after[2]{};
+    ASSERT_EQ(api.guiGetWorkParamsWJ(-1, 2, after), 2);
+    EXPECT_EQ(std::wstring(after[0].name), L"Block A");
+    EXPECT_EQ(std::wstring(after[1].name), L"Bar 2");
+    for (int w = 0; w < 2; ++w) {
+        EXPECT_EQ(after[w].id, before[w].id) << w;
+        EXPECT_EQ(std::wstring(after[w].name), std::wstring(before[w].name)) << w;
+        EXPECT_EQ(after[w].col, before[w].col) << w;
+        EXPECT_EQ(after[w].form, before[w].form) << w;
+        for (int i = 0; i < 13; ++i)
+            EXPECT_DOUBLE_EQ(after[w].param[i], before[w].param[i]) << w << " " << i;
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_DOUBLE_EQ(after[w].pos[i], before[w].pos[i]) << w << " " << i;
+            EXPECT_DOUBLE_EQ(after[w].rot[i], before[w].rot[i]) << w << " " << i;
+        }
+        EXPECT_DOUBLE_EQ(after[w].prec, before[w].prec) << w;
     }
-    EXPECT_DOUBLE_EQ(after.prec, before.prec);
 
     const auto second = folder / "again.prjx";
     ASSERT_EQ(manager->Save(W(second), 2, 1, true, nullptr), 0);
