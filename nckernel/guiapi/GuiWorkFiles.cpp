@@ -82,3 +82,12 @@ long guiFileSaveWrkToStl(long id, const wchar_t* path) {
     PostNcMessage(-1991, result, 0x0600014C, 1);
     return -1;
 }
+
+long guiFileSaveWrkToDxf(long id, const wchar_t* path) {
+    const std::wstring file = CutPath(path);
+    const long result = SaveWorkStockToDxf(static_cast<int32_t>(id), file.c_str(), 0.5);
+    if (result == 0) return 0;
+    SetMessageWordText(file);
+    PostNcMessage(-1991, result, 0x0600014C, 1);
+    return -1;
+}

@@ -3,11 +3,13 @@
 #include "cutsolid/slbass.h"
 #include "cutsolid/slbassanalysis.h"
 #include "cutsolid/slfacets.h"
+#include "cutsolid/slwireframe.h"
 #include "nckernel/guiapi/StockSlots.h"
 #include "toolform/toolstock.h"
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 #include <vector>
 
 namespace {
@@ -65,26 +67,45 @@ void Quad(std::vector<Triangle>& out, qxpos n, qxpos a, qxpos b, qxpos c, qxpos 
     out.push_back({n, a, c, d});
 }
 
+// The stock's columns on a square grid of about `step` over its extent in machine coordinates.
+struct ColumnGrid {
+    qxpos lo{}, hi{};
+    int nx = 0, ny = 0;
+    double sx = 0, sy = 0;
+    std::vector<Column> columns;
+    const Column& At(int i, int j) const {
+        static const Column empty;
+        return i < 0 || j < 0 || i >= nx || j >= ny ? empty : columns[size_t(j) * nx + i];
+    }
+};
+
+bool SampleWorkStock(int32_t id, double step, ColumnGrid& grid) {
+    QXLstock* stock = GetStockSlot(id);
+    if (stock == nullptr || stock->bass == nullptr || !(step > 0)) return false;
+    slBassThreadPoolWait(); // queued cuts still change it
+    if (slMinMaxBassInWorld(&grid.lo, &grid.hi, stock->bass) != 0) return false;
+    grid.nx = std::max(1, static_cast<int>(std::ceil((grid.hi.x - grid.lo.x) / step)));
+    grid.ny = std::max(1, static_cast<int>(std::ceil((grid.hi.y - grid.lo.y) / step)));
+    grid.sx = (grid.hi.x - grid.lo.x) / grid.nx;
+    grid.sy = (grid.hi.y - grid.lo.y) / grid.ny;
+    grid.columns.assign(static_cast<size_t>(grid.nx) * grid.ny, Column{});
+    for (int j = 0; j < grid.ny; ++j)
+        for (int i = 0; i < grid.nx; ++i)
+            grid.columns[size_t(j) * grid.nx + i] =
+                SampleColumn(stock->bass, grid.lo.x + (i + 0.5) * grid.sx, grid.lo.y + (j + 0.5) * grid.sy,
+                             grid.hi.z + 1, grid.lo.z - 1);
+    return true;
+}
+
 } // namespace
 
 long SaveWorkStockToStl(int32_t id, const wchar_t* path, double step) {
-    QXLstock* stock = GetStockSlot(id);
-    if (stock == nullptr || stock->bass == nullptr || path == nullptr || !(step > 0)) return -1;
-    slBassThreadPoolWait(); // queued cuts still change it
-    qxpos lo{}, hi{};
-    if (slMinMaxBassInWorld(&lo, &hi, stock->bass) != 0) return -1;
-    const int nx = std::max(1, static_cast<int>(std::ceil((hi.x - lo.x) / step)));
-    const int ny = std::max(1, static_cast<int>(std::ceil((hi.y - lo.y) / step)));
-    const double sx = (hi.x - lo.x) / nx, sy = (hi.y - lo.y) / ny;
-    std::vector<Column> grid(static_cast<size_t>(nx) * ny);
-    for (int j = 0; j < ny; ++j)
-        for (int i = 0; i < nx; ++i)
-            grid[size_t(j) * nx + i] =
-                SampleColumn(stock->bass, lo.x + (i + 0.5) * sx, lo.y + (j + 0.5) * sy, hi.z + 1, lo.z - 1);
-    const Column empty;
-    auto at = [&](int i, int j) -> const Column& {
-        return i < 0 || j < 0 || i >= nx || j >= ny ? empty : grid[size_t(j) * nx + i];
-    };
+    ColumnGrid grid;
+    if (path == nullptr || !SampleWorkStock(id, step, grid)) return -1;
+    const qxpos lo = grid.lo;
+    const int nx = grid.nx, ny = grid.ny;
+    const double sx = grid.sx, sy = grid.sy;
+    auto at = [&](int i, int j) -> const Column& { return grid.At(i, j); };
     std::vector<Triangle> tris;
     for (int j = 0; j < ny; ++j)
         for (int i = 0; i < nx; ++i) {
@@ -109,5 +130,76 @@ long SaveWorkStockToStl(int32_t id, const wchar_t* path, double step) {
     for (const Triangle& t : tris)
         if (const int r = slWriteTriangleSTL(t.n, t.a, t.b, t.c); r != 0 && result == 0) result = r;
     if (const int r = slCloseFileSTL(); r != 0 && result == 0) result = r;
+    return result;
+}
+
+namespace {
+
+// Top of the highest material in a column; NaN for an empty one.
+double TopOf(const Column& column) {
+    return column.empty() ? std::nan("") : column.front().hi;
+}
+
+// The plan-view edge between two neighbouring columns: where their tops differ, at the higher top.
+bool EdgeBetween(const Column& a, const Column& b, double& z) {
+    const double ta = TopOf(a), tb = TopOf(b);
+    if (std::isnan(ta) && std::isnan(tb)) return false;
+    if (!std::isnan(ta) && !std::isnan(tb) && std::fabs(ta - tb) <= 1e-6) return false;
+    z = std::isnan(ta) ? tb : std::isnan(tb) ? ta : std::max(ta, tb);
+    return true;
+}
+
+} // namespace
+
+long SaveWorkStockToDxf(int32_t id, const wchar_t* path, double step) {
+    ColumnGrid grid;
+    if (path == nullptr || !SampleWorkStock(id, step, grid)) return -1;
+    tagWireframe* head = nullptr;
+    tagWireframe* tail = nullptr;
+    auto add = [&](double x1, double y1, double x2, double y2, double z) {
+        tagWireframe* line = slBuildWireFrameLine1(x1, y1, z, x2, y2, z);
+        if (line == nullptr) return;
+        (tail ? tail->next : head) = line;
+        tail = line;
+    };
+    // Lines between columns i and i + 1 run along y; runs of equal height become one line.
+    for (int i = -1; i < grid.nx; ++i) {
+        const double x = grid.lo.x + (i + 1) * grid.sx;
+        int start = -1;
+        double runZ = 0;
+        for (int j = 0; j <= grid.ny; ++j) {
+            double z = 0;
+            const bool edge = j < grid.ny && EdgeBetween(grid.At(i, j), grid.At(i + 1, j), z);
+            if (start >= 0 && (!edge || std::fabs(z - runZ) > 1e-6)) {
+                add(x, grid.lo.y + start * grid.sy, x, grid.lo.y + j * grid.sy, runZ);
+                start = -1;
+            }
+            if (edge && start < 0) {
+                start = j;
+                runZ = z;
+            }
+        }
+    }
+    for (int j = -1; j < grid.ny; ++j) {
+        const double y = grid.lo.y + (j + 1) * grid.sy;
+        int start = -1;
+        double runZ = 0;
+        for (int i = 0; i <= grid.nx; ++i) {
+            double z = 0;
+            const bool edge = i < grid.nx && EdgeBetween(grid.At(i, j), grid.At(i, j + 1), z);
+            if (start >= 0 && (!edge || std::fabs(z - runZ) > 1e-6)) {
+                add(grid.lo.x + start * grid.sx, y, grid.lo.x + i * grid.sx, y, runZ);
+                start = -1;
+            }
+            if (edge && start < 0) {
+                start = i;
+                runZ = z;
+            }
+        }
+    }
+    std::wstring file(path);
+    // An empty stock has no outline: -1 like a file that cannot be written.
+    const long result = slWriteWireFrameToDXF(file.data(), head, 0);
+    slDestroyWireFrame(head);
     return result;
 }

@@ -1,10 +1,14 @@
 #pragma once
 
-// The surface of a work's dexel stock as a closed triangle mesh: the stock is sampled in vertical
-// columns on a square grid, each column's material intervals found with the wall-thickness walk, and
-// the union of the column boxes bounded by the faces no neighbour covers.
+// The surface of a work's dexel stock as a closed triangle mesh, and its outline seen from above: the stock
+// is sampled in vertical columns on a square grid, each column's material intervals found with the
+// wall-thickness walk, and the union of the column boxes bounded by the faces no neighbour covers.
 
 #include <cstdint>
 
 // Writes binary STL in machine coordinates; 0, -1 without a dexel stock for the id, or the writer's code.
 long SaveWorkStockToStl(int32_t id, const wchar_t* path, double step);
+// Writes the stock's plan-view outline as DXF lines: the edges between neighbouring columns whose tops
+// differ (the stock's border and every step of its top), each at the higher top. 0, -1 without a
+// dexel stock or without an outline, or the writer's code.
+long SaveWorkStockToDxf(int32_t id, const wchar_t* path, double step);

@@ -72,6 +72,7 @@ int CBCCut::Exec() {
         restored = host.guiBatchWrkRestore(0, nullptr, nullptr);
     }
     if (!loaded || restored < 0) return FailBatch();
+    if (m_mode == 1 && CQxFilePath().Exists(m_workPath.c_str())) Batch().NoteWritten(m_workPath);
     if (!m_startProgram.empty()) host.SetStartPrgName(0, m_startProgram);
     if (State().BatchFlags & kBatchCustomerCom) host.guiBatchCutVarnelDEBCom(1);
     return kResultResetRun;
@@ -99,7 +100,12 @@ void CBCCut::Finish() {
     if (state.BatchFlags & kBatchCutVolume) host.guiBatchReportCutVolume(m_programPath.c_str());
     if (state.BatchFlags & kBatchCustomerCom) host.guiBatchCutVarnelDEBCom(0);
     host.guiBatchWrkBackup();
-    if (saved < 0) FailBatch();
+    if (saved < 0) {
+        FailBatch();
+        return;
+    }
+    // The kernel writes the after-cut file only when material was cut.
+    if (m_mode == 2 && CQxFilePath().Exists(m_workPath.c_str())) Batch().NoteWritten(m_workPath);
 }
 
 void CBCCut::Reset() {

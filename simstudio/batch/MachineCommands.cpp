@@ -95,6 +95,7 @@ int CBCSaveWork::Exec() {
     // The writer follows the file's extension: STL and DXF outputs of the stock, a work file otherwise.
     const std::unique_ptr<CSaveWrk> writer = MakeStockWriter(StockOutputTypeOfPath(m_path), Host(), 0);
     if (writer->Save(m_work, m_path.c_str()) != 0) return FailBatch();
+    Batch().NoteWritten(m_path);
     return CBCommand::Exec();
 }
 

@@ -160,6 +160,7 @@ int CBCReport::Exec() {
     }
     host.guiTermReport(1);
     if (written != 0) return FailBatch();
+    if (!m_path.empty() && m_mode == 2) Batch().NoteWritten(m_path);
     return CBCommand::Exec();
 }
 

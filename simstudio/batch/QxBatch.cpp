@@ -2,10 +2,13 @@
 
 #include "simstudio/batch/BatchCommand.h"
 #include "simstudio/batch/BatchHost.h"
+#include "simstudio/batch/BatchProgress.h"
 #include "simstudio/batch/BatchText.h"
 
 #include "common/QxFilePath.h"
 #include "common/QxFormat.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -38,6 +41,7 @@ void CQxBatch::Init() {
 
 void CQxBatch::ResetCursor() {
     m_nextIndex = 0;
+    m_stepsBegun = 0;
     m_lastResult = kResultDone;
     m_current = nullptr;
 }
@@ -98,8 +102,15 @@ int CQxBatch::ParseAll() {
             if (command->ErrorNumber() != kErrBadArguments) continue;
             EchoCommandLine(command->LineNumber(), command->LineText());
             PostBatchMessage(kErrBadArguments, std::wstring());
+            if (m_progress)
+                m_progress->Line(FormatBatchText(
+                    L"%s:%ld: %s: %ld %s", m_batchPath.c_str(), static_cast<long>(command->LineNumber()),
+                    command->LineText().c_str(), kErrBadArguments, command->MessageText().c_str()));
         }
     }
+    m_stepCount = static_cast<std::size_t>(std::count_if(m_commands.begin(), m_commands.end(), [](auto& c) {
+        return c->RunState() != kStateEmpty && c->RunState() != kStateAfterExit;
+    }));
     ResetCursor();
     return result;
 }
@@ -132,6 +143,8 @@ int CQxBatch::Step() {
         return m_lastResult;
     }
     m_current = m_commands[static_cast<std::size_t>(m_nextIndex++)].get();
+    if (m_progress && m_current->RunState() != kStateEmpty && m_current->RunState() != kStateAfterExit)
+        m_progress->Step(++m_stepsBegun, m_stepCount, m_current->LineText());
     m_lastResult = m_current->Run();
     switch (m_lastResult) {
     case kResultEnd:
@@ -153,6 +166,10 @@ int CQxBatch::Step() {
         break;
     }
     return m_lastResult;
+}
+
+void CQxBatch::NoteWritten(const std::wstring& path) {
+    if (m_progress) m_progress->FileWritten(path);
 }
 
 void CQxBatch::WriteLog(const std::wstring& text) {

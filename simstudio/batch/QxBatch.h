@@ -9,6 +9,7 @@
 #include <vector>
 
 class IBatchHost;
+class CBatchProgressLog;
 
 namespace QXBATCH {
 class CBCommand;
@@ -120,6 +121,12 @@ public:
     // One line of the batch log, cut to 255 characters.
     void WriteLog(const std::wstring& text);
 
+    // Where the steps and the files written are reported; null: nowhere.
+    void SetProgress(CBatchProgressLog* progress) { m_progress = progress; }
+    CBatchProgressLog* Progress() const { return m_progress; }
+    // A command wrote `path`.
+    void NoteWritten(const std::wstring& path);
+
     // A command's load or save failed: the batch ends with it.
     void MarkFailed() { m_failed = true; }
     bool HasFailed() const { return m_failed; }
@@ -151,4 +158,7 @@ private:
     std::wstring m_readPath;
     BatchState m_state;
     bool m_failed = false;
+    CBatchProgressLog* m_progress = nullptr;
+    std::size_t m_stepCount = 0; // commands that carry something out
+    std::size_t m_stepsBegun = 0;
 };

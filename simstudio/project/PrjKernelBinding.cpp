@@ -51,4 +51,5 @@ void BindKernelExports(PrjKernelApi& api) {
     api.guiSetOpSkipPrj = [](int32_t v) { guiSetOpSkipPrj(v); };
     api.guiGetOpStop = [] { return static_cast<wchar_t>(guiGetOpStop()); };
     api.guiSetOpStop = [](wchar_t v) { guiSetOpStop(static_cast<int16_t>(v)); };
+    BindWorkExports(api);
 }

@@ -6,3 +6,5 @@ struct PrjKernelApi;
 // Fills every entry whose export the kernel library provides; the others stay empty, so the
 // sections that need them stay off and their lines are kept.
 void BindKernelExports(PrjKernelApi& api);
+// The work, jig and chuck entries (called by BindKernelExports).
+void BindWorkExports(PrjKernelApi& api);

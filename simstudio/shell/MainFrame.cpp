@@ -1,7 +1,9 @@
 #include "simstudio/shell/MainFrame.h"
 
+#include "simstudio/batch/BatchProgress.h"
 #include "simstudio/batch/QxBatch.h"
 #include "simstudio/uikit/QxMessageDlg.h"
+#include "simstudio/shell/JobsSimstudio.h"
 #include "simstudio/shell/ShellKernel.h"
 #include "simstudio/shell/ShellMessages.h"
 
@@ -12,8 +14,6 @@
 using namespace ShellMessage;
 
 namespace {
-constexpr int kRunTextId = 20087;
-constexpr int kResetTextId = 20088;
 std::atomic<int> g_stopSignal{0};
 
 extern "C" void OnStopSignal(int) {
@@ -216,8 +216,10 @@ long CMainFrame::OnThreadStartStop(std::uintptr_t marquee, std::intptr_t start) 
 
 long CMainFrame::OnThreadProgress(std::uintptr_t percent) {
     m_queue.RemoveAll(kThreadProgress);
-    if (m_nProgressTimer == ShellTimer::kMarquee) return 0;
     const int value = static_cast<int>(std::min<std::uintptr_t>(percent, 100));
+    // The batch's progress shows the run's percent also while the status bar runs a marquee.
+    if (m_pProgress && m_nBatchWord) m_pProgress->Percent(value);
+    if (m_nProgressTimer == ShellTimer::kMarquee) return 0;
     if (value != m_nProgressPercent) {
         m_nProgressPercent = value;
         m_out.Out(std::to_wstring(value) + L"%");
@@ -226,7 +228,7 @@ long CMainFrame::OnThreadProgress(std::uintptr_t percent) {
 }
 
 int CMainFrame::ShowErrorsDialog() {
-    CQxMessageDlg dialog(m_kernel, [this](const std::wstring& row) { m_out.Err(row); });
+    CQxMessageDlg dialog(m_kernel, [this](const std::wstring& row) { ErrLine(row); });
     const int result = dialog.DoModalErrors(1);
     if (result == kMessageClose) {
         m_bDialogAskedClose = true;
@@ -308,8 +310,15 @@ void CMainFrame::PrintNewMessages() {
     for (; m_nMessagesShown < total; ++m_nMessagesShown) {
         const tagMessage* message = m_kernel.guiGetMessage(m_nMessagesShown);
         if (!message) break;
-        m_out.Err(MessageRowText(*message));
+        ErrLine(MessageRowText(*message));
     }
+}
+
+void CMainFrame::ErrLine(const std::wstring& line) {
+    if (m_pProgress && m_pProgress->IsOpen())
+        m_pProgress->Line(line);
+    else
+        m_out.Err(line);
 }
 
 long CMainFrame::OnKernelStatus() {
@@ -351,18 +360,19 @@ bool CMainFrame::StartSimulation(std::uint32_t runBits) {
     if (m_pJob) return false;
     // A stop request left from the last run would end this one at its first block.
     if (m_pGuiStop) *m_pGuiStop = 0;
-    const bool continuous = (runBits & RunBit::kContinuousRun) != 0;
-    auto body = continuous ? std::function<long()>([this] { return m_kernel.ContinuousRun(); })
-                           : std::function<long()>([this] { return m_kernel.SingleBlock(); });
-    // A single block shows no progress and leaves the status text alone.
-    return StartBodyJobWith(
-        runBits, continuous ? kRunTextId : 0, continuous ? 1 : 0, std::move(body), [](int) { return 3; },
-        continuous ? 1 : 0);
+    auto job = std::make_unique<CQxThreadSimExec>(*this, runBits);
+    job->m_pOwner = this;
+    if (!job->CreateThreadProc(std::make_unique<CQxThreadSimExecProc>(m_kernel))) return false;
+    return StartJob(std::move(job));
 }
 
 bool CMainFrame::StartReset() {
     if (m_pJob || (m_nRunFlags & RunBit::kSingleStep)) return false;
     if (m_pGuiStop) *m_pGuiStop = 0;
-    return StartBodyJob(
-        RunBit::kReset, kResetTextId, 1, [this] { return m_kernel.SimulationReset(); }, 3);
+    auto job = std::make_unique<CQxThreadSimReset>(*this, 0);
+    job->m_pOwner = this;
+    if (!job->CreateThreadProc(
+            std::make_unique<CQxThreadSimResetProc>([this](int) { return m_kernel.SimulationReset(); })))
+        return false;
+    return StartJob(std::move(job));
 }

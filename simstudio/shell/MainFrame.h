@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+class CBatchProgressLog;
+class IProjectLoadHost;
 class IShellKernel;
 class IShellOutput;
 
@@ -100,6 +102,16 @@ public:
     void SetProjectLoader(std::function<long(const std::wstring&, int)> loader) {
         m_projectLoader = std::move(loader);
     }
+    // The application's side of the project-load job; without one the job only reads the project.
+    void SetProjectLoadHost(IProjectLoadHost* host) { m_pProjectHost = host; }
+    // The start-up's continuation after a project load: 0 none, 1 without a path, 2 with one.
+    void SetLayoutRestore(int state) { m_nLayoutRestore = state; }
+    // Keeps a copy of a project file the batch start is about to replace.
+    void SetProjectBackup(std::function<void(const std::wstring&)> backup) {
+        m_projectBackup = std::move(backup);
+    }
+    // The batch's progress and log; null before the first batch start.
+    CBatchProgressLog* BatchProgress() const { return m_pProgress.get(); }
 
     std::uint32_t RunFlags() const { return m_nRunFlags; }
     std::uint32_t BatchWord() const { return m_nBatchWord; }
@@ -180,6 +192,8 @@ private:
     void CountdownTick();
     void EndCountdown();
     void PrintNewMessages();
+    // A line for the error stream; during a batch it also goes to the batch log.
+    void ErrLine(const std::wstring& line);
 
     IShellKernel& m_kernel;
     IShellOutput& m_out;
@@ -211,6 +225,7 @@ private:
 
     // Batch.
     std::unique_ptr<CQxBatch> m_pBatch;
+    std::unique_ptr<CBatchProgressLog> m_pProgress;
     BatchCycle m_cycle{*this};
     std::wstring m_strBatchPath;
     std::wstring m_strDataFolder;
@@ -220,6 +235,8 @@ private:
     long m_nBatchPrompt = 0;
     std::function<bool(const std::wstring&)> m_projectWriter;
     std::function<long(const std::wstring&, int)> m_projectLoader;
+    std::function<void(const std::wstring&)> m_projectBackup;
+    IProjectLoadHost* m_pProjectHost = nullptr;
     int m_nLayoutRestore = 0;
 
     long m_nMessagesShown = 0;

@@ -2,11 +2,14 @@
 #include "simstudio/shell/MainFrame.h"
 
 #include "simstudio/analysis/StockOutputWriters.h"
+#include "simstudio/batch/BatchProgress.h"
 #include "simstudio/batch/QxBatch.h"
+#include "simstudio/shell/JobsSimstudio.h"
 #include "simstudio/shell/KeepFile.h"
 #include "simstudio/shell/ShellKernel.h"
 #include "simstudio/shell/ShellMessages.h"
 
+#include "platform/FileSystem.h"
 #include "platform/Utf8.h"
 #include "simstudiores/StringTable.h"
 
@@ -56,6 +59,9 @@ CQxBatch* CMainFrame::EnsureBatchRunner() {
         m_pBatch = std::make_unique<CQxBatch>(*this);
         m_pBatch->Clear();
         m_pBatch->Init();
+        m_pProgress =
+            std::make_unique<CBatchProgressLog>([this](const std::wstring& line) { m_out.Err(line); });
+        m_pBatch->SetProgress(m_pProgress.get());
     }
     return m_pBatch.get();
 }
@@ -65,6 +71,7 @@ bool CMainFrame::StartBatchProjectLoad(const std::wstring& folderAndStem, unsign
     // hold a project of the same stem that is not ours to overwrite.
     const std::wstring project = WithSeparator(m_strDataFolder) + FileStem(folderAndStem) + L"_" +
                                  std::to_wstring(m_nRunNumber) + L".prjx";
+    if (m_projectBackup && platform::PathExists(project)) m_projectBackup(project);
     if (m_projectWriter && !m_projectWriter(project)) return false;
     m_strProjectPath = project;
     return StartLoadProject(RunBit::kReset | RunBit::kBatchStartLoad, project, 1) != 0;
@@ -72,6 +79,13 @@ bool CMainFrame::StartBatchProjectLoad(const std::wstring& folderAndStem, unsign
 
 long CMainFrame::StartLoadProject(std::uint32_t flags, const std::wstring& path, int loadMachine) {
     if (m_pJob) return 0;
+    if (m_pProjectHost) {
+        // The application's job: the project and its machine file, then the reset.
+        auto job = std::make_unique<CQxThreadLoadPrj>(*this, *m_pProjectHost, flags, path, loadMachine != 0);
+        job->m_pOwner = this;
+        if (!job->CreateThreadProc(std::make_unique<CQxThreadLoadPrjProc>(m_kernel))) return 0;
+        return StartJob(std::move(job)) ? 1 : 0;
+    }
     auto load = m_projectLoader;
     return StartBodyJob(
                flags, kProjectLoadTextId, 1,
@@ -161,6 +175,12 @@ void CMainFrame::EndCountdown() {
 long CMainFrame::OpenMachineFile(const std::wstring& path) {
     if (path.empty() || path.size() > kMaxPath) return -1;
     const long status = m_kernel.guiFileOpenMch(path.c_str());
+    if (status != 0) {
+        // Headless the failing line is all that tells where the file is broken.
+        std::wstring text;
+        if (const long line = m_kernel.MachineErrorLine(text); line > 0)
+            ErrLine(path + L":" + std::to_wstring(line) + L": " + text);
+    }
     if (m_kernel.guiGetErrorCount() > 0) ShowMessageDialog();
     return status;
 }
@@ -321,6 +341,10 @@ void CMainFrame::OnClose() {
     if (m_bClosed || !CloseAllFiles()) return;
     m_cycle.OnClose();
     m_bClosed = true;
+    // What the batch logged last (a refused file closes before any refresh) still reaches the error
+    // stream and the log.
+    PrintNewMessages();
+    if (m_pProgress) m_pProgress->Close();
 }
 
 // ---------------------------------------------------------------- batch start and start-up
@@ -332,6 +356,8 @@ void CMainFrame::OnStartBatch() {
         return;
     }
     m_cycle.OnBatchStart(m_strBatchPath, m_strBatchPath);
+    if (const CQxBatch* runner = m_cycle.Runner(); runner && m_pProgress)
+        m_pProgress->Open(runner->State().BatchFolder, runner->State().BatchStem);
 }
 
 long CMainFrame::RestoreLastProject() {

@@ -6,6 +6,7 @@
 #include "nckernel/GuiFiles.h"
 #include "nckernel/GuiKernel.h"
 #include "nckernel/GuiMessages.h"
+#include "nckernel/GuiPackParams.h"
 #include "nckernel/GuiSettings.h"
 #include "nckernel/GuiWork.h"
 #include "nckernel/guiapi/ToolChannelParams.h"
@@ -65,12 +66,48 @@ long NcKernelShell::guiGetParamFieldU(long slot) {
     return ::guiGetParamFieldU(slot);
 }
 
+namespace {
+bool SwitchGroup(int group) {
+    return group == 1 || group == 5;
+}
+bool WordGroup(int group) {
+    return group == 22 || group == 24;
+}
+} // namespace
+
+std::uint32_t NcKernelShell::guiGetSimSetting(int group) {
+    if (!SwitchGroup(group) && !WordGroup(group)) return m_words[group];
+    auto pack = std::make_unique<tagGUIPackParams>();
+    if (::guiGetSimSetting(group, pack.get()) != 0) return 0;
+    return static_cast<std::uint32_t>(pack->lValue[8]);
+}
+
 void NcKernelShell::guiSetSimSetting(int group, std::uint32_t word, std::uint32_t mask) {
-    m_words[group] = (m_words[group] & ~mask) | (word & mask);
+    if (!SwitchGroup(group) && !WordGroup(group)) {
+        m_words[group] = (m_words[group] & ~mask) | (word & mask);
+        return;
+    }
+    auto pack = std::make_unique<tagGUIPackParams>();
+    if (SwitchGroup(group)) {
+        // The kernel changes only the switches named; the others keep their state.
+        pack->lValue[8] = static_cast<std::int32_t>(word);
+        pack->lValue[9] = static_cast<std::int32_t>(mask);
+    } else {
+        pack->lValue[8] = static_cast<std::int32_t>((guiGetSimSetting(group) & ~mask) | (word & mask));
+    }
+    ::guiSetSimSetting(group, pack.get(), 0);
 }
 
 long NcKernelShell::guiFileOpenMch(const wchar_t* path) {
     return ::guiFileOpenMch(path);
+}
+
+long NcKernelShell::MachineErrorLine(std::wstring& text) {
+    wchar_t buffer[260] = {};
+    long line = 0;
+    if (::guiGetMchErrorLine(buffer, &line) != 0) line = 0;
+    text = buffer;
+    return line;
 }
 
 long NcKernelShell::guiFileOpenTool(int channel, const wchar_t* path) {
@@ -93,8 +130,8 @@ long NcKernelShell::guiFileSaveWrkToStl(long id, const wchar_t* path) {
     return ::guiFileSaveWrkToStl(id, path);
 }
 
-long NcKernelShell::guiFileSaveWrkToDxf(long, const wchar_t*) {
-    return kNotAvailable;
+long NcKernelShell::guiFileSaveWrkToDxf(long id, const wchar_t* path) {
+    return ::guiFileSaveWrkToDxf(id, path);
 }
 
 long NcKernelShell::ContinuousRun() {

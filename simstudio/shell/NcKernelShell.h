@@ -23,10 +23,12 @@ public:
     long guiGetMacroHideSingle() override;
     std::atomic<std::int16_t>* guiGetGuiStop() override;
     long guiGetParamFieldU(long slot) override;
-    // The frame's setting words are kept here until the settings groups map onto them.
-    std::uint32_t guiGetSimSetting(int group) override { return m_words[group]; }
+    // The word-and-switches groups (1, 5) and the whole-word groups (22, 24) are the kernel's; other
+    // groups' words are kept here.
+    std::uint32_t guiGetSimSetting(int group) override;
     void guiSetSimSetting(int group, std::uint32_t word, std::uint32_t mask) override;
     long guiFileOpenMch(const wchar_t* path) override;
+    long MachineErrorLine(std::wstring& text) override;
     long guiFileOpenTool(int channel, const wchar_t* path) override;
     long OpenNcFiles(int channel, const std::vector<std::wstring>& paths) override;
     long guiFileSaveWrk(long stockId, long flag, const wchar_t* path) override;

@@ -28,6 +28,11 @@ public:
 
     // Loads and the bodies of the frame's jobs (the run and reset bodies run on a worker thread).
     virtual long guiFileOpenMch(const wchar_t* path) = 0;
+    // The line at which the last machine file load failed, and its text; 0 when none is known.
+    virtual long MachineErrorLine(std::wstring& text) {
+        text.clear();
+        return 0;
+    }
     virtual long guiFileOpenTool(int channel, const wchar_t* path) = 0;
     // The channel's NC program pane opens the files (the first replaces its program).
     virtual long OpenNcFiles(int channel, const std::vector<std::wstring>& paths) = 0;

@@ -1,6 +1,6 @@
 # The application object and the simstudio program, kept out of the shell library's sources.
-file(GLOB simstudio_app_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/SimstudioApp*.cpp
-     ${CMAKE_CURRENT_SOURCE_DIR}/Jobs*.cpp)
+# The frame's jobs (Jobs*.cpp) stay in the shell library: the frame starts them.
+file(GLOB simstudio_app_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/SimstudioApp*.cpp)
 list(REMOVE_ITEM simstudio_shell_sources ${simstudio_app_sources} ${CMAKE_CURRENT_SOURCE_DIR}/main.cpp)
 add_library(simstudio_app STATIC ${simstudio_app_sources})
 target_link_libraries(simstudio_app PUBLIC simstudio_shell_nckernel simstudio_project_kernel simstudio_settings)

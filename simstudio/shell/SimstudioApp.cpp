@@ -11,6 +11,7 @@
 #include "simstudio/shell/NcKernelShell.h"
 #include "simstudio/shell/ShellKernel.h"
 #include "simstudio/shell/SimstudioAppBatchKernel.h"
+#include "simstudio/shell/SimstudioAppProjectLoad.h"
 #include "simstudio/shell/SimstudioAppReport.h"
 #include "simstudio/shell/SimstudioAppServices.h"
 #include "simstudio/shell/ThreadJob.h"
@@ -130,7 +131,7 @@ bool CSimstudioApp::InitInstance(const std::vector<std::wstring>& arguments) {
     m_strBatchFile = commandLine.m_szPath[0];
     if (m_nBatchFlags & 0x40000)
         m_nReportFd = std::atoi(platform::Utf8FromWide(commandLine.m_szText[6]).c_str());
-    m_strProjectPath = commandLine.m_szPath[1];
+    m_strProjectPath = commandLine.m_szPath[5]; // "prjf", "fm_in" or a bare project argument
 
     if (m_nProductMode == 0) return Fail(kMsgEdition);
     // The kernel runs only the TOOL, Kiv and Vorn editions; the others are refused even when one
@@ -157,6 +158,8 @@ bool CSimstudioApp::InitInstance(const std::vector<std::wstring>& arguments) {
 
     if (guiInitDll(1) != 0) return Fail(kMsgKernelStart);
     m_bKernelStarted = true;
+    // Without the program's texts every report heading and label reads "unknown".
+    m_kernelTexts.Install();
     guiSetRunNo(m_lock.RunNumber());
 
     m_pPrjApi = std::make_unique<PrjKernelApi>();
@@ -176,6 +179,9 @@ bool CSimstudioApp::InitInstance(const std::vector<std::wstring>& arguments) {
     m_pFrame->SetProjectLoader(
         [this](const std::wstring& path, int) { return static_cast<long>(LoadProject(path)); });
     m_pFrame->SetProjectWriter([this](const std::wstring& path) { return SaveProject(path, 0) >= 0; });
+    m_pFrame->SetProjectBackup([](const std::wstring& path) { KeepBackup(path.c_str()); });
+    m_pProjectLoad = std::make_unique<CAppProjectLoad>(*this, *m_pFrame);
+    m_pFrame->SetProjectLoadHost(m_pProjectLoad.get());
     SetCurrentMainWnd(&m_pFrame->Queue());
     NcKernelShell::ConnectFrame(&m_pFrame->Queue());
     m_pFrame->RestoreLastProject();

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "simstudio/shell/SimstudioAppLock.h"
+#include "simstudio/shell/SimstudioAppTexts.h"
 
 #include <cstdint>
 #include <memory>
@@ -14,6 +15,7 @@
 class CMainFrame;
 class CQxPrjSerializeManagerEx;
 class IBatchHost;
+class IProjectLoadHost;
 class IShellOutput;
 class NcKernelShell;
 struct EnvValues;
@@ -102,8 +104,10 @@ private:
     std::unique_ptr<EnvValues> m_pValues;
     std::unique_ptr<NcKernelShell> m_pKernel;
     std::unique_ptr<IBatchHost> m_pBatchKernel;
+    std::unique_ptr<IProjectLoadHost> m_pProjectLoad; // outlives the frame that points to it
     std::unique_ptr<CMainFrame> m_pFrame;
     std::unique_ptr<PrjKernelApi> m_pPrjApi;
+    CKernelTexts m_kernelTexts;
 
     // The project manager is used by the load job's worker and by saves: one at a time.
     std::mutex m_projectMutex;

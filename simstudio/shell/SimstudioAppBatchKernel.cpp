@@ -215,7 +215,9 @@ public:
     long guiFileSaveWrkToStl(long id, const wchar_t* path) override {
         return ::guiFileSaveWrkToStl(id, path);
     }
-    long guiFileSaveWrkToDxf(long, const wchar_t*) override { return kNotAvailable; }
+    long guiFileSaveWrkToDxf(long id, const wchar_t* path) override {
+        return ::guiFileSaveWrkToDxf(id, path);
+    }
     bool IsBatchMode() override { return false; }
     void ShowMessageDialog() override {}
 };

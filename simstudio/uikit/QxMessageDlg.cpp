@@ -24,7 +24,17 @@ std::wstring MessageRowText(const tagMessage& message) {
     if (!sequence.empty()) row += sequence + L" ";
     if (!program.empty()) row += program + L" ";
     if (!row.empty()) row += L": ";
+    // Alarms carry their number, and the code of the failing step that caused them, so that a run
+    // without windows still tells which failure it was.
+    if (message.code < 0) row += L"E" + std::to_wstring(message.code) + L" ";
     row += Bounded(message.text);
+    if (message.cause && message.cause->related != 0 && message.cause->related != -1) {
+        const std::wstring number = std::to_wstring(message.cause->related);
+        const std::wstring cause = Bounded(message.cause->text);
+        // A cause without a text of its own reads "E<number>".
+        const bool bare = cause.empty() || cause == L"E" + number;
+        row += L" (" + number + (bare ? L"" : L" " + cause) + L")";
+    }
     const std::wstring word = Bounded(message.word);
     if (!word.empty()) row += L"    ==> " + word;
     return row;

@@ -1,8 +1,14 @@
 // Starting the program with scratch data and runtime folders: exit statuses, the exit report on an
 // inherited descriptor, the edition check, the data folder and the run-number lock.
 #include "simstudio/shell/SimstudioApp.h"
+#include "simstudio/shell/NcStatWnd.h"
 #include "simstudio/shell/SimstudioAppOutput.h"
+#include "simstudiores/KernelTexts.h"
 #include "simstudiores/StringTable.h"
+
+#include "nckernel/GuiMessages.h"
+#include "nckernel/NcMessage.h"
+#include "nckernel/guiapi/ToolChannelParams.h"
 
 #include <gtest/gtest.h>
 
@@ -379,6 +385,234 @@ TEST(AppBatch, SampleJobCutsTheBoxAndWritesItsOutputs) {
     EXPECT_GT(fs::file_size(out / "stock.wrk"), 128u);
     const std::string csv = ReadAll(out / "tools.csv");
     EXPECT_NE(csv.find(",T1,"), std::string::npos) << csv;
+    // The headings are the program's texts the kernel was given at start.
+    EXPECT_EQ(csv.find("unknown"), std::string::npos) << csv;
+    EXPECT_NE(csv.find("\nProcess,Tool,"), std::string::npos) << csv;
+    EXPECT_NE(csv.find("\nTotal,"), std::string::npos) << csv;
+    EXPECT_EQ(run.err.find("unknown"), std::string::npos) << run.err;
+
+    // Each step on stderr as "[k/n] line", the run's percent, the files written; the same lines in
+    // the batch's log beside it.
+    for (const char* line :
+         {"[1/8] LOADMACHINE ../machines/vertical_mill_3axis.mch\n", "[4/8] CUT ../nc/O0001.nc", "[4/8] 0%\n",
+          "[5/8] SAVEWORK out/stock.stl\n", "[8/8] EXIT\n"})
+        EXPECT_NE(run.err.find(line), std::string::npos) << line << "\n" << run.err;
+    EXPECT_NE(run.err.find("[5/8] wrote "), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("out/stock.stl\n"), std::string::npos) << run.err;
+    EXPECT_EQ(ReadAll(scratch.root / "batch" / "demo.log"), run.err);
+}
+
+// The program's text of a kernel message number.
+std::string KernelMessage(std::int32_t number) {
+    const simstudiores::KernelTextTable table = simstudiores::KernelMessageTexts();
+    for (std::size_t i = 0; i < table.count; ++i)
+        if (table.entries[i].id == number) return table.entries[i].text;
+    return "(none)";
+}
+
+// The project file of the batch start under the data folder; empty when there is none.
+fs::path FindInData(const Scratch& scratch, const std::string& name) {
+    for (const auto& entry : fs::recursive_directory_iterator(scratch.root / "data"))
+        if (entry.path().filename() == name) return entry.path();
+    return {};
+}
+
+TEST(AppBatch, TheBatchStartKeepsTheProjectItReplacesAsBackup) {
+    Scratch scratch;
+    fs::create_directories(scratch.root / "b");
+    std::ofstream(scratch.root / "b" / "job.bat") << "PRINT hello\nEXIT\n";
+    const std::string batch = (scratch.root / "b" / "job.bat").string();
+    const Started first = RunProgram(scratch, {"/vorn_%_", "/headless", "/batch", batch});
+    ASSERT_EQ(first.status, 0) << first.err;
+    const fs::path project = FindInData(scratch, "job_0.prjx");
+    ASSERT_FALSE(project.empty());
+    EXPECT_TRUE(FindInData(scratch, "job_0.bak").empty());
+    const std::string firstProject = ReadAll(project);
+    // The first line holds the time of the save: make the two runs' files tell apart.
+    std::ofstream(project, std::ios::binary | std::ios::app) << "# edited\r\n";
+
+    const Started second = RunProgram(scratch, {"/vorn_%_", "/headless", "/batch", batch});
+    ASSERT_EQ(second.status, 0) << second.err;
+    const fs::path backup = FindInData(scratch, "job_0.bak");
+    ASSERT_FALSE(backup.empty());
+    EXPECT_EQ(ReadAll(backup), firstProject + "# edited\r\n");
+    EXPECT_EQ(ReadAll(project).find("# edited"), std::string::npos);
+}
+
+TEST(AppBatch, BrokenBatchesNameTheirLineAndKeepEarlierOutputs) {
+    Scratch scratch;
+    for (const char* folder : {"machines", "tools", "nc"})
+        fs::copy(fs::path(SIM_SAMPLES_DIR) / folder, scratch.root / folder, fs::copy_options::recursive);
+    fs::create_directories(scratch.root / "b" / "out");
+    std::ofstream(scratch.root / "b" / "out" / "stock.wrk") << "previous run";
+    // A machine file broken at its line 7.
+    {
+        std::ifstream in(scratch.root / "machines" / "vertical_mill_3axis.mch");
+        std::ofstream broken(scratch.root / "machines" / "broken.mch");
+        std::string line;
+        for (int n = 1; std::getline(in, line); ++n)
+            broken << (n == 7 ? std::string("@@@ not a machine line") : line) << "\n";
+    }
+    struct Case {
+        const char* what;
+        const char* lines;
+        int status;
+        std::vector<std::string> err;
+    } cases[] = {
+        {"missing program",
+         "LOADMACHINE ../machines/vertical_mill_3axis.mch\nCUT ../nc/missing.nc\nSAVEWORK out/stock.wrk\n",
+         4,
+         {"job.bat:2: CUT ../nc/missing.nc: -1600 " + KernelMessage(-1600), "2.  CUT ../nc/missing.nc"}},
+        {"broken machine",
+         "LOADMACHINE ../machines/broken.mch\nLBOX 100 100 50\nSAVEWORK out/stock.wrk\n",
+         2,
+         {"[1/3] LOADMACHINE ../machines/broken.mch", "E-1994 ", "broken.mch:7: @@@ not a machine line"}},
+    };
+    for (const Case& c : cases) {
+        std::ofstream(scratch.root / "b" / "job.bat") << c.lines;
+        const Started run = RunProgram(
+            scratch, {"/vorn_%_", "/headless", "/batch", (scratch.root / "b" / "job.bat").string()});
+        EXPECT_EQ(run.status, c.status) << c.what << "\n" << run.err;
+        for (const std::string& text : c.err)
+            EXPECT_NE(run.err.find(text), std::string::npos) << c.what << ": " << text << "\n" << run.err;
+        EXPECT_EQ(ReadAll(scratch.root / "b" / "out" / "stock.wrk"), "previous run") << c.what;
+        EXPECT_EQ(ReadAll(scratch.root / "b" / "job.log"), run.err) << c.what;
+    }
+}
+
+} // namespace
+
+namespace {
+
+struct DxfLine {
+    double x1, y1, z1, x2, y2, z2;
+};
+
+// The LINE entities of an ASCII DXF file (group codes 10-31).
+std::vector<DxfLine> DxfLines(const std::string& text) {
+    std::vector<DxfLine> lines;
+    std::istringstream in(text);
+    std::string code, value;
+    DxfLine* line = nullptr;
+    while (std::getline(in, code) && std::getline(in, value)) {
+        const int group = std::atoi(code.c_str());
+        if (group == 0) {
+            line = nullptr;
+            if (value.rfind("LINE", 0) == 0) line = &lines.emplace_back();
+            continue;
+        }
+        if (!line) continue;
+        const double v = std::atof(value.c_str());
+        switch (group) {
+        case 10:
+            line->x1 = v;
+            break;
+        case 20:
+            line->y1 = v;
+            break;
+        case 30:
+            line->z1 = v;
+            break;
+        case 11:
+            line->x2 = v;
+            break;
+        case 21:
+            line->y2 = v;
+            break;
+        case 31:
+            line->z2 = v;
+            break;
+        default:
+            break;
+        }
+    }
+    return lines;
+}
+
+// SAVEWORK to a .dxf file writes the stock's outline seen from above: the border of the 100 x 100 box
+// and both walls of the slot, at the heights of the tops they bound.
+TEST(AppBatch, StockOutlineAsDxfShowsTheBorderAndTheSlot) {
+    Scratch scratch;
+    for (const char* folder : {"machines", "tools", "nc"})
+        fs::copy(fs::path(SIM_SAMPLES_DIR) / folder, scratch.root / folder, fs::copy_options::recursive);
+    fs::create_directories(scratch.root / "b");
+    std::ofstream(scratch.root / "b" / "plan.bat")
+        << "LOADMACHINE ../machines/vertical_mill_3axis.mch\nLOADTOOLSET ../tools/sample.tol\n"
+           "LOADBOXMATERIAL 100 100 50 0 0 -50\nCUT ../nc/O0001.nc\nSAVEWORK out/plan.dxf\nEXIT\n";
+    const Started run =
+        RunProgram(scratch, {"/vorn_%_", "/headless", "/batch", (scratch.root / "b" / "plan.bat").string()});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const std::vector<DxfLine> lines = DxfLines(ReadAll(scratch.root / "b" / "out" / "plan.dxf"));
+    ASSERT_FALSE(lines.empty());
+    double length = 0, slotWalls = 0;
+    for (const DxfLine& l : lines) {
+        EXPECT_EQ(l.z1, l.z2);
+        EXPECT_TRUE(std::fabs(l.z1) < 1e-3 || std::fabs(l.z1 + 5) < 1e-3) << l.z1; // dexel heights
+        for (double c : {l.x1, l.y1, l.x2, l.y2})
+            EXPECT_TRUE(c > -1e-6 && c < 100 + 1e-6) << c;
+        const double n = std::hypot(l.x2 - l.x1, l.y2 - l.y1);
+        length += n;
+        // The slot (10 mm wide along Y50, 5 mm deep) has its walls across the whole stock.
+        if (l.y1 == l.y2 && l.y1 > 40 && l.y1 < 60) slotWalls += n;
+    }
+    // Border and walls; the dexel columns (0.5 mm) may move a wall by one column.
+    EXPECT_NEAR(length, 600, 2);
+    EXPECT_NEAR(slotWalls, 200, 1);
+}
+
+} // namespace
+
+namespace {
+
+// The cut is the same whether one worker or the whole pool subtracts the moves: the STL files match
+// byte for byte ("/wxwcompn" keeps the kernel to one worker).
+TEST(AppBatch, TheStockIsTheSameForOneWorkerAndForThePool) {
+    std::string stl[2];
+    for (int single = 0; single < 2; ++single) {
+        Scratch scratch;
+        for (const char* folder : {"machines", "tools", "nc", "batch"})
+            fs::copy(fs::path(SIM_SAMPLES_DIR) / folder, scratch.root / folder, fs::copy_options::recursive);
+        std::vector<std::string> args = {"/vorn_%_", "/headless", "/batch",
+                                         (scratch.root / "batch" / "demo.bat").string()};
+        if (single) args.push_back("/wxwcompn");
+        const Started run = RunProgram(scratch, args);
+        ASSERT_EQ(run.status, 0) << run.err;
+        stl[single] = ReadAll(scratch.root / "batch" / "out" / "stock.stl");
+    }
+    ASSERT_GT(stl[0].size(), 84u);
+    EXPECT_TRUE(stl[0] == stl[1]);
+}
+
+} // namespace
+
+namespace {
+
+// The project named on the command line is loaded at start: the machine file on the load job's
+// worker, then its tool file and program, so that the program stands ready to run.
+TEST(AppProject, TheStartupProjectLoadsItsMachineToolsAndProgram) {
+    Scratch scratch;
+    const fs::path folder = scratch.root / "p";
+    fs::create_directories(folder);
+    for (const char* sub : {"machines", "tools", "nc"})
+        fs::copy(fs::path(SIM_SAMPLES_DIR) / sub, folder / sub, fs::copy_options::recursive);
+    const fs::path project = folder / "job.prjx";
+    std::ofstream(project, std::ios::binary)
+        << "# /_/_/_/ MILVOX_PROJECT_FILE PROJECT_VERSION 2.1 _/_/_/_/ M7.0.3 2025-01-06(mon) 00:05\r\n"
+           ".ncdfile1 \"nc/O0001.nc\"\r\n.mchfile \"machines/vertical_mill_3axis.mch\"\r\n"
+           ".tolfiles1 \"tools/sample.tol\"\r\n.operation.lastncdata_open ON\r\n";
+    CAppConsoleOutput out;
+    CSimstudioApp app(out, scratch.Environment());
+    ASSERT_TRUE(app.InitInstance({L"/vorn_%_", L"/prjf", project.wstring()}));
+    app.Run();
+    EXPECT_EQ(app.ProjectPath(), project.wstring());
+    EXPECT_EQ(CNcStatWnd(0).FileCount(), 1);
+    for (long i = 0; tagMessage* m = guiGetMessage(i); ++i)
+        EXPECT_TRUE(m->code != -1994 && m->code != -1996 && m->code != -1004) << m->code;
+    // The tool file reached channel 0: written back, it holds the sample's first tool.
+    const fs::path tools = scratch.root / "back.tol";
+    ASSERT_EQ(guiSaveTolFile(0, tools.wstring().c_str()), 0);
+    EXPECT_NE(ReadAll(tools).find("T1"), std::string::npos) << ReadAll(tools);
+    EXPECT_EQ(app.ExitInstance(), 0);
 }
 
 } // namespace

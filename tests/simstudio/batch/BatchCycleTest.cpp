@@ -1,5 +1,7 @@
 #include "BatchTestSupport.h"
 
+#include "simstudio/batch/BatchProgress.h"
+
 #include <fstream>
 #include <iterator>
 
@@ -168,6 +170,54 @@ TEST_F(BatchCycleRun, EmptyAndCommentOnlyBatchesRunToTheirEnd) {
     other.Drive(second);
     EXPECT_EQ(second.ExitStatus(), 0);
     EXPECT_EQ(other.Only({"post(15025)"}).size(), 4u); // after the reset and one per line
+}
+
+TEST_F(BatchCycleRun, ProgressNamesEachStepAndEachFileWrittenAndTheLogFollowsAtTheEnd) {
+    std::vector<std::wstring> console;
+    CBatchProgressLog progress([&](const std::wstring& line) { console.push_back(Slashes(line)); });
+    Batch().SetProgress(&progress);
+    Write("job.log", "previous run\n");
+    ASSERT_TRUE(progress.Open(dir.wstring() + L"/", L"job"));
+    EXPECT_EQ(
+        RunBatch("# set-up\nLOADMACHINE m.mch\n\nSAVEWORK out/s.stl\nREPORT time r.csv\nCUT a.nc ic_asw_a_ "
+                 "after.wrk\nEXIT\nPRINT never\n"),
+        0);
+    const std::wstring root = Slashes(dir.wstring());
+    // The recording kernel cuts nothing, so no after-cut file is named.
+    const std::vector<std::wstring> expected = {L"[1/5] LOADMACHINE m.mch",
+                                                L"[2/5] SAVEWORK out/s.stl",
+                                                L"[2/5] wrote " + root + L"/out/s.stl",
+                                                L"[3/5] REPORT time r.csv",
+                                                L"[3/5] wrote " + root + L"/r.csv",
+                                                L"[4/5] CUT a.nc ic_asw_a_ after.wrk",
+                                                L"[5/5] EXIT"};
+    EXPECT_EQ(console, expected);
+    EXPECT_EQ(Read("job.log"), "previous run\n"); // replaced only when the batch has ended
+    progress.Line(L"end");
+    progress.Close();
+    std::string text;
+    for (const std::wstring& line : expected)
+        text += RecordingHost::Text(line) + "\n";
+    std::string log = Read("job.log");
+    std::replace(log.begin(), log.end(), '\\', '/');
+    EXPECT_EQ(log, text + "end\n");
+}
+
+TEST_F(BatchCycleRun, TheRunsPercentIsShownEveryFivePointsOfEachStep) {
+    std::vector<std::wstring> console;
+    CBatchProgressLog progress([&](const std::wstring& line) { console.push_back(line); });
+    progress.Step(2, 3, L"CUT a.nc");
+    for (int percent : {0, 3, 4, 5, 9, 10, 37, 36, 99, 100, 100, 140})
+        progress.Percent(percent);
+    progress.Step(3, 3, L"CUT b.nc");
+    progress.Percent(7);
+    EXPECT_EQ(console, (std::vector<std::wstring>{L"[2/3] CUT a.nc", L"[2/3] 0%", L"[2/3] 5%", L"[2/3] 10%",
+                                                  L"[2/3] 35%", L"[2/3] 95%", L"[2/3] 100%",
+                                                  L"[3/3] CUT b.nc", L"[3/3] 5%"}));
+    EXPECT_FALSE(progress.IsOpen());
+    EXPECT_FALSE(progress.Open(Path("missing/folder/"), L"job")); // console only
+    progress.Line(L"still shown");
+    EXPECT_EQ(console.back(), L"still shown");
 }
 
 TEST_F(BatchCycleRun, WithoutABatchFileTheProgramCloses) {

@@ -6,11 +6,15 @@
 #include "nckernel/GuiFiles.h"
 #include "nckernel/GuiKernel.h"
 #include "nckernel/GuiSettings.h"
+#include "nckernel/GuiWork.h"
 #include "platform/FileSystem.h"
 #include "simstudio/project/PrjKernelBinding.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cwchar>
+#include <iterator>
 #include <filesystem>
 
 namespace {
@@ -61,6 +65,27 @@ TEST(PrjKernelEndToEnd, SaveLoadSaveKeepsMachineToolAndProgramPaths) {
     PackIntSlot(reopen, 0) = 0x8; // reopen the program with the project
     PackIntSlot(reopen, 1) = 0x8;
     guiSetSimSetting(17, &reopen, 0);
+    // A 100 x 100 x 50 box work over X0-100 Y0-100 Z-50-0, named and coloured away from the defaults.
+    guiBatchSetLoadBoxMaterial(0, 100, 100, 50, 1, qxpos{0, 0, -50}, 0, qxpos{0, 0, 0});
+    tagWrkJigInterface work{};
+    ASSERT_EQ(api.guiGetWorkParamsWJ(-1, 1, &work), 1);
+    std::wcscpy(work.name, L"Block A");
+    work.col = 0x123456;
+    work.pos[1] = 5;
+    ASSERT_EQ(api.guiSetWorkParamsWJ(0, &work), 0);
+    // A second work, id 2: a 40 x 80 cylinder; ids with a gap must both come back.
+    tagWrkJigInterface bar{};
+    bar.id = 2;
+    api.guiGetDefaultParamWJ(1, &bar);
+    std::wcscpy(bar.name, L"Bar 2");
+    bar.form = 0x2202;
+    std::fill(std::begin(bar.param), std::end(bar.param), 0.0);
+    bar.param[1] = 40;
+    bar.param[5] = 80;
+    ASSERT_EQ(api.guiSetWorkParamsWJ(0, &bar), 0);
+    tagWrkJigInterface before[2]{};
+    ASSERT_EQ(api.guiGetWorkParamsWJ(-1, 2, before), 2);
+    ASSERT_EQ(before[1].id, 2);
     const std::wstring machine = KernelPath(2, 0);
     const std::wstring toolFile = KernelPath(3, 0);
     const std::wstring program = KernelPath(5, 0);
@@ -77,6 +102,7 @@ TEST(PrjKernelEndToEnd, SaveLoadSaveKeepsMachineToolAndProgramPaths) {
     EXPECT_NE(body.find(".mchfile \"sample.mch\"\r\n"), std::string::npos) << body;
     EXPECT_NE(body.find(".tolfiles1 \"sample.tol\"\r\n"), std::string::npos) << body;
     EXPECT_NE(body.find(".ncdfile1 \"nc/O1000.nc\"\r\n"), std::string::npos) << body;
+    EXPECT_NE(body.find("Block A"), std::string::npos) << body;
     guiTermDll();
 
     ASSERT_EQ(StartKernel(), 0);
@@ -87,6 +113,26 @@ TEST(PrjKernelEndToEnd, SaveLoadSaveKeepsMachineToolAndProgramPaths) {
     EXPECT_EQ(KernelPath(2, 0), machine);
     EXPECT_EQ(KernelPath(3, 0), toolFile);
     EXPECT_EQ(KernelPath(5, 0), program);
+    int32_t works = 0, jigs = 0, chucks = 0;
+    api.guiGetAllItemCntWJ(&works, &jigs, &chucks);
+    EXPECT_EQ(works, 2);
+    tagWrkJigInterface after[2]{};
+    ASSERT_EQ(api.guiGetWorkParamsWJ(-1, 2, after), 2);
+    EXPECT_EQ(std::wstring(after[0].name), L"Block A");
+    EXPECT_EQ(std::wstring(after[1].name), L"Bar 2");
+    for (int w = 0; w < 2; ++w) {
+        EXPECT_EQ(after[w].id, before[w].id) << w;
+        EXPECT_EQ(std::wstring(after[w].name), std::wstring(before[w].name)) << w;
+        EXPECT_EQ(after[w].col, before[w].col) << w;
+        EXPECT_EQ(after[w].form, before[w].form) << w;
+        for (int i = 0; i < 13; ++i)
+            EXPECT_DOUBLE_EQ(after[w].param[i], before[w].param[i]) << w << " " << i;
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_DOUBLE_EQ(after[w].pos[i], before[w].pos[i]) << w << " " << i;
+            EXPECT_DOUBLE_EQ(after[w].rot[i], before[w].rot[i]) << w << " " << i;
+        }
+        EXPECT_DOUBLE_EQ(after[w].prec, before[w].prec) << w;
+    }
 
     const auto second = folder / "again.prjx";
     ASSERT_EQ(manager->Save(W(second), 2, 1, true, nullptr), 0);

@@ -11,12 +11,15 @@
 
 #include "nckernel/GuiKernel.h"
 #include "nckernel/GuiMessages.h"
+#include "nckernel/GuiPackParams.h"
+#include "nckernel/GuiSettings.h"
 #include "nckernel/NcDataManager.h"
 #include "platform/FileSystem.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <memory>
 #include <fstream>
 
 namespace {
@@ -99,6 +102,39 @@ TEST(KernelEndToEnd, RunProgressReachesTheFrameInStepsOfFive) {
         NcKernelShell::ConnectFrame(nullptr);
         std::filesystem::remove_all(dir);
     }
+    guiTermDll();
+}
+
+// The frame's setting words are the kernel's: what the frame switches, the kernel's settings export
+// reads back, and switches the frame does not name keep their state.
+TEST(KernelEndToEnd, SettingWordsReachTheKernel) {
+    CCLInfo commandLine(L"/");
+    commandLine.ParseCommandLine({L"/vorn_%_", L"/memsize", L"64"});
+    ASSERT_EQ(commandLine.InitKernelParamFields(), 0);
+    ASSERT_EQ(guiInitDll(1), 0);
+    NcKernelShell kernel;
+    auto kernelWord = [](long group) {
+        auto pack = std::make_unique<tagGUIPackParams>();
+        guiGetSimSetting(group, pack.get());
+        return static_cast<std::uint32_t>(pack->lValue[8]);
+    };
+    struct Case {
+        int group;
+        std::uint32_t bits;
+    } cases[] = {{1, 0x2}, {5, 0x400}, {22, 0x4}};
+    for (const Case& c : cases) {
+        const std::uint32_t start = kernelWord(c.group);
+        for (const bool on : {true, false}) {
+            kernel.guiSetSimSetting(c.group, on ? c.bits : 0, c.bits);
+            EXPECT_EQ(kernelWord(c.group) & c.bits, on ? c.bits : 0) << c.group;
+            EXPECT_EQ(kernelWord(c.group) & ~c.bits, start & ~c.bits) << c.group;
+            EXPECT_EQ(kernel.guiGetSimSetting(c.group), kernelWord(c.group)) << c.group;
+        }
+        kernel.guiSetSimSetting(c.group, start, c.bits);
+    }
+    // A group the kernel has no word for stays with the frame.
+    kernel.guiSetSimSetting(40, 0x30, 0x10);
+    EXPECT_EQ(kernel.guiGetSimSetting(40), 0x10u);
     guiTermDll();
 }
 

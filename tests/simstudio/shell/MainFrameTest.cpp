@@ -4,6 +4,9 @@
 #include "simstudio/uikit/QxMessageDlg.h"
 #include "simstudio/shell/ShellMessages.h"
 
+#include "platform/Utf8.h"
+#include "simstudiores/StringTable.h"
+
 #include <gtest/gtest.h>
 
 #include <csignal>
@@ -205,7 +208,7 @@ TEST_F(FrameTest, ProgressWithoutANotifyingJobChangesNothing) {
     EXPECT_EQ(kernel.runs, 0);
 }
 
-TEST_F(FrameTest, ContinuousRunShowsItsTextAndAMarquee) {
+TEST_F(FrameTest, ContinuousRunShowsItsTextAndItsPercent) {
     Gate gate;
     kernel.runBody = [&] {
         gate.Wait();
@@ -213,16 +216,36 @@ TEST_F(FrameTest, ContinuousRunShowsItsTextAndAMarquee) {
     };
     ASSERT_TRUE(frame.StartSimulation(RunBit::kContinuousRun));
     EXPECT_TRUE(frame.JobProgressShown());
-    EXPECT_EQ(frame.ProgressTimer(), static_cast<int>(ShellTimer::kMarquee));
-    EXPECT_TRUE(frame.Timers().IsRunning(ShellTimer::kMarquee));
+    EXPECT_EQ(frame.ProgressTimer(), 0); // a percentage, not a marquee
+    EXPECT_FALSE(frame.Timers().IsRunning(ShellTimer::kMarquee));
     ASSERT_EQ(out.out.size(), 1u);
-    EXPECT_FALSE(out.out[0].empty());
+    EXPECT_EQ(out.out[0], platform::WideFromUtf8(simstudiores::LoadString(20087)));
+    frame.Dispatch(kKernelProgress, 40, 0);
+    EXPECT_EQ(PercentLines(), std::vector<std::wstring>{L"40%"});
+    gate.Open();
+    Pump(frame);
+    EXPECT_FALSE(frame.JobProgressShown());
+    EXPECT_TRUE(frame.JobText().empty());
+}
+
+// The reset is the marquee job with its own text.
+TEST_F(FrameTest, ResetShowsItsTextAndAMarquee) {
+    Gate gate;
+    kernel.resetBody = [&] {
+        gate.Wait();
+        return 0L;
+    };
+    ASSERT_TRUE(frame.StartReset());
+    EXPECT_EQ(frame.RunFlags() & RunBit::kReset, RunBit::kReset);
+    EXPECT_EQ(frame.ProgressTimer(), static_cast<int>(ShellTimer::kMarquee));
+    ASSERT_EQ(out.out.size(), 1u);
+    EXPECT_EQ(out.out[0], platform::WideFromUtf8(simstudiores::LoadString(20088)));
     frame.Dispatch(kKernelProgress, 40, 0); // the marquee takes no percent
     EXPECT_TRUE(PercentLines().empty());
     gate.Open();
     Pump(frame);
     EXPECT_FALSE(frame.Timers().IsRunning(ShellTimer::kMarquee));
-    EXPECT_TRUE(frame.JobText().empty());
+    EXPECT_EQ(kernel.resets, 1);
 }
 
 TEST_F(FrameTest, StopOnlyReachesAStoppableJob) {
@@ -292,6 +315,41 @@ TEST_F(FrameTest, CountdownWritesTheSecondsLeftAndEndsWithTheNextStep) {
     platform::Notification n;
     ASSERT_TRUE(frame.Queue().TryTake(n));
     EXPECT_EQ(n.message, 15025u);
+}
+
+} // namespace
+
+namespace {
+
+// Headless, the row is all the user sees of a message: an alarm names its number and its cause.
+TEST(MessageRow, AlarmsNameTheirNumberAndCause) {
+    NcMessageCause withText{}, bare{}, none{};
+    std::wcsncpy(withText.text, L"format error", 255);
+    withText.related = -300;
+    std::wcsncpy(bare.text, L"E-300", 255);
+    bare.related = -300;
+    none.related = -1;
+    struct Case {
+        int code;
+        int tool;
+        NcMessageCause* cause;
+        const wchar_t* word;
+        std::wstring row;
+    } cases[] = {
+        {0, 0, nullptr, L"", L"cannot read"},
+        {9061, 3, nullptr, L"", L"T3 : cannot read"},
+        {-1994, 0, nullptr, L"/m.mch", L"E-1994 cannot read    ==> /m.mch"},
+        {-1994, 0, &withText, L"", L"E-1994 cannot read (-300 format error)"},
+        {-1994, 0, &bare, L"", L"E-1994 cannot read (-300)"},
+        {-1994, 0, &none, L"", L"E-1994 cannot read"},
+    };
+    for (const Case& c : cases) {
+        tagMessage m = FakeKernel::Message(L"cannot read", 1, c.tool);
+        m.code = c.code;
+        m.cause = c.cause;
+        std::wcsncpy(m.word, c.word, 511);
+        EXPECT_EQ(MessageRowText(m), c.row) << c.code;
+    }
 }
 
 } // namespace

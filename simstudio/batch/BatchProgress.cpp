@@ -1,0 +1,63 @@
+#include "simstudio/batch/BatchProgress.h"
+
+#include "platform/FileSystem.h"
+#include "platform/Utf8.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <unistd.h>
+
+CBatchProgressLog::~CBatchProgressLog() {
+    Close();
+}
+
+bool CBatchProgressLog::Open(const std::wstring& folder, const std::wstring& stem) {
+    Close();
+    m_step = m_steps = 0;
+    m_lastPercent = -1;
+    if (stem.empty()) return false;
+    m_logPath = folder + stem + L".log";
+    m_partialPath = m_logPath + L".part" + std::to_wstring(static_cast<long>(getpid()));
+    m_file = std::fopen(platform::NativePath(m_partialPath).c_str(), "wb");
+    if (m_file == nullptr) m_logPath.clear();
+    return m_file != nullptr;
+}
+
+void CBatchProgressLog::Close() {
+    if (m_file == nullptr) return;
+    const bool written = std::fclose(m_file) == 0;
+    m_file = nullptr;
+    if (!written || std::rename(platform::NativePath(m_partialPath).c_str(),
+                                platform::NativePath(m_logPath).c_str()) != 0)
+        platform::RemoveFile(m_partialPath);
+}
+
+void CBatchProgressLog::Line(const std::wstring& text) {
+    if (m_console) m_console(text);
+    if (m_file == nullptr) return;
+    const std::string bytes = platform::Utf8FromWide(text) + "\n";
+    std::fwrite(bytes.data(), 1, bytes.size(), m_file);
+    std::fflush(m_file);
+}
+
+std::wstring CBatchProgressLog::Prefix() const {
+    return L"[" + std::to_wstring(m_step) + L"/" + std::to_wstring(m_steps) + L"]";
+}
+
+void CBatchProgressLog::Step(std::size_t k, std::size_t n, const std::wstring& lineText) {
+    m_step = k;
+    m_steps = n;
+    m_lastPercent = -1;
+    Line(Prefix() + L" " + lineText);
+}
+
+void CBatchProgressLog::Percent(int percent) {
+    const int value = std::clamp(percent, 0, 100) / 5 * 5;
+    if (value <= m_lastPercent) return;
+    m_lastPercent = value;
+    Line(Prefix() + L" " + std::to_wstring(value) + L"%");
+}
+
+void CBatchProgressLog::FileWritten(const std::wstring& path) {
+    Line(Prefix() + L" wrote " + path);
+}

@@ -1,0 +1,46 @@
+// The progress of a batch run without windows: "[k/n] line" for each command carried out, the run's
+// percent every 5 points, each file the batch wrote, and the batch log's lines. Every line goes to the
+// console and to <stem>.log beside the batch file; the log is written beside its target and renamed
+// over it when the batch ends, so the last run's log stays whole until then.
+#pragma once
+
+#include <cstddef>
+#include <cstdio>
+#include <functional>
+#include <string>
+
+class CBatchProgressLog {
+public:
+    using LineSink = std::function<void(const std::wstring&)>;
+
+    explicit CBatchProgressLog(LineSink console) : m_console(std::move(console)) {}
+    ~CBatchProgressLog();
+    CBatchProgressLog(const CBatchProgressLog&) = delete;
+    CBatchProgressLog& operator=(const CBatchProgressLog&) = delete;
+
+    // Starts the log of the batch `stem` in `folder` (which ends with a separator). False when the
+    // file cannot be made; the console lines go on then.
+    bool Open(const std::wstring& folder, const std::wstring& stem);
+    // Ends the log: <stem>.log takes the lines written since Open. Nothing without an open log.
+    void Close();
+    bool IsOpen() const { return m_file != nullptr; }
+    const std::wstring& LogPath() const { return m_logPath; }
+
+    void Line(const std::wstring& text);
+    // Command `k` of the `n` that carry something out begins.
+    void Step(std::size_t k, std::size_t n, const std::wstring& lineText);
+    // The run's percent; a line when it reaches the next multiple of 5 since the step began.
+    void Percent(int percent);
+    void FileWritten(const std::wstring& path);
+
+private:
+    std::wstring Prefix() const;
+
+    LineSink m_console;
+    std::FILE* m_file = nullptr;
+    std::wstring m_logPath;
+    std::wstring m_partialPath;
+    std::size_t m_step = 0;
+    std::size_t m_steps = 0;
+    int m_lastPercent = -1;
+};

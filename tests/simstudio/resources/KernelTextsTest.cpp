@@ -1,0 +1,56 @@
+#include "simstudiores/KernelTexts.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <set>
+#include <string>
+
+namespace {
+
+// The kernel finds an id only in a table sorted by id; a second entry of an id would never be read.
+TEST(KernelTexts, TablesAreSortedWithoutRepeatsAndEveryTextIsSet) {
+    for (const simstudiores::KernelTextTable table :
+         {simstudiores::KernelLabelTexts(), simstudiores::KernelMessageTexts()}) {
+        ASSERT_GT(table.count, 0u);
+        for (std::size_t i = 0; i < table.count; ++i) {
+            ASSERT_NE(table.entries[i].text, nullptr);
+            EXPECT_GT(std::strlen(table.entries[i].text), 0u) << table.entries[i].id;
+            if (i > 0) {
+                EXPECT_LT(table.entries[i - 1].id, table.entries[i].id);
+            }
+        }
+    }
+    EXPECT_LT(simstudiores::KernelMessageTexts().entries[0].id, 0); // message numbers are negative
+}
+
+// The report passes two reals to each time-pair label, and the cells' formats expect the kinds the
+// report hands them: a label with other placeholders would print garbage.
+TEST(KernelTexts, ReportLabelsTakeTheValuesTheReportPasses) {
+    const struct {
+        std::int32_t id;
+        const char* placeholders;
+    } cases[] = {
+        {227, "s"},  {228, "dd"},   {235, "fff"}, {239, "d"},      {245, "ff"},  {247, "ff"},
+        {250, "ff"}, {252, "ddf"},  {253, "df"},  {269, "dfdfdf"}, {9058, "ff"}, {9062, "f"},
+        {9109, "f"}, {9110, "fff"}, {504, "fff"}, {9112, ""},      {721, ""},
+    };
+    const simstudiores::KernelTextTable table = simstudiores::KernelLabelTexts();
+    for (const auto& c : cases) {
+        const char* text = nullptr;
+        for (std::size_t i = 0; i < table.count; ++i)
+            if (table.entries[i].id == c.id) text = table.entries[i].text;
+        ASSERT_NE(text, nullptr) << c.id;
+        std::string kinds;
+        for (const char* p = std::strchr(text, '%'); p; p = std::strchr(p + 1, '%')) {
+            const char* q = p + 1;
+            while (*q && std::strchr("0123456789.-+ l", *q))
+                ++q;
+            kinds += *q == 's' ? 's' : *q == 'd' ? 'd' : *q == 'f' ? 'f' : '?';
+            p = q;
+        }
+        EXPECT_EQ(kinds, c.placeholders) << c.id << ": " << text;
+    }
+}
+
+} // namespace
