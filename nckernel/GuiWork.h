@@ -35,3 +35,12 @@ NCKERNEL_API void guiBatchSetPrecision(double precision);
 // After a batch cut: the named work files are kept (saved, or the "before" copies) only when the cut
 // met an interference.
 NCKERNEL_API void guiBatchWrkAfterCut(long save, const wchar_t* stem, const wchar_t* extension);
+
+// Cutting-load reporting for the tools of the current channel's tool channel: 0, or -1 when switched
+// on while that channel has no magazine or no tools.
+NCKERNEL_API long guiBatchSetCutVolume(int on);
+// With cutting-load reporting on, writes the history as "<path without extension>.csv" (-1962 posted
+// on failure) and switches reporting off.
+NCKERNEL_API void guiBatchReportCutVolume(const wchar_t* path);
+// Posts the work-property messages of work 0: flag 1 volume, 2 size, 4 centre of gravity.
+NCKERNEL_API void guiOutputWorkProperty(int16_t flags);

@@ -19,6 +19,7 @@
 #include "nckernel/interp/MoveDivision.h"
 #include "nckernel/interp/NcChannelTable.h"
 #include "nckernel/interp/RunControl.h"
+#include "nckernel/nctext/NcMessageList.h"
 #include "nckernel/machinedef/MachineFileReader.h"
 #include "nckernel/motion/MotionReplay.h"
 #include "nckernel/motion/MotionState.h"
@@ -39,6 +40,7 @@
 #include "nckernel/support/NcKernelTestSupport.h"
 
 #include <cwchar>
+#include <vector>
 #include <filesystem>
 #include <string>
 
@@ -121,6 +123,21 @@ protected:
     void Configure(int workers, bool async) {
         slBassThreadPoolInit(workers);
         SetTempEnvFlag(kTempEnvAsyncCutting, async ? 1 : 0);
+    }
+    static std::vector<std::string> ReadLines(const std::wstring& path) {
+        std::vector<std::string> lines;
+        std::string line;
+        for (char c : ReadBytes(path)) {
+            if (c == '\r') continue;
+            if (c != '\n') {
+                line += c;
+                continue;
+            }
+            lines.push_back(line);
+            line.clear();
+        }
+        if (!line.empty()) lines.push_back(line);
+        return lines;
     }
     // Tolerance of a box volume to its pitch, and of the slot's cut (floor 10 x 100, two walls 5 x 100).
     static double BoxTolerance(double pitch) { return 100 * 100 * 2 * pitch; }
@@ -251,25 +268,14 @@ TEST_F(WorkEndToEndTest, StlOfTheCutStockIsClosedAndEnclosesItsVolume) {
     EXPECT_EQ(guiFileSaveWrkToStl(5, WriteFile("none.stl", "").c_str()), -1);
 }
 
-// The per-move step with the load recording after each cut, as the interpreter's move division calls it.
-void StepWithLoad(const double from[3], const double to[3], int motionKind, int pathClass, int, double) {
-    qxpos start{from[0], from[1], from[2]};
-    qxpos end{to[0], to[1], to[2]};
-    ProgramToMachinePoint(&start);
-    SetStockCutStart(start);
-    InitStockCutVolume(nullptr);
-    CutStockAlongMove(end, static_cast<uint16_t>(motionKind), pathClass);
-    UpdateCuttingLoadForMove(qxpos{from[0], from[1], from[2]}, end, nullptr);
-}
-
-TEST_F(WorkEndToEndTest, LoadRecordsSumToTheCutVolumeAndTimeFollowsTheFeed) {
+TEST_F(WorkEndToEndTest, BatchCutVolumeRecordsEveryCutAndReportsTheHistoryOnce) {
     for (const bool async : {false, true}) {
         SCOPED_TRACE(async);
         Configure(async ? 4 : 1, async);
         CreateWorkJigList(0);
         LoadBox(0, 0);
         ResetSimulationState();
-        SetMoveStepCutter(StepWithLoad);
+        ASSERT_EQ(guiBatchSetCutVolume(1), 0);
         const double before = Volume(0);
         Run(50);
         const double cut = before - Volume(0);
@@ -285,12 +291,129 @@ TEST_F(WorkEndToEndTest, LoadRecordsSumToTheCutVolumeAndTimeFollowsTheFeed) {
         }
         EXPECT_NEAR(sum, cut, 1e-3 * cut);
         EXPECT_NEAR(GetCuttingLoadTotals().run, cut, 1e-3 * cut);
+        // The report goes beside the program, once per switching on.
+        const std::filesystem::path folder(GetNcKernelSettings().workFolder);
+        const std::filesystem::path csv = folder / "run.csv";
+        std::filesystem::remove(csv);
+        guiBatchReportCutVolume((folder / "run.nc").wstring().c_str());
+        const std::vector<std::string> lines = ReadLines(csv.wstring());
+        ASSERT_EQ(lines.size(), records.size() + 1);
+        // volume, time, length, the block's line, the tool.
+        EXPECT_NE(lines[1].find(",G01 Z-5. F500,1"), std::string::npos) << lines[1];
+        EXPECT_NE(lines.back().find(",X110.,1"), std::string::npos) << lines.back();
+        std::filesystem::remove(csv);
+        guiBatchReportCutVolume((folder / "run.nc").wstring().c_str());
+        EXPECT_FALSE(std::filesystem::exists(csv));
         ResetSimulationState();
         EXPECT_TRUE(GetCuttingLoadRecords().empty());
         EXPECT_EQ(GetCuttingLoadTotals().run, 0);
         FreeWorkJigList(0);
         FreeStockSlots();
     }
+}
+
+TEST_F(WorkEndToEndTest, WithoutBatchCutVolumeNoLoadIsRecorded) {
+    Configure(1, false);
+    CreateWorkJigList(0);
+    LoadBox(0, 0);
+    ResetSimulationState();
+    Run(50);
+    EXPECT_TRUE(GetCuttingLoadRecords().empty());
+}
+
+TEST_F(WorkEndToEndTest, BatchCutVolumeNeedsToolsToSwitchOn) {
+    DestroyToolMagazines(0);
+    EXPECT_EQ(guiBatchSetCutVolume(0), 0);
+    EXPECT_EQ(guiBatchSetCutVolume(1), -1);
+    EXPECT_FALSE(GetCuttingLoadTotals().calculation);
+}
+
+TEST_F(WorkEndToEndTest, CutVolumeReportNameKeepsADotBeforeASeparator) {
+    Configure(1, false);
+    CreateWorkJigList(0);
+    LoadBox(0, 0);
+    ResetSimulationState();
+    ASSERT_EQ(guiBatchSetCutVolume(1), 0);
+    Run(50);
+    const std::filesystem::path folder = std::filesystem::path(GetNcKernelSettings().workFolder) / "out.d";
+    std::filesystem::create_directories(folder);
+    guiBatchReportCutVolume((folder.wstring() + L"/run").c_str());
+    EXPECT_TRUE(std::filesystem::exists(folder / "run.csv"));
+    // A folder that does not exist: -1962 posted, the switch off all the same.
+    ASSERT_EQ(guiBatchSetCutVolume(1), 0);
+    const long before = GetMessageTotalCount();
+    guiBatchReportCutVolume((folder.wstring() + L"/missing/run.nc").c_str());
+    ASSERT_GT(GetMessageTotalCount(), before);
+    EXPECT_EQ(GetLastPostedMessage()->msg.code, -1962);
+    EXPECT_FALSE(GetCuttingLoadTotals().calculation);
+}
+
+TEST_F(WorkEndToEndTest, LongHistoriesAreSplitIntoFilesOf65000Records) {
+    Configure(1, false);
+    CreateWorkJigList(0);
+    LoadBox(0, 0);
+    Run(50); // mounts T1
+    GetMotionReplayState().feed = 100;
+    for (const size_t n : {64999u, 65001u}) {
+        SCOPED_TRACE(n);
+        ClearCuttingLoadRecords();
+        for (size_t i = 0; i < n; ++i)
+            ASSERT_TRUE(AppendCuttingLoadRecord(1, 1, 1));
+        const std::filesystem::path folder(GetNcKernelSettings().workFolder);
+        const std::wstring path = (folder / "load.csv").wstring();
+        ASSERT_EQ(WriteGraphCsv(path.c_str()), 0);
+        if (n < 65000) {
+            EXPECT_EQ(ReadLines(path).size(), n + 1);
+            EXPECT_FALSE(std::filesystem::exists(folder / "load-0.csv"));
+        } else {
+            EXPECT_EQ(ReadLines((folder / "load-0.csv").wstring()).size(), 65001u);
+            EXPECT_EQ(ReadLines((folder / "load-1.csv").wstring()).size(), 2u);
+        }
+        std::filesystem::remove(path);
+    }
+    ClearCuttingLoadRecords();
+}
+
+TEST(CuttingLoadCsvTest, NumbersGetMoreDecimalsBelowTheFourth) {
+    const struct {
+        double value;
+        const wchar_t* text;
+    } cases[] = {{0.00005, L"0.00005"}, {0.5, L"0.5000"},         {0, L"0.0000"},     {2, L"2.0000"},
+                 {0.0001, L"0.00010"},  {0.000001, L"0.0000010"}, {1e-11, L"0.0000"}, {1234.5, L"1234.5000"}};
+    for (const auto& c : cases)
+        EXPECT_EQ(FormatAdaptive(c.value), c.text) << c.value;
+}
+
+TEST_F(WorkEndToEndTest, WorkPropertiesOfTheCutStock) {
+    static const mlxConstLanguageTag texts[] = {
+        {504, L"G %.1f %.1f %.1f"}, {9109, L"V %.0f"}, {9110, L"S %.1f %.1f %.1f"}};
+    SetMessLanguageTable(texts, 3);
+    Configure(1, false);
+    CreateWorkJigList(0);
+    LoadBox(0, 0);
+    const auto last = [] { return std::wstring(GetLastPostedMessage()->msg.text); };
+    guiOutputWorkProperty(1);
+    EXPECT_EQ(GetLastPostedMessage()->msg.code, 9109);
+    const double volume = std::wcstod(last().c_str() + 2, nullptr);
+    EXPECT_NEAR(volume, 500000, BoxTolerance(Pitch(0)));
+    guiOutputWorkProperty(2);
+    EXPECT_EQ(last(), L"S 100.0 100.0 50.0");
+    guiOutputWorkProperty(4);
+    const NcMessageNode* g = GetLastPostedMessage();
+    EXPECT_EQ(g->msg.code, 504);
+    double centre[3];
+    ASSERT_EQ(std::swscanf(last().c_str(), L"G %lf %lf %lf", &centre[0], &centre[1], &centre[2]), 3);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_NEAR(centre[i], i < 2 ? 50 : -25, Pitch(0)) << i;
+    EXPECT_EQ(g->msg.hasPosition, 1);
+    EXPECT_EQ(g->msg.positionValue, -33);
+    EXPECT_NEAR(g->msg.position[2], -25, 0.5);
+    // Flags together post each message; the cut shows in the volume.
+    Run(50);
+    const long before = GetMessageTotalCount();
+    guiOutputWorkProperty(3);
+    EXPECT_EQ(GetMessageTotalCount() - before, 2);
+    SetMessLanguageTable(nullptr, 0);
 }
 
 long CountMessages(int32_t code) {
