@@ -14,6 +14,7 @@
 #include "nckernel/motion/MotionState.h"
 #include "nckernel/motion/ToolChange.h"
 #include "nckernel/nctext/NcMessageList.h"
+#include "nckernel/workactions/WorkRecorder.h"
 #include "toolform/qxltoollib.h"
 
 namespace {
@@ -345,6 +346,8 @@ long ChangeAttachment(int channel, long listNumber) {
 long SelectToolStation(int channel, long station) {
     const long r = ChangeStation(channel, station);
     UpdateToolTipOffset(channel);
+    // A tool change of a running block may call for a snapshot of the works.
+    if (station > 0) TriggerWorkRecordToolChange(static_cast<int32_t>(station));
     return r;
 }
 

@@ -7,7 +7,8 @@
 
 // Called after each move by the cutting dispatch (machine coordinates).
 void CheckToolJigInterferenceAlongMove(const qxpos& start, const qxpos& end);
-// Before each block step: every interference state cleared; 1.
+// Before each block step: every interference state and the per-block warning latches of the
+// stock cut cleared; 1.
 long ResetBlockMachineModelStatus();
 // Collision status bits of the run: 0x10 tool touched a jig or chuck, 0x20 a holder did.
 unsigned& JigCollisionStatus();

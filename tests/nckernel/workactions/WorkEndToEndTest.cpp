@@ -18,6 +18,7 @@
 #include "nckernel/interp/MotionStream.h"
 #include "nckernel/interp/MoveDivision.h"
 #include "nckernel/interp/NcChannelTable.h"
+#include "nckernel/interp/NcTextBuffer.h"
 #include "nckernel/interp/RunControl.h"
 #include "nckernel/nctext/NcMessageList.h"
 #include "nckernel/machinedef/MachineFileReader.h"
@@ -34,6 +35,7 @@
 #include "nckernel/workactions/WorkRecorder.h"
 #include "nckernel/workactions/WorkSave.h"
 #include "common/QxXML.h"
+#include "platform/NotificationSink.h"
 #include "toolform/toolform.h"
 #include "toolform/toolstock.h"
 
@@ -228,6 +230,65 @@ TEST_F(WorkEndToEndTest, BatchBackupAndRestoreKeepEachWorkUnderItsId) {
     EXPECT_EQ(Volume(3), untouched);
 }
 
+long CountMessages(int32_t code) {
+    const NcMessageNode* last = GetLastPostedMessage();
+    long n = 0;
+    for (int32_t serial = 1; last != nullptr && serial <= last->serial; ++serial)
+        if (const NcMessageNode* m = FindMessageBySerial(serial); m != nullptr && m->msg.code == code) ++n;
+    return n;
+}
+
+TEST_F(WorkEndToEndTest, BatchWorkLoadsFromAWorkFileAndFromAnStl) {
+    Configure(1, false);
+    CreateWorkJigList(0);
+    LoadBox(0, 0);
+    Run(50);
+    const double cut = Volume(0);
+    const std::wstring wrk = WriteFile("cut.wrk", ""), stl = WriteFile("cut.stl", "");
+    ASSERT_EQ(guiFileSaveWrk(0, -1, wrk.c_str()), 0);
+    ASSERT_EQ(guiFileSaveWrkToStl(0, stl.c_str()), 0);
+    ASSERT_EQ(guiFileNewWrk(), 0);
+    // The work file brings the cut stock back at its place.
+    guiBatchSetLoadWork(0, wrk.c_str(), 0, qxpos{0, 0, 0}, 0, qxpos{0, 0, 0});
+    ASSERT_NE(GetStockSlot(0), nullptr);
+    EXPECT_NEAR(Volume(0), cut, 1e-6 * cut);
+    EXPECT_EQ(GetKernelPath(4, 0), wrk);
+    // The surface of the cut stock as a second work.
+    guiBatchSetLoadWorkEx(1, kShapeStl, stl.c_str(), 1, qxpos{300, 0, 0}, 0, qxpos{0, 0, 0});
+    ASSERT_NE(GetStockSlot(1), nullptr);
+    EXPECT_NEAR(Volume(1), cut, 0.01 * cut);
+    // A work file that does not exist: reported, and the work is built from its shape instead.
+    const long before = CountMessages(-3909);
+    const std::wstring missing = WriteFile("none", "") + L".wrk";
+    guiBatchSetLoadWork(2, missing.c_str(), 0, qxpos{0, 0, 0}, 0, qxpos{0, 0, 0});
+    EXPECT_EQ(CountMessages(-3909) - before, 1);
+    EXPECT_NE(GetStockSlot(2), nullptr);
+}
+
+TEST(BatchWorkSettingsTest, FinenessStepsFromTheNeutralLevelWithinTheModelsLevels) {
+    const struct {
+        long step, level;
+    } cases[] = {{0, 5}, {20, 14}, {9, 14}, {8, 13}, {-4, 1}, {-10, 1}, {3, 8}};
+    for (const auto& c : cases)
+        EXPECT_EQ(guiBatchGetFinenessSlider(c.step), c.level) << c.step;
+    guiBatchSetPrecision(0.05);
+    EXPECT_EQ(guiBatchGetPrecision(), 0.0);
+}
+
+TEST_F(WorkEndToEndTest, BatchWorkMachineModelFileGoesToWorkZeroOnly) {
+    Configure(1, false);
+    CreateWorkJigList(0);
+    LoadBox(0, 0);
+    LoadBox(3, 300);
+    guiBatchSetWorkVM(1, L"/models/vise.stl");
+    EXPECT_EQ(FindWorkJigItem(kKindWork, 0)->vmstl, 1);
+    EXPECT_EQ(std::wstring(FindWorkJigItem(kKindWork, 0)->vmstlpath), L"/models/vise.stl");
+    EXPECT_EQ(FindWorkJigItem(kKindWork, 3)->vmstl, 0);
+    guiBatchSetWorkVM(0, L"/models/other.stl");
+    EXPECT_EQ(FindWorkJigItem(kKindWork, 0)->vmstl, 0);
+    EXPECT_EQ(std::wstring(FindWorkJigItem(kKindWork, 0)->vmstlpath), L"/models/vise.stl");
+}
+
 TEST_F(WorkEndToEndTest, LoadsOfIdsTheListsRefuseAreReported) {
     Configure(1, false);
     CreateWorkJigList(0);
@@ -416,43 +477,21 @@ TEST_F(WorkEndToEndTest, WorkPropertiesOfTheCutStock) {
     SetMessLanguageTable(nullptr, 0);
 }
 
-long CountMessages(int32_t code) {
-    const NcMessageNode* last = GetLastPostedMessage();
-    long n = 0;
-    for (int32_t serial = 1; last != nullptr && serial <= last->serial; ++serial)
-        if (const NcMessageNode* m = FindMessageBySerial(serial); m != nullptr && m->msg.code == code) ++n;
-    return n;
-}
-
-// The per-move step with the jig check after each cut; every block clears the states first.
-int g_lastBlock = -1;
-void StepWithJigCheck(const double from[3], const double to[3], int motionKind, int pathClass, int, double) {
-    if (GetRunControlState().currentBlockNumber != g_lastBlock) {
-        g_lastBlock = GetRunControlState().currentBlockNumber;
-        ResetBlockMachineModelStatus();
-    }
-    qxpos start{from[0], from[1], from[2]}, end{to[0], to[1], to[2]};
-    ProgramToMachinePoint(&start);
-    SetStockCutStart(start);
-    InitStockCutVolume(nullptr);
-    CutStockAlongMove(end, static_cast<uint16_t>(motionKind), pathClass);
-    ProgramToMachinePoint(&end);
-    CheckToolJigInterferenceAlongMove(start, end);
-}
-
 TEST_F(WorkEndToEndTest, JigUnderThePlungeIsReportedOncePerBlockUnlessExcluded) {
     for (const uint16_t excluded : {0, 1}) {
         SCOPED_TRACE(excluded);
         Configure(1, false);
         CreateWorkJigList(0);
         LoadBox(0, 0);
-        // A 10 mm box jig under the plunge at X-10 Y50, beside the stock, reaching up to Z-2.
+        // A 10 mm box jig under the plunge at X-10 Y50, beside the stock, reaching up to Z-2; a bar
+        // jig far from the path touches nothing.
         guiBatchSetLoadBoxJig(0, 10, 10, 10, 1, qxpos{-15, 45, -12}, 0, qxpos{0, 0, 0});
+        guiBatchSetLoadBarJig(1, 10, 10, 1, qxpos{-15, 200, -12}, 0, qxpos{0, 0, 0});
+        ASSERT_NE(FindWorkJigItem(kKindJig, 1), nullptr);
+        EXPECT_EQ(FindWorkJigItem(kKindJig, 1)->shape.form, kShapeCylinder);
         FindWorkJigItem(kKindJig, 0)->donot_collisioncheck = excluded;
         RebuildWorkAndJigModels();
         GetGuiSimSettings().jigCollision = 1;
-        SetMoveStepCutter(StepWithJigCheck);
-        g_lastBlock = -1;
         JigCollisionStatus() = 0;
         CuttingErrorFlag() = 0;
         const long before = CountMessages(-5006);
@@ -488,11 +527,18 @@ TEST_F(WorkEndToEndTest, RecorderSnapshotsEveryWorkAndReloadsItSkippingPathsOuts
     OpenWorkRecordStore(folder.wstring());
     GetWorkRecorderSettings().on = 1;
     SetWorkRecordName(L"/programs/part.nc");
+    // Triggers count only while a block is being executed.
+    TriggerWorkRecordToolChange(5);
+    ArmWorkRecorder(1);
+    ASSERT_EQ(StoreWorkRecord(12), 0);
+    EXPECT_FALSE(std::filesystem::exists(folder / "workrecorder.xml"));
     TriggerWorkRecordToolChange(5);
     ASSERT_EQ(StoreWorkRecord(12), 0);
+    ArmWorkRecorder(0);
     for (const char* name : {"01_part_T5_A.wrk", "01_part_T5_B.wrk", "workrecorder.xml"})
         EXPECT_TRUE(std::filesystem::exists(folder / name)) << name;
     const double uncut = Volume(0);
+    GetWorkRecorderSettings().on = 0;
     Run(50);
     ASSERT_LT(Volume(0), uncut - 1000);
     // The index is read back from the folder.
@@ -518,6 +564,53 @@ TEST_F(WorkEndToEndTest, RecorderSnapshotsEveryWorkAndReloadsItSkippingPathsOuts
     }
     OpenWorkRecordStore(folder.wstring());
     EXPECT_EQ(LoadWorkRecord(0, false), 1);
+    ResetWorkRecorder();
+}
+
+TEST_F(WorkEndToEndTest, LiveRunRecordsAtToolChangeAndProgramEndUntilTheStoreIsFull) {
+    Configure(1, false);
+    CreateWorkJigList(0);
+    LoadBox(0, 0);
+    const std::filesystem::path folder = std::filesystem::path(GetNcKernelSettings().workFolder) / "live";
+    platform::QueueNotificationSink sink;
+    SetKernelNotificationSink(&sink);
+    for (const bool workFile : {false, true}) {
+        SCOPED_TRACE(workFile);
+        ResetWorkRecorder();
+        std::filesystem::remove_all(folder);
+        std::filesystem::create_directories(folder);
+        // Without a work file to measure, the store holds one record only.
+        ClearKernelPathTable();
+        if (workFile) SetKernelPath(4, 0, WriteFile("w0.wrk", "x"), kPathStore | kPathSlot);
+        OpenWorkRecordStore(folder.wstring());
+        GetWorkRecorderSettings().on = 1;
+        GetWorkRecorderSettings().triggers = kRecordToolChange | kRecordProgramEnd;
+        SetWorkRecordName(L"part.nc");
+        sink.RemoveAll(1533);
+        const long before = CountMessages(-3050);
+        Run(50);
+        std::vector<QxWorkRecord> records;
+        GetWorkRecords(records);
+        ASSERT_EQ(records.size(), workFile ? 2u : 1u);
+        EXPECT_EQ(records[0].workFiles, L"01_part_T1.wrk");
+        EXPECT_TRUE(std::filesystem::exists(folder / "01_part_T1.wrk"));
+        // The record points at the block that changed the tool.
+        const int64_t at = records[0].programPos + 1;
+        EXPECT_EQ(std::wstring(&GetNcTextBuffer().text[static_cast<size_t>(at)], 6), L"T1 M06");
+        platform::Notification n;
+        if (workFile) {
+            EXPECT_EQ(records[1].workFiles, L"02_part.wrk");
+            EXPECT_EQ(CountMessages(-3050), before);
+            EXPECT_EQ(sink.RemoveAll(1533, &n), 2u);
+            EXPECT_EQ(n.lparam, 0);
+        } else {
+            EXPECT_EQ(CountMessages(-3050) - before, 1);
+            EXPECT_EQ(GetWorkRecorderSettings().on, 0);
+            EXPECT_EQ(sink.RemoveAll(1533, &n), 1u);
+            EXPECT_EQ(n.lparam, 1);
+        }
+    }
+    SetKernelNotificationSink(nullptr);
     ResetWorkRecorder();
 }
 
