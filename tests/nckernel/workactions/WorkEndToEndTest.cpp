@@ -257,6 +257,15 @@ TEST_F(WorkEndToEndTest, BatchWorkLoadsFromAWorkFileAndFromAnStl) {
     guiBatchSetLoadWorkEx(1, kShapeStl, stl.c_str(), 1, qxpos{300, 0, 0}, 0, qxpos{0, 0, 0});
     ASSERT_NE(GetStockSlot(1), nullptr);
     EXPECT_NEAR(Volume(1), cut, 0.01 * cut);
+    // A CAD work goes through the converter, which hands an STL model on as it is.
+    guiBatchSetLoadWorkEx(3, kShapeStep, stl.c_str(), 1, qxpos{600, 0, 0}, 0, qxpos{0, 0, 0});
+    ASSERT_NE(GetStockSlot(3), nullptr);
+    EXPECT_NEAR(Volume(3), cut, 0.01 * cut);
+    tagWrkJigShape unreadable;
+    unreadable.form = kShapeStep;
+    std::wcscpy(unreadable.path, (stl + L".missing").c_str());
+    EXPECT_EQ(LoadWorkModelFacets(&unreadable, 0, 0), -1);
+    EXPECT_EQ(unreadable.facets, nullptr);
     // A work file that does not exist: reported, and the work is built from its shape instead.
     const long before = CountMessages(-3909);
     const std::wstring missing = WriteFile("none", "") + L".wrk";
