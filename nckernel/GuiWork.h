@@ -15,8 +15,6 @@ NCKERNEL_API long guiFileSaveWrk(long id, long mode, const wchar_t* path);
 NCKERNEL_API long guiFileSaveWrkForBatch(long id, long mode, const wchar_t* path);
 // The work's stock surface as a closed binary STL: 0, or -1 with a kernel message.
 NCKERNEL_API long guiFileSaveWrkToStl(long id, const wchar_t* path);
-// The work's stock outline in plan, at its top, as DXF lines: 0, or -1 with a kernel message.
-NCKERNEL_API long guiFileSaveWrkToDxf(long id, const wchar_t* path);
 // 1 when the work was cut since it was loaded or last saved; 0 otherwise or without such a work.
 NCKERNEL_API long guiIsModifiedStock(long id);
 NCKERNEL_API wchar_t guiCheckStdWrk(const wchar_t* path);

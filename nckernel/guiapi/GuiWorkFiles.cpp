@@ -73,26 +73,12 @@ wchar_t guiCheckStdWrk(const wchar_t* path) {
     return IsStdStockName(path);
 }
 
-namespace {
-
-// Columns at half a millimetre keep the enclosed volume of a part-sized stock within a percent.
-constexpr double kSurfaceStep = 0.5;
-
-long ReportedSave(long (*save)(int32_t, const wchar_t*, double), long id, const wchar_t* path) {
+long guiFileSaveWrkToStl(long id, const wchar_t* path) {
     const std::wstring file = CutPath(path);
-    const long result = save(static_cast<int32_t>(id), file.c_str(), kSurfaceStep);
+    // Columns at half a millimetre keep the enclosed volume of a part-sized stock within a percent.
+    const long result = SaveWorkStockToStl(static_cast<int32_t>(id), file.c_str(), 0.5);
     if (result == 0) return 0;
     SetMessageWordText(file);
     PostNcMessage(-1991, result, 0x0600014C, 1);
     return -1;
-}
-
-} // namespace
-
-long guiFileSaveWrkToStl(long id, const wchar_t* path) {
-    return ReportedSave(SaveWorkStockToStl, id, path);
-}
-
-long guiFileSaveWrkToDxf(long id, const wchar_t* path) {
-    return ReportedSave(SaveWorkStockToDxf, id, path);
 }

@@ -8,7 +8,3 @@
 
 // Writes binary STL in machine coordinates; 0, -1 without a dexel stock for the id, or the writer's code.
 long SaveWorkStockToStl(int32_t id, const wchar_t* path, double step);
-// Writes the stock's plan outline as DXF lines at its top: the borders between columns with material
-// and columns without, in machine coordinates; 0, -1 without a dexel stock or outline, or the
-// writer's code.
-long SaveWorkStockToDxf(int32_t id, const wchar_t* path, double step);

@@ -41,8 +41,6 @@
 
 #include "nckernel/support/NcKernelTestSupport.h"
 
-#include <array>
-#include <cmath>
 #include <cwchar>
 #include <vector>
 #include <filesystem>
@@ -338,41 +336,6 @@ TEST_F(WorkEndToEndTest, StlOfTheCutStockIsClosedAndEnclosesItsVolume) {
         EXPECT_NEAR(a, 0, 1e-6 * 1e4);
     // No stock: no file, a failure.
     EXPECT_EQ(guiFileSaveWrkToStl(5, WriteFile("none.stl", "").c_str()), -1);
-}
-
-TEST_F(WorkEndToEndTest, DxfOutlineOfAStockCutInTwo) {
-    Configure(1, false);
-    CreateWorkJigList(0);
-    // 4 mm thick: the slot at Z-5 cuts it through into two plates, Y0-45 and Y55-100.
-    guiBatchSetLoadBoxMaterial(0, 100, 100, 4, 1, qxpos{0, 0, -4}, 0, qxpos{0, 0, 0});
-    Run(50);
-    const std::wstring path = WriteFile("cut.dxf", "");
-    ASSERT_EQ(guiFileSaveWrkToDxf(0, path.c_str()), 0);
-    // Each LINE entity: group 10/20/30 start, 11/21/31 end.
-    std::vector<std::array<double, 4>> lines;
-    const std::vector<std::string> text = ReadLines(path);
-    for (size_t k = 0; k + 1 < text.size(); ++k) {
-        if (text[k] != "LINE") continue;
-        std::array<double, 4> l{};
-        for (size_t m = k + 1; m + 1 < text.size(); m += 2) {
-            const int code = std::stoi(text[m]);
-            if (code == 0) break;
-            const int field = code == 10 ? 0 : code == 20 ? 1 : code == 11 ? 2 : code == 21 ? 3 : -1;
-            if (field >= 0) l[static_cast<size_t>(field)] = std::stod(text[m + 1]);
-        }
-        lines.push_back(l);
-    }
-    ASSERT_EQ(lines.size(), 8u);
-    double x = 0, y = 0; // lengths along X and Y: two plates of 100 x 45
-    int across = 0;      // lines along X at the slot's edges
-    for (const auto& l : lines) {
-        x += std::fabs(l[2] - l[0]), y += std::fabs(l[3] - l[1]);
-        if (l[1] == l[3] && (std::fabs(l[1] - 45) < 0.6 || std::fabs(l[1] - 55) < 0.6)) ++across;
-    }
-    EXPECT_NEAR(x, 400, 0.01);
-    EXPECT_NEAR(y, 180, 2.0);
-    EXPECT_EQ(across, 2);
-    EXPECT_EQ(guiFileSaveWrkToDxf(5, WriteFile("none.dxf", "").c_str()), -1);
 }
 
 TEST_F(WorkEndToEndTest, BatchCutVolumeRecordsEveryCutAndReportsTheHistoryOnce) {
