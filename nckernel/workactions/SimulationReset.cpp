@@ -6,6 +6,7 @@
 #include "nckernel/interp/MotionStream.h"
 #include "nckernel/workactions/CuttingLoad.h"
 #include "nckernel/workactions/WorkJigItems.h"
+#include "nckernel/workactions/WorkRecorder.h"
 
 namespace {
 
@@ -33,5 +34,6 @@ void ResetSimulationState() {
     MarkWorksForReload();
     RelocateWorkJigItems();
     ClearCuttingLoadRecords();
+    ResetWorkRecorderRun();
     g_cuttingError = 0;
 }

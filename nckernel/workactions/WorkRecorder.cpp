@@ -173,6 +173,11 @@ void ResetWorkRecorder() {
     CloseWorkRecordStore();
 }
 
+void ResetWorkRecorderRun() {
+    if (g_settings.on == 0) return;
+    g_stored = g_armed = g_pending = 0;
+}
+
 void CloseWorkRecordStore() {
     if (g_store == nullptr) return;
     SaveIndex();

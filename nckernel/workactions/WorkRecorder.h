@@ -28,6 +28,8 @@ inline constexpr int32_t kRecordProgramEnd = 4;
 QxWorkRecorderSettings& GetWorkRecorderSettings();
 void SetWorkRecordName(const std::wstring& path);
 void ResetWorkRecorder();
+// A new run: with recording on, the numbering starts again and nothing is pending or armed.
+void ResetWorkRecorderRun();
 void OpenWorkRecordStore(const std::wstring& folder);
 void CloseWorkRecordStore();
 

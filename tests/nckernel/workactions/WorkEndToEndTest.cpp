@@ -612,6 +612,12 @@ TEST_F(WorkEndToEndTest, LiveRunRecordsAtToolChangeAndProgramEndUntilTheStoreIsF
             EXPECT_EQ(CountMessages(-3050), before);
             EXPECT_EQ(sink.RemoveAll(1533, &n), 2u);
             EXPECT_EQ(n.lparam, 0);
+            // A new run numbers from 1 again, beside the files already there.
+            ResetSimulationState();
+            Run(50);
+            GetWorkRecords(records);
+            ASSERT_EQ(records.size(), 4u);
+            EXPECT_EQ(records[2].workFiles, L"01_part_T1(1).wrk");
         } else {
             EXPECT_EQ(CountMessages(-3050) - before, 1);
             EXPECT_EQ(GetWorkRecorderSettings().on, 0);
