@@ -486,6 +486,48 @@ TEST_F(WorkEndToEndTest, WorkPropertiesOfTheCutStock) {
     SetMessLanguageTable(nullptr, 0);
 }
 
+TEST_F(WorkEndToEndTest, ToolsThatCanPassBetweenTheDexelsAreReported) {
+    Configure(1, false);
+    CreateWorkJigList(0);
+    LoadBox(0, 0);
+    std::wcscpy(FindWorkJigItem(kKindWork, 0)->name, L"A");
+    const double g = Pitch(0) * 1.4142135623730951 * 1.2;
+    const struct {
+        int32_t type;
+        double diameter, edge;
+        long narrow, shortEdge;
+    } cases[] = {
+        {kToolFlat, 0.95 * g, 20, 1, 0},      {kToolFlat, 1.05 * g, 20, 0, 0},
+        {kToolFlat, 10, 0.5 * g, 0, 1},       {kToolDrill, 10, 0.5 * g, 0, 0}, // a drill's edge never counts
+        {kToolDrill, 0.5 * g, 0.5 * g, 1, 0}, {kToolFlatTaper, 0, 20, 1, 0},   // no diameter: its shank
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.type << " " << c.diameter << " " << c.edge);
+        tagToolList tool;
+        tool.kind = L'T';
+        tool.number = 7;
+        tool.type = c.type;
+        tool.diameter = c.diameter;
+        tool.shankdia = 0.5 * g;
+        tool.edgelength = c.edge;
+        const long narrow = CountMessages(-7015), shortEdge = CountMessages(-7020);
+        EXPECT_EQ(CheckToolSizeAgainstStockGrid(&tool, 0), 0);
+        EXPECT_EQ(CountMessages(-7015) - narrow, c.narrow);
+        EXPECT_EQ(CountMessages(-7020) - shortEdge, c.shortEdge);
+    }
+    // The summary of the used tools posts the other codes; the run's D10 passes.
+    tagToolList tiny;
+    tiny.kind = L'T';
+    tiny.type = kToolFlat;
+    tiny.diameter = 0.5 * g;
+    const long summary = CountMessages(-3006);
+    CheckToolSizeAgainstStockGrid(&tiny, 1);
+    EXPECT_EQ(CountMessages(-3006) - summary, 1);
+    const long before = CountMessages(-7015) + CountMessages(-7020);
+    Run(50);
+    EXPECT_EQ(CountMessages(-7015) + CountMessages(-7020), before);
+}
+
 TEST_F(WorkEndToEndTest, JigUnderThePlungeIsReportedOncePerBlockUnlessExcluded) {
     for (const uint16_t excluded : {0, 1}) {
         SCOPED_TRACE(excluded);
