@@ -28,6 +28,26 @@ NCKERNEL_API void guiBatchSetLoadBarMaterial(long id, double diameter, double le
 // Defines a box jig; its model is built at the next rebuild.
 NCKERNEL_API void guiBatchSetLoadBoxJig(long id, double sizeX, double sizeY, double sizeZ, int posFlag,
                                         qxpos pos, int rotFlag, qxpos rot);
+// Loads work `id` from a work file; build failures post -1990 (-1706 on a lathe whose stock has no
+// revolved form).
+NCKERNEL_API void guiBatchSetLoadWork(long id, const wchar_t* path, int posFlag, qxpos pos, int rotFlag,
+                                      qxpos rot);
+// Loads work `id` from a model file of the shape code (STL 0x2E80, RVL 0x2F80, sweep 0x3180).
+NCKERNEL_API void guiBatchSetLoadWorkEx(long id, long kind, const wchar_t* path, int posFlag, qxpos pos,
+                                        int rotFlag, qxpos rot);
+// Define a jig from a model file or as a bar; its model is built at the next rebuild.
+NCKERNEL_API void guiBatchSetLoadFileJig(long id, long kind, const wchar_t* path, int posFlag, qxpos pos,
+                                         int rotFlag, qxpos rot);
+NCKERNEL_API void guiBatchSetLoadBarJig(long id, double diameter, double length, int posFlag, qxpos pos,
+                                        int rotFlag, qxpos rot);
+// Work 0's machine-model flag and file, then every model rebuilt.
+NCKERNEL_API void guiBatchSetWorkVM(int flag, const wchar_t* path);
+// The smallest thickness setting of the works and jigs, -1 when none.
+NCKERNEL_API double guiBatchGetEnthick();
+// The fineness level `step` away from the neutral one, within the model's levels.
+NCKERNEL_API long guiBatchGetFinenessSlider(long step);
+// Always 0: the kernel keeps no batch precision of its own.
+NCKERNEL_API double guiBatchGetPrecision();
 NCKERNEL_API void guiBatchUnLoadWrkJigAll(long list);
 NCKERNEL_API void guiBatchWrkBackup();
 NCKERNEL_API void guiBatchWrkRestore(long copy, const wchar_t* stem, const wchar_t* extension);
@@ -37,3 +57,12 @@ NCKERNEL_API void guiBatchSetPrecision(double precision);
 // After a batch cut: the named work files are kept (saved, or the "before" copies) only when the cut
 // met an interference.
 NCKERNEL_API void guiBatchWrkAfterCut(long save, const wchar_t* stem, const wchar_t* extension);
+
+// Cutting-load reporting for the tools of the current channel's tool channel: 0, or -1 when switched
+// on while that channel has no magazine or no tools.
+NCKERNEL_API long guiBatchSetCutVolume(int on);
+// With cutting-load reporting on, writes the history as "<path without extension>.csv" (-1962 posted
+// on failure) and switches reporting off.
+NCKERNEL_API void guiBatchReportCutVolume(const wchar_t* path);
+// Posts the work-property messages of work 0: flag 1 volume, 2 size, 4 centre of gravity.
+NCKERNEL_API void guiOutputWorkProperty(int16_t flags);

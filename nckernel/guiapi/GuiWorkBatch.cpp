@@ -30,36 +30,6 @@ struct WorkBackup {
 };
 std::vector<WorkBackup> g_backups;
 
-// The work's record and its slot, or the defaults in slot 0.
-int FindWorkRecord(long id, tagWrkJigInterface& record) {
-    record = tagWrkJigInterface{};
-    record.id = static_cast<int32_t>(id);
-    int slot = 0;
-    if (const tagWrkJigItem* work = FindWorkJigItem(kKindWork, record.id, &slot); work != nullptr) {
-        CopyWorkJigItemToInterface(kKindWork, work, &record);
-        return slot;
-    }
-    SetDefaultWorkInterface(&record);
-    return 0;
-}
-
-void Place(tagWrkJigInterface& record, int posFlag, qxpos pos, int rotFlag, qxpos rot) {
-    const qxpos zero{0, 0, 0};
-    const qxpos& p = posFlag != 0 ? pos : zero;
-    const qxpos& r = rotFlag != 0 ? rot : zero;
-    record.pos[0] = p.x, record.pos[1] = p.y, record.pos[2] = p.z;
-    record.rot[0] = r.x, record.rot[1] = r.y, record.rot[2] = r.z;
-}
-
-// Stores the work and rebuilds every model; a work the lists refuse is reported, not dropped silently.
-void StoreWorkAndRebuild(int slot, tagWrkJigInterface& record) {
-    const long stored = SetWorkItem(slot, &record);
-    if (stored != 0 || record.id >= WorkIdLimit())
-        PostNcMessage(-1990, stored != 0 ? stored : -1, Origin(108, 2), 0);
-    CKernelStateLockGuard guard(CKernelStateLockGuard::Mode::NoHandOver);
-    RebuildWorkAndJigModels();
-}
-
 // The run's temporary folder, ending in a separator.
 std::wstring TempFolder() {
     std::wstring folder = GetNcKernelSettings().workFolder;
@@ -83,43 +53,6 @@ std::vector<tagWrkJigInterface> AllWorkRecords() {
 }
 
 } // namespace
-
-void guiBatchSetLoadBoxMaterial(long id, double sizeX, double sizeY, double sizeZ, int posFlag, qxpos pos,
-                                int rotFlag, qxpos rot) {
-    tagWrkJigInterface record;
-    const int slot = FindWorkRecord(id, record);
-    record.hasWrkfile = 0;
-    record.form = kShapeBox;
-    record.param[0] = sizeX, record.param[1] = sizeY, record.param[4] = sizeZ;
-    Place(record, posFlag, pos, rotFlag, rot);
-    StoreWorkAndRebuild(slot, record);
-}
-
-void guiBatchSetLoadBarMaterial(long id, double diameter, double length, int posFlag, qxpos pos, int rotFlag,
-                                qxpos rot) {
-    tagWrkJigInterface record;
-    const int slot = FindWorkRecord(id, record);
-    record.hasWrkfile = 0;
-    record.form = kShapeCylinder;
-    record.param[1] = diameter, record.param[5] = length;
-    Place(record, posFlag, pos, rotFlag, rot);
-    StoreWorkAndRebuild(slot, record);
-}
-
-void guiBatchSetLoadBoxJig(long id, double sizeX, double sizeY, double sizeZ, int posFlag, qxpos pos,
-                           int rotFlag, qxpos rot) {
-    tagWrkJigInterface record;
-    record.id = static_cast<int32_t>(id);
-    int slot = 0;
-    if (const tagWrkJigItem* jig = FindWorkJigItem(kKindJig, record.id, &slot); jig != nullptr)
-        CopyWorkJigItemToInterface(kKindJig, jig, &record);
-    else
-        record.SetDefaultName();
-    record.form = kShapeBox;
-    record.param[0] = sizeX, record.param[1] = sizeY, record.param[4] = sizeZ;
-    Place(record, posFlag, pos, rotFlag, rot);
-    if (SetJigItem(slot, &record) != 0) PostNcMessage(-1990, -1, Origin(108, 2), 0);
-}
 
 void guiBatchUnLoadWrkJigAll(long list) {
     CKernelStateLockGuard guard(CKernelStateLockGuard::Mode::NoHandOver);

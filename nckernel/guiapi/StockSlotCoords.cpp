@@ -37,6 +37,19 @@ void ProgramToMachinePoint(qxpos* point) {
     point->z += cs.MachineOriginShift[2];
 }
 
+void MachineToWorkPoint(qxpos* point) {
+    if (point == nullptr) return;
+    const CoordinateState& cs = GetCoordinateState();
+    point->x -= cs.MachineOriginShift[0];
+    point->y -= cs.MachineOriginShift[1];
+    point->z -= cs.MachineOriginShift[2];
+    if (MachinePlane() != 10) {
+        const tagSLm4x4s toWork = slM4x4Inverse(WorkMatrixRows());
+        *point = slMultiM4x4(*point, &toWork);
+    }
+    if (cs.DiameterProgramming == 1) point->x *= 2.0;
+}
+
 tagSLm4x4s BuildStockRotationMatrix(const double angles[3]) {
     tagSLm4x4s identity;
     slM4x4pReset(&identity);

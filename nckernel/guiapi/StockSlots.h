@@ -76,5 +76,10 @@ wchar_t IsStdStockName(const wchar_t* path);
 
 // Program point to machine point in place (null ignored).
 void ProgramToMachinePoint(qxpos* point);
+// Machine point to program (work) point in place: the inverse of the above (null ignored).
+void MachineToWorkPoint(qxpos* point);
+// Posts the work-property messages of slot 0: flag 1 the volume (9109), 2 the size (9110), 4 the
+// centre of gravity in work coordinates (504, carrying the point as its position).
+void OutputWorkProperties(uint16_t flags);
 // The stock turn by three angles in degrees, for the current work coordinates.
 tagSLm4x4s BuildStockRotationMatrix(const double angles[3]);

@@ -14,6 +14,8 @@
 #include "nckernel/motion/MotionState.h"
 #include "nckernel/motion/ToolChange.h"
 #include "nckernel/nctext/NcMessageList.h"
+#include "nckernel/workactions/JigInterference.h"
+#include "nckernel/workactions/WorkRecorder.h"
 #include "toolform/qxltoollib.h"
 
 namespace {
@@ -345,6 +347,12 @@ long ChangeAttachment(int channel, long listNumber) {
 long SelectToolStation(int channel, long station) {
     const long r = ChangeStation(channel, station);
     UpdateToolTipOffset(channel);
+    // A tool change of a running block may call for a snapshot of the works, and the new tool must
+    // be large enough for the stocks' grid.
+    if (station > 0) TriggerWorkRecordToolChange(static_cast<int32_t>(station));
+    const int32_t mode = GetNcRunState().RunMode;
+    if (station > 0 && (mode == 1201 || mode == 1202) && channel == CurrentToolChannel())
+        CheckToolSizeAgainstStockGrid(ActiveToolCurrentChannel(), 0);
     return r;
 }
 

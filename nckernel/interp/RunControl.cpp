@@ -25,6 +25,7 @@
 #include "nckernel/motion/MotionReplay.h"
 #include "nckernel/motion/MotionState.h"
 #include "nckernel/nctext/NcMessageList.h"
+#include "nckernel/workactions/JigInterference.h"
 #include "platform/NotificationSink.h"
 
 #include <algorithm>
@@ -108,7 +109,7 @@ int64_t BlockEndOffset(const wchar_t* text) {
 }
 
 void RunOneBlock(wchar_t* text, int64_t textPosition) {
-    ResetBlockStockLatches(); // each collision and warning is reported once per block
+    ResetBlockMachineModelStatus(); // each collision and warning is reported once per block
     NcInterpState& s = GetNcInterpState();
     s.blockCounter = g_run.currentBlockNumber;
     GetNcTextBuffer().currentBlockPos = textPosition;
@@ -158,14 +159,6 @@ void SetBlockRunner(BlockRunner runner) {
 
 BlockRunner GetBlockRunner() {
     return g_runner ? g_runner : UpdateAfterBlockExec;
-}
-
-void UpdateAfterBlockExec(wchar_t* text) {
-    BlockStepState& st = GetBlockStepState();
-    st.motionPresent = 0;
-    st.blockFlags = 0;
-    const BlockStepCallback step = GetControllerSelection().blockCallback;
-    (step ? step : BlockStep)(kBlockExecute, text);
 }
 
 void SetKernelNotificationSink(platform::INotificationSink* sink) {

@@ -8,6 +8,7 @@
 #include "nckernel/interp/RunControl.h"
 #include "nckernel/machinedef/NcAddressTable.h"
 #include "nckernel/nctext/NcMessageList.h"
+#include "nckernel/workactions/WorkRecorder.h"
 
 #include <cmath>
 #include <cwchar>
@@ -50,6 +51,7 @@ int OnCmd_MACHINE_STOP(NcAddressGroup*, NcCommandDef* def) {
 
 int OnCmd_PROGRAM_END(NcAddressGroup*, NcCommandDef* def) {
     if (InLookAhead()) return 0;
+    TriggerWorkRecordProgramEnd();
     ProcessProgramStop(def);
     return 0;
 }
@@ -72,6 +74,7 @@ int OnCmd_REWIND_STOP(NcAddressGroup*, NcCommandDef* def) {
     RunControlState& rc = GetRunControlState();
     const int runMode = GetNcRunState().RunMode;
     rc.programEnd = 1;
+    TriggerWorkRecordProgramEnd();
     PutStopRecord(30);
     const bool running = runMode == 1201 || runMode == 1202;
     if (def && def->FindOption(L"autodemo") != 0) {

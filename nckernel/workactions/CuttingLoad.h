@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <string>
 
 #include "cutsolid/sltypes.h"
 
@@ -27,8 +28,10 @@ struct CuttingLoadTotals {
     double run = 0;  // volume cut in the run
     double tool = 0; // volume cut by the mounted tools
     double largestMove = 0;
-    bool maximumOnly = false; // only the largest move volume is kept, no history
-    bool calculation = false; // the load calculation switch: volumes measured after a pool wait
+    bool maximumOnly = false;   // only the largest move volume is kept, no history
+    bool calculation = false;   // the load calculation switch: volumes measured after a pool wait
+    bool perRevolution = false; // the per-revolution load sampling switch
+    int32_t toolFilter = 0;     // the history's tool filter: 0 every tool
 };
 CuttingLoadTotals& GetCuttingLoadTotals();
 
@@ -36,3 +39,11 @@ CuttingLoadTotals& GetCuttingLoadTotals();
 void UpdateCuttingLoadForMove(const qxpos& start, const qxpos& end, const double* mark);
 // true when a record was appended; without feed message -1203 is posted and nothing is appended.
 bool AppendCuttingLoadRecord(double volume, double seconds, double length);
+
+// The number as the history's CSV writes it: "%.<n>lf", n = 4 plus the number of the powers 1e-4,
+// 1e-5, ... not below the value (n = 4 for values not above 1e-10).
+std::wstring FormatAdaptive(double value);
+// Writes the records that pass the tool filter as CSV: header text 1524, then volume, time, length,
+// the block's program line and the tool number per record. 65,000 records or more go to files named
+// with "-0", "-1", ... before the extension, 65,000 to a file. 0, or -5 when a file cannot be opened.
+long WriteGraphCsv(const wchar_t* path);

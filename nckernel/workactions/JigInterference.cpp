@@ -121,6 +121,7 @@ long ResetBlockMachineModelStatus() {
     std::fill(std::begin(g_jigHolder), std::end(g_jigHolder), 0);
     std::fill(std::begin(g_chuckTool), std::end(g_chuckTool), 0);
     std::fill(std::begin(g_chuckHolder), std::end(g_chuckHolder), 0);
+    ResetBlockStockLatches();
     return 1;
 }
 

@@ -7,7 +7,14 @@
 
 // Called after each move by the cutting dispatch (machine coordinates).
 void CheckToolJigInterferenceAlongMove(const qxpos& start, const qxpos& end);
-// Before each block step: every interference state cleared; 1.
+// Before each block step: every interference state and the per-block warning latches of the
+// stock cut cleared; 1.
 long ResetBlockMachineModelStatus();
 // Collision status bits of the run: 0x10 tool touched a jig or chuck, 0x20 a holder did.
 unsigned& JigCollisionStatus();
+
+struct tagToolList;
+// At a tool change of a run: a mill tool narrower than the dexel grid's diagonal (with a margin) of
+// any work posts -7015 (or -3006 with `summary`), one whose cutting edge is shorter than it -7020
+// (-3007), each naming the works; 0.
+long CheckToolSizeAgainstStockGrid(const tagToolList* tool, int16_t summary);

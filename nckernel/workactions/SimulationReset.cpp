@@ -7,6 +7,7 @@
 #include "nckernel/interp/MotionStream.h"
 #include "nckernel/workactions/CuttingLoad.h"
 #include "nckernel/workactions/WorkJigItems.h"
+#include "nckernel/workactions/WorkRecorder.h"
 
 namespace {
 
@@ -34,6 +35,7 @@ void ResetSimulationState() {
     MarkWorksForReload();
     RelocateWorkJigItems();
     ClearCuttingLoadRecords();
+    ResetWorkRecorderRun();
     g_cuttingError = 0;
     // Every axis group's tool path starts at its initial position.
     PutInitialPositionRecords();

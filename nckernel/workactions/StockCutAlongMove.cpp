@@ -2,13 +2,20 @@
 
 #include <cmath>
 
+#include "nckernel/guiapi/GuiGlobals.h"
 #include "nckernel/guiapi/KernelStockHooks.h"
 #include "nckernel/guiapi/StockCut.h"
 #include "nckernel/guiapi/StockSlots.h"
+#include "nckernel/guiapi/ToolChannels.h"
 #include "nckernel/interp/MoveDivision.h"
 #include "nckernel/interp/NcKernelState.h"
+#include "nckernel/interp/NcTextBuffer.h"
 #include "nckernel/interp/RunControl.h"
 #include "nckernel/motion/MotionReplay.h"
+#include "nckernel/workactions/CuttingLoad.h"
+#include "nckernel/workactions/JigInterference.h"
+#include "nckernel/workactions/WorkJigItems.h"
+#include "toolform/toolform.h"
 
 namespace {
 
@@ -23,30 +30,48 @@ bool Moved(const qxpos& a, const qxpos& b) {
     return std::fabs(a.x - b.x) > 1e-10 || std::fabs(a.y - b.y) > 1e-10 || std::fabs(a.z - b.z) > 1e-10;
 }
 
-// The stock cut pass: every slot that holds a stock is cut by the move, then its latches become
-// messages.
-void CutSlotsAlongMove(const qxpos& from, const qxpos& to, int16_t code) {
-    const CutStockHookFn cut = GetKernelStockHooks().cutByMove;
-    if (cut == nullptr) return;
-    for (long slot = 0; slot < kStockSlotCount; ++slot) {
-        if (GetStockSlot(slot) == nullptr) continue;
-        cut(slot, &from, &to, code);
-        PostPendingCutMessages(slot, nullptr);
-    }
+// What the cutting hook and the load history take from the block being executed.
+void FillMoveInfo() {
+    StockMoveInfo& info = GetStockMoveInfo();
+    info.line = GetNcTextBuffer().currentBlockPos;
+    const MotionReplayState& replay = GetMotionReplayState();
+    info.feed = replay.feed;
+    info.spindleSpeed = replay.spindleSpeed;
 }
+
+// A cutting segment is measured when load calculation is on and the mounted tool takes part in it.
+bool RecordsLoad(int code) {
+    if (code != 3 || !GetCuttingLoadTotals().calculation) return false;
+    const tagToolList* tool = ActiveToolCurrentChannel();
+    return tool != nullptr && tool->cutvolumeshort != 0;
+}
+
+// One segment in program coordinates, as the move emitters hand them over.
+void CutSegment(const qxpos& from, const qxpos& to, int motionKind, int pathClass) {
+    FillMoveInfo();
+    InitStockCutVolume(nullptr);
+    CutStockAlongMove(to, static_cast<uint16_t>(motionKind), pathClass);
+    if (RecordsLoad(motionKind >= 100 ? motionKind - 100 : motionKind))
+        UpdateCuttingLoadForMove(from, to, nullptr);
+}
+
+qxpos g_programPrevious{};
 
 void StepCutter(const double from[3], const double to[3], int motionKind, int pathClass, int /*mark*/,
                 double /*fraction*/) {
     qxpos start{from[0], from[1], from[2]};
+    g_programPrevious = start;
     ProgramToMachinePoint(&start);
     SetStockCutStart(start);
-    InitStockCutVolume(nullptr);
-    CutStockAlongMove(qxpos{to[0], to[1], to[2]}, static_cast<uint16_t>(motionKind), pathClass);
+    const qxpos end{to[0], to[1], to[2]};
+    CutSegment(g_programPrevious, end, motionKind, pathClass);
+    g_programPrevious = end;
 }
 
 void ArcPoint(const double point[3], int motionKind, int pathClass, int /*endMark*/) {
-    InitStockCutVolume(nullptr);
-    CutStockAlongMove(qxpos{point[0], point[1], point[2]}, static_cast<uint16_t>(motionKind), pathClass);
+    const qxpos end{point[0], point[1], point[2]};
+    CutSegment(g_programPrevious, end, motionKind, pathClass);
+    g_programPrevious = end;
 }
 
 } // namespace
@@ -61,14 +86,38 @@ void SetStockCutStart(const qxpos& start) {
     g_previous = start;
 }
 
+long CutWorksAlongMove(const qxpos& start, const qxpos& end, int16_t code) {
+    const CutStockHookFn cut = GetKernelStockHooks().cutByMove;
+    if (cut == nullptr) return 0;
+    for (int list = 0; list < kWudCount; ++list) {
+        const tagWUD* wud = GetWorkJigList(list);
+        if (wud == nullptr) continue;
+        for (const tagWrkJigItem* work = wud->works; work != nullptr; work = work->next) {
+            if (work->donotcut != 0 || GetStockSlot(work->id) == nullptr) continue;
+            // A work excluded from collision checking is cut without the holder check.
+            bool& check = GetStockCutOptions().holderCheck;
+            const bool kept = check;
+            if (work->donot_collisioncheck != 0) check = false;
+            cut(work->id, &start, &end, code);
+            check = kept;
+            PostPendingCutMessages(work->id, work->name);
+        }
+    }
+    return 0;
+}
+
 void CutStockAlongMove(const qxpos& end, uint16_t code, int32_t /*moveClass*/) {
     const int f = code >= 100 ? code - 100 : code;
     // The tool-path point in the coordinates the stocks are placed in.
     qxpos p = end;
     ProgramToMachinePoint(&p);
     const qxpos q = g_previous;
-    if ((f == 3 || f == 5) && GetRunControlState().cutting == 1 && !Stopped() && Moved(p, q))
-        CutSlotsAlongMove(q, p, static_cast<int16_t>(f));
+    if (f == 3 || f == 5) {
+        if (GetRunControlState().cutting == 1 && !Stopped() && Moved(p, q))
+            CutWorksAlongMove(q, p, static_cast<int16_t>(f));
+        const int32_t mode = GetNcRunState().RunMode;
+        if (!Stopped() && mode != 0 && mode != 1205) CheckToolJigInterferenceAlongMove(q, p);
+    }
     g_previous = p;
 }
 

@@ -13,6 +13,9 @@ long InitStockCutVolume(double* mark);
 // Carries out one segment ending at `end`: codes 3 (cutting) and 5 (rapid), and their rapid
 // variants 103 and 105, run the stock cut pass from the previous tool position while the run cuts.
 void CutStockAlongMove(const qxpos& end, uint16_t code, int32_t moveClass);
+// The stock cut pass of a move (machine coordinates): the stock-cut hook for every work of the four
+// set-ups that may be cut, then the messages of what the cut hit; 0.
+long CutWorksAlongMove(const qxpos& start, const qxpos& end, int16_t code);
 // The tool position (stock coordinates) the next segment starts from.
 void SetStockCutStart(const qxpos& start);
 

@@ -1,5 +1,6 @@
 #include "nckernel/workactions/WorkModels.h"
 
+#include "cadbridge/cadbridge.h"
 #include "cutsolid/slcollision.h"
 #include "cutsolid/slfacets.h"
 #include "cutsolid/slgeometry.h"
@@ -93,6 +94,17 @@ tagfacets* BuildParameterShape(const tagWrkJigShape& s) {
     default:
         return nullptr;
     }
+}
+
+// A CAD model through the outside converter; the STL it writes is left in place.
+long LoadStepFacets(tagWrkJigShape& shape) {
+    OCCExecute converter(shape.param[1], shape.param[2]);
+    wchar_t stl[kWorkPathLen] = {};
+    if (const long r = converter.Perform(shape.path, stl, 1); r != 0) return r;
+    slGetFacetLastError();
+    shape.facets = slBuildFacetsSTL(stl, 0, qxpos{0, 0, 0});
+    const long r = slGetFacetLastError();
+    return shape.facets == nullptr && r == 0 ? -1200 : r;
 }
 
 bool IsFileShape(int32_t form) {
@@ -247,7 +259,9 @@ long LoadWorkModelFacets(tagWrkJigShape* shape, long divisions, int mode) {
     shape->facets = slDestroyFacets(shape->facets);
     if (divisions > 0) slSetPrimitiveCircleSplit(divisions);
     long result = 0;
-    if (IsFileShape(shape->form)) {
+    if (shape->form == kShapeStep) {
+        result = LoadStepFacets(*shape);
+    } else if (IsFileShape(shape->form)) {
         slGetFacetLastError();
         shape->facets = slBuildFacetsSTL(shape->path, 0, qxpos{0, 0, 0});
         result = slGetFacetLastError();

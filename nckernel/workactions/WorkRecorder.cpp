@@ -4,9 +4,13 @@
 #include "nckernel/GuiWork.h"
 #include "nckernel/interp/KernelPaths.h"
 #include "nckernel/interp/KernelStateLock.h"
+#include "nckernel/interp/NcTextBuffer.h"
+#include "nckernel/interp/RunControl.h"
+#include "nckernel/nctext/NcMessageList.h"
 #include "nckernel/workactions/WorkJigItems.h"
 #include "platform/FileSystem.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -17,9 +21,12 @@ namespace {
 struct Store {
     std::wstring folder;
     std::vector<QxWorkRecord> records;
+    int32_t countMax = -1;
+    bool countMaxKnown = false;
 };
 
 QxWorkRecorderSettings g_settings;
+int32_t g_armed = 0;
 int32_t g_pending = 0;
 int32_t g_tool = 0;
 int32_t g_stored = 0;
@@ -28,6 +35,19 @@ std::wstring g_programName;
 std::unique_ptr<Store> g_store;
 
 constexpr int kMaxRecords = 100;
+constexpr unsigned kMsgWorkRecordStored = 1533;
+
+// Copies the block at the text position into the message word (up to its line end).
+void SetBlockMessageWord(int64_t position) {
+    const NcTextBuffer& b = GetNcTextBuffer();
+    std::wstring word;
+    for (int64_t p = position; p >= 0 && p < b.Capacity() && word.size() < 511; ++p) {
+        const wchar_t c = b.text[static_cast<size_t>(p)];
+        if (c == 0 || c == L'\n' || c == L'\r') break;
+        word.push_back(c);
+    }
+    SetMessageWordText(word);
+}
 
 // A name becomes one file name: separators and ".." could make paths outside the data folder.
 std::wstring SafeName(std::wstring name) {
@@ -147,10 +167,15 @@ void SetWorkRecordName(const std::wstring& path) {
 
 void ResetWorkRecorder() {
     g_settings = QxWorkRecorderSettings{};
-    g_pending = g_tool = g_stored = 0;
+    g_armed = g_pending = g_tool = g_stored = 0;
     g_loaded = -1;
     g_programName.clear();
     CloseWorkRecordStore();
+}
+
+void ResetWorkRecorderRun() {
+    if (g_settings.on == 0) return;
+    g_stored = g_armed = g_pending = 0;
 }
 
 void CloseWorkRecordStore() {
@@ -167,19 +192,49 @@ void OpenWorkRecordStore(const std::wstring& folder) {
     LoadIndex();
 }
 
+void ArmWorkRecorder(int32_t armed) {
+    g_armed = armed;
+}
+
+int32_t WorkRecorderArmed() {
+    return g_armed;
+}
+
 void TriggerWorkRecordToolChange(int32_t tool) {
-    if (g_settings.on == 0 || (g_settings.triggers & kRecordToolChange) == 0 || tool <= 0) return;
+    if (g_armed == 0 || g_settings.on == 0 || (g_settings.triggers & kRecordToolChange) == 0 || tool <= 0)
+        return;
     g_pending |= kRecordToolChange;
     g_tool = tool;
 }
 
 void TriggerWorkRecordProgramEnd() {
-    if (g_settings.on == 0 || (g_settings.triggers & kRecordProgramEnd) == 0) return;
+    if (g_armed == 0 || g_settings.on == 0 || (g_settings.triggers & kRecordProgramEnd) == 0) return;
     g_pending |= kRecordProgramEnd;
 }
 
+int32_t GetWorkRecordCountMax() {
+    if (g_store == nullptr) return -1;
+    if (g_store->countMaxKnown) return g_store->countMax;
+    g_store->countMaxKnown = true;
+    std::error_code ec;
+    const std::filesystem::space_info space =
+        std::filesystem::space(platform::NativePath(g_store->folder), ec);
+    if (ec) return g_store->countMax = -1;
+    uint64_t sizeMB = 0;
+    for (const tagWrkJigInterface& w : Works()) {
+        const std::wstring path = GetKernelPath(4, w.id);
+        if (path.empty() || !Exists(path)) continue;
+        const uint64_t bytes = std::filesystem::file_size(platform::NativePath(path), ec);
+        if (ec) continue;
+        sizeMB += std::max<uint64_t>(bytes >> 20, 1);
+    }
+    if (sizeMB == 0) return g_store->countMax = -1;
+    return g_store->countMax =
+               static_cast<int32_t>(std::min<uint64_t>((space.available >> 20) / sizeMB, kMaxRecords));
+}
+
 long StoreWorkRecord(int64_t position) {
-    if (g_pending == 0 || g_store == nullptr) return 0;
+    if (g_armed != 1 || g_pending == 0 || g_store == nullptr) return 0;
     wchar_t number[16];
     std::swprintf(number, 16, L"%02d", static_cast<int>(g_stored + 1));
     std::wstring base = std::wstring(number) + L"_" + g_programName;
@@ -215,7 +270,14 @@ long StoreWorkRecord(int64_t position) {
     ++g_stored;
     g_pending = 0;
     SaveIndex();
-    if (static_cast<int>(g_store->records.size()) >= kMaxRecords) g_settings.on = 0;
+    bool full = false;
+    if (static_cast<int32_t>(g_store->records.size()) >= GetWorkRecordCountMax()) {
+        SetBlockMessageWord(position + 1);
+        PostNcMessage(-3050, 0, 0x10001B9, 0);
+        g_settings.on = 0;
+        full = true;
+    }
+    PostKernelNotification(kMsgWorkRecordStored, 0, full ? 1 : 0);
     return 0;
 }
 

@@ -22,6 +22,7 @@
 #include "nckernel/motion/MotionState.h"
 #include "nckernel/motion/ToolChange.h"
 #include "nckernel/workactions/StockCutAlongMove.h"
+#include "nckernel/workactions/WorkJigItems.h"
 #include "toolform/toolform.h"
 #include "toolform/toolstock.h"
 
@@ -65,6 +66,7 @@ protected:
     }
     void TearDown() override {
         SetTempEnvFlag(kTempEnvAsyncCutting, 0);
+        FreeWorkJigList(0);
         FreeStockSlots();
         DestroyToolMagazines(0);
         SetMoveStepCutter(nullptr);
@@ -76,8 +78,11 @@ protected:
         NcKernelTest::TearDown();
     }
 
-    // The box over X0-100 Y0-100 Z-50-0 in slot 0.
+    // The box over X0-100 Y0-100 Z-50-0 in slot 0, the stock of the set-up's default work 0.
     void BuildBox() {
+        if (GetWorkJigList(0) == nullptr) {
+            ASSERT_EQ(CreateWorkJigList(0), 0);
+        }
         slSetPrimitiveAttr(0, 0, -50, 0);
         tagfacets* box = slBoxFacets(100, 100, 50);
         slSetPrimitiveAttr(0, 0, 0, 0);

@@ -18,7 +18,9 @@
 #include "nckernel/interp/MotionStream.h"
 #include "nckernel/interp/MoveDivision.h"
 #include "nckernel/interp/NcChannelTable.h"
+#include "nckernel/interp/NcTextBuffer.h"
 #include "nckernel/interp/RunControl.h"
+#include "nckernel/nctext/NcMessageList.h"
 #include "nckernel/machinedef/MachineFileReader.h"
 #include "nckernel/motion/MotionReplay.h"
 #include "nckernel/motion/MotionState.h"
@@ -33,12 +35,14 @@
 #include "nckernel/workactions/WorkRecorder.h"
 #include "nckernel/workactions/WorkSave.h"
 #include "common/QxXML.h"
+#include "platform/NotificationSink.h"
 #include "toolform/toolform.h"
 #include "toolform/toolstock.h"
 
 #include "nckernel/support/NcKernelTestSupport.h"
 
 #include <cwchar>
+#include <vector>
 #include <filesystem>
 #include <string>
 
@@ -121,6 +125,21 @@ protected:
     void Configure(int workers, bool async) {
         slBassThreadPoolInit(workers);
         SetTempEnvFlag(kTempEnvAsyncCutting, async ? 1 : 0);
+    }
+    static std::vector<std::string> ReadLines(const std::wstring& path) {
+        std::vector<std::string> lines;
+        std::string line;
+        for (char c : ReadBytes(path)) {
+            if (c == '\r') continue;
+            if (c != '\n') {
+                line += c;
+                continue;
+            }
+            lines.push_back(line);
+            line.clear();
+        }
+        if (!line.empty()) lines.push_back(line);
+        return lines;
     }
     // Tolerance of a box volume to its pitch, and of the slot's cut (floor 10 x 100, two walls 5 x 100).
     static double BoxTolerance(double pitch) { return 100 * 100 * 2 * pitch; }
@@ -211,6 +230,74 @@ TEST_F(WorkEndToEndTest, BatchBackupAndRestoreKeepEachWorkUnderItsId) {
     EXPECT_EQ(Volume(3), untouched);
 }
 
+long CountMessages(int32_t code) {
+    const NcMessageNode* last = GetLastPostedMessage();
+    long n = 0;
+    for (int32_t serial = 1; last != nullptr && serial <= last->serial; ++serial)
+        if (const NcMessageNode* m = FindMessageBySerial(serial); m != nullptr && m->msg.code == code) ++n;
+    return n;
+}
+
+TEST_F(WorkEndToEndTest, BatchWorkLoadsFromAWorkFileAndFromAnStl) {
+    Configure(1, false);
+    CreateWorkJigList(0);
+    LoadBox(0, 0);
+    Run(50);
+    const double cut = Volume(0);
+    const std::wstring wrk = WriteFile("cut.wrk", ""), stl = WriteFile("cut.stl", "");
+    ASSERT_EQ(guiFileSaveWrk(0, -1, wrk.c_str()), 0);
+    ASSERT_EQ(guiFileSaveWrkToStl(0, stl.c_str()), 0);
+    ASSERT_EQ(guiFileNewWrk(), 0);
+    // The work file brings the cut stock back at its place.
+    guiBatchSetLoadWork(0, wrk.c_str(), 0, qxpos{0, 0, 0}, 0, qxpos{0, 0, 0});
+    ASSERT_NE(GetStockSlot(0), nullptr);
+    EXPECT_NEAR(Volume(0), cut, 1e-6 * cut);
+    EXPECT_EQ(GetKernelPath(4, 0), wrk);
+    // The surface of the cut stock as a second work.
+    guiBatchSetLoadWorkEx(1, kShapeStl, stl.c_str(), 1, qxpos{300, 0, 0}, 0, qxpos{0, 0, 0});
+    ASSERT_NE(GetStockSlot(1), nullptr);
+    EXPECT_NEAR(Volume(1), cut, 0.01 * cut);
+    // A CAD work goes through the converter, which hands an STL model on as it is.
+    guiBatchSetLoadWorkEx(3, kShapeStep, stl.c_str(), 1, qxpos{600, 0, 0}, 0, qxpos{0, 0, 0});
+    ASSERT_NE(GetStockSlot(3), nullptr);
+    EXPECT_NEAR(Volume(3), cut, 0.01 * cut);
+    tagWrkJigShape unreadable;
+    unreadable.form = kShapeStep;
+    std::wcscpy(unreadable.path, (stl + L".missing").c_str());
+    EXPECT_EQ(LoadWorkModelFacets(&unreadable, 0, 0), -1);
+    EXPECT_EQ(unreadable.facets, nullptr);
+    // A work file that does not exist: reported, and the work is built from its shape instead.
+    const long before = CountMessages(-3909);
+    const std::wstring missing = WriteFile("none", "") + L".wrk";
+    guiBatchSetLoadWork(2, missing.c_str(), 0, qxpos{0, 0, 0}, 0, qxpos{0, 0, 0});
+    EXPECT_EQ(CountMessages(-3909) - before, 1);
+    EXPECT_NE(GetStockSlot(2), nullptr);
+}
+
+TEST(BatchWorkSettingsTest, FinenessStepsFromTheNeutralLevelWithinTheModelsLevels) {
+    const struct {
+        long step, level;
+    } cases[] = {{0, 5}, {20, 14}, {9, 14}, {8, 13}, {-4, 1}, {-10, 1}, {3, 8}};
+    for (const auto& c : cases)
+        EXPECT_EQ(guiBatchGetFinenessSlider(c.step), c.level) << c.step;
+    guiBatchSetPrecision(0.05);
+    EXPECT_EQ(guiBatchGetPrecision(), 0.0);
+}
+
+TEST_F(WorkEndToEndTest, BatchWorkMachineModelFileGoesToWorkZeroOnly) {
+    Configure(1, false);
+    CreateWorkJigList(0);
+    LoadBox(0, 0);
+    LoadBox(3, 300);
+    guiBatchSetWorkVM(1, L"/models/vise.stl");
+    EXPECT_EQ(FindWorkJigItem(kKindWork, 0)->vmstl, 1);
+    EXPECT_EQ(std::wstring(FindWorkJigItem(kKindWork, 0)->vmstlpath), L"/models/vise.stl");
+    EXPECT_EQ(FindWorkJigItem(kKindWork, 3)->vmstl, 0);
+    guiBatchSetWorkVM(0, L"/models/other.stl");
+    EXPECT_EQ(FindWorkJigItem(kKindWork, 0)->vmstl, 0);
+    EXPECT_EQ(std::wstring(FindWorkJigItem(kKindWork, 0)->vmstlpath), L"/models/vise.stl");
+}
+
 TEST_F(WorkEndToEndTest, LoadsOfIdsTheListsRefuseAreReported) {
     Configure(1, false);
     CreateWorkJigList(0);
@@ -251,25 +338,14 @@ TEST_F(WorkEndToEndTest, StlOfTheCutStockIsClosedAndEnclosesItsVolume) {
     EXPECT_EQ(guiFileSaveWrkToStl(5, WriteFile("none.stl", "").c_str()), -1);
 }
 
-// The per-move step with the load recording after each cut, as the interpreter's move division calls it.
-void StepWithLoad(const double from[3], const double to[3], int motionKind, int pathClass, int, double) {
-    qxpos start{from[0], from[1], from[2]};
-    qxpos end{to[0], to[1], to[2]};
-    ProgramToMachinePoint(&start);
-    SetStockCutStart(start);
-    InitStockCutVolume(nullptr);
-    CutStockAlongMove(end, static_cast<uint16_t>(motionKind), pathClass);
-    UpdateCuttingLoadForMove(qxpos{from[0], from[1], from[2]}, end, nullptr);
-}
-
-TEST_F(WorkEndToEndTest, LoadRecordsSumToTheCutVolumeAndTimeFollowsTheFeed) {
+TEST_F(WorkEndToEndTest, BatchCutVolumeRecordsEveryCutAndReportsTheHistoryOnce) {
     for (const bool async : {false, true}) {
         SCOPED_TRACE(async);
         Configure(async ? 4 : 1, async);
         CreateWorkJigList(0);
         LoadBox(0, 0);
         ResetSimulationState();
-        SetMoveStepCutter(StepWithLoad);
+        ASSERT_EQ(guiBatchSetCutVolume(1), 0);
         const double before = Volume(0);
         Run(50);
         const double cut = before - Volume(0);
@@ -285,6 +361,19 @@ TEST_F(WorkEndToEndTest, LoadRecordsSumToTheCutVolumeAndTimeFollowsTheFeed) {
         }
         EXPECT_NEAR(sum, cut, 1e-3 * cut);
         EXPECT_NEAR(GetCuttingLoadTotals().run, cut, 1e-3 * cut);
+        // The report goes beside the program, once per switching on.
+        const std::filesystem::path folder(GetNcKernelSettings().workFolder);
+        const std::filesystem::path csv = folder / "run.csv";
+        std::filesystem::remove(csv);
+        guiBatchReportCutVolume((folder / "run.nc").wstring().c_str());
+        const std::vector<std::string> lines = ReadLines(csv.wstring());
+        ASSERT_EQ(lines.size(), records.size() + 1);
+        // volume, time, length, the block's line, the tool.
+        EXPECT_NE(lines[1].find(",G01 Z-5. F500,1"), std::string::npos) << lines[1];
+        EXPECT_NE(lines.back().find(",X110.,1"), std::string::npos) << lines.back();
+        std::filesystem::remove(csv);
+        guiBatchReportCutVolume((folder / "run.nc").wstring().c_str());
+        EXPECT_FALSE(std::filesystem::exists(csv));
         ResetSimulationState();
         EXPECT_TRUE(GetCuttingLoadRecords().empty());
         EXPECT_EQ(GetCuttingLoadTotals().run, 0);
@@ -293,28 +382,150 @@ TEST_F(WorkEndToEndTest, LoadRecordsSumToTheCutVolumeAndTimeFollowsTheFeed) {
     }
 }
 
-long CountMessages(int32_t code) {
-    const NcMessageNode* last = GetLastPostedMessage();
-    long n = 0;
-    for (int32_t serial = 1; last != nullptr && serial <= last->serial; ++serial)
-        if (const NcMessageNode* m = FindMessageBySerial(serial); m != nullptr && m->msg.code == code) ++n;
-    return n;
+TEST_F(WorkEndToEndTest, WithoutBatchCutVolumeNoLoadIsRecorded) {
+    Configure(1, false);
+    CreateWorkJigList(0);
+    LoadBox(0, 0);
+    ResetSimulationState();
+    Run(50);
+    EXPECT_TRUE(GetCuttingLoadRecords().empty());
 }
 
-// The per-move step with the jig check after each cut; every block clears the states first.
-int g_lastBlock = -1;
-void StepWithJigCheck(const double from[3], const double to[3], int motionKind, int pathClass, int, double) {
-    if (GetRunControlState().currentBlockNumber != g_lastBlock) {
-        g_lastBlock = GetRunControlState().currentBlockNumber;
-        ResetBlockMachineModelStatus();
+TEST_F(WorkEndToEndTest, BatchCutVolumeNeedsToolsToSwitchOn) {
+    DestroyToolMagazines(0);
+    EXPECT_EQ(guiBatchSetCutVolume(0), 0);
+    EXPECT_EQ(guiBatchSetCutVolume(1), -1);
+    EXPECT_FALSE(GetCuttingLoadTotals().calculation);
+}
+
+TEST_F(WorkEndToEndTest, CutVolumeReportNameKeepsADotBeforeASeparator) {
+    Configure(1, false);
+    CreateWorkJigList(0);
+    LoadBox(0, 0);
+    ResetSimulationState();
+    ASSERT_EQ(guiBatchSetCutVolume(1), 0);
+    Run(50);
+    const std::filesystem::path folder = std::filesystem::path(GetNcKernelSettings().workFolder) / "out.d";
+    std::filesystem::create_directories(folder);
+    guiBatchReportCutVolume((folder.wstring() + L"/run").c_str());
+    EXPECT_TRUE(std::filesystem::exists(folder / "run.csv"));
+    // A folder that does not exist: -1962 posted, the switch off all the same.
+    ASSERT_EQ(guiBatchSetCutVolume(1), 0);
+    const long before = GetMessageTotalCount();
+    guiBatchReportCutVolume((folder.wstring() + L"/missing/run.nc").c_str());
+    ASSERT_GT(GetMessageTotalCount(), before);
+    EXPECT_EQ(GetLastPostedMessage()->msg.code, -1962);
+    EXPECT_FALSE(GetCuttingLoadTotals().calculation);
+}
+
+TEST_F(WorkEndToEndTest, LongHistoriesAreSplitIntoFilesOf65000Records) {
+    Configure(1, false);
+    CreateWorkJigList(0);
+    LoadBox(0, 0);
+    Run(50); // mounts T1
+    GetMotionReplayState().feed = 100;
+    for (const size_t n : {64999u, 65001u}) {
+        SCOPED_TRACE(n);
+        ClearCuttingLoadRecords();
+        for (size_t i = 0; i < n; ++i)
+            ASSERT_TRUE(AppendCuttingLoadRecord(1, 1, 1));
+        const std::filesystem::path folder(GetNcKernelSettings().workFolder);
+        const std::wstring path = (folder / "load.csv").wstring();
+        ASSERT_EQ(WriteGraphCsv(path.c_str()), 0);
+        if (n < 65000) {
+            EXPECT_EQ(ReadLines(path).size(), n + 1);
+            EXPECT_FALSE(std::filesystem::exists(folder / "load-0.csv"));
+        } else {
+            EXPECT_EQ(ReadLines((folder / "load-0.csv").wstring()).size(), 65001u);
+            EXPECT_EQ(ReadLines((folder / "load-1.csv").wstring()).size(), 2u);
+        }
+        std::filesystem::remove(path);
     }
-    qxpos start{from[0], from[1], from[2]}, end{to[0], to[1], to[2]};
-    ProgramToMachinePoint(&start);
-    SetStockCutStart(start);
-    InitStockCutVolume(nullptr);
-    CutStockAlongMove(end, static_cast<uint16_t>(motionKind), pathClass);
-    ProgramToMachinePoint(&end);
-    CheckToolJigInterferenceAlongMove(start, end);
+    ClearCuttingLoadRecords();
+}
+
+TEST(CuttingLoadCsvTest, NumbersGetMoreDecimalsBelowTheFourth) {
+    const struct {
+        double value;
+        const wchar_t* text;
+    } cases[] = {{0.00005, L"0.00005"}, {0.5, L"0.5000"},         {0, L"0.0000"},     {2, L"2.0000"},
+                 {0.0001, L"0.00010"},  {0.000001, L"0.0000010"}, {1e-11, L"0.0000"}, {1234.5, L"1234.5000"}};
+    for (const auto& c : cases)
+        EXPECT_EQ(FormatAdaptive(c.value), c.text) << c.value;
+}
+
+TEST_F(WorkEndToEndTest, WorkPropertiesOfTheCutStock) {
+    static const mlxConstLanguageTag texts[] = {
+        {504, L"G %.1f %.1f %.1f"}, {9109, L"V %.0f"}, {9110, L"S %.1f %.1f %.1f"}};
+    SetMessLanguageTable(texts, 3);
+    Configure(1, false);
+    CreateWorkJigList(0);
+    LoadBox(0, 0);
+    const auto last = [] { return std::wstring(GetLastPostedMessage()->msg.text); };
+    guiOutputWorkProperty(1);
+    EXPECT_EQ(GetLastPostedMessage()->msg.code, 9109);
+    const double volume = std::wcstod(last().c_str() + 2, nullptr);
+    EXPECT_NEAR(volume, 500000, BoxTolerance(Pitch(0)));
+    guiOutputWorkProperty(2);
+    EXPECT_EQ(last(), L"S 100.0 100.0 50.0");
+    guiOutputWorkProperty(4);
+    const NcMessageNode* g = GetLastPostedMessage();
+    EXPECT_EQ(g->msg.code, 504);
+    double centre[3];
+    ASSERT_EQ(std::swscanf(last().c_str(), L"G %lf %lf %lf", &centre[0], &centre[1], &centre[2]), 3);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_NEAR(centre[i], i < 2 ? 50 : -25, Pitch(0)) << i;
+    EXPECT_EQ(g->msg.hasPosition, 1);
+    EXPECT_EQ(g->msg.positionValue, -33);
+    EXPECT_NEAR(g->msg.position[2], -25, 0.5);
+    // Flags together post each message; the cut shows in the volume.
+    Run(50);
+    const long before = GetMessageTotalCount();
+    guiOutputWorkProperty(3);
+    EXPECT_EQ(GetMessageTotalCount() - before, 2);
+    SetMessLanguageTable(nullptr, 0);
+}
+
+TEST_F(WorkEndToEndTest, ToolsThatCanPassBetweenTheDexelsAreReported) {
+    Configure(1, false);
+    CreateWorkJigList(0);
+    LoadBox(0, 0);
+    std::wcscpy(FindWorkJigItem(kKindWork, 0)->name, L"A");
+    const double g = Pitch(0) * 1.4142135623730951 * 1.2;
+    const struct {
+        int32_t type;
+        double diameter, edge;
+        long narrow, shortEdge;
+    } cases[] = {
+        {kToolFlat, 0.95 * g, 20, 1, 0},      {kToolFlat, 1.05 * g, 20, 0, 0},
+        {kToolFlat, 10, 0.5 * g, 0, 1},       {kToolDrill, 10, 0.5 * g, 0, 0}, // a drill's edge never counts
+        {kToolDrill, 0.5 * g, 0.5 * g, 1, 0}, {kToolFlatTaper, 0, 20, 1, 0},   // no diameter: its shank
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.type << " " << c.diameter << " " << c.edge);
+        tagToolList tool;
+        tool.kind = L'T';
+        tool.number = 7;
+        tool.type = c.type;
+        tool.diameter = c.diameter;
+        tool.shankdia = 0.5 * g;
+        tool.edgelength = c.edge;
+        const long narrow = CountMessages(-7015), shortEdge = CountMessages(-7020);
+        EXPECT_EQ(CheckToolSizeAgainstStockGrid(&tool, 0), 0);
+        EXPECT_EQ(CountMessages(-7015) - narrow, c.narrow);
+        EXPECT_EQ(CountMessages(-7020) - shortEdge, c.shortEdge);
+    }
+    // The summary of the used tools posts the other codes; the run's D10 passes.
+    tagToolList tiny;
+    tiny.kind = L'T';
+    tiny.type = kToolFlat;
+    tiny.diameter = 0.5 * g;
+    const long summary = CountMessages(-3006);
+    CheckToolSizeAgainstStockGrid(&tiny, 1);
+    EXPECT_EQ(CountMessages(-3006) - summary, 1);
+    const long before = CountMessages(-7015) + CountMessages(-7020);
+    Run(50);
+    EXPECT_EQ(CountMessages(-7015) + CountMessages(-7020), before);
 }
 
 TEST_F(WorkEndToEndTest, JigUnderThePlungeIsReportedOncePerBlockUnlessExcluded) {
@@ -323,13 +534,15 @@ TEST_F(WorkEndToEndTest, JigUnderThePlungeIsReportedOncePerBlockUnlessExcluded) 
         Configure(1, false);
         CreateWorkJigList(0);
         LoadBox(0, 0);
-        // A 10 mm box jig under the plunge at X-10 Y50, beside the stock, reaching up to Z-2.
+        // A 10 mm box jig under the plunge at X-10 Y50, beside the stock, reaching up to Z-2; a bar
+        // jig far from the path touches nothing.
         guiBatchSetLoadBoxJig(0, 10, 10, 10, 1, qxpos{-15, 45, -12}, 0, qxpos{0, 0, 0});
+        guiBatchSetLoadBarJig(1, 10, 10, 1, qxpos{-15, 200, -12}, 0, qxpos{0, 0, 0});
+        ASSERT_NE(FindWorkJigItem(kKindJig, 1), nullptr);
+        EXPECT_EQ(FindWorkJigItem(kKindJig, 1)->shape.form, kShapeCylinder);
         FindWorkJigItem(kKindJig, 0)->donot_collisioncheck = excluded;
         RebuildWorkAndJigModels();
         GetGuiSimSettings().jigCollision = 1;
-        SetMoveStepCutter(StepWithJigCheck);
-        g_lastBlock = -1;
         JigCollisionStatus() = 0;
         CuttingErrorFlag() = 0;
         const long before = CountMessages(-5006);
@@ -365,11 +578,18 @@ TEST_F(WorkEndToEndTest, RecorderSnapshotsEveryWorkAndReloadsItSkippingPathsOuts
     OpenWorkRecordStore(folder.wstring());
     GetWorkRecorderSettings().on = 1;
     SetWorkRecordName(L"/programs/part.nc");
+    // Triggers count only while a block is being executed.
+    TriggerWorkRecordToolChange(5);
+    ArmWorkRecorder(1);
+    ASSERT_EQ(StoreWorkRecord(12), 0);
+    EXPECT_FALSE(std::filesystem::exists(folder / "workrecorder.xml"));
     TriggerWorkRecordToolChange(5);
     ASSERT_EQ(StoreWorkRecord(12), 0);
+    ArmWorkRecorder(0);
     for (const char* name : {"01_part_T5_A.wrk", "01_part_T5_B.wrk", "workrecorder.xml"})
         EXPECT_TRUE(std::filesystem::exists(folder / name)) << name;
     const double uncut = Volume(0);
+    GetWorkRecorderSettings().on = 0;
     Run(50);
     ASSERT_LT(Volume(0), uncut - 1000);
     // The index is read back from the folder.
@@ -395,6 +615,59 @@ TEST_F(WorkEndToEndTest, RecorderSnapshotsEveryWorkAndReloadsItSkippingPathsOuts
     }
     OpenWorkRecordStore(folder.wstring());
     EXPECT_EQ(LoadWorkRecord(0, false), 1);
+    ResetWorkRecorder();
+}
+
+TEST_F(WorkEndToEndTest, LiveRunRecordsAtToolChangeAndProgramEndUntilTheStoreIsFull) {
+    Configure(1, false);
+    CreateWorkJigList(0);
+    LoadBox(0, 0);
+    const std::filesystem::path folder = std::filesystem::path(GetNcKernelSettings().workFolder) / "live";
+    platform::QueueNotificationSink sink;
+    SetKernelNotificationSink(&sink);
+    for (const bool workFile : {false, true}) {
+        SCOPED_TRACE(workFile);
+        ResetWorkRecorder();
+        std::filesystem::remove_all(folder);
+        std::filesystem::create_directories(folder);
+        // Without a work file to measure, the store holds one record only.
+        ClearKernelPathTable();
+        if (workFile) SetKernelPath(4, 0, WriteFile("w0.wrk", "x"), kPathStore | kPathSlot);
+        OpenWorkRecordStore(folder.wstring());
+        GetWorkRecorderSettings().on = 1;
+        GetWorkRecorderSettings().triggers = kRecordToolChange | kRecordProgramEnd;
+        SetWorkRecordName(L"part.nc");
+        sink.RemoveAll(1533);
+        const long before = CountMessages(-3050);
+        Run(50);
+        std::vector<QxWorkRecord> records;
+        GetWorkRecords(records);
+        ASSERT_EQ(records.size(), workFile ? 2u : 1u);
+        EXPECT_EQ(records[0].workFiles, L"01_part_T1.wrk");
+        EXPECT_TRUE(std::filesystem::exists(folder / "01_part_T1.wrk"));
+        // The record points at the block that changed the tool.
+        const int64_t at = records[0].programPos + 1;
+        EXPECT_EQ(std::wstring(&GetNcTextBuffer().text[static_cast<size_t>(at)], 6), L"T1 M06");
+        platform::Notification n;
+        if (workFile) {
+            EXPECT_EQ(records[1].workFiles, L"02_part.wrk");
+            EXPECT_EQ(CountMessages(-3050), before);
+            EXPECT_EQ(sink.RemoveAll(1533, &n), 2u);
+            EXPECT_EQ(n.lparam, 0);
+            // A new run numbers from 1 again, beside the files already there.
+            ResetSimulationState();
+            Run(50);
+            GetWorkRecords(records);
+            ASSERT_EQ(records.size(), 4u);
+            EXPECT_EQ(records[2].workFiles, L"01_part_T1(1).wrk");
+        } else {
+            EXPECT_EQ(CountMessages(-3050) - before, 1);
+            EXPECT_EQ(GetWorkRecorderSettings().on, 0);
+            EXPECT_EQ(sink.RemoveAll(1533, &n), 1u);
+            EXPECT_EQ(n.lparam, 1);
+        }
+    }
+    SetKernelNotificationSink(nullptr);
     ResetWorkRecorder();
 }
 

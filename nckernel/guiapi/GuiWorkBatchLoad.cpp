@@ -1,0 +1,182 @@
+// Batch loads of works and jigs from files and shapes, and the batch readings of the work settings.
+#include "nckernel/GuiWork.h"
+
+#include "nckernel/guiapi/GuiGlobals.h"
+#include "nckernel/guiapi/KernelStockHooks.h"
+#include "nckernel/interp/KernelStateLock.h"
+#include "nckernel/nctext/NcMessageList.h"
+#include "nckernel/workactions/WorkJigItems.h"
+#include "nckernel/workactions/WorkModels.h"
+#include "toolform/toolstock.h"
+
+#include <algorithm>
+#include <cwchar>
+
+namespace {
+
+constexpr long Origin(long place, long index) {
+    return (index << 24) | place;
+}
+
+// Fineness levels of the stock model: the neutral level is that of scale 1.0.
+constexpr long kFinenessMin = 1, kFinenessMax = 14, kFinenessNeutral = 5;
+
+void CopyPath(wchar_t (&to)[kWorkPathLen], const wchar_t* from) {
+    std::wmemset(to, 0, kWorkPathLen);
+    if (from != nullptr) std::wcsncpy(to, from, kWorkPathLen - 1);
+}
+
+// The item's record and its set-up list, or the defaults (jigs: a name and colour) in list 0.
+int FindRecord(int kind, long id, tagWrkJigInterface& record) {
+    record = tagWrkJigInterface{};
+    record.id = static_cast<int32_t>(id);
+    int list = 0;
+    if (const tagWrkJigItem* item = FindWorkJigItem(kind, record.id, &list); item != nullptr) {
+        CopyWorkJigItemToInterface(kind, item, &record);
+        return list;
+    }
+    if (kind == kKindWork)
+        SetDefaultWorkInterface(&record);
+    else
+        record.SetDefaultName();
+    return 0;
+}
+
+void Place(tagWrkJigInterface& record, int posFlag, qxpos pos, int rotFlag, qxpos rot) {
+    const qxpos zero{0, 0, 0};
+    const qxpos& p = posFlag != 0 ? pos : zero;
+    const qxpos& r = rotFlag != 0 ? rot : zero;
+    record.pos[0] = p.x, record.pos[1] = p.y, record.pos[2] = p.z;
+    record.rot[0] = r.x, record.rot[1] = r.y, record.rot[2] = r.z;
+}
+
+// A load the work lists refuse (an id of 8 or more) is reported rather than dropped silently.
+void StoreWork(int list, tagWrkJigInterface& record) {
+    const long stored = SetWorkItem(list, &record);
+    if (stored != 0 || record.id < 0 || record.id >= WorkIdLimit())
+        PostNcMessage(-1990, stored != 0 ? stored : -1, Origin(108, 2), 0);
+}
+
+void StoreJig(int list, tagWrkJigInterface& record) {
+    if (SetJigItem(list, &record) != 0) PostNcMessage(-1990, -1, Origin(108, 2), 0);
+}
+
+void RebuildAll() {
+    CKernelStateLockGuard guard(CKernelStateLockGuard::Mode::NoHandOver);
+    RebuildWorkAndJigModels();
+}
+
+} // namespace
+
+void guiBatchSetLoadBoxMaterial(long id, double sizeX, double sizeY, double sizeZ, int posFlag, qxpos pos,
+                                int rotFlag, qxpos rot) {
+    tagWrkJigInterface record;
+    const int list = FindRecord(kKindWork, id, record);
+    record.hasWrkfile = 0;
+    record.form = kShapeBox;
+    record.param[0] = sizeX, record.param[1] = sizeY, record.param[4] = sizeZ;
+    Place(record, posFlag, pos, rotFlag, rot);
+    StoreWork(list, record);
+    RebuildAll();
+}
+
+void guiBatchSetLoadBarMaterial(long id, double diameter, double length, int posFlag, qxpos pos, int rotFlag,
+                                qxpos rot) {
+    tagWrkJigInterface record;
+    const int list = FindRecord(kKindWork, id, record);
+    record.hasWrkfile = 0;
+    record.form = kShapeCylinder;
+    record.param[1] = diameter, record.param[5] = length;
+    Place(record, posFlag, pos, rotFlag, rot);
+    StoreWork(list, record);
+    RebuildAll();
+}
+
+void guiBatchSetLoadBoxJig(long id, double sizeX, double sizeY, double sizeZ, int posFlag, qxpos pos,
+                           int rotFlag, qxpos rot) {
+    tagWrkJigInterface record;
+    const int list = FindRecord(kKindJig, id, record);
+    record.form = kShapeBox;
+    record.param[0] = sizeX, record.param[1] = sizeY, record.param[4] = sizeZ;
+    Place(record, posFlag, pos, rotFlag, rot);
+    StoreJig(list, record);
+}
+
+void guiBatchSetLoadWork(long id, const wchar_t* path, int posFlag, qxpos pos, int rotFlag, qxpos rot) {
+    tagWrkJigInterface record;
+    const int list = FindRecord(kKindWork, id, record);
+    record.hasWrkfile = 1;
+    CopyPath(record.wrkfile, path);
+    Place(record, posFlag, pos, rotFlag, rot);
+    StoreWork(list, record);
+    long built = 0;
+    {
+        CKernelStateLockGuard guard(CKernelStateLockGuard::Mode::NoHandOver);
+        built = BuildWorkModels(record.id, 0);
+    }
+    if (built < 0) {
+        SetMessageWordText(record.wrkfile);
+        PostNcMessage(-1990, built, Origin(108, 2), 0);
+    }
+    const QXLstock* stock = GetStockSlot(0);
+    if (qxlGetMcLatheOnOff() != 0 && IsDexelEdition() && stock != nullptr && stock->rvl == nullptr) {
+        SetMessageWordText(record.wrkfile);
+        PostNcMessage(-1706, 0, Origin(108, 3), 0);
+    }
+}
+
+void guiBatchSetLoadWorkEx(long id, long kind, const wchar_t* path, int posFlag, qxpos pos, int rotFlag,
+                           qxpos rot) {
+    tagWrkJigInterface record;
+    const int list = FindRecord(kKindWork, id, record);
+    record.hasWrkfile = 0;
+    record.form = static_cast<int32_t>(kind);
+    CopyPath(record.path, path);
+    Place(record, posFlag, pos, rotFlag, rot);
+    StoreWork(list, record);
+    RebuildAll();
+}
+
+void guiBatchSetLoadFileJig(long id, long kind, const wchar_t* path, int posFlag, qxpos pos, int rotFlag,
+                            qxpos rot) {
+    tagWrkJigInterface record;
+    const int list = FindRecord(kKindJig, id, record);
+    record.form = static_cast<int32_t>(kind);
+    CopyPath(record.path, path);
+    Place(record, posFlag, pos, rotFlag, rot);
+    StoreJig(list, record);
+}
+
+void guiBatchSetLoadBarJig(long id, double diameter, double length, int posFlag, qxpos pos, int rotFlag,
+                           qxpos rot) {
+    tagWrkJigInterface record;
+    const int list = FindRecord(kKindJig, id, record);
+    record.form = kShapeCylinder;
+    record.param[1] = diameter, record.param[5] = length;
+    Place(record, posFlag, pos, rotFlag, rot);
+    StoreJig(list, record);
+}
+
+void guiBatchSetWorkVM(int flag, const wchar_t* path) {
+    int list = 0;
+    if (const tagWrkJigItem* work = FindWorkJigItem(kKindWork, 0, &list); work != nullptr) {
+        tagWrkJigInterface record;
+        CopyWorkJigItemToInterface(kKindWork, work, &record);
+        record.vmstl = flag != 0 ? 1 : 0;
+        if (flag != 0 && path != nullptr) CopyPath(record.vmstlpath, path);
+        SetWorkItem(list, &record);
+    }
+    RebuildAll();
+}
+
+double guiBatchGetEnthick() {
+    return GetMinWorkItemThickness();
+}
+
+long guiBatchGetFinenessSlider(long step) {
+    return std::clamp(step + kFinenessNeutral, kFinenessMin, kFinenessMax);
+}
+
+double guiBatchGetPrecision() {
+    return 0.0;
+}

@@ -1,0 +1,83 @@
+#pragma once
+
+// The machine model's motion record: the postures the model passed through during the last blocks,
+// kept per model slot, and the dense replay built from them so that a collision can be looked at
+// again; and the exported settings object of the all-components check, the replay switch and count.
+
+#include <cstdint>
+#include <list>
+#include <vector>
+
+#include "nckernel/nckernel_export.h"
+
+// One posture: the model's 15 axis values and 16 spec-axis values.
+struct VmMotionState {
+    double axes[15] = {};
+    double specAxes[16] = {};
+    uint64_t minimumSteps = 0; // least number of interpolation steps to reach it; 0 none
+};
+
+VmMotionState AddVmMotionStates(const VmMotionState& a, const VmMotionState& b, VmMotionState& result);
+VmMotionState SubtractVmMotionStates(const VmMotionState& a, const VmMotionState& b, VmMotionState& result);
+// Appends the postures from `from` (excluded) to `to`: trunc(sum |d| / 5) + 1 steps, or the target's
+// minimum steps when more, at most 10,000.
+void InterpolateVmMotion(const VmMotionState& from, std::vector<VmMotionState>& out, const VmMotionState& to);
+
+class CVmMotion {
+public:
+    virtual ~CVmMotion() = default;
+    int32_t first = 0;
+    int32_t key = 0;
+    int32_t third = 0;
+    VmMotionState start;
+    std::vector<VmMotionState> postures;
+};
+
+class CVmMotionHistory {
+public:
+    virtual ~CVmMotionHistory() = default;
+    // Drops the closed motions and the replay; the restart posture becomes zero.
+    void Clear();
+    // Closes the current motion under the block key (a new key or `force` restarts the history).
+    void PushMotion(int32_t key, bool force);
+    // The replay postures of the closed motions, oldest first; their number.
+    long BuildReplay();
+
+    std::list<CVmMotion> motions;
+    std::vector<VmMotionState> replay;
+    std::vector<int32_t> replayIndex; // the start and each motion's last posture in the replay
+    CVmMotion current;
+    VmMotionState restart;
+};
+
+// The kernel's replay settings.
+struct VmReplaySettings {
+    int16_t replay = 0;
+    int64_t replayCount = 1;     // 1 .. 50
+    uint32_t generalSetting = 0; // the model library's general setting; bit 1 the all-components check
+};
+VmReplaySettings& GetVmReplaySettings();
+// The history of model slot 0-3; null outside.
+CVmMotionHistory* GetVmMotionHistory(int slot);
+
+class NCKERNEL_API CVmSettingParam {
+public:
+    CVmSettingParam();
+    virtual ~CVmSettingParam();
+    int16_t GetAllColCheck() const;
+    void SetAllColCheck(int16_t on);
+    int16_t GetReplay() const;
+    void SetReplay(int16_t on);
+    long GetMaxReplayCount() const;
+    long GetReplayCount() const;
+    // Stores the count within 1 .. 50 and returns it.
+    long SetReplayCount(long count);
+    // Applies the pending settings whose bits are in both masks, in the order 1, 2, 4.
+    void Apply(unsigned long mask);
+
+private:
+    uint32_t m_changed = 0;
+    int16_t m_allColCheck = 0;
+    int16_t m_replay = 0;
+    int32_t m_replayCount = 0;
+};

@@ -1,0 +1,171 @@
+// The safe monitor's list: renumbering, releasing and pruning with the entries' files, and loading
+// an entry's files back for a replay.
+#include "cutsolid/slbass.h"
+#include "nckernel/GuiFiles.h"
+#include "nckernel/GuiWork.h"
+#include "nckernel/guiapi/GuiGlobals.h"
+#include "nckernel/guiapi/KernelStockHooks.h"
+#include "nckernel/guiapi/StockSlots.h"
+#include "nckernel/interp/KernelPaths.h"
+#include "nckernel/workactions/SafeMonitor.h"
+#include "nckernel/workactions/WorkJigItems.h"
+#include "toolform/toolstock.h"
+
+#include "nckernel/support/NcKernelTestSupport.h"
+
+#include <cwchar>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class SafeMonitorTest : public NcKernelTest {
+protected:
+    void SetUp() override {
+        NcKernelTest::SetUp();
+        m_folder = fs::path(GetNcKernelSettings().workFolder) / "safemon";
+        fs::create_directories(m_folder);
+        guiSetSafeMonPath(m_folder.wstring());
+    }
+    void TearDown() override {
+        FreeSafeMonInfo(0, nullptr);
+        guiSetSafeMonPath(L"");
+        NcKernelTest::TearDown();
+    }
+
+    // Appends an entry with its snapshot pair, NC file and motion file on disk.
+    safemoninfo* Add(const wchar_t* program, int32_t number, int32_t block, bool selected = false) {
+        auto* e = new safemoninfo;
+        std::wcscpy(e->programName, program);
+        e->number = number;
+        e->block = block;
+        e->selected = selected ? 1 : 0;
+        e->ncFiles = {std::wstring(program) + L".nc"};
+        const fs::path sub = m_folder / program;
+        fs::create_directories(sub);
+        Touch(sub / e->ncFiles[0]);
+        Touch(sub / (std::wstring(program) + L".mof"));
+        if (number != 0)
+            for (const wchar_t* side : {L"A", L"B"})
+                Touch(sub / Snapshot(side, number));
+        safemoninfo** tail = &SafeMonInfoHead();
+        while (*tail != nullptr)
+            tail = &(*tail)->next;
+        *tail = e;
+        return e;
+    }
+    static std::wstring Snapshot(const wchar_t* side, int32_t number) {
+        wchar_t name[32];
+        std::swprintf(name, 32, L"%ls%010d.wrk", side, number);
+        return name;
+    }
+    static void Touch(const fs::path& p) { WriteBytesTo(p, "x"); }
+    static void WriteBytesTo(const fs::path& p, const std::string& bytes) {
+        FILE* f = std::fopen(p.c_str(), "wb");
+        ASSERT_NE(f, nullptr);
+        std::fwrite(bytes.data(), 1, bytes.size(), f);
+        std::fclose(f);
+    }
+    static std::vector<int32_t> Numbers() {
+        std::vector<int32_t> n;
+        for (const safemoninfo* e = SafeMonInfoHead(); e != nullptr; e = e->next)
+            n.push_back(e->number);
+        return n;
+    }
+
+    fs::path m_folder;
+};
+
+TEST_F(SafeMonitorTest, RenumberingGroupsProgramsAlternatelyAndListsOnlyMarkedEntries) {
+    Add(L"A", 1, 1);
+    Add(L"a", 0, 2)->mark = 0; // the same program in another case, released
+    Add(L"B", 2, 1);
+    Add(L"C", 3, 1);
+    RenumberSafeMonInfo();
+    std::vector<int32_t> groups, indices;
+    for (const safemoninfo* e = SafeMonInfoHead(); e != nullptr; e = e->next)
+        groups.push_back(e->group), indices.push_back(e->listIndex);
+    EXPECT_EQ(groups, (std::vector<int32_t>{0, 0, 1, 0}));
+    EXPECT_EQ(indices, (std::vector<int32_t>{0, -1, 1, 2}));
+    EXPECT_EQ(SafeMonListCount(), 3);
+}
+
+TEST_F(SafeMonitorTest, ReleasingEveryEntryOfAProgramRemovesItsFilesAndFolder) {
+    Add(L"A", 0, 1, true);
+    Add(L"A", 5, 2, true);
+    Add(L"A", 0, 3, true);
+    Add(L"B", 7, 1);
+    FreeSafeMonInfo(1, nullptr);
+    EXPECT_EQ(Numbers(), std::vector<int32_t>{7});
+    EXPECT_FALSE(fs::exists(m_folder / "A"));
+    EXPECT_TRUE(fs::exists(m_folder / "B" / Snapshot(L"B", 7)));
+    EXPECT_EQ(SafeMonInfoHead()->listIndex, 0);
+}
+
+TEST_F(SafeMonitorTest, AReleasedSnapshotStaysWhileALaterEntryOfItsProgramNeedsIt) {
+    safemoninfo* first = Add(L"P", 3, 1);
+    Add(L"P", 0, 4);
+    Add(L"P", 6, 8);
+    Add(L"Q", 9, 1);
+    first->mark = 0;
+    PruneSafeMonInfo(1);
+    // The next entry of P has no snapshot of its own: P's first stays.
+    EXPECT_EQ(Numbers(), (std::vector<int32_t>{3, 0, 6, 9}));
+    // Released by name: entries without a snapshot go at once, the others with their snapshots;
+    // type 2 keeps the program's folder.
+    FreeSafeMonInfo(2, L"p");
+    EXPECT_EQ(Numbers(), std::vector<int32_t>{9});
+    EXPECT_TRUE(fs::exists(m_folder / "P"));
+    EXPECT_FALSE(fs::exists(m_folder / "P" / Snapshot(L"B", 3)));
+    EXPECT_FALSE(fs::exists(m_folder / "P" / Snapshot(L"B", 6)));
+    EXPECT_FALSE(fs::exists(m_folder / "P" / "P.nc"));
+    EXPECT_FALSE(fs::exists(m_folder / "P" / "P.mof"));
+}
+
+TEST_F(SafeMonitorTest, RecordingIsRefusedInEveryEditionTheKernelRuns) {
+    for (const uint32_t edition : {0x04u, 0x10u, 0x20u}) {
+        GetNcKernelSettings().productMode = edition;
+        EXPECT_EQ(OpenSafeMonFile(1, 10), 1) << edition;
+        EXPECT_EQ(SafeMonRecordMode(), 0);
+    }
+}
+
+TEST_F(SafeMonitorTest, LoadingAnEntryUsesTheNearestEarlierSnapshotOfItsProgram) {
+    GetNcKernelSettings().productMode = 0x20;
+    std::wcscpy(GetEnvironmentInfo().modeName, L"Vorn");
+    InstallKernelStockHooks(0x20);
+    ClearKernelPathTable();
+    ASSERT_EQ(CreateWorkJigList(0), 0);
+    guiBatchSetLoadBoxMaterial(0, 40, 30, 20, 0, qxpos{0, 0, 0}, 0, qxpos{0, 0, 0});
+    ASSERT_NE(GetStockSlot(0), nullptr);
+    const double small = slVolumeBass(GetStockSlot(0)->bass);
+    Add(L"P", 3, 2);
+    Add(L"Q", 4, 1);
+    Add(L"P", 5, 6);
+    safemoninfo* entry = Add(L"P", 0, 9);
+    // P's snapshot 5 holds the small box; work 0 is then made larger.
+    ASSERT_EQ(guiFileSaveWrk(0, -1, (m_folder / "P" / Snapshot(L"B", 5)).wstring().c_str()), 0);
+    guiBatchSetLoadBoxMaterial(0, 100, 100, 50, 0, qxpos{0, 0, 0}, 0, qxpos{0, 0, 0});
+    ASSERT_GT(slVolumeBass(GetStockSlot(0)->bass), 2 * small);
+    ASSERT_EQ(LoadSafeMonFiles(entry), 0);
+    EXPECT_NEAR(slVolumeBass(GetStockSlot(0)->bass), small, 1e-6 * small);
+    EXPECT_EQ(SafeMonReplayStartBlock(), 6);
+    EXPECT_EQ(SafeMonReplayEndBlock(), 9);
+    // The NC file is copied beside the folder, named with the snapshot's number and the block.
+    ASSERT_EQ(SafeMonReplayFiles().size(), 1u);
+    EXPECT_EQ(fs::path(SafeMonReplayFiles()[0]).filename(), "P@59.nc");
+    EXPECT_TRUE(fs::exists(m_folder / "P@59.nc"));
+    // A recorded NC file that is gone: a failure, nothing prepared for a replay.
+    fs::remove(m_folder / "P" / "P.nc");
+    EXPECT_EQ(LoadSafeMonFiles(entry), 1);
+    EXPECT_TRUE(SafeMonReplayFiles().empty());
+    EXPECT_EQ(LoadSafeMonFiles(nullptr), 1);
+    FreeWorkJigList(0);
+    FreeStockSlots();
+    InstallKernelStockHooks(0);
+}
+
+} // namespace

@@ -1,0 +1,110 @@
+// The machine model's motion record: interpolation between postures, the history of closed motions
+// and its replay, and the settings object.
+#include "nckernel/workactions/VmMotionHistory.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+VmMotionState Posture(double x, double y = 0, uint64_t steps = 0) {
+    VmMotionState s;
+    s.axes[0] = x;
+    s.specAxes[3] = y;
+    s.minimumSteps = steps;
+    return s;
+}
+
+class VmMotionHistoryTest : public ::testing::Test {
+protected:
+    void SetUp() override { GetVmReplaySettings() = VmReplaySettings{}; }
+    void TearDown() override {
+        GetVmReplaySettings() = VmReplaySettings{};
+        for (int s = 0; s < 4; ++s) {
+            GetVmMotionHistory(s)->Clear();
+            GetVmMotionHistory(s)->current = CVmMotion{};
+        }
+    }
+};
+
+TEST_F(VmMotionHistoryTest, InterpolationStepsFollowTheSummedChangeOrTheTargetsMinimum) {
+    const struct {
+        VmMotionState to;
+        size_t steps;
+    } cases[] = {
+        {Posture(7, 5), 3},     // |7| + |5| = 12: trunc(12 / 5) + 1
+        {Posture(7, 5, 8), 8},  // the target asks for more
+        {Posture(0, 0), 1},     // no change still reaches the target
+        {Posture(1e12), 10000}, // a far posture is capped
+        {Posture(0, 0, 1u << 30), 10000},
+    };
+    for (const auto& c : cases) {
+        std::vector<VmMotionState> out;
+        InterpolateVmMotion(Posture(0), out, c.to);
+        ASSERT_EQ(out.size(), c.steps);
+        EXPECT_EQ(out.back().axes[0], c.to.axes[0]);
+        EXPECT_EQ(out.back().minimumSteps, 0u);
+        if (c.steps == 3) {
+            EXPECT_NEAR(out[0].axes[0], 7.0 / 3, 1e-12);
+            EXPECT_NEAR(out[1].specAxes[3], 10.0 / 3, 1e-12);
+        }
+    }
+}
+
+TEST_F(VmMotionHistoryTest, OnlyTheNewestMotionsOfABlockAreReplayed) {
+    GetVmReplaySettings().replayCount = 3;
+    CVmMotionHistory& h = *GetVmMotionHistory(0);
+    for (int m = 0; m < 4; ++m) {
+        h.current.start = Posture(m * 10);
+        h.current.postures = {Posture(m * 10 + 5)};
+        h.PushMotion(7, false);
+    }
+    ASSERT_EQ(h.motions.size(), 3u);
+    EXPECT_EQ(h.motions.front().start.axes[0], 10);
+    // Start, then 5 units = 2 steps per motion.
+    EXPECT_EQ(h.BuildReplay(), 1 + 3 * 2);
+    EXPECT_EQ(h.replayIndex, (std::vector<int32_t>{0, 2, 4, 6}));
+    EXPECT_EQ(h.replay.front().axes[0], 10);
+    EXPECT_EQ(h.replay.back().axes[0], 35);
+}
+
+TEST_F(VmMotionHistoryTest, ANewBlockRestartsFromTheLastPosture) {
+    GetVmReplaySettings().replayCount = 5;
+    CVmMotionHistory& h = *GetVmMotionHistory(1);
+    h.current.postures = {Posture(1), Posture(2)};
+    h.PushMotion(1, false);
+    h.current.postures.clear();
+    // Nothing recorded: the history restarts but nothing is closed.
+    h.PushMotion(2, false);
+    EXPECT_TRUE(h.motions.empty());
+    EXPECT_EQ(h.restart.axes[0], 2);
+    EXPECT_EQ(h.BuildReplay(), 0);
+    EXPECT_TRUE(h.replayIndex.empty());
+}
+
+TEST_F(VmMotionHistoryTest, SettingsApplyOnlyWhatTheMaskSelects) {
+    CVmSettingParam p;
+    const struct { long asked, stored; } counts[] = {{-5, 1}, {0, 1}, {80, 50}, {7, 7}};
+    for (const auto& c : counts)
+        EXPECT_EQ(p.SetReplayCount(c.asked), c.stored) << c.asked;
+    p.SetReplay(1);
+    p.SetAllColCheck(1);
+    EXPECT_EQ(p.GetAllColCheck(), 0); // the applied value, not the pending one
+    p.Apply(2);
+    EXPECT_EQ(p.GetReplay(), 1);
+    EXPECT_EQ(p.GetReplayCount(), 1);
+    EXPECT_EQ(p.GetAllColCheck(), 0);
+    p.Apply(1 | 4);
+    EXPECT_EQ(p.GetReplayCount(), 7);
+    EXPECT_EQ(p.GetAllColCheck(), 1);
+    EXPECT_EQ(p.GetMaxReplayCount(), 50);
+    // Switching the replay off drops what was recorded.
+    CVmMotionHistory& h = *GetVmMotionHistory(0);
+    h.current.postures = {Posture(1)};
+    h.PushMotion(1, false);
+    ASSERT_EQ(h.motions.size(), 1u);
+    p.SetReplay(0);
+    p.Apply(2);
+    EXPECT_TRUE(h.motions.empty());
+}
+
+} // namespace
