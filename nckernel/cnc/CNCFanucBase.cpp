@@ -73,6 +73,7 @@ CNCFanucBase::CNCFanucBase() = default;
 
 CNCFanucBase::~CNCFanucBase() {
     SetWorkSelectionDialect({nullptr, nullptr});
+    PcodeVariables.reset();
     SystemVariables.reset();
     CommonVariables.reset();
     LocalVariables.reset();
@@ -202,6 +203,42 @@ void CNCFanucBase::BuildSystemVariables(CNCSystemVariables& set) {
     AddWorkOffsets(set, 5201, 1, 7);
     AddWorkOffsets(set, 7001, 8, 48);
     AddWorkOffsets(set, 14001, 8, 300);
+    // The P-code switch keeps its value over a reset.
+    if (PcodeSwitchNumber != 0)
+        set.Add(PcodeSwitchNumber, PcodeSwitchNumber,
+                std::make_unique<CQxVariableArray>(&PcodeSwitch, 1, false), true);
+}
+
+bool CNCFanucBase::IsPcodeSwitchOn() {
+    if (PcodeSwitchNumber == 0 || !SystemVariables) return false;
+    vardats v;
+    return SystemVariables->ReadVariable(PcodeSwitchNumber, v) && v.state != 0 && std::fabs(v.value) > 1e-10;
+}
+
+void CNCFanuc30i::CreateExtraVariables() {
+    if (PcodeVariables) return;
+    PcodeVariables = std::make_unique<CNCSystemVariables>(L"#", 6);
+    PcodeVariables->Add(10000, 29999, std::make_unique<CQxVariableStore>(20000), true);
+    PcodeVariables->BuildIndex();
+}
+
+void CNCAsahi8450cnc::ResetDialect() {
+    CNCFanucBase::ResetDialect();
+    Custom.Reset();
+}
+
+void CNCAsahi8450cnc::AfterEndSubprogram() {
+    Custom.AfterEnd(
+        [this](double& value) {
+            vardats v;
+            GetVariable(&v, 9000);
+            value = v.value;
+            return v.state != 0;
+        },
+        [this] {
+            vardats vacant;
+            SetVariable(&vacant, 9000);
+        });
 }
 
 void CNCFanucBase::TermDialect() {
@@ -224,7 +261,8 @@ void CNCFanucBase::ResetDialect() {
 }
 
 void CNCFanucBase::ResetVariables() {
-    for (CNCSystemVariables* set : {LocalVariables.get(), CommonVariables.get(), SystemVariables.get()})
+    for (CNCSystemVariables* set :
+         {LocalVariables.get(), CommonVariables.get(), SystemVariables.get(), PcodeVariables.get()})
         if (set) set->ClearAll();
 }
 
@@ -246,11 +284,17 @@ bool CNCFanucBase::CountLoopJump() {
 
 bool CNCFanucBase::GetVariable(vardats* value, long number) {
     if (value == nullptr) return false;
-    for (CNCSystemVariables* set : {LocalVariables.get(), CommonVariables.get(), SystemVariables.get()})
-        if (set && set->ReadVariable(number, *value)) {
-            if (Recorder.RecordingEnabled) Recorder.RecordRead(value->value, set->FormatVariableName(number));
-            return true;
-        }
+    const auto recorded = [&](CNCSystemVariables* set) {
+        if (set == nullptr || !set->ReadVariable(number, *value)) return false;
+        if (Recorder.RecordingEnabled) Recorder.RecordRead(value->value, set->FormatVariableName(number));
+        return true;
+    };
+    if (recorded(LocalVariables.get()) || recorded(CommonVariables.get())) return true;
+    if (SystemVariables) {
+        // A P-code hit is not recorded.
+        if (PcodeVariables && IsPcodeSwitchOn() && PcodeVariables->ReadVariable(number, *value)) return true;
+        if (recorded(SystemVariables.get())) return true;
+    }
     value->state = 0;
     value->value = 0.0;
     value->attribute = 0;
@@ -280,6 +324,9 @@ bool CNCFanucBase::SetCommonVariable(vardats* value, long number) {
 }
 
 bool CNCFanucBase::SetSystemVariable(vardats* value, long number) {
+    if (value != nullptr && PcodeVariables && IsPcodeSwitchOn() &&
+        PcodeVariables->WriteVariable(number, *value) > 0)
+        return true;
     return WriteRecorded(SystemVariables.get(), Recorder, value, number);
 }
 

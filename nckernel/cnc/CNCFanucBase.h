@@ -3,6 +3,7 @@
 // The controller class of the Fanuc-like macro language: #n variables, IF/GOTO, WHILE/DO/END,
 // G65/M98/G66 calls and M99 returns, G10 data setting, work selection and offset lookup.
 
+#include "nckernel/cnc/AsahiCustomCall.h"
 #include "nckernel/cnc/CNC.h"
 #include "nckernel/cnc/SystemVariables.h"
 #include "nckernel/interp/CallStack.h"
@@ -18,6 +19,32 @@ struct MacroLoopLimits {
     int64_t perRun = 100000000;
 };
 MacroLoopLimits& GetMacroLoopLimits();
+
+// How the calls of a controller of the family depart from the Fanuc form. The defaults are the
+// Fanuc form: FANUC_CNC, FANUC_CNCEX, FANUC30i, FANUC15, ASAHI8450_CNC.
+struct FanucCallForm {
+    // M98's P word may carry a repeat count in its leading digits ("l3p4"/"l4p4"); with M98H the
+    // sequence word may be Q.
+    bool countedProgramWord = true;
+    // M98's P word is repeats * 10000 + program; the L word is left as it is.
+    bool tenThousandsProgramWord = false;
+    // M98H: only H names the sequence, a program word always names another program, and a refused
+    // call does not stop the run.
+    bool series16m = false;
+    // M codes registered as macro calls call as G codes do (of the dialect members only FANUC30i).
+    bool callsByM = true;
+    // Macro calls assign the first word of each letter and keep no copy of the locals; a modal call
+    // by code runs after moves.
+    bool plainArguments = false;
+    // Programs 9028 and 9029 take the B and S words whatever the calling letter; a refused call by
+    // number runs nothing else.
+    bool valueCallsByNumber = false;
+    // A refused call by number hands the code to every later definition of it; a refused modal or
+    // code-word call only keeps the block from moving.
+    bool fallbackEvery = false;
+    // A call by number clears the later definitions of the same code.
+    bool clearsLaterDefinitions = false;
+};
 
 class CNCFanucBase : public CNC {
 public:
@@ -42,6 +69,8 @@ public:
     bool SetSystemVariable(vardats* value, long number) override;
     long CountLocalVariables() override { return 99; }
     void** GetCycleData() override { return &LatheCycle; }
+    void CallMacroByCode(NcAddressGroup* group, NcCommandDef* def) override;
+    void CallNumberedMacro(int code, NcAddressGroup* group, NcCommandDef* def) override;
     void CallMacroG65(NcAddressGroup* group, NcCommandDef* def) override;
     void CallSubprogramM98(NcAddressGroup* group, NcCommandDef* def) override;
     void StartModalCallG66(NcAddressGroup* group, NcCommandDef* def) override;
@@ -81,9 +110,16 @@ public:
     };
     static constexpr int kModalCallsMax = 6;
 
+    FanucCallForm CallForm;
     std::unique_ptr<CNCSystemVariables> LocalVariables;
     std::unique_ptr<CNCSystemVariables> CommonVariables;
     std::unique_ptr<CNCSystemVariables> SystemVariables;
+    // FANUC30i: #10000-#29999 read and written here, before the system variables, while the switch
+    // variable (#8570) holds a value; 0 when the controller has no such switch.
+    std::unique_ptr<CNCSystemVariables> PcodeVariables;
+    long PcodeSwitchNumber = 0;
+    vardats PcodeSwitch; // kept over a reset
+    bool IsPcodeSwitchOn();
     void* LatheCycle = nullptr;
     int32_t OffsetMemory = 0;
     uint8_t M98H = 0;
@@ -109,6 +145,13 @@ protected:
     // Enters the modal macro with the arguments of its registration.
     void RunModalCall(const ModalCall& call, int flags);
     void EnPrint(const wchar_t* text, int count);
+    // The call of a code may run only outside the macro of the same code.
+    bool CallAllowed(const CallCode& code) const;
+    // The fallback of a call by code that may not call: a later definition of the same code runs
+    // (every one when every is set); with none, suppressWhenNone keeps the block from moving.
+    void RunOrdinaryDefinition(NcCommandDef* def, bool every, bool suppressWhenNone);
+    void CallSubprogramM98H(NcAddressGroup* group, NcCommandDef* def);
+    void CallByCodeWord(NcAddressGroup* group, NcCommandDef* def, const CallWord& program);
     wchar_t* ParseKeywordStatement(wchar_t* p, int code, int keywordLength, NcStatementResult* result);
 };
 
@@ -128,6 +171,28 @@ public:
         ExtraCommonLast = 9999;
         Valid = 1;
     }
+};
+
+class CNCFanuc30i : public CNCFanucBase {
+public:
+    CNCFanuc30i() {
+        ObjectControllerId = 27;
+        PcodeSwitchNumber = 8570;
+        Valid = 1;
+    }
+    void CreateExtraVariables() override;
+};
+
+class CNCAsahi8450cnc : public CNCFanucBase {
+public:
+    CNCAsahi8450cnc() {
+        ObjectControllerId = 26;
+        Valid = 1;
+    }
+    void ResetDialect() override;
+    void AfterEndSubprogram() override;
+
+    AsahiCustomCall Custom;
 };
 
 class CNCFanuc15 : public CNCFanucBase {

@@ -4,6 +4,8 @@
 
 #include "nckernel/cnc/CNCFanucBase.h"
 
+#include "nckernel/cnc/FanucCallWords.h"
+
 #include "nckernel/interp/BlockStep.h"
 #include "nckernel/interp/CallArguments.h"
 #include "nckernel/interp/MacroArguments.h"
@@ -18,7 +20,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace {
+namespace fanuccall {
 
 NcWordSlot* BlockSlot(wchar_t letter) {
     NcWordSlot& s = GetNcWordTable().slots[NcWordSlotIndex(letter)];
@@ -34,6 +36,13 @@ CallWord WordOf(wchar_t letter) {
     return w;
 }
 
+CallWord Numbered(double number) {
+    CallWord w;
+    w.present = 1;
+    w.value = number;
+    return w;
+}
+
 CallCode CodeOf(NcAddressGroup* group, NcCommandDef* def) {
     CallCode c;
     c.letter = group != nullptr ? group->letter : L'G';
@@ -41,20 +50,17 @@ CallCode CodeOf(NcAddressGroup* group, NcCommandDef* def) {
     return c;
 }
 
+bool FitsLong(double v) {
+    return std::isfinite(v) && std::fabs(v) < 2147483647.0;
+}
+
 void PostWithBlock(long code, long site) {
     SetMessageWord(GetNcTextBuffer().blockStart);
     PostNcMessage(code, 0, site, 0);
 }
 
-// A refused call stops the run: the program cannot go on without the called program.
-bool Called(long status) {
-    if (status == 0) return true;
-    GetRunControlState().stopRequest = 1;
-    return false;
-}
-
-void AssignArguments() {
-    AssignCallArgumentsAlt(GetMacroArguments().assignment, 0);
+void SuppressMotion() {
+    GetBlockStepState().motionPresent = 1;
 }
 
 // Jumps to sequence N value from the block after the cursor; -2516 and a stop when it is missing.
@@ -68,6 +74,23 @@ bool JumpToSequence(double value, long site) {
     return false;
 }
 
+} // namespace fanuccall
+
+namespace {
+
+using namespace fanuccall;
+
+// A refused call stops the run: the program cannot go on without the called program.
+bool Called(long status) {
+    if (status == 0) return true;
+    GetRunControlState().stopRequest = 1;
+    return false;
+}
+
+void AssignArguments() {
+    AssignCallArgumentsAlt(GetMacroArguments().assignment, 0);
+}
+
 // Blocks of the modal macro itself call nothing: the level that called it carries the call's kind.
 bool InsideModalCall(int kind) {
     const int depth = GetCallDepth();
@@ -78,14 +101,14 @@ bool InsideModalCall(int kind) {
 
 void CNCFanucBase::CallMacroG65(NcAddressGroup* group, NcCommandDef* def) {
     // The block's axis words are the macro's arguments: its modal motion must not run them.
-    GetBlockStepState().motionPresent = 1;
+    SuppressMotion();
     if (!Called(CallSubprogram(1, 1, CodeOf(group, def), WordOf(L'P'), WordOf(L'L')))) return;
+    if (CallForm.plainArguments) {
+        // The older controls take the first word of a letter and keep no copy of the locals.
+        AssignCallArguments(GetMacroArguments().assignment);
+        return;
+    }
     AssignArguments();
-    SaveLocalVariables();
-}
-
-void CNCFanucBase::CallSubprogramM98(NcAddressGroup* group, NcCommandDef* def) {
-    if (!Called(CallSubprogram(0, 1, CodeOf(group, def), WordOf(L'P'), WordOf(L'L')))) return;
     SaveLocalVariables();
 }
 

@@ -54,6 +54,17 @@ FanucDialect::FanucDialect(FanucMember member) : Data(GetFanucMemberData(member)
     ObjectControllerId = Data.controllerId;
     MessageSite = Data.site;
     IfAlarmSite = Data.ifSite;
+    const bool m16 = member == FanucMember::Fanuc16m, m0 = member == FanucMember::Fanuc0m;
+    const bool meldas = member == FanucMember::Meldas500l;
+    CallForm.countedProgramWord =
+        member == FanucMember::Cnc || member == FanucMember::Fanuc30i || member == FanucMember::CncEx;
+    CallForm.tenThousandsProgramWord = m0;
+    CallForm.series16m = m16;
+    CallForm.callsByM = member == FanucMember::Fanuc30i;
+    CallForm.plainArguments = m0 || meldas;
+    CallForm.valueCallsByNumber = meldas;
+    CallForm.fallbackEvery = m16 || m0;
+    CallForm.clearsLaterDefinitions = member == FanucMember::FanucT;
     if (member == FanucMember::Fanuc0m || member == FanucMember::FanucT) LocalDumpForm = 1;
     if (member == FanucMember::Meldas500l) LocalDumpForm = 2;
     Valid = 1;

@@ -36,9 +36,6 @@ public:
     bool SetCommonVariable(vardats* value, long number) override { return SetVariable(value, number); }
     bool SetSystemVariable(vardats* value, long number) override { return SetVariable(value, number); }
     void CallSubprogramM98(NcAddressGroup* group, NcCommandDef* def) override;
-    void CallMacroG65(NcAddressGroup* group, NcCommandDef* def) override;
-    void CallMacroByCode(NcAddressGroup* group, NcCommandDef* def) override;
-    void CallNumberedMacro(int code, NcAddressGroup* group, NcCommandDef* def) override;
     void ProgrammableDataInput(NcAddressGroup* group, NcCommandDef* def) override;
     void PrepareBlock() override;
     void SelectWork(NcAddressGroup* group, NcCommandDef* def) override;
@@ -88,11 +85,6 @@ private:
     // After a write into a map: the alarm variables and the re-selection of a changed work offset.
     void AfterMapWrite(long number, VariableTarget target, int32_t workRecord, const vardats& value);
     wchar_t* ParseRStatement(wchar_t* text, NcStatementResult* result);
-    // The fallback of a call by code that may not call: a later definition of the same code runs.
-    void RunOrdinaryDefinition(NcCommandDef* def, bool always3, bool suppressWhenNone);
-    bool CallAllowed(const CallCode& code) const;
-    void CallSubprogramM98H(NcAddressGroup* group, NcCommandDef* def);
-    void CallByCodeWord(NcAddressGroup* group, NcCommandDef* def, const CallWord& program);
 };
 
 // The member's dialect object, built on first use.

@@ -17,8 +17,11 @@ protected:
     }
 };
 
-TEST_F(MemberTest, AsahiCallsItsMacroAfterACustomSubprogramEnds) {
-    Select(L"ASAHI8450_CNC");
+// ASAHI8450_CNC on its evaluator (1) and on its controller object (0).
+class AsahiTest : public MemberTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(AsahiTest, CallsItsMacroAfterACustomSubprogramEnds) {
+    Select(L"ASAHI8450_CNC", GetParam());
     Run("O100\n#9000=1\nM98 P1000\nG01 X5.\nM30\nO1000\nG01 X1.\nM99\nO8450\n#9000=0\n#100=#100+1\nM99\n");
     // The injected call is to 8450.1; a program numbered 8450 is another program.
     EXPECT_EQ(Var(100).state, 0);
@@ -26,7 +29,7 @@ TEST_F(MemberTest, AsahiCallsItsMacroAfterACustomSubprogramEnds) {
     EXPECT_EQ(Moved(), (std::vector<std::pair<double, double>>{{1, 0}}));
 }
 
-TEST_F(MemberTest, AsahiLeavesOrdinaryEndsAlone) {
+TEST_P(AsahiTest, LeavesOrdinaryEndsAlone) {
     struct Case {
         const char* program;
         bool nulled;
@@ -37,13 +40,15 @@ TEST_F(MemberTest, AsahiLeavesOrdinaryEndsAlone) {
     for (const Case& c : cases) {
         Moved().clear();
         ClearMessageList(0);
-        Select(L"ASAHI8450_CNC");
+        Select(L"ASAHI8450_CNC", GetParam());
         Run(c.program);
         EXPECT_TRUE(Codes().empty()) << c.program;
         EXPECT_EQ(Moved(), (std::vector<std::pair<double, double>>{{1, 0}, {5, 0}})) << c.program;
         EXPECT_EQ(Var(9000).state == 0, c.nulled) << c.program;
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Roads, AsahiTest, ::testing::Values(1, 0));
 
 TEST_F(MemberTest, DwellJumpGoesToTheThousandsBlockUnlessKExceedsJ) {
     testmachine::Define(L"DWELL7MJUMP", L"G04", OnCmd_DWELL7MJUMP);

@@ -46,8 +46,9 @@ TEST_P(LoopsAndCallsTest, MovesEndWhereTheProgramSays) {
 INSTANTIATE_TEST_SUITE_P(Rows, LoopsAndCallsTest,
                          ::testing::Values(Road{L"FANUC_16M", 0, false}, Road{L"FANUC_CNC", 1, false},
                                            Road{L"FANUC_CNC", 0, true}, Road{L"FANUC30i", 1, false},
-                                           Road{L"FANUC_CNCEX", 1, false}, Road{L"FANUC_T", 1, false},
-                                           Road{L"ASAHI8450_CNC", 1, false}));
+                                           Road{L"FANUC30i", 0, true}, Road{L"FANUC_CNCEX", 1, false},
+                                           Road{L"FANUC_T", 1, false}, Road{L"ASAHI8450_CNC", 1, false},
+                                           Road{L"ASAHI8450_CNC", 0, true}));
 
 using CallTest = DialectTest;
 
@@ -73,12 +74,21 @@ TEST_F(CallTest, SequenceReturnGoesToTheNamedBlock) {
     EXPECT_TRUE(Codes().empty());
 }
 
-class CountedCallTest : public DialectTest {
+// FANUC_CNC's calls, on its evaluator (1) and on its controller object (0).
+class RoadCallTest : public DialectTest, public ::testing::WithParamInterface<int> {
+protected:
+    void SetUp() override {
+        DialectTest::SetUp();
+        testmachine::Define(L"PROGRAM_NUMBER", L"O", OnCmd_PROGRAM_NUMBER);
+    }
+};
+
+class CountedCallTest : public RoadCallTest {
     const wchar_t* Options98() override { return L"l4p4"; }
 };
 
-TEST_F(CountedCallTest, LeadingDigitsOfTheProgramWordCountTheRepeats) {
-    Select(L"FANUC_CNC");
+TEST_P(CountedCallTest, LeadingDigitsOfTheProgramWordCountTheRepeats) {
+    Select(L"FANUC_CNC", GetParam());
     Run("M98 P30123\nM98 P123\nM30\nO123\n#100=#100+1\nM99\n");
     EXPECT_EQ(Var(100).value, 4); // three times, then once
     EXPECT_TRUE(Codes().empty());
@@ -90,8 +100,8 @@ TEST_F(CallTest, OldStyleProgramWordCountsInTenThousands) {
     EXPECT_EQ(Var(100).value, 2);
 }
 
-TEST_F(CallTest, CodeBoundToAMacroProgramCallsItWithArguments) {
-    Select(L"FANUC_CNC");
+TEST_P(RoadCallTest, CodeBoundToAMacroProgramCallsItWithArguments) {
+    Select(L"FANUC_CNC", GetParam());
     testmachine::Define(L"CALLP9010", L"G100", OnCmd_CALLP9010);
     testmachine::Define(L"CALLP9000", L"T", OnCmd_CALLP9000);
     Run("G100 X10. Y20.\nT12\nM30\nO9010\n#100=#24\n#101=#25\nM99\nO9000\n#102=#149\nM99\n");
@@ -103,8 +113,8 @@ TEST_F(CallTest, CodeBoundToAMacroProgramCallsItWithArguments) {
     EXPECT_TRUE(Codes().empty());
 }
 
-TEST_F(CallTest, CodeInsideItsOwnMacroRunsNothing) {
-    Select(L"FANUC_CNC");
+TEST_P(RoadCallTest, CodeInsideItsOwnMacroRunsNothing) {
+    Select(L"FANUC_CNC", GetParam());
     testmachine::Define(L"CALLP9010", L"G100", OnCmd_CALLP9010);
     Run("G100 X10.\nM30\nO9010\n#100=#100+1\nG100 X5.\nM99\n");
     EXPECT_EQ(Var(100).value, 1);
@@ -115,19 +125,44 @@ TEST_F(CallTest, CodeInsideItsOwnMacroRunsNothing) {
 
 namespace {
 
-using M98hTest = DialectTest;
+using M98hTest = RoadCallTest;
 
-TEST_F(M98hTest, SequenceWordStartsTheCalledProgramThere) {
-    Select(L"FANUC_CNC", 1, {L"M98H"});
+TEST_P(M98hTest, SequenceWordStartsTheCalledProgramThere) {
+    Select(L"FANUC_CNC", GetParam(), {L"M98H"});
     Run("M98 P21 H50\nM30\nO21\nG01 X1.\nN50 G01 X50.\nM99\n");
     EXPECT_EQ(Moved(), (std::vector<std::pair<double, double>>{{50, 0}}));
     EXPECT_TRUE(Codes().empty());
 }
 
-TEST_F(M98hTest, MissingSequenceNumberIsReported) {
-    Select(L"FANUC_CNC", 1, {L"M98H"});
+TEST_P(M98hTest, MissingSequenceNumberIsReported) {
+    Select(L"FANUC_CNC", GetParam(), {L"M98H"});
     Run("M98 P21 H70\nM30\nO21\nG01 X1.\nM99\n");
     EXPECT_EQ(Codes(), std::vector<long>{-2516});
+    EXPECT_TRUE(Moved().empty()); // the run stopped
 }
+
+// With M98H, A names the program and P the repeats; without a program word the running program is
+// called from the sequence word on.
+TEST_P(M98hTest, ProgramAndRepeatLettersOfTheM98hForm) {
+    Select(L"FANUC_CNC", GetParam(), {L"M98H"});
+    Run("O1\nM98 A21 P3\nM98 H50\nM30\nN50 #101=#101+1\nM99\nO21\n#100=#100+1\nM99\n");
+    EXPECT_EQ(Var(100).value, 3);
+    EXPECT_EQ(Var(101).value, 1);
+    EXPECT_TRUE(Codes().empty());
+}
+
+// The same-program switch: M98 without P calls the running program, Q names where it starts.
+TEST_P(RoadCallTest, SameProgramSwitchCallsTheRunningProgramAtQ) {
+    Select(L"FANUC_CNC", GetParam());
+    machineSwitches[57] = 1;
+    Run("O1\nM98 Q50\nG01 X7.\nM30\nN50 G01 X50.\nM99\n");
+    machineSwitches[57] = 0;
+    EXPECT_EQ(Moved(), (std::vector<std::pair<double, double>>{{50, 0}, {7, 0}}));
+    EXPECT_TRUE(Codes().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Roads, RoadCallTest, ::testing::Values(1, 0));
+INSTANTIATE_TEST_SUITE_P(Roads, CountedCallTest, ::testing::Values(1, 0));
+INSTANTIATE_TEST_SUITE_P(Roads, M98hTest, ::testing::Values(1, 0));
 
 } // namespace
