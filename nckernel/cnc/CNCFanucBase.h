@@ -87,6 +87,7 @@ public:
     void ResetWorkSelection() override;
     void GetOffsetValue(NcAddressGroup* group, NcCommandDef* def, void* result) override;
     void ProgrammableDataInput(NcAddressGroup* group, NcCommandDef* def) override;
+    void SuppressLengthOffsetWord() override;
     bool EnableHoleDetail() override { return true; }
 
     virtual void CreateExtraVariables() {}
