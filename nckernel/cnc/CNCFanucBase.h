@@ -94,6 +94,8 @@ public:
     virtual void BuildCharacterTable();
 
     void SetCurrentProgramNumber(double number);
+    // The M98H option as this controller knows it.
+    bool HasM98hMode() const;
     // Posts #1-#33 as plain messages, seven a line, indented by the call depth.
     void TraceLocalVariables();
     // 0: last line ends with an empty line; 1: with one line feed; 2: numbers after the prefix letter.

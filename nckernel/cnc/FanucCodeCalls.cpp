@@ -89,7 +89,7 @@ void CNCFanucBase::RunOrdinaryDefinition(NcCommandDef* def, bool every, bool sup
 }
 
 void CNCFanucBase::CallSubprogramM98(NcAddressGroup* group, NcCommandDef* def) {
-    if (M98H != 0 && (CallForm.countedProgramWord || CallForm.series16m)) {
+    if (HasM98hMode()) {
         CallSubprogramM98H(group, def);
         return;
     }

@@ -98,6 +98,8 @@ void FanucDialect::PrepareBlock() {
 }
 
 void FanucDialect::SetProgramNumber(NcAddressGroup* group, NcCommandDef* def) {
+    // MELDAS500L: a block with a G word holds no program number.
+    if (Data.member == FanucMember::Meldas500l && Slot(L'G').setMark != 0) return;
     if (Data.member != FanucMember::Fanuc7m) {
         CNCFanucBase::SetProgramNumber(group, def);
         return;
@@ -121,6 +123,10 @@ void FanucDialect::SetProgramNumber(NcAddressGroup* group, NcCommandDef* def) {
 }
 
 void FanucDialect::ReadProgramNumber(const wchar_t* text) {
+    // MELDAS500L: a program head starts its line.
+    if (Data.member == FanucMember::Meldas500l && text != nullptr && text != GetNcTextBuffer().Data() &&
+        !IsBlockEnd(text[-1]))
+        return;
     if (Data.member != FanucMember::Fanuc7m) {
         CNCFanucBase::ReadProgramNumber(text);
         return;

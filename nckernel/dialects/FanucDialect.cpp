@@ -36,6 +36,16 @@ bool IsCapital(wchar_t c) {
     return c >= L'A' && c <= L'Z';
 }
 
+} // namespace
+
+// An open S word followed by one character and "=" (S1=1000); the open word guarantees the letter
+// before the position.
+bool IsSpindleValueForm(const wchar_t* text, int wordOpen) {
+    return wordOpen == 1 && text[-1] == L'S' && text[0] != 0 && !IsBlockEnd(text[0]) && text[1] == L'=';
+}
+
+namespace {
+
 bool IsStatementEnd(wchar_t c) {
     return c == 0 || IsBlockEnd(c);
 }
@@ -175,6 +185,16 @@ wchar_t* FanucDialect::ParseStatement(wchar_t* text, NcStatementResult* result, 
     if (result) result->code = 0;
     if (text == nullptr || result == nullptr) return text;
     if (Data.member == FanucMember::Fanuc7m) return ParseRStatement(text, result);
+    // MELDAS500L's spindle form S1=1000: the value after "=" is the S word's.
+    if (Data.member == FanucMember::Meldas500l && IsSpindleValueForm(text, scaleFlag)) {
+        wchar_t* end = ParseAssignment(text + 2, result, 0);
+        // The speed is a word value in whole units.
+        if (result->code == 3) {
+            result->value = std::round(result->value);
+            result->integerFlag = 1;
+        }
+        return end;
+    }
     const wchar_t c0 = text[0];
     const bool start = c0 == L'#' || c0 == L'[';
     if (!start && !(IsCapital(c0) && IsCapital(text[1]))) return text;

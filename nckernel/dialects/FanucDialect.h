@@ -18,6 +18,9 @@ struct tagToolMagazine;
 // takes the next free position after the last axis, or -1 when all nine are taken.
 void GetAxisWordPositions(int positions[9]);
 
+// MELDAS500L's spindle value form at a statement position: an open S word, one character, "=".
+bool IsSpindleValueForm(const wchar_t* text, int wordOpen);
+
 class FanucDialect : public CNCFanucBase {
 public:
     explicit FanucDialect(FanucMember member);
