@@ -110,8 +110,13 @@ public:
         CallCode code;
         vardats arguments[kLocalVariableCount];
         int16_t type = 0;
+        // After-move calls: the modal level the call was registered on, and whether its macro is
+        // running (a move inside it calls the registration below it, not itself).
+        int16_t level = 0;
+        bool running = false;
     };
     static constexpr int kModalCallsMax = 6;
+    static constexpr int kModalLevelsMax = 6;
 
     FanucCallForm CallForm;
     std::unique_ptr<CNCSystemVariables> LocalVariables;
@@ -130,7 +135,11 @@ public:
     int32_t ExtraCommonFirst = 9000;
     int32_t ExtraCommonLast = 9299;
     uint8_t ParameterInputMode = 0;
-    std::vector<ModalCall> AfterMoveCalls; // G66
+    std::vector<ModalCall> AfterMoveCalls; // G66, all levels in registration order
+    // The modal level whose calls a move makes, and the highest level opened (a G66 registered while
+    // a modal macro of the level runs opens the next level).
+    int32_t ModalCallLevel = 0;
+    int32_t ModalCallTopLevel = 0;
     std::vector<ModalCall> EachBlockCalls; // G66.1
     int64_t JumpsSinceMotion = 0;
     int64_t JumpsInRun = 0;
@@ -145,8 +154,13 @@ protected:
     wchar_t* ParseAssignment(wchar_t* p, NcStatementResult* result, int scaleFlag);
     bool RegisterModalCall(std::vector<ModalCall>& calls, int16_t type, NcAddressGroup* group,
                            NcCommandDef* def);
-    // Enters the modal macro with the arguments of its registration.
-    void RunModalCall(const ModalCall& call, int flags);
+    // Enters the modal macro with the arguments of its registration; false when the call failed.
+    bool RunModalCall(const ModalCall& call, int flags);
+    // After-move calls of a level: how many there are and how many are not running.
+    int CountModalCalls(int level) const;
+    int WaitingModalCalls(int level) const;
+    // A finished after-move macro gives its registration back to the moves.
+    void AdvanceModalCalls();
     void EnPrint(const wchar_t* text, int count);
     // The call of a code may run only outside the macro of the same code.
     bool CallAllowed(const CallCode& code) const;

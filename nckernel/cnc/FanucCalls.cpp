@@ -112,19 +112,45 @@ void CNCFanucBase::CallMacroG65(NcAddressGroup* group, NcCommandDef* def) {
     SaveLocalVariables();
 }
 
+int CNCFanucBase::CountModalCalls(int level) const {
+    return static_cast<int>(std::count_if(AfterMoveCalls.begin(), AfterMoveCalls.end(),
+                                          [level](const ModalCall& c) { return c.level == level; }));
+}
+
+int CNCFanucBase::WaitingModalCalls(int level) const {
+    return static_cast<int>(
+        std::count_if(AfterMoveCalls.begin(), AfterMoveCalls.end(),
+                      [level](const ModalCall& c) { return c.level == level && !c.running; }));
+}
+
 bool CNCFanucBase::RegisterModalCall(std::vector<ModalCall>& calls, int16_t type, NcAddressGroup* group,
                                      NcCommandDef* def) {
-    if (static_cast<int>(calls.size()) >= kModalCallsMax) {
+    const bool afterMove = &calls == &AfterMoveCalls;
+    if (afterMove && calls.empty()) ModalCallLevel = ModalCallTopLevel = 0;
+    const int16_t level = afterMove ? static_cast<int16_t>(ModalCallLevel) : 0;
+    const int count = afterMove ? CountModalCalls(level) : static_cast<int>(calls.size());
+    if (count >= kModalCallsMax) {
         PostWithBlock(-2029, MessageSite);
         return false;
     }
     const CallWord program = WordOf(L'P');
     for (const ModalCall& c : calls)
-        if (program.present && c.program.present && std::fabs(c.program.value - program.value) <= 1e-10) {
+        if (c.level == level && program.present && c.program.present &&
+            std::fabs(c.program.value - program.value) <= 1e-10) {
             PostWithBlock(-2031, MessageSite);
             return false;
         }
     ModalCall call;
+    call.level = level;
+    // Registered inside a running modal macro of the level: the call belongs to a new level.
+    if (afterMove && WaitingModalCalls(level) < count) {
+        if (ModalCallTopLevel >= kModalLevelsMax - 1) {
+            PostWithBlock(-2029, MessageSite);
+            return false;
+        }
+        ModalCallLevel = ++ModalCallTopLevel;
+        call.level = static_cast<int16_t>(ModalCallLevel);
+    }
     call.program = program;
     call.code = CodeOf(group, def);
     call.type = type;
@@ -139,11 +165,12 @@ bool CNCFanucBase::RegisterModalCall(std::vector<ModalCall>& calls, int16_t type
     return true;
 }
 
-void CNCFanucBase::RunModalCall(const ModalCall& call, int flags) {
-    if (!Called(CallSubprogram(1, flags, call.code, call.program, CallWord{}))) return;
+bool CNCFanucBase::RunModalCall(const ModalCall& call, int flags) {
+    if (!Called(CallSubprogram(1, flags, call.code, call.program, CallWord{}))) return false;
     MacroVariableStorage& vars = GetMacroVariableStorage();
     std::copy(std::begin(call.arguments), std::end(call.arguments), vars.locals);
     SaveLocalVariables();
+    return true;
 }
 
 void CNCFanucBase::StartModalCallG66(NcAddressGroup* group, NcCommandDef* def) {
@@ -156,15 +183,46 @@ void CNCFanucBase::StartModalCallG661(NcAddressGroup* group, NcCommandDef* def) 
 }
 
 void CNCFanucBase::CancelModalCall() {
-    if (!EachBlockCalls.empty())
+    if (!EachBlockCalls.empty()) {
         EachBlockCalls.pop_back();
-    else if (!AfterMoveCalls.empty())
-        AfterMoveCalls.pop_back();
+        return;
+    }
+    if (AfterMoveCalls.empty()) return;
+    // The level's last registration goes; the others wait for moves again.
+    const int level = ModalCallLevel;
+    for (auto it = AfterMoveCalls.rbegin(); it != AfterMoveCalls.rend(); ++it)
+        if (it->level == level) {
+            AfterMoveCalls.erase(std::next(it).base());
+            break;
+        }
+    for (ModalCall& c : AfterMoveCalls)
+        if (c.level == level) c.running = false;
+    if (CountModalCalls(level) == 0 && level > 0) ModalCallLevel = --ModalCallTopLevel;
 }
 
 void CNCFanucBase::CallModalMacroAfterMove() {
-    if (AfterMoveCalls.empty() || InsideModalCall(4)) return;
-    RunModalCall(AfterMoveCalls.back(), 4);
+    if (AfterMoveCalls.empty()) return;
+    // A level whose calls all run gives the move to the level below.
+    if (WaitingModalCalls(ModalCallLevel) == 0 && ModalCallLevel > 0) --ModalCallLevel;
+    // The level's latest waiting registration runs.
+    for (auto it = AfterMoveCalls.rbegin(); it != AfterMoveCalls.rend(); ++it) {
+        if (it->level != ModalCallLevel || it->running) continue;
+        it->running = true;
+        const ModalCall& call = *it;
+        if (!RunModalCall(call, 4)) it->running = false;
+        return;
+    }
+}
+
+void CNCFanucBase::AdvanceModalCalls() {
+    if (AfterMoveCalls.empty()) return;
+    // The level's registration taken last (the lowest running one) waits again.
+    for (ModalCall& c : AfterMoveCalls)
+        if (c.level == ModalCallLevel && c.running) {
+            c.running = false;
+            break;
+        }
+    if (ModalCallLevel < ModalCallTopLevel) ++ModalCallLevel;
 }
 
 void CNCFanucBase::CallModalMacroEachBlock() {
@@ -180,6 +238,7 @@ void CNCFanucBase::EndSubprogram(NcAddressGroup*, NcCommandDef*) {
         ReturnFromSubprogram();
         return;
     }
+    const bool afterMoveMacro = InsideModalCall(4);
     if (ReturnFromSubprogram() != 0) return;
     CallLevel& level = GetCallStackState().levels[GetCallDepth()];
     // A repeat word beyond what a counter holds (or NaN) takes the range alarm, never a conversion.
@@ -192,6 +251,7 @@ void CNCFanucBase::EndSubprogram(NcAddressGroup*, NcCommandDef*) {
         repeat.present ? static_cast<int32_t>(std::trunc(repeat.value)) : level.repeatCount - 1;
     if (count <= 0) {
         RestoreLocalVariables();
+        if (afterMoveMacro) AdvanceModalCalls();
         if (sequence.present) {
             if (!CountLoopJump()) return;
             JumpToSequence(std::trunc(sequence.value), MessageSite);

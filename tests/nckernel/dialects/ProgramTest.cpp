@@ -161,6 +161,40 @@ TEST_P(RoadCallTest, SameProgramSwitchCallsTheRunningProgramAtQ) {
     EXPECT_TRUE(Codes().empty());
 }
 
+// A move inside a modal macro calls the registration below it; a G66 inside a running modal macro
+// opens a level whose calls come first until its G67.
+TEST_P(RoadCallTest, ModalCallsNestByRegistrationAndLevel) {
+    using Moves = std::vector<std::pair<double, double>>;
+    const struct {
+        const char* program;
+        double v101, v102, v103;
+        Moves moves;
+    } cases[] = {
+        {"G66 P9101\nG66 P9102\nG01 X1.\nG67\nG67\nG01 X4.\nM30\n",
+         2,
+         1,
+         0,
+         {{1, 0}, {2, 0}, {3, 0}, {4, 0}}},
+        {"G66 P9101\nG01 X1.\nG67\nG01 X4.\nM30\n", 1, 0, 0, {{1, 0}, {4, 0}}},
+        {"G66 P9103\nG01 X1.\nG01 X4.\nG67\nM30\n", 2, 0, 2, {{1, 0}, {5, 0}, {4, 0}, {5, 0}}},
+    };
+    const char* macros = "O9101\n#101=#101+1\nM99\n"
+                         "O9102\n#102=#102+1\nG01 X2.\nG01 X3.\nM99\n"
+                         "O9103\n#103=#103+1\nG66 P9101\nG01 X5.\nG67\nM99\n";
+    for (const auto& c : cases) {
+        Moved().clear();
+        ClearMessageList(0);
+        Select(L"FANUC_CNC", GetParam());
+        Run(std::string(c.program) + macros);
+        EXPECT_EQ(Var(101).value, c.v101) << c.program;
+        EXPECT_EQ(Var(102).value, c.v102) << c.program;
+        EXPECT_EQ(Var(103).value, c.v103) << c.program;
+        EXPECT_EQ(Moved(), c.moves) << c.program;
+        EXPECT_TRUE(Codes().empty()) << c.program;
+        EXPECT_EQ(GetCallDepth(), 0) << c.program;
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Roads, RoadCallTest, ::testing::Values(1, 0));
 INSTANTIATE_TEST_SUITE_P(Roads, CountedCallTest, ::testing::Values(1, 0));
 INSTANTIATE_TEST_SUITE_P(Roads, M98hTest, ::testing::Values(1, 0));
