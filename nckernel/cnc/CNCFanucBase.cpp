@@ -73,6 +73,7 @@ CNCFanucBase::CNCFanucBase() = default;
 
 CNCFanucBase::~CNCFanucBase() {
     SetWorkSelectionDialect({nullptr, nullptr});
+    ReleaseToolMagazine();
     PcodeVariables.reset();
     SystemVariables.reset();
     CommonVariables.reset();

@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 // Jump-backs (END, GOTO, M99 sequence returns) allowed before a run counts as endless.
@@ -44,6 +45,16 @@ struct FanucCallForm {
     bool fallbackEvery = false;
     // A call by number clears the later definitions of the same code.
     bool clearsLaterDefinitions = false;
+};
+
+struct tagToolMagazine;
+
+// How ENTOOL mounts the tool it defines.
+struct FanucToolDefinitionForm {
+    // The tool goes into a magazine built from a one-line tool file (else a tool record is written).
+    bool keepsFile = true;
+    // The defined tool is changed in.
+    bool changesTool = true;
 };
 
 class CNCFanucBase : public CNC {
@@ -119,6 +130,18 @@ public:
     static constexpr int kModalLevelsMax = 6;
 
     FanucCallForm CallForm;
+    FanucToolDefinitionForm ToolDefinition;
+    // ENTOOL: the definition kept for a later statement with #9299 < 0, and the magazine built from
+    // the defined tool.
+    struct EntoolDefinition {
+        double parameters[16] = {};
+        std::wstring kind;
+        bool kept = false;
+    } KeptTool;
+    tagToolMagazine* ToolMagazine = nullptr;
+    // Defines tool 99 from the statement's items and mounts it; false when nothing was mounted.
+    bool RunEnTool(const wchar_t* arguments, int count);
+    void ReleaseToolMagazine();
     std::unique_ptr<CNCSystemVariables> LocalVariables;
     std::unique_ptr<CNCSystemVariables> CommonVariables;
     std::unique_ptr<CNCSystemVariables> SystemVariables;

@@ -75,6 +75,8 @@ FanucDialect::FanucDialect(FanucMember member) : Data(GetFanucMemberData(member)
     CallForm.valueCallsByNumber = meldas;
     CallForm.fallbackEvery = m16 || m0;
     CallForm.clearsLaterDefinitions = member == FanucMember::FanucT;
+    ToolDefinition.keepsFile = member == FanucMember::Cnc || member == FanucMember::Fanuc30i;
+    ToolDefinition.changesTool = member != FanucMember::FanucT;
     if (member == FanucMember::Fanuc0m || member == FanucMember::FanucT) LocalDumpForm = 1;
     if (member == FanucMember::Meldas500l) LocalDumpForm = 2;
     Valid = 1;
@@ -215,7 +217,7 @@ wchar_t* FanucDialect::ParseStatement(wchar_t* text, NcStatementResult* result, 
         return text + length;
     }
     if (c0 == L'E' && std::wcsncmp(text, L"ENTOOL", 6) == 0 && std::wcsncmp(text, L"ENTOOLSET", 9) != 0) {
-        if (!Data.enToolIgnored) RunEnTool(text + 6, length - 6);
+        if (!Data.enToolIgnored && RunEnTool(text + 6, length - 6)) Cells[11] = 99.0; // #4400
         return text + length;
     }
     const uint8_t parameterInput = ParameterInputMode;

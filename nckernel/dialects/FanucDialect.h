@@ -12,7 +12,6 @@
 #include <vector>
 
 struct CallWord;
-struct tagToolMagazine;
 
 // Axis positions of X, Y, Z, A, B, C, U, V, W in the machine's axis list: a letter without an axis
 // takes the next free position after the last axis, or -1 when all nine are taken.
@@ -24,7 +23,6 @@ bool IsSpindleValueForm(const wchar_t* text, int wordOpen);
 class FanucDialect : public CNCFanucBase {
 public:
     explicit FanucDialect(FanucMember member);
-    ~FanucDialect() override;
 
     // Set-up (event 1).
     void InitDialect() override;
@@ -61,21 +59,11 @@ public:
     std::vector<double> LatheOffsets;   // FANUC_T: 8 arrays of 512
     std::vector<double> FixedOffsets;   // MELDAS500L: 16 blocks of 40
     int AxisPositions[9] = {-1, -1, -1, -1, -1, -1, -1, -1, -1};
-    // ENTOOL: the definition kept for a later statement with #9299 < 0, and the magazine built from
-    // the defined tool.
-    struct EntoolDefinition {
-        double parameters[16] = {};
-        std::wstring kind;
-        bool kept = false;
-    } KeptTool;
-    tagToolMagazine* ToolMagazine = nullptr;
     // FANUC_7M canned cycles as programs 8100-8900: the active cycle (0 none) and whether a cycle
     // program is running, and whether its return has been seen.
     int SevenMCycle = 0;
     bool InsideCycleProgram = false;
     bool CycleProgramReturned = false;
-    // Defines tool 99 from the statement's items and mounts it.
-    void RunEnTool(const wchar_t* arguments, int count);
 
 private:
     void ReadOptions();
