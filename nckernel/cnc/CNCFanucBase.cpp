@@ -16,6 +16,7 @@
 #include <cmath>
 #include <ctime>
 #include <cwchar>
+#include <utility>
 
 namespace {
 
@@ -125,6 +126,9 @@ void CNCFanucBase::CreateVariableSets() {
     // #n is entry n of the call-level table that calls save and clear and M99 restores.
     LocalVariables->Add(1, 99, std::make_unique<CQxVariableArray>(storage.locals + 1, 99, true), true);
     LocalVariables->BuildIndex();
+    // One unnamed page of every number (a count of all ones).
+    LocalVariables->AddFilter(std::make_unique<CVariableNumberRangeFilter>(L"", 0, -2));
+    LocalVariables->PruneFilters();
 
     CommonVariables = std::make_unique<CNCSystemVariables>();
     CommonVariables->Add(100, 199, std::make_unique<CQxVariableStore>(100), true);
@@ -134,10 +138,19 @@ void CNCFanucBase::CreateVariableSets() {
     CommonVariables->Add(ExtraCommonFirst, last,
                          std::make_unique<CQxVariableStore>(last - ExtraCommonFirst + 1), true);
     CommonVariables->BuildIndex();
+    CommonVariables->AddRangeFilters(100, 999, 100);
+    CommonVariables->PruneFilters();
 
     SystemVariables = std::make_unique<CNCSystemVariables>(L"#", 6);
     BuildSystemVariables(*SystemVariables);
     SystemVariables->BuildIndex();
+    // Pages of at most 1000 numbers, and one of #3000-#5000, in name order.
+    for (const auto& [first, last] :
+         {std::pair{2001L, 3000L}, {5001L, 6000L}, {7001L, 9000L}, {10001L, 20000L}, {101001L, 152000L}})
+        SystemVariables->AddRangeFilters(first, last, 1000);
+    SystemVariables->AddRangeFilters(3000, 5000, 2001);
+    SystemVariables->SortFilters();
+    SystemVariables->PruneFilters();
     CreateExtraVariables();
 }
 
@@ -208,6 +221,18 @@ void CNCFanucBase::BuildSystemVariables(CNCSystemVariables& set) {
     if (PcodeSwitchNumber != 0)
         set.Add(PcodeSwitchNumber, PcodeSwitchNumber,
                 std::make_unique<CQxVariableArray>(&PcodeSwitch, 1, false), true);
+}
+
+bool CNCFanucBase::GetCommonVariableFilter(std::vector<std::wstring>& names) {
+    if (!CommonVariables) return false;
+    CommonVariables->GetFilterNames(names);
+    return true;
+}
+
+bool CNCFanucBase::GetSystemVariableFilter(std::vector<std::wstring>& names) {
+    if (!SystemVariables) return false;
+    SystemVariables->GetFilterNames(names);
+    return true;
 }
 
 bool CNCFanucBase::IsPcodeSwitchOn() {

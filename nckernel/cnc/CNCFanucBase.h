@@ -79,6 +79,8 @@ public:
     bool SetCommonVariable(vardats* value, long number) override;
     bool SetSystemVariable(vardats* value, long number) override;
     long CountLocalVariables() override { return 99; }
+    bool GetCommonVariableFilter(std::vector<std::wstring>& names) override;
+    bool GetSystemVariableFilter(std::vector<std::wstring>& names) override;
     void** GetCycleData() override { return &LatheCycle; }
     void CallMacroByCode(NcAddressGroup* group, NcCommandDef* def) override;
     void CallNumberedMacro(int code, NcAddressGroup* group, NcCommandDef* def) override;
