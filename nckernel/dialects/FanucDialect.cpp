@@ -228,6 +228,10 @@ wchar_t* FanucDialect::ParseStatement(wchar_t* text, NcStatementResult* result, 
 }
 
 void FanucDialect::ProgrammableDataInput(NcAddressGroup* group, NcCommandDef* def) {
+    if (Data.member == FanucMember::Meldas500l) {
+        MeldasDataInput(group, def);
+        return;
+    }
     const bool reduced = Data.member == FanucMember::Fanuc16m || Data.member == FanucMember::FanucT ||
                          Data.member == FanucMember::Fanuc0m;
     if (!reduced) {

@@ -74,6 +74,7 @@ private:
     void BuildWorkOffsetRows();
     void NameWorkRecords(int g541Count, bool fixtures);
     // After a write into a map: the alarm variables and the re-selection of a changed work offset.
+    void MeldasDataInput(NcAddressGroup* group, NcCommandDef* def);
     void AfterMapWrite(long number, VariableTarget target, int32_t workRecord, const vardats& value);
     wchar_t* ParseRStatement(wchar_t* text, NcStatementResult* result);
 };
