@@ -75,6 +75,7 @@ CNCFanucBase::CNCFanucBase() = default;
 CNCFanucBase::~CNCFanucBase() {
     SetWorkSelectionDialect({nullptr, nullptr});
     ReleaseToolMagazine();
+    if (!EachBlockCalls.empty()) GetBlockHoldState() = BlockHoldState{};
     PcodeVariables.reset();
     SystemVariables.reset();
     CommonVariables.reset();
@@ -287,6 +288,8 @@ void CNCFanucBase::ResetDialect() {
 }
 
 void CNCFanucBase::ResetVariables() {
+    // A reset ends the G66.1 calls, and with them the hold of blocks for their macro.
+    if (GetBlockHoldState().flag != 0) GetBlockHoldState() = BlockHoldState{};
     for (CNCSystemVariables* set :
          {LocalVariables.get(), CommonVariables.get(), SystemVariables.get(), PcodeVariables.get()})
         if (set) set->ClearAll();

@@ -166,6 +166,10 @@ public:
     int32_t ModalCallLevel = 0;
     int32_t ModalCallTopLevel = 0;
     std::vector<ModalCall> EachBlockCalls; // G66.1
+    // The G66.1 entries not running: the count while the newest waits for the next block, one less
+    // while its macro runs. The block step holds blocks for the macro while it equals the count.
+    int32_t EachBlockCallIndex = 0;
+    void SyncEachBlockHold();
     int64_t JumpsSinceMotion = 0;
     int64_t JumpsInRun = 0;
     // Origin of the dialect's messages, and of the IF-without-GOTO/THEN message (0: not checked).

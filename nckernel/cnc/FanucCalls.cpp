@@ -177,14 +177,29 @@ void CNCFanucBase::StartModalCallG66(NcAddressGroup* group, NcCommandDef* def) {
     RegisterModalCall(AfterMoveCalls, 5, group, def);
 }
 
+void CNCFanucBase::SyncEachBlockHold() {
+    BlockHoldState& hold = GetBlockHoldState();
+    hold.flag = EachBlockCalls.empty() ? 0 : 1;
+    hold.target = static_cast<int32_t>(EachBlockCalls.size());
+    hold.reached = EachBlockCalls.empty() ? 0 : EachBlockCallIndex;
+}
+
 void CNCFanucBase::StartModalCallG661(NcAddressGroup* group, NcCommandDef* def) {
     if (!RegisterModalCall(EachBlockCalls, 3, group, def)) return;
-    RunModalCall(EachBlockCalls.back(), 3);
+    // The macro runs for this block at once; its M99 makes the registration wait for blocks.
+    EachBlockCallIndex = static_cast<int32_t>(EachBlockCalls.size()) - 1;
+    SyncEachBlockHold();
+    if (!RunModalCall(EachBlockCalls.back(), 3)) {
+        EachBlockCallIndex = static_cast<int32_t>(EachBlockCalls.size());
+        SyncEachBlockHold();
+    }
 }
 
 void CNCFanucBase::CancelModalCall() {
     if (!EachBlockCalls.empty()) {
         EachBlockCalls.pop_back();
+        EachBlockCallIndex = static_cast<int32_t>(EachBlockCalls.size());
+        SyncEachBlockHold();
         return;
     }
     if (AfterMoveCalls.empty()) return;
@@ -226,8 +241,22 @@ void CNCFanucBase::AdvanceModalCalls() {
 }
 
 void CNCFanucBase::CallModalMacroEachBlock() {
-    if (EachBlockCalls.empty() || InsideModalCall(2)) return;
-    RunModalCall(EachBlockCalls.back(), 3);
+    if (EachBlockCalls.empty() || EachBlockCallIndex < 1) return;
+    const int32_t entry =
+        std::min<int32_t>(EachBlockCallIndex, static_cast<int32_t>(EachBlockCalls.size())) - 1;
+    const ModalCall& call = EachBlockCalls[static_cast<size_t>(entry)];
+    if (!Called(CallSubprogram(1, 3, call.code, call.program, CallWord{}))) return;
+    EachBlockCallIndex = entry;
+    SyncEachBlockHold();
+    // The held block's words are the macro's arguments, its G, L and P words as #10, #12 and #16.
+    CMacroArguments& args = GetMacroArguments();
+    const std::pair<wchar_t, int32_t> letters[3] = {{L'G', 10}, {L'L', 12}, {L'P', 16}};
+    for (const auto& [letter, variable] : letters)
+        args.assignment[letter - L'A'] = MacroArgumentEntry{variable, 1.0};
+    AssignArguments();
+    for (const auto& [letter, variable] : letters)
+        args.RestoreLetterValue(letter - L'A');
+    SaveLocalVariables();
 }
 
 void CNCFanucBase::EndSubprogram(NcAddressGroup*, NcCommandDef*) {
@@ -239,6 +268,7 @@ void CNCFanucBase::EndSubprogram(NcAddressGroup*, NcCommandDef*) {
         return;
     }
     const bool afterMoveMacro = InsideModalCall(4);
+    const bool eachBlockMacro = InsideModalCall(2);
     if (ReturnFromSubprogram() != 0) return;
     CallLevel& level = GetCallStackState().levels[GetCallDepth()];
     // A repeat word beyond what a counter holds (or NaN) takes the range alarm, never a conversion.
@@ -252,6 +282,11 @@ void CNCFanucBase::EndSubprogram(NcAddressGroup*, NcCommandDef*) {
     if (count <= 0) {
         RestoreLocalVariables();
         if (afterMoveMacro) AdvanceModalCalls();
+        if (eachBlockMacro && !EachBlockCalls.empty()) {
+            EachBlockCallIndex =
+                std::min<int32_t>(EachBlockCallIndex + 1, static_cast<int32_t>(EachBlockCalls.size()));
+            SyncEachBlockHold();
+        }
         if (sequence.present) {
             if (!CountLoopJump()) return;
             JumpToSequence(std::trunc(sequence.value), MessageSite);

@@ -125,6 +125,8 @@ void FanucDialect::ResetDialect() {
     // Registered modal calls belong to the run that made them.
     AfterMoveCalls.clear();
     EachBlockCalls.clear();
+    EachBlockCallIndex = 0;
+    SyncEachBlockHold();
     JumpsSinceMotion = 0;
     JumpsInRun = 0;
     if (Data.parameterInputMode) ParameterInputMode = 0;
