@@ -195,6 +195,31 @@ TEST_P(RoadCallTest, ModalCallsNestByRegistrationAndLevel) {
     }
 }
 
+// Codes bound to programs by a call band: G codes call on every road; M codes on the controller
+// objects and, of the evaluators, on FANUC30i's only.
+TEST_F(CallTest, CallBandsCallTheirPrograms) {
+    const struct {
+        const wchar_t* row;
+        int classic;
+        bool mCalls;
+    } cases[] = {
+        {L"FANUC_CNC", 1, false}, {L"FANUC_CNC", 0, true}, {L"FANUC30i", 1, true}, {L"FANUC30i", 0, true}};
+    for (const auto& c : cases) {
+        ClearCallCodes();
+        ASSERT_TRUE(AddCallCodeBand(L'G', 120, 121, L'O', 9300));
+        ASSERT_TRUE(AddCallCodeBand(L'M', 200, 200, L'O', 9310));
+        testmachine::Define(L"CALLBYGM", L"G120", OnCmd_CALLBYGM);
+        testmachine::Define(L"CALLBYGM", L"M200", OnCmd_CALLBYGM);
+        Select(c.row, c.classic);
+        Run("G120 A5.\nM200 B6.\nM30\nO9300\n#100=#1\nM99\nO9310\n#101=#2\nM99\n");
+        EXPECT_EQ(Var(100).value, 5) << c.row << c.classic;
+        EXPECT_EQ(Var(101).state != 0, c.mCalls) << c.row << c.classic;
+        EXPECT_EQ(Var(101).value, c.mCalls ? 6 : 0) << c.row << c.classic;
+        EXPECT_EQ(GetCallDepth(), 0);
+    }
+    ClearCallCodes();
+}
+
 // G66.1: the registering block runs the macro, then every block runs it instead of itself with its
 // words as arguments until G67, which runs as itself.
 TEST_P(RoadCallTest, EachBlockMacroTakesTheBlocksUntilCancelled) {
