@@ -237,6 +237,17 @@ TEST_P(RoadCallTest, EachBlockMacroTakesTheBlocksUntilCancelled) {
     EXPECT_EQ(GetCallDepth(), 0);
 }
 
+// A move and M99 in one block of a subprogram under G66: the macro runs for the move, then the
+// subprogram returns.
+TEST_P(RoadCallTest, ReturnInTheBlockOfAModalCallWaitsForTheMacro) {
+    Select(L"FANUC_CNC", GetParam());
+    Run("G66 P9100\nM98 P2000\nG67\nG01 X9.\nM30\nO2000\nG01 X1. M99\nG01 "
+        "X7.\nM99\nO9100\n#100=#100+1\nM99\n");
+    EXPECT_EQ(Var(100).value, 1);
+    EXPECT_EQ(Moved(), (std::vector<std::pair<double, double>>{{1, 0}, {9, 0}}));
+    EXPECT_TRUE(Codes().empty());
+}
+
 INSTANTIATE_TEST_SUITE_P(Roads, RoadCallTest, ::testing::Values(1, 0));
 INSTANTIATE_TEST_SUITE_P(Roads, CountedCallTest, ::testing::Values(1, 0));
 INSTANTIATE_TEST_SUITE_P(Roads, M98hTest, ::testing::Values(1, 0));
