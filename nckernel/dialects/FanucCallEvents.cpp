@@ -5,27 +5,17 @@
 
 #include "nckernel/cnc/FanucCallWords.h"
 
-#include "common/QxFormat.h"
 #include "nckernel/interp/BlockStep.h"
-#include "nckernel/interp/CallArguments.h"
-#include "nckernel/interp/CallCommands.h"
 #include "nckernel/interp/CallStack.h"
-#include "nckernel/interp/MacroArguments.h"
 #include "nckernel/interp/NcKernelState.h"
 #include "nckernel/interp/NcTextSearch.h"
 #include "nckernel/interp/DialectHooks.h"
-#include "nckernel/machinedef/MachineSettings.h"
 #include "nckernel/interp/NcTextBuffer.h"
 #include "nckernel/interp/NcWordTable.h"
-#include "nckernel/interp/RunControl.h"
-#include "nckernel/machinedef/MachineSwitches.h"
 #include "nckernel/machinedef/NcAddressTable.h"
-#include "nckernel/nctext/NcMessageList.h"
 
 #include <cmath>
-#include <cstdlib>
 #include <cwchar>
-#include <string>
 
 using namespace fanuccall;
 
