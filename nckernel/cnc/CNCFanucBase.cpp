@@ -16,6 +16,7 @@
 #include <cmath>
 #include <ctime>
 #include <cwchar>
+#include <utility>
 
 namespace {
 
@@ -73,6 +74,9 @@ CNCFanucBase::CNCFanucBase() = default;
 
 CNCFanucBase::~CNCFanucBase() {
     SetWorkSelectionDialect({nullptr, nullptr});
+    ReleaseToolMagazine();
+    if (!EachBlockCalls.empty()) GetBlockHoldState() = BlockHoldState{};
+    PcodeVariables.reset();
     SystemVariables.reset();
     CommonVariables.reset();
     LocalVariables.reset();
@@ -123,6 +127,9 @@ void CNCFanucBase::CreateVariableSets() {
     // #n is entry n of the call-level table that calls save and clear and M99 restores.
     LocalVariables->Add(1, 99, std::make_unique<CQxVariableArray>(storage.locals + 1, 99, true), true);
     LocalVariables->BuildIndex();
+    // One unnamed page of every number (a count of all ones).
+    LocalVariables->AddFilter(std::make_unique<CVariableNumberRangeFilter>(L"", 0, -2));
+    LocalVariables->PruneFilters();
 
     CommonVariables = std::make_unique<CNCSystemVariables>();
     CommonVariables->Add(100, 199, std::make_unique<CQxVariableStore>(100), true);
@@ -132,10 +139,19 @@ void CNCFanucBase::CreateVariableSets() {
     CommonVariables->Add(ExtraCommonFirst, last,
                          std::make_unique<CQxVariableStore>(last - ExtraCommonFirst + 1), true);
     CommonVariables->BuildIndex();
+    CommonVariables->AddRangeFilters(100, 999, 100);
+    CommonVariables->PruneFilters();
 
     SystemVariables = std::make_unique<CNCSystemVariables>(L"#", 6);
     BuildSystemVariables(*SystemVariables);
     SystemVariables->BuildIndex();
+    // Pages of at most 1000 numbers, and one of #3000-#5000, in name order.
+    for (const auto& [first, last] :
+         {std::pair{2001L, 3000L}, {5001L, 6000L}, {7001L, 9000L}, {10001L, 20000L}, {101001L, 152000L}})
+        SystemVariables->AddRangeFilters(first, last, 1000);
+    SystemVariables->AddRangeFilters(3000, 5000, 2001);
+    SystemVariables->SortFilters();
+    SystemVariables->PruneFilters();
     CreateExtraVariables();
 }
 
@@ -202,6 +218,54 @@ void CNCFanucBase::BuildSystemVariables(CNCSystemVariables& set) {
     AddWorkOffsets(set, 5201, 1, 7);
     AddWorkOffsets(set, 7001, 8, 48);
     AddWorkOffsets(set, 14001, 8, 300);
+    // The P-code switch keeps its value over a reset.
+    if (PcodeSwitchNumber != 0)
+        set.Add(PcodeSwitchNumber, PcodeSwitchNumber,
+                std::make_unique<CQxVariableArray>(&PcodeSwitch, 1, false), true);
+}
+
+bool CNCFanucBase::GetCommonVariableFilter(std::vector<std::wstring>& names) {
+    if (!CommonVariables) return false;
+    CommonVariables->GetFilterNames(names);
+    return true;
+}
+
+bool CNCFanucBase::GetSystemVariableFilter(std::vector<std::wstring>& names) {
+    if (!SystemVariables) return false;
+    SystemVariables->GetFilterNames(names);
+    return true;
+}
+
+bool CNCFanucBase::IsPcodeSwitchOn() {
+    if (PcodeSwitchNumber == 0 || !SystemVariables) return false;
+    vardats v;
+    return SystemVariables->ReadVariable(PcodeSwitchNumber, v) && v.state != 0 && std::fabs(v.value) > 1e-10;
+}
+
+void CNCFanuc30i::CreateExtraVariables() {
+    if (PcodeVariables) return;
+    PcodeVariables = std::make_unique<CNCSystemVariables>(L"#", 6);
+    PcodeVariables->Add(10000, 29999, std::make_unique<CQxVariableStore>(20000), true);
+    PcodeVariables->BuildIndex();
+}
+
+void CNCAsahi8450cnc::ResetDialect() {
+    CNCFanucBase::ResetDialect();
+    Custom.Reset();
+}
+
+void CNCAsahi8450cnc::AfterEndSubprogram() {
+    Custom.AfterEnd(
+        [this](double& value) {
+            vardats v;
+            GetVariable(&v, 9000);
+            value = v.value;
+            return v.state != 0;
+        },
+        [this] {
+            vardats vacant;
+            SetVariable(&vacant, 9000);
+        });
 }
 
 void CNCFanucBase::TermDialect() {
@@ -224,7 +288,10 @@ void CNCFanucBase::ResetDialect() {
 }
 
 void CNCFanucBase::ResetVariables() {
-    for (CNCSystemVariables* set : {LocalVariables.get(), CommonVariables.get(), SystemVariables.get()})
+    // A reset ends the G66.1 calls, and with them the hold of blocks for their macro.
+    if (GetBlockHoldState().flag != 0) GetBlockHoldState() = BlockHoldState{};
+    for (CNCSystemVariables* set :
+         {LocalVariables.get(), CommonVariables.get(), SystemVariables.get(), PcodeVariables.get()})
         if (set) set->ClearAll();
 }
 
@@ -246,11 +313,17 @@ bool CNCFanucBase::CountLoopJump() {
 
 bool CNCFanucBase::GetVariable(vardats* value, long number) {
     if (value == nullptr) return false;
-    for (CNCSystemVariables* set : {LocalVariables.get(), CommonVariables.get(), SystemVariables.get()})
-        if (set && set->ReadVariable(number, *value)) {
-            if (Recorder.RecordingEnabled) Recorder.RecordRead(value->value, set->FormatVariableName(number));
-            return true;
-        }
+    const auto recorded = [&](CNCSystemVariables* set) {
+        if (set == nullptr || !set->ReadVariable(number, *value)) return false;
+        if (Recorder.RecordingEnabled) Recorder.RecordRead(value->value, set->FormatVariableName(number));
+        return true;
+    };
+    if (recorded(LocalVariables.get()) || recorded(CommonVariables.get())) return true;
+    if (SystemVariables) {
+        // A P-code hit is not recorded.
+        if (PcodeVariables && IsPcodeSwitchOn() && PcodeVariables->ReadVariable(number, *value)) return true;
+        if (recorded(SystemVariables.get())) return true;
+    }
     value->state = 0;
     value->value = 0.0;
     value->attribute = 0;
@@ -280,6 +353,9 @@ bool CNCFanucBase::SetCommonVariable(vardats* value, long number) {
 }
 
 bool CNCFanucBase::SetSystemVariable(vardats* value, long number) {
+    if (value != nullptr && PcodeVariables && IsPcodeSwitchOn() &&
+        PcodeVariables->WriteVariable(number, *value) > 0)
+        return true;
     return WriteRecorded(SystemVariables.get(), Recorder, value, number);
 }
 

@@ -3,6 +3,7 @@
 // The controller class of the Fanuc-like macro language: #n variables, IF/GOTO, WHILE/DO/END,
 // G65/M98/G66 calls and M99 returns, G10 data setting, work selection and offset lookup.
 
+#include "nckernel/cnc/AsahiCustomCall.h"
 #include "nckernel/cnc/CNC.h"
 #include "nckernel/cnc/SystemVariables.h"
 #include "nckernel/interp/CallStack.h"
@@ -10,6 +11,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 // Jump-backs (END, GOTO, M99 sequence returns) allowed before a run counts as endless.
@@ -18,6 +20,42 @@ struct MacroLoopLimits {
     int64_t perRun = 100000000;
 };
 MacroLoopLimits& GetMacroLoopLimits();
+
+// How the calls of a controller of the family depart from the Fanuc form. The defaults are the
+// Fanuc form: FANUC_CNC, FANUC_CNCEX, FANUC30i, FANUC15, ASAHI8450_CNC.
+struct FanucCallForm {
+    // M98's P word may carry a repeat count in its leading digits ("l3p4"/"l4p4"); with M98H the
+    // sequence word may be Q.
+    bool countedProgramWord = true;
+    // M98's P word is repeats * 10000 + program; the L word is left as it is.
+    bool tenThousandsProgramWord = false;
+    // M98H: only H names the sequence, a program word always names another program, and a refused
+    // call does not stop the run.
+    bool series16m = false;
+    // M codes registered as macro calls call as G codes do (of the dialect members only FANUC30i).
+    bool callsByM = true;
+    // Macro calls assign the first word of each letter and keep no copy of the locals; a modal call
+    // by code runs after moves.
+    bool plainArguments = false;
+    // Programs 9028 and 9029 take the B and S words whatever the calling letter; a refused call by
+    // number runs nothing else.
+    bool valueCallsByNumber = false;
+    // A refused call by number hands the code to every later definition of it; a refused modal or
+    // code-word call only keeps the block from moving.
+    bool fallbackEvery = false;
+    // A call by number clears the later definitions of the same code.
+    bool clearsLaterDefinitions = false;
+};
+
+struct tagToolMagazine;
+
+// How ENTOOL mounts the tool it defines.
+struct FanucToolDefinitionForm {
+    // The tool goes into a magazine built from a one-line tool file (else a tool record is written).
+    bool keepsFile = true;
+    // The defined tool is changed in.
+    bool changesTool = true;
+};
 
 class CNCFanucBase : public CNC {
 public:
@@ -41,7 +79,11 @@ public:
     bool SetCommonVariable(vardats* value, long number) override;
     bool SetSystemVariable(vardats* value, long number) override;
     long CountLocalVariables() override { return 99; }
+    bool GetCommonVariableFilter(std::vector<std::wstring>& names) override;
+    bool GetSystemVariableFilter(std::vector<std::wstring>& names) override;
     void** GetCycleData() override { return &LatheCycle; }
+    void CallMacroByCode(NcAddressGroup* group, NcCommandDef* def) override;
+    void CallNumberedMacro(int code, NcAddressGroup* group, NcCommandDef* def) override;
     void CallMacroG65(NcAddressGroup* group, NcCommandDef* def) override;
     void CallSubprogramM98(NcAddressGroup* group, NcCommandDef* def) override;
     void StartModalCallG66(NcAddressGroup* group, NcCommandDef* def) override;
@@ -58,12 +100,15 @@ public:
     void ResetWorkSelection() override;
     void GetOffsetValue(NcAddressGroup* group, NcCommandDef* def, void* result) override;
     void ProgrammableDataInput(NcAddressGroup* group, NcCommandDef* def) override;
+    void SuppressLengthOffsetWord() override;
     bool EnableHoleDetail() override { return true; }
 
     virtual void CreateExtraVariables() {}
     virtual void BuildCharacterTable();
 
     void SetCurrentProgramNumber(double number);
+    // The M98H option as this controller knows it.
+    bool HasM98hMode() const;
     // Posts #1-#33 as plain messages, seven a line, indented by the call depth.
     void TraceLocalVariables();
     // 0: last line ends with an empty line; 1: with one line feed; 2: numbers after the prefix letter.
@@ -78,12 +123,36 @@ public:
         CallCode code;
         vardats arguments[kLocalVariableCount];
         int16_t type = 0;
+        // After-move calls: the modal level the call was registered on, and whether its macro is
+        // running (a move inside it calls the registration below it, not itself).
+        int16_t level = 0;
+        bool running = false;
     };
     static constexpr int kModalCallsMax = 6;
+    static constexpr int kModalLevelsMax = 6;
 
+    FanucCallForm CallForm;
+    FanucToolDefinitionForm ToolDefinition;
+    // ENTOOL: the definition kept for a later statement with #9299 < 0, and the magazine built from
+    // the defined tool.
+    struct EntoolDefinition {
+        double parameters[16] = {};
+        std::wstring kind;
+        bool kept = false;
+    } KeptTool;
+    tagToolMagazine* ToolMagazine = nullptr;
+    // Defines tool 99 from the statement's items and mounts it; false when nothing was mounted.
+    bool RunEnTool(const wchar_t* arguments, int count);
+    void ReleaseToolMagazine();
     std::unique_ptr<CNCSystemVariables> LocalVariables;
     std::unique_ptr<CNCSystemVariables> CommonVariables;
     std::unique_ptr<CNCSystemVariables> SystemVariables;
+    // FANUC30i: #10000-#29999 read and written here, before the system variables, while the switch
+    // variable (#8570) holds a value; 0 when the controller has no such switch.
+    std::unique_ptr<CNCSystemVariables> PcodeVariables;
+    long PcodeSwitchNumber = 0;
+    vardats PcodeSwitch; // kept over a reset
+    bool IsPcodeSwitchOn();
     void* LatheCycle = nullptr;
     int32_t OffsetMemory = 0;
     uint8_t M98H = 0;
@@ -91,8 +160,16 @@ public:
     int32_t ExtraCommonFirst = 9000;
     int32_t ExtraCommonLast = 9299;
     uint8_t ParameterInputMode = 0;
-    std::vector<ModalCall> AfterMoveCalls; // G66
+    std::vector<ModalCall> AfterMoveCalls; // G66, all levels in registration order
+    // The modal level whose calls a move makes, and the highest level opened (a G66 registered while
+    // a modal macro of the level runs opens the next level).
+    int32_t ModalCallLevel = 0;
+    int32_t ModalCallTopLevel = 0;
     std::vector<ModalCall> EachBlockCalls; // G66.1
+    // The G66.1 entries not running: the count while the newest waits for the next block, one less
+    // while its macro runs. The block step holds blocks for the macro while it equals the count.
+    int32_t EachBlockCallIndex = 0;
+    void SyncEachBlockHold();
     int64_t JumpsSinceMotion = 0;
     int64_t JumpsInRun = 0;
     // Origin of the dialect's messages, and of the IF-without-GOTO/THEN message (0: not checked).
@@ -106,9 +183,21 @@ protected:
     wchar_t* ParseAssignment(wchar_t* p, NcStatementResult* result, int scaleFlag);
     bool RegisterModalCall(std::vector<ModalCall>& calls, int16_t type, NcAddressGroup* group,
                            NcCommandDef* def);
-    // Enters the modal macro with the arguments of its registration.
-    void RunModalCall(const ModalCall& call, int flags);
+    // Enters the modal macro with the arguments of its registration; false when the call failed.
+    bool RunModalCall(const ModalCall& call, int flags);
+    // After-move calls of a level: how many there are and how many are not running.
+    int CountModalCalls(int level) const;
+    int WaitingModalCalls(int level) const;
+    // A finished after-move macro gives its registration back to the moves.
+    void AdvanceModalCalls();
     void EnPrint(const wchar_t* text, int count);
+    // The call of a code may run only outside the macro of the same code.
+    bool CallAllowed(const CallCode& code) const;
+    // The fallback of a call by code that may not call: a later definition of the same code runs
+    // (every one when every is set); with none, suppressWhenNone keeps the block from moving.
+    void RunOrdinaryDefinition(NcCommandDef* def, bool every, bool suppressWhenNone);
+    void CallSubprogramM98H(NcAddressGroup* group, NcCommandDef* def);
+    void CallByCodeWord(NcAddressGroup* group, NcCommandDef* def, const CallWord& program);
     wchar_t* ParseKeywordStatement(wchar_t* p, int code, int keywordLength, NcStatementResult* result);
 };
 
@@ -128,6 +217,28 @@ public:
         ExtraCommonLast = 9999;
         Valid = 1;
     }
+};
+
+class CNCFanuc30i : public CNCFanucBase {
+public:
+    CNCFanuc30i() {
+        ObjectControllerId = 27;
+        PcodeSwitchNumber = 8570;
+        Valid = 1;
+    }
+    void CreateExtraVariables() override;
+};
+
+class CNCAsahi8450cnc : public CNCFanucBase {
+public:
+    CNCAsahi8450cnc() {
+        ObjectControllerId = 26;
+        Valid = 1;
+    }
+    void ResetDialect() override;
+    void AfterEndSubprogram() override;
+
+    AsahiCustomCall Custom;
 };
 
 class CNCFanuc15 : public CNCFanucBase {

@@ -23,6 +23,10 @@ CNC* NewCncForId(int controllerId) {
         return new CNCFanuccnc;
     case 6:
         return new CNCFanuccncEx;
+    case 26:
+        return new CNCAsahi8450cnc;
+    case 27:
+        return new CNCFanuc30i;
     case 31:
         return new CNCFanuc15;
     default:

@@ -4,6 +4,8 @@
 
 #include "nckernel/cnc/CNCFanucBase.h"
 
+#include "nckernel/cnc/FanucCallWords.h"
+
 #include "nckernel/interp/BlockStep.h"
 #include "nckernel/interp/CallArguments.h"
 #include "nckernel/interp/MacroArguments.h"
@@ -18,7 +20,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace {
+namespace fanuccall {
 
 NcWordSlot* BlockSlot(wchar_t letter) {
     NcWordSlot& s = GetNcWordTable().slots[NcWordSlotIndex(letter)];
@@ -34,6 +36,13 @@ CallWord WordOf(wchar_t letter) {
     return w;
 }
 
+CallWord Numbered(double number) {
+    CallWord w;
+    w.present = 1;
+    w.value = number;
+    return w;
+}
+
 CallCode CodeOf(NcAddressGroup* group, NcCommandDef* def) {
     CallCode c;
     c.letter = group != nullptr ? group->letter : L'G';
@@ -41,20 +50,17 @@ CallCode CodeOf(NcAddressGroup* group, NcCommandDef* def) {
     return c;
 }
 
+bool FitsLong(double v) {
+    return std::isfinite(v) && std::fabs(v) < 2147483647.0;
+}
+
 void PostWithBlock(long code, long site) {
     SetMessageWord(GetNcTextBuffer().blockStart);
     PostNcMessage(code, 0, site, 0);
 }
 
-// A refused call stops the run: the program cannot go on without the called program.
-bool Called(long status) {
-    if (status == 0) return true;
-    GetRunControlState().stopRequest = 1;
-    return false;
-}
-
-void AssignArguments() {
-    AssignCallArgumentsAlt(GetMacroArguments().assignment, 0);
+void SuppressMotion() {
+    GetBlockStepState().motionPresent = 1;
 }
 
 // Jumps to sequence N value from the block after the cursor; -2516 and a stop when it is missing.
@@ -68,6 +74,23 @@ bool JumpToSequence(double value, long site) {
     return false;
 }
 
+} // namespace fanuccall
+
+namespace {
+
+using namespace fanuccall;
+
+// A refused call stops the run: the program cannot go on without the called program.
+bool Called(long status) {
+    if (status == 0) return true;
+    GetRunControlState().stopRequest = 1;
+    return false;
+}
+
+void AssignArguments() {
+    AssignCallArgumentsAlt(GetMacroArguments().assignment, 0);
+}
+
 // Blocks of the modal macro itself call nothing: the level that called it carries the call's kind.
 bool InsideModalCall(int kind) {
     const int depth = GetCallDepth();
@@ -78,30 +101,56 @@ bool InsideModalCall(int kind) {
 
 void CNCFanucBase::CallMacroG65(NcAddressGroup* group, NcCommandDef* def) {
     // The block's axis words are the macro's arguments: its modal motion must not run them.
-    GetBlockStepState().motionPresent = 1;
+    SuppressMotion();
     if (!Called(CallSubprogram(1, 1, CodeOf(group, def), WordOf(L'P'), WordOf(L'L')))) return;
+    if (CallForm.plainArguments) {
+        // The older controls take the first word of a letter and keep no copy of the locals.
+        AssignCallArguments(GetMacroArguments().assignment);
+        return;
+    }
     AssignArguments();
     SaveLocalVariables();
 }
 
-void CNCFanucBase::CallSubprogramM98(NcAddressGroup* group, NcCommandDef* def) {
-    if (!Called(CallSubprogram(0, 1, CodeOf(group, def), WordOf(L'P'), WordOf(L'L')))) return;
-    SaveLocalVariables();
+int CNCFanucBase::CountModalCalls(int level) const {
+    return static_cast<int>(std::count_if(AfterMoveCalls.begin(), AfterMoveCalls.end(),
+                                          [level](const ModalCall& c) { return c.level == level; }));
+}
+
+int CNCFanucBase::WaitingModalCalls(int level) const {
+    return static_cast<int>(
+        std::count_if(AfterMoveCalls.begin(), AfterMoveCalls.end(),
+                      [level](const ModalCall& c) { return c.level == level && !c.running; }));
 }
 
 bool CNCFanucBase::RegisterModalCall(std::vector<ModalCall>& calls, int16_t type, NcAddressGroup* group,
                                      NcCommandDef* def) {
-    if (static_cast<int>(calls.size()) >= kModalCallsMax) {
+    const bool afterMove = &calls == &AfterMoveCalls;
+    if (afterMove && calls.empty()) ModalCallLevel = ModalCallTopLevel = 0;
+    const int16_t level = afterMove ? static_cast<int16_t>(ModalCallLevel) : 0;
+    const int count = afterMove ? CountModalCalls(level) : static_cast<int>(calls.size());
+    if (count >= kModalCallsMax) {
         PostWithBlock(-2029, MessageSite);
         return false;
     }
     const CallWord program = WordOf(L'P');
     for (const ModalCall& c : calls)
-        if (program.present && c.program.present && std::fabs(c.program.value - program.value) <= 1e-10) {
+        if (c.level == level && program.present && c.program.present &&
+            std::fabs(c.program.value - program.value) <= 1e-10) {
             PostWithBlock(-2031, MessageSite);
             return false;
         }
     ModalCall call;
+    call.level = level;
+    // Registered inside a running modal macro of the level: the call belongs to a new level.
+    if (afterMove && WaitingModalCalls(level) < count) {
+        if (ModalCallTopLevel >= kModalLevelsMax - 1) {
+            PostWithBlock(-2029, MessageSite);
+            return false;
+        }
+        ModalCallLevel = ++ModalCallTopLevel;
+        call.level = static_cast<int16_t>(ModalCallLevel);
+    }
     call.program = program;
     call.code = CodeOf(group, def);
     call.type = type;
@@ -116,37 +165,98 @@ bool CNCFanucBase::RegisterModalCall(std::vector<ModalCall>& calls, int16_t type
     return true;
 }
 
-void CNCFanucBase::RunModalCall(const ModalCall& call, int flags) {
-    if (!Called(CallSubprogram(1, flags, call.code, call.program, CallWord{}))) return;
+bool CNCFanucBase::RunModalCall(const ModalCall& call, int flags) {
+    if (!Called(CallSubprogram(1, flags, call.code, call.program, CallWord{}))) return false;
     MacroVariableStorage& vars = GetMacroVariableStorage();
     std::copy(std::begin(call.arguments), std::end(call.arguments), vars.locals);
     SaveLocalVariables();
+    return true;
 }
 
 void CNCFanucBase::StartModalCallG66(NcAddressGroup* group, NcCommandDef* def) {
     RegisterModalCall(AfterMoveCalls, 5, group, def);
 }
 
+void CNCFanucBase::SyncEachBlockHold() {
+    BlockHoldState& hold = GetBlockHoldState();
+    hold.flag = EachBlockCalls.empty() ? 0 : 1;
+    hold.target = static_cast<int32_t>(EachBlockCalls.size());
+    hold.reached = EachBlockCalls.empty() ? 0 : EachBlockCallIndex;
+}
+
 void CNCFanucBase::StartModalCallG661(NcAddressGroup* group, NcCommandDef* def) {
     if (!RegisterModalCall(EachBlockCalls, 3, group, def)) return;
-    RunModalCall(EachBlockCalls.back(), 3);
+    // The macro runs for this block at once; its M99 makes the registration wait for blocks.
+    EachBlockCallIndex = static_cast<int32_t>(EachBlockCalls.size()) - 1;
+    SyncEachBlockHold();
+    if (!RunModalCall(EachBlockCalls.back(), 3)) {
+        EachBlockCallIndex = static_cast<int32_t>(EachBlockCalls.size());
+        SyncEachBlockHold();
+    }
 }
 
 void CNCFanucBase::CancelModalCall() {
-    if (!EachBlockCalls.empty())
+    if (!EachBlockCalls.empty()) {
         EachBlockCalls.pop_back();
-    else if (!AfterMoveCalls.empty())
-        AfterMoveCalls.pop_back();
+        EachBlockCallIndex = static_cast<int32_t>(EachBlockCalls.size());
+        SyncEachBlockHold();
+        return;
+    }
+    if (AfterMoveCalls.empty()) return;
+    // The level's last registration goes; the others wait for moves again.
+    const int level = ModalCallLevel;
+    for (auto it = AfterMoveCalls.rbegin(); it != AfterMoveCalls.rend(); ++it)
+        if (it->level == level) {
+            AfterMoveCalls.erase(std::next(it).base());
+            break;
+        }
+    for (ModalCall& c : AfterMoveCalls)
+        if (c.level == level) c.running = false;
+    if (CountModalCalls(level) == 0 && level > 0) ModalCallLevel = --ModalCallTopLevel;
 }
 
 void CNCFanucBase::CallModalMacroAfterMove() {
-    if (AfterMoveCalls.empty() || InsideModalCall(4)) return;
-    RunModalCall(AfterMoveCalls.back(), 4);
+    if (AfterMoveCalls.empty()) return;
+    // A level whose calls all run gives the move to the level below.
+    if (WaitingModalCalls(ModalCallLevel) == 0 && ModalCallLevel > 0) --ModalCallLevel;
+    // The level's latest waiting registration runs.
+    for (auto it = AfterMoveCalls.rbegin(); it != AfterMoveCalls.rend(); ++it) {
+        if (it->level != ModalCallLevel || it->running) continue;
+        it->running = true;
+        const ModalCall& call = *it;
+        if (!RunModalCall(call, 4)) it->running = false;
+        return;
+    }
+}
+
+void CNCFanucBase::AdvanceModalCalls() {
+    if (AfterMoveCalls.empty()) return;
+    // The level's registration taken last (the lowest running one) waits again.
+    for (ModalCall& c : AfterMoveCalls)
+        if (c.level == ModalCallLevel && c.running) {
+            c.running = false;
+            break;
+        }
+    if (ModalCallLevel < ModalCallTopLevel) ++ModalCallLevel;
 }
 
 void CNCFanucBase::CallModalMacroEachBlock() {
-    if (EachBlockCalls.empty() || InsideModalCall(2)) return;
-    RunModalCall(EachBlockCalls.back(), 3);
+    if (EachBlockCalls.empty() || EachBlockCallIndex < 1) return;
+    const int32_t entry =
+        std::min<int32_t>(EachBlockCallIndex, static_cast<int32_t>(EachBlockCalls.size())) - 1;
+    const ModalCall& call = EachBlockCalls[static_cast<size_t>(entry)];
+    if (!Called(CallSubprogram(1, 3, call.code, call.program, CallWord{}))) return;
+    EachBlockCallIndex = entry;
+    SyncEachBlockHold();
+    // The held block's words are the macro's arguments, its G, L and P words as #10, #12 and #16.
+    CMacroArguments& args = GetMacroArguments();
+    const std::pair<wchar_t, int32_t> letters[3] = {{L'G', 10}, {L'L', 12}, {L'P', 16}};
+    for (const auto& [letter, variable] : letters)
+        args.assignment[letter - L'A'] = MacroArgumentEntry{variable, 1.0};
+    AssignArguments();
+    for (const auto& [letter, variable] : letters)
+        args.RestoreLetterValue(letter - L'A');
+    SaveLocalVariables();
 }
 
 void CNCFanucBase::EndSubprogram(NcAddressGroup*, NcCommandDef*) {
@@ -157,6 +267,8 @@ void CNCFanucBase::EndSubprogram(NcAddressGroup*, NcCommandDef*) {
         ReturnFromSubprogram();
         return;
     }
+    const bool afterMoveMacro = InsideModalCall(4);
+    const bool eachBlockMacro = InsideModalCall(2);
     if (ReturnFromSubprogram() != 0) return;
     CallLevel& level = GetCallStackState().levels[GetCallDepth()];
     // A repeat word beyond what a counter holds (or NaN) takes the range alarm, never a conversion.
@@ -169,6 +281,12 @@ void CNCFanucBase::EndSubprogram(NcAddressGroup*, NcCommandDef*) {
         repeat.present ? static_cast<int32_t>(std::trunc(repeat.value)) : level.repeatCount - 1;
     if (count <= 0) {
         RestoreLocalVariables();
+        if (afterMoveMacro) AdvanceModalCalls();
+        if (eachBlockMacro && !EachBlockCalls.empty()) {
+            EachBlockCallIndex =
+                std::min<int32_t>(EachBlockCallIndex + 1, static_cast<int32_t>(EachBlockCalls.size()));
+            SyncEachBlockHold();
+        }
         if (sequence.present) {
             if (!CountLoopJump()) return;
             JumpToSequence(std::trunc(sequence.value), MessageSite);

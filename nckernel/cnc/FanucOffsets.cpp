@@ -183,3 +183,13 @@ void CNCFanucBase::ProgrammableDataInput(NcAddressGroup* group, NcCommandDef* de
     Set(target[p - 1], rWord->value);
     OffsetSetFlags() = 1;
 }
+
+void CNCFanucBase::SuppressLengthOffsetWord() {
+    if (M98H == 0) return;
+    // Under M98H an H word in a G22 block is no length offset.
+    bool g22 = false;
+    for (const NcWordSlot* g = &GetNcWordTable().slots[NcWordSlotIndex(L'G')];
+         g != nullptr && g->setMark != 0; g = g->next)
+        g22 = g22 || std::trunc(g->value) == 22.0;
+    SkipLengthOffset() = g22 ? 1 : 0;
+}

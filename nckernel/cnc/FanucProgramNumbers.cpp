@@ -10,17 +10,61 @@
 #include "nckernel/interp/NcTextBuffer.h"
 #include "nckernel/interp/NcTextSearch.h"
 #include "nckernel/interp/NcWordTable.h"
+#include "nckernel/machinedef/MachineSettings.h"
 #include "nckernel/machinedef/NcAddressTable.h"
 #include "nckernel/nctext/NcMessageList.h"
 
 #include <cwchar>
 #include <string>
 
+namespace {
+
+// Under M98H a program word counts only at the start of its block: before its letter the block may
+// hold nothing but optional-skip marks ("/" with an optional digit 1-9) and comments.
+bool StartsTheBlock(wchar_t letter) {
+    const NcTextBuffer& b = GetNcTextBuffer();
+    if (b.currentBlockPos < 0 || b.currentBlockPos >= b.textEnd) return true;
+    const wchar_t* p = b.Data() + b.currentBlockPos;
+    const wchar_t* end = b.Data() + b.textEnd;
+    int collected = 0;
+    bool afterSlash = false;
+    for (; p < end && *p != letter && !IsBlockEnd(*p) && collected < 255; ++p) {
+        if (*p == L'(') {
+            while (p < end && *p != L')' && !IsBlockEnd(*p))
+                ++p;
+            if (p >= end || IsBlockEnd(*p)) break;
+            continue;
+        }
+        ++collected;
+        if (*p == L'/') {
+            afterSlash = true;
+            continue;
+        }
+        if (afterSlash && *p >= L'1' && *p <= L'9') {
+            afterSlash = false;
+            continue;
+        }
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+bool CNCFanucBase::HasM98hMode() const {
+    return M98H != 0 && (CallForm.countedProgramWord || CallForm.series16m);
+}
+
 void CNCFanucBase::SetProgramNumber(NcAddressGroup* group, NcCommandDef*) {
     const int32_t mode = GetNcRunState().RunMode;
     if (mode == 1201 || mode == 1202) {
         double number = 0.0;
         const wchar_t letter = group != nullptr ? group->letter : 0;
+        // An O word after other words of the block is no program number.
+        if (HasM98hMode() && letter != 0 &&
+            GetNcMachineSettings().programNumberLetters.find(letter) != std::wstring::npos &&
+            !StartsTheBlock(letter))
+            return;
         if (letter >= 32 && letter <= 90) {
             const NcWordSlot& w = GetNcWordTable().slots[NcWordSlotIndex(letter)];
             if (w.setMark != 0) number = w.value;

@@ -29,6 +29,7 @@ enum : int {
     kWhile = 111,
     kDo = 112,
     kEnd = 113,
+    kEnTool = 202,
     kEnPrint = 298,
     kEnWarning = 299,
 };
@@ -235,8 +236,11 @@ wchar_t* CNCFanucBase::ParseKeywordStatement(wchar_t* p, int code, int length, N
     case kEnPrint:
         if (!IsRunSilent()) EnPrint(operand, operandCount);
         return copyEnd;
+    case kEnTool:
+        RunEnTool(operand, operandCount);
+        return copyEnd;
     default:
-        // SETVN, BPRNT, DPRNT, POPEN, PCLOS, ENTOOLSET, ENWORK and ENTOOL: accepted, not simulated.
+        // SETVN, BPRNT, DPRNT, POPEN, PCLOS, ENTOOLSET and ENWORK: accepted, not simulated.
         return copyEnd;
     }
 }

@@ -5,6 +5,7 @@ namespace {
 ToolOffsetTable g_length;
 ToolOffsetTable g_diameter;
 int32_t g_offsetSetFlags = 0;
+int16_t g_skipLengthOffset = 0;
 
 } // namespace
 
@@ -18,4 +19,8 @@ ToolOffsetTable& DiameterOffsetTable() {
 
 int32_t& OffsetSetFlags() {
     return g_offsetSetFlags;
+}
+
+int16_t& SkipLengthOffset() {
+    return g_skipLengthOffset;
 }

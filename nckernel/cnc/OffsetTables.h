@@ -17,3 +17,7 @@ ToolOffsetTable& DiameterOffsetTable();
 
 // Set when a program changed an offset explicitly (G10 or an offset variable write).
 int32_t& OffsetSetFlags();
+
+// Set by the dialect when the block's length-offset word is no length offset (an H word in a G22
+// block under M98H); the length-offset command clears it and applies nothing.
+int16_t& SkipLengthOffset();

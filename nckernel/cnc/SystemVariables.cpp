@@ -1,6 +1,7 @@
 #include "nckernel/cnc/SystemVariables.h"
 
 #include <algorithm>
+#include <set>
 #include <cwchar>
 
 namespace {
@@ -96,4 +97,60 @@ std::wstring CNCSystemVariables::FormatVariableName(long number) const {
     m_lastNamed = number;
     m_lastName = text;
     return text;
+}
+
+void CNCSystemVariables::AddFilter(std::unique_ptr<CVariableFilter> filter) {
+    if (filter) m_filters.push_back(std::move(filter));
+}
+
+void CNCSystemVariables::AddRangeFilters(long first, long last, long size) {
+    for (long from = first; from < last; from += size) {
+        const long to = std::min(last, from + size - 1);
+        AddFilter(std::make_unique<CVariableNumberRangeFilter>(
+            FormatVariableName(from) + L" - " + FormatVariableName(to), static_cast<int32_t>(from),
+            static_cast<int32_t>(to)));
+    }
+}
+
+void CNCSystemVariables::SortFilters() {
+    std::stable_sort(
+        m_filters.begin(), m_filters.end(),
+        [](const std::unique_ptr<CVariableFilter>& a, const std::unique_ptr<CVariableFilter>& b) {
+            return FilterNameLess(a.get(), b.get());
+        });
+}
+
+void CNCSystemVariables::GetFilterNames(std::vector<std::wstring>& names) const {
+    for (const std::unique_ptr<CVariableFilter>& f : m_filters)
+        names.push_back(f->Name());
+}
+
+void CNCSystemVariables::PruneFilters() {
+    const auto matches = [this](const CVariableFilter& f) {
+        for (const VariableEntry& e : m_entries) {
+            if (!f.AcceptsEntry(e)) continue;
+            for (int64_t n = e.first; n <= e.last; ++n)
+                if (f.AcceptsNumber(static_cast<int32_t>(n))) return true;
+        }
+        return false;
+    };
+    std::erase_if(m_filters, [&](const std::unique_ptr<CVariableFilter>& f) { return !matches(*f); });
+}
+
+std::wstring CNCSystemVariables::ListNumbers() const {
+    std::set<long> numbers;
+    for (const VariableEntry& e : m_entries)
+        for (long n = e.first; n <= e.last; ++n)
+            numbers.insert(n);
+    std::wstring text;
+    for (long n : numbers)
+        text += std::to_wstring(n) + L"\n";
+    return text;
+}
+
+long CNCSystemVariables::GetTotalCount() const {
+    long total = 0;
+    for (const VariableEntry& e : m_entries)
+        total += e.last - e.first + 1;
+    return total;
 }

@@ -4,6 +4,7 @@
 // registration order through an index, a refused access falling through to the next entry.
 
 #include "nckernel/cnc/QxVariables.h"
+#include "nckernel/cnc/VariableFilters.h"
 
 #include <memory>
 #include <string>
@@ -41,6 +42,21 @@ public:
     void ClearAll();
     std::wstring FormatVariableName(long number) const;
 
+    // The pages the user interface offers: filters in the order added.
+    void AddFilter(std::unique_ptr<CVariableFilter> filter);
+    // Range filters of first..last cut into pages of at most size numbers, named by their numbers.
+    void AddRangeFilters(long first, long last, long size);
+    // Orders the filters by name.
+    void SortFilters();
+    // Appends every filter's name.
+    void GetFilterNames(std::vector<std::wstring>& names) const;
+    // Drops the filters that match no registered number.
+    void PruneFilters();
+    // Every registered number, ascending, once each, one a line.
+    std::wstring ListNumbers() const;
+    // How many numbers the entries cover, repeats included.
+    long GetTotalCount() const;
+
 private:
     int FirstEntry(long number) const;
 
@@ -52,4 +68,5 @@ private:
     std::vector<VariableEntry> m_entries;
     std::vector<std::unique_ptr<CQxVariables>> m_owned;
     std::vector<int32_t> m_index; // first entry of each number below the size, -1 none
+    std::vector<std::unique_ptr<CVariableFilter>> m_filters;
 };

@@ -36,6 +36,16 @@ bool IsCapital(wchar_t c) {
     return c >= L'A' && c <= L'Z';
 }
 
+} // namespace
+
+// An open S word followed by one character and "=" (S1=1000); the open word guarantees the letter
+// before the position.
+bool IsSpindleValueForm(const wchar_t* text, int wordOpen) {
+    return wordOpen == 1 && text[-1] == L'S' && text[0] != 0 && !IsBlockEnd(text[0]) && text[1] == L'=';
+}
+
+namespace {
+
 bool IsStatementEnd(wchar_t c) {
     return c == 0 || IsBlockEnd(c);
 }
@@ -54,6 +64,19 @@ FanucDialect::FanucDialect(FanucMember member) : Data(GetFanucMemberData(member)
     ObjectControllerId = Data.controllerId;
     MessageSite = Data.site;
     IfAlarmSite = Data.ifSite;
+    const bool m16 = member == FanucMember::Fanuc16m, m0 = member == FanucMember::Fanuc0m;
+    const bool meldas = member == FanucMember::Meldas500l;
+    CallForm.countedProgramWord =
+        member == FanucMember::Cnc || member == FanucMember::Fanuc30i || member == FanucMember::CncEx;
+    CallForm.tenThousandsProgramWord = m0;
+    CallForm.series16m = m16;
+    CallForm.callsByM = member == FanucMember::Fanuc30i;
+    CallForm.plainArguments = m0 || meldas;
+    CallForm.valueCallsByNumber = meldas;
+    CallForm.fallbackEvery = m16 || m0;
+    CallForm.clearsLaterDefinitions = member == FanucMember::FanucT;
+    ToolDefinition.keepsFile = member == FanucMember::Cnc || member == FanucMember::Fanuc30i;
+    ToolDefinition.changesTool = member != FanucMember::FanucT;
     if (member == FanucMember::Fanuc0m || member == FanucMember::FanucT) LocalDumpForm = 1;
     if (member == FanucMember::Meldas500l) LocalDumpForm = 2;
     Valid = 1;
@@ -102,6 +125,8 @@ void FanucDialect::ResetDialect() {
     // Registered modal calls belong to the run that made them.
     AfterMoveCalls.clear();
     EachBlockCalls.clear();
+    EachBlockCallIndex = 0;
+    SyncEachBlockHold();
     JumpsSinceMotion = 0;
     JumpsInRun = 0;
     if (Data.parameterInputMode) ParameterInputMode = 0;
@@ -164,6 +189,16 @@ wchar_t* FanucDialect::ParseStatement(wchar_t* text, NcStatementResult* result, 
     if (result) result->code = 0;
     if (text == nullptr || result == nullptr) return text;
     if (Data.member == FanucMember::Fanuc7m) return ParseRStatement(text, result);
+    // MELDAS500L's spindle form S1=1000: the value after "=" is the S word's.
+    if (Data.member == FanucMember::Meldas500l && IsSpindleValueForm(text, scaleFlag)) {
+        wchar_t* end = ParseAssignment(text + 2, result, 0);
+        // The speed is a word value in whole units.
+        if (result->code == 3) {
+            result->value = std::round(result->value);
+            result->integerFlag = 1;
+        }
+        return end;
+    }
     const wchar_t c0 = text[0];
     const bool start = c0 == L'#' || c0 == L'[';
     if (!start && !(IsCapital(c0) && IsCapital(text[1]))) return text;
@@ -184,7 +219,7 @@ wchar_t* FanucDialect::ParseStatement(wchar_t* text, NcStatementResult* result, 
         return text + length;
     }
     if (c0 == L'E' && std::wcsncmp(text, L"ENTOOL", 6) == 0 && std::wcsncmp(text, L"ENTOOLSET", 9) != 0) {
-        if (!Data.enToolIgnored) RunEnTool(text + 6, length - 6);
+        if (!Data.enToolIgnored && RunEnTool(text + 6, length - 6)) Cells[11] = 99.0; // #4400
         return text + length;
     }
     const uint8_t parameterInput = ParameterInputMode;
@@ -195,6 +230,10 @@ wchar_t* FanucDialect::ParseStatement(wchar_t* text, NcStatementResult* result, 
 }
 
 void FanucDialect::ProgrammableDataInput(NcAddressGroup* group, NcCommandDef* def) {
+    if (Data.member == FanucMember::Meldas500l) {
+        MeldasDataInput(group, def);
+        return;
+    }
     const bool reduced = Data.member == FanucMember::Fanuc16m || Data.member == FanucMember::FanucT ||
                          Data.member == FanucMember::Fanuc0m;
     if (!reduced) {

@@ -12,16 +12,17 @@
 #include <vector>
 
 struct CallWord;
-struct tagToolMagazine;
 
 // Axis positions of X, Y, Z, A, B, C, U, V, W in the machine's axis list: a letter without an axis
 // takes the next free position after the last axis, or -1 when all nine are taken.
 void GetAxisWordPositions(int positions[9]);
 
+// MELDAS500L's spindle value form at a statement position: an open S word, one character, "=".
+bool IsSpindleValueForm(const wchar_t* text, int wordOpen);
+
 class FanucDialect : public CNCFanucBase {
 public:
     explicit FanucDialect(FanucMember member);
-    ~FanucDialect() override;
 
     // Set-up (event 1).
     void InitDialect() override;
@@ -36,9 +37,6 @@ public:
     bool SetCommonVariable(vardats* value, long number) override { return SetVariable(value, number); }
     bool SetSystemVariable(vardats* value, long number) override { return SetVariable(value, number); }
     void CallSubprogramM98(NcAddressGroup* group, NcCommandDef* def) override;
-    void CallMacroG65(NcAddressGroup* group, NcCommandDef* def) override;
-    void CallMacroByCode(NcAddressGroup* group, NcCommandDef* def) override;
-    void CallNumberedMacro(int code, NcAddressGroup* group, NcCommandDef* def) override;
     void ProgrammableDataInput(NcAddressGroup* group, NcCommandDef* def) override;
     void PrepareBlock() override;
     void SelectWork(NcAddressGroup* group, NcCommandDef* def) override;
@@ -61,21 +59,11 @@ public:
     std::vector<double> LatheOffsets;   // FANUC_T: 8 arrays of 512
     std::vector<double> FixedOffsets;   // MELDAS500L: 16 blocks of 40
     int AxisPositions[9] = {-1, -1, -1, -1, -1, -1, -1, -1, -1};
-    // ENTOOL: the definition kept for a later statement with #9299 < 0, and the magazine built from
-    // the defined tool.
-    struct EntoolDefinition {
-        double parameters[16] = {};
-        std::wstring kind;
-        bool kept = false;
-    } KeptTool;
-    tagToolMagazine* ToolMagazine = nullptr;
     // FANUC_7M canned cycles as programs 8100-8900: the active cycle (0 none) and whether a cycle
     // program is running, and whether its return has been seen.
     int SevenMCycle = 0;
     bool InsideCycleProgram = false;
     bool CycleProgramReturned = false;
-    // Defines tool 99 from the statement's items and mounts it.
-    void RunEnTool(const wchar_t* arguments, int count);
 
 private:
     void ReadOptions();
@@ -86,13 +74,9 @@ private:
     void BuildWorkOffsetRows();
     void NameWorkRecords(int g541Count, bool fixtures);
     // After a write into a map: the alarm variables and the re-selection of a changed work offset.
+    void MeldasDataInput(NcAddressGroup* group, NcCommandDef* def);
     void AfterMapWrite(long number, VariableTarget target, int32_t workRecord, const vardats& value);
     wchar_t* ParseRStatement(wchar_t* text, NcStatementResult* result);
-    // The fallback of a call by code that may not call: a later definition of the same code runs.
-    void RunOrdinaryDefinition(NcCommandDef* def, bool always3, bool suppressWhenNone);
-    bool CallAllowed(const CallCode& code) const;
-    void CallSubprogramM98H(NcAddressGroup* group, NcCommandDef* def);
-    void CallByCodeWord(NcAddressGroup* group, NcCommandDef* def, const CallWord& program);
 };
 
 // The member's dialect object, built on first use.

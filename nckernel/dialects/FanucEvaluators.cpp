@@ -19,8 +19,10 @@ bool IsCapital(wchar_t c) {
 }
 
 // Most positions the block step offers cannot start a statement: answer those without the dialect.
-bool CannotStartStatement(FanucMember member, const wchar_t* text) {
+bool CannotStartStatement(FanucMember member, const wchar_t* text, uint64_t wordOpen) {
     if (text == nullptr) return true;
+    if (member == FanucMember::Meldas500l && IsSpindleValueForm(text, static_cast<int>(wordOpen)))
+        return false;
     const wchar_t c0 = text[0];
     if (member == FanucMember::Fanuc7m) return c0 != L'R' && !((c0 == L'+' || c0 == L'-') && text[1] == L'R');
     return c0 != L'#' && c0 != L'[' && !(IsCapital(c0) && IsCapital(text[1]));
@@ -52,7 +54,7 @@ int64_t RunFanucEvent(FanucMember member, uint64_t event, wchar_t* text, void* d
     FanucDialect*& slot = members[static_cast<int>(member)];
     if (slot == nullptr) slot = &GetFanucDialect(member);
     FanucDialect& d = *slot;
-    if (code == 6000 && d.ParameterInputMode == 0 && CannotStartStatement(member, text)) {
+    if (code == 6000 && d.ParameterInputMode == 0 && CannotStartStatement(member, text, index)) {
         if (data != nullptr) static_cast<NcStatementResult*>(data)->code = 0;
         return reinterpret_cast<int64_t>(text);
     }
@@ -128,6 +130,9 @@ int64_t RunFanucEvent(FanucMember member, uint64_t event, wchar_t* text, void* d
         return 0;
     case 7014:
         if (Handles(d, kEvWork)) d.SelectWork(group, def);
+        return 0;
+    case 7015:
+        if (Handles(d, kEvLength)) d.SuppressLengthOffsetWord();
         return 0;
     case 7016:
         // The members that offer hole details say so in the caller's short.

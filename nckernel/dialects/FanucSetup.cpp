@@ -254,11 +254,13 @@ void FanucDialect::BuildSystemMap() {
         map.push_back(Row(&Cells[14], 5078, 5078, 1, az));
     };
     auto staticWorkRows = [&] {
-        // One row per axis column of the external offset and G54-G59.
+        // One row per axis column of the external offset and G54-G59. MELDAS500L selects G54-G59 as
+        // records 1-6; 0M leaves the selection to the kernel, which takes them as records 2-7.
         WorkCoordEntry* table = WorkCoordinateTable();
+        const int firstRecord = Data.member == FanucMember::Meldas500l ? 0 : 1;
         for (int n = 0; n <= 6; ++n)
             for (int k = 0; k < 6; ++k) {
-                double* v = &table[n + 1].offset[k];
+                double* v = &table[n + firstRecord].offset[k];
                 if (F6W != 0 && Data.member == FanucMember::Fanuc0m) {
                     if (k < 3) map.push_back(Row(v, 2500 + 100 * k + n, 2500 + 100 * k + n, 2, nullptr, n));
                     continue;

@@ -6,6 +6,8 @@
 
 #include "nckernel/cnc/OffsetTables.h"
 #include "nckernel/coords/ChannelState.h"
+#include "nckernel/coords/WorkCoordinates.h"
+#include "nckernel/interp/AxisWordHelpers.h"
 #include "nckernel/interp/NcWordTable.h"
 #include "nckernel/machinedef/NcAddressTable.h"
 
@@ -63,4 +65,45 @@ void FanucDialect::GetOffsetValue(NcAddressGroup* group, NcCommandDef* def, void
     vardats& out = *static_cast<vardats*>(result);
     out.state = 1;
     out.value = t.geometry[n - 1];
+}
+
+// MELDAS500L's G10: L2 P0-P6 writes work record P in its own numbering (G54-G59 are 1-6), the
+// incremental letters U, V, W adding to X, Y, Z; without L, P and R set the length offset P. Other
+// forms change nothing.
+void FanucDialect::MeldasDataInput(NcAddressGroup* group, NcCommandDef* def) {
+    const NcWordTable& words = GetNcWordTable();
+    const auto word = [&words](wchar_t letter) -> const NcWordSlot* {
+        const NcWordSlot& s = words.slots[NcWordSlotIndex(letter)];
+        return s.setMark != 0 && std::isfinite(s.value) ? &s : nullptr;
+    };
+    const bool incremental = GetCoordinateState().IncrementalMode == 1;
+    const NcWordSlot* l = word(L'L');
+    const NcWordSlot* p = word(L'P');
+    const bool pWhole = p != nullptr && p->value == std::trunc(p->value);
+    if (l != nullptr && l->value == 2.0) {
+        if (!pWhole || p->value < 0 || p->value > 6) return;
+        double* row = WorkCoordinateTable()[static_cast<int>(p->value)].offset;
+        const wchar_t axes[3][2] = {{L'X', L'U'}, {L'Y', L'V'}, {L'Z', L'W'}};
+        for (int c = 0; c < 3; ++c) {
+            const wchar_t letter = word(axes[c][1]) != nullptr ? axes[c][1] : axes[c][0];
+            const NcWordSlot* w = word(letter);
+            if (w == nullptr) continue;
+            const double v = c == 0 ? GetBlockWordValue(NcWordSlotIndex(letter)) : w->value;
+            row[c] = (incremental || letter == axes[c][1]) ? row[c] + v : v;
+        }
+        for (int c = 3; c < 6; ++c)
+            if (const NcWordSlot* w = word(L"ABC"[c - 3]))
+                row[c] = incremental ? row[c] + w->value : w->value;
+        OffsetSetFlags() = 1;
+        if (WorkIndex() > 0) SelectWorkCoordinate(group, def, 1, -1);
+        return;
+    }
+    if (l != nullptr) return;
+    for (wchar_t axis : {L'X', L'Y', L'Z', L'A', L'B', L'C'})
+        if (word(axis) != nullptr) return;
+    const NcWordSlot* r = word(L'R');
+    if (!pWhole || r == nullptr || p->value < 1 || p->value > 1999) return;
+    double& cell = LengthOffsetTable().geometry[static_cast<int>(p->value) - 1];
+    cell = incremental ? cell + r->value : r->value;
+    OffsetSetFlags() = 1;
 }

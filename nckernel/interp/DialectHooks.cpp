@@ -153,6 +153,13 @@ void NotifyWorkCoordinateChange(NcAddressGroup* group, NcCommandDef* def) {
         cnc->ResetWorkSelection();
 }
 
+void CncSuppressLengthOffsetWord(NcAddressGroup* group, NcCommandDef* def) {
+    if (Evaluator() != nullptr)
+        Send(7015, nullptr, nullptr, 0, group, def);
+    else if (CNC* cnc = LiveObject())
+        cnc->SuppressLengthOffsetWord();
+}
+
 void CncSetCutterDiameterOffset(NcAddressGroup* group, NcCommandDef* def, void* result) {
     if (Evaluator() != nullptr)
         Send(7011, nullptr, result, 0, group, def);

@@ -28,6 +28,9 @@ void CncModalCallAfterMove();
 void CncParseProgramHead(wchar_t* text);
 void CncSelectWork(NcAddressGroup* group, NcCommandDef* def);
 void NotifyWorkCoordinateChange(NcAddressGroup* group, NcCommandDef* def);
+// The length-offset command is about to apply its word: the dialect may mark it as no length offset
+// (SkipLengthOffset).
+void CncSuppressLengthOffsetWord(NcAddressGroup* group, NcCommandDef* def);
 void CncSetCutterDiameterOffset(NcAddressGroup* group, NcCommandDef* def, void* result);
 void** CncGetCycleData();
 void* CncCycleCancelData();

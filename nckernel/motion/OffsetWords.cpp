@@ -1,8 +1,10 @@
 #include "nckernel/motion/OffsetWords.h"
 
 #include "common/SaturatingCast.h"
+#include "nckernel/cnc/OffsetTables.h"
 #include "nckernel/coords/ChannelState.h"
 #include "nckernel/coords/WorkCoordinates.h"
+#include "nckernel/interp/DialectHooks.h"
 #include "nckernel/interp/NcWordTable.h"
 #include "nckernel/machinedef/NcAddressTable.h"
 #include "nckernel/machinedef/NcMachineAxes.h"
@@ -101,6 +103,12 @@ double SelectLengthOffset(NcCommandDef* def, int number) {
 
 int OnCmd_SET_CUTTER_LENGTH_OFFSET(NcAddressGroup* group, NcCommandDef* def) {
     if (RunMode() == 1204) return 0;
+    // The dialect may take the word for something else (an H word in a G22 block under M98H).
+    CncSuppressLengthOffsetWord(group, def);
+    if (SkipLengthOffset() != 0) {
+        SkipLengthOffset() = 0;
+        return 0;
+    }
     ToolOffsetState& o = GetToolOffsetState();
     const wchar_t letter = group ? group->letter : L'H';
     const NcWordSlot* w = MotionWord(letter);

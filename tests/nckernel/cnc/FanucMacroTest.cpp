@@ -14,6 +14,7 @@
 #include "../interp/TestMachine.h"
 #include "../support/NcKernelTestSupport.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -222,6 +223,33 @@ TEST_F(FanucMacroTest, ProgramHeadNumber) {
     ProgramHeadNumberField() = -999999.999999;
     Cnc().ReadProgramNumber(word + 1); // part of another word
     EXPECT_EQ(ProgramHeadNumberField(), -999999.999999);
+}
+
+} // namespace
+
+namespace {
+
+// The pages the controller offers: nine common pages, the system pages that hold registered numbers
+// in number order (#8001-#9000 only where FANUC30i's switch variable lives).
+TEST_F(FanucMacroTest, VariablePagesOfTheControllers) {
+    for (const wchar_t* row : {L"FANUC_CNC", L"FANUC30i"}) {
+        SelectController(FindControllerRow(row), {});
+        CncInitDialect();
+        std::vector<std::wstring> common, system;
+        ASSERT_TRUE(Cnc().GetCommonVariableFilter(common));
+        ASSERT_TRUE(Cnc().GetSystemVariableFilter(system));
+        ASSERT_EQ(common.size(), 9u) << row;
+        EXPECT_EQ(common.front(), L"#00100 - #00199");
+        EXPECT_EQ(common.back(), L"#00900 - #00999");
+        ASSERT_FALSE(system.empty());
+        EXPECT_EQ(system.front(), L"#002001 - #003000");
+        EXPECT_TRUE(std::is_sorted(system.begin(), system.end())) << row;
+        const bool has8001 = std::find(system.begin(), system.end(), L"#008001 - #009000") != system.end();
+        EXPECT_EQ(has8001, std::wstring(row) == L"FANUC30i") << row;
+        EXPECT_NE(std::find(system.begin(), system.end(), L"#003000 - #005000"), system.end()) << row;
+        // No registered number lies above #20000.
+        EXPECT_EQ(std::find(system.begin(), system.end(), L"#101001 - #102000"), system.end()) << row;
+    }
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <memory>
@@ -73,6 +74,67 @@ TEST(SystemVariablesTest, IntegerVariablesRefuseWhatNoInt32Holds) {
     EXPECT_TRUE(v.Write(0, Value(-12.9)));
     EXPECT_EQ(values[0], -12);
     EXPECT_FALSE(v.Write(1, Value(1.0)));
+}
+
+} // namespace
+
+namespace {
+
+TEST(VariableFilterTest, RangeSpansCompareUnsignedWithoutWrapping) {
+    struct Case {
+        int32_t first, last, number;
+        bool contained;
+        int32_t position;
+    } cases[] = {
+        {100, 199, 100, true, 0},
+        {100, 199, 199, true, 99},
+        {100, 199, 200, false, -1},
+        {100, 199, 99, false, -1},
+        {100, 199, -5, false, -1},                       // negative numbers are huge unsigned
+        {0, -2, 2000000000, true, 2000000000},           // a count of all ones
+        {2147483000, 2147483647, 2147483647, true, 647}, // end of the span beyond 32 bits
+        {-10, -1, -1, true, 9},
+    };
+    for (const Case& c : cases) {
+        const CVariableNumberRange r(c.first, c.last);
+        EXPECT_EQ(r.Contains(c.number), c.contained) << c.first << " " << c.number;
+        int32_t position = -1;
+        EXPECT_EQ(r.IndexOf(c.number, position), c.contained) << c.first << " " << c.number;
+        EXPECT_EQ(position, c.position) << c.first << " " << c.number;
+    }
+    int32_t first = 0, last = 0;
+    ASSERT_TRUE(CVariableNumberRange(2001, 3000).GetBounds(first, last));
+    EXPECT_EQ(first, 2001);
+    EXPECT_EQ(last, 3000);
+    EXPECT_EQ(CVariableNumberRange(2001, 3000).NumberAt(5), 2006);
+}
+
+TEST(VariableFilterTest, NamesOrderByCodeUnitsAndPrefixFirst) {
+    const CVariableNumberRangeFilter a(L"#002001 - #003000", 2001, 3000), b(L"#003000 - #005000", 3000, 5000),
+        c(L"#0020", 0, 1), d(L"\u00e9", 0, 1), e(L"Z", 0, 1);
+    EXPECT_TRUE(FilterNameLess(&a, &b));
+    EXPECT_FALSE(FilterNameLess(&b, &a));
+    EXPECT_TRUE(FilterNameLess(&c, &a)); // a prefix comes first
+    EXPECT_FALSE(FilterNameLess(&a, &a));
+    EXPECT_TRUE(FilterNameLess(&e, &d)); // unsigned code units
+}
+
+TEST(VariableFilterTest, PagesOfATableArePrunedToItsNumbers) {
+    CNCSystemVariables set(L"#", 5);
+    vardats cells[300];
+    set.Add(100, 199, std::make_unique<CQxVariableArray>(cells, 100, true), true);
+    set.Add(150, 349, std::make_unique<CQxVariableArray>(cells + 100, 200, true), true);
+    set.BuildIndex();
+    set.AddRangeFilters(100, 999, 100);
+    set.PruneFilters();
+    std::vector<std::wstring> names;
+    set.GetFilterNames(names);
+    EXPECT_EQ(names, (std::vector<std::wstring>{L"#00100 - #00199", L"#00200 - #00299", L"#00300 - #00399"}));
+    EXPECT_EQ(set.GetTotalCount(), 300);
+    const std::wstring list = set.ListNumbers();
+    EXPECT_EQ(std::count(list.begin(), list.end(), L'\n'), 250); // 100..349 once each
+    EXPECT_EQ(list.substr(0, 8), L"100\n101\n");
+    EXPECT_EQ(list.substr(list.size() - 4), L"349\n");
 }
 
 } // namespace

@@ -18,15 +18,24 @@ std::string ToolFile() {
     return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
-TEST_F(EnToolTest, DefinesWritesAndMountsToolNinetyNine) {
-    Select(L"FANUC_CNC");
+// FANUC_CNC on its evaluator (1) and on its controller object (0).
+class EnToolRoadTest : public DialectTest, public ::testing::WithParamInterface<int> {
+protected:
+    static CNCFanucBase& Dialect() {
+        if (CNC* cnc = GetActiveCnc()) return *static_cast<CNCFanucBase*>(cnc);
+        return GetFanucDialect(FanucMember::Cnc);
+    }
+};
+
+TEST_P(EnToolRoadTest, DefinesWritesAndMountsToolNinetyNine) {
+    Select(L"FANUC_CNC", GetParam());
     GetToolSelectionState() = ToolSelectionState{};
     Run("ENTOOL BULLNOSE 10. 50. 30. 0. 0. 1. 0.\nM30\n");
     EXPECT_TRUE(Codes().empty());
     EXPECT_EQ(ToolFile(), "T99 BULLNOSE 10.000000 50.000000 30.000000 0.000000 0.000000");
     EXPECT_EQ(GetToolSelectionState().SelectedToolNumber, 99);
     EXPECT_EQ(GetToolSelectionState().ToolNumber, 99);
-    EXPECT_NE(GetFanucDialect(FanucMember::Cnc).ToolMagazine, nullptr);
+    EXPECT_NE(Dialect().ToolMagazine, nullptr);
 }
 
 TEST_F(EnToolTest, LineFormatFollowsTheKind) {
@@ -40,14 +49,14 @@ TEST_F(EnToolTest, LineFormatFollowsTheKind) {
     EXPECT_EQ(LookupToolDefLangWord(L"BULLNOSE"), 90003);
 }
 
-TEST_F(EnToolTest, KeptDefinitionMountsAgainWithoutItems) {
-    Select(L"FANUC_CNC");
+TEST_P(EnToolRoadTest, KeptDefinitionMountsAgainWithoutItems) {
+    Select(L"FANUC_CNC", GetParam());
     Run("#9299=0\nENTOOL FLAT 8. 40. 20. 0. 0. 0. 0.\n#9299=-1\nENTOOL\nM30\n");
     EXPECT_TRUE(Codes().empty());
     EXPECT_EQ(ToolFile(), "T99 FLAT 8.000000 40.000000 20.000000 0.000000");
 }
 
-TEST_F(EnToolTest, FaultsLeaveTheMountedToolAlone) {
+TEST_P(EnToolRoadTest, FaultsLeaveTheMountedToolAlone) {
     struct Case {
         const char* program;
         long code;
@@ -58,8 +67,8 @@ TEST_F(EnToolTest, FaultsLeaveTheMountedToolAlone) {
     };
     for (const Case& c : cases) {
         ClearMessageList(0);
-        Select(L"FANUC_CNC");
-        GetFanucDialect(FanucMember::Cnc).KeptTool = {}; // as at start
+        Select(L"FANUC_CNC", GetParam());
+        Dialect().KeptTool = {}; // as at start
         GetToolSelectionState() = ToolSelectionState{};
         Run(c.program);
         EXPECT_EQ(Codes(), std::vector<long>{c.code}) << c.program;
@@ -74,5 +83,7 @@ TEST_F(EnToolTest, CncExAcceptsAndIgnoresTheStatement) {
     EXPECT_TRUE(Codes().empty());
     EXPECT_NE(GetToolSelectionState().SelectedToolNumber, 99);
 }
+
+INSTANTIATE_TEST_SUITE_P(Roads, EnToolRoadTest, ::testing::Values(1, 0));
 
 } // namespace

@@ -17,8 +17,11 @@ protected:
     }
 };
 
-TEST_F(MemberTest, AsahiCallsItsMacroAfterACustomSubprogramEnds) {
-    Select(L"ASAHI8450_CNC");
+// ASAHI8450_CNC on its evaluator (1) and on its controller object (0).
+class AsahiTest : public MemberTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(AsahiTest, CallsItsMacroAfterACustomSubprogramEnds) {
+    Select(L"ASAHI8450_CNC", GetParam());
     Run("O100\n#9000=1\nM98 P1000\nG01 X5.\nM30\nO1000\nG01 X1.\nM99\nO8450\n#9000=0\n#100=#100+1\nM99\n");
     // The injected call is to 8450.1; a program numbered 8450 is another program.
     EXPECT_EQ(Var(100).state, 0);
@@ -26,7 +29,7 @@ TEST_F(MemberTest, AsahiCallsItsMacroAfterACustomSubprogramEnds) {
     EXPECT_EQ(Moved(), (std::vector<std::pair<double, double>>{{1, 0}}));
 }
 
-TEST_F(MemberTest, AsahiLeavesOrdinaryEndsAlone) {
+TEST_P(AsahiTest, LeavesOrdinaryEndsAlone) {
     struct Case {
         const char* program;
         bool nulled;
@@ -37,13 +40,15 @@ TEST_F(MemberTest, AsahiLeavesOrdinaryEndsAlone) {
     for (const Case& c : cases) {
         Moved().clear();
         ClearMessageList(0);
-        Select(L"ASAHI8450_CNC");
+        Select(L"ASAHI8450_CNC", GetParam());
         Run(c.program);
         EXPECT_TRUE(Codes().empty()) << c.program;
         EXPECT_EQ(Moved(), (std::vector<std::pair<double, double>>{{1, 0}, {5, 0}})) << c.program;
         EXPECT_EQ(Var(9000).state == 0, c.nulled) << c.program;
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Roads, AsahiTest, ::testing::Values(1, 0));
 
 TEST_F(MemberTest, DwellJumpGoesToTheThousandsBlockUnlessKExceedsJ) {
     testmachine::Define(L"DWELL7MJUMP", L"G04", OnCmd_DWELL7MJUMP);
@@ -162,6 +167,84 @@ TEST_F(MeldasCallTest, SubprogramStartsAtTheHSequence) {
     Run("#1=4\nM98 P21 H50\nG01 X[#1]\nM30\nO21\nG01 X1.\nN50 G01 X50.\nM99\n");
     EXPECT_EQ(Moved(), (std::vector<std::pair<double, double>>{{50, 0}, {4, 0}}));
     EXPECT_TRUE(Codes().empty());
+}
+
+} // namespace
+
+namespace {
+
+double g_spindle = -1.0;
+
+int StoreSpindle(NcAddressGroup*, NcCommandDef*) {
+    g_spindle = GetNcWordTable().slots[NcWordSlotIndex(L'S')].value;
+    return 0;
+}
+
+TEST_F(MemberTest, MeldasSpindleFormTakesTheValueAfterTheEqualsSign) {
+    testmachine::Define(L"IGNORE", L"S", StoreSpindle);
+    const struct {
+        const char* program;
+        double spindle;
+    } cases[] = {
+        {"S1=1000\nM30\n", 1000},
+        {"#101=250\nS2=#101\nM30\n", 250},
+        {"S1=12.6\nM30\n", 13},
+        {"S500\nM30\n", 500},
+    };
+    for (const auto& c : cases) {
+        g_spindle = -1.0;
+        ClearMessageList(0);
+        Select(L"MELDAS500L");
+        Run(c.program);
+        EXPECT_EQ(g_spindle, c.spindle) << c.program;
+        EXPECT_EQ(Codes(), std::vector<long>{}) << c.program;
+    }
+}
+
+// An O word counts as program number only where the member says so: never in a MELDAS500L block
+// with a G word, under M98H only at the start of its block (after optional-skip marks).
+TEST_F(MemberTest, ProgramNumberWordsInsideABlock) {
+    const struct {
+        const wchar_t* row;
+        int classic;
+        std::vector<std::wstring> options;
+        const char* program;
+        double number;
+    } cases[] = {
+        {L"MELDAS500L", 1, {}, "O100\nG90 O200\nM30\n", 100},
+        {L"FANUC_CNC", 1, {}, "O100\nG90 O200\nM30\n", 200},
+        {L"FANUC_CNC", 1, {L"M98H"}, "O100\nG90 O200\nM30\n", 100},
+        {L"FANUC_CNC", 0, {L"M98H"}, "O100\nG90 O200\nM30\n", 100},
+        {L"FANUC_CNC", 0, {L"M98H"}, "O100\n/O300\nM30\n", 300},
+        {L"FANUC_CNC", 1, {L"M98H"}, "O100\n(HEAD)O300\nM30\n", 300},
+    };
+    GetNcMachineSettings().programNumberLetters = L"O";
+    for (const auto& c : cases) {
+        GetNcProgramNaming().programNumber = -1;
+        Select(c.row, c.classic, c.options);
+        Run(c.program);
+        EXPECT_EQ(GetNcProgramNaming().programNumber, c.number) << c.program << c.classic;
+    }
+    GetNcMachineSettings().programNumberLetters.clear();
+}
+
+TEST_F(MemberTest, MeldasProgramHeadStartsItsLine) {
+    const struct {
+        DialectEvaluator evaluator;
+        const wchar_t* text; // the head's letter is the second character
+        double number;
+    } cases[] = {
+        {Meldas500lEvaluator, L"\nO123", 123},
+        {Meldas500lEvaluator, L" O123", -1},
+        {FanucCncEvaluator, L" O123", 123},
+        {Meldas500lEvaluator, L"XO123", -1},
+    };
+    for (const auto& c : cases) {
+        std::wstring text = c.text;
+        ProgramHeadNumberField() = -1;
+        c.evaluator(6011, text.data() + 1, nullptr, 0, nullptr, nullptr, nullptr);
+        EXPECT_EQ(ProgramHeadNumberField(), c.number) << static_cast<int>(c.text[0]);
+    }
 }
 
 } // namespace

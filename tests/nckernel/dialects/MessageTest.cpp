@@ -3,6 +3,8 @@
 
 #include "DialectFixture.h"
 
+#include "nckernel/cnc/OffsetTables.h"
+
 namespace {
 
 using MessageTest = DialectTest;
@@ -154,6 +156,25 @@ TEST_F(ExtendedTest, ThirtyISwitchesItsExtendedVariables) {
     EXPECT_EQ(Var(8001).value, 2);
     Select(L"FANUC_CNC");
     EXPECT_EQ(Var(20006).state, 0);
+}
+
+// On the controller object the switch makes #10000-#29999 P-code variables in front of the tool
+// offsets; a reset empties them and keeps the switch.
+TEST_F(ExtendedTest, ThirtyIObjectPutsPcodeVariablesBeforeTheOffsets) {
+    Select(L"FANUC30i", 0);
+    ASSERT_NE(GetActiveCnc(), nullptr);
+    Run("#8570=1\n#10001=3\n#20000=7\n#8570=0\n#10001=5\n#8570=1\nM30\n");
+    EXPECT_TRUE(Codes().empty());
+    EXPECT_EQ(Var(10001).value, 3);
+    EXPECT_EQ(Var(20000).value, 7);
+    EXPECT_EQ(LengthOffsetTable().geometry[0], 5);
+    CncResetDialect();
+    EXPECT_EQ(Var(8570).value, 1);
+    EXPECT_EQ(Var(10001).state, 0);
+    // FANUC_CNC has no switch variable.
+    Select(L"FANUC_CNC", 0);
+    Run("#8570=1\nM30\n");
+    EXPECT_EQ(Codes(), std::vector<long>{-2506});
 }
 
 } // namespace

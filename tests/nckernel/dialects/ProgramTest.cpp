@@ -46,8 +46,9 @@ TEST_P(LoopsAndCallsTest, MovesEndWhereTheProgramSays) {
 INSTANTIATE_TEST_SUITE_P(Rows, LoopsAndCallsTest,
                          ::testing::Values(Road{L"FANUC_16M", 0, false}, Road{L"FANUC_CNC", 1, false},
                                            Road{L"FANUC_CNC", 0, true}, Road{L"FANUC30i", 1, false},
-                                           Road{L"FANUC_CNCEX", 1, false}, Road{L"FANUC_T", 1, false},
-                                           Road{L"ASAHI8450_CNC", 1, false}));
+                                           Road{L"FANUC30i", 0, true}, Road{L"FANUC_CNCEX", 1, false},
+                                           Road{L"FANUC_T", 1, false}, Road{L"ASAHI8450_CNC", 1, false},
+                                           Road{L"ASAHI8450_CNC", 0, true}));
 
 using CallTest = DialectTest;
 
@@ -73,12 +74,21 @@ TEST_F(CallTest, SequenceReturnGoesToTheNamedBlock) {
     EXPECT_TRUE(Codes().empty());
 }
 
-class CountedCallTest : public DialectTest {
+// FANUC_CNC's calls, on its evaluator (1) and on its controller object (0).
+class RoadCallTest : public DialectTest, public ::testing::WithParamInterface<int> {
+protected:
+    void SetUp() override {
+        DialectTest::SetUp();
+        testmachine::Define(L"PROGRAM_NUMBER", L"O", OnCmd_PROGRAM_NUMBER);
+    }
+};
+
+class CountedCallTest : public RoadCallTest {
     const wchar_t* Options98() override { return L"l4p4"; }
 };
 
-TEST_F(CountedCallTest, LeadingDigitsOfTheProgramWordCountTheRepeats) {
-    Select(L"FANUC_CNC");
+TEST_P(CountedCallTest, LeadingDigitsOfTheProgramWordCountTheRepeats) {
+    Select(L"FANUC_CNC", GetParam());
     Run("M98 P30123\nM98 P123\nM30\nO123\n#100=#100+1\nM99\n");
     EXPECT_EQ(Var(100).value, 4); // three times, then once
     EXPECT_TRUE(Codes().empty());
@@ -90,8 +100,8 @@ TEST_F(CallTest, OldStyleProgramWordCountsInTenThousands) {
     EXPECT_EQ(Var(100).value, 2);
 }
 
-TEST_F(CallTest, CodeBoundToAMacroProgramCallsItWithArguments) {
-    Select(L"FANUC_CNC");
+TEST_P(RoadCallTest, CodeBoundToAMacroProgramCallsItWithArguments) {
+    Select(L"FANUC_CNC", GetParam());
     testmachine::Define(L"CALLP9010", L"G100", OnCmd_CALLP9010);
     testmachine::Define(L"CALLP9000", L"T", OnCmd_CALLP9000);
     Run("G100 X10. Y20.\nT12\nM30\nO9010\n#100=#24\n#101=#25\nM99\nO9000\n#102=#149\nM99\n");
@@ -103,8 +113,8 @@ TEST_F(CallTest, CodeBoundToAMacroProgramCallsItWithArguments) {
     EXPECT_TRUE(Codes().empty());
 }
 
-TEST_F(CallTest, CodeInsideItsOwnMacroRunsNothing) {
-    Select(L"FANUC_CNC");
+TEST_P(RoadCallTest, CodeInsideItsOwnMacroRunsNothing) {
+    Select(L"FANUC_CNC", GetParam());
     testmachine::Define(L"CALLP9010", L"G100", OnCmd_CALLP9010);
     Run("G100 X10.\nM30\nO9010\n#100=#100+1\nG100 X5.\nM99\n");
     EXPECT_EQ(Var(100).value, 1);
@@ -115,19 +125,131 @@ TEST_F(CallTest, CodeInsideItsOwnMacroRunsNothing) {
 
 namespace {
 
-using M98hTest = DialectTest;
+using M98hTest = RoadCallTest;
 
-TEST_F(M98hTest, SequenceWordStartsTheCalledProgramThere) {
-    Select(L"FANUC_CNC", 1, {L"M98H"});
+TEST_P(M98hTest, SequenceWordStartsTheCalledProgramThere) {
+    Select(L"FANUC_CNC", GetParam(), {L"M98H"});
     Run("M98 P21 H50\nM30\nO21\nG01 X1.\nN50 G01 X50.\nM99\n");
     EXPECT_EQ(Moved(), (std::vector<std::pair<double, double>>{{50, 0}}));
     EXPECT_TRUE(Codes().empty());
 }
 
-TEST_F(M98hTest, MissingSequenceNumberIsReported) {
-    Select(L"FANUC_CNC", 1, {L"M98H"});
+TEST_P(M98hTest, MissingSequenceNumberIsReported) {
+    Select(L"FANUC_CNC", GetParam(), {L"M98H"});
     Run("M98 P21 H70\nM30\nO21\nG01 X1.\nM99\n");
     EXPECT_EQ(Codes(), std::vector<long>{-2516});
+    EXPECT_TRUE(Moved().empty()); // the run stopped
 }
+
+// With M98H, A names the program and P the repeats; without a program word the running program is
+// called from the sequence word on.
+TEST_P(M98hTest, ProgramAndRepeatLettersOfTheM98hForm) {
+    Select(L"FANUC_CNC", GetParam(), {L"M98H"});
+    Run("O1\nM98 A21 P3\nM98 H50\nM30\nN50 #101=#101+1\nM99\nO21\n#100=#100+1\nM99\n");
+    EXPECT_EQ(Var(100).value, 3);
+    EXPECT_EQ(Var(101).value, 1);
+    EXPECT_TRUE(Codes().empty());
+}
+
+// The same-program switch: M98 without P calls the running program, Q names where it starts.
+TEST_P(RoadCallTest, SameProgramSwitchCallsTheRunningProgramAtQ) {
+    Select(L"FANUC_CNC", GetParam());
+    machineSwitches[57] = 1;
+    Run("O1\nM98 Q50\nG01 X7.\nM30\nN50 G01 X50.\nM99\n");
+    machineSwitches[57] = 0;
+    EXPECT_EQ(Moved(), (std::vector<std::pair<double, double>>{{50, 0}, {7, 0}}));
+    EXPECT_TRUE(Codes().empty());
+}
+
+// A move inside a modal macro calls the registration below it; a G66 inside a running modal macro
+// opens a level whose calls come first until its G67.
+TEST_P(RoadCallTest, ModalCallsNestByRegistrationAndLevel) {
+    using Moves = std::vector<std::pair<double, double>>;
+    const struct {
+        const char* program;
+        double v101, v102, v103;
+        Moves moves;
+    } cases[] = {
+        {"G66 P9101\nG66 P9102\nG01 X1.\nG67\nG67\nG01 X4.\nM30\n",
+         2,
+         1,
+         0,
+         {{1, 0}, {2, 0}, {3, 0}, {4, 0}}},
+        {"G66 P9101\nG01 X1.\nG67\nG01 X4.\nM30\n", 1, 0, 0, {{1, 0}, {4, 0}}},
+        {"G66 P9103\nG01 X1.\nG01 X4.\nG67\nM30\n", 2, 0, 2, {{1, 0}, {5, 0}, {4, 0}, {5, 0}}},
+    };
+    const char* macros = "O9101\n#101=#101+1\nM99\n"
+                         "O9102\n#102=#102+1\nG01 X2.\nG01 X3.\nM99\n"
+                         "O9103\n#103=#103+1\nG66 P9101\nG01 X5.\nG67\nM99\n";
+    for (const auto& c : cases) {
+        Moved().clear();
+        ClearMessageList(0);
+        Select(L"FANUC_CNC", GetParam());
+        Run(std::string(c.program) + macros);
+        EXPECT_EQ(Var(101).value, c.v101) << c.program;
+        EXPECT_EQ(Var(102).value, c.v102) << c.program;
+        EXPECT_EQ(Var(103).value, c.v103) << c.program;
+        EXPECT_EQ(Moved(), c.moves) << c.program;
+        EXPECT_TRUE(Codes().empty()) << c.program;
+        EXPECT_EQ(GetCallDepth(), 0) << c.program;
+    }
+}
+
+// Codes bound to programs by a call band: G codes call on every road; M codes on the controller
+// objects and, of the evaluators, on FANUC30i's only.
+TEST_F(CallTest, CallBandsCallTheirPrograms) {
+    const struct {
+        const wchar_t* row;
+        int classic;
+        bool mCalls;
+    } cases[] = {
+        {L"FANUC_CNC", 1, false}, {L"FANUC_CNC", 0, true}, {L"FANUC30i", 1, true}, {L"FANUC30i", 0, true}};
+    for (const auto& c : cases) {
+        ClearCallCodes();
+        ASSERT_TRUE(AddCallCodeBand(L'G', 120, 121, L'O', 9300));
+        ASSERT_TRUE(AddCallCodeBand(L'M', 200, 200, L'O', 9310));
+        testmachine::Define(L"CALLBYGM", L"G120", OnCmd_CALLBYGM);
+        testmachine::Define(L"CALLBYGM", L"M200", OnCmd_CALLBYGM);
+        Select(c.row, c.classic);
+        Run("G120 A5.\nM200 B6.\nM30\nO9300\n#100=#1\nM99\nO9310\n#101=#2\nM99\n");
+        EXPECT_EQ(Var(100).value, 5) << c.row << c.classic;
+        EXPECT_EQ(Var(101).state != 0, c.mCalls) << c.row << c.classic;
+        EXPECT_EQ(Var(101).value, c.mCalls ? 6 : 0) << c.row << c.classic;
+        EXPECT_EQ(GetCallDepth(), 0);
+    }
+    ClearCallCodes();
+}
+
+// G66.1: the registering block runs the macro, then every block runs it instead of itself with its
+// words as arguments until G67, which runs as itself.
+TEST_P(RoadCallTest, EachBlockMacroTakesTheBlocksUntilCancelled) {
+    testmachine::Define(L"CALL_MODAL_G661", L"G66.1", OnCmd_CALL_MODAL_G661);
+    Select(L"FANUC_CNC", GetParam());
+    Run("G66.1 P9200 X1.\nX2. Y3.\nG01 X4.\nG67\nG01 X5.\nM30\n"
+        "O9200\n#100=#100+1\n#[100+#100]=#24\n#[110+#100]=#25\nM99\n");
+    EXPECT_TRUE(Codes().empty());
+    EXPECT_EQ(Var(100).value, 3);
+    EXPECT_EQ(Var(101).value, 1); // the registering block's X
+    EXPECT_EQ(Var(112).value, 3); // Y of the first held block
+    EXPECT_EQ(Var(103).value, 4); // X of the second
+    EXPECT_EQ(Var(113).state, 0); // which had no Y
+    EXPECT_EQ(Moved(), (std::vector<std::pair<double, double>>{{5, 0}}));
+    EXPECT_EQ(GetCallDepth(), 0);
+}
+
+// A move and M99 in one block of a subprogram under G66: the macro runs for the move, then the
+// subprogram returns.
+TEST_P(RoadCallTest, ReturnInTheBlockOfAModalCallWaitsForTheMacro) {
+    Select(L"FANUC_CNC", GetParam());
+    Run("G66 P9100\nM98 P2000\nG67\nG01 X9.\nM30\nO2000\nG01 X1. M99\nG01 "
+        "X7.\nM99\nO9100\n#100=#100+1\nM99\n");
+    EXPECT_EQ(Var(100).value, 1);
+    EXPECT_EQ(Moved(), (std::vector<std::pair<double, double>>{{1, 0}, {9, 0}}));
+    EXPECT_TRUE(Codes().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Roads, RoadCallTest, ::testing::Values(1, 0));
+INSTANTIATE_TEST_SUITE_P(Roads, CountedCallTest, ::testing::Values(1, 0));
+INSTANTIATE_TEST_SUITE_P(Roads, M98hTest, ::testing::Values(1, 0));
 
 } // namespace

@@ -28,12 +28,19 @@ TEST_F(ProtocolTest, ShortRowNameInstallsTheSameControllerAsTheLongOne) {
         {L"FANUC_16M", 1, Fanuc16mEvaluator, false, 2},
         {L"F_7M", 0, Fanuc7mEvaluator, false, 3},
         {L"ASAHI8450_CNC", 1, Asahi8450Evaluator, false, 26},
+        {L"ASAHI8450_CNC", 0, nullptr, true, 26},
+        {L"FANUC30i", 0, nullptr, true, 27},
+        {L"FANUC_CNCEX", 0, nullptr, true, 6},
+        {L"MELDAS500L", 0, Meldas500lEvaluator, false, 10},
     };
     for (const Case& c : cases) {
         Select(c.row, c.classic);
         const ControllerSelectionState& s = GetControllerSelection();
         EXPECT_EQ(s.installedEvaluator, c.evaluator) << c.row << c.classic;
         EXPECT_EQ(GetActiveCnc() != nullptr, c.object) << c.row << c.classic;
+        if (c.object) {
+            EXPECT_EQ(GetActiveCnc()->ObjectControllerId, c.id) << c.row;
+        }
         EXPECT_EQ(s.controllerId, c.id) << c.row;
     }
     EXPECT_EQ(FindControllerRow(L"fanuc_cnc"), -1);

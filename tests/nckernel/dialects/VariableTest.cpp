@@ -26,6 +26,28 @@ TEST_F(VariableTest, DataInputReachesTheWorkOffsetVariables) {
     EXPECT_TRUE(Codes().empty());
 }
 
+// MELDAS500L numbers G54-G59 from 1, and its U, V, W words add to the X, Y, Z offsets.
+TEST_F(VariableTest, MeldasDataInputWritesItsOwnWorkRecords) {
+    ResetWorkCoordinateTable();
+    LengthOffsetTable() = ToolOffsetTable{};
+    Select(L"MELDAS500L");
+    Run("G10 L2 P1 X10. Y5.\nG10 L2 P1 U2. W3. B4.\nG10 P5 R1.5\nG10 P5 R9. X1.\nG10 L2 P7 X8.\n"
+        "G10 L10 P1 X8.\nM30\n");
+    EXPECT_TRUE(Codes().empty());
+    const double* g54 = WorkCoordinateTable()[1].offset;
+    EXPECT_EQ(g54[0], 12);
+    EXPECT_EQ(g54[1], 5);
+    EXPECT_EQ(g54[2], 3);
+    EXPECT_EQ(g54[4], 4);
+    EXPECT_EQ(Var(5221).value, 12); // the G54 variables read the same record
+    EXPECT_EQ(Var(5223).value, 3);
+    for (int record : {0, 2, 7})
+        for (int c = 0; c < 9; ++c)
+            EXPECT_EQ(WorkCoordinateTable()[record].offset[c], 0) << record << " " << c;
+    EXPECT_EQ(LengthOffsetTable().geometry[4], 1.5); // a block with an axis word is no offset input
+    LengthOffsetTable() = ToolOffsetTable{};
+}
+
 TEST_F(VariableTest, MemoryBKeepsWearBesideGeometryAndAddsThemForD) {
     LengthOffsetTable() = ToolOffsetTable{};
     Select(L"FANUC_CNC", 1, {L"MEMORY_B"});

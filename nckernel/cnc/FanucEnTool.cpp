@@ -1,0 +1,126 @@
+// The tool definition statement ENTOOL: tool 99 is defined from the statement's items (or from the
+// definition kept while #9299 is 0) and mounted.
+
+#include "nckernel/cnc/CNCFanucBase.h"
+
+#include "common/QxFile.h"
+#include "nckernel/dialects/EnTool.h"
+#include "nckernel/interp/InterpreterState.h"
+#include "nckernel/interp/MacroExpression.h"
+#include "nckernel/interp/MotionStream.h"
+#include "nckernel/interp/NcKernelState.h"
+#include "nckernel/interp/NcTextBuffer.h"
+#include "nckernel/motion/ToolChange.h"
+#include "nckernel/nctext/NcMessageList.h"
+#include "platform/FileSystem.h"
+#include "cutsolid/slutil.h"
+#include "toolform/qxltoollib.h"
+#include "toolform/toolform.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cwchar>
+#include <filesystem>
+#include <vector>
+
+namespace {
+
+constexpr long kTool = 99;
+constexpr int kTapered = 90004;
+constexpr double kPi = 3.14159265358979323846;
+
+} // namespace
+
+void CNCFanucBase::ReleaseToolMagazine() {
+    if (ToolMagazine != nullptr) qxlDestroyToolMagazine(ToolMagazine);
+    ToolMagazine = nullptr;
+}
+
+bool CNCFanucBase::RunEnTool(const wchar_t* arguments, int count) {
+    const int32_t mode = GetNcRunState().RunMode;
+    if (mode == 1204 || mode == 1205) return false;
+    const auto fail = [this](long code, long index) {
+        SetMessageWord(GetNcTextBuffer().blockStart);
+        PostNcMessage(code, 0, MessageSite | (index << 24), 0);
+    };
+    vardats modeCell; // #9299
+    GetVariable(&modeCell, 9299);
+    const double entoolMode = modeCell.state != 0 ? modeCell.value : 0.0;
+    const bool keepsFile = ToolDefinition.keepsFile;
+    double p[16] = {};
+    std::wstring kind;
+    if (entoolMode >= 0) {
+        std::wstring line(arguments, static_cast<size_t>(count));
+        std::vector<tagSLNcitem> items(SL_ITEM_COUNT);
+        const long n = slNcGetItem(line.data(), items.data(), 0);
+        if (n < 8) {
+            fail(-200, 0);
+            return false;
+        }
+        const int used = static_cast<int>(std::min<long>(n, 16));
+        for (int i = 1; i < used; ++i) {
+            MacroExprResult r;
+            EvaluateExpressionText(r, items[i], static_cast<int>(std::wcslen(items[i])), 1.0, 0);
+            p[i] = r.value;
+        }
+        const int code = LookupToolDefLangWord(items[0]);
+        if (code == kTapered && p[6] > 0) {
+            const double a = p[4];
+            const double length = p[6] / std::tan((a + 90.0) * 0.5 * kPi / 180.0);
+            // A width that is no number cannot fit any taper.
+            if (!std::isfinite(length) || (a != 0 && std::cos(a * kPi / 180.0) * length > p[6])) {
+                fail(-1101, 1);
+                return false;
+            }
+            if (2 * length > p[1]) p[1] = 2 * length;
+        }
+        p[0] = code * 100000000.0 + kTool;
+        kind = items[0];
+        if (entoolMode == 0) {
+            std::copy(p, p + 16, KeptTool.parameters);
+            KeptTool.kind = kind;
+            KeptTool.kept = true;
+        }
+    } else {
+        if (!KeptTool.kept) {
+            fail(-200, 0);
+            return false;
+        }
+        std::copy(KeptTool.parameters, KeptTool.parameters + 16, p);
+        kind = KeptTool.kind;
+    }
+    ToolSelectionState& selection = GetToolSelectionState();
+    if (keepsFile) {
+        // Build the new magazine first: a failure keeps the one in use.
+        const std::wstring path = EntoolToolFilePath();
+        std::error_code ignored;
+        std::filesystem::remove(platform::NativePath(path), ignored);
+        CQxFile file(932);
+        if (file.OpenForWrite(path.c_str())) {
+            file.WriteString(FormatToolLine(kTool, kind, p).c_str());
+            file.Close();
+        }
+        tagToolMagazine* magazine = qxlCreateToolMagazine();
+        if (magazine == nullptr) return false;
+        if (qxlBuildToolMagazine(magazine, path.c_str(), 40.0, 100.0, false) != 0) {
+            qxlDestroyToolMagazine(magazine);
+            fail(-200, 0);
+            return false;
+        }
+        if (ToolMagazine != nullptr) qxlDestroyToolMagazine(ToolMagazine);
+        ToolMagazine = magazine;
+    }
+    selection.SelectedToolNumber = kTool;
+    selection.ToolNumber = kTool;
+    GetActiveToolState().ActiveToolNumber = kTool;
+    if (ToolDefinition.changesTool) {
+        UnloadCurrentTool();
+        ExecuteToolChange(1);
+    }
+    if (!keepsFile) {
+        double record[21] = {};
+        std::copy(p, p + 15, record);
+        PutMotionRecord(5015, record, 0, 0);
+    }
+    return true;
+}
