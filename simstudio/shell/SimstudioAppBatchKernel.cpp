@@ -89,11 +89,17 @@ public:
         ::guiBatchSetLoadBoxMaterial(id, x, y, z, posFlag, pos, rotFlag, rot);
         return 0;
     }
-    long guiBatchSetLoadWorkEx(long, long, const wchar_t*, int, qxpos, int, qxpos) override {
-        return kNotAvailable;
+    long guiBatchSetLoadWorkEx(long id, long kind, const wchar_t* path, int posFlag, qxpos pos, int rotFlag,
+                               qxpos rot) override {
+        ::guiBatchSetLoadWorkEx(id, kind, path, posFlag, pos, rotFlag, rot);
+        return 0;
     }
-    long guiBatchSetLoadWork(long, const wchar_t*, int, qxpos, int, qxpos) override { return kNotAvailable; }
-    long guiBatchGetFinenessSlider(long) override { return kNotAvailable; }
+    long guiBatchSetLoadWork(long id, const wchar_t* path, int posFlag, qxpos pos, int rotFlag,
+                             qxpos rot) override {
+        ::guiBatchSetLoadWork(id, path, posFlag, pos, rotFlag, rot);
+        return 0;
+    }
+    long guiBatchGetFinenessSlider(long step) override { return ::guiBatchGetFinenessSlider(step); }
     void guiBatchSetFinenessSlider(long level) override { ::guiBatchSetFinenessSlider(level); }
     void guiBatchSetPrecision(double precision) override { ::guiBatchSetPrecision(precision); }
     void guiBatchSetToolColor(int, long) override {}
@@ -110,23 +116,30 @@ public:
         ::guiBatchWrkAfterCut(save, stem, extension);
         return 0;
     }
-    long guiBatchReportCutVolume(const wchar_t*) override { return kNotAvailable; }
+    long guiBatchReportCutVolume(const wchar_t* path) override {
+        ::guiBatchReportCutVolume(path);
+        return 0;
+    }
     void guiBatchCutVarnelDEBCom(int flag) override { ::guiBatchCutVarnelDEBCom(flag); }
     void guiBatchHoleCheckReport(const wchar_t*) override {}
     int guiSetHoleCheck(int flag) override { return ::guiSetHoleCheck(flag); }
     void guiSetOpStop(int flag) override { ::guiSetOpStop(flag); }
     void guiSetOpSkip(long level, int flag) override { ::guiSetOpSkip(level, flag); }
     void guiSetCutterCheck(int flag) override { ::guiSetCutterCheck(flag); }
-    long guiBatchSetLoadBarJig(long, double, double, int, qxpos, int, qxpos) override {
-        return kNotAvailable;
+    long guiBatchSetLoadBarJig(long id, double diameter, double length, int posFlag, qxpos pos, int rotFlag,
+                               qxpos rot) override {
+        ::guiBatchSetLoadBarJig(id, diameter, length, posFlag, pos, rotFlag, rot);
+        return 0;
     }
     long guiBatchSetLoadBoxJig(long id, double x, double y, double z, int posFlag, qxpos pos, int rotFlag,
                                qxpos rot) override {
         ::guiBatchSetLoadBoxJig(id, x, y, z, posFlag, pos, rotFlag, rot);
         return 0;
     }
-    long guiBatchSetLoadFileJig(long, long, const wchar_t*, int, qxpos, int, qxpos) override {
-        return kNotAvailable;
+    long guiBatchSetLoadFileJig(long id, long kind, const wchar_t* path, int posFlag, qxpos pos, int rotFlag,
+                                qxpos rot) override {
+        ::guiBatchSetLoadFileJig(id, kind, path, posFlag, pos, rotFlag, rot);
+        return 0;
     }
     void guiBatchUnLoadWrkJigAll(long list) override { ::guiBatchUnLoadWrkJigAll(list); }
     void guiBatchPrompt(long) override {}
@@ -184,28 +197,28 @@ public:
     int guiSetOptmtsOverrideS(double value) override { return CallOpt(::guiSetOptmtsOverrideS, value); }
     int guiSetOptmtsOverrideM(double value) override { return CallOpt(::guiSetOptmtsOverrideM, value); }
     void guiBatchSetSaveOptTolFile(const wchar_t*) override {}
-    double guiBatchGetEnthick() override { return 0.0; }
+    double guiBatchGetEnthick() override { return ::guiBatchGetEnthick(); }
     void guiGetModelComp(tagGUIPackParams*) override {}
     void guiGetMinTolModelComp(double*) override {}
     void guiSetTargetIDModelComp(long) override {}
     long guiSetDesignModelComp(tagGUIPackParams*) override { return kNotAvailable; }
     void guiSetTolModelComp(tagGUIPackParams*) override {}
     void guiSetAreaModelComp(unsigned char, long, qxpos*, qxpos*) override {}
-    long guiBatchSetCutVolume(int) override { return kNotAvailable; }
+    long guiBatchSetCutVolume(int on) override { return ::guiBatchSetCutVolume(on); }
     void guiBatchSetHolderSize(double, double) override {}
     void guiBatchSetVarnelDEBCom(const wchar_t* text1, const wchar_t* text2, const wchar_t* text3) override {
         ::guiBatchSetVarnelDEBCom(text1, text2, text3);
     }
-    void guiOutputWorkProperty(int) override {}
+    void guiOutputWorkProperty(int flags) override { ::guiOutputWorkProperty(static_cast<int16_t>(flags)); }
     void guiClearReport() override {}
     long guiToolReport() override { return ::guiToolReport(); }
     void guiSetOutputItem(const wchar_t* name) override { ::guiSetOutputItem(name); }
     long guiOutputCSVReport(const wchar_t* path) override { return ::guiOutputCSVReport(path); }
     void guiTermReport(long n) override { ::guiTermReport(n); }
     void guiBatchGetDate(wchar_t* text, long size) override { ::guiBatchGetDate(text, size); }
-    double guiBatchGetPrecision() override { return 0.0; }
+    double guiBatchGetPrecision() override { return ::guiBatchGetPrecision(); }
     void guiBatchGetCurrPos(qxpos* out) override { ::guiBatchGetCurrPos(out); }
-    void guiBatchSetWorkVM(int, const wchar_t*) override {}
+    void guiBatchSetWorkVM(int flag, const wchar_t* path) override { ::guiBatchSetWorkVM(flag, path); }
     long guiFileSaveWrk(long id, long mode, const wchar_t* path) override {
         return ::guiFileSaveWrk(id, mode, path);
     }

@@ -394,12 +394,20 @@ TEST(AppBatch, SampleJobCutsTheBoxAndWritesItsOutputs) {
     // Each step on stderr as "[k/n] line", the run's percent, the files written; the same lines in
     // the batch's log beside it.
     for (const char* line :
-         {"[1/8] LOADMACHINE ../machines/vertical_mill_3axis.mch\n", "[4/8] CUT ../nc/O0001.nc", "[4/8] 0%\n",
-          "[5/8] SAVEWORK out/stock.stl\n", "[8/8] EXIT\n"})
+         {"[1/10] LOADMACHINE ../machines/vertical_mill_3axis.mch\n", "[5/10] CUT ../nc/O0001.nc", "[5/10] 0%\n",
+          "[6/10] SAVEWORK out/stock.stl\n", "[10/10] EXIT\n"})
         EXPECT_NE(run.err.find(line), std::string::npos) << line << "\n" << run.err;
-    EXPECT_NE(run.err.find("[5/8] wrote "), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("[6/10] wrote "), std::string::npos) << run.err;
     EXPECT_NE(run.err.find("out/stock.stl\n"), std::string::npos) << run.err;
     EXPECT_EQ(ReadAll(scratch.root / "batch" / "demo.log"), run.err);
+
+    // PRINTVOLUME prints the cut stock's volume; CUTVOLUME's report lands beside the program. The
+    // after-cut work file is kept only when the cut met an interference, and this one met none.
+    const std::size_t at = run.err.find("Stock volume: ");
+    ASSERT_NE(at, std::string::npos) << run.err;
+    EXPECT_NEAR(std::stod(run.err.substr(at + 14)), 495000.0, 4950.0);
+    EXPECT_GT(fs::file_size(scratch.root / "nc" / "O0001.csv"), 0u);
+    EXPECT_FALSE(fs::exists(out / "O0001_cut.wrk"));
 }
 
 // The program's text of a kernel message number.
