@@ -24,6 +24,7 @@
 #include "nckernel/machinedef/NcAddressTable.h"
 #include "nckernel/motion/MotionReplay.h"
 #include "nckernel/motion/MotionState.h"
+#include "nckernel/motion/TotalsPreRun.h"
 #include "nckernel/nctext/NcMessageList.h"
 #include "platform/NotificationSink.h"
 
@@ -319,6 +320,10 @@ void ResetInterpreterRun() {
     g_run.lastProgress = -1;
     g_run.spindleState = 0;
     g_run.coolantState = 0;
+    // The spindle and the coolant are off at the start: a run that left them on changes no tool
+    // of the next run with them on.
+    GetMoveState().SpindleState = 0;
+    GetMoveState().CoolantState = 0;
     g_run.toolAngleSelection = 0;
     g_optStart = 0;
     ResetNcInterpState();
@@ -363,6 +368,9 @@ void treset_sw(long viewResetRequest) {
             ResetInterpreterRun();
             CncResetDialect();
         }
+        // The silent scan measures the program's path; it takes the lock block by block.
+        g_run.progressDone = 0.0;
+        RunTotalsPreRun();
         CheckProgramFormat();
         g_run.progressTotal = g_run.progressDone > 0.0 ? g_run.progressDone : 1.0;
         lastResetGeneration = b.textGeneration;

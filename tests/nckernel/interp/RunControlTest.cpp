@@ -4,6 +4,7 @@
 #include "nckernel/interp/KernelStateLock.h"
 #include "nckernel/interp/MotionFile.h"
 #include "nckernel/interp/RunControl.h"
+#include "nckernel/motion/MotionReplay.h"
 #include "platform/NotificationSink.h"
 
 #include "../support/NcKernelTestSupport.h"
@@ -140,12 +141,14 @@ TEST_F(RunControlTest, ProgressGoesOutOnChangeAndTheRunEndsWithTheExecutedLine) 
 
 TEST_F(RunControlTest, OnlyAChangedProgramGetsAFullReset) {
     Load("G01 X1\n");
-    EXPECT_EQ(GetRunControlState().progressTotal, 1.0); // no motion measured: 1.0
+    EXPECT_EQ(GetRunControlState().progressTotal, 1.0); // the path measured: 1 mm
     GetRunControlState().progressTotal = 5.0;
     treset_sw(0);
     EXPECT_EQ(GetRunControlState().progressTotal, 5.0);
     Load("G01 X2\n");
-    EXPECT_EQ(GetRunControlState().progressTotal, 1.0);
+    EXPECT_EQ(GetRunControlState().progressTotal, 2.0);
+    Load("M30\n");
+    EXPECT_EQ(GetRunControlState().progressTotal, 1.0); // no motion measured: 1.0
     const auto posted = Drain();
     (void)posted;
     treset_sw(0);
@@ -199,3 +202,34 @@ TEST_F(RunControlTest, WaitingThreadRunsBetweenBlocks) {
 }
 
 } // namespace
+
+TEST_F(RunControlTest, FullResetMeasuresThePathAndTheRunReportsItsShare) {
+    // The moves are carried out as the kernel does: their lengths are what the run measures.
+    SetMotionRecordConsumer(ApplyMotionRecord);
+    // Rapids of 20 mm there and back, then twenty cuts of 1 mm: 60 mm in all.
+    std::string program = "G00 X0 Y0 Z0\nG00 X20\nG00 X0\n";
+    for (int i = 1; i <= 20; ++i)
+        program += "G01 X" + std::to_string(i) + " F100\n";
+    program += "M30\n";
+    Load(program);
+    RunControlState& rc = GetRunControlState();
+    EXPECT_NEAR(rc.progressTotal, 60.0, 1e-9);
+    EXPECT_EQ(rc.progressDone, 0.0);
+    contexec();
+    std::vector<uintptr_t> percents;
+    for (const auto& n : Drain())
+        if (n.message == kMsgRunProgress) percents.push_back(n.wparam);
+    ASSERT_GE(percents.size(), 3u);
+    EXPECT_EQ(percents.front(), 0u);
+    for (size_t i = 0; i < percents.size(); ++i) {
+        EXPECT_EQ(percents[i] % 5, 0u) << i;
+        if (i > 0) {
+            EXPECT_GT(percents[i], percents[i - 1]) << i;
+        }
+    }
+    EXPECT_EQ(percents.back(), 100u);
+    // A second reset of the same program keeps the total and starts the count again.
+    treset_sw(0);
+    EXPECT_NEAR(rc.progressTotal, 60.0, 1e-9);
+    EXPECT_EQ(rc.progressDone, 0.0);
+}
