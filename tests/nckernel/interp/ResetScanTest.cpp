@@ -1,12 +1,13 @@
 // The reset's silent scan on the sample mill with the whole kernel behind it (motion, tool changes,
 // stock cutting): it measures the program's path so that a run ends at 100%, and it leaves nothing
 // else behind - the run after a scanning reset records, cuts and reports exactly what a run after a
-// reset without the scan does.
+// reset without the scan does. The motion file the run leaves replays the same cuts.
 
 #include "cutsolid/slbass.h"
 #include "nckernel/GuiWork.h"
 #include "nckernel/guiapi/GuiGlobals.h"
 #include "nckernel/interp/KernelPaths.h"
+#include "nckernel/interp/MotionFile.h"
 #include "nckernel/workactions/WorkJigItems.h"
 #include "platform/NotificationSink.h"
 #include "toolform/toolstock.h"
@@ -75,13 +76,21 @@ protected:
 
     // A fresh box under the sample programs, the program loaded, a reset with or without the scan
     // (the scan needs a machine that is ready), then continuous runs until the program ends.
-    RunResult ResetAndRun(const char* program, bool scan) {
+    static void LoadBox() {
         for (int s = 0; s < kWudCount; ++s)
             FreeWorkJigList(s);
         FreeStockSlots();
         CreateWorkJigList(0);
         guiBatchSetLoadBoxMaterial(0, 100, 100, 50, 1, qxpos{-20, -20, -50}, 0, qxpos{0, 0, 0});
         EXPECT_NE(GetStockSlot(0), nullptr);
+    }
+    static double Volume() {
+        slBassThreadPoolWait();
+        return slVolumeBass(GetStockSlot(0)->bass);
+    }
+
+    RunResult ResetAndRun(const char* program, bool scan) {
+        LoadBox();
         // What the reset leaks (records, messages, machining totals) would show in the run's result.
         FreeMessageList();
         EXPECT_EQ(InitMessageList(), 0);
@@ -100,14 +109,13 @@ protected:
         // Program stops (M00) end a continuous run; the next one goes on after them.
         for (int i = 0; i < 8 && (g_records.empty() || !AtEnd()); ++i)
             contexec();
-        slBassThreadPoolWait();
         r.records = g_records;
         const long total = GetMessageTotalCount();
         for (long serial = 1; serial <= total + 64; ++serial)
             if (const NcMessageNode* m = FindMessageBySerial(serial)) r.messages.push_back(m->msg.code);
         while (m_sink.TryTake(n))
             if (n.message == kMsgRunProgress) r.percents.push_back(n.wparam);
-        r.volume = slVolumeBass(GetStockSlot(0)->bass);
+        r.volume = Volume();
         const MoveTotals& t = GetMoveTotals();
         r.cuttingLength = t.cuttingLength;
         r.rapidLength = t.rapidLength;
@@ -157,6 +165,21 @@ TEST_P(ResetScanTest, TheScanMeasuresThePathAndLeavesTheRunAsItWas) {
     EXPECT_DOUBLE_EQ(scanned.rapidLength, plain.rapidLength);
     EXPECT_DOUBLE_EQ(scanned.cuttingTime, plain.cuttingTime);
     EXPECT_DOUBLE_EQ(scanned.toolChangeTime, plain.toolChangeTime);
+}
+
+// The motion file the run leaves cuts a fresh stock again as the run cut it.
+TEST_P(ResetScanTest, ReplayingTheMotionFileCutsTheStockAgain) {
+    const RunResult run = ResetAndRun(GetParam(), true);
+    EXPECT_LT(run.volume, 500000.0 - 100.0);
+    LoadBox();
+    const double uncut = Volume();
+    EXPECT_EQ(ScanMotionFile(3, nullptr, nullptr), 0);
+    EXPECT_NEAR(Volume(), run.volume, 1e-9 * uncut);
+    EXPECT_EQ(GetRunControlState().cutting, 0);
+    // The display rebuild replays without cutting.
+    LoadBox();
+    EXPECT_EQ(ScanMotionFile(2, nullptr, nullptr), 0);
+    EXPECT_EQ(Volume(), uncut);
 }
 
 INSTANTIATE_TEST_SUITE_P(SamplePrograms, ResetScanTest,
