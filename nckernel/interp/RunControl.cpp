@@ -26,6 +26,7 @@
 #include "nckernel/motion/MotionState.h"
 #include "nckernel/motion/TotalsPreRun.h"
 #include "nckernel/nctext/NcMessageList.h"
+#include "nckernel/workactions/SimulationReset.h"
 #include "platform/NotificationSink.h"
 
 #include <algorithm>
@@ -55,6 +56,10 @@ bool Refused(long place) {
     // The report run executes block by block under the lock; no other run may start meanwhile.
     if (GetNcRunState().reportRun && g_run.running) {
         PostNcMessage(-1004, 0, 0x3000000 | place, 0);
+        return true;
+    }
+    if (g_run.detailOnDisplay) {
+        PostNcMessage(-3930, 0, 0x1000000 | place, 0);
         return true;
     }
     if (g_run.holdAtProgramEnd && g_run.rewindEnd) {
@@ -380,6 +385,9 @@ void treset_sw(long viewResetRequest) {
         CKernelStateLockGuard guard(CKernelStateLockGuard::Mode::NoHandOver);
         CloseMotionFile();
         ResetInterpreterRun();
+        // The works are built again from their files: the next run starts from the uncut stock.
+        ResetSimulationState();
+        g_run.detailOnDisplay = 0;
         // Work offsets written by the last run go; the machine's init program sets them up again.
         RestoreWorkTableSnapshot();
         // The controller's variables and modes are reset before the init program sets them up.

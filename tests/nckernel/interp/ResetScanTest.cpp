@@ -180,6 +180,11 @@ TEST_P(ResetScanTest, ReplayingTheMotionFileCutsTheStockAgain) {
     LoadBox();
     EXPECT_EQ(ScanMotionFile(2, nullptr, nullptr), 0);
     EXPECT_EQ(Volume(), uncut);
+    // A reset gives the uncut stock back.
+    EXPECT_EQ(ScanMotionFile(3, nullptr, nullptr), 0);
+    EXPECT_LT(Volume(), uncut - 100.0);
+    treset_sw(0);
+    EXPECT_NEAR(Volume(), uncut, 1e-9 * uncut);
 }
 
 INSTANTIATE_TEST_SUITE_P(SamplePrograms, ResetScanTest,

@@ -103,16 +103,35 @@ TEST_F(RunControlTest, SingleBlocksAndTheEndOfTheProgram) {
     EXPECT_EQ(g_moves.size(), 3u);
 }
 
-TEST_F(RunControlTest, RefusedWithoutMachine) {
-    Load("G01 X1\n");
-    GetRunControlState().machineReady = 0;
+TEST_F(RunControlTest, RefusalsComeInTheirOrderAndRunNothing) {
+    const struct {
+        int16_t detail, hold, machine;
+        long code, index;
+    } cases[] = {{1, 1, 0, -3930, 1}, {0, 1, 0, -3932, 2}, {0, 0, 0, -1004, 3}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.code);
+        Load("G01 X1\n");
+        RunControlState& rc = GetRunControlState();
+        rc.detailOnDisplay = c.detail;
+        rc.holdAtProgramEnd = c.hold;
+        rc.rewindEnd = c.hold;
+        rc.machineReady = c.machine;
+        for (const long place : {0x6e, 0x85}) {
+            place == 0x6e ? blockexec() : contexec();
+            EXPECT_EQ(GetNcRunState().RunMode, 0);
+            EXPECT_TRUE(g_moves.empty());
+            ASSERT_NE(GetLastPostedMessage(), nullptr);
+            EXPECT_EQ(GetLastPostedMessage()->msg.code, c.code);
+            EXPECT_EQ(GetLastPostedMessage()->msg.origin, (c.index << 24) | place);
+        }
+        rc = RunControlState{};
+        rc.machineReady = 1;
+    }
+    // A reset takes the shown detail away: the run goes again.
+    GetRunControlState().detailOnDisplay = 1;
+    treset_sw(0);
     blockexec();
-    contexec();
-    EXPECT_EQ(GetNcRunState().RunMode, 0);
-    EXPECT_TRUE(g_moves.empty());
-    ASSERT_NE(GetLastPostedMessage(), nullptr);
-    EXPECT_EQ(GetLastPostedMessage()->msg.code, -1004);
-    EXPECT_EQ(GetLastPostedMessage()->msg.origin, 0x3000085);
+    EXPECT_EQ(g_moves.size(), 1u);
 }
 
 TEST_F(RunControlTest, ProgressGoesOutOnChangeAndTheRunEndsWithTheExecutedLine) {
