@@ -133,8 +133,9 @@ protected:
 };
 
 TEST_P(ResetScanTest, TheScanMeasuresThePathAndLeavesTheRunAsItWas) {
-    // Each run follows a full run of the same program, so that both start from the same leftovers.
-    ResetAndRun(GetParam(), false);
+    // The scanned run and the last one each follow a full run of the same program: their records
+    // compare exactly (the first position record still carries where the run before ended).
+    const RunResult first = ResetAndRun(GetParam(), false);
     const RunResult scanned = ResetAndRun(GetParam(), true);
     const RunControlState& rc = GetRunControlState();
     const double total = rc.progressTotal, done = rc.progressDone;
@@ -157,6 +158,10 @@ TEST_P(ResetScanTest, TheScanMeasuresThePathAndLeavesTheRunAsItWas) {
     EXPECT_TRUE(AtEnd());
     EXPECT_TRUE(scanned.records == plain.records) << scanned.records.size() << " " << plain.records.size();
     EXPECT_EQ(scanned.messages, plain.messages);
+    // Nor does a run leave anything the next one reports: O0001 ends with its spindle still on, and
+    // the tool change of the next run is not refused for it (-6011).
+    EXPECT_EQ(first.messages, plain.messages);
+    EXPECT_DOUBLE_EQ(first.volume, plain.volume);
     // The "%" lines around the programs are the machine's end-of-record words, not unknown ones.
     EXPECT_EQ(std::count(plain.messages.begin(), plain.messages.end(), -2004), 0);
     EXPECT_LT(scanned.volume, 500000.0 - 100.0);
