@@ -281,6 +281,9 @@ void CNCFanucBase::ResetDialect() {
     ResetVariables();
     MarkCallReturnPosition();
     ResetSubprogramStack();
+    // Registered modal calls belong to the run that made them.
+    AfterMoveCalls.clear();
+    EachBlockCalls.clear();
     ParameterInputMode = 0;
     ReleaseCycleData();
     JumpsSinceMotion = 0;

@@ -4,7 +4,9 @@
 
 #include "nckernel/interp/KernelPaths.h"
 #include "nckernel/interp/MotionStream.h"
+#include "nckernel/interp/MoveDivision.h"
 #include "nckernel/interp/NcKernelState.h"
+#include "nckernel/interp/RunControl.h"
 #include "nckernel/nctext/NcMessageList.h"
 #include "platform/FileSystem.h"
 
@@ -356,8 +358,19 @@ long CloseMotionFile() {
 
 long ScanMotionFile(int mode, const wchar_t* /*textPointer*/, mof_records* /*pickedHead*/) {
     if (g_file.writeFd < 0) return -103;
-    if (mode != 2) return 0; // the picking and replay-with-cutting modes need the kernel views
+    // Picking a line or a hole needs the kernel views.
+    if (mode != 2 && mode != 3) return 0;
     if (mofin_begin(L"", nullptr) != kMofHeaderBytes) return 0;
+    // Mode 3 cuts the stock again along the recorded path, as the run did but without feed
+    // optimisation.
+    RunControlState& rc = GetRunControlState();
+    MoveDivisionSettings& division = GetMoveDivisionSettings();
+    const int16_t savedCutting = rc.cutting;
+    const bool savedOptimisation = division.optimisationOn;
+    if (mode == 3) {
+        rc.cutting = 1;
+        division.optimisationOn = false;
+    }
     ResetToolPathBuffer();
     MotionBuffer& buffer = GetMotionBuffer();
     const PathClassSettings& classes = GetPathClassSettings();
@@ -370,9 +383,11 @@ long ScanMotionFile(int mode, const wchar_t* /*textPointer*/, mof_records* /*pic
         buffer.values[static_cast<size_t>(count)] = 0.0; // the file keeps no sequence number
         buffer.read = 0;
         buffer.write = count + 1;
-        ApplyRecordToConsumer(head.kind, head.motionKind, ReplayPathClass(head, classes));
+        ApplyRecordToConsumer(head.kind, head.motionKind, mode == 3 ? 0 : ReplayPathClass(head, classes));
     }
     buffer.write = 0;
     buffer.read = 0;
+    rc.cutting = savedCutting;
+    division.optimisationOn = savedOptimisation;
     return 0;
 }

@@ -38,7 +38,8 @@ bool IsMotionFileOpen();
 bool IsMotionWriterStopped();
 
 // Replays the file: 1 the mode's target was found, 0 not, -103 no file open. Mode 2 rebuilds the
-// tool-path display through the record consumer.
+// tool-path display through the record consumer; mode 3 replays it with cutting, so the stock is
+// cut along the recorded path.
 long ScanMotionFile(int mode, const wchar_t* textPointer, mof_records* pickedHead);
 
 // The creation date written into new headers: 8 digits year, month, day. Tests install a fixed one;

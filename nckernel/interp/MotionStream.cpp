@@ -1,5 +1,6 @@
 #include "nckernel/interp/MotionStream.h"
 
+#include "nckernel/coords/ChannelState.h"
 #include "nckernel/interp/InterpreterState.h"
 #include "nckernel/interp/MotionFile.h"
 #include "nckernel/interp/NcInterpState.h"
@@ -197,6 +198,20 @@ void PutMotionRecord(int code, const double* values, int motionKind, int pathCla
         s.rotaryAxesUsed = moved ? 1 : 0;
     }
     FlushStaged(kind, motionKind, pathClass, count);
+}
+
+void PutPositionRecord(int flag) {
+    const CoordinateState& s = GetCoordinateState();
+    ChannelState& k = CurrentChannelState();
+    double v[10];
+    for (int i = 0; i < 3; ++i) {
+        v[i] = MachinePosition()[i];
+        v[3 + i] = s.ToolReferencePosition[i];
+        v[6 + i] = flag == 1 ? s.WorkOffset[i] : s.WorkOffset[i] + s.OriginShift[i] + s.LocalOffset[i];
+        k.totalWorkShift[i] = v[6 + i];
+    }
+    v[9] = LengthCompMode();
+    PutMotionRecord(4010, v, 0, 0);
 }
 
 void EmitMove(int flags, double x, double y, double z, double i, double j, double k) {

@@ -62,6 +62,10 @@ void SetCompensationPassThrough(bool on);
 
 // Stages, carries out and writes one record: code NNcc (kind NN, cc values).
 void PutMotionRecord(int code, const double* values, int motionKind, int pathClass);
+// Record 4010: machine position, tool reference point, offsets (flag 0 the sum of the work, origin
+// and local offsets, 1 the work offset alone, kept as the channel's total work shift) and the length
+// compensation mode.
+void PutPositionRecord(int flag);
 
 // The path class a replayed record gets from its head flags.
 int ReplayPathClass(const mof_records& head, const PathClassSettings& classes);

@@ -24,8 +24,10 @@
 #include "nckernel/machinedef/NcAddressTable.h"
 #include "nckernel/motion/MotionReplay.h"
 #include "nckernel/motion/MotionState.h"
+#include "nckernel/motion/TotalsPreRun.h"
 #include "nckernel/nctext/NcMessageList.h"
 #include "nckernel/workactions/JigInterference.h"
+#include "nckernel/workactions/SimulationReset.h"
 #include "platform/NotificationSink.h"
 
 #include <algorithm>
@@ -55,6 +57,10 @@ bool Refused(long place) {
     // The report run executes block by block under the lock; no other run may start meanwhile.
     if (GetNcRunState().reportRun && g_run.running) {
         PostNcMessage(-1004, 0, 0x3000000 | place, 0);
+        return true;
+    }
+    if (g_run.detailOnDisplay) {
+        PostNcMessage(-3930, 0, 0x1000000 | place, 0);
         return true;
     }
     if (g_run.holdAtProgramEnd && g_run.rewindEnd) {
@@ -312,6 +318,10 @@ void ResetInterpreterRun() {
     g_run.lastProgress = -1;
     g_run.spindleState = 0;
     g_run.coolantState = 0;
+    // The spindle and the coolant are off at the start: a run that left them on changes no tool
+    // of the next run with them on.
+    GetMoveState().SpindleState = 0;
+    GetMoveState().CoolantState = 0;
     g_run.toolAngleSelection = 0;
     g_optStart = 0;
     ResetNcInterpState();
@@ -356,6 +366,9 @@ void treset_sw(long viewResetRequest) {
             ResetInterpreterRun();
             CncResetDialect();
         }
+        // The silent scan measures the program's path; it takes the lock block by block.
+        g_run.progressDone = 0.0;
+        RunTotalsPreRun();
         CheckProgramFormat();
         g_run.progressTotal = g_run.progressDone > 0.0 ? g_run.progressDone : 1.0;
         lastResetGeneration = b.textGeneration;
@@ -365,6 +378,9 @@ void treset_sw(long viewResetRequest) {
         CKernelStateLockGuard guard(CKernelStateLockGuard::Mode::NoHandOver);
         CloseMotionFile();
         ResetInterpreterRun();
+        // The works are built again from their files: the next run starts from the uncut stock.
+        ResetSimulationState();
+        g_run.detailOnDisplay = 0;
         // Work offsets written by the last run go; the machine's init program sets them up again.
         RestoreWorkTableSnapshot();
         // The controller's variables and modes are reset before the init program sets them up.

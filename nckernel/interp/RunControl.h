@@ -32,7 +32,8 @@ struct RunControlState {
     long messageMark = -1;
     int16_t rewindEnd = 0;
     int16_t holdAtProgramEnd = 0;
-    int16_t machineReady = 0; // a machine definition is loaded
+    int16_t detailOnDisplay = 0; // a hole process or pick detail is shown: no run until a reset
+    int16_t machineReady = 0;    // a machine definition is loaded
     int16_t ignoreStopMarks = 0;
     int32_t breakBlockNumber = -1;
     int32_t blockCounter = 0;       // number given to the next block read from the text

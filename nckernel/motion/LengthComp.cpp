@@ -33,20 +33,6 @@ void SetChannelLengthOffset(const double v[3]) {
 
 } // namespace
 
-void PutPositionRecord(int flag) {
-    const CoordinateState& s = GetCoordinateState();
-    ChannelState& k = CurrentChannelState();
-    double v[10];
-    for (int i = 0; i < 3; ++i) {
-        v[i] = MachinePosition()[i];
-        v[3 + i] = s.ToolReferencePosition[i];
-        v[6 + i] = flag == 1 ? s.WorkOffset[i] : s.WorkOffset[i] + s.OriginShift[i] + s.LocalOffset[i];
-        k.totalWorkShift[i] = v[6 + i];
-    }
-    v[9] = LengthCompMode();
-    PutMotionRecord(4010, v, 0, 0);
-}
-
 int OnCmd_LENGTH_COMP_ON(NcAddressGroup*, NcCommandDef* def) {
     const ToolOffsetState& o = GetToolOffsetState();
     if (!o.ToolCompEnabled || RunMode() == 1204) return 0;

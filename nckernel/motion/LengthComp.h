@@ -1,13 +1,9 @@
 #pragma once
 
-// Tool length compensation along an axis, its cancel, and the position record they write.
+// Tool length compensation along an axis and its cancel (both write the position record).
 
 struct NcAddressGroup;
 struct NcCommandDef;
 
 int OnCmd_LENGTH_COMP_ON(NcAddressGroup* group, NcCommandDef* def);
 int OnCmd_LENGTH_COMP_CANCEL(NcAddressGroup* group, NcCommandDef* def);
-
-// Record 4010: machine position, tool reference point, offsets (flag 0 the sum of the work, origin
-// and local offsets, 1 the work offset alone) and the length compensation mode.
-void PutPositionRecord(int flag);

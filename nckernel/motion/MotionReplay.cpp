@@ -4,6 +4,7 @@
 #include "nckernel/coords/ChannelState.h"
 #include "nckernel/interp/MotionFile.h"
 #include "nckernel/interp/MotionStream.h"
+#include "nckernel/interp/RunControl.h"
 #include "nckernel/interp/MoveDivision.h"
 #include "nckernel/machinedef/MachineSettings.h"
 #include "nckernel/motion/MotionCommon.h"
@@ -79,7 +80,8 @@ int ExpectedCount(int kind) {
 
 void Dispatch(const double point[3], int motionKind, int pathClass, int endMark) {
     g_replay.segmentEndMark = static_cast<int16_t>(endMark);
-    if (g_dispatch) g_dispatch(point, motionKind, pathClass, endMark);
+    // The silent scan moves no tool through the stock.
+    if (g_dispatch && RunMode() != 1205) g_dispatch(point, motionKind, pathClass, endMark);
 }
 
 void ReplayLine(const double* end, int motionKind, int pathClass) {
@@ -246,6 +248,8 @@ void AccumulateMoveStatistics(int kind, int pathClass, double dx, double dy, dou
     const double L = std::sqrt(dx * dx + dy * dy + dz * dz + d4 * d4 + d5 * d5 + d6 * d6);
     if (!std::isfinite(L)) return;
     const double A = L;
+    // The run's progress is measured in path length; the reset scan gives the total.
+    GetRunControlState().progressDone += A;
     const NcMachineSettings& machine = GetNcMachineSettings();
     const double rapidXY = machine.rapidRate[0], rapidZ = machine.rapidRate[1];
     // FEEDRATE_TC is the acceleration time of cutting moves.

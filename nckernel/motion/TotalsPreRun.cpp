@@ -1,10 +1,14 @@
 #include "nckernel/motion/TotalsPreRun.h"
 
+#include "nckernel/interp/KernelStateLock.h"
+#include "nckernel/interp/LookAhead.h"
 #include "nckernel/interp/MotionStream.h"
 #include "nckernel/interp/NcKernelState.h"
 #include "nckernel/interp/NcTextBuffer.h"
 #include "nckernel/interp/RunControl.h"
+#include "nckernel/motion/MotionReplay.h"
 #include "nckernel/motion/MotionState.h"
+#include "nckernel/motion/ToolChange.h"
 
 void RunTotalsPreRun() {
     RunControlState& rc = GetRunControlState();
@@ -15,9 +19,18 @@ void RunTotalsPreRun() {
     ToolOffsetState& offsets = GetToolOffsetState();
     const int32_t savedMode = run.RunMode;
     const int16_t savedComp = offsets.ToolCompEnabled;
-    const int16_t savedNoStop = rc.m00NoStop;
-    const int16_t savedOptional = rc.optionalStopSwitch;
     const MoveTotals savedTotals = GetMoveTotals();
+    // Spindle, coolant and modal motion, stop counters and run flags are the run's own: the scan
+    // leaves them as it found them.
+    const MoveState savedMove = GetMoveState();
+    const RunControlState savedRun = rc;
+    // So are the selected and mounted tools and the count of tool changes.
+    const ToolSelectionState savedTools = GetToolSelectionState();
+    const ActiveToolState savedActiveTool = GetActiveToolState();
+    // The scan only measures: its records go to the move statistics, never to the installed consumer
+    // (nothing is recorded or cut).
+    const MotionRecordConsumer savedConsumer = GetMotionRecordConsumer();
+    SetMotionRecordConsumer(ApplyMotionRecord);
 
     GetMoveTotals().minimumArcRadius = 999999.999999;
     run.RunMode = 1205;
@@ -28,7 +41,11 @@ void RunTotalsPreRun() {
     rc.optionalStopSwitch = 0;
     ResetTextCursor();
 
-    for (long n = 0; n < kPreRunBlockLimit; ++n) {
+    double measured = rc.progressDone;
+    long idle = 0;
+    for (long n = 0; n < kPreRunBlockLimit && idle < kPreRunIdleBlockLimit; ++n) {
+        // A waiting user-interface call gets the kernel between two blocks.
+        CKernelStateLockGuard guard(CKernelStateLockGuard::Mode::HandOver);
         int endFlag = 0;
         int64_t position = 0;
         wchar_t* text = NextStackedBlock(10, &endFlag, &position);
@@ -36,18 +53,27 @@ void RunTotalsPreRun() {
         b.currentBlockPos = position;
         GetMotionBuffer().blockText = position;
         UpdateAfterBlockExec(text);
+        ReleaseStackedBlocks(rc.currentBlockNumber);
+        // A loop that no longer moves would run without end where the controller has no loop guard.
+        idle = rc.progressDone != measured ? 0 : idle + 1;
+        measured = rc.progressDone;
         if (endFlag == -1 || rc.stopRequest || rc.programEnd || GetUserStopRequest().load() != 0) break;
     }
 
+    CKernelStateLockGuard guard(CKernelStateLockGuard::Mode::NoHandOver);
     const double minimumArcRadius = GetMoveTotals().minimumArcRadius;
     GetMoveTotals() = savedTotals;
     GetMoveTotals().minimumArcRadius = minimumArcRadius;
+    GetMoveState() = savedMove;
+    GetToolSelectionState() = savedTools;
+    GetActiveToolState() = savedActiveTool;
+    rc = savedRun;
+    rc.progressDone = measured;
     rc.stopRequest = 0;
     rc.programEnd = 0;
     GetUserStopRequest().store(0);
-    rc.m00NoStop = savedNoStop;
-    rc.optionalStopSwitch = savedOptional;
     offsets.ToolCompEnabled = savedComp;
     run.RunMode = savedMode;
+    SetMotionRecordConsumer(savedConsumer);
     ResetTextCursor();
 }

@@ -3,9 +3,12 @@
 // The silent totals pre-run of a reset: the whole program runs once in run state 1205 so that the
 // values only a full run knows (the smallest arc radius, the tools met) are there before the run.
 
-// Runs the program from its start; the machining-time totals and the run switches come back as
-// they were.
+// Runs the program from its start under the kernel lock, handing it over between blocks; the
+// machining-time totals, the run switches and the move state come back as they were. What it leaves
+// is the smallest arc radius, the tools met and the progress measure (the path length).
 void RunTotalsPreRun();
 
 // Most blocks one pre-run executes: a program that loops without end stops here.
 inline constexpr long kPreRunBlockLimit = 10000000;
+// Most blocks in a row whose moves add no length: a loop that no longer moves ends the pre-run.
+inline constexpr long kPreRunIdleBlockLimit = 100000;

@@ -244,6 +244,11 @@ long PostNcMessageArgs(long code, long related, long origin, long flags, const N
     if (!g_list) return -1;
     const NcKernelSettings& settings = GetNcKernelSettings();
     const NcRunState& run = GetNcRunState();
+    // The reset's silent scan reports nothing: the run that follows reports what it meets.
+    if (run.RunMode == 1205) {
+        ClearSavedCause();
+        return 0;
+    }
     int kind = 0;
     int category = 0;
     int attribute = 0;

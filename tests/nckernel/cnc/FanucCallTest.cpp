@@ -63,6 +63,19 @@ TEST_F(FanucCallTest, ModalCallEntersTheMacroWithTheArgumentsOfItsBlock) {
     EXPECT_TRUE(Codes().empty());
 }
 
+TEST_F(FanucCallTest, AResetForgetsTheModalCallsARunLeftRegistered) {
+    // The program ends with its G66 still on; the reset before it ran the program once silently.
+    Run("G66 P9020 A2.\nM30\nO9020\nM99\n");
+    // One cancel takes back the run's one registration.
+    GetActiveCnc()->CancelModalCall();
+    GetActiveCnc()->CallModalMacroAfterMove();
+    EXPECT_EQ(GetCallDepth(), 0);
+    Run("G66 P9020 A2.\nM30\nO9020\nM99\n");
+    CncResetDialect();
+    GetActiveCnc()->CallModalMacroAfterMove();
+    EXPECT_EQ(GetCallDepth(), 0);
+}
+
 TEST_F(FanucCallTest, SeventhModalCallIsAnAlarm) {
     std::string program;
     for (int i = 1; i <= 7; ++i)

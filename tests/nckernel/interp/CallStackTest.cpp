@@ -5,6 +5,7 @@
 #include "nckernel/interp/CallCommands.h"
 #include "nckernel/interp/CallStack.h"
 #include "nckernel/interp/ControllerSelection.h"
+#include "nckernel/interp/KernelStateLock.h"
 #include "nckernel/interp/MacroExpression.h"
 #include "nckernel/interp/MotionFile.h"
 #include "nckernel/interp/NcTextSearch.h"
@@ -14,8 +15,10 @@
 
 #include <algorithm>
 #include <cwchar>
+#include <atomic>
 #include <map>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -226,7 +229,9 @@ TEST_F(CallStackTest, SampleMillingProgramEndToEnd) {
 
 TEST_F(CallStackTest, ThirtyThirdNestedCallIsRefused) {
     Load("M98 P1\nM30\nO1\nM98 P1\nM99\n");
+    // The reset scan runs the calls once too; the count is the run's.
     g_maxDepth = 0;
+    g_refusedCalls = 0;
     contexec();
     EXPECT_EQ(g_maxDepth, 32);
     EXPECT_EQ(g_refusedCalls, 1);
@@ -262,6 +267,32 @@ TEST_F(CallStackTest, ReturnInTheMainProgram) {
     contexec();
     EXPECT_EQ(g_lastCallResult, -1);
     EXPECT_EQ(LastCode(), -2510);
+}
+
+// The reset's scan of a program that loops without moving ends by itself, and a thread asking for
+// the kernel meanwhile gets it between two of the scan's blocks.
+TEST_F(CallStackTest, ScanOfAnEndlessLoopEndsAndHandsTheLockOver) {
+    std::atomic<bool> done{false}, seenScan{false};
+    std::thread waiter([&] {
+        CKernelStateLock& lock = GetKernelStateLock();
+        while (!done.load() && !seenScan.load()) {
+            lock.Lock();
+            if (GetNcRunState().RunMode == 1205) seenScan = true;
+            lock.Unlock(false);
+            std::this_thread::yield();
+        }
+    });
+    Load("G01 X1\nWHILE [1 LT 2] DO1\nEND1\nM30\n");
+    done = true;
+    waiter.join();
+    EXPECT_TRUE(seenScan.load());
+    EXPECT_EQ(GetNcRunState().RunMode, 0);
+    EXPECT_EQ(GetKernelStateLock().Depth(), 0);
+    EXPECT_FALSE(GetKernelStateLock().IsHeldByCaller());
+    // The scan's stop leaves the run free to start.
+    EXPECT_EQ(GetRunControlState().stopRequest, 0);
+    blockexec();
+    EXPECT_EQ(g_emitted.size(), 1u);
 }
 
 TEST_F(CallStackTest, DoLoopNestingErrors) {

@@ -4,6 +4,7 @@
 #include "nckernel/interp/KernelStateLock.h"
 #include "nckernel/interp/MotionFile.h"
 #include "nckernel/interp/RunControl.h"
+#include "nckernel/motion/MotionReplay.h"
 #include "platform/NotificationSink.h"
 
 #include "../support/NcKernelTestSupport.h"
@@ -102,16 +103,35 @@ TEST_F(RunControlTest, SingleBlocksAndTheEndOfTheProgram) {
     EXPECT_EQ(g_moves.size(), 3u);
 }
 
-TEST_F(RunControlTest, RefusedWithoutMachine) {
-    Load("G01 X1\n");
-    GetRunControlState().machineReady = 0;
+TEST_F(RunControlTest, RefusalsComeInTheirOrderAndRunNothing) {
+    const struct {
+        int16_t detail, hold, machine;
+        long code, index;
+    } cases[] = {{1, 1, 0, -3930, 1}, {0, 1, 0, -3932, 2}, {0, 0, 0, -1004, 3}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.code);
+        Load("G01 X1\n");
+        RunControlState& rc = GetRunControlState();
+        rc.detailOnDisplay = c.detail;
+        rc.holdAtProgramEnd = c.hold;
+        rc.rewindEnd = c.hold;
+        rc.machineReady = c.machine;
+        for (const long place : {0x6e, 0x85}) {
+            place == 0x6e ? blockexec() : contexec();
+            EXPECT_EQ(GetNcRunState().RunMode, 0);
+            EXPECT_TRUE(g_moves.empty());
+            ASSERT_NE(GetLastPostedMessage(), nullptr);
+            EXPECT_EQ(GetLastPostedMessage()->msg.code, c.code);
+            EXPECT_EQ(GetLastPostedMessage()->msg.origin, (c.index << 24) | place);
+        }
+        rc = RunControlState{};
+        rc.machineReady = 1;
+    }
+    // A reset takes the shown detail away: the run goes again.
+    GetRunControlState().detailOnDisplay = 1;
+    treset_sw(0);
     blockexec();
-    contexec();
-    EXPECT_EQ(GetNcRunState().RunMode, 0);
-    EXPECT_TRUE(g_moves.empty());
-    ASSERT_NE(GetLastPostedMessage(), nullptr);
-    EXPECT_EQ(GetLastPostedMessage()->msg.code, -1004);
-    EXPECT_EQ(GetLastPostedMessage()->msg.origin, 0x3000085);
+    EXPECT_EQ(g_moves.size(), 1u);
 }
 
 TEST_F(RunControlTest, ProgressGoesOutOnChangeAndTheRunEndsWithTheExecutedLine) {
@@ -140,12 +160,14 @@ TEST_F(RunControlTest, ProgressGoesOutOnChangeAndTheRunEndsWithTheExecutedLine) 
 
 TEST_F(RunControlTest, OnlyAChangedProgramGetsAFullReset) {
     Load("G01 X1\n");
-    EXPECT_EQ(GetRunControlState().progressTotal, 1.0); // no motion measured: 1.0
+    EXPECT_EQ(GetRunControlState().progressTotal, 1.0); // the path measured: 1 mm
     GetRunControlState().progressTotal = 5.0;
     treset_sw(0);
     EXPECT_EQ(GetRunControlState().progressTotal, 5.0);
     Load("G01 X2\n");
-    EXPECT_EQ(GetRunControlState().progressTotal, 1.0);
+    EXPECT_EQ(GetRunControlState().progressTotal, 2.0);
+    Load("M30\n");
+    EXPECT_EQ(GetRunControlState().progressTotal, 1.0); // no motion measured: 1.0
     const auto posted = Drain();
     (void)posted;
     treset_sw(0);
@@ -199,3 +221,34 @@ TEST_F(RunControlTest, WaitingThreadRunsBetweenBlocks) {
 }
 
 } // namespace
+
+TEST_F(RunControlTest, FullResetMeasuresThePathAndTheRunReportsItsShare) {
+    // The moves are carried out as the kernel does: their lengths are what the run measures.
+    SetMotionRecordConsumer(ApplyMotionRecord);
+    // Rapids of 20 mm there and back, then twenty cuts of 1 mm: 60 mm in all.
+    std::string program = "G00 X0 Y0 Z0\nG00 X20\nG00 X0\n";
+    for (int i = 1; i <= 20; ++i)
+        program += "G01 X" + std::to_string(i) + " F100\n";
+    program += "M30\n";
+    Load(program);
+    RunControlState& rc = GetRunControlState();
+    EXPECT_NEAR(rc.progressTotal, 60.0, 1e-9);
+    EXPECT_EQ(rc.progressDone, 0.0);
+    contexec();
+    std::vector<uintptr_t> percents;
+    for (const auto& n : Drain())
+        if (n.message == kMsgRunProgress) percents.push_back(n.wparam);
+    ASSERT_GE(percents.size(), 3u);
+    EXPECT_EQ(percents.front(), 0u);
+    for (size_t i = 0; i < percents.size(); ++i) {
+        EXPECT_EQ(percents[i] % 5, 0u) << i;
+        if (i > 0) {
+            EXPECT_GT(percents[i], percents[i - 1]) << i;
+        }
+    }
+    EXPECT_EQ(percents.back(), 100u);
+    // A second reset of the same program keeps the total and starts the count again.
+    treset_sw(0);
+    EXPECT_NEAR(rc.progressTotal, 60.0, 1e-9);
+    EXPECT_EQ(rc.progressDone, 0.0);
+}

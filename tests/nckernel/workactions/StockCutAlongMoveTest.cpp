@@ -27,6 +27,7 @@
 #include "toolform/toolstock.h"
 
 #include "nckernel/support/NcKernelTestSupport.h"
+#include "nckernel/support/SampleMillKernel.h"
 
 #include <string>
 
@@ -46,35 +47,11 @@ class StockCutAlongMoveTest : public NcKernelTest {
 protected:
     void SetUp() override {
         NcKernelTest::SetUp();
-        CloseMotionFile();
-        GetNcKernelSettings().motionFilePath.clear();
-        GetNcKernelSettings().productMode = 0x20;
-        GetNcProgramNaming().pnumAddress = L"O";
-        GetNcChannelTable() = NcChannelTable{};
-        ResetCoordinateState();
-        ResetWorkCoordinateTable();
-        ResetMotionState();
-        ASSERT_EQ(
-            LoadMachineFile((std::wstring(SIM_SAMPLES_DIR L"/machines/vertical_mill_3axis.mch")).c_str()), 0);
-        SetMotionRecordConsumer(ApplyMotionRecord);
-        InstallKernelStockHooks(0x20);
-        InstallStockCutDispatch();
-        SetToolLookup(LookupChannelTool);
-        GetStockCutOptions() = StockCutOptions{};
-        GetRunControlState().machineReady = 1;
-        GetGuiSimSettings().solidCut = 1;
+        ASSERT_EQ(samplemill::SetUp(0x20), 0);
     }
     void TearDown() override {
-        SetTempEnvFlag(kTempEnvAsyncCutting, 0);
         FreeWorkJigList(0);
-        FreeStockSlots();
-        DestroyToolMagazines(0);
-        SetMoveStepCutter(nullptr);
-        SetCuttingDispatch(nullptr);
-        SetToolLookup(nullptr);
-        SetMotionRecordConsumer(nullptr);
-        CloseMotionFile();
-        LoadMachineFile(nullptr);
+        samplemill::TearDown();
         NcKernelTest::TearDown();
     }
 

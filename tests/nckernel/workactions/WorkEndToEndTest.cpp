@@ -40,6 +40,7 @@
 #include "toolform/toolstock.h"
 
 #include "nckernel/support/NcKernelTestSupport.h"
+#include "nckernel/support/SampleMillKernel.h"
 
 #include <cwchar>
 #include <vector>
@@ -66,40 +67,16 @@ class WorkEndToEndTest : public NcKernelTest {
 protected:
     void SetUp() override {
         NcKernelTest::SetUp();
-        CloseMotionFile();
-        GetNcKernelSettings().motionFilePath.clear();
-        GetNcKernelSettings().productMode = 0x20;
         GetNcKernelSettings().appDataFolder = GetNcKernelSettings().workFolder;
         std::wcscpy(GetEnvironmentInfo().modeName, L"Vorn"); // the writer name of the stock files
-        GetNcProgramNaming().pnumAddress = L"O";
-        GetNcChannelTable() = NcChannelTable{};
-        ResetCoordinateState();
-        ResetWorkCoordinateTable();
-        ResetMotionState();
         ClearKernelPathTable();
-        InstallKernelStockHooks(0x20);
-        ASSERT_EQ(
-            LoadMachineFile((std::wstring(SIM_SAMPLES_DIR L"/machines/vertical_mill_3axis.mch")).c_str()), 0);
-        SetMotionRecordConsumer(ApplyMotionRecord);
-        InstallStockCutDispatch();
-        SetToolLookup(LookupChannelTool);
-        GetStockCutOptions() = StockCutOptions{};
-        GetRunControlState().machineReady = 1;
-        GetGuiSimSettings().solidCut = 1;
+        ASSERT_EQ(samplemill::SetUp(0x20), 0);
         ASSERT_EQ(LoadToolFile(0, WriteFile("sample.tol", "T1 FLAT 10 50 20\r\n").c_str(), false), 0);
     }
     void TearDown() override {
-        SetTempEnvFlag(kTempEnvAsyncCutting, 0);
         for (int s = 0; s < kWudCount; ++s)
             FreeWorkJigList(s);
-        FreeStockSlots();
-        DestroyToolMagazines(0);
-        SetMoveStepCutter(nullptr);
-        SetCuttingDispatch(nullptr);
-        SetToolLookup(nullptr);
-        SetMotionRecordConsumer(nullptr);
-        CloseMotionFile();
-        LoadMachineFile(nullptr);
+        samplemill::TearDown();
         InstallKernelStockHooks(0);
         NcKernelTest::TearDown();
     }

@@ -1,0 +1,64 @@
+// The position record: where the machine stands, the tool reference point, the work offsets in
+// force and the length compensation state, as the consumer receives it.
+
+#include "nckernel/coords/ChannelState.h"
+#include "nckernel/interp/MotionFile.h"
+#include "nckernel/interp/MotionStream.h"
+
+#include "../support/NcKernelTestSupport.h"
+
+#include <vector>
+
+namespace {
+
+std::vector<double> g_values;
+int g_kind = 0;
+
+void Consumer(int kind, int, int) {
+    const MotionBuffer& b = GetMotionBuffer();
+    g_kind = kind;
+    g_values.assign(b.values.begin() + b.read, b.values.begin() + b.write - 1);
+}
+
+class PositionRecordTest : public NcKernelTest {
+protected:
+    void SetUp() override {
+        NcKernelTest::SetUp();
+        CloseMotionFile();
+        GetNcKernelSettings().motionFilePath.clear();
+        ResetCoordinateState();
+        SetMotionRecordConsumer(Consumer);
+        CoordinateState& s = GetCoordinateState();
+        for (int i = 0; i < 3; ++i) {
+            MachinePosition()[i] = 1.0 + i;
+            s.ToolReferencePosition[i] = 10.0 + i;
+            s.WorkOffset[i] = 100.0 * (i + 1);
+            s.OriginShift[i] = 10.0 * (i + 1);
+            s.LocalOffset[i] = i + 1.0;
+        }
+        LengthCompMode() = 1511;
+    }
+    void TearDown() override {
+        SetMotionRecordConsumer(nullptr);
+        ResetCoordinateState();
+        NcKernelTest::TearDown();
+    }
+};
+
+TEST_F(PositionRecordTest, WorkOffsetAloneOrTheSumOfAllThree) {
+    const struct {
+        int flag;
+        double shift[3];
+    } cases[] = {{1, {100, 200, 300}}, {0, {111, 222, 333}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.flag);
+        PutPositionRecord(c.flag);
+        EXPECT_EQ(g_kind, 40);
+        const std::vector<double> expected = {1, 2, 3, 10, 11, 12, c.shift[0], c.shift[1], c.shift[2], 1511};
+        EXPECT_EQ(g_values, expected);
+        for (int i = 0; i < 3; ++i)
+            EXPECT_EQ(CurrentChannelState().totalWorkShift[i], c.shift[i]);
+    }
+}
+
+} // namespace
