@@ -14,6 +14,7 @@
 #include "nckernel/motion/MachineHandlers.h"
 #include "nckernel/motion/MoveHandlers.h"
 #include "nckernel/motion/OffsetWords.h"
+#include "nckernel/motion/ReferenceReturn.h"
 #include "nckernel/motion/ToolChange.h"
 
 #include <cwchar>
@@ -382,10 +383,10 @@ const NcCommandRow NcCommandTable[kNcCommandRowCount + 1] = {
     {L"NURBS_MOVE", 5060, nullptr, 0, 0, 0},
     {L"CLWCIR_MOVE", 5022, nullptr, 0, 0, 0},
     {L"CCWCIR_MOVE", 5023, nullptr, 0, 0, 0},
-    {L"RETURN_TO_REFERNCE", 5096, nullptr, 0, 0, 0},
-    {L"RETURN_FROM_REFERNCE", 5097, nullptr, 0, 0, 0},
-    {L"RETURN_TO_REFERNCE2", 5096, nullptr, 0, 0, 0},
-    {L"RETURN_TO_HP", 5101, nullptr, 0, 0, 0},
+    {L"RETURN_TO_REFERNCE", 5096, OnCmd_RETURN_TO_REFERNCE, 0, 0, 0},
+    {L"RETURN_FROM_REFERNCE", 5097, OnCmd_RETURN_FROM_REFERNCE, 0, 0, 0},
+    {L"RETURN_TO_REFERNCE2", 5096, OnCmd_RETURN_TO_REFERNCE2, 0, 0, 0},
+    {L"RETURN_TO_HP", 5101, OnCmd_RETURN_TO_HP, 0, 0, 0},
     {L"SKIP_MOVE", 5040, nullptr, 0, 0, 0},
     {L"SCREW_CUTING_MOVE", 5012, nullptr, 0, 0, 0},
     {L"SCREW_CUTTING_MOVE", 5012, nullptr, 0, 0, 0},
