@@ -426,6 +426,12 @@ void FinishMachineFile() {
     if (b.textGeneration != -2 && !b.text.empty()) ResetTextCursor();
     if (s.machinePlane == 0) s.machinePlane = s.lathe != 0 ? 17 : 10;
     ApplyDefinitionOptions();
+    // The stop handlers add these per stop.
+    RunControlState& rc = GetRunControlState();
+    rc.programStopTime = s.m00Time;
+    rc.optionalStopTime = s.m01Time;
+    rc.spindleStopTime = s.spindleTimes[1];
+    rc.coolantOffTime = s.coolantTimes[1];
     NcKernelSettings& k = GetNcKernelSettings();
     k.commentOpen = s.commentOpen;
     k.commentClose = s.commentClose;

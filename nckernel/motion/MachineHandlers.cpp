@@ -8,6 +8,7 @@
 #include "nckernel/interp/NcInterpState.h"
 #include "nckernel/interp/NcWordTable.h"
 #include "nckernel/interp/RunControl.h"
+#include "nckernel/machinedef/MachineSettings.h"
 #include "nckernel/machinedef/NcAddressTable.h"
 #include "nckernel/motion/MotionCommon.h"
 #include "nckernel/motion/MotionState.h"
@@ -26,7 +27,20 @@ double WordOr(wchar_t letter, double fallback) {
 int SetSpindle(int16_t state) {
     if (RunMode() == 1204) return 0;
     GetMoveState().SpindleState = state;
-    GetRunControlState().spindleState = state;
+    RunControlState& rc = GetRunControlState();
+    rc.spindleState = state;
+    // SPINDLE_TIME: start time, stop time.
+    rc.auxiliaryTime += GetNcMachineSettings().spindleTimes[state == 0 ? 1 : 0];
+    return 0;
+}
+
+int SetCoolant(int16_t on) {
+    if (RunMode() == 1204) return -1;
+    GetMoveState().CoolantState = on;
+    RunControlState& rc = GetRunControlState();
+    rc.coolantState = on;
+    // COOLANT_TIME: on time, off time.
+    rc.auxiliaryTime += GetNcMachineSettings().coolantTimes[on ? 0 : 1];
     return 0;
 }
 
@@ -110,17 +124,11 @@ int OnCmd_SPINDLE_SPEED(NcAddressGroup*, NcCommandDef* def) {
 }
 
 int OnCmd_COOLANT_ON(NcAddressGroup*, NcCommandDef*) {
-    if (RunMode() == 1204) return -1;
-    GetMoveState().CoolantState = 1;
-    GetRunControlState().coolantState = 1;
-    return 0;
+    return SetCoolant(1);
 }
 
 int OnCmd_COOLANT_OFF(NcAddressGroup*, NcCommandDef*) {
-    if (RunMode() == 1204) return -1;
-    GetMoveState().CoolantState = 0;
-    GetRunControlState().coolantState = 0;
-    return 0;
+    return SetCoolant(0);
 }
 
 int OnCmd_SELECT_MPM(NcAddressGroup*, NcCommandDef*) {

@@ -162,4 +162,19 @@ TEST_F(MachineRatesTest, StopWordsOfTheFileRunTheKernelsStopHandlers) {
     EXPECT_EQ(GetNcPositionState().program[0], 10.0);
 }
 
+TEST_F(MachineRatesTest, StopSpindleAndCoolantTimesOfTheFileAddToTheAuxiliaryTime) {
+    const std::string words = "SPINDLE_CLW M03\nSPINDLE_OFF M05\nCOOLANT_ON M08\nCOOLANT_OFF M09\n"
+                              "OPTIONAL_STOP M01\n";
+    LoadMill(words + "M00_TIME 0.5\nM01_TIME 0.25\nSPINDLE_TIME 0.1 0.2\nCOOLANT_TIME 0.03 0.04\n");
+    // Start and on times, the optional stop (its switch off), then off, stop and the program stop.
+    Run("M03\nM08\nM01\nM09\nM05\nM00\n");
+    EXPECT_NEAR(GetRunControlState().auxiliaryTime, 0.1 + 0.03 + 0.25 + 0.04 + 0.2 + 0.5, 1e-12);
+
+    // A file without the lines adds nothing.
+    LoadMill(words);
+    GetRunControlState().auxiliaryTime = 0.0;
+    Run("M03\nM08\nM01\nM09\nM05\nM00\n");
+    EXPECT_EQ(GetRunControlState().auxiliaryTime, 0.0);
+}
+
 } // namespace
