@@ -5,6 +5,7 @@
 #include "nckernel/interp/NcKernelState.h"
 #include "nckernel/motion/MotionCommon.h"
 #include "nckernel/motion/MotionState.h"
+#include "nckernel/motion/RadiusComp.h"
 #include "nckernel/motion/ToolChange.h"
 #include "nckernel/nctext/NcMessageList.h"
 
@@ -79,6 +80,7 @@ int OnCmd_RADIUS_COMP_LEFT(NcAddressGroup*, NcCommandDef*) {
     if (!o.ToolCompEnabled) return -1;
     if (RunMode() == 1204) {
         GetCompensationState().LookaheadCompState = o.DNumber == 0 ? 1441 : SideSwapped() ? 1430 : 1420;
+        NoteLookaheadElement();
         return 0;
     }
     return StartSide(true, 2);
@@ -89,6 +91,7 @@ int OnCmd_RADIUS_COMP_RIGHT(NcAddressGroup*, NcCommandDef*) {
     if (!o.ToolCompEnabled) return -1;
     if (RunMode() == 1204) {
         GetCompensationState().LookaheadCompState = o.DNumber == 0 ? 1441 : SideSwapped() ? 1420 : 1430;
+        NoteLookaheadElement();
         return 0;
     }
     return StartSide(false, 4);
@@ -101,6 +104,7 @@ int OnCmd_RADIUS_COMP_CANCEL(NcAddressGroup*, NcCommandDef*) {
         c.LookaheadSavedCompState = c.LookaheadCompState;
         c.LookaheadCancelSeen = 1;
         c.LookaheadCompState = 1441;
+        NoteLookaheadElement();
         return 0;
     }
     int& state = RadiusCompMode();

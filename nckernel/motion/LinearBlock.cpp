@@ -61,7 +61,7 @@ void CompLineStartup(int kind, int pathClass) {
     c.CornerChainHead = nullptr;
     c.DeferredLink = nullptr;
     ring[2].filled = ring[3].filled = 0;
-    StackLookaheadBlocks(1207);
+    ReadCompensationLookahead();
     // Nothing follows to offset against: the start-up line's own end vector stands in.
     if (!ring[2].filled) {
         const double* s = c.CompMoveRecord + 3;
@@ -111,7 +111,7 @@ void CompLineInProgress(int kind, int pathClass) {
     ring[0] = ring[2];
     ring[1] = ring[3];
     ring[2].filled = ring[3].filled = 0;
-    StackLookaheadBlocks(1207);
+    ReadCompensationLookahead();
     PutAuxPoint(c.CompMoveRecord);
     if (c.DeferredLink) {
         const OffsetVector link = *c.DeferredLink;

@@ -31,8 +31,9 @@ bool IsCompLookahead() {
 void FeedLineLookahead() {
     if (!IsCompLookahead()) return;
     CompensationState& c = GetCompensationState();
-    if (c.OffsetVectorRing[2].filled) return;
-    BuildLineLookaheadVector(c.OffsetVectorRing[2], c.OffsetVectorRing[3], ProgramPosition(), 1);
+    if (!c.OffsetVectorRing[2].filled)
+        BuildLineLookaheadVector(c.OffsetVectorRing[2], c.OffsetVectorRing[3], ProgramPosition(), 1);
+    NoteLookaheadElement();
 }
 
 // A move ends a modal canned cycle held in another group.
@@ -86,6 +87,7 @@ int ArcHandler(int code, NcAddressGroup* group, NcCommandDef* def) {
             if (!c.OffsetVectorRing[2].filled)
                 BuildArcOffsetVectors(code, c.OffsetVectorRing[2], c.OffsetVectorRing[3], 1,
                                       ProgramPosition(), ProgramPosition());
+            NoteLookaheadElement();
         }
         return 0;
     }
