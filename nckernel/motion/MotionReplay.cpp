@@ -355,6 +355,14 @@ void ApplyMotionRecord(int kind, int motionKind, int pathClass) {
     ApplyMotionRecordValues(kind, b.values.data() + b.read, count, motionKind, pathClass);
 }
 
+namespace {
+bool g_fileReplay = false;
+}
+
+bool IsMotionFileReplay() {
+    return g_fileReplay;
+}
+
 long ReplayMotionFile(const std::wstring& path) {
     mofin_init();
     mof_infos header;
@@ -363,6 +371,7 @@ long ReplayMotionFile(const std::wstring& path) {
     mof_records head;
     double values[kMofMaxValues + 1] = {};
     long n = 0;
+    g_fileReplay = true;
     while (mofin_get(&head, values) == 1) {
         int pathClass = ReplayPathClass(head, classes);
         // Cutting records come back as rebuilt feed; they count as cutting again.
@@ -370,6 +379,7 @@ long ReplayMotionFile(const std::wstring& path) {
         ApplyMotionRecordValues(head.kind, values, head.ValueCount(), head.motionKind, pathClass);
         ++n;
     }
+    g_fileReplay = false;
     mofin_init();
     return n;
 }
