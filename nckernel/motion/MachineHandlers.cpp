@@ -10,6 +10,7 @@
 #include "nckernel/interp/RunControl.h"
 #include "nckernel/machinedef/MachineSettings.h"
 #include "nckernel/machinedef/NcAddressTable.h"
+#include "nckernel/motion/CuttingChecks.h"
 #include "nckernel/motion/MotionCommon.h"
 #include "nckernel/motion/MotionState.h"
 #include "nckernel/nctext/NcMessageList.h"
@@ -29,6 +30,7 @@ int SetSpindle(int16_t state) {
     GetMoveState().SpindleState = state;
     RunControlState& rc = GetRunControlState();
     rc.spindleState = state;
+    if (state != 0) GetCuttingCheckState().SpindleAlarmShown = 0;
     // SPINDLE_TIME: start time, stop time.
     rc.auxiliaryTime += GetNcMachineSettings().spindleTimes[state == 0 ? 1 : 0];
     return 0;
@@ -39,6 +41,7 @@ int SetCoolant(int16_t on) {
     GetMoveState().CoolantState = on;
     RunControlState& rc = GetRunControlState();
     rc.coolantState = on;
+    if (on) GetCuttingCheckState().CoolantAlarmShown = 0;
     // COOLANT_TIME: on time, off time.
     rc.auxiliaryTime += GetNcMachineSettings().coolantTimes[on ? 0 : 1];
     return 0;

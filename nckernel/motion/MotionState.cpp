@@ -1,5 +1,7 @@
 #include "nckernel/motion/MotionState.h"
 
+#include "nckernel/motion/CuttingChecks.h"
+
 #include "nckernel/motion/ToolChange.h"
 #include "nckernel/motion/ToolRunStatistics.h"
 
@@ -47,6 +49,7 @@ void ResetMotionState() {
 }
 
 void ResetCompensationForRun() {
+    GetCuttingCheckState() = CuttingCheckState{};
     const int16_t cornerArc = g_comp.CornerArcSwitch;
     g_comp = CompensationState{};
     g_comp.CornerArcSwitch = cornerArc;

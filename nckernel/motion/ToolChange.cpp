@@ -38,6 +38,11 @@ void PutToolRecord(const double record[15]) {
 
 } // namespace
 
+std::wstring ToolNumberText(int32_t number) {
+    const NcMessageArg args[] = {NcMessageArg(static_cast<long>(number)), NcMessageArg()};
+    return FormatNcMessage(LoadResString(9039).c_str(), args, 1);
+}
+
 void SetToolLookup(ToolLookupFn lookup) {
     g_lookup = lookup;
 }
@@ -156,10 +161,9 @@ NcMessageArg ToolNumberArg(int32_t number) {
     return NcMessageArg(static_cast<long>(number));
 }
 
-// The message word of the tool messages: text 9039 with the tool number.
+// The message word of the tool messages.
 void SetToolMessageWord(int32_t number) {
-    const NcMessageArg args[] = {ToolNumberArg(number), NcMessageArg()};
-    SetMessageWordText(FormatNcMessage(LoadResString(9039).c_str(), args, 1));
+    SetMessageWordText(ToolNumberText(number));
 }
 
 bool IsMillType(int32_t type) {

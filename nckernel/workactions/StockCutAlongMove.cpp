@@ -8,6 +8,8 @@
 #include "nckernel/interp/MoveDivision.h"
 #include "nckernel/interp/NcKernelState.h"
 #include "nckernel/interp/RunControl.h"
+#include "nckernel/interp/NcTextBuffer.h"
+#include "nckernel/motion/CuttingChecks.h"
 #include "nckernel/motion/MotionReplay.h"
 
 namespace {
@@ -28,6 +30,7 @@ bool Moved(const qxpos& a, const qxpos& b) {
 void CutSlotsAlongMove(const qxpos& from, const qxpos& to, int16_t code) {
     const CutStockHookFn cut = GetKernelStockHooks().cutByMove;
     if (cut == nullptr) return;
+    if (code == 3) CheckCuttingConditions(3, GetNcTextBuffer().currentBlockPos);
     for (long slot = 0; slot < kStockSlotCount; ++slot) {
         if (GetStockSlot(slot) == nullptr) continue;
         cut(slot, &from, &to, code);

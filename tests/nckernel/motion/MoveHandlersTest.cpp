@@ -5,6 +5,7 @@
 #include "nckernel/interp/InterpreterState.h"
 #include "nckernel/machinedef/MachineSettings.h"
 #include "nckernel/motion/ArcBlock.h"
+#include "nckernel/motion/CuttingChecks.h"
 #include "nckernel/motion/MachineHandlers.h"
 #include "nckernel/motion/MotionCommon.h"
 #include "nckernel/motion/MoveHandlers.h"
@@ -213,6 +214,44 @@ TEST_F(MoveHandlersTest, FullCircleRunsOnceRound) {
     GetMotionReplayState().feed = 100.0;
     InterpolateArcCcwXY(5.0, 0.0, 0.0, 0.0, 0.0, 2.0, 0, 0.0, 0.0, 3, 0);
     EXPECT_NEAR(GetMoveTotals().cuttingLength, 2 * 2 * kPi * 5.0, 1e-9);
+}
+
+} // namespace
+
+namespace {
+
+// Cutting without coolant, spindle or feed: each alarm once, again after the state that clears it.
+TEST_F(MotionProgramTest, CuttingConditionAlarmsOncePerCondition) {
+    struct Case {
+        const char* name;
+        const char* setUp;
+        int coolant, spindle, zeroFeed;
+    } cases[] = {
+        {"nothing on", "M05 M09 F0\n", 1, 1, 1},
+        {"spindle and coolant on", "M03 M08 F0\n", 0, 0, 1},
+        {"fed", "M05 M09 F100\n", 1, 1, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Run(std::string(c.setUp) + "M30\n");
+        const long before[3] = {CountMessages(-6000), CountMessages(-6001), CountMessages(-6002)};
+        CheckCuttingConditions(3, -1);
+        CheckCuttingConditions(3, -1);
+        EXPECT_EQ(CountMessages(-6000) - before[0], c.coolant);
+        EXPECT_EQ(CountMessages(-6001) - before[1], c.spindle);
+        EXPECT_EQ(CountMessages(-6002) - before[2], c.zeroFeed);
+    }
+    // Coolant on and off again: the next cut reports it once more. A rapid is no zero-feed cut.
+    Run("M30\n");
+    CheckCuttingConditions(5, -1);
+    const long before = CountMessages(-6000);
+    CheckCuttingConditions(5, -1);
+    EXPECT_EQ(CountMessages(-6000), before);
+    OnCmd_COOLANT_ON(nullptr, nullptr);
+    OnCmd_COOLANT_OFF(nullptr, nullptr);
+    CheckCuttingConditions(5, -1);
+    EXPECT_EQ(CountMessages(-6000) - before, 1);
+    EXPECT_EQ(GetCuttingCheckState().ZeroFeedAlarmShown, 0);
 }
 
 } // namespace
