@@ -12,7 +12,9 @@
 #include "nckernel/motion/RadiusComp.h"
 #include "nckernel/nctext/NcMessageList.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cwchar>
 #include <cwctype>
 
 namespace {
@@ -148,7 +150,27 @@ int ComputeArcGeometry(double* arc, int code, const double start[3], double outE
     return 1;
 }
 
+namespace {
+
+void ReadArcFeedOption(const NcCommandDef* def) {
+    MoveState& m = GetMoveState();
+    m.ArcFeedOptionGiven = 0;
+    m.ArcFeedMinPercent = 0.0;
+    if (def == nullptr) return;
+    // The percentage follows the word: as the last word it has none and is not taken.
+    const int at = def->FindOption(L"r_prc");
+    if (at < 1 || at >= kNcOptionCount) return;
+    const wchar_t* text = def->options[at];
+    wchar_t* end = nullptr;
+    const double v = std::wcstod(text, &end);
+    m.ArcFeedOptionGiven = 1;
+    m.ArcFeedMinPercent = std::isfinite(v) && end != text ? std::clamp(v, 0.0, 100.0) : 0.0;
+}
+
+} // namespace
+
 void ExecuteArcBlock(double* arc, int code, NcAddressGroup*, NcCommandDef* def) {
+    ReadArcFeedOption(def);
     CompensationState& c = GetCompensationState();
     const double* program = ProgramPosition();
     double start[3], end[3], position[3];

@@ -117,6 +117,30 @@ void ReplayArc(int kind, const double* v, int motionKind, int pathClass) {
                    v[11], motionKind, pathClass);
 }
 
+// Set while the arc interpolation accounts its arc: only an arc's feed is reduced.
+bool g_accountingArc = false;
+
+// "r_prc": on a compensated arc of radius R the tool centre keeps the contour's feed, E R / (D + R)
+// for an offset D (E (2D + R) / (D + R) for a negative one), not below the option's percentage of E.
+// An offset that cancels the radius leaves nothing to scale by: the feed is kept.
+double ReducedArcFeed(double E) {
+    MoveState& m = GetMoveState();
+    const double R = g_replay.arcRadius;
+    if (!(E > 0.0) || m.ArcFeedOptionGiven == 0 || RadiusCompMode() == 1441 || !(R >= 1e-10)) return E;
+    m.ArcFeedOptionGiven = 0;
+    const ToolOffsetState& o = GetToolOffsetState();
+    const double D = o.DValue;
+    double G = E;
+    if (o.DNumber >= 1 && std::isfinite(D) && std::fabs(D + R) > 1e-10) {
+        if (D > 0.0)
+            G = E * R / (D + R);
+        else if (D < 0.0)
+            G = E * (2.0 * D + R) / (D + R);
+    }
+    if (!(G > 0.0)) return E;
+    return std::fmax(E * m.ArcFeedMinPercent / 100.0, G);
+}
+
 } // namespace
 
 MotionReplayState& GetMotionReplayState() {
@@ -189,7 +213,9 @@ int InterpolateArc(bool clockwise, int planeCode, double endU, double endV, doub
         if (std::fabs(leadPerTurn) >= 1e-10 && std::fabs(dW - q * leadPerTurn) >= 1e-10)
             PostArcCheck(-2008, site, 2, "h1=%lf, h2=%lf in ", dW, q * leadPerTurn);
     }
+    g_accountingArc = true;
     AccumulateMoveStatistics(motionKind, pathClass, std::fabs(A) * r1, 0.0, 0.0, 0.0, 0.0, 0.0);
+    g_accountingArc = false;
 
     const int n = static_cast<int>(std::fabs(A / step));
     const int count = std::fabs(std::fabs(A) - n * step) < 1e-10 ? n : n + 1;
@@ -270,7 +296,7 @@ void AccumulateMoveStatistics(int kind, int pathClass, double dx, double dy, dou
     if (kind == 3 && (pathClass == classes.feed || pathClass == 4)) {
         totals.cuttingLength += A;
         totals.secondCuttingLength += A;
-        const double E = g_replay.feed;
+        const double E = g_accountingArc ? ReducedArcFeed(g_replay.feed) : g_replay.feed;
         double time = 0.0;
         if (E > 0.0) {
             time = A / E;

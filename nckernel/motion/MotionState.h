@@ -89,6 +89,10 @@ struct MoveState {
     int16_t SpindleState = 0; // 0 off, 1 clockwise, 2 counter-clockwise
     int16_t CoolantState = 0;
     double LastMoveEnd[2] = {};
+    // "r_prc" of the arc definition: compensated arcs cut at a reduced feed, not below this
+    // percentage of the programmed one.
+    int16_t ArcFeedOptionGiven = 0;
+    double ArcFeedMinPercent = 0.0;
 };
 
 // Run totals of the machining-time report (minutes and program units).

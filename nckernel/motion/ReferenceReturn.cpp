@@ -15,7 +15,6 @@
 #include "nckernel/motion/MotionState.h"
 
 #include <cmath>
-#include <cwctype>
 
 namespace {
 
@@ -42,12 +41,6 @@ public:
 private:
     int32_t saved_;
 };
-
-bool EqualsNoCase(const wchar_t* a, const wchar_t* b) {
-    for (; *a && *b; ++a, ++b)
-        if (std::towupper(*a) != std::towupper(*b)) return false;
-    return *a == *b;
-}
 
 void ClearAxisMarkers() {
     for (int16_t& f : GetBlockStepState().writtenWithoutValue)
@@ -175,7 +168,7 @@ int ReturnToReference(NcAddressGroup*, NcCommandDef* def) {
     if (GetNcMachineSettings().lathe == 1) g_state.ReferenceTarget[0] /= 2.0;
     g_state.ReferenceReturnActive = 1;
     const bool full = LengthCompMode() == 1511 || LengthCompMode() == 1518 ||
-                      (def != nullptr && EqualsNoCase(def->options[0], L"LCOMP"));
+                      (def != nullptr && def->FindOption(L"LCOMP") == 1);
     if (machineSwitches[kSwitchToolOffsetCancel]) {
         double* p = ProgramPosition();
         SetProgramPosition(p[0] + c.PositionOffsetShift[0], p[1] + c.PositionOffsetShift[1],

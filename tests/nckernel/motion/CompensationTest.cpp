@@ -264,3 +264,44 @@ TEST_F(CompensationTest, LineIntoAnArcNeedingAMadeUpPointStops) {
 }
 
 } // namespace
+
+namespace {
+
+// "r_prc" on the arc definition: the compensated arc of radius 5 (N6 of the contour) cuts at
+// E R / (D + R), not below the option's percentage of E; an offset that cancels the radius keeps E.
+TEST_F(CompensationTest, ReducedFeedOfCompensatedArcs) {
+    SetDiameterOffset(1, false, 5.0);
+    SetDiameterOffset(2, false, -5.0);
+    const double arc = 2.5 * kPi; // quarter circle of radius 5
+    const std::string contour = kContour;
+    const std::string right =
+        contour.substr(0, contour.find("G41 D1")) + "G42 D2" + contour.substr(contour.find("G41 D1") + 6);
+    Run(contour);
+    const double plain = GetMoveTotals().cuttingTime;
+    struct Case {
+        const wchar_t* option; // the arc definition's options: "r_prc" and the percentage
+        const wchar_t* percent;
+        const std::string* program;
+        double feed; // of the arc
+    } cases[] = {
+        {L"R_PRC", L"0", &contour, 500.0 * 5 / (5 + 5)},
+        {L"r_prc", L"60", &contour, 300.0},
+        {L"r_prc", L"150", &contour, 500.0}, // clamped to 100 %
+        {L"r_prc", L"0", &right, 500.0},     // D -5 with R 5: D + R = 0
+        {L"rprc", L"0", &contour, 500.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << *c.program << c.percent);
+        for (NcCommandDef* d = FindAddressGroup(L'G')->definitions; d != nullptr; d = d->next)
+            if (d->value == 3.0) {
+                std::wcscpy(d->options[0], c.option);
+                std::wcscpy(d->options[1], c.percent);
+            }
+        GetMoveTotals() = MoveTotals{};
+        Run(*c.program);
+        EXPECT_EQ(CompAlarms(), 0);
+        EXPECT_NEAR(GetMoveTotals().cuttingTime - plain, arc / c.feed - arc / 500.0, 1e-12);
+    }
+}
+
+} // namespace
