@@ -6,6 +6,7 @@
 #include "nckernel/motion/MotionCommon.h"
 #include "nckernel/motion/MotionState.h"
 #include "nckernel/motion/RadiusComp.h"
+#include "nckernel/motion/StatusTexts.h"
 #include "nckernel/motion/ToolChange.h"
 #include "nckernel/nctext/NcMessageList.h"
 
@@ -19,8 +20,17 @@ bool SideSwapped() {
     return GetCoordinateState().CompSideReversed != 0;
 }
 
+void WriteRadiusCompStatus(const NcAddressGroup* group, const NcCommandDef* def, long fallback) {
+    MotionStatusTexts& t = GetMotionStatusTexts();
+    WriteModalStatus(t.radiusComp, group, def, fallback, kStatusRadiusComp);
+    const ToolOffsetState& o = GetToolOffsetState();
+    wchar_t word[kStatusTextLength];
+    WriteWordStatus(word, L'D', o.DNumber);
+    WriteOffsetStatus(t.cutterOffset, word, o.DValue);
+}
+
 // Left (left true) or right command outside the look-ahead.
-int StartSide(bool left, long place) {
+int StartSide(bool left, long place, const NcAddressGroup* group, const NcCommandDef* def) {
     ToolOffsetState& o = GetToolOffsetState();
     CompensationState& c = GetCompensationState();
     CheckCutterOffsetWords();
@@ -58,6 +68,7 @@ int StartSide(bool left, long place) {
         }
         return 0;
     }
+    WriteRadiusCompStatus(group, def, left ? 41 : 42);
     if (RunMode() != 1205) PostNcMessage(9062, 0, place, 0, o.DValue);
     return 0;
 }
@@ -75,7 +86,7 @@ void CheckCutterOffsetWords() {
         PostBlockMessage(-6021, 111, 0);
 }
 
-int OnCmd_RADIUS_COMP_LEFT(NcAddressGroup*, NcCommandDef*) {
+int OnCmd_RADIUS_COMP_LEFT(NcAddressGroup* group, NcCommandDef* def) {
     const ToolOffsetState& o = GetToolOffsetState();
     if (!o.ToolCompEnabled) return -1;
     if (RunMode() == 1204) {
@@ -83,10 +94,10 @@ int OnCmd_RADIUS_COMP_LEFT(NcAddressGroup*, NcCommandDef*) {
         NoteLookaheadElement();
         return 0;
     }
-    return StartSide(true, 2);
+    return StartSide(true, 2, group, def);
 }
 
-int OnCmd_RADIUS_COMP_RIGHT(NcAddressGroup*, NcCommandDef*) {
+int OnCmd_RADIUS_COMP_RIGHT(NcAddressGroup* group, NcCommandDef* def) {
     const ToolOffsetState& o = GetToolOffsetState();
     if (!o.ToolCompEnabled) return -1;
     if (RunMode() == 1204) {
@@ -94,10 +105,10 @@ int OnCmd_RADIUS_COMP_RIGHT(NcAddressGroup*, NcCommandDef*) {
         NoteLookaheadElement();
         return 0;
     }
-    return StartSide(false, 4);
+    return StartSide(false, 4, group, def);
 }
 
-int OnCmd_RADIUS_COMP_CANCEL(NcAddressGroup*, NcCommandDef*) {
+int OnCmd_RADIUS_COMP_CANCEL(NcAddressGroup* group, NcCommandDef* def) {
     if (!GetToolOffsetState().ToolCompEnabled) return 0;
     CompensationState& c = GetCompensationState();
     if (RunMode() == 1204) {
@@ -109,6 +120,9 @@ int OnCmd_RADIUS_COMP_CANCEL(NcAddressGroup*, NcCommandDef*) {
     }
     int& state = RadiusCompMode();
     state = state == 1441 ? 1441 : 1440;
+    MotionStatusTexts& t = GetMotionStatusTexts();
+    WriteModalStatus(t.radiusComp, group, def, 40, kStatusRadiusComp);
+    t.cutterOffset[0] = 0;
     if (RunMode() == 1201 || RunMode() == 1202) PostNcMessage(9061, 0, 1, 0);
     return 0;
 }

@@ -6,6 +6,7 @@
 #include "nckernel/machinedef/NcAddressTable.h"
 #include "nckernel/motion/MotionCommon.h"
 #include "nckernel/motion/MotionState.h"
+#include "nckernel/motion/StatusTexts.h"
 #include "nckernel/motion/ToolChange.h"
 
 #include <cwctype>
@@ -47,7 +48,7 @@ void PutPositionRecord(int flag) {
     PutMotionRecord(4010, v, 0, 0);
 }
 
-int OnCmd_LENGTH_COMP_ON(NcAddressGroup*, NcCommandDef* def) {
+int OnCmd_LENGTH_COMP_ON(NcAddressGroup* group, NcCommandDef* def) {
     const ToolOffsetState& o = GetToolOffsetState();
     if (!o.ToolCompEnabled || RunMode() == 1204) return 0;
     CheckLengthOffsetWords();
@@ -84,10 +85,11 @@ int OnCmd_LENGTH_COMP_ON(NcAddressGroup*, NcCommandDef* def) {
     SetChannelLengthOffset(v);
     PutPositionRecord(0);
     UpdateWorkPosition();
+    WriteModalStatus(GetMotionStatusTexts().lengthComp, group, def, 43, kStatusLengthComp);
     return 0;
 }
 
-int OnCmd_LENGTH_COMP_CANCEL(NcAddressGroup*, NcCommandDef*) {
+int OnCmd_LENGTH_COMP_CANCEL(NcAddressGroup* group, NcCommandDef* def) {
     if (RunMode() == 1204) return 0;
     switch (LengthCompMode()) {
     case 1510:
@@ -108,5 +110,8 @@ int OnCmd_LENGTH_COMP_CANCEL(NcAddressGroup*, NcCommandDef*) {
     LengthCompMode() = 1520;
     PutPositionRecord(0);
     UpdateWorkPosition();
+    MotionStatusTexts& t = GetMotionStatusTexts();
+    WriteModalStatus(t.lengthComp, group, def, 49, kStatusLengthComp);
+    t.lengthOffset[0] = 0;
     return 0;
 }

@@ -1,6 +1,7 @@
 #include "nckernel/motion/MachineHandlers.h"
 
 #include "nckernel/coords/ChannelState.h"
+#include "nckernel/coords/CoordWords.h"
 #include "nckernel/interp/InterpreterState.h"
 #include "nckernel/interp/BlockStep.h"
 #include "nckernel/interp/FeedRate.h"
@@ -13,9 +14,11 @@
 #include "nckernel/motion/CuttingChecks.h"
 #include "nckernel/motion/MotionCommon.h"
 #include "nckernel/motion/MotionState.h"
+#include "nckernel/motion/StatusTexts.h"
 #include "nckernel/nctext/NcMessageList.h"
 
 #include <cmath>
+#include <cwchar>
 #include <cwctype>
 
 namespace {
@@ -25,8 +28,11 @@ double WordOr(wchar_t letter, double fallback) {
     return w && !IsBadWord(w) ? w->value : fallback;
 }
 
-int SetSpindle(int16_t state) {
+int SetSpindle(int16_t state, const NcAddressGroup* group, const NcCommandDef* def) {
     if (RunMode() == 1204) return 0;
+    MotionStatusTexts& t = GetMotionStatusTexts();
+    WriteModalStatus(t.spindle, group, def, state == 0 ? 5 : state == 1 ? 3 : 4, kStatusSpindle);
+    if (state == 0) t.spindleSpeed[0] = 0;
     GetMoveState().SpindleState = state;
     RunControlState& rc = GetRunControlState();
     rc.spindleState = state;
@@ -36,8 +42,9 @@ int SetSpindle(int16_t state) {
     return 0;
 }
 
-int SetCoolant(int16_t on) {
+int SetCoolant(int16_t on, const NcAddressGroup* group, const NcCommandDef* def) {
     if (RunMode() == 1204) return -1;
+    WriteModalStatus(GetMotionStatusTexts().coolant, group, def, on ? 8 : 9, kStatusCoolant);
     GetMoveState().CoolantState = on;
     RunControlState& rc = GetRunControlState();
     rc.coolantState = on;
@@ -96,17 +103,17 @@ int OnCmd_DWELL(NcAddressGroup*, NcCommandDef* def) {
     return 0;
 }
 
-int OnCmd_SPINDLE_CLW(NcAddressGroup*, NcCommandDef*) {
-    return SetSpindle(1);
+int OnCmd_SPINDLE_CLW(NcAddressGroup* group, NcCommandDef* def) {
+    return SetSpindle(1, group, def);
 }
-int OnCmd_SPINDLE_CCW(NcAddressGroup*, NcCommandDef*) {
-    return SetSpindle(2);
+int OnCmd_SPINDLE_CCW(NcAddressGroup* group, NcCommandDef* def) {
+    return SetSpindle(2, group, def);
 }
-int OnCmd_SPINDLE_OFF(NcAddressGroup*, NcCommandDef*) {
-    return SetSpindle(0);
+int OnCmd_SPINDLE_OFF(NcAddressGroup* group, NcCommandDef* def) {
+    return SetSpindle(0, group, def);
 }
 
-int OnCmd_SPINDLE_SPEED(NcAddressGroup*, NcCommandDef* def) {
+int OnCmd_SPINDLE_SPEED(NcAddressGroup* group, NcCommandDef* def) {
     if (RunMode() == 1204) return -1;
     NcWordSlot* s = MotionWord(L'S');
     if (s == nullptr || IsBadWord(s)) return 0;
@@ -118,6 +125,8 @@ int OnCmd_SPINDLE_SPEED(NcAddressGroup*, NcCommandDef* def) {
     GetNcInterpState().spindleSpeed = s->value;
     double v[1] = {m.SpindleSpeed};
     PutMotionRecord(6001, v, 0, 0);
+    WriteRealStatus(GetMotionStatusTexts().spindleSpeed, group ? group->letter : L'S', m.SpindleSpeed);
+    NoteStatusItemChanged(kStatusSpindle);
     FeedRateState& feed = GetFeedRateState();
     if (GetNcInterpreterState().feedPerRevolution)
         feed.currentFeed = feed.feedPerRevolution * m.SpindleSpeed;
@@ -126,23 +135,25 @@ int OnCmd_SPINDLE_SPEED(NcAddressGroup*, NcCommandDef* def) {
     return 0;
 }
 
-int OnCmd_COOLANT_ON(NcAddressGroup*, NcCommandDef*) {
-    return SetCoolant(1);
+int OnCmd_COOLANT_ON(NcAddressGroup* group, NcCommandDef* def) {
+    return SetCoolant(1, group, def);
 }
 
-int OnCmd_COOLANT_OFF(NcAddressGroup*, NcCommandDef*) {
-    return SetCoolant(0);
+int OnCmd_COOLANT_OFF(NcAddressGroup* group, NcCommandDef* def) {
+    return SetCoolant(0, group, def);
 }
 
-int OnCmd_SELECT_MPM(NcAddressGroup*, NcCommandDef*) {
+int OnCmd_SELECT_MPM(NcAddressGroup* group, NcCommandDef* def) {
     if (RunMode() == 1204) return -1;
     GetNcInterpreterState().feedPerRevolution = 0;
+    WriteModalStatus(GetMotionStatusTexts().feedMode, group, def, 8, kStatusFeedMode);
     return OnCmd_FEEDRATE(nullptr, nullptr);
 }
 
-int OnCmd_SELECT_MPR(NcAddressGroup*, NcCommandDef*) {
+int OnCmd_SELECT_MPR(NcAddressGroup* group, NcCommandDef* def) {
     if (RunMode() == 1204) return -1;
     GetNcInterpreterState().feedPerRevolution = 1;
+    WriteModalStatus(GetMotionStatusTexts().feedMode, group, def, 8, kStatusFeedMode);
     return OnCmd_FEEDRATE(nullptr, nullptr);
 }
 
@@ -151,5 +162,12 @@ int OnCmd_SEQUENCE_NUMBER(NcAddressGroup* group, NcCommandDef*) {
     const NcWordSlot* w = MotionWord(letter);
     if (w == nullptr || IsBadWord(w)) return 0;
     GetNcInterpState().sequenceNumber = w->value;
+    if (RunMode() == 1204) return 0;
+    wchar_t* text = GetMotionStatusTexts().sequence;
+    if (w->value == std::trunc(w->value) && std::fabs(w->value) < 1e9)
+        WriteWordStatus(text, letter, static_cast<long>(w->value));
+    else
+        std::swprintf(text, kStatusTextLength, L"%lc%7.7g", static_cast<wint_t>(letter), w->value);
+    NoteStatusItemChanged(kStatusSequence);
     return 0;
 }

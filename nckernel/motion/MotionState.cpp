@@ -1,6 +1,7 @@
 #include "nckernel/motion/MotionState.h"
 
 #include "nckernel/motion/CuttingChecks.h"
+#include "nckernel/motion/StatusTexts.h"
 
 #include "nckernel/motion/ToolChange.h"
 #include "nckernel/motion/ToolRunStatistics.h"
@@ -46,6 +47,7 @@ void ResetMotionState() {
     GetToolSelectionState() = ToolSelectionState{};
     GetActiveToolState() = ActiveToolState{};
     ClearToolRunStatistics(0);
+    ClearMotionStatusTexts();
 }
 
 void ResetCompensationForRun() {

@@ -15,6 +15,7 @@
 #include "nckernel/motion/MotionCommon.h"
 #include "nckernel/motion/MotionState.h"
 #include "nckernel/motion/RadiusComp.h"
+#include "nckernel/motion/StatusTexts.h"
 
 #include <cmath>
 
@@ -50,6 +51,10 @@ bool BlockMoves() {
     for (wchar_t letter : {L'X', L'Y', L'Z', L'A', L'B', L'C'})
         if (HasMotionWord(letter)) return true;
     return GetCoordinateState().AdditionalAxisWords != 0;
+}
+
+void WriteMotionStatus(const NcAddressGroup* group, const NcCommandDef* def, long fallback) {
+    WriteModalStatus(GetMotionStatusTexts().motion, group, def, fallback, kStatusMoveMode);
 }
 
 void FinishMove() {
@@ -96,13 +101,14 @@ int ArcHandler(int code, NcAddressGroup* group, NcCommandDef* def) {
     if (RunMode() == 1203) return 0;
     double arc[12] = {};
     ExecuteArcBlock(arc, code, group, def);
+    WriteMotionStatus(group, def, code == 5020 ? 2 : 3);
     FinishMove();
     return 0;
 }
 
 } // namespace
 
-int OnCmd_RAPID_MOVE(NcAddressGroup*, NcCommandDef*) {
+int OnCmd_RAPID_MOVE(NcAddressGroup* group, NcCommandDef* def) {
     MoveState& m = GetMoveState();
     m.Rapid45Active = 0;
     if (RunMode() == 1204) {
@@ -118,6 +124,7 @@ int OnCmd_RAPID_MOVE(NcAddressGroup*, NcCommandDef*) {
     RunRapid();
     m.ForceIncrementalRapid = 0;
     cs.IncrementalMode = incremental;
+    WriteMotionStatus(group, def, 0);
     FinishMove();
     return 0;
 }
@@ -174,12 +181,12 @@ int OnCmd_RAPID_MOVE45(NcAddressGroup* group, NcCommandDef* def) {
         double record[21] = {};
         ExecuteLinearBlock(record, 5, GetPathClassSettings().rapid, kRapidKindValue, 1);
     }
-    (void)group, (void)def;
+    WriteMotionStatus(group, def, 0);
     FinishMove();
     return 0;
 }
 
-int OnCmd_CUTTING_MOVE(NcAddressGroup*, NcCommandDef*) {
+int OnCmd_CUTTING_MOVE(NcAddressGroup* group, NcCommandDef* def) {
     if (RunMode() == 1204) {
         FeedLineLookahead();
         return 0;
@@ -188,6 +195,7 @@ int OnCmd_CUTTING_MOVE(NcAddressGroup*, NcCommandDef*) {
     GetMoveState().CurrentMotionCode = 5011;
     if (RunMode() == 1203 || !BlockMoves()) return 0;
     RunCuttingOrRapid();
+    WriteMotionStatus(group, def, 1);
     FinishMove();
     return 0;
 }

@@ -2,6 +2,7 @@
 
 #include "common/SaturatingCast.h"
 #include "nckernel/coords/ChannelState.h"
+#include "nckernel/coords/CoordWords.h"
 #include "nckernel/coords/WorkCoordinates.h"
 #include "nckernel/interp/NcWordTable.h"
 #include "nckernel/machinedef/NcAddressTable.h"
@@ -10,6 +11,7 @@
 #include "nckernel/motion/LengthComp.h"
 #include "nckernel/motion/MotionCommon.h"
 #include "nckernel/motion/MotionState.h"
+#include "nckernel/motion/StatusTexts.h"
 #include "nckernel/motion/ToolChange.h"
 
 #include <cmath>
@@ -17,6 +19,21 @@
 namespace {
 
 int g_columns[9] = {};
+
+// The offset word's texts of the status panel: the word ("D1") and the word with its value.
+void WriteCutterOffsetStatus(wchar_t letter, int n) {
+    MotionStatusTexts& t = GetMotionStatusTexts();
+    WriteWordStatus(t.cutterOffsetWord, letter, n);
+    WriteOffsetStatus(t.cutterOffset, t.cutterOffsetWord, GetToolOffsetState().DValue);
+    NoteStatusItemChanged(kStatusRadiusComp);
+}
+
+void WriteLengthOffsetStatus(wchar_t letter, int n) {
+    MotionStatusTexts& t = GetMotionStatusTexts();
+    WriteWordStatus(t.lengthOffsetWord, letter, n);
+    WriteOffsetStatus(t.lengthOffset, t.lengthOffsetWord, GetToolOffsetState().HValue);
+    NoteStatusItemChanged(kStatusLengthComp);
+}
 
 int OffsetLimit() {
     return GetToolOffsetState().ExtendedOffsets ? 10000 : 2000;
@@ -66,7 +83,10 @@ int OnCmd_SET_CUTTER_DIAMETER_OFFSET(NcAddressGroup* group, NcCommandDef* def) {
     }
     o.DNumber = n;
     o.DWordGiven = 1;
-    if (n < 1 || n >= limit) return 0;
+    if (n < 1 || n >= limit) {
+        WriteCutterOffsetStatus(letter, n);
+        return 0;
+    }
     // The controller's offset memory: geometry and wear of number n.
     o.DValue = DiameterOffsetOf(n, false) + DiameterOffsetOf(n, true);
     c.CompOffsetAmount = o.DValue;
@@ -84,6 +104,7 @@ int OnCmd_SET_CUTTER_DIAMETER_OFFSET(NcAddressGroup* group, NcCommandDef* def) {
             c.CompOffsetAmount = o.DValue;
         }
     }
+    WriteCutterOffsetStatus(letter, n);
     return 0;
 }
 
@@ -91,6 +112,7 @@ double SelectLengthOffset(NcCommandDef* def, int number) {
     ToolOffsetState& o = GetToolOffsetState();
     if (LengthCompMode() != 1520) {
         if (!o.TalSwitch) OnCmd_LENGTH_COMP_CANCEL(nullptr, nullptr);
+        GetMotionStatusTexts().lengthComp[0] = 0;
         LengthCompMode() = 1510;
     }
     o.HValue = LengthOffsetOf(number, false);
@@ -111,7 +133,11 @@ int OnCmd_SET_CUTTER_LENGTH_OFFSET(NcAddressGroup* group, NcCommandDef* def) {
     o.HNumber = n;
     o.HWordGiven = 1;
     if (n == 0) {
-        if (LengthCompMode() != 1520) OnCmd_LENGTH_COMP_CANCEL(nullptr, nullptr);
+        if (LengthCompMode() != 1520) {
+            OnCmd_LENGTH_COMP_CANCEL(nullptr, nullptr);
+            GetMotionStatusTexts().lengthComp[0] = 0;
+        }
+        WriteLengthOffsetStatus(letter, n);
         return 0;
     }
     const int32_t tool = GetActiveToolState().ActiveToolNumber;
@@ -124,6 +150,7 @@ int OnCmd_SET_CUTTER_LENGTH_OFFSET(NcAddressGroup* group, NcCommandDef* def) {
         o.HValue = DiameterOffsetOf(n, false);
         if (def && def->FindOption(L"ofs_m")) o.HValue += DiameterOffsetOf(n, true);
     }
+    WriteLengthOffsetStatus(letter, n);
     return 0;
 }
 

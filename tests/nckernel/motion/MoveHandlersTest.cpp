@@ -9,6 +9,7 @@
 #include "nckernel/motion/MachineHandlers.h"
 #include "nckernel/motion/MotionCommon.h"
 #include "nckernel/motion/MoveHandlers.h"
+#include "nckernel/motion/StatusTexts.h"
 
 #include "MotionTestMachine.h"
 
@@ -252,6 +253,61 @@ TEST_F(MotionProgramTest, CuttingConditionAlarmsOncePerCondition) {
     CheckCuttingConditions(5, -1);
     EXPECT_EQ(CountMessages(-6000) - before, 1);
     EXPECT_EQ(GetCuttingCheckState().ZeroFeedAlarmShown, 0);
+}
+
+} // namespace
+
+namespace {
+
+// The status texts the handlers leave: the modal code of each group, the spindle speed, the
+// sequence number and the offset words with their values.
+TEST_F(MotionProgramTest, StatusTextsOfTheModalCommands) {
+    ASSERT_TRUE(SetDiameterOffset(1, false, 5.0));
+    ASSERT_TRUE(SetLengthOffset(2, false, 120.0));
+    const MotionStatusTexts& t = GetMotionStatusTexts();
+    using T = MotionStatusTexts;
+    struct Row {
+        const char* program;
+        std::wstring (*get)(const T&);
+        const wchar_t* text;
+        int item;
+    } rows[] = {
+        {"G0 X1.\n", [](const T& s) { return std::wstring(s.motion); }, L"G0", kStatusMoveMode},
+        {"G1 X1. F100\n", [](const T& s) { return std::wstring(s.motion); }, L"G1", kStatusMoveMode},
+        {"G3 X1. Y1. R1.\n", [](const T& s) { return std::wstring(s.motion); }, L"G3", kStatusMoveMode},
+        // A block that moves nothing leaves the motion text.
+        {"G1 X1. F100\nG0\n", [](const T& s) { return std::wstring(s.motion); }, L"G1", kStatusMoveMode},
+        {"M03\n", [](const T& s) { return std::wstring(s.spindle); }, L"M3", kStatusSpindle},
+        {"S1200\n", [](const T& s) { return std::wstring(s.spindleSpeed); }, L"S1200.0", kStatusSpindle},
+        {"S1200 M03\nM05\n", [](const T& s) { return std::wstring(s.spindle) + L"|" + s.spindleSpeed; },
+         L"M5|", kStatusSpindle},
+        {"M08\n", [](const T& s) { return std::wstring(s.coolant); }, L"M8", kStatusCoolant},
+        {"M08\nM09\n", [](const T& s) { return std::wstring(s.coolant); }, L"M9", kStatusCoolant},
+        {"N25 G0 X1.\n", [](const T& s) { return std::wstring(s.sequence); }, L"N25", kStatusSequence},
+        {"G1 G41 D1 X1. F100\n",
+         [](const T& s) { return std::wstring(s.radiusComp) + L"|" + s.cutterOffset; }, L"G41|D1/5.0000",
+         kStatusRadiusComp},
+        {"G1 G41 D1 X1. F100\nG40 X2.\n",
+         [](const T& s) { return std::wstring(s.radiusComp) + L"|" + s.cutterOffset; }, L"G40|",
+         kStatusRadiusComp},
+        {"D1\n", [](const T& s) { return std::wstring(s.cutterOffsetWord); }, L"D1", kStatusRadiusComp},
+        {"G43 H2 Z10.\n",
+         [](const T& s) {
+             return std::wstring(s.lengthComp) + L"|" + s.lengthOffsetWord + L"|" + s.lengthOffset;
+         },
+         L"G43|H2|H2/120.0000", kStatusLengthComp},
+        {"G43 H2 Z10.\nG49 Z20.\n",
+         [](const T& s) { return std::wstring(s.lengthComp) + L"|" + s.lengthOffset; }, L"G49|",
+         kStatusLengthComp},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.program);
+        ClearMotionStatusTexts();
+        GetCoordinateState().changedStatusItems = 0;
+        Run(std::string(r.program) + "M30\n");
+        EXPECT_EQ(r.get(t), r.text);
+        EXPECT_NE(GetCoordinateState().changedStatusItems & (1u << r.item), 0u);
+    }
 }
 
 } // namespace
