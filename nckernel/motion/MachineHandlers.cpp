@@ -157,6 +157,65 @@ int OnCmd_SELECT_MPR(NcAddressGroup* group, NcCommandDef* def) {
     return OnCmd_FEEDRATE(nullptr, nullptr);
 }
 
+int OnCmd_SPSPEEDCTL_ON(NcAddressGroup* group, NcCommandDef* def) {
+    if (RunMode() == 1204) return 0;
+    MoveState& m = GetMoveState();
+    m.ConstantSurfaceSpeedMode = 1;
+    const NcWordSlot* s = MotionWord(L'S');
+    if (s != nullptr && !IsBadWord(s)) m.SurfaceSpeed = s->value;
+    WriteModalStatus(GetMotionStatusTexts().surfaceSpeed, group, def, 96, kStatusSpindle);
+    return 0;
+}
+
+int OnCmd_SPSPEEDCTL_OFF(NcAddressGroup* group, NcCommandDef* def) {
+    if (RunMode() == 1204) return 0;
+    MoveState& m = GetMoveState();
+    m.ConstantSurfaceSpeedMode = 0;
+    const NcWordSlot* s = MotionWord(L'S');
+    if (s != nullptr && !IsBadWord(s)) m.SpindleSpeed = s->value;
+    WriteModalStatus(GetMotionStatusTexts().surfaceSpeed, group, def, 97, kStatusSpindle);
+    return 0;
+}
+
+int OnCmd_SPSPEEDCTL_CLAMP(NcAddressGroup*, NcCommandDef*) {
+    if (RunMode() == 1204) return 0;
+    const NcWordSlot* s = MotionWord(L'S');
+    if (s != nullptr && !IsBadWord(s)) GetMoveState().SpindleSpeedClamp = s->value;
+    return 0;
+}
+
+int OnCmd_SPSPEEDCTL_RANGE(NcAddressGroup*, NcCommandDef* def) {
+    if (RunMode() == 1204 || def == nullptr) return 0;
+    // Each range's definition line carries its limits.
+    MoveState& m = GetMoveState();
+    m.RangeMinSpeed = OptionNumber(def, 0);
+    m.RangeMaxSpeed = OptionNumber(def, 1);
+    return 0;
+}
+
+double ConstantSurfaceSpeedRpm(double a, double b, bool report) {
+    const MoveState& m = GetMoveState();
+    const double r = std::fabs(std::fmin(a, b) + 0.7 * std::fabs(a - b));
+    double n = m.SurfaceSpeed * 1000.0 / (2.0 * kPi * std::fmax(r, 1e-10));
+    const double limit = m.SpindleSpeedClamp > 0.0 ? m.SpindleSpeedClamp
+                         : m.RangeMaxSpeed > 0.0   ? m.RangeMaxSpeed
+                                                   : 0.0;
+    const bool post = report && RunMode() != 1205;
+    if (limit > 0.0) {
+        if (limit <= n) {
+            n = limit;
+            if (post) PostNcMessage(9056, 0, 0, 0, limit);
+        }
+    } else if (n <= 0.0) {
+        n = 1e-10;
+    }
+    if (m.RangeMinSpeed > 0.0 && m.RangeMinSpeed >= n) {
+        n = m.RangeMinSpeed;
+        if (post) PostNcMessage(9057, 0, 0, 0, m.RangeMinSpeed);
+    }
+    return n;
+}
+
 int OnCmd_SEQUENCE_NUMBER(NcAddressGroup* group, NcCommandDef*) {
     const wchar_t letter = group ? group->letter : L'N';
     const NcWordSlot* w = MotionWord(letter);

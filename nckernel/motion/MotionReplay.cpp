@@ -6,6 +6,9 @@
 #include "nckernel/interp/MotionStream.h"
 #include "nckernel/interp/MoveDivision.h"
 #include "nckernel/machinedef/MachineSettings.h"
+#include "nckernel/interp/FeedRate.h"
+#include "nckernel/interp/InterpreterState.h"
+#include "nckernel/motion/MachineHandlers.h"
 #include "nckernel/motion/MotionCommon.h"
 #include "nckernel/motion/MotionState.h"
 #include "nckernel/motion/ToolChange.h"
@@ -117,8 +120,10 @@ void ReplayArc(int kind, const double* v, int motionKind, int pathClass) {
                    v[11], motionKind, pathClass);
 }
 
-// Set while the arc interpolation accounts its arc: only an arc's feed is reduced.
+// Set while the arc interpolation accounts its arc: only an arc's feed is reduced. The arc's end X
+// for the turning radius of constant surface speed.
 bool g_accountingArc = false;
+double g_arcEndX = 0.0;
 
 // "r_prc": on a compensated arc of radius R the tool centre keeps the contour's feed, E R / (D + R)
 // for an offset D (E (2D + R) / (D + R) for a negative one), not below the option's percentage of E.
@@ -214,6 +219,7 @@ int InterpolateArc(bool clockwise, int planeCode, double endU, double endV, doub
             PostArcCheck(-2008, site, 2, "h1=%lf, h2=%lf in ", dW, q * leadPerTurn);
     }
     g_accountingArc = true;
+    g_arcEndX = p.u == 0 ? endU : p.v == 0 ? endV : endW;
     AccumulateMoveStatistics(motionKind, pathClass, std::fabs(A) * r1, 0.0, 0.0, 0.0, 0.0, 0.0);
     g_accountingArc = false;
 
@@ -298,7 +304,18 @@ void AccumulateMoveStatistics(int kind, int pathClass, double dx, double dy, dou
         totals.secondCuttingLength += A;
         const double E = g_accountingArc ? ReducedArcFeed(g_replay.feed) : g_replay.feed;
         double time = 0.0;
-        if (E > 0.0) {
+        MoveState& moves = GetMoveState();
+        if (moves.ConstantSurfaceSpeedMode == 1) {
+            // The speed follows the turning radius of this move; no reduction, no acceleration.
+            const double fromX = g_replay.current[0];
+            const double toX = g_accountingArc ? g_arcEndX : fromX + dx;
+            moves.SpindleSpeed = ConstantSurfaceSpeedRpm(fromX, toX, true);
+            FeedRateState& feed = GetFeedRateState();
+            if (GetNcInterpreterState().feedPerRevolution)
+                feed.currentFeed = moves.SpindleSpeed * feed.feedPerRevolution;
+            const double perMinute = GetNcInterpreterState().feedPerRevolution ? feed.currentFeed : E;
+            if (perMinute > 0.0) time = A / perMinute;
+        } else if (E > 0.0) {
             time = A / E;
             const double T = cuttingAccel;
             if (T > 0.0 && A > 0.0) {

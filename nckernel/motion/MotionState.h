@@ -93,6 +93,11 @@ struct MoveState {
     // percentage of the programmed one.
     int16_t ArcFeedOptionGiven = 0;
     double ArcFeedMinPercent = 0.0;
+    // Constant surface speed: the spindle speed follows the turning radius of each cutting move.
+    int16_t ConstantSurfaceSpeedMode = 0;
+    double SurfaceSpeed = 0.0; // per minute, in thousands of the program unit (m/min for mm)
+    double SpindleSpeedClamp = 0.0;
+    double RangeMinSpeed = 0.0, RangeMaxSpeed = 0.0;
 };
 
 // Run totals of the machining-time report (minutes and program units).

@@ -22,6 +22,7 @@ struct MotionStatusTexts {
     wchar_t feedMode[kStatusTextLength] = {};
     wchar_t spindle[kStatusTextLength] = {};
     wchar_t spindleSpeed[kStatusTextLength] = {};
+    wchar_t surfaceSpeed[kStatusTextLength] = {};
     wchar_t coolant[kStatusTextLength] = {};
     wchar_t sequence[kStatusTextLength] = {};
     wchar_t radiusComp[kStatusTextLength] = {};

@@ -311,3 +311,57 @@ TEST_F(MotionProgramTest, StatusTextsOfTheModalCommands) {
 }
 
 } // namespace
+
+namespace {
+
+// Constant surface speed: the speed at 70 % of the way from the smaller to the larger turning
+// radius, within the clamp or the range's maximum and above the range's minimum.
+TEST_F(MotionProgramTest, ConstantSurfaceSpeed) {
+    struct Case {
+        double clamp, rangeMin, rangeMax;
+        double a, b;
+        double rpm;
+        long message;
+    } cases[] = {
+        {0, 0, 0, 20, 30, 150000.0 / (2 * kPi * 27), 0},
+        {0, 0, 0, 30, 20, 150000.0 / (2 * kPi * 27), 0},
+        {800, 0, 0, 20, 30, 800, 9056},
+        {0, 0, 700, 20, 30, 700, 9056},
+        {0, 2000, 0, 20, 30, 2000, 9057},
+        {0, 0, 0, -20, -20, 150000.0 / (2 * kPi * 20), 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.clamp << " " << c.rangeMin << " " << c.rangeMax << " " << c.a);
+        MoveState& m = GetMoveState();
+        m.SurfaceSpeed = 150;
+        m.SpindleSpeedClamp = c.clamp;
+        m.RangeMinSpeed = c.rangeMin;
+        m.RangeMaxSpeed = c.rangeMax;
+        const int before9056 = CountMessages(9056), before9057 = CountMessages(9057);
+        EXPECT_NEAR(ConstantSurfaceSpeedRpm(c.a, c.b, true), c.rpm, 1e-9);
+        EXPECT_EQ(CountMessages(9056) - before9056, c.message == 9056 ? 1 : 0);
+        EXPECT_EQ(CountMessages(9057) - before9057, c.message == 9057 ? 1 : 0);
+        EXPECT_NEAR(ConstantSurfaceSpeedRpm(c.a, c.b, false), c.rpm, 1e-9);
+        EXPECT_EQ(CountMessages(9056) - before9056, c.message == 9056 ? 1 : 0) << "no report, no message";
+    }
+}
+
+TEST_F(MotionProgramTest, ConstantSurfaceSpeedCommandsAndMoves) {
+    Define(L"SPSPEEDCTL_ON", L"G96");
+    Define(L"SPSPEEDCTL_OFF", L"G97");
+    Define(L"SPSPEEDCTL_CLAMP", L"G50");
+    Run("G0 X20. Y0 Z0\nG96 S150\nG1 X30. F100\nM30\n");
+    const MoveState& m = GetMoveState();
+    EXPECT_EQ(m.ConstantSurfaceSpeedMode, 1);
+    EXPECT_EQ(m.SurfaceSpeed, 150.0);
+    EXPECT_NEAR(m.SpindleSpeed, 150000.0 / (2 * kPi * 27), 1e-9) << "the cut from X20 to X30";
+    EXPECT_EQ(std::wstring(GetMotionStatusTexts().surfaceSpeed), L"G96");
+
+    Run("G50 S800\nG0 X20. Y0 Z0\nG96 S150\nG1 X30. F100\nG97 S500\nM30\n");
+    EXPECT_EQ(m.SpindleSpeedClamp, 800.0);
+    EXPECT_EQ(m.ConstantSurfaceSpeedMode, 0);
+    EXPECT_EQ(m.SpindleSpeed, 500.0);
+    EXPECT_EQ(std::wstring(GetMotionStatusTexts().surfaceSpeed), L"G97");
+}
+
+} // namespace
