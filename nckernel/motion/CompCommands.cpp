@@ -73,6 +73,36 @@ int StartSide(bool left, long place, const NcAddressGroup* group, const NcComman
     return 0;
 }
 
+// The side a left or right command asks for, seen in the look-ahead.
+int NoteLookaheadSide(bool left) {
+    const ToolOffsetState& o = GetToolOffsetState();
+    GetCompensationState().LookaheadCompState = o.DNumber == 0 ? 1441 : (left != SideSwapped()) ? 1420 : 1430;
+    NoteLookaheadElement();
+    return 0;
+}
+
+// Diameter compensation: the offset value is a diameter; the side is taken whatever the state before
+// and whatever the value's sign.
+int DiameterSide(bool left, long place, const NcAddressGroup* group, const NcCommandDef* def) {
+    const ToolOffsetState& o = GetToolOffsetState();
+    CompensationState& c = GetCompensationState();
+    CheckCutterOffsetWords();
+    if (o.DNumber == 0) return -1;
+    c.CompAmountIsDiameter = 1;
+    int& state = RadiusCompMode();
+    if (HasMotionWord(L'I') && HasMotionWord(L'J') && HasMotionWord(L'K')) {
+        state = left ? 1422 : 1432;
+    } else {
+        const int32_t side = (left != SideSwapped()) ? 1420 : 1430;
+        c.LookaheadCompState = side;
+        state = side;
+        GetCoordinateState().LookaheadIncrementalMode = GetCoordinateState().IncrementalMode;
+    }
+    WriteRadiusCompStatus(group, def, left ? 41 : 42);
+    if (RunMode() != 1205) PostNcMessage(9062, 0, place, 0, o.DValue);
+    return 0;
+}
+
 } // namespace
 
 void CheckCutterOffsetWords() {
@@ -89,23 +119,27 @@ void CheckCutterOffsetWords() {
 int OnCmd_RADIUS_COMP_LEFT(NcAddressGroup* group, NcCommandDef* def) {
     const ToolOffsetState& o = GetToolOffsetState();
     if (!o.ToolCompEnabled) return -1;
-    if (RunMode() == 1204) {
-        GetCompensationState().LookaheadCompState = o.DNumber == 0 ? 1441 : SideSwapped() ? 1430 : 1420;
-        NoteLookaheadElement();
-        return 0;
-    }
+    if (RunMode() == 1204) return NoteLookaheadSide(true);
     return StartSide(true, 2, group, def);
 }
 
 int OnCmd_RADIUS_COMP_RIGHT(NcAddressGroup* group, NcCommandDef* def) {
     const ToolOffsetState& o = GetToolOffsetState();
     if (!o.ToolCompEnabled) return -1;
-    if (RunMode() == 1204) {
-        GetCompensationState().LookaheadCompState = o.DNumber == 0 ? 1441 : SideSwapped() ? 1420 : 1430;
-        NoteLookaheadElement();
-        return 0;
-    }
+    if (RunMode() == 1204) return NoteLookaheadSide(false);
     return StartSide(false, 4, group, def);
+}
+
+int OnCmd_DIA_COMP_LEFT(NcAddressGroup* group, NcCommandDef* def) {
+    if (!GetToolOffsetState().ToolCompEnabled) return -1;
+    if (RunMode() == 1204) return NoteLookaheadSide(true);
+    return DiameterSide(true, 3, group, def);
+}
+
+int OnCmd_DIA_COMP_RIGHT(NcAddressGroup* group, NcCommandDef* def) {
+    if (!GetToolOffsetState().ToolCompEnabled) return -1;
+    if (RunMode() == 1204) return NoteLookaheadSide(false);
+    return DiameterSide(false, 5, group, def);
 }
 
 int OnCmd_RADIUS_COMP_CANCEL(NcAddressGroup* group, NcCommandDef* def) {

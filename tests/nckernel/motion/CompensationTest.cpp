@@ -305,3 +305,31 @@ TEST_F(CompensationTest, ReducedFeedOfCompensatedArcs) {
 }
 
 } // namespace
+
+namespace {
+
+// Diameter compensation: D1 = 10 as a diameter cuts the contour of a radius offset of 5; a negative
+// diameter on the right side cuts that contour too (the side is not flipped, the offset is).
+TEST_F(CompensationTest, DiameterCompensationHalvesTheOffset) {
+    Define(L"DIA_COMP_LEFT", L"G38");
+    Define(L"DIA_COMP_RIGHT", L"G39");
+    const std::string contour = kContour;
+    const size_t at = contour.find("G41 D1");
+    for (const char* command : {"G38 D1", "G39 D2"}) {
+        SCOPED_TRACE(command);
+        SetDiameterOffset(1, false, 10.0);
+        SetDiameterOffset(2, false, -10.0);
+        Run(contour.substr(0, at) + command + contour.substr(at + 6));
+        EXPECT_EQ(CompAlarms(), 0);
+        ExpectPath(
+            {{-10, -10}, {-5, 0}, {-5, 45}, {35, 45}, {35, 25}, {50, 25}, {55, 30}, {55, 50}, {70, 60}});
+        EXPECT_EQ(GetCompensationState().CompAmountIsDiameter, 1);
+    }
+    // G41 after it takes its value as a radius again.
+    SetDiameterOffset(1, false, 5.0);
+    Run(kContour);
+    EXPECT_EQ(GetCompensationState().CompAmountIsDiameter, 0);
+    ExpectPath({{-10, -10}, {-5, 0}, {-5, 45}, {35, 45}, {35, 25}, {50, 25}, {55, 30}, {55, 50}, {70, 60}});
+}
+
+} // namespace
