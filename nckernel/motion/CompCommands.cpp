@@ -103,6 +103,40 @@ int DiameterSide(bool left, long place, const NcAddressGroup* group, const NcCom
     return 0;
 }
 
+// The cancel seen in the look-ahead: the blocks after it leave the path.
+int NoteLookaheadCancel() {
+    CompensationState& c = GetCompensationState();
+    c.LookaheadSavedCompState = c.LookaheadCompState;
+    c.LookaheadCancelSeen = 1;
+    c.LookaheadCompState = 1441;
+    NoteLookaheadElement();
+    return 0;
+}
+
+// Status and message of the nose-radius commands; the cancel reports no value.
+void ReportNoseRadiusComp(const NcAddressGroup* group, const NcCommandDef* def, long fallback,
+                          bool withValue) {
+    WriteModalStatus(GetMotionStatusTexts().radiusComp, group, def, fallback, kStatusRadiusComp);
+    if (RunMode() != 1201 && RunMode() != 1202) return;
+    if (withValue)
+        PostNcMessage(9027, 0, 13, 0, GetToolOffsetState().DValue);
+    else
+        PostNcMessage(9028, 0, 13, 0);
+}
+
+// Nose-radius compensation of turning: the side is taken whatever the state before.
+int NoseSide(bool left, const NcAddressGroup* group, const NcCommandDef* def) {
+    if (GetToolOffsetState().DNumber == 0) return 0;
+    CompensationState& c = GetCompensationState();
+    c.CompAmountIsDiameter = 0;
+    const int32_t side = (left != SideSwapped()) ? 1420 : 1430;
+    c.LookaheadCompState = side;
+    RadiusCompMode() = side;
+    GetCoordinateState().LookaheadIncrementalMode = GetCoordinateState().IncrementalMode;
+    ReportNoseRadiusComp(group, def, left ? 41 : 42, true);
+    return 0;
+}
+
 } // namespace
 
 void CheckCutterOffsetWords() {
@@ -144,19 +178,33 @@ int OnCmd_DIA_COMP_RIGHT(NcAddressGroup* group, NcCommandDef* def) {
 
 int OnCmd_RADIUS_COMP_CANCEL(NcAddressGroup* group, NcCommandDef* def) {
     if (!GetToolOffsetState().ToolCompEnabled) return 0;
-    CompensationState& c = GetCompensationState();
-    if (RunMode() == 1204) {
-        c.LookaheadSavedCompState = c.LookaheadCompState;
-        c.LookaheadCancelSeen = 1;
-        c.LookaheadCompState = 1441;
-        NoteLookaheadElement();
-        return 0;
-    }
+    if (RunMode() == 1204) return NoteLookaheadCancel();
     int& state = RadiusCompMode();
     state = state == 1441 ? 1441 : 1440;
     MotionStatusTexts& t = GetMotionStatusTexts();
     WriteModalStatus(t.radiusComp, group, def, 40, kStatusRadiusComp);
     t.cutterOffset[0] = 0;
     if (RunMode() == 1201 || RunMode() == 1202) PostNcMessage(9061, 0, 1, 0);
+    return 0;
+}
+
+int OnCmd_NOSE_R_COMP_LEFT(NcAddressGroup* group, NcCommandDef* def) {
+    if (!GetToolOffsetState().ToolCompEnabled) return 0;
+    if (RunMode() == 1204) return NoteLookaheadSide(true);
+    return NoseSide(true, group, def);
+}
+
+int OnCmd_NOSE_R_COMP_RIGHT(NcAddressGroup* group, NcCommandDef* def) {
+    if (!GetToolOffsetState().ToolCompEnabled) return 0;
+    if (RunMode() == 1204) return NoteLookaheadSide(false);
+    return NoseSide(false, group, def);
+}
+
+int OnCmd_NOSE_R_COMP_CANCEL(NcAddressGroup* group, NcCommandDef* def) {
+    if (!GetToolOffsetState().ToolCompEnabled) return 0;
+    if (RunMode() == 1204) return NoteLookaheadCancel();
+    int& state = RadiusCompMode();
+    state = state == 1441 ? 1441 : 1440;
+    ReportNoseRadiusComp(group, def, 40, false);
     return 0;
 }

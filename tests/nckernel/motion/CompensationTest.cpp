@@ -4,6 +4,7 @@
 #include "nckernel/interp/MoveDivision.h"
 #include "nckernel/motion/MotionCommon.h"
 #include "nckernel/motion/RadiusComp.h"
+#include "nckernel/motion/StatusTexts.h"
 
 #include "MotionTestMachine.h"
 
@@ -330,6 +331,33 @@ TEST_F(CompensationTest, DiameterCompensationHalvesTheOffset) {
     Run(kContour);
     EXPECT_EQ(GetCompensationState().CompAmountIsDiameter, 0);
     ExpectPath({{-10, -10}, {-5, 0}, {-5, 45}, {35, 45}, {35, 25}, {50, 25}, {55, 30}, {55, 50}, {70, 60}});
+}
+
+} // namespace
+
+namespace {
+
+// Nose-radius compensation sets the side as G41/G42 do and reports its value; without an offset
+// number it does nothing.
+TEST_F(CompensationTest, NoseRadiusCompensation) {
+    Define(L"NOSE_R_COMP_LEFT", L"G46");
+    Define(L"NOSE_R_COMP_CANCEL", L"G45");
+    SetDiameterOffset(1, false, 5.0);
+    std::string program = kContour;
+    program.replace(program.find("G41 D1"), 6, "G46 D1");
+    program.replace(program.find("G40"), 3, "G45");
+    Run(program);
+    EXPECT_EQ(CompAlarms(), 0);
+    ExpectPath({{-10, -10}, {-5, 0}, {-5, 45}, {35, 45}, {35, 25}, {50, 25}, {55, 30}, {55, 50}, {70, 60}});
+    EXPECT_EQ(CountMessages(9027), 1);
+    EXPECT_EQ(CountMessages(9028), 1);
+    EXPECT_EQ(RadiusCompMode(), 1441);
+    EXPECT_EQ(std::wstring(GetMotionStatusTexts().radiusComp), L"G45");
+
+    program = kContour;
+    program.replace(program.find("G41 D1"), 6, "G46 D0");
+    Run(program);
+    ExpectPath({{-10, -10}, {0, 0}, {0, 40}, {30, 40}, {30, 20}, {50, 20}, {60, 30}, {60, 50}, {70, 60}});
 }
 
 } // namespace
