@@ -213,3 +213,11 @@ int OnCmd_CLW_MOVE(NcAddressGroup* group, NcCommandDef* def) {
 int OnCmd_CCW_MOVE(NcAddressGroup* group, NcCommandDef* def) {
     return ArcHandler(5021, group, def);
 }
+
+int OnCmd_CLW_SPIRAL_MOVE_MELDAS(NcAddressGroup* group, NcCommandDef* def) {
+    return OnCmd_CLW_MOVE(group, def);
+}
+
+int OnCmd_CCW_SPIRAL_MOVE_MELDAS(NcAddressGroup* group, NcCommandDef* def) {
+    return OnCmd_CCW_MOVE(group, def);
+}

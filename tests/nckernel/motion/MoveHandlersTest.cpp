@@ -365,3 +365,36 @@ TEST_F(MotionProgramTest, ConstantSurfaceSpeedCommandsAndMoves) {
 }
 
 } // namespace
+
+namespace {
+
+// Turns of an arc from P: the Meldas spiral commands make a spiral of P turns; a definition with
+// "mazatrol" counts P turns of a plain arc; an ordinary arc ignores P.
+TEST_F(MotionProgramTest, ArcTurnsFromP) {
+    Define(L"CLW_SPIRAL_MOVE_MELDAS", L"G12");
+    Define(L"CCW_SPIRAL_MOVE_MELDAS", L"G13");
+    struct Case {
+        const char* block;
+        const wchar_t* option; // of the G03 definition
+        double turns, multi;
+    } cases[] = {
+        {"G13 X-20. Y0 I-10. P3", L"", 3, 1},       {"G12 X-20. Y0 I-10. P2", L"", 2, 1},
+        {"G12 X-20. Y0 I-10.", L"", 1, 0},          {"G3 X-20. Y0 I-10. P3", L"", 1, 0},
+        {"G3 X10. Y0 I-10. P2", L"mazatrol", 2, 0}, {"G3 X-10. Y0 R10. P2", L"mazatrol", 2, 0},
+        {"G3 X10. Y0 I-10. P0", L"mazatrol", 1, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.block);
+        for (NcCommandDef* d = FindAddressGroup(L'G')->definitions; d != nullptr; d = d->next)
+            if (d->value == 3.0) std::wcscpy(d->options[0], c.option);
+        Run(std::string("G0 X10. Y0 Z0\nG1 F100\n") + c.block + "\nM30\n");
+        std::vector<Record> arcs;
+        for (const Record& r : Records())
+            if (r.code % 100 == 12 && r.kind == 3) arcs.push_back(r);
+        ASSERT_EQ(arcs.size(), 1u);
+        EXPECT_EQ(arcs[0].values[5], c.turns);
+        EXPECT_EQ(arcs[0].values[9], c.multi);
+    }
+}
+
+} // namespace
