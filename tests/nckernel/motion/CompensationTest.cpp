@@ -361,3 +361,44 @@ TEST_F(CompensationTest, NoseRadiusCompensation) {
 }
 
 } // namespace
+
+namespace {
+
+// Blocks without a plane move between compensated elements are read ahead, then run once, in their
+// place: the path is that of the plain contour, the spindle speed record comes once and after the
+// element before it, and the feed of such a block applies from there on.
+TEST_F(CompensationTest, BlocksReadAheadRunOnceInTheirPlace) {
+    SetDiameterOffset(1, false, 5.0);
+    Run("G0 X-10. Y-10. Z5.\n"
+        "G1 Z-5. F200\n"
+        "N1 G41 D1 X0 Y0 F500\n"
+        "(a comment)\n"
+        "S1200\n"
+        "M08\n"
+        "N2 Y40.\n"
+        "F300\n"
+        "N3 X30.\n"
+        "N4 Y20.\n"
+        "N8 G40 X40. Y10.\n"
+        "M30\n");
+    EXPECT_EQ(CompAlarms(), 0);
+    ExpectPath({{-10, -10}, {-5, 0}, {-5, 45}, {35, 45}, {35, 20}, {40, 10}});
+    int speeds = 0;
+    size_t speedAt = 0, firstCut = 0;
+    for (size_t i = 0; i < Records().size(); ++i) {
+        const Record& r = Records()[i];
+        if (r.code == 6001 && r.values[0] == 1200.0) {
+            ++speeds;
+            speedAt = i;
+        }
+        if (firstCut == 0 && r.code == 403 && r.kind == 3 && r.values[0] == -5.0 && r.values[1] == 0.0)
+            firstCut = i;
+    }
+    EXPECT_EQ(speeds, 1) << "S1200 runs once";
+    EXPECT_GT(speedAt, firstCut) << "after the start-up move of N1";
+    EXPECT_EQ(GetMoveState().CoolantState, 1);
+    EXPECT_EQ(GetMoveState().SpindleSpeed, 1200.0);
+    EXPECT_EQ(GetNcPositionState().program[0], 40.0);
+}
+
+} // namespace
