@@ -23,6 +23,7 @@
 #include "nckernel/machinedef/NcMachineAxes.h"
 #include "nckernel/machinedef/SpecialKeys.h"
 #include "nckernel/nctext/NcMessageList.h"
+#include "nckernel/motion/MotionState.h"
 #include "nckernel/motion/WordDuplication.h"
 
 #include "common/QxFile.h"
@@ -432,6 +433,7 @@ void FinishMachineFile() {
     rc.optionalStopTime = s.m01Time;
     rc.spindleStopTime = s.spindleTimes[1];
     rc.coolantOffTime = s.coolantTimes[1];
+    ApplyMachineOffsetSettings();
     NcKernelSettings& k = GetNcKernelSettings();
     k.commentOpen = s.commentOpen;
     k.commentClose = s.commentClose;

@@ -1,8 +1,9 @@
 #include "nckernel/motion/MotionState.h"
 
+#include "nckernel/machinedef/MachineSettings.h"
+#include "nckernel/machinedef/MachineSwitches.h"
 #include "nckernel/motion/CuttingChecks.h"
 #include "nckernel/motion/StatusTexts.h"
-
 #include "nckernel/motion/ToolChange.h"
 #include "nckernel/motion/ToolRunStatistics.h"
 
@@ -65,6 +66,17 @@ void ResetCompensationForRun() {
         g_offsets.LengthOffsetVector[i] = 0.0;
         g_offsets.ActiveLengthOffset[i] = 0.0;
     }
+}
+
+void ApplyMachineOffsetSettings() {
+    constexpr int kSetDOffsetInteger = 13;
+    constexpr int kTalSwitch = 10;
+    constexpr int kSetDWearSwitch = 45;
+    const int32_t mode = machineIntegers[kSetDOffsetInteger];
+    g_offsets.SetDOffsetMode = mode == 1 || mode == 2 || mode == 3 || mode == 101 ? mode : 0;
+    g_offsets.SetDWear = machineSwitches[kSetDWearSwitch] != 0 ? 1 : 0;
+    g_offsets.TalSwitch = machineSwitches[kTalSwitch] != 0 ? 1 : 0;
+    g_offsets.ExtendedOffsets = GetNcMachineSettings().extendedOffsets ? 1 : 0;
 }
 
 double LengthOffsetOf(int number, bool wear) {

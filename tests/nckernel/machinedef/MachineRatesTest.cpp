@@ -177,4 +177,23 @@ TEST_F(MachineRatesTest, StopSpindleAndCoolantTimesOfTheFileAddToTheAuxiliaryTim
     EXPECT_EQ(GetRunControlState().auxiliaryTime, 0.0);
 }
 
+TEST_F(MachineRatesTest, OffsetSettingsOfTheFileReachTheOffsetWords) {
+    // Read as the kernel reads it: nothing resets the offset state after the read.
+    const auto load = [&](const std::string& lines) {
+        ASSERT_EQ(LoadMachineFile(WriteFile("offsets.mch", kMill + lines).c_str()), 0);
+    };
+    load("NC_PARAM SETD_OFFSET set_auto_radius\nNC_PARAM SETD_WEAR 1\nNC_PARAM TAL 1\nOFFSETVALUESEX\n");
+    const ToolOffsetState& o = GetToolOffsetState();
+    EXPECT_EQ(o.SetDOffsetMode, 2);
+    EXPECT_EQ(o.SetDWear, 1);
+    EXPECT_EQ(o.TalSwitch, 1);
+    EXPECT_EQ(o.ExtendedOffsets, 1);
+
+    load("NC_PARAM SETD_OFFSET set_rad001\n");
+    EXPECT_EQ(o.SetDOffsetMode, 101);
+    EXPECT_EQ(o.SetDWear, 0);
+    EXPECT_EQ(o.TalSwitch, 0);
+    EXPECT_EQ(o.ExtendedOffsets, 0);
+}
+
 } // namespace
