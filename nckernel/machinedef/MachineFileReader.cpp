@@ -433,7 +433,7 @@ void FinishMachineFile() {
     rc.optionalStopTime = s.m01Time;
     rc.spindleStopTime = s.spindleTimes[1];
     rc.coolantOffTime = s.coolantTimes[1];
-    ApplyMachineOffsetSettings();
+    ApplyMachineMotionSettings();
     NcKernelSettings& k = GetNcKernelSettings();
     k.commentOpen = s.commentOpen;
     k.commentClose = s.commentClose;

@@ -68,15 +68,17 @@ void ResetCompensationForRun() {
     }
 }
 
-void ApplyMachineOffsetSettings() {
+void ApplyMachineMotionSettings() {
     constexpr int kSetDOffsetInteger = 13;
     constexpr int kTalSwitch = 10;
     constexpr int kSetDWearSwitch = 45;
+    constexpr int kArcTurnLimitInteger = 12;
     const int32_t mode = machineIntegers[kSetDOffsetInteger];
     g_offsets.SetDOffsetMode = mode == 1 || mode == 2 || mode == 3 || mode == 101 ? mode : 0;
     g_offsets.SetDWear = machineSwitches[kSetDWearSwitch] != 0 ? 1 : 0;
     g_offsets.TalSwitch = machineSwitches[kTalSwitch] != 0 ? 1 : 0;
     g_offsets.ExtendedOffsets = GetNcMachineSettings().extendedOffsets ? 1 : 0;
+    g_moves.ArcTurnLimit = machineIntegers[kArcTurnLimitInteger];
 }
 
 double LengthOffsetOf(int number, bool wear) {

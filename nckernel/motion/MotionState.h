@@ -123,9 +123,9 @@ void ResetMotionState();
 // Interpreter reset: compensation off, offset numbers cleared; tables and settings are kept.
 void ResetCompensationForRun();
 
-// Takes the offset settings of the machine file just read: SETD_OFFSET, SETD_WEAR, TAL and the
-// extended offset numbers.
-void ApplyMachineOffsetSettings();
+// Takes the settings of the machine file just read: SETD_OFFSET, SETD_WEAR, TAL, the extended
+// offset numbers and the arc turn limit ARCROTMAX.
+void ApplyMachineMotionSettings();
 
 // Offset values of number n (1 based); 0 for a number outside the table.
 double LengthOffsetOf(int number, bool wear);

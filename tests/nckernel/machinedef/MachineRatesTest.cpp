@@ -182,18 +182,21 @@ TEST_F(MachineRatesTest, OffsetSettingsOfTheFileReachTheOffsetWords) {
     const auto load = [&](const std::string& lines) {
         ASSERT_EQ(LoadMachineFile(WriteFile("offsets.mch", kMill + lines).c_str()), 0);
     };
-    load("NC_PARAM SETD_OFFSET set_auto_radius\nNC_PARAM SETD_WEAR 1\nNC_PARAM TAL 1\nOFFSETVALUESEX\n");
+    load("NC_PARAM SETD_OFFSET set_auto_radius\nNC_PARAM SETD_WEAR 1\nNC_PARAM TAL 1\nOFFSETVALUESEX\n"
+         "NC_PARAM ARCROTMAX -1\n");
     const ToolOffsetState& o = GetToolOffsetState();
     EXPECT_EQ(o.SetDOffsetMode, 2);
     EXPECT_EQ(o.SetDWear, 1);
     EXPECT_EQ(o.TalSwitch, 1);
     EXPECT_EQ(o.ExtendedOffsets, 1);
+    EXPECT_EQ(GetMoveState().ArcTurnLimit, -1.0);
 
     load("NC_PARAM SETD_OFFSET set_rad001\n");
     EXPECT_EQ(o.SetDOffsetMode, 101);
     EXPECT_EQ(o.SetDWear, 0);
     EXPECT_EQ(o.TalSwitch, 0);
     EXPECT_EQ(o.ExtendedOffsets, 0);
+    EXPECT_EQ(GetMoveState().ArcTurnLimit, 0.0);
 }
 
 } // namespace

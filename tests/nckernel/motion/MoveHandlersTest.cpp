@@ -378,10 +378,14 @@ TEST_F(MotionProgramTest, ArcTurnsFromP) {
         const wchar_t* option; // of the G03 definition
         double turns, multi;
     } cases[] = {
-        {"G13 X-20. Y0 I-10. P3", L"", 3, 1},       {"G12 X-20. Y0 I-10. P2", L"", 2, 1},
-        {"G12 X-20. Y0 I-10.", L"", 1, 0},          {"G3 X-20. Y0 I-10. P3", L"", 1, 0},
-        {"G3 X10. Y0 I-10. P2", L"mazatrol", 2, 0}, {"G3 X-10. Y0 R10. P2", L"mazatrol", 2, 0},
+        {"G13 X-20. Y0 I-10. P3", L"", 3, 1},
+        {"G12 X-20. Y0 I-10. P2", L"", 2, 1},
+        {"G12 X-20. Y0 I-10.", L"", 1, 0},
+        {"G3 X-20. Y0 I-10. P3", L"", 1, 0},
+        {"G3 X10. Y0 I-10. P2", L"mazatrol", 2, 0},
+        {"G3 X-10. Y0 R10. P2", L"mazatrol", 2, 0},
         {"G3 X10. Y0 I-10. P0", L"mazatrol", 1, 0},
+        {"G3 X10. Y0 I-10. P150", L"mazatrol", 99, 0}, // ARCROTMAX 0 limits to 99
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.block);
@@ -394,6 +398,15 @@ TEST_F(MotionProgramTest, ArcTurnsFromP) {
         ASSERT_EQ(arcs.size(), 1u);
         EXPECT_EQ(arcs[0].values[5], c.turns);
         EXPECT_EQ(arcs[0].values[9], c.multi);
+    }
+    // ARCROTMAX: a positive limit, none when negative.
+    for (const auto& [limit, turns] : {std::pair{20.0, 20.0}, std::pair{-1.0, 150.0}}) {
+        GetMoveState().ArcTurnLimit = limit;
+        Run("G0 X10. Y0 Z0\nG1 F100\nG3 X10. Y0 I-10. P150\nM30\n");
+        std::vector<double> got;
+        for (const Record& r : Records())
+            if (r.code % 100 == 12 && r.kind == 3) got.push_back(r.values[5]);
+        EXPECT_EQ(got, std::vector<double>{turns}) << limit;
     }
 }
 
