@@ -2,12 +2,14 @@
 
 #include "nckernel/coords/ChannelState.h"
 #include "nckernel/coords/TransformChain.h"
+#include "nckernel/interp/KernelHelpers.h"
 #include "nckernel/interp/MotionStream.h"
 #include "nckernel/machinedef/NcAddressTable.h"
 #include "nckernel/motion/MotionCommon.h"
 #include "nckernel/motion/MotionState.h"
 #include "nckernel/motion/StatusTexts.h"
 #include "nckernel/motion/ToolChange.h"
+#include "nckernel/nctext/NcMessageList.h"
 
 #include <cwctype>
 
@@ -114,4 +116,36 @@ int OnCmd_LENGTH_COMP_CANCEL(NcAddressGroup* group, NcCommandDef* def) {
     WriteModalStatus(t.lengthComp, group, def, 49, kStatusLengthComp);
     t.lengthOffset[0] = 0;
     return 0;
+}
+
+namespace {
+
+// A one-shot tool position offset for the next move; the message names the value.
+int SelectPositionComp(int32_t code, long place) {
+    if (!GetToolOffsetState().ToolCompEnabled) return 0;
+    PositionOffsetState& p = GetPositionOffsetState();
+    p.command = code;
+    if (RunMode() != 1205) PostNcMessage(9063, 0, place, 0, p.offsetValue);
+    return 0;
+}
+
+} // namespace
+
+int OnCmd_POSITION_COMP_STRETCH(NcAddressGroup*, NcCommandDef*) {
+    return SelectPositionComp(1601, 9);
+}
+int OnCmd_POSITION_COMP_STRETCH2(NcAddressGroup*, NcCommandDef*) {
+    return SelectPositionComp(1602, 10);
+}
+int OnCmd_POSITION_COMP_STRETCH_HALF(NcAddressGroup*, NcCommandDef*) {
+    return SelectPositionComp(1603, 10);
+}
+int OnCmd_POSITION_COMP_SHORTEN(NcAddressGroup*, NcCommandDef*) {
+    return SelectPositionComp(1611, 7);
+}
+int OnCmd_POSITION_COMP_SHORTEN2(NcAddressGroup*, NcCommandDef*) {
+    return SelectPositionComp(1612, 8);
+}
+int OnCmd_POSITION_COMP_SHORTEN_HALF(NcAddressGroup*, NcCommandDef*) {
+    return SelectPositionComp(1613, 8);
 }

@@ -2,6 +2,7 @@
 
 #include "nckernel/coords/ChannelState.h"
 #include "nckernel/coords/TransformChain.h"
+#include "nckernel/interp/KernelHelpers.h"
 #include "nckernel/interp/MotionStream.h"
 #include "nckernel/interp/NcInterpState.h"
 #include "nckernel/interp/NcWordTable.h"
@@ -204,6 +205,12 @@ void ExecuteLinearBlock(double* moveRecord, int kind, int pathClass, double kind
         const NcWordSlot* w = MotionWord(axes[i]);
         programmed[i] = w ? (incremental ? program[i] + w->value : w->value) : program[i];
         end[i] = programmed[i] + c.PositionOffsetShift[i];
+        if (w != nullptr) {
+            // The tool position offset of the block lengthens or shortens the move; the difference
+            // stays as the shift of the following moves.
+            end[i] = ApplyPositionOffset(start[i], programmed[i] - program[i], w->negative ? 1 : 0);
+            c.PositionOffsetShift[i] = end[i] - programmed[i];
+        }
         if (std::fabs(c.PositionOffsetShift[i]) < 1e-10) c.PositionOffsetShift[i] = 0.0;
     }
 

@@ -73,12 +73,17 @@ void ApplyMachineMotionSettings() {
     constexpr int kTalSwitch = 10;
     constexpr int kSetDWearSwitch = 45;
     constexpr int kArcTurnLimitInteger = 12;
+    constexpr int kSetPOffsetInteger = 15;
+    constexpr int kSetPWearSwitch = 46;
     const int32_t mode = machineIntegers[kSetDOffsetInteger];
     g_offsets.SetDOffsetMode = mode == 1 || mode == 2 || mode == 3 || mode == 101 ? mode : 0;
     g_offsets.SetDWear = machineSwitches[kSetDWearSwitch] != 0 ? 1 : 0;
     g_offsets.TalSwitch = machineSwitches[kTalSwitch] != 0 ? 1 : 0;
     g_offsets.ExtendedOffsets = GetNcMachineSettings().extendedOffsets ? 1 : 0;
     g_moves.ArcTurnLimit = machineIntegers[kArcTurnLimitInteger];
+    const int32_t positionMode = machineIntegers[kSetPOffsetInteger];
+    g_offsets.SetPOffsetMode = positionMode >= 1 && positionMode <= 3 ? positionMode : 0;
+    g_offsets.SetPWear = machineSwitches[kSetPWearSwitch] != 0 ? 1 : 0;
 }
 
 double LengthOffsetOf(int number, bool wear) {

@@ -4,6 +4,7 @@
 #include "nckernel/interp/BlockStep.h"
 #include "nckernel/interp/DialectHooks.h"
 #include "nckernel/interp/FeedRate.h"
+#include "nckernel/interp/KernelHelpers.h"
 #include "nckernel/interp/MotionStream.h"
 #include "nckernel/interp/NcInterpState.h"
 #include "nckernel/interp/NcKernelState.h"
@@ -59,6 +60,9 @@ void WriteMotionStatus(const NcAddressGroup* group, const NcCommandDef* def, lon
 
 void FinishMove() {
     GetMoveState().BlockMotionFlag = 1;
+    // The position offset command acts on one move.
+    PositionOffsetState& position = GetPositionOffsetState();
+    if (position.command > 0) position.command = 0;
     GetBlockStepState().motionPresent = 1;
     // A registered G66 macro runs after each executed move, not while blocks are only scanned.
     if (RunMode() != 1205) CncModalCallAfterMove();

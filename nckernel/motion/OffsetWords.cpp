@@ -4,6 +4,7 @@
 #include "nckernel/coords/ChannelState.h"
 #include "nckernel/coords/CoordWords.h"
 #include "nckernel/coords/WorkCoordinates.h"
+#include "nckernel/interp/KernelHelpers.h"
 #include "nckernel/interp/NcWordTable.h"
 #include "nckernel/machinedef/NcAddressTable.h"
 #include "nckernel/machinedef/NcMachineAxes.h"
@@ -151,6 +152,33 @@ int OnCmd_SET_CUTTER_LENGTH_OFFSET(NcAddressGroup* group, NcCommandDef* def) {
         if (def && def->FindOption(L"ofs_m")) o.HValue += DiameterOffsetOf(n, true);
     }
     WriteLengthOffsetStatus(letter, n);
+    return 0;
+}
+
+int OnCmd_SET_CUTTER_POSITION_OFFSET(NcAddressGroup* group, NcCommandDef*) {
+    if (RunMode() == 1204) return 0;
+    ToolOffsetState& o = GetToolOffsetState();
+    const wchar_t letter = group ? group->letter : L'D';
+    const NcWordSlot* w = MotionWord(letter);
+    if (w == nullptr || IsBadWord(w)) return 0;
+    const int32_t tool = GetActiveToolState().ActiveToolNumber;
+    const int n = o.SetPOffsetMode == 3 && tool >= 1 ? tool : SaturatingTrunc<int>(w->value);
+    o.PositionOffsetNumber = n;
+    PositionOffsetState& p = GetPositionOffsetState();
+    if (n < 1 || n > 1999) {
+        // No offset number selected: the position offset commands move by nothing.
+        p.offsetValue = 0.0;
+        return 0;
+    }
+    p.offsetValue = letter == L'H' ? LengthOffsetOf(n, false) : DiameterOffsetOf(n, false);
+    if (ToolMounted()) {
+        const double radius = GetActiveToolState().dimensions[0] / 2.0;
+        const bool automatic = o.SetPOffsetMode == 2 && GetOffsetTables().setFlags[n - 1] == 0;
+        if (o.SetPOffsetMode == 1 || automatic) {
+            GetOffsetTables().diameterGeometry[n - 1] = radius;
+            p.offsetValue = radius + (o.SetPWear ? DiameterOffsetOf(n, true) : 0.0);
+        }
+    }
     return 0;
 }
 
