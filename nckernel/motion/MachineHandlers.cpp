@@ -10,6 +10,7 @@
 #include "nckernel/interp/NcWordTable.h"
 #include "nckernel/interp/RunControl.h"
 #include "nckernel/machinedef/MachineSettings.h"
+#include "nckernel/machinedef/MachineSwitches.h"
 #include "nckernel/machinedef/NcAddressTable.h"
 #include "nckernel/motion/CuttingChecks.h"
 #include "nckernel/motion/MotionCommon.h"
@@ -22,11 +23,6 @@
 #include <cwctype>
 
 namespace {
-
-double WordOr(wchar_t letter, double fallback) {
-    const NcWordSlot* w = MotionWord(letter);
-    return w && !IsBadWord(w) ? w->value : fallback;
-}
 
 int SetSpindle(int16_t state, const NcAddressGroup* group, const NcCommandDef* def) {
     if (RunMode() == 1204) return 0;
@@ -66,7 +62,7 @@ double OptionNumber(const NcCommandDef* def, int index) {
 
 double DwellRevolutionsToSeconds(double value) {
     MoveState& m = GetMoveState();
-    if (GetNcInterpreterState().feedPerRevolution == 0) return value;
+    if (GetNcInterpreterState().feedPerRevolution == 0 || GetNcMachineSettings().dwellTimeFixed) return value;
     double speed = m.SpindleSpeed;
     if (!(speed > 0.0)) {
         PostNcMessage(-7003, 0, 11, 0);
@@ -76,30 +72,74 @@ double DwellRevolutionsToSeconds(double value) {
     return value * 60.0 / speed;
 }
 
+namespace {
+
+// A dwell word's value: written without a point it counts in dwell units; X and U are doubled on a
+// diameter-programmed lathe.
+double DwellWordValue(wchar_t letter) {
+    const NcWordSlot* w = MotionWord(letter);
+    if (w == nullptr || IsBadWord(w)) return 0.0;
+    double v = w->value;
+    if (!w->decimalPoint) v *= GetNcMachineSettings().dwellUnit;
+    if ((letter == L'X' || letter == L'U') && GetNcMachineSettings().lathe == 1) v *= 2.0;
+    return v;
+}
+
+bool GivenDwellWord(wchar_t letter) {
+    const NcWordSlot* w = MotionWord(letter);
+    return w != nullptr && !IsBadWord(w);
+}
+
+// P counts whole dwell units, whatever its decimal point.
+double DwellPValue() {
+    const NcWordSlot* p = MotionWord(L'P');
+    if (p == nullptr || IsBadWord(p)) return 0.0;
+    return std::trunc(p->value) * GetNcMachineSettings().dwellUnit;
+}
+
+// The dwell value by the definition's first option word (its first two characters).
+double DwellValue(const NcCommandDef* def) {
+    constexpr int kSwitchDwellX = 16; // N0201-2_11
+    const wchar_t first = def ? static_cast<wchar_t>(std::towupper(def->options[0][0])) : 0;
+    const wchar_t second = def && first ? static_cast<wchar_t>(std::towupper(def->options[0][1])) : 0;
+    switch (first) {
+    case 0:
+    case L'X':
+        return DwellWordValue(L'X');
+    case L'F':
+        return DwellWordValue(L'F');
+    case L'U':
+        return DwellWordValue(L'U');
+    case L'P':
+        break;
+    default:
+        return 0.0;
+    }
+    switch (second) {
+    case 0:
+        return DwellPValue();
+    case L'X':
+        return GivenDwellWord(L'X') ? DwellWordValue(L'X') : DwellPValue();
+    case L'F':
+        if (GivenDwellWord(L'F')) return DwellWordValue(L'F');
+        if (GivenDwellWord(L'P')) return DwellWordValue(L'P');
+        if (machineSwitches[kSwitchDwellX] && GivenDwellWord(L'X')) {
+            // Seconds as written, no unit factor.
+            const double x = MotionWord(L'X')->value;
+            return GetNcMachineSettings().lathe == 1 ? 2.0 * x : x;
+        }
+        return 0.0;
+    default:
+        return 0.0;
+    }
+}
+
+} // namespace
+
 int OnCmd_DWELL(NcAddressGroup*, NcCommandDef* def) {
     GetMoveState().BlockMotionFlag = 1;
     if (RunMode() == 1203 || RunMode() == 1204) return 0;
-    const wchar_t first = def ? static_cast<wchar_t>(std::towupper(def->options[0][0])) : 0;
-    const wchar_t second = def ? static_cast<wchar_t>(std::towupper(def->options[0][1])) : 0;
-    double value = 0.0;
-    if (first == 0 || first == L'X') {
-        value = WordOr(L'X', 0.0);
-    } else if (first == L'F') {
-        value = WordOr(L'F', 0.0);
-    } else if (first == L'P') {
-        const NcWordSlot* p = MotionWord(L'P');
-        const double pValue =
-            p && !IsBadWord(p) ? std::trunc(p->value) * GetBlockStepState().leastIncrement : 0.0;
-        if (second == 0)
-            value = pValue;
-        else if (second == L'X')
-            value = HasMotionWord(L'X') ? WordOr(L'X', 0.0) : pValue;
-        else if (second == L'F')
-            value = HasMotionWord(L'F') ? WordOr(L'F', 0.0) : pValue;
-    } else if (first == L'U') {
-        value = WordOr(L'U', 0.0);
-    }
-    GetMoveTotals().dwellTime += DwellRevolutionsToSeconds(value) / 60.0;
+    GetMoveTotals().dwellTime += DwellRevolutionsToSeconds(DwellValue(def)) / 60.0;
     return 0;
 }
 

@@ -411,3 +411,49 @@ TEST_F(MotionProgramTest, ArcTurnsFromP) {
 }
 
 } // namespace
+
+namespace {
+
+// Dwell values by the definition's option word, the dwell unit, the lathe's diameter X and the
+// fixed-time setting.
+TEST_F(MotionProgramTest, DwellValues) {
+    struct Case {
+        const wchar_t* option;
+        const char* block;
+        int lathe;
+        bool timeFixed;
+        double seconds;
+    } cases[] = {
+        {nullptr, "G04 X2.5", 0, false, 2.5},
+        {nullptr, "G04 X2", 0, false, 0.002}, // no point: dwell units
+        {L"X", "G04 X2.", 1, false, 4.0},     // diameter X doubled
+        {L"X", "G04 X2", 1, false, 0.004},
+        {L"P", "G04 P1500", 0, false, 1.5},
+        {L"P", "G04 X3.", 0, false, 0.0},
+        {L"PX", "G04 X3.", 0, false, 3.0},
+        {L"PX", "G04 P500", 0, false, 0.5},
+        {L"PF", "G04 P500 F2.", 0, false, 2.0},
+        {L"PF", "G04 P500", 0, false, 0.5},
+        {L"PQ", "G04 P500", 0, false, 0.0},
+        {L"Q", "G04 Q2.", 0, false, 0.0},
+        // In feed per revolution a dwell counts revolutions, unless the time is fixed.
+        {L"X", "G95 S600 M03\nG04 X10.", 0, false, 1.0},
+        {L"X", "G95 S600 M03\nG04 X10.", 0, true, 10.0},
+    };
+    Define(L"SELECT_MPR", L"G95");
+    Define(L"SELECT_MPM", L"G94");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.block);
+        for (NcCommandDef* d = FindAddressGroup(L'G')->definitions; d != nullptr; d = d->next)
+            if (d->value == 4.0) std::wcscpy(d->options[0], c.option ? c.option : L"");
+        GetNcMachineSettings().lathe = c.lathe;
+        GetNcMachineSettings().dwellTimeFixed = c.timeFixed;
+        GetMoveTotals() = MoveTotals{};
+        Run(std::string("G94\n") + c.block + "\nM30\n");
+        EXPECT_NEAR(GetMoveTotals().dwellTime * 60.0, c.seconds, 1e-9);
+    }
+    GetNcMachineSettings().lathe = 0;
+    GetNcMachineSettings().dwellTimeFixed = false;
+}
+
+} // namespace
