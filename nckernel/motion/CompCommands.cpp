@@ -3,12 +3,15 @@
 #include "nckernel/coords/ChannelState.h"
 #include "nckernel/interp/NcInterpState.h"
 #include "nckernel/interp/NcKernelState.h"
+#include "nckernel/machinedef/MachineSwitches.h"
 #include "nckernel/motion/MotionCommon.h"
 #include "nckernel/motion/MotionState.h"
 #include "nckernel/motion/RadiusComp.h"
 #include "nckernel/motion/StatusTexts.h"
 #include "nckernel/motion/ToolChange.h"
 #include "nckernel/nctext/NcMessageList.h"
+
+#include <cmath>
 
 namespace {
 
@@ -148,6 +151,10 @@ void CheckCutterOffsetWords() {
     if (o.CheckDNumberIsTool && tool > 0 && (state == 1440 || state == 1441) && o.DNumber != 0 &&
         o.DNumber != tool)
         PostBlockMessage(-6021, 111, 0);
+    // N0201-2_14: a cutter offset of zero is an alarm.
+    constexpr int kSwitchZeroCutterOffset = 18;
+    if (machineSwitches[kSwitchZeroCutterOffset] && !(std::fabs(o.DValue) > 1e-10))
+        PostBlockMessage(-2039, 111, 0);
 }
 
 int OnCmd_RADIUS_COMP_LEFT(NcAddressGroup* group, NcCommandDef* def) {

@@ -4,6 +4,7 @@
 #include "nckernel/coords/TransformChain.h"
 #include "nckernel/interp/KernelHelpers.h"
 #include "nckernel/interp/MotionStream.h"
+#include "nckernel/machinedef/MachineSwitches.h"
 #include "nckernel/machinedef/NcAddressTable.h"
 #include "nckernel/motion/MotionCommon.h"
 #include "nckernel/motion/MotionState.h"
@@ -11,6 +12,7 @@
 #include "nckernel/motion/ToolChange.h"
 #include "nckernel/nctext/NcMessageList.h"
 
+#include <cmath>
 #include <cwctype>
 
 namespace {
@@ -22,6 +24,10 @@ void CheckLengthOffsetWords() {
         PostBlockMessage(-6020, 112, 0);
     if (o.HWordGiven == 0) PostBlockMessage(-6025, 112, 0);
     if (o.HNumber == 0) PostBlockMessage(-6024, 112, 0);
+    // N0201-2_13: a length offset of zero is an alarm.
+    constexpr int kSwitchZeroLengthOffset = 17;
+    if (machineSwitches[kSwitchZeroLengthOffset] && !(std::fabs(o.HValue) > 1e-10))
+        PostBlockMessage(-2039, 112, 0);
 }
 
 void SetChannelLengthOffset(const double v[3]) {

@@ -4,6 +4,7 @@
 
 #include "nckernel/machinedef/NcMachineAxes.h"
 #include "nckernel/interp/KernelHelpers.h"
+#include "nckernel/machinedef/MachineSwitches.h"
 #include "nckernel/motion/OffsetWords.h"
 
 #include "MotionTestMachine.h"
@@ -200,6 +201,38 @@ TEST_F(OffsetsTest, PositionOffsetOfOneMove) {
     // Without an offset number nothing moves further.
     Run("G90 G0 X0 Y0 Z0\nD0\nG45 G1 X10. F100\nM30\n");
     EXPECT_EQ(Points(403, 3).back()[0], 10.0);
+}
+
+} // namespace
+
+namespace {
+
+// N0201-2_13 / N0201-2_14: compensation with a zero length or cutter offset value is an alarm.
+TEST_F(OffsetsTest, ZeroOffsetValueAlarmsWhenTheMachineAsks) {
+    ASSERT_TRUE(SetLengthOffset(1, false, 0.0));
+    ASSERT_TRUE(SetDiameterOffset(2, false, 0.0));
+    ASSERT_TRUE(SetLengthOffset(3, false, 50.0));
+    ASSERT_TRUE(SetDiameterOffset(4, false, 5.0));
+    struct Case {
+        int lengthSwitch, cutterSwitch;
+        const char* program;
+        int alarms;
+    } cases[] = {
+        {0, 0, "G43 H1 Z10.\nG41 D2 G1 X10. F100\nG40 X0\n", 0},
+        {1, 0, "G43 H1 Z10.\n", 1},
+        {1, 0, "G43 H3 Z10.\n", 0},
+        {0, 1, "G41 D2 G1 X10. F100\nG40 X0\n", 1},
+        {0, 1, "G41 D4 G1 X10. F100\nG40 X0\n", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.program);
+        machineSwitches[17] = static_cast<uint16_t>(c.lengthSwitch);
+        machineSwitches[18] = static_cast<uint16_t>(c.cutterSwitch);
+        const int before = CountMessages(-2039);
+        Run(std::string("G0 X0 Y0 Z0\n") + c.program + "M30\n");
+        EXPECT_EQ(CountMessages(-2039) - before, c.alarms);
+    }
+    machineSwitches[17] = machineSwitches[18] = 0;
 }
 
 } // namespace
