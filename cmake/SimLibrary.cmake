@@ -24,17 +24,34 @@ function(sim_shared_library name)
   endif()
 endfunction()
 
+# The GoogleTest header costs each test file about as much as its own code at -O0: every test
+# program reuses one precompiled copy, built once with the test programs' flags.
+function(sim_test_pch target)
+  if(NOT TARGET sim_test_pch)
+    file(WRITE ${PROJECT_BINARY_DIR}/sim_test_pch.cpp "")
+    add_library(sim_test_pch OBJECT ${PROJECT_BINARY_DIR}/sim_test_pch.cpp)
+    target_link_libraries(sim_test_pch PRIVATE GTest::gtest)
+    sim_unoptimised(sim_test_pch)
+    # Compiled as the programs' own files are (-fPIE, not a library's -fPIC), or gcc ignores it.
+    set_target_properties(sim_test_pch PROPERTIES POSITION_INDEPENDENT_CODE OFF)
+    target_compile_options(sim_test_pch PRIVATE -fPIE)
+    target_precompile_headers(sim_test_pch PRIVATE <gtest/gtest.h>)
+  endif()
+  target_precompile_headers(${target} REUSE_FROM sim_test_pch)
+endfunction()
+
 # sim_test(<name> SOURCES ... LIBS ... [ENVIRONMENT VAR=value ...]): one GoogleTest program,
 # registered with ctest as one test; its own output names every case and failure. ENVIRONMENT is
 # set while it runs.
 function(sim_test name)
   cmake_parse_arguments(A "" "" "SOURCES;LIBS;ENVIRONMENT" ${ARGN})
   add_executable(${name} ${A_SOURCES})
-  target_link_libraries(${name} PRIVATE ${A_LIBS} GTest::gmock GTest::gtest_main)
+  target_link_libraries(${name} PRIVATE ${A_LIBS} GTest::gtest_main)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/tests)
   target_compile_definitions(${name} PRIVATE SIM_TEST_DATA_DIR="${PROJECT_SOURCE_DIR}/tests/data"
                                              SIM_SAMPLES_DIR="${PROJECT_SOURCE_DIR}/samples")
   sim_unoptimised(${name})
+  sim_test_pch(${name})
   # One process per program: a sanitized process per test case cost more than the cases themselves.
   add_test(NAME ${name} COMMAND ${name} --gtest_color=no --gtest_brief=1)
   set_tests_properties(${name} PROPERTIES TIMEOUT 900)

@@ -142,3 +142,11 @@ CUTSOLID_API long slRvlDivideCheck(const tagRvls* a, const tagRvls* b);
 // Outer boundary (ridge) of an array of elements as a new list; null on failure with -6, -105, -106 or
 // -107 in the status, else the status is the number of walk steps.
 CUTSOLID_API tagRvlForms* slGetRidge(tagRvlForms* elements, long count, long* status, double tolerance);
+
+// Milling cuts carried into the profile of a turned stock: wherever the dexel stock's material, swept
+// round its body Z axis on a grid of the given pitch, no longer reaches the profile, that stretch of the
+// profile follows the stock's outline. 0 when done (also when nothing changed), -1 on failure.
+struct SLbass;
+CUTSOLID_API long slApplyMillCutRvl(tagRvls* rvl, const SLbass* stock, double pitch);
+// Debug text of the last occupancy grid: always empty; the two numbers are not used.
+CUTSOLID_API void slDebugInfoBassGrid2D(long unused1, wchar_t* text, long unused2);

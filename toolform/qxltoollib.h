@@ -73,6 +73,8 @@ TOOLFORM_API void qxlSetUserProcToolMagazine(tagToolMagazine* magazine, QxlToolL
 TOOLFORM_API tagToolList* qxlGetToolAttr(tagToolMagazine* magazine, long number);
 TOOLFORM_API tagToolList* qxlGetToolAttrByComment(tagToolMagazine* magazine, const wchar_t* comment);
 TOOLFORM_API tagToolList* qxlExistToolList(tagToolMagazine* magazine, long number, wchar_t kind);
+// The entry with that number and kind, searched from each station's tool on, stations in chain order.
+TOOLFORM_API tagToolList* qxlGetToolList(tagToolMagazine* magazine, int number, wchar_t kind);
 TOOLFORM_API tagHolderList* qxlGetHolderList(tagToolMagazine* magazine, long id);
 TOOLFORM_API tagHolderList* qxlGetHolder(tagHolderList* holder, long id);
 TOOLFORM_API tagHolderList* qxlGetMasterHolderList(tagToolMagazine* magazine, long id);
@@ -119,6 +121,8 @@ TOOLFORM_API long qxlChkMillParams(tagToolList* tool);
 TOOLFORM_API long qxlChkBiteParams(tagToolList* tool);
 TOOLFORM_API long qxlIsUserDefBite(tagToolList* tool);
 TOOLFORM_API long qxlChkHolderParams(const tagHolderList* holder);
+// Number of points a user holder's profile is divided into (straight segments 1, arcs at least 5).
+TOOLFORM_API long qxlCheckHolderDivide(const tagHolderList* holder, long* count);
 TOOLFORM_API long qxlCheckFacemillParams(bool tip, long type, const std::vector<double>& values);
 TOOLFORM_API long CheckErrorTool(tagToolMagazine* magazine, wchar_t* buffer, long size);
 
@@ -137,6 +141,8 @@ TOOLFORM_API double qxlGetShankDia(long type, double diameter, double length1, d
 TOOLFORM_API long qxlDrawHolderOutline(const tagHolderList* holder, double base);
 TOOLFORM_API long qxlGetMinMaxHolderOutline(const tagHolderList* holder, double base, qxpos& min, qxpos& max);
 TOOLFORM_API long qxlShowToolEx(long flags, tagToolList* tool, long edge, long shank, long holder);
+// Wire rendering, then the tip and shank profiles of a face mill or chamfer tool with a tip.
+TOOLFORM_API void qxlShowToolOutlineEx(tagToolList* tool, long edgecolor, long shankcolor);
 TOOLFORM_API long qxlShowBite(long flags, tagBiteShape* shape, long tool, long holder);
 TOOLFORM_API long qxlSetToolColor(tagToolShape* shape, long edge, long shank, long holder);
 TOOLFORM_API long qxlSetBiteColor(tagBiteShape* shape, long tool, long holder);

@@ -218,6 +218,32 @@ struct TOOLFORM_API tagToolList : tagToolListParams {
 
     bool IsMillTool();
     bool IsUserDefToolEx() const;
+
+    // Face-mill and chamfer-with-tip profiles: tip and shank as closed (radius, height) outlines.
+    void SetTipLine(const std::vector<udefps>& line);
+    void SetShankLine(const std::vector<udefps>& line);
+    void UpdateUdefExParam();
+    void FacemillTipTypeToLine();
+    void FacemillShankTypeToLine();
+    // Take over the caller's values (the caller's vector is left empty); no outline is built.
+    void SetFacemillTipParams(long type, std::vector<double>& values);
+    void SetFacemillShankParams(long type, std::vector<double>& values);
+    bool ConvertFacemill();
+    bool CheckFacemillParams();
+    void GetReshapeShankLine(std::vector<udefps>& out, bool droplast);
+    long GetResizeShankParam(std::vector<double>& out, double newlength);
+    long CheckOrderUdefExTipLine();
+    long CheckOrderUdefExShankLine();
+    void ReverseOrderTipLine();
+    void ReverseOrderShankLine();
+
+    // The revolved solids of the tip and the shank, and their facets combined with the holder's.
+    long BuildShapeEx();
+    long BuildShapeFacetEx();
+    // Draws the solids (flags 0x1 tip and shank, 0x2 holder, 0x10 shaded, 0x20 translucent), or the
+    // profiles with the tip point, the tip radius and the shank foot marked.
+    void Draw(long flags, long edgecolor, long shankcolor, long holdercolor) const;
+    void DrawOutline(long edgecolor, long shankcolor) const;
     bool IsMillShapeBuilt() const;
     long GetCutColorSave();
     tagMinMax3 GetEdgeMinMax() const;
@@ -241,11 +267,35 @@ struct TOOLFORM_API tagToolList : tagToolListParams {
 private:
     void DeleteShapeCore();
     void DeleteShapeCoreEx();
+    bool IsValidFacemillParameter();
+    bool IsFacemillParamMinus();
+    bool GetFacemillShankBottomRadius(double& radius);
+    long ReshapeLine();
+    bool IsReshapeError();
+    // Crossings of the profile edge that ends at b (from a) with the given arc or segment.
+    long IntersectionShapeParams(const udefparam& a, const udefparam& b, const SLg2arc& arc, SLg2sol& out);
+    long IntersectionShapeParams(const udefparam& a, const udefparam& b, const SLg2lseg& seg, SLg2sol& out);
 };
 
 TOOLFORM_API std::wstring FormatWideDouble(const wchar_t* format, const double& value);
 TOOLFORM_API std::wstring FormatWideULong(const wchar_t* format, const unsigned long& value);
 TOOLFORM_API std::wstring FormatWideLong(const wchar_t* format, const long& value);
+
+// Closed profiles as points and as value streams (x, z [, R radius] per point).
+TOOLFORM_API std::vector<udefps> ConvertUdefParamArray(const std::vector<udefparam>& points);
+TOOLFORM_API std::vector<udefparam> ConvertUdefps(const std::vector<udefps>& stream);
+// -1 when a corner of the closed profile turns clockwise in (x, z), else 0.
+TOOLFORM_API long CheckOrderUdefParamArray(const std::vector<udefparam>& points);
+TOOLFORM_API void ReverseOrderLine(std::vector<udefparam>& points);
+// The source started at its point of least x (least z among equal x).
+TOOLFORM_API void RotateUdefParamArray(std::vector<udefparam>& target, const std::vector<udefparam>& source);
+
+// Polygonal tip outlines: a regular n-gon whose flats are `size` apart, first edge along +x from the
+// origin; turning about z, moving, and the value stream of the points (y as the height).
+TOOLFORM_API void CalcLineParam(long n, double size, std::vector<udefparam>& out);
+TOOLFORM_API void RotFacemillLine(double degrees, std::vector<qxpos>& points);
+TOOLFORM_API void TransFacemillLine(double dx, double dy, std::vector<qxpos>& points);
+TOOLFORM_API std::vector<udefps> PosToUdefp(const std::vector<qxpos>& points);
 
 // Profile items of a tool's two cell groups (count up to 96 entries).
 TOOLFORM_API void qxlPackUdefPrm(tagToolList* tool, const udefps* entries, long count);

@@ -2,10 +2,10 @@
 // end mill (about 2,000 triangles each) along 10,000 moves of a spiral pocket in a
 // 100 x 100 x 50 stock (default tile size and a 4x finer one), and along 10,000
 // short moves (20 rings of 500 segments) in a 72 x 73 x 2.1 plate, with 1, 2, 4 and
-// 8 workers. Reports moves/s, changed tiles/s, the shares of the workers' time in
-// shading, conversion, merging and waiting, peak memory and the board memory per
-// tile after the cut; at the default tiles the final boards are checked against a
-// reference hash.
+// 8 workers; and the flat mill along a whole program of 100,204 short moves in that
+// plate (the rings at ten levels) with 1 and 8 workers. Reports moves/s, changed tiles/s, the shares of the
+// workers' time in shading, conversion, merging and waiting, peak memory and the board memory per tile after
+// the cut; at the default tiles the final boards are checked against a reference hash.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -134,7 +134,7 @@ int64_t ChangedTiles(const SLbass* s) {
     return n;
 }
 
-enum class Path { Spiral, Rings };
+enum class Path { Spiral, Rings, Program };
 
 struct Case {
     bool ball;
@@ -145,6 +145,7 @@ struct Case {
 // default tiles): faster cutting must leave every board as it was.
 uint64_t ReferenceHash(const Case& c) {
     if (c.path == Path::Spiral) return c.ball ? 0x5a1ba635acba0640ull : 0x8ce7d3f3af856cc9ull;
+    if (c.path == Path::Program) return 0; // no reference taken
     return c.ball ? 0x7561e200c62c2887ull : 0x7a6ecaa1f5352f9dull;
 }
 
@@ -157,7 +158,9 @@ void CutMoves(benchmark::State& state, Case c) {
     Mesh mesh = spiral ? (c.ball ? BallMill(5, 20, 50, 19) : FlatMill(5, 25, 500))
                        : (c.ball ? BallMill(3, 17, 50, 19) : FlatMill(3, 20, 500));
     tagfacets* tool = ToFacets(mesh);
-    const std::vector<qxpos> path = spiral ? stockbench::Spiral(10000) : stockbench::Rings(20);
+    const std::vector<qxpos> path = spiral                    ? stockbench::Spiral(10000)
+                                    : c.path == Path::Program ? stockbench::RingsProgram()
+                                                              : stockbench::Rings(20);
     const qxpos lo{0, 0, 0}, hi = spiral ? qxpos{100, 100, 50} : qxpos{72, 73, 2.1};
     SLbass* stock = slCreateBass();
     slSetBassItems(stock, 1, factor);
@@ -236,6 +239,9 @@ void BM_FlatMillRings(benchmark::State& state) {
 void BM_BallMillRings(benchmark::State& state) {
     CutMoves(state, {true, Path::Rings});
 }
+void BM_FlatMillProgram(benchmark::State& state) {
+    CutMoves(state, {false, Path::Program});
+}
 
 // 1, 2, 4 and 8 workers at the default tile size.
 void Workers(benchmark::internal::Benchmark* b) {
@@ -250,5 +256,13 @@ BENCHMARK(BM_FlatMillPocket)->Apply(stockbench::WorkersAndFactors);
 BENCHMARK(BM_BallMillPocket)->Apply(stockbench::WorkersAndFactors);
 BENCHMARK(BM_FlatMillRings)->Apply(Workers);
 BENCHMARK(BM_BallMillRings)->Apply(Workers);
+// The whole 100,204-move program, one and eight workers.
+BENCHMARK(BM_FlatMillProgram)
+    ->Args({1, 1})
+    ->Args({8, 1})
+    ->ArgNames({"workers", "factor"})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 BENCHMARK_MAIN();

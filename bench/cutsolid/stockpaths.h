@@ -42,6 +42,31 @@ inline std::vector<qxpos> Rings(int rings) {
     return p;
 }
 
+// Tool positions of a whole short-move program in the same plate: ten levels 0.1 apart
+// from 2.0 down to 1.1, each the 20 rings of Rings(20) joined by one step-over move
+// per ring, between an approach, a plunge, a retract and a return home: 100,204 moves.
+inline std::vector<qxpos> RingsProgram() {
+    const std::vector<qxpos> rings = Rings(20);
+    std::vector<qxpos> p;
+    p.reserve(100204);
+    p.push_back({36, 36.5, 10});
+    p.push_back({rings.front().x, rings.front().y, 10});
+    for (int level = 0; level < 10; ++level) {
+        const double z = 2.0 - 0.1 * level;
+        for (size_t k = 0; k < rings.size(); ++k) {
+            p.push_back({rings[k].x, rings[k].y, z});
+            // After the last segment of a ring the tool steps over to the next ring's start.
+            if (k % 500 == 499) {
+                const qxpos& next = rings[(k + 1) % rings.size()];
+                p.push_back({next.x, next.y, z});
+            }
+        }
+    }
+    p.push_back({p.back().x, p.back().y, 10});
+    p.push_back({36, 36.5, 10});
+    return p;
+}
+
 // FNV-1a hash of every board of every tile, byte for byte.
 inline uint64_t BoardHash(const SLbass* s) {
     uint64_t h = 1469598103934665603ull;

@@ -577,7 +577,19 @@ int MergeSweep(BassMergeCursor& c, BassBarList& list, const BassBarList& packet)
         tmax = std::max(tmax, BarLevel(packet[i + 1]));
     }
     if (tools.empty()) return 0;
-    std::stable_sort(tools.begin(), tools.end(), [](const Seg& a, const Seg& b) { return a.z0 < b.z0; });
+    // Stable by rising start level. A packet holds a handful of runs: an insertion sort orders them
+    // without the temporary buffer std::stable_sort allocates on every call.
+    if (tools.size() <= 32) {
+        for (size_t i = 1; i < tools.size(); ++i) {
+            const Seg t = tools[i];
+            size_t j = i;
+            for (; j > 0 && t.z0 < tools[j - 1].z0; --j)
+                tools[j] = tools[j - 1];
+            tools[j] = t;
+        }
+    } else {
+        std::stable_sort(tools.begin(), tools.end(), [](const Seg& a, const Seg& b) { return a.z0 < b.z0; });
+    }
 
     // Runs of the list. Only the last run can be unclosed; when the tool reaches it the
     // list is broken: that run stays as it is, the cuts of the runs below it stay made.

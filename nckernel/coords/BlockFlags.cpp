@@ -9,6 +9,6 @@ int OnCmd_MEMORIZE_CYCLE(NcAddressGroup*, NcCommandDef*) {
 }
 
 int OnCmd_MULTIBUFFER(NcAddressGroup*, NcCommandDef*) {
-    if (RunMode() != 1204) GetCoordinateState().ModalMotionSuppressed = 1;
+    if (RunMode() != 1204) ModalMotionSuppressed() = 1;
     return 0;
 }

@@ -1,8 +1,11 @@
 #include "nckernel/coords/ChannelState.h"
 
+#include "nckernel/coords/CylindricalCoordinates.h"
 #include "nckernel/coords/KernelMatrix.h"
 #include "nckernel/coords/KinematicRoutines.h"
+#include "nckernel/coords/PolarCoordinates.h"
 #include "nckernel/coords/TransformChain.h"
+#include "nckernel/interp/BlockStep.h"
 #include "nckernel/interp/InterpreterState.h"
 #include "nckernel/interp/NcChannelTable.h"
 #include "nckernel/interp/NcInterpState.h"
@@ -84,6 +87,9 @@ double& ExtendedWorkNumber() {
 }
 double& SavedExtendedNumber() {
     return GetNcInterpreterState().workSelection[3];
+}
+int16_t& ModalMotionSuppressed() {
+    return GetBlockStepState().motionPresent;
 }
 int RunMode() {
     return GetNcRunState().RunMode;
@@ -199,5 +205,7 @@ void ResetCoordinateState() {
     g_coordinates = CoordinateState{};
     for (ChannelState& k : g_channels)
         k = ChannelState{};
+    ResetPolarState();
+    ResetCylinderState();
     SetProgramToMachineConversion(ChainForPositions);
 }

@@ -42,6 +42,7 @@ struct ChannelState {
     double rotaryAngles[3] = {};
     double previousMachinePosition[3] = {}; // previous-value copy of lastMachinePosition
     double cutStartPosition[3] = {};        // start point of the channel's last cut
+    double savedToolLengthVector[3] = {};   // kept while G53 runs without length compensation
 
     ChannelState();
     // Every matrix to the identity, every vector and offset to zero.
@@ -72,7 +73,8 @@ struct CoordinateState {
     double RotaryLocalOffset[3] = {};
     double RotaryMachinePosition[3] = {};
     double RotaryProgramPosition[3] = {};
-    double AuxOriginShift[3] = {}; // U V W
+    double RotaryAxisAngle[3] = {}; // A B C from which the rotary-axis solution continues
+    double AuxOriginShift[3] = {};  // U V W
     double AuxLocalOffset[3] = {};
     double AuxMachinePosition[3] = {}; // of the channel's additional axes U V W
     double AuxProgramPosition[3] = {};
@@ -88,6 +90,8 @@ struct CoordinateState {
     int IncrementalMode = 0;
     int LookaheadIncrementalMode = 0;
     int LookaheadSubState = 0;
+    int SavedLengthCompMode = 1520; // the length compensation a G53 LCOMPCANCEL suspended
+    double SavedLengthAmounts[3] = {};
     double ReferenceIntermediatePoint[3] = {};
 
     // Planes and word conversion.
@@ -95,7 +99,6 @@ struct CoordinateState {
     int CompSideReversed = 0;
 
     // Block flags.
-    int16_t ModalMotionSuppressed = 0;
     int16_t MemorizeCycleOnly = 0;
 
     // Status texts of the display (abs/incr, plane, work coordinate) and the items marked changed.
@@ -122,6 +125,9 @@ double& SavedWorkIndex(); // the modal selection kept during a one-block selecti
 double& ExtendedWorkNumber();
 double& SavedExtendedNumber();
 int RunMode();
+// The block step's motion-command-present flag: a handler that took the block's axis words as its
+// arguments sets it, so that the step does not repeat the modal motion with them.
+int16_t& ModalMotionSuppressed();
 int CurrentChannel();
 void SetCurrentChannel(int channel);
 int LastChannel();

@@ -1,6 +1,7 @@
 #include "nckernel/coords/InitProgram.h"
 
 #include "nckernel/coords/WorkCoordinates.h"
+#include "nckernel/interp/ControllerSelection.h"
 #include "nckernel/interp/NcKernelState.h"
 #include "nckernel/interp/NcProgramIndex.h"
 #include "nckernel/interp/NcTextBuffer.h"
@@ -77,6 +78,17 @@ void ReportMissing(bool byName, const std::wstring& name, double number) {
     PostNcMessage(-2512, kInitProgramTextId, 0, 0);
 }
 
+// The variable file of the command line goes to the dialect's event handler (event 7025).
+void HandFileToDialect() {
+    if (!g_init.dialectFileFlag) return;
+    if (DialectEvaluator evaluator = GetControllerSelection().installedEvaluator) {
+        std::wstring path = g_init.dialectFilePath.substr(0, 259);
+        evaluator(7025, path.data(), nullptr, 0, nullptr, nullptr, nullptr);
+    } else if (!g_init.dialectStateWord) {
+        g_init.dialectStateWord = std::make_unique<int32_t>(0);
+    }
+}
+
 } // namespace
 
 InitProgramState& GetInitProgramState() {
@@ -107,6 +119,7 @@ void RunInitProgram() {
         else
             ReportMissing(mode == 1, name, number);
     }
+    HandFileToDialect();
     const WorkCoordEntry* table = WorkCoordinateTable();
     for (int i = 0; i < kWorkCoordCount; ++i)
         g_snapshot[i] = table[i];

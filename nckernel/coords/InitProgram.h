@@ -4,10 +4,17 @@
 // coordinate table is kept so that the next reset undoes what the simulated program wrote into it.
 
 #include <cstdint>
+#include <memory>
+#include <string>
 
 struct InitProgramState {
     int16_t initProgramRunning = 0;
     bool snapshotValid = false;
+    // A variable file named on the command line: handed to the dialect at every reset.
+    int16_t dialectFileFlag = 0;
+    std::wstring dialectFilePath;
+    // The dialect's state word, made (zeroed) when no evaluator takes the file.
+    std::unique_ptr<int32_t> dialectStateWord;
 };
 
 InitProgramState& GetInitProgramState();

@@ -2,7 +2,10 @@
 
 #include "nckernel/coords/ChannelState.h"
 #include "nckernel/coords/CoordWords.h"
+#include "nckernel/coords/CylindricalCoordinates.h"
 #include "nckernel/coords/OriginSetting.h"
+#include "nckernel/coords/PolarCoordinates.h"
+#include "nckernel/interp/BlockStep.h"
 #include "nckernel/interp/NcTextBuffer.h"
 #include "nckernel/interp/NcWordTable.h"
 #include "nckernel/nctext/NcMessageList.h"
@@ -59,6 +62,8 @@ void CopyWord(NcWordSlot& target, const NcWordSlot& source, bool negate) {
     target = source;
     target.next = next;
     if (negate && source.setMark != 0) target.value = -source.value;
+    // The block's end frees the slot like a word the block was written with.
+    if (target.setMark != 0) NoteSetSlot(&target);
 }
 
 } // namespace
@@ -119,14 +124,21 @@ int OnCmd_Y_AXIS_MODE_OFF(NcAddressGroup*, NcCommandDef*) {
     y.value = 0.0;
     y.text[0] = L'0';
     y.text[1] = 0;
+    NoteSetSlot(&y);
     return 0;
 }
 
 int ApplyPlaneConversionToWords(int isArc) {
     const int mode = GetCoordinateState().conversionMode;
-    if (mode < 1241 || mode > 1244) return 0;
     NcWordTable& t = GetNcWordTable();
     auto slot = [&](wchar_t c) -> NcWordSlot& { return t.slots[NcWordSlotIndex(c)]; };
+    if (mode >= 1245 && mode <= 1247) {
+        ApplyPolarConversionToWords(mode);
+        return 0;
+    }
+    if (mode >= 1248 && mode <= 1250)
+        return CylindricalWordRemap(mode, &slot(L'X'), &slot(L'Y'), &slot(L'Z'), &slot(L'C'));
+    if (mode < 1241 || mode > 1244) return 0;
     const NcWordSlot x = slot(L'X'), y = slot(L'Y'), z = slot(L'Z');
     const NcWordSlot i = slot(L'I'), j = slot(L'J'), k = slot(L'K');
     // Source word and sign of X, Y, Z, I, J, K for each mode.

@@ -1,12 +1,110 @@
 #include "nckernel/coords/TransformedRecords.h"
 
 #include "nckernel/coords/ChannelState.h"
+#include "nckernel/coords/CoordWords.h"
+#include "nckernel/coords/CylindricalCoordinates.h"
+#include "nckernel/coords/Planes.h"
+#include "nckernel/coords/PolarCoordinates.h"
+#include "nckernel/interp/DialectHooks.h"
+#include "nckernel/interp/KernelHelpers.h"
 #include "nckernel/interp/MotionStream.h"
+#include "nckernel/interp/NcChannelTable.h"
+#include "nckernel/interp/NcInterpState.h"
+#include "nckernel/machinedef/MachineSettings.h"
+#include "nckernel/motion/LinearBlock.h"
+
+namespace {
+
+constexpr double kMaxCylinderStep = 0.2617993877991494; // 15 degrees
+
+bool ReferencePoint(int, double out[3]) {
+    const Xyz& p = GetNcMachineKeptSettings().referencePoint;
+    out[0] = p.x, out[1] = p.y, out[2] = p.z;
+    return true;
+}
+
+InitialPositionSource g_initialSource = ReferencePoint;
+
+// The records' value counts differ by kind: a value the record does not carry reads as 0.
+struct RecordValues {
+    const double* values;
+    int count;
+    double operator[](int i) const { return i < count ? values[i] : 0.0; }
+};
+
+void RouteCylindrical(int code, const double* values, short headType, int pathClass) {
+    const RecordValues v{values, code % 100};
+    double carried[6];
+    for (int i = 0; i < 6; ++i)
+        carried[i] = v[11 + i];
+    const int kind = code / 100;
+    if (kind == 4) {
+        const double pair[2] = {v[8], v[9]};
+        CylindricalPoint(v[0], v[1], v[2], v[7], pair, carried, headType, pathClass);
+    } else if (kind == 5) {
+        CylindricalArcCW(v[0], v[1], v[4], v[2], v[3], kMaxCylinderStep, carried, headType, pathClass);
+    } else if (kind == 9) {
+        CylindricalArcCCW(v[0], v[1], v[4], v[2], v[3], kMaxCylinderStep, carried, headType, pathClass);
+    } else {
+        PutMotionRecord(code, values, headType, pathClass);
+    }
+}
+
+} // namespace
 
 void PutMotionRecordTransformed(int code, const double* values, short headType, int pathClass) {
     if (RunMode() == 1203) return;
-    // The plane exchanges rewrote the words before the handler ran; the polar and cylindrical
-    // converters are not in this kernel yet, and a mode no converter knows must not lose the move:
-    // every record goes on unchanged.
-    PutMotionRecord(code, values, headType, pathClass);
+    const int mode = GetCoordinateState().conversionMode;
+    if (mode == 0 || (mode >= 1241 && mode <= 1244)) {
+        PutMotionRecord(code, values, headType, pathClass);
+    } else if (mode >= 1245 && mode <= 1247) {
+        PutPolarMotionRecord(code, values, headType, pathClass);
+    } else if (mode >= 1248 && mode <= 1250) {
+        RouteCylindrical(code, values, headType, pathClass);
+    } else {
+        // No converter knows the mode: the move still goes out rather than vanish from the path.
+        PutMotionRecord(code, values, headType, pathClass);
+    }
+}
+
+void SetInitialPositionSource(InitialPositionSource source) {
+    g_initialSource = source ? source : ReferencePoint;
+}
+
+void PutInitialPositionRecords() {
+    const int entry = CurrentChannel();
+    const int last = LastChannel();
+    const PathClassSettings& classes = GetPathClassSettings();
+    const CoordinateState& cs = GetCoordinateState();
+    for (int i = 0; i <= last && i < kNcChannelCount; ++i) {
+        SetCurrentChannel(i);
+        double p[3] = {};
+        if (!g_initialSource(i, p)) p[0] = p[1] = p[2] = 0.0;
+        if (CheckChannelAxisConflict(i) < 0) break;
+        if (cs.DiameterProgramming == 1) p[0] *= 0.5;
+        // A machine model's posture is a machine position: into the coordinates of the work.
+        if (g_initialSource != ReferencePoint)
+            for (int a = 0; a < 3; ++a)
+                p[a] += cs.MachineOriginShift[a] - cs.WorkOffset[a];
+        PutMotionRecord(403, p, 19, 5);
+        PutMotionRecord(403, p, 0, classes.rapid);
+        PutMotionRecord(403, p, 3, classes.feed);
+        // As after an executed block: the channel's last cut end becomes its previous value.
+        ChannelState& k = CurrentChannelState();
+        for (int a = 0; a < 3; ++a)
+            k.previousMachinePosition[a] = k.lastMachinePosition[a];
+        SetProgramPosition(p[0], p[1], p[2]);
+    }
+    if (entry >= 0 && entry <= last) SetCurrentChannel(entry);
+}
+
+int OnCmd_JUST_MOVE(NcAddressGroup*, NcCommandDef*) {
+    if (GetCoordinateState().conversionMode != 0) ApplyPlaneConversionToWords(0);
+    if (RunMode() == 1204 || (!HasWord(L'X') && !HasWord(L'Y') && !HasWord(L'Z'))) return -1;
+    double work[25] = {};
+    ExecuteLinearBlock(work, 3, GetPathClassSettings().rapid, 12.0, 1);
+    PositionOffsetState& pending = GetPositionOffsetState();
+    if (pending.command > 0) pending.command = 0;
+    CncModalCallAfterMove();
+    return 0;
 }

@@ -3,13 +3,16 @@
 #include "nckernel/coords/ChannelState.h"
 #include "nckernel/coords/CoordWords.h"
 #include "nckernel/coords/KernelMatrix.h"
+#include "nckernel/coords/KinematicRoutines.h"
 #include "nckernel/coords/TransformChain.h"
 #include "nckernel/interp/MotionStream.h"
 #include "nckernel/interp/NcChannelTable.h"
 #include "nckernel/interp/NcInterpState.h"
 #include "nckernel/interp/NcWordTable.h"
+#include "nckernel/interp/PositionVariables.h"
 #include "nckernel/machinedef/NcAddressTable.h"
 #include "nckernel/machinedef/NcMachineAxes.h"
+#include "nckernel/motion/MotionState.h"
 
 #include <cmath>
 #include <cwchar>
@@ -61,6 +64,47 @@ void ReexpressProgramPosition() {
         ToolTipPosition()[i] = u[i] + t[i];
         ProgramPosition()[i] = u[i] - s.CompensationVector[i];
     }
+}
+
+bool CancelsLengthComp(int mode) {
+    switch (mode) {
+    case 1510:
+    case 1511:
+    case 1512:
+    case 1514:
+    case 1517:
+    case 1518:
+    case 1519:
+    case 1522:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// G53 with LCOMPCANCEL: the move runs in machine coordinates without the tool length; what was in
+// force is kept for whoever restores it.
+void CancelLengthCompForMachineMove() {
+    const int mode = LengthCompMode();
+    if (mode == 1520) return;
+    CoordinateState& s = GetCoordinateState();
+    ToolOffsetState& o = GetToolOffsetState();
+    ChannelState& k = CurrentChannelState();
+    s.SavedLengthCompMode = mode;
+    for (int i = 0; i < 3; ++i) {
+        s.SavedLengthAmounts[i] = o.ActiveLengthOffset[i];
+        k.savedToolLengthVector[i] = k.toolLengthVector[i];
+    }
+    if (!o.ToolCompEnabled || RunMode() == 1204 || !CancelsLengthComp(mode)) return;
+    double tool[3] = {};
+    if (mode == 1511) CallChannelKinematics(tool, 31);
+    for (int i = 0; i < 3; ++i) {
+        o.ActiveLengthOffset[i] = 0;
+        k.toolLengthVector[i] = mode == 1511 ? tool[i] : 0.0;
+    }
+    WritePositionRecord(1);
+    UpdateWorkPosition();
+    LengthCompMode() = 1520;
 }
 
 void SelectStandard(NcAddressGroup* group, NcCommandDef* def, int n) {
@@ -183,6 +227,7 @@ void SelectWorkCoordinate(NcAddressGroup* group, NcCommandDef* def, int withRota
     size_t n = 0;
     while (n < 16 && entry.name[n] != 0)
         ++n;
+    BindPositionVariables(code);
     std::wmemcpy(s.workText, entry.name, n);
     s.workText[n] = 0;
     NoteStatusItemChanged(kStatusWork);
@@ -272,12 +317,20 @@ int OnCmd_SELECT_WORK53(NcAddressGroup* group, NcCommandDef* def) {
             if (HasWord(L"XYZ"[i])) s.LocalOffset[i] = 0;
         if (def && def->options[0][0] != 0 && def->FindOption(L"LCOMPCANCEL_AXIS") == 1) {
             ChannelState& k = CurrentChannelState();
+            ToolOffsetState& o = GetToolOffsetState();
+            for (int i = 0; i < 3; ++i) {
+                if (!HasWord(L"XYZ"[i])) continue;
+                k.toolLengthVector[i] = 0;
+                o.ActiveLengthOffset[i] = 0;
+            }
             for (int i = 0; i < 3; ++i)
-                if (HasWord(L"XYZ"[i])) k.toolLengthVector[i] = 0;
+                o.LengthOffsetVector[i] = k.toolLengthVector[i];
         }
         SelectWorkCoordinate(group, def, 0, 53);
     }
     s.MachineCoordinateFlag = 1;
+    if (def && def->options[0][0] != 0 && def->FindOption(L"LCOMPCANCEL") == 1)
+        CancelLengthCompForMachineMove();
     return 0;
 }
 

@@ -2,6 +2,7 @@
 
 #include "nckernel/GuiKernel.h"
 
+#include "nckernel/coords/CutColorShades.h"
 #include "nckernel/guiapi/GuiGlobals.h"
 #include "nckernel/guiapi/GuiPack.h"
 #include "nckernel/guiapi/GuiSimSettings.h"
@@ -124,6 +125,12 @@ long guiInitDll(long flags) {
         g_colorMap = slCreateColorMap();
         if (g_colorMap) slColorMap(g_colorMap);
     }
+    // The stock display picks its shades from the table; every entry gets its row now.
+    if (g_colorMap) {
+        AllocCutColorShades(g_colorMap);
+        for (int n = 0; n < kCutColorEntries; ++n)
+            SetCutColorEntry(n);
+    }
     long result = AllocPointStacks(g_stackCapacity) == 0 ? 0 : -1;
     if (flags & 1) {
         InstallViewLayers();
@@ -139,6 +146,7 @@ long guiInitDll(long flags) {
 }
 
 void guiTermDll() {
+    FreeCutColorShades();
     if (g_colorMap) {
         slDestroyColorMap(g_colorMap);
         g_colorMap = nullptr;

@@ -2,6 +2,7 @@
 
 #include "nckernel/interp/CallStack.h"
 #include "nckernel/interp/ControllerSelection.h"
+#include "nckernel/interp/InterpreterPositions.h"
 #include "nckernel/interp/KernelHelpers.h"
 #include "nckernel/interp/NcKernelState.h"
 #include "nckernel/interp/NcTextBuffer.h"
@@ -122,6 +123,7 @@ void ResetInterpreterState() {
     if (address.interpolationGroup >= 0 && address.interpolationGroup < kNcGModalGroups)
         address.gGroups[address.interpolationGroup].lastHandler = nullptr;
     g_state.grooveOffsetMode = 1630;
+    ResetInterpreterPositions();
     MarkDiameterSlots();
     g_state.rotationPlane = 255;
     if (GetNcMachineFileReader().generation == 0)

@@ -241,9 +241,13 @@ int FormatCurrentProgramName(std::wstring& name, int64_t& position) {
 
 void SeekStartSequence() {
     NcTextBuffer& b = GetNcTextBuffer();
+    // No program is ready while the text is being loaded.
+    if (b.textGeneration == -2) return;
     int64_t pos = 1;
     const NcProgramNaming& n = GetNcProgramNaming();
-    if (n.startNumber != kNoProgram || !n.startName.empty()) {
+    const bool search =
+        n.namingMode == 0 ? std::fabs(n.startNumber - kNoProgram) >= 1e-4 : !n.startName.empty();
+    if (search) {
         for (const NcProgramEntry& e : g_index) {
             const bool match =
                 n.namingMode != 0 ? e.name == n.startName : std::fabs(e.number - n.startNumber) <= 1e-4;

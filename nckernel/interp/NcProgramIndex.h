@@ -49,5 +49,6 @@ int FormatCurrentProgramName(std::wstring& name, int64_t& position);
 // Display name of an entry: its label, or the address letter and number with the set decimals.
 std::wstring FormatProgramDisplayName(const NcProgramEntry& entry);
 
-// Moves the execution position to the start of the program (no start sequence is kept yet).
+// Moves the execution position to the configured start program (by number within 1e-4, or by
+// name), else to the start of the text; nothing while no program is ready.
 void SeekStartSequence();

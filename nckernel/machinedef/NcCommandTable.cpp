@@ -1,8 +1,11 @@
 #include "nckernel/machinedef/NcCommandTable.h"
 
 #include "nckernel/coords/BlockFlags.h"
+#include "nckernel/coords/CylindricalCoordinates.h"
 #include "nckernel/coords/OriginSetting.h"
 #include "nckernel/coords/Planes.h"
+#include "nckernel/coords/PolarCoordinates.h"
+#include "nckernel/coords/TransformedRecords.h"
 #include "nckernel/coords/WorkCoordinates.h"
 #include "nckernel/dialects/DwellJump.h"
 #include "nckernel/interp/CallCommands.h"
@@ -253,9 +256,9 @@ const NcCommandRow NcCommandTable[kNcCommandRowCount + 1] = {
     {L"ROTATE_CANCEL", 1221, nullptr, 0, 0, 0},
     {L"ROTTOOL_FEATURE", 1224, nullptr, 0, 0, 0},
     {L"SET_ORIGIN", 1201, OnCmd_SET_ORIGIN, 0, 0, 0},
-    {L"POLARCOORD_ON", 1150, nullptr, 0, 0, 0},
-    {L"POLARCOORD_CANCEL", 1151, nullptr, 0, 0, 0},
-    {L"CYLINDERCOORD", 1160, nullptr, 0, 0, 0},
+    {L"POLARCOORD_ON", 1150, OnCmd_POLARCOORD_ON, 0, 0, 0},
+    {L"POLARCOORD_CANCEL", 1151, OnCmd_POLARCOORD_CANCEL, 0, 0, 0},
+    {L"CYLINDERCOORD", 1160, OnCmd_CYLINDERCOORD, 0, 0, 0},
     {L"SET_COORDINATE", 1200, OnCmd_SET_COORDINATE, 0, 0, 0},
     {L"LCOMPOSP_FACE5_ON", 1513, nullptr, 0, 0, 0},
     {L"NOSE_R_COMP_LEFT", 1471, OnCmd_NOSE_R_COMP_LEFT, 0, 0, 0},
@@ -603,7 +606,7 @@ const NcCommandRow NcCommandTable[kNcCommandRowCount + 1] = {
     {L"RADIUS_COMP_LEFT_SEICOS", 14041, nullptr, 0, 0, 0},
     {L"RADIUS_COMP_RIGHT_SEICOS", 14042, nullptr, 0, 0, 0},
     {L"RADIUS_COMP_CANCEL_SEICOS", 14040, nullptr, 0, 0, 0},
-    {L"JUST_MOVE", 9001, nullptr, 0, 0, 0},
+    {L"JUST_MOVE", 9001, OnCmd_JUST_MOVE, 0, 0, 0},
     {L"NO_MOVE", 9002, OnCmd_NO_MOVE, 0, 0, 0},
     {L"IGNORE", 9003, nullptr, 0, 0, 0},
     {L"IGNORE_ADDRESS", 9004, nullptr, 0, 0, 0},

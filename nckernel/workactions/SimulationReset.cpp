@@ -1,6 +1,7 @@
 #include "nckernel/workactions/SimulationReset.h"
 
 #include "cutsolid/slbass.h"
+#include "nckernel/coords/TransformedRecords.h"
 #include "nckernel/guiapi/GuiGlobals.h"
 #include "nckernel/interp/KernelStateLock.h"
 #include "nckernel/interp/MotionStream.h"
@@ -34,4 +35,6 @@ void ResetSimulationState() {
     RelocateWorkJigItems();
     ClearCuttingLoadRecords();
     g_cuttingError = 0;
+    // Every axis group's tool path starts at its initial position.
+    PutInitialPositionRecords();
 }

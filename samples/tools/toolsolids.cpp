@@ -1,7 +1,8 @@
 // Builds the solids of sample mill and turning tools, writes each as a binary STL file, reads the
-// files back and prints a table: triangles, whether the meshes are closed, and their volumes.
+// files back and prints a table: triangles, whether the meshes are closed, and their volumes. With a
+// tool file it also builds every tool of the file on the holder the tool names.
 //
-//   toolsolids <output folder>
+//   toolsolids <output folder> [tool file]
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "cutsolid/slfacets.h"
+#include "toolform/qxltoollib.h"
 #include "toolform/toolform.h"
 
 namespace {
@@ -92,13 +94,14 @@ double OutlineArea(const tagBiteForms* list) {
     return std::fabs(area);
 }
 
-// Writes the set as a binary STL file and reads it back; whether the read mesh is closed.
-bool RoundTrip(const tagfacets* set, const std::filesystem::path& path) {
+// Writes the set as a binary STL file and reads it back; with `closed`, whether the read mesh is
+// closed, else whether it has every triangle.
+bool RoundTrip(const tagfacets* set, const std::filesystem::path& path, bool closed = true) {
     if (slOutputSTLFacets(path.wstring().c_str(), 0, set) != 0) return false;
     tagfacets* back = slBuildFacetsSTL(path.wstring().c_str(), 1, qxpos{0, 0, 0});
-    const bool closed = back != nullptr && back->triCount == set->triCount && Closed(back);
+    const bool ok = back != nullptr && back->triCount == set->triCount && (!closed || Closed(back));
     slDestroyFacets(back);
-    return closed;
+    return ok;
 }
 
 struct Mill {
@@ -115,11 +118,77 @@ struct Bite {
     std::vector<double> p, h;
 };
 
+std::string ToolName(const tagToolList& t) {
+    if (t.number != -2) return "T" + std::to_string(t.number);
+    std::string name;
+    for (const wchar_t* c = t.name; *c; ++c)
+        name += *c < 128 && *c != L'$' ? static_cast<char>(*c) : '_';
+    return name;
+}
+
+std::string TypeWord(const tagToolList& t) {
+    for (const tagToolDefLang* row : {qxl_tooldeflang, qxl_bitedeflang})
+        for (; row->word; ++row)
+            if (row->code == t.type) return std::string(row->word, row->word + std::wcslen(row->word));
+    return "?";
+}
+
+// Every T tool of a tool file on its holder: the whole mill solid or the turning tool's insert and
+// holder. Tools that cannot be built are listed with the code; false when one of them fails.
+bool BuildToolFile(const char* file, const std::filesystem::path& out) {
+    tagToolMagazine* magazine = qxlCreateToolMagazine();
+    const std::filesystem::path path(file);
+    long rc = qxlBuildToolMagazine(magazine, path.wstring().c_str(), 40, 100, false);
+    if (rc != 0) {
+        std::printf("%s: not read (%ld)\n", file, rc);
+        qxlDestroyToolMagazine(magazine);
+        return false;
+    }
+    std::filesystem::create_directories(out);
+    bool ok = true;
+    std::printf("\n%-8s %-13s %9s %7s %12s %7s\n", "tool", "type", "triangles", "closed", "mesh volume",
+                "STL");
+    for (tagToolList* t = magazine->tools; t; t = t->next) {
+        if (t->kind != L'T') continue;
+        const tagfacets* set = nullptr;
+        if (qxlIsMillTool(t)) {
+            rc = qxlBuildToolShape(t, magazine->holders, 1, 0, 36);
+            if (rc == 0) set = t->GetFacet();
+        } else if (qxlIsTurnTool(t)) {
+            rc = qxlBuildBiteShape(qxlCreateBiteShape(), 0, 0, t);
+            if (rc == 0) set = t->biteshape->allFacets;
+        } else {
+            continue;
+        }
+        const std::string name = ToolName(*t);
+        if (set == nullptr) {
+            std::printf("%-8s %-13s not built (%ld)\n", name.c_str(), TypeWord(*t).c_str(), rc);
+            ok = false;
+            continue;
+        }
+        // The whole tool is several touching solids (edge, shank, holder): closed part by part.
+        // Face mills and chamfer tools with a tip: tip and shank solids; other mills: tool and holder.
+        bool closed = false;
+        if (t->IsUserDefToolEx())
+            closed = Closed(t->GetEdgeFacet()) && Closed(t->GetShankFacet());
+        else if (qxlIsMillTool(t))
+            closed = Closed(t->shape->toolfacet) && Closed(t->shape->holderfacet);
+        else
+            closed = Closed(t->biteshape->insertFacets) && Closed(t->biteshape->holderFacets);
+        const bool stl = RoundTrip(set, out / (name + ".stl"), false);
+        ok = ok && closed && stl;
+        std::printf("%-8s %-13s %9d %7s %12.3f %7s\n", name.c_str(), TypeWord(*t).c_str(), set->triCount,
+                    closed ? "closed" : "OPEN", std::fabs(Volume(set)), stl ? "read" : "FAILED");
+    }
+    qxlDestroyToolMagazine(magazine);
+    return ok;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     if (argc < 2) {
-        std::fprintf(stderr, "usage: toolsolids <output folder>\n");
+        std::fprintf(stderr, "usage: toolsolids <output folder> [tool file]\n");
         return 2;
     }
     const std::filesystem::path out(argv[1]);
@@ -214,6 +283,7 @@ int main(int argc, char** argv) {
                     insertClosed ? "closed" : "OPEN", std::fabs(Volume(shape->insertFacets)), exact,
                     shape->holderFacets->triCount, holderClosed ? "closed" : "OPEN", stl ? "closed" : "OPEN");
     }
+    if (argc > 2) ok = BuildToolFile(argv[2], out / "file") && ok;
     std::printf("\nSTL files in %s\n", out.string().c_str());
     return ok ? 0 : 1;
 }

@@ -132,7 +132,58 @@ void MillMoveChecks::Plan(const tagToolList& tool, qxpos s, qxpos e, const tagSL
         extension_ = tool.shape->ringz[tool.shape->ringcount - 1] - tool.shape->ringz[tool.shape->toolend];
 }
 
+bool MillMoveChecks::MissesModel(tagMinMax3 b, double margin) const {
+    const qxpos &lo = bass_->MinInBody, &hi = bass_->MaxInBody;
+    b.xmin -= margin;
+    b.ymin -= margin;
+    b.zmin -= margin;
+    b.xmax += margin;
+    b.ymax += margin;
+    b.zmax += margin;
+    // NaN bounds compare false: such a box is never rejected, the full check decides.
+    return b.xmin > hi.x || lo.x > b.xmax || b.ymin > hi.y || lo.y > b.ymax || b.zmin > hi.z || lo.z > b.zmax;
+}
+
+bool MillMoveChecks::SweepMisses(const tagToolShape& shape, int first, int last, double zOffset,
+                                 const tagSLm4x4s& posture) const {
+    first = std::max(first, 0);
+    last = std::min(last, shape.ringcount - 1);
+    if (first > last) return false;
+    tagSLm4x4s turn = posture;
+    turn.m[3][0] = turn.m[3][1] = turn.m[3][2] = 0;
+    const double big = 1.7976931348623157e308;
+    tagMinMax3 b{big, big, big, -big, -big, -big};
+    for (int k = first; k <= last; ++k) {
+        for (int j = 0; j < 36; ++j) {
+            const qxpos t =
+                slMultiM4x4({shape.ringxy[k][j], shape.ringxy[k][36 + j], shape.ringz[k] + zOffset}, &turn);
+            for (const qxpos& at : {s_, e_}) {
+                const qxpos q = slMultiM4x4({t.x + at.x, t.y + at.y, t.z + at.z}, &bass_->mPostureInv);
+                b.xmin = std::min(b.xmin, q.x);
+                b.ymin = std::min(b.ymin, q.y);
+                b.zmin = std::min(b.zmin, q.z);
+                b.xmax = std::max(b.xmax, q.x);
+                b.ymax = std::max(b.ymax, q.y);
+                b.zmax = std::max(b.zmax, q.z);
+            }
+        }
+    }
+    return MissesModel(b, tolerance_);
+}
+
+bool MillMoveChecks::VolumeMisses(const tagfacets& v, const tagSLm4x4s& place) const {
+    tagMinMax3 b{v.min.x, v.min.y, v.min.z, v.max.x, v.max.y, v.max.z};
+    tagSLm4x4s m;
+    slM4x4pConcate(&m, &place, &bass_->mPostureInv);
+    slRotate3DMinMaxD(&b, &m);
+    return MissesModel(b, bass_->dTileSize);
+}
+
 void MillMoveChecks::CollidePartVolume(int kind, tagfacets* volume, const tagSLm4x4s& place) {
+    if (VolumeMisses(*volume, place)) {
+        slDestroyFacets(volume);
+        return;
+    }
     if ((mode_ & 1) != 0) {
         tagfacets* v = volume;
         BassCollision* h = slBassCollisionPush(bass_, &v, &place, tolerance_);
@@ -174,6 +225,7 @@ long MillMoveChecks::CheckEdge(tagToolList* tool, const tagSLm4x4s& posture, con
     if (tool == nullptr || tool->shape == nullptr) return -1;
     if (Extended(*tool)) return 0; // extended shapes are not available
     const tagToolShape& s = *tool->shape;
+    if (SweepMisses(s, 0, s.edgeend, 0, posture)) return 0;
     if (s.edgepieces != nullptr) {
         for (const tagToolShape* p = s.edgepieces; p != nullptr; p = p->nextpiece)
             SweepAndCollide(kEdge, *p, tool->edgelength, posture, inverse, axial, edgeStart_);
@@ -187,6 +239,7 @@ long MillMoveChecks::CheckShank(tagToolList* tool, const tagSLm4x4s& posture, co
                                 long axial, bool first, bool rest) {
     if (tool == nullptr || tool->shape == nullptr) return -1;
     const tagToolShape& s = *tool->shape;
+    if (SweepMisses(s, s.edgeend, s.toolend, 0, posture)) return 0;
     if (s.shankpieces != nullptr) {
         const tagToolShape* chain = axial > 0 ? s.widepieces : s.shankpieces;
         int i = 0;
@@ -210,6 +263,9 @@ long MillMoveChecks::CheckHolder(tagToolList* tool, const tagSLm4x4s& posture, c
     if (tool == nullptr || tool->shape == nullptr) return -1;
     const tagToolShape& s = *tool->shape;
     const int last = s.ringcount - 1;
+    if (SweepMisses(s, s.toolend, last, dir != nullptr ? -std::max(0.0, tool->length - tool->worklength) : 0,
+                    posture))
+        return 0;
     if (dir == nullptr) {
         if (s.holderpieces != nullptr) {
             for (const tagToolShape* p = s.holderpieces; p != nullptr; p = p->nextpiece)
@@ -237,6 +293,10 @@ long MillMoveChecks::CheckHolder(tagToolList* tool, const tagSLm4x4s& posture, c
         tagSLm4x4s lift;
         slM4x4pTransn(&lift, 0, 0, o);
         place = slM4x4Concate(lift, place);
+        if (VolumeMisses(*f, place)) {
+            slDestroyFacets(f);
+            continue;
+        }
         if (slBuildAABBTreeModelFacets(f) < 0) {
             slDestroyFacets(f);
             break;

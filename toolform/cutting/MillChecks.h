@@ -43,6 +43,15 @@ public:
     long flags() const { return flags_; }
 
 private:
+    // Quick rejection: whether a box in the model's body coordinates, widened by `margin`, misses the
+    // model's box.
+    bool MissesModel(tagMinMax3 box, double margin) const;
+    // Box of rings first..last (raised by zOffset) turned by the posture, placed at both ends of the
+    // move and turned into body coordinates, widened by the tolerance: whether it misses the model.
+    bool SweepMisses(const tagToolShape& shape, int first, int last, double zOffset,
+                     const tagSLm4x4s& posture) const;
+    // Whether a volume's box, placed, misses the model by more than a grid pitch.
+    bool VolumeMisses(const tagfacets& volume, const tagSLm4x4s& place) const;
     void CollidePartVolume(int kind, tagfacets* volume, const tagSLm4x4s& place);
     void SweepAndCollide(int kind, const tagToolShape& shape, double limit, const tagSLm4x4s& posture,
                          const tagSLm4x4s& inverse, long axial, qxpos from);

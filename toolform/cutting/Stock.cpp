@@ -61,8 +61,9 @@ void qxlRequestApplyMillCutStockRvl(QXLstock* stock) {
 long qxlApplyMillCutStockRvl(QXLstock* stock) {
     if (stock == nullptr || stock->bass == nullptr || stock->rvl == nullptr || stock->millCutRequested != 1)
         return 0;
-    // Carrying dexel cuts into the profile is not available: the request stays for a later call.
-    return -1;
+    stock->millCutRequested = 0;
+    cutting::WaitStock(stock);
+    return slApplyMillCutRvl(stock->rvl, stock->bass, stock->bass->dTileSize / 2);
 }
 
 long qxlSetStockSettingPos(QXLstock* stock, qxpos pos) {

@@ -1,5 +1,6 @@
 // Touch and collision queries: how far a milling tool travels before it meets the stock or a mesh,
 // and whether a mesh moving on a line meets the stock.
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -51,6 +52,25 @@ long RayStock(SLbass* bass, qxpos from, qxpos dir, double* d) {
     *d = d1 +
          std::sqrt((at.x - q.x) * (at.x - q.x) + (at.y - q.y) * (at.y - q.y) + (at.z - q.z) * (at.z - q.z));
     return 1;
+}
+
+// Quick rejection: the facets' box, placed at both ends of the move and turned into the dexel
+// model's body coordinates, misses the model's box.
+bool MovedBoxMissesModel(const SLbass& bass, const tagfacets& f, const tagSLm4x4s& place, qxpos s, qxpos e) {
+    const double big = 1.7976931348623157e308;
+    tagMinMax3 u{big, big, big, -big, -big, -big};
+    for (const qxpos& at : {s, e}) {
+        tagMinMax3 b{f.min.x, f.min.y, f.min.z, f.max.x, f.max.y, f.max.z};
+        tagSLm4x4s t, m, body;
+        slM4x4pTransn(&t, at.x, at.y, at.z);
+        slM4x4pConcate(&m, &place, &t);
+        slM4x4pConcate(&body, &m, &bass.mPostureInv);
+        slRotate3DMinMaxD(&b, &body);
+        u = {std::min(u.xmin, b.xmin), std::min(u.ymin, b.ymin), std::min(u.zmin, b.zmin),
+             std::max(u.xmax, b.xmax), std::max(u.ymax, b.ymax), std::max(u.zmax, b.zmax)};
+    }
+    const qxpos &lo = bass.MinInBody, &hi = bass.MaxInBody;
+    return u.xmin > hi.x || lo.x > u.xmax || u.ymin > hi.y || lo.y > u.ymax || u.zmin > hi.z || lo.z > u.zmax;
 }
 
 bool Unit(qxpos a, qxpos b, qxpos& dir) {
@@ -128,6 +148,7 @@ long qxlLinColStockXFacets(QXLstock* stock, tagfacets* facets, qxpos start, qxpo
     const qxpos& o = stock->settingPos;
     const qxpos s{start.x - o.x, start.y - o.y, start.z - o.z}, e{end.x - o.x, end.y - o.y, end.z - o.z};
     const qxpos d{e.x - s.x, e.y - s.y, e.z - s.z};
+    if (MovedBoxMissesModel(*stock->bass, *facets, *place, s, e)) return 0;
     long n = 0;
     if (std::fabs(d.x) >= 1e-4 || std::fabs(d.y) >= 1e-4 || std::fabs(d.z) >= 1e-4) {
         const double steps = std::sqrt(Dot(d, d)) / tolerance;

@@ -23,6 +23,9 @@ public:
     static constexpr int kBlock = 1024;
 
     TriangleBlockList();
+    ~TriangleBlockList();
+    TriangleBlockList(const TriangleBlockList&) = delete;
+    TriangleBlockList& operator=(const TriangleBlockList&) = delete;
     void Append(const TriangleRecord& rec);
     long Count() const { return count_; }
     // Every record in order; null (nothing left behind) when the set cannot be created or filled.
@@ -32,8 +35,10 @@ public:
             f((*blocks_[i / kBlock])[i % kBlock]);
     }
 
+    using Block = std::array<TriangleRecord, kBlock>;
+
 private:
-    std::vector<std::unique_ptr<std::array<TriangleRecord, kBlock>>> blocks_;
+    std::vector<std::unique_ptr<Block>> blocks_;
     long count_ = 0;
 };
 

@@ -3,6 +3,9 @@
 
 #include "common/QxFormat.h"
 #include "toolform/qxltoollib.h"
+#include "toolform/toolshape/ToolShapeBuild.h"
+
+#include "cutsolid/slgeometry.h"
 
 #include <algorithm>
 #include <cmath>
@@ -343,6 +346,28 @@ long qxlChkHolderParams(const tagHolderList* holder) {
     if (!holder || holder->type == kHolderUser || holder->type == kHolderCombine) return 0;
     for (int i = 0; i < std::min(holder->paramCount, 82); ++i)
         if (holder->params[i] < kTol) return -1001;
+    return 0;
+}
+
+long qxlCheckHolderDivide(const tagHolderList* holder, long* count) {
+    if (!holder || !count) return -1001;
+    *count = 0;
+    const double step = toolshape::HolderArcStep();
+    for (int i = 0; i < std::min(holder->paramCount / 2, 41); ++i) {
+        const double r = holder->radii[i];
+        if (std::fabs(r) <= kTol) {
+            ++*count;
+            continue;
+        }
+        const int from = std::max(i - 1, 0);
+        SLg2arc arc{};
+        slG2BuildArc2Vrtx1Radius(&arc, holder->params[2 * from], holder->params[2 * from + 1],
+                                 holder->params[2 * i], holder->params[2 * i + 1], r);
+        // The arc record keeps its sweep positive for either turning direction.
+        const double q = std::fabs(arc.sweep) / step + 0.5;
+        // A chord longer than the diameter has no arc: it counts as the fewest steps.
+        *count += std::isfinite(q) && q >= 5 ? static_cast<long>(std::min(q, 1e9)) : 5;
+    }
     return 0;
 }
 

@@ -1,6 +1,7 @@
 // Drawing of holders, built tools, bites and attachments, with the holder outlines and extents.
 #include "toolform/qxltoollib.h"
 #include "toolform/toollib/HolderProfile.h"
+#include "toolform/toolshape/ShowMode.h"
 
 #include "cutsolid/slcolor.h"
 #include "cutsolid/slfacetdisplay.h"
@@ -118,27 +119,6 @@ void WidenExtent(const tagHolderList& h, double base, qxpos& lo, qxpos& hi) {
     hi.z = std::max(hi.z, base + h.length);
 }
 
-// Render mode and translucency of the show functions; the restore undoes the translucency.
-long BeginShow(long flags) {
-    const long mode = (flags & 0x10) ? 257 : 258;
-    slRender(mode);
-    if (flags & 0x20) {
-        glEnable(GL_POLYGON_OFFSET_FILL);
-        glEnable(GL_BLEND);
-        glDepthMask(GL_FALSE);
-        glBlendFunc(GL_SRC_ALPHA, GL_DST_ALPHA);
-    }
-    return mode;
-}
-
-void EndShow(long flags) {
-    if (!(flags & 0x20)) return;
-    glDepthMask(GL_TRUE);
-    glBlendFunc(GL_ONE, GL_ZERO);
-    glDisable(GL_BLEND);
-    glDisable(GL_POLYGON_OFFSET_FILL);
-}
-
 void ShowSet(const tagfacets* set, long colour, long mode) {
     if (!set) return;
     slSetColor(static_cast<int>(colour));
@@ -191,30 +171,41 @@ double qxlGetToolRadius(const tagToolShape* shape, long mode) {
 }
 
 long qxlShowToolEx(long flags, tagToolList* tool, long edge, long shank, long holder) {
-    if (!tool || !tool->shape) return 0;
-    const long mode = BeginShow(flags);
+    if (!tool) return 0;
+    if (tool->IsUserDefToolEx()) {
+        tool->Draw(flags, edge, shank, holder);
+        return 0;
+    }
+    if (!tool->shape) return 0;
+    const long mode = toolshape::BeginToolShow(flags);
     if (flags & 1) {
         ShowSet(tool->shape->edgefacet, edge, mode);
         ShowSet(tool->shape->shankfacet, shank, mode);
     }
     if (flags & 2) ShowSet(tool->shape->holderfacet, holder, mode);
-    EndShow(flags);
+    toolshape::EndToolShow(flags);
     return 0;
+}
+
+void qxlShowToolOutlineEx(tagToolList* tool, long edgecolor, long shankcolor) {
+    if (!tool) return;
+    slRender(2);
+    tool->DrawOutline(edgecolor, shankcolor);
 }
 
 long qxlShowBite(long flags, tagBiteShape* shape, long tool, long holder) {
     if (!shape) return 0;
-    const long mode = BeginShow(flags);
+    const long mode = toolshape::BeginToolShow(flags);
     if (flags & 1) ShowSet(shape->insertFacets, tool, mode);
     if (flags & 2) ShowSet(shape->holderFacets, holder, mode);
-    EndShow(flags);
+    toolshape::EndToolShow(flags);
     return 0;
 }
 
 long qxlShowAttachment(tagAttachment* attachment, long colour, long flags) {
     if (!attachment) return -1001;
     if (!(flags & 4) || !attachment->placement) return 0;
-    const long mode = BeginShow(flags);
+    const long mode = toolshape::BeginToolShow(flags);
     slSetColor(static_cast<int>(colour));
     for (int i = 0; i < 3; ++i) {
         if (!attachment->parts[i]) continue;
@@ -225,7 +216,7 @@ long qxlShowAttachment(tagAttachment* attachment, long colour, long flags) {
         slShowFacets(attachment->parts[i], mode);
         glPopMatrix();
     }
-    EndShow(flags);
+    toolshape::EndToolShow(flags);
     return 0;
 }
 

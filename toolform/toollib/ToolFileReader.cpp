@@ -1,6 +1,7 @@
 // Tool file reader: tool, offset, lathe-offset, holder and attribute lines into a magazine.
 #include "toolform/qxltoollib.h"
 #include "toolform/toollib/ToolFileText.h"
+#include "toolform/toolstock.h"
 
 #include "common/QxFile.h"
 
@@ -212,8 +213,10 @@ long Reader::MillLine() {
         if (tip < 0) return -1001;
         t.tiptype = qxl_facemilltip_deflang[tip].code;
         t.tipparams.assign(1, get(1));
+        if (t.tiptype == 11) t.tipparams.push_back(get(2));
         t.length = 170;
         t.edgelength = 10;
+        t.FacemillTipTypeToLine();
         CopyText(t.comment, 64, m_comment);
     } else if (t.type == kToolUserDef) {
         t.edgelength = slRoundNum(get(0), -5);
@@ -423,9 +426,11 @@ void Reader::FaceMillAttribute(tagToolList& t, long row) {
         break;
     case 8:
         t.shankposz = v(2);
+        t.FacemillShankTypeToLine();
         break;
     case 9:
         t.tipposx = v(2);
+        t.FacemillTipTypeToLine();
         break;
     case 12:
         t.rampingangle = v(2);
@@ -435,12 +440,14 @@ void Reader::FaceMillAttribute(tagToolList& t, long row) {
         if (m_count >= 4) {
             t.shanktype = 5;
             t.shankparams = {v(2), v(3)};
+            t.FacemillShankTypeToLine();
         }
         break;
     case 14:
         if (m_count >= 6) {
             t.shanktype = 6;
             t.shankparams = {v(2), v(3), v(4), v(5)};
+            t.FacemillShankTypeToLine();
         }
         break;
     default:
@@ -526,11 +533,14 @@ void Reader::AttributeLine() {
     case 9:
         if (n >= 3) t.cutdepthq = v(2);
         break;
+    case 10: // the orientation only matters on a mill-turn machine; elsewhere the word is accepted
+        if (n >= 3 && qxlGetMcLatheOnOff() != 0) t.initori = v(2);
+        break;
     case 11:
         t.samehole = 1;
         break;
     default:
-        break; // SHANK_STL is accepted and ignored; INIT_TOOL_ORI needs the lathe switch
+        break; // SHANK_STL is accepted and ignored
     }
 }
 

@@ -2,6 +2,7 @@
 // write leaves the former file as it was.
 #include "toolform/qxltoollib.h"
 #include "toolform/toollib/ToolFileText.h"
+#include "toolform/toolstock.h"
 
 #include <algorithm>
 #include <cmath>
@@ -151,13 +152,19 @@ void WriteAttributes(std::wstring& out, const tagToolList& t) {
         head(L"SETANGLE");
         Append(out, L"%.4lf\n", t.setangle);
     }
+    if (t.type >= 80000 && t.type <= 89999 && qxlGetMcLatheOnOff() != 0) {
+        head(L"INIT_TOOL_ORI");
+        Append(out, L"%.4lf\n", t.initori);
+    }
     if (t.samehole) {
         head(L"SAMEHOLE");
         out += L"\n";
     }
 }
 
-void WriteFaceMillAttributes(std::wstring& out, const tagToolList& t) {
+// `shankType` and `shank`: the shank as written, the stored one or one resized to the working length.
+void WriteFaceMillAttributes(std::wstring& out, const tagToolList& t, int32_t shankType,
+                             const std::vector<double>& shank) {
     auto head = [&](const wchar_t* word) { Append(out, L"%c    %s ", L'<', word); };
     if (t.cutcolor != 0) {
         head(L"CUTCOLOR");
@@ -181,9 +188,9 @@ void WriteFaceMillAttributes(std::wstring& out, const tagToolList& t) {
                 Append(out, L" %.4lf", double(e.value));
         }
         out += L"\n";
-    } else if (t.shanktype == 5 || t.shanktype == 6) {
-        head(t.shanktype == 5 ? L"FACEMILLSHANKTYPE_1" : L"FACEMILLSHANKTYPE_2");
-        for (double v : t.shankparams)
+    } else if (shankType == 5 || shankType == 6) {
+        head(shankType == 5 ? L"FACEMILLSHANKTYPE_1" : L"FACEMILLSHANKTYPE_2");
+        for (double v : shank)
             Append(out, L" %.4lf", v);
         out += L"\n";
     }
@@ -272,7 +279,21 @@ void WriteMillTool(std::wstring& out, const tagToolList& t, bool adjusted, doubl
     if (t.fvalue != 0) Append(out, L" F%.0lf", t.fvalue);
     if (t.holderid != 0) Append(out, L" /%ld", static_cast<long>(t.holderid));
     WriteComment(out, t, L" %s\n", L" #%s\n");
-    if (type == kToolFaceMill) WriteFaceMillAttributes(out, t);
+    if (type == kToolFaceMill) {
+        int32_t shankType = t.shanktype;
+        std::vector<double> shank = t.shankparams;
+        if (cut) {
+            // Resizing reads the record only; a copy keeps the magazine's tool untouched.
+            tagToolList resized;
+            resized.shanktype = t.shanktype;
+            resized.shankparams = t.shankparams;
+            resized.shankposz = t.shankposz;
+            std::vector<double> values;
+            const long rc = resized.GetResizeShankParam(values, L);
+            if (rc > 0) shankType = static_cast<int32_t>(rc), shank = std::move(values);
+        }
+        WriteFaceMillAttributes(out, t, shankType, shank);
+    }
     WriteAttributes(out, t);
 }
 

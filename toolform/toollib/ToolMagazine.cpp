@@ -87,6 +87,14 @@ tagToolList* qxlExistToolList(tagToolMagazine* magazine, long number, wchar_t ki
     return nullptr;
 }
 
+tagToolList* qxlGetToolList(tagToolMagazine* magazine, int number, wchar_t kind) {
+    if (!magazine) return nullptr;
+    for (const tagToolStation* s = magazine->stations; s; s = s->next)
+        for (tagToolList* t = s->tool; t; t = t->next)
+            if (t->number == number && t->kind == kind) return t;
+    return nullptr;
+}
+
 tagHolderList* qxlGetHolder(tagHolderList* holder, long id) {
     for (; holder; holder = holder->next)
         if (holder->id == id) return holder;

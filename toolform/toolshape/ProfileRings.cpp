@@ -75,6 +75,10 @@ void qxlSetDivideToolHolderArc(long mode) {
 
 namespace toolshape {
 
+double HolderArcStep() {
+    return arcDivisionMode == 1 ? 10 * kDeg : 2 * std::acos(0.9);
+}
+
 int ArcRings(RingBuild& b, int i, double x0, double z0, double x1, double z1, double r, double endNormalDeg,
              bool holder) {
     const gF2entity arc = gF2arc_p1p2r(x0, z0, x1, z1, r);
@@ -83,7 +87,7 @@ int ArcRings(RingBuild& b, int i, double x0, double z0, double x1, double z1, do
         a = arc.start + arc.sweep;
         sweep = -arc.sweep;
     }
-    const double stepAngle = arcDivisionMode == 1 ? 10 * kDeg : 2 * std::acos(0.9);
+    const double stepAngle = HolderArcStep();
     int k = static_cast<int>(std::trunc(std::fabs(sweep) / stepAngle + 0.5));
     if (k < 5) k = 5;
     const double radius = std::fabs(r);

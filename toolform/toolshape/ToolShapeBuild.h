@@ -45,11 +45,16 @@ struct RingBuild {
 long BuildToolRings(RingBuild& b, double& length);
 int BuildProfileLineRings(RingBuild& b, const udefps* items, int count, bool profileDefined);
 void BuildHolderRings(RingBuild& b, tagHolderList* holders, double length);
+// Angle step of profile and holder arcs: 10 degrees in the 10-degree mode of qxlSetDivideToolHolderArc.
+double HolderArcStep();
 // Arc from (x0, z0) to (x1, z1) with signed radius r as rings from index i; the last ring written.
 int ArcRings(RingBuild& b, int i, double x0, double z0, double x1, double z1, double r, double endNormalDeg,
              bool holder);
 
-// Facets and pieces.
+// Facets and pieces. A set's tree, box and spheres; a copy of a with b appended (a copy of b alone
+// without a, null without both).
+void FinishFacets(tagfacets* set);
+tagfacets* UnionFacets(const tagfacets* a, const tagfacets* b);
 void BuildToolFacets(tagToolShape* shape, int n);
 void BuildToolPieces(tagToolShape* shape, int n);
 void BuildHolderPieces(tagToolShape* shape, int n);

@@ -1,5 +1,6 @@
 // Mill tool solids: the entry operation and the ring outlines of the standard tool types.
 #include <cmath>
+#include <vector>
 
 #include "toolform/toolform.h"
 #include "toolform/toolshape/ToolShapeBuild.h"
@@ -327,6 +328,29 @@ Outline Drill(RingBuild& b, double t, double E) {
 
 } // namespace
 
+// Face mills and chamfer tools with a tip: rings along the shank profile (reshaped when reshaping
+// worked, else the plain one unless that is switched off) without its closing point on the axis.
+long ShankLineRings(RingBuild& b, double& length) {
+    const tagToolList& tool = *b.tool;
+    tagToolShape* s = b.shape;
+    std::vector<udefparam> points = tool.reshapedshank;
+    if (points.empty() && tagToolList::bShowErrorReshape) points = ConvertUdefps(tool.shankline);
+    if (!points.empty()) points.pop_back();
+    if (points.empty()) {
+        s->ringcount = 0;
+        return 0;
+    }
+    const std::vector<udefps> items = ConvertUdefParamArray(points);
+    b.edgeHeight = 0;
+    const int last = BuildProfileLineRings(b, items.data(), static_cast<int>(items.size()), true);
+    s->edgeend = 0;
+    s->profileend = last;
+    s->toolend = last;
+    s->ringcount = last + 1;
+    length = s->ringz[last];
+    return b.full ? -1001 : 0;
+}
+
 // Rings of the tool without holder; `length` receives the height at which the holder starts. 0, or
 // -1001 when the outline ran out of ring slots.
 long BuildToolRings(RingBuild& b, double& length) {
@@ -337,6 +361,7 @@ long BuildToolRings(RingBuild& b, double& length) {
     int type = tool.type;
     length = L;
     if (std::fabs(L) < 1e-10 || std::fabs(tool.shankdia) < 1e-10) return 0;
+    if (tool.IsUserDefToolEx()) return ShankLineRings(b, length);
 
     if (b.exact == 0) {
         if (type == kToolTslot || type == kToolBackBore) {
@@ -477,8 +502,6 @@ long qxlBuildToolShape(tagToolList* tool, tagHolderList* holders, long exact, do
                        long sections) {
     using namespace toolshape;
     if (tool == nullptr || tool->type < 90000) return -1001;
-    // Face mills and chamfer tools with a tip are solids of their own profiles, not built here.
-    if (tool->IsUserDefToolEx()) return -1001;
     if (sections < 3 || sections > kToolSectionMax || !std::isfinite(clearance) || !Buildable(*tool))
         return -1001;
 
@@ -488,6 +511,12 @@ long qxlBuildToolShape(tagToolList* tool, tagHolderList* holders, long exact, do
     s->edgecolor = static_cast<uint8_t>(tool->cutcolor & 0xff);
     s->shankcolor = 0;
     s->holdercolor = 6;
+    // Face mills and chamfer tools with a tip: the solids of their tip and shank profiles first.
+    const bool extended = tool->IsUserDefToolEx();
+    if (extended) {
+        tool->ConvertFacemill();
+        if (const long rc = tool->BuildShapeEx(); rc != 0) return rc;
+    }
 
     RingBuild b(s, tool, static_cast<int>(sections));
     b.exact = exact;
@@ -516,6 +545,7 @@ long qxlBuildToolShape(tagToolList* tool, tagHolderList* holders, long exact, do
     }
 
     BuildToolFacets(s, b.n);
+    if (extended) tool->BuildShapeFacetEx();
     if (type == kToolUserDef && s->ringcount > 0) BuildToolPieces(s, b.n);
     if (s->ringcount > s->toolend + 1 && holders != nullptr) {
         for (tagHolderList* h = holders; h != nullptr; h = h->next) {

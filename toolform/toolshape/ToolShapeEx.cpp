@@ -1,15 +1,268 @@
-// Owned parts of the profile-defined tool solids.
+// Revolved solids of profile-defined tools: the vertex array of the profile, its 36 sections and the
+// surface mesh between them.
 #include "toolform/toolshape/ToolShapeEx.h"
 
+#include <GL/gl.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "cutsolid/slcollision.h"
+#include "cutsolid/slfacetdisplay.h"
 #include "cutsolid/slfacets.h"
+#include "cutsolid/slgeometry.h"
+#include "cutsolid/slview.h"
+
+bool CQxlToolShapeEx::hidedefshape = false;
+
+namespace {
+
+constexpr double kTol = 1e-10;
+constexpr double kPi = 3.14159265358979323846;
+constexpr double kSectionStep = 0.17453292519943295; // 10 degrees
+
+bool Same(const qxpos& a, const qxpos& b) {
+    return std::fabs(a.x - b.x) <= kTol && std::fabs(a.y - b.y) <= kTol && std::fabs(a.z - b.z) <= kTol;
+}
+
+ToolVertex Vertex(double x, double z, qxpos n, int32_t element, int32_t number, uint32_t attr) {
+    ToolVertex v{};
+    v.pos = qxpos{x, 0, z};
+    v.index[0] = element, v.index[1] = number, v.index[2] = -1;
+    v.nrm[0] = v.nrm[1] = n;
+    v.attr = attr;
+    v.radian = std::atan2(0.0, x);
+    return v;
+}
+
+// The vertices of element i from a to b, running from a to b.
+void ElementVertices(const udefparam& a, const udefparam& b, int32_t i, std::vector<ToolVertex>& out) {
+    if (!b.arc) {
+        const double e = std::atan2(b.z - a.z, b.x - a.x) - kPi / 2;
+        const qxpos n{std::cos(e), 0, std::sin(e)};
+        const uint32_t attr = std::fabs(b.x - a.x) >= kTol && std::fabs(b.z - a.z) >= kTol ? 0x4 : 0;
+        out.push_back(Vertex(a.x, a.z, n, i, 0, attr));
+        out.push_back(Vertex(b.x, b.z, n, i, 1, attr));
+        return;
+    }
+    SLg2arc arc{};
+    slG2BuildArc2Vrtx1Radius(&arc, a.x, a.z, b.x, b.z, b.radius);
+    const double r = std::fabs(b.radius);
+    // A clockwise arc is returned counter-clockwise from its end: walk it backwards, normals inward.
+    const bool cw = b.radius < 0;
+    const double steps = arc.sweep / (2 * kPi / CQxlToolShapeEx::fixsplitcount);
+    const int k = std::isfinite(steps) ? static_cast<int>(std::clamp(steps, 0.0, 36.0)) : 0;
+    auto at = [&](int j) {
+        const double t = k == 0 ? 0 : static_cast<double>(j) / k;
+        const double phi = cw ? arc.start + arc.sweep * (1 - t) : arc.start + arc.sweep * t;
+        const double s = cw ? -1 : 1;
+        ToolVertex v = Vertex(arc.cir.cx + r * std::cos(phi), arc.cir.cy + r * std::sin(phi),
+                              qxpos{s * std::cos(phi), 0, s * std::sin(phi)}, i, j, j == 0 ? 0x9u : 0x1u);
+        return v;
+    };
+    out.push_back(at(0));
+    if (k == 0) return; // shorter than one step: the next element supplies the end
+    for (int j = 1; j < k; ++j)
+        out.push_back(at(j));
+    // The end exactly at the profile point.
+    ToolVertex end = at(k);
+    end.pos = qxpos{b.x, 0, b.z};
+    out.push_back(end);
+}
+
+} // namespace
+
+namespace toolshape {
+
+void BuildToolVertexArray(const std::vector<udefparam>& profile, std::vector<ToolVertex>& out) {
+    out.clear();
+    const size_t n = profile.size();
+    if (n < 2) return;
+    // Cyclic list with each joint merged: a vertex keeps the arriving normal of the element before it
+    // and takes the leaving normal of the element after it.
+    std::vector<ToolVertex> ring;
+    for (size_t i = 0; i < n; ++i) {
+        std::vector<ToolVertex> element;
+        ElementVertices(profile[i], profile[(i + 1) % n], static_cast<int32_t>(i), element);
+        if (std::fabs(profile[(i + 1) % n].x) < kTol) element.back().attr |= 0x10000000;
+        for (const ToolVertex& v : element) {
+            if (!ring.empty() && Same(ring.back().pos, v.pos)) {
+                ring.back().nrm[1] = v.nrm[1];
+                ring.back().attr |= v.attr & 0x10000000;
+                continue;
+            }
+            ring.push_back(v);
+        }
+    }
+    while (ring.size() > 1 && Same(ring.back().pos, ring.front().pos)) {
+        ring.front().nrm[0] = ring.back().nrm[0];
+        ring.front().attr |= ring.back().attr;
+        ring.pop_back();
+    }
+    size_t start = 0;
+    for (size_t i = 1; i < ring.size(); ++i) {
+        const double dx = ring[i].pos.x - ring[start].pos.x;
+        if (dx < -kTol || (std::fabs(dx) <= kTol && ring[i].pos.z < ring[start].pos.z)) start = i;
+    }
+    out.insert(out.end(), ring.begin() + static_cast<long>(start), ring.end());
+    out.insert(out.end(), ring.begin(), ring.begin() + static_cast<long>(start));
+    out.push_back(out.front());
+}
+
+} // namespace toolshape
+
+CQxlToolShapeEx::CQxlToolShapeEx()
+    : profile{{DEFAULT_INRADIUS, 0, 0, false},
+              {DEFAULT_OUTRADIUS, 0, 0, false},
+              {DEFAULT_OUTRADIUS, DEFAULT_HEIGHT, 0, false},
+              {DEFAULT_INRADIUS, DEFAULT_HEIGHT, 0, false}} {
+    UpdateParams();
+}
 
 CQxlToolShapeEx::~CQxlToolShapeEx() {
+    delete defineshape;
     facet = slDestroyFacets(facet);
 }
 
+long CQxlToolShapeEx::Set(const std::vector<udefparam>& points) {
+    profile = points;
+    UpdateParams();
+    delete defineshape;
+    defineshape = nullptr;
+    return 0;
+}
+
+long CQxlToolShapeEx::Set(const std::vector<udefparam>& points, const std::vector<udefparam>& define) {
+    Set(points);
+    auto* shape = new CQxlToolShapeEx;
+    shape->Set(define);
+    defineshape = shape;
+    return 0;
+}
+
+long CQxlToolShapeEx::Set(const std::vector<udefps>& points) {
+    return Set(ConvertUdefps(points));
+}
+
+long CQxlToolShapeEx::Set(const std::vector<udefps>& points, const std::vector<udefps>& define) {
+    return Set(ConvertUdefps(points), ConvertUdefps(define));
+}
+
+void CQxlToolShapeEx::Get(std::vector<udefparam>& out) const {
+    const CQxlToolShapeEx* s = this;
+    while (s->defineshape)
+        s = s->defineshape;
+    out = s->profile;
+}
+
+void CQxlToolShapeEx::Get(std::vector<udefps>& out) const {
+    std::vector<udefparam> points;
+    Get(points);
+    out = ConvertUdefParamArray(points);
+}
+
 const tagfacets* CQxlToolShapeEx::GetFacet() const {
-    if (defineshape != nullptr && defineshape->facet != nullptr) return defineshape->facet;
-    return facet;
+    const CQxlToolShapeEx* s = this;
+    while (s->defineshape)
+        s = s->defineshape;
+    return s->facet;
+}
+
+void CQxlToolShapeEx::UpdateSortSectionParam() {
+    RotateUdefParamArray(sortprofile, profile);
+}
+
+void CQxlToolShapeEx::UpdateParams() {
+    UpdateSortSectionParam();
+    facet = slDestroyFacets(facet);
+    BuildComponent();
+    BuildFacet();
+}
+
+void CQxlToolShapeEx::BuildComponent() {
+    if (sortprofile.empty()) return;
+    std::vector<ToolVertex> v;
+    toolshape::BuildToolVertexArray(sortprofile, v);
+    for (auto& section : component)
+        section.clear();
+    if (v.empty()) return;
+    profilemin = profilemax = v[0].pos;
+    for (const ToolVertex& t : v) {
+        profilemin = qxpos{std::min(profilemin.x, t.pos.x), 0, std::min(profilemin.z, t.pos.z)};
+        profilemax = qxpos{std::max(profilemax.x, t.pos.x), 0, std::max(profilemax.z, t.pos.z)};
+    }
+    component[0] = v;
+    for (int k = 1; k < CIRCLEDIVIDE; ++k) {
+        const double a = k * kSectionStep, c = std::cos(a), s = std::sin(a);
+        auto& section = component[static_cast<size_t>(k)];
+        section.reserve(v.size());
+        for (const ToolVertex& src : v) {
+            ToolVertex t = src;
+            t.pos = qxpos{src.pos.x * c, src.pos.x * s, src.pos.z};
+            t.index[2] = -1;
+            for (qxpos& n : t.nrm)
+                n = qxpos{n.x * c, n.x * s, n.z};
+            t.radian = std::atan2(t.pos.y, t.pos.x);
+            section.push_back(t);
+        }
+    }
+}
+
+void CQxlToolShapeEx::BuildFacet() {
+    facet = slDestroyFacets(facet);
+    struct Tri {
+        qxpos v[3], n[3];
+    };
+    std::vector<Tri> tris;
+    const size_t n = component[0].size();
+    for (int k = 0; k < CIRCLEDIVIDE; ++k) {
+        const auto& s = component[static_cast<size_t>(k)];
+        const auto& f = component[static_cast<size_t>((k + 1) % CIRCLEDIVIDE)];
+        if (s.size() != n || f.size() != n) return;
+        for (size_t i = 1; i < n; ++i) {
+            const ToolVertex &A = s[i - 1], &B = f[i - 1], &C = s[i], &D = f[i];
+            // Slivers where the sections meet on the axis are left out.
+            if (!Same(A.pos, B.pos) && !Same(A.pos, C.pos))
+                tris.push_back({{A.pos, B.pos, C.pos}, {A.nrm[1], B.nrm[1], C.nrm[0]}});
+            if (!Same(C.pos, B.pos) && !Same(C.pos, D.pos))
+                tris.push_back({{C.pos, B.pos, D.pos}, {C.nrm[0], B.nrm[1], D.nrm[0]}});
+        }
+    }
+    if (tris.empty()) return;
+    facet = slCreateFacets(static_cast<long>(tris.size()));
+    if (!facet) return;
+    for (size_t j = 0; j < tris.size(); ++j)
+        slInputFposAryFacets(facet, static_cast<long>(j), tris[j].v, tris[j].n, 0, 1);
+    slGetMinMaxFacets(&facetmin, &facetmax, facet);
+    slBuildAABBTreeModelFacets(facet);
+    slSetMinMaxFacets(facet);
+    slMakeSphere4Facets(facet);
+}
+
+const CQxlToolShapeEx& CQxlToolShapeEx::Shown() const {
+    const CQxlToolShapeEx* s = this;
+    while (!hidedefshape && s->defineshape)
+        s = s->defineshape;
+    return *s;
+}
+
+void CQxlToolShapeEx::DrawFacet(bool shaded) const {
+    const tagfacets* mesh = Shown().facet;
+    if (!mesh) return;
+    const long mode = shaded ? 257 : 258;
+    slRender(mode);
+    slShowFacets(mesh, mode);
+}
+
+void CQxlToolShapeEx::DrawSection(unsigned long index) const {
+    if (index < static_cast<unsigned long>(CIRCLEDIVIDE)) DrawLineCore(Shown().component[index]);
+}
+
+void CQxlToolShapeEx::DrawLineCore(const std::vector<ToolVertex>& vertices) {
+    glBegin(GL_LINE_LOOP);
+    for (const ToolVertex& v : vertices)
+        glVertex3d(v.pos.x, v.pos.y, v.pos.z);
+    glEnd();
 }
 
 CQxlToolFacetsEx::~CQxlToolFacetsEx() {

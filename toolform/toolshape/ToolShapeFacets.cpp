@@ -48,22 +48,22 @@ struct SetWriter {
     }
 };
 
-void Finish(tagfacets* set) {
+} // namespace
+
+void FinishFacets(tagfacets* set) {
     if (set == nullptr) return;
     slBuildAABBTreeModelFacets(set);
     slSetMinMaxFacets(set);
     slMakeSphere4Facets(set);
 }
 
-tagfacets* Union(const tagfacets* a, const tagfacets* b) {
+tagfacets* UnionFacets(const tagfacets* a, const tagfacets* b) {
     if (a == nullptr) return b != nullptr ? slCopyFacets(b) : nullptr;
     tagfacets* out = slCopyFacets(a);
     if (out != nullptr && b != nullptr && b->triCount > 0 && slCombineFacets(&out, b) != 0)
         out = slDestroyFacets(out);
     return out;
 }
-
-} // namespace
 
 void BuildToolFacets(tagToolShape* s, int n) {
     s->wholefacet = slDestroyFacets(s->wholefacet);
@@ -100,7 +100,7 @@ void BuildToolFacets(tagToolShape* s, int n) {
         }
         w.TopCap(toolend);
     }
-    s->toolfacet = Union(s->edgefacet, s->shankfacet);
+    s->toolfacet = UnionFacets(s->edgefacet, s->shankfacet);
 
     if (s->ringcount > toolend + 1) {
         int start = toolend;
@@ -117,11 +117,11 @@ void BuildToolFacets(tagToolShape* s, int n) {
     } else {
         s->holderfacet = slCreateFacets(0);
     }
-    s->shankholderfacet = Union(s->shankfacet, s->holderfacet);
-    s->wholefacet = Union(s->toolfacet, s->holderfacet);
+    s->shankholderfacet = UnionFacets(s->shankfacet, s->holderfacet);
+    s->wholefacet = UnionFacets(s->toolfacet, s->holderfacet);
     for (tagfacets* set :
          {s->edgefacet, s->shankfacet, s->toolfacet, s->holderfacet, s->shankholderfacet, s->wholefacet})
-        Finish(set);
+        FinishFacets(set);
 }
 
 namespace {

@@ -2,6 +2,7 @@
 
 #include "nckernel/coords/InitProgram.h"
 #include "nckernel/coords/WorkCoordinates.h"
+#include "nckernel/interp/ControllerSelection.h"
 #include "nckernel/interp/MotionFile.h"
 #include "nckernel/interp/NcProgramIndex.h"
 #include "nckernel/machinedef/MachineFileReader.h"
@@ -145,6 +146,47 @@ TEST_F(InitProgramTest, NothingWithoutAMachineAndNoReentry) {
     RunInitProgram();
     ExpectEntry(2, 0, 0, 0);
     EXPECT_FALSE(GetInitProgramState().snapshotValid);
+}
+
+struct DialectEvents {
+    static std::vector<std::pair<uint64_t, std::wstring>>& Seen() {
+        static std::vector<std::pair<uint64_t, std::wstring>> seen;
+        return seen;
+    }
+    static int64_t Evaluator(uint64_t event, wchar_t* text, void*, uint64_t, NcAddressGroup*, NcCommandDef*,
+                             void*) {
+        Seen().emplace_back(event, text ? text : L"");
+        return 0;
+    }
+};
+
+// A variable file from the command line reaches the dialect at each reset, missing program or not.
+TEST_F(InitProgramTest, CommandLineFileGoesToTheDialect) {
+    LoadText("O1000\nM30\n");
+    InitProgramState& st = GetInitProgramState();
+    st.dialectFileFlag = 1;
+    st.dialectFilePath = std::wstring(300, L'v');
+    GetControllerSelection().installedEvaluator = DialectEvents::Evaluator;
+    DialectEvents::Seen().clear();
+    RunInitProgram();
+    ASSERT_EQ(DialectEvents::Seen().size(), 1u);
+    EXPECT_EQ(DialectEvents::Seen()[0].first, 7025u);
+    EXPECT_EQ(DialectEvents::Seen()[0].second, std::wstring(259, L'v'));
+    EXPECT_FALSE(st.dialectStateWord);
+
+    st.dialectFileFlag = 0;
+    RunInitProgram();
+    EXPECT_EQ(DialectEvents::Seen().size(), 1u);
+    GetControllerSelection().installedEvaluator = nullptr;
+
+    // Without an evaluator the dialect's state word is made, zeroed, once.
+    st.dialectFileFlag = 1;
+    RunInitProgram();
+    ASSERT_TRUE(st.dialectStateWord);
+    EXPECT_EQ(*st.dialectStateWord, 0);
+    *st.dialectStateWord = 4;
+    RunInitProgram();
+    EXPECT_EQ(*st.dialectStateWord, 4);
 }
 
 } // namespace

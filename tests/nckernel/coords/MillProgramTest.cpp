@@ -3,6 +3,9 @@
 // positions show after each coordinate change.
 
 #include "nckernel/coords/ChannelState.h"
+#include "nckernel/coords/CylindricalCoordinates.h"
+#include "nckernel/coords/Planes.h"
+#include "nckernel/coords/TransformedRecords.h"
 #include "nckernel/coords/WorkCoordinates.h"
 #include "nckernel/interp/InterpreterState.h"
 #include "nckernel/interp/MotionFile.h"
@@ -15,6 +18,7 @@
 #include "nckernel/support/CoordKernelTest.h"
 #include "nckernel/support/NcKernelTestSupport.h"
 
+#include <cmath>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -34,6 +38,9 @@ void Capture(int code, const double* values, int, int) {
 // Moves of the test: straight to the programmed point (absolute or incremental by the kernel's mode).
 int Move(int flags) {
     if (GetNcRunState().RunMode == 1204) return 0;
+    // As the kernel's move handlers do: the block's words first go through the conversion in force.
+    const bool converting = GetCoordinateState().conversionMode != 0;
+    if (converting) ApplyPlaneConversionToWords(0);
     const double* now = ProgramPosition();
     double p[3] = {now[0], now[1], now[2]};
     bool any = false;
@@ -43,7 +50,12 @@ int Move(int flags) {
         p[i] = GetCoordinateState().IncrementalMode ? now[i] + w.value : w.value;
         any = true;
     }
-    if (any) EmitMove(flags, p[0], p[1], p[2], 0, 0, 0);
+    if (any && converting) {
+        PutMotionRecordTransformed(403, p, 3, 3);
+        SetProgramPosition(p[0], p[1], p[2]);
+    } else if (any) {
+        EmitMove(flags, p[0], p[1], p[2], 0, 0, 0);
+    }
     return 0;
 }
 int Rapid(NcAddressGroup*, NcCommandDef*) {
@@ -73,9 +85,15 @@ protected:
         std::ifstream in(std::string(SIM_SAMPLES_DIR) + "/machines/vertical_mill_3axis.mch",
                          std::ios::binary);
         std::stringstream text;
-        text << in.rdbuf() << "SELECT_WORK52 G52\nSET_ORIGIN G92\n";
+        text << in.rdbuf() << "SELECT_WORK52 G52\nSET_ORIGIN G92\n"
+             << "POLARCOORD_ON G12.1 XC\nPOLARCOORD_CANCEL G13.1\nCYLINDERCOORD G7.1\n";
+        // C words for the polar and cylindrical blocks.
+        std::string machine = text.str();
+        const size_t k = machine.find("K5.4");
+        ASSERT_NE(k, std::string::npos);
+        machine.insert(k + 4, "C5.4");
         ResetCoordinateState();
-        ASSERT_EQ(LoadMachineFile(WriteFile("mill.mch", text.str()).c_str()), 0);
+        ASSERT_EQ(LoadMachineFile(WriteFile("mill.mch", machine).c_str()), 0);
         // The move and feed handlers are the test's; the rest are the kernel's.
         Bind(L'G', 0, Rapid);
         Bind(L'G', 1, Cut);
@@ -141,6 +159,44 @@ TEST_F(MillProgramTest, WorkSelectionLocalOffsetAndOriginSettingFromMachineZero)
     EXPECT_NEAR(m[1], -13, 1e-9);
     EXPECT_NEAR(m[2], -147, 1e-9);
     EXPECT_EQ(GetCoordinateState().IncrementalMode, 0);
+}
+
+// Polar interpolation from the machine file's keywords: the C word is carried as Y, the move is cut
+// into radius/angle records, and the cancel leaves X at the last radius.
+TEST_F(MillProgramTest, PolarBlocksRunThroughTheConversion) {
+    LoadText("G90 G00 X20 Y0 Z0\nG12.1\nG01 X10 C10 F100\nG13.1\nM30\n");
+    ResetInterpreterRun();
+    for (int i = 0; i < 3; ++i)
+        MachinePosition()[i] = ProgramPosition()[i] = 0;
+    contexec();
+    const std::vector<Snapshot> points = Of(1621);
+    ASSERT_EQ(points.size(), 4u); // 45 degrees: trunc(45 / 15) + 1
+    EXPECT_NEAR(points.back().values[0], std::sqrt(200.0), 1e-9);
+    EXPECT_NEAR(points.back().values[5], 45, 1e-9);
+    EXPECT_NEAR(points[0].values[0], std::hypot(17.5, 2.5), 1e-9);
+    const CoordinateState& s = GetCoordinateState();
+    EXPECT_EQ(s.conversionMode, 0);
+    EXPECT_NEAR(ProgramPosition()[0], std::sqrt(200.0), 1e-9);
+    EXPECT_EQ(ProgramPosition()[1], 0);
+    EXPECT_NEAR(s.RotaryProgramPosition[2], 45, 1e-9);
+}
+
+// Cylindrical interpolation in the ZX plane: C words are degrees on a radius-10 surface.
+TEST_F(MillProgramTest, CylindricalBlocksRunThroughTheConversion) {
+    LoadText("G90 G00 X10 Y0 Z5\nG18\nG7.1 C10\nG01 Z20 C90 F100\nG7.1 C0\nM30\n");
+    ResetInterpreterRun();
+    for (int i = 0; i < 3; ++i)
+        MachinePosition()[i] = ProgramPosition()[i] = 0;
+    contexec();
+    const std::vector<Snapshot> points = Of(1621);
+    ASSERT_EQ(points.size(), 1u);
+    EXPECT_NEAR(points[0].values[5], 90, 1e-9); // the C turn
+    EXPECT_EQ(points[0].values[0], 10);         // X kept while the surface unrolls
+    const CoordinateState& s = GetCoordinateState();
+    EXPECT_EQ(s.conversionMode, 0);
+    EXPECT_EQ(ActivePlane(), 11);
+    EXPECT_NEAR(s.RotaryProgramPosition[2], 90, 1e-9);
+    EXPECT_EQ(ProgramPosition()[0], 10);
 }
 
 } // namespace

@@ -118,13 +118,14 @@ TEST_F(PlaneTest, BlockFlagHandlers) {
     EXPECT_EQ(OnCmd_MEMORIZE_CYCLE(nullptr, nullptr), 0);
     EXPECT_EQ(s.MemorizeCycleOnly, 8);
     EXPECT_EQ(OnCmd_MULTIBUFFER(nullptr, nullptr), 0);
-    EXPECT_EQ(s.ModalMotionSuppressed, 1);
+    EXPECT_EQ(ModalMotionSuppressed(), 1);
     s = CoordinateState{};
+    ModalMotionSuppressed() = 0;
     GetNcRunState().RunMode = 1204;
     EXPECT_EQ(OnCmd_MEMORIZE_CYCLE(nullptr, nullptr), -1);
     EXPECT_EQ(OnCmd_MULTIBUFFER(nullptr, nullptr), 0);
     EXPECT_EQ(s.MemorizeCycleOnly, 0);
-    EXPECT_EQ(s.ModalMotionSuppressed, 0);
+    EXPECT_EQ(ModalMotionSuppressed(), 0);
 }
 
 TEST_F(PlaneTest, TransformedRecordsPassOrStop) {

@@ -2,7 +2,9 @@
 #include "nckernel/coords/PickServices.h"
 #include "nckernel/coords/TransformChain.h"
 #include "nckernel/coords/WorkCoordinates.h"
+#include "nckernel/coords/KinematicRoutines.h"
 #include "nckernel/machinedef/NcMachineAxes.h"
+#include "nckernel/motion/MotionState.h"
 
 #include "nckernel/support/CoordKernelTest.h"
 
@@ -144,6 +146,64 @@ TEST_F(WorkTest, MachineCoordinatesForOneBlock) {
     Block({});
     OnCmd_SELECT_WORK53(nullptr, &g53);
     EXPECT_EQ(s.MachineCoordinateFlag, 0);
+}
+
+// G53 with a length-compensation option: the axis form drops the given axes' tool length, the plain
+// form suspends the compensation for the block and keeps what it suspended.
+TEST_F(WorkTest, MachineCoordinatesWithoutToolLength) {
+    ResetMotionState();
+    Select(54);
+    ChannelState& k = CurrentChannelState();
+    ToolOffsetState& o = GetToolOffsetState();
+    auto engage = [&](int mode) {
+        for (int i = 0; i < 3; ++i)
+            k.toolLengthVector[i] = o.ActiveLengthOffset[i] = o.LengthOffsetVector[i] = 10.0 * (i + 1);
+        LengthCompMode() = mode;
+    };
+
+    engage(1510);
+    Block({{L'X', 0}, {L'Z', 0}});
+    NcCommandDef axis = Def(53, {L"lcompcancel_axis"});
+    ASSERT_EQ(OnCmd_SELECT_WORK53(nullptr, &axis), 0);
+    ExpectNear(k.toolLengthVector, {0, 20, 0});
+    ExpectNear(o.ActiveLengthOffset, {0, 20, 0});
+    ExpectNear(o.LengthOffsetVector, {0, 20, 0});
+    EXPECT_EQ(LengthCompMode(), 1510);
+    RestoreModalWorkSelection();
+
+    struct Case {
+        int mode;
+        bool enabled;
+        int runMode;
+        int after;
+        P3 tool;
+    } cases[] = {
+        {1510, true, 0, 1520, {0, 0, 0}},
+        {1511, true, 0, 1520, {1, 2, 3}},    // tool centre point: the kinematics' vector
+        {1516, true, 0, 1516, {10, 20, 30}}, // not a mode this cancels
+        {1510, false, 0, 1510, {10, 20, 30}},
+        {1520, true, 0, 1520, {10, 20, 30}},
+    };
+    SetKinematicRoutine(0, FakeKinematics::Routine<0>);
+    for (const Case& c : cases) {
+        engage(c.mode);
+        o.ToolCompEnabled = c.enabled;
+        GetCoordinateState().SavedLengthCompMode = 1520;
+        Records().clear();
+        Block({{L'Z', 0}});
+        NcCommandDef plain = Def(53, {L"LCOMPCANCEL"});
+        ASSERT_EQ(OnCmd_SELECT_WORK53(nullptr, &plain), 0);
+        EXPECT_EQ(LengthCompMode(), c.after) << c.mode;
+        ExpectNear(k.toolLengthVector, c.tool);
+        EXPECT_EQ(GetCoordinateState().SavedLengthCompMode, c.mode);
+        ExpectNear(k.savedToolLengthVector, c.mode == 1520 ? P3{0, 0, 0} : P3{10, 20, 30});
+        EXPECT_EQ(RecordsOf(4703).size(), 1u);
+        RestoreModalWorkSelection();
+        for (double& v : k.savedToolLengthVector)
+            v = 0;
+    }
+    SetKinematicRoutine(0, nullptr);
+    o.ToolCompEnabled = 1;
 }
 
 TEST_F(WorkTest, ExtendedAndFixtureSelections) {

@@ -1,6 +1,7 @@
 // Start and stop of the kernel library: parameter fields, the view layer tables, the debug and
 // temporary settings and the string helpers.
 
+#include "nckernel/coords/CutColorShades.h"
 #include "nckernel/GuiFiles.h"
 #include "nckernel/GuiKernel.h"
 #include "nckernel/guiapi/GuiGlobals.h"
@@ -141,6 +142,24 @@ TEST(FrameInit, StartFlavours) {
         EXPECT_EQ(OstrelMode(), 1);
         OstrelMode() = 0;
     }
+}
+
+// The start gives every colour-map entry its shade row; the stop takes the table away.
+TEST(FrameInit, StartBuildsTheCutColourShades) {
+    {
+        FrameKernel kernel(kFieldVorn);
+        for (int n : {0, 136, 255}) {
+            const CutColorShade* row = GetCutColorShades(n);
+            ASSERT_NE(row, nullptr) << n;
+            EXPECT_EQ(GetCutColorShadeBase(n), 32 * n);
+            // Shade 0 is the base colour; the derived shades are not all equal to it.
+            bool differs = false;
+            for (int i = 1; i < kCutColorShadeCount; ++i)
+                differs = differs || row[i].rgb != row[0].rgb;
+            EXPECT_TRUE(differs) << n;
+        }
+    }
+    EXPECT_EQ(GetCutColorShades(0), nullptr);
 }
 
 TEST(FrameInit, StopKeepsTheLastLogInTheDataFolder) {

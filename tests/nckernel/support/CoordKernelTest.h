@@ -37,6 +37,7 @@ protected:
         for (int i = 0; i < kNcChannelCount; ++i)
             channels.records[i].originIndex = i;
         ResetCoordinateState();
+        ModalMotionSuppressed() = 0;
         ResetWorkCoordinateTable();
         SetWorkSelectionDialect({FanucSelectWork, FanucNotifyWorkChange});
         LayOutWordChains(GetNcWordTable());

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <memory>
+#include <vector>
 
 #include "tests/toolform/cutting/stockcut.h"
 
@@ -14,10 +15,10 @@ namespace {
 const double kArea36 = 18 * 9 * std::sin(10 * M_PI / 180);
 constexpr long kCut = 0x3;
 
-long Cut(QXLstock* s, Tool& t, qxpos a, qxpos b, long mode, long* result = nullptr) {
+long Cut(QXLstock* s, Tool& t, qxpos a, qxpos b, long mode, long* result = nullptr, long attribute = 6) {
     const tagSLm4x4s I = Identity();
     const long axial = 0;
-    return qxlLinMillStock(s, &t.tool, kCut, a, b, &I, &I, &axial, 6, 0.01, mode, result, nullptr);
+    return qxlLinMillStock(s, &t.tool, kCut, a, b, &I, &I, &axial, attribute, 0.01, mode, result, nullptr);
 }
 
 } // namespace
@@ -63,6 +64,42 @@ TEST(LinMill, PocketBoardsDoNotDependOnWorkers) {
     EXPECT_TRUE(SameBoards(blocks[0]->stock->bass, blocks[1]->stock->bass));
     EXPECT_TRUE(SameBoards(blocks[1]->stock->bass, blocks[2]->stock->bass));
     EXPECT_GT(Block().Volume() - blocks[2]->Volume(), 1000);
+}
+
+// Crossing slots of alternating depth and surface colour: where two overlap, the later one decides
+// the floor and its colour, so the boards tell the order the volumes were removed in. Queued moves
+// on eight workers must leave the boards of the same moves cut one after another, and cutting them
+// in reverse order must not.
+TEST(LinMill, QueuedMovesAreRemovedInMoveOrder) {
+    struct Move {
+        qxpos a, b;
+        long attribute;
+    };
+    std::vector<Move> moves;
+    for (int i = 0; i < 12; ++i) {
+        const double z = 46 + (i % 3);
+        const long colour = 6 + i % 4;
+        if (i % 2 == 0)
+            moves.push_back({{10, 20.0 + 5 * i, z}, {90, 20.0 + 5 * i, z}, colour});
+        else
+            moves.push_back({{20.0 + 5 * i, 10, z}, {20.0 + 5 * i, 90, z}, colour});
+    }
+    Tool flat(kToolFlat);
+    auto cutAll = [&](long workers, long mode, bool reversed) {
+        Pool pool(workers);
+        auto block = std::make_unique<Block>();
+        for (size_t k = 0; k < moves.size(); ++k) {
+            const Move& m = moves[reversed ? moves.size() - 1 - k : k];
+            EXPECT_EQ(Cut(block->stock, flat, m.a, m.b, mode, nullptr, m.attribute), 0);
+        }
+        slBassThreadPoolWait();
+        return block;
+    };
+    const auto serial = cutAll(1, 0, false);
+    const auto queued = cutAll(8, 1, false);
+    const auto reversed = cutAll(1, 0, true);
+    EXPECT_TRUE(SameBoards(serial->stock->bass, queued->stock->bass));
+    EXPECT_FALSE(SameBoards(serial->stock->bass, reversed->stock->bass));
 }
 
 TEST(LinMill, CutResultCountsRemovedMaterial) {

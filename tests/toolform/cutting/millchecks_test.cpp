@@ -107,3 +107,46 @@ TEST(MillChecks, GrazingShankTouchesWithoutRemoving) {
     EXPECT_EQ(flags & 0x10, 0x10);
     EXPECT_EQ(flags & 0x01, 0x01);
 }
+
+// Checks whose swept part stays clear of the block's box end before any collision work: the block's
+// collision tree, built by the first real test, is never made. A tool turned to lie along +X reaches
+// the block only through its posture.
+TEST(MillChecks, PartsClearOfTheBlockEndAtTheBox) {
+    tagSLm4x4s alongX = Identity();
+    alongX.m[0][0] = 0;
+    alongX.m[0][2] = -1;
+    alongX.m[2][0] = 1;
+    alongX.m[2][2] = 0;
+    tagSLm4x4s alongXInv = alongX;
+    std::swap(alongXInv.m[0][2], alongXInv.m[2][0]);
+    const tagSLm4x4s I = Identity();
+    struct Case {
+        const char* what;
+        const tagSLm4x4s* posture;
+        const tagSLm4x4s* inverse;
+        qxpos s, e;
+        bool reaches;
+    } cases[] = {
+        {"above the block", &I, &I, {20, 50, 80}, {60, 50, 80}, false},
+        {"beside the block", &I, &I, {-45, 40, 25}, {-45, 60, 25}, false},
+        {"holder turned into the block", &alongX, &alongXInv, {-45, 40, 25}, {-45, 60, 25}, true},
+    };
+    for (long mode : {0L, 1L}) {
+        for (const Case& c : cases) {
+            Pool pool(2);
+            Block b;
+            tagToolList tool = toolcheck::MakeTool(kToolFlat, 6, 40, 20);
+            tool.holderid = 1;
+            tagHolderList holder = toolcheck::MakeStdHolder(1, 30, 30);
+            ASSERT_EQ(qxlBuildToolShape(&tool, &holder, 1, 0, 36), 0);
+            const long axial = 0;
+            long flags = -1;
+            ASSERT_EQ(qxlLinMillStock(b.stock, &tool, kAllChecks, c.s, c.e, c.posture, c.inverse, &axial, 6,
+                                      0.01, mode, nullptr, &flags),
+                      0)
+                << c.what;
+            EXPECT_EQ(b.stock->bass->pExt->pAabbTree != nullptr, c.reaches) << c.what << " mode " << mode;
+            EXPECT_EQ(flags, c.reaches ? 0x04 : 0) << c.what << " mode " << mode;
+        }
+    }
+}

@@ -162,3 +162,45 @@ TEST(StockBuild, StlBuilderAndFailuresThatKeepTheStock) {
     qxlDestroyStock(s);
     std::filesystem::remove_all(dir);
 }
+
+// A groove milled all round the turned stock reaches its profile only when requested, and the
+// request is used up.
+TEST(StockProfile, MillCutCarriedIntoTheProfileOnRequest) {
+    QXLstock* s = qxlCreateStock();
+    s->rvl = Cylinder();
+    s->bass = slCreateBass();
+    ASSERT_EQ(slBuildBassRvlCore(s->bass, s->rvl, 3, {0, 0, 0}), 0);
+    tagRvls* ring = Cylinder();
+    for (tagRvlForms* f = ring->forms; f != nullptr; f = f->next) {
+        f->start = {f->start.x == 0 ? 8.0 : 15.0, 0, f->start.z == 0 ? 8.0 : 12.0};
+        f->end = {f->end.x == 0 ? 8.0 : 15.0, 0, f->end.z == 0 ? 8.0 : 12.0};
+    }
+    // Close the ring along its inner side.
+    tagRvlForms* last = ring->forms->next->next;
+    last->next = slCopyRvlForm(last);
+    last->next->start = last->end;
+    last->next->end = ring->forms->start;
+    slRefineNrm(last->next, RVL_NRM_KEEP);
+    tagfacets* cutter = slCreateFacets(1);
+    ASSERT_EQ(slCnvRvlToFacets(cutter, ring, 0), 0);
+    const tagSLm4x4s I = Identity();
+    ASSERT_GT(slSubtBass(s->bass, cutter, &I), 0);
+    slDestroyFacets(cutter);
+    slDestroyRvl(ring);
+
+    auto deepest = [&] {
+        double x = 1e9;
+        for (const tagRvlForms* f = s->rvl->forms; f != nullptr; f = f->next)
+            if (std::min(f->start.z, f->end.z) < 11 && std::max(f->start.z, f->end.z) > 9)
+                x = std::min(x, std::max(f->start.x, f->end.x));
+        return x;
+    };
+    EXPECT_EQ(qxlApplyMillCutStockRvl(s), 0);
+    EXPECT_EQ(deepest(), 10); // not requested: nothing changed
+    qxlRequestApplyMillCutStockRvl(s);
+    EXPECT_EQ(s->millCutRequested, 1);
+    EXPECT_EQ(qxlApplyMillCutStockRvl(s), 0);
+    EXPECT_EQ(s->millCutRequested, 0);
+    EXPECT_NEAR(deepest(), 8, 2 * s->bass->dTileSize);
+    qxlDestroyStock(s);
+}

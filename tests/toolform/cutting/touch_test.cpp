@@ -74,6 +74,8 @@ TEST(LinColStock, MeshMovingIntoTheBlock) {
     tagfacets* cube = BoxFacets({-2, -2, 0}, {2, 2, 4});
     const tagSLm4x4s I = Identity();
     EXPECT_EQ(qxlLinColStockXFacets(b.stock, cube, {50, 50, 70}, {50, 50, 60}, &I, 1, 0.01), 0);
+    // A move whose swept box stays above the block ends at the box test: no collision tree was needed.
+    EXPECT_EQ(b.stock->bass->pExt->pAabbTree, nullptr);
     EXPECT_GT(qxlLinColStockXFacets(b.stock, cube, {50, 50, 70}, {50, 50, 45}, &I, 1, 0.01), 0);
     EXPECT_EQ(qxlLinColStockXFacets(b.stock, nullptr, {}, {}, &I, 1, 0.01), -1001);
     EXPECT_EQ(qxlLinColStockXFacets(b.stock, cube, {}, {}, nullptr, 1, 0.01), -1001);

@@ -184,6 +184,40 @@ TEST(ToolChecks, HolderAndFaceMillValues) {
     EXPECT_EQ(qxlCheckFacemillParams(false, 7, {}), -1);
 }
 
+// Straight segments count one point each; arcs their division steps, at least five.
+TEST(ToolChecks, HolderDivisionCountsTheOutlinePoints) {
+    struct Case {
+        const char* what;
+        double radius; // of the segment from (10, 20) to (0, 30)
+        long mode;
+        long expected;
+    };
+    const Case cases[] = {{"straight", 0, 0, 3},
+                          {"quarter arc, fewest steps", 10, 0, 2 + 5},
+                          {"quarter arc the other way", -10, 0, 2 + 5},
+                          {"quarter arc by 10 degrees", 10, 1, 2 + 9},
+                          {"reversed arc by 10 degrees", -10, 1, 2 + 9},
+                          {"chord longer than the diameter", 5, 1, 2 + 5}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        tagHolderList h{};
+        h.type = kHolderUser;
+        const double points[] = {10, 0, 10, 20, 0, 30};
+        for (double v : points)
+            h.params[h.paramCount++] = v;
+        h.radii[2] = c.radius;
+        qxlSetDivideToolHolderArc(c.mode);
+        long count = -7;
+        EXPECT_EQ(qxlCheckHolderDivide(&h, &count), 0);
+        EXPECT_EQ(count, c.expected);
+    }
+    qxlSetDivideToolHolderArc(0);
+    long count = 0;
+    tagHolderList h{};
+    EXPECT_EQ(qxlCheckHolderDivide(nullptr, &count), -1001);
+    EXPECT_EQ(qxlCheckHolderDivide(&h, nullptr), -1001);
+}
+
 TEST(ToolFormulas, ClosedForms) {
     EXPECT_DOUBLE_EQ(qxlGetDrillEdgeLen(180, 10, 50), 0);
     EXPECT_DOUBLE_EQ(qxlGetDrillEdgeLen(0, 10, 50), 0.99 * 50);

@@ -166,3 +166,34 @@ TEST(ToolMagazine, OuterBoxLeavesTheToolsShapesAlone) {
     EXPECT_GE(box.zmax, 80 - 1e-6);
     EXPECT_EQ(qxlGetToolHolderMinMax(nullptr, &box, 0, 0), -1);
 }
+
+// Entries are found from the stations' tools on: an entry ahead of every station's tool is not.
+TEST(ToolMagazine, GetToolListSearchesFromTheStationTools) {
+    Magazine m = NewMagazine();
+    Append(m.get(), L'D', 5);
+    Append(m.get(), L'T', 1);
+    Append(m.get(), L'D', 1);
+    Append(m.get(), L'T', 2);
+    Append(m.get(), L'H', 2);
+    EXPECT_EQ(qxlGetToolList(m.get(), 1, L'D'), nullptr); // no station yet
+    for (int n : {1, 2}) {
+        ASSERT_NE(qxlAddToolStation(m.get(), n), nullptr);
+        ASSERT_EQ(qxlSetStationToollist(m.get(), n, n), 0);
+    }
+    struct Case {
+        int number;
+        wchar_t kind;
+        bool found;
+    };
+    for (const Case& c : {Case{1, L'D', true}, Case{2, L'H', true}, Case{1, L'T', true}, Case{5, L'D', false},
+                          Case{3, L'T', false}}) {
+        SCOPED_TRACE(std::to_string(c.number) + static_cast<char>(c.kind));
+        const tagToolList* t = qxlGetToolList(m.get(), c.number, c.kind);
+        EXPECT_EQ(t != nullptr, c.found);
+        if (t) {
+            EXPECT_EQ(t, qxlExistToolList(m.get(), c.number, c.kind));
+        }
+    }
+    EXPECT_NE(qxlExistToolList(m.get(), 5, L'D'), nullptr);
+    EXPECT_EQ(qxlGetToolList(nullptr, 1, L'T'), nullptr);
+}

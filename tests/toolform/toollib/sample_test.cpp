@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "cutsolid/facets/meshcheck.h"
 #include "samplemagazine.h"
 
 using namespace toolfiles;
@@ -154,17 +155,27 @@ TEST(ToolSample, WriteReadWriteIsByteIdenticalAndReadWriteReadKeepsTheRecords) {
     EXPECT_EQ(qxlExistToolList(second.get(), 13, L'T')->type, kToolTapered);
 }
 
-TEST(ToolSample, EveryMillToolButTheFaceMillBuilds) {
+TEST(ToolSample, EveryToolBuilds) {
     Magazine m = NewMagazine();
     ASSERT_EQ(qxlBuildToolMagazine(m.get(), Wide(kSample).c_str(), 40, 100, false), 0);
-    int built = 0;
+    int mills = 0, bites = 0;
     for (tagToolList* t = m->tools; t; t = t->next) {
-        if (t->kind != L'T' || t->type < 90000 || t->type == kToolFaceMill) continue;
+        if (t->kind != L'T') continue;
         SCOPED_TRACE(t->number);
-        EXPECT_EQ(qxlBuildToolShape(t, m->holders, 0, 0, 36), 0);
-        ++built;
+        if (qxlIsMillTool(t)) {
+            EXPECT_EQ(qxlBuildToolShape(t, m->holders, 0, 0, 36), 0);
+            ++mills;
+        } else {
+            tagToolList copy;
+            copy.Copy(*t);
+            ASSERT_EQ(qxlBuildBiteShape(qxlCreateBiteShape(), 0, 0, &copy), 0);
+            EXPECT_TRUE(meshcheck::IsClosed(meshcheck::Triangles(copy.biteshape->insertFacets)));
+            EXPECT_TRUE(meshcheck::IsClosed(meshcheck::Triangles(copy.biteshape->holderFacets)));
+            ++bites;
+        }
     }
-    EXPECT_EQ(built, 17);
+    EXPECT_EQ(mills, 18);
+    EXPECT_EQ(bites, 16);
     tagMinMax3 box{1e30, 1e30, 1e30, -1e30, -1e30, -1e30};
     const tagToolShape* shape = qxlExistToolList(m.get(), 1, L'T')->shape;
     EXPECT_EQ(qxlGetToolHolderMinMax(m.get(), &box, 0, 0), 0);

@@ -137,10 +137,10 @@ inline Magazine BuildSampleMagazine() {
 
     tagToolList t15 = MillTool(15, kToolFaceMill, 0, 170, 10, L"face mill");
     t15.tiptype = 1;
-    t15.tipparams = {50};
+    t15.tipparams = {10};
     t15.shanktype = 5;
     t15.shankparams = {40, 60};
-    t15.shankposz = 8, t15.tipposx = 25;
+    t15.shankposz = 5, t15.tipposx = 25;
     t15.rampingangle = 3, t15.checkramping = 1;
     t15.cutcolor = 0, t15.holderid = 2;
     AddTool(g, t15);
@@ -155,26 +155,29 @@ inline Magazine BuildSampleMagazine() {
     std::wcscpy(named.name, L"T$SMALL");
     AddTool(g, named);
 
-    AddTool(g, TurnTool(21, 80000, 0, 3, {171, 16, 2, 46, 37, 16}, L'T', {18, 0.4}, L"outer cut T"));
-    AddTool(g, TurnTool(22, 80000, 1, 4, {50, 58, 19, 11, 35, 9}, L'S', {2, 0.4}, L"outer cut S"));
-    AddTool(g, TurnTool(23, 80000, 0, 3, {165, 22, 19, 40, 17, 23}, L'Q', {59, 9, 0.4}, L"outer cut Q"));
-    AddTool(g, TurnTool(24, 80001, 0, 3, {45, 19, 26, 31, 26}, L'R', {13}, L"outer profile R"));
-    AddTool(g, TurnTool(25, 80002, 0, 8, {41, 6, 27, 43}, L'L', {16, 11, 0.2}, L"outer groove L"));
-    AddTool(g, TurnTool(26, 80003, 1, 8, {51, 40, 29, 40}, L'T', {17, 0.4}, L"outer thread"));
-    AddTool(g, TurnTool(27, 80004, 0, 2, {73, 32, 19, 3, 28, 6, 45, 48, 30}, L'T', {3, 0.4}, L"inner cut"));
-    AddTool(g, TurnTool(28, 80005, 0, 2, {179, 3, 50, 1, 39, 22, 52, 4, 39, 9}, L'Q', {53, 11, 0.4},
+    // Turning tools whose inserts fit their holders, so that every one of them builds.
+    AddTool(g, TurnTool(21, 80000, 0, 3, {150, 30, 25, 100, 12, 30}, L'T', {6, 0.4}, L"outer cut T"));
+    AddTool(g, TurnTool(22, 80000, 1, 4, {80, 30, 25, 100, 12, 30}, L'S', {12.7, 0.8}, L"outer cut S"));
+    AddTool(g, TurnTool(23, 80000, 0, 3, {150, 30, 25, 100, 12, 30}, L'Q', {55, 6.35, 0.4}, L"outer cut Q"));
+    AddTool(g, TurnTool(24, 80001, 0, 3, {30, 25, 100, 12, 30}, L'R', {10}, L"outer profile R"));
+    AddTool(g, TurnTool(25, 80002, 0, 8, {40, 15, 20, 25}, L'L', {10, 4, 0.4}, L"outer groove L"));
+    AddTool(g, TurnTool(26, 80003, 1, 8, {40, 15, 20, 25}, L'T', {9.525, 0.4}, L"outer thread"));
+    AddTool(g,
+            TurnTool(27, 80004, 0, 2, {93, 10, 6, 10, 1, 20, 150, 16, 16}, L'T', {6.35, 0.4}, L"inner cut"));
+    AddTool(g, TurnTool(28, 80005, 0, 2, {93, 10, 9, 6, 10, 1, 20, 150, 16, 16}, L'Q', {35, 6.35, 0.4},
                         L"inner profile"));
     AddTool(g,
-            TurnTool(29, 80006, 0, 6, {12, 33, 40, 20, 31, 45, 42, 10}, L'L', {12, 4, 0.2}, L"inner groove"));
-    AddTool(g, TurnTool(30, 80007, 0, 6, {39, 17, 19, 17, 46, 54, 33, 13}, L'T', {10, 0.4}, L"inner thread"));
-    AddTool(g, TurnTool(31, 80000, 2, 8, {59, 33, 4, 43, 34, 32}, L'S', {15, 0.4}, L"centre cut"));
-    AddTool(g, TurnTool(32, 80001, 2, 8, {38, 36, 43, 21, 15}, L'R', {20}, L"centre profile"));
-    AddTool(g, TurnTool(33, 80008, 3, 0, {10, 5, 20, 118}, 0, {}, L"drill"));
-    AddTool(g, TurnTool(34, 80009, 3, 0, {12, 6, 30}, 0, {}, L"inner drill"));
-    AddTool(g, TurnTool(35, 80010, 0, 0, {10, 5, 20}, 0, {}, L"centre drill"));
+            TurnTool(29, 80006, 0, 6, {10, 6, 10, 1, 20, 150, 16, 16}, L'L', {4, 3, 0.2}, L"inner groove"));
+    AddTool(g, TurnTool(30, 80007, 0, 6, {10, 6, 10, 1, 20, 150, 16, 16}, L'T', {4, 0.2}, L"inner thread"));
+    AddTool(g, TurnTool(31, 80000, 2, 8, {80, 30, 25, 100, 12, 30}, L'S', {12.7, 0.8}, L"centre cut"));
+    AddTool(g, TurnTool(32, 80001, 2, 8, {30, 25, 100, 12, 30}, L'R', {10}, L"centre profile"));
+    AddTool(g, TurnTool(33, 80008, 3, 0, {120, 60, 10, 118}, 0, {}, L"drill"));
+    AddTool(g, TurnTool(34, 80009, 3, 0, {120, 60, 10}, 0, {}, L"inner drill"));
+    AddTool(g, TurnTool(35, 80010, 0, 0, {120, 60, 10, 118, 5, 10, 12, 90}, 0, {}, L"centre drill"));
     tagToolList bite = TurnTool(36, 80011, 3, 0, {}, 0, {}, L"user bite");
-    const udefps biteProfile[] = {{0, 0}, {0, 0}, {0, 10}, {0, 0}, {'L', 25}, {0, 10}, {0, 5}};
-    qxlPackUdefPrm(&bite, biteProfile, 7);
+    const udefps biteProfile[] = {{0, 0},   {0, 0}, {0, 0},    {0, 3},   {0, -1}, {0, 4}, {'R', 1},
+                                  {0, -10}, {0, 4}, {'H', 30}, {0, -10}, {0, -2}, {0, 0}, {0, -2}};
+    qxlPackUdefPrm(&bite, biteProfile, 14);
     AddTool(g, bite);
 
     tagToolList d1;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "toolfiles.h"
+#include "toolform/toolstock.h"
 
 using namespace toolfiles;
 
@@ -172,6 +173,53 @@ TEST_F(ToolFileTest, AttributeLinesApplyToTheToolAboveOnly) {
     EXPECT_TRUE(HasLine(out, "<    CUTDEPTHQ  2.5000")) << out;
     EXPECT_TRUE(HasLine(out, "<    HOLE_CONDITION 1.0000 2.0000 3.0000 4.0000 5.0000")) << out;
     EXPECT_TRUE(HasLine(out, "<    SAMEHOLE ")) << out;
+}
+
+// The initial orientation of a turning tool is read and written only on a mill-turn machine.
+TEST_F(ToolFileTest, InitialToolOrientationFollowsTheLatheSwitch) {
+    const std::string text =
+        "T22  0 4 RIGHTBITE OUTERCUT 4 50 58 19 11 35 9 S 2 0.4 #cut\r\n<    INIT_TOOL_ORI 90\r\n"
+        "T23  0 4 RIGHTBITE OUTERCUT 4 50 58 19 11 35 9 S 2 0.4 #cut\r\n<    INIT_TOOL_ORI\r\n";
+    struct Case {
+        char lathe;
+        double stored;
+        bool written;
+    };
+    for (const Case& c : {Case{0, 0, false}, Case{1, 90, true}}) {
+        SCOPED_TRACE(static_cast<int>(c.lathe));
+        qxlSetMcLatheOnOff(c.lathe);
+        ASSERT_EQ(Read(text), 0);
+        const tagToolList* t22 = qxlExistToolList(mag.get(), 22, L'T');
+        ASSERT_NE(t22, nullptr);
+        EXPECT_DOUBLE_EQ(t22->initori, c.stored);
+        EXPECT_DOUBLE_EQ(qxlExistToolList(mag.get(), 23, L'T')->initori, 0);
+        const std::string out = Written();
+        EXPECT_EQ(HasLine(out, "<    INIT_TOOL_ORI 90.0000"), c.written) << out;
+        EXPECT_EQ(HasLine(out, "<    INIT_TOOL_ORI 0.0000"), c.written) << out;
+    }
+    qxlSetMcLatheOnOff(0);
+}
+
+// A face mill's profiles are built as its lines are read; written at a working length its shank is
+// resized to it.
+TEST_F(ToolFileTest, FaceMillProfilesAndAdjustedShank) {
+    ASSERT_EQ(Read("T15  FACEMILL  CIRCLE 10.0000 #face\r\n<    FACEMILLSHANKTYPE_1  40.0000 60.0000\r\n"
+                   "<    FACEMILLSHANK_POSZ 5.0000\r\n<    FACEMILLTIP_POSX 25.0000\r\n"),
+              0);
+    tagToolList* t = qxlExistToolList(mag.get(), 15, L'T');
+    ASSERT_NE(t, nullptr);
+    EXPECT_DOUBLE_EQ(t->diameter, 50);
+    EXPECT_DOUBLE_EQ(t->length, 65);
+    EXPECT_DOUBLE_EQ(t->edgelength, 10);
+    EXPECT_EQ(t->reshapedtip.size(), 4u);
+    EXPECT_EQ(t->reshapedshank.size(), 6u);
+    EXPECT_TRUE(HasLine(Written(), "<    FACEMILLSHANKTYPE_1  40.0000 60.0000")) << Written();
+    t->used = 1;
+    t->requiredLength = 48;
+    ASSERT_EQ(qxlRestoreToolMagazine(mag.get(), dir.Wide("adjusted.tol").c_str(), 1, 2), 0);
+    const std::string adjusted = ReadBytes(dir.Narrow("adjusted.tol"));
+    EXPECT_TRUE(HasLine(adjusted, "<    FACEMILLSHANKTYPE_1  40.0000 45.0000")) << adjusted;
+    EXPECT_EQ(t->shankparams[1], 60);
 }
 
 TEST_F(ToolFileTest, OffsetAndLatheOffsetLines) {

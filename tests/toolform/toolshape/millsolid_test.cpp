@@ -252,14 +252,18 @@ TEST(MillSolid, TurningToolIsRefusedAndKeepsItsShapes) {
     EXPECT_EQ(tool.shape, nullptr);
 }
 
-TEST(MillSolid, ProfileDefinedToolsAreNotBuiltHere) {
+// Face mills and chamfer tools with a tip whose tip or shank values are missing: the code, and the new
+// shape stays without rings or extended solids.
+TEST(MillSolid, ProfileDefinedToolsWithoutProfilesAreRefused) {
     tagToolList face = MakeTool(kToolFaceMill, 50, 50, 10);
     EXPECT_EQ(qxlBuildToolShape(&face, nullptr, 1, 0, 36), -1001);
-    EXPECT_EQ(face.shape, nullptr);
+    ASSERT_NE(face.shape, nullptr);
+    EXPECT_EQ(face.shape->ringcount, 0);
+    EXPECT_EQ(face.edgeshape, nullptr);
     tagToolList chamfer = MakeTool(kToolChamfer, 10, 50, 3);
-    chamfer.subvalue2 = 1;
+    chamfer.subvalue2 = 1; // angle 0: no edge length, so no tip
     EXPECT_EQ(qxlBuildToolShape(&chamfer, nullptr, 1, 0, 36), -1001);
-    EXPECT_EQ(chamfer.shape, nullptr);
+    EXPECT_EQ(chamfer.edgeshape, nullptr);
 }
 
 TEST(MillSolid, ZeroLengthOrShankGivesAShapeWithoutRingsOrSets) {

@@ -1,0 +1,66 @@
+#pragma once
+
+// The rotation of one rotary axis that turns the tool onto a wanted direction, kept within the
+// axis's stroke: the angle calculator that carries the axis definitions to the multi-axis solver,
+// and the rotary target record the multi-axis routines share.
+
+#include <cstdint>
+#include <vector>
+
+// A rotary axis as the solver sees it: the unit vector it turns about (right-handed).
+struct RotaryAxisDefinition {
+    double axis[3] = {0.0, 0.0, 1.0};
+};
+
+// The definition of a machine axis slot (0-14): A turns about X, B about Y, C about Z, or about the
+// axis its direction names; a minus direction reverses it. An installed definition takes precedence.
+RotaryAxisDefinition GetRotaryAxisDefinition(int slot);
+void SetRotaryAxisDefinition(int slot, const RotaryAxisDefinition* definition); // null: from the axis
+
+class CRotateAngleCalculator {
+public:
+    explicit CRotateAngleCalculator(const RotaryAxisDefinition* first,
+                                    const RotaryAxisDefinition* second = nullptr);
+    virtual ~CRotateAngleCalculator() = default;
+
+    std::vector<const RotaryAxisDefinition*> axes;
+    std::vector<double> angles = std::vector<double>(4, 0.0); // radians, written by the solver
+    double reference[3] = {0.0, 0.0, 1.0};
+};
+
+// The multi-axis solver: the angles that turn the calculator's reference direction onto direction;
+// nonzero on success. The one-axis solver below serves until the kinematics installs its own.
+using RotaryAngleSolver = int (*)(CRotateAngleCalculator& calculator, const double direction[3]);
+void SetRotaryAngleSolver(RotaryAngleSolver solver); // null: the one-axis solver
+int SolveSingleAxisAngles(CRotateAngleCalculator& calculator, const double direction[3]);
+
+struct RotaryTarget {
+    int32_t slot = -1;
+    double programmed = 0.0;
+    double origin = 0.0;
+    double lower = -1.7976931348623157e308;
+    double upper = 1.7976931348623157e308;
+    double target1 = 0.0, target2 = 0.0; // degrees, 0 to 360
+    double spare[2] = {};
+    double relative1 = 0.0, relative2 = 0.0; // degrees from the origin, -180 to 180
+    double machineAngle = 0.0;
+};
+
+// The machine model's side of a target: the axis's current machine angle, its stroke and the model's
+// decimal tolerance. Answers false while no machine model is loaded or the rotary-limit setting is
+// off; limited is false for an axis without stroke limits.
+struct RotaryStroke {
+    double machineAngle = 0.0;
+    bool limited = false;
+    double lower = 0.0, upper = 0.0;
+    double tolerance = 1e-10;
+};
+using RotaryStrokeSource = bool (*)(int slot, RotaryStroke& stroke);
+void SetRotaryStrokeSource(RotaryStrokeSource source);
+
+// Fills a target record: angles in radians, word 33/34/35 (negative: reversed direction).
+void InitRotaryTarget(RotaryTarget& target, int slot, int word, double angle1, double angle2);
+
+// The rotation in degrees, relative to the axis's current machine angle, that turns the tool to
+// (x, y, z); 0 on failure (-2088 when the machine lacks the axis or no angle reaches the direction).
+double ComputeRotaryTarget(int word, double x, double y, double z);

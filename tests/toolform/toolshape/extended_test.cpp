@@ -1,0 +1,129 @@
+// Solids of face mills and chamfer tools with a tip: tip and shank revolved from their profiles, the
+// facet sets combined with the holder, the rings taken along the shank.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "toolcheck.h"
+#include "toolform/toolshape/ToolShapeEx.h"
+
+using namespace toolcheck;
+
+namespace {
+
+// Volume of the 36-gon revolution of a closed counter-clockwise profile of straight edges.
+double ProfileVolume(const std::vector<udefparam>& p) {
+    const double k = 18 * std::sin(10 * 3.14159265358979323846 / 180) / 3;
+    double v = 0;
+    for (size_t i = 0; i < p.size(); ++i) {
+        const udefparam &a = p[i], &b = p[(i + 1) % p.size()];
+        v += k * (b.z - a.z) * (a.x * a.x + a.x * b.x + b.x * b.x);
+    }
+    return v;
+}
+
+void ExpectSolid(const tagfacets* set, double volume) {
+    ASSERT_NE(set, nullptr);
+    const auto tris = Triangles(set);
+    EXPECT_TRUE(IsClosed(tris));
+    EXPECT_EQ(Inward(tris), 0);
+    EXPECT_NEAR(Volume(tris), volume, 1e-9 * volume);
+}
+
+tagToolList Chamfer() {
+    tagToolList t = MakeTool(kToolChamfer, 10, 50, 0);
+    t.angle = 45, t.subvalue2 = 2, t.holderid = 1;
+    return t;
+}
+
+} // namespace
+
+TEST(ExtendedSolid, DefaultRingAndItsBox) {
+    CQxlToolShapeEx ring;
+    for (const auto& section : ring.component)
+        EXPECT_EQ(section.size(), 5u); // four corners and the closing copy
+    ExpectSolid(ring.GetFacet(), ProfileVolume(ring.profile));
+    EXPECT_NEAR(ring.GetMax().x, 50, 1e-9);
+    EXPECT_NEAR(ring.GetMin().z, 0, 1e-9);
+    EXPECT_NEAR(ring.GetMax().z, 30, 1e-9);
+}
+
+// A chamfer tool with a tip: a cone ring from w/2 to D/2 over the edge length on a stepped shank.
+// Its tip touches the shank at three points, so it is built from the profiles as defined.
+TEST(ExtendedSolid, ChamferWithTipBuildsTipShankAndHolder) {
+    tagToolList t = Chamfer();
+    tagHolderList holder = MakeStdHolder(1, 40, 60);
+    ASSERT_EQ(qxlBuildToolShape(&t, &holder, 1, 0, 36), 0);
+    ASSERT_NE(t.edgeshape, nullptr);
+    ASSERT_NE(t.shankshape, nullptr);
+    EXPECT_TRUE(t.reshapedtip.empty());
+    ExpectSolid(t.GetEdgeFacet(), ProfileVolume(ConvertUdefps(t.tipline)));
+    ExpectSolid(t.GetShankFacet(), ProfileVolume(ConvertUdefps(t.shankline)));
+    ExpectSolid(t.shape->holderfacet, RingVolume(*t.shape, t.shape->toolend, t.shape->ringcount - 1));
+    // The combined sets: tool = tip + shank, whole = tool + holder, shank with holder.
+    ASSERT_NE(t.facets, nullptr);
+    EXPECT_EQ(t.GetToolFacet()->triCount, t.GetEdgeFacet()->triCount + t.GetShankFacet()->triCount);
+    EXPECT_EQ(t.GetFacet()->triCount, t.GetToolFacet()->triCount + t.shape->holderfacet->triCount);
+    EXPECT_EQ(t.GetShankHolderFacet()->triCount,
+              t.GetShankFacet()->triCount + t.shape->holderfacet->triCount);
+    // Rings along the shank up to its top; the holder stands on it.
+    EXPECT_EQ(t.shape->edgeend, 0);
+    EXPECT_NEAR(t.shape->ringz[t.shape->toolend], 50, 1e-9);
+    EXPECT_NEAR(t.shape->ringz[t.shape->ringcount - 1], 110, 1e-4);
+    const tagMinMax3 box = t.GetMinMax();
+    EXPECT_NEAR(box.xmax, 5, 1e-9);
+    EXPECT_NEAR(box.zmax, 50, 1e-9);
+    // A rebuild replaces everything; deleting frees it (ASan checks both).
+    ASSERT_EQ(qxlBuildToolShape(&t, &holder, 1, 0, 36), 0);
+    tagToolList copy;
+    copy.Copy(t);
+    EXPECT_EQ(copy.edgeshape, nullptr);
+    t.DeleteShape();
+    EXPECT_EQ(t.edgeshape, nullptr);
+    EXPECT_EQ(t.facets, nullptr);
+}
+
+// A face mill whose round insert is reshaped: the solid is the insert outside the shank notch, shown
+// (and meshed for the tool) as the whole insert.
+TEST(ExtendedSolid, FaceMillKeepsTheInsertAsDefinedForDisplay) {
+    tagToolList t = MakeTool(kToolFaceMill, 0, 0, 0);
+    t.tiptype = 1, t.tipparams = {10};
+    t.shanktype = 5, t.shankparams = {40, 60};
+    t.shankposz = 5, t.tipposx = 25;
+    t.FacemillShankTypeToLine();
+    t.FacemillTipTypeToLine();
+    ASSERT_FALSE(t.reshapedtip.empty());
+    ASSERT_EQ(qxlBuildToolShape(&t, nullptr, 1, 0, 36), 0);
+    ASSERT_NE(t.edgeshape->defineshape, nullptr);
+    EXPECT_EQ(t.GetEdgeFacet(), t.edgeshape->defineshape->facet);
+    std::vector<udefparam> shown;
+    t.edgeshape->Get(shown);
+    EXPECT_EQ(shown.size(), 4u);
+    // The insert is a torus of tube radius 5 about the circle of radius 20: its mesh lies inside it.
+    const auto tris = Triangles(t.GetEdgeFacet());
+    EXPECT_TRUE(IsClosed(tris));
+    const double torus = 2 * 3.14159265358979323846 * 3.14159265358979323846 * 20 * 25;
+    EXPECT_LT(Volume(tris), torus);
+    EXPECT_GT(Volume(tris), 0.95 * torus);
+    // The rings follow the notched shank: the notch corner at (15, 5) up to the top at 65.
+    EXPECT_NEAR(t.shape->ringz[t.shape->toolend], 65, 1e-9);
+    EXPECT_NEAR(t.GetMinMax().xmax, 25, 1e-6);
+    EXPECT_NEAR(t.GetEdgeMinMax().zmin, 0, 1e-6);
+}
+
+// Profiles set directly (as a dialog does) with values no tool can have: a code, no facets.
+TEST(ExtendedSolid, UnusableProfilesGetACode) {
+    for (float bad : {std::nanf(""), 1e30f, -1e30f}) {
+        SCOPED_TRACE(bad);
+        tagToolList t = MakeTool(kToolFaceMill, 50, 65, 10);
+        t.tiptype = 1, t.tipparams = {10};
+        t.shanktype = 5, t.shankparams = {40, 60};
+        t.shankposz = 5, t.tipposx = 25;
+        t.FacemillShankTypeToLine();
+        t.FacemillTipTypeToLine();
+        t.tipline[1].value = bad;
+        EXPECT_EQ(t.BuildShapeEx(), -1001);
+        EXPECT_EQ(t.edgeshape, nullptr);
+    }
+}

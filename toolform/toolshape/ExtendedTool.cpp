@@ -1,0 +1,127 @@
+// Face mills and chamfer tools with a tip: their tip and shank solids, the facet sets combined with the
+// holder, and their drawing.
+#include <GL/gl.h>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "cutsolid/slcolor.h"
+#include "cutsolid/slfacetdisplay.h"
+#include "cutsolid/slfacets.h"
+#include "cutsolid/slview.h"
+#include "toolform/toolform.h"
+#include "toolform/toolshape/ShowMode.h"
+#include "toolform/toolshape/ToolShapeBuild.h"
+#include "toolform/toolshape/ToolShapeEx.h"
+
+namespace {
+
+// Profiles a dialog passes unchecked: every value finite and of a size a tool can have.
+bool UsableLine(const std::vector<udefps>& line) {
+    return std::all_of(line.begin(), line.end(),
+                       [](const udefps& e) { return std::isfinite(e.value) && std::fabs(e.value) < 1e7; });
+}
+
+} // namespace
+
+long tagToolList::BuildShapeEx() {
+    if (!IsUserDefToolEx() || IsFacemillParamMinus()) return -1001;
+    if (!UsableLine(tipline) || !UsableLine(shankline)) return -1001;
+    DeleteShapeCoreEx();
+    const long reshaped = ReshapeLine();
+    if (reshaped != 0 && !bShowErrorReshape) return reshaped;
+    // The reshaped profile drives the solid; the profile as defined is kept for display.
+    edgeshape = new CQxlToolShapeEx;
+    const long edge =
+        reshapedtip.empty() ? edgeshape->Set(tipline) : edgeshape->Set(reshapedtip, ConvertUdefps(tipline));
+    if (edge != 0) {
+        DeleteShape();
+        return edge;
+    }
+    shankshape = new CQxlToolShapeEx;
+    const long shank = reshapedshank.empty() ? shankshape->Set(shankline)
+                                             : shankshape->Set(reshapedshank, ConvertUdefps(shankline));
+    if (shank != 0) {
+        delete shankshape;
+        shankshape = nullptr;
+        return shank;
+    }
+    return 0;
+}
+
+long tagToolList::BuildShapeFacetEx() {
+    if (!IsUserDefToolEx() || shape == nullptr) return -1001;
+    delete facets;
+    facets = new CQxlToolFacetsEx;
+    const tagfacets* holder = shape->holderfacet;
+    const tagfacets* edge = edgeshape ? edgeshape->GetFacet() : nullptr;
+    const tagfacets* shank = shankshape ? shankshape->GetFacet() : nullptr;
+    if (edgeshape) facets->tool = toolshape::UnionFacets(edge, shank);
+    facets->whole = toolshape::UnionFacets(facets->tool, holder);
+    facets->shankholder = toolshape::UnionFacets(shank, holder);
+    for (tagfacets* set : {facets->tool, facets->whole, facets->shankholder})
+        toolshape::FinishFacets(set);
+    return 0;
+}
+
+namespace toolshape {
+
+long BeginToolShow(long flags) {
+    const long mode = (flags & 0x10) ? 257 : 258;
+    slRender(mode);
+    if (flags & 0x20) {
+        glEnable(GL_POLYGON_OFFSET_FILL);
+        glEnable(GL_BLEND);
+        glDepthMask(GL_FALSE);
+        glBlendFunc(GL_SRC_ALPHA, GL_DST_ALPHA);
+    }
+    return mode;
+}
+
+void EndToolShow(long flags) {
+    if (!(flags & 0x20)) return;
+    glDepthMask(GL_TRUE);
+    glBlendFunc(GL_ONE, GL_ZERO);
+    glDisable(GL_BLEND);
+    glDisable(GL_POLYGON_OFFSET_FILL);
+}
+
+} // namespace toolshape
+
+void tagToolList::Draw(long flags, long edgecolor, long shankcolor, long holdercolor) const {
+    const long mode = toolshape::BeginToolShow(flags);
+    const bool shaded = (flags & 0x10) != 0;
+    auto drawSolid = [&](const CQxlToolShapeEx* solid, long colour) {
+        slSetColor(static_cast<int>(colour));
+        solid->DrawFacet(shaded);
+    };
+    if ((flags & 0x1) && edgeshape) {
+        drawSolid(edgeshape, edgecolor);
+        if (shankshape) drawSolid(shankshape, shankcolor);
+    }
+    if ((flags & 0x2) && shape) {
+        slSetColor(static_cast<int>(holdercolor));
+        slShowFacets(shape->holderfacet, mode);
+    }
+    toolshape::EndToolShow(flags);
+}
+
+void tagToolList::DrawOutline(long edgecolor, long shankcolor) const {
+    if (!edgeshape) return;
+    // A tip that could not be reshaped is shown in the warning colour.
+    slSetColor(static_cast<int>(reshapedtip.empty() ? 6 : edgecolor));
+    edgeshape->DrawSection(0);
+    edgeshape->DrawSection(18);
+    if (shankshape) {
+        slSetColor(static_cast<int>(shankcolor));
+        shankshape->DrawSection(0);
+        shankshape->DrawSection(18);
+    }
+    glPointSize(5.0f);
+    glBegin(GL_POINTS);
+    glVertex3d(0, 0, 0);
+    glVertex3d(tipposx, 0, 0);
+    glVertex3d(0, 0, shankposz);
+    glEnd();
+}
