@@ -23,6 +23,7 @@
 #include "nckernel/machinedef/NcMachineAxes.h"
 #include "nckernel/machinedef/SpecialKeys.h"
 #include "nckernel/nctext/NcMessageList.h"
+#include "nckernel/motion/MotionState.h"
 #include "nckernel/motion/WordDuplication.h"
 
 #include "common/QxFile.h"
@@ -426,6 +427,13 @@ void FinishMachineFile() {
     if (b.textGeneration != -2 && !b.text.empty()) ResetTextCursor();
     if (s.machinePlane == 0) s.machinePlane = s.lathe != 0 ? 17 : 10;
     ApplyDefinitionOptions();
+    // The stop handlers add these per stop.
+    RunControlState& rc = GetRunControlState();
+    rc.programStopTime = s.m00Time;
+    rc.optionalStopTime = s.m01Time;
+    rc.spindleStopTime = s.spindleTimes[1];
+    rc.coolantOffTime = s.coolantTimes[1];
+    ApplyMachineMotionSettings();
     NcKernelSettings& k = GetNcKernelSettings();
     k.commentOpen = s.commentOpen;
     k.commentClose = s.commentClose;

@@ -7,12 +7,15 @@
 #include "nckernel/interp/NcWordTable.h"
 #include "nckernel/interp/RunControl.h"
 #include "nckernel/machinedef/NcAddressTable.h"
+#include "nckernel/machinedef/NcCommandTable.h"
 #include "nckernel/motion/MotionCommon.h"
 #include "nckernel/motion/MotionState.h"
 #include "nckernel/motion/RadiusComp.h"
 #include "nckernel/nctext/NcMessageList.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cwchar>
 #include <cwctype>
 
 namespace {
@@ -27,6 +30,13 @@ double LimitTurns(double n) {
     if (limit >= 1.0) return std::fmin(n, std::floor(limit));
     if (limit >= 0.0) return std::fmin(n, 99.0);
     return std::fmin(n, 10000.0);
+}
+
+// The Meldas spiral commands' definitions take their turns from P.
+bool IsSpiralDefinition(const NcCommandDef* def) {
+    if (def == nullptr || def->row < 0 || def->row >= kNcCommandRowCount) return false;
+    const int32_t code = NcCommandTable[def->row].code;
+    return code == 5024 || code == 5025;
 }
 
 bool AnyAxisWord() {
@@ -129,15 +139,24 @@ int ComputeArcGeometry(double* arc, int code, const double start[3], double outE
     double turns = 1.0, multi = 0.0, change = 0.0, lead = travel;
     const NcWordSlot* q = MotionWord(L'Q');
     const NcWordSlot* l = MotionWord(L'L');
-    if (!rw && q && std::fabs(q->value) >= 1e-10) {
+    const NcWordSlot* pw = MotionWord(L'P');
+    const bool pTurns = pw != nullptr && !IsBadWord(pw) && pw->value >= 1.0;
+    if (def != nullptr && def->FindOption(L"mazatrol") && pTurns) {
+        turns = LimitTurns(pw->value);
+    } else if (rw) {
+        // A radius arc turns once.
+    } else if (IsSpiralDefinition(def) && pTurns) {
+        turns = LimitTurns(pw->value);
+        multi = 1.0, lead = 0.0;
+    } else if (q && std::fabs(q->value) >= 1e-10) {
         const double r1 = std::hypot(su - arc[2], sv - arc[3]);
         const double r2 = std::hypot(arc[0] - arc[2], arc[1] - arc[3]);
         turns = LimitTurns(std::ceil((r2 - r1) / q->value));
         multi = 1.0, change = q->value, lead = 0.0;
-    } else if (!rw && cw && std::fabs(cw->value) >= 1e-10) {
+    } else if (cw && std::fabs(cw->value) >= 1e-10) {
         turns = LimitTurns(std::ceil(travel / cw->value));
         multi = 1.0, lead = cw->value;
-    } else if (!rw && l) {
+    } else if (l) {
         turns = LimitTurns(l->value);
         multi = 1.0, lead = 0.0;
     }
@@ -148,7 +167,27 @@ int ComputeArcGeometry(double* arc, int code, const double start[3], double outE
     return 1;
 }
 
+namespace {
+
+void ReadArcFeedOption(const NcCommandDef* def) {
+    MoveState& m = GetMoveState();
+    m.ArcFeedOptionGiven = 0;
+    m.ArcFeedMinPercent = 0.0;
+    if (def == nullptr) return;
+    // The percentage follows the word: as the last word it has none and is not taken.
+    const int at = def->FindOption(L"r_prc");
+    if (at < 1 || at >= kNcOptionCount) return;
+    const wchar_t* text = def->options[at];
+    wchar_t* end = nullptr;
+    const double v = std::wcstod(text, &end);
+    m.ArcFeedOptionGiven = 1;
+    m.ArcFeedMinPercent = std::isfinite(v) && end != text ? std::clamp(v, 0.0, 100.0) : 0.0;
+}
+
+} // namespace
+
 void ExecuteArcBlock(double* arc, int code, NcAddressGroup*, NcCommandDef* def) {
+    ReadArcFeedOption(def);
     CompensationState& c = GetCompensationState();
     const double* program = ProgramPosition();
     double start[3], end[3], position[3];

@@ -133,7 +133,7 @@ void CompensateArcBlock(const double* arc, int pathClass) {
     ring[0] = ring[2];
     ring[1] = ring[3];
     ring[2].filled = ring[3].filled = 0;
-    StackLookaheadBlocks(1207);
+    ReadCompensationLookahead();
     PutAuxPoint(c.CompMoveRecord);
 
     const double startU = c.CompMoveRecord[PlaneAxesOf(ActivePlane()).u] - ring[1].cx;

@@ -3,10 +3,15 @@
 #include "nckernel/coords/ChannelState.h"
 #include "nckernel/interp/NcInterpState.h"
 #include "nckernel/interp/NcKernelState.h"
+#include "nckernel/machinedef/MachineSwitches.h"
 #include "nckernel/motion/MotionCommon.h"
 #include "nckernel/motion/MotionState.h"
+#include "nckernel/motion/RadiusComp.h"
+#include "nckernel/motion/StatusTexts.h"
 #include "nckernel/motion/ToolChange.h"
 #include "nckernel/nctext/NcMessageList.h"
+
+#include <cmath>
 
 namespace {
 
@@ -18,8 +23,17 @@ bool SideSwapped() {
     return GetCoordinateState().CompSideReversed != 0;
 }
 
+void WriteRadiusCompStatus(const NcAddressGroup* group, const NcCommandDef* def, long fallback) {
+    MotionStatusTexts& t = GetMotionStatusTexts();
+    WriteModalStatus(t.radiusComp, group, def, fallback, kStatusRadiusComp);
+    const ToolOffsetState& o = GetToolOffsetState();
+    wchar_t word[kStatusTextLength];
+    WriteWordStatus(word, L'D', o.DNumber);
+    WriteOffsetStatus(t.cutterOffset, word, o.DValue);
+}
+
 // Left (left true) or right command outside the look-ahead.
-int StartSide(bool left, long place) {
+int StartSide(bool left, long place, const NcAddressGroup* group, const NcCommandDef* def) {
     ToolOffsetState& o = GetToolOffsetState();
     CompensationState& c = GetCompensationState();
     CheckCutterOffsetWords();
@@ -57,7 +71,72 @@ int StartSide(bool left, long place) {
         }
         return 0;
     }
+    WriteRadiusCompStatus(group, def, left ? 41 : 42);
     if (RunMode() != 1205) PostNcMessage(9062, 0, place, 0, o.DValue);
+    return 0;
+}
+
+// The side a left or right command asks for, seen in the look-ahead.
+int NoteLookaheadSide(bool left) {
+    const ToolOffsetState& o = GetToolOffsetState();
+    GetCompensationState().LookaheadCompState = o.DNumber == 0 ? 1441 : (left != SideSwapped()) ? 1420 : 1430;
+    NoteLookaheadElement();
+    return 0;
+}
+
+// Diameter compensation: the offset value is a diameter; the side is taken whatever the state before
+// and whatever the value's sign.
+int DiameterSide(bool left, long place, const NcAddressGroup* group, const NcCommandDef* def) {
+    const ToolOffsetState& o = GetToolOffsetState();
+    CompensationState& c = GetCompensationState();
+    CheckCutterOffsetWords();
+    if (o.DNumber == 0) return -1;
+    c.CompAmountIsDiameter = 1;
+    int& state = RadiusCompMode();
+    if (HasMotionWord(L'I') && HasMotionWord(L'J') && HasMotionWord(L'K')) {
+        state = left ? 1422 : 1432;
+    } else {
+        const int32_t side = (left != SideSwapped()) ? 1420 : 1430;
+        c.LookaheadCompState = side;
+        state = side;
+        GetCoordinateState().LookaheadIncrementalMode = GetCoordinateState().IncrementalMode;
+    }
+    WriteRadiusCompStatus(group, def, left ? 41 : 42);
+    if (RunMode() != 1205) PostNcMessage(9062, 0, place, 0, o.DValue);
+    return 0;
+}
+
+// The cancel seen in the look-ahead: the blocks after it leave the path.
+int NoteLookaheadCancel() {
+    CompensationState& c = GetCompensationState();
+    c.LookaheadSavedCompState = c.LookaheadCompState;
+    c.LookaheadCancelSeen = 1;
+    c.LookaheadCompState = 1441;
+    NoteLookaheadElement();
+    return 0;
+}
+
+// Status and message of the nose-radius commands; the cancel reports no value.
+void ReportNoseRadiusComp(const NcAddressGroup* group, const NcCommandDef* def, long fallback,
+                          bool withValue) {
+    WriteModalStatus(GetMotionStatusTexts().radiusComp, group, def, fallback, kStatusRadiusComp);
+    if (RunMode() != 1201 && RunMode() != 1202) return;
+    if (withValue)
+        PostNcMessage(9027, 0, 13, 0, GetToolOffsetState().DValue);
+    else
+        PostNcMessage(9028, 0, 13, 0);
+}
+
+// Nose-radius compensation of turning: the side is taken whatever the state before.
+int NoseSide(bool left, const NcAddressGroup* group, const NcCommandDef* def) {
+    if (GetToolOffsetState().DNumber == 0) return 0;
+    CompensationState& c = GetCompensationState();
+    c.CompAmountIsDiameter = 0;
+    const int32_t side = (left != SideSwapped()) ? 1420 : 1430;
+    c.LookaheadCompState = side;
+    RadiusCompMode() = side;
+    GetCoordinateState().LookaheadIncrementalMode = GetCoordinateState().IncrementalMode;
+    ReportNoseRadiusComp(group, def, left ? 41 : 42, true);
     return 0;
 }
 
@@ -72,39 +151,67 @@ void CheckCutterOffsetWords() {
     if (o.CheckDNumberIsTool && tool > 0 && (state == 1440 || state == 1441) && o.DNumber != 0 &&
         o.DNumber != tool)
         PostBlockMessage(-6021, 111, 0);
+    // N0201-2_14: a cutter offset of zero is an alarm.
+    constexpr int kSwitchZeroCutterOffset = 18;
+    if (machineSwitches[kSwitchZeroCutterOffset] && !(std::fabs(o.DValue) > 1e-10))
+        PostBlockMessage(-2039, 111, 0);
 }
 
-int OnCmd_RADIUS_COMP_LEFT(NcAddressGroup*, NcCommandDef*) {
+int OnCmd_RADIUS_COMP_LEFT(NcAddressGroup* group, NcCommandDef* def) {
     const ToolOffsetState& o = GetToolOffsetState();
     if (!o.ToolCompEnabled) return -1;
-    if (RunMode() == 1204) {
-        GetCompensationState().LookaheadCompState = o.DNumber == 0 ? 1441 : SideSwapped() ? 1430 : 1420;
-        return 0;
-    }
-    return StartSide(true, 2);
+    if (RunMode() == 1204) return NoteLookaheadSide(true);
+    return StartSide(true, 2, group, def);
 }
 
-int OnCmd_RADIUS_COMP_RIGHT(NcAddressGroup*, NcCommandDef*) {
+int OnCmd_RADIUS_COMP_RIGHT(NcAddressGroup* group, NcCommandDef* def) {
     const ToolOffsetState& o = GetToolOffsetState();
     if (!o.ToolCompEnabled) return -1;
-    if (RunMode() == 1204) {
-        GetCompensationState().LookaheadCompState = o.DNumber == 0 ? 1441 : SideSwapped() ? 1420 : 1430;
-        return 0;
-    }
-    return StartSide(false, 4);
+    if (RunMode() == 1204) return NoteLookaheadSide(false);
+    return StartSide(false, 4, group, def);
 }
 
-int OnCmd_RADIUS_COMP_CANCEL(NcAddressGroup*, NcCommandDef*) {
+int OnCmd_DIA_COMP_LEFT(NcAddressGroup* group, NcCommandDef* def) {
+    if (!GetToolOffsetState().ToolCompEnabled) return -1;
+    if (RunMode() == 1204) return NoteLookaheadSide(true);
+    return DiameterSide(true, 3, group, def);
+}
+
+int OnCmd_DIA_COMP_RIGHT(NcAddressGroup* group, NcCommandDef* def) {
+    if (!GetToolOffsetState().ToolCompEnabled) return -1;
+    if (RunMode() == 1204) return NoteLookaheadSide(false);
+    return DiameterSide(false, 5, group, def);
+}
+
+int OnCmd_RADIUS_COMP_CANCEL(NcAddressGroup* group, NcCommandDef* def) {
     if (!GetToolOffsetState().ToolCompEnabled) return 0;
-    CompensationState& c = GetCompensationState();
-    if (RunMode() == 1204) {
-        c.LookaheadSavedCompState = c.LookaheadCompState;
-        c.LookaheadCancelSeen = 1;
-        c.LookaheadCompState = 1441;
-        return 0;
-    }
+    if (RunMode() == 1204) return NoteLookaheadCancel();
     int& state = RadiusCompMode();
     state = state == 1441 ? 1441 : 1440;
+    MotionStatusTexts& t = GetMotionStatusTexts();
+    WriteModalStatus(t.radiusComp, group, def, 40, kStatusRadiusComp);
+    t.cutterOffset[0] = 0;
     if (RunMode() == 1201 || RunMode() == 1202) PostNcMessage(9061, 0, 1, 0);
+    return 0;
+}
+
+int OnCmd_NOSE_R_COMP_LEFT(NcAddressGroup* group, NcCommandDef* def) {
+    if (!GetToolOffsetState().ToolCompEnabled) return 0;
+    if (RunMode() == 1204) return NoteLookaheadSide(true);
+    return NoseSide(true, group, def);
+}
+
+int OnCmd_NOSE_R_COMP_RIGHT(NcAddressGroup* group, NcCommandDef* def) {
+    if (!GetToolOffsetState().ToolCompEnabled) return 0;
+    if (RunMode() == 1204) return NoteLookaheadSide(false);
+    return NoseSide(false, group, def);
+}
+
+int OnCmd_NOSE_R_COMP_CANCEL(NcAddressGroup* group, NcCommandDef* def) {
+    if (!GetToolOffsetState().ToolCompEnabled) return 0;
+    if (RunMode() == 1204) return NoteLookaheadCancel();
+    int& state = RadiusCompMode();
+    state = state == 1441 ? 1441 : 1440;
+    ReportNoseRadiusComp(group, def, 40, false);
     return 0;
 }

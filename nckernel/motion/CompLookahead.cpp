@@ -3,10 +3,12 @@
 
 #include "nckernel/coords/ChannelState.h"
 #include "nckernel/interp/BlockStep.h"
+#include "nckernel/interp/LookAhead.h"
 #include "nckernel/interp/NcInterpState.h"
 #include "nckernel/interp/NcKernelState.h"
 #include "nckernel/interp/NcTextBuffer.h"
 #include "nckernel/interp/NcWordTable.h"
+#include "nckernel/interp/RunControl.h"
 #include "nckernel/machinedef/NcAddressTable.h"
 #include "nckernel/motion/MotionState.h"
 #include "nckernel/motion/RadiusComp.h"
@@ -16,9 +18,6 @@
 
 namespace {
 
-constexpr int kLookaheadLimit = 160;
-
-// Everything a look-ahead block may change that the executing block still needs.
 // The words of a block: only the slots it sets (a block sets a handful of its 181 slots).
 struct SavedWords {
     std::vector<std::pair<int, NcWordSlot>> slots;
@@ -38,16 +37,16 @@ struct SavedWords {
     }
 };
 
+// What a look-ahead block may change that the executing block still needs beside the words and
+// the block step, which the interpreter's look-ahead keeps itself. The text cursor, the block
+// counter and the look-ahead stack move on: the stacked blocks run from the stack afterwards.
 struct SavedInterpreter {
-    SavedWords words;
     SavedWords snapshot;
-    BlockStepState step;
     NcInterpState interp;
     NcPositionState positions;
     CoordinateState coords;
     MoveState moves;
     ToolOffsetState offsets;
-    NcRunState run;
     int64_t currentBlockPos = 0;
     struct Modal {
         NcCommandHandler handler;
@@ -74,15 +73,12 @@ template <class Fn> void ForEachDefinition(Fn fn) {
 }
 
 void Save(SavedInterpreter& s) {
-    s.words.Save(GetNcWordTable());
     s.snapshot.Save(GetNcWordSnapshot());
-    s.step = GetBlockStepState();
     s.interp = GetNcInterpState();
     s.positions = GetNcPositionState();
     s.coords = GetCoordinateState();
     s.moves = GetMoveState();
     s.offsets = GetToolOffsetState();
-    s.run = GetNcRunState();
     s.currentBlockPos = GetNcTextBuffer().currentBlockPos;
     s.modal.clear();
     ForEachModalGroup([&](NcModalGroup& g) { s.modal.push_back({g.lastHandler, g.lastGroup, g.lastDef}); });
@@ -94,15 +90,15 @@ void Save(SavedInterpreter& s) {
 }
 
 void Restore(const SavedInterpreter& s) {
-    s.words.Restore(GetNcWordTable());
     s.snapshot.Restore(GetNcWordSnapshot());
-    GetBlockStepState() = s.step;
-    GetNcInterpState() = s.interp;
+    NcInterpState& interp = GetNcInterpState();
+    const int32_t depth = interp.lookAheadDepth;
+    interp = s.interp;
+    interp.lookAheadDepth = depth;
     GetNcPositionState() = s.positions;
     GetCoordinateState() = s.coords;
     GetMoveState() = s.moves;
     GetToolOffsetState() = s.offsets;
-    GetNcRunState() = s.run;
     GetNcTextBuffer().currentBlockPos = s.currentBlockPos;
     size_t i = 0;
     ForEachModalGroup([&](NcModalGroup& g) {
@@ -118,50 +114,30 @@ void Restore(const SavedInterpreter& s) {
         g->lastValue = s.lastValues[i++];
 }
 
-// Start of the block after the one beginning at pos, or -1 at the end of the main text.
-int64_t NextBlockStart(const NcTextBuffer& b, int64_t pos) {
-    const int64_t end = b.mainEnd >= 0 ? b.mainEnd : b.textEnd;
-    while (pos < end && b.text[static_cast<size_t>(pos)] != 0 &&
-           !IsBlockEnd(b.text[static_cast<size_t>(pos)]))
-        ++pos;
-    if (pos >= end || b.text[static_cast<size_t>(pos)] == 0) return -1;
-    return pos + 1;
-}
-
 bool g_inLookahead = false;
 
 } // namespace
 
-int StackLookaheadBlocks(int kind) {
-    if (kind != 1207 || g_inLookahead) return 0;
-    NcTextBuffer& b = GetNcTextBuffer();
-    int64_t pos = b.execBlockStart;
-    const int64_t end = b.mainEnd >= 0 ? b.mainEnd : b.textEnd;
-    // Only a block read from the program text has blocks after it.
-    if (pos <= b.currentBlockPos || pos < 1 || pos >= end) return 0;
+void NoteLookaheadElement() {
+    const CompensationState& c = GetCompensationState();
+    if (RunMode() != 1204 || GetNcInterpState().lookAheadPurpose != 1207) return;
+    if (c.OffsetVectorRing[2].filled || c.LookaheadCompState == 1441) GetLookAheadState().result = 1;
+}
 
+void ReadCompensationLookahead() {
+    if (g_inLookahead) return;
     // One record, reused: the look-ahead runs for every compensated element.
     static SavedInterpreter saved;
     Save(saved);
     g_inLookahead = true;
-    CompensationState& c = GetCompensationState();
-    OffsetVector* ring = c.OffsetVectorRing;
-    NcInterpState& interp = GetNcInterpState();
-    for (int n = 0; n < kLookaheadLimit && pos > 0 && pos < end; ++n) {
-        GetNcRunState().RunMode = 1204;
-        interp.lookAheadPurpose = 1207;
-        interp.lookAheadDepth = n + 1;
-        GetNcTextBuffer().currentBlockPos = pos;
-        // As the run does before every block: no motion word seen yet.
-        GetBlockStepState().motionPresent = 0;
-        GetBlockStepState().blockFlags = 0;
-        BlockStep(kBlockExecute, b.Data() + pos);
-        if (ring[2].filled || c.LookaheadCompState == 1441) break;
-        pos = NextBlockStart(b, pos);
-    }
+    // The executing block stays the current one: the run releases the stacked blocks up to its
+    // number once it is done, and the blocks read ahead run from the stack after it.
+    int32_t& current = GetRunControlState().currentBlockNumber;
+    const int32_t executing = current;
+    StackLookaheadBlocks(1207, executing);
+    current = executing;
     g_inLookahead = false;
     Restore(saved);
-    // The words just put back are not in the block step's list of set slots.
+    // The words put back are not in the block step's list of set slots.
     ForgetBlockSlotLists();
-    return 0;
 }

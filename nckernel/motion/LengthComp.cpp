@@ -2,12 +2,17 @@
 
 #include "nckernel/coords/ChannelState.h"
 #include "nckernel/coords/TransformChain.h"
+#include "nckernel/interp/KernelHelpers.h"
 #include "nckernel/interp/MotionStream.h"
+#include "nckernel/machinedef/MachineSwitches.h"
 #include "nckernel/machinedef/NcAddressTable.h"
 #include "nckernel/motion/MotionCommon.h"
 #include "nckernel/motion/MotionState.h"
+#include "nckernel/motion/StatusTexts.h"
 #include "nckernel/motion/ToolChange.h"
+#include "nckernel/nctext/NcMessageList.h"
 
+#include <cmath>
 #include <cwctype>
 
 namespace {
@@ -19,6 +24,10 @@ void CheckLengthOffsetWords() {
         PostBlockMessage(-6020, 112, 0);
     if (o.HWordGiven == 0) PostBlockMessage(-6025, 112, 0);
     if (o.HNumber == 0) PostBlockMessage(-6024, 112, 0);
+    // N0201-2_13: a length offset of zero is an alarm.
+    constexpr int kSwitchZeroLengthOffset = 17;
+    if (machineSwitches[kSwitchZeroLengthOffset] && !(std::fabs(o.HValue) > 1e-10))
+        PostBlockMessage(-2039, 112, 0);
 }
 
 void SetChannelLengthOffset(const double v[3]) {
@@ -33,7 +42,7 @@ void SetChannelLengthOffset(const double v[3]) {
 
 } // namespace
 
-int OnCmd_LENGTH_COMP_ON(NcAddressGroup*, NcCommandDef* def) {
+int OnCmd_LENGTH_COMP_ON(NcAddressGroup* group, NcCommandDef* def) {
     const ToolOffsetState& o = GetToolOffsetState();
     if (!o.ToolCompEnabled || RunMode() == 1204) return 0;
     CheckLengthOffsetWords();
@@ -70,10 +79,11 @@ int OnCmd_LENGTH_COMP_ON(NcAddressGroup*, NcCommandDef* def) {
     SetChannelLengthOffset(v);
     PutPositionRecord(0);
     UpdateWorkPosition();
+    WriteModalStatus(GetMotionStatusTexts().lengthComp, group, def, 43, kStatusLengthComp);
     return 0;
 }
 
-int OnCmd_LENGTH_COMP_CANCEL(NcAddressGroup*, NcCommandDef*) {
+int OnCmd_LENGTH_COMP_CANCEL(NcAddressGroup* group, NcCommandDef* def) {
     if (RunMode() == 1204) return 0;
     switch (LengthCompMode()) {
     case 1510:
@@ -94,5 +104,40 @@ int OnCmd_LENGTH_COMP_CANCEL(NcAddressGroup*, NcCommandDef*) {
     LengthCompMode() = 1520;
     PutPositionRecord(0);
     UpdateWorkPosition();
+    MotionStatusTexts& t = GetMotionStatusTexts();
+    WriteModalStatus(t.lengthComp, group, def, 49, kStatusLengthComp);
+    t.lengthOffset[0] = 0;
     return 0;
+}
+
+namespace {
+
+// A one-shot tool position offset for the next move; the message names the value.
+int SelectPositionComp(int32_t code, long place) {
+    if (!GetToolOffsetState().ToolCompEnabled) return 0;
+    PositionOffsetState& p = GetPositionOffsetState();
+    p.command = code;
+    if (RunMode() != 1205) PostNcMessage(9063, 0, place, 0, p.offsetValue);
+    return 0;
+}
+
+} // namespace
+
+int OnCmd_POSITION_COMP_STRETCH(NcAddressGroup*, NcCommandDef*) {
+    return SelectPositionComp(1601, 9);
+}
+int OnCmd_POSITION_COMP_STRETCH2(NcAddressGroup*, NcCommandDef*) {
+    return SelectPositionComp(1602, 10);
+}
+int OnCmd_POSITION_COMP_STRETCH_HALF(NcAddressGroup*, NcCommandDef*) {
+    return SelectPositionComp(1603, 10);
+}
+int OnCmd_POSITION_COMP_SHORTEN(NcAddressGroup*, NcCommandDef*) {
+    return SelectPositionComp(1611, 7);
+}
+int OnCmd_POSITION_COMP_SHORTEN2(NcAddressGroup*, NcCommandDef*) {
+    return SelectPositionComp(1612, 8);
+}
+int OnCmd_POSITION_COMP_SHORTEN_HALF(NcAddressGroup*, NcCommandDef*) {
+    return SelectPositionComp(1613, 8);
 }

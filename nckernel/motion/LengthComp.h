@@ -7,3 +7,13 @@ struct NcCommandDef;
 
 int OnCmd_LENGTH_COMP_ON(NcAddressGroup* group, NcCommandDef* def);
 int OnCmd_LENGTH_COMP_CANCEL(NcAddressGroup* group, NcCommandDef* def);
+
+// Tool position offset of the next move: stretched or shortened by the selected offset value, by
+// twice or by half of it.
+int OnCmd_POSITION_COMP_STRETCH(NcAddressGroup* group, NcCommandDef* def);
+int OnCmd_POSITION_COMP_STRETCH2(NcAddressGroup* group, NcCommandDef* def);
+int OnCmd_POSITION_COMP_STRETCH_HALF(NcAddressGroup* group, NcCommandDef* def);
+int OnCmd_POSITION_COMP_SHORTEN(NcAddressGroup* group, NcCommandDef* def);
+int OnCmd_POSITION_COMP_SHORTEN2(NcAddressGroup* group, NcCommandDef* def);
+int OnCmd_POSITION_COMP_SHORTEN_HALF(NcAddressGroup* group, NcCommandDef* def);
+

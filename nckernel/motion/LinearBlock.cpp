@@ -2,6 +2,7 @@
 
 #include "nckernel/coords/ChannelState.h"
 #include "nckernel/coords/TransformChain.h"
+#include "nckernel/interp/KernelHelpers.h"
 #include "nckernel/interp/MotionStream.h"
 #include "nckernel/interp/NcInterpState.h"
 #include "nckernel/interp/NcWordTable.h"
@@ -61,7 +62,7 @@ void CompLineStartup(int kind, int pathClass) {
     c.CornerChainHead = nullptr;
     c.DeferredLink = nullptr;
     ring[2].filled = ring[3].filled = 0;
-    StackLookaheadBlocks(1207);
+    ReadCompensationLookahead();
     // Nothing follows to offset against: the start-up line's own end vector stands in.
     if (!ring[2].filled) {
         const double* s = c.CompMoveRecord + 3;
@@ -111,7 +112,7 @@ void CompLineInProgress(int kind, int pathClass) {
     ring[0] = ring[2];
     ring[1] = ring[3];
     ring[2].filled = ring[3].filled = 0;
-    StackLookaheadBlocks(1207);
+    ReadCompensationLookahead();
     PutAuxPoint(c.CompMoveRecord);
     if (c.DeferredLink) {
         const OffsetVector link = *c.DeferredLink;
@@ -204,6 +205,12 @@ void ExecuteLinearBlock(double* moveRecord, int kind, int pathClass, double kind
         const NcWordSlot* w = MotionWord(axes[i]);
         programmed[i] = w ? (incremental ? program[i] + w->value : w->value) : program[i];
         end[i] = programmed[i] + c.PositionOffsetShift[i];
+        if (w != nullptr) {
+            // The tool position offset of the block lengthens or shortens the move; the difference
+            // stays as the shift of the following moves.
+            end[i] = ApplyPositionOffset(start[i], programmed[i] - program[i], w->negative ? 1 : 0);
+            c.PositionOffsetShift[i] = end[i] - programmed[i];
+        }
         if (std::fabs(c.PositionOffsetShift[i]) < 1e-10) c.PositionOffsetShift[i] = 0.0;
     }
 

@@ -1,6 +1,7 @@
 #include "nckernel/motion/MachineHandlers.h"
 
 #include "nckernel/coords/ChannelState.h"
+#include "nckernel/coords/CoordWords.h"
 #include "nckernel/interp/InterpreterState.h"
 #include "nckernel/interp/BlockStep.h"
 #include "nckernel/interp/FeedRate.h"
@@ -8,25 +9,44 @@
 #include "nckernel/interp/NcInterpState.h"
 #include "nckernel/interp/NcWordTable.h"
 #include "nckernel/interp/RunControl.h"
+#include "nckernel/machinedef/MachineSettings.h"
+#include "nckernel/machinedef/MachineSwitches.h"
 #include "nckernel/machinedef/NcAddressTable.h"
+#include "nckernel/motion/CuttingChecks.h"
 #include "nckernel/motion/MotionCommon.h"
 #include "nckernel/motion/MotionState.h"
+#include "nckernel/motion/StatusTexts.h"
 #include "nckernel/nctext/NcMessageList.h"
 
 #include <cmath>
+#include <cwchar>
 #include <cwctype>
 
 namespace {
 
-double WordOr(wchar_t letter, double fallback) {
-    const NcWordSlot* w = MotionWord(letter);
-    return w && !IsBadWord(w) ? w->value : fallback;
+int SetSpindle(int16_t state, const NcAddressGroup* group, const NcCommandDef* def) {
+    if (RunMode() == 1204) return 0;
+    MotionStatusTexts& t = GetMotionStatusTexts();
+    WriteModalStatus(t.spindle, group, def, state == 0 ? 5 : state == 1 ? 3 : 4, kStatusSpindle);
+    if (state == 0) t.spindleSpeed[0] = 0;
+    GetMoveState().SpindleState = state;
+    RunControlState& rc = GetRunControlState();
+    rc.spindleState = state;
+    if (state != 0) GetCuttingCheckState().SpindleAlarmShown = 0;
+    // SPINDLE_TIME: start time, stop time.
+    rc.auxiliaryTime += GetNcMachineSettings().spindleTimes[state == 0 ? 1 : 0];
+    return 0;
 }
 
-int SetSpindle(int16_t state) {
-    if (RunMode() == 1204) return 0;
-    GetMoveState().SpindleState = state;
-    GetRunControlState().spindleState = state;
+int SetCoolant(int16_t on, const NcAddressGroup* group, const NcCommandDef* def) {
+    if (RunMode() == 1204) return -1;
+    WriteModalStatus(GetMotionStatusTexts().coolant, group, def, on ? 8 : 9, kStatusCoolant);
+    GetMoveState().CoolantState = on;
+    RunControlState& rc = GetRunControlState();
+    rc.coolantState = on;
+    if (on) GetCuttingCheckState().CoolantAlarmShown = 0;
+    // COOLANT_TIME: on time, off time.
+    rc.auxiliaryTime += GetNcMachineSettings().coolantTimes[on ? 0 : 1];
     return 0;
 }
 
@@ -42,7 +62,7 @@ double OptionNumber(const NcCommandDef* def, int index) {
 
 double DwellRevolutionsToSeconds(double value) {
     MoveState& m = GetMoveState();
-    if (GetNcInterpreterState().feedPerRevolution == 0) return value;
+    if (GetNcInterpreterState().feedPerRevolution == 0 || GetNcMachineSettings().dwellTimeFixed) return value;
     double speed = m.SpindleSpeed;
     if (!(speed > 0.0)) {
         PostNcMessage(-7003, 0, 11, 0);
@@ -52,44 +72,88 @@ double DwellRevolutionsToSeconds(double value) {
     return value * 60.0 / speed;
 }
 
+namespace {
+
+// A dwell word's value: written without a point it counts in dwell units; X and U are doubled on a
+// diameter-programmed lathe.
+double DwellWordValue(wchar_t letter) {
+    const NcWordSlot* w = MotionWord(letter);
+    if (w == nullptr || IsBadWord(w)) return 0.0;
+    double v = w->value;
+    if (!w->decimalPoint) v *= GetNcMachineSettings().dwellUnit;
+    if ((letter == L'X' || letter == L'U') && GetNcMachineSettings().lathe == 1) v *= 2.0;
+    return v;
+}
+
+bool GivenDwellWord(wchar_t letter) {
+    const NcWordSlot* w = MotionWord(letter);
+    return w != nullptr && !IsBadWord(w);
+}
+
+// P counts whole dwell units, whatever its decimal point.
+double DwellPValue() {
+    const NcWordSlot* p = MotionWord(L'P');
+    if (p == nullptr || IsBadWord(p)) return 0.0;
+    return std::trunc(p->value) * GetNcMachineSettings().dwellUnit;
+}
+
+// The dwell value by the definition's first option word (its first two characters).
+double DwellValue(const NcCommandDef* def) {
+    constexpr int kSwitchDwellX = 16; // N0201-2_11
+    const wchar_t first = def ? static_cast<wchar_t>(std::towupper(def->options[0][0])) : 0;
+    const wchar_t second = def && first ? static_cast<wchar_t>(std::towupper(def->options[0][1])) : 0;
+    switch (first) {
+    case 0:
+    case L'X':
+        return DwellWordValue(L'X');
+    case L'F':
+        return DwellWordValue(L'F');
+    case L'U':
+        return DwellWordValue(L'U');
+    case L'P':
+        break;
+    default:
+        return 0.0;
+    }
+    switch (second) {
+    case 0:
+        return DwellPValue();
+    case L'X':
+        return GivenDwellWord(L'X') ? DwellWordValue(L'X') : DwellPValue();
+    case L'F':
+        if (GivenDwellWord(L'F')) return DwellWordValue(L'F');
+        if (GivenDwellWord(L'P')) return DwellWordValue(L'P');
+        if (machineSwitches[kSwitchDwellX] && GivenDwellWord(L'X')) {
+            // Seconds as written, no unit factor.
+            const double x = MotionWord(L'X')->value;
+            return GetNcMachineSettings().lathe == 1 ? 2.0 * x : x;
+        }
+        return 0.0;
+    default:
+        return 0.0;
+    }
+}
+
+} // namespace
+
 int OnCmd_DWELL(NcAddressGroup*, NcCommandDef* def) {
     GetMoveState().BlockMotionFlag = 1;
     if (RunMode() == 1203 || RunMode() == 1204) return 0;
-    const wchar_t first = def ? static_cast<wchar_t>(std::towupper(def->options[0][0])) : 0;
-    const wchar_t second = def ? static_cast<wchar_t>(std::towupper(def->options[0][1])) : 0;
-    double value = 0.0;
-    if (first == 0 || first == L'X') {
-        value = WordOr(L'X', 0.0);
-    } else if (first == L'F') {
-        value = WordOr(L'F', 0.0);
-    } else if (first == L'P') {
-        const NcWordSlot* p = MotionWord(L'P');
-        const double pValue =
-            p && !IsBadWord(p) ? std::trunc(p->value) * GetBlockStepState().leastIncrement : 0.0;
-        if (second == 0)
-            value = pValue;
-        else if (second == L'X')
-            value = HasMotionWord(L'X') ? WordOr(L'X', 0.0) : pValue;
-        else if (second == L'F')
-            value = HasMotionWord(L'F') ? WordOr(L'F', 0.0) : pValue;
-    } else if (first == L'U') {
-        value = WordOr(L'U', 0.0);
-    }
-    GetMoveTotals().dwellTime += DwellRevolutionsToSeconds(value) / 60.0;
+    GetMoveTotals().dwellTime += DwellRevolutionsToSeconds(DwellValue(def)) / 60.0;
     return 0;
 }
 
-int OnCmd_SPINDLE_CLW(NcAddressGroup*, NcCommandDef*) {
-    return SetSpindle(1);
+int OnCmd_SPINDLE_CLW(NcAddressGroup* group, NcCommandDef* def) {
+    return SetSpindle(1, group, def);
 }
-int OnCmd_SPINDLE_CCW(NcAddressGroup*, NcCommandDef*) {
-    return SetSpindle(2);
+int OnCmd_SPINDLE_CCW(NcAddressGroup* group, NcCommandDef* def) {
+    return SetSpindle(2, group, def);
 }
-int OnCmd_SPINDLE_OFF(NcAddressGroup*, NcCommandDef*) {
-    return SetSpindle(0);
+int OnCmd_SPINDLE_OFF(NcAddressGroup* group, NcCommandDef* def) {
+    return SetSpindle(0, group, def);
 }
 
-int OnCmd_SPINDLE_SPEED(NcAddressGroup*, NcCommandDef* def) {
+int OnCmd_SPINDLE_SPEED(NcAddressGroup* group, NcCommandDef* def) {
     if (RunMode() == 1204) return -1;
     NcWordSlot* s = MotionWord(L'S');
     if (s == nullptr || IsBadWord(s)) return 0;
@@ -101,6 +165,8 @@ int OnCmd_SPINDLE_SPEED(NcAddressGroup*, NcCommandDef* def) {
     GetNcInterpState().spindleSpeed = s->value;
     double v[1] = {m.SpindleSpeed};
     PutMotionRecord(6001, v, 0, 0);
+    WriteRealStatus(GetMotionStatusTexts().spindleSpeed, group ? group->letter : L'S', m.SpindleSpeed);
+    NoteStatusItemChanged(kStatusSpindle);
     FeedRateState& feed = GetFeedRateState();
     if (GetNcInterpreterState().feedPerRevolution)
         feed.currentFeed = feed.feedPerRevolution * m.SpindleSpeed;
@@ -109,30 +175,85 @@ int OnCmd_SPINDLE_SPEED(NcAddressGroup*, NcCommandDef* def) {
     return 0;
 }
 
-int OnCmd_COOLANT_ON(NcAddressGroup*, NcCommandDef*) {
-    if (RunMode() == 1204) return -1;
-    GetMoveState().CoolantState = 1;
-    GetRunControlState().coolantState = 1;
-    return 0;
+int OnCmd_COOLANT_ON(NcAddressGroup* group, NcCommandDef* def) {
+    return SetCoolant(1, group, def);
 }
 
-int OnCmd_COOLANT_OFF(NcAddressGroup*, NcCommandDef*) {
-    if (RunMode() == 1204) return -1;
-    GetMoveState().CoolantState = 0;
-    GetRunControlState().coolantState = 0;
-    return 0;
+int OnCmd_COOLANT_OFF(NcAddressGroup* group, NcCommandDef* def) {
+    return SetCoolant(0, group, def);
 }
 
-int OnCmd_SELECT_MPM(NcAddressGroup*, NcCommandDef*) {
+int OnCmd_SELECT_MPM(NcAddressGroup* group, NcCommandDef* def) {
     if (RunMode() == 1204) return -1;
     GetNcInterpreterState().feedPerRevolution = 0;
+    WriteModalStatus(GetMotionStatusTexts().feedMode, group, def, 8, kStatusFeedMode);
     return OnCmd_FEEDRATE(nullptr, nullptr);
 }
 
-int OnCmd_SELECT_MPR(NcAddressGroup*, NcCommandDef*) {
+int OnCmd_SELECT_MPR(NcAddressGroup* group, NcCommandDef* def) {
     if (RunMode() == 1204) return -1;
     GetNcInterpreterState().feedPerRevolution = 1;
+    WriteModalStatus(GetMotionStatusTexts().feedMode, group, def, 8, kStatusFeedMode);
     return OnCmd_FEEDRATE(nullptr, nullptr);
+}
+
+int OnCmd_SPSPEEDCTL_ON(NcAddressGroup* group, NcCommandDef* def) {
+    if (RunMode() == 1204) return 0;
+    MoveState& m = GetMoveState();
+    m.ConstantSurfaceSpeedMode = 1;
+    const NcWordSlot* s = MotionWord(L'S');
+    if (s != nullptr && !IsBadWord(s)) m.SurfaceSpeed = s->value;
+    WriteModalStatus(GetMotionStatusTexts().surfaceSpeed, group, def, 96, kStatusSpindle);
+    return 0;
+}
+
+int OnCmd_SPSPEEDCTL_OFF(NcAddressGroup* group, NcCommandDef* def) {
+    if (RunMode() == 1204) return 0;
+    MoveState& m = GetMoveState();
+    m.ConstantSurfaceSpeedMode = 0;
+    const NcWordSlot* s = MotionWord(L'S');
+    if (s != nullptr && !IsBadWord(s)) m.SpindleSpeed = s->value;
+    WriteModalStatus(GetMotionStatusTexts().surfaceSpeed, group, def, 97, kStatusSpindle);
+    return 0;
+}
+
+int OnCmd_SPSPEEDCTL_CLAMP(NcAddressGroup*, NcCommandDef*) {
+    if (RunMode() == 1204) return 0;
+    const NcWordSlot* s = MotionWord(L'S');
+    if (s != nullptr && !IsBadWord(s)) GetMoveState().SpindleSpeedClamp = s->value;
+    return 0;
+}
+
+int OnCmd_SPSPEEDCTL_RANGE(NcAddressGroup*, NcCommandDef* def) {
+    if (RunMode() == 1204 || def == nullptr) return 0;
+    // Each range's definition line carries its limits.
+    MoveState& m = GetMoveState();
+    m.RangeMinSpeed = OptionNumber(def, 0);
+    m.RangeMaxSpeed = OptionNumber(def, 1);
+    return 0;
+}
+
+double ConstantSurfaceSpeedRpm(double a, double b, bool report) {
+    const MoveState& m = GetMoveState();
+    const double r = std::fabs(std::fmin(a, b) + 0.7 * std::fabs(a - b));
+    double n = m.SurfaceSpeed * 1000.0 / (2.0 * kPi * std::fmax(r, 1e-10));
+    const double limit = m.SpindleSpeedClamp > 0.0 ? m.SpindleSpeedClamp
+                         : m.RangeMaxSpeed > 0.0   ? m.RangeMaxSpeed
+                                                   : 0.0;
+    const bool post = report && RunMode() != 1205;
+    if (limit > 0.0) {
+        if (limit <= n) {
+            n = limit;
+            if (post) PostNcMessage(9056, 0, 0, 0, limit);
+        }
+    } else if (n <= 0.0) {
+        n = 1e-10;
+    }
+    if (m.RangeMinSpeed > 0.0 && m.RangeMinSpeed >= n) {
+        n = m.RangeMinSpeed;
+        if (post) PostNcMessage(9057, 0, 0, 0, m.RangeMinSpeed);
+    }
+    return n;
 }
 
 int OnCmd_SEQUENCE_NUMBER(NcAddressGroup* group, NcCommandDef*) {
@@ -140,5 +261,12 @@ int OnCmd_SEQUENCE_NUMBER(NcAddressGroup* group, NcCommandDef*) {
     const NcWordSlot* w = MotionWord(letter);
     if (w == nullptr || IsBadWord(w)) return 0;
     GetNcInterpState().sequenceNumber = w->value;
+    if (RunMode() == 1204) return 0;
+    wchar_t* text = GetMotionStatusTexts().sequence;
+    if (w->value == std::trunc(w->value) && std::fabs(w->value) < 1e9)
+        WriteWordStatus(text, letter, static_cast<long>(w->value));
+    else
+        std::swprintf(text, kStatusTextLength, L"%lc%7.7g", static_cast<wint_t>(letter), w->value);
+    NoteStatusItemChanged(kStatusSequence);
     return 0;
 }

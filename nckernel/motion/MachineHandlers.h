@@ -16,6 +16,15 @@ int OnCmd_COOLANT_OFF(NcAddressGroup* group, NcCommandDef* def);
 int OnCmd_SELECT_MPM(NcAddressGroup* group, NcCommandDef* def);
 int OnCmd_SELECT_MPR(NcAddressGroup* group, NcCommandDef* def);
 int OnCmd_SEQUENCE_NUMBER(NcAddressGroup* group, NcCommandDef* def);
+int OnCmd_SPSPEEDCTL_ON(NcAddressGroup* group, NcCommandDef* def);
+int OnCmd_SPSPEEDCTL_OFF(NcAddressGroup* group, NcCommandDef* def);
+int OnCmd_SPSPEEDCTL_CLAMP(NcAddressGroup* group, NcCommandDef* def);
+int OnCmd_SPSPEEDCTL_RANGE(NcAddressGroup* group, NcCommandDef* def);
+
+// Spindle speed under constant surface speed for a move between the turning radii (X values) a and
+// b, taken 70 % of the way from the smaller to the larger, within the clamp and the speed range;
+// report posts 9056 / 9057 when a limit applied.
+double ConstantSurfaceSpeedRpm(double a, double b, bool report);
 
 // Seconds of a dwell value: seconds already, or revolutions in feed-per-revolution mode.
 double DwellRevolutionsToSeconds(double value);

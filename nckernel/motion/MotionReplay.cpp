@@ -7,6 +7,9 @@
 #include "nckernel/interp/RunControl.h"
 #include "nckernel/interp/MoveDivision.h"
 #include "nckernel/machinedef/MachineSettings.h"
+#include "nckernel/interp/FeedRate.h"
+#include "nckernel/interp/InterpreterState.h"
+#include "nckernel/motion/MachineHandlers.h"
 #include "nckernel/motion/MotionCommon.h"
 #include "nckernel/motion/MotionState.h"
 #include "nckernel/motion/ToolChange.h"
@@ -119,6 +122,32 @@ void ReplayArc(int kind, const double* v, int motionKind, int pathClass) {
                    v[11], motionKind, pathClass);
 }
 
+// Set while the arc interpolation accounts its arc: only an arc's feed is reduced. The arc's end X
+// for the turning radius of constant surface speed.
+bool g_accountingArc = false;
+double g_arcEndX = 0.0;
+
+// "r_prc": on a compensated arc of radius R the tool centre keeps the contour's feed, E R / (D + R)
+// for an offset D (E (2D + R) / (D + R) for a negative one), not below the option's percentage of E.
+// An offset that cancels the radius leaves nothing to scale by: the feed is kept.
+double ReducedArcFeed(double E) {
+    MoveState& m = GetMoveState();
+    const double R = g_replay.arcRadius;
+    if (!(E > 0.0) || m.ArcFeedOptionGiven == 0 || RadiusCompMode() == 1441 || !(R >= 1e-10)) return E;
+    m.ArcFeedOptionGiven = 0;
+    const ToolOffsetState& o = GetToolOffsetState();
+    const double D = o.DValue;
+    double G = E;
+    if (o.DNumber >= 1 && std::isfinite(D) && std::fabs(D + R) > 1e-10) {
+        if (D > 0.0)
+            G = E * R / (D + R);
+        else if (D < 0.0)
+            G = E * (2.0 * D + R) / (D + R);
+    }
+    if (!(G > 0.0)) return E;
+    return std::fmax(E * m.ArcFeedMinPercent / 100.0, G);
+}
+
 } // namespace
 
 MotionReplayState& GetMotionReplayState() {
@@ -191,7 +220,10 @@ int InterpolateArc(bool clockwise, int planeCode, double endU, double endV, doub
         if (std::fabs(leadPerTurn) >= 1e-10 && std::fabs(dW - q * leadPerTurn) >= 1e-10)
             PostArcCheck(-2008, site, 2, "h1=%lf, h2=%lf in ", dW, q * leadPerTurn);
     }
+    g_accountingArc = true;
+    g_arcEndX = p.u == 0 ? endU : p.v == 0 ? endV : endW;
     AccumulateMoveStatistics(motionKind, pathClass, std::fabs(A) * r1, 0.0, 0.0, 0.0, 0.0, 0.0);
+    g_accountingArc = false;
 
     const int n = static_cast<int>(std::fabs(A / step));
     const int count = std::fabs(std::fabs(A) - n * step) < 1e-10 ? n : n + 1;
@@ -274,9 +306,20 @@ void AccumulateMoveStatistics(int kind, int pathClass, double dx, double dy, dou
     if (kind == 3 && (pathClass == classes.feed || pathClass == 4)) {
         totals.cuttingLength += A;
         totals.secondCuttingLength += A;
-        const double E = g_replay.feed;
+        const double E = g_accountingArc ? ReducedArcFeed(g_replay.feed) : g_replay.feed;
         double time = 0.0;
-        if (E > 0.0) {
+        MoveState& moves = GetMoveState();
+        if (moves.ConstantSurfaceSpeedMode == 1) {
+            // The speed follows the turning radius of this move; no reduction, no acceleration.
+            const double fromX = g_replay.current[0];
+            const double toX = g_accountingArc ? g_arcEndX : fromX + dx;
+            moves.SpindleSpeed = ConstantSurfaceSpeedRpm(fromX, toX, true);
+            FeedRateState& feed = GetFeedRateState();
+            if (GetNcInterpreterState().feedPerRevolution)
+                feed.currentFeed = moves.SpindleSpeed * feed.feedPerRevolution;
+            const double perMinute = GetNcInterpreterState().feedPerRevolution ? feed.currentFeed : E;
+            if (perMinute > 0.0) time = A / perMinute;
+        } else if (E > 0.0) {
             time = A / E;
             const double T = cuttingAccel;
             if (T > 0.0 && A > 0.0) {
@@ -359,6 +402,14 @@ void ApplyMotionRecord(int kind, int motionKind, int pathClass) {
     ApplyMotionRecordValues(kind, b.values.data() + b.read, count, motionKind, pathClass);
 }
 
+namespace {
+bool g_fileReplay = false;
+}
+
+bool IsMotionFileReplay() {
+    return g_fileReplay;
+}
+
 long ReplayMotionFile(const std::wstring& path) {
     mofin_init();
     mof_infos header;
@@ -367,6 +418,7 @@ long ReplayMotionFile(const std::wstring& path) {
     mof_records head;
     double values[kMofMaxValues + 1] = {};
     long n = 0;
+    g_fileReplay = true;
     while (mofin_get(&head, values) == 1) {
         int pathClass = ReplayPathClass(head, classes);
         // Cutting records come back as rebuilt feed; they count as cutting again.
@@ -374,6 +426,7 @@ long ReplayMotionFile(const std::wstring& path) {
         ApplyMotionRecordValues(head.kind, values, head.ValueCount(), head.motionKind, pathClass);
         ++n;
     }
+    g_fileReplay = false;
     mofin_init();
     return n;
 }

@@ -64,3 +64,5 @@ double RapidMoveTime(double dx, double dy, double dz, double length);
 // Replays a motion file through ApplyMotionRecord from its first record: the number of records
 // replayed, or -1 when the file cannot be read.
 long ReplayMotionFile(const std::wstring& path);
+// True while ReplayMotionFile carries a file's records out.
+bool IsMotionFileReplay();

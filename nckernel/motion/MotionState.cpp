@@ -1,5 +1,9 @@
 #include "nckernel/motion/MotionState.h"
 
+#include "nckernel/machinedef/MachineSettings.h"
+#include "nckernel/machinedef/MachineSwitches.h"
+#include "nckernel/motion/CuttingChecks.h"
+#include "nckernel/motion/StatusTexts.h"
 #include "nckernel/motion/ToolChange.h"
 #include "nckernel/motion/ToolRunStatistics.h"
 
@@ -44,9 +48,11 @@ void ResetMotionState() {
     GetToolSelectionState() = ToolSelectionState{};
     GetActiveToolState() = ActiveToolState{};
     ClearToolRunStatistics(0);
+    ClearMotionStatusTexts();
 }
 
 void ResetCompensationForRun() {
+    GetCuttingCheckState() = CuttingCheckState{};
     const int16_t cornerArc = g_comp.CornerArcSwitch;
     g_comp = CompensationState{};
     g_comp.CornerArcSwitch = cornerArc;
@@ -60,6 +66,24 @@ void ResetCompensationForRun() {
         g_offsets.LengthOffsetVector[i] = 0.0;
         g_offsets.ActiveLengthOffset[i] = 0.0;
     }
+}
+
+void ApplyMachineMotionSettings() {
+    constexpr int kSetDOffsetInteger = 13;
+    constexpr int kTalSwitch = 10;
+    constexpr int kSetDWearSwitch = 45;
+    constexpr int kArcTurnLimitInteger = 12;
+    constexpr int kSetPOffsetInteger = 15;
+    constexpr int kSetPWearSwitch = 46;
+    const int32_t mode = machineIntegers[kSetDOffsetInteger];
+    g_offsets.SetDOffsetMode = mode == 1 || mode == 2 || mode == 3 || mode == 101 ? mode : 0;
+    g_offsets.SetDWear = machineSwitches[kSetDWearSwitch] != 0 ? 1 : 0;
+    g_offsets.TalSwitch = machineSwitches[kTalSwitch] != 0 ? 1 : 0;
+    g_offsets.ExtendedOffsets = GetNcMachineSettings().extendedOffsets ? 1 : 0;
+    g_moves.ArcTurnLimit = machineIntegers[kArcTurnLimitInteger];
+    const int32_t positionMode = machineIntegers[kSetPOffsetInteger];
+    g_offsets.SetPOffsetMode = positionMode >= 1 && positionMode <= 3 ? positionMode : 0;
+    g_offsets.SetPWear = machineSwitches[kSetPWearSwitch] != 0 ? 1 : 0;
 }
 
 double LengthOffsetOf(int number, bool wear) {

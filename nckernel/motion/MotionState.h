@@ -64,6 +64,9 @@ struct ToolOffsetState {
     int16_t TalSwitch = 0;      // "TAL": an H change keeps length compensation on
     int32_t SetDOffsetMode = 0; // "SETD_OFFSET": 1 set_radius, 2 set_auto_radius, 3 set_tno, 101 set_rad001
     int16_t SetDWear = 0;       // "SETD_WEAR"
+    int32_t SetPOffsetMode = 0; // "SETP_OFFSET": 1 set_radius, 2 set_auto_radius, 3 set_tno
+    int16_t SetPWear = 0;       // "SETP_WEAR"
+    int32_t PositionOffsetNumber = 0;
     double LengthOffsetVector[3] = {};
     double ActiveLengthOffset[3] = {};
 };
@@ -89,6 +92,15 @@ struct MoveState {
     int16_t SpindleState = 0; // 0 off, 1 clockwise, 2 counter-clockwise
     int16_t CoolantState = 0;
     double LastMoveEnd[2] = {};
+    // "r_prc" of the arc definition: compensated arcs cut at a reduced feed, not below this
+    // percentage of the programmed one.
+    int16_t ArcFeedOptionGiven = 0;
+    double ArcFeedMinPercent = 0.0;
+    // Constant surface speed: the spindle speed follows the turning radius of each cutting move.
+    int16_t ConstantSurfaceSpeedMode = 0;
+    double SurfaceSpeed = 0.0; // per minute, in thousands of the program unit (m/min for mm)
+    double SpindleSpeedClamp = 0.0;
+    double RangeMinSpeed = 0.0, RangeMaxSpeed = 0.0;
 };
 
 // Run totals of the machining-time report (minutes and program units).
@@ -113,6 +125,10 @@ MoveTotals& GetMoveTotals();
 void ResetMotionState();
 // Interpreter reset: compensation off, offset numbers cleared; tables and settings are kept.
 void ResetCompensationForRun();
+
+// Takes the settings of the machine file just read: SETD_OFFSET, SETD_WEAR, TAL, the extended
+// offset numbers and the arc turn limit ARCROTMAX.
+void ApplyMachineMotionSettings();
 
 // Offset values of number n (1 based); 0 for a number outside the table.
 double LengthOffsetOf(int number, bool wear);

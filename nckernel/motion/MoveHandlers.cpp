@@ -4,6 +4,7 @@
 #include "nckernel/interp/BlockStep.h"
 #include "nckernel/interp/DialectHooks.h"
 #include "nckernel/interp/FeedRate.h"
+#include "nckernel/interp/KernelHelpers.h"
 #include "nckernel/interp/MotionStream.h"
 #include "nckernel/interp/NcInterpState.h"
 #include "nckernel/interp/NcKernelState.h"
@@ -15,6 +16,7 @@
 #include "nckernel/motion/MotionCommon.h"
 #include "nckernel/motion/MotionState.h"
 #include "nckernel/motion/RadiusComp.h"
+#include "nckernel/motion/StatusTexts.h"
 
 #include <cmath>
 
@@ -31,8 +33,9 @@ bool IsCompLookahead() {
 void FeedLineLookahead() {
     if (!IsCompLookahead()) return;
     CompensationState& c = GetCompensationState();
-    if (c.OffsetVectorRing[2].filled) return;
-    BuildLineLookaheadVector(c.OffsetVectorRing[2], c.OffsetVectorRing[3], ProgramPosition(), 1);
+    if (!c.OffsetVectorRing[2].filled)
+        BuildLineLookaheadVector(c.OffsetVectorRing[2], c.OffsetVectorRing[3], ProgramPosition(), 1);
+    NoteLookaheadElement();
 }
 
 // A move ends a modal canned cycle held in another group.
@@ -51,8 +54,15 @@ bool BlockMoves() {
     return GetCoordinateState().AdditionalAxisWords != 0;
 }
 
+void WriteMotionStatus(const NcAddressGroup* group, const NcCommandDef* def, long fallback) {
+    WriteModalStatus(GetMotionStatusTexts().motion, group, def, fallback, kStatusMoveMode);
+}
+
 void FinishMove() {
     GetMoveState().BlockMotionFlag = 1;
+    // The position offset command acts on one move.
+    PositionOffsetState& position = GetPositionOffsetState();
+    if (position.command > 0) position.command = 0;
     GetBlockStepState().motionPresent = 1;
     // A registered G66 macro runs after each executed move, not while blocks are only scanned.
     if (RunMode() != 1205) CncModalCallAfterMove();
@@ -86,6 +96,7 @@ int ArcHandler(int code, NcAddressGroup* group, NcCommandDef* def) {
             if (!c.OffsetVectorRing[2].filled)
                 BuildArcOffsetVectors(code, c.OffsetVectorRing[2], c.OffsetVectorRing[3], 1,
                                       ProgramPosition(), ProgramPosition());
+            NoteLookaheadElement();
         }
         return 0;
     }
@@ -94,13 +105,14 @@ int ArcHandler(int code, NcAddressGroup* group, NcCommandDef* def) {
     if (RunMode() == 1203) return 0;
     double arc[12] = {};
     ExecuteArcBlock(arc, code, group, def);
+    WriteMotionStatus(group, def, code == 5020 ? 2 : 3);
     FinishMove();
     return 0;
 }
 
 } // namespace
 
-int OnCmd_RAPID_MOVE(NcAddressGroup*, NcCommandDef*) {
+int OnCmd_RAPID_MOVE(NcAddressGroup* group, NcCommandDef* def) {
     MoveState& m = GetMoveState();
     m.Rapid45Active = 0;
     if (RunMode() == 1204) {
@@ -116,6 +128,7 @@ int OnCmd_RAPID_MOVE(NcAddressGroup*, NcCommandDef*) {
     RunRapid();
     m.ForceIncrementalRapid = 0;
     cs.IncrementalMode = incremental;
+    WriteMotionStatus(group, def, 0);
     FinishMove();
     return 0;
 }
@@ -172,12 +185,12 @@ int OnCmd_RAPID_MOVE45(NcAddressGroup* group, NcCommandDef* def) {
         double record[21] = {};
         ExecuteLinearBlock(record, 5, GetPathClassSettings().rapid, kRapidKindValue, 1);
     }
-    (void)group, (void)def;
+    WriteMotionStatus(group, def, 0);
     FinishMove();
     return 0;
 }
 
-int OnCmd_CUTTING_MOVE(NcAddressGroup*, NcCommandDef*) {
+int OnCmd_CUTTING_MOVE(NcAddressGroup* group, NcCommandDef* def) {
     if (RunMode() == 1204) {
         FeedLineLookahead();
         return 0;
@@ -186,6 +199,7 @@ int OnCmd_CUTTING_MOVE(NcAddressGroup*, NcCommandDef*) {
     GetMoveState().CurrentMotionCode = 5011;
     if (RunMode() == 1203 || !BlockMoves()) return 0;
     RunCuttingOrRapid();
+    WriteMotionStatus(group, def, 1);
     FinishMove();
     return 0;
 }
@@ -202,4 +216,12 @@ int OnCmd_CLW_MOVE(NcAddressGroup* group, NcCommandDef* def) {
 
 int OnCmd_CCW_MOVE(NcAddressGroup* group, NcCommandDef* def) {
     return ArcHandler(5021, group, def);
+}
+
+int OnCmd_CLW_SPIRAL_MOVE_MELDAS(NcAddressGroup* group, NcCommandDef* def) {
+    return OnCmd_CLW_MOVE(group, def);
+}
+
+int OnCmd_CCW_SPIRAL_MOVE_MELDAS(NcAddressGroup* group, NcCommandDef* def) {
+    return OnCmd_CCW_MOVE(group, def);
 }

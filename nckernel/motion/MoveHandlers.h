@@ -11,3 +11,6 @@ int OnCmd_CUTTING_MOVE(NcAddressGroup* group, NcCommandDef* def);
 int OnCmd_NO_MOVE(NcAddressGroup* group, NcCommandDef* def);
 int OnCmd_CLW_MOVE(NcAddressGroup* group, NcCommandDef* def);
 int OnCmd_CCW_MOVE(NcAddressGroup* group, NcCommandDef* def);
+// Arcs whose definition takes the turns of a spiral from P.
+int OnCmd_CLW_SPIRAL_MOVE_MELDAS(NcAddressGroup* group, NcCommandDef* def);
+int OnCmd_CCW_SPIRAL_MOVE_MELDAS(NcAddressGroup* group, NcCommandDef* def);

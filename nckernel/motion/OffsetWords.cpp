@@ -3,8 +3,10 @@
 #include "common/SaturatingCast.h"
 #include "nckernel/cnc/OffsetTables.h"
 #include "nckernel/coords/ChannelState.h"
+#include "nckernel/coords/CoordWords.h"
 #include "nckernel/coords/WorkCoordinates.h"
 #include "nckernel/interp/DialectHooks.h"
+#include "nckernel/interp/KernelHelpers.h"
 #include "nckernel/interp/NcWordTable.h"
 #include "nckernel/machinedef/NcAddressTable.h"
 #include "nckernel/machinedef/NcMachineAxes.h"
@@ -12,6 +14,7 @@
 #include "nckernel/motion/LengthComp.h"
 #include "nckernel/motion/MotionCommon.h"
 #include "nckernel/motion/MotionState.h"
+#include "nckernel/motion/StatusTexts.h"
 #include "nckernel/motion/ToolChange.h"
 
 #include <cmath>
@@ -19,6 +22,21 @@
 namespace {
 
 int g_columns[9] = {};
+
+// The offset word's texts of the status panel: the word ("D1") and the word with its value.
+void WriteCutterOffsetStatus(wchar_t letter, int n) {
+    MotionStatusTexts& t = GetMotionStatusTexts();
+    WriteWordStatus(t.cutterOffsetWord, letter, n);
+    WriteOffsetStatus(t.cutterOffset, t.cutterOffsetWord, GetToolOffsetState().DValue);
+    NoteStatusItemChanged(kStatusRadiusComp);
+}
+
+void WriteLengthOffsetStatus(wchar_t letter, int n) {
+    MotionStatusTexts& t = GetMotionStatusTexts();
+    WriteWordStatus(t.lengthOffsetWord, letter, n);
+    WriteOffsetStatus(t.lengthOffset, t.lengthOffsetWord, GetToolOffsetState().HValue);
+    NoteStatusItemChanged(kStatusLengthComp);
+}
 
 int OffsetLimit() {
     return GetToolOffsetState().ExtendedOffsets ? 10000 : 2000;
@@ -68,7 +86,10 @@ int OnCmd_SET_CUTTER_DIAMETER_OFFSET(NcAddressGroup* group, NcCommandDef* def) {
     }
     o.DNumber = n;
     o.DWordGiven = 1;
-    if (n < 1 || n >= limit) return 0;
+    if (n < 1 || n >= limit) {
+        WriteCutterOffsetStatus(letter, n);
+        return 0;
+    }
     // The controller's offset memory: geometry and wear of number n.
     o.DValue = DiameterOffsetOf(n, false) + DiameterOffsetOf(n, true);
     c.CompOffsetAmount = o.DValue;
@@ -86,6 +107,7 @@ int OnCmd_SET_CUTTER_DIAMETER_OFFSET(NcAddressGroup* group, NcCommandDef* def) {
             c.CompOffsetAmount = o.DValue;
         }
     }
+    WriteCutterOffsetStatus(letter, n);
     return 0;
 }
 
@@ -93,6 +115,7 @@ double SelectLengthOffset(NcCommandDef* def, int number) {
     ToolOffsetState& o = GetToolOffsetState();
     if (LengthCompMode() != 1520) {
         if (!o.TalSwitch) OnCmd_LENGTH_COMP_CANCEL(nullptr, nullptr);
+        GetMotionStatusTexts().lengthComp[0] = 0;
         LengthCompMode() = 1510;
     }
     o.HValue = LengthOffsetOf(number, false);
@@ -119,7 +142,11 @@ int OnCmd_SET_CUTTER_LENGTH_OFFSET(NcAddressGroup* group, NcCommandDef* def) {
     o.HNumber = n;
     o.HWordGiven = 1;
     if (n == 0) {
-        if (LengthCompMode() != 1520) OnCmd_LENGTH_COMP_CANCEL(nullptr, nullptr);
+        if (LengthCompMode() != 1520) {
+            OnCmd_LENGTH_COMP_CANCEL(nullptr, nullptr);
+            GetMotionStatusTexts().lengthComp[0] = 0;
+        }
+        WriteLengthOffsetStatus(letter, n);
         return 0;
     }
     const int32_t tool = GetActiveToolState().ActiveToolNumber;
@@ -131,6 +158,34 @@ int OnCmd_SET_CUTTER_LENGTH_OFFSET(NcAddressGroup* group, NcCommandDef* def) {
         o.ModalDCode = o.HNumber;
         o.HValue = DiameterOffsetOf(n, false);
         if (def && def->FindOption(L"ofs_m")) o.HValue += DiameterOffsetOf(n, true);
+    }
+    WriteLengthOffsetStatus(letter, n);
+    return 0;
+}
+
+int OnCmd_SET_CUTTER_POSITION_OFFSET(NcAddressGroup* group, NcCommandDef*) {
+    if (RunMode() == 1204) return 0;
+    ToolOffsetState& o = GetToolOffsetState();
+    const wchar_t letter = group ? group->letter : L'D';
+    const NcWordSlot* w = MotionWord(letter);
+    if (w == nullptr || IsBadWord(w)) return 0;
+    const int32_t tool = GetActiveToolState().ActiveToolNumber;
+    const int n = o.SetPOffsetMode == 3 && tool >= 1 ? tool : SaturatingTrunc<int>(w->value);
+    o.PositionOffsetNumber = n;
+    PositionOffsetState& p = GetPositionOffsetState();
+    if (n < 1 || n > 1999) {
+        // No offset number selected: the position offset commands move by nothing.
+        p.offsetValue = 0.0;
+        return 0;
+    }
+    p.offsetValue = letter == L'H' ? LengthOffsetOf(n, false) : DiameterOffsetOf(n, false);
+    if (ToolMounted()) {
+        const double radius = GetActiveToolState().dimensions[0] / 2.0;
+        const bool automatic = o.SetPOffsetMode == 2 && GetOffsetTables().setFlags[n - 1] == 0;
+        if (o.SetPOffsetMode == 1 || automatic) {
+            GetOffsetTables().diameterGeometry[n - 1] = radius;
+            p.offsetValue = radius + (o.SetPWear ? DiameterOffsetOf(n, true) : 0.0);
+        }
     }
     return 0;
 }

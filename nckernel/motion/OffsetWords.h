@@ -8,6 +8,8 @@ struct NcCommandDef;
 
 int OnCmd_SET_CUTTER_DIAMETER_OFFSET(NcAddressGroup* group, NcCommandDef* def);
 int OnCmd_SET_CUTTER_LENGTH_OFFSET(NcAddressGroup* group, NcCommandDef* def);
+// The tool position offset number and its value (D or H table).
+int OnCmd_SET_CUTTER_POSITION_OFFSET(NcAddressGroup* group, NcCommandDef* def);
 // Takes length offset n into HValue, cancelling a length compensation in force first (unless TAL).
 double SelectLengthOffset(NcCommandDef* def, int number);
 

@@ -38,6 +38,9 @@ void BuildLineLookaheadVector(OffsetVector& startRec, OffsetVector& endRec, cons
 // Normal of a direction on the look-ahead side, in [0, 2 pi).
 double NormalAngle(double direction);
 
-// Reads the following blocks in look-ahead mode until the next element's vectors are known, a
-// cancel is met or 160 blocks are read; the interpreter state is restored afterwards. Kind 1207.
-int StackLookaheadBlocks(int kind);
+// Reads the following blocks ahead (the interpreter's look-ahead, purpose 1207) until the next
+// element's vectors are known, a cancel is met or the stack is full; the state the executing block
+// still needs is put back afterwards.
+void ReadCompensationLookahead();
+// For the look-ahead handlers: ends the look-ahead once the next element is known or cancelled.
+void NoteLookaheadElement();

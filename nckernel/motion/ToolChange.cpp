@@ -15,9 +15,13 @@
 #include "nckernel/motion/MotionReplay.h"
 #include "nckernel/motion/MotionState.h"
 #include "nckernel/motion/ToolRunStatistics.h"
+#include "nckernel/nctext/NcMessageFormat.h"
+#include "nckernel/nctext/NcMessageList.h"
+#include "toolform/toolform.h"
 
 #include <cmath>
 #include <cwchar>
+#include <string>
 
 namespace {
 
@@ -33,6 +37,11 @@ void PutToolRecord(const double record[15]) {
 }
 
 } // namespace
+
+std::wstring ToolNumberText(int32_t number) {
+    const NcMessageArg args[] = {NcMessageArg(static_cast<long>(number)), NcMessageArg()};
+    return FormatNcMessage(LoadResString(9039).c_str(), args, 1);
+}
 
 void SetToolLookup(ToolLookupFn lookup) {
     g_lookup = lookup;
@@ -142,7 +151,38 @@ void ExecuteToolChange(int) {
     PutPositionRecord(0);
 }
 
-void BuildActiveToolShape(int) {
+namespace {
+
+constexpr long kShapeSite = 141;
+// The information text last posted: the same tool with the same values is named once.
+std::wstring g_lastToolInfo;
+
+NcMessageArg ToolNumberArg(int32_t number) {
+    return NcMessageArg(static_cast<long>(number));
+}
+
+// The message word of the tool messages.
+void SetToolMessageWord(int32_t number) {
+    SetMessageWordText(ToolNumberText(number));
+}
+
+bool IsMillType(int32_t type) {
+    return type == 0 || type >= 90000;
+}
+
+// Text 9074 (turning) or 9075 (mill) naming the mounted tool, posted once per distinct text.
+void PostToolInformation(long code, const NcMessageArg* args, size_t count, int report) {
+    const ToolSelectionState& t = g_tools;
+    if (t.ToolNumber < 1 || t.ToolNumber == t.SelectedToolNumber || IsMotionFileReplay()) return;
+    const std::wstring text = FormatNcMessage(LoadResString(code).c_str(), args, count);
+    if (text == g_lastToolInfo || report == 0) return;
+    PostNcMessageArgs(code, 0, kShapeSite, 0, args, count);
+    g_lastToolInfo = text;
+}
+
+} // namespace
+
+void BuildActiveToolShape(int report) {
     if (RunMode() == 1205) return;
     const MotionReplayState& r = GetMotionReplayState();
     ActiveToolState& a = g_active;
@@ -159,6 +199,31 @@ void BuildActiveToolShape(int) {
         a.ActiveToolType = SaturatingTrunc<int32_t>(type);
         a.ActiveToolNumber = SaturatingTrunc<int32_t>(word - type * 100000000.0);
     }
+    const bool missing = a.ActiveToolType == -1;
+
+    // The tool's station becomes the magazine's current one: the cutting hook cuts with its tool,
+    // and selecting it builds the tool's solid or insert shape when it has none yet. A missing tool
+    // or no tool empties the current station.
+    const double magazineValue = r.toolValues[11];
+    const bool hasMagazine = magazineValue >= 0.0 && magazineValue < kToolChannelCount;
+    const int magazine = hasMagazine ? static_cast<int>(magazineValue) : -1;
+    tagToolList* tool = nullptr;
+    if (hasMagazine) {
+        const long built = SelectToolStation(magazine, missing ? 0 : a.ActiveToolNumber);
+        const ToolChannelRecord* channel = GetToolChannel(magazine);
+        tool = channel != nullptr && a.ActiveToolNumber > 0 ? channel->current.tool : nullptr;
+        if (built < 0 && tool != nullptr) {
+            SetToolMessageWord(IsMillType(a.ActiveToolType) ? a.ActiveToolNumber : g_tools.ToolNumber);
+            if (report) PostNcMessage(IsMillType(a.ActiveToolType) ? -9005 : -1105, 0, kShapeSite, 0);
+            // A turning tool without its insert shape goes no further.
+            if (!IsMillType(a.ActiveToolType) && !missing) return;
+        }
+    }
+    if (missing && IsMotionFileReplay()) {
+        SetToolMessageWord(g_tools.ToolNumber);
+        if (report) PostNcMessage(-7012, 0, kShapeSite, 0);
+    }
+
     for (int i = 0; i < 7; ++i)
         a.dimensions[i] = std::isfinite(r.toolValues[i]) ? r.toolValues[i] : 0.0;
     a.ActiveToolRadius = 0.5 * a.dimensions[0];
@@ -166,12 +231,25 @@ void BuildActiveToolShape(int) {
     a.ActiveToolColor = colour >= 136 && colour <= 255 ? colour : 0;
     const double holder = r.toolValues[8];
     a.ActiveHolderNumber = holder > 99999999.0 ? 0 : SaturatingTrunc<int32_t>(holder);
-    if (a.ActiveToolType == 0)
+    if (a.ActiveToolType == 0) {
         for (double& v : a.ActiveToolTipOffset)
             v = 0.0;
-    // The tool's station becomes the magazine's current one: the cutting hook cuts with its tool.
-    // A missing tool or no tool empties the current station.
-    const double magazine = r.toolValues[11];
-    if (magazine >= 0.0 && magazine < kToolChannelCount)
-        SelectToolStation(static_cast<int>(magazine), a.ActiveToolType == -1 ? 0 : a.ActiveToolNumber);
+        return;
+    }
+    if (missing) return;
+
+    const NcMessageArg number = ToolNumberArg(a.ActiveToolNumber);
+    if (!IsMillType(a.ActiveToolType)) {
+        const NcMessageArg args[] = {number, NcMessageArg(a.dimensions[2]), NcMessageArg(a.dimensions[1]),
+                                     NcMessageArg()};
+        PostToolInformation(9074, args, 3, report);
+        return;
+    }
+    // The largest cutting diameter and the cutting length of the definition; the record's values
+    // without one.
+    const double diameter = tool != nullptr ? tool->GetMaxEdgeDia(false) : a.dimensions[0];
+    const double cutting = tool != nullptr ? tool->edgelength : a.dimensions[2];
+    const NcMessageArg args[] = {number, NcMessageArg(diameter), NcMessageArg(a.dimensions[1]),
+                                 NcMessageArg(cutting), NcMessageArg()};
+    PostToolInformation(9075, args, 4, report);
 }

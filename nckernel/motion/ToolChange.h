@@ -5,6 +5,7 @@
 // through the tool lookup installed here.
 
 #include <cstdint>
+#include <string>
 
 struct NcAddressGroup;
 struct NcCommandDef;
@@ -60,6 +61,9 @@ int OnCmd_CHANGE_TOOL(NcAddressGroup* group, NcCommandDef* def);
 void ExecuteToolChange(int attach);
 // Unloads the channel's tool: record 5602 (magazine, 0).
 void UnloadCurrentTool();
+
+// Text 9039 of the string table with the tool number: the tool named in tool messages.
+std::wstring ToolNumberText(int32_t number);
 
 // Rebuilds the active tool from the last tool record the replay carried; report 0 posts nothing.
 void BuildActiveToolShape(int report);

@@ -11,6 +11,7 @@
 #include "nckernel/interp/NcKernelState.h"
 #include "nckernel/interp/NcTextBuffer.h"
 #include "nckernel/interp/RunControl.h"
+#include "nckernel/motion/CuttingChecks.h"
 #include "nckernel/motion/MotionReplay.h"
 #include "nckernel/workactions/CuttingLoad.h"
 #include "nckernel/workactions/JigInterference.h"
@@ -89,6 +90,7 @@ void SetStockCutStart(const qxpos& start) {
 long CutWorksAlongMove(const qxpos& start, const qxpos& end, int16_t code) {
     const CutStockHookFn cut = GetKernelStockHooks().cutByMove;
     if (cut == nullptr) return 0;
+    if (code == 3) CheckCuttingConditions(3, GetNcTextBuffer().currentBlockPos);
     for (int list = 0; list < kWudCount; ++list) {
         const tagWUD* wud = GetWorkJigList(list);
         if (wud == nullptr) continue;

@@ -162,4 +162,41 @@ TEST_F(MachineRatesTest, StopWordsOfTheFileRunTheKernelsStopHandlers) {
     EXPECT_EQ(GetNcPositionState().program[0], 10.0);
 }
 
+TEST_F(MachineRatesTest, StopSpindleAndCoolantTimesOfTheFileAddToTheAuxiliaryTime) {
+    const std::string words = "SPINDLE_CLW M03\nSPINDLE_OFF M05\nCOOLANT_ON M08\nCOOLANT_OFF M09\n"
+                              "OPTIONAL_STOP M01\n";
+    LoadMill(words + "M00_TIME 0.5\nM01_TIME 0.25\nSPINDLE_TIME 0.1 0.2\nCOOLANT_TIME 0.03 0.04\n");
+    // Start and on times, the optional stop (its switch off), then off, stop and the program stop.
+    Run("M03\nM08\nM01\nM09\nM05\nM00\n");
+    EXPECT_NEAR(GetRunControlState().auxiliaryTime, 0.1 + 0.03 + 0.25 + 0.04 + 0.2 + 0.5, 1e-12);
+
+    // A file without the lines adds nothing.
+    LoadMill(words);
+    GetRunControlState().auxiliaryTime = 0.0;
+    Run("M03\nM08\nM01\nM09\nM05\nM00\n");
+    EXPECT_EQ(GetRunControlState().auxiliaryTime, 0.0);
+}
+
+TEST_F(MachineRatesTest, OffsetSettingsOfTheFileReachTheOffsetWords) {
+    // Read as the kernel reads it: nothing resets the offset state after the read.
+    const auto load = [&](const std::string& lines) {
+        ASSERT_EQ(LoadMachineFile(WriteFile("offsets.mch", kMill + lines).c_str()), 0);
+    };
+    load("NC_PARAM SETD_OFFSET set_auto_radius\nNC_PARAM SETD_WEAR 1\nNC_PARAM TAL 1\nOFFSETVALUESEX\n"
+         "NC_PARAM ARCROTMAX -1\n");
+    const ToolOffsetState& o = GetToolOffsetState();
+    EXPECT_EQ(o.SetDOffsetMode, 2);
+    EXPECT_EQ(o.SetDWear, 1);
+    EXPECT_EQ(o.TalSwitch, 1);
+    EXPECT_EQ(o.ExtendedOffsets, 1);
+    EXPECT_EQ(GetMoveState().ArcTurnLimit, -1.0);
+
+    load("NC_PARAM SETD_OFFSET set_rad001\n");
+    EXPECT_EQ(o.SetDOffsetMode, 101);
+    EXPECT_EQ(o.SetDWear, 0);
+    EXPECT_EQ(o.TalSwitch, 0);
+    EXPECT_EQ(o.ExtendedOffsets, 0);
+    EXPECT_EQ(GetMoveState().ArcTurnLimit, 0.0);
+}
+
 } // namespace

@@ -4,6 +4,7 @@
 #include "nckernel/interp/MoveDivision.h"
 #include "nckernel/motion/MotionCommon.h"
 #include "nckernel/motion/RadiusComp.h"
+#include "nckernel/motion/StatusTexts.h"
 
 #include "MotionTestMachine.h"
 
@@ -261,6 +262,143 @@ TEST_F(CompensationTest, LineIntoAnArcNeedingAMadeUpPointStops) {
     EXPECT_EQ(GetRunControlState().stopRequest, 1);
     RadiusCompMode() = 1441;
     GetNcRunState().RunMode = 0;
+}
+
+} // namespace
+
+namespace {
+
+// "r_prc" on the arc definition: the compensated arc of radius 5 (N6 of the contour) cuts at
+// E R / (D + R), not below the option's percentage of E; an offset that cancels the radius keeps E.
+TEST_F(CompensationTest, ReducedFeedOfCompensatedArcs) {
+    SetDiameterOffset(1, false, 5.0);
+    SetDiameterOffset(2, false, -5.0);
+    const double arc = 2.5 * kPi; // quarter circle of radius 5
+    const std::string contour = kContour;
+    const std::string right =
+        contour.substr(0, contour.find("G41 D1")) + "G42 D2" + contour.substr(contour.find("G41 D1") + 6);
+    Run(contour);
+    const double plain = GetMoveTotals().cuttingTime;
+    struct Case {
+        const wchar_t* option; // the arc definition's options: "r_prc" and the percentage
+        const wchar_t* percent;
+        const std::string* program;
+        double feed; // of the arc
+    } cases[] = {
+        {L"R_PRC", L"0", &contour, 500.0 * 5 / (5 + 5)},
+        {L"r_prc", L"60", &contour, 300.0},
+        {L"r_prc", L"150", &contour, 500.0}, // clamped to 100 %
+        {L"r_prc", L"0", &right, 500.0},     // D -5 with R 5: D + R = 0
+        {L"rprc", L"0", &contour, 500.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << *c.program << c.percent);
+        for (NcCommandDef* d = FindAddressGroup(L'G')->definitions; d != nullptr; d = d->next)
+            if (d->value == 3.0) {
+                std::wcscpy(d->options[0], c.option);
+                std::wcscpy(d->options[1], c.percent);
+            }
+        GetMoveTotals() = MoveTotals{};
+        Run(*c.program);
+        EXPECT_EQ(CompAlarms(), 0);
+        EXPECT_NEAR(GetMoveTotals().cuttingTime - plain, arc / c.feed - arc / 500.0, 1e-12);
+    }
+}
+
+} // namespace
+
+namespace {
+
+// Diameter compensation: D1 = 10 as a diameter cuts the contour of a radius offset of 5; a negative
+// diameter on the right side cuts that contour too (the side is not flipped, the offset is).
+TEST_F(CompensationTest, DiameterCompensationHalvesTheOffset) {
+    Define(L"DIA_COMP_LEFT", L"G38");
+    Define(L"DIA_COMP_RIGHT", L"G39");
+    const std::string contour = kContour;
+    const size_t at = contour.find("G41 D1");
+    for (const char* command : {"G38 D1", "G39 D2"}) {
+        SCOPED_TRACE(command);
+        SetDiameterOffset(1, false, 10.0);
+        SetDiameterOffset(2, false, -10.0);
+        Run(contour.substr(0, at) + command + contour.substr(at + 6));
+        EXPECT_EQ(CompAlarms(), 0);
+        ExpectPath(
+            {{-10, -10}, {-5, 0}, {-5, 45}, {35, 45}, {35, 25}, {50, 25}, {55, 30}, {55, 50}, {70, 60}});
+        EXPECT_EQ(GetCompensationState().CompAmountIsDiameter, 1);
+    }
+    // G41 after it takes its value as a radius again.
+    SetDiameterOffset(1, false, 5.0);
+    Run(kContour);
+    EXPECT_EQ(GetCompensationState().CompAmountIsDiameter, 0);
+    ExpectPath({{-10, -10}, {-5, 0}, {-5, 45}, {35, 45}, {35, 25}, {50, 25}, {55, 30}, {55, 50}, {70, 60}});
+}
+
+} // namespace
+
+namespace {
+
+// Nose-radius compensation sets the side as G41/G42 do and reports its value; without an offset
+// number it does nothing.
+TEST_F(CompensationTest, NoseRadiusCompensation) {
+    Define(L"NOSE_R_COMP_LEFT", L"G46");
+    Define(L"NOSE_R_COMP_CANCEL", L"G45");
+    SetDiameterOffset(1, false, 5.0);
+    std::string program = kContour;
+    program.replace(program.find("G41 D1"), 6, "G46 D1");
+    program.replace(program.find("G40"), 3, "G45");
+    Run(program);
+    EXPECT_EQ(CompAlarms(), 0);
+    ExpectPath({{-10, -10}, {-5, 0}, {-5, 45}, {35, 45}, {35, 25}, {50, 25}, {55, 30}, {55, 50}, {70, 60}});
+    EXPECT_EQ(CountMessages(9027), 1);
+    EXPECT_EQ(CountMessages(9028), 1);
+    EXPECT_EQ(RadiusCompMode(), 1441);
+    EXPECT_EQ(std::wstring(GetMotionStatusTexts().radiusComp), L"G45");
+
+    program = kContour;
+    program.replace(program.find("G41 D1"), 6, "G46 D0");
+    Run(program);
+    ExpectPath({{-10, -10}, {0, 0}, {0, 40}, {30, 40}, {30, 20}, {50, 20}, {60, 30}, {60, 50}, {70, 60}});
+}
+
+} // namespace
+
+namespace {
+
+// Blocks without a plane move between compensated elements are read ahead, then run once, in their
+// place: the path is that of the plain contour, the spindle speed record comes once and after the
+// element before it, and the feed of such a block applies from there on.
+TEST_F(CompensationTest, BlocksReadAheadRunOnceInTheirPlace) {
+    SetDiameterOffset(1, false, 5.0);
+    Run("G0 X-10. Y-10. Z5.\n"
+        "G1 Z-5. F200\n"
+        "N1 G41 D1 X0 Y0 F500\n"
+        "(a comment)\n"
+        "S1200\n"
+        "M08\n"
+        "N2 Y40.\n"
+        "F300\n"
+        "N3 X30.\n"
+        "N4 Y20.\n"
+        "N8 G40 X40. Y10.\n"
+        "M30\n");
+    EXPECT_EQ(CompAlarms(), 0);
+    ExpectPath({{-10, -10}, {-5, 0}, {-5, 45}, {35, 45}, {35, 20}, {40, 10}});
+    int speeds = 0;
+    size_t speedAt = 0, firstCut = 0;
+    for (size_t i = 0; i < Records().size(); ++i) {
+        const Record& r = Records()[i];
+        if (r.code == 6001 && r.values[0] == 1200.0) {
+            ++speeds;
+            speedAt = i;
+        }
+        if (firstCut == 0 && r.code == 403 && r.kind == 3 && r.values[0] == -5.0 && r.values[1] == 0.0)
+            firstCut = i;
+    }
+    EXPECT_EQ(speeds, 1) << "S1200 runs once";
+    EXPECT_GT(speedAt, firstCut) << "after the start-up move of N1";
+    EXPECT_EQ(GetMoveState().CoolantState, 1);
+    EXPECT_EQ(GetMoveState().SpindleSpeed, 1200.0);
+    EXPECT_EQ(GetNcPositionState().program[0], 40.0);
 }
 
 } // namespace

@@ -9,8 +9,9 @@
 
 namespace motiontest {
 
-inline NcCommandDef* Define(const wchar_t* keyword, const wchar_t* item, const wchar_t* option1 = nullptr) {
-    const wchar_t* options[kNcOptionCount] = {option1};
+inline NcCommandDef* Define(const wchar_t* keyword, const wchar_t* item, const wchar_t* option1 = nullptr,
+                            const wchar_t* option2 = nullptr) {
+    const wchar_t* options[kNcOptionCount] = {option1, option2};
     const int row = FindCommandRow(keyword);
     if (row < 0 || AddCommandDefinition(row, item[0], item, nullptr, options) != 0) return nullptr;
     return FindAddressGroup(item[0])->definitions;

@@ -5,9 +5,11 @@
 #include "nckernel/interp/InterpreterState.h"
 #include "nckernel/machinedef/MachineSettings.h"
 #include "nckernel/motion/ArcBlock.h"
+#include "nckernel/motion/CuttingChecks.h"
 #include "nckernel/motion/MachineHandlers.h"
 #include "nckernel/motion/MotionCommon.h"
 #include "nckernel/motion/MoveHandlers.h"
+#include "nckernel/motion/StatusTexts.h"
 
 #include "MotionTestMachine.h"
 
@@ -213,6 +215,245 @@ TEST_F(MoveHandlersTest, FullCircleRunsOnceRound) {
     GetMotionReplayState().feed = 100.0;
     InterpolateArcCcwXY(5.0, 0.0, 0.0, 0.0, 0.0, 2.0, 0, 0.0, 0.0, 3, 0);
     EXPECT_NEAR(GetMoveTotals().cuttingLength, 2 * 2 * kPi * 5.0, 1e-9);
+}
+
+} // namespace
+
+namespace {
+
+// Cutting without coolant, spindle or feed: each alarm once, again after the state that clears it.
+TEST_F(MotionProgramTest, CuttingConditionAlarmsOncePerCondition) {
+    struct Case {
+        const char* name;
+        const char* setUp;
+        int coolant, spindle, zeroFeed;
+    } cases[] = {
+        {"nothing on", "M05 M09 F0\n", 1, 1, 1},
+        {"spindle and coolant on", "M03 M08 F0\n", 0, 0, 1},
+        {"fed", "M05 M09 F100\n", 1, 1, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Run(std::string(c.setUp) + "M30\n");
+        const long before[3] = {CountMessages(-6000), CountMessages(-6001), CountMessages(-6002)};
+        CheckCuttingConditions(3, -1);
+        CheckCuttingConditions(3, -1);
+        EXPECT_EQ(CountMessages(-6000) - before[0], c.coolant);
+        EXPECT_EQ(CountMessages(-6001) - before[1], c.spindle);
+        EXPECT_EQ(CountMessages(-6002) - before[2], c.zeroFeed);
+    }
+    // Coolant on and off again: the next cut reports it once more. A rapid is no zero-feed cut.
+    Run("M30\n");
+    CheckCuttingConditions(5, -1);
+    const long before = CountMessages(-6000);
+    CheckCuttingConditions(5, -1);
+    EXPECT_EQ(CountMessages(-6000), before);
+    OnCmd_COOLANT_ON(nullptr, nullptr);
+    OnCmd_COOLANT_OFF(nullptr, nullptr);
+    CheckCuttingConditions(5, -1);
+    EXPECT_EQ(CountMessages(-6000) - before, 1);
+    EXPECT_EQ(GetCuttingCheckState().ZeroFeedAlarmShown, 0);
+}
+
+} // namespace
+
+namespace {
+
+// The status texts the handlers leave: the modal code of each group, the spindle speed, the
+// sequence number and the offset words with their values.
+TEST_F(MotionProgramTest, StatusTextsOfTheModalCommands) {
+    ASSERT_TRUE(SetDiameterOffset(1, false, 5.0));
+    ASSERT_TRUE(SetLengthOffset(2, false, 120.0));
+    const MotionStatusTexts& t = GetMotionStatusTexts();
+    using T = MotionStatusTexts;
+    struct Row {
+        const char* program;
+        std::wstring (*get)(const T&);
+        const wchar_t* text;
+        int item;
+    } rows[] = {
+        {"G0 X1.\n", [](const T& s) { return std::wstring(s.motion); }, L"G0", kStatusMoveMode},
+        {"G1 X1. F100\n", [](const T& s) { return std::wstring(s.motion); }, L"G1", kStatusMoveMode},
+        {"G3 X1. Y1. R1.\n", [](const T& s) { return std::wstring(s.motion); }, L"G3", kStatusMoveMode},
+        // A block that moves nothing leaves the motion text.
+        {"G1 X1. F100\nG0\n", [](const T& s) { return std::wstring(s.motion); }, L"G1", kStatusMoveMode},
+        {"M03\n", [](const T& s) { return std::wstring(s.spindle); }, L"M3", kStatusSpindle},
+        {"S1200\n", [](const T& s) { return std::wstring(s.spindleSpeed); }, L"S1200.0", kStatusSpindle},
+        {"S1200 M03\nM05\n", [](const T& s) { return std::wstring(s.spindle) + L"|" + s.spindleSpeed; },
+         L"M5|", kStatusSpindle},
+        {"M08\n", [](const T& s) { return std::wstring(s.coolant); }, L"M8", kStatusCoolant},
+        {"M08\nM09\n", [](const T& s) { return std::wstring(s.coolant); }, L"M9", kStatusCoolant},
+        {"N25 G0 X1.\n", [](const T& s) { return std::wstring(s.sequence); }, L"N25", kStatusSequence},
+        {"G1 G41 D1 X1. F100\n",
+         [](const T& s) { return std::wstring(s.radiusComp) + L"|" + s.cutterOffset; }, L"G41|D1/5.0000",
+         kStatusRadiusComp},
+        {"G1 G41 D1 X1. F100\nG40 X2.\n",
+         [](const T& s) { return std::wstring(s.radiusComp) + L"|" + s.cutterOffset; }, L"G40|",
+         kStatusRadiusComp},
+        {"D1\n", [](const T& s) { return std::wstring(s.cutterOffsetWord); }, L"D1", kStatusRadiusComp},
+        {"G43 H2 Z10.\n",
+         [](const T& s) {
+             return std::wstring(s.lengthComp) + L"|" + s.lengthOffsetWord + L"|" + s.lengthOffset;
+         },
+         L"G43|H2|H2/120.0000", kStatusLengthComp},
+        {"G43 H2 Z10.\nG49 Z20.\n",
+         [](const T& s) { return std::wstring(s.lengthComp) + L"|" + s.lengthOffset; }, L"G49|",
+         kStatusLengthComp},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.program);
+        ClearMotionStatusTexts();
+        GetCoordinateState().changedStatusItems = 0;
+        Run(std::string(r.program) + "M30\n");
+        EXPECT_EQ(r.get(t), r.text);
+        EXPECT_NE(GetCoordinateState().changedStatusItems & (1u << r.item), 0u);
+    }
+}
+
+} // namespace
+
+namespace {
+
+// Constant surface speed: the speed at 70 % of the way from the smaller to the larger turning
+// radius, within the clamp or the range's maximum and above the range's minimum.
+TEST_F(MotionProgramTest, ConstantSurfaceSpeed) {
+    struct Case {
+        double clamp, rangeMin, rangeMax;
+        double a, b;
+        double rpm;
+        long message;
+    } cases[] = {
+        {0, 0, 0, 20, 30, 150000.0 / (2 * kPi * 27), 0},
+        {0, 0, 0, 30, 20, 150000.0 / (2 * kPi * 27), 0},
+        {800, 0, 0, 20, 30, 800, 9056},
+        {0, 0, 700, 20, 30, 700, 9056},
+        {0, 2000, 0, 20, 30, 2000, 9057},
+        {0, 0, 0, -20, -20, 150000.0 / (2 * kPi * 20), 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.clamp << " " << c.rangeMin << " " << c.rangeMax << " " << c.a);
+        MoveState& m = GetMoveState();
+        m.SurfaceSpeed = 150;
+        m.SpindleSpeedClamp = c.clamp;
+        m.RangeMinSpeed = c.rangeMin;
+        m.RangeMaxSpeed = c.rangeMax;
+        const int before9056 = CountMessages(9056), before9057 = CountMessages(9057);
+        EXPECT_NEAR(ConstantSurfaceSpeedRpm(c.a, c.b, true), c.rpm, 1e-9);
+        EXPECT_EQ(CountMessages(9056) - before9056, c.message == 9056 ? 1 : 0);
+        EXPECT_EQ(CountMessages(9057) - before9057, c.message == 9057 ? 1 : 0);
+        EXPECT_NEAR(ConstantSurfaceSpeedRpm(c.a, c.b, false), c.rpm, 1e-9);
+        EXPECT_EQ(CountMessages(9056) - before9056, c.message == 9056 ? 1 : 0) << "no report, no message";
+    }
+}
+
+TEST_F(MotionProgramTest, ConstantSurfaceSpeedCommandsAndMoves) {
+    Define(L"SPSPEEDCTL_ON", L"G96");
+    Define(L"SPSPEEDCTL_OFF", L"G97");
+    Define(L"SPSPEEDCTL_CLAMP", L"G50");
+    Run("G0 X20. Y0 Z0\nG96 S150\nG1 X30. F100\nM30\n");
+    const MoveState& m = GetMoveState();
+    EXPECT_EQ(m.ConstantSurfaceSpeedMode, 1);
+    EXPECT_EQ(m.SurfaceSpeed, 150.0);
+    EXPECT_NEAR(m.SpindleSpeed, 150000.0 / (2 * kPi * 27), 1e-9) << "the cut from X20 to X30";
+    EXPECT_EQ(std::wstring(GetMotionStatusTexts().surfaceSpeed), L"G96");
+
+    Run("G50 S800\nG0 X20. Y0 Z0\nG96 S150\nG1 X30. F100\nG97 S500\nM30\n");
+    EXPECT_EQ(m.SpindleSpeedClamp, 800.0);
+    EXPECT_EQ(m.ConstantSurfaceSpeedMode, 0);
+    EXPECT_EQ(m.SpindleSpeed, 500.0);
+    EXPECT_EQ(std::wstring(GetMotionStatusTexts().surfaceSpeed), L"G97");
+}
+
+} // namespace
+
+namespace {
+
+// Turns of an arc from P: the Meldas spiral commands make a spiral of P turns; a definition with
+// "mazatrol" counts P turns of a plain arc; an ordinary arc ignores P.
+TEST_F(MotionProgramTest, ArcTurnsFromP) {
+    Define(L"CLW_SPIRAL_MOVE_MELDAS", L"G12");
+    Define(L"CCW_SPIRAL_MOVE_MELDAS", L"G13");
+    struct Case {
+        const char* block;
+        const wchar_t* option; // of the G03 definition
+        double turns, multi;
+    } cases[] = {
+        {"G13 X-20. Y0 I-10. P3", L"", 3, 1},
+        {"G12 X-20. Y0 I-10. P2", L"", 2, 1},
+        {"G12 X-20. Y0 I-10.", L"", 1, 0},
+        {"G3 X-20. Y0 I-10. P3", L"", 1, 0},
+        {"G3 X10. Y0 I-10. P2", L"mazatrol", 2, 0},
+        {"G3 X-10. Y0 R10. P2", L"mazatrol", 2, 0},
+        {"G3 X10. Y0 I-10. P0", L"mazatrol", 1, 0},
+        {"G3 X10. Y0 I-10. P150", L"mazatrol", 99, 0}, // ARCROTMAX 0 limits to 99
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.block);
+        for (NcCommandDef* d = FindAddressGroup(L'G')->definitions; d != nullptr; d = d->next)
+            if (d->value == 3.0) std::wcscpy(d->options[0], c.option);
+        Run(std::string("G0 X10. Y0 Z0\nG1 F100\n") + c.block + "\nM30\n");
+        std::vector<Record> arcs;
+        for (const Record& r : Records())
+            if (r.code % 100 == 12 && r.kind == 3) arcs.push_back(r);
+        ASSERT_EQ(arcs.size(), 1u);
+        EXPECT_EQ(arcs[0].values[5], c.turns);
+        EXPECT_EQ(arcs[0].values[9], c.multi);
+    }
+    // ARCROTMAX: a positive limit, none when negative.
+    for (const auto& [limit, turns] : {std::pair{20.0, 20.0}, std::pair{-1.0, 150.0}}) {
+        GetMoveState().ArcTurnLimit = limit;
+        Run("G0 X10. Y0 Z0\nG1 F100\nG3 X10. Y0 I-10. P150\nM30\n");
+        std::vector<double> got;
+        for (const Record& r : Records())
+            if (r.code % 100 == 12 && r.kind == 3) got.push_back(r.values[5]);
+        EXPECT_EQ(got, std::vector<double>{turns}) << limit;
+    }
+}
+
+} // namespace
+
+namespace {
+
+// Dwell values by the definition's option word, the dwell unit, the lathe's diameter X and the
+// fixed-time setting.
+TEST_F(MotionProgramTest, DwellValues) {
+    struct Case {
+        const wchar_t* option;
+        const char* block;
+        int lathe;
+        bool timeFixed;
+        double seconds;
+    } cases[] = {
+        {nullptr, "G04 X2.5", 0, false, 2.5},
+        {nullptr, "G04 X2", 0, false, 0.002}, // no point: dwell units
+        {L"X", "G04 X2.", 1, false, 4.0},     // diameter X doubled
+        {L"X", "G04 X2", 1, false, 0.004},
+        {L"P", "G04 P1500", 0, false, 1.5},
+        {L"P", "G04 X3.", 0, false, 0.0},
+        {L"PX", "G04 X3.", 0, false, 3.0},
+        {L"PX", "G04 P500", 0, false, 0.5},
+        {L"PF", "G04 P500 F2.", 0, false, 2.0},
+        {L"PF", "G04 P500", 0, false, 0.5},
+        {L"PQ", "G04 P500", 0, false, 0.0},
+        {L"Q", "G04 Q2.", 0, false, 0.0},
+        // In feed per revolution a dwell counts revolutions, unless the time is fixed.
+        {L"X", "G95 S600 M03\nG04 X10.", 0, false, 1.0},
+        {L"X", "G95 S600 M03\nG04 X10.", 0, true, 10.0},
+    };
+    Define(L"SELECT_MPR", L"G95");
+    Define(L"SELECT_MPM", L"G94");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.block);
+        for (NcCommandDef* d = FindAddressGroup(L'G')->definitions; d != nullptr; d = d->next)
+            if (d->value == 4.0) std::wcscpy(d->options[0], c.option ? c.option : L"");
+        GetNcMachineSettings().lathe = c.lathe;
+        GetNcMachineSettings().dwellTimeFixed = c.timeFixed;
+        GetMoveTotals() = MoveTotals{};
+        Run(std::string("G94\n") + c.block + "\nM30\n");
+        EXPECT_NEAR(GetMoveTotals().dwellTime * 60.0, c.seconds, 1e-9);
+    }
+    GetNcMachineSettings().lathe = 0;
+    GetNcMachineSettings().dwellTimeFixed = false;
 }
 
 } // namespace

@@ -3,6 +3,8 @@
 // columns by axis code.
 
 #include "nckernel/machinedef/NcMachineAxes.h"
+#include "nckernel/interp/KernelHelpers.h"
+#include "nckernel/machinedef/MachineSwitches.h"
 #include "nckernel/motion/OffsetWords.h"
 
 #include "MotionTestMachine.h"
@@ -159,6 +161,78 @@ TEST_F(OffsetsTest, WorkOffsetColumnsFollowTheAxes) {
     EXPECT_EQ(columns[2], '#');
     EXPECT_EQ(columns[3], '5');
     axes = saved;
+}
+
+} // namespace
+
+namespace {
+
+// Tool position offsets: the move of the block is lengthened or shortened by the offset D selects
+// (twice, half), once; the difference stays with the axis for the moves after it.
+TEST_F(OffsetsTest, PositionOffsetOfOneMove) {
+    Define(L"SET_CUTTER_POSITION_OFFSET", L"D");
+    Define(L"POSITION_COMP_STRETCH", L"G45");
+    Define(L"POSITION_COMP_SHORTEN", L"G46");
+    Define(L"POSITION_COMP_STRETCH2", L"G47");
+    Define(L"POSITION_COMP_SHORTEN2", L"G48");
+    ASSERT_TRUE(SetDiameterOffset(1, false, 2.0));
+    struct Case {
+        const char* block;
+        double end;   // X of the offset move
+        double after; // X of the next move, X20. (the shift kept)
+    } cases[] = {
+        {"G45 G1 X10.", 12, 22},     {"G46 G1 X10.", 8, 18},    {"G47 G1 X10.", 14, 24},
+        {"G48 G1 X10.", 6, 16},      {"G45 G1 X-10.", -12, 18}, {"G46 G1 X-10.", -8, 22},
+        {"G91 G45 G1 X10.", 12, 22}, // incremental: the next X20 adds to the programmed 10
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.block);
+        const int before = CountMessages(9063);
+        const bool incremental = std::string(c.block).find("G91") == 0;
+        Run(std::string("G90 G0 X0 Y0 Z0\nD1\n") + c.block + " F100\n" + (incremental ? "X10.\n" : "X20.\n") +
+            "G90\nM30\n");
+        std::vector<double> xs;
+        for (const Record& r : Records())
+            if (r.code == 403 && r.kind == 3) xs.push_back(r.values[0]);
+        EXPECT_EQ(xs, (std::vector<double>{c.end, c.after}));
+        EXPECT_EQ(CountMessages(9063) - before, 1);
+        EXPECT_EQ(GetPositionOffsetState().command, 0) << "one move only";
+    }
+    // Without an offset number nothing moves further.
+    Run("G90 G0 X0 Y0 Z0\nD0\nG45 G1 X10. F100\nM30\n");
+    EXPECT_EQ(Points(403, 3).back()[0], 10.0);
+}
+
+} // namespace
+
+namespace {
+
+// N0201-2_13 / N0201-2_14: compensation with a zero length or cutter offset value is an alarm.
+TEST_F(OffsetsTest, ZeroOffsetValueAlarmsWhenTheMachineAsks) {
+    ASSERT_TRUE(SetLengthOffset(1, false, 0.0));
+    ASSERT_TRUE(SetDiameterOffset(2, false, 0.0));
+    ASSERT_TRUE(SetLengthOffset(3, false, 50.0));
+    ASSERT_TRUE(SetDiameterOffset(4, false, 5.0));
+    struct Case {
+        int lengthSwitch, cutterSwitch;
+        const char* program;
+        int alarms;
+    } cases[] = {
+        {0, 0, "G43 H1 Z10.\nG41 D2 G1 X10. F100\nG40 X0\n", 0},
+        {1, 0, "G43 H1 Z10.\n", 1},
+        {1, 0, "G43 H3 Z10.\n", 0},
+        {0, 1, "G41 D2 G1 X10. F100\nG40 X0\n", 1},
+        {0, 1, "G41 D4 G1 X10. F100\nG40 X0\n", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.program);
+        machineSwitches[17] = static_cast<uint16_t>(c.lengthSwitch);
+        machineSwitches[18] = static_cast<uint16_t>(c.cutterSwitch);
+        const int before = CountMessages(-2039);
+        Run(std::string("G0 X0 Y0 Z0\n") + c.program + "M30\n");
+        EXPECT_EQ(CountMessages(-2039) - before, c.alarms);
+    }
+    machineSwitches[17] = machineSwitches[18] = 0;
 }
 
 } // namespace

@@ -1,7 +1,10 @@
 // Tool change against a magazine built in code: the unload, tool and position records, a tool the
 // magazine lacks, the active tool decoded from the record, and cutter offsets taken from the tool.
 
+#include "nckernel/guiapi/ToolChannels.h"
 #include "nckernel/motion/ToolChange.h"
+#include "nckernel/NcMessage.h"
+#include "toolform/toolform.h"
 
 #include "MotionTestMachine.h"
 
@@ -111,6 +114,62 @@ TEST_F(ToolChangeTest, ToolChangeMessagesWithSpindleOrCoolantOn) {
     EXPECT_EQ(CountMessages(-6010), 1);
     EXPECT_EQ(CountMessages(-6011), 1);
     EXPECT_EQ(GetToolSelectionState().ToolNumber, 1);
+}
+
+// The tool change against the tool channels' magazine read from a tool file: the mounted station's
+// solid, the information text naming each tool once, and the missing tool of a motion-file scan.
+class ToolShapeTest : public MotionProgramTest {
+protected:
+    void SetUp() override {
+        MotionProgramTest::SetUp();
+        SetMessLanguageTable(kTexts, sizeof(kTexts) / sizeof(kTexts[0]));
+        ASSERT_EQ(LoadToolFile(0, WriteFile("shape.tol", "T1 FLAT 10 50 20\r\nT2 BALL 12 60 30\r\n").c_str(),
+                               false),
+                  0);
+        SetToolLookup(LookupChannelTool);
+    }
+    void TearDown() override {
+        SetToolLookup(nullptr);
+        DestroyToolMagazines(0);
+        SetMessLanguageTable(nullptr, 0);
+        MotionProgramTest::TearDown();
+    }
+    // The information texts posted, in order.
+    static std::vector<std::wstring> ToolTexts() {
+        std::vector<std::wstring> out;
+        const long total = GetMessageTotalCount();
+        for (long serial = 1; serial <= total + 64; ++serial)
+            if (const NcMessageNode* m = FindMessageBySerial(serial); m && m->msg.code == 9075)
+                out.push_back(m->msg.text);
+        return out;
+    }
+    static constexpr mlxConstLanguageTag kTexts[] = {
+        {9039, L"T%ld"},
+        {9075, L"T%ld D%.1f L%.1f C%.1f"},
+    };
+};
+
+TEST_F(ToolShapeTest, MountedToolIsBuiltAndNamedOncePerChange) {
+    Run("T1 M06\nT2 M06\nT1 M06\nT1 M06\nM30\n");
+    EXPECT_EQ(GetActiveToolState().ActiveToolNumber, 1);
+    tagToolList* tool = ActiveToolCurrentChannel();
+    ASSERT_NE(tool, nullptr);
+    EXPECT_EQ(tool->number, 1);
+    EXPECT_TRUE(tool->IsMillShapeBuilt()) << "mounting the tool builds its solid";
+    // The same tool mounted again with the same values is not named again.
+    EXPECT_EQ(ToolTexts(), (std::vector<std::wstring>{L"T1 D10.0 L50.0 C20.0", L"T2 D12.0 L60.0 C30.0",
+                                                      L"T1 D10.0 L50.0 C20.0"}));
+}
+
+TEST_F(ToolShapeTest, MissingToolOfAMotionFileScanIsReported) {
+    Run("T99 M06\nM30\n");
+    EXPECT_EQ(GetActiveToolState().ActiveToolType, -1);
+    EXPECT_EQ(CountMessages(-7012), 0) << "only a motion-file scan reports it";
+    const std::wstring mof = GetNcKernelSettings().motionFilePath;
+    ASSERT_FALSE(mof.empty());
+    ASSERT_GT(ReplayMotionFile(mof), 0);
+    EXPECT_EQ(CountMessages(-7012), 1);
+    EXPECT_FALSE(IsMotionFileReplay());
 }
 
 } // namespace

@@ -1,0 +1,285 @@
+#include "nckernel/motion/ReferenceReturn.h"
+
+#include "nckernel/coords/ChannelState.h"
+#include "nckernel/coords/KernelMatrix.h"
+#include "nckernel/coords/TransformChain.h"
+#include "nckernel/interp/BlockStep.h"
+#include "nckernel/interp/MotionStream.h"
+#include "nckernel/interp/NcInterpState.h"
+#include "nckernel/interp/NcWordTable.h"
+#include "nckernel/machinedef/MachineSettings.h"
+#include "nckernel/machinedef/MachineSwitches.h"
+#include "nckernel/machinedef/NcAddressTable.h"
+#include "nckernel/motion/LengthComp.h"
+#include "nckernel/motion/MotionCommon.h"
+#include "nckernel/motion/MotionState.h"
+
+#include <cmath>
+
+namespace {
+
+constexpr int kSwitchEvo = 9;
+constexpr int kSwitchToolOffsetCancel = 35; // TOLOFTCAN
+constexpr int kReturnTo = 5096;
+constexpr int kReturnFrom = 5097;
+
+ReferenceReturnState g_state;
+
+constexpr wchar_t kXyz[3] = {L'X', L'Y', L'Z'};
+
+// The record flags of a return come from the running command's code; a home-position return
+// writes its moves as a return to the reference point.
+class CommandCodeScope {
+public:
+    explicit CommandCodeScope(int code) : saved_(GetNcInterpState().commandCode) {
+        GetNcInterpState().commandCode = code;
+    }
+    ~CommandCodeScope() { GetNcInterpState().commandCode = saved_; }
+    CommandCodeScope(const CommandCodeScope&) = delete;
+    CommandCodeScope& operator=(const CommandCodeScope&) = delete;
+
+private:
+    int32_t saved_;
+};
+
+void ClearAxisMarkers() {
+    for (int16_t& f : GetBlockStepState().writtenWithoutValue)
+        f = 0;
+}
+
+// A rapid straight move to the program point: its record, the comp record's programmed end, the
+// last move end and the program position.
+void RapidTo(const double point[3]) {
+    PutPointRecord(point, 5, GetPathClassSettings().rapid);
+    CompensationState& c = GetCompensationState();
+    for (int i = 0; i < 3; ++i) {
+        c.CompMoveRecord[3 + i] = ProgramPosition()[i];
+        c.CompMoveRecord[6 + i] = point[i];
+        c.CompMoveRecord[i] = point[i];
+    }
+    MoveState& m = GetMoveState();
+    const PlaneAxes p = PlaneAxesOf(ActivePlane());
+    m.LastMoveEnd[0] = point[p.u];
+    m.LastMoveEnd[1] = point[p.v];
+    SetProgramPosition(point[0], point[1], point[2]);
+}
+
+// The block's X, Y, Z as a program point (added to the program position in incremental mode);
+// false when a word is no usable coordinate.
+bool BlockPoint(double out[3], bool given[3]) {
+    const bool incremental = GetCoordinateState().IncrementalMode == 1;
+    for (int i = 0; i < 3; ++i) {
+        const NcWordSlot* w = MotionWord(kXyz[i]);
+        given[i] = w != nullptr;
+        if (IsBadWord(w)) return false;
+        out[i] = w ? (incremental ? ProgramPosition()[i] + w->value : w->value) : ProgramPosition()[i];
+    }
+    return true;
+}
+
+// The reference target in program coordinates: the reference values less the offsets for the given
+// axes, the program position for the others.
+void TargetInProgram(const bool given[3], double out[3]) {
+    const CoordinateState& s = GetCoordinateState();
+    const double* target = g_state.ReferenceTarget;
+    const ChannelState& k = CurrentChannelState();
+    if (!k.rotationActive) {
+        for (int i = 0; i < 3; ++i)
+            out[i] = given[i] ? target[i] - s.WorkOffset[i] - s.LocalOffset[i] - s.OriginShift[i]
+                              : ProgramPosition()[i];
+        return;
+    }
+    double machine[4] = {0.0, 0.0, 0.0, 1.0};
+    for (int i = 0; i < 3; ++i)
+        machine[i] = (given[i] ? target[i] : MachinePosition()[i]) - s.WorkOffset[i] - s.LocalOffset[i] -
+                     s.OriginShift[i];
+    double inverse[16];
+    InvertMatrix4(inverse, k.programTransform);
+    double p[4];
+    TransformPoint4(inverse, machine, p);
+    for (int i = 0; i < 3; ++i)
+        out[i] = p[i];
+}
+
+// The returning axes lose their length offsets; a full cancel clears the active offset too.
+void CancelLengthOffsets(const bool given[3], bool full) {
+    ToolOffsetState& o = GetToolOffsetState();
+    ChannelState& k = CurrentChannelState();
+    for (int i = 0; i < 3; ++i) {
+        if (!given[i]) continue;
+        o.LengthOffsetVector[i] = 0.0;
+        if (full) {
+            k.toolLengthVector[i] = 0.0;
+            o.ActiveLengthOffset[i] = 0.0;
+        }
+    }
+    if (!full && !GetNcMachineSettings().toolEye) {
+        for (int i = 0; i < 3; ++i) {
+            o.ActiveLengthOffset[i] = o.LengthOffsetVector[i];
+            k.toolLengthVector[i] = o.LengthOffsetVector[i];
+        }
+    }
+    PutPositionRecord(0);
+}
+
+void ClearGivenAxes() {
+    for (wchar_t letter : {L'X', L'Y', L'Z', L'U', L'V', L'W', L'A', L'B', L'C'})
+        if (NcWordSlot* w = MotionWord(letter)) w->setMark = 0;
+}
+
+// P of the block as an integer; fallback without P or for a value no int holds.
+int IntegerP(int fallback) {
+    const NcWordSlot* p = MotionWord(L'P');
+    if (p == nullptr) return fallback;
+    if (!std::isfinite(p->value) || std::fabs(p->value) > 1e9) return -1000;
+    return static_cast<int>(p->value);
+}
+
+void FillAdditionalAxisTargets(int n) {
+    const NcMachineSettings& s = GetNcMachineSettings();
+    g_state.ReferenceTarget[3] = s.refPointW[n];
+    g_state.ReferenceTarget[4] = s.refPointU[n];
+    g_state.ReferenceTarget[5] = s.refPointV[n];
+}
+
+} // namespace
+
+ReferenceReturnState& GetReferenceReturnState() {
+    return g_state;
+}
+
+void ChannelReferencePoint(int n, double out[3]) {
+    out[0] = out[1] = out[2] = 0.0;
+    if (n != 1) return;
+    const Xyz& r = GetNcMachineKeptSettings().referencePoint;
+    out[0] = r.x, out[1] = r.y, out[2] = r.z;
+}
+
+int ReturnToReference(NcAddressGroup*, NcCommandDef* def) {
+    if (RunMode() == 1204) return 0;
+    MoveState& m = GetMoveState();
+    m.CurrentMotionCode = 5000;
+    if (RunMode() == 1203) return 0;
+    CommandCodeScope code(kReturnTo);
+    CoordinateState& cs = GetCoordinateState();
+    ToolOffsetState& o = GetToolOffsetState();
+    CompensationState& c = GetCompensationState();
+
+    if (GetNcMachineSettings().lathe == 1) g_state.ReferenceTarget[0] /= 2.0;
+    g_state.ReferenceReturnActive = 1;
+    const bool full = LengthCompMode() == 1511 || LengthCompMode() == 1518 ||
+                      (def != nullptr && def->FindOption(L"LCOMP") == 1);
+    if (machineSwitches[kSwitchToolOffsetCancel]) {
+        double* p = ProgramPosition();
+        SetProgramPosition(p[0] + c.PositionOffsetShift[0], p[1] + c.PositionOffsetShift[1],
+                           p[2] + c.PositionOffsetShift[2]);
+        for (double& v : c.PositionOffsetShift)
+            v = 0.0;
+    }
+
+    bool anyAxis = false;
+    for (wchar_t letter : {L'X', L'Y', L'Z', L'U', L'V', L'W', L'A', L'B', L'C'})
+        anyAxis = anyAxis || HasMotionWord(letter);
+    if (anyAxis) {
+        double intermediate[3];
+        bool given[3];
+        if (!BlockPoint(intermediate, given)) {
+            PostBlockMessage(-2015, 105, 1);
+        } else {
+            ClearAxisMarkers();
+            RapidTo(intermediate);
+            for (int i = 0; i < 3; ++i)
+                cs.ReferenceIntermediatePoint[i] = intermediate[i];
+
+            double savedVector[3], savedActive[3];
+            for (int i = 0; i < 3; ++i) {
+                savedVector[i] = o.LengthOffsetVector[i];
+                savedActive[i] = o.ActiveLengthOffset[i];
+            }
+            double target[3];
+            TargetInProgram(given, target);
+            CancelLengthOffsets(given, full);
+            RapidTo(target);
+
+            if (machineSwitches[kSwitchEvo]) {
+                ChannelState& k = CurrentChannelState();
+                for (int i = 0; i < 3; ++i) {
+                    o.LengthOffsetVector[i] = savedVector[i];
+                    o.ActiveLengthOffset[i] = savedActive[i];
+                    k.toolLengthVector[i] = savedVector[i];
+                }
+                PutPositionRecord(0);
+                UpdateWorkPosition();
+            }
+        }
+    }
+    m.BlockMotionFlag = 1;
+    GetBlockStepState().motionPresent = 1;
+    ClearGivenAxes();
+    g_state.ReferenceReturnActive = 0;
+    return 0;
+}
+
+int OnCmd_RETURN_TO_REFERNCE(NcAddressGroup* group, NcCommandDef* def) {
+    ChannelReferencePoint(1, g_state.ReferenceTarget);
+    FillAdditionalAxisTargets(0);
+    return ReturnToReference(group, def);
+}
+
+int OnCmd_RETURN_TO_REFERNCE2(NcAddressGroup* group, NcCommandDef* def) {
+    const int n = IntegerP(2) - 2;
+    if (n < 0 || n > 2) return 0;
+    ChannelReferencePoint(n + 2, g_state.ReferenceTarget);
+    FillAdditionalAxisTargets(n + 1);
+    return ReturnToReference(group, def);
+}
+
+int OnCmd_RETURN_TO_HP(NcAddressGroup* group, NcCommandDef* def) {
+    if (RunMode() == 1204) return 0;
+    const int number = IntegerP(0);
+    const HomePosition* home = nullptr;
+    for (const HomePosition& h : GetNcMachineSettings().homePositions)
+        if (home == nullptr && h.number >= 0 && h.number == number) home = &h;
+    if (home == nullptr) return 0;
+    // Straight to the home position: the intermediate point is where the tool stands.
+    for (wchar_t letter : kXyz) {
+        NcWordSlot& w = GetNcWordTable().slots[NcWordSlotIndex(letter)];
+        if (!w.setMark) NoteSetSlot(&w);
+        w.setMark = 1;
+        w.value = 0.0;
+    }
+    double* t = g_state.ReferenceTarget;
+    t[0] = home->position.x, t[1] = home->position.y, t[2] = home->position.z;
+    t[3] = t[4] = t[5] = 0.0;
+    CoordinateState& cs = GetCoordinateState();
+    const int incremental = cs.IncrementalMode;
+    cs.IncrementalMode = 1;
+    ReturnToReference(group, def);
+    cs.IncrementalMode = incremental;
+    return 1;
+}
+
+int OnCmd_RETURN_FROM_REFERNCE(NcAddressGroup*, NcCommandDef*) {
+    if (RunMode() == 1204) return -1;
+    GetMoveState().CurrentMotionCode = 5000;
+    if (RunMode() == 1203) return -1;
+    CommandCodeScope code(kReturnFrom);
+    bool given[3];
+    double end[3];
+    if (!BlockPoint(end, given)) {
+        PostBlockMessage(-2015, 105, 2);
+        return 0;
+    }
+    const CoordinateState& cs = GetCoordinateState();
+    double via[3];
+    for (int i = 0; i < 3; ++i)
+        via[i] = given[i] ? cs.ReferenceIntermediatePoint[i] : ProgramPosition()[i];
+    RapidTo(via);
+    // The second move's incremental words count from the intermediate point just reached.
+    if (!BlockPoint(end, given)) return 0;
+    ClearAxisMarkers();
+    RapidTo(end);
+    GetMoveState().BlockMotionFlag = 1;
+    GetBlockStepState().motionPresent = 1;
+    return 0;
+}

@@ -1,0 +1,47 @@
+#pragma once
+
+// The status panel's texts of the moves, the machine functions, the compensation and the offset
+// words: each handler writes its modal text (address letter and number) and marks its item changed.
+
+struct NcAddressGroup;
+struct NcCommandDef;
+
+// Status items of these texts.
+inline constexpr int kStatusMoveMode = 10;
+inline constexpr int kStatusFeedMode = 11;
+inline constexpr int kStatusSpindle = 12;
+inline constexpr int kStatusLengthComp = 13;
+inline constexpr int kStatusRadiusComp = 14;
+inline constexpr int kStatusCoolant = 15;
+inline constexpr int kStatusSequence = 20;
+
+inline constexpr int kStatusTextLength = 64;
+
+struct MotionStatusTexts {
+    wchar_t motion[kStatusTextLength] = {};
+    wchar_t feedMode[kStatusTextLength] = {};
+    wchar_t spindle[kStatusTextLength] = {};
+    wchar_t spindleSpeed[kStatusTextLength] = {};
+    wchar_t surfaceSpeed[kStatusTextLength] = {};
+    wchar_t coolant[kStatusTextLength] = {};
+    wchar_t sequence[kStatusTextLength] = {};
+    wchar_t radiusComp[kStatusTextLength] = {};
+    wchar_t cutterOffsetWord[kStatusTextLength] = {}; // "D1"
+    wchar_t cutterOffset[kStatusTextLength] = {};     // "D01/5.0000"
+    wchar_t lengthComp[kStatusTextLength] = {};
+    wchar_t lengthOffsetWord[kStatusTextLength] = {};
+    wchar_t lengthOffset[kStatusTextLength] = {};
+};
+
+MotionStatusTexts& GetMotionStatusTexts();
+void ClearMotionStatusTexts();
+
+// The modal text of a command into text: the word's letter (G without one) and the definition's
+// number, or fallback when it has none; marks item changed.
+void WriteModalStatus(wchar_t* text, const NcAddressGroup* group, const NcCommandDef* def, long fallback,
+                      int item);
+// letter and an integer ("D1"), or letter and a real with one decimal ("S1200.0").
+void WriteWordStatus(wchar_t* text, wchar_t letter, long value);
+void WriteRealStatus(wchar_t* text, wchar_t letter, double value);
+// "%s/%.4lf": the offset word as written and its value ("D01/5.0000").
+void WriteOffsetStatus(wchar_t* text, const wchar_t* wordText, double value);

@@ -1,0 +1,167 @@
+// Reference-point and home-position returns over programs: the intermediate and target moves, the
+// length offsets of the returning axes, the return from the reference point and the record flags.
+
+#include "nckernel/machinedef/MachineSwitches.h"
+#include "nckernel/motion/ReferenceReturn.h"
+
+#include "MotionTestMachine.h"
+
+using namespace motiontest;
+
+namespace {
+
+using Point = std::vector<double>;
+
+class ReferenceReturnTest : public MotionProgramTest {
+protected:
+    void SetUp() override {
+        MotionProgramTest::SetUp();
+        Define(L"RETURN_TO_REFERNCE", L"G28");
+        Define(L"RETURN_FROM_REFERNCE", L"G29");
+        Define(L"RETURN_TO_REFERNCE2", L"G30");
+        Define(L"RETURN_TO_HP", L"G27");
+        GetNcMachineKeptSettings().referencePoint = {100.0, 200.0, 300.0};
+        // G54: work offset (-200, -100, -300); H1 = 120.
+        WorkCoordEntry& e = WorkCoordinateTable()[2];
+        e.offset[0] = -200, e.offset[1] = -100, e.offset[2] = -300;
+        SetLengthOffset(1, false, 120.0);
+    }
+    void TearDown() override {
+        machineSwitches[kSwitchEvo] = 0;
+        GetNcMachineSettings().toolEye = false;
+        MotionProgramTest::TearDown();
+    }
+    static constexpr int kSwitchEvo = 9;
+
+    // The rapid end points written after the set-up moves of the program's first two blocks.
+    static std::vector<Point> ReturnMoves() {
+        const auto all = Points(403, 5);
+        return std::vector<Point>(all.begin() + std::min<size_t>(2, all.size()), all.end());
+    }
+};
+
+constexpr const char* kSetUp = "G90 G54 G0 X10. Y20.\nG43 H1 Z50.\n";
+
+TEST_F(ReferenceReturnTest, ReturnsThroughTheIntermediatePoint) {
+    struct Case {
+        const char* block;
+        std::vector<Point> moves; // program coordinates under G54
+        double lengthZ;           // length offset left on Z
+    } cases[] = {
+        // Z alone: X and Y stay; the target is the reference Z less the work offset.
+        {"G91 G28 Z0", {{10, 20, 50}, {10, 20, 600}}, 0.0},
+        {"G28 Z80.", {{10, 20, 80}, {10, 20, 600}}, 0.0},
+        // X and Y return, Z keeps its position and its offset.
+        {"G28 X30. Y40.", {{30, 40, 50}, {300, 300, 50}}, 120.0},
+        {"G91 G28 X5. Y-5.", {{15, 15, 50}, {300, 300, 50}}, 120.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.block);
+        Run(std::string(kSetUp) + c.block + "\nM30\n");
+        EXPECT_EQ(ReturnMoves(), c.moves);
+        EXPECT_EQ(GetToolOffsetState().ActiveLengthOffset[2], c.lengthZ);
+        EXPECT_EQ(CurrentChannelState().toolLengthVector[2], c.lengthZ);
+        EXPECT_EQ(GetCoordinateState().ReferenceIntermediatePoint[0], c.moves[0][0]);
+        // The machine reaches the reference point on the returning axes.
+        const double* machine = GetNcPositionState().machine;
+        EXPECT_EQ(machine[c.lengthZ == 0.0 ? 2 : 0], c.lengthZ == 0.0 ? 300.0 : 100.0);
+    }
+}
+
+TEST_F(ReferenceReturnTest, PositionRecordAfterCancellingTheReturningAxes) {
+    Run(std::string(kSetUp) + "G28 Z80.\nM30\n");
+    std::vector<Record> positions;
+    for (const Record& r : Records())
+        if (r.code == 4010) positions.push_back(r);
+    ASSERT_EQ(positions.size(), 2u) << "G43's and the return's";
+    EXPECT_EQ(positions[1].values[2], 80.0 - 300.0 + 120.0) << "written at the intermediate point";
+    EXPECT_EQ(LengthCompMode(), 1510) << "the mode stays; only the offsets of the axes go";
+}
+
+TEST_F(ReferenceReturnTest, FullCancelAndKeptOffsets) {
+    // With the tool-eye function the active offset stays unless the definition cancels fully.
+    struct Case {
+        const wchar_t* option;
+        bool toolEye;
+        bool evo;
+        double active;
+        double vector;
+    } cases[] = {
+        {nullptr, false, false, 0.0, 0.0},
+        {nullptr, true, false, 120.0, 0.0},
+        {L"lcomp", true, false, 0.0, 0.0},
+        {nullptr, false, true, 120.0, 120.0}, // EVO puts the offsets back after the return
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << (c.option ? "LCOMP " : "") << c.toolEye << c.evo);
+        DeclareMachine();
+        Define(L"RETURN_TO_REFERNCE", L"G28", c.option);
+        GetNcMachineSettings().toolEye = c.toolEye;
+        machineSwitches[kSwitchEvo] = c.evo ? 1 : 0;
+        Run(std::string(kSetUp) + "G91 G28 Z0\nM30\n");
+        EXPECT_EQ(GetToolOffsetState().ActiveLengthOffset[2], c.active);
+        EXPECT_EQ(GetToolOffsetState().LengthOffsetVector[2], c.vector);
+        EXPECT_EQ(ReturnMoves().back(), (Point{10, 20, 600}));
+    }
+}
+
+TEST_F(ReferenceReturnTest, ReturnFromReferenceGoesBackThroughTheIntermediatePoint) {
+    Run(std::string(kSetUp) + "G28 X30. Y40.\nG29 X5. Y6.\nM30\n");
+    const auto moves = ReturnMoves();
+    ASSERT_EQ(moves.size(), 4u);
+    EXPECT_EQ(moves[2], (Point{30, 40, 50}));
+    EXPECT_EQ(moves[3], (Point{5, 6, 50}));
+    // Only the given axes go through the intermediate point.
+    Run(std::string(kSetUp) + "G28 X30. Y40.\nG29 X5.\nM30\n");
+    const auto partial = ReturnMoves();
+    ASSERT_EQ(partial.size(), 4u);
+    EXPECT_EQ(partial[2], (Point{30, 300, 50}));
+    EXPECT_EQ(partial[3], (Point{5, 300, 50}));
+}
+
+TEST_F(ReferenceReturnTest, SecondToFourthReferencePoints) {
+    // Without the machine model the further points are the machine zero.
+    Run(std::string(kSetUp) + "G30 Z60.\nM30\n");
+    EXPECT_EQ(ReturnMoves(), (std::vector<Point>{{10, 20, 60}, {10, 20, 300}}));
+    Run(std::string(kSetUp) + "G30 P3 X0\nM30\n");
+    EXPECT_EQ(ReturnMoves(), (std::vector<Point>{{0, 20, 50}, {200, 20, 50}}));
+    // A P outside 2 to 4 returns nowhere: the block's modal rapid moves.
+    for (const char* block : {"G30 P5 Z60.", "G30 P1 Z60."}) {
+        SCOPED_TRACE(block);
+        Run(std::string(kSetUp) + block + "\nM30\n");
+        EXPECT_EQ(ReturnMoves(), (std::vector<Point>{{10, 20, 60}}));
+    }
+}
+
+TEST_F(ReferenceReturnTest, HomePositions) {
+    GetNcMachineSettings().homePositions[1] = {3, {-50.0, -60.0, -70.0}};
+    Run(std::string(kSetUp) + "G27 P3\nM30\n");
+    // Straight there from where the tool stands; every axis returns.
+    EXPECT_EQ(ReturnMoves(), (std::vector<Point>{{10, 20, 50}, {150, 40, 230}}));
+    EXPECT_EQ(GetCoordinateState().IncrementalMode, 0) << "absolute mode is put back";
+    EXPECT_EQ(GetToolOffsetState().ActiveLengthOffset[2], 0.0);
+    Run(std::string(kSetUp) + "G27 P4\nM30\n");
+    EXPECT_TRUE(ReturnMoves().empty());
+}
+
+TEST_F(ReferenceReturnTest, LatheDiameterReferenceIsHalved) {
+    GetNcMachineSettings().lathe = 1;
+    Run(std::string(kSetUp) + "G28 X0\nM30\n");
+    EXPECT_EQ(ReturnMoves().back()[0], 50.0 + 200.0);
+}
+
+TEST_F(ReferenceReturnTest, ReturnInLookAheadOrInitialisationMovesNothing) {
+    NcRunState& run = GetNcRunState();
+    GetMoveState().CurrentMotionCode = 5011;
+    for (int mode : {1203, 1204}) {
+        run.RunMode = mode;
+        Records().clear();
+        OnCmd_RETURN_TO_REFERNCE(nullptr, nullptr);
+        EXPECT_EQ(OnCmd_RETURN_FROM_REFERNCE(nullptr, nullptr), -1);
+        EXPECT_TRUE(Records().empty());
+    }
+    EXPECT_EQ(GetMoveState().CurrentMotionCode, 5000) << "the initialisation pass keeps the modal code";
+    run.RunMode = 0;
+}
+
+} // namespace
