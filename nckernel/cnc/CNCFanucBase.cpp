@@ -284,6 +284,10 @@ void CNCFanucBase::ResetDialect() {
     // Registered modal calls belong to the run that made them.
     AfterMoveCalls.clear();
     EachBlockCalls.clear();
+    EachBlockCallIndex = 0;
+    ModalCallLevel = 0;
+    ModalCallTopLevel = 0;
+    SyncEachBlockHold();
     ParameterInputMode = 0;
     ReleaseCycleData();
     JumpsSinceMotion = 0;

@@ -25,6 +25,7 @@
 #include "nckernel/motion/MotionReplay.h"
 #include "nckernel/motion/MotionState.h"
 #include "nckernel/motion/TotalsPreRun.h"
+#include "nckernel/motion/ToolChange.h"
 #include "nckernel/nctext/NcMessageList.h"
 #include "nckernel/workactions/JigInterference.h"
 #include "nckernel/workactions/SimulationReset.h"
@@ -328,6 +329,7 @@ void ResetInterpreterRun() {
     ResetInterpreterState();
     ClearNcWordRegistry();
     ResetCompensationForRun();
+    ForgetPostedToolInformation();
     ResetReplayPosition();
     BlockStepState& st = GetBlockStepState();
     for (double& v : st.gValues)

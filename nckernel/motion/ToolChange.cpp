@@ -174,13 +174,19 @@ bool IsMillType(int32_t type) {
 void PostToolInformation(long code, const NcMessageArg* args, size_t count, int report) {
     const ToolSelectionState& t = g_tools;
     if (t.ToolNumber < 1 || t.ToolNumber == t.SelectedToolNumber || IsMotionFileReplay()) return;
+    // The reset's silent scan posts nothing, so it must not take the run's first text either.
+    if (report == 0 || RunMode() == 1205) return;
     const std::wstring text = FormatNcMessage(LoadResString(code).c_str(), args, count);
-    if (text == g_lastToolInfo || report == 0) return;
+    if (text == g_lastToolInfo) return;
     PostNcMessageArgs(code, 0, kShapeSite, 0, args, count);
     g_lastToolInfo = text;
 }
 
 } // namespace
+
+void ForgetPostedToolInformation() {
+    g_lastToolInfo.clear();
+}
 
 void BuildActiveToolShape(int report) {
     if (RunMode() == 1205) return;

@@ -66,4 +66,6 @@ void UnloadCurrentTool();
 std::wstring ToolNumberText(int32_t number);
 
 // Rebuilds the active tool from the last tool record the replay carried; report 0 posts nothing.
+// A new run names its first tool again, even when the last run ended with the same one.
+void ForgetPostedToolInformation();
 void BuildActiveToolShape(int report);

@@ -161,6 +161,9 @@ TEST_P(ResetScanTest, TheScanMeasuresThePathAndLeavesTheRunAsItWas) {
     // Nor does a run leave anything the next one reports: O0001 ends with its spindle still on, and
     // the tool change of the next run is not refused for it (-6011).
     EXPECT_EQ(first.messages, plain.messages);
+    // Every run names the tools it mounts (9075), also after the scan and after a run that ended
+    // with the same tool.
+    EXPECT_GT(std::count(scanned.messages.begin(), scanned.messages.end(), 9075), 0);
     EXPECT_DOUBLE_EQ(first.volume, plain.volume);
     // The "%" lines around the programs are the machine's end-of-record words, not unknown ones.
     EXPECT_EQ(std::count(plain.messages.begin(), plain.messages.end(), -2004), 0);

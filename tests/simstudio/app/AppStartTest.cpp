@@ -394,7 +394,7 @@ TEST(AppBatch, SampleJobCutsTheBoxAndWritesItsOutputs) {
     // Each step on stderr as "[k/n] line", the run's percent, the files written; the same lines in
     // the batch's log beside it.
     for (const char* line :
-         {"[1/10] LOADMACHINE ../machines/vertical_mill_3axis.mch\n", "[5/10] CUT ../nc/O0001.nc", "[5/10] 0%\n",
+         {"[1/10] LOADMACHINE ../machines/vertical_mill_3axis.mch\n", "[5/10] CUT ../nc/O0001.nc", "[5/10] 0%\n", "[5/10] 100%\n",
           "[6/10] SAVEWORK out/stock.stl\n", "[10/10] EXIT\n"})
         EXPECT_NE(run.err.find(line), std::string::npos) << line << "\n" << run.err;
     EXPECT_NE(run.err.find("[6/10] wrote "), std::string::npos) << run.err;
