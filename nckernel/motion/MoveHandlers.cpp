@@ -1,6 +1,7 @@
 #include "nckernel/motion/MoveHandlers.h"
 
 #include "nckernel/coords/ChannelState.h"
+#include "nckernel/coords/Planes.h"
 #include "nckernel/interp/BlockStep.h"
 #include "nckernel/interp/DialectHooks.h"
 #include "nckernel/interp/FeedRate.h"
@@ -89,7 +90,15 @@ void RunCuttingOrRapid() {
     ExecuteLinearBlock(record, 3, GetPathClassSettings().feed, kCuttingKindValue, 1);
 }
 
+// Plane, polar and cylindrical conversions rewrite the block's words before a move reads them; true
+// when the conversion mirrors the plane (an arc then turns the other way).
+bool ConvertBlockWords(int isArc) {
+    if (GetCoordinateState().conversionMode == 0) return false;
+    return ApplyPlaneConversionToWords(isArc) == 1;
+}
+
 int ArcHandler(int code, NcAddressGroup* group, NcCommandDef* def) {
+    if (ConvertBlockWords(1)) code = code == 5020 ? 5021 : 5020;
     if (RunMode() == 1204) {
         if (IsCompLookahead()) {
             CompensationState& c = GetCompensationState();
@@ -115,6 +124,7 @@ int ArcHandler(int code, NcAddressGroup* group, NcCommandDef* def) {
 int OnCmd_RAPID_MOVE(NcAddressGroup* group, NcCommandDef* def) {
     MoveState& m = GetMoveState();
     m.Rapid45Active = 0;
+    ConvertBlockWords(0);
     if (RunMode() == 1204) {
         FeedLineLookahead();
         return 0;
@@ -135,6 +145,7 @@ int OnCmd_RAPID_MOVE(NcAddressGroup* group, NcCommandDef* def) {
 
 int OnCmd_RAPID_MOVE45(NcAddressGroup* group, NcCommandDef* def) {
     MoveState& m = GetMoveState();
+    ConvertBlockWords(0);
     if (RunMode() == 1204) {
         FeedLineLookahead();
         return 0;
@@ -191,6 +202,7 @@ int OnCmd_RAPID_MOVE45(NcAddressGroup* group, NcCommandDef* def) {
 }
 
 int OnCmd_CUTTING_MOVE(NcAddressGroup* group, NcCommandDef* def) {
+    ConvertBlockWords(0);
     if (RunMode() == 1204) {
         FeedLineLookahead();
         return 0;

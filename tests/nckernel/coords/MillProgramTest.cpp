@@ -12,6 +12,7 @@
 #include "nckernel/interp/MotionStream.h"
 #include "nckernel/interp/RunControl.h"
 #include "nckernel/interp/RunHandlers.h"
+#include "nckernel/motion/MoveHandlers.h"
 #include "nckernel/machinedef/MachineFileReader.h"
 #include "nckernel/machinedef/NcAddressTable.h"
 
@@ -179,6 +180,22 @@ TEST_F(MillProgramTest, PolarBlocksRunThroughTheConversion) {
     EXPECT_NEAR(ProgramPosition()[0], std::sqrt(200.0), 1e-9);
     EXPECT_EQ(ProgramPosition()[1], 0);
     EXPECT_NEAR(s.RotaryProgramPosition[2], 45, 1e-9);
+}
+
+// The same polar program through the kernel's own move handlers.
+TEST_F(MillProgramTest, PolarBlocksRunThroughTheKernelsMoveHandlers) {
+    Bind(L'G', 0, OnCmd_RAPID_MOVE);
+    Bind(L'G', 1, OnCmd_CUTTING_MOVE);
+    LoadText("G90 G00 X20 Y0 Z0\nG12.1\nG01 X10 C10 F100\nG13.1\nM30\n");
+    ResetInterpreterRun();
+    for (int i = 0; i < 3; ++i)
+        MachinePosition()[i] = ProgramPosition()[i] = 0;
+    contexec();
+    const std::vector<Snapshot> points = Of(1621);
+    ASSERT_FALSE(points.empty());
+    EXPECT_NEAR(points.back().values[0], std::sqrt(200.0), 1e-9);
+    EXPECT_NEAR(points.back().values[5], 45, 1e-9);
+    EXPECT_NEAR(GetCoordinateState().RotaryProgramPosition[2], 45, 1e-9);
 }
 
 // Cylindrical interpolation in the ZX plane: C words are degrees on a radius-10 surface.
