@@ -40,6 +40,9 @@ std::size_t DecodeSequence(std::string_view bytes, std::size_t at, char32_t& c) 
     return length;
 }
 
+// The smallest value each sequence length may carry; below it the form is overlong.
+constexpr char32_t kShortest[5] = {0, 0, 0x80, 0x800, 0x10000};
+
 } // namespace
 
 void AppendUtf8(std::string& out, char32_t c) {
@@ -75,7 +78,9 @@ std::wstring WideFromUtf8(std::string_view bytes) {
     for (std::size_t at = 0; at < bytes.size();) {
         char32_t c = 0;
         const std::size_t length = DecodeSequence(bytes, at, c);
-        if (length == 0) {
+        // An overlong form or a value beyond Unicode is no character: its bytes become U+FFFD like
+        // any other broken sequence (an overlong '/' must not pass as one).
+        if (length == 0 || c < kShortest[length] || !IsScalarValue(c)) {
             out += L'\uFFFD';
             ++at;
             continue;
@@ -99,7 +104,6 @@ bool Utf8FromWideStrict(std::wstring_view text, std::string& utf8) {
 }
 
 bool WideFromUtf8Strict(std::string_view bytes, std::wstring& wide) {
-    static constexpr char32_t kShortest[5] = {0, 0, 0x80, 0x800, 0x10000};
     std::wstring out;
     out.reserve(bytes.size());
     for (std::size_t at = 0; at < bytes.size();) {

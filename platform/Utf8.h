@@ -11,7 +11,7 @@ namespace platform {
 void AppendUtf8(std::string& out, char32_t c);
 
 // Lenient forms, for texts: a character that is no Unicode scalar value becomes U+FFFD, and so does
-// each byte that starts no complete sequence.
+// each byte that starts no complete, shortest-form sequence of a scalar value.
 std::string Utf8FromWide(std::wstring_view text);
 std::wstring WideFromUtf8(std::string_view bytes);
 

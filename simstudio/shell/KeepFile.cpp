@@ -70,7 +70,9 @@ std::wstring Read(const std::wstring& keepPath) {
         return {};
     if (std::memcmp(bytes.data(), kMagic, sizeof kMagic - 1) != 0) return {};
     std::string folder, name;
-    if (!FieldText(bytes, kFolderOffset, folder) || !FieldText(bytes, kNameOffset, name) || name.empty())
+    // A name ending in a separator makes the path a folder's, which no project file can be.
+    if (!FieldText(bytes, kFolderOffset, folder) || !FieldText(bytes, kNameOffset, name) || name.empty() ||
+        name.back() == '/' || name.back() == '\\')
         return {};
     return platform::WideFromUtf8(folder + name);
 }

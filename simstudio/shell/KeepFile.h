@@ -15,6 +15,6 @@ extern const char kMagic[23]; // 22 characters and the zero
 // beside `keepPath` and renames it over; 0 written, 1 skipped (a field would not fit), -1 failed.
 int Write(const std::wstring& keepPath, const std::wstring& projectPath);
 // The project path of a sound keep file; empty when it is missing, not 544 bytes, lacks the magic
-// text or holds a field without its terminator.
+// text, holds a field without its terminator or a name ending in a path separator.
 std::wstring Read(const std::wstring& keepPath);
 } // namespace KeepFile

@@ -67,7 +67,7 @@ TEST(Utf8Test, StrictFormsRefuseWhatNamesNoFile) {
 }
 
 // The lenient forms never fail: what is not text becomes U+FFFD, one per byte that starts no
-// complete sequence, and the rest is kept.
+// complete shortest-form sequence of a character, and the rest is kept.
 TEST(Utf8Test, LenientFormsReplaceWhatIsNotText) {
     const struct {
         std::string utf8;
@@ -80,6 +80,12 @@ TEST(Utf8Test, LenientFormsReplaceWhatIsNotText) {
         {"\xC3\x28", L"\uFFFD("},        // bad continuation
         {std::string("a\0b", 3), std::wstring(L"a\0b", 3)},
         {"\xE5\xB7\xA5\xFF\xE5\x85\xB7", L"\u5DE5\uFFFD\u5177"},
+        // Complete sequences that carry no character: each byte replaced, never a value beyond
+        // Unicode or a '/' smuggled in an overlong form.
+        {"\xF4\x94\x9E\x8C", L"\uFFFD\uFFFD\uFFFD\uFFFD"}, // beyond U+10FFFF
+        {"a\xC0\xAF" "b", L"a\uFFFD\uFFFDb"},             // overlong '/'
+        {"\xE0\x80\xAF", L"\uFFFD\uFFFD\uFFFD"},           // overlong '/'
+        {"\xED\xA0\x80", L"\uFFFD\uFFFD\uFFFD"},           // encoded surrogate
     };
     for (const auto& c : decoded)
         EXPECT_EQ(WideFromUtf8(c.utf8), c.wide) << testing::PrintToString(c.utf8);

@@ -321,6 +321,16 @@ long ReadBrep(In& in, bool old, tagBreps& b) {
         v.stat = Get<int16_t>(r + 28);
         v.mark = Get<uint16_t>(r + 30);
     }
+    // Every reference must stay inside its table (or be -1): the B-rep algorithms index them unchecked.
+    auto inTable = [](int32_t index, int32_t size) { return index >= -1 && index < size; };
+    for (int32_t i = 0; i < b.fsize; ++i)
+        for (int k = 0; k < 3; ++k)
+            if (!inTable(b.ftbl[i].vrtx[k], b.vsize) || !inTable(b.ftbl[i].wel[k], b.wsize)) return -1009;
+    for (int32_t i = 0; i < b.wsize; ++i)
+        for (int k = 0; k < 2; ++k)
+            if (!inTable(b.wtbl[i].vrtx[k], b.vsize) || !inTable(b.wtbl[i].wel[k], b.wsize) ||
+                !inTable(b.wtbl[i].facet[k], b.fsize))
+                return -1009;
     // No save area is kept for a loaded solid.
     b.sav_ftbl = nullptr, b.sav_wtbl = nullptr, b.sav_vtbl = nullptr;
     b.sav_fcnt = b.sav_wcnt = b.sav_vcnt = b.sav_fsize = b.sav_wsize = b.sav_vsize = 0;

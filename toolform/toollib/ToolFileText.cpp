@@ -12,6 +12,7 @@
 #include <cwchar>
 #include <cwctype>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 namespace toollib {
@@ -108,7 +109,11 @@ bool LineReader::Next(std::wstring& line, bool& refused) {
     refused = false;
     bool any = false;
     for (;;) {
-        if (m_pos >= m_size && !Fill()) return any;
+        if (m_pos >= m_size && !Fill()) {
+            // A last line without its line end is checked like every other.
+            if (!any) return false;
+            break;
+        }
         any = true;
         const wchar_t* start = m_block.get() + m_pos;
         const wchar_t* end = m_block.get() + m_size;
@@ -167,6 +172,13 @@ long WriteTextFile(const wchar_t* path, const std::wstring& text) {
     }
     CQxFile file;
     if (!file.OpenForWrite(path)) return writable ? -1005 : -1004;
+    if (text.empty()) {
+        // The file keeps its target untouched when nothing was written; an empty list must still
+        // replace what the file held before.
+        file.Discard();
+        std::ofstream empty(platform::NativePath(target), std::ios::binary | std::ios::trunc);
+        return empty && empty.flush() ? 0 : -1005;
+    }
     file.WriteString(text.c_str());
     if (!file.Close()) {
         if (!file.GetKeptTemporaryPath().empty()) platform::RemoveFile(file.GetKeptTemporaryPath());

@@ -56,6 +56,7 @@ TEST_F(KeepFileTest, UnsoundFilesAreIgnored) {
         {"bad magic", "X" + good.substr(1)},
         {"unterminated folder", Image(std::string(260, 'f'), "a.prjx")},
         {"unterminated name", Image("/p/", std::string(260, 'n'))},
+        {"name ending in a separator", Image("/p/", "parts/")},
     };
     WriteBytes(good);
     EXPECT_EQ(KeepFile::Read(keep), L"/p/a.prjx");

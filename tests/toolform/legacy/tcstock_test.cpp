@@ -396,7 +396,7 @@ std::vector<unsigned char> OlderImage() {
         im.At(96, 1.0); // normal z
     }
     im.Block(56);
-    im.At<int32_t>(4, 3);
+    im.At<int32_t>(4, -1); // second vertex: none
     const float wb[6] = {-4, 4, -5, 5, -6, 6};
     for (int k = 0; k < 6; ++k)
         im.At(32 + 4 * k, wb[k]);
@@ -428,7 +428,7 @@ TEST(TCStockFile, OlderLayoutConverts) {
     EXPECT_EQ(b->ftbl[0].minmax.ymin, -1.5);
     EXPECT_EQ(b->ftbl[0].minmax.zmax, 2.5);
     EXPECT_EQ(b->ftbl[0].nrm.z, 1.0);
-    EXPECT_EQ(b->wtbl[0].vrtx[1], 3);
+    EXPECT_EQ(b->wtbl[0].vrtx[1], -1);
     EXPECT_EQ(b->wtbl[0].minmax.xmax, 4);
     EXPECT_EQ(b->wtbl[0].minmax.zmin, -6);
     EXPECT_EQ(b->vtbl[0].pos.y, 8);
@@ -556,3 +556,26 @@ TEST(TCStockConvert, ResyncAfterASuccessfulConversion) {
 }
 
 } // namespace
+
+// Found by fuzzing the reader: a B-rep whose facet names an edge past the edge table was taken, and
+// the B-rep algorithms then read outside the table. Such a file is refused and the stock kept.
+TEST(TCStockFile, ReferenceOutsideItsTableIsRefused) {
+    Stock s;
+    ASSERT_EQ(qxlBuildTCStockCylinder(s.p, 40, 40, 100, 5, 0, {}), 0);
+    const tagRvls* before = s.p->rvl_main;
+    const fs::path file = fs::path(SIM_TEST_DATA_DIR) / "toolform" / "regress" / "tcstock_edge_beyond_table.tcs";
+    EXPECT_EQ(qxlLoadTCStock(s.p, file.wstring().c_str()), -1009);
+    EXPECT_EQ(s.p->rvl_main, before);
+    EXPECT_EQ(qxlGetTCStockStatus(s.p), 1);
+
+    // The same file with the edge inside the table loads with its B-rep.
+    std::vector<unsigned char> bytes = ReadAll(file);
+    TempDir dir;
+    const size_t facet = bytes.size() - 128 - 3 * 80 - 3 * 32;
+    const int32_t edge = 0;
+    std::memcpy(&bytes[facet + 24], &edge, 4);
+    std::ofstream(dir.Native("fixed.tcs"), std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    EXPECT_EQ(qxlLoadTCStock(s.p, dir.Path("fixed.tcs").c_str()), 0);
+    EXPECT_EQ(qxlGetTCStockStatus(s.p), 3);
+}

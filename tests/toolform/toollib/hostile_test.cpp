@@ -51,6 +51,7 @@ TEST(ToolFileHostile, LinesThatCannotBeReadWholeAreRefused) {
         {"item of 260", "T1 FLAT 10 " + std::string(260, '5') + "\r\n", 0, true, 0},
         {"NUL inside", std::string("T1 FLAT 10 50 20\r\nT2 FL\0AT 10\r\nT3 FLAT 10\r\n", 42), 2, true, 0},
         {"bad CP932", "T1 FLAT 10 50 20 #\x81\x20\xff\r\nT2 FLAT 10\r\n", 1, true, 0},
+        {"bad CP932 on a last line without its end", "T1 FLAT 10 50 20\r\nT2 FLAT 10 #\xff", 1, true, 0},
         {"holder ID beyond 32 bits", "/4294967296 STD_HOLDER 40 100\r\n", 0, false, 1},
         {"1e999", "T1 FLAT 1e999 50 20\r\n", 0, true, 0},
         {"nan", "T1 FLAT nan 50 20\r\n", 0, true, 0},
