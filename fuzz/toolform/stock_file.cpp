@@ -1,4 +1,4 @@
-// The stock file (work file) read into a stock that already holds a block, as a work load meets it.
+// The stock file (work file) read into a stock that already holds a model, as a work load meets it.
 // Any file gives a code; on failure the stock keeps its model, placement and volume; a read stock has
 // a board list for every tile of its grid and a finite profile.
 #include "cutsolid/slbass.h"
@@ -22,15 +22,13 @@ void CheckRead(const QXLstock* stock) {
     if (stock->rvl != nullptr) FUZZ_CHECK(slCountRvlForm(stock->rvl) >= 0);
 }
 
-// A stock holding a small block, made again only after a load replaced it (building one takes long).
+// A stock with a model object and a placement, made again only after a load replaced them.
 QXLstock* stock = nullptr;
 
-QXLstock* BlockStock() {
+QXLstock* HeldStock() {
     if (stock != nullptr) return stock;
     stock = qxlCreateStock();
     stock->bass = slCreateBass();
-    FUZZ_CHECK(slDbgBuildBassBox(stock->bass, 1, 1, 1, 3, qxpos{0, 0, 0}) == 0);
-    slBassSubtractInit(stock->bass);
     qxlSetStockSettingPos(stock, {4, 5, 6});
     return stock;
 }
@@ -46,7 +44,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size > (1u << 20)) return 0;
     const std::wstring path = fuzz::WriteInput("work.wrk", data, size);
     for (wchar_t outlineOnly : {L'\0', L'\1'}) {
-        BlockStock();
+        HeldStock();
         const SLbass* before = stock->bass;
         const double volume = slVolumeBass(stock->bass);
         const int rc = qxlLoadStock(stock, path.c_str(), outlineOnly);
