@@ -52,6 +52,11 @@ struct tagRvls {
     tagRvlSection* section;
 };
 
+// The finest turn a solid's file may ask for (a hundredth of a degree) and the most steps times elements
+// it may hold; files beyond either are refused as damaged.
+inline constexpr int32_t kMaxRvlSteps = 36000;
+inline constexpr long long kMaxRvlStepElements = 1000000;
+
 CUTSOLID_API tagRvls* slCreateRvl();
 CUTSOLID_API tagRvls* slDestroyRvl(tagRvls* rvl);
 // An element from the process-wide pool (or a new one), with state, attribute, aux, auxRef, centre, radius

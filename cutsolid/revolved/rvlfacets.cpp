@@ -1,6 +1,7 @@
 // Revolved solid to a facet set (the full turn in the solid's own steps), the step angle, and the
 // placement operations a stock applies to its turning profile.
 #include <cmath>
+#include <new>
 #include <vector>
 
 #include "cutsolid/slfacets.h"
@@ -19,20 +20,38 @@ struct Record {
     qxpos n[3];
 };
 
-void AddStrip(std::vector<Record>& out, const tagRvlForms* p, const tagRvlForms* q, double offset) {
-    for (; p != nullptr && q != nullptr; p = p->next, q = q->next) {
-        const qxpos ps{p->start.x, p->start.y, p->start.z + offset},
-            pe{p->end.x, p->end.y, p->end.z + offset};
-        const qxpos qs{q->start.x, q->start.y, q->start.z + offset},
-            qe{q->end.x, q->end.y, q->end.z + offset};
-        if (SamePoint(p->start, q->start)) {
-            if (!SamePoint(p->end, q->end))
-                out.push_back({{ps, qe, pe}, {p->startNormal, q->endNormal, p->endNormal}});
-        } else if (SamePoint(p->end, q->end)) {
-            out.push_back({{ps, qs, pe}, {p->startNormal, q->startNormal, p->endNormal}});
+// One section of the turn: each element's ends and normals.
+struct Section {
+    qxpos start, end, startNormal, endNormal;
+};
+
+// The profile turned about Z by the angle in degrees, as a rotated copy of the list would hold it
+// (the profile lies in the XZ plane), written into a reused buffer instead of a new list per step.
+void TurnSection(const tagRvlForms* first, double angle, std::vector<Section>& out) {
+    constexpr double kDegree = 0.017453292519943295;
+    const double c = std::cos(angle * kDegree);
+    const double s = std::sin(angle * kDegree);
+    auto turn = [c, s](const qxpos& p) { return qxpos{p.x * c, p.x * s, p.z}; };
+    out.clear();
+    for (const tagRvlForms* e = first; e != nullptr; e = e->next)
+        out.push_back({turn(e->start), turn(e->end), turn(e->startNormal), turn(e->endNormal)});
+}
+
+void AddStrip(std::vector<Record>& out, const std::vector<Section>& ps, const std::vector<Section>& qs,
+              double offset) {
+    for (size_t i = 0; i < ps.size() && i < qs.size(); ++i) {
+        const Section& p = ps[i];
+        const Section& q = qs[i];
+        const qxpos a{p.start.x, p.start.y, p.start.z + offset}, b{p.end.x, p.end.y, p.end.z + offset};
+        const qxpos c{q.start.x, q.start.y, q.start.z + offset}, d{q.end.x, q.end.y, q.end.z + offset};
+        if (SamePoint(p.start, q.start)) {
+            if (!SamePoint(p.end, q.end))
+                out.push_back({{a, d, b}, {p.startNormal, q.endNormal, p.endNormal}});
+        } else if (SamePoint(p.end, q.end)) {
+            out.push_back({{a, c, b}, {p.startNormal, q.startNormal, p.endNormal}});
         } else {
-            out.push_back({{ps, qs, pe}, {p->startNormal, q->startNormal, p->endNormal}});
-            out.push_back({{qs, qe, pe}, {q->startNormal, q->endNormal, p->endNormal}});
+            out.push_back({{a, c, b}, {p.startNormal, q.startNormal, p.endNormal}});
+            out.push_back({{c, d, b}, {q.startNormal, q.endNormal, p.endNormal}});
         }
     }
 }
@@ -45,19 +64,20 @@ long slCnvRvlToFacets(tagfacets* set, const tagRvls* rvl, double offset) {
     const int32_t n = rvl->stepCount;
     if (n > 0) {
         const double step = 360.0 / n;
-        const tagRvlForms* prev = rvl->forms;
-        tagRvlForms* prevCopy = nullptr;
-        for (int32_t k = 1; k <= n; ++k) {
-            tagRvlForms* next = slRotateRvlForm(rvl->forms, k * step);
-            if (next == nullptr) {
-                if (prevCopy != nullptr) slFreeRvlForm(prevCopy);
-                return -6;
+        try {
+            // Section 0 is the solid's own list; the closing section is the list turned a full turn.
+            std::vector<Section> prev, next;
+            for (const tagRvlForms* e = rvl->forms; e != nullptr; e = e->next)
+                prev.push_back({e->start, e->end, e->startNormal, e->endNormal});
+            tris.reserve(2 * prev.size() * static_cast<size_t>(n));
+            for (int32_t k = 1; k <= n; ++k) {
+                TurnSection(rvl->forms, k * step, next);
+                AddStrip(tris, prev, next, offset);
+                prev.swap(next);
             }
-            AddStrip(tris, prev, next, offset);
-            if (prevCopy != nullptr) slFreeRvlForm(prevCopy);
-            prev = prevCopy = next;
+        } catch (const std::bad_alloc&) {
+            return -6;
         }
-        if (prevCopy != nullptr) slFreeRvlForm(prevCopy);
     }
     const long rc = slResetFacets(set, static_cast<long>(tris.size()));
     if (rc != 0) return rc;

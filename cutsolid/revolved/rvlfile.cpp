@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -125,6 +126,11 @@ int32_t slReadFileRvl(const wchar_t* path, int offset, int* position, tagRvls* s
     const size_t record = legacy ? kRecordLegacy : kRecord1;
     if (count < 0 || static_cast<unsigned long long>(count) * record >
                          static_cast<unsigned long long>(st.st_size > at ? st.st_size - at : 0))
+        return -9;
+    // Steps finer than a hundredth of a degree, or a turn of more triangles than any mesh here holds,
+    // come only from a damaged file; its mesh would take hours to build.
+    if (solid->stepCount > kMaxRvlSteps ||
+        static_cast<long long>(std::max(solid->stepCount, 0)) * count > kMaxRvlStepElements)
         return -9;
     std::vector<unsigned char> records(static_cast<size_t>(count) * record);
     if (!ReadExactly(fd.get(), records.data(), records.size())) return -9;

@@ -17,7 +17,9 @@ long SetRvlDivisionFromTolerance(long slot, double tolerance) {
     long count = 72;
     if (radius > 0 && tolerance > 0 && tolerance < 2 * radius) {
         const double half = std::acos((radius - tolerance) / radius) * 180.0 / M_PI;
-        count = std::max(72L, static_cast<long>(360.0 / (2.0 * half) + 0.5));
+        // Capped at the finest turn a stock file can hold, so that the stock can be saved and read back.
+        count =
+            std::clamp(static_cast<long>(360.0 / (2.0 * half) + 0.5), 72L, static_cast<long>(kMaxRvlSteps));
     }
     stock->rvl->stepCount = static_cast<int32_t>(count);
     stock->rvlFacetsCurrent = 0;

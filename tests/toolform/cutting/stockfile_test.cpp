@@ -308,3 +308,48 @@ TEST(RvlFile, SectionLayoutLegacyAndHostileCounts) {
     slDestroyRvl(back);
     slDestroyRvl(r);
 }
+
+// Found by fuzzing the stock file: a profile asking for hundreds of millions of steps made the load
+// build its mesh for hours. Step counts finer than a hundredth of a degree, or more steps times
+// elements than a mesh here holds, are refused as damaged.
+TEST(RvlFile, StepCountsBeyondAnyMeshAreRefused) {
+    TempDir tmp;
+    const std::wstring p = tmp.Path("steps.bin");
+    struct Case {
+        int32_t steps;
+        int elements;
+        int code;
+    } cases[] = {
+        {72, 3, 0},
+        {kMaxRvlSteps, 3, 0},
+        {kMaxRvlSteps + 1, 3, -9},
+        {0x305fffff, 3, -9},
+        {static_cast<int32_t>(kMaxRvlStepElements / 40), 40, 0},
+        {static_cast<int32_t>(kMaxRvlStepElements / 40) + 1, 40, -9},
+        {-5, 3, 0}, // no triangle at all: harmless
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.steps);
+        tagRvls* r = slCreateRvl();
+        tagRvlForms* last = nullptr;
+        for (int i = 0; i < c.elements; ++i) {
+            tagRvlForms* e = slGetRvlFormHeap();
+            e->next = nullptr;
+            e->start = {10.0 + i, 0, 0};
+            e->end = {11.0 + i, 0, 1};
+            e->kind = RVL_LINE;
+            (last ? last->next : r->forms) = e;
+            last = e;
+        }
+        r->stepCount = c.steps;
+        ASSERT_EQ(slWriteFileRvl(p.c_str(), r, 1, 1), 0);
+        tagRvls* back = slCreateRvl();
+        int pos = 0;
+        EXPECT_EQ(slReadFileRvl(p.c_str(), 0, &pos, back, 0), c.code);
+        if (c.code != 0) {
+            EXPECT_EQ(back->forms, nullptr);
+        }
+        slDestroyRvl(back);
+        slDestroyRvl(r);
+    }
+}
