@@ -7,6 +7,7 @@
 namespace {
 
 BoundPositionSource g_bound = nullptr;
+KernelPickState g_pick;
 
 } // namespace
 
@@ -29,4 +30,32 @@ double* PickBasePosition(double* out, int fromChannel) {
         out[i] = v;
     }
     return out;
+}
+
+KernelPickState& GetKernelPickState() {
+    return g_pick;
+}
+
+void AppendPickRecord(PickRecord* record) {
+    if (!record) return;
+    record->next = g_pick.records;
+    g_pick.records = record;
+}
+
+void FreePickList() {
+    for (PickRecord* r = g_pick.records; r != nullptr;) {
+        PickRecord* next = r->next;
+        delete r;
+        r = next;
+    }
+    g_pick.records = nullptr;
+}
+
+void ResetPickState() {
+    g_pick.count = 0;
+    g_pick.first = nullptr;
+    g_pick.second = nullptr;
+    g_pick.mode = 0;
+    FreePickList();
+    g_pick.attributes &= 0xFFu;
 }

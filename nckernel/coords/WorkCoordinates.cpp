@@ -5,6 +5,7 @@
 #include "nckernel/coords/KernelMatrix.h"
 #include "nckernel/coords/KinematicRoutines.h"
 #include "nckernel/coords/TransformChain.h"
+#include "nckernel/dialects/FixtureOffsetTurn.h"
 #include "nckernel/interp/MotionStream.h"
 #include "nckernel/interp/NcChannelTable.h"
 #include "nckernel/interp/NcInterpState.h"
@@ -289,6 +290,9 @@ int OnCmd_SELECT_WORK5FXO(NcAddressGroup* group, NcCommandDef* def) {
     s.RequestedWorkCode = def->value;
     SelectWorkThroughDialect(group, def);
     if (WorkIndex() >= 0 && s.FixtureOffsetOn) {
+        // The fixture turns with the rotary axes, on top of the entry it was selected from.
+        RotateWorkOffsetByRotaryAxes(0, base);
+        RotateWorkOffsetByRotaryAxes(1, 0);
         SelectWorkCoordinate(group, def, 1, 54);
     } else if (WorkIndex() < 0 && s.FixtureOffsetOn) {
         WorkIndex() = base;

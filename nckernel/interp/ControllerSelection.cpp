@@ -74,6 +74,7 @@ namespace {
 ControllerSelectionState g_selection;
 BlockStepCallback g_defaultBlockStep = nullptr;
 int g_tempEnvFlags[8] = {};
+DialectRunHooks g_runHooks;
 
 } // namespace
 
@@ -97,6 +98,10 @@ void DestroyControllerObject() {
     DestroyActiveCnc();
     delete g_selection.holder;
     g_selection.holder = nullptr;
+}
+
+DialectRunHooks& GetDialectRunHooks() {
+    return g_runHooks;
 }
 
 void SetDefaultBlockStep(BlockStepCallback step) {
@@ -151,6 +156,7 @@ void ResetMachineSettings() {
     s.macroScalesGiven = false;
     for (double& f : s.macroScale)
         f = 1.0;
+    g_runHooks = DialectRunHooks{};
     SelectDefaultController();
     CncInitDialect();
     ResetMachineSwitches();

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+struct vardats;
+
 struct ControllerRow {
     const wchar_t* name; // null in the terminating row
     DialectEvaluator evaluator;
@@ -49,6 +51,16 @@ BlockStepCallback GetDefaultBlockStep();
 // dialect evaluators over the controller objects ("EnableClassicNC").
 void SetTempEnvFlag(int index, int value);
 int GetTempEnvFlag(int index);
+
+// Functions a dialect may install while it is selected: one that the cutting and circular moves
+// call after a move, and one each to read and write a variable before the kernel's own tables are
+// searched (true when the dialect took the variable). A machine-settings reset empties all three.
+struct DialectRunHooks {
+    void (*afterMove)(int32_t moveCode, const double end[3]) = nullptr;
+    bool (*readVariable)(const wchar_t* name, long number, vardats* value) = nullptr;
+    bool (*writeVariable)(const wchar_t* name, long number, const vardats* value) = nullptr;
+};
+DialectRunHooks& GetDialectRunHooks();
 
 void SelectController(int row, const std::vector<std::wstring>& options);
 void SelectDefaultController();

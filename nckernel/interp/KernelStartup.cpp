@@ -3,6 +3,7 @@
 #include "nckernel/cnc/CNC.h"
 #include "nckernel/coords/ChannelState.h"
 #include "nckernel/coords/InitProgram.h"
+#include "nckernel/coords/PickServices.h"
 #include "nckernel/guiapi/KernelStockHooks.h"
 #include "nckernel/guiapi/StockSlots.h"
 #include "nckernel/guiapi/ToolChannels.h"
@@ -17,6 +18,7 @@
 #include "nckernel/reports/ReportCells.h"
 #include "nckernel/machinedef/NcAddressTable.h"
 #include "nckernel/motion/ToolChange.h"
+#include "nckernel/workactions/CuttingLoad.h"
 #include "nckernel/workactions/StockCutAlongMove.h"
 #include "nckernel/nctext/NcMessageList.h"
 #include "nckernel/nctext/NcMessageLog.h"
@@ -82,7 +84,8 @@ void InitKernelState() {
         settings.workFolder = kernelFolder;
     // Without either, temporary files go to the system's temporary folder, never the working folder.
     std::wstring temp;
-    if (settings.workFolder.empty() && platform::GetTempFolder(temp)) settings.workFolder = WithSeparator(temp);
+    if (settings.workFolder.empty() && platform::GetTempFolder(temp))
+        settings.workFolder = WithSeparator(temp);
     settings.workFile = WithSeparator(settings.workFolder) + L"_QXwrk_";
 
     // Translation pairs: at most 16, a missing target is a blank.
@@ -126,6 +129,7 @@ void ShutdownKernelFiles() {
 
 void ReleaseKernelObjects() {
     FreeCommandDefinitions();
+    FreePickList();
     for (int list = 0; list <= 3; ++list) {
         UnloadWorkJigItems(list);
         FreeWorkJigList(list);
@@ -137,5 +141,6 @@ void ReleaseKernelObjects() {
     FreeStockSlots();
     DestroyWordDuplicationManager();
     FreeMessageList();
+    ClearCuttingLoadRecords();
     DestroyActiveCnc();
 }

@@ -2,6 +2,7 @@
 
 #include "nckernel/coords/ChannelState.h"
 #include "nckernel/coords/InitProgram.h"
+#include "nckernel/coords/PickServices.h"
 #include "nckernel/interp/InterpreterState.h"
 #include "nckernel/interp/KernelStartup.h"
 #include "nckernel/interp/NcInterpState.h"
@@ -24,6 +25,20 @@ TEST(KernelStart, ProgramPositionsGoThroughTheChain) {
     EXPECT_EQ(ToolTipPosition()[2], 53);
     ShutdownKernelFiles();
     ReleaseKernelObjects();
+    p = KernelStartParams{};
+    ResetNcKernelState();
+    ResetCoordinateState();
+}
+
+TEST(KernelStart, ReleaseFreesThePickRecords) {
+    KernelStartParams& p = GetKernelStartParams();
+    p.singleThread = true;
+    InitKernelState();
+    for (int k = 0; k < 3; ++k)
+        AppendPickRecord(new PickRecord{nullptr, k, 1, {1.0, 2.0, 3.0}});
+    ShutdownKernelFiles();
+    ReleaseKernelObjects();
+    EXPECT_EQ(GetKernelPickState().records, nullptr); // the leak check reports records not freed
     p = KernelStartParams{};
     ResetNcKernelState();
     ResetCoordinateState();

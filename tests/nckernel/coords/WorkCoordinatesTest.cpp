@@ -3,11 +3,14 @@
 #include "nckernel/coords/TransformChain.h"
 #include "nckernel/coords/WorkCoordinates.h"
 #include "nckernel/coords/KinematicRoutines.h"
+#include "nckernel/dialects/FixtureOffsetTurn.h"
+#include "nckernel/machinedef/MachineSwitches.h"
 #include "nckernel/machinedef/NcMachineAxes.h"
 #include "nckernel/motion/MotionState.h"
 
 #include "nckernel/support/CoordKernelTest.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -245,6 +248,65 @@ TEST_F(WorkTest, ExtendedAndFixtureSelections) {
     RestoreModalWorkSelection();
     EXPECT_EQ(WorkIndex(), 2);
     EXPECT_EQ(s.OneShotWorkFlag, 0);
+}
+
+// G54.2 on a machine whose FXTO table names its rotary axes: the fixture values of P1 turn with the
+// programmed angles and sit on the system selected before (G54: 100, 50, -200; common 1, 2, 3).
+TEST_F(WorkTest, FixtureSelectionTurnsTheFixtureWithTheRotaryAxes) {
+    NcMachineAxes& axes = GetNcMachineAxes();
+    const wchar_t letters[] = L"XYZAC";
+    for (int i = 0; i < 5; ++i)
+        axes.axes[i].letter = letters[i];
+    axes.axisCount = 5;
+    CoordinateState& s = GetCoordinateState();
+    NcCommandDef g542 = Def(54.2);
+    struct Case {
+        int fxto[9]; // axis number, reference axis number, unread digit, three times
+        P3 angles;   // programmed A, B, C
+        P3 fixture;  // fixture values of P1
+        P3 offset;   // the entry's turned offset with the base added
+    } cases[] = {
+        {{5, 3, 0}, {0, 0, 90}, {10, 0, 0}, {100, 40, -200}},           // C about Z
+        {{5, 2, 0}, {0, 0, 90}, {10, 0, 0}, {100, 60, -200}},           // C against Y: the other way
+        {{4, 1, 0}, {90, 0, 0}, {0, 10, 0}, {100, 50, -210}},           // A about X
+        {{4, 3, 0}, {90, 0, 0}, {0, 10, 0}, {100, 50, -190}},           // A against Z
+        {{4, 1, 0, 5, 3, 0}, {90, 0, 90}, {0, 10, 5}, {105, 50, -210}}, // A, then C
+        {{0, 0, 0, 5, 3, 0}, {0, 0, 90}, {10, 0, 0}, {110, 50, -200}},  // an empty first entry ends it
+        {{9, 3, 0}, {0, 0, 90}, {10, 0, 0}, {110, 50, -200}},           // no ninth axis: unturned
+        {{2, 3, 0}, {0, 0, 90}, {10, 0, 0}, {110, 50, -200}},           // a linear axis does not turn
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.fxto[0] << c.fxto[1] << " " << c.fxto[3] << c.fxto[4]);
+        ResetWorkCoordinateTable();
+        SetEntry(1, 1, 2, 3);
+        SetEntry(2, 100, 50, -200);
+        WorkCoordEntry& p1 = WorkCoordinateTable()[308];
+        p1.fixtureOffset[0] = c.fixture.x, p1.fixtureOffset[1] = c.fixture.y,
+        p1.fixtureOffset[2] = c.fixture.z;
+        std::copy(std::begin(c.fxto), std::end(c.fxto), machineIntegers);
+        Select(54);
+        s.RotaryProgramPosition[0] = c.angles.x;
+        s.RotaryProgramPosition[1] = c.angles.y;
+        s.RotaryProgramPosition[2] = c.angles.z;
+        Block({{L'P', 1}});
+        ASSERT_EQ(OnCmd_SELECT_WORK5FXO(nullptr, &g542), 0);
+        EXPECT_EQ(WorkIndex(), 308);
+        EXPECT_EQ(FixtureBaseIndex(), 2);
+        ExpectNear(p1.offset, c.offset);
+        ExpectNear(s.WorkOffset, {c.offset.x + 1, c.offset.y + 2, c.offset.z + 3});
+        EXPECT_NE(s.FixtureOffsetOn, 0);
+    }
+    // Without a fixture the selection keeps the system it had and turns nothing.
+    ResetWorkCoordinateTable();
+    SetEntry(2, 100, 50, -200);
+    Select(54);
+    Block({{L'P', 9}}); // no fixture P9: the fixture state stays on
+    s.FixtureOffsetOn = 1;
+    OnCmd_SELECT_WORK5FXO(nullptr, &g542);
+    EXPECT_EQ(WorkIndex(), 2);
+    ExpectNear(WorkCoordinateTable()[308].offset, {0, 0, 0});
+    ResetMachineSwitches();
+    axes = NcMachineAxes{};
 }
 
 TEST_F(WorkTest, IndexesOutsideTheTableSelectNothing) {

@@ -80,3 +80,14 @@ TEST_F(MachineFileTest, ChannelOfTheBasicAxes) {
     r.secondAxes[0] = 1;
     EXPECT_EQ(FindChannelOfAxes(), -1);
 }
+
+TEST_F(MachineFileTest, ReadingAMachineFileEmptiesTheDialectsRunHooks) {
+    DialectRunHooks& hooks = GetDialectRunHooks();
+    hooks.afterMove = [](int32_t, const double*) {};
+    hooks.readVariable = [](const wchar_t*, long, vardats*) { return true; };
+    hooks.writeVariable = [](const wchar_t*, long, const vardats*) { return true; };
+    ASSERT_EQ(LoadMachineFile(SamplePath("vertical_mill_3axis.mch").c_str()), 0);
+    EXPECT_EQ(hooks.afterMove, nullptr);
+    EXPECT_EQ(hooks.readVariable, nullptr);
+    EXPECT_EQ(hooks.writeVariable, nullptr);
+}
