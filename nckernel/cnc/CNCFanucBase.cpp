@@ -201,7 +201,7 @@ void CNCFanucBase::BuildSystemVariables(CNCSystemVariables& set) {
                 v = std::wcstod(text, nullptr);
                 return true;
             }),
-            false);
+            false, 0, false);
     // #4001-#4030: the modal G code of each group.
     set.Add(4001, 4030, std::make_unique<CQxVariableView>([](long e, double& v) {
                 v = GetBlockStepState().gValues[e + 1];
@@ -222,6 +222,18 @@ void CNCFanucBase::BuildSystemVariables(CNCSystemVariables& set) {
     if (PcodeSwitchNumber != 0)
         set.Add(PcodeSwitchNumber, PcodeSwitchNumber,
                 std::make_unique<CQxVariableArray>(&PcodeSwitch, 1, false), true);
+}
+
+bool CNCFanucBase::ListLocalVariables(tagMDBGVar* list) {
+    return list != nullptr && LocalVariables && LocalVariables->ListVariables(*list);
+}
+
+bool CNCFanucBase::ListCommonVariables(tagMDBGVar* range) {
+    return range != nullptr && CommonVariables && CommonVariables->ListVariables(*range);
+}
+
+bool CNCFanucBase::ListSystemVariables(tagMDBGVar* range) {
+    return range != nullptr && SystemVariables && SystemVariables->ListVariables(*range);
 }
 
 bool CNCFanucBase::GetCommonVariableFilter(std::vector<std::wstring>& names) {

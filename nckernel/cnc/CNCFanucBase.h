@@ -78,7 +78,10 @@ public:
     bool SetLocalVariable(vardats* value, long number) override;
     bool SetCommonVariable(vardats* value, long number) override;
     bool SetSystemVariable(vardats* value, long number) override;
-    long CountLocalVariables() override { return 99; }
+    bool ListLocalVariables(tagMDBGVar* list) override;
+    bool ListCommonVariables(tagMDBGVar* range) override;
+    bool ListSystemVariables(tagMDBGVar* range) override;
+    long CountLocalVariables() override { return LocalVariables ? LocalVariables->GetTotalCount() : 0; }
     bool GetCommonVariableFilter(std::vector<std::wstring>& names) override;
     bool GetSystemVariableFilter(std::vector<std::wstring>& names) override;
     void** GetCycleData() override { return &LatheCycle; }

@@ -1,6 +1,7 @@
 // The Fanuc-like controller object on a small mill: macro variables, expressions, vacant values,
 // IF/GOTO and WHILE loops, run continuously through the kernel's block step.
 
+#include "nckernel/MacroDebugVariables.h"
 #include "nckernel/cnc/CNCFanucBase.h"
 #include "nckernel/interp/CallCommands.h"
 #include "nckernel/interp/CallStack.h"
@@ -15,6 +16,7 @@
 #include "../support/NcKernelTestSupport.h"
 
 #include <algorithm>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -250,6 +252,52 @@ TEST_F(FanucMacroTest, VariablePagesOfTheControllers) {
         // No registered number lies above #20000.
         EXPECT_EQ(std::find(system.begin(), system.end(), L"#101001 - #102000"), system.end()) << row;
     }
+}
+
+// The debugger's lists through the controller: the local page, and a system page without the
+// date and time; a page number past the pages is refused.
+TEST_F(FanucMacroTest, DebuggerListsOfTheVariableSets) {
+    Run("#1=5\n#33=2\n#100=7\nM30\n");
+    EXPECT_EQ(Cnc().CountLocalVariables(), 99);
+    tagMDBGVar locals;
+    locals.filterIndex = 0;
+    ASSERT_TRUE(Cnc().ListLocalVariables(&locals));
+    ASSERT_EQ(locals.items.size(), 99u);
+    EXPECT_EQ(locals.items.front().number, 1);
+    EXPECT_EQ(locals.items.front().value, 5);
+    EXPECT_EQ(locals.items.front().flags, 9);
+    EXPECT_EQ(std::next(locals.items.begin(), 32)->value, 2);
+    EXPECT_EQ(std::next(locals.items.begin(), 1)->state, 0);
+
+    std::vector<std::wstring> pages;
+    ASSERT_TRUE(Cnc().GetSystemVariableFilter(pages));
+    const auto page = std::find(pages.begin(), pages.end(), L"#003000 - #005000");
+    ASSERT_NE(page, pages.end());
+    tagMDBGVar system;
+    system.filterIndex = page - pages.begin();
+    ASSERT_TRUE(Cnc().ListSystemVariables(&system));
+    std::vector<int32_t> numbers;
+    for (const tagMDBGVarItem& item : system.items)
+        numbers.push_back(item.number);
+    EXPECT_EQ(numbers.front(), 3000);
+    EXPECT_EQ(system.items.front().flags, 9); // the alarm variable takes writes
+    EXPECT_EQ(std::count(numbers.begin(), numbers.end(), 3011), 0);
+    EXPECT_EQ(std::count(numbers.begin(), numbers.end(), 3012), 0);
+    ASSERT_EQ(std::count(numbers.begin(), numbers.end(), 4001), 1);
+    EXPECT_EQ(std::find_if(system.items.begin(), system.items.end(),
+                           [](const tagMDBGVarItem& i) { return i.number == 4001; })
+                  ->flags,
+              1);
+    EXPECT_EQ(std::wstring(system.items.front().displayName), L"#003000");
+
+    tagMDBGVar common;
+    common.filterIndex = 0;
+    ASSERT_TRUE(Cnc().ListCommonVariables(&common));
+    ASSERT_EQ(common.items.size(), 100u);
+    EXPECT_EQ(common.items.front().value, 7);
+    common.filterIndex = 9; // nine common pages
+    EXPECT_FALSE(Cnc().ListCommonVariables(&common));
+    EXPECT_FALSE(Cnc().ListSystemVariables(nullptr));
 }
 
 } // namespace
