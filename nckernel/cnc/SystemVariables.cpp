@@ -25,14 +25,12 @@ CQxVariables* CNCSystemVariables::Add(long first, long last, std::unique_ptr<CQx
 void CNCSystemVariables::AddShared(long first, long last, CQxVariables* object, bool writable,
                                    long elementBase, bool listed) {
     if (object == nullptr || static_cast<int64_t>(last) < static_cast<int64_t>(first)) return;
-    VariableEntry e;
-    e.first = first;
-    e.last = last;
-    e.elementBase = elementBase;
-    e.writable = writable;
-    e.listed = listed;
-    e.object = object;
-    m_entries.push_back(std::move(e));
+    m_entries.push_back({.first = first,
+                         .last = last,
+                         .elementBase = elementBase,
+                         .writable = writable,
+                         .listed = listed,
+                         .object = object});
 }
 
 void CNCSystemVariables::AddNamed(std::wstring name, long first, long last,
