@@ -163,6 +163,10 @@ public:
     int32_t ExtraCommonFirst = 9000;
     int32_t ExtraCommonLast = 9299;
     uint8_t ParameterInputMode = 0;
+    // The program, repeat and sequence addresses of M98 (without the M98H form).
+    wchar_t M98ProgramLetter = L'P';
+    wchar_t M98RepeatLetter = L'L';
+    wchar_t M98SequenceLetter = L'Q';
     std::vector<ModalCall> AfterMoveCalls; // G66, all levels in registration order
     // The modal level whose calls a move makes, and the highest level opened (a G66 registered while
     // a modal macro of the level runs opens the next level).
@@ -173,6 +177,8 @@ public:
     // while its macro runs. The block step holds blocks for the macro while it equals the count.
     int32_t EachBlockCallIndex = 0;
     void SyncEachBlockHold();
+    // The modal calls in force (after-move and each-block), at most five.
+    int ActiveModalCallCount() const;
     int64_t JumpsSinceMotion = 0;
     int64_t JumpsInRun = 0;
     // Origin of the dialect's messages, and of the IF-without-GOTO/THEN message (0: not checked).

@@ -41,6 +41,22 @@ TEST_F(FanucCallTest, SubprogramRepeatsAndSequenceReturn) {
     EXPECT_TRUE(Codes().empty());
 }
 
+// The addresses M98 reads are the controller's: another capital letter replaces L, anything else
+// stands for L.
+TEST_F(FanucCallTest, SubprogramRepeatAddressIsTheControllers) {
+    const struct {
+        wchar_t letter;
+        const char* call;
+        double runs;
+    } cases[] = {{L'K', "M98 P20 K3 L2\n", 3}, {L'1', "M98 P20 K3 L2\n", 2}, {L'L', "M98 P20 L4\n", 4}};
+    for (const auto& c : cases) {
+        static_cast<CNCFanucBase*>(GetActiveCnc())->M98RepeatLetter = c.letter;
+        Run(std::string(c.call) + "M30\nO20\n#100=#100+1\nM99\n");
+        EXPECT_EQ(Var(100).value, c.runs) << c.call;
+        EXPECT_TRUE(Codes().empty());
+    }
+}
+
 // The interpreter makes the after-move call once a move is done; here it is made by hand after the
 // G66 block, as the move would.
 TEST_F(FanucCallTest, ModalCallEntersTheMacroWithTheArgumentsOfItsBlock) {

@@ -226,13 +226,15 @@ TEST_P(RoadCallTest, EachBlockMacroTakesTheBlocksUntilCancelled) {
     testmachine::Define(L"CALL_MODAL_G661", L"G66.1", OnCmd_CALL_MODAL_G661);
     Select(L"FANUC_CNC", GetParam());
     Run("G66.1 P9200 X1.\nX2. Y3.\nG01 X4.\nG67\nG01 X5.\nM30\n"
-        "O9200\n#100=#100+1\n#[100+#100]=#24\n#[110+#100]=#25\nM99\n");
+        "O9200\n#100=#100+1\n#[100+#100]=#24\n#[110+#100]=#25\n#[120+#100]=#10\nM99\n");
     EXPECT_TRUE(Codes().empty());
     EXPECT_EQ(Var(100).value, 3);
     EXPECT_EQ(Var(101).value, 1); // the registering block's X
     EXPECT_EQ(Var(112).value, 3); // Y of the first held block
     EXPECT_EQ(Var(103).value, 4); // X of the second
     EXPECT_EQ(Var(113).state, 0); // which had no Y
+    EXPECT_EQ(Var(122).state, 0); // nor a G word
+    EXPECT_EQ(Var(123).value, 1); // the held block's first word, G01, as #10
     EXPECT_EQ(Moved(), (std::vector<std::pair<double, double>>{{5, 0}}));
     EXPECT_EQ(GetCallDepth(), 0);
 }
