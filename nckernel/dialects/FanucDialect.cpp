@@ -85,7 +85,8 @@ FanucDialect::FanucDialect(FanucMember member) : Data(GetFanucMemberData(member)
         Variables8000.assign(1000, 0.0);
         Tables.extended.assign(20000, 0.0);
     }
-    if (member == FanucMember::FanucT) LatheOffsets.assign(8 * 512, 0.0);
+    if (member == FanucMember::FanucT || member == FanucMember::Meldas500l)
+        LatheOffsets.assign(static_cast<size_t>(LatheOffsetColumn::Count) * kLatheOffsetCount, 0.0);
     if (member == FanucMember::Meldas500l) FixedOffsets.assign(16 * 40, 0.0);
 }
 

@@ -4,6 +4,7 @@
 // object: moves are captured by their end point; a finished move makes the after-move modal call
 // through the kernel's hook, as the kernel's move handlers do.
 
+#include "nckernel/coords/ChannelState.h"
 #include "nckernel/dialects/FanucDialect.h"
 #include "nckernel/interp/CallCommands.h"
 #include "nckernel/interp/CallStack.h"
@@ -40,6 +41,16 @@ inline int CutThenModalCall(NcAddressGroup* g, NcCommandDef* d) {
     return 0;
 }
 
+// The distance mode reaches the coordinate state too, where the dialect's data input reads it.
+inline int Absolute(NcAddressGroup* g, NcCommandDef* d) {
+    GetCoordinateState().IncrementalMode = 0;
+    return testmachine::G90(g, d);
+}
+inline int Incremental(NcAddressGroup* g, NcCommandDef* d) {
+    GetCoordinateState().IncrementalMode = 1;
+    return testmachine::G91(g, d);
+}
+
 } // namespace dialecttest
 
 class DialectTest : public NcKernelTest {
@@ -62,8 +73,8 @@ protected:
             Define(axis[0] == L'X' ? L"X_AXIS" : axis[0] == L'Y' ? L"Y_AXIS" : L"Z_AXIS", axis, Axis);
         Define(L"RAPID_MOVE", L"G00", G00);
         Define(L"CUTTING_MOVE", L"G01", dialecttest::CutThenModalCall);
-        Define(L"SELECT_ABS", L"G90", G90);
-        Define(L"SELECT_INCR", L"G91", G91);
+        Define(L"SELECT_ABS", L"G90", dialecttest::Absolute);
+        Define(L"SELECT_INCR", L"G91", dialecttest::Incremental);
         Define(L"FEEDRATE", L"F", Feed);
         Define(L"REWIND_STOP", L"M30", OnCmd_REWIND_STOP);
         Define(L"CALL_SUBPRO_M98", L"M98", OnCmd_CALL_SUBPRO_M98, Options98());
@@ -82,6 +93,7 @@ protected:
     void TearDown() override {
         CloseMotionFile();
         SetMotionRecordConsumer(nullptr);
+        GetCoordinateState().IncrementalMode = 0;
         DestroyControllerObject();
         GetControllerSelection().installedEvaluator = nullptr;
         SetTempEnvFlag(1, 0);
