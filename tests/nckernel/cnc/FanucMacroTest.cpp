@@ -12,8 +12,7 @@
 #include "nckernel/interp/MotionFile.h"
 #include "nckernel/interp/NcKernelState.h"
 
-#include "../interp/TestMachine.h"
-#include "../support/NcKernelTestSupport.h"
+#include "nckernel/support/FanucProgramKernel.h"
 
 #include <algorithm>
 #include <iterator>
@@ -22,67 +21,15 @@
 
 namespace {
 
-struct Move {
-    int kind;
-    double x, y, z;
-};
-std::vector<Move> g_moves;
-
-void Consumer(int kind, int, int) {
-    const double* v = GetMotionBuffer().values.data();
-    if (kind == 4) g_moves.push_back({kind, v[0], v[1], v[2]});
-}
-
-class FanucMacroTest : public NcKernelTest {
+class FanucMacroTest : public FanucObjectKernel {
 protected:
-    void SetUp() override {
-        NcKernelTest::SetUp();
-        testmachine::SetUp();
-        testmachine::Define(L"CALL_SUBPRO_M98", L"M98", OnCmd_CALL_SUBPRO_M98);
-        testmachine::Define(L"END_SUBPRO_M99", L"M99", OnCmd_END_SUBPRO_M99);
-        GetNcProgramNaming().pnumAddress = L"O";
-        GetMacroLoopLimits() = MacroLoopLimits{};
-        SelectController(FindControllerRow(L"FANUC_CNC"), Options());
-        CncInitDialect();
-        SetMotionRecordConsumer(Consumer);
-        g_moves.clear();
-        GetRunControlState() = RunControlState{};
-        GetRunControlState().machineReady = 1;
-    }
-    void TearDown() override {
-        CloseMotionFile();
-        SetMotionRecordConsumer(nullptr);
-        DestroyControllerObject();
-        GetControllerSelection().installedEvaluator = nullptr;
-        FreeCommandDefinitions();
-        NcKernelTest::TearDown();
-    }
-    virtual std::vector<std::wstring> Options() { return {}; }
-
-    void Run(const std::string& program) {
-        ASSERT_EQ(LoadNcProgram(WriteFile("macro.nc", program)), 0);
-        Reset();
-        contexec();
-    }
     // The interpreter reset, which also resets the dialect.
     static void Reset() {
         treset_sw(0);
         ResetTextCursor();
     }
-    static CNCFanucBase& Cnc() { return *static_cast<CNCFanucBase*>(GetActiveCnc()); }
-    static vardats Var(long n) {
-        vardats v;
-        Cnc().GetVariable(&v, n);
-        return v;
-    }
     static double Value(long n) { return Var(n).value; }
     static bool Vacant(long n) { return Var(n).state == 0; }
-    static std::vector<long> Codes() {
-        std::vector<long> codes;
-        for (long s = 1; const NcMessageNode* n = FindMessageBySerial(s); ++s)
-            codes.push_back(n->msg.code);
-        return codes;
-    }
 };
 
 TEST_F(FanucMacroTest, FanucCncRunsOnItsObject) {
@@ -108,9 +55,9 @@ TEST_F(FanucMacroTest, AssignmentsAndFunctions) {
         SCOPED_TRACE(e.number);
         EXPECT_NEAR(Value(e.number), e.value, 1e-6);
     }
-    ASSERT_EQ(g_moves.size(), 2u);
-    EXPECT_NEAR(g_moves[0].x, 9.798, 1e-9); // ROUND of a value inside an address word: 0.001 units
-    EXPECT_NEAR(g_moves[1].x, 10.0, 1e-9);
+    ASSERT_EQ(Moved().size(), 2u);
+    EXPECT_NEAR(Moved()[0].first, 9.798, 1e-9); // ROUND of a value inside an address word: 0.001 units
+    EXPECT_NEAR(Moved()[1].first, 10.0, 1e-9);
     EXPECT_TRUE(Codes().empty());
     // A reset empties the locals and the volatile commons, not #500.
     Reset();
@@ -129,9 +76,9 @@ TEST_F(FanucMacroTest, VacantValues) {
     const double relations[] = {1, 0, 1, 0, 1, 0};
     for (int i = 0; i < 6; ++i)
         EXPECT_EQ(Value(11 + i), relations[i]) << 11 + i;
-    ASSERT_EQ(g_moves.size(), 2u);
-    EXPECT_EQ(g_moves[1].x, 10);
-    EXPECT_EQ(g_moves[1].y, 20);
+    ASSERT_EQ(Moved().size(), 2u);
+    EXPECT_EQ(Moved()[1].first, 10);
+    EXPECT_EQ(Moved()[1].second, 20);
 }
 
 TEST_F(FanucMacroTest, WritesNothingCanTakeAreAlarms) {

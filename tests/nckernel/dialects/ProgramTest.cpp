@@ -1,6 +1,6 @@
 // Programs run end to end on the Fanuc-style evaluators: loops, jumps, macro and subprogram calls.
 
-#include "DialectFixture.h"
+#include "nckernel/support/FanucProgramKernel.h"
 
 namespace {
 
@@ -30,7 +30,7 @@ struct Road {
     bool onObject;
 };
 
-class LoopsAndCallsTest : public DialectTest, public ::testing::WithParamInterface<Road> {};
+class LoopsAndCallsTest : public FanucProgramKernel, public ::testing::WithParamInterface<Road> {};
 
 TEST_P(LoopsAndCallsTest, MovesEndWhereTheProgramSays) {
     const Road& road = GetParam();
@@ -50,7 +50,7 @@ INSTANTIATE_TEST_SUITE_P(Rows, LoopsAndCallsTest,
                                            Road{L"FANUC_T", 1, false}, Road{L"ASAHI8450_CNC", 1, false},
                                            Road{L"ASAHI8450_CNC", 0, true}));
 
-using CallTest = DialectTest;
+using CallTest = FanucProgramKernel;
 
 TEST_F(CallTest, ModalMacroRunsAfterEachMoveUntilCancelled) {
     Select(L"FANUC_CNC");
@@ -75,10 +75,10 @@ TEST_F(CallTest, SequenceReturnGoesToTheNamedBlock) {
 }
 
 // FANUC_CNC's calls, on its evaluator (1) and on its controller object (0).
-class RoadCallTest : public DialectTest, public ::testing::WithParamInterface<int> {
+class RoadCallTest : public FanucProgramKernel, public ::testing::WithParamInterface<int> {
 protected:
     void SetUp() override {
-        DialectTest::SetUp();
+        FanucProgramKernel::SetUp();
         testmachine::Define(L"PROGRAM_NUMBER", L"O", OnCmd_PROGRAM_NUMBER);
     }
 };

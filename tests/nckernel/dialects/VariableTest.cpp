@@ -1,7 +1,7 @@
 // Variables as the members read and write them: offsets and work offsets through the maps, the date,
 // the ranges that differ between members and the R registers of FANUC_7M.
 
-#include "DialectFixture.h"
+#include "nckernel/support/FanucProgramKernel.h"
 
 #include "nckernel/cnc/OffsetTables.h"
 #include "nckernel/coords/WorkCoordinates.h"
@@ -14,7 +14,7 @@
 
 namespace {
 
-using VariableTest = DialectTest;
+using VariableTest = FanucProgramKernel;
 
 TEST_F(VariableTest, DataInputReachesTheWorkOffsetVariables) {
     ResetWorkCoordinateTable();
@@ -204,7 +204,7 @@ TEST_F(VariableTest, ToolOffsetMemoryChoosesTheNumbers) {
 
 namespace {
 
-using AxisPositionTest = DialectTest;
+using AxisPositionTest = FanucProgramKernel;
 
 // Work-offset numbers follow the machine's axis order; a letter left without a position has none.
 TEST_F(AxisPositionTest, LettersFollowTheAxisListAndALetterWithoutPlaceHasNoNumber) {
@@ -246,7 +246,7 @@ TEST_F(AxisPositionTest, AlarmThreeThousandSixStopsOnlyWhenTheMachineAsks) {
 
 namespace {
 
-using WorkSelectionTest = DialectTest;
+using WorkSelectionTest = FanucProgramKernel;
 
 TEST_F(WorkSelectionTest, MembersNumberTheirWorkSystems) {
     struct Case {
@@ -279,7 +279,7 @@ TEST_F(WorkSelectionTest, MembersNumberTheirWorkSystems) {
 
 namespace {
 
-using DataInputTest = DialectTest;
+using DataInputTest = FanucProgramKernel;
 
 TEST_F(DataInputTest, OlderMembersSetNoWearAndFewerSystems) {
     struct Case {
