@@ -47,8 +47,9 @@ bool IsInterfaceEvent(int32_t code) {
 int64_t RunFanucEvent(FanucMember member, uint64_t event, wchar_t* text, void* data, uint64_t index,
                       NcAddressGroup* group, NcCommandDef* def);
 
-int64_t DispatchFanucEvent(FanucMember member, uint64_t event, wchar_t* text, void* data, uint64_t index,
-                           NcAddressGroup* group, NcCommandDef* def) {
+// Kept out of line: the members' entries stay small enough to need no stack frame on their quick path.
+[[gnu::noinline]] int64_t DispatchFanucEvent(FanucMember member, uint64_t event, wchar_t* text, void* data,
+                                             uint64_t index, NcAddressGroup* group, NcCommandDef* def) {
     if (!IsInterfaceEvent(static_cast<int32_t>(static_cast<uint32_t>(event))))
         return RunFanucEvent(member, event, text, data, index, group, def);
     CKernelStateLockGuard lock(CKernelStateLockGuard::Mode::NoHandOver);
@@ -159,10 +160,13 @@ int64_t RunFanucEvent(FanucMember member, uint64_t event, wchar_t* text, void* d
 template <FanucMember member>
 int64_t EvaluateMember(uint64_t event, wchar_t* text, void* data, uint64_t index, NcAddressGroup* group,
                        NcCommandDef* def) {
-    if (static_cast<uint32_t>(event) == 6000 && CannotStartStatement<member>(text, index) &&
-        Member(member).ParameterInputMode == 0) {
-        if (data != nullptr) static_cast<NcStatementResult*>(data)->code = 0;
-        return reinterpret_cast<int64_t>(text);
+    if (static_cast<uint32_t>(event) == 6000 && CannotStartStatement<member>(text, index)) {
+        // Before the first set-up there is no member object yet: the dispatch builds it.
+        const FanucDialect* d = g_members[static_cast<int>(member)];
+        if (d != nullptr && d->ParameterInputMode == 0) {
+            if (data != nullptr) static_cast<NcStatementResult*>(data)->code = 0;
+            return reinterpret_cast<int64_t>(text);
+        }
     }
     return DispatchFanucEvent(member, event, text, data, index, group, def);
 }
