@@ -160,13 +160,18 @@ int64_t RunFanucEvent(FanucMember member, uint64_t event, wchar_t* text, void* d
 template <FanucMember member>
 int64_t EvaluateMember(uint64_t event, wchar_t* text, void* data, uint64_t index, NcAddressGroup* group,
                        NcCommandDef* def) {
-    if (static_cast<uint32_t>(event) == 6000 && CannotStartStatement<member>(text, index)) {
-        // Before the first set-up there is no member object yet: the dispatch builds it.
-        const FanucDialect* d = g_members[static_cast<int>(member)];
+    const uint32_t code = static_cast<uint32_t>(event);
+    // Before the first set-up there is no member object yet: the dispatch builds it.
+    FanucDialect* d = g_members[static_cast<int>(member)];
+    if (code == 6000 && CannotStartStatement<member>(text, index)) {
         if (d != nullptr && d->ParameterInputMode == 0) {
             if (data != nullptr) static_cast<NcStatementResult*>(data)->code = 0;
             return reinterpret_cast<int64_t>(text);
         }
+    } else if (code == 6002 && d != nullptr && !Handles(*d, kEvBlockDone)) {
+        // Every block ends with this event: the endless-loop guard counts jumps since the last motion.
+        if (GetBlockStepState().motionPresent) d->JumpsSinceMotion = 0;
+        return 0;
     }
     return DispatchFanucEvent(member, event, text, data, index, group, def);
 }
