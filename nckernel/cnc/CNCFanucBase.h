@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 // Jump-backs (END, GOTO, M99 sequence returns) allowed before a run counts as endless.
@@ -120,6 +121,14 @@ public:
     // Counts one jump back; false (after -2523 and a stop) once the run looks endless.
     bool CountLoopJump();
 
+    // The reset's silent pre-run executes the program once to measure it. Before its first write,
+    // the values that outlast a reset (non-volatile commons, tool offsets) are kept, and the reset
+    // after the pre-run puts them back, so that the run proper starts from them.
+    void KeepValuesForPreRun();
+    void RestoreValuesAfterPreRun();
+    // The memory regions that outlast a reset; members add their own tables.
+    virtual void CollectPersistentRegions(std::vector<std::pair<void*, size_t>>& regions);
+
     // A registered modal call: the program, the call word and the arguments of its G66 block.
     struct ModalCall {
         CallWord program;
@@ -179,6 +188,7 @@ public:
     void SyncEachBlockHold();
     // The modal calls in force (after-move and each-block), at most five.
     int ActiveModalCallCount() const;
+    std::vector<std::pair<void*, std::vector<char>>> PreRunKept;
     int64_t JumpsSinceMotion = 0;
     int64_t JumpsInRun = 0;
     // Origin of the dialect's messages, and of the IF-without-GOTO/THEN message (0: not checked).

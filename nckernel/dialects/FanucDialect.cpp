@@ -116,7 +116,14 @@ void FanucDialect::ResetVariables() {
     }
 }
 
+void FanucDialect::CollectPersistentRegions(std::vector<std::pair<void*, size_t>>& regions) {
+    CNCFanucBase::CollectPersistentRegions(regions);
+    for (std::vector<double>* table : {&LatheOffsets, &FixedOffsets})
+        if (!table->empty()) regions.emplace_back(table->data(), table->size() * sizeof(double));
+}
+
 void FanucDialect::ResetDialect() {
+    RestoreValuesAfterPreRun();
     ResetVariables();
     SevenMCycle = 0;
     InsideCycleProgram = false;
@@ -149,6 +156,7 @@ bool FanucDialect::GetVariable(vardats* value, long number) {
 }
 
 bool FanucDialect::SetVariable(vardats* value, long number) {
+    KeepValuesForPreRun();
     if (value == nullptr) return false;
     int32_t record = -1;
     const VariableTarget target = Tables.Write(number, *value, &record);
@@ -231,6 +239,7 @@ wchar_t* FanucDialect::ParseStatement(wchar_t* text, NcStatementResult* result, 
 }
 
 void FanucDialect::ProgrammableDataInput(NcAddressGroup* group, NcCommandDef* def) {
+    KeepValuesForPreRun();
     if (Data.member == FanucMember::Meldas500l) {
         MeldasDataInput(group, def);
         return;

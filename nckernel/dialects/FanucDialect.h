@@ -50,6 +50,7 @@ public:
     void SetProgramNumber(NcAddressGroup* group, NcCommandDef* def) override;
     void ReadProgramNumber(const wchar_t* text) override;
     void EndSubprogram(NcAddressGroup* group, NcCommandDef* def) override;
+    void CollectPersistentRegions(std::vector<std::pair<void*, size_t>>& regions) override;
 
     const FanucMemberData& Data;
     FanucVariableTables Tables;

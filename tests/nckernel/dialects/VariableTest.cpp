@@ -309,3 +309,40 @@ TEST_F(DataInputTest, OlderMembersSetNoWearAndFewerSystems) {
 }
 
 } // namespace
+
+namespace {
+
+using PreRunTest = FanucProgramKernel;
+
+// The reset's silent pre-run executes the program once to measure it: a part counter and an
+// incremental offset change count once per run, not once more for the pre-run.
+TEST_F(PreRunTest, ValuesThatOutlastAResetCountOncePerRun) {
+    const struct {
+        const wchar_t* row;
+        int classic;
+    } cases[] = {{L"FANUC_CNC", 0}, {L"FANUC_CNC", 1}, {L"FANUC_16M", 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << static_cast<const void*>(c.row) << " " << c.classic);
+        LengthOffsetTable() = ToolOffsetTable{};
+        Select(c.row, c.classic);
+        Run("#500=0\nM30\n");
+        Run("#500=#500+1\nG91\nG10 L10 P5 R1.\nG90\nM30\n");
+        EXPECT_TRUE(Codes().empty());
+        EXPECT_EQ(Var(500).value, 1);
+        EXPECT_EQ(LengthOffsetTable().geometry[4], 1);
+        Run("#500=#500+1\nG91\nG10 L10 P5 R1.\nG90\nM30\n");
+        EXPECT_EQ(Var(500).value, 2);
+        EXPECT_EQ(LengthOffsetTable().geometry[4], 2);
+    }
+    LengthOffsetTable() = ToolOffsetTable{};
+}
+
+TEST_F(PreRunTest, MemberTablesCountOncePerRun) {
+    Select(L"MELDAS500L");
+    FanucDialect& meldas = GetFanucDialect(FanucMember::Meldas500l);
+    std::fill(meldas.LatheOffsets.begin(), meldas.LatheOffsets.end(), 0.0);
+    Run("G10 L10 P3 U1.\nM30\n");
+    EXPECT_EQ(meldas.LatheOffsets[static_cast<size_t>(LatheOffsetColumn::X) * kLatheOffsetCount + 2], 1);
+}
+
+} // namespace
