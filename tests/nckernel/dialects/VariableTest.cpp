@@ -322,7 +322,7 @@ TEST_F(PreRunTest, ValuesThatOutlastAResetCountOncePerRun) {
         int classic;
     } cases[] = {{L"FANUC_CNC", 0}, {L"FANUC_CNC", 1}, {L"FANUC_16M", 1}};
     for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << static_cast<const void*>(c.row) << " " << c.classic);
+        SCOPED_TRACE(testing::Message() << c.row << " " << c.classic);
         LengthOffsetTable() = ToolOffsetTable{};
         Select(c.row, c.classic);
         Run("#500=0\nM30\n");
