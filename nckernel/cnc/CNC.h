@@ -13,6 +13,7 @@ struct NcAddressGroup;
 struct NcCommandDef;
 struct NcStatementResult;
 struct vardats;
+struct tagMDBGVar;
 
 class CNC {
 public:
@@ -44,9 +45,10 @@ public:
     virtual bool GetVariable(vardats* value, long number) { return false; }
     virtual bool GetVariableForDisplay(vardats* value, long number) { return false; }
     virtual bool SetVariable(vardats* value, long number) { return false; }
-    virtual bool ListLocalVariables(void* list) { return false; }
-    virtual bool ListCommonVariables(void* range) { return false; }
-    virtual bool ListSystemVariables(void* range) { return false; }
+    // The macro debugger's lists: the variables the list's filter shows.
+    virtual bool ListLocalVariables(tagMDBGVar* list) { return false; }
+    virtual bool ListCommonVariables(tagMDBGVar* range) { return false; }
+    virtual bool ListSystemVariables(tagMDBGVar* range) { return false; }
     virtual bool SetLocalVariable(vardats* value, long number) { return false; }
     virtual bool SetCommonVariable(vardats* value, long number) { return false; }
     virtual bool SetSystemVariable(vardats* value, long number) { return false; }

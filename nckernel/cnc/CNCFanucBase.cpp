@@ -9,11 +9,13 @@
 #include "nckernel/interp/InterpreterState.h"
 #include "nckernel/interp/MacroExpression.h"
 #include "nckernel/interp/NcInterpState.h"
+#include "nckernel/interp/NcKernelState.h"
 #include "nckernel/interp/NcTextSearch.h"
 #include "nckernel/interp/RunControl.h"
 #include "nckernel/nctext/NcMessageList.h"
 
 #include <cmath>
+#include <cstring>
 #include <ctime>
 #include <cwchar>
 #include <utility>
@@ -201,7 +203,7 @@ void CNCFanucBase::BuildSystemVariables(CNCSystemVariables& set) {
                 v = std::wcstod(text, nullptr);
                 return true;
             }),
-            false);
+            false, 0, false);
     // #4001-#4030: the modal G code of each group.
     set.Add(4001, 4030, std::make_unique<CQxVariableView>([](long e, double& v) {
                 v = GetBlockStepState().gValues[e + 1];
@@ -222,6 +224,18 @@ void CNCFanucBase::BuildSystemVariables(CNCSystemVariables& set) {
     if (PcodeSwitchNumber != 0)
         set.Add(PcodeSwitchNumber, PcodeSwitchNumber,
                 std::make_unique<CQxVariableArray>(&PcodeSwitch, 1, false), true);
+}
+
+bool CNCFanucBase::ListLocalVariables(tagMDBGVar* list) {
+    return list != nullptr && LocalVariables && LocalVariables->ListVariables(*list);
+}
+
+bool CNCFanucBase::ListCommonVariables(tagMDBGVar* range) {
+    return range != nullptr && CommonVariables && CommonVariables->ListVariables(*range);
+}
+
+bool CNCFanucBase::ListSystemVariables(tagMDBGVar* range) {
+    return range != nullptr && SystemVariables && SystemVariables->ListVariables(*range);
 }
 
 bool CNCFanucBase::GetCommonVariableFilter(std::vector<std::wstring>& names) {
@@ -276,7 +290,33 @@ void CNCFanucBase::ReleaseCycleData() {
     LatheCycle = nullptr;
 }
 
+void CNCFanucBase::CollectPersistentRegions(std::vector<std::pair<void*, size_t>>& regions) {
+    MacroVariableStorage& storage = GetMacroVariableStorage();
+    regions.emplace_back(storage.nonVolatile, sizeof storage.nonVolatile);
+    regions.emplace_back(&LengthOffsetTable(), sizeof(ToolOffsetTable));
+    regions.emplace_back(&DiameterOffsetTable(), sizeof(ToolOffsetTable));
+    regions.emplace_back(&OffsetSetFlags(), sizeof(int32_t));
+    regions.emplace_back(&PcodeSwitch, sizeof PcodeSwitch);
+}
+
+void CNCFanucBase::KeepValuesForPreRun() {
+    if (GetNcRunState().RunMode != 1205 || !PreRunKept.empty()) return;
+    std::vector<std::pair<void*, size_t>> regions;
+    CollectPersistentRegions(regions);
+    for (const auto& [at, size] : regions) {
+        const char* bytes = static_cast<const char*>(at);
+        PreRunKept.emplace_back(at, std::vector<char>(bytes, bytes + size));
+    }
+}
+
+void CNCFanucBase::RestoreValuesAfterPreRun() {
+    for (const auto& [at, bytes] : PreRunKept)
+        std::memcpy(at, bytes.data(), bytes.size());
+    PreRunKept.clear();
+}
+
 void CNCFanucBase::ResetDialect() {
+    RestoreValuesAfterPreRun();
     Recorder.Reset();
     ResetVariables();
     MarkCallReturnPosition();
@@ -356,10 +396,12 @@ bool CNCFanucBase::SetLocalVariable(vardats* value, long number) {
 }
 
 bool CNCFanucBase::SetCommonVariable(vardats* value, long number) {
+    KeepValuesForPreRun();
     return WriteRecorded(CommonVariables.get(), Recorder, value, number);
 }
 
 bool CNCFanucBase::SetSystemVariable(vardats* value, long number) {
+    KeepValuesForPreRun();
     if (value != nullptr && PcodeVariables && IsPcodeSwitchOn() &&
         PcodeVariables->WriteVariable(number, *value) > 0)
         return true;

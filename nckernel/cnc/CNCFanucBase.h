@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 // Jump-backs (END, GOTO, M99 sequence returns) allowed before a run counts as endless.
@@ -78,7 +79,10 @@ public:
     bool SetLocalVariable(vardats* value, long number) override;
     bool SetCommonVariable(vardats* value, long number) override;
     bool SetSystemVariable(vardats* value, long number) override;
-    long CountLocalVariables() override { return 99; }
+    bool ListLocalVariables(tagMDBGVar* list) override;
+    bool ListCommonVariables(tagMDBGVar* range) override;
+    bool ListSystemVariables(tagMDBGVar* range) override;
+    long CountLocalVariables() override { return LocalVariables ? LocalVariables->GetTotalCount() : 0; }
     bool GetCommonVariableFilter(std::vector<std::wstring>& names) override;
     bool GetSystemVariableFilter(std::vector<std::wstring>& names) override;
     void** GetCycleData() override { return &LatheCycle; }
@@ -116,6 +120,14 @@ public:
 
     // Counts one jump back; false (after -2523 and a stop) once the run looks endless.
     bool CountLoopJump();
+
+    // The reset's silent pre-run executes the program once to measure it. Before its first write,
+    // the values that outlast a reset (non-volatile commons, tool offsets) are kept, and the reset
+    // after the pre-run puts them back, so that the run proper starts from them.
+    void KeepValuesForPreRun();
+    void RestoreValuesAfterPreRun();
+    // The memory regions that outlast a reset; members add their own tables.
+    virtual void CollectPersistentRegions(std::vector<std::pair<void*, size_t>>& regions);
 
     // A registered modal call: the program, the call word and the arguments of its G66 block.
     struct ModalCall {
@@ -160,6 +172,10 @@ public:
     int32_t ExtraCommonFirst = 9000;
     int32_t ExtraCommonLast = 9299;
     uint8_t ParameterInputMode = 0;
+    // The program, repeat and sequence addresses of M98 (without the M98H form).
+    wchar_t M98ProgramLetter = L'P';
+    wchar_t M98RepeatLetter = L'L';
+    wchar_t M98SequenceLetter = L'Q';
     std::vector<ModalCall> AfterMoveCalls; // G66, all levels in registration order
     // The modal level whose calls a move makes, and the highest level opened (a G66 registered while
     // a modal macro of the level runs opens the next level).
@@ -170,6 +186,9 @@ public:
     // while its macro runs. The block step holds blocks for the macro while it equals the count.
     int32_t EachBlockCallIndex = 0;
     void SyncEachBlockHold();
+    // The modal calls in force (after-move and each-block), at most five.
+    int ActiveModalCallCount() const;
+    std::vector<std::pair<void*, std::vector<char>>> PreRunKept;
     int64_t JumpsSinceMotion = 0;
     int64_t JumpsInRun = 0;
     // Origin of the dialect's messages, and of the IF-without-GOTO/THEN message (0: not checked).

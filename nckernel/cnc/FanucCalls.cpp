@@ -87,8 +87,10 @@ bool Called(long status) {
     return false;
 }
 
-void AssignArguments() {
-    AssignCallArgumentsAlt(GetMacroArguments().assignment, 0);
+// With a modal call active a word at the stored position is an argument too: the held block's first
+// word reaches the each-block macro.
+void AssignArguments(int activeModalCalls) {
+    AssignCallArgumentsAlt(GetMacroArguments().assignment, activeModalCalls);
 }
 
 // Blocks of the modal macro itself call nothing: the level that called it carries the call's kind.
@@ -108,8 +110,12 @@ void CNCFanucBase::CallMacroG65(NcAddressGroup* group, NcCommandDef* def) {
         AssignCallArguments(GetMacroArguments().assignment);
         return;
     }
-    AssignArguments();
+    AssignArguments(ActiveModalCallCount());
     SaveLocalVariables();
+}
+
+int CNCFanucBase::ActiveModalCallCount() const {
+    return static_cast<int>(std::min<size_t>(5, AfterMoveCalls.size() + EachBlockCalls.size()));
 }
 
 int CNCFanucBase::CountModalCalls(int level) const {
@@ -158,7 +164,7 @@ bool CNCFanucBase::RegisterModalCall(std::vector<ModalCall>& calls, int16_t type
     MacroVariableStorage& vars = GetMacroVariableStorage();
     std::vector<vardats> saved(std::begin(vars.locals), std::end(vars.locals));
     std::fill(std::begin(vars.locals), std::end(vars.locals), vardats{});
-    AssignArguments();
+    AssignArguments(ActiveModalCallCount());
     std::copy(std::begin(vars.locals), std::end(vars.locals), call.arguments);
     std::copy(saved.begin(), saved.end(), vars.locals);
     calls.push_back(call);
@@ -253,7 +259,7 @@ void CNCFanucBase::CallModalMacroEachBlock() {
     const std::pair<wchar_t, int32_t> letters[3] = {{L'G', 10}, {L'L', 12}, {L'P', 16}};
     for (const auto& [letter, variable] : letters)
         args.assignment[letter - L'A'] = MacroArgumentEntry{variable, 1.0};
-    AssignArguments();
+    AssignArguments(ActiveModalCallCount());
     for (const auto& [letter, variable] : letters)
         args.RestoreLetterValue(letter - L'A');
     SaveLocalVariables();

@@ -37,10 +37,10 @@ NcWordSlot& Slot(wchar_t letter) {
     return GetNcWordTable().slots[NcWordSlotIndex(letter)];
 }
 
-void AssignArguments(bool alternative) {
+void AssignArguments(bool alternative, int activeModalCalls) {
     const MacroArgumentEntry* map = GetMacroArguments().assignment;
     if (alternative)
-        AssignCallArgumentsAlt(map, 0);
+        AssignCallArgumentsAlt(map, activeModalCalls);
     else
         AssignCallArguments(map);
 }
@@ -98,8 +98,13 @@ void CNCFanucBase::CallSubprogramM98(NcAddressGroup* group, NcCommandDef* def) {
     const bool tenThousands = CallForm.tenThousandsProgramWord;
     const bool sameProgram = machineSwitches[kSqcSwitch] != 0;
     const double current = GetNcProgramNaming().programNumber;
-    CallWord program = WordOf(L'P');
-    CallWord repeat = WordOf(L'L');
+    // The addresses M98 reads; anything but a capital letter stands for the usual one.
+    const auto letter = [](wchar_t c, wchar_t usual) { return c >= L'A' && c <= L'Z' ? c : usual; };
+    const wchar_t programLetter = letter(M98ProgramLetter, L'P');
+    const wchar_t repeatLetter = letter(M98RepeatLetter, L'L');
+    const wchar_t sequenceLetter = letter(M98SequenceLetter, L'Q');
+    CallWord program = WordOf(programLetter);
+    CallWord repeat = WordOf(repeatLetter);
     if (program.present && !FitsLong(program.value)) {
         // A number no counter can hold is out of range, never truncated.
         PostWithBlock(-2525, MessageSite);
@@ -107,13 +112,14 @@ void CNCFanucBase::CallSubprogramM98(NcAddressGroup* group, NcCommandDef* def) {
         return;
     }
     if (split || tenThousands) {
-        if (program.present)
+        if (program.present) {
             SplitCountedProgramWord(program, repeat, tenThousands);
-        else if (split)
+            if (split) Slot(programLetter).value = program.value;
+        } else if (split)
             repeat = Numbered(1.0);
         if (split) {
-            // The count is the block's L word from here on.
-            NcWordSlot& l = Slot(L'L');
+            // The count is the block's repeat word from here on.
+            NcWordSlot& l = Slot(repeatLetter);
             if (l.setMark == 0) NoteSetSlot(&l);
             l.setMark = 1;
             l.value = repeat.value;
@@ -122,7 +128,7 @@ void CNCFanucBase::CallSubprogramM98(NcAddressGroup* group, NcCommandDef* def) {
     // With the same-program switch a call without a program word calls the running program, and a
     // Q word names the sequence it starts at.
     if (!program.present && sameProgram) program = Numbered(current);
-    const CallWord sequence = sameProgram ? WordOf(L'Q') : CallWord{};
+    const CallWord sequence = sameProgram ? WordOf(sequenceLetter) : CallWord{};
     if (sequence.present && !FitsLong(sequence.value)) {
         PostWithBlock(-2525, MessageSite);
         StopRun();
@@ -202,7 +208,8 @@ void CNCFanucBase::CallByCodeWord(NcAddressGroup* group, NcCommandDef* def, cons
         SuppressMotion();
         return;
     }
-    if (CallSubprogram(1, 0, code, program, WordOf(L'L')) == 0) AssignArguments(!simple);
+    if (CallSubprogram(1, 0, code, program, WordOf(L'L')) == 0)
+        AssignArguments(!simple, ActiveModalCallCount());
     if (!simple) SaveLocalVariables();
     SuppressMotion();
 }
@@ -222,7 +229,7 @@ void CNCFanucBase::CallMacroByCode(NcAddressGroup* group, NcCommandDef* def) {
         number = std::wcstod(p, nullptr);
     }
     if (CallSubprogram(1, 0, code, Numbered(number), CallWord{}) == 0)
-        AssignArguments(true);
+        AssignArguments(true, ActiveModalCallCount());
     else
         StopRun();
     SuppressMotion();
@@ -307,7 +314,7 @@ void CNCFanucBase::CallNumberedMacro(int event, NcAddressGroup* group, NcCommand
         return;
     }
     if (CallSubprogram(1, 0, code, program, WordOf(L'L')) == 0)
-        AssignArguments(save);
+        AssignArguments(save, ActiveModalCallCount());
     else
         StopRun();
     if (save) SaveLocalVariables();

@@ -113,6 +113,7 @@ void CNCFanucBase::GetOffsetValue(NcAddressGroup* group, NcCommandDef*, void* re
 }
 
 void CNCFanucBase::ProgrammableDataInput(NcAddressGroup* group, NcCommandDef* def) {
+    KeepValuesForPreRun();
     const NcWordSlot* lWord = BlockSlot(L'L');
     const NcWordSlot* pWord = BlockSlot(L'P');
     long l = -1;

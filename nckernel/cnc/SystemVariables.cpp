@@ -1,8 +1,11 @@
 #include "nckernel/cnc/SystemVariables.h"
 
+#include "nckernel/MacroDebugVariables.h"
+
 #include <algorithm>
-#include <set>
 #include <cwchar>
+#include <set>
+#include <unordered_set>
 
 namespace {
 
@@ -12,17 +15,29 @@ constexpr long kIndexedNumbers = 20000;
 } // namespace
 
 CQxVariables* CNCSystemVariables::Add(long first, long last, std::unique_ptr<CQxVariables> object,
-                                      bool writable, long elementBase) {
+                                      bool writable, long elementBase, bool listed) {
     CQxVariables* raw = object.get();
     m_owned.push_back(std::move(object));
-    AddShared(first, last, raw, writable, elementBase);
+    AddShared(first, last, raw, writable, elementBase, listed);
     return raw;
 }
 
 void CNCSystemVariables::AddShared(long first, long last, CQxVariables* object, bool writable,
-                                   long elementBase) {
+                                   long elementBase, bool listed) {
     if (object == nullptr || static_cast<int64_t>(last) < static_cast<int64_t>(first)) return;
-    m_entries.push_back({first, last, elementBase, writable, false, object});
+    m_entries.push_back({.first = first,
+                         .last = last,
+                         .elementBase = elementBase,
+                         .writable = writable,
+                         .listed = listed,
+                         .object = object});
+}
+
+void CNCSystemVariables::AddNamed(std::wstring name, long first, long last,
+                                  std::unique_ptr<CQxVariables> object, bool writable) {
+    const size_t before = m_entries.size();
+    Add(first, last, std::move(object), writable);
+    if (m_entries.size() > before) m_entries.back().name = std::move(name);
 }
 
 void CNCSystemVariables::BuildIndex() {
@@ -153,4 +168,58 @@ long CNCSystemVariables::GetTotalCount() const {
     for (const VariableEntry& e : m_entries)
         total += e.last - e.first + 1;
     return total;
+}
+
+bool CNCSystemVariables::ListVariables(tagMDBGVar& list) {
+    if (list.filterIndex < 0) return true;
+    if (static_cast<uint64_t>(list.filterIndex) >= m_filters.size()) return false;
+    const CVariableFilter& filter = *m_filters[static_cast<size_t>(list.filterIndex)];
+    std::unordered_set<int32_t> listed;
+    for (const tagMDBGVarItem& item : list.items)
+        listed.insert(item.number);
+    int32_t ordinal = 0;
+    for (const VariableEntry& e : m_entries) {
+        ++ordinal;
+        if (!e.listed || !filter.AcceptsEntry(e)) continue;
+        for (long n = e.first; n <= e.last; ++n) {
+            const int32_t number = static_cast<int32_t>(n);
+            if (!filter.AcceptsNumber(number) || listed.count(number) != 0) continue;
+            vardats v;
+            if (!e.object->Read(e.elementBase + (n - e.first), v)) continue;
+            tagMDBGVarItem item;
+            item.flags = e.writable ? 9 : 1;
+            item.number = number;
+            item.name = e.name;
+            const std::wstring shown = FormatVariableName(n);
+            const size_t length = std::min<size_t>(shown.size(), 15);
+            std::wmemcpy(item.displayName, shown.data(), length);
+            item.displayName[length] = 0;
+            item.state = v.state;
+            item.value = v.value;
+            item.entryIndex = e.entryIndex;
+            item.groupKey = ordinal;
+            list.items.push_back(std::move(item));
+            listed.insert(number);
+        }
+    }
+    list.items.sort([](const tagMDBGVarItem& a, const tagMDBGVarItem& b) {
+        if (a.number != b.number) return a.number < b.number;
+        return static_cast<uint32_t>(a.entryIndex) < static_cast<uint32_t>(b.entryIndex);
+    });
+    // Mark the first item after each run of two or more items of one group.
+    int run = 0;
+    int32_t previous = 0;
+    for (tagMDBGVarItem& item : list.items) {
+        item.groupBreak = 0;
+        if (previous != 0) {
+            if (item.groupKey == previous) {
+                ++run;
+            } else if (run != 0) {
+                item.groupBreak = 1;
+                run = 0;
+            }
+        }
+        previous = item.groupKey;
+    }
+    return true;
 }

@@ -16,8 +16,14 @@ struct VariableEntry {
     long elementBase = 0; // element of the first number
     bool writable = false;
     bool clearOnReset = false;
+    bool listed = true; // shown in the macro debugger's lists
     CQxVariables* object = nullptr;
+    std::wstring name; // tables of named variables
+    int32_t entryIndex = 0;
+    long Count() const { return last - first + 1; }
 };
+
+struct tagMDBGVar;
 
 class CNCSystemVariables {
 public:
@@ -29,9 +35,13 @@ public:
 
     // Registers first..last (count computed in 64 bits) on an object the table owns.
     CQxVariables* Add(long first, long last, std::unique_ptr<CQxVariables> object, bool writable,
-                      long elementBase = 0);
+                      long elementBase = 0, bool listed = true);
     // Registers a range on an object added before.
-    void AddShared(long first, long last, CQxVariables* object, bool writable, long elementBase = 0);
+    void AddShared(long first, long last, CQxVariables* object, bool writable, long elementBase = 0,
+                   bool listed = true);
+    // Registers a named group of variables (element i is number first + i).
+    void AddNamed(std::wstring name, long first, long last, std::unique_ptr<CQxVariables> object,
+                  bool writable);
     // Builds the lookup index; call after the last Add.
     void BuildIndex();
 
@@ -56,6 +66,12 @@ public:
     std::wstring ListNumbers() const;
     // How many numbers the entries cover, repeats included.
     long GetTotalCount() const;
+    size_t FilterCount() const { return m_filters.size(); }
+
+    // Appends the readable listed variables that filter list.filterIndex shows, each number once
+    // (the first entry that has it), and sorts the whole list by number. A negative index leaves
+    // the list alone; an index past the filters is refused.
+    bool ListVariables(tagMDBGVar& list);
 
 private:
     int FirstEntry(long number) const;

@@ -85,7 +85,8 @@ FanucDialect::FanucDialect(FanucMember member) : Data(GetFanucMemberData(member)
         Variables8000.assign(1000, 0.0);
         Tables.extended.assign(20000, 0.0);
     }
-    if (member == FanucMember::FanucT) LatheOffsets.assign(8 * 512, 0.0);
+    if (member == FanucMember::FanucT || member == FanucMember::Meldas500l)
+        LatheOffsets.assign(static_cast<size_t>(LatheOffsetColumn::Count) * kLatheOffsetCount, 0.0);
     if (member == FanucMember::Meldas500l) FixedOffsets.assign(16 * 40, 0.0);
 }
 
@@ -115,7 +116,14 @@ void FanucDialect::ResetVariables() {
     }
 }
 
+void FanucDialect::CollectPersistentRegions(std::vector<std::pair<void*, size_t>>& regions) {
+    CNCFanucBase::CollectPersistentRegions(regions);
+    for (std::vector<double>* table : {&LatheOffsets, &FixedOffsets})
+        if (!table->empty()) regions.emplace_back(table->data(), table->size() * sizeof(double));
+}
+
 void FanucDialect::ResetDialect() {
+    RestoreValuesAfterPreRun();
     ResetVariables();
     SevenMCycle = 0;
     InsideCycleProgram = false;
@@ -148,6 +156,7 @@ bool FanucDialect::GetVariable(vardats* value, long number) {
 }
 
 bool FanucDialect::SetVariable(vardats* value, long number) {
+    KeepValuesForPreRun();
     if (value == nullptr) return false;
     int32_t record = -1;
     const VariableTarget target = Tables.Write(number, *value, &record);
@@ -230,6 +239,7 @@ wchar_t* FanucDialect::ParseStatement(wchar_t* text, NcStatementResult* result, 
 }
 
 void FanucDialect::ProgrammableDataInput(NcAddressGroup* group, NcCommandDef* def) {
+    KeepValuesForPreRun();
     if (Data.member == FanucMember::Meldas500l) {
         MeldasDataInput(group, def);
         return;

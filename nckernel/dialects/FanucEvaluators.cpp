@@ -19,13 +19,23 @@ bool IsCapital(wchar_t c) {
 }
 
 // Most positions the block step offers cannot start a statement: answer those without the dialect.
-bool CannotStartStatement(FanucMember member, const wchar_t* text, uint64_t wordOpen) {
+template <FanucMember member> bool CannotStartStatement(const wchar_t* text, uint64_t wordOpen) {
     if (text == nullptr) return true;
-    if (member == FanucMember::Meldas500l && IsSpindleValueForm(text, static_cast<int>(wordOpen)))
-        return false;
+    if constexpr (member == FanucMember::Meldas500l)
+        if (IsSpindleValueForm(text, static_cast<int>(wordOpen))) return false;
     const wchar_t c0 = text[0];
-    if (member == FanucMember::Fanuc7m) return c0 != L'R' && !((c0 == L'+' || c0 == L'-') && text[1] == L'R');
+    if constexpr (member == FanucMember::Fanuc7m)
+        return c0 != L'R' && !((c0 == L'+' || c0 == L'-') && text[1] == L'R');
     return c0 != L'#' && c0 != L'[' && !(IsCapital(c0) && IsCapital(text[1]));
+}
+
+// The member objects, built on first use and kept for the life of the process.
+FanucDialect* g_members[kFanucMemberCount] = {};
+
+FanucDialect& Member(FanucMember member) {
+    FanucDialect*& slot = g_members[static_cast<int>(member)];
+    if (slot == nullptr) slot = &GetFanucDialect(member);
+    return *slot;
 }
 
 // The events the user interface raises on its own thread: they take the kernel lock (recursive, so
@@ -37,8 +47,9 @@ bool IsInterfaceEvent(int32_t code) {
 int64_t RunFanucEvent(FanucMember member, uint64_t event, wchar_t* text, void* data, uint64_t index,
                       NcAddressGroup* group, NcCommandDef* def);
 
-int64_t DispatchFanucEvent(FanucMember member, uint64_t event, wchar_t* text, void* data, uint64_t index,
-                           NcAddressGroup* group, NcCommandDef* def) {
+// Kept out of line: the members' entries stay small enough to need no stack frame on their quick path.
+[[gnu::noinline]] int64_t DispatchFanucEvent(FanucMember member, uint64_t event, wchar_t* text, void* data,
+                                             uint64_t index, NcAddressGroup* group, NcCommandDef* def) {
     if (!IsInterfaceEvent(static_cast<int32_t>(static_cast<uint32_t>(event))))
         return RunFanucEvent(member, event, text, data, index, group, def);
     CKernelStateLockGuard lock(CKernelStateLockGuard::Mode::NoHandOver);
@@ -49,15 +60,7 @@ int64_t RunFanucEvent(FanucMember member, uint64_t event, wchar_t* text, void* d
                       NcAddressGroup* group, NcCommandDef* def) {
     // The event is the low 32 bits, signed (the reset is -1).
     const int32_t code = static_cast<int32_t>(static_cast<uint32_t>(event));
-    // The block step asks at many positions of every block: keep the member's object at hand.
-    static FanucDialect* members[kFanucMemberCount] = {};
-    FanucDialect*& slot = members[static_cast<int>(member)];
-    if (slot == nullptr) slot = &GetFanucDialect(member);
-    FanucDialect& d = *slot;
-    if (code == 6000 && d.ParameterInputMode == 0 && CannotStartStatement(member, text, index)) {
-        if (data != nullptr) static_cast<NcStatementResult*>(data)->code = 0;
-        return reinterpret_cast<int64_t>(text);
-    }
+    FanucDialect& d = Member(member);
     switch (code) {
     case 1:
         d.InitDialect();
@@ -152,37 +155,58 @@ int64_t RunFanucEvent(FanucMember member, uint64_t event, wchar_t* text, void* d
     return 0;
 }
 
+// The block step offers most positions of every block as a statement start (event 6000): the
+// member's entry answers those that cannot start one before anything else runs.
+template <FanucMember member>
+int64_t EvaluateMember(uint64_t event, wchar_t* text, void* data, uint64_t index, NcAddressGroup* group,
+                       NcCommandDef* def) {
+    const uint32_t code = static_cast<uint32_t>(event);
+    // Before the first set-up there is no member object yet: the dispatch builds it.
+    FanucDialect* d = g_members[static_cast<int>(member)];
+    if (code == 6000 && CannotStartStatement<member>(text, index)) {
+        if (d != nullptr && d->ParameterInputMode == 0) {
+            if (data != nullptr) static_cast<NcStatementResult*>(data)->code = 0;
+            return reinterpret_cast<int64_t>(text);
+        }
+    } else if (code == 6002 && d != nullptr && !Handles(*d, kEvBlockDone)) {
+        // Every block ends with this event: the endless-loop guard counts jumps since the last motion.
+        if (GetBlockStepState().motionPresent) d->JumpsSinceMotion = 0;
+        return 0;
+    }
+    return DispatchFanucEvent(member, event, text, data, index, group, def);
+}
+
 } // namespace
 
 int64_t FanucCncEvaluator(uint64_t e, wchar_t* t, void* d, uint64_t i, NcAddressGroup* g, NcCommandDef* c,
                           void*) {
-    return DispatchFanucEvent(FanucMember::Cnc, e, t, d, i, g, c);
+    return EvaluateMember<FanucMember::Cnc>(e, t, d, i, g, c);
 }
 int64_t Fanuc30iEvaluator(uint64_t e, wchar_t* t, void* d, uint64_t i, NcAddressGroup* g, NcCommandDef* c,
                           void*) {
-    return DispatchFanucEvent(FanucMember::Fanuc30i, e, t, d, i, g, c);
+    return EvaluateMember<FanucMember::Fanuc30i>(e, t, d, i, g, c);
 }
 int64_t FanucCncExEvaluator(uint64_t e, wchar_t* t, void* d, uint64_t i, NcAddressGroup* g, NcCommandDef* c,
                             void*) {
-    return DispatchFanucEvent(FanucMember::CncEx, e, t, d, i, g, c);
+    return EvaluateMember<FanucMember::CncEx>(e, t, d, i, g, c);
 }
 int64_t Fanuc16mEvaluator(uint64_t e, wchar_t* t, void* d, uint64_t i, NcAddressGroup* g, NcCommandDef* c,
                           void*) {
-    return DispatchFanucEvent(FanucMember::Fanuc16m, e, t, d, i, g, c);
+    return EvaluateMember<FanucMember::Fanuc16m>(e, t, d, i, g, c);
 }
 int64_t Fanuc7mEvaluator(uint64_t e, wchar_t* t, void* d, uint64_t i, NcAddressGroup* g, NcCommandDef* c,
                          void*) {
-    return DispatchFanucEvent(FanucMember::Fanuc7m, e, t, d, i, g, c);
+    return EvaluateMember<FanucMember::Fanuc7m>(e, t, d, i, g, c);
 }
 int64_t Fanuc0mEvaluator(uint64_t e, wchar_t* t, void* d, uint64_t i, NcAddressGroup* g, NcCommandDef* c,
                          void*) {
-    return DispatchFanucEvent(FanucMember::Fanuc0m, e, t, d, i, g, c);
+    return EvaluateMember<FanucMember::Fanuc0m>(e, t, d, i, g, c);
 }
 int64_t FanucTEvaluator(uint64_t e, wchar_t* t, void* d, uint64_t i, NcAddressGroup* g, NcCommandDef* c,
                         void*) {
-    return DispatchFanucEvent(FanucMember::FanucT, e, t, d, i, g, c);
+    return EvaluateMember<FanucMember::FanucT>(e, t, d, i, g, c);
 }
 int64_t Meldas500lEvaluator(uint64_t e, wchar_t* t, void* d, uint64_t i, NcAddressGroup* g, NcCommandDef* c,
                             void*) {
-    return DispatchFanucEvent(FanucMember::Meldas500l, e, t, d, i, g, c);
+    return EvaluateMember<FanucMember::Meldas500l>(e, t, d, i, g, c);
 }

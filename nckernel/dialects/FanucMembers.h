@@ -27,28 +27,30 @@ enum FanucEventGroup : uint32_t {
 enum class OffsetLayout : int { Milling, Milling16m, Milling0m, Lathe, Fixed, None };
 enum class WorkLayout : int { Full, Series16m, Lathe, Static0m, NamesOnly7m, NamesOnlyMeldas };
 
+// The defaults are FANUC_CNC's; each member's row names what differs.
 struct FanucMemberData {
-    FanucMember member;
-    int32_t controllerId;
-    int32_t site;   // origin of its messages
-    int32_t ifSite; // origin of the IF-without-GOTO/THEN message; 0: IF does not check
-    uint32_t events;
+    FanucMember member = FanucMember::Cnc;
+    int32_t controllerId = 1;
+    int32_t site = 29;   // origin of its messages
+    int32_t ifSite = 29; // origin of the IF-without-GOTO/THEN message; 0: IF does not check
+    uint32_t events = kEvCore | kEvLocalList | kEvTerminate | kEvBlockDone | kEvCalls | kEvBlockModal |
+                      kEvExtended | kEvCycleData | kEvWork | kEvLength;
     // Row 2 of the range table (the non-volatile block) and row 3 (the extra block).
-    int32_t nonVolatileFirst, nonVolatileLast;
-    int32_t extraFirst, extraLast;
-    bool dateTime;         // #3011/#3012 entries
-    bool check3006;        // #3006 stops the run when the machine asks for it
-    bool alarmValueText;   // ":#3000=%lf" joins the message word of -2099
-    bool capitalPairsOnly; // statements start only with IF, WH, GO, TH, DO, EN (or # and [)
-    bool enToolIgnored;    // ENTOOL is accepted and ignored
-    bool clearStoresAtSetup;
-    bool clearNonVolatileAtSetup;
-    bool mirrorRow;          // the #3005/#3007 row
-    bool axisPositions;      // set-up assigns the axis positions of X..W
-    bool terminateOnReset;   // the reset ends with the termination steps
-    bool parameterInputMode; // G10 L50 suppresses the motion of the blocks read
-    OffsetLayout offsets;
-    WorkLayout work;
+    int32_t nonVolatileFirst = 200, nonVolatileLast = 1140;
+    int32_t extraFirst = 9000, extraLast = 9299;
+    bool dateTime = true;          // #3011/#3012 entries
+    bool check3006 = true;         // #3006 stops the run when the machine asks for it
+    bool alarmValueText = false;   // ":#3000=%lf" joins the message word of -2099
+    bool capitalPairsOnly = false; // statements start only with IF, WH, GO, TH, DO, EN (or # and [)
+    bool enToolIgnored = false;    // ENTOOL is accepted and ignored
+    bool clearStoresAtSetup = false;
+    bool clearNonVolatileAtSetup = true;
+    bool mirrorRow = true;          // the #3005/#3007 row
+    bool axisPositions = true;      // set-up assigns the axis positions of X..W
+    bool terminateOnReset = true;   // the reset ends with the termination steps
+    bool parameterInputMode = true; // G10 L50 suppresses the motion of the blocks read
+    OffsetLayout offsets = OffsetLayout::Milling;
+    WorkLayout work = WorkLayout::Full;
 };
 
 const FanucMemberData& GetFanucMemberData(FanucMember member);

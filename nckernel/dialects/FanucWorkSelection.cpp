@@ -68,8 +68,9 @@ void FanucDialect::GetOffsetValue(NcAddressGroup* group, NcCommandDef* def, void
 }
 
 // MELDAS500L's G10: L2 P0-P6 writes work record P in its own numbering (G54-G59 are 1-6), the
-// incremental letters U, V, W adding to X, Y, Z; without L, P and R set the length offset P. Other
-// forms change nothing.
+// incremental letters U, V, W adding to X, Y, Z; L10 P1-P512 writes lathe tool offset P (X, Z, Y by
+// the same letters, nose radius R, tip direction Q); without L, P and R set the length offset P.
+// Other forms change nothing.
 void FanucDialect::MeldasDataInput(NcAddressGroup* group, NcCommandDef* def) {
     const NcWordTable& words = GetNcWordTable();
     const auto word = [&words](wchar_t letter) -> const NcWordSlot* {
@@ -80,17 +81,37 @@ void FanucDialect::MeldasDataInput(NcAddressGroup* group, NcCommandDef* def) {
     const NcWordSlot* l = word(L'L');
     const NcWordSlot* p = word(L'P');
     const bool pWhole = p != nullptr && p->value == std::trunc(p->value);
+    // An axis value from its incremental letter (always added) or its absolute letter (set, or added
+    // under G91).
+    const auto axisValue = [&](wchar_t absolute, wchar_t relative, double& cell) {
+        const wchar_t letter = word(relative) != nullptr ? relative : absolute;
+        const NcWordSlot* w = word(letter);
+        if (w == nullptr) return;
+        const double v = absolute == L'X' ? GetBlockWordValue(NcWordSlotIndex(letter)) : w->value;
+        cell = (incremental || letter == relative) ? cell + v : v;
+    };
+    if (l != nullptr && l->value == 10.0) {
+        if (!pWhole || p->value < 1 || p->value > kLatheOffsetCount) return;
+        const size_t n = static_cast<size_t>(p->value) - 1;
+        const auto cell = [this, n](LatheOffsetColumn c) -> double& {
+            return LatheOffsets[static_cast<size_t>(c) * kLatheOffsetCount + n];
+        };
+        axisValue(L'X', L'U', cell(LatheOffsetColumn::X));
+        axisValue(L'Z', L'W', cell(LatheOffsetColumn::Z));
+        axisValue(L'Y', L'V', cell(LatheOffsetColumn::Y));
+        if (const NcWordSlot* r = word(L'R'))
+            cell(LatheOffsetColumn::Radius) =
+                incremental ? cell(LatheOffsetColumn::Radius) + r->value : r->value;
+        if (const NcWordSlot* q = word(L'Q')) cell(LatheOffsetColumn::Tip) = q->value;
+        OffsetSetFlags() = 1;
+        return;
+    }
     if (l != nullptr && l->value == 2.0) {
         if (!pWhole || p->value < 0 || p->value > 6) return;
         double* row = WorkCoordinateTable()[static_cast<int>(p->value)].offset;
-        const wchar_t axes[3][2] = {{L'X', L'U'}, {L'Y', L'V'}, {L'Z', L'W'}};
-        for (int c = 0; c < 3; ++c) {
-            const wchar_t letter = word(axes[c][1]) != nullptr ? axes[c][1] : axes[c][0];
-            const NcWordSlot* w = word(letter);
-            if (w == nullptr) continue;
-            const double v = c == 0 ? GetBlockWordValue(NcWordSlotIndex(letter)) : w->value;
-            row[c] = (incremental || letter == axes[c][1]) ? row[c] + v : v;
-        }
+        axisValue(L'X', L'U', row[0]);
+        axisValue(L'Y', L'V', row[1]);
+        axisValue(L'Z', L'W', row[2]);
         for (int c = 3; c < 6; ++c)
             if (const NcWordSlot* w = word(L"ABC"[c - 3]))
                 row[c] = incremental ? row[c] + w->value : w->value;

@@ -1,11 +1,11 @@
 // Fanuc-like macro calls: G65 arguments, M98 repeats, M99 returns, the G66 modal calls and the
 // nesting limit.
 
-#include "FanucProgramFixture.h"
+#include "nckernel/support/FanucProgramKernel.h"
 
 namespace {
 
-using FanucCallTest = FanucProgramTest;
+using FanucCallTest = FanucObjectKernel;
 
 TEST_F(FanucCallTest, G65ArgumentsReachTheMacroAndTheCallersLocalsReturn) {
     std::string copy;
@@ -32,13 +32,29 @@ TEST_F(FanucCallTest, G65ArgumentsReachTheMacroAndTheCallersLocalsReturn) {
 TEST_F(FanucCallTest, NestingLimitStopsTheRun) {
     Run("G65 P9100\nG01 X5.\nM30\nO9100\nG65 P9100\nM99\n");
     EXPECT_EQ(Codes(), std::vector<long>{-2010});
-    EXPECT_TRUE(g_xs.empty()); // the run stopped: the move after the first call never ran
+    EXPECT_TRUE(MovedX().empty()); // the run stopped: the move after the first call never ran
 }
 
 TEST_F(FanucCallTest, SubprogramRepeatsAndSequenceReturn) {
     Run("M98 P20 L3\nM98 P21\nG01 X100.\nN50 G01 X50.\nM30\nO20\nG91 G01 X1.\nG90\nM99\nO21\nM99 P50\n");
-    EXPECT_EQ(g_xs, (std::vector<double>{1, 2, 3, 50}));
+    EXPECT_EQ(MovedX(), (std::vector<double>{1, 2, 3, 50}));
     EXPECT_TRUE(Codes().empty());
+}
+
+// The addresses M98 reads are the controller's: another capital letter replaces L, anything else
+// stands for L.
+TEST_F(FanucCallTest, SubprogramRepeatAddressIsTheControllers) {
+    const struct {
+        wchar_t letter;
+        const char* call;
+        double runs;
+    } cases[] = {{L'K', "M98 P20 K3 L2\n", 3}, {L'1', "M98 P20 K3 L2\n", 2}, {L'L', "M98 P20 L4\n", 4}};
+    for (const auto& c : cases) {
+        static_cast<CNCFanucBase*>(GetActiveCnc())->M98RepeatLetter = c.letter;
+        Run(std::string(c.call) + "M30\nO20\n#100=#100+1\nM99\n");
+        EXPECT_EQ(Var(100).value, c.runs) << c.call;
+        EXPECT_TRUE(Codes().empty());
+    }
 }
 
 // The interpreter makes the after-move call once a move is done; here it is made by hand after the

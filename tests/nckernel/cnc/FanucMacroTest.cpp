@@ -1,6 +1,7 @@
 // The Fanuc-like controller object on a small mill: macro variables, expressions, vacant values,
 // IF/GOTO and WHILE loops, run continuously through the kernel's block step.
 
+#include "nckernel/MacroDebugVariables.h"
 #include "nckernel/cnc/CNCFanucBase.h"
 #include "nckernel/interp/CallCommands.h"
 #include "nckernel/interp/CallStack.h"
@@ -11,76 +12,24 @@
 #include "nckernel/interp/MotionFile.h"
 #include "nckernel/interp/NcKernelState.h"
 
-#include "../interp/TestMachine.h"
-#include "../support/NcKernelTestSupport.h"
+#include "nckernel/support/FanucProgramKernel.h"
 
 #include <algorithm>
+#include <iterator>
 #include <string>
 #include <vector>
 
 namespace {
 
-struct Move {
-    int kind;
-    double x, y, z;
-};
-std::vector<Move> g_moves;
-
-void Consumer(int kind, int, int) {
-    const double* v = GetMotionBuffer().values.data();
-    if (kind == 4) g_moves.push_back({kind, v[0], v[1], v[2]});
-}
-
-class FanucMacroTest : public NcKernelTest {
+class FanucMacroTest : public FanucObjectKernel {
 protected:
-    void SetUp() override {
-        NcKernelTest::SetUp();
-        testmachine::SetUp();
-        testmachine::Define(L"CALL_SUBPRO_M98", L"M98", OnCmd_CALL_SUBPRO_M98);
-        testmachine::Define(L"END_SUBPRO_M99", L"M99", OnCmd_END_SUBPRO_M99);
-        GetNcProgramNaming().pnumAddress = L"O";
-        GetMacroLoopLimits() = MacroLoopLimits{};
-        SelectController(FindControllerRow(L"FANUC_CNC"), Options());
-        CncInitDialect();
-        SetMotionRecordConsumer(Consumer);
-        g_moves.clear();
-        GetRunControlState() = RunControlState{};
-        GetRunControlState().machineReady = 1;
-    }
-    void TearDown() override {
-        CloseMotionFile();
-        SetMotionRecordConsumer(nullptr);
-        DestroyControllerObject();
-        GetControllerSelection().installedEvaluator = nullptr;
-        FreeCommandDefinitions();
-        NcKernelTest::TearDown();
-    }
-    virtual std::vector<std::wstring> Options() { return {}; }
-
-    void Run(const std::string& program) {
-        ASSERT_EQ(LoadNcProgram(WriteFile("macro.nc", program)), 0);
-        Reset();
-        contexec();
-    }
     // The interpreter reset, which also resets the dialect.
     static void Reset() {
         treset_sw(0);
         ResetTextCursor();
     }
-    static CNCFanucBase& Cnc() { return *static_cast<CNCFanucBase*>(GetActiveCnc()); }
-    static vardats Var(long n) {
-        vardats v;
-        Cnc().GetVariable(&v, n);
-        return v;
-    }
     static double Value(long n) { return Var(n).value; }
     static bool Vacant(long n) { return Var(n).state == 0; }
-    static std::vector<long> Codes() {
-        std::vector<long> codes;
-        for (long s = 1; const NcMessageNode* n = FindMessageBySerial(s); ++s)
-            codes.push_back(n->msg.code);
-        return codes;
-    }
 };
 
 TEST_F(FanucMacroTest, FanucCncRunsOnItsObject) {
@@ -106,9 +55,9 @@ TEST_F(FanucMacroTest, AssignmentsAndFunctions) {
         SCOPED_TRACE(e.number);
         EXPECT_NEAR(Value(e.number), e.value, 1e-6);
     }
-    ASSERT_EQ(g_moves.size(), 2u);
-    EXPECT_NEAR(g_moves[0].x, 9.798, 1e-9); // ROUND of a value inside an address word: 0.001 units
-    EXPECT_NEAR(g_moves[1].x, 10.0, 1e-9);
+    ASSERT_EQ(Moved().size(), 2u);
+    EXPECT_NEAR(Moved()[0].first, 9.798, 1e-9); // ROUND of a value inside an address word: 0.001 units
+    EXPECT_NEAR(Moved()[1].first, 10.0, 1e-9);
     EXPECT_TRUE(Codes().empty());
     // A reset empties the locals and the volatile commons, not #500.
     Reset();
@@ -127,9 +76,9 @@ TEST_F(FanucMacroTest, VacantValues) {
     const double relations[] = {1, 0, 1, 0, 1, 0};
     for (int i = 0; i < 6; ++i)
         EXPECT_EQ(Value(11 + i), relations[i]) << 11 + i;
-    ASSERT_EQ(g_moves.size(), 2u);
-    EXPECT_EQ(g_moves[1].x, 10);
-    EXPECT_EQ(g_moves[1].y, 20);
+    ASSERT_EQ(Moved().size(), 2u);
+    EXPECT_EQ(Moved()[1].first, 10);
+    EXPECT_EQ(Moved()[1].second, 20);
 }
 
 TEST_F(FanucMacroTest, WritesNothingCanTakeAreAlarms) {
@@ -250,6 +199,52 @@ TEST_F(FanucMacroTest, VariablePagesOfTheControllers) {
         // No registered number lies above #20000.
         EXPECT_EQ(std::find(system.begin(), system.end(), L"#101001 - #102000"), system.end()) << row;
     }
+}
+
+// The debugger's lists through the controller: the local page, and a system page without the
+// date and time; a page number past the pages is refused.
+TEST_F(FanucMacroTest, DebuggerListsOfTheVariableSets) {
+    Run("#1=5\n#33=2\n#100=7\nM30\n");
+    EXPECT_EQ(Cnc().CountLocalVariables(), 99);
+    tagMDBGVar locals;
+    locals.filterIndex = 0;
+    ASSERT_TRUE(Cnc().ListLocalVariables(&locals));
+    ASSERT_EQ(locals.items.size(), 99u);
+    EXPECT_EQ(locals.items.front().number, 1);
+    EXPECT_EQ(locals.items.front().value, 5);
+    EXPECT_EQ(locals.items.front().flags, 9);
+    EXPECT_EQ(std::next(locals.items.begin(), 32)->value, 2);
+    EXPECT_EQ(std::next(locals.items.begin(), 1)->state, 0);
+
+    std::vector<std::wstring> pages;
+    ASSERT_TRUE(Cnc().GetSystemVariableFilter(pages));
+    const auto page = std::find(pages.begin(), pages.end(), L"#003000 - #005000");
+    ASSERT_NE(page, pages.end());
+    tagMDBGVar system;
+    system.filterIndex = page - pages.begin();
+    ASSERT_TRUE(Cnc().ListSystemVariables(&system));
+    std::vector<int32_t> numbers;
+    for (const tagMDBGVarItem& item : system.items)
+        numbers.push_back(item.number);
+    EXPECT_EQ(numbers.front(), 3000);
+    EXPECT_EQ(system.items.front().flags, 9); // the alarm variable takes writes
+    EXPECT_EQ(std::count(numbers.begin(), numbers.end(), 3011), 0);
+    EXPECT_EQ(std::count(numbers.begin(), numbers.end(), 3012), 0);
+    ASSERT_EQ(std::count(numbers.begin(), numbers.end(), 4001), 1);
+    EXPECT_EQ(std::find_if(system.items.begin(), system.items.end(),
+                           [](const tagMDBGVarItem& i) { return i.number == 4001; })
+                  ->flags,
+              1);
+    EXPECT_EQ(std::wstring(system.items.front().displayName), L"#003000");
+
+    tagMDBGVar common;
+    common.filterIndex = 0;
+    ASSERT_TRUE(Cnc().ListCommonVariables(&common));
+    ASSERT_EQ(common.items.size(), 100u);
+    EXPECT_EQ(common.items.front().value, 7);
+    common.filterIndex = 9; // nine common pages
+    EXPECT_FALSE(Cnc().ListCommonVariables(&common));
+    EXPECT_FALSE(Cnc().ListSystemVariables(nullptr));
 }
 
 } // namespace

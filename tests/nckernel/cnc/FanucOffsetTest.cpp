@@ -5,14 +5,14 @@
 #include "nckernel/coords/ChannelState.h"
 #include "nckernel/coords/WorkCoordinates.h"
 
-#include "FanucProgramFixture.h"
+#include "nckernel/support/FanucProgramKernel.h"
 
 namespace {
 
-class FanucOffsetTest : public FanucProgramTest {
+class FanucOffsetTest : public FanucObjectKernel {
 protected:
     void SetUp() override {
-        FanucProgramTest::SetUp();
+        FanucObjectKernel::SetUp();
         ResetWorkCoordinateTable();
         LengthOffsetTable() = ToolOffsetTable{};
         DiameterOffsetTable() = ToolOffsetTable{};
@@ -41,7 +41,7 @@ TEST_F(FanucOffsetTest, WorkOffsetByG10IsItsVariable) {
 }
 
 TEST_F(FanucOffsetTest, MemoryBKeepsGeometryAndWearApart) {
-    Select({L"MEMORY_B"});
+    Select(L"FANUC_CNC", 0, {L"MEMORY_B"});
     Run("G10 L10 P5 R5.\nG10 L11 P5 R-0.1\nM30\n");
     EXPECT_EQ(Var(2005).value, 5);
     EXPECT_DOUBLE_EQ(Var(2205).value, -0.1);
@@ -93,7 +93,7 @@ TEST_F(FanucOffsetTest, ExtendedWorkNumbers) {
 TEST_F(FanucOffsetTest, ProgramAlarmStopsTheRun) {
     Run("#3000=1\n#1=#3000+1\nG01 X5.\nM30\n");
     EXPECT_EQ(Codes(), std::vector<long>{-2099});
-    EXPECT_TRUE(g_xs.empty());
+    EXPECT_TRUE(MovedX().empty());
     EXPECT_EQ(Var(3000).value, 0);
 }
 

@@ -1,11 +1,11 @@
 // The macro recorder on a running program: writes every time, reads once per block and name, and
 // nothing outside the continuous and single-block runs.
 
-#include "FanucProgramFixture.h"
+#include "nckernel/support/FanucProgramKernel.h"
 
 namespace {
 
-using MacroRecorderTest = FanucProgramTest;
+using MacroRecorderTest = FanucObjectKernel;
 
 TEST_F(MacroRecorderTest, WritesEveryTimeReadsOncePerBlock) {
     GetActiveCnc()->Recorder.RecordingEnabled = true;

@@ -3,6 +3,8 @@
 
 #include "nckernel/cnc/SystemVariables.h"
 
+#include "nckernel/MacroDebugVariables.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -135,6 +137,92 @@ TEST(VariableFilterTest, PagesOfATableArePrunedToItsNumbers) {
     EXPECT_EQ(std::count(list.begin(), list.end(), L'\n'), 250); // 100..349 once each
     EXPECT_EQ(list.substr(0, 8), L"100\n101\n");
     EXPECT_EQ(list.substr(list.size() - 4), L"349\n");
+}
+
+// The debugger's list of one page: each number once from the first entry that can be read, listed
+// entries only, ordered by number, writable items flagged, and a break after each run of a group.
+TEST(VariableListTest, PageListsEachReadableNumberOnceInOrder) {
+    CNCSystemVariables set(L"#", 5);
+    vardats a[5], b[5];
+    a[2] = Value(7.0); // #102
+    b[0] = Value(1.0); // #102 again, hidden behind a
+    b[4] = Value(4.0); // #106
+    set.Add(107, 109, std::make_unique<CQxVariableView>([](long e, double& v) {
+                v = 10.0 * e;
+                return e != 1; // #108 cannot be read
+            }),
+            false);
+    set.Add(100, 104, std::make_unique<CQxVariableArray>(a, 5, true), true);
+    set.Add(102, 106, std::make_unique<CQxVariableArray>(b, 5, true), false);
+    set.Add(110, 111, std::make_unique<CQxVariableArray>(a, 2, true), true, 0, false); // unlisted
+    set.BuildIndex();
+    set.AddFilter(std::make_unique<CVariableNumberRangeFilter>(L"low", 100, 199));
+    set.AddFilter(std::make_unique<CVariableNumberRangeFilter>(L"high", 200, 299));
+
+    tagMDBGVar list;
+    list.filterIndex = 0;
+    ASSERT_TRUE(set.ListVariables(list));
+    const struct {
+        int32_t number;
+        int16_t flags, state;
+        double value;
+        int32_t group, groupBreak;
+    } expected[] = {{100, 9, 0, 0, 2, 0}, {101, 9, 0, 0, 2, 0}, {102, 9, 1, 7, 2, 0},
+                    {103, 9, 0, 0, 2, 0}, {104, 9, 0, 0, 2, 0}, {105, 1, 0, 0, 3, 1},
+                    {106, 1, 1, 4, 3, 0}, {107, 1, 1, 0, 1, 1}, {109, 1, 1, 20, 1, 0}};
+    ASSERT_EQ(list.items.size(), std::size(expected));
+    auto item = list.items.begin();
+    for (const auto& e : expected) {
+        SCOPED_TRACE(e.number);
+        EXPECT_EQ(item->number, e.number);
+        EXPECT_EQ(item->flags, e.flags);
+        EXPECT_EQ(item->state, e.state);
+        EXPECT_EQ(item->value, e.value);
+        EXPECT_EQ(item->groupKey, e.group);
+        EXPECT_EQ(item->groupBreak, e.groupBreak);
+        EXPECT_EQ(std::wstring(item->displayName), set.FormatVariableName(e.number));
+        EXPECT_EQ(item->hasValue, nullptr);
+        ++item;
+    }
+
+    // Items already in the list keep their number: the table adds the others around them.
+    tagMDBGVar seeded;
+    seeded.filterIndex = 0;
+    seeded.items.emplace_back();
+    seeded.items.back().number = 106;
+    ASSERT_TRUE(set.ListVariables(seeded));
+    EXPECT_EQ(seeded.items.size(), std::size(expected));
+    EXPECT_TRUE(
+        std::is_sorted(seeded.items.begin(), seeded.items.end(),
+                       [](const tagMDBGVarItem& x, const tagMDBGVarItem& y) { return x.number < y.number; }));
+
+    tagMDBGVar empty;
+    empty.filterIndex = 1; // only the unlisted entry lies near it
+    EXPECT_TRUE(set.ListVariables(empty));
+    EXPECT_TRUE(empty.items.empty());
+    tagMDBGVar none; // no filter chosen: untouched
+    none.items.emplace_back();
+    EXPECT_TRUE(set.ListVariables(none));
+    EXPECT_EQ(none.items.size(), 1u);
+    for (int64_t bad : {2LL, 1LL << 40}) {
+        tagMDBGVar past;
+        past.filterIndex = bad;
+        EXPECT_FALSE(set.ListVariables(past)) << bad;
+    }
+}
+
+TEST(VariableListTest, DisplayNamesAreCutToFifteenCharacters) {
+    CNCSystemVariables set(L"VARIABLE_", 8);
+    vardats cell = Value(1.0);
+    set.Add(5, 5, std::make_unique<CQxVariableArray>(&cell, 1, true), true);
+    set.BuildIndex();
+    set.AddFilter(std::make_unique<CVariableNumberRangeFilter>(L"all", 0, 10));
+    tagMDBGVar list;
+    list.filterIndex = 0;
+    ASSERT_TRUE(set.ListVariables(list));
+    ASSERT_EQ(list.items.size(), 1u);
+    EXPECT_EQ(std::wstring(list.items.front().displayName), set.FormatVariableName(5).substr(0, 15));
+    EXPECT_EQ(set.FormatVariableName(5).size(), 17u);
 }
 
 } // namespace

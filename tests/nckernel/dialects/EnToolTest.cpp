@@ -1,7 +1,7 @@
 // ENTOOL: tool 99 defined from the statement, written as a tool-file line and mounted; the kept
 // definition and the faults of the statement.
 
-#include "DialectFixture.h"
+#include "nckernel/support/FanucProgramKernel.h"
 
 #include "nckernel/dialects/EnTool.h"
 #include "nckernel/interp/InterpreterState.h"
@@ -11,7 +11,7 @@
 
 namespace {
 
-using EnToolTest = DialectTest;
+using EnToolTest = FanucProgramKernel;
 
 std::string ToolFile() {
     std::ifstream in(platform::NativePath(EntoolToolFilePath()), std::ios::binary);
@@ -19,7 +19,7 @@ std::string ToolFile() {
 }
 
 // FANUC_CNC on its evaluator (1) and on its controller object (0).
-class EnToolRoadTest : public DialectTest, public ::testing::WithParamInterface<int> {
+class EnToolRoadTest : public FanucProgramKernel, public ::testing::WithParamInterface<int> {
 protected:
     static CNCFanucBase& Dialect() {
         if (CNC* cnc = GetActiveCnc()) return *static_cast<CNCFanucBase*>(cnc);

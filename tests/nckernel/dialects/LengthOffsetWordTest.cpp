@@ -1,7 +1,7 @@
 // The length-offset word asks the dialect first: under M98H an H word in a G22 block is no length
 // offset, on the evaluator and on the controller object alike.
 
-#include "DialectFixture.h"
+#include "nckernel/support/FanucProgramKernel.h"
 
 #include "nckernel/cnc/OffsetTables.h"
 #include "nckernel/motion/MotionState.h"
@@ -9,16 +9,16 @@
 
 namespace {
 
-class LengthOffsetWordTest : public DialectTest {
+class LengthOffsetWordTest : public FanucProgramKernel {
 protected:
     void SetUp() override {
-        DialectTest::SetUp();
+        FanucProgramKernel::SetUp();
         testmachine::Define(L"SET_CUTTER_LENGTH_OFFSET", L"H", OnCmd_SET_CUTTER_LENGTH_OFFSET);
         testmachine::Define(L"IGNORE", L"G22", testmachine::Axis);
     }
     void TearDown() override {
         SkipLengthOffset() = 0;
-        DialectTest::TearDown();
+        FanucProgramKernel::TearDown();
     }
 };
 

@@ -1,7 +1,7 @@
 // What single members add: the ASAHI8450 custom macro after subprogram ends, the 7M dwell jump, and
 // the after-move and each-block events with nothing waiting.
 
-#include "DialectFixture.h"
+#include "nckernel/support/FanucProgramKernel.h"
 
 #include "nckernel/dialects/DwellJump.h"
 #include "nckernel/dialects/LocalVariableDump.h"
@@ -9,10 +9,10 @@
 
 namespace {
 
-class MemberTest : public DialectTest {
+class MemberTest : public FanucProgramKernel {
 protected:
     void SetUp() override {
-        DialectTest::SetUp();
+        FanucProgramKernel::SetUp();
         testmachine::Define(L"PROGRAM_NUMBER", L"O", OnCmd_PROGRAM_NUMBER);
     }
 };
@@ -87,7 +87,7 @@ TEST_F(MemberTest, ModalEventsWithNothingWaitingDoNothing) {
 
 namespace {
 
-using MeldasTest = DialectTest;
+using MeldasTest = FanucProgramKernel;
 
 TEST_F(MeldasTest, NoShortKeywordsAndNoIfCheck) {
     Select(L"MELDAS500L");
@@ -114,10 +114,10 @@ TEST_F(MeldasTest, OlderMembersCallWithArguments) {
 
 namespace {
 
-class SevenMCycleTest : public DialectTest {
+class SevenMCycleTest : public FanucProgramKernel {
 protected:
     void SetUp() override {
-        DialectTest::SetUp();
+        FanucProgramKernel::SetUp();
         // 7M numbers its programs with L in hundreds.
         GetNcProgramNaming().pnumAddress = L"L";
         testmachine::Define(L"PROGRAM_NUMBER", L"L", OnCmd_PROGRAM_NUMBER);
@@ -138,7 +138,7 @@ TEST_F(SevenMCycleTest, BlocksWithAxisWordsRunTheCycleProgram) {
 
 namespace {
 
-using DumpTest = DialectTest;
+using DumpTest = FanucProgramKernel;
 
 TEST_F(DumpTest, LocalVariablesInFiveLinesOfSevenColumns) {
     Select(L"FANUC_CNC");
@@ -160,7 +160,7 @@ TEST_F(DumpTest, LocalVariablesInFiveLinesOfSevenColumns) {
 
 namespace {
 
-using MeldasCallTest = DialectTest;
+using MeldasCallTest = FanucProgramKernel;
 
 TEST_F(MeldasCallTest, SubprogramStartsAtTheHSequence) {
     Select(L"MELDAS500L");

@@ -1,13 +1,13 @@
 // Messages of the macro statements, the alarm variable, the print statement and the faults that stop
 // a run instead of hanging or running text as words.
 
-#include "DialectFixture.h"
+#include "nckernel/support/FanucProgramKernel.h"
 
 #include "nckernel/cnc/OffsetTables.h"
 
 namespace {
 
-using MessageTest = DialectTest;
+using MessageTest = FanucProgramKernel;
 
 struct Posted {
     long code;
@@ -104,7 +104,7 @@ TEST_F(MessageTest, EndlessLoopStopsTheRun) {
 
 namespace {
 
-using RangeTest = DialectTest;
+using RangeTest = FanucProgramKernel;
 
 // Counts and targets no counter holds are refused with an alarm, never converted (the sanitizer
 // build catches a conversion).
@@ -130,7 +130,7 @@ TEST_F(RangeTest, SevenMSignsCancelAndDigitsSaturate) {
 
 namespace {
 
-using LoopGuardTest = DialectTest;
+using LoopGuardTest = FanucProgramKernel;
 
 // A long loop that moves is no endless loop, on members with and without the block-done event.
 TEST_F(LoopGuardTest, MovingLoopsRunToTheirEnd) {
@@ -145,7 +145,7 @@ TEST_F(LoopGuardTest, MovingLoopsRunToTheirEnd) {
     }
 }
 
-using ExtendedTest = DialectTest;
+using ExtendedTest = FanucProgramKernel;
 
 TEST_F(ExtendedTest, ThirtyISwitchesItsExtendedVariables) {
     Select(L"FANUC30i");

@@ -1,6 +1,6 @@
 // Programs run end to end on the Fanuc-style evaluators: loops, jumps, macro and subprogram calls.
 
-#include "DialectFixture.h"
+#include "nckernel/support/FanucProgramKernel.h"
 
 namespace {
 
@@ -30,7 +30,7 @@ struct Road {
     bool onObject;
 };
 
-class LoopsAndCallsTest : public DialectTest, public ::testing::WithParamInterface<Road> {};
+class LoopsAndCallsTest : public FanucProgramKernel, public ::testing::WithParamInterface<Road> {};
 
 TEST_P(LoopsAndCallsTest, MovesEndWhereTheProgramSays) {
     const Road& road = GetParam();
@@ -50,7 +50,7 @@ INSTANTIATE_TEST_SUITE_P(Rows, LoopsAndCallsTest,
                                            Road{L"FANUC_T", 1, false}, Road{L"ASAHI8450_CNC", 1, false},
                                            Road{L"ASAHI8450_CNC", 0, true}));
 
-using CallTest = DialectTest;
+using CallTest = FanucProgramKernel;
 
 TEST_F(CallTest, ModalMacroRunsAfterEachMoveUntilCancelled) {
     Select(L"FANUC_CNC");
@@ -75,10 +75,10 @@ TEST_F(CallTest, SequenceReturnGoesToTheNamedBlock) {
 }
 
 // FANUC_CNC's calls, on its evaluator (1) and on its controller object (0).
-class RoadCallTest : public DialectTest, public ::testing::WithParamInterface<int> {
+class RoadCallTest : public FanucProgramKernel, public ::testing::WithParamInterface<int> {
 protected:
     void SetUp() override {
-        DialectTest::SetUp();
+        FanucProgramKernel::SetUp();
         testmachine::Define(L"PROGRAM_NUMBER", L"O", OnCmd_PROGRAM_NUMBER);
     }
 };
@@ -226,13 +226,15 @@ TEST_P(RoadCallTest, EachBlockMacroTakesTheBlocksUntilCancelled) {
     testmachine::Define(L"CALL_MODAL_G661", L"G66.1", OnCmd_CALL_MODAL_G661);
     Select(L"FANUC_CNC", GetParam());
     Run("G66.1 P9200 X1.\nX2. Y3.\nG01 X4.\nG67\nG01 X5.\nM30\n"
-        "O9200\n#100=#100+1\n#[100+#100]=#24\n#[110+#100]=#25\nM99\n");
+        "O9200\n#100=#100+1\n#[100+#100]=#24\n#[110+#100]=#25\n#[120+#100]=#10\nM99\n");
     EXPECT_TRUE(Codes().empty());
     EXPECT_EQ(Var(100).value, 3);
     EXPECT_EQ(Var(101).value, 1); // the registering block's X
     EXPECT_EQ(Var(112).value, 3); // Y of the first held block
     EXPECT_EQ(Var(103).value, 4); // X of the second
     EXPECT_EQ(Var(113).state, 0); // which had no Y
+    EXPECT_EQ(Var(122).state, 0); // nor a G word
+    EXPECT_EQ(Var(123).value, 1); // the held block's first word, G01, as #10
     EXPECT_EQ(Moved(), (std::vector<std::pair<double, double>>{{5, 0}}));
     EXPECT_EQ(GetCallDepth(), 0);
 }

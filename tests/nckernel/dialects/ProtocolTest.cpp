@@ -1,7 +1,7 @@
 // The evaluator protocol: which row installs what, the classic-evaluator setting, the reset event,
 // the events the family leaves alone and repeated set-ups.
 
-#include "DialectFixture.h"
+#include "nckernel/support/FanucProgramKernel.h"
 
 #include "nckernel/interp/KernelStateLock.h"
 
@@ -11,7 +11,7 @@
 
 namespace {
 
-using ProtocolTest = DialectTest;
+using ProtocolTest = FanucProgramKernel;
 
 TEST_F(ProtocolTest, ShortRowNameInstallsTheSameControllerAsTheLongOne) {
     struct Case {
@@ -104,7 +104,7 @@ TEST_F(ProtocolTest, RepeatedSetUpLeavesTheSameMaps) {
 
 namespace {
 
-using InterfaceEventTest = DialectTest;
+using InterfaceEventTest = FanucProgramKernel;
 
 // A variable read for the display waits while a block step holds the kernel.
 TEST_F(InterfaceEventTest, DisplayReadWaitsForTheKernelLock) {

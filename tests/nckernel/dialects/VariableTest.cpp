@@ -1,7 +1,7 @@
 // Variables as the members read and write them: offsets and work offsets through the maps, the date,
 // the ranges that differ between members and the R registers of FANUC_7M.
 
-#include "DialectFixture.h"
+#include "nckernel/support/FanucProgramKernel.h"
 
 #include "nckernel/cnc/OffsetTables.h"
 #include "nckernel/coords/WorkCoordinates.h"
@@ -9,11 +9,12 @@
 #include "nckernel/coords/ChannelState.h"
 #include "nckernel/machinedef/NcMachineAxes.h"
 
+#include <algorithm>
 #include <ctime>
 
 namespace {
 
-using VariableTest = DialectTest;
+using VariableTest = FanucProgramKernel;
 
 TEST_F(VariableTest, DataInputReachesTheWorkOffsetVariables) {
     ResetWorkCoordinateTable();
@@ -46,6 +47,38 @@ TEST_F(VariableTest, MeldasDataInputWritesItsOwnWorkRecords) {
             EXPECT_EQ(WorkCoordinateTable()[record].offset[c], 0) << record << " " << c;
     EXPECT_EQ(LengthOffsetTable().geometry[4], 1.5); // a block with an axis word is no offset input
     LengthOffsetTable() = ToolOffsetTable{};
+}
+
+// MELDAS500L's L10 writes the lathe tool offsets 1-512: U, W, V add, X, Z, Y set (add under G91), the
+// nose radius adds only under G91, the tip direction is replaced. Numbers outside change nothing.
+TEST_F(VariableTest, MeldasDataInputWritesTheLatheToolOffsets) {
+    Select(L"MELDAS500L");
+    FanucDialect& meldas = GetFanucDialect(FanucMember::Meldas500l);
+    std::fill(meldas.LatheOffsets.begin(), meldas.LatheOffsets.end(), 0.0);
+    Run("G10 L10 P3 X4. Z-2. Y1. R0.4 Q3\nG10 L10 P3 U1. W0.5 R0.3 Q8\nG91\nG10 L10 P3 X1. R0.2\nG90\n"
+        "G10 L10 P512 Y1.\nG10 L10 P512 V1.\nG10 L10 P513 X9.\nG10 L10 P0 X9.\nG10 L10 P2.5 X9.\nM30\n");
+    EXPECT_EQ(Codes(), std::vector<long>{-2016}); // P2.5: a point in a whole-number word
+    const auto cell = [&meldas](LatheOffsetColumn c, int n) {
+        return meldas.LatheOffsets[static_cast<size_t>(c) * kLatheOffsetCount + static_cast<size_t>(n) - 1];
+    };
+    const struct {
+        LatheOffsetColumn column;
+        int offset;
+        double value;
+    } expected[] = {{LatheOffsetColumn::X, 3, 6.0},   {LatheOffsetColumn::Z, 3, -1.5},
+                    {LatheOffsetColumn::Y, 3, 1.0},   {LatheOffsetColumn::Radius, 3, 0.5},
+                    {LatheOffsetColumn::Tip, 3, 8.0}, {LatheOffsetColumn::Y, 512, 2.0}};
+    double total = 0.0;
+    for (const auto& e : expected) {
+        EXPECT_DOUBLE_EQ(cell(e.column, e.offset), e.value) << static_cast<int>(e.column) << " " << e.offset;
+        total += e.value;
+    }
+    double written = 0.0;
+    for (double v : meldas.LatheOffsets)
+        written += v;
+    EXPECT_DOUBLE_EQ(written, total); // P0 and P513 wrote nowhere, the refused P2.5 block neither
+    for (int c = 0; c < 9; ++c)
+        EXPECT_EQ(WorkCoordinateTable()[3].offset[c], 0) << c;
 }
 
 TEST_F(VariableTest, MemoryBKeepsWearBesideGeometryAndAddsThemForD) {
@@ -171,7 +204,7 @@ TEST_F(VariableTest, ToolOffsetMemoryChoosesTheNumbers) {
 
 namespace {
 
-using AxisPositionTest = DialectTest;
+using AxisPositionTest = FanucProgramKernel;
 
 // Work-offset numbers follow the machine's axis order; a letter left without a position has none.
 TEST_F(AxisPositionTest, LettersFollowTheAxisListAndALetterWithoutPlaceHasNoNumber) {
@@ -213,7 +246,7 @@ TEST_F(AxisPositionTest, AlarmThreeThousandSixStopsOnlyWhenTheMachineAsks) {
 
 namespace {
 
-using WorkSelectionTest = DialectTest;
+using WorkSelectionTest = FanucProgramKernel;
 
 TEST_F(WorkSelectionTest, MembersNumberTheirWorkSystems) {
     struct Case {
@@ -246,7 +279,7 @@ TEST_F(WorkSelectionTest, MembersNumberTheirWorkSystems) {
 
 namespace {
 
-using DataInputTest = DialectTest;
+using DataInputTest = FanucProgramKernel;
 
 TEST_F(DataInputTest, OlderMembersSetNoWearAndFewerSystems) {
     struct Case {
@@ -273,6 +306,43 @@ TEST_F(DataInputTest, OlderMembersSetNoWearAndFewerSystems) {
         EXPECT_EQ(Codes(), c.codes) << c.program;
         EXPECT_DOUBLE_EQ(Var(c.number).value, c.value) << c.program;
     }
+}
+
+} // namespace
+
+namespace {
+
+using PreRunTest = FanucProgramKernel;
+
+// The reset's silent pre-run executes the program once to measure it: a part counter and an
+// incremental offset change count once per run, not once more for the pre-run.
+TEST_F(PreRunTest, ValuesThatOutlastAResetCountOncePerRun) {
+    const struct {
+        const wchar_t* row;
+        int classic;
+    } cases[] = {{L"FANUC_CNC", 0}, {L"FANUC_CNC", 1}, {L"FANUC_16M", 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.row << " " << c.classic);
+        LengthOffsetTable() = ToolOffsetTable{};
+        Select(c.row, c.classic);
+        Run("#500=0\nM30\n");
+        Run("#500=#500+1\nG91\nG10 L10 P5 R1.\nG90\nM30\n");
+        EXPECT_TRUE(Codes().empty());
+        EXPECT_EQ(Var(500).value, 1);
+        EXPECT_EQ(LengthOffsetTable().geometry[4], 1);
+        Run("#500=#500+1\nG91\nG10 L10 P5 R1.\nG90\nM30\n");
+        EXPECT_EQ(Var(500).value, 2);
+        EXPECT_EQ(LengthOffsetTable().geometry[4], 2);
+    }
+    LengthOffsetTable() = ToolOffsetTable{};
+}
+
+TEST_F(PreRunTest, MemberTablesCountOncePerRun) {
+    Select(L"MELDAS500L");
+    FanucDialect& meldas = GetFanucDialect(FanucMember::Meldas500l);
+    std::fill(meldas.LatheOffsets.begin(), meldas.LatheOffsets.end(), 0.0);
+    Run("G10 L10 P3 U1.\nM30\n");
+    EXPECT_EQ(meldas.LatheOffsets[static_cast<size_t>(LatheOffsetColumn::X) * kLatheOffsetCount + 2], 1);
 }
 
 } // namespace

@@ -3,13 +3,13 @@
 
 #include "nckernel/MacroDebugRecords.h"
 
-#include "../cnc/FanucProgramFixture.h"
+#include "nckernel/support/FanucProgramKernel.h"
 
 #include <fstream>
 
 namespace {
 
-using MacroDebugRecordsTest = FanucProgramTest;
+using MacroDebugRecordsTest = FanucObjectKernel;
 
 std::string Bytes(const std::wstring& path) {
     std::ifstream in(platform::NativePath(path), std::ios::binary);

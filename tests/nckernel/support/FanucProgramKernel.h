@@ -1,9 +1,10 @@
 #pragma once
 
-// A small mill running programs on a chosen controller row, through its evaluator or its controller
-// object: moves are captured by their end point; a finished move makes the after-move modal call
-// through the kernel's hook, as the kernel's move handlers do.
+// A small mill with every argument letter running programs on a chosen Fanuc-style controller row,
+// through its evaluator or its controller object: moves are captured by their end point; a finished
+// move makes the after-move modal call through the kernel's hook, as the kernel's move handlers do.
 
+#include "nckernel/coords/ChannelState.h"
 #include "nckernel/dialects/FanucDialect.h"
 #include "nckernel/interp/CallCommands.h"
 #include "nckernel/interp/CallStack.h"
@@ -15,14 +16,14 @@
 #include "nckernel/machinedef/MachineSettings.h"
 #include "nckernel/machinedef/MachineSwitches.h"
 
-#include "../interp/TestMachine.h"
-#include "../support/NcKernelTestSupport.h"
+#include "nckernel/interp/TestMachine.h"
+#include "nckernel/support/NcKernelTestSupport.h"
 
 #include <string>
 #include <utility>
 #include <vector>
 
-namespace dialecttest {
+namespace fanuckernel {
 
 inline std::vector<std::pair<double, double>> g_moves;
 
@@ -40,9 +41,19 @@ inline int CutThenModalCall(NcAddressGroup* g, NcCommandDef* d) {
     return 0;
 }
 
-} // namespace dialecttest
+// The distance mode reaches the coordinate state too, where the dialect's data input reads it.
+inline int Absolute(NcAddressGroup* g, NcCommandDef* d) {
+    GetCoordinateState().IncrementalMode = 0;
+    return testmachine::G90(g, d);
+}
+inline int Incremental(NcAddressGroup* g, NcCommandDef* d) {
+    GetCoordinateState().IncrementalMode = 1;
+    return testmachine::G91(g, d);
+}
 
-class DialectTest : public NcKernelTest {
+} // namespace fanuckernel
+
+class FanucProgramKernel : public NcKernelTest {
 protected:
     void SetUp() override {
         NcKernelTest::SetUp();
@@ -61,9 +72,9 @@ protected:
         for (const wchar_t* axis : {L"X", L"Y", L"Z"})
             Define(axis[0] == L'X' ? L"X_AXIS" : axis[0] == L'Y' ? L"Y_AXIS" : L"Z_AXIS", axis, Axis);
         Define(L"RAPID_MOVE", L"G00", G00);
-        Define(L"CUTTING_MOVE", L"G01", dialecttest::CutThenModalCall);
-        Define(L"SELECT_ABS", L"G90", G90);
-        Define(L"SELECT_INCR", L"G91", G91);
+        Define(L"CUTTING_MOVE", L"G01", fanuckernel::CutThenModalCall);
+        Define(L"SELECT_ABS", L"G90", fanuckernel::Absolute);
+        Define(L"SELECT_INCR", L"G91", fanuckernel::Incremental);
         Define(L"FEEDRATE", L"F", Feed);
         Define(L"REWIND_STOP", L"M30", OnCmd_REWIND_STOP);
         Define(L"CALL_SUBPRO_M98", L"M98", OnCmd_CALL_SUBPRO_M98, Options98());
@@ -74,14 +85,15 @@ protected:
         Define(L"PRGRAMMABLE_DATA_INPUT", L"G10", OnCmd_PRGRAMMABLE_DATA_INPUT);
         GetNcProgramNaming().pnumAddress = L"O";
         GetMacroLoopLimits() = MacroLoopLimits{};
-        SetMotionRecordConsumer(dialecttest::Consumer);
-        dialecttest::g_moves.clear();
+        SetMotionRecordConsumer(fanuckernel::Consumer);
+        fanuckernel::g_moves.clear();
         GetRunControlState() = RunControlState{};
         GetRunControlState().machineReady = 1;
     }
     void TearDown() override {
         CloseMotionFile();
         SetMotionRecordConsumer(nullptr);
+        GetCoordinateState().IncrementalMode = 0;
         DestroyControllerObject();
         GetControllerSelection().installedEvaluator = nullptr;
         SetTempEnvFlag(1, 0);
@@ -125,5 +137,23 @@ protected:
             if (n->msg.code == 0) texts.push_back(n->msg.text);
         return texts;
     }
-    static std::vector<std::pair<double, double>>& Moved() { return dialecttest::g_moves; }
+    static std::vector<std::pair<double, double>>& Moved() { return fanuckernel::g_moves; }
+    // The X end points of the moves.
+    static std::vector<double> MovedX() {
+        std::vector<double> xs;
+        for (const auto& m : fanuckernel::g_moves)
+            xs.push_back(m.first);
+        return xs;
+    }
+};
+
+// FANUC_CNC on its controller object, with the option words the test names.
+class FanucObjectKernel : public FanucProgramKernel {
+protected:
+    void SetUp() override {
+        FanucProgramKernel::SetUp();
+        Select(L"FANUC_CNC", 0, Options());
+    }
+    virtual std::vector<std::wstring> Options() { return {}; }
+    static CNCFanucBase& Cnc() { return *static_cast<CNCFanucBase*>(GetActiveCnc()); }
 };

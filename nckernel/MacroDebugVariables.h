@@ -1,0 +1,33 @@
+#pragma once
+
+// The macro debugger's variable lists: one item per shown variable, filled from a controller's
+// variable table through one of the table's filters.
+
+#include <cstdint>
+#include <list>
+#include <string>
+
+struct tagMDBGVarItem {
+    // 0x1 valid, 0x4 changed in the last step, 0x8 the variable may be set.
+    int16_t flags = 0;
+    // Links to the interpreter's has-value flag and value; the controller's lists leave them null.
+    const int16_t* hasValue = nullptr;
+    const double* valuePointer = nullptr;
+    int32_t number = 0;
+    std::wstring name;            // the entry name of a named table
+    wchar_t displayName[16] = {}; // at most 15 characters
+    int16_t state = 0;            // as read: 0 vacant
+    double value = 0.0;
+    int32_t entryIndex = 0;
+    int32_t groupKey = 0;
+    int32_t groupBreak = 0; // 1 on the first item after a group of two or more
+    int16_t previousState = 0;
+    double previousValue = 0.0;
+};
+
+struct tagMDBGVar {
+    int32_t lowNumber = 0;
+    int32_t highNumber = 0;
+    int64_t filterIndex = -1; // negative: no filter chosen
+    std::list<tagMDBGVarItem> items;
+};
