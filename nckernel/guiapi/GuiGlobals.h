@@ -88,6 +88,7 @@ struct EnvironmentInfo {
     wchar_t modeCode = L'X';
     wchar_t modeName[16] = {};
     long memoryMB = 0;
+    wchar_t buildSuffix[16] = {}; // after the version in the report's product line; none in this build
 };
 EnvironmentInfo& GetEnvironmentInfo();
 inline constexpr uint32_t kEditionKiv = 0x10;

@@ -2,6 +2,7 @@
 
 #include "common/QxFile.h"
 #include "nckernel/coords/ChannelState.h"
+#include "nckernel/guiapi/GuiGlobals.h"
 #include "nckernel/interp/FeedRate.h"
 #include "nckernel/interp/KernelPaths.h"
 #include "nckernel/interp/KernelStateLock.h"
@@ -76,6 +77,23 @@ void Line(long label, std::initializer_list<NcMessageArg> values) {
 void EmptyLine() {
     GetReportLine().clear();
     Note(WriteReportLine());
+}
+
+// Lathe channels show X and Z of the program position and Z of the machine position in one line;
+// other channels both positions in full.
+bool LatheChannel() {
+    return GetNcMachineSettings().lathe != 0;
+}
+
+void PositionLines(long latheLabel, long millLabel) {
+    const double* p = ProgramPosition();
+    const double* m = MachinePosition();
+    if (LatheChannel()) {
+        Line(latheLabel, {p[0], p[2], m[2]});
+        return;
+    }
+    Line(millLabel, {p[0], p[1], p[2]});
+    Line(238, {m[0], m[1], m[2]});
 }
 
 void TimePairLine(long label, double a, double b) {
@@ -222,6 +240,48 @@ void AfterReportBlock(wchar_t* text) {
 }
 
 } // namespace
+
+void ForEachUsedReportTool(
+    const std::function<void(tagToolList&, ReportToolStats&, const ToolRunStretch&)>& f) {
+    ReportState& r = GetReportState();
+    if (!r.magazine) return;
+    for (tagToolList* t = r.magazine->tools; t; t = t->next) {
+        if (t->kind != L'T' || t->number == -1) continue;
+        ToolRunStretch sum;
+        if (!SumToolStretches(t->number, sum)) continue;
+        f(*t, ReportStatsOf(t->number), sum);
+    }
+}
+
+void ClearReportData() {
+    ReportState& r = GetReportState();
+    r.tools.clear();
+    const double z = MachinePosition()[2];
+    for (int channel = 0; channel < kReportSlots; ++channel) {
+        const tagToolMagazine* m = GetReportMagazine(channel);
+        for (const tagToolList* t = m ? m->tools : nullptr; t; t = t->next)
+            if (t->kind == L'T') ReportStatsOf(t->number).startZ = z;
+    }
+    MoveTotals& totals = GetMoveTotals();
+    totals.rapidTime = totals.cuttingTime = totals.dwellTime = totals.toolChangeTime = 0.0;
+    GetRunControlState().auxiliaryTime = 0.0;
+    // The tools' stretches restart from the cleared times.
+    ClearToolRunStatistics(GetToolSelectionState().ToolNumber);
+    for (double& t : r.totals)
+        t = 0.0;
+    r.accumulated = r.accumulatedBefore = 0.0;
+    r.time1Total = r.time2Total = r.toolChangeTotal = 0.0;
+    for (double& t : r.functionTotals)
+        t = 0.0;
+}
+
+std::wstring ReportProductLine() {
+    const EnvironmentInfo& env = GetEnvironmentInfo();
+    std::wstring product = (GetNcKernelSettings().productMode & (kEditionKiv | kEditionVorn))
+                               ? std::wstring(L"MILVOX Kiv")
+                               : L"MILVOX/" + std::wstring(env.modeName);
+    return product + FormatReportText(L" %ld.%ld.%ld", {2025L, 0L, 3L}) + env.buildSuffix;
+}
 
 void SetReportLinesToMessages(bool on) {
     g_linesToMessages = on;
@@ -375,8 +435,15 @@ int CloseProcessReport(bool first) {
     }
     const ReportRunStatistics run = ReadReportRunStatistics();
     const ToolOffsetState& off = GetToolOffsetState();
-    Line(252, {static_cast<long>(g_book.processTool), static_cast<long>(off.DNumber), off.DValue});
-    Line(253, {static_cast<long>(off.HNumber), off.HValue});
+    const bool lathe = LatheChannel();
+    if (lathe) {
+        // The turret values: the station the tool sits in and its offset number.
+        Line(244, {static_cast<long>(g_book.processTool), static_cast<long>(CurrentStationIndex() + 1),
+                   static_cast<long>(off.HNumber)});
+    } else {
+        Line(252, {static_cast<long>(g_book.processTool), static_cast<long>(off.DNumber), off.DValue});
+        Line(253, {static_cast<long>(off.HNumber), off.HValue});
+    }
     Line(245, {d.distance1, run.distance1});
     Line(246, {d.distance2, run.distance2});
     TimePairLine(247, d.time1, run.time1);
@@ -384,8 +451,10 @@ int CloseProcessReport(bool first) {
     TimePairLine(249, g_book.processToolChangeTime, run.toolChangeTotal);
     TimePairLine(250, g_book.processToolChangeTime + d.time1 + d.time2,
                  run.toolChangeTotal + run.time1 + run.time2);
-    Line(233, {});
-    EmptyLine();
+    if (!lathe) {
+        Line(233, {});
+        EmptyLine();
+    }
     g_book.processOpen = false;
     g_book.endKind = 0;
     return 0;
@@ -397,11 +466,8 @@ int StartProcessReport(int processNumber, bool first) {
     if (const int added = AddReportRow(number); added < 0) return added;
     g_book.processOpen = true;
     GetReportState().startZ = g_book.fromPoint[2];
-    const double* p = ProgramPosition();
-    const double* m = MachinePosition();
     Line(239, {static_cast<long>(number)});
-    Line(242, {p[0], p[1], p[2]});
-    Line(238, {m[0], m[1], m[2]});
+    PositionLines(240, 242);
     return 0;
 }
 
@@ -412,24 +478,31 @@ int FinishProcessReport() {
     return r;
 }
 
+namespace {
+
+// The lathe's closing tool block: each used tool's number and time.
+void WriteLatheToolSummary() {
+    Line(261, {});
+    Line(262, {});
+    ForEachUsedReportTool([](tagToolList& t, ReportToolStats&, const ToolRunStretch& sum) {
+        Line(263, {});
+        Line(264, {static_cast<long>(t.number), sum.time1 + sum.time2});
+    });
+    Line(263, {});
+    Line(233, {});
+    EmptyLine();
+}
+
+} // namespace
+
 int WriteMillToolSummary() {
     Line(261, {});
     Line(267, {});
-    ReportState& r = GetReportState();
-    if (r.magazine) {
-        for (tagToolList* t = r.magazine->tools; t; t = t->next) {
-            if (t->kind != L'T') continue;
-            auto it = r.tools.find(t->number);
-            if (it == r.tools.end() || !it->second.used) continue;
-            const ReportToolStats& st = it->second;
-            ToolRunStretch sum;
-            SumToolStretches(t->number, sum);
-            Line(263, {});
-            Line(269,
-                 {static_cast<long>(t->number), sum.time1 + sum.time2, static_cast<long>(st.radiusNumber),
-                  st.radiusValue, static_cast<long>(st.lengthNumber), st.lengthValue});
-        }
-    }
+    ForEachUsedReportTool([](tagToolList& t, ReportToolStats& st, const ToolRunStretch& sum) {
+        Line(263, {});
+        Line(269, {static_cast<long>(t.number), sum.time1 + sum.time2, static_cast<long>(st.radiusNumber),
+                   st.radiusValue, static_cast<long>(st.lengthNumber), st.lengthValue});
+    });
     Line(263, {});
     Line(233, {});
     EmptyLine();
@@ -485,8 +558,7 @@ int RunProcessReport() {
         g_book.fromPoint[i] = ProgramPosition()[i];
     EmptyLine();
     Line(234, {});
-    Line(235, {ProgramPosition()[0], ProgramPosition()[1], ProgramPosition()[2]});
-    Line(238, {MachinePosition()[0], MachinePosition()[1], MachinePosition()[2]});
+    PositionLines(235, 235);
     Line(233, {});
     rc.m00NoStop = 1;
     run.reportRun = 1;
@@ -519,12 +591,11 @@ int RunProcessReport() {
     r.machineStops = rc.programStops;
     r.optionalStops = rc.optionalStops;
     if (!interrupted) {
-        Note(WriteMillToolSummary());
-        const uint32_t edition = GetNcKernelSettings().productMode;
-        std::wstring product = (edition & 0x30)
-                                   ? L"MILVOX Kiv"
-                                   : L"MILVOX/" + std::wstring(1, GetNcKernelSettings().editionLetter);
-        product += FormatReportText(L" %ld.%ld.%ld", {2025L, 0L, 3L});
+        if (LatheChannel())
+            WriteLatheToolSummary();
+        else
+            Note(WriteMillToolSummary());
+        const std::wstring product = ReportProductLine();
         Line(226, {});
         Line(227, {r.ncFile});
         Line(228, {g_book.blocks, static_cast<long>(b.mainEnd - 1)});
