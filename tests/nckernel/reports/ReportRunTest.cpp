@@ -297,11 +297,7 @@ namespace {
 
 // The tool report after an ordinary run reads the same per-tool statistics as after a report run.
 TEST_F(ReportRunTest, ToolReportAfterAnOrdinaryRun) {
-    ASSERT_EQ(LoadNcProgram(Sample("nc/O2000.nc")), 0);
-    SetKernelPath(5, 0, Sample("nc/O2000.nc"), 1);
-    treset_sw(0);
-    GetRunControlState().m00NoStop = 1;
-    contexec();
+    RunContinuously(Sample("nc/O2000.nc"));
     ASSERT_EQ(WriteToolReport(), 0);
     std::ifstream process(Golden("O2000-process.txt"), std::ios::binary),
         both(Golden("O2000-process-tools.txt"), std::ios::binary);
@@ -437,13 +433,9 @@ TEST_F(ReportRunTest, ProductLineNamesTheEdition) {
 namespace {
 
 // Clearing the report after an ordinary run: times, tool statistics and the latch start again, the
-// tools' start Z is the machine's Z at the clear, and the next run counts from zero.
+// tools' start Z is the machine's Z at the clear.
 TEST_F(ReportRunTest, ClearReportForgetsTheRunsSoFar) {
-    ASSERT_EQ(LoadNcProgram(Sample("nc/O2000.nc")), 0);
-    SetKernelPath(5, 0, Sample("nc/O2000.nc"), 1);
-    treset_sw(0);
-    GetRunControlState().m00NoStop = 1;
-    contexec();
+    RunContinuously(Sample("nc/O2000.nc"));
     tagGUIPackParams before{};
     guiGetReportTime(&before);
     ASSERT_GT(before.dValue[0], 0.0);

@@ -216,6 +216,14 @@ protected:
         SetReportDecimals();
         return RunProcessReport();
     }
+    // An ordinary continuous run of the program, through its machine stops.
+    void RunContinuously(const std::wstring& path) {
+        ASSERT_EQ(LoadNcProgram(path), 0);
+        SetKernelPath(5, 0, path, 1);
+        treset_sw(0);
+        GetRunControlState().m00NoStop = 1;
+        contexec();
+    }
     std::wstring m_report;
     EnvironmentInfo m_keptEnvironment;
 };
