@@ -58,6 +58,8 @@ struct KernelParamFields {
     bool hasText[kParamTextCount] = {};
 };
 KernelParamFields& GetParamFields();
+// The model memory the start fields asked for, in bytes (0: none asked for).
+int64_t& KernelModelMemory();
 // The kept text of szText[k] (k 1-4) or szPath[k] (k 0-13); empty when none.
 const std::wstring* ParamText(int k);
 const std::wstring* ParamPath(int k);
