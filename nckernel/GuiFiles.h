@@ -38,6 +38,9 @@ NCKERNEL_API void guiSetLogFileName(const std::wstring& path);
 NCKERNEL_API void guiClearRunNCData();
 NCKERNEL_API void guiGetRunNCData(long type, std::set<long>& out);
 NCKERNEL_API void guiSetRunNCData(long type, long value);
+// The CAD converter's default linear deflection for the model file; out unchanged when the model
+// cannot be read or no converter is made.
+NCKERNEL_API void guiGetOCCDeflection(const wchar_t* path, double& out);
 // The CAD converter's STEP parameters, kept for the host and the project file.
 NCKERNEL_API void guiSetOCCSTEPParam(double a, double b, std::wstring text);
 NCKERNEL_API void guiGetOCCSTEPParam(double& a, double& b, std::wstring& text);

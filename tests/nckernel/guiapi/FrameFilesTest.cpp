@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <string>
 #include <sys/stat.h>
@@ -275,6 +276,28 @@ TEST(FrameFileSettings, RunSetsStepParametersTimeAndSafeMonitorFolder) {
     guiGetSafeMonPath(folder);
     EXPECT_EQ(folder, L"/safe/");
     guiSetSafeMonPath(L"");
+}
+
+} // namespace
+
+namespace {
+
+// One triangle spanning 300 x 400: the bounding box's diagonal is 500, and the converter's default
+// deflection is a thousandth of it.
+TEST_F(FrameFilesTest, DeflectionOfAModelFollowsItsSize) {
+    const std::wstring model = WriteFile("tri.stl", "solid t\nfacet normal 0 0 1\nouter loop\nvertex 0 0 0\n"
+                                                    "vertex 300 0 0\nvertex 300 400 0\nendloop\nendfacet\n"
+                                                    "endsolid t\n");
+    double out = -1.0;
+    guiGetOCCDeflection(model.c_str(), out);
+    EXPECT_NEAR(out, 0.001 * std::hypot(300.0, 400.0), 1e-9);
+    // A file that is no model, a missing file and a null path leave the value alone.
+    const std::wstring text = WriteFile("note.stl", "no model here\n");
+    for (const wchar_t* path : {text.c_str(), L"/nonexistent/x.step", static_cast<const wchar_t*>(nullptr)}) {
+        out = 7.0;
+        guiGetOCCDeflection(path, out);
+        EXPECT_EQ(out, 7.0);
+    }
 }
 
 } // namespace
