@@ -2,6 +2,7 @@
 
 #include "common/QxFile.h"
 #include "nckernel/coords/ChannelState.h"
+#include "nckernel/coords/TransformChain.h"
 #include "nckernel/guiapi/GuiGlobals.h"
 #include "nckernel/interp/FeedRate.h"
 #include "nckernel/interp/KernelPaths.h"
@@ -10,6 +11,7 @@
 #include "nckernel/interp/NcTextBuffer.h"
 #include "nckernel/interp/RunControl.h"
 #include "nckernel/machinedef/MachineSettings.h"
+#include "nckernel/motion/MotionReplay.h"
 #include "nckernel/motion/MotionState.h"
 #include "nckernel/motion/ToolChange.h"
 #include "nckernel/motion/ToolRunStatistics.h"
@@ -465,6 +467,12 @@ int StartProcessReport(int processNumber, bool first) {
     Note(CloseProcessReport(first));
     if (const int added = AddReportRow(number); added < 0) return added;
     g_book.processOpen = true;
+    // Every process starts from the channel's from point, wherever the previous one ended.
+    double* p = ProgramPosition();
+    for (int i = 0; i < 3; ++i)
+        p[i] = g_book.fromPoint[i];
+    ProgramToMachinePosition(p[0], p[1], p[2], MachinePosition(), ToolTipPosition(), OffsetProgramPosition());
+    ResetReplayPosition();
     GetReportState().startZ = g_book.fromPoint[2];
     Line(239, {static_cast<long>(number)});
     PositionLines(240, 242);

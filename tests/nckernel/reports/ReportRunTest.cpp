@@ -243,9 +243,10 @@ TEST_F(ReportRunTest, SheetSplitAtMachineStops) {
     EXPECT_EQ(sheet->rows[0].processNumber, 0);
     EXPECT_EQ(sheet->rows[1].processNumber, 1);
     EXPECT_EQ(sheet->rows[2].processNumber, 2);
+    // Every process starts from the from point (X0): the cuts to X10, X20 and X25.
     EXPECT_EQ(std::stod(sheet->rows[0].cells[13]), 10.0);
-    EXPECT_EQ(std::stod(sheet->rows[1].cells[13]), 10.0);
-    EXPECT_EQ(std::stod(sheet->rows[2].cells[13]), 5.0);
+    EXPECT_EQ(std::stod(sheet->rows[1].cells[13]), 20.0);
+    EXPECT_EQ(std::stod(sheet->rows[2].cells[13]), 25.0);
     // The tool change inside the last process adds its time there: the mill's TOOLCHANGE_TIME 4.0.
     EXPECT_NEAR(std::stod(sheet->rows[2].cells[17]), 4.0, 1e-9);
 }
@@ -295,17 +296,12 @@ TEST_F(ReportRunTest, ProgramWithoutToolChange) {
 
 namespace {
 
-// The tool report after an ordinary run reads the same per-tool statistics as after a report run.
+// The tool report after an ordinary run reads that run's per-tool statistics (each tool's moves from
+// where the previous tool left off, unlike the report run's processes).
 TEST_F(ReportRunTest, ToolReportAfterAnOrdinaryRun) {
     RunContinuously(Sample("nc/O2000.nc"));
     ASSERT_EQ(WriteToolReport(), 0);
-    std::ifstream process(Golden("O2000-process.txt"), std::ios::binary),
-        both(Golden("O2000-process-tools.txt"), std::ios::binary);
-    std::stringstream a, b;
-    a << process.rdbuf();
-    b << both.rdbuf();
-    ASSERT_GT(b.str().size(), a.str().size());
-    EXPECT_EQ(ReadBytes(m_report), b.str().substr(a.str().size()));
+    ExpectGolden(ReadBytes(m_report), "O2000-tools-ordinary.txt");
 }
 
 } // namespace
@@ -383,7 +379,8 @@ TEST_F(ReportRunTest, LatheChannelWritesItsOwnLabels) {
     EXPECT_TRUE(HasLineStartingWith(lines, "Start position X0.000 Y0.000 Z0.000"));
     EXPECT_FALSE(HasLineStartingWith(lines, "Machine position"));
     EXPECT_FALSE(HasLineStartingWith(lines, "Position X0.000 Y"));
-    EXPECT_TRUE(HasLineStartingWith(lines, "Position X60.000 Z5.000 machine Z"));
+    // Each process starts from the from point, the position at the run's start.
+    EXPECT_TRUE(HasLineStartingWith(lines, "Position X0.000 Z0.000 machine Z0.000"));
     // The tool line names tool, station and offset; the mill's offset lines are not written.
     EXPECT_TRUE(HasLineStartingWith(lines, "Tool T1 station "));
     EXPECT_TRUE(HasLineStartingWith(lines, "Tool T2 station "));
