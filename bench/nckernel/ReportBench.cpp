@@ -147,7 +147,7 @@ void BM_BlocksWithChecks(benchmark::State& state) {
 BENCHMARK(BM_BlocksWithChecks)->Arg(0)->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::kMillisecond);
 
 // 0 the plain run, 1 the report run writing the report text file, 2 the report run posting its
-// lines as messages (the run without the file's write-through commit).
+// lines as messages (the run without the report file).
 void BM_SampleRun(benchmark::State& state) {
     Kernel& k = TheKernel();
     const bool report = state.range(0) != 0;

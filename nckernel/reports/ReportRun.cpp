@@ -1,6 +1,5 @@
 #include "nckernel/reports/ReportRun.h"
 
-#include "common/QxFile.h"
 #include "nckernel/coords/ChannelState.h"
 #include "nckernel/coords/TransformChain.h"
 #include "nckernel/guiapi/GuiGlobals.h"
@@ -24,14 +23,9 @@
 #include "toolform/toolform.h"
 
 #include <ctime>
-#include <memory>
 
 namespace {
 
-bool g_linesToMessages = false;
-std::wstring g_line;
-std::unique_ptr<CQxFile> g_reportFile;
-std::wstring g_reportFilePath;
 ReportDateFn g_dateSource = nullptr;
 BlockRunner g_outerRunner = nullptr;
 
@@ -285,63 +279,8 @@ std::wstring ReportProductLine() {
     return product + FormatReportText(L" %ld.%ld.%ld", {2025L, 0L, 3L}) + env.buildSuffix;
 }
 
-void SetReportLinesToMessages(bool on) {
-    g_linesToMessages = on;
-}
-
-bool GetReportLinesToMessages() {
-    return g_linesToMessages;
-}
-
 void SetReportDateSource(ReportDateFn source) {
     g_dateSource = source;
-}
-
-std::wstring& GetReportLine() {
-    return g_line;
-}
-
-int WriteReportLine() {
-    if (g_linesToMessages) {
-        PostNcMessage(0, 0, 0, 0, g_line);
-        g_line.clear();
-        return 0;
-    }
-    const std::wstring path = GetKernelPath(18, 0);
-    if (!g_reportFile || path != g_reportFilePath) {
-        CloseReportTextFile();
-        g_reportFile = std::make_unique<CQxFile>(932);
-        g_reportFilePath = path;
-        if (path.empty() || CQxFile::OpenMode(*g_reportFile, path.c_str(), 8) < 0) {
-            g_reportFile.reset();
-            PostNcMessage(-5, 0, 0, 0, path);
-            g_line.clear();
-            return -5;
-        }
-    }
-    WriteFileLine(*g_reportFile, g_line);
-    g_line.clear();
-    return 0;
-}
-
-void CloseReportTextFile() {
-    if (g_reportFile) g_reportFile->Close();
-    g_reportFile.reset();
-    g_reportFilePath.clear();
-}
-
-int ReopenReportFile() {
-    if (g_linesToMessages) return 0;
-    const std::wstring path = GetKernelPath(18, 0);
-    bool committed = true;
-    if (g_reportFile) committed = g_reportFile->Close();
-    g_reportFile.reset();
-    g_reportFilePath.clear();
-    if (!committed) {
-        PostNcMessage(-5, 0, 0, 0, path);
-        return -5;
-    }
-    return 0; // the next line opens the file again for appending
 }
 
 ReportRunStatistics ReadReportRunStatistics() {
