@@ -1,8 +1,10 @@
-// Tool-path line colours: the F and L distributions and their exports.
+// Colours the host reads: the tool-path line classes of the F and L distributions, and the
+// cutting library's colour table.
 
 #include "nckernel/guiapi/GuiLineColours.h"
 
 #include "nckernel/GuiKernel.h"
+#include "nckernel/GuiSettings.h"
 #include "nckernel/interp/InterpreterState.h"
 
 #include "cutsolid/slcolor.h"
@@ -108,4 +110,11 @@ void guiGetDistributionColorL(uint32_t* colours) {
 
 long guiCheckDistributionL() {
     return std::fabs(g_second.dataValue) > 1e-10 ? 1 : 0;
+}
+
+void guiGetColor(tagGUIPackParams* pack) {
+    if (!pack) return;
+    const int32_t count = std::min<int32_t>(pack->lValue[7], 128);
+    for (int32_t i = 0; i < count; ++i)
+        pack->crColor[i] = static_cast<uint32_t>(slGetColorRef(i));
 }

@@ -6,6 +6,8 @@
 #include "nckernel/guiapi/GuiWordRegistry.h"
 #include "nckernel/interp/KernelPaths.h"
 #include "nckernel/interp/NcTextBuffer.h"
+#include "nckernel/reports/ReportCells.h"
+#include "nckernel/reports/ReportColumns.h"
 
 #include "nckernel/machinedef/MachineFileTestSupport.h"
 
@@ -13,6 +15,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <sys/stat.h>
 
@@ -298,6 +301,54 @@ TEST_F(FrameFilesTest, DeflectionOfAModelFollowsItsSize) {
         guiGetOCCDeflection(path, out);
         EXPECT_EQ(out, 7.0);
     }
+}
+
+} // namespace
+
+namespace {
+
+// The CSV outputs: the report's sheet by kinds 0 and 1, nothing for other kinds, -1 for the hole
+// report this kernel has no list for; a failed write names its path in message -1962.
+TEST_F(FrameFilesTest, CsvOutputsWriteOrNameTheirPath) {
+    ResetReportColumns();
+    FreeReportSheets();
+    BuildProcessReportRows();
+    ASSERT_EQ(AddReportRow(1), 0);
+    ASSERT_EQ(AddReportTotalsRow(), 0);
+    ASSERT_EQ(PrepareCsvColumnOrder(), 0);
+    const std::wstring report = (m_dir / "report.csv").wstring();
+    for (long kind : {0L, 1L}) {
+        std::filesystem::remove(m_dir / "report.csv");
+        const long before = GetMessageTotalCount();
+        EXPECT_EQ(guiFileSaveCsvReport(kind, 0, report.c_str()), 0) << kind;
+        EXPECT_TRUE(std::filesystem::exists(m_dir / "report.csv")) << kind;
+        EXPECT_EQ(GetMessageTotalCount(), before) << kind;
+    }
+    std::filesystem::remove(m_dir / "report.csv");
+    EXPECT_EQ(guiFileSaveCsvReport(5, 0, report.c_str()), 0);
+    EXPECT_FALSE(std::filesystem::exists(m_dir / "report.csv"));
+
+    struct Case {
+        const char* name;
+        std::function<long(const wchar_t*)> save;
+        long want;
+        long origin;
+    };
+    const std::wstring missing = (m_dir / "no-folder" / "out.csv").wstring();
+    const Case cases[] = {
+        {"report", [](const wchar_t* p) { return guiFileSaveCsvReport(0, 0, p); }, -5, 0x0900014C},
+        {"hole report", [](const wchar_t* p) { return guiFileSaveCsvReport(2, 1, p); }, -1, 0x0900014C},
+        {"graph", [](const wchar_t* p) { return guiFileSaveCsvGraph(p); }, -5, 0x0B00014C},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.save(missing.c_str()), c.want) << c.name;
+        ASSERT_NE(Last(), nullptr);
+        EXPECT_EQ(Last()->code, -1962) << c.name;
+        EXPECT_EQ(Last()->origin, c.origin) << c.name;
+        EXPECT_EQ(std::wstring(Last()->word), missing) << c.name;
+    }
+    FreeReportSheets();
+    ResetReportColumns();
 }
 
 } // namespace

@@ -1,7 +1,8 @@
 // Tool-path line colours by move kind, tool and the F and L distributions; the distribution exports;
-// the start fields a project load applies once.
+// the cutting library's colour table; the start fields a project load applies once.
 
 #include "nckernel/GuiKernel.h"
+#include "nckernel/GuiSettings.h"
 #include "nckernel/guiapi/GuiGlobals.h"
 #include "nckernel/guiapi/GuiLineColours.h"
 #include "nckernel/interp/InterpreterState.h"
@@ -160,6 +161,36 @@ TEST_F(FrameLineColoursTest, ProjectLoadAppliesTheStartFieldsOnce) {
     FreeWorkJigList(0);
     f = kept;
     KernelModelMemory() = keptMemory;
+}
+
+} // namespace
+
+namespace {
+
+TEST(FrameColourTableTest, ColoursOfTheCuttingLibraryAsAskedFor) {
+    tagColorMap* map = slCreateColorMap();
+    ASSERT_NE(map, nullptr);
+    slColorMap(map);
+    for (int i = 0; i < 130; ++i)
+        slChangeColorMap(map, i, static_cast<unsigned char>(i), 1, 2);
+    struct Case {
+        int32_t asked;
+        int32_t written;
+    };
+    for (const Case c : {Case{5, 5}, Case{200, 128}, Case{0, 0}, Case{-3, 0}}) {
+        auto pack = std::make_unique<tagGUIPackParams>();
+        pack->lValue[7] = c.asked;
+        for (uint32_t& colour : pack->crColor)
+            colour = 0xABCDEF;
+        guiGetColor(pack.get());
+        for (int32_t i = 0; i < 128; ++i) {
+            const uint32_t want = i < c.written ? static_cast<uint32_t>(i | 1 << 8 | 2 << 16) : 0xABCDEFu;
+            ASSERT_EQ(pack->crColor[i], want) << c.asked << " " << i;
+        }
+    }
+    guiGetColor(nullptr);
+    slColorMap(nullptr);
+    slDestroyColorMap(map);
 }
 
 } // namespace
