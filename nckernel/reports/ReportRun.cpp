@@ -378,9 +378,8 @@ int CloseProcessReport(bool first) {
     const ToolOffsetState& off = GetToolOffsetState();
     const bool lathe = LatheChannel();
     if (lathe) {
-        // The turret values: the station the tool sits in and its offset number.
-        Line(244, {static_cast<long>(g_book.processTool), static_cast<long>(CurrentStationIndex() + 1),
-                   static_cast<long>(off.HNumber)});
+        // The turret values: the length and radius offsets in effect for the tool.
+        Line(244, {static_cast<long>(g_book.processTool), off.HValue, off.DValue});
     } else {
         Line(252, {static_cast<long>(g_book.processTool), static_cast<long>(off.DNumber), off.DValue});
         Line(253, {static_cast<long>(off.HNumber), off.HValue});

@@ -381,9 +381,9 @@ TEST_F(ReportRunTest, LatheChannelWritesItsOwnLabels) {
     EXPECT_FALSE(HasLineStartingWith(lines, "Position X0.000 Y"));
     // Each process starts from the from point, the position at the run's start.
     EXPECT_TRUE(HasLineStartingWith(lines, "Position X0.000 Z0.000 machine Z0.000"));
-    // The tool line names tool, station and offset; the mill's offset lines are not written.
-    EXPECT_TRUE(HasLineStartingWith(lines, "Tool T1 station "));
-    EXPECT_TRUE(HasLineStartingWith(lines, "Tool T2 station "));
+    // The tool line names the tool and its turret values; the mill's offset lines are not written.
+    EXPECT_TRUE(HasLineStartingWith(lines, "Tool T1 turret values "));
+    EXPECT_TRUE(HasLineStartingWith(lines, "Tool T2 turret values "));
     EXPECT_FALSE(HasLineStartingWith(lines, "Length H"));
     // The closing tool block: each tool with its summed time, between the lathe's headings.
     const auto at = std::find(lines.begin(), lines.end(), "Tool  time");

@@ -46,7 +46,7 @@ inline const mlxConstLanguageTag kLabels[] = {
     {239, L"Process %ld"},
     {240, L"Position X%.3lf Z%.3lf machine Z%.3lf"},
     {242, L"Position X%.3lf Y%.3lf Z%.3lf"},
-    {244, L"Tool T%ld station %ld offset %ld"},
+    {244, L"Tool T%ld turret values %.4lf %.4lf"},
     {245, L"Cutting distance %16.4lf total %16.4lf"},
     {246, L"Rapid distance   %16.4lf total %16.4lf"},
     {247, L"Cutting time     %16.4lf total %16.4lf"},
