@@ -6,6 +6,7 @@
 #include "common/QxCharConverter.h"
 #include "nckernel/interp/KernelPaths.h"
 #include "nckernel/nctext/NcMessageList.h"
+#include "nckernel/nctext/NcMessageLog.h"
 #include "platform/FileSystem.h"
 
 #include <cstdio>
@@ -91,7 +92,11 @@ void CloseReportTextFile() {
 }
 
 int ReopenReportFile() {
-    if (g_linesToMessages) return 0;
+    if (g_linesToMessages) {
+        // The message log holds the lines: closing it commits them; the next line reopens it.
+        CloseMessageLog();
+        return 0;
+    }
     const std::wstring path = GetKernelPath(18, 0);
     if (!g_reportFile.Close()) {
         PostNcMessage(-5, 0, 0, 0, path);

@@ -267,6 +267,19 @@ TEST_F(ReportRunTest, ReportLinesAsMessages) {
     EXPECT_TRUE(found);
 }
 
+// With a message log the run's end commits the lines posted as messages to it.
+TEST_F(ReportRunTest, ReportLinesAsMessagesReachTheMessageLog) {
+    const std::wstring log = m_dir.wstring() + L"/messages.log";
+    SetLogFileName(log);
+    SetReportLinesToMessages(true);
+    ASSERT_EQ(Report(Sample("nc/O2000.nc")), 0);
+    SetReportLinesToMessages(false);
+    const std::string text = ReadBytes(log);
+    SetLogFileName(L"");
+    EXPECT_NE(text.find("Process 3"), std::string::npos);
+    EXPECT_NE(text.find("--- run ---"), std::string::npos);
+}
+
 } // namespace
 
 namespace {
