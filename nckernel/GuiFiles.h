@@ -34,10 +34,19 @@ NCKERNEL_API void guiFileSetSaveFlag(wchar_t flag);
 NCKERNEL_API void guiFileCloseForReadOnly(long kind, long keepOpen);
 NCKERNEL_API void guiSetLogFileName(const std::wstring& path);
 
+// CSV outputs: the process report of the report's channel (kinds 0 and 1; kind 2, the hole-check
+// report, needs a hole list this kernel does not keep: -1; other kinds 0) and the cutting-load graph
+// records. The writer's result; a negative one posts -1962 with the path.
+NCKERNEL_API long guiFileSaveCsvReport(long kind, long index, const wchar_t* path);
+NCKERNEL_API long guiFileSaveCsvGraph(const wchar_t* path);
+
 // Tool numbers (type 1) and work coordinate numbers (type 2) met during the last run.
 NCKERNEL_API void guiClearRunNCData();
 NCKERNEL_API void guiGetRunNCData(long type, std::set<long>& out);
 NCKERNEL_API void guiSetRunNCData(long type, long value);
+// The CAD converter's default linear deflection for the model file; out unchanged when the model
+// cannot be read or no converter is made.
+NCKERNEL_API void guiGetOCCDeflection(const wchar_t* path, double& out);
 // The CAD converter's STEP parameters, kept for the host and the project file.
 NCKERNEL_API void guiSetOCCSTEPParam(double a, double b, std::wstring text);
 NCKERNEL_API void guiGetOCCSTEPParam(double& a, double& b, std::wstring& text);

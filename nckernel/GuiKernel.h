@@ -45,6 +45,20 @@ NCKERNEL_API long guiGetLineColorMode();
 NCKERNEL_API void guiSetLineColorMode(long bits);
 NCKERNEL_API long guiGetLineColorModePrj();
 NCKERNEL_API void guiSetLineColorModePrj(long mode);
+// Class bounds of the feed (F) and second-value (L) line colours: dValue[0..3]; the getters add the
+// feed extremes (dValue[4], [5]) or the L data value (dValue[4]). Colours as COLORREF values: six
+// for F (entry 0, then the five classes), seven for L (entry 2 first).
+NCKERNEL_API void guiGetDistributionF(tagGUIPackParams* pack);
+NCKERNEL_API void guiSetDistributionF(tagGUIPackParams* pack);
+NCKERNEL_API void guiGetDistributionColorF(uint32_t* colours);
+NCKERNEL_API long guiCheckDistributionF();
+NCKERNEL_API void guiGetDistributionL(tagGUIPackParams* pack);
+NCKERNEL_API void guiSetDistributionL(tagGUIPackParams* pack);
+NCKERNEL_API void guiGetDistributionColorL(uint32_t* colours);
+NCKERNEL_API long guiCheckDistributionL();
+// Applies the model memory size and the work thickness handed over at start once a project is
+// loaded; each is used once.
+NCKERNEL_API void guiSetParamFieldsAfterLoadPrj();
 
 // The stop request of a continuous run and the flag the run sets when it stopped at it.
 NCKERNEL_API std::atomic<int16_t>* guiGetGuiStop();

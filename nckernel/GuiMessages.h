@@ -45,6 +45,13 @@ NCKERNEL_API long guiSetMessageObj(int16_t selector, long shownIndex);
 // The selected block in the program text, or null; the pointer is valid until the text changes.
 NCKERNEL_API const wchar_t* guiGetMessageObj(long* programIndex);
 
+// Highlights the tool path of the message's block: 1 when a segment was highlighted, else 0.
+NCKERNEL_API long guiHighlightMessageToolPath(long shownIndex);
+// The tool-path display's highlight of the first segment a block made (1 found, 0 not); until one
+// is installed nothing is highlighted.
+using ToolPathBlockHighlightFn = long (*)(int32_t blockNumber);
+NCKERNEL_API void SetToolPathBlockHighlight(ToolPathBlockHighlightFn highlight);
+
 NCKERNEL_API long guiSetMessageStr(const wchar_t* text);
 NCKERNEL_API long guiSetMessageID(long number, long value);
 NCKERNEL_API void guiSetMessage(long number, long value, long place, long index, long flags,

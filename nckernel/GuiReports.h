@@ -20,6 +20,8 @@ NCKERNEL_API void guiSetReportEnv(tagGUIPackParams* pack);
 // Today's date; the text stays valid on the calling thread until its next call.
 NCKERNEL_API const wchar_t* guiGetReportDate();
 NCKERNEL_API void guiGetReportTime(tagGUIPackParams* pack);
+// Forgets the report data of the runs so far (tool statistics, machining times, totals).
+NCKERNEL_API void guiClearReport();
 NCKERNEL_API long guiToolReport();
 NCKERNEL_API long guiOutputCSVReport(const wchar_t* path);
 NCKERNEL_API void guiTermReport(long kind);

@@ -10,6 +10,8 @@
 // Groups 1, 5-7, 9-18, 21, 22 and 24: 0; -1 for a null pack, another group or a negative user-point
 // count (group 9).
 NCKERNEL_API long guiGetSimSetting(long group, tagGUIPackParams* pack);
+// crColor[i] = colour i of the cutting library's colour table, for the first lValue[7] (at most 128).
+NCKERNEL_API void guiGetColor(tagGUIPackParams* pack);
 NCKERNEL_API long guiSetSimSetting(long group, tagGUIPackParams* pack, uint8_t force);
 
 NCKERNEL_API void guiSetOpStop(int16_t on);

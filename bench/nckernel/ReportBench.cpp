@@ -69,6 +69,7 @@ void BindStop(double value, NcCommandHandler handler) {
 }
 
 struct Kernel {
+    bool ready = false;
     std::filesystem::path dir = std::filesystem::temp_directory_path() / "nckernel-report-bench";
     std::wstring blocksProgram;
 
@@ -94,7 +95,10 @@ struct Kernel {
         AllocNcTextBuffer();
         GetNcKernelSettings().workFolder = dir.wstring();
         CreateWordDuplicationManager();
-        LoadMachineFile(Sample("machines/vertical_mill_3axis.mch").c_str());
+        // The samples are found from this file's path, which the compiler may have made relative
+        // to the build folder: run the program from there.
+        ready = LoadMachineFile(Sample("machines/vertical_mill_3axis.mch").c_str()) == 0;
+        if (!ready) return;
         BindStop(0, OnCmd_MACHINE_STOP);
         BindStop(30, OnCmd_REWIND_STOP);
         GetRunControlState().machineReady = 1;
@@ -127,6 +131,10 @@ Kernel& TheKernel() {
 
 void BM_BlocksWithChecks(benchmark::State& state) {
     Kernel& k = TheKernel();
+    if (!k.ready) {
+        state.SkipWithError("the sample machine file was not found");
+        return;
+    }
     // Bit 0 the duplication check, bit 1 the macro recorder.
     const bool check = (state.range(0) & 1) != 0;
     const bool record = (state.range(0) & 2) != 0;
@@ -147,9 +155,13 @@ void BM_BlocksWithChecks(benchmark::State& state) {
 BENCHMARK(BM_BlocksWithChecks)->Arg(0)->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::kMillisecond);
 
 // 0 the plain run, 1 the report run writing the report text file, 2 the report run posting its
-// lines as messages (the run without the file's write-through commit).
+// lines as messages (the run without the report file).
 void BM_SampleRun(benchmark::State& state) {
     Kernel& k = TheKernel();
+    if (!k.ready) {
+        state.SkipWithError("the sample machine file was not found");
+        return;
+    }
     const bool report = state.range(0) != 0;
     SetReportLinesToMessages(state.range(0) == 2);
     k.Load(Sample("nc/O2000.nc"));

@@ -34,11 +34,6 @@ constexpr long kUnexpected = -9998;
 wchar_t g_saveFlag = 0;
 bool g_mchErrorReported = false;
 
-void PostFileMessage(long code, long cause, long origin, const std::wstring& path) {
-    SetMessageWordText(path);
-    PostNcMessage(code, cause, origin, 1);
-}
-
 // Runs an export body; a failure the body did not expect becomes the export's message instead of
 // leaving the library.
 template <class Body> long Guarded(long code, long origin, const std::wstring& path, Body body) {

@@ -7,6 +7,8 @@
 #include "nckernel/interp/NcKernelState.h"
 #include "nckernel/reports/ReportTime.h"
 
+#include "cadbridge/cadbridge.h"
+
 namespace {
 
 std::set<long> g_runTools;
@@ -63,4 +65,12 @@ void guiGetSafeMonPath(std::wstring& path) {
 void guiSetSafeMonPath(const std::wstring& path) {
     // A folder cut to its slot would be another folder.
     if (FitsPathSlot(path)) g_safeMonitorFolder = path;
+}
+
+void guiGetOCCDeflection(const wchar_t* path, double& out) {
+    OCCFileConvertFactory factory;
+    OCCFileConvert* converter = factory.CreateInstance(1);
+    if (!converter) return;
+    converter->GetDefaultDeflection(path ? std::wstring(path) : std::wstring(), out);
+    factory.DestroyInstance(converter);
 }

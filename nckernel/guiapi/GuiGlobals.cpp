@@ -16,6 +16,7 @@ CQxdrawdxfsettings g_drawDxf;
 KernelParamFields g_fields;
 EnvironmentInfo g_env;
 int16_t g_ostrel = 0;
+int64_t g_modelMemory = 0;
 
 long PhysicalMemoryMB() {
     const long pages = sysconf(_SC_PHYS_PAGES);
@@ -110,6 +111,10 @@ long InitEnvironmentInfo(int displayBitsPerPixel) {
     settings.editionLetter = g_env.modeCode;
     g_env.memoryMB = PhysicalMemoryMB();
     return 0;
+}
+
+int64_t& KernelModelMemory() {
+    return g_modelMemory;
 }
 
 int16_t& OstrelMode() {

@@ -58,6 +58,8 @@ struct KernelParamFields {
     bool hasText[kParamTextCount] = {};
 };
 KernelParamFields& GetParamFields();
+// The model memory the start fields asked for, in bytes (0: none asked for).
+int64_t& KernelModelMemory();
 // The kept text of szText[k] (k 1-4) or szPath[k] (k 0-13); empty when none.
 const std::wstring* ParamText(int k);
 const std::wstring* ParamPath(int k);
@@ -88,6 +90,7 @@ struct EnvironmentInfo {
     wchar_t modeCode = L'X';
     wchar_t modeName[16] = {};
     long memoryMB = 0;
+    wchar_t buildSuffix[16] = {}; // after the version in the report's product line; none in this build
 };
 EnvironmentInfo& GetEnvironmentInfo();
 inline constexpr uint32_t kEditionKiv = 0x10;

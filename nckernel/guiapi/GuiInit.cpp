@@ -14,6 +14,7 @@
 #include "nckernel/interp/PointStacks.h"
 #include "nckernel/interp/RunControl.h"
 #include "nckernel/nctext/NcMessageList.h"
+#include "nckernel/workactions/WorkJigItems.h"
 
 #include "cutsolid/slcolor.h"
 #include "cutsolid/slrevolved.h"
@@ -254,6 +255,23 @@ long guiGetParamFieldC(long field, wchar_t* buffer) {
         if (const std::wstring* t = ParamText(1)) CopyWideText(buffer, 256, *t);
     }
     return 0;
+}
+
+void guiSetParamFieldsAfterLoadPrj() {
+    KernelParamFields& f = GetParamFields();
+    if (f.memorySize > 0) {
+        KernelModelMemory() = static_cast<int64_t>(f.memorySize) * 1048576;
+        f.memorySize = 0;
+    }
+    if (f.thickness > 0.0) {
+        for (int slot = 0; slot < 4; ++slot) {
+            const tagWUD* w = GetWorkJigList(slot);
+            for (tagWrkJigItem* first : {w ? w->works : nullptr, w ? w->jigs : nullptr})
+                for (tagWrkJigItem* item = first; item; item = item->next)
+                    item->shape.prec = f.thickness;
+        }
+        f.thickness = 0.0;
+    }
 }
 
 long guiGetLineColorMode() {

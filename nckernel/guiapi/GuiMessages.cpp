@@ -28,6 +28,8 @@ long g_debugCounter = 0;
 
 constexpr size_t kMessageTextMax = 255;
 
+ToolPathBlockHighlightFn g_highlight = nullptr;
+
 tagMessage* Shown(long n) {
     if (n < 0) return nullptr;
     NcMessageNode* node = FindMessageByNumber(n);
@@ -204,6 +206,16 @@ const wchar_t* guiGetMessageObj(long* programIndex) {
     const NcTextBuffer& b = GetNcTextBuffer();
     if (g_selection.offset < 1 || g_selection.offset >= b.textEnd) return nullptr;
     return b.Data() + g_selection.offset;
+}
+
+long guiHighlightMessageToolPath(long shownIndex) {
+    const tagMessage* m = Shown(shownIndex);
+    if (!m || m->toolPathRecord < 0 || !g_highlight) return 0;
+    return g_highlight(m->toolPathRecord) ? 1 : 0;
+}
+
+void SetToolPathBlockHighlight(ToolPathBlockHighlightFn highlight) {
+    g_highlight = highlight;
 }
 
 long guiSetMessageStr(const wchar_t* text) {

@@ -5,6 +5,7 @@
 #include "nckernel/guiapi/GuiGlobals.h"
 #include "nckernel/guiapi/GuiPack.h"
 #include "nckernel/guiapi/GuiSimSettings.h"
+#include "nckernel/guiapi/StockCut.h"
 #include "nckernel/nctext/NcMessageList.h"
 #include "nckernel/reports/ReportCells.h"
 #include "nckernel/reports/ReportColumns.h"
@@ -225,6 +226,11 @@ void guiGetReportTime(tagGUIPackParams* pack) {
     pack->dValue[2] = s.time2;
     pack->dValue[3] = s.toolChangeTotal + functions;
     pack->dValue[4] = s.toolChangeTotal;
+}
+
+void guiClearReport() {
+    ClearReportData();
+    GetStockCutLatches().optimisationStop = 0;
 }
 
 long guiToolReport() {

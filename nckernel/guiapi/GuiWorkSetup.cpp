@@ -2,6 +2,8 @@
 #include "nckernel/GuiWorkSetup.h"
 
 #include "nckernel/GuiPackParams.h"
+#include "nckernel/guiapi/GuiPack.h"
+#include "nckernel/guiapi/GuiSimSettings.h"
 #include "nckernel/guiapi/StockSlots.h"
 #include "nckernel/interp/KernelPaths.h"
 #include "nckernel/interp/NcKernelState.h"
@@ -52,16 +54,10 @@ long CopyItems(long slot, int kind, long n, tagWrkJigInterface* out) {
     return copied;
 }
 
-struct MasterModels {
-    wchar_t useMaster = 0;
-    wchar_t useWorks = 0;
-    std::wstring masters[kWorkPaths];
-};
-
-MasterModels& Masters() {
-    static MasterModels models;
-    return models;
-}
+// The master-model switches are bits of the file options (settings group 17): 0x4 the master
+// models with their eight paths, 0x2 the work-file list.
+constexpr uint32_t kUseMasterBit = 0x4;
+constexpr uint32_t kUseWorksBit = 0x2;
 
 bool IsTemporaryWorkFile(const std::wstring& path) {
     const size_t slash = path.find_last_of(L"\\/");
@@ -161,12 +157,13 @@ long guiConvShapeParamWJ(long shapeType, double* params, double* list, wchar_t d
 
 void guiGetMasterModel(wchar_t& useMaster, std::vector<std::wstring>& masters, wchar_t& useWorks,
                        std::vector<std::wstring>& works) {
-    const MasterModels& m = Masters();
-    useMaster = m.useMaster;
-    useWorks = m.useWorks;
-    masters.assign(std::begin(m.masters), std::end(m.masters));
+    const uint32_t flags = GetNcKernelSettings().simFlags17;
+    useMaster = (flags & kUseMasterBit) ? 1 : 0;
+    useWorks = (flags & kUseWorksBit) ? 1 : 0;
+    const GuiSimSettings& s = GetGuiSimSettings();
+    masters.assign(std::begin(s.masterModels), std::end(s.masterModels));
     works.assign(kWorkPaths, std::wstring());
-    if (!m.useWorks) return;
+    if (!useWorks) return;
     const bool batch = GetNcKernelSettings().batchMode;
     for (int i = 0; i < kWorkPaths; ++i) {
         const std::wstring path = GetKernelPath(kWorkPathKind, i);
@@ -178,15 +175,16 @@ void guiGetMasterModel(wchar_t& useMaster, std::vector<std::wstring>& masters, w
 }
 
 void guiSetMasterModel(wchar_t useMaster, wchar_t useWorks, const std::vector<std::wstring>& masters) {
-    MasterModels& m = Masters();
-    m.useMaster = useMaster;
-    m.useWorks = useWorks;
+    uint32_t& flags = GetNcKernelSettings().simFlags17;
+    flags = (flags & ~(kUseMasterBit | kUseWorksBit)) | (useMaster ? kUseMasterBit : 0) |
+            (useWorks ? kUseWorksBit : 0);
+    GuiSimSettings& s = GetGuiSimSettings();
     for (int i = 0; i < kWorkPaths && i < static_cast<int>(masters.size()); ++i) {
         const std::wstring& path = masters[i];
         if (!path.empty() && platform::PathExists(path))
             SetKernelPath(kWorkPathKind, i, path, kPathStore | kPathDeriveFolder);
         else
             SetKernelPath(kWorkPathKind, i, L"", kPathStore);
-        if (useMaster) m.masters[i] = path;
+        if (useMaster) CopyWideText(s.masterModels[i], 260, path);
     }
 }

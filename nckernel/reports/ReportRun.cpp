@@ -1,7 +1,8 @@
 #include "nckernel/reports/ReportRun.h"
 
-#include "common/QxFile.h"
 #include "nckernel/coords/ChannelState.h"
+#include "nckernel/coords/TransformChain.h"
+#include "nckernel/guiapi/GuiGlobals.h"
 #include "nckernel/interp/FeedRate.h"
 #include "nckernel/interp/KernelPaths.h"
 #include "nckernel/interp/KernelStateLock.h"
@@ -9,6 +10,7 @@
 #include "nckernel/interp/NcTextBuffer.h"
 #include "nckernel/interp/RunControl.h"
 #include "nckernel/machinedef/MachineSettings.h"
+#include "nckernel/motion/MotionReplay.h"
 #include "nckernel/motion/MotionState.h"
 #include "nckernel/motion/ToolChange.h"
 #include "nckernel/motion/ToolRunStatistics.h"
@@ -21,14 +23,9 @@
 #include "toolform/toolform.h"
 
 #include <ctime>
-#include <memory>
 
 namespace {
 
-bool g_linesToMessages = false;
-std::wstring g_line;
-std::unique_ptr<CQxFile> g_reportFile;
-std::wstring g_reportFilePath;
 ReportDateFn g_dateSource = nullptr;
 BlockRunner g_outerRunner = nullptr;
 
@@ -76,6 +73,23 @@ void Line(long label, std::initializer_list<NcMessageArg> values) {
 void EmptyLine() {
     GetReportLine().clear();
     Note(WriteReportLine());
+}
+
+// Lathe channels show X and Z of the program position and Z of the machine position in one line;
+// other channels both positions in full.
+bool LatheChannel() {
+    return GetNcMachineSettings().lathe != 0;
+}
+
+void PositionLines(long latheLabel, long millLabel) {
+    const double* p = ProgramPosition();
+    const double* m = MachinePosition();
+    if (LatheChannel()) {
+        Line(latheLabel, {p[0], p[2], m[2]});
+        return;
+    }
+    Line(millLabel, {p[0], p[1], p[2]});
+    Line(238, {m[0], m[1], m[2]});
 }
 
 void TimePairLine(long label, double a, double b) {
@@ -223,63 +237,50 @@ void AfterReportBlock(wchar_t* text) {
 
 } // namespace
 
-void SetReportLinesToMessages(bool on) {
-    g_linesToMessages = on;
+void ForEachUsedReportTool(
+    const std::function<void(tagToolList&, ReportToolStats&, const ToolRunStretch&)>& f) {
+    ReportState& r = GetReportState();
+    if (!r.magazine) return;
+    for (tagToolList* t = r.magazine->tools; t; t = t->next) {
+        if (t->kind != L'T' || t->number == -1) continue;
+        ToolRunStretch sum;
+        if (!SumToolStretches(t->number, sum)) continue;
+        f(*t, ReportStatsOf(t->number), sum);
+    }
 }
 
-bool GetReportLinesToMessages() {
-    return g_linesToMessages;
+void ClearReportData() {
+    ReportState& r = GetReportState();
+    r.tools.clear();
+    const double z = MachinePosition()[2];
+    for (int channel = 0; channel < kReportSlots; ++channel) {
+        const tagToolMagazine* m = GetReportMagazine(channel);
+        for (const tagToolList* t = m ? m->tools : nullptr; t; t = t->next)
+            if (t->kind == L'T') ReportStatsOf(t->number).startZ = z;
+    }
+    MoveTotals& totals = GetMoveTotals();
+    totals.rapidTime = totals.cuttingTime = totals.dwellTime = totals.toolChangeTime = 0.0;
+    GetRunControlState().auxiliaryTime = 0.0;
+    // The tools' stretches restart from the cleared times.
+    ClearToolRunStatistics(GetToolSelectionState().ToolNumber);
+    for (double& t : r.totals)
+        t = 0.0;
+    r.accumulated = r.accumulatedBefore = 0.0;
+    r.time1Total = r.time2Total = r.toolChangeTotal = 0.0;
+    for (double& t : r.functionTotals)
+        t = 0.0;
+}
+
+std::wstring ReportProductLine() {
+    const EnvironmentInfo& env = GetEnvironmentInfo();
+    std::wstring product = (GetNcKernelSettings().productMode & (kEditionKiv | kEditionVorn))
+                               ? std::wstring(L"MILVOX Kiv")
+                               : L"MILVOX/" + std::wstring(env.modeName);
+    return product + FormatReportText(L" %ld.%ld.%ld", {2025L, 0L, 3L}) + env.buildSuffix;
 }
 
 void SetReportDateSource(ReportDateFn source) {
     g_dateSource = source;
-}
-
-std::wstring& GetReportLine() {
-    return g_line;
-}
-
-int WriteReportLine() {
-    if (g_linesToMessages) {
-        PostNcMessage(0, 0, 0, 0, g_line);
-        g_line.clear();
-        return 0;
-    }
-    const std::wstring path = GetKernelPath(18, 0);
-    if (!g_reportFile || path != g_reportFilePath) {
-        CloseReportTextFile();
-        g_reportFile = std::make_unique<CQxFile>(932);
-        g_reportFilePath = path;
-        if (path.empty() || CQxFile::OpenMode(*g_reportFile, path.c_str(), 8) < 0) {
-            g_reportFile.reset();
-            PostNcMessage(-5, 0, 0, 0, path);
-            g_line.clear();
-            return -5;
-        }
-    }
-    WriteFileLine(*g_reportFile, g_line);
-    g_line.clear();
-    return 0;
-}
-
-void CloseReportTextFile() {
-    if (g_reportFile) g_reportFile->Close();
-    g_reportFile.reset();
-    g_reportFilePath.clear();
-}
-
-int ReopenReportFile() {
-    if (g_linesToMessages) return 0;
-    const std::wstring path = GetKernelPath(18, 0);
-    bool committed = true;
-    if (g_reportFile) committed = g_reportFile->Close();
-    g_reportFile.reset();
-    g_reportFilePath.clear();
-    if (!committed) {
-        PostNcMessage(-5, 0, 0, 0, path);
-        return -5;
-    }
-    return 0; // the next line opens the file again for appending
 }
 
 ReportRunStatistics ReadReportRunStatistics() {
@@ -375,8 +376,14 @@ int CloseProcessReport(bool first) {
     }
     const ReportRunStatistics run = ReadReportRunStatistics();
     const ToolOffsetState& off = GetToolOffsetState();
-    Line(252, {static_cast<long>(g_book.processTool), static_cast<long>(off.DNumber), off.DValue});
-    Line(253, {static_cast<long>(off.HNumber), off.HValue});
+    const bool lathe = LatheChannel();
+    if (lathe) {
+        // The turret values: the length and radius offsets in effect for the tool.
+        Line(244, {static_cast<long>(g_book.processTool), off.HValue, off.DValue});
+    } else {
+        Line(252, {static_cast<long>(g_book.processTool), static_cast<long>(off.DNumber), off.DValue});
+        Line(253, {static_cast<long>(off.HNumber), off.HValue});
+    }
     Line(245, {d.distance1, run.distance1});
     Line(246, {d.distance2, run.distance2});
     TimePairLine(247, d.time1, run.time1);
@@ -384,8 +391,10 @@ int CloseProcessReport(bool first) {
     TimePairLine(249, g_book.processToolChangeTime, run.toolChangeTotal);
     TimePairLine(250, g_book.processToolChangeTime + d.time1 + d.time2,
                  run.toolChangeTotal + run.time1 + run.time2);
-    Line(233, {});
-    EmptyLine();
+    if (!lathe) {
+        Line(233, {});
+        EmptyLine();
+    }
     g_book.processOpen = false;
     g_book.endKind = 0;
     return 0;
@@ -396,12 +405,15 @@ int StartProcessReport(int processNumber, bool first) {
     Note(CloseProcessReport(first));
     if (const int added = AddReportRow(number); added < 0) return added;
     g_book.processOpen = true;
+    // Every process starts from the channel's from point, wherever the previous one ended.
+    double* p = ProgramPosition();
+    for (int i = 0; i < 3; ++i)
+        p[i] = g_book.fromPoint[i];
+    ProgramToMachinePosition(p[0], p[1], p[2], MachinePosition(), ToolTipPosition(), OffsetProgramPosition());
+    ResetReplayPosition();
     GetReportState().startZ = g_book.fromPoint[2];
-    const double* p = ProgramPosition();
-    const double* m = MachinePosition();
     Line(239, {static_cast<long>(number)});
-    Line(242, {p[0], p[1], p[2]});
-    Line(238, {m[0], m[1], m[2]});
+    PositionLines(240, 242);
     return 0;
 }
 
@@ -412,24 +424,31 @@ int FinishProcessReport() {
     return r;
 }
 
+namespace {
+
+// The lathe's closing tool block: each used tool's number and time.
+void WriteLatheToolSummary() {
+    Line(261, {});
+    Line(262, {});
+    ForEachUsedReportTool([](tagToolList& t, ReportToolStats&, const ToolRunStretch& sum) {
+        Line(263, {});
+        Line(264, {static_cast<long>(t.number), sum.time1 + sum.time2});
+    });
+    Line(263, {});
+    Line(233, {});
+    EmptyLine();
+}
+
+} // namespace
+
 int WriteMillToolSummary() {
     Line(261, {});
     Line(267, {});
-    ReportState& r = GetReportState();
-    if (r.magazine) {
-        for (tagToolList* t = r.magazine->tools; t; t = t->next) {
-            if (t->kind != L'T') continue;
-            auto it = r.tools.find(t->number);
-            if (it == r.tools.end() || !it->second.used) continue;
-            const ReportToolStats& st = it->second;
-            ToolRunStretch sum;
-            SumToolStretches(t->number, sum);
-            Line(263, {});
-            Line(269,
-                 {static_cast<long>(t->number), sum.time1 + sum.time2, static_cast<long>(st.radiusNumber),
-                  st.radiusValue, static_cast<long>(st.lengthNumber), st.lengthValue});
-        }
-    }
+    ForEachUsedReportTool([](tagToolList& t, ReportToolStats& st, const ToolRunStretch& sum) {
+        Line(263, {});
+        Line(269, {static_cast<long>(t.number), sum.time1 + sum.time2, static_cast<long>(st.radiusNumber),
+                   st.radiusValue, static_cast<long>(st.lengthNumber), st.lengthValue});
+    });
     Line(263, {});
     Line(233, {});
     EmptyLine();
@@ -485,8 +504,7 @@ int RunProcessReport() {
         g_book.fromPoint[i] = ProgramPosition()[i];
     EmptyLine();
     Line(234, {});
-    Line(235, {ProgramPosition()[0], ProgramPosition()[1], ProgramPosition()[2]});
-    Line(238, {MachinePosition()[0], MachinePosition()[1], MachinePosition()[2]});
+    PositionLines(235, 235);
     Line(233, {});
     rc.m00NoStop = 1;
     run.reportRun = 1;
@@ -519,12 +537,11 @@ int RunProcessReport() {
     r.machineStops = rc.programStops;
     r.optionalStops = rc.optionalStops;
     if (!interrupted) {
-        Note(WriteMillToolSummary());
-        const uint32_t edition = GetNcKernelSettings().productMode;
-        std::wstring product = (edition & 0x30)
-                                   ? L"MILVOX Kiv"
-                                   : L"MILVOX/" + std::wstring(1, GetNcKernelSettings().editionLetter);
-        product += FormatReportText(L" %ld.%ld.%ld", {2025L, 0L, 3L});
+        if (LatheChannel())
+            WriteLatheToolSummary();
+        else
+            Note(WriteMillToolSummary());
+        const std::wstring product = ReportProductLine();
         Line(226, {});
         Line(227, {r.ncFile});
         Line(228, {g_book.blocks, static_cast<long>(b.mainEnd - 1)});

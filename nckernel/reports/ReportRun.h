@@ -3,7 +3,10 @@
 // The report run: the program runs once in continuous execution and is cut into processes at tool
 // changes or sheet breaks; each process fills a CSV row and writes lines of the text report.
 
+#include "nckernel/motion/ToolRunStatistics.h"
 #include "nckernel/reports/ReportCells.h"
+
+#include <functional>
 
 #include <list>
 #include <string>
@@ -23,6 +26,14 @@ void CloseReportTextFile();
 inline constexpr int kReportRunInterrupted = -2;
 
 int RunProcessReport();
+// Every tool entry of the report's magazine that the run used, in magazine order, with its sums.
+void ForEachUsedReportTool(
+    const std::function<void(tagToolList&, ReportToolStats&, const ToolRunStretch&)>& f);
+// Forgets the report data of the runs so far: every tool's report statistics (its start Z becomes
+// the machine's Z now), the machining-time accumulators, the per-tool stretches and the totals.
+void ClearReportData();
+// The product line of the closing block: the edition and the version with its build suffix.
+std::wstring ReportProductLine();
 int StartProcessReport(int processNumber, bool first);
 int CloseProcessReport(bool first);
 int FinishProcessReport();

@@ -107,6 +107,12 @@ void SetReportProcessValues(tagToolList* tool, double distance1, double distance
     for (int i = 0; i < d.Count() && i < static_cast<int>(row->cells.size()); ++i)
         if (d.states[i].available) d.columns[i].format(i, row->cells[static_cast<size_t>(i)]);
     if (!d.options->sheetSplit) s.rowCommentSource = s.pendingComment;
+    // A pending sheet label names the sheet the previous process closed (multiple-process sheet).
+    if (d.options->sheetSplit && d.Count() > 31 && !s.pendingSheetLabel.empty()) {
+        if (ReportRow* previous = PreviousRow(); previous && previous->cells.size() > 31)
+            previous->cells[31] = s.pendingSheetLabel.substr(0, kReportCellChars);
+        s.pendingSheetLabel.clear();
+    }
 }
 
 void FillReportRowForOffsets(tagToolList* tool) {

@@ -26,18 +26,6 @@ std::wstring Distance(double v) {
     return FormatReportText(L"%16.4lf", {v});
 }
 
-// Tools of the magazine the run used, in magazine order, with their sums.
-template <class F> void ForEachUsedTool(F f) {
-    ReportState& r = GetReportState();
-    if (!r.magazine) return;
-    for (tagToolList* t = r.magazine->tools; t; t = t->next) {
-        if (t->kind != L'T' || t->number == -1) continue;
-        ToolRunStretch sum;
-        if (!SumToolStretches(t->number, sum)) continue;
-        f(*t, ReportStatsOf(t->number), sum);
-    }
-}
-
 } // namespace
 
 int WriteToolReport() {
@@ -64,7 +52,7 @@ int WriteToolReport() {
     line(LoadResString(9118) + L" " + Distance(run.distance2));
     line(LoadResString(9119) + L" " + Distance(run.distance1));
     const uint32_t edition = GetNcKernelSettings().productMode;
-    ForEachUsedTool([&](tagToolList& t, const ReportToolStats& st, const ToolRunStretch& sum) {
+    ForEachUsedReportTool([&](tagToolList& t, ReportToolStats& st, const ToolRunStretch& sum) {
         line(L":::::");
         line(t.GetReportString());
         line(LoadResString(738) + L"      " + TimeText(sum.time1 + sum.time2));
@@ -99,7 +87,7 @@ int WriteCsvReport(const std::wstring* path) {
     r.magazine = GetReportMagazine(0);
     int result = 0;
     int row = 1;
-    ForEachUsedTool([&](tagToolList& t, const ReportToolStats&, const ToolRunStretch& sum) {
+    ForEachUsedReportTool([&](tagToolList& t, ReportToolStats&, const ToolRunStretch& sum) {
         if (result < 0) return;
         result = AddReportRow(row++);
         if (result >= 0)

@@ -6,12 +6,16 @@
 #include "nckernel/guiapi/GuiWordRegistry.h"
 #include "nckernel/interp/KernelPaths.h"
 #include "nckernel/interp/NcTextBuffer.h"
+#include "nckernel/reports/ReportCells.h"
+#include "nckernel/reports/ReportColumns.h"
 
 #include "nckernel/machinedef/MachineFileTestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <sys/stat.h>
 
@@ -275,6 +279,76 @@ TEST(FrameFileSettings, RunSetsStepParametersTimeAndSafeMonitorFolder) {
     guiGetSafeMonPath(folder);
     EXPECT_EQ(folder, L"/safe/");
     guiSetSafeMonPath(L"");
+}
+
+} // namespace
+
+namespace {
+
+// One triangle spanning 300 x 400: the bounding box's diagonal is 500, and the converter's default
+// deflection is a thousandth of it.
+TEST_F(FrameFilesTest, DeflectionOfAModelFollowsItsSize) {
+    const std::wstring model = WriteFile("tri.stl", "solid t\nfacet normal 0 0 1\nouter loop\nvertex 0 0 0\n"
+                                                    "vertex 300 0 0\nvertex 300 400 0\nendloop\nendfacet\n"
+                                                    "endsolid t\n");
+    double out = -1.0;
+    guiGetOCCDeflection(model.c_str(), out);
+    EXPECT_NEAR(out, 0.001 * std::hypot(300.0, 400.0), 1e-9);
+    // A file that is no model, a missing file and a null path leave the value alone.
+    const std::wstring text = WriteFile("note.stl", "no model here\n");
+    for (const wchar_t* path : {text.c_str(), L"/nonexistent/x.step", static_cast<const wchar_t*>(nullptr)}) {
+        out = 7.0;
+        guiGetOCCDeflection(path, out);
+        EXPECT_EQ(out, 7.0);
+    }
+}
+
+} // namespace
+
+namespace {
+
+// The CSV outputs: the report's sheet by kinds 0 and 1, nothing for other kinds, -1 for the hole
+// report this kernel has no list for; a failed write names its path in message -1962.
+TEST_F(FrameFilesTest, CsvOutputsWriteOrNameTheirPath) {
+    ResetReportColumns();
+    FreeReportSheets();
+    BuildProcessReportRows();
+    ASSERT_EQ(AddReportRow(1), 0);
+    ASSERT_EQ(AddReportTotalsRow(), 0);
+    ASSERT_EQ(PrepareCsvColumnOrder(), 0);
+    const std::wstring report = (m_dir / "report.csv").wstring();
+    for (long kind : {0L, 1L}) {
+        std::filesystem::remove(m_dir / "report.csv");
+        const long before = GetMessageTotalCount();
+        EXPECT_EQ(guiFileSaveCsvReport(kind, 0, report.c_str()), 0) << kind;
+        EXPECT_TRUE(std::filesystem::exists(m_dir / "report.csv")) << kind;
+        EXPECT_EQ(GetMessageTotalCount(), before) << kind;
+    }
+    std::filesystem::remove(m_dir / "report.csv");
+    EXPECT_EQ(guiFileSaveCsvReport(5, 0, report.c_str()), 0);
+    EXPECT_FALSE(std::filesystem::exists(m_dir / "report.csv"));
+
+    struct Case {
+        const char* name;
+        std::function<long(const wchar_t*)> save;
+        long want;
+        long origin;
+    };
+    const std::wstring missing = (m_dir / "no-folder" / "out.csv").wstring();
+    const Case cases[] = {
+        {"report", [](const wchar_t* p) { return guiFileSaveCsvReport(0, 0, p); }, -5, 0x0900014C},
+        {"hole report", [](const wchar_t* p) { return guiFileSaveCsvReport(2, 1, p); }, -1, 0x0900014C},
+        {"graph", [](const wchar_t* p) { return guiFileSaveCsvGraph(p); }, -5, 0x0B00014C},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.save(missing.c_str()), c.want) << c.name;
+        ASSERT_NE(Last(), nullptr);
+        EXPECT_EQ(Last()->code, -1962) << c.name;
+        EXPECT_EQ(Last()->origin, c.origin) << c.name;
+        EXPECT_EQ(std::wstring(Last()->word), missing) << c.name;
+    }
+    FreeReportSheets();
+    ResetReportColumns();
 }
 
 } // namespace

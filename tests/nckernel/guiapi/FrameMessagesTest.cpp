@@ -212,3 +212,41 @@ TEST_F(FrameMessagesTest, AlarmLogOfABatchCut) {
 }
 
 } // namespace
+
+namespace {
+
+int32_t g_highlightedBlock = -1;
+
+long HighlightBlocksBelowTen(int32_t block) {
+    g_highlightedBlock = block;
+    return block < 10 ? 1 : 0;
+}
+
+// The message's block number goes to the tool-path display; messages without a block, missing
+// messages and a kernel without a display highlight nothing.
+TEST_F(FrameMessagesTest, HighlightOfAMessagesToolPath) {
+    guiSetMessageStr(L"a");
+    guiSetMessageStr(L"b");
+    guiSetMessageStr(L"c");
+    ASSERT_EQ(guiSetShowMessMode(31), 0);
+    guiGetMessage(0)->toolPathRecord = 4;
+    guiGetMessage(1)->toolPathRecord = 12;
+    guiGetMessage(2)->toolPathRecord = -1;
+    EXPECT_EQ(guiHighlightMessageToolPath(0), 0); // no display installed
+
+    SetToolPathBlockHighlight(HighlightBlocksBelowTen);
+    struct Case {
+        long shownIndex;
+        long want;
+        int32_t asked;
+    };
+    const Case cases[] = {{0, 1, 4}, {1, 0, 12}, {2, 0, -1}, {3, 0, -1}, {-1, 0, -1}};
+    for (const Case& c : cases) {
+        g_highlightedBlock = -1;
+        EXPECT_EQ(guiHighlightMessageToolPath(c.shownIndex), c.want) << c.shownIndex;
+        EXPECT_EQ(g_highlightedBlock, c.asked) << c.shownIndex;
+    }
+    SetToolPathBlockHighlight(nullptr);
+}
+
+} // namespace

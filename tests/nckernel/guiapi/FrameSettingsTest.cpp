@@ -4,7 +4,9 @@
 #include "nckernel/GuiFiles.h"
 #include "nckernel/GuiKernel.h"
 #include "nckernel/GuiSettings.h"
+#include "nckernel/GuiWorkSetup.h"
 #include "nckernel/guiapi/GuiGlobals.h"
+#include "nckernel/guiapi/GuiPack.h"
 #include "nckernel/guiapi/GuiSimSettings.h"
 #include "nckernel/guiapi/GuiWordRegistry.h"
 #include "nckernel/interp/ControllerSelection.h"
@@ -18,7 +20,9 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <thread>
 
@@ -423,6 +427,45 @@ TEST(FrameWordRegistry, WordTextsAndDumpFiles) {
               "\x83\x8f\x81\x5b\x83\x68\x82\xaa\x91\xb6\x8d\xdd\x82\xb5\x82\xdc\x82\xb9\x82\xf1");
     GetDebugSettings().debug[1] = false;
     r = NcWordRegistry{};
+}
+
+} // namespace
+
+namespace {
+
+// The project's master-model exports and the file options group share one store: what one sets,
+// the other reads.
+TEST_F(FrameSettingsTest, MasterModelSwitchesAndPathsAreTheFileOptions) {
+    const auto dir = std::filesystem::temp_directory_path() / "frame-master-model";
+    std::filesystem::create_directories(dir);
+    const std::wstring model = (dir / "master.wrk").wstring();
+    std::ofstream(dir / "master.wrk") << "x";
+
+    guiSetMasterModel(1, 0, {model, L""});
+    auto pack = std::make_unique<tagGUIPackParams>();
+    guiGetSimSetting(17, pack.get());
+    EXPECT_EQ(static_cast<uint32_t>(pack->lValue[8]) & 0x6u, 0x4u);
+    EXPECT_EQ(PackPathAt(*pack, 0), model);
+    EXPECT_EQ(PackPathAt(*pack, 1), L"");
+
+    // Group 17 switches the list off and the work files on; the exports see it.
+    pack = std::make_unique<tagGUIPackParams>();
+    Set(17, 0x2, 0x6, *pack);
+    wchar_t useMaster = 9, useWorks = 9;
+    std::vector<std::wstring> masters, works;
+    guiGetMasterModel(useMaster, masters, useWorks, works);
+    EXPECT_EQ(useMaster, 0);
+    EXPECT_EQ(useWorks, 1);
+    ASSERT_EQ(masters.size(), 8u);
+    EXPECT_EQ(masters[0], model);
+    // Paths given through the group reach the exports' list.
+    pack = std::make_unique<tagGUIPackParams>();
+    SetPackPathAt(*pack, 3, L"/models/other.wrk");
+    Set(17, 0x4, 0x4, *pack);
+    guiGetMasterModel(useMaster, masters, useWorks, works);
+    EXPECT_EQ(useMaster, 1);
+    EXPECT_EQ(masters[3], L"/models/other.wrk");
+    std::filesystem::remove_all(dir);
 }
 
 } // namespace

@@ -213,3 +213,36 @@ TEST_F(ReportCellsTest, MultipleProcessSheetsEachWithItsName) {
 }
 
 } // namespace
+
+namespace {
+
+// In sheet-split mode a pending sheet label goes to the previous row's column 31 when the next row
+// is filled, once; the single-process sheet has no such column and keeps the label pending.
+TEST_F(ReportCellsTest, PendingSheetLabelGoesToThePreviousRow) {
+    SetReportSheetMode(1);
+    FreeReportSheets();
+    BuildProcessReportRows();
+    GetReportOptions().sheetSplit = 1;
+    tagToolList t = Tool(2, kToolFlat, 8);
+    Row(&t);
+    GetReportState().pendingSheetLabel = L"SHEET A";
+    Row(&t);
+    Row(&t);
+    const ProcessSheet* sheet = CurrentReportSheet();
+    ASSERT_EQ(sheet->rows.size(), 3u);
+    EXPECT_EQ(sheet->rows[0].cells[31], L"SHEET A");
+    EXPECT_EQ(sheet->rows[1].cells[31], L"");
+    EXPECT_EQ(sheet->rows[2].cells[31], L"");
+    EXPECT_TRUE(GetReportState().pendingSheetLabel.empty());
+
+    SetReportSheetMode(0);
+    FreeReportSheets();
+    BuildProcessReportRows();
+    Row(&t);
+    GetReportState().pendingSheetLabel = L"SHEET B";
+    Row(&t);
+    EXPECT_EQ(GetReportState().pendingSheetLabel, L"SHEET B");
+    GetReportOptions().sheetSplit = 0;
+}
+
+} // namespace

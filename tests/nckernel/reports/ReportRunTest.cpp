@@ -3,11 +3,17 @@
 
 #include "ReportTestSupport.h"
 
+#include "nckernel/GuiReports.h"
+#include "nckernel/guiapi/GuiGlobals.h"
+#include "nckernel/coords/ChannelState.h"
+#include "nckernel/guiapi/StockCut.h"
 #include "nckernel/motion/TotalsPreRun.h"
 #include "nckernel/motion/WordDuplication.h"
 #include "nckernel/reports/ToolReport.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <cwchar>
 #include <fstream>
 #include <sstream>
 
@@ -237,9 +243,10 @@ TEST_F(ReportRunTest, SheetSplitAtMachineStops) {
     EXPECT_EQ(sheet->rows[0].processNumber, 0);
     EXPECT_EQ(sheet->rows[1].processNumber, 1);
     EXPECT_EQ(sheet->rows[2].processNumber, 2);
+    // Every process starts from the from point (X0): the cuts to X10, X20 and X25.
     EXPECT_EQ(std::stod(sheet->rows[0].cells[13]), 10.0);
-    EXPECT_EQ(std::stod(sheet->rows[1].cells[13]), 10.0);
-    EXPECT_EQ(std::stod(sheet->rows[2].cells[13]), 5.0);
+    EXPECT_EQ(std::stod(sheet->rows[1].cells[13]), 20.0);
+    EXPECT_EQ(std::stod(sheet->rows[2].cells[13]), 25.0);
     // The tool change inside the last process adds its time there: the mill's TOOLCHANGE_TIME 4.0.
     EXPECT_NEAR(std::stod(sheet->rows[2].cells[17]), 4.0, 1e-9);
 }
@@ -258,6 +265,19 @@ TEST_F(ReportRunTest, ReportLinesAsMessages) {
     for (long serial = 1; const NcMessageNode* m = FindMessageBySerial(serial); ++serial)
         found = found || std::wstring(m->msg.text).find(L"Process 3") != std::wstring::npos;
     EXPECT_TRUE(found);
+}
+
+// With a message log the run's end commits the lines posted as messages to it.
+TEST_F(ReportRunTest, ReportLinesAsMessagesReachTheMessageLog) {
+    const std::wstring log = m_dir.wstring() + L"/messages.log";
+    SetLogFileName(log);
+    SetReportLinesToMessages(true);
+    ASSERT_EQ(Report(Sample("nc/O2000.nc")), 0);
+    SetReportLinesToMessages(false);
+    const std::string text = ReadBytes(log);
+    SetLogFileName(L"");
+    EXPECT_NE(text.find("Process 3"), std::string::npos);
+    EXPECT_NE(text.find("--- run ---"), std::string::npos);
 }
 
 } // namespace
@@ -289,21 +309,12 @@ TEST_F(ReportRunTest, ProgramWithoutToolChange) {
 
 namespace {
 
-// The tool report after an ordinary run reads the same per-tool statistics as after a report run.
+// The tool report after an ordinary run reads that run's per-tool statistics (each tool's moves from
+// where the previous tool left off, unlike the report run's processes).
 TEST_F(ReportRunTest, ToolReportAfterAnOrdinaryRun) {
-    ASSERT_EQ(LoadNcProgram(Sample("nc/O2000.nc")), 0);
-    SetKernelPath(5, 0, Sample("nc/O2000.nc"), 1);
-    treset_sw(0);
-    GetRunControlState().m00NoStop = 1;
-    contexec();
+    RunContinuously(Sample("nc/O2000.nc"));
     ASSERT_EQ(WriteToolReport(), 0);
-    std::ifstream process(Golden("O2000-process.txt"), std::ios::binary),
-        both(Golden("O2000-process-tools.txt"), std::ios::binary);
-    std::stringstream a, b;
-    a << process.rdbuf();
-    b << both.rdbuf();
-    ASSERT_GT(b.str().size(), a.str().size());
-    EXPECT_EQ(ReadBytes(m_report), b.str().substr(a.str().size()));
+    ExpectGolden(ReadBytes(m_report), "O2000-tools-ordinary.txt");
 }
 
 } // namespace
@@ -337,6 +348,127 @@ TEST_F(ReportRunTest, MachineStopMessageBecomesTheBreakLabel) {
     EXPECT_NEAR(std::stod(cell.substr(20)), process1, 2e-4);
     EXPECT_EQ(sheet->rows[1].cells[20], L"");
     SetErrorMessLanguageTables(nullptr, 0, nullptr, 0);
+}
+
+} // namespace
+
+namespace {
+
+// Splits the report text file into its lines (CR LF ends each).
+std::vector<std::string> ReportLines(const std::string& bytes) {
+    std::vector<std::string> lines = Split(bytes, "\r\n");
+    if (!lines.empty() && lines.back().empty()) lines.pop_back();
+    return lines;
+}
+
+bool HasLineStartingWith(const std::vector<std::string>& lines, const std::string& start) {
+    for (const std::string& l : lines)
+        if (l.rfind(start, 0) == 0) return true;
+    return false;
+}
+
+// The sample lathe with its turret word replaced by a plain tool number and an M06 change.
+std::string LatheWithToolChange(std::string text) {
+    const std::string turret = "TURRET_Ttthh    T";
+    const size_t at = text.find(turret);
+    if (at == std::string::npos) return {};
+    text.replace(at, turret.size(), "TOOL_NUMBER     T\nCHANGE_TOOL     M06\nTOOLCHANGE_TIME 2.0");
+    return text;
+}
+
+TEST_F(ReportRunTest, LatheChannelWritesItsOwnLabels) {
+    const std::string lathe = LatheWithToolChange(ReadBytes(Sample("machines/lathe_2axis.mch")));
+    ASSERT_FALSE(lathe.empty());
+    ASSERT_EQ(LoadMachineFile(WriteFile("lathe.mch", lathe).c_str()), 0);
+    const std::wstring program =
+        WriteFile("turn.nc", "%\nO3000\nG98\nT1 M06\nG00 X50. Z5.\nG01 Z-20. F100\nG00 X60. Z5.\n"
+                             "T2 M06\nG00 X40. Z2.\nG01 Z-10. F100\nG00 X60.\nM30\n%\n");
+    ASSERT_EQ(Report(program), 0);
+    ProcessSheet* sheet = CurrentReportSheet();
+    ASSERT_NE(sheet, nullptr);
+    ASSERT_EQ(sheet->rows.size(), 3u);
+    const std::vector<std::string> lines = ReportLines(ReadBytes(m_report));
+    // Positions carry X and Z only: the start and every process in one line, no machine line.
+    EXPECT_TRUE(HasLineStartingWith(lines, "Start position X0.000 Y0.000 Z0.000"));
+    EXPECT_FALSE(HasLineStartingWith(lines, "Machine position"));
+    EXPECT_FALSE(HasLineStartingWith(lines, "Position X0.000 Y"));
+    // Each process starts from the from point, the position at the run's start.
+    EXPECT_TRUE(HasLineStartingWith(lines, "Position X0.000 Z0.000 machine Z0.000"));
+    // The tool line names the tool and its turret values; the mill's offset lines are not written.
+    EXPECT_TRUE(HasLineStartingWith(lines, "Tool T1 turret values "));
+    EXPECT_TRUE(HasLineStartingWith(lines, "Tool T2 turret values "));
+    EXPECT_FALSE(HasLineStartingWith(lines, "Length H"));
+    // The closing tool block: each tool with its summed time, between the lathe's headings.
+    const auto at = std::find(lines.begin(), lines.end(), "Tool  time");
+    ASSERT_NE(at, lines.end());
+    ASSERT_EQ(at[-1], "Tools");
+    EXPECT_EQ(at[1], "----");
+    EXPECT_EQ(at[2].substr(0, 3), "T1 ");
+    EXPECT_EQ(at[3], "----");
+    EXPECT_EQ(at[4].substr(0, 3), "T2 ");
+    EXPECT_EQ(at[5], "----");
+    EXPECT_EQ(at[6], "----------");
+    EXPECT_GT(std::stod(at[2].substr(3)), 0.0);
+    EXPECT_FALSE(HasLineStartingWith(lines, "Tool  time  D  H"));
+}
+
+TEST_F(ReportRunTest, ProductLineNamesTheEdition) {
+    struct Case {
+        uint32_t bits;
+        const wchar_t* name;
+        const wchar_t* suffix;
+        const wchar_t* want;
+    };
+    const Case cases[] = {
+        {kEditionKiv, L"Kiv", L"", L"MILVOX Kiv 2025.0.3"},
+        {kEditionVorn, L"Vorn", L"b", L"MILVOX Kiv 2025.0.3b"},
+        {kEditionTool, L"TOOLvorl", L"", L"MILVOX/TOOLvorl 2025.0.3"},
+        {kEditionTool, L"TOOLvorl", L"-rc1", L"MILVOX/TOOLvorl 2025.0.3-rc1"},
+    };
+    NcKernelSettings& k = GetNcKernelSettings();
+    const uint32_t kept = k.productMode;
+    const EnvironmentInfo keptEnv = GetEnvironmentInfo();
+    for (const Case& c : cases) {
+        k.productMode = (kept & ~(kEditionKiv | kEditionTool | kEditionVorn)) | c.bits;
+        std::wcscpy(GetEnvironmentInfo().modeName, c.name);
+        std::wcscpy(GetEnvironmentInfo().buildSuffix, c.suffix);
+        EXPECT_EQ(ReportProductLine(), c.want);
+    }
+    k.productMode = kept;
+    GetEnvironmentInfo() = keptEnv;
+}
+
+} // namespace
+
+namespace {
+
+// Clearing the report after an ordinary run: times, tool statistics and the latch start again, the
+// tools' start Z is the machine's Z at the clear.
+TEST_F(ReportRunTest, ClearReportForgetsTheRunsSoFar) {
+    RunContinuously(Sample("nc/O2000.nc"));
+    tagGUIPackParams before{};
+    guiGetReportTime(&before);
+    ASSERT_GT(before.dValue[0], 0.0);
+    ToolRunStretch sum;
+    ASSERT_TRUE(SumToolStretches(1, sum));
+    GetStockCutLatches().optimisationStop = 1;
+    const double z = MachinePosition()[2];
+    ASSERT_NE(z, 0.0);
+
+    guiClearReport();
+    tagGUIPackParams after{};
+    guiGetReportTime(&after);
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(after.dValue[i], 0.0) << i;
+    EXPECT_FALSE(SumToolStretches(1, sum));
+    EXPECT_EQ(GetStockCutLatches().optimisationStop, 0);
+    for (int tool : {1, 2, 10})
+        EXPECT_EQ(ReportStatsOf(tool).startZ, z) << tool;
+    // The tool report now lists no tool but the one mounted (its stretch restarts at the clear).
+    ASSERT_EQ(WriteToolReport(), 0);
+    const std::string text = ReadBytes(m_report);
+    EXPECT_EQ(text.find("\r\nT01 "), std::string::npos);
+    EXPECT_EQ(text.find("\r\nT10 "), std::string::npos);
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 // label texts with the placeholders of each label, and a fixed date.
 
 #include "nckernel/NcMessage.h"
+#include "nckernel/guiapi/GuiGlobals.h"
 #include "nckernel/interp/KernelPaths.h"
 #include "nckernel/interp/RunControl.h"
 #include "nckernel/interp/RunHandlers.h"
@@ -24,6 +25,7 @@
 
 #include "../support/NcKernelTestSupport.h"
 
+#include <cwchar>
 #include <string>
 
 namespace reporttest {
@@ -42,7 +44,9 @@ inline const mlxConstLanguageTag kLabels[] = {
     {235, L"Start position X%.3lf Y%.3lf Z%.3lf"},
     {238, L"Machine position X%.3lf Y%.3lf Z%.3lf"},
     {239, L"Process %ld"},
+    {240, L"Position X%.3lf Z%.3lf machine Z%.3lf"},
     {242, L"Position X%.3lf Y%.3lf Z%.3lf"},
+    {244, L"Tool T%ld turret values %.4lf %.4lf"},
     {245, L"Cutting distance %16.4lf total %16.4lf"},
     {246, L"Rapid distance   %16.4lf total %16.4lf"},
     {247, L"Cutting time     %16.4lf total %16.4lf"},
@@ -52,7 +56,9 @@ inline const mlxConstLanguageTag kLabels[] = {
     {252, L"Tool T%ld D%ld =%.4lf"},
     {253, L"Length H%ld =%.4lf"},
     {261, L"Tools"},
+    {262, L"Tool  time"},
     {263, L"----"},
+    {264, L"T%ld %.4lf"},
     {267, L"Tool  time  D  H"},
     {269, L"T%ld %.4lf D%ld =%.4lf H%ld =%.4lf"},
     {702, L"Program"},
@@ -173,6 +179,9 @@ protected:
         SetMotionRecordConsumer(ApplyMotionRecord);
         SetReportDateSource(FixedDate);
         GetKernelTimeConvert().unit = 1;
+        // The product line names the edition (none of the Kiv and Vorn bits is set here).
+        m_keptEnvironment = GetEnvironmentInfo();
+        std::wcscpy(GetEnvironmentInfo().modeName, L"TOOLvorl");
         ResetReportColumns();
         FreeReportSheets();
         GetReportState() = ReportState{};
@@ -180,6 +189,7 @@ protected:
         SetKernelPath(18, 0, m_report, 1);
     }
     void TearDown() override {
+        GetEnvironmentInfo() = m_keptEnvironment;
         CloseReportTextFile();
         SetReportDateSource(nullptr);
         SetMotionRecordConsumer(nullptr);
@@ -206,7 +216,16 @@ protected:
         SetReportDecimals();
         return RunProcessReport();
     }
+    // An ordinary continuous run of the program, through its machine stops.
+    void RunContinuously(const std::wstring& path) {
+        ASSERT_EQ(LoadNcProgram(path), 0);
+        SetKernelPath(5, 0, path, 1);
+        treset_sw(0);
+        GetRunControlState().m00NoStop = 1;
+        contexec();
+    }
     std::wstring m_report;
+    EnvironmentInfo m_keptEnvironment;
 };
 
 } // namespace reporttest
