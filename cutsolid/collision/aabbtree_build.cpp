@@ -127,7 +127,9 @@ bool FitTriangleNodes(AABBBuildTree* tree, std::vector<TriangleEntry>& entries, 
             if (k != 0 && k != len) break;
             axis = (axis + 1) % 3;
         }
-        if (k == 0 || k == len) k = 1;
+        // No axis divides the run only when every centroid is the same point: any split is as good for
+        // queries, and halving keeps the build from going quadratic on a degenerate mesh.
+        if (k == 0 || k == len) k = len / 2;
 
         if (tree->nodeCounter + 1 >= capacity) return false;
         tagaabbtreenode* pair = tree->store + tree->nodeCounter;

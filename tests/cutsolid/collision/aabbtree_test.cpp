@@ -85,15 +85,25 @@ TEST(AABBTreeBuild, RandomSetsAndMeshesGiveWellFormedTrees) {
     }
 }
 
-TEST(AABBTreeBuild, CoincidentCentroidsStillGiveACompleteTree) {
+int TreeDepth(const tagoptaabbtreenode* node) {
+    if (IsLeaf(*node)) return 1;
+    const tagoptaabbtreenode* kids = ChildPair(*node);
+    return 1 + std::max(TreeDepth(kids), TreeDepth(kids + 1));
+}
+
+// Runs that no axis divides are halved: peeling one triangle at a time made the tree as deep as the
+// run was long and its build quadratic (a damaged profile file gave thousands of triangles at one
+// point and a load that took minutes).
+TEST(AABBTreeBuild, CoincidentCentroidsStillGiveACompleteBalancedTree) {
     std::vector<Triangle> tris;
-    for (int i = 0; i < 50; ++i) {
+    for (int i = 0; i < 64; ++i) {
         const double s = 1 + i * 0.1;
         tris.push_back({P(-s, -s, 0), P(2 * s, -s, 0), P(-s, 2 * s, 0)}); // centroid (0, 0, 0)
     }
     tagfacets* set = MakeSet(tris);
     ASSERT_EQ(slBuildAABBTreeModelFacets(set), 0);
     ExpectWellFormed(set->tree, tris);
+    EXPECT_EQ(TreeDepth(set->tree->query->nodes), 7);
     slDestroyFacets(set);
 }
 
