@@ -2,16 +2,12 @@
 // surface mesh between them.
 #include "toolform/toolshape/ToolShapeEx.h"
 
-#include <GL/gl.h>
-
 #include <algorithm>
 #include <cmath>
 
 #include "cutsolid/slcollision.h"
-#include "cutsolid/slfacetdisplay.h"
 #include "cutsolid/slfacets.h"
 #include "cutsolid/slgeometry.h"
-#include "cutsolid/slview.h"
 
 bool CQxlToolShapeEx::hidedefshape = false;
 bool CQxlToolShapeEx::planenrm = false;
@@ -301,6 +297,7 @@ void CQxlToolShapeEx::BuildComponent() {
     SetComponent(component, v);
     SetComponent(convexcomponent, convex);
     SetVisibleStatus();
+    UpdateSpecSection();
     BuildSectionComponent();
 }
 
@@ -353,32 +350,6 @@ void CQxlToolShapeEx::BuildFacet() {
     slBuildAABBTreeModelFacets(facet);
     slSetMinMaxFacets(facet);
     slMakeSphere4Facets(facet);
-}
-
-const CQxlToolShapeEx& CQxlToolShapeEx::Shown() const {
-    const CQxlToolShapeEx* s = this;
-    while (!hidedefshape && s->defineshape)
-        s = s->defineshape;
-    return *s;
-}
-
-void CQxlToolShapeEx::DrawFacet(bool shaded) const {
-    const tagfacets* mesh = Shown().facet;
-    if (!mesh) return;
-    const long mode = shaded ? 257 : 258;
-    slRender(mode);
-    slShowFacets(mesh, mode);
-}
-
-void CQxlToolShapeEx::DrawSection(unsigned long index) const {
-    if (index < static_cast<unsigned long>(CIRCLEDIVIDE)) DrawLineCore(Shown().component[index]);
-}
-
-void CQxlToolShapeEx::DrawLineCore(const std::vector<ToolVertex>& vertices) {
-    glBegin(GL_LINE_LOOP);
-    for (const ToolVertex& v : vertices)
-        glVertex3d(v.pos.x, v.pos.y, v.pos.z);
-    glEnd();
 }
 
 CQxlToolFacetsEx::~CQxlToolFacetsEx() {

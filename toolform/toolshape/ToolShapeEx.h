@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "cutsolid/sltypes.h"
@@ -108,11 +109,63 @@ public:
     double GetDiffMove() const { return diffmove.y; }
     double GetDiffHeight() const { return diffmove.z; }
 
+    // Inspection: the specimen YZ section at `sectionx` (as cut, convex and swept), a test segment
+    // meeting the swept volumes, and indices of what the views show.
+    void SetTriIndex(long index) { triindex = static_cast<int32_t>(index); }
+    void SetPairIndex(long index) { pairindex = static_cast<int32_t>(index); }
+    void SetSectionX(double x);
+    // The neighbouring station below or above x; `sectionx` unchanged when there is none.
+    double SetPrevSectionX(double x);
+    double SetNextSectionX(double x);
+    void SetSegStartX(double v);
+    void SetSegStartY(double v);
+    void SetSegStartZ(double v);
+    void SetSegEndX(double v);
+    void SetSegEndY(double v);
+    void SetSegEndZ(double v);
+    void BuildSegPoint();
+    void CollisionFacetXSeg(const tagfacets* set);
+    // The define shape drawn in place of this one, or null.
+    const CQxlToolShapeEx* GetShowShape() const;
+    void ClearDefineShape();
+
     // Drawing into the current GL context: the mesh (define shape) in the current colour, one
-    // section (define shape) as a line loop, a vertex array as a line loop.
+    // section (define shape) as a line loop, a vertex array as a line loop; the volumes and the
+    // inspection views in the move's world placement.
     void DrawFacet(bool shaded) const;
+    void DrawFacet(const float rgba[4], bool shaded) const;
     void DrawSection(unsigned long index) const;
+    void DrawConvexSection(unsigned long index) const;
+    void DrawConvexSectionComponent() const;
     static void DrawLineCore(const std::vector<ToolVertex>& vertices);
+    static void DrawFacetCore(const tagfacets* set, const float rgba[4], bool shaded);
+    void DrawFrontVolumeFacet(bool shaded) const;
+    void DrawBackVolumeFacet(bool shaded) const;
+    void DrawVolumeFacet(long flags, bool shaded) const;
+    void DrawDebugFacet(long flags) const;
+    void DrawComponent(long flags) const;
+    void DrawLine(long flags) const;
+    void DrawSegment() const;
+    void DrawSpecSectionYZ(const std::vector<ToolVertex>& vertices, const float rgba[4]) const;
+    void DrawToolVertexArrayNrms(const std::vector<ToolVertex>& vertices) const;
+    void DrawSectionComponent() const;
+    void DrawSweptSectionPair() const;
+    void DrawSectionOrigin(unsigned long) const {}
+
+    // Diagnostic files: the sections as text, the mesh and the volumes (world placement) as STL and
+    // facet dumps, and the build record of the last move, which DumpInBuildVolume replays.
+    static void SetDumpFolder(const wchar_t* folder);
+    static std::wstring GetDumpFolder();
+    void Dump() const;
+    void DumpFacet() const;
+    void DumpVolumeFacet(const std::wstring& folder) const;
+    void DumpVolumeFacet(const std::wstring& folder, const std::wstring& front,
+                         const std::wstring& back) const;
+    void DumpOutBuildVolume() const;
+    void DumpOutBuildVolume(const std::wstring& path) const;
+    bool DumpInBuildVolume(const std::wstring& path);
+    // The dump line of one vertex.
+    static std::wstring FormatToolVertex(const ToolVertex& v);
 
     // Section 0 is the array itself, section k the array turned by k times 10 degrees about Z.
     static void SetComponent(ToolSections& target, const std::vector<ToolVertex>& v);
@@ -191,6 +244,22 @@ public:
     qxpos diffmove{0, 0, 0};
     qxpos facetmin{-100, -100, -100};
     qxpos facetmax{100, 100, 100};
+    int32_t triindex = 0;
+    int32_t pairindex = 0;
+    double sectionx = -1.0;
+    std::vector<ToolVertex> specsection;
+    std::vector<ToolVertex> convexspecsection;
+    std::vector<ToolVertex> sweptspecsection;
+    qxpos segstart{0, 0, 0};
+    qxpos segend{0, 0, 0};
+    std::vector<qxpos> segpoints;
+    float facetcolor[4] = {0.5f, 0.5f, 0.5f, 0.0f};
+    float endfacetcolor[4] = {0.4f, 0.4f, 0.4f, 0.0f};
+    float frontcolor[4] = {0.5f, 0.8f, 0.92f, 0.5f};
+    float backcolor[4] = {0.56f, 0.73f, 0.56f, 0.5f};
+    float pointcolor[4] = {1.0f, 1.0f, 1.0f, 0.0f};
+    float speccolor[4] = {1.0f, 0.0f, 0.0f, 0.0f};
+    float convexspeccolor[4] = {0.0f, 0.0f, 1.0f, 0.0f};
     int32_t cornerbits[5] = {0, 1, 2, 4, 8};
     int32_t visiblepattern[16] = {1, 3, 5, 9, 7, 11, 13, 15, 0, 2, 4, 8, 6, 10, 12, 14};
 
@@ -206,6 +275,8 @@ private:
     void UpdateMoveVector();
     void Rebuild();
     long Dispatch(bool invert);
+    void UpdateSpecSection();
+    void SegmentChanged();
     const CQxlToolShapeEx& Shown() const;
 };
 
