@@ -276,20 +276,24 @@ void CQxlToolShapeEx::BuildSweptSectionYZ(const std::vector<ToolVertex>& S, cons
         if (!Swept(w)) {
             if (s) w.nrm[0] = t;
             s = false;
-        } else if ((w.attr & 0x1) && !(w.attr & 0x40)) {
-            t = w.nrm[0];
-            w.nrm[1] = t;
-            s = true;
-        } else if (w.attr & 0x40) {
-            t = Times((w.attr & 0x100) ? w.nrm[1] : w.nrm[0], Rm);
-            w.nrm[1] = t;
-            s = true;
         } else {
-            t = Times((w.attr & 0x100) ? P1 : P2, RotZ(-w.radian));
+            t = GetSweptNormal(w, P1, P2, Rm);
             w.nrm[1] = t;
             s = true;
         }
     }
+}
+
+qxpos CQxlToolShapeEx::GetSweptNormal(const ToolVertex& v, const qxpos& pa, const qxpos& pb,
+                                      const tagSLm4x4s& m) {
+    if (v.attr & 0x40) return Times((v.attr & 0x100) ? v.nrm[1] : v.nrm[0], m);
+    if (v.attr & 0x1) return v.nrm[0];
+    return Times((v.attr & 0x100) ? pa : pb, RotZ(-v.radian));
+}
+
+void CQxlToolShapeEx::ConvertConvexSectionComponent() {
+    for (ToolVertexArray& cut : sectioncomponent)
+        ConvertConvexSectionYZ(cut);
 }
 
 void CQxlToolShapeEx::SetSectionQuadFacetElm(FacetElmArray& list, const ToolVertex& v1, const ToolVertex& v2,
@@ -398,8 +402,7 @@ void CQxlToolShapeEx::BuildSectionComponent() {
         sectioncomponent.emplace_back();
         BuildSectionYZ(x, sectioncomponent.back());
     }
-    for (ToolVertexArray& cut : sectioncomponent)
-        ConvertConvexSectionYZ(cut);
+    ConvertConvexSectionComponent();
     if (sectioncomponent.empty()) return;
     // The cuts at negative x mirror those at positive x (the one nearest the axis is shared).
     std::vector<ToolVertexArray> mirrored(sectioncomponent.rbegin() + 1, sectioncomponent.rend());

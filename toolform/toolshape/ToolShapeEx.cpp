@@ -10,6 +10,16 @@
 #include "cutsolid/slgeometry.h"
 
 bool CQxlToolShapeEx::hidedefshape = false;
+ARCSPLIT CQxlToolShapeEx::arcsplit = ARCSPLIT_FIXED;
+unsigned CQxlToolShapeEx::fixsplitcount = 36;
+
+void CQxlToolShapeEx::SetArcSplit(unsigned long mode) {
+    arcsplit = mode != 0 ? ARCSPLIT_VARIABLE : ARCSPLIT_FIXED;
+}
+
+void CQxlToolShapeEx::SetFixSplitCount(unsigned long count) {
+    fixsplitcount = static_cast<unsigned>(std::max(count, 4ul));
+}
 bool CQxlToolShapeEx::planenrm = false;
 bool CQxlToolShapeEx::sweptnrm = true;
 const CircleNormal<36> CQxlToolShapeEx::circlenrm;
@@ -43,6 +53,62 @@ ToolVertex Vertex(double x, double z, qxpos n, int32_t element, int32_t number, 
     return v;
 }
 
+// Split directions of arcs in the variable mode: dense near the horizontal normals, sparse near the
+// vertical ones (each step 0.5 degree shorter than the one before, from 10 degrees).
+std::vector<double> VariableSplitAngles() {
+    const double q[12] = {10, 19.5, 28.5, 37, 45, 52.5, 59.5, 66, 72, 77.5, 82.5, 87};
+    std::vector<double> deg;
+    for (double base : {0.0, 180.0}) {
+        deg.push_back(base);
+        for (int i = 11; i >= 0; --i)
+            deg.push_back(base + 90 - q[i]);
+        deg.push_back(base + 90);
+        for (int i = 0; i < 12; ++i)
+            deg.push_back(base + 90 + q[i]);
+    }
+    for (double& d : deg)
+        d *= kPi / 180;
+    return deg;
+}
+
+// Angles of the vertices of a counter-clockwise arc from `start` over `sweep`, both ends included.
+std::vector<double> ArcAngles(double start, double sweep) {
+    std::vector<double> phi;
+    if (CQxlToolShapeEx::arcsplit == ARCSPLIT_VARIABLE) {
+        static const std::vector<double> table = VariableSplitAngles();
+        double a = start, b = start + sweep;
+        while (a < 0)
+            a += 2 * kPi;
+        while (b > 2 * kPi)
+            b -= 2 * kPi;
+        // An arc ending at direction 0 ends at a full turn, not a rounding error above 0.
+        if (std::fabs(b) < kTol) b = 2 * kPi;
+        size_t first = 0;
+        while (first < table.size() && table[first] <= a)
+            ++first;
+        size_t last = table.size() - 1;
+        bool below = false;
+        for (size_t i = 0; i < table.size(); ++i)
+            if (table[i] < b) last = i, below = true;
+        if (!below) last = table.size() - 1;
+        phi.push_back(start);
+        for (size_t i = first; i <= last && i < table.size(); ++i)
+            phi.push_back(table[i]);
+        phi.push_back(start + sweep);
+        return phi;
+    }
+    const double steps = sweep / (2 * kPi / CQxlToolShapeEx::fixsplitcount);
+    const int k =
+        std::isfinite(steps)
+            ? static_cast<int>(std::clamp(steps, 0.0, static_cast<double>(CQxlToolShapeEx::fixsplitcount)))
+            : 0;
+    phi.push_back(start);
+    if (k == 0) return phi; // shorter than one step: the next element supplies the end
+    for (int j = 1; j <= k; ++j)
+        phi.push_back(start + sweep * j / k);
+    return phi;
+}
+
 // The vertices of element i from a to b, running from a to b.
 void ElementVertices(const udefparam& a, const udefparam& b, int32_t i, std::vector<ToolVertex>& out) {
     if (!b.arc) {
@@ -56,26 +122,24 @@ void ElementVertices(const udefparam& a, const udefparam& b, int32_t i, std::vec
     SLg2arc arc{};
     slG2BuildArc2Vrtx1Radius(&arc, a.x, a.z, b.x, b.z, b.radius);
     const double r = std::fabs(b.radius);
-    // A clockwise arc is returned counter-clockwise from its end: walk it backwards, normals inward.
+    // A clockwise arc comes back counter-clockwise from its end: walk it backwards, normals inward.
     const bool cw = b.radius < 0;
-    const double steps = arc.sweep / (2 * kPi / CQxlToolShapeEx::fixsplitcount);
-    const int k = std::isfinite(steps) ? static_cast<int>(std::clamp(steps, 0.0, 36.0)) : 0;
-    auto at = [&](int j) {
-        const double t = k == 0 ? 0 : static_cast<double>(j) / k;
-        const double phi = cw ? arc.start + arc.sweep * (1 - t) : arc.start + arc.sweep * t;
-        const double s = cw ? -1 : 1;
-        ToolVertex v = Vertex(arc.cir.cx + r * std::cos(phi), arc.cir.cy + r * std::sin(phi),
-                              qxpos{s * std::cos(phi), 0, s * std::sin(phi)}, i, j, j == 0 ? 0x9u : 0x1u);
-        return v;
-    };
-    out.push_back(at(0));
-    if (k == 0) return; // shorter than one step: the next element supplies the end
-    for (int j = 1; j < k; ++j)
-        out.push_back(at(j));
-    // The end exactly at the profile point.
-    ToolVertex end = at(k);
-    end.pos = qxpos{b.x, 0, b.z};
-    out.push_back(end);
+    std::vector<double> phi = ArcAngles(arc.start, arc.sweep);
+    const bool endsExactly = phi.size() > 1;
+    if (cw) {
+        std::reverse(phi.begin(), phi.end());
+        if (!endsExactly) phi[0] = arc.start + arc.sweep;
+    }
+    const double s = cw ? -1 : 1;
+    for (size_t j = 0; j < phi.size(); ++j) {
+        const double f = phi[j];
+        out.push_back(Vertex(arc.cir.cx + r * std::cos(f), arc.cir.cy + r * std::sin(f),
+                             qxpos{s * std::cos(f), 0, s * std::sin(f)}, i, static_cast<int32_t>(j),
+                             j == 0 ? 0x9u : 0x1u));
+    }
+    // The ends exactly at the profile points.
+    out[out.size() - phi.size()].pos = qxpos{a.x, 0, a.z};
+    if (endsExactly) out.back().pos = qxpos{b.x, 0, b.z};
 }
 
 } // namespace
@@ -138,6 +202,10 @@ ToolVertex AxisVertex(double z, double nz) {
 }
 
 } // namespace
+
+bool SameToolVertexPos(const ToolVertex& a, const ToolVertex& b) {
+    return Same(a.pos, b.pos);
+}
 
 double EndRadius(const std::vector<ToolVertex>& closed) {
     if (closed.empty()) return 0;
@@ -280,11 +348,7 @@ void CQxlToolShapeEx::BuildComponent() {
     if (sortprofile.empty()) return;
     std::vector<ToolVertex> v;
     toolshape::BuildToolVertexArray(sortprofile, v);
-    for (auto& section : component)
-        section.clear();
-    for (auto& section : convexcomponent)
-        section.clear();
-    sectioncomponent.clear();
+    ClearComponent();
     if (v.empty()) return;
     profilemin = profilemax = v[0].pos;
     for (const ToolVertex& t : v) {
@@ -299,6 +363,16 @@ void CQxlToolShapeEx::BuildComponent() {
     SetVisibleStatus();
     UpdateSpecSection();
     BuildSectionComponent();
+}
+
+void CQxlToolShapeEx::ClearComponent() {
+    for (auto& section : component)
+        section.clear();
+    for (auto& section : convexcomponent)
+        section.clear();
+    for (auto& quads : facenrm)
+        quads.clear();
+    sectioncomponent.clear();
 }
 
 void CQxlToolShapeEx::SetComponent(ToolSections& target, const std::vector<ToolVertex>& v) {

@@ -45,6 +45,8 @@ template <int N> struct CircleNormal {
     CircleNormal();
 };
 
+enum ARCSPLIT { ARCSPLIT_FIXED = 0, ARCSPLIT_VARIABLE = 1 };
+
 using ToolVertexArray = std::vector<ToolVertex>;
 using ToolSections = std::array<ToolVertexArray, 36>;
 using FacetElmArray = std::vector<tagfacetelms>;
@@ -58,8 +60,13 @@ public:
     static constexpr double DEFAULT_INRADIUS = 20.0;
     static constexpr double DEFAULT_OUTRADIUS = 50.0;
     static constexpr unsigned long VISIBLEPATTERNMAX = 16;
-    // Arcs are split into this many steps per full turn.
-    static constexpr unsigned fixsplitcount = 36;
+    // Arcs are split into fixsplitcount steps per full turn, or at fixed directions dense near the
+    // horizontal normals (variable mode). Set before solids are built.
+    static ARCSPLIT arcsplit;
+    static unsigned fixsplitcount;
+    static void SetArcSplit(unsigned long mode);
+    static void SetFixSplitCount(unsigned long count);
+    void SetDivide(long) {} // the division is fixed at 36
     static const CircleNormal<36> circlenrm;
     static bool hidedefshape;
     // Facet normals from the facet plane everywhere; plane normals on the quads between swept vertices.
@@ -173,6 +180,10 @@ public:
     // Facet toolkit of the volume builders.
     static bool IsDegenerateVertices(const ToolVertex& a, const ToolVertex& b, const ToolVertex& c);
     static bool JudgePlane(const qxpos& a, const qxpos& b, const qxpos& c);
+    static void SetFacetVertexElm(tagfacetelms& e, const ToolVertex& a, const ToolVertex& b,
+                                  const ToolVertex& c, const qxpos& offset);
+    static void SetFacetNormalElm(tagfacetelms& e, const qxpos& na, const qxpos& nb, const qxpos& nc);
+    static void SetFacetNormalElm(tagfacetelms& e, const qxpos& n);
     static bool SetFacetElm(tagfacetelms& e, const ToolVertex& a, const ToolVertex& b, const ToolVertex& c,
                             const qxpos n[3], const qxpos& offset);
     static bool SetFacetElmPlaneNrm(tagfacetelms& e, const ToolVertex& a, const ToolVertex& b,
@@ -210,6 +221,12 @@ public:
     static void ConvertConvexSectionYZ(std::vector<ToolVertex>& cut);
     static void BuildSweptSectionYZ(const std::vector<ToolVertex>& cut, const qxpos& move,
                                     std::vector<ToolVertex>& out);
+    // The normal the swept cut gives one vertex (pa, pb: the perpendiculars of the move; m: the turn
+    // back from the move's elevation).
+    static qxpos GetSweptNormal(const ToolVertex& v, const qxpos& pa, const qxpos& pb, const tagSLm4x4s& m);
+    void ConvertConvexSectionComponent();
+    const std::vector<ToolVertexArray>& GetSectionComponent() const { return sectioncomponent; }
+    void ClearComponent();
     static void SetSectionQuadFacetElm(FacetElmArray& list, const ToolVertex& v1, const ToolVertex& v2,
                                        const ToolVertex& v3, const ToolVertex& v4, bool plane);
     static void BuildSectionComponentFacet(FacetElmArray& list, const std::vector<ToolVertexArray>& cuts);
@@ -300,6 +317,8 @@ void BuildToolVertexArray(const std::vector<udefparam>& profile, std::vector<Too
 // closed to the axis at the bottom and top heights.
 void BuildConvexToolVertexArray(std::vector<ToolVertex>& out, const std::vector<ToolVertex>& closed,
                                 double top, double bottom);
+// Positions equal within 1e-10 in each coordinate.
+bool SameToolVertexPos(const ToolVertex& a, const ToolVertex& b);
 // The larger of the radii at the lowest and at the highest vertex (the innermost among equal heights).
 double EndRadius(const std::vector<ToolVertex>& closed);
 } // namespace toolshape
