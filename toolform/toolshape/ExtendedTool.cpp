@@ -146,6 +146,18 @@ long tagToolList::CheckRampingAngle2(const qxpos& move, const tagSLm4x4s& postur
     return descent + 1e-10 > rampingangle ? -1 : 0;
 }
 
+qxpos tagToolList::GetEdgeShapeVertexPos(unsigned long col, unsigned long step) const {
+    return edgeshape ? edgeshape->GetToolVertexPos(col, step) : qxpos{0, 0, 0};
+}
+
+const qxpos* tagToolList::GetEdgeShapeVertexNrms(unsigned long col, unsigned long step) const {
+    return edgeshape ? edgeshape->GetToolVertexNrms(col, step) : nullptr;
+}
+
+long tagToolList::GetEdgeShapeVertexCount() const {
+    return edgeshape ? edgeshape->GetToolVertexCount() : 0;
+}
+
 void tagToolList::DrawVolume(long flags, bool shaded) const {
     if (edgeshape) edgeshape->DrawVolumeFacet(flags, shaded);
 }

@@ -262,6 +262,28 @@ CQxlToolShapeEx::CQxlToolShapeEx()
     UpdateParams();
 }
 
+CQxlToolShapeEx::CQxlToolShapeEx(const CQxlToolShapeEx& o)
+    : profile(o.profile), sortprofile(o.sortprofile), component(o.component),
+      convexcomponent(o.convexcomponent), facenrm(o.facenrm),
+      facet(o.facet ? slCopyFacets(o.facet) : nullptr),
+      frontvolume(o.frontvolume ? slCopyFacets(o.frontvolume) : nullptr),
+      backvolume(o.backvolume ? slCopyFacets(o.backvolume) : nullptr), profilemin(o.profilemin),
+      profilemax(o.profilemax), volumethreshold(o.volumethreshold),
+      defineshape(o.defineshape ? new CQxlToolShapeEx(*o.defineshape) : nullptr),
+      sectioncomponent(o.sectioncomponent), sweptsectioncomponent(o.sweptsectioncomponent),
+      facetattr(o.facetattr), startpos(o.startpos), endpos(o.endpos), anglea(o.anglea), angleb(o.angleb),
+      anglec(o.anglec), posture(o.posture), invposture(o.invposture), worldmove(o.worldmove),
+      worldmoveangle(o.worldmoveangle), matrixtowcs(o.matrixtowcs), diffmove(o.diffmove),
+      facetmin(o.facetmin), facetmax(o.facetmax), triindex(o.triindex), pairindex(o.pairindex),
+      sectionx(o.sectionx), specsection(o.specsection), convexspecsection(o.convexspecsection),
+      sweptspecsection(o.sweptspecsection), segstart(o.segstart), segend(o.segend), segpoints(o.segpoints) {
+    if (facet) {
+        slBuildAABBTreeModelFacets(facet);
+        slSetMinMaxFacets(facet);
+        slMakeSphere4Facets(facet);
+    }
+}
+
 CQxlToolShapeEx::~CQxlToolShapeEx() {
     delete defineshape;
     ClearFacet();

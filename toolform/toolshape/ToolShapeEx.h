@@ -77,7 +77,9 @@ public:
     static void SetSweptNrm(bool on) { sweptnrm = on; }
 
     CQxlToolShapeEx();
-    CQxlToolShapeEx(const CQxlToolShapeEx&) = delete;
+    // A copy owns duplicates of the mesh, the volumes and the define shape: it never frees what its
+    // source still owns.
+    CQxlToolShapeEx(const CQxlToolShapeEx& other);
     CQxlToolShapeEx& operator=(const CQxlToolShapeEx&) = delete;
     virtual ~CQxlToolShapeEx();
 
@@ -115,6 +117,23 @@ public:
     const qxpos& GetWorldMoveAngle() const { return worldmoveangle; }
     double GetDiffMove() const { return diffmove.y; }
     double GetDiffHeight() const { return diffmove.z; }
+
+    // The sections by angle step (taken modulo 36) and their vertices; an index past the end of a
+    // section throws std::out_of_range.
+    const std::vector<ToolVertex>& GetToolVertexArray(unsigned long step) const {
+        return component[step % CIRCLEDIVIDE];
+    }
+    const std::vector<ToolVertex>& GetConvexToolVertexArray(unsigned long step) const {
+        return convexcomponent[step % CIRCLEDIVIDE];
+    }
+    const ToolSections& GetToolLine() const { return component; }
+    long GetToolVertexCount() const { return static_cast<long>(component[0].size()); }
+    qxpos GetToolVertexPos(unsigned long col, unsigned long step) const {
+        return GetToolVertexArray(step).at(col).pos;
+    }
+    const qxpos* GetToolVertexNrms(unsigned long col, unsigned long step) const {
+        return GetToolVertexArray(step).at(col).nrm;
+    }
 
     // Inspection: the specimen YZ section at `sectionx` (as cut, convex and swept), a test segment
     // meeting the swept volumes, and indices of what the views show.

@@ -19,27 +19,26 @@ void CQxlToolShapeEx::SetSectionX(double x) {
 }
 
 double CQxlToolShapeEx::SetPrevSectionX(double x) {
-    // The stations are the x of the cuts' first vertices, descending then mirrored.
-    bool found = false;
-    double best = 0;
+    // The cuts run from the largest station down to the smallest (mirrored) one.
     for (const ToolVertexArray& cut : sectioncomponent) {
-        if (cut.empty()) continue;
-        const double s = cut.front().pos.x;
-        if (s < x - 1e-10 && (!found || s > best)) best = s, found = true;
+        if (cut.empty() || !(cut.front().pos.x < x - 1e-10)) continue;
+        SetSectionX(cut.front().pos.x);
+        break;
     }
-    if (found) SetSectionX(best);
     return sectionx;
 }
 
 double CQxlToolShapeEx::SetNextSectionX(double x) {
-    bool found = false;
-    double best = 0;
-    for (const ToolVertexArray& cut : sectioncomponent) {
+    for (size_t i = 0; i < sectioncomponent.size(); ++i) {
+        const ToolVertexArray& cut = sectioncomponent[i];
         if (cut.empty()) continue;
         const double s = cut.front().pos.x;
-        if (s > x + 1e-10 && (!found || s < best)) best = s, found = true;
+        if (s < x - 1e-10 || std::fabs(s - x) <= 1e-10) {
+            const ToolVertexArray& before = sectioncomponent[i == 0 ? 0 : i - 1];
+            if (!before.empty()) SetSectionX(before.front().pos.x);
+            break;
+        }
     }
-    if (found) SetSectionX(best);
     return sectionx;
 }
 

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -52,7 +53,26 @@ TEST(SweptInspect, SpecimenSectionFollowsTheStation) {
     EXPECT_NEAR(s.SetPrevSectionX(6.5), 10 * std::cos(50 * 3.14159265358979323846 / 180), 1e-12);
     EXPECT_NEAR(s.SetNextSectionX(7), 10 * std::cos(40 * 3.14159265358979323846 / 180), 1e-12);
     EXPECT_NEAR(s.sectionx, 10 * std::cos(40 * 3.14159265358979323846 / 180), 1e-12);
-    EXPECT_NEAR(s.SetNextSectionX(10), 10 * std::cos(40 * 3.14159265358979323846 / 180), 1e-12); // none above
+    // At or above the largest station the walk stops at once: the largest station.
+    EXPECT_NEAR(s.SetNextSectionX(10), 10, 1e-12);
+    // Below the smallest (mirrored) station nothing is below: unchanged.
+    EXPECT_NEAR(s.SetPrevSectionX(-10), 10, 1e-12);
+}
+
+TEST(SweptInspect, CopiesOwnTheirMeshesAndVolumes) {
+    auto* source = new CQxlToolShapeEx;
+    source->Set(Cylinder(5, 20), Cylinder(4, 20));
+    ASSERT_EQ(source->BuildVolumeFacet({0, 0, 0}, {0, 3, 2}, Identity(), 0, false), 2);
+    CQxlToolShapeEx copy(*source);
+    EXPECT_NE(copy.frontvolume, source->frontvolume);
+    EXPECT_NE(copy.defineshape, source->defineshape);
+    const double volume = Volume(Triangles(source->frontvolume));
+    delete source; // the copy keeps working on its own sets (ASan)
+    EXPECT_NEAR(Volume(Triangles(copy.frontvolume)), volume, 1e-9);
+    ASSERT_NE(copy.GetFacet(), nullptr);
+    EXPECT_EQ(copy.GetToolVertexArray(37).size(), copy.GetToolVertexArray(1).size());
+    EXPECT_NEAR(copy.GetToolVertexPos(1, 37).x, copy.GetToolVertexArray(1)[1].pos.x, 0);
+    EXPECT_THROW(copy.GetToolVertexPos(99, 0), std::out_of_range);
 }
 
 TEST(SweptInspect, TestSegmentMeetsTheVolumes) {
