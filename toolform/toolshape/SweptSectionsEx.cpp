@@ -298,17 +298,15 @@ void CQxlToolShapeEx::ConvertConvexSectionComponent() {
 
 void CQxlToolShapeEx::SetSectionQuadFacetElm(FacetElmArray& list, const ToolVertex& v1, const ToolVertex& v2,
                                              const ToolVertex& v3, const ToolVertex& v4, bool plane) {
-    const bool saved = planenrm;
-    planenrm = plane;
+    // The plane flag stands in for the class-wide switch for these two triangles only.
     const qxpos zero{0, 0, 0};
     if (Dist(v4, v1) <= Dist(v3, v2)) {
-        PushFacetElmArrayJadgePlane(list, v1, v2, v4, v1.nrm[1], v2.nrm[1], v4.nrm[0], zero);
-        PushFacetElmArrayJadgePlane(list, v1, v4, v3, v1.nrm[1], v4.nrm[0], v3.nrm[0], zero);
+        PushFacetElmArrayPlaneRule(list, v1, v2, v4, v1.nrm[1], v2.nrm[1], v4.nrm[0], zero, plane);
+        PushFacetElmArrayPlaneRule(list, v1, v4, v3, v1.nrm[1], v4.nrm[0], v3.nrm[0], zero, plane);
     } else {
-        PushFacetElmArrayJadgePlane(list, v1, v2, v3, v1.nrm[1], v2.nrm[1], v3.nrm[0], zero);
-        PushFacetElmArrayJadgePlane(list, v3, v2, v4, v3.nrm[0], v2.nrm[1], v4.nrm[0], zero);
+        PushFacetElmArrayPlaneRule(list, v1, v2, v3, v1.nrm[1], v2.nrm[1], v3.nrm[0], zero, plane);
+        PushFacetElmArrayPlaneRule(list, v3, v2, v4, v3.nrm[0], v2.nrm[1], v4.nrm[0], zero, plane);
     }
-    planenrm = saved;
 }
 
 void CQxlToolShapeEx::BuildSectionComponentFacet(FacetElmArray& list,

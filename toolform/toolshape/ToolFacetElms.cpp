@@ -93,11 +93,18 @@ void CQxlToolShapeEx::PushFacetElmArray(FacetElmArray& list, const ToolVertex& a
 void CQxlToolShapeEx::PushFacetElmArrayJadgePlane(FacetElmArray& list, const ToolVertex& a,
                                                   const ToolVertex& b, const ToolVertex& c, const qxpos& na,
                                                   const qxpos& nb, const qxpos& nc, const qxpos& offset) {
+    PushFacetElmArrayPlaneRule(list, a, b, c, na, nb, nc, offset, planenrm);
+}
+
+void CQxlToolShapeEx::PushFacetElmArrayPlaneRule(FacetElmArray& list, const ToolVertex& a,
+                                                 const ToolVertex& b, const ToolVertex& c, const qxpos& na,
+                                                 const qxpos& nb, const qxpos& nc, const qxpos& offset,
+                                                 bool plane) {
     // Flat faces (caps, bottoms, planar walls) always get their exact face normal.
     tagfacetelms e;
     const qxpos n[3] = {na, nb, nc};
-    const bool ok = planenrm || JudgePlane(a.pos, b.pos, c.pos) ? SetFacetElmPlaneNrm(e, a, b, c, offset)
-                                                                : SetFacetElm(e, a, b, c, n, offset);
+    const bool ok = plane || JudgePlane(a.pos, b.pos, c.pos) ? SetFacetElmPlaneNrm(e, a, b, c, offset)
+                                                             : SetFacetElm(e, a, b, c, n, offset);
     if (ok) list.push_back(e);
 }
 

@@ -215,6 +215,11 @@ public:
     static void PushFacetElmArrayJadgePlane(FacetElmArray& list, const ToolVertex& a, const ToolVertex& b,
                                             const ToolVertex& c, const qxpos& na, const qxpos& nb,
                                             const qxpos& nc, const qxpos& offset);
+    // The same with the plane flag given: the volume builders of worker threads never write the
+    // class-wide switch.
+    static void PushFacetElmArrayPlaneRule(FacetElmArray& list, const ToolVertex& a, const ToolVertex& b,
+                                           const ToolVertex& c, const qxpos& na, const qxpos& nb,
+                                           const qxpos& nc, const qxpos& offset, bool plane);
     static tagfacets* ConvertFacetElm(const FacetElmArray& list, long attr);
     static void InverseFacetNormal(tagfacets* set);
     static bool ValidateToolVertexArray(const std::vector<ToolVertex>& v);
