@@ -260,6 +260,19 @@ TEST(SweptVolume, ToolDefinitionHandsOutWorldCopies) {
     EXPECT_FALSE(tool.BuildShankVolumeEx(none, {0, 0, 0}, {0, 0, 5}, Identity(), 1));
     tool.ClearEdgeVolumeEx();
     EXPECT_EQ(tool.edgeshape->GetVolumeCount(), 0);
+
+    // A tool turned so that its axis points along world +Y, moved 10 along it: an axial sweep.
+    tool.edgeshape->Set(Cylinder(5, 20));
+    tagSLm4x4s tilt;
+    slM4x4pRotX(&tilt, 3.14159265358979323846 / 2);
+    ASSERT_TRUE(tool.BuildEdgeVolumeEx(out, {1, 2, 3}, {1, 12, 3}, tilt));
+    ASSERT_EQ(out.size(), 1u);
+    slGetMinMaxFacets(&lo, &hi, out[0]);
+    EXPECT_NEAR(lo.y, 2, 1e-9);
+    EXPECT_NEAR(hi.y, 32, 1e-9);
+    EXPECT_NEAR(lo.x, -4, 1e-9);
+    EXPECT_NEAR(hi.z, 8, 1e-9);
+    slDestroyFacets(out[0]);
 }
 
 TEST(SweptVolume, RampingChecksOfFaceMills) {
