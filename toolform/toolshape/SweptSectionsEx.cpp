@@ -423,6 +423,10 @@ tagfacets* SweptHalf(const CQxlToolShapeEx& shape, const qxpos& m, std::vector<T
         CQxlToolShapeEx::BuildSweptSectionYZ(cut, m, swept.back());
     }
     FacetElmArray list;
+    size_t vertices = 0;
+    for (const ToolVertexArray& cut : swept)
+        vertices += cut.size();
+    list.reserve(2 * vertices + 16);
     CQxlToolShapeEx::BuildSectionComponentFacet(list, swept);
     return CQxlToolShapeEx::ConvertFacetElm(list, shape.facetattr);
 }

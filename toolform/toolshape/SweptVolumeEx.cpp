@@ -116,6 +116,8 @@ void CQxlToolShapeEx::BuildFrontVolumeFacet() {
     frontvolume = slDestroyFacets(frontvolume);
     const qxpos m = diffmove;
     FacetElmArray list;
+    // Two triangles per quad of the half, strips and caps on top.
+    list.reserve(4 * CIRCLEDIVIDEHALF * component[0].size() + 64);
     for (unsigned long k = 0; k < CIRCLEDIVIDEHALF; ++k)
         BuildComponentFacetElm(list, k, true, m);
     for (unsigned long k = 0; k < CIRCLEDIVIDEHALF; ++k)
@@ -180,6 +182,7 @@ void CQxlToolShapeEx::BuildComponentVerticalFacetElm(FacetElmArray& list, double
 void CQxlToolShapeEx::BuildVerticalVolumeFacet(double v) {
     ClearVolumeFacet();
     FacetElmArray list;
+    list.reserve(2 * CIRCLEDIVIDE * component[0].size() + 4 * CIRCLEDIVIDE);
     BuildComponentVerticalFacetElm(list, v);
     frontvolume = ConvertFacetElm(list, facetattr);
 }
@@ -219,6 +222,7 @@ void CQxlToolShapeEx::BuildConvexComponentHorizontalFacetElm(FacetElmArray& list
 void CQxlToolShapeEx::BuildConvexVolumeFacet() {
     ClearVolumeFacet();
     FacetElmArray list;
+    list.reserve(2 * CIRCLEDIVIDE * convexcomponent[0].size() + 4 * convexcomponent[0].size());
     BuildConvexComponentHorizontalFacetElm(list, diffmove.y);
     frontvolume = ConvertFacetElm(list, facetattr);
 }
