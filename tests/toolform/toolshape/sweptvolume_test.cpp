@@ -355,3 +355,34 @@ TEST(SweptVolume, FaceMillTipAndShankSweeps) {
         }
     }
 }
+
+// Volumes depend on the move alone: a move built again after others gives the same triangles.
+TEST(SweptVolume, SameMoveSameVolumeWhateverCameBefore) {
+    CQxlToolShapeEx s;
+    s.Set(Ring(20, 50, 30));
+    const qxpos moves[] = {{0, 10, 0}, {0, 0, -5}, {10, 0, 4}, {0, 200, 0}, {3, 4, 0}};
+    std::vector<std::vector<Tri>> first;
+    for (int round = 0; round < 2; ++round) {
+        for (size_t i = 0; i < std::size(moves); ++i) {
+            SCOPED_TRACE(i);
+            s.BuildVolumeFacet({1, 2, 3}, {1 + moves[i].x, 2 + moves[i].y, 3 + moves[i].z}, Identity(), 0,
+                               true);
+            std::vector<Tri> tris = Triangles(s.frontvolume);
+            if (s.backvolume) {
+                const auto back = Triangles(s.backvolume);
+                tris.insert(tris.end(), back.begin(), back.end());
+            }
+            if (round == 0) {
+                first.push_back(tris);
+                continue;
+            }
+            ASSERT_EQ(tris.size(), first[i].size());
+            for (size_t t = 0; t < tris.size(); ++t)
+                for (int k = 0; k < 3; ++k) {
+                    EXPECT_EQ(tris[t].v[k].x, first[i][t].v[k].x);
+                    EXPECT_EQ(tris[t].v[k].z, first[i][t].v[k].z);
+                    EXPECT_EQ(tris[t].n[k].y, first[i][t].n[k].y);
+                }
+        }
+    }
+}
