@@ -2,18 +2,36 @@
 // surface mesh between them.
 #include "toolform/toolshape/ToolShapeEx.h"
 
-#include <GL/gl.h>
-
 #include <algorithm>
 #include <cmath>
 
 #include "cutsolid/slcollision.h"
-#include "cutsolid/slfacetdisplay.h"
 #include "cutsolid/slfacets.h"
 #include "cutsolid/slgeometry.h"
-#include "cutsolid/slview.h"
 
 bool CQxlToolShapeEx::hidedefshape = false;
+ARCSPLIT CQxlToolShapeEx::arcsplit = ARCSPLIT_FIXED;
+unsigned CQxlToolShapeEx::fixsplitcount = 36;
+
+void CQxlToolShapeEx::SetArcSplit(unsigned long mode) {
+    arcsplit = mode != 0 ? ARCSPLIT_VARIABLE : ARCSPLIT_FIXED;
+}
+
+void CQxlToolShapeEx::SetFixSplitCount(unsigned long count) {
+    fixsplitcount = static_cast<unsigned>(std::max(count, 4ul));
+}
+bool CQxlToolShapeEx::planenrm = false;
+bool CQxlToolShapeEx::sweptnrm = true;
+const CircleNormal<36> CQxlToolShapeEx::circlenrm;
+
+template <int N> CircleNormal<N>::CircleNormal() {
+    for (int k = 0; k < N; ++k) {
+        const double a = k * 2 * 3.14159265358979323846 / N;
+        out[k] = qxpos{std::cos(a), std::sin(a), 0};
+        in[k] = qxpos{-out[k].x, -out[k].y, -0.0};
+    }
+}
+template struct CircleNormal<36>;
 
 namespace {
 
@@ -35,6 +53,62 @@ ToolVertex Vertex(double x, double z, qxpos n, int32_t element, int32_t number, 
     return v;
 }
 
+// Split directions of arcs in the variable mode: dense near the horizontal normals, sparse near the
+// vertical ones (each step 0.5 degree shorter than the one before, from 10 degrees).
+std::vector<double> VariableSplitAngles() {
+    const double q[12] = {10, 19.5, 28.5, 37, 45, 52.5, 59.5, 66, 72, 77.5, 82.5, 87};
+    std::vector<double> deg;
+    for (double base : {0.0, 180.0}) {
+        deg.push_back(base);
+        for (int i = 11; i >= 0; --i)
+            deg.push_back(base + 90 - q[i]);
+        deg.push_back(base + 90);
+        for (int i = 0; i < 12; ++i)
+            deg.push_back(base + 90 + q[i]);
+    }
+    for (double& d : deg)
+        d *= kPi / 180;
+    return deg;
+}
+
+// Angles of the vertices of a counter-clockwise arc from `start` over `sweep`, both ends included.
+std::vector<double> ArcAngles(double start, double sweep) {
+    std::vector<double> phi;
+    if (CQxlToolShapeEx::arcsplit == ARCSPLIT_VARIABLE) {
+        static const std::vector<double> table = VariableSplitAngles();
+        double a = start, b = start + sweep;
+        while (a < 0)
+            a += 2 * kPi;
+        while (b > 2 * kPi)
+            b -= 2 * kPi;
+        // An arc ending at direction 0 ends at a full turn, not a rounding error above 0.
+        if (std::fabs(b) < kTol) b = 2 * kPi;
+        size_t first = 0;
+        while (first < table.size() && table[first] <= a)
+            ++first;
+        size_t last = table.size() - 1;
+        bool below = false;
+        for (size_t i = 0; i < table.size(); ++i)
+            if (table[i] < b) last = i, below = true;
+        if (!below) last = table.size() - 1;
+        phi.push_back(start);
+        for (size_t i = first; i <= last && i < table.size(); ++i)
+            phi.push_back(table[i]);
+        phi.push_back(start + sweep);
+        return phi;
+    }
+    const double steps = sweep / (2 * kPi / CQxlToolShapeEx::fixsplitcount);
+    const int k =
+        std::isfinite(steps)
+            ? static_cast<int>(std::clamp(steps, 0.0, static_cast<double>(CQxlToolShapeEx::fixsplitcount)))
+            : 0;
+    phi.push_back(start);
+    if (k == 0) return phi; // shorter than one step: the next element supplies the end
+    for (int j = 1; j <= k; ++j)
+        phi.push_back(start + sweep * j / k);
+    return phi;
+}
+
 // The vertices of element i from a to b, running from a to b.
 void ElementVertices(const udefparam& a, const udefparam& b, int32_t i, std::vector<ToolVertex>& out) {
     if (!b.arc) {
@@ -48,26 +122,24 @@ void ElementVertices(const udefparam& a, const udefparam& b, int32_t i, std::vec
     SLg2arc arc{};
     slG2BuildArc2Vrtx1Radius(&arc, a.x, a.z, b.x, b.z, b.radius);
     const double r = std::fabs(b.radius);
-    // A clockwise arc is returned counter-clockwise from its end: walk it backwards, normals inward.
+    // A clockwise arc comes back counter-clockwise from its end: walk it backwards, normals inward.
     const bool cw = b.radius < 0;
-    const double steps = arc.sweep / (2 * kPi / CQxlToolShapeEx::fixsplitcount);
-    const int k = std::isfinite(steps) ? static_cast<int>(std::clamp(steps, 0.0, 36.0)) : 0;
-    auto at = [&](int j) {
-        const double t = k == 0 ? 0 : static_cast<double>(j) / k;
-        const double phi = cw ? arc.start + arc.sweep * (1 - t) : arc.start + arc.sweep * t;
-        const double s = cw ? -1 : 1;
-        ToolVertex v = Vertex(arc.cir.cx + r * std::cos(phi), arc.cir.cy + r * std::sin(phi),
-                              qxpos{s * std::cos(phi), 0, s * std::sin(phi)}, i, j, j == 0 ? 0x9u : 0x1u);
-        return v;
-    };
-    out.push_back(at(0));
-    if (k == 0) return; // shorter than one step: the next element supplies the end
-    for (int j = 1; j < k; ++j)
-        out.push_back(at(j));
-    // The end exactly at the profile point.
-    ToolVertex end = at(k);
-    end.pos = qxpos{b.x, 0, b.z};
-    out.push_back(end);
+    std::vector<double> phi = ArcAngles(arc.start, arc.sweep);
+    const bool endsExactly = phi.size() > 1;
+    if (cw) {
+        std::reverse(phi.begin(), phi.end());
+        if (!endsExactly) phi[0] = arc.start + arc.sweep;
+    }
+    const double s = cw ? -1 : 1;
+    for (size_t j = 0; j < phi.size(); ++j) {
+        const double f = phi[j];
+        out.push_back(Vertex(arc.cir.cx + r * std::cos(f), arc.cir.cy + r * std::sin(f),
+                             qxpos{s * std::cos(f), 0, s * std::sin(f)}, i, static_cast<int32_t>(j),
+                             j == 0 ? 0x9u : 0x1u));
+    }
+    // The ends exactly at the profile points.
+    out[out.size() - phi.size()].pos = qxpos{a.x, 0, a.z};
+    if (endsExactly) out.back().pos = qxpos{b.x, 0, b.z};
 }
 
 } // namespace
@@ -109,6 +181,74 @@ void BuildToolVertexArray(const std::vector<udefparam>& profile, std::vector<Too
     out.push_back(out.front());
 }
 
+namespace {
+
+// Lowest (or highest) vertex; among heights within the tolerance the innermost.
+size_t Extreme(const std::vector<ToolVertex>& v, size_t count, bool highest) {
+    size_t best = 0;
+    for (size_t i = 1; i < count; ++i) {
+        const double dz = highest ? v[i].pos.z - v[best].pos.z : v[best].pos.z - v[i].pos.z;
+        if (dz > kTol || (std::fabs(dz) <= kTol && v[i].pos.x < v[best].pos.x)) best = i;
+    }
+    return best;
+}
+
+ToolVertex AxisVertex(double z, double nz) {
+    ToolVertex v{};
+    v.pos = qxpos{0, 0, z};
+    v.index[0] = v.index[1] = v.index[2] = -1;
+    v.nrm[0] = v.nrm[1] = qxpos{0, 0, nz};
+    return v;
+}
+
+} // namespace
+
+bool SameToolVertexPos(const ToolVertex& a, const ToolVertex& b) {
+    return Same(a.pos, b.pos);
+}
+
+double EndRadius(const std::vector<ToolVertex>& closed) {
+    if (closed.empty()) return 0;
+    return std::max(closed[Extreme(closed, closed.size(), false)].pos.x,
+                    closed[Extreme(closed, closed.size(), true)].pos.x);
+}
+
+void BuildConvexToolVertexArray(std::vector<ToolVertex>& out, const std::vector<ToolVertex>& closed,
+                                double top, double bottom) {
+    out.clear();
+    if (closed.size() < 2) return;
+    // The closing copy repeats the first vertex: walk the distinct ones.
+    const size_t n = Same(closed.front().pos, closed.back().pos) ? closed.size() - 1 : closed.size();
+    const size_t low = Extreme(closed, n, false), high = Extreme(closed, n, true);
+    const ToolVertex* prev = &closed[(low + n - 1) % n];
+    for (size_t step = 0; step < n; ++step) {
+        const size_t i = (low + step) % n;
+        const ToolVertex& v = closed[i];
+        const double dz = v.pos.z - prev->pos.z, dx = v.pos.x - prev->pos.x;
+        const bool keep = dz > kTol || (std::fabs(dz) <= kTol && dx > kTol);
+        if (i == low) {
+            if (std::fabs(v.pos.x) > kTol) out.push_back(AxisVertex(bottom, -1));
+            out.push_back(v);
+            out.back().nrm[0] = qxpos{0, 0, -1};
+        } else if (i == high) {
+            if (keep || (std::fabs(dz) <= kTol && dx < -kTol)) out.push_back(v);
+        } else if (keep) {
+            out.push_back(v);
+        }
+        if (i == high) {
+            if (std::fabs(v.pos.x) > kTol) {
+                out.back().nrm[1] = qxpos{0, 0, 1};
+                out.push_back(AxisVertex(top, 1));
+            }
+            break;
+        }
+        prev = &v;
+    }
+    ToolVertex last = out.front();
+    last.index[0] = last.index[1] = last.index[2] = -1;
+    out.push_back(last);
+}
+
 } // namespace toolshape
 
 CQxlToolShapeEx::CQxlToolShapeEx()
@@ -116,17 +256,64 @@ CQxlToolShapeEx::CQxlToolShapeEx()
               {DEFAULT_OUTRADIUS, 0, 0, false},
               {DEFAULT_OUTRADIUS, DEFAULT_HEIGHT, 0, false},
               {DEFAULT_INRADIUS, DEFAULT_HEIGHT, 0, false}} {
+    slM4x4pReset(&posture);
+    slM4x4pReset(&invposture);
+    slM4x4pReset(&matrixtowcs);
     UpdateParams();
+}
+
+CQxlToolShapeEx::CQxlToolShapeEx(const CQxlToolShapeEx& o)
+    : profile(o.profile), sortprofile(o.sortprofile), component(o.component),
+      convexcomponent(o.convexcomponent), facenrm(o.facenrm),
+      facet(o.facet ? slCopyFacets(o.facet) : nullptr),
+      frontvolume(o.frontvolume ? slCopyFacets(o.frontvolume) : nullptr),
+      backvolume(o.backvolume ? slCopyFacets(o.backvolume) : nullptr), profilemin(o.profilemin),
+      profilemax(o.profilemax), volumethreshold(o.volumethreshold),
+      defineshape(o.defineshape ? new CQxlToolShapeEx(*o.defineshape) : nullptr),
+      sectioncomponent(o.sectioncomponent), sweptsectioncomponent(o.sweptsectioncomponent),
+      facetattr(o.facetattr), startpos(o.startpos), endpos(o.endpos), anglea(o.anglea), angleb(o.angleb),
+      anglec(o.anglec), posture(o.posture), invposture(o.invposture), worldmove(o.worldmove),
+      worldmoveangle(o.worldmoveangle), matrixtowcs(o.matrixtowcs), diffmove(o.diffmove),
+      facetmin(o.facetmin), facetmax(o.facetmax), triindex(o.triindex), pairindex(o.pairindex),
+      sectionx(o.sectionx), specsection(o.specsection), convexspecsection(o.convexspecsection),
+      sweptspecsection(o.sweptspecsection), segstart(o.segstart), segend(o.segend), segpoints(o.segpoints) {
+    if (facet) {
+        slBuildAABBTreeModelFacets(facet);
+        slSetMinMaxFacets(facet);
+        slMakeSphere4Facets(facet);
+    }
 }
 
 CQxlToolShapeEx::~CQxlToolShapeEx() {
     delete defineshape;
+    ClearFacet();
+}
+
+void CQxlToolShapeEx::ClearFacet() {
     facet = slDestroyFacets(facet);
+    frontvolume = slDestroyFacets(frontvolume);
+    backvolume = slDestroyFacets(backvolume);
+}
+
+void CQxlToolShapeEx::Init() {
+    startpos = endpos = diffmove = qxpos{0, 0, 0};
+    anglea = angleb = anglec = 0;
+    UpdatePosture();
+    ClearFacet();
+    BuildComponent();
+    BuildFacet();
+}
+
+void CQxlToolShapeEx::UpdateComponent(bool) {
+    ClearFacet();
+    BuildComponent();
+    BuildFacet();
 }
 
 long CQxlToolShapeEx::Set(const std::vector<udefparam>& points) {
     profile = points;
     UpdateParams();
+    Dispatch(false);
     delete defineshape;
     defineshape = nullptr;
     return 0;
@@ -174,7 +361,7 @@ void CQxlToolShapeEx::UpdateSortSectionParam() {
 
 void CQxlToolShapeEx::UpdateParams() {
     UpdateSortSectionParam();
-    facet = slDestroyFacets(facet);
+    ClearFacet();
     BuildComponent();
     BuildFacet();
 }
@@ -183,18 +370,40 @@ void CQxlToolShapeEx::BuildComponent() {
     if (sortprofile.empty()) return;
     std::vector<ToolVertex> v;
     toolshape::BuildToolVertexArray(sortprofile, v);
-    for (auto& section : component)
-        section.clear();
+    ClearComponent();
     if (v.empty()) return;
     profilemin = profilemax = v[0].pos;
     for (const ToolVertex& t : v) {
         profilemin = qxpos{std::min(profilemin.x, t.pos.x), 0, std::min(profilemin.z, t.pos.z)};
         profilemax = qxpos{std::max(profilemax.x, t.pos.x), 0, std::max(profilemax.z, t.pos.z)};
     }
-    component[0] = v;
+    volumethreshold = 2 * toolshape::EndRadius(v);
+    std::vector<ToolVertex> convex;
+    toolshape::BuildConvexToolVertexArray(convex, v, profilemax.z, profilemin.z);
+    SetComponent(component, v);
+    SetComponent(convexcomponent, convex);
+    SetVisibleStatus();
+    UpdateSpecSection();
+    BuildSectionComponent();
+}
+
+void CQxlToolShapeEx::ClearComponent() {
+    for (auto& section : component)
+        section.clear();
+    for (auto& section : convexcomponent)
+        section.clear();
+    for (auto& quads : facenrm)
+        quads.clear();
+    sectioncomponent.clear();
+}
+
+void CQxlToolShapeEx::SetComponent(ToolSections& target, const std::vector<ToolVertex>& v) {
+    for (auto& section : target)
+        section.clear();
+    target[0] = v;
     for (int k = 1; k < CIRCLEDIVIDE; ++k) {
         const double a = k * kSectionStep, c = std::cos(a), s = std::sin(a);
-        auto& section = component[static_cast<size_t>(k)];
+        auto& section = target[static_cast<size_t>(k)];
         section.reserve(v.size());
         for (const ToolVertex& src : v) {
             ToolVertex t = src;
@@ -237,32 +446,6 @@ void CQxlToolShapeEx::BuildFacet() {
     slBuildAABBTreeModelFacets(facet);
     slSetMinMaxFacets(facet);
     slMakeSphere4Facets(facet);
-}
-
-const CQxlToolShapeEx& CQxlToolShapeEx::Shown() const {
-    const CQxlToolShapeEx* s = this;
-    while (!hidedefshape && s->defineshape)
-        s = s->defineshape;
-    return *s;
-}
-
-void CQxlToolShapeEx::DrawFacet(bool shaded) const {
-    const tagfacets* mesh = Shown().facet;
-    if (!mesh) return;
-    const long mode = shaded ? 257 : 258;
-    slRender(mode);
-    slShowFacets(mesh, mode);
-}
-
-void CQxlToolShapeEx::DrawSection(unsigned long index) const {
-    if (index < static_cast<unsigned long>(CIRCLEDIVIDE)) DrawLineCore(Shown().component[index]);
-}
-
-void CQxlToolShapeEx::DrawLineCore(const std::vector<ToolVertex>& vertices) {
-    glBegin(GL_LINE_LOOP);
-    for (const ToolVertex& v : vertices)
-        glVertex3d(v.pos.x, v.pos.y, v.pos.z);
-    glEnd();
 }
 
 CQxlToolFacetsEx::~CQxlToolFacetsEx() {
