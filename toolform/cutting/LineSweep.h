@@ -47,6 +47,29 @@ struct LineSweep {
     void Tube(int k) const;                       // ring k swept from the start to the end
 
     void Silhouette(); // the general variant
+
+    // p and q from the rings 0..n: the widest straight run (radii compared exactly), p = q = n
+    // when there is none.
+    void SplitRings();
+};
+
+// A straight move seen from the tool: the world move, its tool-frame vector (vx, vy, d), the
+// horizontal length h, the inclination phi and the heading theta. A downward move is built as the
+// reversed upward one: theta turned by pi, d made positive and `flip` the translation that puts it back.
+struct LineMoveFrame {
+    qxpos world{};
+    qxpos mv{};
+    double h = 0, d = 0, phi = 0, theta = 0;
+    bool zero = false; // every world component below 1e-10
+    qxpos flip{};
+
+    LineMoveFrame(qxpos start, qxpos end, const tagSLm4x4s& inverse);
+    // The variant when the caller names none: 1 along the axis (or no move), else 0.
+    long DefaultKind() const;
+    // Aims a sweep at this move: its local move vector (0, h, d) and the frame values.
+    void Aim(LineSweep& w) const;
+    // Flip translation, heading, tool posture, start: the matrix that places the local mesh.
+    tagSLm4x4s Placement(const tagSLm4x4s& toolMatrix, qxpos start) const;
 };
 
 } // namespace cutting
