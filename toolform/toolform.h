@@ -244,6 +244,25 @@ struct TOOLFORM_API tagToolList : tagToolListParams {
     // profiles with the tip point, the tip radius and the shank foot marked.
     void Draw(long flags, long edgecolor, long shankcolor, long holdercolor) const;
     void DrawOutline(long edgecolor, long shankcolor) const;
+    // Swept volumes of one linear move of the tip (cutting part) or the shank of a face mill or chamfer
+    // tool with a tip, in world coordinates: one or two new facet sets (front and back half) that the
+    // caller owns, their normals pointing into the volume. `out` is emptied first without freeing what it
+    // held; false and nothing when the solid is missing or the move has no length. The tip form without
+    // an attribute marks the facets with `cutcolor`.
+    bool BuildEdgeVolumeEx(std::vector<tagfacets*>& out, const qxpos& from, const qxpos& to,
+                           const tagSLm4x4s& posture);
+    bool BuildEdgeVolumeEx(std::vector<tagfacets*>& out, const qxpos& from, const qxpos& to,
+                           const tagSLm4x4s& posture, long attr);
+    bool BuildShankVolumeEx(std::vector<tagfacets*>& out, const qxpos& from, const qxpos& to,
+                            const tagSLm4x4s& posture, long attr);
+    // The move frame of the last volume built: from it to world coordinates.
+    bool GetEdgeVolumeMatrixToWCS(tagSLm4x4s& out) const;
+    bool GetShankVolumeMatrixToWCS(tagSLm4x4s& out) const;
+    void ClearEdgeVolumeEx();
+    void ClearShankVolumeEx();
+    // 0 when a face-mill move may descend as it does, -1 when it ramps steeper than `rampingangle`.
+    long CheckRampingAngle1(const qxpos& move, const tagSLm4x4s& posture) const;
+    long CheckRampingAngle2(const qxpos& move, const tagSLm4x4s& posture) const;
     bool IsMillShapeBuilt() const;
     long GetCutColorSave();
     tagMinMax3 GetEdgeMinMax() const;
@@ -272,6 +291,9 @@ private:
     bool GetFacemillShankBottomRadius(double& radius);
     long ReshapeLine();
     bool IsReshapeError();
+    bool BuildVolumeEx(std::vector<tagfacets*>& out, CQxlToolShapeEx* solid, const qxpos& from,
+                       const qxpos& to, const tagSLm4x4s& posture, long attr);
+    bool GetVolumeEx(std::vector<tagfacets*>& out, const CQxlToolShapeEx* solid) const;
     // Crossings of the profile edge that ends at b (from a) with the given arc or segment.
     long IntersectionShapeParams(const udefparam& a, const udefparam& b, const SLg2arc& arc, SLg2sol& out);
     long IntersectionShapeParams(const udefparam& a, const udefparam& b, const SLg2lseg& seg, SLg2sol& out);

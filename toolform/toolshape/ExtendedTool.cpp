@@ -9,6 +9,7 @@
 #include "cutsolid/slcolor.h"
 #include "cutsolid/slfacetdisplay.h"
 #include "cutsolid/slfacets.h"
+#include "cutsolid/slgeometry.h"
 #include "cutsolid/slview.h"
 #include "toolform/toolform.h"
 #include "toolform/toolshape/ShowMode.h"
@@ -63,6 +64,86 @@ long tagToolList::BuildShapeFacetEx() {
     for (tagfacets* set : {facets->tool, facets->whole, facets->shankholder})
         toolshape::FinishFacets(set);
     return 0;
+}
+
+bool tagToolList::BuildEdgeVolumeEx(std::vector<tagfacets*>& out, const qxpos& from, const qxpos& to,
+                                    const tagSLm4x4s& posture) {
+    return BuildVolumeEx(out, edgeshape, from, to, posture, cutcolor);
+}
+
+bool tagToolList::BuildEdgeVolumeEx(std::vector<tagfacets*>& out, const qxpos& from, const qxpos& to,
+                                    const tagSLm4x4s& posture, long attr) {
+    return BuildVolumeEx(out, edgeshape, from, to, posture, attr);
+}
+
+bool tagToolList::BuildShankVolumeEx(std::vector<tagfacets*>& out, const qxpos& from, const qxpos& to,
+                                     const tagSLm4x4s& posture, long attr) {
+    return BuildVolumeEx(out, shankshape, from, to, posture, attr);
+}
+
+bool tagToolList::BuildVolumeEx(std::vector<tagfacets*>& out, CQxlToolShapeEx* solid, const qxpos& from,
+                                const qxpos& to, const tagSLm4x4s& posture, long attr) {
+    out.clear();
+    if (solid == nullptr) return false;
+    // Normals turned inward: the volume is subtracted from the stock.
+    solid->BuildVolumeFacet(from, to, posture, attr, true);
+    return GetVolumeEx(out, solid);
+}
+
+bool tagToolList::GetVolumeEx(std::vector<tagfacets*>& out, const CQxlToolShapeEx* solid) const {
+    out.clear();
+    if (solid == nullptr || solid->GetVolumeCount() == 0) return false;
+    const tagSLm4x4s toWorld = solid->GetMatrixToWCS();
+    for (const tagfacets* set : {solid->frontvolume, solid->backvolume}) {
+        if (set == nullptr) continue;
+        tagfacets* copy = slCopyFacets(set);
+        if (copy == nullptr) continue;
+        slMultiM4x4Facets(copy, &toWorld);
+        out.push_back(copy);
+    }
+    return !out.empty();
+}
+
+bool tagToolList::GetEdgeVolumeMatrixToWCS(tagSLm4x4s& out) const {
+    if (edgeshape == nullptr) return false;
+    out = edgeshape->GetMatrixToWCS();
+    return true;
+}
+
+bool tagToolList::GetShankVolumeMatrixToWCS(tagSLm4x4s& out) const {
+    if (shankshape == nullptr) return false;
+    out = shankshape->GetMatrixToWCS();
+    return true;
+}
+
+void tagToolList::ClearEdgeVolumeEx() {
+    if (edgeshape) edgeshape->ClearVolumeFacet();
+}
+
+void tagToolList::ClearShankVolumeEx() {
+    if (shankshape) shankshape->ClearVolumeFacet();
+}
+
+long tagToolList::CheckRampingAngle1(const qxpos& move, const tagSLm4x4s& posture) const {
+    if (checkramping == 0 || type != kToolFaceMill) return 0;
+    const qxpos axis = slMultiM3x3(qxpos{0, 0, -1}, &posture);
+    const double la = std::sqrt(axis.x * axis.x + axis.y * axis.y + axis.z * axis.z);
+    const double lm = std::sqrt(move.x * move.x + move.y * move.y + move.z * move.z);
+    if (la <= 0 || lm <= 0) return 0;
+    const double c = std::clamp((axis.x * move.x + axis.y * move.y + axis.z * move.z) / (la * lm), -1.0, 1.0);
+    const double a = std::acos(c) * 57.29577951308232;
+    if (std::fabs(a) < 1e-10 || std::fabs(a - 90) < 1e-10 || a <= 0 || a >= 90) return 0;
+    // A descent equal to the limit already fails.
+    return 90 - a - rampingangle > -1e-10 ? -1 : 0;
+}
+
+long tagToolList::CheckRampingAngle2(const qxpos& move, const tagSLm4x4s& posture) const {
+    if (checkramping == 0 || type != kToolFaceMill) return 0;
+    const qxpos local = slMultiM3x3(move, &posture);
+    const double h = std::hypot(local.x, local.y), v = local.z;
+    if (std::fabs(h) < 1e-10 || std::fabs(v) < 1e-10 || v > 0) return 0;
+    const double descent = std::atan(std::fabs(v) / h) * 57.29577951308232;
+    return descent + 1e-10 > rampingangle ? -1 : 0;
 }
 
 namespace toolshape {

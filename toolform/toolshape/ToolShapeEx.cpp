@@ -14,6 +14,18 @@
 #include "cutsolid/slview.h"
 
 bool CQxlToolShapeEx::hidedefshape = false;
+bool CQxlToolShapeEx::planenrm = false;
+bool CQxlToolShapeEx::sweptnrm = true;
+const CircleNormal<36> CQxlToolShapeEx::circlenrm;
+
+template <int N> CircleNormal<N>::CircleNormal() {
+    for (int k = 0; k < N; ++k) {
+        const double a = k * 2 * 3.14159265358979323846 / N;
+        out[k] = qxpos{std::cos(a), std::sin(a), 0};
+        in[k] = qxpos{-out[k].x, -out[k].y, -0.0};
+    }
+}
+template struct CircleNormal<36>;
 
 namespace {
 
@@ -109,6 +121,70 @@ void BuildToolVertexArray(const std::vector<udefparam>& profile, std::vector<Too
     out.push_back(out.front());
 }
 
+namespace {
+
+// Lowest (or highest) vertex; among heights within the tolerance the innermost.
+size_t Extreme(const std::vector<ToolVertex>& v, size_t count, bool highest) {
+    size_t best = 0;
+    for (size_t i = 1; i < count; ++i) {
+        const double dz = highest ? v[i].pos.z - v[best].pos.z : v[best].pos.z - v[i].pos.z;
+        if (dz > kTol || (std::fabs(dz) <= kTol && v[i].pos.x < v[best].pos.x)) best = i;
+    }
+    return best;
+}
+
+ToolVertex AxisVertex(double z, double nz) {
+    ToolVertex v{};
+    v.pos = qxpos{0, 0, z};
+    v.index[0] = v.index[1] = v.index[2] = -1;
+    v.nrm[0] = v.nrm[1] = qxpos{0, 0, nz};
+    return v;
+}
+
+} // namespace
+
+double EndRadius(const std::vector<ToolVertex>& closed) {
+    if (closed.empty()) return 0;
+    return std::max(closed[Extreme(closed, closed.size(), false)].pos.x,
+                    closed[Extreme(closed, closed.size(), true)].pos.x);
+}
+
+void BuildConvexToolVertexArray(std::vector<ToolVertex>& out, const std::vector<ToolVertex>& closed,
+                                double top, double bottom) {
+    out.clear();
+    if (closed.size() < 2) return;
+    // The closing copy repeats the first vertex: walk the distinct ones.
+    const size_t n = Same(closed.front().pos, closed.back().pos) ? closed.size() - 1 : closed.size();
+    const size_t low = Extreme(closed, n, false), high = Extreme(closed, n, true);
+    const ToolVertex* prev = &closed[(low + n - 1) % n];
+    for (size_t step = 0; step < n; ++step) {
+        const size_t i = (low + step) % n;
+        const ToolVertex& v = closed[i];
+        const double dz = v.pos.z - prev->pos.z, dx = v.pos.x - prev->pos.x;
+        const bool keep = dz > kTol || (std::fabs(dz) <= kTol && dx > kTol);
+        if (i == low) {
+            if (std::fabs(v.pos.x) > kTol) out.push_back(AxisVertex(bottom, -1));
+            out.push_back(v);
+            out.back().nrm[0] = qxpos{0, 0, -1};
+        } else if (i == high) {
+            if (keep || (std::fabs(dz) <= kTol && dx < -kTol)) out.push_back(v);
+        } else if (keep) {
+            out.push_back(v);
+        }
+        if (i == high) {
+            if (std::fabs(v.pos.x) > kTol) {
+                out.back().nrm[1] = qxpos{0, 0, 1};
+                out.push_back(AxisVertex(top, 1));
+            }
+            break;
+        }
+        prev = &v;
+    }
+    ToolVertex last = out.front();
+    last.index[0] = last.index[1] = last.index[2] = -1;
+    out.push_back(last);
+}
+
 } // namespace toolshape
 
 CQxlToolShapeEx::CQxlToolShapeEx()
@@ -116,17 +192,42 @@ CQxlToolShapeEx::CQxlToolShapeEx()
               {DEFAULT_OUTRADIUS, 0, 0, false},
               {DEFAULT_OUTRADIUS, DEFAULT_HEIGHT, 0, false},
               {DEFAULT_INRADIUS, DEFAULT_HEIGHT, 0, false}} {
+    slM4x4pReset(&posture);
+    slM4x4pReset(&invposture);
+    slM4x4pReset(&matrixtowcs);
     UpdateParams();
 }
 
 CQxlToolShapeEx::~CQxlToolShapeEx() {
     delete defineshape;
+    ClearFacet();
+}
+
+void CQxlToolShapeEx::ClearFacet() {
     facet = slDestroyFacets(facet);
+    frontvolume = slDestroyFacets(frontvolume);
+    backvolume = slDestroyFacets(backvolume);
+}
+
+void CQxlToolShapeEx::Init() {
+    startpos = endpos = diffmove = qxpos{0, 0, 0};
+    anglea = angleb = anglec = 0;
+    UpdatePosture();
+    ClearFacet();
+    BuildComponent();
+    BuildFacet();
+}
+
+void CQxlToolShapeEx::UpdateComponent(bool) {
+    ClearFacet();
+    BuildComponent();
+    BuildFacet();
 }
 
 long CQxlToolShapeEx::Set(const std::vector<udefparam>& points) {
     profile = points;
     UpdateParams();
+    Dispatch(false);
     delete defineshape;
     defineshape = nullptr;
     return 0;
@@ -174,7 +275,7 @@ void CQxlToolShapeEx::UpdateSortSectionParam() {
 
 void CQxlToolShapeEx::UpdateParams() {
     UpdateSortSectionParam();
-    facet = slDestroyFacets(facet);
+    ClearFacet();
     BuildComponent();
     BuildFacet();
 }
@@ -185,16 +286,31 @@ void CQxlToolShapeEx::BuildComponent() {
     toolshape::BuildToolVertexArray(sortprofile, v);
     for (auto& section : component)
         section.clear();
+    for (auto& section : convexcomponent)
+        section.clear();
+    sectioncomponent.clear();
     if (v.empty()) return;
     profilemin = profilemax = v[0].pos;
     for (const ToolVertex& t : v) {
         profilemin = qxpos{std::min(profilemin.x, t.pos.x), 0, std::min(profilemin.z, t.pos.z)};
         profilemax = qxpos{std::max(profilemax.x, t.pos.x), 0, std::max(profilemax.z, t.pos.z)};
     }
-    component[0] = v;
+    volumethreshold = 2 * toolshape::EndRadius(v);
+    std::vector<ToolVertex> convex;
+    toolshape::BuildConvexToolVertexArray(convex, v, profilemax.z, profilemin.z);
+    SetComponent(component, v);
+    SetComponent(convexcomponent, convex);
+    SetVisibleStatus();
+    BuildSectionComponent();
+}
+
+void CQxlToolShapeEx::SetComponent(ToolSections& target, const std::vector<ToolVertex>& v) {
+    for (auto& section : target)
+        section.clear();
+    target[0] = v;
     for (int k = 1; k < CIRCLEDIVIDE; ++k) {
         const double a = k * kSectionStep, c = std::cos(a), s = std::sin(a);
-        auto& section = component[static_cast<size_t>(k)];
+        auto& section = target[static_cast<size_t>(k)];
         section.reserve(v.size());
         for (const ToolVertex& src : v) {
             ToolVertex t = src;
