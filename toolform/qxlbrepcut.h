@@ -35,3 +35,11 @@ TOOLFORM_API long qxlTurnCutBrepByTmf(tagBreps* stock, tagToolList* tool, long m
 TOOLFORM_API long qxlBuildBrepToolMvVol(tagBreps* volume, tagToolList* tool, long mode, qxpos start,
                                         qxpos end, int64_t attribute, double value1, double value2,
                                         const tagSLm4x4s* toolMatrix, const tagSLm4x4s* toToolMatrix);
+
+// The arc or helix from start to end about centre in a main plane (flags: 0x04 clockwise, 0x08
+// counter-clockwise; 0x40 ZX, 0x80 YZ, else XY): the tool placed every 10 degrees and swept between,
+// optionally turned by `toolMatrix` before conversion. -1001 for a missing stock, tool shape or
+// direction, -6 out of memory, a conversion error, or -9998 not built.
+TOOLFORM_API int qxlMillArcBrep(tagBreps* stock, tagToolList* tool, int flags, qxpos start, qxpos end,
+                                qxpos centre, double value1, double value2, tagSLm4x4s* unused,
+                                tagSLm4x4s* toolMatrix);
