@@ -102,11 +102,29 @@ long LineMoveFrame::DefaultKind() const {
     return phi > 89.9 * M_PI / 180.0 ? 1 : 0;
 }
 
-void LineMoveFrame::Aim(LineSweep& w) const {
+LineSweep LineMoveFrame::Sweep(const tagToolShapeRings* shape, int top, TriangleBlockList* out) const {
+    LineSweep w;
+    w.s = shape;
+    w.n = top;
+    w.SplitRings();
     w.M = {0, h, d};
     w.h = h;
     w.d = d;
     w.phi = phi;
+    w.out = out;
+    return w;
+}
+
+void LineSweep::Rest() const {
+    Cap(n, false);
+    Bands(n, 1, false);
+}
+
+void LineSweep::Column() const {
+    Cap(n, true);
+    Bands(n, q + 1, true);
+    Tube(q);
+    Bands(q, 1, false);
 }
 
 tagSLm4x4s LineMoveFrame::Placement(const tagSLm4x4s& toolMatrix, qxpos start) const {
@@ -182,17 +200,10 @@ tagfacets* qxlMakeLineMvFacets(const tagToolShape* shape, double limit, long /*f
     const LineMoveFrame frame(start, end, *inverse);
     const long kind = moveKind != nullptr ? *moveKind : frame.DefaultKind();
 
-    LineSweep w;
-    w.s = shape;
-    w.n = LimitedTop(*shape, shape->edgeend, limit);
-    w.SplitRings();
-    frame.Aim(w);
-
     TriangleBlockList list;
-    w.out = &list;
+    LineSweep w = frame.Sweep(shape, LimitedTop(*shape, shape->edgeend, limit), &list);
     if (frame.zero) {
-        w.Cap(w.n, false);
-        w.Bands(w.n, 1, false);
+        w.Rest();
     } else if (moveKind != nullptr && kind >= 1) {
         w.Cap(w.p, true);
         w.Tube(w.p);
@@ -203,10 +214,7 @@ tagfacets* qxlMakeLineMvFacets(const tagToolShape* shape, double limit, long /*f
         w.Tube(w.q);
         w.Bottom(w.q, false);
     } else if (kind == 1) {
-        w.Cap(w.n, true);
-        w.Bands(w.n, w.q + 1, true);
-        w.Tube(w.q);
-        w.Bands(w.q, 1, false);
+        w.Column();
     } else {
         w.Silhouette();
     }

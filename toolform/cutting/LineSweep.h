@@ -46,7 +46,9 @@ struct LineSweep {
     void Bottom(int k, bool end) const;           // fan under ring k, normals -Z
     void Tube(int k) const;                       // ring k swept from the start to the end
 
-    void Silhouette(); // the general variant
+    void Silhouette();   // the general variant
+    void Rest() const;   // the tool at rest: the top cap and every band under it
+    void Column() const; // a move along the axis: the tool lengthened by the move at its straight run
 
     // p and q from the rings 0..n: the widest straight run (radii compared exactly), p = q = n
     // when there is none.
@@ -66,8 +68,9 @@ struct LineMoveFrame {
     LineMoveFrame(qxpos start, qxpos end, const tagSLm4x4s& inverse);
     // The variant when the caller names none: 1 along the axis (or no move), else 0.
     long DefaultKind() const;
-    // Aims a sweep at this move: its local move vector (0, h, d) and the frame values.
-    void Aim(LineSweep& w) const;
+    // A sweep of rings 0..top of a shape aimed at this move (local move vector (0, h, d)), its
+    // triangles going to `out`.
+    LineSweep Sweep(const tagToolShapeRings* shape, int top, TriangleBlockList* out) const;
     // Flip translation, heading, tool posture, start: the matrix that places the local mesh.
     tagSLm4x4s Placement(const tagSLm4x4s& toolMatrix, qxpos start) const;
 };

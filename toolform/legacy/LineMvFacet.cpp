@@ -46,25 +46,15 @@ long qxlMakeLineMvFacet(SLfacet* mesh, const tagToolShape* shape, double length,
     const LineMoveFrame frame(start, end, *toolFrame);
     const bool plunging = plunge != nullptr ? *plunge == 1 : frame.DefaultKind() == 1;
 
-    LineSweep w;
-    w.s = shape;
-    w.n = CuttingTop(*shape, shape->edgeend, length);
-    w.SplitRings();
-    frame.Aim(w);
-
     TriangleBlockList list;
-    w.out = &list;
+    LineSweep w = frame.Sweep(shape, CuttingTop(*shape, shape->edgeend, length), &list);
     if (frame.zero) {
         // The tool at rest: the top disc and the whole body under it, also where the widest run ends
         // below the top (the bands above it close the mesh up to the disc).
-        w.Cap(w.n, false);
-        w.Bands(w.n, 1, false);
+        w.Rest();
     } else if (plunging) {
         // The disc follows the bands it closes, so the mesh stays closed for a slightly slanted plunge.
-        w.Cap(w.n, true);
-        w.Bands(w.n, w.q + 1, true);
-        w.Tube(w.q);
-        w.Bands(w.q, 1, false);
+        w.Column();
     } else {
         w.Silhouette();
     }

@@ -6,26 +6,20 @@
 #include <cmath>
 #include <memory>
 
-#include "../toolshape/toolcheck.h"
 #include "cutsolid/slbrep.h"
 #include "cutsolid/slfacets.h"
 #include "cutsolid/slgeometry.h"
 #include "toolform/legacy/ArcBrepPath.h"
+#include "tests/toolform/cutting/stockcut.h"
 #include "toolform/qxlbrepcut.h"
 
 using namespace toolcheck;
+using Built = stockcut::Tool;
 using legacybrep::ArcCutPath;
 
 namespace {
 
 const double kSin10 = std::sin(10 * M_PI / 180);
-
-struct Built {
-    tagToolList tool;
-    explicit Built(int type) : tool(MakeTool(type, 6, 40, 20)) {
-        EXPECT_EQ(qxlBuildToolShape(&tool, nullptr, 1, 0, 36), 0);
-    }
-};
 
 ArcCutPath Path(const tagToolShape& s, int flags, qxpos a, qxpos b, qxpos c) {
     ArcCutPath p;

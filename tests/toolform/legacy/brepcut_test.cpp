@@ -5,24 +5,19 @@
 #include <cmath>
 #include <string>
 
-#include "../toolshape/toolcheck.h"
 #include "cutsolid/slbrep.h"
 #include "cutsolid/slgeometry.h"
 #include "toolform/legacy/BrepToolMove.h"
 #include "toolform/qxlbrepcut.h"
+#include "tests/toolform/cutting/stockcut.h"
 #include "toolform/qxltmf.h"
 
 using namespace toolcheck;
 using legacybrep::BrepToolMove;
 using legacybrep::PlanBrepToolMove;
+using stockcut::Identity;
 
 namespace {
-
-tagSLm4x4s Identity() {
-    tagSLm4x4s m;
-    slM4x4pReset(&m);
-    return m;
-}
 
 struct Built {
     tagToolList tool;

@@ -6,29 +6,18 @@
 #include <cmath>
 #include <string>
 
-#include "../toolshape/toolcheck.h"
 #include "cutsolid/slfacets.h"
 #include "cutsolid/slgeometry.h"
+#include "tests/toolform/cutting/stockcut.h"
 #include "toolform/toolcut.h"
 
 using namespace toolcheck;
+using stockcut::Identity;
+using Built = stockcut::Tool;
 
 namespace {
 
 const double kArea36 = 18 * 9 * std::sin(10 * M_PI / 180); // 36-gon of radius 3
-
-tagSLm4x4s Identity() {
-    tagSLm4x4s m;
-    slM4x4pReset(&m);
-    return m;
-}
-
-struct Built {
-    tagToolList tool;
-    explicit Built(int type) : tool(MakeTool(type, 6, 40, 20)) {
-        EXPECT_EQ(qxlBuildToolShape(&tool, nullptr, 1, 0, 36), 0);
-    }
-};
 
 std::vector<Tri> Mesh(const tagToolShape* s, qxpos a, qxpos b, const long* plunge, double length = 0,
                       int16_t flip = 0, tagSLm4x4s* out = nullptr) {
