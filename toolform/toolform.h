@@ -263,6 +263,24 @@ struct TOOLFORM_API tagToolList : tagToolListParams {
     // 0 when a face-mill move may descend as it does, -1 when it ramps steeper than `rampingangle`.
     long CheckRampingAngle1(const qxpos& move, const tagSLm4x4s& posture) const;
     long CheckRampingAngle2(const qxpos& move, const tagSLm4x4s& posture) const;
+    // The tip solid's sections: vertex position and normals by vertex and angle step, vertex count,
+    // and the number of steps (36).
+    qxpos GetEdgeShapeVertexPos(unsigned long col, unsigned long step) const;
+    const qxpos* GetEdgeShapeVertexNrms(unsigned long col, unsigned long step) const;
+    long GetEdgeShapeVertexCount() const;
+    long GetEdgeShapeDivide() const { return 36; }
+    // Draws the swept volume of the tip (flags 0x100 front, 0x200 back half).
+    void DrawVolume(long flags, bool shaded) const;
+    // Diagnostic dumps of the tip's or the shank's volumes (STL and facet dump in world placement)
+    // and build records, in the dump folder of the solids.
+    void DumpEdgeVolumeFacet() const;
+    void DumpEdgeVolumeFacet(const std::wstring& folder, const std::wstring& front,
+                             const std::wstring& back) const;
+    void DumpShankVolumeFacet() const;
+    void DumpShankVolumeFacet(const std::wstring& folder, const std::wstring& front,
+                              const std::wstring& back) const;
+    void DumpEdgeBuildVolume() const;
+    void DumpShankBuildVolume() const;
     bool IsMillShapeBuilt() const;
     long GetCutColorSave();
     tagMinMax3 GetEdgeMinMax() const;

@@ -146,6 +146,48 @@ long tagToolList::CheckRampingAngle2(const qxpos& move, const tagSLm4x4s& postur
     return descent + 1e-10 > rampingangle ? -1 : 0;
 }
 
+qxpos tagToolList::GetEdgeShapeVertexPos(unsigned long col, unsigned long step) const {
+    return edgeshape ? edgeshape->GetToolVertexPos(col, step) : qxpos{0, 0, 0};
+}
+
+const qxpos* tagToolList::GetEdgeShapeVertexNrms(unsigned long col, unsigned long step) const {
+    return edgeshape ? edgeshape->GetToolVertexNrms(col, step) : nullptr;
+}
+
+long tagToolList::GetEdgeShapeVertexCount() const {
+    return edgeshape ? edgeshape->GetToolVertexCount() : 0;
+}
+
+void tagToolList::DrawVolume(long flags, bool shaded) const {
+    if (edgeshape) edgeshape->DrawVolumeFacet(flags, shaded);
+}
+
+void tagToolList::DumpEdgeVolumeFacet() const {
+    DumpEdgeVolumeFacet(L"", L"Edge-FrontVolumeFacet", L"Edge-BackVolumeFacet");
+}
+
+void tagToolList::DumpEdgeVolumeFacet(const std::wstring& folder, const std::wstring& front,
+                                      const std::wstring& back) const {
+    if (edgeshape) edgeshape->DumpVolumeFacet(folder, front, back);
+}
+
+void tagToolList::DumpShankVolumeFacet() const {
+    DumpShankVolumeFacet(L"", L"Shank-FrontVolumeFacet", L"Shank-BackVolumeFacet");
+}
+
+void tagToolList::DumpShankVolumeFacet(const std::wstring& folder, const std::wstring& front,
+                                       const std::wstring& back) const {
+    if (shankshape) shankshape->DumpVolumeFacet(folder, front, back);
+}
+
+void tagToolList::DumpEdgeBuildVolume() const {
+    if (edgeshape) edgeshape->DumpOutBuildVolume();
+}
+
+void tagToolList::DumpShankBuildVolume() const {
+    if (shankshape) shankshape->DumpOutBuildVolume();
+}
+
 namespace toolshape {
 
 long BeginToolShow(long flags) {

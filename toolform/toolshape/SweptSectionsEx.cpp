@@ -276,35 +276,37 @@ void CQxlToolShapeEx::BuildSweptSectionYZ(const std::vector<ToolVertex>& S, cons
         if (!Swept(w)) {
             if (s) w.nrm[0] = t;
             s = false;
-        } else if ((w.attr & 0x1) && !(w.attr & 0x40)) {
-            t = w.nrm[0];
-            w.nrm[1] = t;
-            s = true;
-        } else if (w.attr & 0x40) {
-            t = Times((w.attr & 0x100) ? w.nrm[1] : w.nrm[0], Rm);
-            w.nrm[1] = t;
-            s = true;
         } else {
-            t = Times((w.attr & 0x100) ? P1 : P2, RotZ(-w.radian));
+            t = GetSweptNormal(w, P1, P2, Rm);
             w.nrm[1] = t;
             s = true;
         }
     }
 }
 
+qxpos CQxlToolShapeEx::GetSweptNormal(const ToolVertex& v, const qxpos& pa, const qxpos& pb,
+                                      const tagSLm4x4s& m) {
+    if (v.attr & 0x40) return Times((v.attr & 0x100) ? v.nrm[1] : v.nrm[0], m);
+    if (v.attr & 0x1) return v.nrm[0];
+    return Times((v.attr & 0x100) ? pa : pb, RotZ(-v.radian));
+}
+
+void CQxlToolShapeEx::ConvertConvexSectionComponent() {
+    for (ToolVertexArray& cut : sectioncomponent)
+        ConvertConvexSectionYZ(cut);
+}
+
 void CQxlToolShapeEx::SetSectionQuadFacetElm(FacetElmArray& list, const ToolVertex& v1, const ToolVertex& v2,
                                              const ToolVertex& v3, const ToolVertex& v4, bool plane) {
-    const bool saved = planenrm;
-    planenrm = plane;
+    // The plane flag stands in for the class-wide switch for these two triangles only.
     const qxpos zero{0, 0, 0};
     if (Dist(v4, v1) <= Dist(v3, v2)) {
-        PushFacetElmArrayJadgePlane(list, v1, v2, v4, v1.nrm[1], v2.nrm[1], v4.nrm[0], zero);
-        PushFacetElmArrayJadgePlane(list, v1, v4, v3, v1.nrm[1], v4.nrm[0], v3.nrm[0], zero);
+        PushFacetElmArrayPlaneRule(list, v1, v2, v4, v1.nrm[1], v2.nrm[1], v4.nrm[0], zero, plane);
+        PushFacetElmArrayPlaneRule(list, v1, v4, v3, v1.nrm[1], v4.nrm[0], v3.nrm[0], zero, plane);
     } else {
-        PushFacetElmArrayJadgePlane(list, v1, v2, v3, v1.nrm[1], v2.nrm[1], v3.nrm[0], zero);
-        PushFacetElmArrayJadgePlane(list, v3, v2, v4, v3.nrm[0], v2.nrm[1], v4.nrm[0], zero);
+        PushFacetElmArrayPlaneRule(list, v1, v2, v3, v1.nrm[1], v2.nrm[1], v3.nrm[0], zero, plane);
+        PushFacetElmArrayPlaneRule(list, v3, v2, v4, v3.nrm[0], v2.nrm[1], v4.nrm[0], zero, plane);
     }
-    planenrm = saved;
 }
 
 void CQxlToolShapeEx::BuildSectionComponentFacet(FacetElmArray& list,
@@ -398,8 +400,7 @@ void CQxlToolShapeEx::BuildSectionComponent() {
         sectioncomponent.emplace_back();
         BuildSectionYZ(x, sectioncomponent.back());
     }
-    for (ToolVertexArray& cut : sectioncomponent)
-        ConvertConvexSectionYZ(cut);
+    ConvertConvexSectionComponent();
     if (sectioncomponent.empty()) return;
     // The cuts at negative x mirror those at positive x (the one nearest the axis is shared).
     std::vector<ToolVertexArray> mirrored(sectioncomponent.rbegin() + 1, sectioncomponent.rend());
@@ -422,6 +423,10 @@ tagfacets* SweptHalf(const CQxlToolShapeEx& shape, const qxpos& m, std::vector<T
         CQxlToolShapeEx::BuildSweptSectionYZ(cut, m, swept.back());
     }
     FacetElmArray list;
+    size_t vertices = 0;
+    for (const ToolVertexArray& cut : swept)
+        vertices += cut.size();
+    list.reserve(2 * vertices + 16);
     CQxlToolShapeEx::BuildSectionComponentFacet(list, swept);
     return CQxlToolShapeEx::ConvertFacetElm(list, shape.facetattr);
 }

@@ -3,6 +3,7 @@
 // along their borders, its half-turned copy as the back half, the convex sweep of long moves and the
 // axial sweep.
 #include <cmath>
+#include <vector>
 
 #include "cutsolid/slfacets.h"
 #include "cutsolid/slgeometry.h"
@@ -115,6 +116,8 @@ void CQxlToolShapeEx::BuildFrontVolumeFacet() {
     frontvolume = slDestroyFacets(frontvolume);
     const qxpos m = diffmove;
     FacetElmArray list;
+    // Two triangles per quad of the half, strips and caps on top.
+    list.reserve(4 * CIRCLEDIVIDEHALF * component[0].size() + 64);
     for (unsigned long k = 0; k < CIRCLEDIVIDEHALF; ++k)
         BuildComponentFacetElm(list, k, true, m);
     for (unsigned long k = 0; k < CIRCLEDIVIDEHALF; ++k)
@@ -139,13 +142,16 @@ void CQxlToolShapeEx::BuildComponentVerticalFacetElm(FacetElmArray& list, double
     if (n < 2) return;
     const auto& q0 = facenrm[0];
     auto facing = [&](size_t i) { return i < q0.size() && q0[i].visible; };
-    // Silhouette rings: where the facing run begins (a) and ends (b) along the profile.
-    size_t a = 0, b = 0;
+    // Silhouette rings: where each facing run begins (a) and ends (b) along the profile. A stepped
+    // profile has several runs; each needs its walls or the volume stays open.
+    std::vector<size_t> begins, ends;
     for (size_t i = 0; i + 2 <= n; ++i) {
         const size_t j = i + 1 == n - 1 ? 0 : i + 1;
-        if (!facing(i) && facing(j)) a = j;
-        if (facing(i) && !facing(j)) b = j;
+        if (!facing(i) && facing(j)) begins.push_back(j);
+        if (facing(i) && !facing(j)) ends.push_back(j);
     }
+    if (begins.empty()) begins.push_back(0);
+    if (ends.empty()) ends.push_back(0);
     const qxpos lift{0, 0, v};
     for (unsigned long k = 0; k < static_cast<unsigned long>(CIRCLEDIVIDE); ++k) {
         BuildComponentFacetElm(list, k, true, lift);
@@ -157,19 +163,26 @@ void CQxlToolShapeEx::BuildComponentVerticalFacetElm(FacetElmArray& list, double
         const size_t e = (k + 1) % CIRCLEDIVIDE;
         const auto& sk = component[k];
         const auto& se = component[e];
-        if (a >= sk.size() || b >= sk.size() || se.size() != sk.size()) continue;
-        const ToolVertex &P = sk[a], &Q = se[a], Pm = Moved(P, lift), Qm = Moved(Q, lift);
-        PushFacetElmArray(list, P, Q, Pm, N[k], N[e], N[k], kZero);
-        PushFacetElmArray(list, Q, Qm, Pm, N[e], N[e], N[k], kZero);
-        const ToolVertex &R = sk[b], &S = se[b], Rm = Moved(R, lift), Sm = Moved(S, lift);
-        PushFacetElmArray(list, R, Rm, S, M[k], M[k], M[e], kZero);
-        PushFacetElmArray(list, S, Rm, Sm, M[e], M[k], M[e], kZero);
+        if (se.size() != sk.size()) continue;
+        for (size_t a : begins) {
+            if (a >= sk.size()) continue;
+            const ToolVertex &P = sk[a], &Q = se[a], Pm = Moved(P, lift), Qm = Moved(Q, lift);
+            PushFacetElmArray(list, P, Q, Pm, N[k], N[e], N[k], kZero);
+            PushFacetElmArray(list, Q, Qm, Pm, N[e], N[e], N[k], kZero);
+        }
+        for (size_t b : ends) {
+            if (b >= sk.size()) continue;
+            const ToolVertex &R = sk[b], &S = se[b], Rm = Moved(R, lift), Sm = Moved(S, lift);
+            PushFacetElmArray(list, R, Rm, S, M[k], M[k], M[e], kZero);
+            PushFacetElmArray(list, S, Rm, Sm, M[e], M[k], M[e], kZero);
+        }
     }
 }
 
 void CQxlToolShapeEx::BuildVerticalVolumeFacet(double v) {
     ClearVolumeFacet();
     FacetElmArray list;
+    list.reserve(2 * CIRCLEDIVIDE * component[0].size() + 4 * CIRCLEDIVIDE);
     BuildComponentVerticalFacetElm(list, v);
     frontvolume = ConvertFacetElm(list, facetattr);
 }
@@ -209,6 +222,7 @@ void CQxlToolShapeEx::BuildConvexComponentHorizontalFacetElm(FacetElmArray& list
 void CQxlToolShapeEx::BuildConvexVolumeFacet() {
     ClearVolumeFacet();
     FacetElmArray list;
+    list.reserve(2 * CIRCLEDIVIDE * convexcomponent[0].size() + 4 * convexcomponent[0].size());
     BuildConvexComponentHorizontalFacetElm(list, diffmove.y);
     frontvolume = ConvertFacetElm(list, facetattr);
 }

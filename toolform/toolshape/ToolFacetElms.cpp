@@ -13,13 +13,6 @@ bool Same(const qxpos& a, const qxpos& b) {
     return std::fabs(a.x - b.x) < kTol && std::fabs(a.y - b.y) < kTol && std::fabs(a.z - b.z) < kTol;
 }
 
-void Put(tagfacetelms& e, int k, const qxpos& p, const qxpos& n) {
-    e.vertex[k][0] = p.x, e.vertex[k][1] = p.y, e.vertex[k][2] = p.z;
-    e.normal[k][0] = static_cast<float>(n.x);
-    e.normal[k][1] = static_cast<float>(n.y);
-    e.normal[k][2] = static_cast<float>(n.z);
-}
-
 qxpos Add(const qxpos& a, const qxpos& b) {
     return qxpos{a.x + b.x, a.y + b.y, a.z + b.z};
 }
@@ -49,12 +42,31 @@ bool CQxlToolShapeEx::JudgePlane(const qxpos& a, const qxpos& b, const qxpos& c)
     return flat(a.z, b.z, c.z) || flat(a.y, b.y, c.y) || flat(a.x, b.x, c.x);
 }
 
+void CQxlToolShapeEx::SetFacetVertexElm(tagfacetelms& e, const ToolVertex& a, const ToolVertex& b,
+                                        const ToolVertex& c, const qxpos& offset) {
+    const qxpos p[3] = {Add(a.pos, offset), Add(b.pos, offset), Add(c.pos, offset)};
+    for (int k = 0; k < 3; ++k)
+        e.vertex[k][0] = p[k].x, e.vertex[k][1] = p[k].y, e.vertex[k][2] = p[k].z;
+}
+
+void CQxlToolShapeEx::SetFacetNormalElm(tagfacetelms& e, const qxpos& na, const qxpos& nb, const qxpos& nc) {
+    const qxpos n[3] = {na, nb, nc};
+    for (int k = 0; k < 3; ++k) {
+        e.normal[k][0] = static_cast<float>(n[k].x);
+        e.normal[k][1] = static_cast<float>(n[k].y);
+        e.normal[k][2] = static_cast<float>(n[k].z);
+    }
+}
+
+void CQxlToolShapeEx::SetFacetNormalElm(tagfacetelms& e, const qxpos& n) {
+    SetFacetNormalElm(e, n, n, n);
+}
+
 bool CQxlToolShapeEx::SetFacetElm(tagfacetelms& e, const ToolVertex& a, const ToolVertex& b,
                                   const ToolVertex& c, const qxpos n[3], const qxpos& offset) {
     if (IsDegenerateVertices(a, b, c)) return false;
-    Put(e, 0, Add(a.pos, offset), n[0]);
-    Put(e, 1, Add(b.pos, offset), n[1]);
-    Put(e, 2, Add(c.pos, offset), n[2]);
+    SetFacetVertexElm(e, a, b, c, offset);
+    SetFacetNormalElm(e, n[0], n[1], n[2]);
     return true;
 }
 
@@ -81,11 +93,18 @@ void CQxlToolShapeEx::PushFacetElmArray(FacetElmArray& list, const ToolVertex& a
 void CQxlToolShapeEx::PushFacetElmArrayJadgePlane(FacetElmArray& list, const ToolVertex& a,
                                                   const ToolVertex& b, const ToolVertex& c, const qxpos& na,
                                                   const qxpos& nb, const qxpos& nc, const qxpos& offset) {
+    PushFacetElmArrayPlaneRule(list, a, b, c, na, nb, nc, offset, planenrm);
+}
+
+void CQxlToolShapeEx::PushFacetElmArrayPlaneRule(FacetElmArray& list, const ToolVertex& a,
+                                                 const ToolVertex& b, const ToolVertex& c, const qxpos& na,
+                                                 const qxpos& nb, const qxpos& nc, const qxpos& offset,
+                                                 bool plane) {
     // Flat faces (caps, bottoms, planar walls) always get their exact face normal.
     tagfacetelms e;
     const qxpos n[3] = {na, nb, nc};
-    const bool ok = planenrm || JudgePlane(a.pos, b.pos, c.pos) ? SetFacetElmPlaneNrm(e, a, b, c, offset)
-                                                                : SetFacetElm(e, a, b, c, n, offset);
+    const bool ok = plane || JudgePlane(a.pos, b.pos, c.pos) ? SetFacetElmPlaneNrm(e, a, b, c, offset)
+                                                             : SetFacetElm(e, a, b, c, n, offset);
     if (ok) list.push_back(e);
 }
 

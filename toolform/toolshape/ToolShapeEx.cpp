@@ -2,18 +2,24 @@
 // surface mesh between them.
 #include "toolform/toolshape/ToolShapeEx.h"
 
-#include <GL/gl.h>
-
 #include <algorithm>
 #include <cmath>
 
 #include "cutsolid/slcollision.h"
-#include "cutsolid/slfacetdisplay.h"
 #include "cutsolid/slfacets.h"
 #include "cutsolid/slgeometry.h"
-#include "cutsolid/slview.h"
 
 bool CQxlToolShapeEx::hidedefshape = false;
+ARCSPLIT CQxlToolShapeEx::arcsplit = ARCSPLIT_FIXED;
+unsigned CQxlToolShapeEx::fixsplitcount = 36;
+
+void CQxlToolShapeEx::SetArcSplit(unsigned long mode) {
+    arcsplit = mode != 0 ? ARCSPLIT_VARIABLE : ARCSPLIT_FIXED;
+}
+
+void CQxlToolShapeEx::SetFixSplitCount(unsigned long count) {
+    fixsplitcount = static_cast<unsigned>(std::max(count, 4ul));
+}
 bool CQxlToolShapeEx::planenrm = false;
 bool CQxlToolShapeEx::sweptnrm = true;
 const CircleNormal<36> CQxlToolShapeEx::circlenrm;
@@ -47,6 +53,62 @@ ToolVertex Vertex(double x, double z, qxpos n, int32_t element, int32_t number, 
     return v;
 }
 
+// Split directions of arcs in the variable mode: dense near the horizontal normals, sparse near the
+// vertical ones (each step 0.5 degree shorter than the one before, from 10 degrees).
+std::vector<double> VariableSplitAngles() {
+    const double q[12] = {10, 19.5, 28.5, 37, 45, 52.5, 59.5, 66, 72, 77.5, 82.5, 87};
+    std::vector<double> deg;
+    for (double base : {0.0, 180.0}) {
+        deg.push_back(base);
+        for (int i = 11; i >= 0; --i)
+            deg.push_back(base + 90 - q[i]);
+        deg.push_back(base + 90);
+        for (int i = 0; i < 12; ++i)
+            deg.push_back(base + 90 + q[i]);
+    }
+    for (double& d : deg)
+        d *= kPi / 180;
+    return deg;
+}
+
+// Angles of the vertices of a counter-clockwise arc from `start` over `sweep`, both ends included.
+std::vector<double> ArcAngles(double start, double sweep) {
+    std::vector<double> phi;
+    if (CQxlToolShapeEx::arcsplit == ARCSPLIT_VARIABLE) {
+        static const std::vector<double> table = VariableSplitAngles();
+        double a = start, b = start + sweep;
+        while (a < 0)
+            a += 2 * kPi;
+        while (b > 2 * kPi)
+            b -= 2 * kPi;
+        // An arc ending at direction 0 ends at a full turn, not a rounding error above 0.
+        if (std::fabs(b) < kTol) b = 2 * kPi;
+        size_t first = 0;
+        while (first < table.size() && table[first] <= a)
+            ++first;
+        size_t last = table.size() - 1;
+        bool below = false;
+        for (size_t i = 0; i < table.size(); ++i)
+            if (table[i] < b) last = i, below = true;
+        if (!below) last = table.size() - 1;
+        phi.push_back(start);
+        for (size_t i = first; i <= last && i < table.size(); ++i)
+            phi.push_back(table[i]);
+        phi.push_back(start + sweep);
+        return phi;
+    }
+    const double steps = sweep / (2 * kPi / CQxlToolShapeEx::fixsplitcount);
+    const int k =
+        std::isfinite(steps)
+            ? static_cast<int>(std::clamp(steps, 0.0, static_cast<double>(CQxlToolShapeEx::fixsplitcount)))
+            : 0;
+    phi.push_back(start);
+    if (k == 0) return phi; // shorter than one step: the next element supplies the end
+    for (int j = 1; j <= k; ++j)
+        phi.push_back(start + sweep * j / k);
+    return phi;
+}
+
 // The vertices of element i from a to b, running from a to b.
 void ElementVertices(const udefparam& a, const udefparam& b, int32_t i, std::vector<ToolVertex>& out) {
     if (!b.arc) {
@@ -60,26 +122,24 @@ void ElementVertices(const udefparam& a, const udefparam& b, int32_t i, std::vec
     SLg2arc arc{};
     slG2BuildArc2Vrtx1Radius(&arc, a.x, a.z, b.x, b.z, b.radius);
     const double r = std::fabs(b.radius);
-    // A clockwise arc is returned counter-clockwise from its end: walk it backwards, normals inward.
+    // A clockwise arc comes back counter-clockwise from its end: walk it backwards, normals inward.
     const bool cw = b.radius < 0;
-    const double steps = arc.sweep / (2 * kPi / CQxlToolShapeEx::fixsplitcount);
-    const int k = std::isfinite(steps) ? static_cast<int>(std::clamp(steps, 0.0, 36.0)) : 0;
-    auto at = [&](int j) {
-        const double t = k == 0 ? 0 : static_cast<double>(j) / k;
-        const double phi = cw ? arc.start + arc.sweep * (1 - t) : arc.start + arc.sweep * t;
-        const double s = cw ? -1 : 1;
-        ToolVertex v = Vertex(arc.cir.cx + r * std::cos(phi), arc.cir.cy + r * std::sin(phi),
-                              qxpos{s * std::cos(phi), 0, s * std::sin(phi)}, i, j, j == 0 ? 0x9u : 0x1u);
-        return v;
-    };
-    out.push_back(at(0));
-    if (k == 0) return; // shorter than one step: the next element supplies the end
-    for (int j = 1; j < k; ++j)
-        out.push_back(at(j));
-    // The end exactly at the profile point.
-    ToolVertex end = at(k);
-    end.pos = qxpos{b.x, 0, b.z};
-    out.push_back(end);
+    std::vector<double> phi = ArcAngles(arc.start, arc.sweep);
+    const bool endsExactly = phi.size() > 1;
+    if (cw) {
+        std::reverse(phi.begin(), phi.end());
+        if (!endsExactly) phi[0] = arc.start + arc.sweep;
+    }
+    const double s = cw ? -1 : 1;
+    for (size_t j = 0; j < phi.size(); ++j) {
+        const double f = phi[j];
+        out.push_back(Vertex(arc.cir.cx + r * std::cos(f), arc.cir.cy + r * std::sin(f),
+                             qxpos{s * std::cos(f), 0, s * std::sin(f)}, i, static_cast<int32_t>(j),
+                             j == 0 ? 0x9u : 0x1u));
+    }
+    // The ends exactly at the profile points.
+    out[out.size() - phi.size()].pos = qxpos{a.x, 0, a.z};
+    if (endsExactly) out.back().pos = qxpos{b.x, 0, b.z};
 }
 
 } // namespace
@@ -143,6 +203,10 @@ ToolVertex AxisVertex(double z, double nz) {
 
 } // namespace
 
+bool SameToolVertexPos(const ToolVertex& a, const ToolVertex& b) {
+    return Same(a.pos, b.pos);
+}
+
 double EndRadius(const std::vector<ToolVertex>& closed) {
     if (closed.empty()) return 0;
     return std::max(closed[Extreme(closed, closed.size(), false)].pos.x,
@@ -196,6 +260,28 @@ CQxlToolShapeEx::CQxlToolShapeEx()
     slM4x4pReset(&invposture);
     slM4x4pReset(&matrixtowcs);
     UpdateParams();
+}
+
+CQxlToolShapeEx::CQxlToolShapeEx(const CQxlToolShapeEx& o)
+    : profile(o.profile), sortprofile(o.sortprofile), component(o.component),
+      convexcomponent(o.convexcomponent), facenrm(o.facenrm),
+      facet(o.facet ? slCopyFacets(o.facet) : nullptr),
+      frontvolume(o.frontvolume ? slCopyFacets(o.frontvolume) : nullptr),
+      backvolume(o.backvolume ? slCopyFacets(o.backvolume) : nullptr), profilemin(o.profilemin),
+      profilemax(o.profilemax), volumethreshold(o.volumethreshold),
+      defineshape(o.defineshape ? new CQxlToolShapeEx(*o.defineshape) : nullptr),
+      sectioncomponent(o.sectioncomponent), sweptsectioncomponent(o.sweptsectioncomponent),
+      facetattr(o.facetattr), startpos(o.startpos), endpos(o.endpos), anglea(o.anglea), angleb(o.angleb),
+      anglec(o.anglec), posture(o.posture), invposture(o.invposture), worldmove(o.worldmove),
+      worldmoveangle(o.worldmoveangle), matrixtowcs(o.matrixtowcs), diffmove(o.diffmove),
+      facetmin(o.facetmin), facetmax(o.facetmax), triindex(o.triindex), pairindex(o.pairindex),
+      sectionx(o.sectionx), specsection(o.specsection), convexspecsection(o.convexspecsection),
+      sweptspecsection(o.sweptspecsection), segstart(o.segstart), segend(o.segend), segpoints(o.segpoints) {
+    if (facet) {
+        slBuildAABBTreeModelFacets(facet);
+        slSetMinMaxFacets(facet);
+        slMakeSphere4Facets(facet);
+    }
 }
 
 CQxlToolShapeEx::~CQxlToolShapeEx() {
@@ -284,11 +370,7 @@ void CQxlToolShapeEx::BuildComponent() {
     if (sortprofile.empty()) return;
     std::vector<ToolVertex> v;
     toolshape::BuildToolVertexArray(sortprofile, v);
-    for (auto& section : component)
-        section.clear();
-    for (auto& section : convexcomponent)
-        section.clear();
-    sectioncomponent.clear();
+    ClearComponent();
     if (v.empty()) return;
     profilemin = profilemax = v[0].pos;
     for (const ToolVertex& t : v) {
@@ -301,7 +383,18 @@ void CQxlToolShapeEx::BuildComponent() {
     SetComponent(component, v);
     SetComponent(convexcomponent, convex);
     SetVisibleStatus();
+    UpdateSpecSection();
     BuildSectionComponent();
+}
+
+void CQxlToolShapeEx::ClearComponent() {
+    for (auto& section : component)
+        section.clear();
+    for (auto& section : convexcomponent)
+        section.clear();
+    for (auto& quads : facenrm)
+        quads.clear();
+    sectioncomponent.clear();
 }
 
 void CQxlToolShapeEx::SetComponent(ToolSections& target, const std::vector<ToolVertex>& v) {
@@ -353,32 +446,6 @@ void CQxlToolShapeEx::BuildFacet() {
     slBuildAABBTreeModelFacets(facet);
     slSetMinMaxFacets(facet);
     slMakeSphere4Facets(facet);
-}
-
-const CQxlToolShapeEx& CQxlToolShapeEx::Shown() const {
-    const CQxlToolShapeEx* s = this;
-    while (!hidedefshape && s->defineshape)
-        s = s->defineshape;
-    return *s;
-}
-
-void CQxlToolShapeEx::DrawFacet(bool shaded) const {
-    const tagfacets* mesh = Shown().facet;
-    if (!mesh) return;
-    const long mode = shaded ? 257 : 258;
-    slRender(mode);
-    slShowFacets(mesh, mode);
-}
-
-void CQxlToolShapeEx::DrawSection(unsigned long index) const {
-    if (index < static_cast<unsigned long>(CIRCLEDIVIDE)) DrawLineCore(Shown().component[index]);
-}
-
-void CQxlToolShapeEx::DrawLineCore(const std::vector<ToolVertex>& vertices) {
-    glBegin(GL_LINE_LOOP);
-    for (const ToolVertex& v : vertices)
-        glVertex3d(v.pos.x, v.pos.y, v.pos.z);
-    glEnd();
 }
 
 CQxlToolFacetsEx::~CQxlToolFacetsEx() {

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "cutsolid/sltypes.h"
@@ -44,6 +45,8 @@ template <int N> struct CircleNormal {
     CircleNormal();
 };
 
+enum ARCSPLIT { ARCSPLIT_FIXED = 0, ARCSPLIT_VARIABLE = 1 };
+
 using ToolVertexArray = std::vector<ToolVertex>;
 using ToolSections = std::array<ToolVertexArray, 36>;
 using FacetElmArray = std::vector<tagfacetelms>;
@@ -57,8 +60,13 @@ public:
     static constexpr double DEFAULT_INRADIUS = 20.0;
     static constexpr double DEFAULT_OUTRADIUS = 50.0;
     static constexpr unsigned long VISIBLEPATTERNMAX = 16;
-    // Arcs are split into this many steps per full turn.
-    static constexpr unsigned fixsplitcount = 36;
+    // Arcs are split into fixsplitcount steps per full turn, or at fixed directions dense near the
+    // horizontal normals (variable mode). Set before solids are built.
+    static ARCSPLIT arcsplit;
+    static unsigned fixsplitcount;
+    static void SetArcSplit(unsigned long mode);
+    static void SetFixSplitCount(unsigned long count);
+    void SetDivide(long) {} // the division is fixed at 36
     static const CircleNormal<36> circlenrm;
     static bool hidedefshape;
     // Facet normals from the facet plane everywhere; plane normals on the quads between swept vertices.
@@ -69,7 +77,9 @@ public:
     static void SetSweptNrm(bool on) { sweptnrm = on; }
 
     CQxlToolShapeEx();
-    CQxlToolShapeEx(const CQxlToolShapeEx&) = delete;
+    // A copy owns duplicates of the mesh, the volumes and the define shape: it never frees what its
+    // source still owns.
+    CQxlToolShapeEx(const CQxlToolShapeEx& other);
     CQxlToolShapeEx& operator=(const CQxlToolShapeEx&) = delete;
     virtual ~CQxlToolShapeEx();
 
@@ -108,11 +118,80 @@ public:
     double GetDiffMove() const { return diffmove.y; }
     double GetDiffHeight() const { return diffmove.z; }
 
+    // The sections by angle step (taken modulo 36) and their vertices; an index past the end of a
+    // section throws std::out_of_range.
+    const std::vector<ToolVertex>& GetToolVertexArray(unsigned long step) const {
+        return component[step % CIRCLEDIVIDE];
+    }
+    const std::vector<ToolVertex>& GetConvexToolVertexArray(unsigned long step) const {
+        return convexcomponent[step % CIRCLEDIVIDE];
+    }
+    const ToolSections& GetToolLine() const { return component; }
+    long GetToolVertexCount() const { return static_cast<long>(component[0].size()); }
+    qxpos GetToolVertexPos(unsigned long col, unsigned long step) const {
+        return GetToolVertexArray(step).at(col).pos;
+    }
+    const qxpos* GetToolVertexNrms(unsigned long col, unsigned long step) const {
+        return GetToolVertexArray(step).at(col).nrm;
+    }
+
+    // Inspection: the specimen YZ section at `sectionx` (as cut, convex and swept), a test segment
+    // meeting the swept volumes, and indices of what the views show.
+    void SetTriIndex(long index) { triindex = static_cast<int32_t>(index); }
+    void SetPairIndex(long index) { pairindex = static_cast<int32_t>(index); }
+    void SetSectionX(double x);
+    // The neighbouring station below or above x; `sectionx` unchanged when there is none.
+    double SetPrevSectionX(double x);
+    double SetNextSectionX(double x);
+    void SetSegStartX(double v);
+    void SetSegStartY(double v);
+    void SetSegStartZ(double v);
+    void SetSegEndX(double v);
+    void SetSegEndY(double v);
+    void SetSegEndZ(double v);
+    void BuildSegPoint();
+    void CollisionFacetXSeg(const tagfacets* set);
+    // The define shape drawn in place of this one, or null.
+    const CQxlToolShapeEx* GetShowShape() const;
+    void ClearDefineShape();
+
     // Drawing into the current GL context: the mesh (define shape) in the current colour, one
-    // section (define shape) as a line loop, a vertex array as a line loop.
+    // section (define shape) as a line loop, a vertex array as a line loop; the volumes and the
+    // inspection views in the move's world placement.
     void DrawFacet(bool shaded) const;
+    void DrawFacet(const float rgba[4], bool shaded) const;
     void DrawSection(unsigned long index) const;
+    void DrawConvexSection(unsigned long index) const;
+    void DrawConvexSectionComponent() const;
     static void DrawLineCore(const std::vector<ToolVertex>& vertices);
+    static void DrawFacetCore(const tagfacets* set, const float rgba[4], bool shaded);
+    void DrawFrontVolumeFacet(bool shaded) const;
+    void DrawBackVolumeFacet(bool shaded) const;
+    void DrawVolumeFacet(long flags, bool shaded) const;
+    void DrawDebugFacet(long flags) const;
+    void DrawComponent(long flags) const;
+    void DrawLine(long flags) const;
+    void DrawSegment() const;
+    void DrawSpecSectionYZ(const std::vector<ToolVertex>& vertices, const float rgba[4]) const;
+    void DrawToolVertexArrayNrms(const std::vector<ToolVertex>& vertices) const;
+    void DrawSectionComponent() const;
+    void DrawSweptSectionPair() const;
+    void DrawSectionOrigin(unsigned long) const {}
+
+    // Diagnostic files: the sections as text, the mesh and the volumes (world placement) as STL and
+    // facet dumps, and the build record of the last move, which DumpInBuildVolume replays.
+    static void SetDumpFolder(const wchar_t* folder);
+    static std::wstring GetDumpFolder();
+    void Dump() const;
+    void DumpFacet() const;
+    void DumpVolumeFacet(const std::wstring& folder) const;
+    void DumpVolumeFacet(const std::wstring& folder, const std::wstring& front,
+                         const std::wstring& back) const;
+    void DumpOutBuildVolume() const;
+    void DumpOutBuildVolume(const std::wstring& path) const;
+    bool DumpInBuildVolume(const std::wstring& path);
+    // The dump line of one vertex.
+    static std::wstring FormatToolVertex(const ToolVertex& v);
 
     // Section 0 is the array itself, section k the array turned by k times 10 degrees about Z.
     static void SetComponent(ToolSections& target, const std::vector<ToolVertex>& v);
@@ -120,6 +199,10 @@ public:
     // Facet toolkit of the volume builders.
     static bool IsDegenerateVertices(const ToolVertex& a, const ToolVertex& b, const ToolVertex& c);
     static bool JudgePlane(const qxpos& a, const qxpos& b, const qxpos& c);
+    static void SetFacetVertexElm(tagfacetelms& e, const ToolVertex& a, const ToolVertex& b,
+                                  const ToolVertex& c, const qxpos& offset);
+    static void SetFacetNormalElm(tagfacetelms& e, const qxpos& na, const qxpos& nb, const qxpos& nc);
+    static void SetFacetNormalElm(tagfacetelms& e, const qxpos& n);
     static bool SetFacetElm(tagfacetelms& e, const ToolVertex& a, const ToolVertex& b, const ToolVertex& c,
                             const qxpos n[3], const qxpos& offset);
     static bool SetFacetElmPlaneNrm(tagfacetelms& e, const ToolVertex& a, const ToolVertex& b,
@@ -132,6 +215,11 @@ public:
     static void PushFacetElmArrayJadgePlane(FacetElmArray& list, const ToolVertex& a, const ToolVertex& b,
                                             const ToolVertex& c, const qxpos& na, const qxpos& nb,
                                             const qxpos& nc, const qxpos& offset);
+    // The same with the plane flag given: the volume builders of worker threads never write the
+    // class-wide switch.
+    static void PushFacetElmArrayPlaneRule(FacetElmArray& list, const ToolVertex& a, const ToolVertex& b,
+                                           const ToolVertex& c, const qxpos& na, const qxpos& nb,
+                                           const qxpos& nc, const qxpos& offset, bool plane);
     static tagfacets* ConvertFacetElm(const FacetElmArray& list, long attr);
     static void InverseFacetNormal(tagfacets* set);
     static bool ValidateToolVertexArray(const std::vector<ToolVertex>& v);
@@ -157,6 +245,12 @@ public:
     static void ConvertConvexSectionYZ(std::vector<ToolVertex>& cut);
     static void BuildSweptSectionYZ(const std::vector<ToolVertex>& cut, const qxpos& move,
                                     std::vector<ToolVertex>& out);
+    // The normal the swept cut gives one vertex (pa, pb: the perpendiculars of the move; m: the turn
+    // back from the move's elevation).
+    static qxpos GetSweptNormal(const ToolVertex& v, const qxpos& pa, const qxpos& pb, const tagSLm4x4s& m);
+    void ConvertConvexSectionComponent();
+    const std::vector<ToolVertexArray>& GetSectionComponent() const { return sectioncomponent; }
+    void ClearComponent();
     static void SetSectionQuadFacetElm(FacetElmArray& list, const ToolVertex& v1, const ToolVertex& v2,
                                        const ToolVertex& v3, const ToolVertex& v4, bool plane);
     static void BuildSectionComponentFacet(FacetElmArray& list, const std::vector<ToolVertexArray>& cuts);
@@ -191,6 +285,22 @@ public:
     qxpos diffmove{0, 0, 0};
     qxpos facetmin{-100, -100, -100};
     qxpos facetmax{100, 100, 100};
+    int32_t triindex = 0;
+    int32_t pairindex = 0;
+    double sectionx = -1.0;
+    std::vector<ToolVertex> specsection;
+    std::vector<ToolVertex> convexspecsection;
+    std::vector<ToolVertex> sweptspecsection;
+    qxpos segstart{0, 0, 0};
+    qxpos segend{0, 0, 0};
+    std::vector<qxpos> segpoints;
+    float facetcolor[4] = {0.5f, 0.5f, 0.5f, 0.0f};
+    float endfacetcolor[4] = {0.4f, 0.4f, 0.4f, 0.0f};
+    float frontcolor[4] = {0.5f, 0.8f, 0.92f, 0.5f};
+    float backcolor[4] = {0.56f, 0.73f, 0.56f, 0.5f};
+    float pointcolor[4] = {1.0f, 1.0f, 1.0f, 0.0f};
+    float speccolor[4] = {1.0f, 0.0f, 0.0f, 0.0f};
+    float convexspeccolor[4] = {0.0f, 0.0f, 1.0f, 0.0f};
     int32_t cornerbits[5] = {0, 1, 2, 4, 8};
     int32_t visiblepattern[16] = {1, 3, 5, 9, 7, 11, 13, 15, 0, 2, 4, 8, 6, 10, 12, 14};
 
@@ -206,6 +316,8 @@ private:
     void UpdateMoveVector();
     void Rebuild();
     long Dispatch(bool invert);
+    void UpdateSpecSection();
+    void SegmentChanged();
     const CQxlToolShapeEx& Shown() const;
 };
 
@@ -229,6 +341,8 @@ void BuildToolVertexArray(const std::vector<udefparam>& profile, std::vector<Too
 // closed to the axis at the bottom and top heights.
 void BuildConvexToolVertexArray(std::vector<ToolVertex>& out, const std::vector<ToolVertex>& closed,
                                 double top, double bottom);
+// Positions equal within 1e-10 in each coordinate.
+bool SameToolVertexPos(const ToolVertex& a, const ToolVertex& b);
 // The larger of the radii at the lowest and at the highest vertex (the innermost among equal heights).
 double EndRadius(const std::vector<ToolVertex>& closed);
 } // namespace toolshape

@@ -164,6 +164,23 @@ TEST(SweptVolume, AxialMoveLiftsTheFacingFaces) {
     }
 }
 
+TEST(SweptVolume, AxialMoveOfASteppedToolWallsEveryStep) {
+    // A neck of radius 5 under a collar of radius 8: moving down, the bottom and the step face both
+    // lead, and each needs its wall.
+    const std::vector<udefparam> stepped{{0, 0, 0, false},  {5, 0, 0, false},  {5, 10, 0, false},
+                                         {8, 10, 0, false}, {8, 20, 0, false}, {0, 20, 0, false}};
+    for (double v : {-4.0, 4.0}) {
+        SCOPED_TRACE(v);
+        CQxlToolShapeEx s;
+        s.Set(stepped);
+        ASSERT_EQ(s.BuildVolumeFacet({0, 0, 0}, {0, 0, v}, Identity(), 0, false), 1);
+        const double neck = Polygon36(5), collar = Polygon36(8);
+        // Down: the neck column grows by 4 below, the collar by 4 below its step. Up: only the top.
+        const double expected = v < 0 ? neck * 24 + (collar - neck) * 14 : neck * 10 + collar * 14;
+        ExpectClosedVolume(s.frontvolume, expected, 1e-9);
+    }
+}
+
 TEST(SweptVolume, ObliqueMoveSweepsTheCutsOfEachHalf) {
     // Each cut x = const of a half cylinder is a w x H rectangle; swept by (h, v) its area grows by
     // H h + w |v|. Integrated over x the half sweeps H pi R^2 / 2 + 2 R H h + |v| pi R^2 / 2; the cuts
@@ -243,6 +260,19 @@ TEST(SweptVolume, ToolDefinitionHandsOutWorldCopies) {
     EXPECT_FALSE(tool.BuildShankVolumeEx(none, {0, 0, 0}, {0, 0, 5}, Identity(), 1));
     tool.ClearEdgeVolumeEx();
     EXPECT_EQ(tool.edgeshape->GetVolumeCount(), 0);
+
+    // A tool turned so that its axis points along world +Y, moved 10 along it: an axial sweep.
+    tool.edgeshape->Set(Cylinder(5, 20));
+    tagSLm4x4s tilt;
+    slM4x4pRotX(&tilt, 3.14159265358979323846 / 2);
+    ASSERT_TRUE(tool.BuildEdgeVolumeEx(out, {1, 2, 3}, {1, 12, 3}, tilt));
+    ASSERT_EQ(out.size(), 1u);
+    slGetMinMaxFacets(&lo, &hi, out[0]);
+    EXPECT_NEAR(lo.y, 2, 1e-9);
+    EXPECT_NEAR(hi.y, 32, 1e-9);
+    EXPECT_NEAR(lo.x, -4, 1e-9);
+    EXPECT_NEAR(hi.z, 8, 1e-9);
+    slDestroyFacets(out[0]);
 }
 
 TEST(SweptVolume, RampingChecksOfFaceMills) {
@@ -274,4 +304,54 @@ TEST(SweptVolume, RampingChecksOfFaceMills) {
     chamfer.rampingangle = 30;
     chamfer.checkramping = 1;
     EXPECT_EQ(chamfer.CheckRampingAngle2({10, 0, -10}, Identity()), 0);
+}
+
+// A face mill with a round insert: its tip and shank solids swept by each kind of move give closed
+// volumes that hold at least the solid itself.
+TEST(SweptVolume, FaceMillTipAndShankSweeps) {
+    tagToolList t = MakeTool(kToolFaceMill, 0, 0, 0);
+    t.tiptype = 1, t.tipparams = {10};
+    t.shanktype = 5, t.shankparams = {40, 60};
+    t.shankposz = 5, t.tipposx = 25;
+    t.FacemillShankTypeToLine();
+    t.FacemillTipTypeToLine();
+    ASSERT_EQ(qxlBuildToolShape(&t, nullptr, 1, 0, 36), 0);
+    ASSERT_NE(t.edgeshape, nullptr);
+    ASSERT_NE(t.shankshape, nullptr);
+    struct Case {
+        const char* what;
+        qxpos to;
+        size_t sets;
+    };
+    const Case cases[] = {
+        {"short horizontal", {3, 0, 0}, 2},
+        {"long horizontal", {0, 200, 0}, 1},
+        {"plunge", {0, 0, -8}, 1},
+        {"ramp", {10, 10, -3}, 2},
+    };
+    const qxpos from{100, 100, 50};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const qxpos to{from.x + c.to.x, from.y + c.to.y, from.z + c.to.z};
+        for (bool tip : {true, false}) {
+            SCOPED_TRACE(tip ? "tip" : "shank");
+            std::vector<tagfacets*> out;
+            const bool built = tip ? t.BuildEdgeVolumeEx(out, from, to, Identity())
+                                   : t.BuildShankVolumeEx(out, from, to, Identity(), 9);
+            ASSERT_TRUE(built);
+            // The shank reaches the axis at its ends: every horizontal move sweeps its convex hull.
+            EXPECT_EQ(out.size(), tip ? c.sets : c.to.z == 0 ? 1u : c.sets);
+            const CQxlToolShapeEx* solid = tip ? t.edgeshape : t.shankshape;
+            const double own = Volume(Triangles(solid->facet));
+            double swept = 0;
+            for (tagfacets* set : out) {
+                const auto tris = Triangles(set);
+                EXPECT_TRUE(IsClosed(tris));
+                swept += Volume(tris);
+                slDestroyFacets(set);
+            }
+            // Front and back each hold half the solid at least.
+            EXPECT_GT(swept, own * 0.999);
+        }
+    }
 }

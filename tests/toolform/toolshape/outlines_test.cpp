@@ -1,0 +1,168 @@
+// Editable outlines: ring links, conversion from and to profile points, arcs and their boxes,
+// radius changes, fillets, turning, deleting down to nothing.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "toolform/qxoutlines.h"
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+
+void ExpectPos(const qxpos& p, double x, double y, double z) {
+    EXPECT_NEAR(p.x, x, 1e-9);
+    EXPECT_NEAR(p.y, y, 1e-9);
+    EXPECT_NEAR(p.z, z, 1e-9);
+}
+
+// Every edge's links agree with the list order, closing the ring.
+void ExpectRing(const CQxOutlines& o) {
+    const std::vector<CQxEdge*> e(o.edgelist.begin(), o.edgelist.end());
+    for (size_t i = 0; i < e.size(); ++i) {
+        EXPECT_EQ(e[i]->nextedge, e[(i + 1) % e.size()]) << i;
+        EXPECT_EQ(e[i]->prevedge, e[(i + e.size() - 1) % e.size()]) << i;
+    }
+}
+
+} // namespace
+
+TEST(Outlines, ProfileRoundTripAndRing) {
+    CQxOutlines o;
+    const std::vector<udefparam> ring{
+        {20, 0, 0, false}, {50, 0, 0, false}, {50, 30, 5, true}, {20, 30, 0, false}};
+    o.Set(ring);
+    ASSERT_EQ(o.GetCount(), 4);
+    ExpectRing(o);
+    std::vector<udefparam> back;
+    o.GetUdefParamLine(back);
+    ASSERT_EQ(back.size(), ring.size());
+    for (size_t i = 0; i < ring.size(); ++i) {
+        EXPECT_DOUBLE_EQ(back[i].x, ring[i].x);
+        EXPECT_DOUBLE_EQ(back[i].z, ring[i].z);
+        EXPECT_EQ(back[i].arc, ring[i].arc);
+    }
+    // The arc's radius is raised to half its chord of 30: a half circle.
+    EXPECT_DOUBLE_EQ(back[2].radius, 15);
+    // The first edge runs from the last vertex to its own.
+    ExpectPos(o.edgelist.front()->prevedge->vertex, 20, 0, 30);
+    ExpectPos(o.edgelist.front()->vertex, 20, 0, 0);
+    // Points are put into the XZ plane.
+    o.PushEdge(qxpos{25, 7, 35}, 0);
+    ExpectPos(o.edgelist.back()->vertex, 25, 0, 35);
+}
+
+TEST(Outlines, ArcGeometryAndBox) {
+    CQxOutlines o;
+    o.PushEdge(qxpos{10, 0, 0}, 0);
+    o.PushEdge(qxpos{0, 0, 10}, 10); // quarter arc about the origin, counter-clockwise in (x, z)
+    o.PushEdge(qxpos{0, 0, 0}, 0);
+    const auto* arc = dynamic_cast<const CQxArc*>(*std::next(o.edgelist.begin()));
+    ASSERT_NE(arc, nullptr);
+    ExpectPos(arc->arccenter, 0, 0, 0);
+    EXPECT_NEAR(arc->startdegree, 0, 1e-9);
+    EXPECT_NEAR(arc->enddegree, 90, 1e-9);
+    // Points every 5 degrees after the start, the end included.
+    ASSERT_EQ(arc->polyline.size(), 18u);
+    ExpectPos(arc->polyline.back(), 0, 0, 10);
+    // Box: an arc through the top of its circle raises the box to it.
+    CQxOutlines half;
+    half.PushEdge(qxpos{10, 0, 0}, 0);
+    half.PushEdge(qxpos{-10, 0, 0}, 10);
+    ExpectPos(half.GetMax(), 10, 0, 10);
+    ExpectPos(half.GetMin(), -10, 0, 0);
+    std::wstring text;
+    ASSERT_TRUE(half.GetPropertyString(text, 1, 3));
+    EXPECT_EQ(
+        text.rfind(L"円弧\n始点( 10.0000, 0.0000, 0.0000)\n終点( -10.0000, 0.0000, 0.0000)\n半径(10.0000)\n",
+                   0),
+        0u);
+    EXPECT_FALSE(half.GetPropertyString(text, 2, 3));
+}
+
+TEST(Outlines, RadiusChangesSwitchTheKind) {
+    CQxOutlines o;
+    o.Set({{0, 0, 0, false}, {10, 0, 0, false}, {10, 10, 6, true}, {0, 10, 0, false}});
+    double r = 0;
+    ASSERT_TRUE(o.GetArcRadius(2, r));
+    EXPECT_DOUBLE_EQ(r, 6);
+    EXPECT_FALSE(o.GetArcRadius(1, r));
+    EXPECT_TRUE(o.SetArcRadius(2, 0)); // arc to line
+    EXPECT_FALSE(o.GetArcRadius(2, r));
+    EXPECT_FALSE(o.SetArcRadius(1, 0)); // a line stays a line
+    EXPECT_TRUE(o.SetArcRadius(1, 8));  // line to arc
+    EXPECT_TRUE(o.GetArcRadius(1, r));
+    EXPECT_FALSE(o.SetArcRadius(4, 1)); // beyond the count
+    EXPECT_EQ(o.GetCount(), 4);
+    ExpectRing(o);
+}
+
+TEST(Outlines, FilletRoundsACornerOfTwoLines) {
+    CQxOutlines o;
+    o.Set({{0, 0, 0, false}, {10, 0, 0, false}, {10, 10, 0, false}, {0, 10, 0, false}});
+    EXPECT_FALSE(o.SetFillet(1, 20)); // does not fit: nothing changes
+    EXPECT_EQ(o.GetCount(), 4);
+    ASSERT_TRUE(o.SetFillet(1, 2));
+    ASSERT_EQ(o.GetCount(), 5);
+    ExpectRing(o);
+    qxpos p;
+    ASSERT_TRUE(o.GetVertex(1, p));
+    ExpectPos(p, 8, 0, 0);
+    ASSERT_TRUE(o.GetVertex(2, p));
+    ExpectPos(p, 10, 0, 2);
+    double r = 0;
+    ASSERT_TRUE(o.GetArcRadius(2, r));
+    EXPECT_DOUBLE_EQ(r, 2);
+    const auto* arc = dynamic_cast<const CQxArc*>(*std::next(o.edgelist.begin(), 2));
+    ExpectPos(arc->arccenter, 8, 0, 2);
+    EXPECT_NEAR(arc->endangle - arc->startangle, kPi / 2, 1e-12);
+    EXPECT_FALSE(o.SetFillet(1, 1)); // the corner is now a line meeting an arc
+}
+
+TEST(Outlines, TurnAndMove) {
+    CQxOutlines o;
+    o.PushEdge(qxpos{10, 0, 0}, 0);
+    o.PushEdge(qxpos{20, 0, 0}, 0);
+    o.Rotate(90, qxpos{10, 0, 0});
+    qxpos p;
+    o.GetVertex(0, p);
+    ExpectPos(p, 10, 0, 0);
+    o.GetVertex(1, p);
+    ExpectPos(p, 10, 0, 10);
+    o.Translate(qxpos{1, 0, 2});
+    o.GetVertex(1, p);
+    ExpectPos(p, 11, 0, 12);
+    const double z = 5;
+    ASSERT_TRUE(o.SetVertex(1, nullptr, nullptr, &z));
+    o.GetVertex(1, p);
+    ExpectPos(p, 11, 0, 5);
+}
+
+TEST(Outlines, DeletingDownToNothing) {
+    CQxOutlines o;
+    o.Set({{0, 0, 0, false}, {10, 0, 0, false}, {10, 10, 3, true}});
+    o.DeleteEdge(-1); // the last edge
+    ASSERT_EQ(o.GetCount(), 2);
+    ExpectRing(o);
+    o.DeleteEdge(0);
+    ASSERT_EQ(o.GetCount(), 1);
+    CQxEdge* last = o.edgelist.front();
+    EXPECT_EQ(last->nextedge, last);
+    EXPECT_EQ(last->prevedge, last);
+    o.DeleteEdge(0);
+    EXPECT_EQ(o.GetCount(), 0);
+    o.DeleteEdge(0);
+    EXPECT_FALSE(o.SetLine(0));
+    EXPECT_FALSE(o.SetFillet(0, 1));
+    // Replacing an edge keeps its index and vertex.
+    o.Set({{0, 0, 0, false}, {10, 0, 0, false}, {10, 10, 0, false}});
+    ASSERT_TRUE(o.SetArc(1, 7));
+    qxpos p;
+    o.GetVertex(1, p);
+    ExpectPos(p, 10, 0, 0);
+    EXPECT_TRUE(o.edgelist.size() == 3 && (*std::next(o.edgelist.begin()))->IsArc());
+    ASSERT_TRUE(o.SetLine(1));
+    EXPECT_TRUE((*std::next(o.edgelist.begin()))->IsLine());
+    ExpectRing(o);
+}

@@ -1,0 +1,287 @@
+// Edges of editable outlines: lines and counter-clockwise arcs that start at their predecessor's
+// vertex, their boxes, drawing, picking names and property texts.
+#include <GL/gl.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdarg>
+
+#include "common/QxFormat.h"
+#include "cutsolid/slcolor.h"
+#include "cutsolid/slgeometry.h"
+#include "toolform/qxoutlines.h"
+
+namespace {
+
+constexpr double kTol = 1e-10;
+constexpr double kPi = 3.14159265358979323846;
+constexpr double kRadToDeg = 57.29577951308232;
+
+std::wstring Format(const wchar_t* format, ...) {
+    va_list args;
+    va_start(args, format);
+    std::wstring text = FormatWindowsWide(format, args);
+    va_end(args);
+    return text;
+}
+
+void Vertex(const qxpos& p) {
+    glVertex3d(p.x, p.y, p.z);
+}
+
+// The start and end lines shared by the property texts of both kinds of edge.
+std::wstring EndsText(const qxpos& s, const qxpos& e) {
+    return Format(L"始点( %.4f, %.4f, %.4f)\n", s.x, s.y, s.z) +
+           Format(L"終点( %.4f, %.4f, %.4f)\n", e.x, e.y, e.z);
+}
+
+} // namespace
+
+CQxEdge::~CQxEdge() {
+    // An edge linked only to itself (or not at all) leaves no neighbour behind.
+    if (nextedge == nullptr || nextedge == this) return;
+    CQxEdge* next = nextedge;
+    CQxEdge* prev = prevedge;
+    next->prevedge = prev;
+    if (prev) prev->nextedge = next;
+    next->OnNeighbourChanged();
+}
+
+void CQxEdge::Update() {
+    boxmin = boxmax = vertex;
+    if (prevedge == nullptr) return;
+    const qxpos s = prevedge->vertex;
+    boxmin = qxpos{std::min(boxmin.x, s.x), std::min(boxmin.y, s.y), std::min(boxmin.z, s.z)};
+    boxmax = qxpos{std::max(boxmax.x, s.x), std::max(boxmax.y, s.y), std::max(boxmax.z, s.z)};
+}
+
+void CQxEdge::VertexChanged() {
+    Update();
+    if (nextedge) nextedge->OnNeighbourChanged();
+}
+
+void CQxEdge::SetX(double v) {
+    vertex.x = v;
+    VertexChanged();
+}
+
+void CQxEdge::SetY(double v) {
+    vertex.y = v;
+    VertexChanged();
+}
+
+void CQxEdge::SetZ(double v) {
+    vertex.z = v;
+    VertexChanged();
+}
+
+void CQxEdge::SetVertex(const qxpos& p) {
+    vertex = p;
+    VertexChanged();
+}
+
+void CQxEdge::Translate(const qxpos& v) {
+    vertex = qxpos{vertex.x + v.x, vertex.y + v.y, vertex.z + v.z};
+}
+
+void CQxEdge::Rotate(const tagSLm4x4s& m) {
+    vertex = slMultiM3x3(vertex, &m);
+}
+
+void CQxEdge::DrawStartToVertexLine() const {
+    if (prevedge == nullptr) return;
+    glBegin(GL_LINES);
+    Vertex(prevedge->vertex);
+    Vertex(vertex);
+    glEnd();
+}
+
+void CQxLine::Draw(int elements) const {
+    if (elements & DRAW_EDGE) DrawStartToVertexLine();
+    if (elements & DRAW_VERTEX) {
+        glBegin(GL_POINTS);
+        Vertex(vertex);
+        glEnd();
+    }
+}
+
+void CQxLine::DrawSelection(int elements) const {
+    if ((elements & DRAW_EDGE) && prevedge) {
+        glPushName(1);
+        DrawStartToVertexLine();
+        glPopName();
+    }
+    if (elements & DRAW_VERTEX) {
+        glPushName(2);
+        glBegin(GL_POINTS);
+        Vertex(vertex);
+        glEnd();
+        glPopName();
+    }
+}
+
+std::wstring CQxLine::GetPropertyString() const {
+    if (prevedge == nullptr) return L"";
+    return L"線分\n" + EndsText(prevedge->vertex, vertex) + Format(L"角度(%.4f)\n", lineangle);
+}
+
+void CQxArc::VertexChanged() {
+    if (nextedge) nextedge->OnNeighbourChanged();
+    OnNeighbourChanged();
+}
+
+bool CQxArc::SetRadius(double radius) {
+    arcradius = std::fabs(radius);
+    OnNeighbourChanged();
+    return true;
+}
+
+bool CQxArc::GetRadius(double& radius) const {
+    radius = arcradius;
+    return true;
+}
+
+void CQxArc::OnNeighbourChanged() {
+    polyline.clear();
+    if (prevedge == nullptr) {
+        arccenter = qxpos{0, 0, 0};
+        startangle = endangle = startdegree = enddegree = 0;
+        Update();
+        return;
+    }
+    const qxpos s = prevedge->vertex;
+    const double chord = std::sqrt((vertex.x - s.x) * (vertex.x - s.x) + (vertex.y - s.y) * (vertex.y - s.y) +
+                                   (vertex.z - s.z) * (vertex.z - s.z));
+    if (arcradius < chord / 2) arcradius = chord / 2;
+    SLg2arc arc{};
+    slG2BuildArc2Vrtx1Radius(&arc, s.x, s.z, vertex.x, vertex.z, arcradius);
+    arccenter = qxpos{arc.cir.cx, 0, arc.cir.cy};
+    startangle = arc.start;
+    endangle = arc.start + arc.sweep;
+    startdegree = startangle * kRadToDeg;
+    enddegree = endangle * kRadToDeg;
+    // Polyline points at whole multiples of the step, then the end itself.
+    const double step = 360.0 / division;
+    double k = startdegree < 0 ? std::ceil(startdegree / step) : std::floor(startdegree / step) + 1;
+    for (; k * step <= enddegree; k += 1) {
+        const double a = k * step / kRadToDeg;
+        polyline.push_back(
+            qxpos{arccenter.x + arcradius * std::cos(a), 0, arccenter.z + arcradius * std::sin(a)});
+    }
+    const double q = enddegree / step;
+    if (std::fabs(q - std::trunc(q)) > kTol)
+        polyline.push_back(qxpos{arccenter.x + arcradius * std::cos(endangle), 0,
+                                 arccenter.z + arcradius * std::sin(endangle)});
+    Update();
+}
+
+void CQxArc::Update() {
+    CQxEdge::Update();
+    if (prevedge == nullptr) return;
+    auto normalise = [](double a) {
+        while (a < kTol)
+            a += 2 * kPi;
+        return a;
+    };
+    auto quadrant = [](double a) {
+        if (a - kPi / 2 < kTol) return 0;
+        if (a - kPi < kTol) return 1;
+        if (a - 3 * kPi / 2 < kTol) return 2;
+        return 3;
+    };
+    const double a0 = normalise(startangle), a1 = normalise(endangle);
+    const int q0 = quadrant(a0), q1 = quadrant(a1);
+    const double cx = arccenter.x, cz = arccenter.z, r = arcradius;
+    // Extreme points passed when leaving quadrants 1 to 4: top, left, bottom, right.
+    auto pass = [&](int q) {
+        switch (q) {
+        case 0:
+            boxmax.z = std::max(boxmax.z, cz + r);
+            break;
+        case 1:
+            boxmin.x = std::min(boxmin.x, cx - r);
+            break;
+        case 2:
+            boxmin.z = std::min(boxmin.z, cz - r);
+            break;
+        default:
+            boxmax.x = std::max(boxmax.x, cx + r);
+            break;
+        }
+    };
+    if (q0 == q1) {
+        if (a1 >= a0) return;
+        for (int q = 0; q < 4; ++q)
+            pass(q);
+        return;
+    }
+    for (int q = q0; q != q1; q = (q + 1) % 4)
+        pass(q);
+}
+
+void CQxArc::DrawRadiusLines() const {
+    slSetColorRGB(1, 0, 1);
+    glEnable(GL_LINE_STIPPLE);
+    glLineStipple(1, 0xF0F0);
+    glBegin(GL_LINES);
+    Vertex(prevedge ? prevedge->vertex : vertex);
+    Vertex(arccenter);
+    Vertex(vertex);
+    Vertex(arccenter);
+    glEnd();
+    glDisable(GL_LINE_STIPPLE);
+}
+
+void CQxArc::Draw(int elements) const {
+    if ((elements & DRAW_EDGE) && prevedge) {
+        glBegin(GL_LINE_STRIP);
+        Vertex(prevedge->vertex);
+        for (const qxpos& p : polyline)
+            Vertex(p);
+        glEnd();
+    }
+    if (elements & DRAW_VERTEX) {
+        glBegin(GL_POINTS);
+        Vertex(vertex);
+        glEnd();
+        slSetColorRGB(1, 0, 1);
+        glBegin(GL_POINTS);
+        Vertex(arccenter);
+        glEnd();
+    }
+    DrawRadiusLines();
+}
+
+void CQxArc::DrawSelection(int elements) const {
+    if ((elements & DRAW_EDGE) && prevedge) {
+        glPushName(1);
+        glBegin(GL_LINE_STRIP);
+        Vertex(prevedge->vertex);
+        for (const qxpos& p : polyline)
+            Vertex(p);
+        glEnd();
+        glPopName();
+    }
+    if (elements & DRAW_VERTEX) {
+        glPushName(2);
+        glBegin(GL_POINTS);
+        Vertex(vertex);
+        glEnd();
+        glPopName();
+    }
+}
+
+std::wstring CQxArc::GetPropertyString() const {
+    if (prevedge == nullptr) return L"";
+    return L"円弧\n" + EndsText(prevedge->vertex, vertex) + Format(L"半径(%.4f)\n", arcradius) +
+           Format(L"中心( %.4f, %.4f, %.4f)\n", arccenter.x, arccenter.y, arccenter.z) +
+           Format(L"始角(%.4f), 終角(%.4f)\n", startangle, endangle);
+}
+
+void CQxEdgeUdefpConverter::VisitArc(CQxArc& arc) {
+    points.push_back(udefparam{arc.vertex.x, arc.vertex.z, arc.arcradius, arc.arcradius >= kTol});
+}
+
+void CQxEdgeUdefpConverter::VisitLine(CQxLine& line) {
+    points.push_back(udefparam{line.vertex.x, line.vertex.z, 0, false});
+}
