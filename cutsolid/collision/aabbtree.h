@@ -59,13 +59,17 @@ struct AABBBuildTree {
     tagaabbtreenode* store;
 };
 
+// Blocks grown one box at a time (stock trees) hold this many boxes; a triangle tree knows its
+// size up front and gets a block of just the boxes it lacks.
 constexpr int32_t kBoxesPerBlock = 10000;
 
 struct AABBBoxBlock {
     AABBBoxBlock* previous;
-    int32_t used; // boxes handed out from this block so far; the rest are untouched memory
-    tagaabbbox boxes[kBoxesPerBlock];
+    int32_t used;     // boxes handed out from this block so far; the rest are untouched memory
+    int32_t capacity; // boxes allocated after the header
+    tagaabbbox* Boxes() { return reinterpret_cast<tagaabbbox*>(this + 1); }
 };
+static_assert(sizeof(AABBBoxBlock) % alignof(tagaabbbox) == 0);
 
 struct tagaabbtreemodel {
     AABBBuildTree* triangleBuild;
@@ -74,10 +78,13 @@ struct tagaabbtreemodel {
     int32_t kind; // 0 triangle tree, 1 stock tree
     AABBBoxBlock* blocks;
     tagaabbbox* freeBoxes;
+    int32_t freeCount; // boxes on the free list
 };
 
 // Takes a box from the model's pool (null when out of memory) / gives one back.
 tagaabbbox* TakeBox(tagaabbtreemodel* model);
+// Makes sure the next `count` TakeBox calls need no further allocation; false when out of memory.
+bool ReserveBoxes(tagaabbtreemodel* model, int32_t count);
 void ReturnBox(tagaabbtreemodel* model, tagaabbbox* box);
 
 // The root of a model's query tree, or null.

@@ -181,33 +181,38 @@ bool FlattenTriangleTree(tagaabbtreemodel* model, AABBBuildTree* tree, int32_t c
     return next == count;
 }
 
+// Working memory of a build, kept per thread: a tool build makes several trees of a few thousand
+// triangles each, and fresh zeroed blocks of that size cost more in page faults than the build.
+struct BuildScratch {
+    std::vector<int32_t> indices;
+    std::vector<tagaabbtreenode> store;
+    std::vector<TriangleEntry> entries;
+};
+
 // Steps 4 to 7 of a triangle-tree build on a model whose owner has n >= 2 triangles.
 long BuildTriangleTree(tagaabbtreemodel* model, const TriangleSource& src, int32_t n) {
     ClearAABBTreeModel(model);
     const int32_t count = 2 * n - 1;
-    auto* tree = static_cast<AABBBuildTree*>(std::calloc(1, sizeof(AABBBuildTree)));
-    if (!tree) return -6;
-    tree->indices = static_cast<int32_t*>(std::malloc(sizeof(int32_t) * static_cast<size_t>(n)));
-    tree->store =
-        static_cast<tagaabbtreenode*>(std::calloc(static_cast<size_t>(count), sizeof(tagaabbtreenode)));
-    if (!tree->indices || !tree->store) {
-        FreeBuildTree(tree);
+    thread_local BuildScratch scratch;
+    try {
+        scratch.indices.resize(static_cast<size_t>(n));
+        scratch.store.resize(static_cast<size_t>(count));
+        scratch.entries.resize(static_cast<size_t>(n));
+    } catch (...) {
         return -6;
     }
-    model->triangleBuild = tree;
+    AABBBuildTree tree{};
+    tree.indices = scratch.indices.data();
+    tree.store = scratch.store.data();
     for (int32_t i = 0; i < n; ++i)
-        tree->indices[i] = i;
-    tree->nodeCounter = 1;
-    tree->root = tree->store;
-    tree->root->run = tree->indices;
-    tree->root->runLength = n;
+        tree.indices[i] = i;
+    tree.nodeCounter = 1;
+    tree.root = tree.store;
+    *tree.root = tagaabbtreenode{};
+    tree.root->run = tree.indices;
+    tree.root->runLength = n;
 
-    std::vector<TriangleEntry> entries;
-    try {
-        entries.resize(static_cast<size_t>(n));
-    } catch (...) {
-        return -604;
-    }
+    std::vector<TriangleEntry>& entries = scratch.entries;
     // One third rounded to single precision, applied in double precision.
     constexpr double kThird = 0.3333333432674408;
     for (int32_t i = 0; i < n; ++i) {
@@ -223,39 +228,63 @@ long BuildTriangleTree(tagaabbtreemodel* model, const TriangleSource& src, int32
             e.hi[a] = std::max(c0, std::max(c1, c2));
         }
     }
-    if (!FitTriangleNodes(tree, entries, count) || tree->nodeCounter != count) return -604;
+    if (!FitTriangleNodes(&tree, entries, count) || tree.nodeCounter != count) return -604;
 
     model->query = static_cast<AABBQueryNodes*>(std::calloc(1, sizeof(AABBQueryNodes)));
     if (!model->query) return -6;
-    model->query->nodes =
-        static_cast<tagoptaabbtreenode*>(std::calloc(static_cast<size_t>(count), sizeof(tagoptaabbtreenode)));
+    // Every node is written by the flattening, which checks that it filled them all.
+    model->query->nodes = static_cast<tagoptaabbtreenode*>(
+        std::malloc(static_cast<size_t>(count) * sizeof(tagoptaabbtreenode)));
     if (!model->query->nodes) return -604;
+    // The count is published only once every node holds a box, so a failed build never walks
+    // unwritten nodes when it is cleared.
+    model->query->count = 0;
+    if (!ReserveBoxes(model, count)) return -6;
+    if (!FlattenTriangleTree(model, &tree, count)) return -604;
     model->query->count = count;
-    if (!FlattenTriangleTree(model, tree, count)) return -604;
-
-    FreeBuildTree(tree);
-    model->triangleBuild = nullptr;
     model->kind = 0;
     return 0;
 }
 
 } // namespace
 
+namespace {
+
+AABBBoxBlock* NewBlock(tagaabbtreemodel* model, int32_t capacity) {
+    auto* block = static_cast<AABBBoxBlock*>(
+        std::malloc(sizeof(AABBBoxBlock) + sizeof(tagaabbbox) * static_cast<size_t>(capacity)));
+    if (!block) return nullptr;
+    block->previous = model->blocks;
+    block->used = 0;
+    block->capacity = capacity;
+    model->blocks = block;
+    return block;
+}
+
+} // namespace
+
+bool ReserveBoxes(tagaabbtreemodel* model, int32_t count) {
+    const int32_t left = model->blocks ? model->blocks->capacity - model->blocks->used : 0;
+    const int32_t lacking = count - model->freeCount - left;
+    if (lacking <= 0) return true;
+    // The rest of the newest block stays usable: it is threaded onto the free list first.
+    for (int32_t i = 0; i < left; ++i)
+        ReturnBox(model, &model->blocks->Boxes()[model->blocks->used++]);
+    return NewBlock(model, lacking) != nullptr;
+}
+
 tagaabbbox* TakeBox(tagaabbtreemodel* model) {
     tagaabbbox* box = model->freeBoxes;
     if (box) {
         model->freeBoxes = box->next;
+        --model->freeCount;
     } else {
         // Boxes come from the newest block in order, so a small tree touches only the pages it
         // uses instead of threading a free list through the whole block.
-        if (!model->blocks || model->blocks->used == kBoxesPerBlock) {
-            auto* block = static_cast<AABBBoxBlock*>(std::malloc(sizeof(AABBBoxBlock)));
-            if (!block) return nullptr;
-            block->previous = model->blocks;
-            block->used = 0;
-            model->blocks = block;
+        if (!model->blocks || model->blocks->used == model->blocks->capacity) {
+            if (!NewBlock(model, kBoxesPerBlock)) return nullptr;
         }
-        box = &model->blocks->boxes[model->blocks->used++];
+        box = &model->blocks->Boxes()[model->blocks->used++];
     }
     box->next = nullptr;
     return box;
@@ -264,6 +293,7 @@ tagaabbbox* TakeBox(tagaabbtreemodel* model) {
 void ReturnBox(tagaabbtreemodel* model, tagaabbbox* box) {
     box->next = model->freeBoxes;
     model->freeBoxes = box;
+    ++model->freeCount;
 }
 
 tagaabbtreemodel* slCreateAABBTreeModel() {
@@ -294,6 +324,7 @@ tagaabbtreemodel* slDestroyAABBTreeModel(tagaabbtreemodel* model) {
         model->blocks = previous;
     }
     model->freeBoxes = nullptr;
+    model->freeCount = 0;
     std::free(model);
     return nullptr;
 }

@@ -9,6 +9,7 @@
 #include "cutsolid/slbassanalysis.h"
 #include "cutsolid/slfacets.h"
 #include "cutsolid/slgeometry.h"
+#include "toolform/cutting/ExtendedVolumes.h"
 #include "toolform/cutting/MillChecks.h"
 #include "toolform/cutting/StockWait.h"
 #include "toolform/toolform.h"
@@ -81,6 +82,24 @@ long SubtractNow(SLbass* bass, const tagToolShape& shape, const MoveArgs& a, boo
     return r;
 }
 
+// Removes an extended tool's volumes (already in the stock's frame): queued, the pipeline takes a copy;
+// at once, results are summed as the caller's sum (a negative one replaces it, zero changes nothing).
+void RemoveVolumes(SLbass* bass, const std::vector<tagfacets*>& volumes, const MoveArgs& a, bool async,
+                   bool feature, BassSubtractResult* slot, long& sum) {
+    for (tagfacets* f : volumes) {
+        if (async) {
+            slBassSubtractPush(bass, f, nullptr, slot);
+            continue;
+        }
+        const long r =
+            feature ? slFeatureBass(bass, f, a.s, a.e, &a.posture, nullptr) : slSubtBass(bass, f, nullptr);
+        if (r < 0)
+            sum = r;
+        else if (r > 0 && sum >= 0)
+            sum += r;
+    }
+}
+
 } // namespace
 
 } // namespace cutting
@@ -93,9 +112,8 @@ long qxlLinMillStock(QXLstock* stock, tagToolList* tool, long cutFlags, qxpos st
         axial == nullptr)
         return -1;
     const bool cutting = (cutFlags & kMillCutRemoves) == kMillCutRemoves;
-    // Extended tools sweep their own shapes, which this build cannot make.
-    if (tool->IsUserDefToolEx() && cutting) return -1001;
-    if (tool->shape == nullptr && !tool->IsUserDefToolEx()) return -1;
+    const bool extended = tool->IsUserDefToolEx();
+    if (tool->shape == nullptr && !extended) return -1;
     if (stock->bass == nullptr) return -1;
 
     MoveArgs a;
@@ -127,39 +145,76 @@ long qxlLinMillStock(QXLstock* stock, tagToolList* tool, long cutFlags, qxpos st
     }
 
     long sum = 0;
-    auto cut = [&] {
-        if (!cutting || tool->shape == nullptr) return;
-        const tagToolShape& shape = *tool->shape;
-        if (async) {
-            const qxpos mv = slMultiM3x3({a.e.x - a.s.x, a.e.y - a.s.y, a.e.z - a.s.z}, worldToTool);
-            if (shape.edgepieces != nullptr && std::fabs(mv.z) >= 1e-10) {
-                for (const tagToolShape* p = shape.edgepieces; p != nullptr; p = p->nextpiece)
-                    PushVolume(bass, *p, a, slot.get());
-            } else {
-                PushVolume(bass, shape, a, slot.get());
-            }
-            return;
-        }
-        if (shape.edgepieces != nullptr) {
-            for (const tagToolShape* p = shape.edgepieces; p != nullptr && sum >= 0; p = p->nextpiece) {
-                const long r = SubtractNow(bass, *p, a, feature);
-                sum = r < 0 ? r : sum + r;
-            }
-        } else {
-            sum = SubtractNow(bass, shape, a, feature);
-        }
-    };
-    if (plan & MillMoveChecks::kShank) {
-        const int cls = checks.moveClass();
-        if (cls == 1 || cls == 3) {
-            checks.CheckShank(tool, *posture, *worldToTool, *axial);
-            cut();
-        } else {
-            cut();
-            checks.CheckShank(tool, *posture, *worldToTool, *axial);
+    if (extended) {
+        ExtendedVolumes volumes;
+        if (cutting && !volumes.Build(*tool, a.s, a.e, a.posture, a.attribute, true)) return -1001;
+        auto remove = [&](const std::vector<tagfacets*>& v) {
+            if (cutting) RemoveVolumes(bass, v, a, async, feature, slot.get(), sum);
+        };
+        auto shank = [&](bool first, bool rest) {
+            if (plan & MillMoveChecks::kShank)
+                checks.CheckShank(tool, *posture, *worldToTool, *axial, first, rest);
+        };
+        switch ((plan & MillMoveChecks::kShank) ? checks.moveClass() : 4) {
+        case 1:
+        case 3:
+            shank(false, true);
+            remove(volumes.edge);
+            remove(volumes.shank);
+            break;
+        case 2:
+            shank(true, false);
+            remove(volumes.edge);
+            remove(volumes.shank);
+            shank(false, true);
+            break;
+        case 0:
+            remove(volumes.edge);
+            shank(true, false);
+            remove(volumes.shank);
+            shank(false, true);
+            break;
+        default:
+            remove(volumes.edge);
+            remove(volumes.shank);
+            shank(false, true);
+            break;
         }
     } else {
-        cut();
+        auto cut = [&] {
+            if (!cutting) return;
+            const tagToolShape& shape = *tool->shape;
+            if (async) {
+                const qxpos mv = slMultiM3x3({a.e.x - a.s.x, a.e.y - a.s.y, a.e.z - a.s.z}, worldToTool);
+                if (shape.edgepieces != nullptr && std::fabs(mv.z) >= 1e-10) {
+                    for (const tagToolShape* p = shape.edgepieces; p != nullptr; p = p->nextpiece)
+                        PushVolume(bass, *p, a, slot.get());
+                } else {
+                    PushVolume(bass, shape, a, slot.get());
+                }
+                return;
+            }
+            if (shape.edgepieces != nullptr) {
+                for (const tagToolShape* p = shape.edgepieces; p != nullptr && sum >= 0; p = p->nextpiece) {
+                    const long r = SubtractNow(bass, *p, a, feature);
+                    sum = r < 0 ? r : sum + r;
+                }
+            } else {
+                sum = SubtractNow(bass, shape, a, feature);
+            }
+        };
+        if (plan & MillMoveChecks::kShank) {
+            const int cls = checks.moveClass();
+            if (cls == 1 || cls == 3) {
+                checks.CheckShank(tool, *posture, *worldToTool, *axial);
+                cut();
+            } else {
+                cut();
+                checks.CheckShank(tool, *posture, *worldToTool, *axial);
+            }
+        } else {
+            cut();
+        }
     }
     if ((plan & MillMoveChecks::kHolder) && sum >= 0) {
         qxpos dir = slMultiM3x3({0, 0, -1}, posture);

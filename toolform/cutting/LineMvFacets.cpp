@@ -81,23 +81,65 @@ void LineSweep::Tube(int k) const {
     }
 }
 
-namespace {
-
-// Last ring up to the height limit (the top ring unchanged when none qualifies).
-int LimitedTop(const tagToolShapeRings& s, int n, double limit) {
-    if (limit == 0) return n;
-    int top = -1;
-    for (int k = 0; k < n; ++k)
-        if (s.ringz[k] <= limit && s.ringz[k + 1] - limit >= 1e-5) top = k;
-    return top < 0 ? n : top;
+LineMoveFrame::LineMoveFrame(qxpos start, qxpos end, const tagSLm4x4s& inverse) {
+    world = {end.x - start.x, end.y - start.y, end.z - start.z};
+    mv = slMultiM4x4(world, &inverse);
+    h = std::hypot(mv.x, mv.y);
+    d = mv.z;
+    phi = std::atan2(std::fabs(d), h);
+    theta = std::atan2(mv.x, mv.y);
+    zero = std::fabs(world.x) < 1e-10 && std::fabs(world.y) < 1e-10 && std::fabs(world.z) < 1e-10;
+    if (d < 0) {
+        flip = {0, -h, d};
+        theta += M_PI;
+        d = -d;
+    }
 }
 
-// The widest straight run of rings (radii compared exactly), p = q = n when there is none.
-void SplitRings(const LineSweep& w, int& p, int& q) {
+long LineMoveFrame::DefaultKind() const {
+    if (std::fabs(mv.x) < 1e-10 && std::fabs(mv.y) < 1e-10 && std::fabs(mv.z) < 1e-10) return 1;
+    if (std::fabs(mv.z) < 0.001) return 0;
+    return phi > 89.9 * M_PI / 180.0 ? 1 : 0;
+}
+
+LineSweep LineMoveFrame::Sweep(const tagToolShapeRings* shape, int top, TriangleBlockList* out) const {
+    LineSweep w;
+    w.s = shape;
+    w.n = top;
+    w.SplitRings();
+    w.M = {0, h, d};
+    w.h = h;
+    w.d = d;
+    w.phi = phi;
+    w.out = out;
+    return w;
+}
+
+void LineSweep::Rest() const {
+    Cap(n, false);
+    Bands(n, 1, false);
+}
+
+void LineSweep::Column() const {
+    Cap(n, true);
+    Bands(n, q + 1, true);
+    Tube(q);
+    Bands(q, 1, false);
+}
+
+tagSLm4x4s LineMoveFrame::Placement(const tagSLm4x4s& toolMatrix, qxpos start) const {
+    tagSLm4x4s f, rz, tr;
+    slM4x4pTransn(&f, flip.x, flip.y, flip.z);
+    slM4x4pRotZ(&rz, theta);
+    slM4x4pTransn(&tr, start.x, start.y, start.z);
+    return slM4x4Concate(slM4x4Concate(slM4x4Concate(f, rz), toolMatrix), tr);
+}
+
+void LineSweep::SplitRings() {
     bool started = false;
-    p = q = w.n;
-    for (int k = 1; k <= w.n; ++k) {
-        const double r0 = w.Radius(k - 1), r1 = w.Radius(k);
+    p = q = n;
+    for (int k = 1; k <= n; ++k) {
+        const double r0 = Radius(k - 1), r1 = Radius(k);
         if (!started) {
             if (r1 == r0) {
                 p = k - 1;
@@ -113,6 +155,17 @@ void SplitRings(const LineSweep& w, int& p, int& q) {
             break;
         }
     }
+}
+
+namespace {
+
+// Last ring up to the height limit (the top ring unchanged when none qualifies).
+int LimitedTop(const tagToolShapeRings& s, int n, double limit) {
+    if (limit == 0) return n;
+    int top = -1;
+    for (int k = 0; k < n; ++k)
+        if (s.ringz[k] <= limit && s.ringz[k + 1] - limit >= 1e-5) top = k;
+    return top < 0 ? n : top;
 }
 
 bool Finite(const qxpos& p) {
@@ -144,46 +197,13 @@ tagfacets* qxlMakeLineMvFacets(const tagToolShape* shape, double limit, long /*f
         return nullptr;
     if (!Finite(start) || !Finite(end) || !std::isfinite(limit)) return nullptr;
 
-    const qxpos world{end.x - start.x, end.y - start.y, end.z - start.z};
-    const qxpos mv = slMultiM4x4(world, inverse);
-    const double h = std::hypot(mv.x, mv.y);
-    double d = mv.z;
-    const double phi = std::atan2(std::fabs(d), h);
-    double theta = std::atan2(mv.x, mv.y);
-
-    const bool zero = std::fabs(world.x) < 1e-10 && std::fabs(world.y) < 1e-10 && std::fabs(world.z) < 1e-10;
-    long kind;
-    if (moveKind != nullptr) {
-        kind = *moveKind;
-    } else if (std::fabs(mv.x) < 1e-10 && std::fabs(mv.y) < 1e-10 && std::fabs(d) < 1e-10) {
-        kind = 1;
-    } else if (std::fabs(d) < 0.001) {
-        kind = 0;
-    } else {
-        kind = phi > 89.9 * M_PI / 180.0 ? 1 : 0;
-    }
-
-    LineSweep w;
-    w.s = shape;
-    w.n = LimitedTop(*shape, shape->edgeend, limit);
-    SplitRings(w, w.p, w.q);
-
-    qxpos flip{0, 0, 0};
-    if (d < 0) {
-        flip = {0, -h, d};
-        theta += M_PI;
-        d = -d;
-    }
-    w.M = {0, h, d};
-    w.h = h;
-    w.d = d;
-    w.phi = phi;
+    const LineMoveFrame frame(start, end, *inverse);
+    const long kind = moveKind != nullptr ? *moveKind : frame.DefaultKind();
 
     TriangleBlockList list;
-    w.out = &list;
-    if (zero) {
-        w.Cap(w.n, false);
-        w.Bands(w.n, 1, false);
+    LineSweep w = frame.Sweep(shape, LimitedTop(*shape, shape->edgeend, limit), &list);
+    if (frame.zero) {
+        w.Rest();
     } else if (moveKind != nullptr && kind >= 1) {
         w.Cap(w.p, true);
         w.Tube(w.p);
@@ -194,19 +214,12 @@ tagfacets* qxlMakeLineMvFacets(const tagToolShape* shape, double limit, long /*f
         w.Tube(w.q);
         w.Bottom(w.q, false);
     } else if (kind == 1) {
-        w.Cap(w.n, true);
-        w.Bands(w.n, w.q + 1, true);
-        w.Tube(w.q);
-        w.Bands(w.q, 1, false);
+        w.Column();
     } else {
         w.Silhouette();
     }
 
-    tagSLm4x4s f, rz, tr;
-    slM4x4pTransn(&f, flip.x, flip.y, flip.z);
-    slM4x4pRotZ(&rz, theta);
-    slM4x4pTransn(&tr, start.x, start.y, start.z);
-    const tagSLm4x4s place = slM4x4Concate(slM4x4Concate(slM4x4Concate(f, rz), *toolMatrix), tr);
+    const tagSLm4x4s place = frame.Placement(*toolMatrix, start);
 
     const bool rev = reverse != 0;
     if (out != nullptr) {

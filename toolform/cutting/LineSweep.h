@@ -46,7 +46,33 @@ struct LineSweep {
     void Bottom(int k, bool end) const;           // fan under ring k, normals -Z
     void Tube(int k) const;                       // ring k swept from the start to the end
 
-    void Silhouette(); // the general variant
+    void Silhouette();   // the general variant
+    void Rest() const;   // the tool at rest: the top cap and every band under it
+    void Column() const; // a move along the axis: the tool lengthened by the move at its straight run
+
+    // p and q from the rings 0..n: the widest straight run (radii compared exactly), p = q = n
+    // when there is none.
+    void SplitRings();
+};
+
+// A straight move seen from the tool: the world move, its tool-frame vector (vx, vy, d), the
+// horizontal length h, the inclination phi and the heading theta. A downward move is built as the
+// reversed upward one: theta turned by pi, d made positive and `flip` the translation that puts it back.
+struct LineMoveFrame {
+    qxpos world{};
+    qxpos mv{};
+    double h = 0, d = 0, phi = 0, theta = 0;
+    bool zero = false; // every world component below 1e-10
+    qxpos flip{};
+
+    LineMoveFrame(qxpos start, qxpos end, const tagSLm4x4s& inverse);
+    // The variant when the caller names none: 1 along the axis (or no move), else 0.
+    long DefaultKind() const;
+    // A sweep of rings 0..top of a shape aimed at this move (local move vector (0, h, d)), its
+    // triangles going to `out`.
+    LineSweep Sweep(const tagToolShapeRings* shape, int top, TriangleBlockList* out) const;
+    // Flip translation, heading, tool posture, start: the matrix that places the local mesh.
+    tagSLm4x4s Placement(const tagSLm4x4s& toolMatrix, qxpos start) const;
 };
 
 } // namespace cutting

@@ -8,6 +8,7 @@
 #include "cutsolid/slfacets.h"
 #include "cutsolid/slgeometry.h"
 #include "cutsolid/slstockcollision.h"
+#include "toolform/cutting/ExtendedVolumes.h"
 #include "toolform/toolform.h"
 #include "toolform/toolstock.h"
 
@@ -144,31 +145,55 @@ bool MillMoveChecks::MissesModel(tagMinMax3 b, double margin) const {
     return b.xmin > hi.x || lo.x > b.xmax || b.ymin > hi.y || lo.y > b.ymax || b.zmin > hi.z || lo.z > b.zmax;
 }
 
+namespace {
+
+// Grows a box in the model's body coordinates by the points of a part (tool coordinates, turned by the
+// posture) placed at both ends of the move.
+struct BodyBox {
+    const tagSLm4x4s& toBody;
+    qxpos s, e;
+    tagSLm4x4s turn;
+    tagMinMax3 b{1.7976931348623157e308,  1.7976931348623157e308,  1.7976931348623157e308,
+                 -1.7976931348623157e308, -1.7976931348623157e308, -1.7976931348623157e308};
+
+    BodyBox(const tagSLm4x4s& posture, const tagSLm4x4s& body, qxpos from, qxpos to)
+        : toBody(body), s(from), e(to), turn(posture) {
+        turn.m[3][0] = turn.m[3][1] = turn.m[3][2] = 0;
+    }
+    void Add(qxpos p) {
+        const qxpos t = slMultiM4x4(p, &turn);
+        for (const qxpos& at : {s, e}) {
+            const qxpos q = slMultiM4x4({t.x + at.x, t.y + at.y, t.z + at.z}, &toBody);
+            b.xmin = std::min(b.xmin, q.x);
+            b.ymin = std::min(b.ymin, q.y);
+            b.zmin = std::min(b.zmin, q.z);
+            b.xmax = std::max(b.xmax, q.x);
+            b.ymax = std::max(b.ymax, q.y);
+            b.zmax = std::max(b.zmax, q.z);
+        }
+    }
+};
+
+} // namespace
+
 bool MillMoveChecks::SweepMisses(const tagToolShape& shape, int first, int last, double zOffset,
                                  const tagSLm4x4s& posture) const {
     first = std::max(first, 0);
     last = std::min(last, shape.ringcount - 1);
     if (first > last) return false;
-    tagSLm4x4s turn = posture;
-    turn.m[3][0] = turn.m[3][1] = turn.m[3][2] = 0;
-    const double big = 1.7976931348623157e308;
-    tagMinMax3 b{big, big, big, -big, -big, -big};
-    for (int k = first; k <= last; ++k) {
-        for (int j = 0; j < 36; ++j) {
-            const qxpos t =
-                slMultiM4x4({shape.ringxy[k][j], shape.ringxy[k][36 + j], shape.ringz[k] + zOffset}, &turn);
-            for (const qxpos& at : {s_, e_}) {
-                const qxpos q = slMultiM4x4({t.x + at.x, t.y + at.y, t.z + at.z}, &bass_->mPostureInv);
-                b.xmin = std::min(b.xmin, q.x);
-                b.ymin = std::min(b.ymin, q.y);
-                b.zmin = std::min(b.zmin, q.z);
-                b.xmax = std::max(b.xmax, q.x);
-                b.ymax = std::max(b.ymax, q.y);
-                b.zmax = std::max(b.zmax, q.z);
-            }
-        }
-    }
-    return MissesModel(b, tolerance_);
+    BodyBox box(posture, bass_->mPostureInv, s_, e_);
+    for (int k = first; k <= last; ++k)
+        for (int j = 0; j < 36; ++j)
+            box.Add({shape.ringxy[k][j], shape.ringxy[k][36 + j], shape.ringz[k] + zOffset});
+    return MissesModel(box.b, tolerance_);
+}
+
+bool MillMoveChecks::BoxSweepMisses(const tagMinMax3& part, const tagSLm4x4s& posture) const {
+    BodyBox box(posture, bass_->mPostureInv, s_, e_);
+    for (int c = 0; c < 8; ++c)
+        box.Add(
+            {c & 1 ? part.xmax : part.xmin, c & 2 ? part.ymax : part.ymin, c & 4 ? part.zmax : part.zmin});
+    return MissesModel(box.b, tolerance_);
 }
 
 bool MillMoveChecks::VolumeMisses(const tagfacets& v, const tagSLm4x4s& place) const {
@@ -222,8 +247,19 @@ void MillMoveChecks::SweepAndCollide(int kind, const tagToolShape& shape, double
 
 long MillMoveChecks::CheckEdge(tagToolList* tool, const tagSLm4x4s& posture, const tagSLm4x4s& inverse,
                                long axial) {
-    if (tool == nullptr || tool->shape == nullptr) return -1;
-    if (Extended(*tool)) return 0; // extended shapes are not available
+    if (tool == nullptr) return -1;
+    if (Extended(*tool)) {
+        if (BoxSweepMisses(tool->GetEdgeMinMax(), posture)) return 0;
+        ExtendedVolumes volumes;
+        volumes.Build(*tool, edgeStart_, e_, posture, 6, false);
+        tagSLm4x4s placed;
+        slM4x4pReset(&placed);
+        // Each volume is the check's to keep or free.
+        for (tagfacets* v : volumes.TakeEdge())
+            CollidePartVolume(kEdge, v, placed);
+        return 0;
+    }
+    if (tool->shape == nullptr) return -1;
     const tagToolShape& s = *tool->shape;
     if (SweepMisses(s, 0, s.edgeend, 0, posture)) return 0;
     if (s.edgepieces != nullptr) {

@@ -50,6 +50,8 @@ private:
     // move and turned into body coordinates, widened by the tolerance: whether it misses the model.
     bool SweepMisses(const tagToolShape& shape, int first, int last, double zOffset,
                      const tagSLm4x4s& posture) const;
+    // The same for a box in tool coordinates.
+    bool BoxSweepMisses(const tagMinMax3& box, const tagSLm4x4s& posture) const;
     // Whether a volume's box, placed, misses the model by more than a grid pitch.
     bool VolumeMisses(const tagfacets& volume, const tagSLm4x4s& place) const;
     void CollidePartVolume(int kind, tagfacets* volume, const tagSLm4x4s& place);

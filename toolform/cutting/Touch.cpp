@@ -11,6 +11,7 @@
 #include "cutsolid/slgeometry.h"
 #include "cutsolid/slstockcollision.h"
 #include "toolform/cutting/StockWait.h"
+#include "toolform/toolshape/ToolShapeEx.h"
 #include "toolform/toolform.h"
 #include "toolform/toolstock.h"
 
@@ -39,6 +40,31 @@ std::vector<Candidate> Candidates(const tagToolShape& s, const tagSLm4x4s& postu
             out.push_back({{s.ringxy[k][j], s.ringxy[k][36 + j], s.ringz[k]}, up, down});
         }
     return out;
+}
+
+// Vertices of an extended solid's 36 columns whose normals face the travel, column by column.
+std::vector<Candidate> Candidates(const CQxlToolShapeEx& x, const tagSLm4x4s& posture, qxpos dir) {
+    std::vector<Candidate> out;
+    for (const std::vector<ToolVertex>& column : x.component)
+        for (const ToolVertex& v : column) {
+            if (Dot(slMultiM3x3(v.nrm[0], &posture), dir) <= -0.05 &&
+                Dot(slMultiM3x3(v.nrm[1], &posture), dir) <= -0.05)
+                continue;
+            out.push_back({v.pos, v.nrm[0], v.nrm[1]});
+        }
+    return out;
+}
+
+// Extended tools touch with their revolved solid, the others with their section shape.
+bool HasSolid(const tagToolList& tool) {
+    if (tool.IsUserDefToolEx()) return tool.edgeshape != nullptr;
+    return tool.shape != nullptr && tool.shape->ringcount > 0;
+}
+
+void ToolCandidates(const tagToolList& tool, const tagSLm4x4s& posture, qxpos dir,
+                    std::vector<Candidate>& out) {
+    out = tool.IsUserDefToolEx() ? Candidates(*tool.edgeshape, posture, dir)
+                                 : Candidates(*tool.shape, posture, dir);
 }
 
 // Distance along dir from `from` to the stock material: 1 and *d, 0 no touch, or a negative error.
@@ -84,8 +110,7 @@ bool Unit(qxpos a, qxpos b, qxpos& dir) {
 long qxlMillTouchStock(QXLstock* stock, tagToolList* tool, qxpos start, qxpos end, const tagSLm4x4s* posture,
                        double* distance) {
     if (stock == nullptr || tool == nullptr || stock->bass == nullptr || distance == nullptr) return -1001;
-    if (tool->IsUserDefToolEx()) return -1001; // extended shapes are not available
-    if (tool->shape == nullptr || tool->shape->ringcount <= 0) return -1001;
+    if (!HasSolid(*tool)) return -1001;
     tagSLm4x4s I;
     slM4x4pReset(&I);
     const tagSLm4x4s& m = posture != nullptr ? *posture : I;
@@ -95,7 +120,9 @@ long qxlMillTouchStock(QXLstock* stock, tagToolList* tool, qxpos start, qxpos en
     cutting::WaitStock(stock);
     double best = 1.7976931348623157e308;
     bool touched = false;
-    for (const Candidate& c : Candidates(*tool->shape, m, dir)) {
+    std::vector<Candidate> candidates;
+    ToolCandidates(*tool, m, dir, candidates);
+    for (const Candidate& c : candidates) {
         const qxpos v = slMultiM4x4(c.p, &m);
         double d = 0;
         const long r = RayStock(stock->bass, {v.x + start.x, v.y + start.y, v.z + start.z}, dir, &d);
@@ -111,8 +138,7 @@ long qxlMillTouchStock(QXLstock* stock, tagToolList* tool, qxpos start, qxpos en
 long qxlMillTouchFacets(tagfacets* facets, tagToolList* tool, qxpos start, qxpos end, const tagSLm4x4s* place,
                         const tagSLm4x4s* posture, double* distance) {
     if (facets == nullptr || tool == nullptr || distance == nullptr) return -1001;
-    if (tool->IsUserDefToolEx()) return -1001;
-    if (tool->shape == nullptr || tool->shape->ringcount <= 0) return -1001;
+    if (!HasSolid(*tool)) return -1001;
     tagSLm4x4s I;
     slM4x4pReset(&I);
     const tagSLm4x4s& m = posture != nullptr ? *posture : I;
@@ -125,7 +151,9 @@ long qxlMillTouchFacets(tagfacets* facets, tagToolList* tool, qxpos start, qxpos
     if (!Unit(start, end, dir)) return -1001;
     double best = 1.7976931348623157e308;
     bool touched = false;
-    for (const Candidate& c : Candidates(*tool->shape, m, dir)) {
+    std::vector<Candidate> candidates;
+    ToolCandidates(*tool, m, dir, candidates);
+    for (const Candidate& c : candidates) {
         const qxpos v = slMultiM4x4(c.p, &m);
         const qxpos a{v.x + start.x, v.y + start.y, v.z + start.z}, b{v.x + end.x, v.y + end.y, v.z + end.z};
         double d = 0;

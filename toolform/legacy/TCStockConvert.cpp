@@ -1,12 +1,14 @@
 // Conversions between the two forms of a turning-centre stock. Building the B-rep from the profile needs
-// no boolean and is done; carrying turning cuts into the B-rep and turning the B-rep back into a profile
-// need the B-rep booleans and section, which are not built yet: those calls refuse with -9998 and leave
-// the stock as it was.
+// no boolean and is done, and so are the regions of the turning cuts to carry into it; subtracting them
+// and turning the B-rep back into a profile need the B-rep booleans and section, which are not built
+// yet: those calls refuse with -9998 and leave the stock as it was.
 #include <cstdlib>
+#include <vector>
 
 #include "cutsolid/slbrep.h"
 #include "cutsolid/slfacets.h"
 #include "cutsolid/slrevolved.h"
+#include "toolform/legacy/TCStockRegions.h"
 #include "toolform/qxltcstock.h"
 
 namespace {
@@ -55,7 +57,12 @@ long qxlTCStockForMill(QXLtcstock* stock, double) {
     if (stock->brep == nullptr) return BuildBrepFromProfile(stock);
     if (!HasMarkedElement(stock->rvl_main)) return 0;
     if (stock->rvl_last == nullptr) return -1;
-    return kNotBuilt;
+    // The regions the marked cuts removed need no boolean: a run that cannot be closed fails here.
+    std::vector<tagRvls*> regions;
+    const long rc = tcstock::BuildCutRegions(*stock->rvl_main, *stock->rvl_last, regions);
+    for (tagRvls* r : regions)
+        slDestroyRvl(r);
+    return rc < 0 ? -1 : kNotBuilt;
 }
 
 long qxlTCStockForTurn(QXLtcstock* stock, double) {

@@ -85,6 +85,50 @@ TEST(AABBTreeBuild, RandomSetsAndMeshesGiveWellFormedTrees) {
     }
 }
 
+// A tree of n triangles needs 2n - 1 boxes: the pool allocates just those, and a larger rebuild
+// adds only the boxes the returned ones do not cover.
+TEST(AABBTreeBuild, BoxPoolIsSizedToTheTree) {
+    std::mt19937 gen(3);
+    const auto small = RandomTriangles(gen, 40, 10, 0.5);
+    const auto large = RandomTriangles(gen, 300, 10, 0.5);
+    tagfacets* set = MakeSet(small);
+    ASSERT_EQ(slBuildAABBTreeModelFacets(set), 0);
+    const AABBBoxBlock* first = set->tree->blocks;
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->previous, nullptr);
+    EXPECT_EQ(first->capacity, 2 * 40 - 1);
+    EXPECT_EQ(first->used, first->capacity);
+    EXPECT_EQ(set->tree->freeCount, 0);
+    slDestroyFacets(set);
+
+    set = MakeSet(small);
+    ASSERT_EQ(slBuildAABBTreeModelFacets(set), 0);
+    tagaabbtreemodel* model = set->tree;
+    // Rebuild over a larger mesh on the same model: the 79 returned boxes are used first.
+    tagfacets* other = MakeSet(large);
+    other->tree = model;
+    set->tree = nullptr;
+    slDestroyFacets(set);
+    set = other;
+    ASSERT_EQ(slBuildAABBTreeModelFacets(set), 0);
+    ASSERT_EQ(set->tree, model);
+    ExpectWellFormed(model, large);
+    EXPECT_EQ(model->blocks->capacity, (2 * 300 - 1) - (2 * 40 - 1));
+    EXPECT_EQ(model->freeCount, 0);
+    // Back to the small mesh: no new block, the surplus waits on the free list.
+    const AABBBoxBlock* blocks = model->blocks;
+    other = MakeSet(small);
+    other->tree = model;
+    set->tree = nullptr;
+    slDestroyFacets(set);
+    set = other;
+    ASSERT_EQ(slBuildAABBTreeModelFacets(set), 0);
+    ExpectWellFormed(model, small);
+    EXPECT_EQ(model->blocks, blocks);
+    EXPECT_EQ(model->freeCount, (2 * 300 - 1) - (2 * 40 - 1));
+    slDestroyFacets(set);
+}
+
 int TreeDepth(const tagoptaabbtreenode* node) {
     if (IsLeaf(*node)) return 1;
     const tagoptaabbtreenode* kids = ChildPair(*node);

@@ -1,0 +1,189 @@
+// Straight-move cuts of a B-rep stock: move classes, the section angle, the boundary chain of each tool
+// kind, and what the exports answer while the volume itself cannot be built.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "cutsolid/slbrep.h"
+#include "cutsolid/slgeometry.h"
+#include "toolform/legacy/BrepToolMove.h"
+#include "toolform/qxlbrepcut.h"
+#include "tests/toolform/cutting/stockcut.h"
+#include "toolform/qxltmf.h"
+
+using namespace toolcheck;
+using legacybrep::BrepToolMove;
+using legacybrep::PlanBrepToolMove;
+using stockcut::Identity;
+
+namespace {
+
+struct Built {
+    tagToolList tool;
+    Built(int type, double D, double R = 0, double angle = 0) : tool(MakeTool(type, D, 40, 20)) {
+        tool.subvalue1 = R;
+        tool.angle = angle;
+        EXPECT_EQ(qxlBuildToolShape(&tool, nullptr, 1, 0, 36), 0) << type;
+    }
+};
+
+qxpos Heading(double azimuthDeg, double elevationDeg, double length = 10) {
+    const double a = azimuthDeg * M_PI / 180, e = elevationDeg * M_PI / 180;
+    return {length * std::cos(e) * std::cos(a), length * std::cos(e) * std::sin(a), length * std::sin(e)};
+}
+
+BrepToolMove Plan(const tagToolList& tool, qxpos d, long expect = 0) {
+    const tagSLm4x4s I = Identity();
+    BrepToolMove m;
+    EXPECT_EQ(PlanBrepToolMove(tool, d, I, I, m), expect);
+    return m;
+}
+
+} // namespace
+
+TEST(BrepToolMove, ClassesAndSectionAngle) {
+    Built flat(kToolFlat, 6);
+    struct Case {
+        qxpos d;
+        int moveClass;
+        bool horizontal;
+    } cases[] = {
+        {{0, 0, 0}, 1, false},      {{0, 0, -5}, 1, false},   {{0, 0, 5}, -1, false},
+        {{0.001, 0, -5}, 1, false}, {{1, 0, 0}, 0, true},     {{1, 0, 0.00005}, 0, true},
+        {{1, 0, -0.001}, 0, false}, {{0, 0, 0.05}, 0, false}, // too short to count as axial
+    };
+    for (const Case& c : cases) {
+        const BrepToolMove m = Plan(flat.tool, c.d);
+        EXPECT_EQ(m.moveClass, c.moveClass) << c.d.x << " " << c.d.z;
+        EXPECT_EQ(m.horizontal, c.horizontal) << c.d.x << " " << c.d.z;
+    }
+    // Directions round to the nearest 10 degrees; a level or rising move faces the tool's back.
+    struct Angle {
+        double azimuth, elevation, section;
+        bool upward;
+    } angles[] = {{44, 0, 40, true},
+                  {45, 0, 50, true},
+                  {44.9, -30, 40, false},
+                  {200, 20, 200, true},
+                  {-93, -10, 270, false}};
+    for (const Angle& a : angles) {
+        const BrepToolMove m = Plan(flat.tool, Heading(a.azimuth, a.elevation));
+        EXPECT_NEAR(m.sectionAngle, a.section, 1e-9) << a.azimuth;
+        EXPECT_EQ(m.upward, a.upward) << a.azimuth;
+        const double turn = (a.section + (a.upward ? 180 : 0)) * M_PI / 180;
+        // The section matrix turns the tool about its axis by minus that angle (upright tool).
+        tagSLm4x4s rz;
+        slM4x4pRotZ(&rz, -turn);
+        for (int r = 0; r < 3; ++r)
+            for (int k = 0; k < 3; ++k)
+                EXPECT_NEAR(m.sectionMatrix.m[r][k], rz.m[r][k], 1e-12) << a.azimuth;
+    }
+}
+
+// Every chain walks from the top on the left of the move round the front and back up on the right:
+// never a diagonal step, and the second half mirrors the first.
+TEST(BrepToolMove, ChainsAreStepwiseAndMirrored) {
+    struct ToolCase {
+        const char* name;
+        int type;
+        double D, R, angle;
+    } tools[] = {{"flat", kToolFlat, 6, 0, 0},
+                 {"ball", kToolBall, 6, 0, 0},
+                 {"bullnoseSmall", kToolBullnose, 10, 2, 0},
+                 {"bullnoseZero", kToolBullnose, 10, 0, 0},
+                 {"tslot", kToolTslot, 10, 6, 0},
+                 {"mill", kToolMill, 6, 0, 0},
+                 {"tapered", kToolTapered, 10, 0, 10},
+                 {"taperedCorner", kToolTapered, 10, 1, 10}};
+    for (const ToolCase& t : tools) {
+        Built b(t.type, t.D, t.R, t.angle);
+        for (double elevation : {0.0, -3.0, -20.0, -60.0, -85.0, 30.0}) {
+            const BrepToolMove m = Plan(b.tool, Heading(17, elevation));
+            const auto& c = m.boundary;
+            ASSERT_GE(c.size(), 3u) << t.name << " " << elevation;
+            EXPECT_EQ(c.size() % 2, 1u) << t.name;
+            EXPECT_EQ(c.front().direction, 9) << t.name;
+            EXPECT_EQ(c.back().direction, 27) << t.name;
+            std::string chain;
+            for (const auto& en : c)
+                chain += "(" + std::to_string(en.level) + "," + std::to_string(en.direction) + ")";
+            for (size_t i = 1; i < c.size(); ++i) {
+                // The tip (level 0) is one point on the axis: any direction reaches it.
+                if (c[i].level == 0 || c[i - 1].level == 0) continue;
+                const bool level = c[i].level != c[i - 1].level, dir = c[i].direction != c[i - 1].direction;
+                EXPECT_FALSE(level && dir) << t.name << " " << elevation << " at " << i << " " << chain;
+            }
+            for (size_t i = 0; i < c.size(); ++i) {
+                EXPECT_EQ(c[i].level, c[c.size() - 1 - i].level) << t.name << " " << i;
+                if (2 * i + 1 != c.size() || c[i].level != 0) {
+                    EXPECT_EQ(c[i].direction + c[c.size() - 1 - i].direction, 36) << t.name << " " << i;
+                }
+            }
+        }
+    }
+}
+
+TEST(BrepToolMove, ChainOfAFlatAndALevelMove) {
+    Built flat(kToolFlat, 6);
+    const int t = flat.tool.shape->edgeend;
+    // Sloping down: the top at the left, down to the bottom ring and round it to the front.
+    BrepToolMove m = Plan(flat.tool, Heading(0, -20));
+    ASSERT_EQ(m.boundary.size(), 2u * 11 - 1);
+    EXPECT_EQ(m.boundary[0].level, t);
+    for (int d = 9; d <= 18; ++d) {
+        EXPECT_EQ(m.boundary[static_cast<size_t>(d - 8)].level, 1);
+        EXPECT_EQ(m.boundary[static_cast<size_t>(d - 8)].direction, d);
+    }
+    // Level: every level at the left side, then back up the right side.
+    m = Plan(flat.tool, Heading(0, 0));
+    ASSERT_EQ(m.boundary.size(), 2u * (t + 1) - 1);
+    for (int l = 0; l <= t; ++l)
+        EXPECT_EQ(m.boundary[static_cast<size_t>(l)].level, t - l);
+    // Normals are turned with the section: the cap normal of an upright tool stays +Z.
+    EXPECT_NEAR(m.capNormal.z, 1, 1e-12);
+}
+
+TEST(BrepToolMove, ToolsWithoutARule) {
+    Built drill(kToolDrill, 6);
+    Plan(drill.tool, Heading(0, -30), -1030);
+    // Level moves have one rule for every tool.
+    EXPECT_GE(Plan(drill.tool, Heading(0, 0)).boundary.size(), 3u);
+    Built ballTaper(kToolBallTaper, 6);
+    Plan(ballTaper.tool, Heading(0, -30), -1010);
+}
+
+TEST(BrepCut, ExportsRefuseWhatTheyCannotBuild) {
+    Built flat(kToolFlat, 6), ball(kToolBall, 6), tslot(kToolTslot, 10, 6), drill(kToolDrill, 6);
+    tagBreps* stock = slCreateBrep();
+    tagBreps* volume = slCreateBrep();
+    const tagSLm4x4s I = Identity();
+    const qxpos o{0, 0, 0};
+    // Too short on every axis: nothing happens, whatever the tool.
+    EXPECT_EQ(qxlMillCutBrep(stock, &drill.tool, 1, o, {5e-5, 5e-5, 5e-5}, 0, 0, 0, &I, &I), 0);
+    EXPECT_EQ(qxlMillCutBrep(stock, &drill.tool, 1, o, {5, 0, -3}, 0, 0, 0, &I, &I), -1030);
+    EXPECT_EQ(qxlTurnCutBrep(stock, &drill.tool, 1, o, {5, 0, -3}, 0, 0, 0, nullptr, &I), -1030);
+    EXPECT_EQ(qxlMillCutBrep(nullptr, &flat.tool, 1, o, {5, 0, 0}, 0, 0, 0, &I, &I), -1001);
+    tagToolList bare = MakeTool(kToolFlat, 6, 40, 20);
+    EXPECT_EQ(qxlMillCutBrep(stock, &bare, 1, o, {5, 0, 0}, 0, 0, 0, &I, &I), -1001);
+    EXPECT_EQ(qxlMillCutBrep(stock, &flat.tool, 1, o, {5, 0, 0}, 0, 0, 0, &I, &I), kBrepCutNotBuilt);
+    // Without the build bit nothing is subtracted; a holder check still needs the B-rep collision.
+    EXPECT_EQ(qxlMillCutBrep(stock, &flat.tool, 0, o, {5, 0, 0}, 0, 0, 0, &I, &I), 0);
+    EXPECT_EQ(qxlMillCutBrep(stock, &flat.tool, 0x800, o, {5, 0, 0}, 0, 0, 0, &I, &I), kBrepCutNotBuilt);
+    // Retracting: only tools wider above the tip have a volume.
+    EXPECT_EQ(qxlBuildBrepToolMvVol(volume, &ball.tool, 1, o, {0, 0, 5}, 0, 0, 0, &I, &I), 0);
+    EXPECT_EQ(qxlBuildBrepToolMvVol(volume, &tslot.tool, 1, o, {0, 0, 5}, 0, 0, 0, &I, &I), kBrepCutNotBuilt);
+    EXPECT_EQ(qxlBuildBrepToolMvVol(nullptr, &flat.tool, 1, o, {5, 0, 0}, 0, 0, 0, &I, &I), -201);
+    EXPECT_EQ(qxlBuildBrepToolMvVol(nullptr, &flat.tool, 0, o, {5, 0, 0}, 0, 0, 0, &I, &I), 0);
+    EXPECT_EQ(stock->fcnt, 0);
+    EXPECT_EQ(volume->fcnt, 0);
+    // Frames: the stock-frame ends and the frame's matrices.
+    tagTmfcb block{};
+    tagTmf frame{};
+    frame.stock_end_pos = {5, 0, -3};
+    frame.tool_matrix = frame.reverse_tool_matrix = I;
+    EXPECT_EQ(qxlMillCutBrepByTmf(stock, &drill.tool, 1, &block, &frame, 0, 0), -1030);
+    EXPECT_EQ(qxlTurnCutBrepByTmf(stock, &drill.tool, 1, &block, nullptr, 0, 0), 0);
+    slDestroyBrep(volume);
+    slDestroyBrep(stock);
+}

@@ -1,0 +1,116 @@
+// Regions of marked turning cuts: closed through connectors and the frame around the last profile, and
+// measured by Pappus; a run whose end leaves the last profile fails the milling conversion.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <utility>
+#include <vector>
+
+#include "cutsolid/slrevolved.h"
+#include "toolform/legacy/TCStockRegions.h"
+#include "toolform/qxltcstock.h"
+
+namespace {
+
+struct Pt {
+    double x, z;
+};
+
+// A profile of line elements through the points (closed back to the first), marking the elements
+// whose index is listed, with outward normals of the (x, z) polygon walked counter-clockwise.
+tagRvls* Profile(const std::vector<Pt>& pts, const std::vector<int>& marked = {}) {
+    tagRvls* r = slCreateRvl();
+    tagRvlForms** tail = &r->forms;
+    for (size_t i = 0; i < pts.size(); ++i) {
+        const Pt a = pts[i], b = pts[(i + 1) % pts.size()];
+        tagRvlForms* f = slGetRvlFormHeap();
+        f->next = nullptr;
+        f->start = {a.x, 0, a.z};
+        f->end = {b.x, 0, b.z};
+        const double len = std::hypot(b.x - a.x, b.z - a.z);
+        f->startNormal = f->endNormal = {(b.z - a.z) / len, 0, -(b.x - a.x) / len};
+        f->kind = 101;
+        for (int m : marked)
+            if (m == static_cast<int>(i)) f->aux.value[kTCStockUpdateMark] = 1.0;
+        *tail = f;
+        tail = &f->next;
+    }
+    return r;
+}
+
+// Closed (or closing along the axis) chain, and its volume of revolution by Pappus.
+double RegionVolume(const tagRvls* r, bool& chained) {
+    chained = true;
+    double area2x = 0; // twice the integral of x dA, by the shoelace of x^2
+    const tagRvlForms* first = r->forms;
+    for (const tagRvlForms* f = first; f != nullptr; f = f->next) {
+        const tagRvlForms* n = f->next != nullptr ? f->next : first;
+        const bool joins = std::fabs(f->end.x - n->start.x) < 1e-9 && std::fabs(f->end.z - n->start.z) < 1e-9;
+        const bool viaAxis = f->end.x == 0 && n->start.x == 0;
+        chained = chained && (joins || viaAxis);
+        // Integral of x dA over the region: sum of (x1^2 + x1 x2 + x2^2)(z2 - z1) / 6 (signed).
+        area2x += (f->start.x * f->start.x + f->start.x * f->end.x + f->end.x * f->end.x) *
+                  (f->end.z - f->start.z) / 3;
+    }
+    return std::fabs(area2x) * M_PI;
+}
+
+} // namespace
+
+TEST(TCStockRegions, GrooveAndFacingCloseOutwards) {
+    const std::vector<Pt> bar{{0, 0}, {20, 0}, {20, 100}, {0, 100}};
+    struct Case {
+        const char* name;
+        std::vector<Pt> main;
+        std::vector<int> marked;
+        double volume;
+    } cases[] = {
+        // A groove 3 wide down to radius 15: with the connectors out to the frame at radius 40.
+        {"groove",
+         {{0, 0}, {20, 0}, {20, 48}, {15, 48}, {15, 51}, {20, 51}, {20, 100}, {0, 100}},
+         {2, 3, 4},
+         M_PI * (40 * 40 - 15 * 15) * 3},
+        // The end faced to z 98 down to the axis: the run closes along the axis to the frame's top.
+        {"facing", {{0, 0}, {20, 0}, {20, 98}, {0, 98}}, {2}, M_PI * 40 * 40 * 22},
+    };
+    tagRvls* last = Profile(bar);
+    for (const Case& c : cases) {
+        tagRvls* main = Profile(c.main, c.marked);
+        std::vector<tagRvls*> regions;
+        EXPECT_EQ(tcstock::BuildCutRegions(*main, *last, regions), 0) << c.name;
+        ASSERT_EQ(regions.size(), 1u) << c.name;
+        bool chained = false;
+        EXPECT_NEAR(RegionVolume(regions[0], chained), c.volume, 1e-6 * c.volume) << c.name;
+        EXPECT_TRUE(chained) << c.name;
+        for (tagRvls* r : regions)
+            slDestroyRvl(r);
+        slDestroyRvl(main);
+    }
+    // No marked element: no region.
+    std::vector<tagRvls*> none;
+    EXPECT_EQ(tcstock::BuildCutRegions(*last, *last, none), 0);
+    EXPECT_TRUE(none.empty());
+    slDestroyRvl(last);
+}
+
+TEST(TCStockRegions, RunEndingOffTheLastProfileFails) {
+    QXLtcstock* s = qxlCreateTCStock();
+    ASSERT_EQ(qxlBuildTCStockCylinder(s, 40, 40, 100, 5, 0, {}), 0);
+    ASSERT_EQ(qxlTCStockForMill(s, 0.01), 0); // builds the B-rep
+    tagBreps* brep = s->brep;
+    // A marked element whose ends lie off the last profile.
+    tagRvls* main = Profile({{0, 0}, {20, 0}, {20, 40}, {12, 45}, {20, 60}, {20, 100}, {0, 100}}, {2});
+    main->forms->next->next->start = {17, 0, 40};
+    tagRvls* old = s->rvl_main;
+    s->rvl_main = main;
+    EXPECT_EQ(qxlTCStockForMill(s, 0.01), -1);
+    EXPECT_EQ(s->brep, brep);
+    // A groove that closes: the regions are built, the subtraction is not.
+    slDestroyRvl(main);
+    s->rvl_main =
+        Profile({{0, 0}, {20, 0}, {20, 48}, {15, 48}, {15, 51}, {20, 51}, {20, 100}, {0, 100}}, {2, 3, 4});
+    EXPECT_EQ(qxlTCStockForMill(s, 0.01), -9998);
+    EXPECT_EQ(s->brep, brep);
+    slDestroyRvl(old);
+    qxlDestroyTCStock(s);
+}

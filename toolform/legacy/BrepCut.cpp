@@ -1,0 +1,82 @@
+// Straight-move milling cuts of a B-rep stock: the move is classified and its boundary chain planned;
+// the volume itself needs the B-rep services that are not built yet.
+#include <cmath>
+
+#include "cutsolid/slbrep.h"
+#include "cutsolid/slgeometry.h"
+#include "toolform/legacy/BrepToolMove.h"
+#include "toolform/qxlbrepcut.h"
+#include "toolform/qxltmf.h"
+#include "toolform/toolform.h"
+
+namespace {
+
+constexpr long kHolderFirst = 0x800;
+constexpr long kHolderSecond = 0x1000;
+
+// Types that a move up along the axis can cut with: those wider somewhere above the tip.
+bool CutsRetracting(int32_t type) {
+    return type == kToolTslot || type == kToolBullnose || type == kToolTapered || type == kToolTslot2 ||
+           type == kToolBackBore;
+}
+
+long BuildVolume(tagBreps* volume, tagToolList* tool, long mode, qxpos start, qxpos end,
+                 const tagSLm4x4s* toolMatrix, const tagSLm4x4s* toToolMatrix) {
+    if (tool == nullptr || tool->shape == nullptr) return -1001;
+    tagSLm4x4s I;
+    slM4x4pReset(&I);
+    const bool both = toolMatrix != nullptr && toToolMatrix != nullptr;
+    legacybrep::BrepToolMove plan;
+    const long rc = legacybrep::PlanBrepToolMove(*tool, {end.x - start.x, end.y - start.y, end.z - start.z},
+                                                 both ? *toolMatrix : I, both ? *toToolMatrix : I, plan);
+    if (rc < 0) return rc;
+    if ((mode & 1) == 0) return 0;
+    if (volume == nullptr) return -201;
+    if (plan.moveClass == -1 && !CutsRetracting(tool->type)) return 0;
+    return kBrepCutNotBuilt;
+}
+
+} // namespace
+
+long qxlBuildBrepToolMvVol(tagBreps* volume, tagToolList* tool, long mode, qxpos start, qxpos end, int64_t,
+                           double, double, const tagSLm4x4s* toolMatrix, const tagSLm4x4s* toToolMatrix) {
+    return BuildVolume(volume, tool, mode, start, end, toolMatrix, toToolMatrix);
+}
+
+long qxlMillCutBrep(tagBreps* stock, tagToolList* tool, long mode, qxpos start, qxpos end, int64_t, double,
+                    double, const tagSLm4x4s* toolMatrix, const tagSLm4x4s* toToolMatrix) {
+    if (!std::isfinite(start.x) || !std::isfinite(start.y) || !std::isfinite(start.z) ||
+        !std::isfinite(end.x) || !std::isfinite(end.y) || !std::isfinite(end.z))
+        return -1001;
+    if (std::fabs(end.x - start.x) < 1e-4 && std::fabs(end.y - start.y) < 1e-4 &&
+        std::fabs(end.z - start.z) < 1e-4)
+        return 0;
+    if (stock == nullptr) return -1001;
+    // The volume is built into a B-rep of its own and only then subtracted, so a volume that cannot be
+    // built leaves the stock untouched.
+    tagBreps* volume = slCreateBrep();
+    if (volume == nullptr) return -6;
+    const long rc = BuildVolume(volume, tool, mode, start, end, toolMatrix, toToolMatrix);
+    slDestroyBrep(volume);
+    if (rc != 0) return rc;
+    // Nothing to subtract; the holder check meets the stock through the B-rep collision, not built yet.
+    return (mode & (kHolderFirst | kHolderSecond)) != 0 ? kBrepCutNotBuilt : 0;
+}
+
+long qxlTurnCutBrep(tagBreps* stock, tagToolList* tool, long mode, qxpos start, qxpos end, int64_t attribute,
+                    double value1, double value2, const tagSLm4x4s* toolMatrix,
+                    const tagSLm4x4s* toToolMatrix) {
+    return qxlMillCutBrep(stock, tool, mode, start, end, attribute, value1, value2, toolMatrix, toToolMatrix);
+}
+
+long qxlMillCutBrepByTmf(tagBreps* stock, tagToolList* tool, long mode, tagTmfcb* block, tagTmf* frame,
+                         double value1, double value2) {
+    if (frame == nullptr || block == nullptr) return 0;
+    return qxlMillCutBrep(stock, tool, mode, frame->stock_start_pos, frame->stock_end_pos, 0, value1, value2,
+                          &frame->tool_matrix, &frame->reverse_tool_matrix);
+}
+
+long qxlTurnCutBrepByTmf(tagBreps* stock, tagToolList* tool, long mode, tagTmfcb* block, tagTmf* frame,
+                         double value1, double value2) {
+    return qxlMillCutBrepByTmf(stock, tool, mode, block, frame, value1, value2);
+}

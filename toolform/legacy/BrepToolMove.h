@@ -1,0 +1,42 @@
+// The straight move of a mill tool over a B-rep stock as the B-rep cut plans it: the move's class in the
+// tool frame, the section angle that faces the tool across the move, and the boundary chain of ring
+// points along which the tool solid is split and stretched.
+#pragma once
+
+#include <vector>
+
+#include "cutsolid/sltypes.h"
+
+struct tagToolList;
+
+namespace legacybrep {
+
+// One ring point of the boundary chain (level, direction 0..35 or 36 - d on the mirrored side) with
+// the two ring normals there turned by the section matrix.
+struct BoundaryEntry {
+    int level;
+    int direction;
+    qxpos leaving;
+    qxpos arriving;
+};
+
+struct BrepToolMove {
+    // 1 down along the tool axis (or no move), -1 up along it, 0 any other move.
+    int moveClass = 0;
+    bool horizontal = false;
+    bool upward = false;
+    double elevation = 0; // degrees
+    // The move direction rounded to 10 degrees (degrees, before the upward half turn).
+    double sectionAngle = 0;
+    tagSLm4x4s sectionMatrix{};
+    std::vector<BoundaryEntry> boundary;
+    qxpos capNormal{0, 0, 1};
+};
+
+// Classifies the move d (machine frame; `toTool` carries vectors into the tool frame) and, for a move
+// across the axis, builds the boundary chain of the tool's shape. 0, -1030 for tapping, boring and
+// drilling tools, -1010 for a tool type without a rule or a chain of fewer than 3 points.
+long PlanBrepToolMove(const tagToolList& tool, qxpos d, const tagSLm4x4s& posture, const tagSLm4x4s& toTool,
+                      BrepToolMove& out);
+
+} // namespace legacybrep
