@@ -9,6 +9,7 @@
 #include "nckernel/guiapi/StockSlots.h"
 
 #include "nckernel/interp/BlockStep.h"
+#include "nckernel/interp/CallStack.h"
 #include "nckernel/interp/ControllerSelection.h"
 #include "nckernel/interp/InterpreterState.h"
 #include "nckernel/interp/KernelStateLock.h"
@@ -21,6 +22,7 @@
 #include "nckernel/interp/NcTextBuffer.h"
 #include "nckernel/interp/NcTextSearch.h"
 #include "nckernel/interp/ProgramFormat.h"
+#include "nckernel/interp/RunMarks.h"
 #include "nckernel/machinedef/NcAddressTable.h"
 #include "nckernel/motion/MotionReplay.h"
 #include "nckernel/motion/MotionState.h"
@@ -83,6 +85,8 @@ void Prepare(int32_t runMode) {
     if (g_run.progressTotal <= 0.0) g_run.progressTotal = -1.0;
     // The simulation settings' stock-cutting switch (on from the start) decides whether a run cuts.
     g_run.cutting = GetGuiSimSettings().solidCut ? 1 : 0;
+    // The extents setting makes the program position grow the run extents.
+    GetNcPositionState().trackExtents = GetGuiSimSettings().showMinMax != 0;
     g_run.running = 1;
 }
 
@@ -92,6 +96,7 @@ void WindUp() {
     g_run.running = 0;
     GetNcRunState().RunMode = 0;
     GetNcInterpState().lookAheadPurpose = 0;
+    GetMacroDebugStep().mode = 0;
     g_userStop.store(0);
 }
 
@@ -135,17 +140,8 @@ long ShownMessageCount() {
 bool CheckContinuousRunStop(const wchar_t* text) {
     if (g_run.readEnd) return true;
     if (g_run.programEnd || g_run.stopRequest) return true;
-    NcTextBuffer& b = GetNcTextBuffer();
-    const int64_t end = BlockEndOffset(text);
-    if (end >= 0 && end < b.Capacity()) {
-        wchar_t& c = b.text[static_cast<size_t>(end)];
-        if (!g_run.ignoreStopMarks) {
-            if (c == 0x01) return true;
-            if (g_run.breakBlockNumber >= 0 && g_run.breakBlockNumber == g_run.currentBlockNumber + 1)
-                return true;
-        }
-        if (c == 0x02 || c == 0x03) c = 0x0A;
-    }
+    if (CheckStopMarks(BlockEndOffset(text), g_run.currentBlockNumber)) return true;
+    if (TakeHiddenCallMark()) return true;
     if (g_userStop.exchange(0) != 0) {
         g_run.stoppedByUser = 1;
         return true;
@@ -259,6 +255,7 @@ void blockexec() {
     }
     WindUp();
     PostKernelNotification(kMsgExecutedLine, 0, 0);
+    PostPendingPositionMessages();
 }
 
 void contexec() {
@@ -270,6 +267,7 @@ void contexec() {
         Prepare(1201);
         PostRunProgress(true);
         g_run.runActive = 1;
+        PlaceNextBlockStopMark();
         g_run.messageMark = ShownMessageCount();
     }
     const int style = g_run.stepStyle;
@@ -307,6 +305,7 @@ void contexec() {
     }
     CKernelStateLockGuard guard(CKernelStateLockGuard::Mode::NoHandOver);
     PostKernelNotification(kMsgExecutedLine, 0, 0);
+    PostPendingPositionMessages();
 }
 
 void ResetInterpreterRun() {
@@ -325,6 +324,7 @@ void ResetInterpreterRun() {
     GetMoveState().CoolantState = 0;
     g_run.toolAngleSelection = 0;
     g_optStart = 0;
+    DisarmToolDefinitionComment();
     ResetNcInterpState();
     ResetInterpreterState();
     ClearNcWordRegistry();
