@@ -6,6 +6,7 @@
 #include "nckernel/interp/NcInterpState.h"
 #include "nckernel/interp/NcKernelState.h"
 #include "nckernel/interp/NcTextBuffer.h"
+#include "nckernel/interp/PathPointList.h"
 #include "nckernel/nctext/NcMessageList.h"
 
 #include <algorithm>
@@ -65,7 +66,12 @@ void FlushStaged(int kind, int motionKind, int pathClass, int count) {
     g_buffer.read = 0;
     ApplyRecordToConsumer(kind, motionKind, pathClass);
 
-    if (GetNcRunState().RunMode != 1205) WriteMotionRecord(&head);
+    if (GetNcRunState().RunMode != 1205) {
+        const int64_t offset = std::max<int64_t>(GetMotionFileWriteOffset(), kMofHeaderBytes);
+        // A path display without memory must not cost the record its place in the motion file.
+        if (FlushPathPointGroup(offset) != 0) PostNcMessage(-100, 0, 109, 0);
+        WriteMotionRecord(&head);
+    }
     g_buffer.write = 0;
     g_buffer.read = 0;
     g_buffer.staged = 0;

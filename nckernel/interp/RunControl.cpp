@@ -21,6 +21,7 @@
 #include "nckernel/interp/NcProgramIndex.h"
 #include "nckernel/interp/NcTextBuffer.h"
 #include "nckernel/interp/NcTextSearch.h"
+#include "nckernel/interp/PathPointList.h"
 #include "nckernel/interp/ProgramFormat.h"
 #include "nckernel/interp/RunMarks.h"
 #include "nckernel/machinedef/NcAddressTable.h"
@@ -364,7 +365,7 @@ void treset_sw(long viewResetRequest) {
         (g_run.machineReady && g_run.machineReady != lastResetMachine)) {
         {
             CKernelStateLockGuard guard(CKernelStateLockGuard::Mode::NoHandOver);
-            CloseMotionFile();
+            ResetChannelPathLists();
             ResetInterpreterRun();
             CncResetDialect();
         }
@@ -378,7 +379,7 @@ void treset_sw(long viewResetRequest) {
     }
     {
         CKernelStateLockGuard guard(CKernelStateLockGuard::Mode::NoHandOver);
-        CloseMotionFile();
+        ResetChannelPathLists();
         ResetInterpreterRun();
         // The works are built again from their files: the next run starts from the uncut stock.
         ResetSimulationState();

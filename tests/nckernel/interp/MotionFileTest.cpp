@@ -5,6 +5,7 @@
 #include "nckernel/interp/MotionStream.h"
 #include "nckernel/interp/InterpreterState.h"
 #include "nckernel/interp/NcInterpState.h"
+#include "nckernel/interp/PathPointList.h"
 
 #include "../support/NcKernelTestSupport.h"
 #include "MotionFileImage.h"
@@ -322,6 +323,59 @@ TEST_F(MotionFileTest, RebuildReplaysEveryRecordWithItsDisplayClass) {
     EXPECT_EQ(g_consumed[2].values[2], -1);
     CloseMotionFile();
     EXPECT_EQ(ScanMotionFile(2, nullptr, nullptr), -103);
+}
+
+// The display adds one point per record, as the path drawing does.
+void PointAddingConsumer(int kind, int motionKind, int pathClass) {
+    RecordingConsumer(kind, motionKind, pathClass);
+    const MotionBuffer& b = GetMotionBuffer();
+    AddPendingPathPoint(b.values[0], static_cast<double>(kind), 0.0);
+}
+
+bool CollectPositions(const uint8_t* header, const double*, int32_t, void* context) {
+    int64_t position;
+    std::memcpy(&position, header + 32, 8);
+    static_cast<std::vector<int64_t>*>(context)->push_back(position);
+    return true;
+}
+
+uint8_t* NoMemory(int64_t) {
+    return nullptr;
+}
+
+TEST_F(MotionFileTest, PathPointsAreKeyedByTheRecordsFileOffsets) {
+    ASSERT_NE(StartPathPointList(), nullptr);
+    SetMotionRecordConsumer(PointAddingConsumer);
+    WriteSampleRecords();
+    std::vector<int64_t> positions;
+    WalkPathPointList(CollectPositions, &positions);
+    const std::vector<int64_t> expected = {6268, 6364, 6444, 6540};
+    EXPECT_EQ(positions, expected);
+
+    // The rebuild starts the list again and keys it by the offsets it reads.
+    positions.clear();
+    ASSERT_EQ(ScanMotionFile(2, nullptr, nullptr), 0);
+    WalkPathPointList(CollectPositions, &positions);
+    EXPECT_EQ(positions, expected);
+    FreePathPointList();
+}
+
+TEST_F(MotionFileTest, RecordWhosePointsFindNoMemoryIsStillWritten) {
+    ASSERT_NE(StartPathPointList(), nullptr);
+    SetMotionRecordConsumer(PointAddingConsumer);
+    // Enough points in the pending group that the first block cannot take them.
+    for (int i = 0; i < 50000; ++i)
+        AddPendingPathPoint(i, 0, 0);
+    SetPathBlockAllocator(NoMemory);
+    const double v[3] = {1, 2, 3};
+    PutMotionRecord(403, v, 3, GetPathClassSettings().feed);
+    SetPathBlockAllocator(nullptr);
+    EXPECT_EQ(LastCode(), -100);
+    EXPECT_EQ(LastOrigin(), 109);
+    EXPECT_EQ(g_consumed.size(), 1u); // carried out
+    mofin_init();
+    EXPECT_EQ(ReadBytes(m_mof).size(), static_cast<size_t>(kMofHeaderBytes + 72 + 24)); // and written
+    FreePathPointList();
 }
 
 } // namespace
