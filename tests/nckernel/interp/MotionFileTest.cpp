@@ -6,6 +6,9 @@
 #include "nckernel/interp/InterpreterState.h"
 #include "nckernel/interp/NcInterpState.h"
 #include "nckernel/interp/PathPointList.h"
+#include "nckernel/coords/ChannelState.h"
+#include "nckernel/interp/NcChannelTable.h"
+#include "nckernel/machinedef/NcMachineAxes.h"
 
 #include "../support/NcKernelTestSupport.h"
 #include "MotionFileImage.h"
@@ -376,6 +379,113 @@ TEST_F(MotionFileTest, RecordWhosePointsFindNoMemoryIsStillWritten) {
     mofin_init();
     EXPECT_EQ(ReadBytes(m_mof).size(), static_cast<size_t>(kMofHeaderBytes + 72 + 24)); // and written
     FreePathPointList();
+}
+
+struct ChannelRecord {
+    int channel;
+    std::vector<double> values;
+};
+std::vector<ChannelRecord> g_byChannel;
+
+void ChannelConsumer(int kind, int, int) {
+    const MotionBuffer& b = GetMotionBuffer();
+    if (kind == 16) g_byChannel.push_back({CurrentChannel(), {b.values.begin(), b.values.begin() + 21}});
+}
+
+// Three channels: 0 names the A axis first, 1 the B axis; 0 and 2 drive a machine-model axis, 1 none.
+class PostureReplicationTest : public MotionFileTest {
+protected:
+    void SetUp() override {
+        MotionFileTest::SetUp();
+        NcMachineAxes& m = GetNcMachineAxes();
+        m = NcMachineAxes{};
+        m.axes[0].code = 116;
+        m.axes[0].machineModelAxis = 0;
+        m.axes[1].code = 117;
+        m.modelAxisList[0] = 0;
+        NcChannelTable& t = GetNcChannelTable();
+        ResetChannelRecords();
+        t.count = 2;
+        t.records[0].firstAxes[0] = 1;
+        t.records[0].secondAxes[0] = 1;
+        t.records[1].firstAxes[0] = 2;
+        t.records[2].secondAxes[0] = 1;
+        for (int c = 0; c < 3; ++c)
+            t.records[c].originIndex = c;
+        for (int i = 0; i < 3; ++i)
+            GetChannelState(ChannelStateIndexOf(2)).totalWorkShift[i] = 10.0 * (i + 1);
+        SetMotionRecordConsumer(ChannelConsumer);
+        g_byChannel.clear();
+    }
+    void TearDown() override {
+        for (double& v : GetChannelState(ChannelStateIndexOf(2)).totalWorkShift)
+            v = 0;
+        ResetChannelRecords();
+        GetNcMachineAxes() = NcMachineAxes{};
+        MotionFileTest::TearDown();
+    }
+    static std::vector<double> Posture(double a, double b, double c) {
+        std::vector<double> v(21);
+        for (int i = 0; i < 21; ++i)
+            v[static_cast<size_t>(i)] = 100 + i;
+        v[3] = a, v[4] = b, v[5] = c;
+        return v;
+    }
+};
+
+TEST_F(PostureReplicationTest, OneTurnedRotaryAxisReachesEveryChannelThatCanServeIt) {
+    const struct {
+        int issuer;
+        double a, b, c;
+        std::vector<int> channels; // the channels that receive the record, in order
+        int rotaryUsed;
+    } cases[] = {
+        {0, 10, 0, 0, {0, 2}, 1},     // A alone: channel 1 cannot serve it, 2 after it still can
+        {0, 0.0005, 0, 0, {0, 2}, 0}, // a tiny turn still counts as moved
+        {0, 10, 5, 0, {0}, 1},        // A and B at once: the issuer only
+        {0, 0, 0, 7, {0}, 1},         // C is no channel's first axis
+        {0, 0, 0, 0, {0}, 0},         // nothing turned
+        {1, 0, 5, 0, {0, 1, 2}, 1},   // an issuer the model cannot serve is served all the same
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "issuer " << c.issuer << " a " << c.a << " b " << c.b);
+        g_byChannel.clear();
+        SetCurrentChannel(c.issuer);
+        const std::vector<double> v = Posture(c.a, c.b, c.c);
+        PutMotionRecord(1621, v.data(), 5, GetPathClassSettings().rapid);
+        EXPECT_EQ(CurrentChannel(), c.issuer);
+        EXPECT_EQ(GetNcInterpState().rotaryAxesUsed, c.rotaryUsed);
+        std::vector<int> got;
+        for (const ChannelRecord& r : g_byChannel)
+            got.push_back(r.channel);
+        EXPECT_EQ(got, c.channels);
+        for (const ChannelRecord& r : g_byChannel) {
+            if (r.channel == c.issuer) {
+                EXPECT_EQ(r.values, v);
+                continue;
+            }
+            // Another channel's copy: its own position, tool axis, no length offset, its work offsets.
+            for (int i = 0; i < 3; ++i)
+                EXPECT_EQ(r.values[static_cast<size_t>(i)], ProgramPosition()[i]);
+            EXPECT_EQ(r.values[7], 0.0);
+            EXPECT_EQ(r.values[8], 0.0);
+            EXPECT_EQ(r.values[9], -1.0);
+            EXPECT_EQ(r.values[10], 1520.0);
+            for (int i = 11; i < 14; ++i)
+                EXPECT_EQ(r.values[static_cast<size_t>(i)], 0.0);
+            const double expectedShift[3] = {r.channel == 2 ? 10.0 : 0.0, r.channel == 2 ? 20.0 : 0.0,
+                                             r.channel == 2 ? 30.0 : 0.0};
+            for (int i = 0; i < 3; ++i)
+                EXPECT_EQ(r.values[static_cast<size_t>(16 + i)], expectedShift[i]);
+            // The rest is the issuer's.
+            for (int i : {3, 4, 5, 6, 14, 15, 19, 20})
+                EXPECT_EQ(r.values[static_cast<size_t>(i)], v[static_cast<size_t>(i)]) << i;
+        }
+    }
+    SetCurrentChannel(0);
+    // Every copy went into the motion file.
+    mofin_init();
+    EXPECT_EQ(ReadBytes(m_mof).size(), static_cast<size_t>(kMofHeaderBytes + 10 * (72 + 21 * 8)));
 }
 
 } // namespace
