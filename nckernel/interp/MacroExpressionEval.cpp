@@ -266,6 +266,7 @@ void EvaluateExpressionText(MacroExprResult& result, const wchar_t* text, int co
     result = MacroExprResult{};
     Engine& e = GetEngine();
     e.used = 0;
+    e.tail = 0;
     e.copyUsed = 0;
     e.operationCount = 0;
     e.lastVariable = -1;
