@@ -71,6 +71,10 @@ bool FollowsOperand();
 int SkipCommentText(int position, const wchar_t* text, int count);
 void ReadVariable(vardats& record, long number, const wchar_t* name);
 
+// Resolves the brackets of the node list that starts at head (its ATAN forms first), innermost
+// first, then evaluates the top level. 0 or the error code.
+int EvaluateMacroExpression(MacroExprResult& result, int head);
+
 // Reduces the list that starts at first (its end node included); 0 or the error code.
 int ReduceExpressionList(int first, MacroExprResult& result);
 // A relational word between two reduced sides.

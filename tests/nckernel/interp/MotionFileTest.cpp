@@ -6,6 +6,7 @@
 #include "nckernel/interp/InterpreterState.h"
 #include "nckernel/interp/NcInterpState.h"
 #include "nckernel/interp/PathPointList.h"
+#include "nckernel/interp/ToolPathDisplay.h"
 #include "nckernel/coords/ChannelState.h"
 #include "nckernel/interp/NcChannelTable.h"
 #include "nckernel/machinedef/NcMachineAxes.h"
@@ -486,6 +487,41 @@ TEST_F(PostureReplicationTest, OneTurnedRotaryAxisReachesEveryChannelThatCanServ
     // Every copy went into the motion file.
     mofin_init();
     EXPECT_EQ(ReadBytes(m_mof).size(), static_cast<size_t>(kMofHeaderBytes + 10 * (72 + 21 * 8)));
+}
+
+std::vector<int> g_replayChannels;
+void ReplayChannelConsumer(int kind, int, int) {
+    if (kind == 63) g_replayChannels.push_back(CurrentChannel()); // the file's last record
+}
+
+TEST_F(PostureReplicationTest, RebuildReplaysForEveryChannelThatCanShowThePath) {
+    const double v[3] = {1, 2, 3};
+    PutMotionRecord(403, v, 3, GetPathClassSettings().feed);
+    const double stop = 30;
+    PutMotionRecord(6301, &stop, 5, GetPathClassSettings().rapid);
+    SetMotionRecordConsumer(ReplayChannelConsumer);
+    const struct {
+        int current;
+        std::vector<int> channels;
+    } cases[] = {
+        {0, {0, 2}},    // channel 1 has no machine-model axis
+        {1, {0, 1, 2}}, // but is drawn when it is the current channel
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.current);
+        g_replayChannels.clear();
+        SetCurrentChannel(c.current);
+        EXPECT_EQ(RebuildToolPathDisplay(), 0);
+        EXPECT_EQ(g_replayChannels, c.channels);
+        EXPECT_EQ(CurrentChannel(), c.current);
+        EXPECT_FALSE(IsRebuildingToolPath());
+    }
+    // Without any machine model the current channel is still drawn.
+    GetNcMachineAxes().axes[0].machineModelAxis = -1;
+    g_replayChannels.clear();
+    SetCurrentChannel(0);
+    RebuildToolPathDisplay();
+    EXPECT_EQ(g_replayChannels, std::vector<int>{0});
 }
 
 } // namespace
