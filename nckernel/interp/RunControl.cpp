@@ -252,8 +252,11 @@ void blockexec() {
             if (end >= 0 &&
                 (b.text[static_cast<size_t>(end)] == 0x02 || b.text[static_cast<size_t>(end)] == 0x03))
                 b.text[static_cast<size_t>(end)] = 0x0A;
+            // A hidden call made in single block that has returned here is done with.
+            TakeHiddenCallMark();
         }
     }
+    TakeHiddenCallMark();
     WindUp();
     PostKernelNotification(kMsgExecutedLine, 0, 0);
     PostPendingPositionMessages();

@@ -365,6 +365,34 @@ TEST_F(RunControlTest, NoExtentsSettingNoCornerMessages) {
     }
 }
 
+TEST_F(RunControlTest, HiddenCallMadeInSingleBlockStopsTheRunOnItsReturn) {
+    Load("G01 X1\nX2\nX3\nX4\n");
+    HiddenCallMark& mark = GetCallStackState().hidden;
+    // A hidden call made in single block at depth 0 that has come back: the run stops after a block.
+    mark = HiddenCallMark{1, 1, 0, 1202};
+    contexec();
+    EXPECT_EQ(GetNcPositionState().program[0], 1);
+    EXPECT_EQ(mark.set, 0); // taken
+    // One made in a continuous run does not stop it.
+    mark = HiddenCallMark{1, 0, 0, 1201};
+    contexec();
+    EXPECT_EQ(GetNcPositionState().program[0], 4);
+    EXPECT_EQ(mark.set, 0);
+}
+
+TEST_F(RunControlTest, SingleBlockTakesTheHiddenCallMarkOfItsDepth) {
+    Load("G01 X1\nX2\nX3\n");
+    HiddenCallMark& mark = GetCallStackState().hidden;
+    mark = HiddenCallMark{1, 1, 1, 1202}; // made at depth 1: not yet returned
+    blockexec();
+    EXPECT_EQ(mark.set, 1);
+    mark.level = 0;
+    blockexec();
+    EXPECT_EQ(mark.set, 0);
+    contexec(); // nothing left to stop the run
+    EXPECT_EQ(GetNcPositionState().program[0], 3);
+}
+
 } // namespace
 
 TEST_F(RunControlTest, FullResetMeasuresThePathAndTheRunReportsItsShare) {
