@@ -53,6 +53,9 @@ int16_t g_rewind = 0;
 int16_t g_optStart = 0;
 int16_t g_optSuspend = 0;
 int32_t g_optVerify = 0;
+// The box of the program's path as the last reset scan found it: minimum X Y Z, maximum X Y Z.
+double g_programExtent[6] = {999999.999999,  999999.999999,  999999.999999,
+                             -999999.999999, -999999.999999, -999999.999999};
 
 constexpr long kOriginBlockExec = 110;
 constexpr long kOriginContExec = 133;
@@ -372,9 +375,17 @@ void treset_sw(long viewResetRequest) {
             ResetInterpreterRun();
             CncResetDialect();
         }
-        // The silent scan measures the program's path; it takes the lock block by block.
+        // The silent scan measures the program's path and its extent; it takes the lock block by
+        // block.
         g_run.progressDone = 0.0;
+        NcPositionState& positions = GetNcPositionState();
+        positions.trackExtents = true;
         RunTotalsPreRun();
+        positions.trackExtents = false;
+        for (int i = 0; i < 3; ++i) {
+            g_programExtent[i] = positions.extentMin[i];
+            g_programExtent[3 + i] = positions.extentMax[i];
+        }
         CheckProgramFormat();
         g_run.progressTotal = g_run.progressDone > 0.0 ? g_run.progressDone : 1.0;
         lastResetGeneration = b.textGeneration;
@@ -392,6 +403,8 @@ void treset_sw(long viewResetRequest) {
         // The controller's variables and modes are reset before the init program sets them up.
         CncResetDialect();
         RunInitProgram();
+        // The program's extent outlives the reset of the tool path: only the next scan replaces it.
+        std::copy_n(g_programExtent, 6, GetMotionBuffer().extent);
     }
     g_run.progressDone = 0.0;
     PostKernelNotification(kMsgResetDone, 0, 0);

@@ -393,6 +393,21 @@ TEST_F(RunControlTest, SingleBlockTakesTheHiddenCallMarkOfItsDepth) {
     EXPECT_EQ(GetNcPositionState().program[0], 3);
 }
 
+TEST_F(RunControlTest, ScanKeepsTheProgramExtentAcrossResets) {
+    Load("G00 X0 Y0 Z10.\nG01 X20. Y-5. Z-1.\nG00 Z10.\n");
+    const std::vector<double> expected = {0, -5, -1, 20, 0, 10};
+    const double* e = GetMotionBuffer().extent;
+    EXPECT_EQ(std::vector<double>(e, e + 6), expected);
+    contexec();
+    // A reset of the same program scans nothing and puts the kept extent back.
+    treset_sw(0);
+    EXPECT_EQ(std::vector<double>(e, e + 6), expected);
+    // A changed program is scanned again.
+    Load("G00 X1. Y2. Z3.\n");
+    const std::vector<double> point = {1, 2, 3, 1, 2, 3};
+    EXPECT_EQ(std::vector<double>(e, e + 6), point);
+}
+
 } // namespace
 
 TEST_F(RunControlTest, FullResetMeasuresThePathAndTheRunReportsItsShare) {
