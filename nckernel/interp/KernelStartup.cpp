@@ -8,6 +8,7 @@
 #include "nckernel/guiapi/ToolChannels.h"
 #include "nckernel/interp/DialectHooks.h"
 #include "nckernel/interp/KernelPaths.h"
+#include "nckernel/interp/PathPointList.h"
 #include "nckernel/interp/KernelServices.h"
 #include "nckernel/interp/MotionFile.h"
 #include "nckernel/interp/NcKernelState.h"
@@ -82,7 +83,8 @@ void InitKernelState() {
         settings.workFolder = kernelFolder;
     // Without either, temporary files go to the system's temporary folder, never the working folder.
     std::wstring temp;
-    if (settings.workFolder.empty() && platform::GetTempFolder(temp)) settings.workFolder = WithSeparator(temp);
+    if (settings.workFolder.empty() && platform::GetTempFolder(temp))
+        settings.workFolder = WithSeparator(temp);
     settings.workFile = WithSeparator(settings.workFolder) + L"_QXwrk_";
 
     // Translation pairs: at most 16, a missing target is a blank.
@@ -121,6 +123,7 @@ void ShutdownKernelFiles() {
     KeepLastCopy(101, L".log");
     CloseMotionFile();
     FreeProgramIndex();
+    FreeEveryPathPointList();
     KeepLastCopy(18, L".txt");
 }
 

@@ -141,6 +141,17 @@ void FreePathPointList() {
     s.pendingPoints.clear();
 }
 
+void FreeEveryPathPointList() {
+    NcChannelTable& t = GetNcChannelTable();
+    const int32_t previous = t.current;
+    const int32_t last = std::min(t.count, kNcChannelCount - 1);
+    for (int32_t channel = 0; channel <= last; ++channel) {
+        t.current = channel;
+        FreePathPointList();
+    }
+    t.current = previous;
+}
+
 void AddPendingPathPoint(double x, double y, double z) {
     std::vector<double>& p = CurrentSlot().pendingPoints;
     p.push_back(x);

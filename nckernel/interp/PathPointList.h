@@ -22,6 +22,9 @@ long FlushPathPointGroup(int64_t recordPosition);
 // Frees every block of the current channel's list.
 void FreePathPointList();
 
+// Frees the list of every channel; the current channel stays current (kernel shutdown).
+void FreeEveryPathPointList();
+
 // A point of the record being carried out (the display adds them before the record is flushed).
 void AddPendingPathPoint(double x, double y, double z);
 

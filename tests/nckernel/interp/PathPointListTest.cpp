@@ -175,7 +175,13 @@ TEST_F(PathPointListTest, ChannelsKeepListsOfTheirOwn) {
     EXPECT_TRUE(Groups().empty());
     t.current = 1;
     EXPECT_TRUE(Groups().empty());
-    FreePathPointList();
+    // The shutdown frees them all.
+    FreeEveryPathPointList();
+    EXPECT_EQ(t.current, 1);
+    EXPECT_EQ(GetPathPointListFirstBlock(), nullptr);
+    t.current = 0;
+    EXPECT_EQ(GetPathPointListFirstBlock(), nullptr);
+    ASSERT_NE(StartPathPointList(), nullptr); // the fixture's list again
     t.current = 0;
     t.count = savedCount;
     t.records[1].pathListIndex = 0;
