@@ -531,10 +531,13 @@ long Scanner::Run() {
             if (c == ks.commentOpen && ks.commentOpen != L' ') {
                 int depth = 0;
                 int p = i;
+                int lastOpen = i;
                 for (; p < m_end; ++p) {
-                    if (m_text[p] == ks.commentOpen) ++depth;
+                    if (m_text[p] == ks.commentOpen) ++depth, lastOpen = p;
                     if (m_text[p] == ks.commentClose && --depth == 0) break;
                 }
+                if (p < m_end && ToolCommentArmedForThisBlock())
+                    ReadAtcdefComment(m_text + lastOpen, m_text + p);
                 if (p >= m_end) {
                     // The block ends inside the comment: it still runs.
                     if (scanMessages) {
@@ -569,8 +572,8 @@ long Scanner::Run() {
             }
             // A digit or point inside a word's number continues the number, and no statement starts
             // at a blank: the dialect is not asked there.
-            const bool inNumber = m_word.open && (m_word.digits || m_word.point) &&
-                                  ((c >= L'0' && c <= L'9') || c == L'.');
+            const bool inNumber =
+                m_word.open && (m_word.digits || m_word.point) && ((c >= L'0' && c <= L'9') || c == L'.');
             if (!m_passingOver && m_dialect && !inNumber && c != L' ' && c != L'\t') {
                 const long e = Statement(i, classifyHere);
                 if (e != 0) return e;

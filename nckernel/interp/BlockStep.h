@@ -89,3 +89,31 @@ void ClearAcceptedCodes();
 
 // The standard rapid-move definition's handler, used by one-block machine coordinates.
 int RunStandardRapid();
+
+// Runs, for the addresses U, W, Z and X, every any-value definition matched in this block that has
+// a handler (the lathe cycles hand their axis words back this way); marks that a handler ran.
+void RunLatheAxisWordCallbacks();
+
+// The comment of a tool-definition block: its text without brackets (cut to 63 characters) and
+// its items (blanks and the closer separate them).
+struct ToolDefinitionComment {
+    wchar_t text[64] = {};
+    long itemCount = 0;
+    wchar_t items[128][260] = {};
+};
+ToolDefinitionComment& GetToolDefinitionComment();
+
+// Reads the tool named by the items of an "ATCDEF" comment; installed by the tool-file writer.
+using AtcdefToolReader = void (*)();
+void SetAtcdefToolReader(AtcdefToolReader reader);
+
+// A program stop arms the tool-definition comment for the block after blockNumber; the rewind stop
+// and the reset disarm it.
+void ArmToolDefinitionComment(int32_t blockNumber);
+void DisarmToolDefinitionComment();
+// True while the block being read is the one the arming stop named.
+bool ToolCommentArmedForThisBlock();
+
+// Takes the comment from first to last (both included) when last lies after first, keeps it as the
+// tool-definition comment and hands an "ATCDEF" comment to the tool reader.
+void ReadAtcdefComment(const wchar_t* first, const wchar_t* last);

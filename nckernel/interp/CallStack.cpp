@@ -377,6 +377,16 @@ int IsMacroCallActive(const CallCode& code) {
     return 0;
 }
 
+int CallRecord::IsActiveOnStack(const CallCode& code) {
+    const int depth = GetCallDepth();
+    if (depth == 0 || CodeOnStack(code)) return 0;
+    return g_stack->levels[depth - 1].nestedCodeCalls;
+}
+
+int CallRecord::IsActiveOnStack2(const CallCode& code) {
+    return GetCallDepth() == 0 || CodeOnStack(code) ? 0 : 1;
+}
+
 int IsCallNestable(const CallCode& code) {
     const int depth = GetCallDepth();
     if (depth == 0) return 0;

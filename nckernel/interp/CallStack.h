@@ -94,6 +94,13 @@ long EndDoLoop(double identifier);
 void FindOpenDoLoop();
 
 int IsMacroCallActive(const CallCode& code);
+// The stack seen from a call by code.
+struct CallRecord {
+    // 0 when the code is on the stack or at depth 0; else the innermost call's nested-code-calls word.
+    static int IsActiveOnStack(const CallCode& code);
+    // 0 when the code is on the stack or at depth 0; else 1.
+    static int IsActiveOnStack2(const CallCode& code);
+};
 int IsCallNestable(const CallCode& code);
 // 1 when a call made in single block from a hidden library has returned to its depth.
 int TakeHiddenCallMark();

@@ -9,6 +9,7 @@
 #include "nckernel/guiapi/ToolChannels.h"
 #include "nckernel/interp/DialectHooks.h"
 #include "nckernel/interp/KernelPaths.h"
+#include "nckernel/interp/PathPointList.h"
 #include "nckernel/interp/KernelServices.h"
 #include "nckernel/interp/MotionFile.h"
 #include "nckernel/interp/NcKernelState.h"
@@ -124,6 +125,7 @@ void ShutdownKernelFiles() {
     KeepLastCopy(101, L".log");
     CloseMotionFile();
     FreeProgramIndex();
+    FreeEveryPathPointList();
     KeepLastCopy(18, L".txt");
 }
 

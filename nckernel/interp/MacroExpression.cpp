@@ -100,12 +100,10 @@ struct Tokenizer {
     void Append(int node) {
         g_engine.nodes[tail].next = node;
         tail = node;
+        g_engine.tail = node;
     }
 
-    bool AfterOperand() const {
-        const MacroExprNode& n = g_engine.nodes[tail];
-        return n.kind == kOperand || (n.kind == kBracket && n.subcode == 2);
-    }
+    bool AfterOperand() const { return FollowsOperand(); }
 
     int CopyToken(int start, int length) {
         if (g_engine.copyUsed + length + 1 > kCopyChars) {
@@ -127,76 +125,29 @@ struct Tokenizer {
         if (length <= 0) return true;
         const int at = CopyToken(start, length);
         if (at < 0) return false;
-        const wchar_t* t = g_engine.copy + at;
         const bool afterOperand = AfterOperand();
-        int node = -1;
-        if (ClassOf(text[start]) == 1 && t[0] != L'#') {
-            int points = 0;
-            const double v = ParseNumber(t, length, points);
-            if (g_dialect.strictDecimalPoint && points > 1) {
-                SetMessageWordText(std::wstring(t, static_cast<size_t>(length)));
-                PostNcMessage(-2007, 0, 148, 0);
-            }
-            node = NewNode(kOperand, kNumber);
-            if (node < 0) return false;
-            g_engine.nodes[node].value = v;
-            g_engine.nodes[node].integerFlag = points == 0 ? 1 : 0;
-            g_engine.nodes[node].valueState = 1;
-        } else if (t[0] == L'#' && length == 1) {
-            node = NewNode(kOperand, kName);
-            if (node < 0) return false;
-        } else if (t[0] == L'#') {
-            int points = 0;
-            const double n = std::trunc(ParseNumber(t + 1, length - 1, points) + 0.5);
-            if (!(n <= 2147483647.0)) { // a number no variable can have
-                SetMessageWordText(std::wstring(t, static_cast<size_t>(length)));
-                PostNcMessage(-2506, 0, 148 | 3 << 24, 0);
-                g_engine.overflow = true;
-                return false;
-            }
-            node = NewNode(kOperand, kNumber);
-            if (node < 0) return false;
-            vardats v;
-            ReadVariable(v, static_cast<long>(n), nullptr);
-            MacroExprNode& nd = g_engine.nodes[node];
-            nd.variableNumber = static_cast<int32_t>(n);
-            nd.value = v.value;
-            nd.integerFlag = static_cast<int16_t>(v.attribute);
-            nd.valueState = v.state;
-            g_engine.lastVariable = static_cast<int>(n);
-        } else {
-            const MacroWordEntry* w = FindWord(t, length);
-            if (w) {
-                node = NewNode(static_cast<int16_t>(w->code >> 8), static_cast<int16_t>(w->code & 0xFF));
-                if (node < 0) return false;
-            } else if (g_dialect.mode == 1) {
-                if (afterOperand) return false;
-                node = NewNode(kOperand, kNumber);
-                if (node < 0) return false;
-                vardats v;
-                const int context = g_engine.context;
-                ReadVariable(v, -1, t);
-                g_engine.context = context;
-                MacroExprNode& nd = g_engine.nodes[node];
-                nd.value = v.value;
-                nd.integerFlag = static_cast<int16_t>(v.attribute);
-                nd.valueState = v.state;
-            } else {
-                return false;
-            }
-        }
-        if (g_dialect.mode == 1 && afterOperand && g_engine.nodes[node].kind == kOperand) return false;
+        const int node = NewNode(0, 0);
+        if (node < 0) return false;
         MacroExprNode& nd = g_engine.nodes[node];
         nd.textOffset = at;
         nd.tokenLength = length;
         nd.position = start;
+        // A token that is no known word, or a second operand in a row of named variables, ends the
+        // expression in front of it; its node is the last one taken, so it is given back.
+        if (ClassifyExpressionToken(nd) == 0 ||
+            (g_dialect.mode == 1 && afterOperand && nd.kind == kOperand)) {
+            --g_engine.used;
+            return false;
+        }
         Append(node);
         endPosition = start + length;
         return true;
     }
 };
 
-int SkipComment(const wchar_t* text, int pos, int count) {
+} // namespace
+
+int SkipCommentText(int pos, const wchar_t* text, int count) {
     int depth = 0;
     for (; pos < count; ++pos) {
         const wchar_t c = text[pos];
@@ -206,8 +157,6 @@ int SkipComment(const wchar_t* text, int pos, int count) {
     }
     return count;
 }
-
-} // namespace
 
 Engine& GetEngine() {
     return g_engine;
@@ -233,6 +182,73 @@ void ReadVariable(vardats& record, long number, const wchar_t* name) {
         record.name[15] = 0;
     }
     CncReadVariable(&record, number);
+}
+
+bool FollowsOperand() {
+    const MacroExprNode& n = g_engine.nodes[g_engine.tail];
+    return n.kind == kOperand || (n.kind == kBracket && n.subcode == 2);
+}
+
+int16_t ClassifyExpressionToken(MacroExprNode& node) {
+    if (node.textOffset < 0 || node.tokenLength <= 0) return 0;
+    const wchar_t* t = g_engine.copy + node.textOffset;
+    const int length = node.tokenLength;
+    if (ClassOf(t[0]) == 1 && t[0] != L'#') {
+        int points = 0;
+        node.value = ParseNumber(t, length, points);
+        if (g_dialect.strictDecimalPoint && points > 1) {
+            SetMessageWordText(std::wstring(t, static_cast<size_t>(length)));
+            PostNcMessage(-2007, 0, 148, 0);
+        }
+        node.kind = kOperand;
+        node.subcode = kNumber;
+        node.integerFlag = points == 0 ? 1 : 0;
+        node.valueState = 1;
+        return node.kind;
+    }
+    if (t[0] == L'#' && length == 1) {
+        node.kind = kOperand;
+        node.subcode = kName;
+        return node.kind;
+    }
+    if (t[0] == L'#') {
+        int points = 0;
+        const double n = std::trunc(ParseNumber(t + 1, length - 1, points) + 0.5);
+        if (!(n <= 2147483647.0)) { // a number no variable can have
+            SetMessageWordText(std::wstring(t, static_cast<size_t>(length)));
+            PostNcMessage(-2506, 0, 148 | 3 << 24, 0);
+            g_engine.overflow = true;
+            return 0;
+        }
+        vardats v;
+        ReadVariable(v, static_cast<long>(n), nullptr);
+        node.kind = kOperand;
+        node.subcode = kNumber;
+        node.variableNumber = static_cast<int32_t>(n);
+        node.value = v.value;
+        node.integerFlag = static_cast<int16_t>(v.attribute);
+        node.valueState = v.state;
+        g_engine.lastVariable = static_cast<int>(n);
+        return node.kind;
+    }
+    if (const MacroWordEntry* w = FindWord(t, length)) {
+        node.kind = static_cast<int16_t>(w->code >> 8);
+        node.subcode = static_cast<int16_t>(w->code & 0xFF);
+        return node.kind;
+    }
+    if (g_dialect.mode != 1) return 0;
+    // A named variable; one that follows an operand is read without the caller's context.
+    if (FollowsOperand()) return 0;
+    vardats v;
+    const int context = g_engine.context;
+    ReadVariable(v, -1, t);
+    g_engine.context = context;
+    node.kind = kOperand;
+    node.subcode = kNumber;
+    node.value = v.value;
+    node.integerFlag = static_cast<int16_t>(v.attribute);
+    node.valueState = v.state;
+    return node.kind;
 }
 
 // Builds the node list from the text; the result is the end position.
@@ -295,7 +311,7 @@ int TokenizeMacroExpression(const wchar_t* text, int count) {
             ++pos;
             if (c != L',') tk.endPosition = pos;
         } else if (c == g_dialect.commentOpen) {
-            pos = SkipComment(text, pos, count) + 1;
+            pos = SkipCommentText(pos, text, count) + 1;
         } else {
             break;
         }

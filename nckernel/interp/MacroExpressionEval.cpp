@@ -218,6 +218,11 @@ int EvaluateList(int first, MacroExprResult& result) {
 
 } // namespace
 
+int EvaluateMacroExpression(MacroExprResult& result, int head) {
+    if (!RecordAtanForms(head) || BuildBracketTree(head) != 0) return -1;
+    return EvaluateList(N(head).next, result);
+}
+
 bool ApplyRelationalOperator(int code, const MacroExprResult& l, const MacroExprResult& r,
                              MacroExprResult& out) {
     const int a = l.valueState;
@@ -266,6 +271,7 @@ void EvaluateExpressionText(MacroExprResult& result, const wchar_t* text, int co
     result = MacroExprResult{};
     Engine& e = GetEngine();
     e.used = 0;
+    e.tail = 0;
     e.copyUsed = 0;
     e.operationCount = 0;
     e.lastVariable = -1;
@@ -284,11 +290,9 @@ void EvaluateExpressionText(MacroExprResult& result, const wchar_t* text, int co
         // An expression longer than the node list or the copy buffer cannot be evaluated whole.
         if (e.used >= kNodeCount || e.copyUsed >= kCopyChars) PostNcMessage(-2506, 0, 148 | 4 << 24, 0);
         error = -1;
-    } else if (!RecordAtanForms(0) || BuildBracketTree(0) != 0) {
-        error = -1;
     } else {
         const int first = e.nodes[0].next;
-        error = EvaluateList(first, result);
+        error = EvaluateMacroExpression(result, 0);
         if (error == 0 && first >= 0 && e.nodes[first].kind == kOperand &&
             e.nodes[first].variableNumber >= 0 && e.nodes[first].next >= 0 &&
             e.nodes[e.nodes[first].next].kind == kEnd)

@@ -54,11 +54,26 @@ struct Engine {
     double roundingUnit = 0.0;
     int context = 0;
     bool overflow = false; // node list or copy buffer full
+    int tail = 0;          // the last node appended to the list
 };
 
 Engine& GetEngine();
 int NewNode(int16_t kind, int16_t subcode);
+
+// Classifies a finished token (its text in the copy buffer): a number, a variable read now, an
+// indirect "#", an operator or function word, or in the named-variable mode a variable by name. The
+// node's kind, or 0 when the token is no known word and the expression ends in front of it.
+int16_t ClassifyExpressionToken(MacroExprNode& node);
+// True when the list's last node is an operand or a closing bracket.
+bool FollowsOperand();
+// From the comment opener at position: the position of the closer that ends the comment (openers
+// nest), or where the scan stopped (the end of the block or of the text).
+int SkipCommentText(int position, const wchar_t* text, int count);
 void ReadVariable(vardats& record, long number, const wchar_t* name);
+
+// Resolves the brackets of the node list that starts at head (its ATAN forms first), innermost
+// first, then evaluates the top level. 0 or the error code.
+int EvaluateMacroExpression(MacroExprResult& result, int head);
 
 // Reduces the list that starts at first (its end node included); 0 or the error code.
 int ReduceExpressionList(int first, MacroExprResult& result);

@@ -80,6 +80,93 @@ double DecimalToBcd(double v) {
     return std::copysign(result, v);
 }
 
+// A function whose argument lies outside its domain, or whose result overflows.
+bool DomainError() {
+    Post(-2513, 152, 1);
+    return false;
+}
+
+bool ApplyMacroFunction(int code, double a, double b, bool two, double& v) {
+    const MacroExpressionDialect& d = GetMacroExpressionDialect();
+    switch (code) {
+    case 3:
+        v = std::sin(Radians(a));
+        break;
+    case 4:
+        v = std::cos(Radians(a));
+        break;
+    case 5:
+        v = std::tan(Radians(a));
+        break;
+    case 6:
+    case 25:
+        v = two ? RaiseTo360(Degrees(std::atan2(a, b)), d.atanRange360) : Degrees(std::atan(a));
+        break;
+    case 7:
+        if (a < 0.0) {
+            Post(-2501, 152, 0);
+            v = 0.0;
+        } else {
+            v = std::sqrt(a);
+        }
+        break;
+    case 8:
+        v = std::fabs(a);
+        break;
+    case 9:
+    case 10:
+        v = DecimalToBcd(a);
+        break;
+    case 11:
+        v = RoundToUnit(a, GetEngine().roundingUnit);
+        break;
+    case 12:
+        v = std::trunc(a);
+        break;
+    case 13:
+        v = AwayFromZero(a);
+        break;
+    case 14:
+    case 15:
+        if (std::fabs(a) > 1.0 + kTolerance) return DomainError();
+        a = std::fmax(-1.0, std::fmin(1.0, a));
+        v = code == 14 ? RaiseTo360(Degrees(std::asin(a)), d.asinRange360)
+                       : RaiseTo360(Degrees(std::acos(a)), d.acosRange360);
+        break;
+    case 16:
+        if (!(a > 0.0)) return DomainError();
+        v = std::log(a);
+        break;
+    case 17:
+        v = std::exp(a);
+        break;
+    case 18:
+    case 23:
+        v = a;
+        break;
+    case 19:
+        v = Degrees(std::atan(a));
+        break;
+    case 20:
+        v = RoundToUnit(a, 0.001);
+        break;
+    case 21:
+        v = std::trunc(a * 1000.0) / 1000.0;
+        break;
+    case 22:
+        v = AwayFromZero(a * 1000.0) / 1000.0;
+        break;
+    case 24:
+        v = Degrees(std::atan2(a, b));
+        break;
+    default:
+        v = a;
+        break;
+    }
+    if (!std::isfinite(v)) return DomainError();
+    return true;
+}
+
 class Reducer {
 public:
     Reducer(int first, MacroExprResult& result) : m_cur(first), m_result(result) {}
@@ -305,98 +392,11 @@ private:
             next = N(f.next).next;
         }
         double value = 0.0;
-        if (!Apply(f.subcode, a, b, two, value)) return kFunctionError;
+        if (!ApplyMacroFunction(f.subcode, a, b, two, value)) return kFunctionError;
         ++GetEngine().operationCount;
         m_cur = next;
         PushOperand(value, 0, 1);
         return 0;
-    }
-
-    bool Apply(int code, double a, double b, bool two, double& v) {
-        const MacroExpressionDialect& d = GetMacroExpressionDialect();
-        switch (code) {
-        case 3:
-            v = std::sin(Radians(a));
-            break;
-        case 4:
-            v = std::cos(Radians(a));
-            break;
-        case 5:
-            v = std::tan(Radians(a));
-            break;
-        case 6:
-        case 25:
-            v = two ? RaiseTo360(Degrees(std::atan2(a, b)), d.atanRange360) : Degrees(std::atan(a));
-            break;
-        case 7:
-            if (a < 0.0) {
-                Post(-2501, 152, 0);
-                v = 0.0;
-            } else {
-                v = std::sqrt(a);
-            }
-            break;
-        case 8:
-            v = std::fabs(a);
-            break;
-        case 9:
-        case 10:
-            v = DecimalToBcd(a);
-            break;
-        case 11:
-            v = RoundToUnit(a, GetEngine().roundingUnit);
-            break;
-        case 12:
-            v = std::trunc(a);
-            break;
-        case 13:
-            v = AwayFromZero(a);
-            break;
-        case 14:
-        case 15:
-            if (std::fabs(a) > 1.0 + kTolerance) return DomainError();
-            a = std::fmax(-1.0, std::fmin(1.0, a));
-            v = code == 14 ? RaiseTo360(Degrees(std::asin(a)), d.asinRange360)
-                           : RaiseTo360(Degrees(std::acos(a)), d.acosRange360);
-            break;
-        case 16:
-            if (!(a > 0.0)) return DomainError();
-            v = std::log(a);
-            break;
-        case 17:
-            v = std::exp(a);
-            break;
-        case 18:
-        case 23:
-            v = a;
-            break;
-        case 19:
-            v = Degrees(std::atan(a));
-            break;
-        case 20:
-            v = RoundToUnit(a, 0.001);
-            break;
-        case 21:
-            v = std::trunc(a * 1000.0) / 1000.0;
-            break;
-        case 22:
-            v = AwayFromZero(a * 1000.0) / 1000.0;
-            break;
-        case 24:
-            v = Degrees(std::atan2(a, b));
-            break;
-        default:
-            v = a;
-            break;
-        }
-        if (!std::isfinite(v)) return DomainError();
-        return true;
-    }
-
-    // A function whose argument lies outside its domain, or whose result overflows.
-    static bool DomainError() {
-        Post(-2513, 152, 1);
-        return false;
     }
 
     // Reduces operand l, the operator at op and operand r into operand l.

@@ -4,6 +4,7 @@
 
 #include "nckernel/interp/KernelPaths.h"
 #include "nckernel/interp/MotionStream.h"
+#include "nckernel/interp/PathPointList.h"
 #include "nckernel/interp/MoveDivision.h"
 #include "nckernel/interp/NcKernelState.h"
 #include "nckernel/interp/RunControl.h"
@@ -374,8 +375,10 @@ long ScanMotionFile(int mode, const wchar_t* /*textPointer*/, mof_records* /*pic
     ResetToolPathBuffer();
     MotionBuffer& buffer = GetMotionBuffer();
     const PathClassSettings& classes = GetPathClassSettings();
+    if (mode == 2) StartPathPointList();
     mof_records head;
     for (;;) {
+        const int64_t recordOffset = g_file.readOffset;
         const long got = mofin_get(&head, g_currentValues);
         if (got != 1) break;
         const int count = head.ValueCount();
@@ -384,6 +387,10 @@ long ScanMotionFile(int mode, const wchar_t* /*textPointer*/, mof_records* /*pic
         buffer.read = 0;
         buffer.write = count + 1;
         ApplyRecordToConsumer(head.kind, head.motionKind, mode == 3 ? 0 : ReplayPathClass(head, classes));
+        if (mode == 2 && FlushPathPointGroup(recordOffset) != 0) {
+            PostNcMessage(-100, 0, 217, 0);
+            break;
+        }
     }
     buffer.write = 0;
     buffer.read = 0;

@@ -1,11 +1,15 @@
 #include "nckernel/interp/MotionStream.h"
 
 #include "nckernel/coords/ChannelState.h"
+#include "nckernel/coords/KernelMatrix.h"
 #include "nckernel/interp/InterpreterState.h"
 #include "nckernel/interp/MotionFile.h"
+#include "nckernel/interp/NcChannelTable.h"
 #include "nckernel/interp/NcInterpState.h"
 #include "nckernel/interp/NcKernelState.h"
 #include "nckernel/interp/NcTextBuffer.h"
+#include "nckernel/interp/PathPointList.h"
+#include "nckernel/machinedef/NcMachineAxes.h"
 #include "nckernel/nctext/NcMessageList.h"
 
 #include <algorithm>
@@ -65,13 +69,84 @@ void FlushStaged(int kind, int motionKind, int pathClass, int count) {
     g_buffer.read = 0;
     ApplyRecordToConsumer(kind, motionKind, pathClass);
 
-    if (GetNcRunState().RunMode != 1205) WriteMotionRecord(&head);
+    if (GetNcRunState().RunMode != 1205) {
+        const int64_t offset = std::max<int64_t>(GetMotionFileWriteOffset(), kMofHeaderBytes);
+        // A path display without memory must not cost the record its place in the motion file.
+        if (FlushPathPointGroup(offset) != 0) PostNcMessage(-100, 0, 109, 0);
+        WriteMotionRecord(&head);
+    }
     g_buffer.write = 0;
     g_buffer.read = 0;
     g_buffer.staged = 0;
 }
 
+// Stages count values at the start of the area (the sequence number behind them).
+void StageValues(const double* values, int count, double sequence) {
+    double* area = g_buffer.values.data();
+    for (int i = 0; i < count; ++i)
+        area[i] = values[i];
+    area[count] = sequence;
+    g_buffer.write = count + 1;
+    g_buffer.read = 0;
+    g_buffer.staged = 1;
+    g_buffer.changed = 1;
+    g_buffer.redraw = 1;
+}
+
+// A posture record that turns exactly one of the rotary axes A, B, C named first by a channel moves
+// every channel's display with it.
+bool MovesOneRotaryAxis(const double* values) {
+    const NcChannelTable& t = GetNcChannelTable();
+    const NcMachineAxes& machine = GetNcMachineAxes();
+    bool moved[3] = {};
+    for (int c = 0; c < kNcChannelAxes; ++c) {
+        const int32_t axis = t.records[c].firstAxes[0];
+        if (axis < 1 || axis > kNcAxisCount) continue;
+        const int32_t code = machine.axes[axis - 1].code;
+        if (code >= 116 && code <= 118 && values[3 + code - 116] != 0.0) moved[code - 116] = true;
+    }
+    return moved[0] + moved[1] + moved[2] == 1;
+}
+
+// Every channel gets the record: the issuer as written, the others with their own position, tool
+// axis and work offsets. A channel the machine model cannot serve is passed over; the issuer never.
+void ReplicatePostureRecord(const double* values, int count, int motionKind, int pathClass) {
+    const int issuer = CurrentChannel();
+    const double sequence = GetNcInterpState().sequenceNumber;
+    const int last = std::min(LastChannel(), kNcChannelCount - 1);
+    for (int j = 0; j <= last; ++j) {
+        SetCurrentChannel(j);
+        g_buffer.changed = 0;
+        g_buffer.redraw = 0;
+        if (j != issuer && CheckChannelAxisConflict(j) < 0) continue;
+        if (j == issuer) {
+            StageValues(values, count, sequence);
+        } else {
+            double copy[kMofMaxValues];
+            std::copy_n(values, count, copy);
+            const ChannelState& k = CurrentChannelState();
+            double axis[3];
+            ChannelToolDirection(axis);
+            for (int i = 0; i < 3; ++i) {
+                copy[i] = ProgramPosition()[i];
+                copy[7 + i] = -axis[i];
+                copy[11 + i] = 0.0;
+                copy[16 + i] = k.totalWorkShift[i];
+            }
+            copy[10] = 1520;
+            StageValues(copy, count, sequence);
+        }
+        FlushStaged(16, motionKind, pathClass, count);
+    }
+    if (issuer <= LastChannel()) SetCurrentChannel(issuer);
+}
+
 } // namespace
+
+void ChannelToolDirection(double direction[3]) {
+    static const double kToolAxis[3] = {0.0, 0.0, 1.0};
+    TransformVector4(CurrentChannelState().headOrientation, kToolAxis, direction);
+}
 
 MotionBuffer& GetMotionBuffer() {
     return g_buffer;
@@ -196,6 +271,10 @@ void PutMotionRecord(int code, const double* values, int motionKind, int pathCla
         const bool moved =
             std::fabs(values[3]) >= 0.001 || std::fabs(values[4]) >= 0.001 || std::fabs(values[5]) >= 0.001;
         s.rotaryAxesUsed = moved ? 1 : 0;
+        if (count >= 19 && MovesOneRotaryAxis(values)) {
+            ReplicatePostureRecord(values, count, motionKind, pathClass);
+            return;
+        }
     }
     FlushStaged(kind, motionKind, pathClass, count);
 }
@@ -203,10 +282,12 @@ void PutMotionRecord(int code, const double* values, int motionKind, int pathCla
 void PutPositionRecord(int flag) {
     const CoordinateState& s = GetCoordinateState();
     ChannelState& k = CurrentChannelState();
+    double direction[3];
+    ChannelToolDirection(direction);
     double v[10];
     for (int i = 0; i < 3; ++i) {
         v[i] = MachinePosition()[i];
-        v[3 + i] = s.ToolReferencePosition[i];
+        v[3 + i] = direction[i];
         v[6 + i] = flag == 1 ? s.WorkOffset[i] : s.WorkOffset[i] + s.OriginShift[i] + s.LocalOffset[i];
         k.totalWorkShift[i] = v[6 + i];
     }

@@ -62,7 +62,10 @@ void SetCompensationPassThrough(bool on);
 
 // Stages, carries out and writes one record: code NNcc (kind NN, cc values).
 void PutMotionRecord(int code, const double* values, int motionKind, int pathClass);
-// Record 4010: machine position, tool reference point, offsets (flag 0 the sum of the work, origin
+// The current channel's tool axis: the spindle direction turned by the channel's head orientation.
+void ChannelToolDirection(double direction[3]);
+
+// Record 4010: machine position, tool direction, offsets (flag 0 the sum of the work, origin
 // and local offsets, 1 the work offset alone, kept as the channel's total work shift) and the length
 // compensation mode.
 void PutPositionRecord(int flag);

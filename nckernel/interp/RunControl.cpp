@@ -9,6 +9,7 @@
 #include "nckernel/guiapi/StockSlots.h"
 
 #include "nckernel/interp/BlockStep.h"
+#include "nckernel/interp/CallStack.h"
 #include "nckernel/interp/ControllerSelection.h"
 #include "nckernel/interp/InterpreterState.h"
 #include "nckernel/interp/KernelStateLock.h"
@@ -20,7 +21,9 @@
 #include "nckernel/interp/NcProgramIndex.h"
 #include "nckernel/interp/NcTextBuffer.h"
 #include "nckernel/interp/NcTextSearch.h"
+#include "nckernel/interp/PathPointList.h"
 #include "nckernel/interp/ProgramFormat.h"
+#include "nckernel/interp/RunMarks.h"
 #include "nckernel/machinedef/NcAddressTable.h"
 #include "nckernel/motion/MotionReplay.h"
 #include "nckernel/motion/MotionState.h"
@@ -50,6 +53,9 @@ int16_t g_rewind = 0;
 int16_t g_optStart = 0;
 int16_t g_optSuspend = 0;
 int32_t g_optVerify = 0;
+// The box of the program's path as the last reset scan found it: minimum X Y Z, maximum X Y Z.
+double g_programExtent[6] = {999999.999999,  999999.999999,  999999.999999,
+                             -999999.999999, -999999.999999, -999999.999999};
 
 constexpr long kOriginBlockExec = 110;
 constexpr long kOriginContExec = 133;
@@ -83,6 +89,8 @@ void Prepare(int32_t runMode) {
     if (g_run.progressTotal <= 0.0) g_run.progressTotal = -1.0;
     // The simulation settings' stock-cutting switch (on from the start) decides whether a run cuts.
     g_run.cutting = GetGuiSimSettings().solidCut ? 1 : 0;
+    // The extents setting makes the program position grow the run extents.
+    GetNcPositionState().trackExtents = GetGuiSimSettings().showMinMax != 0;
     g_run.running = 1;
 }
 
@@ -92,6 +100,7 @@ void WindUp() {
     g_run.running = 0;
     GetNcRunState().RunMode = 0;
     GetNcInterpState().lookAheadPurpose = 0;
+    GetMacroDebugStep().mode = 0;
     g_userStop.store(0);
 }
 
@@ -135,17 +144,8 @@ long ShownMessageCount() {
 bool CheckContinuousRunStop(const wchar_t* text) {
     if (g_run.readEnd) return true;
     if (g_run.programEnd || g_run.stopRequest) return true;
-    NcTextBuffer& b = GetNcTextBuffer();
-    const int64_t end = BlockEndOffset(text);
-    if (end >= 0 && end < b.Capacity()) {
-        wchar_t& c = b.text[static_cast<size_t>(end)];
-        if (!g_run.ignoreStopMarks) {
-            if (c == 0x01) return true;
-            if (g_run.breakBlockNumber >= 0 && g_run.breakBlockNumber == g_run.currentBlockNumber + 1)
-                return true;
-        }
-        if (c == 0x02 || c == 0x03) c = 0x0A;
-    }
+    if (CheckStopMarks(BlockEndOffset(text), g_run.currentBlockNumber)) return true;
+    if (TakeHiddenCallMark()) return true;
     if (g_userStop.exchange(0) != 0) {
         g_run.stoppedByUser = 1;
         return true;
@@ -255,10 +255,14 @@ void blockexec() {
             if (end >= 0 &&
                 (b.text[static_cast<size_t>(end)] == 0x02 || b.text[static_cast<size_t>(end)] == 0x03))
                 b.text[static_cast<size_t>(end)] = 0x0A;
+            // A hidden call made in single block that has returned here is done with.
+            TakeHiddenCallMark();
         }
     }
+    TakeHiddenCallMark();
     WindUp();
     PostKernelNotification(kMsgExecutedLine, 0, 0);
+    PostPendingPositionMessages();
 }
 
 void contexec() {
@@ -270,6 +274,7 @@ void contexec() {
         Prepare(1201);
         PostRunProgress(true);
         g_run.runActive = 1;
+        PlaceNextBlockStopMark();
         g_run.messageMark = ShownMessageCount();
     }
     const int style = g_run.stepStyle;
@@ -307,6 +312,7 @@ void contexec() {
     }
     CKernelStateLockGuard guard(CKernelStateLockGuard::Mode::NoHandOver);
     PostKernelNotification(kMsgExecutedLine, 0, 0);
+    PostPendingPositionMessages();
 }
 
 void ResetInterpreterRun() {
@@ -325,6 +331,7 @@ void ResetInterpreterRun() {
     GetMoveState().CoolantState = 0;
     g_run.toolAngleSelection = 0;
     g_optStart = 0;
+    DisarmToolDefinitionComment();
     ResetNcInterpState();
     ResetInterpreterState();
     ClearNcWordRegistry();
@@ -364,13 +371,21 @@ void treset_sw(long viewResetRequest) {
         (g_run.machineReady && g_run.machineReady != lastResetMachine)) {
         {
             CKernelStateLockGuard guard(CKernelStateLockGuard::Mode::NoHandOver);
-            CloseMotionFile();
+            ResetChannelPathLists();
             ResetInterpreterRun();
             CncResetDialect();
         }
-        // The silent scan measures the program's path; it takes the lock block by block.
+        // The silent scan measures the program's path and its extent; it takes the lock block by
+        // block.
         g_run.progressDone = 0.0;
+        NcPositionState& positions = GetNcPositionState();
+        positions.trackExtents = true;
         RunTotalsPreRun();
+        positions.trackExtents = false;
+        for (int i = 0; i < 3; ++i) {
+            g_programExtent[i] = positions.extentMin[i];
+            g_programExtent[3 + i] = positions.extentMax[i];
+        }
         CheckProgramFormat();
         g_run.progressTotal = g_run.progressDone > 0.0 ? g_run.progressDone : 1.0;
         lastResetGeneration = b.textGeneration;
@@ -378,7 +393,7 @@ void treset_sw(long viewResetRequest) {
     }
     {
         CKernelStateLockGuard guard(CKernelStateLockGuard::Mode::NoHandOver);
-        CloseMotionFile();
+        ResetChannelPathLists();
         ResetInterpreterRun();
         // The works are built again from their files: the next run starts from the uncut stock.
         ResetSimulationState();
@@ -388,6 +403,8 @@ void treset_sw(long viewResetRequest) {
         // The controller's variables and modes are reset before the init program sets them up.
         CncResetDialect();
         RunInitProgram();
+        // The program's extent outlives the reset of the tool path: only the next scan replaces it.
+        std::copy_n(g_programExtent, 6, GetMotionBuffer().extent);
     }
     g_run.progressDone = 0.0;
     PostKernelNotification(kMsgResetDone, 0, 0);

@@ -74,6 +74,7 @@ int OnCmd_REWIND_STOP(NcAddressGroup*, NcCommandDef* def) {
     RunControlState& rc = GetRunControlState();
     const int runMode = GetNcRunState().RunMode;
     rc.programEnd = 1;
+    DisarmToolDefinitionComment();
     TriggerWorkRecordProgramEnd();
     PutStopRecord(30);
     const bool running = runMode == 1201 || runMode == 1202;

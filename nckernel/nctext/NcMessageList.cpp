@@ -232,11 +232,14 @@ const std::wstring& GetMessageWordText() {
 }
 
 void SetMessageWord(int64_t position) {
+    g_word.clear();
+    AppendMessageWord(position);
+}
+
+void AppendMessageWord(int64_t position) {
     const NcTextBuffer& b = GetNcTextBuffer();
-    std::wstring word;
-    for (int64_t p = position; p >= 1 && p < b.textEnd && !IsBlockEnd(b.At(p)) && word.size() < 511; ++p)
-        word += b.At(p);
-    g_word = word;
+    for (int64_t p = position; p >= 1 && p < b.textEnd && !IsBlockEnd(b.At(p)) && g_word.size() < 511; ++p)
+        g_word += b.At(p);
 }
 
 long PostNcMessageArgs(long code, long related, long origin, long flags, const NcMessageArg* args,

@@ -28,6 +28,8 @@ void SetMessageOrigin(long origin);
 void SetMessageWordText(const std::wstring& word);
 // Copies the word at a program text position (up to its block end) into the offending word.
 void SetMessageWord(int64_t position);
+// The same, appended to the offending word (which stays within 511 characters).
+void AppendMessageWord(int64_t position);
 // The offending word the next message will attach.
 const std::wstring& GetMessageWordText();
 

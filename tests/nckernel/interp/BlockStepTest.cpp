@@ -7,6 +7,7 @@
 #include "../support/NcKernelTestSupport.h"
 #include "TestMachine.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cwchar>
 #include <string>
@@ -204,6 +205,75 @@ TEST_F(BlockStepTest, SnapshotKeepsItsOwnChains) {
     const NcWordSlot& snap = GetNcWordSnapshot().slots[NcWordSlotIndex(L'X')];
     EXPECT_EQ(snap.setMark, 1);
     EXPECT_EQ(snap.value, 1);
+}
+
+TEST_F(BlockStepTest, LatheAxisCallbacksRunTheMatchedAxisWordsOnly) {
+    ASSERT_NE(testmachine::Define(L"X_AXIS", L"X", Recorder), nullptr);
+    ASSERT_NE(testmachine::Define(L"Y_AXIS", L"Y", Recorder), nullptr);
+    ASSERT_NE(testmachine::Define(L"Z_AXIS", L"Z", Recorder), nullptr);
+    Run(L"X4 Y2 Z1");
+    g_order.clear();
+    GetBlockStepState().blockFlags = 0;
+    RunLatheAxisWordCallbacks();
+    // X and Z are lathe axis letters, Y is not; each definition runs once.
+    ASSERT_EQ(g_order.size(), 2u);
+    EXPECT_NE(std::find(g_order.begin(), g_order.end(), "X-999999"), g_order.end());
+    EXPECT_NE(std::find(g_order.begin(), g_order.end(), "Z-999999"), g_order.end());
+    EXPECT_EQ(GetBlockStepState().blockFlags & 0x10, 0x10u);
+
+    // A block without those words runs none of them.
+    Run(L"Y3");
+    g_order.clear();
+    RunLatheAxisWordCallbacks();
+    EXPECT_TRUE(g_order.empty());
+}
+
+std::vector<std::wstring> g_toolItems;
+void RecordToolItems() {
+    const ToolDefinitionComment& c = GetToolDefinitionComment();
+    g_toolItems.clear();
+    for (long i = 0; i < c.itemCount; ++i)
+        g_toolItems.emplace_back(c.items[i]);
+}
+
+TEST_F(BlockStepTest, ArmedToolCommentIsReadInTheNextBlockOnly) {
+    SetAtcdefToolReader(RecordToolItems);
+    g_toolItems.clear();
+    RunControlState& rc = GetRunControlState();
+    ArmToolDefinitionComment(7);
+
+    rc.currentBlockNumber = 7; // the stop's own block: not yet
+    Run(L"X1 (ATCDEF T$3 DIA = 6.)");
+    EXPECT_TRUE(g_toolItems.empty());
+
+    rc.currentBlockNumber = 8;
+    Run(L"X2 (ATCDEF T$3 DIA = 6.)");
+    const std::vector<std::wstring> expected = {L"ATCDEF", L"T$3", L"DIA", L"=", L"6."};
+    EXPECT_EQ(g_toolItems, expected);
+    EXPECT_EQ(std::wstring(GetToolDefinitionComment().text), L"ATCDEF T$3 DIA = 6.");
+    EXPECT_EQ(W(L'X')->value, 2); // the block itself still runs
+
+    // Another comment is kept as text but is no tool definition.
+    g_toolItems.clear();
+    Run(L"X3 (ROUGHING)");
+    EXPECT_TRUE(g_toolItems.empty());
+    EXPECT_EQ(std::wstring(GetToolDefinitionComment().text), L"ROUGHING");
+
+    DisarmToolDefinitionComment();
+    Run(L"X4 (ATCDEF T$4)");
+    EXPECT_TRUE(g_toolItems.empty());
+    SetAtcdefToolReader(nullptr);
+}
+
+TEST_F(BlockStepTest, ToolCommentKeepsSixtyThreeCharactersAndNeedsTwoPositions) {
+    const std::wstring body = L"ATCDEF " + std::wstring(80, L'K');
+    const std::wstring comment = L"(" + body + L")";
+    ReadAtcdefComment(comment.c_str(), comment.c_str() + comment.size() - 1);
+    EXPECT_EQ(std::wstring(GetToolDefinitionComment().text), body.substr(0, 63));
+    // A last position that does not lie after the first changes nothing.
+    const std::wstring other = L"(OTHER)";
+    ReadAtcdefComment(other.c_str() + 3, other.c_str() + 3);
+    EXPECT_EQ(std::wstring(GetToolDefinitionComment().text), body.substr(0, 63));
 }
 
 } // namespace

@@ -346,6 +346,18 @@ TEST_F(CallStackTest, CallCodesOnTheStack) {
     s.mixedCallsSwitch = true;
     EXPECT_EQ(IsMacroCallActive(m6), 1);
     s.mixedCallsSwitch = false;
+    // The record's own view: the innermost call's nesting word, or just whether the code is free.
+    EXPECT_EQ(CallRecord::IsActiveOnStack(g100), 0);
+    EXPECT_EQ(CallRecord::IsActiveOnStack2(g100), 0);
+    EXPECT_EQ(CallRecord::IsActiveOnStack(m6), 0);
+    EXPECT_EQ(CallRecord::IsActiveOnStack2(m6), 1);
+    s.levels[0].nestedCodeCalls = 3;
+    EXPECT_EQ(CallRecord::IsActiveOnStack(m6), 3);
+    EXPECT_EQ(CallRecord::IsActiveOnStack(CallCode{100.00000000001, L'G', 0}), 0); // within 1e-10
+    s.levels[0].nestedCodeCalls = 0;
+    GetNcInterpreterState().callDepth = 0;
+    EXPECT_EQ(CallRecord::IsActiveOnStack2(m6), 0);
+    GetNcInterpreterState().callDepth = 1;
     ResetSubprogramStack();
     ClearCallCodes();
     ASSERT_TRUE(AddCallCodeBand(L'G', 100, 199, L'O', 9100));

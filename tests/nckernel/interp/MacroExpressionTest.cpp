@@ -3,10 +3,12 @@
 
 #include "nckernel/interp/ControllerSelection.h"
 #include "nckernel/interp/MacroExpression.h"
+#include "nckernel/interp/MacroExpressionNodes.h"
 
 #include "../support/NcKernelTestSupport.h"
 
 #include <cmath>
+#include <cwchar>
 #include <map>
 #include <string>
 
@@ -215,6 +217,77 @@ TEST_F(MacroExpressionTest, Keywords) {
     EXPECT_EQ(FindMacroKeyword(L"WHILE[#1LT3]DO1")->code, 111);
     EXPECT_EQ(FindMacroKeyword(L"GOTO5")->code, 102);
     EXPECT_EQ(FindMacroKeyword(L"XYZ"), nullptr);
+}
+
+// One token classified on its own, as the tokeniser hands it over.
+macroexpr::MacroExprNode Classify(const std::wstring& token, int16_t& kind) {
+    macroexpr::Engine& e = macroexpr::GetEngine();
+    e.used = 0;
+    e.tail = 0;
+    e.copyUsed = 0;
+    e.lastVariable = -1;
+    macroexpr::NewNode(macroexpr::kHead, 0);
+    std::wcsncpy(e.copy, token.c_str(), macroexpr::kCopyChars - 1);
+    e.copyUsed = static_cast<int>(token.size()) + 1;
+    macroexpr::MacroExprNode node;
+    node.textOffset = 0;
+    node.tokenLength = static_cast<int32_t>(token.size());
+    kind = macroexpr::ClassifyExpressionToken(node);
+    return node;
+}
+
+TEST_F(MacroExpressionTest, TokensAreClassifiedByWhatTheyStartWith) {
+    const struct {
+        const wchar_t* token;
+        int16_t kind, subcode;
+        int32_t variable;
+        double value;
+        int16_t integerFlag, valueState;
+    } cases[] = {
+        {L"12.5", 79, 1, -1, 12.5, 0, 1}, {L"12", 79, 1, -1, 12, 1, 1},  {L"#", 79, 2, -1, 0, 0, 0},
+        {L"#3", 79, 1, 3, 7, 1, 1},       {L"#2.6", 79, 1, 3, 7, 1, 1},  {L"#9", 79, 1, 9, 0, 0, 0},
+        {L"GT", 82, 2, -1, 0, 0, 0},      {L"XOR", 65, 4, -1, 0, 0, 0},  {L"MOD", 77, 4, -1, 0, 0, 0},
+        {L"SIN", 79, 3, -1, 0, 0, 0},     {L"ATAN", 79, 6, -1, 0, 0, 0}, {L"FOO", 0, 0, -1, 0, 0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(std::wstring(c.token)));
+        int16_t kind = -1;
+        const macroexpr::MacroExprNode n = Classify(c.token, kind);
+        EXPECT_EQ(kind, c.kind);
+        if (kind == 0) continue;
+        EXPECT_EQ(n.kind, c.kind);
+        EXPECT_EQ(n.subcode, c.subcode);
+        EXPECT_EQ(n.variableNumber, c.variable);
+        EXPECT_EQ(n.value, c.value);
+        EXPECT_EQ(n.integerFlag, c.integerFlag);
+        EXPECT_EQ(n.valueState, c.valueState);
+        // A variable read is remembered as the last one.
+        EXPECT_EQ(macroexpr::GetEngine().lastVariable, c.variable);
+    }
+}
+
+TEST_F(MacroExpressionTest, VariableNumbersBeyondThe32BitRangeAreRefused) {
+    int16_t kind = -1;
+    Classify(L"#9999999999", kind);
+    EXPECT_EQ(kind, 0);
+    EXPECT_EQ(LastCode(), -2506);
+}
+
+TEST_F(MacroExpressionTest, CommentsNestAndStopAtTheBlockEnd) {
+    const struct {
+        const wchar_t* text;
+        int expected;
+    } cases[] = {
+        {L"(a)b", 2},     // the closer
+        {L"(a(b)c)d", 6}, // nested openers need their own closers
+        {L"(a\nb)", 2},   // the end of the block stops the scan
+        {L"(open", 5},    // so does the end of the text
+    };
+    for (const auto& c : cases) {
+        const std::wstring text = c.text;
+        SCOPED_TRACE(testing::PrintToString(text));
+        EXPECT_EQ(macroexpr::SkipCommentText(0, text.c_str(), static_cast<int>(text.size())), c.expected);
+    }
 }
 
 } // namespace

@@ -5,6 +5,11 @@
 #include "nckernel/interp/MotionStream.h"
 #include "nckernel/interp/InterpreterState.h"
 #include "nckernel/interp/NcInterpState.h"
+#include "nckernel/interp/PathPointList.h"
+#include "nckernel/interp/ToolPathDisplay.h"
+#include "nckernel/coords/ChannelState.h"
+#include "nckernel/interp/NcChannelTable.h"
+#include "nckernel/machinedef/NcMachineAxes.h"
 
 #include "../support/NcKernelTestSupport.h"
 #include "MotionFileImage.h"
@@ -322,6 +327,201 @@ TEST_F(MotionFileTest, RebuildReplaysEveryRecordWithItsDisplayClass) {
     EXPECT_EQ(g_consumed[2].values[2], -1);
     CloseMotionFile();
     EXPECT_EQ(ScanMotionFile(2, nullptr, nullptr), -103);
+}
+
+// The display adds one point per record, as the path drawing does.
+void PointAddingConsumer(int kind, int motionKind, int pathClass) {
+    RecordingConsumer(kind, motionKind, pathClass);
+    const MotionBuffer& b = GetMotionBuffer();
+    AddPendingPathPoint(b.values[0], static_cast<double>(kind), 0.0);
+}
+
+bool CollectPositions(const uint8_t* header, const double*, int32_t, void* context) {
+    int64_t position;
+    std::memcpy(&position, header + 32, 8);
+    static_cast<std::vector<int64_t>*>(context)->push_back(position);
+    return true;
+}
+
+uint8_t* NoMemory(int64_t) {
+    return nullptr;
+}
+
+TEST_F(MotionFileTest, PathPointsAreKeyedByTheRecordsFileOffsets) {
+    ASSERT_NE(StartPathPointList(), nullptr);
+    SetMotionRecordConsumer(PointAddingConsumer);
+    WriteSampleRecords();
+    std::vector<int64_t> positions;
+    WalkPathPointList(CollectPositions, &positions);
+    const std::vector<int64_t> expected = {6268, 6364, 6444, 6540};
+    EXPECT_EQ(positions, expected);
+
+    // The rebuild starts the list again and keys it by the offsets it reads.
+    positions.clear();
+    ASSERT_EQ(ScanMotionFile(2, nullptr, nullptr), 0);
+    WalkPathPointList(CollectPositions, &positions);
+    EXPECT_EQ(positions, expected);
+    FreePathPointList();
+}
+
+TEST_F(MotionFileTest, RecordWhosePointsFindNoMemoryIsStillWritten) {
+    ASSERT_NE(StartPathPointList(), nullptr);
+    SetMotionRecordConsumer(PointAddingConsumer);
+    // Enough points in the pending group that the first block cannot take them.
+    for (int i = 0; i < 50000; ++i)
+        AddPendingPathPoint(i, 0, 0);
+    SetPathBlockAllocator(NoMemory);
+    const double v[3] = {1, 2, 3};
+    PutMotionRecord(403, v, 3, GetPathClassSettings().feed);
+    SetPathBlockAllocator(nullptr);
+    EXPECT_EQ(LastCode(), -100);
+    EXPECT_EQ(LastOrigin(), 109);
+    EXPECT_EQ(g_consumed.size(), 1u); // carried out
+    mofin_init();
+    EXPECT_EQ(ReadBytes(m_mof).size(), static_cast<size_t>(kMofHeaderBytes + 72 + 24)); // and written
+    FreePathPointList();
+}
+
+struct ChannelRecord {
+    int channel;
+    std::vector<double> values;
+};
+std::vector<ChannelRecord> g_byChannel;
+
+void ChannelConsumer(int kind, int, int) {
+    const MotionBuffer& b = GetMotionBuffer();
+    if (kind == 16) g_byChannel.push_back({CurrentChannel(), {b.values.begin(), b.values.begin() + 21}});
+}
+
+// Three channels: 0 names the A axis first, 1 the B axis; 0 and 2 drive a machine-model axis, 1 none.
+class PostureReplicationTest : public MotionFileTest {
+protected:
+    void SetUp() override {
+        MotionFileTest::SetUp();
+        NcMachineAxes& m = GetNcMachineAxes();
+        m = NcMachineAxes{};
+        m.axes[0].code = 116;
+        m.axes[0].machineModelAxis = 0;
+        m.axes[1].code = 117;
+        m.modelAxisList[0] = 0;
+        NcChannelTable& t = GetNcChannelTable();
+        ResetChannelRecords();
+        t.count = 2;
+        t.records[0].firstAxes[0] = 1;
+        t.records[0].secondAxes[0] = 1;
+        t.records[1].firstAxes[0] = 2;
+        t.records[2].secondAxes[0] = 1;
+        for (int c = 0; c < 3; ++c)
+            t.records[c].originIndex = c;
+        for (int i = 0; i < 3; ++i)
+            GetChannelState(ChannelStateIndexOf(2)).totalWorkShift[i] = 10.0 * (i + 1);
+        SetMotionRecordConsumer(ChannelConsumer);
+        g_byChannel.clear();
+    }
+    void TearDown() override {
+        for (double& v : GetChannelState(ChannelStateIndexOf(2)).totalWorkShift)
+            v = 0;
+        ResetChannelRecords();
+        GetNcMachineAxes() = NcMachineAxes{};
+        MotionFileTest::TearDown();
+    }
+    static std::vector<double> Posture(double a, double b, double c) {
+        std::vector<double> v(21);
+        for (int i = 0; i < 21; ++i)
+            v[static_cast<size_t>(i)] = 100 + i;
+        v[3] = a, v[4] = b, v[5] = c;
+        return v;
+    }
+};
+
+TEST_F(PostureReplicationTest, OneTurnedRotaryAxisReachesEveryChannelThatCanServeIt) {
+    const struct {
+        int issuer;
+        double a, b, c;
+        std::vector<int> channels; // the channels that receive the record, in order
+        int rotaryUsed;
+    } cases[] = {
+        {0, 10, 0, 0, {0, 2}, 1},     // A alone: channel 1 cannot serve it, 2 after it still can
+        {0, 0.0005, 0, 0, {0, 2}, 0}, // a tiny turn still counts as moved
+        {0, 10, 5, 0, {0}, 1},        // A and B at once: the issuer only
+        {0, 0, 0, 7, {0}, 1},         // C is no channel's first axis
+        {0, 0, 0, 0, {0}, 0},         // nothing turned
+        {1, 0, 5, 0, {0, 1, 2}, 1},   // an issuer the model cannot serve is served all the same
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "issuer " << c.issuer << " a " << c.a << " b " << c.b);
+        g_byChannel.clear();
+        SetCurrentChannel(c.issuer);
+        const std::vector<double> v = Posture(c.a, c.b, c.c);
+        PutMotionRecord(1621, v.data(), 5, GetPathClassSettings().rapid);
+        EXPECT_EQ(CurrentChannel(), c.issuer);
+        EXPECT_EQ(GetNcInterpState().rotaryAxesUsed, c.rotaryUsed);
+        std::vector<int> got;
+        for (const ChannelRecord& r : g_byChannel)
+            got.push_back(r.channel);
+        EXPECT_EQ(got, c.channels);
+        for (const ChannelRecord& r : g_byChannel) {
+            if (r.channel == c.issuer) {
+                EXPECT_EQ(r.values, v);
+                continue;
+            }
+            // Another channel's copy: its own position, tool axis, no length offset, its work offsets.
+            for (int i = 0; i < 3; ++i)
+                EXPECT_EQ(r.values[static_cast<size_t>(i)], ProgramPosition()[i]);
+            EXPECT_EQ(r.values[7], 0.0);
+            EXPECT_EQ(r.values[8], 0.0);
+            EXPECT_EQ(r.values[9], -1.0);
+            EXPECT_EQ(r.values[10], 1520.0);
+            for (int i = 11; i < 14; ++i)
+                EXPECT_EQ(r.values[static_cast<size_t>(i)], 0.0);
+            const double expectedShift[3] = {r.channel == 2 ? 10.0 : 0.0, r.channel == 2 ? 20.0 : 0.0,
+                                             r.channel == 2 ? 30.0 : 0.0};
+            for (int i = 0; i < 3; ++i)
+                EXPECT_EQ(r.values[static_cast<size_t>(16 + i)], expectedShift[i]);
+            // The rest is the issuer's.
+            for (int i : {3, 4, 5, 6, 14, 15, 19, 20})
+                EXPECT_EQ(r.values[static_cast<size_t>(i)], v[static_cast<size_t>(i)]) << i;
+        }
+    }
+    SetCurrentChannel(0);
+    // Every copy went into the motion file.
+    mofin_init();
+    EXPECT_EQ(ReadBytes(m_mof).size(), static_cast<size_t>(kMofHeaderBytes + 10 * (72 + 21 * 8)));
+}
+
+std::vector<int> g_replayChannels;
+void ReplayChannelConsumer(int kind, int, int) {
+    if (kind == 63) g_replayChannels.push_back(CurrentChannel()); // the file's last record
+}
+
+TEST_F(PostureReplicationTest, RebuildReplaysForEveryChannelThatCanShowThePath) {
+    const double v[3] = {1, 2, 3};
+    PutMotionRecord(403, v, 3, GetPathClassSettings().feed);
+    const double stop = 30;
+    PutMotionRecord(6301, &stop, 5, GetPathClassSettings().rapid);
+    SetMotionRecordConsumer(ReplayChannelConsumer);
+    const struct {
+        int current;
+        std::vector<int> channels;
+    } cases[] = {
+        {0, {0, 2}},    // channel 1 has no machine-model axis
+        {1, {0, 1, 2}}, // but is drawn when it is the current channel
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.current);
+        g_replayChannels.clear();
+        SetCurrentChannel(c.current);
+        EXPECT_EQ(RebuildToolPathDisplay(), 0);
+        EXPECT_EQ(g_replayChannels, c.channels);
+        EXPECT_EQ(CurrentChannel(), c.current);
+        EXPECT_FALSE(IsRebuildingToolPath());
+    }
+    // Without any machine model the current channel is still drawn.
+    GetNcMachineAxes().axes[0].machineModelAxis = -1;
+    g_replayChannels.clear();
+    SetCurrentChannel(0);
+    RebuildToolPathDisplay();
+    EXPECT_EQ(g_replayChannels, std::vector<int>{0});
 }
 
 } // namespace

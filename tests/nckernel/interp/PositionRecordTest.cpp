@@ -1,4 +1,4 @@
-// The position record: where the machine stands, the tool reference point, the work offsets in
+// The position record: where the machine stands, the direction of the tool, the work offsets in
 // force and the length compensation state, as the consumer receives it.
 
 #include "nckernel/coords/ChannelState.h"
@@ -7,6 +7,7 @@
 
 #include "../support/NcKernelTestSupport.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -54,11 +55,26 @@ TEST_F(PositionRecordTest, WorkOffsetAloneOrTheSumOfAllThree) {
         SCOPED_TRACE(c.flag);
         PutPositionRecord(c.flag);
         EXPECT_EQ(g_kind, 40);
-        const std::vector<double> expected = {1, 2, 3, 10, 11, 12, c.shift[0], c.shift[1], c.shift[2], 1511};
+        // The spindle points along +Z while the head is not turned.
+        const std::vector<double> expected = {1, 2, 3, 0, 0, 1, c.shift[0], c.shift[1], c.shift[2], 1511};
         EXPECT_EQ(g_values, expected);
         for (int i = 0; i < 3; ++i)
             EXPECT_EQ(CurrentChannelState().totalWorkShift[i], c.shift[i]);
     }
+}
+
+TEST_F(PositionRecordTest, ToolDirectionFollowsTheHeadOrientation) {
+    // A head turned so that the spindle axis lies along +X (rows 0 0 1 / 1 0 0 / 0 1 0).
+    double* m = CurrentChannelState().headOrientation;
+    const double turned[16] = {0, 0, 1, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 1};
+    std::copy(turned, turned + 16, m);
+    PutPositionRecord(1);
+    ASSERT_EQ(g_values.size(), 10u);
+    EXPECT_EQ(g_values[3], 1.0);
+    EXPECT_EQ(g_values[4], 0.0);
+    EXPECT_EQ(g_values[5], 0.0);
+    // Not the tool reference point, which the record does not carry.
+    EXPECT_NE(g_values[3], GetCoordinateState().ToolReferencePosition[0]);
 }
 
 } // namespace

@@ -181,15 +181,14 @@ TEST_P(ResetScanTest, ReplayingTheMotionFileCutsTheStockAgain) {
     EXPECT_LT(run.volume, 500000.0 - 100.0);
     LoadBox();
     const double uncut = Volume();
+    // The display rebuild replays without cutting; the replay with cutting then cuts the fresh stock
+    // as the run did (one stock serves both, the rebuild leaving it as it was).
+    EXPECT_EQ(ScanMotionFile(2, nullptr, nullptr), 0);
+    EXPECT_EQ(Volume(), uncut);
     EXPECT_EQ(ScanMotionFile(3, nullptr, nullptr), 0);
     EXPECT_NEAR(Volume(), run.volume, 1e-9 * uncut);
     EXPECT_EQ(GetRunControlState().cutting, 0);
-    // The display rebuild replays without cutting.
-    LoadBox();
-    EXPECT_EQ(ScanMotionFile(2, nullptr, nullptr), 0);
-    EXPECT_EQ(Volume(), uncut);
     // A reset gives the uncut stock back.
-    EXPECT_EQ(ScanMotionFile(3, nullptr, nullptr), 0);
     EXPECT_LT(Volume(), uncut - 100.0);
     treset_sw(0);
     EXPECT_NEAR(Volume(), uncut, 1e-9 * uncut);

@@ -4,6 +4,9 @@
 #include "nckernel/interp/KernelStateLock.h"
 #include "nckernel/interp/MotionFile.h"
 #include "nckernel/interp/RunControl.h"
+#include "nckernel/interp/RunMarks.h"
+#include "nckernel/interp/CallStack.h"
+#include "nckernel/guiapi/GuiSimSettings.h"
 #include "nckernel/motion/MotionReplay.h"
 #include "platform/NotificationSink.h"
 
@@ -218,6 +221,191 @@ TEST_F(RunControlTest, WaitingThreadRunsBetweenBlocks) {
     g_waiter.join();
     EXPECT_EQ(g_blockSeenByWaiter.load(), 2);
     EXPECT_EQ(g_moves.size(), 4u);
+}
+
+// Buffer offset of the character that ends the block holding word (the first block that does).
+int64_t BlockEndAfter(const std::wstring& main, const wchar_t* word) {
+    const size_t at = main.find(word);
+    const size_t end = main.find_first_of(L"\n\x01\x02\x03", at);
+    return static_cast<int64_t>(end) + 1;
+}
+
+wchar_t& TextAt(int64_t offset) {
+    return GetNcTextBuffer().text[static_cast<size_t>(offset)];
+}
+
+TEST_F(RunControlTest, StopMarkStaysUntilResetStopAndComesBackWithRestoreBreakPoint) {
+    Load("G01 X1\nX2\nX3\nX4\n");
+    const int64_t end = BlockEndAfter(MainText(), L"X2");
+    TextAt(end) = kStopMark;
+    contexec();
+    EXPECT_EQ(GetNcPositionState().program[0], 2);
+    EXPECT_EQ(TextAt(end), kStopMark); // a mark of the user's stays
+
+    ResetStop();
+    EXPECT_EQ(TextAt(end), L'\n');
+    RestoreBreakPoint();
+    EXPECT_EQ(TextAt(end), kStopMark);
+}
+
+TEST_F(RunControlTest, ResetDumstopClearsCallAndLoopMarksOnly) {
+    Load("G01 X1\nX2\nX3\nX4\n");
+    const std::wstring main = MainText();
+    const int64_t call = BlockEndAfter(main, L"X1"), loop = BlockEndAfter(main, L"X2"),
+                  stop = BlockEndAfter(main, L"X3");
+    TextAt(call) = kCallBlockMark;
+    TextAt(loop) = kLoopBlockMark;
+    TextAt(stop) = kStopMark;
+    ResetDumstop();
+    EXPECT_EQ(TextAt(call), L'\n');
+    EXPECT_EQ(TextAt(loop), L'\n');
+    EXPECT_EQ(TextAt(stop), kStopMark);
+}
+
+TEST_F(RunControlTest, StopAfterNextBlockRunsTwoBlocksAndRemovesItsMark) {
+    Load("G01 X1\nX2\nX3\nX4\nX5\n");
+    GetNcKernelSettings().stdBreakPoint = 0x10;
+    contexec();
+    EXPECT_EQ(GetNcPositionState().program[0], 2);
+    EXPECT_EQ(GetNextBlockStopMark(), -1);
+    EXPECT_EQ(MainText().find_first_of(L"\x01"), std::wstring::npos);
+    contexec();
+    EXPECT_EQ(GetNcPositionState().program[0], 4);
+    // Another break point turns the option off: the run goes to the end.
+    GetNcKernelSettings().stdBreakPoint = 0x02;
+    contexec();
+    EXPECT_EQ(GetNcPositionState().program[0], 5);
+}
+
+TEST_F(RunControlTest, StepRequestsStopAtTheirLevelAndMarks) {
+    Load("G01 X1\nX2\n");
+    const int64_t end = BlockEndAfter(MainText(), L"X1");
+    const struct {
+        int mode, target, level;
+        wchar_t mark;
+        int loopTarget, loopCount;
+        bool stops;
+    } cases[] = {
+        {1, 1, 1, L'\n', 0, 0, true},           // step over: the next block of the same level
+        {1, 1, 2, L'\n', 0, 0, false},          // not inside the call
+        {1, 1, 1, kCallBlockMark, 0, 0, true},  // the call block of its own level
+        {1, 2, 1, kCallBlockMark, 0, 0, true},  // back in the caller
+        {2, 2, 1, kCallBlockMark, 0, 0, true},  // step out: the call has returned
+        {2, 2, 2, kCallBlockMark, 0, 0, false}, // still in the call
+        {2, 2, 2, L'\n', 0, 0, false},          // step out ignores plain blocks
+        {2, 1, 1, kLoopBlockMark, 2, 1, true},  // the loop that was open has ended
+        {2, 1, 1, kLoopBlockMark, 2, 2, false}, // the loop goes round again
+        {1, 1, 1, kLoopBlockMark, 0, 0, true},  // step over stops at the loop end of its level
+        {0, 0, 0, kCallBlockMark, 0, 0, false}, // no request
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "mode " << c.mode << " target " << c.target << " level " << c.level
+                                        << " mark " << static_cast<int>(c.mark));
+        MacroDebugStep& step = GetMacroDebugStep();
+        step = MacroDebugStep{};
+        step.mode = c.mode;
+        step.target = c.target;
+        step.loopTargets[c.level] = c.loopTarget;
+        GetNcInterpreterState().callDepth = c.level;
+        GetCallStackState().levels[c.level].doCount = c.loopCount;
+        TextAt(end) = c.mark;
+        EXPECT_EQ(CheckStopMarks(end, 1), c.stops);
+        EXPECT_EQ(TextAt(end), L'\n'); // call and loop marks are used once
+        EXPECT_EQ(step.mode, c.stops ? 0 : c.mode);
+        GetCallStackState().levels[c.level].doCount = 0;
+    }
+    GetNcInterpreterState().callDepth = 0;
+    GetMacroDebugStep() = MacroDebugStep{};
+}
+
+TEST_F(RunControlTest, StepOutNeedsSomethingToLeave) {
+    GetNcInterpreterState().callDepth = 0;
+    GetCallStackState().levels[0].doCount = 0;
+    GetMacroDebugStep() = MacroDebugStep{};
+    EXPECT_EQ(SetMacroDebugStepOut(), 0);
+    EXPECT_EQ(GetMacroDebugStep().mode, 0);
+    GetCallStackState().levels[0].doCount = 1; // inside a loop of the main program
+    EXPECT_EQ(SetMacroDebugStepOut(), 1);
+    EXPECT_EQ(GetMacroDebugStep().mode, 2);
+    EXPECT_EQ(GetMacroDebugStep().loopTargets[0], 1);
+    GetCallStackState().levels[0].doCount = 0;
+    GetMacroDebugStep() = MacroDebugStep{};
+}
+
+TEST_F(RunControlTest, ExtentsSettingPostsTheCornersWithTheirPositions) {
+    Load("G00 X0 Y0 Z10.\nG01 X20. Y-5. Z-1.\n");
+    GetGuiSimSettings().showMinMax = 1;
+    contexec();
+    GetGuiSimSettings().showMinMax = 0;
+    const struct {
+        long code;
+        double x, y, z;
+    } corners[] = {{9021, 0, -5, -1}, {9022, 20, 0, 10}};
+    for (const auto& c : corners) {
+        const NcMessageNode* found = nullptr;
+        for (long serial = 1; serial < 100 && !found; ++serial) {
+            const NcMessageNode* n = FindMessageBySerial(serial);
+            if (n && n->msg.code == c.code) found = n;
+        }
+        ASSERT_NE(found, nullptr) << c.code;
+        EXPECT_EQ(found->msg.hasPosition, 1);
+        EXPECT_EQ(found->msg.positionValue, -33);
+        EXPECT_EQ(found->msg.position[0], c.x);
+        EXPECT_EQ(found->msg.position[1], c.y);
+        EXPECT_EQ(found->msg.position[2], c.z);
+    }
+}
+
+TEST_F(RunControlTest, NoExtentsSettingNoCornerMessages) {
+    Load("G00 X0 Y0 Z10.\n");
+    contexec();
+    for (long serial = 1; serial < 100; ++serial) {
+        const NcMessageNode* n = FindMessageBySerial(serial);
+        EXPECT_TRUE(!n || (n->msg.code != 9021 && n->msg.code != 9022));
+    }
+}
+
+TEST_F(RunControlTest, HiddenCallMadeInSingleBlockStopsTheRunOnItsReturn) {
+    Load("G01 X1\nX2\nX3\nX4\n");
+    HiddenCallMark& mark = GetCallStackState().hidden;
+    // A hidden call made in single block at depth 0 that has come back: the run stops after a block.
+    mark = HiddenCallMark{1, 1, 0, 1202};
+    contexec();
+    EXPECT_EQ(GetNcPositionState().program[0], 1);
+    EXPECT_EQ(mark.set, 0); // taken
+    // One made in a continuous run does not stop it.
+    mark = HiddenCallMark{1, 0, 0, 1201};
+    contexec();
+    EXPECT_EQ(GetNcPositionState().program[0], 4);
+    EXPECT_EQ(mark.set, 0);
+}
+
+TEST_F(RunControlTest, SingleBlockTakesTheHiddenCallMarkOfItsDepth) {
+    Load("G01 X1\nX2\nX3\n");
+    HiddenCallMark& mark = GetCallStackState().hidden;
+    mark = HiddenCallMark{1, 1, 1, 1202}; // made at depth 1: not yet returned
+    blockexec();
+    EXPECT_EQ(mark.set, 1);
+    mark.level = 0;
+    blockexec();
+    EXPECT_EQ(mark.set, 0);
+    contexec(); // nothing left to stop the run
+    EXPECT_EQ(GetNcPositionState().program[0], 3);
+}
+
+TEST_F(RunControlTest, ScanKeepsTheProgramExtentAcrossResets) {
+    Load("G00 X0 Y0 Z10.\nG01 X20. Y-5. Z-1.\nG00 Z10.\n");
+    const std::vector<double> expected = {0, -5, -1, 20, 0, 10};
+    const double* e = GetMotionBuffer().extent;
+    EXPECT_EQ(std::vector<double>(e, e + 6), expected);
+    contexec();
+    // A reset of the same program scans nothing and puts the kept extent back.
+    treset_sw(0);
+    EXPECT_EQ(std::vector<double>(e, e + 6), expected);
+    // A changed program is scanned again.
+    Load("G00 X1. Y2. Z3.\n");
+    const std::vector<double> point = {1, 2, 3, 1, 2, 3};
+    EXPECT_EQ(std::vector<double>(e, e + 6), point);
 }
 
 } // namespace

@@ -274,4 +274,21 @@ TEST_F(MessageListTest, PositionsAndFlaggedText) {
     EXPECT_EQ(PostNcMessage(-2500, 0, 1, 0), -1);
 }
 
+TEST_F(MessageListTest, OffendingWordIsSetOrAppendedUpToTheBlockEnd) {
+    LoadText("G01 X1\nY2 Z3\n");
+    const std::wstring main = MainText();
+    const int64_t second =
+        static_cast<int64_t>(main.find(L"Y2")) + 1; // buffer offsets start behind the guard
+    SetMessageWord(1);
+    EXPECT_EQ(GetMessageWordText(), L"G01 X1");
+    AppendMessageWord(second);
+    EXPECT_EQ(GetMessageWordText(), L"G01 X1Y2 Z3");
+    SetMessageWord(second);
+    EXPECT_EQ(GetMessageWordText(), L"Y2 Z3");
+    // Appending never lets the word grow past 511 characters.
+    SetMessageWordText(std::wstring(509, L'A'));
+    AppendMessageWord(second);
+    EXPECT_EQ(GetMessageWordText(), std::wstring(509, L'A') + L"Y2");
+}
+
 } // namespace
