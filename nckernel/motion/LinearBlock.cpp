@@ -109,10 +109,7 @@ void CompLineInProgress(int kind, int pathClass) {
         c.CompHoldVector = 0;
         return;
     }
-    ring[0] = ring[2];
-    ring[1] = ring[3];
-    ring[2].filled = ring[3].filled = 0;
-    ReadCompensationLookahead();
+    AdvanceOffsetRing();
     PutAuxPoint(c.CompMoveRecord);
     if (c.DeferredLink) {
         const OffsetVector link = *c.DeferredLink;
