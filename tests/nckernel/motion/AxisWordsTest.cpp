@@ -139,6 +139,28 @@ TEST_F(AxisWordsTest, LetterAfterTheLastAxisLetterPostsAndGoesOn) {
     EXPECT_EQ(LastRapid(), (std::vector<double>{-4.0, 4.0, 0.0}));
 }
 
+TEST_F(AxisWordsTest, RotaryWordsMoveThroughTheRotaryRecord) {
+    Define(L"X_AXIS", L"X");
+    Define(L"A_AXIS", L"A");
+    Define(L"C_AXIS", L"C");
+    Run("G0 X10. A90.\nG91 A10. C5.\nG90 X20.\nM30\n");
+    std::vector<Record> rotary;
+    for (const Record& r : Records())
+        if (r.code == 1621) rotary.push_back(r);
+    ASSERT_EQ(rotary.size(), 2u);
+    EXPECT_EQ(rotary[0].values[0], 10.0);
+    EXPECT_EQ(rotary[0].values[3], 90.0);
+    EXPECT_EQ(rotary[0].values[5], 0.0);
+    EXPECT_EQ(rotary[0].kind, 5);
+    EXPECT_EQ(rotary[1].values[0], 10.0);
+    EXPECT_EQ(rotary[1].values[3], 100.0) << "incremental: from the last target";
+    EXPECT_EQ(rotary[1].values[5], 5.0);
+    EXPECT_EQ(LastRapid(), (std::vector<double>{20.0, 0.0, 0.0}))
+        << "a block without rotary words: record 403";
+    const double* abc = GetCoordinateState().RotaryProgramPosition;
+    EXPECT_EQ(std::vector<double>(abc, abc + 3), (std::vector<double>{100.0, 0.0, 5.0}));
+}
+
 // Handler-level cases: the word table of one block set by hand.
 class AxisWordTableTest : public AxisWordsTest {
 protected:
