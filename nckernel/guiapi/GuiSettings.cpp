@@ -9,6 +9,7 @@
 #include "nckernel/interp/KernelStateLock.h"
 #include "nckernel/interp/NcKernelState.h"
 #include "nckernel/interp/RunControl.h"
+#include "nckernel/motion/MotionState.h"
 
 #include <algorithm>
 #include <cmath>
@@ -89,6 +90,11 @@ long SetGroup1(tagGUIPackParams& pack, uint8_t force) {
     for (const BitSwitch& b : kGroup1Plain)
         Apply(word, mask, b.bit, s.*b.field);
     const bool compChanged = Apply(word, mask, 0x10, s.compEffect);
+    // Compensation and the offset-number checks act in the move and offset handlers.
+    ToolOffsetState& offsets = GetToolOffsetState();
+    if (mask & 0x10) offsets.ToolCompEnabled = s.compEffect;
+    if (mask & 0x400) offsets.CheckHNumberIsTool = s.lenNumCheck;
+    if (mask & 0x800) offsets.CheckDNumberIsTool = s.diaNumCheck;
     if (mask & 0x10000000) {
         s.specRvlMargin = Bit(word, 0x10000000);
         s.rvlMargin = s.specRvlMargin ? pack.dValue[1] : 0.1;

@@ -1,8 +1,25 @@
 #include "nckernel/interp/NcInterpState.h"
 
+#include "nckernel/machinedef/MachineSettings.h"
+#include "nckernel/nctext/NcMessageList.h"
+
 #include <algorithm>
 
 namespace {
+
+constexpr long kCollisionRegionSite = 305;
+
+// Two or more machine axes strictly inside the forbidden box (its corners in either order).
+bool InsideCollisionRegion(const double machine[3]) {
+    const double* box = GetNcMachineSettings().collisionRegion;
+    int inside = 0;
+    for (int i = 0; i < 3; ++i) {
+        const double lo = std::min(box[i], box[i + 3]);
+        const double hi = std::max(box[i], box[i + 3]);
+        if (machine[i] > lo && machine[i] < hi) ++inside;
+    }
+    return inside >= 2;
+}
 
 NcInterpState g_interp;
 NcPositionState g_position;
@@ -52,6 +69,8 @@ void SetProgramPosition(double x, double y, double z) {
         }
     }
     p.lowestZ = std::min(p.lowestZ, p.machine[2]);
+    if (p.collisionRegionCheck != 0 && InsideCollisionRegion(p.machine))
+        PostNcMessage(-5030, 0, kCollisionRegionSite, 0);
 }
 
 void FillArcCentreVector(int code, double* v) {

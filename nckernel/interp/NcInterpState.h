@@ -32,6 +32,8 @@ struct NcPositionState {
     double extentMax[3] = {-999999.999999, -999999.999999, -999999.999999};
     double lowestZ = 999999.999999;
     bool trackExtents = false; // the extents simulation setting or a silent run
+    // The machine position is checked against the machine file's forbidden box (-5030).
+    int32_t collisionRegionCheck = 0;
 };
 
 NcInterpState& GetNcInterpState();

@@ -205,6 +205,20 @@ void ExecuteArcBlock(double* arc, int code, NcAddressGroup*, NcCommandDef* def) 
         PostBlockMessage(result, kSite, result == -2015 ? 1 : 0);
         return;
     }
+    if (code == 1450) {
+        // The corner arc of a path in force: the centre words become offsets from the corner.
+        const int comp = RadiusCompMode();
+        if (comp != 1421 && comp != 1431) return;
+        const PlaneAxes p = PlaneAxesOf(ActivePlane());
+        arc[2] -= program[p.u];
+        arc[3] -= program[p.v];
+        for (int i = 0; i < 3; ++i) {
+            c.CompMoveRecord[3 + i] = start[i] + c.PositionOffsetShift[i];
+            c.CompMoveRecord[6 + i] = end[i];
+        }
+        ExecuteCompCornerArc(arc, ArcRecordCode(ActivePlane(), comp == 1421), 1);
+        return;
+    }
     const PathClassSettings& classes = GetPathClassSettings();
     const int comp = RadiusCompMode();
     if (comp != 1441) EmitDeferredLink(classes.auxCircle);

@@ -126,14 +126,19 @@ void BuildLineLookaheadVector(OffsetVector& startRec, OffsetVector& endRec, cons
     finish();
 }
 
-void CompensateArcBlock(const double* arc, int pathClass) {
-    (void)arc;
-    CompensationState& c = GetCompensationState();
-    OffsetVector* ring = c.OffsetVectorRing;
+void AdvanceOffsetRing() {
+    OffsetVector* ring = GetCompensationState().OffsetVectorRing;
     ring[0] = ring[2];
     ring[1] = ring[3];
     ring[2].filled = ring[3].filled = 0;
     ReadCompensationLookahead();
+}
+
+void CompensateArcBlock(const double* arc, int pathClass) {
+    (void)arc;
+    CompensationState& c = GetCompensationState();
+    OffsetVector* ring = c.OffsetVectorRing;
+    AdvanceOffsetRing();
     PutAuxPoint(c.CompMoveRecord);
 
     const double startU = c.CompMoveRecord[PlaneAxesOf(ActivePlane()).u] - ring[1].cx;
@@ -189,4 +194,33 @@ void CompensateArcBlock(const double* arc, int pathClass) {
     c.CompPointEmission = 0;
     PutAuxPoint(c.CompMoveRecord + 6);
     c.CompHoldVector = 0;
+}
+
+void ExecuteCompCornerArc(const double* arc, int recordCode, int byVector) {
+    CompensationState& c = GetCompensationState();
+    OffsetVector* ring = c.OffsetVectorRing;
+    AdvanceOffsetRing();
+    // Nothing follows: the corner arc has no element to turn onto.
+    if (!ring[2].filled) return;
+    if (byVector == 1) {
+        // The centre words give the direction of the element after the corner.
+        const double turn = RadiusCompMode() == 1431 ? -0.5 * kPi : 0.5 * kPi;
+        const double angle = NormaliseAngle(DirectionAngle(arc[2], arc[3]) + turn);
+        const double r = CompOffsetRadius();
+        ring[2].vx = r * std::cos(angle);
+        ring[2].vy = r * std::sin(angle);
+        ring[2].angle = angle;
+    }
+    PutAuxPoint(c.CompMoveRecord);
+    OffsetVector corner = ring[2];
+    corner.next = nullptr;
+    corner.recordCode = recordCode;
+    corner.cx = ring[1].px;
+    corner.cy = ring[1].py;
+    c.CompPointEmission = 1;
+    EmitVectorChain(&corner, 3, GetPathClassSettings().feed);
+    c.CompPointEmission = 0;
+    c.lastEmitted = ring[2];
+    c.lastEmitted.next = nullptr;
+    PutAuxPoint(c.CompMoveRecord + 6);
 }

@@ -3,12 +3,15 @@
 #include "nckernel/coords/ChannelState.h"
 #include "nckernel/interp/NcInterpState.h"
 #include "nckernel/interp/NcKernelState.h"
+#include "nckernel/interp/BlockStep.h"
 #include "nckernel/machinedef/MachineSwitches.h"
+#include "nckernel/motion/ArcBlock.h"
 #include "nckernel/motion/MotionCommon.h"
 #include "nckernel/motion/MotionState.h"
 #include "nckernel/motion/RadiusComp.h"
 #include "nckernel/motion/StatusTexts.h"
 #include "nckernel/motion/ToolChange.h"
+#include "nckernel/nctext/NcMessageFormat.h"
 #include "nckernel/nctext/NcMessageList.h"
 
 #include <cmath>
@@ -84,14 +87,14 @@ int NoteLookaheadSide(bool left) {
     return 0;
 }
 
-// Diameter compensation: the offset value is a diameter; the side is taken whatever the state before
-// and whatever the value's sign.
-int DiameterSide(bool left, long place, const NcAddressGroup* group, const NcCommandDef* def) {
+// Diameter compensation (and the Seicos radius commands): the side is taken whatever the state before
+// and whatever the value's sign; diameter halves the offset value.
+int DiameterSide(bool left, long place, const NcAddressGroup* group, const NcCommandDef* def, bool diameter) {
     const ToolOffsetState& o = GetToolOffsetState();
     CompensationState& c = GetCompensationState();
-    CheckCutterOffsetWords();
+    if (diameter) CheckCutterOffsetWords();
     if (o.DNumber == 0) return -1;
-    c.CompAmountIsDiameter = 1;
+    c.CompAmountIsDiameter = diameter ? 1 : 0;
     int& state = RadiusCompMode();
     if (HasMotionWord(L'I') && HasMotionWord(L'J') && HasMotionWord(L'K')) {
         state = left ? 1422 : 1432;
@@ -104,6 +107,40 @@ int DiameterSide(bool left, long place, const NcAddressGroup* group, const NcCom
     WriteRadiusCompStatus(group, def, left ? 41 : 42);
     if (RunMode() != 1205) PostNcMessage(9062, 0, place, 0, o.DValue);
     return 0;
+}
+
+// Seicos radius commands act only in the diameter compensation mode.
+int SeicosSide(bool left, const NcAddressGroup* group, const NcCommandDef* def) {
+    if (GetCompensationState().CompModeState != 14145) {
+        if (!left) {
+            const NcMessageArg args[] = {
+                NcMessageArg(static_cast<long>(GetActiveToolState().ActiveToolNumber)), NcMessageArg()};
+            SetMessageWordText(FormatNcMessage(LoadResString(9303).c_str(), args, 1));
+            PostNcMessage(-2037, 0, 121, 0);
+        } else {
+            PostBlockMessage(-2037, 121, 0);
+        }
+        return -1;
+    }
+    return DiameterSide(left, 6, group, def, false);
+}
+
+// A Seicos compensation mode with its sub-state and stage, announced in a run.
+int EnterCompMode(int32_t mode, int32_t subState, int32_t stage, long message) {
+    if (!GetToolOffsetState().ToolCompEnabled || RunMode() == 1204) return 0;
+    CompensationState& c = GetCompensationState();
+    c.CompModeState = mode;
+    c.CompSubState = subState;
+    c.CompPendingNoseSide = 0;
+    c.CompAutoStage = stage;
+    if (RunMode() == 1201 || RunMode() == 1202) PostNcMessage(message, 0, 14, 0);
+    return 0;
+}
+
+// Cancel outside the look-ahead: a path in force is left by the next move.
+void LeavePath() {
+    int& state = RadiusCompMode();
+    state = state == 1441 ? 1441 : 1440;
 }
 
 // The cancel seen in the look-ahead: the blocks after it leave the path.
@@ -174,20 +211,19 @@ int OnCmd_RADIUS_COMP_RIGHT(NcAddressGroup* group, NcCommandDef* def) {
 int OnCmd_DIA_COMP_LEFT(NcAddressGroup* group, NcCommandDef* def) {
     if (!GetToolOffsetState().ToolCompEnabled) return -1;
     if (RunMode() == 1204) return NoteLookaheadSide(true);
-    return DiameterSide(true, 3, group, def);
+    return DiameterSide(true, 3, group, def, true);
 }
 
 int OnCmd_DIA_COMP_RIGHT(NcAddressGroup* group, NcCommandDef* def) {
     if (!GetToolOffsetState().ToolCompEnabled) return -1;
     if (RunMode() == 1204) return NoteLookaheadSide(false);
-    return DiameterSide(false, 5, group, def);
+    return DiameterSide(false, 5, group, def, true);
 }
 
 int OnCmd_RADIUS_COMP_CANCEL(NcAddressGroup* group, NcCommandDef* def) {
     if (!GetToolOffsetState().ToolCompEnabled) return 0;
     if (RunMode() == 1204) return NoteLookaheadCancel();
-    int& state = RadiusCompMode();
-    state = state == 1441 ? 1441 : 1440;
+    LeavePath();
     MotionStatusTexts& t = GetMotionStatusTexts();
     WriteModalStatus(t.radiusComp, group, def, 40, kStatusRadiusComp);
     t.cutterOffset[0] = 0;
@@ -210,8 +246,118 @@ int OnCmd_NOSE_R_COMP_RIGHT(NcAddressGroup* group, NcCommandDef* def) {
 int OnCmd_NOSE_R_COMP_CANCEL(NcAddressGroup* group, NcCommandDef* def) {
     if (!GetToolOffsetState().ToolCompEnabled) return 0;
     if (RunMode() == 1204) return NoteLookaheadCancel();
-    int& state = RadiusCompMode();
-    state = state == 1441 ? 1441 : 1440;
+    LeavePath();
     ReportNoseRadiusComp(group, def, 40, false);
+    return 0;
+}
+
+int OnCmd_RADIUS_COMP_LEFT_SEICOS(NcAddressGroup* group, NcCommandDef* def) {
+    if (!GetToolOffsetState().ToolCompEnabled) return -1;
+    if (RunMode() == 1204) return NoteLookaheadSide(true);
+    return SeicosSide(true, group, def);
+}
+
+int OnCmd_RADIUS_COMP_RIGHT_SEICOS(NcAddressGroup* group, NcCommandDef* def) {
+    if (!GetToolOffsetState().ToolCompEnabled) return -1;
+    if (RunMode() == 1204) return NoteLookaheadSide(false);
+    return SeicosSide(false, group, def);
+}
+
+int OnCmd_RADIUS_COMP_CANCEL_SEICOS(NcAddressGroup* group, NcCommandDef* def) {
+    if (!GetToolOffsetState().ToolCompEnabled) return 0;
+    if (RunMode() == 1204) {
+        GetCompensationState().LookaheadCompState = 1441;
+        return 0;
+    }
+    LeavePath();
+    MotionStatusTexts& t = GetMotionStatusTexts();
+    WriteModalStatus(t.radiusComp, group, def, 40, kStatusRadiusComp);
+    t.cutterOffset[0] = 0;
+    if (RunMode() == 1201 || RunMode() == 1202) PostNcMessage(9061, 0, 6, 0);
+    return 0;
+}
+
+int OnCmd_AUTO_RCOMP_MODE(NcAddressGroup*, NcCommandDef*) {
+    return EnterCompMode(14143, 14243, 1, 9301);
+}
+
+int OnCmd_DIA_COMP_MODE(NcAddressGroup*, NcCommandDef*) {
+    return EnterCompMode(14145, 0, 0, 9302);
+}
+
+int OnCmd_COMP_MODE_CANCEL_SEICOS(NcAddressGroup*, NcCommandDef*) {
+    if (!GetToolOffsetState().ToolCompEnabled) return 0;
+    CompensationState& c = GetCompensationState();
+    if (RunMode() == 1204) {
+        c.LookaheadCompState = 1441;
+        c.CompSubState = 1441;
+        return 0;
+    }
+    c.CompAutoStage = 0;
+    c.CompModeState = 1441;
+    c.CompSubState = 1441;
+    c.CompPendingNoseSide = 0;
+    LeavePath();
+    if (RunMode() == 1201 || RunMode() == 1202) PostNcMessage(9300, 0, 14, 0);
+    return 0;
+}
+
+// The nose-radius side asked for in the automatic mode; the moves take it up.
+int OnCmd_NOSE_R_COMP_LEFT_SEICOS(NcAddressGroup*, NcCommandDef*) {
+    if (!GetToolOffsetState().ToolCompEnabled) return 0;
+    CompensationState& c = GetCompensationState();
+    if (RunMode() == 1204)
+        c.CompPendingNoseSide = 1420;
+    else
+        c.CompSubState = 14341;
+    return 0;
+}
+
+int OnCmd_NOSE_R_COMP_RIGHT_SEICOS(NcAddressGroup*, NcCommandDef*) {
+    if (!GetToolOffsetState().ToolCompEnabled) return 0;
+    CompensationState& c = GetCompensationState();
+    if (RunMode() == 1204)
+        c.CompPendingNoseSide = 1430;
+    else
+        c.CompSubState = 14342;
+    return 0;
+}
+
+int OnCmd_RADIUS_COMP_VECTOR(NcAddressGroup*, NcCommandDef*) {
+    if (!GetToolOffsetState().ToolCompEnabled) return -1;
+    CompensationState& c = GetCompensationState();
+    if (RunMode() == 1204) {
+        // The element before ends at its own offset point: no corner is built to the next one.
+        OffsetVector* ring = c.OffsetVectorRing;
+        ring[2] = ring[1];
+        ring[3] = ring[1];
+        ring[2].next = ring[3].next = nullptr;
+        NoteLookaheadElement();
+        GetMoveState().BlockMotionFlag = 1;
+        return 0;
+    }
+    c.CompHoldVector = 1;
+    return 0;
+}
+
+int OnCmd_RADIUS_COMP_ARC(NcAddressGroup* group, NcCommandDef* def) {
+    if (!GetToolOffsetState().ToolCompEnabled) return 0;
+    if (RunMode() == 1204) {
+        if (GetNcInterpState().lookAheadPurpose == 1207) {
+            // The element before ends at its own offset point: the arc makes the corner.
+            CompensationState& c = GetCompensationState();
+            OffsetVector* ring = c.OffsetVectorRing;
+            ring[2] = ring[1];
+            ring[3] = ring[1];
+            ring[2].next = ring[3].next = nullptr;
+            NoteLookaheadElement();
+        }
+        GetMoveState().BlockMotionFlag = 1;
+        return 0;
+    }
+    double arc[12] = {};
+    ExecuteArcBlock(arc, 1450, group, def);
+    GetMoveState().BlockMotionFlag = 1;
+    GetBlockStepState().motionPresent = 1;
     return 0;
 }

@@ -1,6 +1,8 @@
 #include "nckernel/motion/LinearBlock.h"
 
 #include "nckernel/coords/ChannelState.h"
+#include "nckernel/coords/KinematicRoutines.h"
+#include "nckernel/coords/PolarCoordinates.h"
 #include "nckernel/coords/TransformChain.h"
 #include "nckernel/interp/KernelHelpers.h"
 #include "nckernel/interp/MotionStream.h"
@@ -39,6 +41,45 @@ void EmitCompPoint(const double point[3], int kind, int pathClass) {
     c.CompPointEmission = 0;
     UpdateMachinePosition(point[0], point[1], point[2]);
     SetToolPoint(point);
+}
+
+// A block with A, B or C words: the rotary targets go through the channel's kinematics (the targets
+// themselves without one) into record 1621; the rotary program position follows. False when the
+// block moves no rotary axis.
+bool EmitRotaryMove(const double end[3], int kind, int pathClass, double moveRecord[21]) {
+    const NcWordSlot* words[3] = {MotionWord(L'A'), MotionWord(L'B'), MotionWord(L'C')};
+    if (!words[0] && !words[1] && !words[2]) return false;
+    CoordinateState& cs = GetCoordinateState();
+    const bool incremental = cs.IncrementalMode == 1;
+    double target[3];
+    double* given[3] = {};
+    for (int i = 0; i < 3; ++i) {
+        target[i] = cs.RotaryProgramPosition[i];
+        if (words[i] == nullptr) continue;
+        target[i] = incremental ? target[i] + words[i]->value : words[i]->value;
+        given[i] = &target[i];
+    }
+    double rotary[3] = {target[0], target[1], target[2]};
+    if (!CallChannelKinematics(rotary, 30, given[0], given[1], given[2]))
+        for (int i = 0; i < 3; ++i)
+            rotary[i] = target[i];
+    const ChannelState& k = CurrentChannelState();
+    const ToolOffsetState& o = GetToolOffsetState();
+    for (int i = 0; i < 3; ++i) {
+        moveRecord[3 + i] = rotary[i];
+        moveRecord[7 + i] = -k.toolReferenceOffset[i];
+        moveRecord[11 + i] = o.LengthOffsetVector[i];
+        moveRecord[16 + i] = cs.WorkOffset[i] + cs.OriginShift[i] + cs.LocalOffset[i];
+    }
+    moveRecord[10] = LengthCompMode();
+    moveRecord[14] = 0.0;
+    moveRecord[15] = cs.MachineCoordinateFlag;
+    moveRecord[19] = 0.0;
+    moveRecord[20] = FirstAdditionalAxisPosition();
+    PutMotionRecord(1621, moveRecord, static_cast<short>(kind), pathClass);
+    for (int i = 0; i < 3; ++i)
+        if (given[i]) cs.RotaryProgramPosition[i] = target[i];
+    return true;
 }
 
 } // namespace
@@ -109,10 +150,7 @@ void CompLineInProgress(int kind, int pathClass) {
         c.CompHoldVector = 0;
         return;
     }
-    ring[0] = ring[2];
-    ring[1] = ring[3];
-    ring[2].filled = ring[3].filled = 0;
-    ReadCompensationLookahead();
+    AdvanceOffsetRing();
     PutAuxPoint(c.CompMoveRecord);
     if (c.DeferredLink) {
         const OffsetVector link = *c.DeferredLink;
@@ -241,7 +279,8 @@ void ExecuteLinearBlock(double* moveRecord, int kind, int pathClass, double kind
     for (int i = 0; i < 3; ++i)
         moveRecord[i] = end[i];
     moveRecord[6] = kindValue;
-    PutPointRecord(end, recordKind, recordClass);
+    if (!EmitRotaryMove(end, recordKind, recordClass, moveRecord))
+        PutPointRecord(end, recordKind, recordClass);
     for (int i = 0; i < 3; ++i) {
         c.CompMoveRecord[3 + i] = start[i];
         c.CompMoveRecord[6 + i] = end[i];

@@ -43,6 +43,11 @@ struct CompensationState {
     double CompMoveRecord[9] = {};
     double PositionOffsetShift[3] = {};
     double CompDirection[5] = {};
+    // Seicos modes: 1441 plain, 14143 automatic radius compensation, 14145 diameter compensation.
+    int32_t CompModeState = 1441;
+    int32_t CompSubState = 0;        // automatic mode: 14243 / 14143, start requests 14341 / 14342
+    int32_t CompPendingNoseSide = 0; // 1420 / 1430 asked for while reading ahead
+    int32_t CompAutoStage = 0;
     // Set when the compensation met a geometry it cannot cut (-2020, -2022): the run stops.
     int16_t geometryFault = 0;
 };
@@ -101,6 +106,9 @@ struct MoveState {
     double SurfaceSpeed = 0.0; // per minute, in thousands of the program unit (m/min for mm)
     double SpindleSpeedClamp = 0.0;
     double RangeMinSpeed = 0.0, RangeMaxSpeed = 0.0;
+    // A rotary axis handler is bound to another letter: rotary words are read from the snapshot
+    // from then on, so that crosswise bindings each get the number written.
+    int16_t RotaryLetterRemapped = 0;
 };
 
 // Run totals of the machining-time report (minutes and program units).

@@ -27,6 +27,14 @@ void EmitVectorChain(const OffsetVector* first, int motionKind, int pathClass);
 // The straight move to an arc's compensated start that the corner before it left pending.
 void EmitDeferredLink(int pathClass);
 
+// The corner arc of RADIUS_COMP_ARC about the corner point from the tool point to the next element's
+// compensated start; arc[2], arc[3] are the block's centre words (the next element's direction when
+// byVector is 1); recordCode is the plane's arc code of the side.
+void ExecuteCompCornerArc(const double* arc, int recordCode, int byVector);
+
+// The next element's vectors become the current ones; the look-ahead reads the one after.
+void AdvanceOffsetRing();
+
 // The compensated arc of a block in the states 1421 / 1431.
 void CompensateArcBlock(const double* arc, int pathClass);
 

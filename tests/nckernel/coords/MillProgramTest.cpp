@@ -135,7 +135,7 @@ protected:
 
 TEST_F(MillProgramTest, WorkSelectionLocalOffsetAndOriginSettingFromMachineZero) {
     RunFromMachineZero(
-        "G90 G54 G00 X0 Y0 Z50\nG55\nG52 X5 Y-5\nG01 X0 Y0 F200\nG92 X10 Y10\nG00 X0 Y0\nM30\n");
+        "G90 G54 G00 X0 Y0 Z50.\nG55\nG52 X5. Y-5.\nG01 X0 Y0 F200\nG92 X10. Y10.\nG00 X0 Y0\nM30\n");
 
     // Work selection: 4601 with the entry and 4703 with the re-expressed program position.
     const std::vector<Snapshot> selections = Of(4601);
@@ -170,7 +170,7 @@ TEST_F(MillProgramTest, WorkSelectionLocalOffsetAndOriginSettingFromMachineZero)
 // Polar interpolation from the machine file's keywords: the C word is carried as Y, the move is cut
 // into radius/angle records, and the cancel leaves X at the last radius.
 TEST_F(MillProgramTest, PolarBlocksRunThroughTheConversion) {
-    RunFromMachineZero("G90 G00 X20 Y0 Z0\nG12.1\nG01 X10 C10 F100\nG13.1\nM30\n");
+    RunFromMachineZero("G90 G00 X20. Y0 Z0\nG12.1\nG01 X10. C10 F100\nG13.1\nM30\n");
     const std::vector<Snapshot> points = Of(1621);
     ASSERT_EQ(points.size(), 4u); // 45 degrees: trunc(45 / 15) + 1
     EXPECT_NEAR(points.back().values[0], std::sqrt(200.0), 1e-9);
@@ -187,7 +187,7 @@ TEST_F(MillProgramTest, PolarBlocksRunThroughTheConversion) {
 TEST_F(MillProgramTest, PolarBlocksRunThroughTheKernelsMoveHandlers) {
     Bind(L'G', 0, OnCmd_RAPID_MOVE);
     Bind(L'G', 1, OnCmd_CUTTING_MOVE);
-    RunFromMachineZero("G90 G00 X20 Y0 Z0\nG12.1\nG01 X10 C10 F100\nG13.1\nM30\n");
+    RunFromMachineZero("G90 G00 X20. Y0 Z0\nG12.1\nG01 X10. C10 F100\nG13.1\nM30\n");
     const std::vector<Snapshot> points = Of(1621);
     ASSERT_FALSE(points.empty());
     EXPECT_NEAR(points.back().values[0], std::sqrt(200.0), 1e-9);
@@ -197,7 +197,7 @@ TEST_F(MillProgramTest, PolarBlocksRunThroughTheKernelsMoveHandlers) {
 
 // Cylindrical interpolation in the ZX plane: C words are degrees on a radius-10 surface.
 TEST_F(MillProgramTest, CylindricalBlocksRunThroughTheConversion) {
-    RunFromMachineZero("G90 G00 X10 Y0 Z5\nG18\nG7.1 C10\nG01 Z20 C90 F100\nG7.1 C0\nM30\n");
+    RunFromMachineZero("G90 G00 X10. Y0 Z5.\nG18\nG7.1 C10\nG01 Z20. C90 F100\nG7.1 C0\nM30\n");
     const std::vector<Snapshot> points = Of(1621);
     ASSERT_EQ(points.size(), 1u);
     EXPECT_NEAR(points[0].values[5], 90, 1e-9); // the C turn

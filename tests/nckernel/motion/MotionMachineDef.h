@@ -17,12 +17,14 @@ inline NcCommandDef* Define(const wchar_t* keyword, const wchar_t* item, const w
     return FindAddressGroup(item[0])->definitions;
 }
 
-inline void DeclareMachine() {
+inline constexpr const wchar_t* kMillAddresses =
+    L"G2.0M2.0X4.3Y4.3Z4.3I4.3J4.3K4.3R4.3F5.3N5.0P4.0L8.0Q4.3D4.0H4.0S5.0T4.0/";
+
+inline void DeclareMachine(const wchar_t* addresses = kMillAddresses) {
     FreeCommandDefinitions();
     LayOutWordChains(GetNcWordTable());
     LayOutWordChains(GetNcWordSnapshot());
-    const wchar_t* address[] = {L"ADDRESS",
-                                L"G2.0M2.0X4.3Y4.3Z4.3I4.3J4.3K4.3R4.3F5.3N5.0P4.0L8.0Q4.3D4.0H4.0S5.0T4.0/"};
+    const wchar_t* address[] = {L"ADDRESS", addresses};
     ApplyAddressLine(2, address);
     const wchar_t* motion[] = {L"MODAL_GROUP", L"1", L"G00", L"G01", L"G02", L"G03"};
     ApplyModalGroupLine(false, 6, motion);

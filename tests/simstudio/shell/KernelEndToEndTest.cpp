@@ -59,8 +59,8 @@ TEST(KernelEndToEnd, RunProgressReachesTheFrameInStepsOfFive) {
         std::filesystem::create_directories(dir);
         const std::filesystem::path program = dir / "o0001.nc";
         std::ofstream(program, std::ios::binary)
-            << "%\nO0001\nG90 G17 G21\nG00 X0 Y0 Z50\nG01 Z5 F500\n"
-               "G01 X40 F1000\nG01 Y40\nG01 X0\nG01 Y0\nG00 Z50\nM30\n%\n";
+            << "%\nO0001\nG90 G17 G21\nG00 X0 Y0 Z50.\nG01 Z5. F500\n"
+               "G01 X40. F1000\nG01 Y40.\nG01 X0\nG01 Y0\nG00 Z50.\nM30\n%\n";
         const std::wstring mch =
             platform::WideFromNative(std::string(SIM_SAMPLES_DIR) + "/machines/vertical_mill_3axis.mch");
         EXPECT_EQ(frame.OpenMachineFile(mch), 0);

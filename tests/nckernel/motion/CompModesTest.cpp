@@ -1,0 +1,223 @@
+// Compensation modes of the Seicos dialect (diameter mode with its radius commands, the automatic
+// mode and the cancel of both), the kept offset vector, and the nose-side helpers of the automatic
+// mode: direction classes, the side table and the nose offset vector.
+
+#include "nckernel/interp/NcKernelState.h"
+#include "nckernel/motion/CompCommands.h"
+#include "nckernel/motion/RadiusComp.h"
+
+#include "MotionTestMachine.h"
+
+using namespace motiontest;
+
+namespace {
+
+constexpr const char* kContour = "G0 X-10. Y-10. Z5.\n"
+                                 "G1 Z-5. F200\n"
+                                 "N1 G37 D1 X0 Y0 F500\n"
+                                 "N2 Y40.\n"
+                                 "N3 X30.\n"
+                                 "N4 Y20.\n"
+                                 "N5 X50.\n"
+                                 "N6 G3 X60. Y30. J10.\n"
+                                 "N7 G1 Y50.\n"
+                                 "N8 G35 X70. Y60.\n"
+                                 "M30\n";
+
+class CompModesTest : public MotionProgramTest {
+protected:
+    void SetUp() override {
+        MotionProgramTest::SetUp();
+        Define(L"DIA_COMP_MODE", L"G36");
+        Define(L"RADIUS_COMP_LEFT_SEICOS", L"G37");
+        Define(L"RADIUS_COMP_CANCEL_SEICOS", L"G35");
+        Define(L"COMP_MODE_CANCEL_SEICOS", L"G34");
+        Define(L"AUTO_RCOMP_MODE", L"G33");
+        for (const wchar_t* axis : {L"X", L"Y", L"Z"})
+            Define(axis[0] == L'X' ? L"X_AXIS" : axis[0] == L'Y' ? L"Y_AXIS" : L"Z_AXIS", axis);
+        Define(L"I_AXIS", L"I");
+        Define(L"J_AXIS", L"J");
+        SetDiameterOffset(1, false, 5.0);
+    }
+    static std::vector<std::vector<double>> CutPoints() {
+        std::vector<std::vector<double>> out;
+        for (const Record& r : ToolPath())
+            if (r.kind == 3) out.push_back({r.values[0], r.values[1]});
+        return out;
+    }
+};
+
+TEST_F(CompModesTest, RadiusCommandOutsideTheDiameterModeIsRefused) {
+    Run(kContour);
+    EXPECT_EQ(CountMessages(-2037), 1);
+    const auto plain = CutPoints();
+    ASSERT_EQ(plain.size(), 9u);
+    EXPECT_EQ(plain[1], (std::vector<double>{0, 0}));
+    EXPECT_EQ(plain[2], (std::vector<double>{0, 40}));
+}
+
+TEST_F(CompModesTest, RadiusCommandInTheDiameterModeCompensates) {
+    Run(std::string("G36\n") + kContour);
+    EXPECT_EQ(CountMessages(-2037), 0);
+    const auto comp = CutPoints();
+    ASSERT_EQ(comp.size(), 9u);
+    const std::vector<std::vector<double>> want = {{-10, -10}, {-5, 0},  {-5, 45}, {35, 45}, {35, 25},
+                                                   {50, 25},   {55, 30}, {55, 50}, {70, 60}};
+    for (size_t i = 0; i < want.size(); ++i) {
+        EXPECT_NEAR(comp[i][0], want[i][0], 1e-9) << i;
+        EXPECT_NEAR(comp[i][1], want[i][1], 1e-9) << i;
+    }
+    EXPECT_EQ(GetCompensationState().CompAmountIsDiameter, 0) << "the value is a radius";
+    EXPECT_EQ(RadiusCompMode(), 1441);
+    EXPECT_EQ(CountMessages(9302), 1);
+    EXPECT_EQ(CountMessages(9062), 1);
+}
+
+TEST_F(CompModesTest, LeavingTheModesRefusesTheRadiusCommandAgain) {
+    Run(std::string("G36\nG34\n") + kContour);
+    EXPECT_EQ(CountMessages(9300), 1);
+    EXPECT_EQ(CountMessages(-2037), 1);
+    EXPECT_EQ(GetCompensationState().CompModeState, 1441);
+    EXPECT_EQ(CutPoints()[1], (std::vector<double>{0, 0}));
+}
+
+TEST_F(CompModesTest, AutomaticModeAndItsCancel) {
+    Run("G33\nM30\n");
+    const CompensationState& c = GetCompensationState();
+    EXPECT_EQ(c.CompModeState, 14143);
+    EXPECT_EQ(c.CompSubState, 14243);
+    EXPECT_EQ(c.CompAutoStage, 1);
+    EXPECT_EQ(CountMessages(9301), 1);
+    Run("G33\nG34\nM30\n");
+    EXPECT_EQ(CountMessages(9300), 1);
+    EXPECT_EQ(c.CompModeState, 1441);
+    EXPECT_EQ(c.CompSubState, 1441);
+    EXPECT_EQ(c.CompAutoStage, 0);
+}
+
+TEST_F(CompModesTest, KeptVectorCommand) {
+    CompensationState& c = GetCompensationState();
+    OffsetVector& end = c.OffsetVectorRing[1];
+    end.filled = 1;
+    end.vx = -5.0, end.vy = 0.0, end.px = 0.0, end.py = 40.0;
+    GetNcRunState().RunMode = 1204;
+    EXPECT_EQ(OnCmd_RADIUS_COMP_VECTOR(nullptr, nullptr), 0);
+    for (int i : {2, 3}) {
+        EXPECT_EQ(c.OffsetVectorRing[i].filled, 1);
+        EXPECT_EQ(c.OffsetVectorRing[i].vx, -5.0);
+        EXPECT_EQ(c.OffsetVectorRing[i].py, 40.0);
+    }
+    EXPECT_EQ(GetMoveState().BlockMotionFlag, 1);
+    EXPECT_EQ(c.CompHoldVector, 0) << "reading ahead holds nothing";
+    GetNcRunState().RunMode = 1201;
+    OnCmd_RADIUS_COMP_VECTOR(nullptr, nullptr);
+    EXPECT_EQ(c.CompHoldVector, 1);
+    GetToolOffsetState().ToolCompEnabled = 0;
+    c.CompHoldVector = 0;
+    EXPECT_EQ(OnCmd_RADIUS_COMP_VECTOR(nullptr, nullptr), -1);
+    EXPECT_EQ(c.CompHoldVector, 0);
+    GetToolOffsetState().ToolCompEnabled = 1;
+    GetNcRunState().RunMode = 0;
+}
+
+// A corner arc block between two compensated lines: the line before ends at its own offset point,
+// the arc turns about the corner onto the next line's offset start.
+TEST_F(CompModesTest, CornerArcAboutTheProgrammedCorner) {
+    Define(L"RADIUS_COMP_ARC", L"G39");
+    Define(L"RADIUS_COMP_LEFT", L"G41");
+    Define(L"RADIUS_COMP_RIGHT", L"G42");
+    Define(L"RADIUS_COMP_CANCEL", L"G40");
+    const double d = 5.0 / std::sqrt(2.0);
+    struct Case {
+        const char* start;
+        const char* corner;
+        std::vector<std::vector<double>> path;
+        int arcCode;
+    };
+    const Case cases[] = {
+        // The centre words give the direction the arc turns to: the next element's, or another. The
+        // line before the cancel ends on its own offset point.
+        {"G41", "G39 I1.", {{-10, -10}, {-5, 0}, {-5, 40}, {0, 45}, {35, 45}, {35, 20}}, 512},
+        {"G41", "G39 I1. J1.", {{-10, -10}, {-5, 0}, {-5, 40}, {-d, 40 + d}, {35, 45}, {35, 20}}, 512},
+        // On the right the vector turns the other way and the arc runs counter-clockwise.
+        {"G42", "G39 I1.", {{-10, -10}, {5, 0}, {5, 40}, {0, 35}, {25, 35}, {25, 20}}, 912},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(std::string(k.start) + " " + k.corner);
+        Run(std::string("G0 X-10. Y-10. Z5.\nG1 Z-5. F200\n") + k.start + " D1 X0 Y0 F500\nY40.\n" +
+            k.corner + "\nX30.\nY20.\nG40 X40. Y10.\nM30\n");
+        EXPECT_EQ(CountMessages(-2021) + CountMessages(-2020) + CountMessages(-2022), 0);
+        auto got = CutPoints();
+        ASSERT_GE(got.size(), k.path.size());
+        for (size_t i = 0; i < k.path.size(); ++i) {
+            EXPECT_NEAR(got[i][0], k.path[i][0], 1e-9) << i;
+            EXPECT_NEAR(got[i][1], k.path[i][1], 1e-9) << i;
+        }
+        std::vector<Record> arcs;
+        for (const Record& r : Records())
+            if (r.code % 100 == 12) arcs.push_back(r);
+        ASSERT_EQ(arcs.size(), 1u);
+        EXPECT_EQ(arcs[0].code, k.arcCode);
+        EXPECT_NEAR(arcs[0].values[2], 0.0, 1e-9);
+        EXPECT_NEAR(arcs[0].values[3], 40.0, 1e-9);
+        EXPECT_EQ(arcs[0].kind, 3);
+        EXPECT_NEAR(GetNcPositionState().program[0], 40.0, 1e-12);
+    }
+}
+
+TEST(NoseSides, DirectionClasses) {
+    struct Case {
+        double a, b;
+        int cls;
+    };
+    const Case cases[] = {{0, 0, -1},  {1e-11, -1e-11, -1}, {1, 0, 1},    {1, 1e-11, 1},
+                          {1, 2, 2},   {0, 3, 3},           {-1, 2, 4},   {-4, 0, 5},
+                          {-1, -1, 6}, {1e-11, -2, 7},      {2, -0.5, 8}, {std::nan(""), 1, -1}};
+    for (const Case& c : cases)
+        EXPECT_EQ(DirectionQuadrant(c.a, c.b), c.cls) << c.a << " " << c.b;
+}
+
+TEST(NoseSides, AutomaticSideByTipAndDirection) {
+    struct Case {
+        int tip, cls, side;
+    };
+    const Case cases[] = {{0, 3, 14071}, {9, 1, 14071}, {1, 1, 1431},  {1, 2, 14070}, {1, 3, 1421},
+                          {2, 4, 14070}, {3, 5, 1431},  {4, 8, 14070}, {5, 1, 14070}, {6, 3, 14070},
+                          {7, 8, 1421},  {8, 1, 1421},  {8, 4, 1431},  {10, 1, -1},   {3, 0, -1}};
+    for (const Case& c : cases)
+        EXPECT_EQ(AutoCompSide(c.tip, c.cls), c.side) << "tip " << c.tip << " class " << c.cls;
+}
+
+TEST(NoseSides, NoseOffsetAcrossTheDirection) {
+    GetNcRunState().RunMode = 1201;
+    GetToolOffsetState().ToolCompEnabled = 1;
+    struct Case {
+        double a, b;
+        int side;
+        double x, z;
+    };
+    const double h = 2.0 / std::sqrt(2.0);
+    const Case cases[] = {{3, 0, 1420, 2, 0},  {3, 0, 1431, -2, 0},  {0, 1, 1421, 0, -2},
+                          {0, 1, 1430, 0, 2},  {-1, 0, 1420, -2, 0}, {0, -5, 1420, 0, 2},
+                          {1, 1, 1420, h, -h}, {1, 1, 1431, -h, h},  {-1, -1, 1421, -h, h}};
+    for (const Case& c : cases) {
+        double v[3] = {9, 9, 9};
+        EXPECT_EQ(QuadrantOffsetVector(v, c.a, c.b, c.side, 2.0), 0);
+        EXPECT_NEAR(v[0], c.x, 1e-12) << c.a << " " << c.b << " " << c.side;
+        EXPECT_EQ(v[1], 0.0);
+        EXPECT_NEAR(v[2], c.z, 1e-12) << c.a << " " << c.b << " " << c.side;
+    }
+    // No class, no side, or reading ahead: the vector is left alone.
+    for (const Case& c : {Case{0, 0, 1420, 0, 0}, Case{1, 0, 1441, 0, 0}}) {
+        double v[3] = {9, 9, 9};
+        QuadrantOffsetVector(v, c.a, c.b, c.side, 2.0);
+        EXPECT_EQ(v[0], 9.0);
+    }
+    GetNcRunState().RunMode = 1204;
+    double v[3] = {9, 9, 9};
+    QuadrantOffsetVector(v, 1, 0, 1420, 2.0);
+    EXPECT_EQ(v[0], 9.0);
+    GetNcRunState().RunMode = 0;
+}
+
+} // namespace

@@ -1,0 +1,69 @@
+// The compensated contour on the sample mill read from its machine file: its axis words go through
+// the axis-word handlers, so a program in thousandths without points cuts the same path as one in
+// millimetres with points.
+
+#include "nckernel/interp/InterpreterState.h"
+
+#include "MotionTestMachine.h"
+#include "nckernel/support/SampleMillKernel.h"
+
+using namespace motiontest;
+
+namespace {
+
+class SampleMillCompensationTest : public NcKernelTest {
+protected:
+    void SetUp() override {
+        NcKernelTest::SetUp();
+        ASSERT_EQ(samplemill::SetUp(0x20), 0);
+        SetMotionRecordConsumer(Consumer);
+        SetDiameterOffset(1, false, 5.0);
+    }
+    void TearDown() override {
+        samplemill::TearDown();
+        NcKernelTest::TearDown();
+    }
+    void Run(const std::string& program) {
+        Records().clear();
+        LoadText(program);
+        ResetInterpreterRun();
+        for (int i = 0; i < 3; ++i)
+            MachinePosition()[i] = ProgramPosition()[i] = 0;
+        contexec();
+    }
+};
+
+TEST_F(SampleMillCompensationTest, ContourInMillimetresOrThousandths) {
+    const char* programs[] = {
+        "G0 X-10. Y-10. Z5.\nG1 Z-5. F200\nN1 G41 D1 X0 Y0 F500\nN2 Y40.\nN3 X30.\nN4 Y20.\nN5 X50.\n"
+        "N6 G3 X60. Y30. J10.\nN7 G1 Y50.\nN8 G40 X70. Y60.\nM30\n",
+        "G0 X-10000 Y-10000 Z5000\nG1 Z-5000 F200\nN1 G41 D1 X0 Y0 F500\nN2 Y40000\nN3 X30000\nN4 Y20000\n"
+        "N5 X50000\nN6 G3 X60000 Y30000 J10000\nN7 G1 Y50000\nN8 G40 X70000 Y60000\nM30\n",
+    };
+    const double want[][2] = {{-10, -10}, {-5, 0},  {-5, 45}, {35, 45}, {35, 25},
+                              {50, 25},   {55, 30}, {55, 50}, {70, 60}};
+    for (const char* program : programs) {
+        SCOPED_TRACE(program);
+        Run(program);
+        std::vector<Record> cuts, arcs;
+        for (const Record& r : Records()) {
+            if ((r.code == 403 || r.code % 100 == 12) && r.kind == 3) cuts.push_back(r);
+            if (r.code % 100 == 12 && r.kind == 3) arcs.push_back(r);
+        }
+        ASSERT_EQ(cuts.size(), std::size(want));
+        for (size_t i = 0; i < cuts.size(); ++i) {
+            EXPECT_NEAR(cuts[i].values[0], want[i][0], 1e-9) << i;
+            EXPECT_NEAR(cuts[i].values[1], want[i][1], 1e-9) << i;
+        }
+        ASSERT_EQ(arcs.size(), 1u);
+        EXPECT_EQ(arcs[0].code, 912);
+        EXPECT_NEAR(arcs[0].values[2], 50.0, 1e-9);
+        EXPECT_NEAR(arcs[0].values[3], 30.0, 1e-9);
+        EXPECT_NEAR(GetMoveTotals().cuttingLength, 187.062, 5e-4);
+        for (long code : {-2018L, -2019L, -2020L, -2021L, -2022L})
+            EXPECT_EQ(CountMessages(code), 0) << code;
+        GetMoveTotals() = MoveTotals{};
+    }
+}
+
+} // namespace
