@@ -41,6 +41,7 @@
 
 #include "nckernel/support/NcKernelTestSupport.h"
 #include "nckernel/support/SampleMillKernel.h"
+#include "WorkTestSupport.h"
 
 #include <cwchar>
 #include <vector>
@@ -70,6 +71,9 @@ protected:
         GetNcKernelSettings().appDataFolder = GetNcKernelSettings().workFolder;
         std::wcscpy(GetEnvironmentInfo().modeName, L"Vorn"); // the writer name of the stock files
         ClearKernelPathTable();
+        // The machine load builds the set-up's default work: on the coarse grid too.
+        ASSERT_EQ(CreateWorkJigList(0), 0);
+        CoarseWork(0);
         ASSERT_EQ(samplemill::SetUp(0x20), 0);
         ASSERT_EQ(LoadToolFile(0, WriteFile("sample.tol", "T1 FLAT 10 50 20\r\n").c_str(), false), 0);
     }
@@ -82,6 +86,7 @@ protected:
     }
 
     static void LoadBox(long id, double x) {
+        CoarseWork(id);
         guiBatchSetLoadBoxMaterial(id, 100, 100, 50, 1, qxpos{x, 0, -50}, 0, qxpos{0, 0, 0});
     }
     static double Volume(long id) {
@@ -231,10 +236,12 @@ TEST_F(WorkEndToEndTest, BatchWorkLoadsFromAWorkFileAndFromAnStl) {
     EXPECT_NEAR(Volume(0), cut, 1e-6 * cut);
     EXPECT_EQ(GetKernelPath(4, 0), wrk);
     // The surface of the cut stock as a second work.
+    CoarseWork(1);
     guiBatchSetLoadWorkEx(1, kShapeStl, stl.c_str(), 1, qxpos{300, 0, 0}, 0, qxpos{0, 0, 0});
     ASSERT_NE(GetStockSlot(1), nullptr);
     EXPECT_NEAR(Volume(1), cut, 0.01 * cut);
     // A CAD work goes through the converter, which hands an STL model on as it is.
+    CoarseWork(3);
     guiBatchSetLoadWorkEx(3, kShapeStep, stl.c_str(), 1, qxpos{600, 0, 0}, 0, qxpos{0, 0, 0});
     ASSERT_NE(GetStockSlot(3), nullptr);
     EXPECT_NEAR(Volume(3), cut, 0.01 * cut);
@@ -246,6 +253,7 @@ TEST_F(WorkEndToEndTest, BatchWorkLoadsFromAWorkFileAndFromAnStl) {
     // A work file that does not exist: reported, and the work is built from its shape instead.
     const long before = CountMessages(-3909);
     const std::wstring missing = WriteFile("none", "") + L".wrk";
+    CoarseWork(2);
     guiBatchSetLoadWork(2, missing.c_str(), 0, qxpos{0, 0, 0}, 0, qxpos{0, 0, 0});
     EXPECT_EQ(CountMessages(-3909) - before, 1);
     EXPECT_NE(GetStockSlot(2), nullptr);
