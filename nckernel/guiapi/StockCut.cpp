@@ -215,6 +215,13 @@ long MillCutMove(StockCutContext& ctx) {
         const int32_t type = ctx.tool->type;
         if (type >= kToolTap && type <= kToolDrill && kind == 1) Raise(g_latches.plunge);
         if (type == kToolChamfer && axial) Raise(g_latches.axialMove);
+        if (type == kToolFaceMill) {
+            const qxpos move{ctx.end.x - ctx.start.x, ctx.end.y - ctx.start.y, ctx.end.z - ctx.start.z};
+            if (ctx.tool->CheckRampingAngle1(move, posture) != 0) {
+                Raise(g_latches.ramp);
+                cut = 1;
+            }
+        }
     }
     long check = 0;
     long collision = 0;

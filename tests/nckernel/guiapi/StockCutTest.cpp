@@ -127,6 +127,37 @@ TEST_F(StockCutTest, PlungeOfAnEndMillWarnsOncePerBlock) {
     EXPECT_EQ(CountMessages(-5010), 0);
 }
 
+// A face mill that checks its ramping angle: a shallow descent or a climb passes, a steeper descent
+// raises the ramp warning once in the block however often it recurs, and again in the next block. The
+// cutter cannot sweep a face mill yet, so the test marks the block as cutting itself.
+TEST_F(StockCutTest, SteepDescentOfAFaceMillWarnsOncePerBlock) {
+    MountTool("T15  FACEMILL  CIRCLE 10.0000\r\n<    FACEMILLSHANKTYPE_1  40.0000 60.0000\r\n"
+              "<    FACEMILLSHANK_POSZ 5.0000\r\n<    FACEMILLTIP_POSX 25.0000\r\n"
+              "<    FACEMILL_RAMPINGANGLE 10.0000\r\n",
+              15);
+    ASSERT_NE(ActiveToolCurrentChannel(), nullptr);
+    ASSERT_NE(ActiveToolCurrentChannel()->checkramping, 0);
+    ASSERT_EQ(BuildBox(0, 100, 100, 50), 0);
+    StockCutLatches& latches = GetStockCutLatches();
+    Cut(-40, 50, 2, 60, 50, -3, kStockMoveCut); // about 2.9 degrees
+    Cut(140, 10, -10, 100, 10, 2, kStockMoveCut);
+    EXPECT_EQ(latches.ramp, 0);
+    EXPECT_NE(Cut(-40, 30, 2, 0, 30, -10, kStockMoveCut), 0); // about 16.7 degrees
+    EXPECT_EQ(latches.ramp, 1);
+    latches.cutHappened = 1;
+    PostPendingCutMessages(0, nullptr);
+    EXPECT_EQ(CountMessages(-5047), 1);
+    Cut(-40, 70, 2, 0, 70, -10, kStockMoveCut);
+    PostPendingCutMessages(0, nullptr);
+    EXPECT_EQ(CountMessages(-5047), 1);
+    ResetBlockStockLatches();
+    EXPECT_EQ(latches.ramp, 0);
+    Cut(-40, 10, 2, 0, 10, -10, kStockMoveCut);
+    latches.cutHappened = 1;
+    PostPendingCutMessages(0, nullptr);
+    EXPECT_EQ(CountMessages(-5047), 2);
+}
+
 TEST_F(StockCutTest, SkipMoveNeverRemovesMaterial) {
     MountTool(kFlat10, 1);
     ASSERT_EQ(BuildBox(0, 100, 100, 50), 0);
