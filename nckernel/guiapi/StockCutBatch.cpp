@@ -4,7 +4,9 @@
 
 #include "cutsolid/slutil.h"
 #include "nckernel/coords/ChannelState.h"
+#include "nckernel/guiapi/GuiSimSettings.h"
 #include "nckernel/guiapi/ToolChannels.h"
+#include "nckernel/interp/NcKernelState.h"
 #include "nckernel/nctext/NcMessageList.h"
 
 void guiBatchGetDate(wchar_t* text, long size) {
@@ -24,4 +26,28 @@ void guiBatchGetCurrPos(qxpos* out) {
 
 void guiBatchSetSaveOptTolFile(const wchar_t* path) {
     if (path != nullptr) SaveToolFile(0, path);
+}
+
+BatchToolDisplay& GetBatchToolDisplay() {
+    static BatchToolDisplay display;
+    return display;
+}
+
+void guiBatchPrompt(long mode) {
+    GetNcKernelSettings().batchPrompt = mode;
+}
+
+void guiBatchSetToolColor(int flag, long colour) {
+    GetBatchToolDisplay().colour = flag != 0 ? static_cast<double>(colour) : -1.0;
+}
+
+void guiBatchSetTool(int flag) {
+    GetBatchToolDisplay().on = flag != 0 ? 1 : 0;
+}
+
+void guiBatchSetOptimize(int flag) {
+    if (flag == 0) return;
+    GuiSimSettings& s = GetGuiSimSettings();
+    s.solidCut = 1;
+    s.collision = 1;
 }

@@ -4,6 +4,7 @@
 #include "StockSlotFixture.h"
 
 #include "nckernel/coords/ChannelState.h"
+#include "nckernel/guiapi/GuiSimSettings.h"
 #include "nckernel/guiapi/StockCutBatch.h"
 #include "toolform/toolform.h"
 
@@ -320,6 +321,41 @@ TEST_F(StockCutTest, BatchExportsWithoutWorkLists) {
     const std::wstring out = (m_dir / "opt.tol").wstring();
     guiBatchSetSaveOptTolFile(out.c_str());
     EXPECT_NE(ReadBytes(out).find("T1"), std::string::npos);
+}
+
+// In batch mode a message reaches the display queue only while the batch prompt mode is on.
+TEST_F(StockCutTest, BatchPromptDecidesWhetherBatchMessagesAreShown) {
+    GetNcKernelSettings().batchMode = true;
+    for (const long mode : {0L, 1L, 0L}) {
+        SCOPED_TRACE(mode);
+        guiBatchPrompt(mode);
+        ClearMessageQueue();
+        PostNcMessage(-5, 0, 0, 1);
+        EXPECT_EQ(GetDisplayQueueCount(), mode != 0 ? 1 : 0);
+    }
+    GetNcKernelSettings().batchMode = false;
+    guiBatchPrompt(0);
+}
+
+TEST_F(StockCutTest, BatchToolColourAndOptimisationSwitches) {
+    guiBatchSetToolColor(1, 140);
+    EXPECT_EQ(GetBatchToolDisplay().colour, 140.0);
+    guiBatchSetToolColor(0, 140);
+    EXPECT_EQ(GetBatchToolDisplay().colour, -1.0);
+    guiBatchSetTool(5);
+    EXPECT_EQ(GetBatchToolDisplay().on, 1);
+    guiBatchSetTool(0);
+    EXPECT_EQ(GetBatchToolDisplay().on, 0);
+
+    GuiSimSettings& s = GetGuiSimSettings();
+    s.solidCut = 0;
+    s.collision = 0;
+    guiBatchSetOptimize(0);
+    EXPECT_EQ(s.solidCut, 0);
+    EXPECT_EQ(s.collision, 0);
+    guiBatchSetOptimize(1);
+    EXPECT_EQ(s.solidCut, 1);
+    EXPECT_EQ(s.collision, 1);
 }
 
 // Queued cuts and volume tasks write into the stocks: freeing or replacing a slot waits for them
