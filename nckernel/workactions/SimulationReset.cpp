@@ -6,6 +6,7 @@
 #include "nckernel/interp/KernelStateLock.h"
 #include "nckernel/interp/MotionStream.h"
 #include "nckernel/workactions/CuttingLoad.h"
+#include "nckernel/workactions/MachineModelActions.h"
 #include "nckernel/workactions/WorkJigItems.h"
 #include "nckernel/workactions/WorkRecorder.h"
 
@@ -37,6 +38,7 @@ void ResetSimulationState() {
     ClearCuttingLoadRecords();
     ResetWorkRecorderRun();
     g_cuttingError = 0;
+    AxisLimitCheck() = 1;
     // Every axis group's tool path starts at its initial position.
     PutInitialPositionRecords();
 }
