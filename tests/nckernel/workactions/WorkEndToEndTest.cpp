@@ -656,6 +656,54 @@ TEST_F(WorkEndToEndTest, LiveRunRecordsAtToolChangeAndProgramEndUntilTheStoreIsF
     ResetWorkRecorder();
 }
 
+// The end of a subprogram stores a record named after it, pointing at where the call returns; which
+// subprogram ends count follows the recorder's subprogram mode.
+TEST_F(WorkEndToEndTest, RecorderStoresAtTheEndOfAChosenSubprogram) {
+    Configure(1, false);
+    CreateWorkJigList(0);
+    LoadBox(0, 0);
+    const std::filesystem::path folder = std::filesystem::path(GetNcKernelSettings().workFolder) / "sub";
+    const struct {
+        int32_t mode;
+        const wchar_t* chosen;
+        bool stored;
+    } cases[] = {{0, nullptr, true}, {2, L"O1000", true}, {2, L"O2000", false}, {1, nullptr, true}};
+    GetNcProgramNaming().pnumAddress = L"O"; // the program-number letter names the subprogram
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.mode);
+        ResetWorkRecorder();
+        std::filesystem::remove_all(folder);
+        std::filesystem::create_directories(folder);
+        OpenWorkRecordStore(folder.wstring());
+        GetWorkRecorderSettings().on = 1;
+        GetWorkRecorderSettings().triggers = kRecordSubprogramEnd;
+        GetWorkRecorderSettings().subprogramMode = c.mode;
+        if (c.chosen != nullptr) GetWorkRecorderSettings().subprograms = {c.chosen};
+        SetWorkRecordName(L"part.nc");
+        LoadText("O0001\nG90 G54 G17 G40 G80\nT1 M06\nS3000 M03\nG00 X-10. Y50. Z5.\nM98 P1000\n"
+                 "G00 Z50.\nM30\nO1000\nG01 Z-5. F500\nX110.\nM99\n");
+        ResetInterpreterRun();
+        for (int i = 0; i < 3; ++i)
+            MachinePosition()[i] = ProgramPosition()[i] = 0;
+        SetStockCutStart(qxpos{0, 0, 0});
+        contexec();
+        slBassThreadPoolWait();
+        std::vector<QxWorkRecord> records;
+        GetWorkRecords(records);
+        if (!c.stored) {
+            EXPECT_TRUE(records.empty());
+            continue;
+        }
+        ASSERT_EQ(records.size(), 1u);
+        EXPECT_EQ(records[0].workFiles, L"01_part_O1000.wrk");
+        EXPECT_TRUE(std::filesystem::exists(folder / "01_part_O1000.wrk"));
+        const int64_t at = records[0].programPos + 1;
+        ASSERT_GE(at, 0);
+        EXPECT_EQ(std::wstring(&GetNcTextBuffer().text[static_cast<size_t>(at)], 8), L"G00 Z50.");
+    }
+    ResetWorkRecorder();
+}
+
 TEST_F(WorkEndToEndTest, CancelledEditBringsTheStockPathAndFlagsBack) {
     Configure(1, false);
     CreateWorkJigList(0);
