@@ -36,6 +36,7 @@
 #include "nckernel/workactions/WorkSave.h"
 #include "common/QxXML.h"
 #include "platform/NotificationSink.h"
+#include "toolform/qxltoollib.h"
 #include "toolform/toolform.h"
 #include "toolform/toolstock.h"
 
@@ -511,6 +512,57 @@ TEST_F(WorkEndToEndTest, ToolsThatCanPassBetweenTheDexelsAreReported) {
     const long before = CountMessages(-7015) + CountMessages(-7020);
     Run(50);
     EXPECT_EQ(CountMessages(-7015) + CountMessages(-7020), before);
+}
+
+// A tall jig on the stock beside the slot, out of the tool's and shank's reach but in the holder's: the
+// holder check reports it; with the tool-protrusion optimisation the holder is stood off instead,
+// silently, and the tool's working length grows to what just clears the jig: a run from that length
+// keeps it, a run from a little less brings it back.
+TEST_F(WorkEndToEndTest, HolderProtrusionSearchLengthensTheToolInsteadOfReporting) {
+    Configure(1, false);
+    CreateWorkJigList(0);
+    LoadBox(0, 0);
+    guiBatchSetLoadBoxJig(0, 20, 12, 60, 1, qxpos{20, 58, 0}, 0, qxpos{0, 0, 0});
+    RebuildWorkAndJigModels();
+    tagToolList* t1 = qxlExistToolList(ToolChannelMagazine(0), 1, L'T');
+    ASSERT_NE(t1, nullptr);
+    GetGuiSimSettings().jigCollision = 1;
+    GetGuiOptimSettings().toolMargin = 1;
+    const long tool = CountMessages(-5006);
+    auto run = [&](bool search, double length) {
+        ResetSimulationState();
+        t1->worklength = length;
+        GetGuiOptimSettings().t = search ? 1 : 0;
+        SetTempEnvFlag(0, search ? 1 : 0);
+        const long holder = CountMessages(-5007);
+        Run(50);
+        return CountMessages(-5007) - holder;
+    };
+    EXPECT_EQ(run(false, 0), 1);
+    EXPECT_EQ(t1->worklength, 0);
+    EXPECT_EQ(run(true, 0), 0);
+    const double found = t1->worklength;
+    EXPECT_GT(found, 0);
+    EXPECT_EQ(run(true, found), 0);
+    EXPECT_EQ(t1->worklength, found);
+    EXPECT_EQ(run(true, found - 1), 0);
+    EXPECT_NEAR(t1->worklength, found, 2 * GetInterferenceStepLength() + 0.1);
+    EXPECT_EQ(CountMessages(-5006), tool);
+    GetGuiSimSettings().jigCollision = 0;
+    GetGuiOptimSettings().t = 0;
+    GetGuiOptimSettings().toolMargin = 0;
+    SetTempEnvFlag(0, 0);
+}
+
+TEST_F(WorkEndToEndTest, InterferenceStepsAreAThirdOfTheFinestStockGrid) {
+    Configure(1, false);
+    FreeStockSlots();
+    EXPECT_DOUBLE_EQ(GetInterferenceStepLength(), 0.1);
+    CreateWorkJigList(0);
+    LoadBox(0, 0);
+    LoadBox(3, 300);
+    const double finest = std::min(Pitch(0), Pitch(3));
+    EXPECT_DOUBLE_EQ(GetInterferenceStepLength(), finest / 3);
 }
 
 TEST_F(WorkEndToEndTest, JigUnderThePlungeIsReportedOncePerBlockUnlessExcluded) {
