@@ -7,6 +7,7 @@
 #include "nckernel/interp/MotionStream.h"
 #include "nckernel/workactions/CuttingLoad.h"
 #include "nckernel/workactions/MachineModelActions.h"
+#include "nckernel/workactions/StockCutAlongMove.h"
 #include "nckernel/workactions/WorkJigItems.h"
 #include "nckernel/workactions/WorkRecorder.h"
 
@@ -39,6 +40,8 @@ void ResetSimulationState() {
     ResetWorkRecorderRun();
     g_cuttingError = 0;
     AxisLimitCheck() = 1;
+    GetThreadRecordingState() = ThreadRecordingState{};
+    FreeThreadCutRecords();
     // Every axis group's tool path starts at its initial position.
     PutInitialPositionRecords();
 }
