@@ -298,6 +298,43 @@ TEST_F(StockCutTest, FullCircleCutsWhatItsSegmentsCut) {
     EXPECT_NEAR(removed[1], M_PI * (25 * 25 - 15 * 15) * 5 - M_PI * 25 * 5, area * pitch);
 }
 
+// The arc comes in program values: under a work shift it is cut where its segments (machine values)
+// cut, not at its program place, which would leave the ring half outside the box.
+TEST_F(StockCutTest, WholeArcIsCutAtItsMachinePlace) {
+    MountTool(kFlat10, 1);
+    GetParamFields().flags[kFieldArcCuts] = 1;
+    const double shift = 40, r = 20, cx = 50, cy = 50, z = -5;
+    double removed[2] = {};
+    for (const bool whole : {true, false}) {
+        SCOPED_TRACE(whole);
+        GetCoordinateState().MachineOriginShift[0] = whole ? shift : 0;
+        ASSERT_EQ(BuildBox(0, 100, 100, 50), 0);
+        const double before = Volume(0);
+        StockMoveInfo& mv = GetStockMoveInfo();
+        mv = StockMoveInfo{};
+        if (whole) {
+            mv.arcKind = 5;
+            mv.arcStart = mv.arcEnd = qxpos{cx + r - shift, cy, z};
+            mv.arcCentre = qxpos{cx - shift, cy, z};
+        }
+        constexpr int kSegments = 72;
+        for (int i = 0; i < kSegments; ++i) {
+            const double a0 = -2 * M_PI * i / kSegments, a1 = -2 * M_PI * (i + 1) / kSegments;
+            mv.arcSegment = i;
+            Cut(cx + r * std::cos(a0), cy + r * std::sin(a0), z, cx + r * std::cos(a1), cy + r * std::sin(a1),
+                z, kStockMoveCut);
+        }
+        mv = StockMoveInfo{};
+        removed[whole ? 0 : 1] = before - Volume(0);
+    }
+    GetCoordinateState().MachineOriginShift[0] = 0;
+    GetParamFields().flags[kFieldArcCuts] = 0;
+    const double pitch = GetStockSlot(0)->bass->dTileSize;
+    const double area = 2 * M_PI * 25 * 5 + 2 * M_PI * 15 * 5 + M_PI * (25 * 25 - 15 * 15);
+    EXPECT_NEAR(removed[1], M_PI * (25 * 25 - 15 * 15) * 5, area * pitch);
+    EXPECT_NEAR(removed[0], removed[1], area * pitch);
+}
+
 TEST_F(StockCutTest, BatchExportsWithoutWorkLists) {
     wchar_t date[64];
     guiBatchGetDate(date, 64);
