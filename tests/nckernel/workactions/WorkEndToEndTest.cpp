@@ -709,7 +709,7 @@ TEST_F(WorkEndToEndTest, LiveRunRecordsAtToolChangeAndProgramEndUntilTheStoreIsF
 }
 
 // The end of a subprogram stores a record named after it, pointing at where the call returns; which
-// subprogram ends count follows the recorder's subprogram mode.
+// subprogram ends count follows the recorder's subprogram mode (O2000 is called from O1000).
 TEST_F(WorkEndToEndTest, RecorderStoresAtTheEndOfAChosenSubprogram) {
     Configure(1, false);
     CreateWorkJigList(0);
@@ -718,8 +718,14 @@ TEST_F(WorkEndToEndTest, RecorderStoresAtTheEndOfAChosenSubprogram) {
     const struct {
         int32_t mode;
         const wchar_t* chosen;
-        bool stored;
-    } cases[] = {{0, nullptr, true}, {2, L"O1000", true}, {2, L"O2000", false}, {1, nullptr, true}};
+        std::vector<std::wstring> files;
+        std::vector<std::wstring> returnsTo;
+    } cases[] = {
+        {0, nullptr, {L"01_part_O1000.wrk"}, {L"G00 Z50."}},
+        {1, nullptr, {L"01_part_O2000.wrk", L"02_part_O1000.wrk"}, {L"M99", L"G00 Z50."}},
+        {2, L"O2000", {L"01_part_O2000.wrk"}, {L"M99"}},
+        {2, L"O3000", {}, {}},
+    };
     GetNcProgramNaming().pnumAddress = L"O"; // the program-number letter names the subprogram
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.mode);
@@ -733,7 +739,7 @@ TEST_F(WorkEndToEndTest, RecorderStoresAtTheEndOfAChosenSubprogram) {
         if (c.chosen != nullptr) GetWorkRecorderSettings().subprograms = {c.chosen};
         SetWorkRecordName(L"part.nc");
         LoadText("O0001\nG90 G54 G17 G40 G80\nT1 M06\nS3000 M03\nG00 X-10. Y50. Z5.\nM98 P1000\n"
-                 "G00 Z50.\nM30\nO1000\nG01 Z-5. F500\nX110.\nM99\n");
+                 "G00 Z50.\nM30\nO1000\nG01 Z-5. F500\nM98 P2000\nM99\nO2000\nX110.\nM99\n");
         ResetInterpreterRun();
         for (int i = 0; i < 3; ++i)
             MachinePosition()[i] = ProgramPosition()[i] = 0;
@@ -742,16 +748,15 @@ TEST_F(WorkEndToEndTest, RecorderStoresAtTheEndOfAChosenSubprogram) {
         slBassThreadPoolWait();
         std::vector<QxWorkRecord> records;
         GetWorkRecords(records);
-        if (!c.stored) {
-            EXPECT_TRUE(records.empty());
-            continue;
+        ASSERT_EQ(records.size(), c.files.size());
+        for (size_t i = 0; i < records.size(); ++i) {
+            EXPECT_EQ(records[i].workFiles, c.files[i]);
+            EXPECT_TRUE(std::filesystem::exists(folder / c.files[i]));
+            const int64_t at = records[i].programPos + 1;
+            ASSERT_GE(at, 0);
+            EXPECT_EQ(std::wstring(&GetNcTextBuffer().text[static_cast<size_t>(at)], c.returnsTo[i].size()),
+                      c.returnsTo[i]);
         }
-        ASSERT_EQ(records.size(), 1u);
-        EXPECT_EQ(records[0].workFiles, L"01_part_O1000.wrk");
-        EXPECT_TRUE(std::filesystem::exists(folder / "01_part_O1000.wrk"));
-        const int64_t at = records[0].programPos + 1;
-        ASSERT_GE(at, 0);
-        EXPECT_EQ(std::wstring(&GetNcTextBuffer().text[static_cast<size_t>(at)], 8), L"G00 Z50.");
     }
     ResetWorkRecorder();
 }
