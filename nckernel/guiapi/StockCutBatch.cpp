@@ -6,7 +6,10 @@
 #include "nckernel/coords/ChannelState.h"
 #include "nckernel/guiapi/GuiSimSettings.h"
 #include "nckernel/guiapi/ToolChannels.h"
+#include "nckernel/interp/KinematicTypes.h"
+#include "nckernel/interp/NcChannelTable.h"
 #include "nckernel/interp/NcKernelState.h"
+#include "toolform/qxltoollib.h"
 #include "nckernel/nctext/NcMessageList.h"
 
 void guiBatchGetDate(wchar_t* text, long size) {
@@ -50,4 +53,18 @@ void guiBatchSetOptimize(int flag) {
     GuiSimSettings& s = GetGuiSimSettings();
     s.solidCut = 1;
     s.collision = 1;
+}
+
+long guiBatchSetOptimizeFMT(long number) {
+    GetGuiOptimSettings().formatNumber = static_cast<int32_t>(number);
+    const ToolChannelRecord* rec = GetToolChannel(CurrentToolChannel());
+    for (const tagAttachList* list = rec != nullptr ? rec->attachments : nullptr; list != nullptr;
+         list = list->next)
+        if (list->number == number) {
+            const int channel = GetNcChannelTable().current;
+            if (channel >= 0 && channel < kNcChannelCount)
+                GetChannelKinematics(channel).typeRow = FindKinematicType(L"TABLE_B");
+            return 1;
+        }
+    return 0;
 }

@@ -27,3 +27,6 @@ NCKERNEL_API void guiBatchSetToolColor(int flag, long colour);
 NCKERNEL_API void guiBatchSetTool(int flag);
 // A set flag switches on solid cutting and the collision check that feed optimisation needs.
 NCKERNEL_API void guiBatchSetOptimize(int flag);
+// Stores the optimisation index-head number; when the current channel's tool channel has the
+// attachment list of that number, the channel gets the TABLE_B kinematics: 1, else 0.
+NCKERNEL_API long guiBatchSetOptimizeFMT(long number);

@@ -148,7 +148,9 @@ public:
     int guiSetOptH(int on) override { return CallOpt(::guiSetOptH, on); }
     int guiSetOptT(int on) override { return CallOpt(::guiSetOptT, on); }
     int guiSetOptFMT(int on) override { return CallOpt(::guiSetOptFMT, on); }
-    int guiBatchSetOptimizeFMT(long) override { return kNotAvailable; }
+    int guiBatchSetOptimizeFMT(long list) override {
+        return static_cast<int>(::guiBatchSetOptimizeFMT(list));
+    }
     void guiBatchSetOptimize(int on) override { ::guiBatchSetOptimize(on); }
     int guiSetOptmsTapeout(int value) override { return CallOpt(::guiSetOptmsTapeout, value); }
     int guiSetOptmsPeriodout(int value) override { return CallOpt(::guiSetOptmsPeriodout, value); }

@@ -6,6 +6,8 @@
 #include "nckernel/coords/ChannelState.h"
 #include "nckernel/guiapi/GuiSimSettings.h"
 #include "nckernel/guiapi/StockCutBatch.h"
+#include "nckernel/interp/KinematicTypes.h"
+#include "toolform/qxltoollib.h"
 #include "toolform/toolform.h"
 
 #include <cmath>
@@ -393,6 +395,28 @@ TEST_F(StockCutTest, BatchToolColourAndOptimisationSwitches) {
     guiBatchSetOptimize(1);
     EXPECT_EQ(s.solidCut, 1);
     EXPECT_EQ(s.collision, 1);
+}
+
+// The index-head number is kept whatever the tool channel holds; only an attachment list of that
+// number gives the channel the TABLE_B kinematics.
+TEST_F(StockCutTest, OptimisationIndexHeadNeedsItsAttachmentList) {
+    ResetChannelKinematics();
+    tagAttachList second{nullptr, 7, nullptr};
+    tagAttachList first{&second, 3, nullptr};
+    ToolChannelRecord* rec = GetToolChannel(CurrentToolChannel());
+    ASSERT_NE(rec, nullptr);
+    rec->attachments = &first;
+    const int before = GetChannelKinematics(0).typeRow;
+    EXPECT_EQ(guiBatchSetOptimizeFMT(4), 0);
+    EXPECT_EQ(GetGuiOptimSettings().formatNumber, 4);
+    EXPECT_EQ(GetChannelKinematics(0).typeRow, before);
+    EXPECT_EQ(guiBatchSetOptimizeFMT(7), 1);
+    EXPECT_EQ(GetGuiOptimSettings().formatNumber, 7);
+    EXPECT_EQ(GetChannelKinematics(0).typeRow, FindKinematicType(L"TABLE_B"));
+    EXPECT_NE(before, FindKinematicType(L"TABLE_B"));
+    rec->attachments = nullptr;
+    ResetChannelKinematics();
+    GetGuiOptimSettings().formatNumber = 0;
 }
 
 // Queued cuts and volume tasks write into the stocks: freeing or replacing a slot waits for them
