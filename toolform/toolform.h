@@ -294,6 +294,12 @@ struct TOOLFORM_API tagToolList : tagToolListParams {
     bool GetToolDefLang(std::wstring& word);
     std::wstring GetReportString();
 
+    // Ramping checks of a face mill with checkramping set: 0 allowed, -1 when the move (world
+    // coordinates) descends at least as steeply as rampingangle. The first measures the move against
+    // the tool axis turned by the posture, the second turns the move into the tool's frame.
+    long CheckRampingAngle1(const qxpos& move, const tagSLm4x4s& posture) const;
+    long CheckRampingAngle2(const qxpos& move, const tagSLm4x4s& posture) const;
+
     double GetRampingAngle() { return rampingangle; }
     void SetRampingAngle(double value) { rampingangle = value; }
     wchar_t GetCheckRamping() { return checkramping; }

@@ -47,6 +47,12 @@ void ChannelToolMatrices(tagSLm4x4s& posture, tagSLm4x4s& frame, double frameRow
         frameRows[i] = k.headOrientationInverse[i];
 }
 
+// The arc's program values where the stocks lie.
+qxpos ArcPointInMachine(qxpos p) {
+    ProgramToMachinePoint(&p);
+    return p;
+}
+
 void PostCutterFailure(long result, long checkOutput) {
     PostNcMessage((result == -6 || checkOutput == -6) ? -9001 : -7905, 0, kCutOrigin, 0);
 }
@@ -107,7 +113,8 @@ long ArcCutFlags(const StockCutContext& ctx, bool turning) {
         return 0;
     }
     const double normalStart = axis == 0 ? ctx.start.x : axis == 1 ? ctx.start.y : ctx.start.z;
-    const double normalEnd = axis == 0 ? g_move.arcEnd.x : axis == 1 ? g_move.arcEnd.y : g_move.arcEnd.z;
+    const qxpos arcEnd = ArcPointInMachine(g_move.arcEnd);
+    const double normalEnd = axis == 0 ? arcEnd.x : axis == 1 ? arcEnd.y : arcEnd.z;
     if (!Near(normalStart, normalEnd)) return 0;
     const double c = dir[axis];
     if (!Near(c, 1.0) && !Near(c, -1.0)) return 0;
@@ -190,9 +197,9 @@ long MillCutMove(StockCutContext& ctx) {
     long cut = 0;
 
     if (flags & kCutArcAny) {
-        const long r =
-            qxlArcMillStock(ctx.stock, ctx.tool, flags, g_move.arcStart, g_move.arcEnd, g_move.arcCentre,
-                            g_move.line, g_move.feed, g_move.spindleSpeed, &posture);
+        const long r = qxlArcMillStock(ctx.stock, ctx.tool, flags, ArcPointInMachine(g_move.arcStart),
+                                       ArcPointInMachine(g_move.arcEnd), ArcPointInMachine(g_move.arcCentre),
+                                       g_move.line, g_move.feed, g_move.spindleSpeed, &posture);
         if (r != 0) {
             g_latches.cutHappened = 1;
             if (r == -6) {
@@ -215,6 +222,13 @@ long MillCutMove(StockCutContext& ctx) {
         const int32_t type = ctx.tool->type;
         if (type >= kToolTap && type <= kToolDrill && kind == 1) Raise(g_latches.plunge);
         if (type == kToolChamfer && axial) Raise(g_latches.axialMove);
+        if (type == kToolFaceMill) {
+            const qxpos move{ctx.end.x - ctx.start.x, ctx.end.y - ctx.start.y, ctx.end.z - ctx.start.z};
+            if (ctx.tool->CheckRampingAngle1(move, posture) != 0) {
+                Raise(g_latches.ramp);
+                cut = 1;
+            }
+        }
     }
     long check = 0;
     long collision = 0;

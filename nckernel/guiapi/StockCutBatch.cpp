@@ -4,7 +4,12 @@
 
 #include "cutsolid/slutil.h"
 #include "nckernel/coords/ChannelState.h"
+#include "nckernel/guiapi/GuiSimSettings.h"
 #include "nckernel/guiapi/ToolChannels.h"
+#include "nckernel/interp/KinematicTypes.h"
+#include "nckernel/interp/NcChannelTable.h"
+#include "nckernel/interp/NcKernelState.h"
+#include "toolform/qxltoollib.h"
 #include "nckernel/nctext/NcMessageList.h"
 
 void guiBatchGetDate(wchar_t* text, long size) {
@@ -24,4 +29,42 @@ void guiBatchGetCurrPos(qxpos* out) {
 
 void guiBatchSetSaveOptTolFile(const wchar_t* path) {
     if (path != nullptr) SaveToolFile(0, path);
+}
+
+BatchToolDisplay& GetBatchToolDisplay() {
+    static BatchToolDisplay display;
+    return display;
+}
+
+void guiBatchPrompt(long mode) {
+    GetNcKernelSettings().batchPrompt = mode;
+}
+
+void guiBatchSetToolColor(int flag, long colour) {
+    GetBatchToolDisplay().colour = flag != 0 ? static_cast<double>(colour) : -1.0;
+}
+
+void guiBatchSetTool(int flag) {
+    GetBatchToolDisplay().on = flag != 0 ? 1 : 0;
+}
+
+void guiBatchSetOptimize(int flag) {
+    if (flag == 0) return;
+    GuiSimSettings& s = GetGuiSimSettings();
+    s.solidCut = 1;
+    s.collision = 1;
+}
+
+long guiBatchSetOptimizeFMT(long number) {
+    GetGuiOptimSettings().formatNumber = static_cast<int32_t>(number);
+    const ToolChannelRecord* rec = GetToolChannel(CurrentToolChannel());
+    for (const tagAttachList* list = rec != nullptr ? rec->attachments : nullptr; list != nullptr;
+         list = list->next)
+        if (list->number == number) {
+            const int channel = GetNcChannelTable().current;
+            if (channel >= 0 && channel < kNcChannelCount)
+                GetChannelKinematics(channel).typeRow = FindKinematicType(L"TABLE_B");
+            return 1;
+        }
+    return 0;
 }

@@ -11,6 +11,7 @@
 #include "nckernel/interp/NcTextSearch.h"
 #include "nckernel/interp/RunControl.h"
 #include "nckernel/nctext/NcMessageList.h"
+#include "nckernel/workactions/WorkRecorder.h"
 
 #include <cmath>
 #include <cwchar>
@@ -262,6 +263,14 @@ long ReturnFromSubprogram() {
     }
     const int k = depth - 1;
     CallLevel& level = s.levels[k];
+    {
+        const wchar_t letter = naming.pnumAddress.empty() ? L' ' : naming.pnumAddress[0];
+        wchar_t number[32] = {};
+        if (naming.namingMode == 0) std::swprintf(number, 32, L"%.0lf", naming.programNumber);
+        const std::wstring left =
+            std::wstring(1, letter) + (naming.namingMode != 0 ? naming.programName : number);
+        TriggerWorkRecordSubprogramEnd(left, depth, level.returnPosition - 1);
+    }
     NcInterpreterState& in = Interp();
     MacroVariableStorage& vars = GetMacroVariableStorage();
     SetCallDepth(k);

@@ -20,6 +20,7 @@
 #include "nckernel/motion/OffsetWords.h"
 #include "nckernel/motion/ReferenceReturn.h"
 #include "nckernel/motion/ToolChange.h"
+#include "nckernel/workactions/MachineModelActions.h"
 
 #include <cwchar>
 
@@ -534,11 +535,11 @@ const NcCommandRow NcCommandTable[kNcCommandRowCount + 1] = {
     {L"TOSNUC_PATTERN_POCKET2", 5603, nullptr, 8, 0, 0},
     {L"TOSNUC_PATTERN_RETSTART", 5605, nullptr, 0, 16, 0},
     {L"TOSNUC_PATTERN_NORETURN", 5604, nullptr, 0, 16, 0},
-    {L"VMACT_AXIS", 5800, nullptr, 0, 0, 0},
-    {L"VMACT_ATTACH", 5802, nullptr, 8, 0, 0},
-    {L"VMACT_DETACH", 5803, nullptr, 8, 0, 0},
-    {L"VMACT_LIMITCHK_ON", 5804, nullptr, 0, 0, 0},
-    {L"VMACT_LIMITCHK_OFF", 5805, nullptr, 0, 0, 0},
+    {L"VMACT_AXIS", 5800, OnCmd_VMACT_AXIS, 0, 0, 0},
+    {L"VMACT_ATTACH", 5802, OnCmd_VMACT_ATTACH, 8, 0, 0},
+    {L"VMACT_DETACH", 5803, OnCmd_VMACT_DETACH, 8, 0, 0},
+    {L"VMACT_LIMITCHK_ON", 5804, OnCmd_VMACT_LIMITCHK_ON, 0, 0, 0},
+    {L"VMACT_LIMITCHK_OFF", 5805, OnCmd_VMACT_LIMITCHK_OFF, 0, 0, 0},
     // Command keywords, codes 6000 to 6999, program numbers, calls and returns
     {L"PROGRAM_NUMBER", 6010, OnCmd_PROGRAM_NUMBER, 0, 0, 2},
     {L"CALL_SUBPRO_G65", 6020, OnCmd_CALL_SUBPRO_G65, 8, 0, 1},

@@ -1,17 +1,22 @@
 #include "nckernel/workactions/JigInterference.h"
 
+#include "cutsolid/slbass.h"
 #include "cutsolid/slcollision.h"
 #include "cutsolid/slfacets.h"
 #include "cutsolid/slgeometry.h"
+#include "nckernel/guiapi/GuiGlobals.h"
 #include "nckernel/guiapi/GuiSimSettings.h"
 #include "nckernel/guiapi/StockCut.h"
 #include "nckernel/guiapi/StockSlots.h"
 #include "nckernel/guiapi/ToolChannels.h"
+#include "nckernel/interp/ControllerSelection.h"
 #include "nckernel/interp/NcChannelTable.h"
 #include "nckernel/nctext/NcMessageList.h"
 #include "nckernel/workactions/SimulationReset.h"
 #include "nckernel/workactions/WorkJigItems.h"
+#include "toolform/qxltoollib.h"
 #include "toolform/toolform.h"
+#include "toolform/toolstock.h"
 
 #include <algorithm>
 #include <cmath>
@@ -23,8 +28,9 @@ namespace {
 int16_t g_jigTool[kMaxJigId], g_jigHolder[kMaxJigId];
 int16_t g_chuckTool[kMaxChuckId], g_chuckHolder[kMaxChuckId];
 unsigned g_status = 0;
-// Distance between the tested tool positions along a move.
-constexpr double kStepLength = 0.5;
+// The shortest distance between the tested tool positions along a move, and the most positions.
+constexpr double kMinStepLength = 0.01;
+constexpr double kMaxSteps = 1e6;
 
 struct Box {
     qxpos lo, hi;
@@ -80,8 +86,67 @@ void Report(long code, const tagWrkJigItem* item, unsigned bit) {
     PostNcMessage(code, 0, 49, 0, L" / " + std::wstring(item->name));
 }
 
-void CheckItem(int kind, tagWrkJigItem* item, int spindleState, tagfacets* tool, tagfacets* holder,
-               const Box& toolSwept, const Box& holderSwept, const MoveCheck& m) {
+// The swept box of facets placed upright at the move's start and end.
+Box SweptBox(const tagfacets* f, const MoveCheck& m) {
+    const Box b = FacetBox(f);
+    const qxpos end{m.start.x + m.steps * m.step.x, m.start.y + m.steps * m.step.y,
+                    m.start.z + m.steps * m.step.z};
+    return Union(Moved(b, m.start), Moved(b, end));
+}
+
+bool HolderTouches(tagfacets* item, tagSLm4x4s& place, const Box& itemBox, tagfacets* holder,
+                   const MoveCheck& m) {
+    return Overlap(SweptBox(holder, m), itemBox) && TouchesAlongMove(item, place, holder, m);
+}
+
+// Moves the holder copy along the tool axis; false when the facets cannot be moved.
+bool ShiftHolder(tagfacets* holder, double dz) {
+    if (slTransFacets(holder, qxpos{0, 0, dz}) != 0) return false;
+    return slBuildAABBTreeModelFacets(holder) >= 0;
+}
+
+// How far the holder must stand off the tool tip to pass the item: a copy of the holder is placed at
+// the tool's working length and pushed up by the protrusion step while it touches, then brought back
+// in finer steps while it stays clear. A positive result lengthens the tool's working length.
+void SearchHolderProtrusion(tagToolList* tool, tagfacets* item, tagSLm4x4s& place, const Box& itemBox,
+                            const tagfacets* holder, const MoveCheck& m) {
+    const double p = GetGuiOptimSettings().toolMargin;
+    if (holder == nullptr || !(p > 0)) return;
+    tagfacets* copy = slCopyFacets(holder);
+    if (copy == nullptr) return;
+    qxpos lo{}, hi{};
+    slGetMinMaxFacets(&lo, &hi, copy);
+    double sum = 0;
+    bool touched = false;
+    long steps = 0;
+    bool ok = ShiftHolder(copy, tool->worklength - lo.z);
+    while (ok && HolderTouches(item, place, itemBox, copy, m)) {
+        if (++steps > kMaxSteps) {
+            PostNcMessage(-9998, 0, 49, 0);
+            ok = false;
+            break;
+        }
+        touched = true;
+        ok = ShiftHolder(copy, p);
+        sum += p;
+    }
+    if (ok && touched) {
+        const double g = std::min(p / 10, m.h);
+        for (long back = 0; back < kMaxSteps; ++back) {
+            if (!ShiftHolder(copy, -g) || HolderTouches(item, place, itemBox, copy, m)) break;
+            sum -= g;
+        }
+    }
+    if (sum > 0) tool->worklength += sum;
+    slDestroyFacets(copy);
+}
+
+bool SearchesProtrusion(const tagToolList* tool) {
+    return GetGuiOptimSettings().t != 0 && GetTempEnvFlag(0) != 0 && !qxlIsTurnTool(tool);
+}
+
+void CheckItem(int kind, tagWrkJigItem* item, int spindleState, tagToolList* toolList, tagfacets* tool,
+               tagfacets* holder, const Box& toolSwept, const Box& holderSwept, const MoveCheck& m) {
     tagfacets* facets =
         spindleState != 0 && item->shape.turnFacets != nullptr ? item->shape.turnFacets : item->shape.facets;
     if (facets == nullptr) return;
@@ -102,6 +167,10 @@ void CheckItem(int kind, tagWrkJigItem* item, int spindleState, tagfacets* tool,
         *s = 2;
         Report(-5006, item, 0x10);
     }
+    if (SearchesProtrusion(toolList)) {
+        SearchHolderProtrusion(toolList, facets, place, box, holder, m);
+        return;
+    }
     if (int16_t* s = StateOf(kind, item->id, true); s != nullptr && *s == 0 && holder != nullptr &&
                                                     Overlap(holderSwept, box) &&
                                                     TouchesAlongMove(facets, place, holder, m)) {
@@ -111,6 +180,15 @@ void CheckItem(int kind, tagWrkJigItem* item, int spindleState, tagfacets* tool,
 }
 
 } // namespace
+
+double GetInterferenceStepLength() {
+    if (!IsDexelEdition()) return 0.1;
+    double pitch = 0;
+    for (long id = 0; id < kStockSlotCount; ++id)
+        if (const QXLstock* stock = GetStockSlot(id); stock != nullptr && stock->bass != nullptr)
+            if (pitch == 0 || stock->bass->dTileSize < pitch) pitch = stock->bass->dTileSize;
+    return pitch > 0 ? pitch / 3 : 0.1;
+}
 
 unsigned& JigCollisionStatus() {
     return g_status;
@@ -142,12 +220,12 @@ void CheckToolJigInterferenceAlongMove(const qxpos& start, const qxpos& end) {
         (f == toolFacets ? toolSwept : holderSwept) = Union(Moved(b, start), Moved(b, end));
     }
     MoveCheck m;
-    m.h = kStepLength;
+    m.h = std::max(GetInterferenceStepLength(), kMinStepLength);
     const double length =
         std::sqrt((end.x - start.x) * (end.x - start.x) + (end.y - start.y) * (end.y - start.y) +
                   (end.z - start.z) * (end.z - start.z));
     // A huge or NaN distance makes no step count: skip the move.
-    if (!std::isfinite(length) || length / m.h > 1e6) {
+    if (!std::isfinite(length) || length / m.h > kMaxSteps) {
         PostNcMessage(-9998, 0, 49, 0);
         return;
     }
@@ -156,9 +234,10 @@ void CheckToolJigInterferenceAlongMove(const qxpos& start, const qxpos& end) {
     m.step = {(end.x - start.x) / m.steps, (end.y - start.y) / m.steps, (end.z - start.z) / m.steps};
     for (tagWrkJigItem* jig = wud->jigs; jig != nullptr; jig = jig->next)
         if (jig->donot_collisioncheck == 0)
-            CheckItem(kKindJig, jig, wud->spindleState, toolFacets, holderFacets, toolSwept, holderSwept, m);
+            CheckItem(kKindJig, jig, wud->spindleState, tool, toolFacets, holderFacets, toolSwept,
+                      holderSwept, m);
     for (tagWrkJigItem* chuck = wud->chucks; chuck != nullptr; chuck = chuck->next)
         if (chuck->donot_collisioncheck == 0)
-            CheckItem(kKindChuck, chuck, wud->spindleState, toolFacets, holderFacets, toolSwept, holderSwept,
-                      m);
+            CheckItem(kKindChuck, chuck, wud->spindleState, tool, toolFacets, holderFacets, toolSwept,
+                      holderSwept, m);
 }

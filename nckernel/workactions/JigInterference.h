@@ -10,6 +10,9 @@ void CheckToolJigInterferenceAlongMove(const qxpos& start, const qxpos& end);
 // Before each block step: every interference state and the per-block warning latches of the
 // stock cut cleared; 1.
 long ResetBlockMachineModelStatus();
+// Distance between the tool positions tested along a move: a third of the finest stock grid, 0.1
+// without stocks or outside the dexel editions.
+double GetInterferenceStepLength();
 // Collision status bits of the run: 0x10 tool touched a jig or chuck, 0x20 a holder did.
 unsigned& JigCollisionStatus();
 

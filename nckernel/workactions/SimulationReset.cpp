@@ -6,6 +6,8 @@
 #include "nckernel/interp/KernelStateLock.h"
 #include "nckernel/interp/MotionStream.h"
 #include "nckernel/workactions/CuttingLoad.h"
+#include "nckernel/workactions/MachineModelActions.h"
+#include "nckernel/workactions/StockCutAlongMove.h"
 #include "nckernel/workactions/WorkJigItems.h"
 #include "nckernel/workactions/WorkRecorder.h"
 
@@ -37,6 +39,9 @@ void ResetSimulationState() {
     ClearCuttingLoadRecords();
     ResetWorkRecorderRun();
     g_cuttingError = 0;
+    AxisLimitCheck() = 1;
+    GetThreadRecordingState() = ThreadRecordingState{};
+    FreeThreadCutRecords();
     // Every axis group's tool path starts at its initial position.
     PutInitialPositionRecords();
 }

@@ -1,6 +1,7 @@
 #include "nckernel/workactions/StockCutAlongMove.h"
 
 #include <cmath>
+#include <new>
 
 #include "nckernel/guiapi/GuiGlobals.h"
 #include "nckernel/guiapi/KernelStockHooks.h"
@@ -8,6 +9,7 @@
 #include "nckernel/guiapi/StockSlots.h"
 #include "nckernel/guiapi/ToolChannels.h"
 #include "nckernel/interp/MoveDivision.h"
+#include "nckernel/interp/NcChannelTable.h"
 #include "nckernel/interp/NcKernelState.h"
 #include "nckernel/interp/NcTextBuffer.h"
 #include "nckernel/interp/RunControl.h"
@@ -21,6 +23,44 @@
 namespace {
 
 qxpos g_previous{};
+ThreadRecordingState g_thread;
+std::forward_list<ThreadCutRecord> g_threadRecords[kNcChannelCount];
+
+int CurrentChannel() {
+    const NcChannelTable& t = GetNcChannelTable();
+    return t.current >= 0 && t.current < kNcChannelCount ? t.current : 0;
+}
+
+// The segment q to p of a thread: its spindle angles follow the turns the depth change makes.
+void AppendThreadCutRecord(const qxpos& q, const qxpos& p) {
+    const double f = g_thread.lead;
+    if (g_thread.on == 0 || !(std::fabs(f) >= 1e-10)) return;
+    const NcChannelTable& t = GetNcChannelTable();
+    const tagWUD* wud = GetWorkJigList(t.records[CurrentChannel()].pathListIndex);
+    const bool counterClockwise = wud != nullptr && wud->spindleState == 2;
+    const double a0 = g_thread.lastEndAngle > 1e-10 ? g_thread.lastEndAngle : g_thread.startAngle;
+    const double turns = std::fabs(p.z - q.z) / f;
+    const double r = turns - std::trunc(turns);
+    double a1 = a0;
+    if (r > 1e-10) a1 = a0 + 360 * (counterClockwise ? r : -r);
+    if (std::isfinite(a1)) {
+        a1 = std::fmod(a1, 360.0);
+        if (a1 < 0) a1 += 360;
+    }
+    g_thread.lastEndAngle = a1;
+    ThreadCutRecord record;
+    record.start = q;
+    record.end = p;
+    record.lead = counterClockwise ? f : -f;
+    record.startAngle = a0;
+    record.endAngle = a1;
+    record.textPosition = GetStockMoveInfo().line;
+    try {
+        g_threadRecords[CurrentChannel()].push_front(record);
+    } catch (const std::bad_alloc&) {
+        // A record that cannot be kept is left out of the display.
+    }
+}
 
 bool Stopped() {
     const RunControlState& run = GetRunControlState();
@@ -114,6 +154,7 @@ void CutStockAlongMove(const qxpos& end, uint16_t code, int32_t /*moveClass*/) {
     qxpos p = end;
     ProgramToMachinePoint(&p);
     const qxpos q = g_previous;
+    if (f == 3 && (GetNcKernelSettings().productMode & 0x30) != 0) AppendThreadCutRecord(q, p);
     if (f == 3 || f == 5) {
         if (GetRunControlState().cutting == 1 && !Stopped() && Moved(p, q))
             CutWorksAlongMove(q, p, static_cast<int16_t>(f));
@@ -121,6 +162,19 @@ void CutStockAlongMove(const qxpos& end, uint16_t code, int32_t /*moveClass*/) {
         if (!Stopped() && mode != 0 && mode != 1205) CheckToolJigInterferenceAlongMove(q, p);
     }
     g_previous = p;
+}
+
+ThreadRecordingState& GetThreadRecordingState() {
+    return g_thread;
+}
+
+const std::forward_list<ThreadCutRecord>& GetThreadCutRecords(int channel) {
+    return g_threadRecords[channel >= 0 && channel < kNcChannelCount ? channel : 0];
+}
+
+void FreeThreadCutRecords() {
+    for (auto& list : g_threadRecords)
+        list.clear();
 }
 
 void InstallStockCutDispatch() {

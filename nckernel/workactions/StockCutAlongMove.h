@@ -4,6 +4,7 @@
 // move segment and the cut of the segment on every stock slot, with the messages of what it hit.
 
 #include <cstdint>
+#include <forward_list>
 
 #include "cutsolid/sltypes.h"
 
@@ -21,3 +22,28 @@ void SetStockCutStart(const qxpos& start);
 
 // Hands the interpreter's straight-move steps and arc points to the two operations above.
 void InstallStockCutDispatch();
+
+// One threading segment, kept for the thread display: its ends (tool-path coordinates), the lead
+// (negative unless the spindle turns counter-clockwise) and the spindle angles at both ends.
+struct ThreadCutRecord {
+    qxpos start{}, end{};
+    double lead = 0;
+    double startAngle = 0, endAngle = 0; // degrees, 0 to 360
+    int64_t textPosition = -1;
+    int16_t colour = 0;
+};
+
+// Set by the threading commands: the lead, the thread's start angle and the angle the last
+// segment ended at.
+struct ThreadRecordingState {
+    int16_t on = 0;
+    double lead = 0;
+    double startAngle = 0;
+    double lastEndAngle = 0;
+};
+
+ThreadRecordingState& GetThreadRecordingState();
+// The channel's thread segments, newest first.
+const std::forward_list<ThreadCutRecord>& GetThreadCutRecords(int channel);
+// Every channel's list emptied (the interpreter's reset).
+void FreeThreadCutRecords();

@@ -29,6 +29,8 @@ QxWorkRecorderSettings g_settings;
 int32_t g_armed = 0;
 int32_t g_pending = 0;
 int32_t g_tool = 0;
+std::wstring g_subprogram;
+int64_t g_triggerPosition = 0;
 int32_t g_stored = 0;
 int32_t g_loaded = -1;
 std::wstring g_programName;
@@ -168,6 +170,8 @@ void SetWorkRecordName(const std::wstring& path) {
 void ResetWorkRecorder() {
     g_settings = QxWorkRecorderSettings{};
     g_armed = g_pending = g_tool = g_stored = 0;
+    g_subprogram.clear();
+    g_triggerPosition = 0;
     g_loaded = -1;
     g_programName.clear();
     CloseWorkRecordStore();
@@ -176,6 +180,8 @@ void ResetWorkRecorder() {
 void ResetWorkRecorderRun() {
     if (g_settings.on == 0) return;
     g_stored = g_armed = g_pending = 0;
+    g_subprogram.clear();
+    g_triggerPosition = 0;
 }
 
 void CloseWorkRecordStore() {
@@ -205,6 +211,16 @@ void TriggerWorkRecordToolChange(int32_t tool) {
         return;
     g_pending |= kRecordToolChange;
     g_tool = tool;
+}
+
+void TriggerWorkRecordSubprogramEnd(const std::wstring& name, int32_t nesting, int64_t position) {
+    if (g_armed == 0 || g_settings.on == 0 || (g_settings.triggers & kRecordSubprogramEnd) == 0) return;
+    const int32_t mode = g_settings.subprogramMode;
+    const bool chosen = mode == 0 ? nesting == 1 : mode == 2 ? g_settings.subprograms.count(name) != 0 : true;
+    if (!chosen) return;
+    g_pending |= kRecordSubprogramEnd;
+    g_subprogram = name;
+    g_triggerPosition = position;
 }
 
 void TriggerWorkRecordProgramEnd() {
@@ -238,7 +254,9 @@ long StoreWorkRecord(int64_t position) {
     wchar_t number[16];
     std::swprintf(number, 16, L"%02d", static_cast<int>(g_stored + 1));
     std::wstring base = std::wstring(number) + L"_" + g_programName;
+    if (g_triggerPosition > 0) position = g_triggerPosition;
     if ((g_pending & kRecordToolChange) != 0) base += L"_T" + std::to_wstring(g_tool);
+    if ((g_pending & kRecordSubprogramEnd) != 0) base += L"_" + SafeName(g_subprogram);
     const std::vector<tagWrkJigInterface> works = Works();
     if (!NameFree(base, works)) {
         std::wstring tried;
@@ -269,6 +287,8 @@ long StoreWorkRecord(int64_t position) {
     g_store->records.push_back(record);
     ++g_stored;
     g_pending = 0;
+    g_subprogram.clear();
+    g_triggerPosition = 0;
     SaveIndex();
     bool full = false;
     if (static_cast<int32_t>(g_store->records.size()) >= GetWorkRecordCountMax()) {

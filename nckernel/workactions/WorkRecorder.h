@@ -40,6 +40,10 @@ int32_t WorkRecorderArmed();
 // Triggers while armed, recording is on and the trigger is chosen.
 void TriggerWorkRecordToolChange(int32_t tool);
 void TriggerWorkRecordProgramEnd();
+// The end of a subprogram named `name` (address letter and name or number), left from nesting level
+// `nesting`; `position` is the call's return position (character offset less one), which the record
+// then points at.
+void TriggerWorkRecordSubprogramEnd(const std::wstring& name, int32_t nesting, int64_t position);
 // Stores one record when armed with 1 and a trigger is pending, at the given block position: 0, or
 // the first failing save (no record is added and the files of the failed record are removed). The
 // record that reaches the store's maximum posts -3050 and switches recording off; every stored

@@ -102,8 +102,8 @@ public:
     long guiBatchGetFinenessSlider(long step) override { return ::guiBatchGetFinenessSlider(step); }
     void guiBatchSetFinenessSlider(long level) override { ::guiBatchSetFinenessSlider(level); }
     void guiBatchSetPrecision(double precision) override { ::guiBatchSetPrecision(precision); }
-    void guiBatchSetToolColor(int, long) override {}
-    void guiBatchSetTool(int) override {}
+    void guiBatchSetToolColor(int flag, long colour) override { ::guiBatchSetToolColor(flag, colour); }
+    void guiBatchSetTool(int flag) override { ::guiBatchSetTool(flag); }
     long guiBatchWrkBackup() override {
         ::guiBatchWrkBackup();
         return 0;
@@ -142,14 +142,16 @@ public:
         return 0;
     }
     void guiBatchUnLoadWrkJigAll(long list) override { ::guiBatchUnLoadWrkJigAll(list); }
-    void guiBatchPrompt(long) override {}
+    void guiBatchPrompt(long mode) override { ::guiBatchPrompt(mode); }
     int guiSetOptF(int on) override { return CallOpt(::guiSetOptF, on); }
     int guiSetOptZ(int on) override { return CallOpt(::guiSetOptZ, on); }
     int guiSetOptH(int on) override { return CallOpt(::guiSetOptH, on); }
     int guiSetOptT(int on) override { return CallOpt(::guiSetOptT, on); }
     int guiSetOptFMT(int on) override { return CallOpt(::guiSetOptFMT, on); }
-    int guiBatchSetOptimizeFMT(long) override { return kNotAvailable; }
-    void guiBatchSetOptimize(int) override {}
+    int guiBatchSetOptimizeFMT(long list) override {
+        return static_cast<int>(::guiBatchSetOptimizeFMT(list));
+    }
+    void guiBatchSetOptimize(int on) override { ::guiBatchSetOptimize(on); }
     int guiSetOptmsTapeout(int value) override { return CallOpt(::guiSetOptmsTapeout, value); }
     int guiSetOptmsPeriodout(int value) override { return CallOpt(::guiSetOptmsPeriodout, value); }
     int guiSetOptmsEdge(double value) override { return CallOpt(::guiSetOptmsEdge, value); }
@@ -196,7 +198,7 @@ public:
     }
     int guiSetOptmtsOverrideS(double value) override { return CallOpt(::guiSetOptmtsOverrideS, value); }
     int guiSetOptmtsOverrideM(double value) override { return CallOpt(::guiSetOptmtsOverrideM, value); }
-    void guiBatchSetSaveOptTolFile(const wchar_t*) override {}
+    void guiBatchSetSaveOptTolFile(const wchar_t* path) override { ::guiBatchSetSaveOptTolFile(path); }
     double guiBatchGetEnthick() override { return ::guiBatchGetEnthick(); }
     void guiGetModelComp(tagGUIPackParams*) override {}
     void guiGetMinTolModelComp(double*) override {}

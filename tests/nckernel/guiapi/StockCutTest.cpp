@@ -4,7 +4,10 @@
 #include "StockSlotFixture.h"
 
 #include "nckernel/coords/ChannelState.h"
+#include "nckernel/guiapi/GuiSimSettings.h"
 #include "nckernel/guiapi/StockCutBatch.h"
+#include "nckernel/interp/KinematicTypes.h"
+#include "toolform/qxltoollib.h"
 #include "toolform/toolform.h"
 
 #include <cmath>
@@ -125,6 +128,37 @@ TEST_F(StockCutTest, PlungeOfAnEndMillWarnsOncePerBlock) {
     PostPendingCutMessages(0, nullptr);
     EXPECT_EQ(CountMessages(-5110), 1);
     EXPECT_EQ(CountMessages(-5010), 0);
+}
+
+// A face mill that checks its ramping angle: a shallow descent or a climb passes, a steeper descent
+// raises the ramp warning once in the block however often it recurs, and again in the next block. The
+// cutter cannot sweep a face mill yet, so the test marks the block as cutting itself.
+TEST_F(StockCutTest, SteepDescentOfAFaceMillWarnsOncePerBlock) {
+    MountTool("T15  FACEMILL  CIRCLE 10.0000\r\n<    FACEMILLSHANKTYPE_1  40.0000 60.0000\r\n"
+              "<    FACEMILLSHANK_POSZ 5.0000\r\n<    FACEMILLTIP_POSX 25.0000\r\n"
+              "<    FACEMILL_RAMPINGANGLE 10.0000\r\n",
+              15);
+    ASSERT_NE(ActiveToolCurrentChannel(), nullptr);
+    ASSERT_NE(ActiveToolCurrentChannel()->checkramping, 0);
+    ASSERT_EQ(BuildBox(0, 100, 100, 50), 0);
+    StockCutLatches& latches = GetStockCutLatches();
+    Cut(-40, 50, 2, 60, 50, -3, kStockMoveCut); // about 2.9 degrees
+    Cut(140, 10, -10, 100, 10, 2, kStockMoveCut);
+    EXPECT_EQ(latches.ramp, 0);
+    EXPECT_NE(Cut(-40, 30, 2, 0, 30, -10, kStockMoveCut), 0); // about 16.7 degrees
+    EXPECT_EQ(latches.ramp, 1);
+    latches.cutHappened = 1;
+    PostPendingCutMessages(0, nullptr);
+    EXPECT_EQ(CountMessages(-5047), 1);
+    Cut(-40, 70, 2, 0, 70, -10, kStockMoveCut);
+    PostPendingCutMessages(0, nullptr);
+    EXPECT_EQ(CountMessages(-5047), 1);
+    ResetBlockStockLatches();
+    EXPECT_EQ(latches.ramp, 0);
+    Cut(-40, 10, 2, 0, 10, -10, kStockMoveCut);
+    latches.cutHappened = 1;
+    PostPendingCutMessages(0, nullptr);
+    EXPECT_EQ(CountMessages(-5047), 2);
 }
 
 TEST_F(StockCutTest, SkipMoveNeverRemovesMaterial) {
@@ -266,6 +300,43 @@ TEST_F(StockCutTest, FullCircleCutsWhatItsSegmentsCut) {
     EXPECT_NEAR(removed[1], M_PI * (25 * 25 - 15 * 15) * 5 - M_PI * 25 * 5, area * pitch);
 }
 
+// The arc comes in program values: under a work shift it is cut where its segments (machine values)
+// cut, not at its program place, which would leave the ring half outside the box.
+TEST_F(StockCutTest, WholeArcIsCutAtItsMachinePlace) {
+    MountTool(kFlat10, 1);
+    GetParamFields().flags[kFieldArcCuts] = 1;
+    const double shift = 40, r = 20, cx = 50, cy = 50, z = -5;
+    double removed[2] = {};
+    for (const bool whole : {true, false}) {
+        SCOPED_TRACE(whole);
+        GetCoordinateState().MachineOriginShift[0] = whole ? shift : 0;
+        ASSERT_EQ(BuildBox(0, 100, 100, 50), 0);
+        const double before = Volume(0);
+        StockMoveInfo& mv = GetStockMoveInfo();
+        mv = StockMoveInfo{};
+        if (whole) {
+            mv.arcKind = 5;
+            mv.arcStart = mv.arcEnd = qxpos{cx + r - shift, cy, z};
+            mv.arcCentre = qxpos{cx - shift, cy, z};
+        }
+        constexpr int kSegments = 72;
+        for (int i = 0; i < kSegments; ++i) {
+            const double a0 = -2 * M_PI * i / kSegments, a1 = -2 * M_PI * (i + 1) / kSegments;
+            mv.arcSegment = i;
+            Cut(cx + r * std::cos(a0), cy + r * std::sin(a0), z, cx + r * std::cos(a1), cy + r * std::sin(a1),
+                z, kStockMoveCut);
+        }
+        mv = StockMoveInfo{};
+        removed[whole ? 0 : 1] = before - Volume(0);
+    }
+    GetCoordinateState().MachineOriginShift[0] = 0;
+    GetParamFields().flags[kFieldArcCuts] = 0;
+    const double pitch = GetStockSlot(0)->bass->dTileSize;
+    const double area = 2 * M_PI * 25 * 5 + 2 * M_PI * 15 * 5 + M_PI * (25 * 25 - 15 * 15);
+    EXPECT_NEAR(removed[1], M_PI * (25 * 25 - 15 * 15) * 5, area * pitch);
+    EXPECT_NEAR(removed[0], removed[1], area * pitch);
+}
+
 TEST_F(StockCutTest, BatchExportsWithoutWorkLists) {
     wchar_t date[64];
     guiBatchGetDate(date, 64);
@@ -289,6 +360,63 @@ TEST_F(StockCutTest, BatchExportsWithoutWorkLists) {
     const std::wstring out = (m_dir / "opt.tol").wstring();
     guiBatchSetSaveOptTolFile(out.c_str());
     EXPECT_NE(ReadBytes(out).find("T1"), std::string::npos);
+}
+
+// In batch mode a message reaches the display queue only while the batch prompt mode is on.
+TEST_F(StockCutTest, BatchPromptDecidesWhetherBatchMessagesAreShown) {
+    GetNcKernelSettings().batchMode = true;
+    for (const long mode : {0L, 1L, 0L}) {
+        SCOPED_TRACE(mode);
+        guiBatchPrompt(mode);
+        ClearMessageQueue();
+        PostNcMessage(-5, 0, 0, 1);
+        EXPECT_EQ(GetDisplayQueueCount(), mode != 0 ? 1 : 0);
+    }
+    GetNcKernelSettings().batchMode = false;
+    guiBatchPrompt(0);
+}
+
+TEST_F(StockCutTest, BatchToolColourAndOptimisationSwitches) {
+    guiBatchSetToolColor(1, 140);
+    EXPECT_EQ(GetBatchToolDisplay().colour, 140.0);
+    guiBatchSetToolColor(0, 140);
+    EXPECT_EQ(GetBatchToolDisplay().colour, -1.0);
+    guiBatchSetTool(5);
+    EXPECT_EQ(GetBatchToolDisplay().on, 1);
+    guiBatchSetTool(0);
+    EXPECT_EQ(GetBatchToolDisplay().on, 0);
+
+    GuiSimSettings& s = GetGuiSimSettings();
+    s.solidCut = 0;
+    s.collision = 0;
+    guiBatchSetOptimize(0);
+    EXPECT_EQ(s.solidCut, 0);
+    EXPECT_EQ(s.collision, 0);
+    guiBatchSetOptimize(1);
+    EXPECT_EQ(s.solidCut, 1);
+    EXPECT_EQ(s.collision, 1);
+}
+
+// The index-head number is kept whatever the tool channel holds; only an attachment list of that
+// number gives the channel the TABLE_B kinematics.
+TEST_F(StockCutTest, OptimisationIndexHeadNeedsItsAttachmentList) {
+    ResetChannelKinematics();
+    tagAttachList second{nullptr, 7, nullptr};
+    tagAttachList first{&second, 3, nullptr};
+    ToolChannelRecord* rec = GetToolChannel(CurrentToolChannel());
+    ASSERT_NE(rec, nullptr);
+    rec->attachments = &first;
+    const int before = GetChannelKinematics(0).typeRow;
+    EXPECT_EQ(guiBatchSetOptimizeFMT(4), 0);
+    EXPECT_EQ(GetGuiOptimSettings().formatNumber, 4);
+    EXPECT_EQ(GetChannelKinematics(0).typeRow, before);
+    EXPECT_EQ(guiBatchSetOptimizeFMT(7), 1);
+    EXPECT_EQ(GetGuiOptimSettings().formatNumber, 7);
+    EXPECT_EQ(GetChannelKinematics(0).typeRow, FindKinematicType(L"TABLE_B"));
+    EXPECT_NE(before, FindKinematicType(L"TABLE_B"));
+    rec->attachments = nullptr;
+    ResetChannelKinematics();
+    GetGuiOptimSettings().formatNumber = 0;
 }
 
 // Queued cuts and volume tasks write into the stocks: freeing or replacing a slot waits for them

@@ -12,6 +12,7 @@
 #include "toolform/toolstock.h"
 
 #include "nckernel/support/NcKernelTestSupport.h"
+#include "WorkTestSupport.h"
 
 #include <cwchar>
 #include <filesystem>
@@ -139,6 +140,7 @@ TEST_F(SafeMonitorTest, LoadingAnEntryUsesTheNearestEarlierSnapshotOfItsProgram)
     InstallKernelStockHooks(0x20);
     ClearKernelPathTable();
     ASSERT_EQ(CreateWorkJigList(0), 0);
+    CoarseWork(0);
     guiBatchSetLoadBoxMaterial(0, 40, 30, 20, 0, qxpos{0, 0, 0}, 0, qxpos{0, 0, 0});
     ASSERT_NE(GetStockSlot(0), nullptr);
     const double small = slVolumeBass(GetStockSlot(0)->bass);

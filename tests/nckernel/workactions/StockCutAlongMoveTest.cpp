@@ -28,6 +28,7 @@
 
 #include "nckernel/support/NcKernelTestSupport.h"
 #include "nckernel/support/SampleMillKernel.h"
+#include "WorkTestSupport.h"
 
 #include <string>
 
@@ -47,6 +48,9 @@ class StockCutAlongMoveTest : public NcKernelTest {
 protected:
     void SetUp() override {
         NcKernelTest::SetUp();
+        // The machine load builds the set-up's default work: on the coarse grid.
+        ASSERT_EQ(CreateWorkJigList(0), 0);
+        CoarseWork(0);
         ASSERT_EQ(samplemill::SetUp(0x20), 0);
     }
     void TearDown() override {
@@ -65,7 +69,7 @@ protected:
         slSetPrimitiveAttr(0, 0, 0, 0);
         WorkShapeRecord shape;
         shape.shapeCode = 1;
-        shape.precisionLevel = 5;
+        shape.precisionLevel = 1; // the coarsest grid: tolerances follow the pitch
         shape.facets = box;
         ASSERT_EQ(GetKernelStockHooks().buildFromWork(0, &shape), 0);
         slDestroyFacets(box);

@@ -36,11 +36,13 @@
 #include "nckernel/workactions/WorkSave.h"
 #include "common/QxXML.h"
 #include "platform/NotificationSink.h"
+#include "toolform/qxltoollib.h"
 #include "toolform/toolform.h"
 #include "toolform/toolstock.h"
 
 #include "nckernel/support/NcKernelTestSupport.h"
 #include "nckernel/support/SampleMillKernel.h"
+#include "WorkTestSupport.h"
 
 #include <cwchar>
 #include <vector>
@@ -70,6 +72,9 @@ protected:
         GetNcKernelSettings().appDataFolder = GetNcKernelSettings().workFolder;
         std::wcscpy(GetEnvironmentInfo().modeName, L"Vorn"); // the writer name of the stock files
         ClearKernelPathTable();
+        // The machine load builds the set-up's default work: on the coarse grid too.
+        ASSERT_EQ(CreateWorkJigList(0), 0);
+        CoarseWork(0);
         ASSERT_EQ(samplemill::SetUp(0x20), 0);
         ASSERT_EQ(LoadToolFile(0, WriteFile("sample.tol", "T1 FLAT 10 50 20\r\n").c_str(), false), 0);
     }
@@ -82,6 +87,7 @@ protected:
     }
 
     static void LoadBox(long id, double x) {
+        CoarseWork(id);
         guiBatchSetLoadBoxMaterial(id, 100, 100, 50, 1, qxpos{x, 0, -50}, 0, qxpos{0, 0, 0});
     }
     static double Volume(long id) {
@@ -231,10 +237,12 @@ TEST_F(WorkEndToEndTest, BatchWorkLoadsFromAWorkFileAndFromAnStl) {
     EXPECT_NEAR(Volume(0), cut, 1e-6 * cut);
     EXPECT_EQ(GetKernelPath(4, 0), wrk);
     // The surface of the cut stock as a second work.
+    CoarseWork(1);
     guiBatchSetLoadWorkEx(1, kShapeStl, stl.c_str(), 1, qxpos{300, 0, 0}, 0, qxpos{0, 0, 0});
     ASSERT_NE(GetStockSlot(1), nullptr);
     EXPECT_NEAR(Volume(1), cut, 0.01 * cut);
     // A CAD work goes through the converter, which hands an STL model on as it is.
+    CoarseWork(3);
     guiBatchSetLoadWorkEx(3, kShapeStep, stl.c_str(), 1, qxpos{600, 0, 0}, 0, qxpos{0, 0, 0});
     ASSERT_NE(GetStockSlot(3), nullptr);
     EXPECT_NEAR(Volume(3), cut, 0.01 * cut);
@@ -246,6 +254,7 @@ TEST_F(WorkEndToEndTest, BatchWorkLoadsFromAWorkFileAndFromAnStl) {
     // A work file that does not exist: reported, and the work is built from its shape instead.
     const long before = CountMessages(-3909);
     const std::wstring missing = WriteFile("none", "") + L".wrk";
+    CoarseWork(2);
     guiBatchSetLoadWork(2, missing.c_str(), 0, qxpos{0, 0, 0}, 0, qxpos{0, 0, 0});
     EXPECT_EQ(CountMessages(-3909) - before, 1);
     EXPECT_NE(GetStockSlot(2), nullptr);
@@ -505,6 +514,57 @@ TEST_F(WorkEndToEndTest, ToolsThatCanPassBetweenTheDexelsAreReported) {
     EXPECT_EQ(CountMessages(-7015) + CountMessages(-7020), before);
 }
 
+// A tall jig on the stock beside the slot, out of the tool's and shank's reach but in the holder's: the
+// holder check reports it; with the tool-protrusion optimisation the holder is stood off instead,
+// silently, and the tool's working length grows to what just clears the jig: a run from that length
+// keeps it, a run from a little less brings it back.
+TEST_F(WorkEndToEndTest, HolderProtrusionSearchLengthensTheToolInsteadOfReporting) {
+    Configure(1, false);
+    CreateWorkJigList(0);
+    LoadBox(0, 0);
+    guiBatchSetLoadBoxJig(0, 20, 12, 60, 1, qxpos{20, 58, 0}, 0, qxpos{0, 0, 0});
+    RebuildWorkAndJigModels();
+    tagToolList* t1 = qxlExistToolList(ToolChannelMagazine(0), 1, L'T');
+    ASSERT_NE(t1, nullptr);
+    GetGuiSimSettings().jigCollision = 1;
+    GetGuiOptimSettings().toolMargin = 1;
+    const long tool = CountMessages(-5006);
+    auto run = [&](bool search, double length) {
+        ResetSimulationState();
+        t1->worklength = length;
+        GetGuiOptimSettings().t = search ? 1 : 0;
+        SetTempEnvFlag(0, search ? 1 : 0);
+        const long holder = CountMessages(-5007);
+        Run(50);
+        return CountMessages(-5007) - holder;
+    };
+    EXPECT_EQ(run(false, 0), 1);
+    EXPECT_EQ(t1->worklength, 0);
+    EXPECT_EQ(run(true, 0), 0);
+    const double found = t1->worklength;
+    EXPECT_GT(found, 0);
+    EXPECT_EQ(run(true, found), 0);
+    EXPECT_EQ(t1->worklength, found);
+    EXPECT_EQ(run(true, found - 1), 0);
+    EXPECT_NEAR(t1->worklength, found, 2 * GetInterferenceStepLength() + 0.1);
+    EXPECT_EQ(CountMessages(-5006), tool);
+    GetGuiSimSettings().jigCollision = 0;
+    GetGuiOptimSettings().t = 0;
+    GetGuiOptimSettings().toolMargin = 0;
+    SetTempEnvFlag(0, 0);
+}
+
+TEST_F(WorkEndToEndTest, InterferenceStepsAreAThirdOfTheFinestStockGrid) {
+    Configure(1, false);
+    FreeStockSlots();
+    EXPECT_DOUBLE_EQ(GetInterferenceStepLength(), 0.1);
+    CreateWorkJigList(0);
+    LoadBox(0, 0);
+    LoadBox(3, 300);
+    const double finest = std::min(Pitch(0), Pitch(3));
+    EXPECT_DOUBLE_EQ(GetInterferenceStepLength(), finest / 3);
+}
+
 TEST_F(WorkEndToEndTest, JigUnderThePlungeIsReportedOncePerBlockUnlessExcluded) {
     for (const uint16_t excluded : {0, 1}) {
         SCOPED_TRACE(excluded);
@@ -645,6 +705,59 @@ TEST_F(WorkEndToEndTest, LiveRunRecordsAtToolChangeAndProgramEndUntilTheStoreIsF
         }
     }
     SetKernelNotificationSink(nullptr);
+    ResetWorkRecorder();
+}
+
+// The end of a subprogram stores a record named after it, pointing at where the call returns; which
+// subprogram ends count follows the recorder's subprogram mode (O2000 is called from O1000).
+TEST_F(WorkEndToEndTest, RecorderStoresAtTheEndOfAChosenSubprogram) {
+    Configure(1, false);
+    CreateWorkJigList(0);
+    LoadBox(0, 0);
+    const std::filesystem::path folder = std::filesystem::path(GetNcKernelSettings().workFolder) / "sub";
+    const struct {
+        int32_t mode;
+        const wchar_t* chosen;
+        std::vector<std::wstring> files;
+        std::vector<std::wstring> returnsTo;
+    } cases[] = {
+        {0, nullptr, {L"01_part_O1000.wrk"}, {L"G00 Z50."}},
+        {1, nullptr, {L"01_part_O2000.wrk", L"02_part_O1000.wrk"}, {L"M99", L"G00 Z50."}},
+        {2, L"O2000", {L"01_part_O2000.wrk"}, {L"M99"}},
+        {2, L"O3000", {}, {}},
+    };
+    GetNcProgramNaming().pnumAddress = L"O"; // the program-number letter names the subprogram
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.mode);
+        ResetWorkRecorder();
+        std::filesystem::remove_all(folder);
+        std::filesystem::create_directories(folder);
+        OpenWorkRecordStore(folder.wstring());
+        GetWorkRecorderSettings().on = 1;
+        GetWorkRecorderSettings().triggers = kRecordSubprogramEnd;
+        GetWorkRecorderSettings().subprogramMode = c.mode;
+        if (c.chosen != nullptr) GetWorkRecorderSettings().subprograms = {c.chosen};
+        SetWorkRecordName(L"part.nc");
+        LoadText("O0001\nG90 G54 G17 G40 G80\nT1 M06\nS3000 M03\nG00 X-10. Y50. Z5.\nM98 P1000\n"
+                 "G00 Z50.\nM30\nO1000\nG01 Z-5. F500\nM98 P2000\nM99\nO2000\nX110.\nM99\n");
+        ResetInterpreterRun();
+        for (int i = 0; i < 3; ++i)
+            MachinePosition()[i] = ProgramPosition()[i] = 0;
+        SetStockCutStart(qxpos{0, 0, 0});
+        contexec();
+        slBassThreadPoolWait();
+        std::vector<QxWorkRecord> records;
+        GetWorkRecords(records);
+        ASSERT_EQ(records.size(), c.files.size());
+        for (size_t i = 0; i < records.size(); ++i) {
+            EXPECT_EQ(records[i].workFiles, c.files[i]);
+            EXPECT_TRUE(std::filesystem::exists(folder / c.files[i]));
+            const int64_t at = records[i].programPos + 1;
+            ASSERT_GE(at, 0);
+            EXPECT_EQ(std::wstring(&GetNcTextBuffer().text[static_cast<size_t>(at)], c.returnsTo[i].size()),
+                      c.returnsTo[i]);
+        }
+    }
     ResetWorkRecorder();
 }
 

@@ -1,0 +1,107 @@
+#include "nckernel/workactions/MachineModelActions.h"
+
+#include "nckernel/coords/ChannelState.h"
+#include "nckernel/guiapi/ToolChannelMount.h"
+#include "nckernel/guiapi/ToolChannels.h"
+#include "nckernel/interp/NcWordTable.h"
+#include "nckernel/machinedef/NcAddressTable.h"
+#include "nckernel/nctext/NcMessageList.h"
+#include "toolform/qxltoollib.h"
+
+namespace {
+
+int16_t g_limitCheck = 1;
+int16_t g_modelChanged = 0;
+
+constexpr long kToolSide = 0x20000000;
+constexpr long kSecondSide = 0x40000000;
+
+// The block's word of the letter: its value, or null when the block has none.
+const NcWordSlot* BlockWord(wchar_t letter) {
+    const int index = NcWordSlotIndex(letter);
+    if (index < 0) return nullptr;
+    const NcWordSlot& slot = GetNcWordTable().slots[index];
+    return slot.setMark != 0 ? &slot : nullptr;
+}
+
+double WordOr(wchar_t letter, double absent) {
+    const NcWordSlot* w = BlockWord(letter);
+    return w != nullptr ? w->value : absent;
+}
+
+// The side an A word selects, 0 for none.
+long Side(double a) {
+    if (a == 0) return kToolSide;
+    if (a == 2) return kSecondSide;
+    return 0;
+}
+
+bool ModelActionsApply() {
+    const int mode = RunMode();
+    return IsMachineModelLoaded() && mode != 1204 && mode != 1205;
+}
+
+} // namespace
+
+int16_t& AxisLimitCheck() {
+    return g_limitCheck;
+}
+
+int16_t& MachineModelChanged() {
+    return g_modelChanged;
+}
+
+int OnCmd_VMACT_AXIS(NcAddressGroup* group, NcCommandDef* /*def*/) {
+    if (RunMode() == 1204 || group == nullptr) return 0;
+    const wchar_t letter = group->letter;
+    if (letter > L'Z' || NcWordSlotIndex(letter) < 0) {
+        PostNcMessage(-2004, 0, 90, 0);
+        return 0;
+    }
+    for (NcWordSlot* w = &GetNcWordTable().slots[NcWordSlotIndex(letter)]; w != nullptr; w = w->next)
+        if (w->setMark != 0 && w->decimalPoint == 0) w->value *= 0.001;
+    return 0;
+}
+
+int OnCmd_VMACT_ATTACH(NcAddressGroup*, NcCommandDef*) {
+    if (!ModelActionsApply() || BlockWord(L'X') == nullptr || BlockWord(L'A') == nullptr) return 0;
+    const long side = Side(WordOr(L'A', -1));
+    if (side == 0) return 0;
+    const long component = static_cast<long>(WordOr(L'B', 0));
+    const long position = static_cast<long>(WordOr(L'C', 0));
+    const long number = static_cast<long>(WordOr(L'Y', 0));
+    if (WordOr(L'X', -1) == 0) {
+        tagToolMagazine* magazine = ToolChannelMagazine(CurrentToolChannel());
+        if (const tagToolStation* s = magazine != nullptr ? qxlGetToolStation(magazine, number) : nullptr) {
+            ToolStationRecord station;
+            station.number = s->number;
+            station.mounted = s->mounted;
+            station.tool = s->tool;
+            station.holder = s->holder;
+            station.attachment = s->attachment;
+            AttachToolToMachineModel(static_cast<int>(component), position, &station, false, side);
+        }
+    }
+    g_modelChanged = 1;
+    return 0;
+}
+
+int OnCmd_VMACT_DETACH(NcAddressGroup*, NcCommandDef*) {
+    if (!ModelActionsApply() || BlockWord(L'A') == nullptr) return 0;
+    const long side = Side(WordOr(L'A', -1));
+    if (side == 0) return 0;
+    DetachToolSpecComps(static_cast<int>(WordOr(L'B', 0)), static_cast<long>(WordOr(L'C', 0)), false, side);
+    g_modelChanged = 1;
+    return 0;
+}
+
+// The model's own stroke check follows the kernel's once a model can be loaded.
+int OnCmd_VMACT_LIMITCHK_ON(NcAddressGroup*, NcCommandDef*) {
+    g_limitCheck = 1;
+    return 0;
+}
+
+int OnCmd_VMACT_LIMITCHK_OFF(NcAddressGroup*, NcCommandDef*) {
+    g_limitCheck = 0;
+    return 0;
+}
