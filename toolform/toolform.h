@@ -260,7 +260,9 @@ struct TOOLFORM_API tagToolList : tagToolListParams {
     bool GetShankVolumeMatrixToWCS(tagSLm4x4s& out) const;
     void ClearEdgeVolumeEx();
     void ClearShankVolumeEx();
-    // 0 when a face-mill move may descend as it does, -1 when it ramps steeper than `rampingangle`.
+    // Ramping checks of a face mill with checkramping set: 0 allowed, -1 when the move (world
+    // coordinates) descends at least as steeply as rampingangle. The first measures the move against
+    // the tool axis turned by the posture, the second turns the move into the tool's frame.
     long CheckRampingAngle1(const qxpos& move, const tagSLm4x4s& posture) const;
     long CheckRampingAngle2(const qxpos& move, const tagSLm4x4s& posture) const;
     // The tip solid's sections: vertex position and normals by vertex and angle step, vertex count,
@@ -293,12 +295,6 @@ struct TOOLFORM_API tagToolList : tagToolListParams {
     double GetMaxEdgeDia(bool drill);
     bool GetToolDefLang(std::wstring& word);
     std::wstring GetReportString();
-
-    // Ramping checks of a face mill with checkramping set: 0 allowed, -1 when the move (world
-    // coordinates) descends at least as steeply as rampingangle. The first measures the move against
-    // the tool axis turned by the posture, the second turns the move into the tool's frame.
-    long CheckRampingAngle1(const qxpos& move, const tagSLm4x4s& posture) const;
-    long CheckRampingAngle2(const qxpos& move, const tagSLm4x4s& posture) const;
 
     double GetRampingAngle() { return rampingangle; }
     void SetRampingAngle(double value) { rampingangle = value; }
