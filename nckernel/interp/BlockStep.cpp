@@ -2,6 +2,7 @@
 
 #include "nckernel/guiapi/GuiWordRegistry.h"
 #include "nckernel/cnc/CNC.h"
+#include "nckernel/coords/ChannelState.h"
 #include "nckernel/interp/AxisWordHelpers.h"
 #include "nckernel/interp/ControllerSelection.h"
 #include "nckernel/interp/DialectHooks.h"
@@ -805,6 +806,8 @@ wchar_t* BlockStep(int32_t mode, wchar_t* text) {
         return result;
     }
     SnapshotWords();
+    // The additional-axis handlers of this block say again whether it carries such words.
+    GetCoordinateState().AdditionalAxisWords = 0;
     if (!sc.handlersBlocked) {
         if (st.preBlockHook) st.preBlockHook(nullptr, nullptr);
         const int hold = CheckBlockHold();

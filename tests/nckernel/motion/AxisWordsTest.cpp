@@ -161,6 +161,14 @@ TEST_F(AxisWordsTest, RotaryWordsMoveThroughTheRotaryRecord) {
     EXPECT_EQ(std::vector<double>(abc, abc + 3), (std::vector<double>{100.0, 0.0, 5.0}));
 }
 
+TEST_F(AxisWordsTest, AdditionalAxisWordsCountForTheirBlockOnly) {
+    Define(L"X_AXIS", L"X");
+    Define(L"ADD_AXIS_1", L"U");
+    Run("G1 X10. U5. F100\nF200\nM30\n");
+    EXPECT_EQ(Points(403, 3).size(), 1u) << "the feed block makes no move";
+    EXPECT_EQ(GetCoordinateState().AdditionalAxisWords, 0);
+}
+
 // Handler-level cases: the word table of one block set by hand.
 class AxisWordTableTest : public AxisWordsTest {
 protected:
