@@ -106,6 +106,10 @@ public:
     void SetProjectLoadHost(IProjectLoadHost* host) { m_pProjectHost = host; }
     // The start-up's continuation after a project load: 0 none, 1 without a path, 2 with one.
     void SetLayoutRestore(int state) { m_nLayoutRestore = state; }
+    // After a machine definition file load (also the project load's machine phase): the frame takes
+    // the kernel's channel count; loops over channels run below it.
+    void AfterMachineLoad();
+    long ChannelCount() const { return m_nChannelCount; }
     // Keeps a copy of a project file the batch start is about to replace.
     void SetProjectBackup(std::function<void(const std::wstring&)> backup) {
         m_projectBackup = std::move(backup);
@@ -238,6 +242,7 @@ private:
     std::function<void(const std::wstring&)> m_projectBackup;
     IProjectLoadHost* m_pProjectHost = nullptr;
     int m_nLayoutRestore = 0;
+    long m_nChannelCount = 1;
 
     long m_nMessagesShown = 0;
     int m_nNcRefreshes = 0;

@@ -20,6 +20,7 @@ using namespace ShellMessage;
 
 namespace {
 constexpr std::size_t kMaxPath = 259;
+constexpr long kNcPanes = 5;
 constexpr unsigned kBatchReportWindow = 0x40000;
 constexpr unsigned kBatchWordsAboveInteractive = 0xFFFF0000u;
 constexpr int kCountdownTextId = 20126;
@@ -175,6 +176,7 @@ void CMainFrame::EndCountdown() {
 long CMainFrame::OpenMachineFile(const std::wstring& path) {
     if (path.empty() || path.size() > kMaxPath) return -1;
     const long status = m_kernel.guiFileOpenMch(path.c_str());
+    AfterMachineLoad();
     if (status != 0) {
         // Headless the failing line is all that tells where the file is broken.
         std::wstring text;
@@ -183,6 +185,12 @@ long CMainFrame::OpenMachineFile(const std::wstring& path) {
     }
     if (m_kernel.guiGetErrorCount() > 0) ShowMessageDialog();
     return status;
+}
+
+void CMainFrame::AfterMachineLoad() {
+    // One NC pane per channel and five panes: a count outside them would index panes that do not
+    // exist.
+    m_nChannelCount = std::clamp(m_kernel.guiGetChCount(), 0L, kNcPanes);
 }
 
 long CMainFrame::LoadToolFileAndRefresh(int channel, const std::wstring& path, const std::wstring&,

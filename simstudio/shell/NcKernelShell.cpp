@@ -110,6 +110,11 @@ long NcKernelShell::MachineErrorLine(std::wstring& text) {
     return line;
 }
 
+long NcKernelShell::guiGetChCount() {
+    // This kernel drives one NC channel whatever the machine file says.
+    return 1;
+}
+
 long NcKernelShell::guiFileOpenTool(int channel, const wchar_t* path) {
     return ::guiLoadTolFile(channel, path, 0, false);
 }

@@ -29,6 +29,7 @@ public:
     void guiSetSimSetting(int group, std::uint32_t word, std::uint32_t mask) override;
     long guiFileOpenMch(const wchar_t* path) override;
     long MachineErrorLine(std::wstring& text) override;
+    long guiGetChCount() override;
     long guiFileOpenTool(int channel, const wchar_t* path) override;
     long OpenNcFiles(int channel, const std::vector<std::wstring>& paths) override;
     long guiFileSaveWrk(long stockId, long flag, const wchar_t* path) override;

@@ -33,6 +33,8 @@ public:
         text.clear();
         return 0;
     }
+    // The loaded machine's number of NC channels.
+    virtual long guiGetChCount() = 0;
     virtual long guiFileOpenTool(int channel, const wchar_t* path) = 0;
     // The channel's NC program pane opens the files (the first replaces its program).
     virtual long OpenNcFiles(int channel, const std::vector<std::wstring>& paths) = 0;

@@ -77,6 +77,8 @@ public:
         loaded.push_back(L"mch:" + std::wstring(path));
         return loadStatus;
     }
+    long channelCount = 1;
+    long guiGetChCount() override { return channelCount; }
     long guiFileOpenTool(int channel, const wchar_t* path) override {
         loaded.push_back(L"tol" + std::to_wstring(channel) + L":" + path);
         return loadStatus;
