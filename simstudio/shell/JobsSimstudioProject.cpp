@@ -30,6 +30,7 @@ int CQxThreadLoadPrj::Start() {
     if (!proc) return 0;
     proc->m_nPhase = m_nPhase;
     if (m_nPhase == 1) {
+        m_frame.ResetMessagesAndSelection();
         // The project is read here, on the loop's thread; its failures are in the message list.
         m_host.LoadProject(m_strPath);
         proc->m_strMachineFile.clear();
@@ -60,6 +61,7 @@ int CQxThreadLoadPrj::Finish() {
         int state = 0;
         if (m_nJobBits & RunBit::kProjectLoad) state = m_strPath.empty() ? 1 : 2;
         m_host.SetProjectContinuation(state);
+        m_frame.AfterSimulationReset();
         const std::wstring pending = m_host.TakePendingSettingsMessage();
         if (!pending.empty()) {
             std::wstring text = L"Load EnvXml: " + pending + L"\n";

@@ -46,8 +46,14 @@ CQxThreadSimReset::CQxThreadSimReset(IJobFrame& frame, int fullReset)
 
 int CQxThreadSimReset::Start() {
     if (!m_pProc) return 0;
+    m_frame.ResetMessagesAndSelection();
     if (auto* proc = dynamic_cast<CQxThreadSimResetProc*>(m_pProc.get())) proc->m_bFullReset = m_bFullReset;
     return CQxThreadAction::Start();
+}
+
+int CQxThreadSimReset::Finish() {
+    m_frame.AfterSimulationReset();
+    return CQxThreadAction::Finish();
 }
 
 int CQxThreadSimReset::OnDone() {

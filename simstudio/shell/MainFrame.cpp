@@ -366,6 +366,21 @@ bool CMainFrame::StartSimulation(std::uint32_t runBits) {
     return StartJob(std::move(job));
 }
 
+void CMainFrame::ResetMessagesAndSelection() {
+    // A batch step keeps the messages: its log reads them when the step ends.
+    if (m_nBatchWord && (m_nRunFlags & RunBit::kBatchStep)) return;
+    m_kernel.guiResetMessage(0);
+    m_nMessagesShown = 0;
+    ++m_nMessageRefreshes;
+}
+
+void CMainFrame::AfterSimulationReset() {
+    // The message pane re-reads the list: headless, what the reset added is printed.
+    ++m_nMessageRefreshes;
+    PrintNewMessages();
+    RepaintNcPanes();
+}
+
 bool CMainFrame::StartReset() {
     if (m_pJob || (m_nRunFlags & RunBit::kSingleStep)) return false;
     if (m_pGuiStop) *m_pGuiStop = 0;

@@ -135,6 +135,8 @@ public:
     void ClearRunBits(std::uint32_t bits) override { ChangeRunFlags(bits, 0); }
     void SetJobText(const std::wstring& text) override { m_strJobText = text; }
     platform::INotificationSink* NotifySink() override { return &m_queue; }
+    void ResetMessagesAndSelection() override;
+    void AfterSimulationReset() override;
     long SendMessage(unsigned message, std::uintptr_t wparam, std::intptr_t lparam) override {
         return Dispatch(message, wparam, lparam);
     }

@@ -42,6 +42,10 @@ long NcKernelShell::guiSetSimErrorDetected(std::int16_t flag) {
     return ::guiSetSimErrorDetected(flag);
 }
 
+long NcKernelShell::guiResetMessage(long keepMask) {
+    return ::guiResetMessage(keepMask);
+}
+
 long NcKernelShell::guiGetMessageTotalCount() {
     return ::guiGetMessageTotalCount();
 }

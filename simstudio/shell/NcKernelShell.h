@@ -18,6 +18,7 @@ public:
     tagMessage* guiGetError() override;
     long guiSetSimErrorDetected(std::int16_t flag) override;
     long guiGetMessageTotalCount() override;
+    long guiResetMessage(long keepMask) override;
     tagMessage* guiGetMessage(long shownIndex) override;
     long guiGetOptAutoMode() override;
     long guiGetMacroHideSingle() override;

@@ -16,6 +16,8 @@ public:
     // Messages (the error queue comes with IKernelErrorQueue).
     virtual long guiGetMessageTotalCount() = 0;
     virtual tagMessage* guiGetMessage(long shownIndex) = 0;
+    // Empties the message list but the kinds in the mask.
+    virtual long guiResetMessage(long keepMask) = 0;
 
     // Switches and settings.
     virtual long guiGetOptAutoMode() = 0;

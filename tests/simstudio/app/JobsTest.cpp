@@ -85,6 +85,35 @@ TEST_F(JobFixture, ResetPassesTheFullResetFlag) {
     }
 }
 
+TEST_F(JobFixture, ResetStartsFromAnEmptyMessageListAndPrintsWhatTheResetAdded) {
+    // Outside a batch step the old messages go before the reset runs; a batch step keeps them for
+    // its log.
+    for (bool batchStep : {false, true}) {
+        FakeKernel k;
+        RecordingHost h;
+        CapturedOutput o;
+        CMainFrame f{k, h, o};
+        k.messages = {FakeKernel::Message(L"old", 0)};
+        if (batchStep) {
+            f.SetBatchWord(0x10000);
+            f.SetRunBits(RunBit::kBatchStep);
+        }
+        std::size_t seenByReset = 99;
+        auto job = std::make_unique<CQxThreadSimReset>(f, 0);
+        job->CreateThreadProc(std::make_unique<CQxThreadSimResetProc>([&](int) {
+            seenByReset = k.messages.size();
+            k.messages.push_back(FakeKernel::Message(L"reset done", 0));
+            return 0L;
+        }));
+        ASSERT_TRUE(f.StartJob(std::move(job)));
+        Pump(f);
+        EXPECT_EQ(k.messageResets, batchStep ? 0 : 1);
+        EXPECT_EQ(seenByReset, batchStep ? 1u : 0u);
+        EXPECT_EQ(std::count(o.err.begin(), o.err.end(), L"reset done"), 1) << batchStep;
+        EXPECT_EQ(std::count(o.err.begin(), o.err.end(), L"old"), batchStep ? 1 : 0);
+    }
+}
+
 TEST_F(JobFixture, JobWithoutWorkerDoesNotStartAndLeavesNoBits) {
     auto job = std::make_unique<CQxThreadSimExec>(frame, RunBit::kContinuousRun);
     EXPECT_FALSE(frame.StartJob(std::move(job)));
@@ -134,6 +163,8 @@ TEST_F(JobFixture, ProjectLoadReadsLoadsTheMachineThenResets) {
         EXPECT_EQ(kernel.resets, 1);
         EXPECT_EQ(host.continuation, c.continuation);
         EXPECT_EQ(host.kernelMessages, std::vector<std::wstring>{L"Load EnvXml: bad value\n"});
+        EXPECT_EQ(kernel.messageResets, 1); // the load starts from an empty message list
+        kernel.messageResets = 0;
         EXPECT_EQ(frame.Job(), nullptr);
         EXPECT_EQ(frame.RunFlags() & c.flags, 0u);
     }

@@ -61,6 +61,12 @@ public:
         simErrorDetected = flag;
         return 0;
     }
+    int messageResets = 0;
+    long guiResetMessage(long) override {
+        ++messageResets;
+        messages.clear();
+        return 0;
+    }
     long guiGetMessageTotalCount() override { return static_cast<long>(messages.size()); }
     tagMessage* guiGetMessage(long i) override {
         return i >= 0 && i < static_cast<long>(messages.size()) ? &messages[i] : nullptr;
