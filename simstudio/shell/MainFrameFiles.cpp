@@ -25,7 +25,6 @@ constexpr unsigned kBatchReportWindow = 0x40000;
 constexpr unsigned kBatchWordsAboveInteractive = 0xFFFF0000u;
 constexpr int kCountdownTextId = 20126;
 constexpr int kProjectLoadTextId = 20003;
-constexpr int kStockOutputTextId = 20115;
 constexpr const wchar_t* kProjectExtension = L".prjx";
 
 bool EqualNoCase(const std::wstring& a, const std::wstring& b) {
@@ -268,10 +267,15 @@ long CMainFrame::SaveStock(int outputType, long stockId, const std::wstring& pat
     if (!MakeStockWriter(outputType, *this, 0)) return 0; // a type that saves nothing
     if (!asJob) return MakeStockWriter(outputType, *this, showMessages)->Save(stockId, path.c_str());
     // The job writes without boxes: its end shows the kernel's messages (follow-up 3).
-    auto save = [this, outputType, stockId, path]() -> long {
-        return MakeStockWriter(outputType, *this, 0)->Save(stockId, path.c_str());
-    };
-    return StartBodyJob(RunBit::kOtherJob | RunBit::kStockOutput, kStockOutputTextId, 1, save, 3) ? 0 : -1;
+    if (m_pJob) return -1;
+    auto job = std::make_unique<CQxThreadWorkOutPut>(*this);
+    job->m_pOwner = this;
+    auto proc = std::make_unique<CQxThreadWorkOutPutProc>(m_kernel, IsBatchMode());
+    proc->m_nKind = outputType;
+    proc->m_nStock = static_cast<int>(stockId);
+    proc->m_strPath = path;
+    if (!job->CreateThreadProc(std::move(proc))) return -1;
+    return StartJob(std::move(job)) ? 0 : -1;
 }
 
 // ---------------------------------------------------------------- keep file and close

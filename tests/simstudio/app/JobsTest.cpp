@@ -183,34 +183,67 @@ TEST_F(JobFixture, ProjectLoadRefusesAMachinePathTheKernelWouldCut) {
 }
 
 TEST(StockJobs, OutputByKind) {
+    // The file lands at the target whole; nothing else is left in its folder.
     struct Case {
         int kind;
         bool batch;
         long result;
-        std::vector<std::string> saved;
+        const char* written; // the kernel call's kind, null: no file
     } cases[] = {
-        {4, false, 0, {"wrk:/o/s.wrk"}}, {4, true, 0, {"wrk:/o/s.wrk"}},  {8, false, 0, {"stl:/o/s.wrk"}},
-        {8, true, 0, {"stl:/o/s.wrk"}},  {12, true, 0, {"dxf:/o/s.wrk"}}, {7, false, -1, {}},
+        {4, false, 0, "wrk"}, {4, true, 0, "wrk"},  {8, false, 0, "stl"},
+        {8, true, 0, "stl"},  {12, true, 0, "dxf"}, {7, false, -1, nullptr},
     };
     for (const Case& c : cases) {
-        struct NoFileKernel : FakeKernel {
-            long Save(const char* kind, const wchar_t* path) {
-                saved.push_back(std::string(kind) + ":" + platform::Utf8FromWide(path));
-                return 0;
-            }
-            long guiFileSaveWrk(long, long, const wchar_t* p) override { return Save("wrk", p); }
-            long guiFileSaveWrkForBatch(long, long, const wchar_t* p) override { return Save("wrk", p); }
-            long guiFileSaveWrkToStl(long, const wchar_t* p) override { return Save("stl", p); }
-            long guiFileSaveWrkToDxf(long, const wchar_t* p) override { return Save("dxf", p); }
-        } kernel;
+        std::string pattern = (std::filesystem::temp_directory_path() / "stockoutXXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        const std::filesystem::path dir = pattern;
+        const std::filesystem::path target = dir / "s.wrk";
+        FakeKernel kernel;
         CQxThreadWorkOutPutProc proc(kernel, c.batch);
         proc.m_nKind = c.kind;
-        proc.m_strPath = L"/o/s.wrk";
+        proc.m_strPath = target.wstring();
         proc.Init();
         proc.Run();
         EXPECT_EQ(proc.m_nResult, c.result) << c.kind;
-        EXPECT_EQ(kernel.saved, c.saved) << c.kind;
+        EXPECT_EQ(kernel.saved.size(), c.written ? 1u : 0u) << c.kind;
+        const auto files = std::distance(std::filesystem::directory_iterator(dir), {});
+        if (c.written) {
+            std::ifstream in(target);
+            std::string content;
+            in >> content;
+            EXPECT_EQ(content, c.written) << c.kind;
+            EXPECT_EQ(files, 1) << c.kind;
+        } else {
+            EXPECT_EQ(files, 0) << c.kind;
+        }
+        std::filesystem::remove_all(dir);
     }
+}
+
+TEST(StockJobs, FailedOutputKeepsTheFormerFile) {
+    std::string pattern = (std::filesystem::temp_directory_path() / "stockoutXXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    const std::filesystem::path dir = pattern;
+    const std::filesystem::path target = dir / "s.stl";
+    std::ofstream(target) << "former";
+    struct HalfWritingKernel : FakeKernel {
+        long guiFileSaveWrkToStl(long, const wchar_t* path) override {
+            std::ofstream(platform::Utf8FromWide(path)) << "half";
+            return -5;
+        }
+    } kernel;
+    CQxThreadWorkOutPutProc proc(kernel, true);
+    proc.m_nKind = CQxThreadWorkOutPutProc::kStl;
+    proc.m_strPath = target.wstring();
+    proc.Init();
+    proc.Run();
+    EXPECT_EQ(proc.m_nResult, -5);
+    std::ifstream in(target);
+    std::string content;
+    in >> content;
+    EXPECT_EQ(content, "former");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), {}), 1);
+    std::filesystem::remove_all(dir);
 }
 
 struct RecordingStockKernel : IStockJobKernel {
