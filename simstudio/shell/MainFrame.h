@@ -135,6 +135,8 @@ public:
     void ClearRunBits(std::uint32_t bits) override { ChangeRunFlags(bits, 0); }
     void SetJobText(const std::wstring& text) override { m_strJobText = text; }
     platform::INotificationSink* NotifySink() override { return &m_queue; }
+    int ChangeModeFlags(std::uint32_t clear, std::uint32_t set) override;
+    std::uint32_t ModeFlags() const { return m_nModeFlags; }
     void ResetMessagesAndSelection() override;
     void AfterSimulationReset() override;
     long SendMessage(unsigned message, std::uintptr_t wparam, std::intptr_t lparam) override {
@@ -209,6 +211,7 @@ private:
     std::unique_ptr<CQxBaseThreadAction> m_pJob;
     std::atomic<std::int16_t>* m_pGuiStop = nullptr;
     std::uint32_t m_nRunFlags = 0;
+    std::uint32_t m_nModeFlags = 0;
     std::uint32_t m_nBatchWord = 0;
     int m_nExitCode = 0;
     bool m_bClosed = false;

@@ -122,6 +122,8 @@ TEST_F(JobFixture, JobWithoutWorkerDoesNotStartAndLeavesNoBits) {
 }
 
 struct FakeProjectHost : IProjectLoadHost {
+    CMainFrame* frame = nullptr;
+    std::uint32_t modeWhileLoading = 0;
     std::vector<std::wstring> calls;
     std::wstring machine;
     std::wstring pending;
@@ -129,6 +131,7 @@ struct FakeProjectHost : IProjectLoadHost {
     int continuation = -1;
     long LoadProject(const std::wstring& path) override {
         calls.push_back(L"load:" + path);
+        if (frame) modeWhileLoading = frame->ModeFlags();
         return 0;
     }
     std::wstring ProjectMachineFile() override { return machine; }
@@ -149,6 +152,7 @@ TEST_F(JobFixture, ProjectLoadReadsLoadsTheMachineThenResets) {
                  {L"/p/a.prjx", RunBit::kReset, 0}};
     for (const Case& c : cases) {
         FakeProjectHost host;
+        host.frame = &frame;
         host.machine = L"/m/mill.mch";
         host.pending = L"bad value";
         kernel.loaded.clear();
@@ -165,9 +169,27 @@ TEST_F(JobFixture, ProjectLoadReadsLoadsTheMachineThenResets) {
         EXPECT_EQ(host.kernelMessages, std::vector<std::wstring>{L"Load EnvXml: bad value\n"});
         EXPECT_EQ(kernel.messageResets, 1); // the load starts from an empty message list
         kernel.messageResets = 0;
+        // The program is marked busy while the project loads, and free again afterwards.
+        EXPECT_EQ(host.modeWhileLoading & 0x82000000u, 0x82000000u);
+        EXPECT_EQ(frame.ModeFlags(), 0u);
         EXPECT_EQ(frame.Job(), nullptr);
         EXPECT_EQ(frame.RunFlags() & c.flags, 0u);
     }
+}
+
+TEST_F(JobFixture, ProjectLoadWithoutAThreadLeavesTheProgramFree) {
+    struct RefusedLoad : CQxThreadLoadPrj {
+        using CQxThreadLoadPrj::CQxThreadLoadPrj;
+
+    protected:
+        bool BeginThread() override { return false; }
+    };
+    FakeProjectHost host;
+    auto job = std::make_unique<RefusedLoad>(frame, host, RunBit::kReset, L"/p/a.prjx", true);
+    job->CreateThreadProc(std::make_unique<CQxThreadLoadPrjProc>(kernel));
+    EXPECT_FALSE(frame.StartJob(std::move(job)));
+    EXPECT_EQ(frame.ModeFlags(), 0u);
+    EXPECT_EQ(frame.Job(), nullptr);
 }
 
 TEST_F(JobFixture, ProjectLoadRefusesAMachinePathTheKernelWouldCut) {
