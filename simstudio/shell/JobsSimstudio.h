@@ -51,6 +51,7 @@ public:
     CQxThreadSimReset(IJobFrame& frame, int fullReset);
     int Start() override;
     int OnDone() override;
+    int Finish() override;
     int m_bFullReset;
 };
 

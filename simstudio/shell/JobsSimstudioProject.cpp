@@ -6,6 +6,8 @@ namespace {
 constexpr int kTextProjectLoad = 20003;
 constexpr int kRestart = 2, kRedrawAndMessages = 4;
 constexpr std::size_t kMessageMax = 256;
+// Interaction-mode bits held while the project and its machine load (phase 1).
+constexpr std::uint32_t kLoadModeBits = 0x82000000u;
 } // namespace
 
 void CQxThreadLoadPrjProc::Run() {
@@ -30,6 +32,8 @@ int CQxThreadLoadPrj::Start() {
     if (!proc) return 0;
     proc->m_nPhase = m_nPhase;
     if (m_nPhase == 1) {
+        m_frame.ChangeModeFlags(0, kLoadModeBits);
+        m_frame.ResetMessagesAndSelection();
         // The project is read here, on the loop's thread; its failures are in the message list.
         m_host.LoadProject(m_strPath);
         proc->m_strMachineFile.clear();
@@ -43,7 +47,11 @@ int CQxThreadLoadPrj::Start() {
             }
         }
     }
-    return CQxThreadAction::Start();
+    if (m_nPhase == 2) m_frame.ChangeModeFlags(kLoadModeBits, 0);
+    if (CQxThreadAction::Start()) return 1;
+    // A load that cannot run must not leave the program marked busy.
+    m_frame.ChangeModeFlags(kLoadModeBits, 0);
+    return 0;
 }
 
 int CQxThreadLoadPrj::OnDone() {
@@ -56,10 +64,12 @@ int CQxThreadLoadPrj::OnDone() {
 }
 
 int CQxThreadLoadPrj::Finish() {
+    m_frame.ChangeModeFlags(kLoadModeBits, 0); // also when the load ended in its first phase
     if (m_nPhase == 2) {
         int state = 0;
         if (m_nJobBits & RunBit::kProjectLoad) state = m_strPath.empty() ? 1 : 2;
         m_host.SetProjectContinuation(state);
+        m_frame.AfterSimulationReset();
         const std::wstring pending = m_host.TakePendingSettingsMessage();
         if (!pending.empty()) {
             std::wstring text = L"Load EnvXml: " + pending + L"\n";

@@ -1,4 +1,6 @@
 #include "simstudio/shell/JobsSimstudio.h"
+
+#include "simstudio/analysis/StockOutputWriters.h"
 #include "simstudio/shell/ShellKernel.h"
 #include "simstudio/shell/ShellMessages.h"
 
@@ -46,8 +48,14 @@ CQxThreadSimReset::CQxThreadSimReset(IJobFrame& frame, int fullReset)
 
 int CQxThreadSimReset::Start() {
     if (!m_pProc) return 0;
+    m_frame.ResetMessagesAndSelection();
     if (auto* proc = dynamic_cast<CQxThreadSimResetProc*>(m_pProc.get())) proc->m_bFullReset = m_bFullReset;
     return CQxThreadAction::Start();
+}
+
+int CQxThreadSimReset::Finish() {
+    m_frame.AfterSimulationReset();
+    return CQxThreadAction::Finish();
 }
 
 int CQxThreadSimReset::OnDone() {
@@ -66,20 +74,18 @@ int CQxThreadWorkOutPut::OnDone() {
 }
 
 void CQxThreadWorkOutPutProc::Run() {
-    const wchar_t* path = m_strPath.c_str();
-    switch (m_nKind) {
-    case kWrk:
-        m_nResult = static_cast<int>(m_bBatch ? m_kernel.guiFileSaveWrkForBatch(m_nStock, 0, path)
-                                              : m_kernel.guiFileSaveWrk(m_nStock, -1, path));
-        break;
-    case kStl:
-        // A batch asking for an STL wants the file written, not skipped.
-        m_nResult = static_cast<int>(m_kernel.guiFileSaveWrkToStl(m_nStock, path));
-        break;
-    case kDxf:
-        m_nResult = static_cast<int>(m_kernel.guiFileSaveWrkToDxf(m_nStock, path));
-        break;
-    default:
-        break; // nothing written: the result stays -1
-    }
+    if (m_nKind != kWrk && m_nKind != kStl && m_nKind != kDxf) return; // nothing written: result -1
+    // Written beside the target and renamed, so a failed write leaves the former file whole.
+    m_nResult = static_cast<int>(WriteBesideAndRename(m_strPath.c_str(), [this](const wchar_t* path) {
+        switch (m_nKind) {
+        case kWrk:
+            return m_bBatch ? m_kernel.guiFileSaveWrkForBatch(m_nStock, 0, path)
+                            : m_kernel.guiFileSaveWrk(m_nStock, -1, path);
+        case kStl:
+            // A batch asking for an STL wants the file written, not skipped.
+            return m_kernel.guiFileSaveWrkToStl(m_nStock, path);
+        default:
+            return m_kernel.guiFileSaveWrkToDxf(m_nStock, path);
+        }
+    }));
 }

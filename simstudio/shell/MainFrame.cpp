@@ -356,6 +356,14 @@ int CMainFrame::ChangeRunFlags(std::uint32_t clear, std::uint32_t set) {
     return 1;
 }
 
+int CMainFrame::ChangeModeFlags(std::uint32_t clear, std::uint32_t set) {
+    // Headless there are no views to freeze and no pick mode to end: only the word changes.
+    const std::uint32_t word = (m_nModeFlags & ~clear) | set;
+    if (word == m_nModeFlags) return 0;
+    m_nModeFlags = word;
+    return 1;
+}
+
 bool CMainFrame::StartSimulation(std::uint32_t runBits) {
     if (m_pJob) return false;
     // A stop request left from the last run would end this one at its first block.
@@ -364,6 +372,21 @@ bool CMainFrame::StartSimulation(std::uint32_t runBits) {
     job->m_pOwner = this;
     if (!job->CreateThreadProc(std::make_unique<CQxThreadSimExecProc>(m_kernel))) return false;
     return StartJob(std::move(job));
+}
+
+void CMainFrame::ResetMessagesAndSelection() {
+    // A batch step keeps the messages: its log reads them when the step ends.
+    if (m_nBatchWord && (m_nRunFlags & RunBit::kBatchStep)) return;
+    m_kernel.guiResetMessage(0);
+    m_nMessagesShown = 0;
+    ++m_nMessageRefreshes;
+}
+
+void CMainFrame::AfterSimulationReset() {
+    // The message pane re-reads the list: headless, what the reset added is printed.
+    ++m_nMessageRefreshes;
+    PrintNewMessages();
+    RepaintNcPanes();
 }
 
 bool CMainFrame::StartReset() {

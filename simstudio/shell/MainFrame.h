@@ -106,6 +106,10 @@ public:
     void SetProjectLoadHost(IProjectLoadHost* host) { m_pProjectHost = host; }
     // The start-up's continuation after a project load: 0 none, 1 without a path, 2 with one.
     void SetLayoutRestore(int state) { m_nLayoutRestore = state; }
+    // After a machine definition file load (also the project load's machine phase): the frame takes
+    // the kernel's channel count; loops over channels run below it.
+    void AfterMachineLoad();
+    long ChannelCount() const { return m_nChannelCount; }
     // Keeps a copy of a project file the batch start is about to replace.
     void SetProjectBackup(std::function<void(const std::wstring&)> backup) {
         m_projectBackup = std::move(backup);
@@ -131,6 +135,10 @@ public:
     void ClearRunBits(std::uint32_t bits) override { ChangeRunFlags(bits, 0); }
     void SetJobText(const std::wstring& text) override { m_strJobText = text; }
     platform::INotificationSink* NotifySink() override { return &m_queue; }
+    int ChangeModeFlags(std::uint32_t clear, std::uint32_t set) override;
+    std::uint32_t ModeFlags() const { return m_nModeFlags; }
+    void ResetMessagesAndSelection() override;
+    void AfterSimulationReset() override;
     long SendMessage(unsigned message, std::uintptr_t wparam, std::intptr_t lparam) override {
         return Dispatch(message, wparam, lparam);
     }
@@ -203,6 +211,7 @@ private:
     std::unique_ptr<CQxBaseThreadAction> m_pJob;
     std::atomic<std::int16_t>* m_pGuiStop = nullptr;
     std::uint32_t m_nRunFlags = 0;
+    std::uint32_t m_nModeFlags = 0;
     std::uint32_t m_nBatchWord = 0;
     int m_nExitCode = 0;
     bool m_bClosed = false;
@@ -238,6 +247,7 @@ private:
     std::function<void(const std::wstring&)> m_projectBackup;
     IProjectLoadHost* m_pProjectHost = nullptr;
     int m_nLayoutRestore = 0;
+    long m_nChannelCount = 1;
 
     long m_nMessagesShown = 0;
     int m_nNcRefreshes = 0;

@@ -20,11 +20,11 @@ using namespace ShellMessage;
 
 namespace {
 constexpr std::size_t kMaxPath = 259;
+constexpr long kNcPanes = 5;
 constexpr unsigned kBatchReportWindow = 0x40000;
 constexpr unsigned kBatchWordsAboveInteractive = 0xFFFF0000u;
 constexpr int kCountdownTextId = 20126;
 constexpr int kProjectLoadTextId = 20003;
-constexpr int kStockOutputTextId = 20115;
 constexpr const wchar_t* kProjectExtension = L".prjx";
 
 bool EqualNoCase(const std::wstring& a, const std::wstring& b) {
@@ -175,6 +175,7 @@ void CMainFrame::EndCountdown() {
 long CMainFrame::OpenMachineFile(const std::wstring& path) {
     if (path.empty() || path.size() > kMaxPath) return -1;
     const long status = m_kernel.guiFileOpenMch(path.c_str());
+    AfterMachineLoad();
     if (status != 0) {
         // Headless the failing line is all that tells where the file is broken.
         std::wstring text;
@@ -183,6 +184,12 @@ long CMainFrame::OpenMachineFile(const std::wstring& path) {
     }
     if (m_kernel.guiGetErrorCount() > 0) ShowMessageDialog();
     return status;
+}
+
+void CMainFrame::AfterMachineLoad() {
+    // One NC pane per channel and five panes: a count outside them would index panes that do not
+    // exist.
+    m_nChannelCount = std::clamp(m_kernel.guiGetChCount(), 0L, kNcPanes);
 }
 
 long CMainFrame::LoadToolFileAndRefresh(int channel, const std::wstring& path, const std::wstring&,
@@ -260,10 +267,15 @@ long CMainFrame::SaveStock(int outputType, long stockId, const std::wstring& pat
     if (!MakeStockWriter(outputType, *this, 0)) return 0; // a type that saves nothing
     if (!asJob) return MakeStockWriter(outputType, *this, showMessages)->Save(stockId, path.c_str());
     // The job writes without boxes: its end shows the kernel's messages (follow-up 3).
-    auto save = [this, outputType, stockId, path]() -> long {
-        return MakeStockWriter(outputType, *this, 0)->Save(stockId, path.c_str());
-    };
-    return StartBodyJob(RunBit::kOtherJob | RunBit::kStockOutput, kStockOutputTextId, 1, save, 3) ? 0 : -1;
+    if (m_pJob) return -1;
+    auto job = std::make_unique<CQxThreadWorkOutPut>(*this);
+    job->m_pOwner = this;
+    auto proc = std::make_unique<CQxThreadWorkOutPutProc>(m_kernel, IsBatchMode());
+    proc->m_nKind = outputType;
+    proc->m_nStock = static_cast<int>(stockId);
+    proc->m_strPath = path;
+    if (!job->CreateThreadProc(std::move(proc))) return -1;
+    return StartJob(std::move(job)) ? 0 : -1;
 }
 
 // ---------------------------------------------------------------- keep file and close

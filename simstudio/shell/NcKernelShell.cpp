@@ -42,6 +42,10 @@ long NcKernelShell::guiSetSimErrorDetected(std::int16_t flag) {
     return ::guiSetSimErrorDetected(flag);
 }
 
+long NcKernelShell::guiResetMessage(long keepMask) {
+    return ::guiResetMessage(keepMask);
+}
+
 long NcKernelShell::guiGetMessageTotalCount() {
     return ::guiGetMessageTotalCount();
 }
@@ -108,6 +112,11 @@ long NcKernelShell::MachineErrorLine(std::wstring& text) {
     if (::guiGetMchErrorLine(buffer, &line) != 0) line = 0;
     text = buffer;
     return line;
+}
+
+long NcKernelShell::guiGetChCount() {
+    // This kernel drives one NC channel whatever the machine file says.
+    return 1;
 }
 
 long NcKernelShell::guiFileOpenTool(int channel, const wchar_t* path) {

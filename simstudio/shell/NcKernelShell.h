@@ -18,6 +18,7 @@ public:
     tagMessage* guiGetError() override;
     long guiSetSimErrorDetected(std::int16_t flag) override;
     long guiGetMessageTotalCount() override;
+    long guiResetMessage(long keepMask) override;
     tagMessage* guiGetMessage(long shownIndex) override;
     long guiGetOptAutoMode() override;
     long guiGetMacroHideSingle() override;
@@ -29,6 +30,7 @@ public:
     void guiSetSimSetting(int group, std::uint32_t word, std::uint32_t mask) override;
     long guiFileOpenMch(const wchar_t* path) override;
     long MachineErrorLine(std::wstring& text) override;
+    long guiGetChCount() override;
     long guiFileOpenTool(int channel, const wchar_t* path) override;
     long OpenNcFiles(int channel, const std::vector<std::wstring>& paths) override;
     long guiFileSaveWrk(long stockId, long flag, const wchar_t* path) override;

@@ -16,6 +16,8 @@ public:
     // Messages (the error queue comes with IKernelErrorQueue).
     virtual long guiGetMessageTotalCount() = 0;
     virtual tagMessage* guiGetMessage(long shownIndex) = 0;
+    // Empties the message list but the kinds in the mask.
+    virtual long guiResetMessage(long keepMask) = 0;
 
     // Switches and settings.
     virtual long guiGetOptAutoMode() = 0;
@@ -33,6 +35,8 @@ public:
         text.clear();
         return 0;
     }
+    // The loaded machine's number of NC channels.
+    virtual long guiGetChCount() = 0;
     virtual long guiFileOpenTool(int channel, const wchar_t* path) = 0;
     // The channel's NC program pane opens the files (the first replaces its program).
     virtual long OpenNcFiles(int channel, const std::vector<std::wstring>& paths) = 0;

@@ -35,9 +35,14 @@ void CAppProjectLoad::LoadProjectFiles(bool loadFiles) {
         const std::wstring tools = ProjectFile(kToolFile, channel, project);
         if (!tools.empty()) guiLoadTolFile(channel, tools.c_str(), 0, false);
     }
-    // The kernel exports no channel count yet: the project's program goes to channel 0.
-    const std::wstring program = ProjectFile(kNcProgram, 0, project);
-    if (!program.empty()) m_frame.LoadNcFiles(0, {program}, 0);
+    for (long channel = 0; channel < m_frame.ChannelCount(); ++channel) {
+        const std::wstring program = ProjectFile(kNcProgram, channel, project);
+        if (!program.empty()) m_frame.LoadNcFiles(static_cast<int>(channel), {program}, 0);
+    }
+}
+
+void CAppProjectLoad::ApplyProjectChannels() {
+    m_frame.AfterMachineLoad();
 }
 
 void CAppProjectLoad::SetProjectContinuation(int state) {

@@ -13,8 +13,9 @@ public:
 
     long LoadProject(const std::wstring& path) override;
     std::wstring ProjectMachineFile() override;
-    // Headless there are no NC or macro panes to re-read after the machine load.
-    void ApplyProjectChannels() override {}
+    // Headless there are no NC or macro panes to re-read after the machine load: the frame only
+    // takes the channel count.
+    void ApplyProjectChannels() override;
     void LoadProjectFiles(bool loadFiles) override;
     void SetProjectContinuation(int state) override;
     // The settings file a project names is not read headless: nothing is pending.

@@ -101,6 +101,12 @@ public:
     virtual void ClearRunBits(std::uint32_t bits) = 0;
     virtual void SetJobText(const std::wstring& text) = 0;
     virtual platform::INotificationSink* NotifySink() = 0;
+    // The interaction-mode word: (old & ~clear) | set; 1 when it changed.
+    virtual int ChangeModeFlags(std::uint32_t clear, std::uint32_t set) = 0;
+    // Before a reset or a project load: the kernel's message list and the selection start empty.
+    virtual void ResetMessagesAndSelection() = 0;
+    // After a reset (also the project load's reset phase): the panes take the kernel's new state.
+    virtual void AfterSimulationReset() = 0;
 };
 
 // A job owned by the main frame (its m_pJob): holds its bits in the running-job word while it runs.

@@ -85,6 +85,35 @@ TEST_F(JobFixture, ResetPassesTheFullResetFlag) {
     }
 }
 
+TEST_F(JobFixture, ResetStartsFromAnEmptyMessageListAndPrintsWhatTheResetAdded) {
+    // Outside a batch step the old messages go before the reset runs; a batch step keeps them for
+    // its log.
+    for (bool batchStep : {false, true}) {
+        FakeKernel k;
+        RecordingHost h;
+        CapturedOutput o;
+        CMainFrame f{k, h, o};
+        k.messages = {FakeKernel::Message(L"old", 0)};
+        if (batchStep) {
+            f.SetBatchWord(0x10000);
+            f.SetRunBits(RunBit::kBatchStep);
+        }
+        std::size_t seenByReset = 99;
+        auto job = std::make_unique<CQxThreadSimReset>(f, 0);
+        job->CreateThreadProc(std::make_unique<CQxThreadSimResetProc>([&](int) {
+            seenByReset = k.messages.size();
+            k.messages.push_back(FakeKernel::Message(L"reset done", 0));
+            return 0L;
+        }));
+        ASSERT_TRUE(f.StartJob(std::move(job)));
+        Pump(f);
+        EXPECT_EQ(k.messageResets, batchStep ? 0 : 1);
+        EXPECT_EQ(seenByReset, batchStep ? 1u : 0u);
+        EXPECT_EQ(std::count(o.err.begin(), o.err.end(), L"reset done"), 1) << batchStep;
+        EXPECT_EQ(std::count(o.err.begin(), o.err.end(), L"old"), batchStep ? 1 : 0);
+    }
+}
+
 TEST_F(JobFixture, JobWithoutWorkerDoesNotStartAndLeavesNoBits) {
     auto job = std::make_unique<CQxThreadSimExec>(frame, RunBit::kContinuousRun);
     EXPECT_FALSE(frame.StartJob(std::move(job)));
@@ -93,6 +122,8 @@ TEST_F(JobFixture, JobWithoutWorkerDoesNotStartAndLeavesNoBits) {
 }
 
 struct FakeProjectHost : IProjectLoadHost {
+    CMainFrame* frame = nullptr;
+    std::uint32_t modeWhileLoading = 0;
     std::vector<std::wstring> calls;
     std::wstring machine;
     std::wstring pending;
@@ -100,6 +131,7 @@ struct FakeProjectHost : IProjectLoadHost {
     int continuation = -1;
     long LoadProject(const std::wstring& path) override {
         calls.push_back(L"load:" + path);
+        if (frame) modeWhileLoading = frame->ModeFlags();
         return 0;
     }
     std::wstring ProjectMachineFile() override { return machine; }
@@ -120,6 +152,7 @@ TEST_F(JobFixture, ProjectLoadReadsLoadsTheMachineThenResets) {
                  {L"/p/a.prjx", RunBit::kReset, 0}};
     for (const Case& c : cases) {
         FakeProjectHost host;
+        host.frame = &frame;
         host.machine = L"/m/mill.mch";
         host.pending = L"bad value";
         kernel.loaded.clear();
@@ -134,9 +167,29 @@ TEST_F(JobFixture, ProjectLoadReadsLoadsTheMachineThenResets) {
         EXPECT_EQ(kernel.resets, 1);
         EXPECT_EQ(host.continuation, c.continuation);
         EXPECT_EQ(host.kernelMessages, std::vector<std::wstring>{L"Load EnvXml: bad value\n"});
+        EXPECT_EQ(kernel.messageResets, 1); // the load starts from an empty message list
+        kernel.messageResets = 0;
+        // The program is marked busy while the project loads, and free again afterwards.
+        EXPECT_EQ(host.modeWhileLoading & 0x82000000u, 0x82000000u);
+        EXPECT_EQ(frame.ModeFlags(), 0u);
         EXPECT_EQ(frame.Job(), nullptr);
         EXPECT_EQ(frame.RunFlags() & c.flags, 0u);
     }
+}
+
+TEST_F(JobFixture, ProjectLoadWithoutAThreadLeavesTheProgramFree) {
+    struct RefusedLoad : CQxThreadLoadPrj {
+        using CQxThreadLoadPrj::CQxThreadLoadPrj;
+
+    protected:
+        bool BeginThread() override { return false; }
+    };
+    FakeProjectHost host;
+    auto job = std::make_unique<RefusedLoad>(frame, host, RunBit::kReset, L"/p/a.prjx", true);
+    job->CreateThreadProc(std::make_unique<CQxThreadLoadPrjProc>(kernel));
+    EXPECT_FALSE(frame.StartJob(std::move(job)));
+    EXPECT_EQ(frame.ModeFlags(), 0u);
+    EXPECT_EQ(frame.Job(), nullptr);
 }
 
 TEST_F(JobFixture, ProjectLoadRefusesAMachinePathTheKernelWouldCut) {
@@ -152,34 +205,67 @@ TEST_F(JobFixture, ProjectLoadRefusesAMachinePathTheKernelWouldCut) {
 }
 
 TEST(StockJobs, OutputByKind) {
+    // The file lands at the target whole; nothing else is left in its folder.
     struct Case {
         int kind;
         bool batch;
         long result;
-        std::vector<std::string> saved;
+        const char* written; // the kernel call's kind, null: no file
     } cases[] = {
-        {4, false, 0, {"wrk:/o/s.wrk"}}, {4, true, 0, {"wrk:/o/s.wrk"}},  {8, false, 0, {"stl:/o/s.wrk"}},
-        {8, true, 0, {"stl:/o/s.wrk"}},  {12, true, 0, {"dxf:/o/s.wrk"}}, {7, false, -1, {}},
+        {4, false, 0, "wrk"}, {4, true, 0, "wrk"},  {8, false, 0, "stl"},
+        {8, true, 0, "stl"},  {12, true, 0, "dxf"}, {7, false, -1, nullptr},
     };
     for (const Case& c : cases) {
-        struct NoFileKernel : FakeKernel {
-            long Save(const char* kind, const wchar_t* path) {
-                saved.push_back(std::string(kind) + ":" + platform::Utf8FromWide(path));
-                return 0;
-            }
-            long guiFileSaveWrk(long, long, const wchar_t* p) override { return Save("wrk", p); }
-            long guiFileSaveWrkForBatch(long, long, const wchar_t* p) override { return Save("wrk", p); }
-            long guiFileSaveWrkToStl(long, const wchar_t* p) override { return Save("stl", p); }
-            long guiFileSaveWrkToDxf(long, const wchar_t* p) override { return Save("dxf", p); }
-        } kernel;
+        std::string pattern = (std::filesystem::temp_directory_path() / "stockoutXXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        const std::filesystem::path dir = pattern;
+        const std::filesystem::path target = dir / "s.wrk";
+        FakeKernel kernel;
         CQxThreadWorkOutPutProc proc(kernel, c.batch);
         proc.m_nKind = c.kind;
-        proc.m_strPath = L"/o/s.wrk";
+        proc.m_strPath = target.wstring();
         proc.Init();
         proc.Run();
         EXPECT_EQ(proc.m_nResult, c.result) << c.kind;
-        EXPECT_EQ(kernel.saved, c.saved) << c.kind;
+        EXPECT_EQ(kernel.saved.size(), c.written ? 1u : 0u) << c.kind;
+        const auto files = std::distance(std::filesystem::directory_iterator(dir), {});
+        if (c.written) {
+            std::ifstream in(target);
+            std::string content;
+            in >> content;
+            EXPECT_EQ(content, c.written) << c.kind;
+            EXPECT_EQ(files, 1) << c.kind;
+        } else {
+            EXPECT_EQ(files, 0) << c.kind;
+        }
+        std::filesystem::remove_all(dir);
     }
+}
+
+TEST(StockJobs, FailedOutputKeepsTheFormerFile) {
+    std::string pattern = (std::filesystem::temp_directory_path() / "stockoutXXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    const std::filesystem::path dir = pattern;
+    const std::filesystem::path target = dir / "s.stl";
+    std::ofstream(target) << "former";
+    struct HalfWritingKernel : FakeKernel {
+        long guiFileSaveWrkToStl(long, const wchar_t* path) override {
+            std::ofstream(platform::Utf8FromWide(path)) << "half";
+            return -5;
+        }
+    } kernel;
+    CQxThreadWorkOutPutProc proc(kernel, true);
+    proc.m_nKind = CQxThreadWorkOutPutProc::kStl;
+    proc.m_strPath = target.wstring();
+    proc.Init();
+    proc.Run();
+    EXPECT_EQ(proc.m_nResult, -5);
+    std::ifstream in(target);
+    std::string content;
+    in >> content;
+    EXPECT_EQ(content, "former");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), {}), 1);
+    std::filesystem::remove_all(dir);
 }
 
 struct RecordingStockKernel : IStockJobKernel {

@@ -3,6 +3,7 @@
 
 #include "simstudio/batch/BatchCommand.h"
 #include "simstudio/batch/QxBatch.h"
+#include "simstudio/shell/JobsSimstudio.h"
 #include "simstudio/shell/ShellMessages.h"
 
 #include <gtest/gtest.h>
@@ -96,7 +97,8 @@ TEST_F(BatchRoad, SaveStockWritesAnStlInBatch) {
     // As a job: written on the worker, the job ends with the frame's follow-up.
     const std::wstring dxf = (dir / "out.dxf").wstring();
     EXPECT_EQ(frame.SaveStock(12, 0, dxf, 1, 1), 0);
-    EXPECT_NE(frame.Job(), nullptr);
+    EXPECT_NE(dynamic_cast<CQxThreadWorkOutPut*>(frame.Job()), nullptr); // the stock output job
+    EXPECT_EQ(frame.SaveStock(4, 0, dxf, 1, 1), -1);                     // one job at a time
     Pump(frame);
     EXPECT_EQ(frame.Job(), nullptr);
     EXPECT_TRUE(std::filesystem::exists(dir / "out.dxf"));

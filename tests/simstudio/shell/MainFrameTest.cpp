@@ -281,6 +281,28 @@ TEST_F(FrameTest, MachineFileLoadShowsTheKernelsErrors) {
     EXPECT_EQ(kernel.loaded.size(), 1u);
 }
 
+TEST_F(FrameTest, MachineFileLoadTakesTheKernelsChannelCount) {
+    // kernel's count, load status, frame's count afterwards
+    struct Case {
+        long kernelCount, loadStatus, expected;
+    };
+    for (const Case& c : {Case{2, 0, 2}, Case{3, -3, 3}, Case{0, 0, 0}, Case{9, 0, 5}, Case{-1, 0, 0}}) {
+        FakeKernel k;
+        RecordingHost h;
+        CapturedOutput o;
+        CMainFrame f{k, h, o};
+        EXPECT_EQ(f.ChannelCount(), 1);
+        k.channelCount = c.kernelCount;
+        k.loadStatus = c.loadStatus;
+        f.OpenMachineFile(L"/m/a.mch");
+        EXPECT_EQ(f.ChannelCount(), c.expected) << c.kernelCount;
+        // A refused path loads nothing and leaves the count alone.
+        k.channelCount = 4;
+        f.OpenMachineFile(std::wstring(300, L'm'));
+        EXPECT_EQ(f.ChannelCount(), c.expected) << c.kernelCount;
+    }
+}
+
 TEST_F(FrameTest, IdleFrameCloses) {
     EXPECT_FALSE(frame.PumpOnce(10));
     EXPECT_TRUE(frame.IsClosed());

@@ -61,6 +61,12 @@ public:
         simErrorDetected = flag;
         return 0;
     }
+    int messageResets = 0;
+    long guiResetMessage(long) override {
+        ++messageResets;
+        messages.clear();
+        return 0;
+    }
     long guiGetMessageTotalCount() override { return static_cast<long>(messages.size()); }
     tagMessage* guiGetMessage(long i) override {
         return i >= 0 && i < static_cast<long>(messages.size()) ? &messages[i] : nullptr;
@@ -77,6 +83,8 @@ public:
         loaded.push_back(L"mch:" + std::wstring(path));
         return loadStatus;
     }
+    long channelCount = 1;
+    long guiGetChCount() override { return channelCount; }
     long guiFileOpenTool(int channel, const wchar_t* path) override {
         loaded.push_back(L"tol" + std::to_wstring(channel) + L":" + path);
         return loadStatus;
