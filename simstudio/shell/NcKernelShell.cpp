@@ -4,6 +4,7 @@
 #include "simstudio/shell/NcStatWnd.h"
 
 #include "nckernel/GuiFiles.h"
+#include "nckernel/GuiInactive.h"
 #include "nckernel/GuiKernel.h"
 #include "nckernel/GuiMessages.h"
 #include "nckernel/GuiPackParams.h"
@@ -115,8 +116,7 @@ long NcKernelShell::MachineErrorLine(std::wstring& text) {
 }
 
 long NcKernelShell::guiGetChCount() {
-    // This kernel drives one NC channel whatever the machine file says.
-    return 1;
+    return ::guiGetChCount();
 }
 
 long NcKernelShell::guiFileOpenTool(int channel, const wchar_t* path) {
