@@ -331,3 +331,11 @@ int ReplaceWideChar(wchar_t* text, wchar_t from, wchar_t to) {
     }
     return count;
 }
+
+std::wstring FormatWindowsWideText(const wchar_t* format, ...) {
+    va_list args;
+    va_start(args, format);
+    std::wstring text = FormatWindowsWide(format, args);
+    va_end(args);
+    return text;
+}

@@ -21,6 +21,8 @@ std::wstring ConvertWideFormat(const wchar_t* format);
 std::wstring ConvertWindowsWideFormat(const wchar_t* format);
 // The whole text formatted by those rules, however long; empty for a null or bad format.
 std::wstring FormatWindowsWide(const wchar_t* format, va_list args);
+// The same with the arguments given directly.
+std::wstring FormatWindowsWideText(const wchar_t* format, ...);
 
 // Formats into buffer of `size` characters. The number of characters written, or -1: the buffer
 // then holds an empty text when the formatted text is longer than `size` or the format is bad, and

@@ -302,37 +302,41 @@ int OnCmd_COMP_MODE_CANCEL_SEICOS(NcAddressGroup*, NcCommandDef*) {
     return 0;
 }
 
+namespace {
 // The nose-radius side asked for in the automatic mode; the moves take it up.
-int OnCmd_NOSE_R_COMP_LEFT_SEICOS(NcAddressGroup*, NcCommandDef*) {
+int RequestSeicosNoseSide(int32_t pendingSide, int32_t subState) {
     if (!GetToolOffsetState().ToolCompEnabled) return 0;
     CompensationState& c = GetCompensationState();
     if (RunMode() == 1204)
-        c.CompPendingNoseSide = 1420;
+        c.CompPendingNoseSide = pendingSide;
     else
-        c.CompSubState = 14341;
+        c.CompSubState = subState;
     return 0;
+}
+// The element before ends at its own offset point.
+void EndElementAtOwnOffsetPoint(CompensationState& c) {
+    OffsetVector* ring = c.OffsetVectorRing;
+    ring[2] = ring[1];
+    ring[3] = ring[1];
+    ring[2].next = ring[3].next = nullptr;
+    NoteLookaheadElement();
+}
+} // namespace
+
+int OnCmd_NOSE_R_COMP_LEFT_SEICOS(NcAddressGroup*, NcCommandDef*) {
+    return RequestSeicosNoseSide(1420, 14341);
 }
 
 int OnCmd_NOSE_R_COMP_RIGHT_SEICOS(NcAddressGroup*, NcCommandDef*) {
-    if (!GetToolOffsetState().ToolCompEnabled) return 0;
-    CompensationState& c = GetCompensationState();
-    if (RunMode() == 1204)
-        c.CompPendingNoseSide = 1430;
-    else
-        c.CompSubState = 14342;
-    return 0;
+    return RequestSeicosNoseSide(1430, 14342);
 }
 
 int OnCmd_RADIUS_COMP_VECTOR(NcAddressGroup*, NcCommandDef*) {
     if (!GetToolOffsetState().ToolCompEnabled) return -1;
     CompensationState& c = GetCompensationState();
     if (RunMode() == 1204) {
-        // The element before ends at its own offset point: no corner is built to the next one.
-        OffsetVector* ring = c.OffsetVectorRing;
-        ring[2] = ring[1];
-        ring[3] = ring[1];
-        ring[2].next = ring[3].next = nullptr;
-        NoteLookaheadElement();
+        // No corner is built to the next element.
+        EndElementAtOwnOffsetPoint(c);
         GetMoveState().BlockMotionFlag = 1;
         return 0;
     }
@@ -344,13 +348,8 @@ int OnCmd_RADIUS_COMP_ARC(NcAddressGroup* group, NcCommandDef* def) {
     if (!GetToolOffsetState().ToolCompEnabled) return 0;
     if (RunMode() == 1204) {
         if (GetNcInterpState().lookAheadPurpose == 1207) {
-            // The element before ends at its own offset point: the arc makes the corner.
-            CompensationState& c = GetCompensationState();
-            OffsetVector* ring = c.OffsetVectorRing;
-            ring[2] = ring[1];
-            ring[3] = ring[1];
-            ring[2].next = ring[3].next = nullptr;
-            NoteLookaheadElement();
+            // The arc makes the corner.
+            EndElementAtOwnOffsetPoint(GetCompensationState());
         }
         GetMoveState().BlockMotionFlag = 1;
         return 0;

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdarg>
 
 #include "common/QxFormat.h"
 #include "cutsolid/slcolor.h"
@@ -17,22 +16,14 @@ constexpr double kTol = 1e-10;
 constexpr double kPi = 3.14159265358979323846;
 constexpr double kRadToDeg = 57.29577951308232;
 
-std::wstring Format(const wchar_t* format, ...) {
-    va_list args;
-    va_start(args, format);
-    std::wstring text = FormatWindowsWide(format, args);
-    va_end(args);
-    return text;
-}
-
 void Vertex(const qxpos& p) {
     glVertex3d(p.x, p.y, p.z);
 }
 
 // The start and end lines shared by the property texts of both kinds of edge.
 std::wstring EndsText(const qxpos& s, const qxpos& e) {
-    return Format(L"始点( %.4f, %.4f, %.4f)\n", s.x, s.y, s.z) +
-           Format(L"終点( %.4f, %.4f, %.4f)\n", e.x, e.y, e.z);
+    return FormatWindowsWideText(L"始点( %.4f, %.4f, %.4f)\n", s.x, s.y, s.z) +
+           FormatWindowsWideText(L"終点( %.4f, %.4f, %.4f)\n", e.x, e.y, e.z);
 }
 
 } // namespace
@@ -122,7 +113,7 @@ void CQxLine::DrawSelection(int elements) const {
 
 std::wstring CQxLine::GetPropertyString() const {
     if (prevedge == nullptr) return L"";
-    return L"線分\n" + EndsText(prevedge->vertex, vertex) + Format(L"角度(%.4f)\n", lineangle);
+    return L"線分\n" + EndsText(prevedge->vertex, vertex) + FormatWindowsWideText(L"角度(%.4f)\n", lineangle);
 }
 
 void CQxArc::VertexChanged() {
@@ -273,9 +264,10 @@ void CQxArc::DrawSelection(int elements) const {
 
 std::wstring CQxArc::GetPropertyString() const {
     if (prevedge == nullptr) return L"";
-    return L"円弧\n" + EndsText(prevedge->vertex, vertex) + Format(L"半径(%.4f)\n", arcradius) +
-           Format(L"中心( %.4f, %.4f, %.4f)\n", arccenter.x, arccenter.y, arccenter.z) +
-           Format(L"始角(%.4f), 終角(%.4f)\n", startangle, endangle);
+    return L"円弧\n" + EndsText(prevedge->vertex, vertex) +
+           FormatWindowsWideText(L"半径(%.4f)\n", arcradius) +
+           FormatWindowsWideText(L"中心( %.4f, %.4f, %.4f)\n", arccenter.x, arccenter.y, arccenter.z) +
+           FormatWindowsWideText(L"始角(%.4f), 終角(%.4f)\n", startangle, endangle);
 }
 
 void CQxEdgeUdefpConverter::VisitArc(CQxArc& arc) {

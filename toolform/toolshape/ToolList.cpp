@@ -216,20 +216,9 @@ std::wstring FormatWideLong(const wchar_t* format, const long& value) {
     return text;
 }
 
-namespace {
-
-std::wstring Format(const wchar_t* format, ...) {
-    va_list args;
-    va_start(args, format);
-    std::wstring text = FormatWindowsWide(format, args);
-    va_end(args);
-    return text;
-}
-
-} // namespace
-
 std::wstring tagToolList::GetReportString() {
-    const std::wstring head = Format(L"%c%02ld ", static_cast<wint_t>(kind), static_cast<long>(number));
+    const std::wstring head =
+        FormatWindowsWideText(L"%c%02ld ", static_cast<wint_t>(kind), static_cast<long>(number));
     std::wstring word;
     std::wstring dims;
     std::wstring extras;
@@ -238,33 +227,34 @@ std::wstring tagToolList::GetReportString() {
         const long k = static_cast<long>(cutcolor) - 136;
         switch (type) {
         case kToolBullnose:
-            dims = Format(L"%.4lf %.4lf %.4lf %.4lf %ld", diameter, length, edgelength, subvalue1, k);
+            dims = FormatWindowsWideText(L"%.4lf %.4lf %.4lf %.4lf %ld", diameter, length, edgelength,
+                                         subvalue1, k);
             break;
         case kToolTapered:
-            dims = Format(L"%.4lf %.4lf %.4lf %.4lf %.4lf %.4lf %ld", diameter, length, edgelength, subvalue1,
-                          angle, sublength, k);
+            dims = FormatWindowsWideText(L"%.4lf %.4lf %.4lf %.4lf %.4lf %.4lf %ld", diameter, length,
+                                         edgelength, subvalue1, angle, sublength, k);
             break;
         case kToolStepTaper:
-            dims = Format(L"%.4lf %.4lf %.4lf %.4lf %.4lf %.4lf %.4lf %ld", diameter, length, edgelength,
-                          angle, sublength, subvalue1, subvalue2, k);
+            dims = FormatWindowsWideText(L"%.4lf %.4lf %.4lf %.4lf %.4lf %.4lf %.4lf %ld", diameter, length,
+                                         edgelength, angle, sublength, subvalue1, subvalue2, k);
             break;
         case kToolTslot:
         case kToolTslot2:
         case kToolBackBore:
-            dims = Format(L"%.4lf %.4lf %.4lf %.4lf %.4lf %ld", diameter, length, edgelength, subvalue1,
-                          subvalue2, k);
+            dims = FormatWindowsWideText(L"%.4lf %.4lf %.4lf %.4lf %.4lf %ld", diameter, length, edgelength,
+                                         subvalue1, subvalue2, k);
             break;
         default:
-            dims = Format(L"%.4lf %.4lf %.4lf %ld", type == kToolUserDef ? subvalue1 : diameter, length,
-                          edgelength, k);
+            dims = FormatWindowsWideText(L"%.4lf %.4lf %.4lf %ld",
+                                         type == kToolUserDef ? subvalue1 : diameter, length, edgelength, k);
             break;
         }
-        if (std::fabs(cvalue) > 1e-10) extras += Format(L" C%.4lf", cvalue);
+        if (std::fabs(cvalue) > 1e-10) extras += FormatWindowsWideText(L" C%.4lf", cvalue);
         if (bmark != 0) extras += L" B";
-        if (std::fabs(vvalue) > 1e-10) extras += Format(L" V%.4lf", vvalue);
-        if (std::fabs(wvalue) > 1e-10) extras += Format(L" W%.4lf", wvalue);
-        if (holderid != 0) extras += Format(L" /%ld", static_cast<long>(holderid));
-        if (std::fabs(fvalue) > 1e-10) extras += Format(L" F%.0lf", fvalue);
+        if (std::fabs(vvalue) > 1e-10) extras += FormatWindowsWideText(L" V%.4lf", vvalue);
+        if (std::fabs(wvalue) > 1e-10) extras += FormatWindowsWideText(L" W%.4lf", wvalue);
+        if (holderid != 0) extras += FormatWindowsWideText(L" /%ld", static_cast<long>(holderid));
+        if (std::fabs(fvalue) > 1e-10) extras += FormatWindowsWideText(L" F%.0lf", fvalue);
         // The comment may fill its whole array without a terminator.
         const size_t commentLength = wcsnlen(comment, 64);
         if (commentLength > 0) extras += L" " + std::wstring(comment, commentLength);

@@ -32,20 +32,12 @@ std::wstring DefaultFolder() {
     return L".";
 }
 
-std::wstring Format(const wchar_t* format, ...) {
-    va_list args;
-    va_start(args, format);
-    std::wstring text = FormatWindowsWide(format, args);
-    va_end(args);
-    return text;
-}
-
 bool WriteSections(const std::wstring& path, const wchar_t* head,
                    const std::vector<ToolVertexArray>& sections) {
     CQxFile file;
     if (!file.OpenForWrite(path.c_str())) return false;
     for (size_t i = 0; i < sections.size(); ++i) {
-        file.WriteString(Format(head, static_cast<int>(i)).c_str());
+        file.WriteString(FormatWindowsWideText(head, static_cast<int>(i)).c_str());
         for (const ToolVertex& v : sections[i])
             file.WriteString(CQxlToolShapeEx::FormatToolVertex(v).c_str());
     }
@@ -73,10 +65,11 @@ std::wstring CQxlToolShapeEx::FormatToolVertex(const ToolVertex& v) {
     if (v.attr & 0x80) attr += L"SEC, ";
     if (v.attr & 0x30) attr += L"SWP, ";
     if (v.attr & 0x1) attr += L"Smooth, ";
-    return Format(L"pos(%8.3f, %8.3f, %8.3f), nrm[0](%8.3f, %8.3f, %8.3f), nrm[1](%8.3f, %8.3f, %8.3f), "
-                  L"index(%2d, %2d, %2d), Radian(%2.5f), Attr:%s\n",
-                  v.pos.x, v.pos.y, v.pos.z, v.nrm[0].x, v.nrm[0].y, v.nrm[0].z, v.nrm[1].x, v.nrm[1].y,
-                  v.nrm[1].z, v.index[0], v.index[1], v.index[2], v.radian, attr.c_str());
+    return FormatWindowsWideText(
+        L"pos(%8.3f, %8.3f, %8.3f), nrm[0](%8.3f, %8.3f, %8.3f), nrm[1](%8.3f, %8.3f, %8.3f), "
+        L"index(%2d, %2d, %2d), Radian(%2.5f), Attr:%s\n",
+        v.pos.x, v.pos.y, v.pos.z, v.nrm[0].x, v.nrm[0].y, v.nrm[0].z, v.nrm[1].x, v.nrm[1].y, v.nrm[1].z,
+        v.index[0], v.index[1], v.index[2], v.radian, attr.c_str());
 }
 
 void CQxlToolShapeEx::Dump() const {
@@ -129,16 +122,17 @@ void CQxlToolShapeEx::DumpOutBuildVolume() const {
 void CQxlToolShapeEx::DumpOutBuildVolume(const std::wstring& path) const {
     CQxFile file;
     if (!file.OpenForWrite(path.c_str())) return;
-    file.WriteString(Format(L"start %.16f %.16f %.16f\n", startpos.x, startpos.y, startpos.z).c_str());
-    file.WriteString(Format(L"end %.16f %.16f %.16f\n", endpos.x, endpos.y, endpos.z).c_str());
+    file.WriteString(
+        FormatWindowsWideText(L"start %.16f %.16f %.16f\n", startpos.x, startpos.y, startpos.z).c_str());
+    file.WriteString(FormatWindowsWideText(L"end %.16f %.16f %.16f\n", endpos.x, endpos.y, endpos.z).c_str());
     std::wstring pst = L"pst";
     for (const auto& row : posture.m)
         for (double v : row)
-            pst += Format(L" %.16f", v);
+            pst += FormatWindowsWideText(L" %.16f", v);
     file.WriteString((pst + L"\n").c_str());
     file.WriteString(L"param\n");
     for (const udefparam& p : profile)
-        file.WriteString(Format(L"%.16f %.16f %.16f\n", p.x, p.z, p.radius).c_str());
+        file.WriteString(FormatWindowsWideText(L"%.16f %.16f %.16f\n", p.x, p.z, p.radius).c_str());
     file.Close();
 }
 

@@ -29,25 +29,6 @@ struct FaceMill {
     }
 };
 
-// Boards compared bar by bar after `mask` has cleared what is not compared.
-template <class Mask> bool SameBoardsBut(const SLbass* a, const SLbass* b, Mask mask) {
-    const SLbassExt *ea = a->pExt, *eb = b->pExt;
-    if (ea->nTileCnt != eb->nTileCnt) return false;
-    for (int32_t t = 1; t <= ea->nTileCnt; ++t)
-        for (int k = 0; k < 2; ++k) {
-            const BassBarList& la = k ? ea->pBoards->yBoards[t] : ea->pBoards->xBoards[t];
-            const BassBarList& lb = k ? eb->pBoards->yBoards[t] : eb->pBoards->xBoards[t];
-            if (la.size() != lb.size()) return false;
-            for (size_t j = 0; j < la.size(); ++j) {
-                BassBar x = la[j], y = lb[j];
-                mask(x);
-                mask(y);
-                if (std::memcmp(&x, &y, sizeof x) != 0) return false;
-            }
-        }
-    return true;
-}
-
 long Move(QXLstock* s, tagToolList& t, long flags, qxpos a, qxpos b, long mode, long* collision = nullptr) {
     const tagSLm4x4s I = Identity();
     const long axial = 0;

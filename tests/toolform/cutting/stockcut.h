@@ -42,7 +42,8 @@ struct Tool {
     }
 };
 
-inline bool SameBoards(const SLbass* a, const SLbass* b) {
+// Boards compared bar by bar after `mask` has cleared in both bars what is not compared.
+template <class Mask> bool SameBoardsBut(const SLbass* a, const SLbass* b, Mask mask) {
     const SLbassExt *ea = a->pExt, *eb = b->pExt;
     if (ea->nTileCnt != eb->nTileCnt) return false;
     for (int32_t t = 1; t <= ea->nTileCnt; ++t)
@@ -50,10 +51,18 @@ inline bool SameBoards(const SLbass* a, const SLbass* b) {
             const BassBarList& la = k ? ea->pBoards->yBoards[t] : ea->pBoards->xBoards[t];
             const BassBarList& lb = k ? eb->pBoards->yBoards[t] : eb->pBoards->xBoards[t];
             if (la.size() != lb.size()) return false;
-            if (!la.empty() && std::memcmp(la.data(), lb.data(), la.size() * sizeof(BassBar)) != 0)
-                return false;
+            for (size_t j = 0; j < la.size(); ++j) {
+                BassBar x = la[j], y = lb[j];
+                mask(x);
+                mask(y);
+                if (std::memcmp(&x, &y, sizeof x) != 0) return false;
+            }
         }
     return true;
+}
+
+inline bool SameBoards(const SLbass* a, const SLbass* b) {
+    return SameBoardsBut(a, b, [](BassBar&) {});
 }
 
 } // namespace stockcut
