@@ -27,10 +27,17 @@ Edge EdgeOf(const BassPacketEnd& e) {
     return kNone;
 }
 
+// Records arrive in the order the triangles were shaded, which depends on the worker count and on
+// how a pipeline divided the tool into blocks. Records that agree in levels and lower width (two faces
+// of one tool meeting at one level) would keep that order and decide which normal a bar gets, so the
+// rest of the record breaks the tie: the same spans give the same packet however they arrived.
 bool RecordLess(const BassPacketRecord& a, const BassPacketRecord& b) {
     if (a.lo.z != b.lo.z) return a.lo.z < b.lo.z;
     if (a.hi.z != b.hi.z) return a.hi.z < b.hi.z;
-    return a.lo.w > b.lo.w;
+    if (a.lo.w != b.lo.w) return a.lo.w > b.lo.w;
+    if (a.hi.w != b.hi.w) return a.hi.w > b.hi.w;
+    if (const int c = std::memcmp(&a.lo.rec, &b.lo.rec, sizeof a.lo.rec)) return c < 0;
+    return std::memcmp(&a.hi.rec, &b.hi.rec, sizeof a.hi.rec) < 0;
 }
 
 void CollectLevels(const std::vector<BassPacketRecord>& recs, std::vector<int32_t>& minus,

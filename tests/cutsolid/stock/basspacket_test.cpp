@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -194,6 +196,38 @@ TEST(BassPacket, PartialToolKeepsItsWidthsInRunForm) {
     for (const BassBar& b : got.bars) {
         EXPECT_TRUE(b.aux & BassAux::Ms);
         EXPECT_LE(BarWidth(b), 600);
+    }
+}
+
+// Two faces of one tool meeting at one level give records equal in levels and widths but with other
+// normals; the shading order (workers, blocks) decides the order they arrive in, and must not decide
+// the bars.
+TEST(BassPacket, ArrivalOrderOfTiedRecordsDoesNotChangeTheBars) {
+    const uint8_t X = 0x80, Ms = 0x08;
+    auto tilted = [](BassPacketEnd e, int8_t nx) {
+        e.rec.nrmU[0] = e.rec.nrmL[0] = nx;
+        return e;
+    };
+    const std::vector<BassPacketRecord> recs = {
+        {End(100, 0, X | Ms, 127), End(200, 0, X | Ms, -127)},
+        {End(100, 1024, X | Ms, 127), End(200, 1024, X | Ms, -127)},
+        {End(100, 300, X | Ms, 127), End(100, 700, X | Ms, 127)},
+        {tilted(End(100, 300, X | Ms, 126), 6), tilted(End(100, 700, X | Ms, 126), 6)},
+    };
+    std::vector<size_t> order = {0, 1, 2, 3};
+    const Converted first = Convert(recs);
+    ASSERT_EQ(first.rc, 0);
+    ASSERT_FALSE(first.bars.empty());
+    while (std::next_permutation(order.begin(), order.end())) {
+        std::vector<BassPacketRecord> shuffled;
+        for (size_t i : order)
+            shuffled.push_back(recs[i]);
+        const Converted got = Convert(shuffled);
+        ASSERT_EQ(got.rc, 0);
+        ASSERT_EQ(got.bars.size(), first.bars.size());
+        for (size_t j = 0; j < got.bars.size(); ++j)
+            EXPECT_EQ(std::memcmp(&got.bars[j], &first.bars[j], sizeof(BassBar)), 0)
+                << "bar " << j << " with order " << order[0] << order[1] << order[2] << order[3];
     }
 }
 

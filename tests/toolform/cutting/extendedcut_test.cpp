@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -64,12 +63,9 @@ TEST(ExtendedCut, QueuedAndImmediateCutsGiveTheSameBoards) {
         ASSERT_EQ(Move(now.stock, twin.tool, kMillCutRemoves, path[i - 1], path[i], 0), 0) << i;
     }
     slBassThreadPoolWait();
-    // Levels, widths, colours and flags agree bar for bar. The normal a bar keeps where the front
-    // and back volumes of a rising move meet at one level may differ between the two paths.
-    EXPECT_TRUE(SameBoardsBut(queued.stock->bass, now.stock->bass, [](BassBar& b) {
-        std::memset(b.nrmU, 0, sizeof b.nrmU);
-        std::memset(b.nrmL, 0, sizeof b.nrmL);
-    }));
+    // Bar for bar, normals included: where the front and back volumes of a rising move meet at one
+    // level, the normal a bar keeps must not depend on the order the workers shaded the faces in.
+    EXPECT_TRUE(SameBoards(queued.stock->bass, now.stock->bass));
     EXPECT_GT(Block().Volume() - now.Volume(), 40 * 10 * 4);
 }
 
