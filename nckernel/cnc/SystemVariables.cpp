@@ -25,12 +25,14 @@ CQxVariables* CNCSystemVariables::Add(long first, long last, std::unique_ptr<CQx
 void CNCSystemVariables::AddShared(long first, long last, CQxVariables* object, bool writable,
                                    long elementBase, bool listed) {
     if (object == nullptr || static_cast<int64_t>(last) < static_cast<int64_t>(first)) return;
-    m_entries.push_back({.first = first,
-                         .last = last,
-                         .elementBase = elementBase,
-                         .writable = writable,
-                         .listed = listed,
-                         .object = object});
+    VariableEntry entry;
+    entry.first = first;
+    entry.last = last;
+    entry.elementBase = elementBase;
+    entry.writable = writable;
+    entry.listed = listed;
+    entry.object = object;
+    m_entries.push_back(std::move(entry));
 }
 
 void CNCSystemVariables::AddNamed(std::wstring name, long first, long last,
