@@ -66,6 +66,8 @@ NCKERNEL_API void guiTermTestLog();
 // Project load: reset before the section readers, finish after them, and the files they name.
 NCKERNEL_API long guiInitLoadPrj();
 NCKERNEL_API long guiTermLoadPrj(const wchar_t* projectPath);
+// Before the section writers read the kernel: the works' set-up is brought up to date; 0.
+NCKERNEL_API long guiInitSavePrj();
 // 0 with a path, 1 with none (or a kind not listed), -1 for a null result.
 NCKERNEL_API long guiGetPrjLoadFile(long kind, long index, wchar_t* result, const wchar_t* base);
 NCKERNEL_API void guiSetPrjMasterMsf(const wchar_t* path);

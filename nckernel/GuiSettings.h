@@ -2,6 +2,7 @@
 
 // Simulation settings by group, the run switches and the feed-optimisation settings.
 
+#include "cutsolid/sltypes.h"
 #include "nckernel/GuiPackParams.h"
 #include "nckernel/nckernel_export.h"
 
@@ -38,6 +39,8 @@ NCKERNEL_API void guiSetToolColor(long type, int16_t edge, int16_t shank, int16_
 NCKERNEL_API void guisetprsheetex();
 NCKERNEL_API void guiSetInitNonvolvars(uint8_t on);
 NCKERNEL_API long guiSetAnimSlider(long level);
+// The machine origin shift that every program point gets when it is converted to machine coordinates.
+NCKERNEL_API qxpos guiGetSettingOrigin();
 
 // Feed optimisation: setters that report a change return 1 when the stored value changed.
 NCKERNEL_API int16_t guiSetOptF(int16_t on);

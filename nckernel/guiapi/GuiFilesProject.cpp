@@ -13,6 +13,7 @@
 #include "nckernel/interp/MotionFile.h"
 #include "nckernel/interp/NcKernelState.h"
 #include "nckernel/nctext/NcMessageList.h"
+#include "nckernel/workactions/SavePreparation.h"
 
 #include "common/QxFile.h"
 #include "common/QxFilePath.h"
@@ -137,6 +138,15 @@ long guiInitLoadPrj() {
         }
         CreateWorkJigList(0);
         GetDrawDxfSettings().Reset();
+    } catch (const std::exception&) {
+        PostNcMessage(-9998, 0, kOriginProjectFiles, 0);
+    }
+    return 0;
+}
+
+long guiInitSavePrj() {
+    try {
+        SavePreparation();
     } catch (const std::exception&) {
         PostNcMessage(-9998, 0, kOriginProjectFiles, 0);
     }

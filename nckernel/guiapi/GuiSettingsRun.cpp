@@ -1,6 +1,7 @@
 // Run switches outside the settings groups: optional stop, M00, block skip, break point, tool display.
 
 #include "nckernel/GuiSettings.h"
+#include "nckernel/coords/ChannelState.h"
 
 #include "nckernel/guiapi/GuiSimSettings.h"
 #include "nckernel/interp/KernelStateLock.h"
@@ -184,6 +185,11 @@ long guiSetAnimSlider(long level) {
     CKernelStateLockGuard guard(CKernelStateLockGuard::Mode::NoHandOver);
     GetGuiSimSettings().speedLevel = static_cast<int32_t>(level);
     return 0;
+}
+
+qxpos guiGetSettingOrigin() {
+    const double* shift = GetCoordinateState().MachineOriginShift;
+    return qxpos{shift[0], shift[1], shift[2]};
 }
 
 double guiGetThickSetting() {

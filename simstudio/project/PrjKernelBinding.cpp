@@ -9,6 +9,7 @@
 void BindKernelExports(PrjKernelApi& api) {
     api.guiInitLoadPrj = [] { return static_cast<int32_t>(guiInitLoadPrj()); };
     api.guiTermLoadPrj = [](const wchar_t* path) { return static_cast<int32_t>(guiTermLoadPrj(path)); };
+    api.guiInitSavePrj = [] { return static_cast<int32_t>(guiInitSavePrj()); };
     api.guiGetPathName = [](tagGUIPackParams* pack) { return static_cast<int32_t>(guiGetPathName(pack)); };
     api.guiSetPathName = [](const tagGUIPackParams& pack) { guiSetPathName(pack); };
     api.guiGetDirName = [](tagGUIPackParams* pack) { return static_cast<int32_t>(guiGetDirName(pack)); };

@@ -5,10 +5,12 @@
 #include "nckernel/GuiKernel.h"
 #include "nckernel/GuiSettings.h"
 #include "nckernel/GuiWorkSetup.h"
+#include "nckernel/coords/ChannelState.h"
 #include "nckernel/guiapi/GuiGlobals.h"
 #include "nckernel/guiapi/GuiPack.h"
 #include "nckernel/guiapi/GuiSimSettings.h"
 #include "nckernel/guiapi/GuiWordRegistry.h"
+#include "nckernel/guiapi/StockSlots.h"
 #include "nckernel/interp/ControllerSelection.h"
 #include "nckernel/interp/NcKernelState.h"
 #include "nckernel/interp/KernelStateLock.h"
@@ -469,3 +471,26 @@ TEST_F(FrameSettingsTest, MasterModelSwitchesAndPathsAreTheFileOptions) {
 }
 
 } // namespace
+
+// The setting origin is exactly what the program-to-machine conversion adds to a point.
+TEST_F(FrameSettingsTest, SettingOriginIsTheShiftOfTheMachineConversion) {
+    double* shift = GetCoordinateState().MachineOriginShift;
+    const double kept[3] = {shift[0], shift[1], shift[2]};
+    const qxpos program{10, -20, 30};
+    for (const qxpos origin : {qxpos{0, 0, 0}, qxpos{1.5, -250, 0.001}, qxpos{-400, 0, 75}}) {
+        shift[0] = shift[1] = shift[2] = 0;
+        qxpos unshifted = program;
+        ProgramToMachinePoint(&unshifted);
+        shift[0] = origin.x, shift[1] = origin.y, shift[2] = origin.z;
+        qxpos shifted = program;
+        ProgramToMachinePoint(&shifted);
+        const qxpos got = guiGetSettingOrigin();
+        EXPECT_DOUBLE_EQ(got.x, origin.x);
+        EXPECT_DOUBLE_EQ(got.y, origin.y);
+        EXPECT_DOUBLE_EQ(got.z, origin.z);
+        EXPECT_NEAR(shifted.x - unshifted.x, got.x, 1e-12);
+        EXPECT_NEAR(shifted.y - unshifted.y, got.y, 1e-12);
+        EXPECT_NEAR(shifted.z - unshifted.z, got.z, 1e-12);
+    }
+    shift[0] = kept[0], shift[1] = kept[1], shift[2] = kept[2];
+}

@@ -27,6 +27,7 @@
 #include "nckernel/motion/ToolChange.h"
 #include "nckernel/workactions/CuttingLoad.h"
 #include "nckernel/workactions/JigInterference.h"
+#include "nckernel/workactions/SavePreparation.h"
 #include "nckernel/workactions/SimulationReset.h"
 #include "nckernel/workactions/StockCutAlongMove.h"
 #include "nckernel/workactions/WorkEdit.h"
@@ -188,6 +189,67 @@ TEST_F(WorkEndToEndTest, OpeningASavedWorkFileGivesTheCutStockBack) {
     ASSERT_EQ(guiFileOpenWrk(0, path.c_str()), 0);
     EXPECT_NEAR(Volume(0), cut, 1e-6 * cut);
     EXPECT_EQ(GetKernelPath(4, 0), path);
+}
+
+// Work 1 set through its record only, as the set-up pages leave it: no stock and no work file yet.
+TEST_F(WorkEndToEndTest, SavePreparationBuildsPendingWorksAndKeepsTheCutOnes) {
+    Configure(1, false);
+    CreateWorkJigList(0);
+    LoadBox(0, 0);
+    Run(50);
+    const double cut = Volume(0);
+    CoarseWork(1);
+    ASSERT_EQ(GetStockSlot(1), nullptr);
+    ASSERT_TRUE(GetKernelPath(4, 1).empty());
+
+    EXPECT_EQ(SavePreparation(), 0);
+    EXPECT_NEAR(Volume(0), cut, 1e-9 * cut);
+    ASSERT_NE(GetStockSlot(1), nullptr);
+    const double pitch = Pitch(1);
+    EXPECT_NEAR(Volume(1), 1000000, 6 * 100 * 100 * pitch); // the default 100 mm cube
+    EXPECT_EQ(FindWorkJigItem(kKindWork, 1)->flags, 0u);
+    EXPECT_EQ(GetKernelPath(4, 1), StdStockFileName(1));
+    // Nothing pending any more: a second call changes nothing.
+    const SLbass* const built = GetStockSlot(1)->bass;
+    EXPECT_EQ(SavePreparation(), 0);
+    EXPECT_EQ(GetStockSlot(1)->bass, built);
+}
+
+// A work naming a file that cannot be loaded is built from its shape; the project then records the
+// standard stock rather than the missing file.
+TEST_F(WorkEndToEndTest, SavePreparationRecordsNoWorkFileThatCannotBeLoaded) {
+    Configure(1, false);
+    CreateWorkJigList(0);
+    CoarseWork(1);
+    tagWrkJigInterface record;
+    record.id = 1; // the copy leaves the id to the caller
+    ASSERT_EQ(CopyWorkJigItemToInterface(kKindWork, FindWorkJigItem(kKindWork, 1), &record), 0);
+    const std::wstring missing = GetNcKernelSettings().workFolder + L"/missing.wrk";
+    std::wcscpy(record.wrkfile, missing.c_str());
+    record.hasWrkfile = 1;
+    ASSERT_EQ(SetWorkItem(0, &record), 0);
+    ASSERT_EQ(CopyWorkJigItemToInterface(kKindWork, FindWorkJigItem(kKindWork, 1), &record), 0);
+    ASSERT_EQ(record.hasWrkfile, 1);
+
+    EXPECT_EQ(SavePreparation(), 0);
+    ASSERT_EQ(CopyWorkJigItemToInterface(kKindWork, FindWorkJigItem(kKindWork, 1), &record), 0);
+    EXPECT_EQ(record.hasWrkfile, 0);
+    EXPECT_STREQ(record.wrkfile, L"");
+    ASSERT_NE(GetStockSlot(1), nullptr);
+    EXPECT_GT(Volume(1), 0);
+}
+
+// Without stocks there is nothing to bring up to date: the pending work stays as it was set.
+TEST_F(WorkEndToEndTest, SavePreparationBuildsNothingWithoutStocks) {
+    CreateWorkJigList(0);
+    CoarseWork(1);
+    const uint32_t edition = GetNcKernelSettings().productMode;
+    GetNcKernelSettings().productMode = 0x04;
+    EXPECT_EQ(SavePreparation(), 0);
+    GetNcKernelSettings().productMode = edition;
+    EXPECT_EQ(GetStockSlot(1), nullptr);
+    EXPECT_NE(FindWorkJigItem(kKindWork, 1)->flags & kItemChanged, 0u);
+    EXPECT_TRUE(GetKernelPath(4, 1).empty());
 }
 
 TEST_F(WorkEndToEndTest, BatchBackupAndRestoreKeepEachWorkUnderItsId) {

@@ -92,12 +92,20 @@ TEST(PrjKernelEndToEnd, SaveLoadSaveKeepsMachineToolAndProgramPaths) {
     ASSERT_FALSE(machine.empty());
     ASSERT_FALSE(program.empty());
 
+    // The bar is set but not built yet: it names no work file until the save prepares the works.
+    wchar_t barFile[260] = {};
+    guiGetWorkPathName(2, barFile);
+    ASSERT_STREQ(barFile, L"");
+
     const auto first = folder / "job.prjx";
     {
         CQxPrjSerializeManager saver(&api);
         ASSERT_EQ(saver.Save(W(first), 2, 1, true, nullptr), 0)
             << std::string(saver.ErrorText().begin(), saver.ErrorText().end());
     }
+    guiGetWorkPathName(2, barFile);
+    EXPECT_STRNE(barFile, L"");
+    EXPECT_EQ(guiCheckStdWrk(barFile), 1) << std::wstring(barFile).size();
     const std::string body = prjtest::Body(first);
     EXPECT_NE(body.find(".mchfile \"sample.mch\"\r\n"), std::string::npos) << body;
     EXPECT_NE(body.find(".tolfiles1 \"sample.tol\"\r\n"), std::string::npos) << body;
