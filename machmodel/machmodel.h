@@ -35,6 +35,8 @@ inline constexpr uint32_t VM_SPEC_ATT = 0x02000000u;
 // Machine-file format words.
 inline constexpr int32_t VM_FORMAT_MSFX = 0x20000000;
 inline constexpr int32_t VM_FORMAT_MSF = 0x10000000;
+// Station bits of a set-spec kind word: the set points turn about a rotary station axis.
+inline constexpr int32_t VM_ROTSTATION_FLAG = 0x02000000;
 
 inline constexpr int VM_AXIS_COUNT = 15;
 inline constexpr int VM_SPEC_AXIS_COUNT = 16;
@@ -125,6 +127,27 @@ struct tagSpecCompInterfaces {
     double upper;
     int16_t limitCheck;
     qxpos specAxisCentre;
+};
+
+// A list of components checked against the spec components of one kind and number.
+struct tagVmSameGrpCol {
+    int32_t ids[32];
+    int32_t count;
+};
+
+// The options of a model.
+struct tagVmOptions {
+    int16_t colCheck;
+    int16_t secondSwitch;
+    int16_t showMode; // display filter of the drawing (0, 1, 2)
+    int16_t strokeCheck;
+    int64_t further0;
+    double further1, further2;
+    double margin;
+    double minMargin;
+    int32_t transparency;
+    float alpha;
+    int32_t shownAxis;
 };
 
 // The kernel's machine definition, needed while a legacy (MSF) machine file is read.
@@ -268,13 +291,49 @@ MACHMODEL_API long vmlSetSpecCompBassPolygon(long slot, uint32_t specId, tagSLpo
 // ---------------------------------------------------------------------------------------------------------
 // Components and model settings
 
+MACHMODEL_API long vmlAddComponet(long slot, long parentId);
+MACHMODEL_API long vmlDeleteComponent(long slot, long id);
+MACHMODEL_API long vmlMoveComponent(long slot, long id, long newParentId);
+// Codes 1 ID, 2 parent, 4 name, 5 colour 0x00BBGGRR, 6-8 offset, 9-11 offset angles, 21 transparent,
+// 22 collision check, 23 show.
+MACHMODEL_API long vmlSetCompProperty(long slot, long id, const wchar_t* text, long code);
+MACHMODEL_API long vmlSetCompPropN(long slot, long id, long value, long code);
+MACHMODEL_API long vmlSetSpecCompPropUC(long slot, uint32_t specId, int16_t value, long code);
+MACHMODEL_API long vmlSetSpecCompColor(long slot, uint32_t specId, long which, const float* rgba);
+MACHMODEL_API long vmlSetHiLightComp(long slot, long id);
+// Codes 102 minimum collision margin, 103 display filter, 106 transparency percent.
+MACHMODEL_API long vmlSetVmOption(long slot, const wchar_t* text, long code);
+MACHMODEL_API long vmlGetVmOption(long slot, tagVmOptions* out);
+// Filter 0x01 machine components, 0x04 spec components, 0x02 only those with collision check on.
+MACHMODEL_API long vmlGetComponentCount(long slot, int16_t filter);
+MACHMODEL_API long vmlSetSameGrpCol(long slot, long type, long number, const tagVmSameGrpCol* record);
+MACHMODEL_API long vmlGetSameGrpCol(long slot, long type, long number, tagVmSameGrpCol* out);
+// Index 0, 1, 2 ... of the children (or of the spec children at one set point); 0 at the end.
+MACHMODEL_API long vmlGetChildCompID(long slot, long id, long index);
+MACHMODEL_API long vmlGetSpecChildCompID(long slot, long id, long setPoint, long index);
+
 MACHMODEL_API long vmlGetCompName(long slot, long id, wchar_t* name);
 MACHMODEL_API long vmlGetMchName(long slot, wchar_t* name);
 MACHMODEL_API long vmlSetMchName(long slot, const wchar_t* name);
 MACHMODEL_API long vmlGetVmCompWmc(long slot, long id, tagSLm4x4s* matrix);
-MACHMODEL_API long vmlGetVmCompGravPos(long slot, long id, qxpos* position, tagSLm4x4s* matrix);
+// World position and orientation, now (GravPos) or as first placed (GravPos0); MchPos in machine axes.
+MACHMODEL_API long vmlGetVmCompGravPos(long slot, long id, qxpos* position, tagSLm4x4s* orientation);
+MACHMODEL_API long vmlGetVmCompGravPos0(long slot, long id, qxpos* position, tagSLm4x4s* orientation);
+MACHMODEL_API long vmlGetVmCompMchPos(long slot, long id, qxpos* position, tagSLm4x4s* orientation);
+MACHMODEL_API long vmlGetVmCompMchPos0(long slot, long id, qxpos* position, tagSLm4x4s* orientation);
 MACHMODEL_API long vmlGetWorldMinMax(long slot, qxpos* min, qxpos* max, qxpos* centre, double* size);
+// Copies belong to the caller (slDestroyFacets); the pointers stay owned by the model.
+MACHMODEL_API tagfacets* vmlGetVmCompFacets(long slot, long id);
+MACHMODEL_API tagfacets* vmlGetVmSetSpecCompFacets(long slot, long kind, long number);
 MACHMODEL_API tagfacets* vmlGetVmCompFacetsPtr(long slot, long id);
+MACHMODEL_API tagRvls* vmlGetVmCompRvlPtr(long slot, long id);
+MACHMODEL_API tagBreps* vmlGetVmCompBrepPtr(long slot, long id);
+MACHMODEL_API long vmlGetCompSetSpec(long slot, long id, long mask);
+MACHMODEL_API long vmlGetCompGroupNo(long slot, long id);
+// Codes 2 parent ID, 18 spec ID, 19 active set point, 20 spec flag.
+MACHMODEL_API long vmlGetCompPropN(long slot, long id, long* out, long code);
+MACHMODEL_API long vmlGetCompColor(long slot, long id, float* rgba);
+MACHMODEL_API long vmlGetSpecCompID(long slot, uint32_t specId);
 
 // ---------------------------------------------------------------------------------------------------------
 // Model check and error list

@@ -49,7 +49,7 @@ long vmResetOptions(tagVmOptions* options) {
     *options = {};
     options->colCheck = 0;
     options->secondSwitch = 1;
-    options->option103 = 0;
+    options->showMode = 0;
     options->strokeCheck = 1;
     options->margin = 3.0;
     options->minMargin = 0.5;
@@ -293,7 +293,7 @@ long vmlResetVM(long slot) {
     tagVmMchStructures* model;
     if (long r = vmCheckSlot(slot, model)) return r;
     // Restores the placements of the whole tree, then empties the first axis record.
-    long result = vmWalkComponents(4, model, model->list ? model->list->child : nullptr);
+    long result = vmResetCompFrames(model->list);
     long cleared = vmClearAxis(&model->axes[0]);
     return result ? result : cleared;
 }

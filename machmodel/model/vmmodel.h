@@ -162,25 +162,6 @@ struct VmGroupEntry {
     int16_t moving;
 };
 
-struct tagVmSameGrpCol {
-    int32_t ids[32];
-    int32_t count;
-};
-
-struct tagVmOptions {
-    int16_t colCheck;
-    int16_t secondSwitch;
-    int16_t option103;
-    int16_t strokeCheck;
-    int64_t further0;
-    double further1, further2;
-    double margin;
-    double minMargin;
-    int32_t transparency;
-    float alpha;
-    int32_t shownAxis;
-};
-
 struct tagVmMchStructures {
     wchar_t name[VM_MACHINE_NAME_LENGTH];
     qxpos worldMax, worldMin, worldCentre;
@@ -256,6 +237,9 @@ void vmSetTransparency(tagVmOptions* options, long percent);
 void vmResetFileInfo(tagVmMchStructures* model);
 void vmResetWorldBox(tagVmMchStructures* model);
 tagVmSameGrpCol*& vmSameGroupRecord(tagVmMchStructures* model, uint32_t specKind, long number, bool& valid);
+
+// ---- editing (vmedit.cpp)
+long vmResetCompFrames(VmCompNode* first);
 
 // ---- axes (vmaxis.cpp)
 long vmClearAxis(VmAxis* axis);

@@ -495,3 +495,57 @@ long vmlSetSpecCompBassPolygon(long slot, uint32_t specId, tagSLpolygon4* polygo
     node->comp->shape->stockPolygons = polygons;
     return 0;
 }
+
+// ---------------------------------------------------------------------------------------------------------
+// Initial-position conversion: the offsets absorb the axis values that bring the tool point onto the
+// work point, so that axis values 0 stand for the position the kernel gives.
+
+namespace {
+
+long setSpecNode(tagVmMchStructures* model, long slot, uint32_t kind, long missing, VmCompNode*& node) {
+    const long id = vmlGetVmSetSpecCompID(slot, static_cast<long>(kind), 0);
+    if (id < 0) return -22004;
+    node = id > 0 ? vmFindComp(model->list, id) : vmFindCompByKind(model->list, kind);
+    return node ? 0 : missing;
+}
+
+qxpos restSetPoint(const tagVmComponents* c) {
+    const VmSetPoint* sp = presentPoint(c, c->baseSetPoint);
+    return vmAdd(c->restPos, sp ? sp->position : qxpos{0, 0, 0});
+}
+
+} // namespace
+
+long vmlConvertInitPosition(long slot, qxpos* position) {
+    tagVmMchStructures* m;
+    if (!position) return -200;
+    if (long r = vmCheckSlot(slot, m)) return r;
+    VmCompNode* tool = nullptr;
+    VmCompNode* work = nullptr;
+    if (long r = setSpecNode(m, slot, VM_SETSPEC_TOOL, -22006, tool)) return r;
+    if (long r = setSpecNode(m, slot, VM_SETSPEC_WORK, -22005, work)) return r;
+    const qxpos t = vmPoint(restSetPoint(tool->comp), m->machineInv);
+    const qxpos w = vmPoint(restSetPoint(work->comp), m->machineInv);
+    double values[VM_AXIS_COUNT] = {};
+    const double wanted[3] = {w.x - t.x - position->x, w.y - t.y - position->y, w.z - t.z - position->z};
+    for (int k = 0; k < 3; ++k) {
+        for (int i = 0; i < VM_AXIS_COUNT; ++i) {
+            const int d = m->axes[i].direction;
+            if (d == 2 * k + 1 || d == 2 * k + 2) {
+                values[i] = wanted[k];
+                break;
+            }
+        }
+    }
+    vmTranslateModel(m, values, nullptr, 0);
+    vmWalkComponents(37, m, nullptr);
+    vmWalkComponents(13, m, nullptr);
+    const double zeros[VM_SPEC_AXIS_COUNT] = {};
+    vmTranslateModel(m, zeros, zeros, 0);
+    const qxpos shift = restSetPoint(tool->comp);
+    for (VmCompNode* c = m->list->child; c; c = c->sibling)
+        c->comp->offset = vmSub(c->comp->offset, shift);
+    vmResetWorldBox(m);
+    vmWalkComponents(13, m, nullptr);
+    return 0;
+}
