@@ -21,6 +21,12 @@ struct SLbass;
 struct tagRvls;
 struct tagBreps;
 struct tagSLpolygon4;
+struct SLview;
+struct SLglaxis;
+
+// Takes over the drawing of a component: (context, component ID, shape kind 1 facets, 2 stock, 3 revolved
+// section, 4 B-rep, spec ID word).
+using VmDrawCallback = void (*)(void* context, long id, long kind, long specId);
 
 // Set-spec kinds (the component that carries tools, works or a second side), in the top four bits.
 inline constexpr int32_t VM_SETSPEC_WORK = 0x10000000;
@@ -334,6 +340,22 @@ MACHMODEL_API long vmlGetCompGroupNo(long slot, long id);
 MACHMODEL_API long vmlGetCompPropN(long slot, long id, long* out, long code);
 MACHMODEL_API long vmlGetCompColor(long slot, long id, float* rgba);
 MACHMODEL_API long vmlGetSpecCompID(long slot, uint32_t specId);
+
+// ---------------------------------------------------------------------------------------------------------
+// Drawing into the current GL context of a view
+
+// Flags 0x1 shaded, 0x2 wireframe, 0x10000000 GL selection (component IDs as names), 0x20000 stock as
+// its quad polygons. Value 2 or 3 draws the work spec components as stock or revolved section; pick -1
+// or a spec ID (bit 31 set) filters them. The callback, when given, draws instead of the model.
+MACHMODEL_API void vmlDrawVM(long slot, SLview* view, long flags, long value, long pick,
+                             VmDrawCallback callback, void* context);
+MACHMODEL_API long vmlDrawComponentVM(long slot, long id, SLview* view, long flags);
+MACHMODEL_API long vmlDrawLocalComponent(long slot, long id, SLview* view, long flags, const qxpos* position,
+                                         int16_t children);
+MACHMODEL_API long vmlSetShowCompShape(long slot, long id, long kind);
+MACHMODEL_API long vmlSetShowSpecCompShape(long slot, uint32_t specId, long kind);
+// Flags 0x08 a copy of the machine triad, 0x10 of the world triad; -1 otherwise.
+MACHMODEL_API long vmlGetVmAxis(long slot, long flags, SLglaxis* out);
 
 // ---------------------------------------------------------------------------------------------------------
 // Model check and error list

@@ -6,6 +6,8 @@
 #include <cwchar>
 #include <new>
 
+#include "cutsolid/sloverlay.h"
+
 namespace {
 
 constexpr double kMoveEpsilon = 1e-4;
@@ -186,7 +188,7 @@ long vmSetMachineAngles(tagVmMchStructures* model, const qxpos* angles) {
     model->machineInv = vmInverse(model->machine);
     for (VmAxis& a : model->axes)
         vmBindAxisComps(model, &a);
-    return 0;
+    return model->triads[1] ? slSetMatrixGLAxis(model->triads[1], &model->machine) : 0;
 }
 
 void vmCalcOffsetAngleMatrix(tagVmComponents* c) {

@@ -233,6 +233,7 @@ long vmlDestroyVM(long slot) {
     if (!model) return 0;
     while (model->list)
         vmFreeCompNode(model, model->list);
+    vmDestroyTriads(model);
     for (auto*& record : model->sameGroup) {
         delete record;
         record = nullptr;
@@ -270,6 +271,10 @@ long vmlCreateVM(long slot) {
     vmCopyName(root->comp->name, L"RootComponent", VM_NAME_LENGTH);
     model->machine = vmIdentity();
     model->machineInv = vmIdentity();
+    if (vmCreateTriads(model) != 0) {
+        vmlUnloadVM(slot);
+        return -100;
+    }
     for (VmAxis& axis : model->axes)
         vmClearAxis(&axis);
     for (VmAxis& axis : model->specAxes)

@@ -9,6 +9,8 @@
 
 struct tagVmComponents;
 struct VmCompNode;
+struct SLview;
+struct SLglaxis;
 struct tagVmMchStructures;
 
 inline constexpr uint32_t VM_KIND_MASK = 0xF0FFFFFFu;      // clears the station bits 24 to 27
@@ -208,6 +210,15 @@ struct tagVmMchStructures {
     int32_t arrowId;
     qxpos arrowStart, arrowEnd, arrowDir;
     double arrowLength;
+    // Axis triads: world, machine, component, set point.
+    SLglaxis* triads[4];
+    // Draw context of the latest draw export.
+    SLview* view;
+    long drawFlags;
+    long drawValue;
+    long pickFilter;
+    VmDrawCallback callback;
+    void* callbackContext;
 };
 
 // ---- slots and settings (vmcore.cpp)
@@ -276,6 +287,11 @@ VmSetPoint* vmNewSetPoint();
 void vmCalcSetPointMatrix(VmSetPoint* point);
 long vmCalcRotStation(const qxpos* centre, const double* tilt, const qxpos* point, long direction,
                       double angle, qxpos* out, tagSLm4x4s* matrix);
+
+// ---- drawing (vmdraw.cpp)
+long vmDrawCompNode(tagVmMchStructures* model, long code, VmCompNode* node);
+long vmCreateTriads(tagVmMchStructures* model);
+void vmDestroyTriads(tagVmMchStructures* model);
 
 // ---- collision checks (vmcollision.cpp)
 long vmResetCheckState(tagVmComponents* comp);

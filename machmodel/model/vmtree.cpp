@@ -82,6 +82,11 @@ long applyOperation(long code, tagVmMchStructures* model, VmCompNode* node, Grou
         return vmAddFileErrors(model, node);
     case 27:
         return vmAllocSpecChildren(node);
+    case 30:
+    case 31:
+    case 32:
+    case 33:
+        return vmDrawCompNode(model, code, node);
     case 35:
         return (r->setSpecKind & 0xF0000000u) ? 1 : 0;
     case 36:

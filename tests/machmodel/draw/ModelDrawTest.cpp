@@ -1,0 +1,155 @@
+// Drawing models into an offscreen view: passes, filters, selection names and the host's callback.
+#include <GL/gl.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "cutsolid/slcolor.h"
+#include "cutsolid/slview.h"
+#include "machmodel/machmodel.h"
+#include "platform/GlSurface.h"
+
+namespace {
+
+using Report = std::vector<std::pair<long, long>>; // component ID, shape kind
+
+void Collect(void* context, long id, long kind, long /*specId*/) {
+    static_cast<Report*>(context)->push_back({id, kind});
+}
+
+// Two boxes of 100 side by side in X (IDs 1 at -60 and 2 at +60) and a child box 3 on top of box 1.
+const char* kModel = "MSFVER 2.0\n"
+                     "COMP_START\nCOMP_ID 1\nPARENT_ID ROOT\nCOMP_PRIMTYPE BOX 100 100 100\n"
+                     "COMP_OFFSET -60 0 0\nCOMP_COLOR 1 0 0\nCOLLISION_CHECK YES\nCOMP_END\n"
+                     "COMP_START\nCOMP_ID 2\nPARENT_ID ROOT\nCOMP_PRIMTYPE BOX 100 100 100\n"
+                     "COMP_OFFSET 60 0 0\nCOMP_COLOR 0 0 1\nCOMP_END\n"
+                     "COMP_START\nCOMP_ID 3\nPARENT_ID 1\nCOMP_PRIMTYPE BOX 20 20 20\n"
+                     "COMP_OFFSET 0 0 60\nCOMP_END\n";
+
+struct ModelDraw : ::testing::Test {
+    void SetUp() override {
+        vmlUnloadVM(-1);
+        vmlSetOptionRenderMode(0);
+        surface = platform::GlCreateOffscreenSurface(100, 100);
+        ASSERT_NE(surface, nullptr) << "no offscreen GL available";
+        view = slCreateView();
+        ASSERT_EQ(slBuildView(view, surface, ""), 0);
+        map = slCreateColorMap();
+        slColorMap(map);
+        const auto path = std::filesystem::temp_directory_path() / "machmodel_draw_test.msfx";
+        std::ofstream(path, std::ios::binary) << kModel;
+        slot = vmlLoadVM(path.wstring().c_str(), -1, 0);
+        std::filesystem::remove(path);
+        ASSERT_EQ(slot, 0);
+        ASSERT_EQ(slBeginDraw(view, 1), 1);
+    }
+    void TearDown() override {
+        slEndDraw(view, 0);
+        vmlUnloadVM(-1);
+        slColorMap(nullptr);
+        slDestroyColorMap(map);
+        slDestroyView(view);
+        platform::GlDestroySurface(surface);
+    }
+    Report Draw(long flags, long value = 0, long pick = -1) {
+        Report report;
+        vmlDrawVM(slot, view, flags, value, pick, Collect, &report);
+        return report;
+    }
+    // Pixel of the world point (x, y) on the default camera: 100 pixels over 240 units, looking down Z.
+    // The frame, rows top first. Read with GL directly: the current context is known to the copy of the
+    // platform layer inside cutsolid, not to the one linked into this program.
+    std::vector<std::uint8_t> Frame() const {
+        std::vector<std::uint8_t> bottomUp(100 * 100 * 3), rgb(100 * 100 * 3);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadPixels(0, 0, 100, 100, GL_RGB, GL_UNSIGNED_BYTE, bottomUp.data());
+        for (int y = 0; y < 100; ++y)
+            std::copy_n(bottomUp.data() + 300 * (99 - y), 300, rgb.data() + 300 * y);
+        return rgb;
+    }
+    static const std::uint8_t* At(const std::vector<std::uint8_t>& rgb, double x, double y) {
+        const int px = static_cast<int>(50 + x * 100.0 / 240.0),
+                  py = static_cast<int>(50 - y * 100.0 / 240.0);
+        return rgb.data() + (static_cast<std::size_t>(py) * 100 + px) * 3;
+    }
+
+    platform::GlSurface* surface = nullptr;
+    SLview* view = nullptr;
+    tagColorMap* map = nullptr;
+    long slot = -1;
+};
+
+TEST_F(ModelDraw, CallbackReceivesComponentsInWalkOrder) {
+    EXPECT_EQ(Draw(0x1), (Report{{1, 1}, {3, 1}, {2, 1}}));
+    // Show mode 2 draws only components that take part in collision checks.
+    ASSERT_EQ(vmlSetVmOption(slot, L"2", 103), 0);
+    EXPECT_EQ(Draw(0x1), (Report{{1, 1}}));
+    // Mode 0 hides components whose show flag is off; mode 1 shows them all.
+    vmlSetVmOption(slot, L"0", 103);
+    vmlSetCompProperty(slot, 3, L"0", 23);
+    EXPECT_EQ(Draw(0x1), (Report{{1, 1}, {2, 1}}));
+    vmlSetVmOption(slot, L"1", 103);
+    EXPECT_EQ(Draw(0x1), (Report{{1, 1}, {3, 1}, {2, 1}}));
+}
+
+TEST_F(ModelDraw, TransparentComponentsAreBlendedAfterTheOpaqueOnes) {
+    vmlSetCompProperty(slot, 1, L"1", 21);
+    EXPECT_EQ(Draw(0x1), (Report{{3, 1}, {2, 1}, {1, 1}})) << "shaded: a second, blended pass";
+    EXPECT_EQ(Draw(0x2), (Report{{1, 1}, {3, 1}, {2, 1}})) << "wireframe: one pass";
+}
+
+TEST_F(ModelDraw, ComponentsAppearWhereTheyArePlaced) {
+    vmlDrawVM(slot, view, 0x2000, 0, -1, nullptr, nullptr);
+    EXPECT_EQ(glGetError(), GL_NO_ERROR);
+    auto rgb = Frame();
+    const std::uint8_t* left = At(rgb, -90, 0); // beside box 3, which sits on box 1
+    const std::uint8_t* right = At(rgb, 60, 0);
+    const std::uint8_t* gap = At(rgb, 0, 100);
+    EXPECT_GT(left[0], 100);
+    EXPECT_LT(left[2], 50) << "box 1 is red";
+    EXPECT_GT(right[2], 100);
+    EXPECT_LT(right[0], 50) << "box 2 is blue";
+    EXPECT_EQ(gap[0] + gap[1] + gap[2], 0) << "background above both";
+    // Hidden components are not drawn.
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    vmlSetCompProperty(slot, 2, L"0", 23);
+    vmlDrawVM(slot, view, 0x2000, 0, -1, nullptr, nullptr);
+    rgb = Frame();
+    right = At(rgb, 60, 0);
+    EXPECT_EQ(right[0] + right[1] + right[2], 0);
+}
+
+TEST_F(ModelDraw, SelectionNamesCarryComponentIds) {
+    slEndDraw(view, 0);
+    struct Case {
+        double x;
+        int id;
+    } cases[] = {{-90, 1}, {-60, 3}, {60, 2}};
+    for (const Case& c : cases) {
+        ASSERT_EQ(slBeginPick(view, static_cast<int>(50 + c.x * 100 / 240), 50), 0);
+        vmlDrawVM(slot, view, 0x10000000 | 0x1, 0, -1, nullptr, nullptr);
+        EXPECT_EQ(slEndPick(view), c.id) << c.x;
+        slEndDraw(view, 0);
+    }
+    ASSERT_EQ(slBeginDraw(view, 1), 1);
+}
+
+TEST_F(ModelDraw, BadArgumentsDrawNothing) {
+    Report report;
+    vmlDrawVM(5, view, 0x1, 0, -1, Collect, &report);
+    vmlDrawVM(slot, nullptr, 0x1, 0, -1, Collect, &report);
+    EXPECT_TRUE(report.empty());
+    EXPECT_EQ(vmlDrawComponentVM(slot, 0, view, 0x1), -200);
+    EXPECT_EQ(vmlDrawComponentVM(slot, 9, view, 0x1), -22003);
+    EXPECT_EQ(vmlDrawComponentVM(1, 1, view, 0x1), -21003);
+    EXPECT_EQ(vmlDrawComponentVM(slot, 1, view, 0x1), 0);
+    EXPECT_EQ(vmlDrawLocalComponent(slot, 3, view, 0x1, nullptr, 1), 0);
+}
+
+} // namespace
