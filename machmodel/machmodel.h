@@ -364,5 +364,7 @@ MACHMODEL_API long vmlGetVmAxis(long slot, long flags, SLglaxis* out);
 MACHMODEL_API long vmlErrorCheck(long slot);
 MACHMODEL_API long vmlGetErrorListCount(long slot);
 MACHMODEL_API long vmlClearErrorList(long slot);
+// Moves the touching component of the machine file along its touch axis until it touches the work.
+MACHMODEL_API long vmlTouchStock(long slot);
 // Mode 0 the first entry, 1 the next one, 2 the last one; null at the end.
 MACHMODEL_API const tagVmErrList* vmlGetErrList(long slot, long mode);

@@ -211,4 +211,34 @@ TEST(SpecComponents, InitialPositionPutsTheToolPointAtTheOrigin) {
     EXPECT_EQ(vmlConvertInitPosition(bare, &position), -22006);
 }
 
+// The probe of the machine file moves down until it touches the work attached to the table.
+TEST(SpecComponents, TouchStockMovesTheProbeOntoTheWork) {
+    SlotsGuard guard;
+    ModelFolder folder;
+    const std::string text =
+        "MSFVER 2.0\n" + Comp(1, "ROOT", "COMP_SETPOINT WORK 0 0 0 0\n") +
+        Comp(2, "ROOT", "COMP_PRIMTYPE BOX 10 10 10\nCOMP_OFFSET 10 10 100\nVM_TOUCH_STOCK -GZ\n");
+    const long slot = Load(folder.Write("touch.msfx", text));
+    ASSERT_EQ(slot, 0);
+    EXPECT_EQ(vmlTouchStock(slot), -200) << "no work yet";
+    tagfacets* box = slBoxFacets(50, 50, 20); // 0..50, 0..50, 0..20
+    tagSpecCompInterfaces work{};
+    work.facets = box;
+    work.shapeKind = 1;
+    work.setSpecKind = VM_SETSPEC_WORK;
+    work.specId = VM_SPEC_WORK;
+    std::wcscpy(work.name, L"work");
+    ASSERT_EQ(vmlAttachSpecComponet(slot, &work), 0);
+    slDestroyFacets(box);
+    ASSERT_EQ(vmlTouchStock(slot), 0);
+    qxpos p{};
+    vmlGetVmCompGravPos(slot, 2, &p, nullptr);
+    EXPECT_NEAR(p.z, 25, 1e-6) << "the probe's bottom rests on the work's top at 20";
+    EXPECT_NEAR(p.x, 10, 1e-9);
+    // Touching again starts from the probe's own position: the same result.
+    ASSERT_EQ(vmlTouchStock(slot), 0);
+    vmlGetVmCompGravPos(slot, 2, &p, nullptr);
+    EXPECT_NEAR(p.z, 25, 1e-6);
+}
+
 } // namespace
