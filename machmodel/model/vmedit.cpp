@@ -128,7 +128,10 @@ long vmlDeleteComponent(long slot, long id) {
         *end = children;
     }
     node->child = nullptr;
+    // Spec axes may list machine components too (SPAXIS blocks): no axis may keep the freed node.
     for (VmAxis& a : m->axes)
+        vmRemoveAxisComp(&a, id);
+    for (VmAxis& a : m->specAxes)
         vmRemoveAxisComp(&a, id);
     vmFreeCompNode(m, node);
     if (id > 0 && id <= 99) m->compIds.reset(id);

@@ -219,6 +219,20 @@ long finishModel(tagVmMchStructures* model, long tolerant) {
             vmAddErr(model, -23505, 1, n->id, nullptr);
         }
     }
+    // A parent chain that never reaches the root (a component its own ancestor) would make the tree a
+    // cycle: such a component goes under the root like one with a missing parent.
+    for (VmCompNode* n = model->list->next; n; n = n->next) {
+        int32_t at = n->parentId;
+        int steps = 0;
+        while (at != 0 && steps++ <= 100) {
+            const VmCompNode* up = vmFindComp(model->list, at);
+            at = up ? up->parentId : 0;
+        }
+        if (at != 0) {
+            n->parentId = 0;
+            vmAddErr(model, -23505, 1, n->id, nullptr);
+        }
+    }
     for (VmAxis& a : model->axes)
         vmBindAxisComps(model, &a);
     for (VmAxis& a : model->specAxes)

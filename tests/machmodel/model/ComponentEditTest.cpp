@@ -70,6 +70,23 @@ TEST(ComponentEdit, DeletingHandsTheChildrenToTheParent) {
     EXPECT_EQ(vmlDeleteComponent(0, 0), -200) << "the root stays";
 }
 
+// A component that a spec axis moves leaves that axis when it is deleted (the axis would keep the freed
+// node).
+TEST(ComponentEdit, DeletedComponentLeavesEverySpecAxis) {
+    SlotsGuard guard;
+    ModelFolder folder;
+    const long slot = Load(folder.Write("m.msfx", "MSFVER 2.0\n" + Comp(1, "ROOT", "") + Comp(2, "ROOT", "") +
+                                                      "SPAXIS_START 100\nAXIS_MOVE +Z_AXIS\nAXIS_COMP 1\n"
+                                                      "AXIS_COMP 2\nSPAXIS_END\n"));
+    ASSERT_EQ(slot, 0);
+    ASSERT_EQ(vmlDeleteComponent(slot, 1), 0);
+    const double spec[16] = {15};
+    EXPECT_EQ(vmlTranslate(slot, nullptr, spec, 0), 0);
+    qxpos p{};
+    vmlGetVmCompGravPos(slot, 2, &p, nullptr);
+    EXPECT_DOUBLE_EQ(p.z, 15);
+}
+
 TEST(ComponentEdit, MovingRelinksAndRefusesCycles) {
     SlotsGuard guard;
     const long slot = vmlCreateVM(-1);

@@ -183,6 +183,32 @@ TEST(MachineFileReader, WarningsGoToTheErrorListAndLoadingGoesOn) {
     EXPECT_EQ(type, 0);
 }
 
+TEST(MachineFileReader, ParentCyclesAreBrokenAtTheRoot) {
+    SlotsGuard guard;
+    ModelFolder folder;
+    struct Case {
+        const char* what;
+        std::string text;
+        long broken; // the component put under the root
+    } cases[] = {{"own parent", kHead + Comp(1, "1", ""), 1},
+                 {"two in a ring", kHead + Comp(1, "2", "") + Comp(2, "1", ""), 2}};
+    for (const Case& c : cases) {
+        const long slot = Load(folder.Write("cycle.msfx", c.text));
+        ASSERT_EQ(slot, 0) << c.what;
+        long parent = -1;
+        ASSERT_EQ(vmlGetCompPropN(slot, c.broken, &parent, 2), 0);
+        EXPECT_EQ(parent, 0) << c.what;
+        const tagVmErrList* e = vmlGetErrList(slot, 0);
+        ASSERT_NE(e, nullptr) << c.what;
+        EXPECT_EQ(e->code, -23505) << c.what;
+        EXPECT_EQ(e->number, c.broken) << c.what;
+        // The tree is a tree: moving and deleting terminate.
+        EXPECT_EQ(vmlMoveComponent(slot, 1, 0), 0) << c.what;
+        EXPECT_EQ(vmlDeleteComponent(slot, 1), 0) << c.what;
+        vmlUnloadVM(slot);
+    }
+}
+
 TEST(MachineFileReader, ItemsHonourQuotesCommentsAndTheLineLimit) {
     SlotsGuard guard;
     ModelFolder folder;
