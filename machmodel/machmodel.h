@@ -51,6 +51,7 @@ inline constexpr int VM_MACHINE_NAME_LENGTH = 256;
 inline constexpr int VM_PATH_LENGTH = 260;
 inline constexpr int VM_SIZE_VALUES = 13;
 inline constexpr int VM_MAX_SET_POINTS = 64;
+inline constexpr int VM_MAX_EXCLUDED = 30; // partners a component is never checked against
 
 // One entry of a model's error list, and the record of the last failed load.
 struct tagVmErrList {
@@ -154,6 +155,69 @@ struct tagVmOptions {
     int32_t transparency;
     float alpha;
     int32_t shownAxis;
+};
+
+struct tagVmCompShape;
+struct tagVmComponents;
+using VmPlaceFunction = long (*)(tagVmComponents* parent, tagVmComponents* comp);
+
+// One component: its placement (kept by the axes), shape, properties and set-spec information.
+struct tagVmComponents {
+    // Placement.
+    qxpos basePos, baseAngles, restPos, accBaseAngles, curPos, placedOffset, curAngles, worldPos, accAngles;
+    tagSLm4x4s baseRot, axisRot, orientation, initOrientation, centredAxisRot, accCentredRot, worldMatrix,
+        accRot;
+    const tagSLm4x4s* machine; // machine link of spec components: the model's machine matrix
+    const tagSLm4x4s* machineInv;
+    qxpos assemblyVec; // the component's own assembly-point vector
+    int16_t movedFlags;
+    int16_t placedMarker[2];
+    int16_t initPlaced;
+    VmPlaceFunction place;
+    // Shape.
+    int32_t primType;
+    double extents[3];
+    double size[VM_SIZE_VALUES];
+    wchar_t shapePath[VM_PATH_LENGTH];
+    qxpos offset;
+    qxpos offsetAngles;
+    tagSLm4x4s offsetAngleMatrix;
+    int32_t ownAssmp, parentAssmp;
+    int32_t textureNo, textureMode;
+    tagMinMax3 localBox;
+    qxpos boxCentre;
+    tagMinMax3 worldBox;
+    tagMinMax3 marginBox;
+    int32_t colShapeKind;
+    int32_t drawKind;
+    tagVmCompShape* shape;
+    // Properties.
+    uint32_t specKind; // COMP_TYPE
+    wchar_t name[VM_NAME_LENGTH];
+    float colour[4];
+    float colour2[4];
+    int16_t colCheck, show, transparent;
+    int16_t status; // 0x01 highlighted, 0x02 collided, 0x04 stroke exceeded
+    int32_t showState;
+    int32_t chuckPointKind, chuckFlag;
+    int32_t excluded[VM_MAX_EXCLUDED];
+    int32_t excludedCount;
+    qxpos ctrlPoint;
+    // Set-spec information.
+    VmSetPoint** setPoints;
+    int32_t setPointCount;
+    int32_t baseSetPoint;
+    int32_t activeSetPoint;
+    uint32_t setSpecKind;
+    int32_t stationDir;
+    double stationTilt[3];
+    qxpos stationCentre;
+    uint32_t specId;
+    int16_t specFlag;
+    // Check state.
+    int16_t movingWord;
+    int16_t movedBy[VM_AXIS_COUNT + VM_SPEC_AXIS_COUNT];
+    qxpos prevWorld, presentWorld;
 };
 
 // The kernel's machine definition, needed while a legacy (MSF) machine file is read.
@@ -318,6 +382,9 @@ MACHMODEL_API long vmlGetSameGrpCol(long slot, long type, long number, tagVmSame
 MACHMODEL_API long vmlGetChildCompID(long slot, long id, long index);
 MACHMODEL_API long vmlGetSpecChildCompID(long slot, long id, long setPoint, long index);
 
+// A copy of the component's record: the rest position in machine axes; the placement function, the shape
+// store and the set points are left out (null).
+MACHMODEL_API long vmlGetVmComp(long slot, long id, tagVmComponents* out);
 MACHMODEL_API long vmlGetCompName(long slot, long id, wchar_t* name);
 MACHMODEL_API long vmlGetMchName(long slot, wchar_t* name);
 MACHMODEL_API long vmlSetMchName(long slot, const wchar_t* name);

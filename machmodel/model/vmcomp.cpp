@@ -23,6 +23,19 @@ long vmlGetCompName(long slot, long id, wchar_t* name) {
     return 0;
 }
 
+long vmlGetVmComp(long slot, long id, tagVmComponents* out) {
+    tagVmMchStructures* m;
+    VmCompNode* node = nullptr;
+    if (!out) return -200;
+    if (long r = findNode(slot, id, m, node)) return r;
+    *out = *node->comp;
+    out->restPos = vmPoint(out->restPos, m->machineInv);
+    out->place = nullptr;
+    out->shape = nullptr;
+    out->setPoints = nullptr;
+    return 0;
+}
+
 long vmlGetMchName(long slot, wchar_t* name) {
     tagVmMchStructures* m;
     if (!name) return -200;

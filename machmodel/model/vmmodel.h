@@ -18,7 +18,6 @@ inline constexpr uint32_t VM_STATION_BITS = 0x0F000000u;   // COMP_STATION / COM
 inline constexpr uint32_t VM_ROTSTATION_BIT = 0x02000000u; // rotary station
 inline constexpr int VM_SAME_GROUP_RECORDS = 44;           // WORK 4, FIXTURE 4, TOOL 12, HOLDER 12, ATT 12
 inline constexpr int VM_CHECK_LIST = 128;
-inline constexpr int VM_MAX_EXCLUDED = 30;
 inline constexpr int VM_MAX_RESULTS = 32;
 
 // Primitive type codes of component shapes.
@@ -54,66 +53,6 @@ struct tagVmCompShape {
     tagfacets* part1; // owned
     tagfacets* part2; // owned
     int16_t treeBuilt;
-};
-
-using VmPlaceFunction = long (*)(tagVmComponents* parent, tagVmComponents* comp);
-
-struct tagVmComponents {
-    // Placement.
-    qxpos basePos, baseAngles, restPos, accBaseAngles, curPos, placedOffset, curAngles, worldPos, accAngles;
-    tagSLm4x4s baseRot, axisRot, orientation, initOrientation, centredAxisRot, accCentredRot, worldMatrix,
-        accRot;
-    const tagSLm4x4s* machine; // machine link of spec components: the model's machine matrix
-    const tagSLm4x4s* machineInv;
-    qxpos assemblyVec; // the component's own assembly-point vector
-    int16_t movedFlags;
-    int16_t placedMarker[2];
-    int16_t initPlaced;
-    VmPlaceFunction place;
-    // Shape.
-    int32_t primType;
-    double extents[3];
-    double size[VM_SIZE_VALUES];
-    wchar_t shapePath[VM_PATH_LENGTH];
-    qxpos offset;
-    qxpos offsetAngles;
-    tagSLm4x4s offsetAngleMatrix;
-    int32_t ownAssmp, parentAssmp;
-    int32_t textureNo, textureMode;
-    tagMinMax3 localBox;
-    qxpos boxCentre;
-    tagMinMax3 worldBox;
-    tagMinMax3 marginBox;
-    int32_t colShapeKind;
-    int32_t drawKind;
-    tagVmCompShape* shape;
-    // Properties.
-    uint32_t specKind; // COMP_TYPE
-    wchar_t name[VM_NAME_LENGTH];
-    float colour[4];
-    float colour2[4];
-    int16_t colCheck, show, transparent;
-    int16_t status; // 0x01 highlighted, 0x02 collided, 0x04 stroke exceeded
-    int32_t showState;
-    int32_t chuckPointKind, chuckFlag;
-    int32_t excluded[VM_MAX_EXCLUDED];
-    int32_t excludedCount;
-    qxpos ctrlPoint;
-    // Set-spec information.
-    VmSetPoint** setPoints;
-    int32_t setPointCount;
-    int32_t baseSetPoint;
-    int32_t activeSetPoint;
-    uint32_t setSpecKind;
-    int32_t stationDir;
-    double stationTilt[3];
-    qxpos stationCentre;
-    uint32_t specId;
-    int16_t specFlag;
-    // Check state.
-    int16_t movingWord;
-    int16_t movedBy[VM_AXIS_COUNT + VM_SPEC_AXIS_COUNT];
-    qxpos prevWorld, presentWorld;
 };
 
 struct VmCompNode {

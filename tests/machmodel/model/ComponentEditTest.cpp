@@ -87,6 +87,25 @@ TEST(ComponentEdit, DeletedComponentLeavesEverySpecAxis) {
     EXPECT_DOUBLE_EQ(p.z, 15);
 }
 
+TEST(ComponentEdit, RecordCopyGivesTheRestPositionInMachineAxes) {
+    SlotsGuard guard;
+    ModelFolder folder;
+    const long slot = Load(folder.Write(
+        "m.msfx", "MSFVER 2.0\nMCHAXIS_ANGLE 0 0 90\n" +
+                      Comp(4, "ROOT", "COMP_NAME Table\nCOMP_OFFSET 10 0 0\nCOLLISION_CHECK YES\n")));
+    ASSERT_EQ(slot, 0);
+    tagVmComponents record{};
+    ASSERT_EQ(vmlGetVmComp(slot, 4, &record), 0);
+    EXPECT_STREQ(record.name, L"Table");
+    EXPECT_EQ(record.colCheck, 1);
+    EXPECT_EQ(record.shape, nullptr);
+    EXPECT_EQ(record.place, nullptr);
+    EXPECT_NEAR(record.restPos.x, 0, 1e-9);
+    EXPECT_NEAR(record.restPos.y, 10, 1e-9);
+    EXPECT_EQ(vmlGetVmComp(slot, 5, &record), -22003);
+    EXPECT_EQ(vmlGetVmComp(slot, 4, nullptr), -200);
+}
+
 TEST(ComponentEdit, MovingRelinksAndRefusesCycles) {
     SlotsGuard guard;
     const long slot = vmlCreateVM(-1);
