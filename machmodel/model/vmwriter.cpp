@@ -213,7 +213,9 @@ long vmWriteCompBlock(tagVmMchStructures* m, VmCompNode* node) {
     keywordLine(L"COMP_START", L"");
     keywordLine(L"COMP_ID", integer(node->id));
     keywordLine(L"PARENT_ID", integer(node->parentId));
-    keywordLine(L"COMP_NAME", c->name);
+    // A name with a blank or a '#' is quoted: unquoted it would read back as its first word.
+    const bool quote = std::wcspbrk(c->name, L" \t#\x3000") != nullptr;
+    keywordLine(L"COMP_NAME", quote ? L"\"" + std::wstring(c->name) + L"\"" : std::wstring(c->name));
     if (c->specKind & ~0x1fffffu)
         if (const wchar_t* w =
                 vmCodeToWord(kVmSpecKindWords, static_cast<int32_t>(c->specKind & 0xFFE00000u)))

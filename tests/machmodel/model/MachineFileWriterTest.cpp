@@ -65,6 +65,7 @@ TEST(MachineFileWriter, SettingsAndValuesBelowTheLeastIncrementAreLeftOut) {
         {"VM_MACHINENAME \"my mill\"\n", "", "VM_MACHINENAME\t\t\t\"my mill\"\r\n", "VM_MACHINENAME"},
         {"COLCHK_SPECID 1 8 WORK 0\n", "", "COLCHK_SPECID\t\t\t1 WORK 0\r\n", "COLCHK_SPECID"},
         {"COLCHK_SPECID 8 9 TOOL 2\n", "", nullptr, "COLCHK_SPECID"},
+        {"", "COMP_NAME \"spindle head\"\n", "   COMP_NAME\t\t\t\"spindle head\"\r\n", "COMP_NAME"},
     };
     for (const Case& c : cases) {
         const long slot =
