@@ -395,6 +395,8 @@ MACHMODEL_API long vmlGetVmCompGravPos0(long slot, long id, qxpos* position, tag
 MACHMODEL_API long vmlGetVmCompMchPos(long slot, long id, qxpos* position, tagSLm4x4s* orientation);
 MACHMODEL_API long vmlGetVmCompMchPos0(long slot, long id, qxpos* position, tagSLm4x4s* orientation);
 MACHMODEL_API long vmlGetWorldMinMax(long slot, qxpos* min, qxpos* max, qxpos* centre, double* size);
+// Copies the model's world box into the view's model range.
+MACHMODEL_API long vmlSetViewMinMax(long slot, SLview* view);
 // Copies belong to the caller (slDestroyFacets); the pointers stay owned by the model.
 MACHMODEL_API tagfacets* vmlGetVmCompFacets(long slot, long id);
 MACHMODEL_API tagfacets* vmlGetVmSetSpecCompFacets(long slot, long kind, long number);

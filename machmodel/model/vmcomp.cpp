@@ -4,6 +4,7 @@
 #include <cwchar>
 
 #include "cutsolid/slfacets.h"
+#include "cutsolid/slview.h"
 
 static long findNode(long slot, long id, tagVmMchStructures*& m, VmCompNode*& node) {
     if (id < 0) return -200;
@@ -197,6 +198,20 @@ long vmlGetWorldMinMax(long slot, qxpos* min, qxpos* max, qxpos* centre, double*
     if (max) *max = m->worldMax;
     if (centre) *centre = m->worldCentre;
     if (size) *size = m->worldRadius;
+    return 0;
+}
+
+long vmlSetViewMinMax(long slot, SLview* view) {
+    tagVmMchStructures* m;
+    if (!view) return -200;
+    if (long r = vmCheckSlot(slot, m)) return r;
+    // The view keeps its model range as two corners; the extents and mid-points follow from them.
+    const double hi[3] = {m->worldMax.x, m->worldMax.y, m->worldMax.z};
+    const double lo[3] = {m->worldMin.x, m->worldMin.y, m->worldMin.z};
+    for (int i = 0; i < 3; ++i) {
+        view->rangeMax[i] = hi[i];
+        view->rangeMin[i] = lo[i];
+    }
     return 0;
 }
 

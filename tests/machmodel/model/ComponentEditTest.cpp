@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "cutsolid/slfacets.h"
+#include "cutsolid/slview.h"
 
 using namespace machmodel_test;
 
@@ -40,6 +41,11 @@ TEST(ComponentEdit, AddedComponentsTakeFreeIdsAndGoFirst) {
     EXPECT_DOUBLE_EQ(lo.x, -50);
     EXPECT_DOUBLE_EQ(hi.z, 50);
     slDestroyFacets(facets);
+    SLview view{};
+    ASSERT_EQ(vmlSetViewMinMax(slot, &view), 0);
+    EXPECT_DOUBLE_EQ(view.rangeMin[0], -50);
+    EXPECT_DOUBLE_EQ(view.rangeMax[2], 50);
+    EXPECT_EQ(vmlSetViewMinMax(slot, nullptr), -200);
     EXPECT_EQ(vmlDeleteComponent(slot, 2), 0);
     EXPECT_EQ(vmlAddComponet(slot, 0), 2) << "a freed ID is handed out again";
 }
