@@ -312,6 +312,32 @@ TEST(MachineFileReader, TouchStockTakesTheComponentBeingRead) {
     EXPECT_EQ(written.find("-GX"), std::string::npos);
 }
 
+TEST(MachineFileReader, LegacyCylinderWordsTurnTheCylinder) {
+    SlotsGuard guard;
+    ModelFolder folder;
+    tagExtInterfaces ext{};
+    ext.axisNumbers[0] = ext.axisNumbers[1] = ext.axisNumbers[2] = -1;
+    struct Case {
+        const char* word;
+        double ax, ay;
+    } cases[] = {{"X_CYLINDER", 0, -90}, {"Y_CYLINDER", 90, 0}, {"Z_CYLINDER", 0, 0}};
+    for (const Case& c : cases) {
+        vmlSetExtIF(&ext);
+        const long slot = Load(folder.Write("c.msf", std::string("COMP_START\nCOMP_ID 1\nPARENT_ID ROOT\n"
+                                                                 "COMP_PRIMTYPE ") +
+                                                         c.word + "\nCOMP_SIZE 40 100\nCOMP_END\n"));
+        ASSERT_EQ(slot, 0) << c.word;
+        tagVmComponents record{};
+        ASSERT_EQ(vmlGetVmComp(slot, 1, &record), 0);
+        EXPECT_EQ(record.primType, 0x2202) << c.word;
+        EXPECT_EQ(record.offsetAngles.x, c.ax) << c.word;
+        EXPECT_EQ(record.offsetAngles.y, c.ay) << c.word;
+        EXPECT_EQ(record.size[1], 40) << c.word;
+        EXPECT_EQ(record.size[5], 100) << c.word;
+        vmlUnloadVM(slot);
+    }
+}
+
 // Legacy files name the kernel's axes; the kernel's machine definition must be installed first.
 TEST(MachineFileReader, LegacyFileNeedsTheMachineDefinition) {
     SlotsGuard guard;
