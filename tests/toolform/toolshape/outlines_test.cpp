@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 #include <vector>
 
 #include "toolform/qxoutlines.h"
@@ -165,4 +166,67 @@ TEST(Outlines, DeletingDownToNothing) {
     ASSERT_TRUE(o.SetLine(1));
     EXPECT_TRUE((*std::next(o.edgelist.begin()))->IsLine());
     ExpectRing(o);
+}
+
+// A copy owns its own edges: it answers like its source, and editing or destroying either one leaves
+// the other as it was (ASan catches an edge shared and freed twice).
+TEST(Outlines, CopiesOwnTheirEdgesAndAnswerLikeTheSource) {
+    const std::vector<udefparam> ring{
+        {20, 0, 0, false}, {50, 0, 0, false}, {50, 30, 15, true}, {20, 30, 0, false}};
+    auto expectSame = [](const CQxOutlines& a, const CQxOutlines& b) {
+        ASSERT_EQ(a.GetCount(), b.GetCount());
+        EXPECT_EQ(a.plane, b.plane);
+        EXPECT_EQ(a.highlightlinewidth, b.highlightlinewidth);
+        EXPECT_EQ(a.highlightpointsize, b.highlightpointsize);
+        std::vector<udefparam> pa, pb;
+        a.GetUdefParamLine(pa);
+        b.GetUdefParamLine(pb);
+        ASSERT_EQ(pa.size(), pb.size());
+        for (size_t i = 0; i < pa.size(); ++i) {
+            EXPECT_EQ(pa[i].x, pb[i].x) << i;
+            EXPECT_EQ(pa[i].z, pb[i].z) << i;
+            EXPECT_EQ(pa[i].radius, pb[i].radius) << i;
+            EXPECT_EQ(pa[i].arc, pb[i].arc) << i;
+        }
+        for (auto ia = a.edgelist.begin(), ib = b.edgelist.begin(); ia != a.edgelist.end(); ++ia, ++ib) {
+            EXPECT_NE(*ia, *ib);
+            ExpectPos((*ib)->GetBoxMax(), (*ia)->GetBoxMax().x, (*ia)->GetBoxMax().y, (*ia)->GetBoxMax().z);
+        }
+        ExpectRing(b);
+    };
+
+    auto source = std::make_unique<CQxOutlines>(2);
+    source->Set(ring);
+    source->SetHighLightLineWidth(2.5f);
+    source->SetHighLightPointSize(4.0f);
+
+    CQxOutlines built(*source);
+    expectSame(*source, built);
+
+    CQxOutlines assigned(1);
+    assigned.PushEdge(qxpos{0, 0, 0}, 0);
+    assigned.PushEdge(qxpos{1, 0, 0}, 0);
+    assigned = *source;
+    expectSame(*source, assigned);
+    assigned = assigned;
+    expectSame(*source, assigned);
+
+    // Editing the copy leaves the source alone; destroying the source leaves the copy whole.
+    built.SetVertex(1, qxpos{60, 0, 0});
+    qxpos v;
+    ASSERT_TRUE(source->GetVertex(1, v));
+    ExpectPos(v, 50, 0, 0);
+    source.reset();
+    ASSERT_TRUE(assigned.GetVertex(1, v));
+    ExpectPos(v, 50, 0, 0);
+    double radius = 0;
+    EXPECT_TRUE(assigned.GetArcRadius(2, radius));
+    EXPECT_DOUBLE_EQ(radius, 15);
+
+    // A single edge carries no links; its copy neither.
+    CQxOutlines one;
+    one.PushEdge(qxpos{3, 0, 4}, 0);
+    CQxOutlines oneCopy(one);
+    ASSERT_EQ(oneCopy.GetCount(), 1);
+    EXPECT_EQ(oneCopy.edgelist.front()->nextedge, nullptr);
 }
