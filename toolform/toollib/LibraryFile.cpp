@@ -191,7 +191,7 @@ long ReadTurnTool(tagToolData* t, tagSLitem* items, int n, const wchar_t* commen
     return 0;
 }
 
-long ReadToolLine(tagToolData* t, std::wstring& line) {
+long ReadLibToolLine(tagToolData* t, std::wstring& line) {
     tagSLitem* items = toollib::ScratchItems();
     wchar_t comment[SL_COMMENT_LENGTH];
     int n = slGetItem2(line.data(), items, L'#', comment);
@@ -217,7 +217,7 @@ long ReadToolLine(tagToolData* t, std::wstring& line) {
     return r;
 }
 
-long ReadHolderLine(tagHolderData* h, std::wstring& line) {
+long ReadLibHolderLine(tagHolderData* h, std::wstring& line) {
     tagSLitem* items = toollib::ScratchItems();
     wchar_t comment[SL_COMMENT_LENGTH];
     const int n = slGetItem2(line.data(), items, L'#', comment);
@@ -522,10 +522,10 @@ long qxlLoadLibrary(tagLibrary* library, const wchar_t* path) {
         if (status == 0) {
             switch (library->kind) {
             case 1:
-                status = ReadToolLine(e->tool, line);
+                status = ReadLibToolLine(e->tool, line);
                 break;
             case 2:
-                status = ReadHolderLine(e->holder, line);
+                status = ReadLibHolderLine(e->holder, line);
                 break;
             default: {
                 std::wstring text = line;
