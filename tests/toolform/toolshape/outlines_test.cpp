@@ -2,10 +2,13 @@
 // radius changes, fillets, turning, deleting down to nothing.
 #include <gtest/gtest.h>
 
+#include <GL/gl.h>
+
 #include <cmath>
 #include <memory>
 #include <vector>
 
+#include "platform/GlSurface.h"
 #include "toolform/qxoutlines.h"
 
 namespace {
@@ -229,4 +232,48 @@ TEST(Outlines, CopiesOwnTheirEdgesAndAnswerLikeTheSource) {
     CQxOutlines oneCopy(one);
     ASSERT_EQ(oneCopy.GetCount(), 1);
     EXPECT_EQ(oneCopy.edgelist.front()->nextedge, nullptr);
+}
+
+// Picking: each edge's index is loaded before it, then 1 around the edge and 2 around its vertex.
+TEST(Outlines, SelectionNamesEdgeAndVertex) {
+    struct Gl {
+        platform::GlSurface* surface = platform::GlCreateOffscreenSurface(64, 64);
+        platform::GlContext* context = surface ? platform::GlCreateContext(surface) : nullptr;
+        ~Gl() {
+            platform::GlMakeCurrent(nullptr);
+            if (context) platform::GlDeleteContext(context);
+            if (surface) platform::GlDestroySurface(surface);
+        }
+    } gl;
+    ASSERT_NE(gl.surface, nullptr) << "no offscreen GL available";
+    ASSERT_NE(gl.context, nullptr);
+    ASSERT_TRUE(platform::GlMakeCurrent(gl.context));
+    glViewport(0, 0, 64, 64);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glOrtho(-32, 32, 0, 64, -100, 100);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glRotated(-90, 1, 0, 0); // (x, 0, z) is drawn at (x, z)
+
+    CQxOutlines o;
+    o.PushEdge(qxpos{-10, 0, 5}, 0);
+    o.PushEdge(qxpos{10, 0, 5}, 0);
+    o.PushEdge(qxpos{0, 0, 20}, 6);
+    std::vector<GLuint> buffer(512);
+    glSelectBuffer(static_cast<GLsizei>(buffer.size()), buffer.data());
+    glRenderMode(GL_SELECT);
+    glInitNames();
+    glPushName(0);
+    o.DrawSelection(CQxEdge::DRAW_ALL);
+    const GLint hits = glRenderMode(GL_RENDER);
+    std::vector<std::pair<GLuint, GLuint>> names;
+    for (GLint h = 0, i = 0; h < hits; ++h) {
+        const GLuint depth = buffer[static_cast<size_t>(i)];
+        ASSERT_EQ(depth, 2u);
+        names.push_back({buffer[static_cast<size_t>(i) + 3], buffer[static_cast<size_t>(i) + 4]});
+        i += 3 + static_cast<GLint>(depth);
+    }
+    const std::vector<std::pair<GLuint, GLuint>> expect{{0, 1}, {0, 2}, {1, 1}, {1, 2}, {2, 1}, {2, 2}};
+    EXPECT_EQ(names, expect);
 }
