@@ -427,6 +427,23 @@ TEST(BiteDrill, PointAngleIsKeptInsideItsRange) {
     EXPECT_DOUBLE_EQ(needle.shape->dims[16], 0.2);
 }
 
+// A drill whose overall length ends at its flutes has no shank: the flutes alone, closed. A shorter
+// overall length folds the outline back over the flutes; whatever the build says, no shank is made.
+TEST(BiteDrill, NoShankWhereTheLengthEndsAtTheFlutes) {
+    Built b;
+    MakeBite(b.tool, 80008, 0, 3, {60, 60, 10, 118}, {});
+    ASSERT_EQ(b.Build(), 0);
+    EXPECT_TRUE(Triangles(b.shape->holderFacets).empty());
+    const auto ins = Triangles(b.shape->insertFacets);
+    EXPECT_TRUE(IsClosed(ins));
+    EXPECT_GT(Volume(ins), 0);
+
+    Built shorter;
+    MakeBite(shorter.tool, 80008, 0, 3, {50, 60, 10, 118}, {});
+    shorter.Build();
+    EXPECT_TRUE(Triangles(shorter.shape->holderFacets).empty());
+}
+
 TEST(BiteCrossCheck, CountsEachCrossingOfTwoSegmentsTwice) {
     tagRvlForms* list = nullptr;
     tagRvlAux aux{};
