@@ -126,9 +126,10 @@ public:
     static constexpr float DEFAULT_POINTSIZE = 3.0f;
 
     explicit CQxOutlines(OL_PLANE plane = 2);
-    // The edges belong to exactly one outline.
-    CQxOutlines(const CQxOutlines&) = delete;
-    CQxOutlines& operator=(const CQxOutlines&) = delete;
+    // The edges belong to exactly one outline: a copy gets its own edges, equal to the source's and in
+    // the same order, with the plane and the highlight settings.
+    CQxOutlines(const CQxOutlines& other);
+    CQxOutlines& operator=(const CQxOutlines& other);
     virtual ~CQxOutlines();
 
     // A radius of magnitude 1e-10 or more makes an arc of that magnitude, else a line; with an index
@@ -177,6 +178,7 @@ private:
     std::list<CQxEdge*>::iterator GetEdgeItr(long index);
     std::list<CQxEdge*>::const_iterator GetEdgeItr(long index) const;
     void Insert(long index, const qxpos& point, double radius, bool arc);
+    void CopyEdges(const CQxOutlines& other);
     void Remove(std::list<CQxEdge*>::iterator it);
     void NeighboursChanged();
 };

@@ -284,7 +284,9 @@ struct TOOLFORM_API tagToolList : tagToolListParams {
     void DumpEdgeBuildVolume() const;
     void DumpShankBuildVolume() const;
     bool IsMillShapeBuilt() const;
+    // The cut colour as the tool file stores it (less 136) and as the simulation draws it (plus 136).
     long GetCutColorSave();
+    long GetCutColorSim();
     tagMinMax3 GetEdgeMinMax() const;
     tagMinMax3 GetMinMax() const;
     const tagfacets* GetFacet();

@@ -2,7 +2,7 @@
 // by the section planner and the swept-volume builders.
 #pragma once
 
-#include "toolform/cutting/TriangleBlockList.h"
+#include "toolform/cutting/FacetBlockList.h"
 #include "toolform/toolform.h"
 
 struct tagfacets;

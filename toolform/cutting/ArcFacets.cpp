@@ -25,7 +25,7 @@ struct ProfilePoint {
 
 class ArcBuilder {
 public:
-    ArcBuilder(const ArcCutContext& ctx, TriangleBlockList& list) : c_(ctx), s_(*ctx.shape), out_(list) {}
+    ArcBuilder(const ArcCutContext& ctx, FacetBlockList& list) : c_(ctx), s_(*ctx.shape), out_(list) {}
 
     qxpos P(int k, int j) const {
         j %= 36;
@@ -65,7 +65,7 @@ public:
                 r.v[e] = Place(v[idx[e]].p, at[idx[e]], true);
                 r.n[e] = Place(v[idx[e]].n, at[idx[e]], false);
             }
-            out_.Append(r);
+            AddFacetTriangle(out_, r);
         }
     }
     void Fan(std::initializer_list<Vertex> v, std::initializer_list<int> at) const {
@@ -186,18 +186,18 @@ public:
 private:
     const ArcCutContext& c_;
     const tagToolShape& s_;
-    TriangleBlockList& out_;
+    FacetBlockList& out_;
 };
 
 // 0, or -6 when the set cannot be sized (it is then left empty).
-int Fill(tagfacets* set, const TriangleBlockList& list, long attribute) {
+int Fill(tagfacets* set, const FacetBlockList& list, long attribute) {
     if (slResetFacets(set, list.Count()) != 0) {
         slResetFacets(set, 0);
         return -6;
     }
     long i = 0;
     bool ok = true;
-    const_cast<TriangleBlockList&>(list).ForEach([&](TriangleRecord& r) {
+    const_cast<FacetBlockList&>(list).ForEach([&](TriangleRecord& r) {
         if (ok && slInputFposAryFacets(set, i++, r.v, r.n, attribute, 1) != 0) ok = false;
     });
     if (!ok) {
@@ -213,7 +213,7 @@ int Fill(tagfacets* set, const TriangleBlockList& list, long attribute) {
 int BuildArcPieceFacets(const ArcCutContext& ctx, tagfacets* sets[3], int m, int n) {
     const long attribute = ctx.shape->edgecolor;
     if (ctx.radius > ctx.toolRadius + 0.01) {
-        TriangleBlockList list;
+        FacetBlockList list;
         ArcBuilder b(ctx, list);
         b.Body(m, 0, 18);
         const qxpos axis{0, 0, 1};
@@ -226,7 +226,7 @@ int BuildArcPieceFacets(const ArcCutContext& ctx, tagfacets* sets[3], int m, int
         b.Body(n, 18, 36);
         return Fill(sets[0], list, attribute) < 0 ? -6 : 1;
     }
-    TriangleBlockList l0, l1, l2;
+    FacetBlockList l0, l1, l2;
     ArcBuilder b0(ctx, l0), b1(ctx, l1), b2(ctx, l2);
     b1.Body(m, 0, 36);
     const std::vector<ProfilePoint> clipped = b0.ClippedProfile();

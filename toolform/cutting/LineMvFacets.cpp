@@ -102,7 +102,7 @@ long LineMoveFrame::DefaultKind() const {
     return phi > 89.9 * M_PI / 180.0 ? 1 : 0;
 }
 
-LineSweep LineMoveFrame::Sweep(const tagToolShapeRings* shape, int top, TriangleBlockList* out) const {
+LineSweep LineMoveFrame::Sweep(const tagToolShapeRings* shape, int top, FacetBlockList* out) const {
     LineSweep w;
     w.s = shape;
     w.n = top;
@@ -200,7 +200,7 @@ tagfacets* qxlMakeLineMvFacets(const tagToolShape* shape, double limit, long /*f
     const LineMoveFrame frame(start, end, *inverse);
     const long kind = moveKind != nullptr ? *moveKind : frame.DefaultKind();
 
-    TriangleBlockList list;
+    FacetBlockList list;
     LineSweep w = frame.Sweep(shape, LimitedTop(*shape, shape->edgeend, limit), &list);
     if (frame.zero) {
         w.Rest();
@@ -232,7 +232,7 @@ tagfacets* qxlMakeLineMvFacets(const tagToolShape* shape, double limit, long /*f
     } else {
         list.ForEach([&](TriangleRecord& r) { Transform(r, place, rev); });
     }
-    tagfacets* set = list.ToFacets(attribute, perVertexNormals);
+    tagfacets* set = FacetBlocksToFacets(list, attribute, perVertexNormals);
     if (set == nullptr) return nullptr;
     slSetMinMaxFacets(set);
     return set;

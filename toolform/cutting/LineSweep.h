@@ -3,7 +3,7 @@
 // simple variants and the silhouette sweep.
 #pragma once
 
-#include "toolform/cutting/TriangleBlockList.h"
+#include "toolform/cutting/FacetBlockList.h"
 #include "toolform/toolform.h"
 
 namespace cutting {
@@ -15,7 +15,7 @@ struct LineSweep {
     int q = 0; // upper split ring
     qxpos M{}; // move in the local frame
     double h = 0, d = 0, phi = 0;
-    TriangleBlockList* out = nullptr;
+    FacetBlockList* out = nullptr;
 
     static int A(int j) { return ((j % 36) + 36) % 36; }
     qxpos P(int k, int j) const { return {s->ringxy[k][A(j)], s->ringxy[k][36 + A(j)], s->ringz[k]}; }
@@ -31,7 +31,7 @@ struct LineSweep {
     double Radius(int k) const { return s->ringxy[k][0]; }
 
     void Tri(qxpos a, qxpos b, qxpos c, qxpos na, qxpos nb, qxpos nc) const {
-        out->Append(TriangleRecord{{a, b, c}, {na, nb, nc}});
+        AddFacetTriangle(*out, TriangleRecord{{a, b, c}, {na, nb, nc}});
     }
     // Cell (k, j): the band between rings k-1 and k, angles j and j+1, at the start or the end.
     void Cell(int k, int j, bool end) const;
@@ -70,7 +70,7 @@ struct LineMoveFrame {
     long DefaultKind() const;
     // A sweep of rings 0..top of a shape aimed at this move (local move vector (0, h, d)), its
     // triangles going to `out`.
-    LineSweep Sweep(const tagToolShapeRings* shape, int top, TriangleBlockList* out) const;
+    LineSweep Sweep(const tagToolShapeRings* shape, int top, FacetBlockList* out) const;
     // Flip translation, heading, tool posture, start: the matrix that places the local mesh.
     tagSLm4x4s Placement(const tagSLm4x4s& toolMatrix, qxpos start) const;
 };

@@ -11,7 +11,7 @@ namespace {
 
 using cutting::LineMoveFrame;
 using cutting::LineSweep;
-using cutting::TriangleBlockList;
+using cutting::FacetBlockList;
 using cutting::TriangleRecord;
 
 // The last ring i below the top with z[i] <= length < z[i+1]; the top ring without a length.
@@ -46,7 +46,7 @@ long qxlMakeLineMvFacet(SLfacet* mesh, const tagToolShape* shape, double length,
     const LineMoveFrame frame(start, end, *toolFrame);
     const bool plunging = plunge != nullptr ? *plunge == 1 : frame.DefaultKind() == 1;
 
-    TriangleBlockList list;
+    FacetBlockList list;
     LineSweep w = frame.Sweep(shape, CuttingTop(*shape, shape->edgeend, length), &list);
     if (frame.zero) {
         // The tool at rest: the top disc and the whole body under it, also where the widest run ends

@@ -57,7 +57,7 @@ void WriteQuotedPath(std::wstring& out, const wchar_t* path, const wchar_t* fold
     wchar_t relative[260] = {};
     if (folder) qxlGetRelativePath(relative, 260, folder, path);
     // A path with no relative form is written as it stands rather than lost.
-    Append(out, L"\"%s\" ", relative[0] ? relative : path);
+    WriteLibraryText(out, L"\"%s\" ", relative[0] ? relative : path);
 }
 
 } // namespace
@@ -174,7 +174,7 @@ long ReadAttachExtLine(tagSLitem* items, int count, tagAttachDef* def, const wch
 long WriteAttachDef(std::wstring& out, const tagAttachDef& def, const wchar_t* folder) {
     const long row = FindDefLangCode(qxl_attachdeflang, def.kind);
     if (row < 0) return -1001;
-    Append(out, L"%s ", qxl_attachdeflang[row].word);
+    WriteLibraryText(out, L"%s ", qxl_attachdeflang[row].word);
     int values = 0, files = 0;
     bool angle = false;
     switch (def.kind) {
@@ -214,30 +214,30 @@ long WriteAttachDef(std::wstring& out, const tagAttachDef& def, const wchar_t* f
         break;
     }
     for (int i = 0; i < values; ++i)
-        Append(out, L"%.4lf ", def.values[i]);
+        WriteLibraryText(out, L"%.4lf ", def.values[i]);
     for (int i = 0; i < files; ++i)
         WriteQuotedPath(out, def.partFiles[i], folder);
-    if (angle && std::fabs(def.values[10]) > 1e-10) Append(out, L">%.4lf ", def.values[10]);
+    if (angle && std::fabs(def.values[10]) > 1e-10) WriteLibraryText(out, L">%.4lf ", def.values[10]);
     if (def.kind != kAttachNotDefined) {
         // A name with blanks is quoted, or only its first word would come back.
-        Append(out, HasBlank(def.name) ? L"\"%s\" " : L"%s ", def.name);
+        WriteLibraryText(out, HasBlank(def.name) ? L"\"%s\" " : L"%s ", def.name);
     }
     out += L"\n";
     if (def.partFiles[2][0]) {
-        Append(out, L"%c  %s ", L'<', L"FIX_STL");
+        WriteLibraryText(out, L"%c  %s ", L'<', L"FIX_STL");
         WriteQuotedPath(out, def.partFiles[2], folder);
         out += L"\n";
     }
     auto degrees = [](double radians) { return slRoundNum(radians * 180 / kPi, -4); };
     if (def.kind == kAttachStl || def.kind == kAttachStep)
-        Append(out, L"%c    %s %.4lf\n", L'<', L"C_PHASE", def.values[6]);
+        WriteLibraryText(out, L"%c    %s %.4lf\n", L'<', L"C_PHASE", def.values[6]);
     if (def.kind == kAttachStep || def.kind == kAttachStdStep)
-        Append(out, L"%c    %s %.4lf %.4lf\n", L'<', L"STEP_OPTION", slRoundNum(def.linearDeflection[0], -4),
-               degrees(def.angularDeflection[0]));
+        WriteLibraryText(out, L"%c    %s %.4lf %.4lf\n", L'<', L"STEP_OPTION",
+                         slRoundNum(def.linearDeflection[0], -4), degrees(def.angularDeflection[0]));
     if (def.kind == kAttachUniversalStep || def.kind == kAttachUnivPdifStep || def.kind == kAttachUnivExStep)
-        Append(out, L"%c    %s %.4lf %.4lf %.4lf %.4lf\n", L'<', L"STEP_OPTION",
-               slRoundNum(def.linearDeflection[0], -4), degrees(def.angularDeflection[0]),
-               slRoundNum(def.linearDeflection[1], -4), degrees(def.angularDeflection[1]));
+        WriteLibraryText(out, L"%c    %s %.4lf %.4lf %.4lf %.4lf\n", L'<', L"STEP_OPTION",
+                         slRoundNum(def.linearDeflection[0], -4), degrees(def.angularDeflection[0]),
+                         slRoundNum(def.linearDeflection[1], -4), degrees(def.angularDeflection[1]));
     return 0;
 }
 
@@ -324,7 +324,7 @@ long qxlSaveAttachList(tagAttachList** head, const wchar_t* path) {
     for (const tagAttachList* e = *head; e; e = e->next) {
         if (!e->attachment || !e->attachment->definition) continue;
         if (FindDefLangCode(qxl_attachdeflang, e->attachment->definition->kind) < 0) continue;
-        toollib::Append(out, L"%s%ld ", L"IDX", static_cast<long>(e->number));
+        toollib::WriteLibraryText(out, L"%s%ld ", L"IDX", static_cast<long>(e->number));
         toollib::WriteAttachDef(out, *e->attachment->definition, folder.c_str());
     }
     return toollib::WriteTextFile(path, out);

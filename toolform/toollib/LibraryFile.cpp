@@ -14,9 +14,9 @@
 #include <new>
 #include <vector>
 
-using toollib::Append;
 using toollib::ReadDouble;
 using toollib::ReadLong;
+using toollib::WriteLibraryText;
 
 namespace {
 
@@ -191,7 +191,7 @@ long ReadTurnTool(tagToolData* t, tagSLitem* items, int n, const wchar_t* commen
     return 0;
 }
 
-long ReadToolLine(tagToolData* t, std::wstring& line) {
+long ReadLibToolLine(tagToolData* t, std::wstring& line) {
     tagSLitem* items = toollib::ScratchItems();
     wchar_t comment[SL_COMMENT_LENGTH];
     int n = slGetItem2(line.data(), items, L'#', comment);
@@ -217,7 +217,7 @@ long ReadToolLine(tagToolData* t, std::wstring& line) {
     return r;
 }
 
-long ReadHolderLine(tagHolderData* h, std::wstring& line) {
+long ReadLibHolderLine(tagHolderData* h, std::wstring& line) {
     tagSLitem* items = toollib::ScratchItems();
     wchar_t comment[SL_COMMENT_LENGTH];
     const int n = slGetItem2(line.data(), items, L'#', comment);
@@ -260,8 +260,8 @@ long ReadHolderLine(tagHolderData* h, std::wstring& line) {
 void WritePoints(std::wstring& out, const double* p, int count, int first) {
     for (int i = first; i + 2 < count; i += 3) {
         if (i > first && std::fabs(p[i]) < 1e-10 && std::fabs(p[i + 1]) < 1e-10) break;
-        Append(out, L" X%.4lfZ%.4lf", p[i], p[i + 1]);
-        if (std::fabs(p[i + 2]) > 1e-10) Append(out, L" R%.4lf", p[i + 2]);
+        WriteLibraryText(out, L" X%.4lfZ%.4lf", p[i], p[i + 1]);
+        if (std::fabs(p[i + 2]) > 1e-10) WriteLibraryText(out, L" R%.4lf", p[i + 2]);
     }
 }
 
@@ -273,11 +273,11 @@ long WriteTool(std::wstring& out, const tagToolData& t) {
             out += L"\n";
             return -1001;
         }
-        Append(out, L"%c%c %s  ", L'/', L'T', qxl_tooldeflang[row].word);
+        WriteLibraryText(out, L"%c%c %s  ", L'/', L'T', qxl_tooldeflang[row].word);
         auto values = [&](std::initializer_list<int> idx) {
             bool first = true;
             for (int i : idx) {
-                Append(out, first ? L"%.4lf" : L" %.4lf", i < t.paramCount ? p[i] : 0.0);
+                WriteLibraryText(out, first ? L"%.4lf" : L" %.4lf", i < t.paramCount ? p[i] : 0.0);
                 first = false;
             }
         };
@@ -300,7 +300,7 @@ long WriteTool(std::wstring& out, const tagToolData& t) {
             values({0, 1, 2, 5, 3});
             break;
         case kToolDrill:
-            Append(out, L"%.4lf %.4lf %lf", at(0), at(1), at(10));
+            WriteLibraryText(out, L"%.4lf %.4lf %lf", at(0), at(1), at(10));
             break;
         case kToolBallTaper:
             values({1, 2, 4, 6, 7});
@@ -309,7 +309,7 @@ long WriteTool(std::wstring& out, const tagToolData& t) {
             values({0, 1, 2, 6, 7});
             break;
         case kToolUserDef:
-            Append(out, L"%.4lf ", at(2));
+            WriteLibraryText(out, L"%.4lf ", at(2));
             WritePoints(out, p, t.paramCount, 4);
             break;
         default:
@@ -317,7 +317,7 @@ long WriteTool(std::wstring& out, const tagToolData& t) {
             break;
         }
         if (t.flagB == 1) out += L" B";
-        if (t.name[0]) Append(out, t.name[0] == L'#' ? L" %s" : L" #%s", t.name);
+        if (t.name[0]) WriteLibraryText(out, t.name[0] == L'#' ? L" %s" : L" #%s", t.name);
         out += L"\n";
         return 0;
     }
@@ -325,37 +325,37 @@ long WriteTool(std::wstring& out, const tagToolData& t) {
         out += L"\n";
         return -1001;
     }
-    Append(out, L"%c%c ", L'/', L'T');
+    WriteLibraryText(out, L"%c%c ", L'/', L'T');
     if (t.type == 80011 || t.type == 80111) {
         // Both user-defined codes in the profile layout the reader reads back.
-        Append(out, L"-1 %s ", L"USERDEFBITE");
+        WriteLibraryText(out, L"-1 %s ", L"USERDEFBITE");
         for (int i = 0; i < t.udefCount && t.udefPoints; ++i) {
             const tagToolUdefPoint& e = t.udefPoints[i];
             if (e.kind == L'N') break;
             if (e.kind == 0 && i + 1 < t.udefCount && t.udefPoints[i + 1].kind == 0) {
-                Append(out, L" X%.4lfZ%.4lf", e.value, t.udefPoints[i + 1].value);
+                WriteLibraryText(out, L" X%.4lfZ%.4lf", e.value, t.udefPoints[i + 1].value);
                 ++i;
             } else if (e.kind != 0) {
-                Append(out, L" %c%.4lf", static_cast<wchar_t>(e.kind), e.value);
+                WriteLibraryText(out, L" %c%.4lf", static_cast<wchar_t>(e.kind), e.value);
             }
         }
     } else {
         const long hand = t.orientation == 3 ? -1 : FindDefLangCode(qxl_lrcdeflang, t.orientation);
         if (hand >= 0)
-            Append(out, L"%s ", qxl_lrcdeflang[hand].word);
+            WriteLibraryText(out, L"%s ", qxl_lrcdeflang[hand].word);
         else
             out += L"0 ";
-        Append(out, L"%s ", qxl_bitedeflang[FindDefLangCode(qxl_bitedeflang, t.type)].word);
-        Append(out, L"%ld ", static_cast<long>(t.biteInteger));
+        WriteLibraryText(out, L"%s ", qxl_bitedeflang[FindDefLangCode(qxl_bitedeflang, t.type)].word);
+        WriteLibraryText(out, L"%ld ", static_cast<long>(t.biteInteger));
         for (int i = 0; i < std::clamp(t.biteCount, 0, 48); ++i)
-            Append(out, L"%.4lf ", t.biteValues[i]);
+            WriteLibraryText(out, L"%.4lf ", t.biteValues[i]);
         if (t.type != 80008 && t.type != 80009 && t.tipLetter) {
-            Append(out, L"%c ", static_cast<wchar_t>(t.tipLetter));
+            WriteLibraryText(out, L"%c ", static_cast<wchar_t>(t.tipLetter));
             for (int i = 0; i < std::clamp(t.tipCount, 0, 48); ++i)
-                Append(out, L"%.4lf ", t.tipValues[i]);
+                WriteLibraryText(out, L"%.4lf ", t.tipValues[i]);
         }
     }
-    Append(out, t.name[0] == L'#' ? L"%s" : L"#%s", t.name);
+    WriteLibraryText(out, t.name[0] == L'#' ? L"%s" : L"#%s", t.name);
     out += L"\n";
     return 0;
 }
@@ -363,21 +363,21 @@ long WriteTool(std::wstring& out, const tagToolData& t) {
 long WriteHolder(std::wstring& out, const tagHolderData& h) {
     const long row = FindDefLangCode(qxl_holderdeflang, h.type);
     if (row < 0) return -1001;
-    Append(out, L"%c%c %s  ", L'/', L'H', qxl_holderdeflang[row].word);
+    WriteLibraryText(out, L"%c%c %s  ", L'/', L'H', qxl_holderdeflang[row].word);
     const double* p = h.params;
     auto at = [&](int i) { return i < h.paramCount ? p[i] : 0.0; };
     switch (h.type) {
     case kHolderStd:
-        Append(out, L"%.4lf %.4lf", at(0), at(1));
+        WriteLibraryText(out, L"%.4lf %.4lf", at(0), at(1));
         break;
     case kHolderTaper:
-        Append(out, L"%.4lf %.4lf %.4lf", at(0), at(1), at(4));
+        WriteLibraryText(out, L"%.4lf %.4lf %.4lf", at(0), at(1), at(4));
         break;
     case kHolderStep:
-        Append(out, L"%.4lf %.4lf %.4lf %.4lf", at(0), at(1), at(2), at(3));
+        WriteLibraryText(out, L"%.4lf %.4lf %.4lf %.4lf", at(0), at(1), at(2), at(3));
         break;
     case kHolderTstep:
-        Append(out, L"%.4lf %.4lf %.4lf %.4lf %.4lf", at(0), at(1), at(4), at(2), at(3));
+        WriteLibraryText(out, L"%.4lf %.4lf %.4lf %.4lf %.4lf", at(0), at(1), at(4), at(2), at(3));
         break;
     case kHolderUser:
         WritePoints(out, p, h.paramCount, 0);
@@ -385,7 +385,7 @@ long WriteHolder(std::wstring& out, const tagHolderData& h) {
     default:
         break;
     }
-    if (h.name[0]) Append(out, L" #%s", h.name);
+    if (h.name[0]) WriteLibraryText(out, L" #%s", h.name);
     out += L"\n";
     return 0;
 }
@@ -522,10 +522,10 @@ long qxlLoadLibrary(tagLibrary* library, const wchar_t* path) {
         if (status == 0) {
             switch (library->kind) {
             case 1:
-                status = ReadToolLine(e->tool, line);
+                status = ReadLibToolLine(e->tool, line);
                 break;
             case 2:
-                status = ReadHolderLine(e->holder, line);
+                status = ReadLibHolderLine(e->holder, line);
                 break;
             default: {
                 std::wstring text = line;
@@ -564,7 +564,7 @@ long qxlSaveLibrary(tagLibrary* library, const wchar_t* path) {
         } else if (library->kind == 2) {
             if (e->holder && e->holder->params) status = WriteHolder(out, *e->holder);
         } else if (e->attachment && FindDefLangCode(qxl_attachdeflang, e->attachment->kind) >= 0) {
-            Append(out, L"%c%c ", L'/', L'A');
+            WriteLibraryText(out, L"%c%c ", L'/', L'A');
             status = toollib::WriteAttachDef(out, *e->attachment, folder.c_str());
         }
         if (status != 0 && first == 0) first = status;

@@ -152,7 +152,7 @@ int SplitLine(std::wstring& line, tagSLitem* items, wchar_t* comment) {
     return slGetItem2(line.data(), items, L'#', comment);
 }
 
-void Append(std::wstring& out, const wchar_t* format, ...) {
+void WriteLibraryText(std::wstring& out, const wchar_t* format, ...) {
     va_list args;
     va_start(args, format);
     out += FormatWindowsWide(format, args);

@@ -67,7 +67,8 @@ long ReadHolderLine(tagToolMagazine* magazine, bool append, tagSLitem* items, in
 // then keeps its former bytes).
 long WriteTextFile(const wchar_t* path, const std::wstring& text);
 
-// Appends formatted wide text (Windows format rules) to the text.
-void Append(std::wstring& out, const wchar_t* format, ...);
+// Appends formatted wide text (Windows format rules) to the text a writer builds; the writer puts
+// the whole text through CQxFile when it closes, so a failed write leaves the former file.
+void WriteLibraryText(std::wstring& out, const wchar_t* format, ...);
 
 } // namespace toollib

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-using toollib::Append;
+using toollib::WriteLibraryText;
 
 namespace {
 
@@ -23,14 +23,14 @@ const wchar_t* Word(const tagToolDefLang* table, long code) {
 
 void WriteHead(std::wstring& out, const tagToolList& t) {
     if (t.number == -2)
-        Append(out, t.name[0] == L'T' ? L"%s  " : L"T%s  ", t.name);
+        WriteLibraryText(out, t.name[0] == L'T' ? L"%s  " : L"T%s  ", t.name);
     else
-        Append(out, L"%c%ld  ", t.kind, static_cast<long>(t.number));
+        WriteLibraryText(out, L"%c%ld  ", t.kind, static_cast<long>(t.number));
 }
 
 void WriteComment(std::wstring& out, const tagToolList& t, const wchar_t* withBlank,
                   const wchar_t* withHash) {
-    Append(out, t.comment[0] == L'#' ? withBlank : withHash, t.comment);
+    WriteLibraryText(out, t.comment[0] == L'#' ? withBlank : withHash, t.comment);
 }
 
 // Unpacked profile entries of a copy: unpacking normalises, and the magazine must stay as it is.
@@ -79,46 +79,47 @@ void WriteEntries(std::wstring& out, const std::vector<udefps>& entries) {
     for (const udefps& e : entries) {
         if (e.code == -1) break;
         if (e.code != 0)
-            Append(out, L"%c%.4lf ", static_cast<wchar_t>(e.code), static_cast<double>(e.value));
+            WriteLibraryText(out, L"%c%.4lf ", static_cast<wchar_t>(e.code), static_cast<double>(e.value));
         else
-            Append(out, L"%.4lf ", static_cast<double>(e.value));
+            WriteLibraryText(out, L"%.4lf ", static_cast<double>(e.value));
     }
 }
 
 void WriteAttributes(std::wstring& out, const tagToolList& t) {
-    auto head = [&](const wchar_t* word) { Append(out, L"%c    %s ", L'<', word); };
+    auto head = [&](const wchar_t* word) { WriteLibraryText(out, L"%c    %s ", L'<', word); };
     bool cut = t.cutcondint[0] > 0 || t.cutcondflag != 0 || t.cutcondshort != 0;
     for (double v : t.cutcond)
         cut = cut || std::fabs(v) > 1e-10;
     if (cut) {
         head(L"CUT_CONDITION");
-        Append(out, L"%.4lf %.4lf %.4lf 0.0 0.0 0.0 ", t.cutcond[0], t.cutcond[1], t.cutcond[2]);
+        WriteLibraryText(out, L"%.4lf %.4lf %.4lf 0.0 0.0 0.0 ", t.cutcond[0], t.cutcond[1], t.cutcond[2]);
         // All three integers, negative ones too: stopping at a negative one would shift the values behind it.
         for (int32_t i : t.cutcondint)
-            Append(out, L" %ld", static_cast<long>(i));
-        Append(out, L" %ld %ld", static_cast<long>(t.cutcondflag), static_cast<long>(t.cutcondshort));
+            WriteLibraryText(out, L" %ld", static_cast<long>(i));
+        WriteLibraryText(out, L" %ld %ld", static_cast<long>(t.cutcondflag),
+                         static_cast<long>(t.cutcondshort));
         for (int i = 3; i < 10; ++i)
-            Append(out, L" %.4lf", t.cutcond[i]);
+            WriteLibraryText(out, L" %.4lf", t.cutcond[i]);
         out += L"\n";
     }
     if (t.type == kToolDrill && t.cutdepthq != 0) {
         head(L"CUTDEPTHQ");
-        Append(out, L" %.4lf\n", t.cutdepthq);
+        WriteLibraryText(out, L" %.4lf\n", t.cutdepthq);
     }
     if (t.type == kToolTap && (t.subvalue1 != 0 || t.subvalue2 != 0)) {
         head(L"HOLE_CONDITION");
-        Append(out, L"%.4lf %.4lf %.4lf %.4lf %.4lf\n", t.subvalue1, t.subvalue2, t.subvalue3, t.angle,
-               t.sublength);
+        WriteLibraryText(out, L"%.4lf %.4lf %.4lf %.4lf %.4lf\n", t.subvalue1, t.subvalue2, t.subvalue3,
+                         t.angle, t.sublength);
     } else if (t.type == kToolBore && t.subvalue1 != 0) {
         head(L"HOLE_CONDITION");
-        Append(out, L"%.4lf \n", t.subvalue1);
+        WriteLibraryText(out, L"%.4lf \n", t.subvalue1);
     }
     if ((t.type == kToolFlat || t.type == kToolBall || t.type == kToolBullnose) &&
         (t.vvalue != 0 || t.wvalue != 0)) {
         head(L"OPT_PARAMETER");
         const float* o = t.optparams;
-        Append(out, L"%.4lf %.4lf %.4lf %.4lf %.4lf %.4lf\n", double(o[0]), double(o[5]), double(o[3]),
-               double(o[1]), double(o[4]), double(o[2]));
+        WriteLibraryText(out, L"%.4lf %.4lf %.4lf %.4lf %.4lf %.4lf\n", double(o[0]), double(o[5]),
+                         double(o[3]), double(o[1]), double(o[4]), double(o[2]));
     }
     bool volume = t.cutvolumeint[0] != 0 || t.cutvolumeint[1] != 0 || t.cutvolumeshort == 1;
     for (double v : t.cutvolume)
@@ -126,35 +127,36 @@ void WriteAttributes(std::wstring& out, const tagToolList& t) {
     if (volume) {
         head(L"CUT_VOLUME");
         const double* v = t.cutvolume;
-        Append(out, L"%.4lf %.4lf %.4lf %.4lf %.4lf %.4lf %.4lf %.4lf %.4lf %ld %ld %ld\n", v[0], v[1], v[2],
-               v[3], v[4], v[5], v[6], v[7], v[8], static_cast<long>(t.cutvolumeint[0]),
-               static_cast<long>(t.cutvolumeint[1]), static_cast<long>(t.cutvolumeshort));
+        WriteLibraryText(out, L"%.4lf %.4lf %.4lf %.4lf %.4lf %.4lf %.4lf %.4lf %.4lf %ld %ld %ld\n", v[0],
+                         v[1], v[2], v[3], v[4], v[5], v[6], v[7], v[8], static_cast<long>(t.cutvolumeint[0]),
+                         static_cast<long>(t.cutvolumeint[1]), static_cast<long>(t.cutvolumeshort));
     }
     if (t.idxno > 0) {
         head(L"WITH_IDX_NO");
-        Append(out, L"%ld", static_cast<long>(t.idxno) - 1);
+        WriteLibraryText(out, L"%ld", static_cast<long>(t.idxno) - 1);
         const double* v = t.idxvalues;
         if (t.idxsub != 0)
-            Append(out, L" %ld %.4lf %.4lf %.4lf %.4lf", static_cast<long>(t.idxsub), v[0], v[1], v[2], v[3]);
+            WriteLibraryText(out, L" %ld %.4lf %.4lf %.4lf %.4lf", static_cast<long>(t.idxsub), v[0], v[1],
+                             v[2], v[3]);
         else if (v[3] != 0)
-            Append(out, L" 0 %.4lf %.4lf %.4lf %.4lf", 0.0, 0.0, 0.0, v[3]);
+            WriteLibraryText(out, L" 0 %.4lf %.4lf %.4lf %.4lf", 0.0, 0.0, 0.0, v[3]);
         out += L"\n";
     }
     if (t.bush) {
         head(L"BUSH");
-        Append(out, L"%.4lf %.4lf\n", t.bushvalues[0], t.bushvalues[1]);
+        WriteLibraryText(out, L"%.4lf %.4lf\n", t.bushvalues[0], t.bushvalues[1]);
     }
     if (t.usecutterxyz) {
         head(L"CUTTER_XYZ");
-        Append(out, L"%.4lf %.4lf %.4lf\n", t.cutterxyz[0], t.cutterxyz[1], t.cutterxyz[2]);
+        WriteLibraryText(out, L"%.4lf %.4lf %.4lf\n", t.cutterxyz[0], t.cutterxyz[1], t.cutterxyz[2]);
     }
     if (t.type > 89999 && t.setangle != 0) {
         head(L"SETANGLE");
-        Append(out, L"%.4lf\n", t.setangle);
+        WriteLibraryText(out, L"%.4lf\n", t.setangle);
     }
     if (t.type >= 80000 && t.type <= 89999 && qxlGetMcLatheOnOff() != 0) {
         head(L"INIT_TOOL_ORI");
-        Append(out, L"%.4lf\n", t.initori);
+        WriteLibraryText(out, L"%.4lf\n", t.initori);
     }
     if (t.samehole) {
         head(L"SAMEHOLE");
@@ -165,46 +167,46 @@ void WriteAttributes(std::wstring& out, const tagToolList& t) {
 // `shankType` and `shank`: the shank as written, the stored one or one resized to the working length.
 void WriteFaceMillAttributes(std::wstring& out, const tagToolList& t, int32_t shankType,
                              const std::vector<double>& shank) {
-    auto head = [&](const wchar_t* word) { Append(out, L"%c    %s ", L'<', word); };
+    auto head = [&](const wchar_t* word) { WriteLibraryText(out, L"%c    %s ", L'<', word); };
     if (t.cutcolor != 0) {
         head(L"CUTCOLOR");
-        Append(out, L"%d\n", static_cast<int>(t.cutcolor - 136));
+        WriteLibraryText(out, L"%d\n", static_cast<int>(t.cutcolor - 136));
     }
     if (t.holderid > 0) {
         head(L"HOLDER");
-        Append(out, L"%d\n", static_cast<int>(t.holderid));
+        WriteLibraryText(out, L"%d\n", static_cast<int>(t.holderid));
     }
     if (t.comment[0]) {
         head(L"COMMENT");
-        Append(out, L"\"%s\"\n", t.comment);
+        WriteLibraryText(out, L"\"%s\"\n", t.comment);
     }
     if (t.shanktype == 4) {
         head(L"USERDEFEXSHANK");
         for (const udefps& e : t.shankline) {
             if (e.code == -1) break;
             if (e.code != 0)
-                Append(out, L" %c%.4lf", static_cast<wchar_t>(e.code), double(e.value));
+                WriteLibraryText(out, L" %c%.4lf", static_cast<wchar_t>(e.code), double(e.value));
             else
-                Append(out, L" %.4lf", double(e.value));
+                WriteLibraryText(out, L" %.4lf", double(e.value));
         }
         out += L"\n";
     } else if (shankType == 5 || shankType == 6) {
         head(shankType == 5 ? L"FACEMILLSHANKTYPE_1" : L"FACEMILLSHANKTYPE_2");
         for (double v : shank)
-            Append(out, L" %.4lf", v);
+            WriteLibraryText(out, L" %.4lf", v);
         out += L"\n";
     }
     if (std::fabs(t.shankposz) > 1e-10) {
         head(L"FACEMILLSHANK_POSZ");
-        Append(out, L"%.4lf\n", t.shankposz);
+        WriteLibraryText(out, L"%.4lf\n", t.shankposz);
     }
     if (std::fabs(t.tipposx) > 1e-10) {
         head(L"FACEMILLTIP_POSX");
-        Append(out, L"%.4lf\n", t.tipposx);
+        WriteLibraryText(out, L"%.4lf\n", t.tipposx);
     }
     if (t.checkramping) {
         head(L"FACEMILL_RAMPINGANGLE");
-        Append(out, L"%.4lf\n", t.rampingangle);
+        WriteLibraryText(out, L"%.4lf\n", t.rampingangle);
     }
 }
 
@@ -224,34 +226,34 @@ void WriteMillTool(std::wstring& out, const tagToolList& t, bool adjusted, doubl
     if (cut) L = margin + t.requiredLength;
     const long c = static_cast<long>(t.cutcolor) - 136;
     WriteHead(out, t);
-    Append(out, L"%s  ", Word(qxl_tooldeflang, type));
+    WriteLibraryText(out, L"%s  ", Word(qxl_tooldeflang, type));
     switch (type) {
     case kToolBullnose:
-        Append(out, L"%.4lf %.4lf %.4lf %.4lf %ld", D, L, E, R, c);
+        WriteLibraryText(out, L"%.4lf %.4lf %.4lf %.4lf %ld", D, L, E, R, c);
         break;
     case kToolTapered: {
         tagToolList probe;
         probe.diameter = D, probe.subvalue1 = R, probe.angle = A;
-        Append(out, L"%.4lf %.4lf %.4lf %.4lf %.4lf %.4lf %ld",
-               qxlGetTaperMillType(&probe) == kToolBallTaper ? 0.0 : D, L, E, R, A, T, c);
+        WriteLibraryText(out, L"%.4lf %.4lf %.4lf %.4lf %.4lf %.4lf %ld",
+                         qxlGetTaperMillType(&probe) == kToolBallTaper ? 0.0 : D, L, E, R, A, T, c);
         break;
     }
     case kToolStepTaper:
-        Append(out, L"%.4lf %.4lf %.4lf %.4lf %.4lf %.4lf %.4lf %ld", D, L, E, A, T, R, Q, c);
+        WriteLibraryText(out, L"%.4lf %.4lf %.4lf %.4lf %.4lf %.4lf %.4lf %ld", D, L, E, A, T, R, Q, c);
         break;
     case kToolTslot:
     case kToolTslot2:
     case kToolBackBore:
-        Append(out, L"%.4lf %.4lf %.4lf %.4lf %.4lf %ld", D, L, E, R, Q, c);
+        WriteLibraryText(out, L"%.4lf %.4lf %.4lf %.4lf %.4lf %ld", D, L, E, R, Q, c);
         break;
     case kToolDrill:
-        Append(out, L"%.4lf %.4lf %lf %ld", D, L, E, c);
+        WriteLibraryText(out, L"%.4lf %.4lf %lf %ld", D, L, E, c);
         break;
     case kToolChamfer:
-        Append(out, L"%.4lf %.4lf %.4lf %.4lf %ld", D, L, A, Q, c);
+        WriteLibraryText(out, L"%.4lf %.4lf %.4lf %.4lf %ld", D, L, A, Q, c);
         break;
     case kToolUserDef: {
-        Append(out, L"%.4lf %ld ", E, c);
+        WriteLibraryText(out, L"%.4lf %ld ", E, c);
         std::vector<udefps> entries = ProfileOf(t);
         if (cut) entries = CutProfile(entries, L);
         WriteEntries(out, entries);
@@ -262,22 +264,22 @@ void WriteMillTool(std::wstring& out, const tagToolList& t, bool adjusted, doubl
         const double v0 = t.tipparams.size() > 0 ? t.tipparams[0] : 0,
                      v1 = t.tipparams.size() > 1 ? t.tipparams[1] : 0;
         if (tip && t.tiptype == 11)
-            Append(out, L"%s %.4lf %.4lf", tip, v0, v1);
+            WriteLibraryText(out, L"%s %.4lf %.4lf", tip, v0, v1);
         else if (tip)
-            Append(out, L"%s %.4lf", tip, v0);
+            WriteLibraryText(out, L"%s %.4lf", tip, v0);
         break;
     }
     default:
-        Append(out, L"%.4lf %.4lf %.4lf %ld", D, L, E, c);
+        WriteLibraryText(out, L"%.4lf %.4lf %.4lf %ld", D, L, E, c);
         break;
     }
     if (t.bmark) out += L" B";
     if (t.hmark) out += L" H";
-    if (t.cvalue != 0) Append(out, L" C%.4lf", t.cvalue);
-    if (t.vvalue != 0) Append(out, L" V%.4lf", t.vvalue);
-    if (t.wvalue != 0) Append(out, L" W%.4lf", t.wvalue);
-    if (t.fvalue != 0) Append(out, L" F%.0lf", t.fvalue);
-    if (t.holderid != 0) Append(out, L" /%ld", static_cast<long>(t.holderid));
+    if (t.cvalue != 0) WriteLibraryText(out, L" C%.4lf", t.cvalue);
+    if (t.vvalue != 0) WriteLibraryText(out, L" V%.4lf", t.vvalue);
+    if (t.wvalue != 0) WriteLibraryText(out, L" W%.4lf", t.wvalue);
+    if (t.fvalue != 0) WriteLibraryText(out, L" F%.0lf", t.fvalue);
+    if (t.holderid != 0) WriteLibraryText(out, L" /%ld", static_cast<long>(t.holderid));
     WriteComment(out, t, L" %s\n", L" #%s\n");
     if (type == kToolFaceMill) {
         int32_t shankType = t.shanktype;
@@ -299,26 +301,26 @@ void WriteMillTool(std::wstring& out, const tagToolList& t, bool adjusted, doubl
 
 void WriteBite(std::wstring& out, const tagToolList& t) {
     WriteHead(out, t);
-    Append(out, L"%.0lf ", t.setangle);
-    Append(out, L"%ld ", static_cast<long>(t.cutcolor) - 136);
+    WriteLibraryText(out, L"%.0lf ", t.setangle);
+    WriteLibraryText(out, L"%ld ", static_cast<long>(t.cutcolor) - 136);
     if (t.type == 80011 || t.type == 80111) {
         // Both user-defined codes are written in the profile layout that the reader reads back.
-        Append(out, L"-1 %s ", L"USERDEFBITE");
+        WriteLibraryText(out, L"-1 %s ", L"USERDEFBITE");
         WriteEntries(out, ProfileOf(t));
     } else {
         const wchar_t* hand = t.hand == 3 ? nullptr : Word(qxl_lrcdeflang, t.hand);
         if (hand)
-            Append(out, L"%s ", hand);
+            WriteLibraryText(out, L"%s ", hand);
         else
             out += L"0 ";
-        Append(out, L"%s ", Word(qxl_bitedeflang, t.type));
-        Append(out, L"%ld ", static_cast<long>(t.bitedigit));
+        WriteLibraryText(out, L"%s ", Word(qxl_bitedeflang, t.type));
+        WriteLibraryText(out, L"%ld ", static_cast<long>(t.bitedigit));
         for (int i = 0; i < std::clamp(t.count1, 0, 48); ++i)
-            Append(out, L"%.4lf ", t.cells[i].value);
+            WriteLibraryText(out, L"%.4lf ", t.cells[i].value);
         if (t.type != 80008 && t.type != 80009 && t.letter2) {
-            Append(out, L"%c ", static_cast<wchar_t>(t.letter2));
+            WriteLibraryText(out, L"%c ", static_cast<wchar_t>(t.letter2));
             for (int i = 0; i < std::clamp(t.count2, 0, 48); ++i)
-                Append(out, L"%.4lf ", t.cells[48 + i].value);
+                WriteLibraryText(out, L"%.4lf ", t.cells[48 + i].value);
         }
     }
     WriteComment(out, t, L"%s\n", L"#%s\n");
@@ -329,7 +331,7 @@ void WriteTool(std::wstring& out, const tagToolList& t, bool adjusted, double ma
     switch (t.kind) {
     case L'T':
         if (t.number == -1) {
-            Append(out, L"%c\n", t.kind);
+            WriteLibraryText(out, L"%c\n", t.kind);
         } else if (t.number >= 0 || t.number == -2) {
             if (FindDefLangCode(qxl_tooldeflang, t.type) >= 0)
                 WriteMillTool(out, t, adjusted, margin);
@@ -340,19 +342,20 @@ void WriteTool(std::wstring& out, const tagToolList& t, bool adjusted, double ma
     case L'D':
     case L'H':
         if (t.number == -1)
-            Append(out, L"%c\n", t.kind);
+            WriteLibraryText(out, L"%c\n", t.kind);
         else
-            Append(out, L"%c%ld  %.4lf\n", t.kind, static_cast<long>(t.number),
-                   t.kind == L'D' ? t.doffset : t.hoffset);
+            WriteLibraryText(out, L"%c%ld  %.4lf\n", t.kind, static_cast<long>(t.number),
+                             t.kind == L'D' ? t.doffset : t.hoffset);
         break;
     case L'P':
         if (t.number == -1) {
-            Append(out, L"%c\n", t.kind);
+            WriteLibraryText(out, L"%c\n", t.kind);
         } else {
-            Append(out, L"%c%ld  %ld ", t.kind, static_cast<long>(t.number), static_cast<long>(t.pnumber));
+            WriteLibraryText(out, L"%c%ld  %ld ", t.kind, static_cast<long>(t.number),
+                             static_cast<long>(t.pnumber));
             for (int i = 0; i < 7; ++i)
-                Append(out, L"%.4lf ", double(t.pvalues[i]));
-            Append(out, L"%.4lf\n", double(t.pvalues[7]));
+                WriteLibraryText(out, L"%.4lf ", double(t.pvalues[i]));
+            WriteLibraryText(out, L"%.4lf\n", double(t.pvalues[7]));
         }
         break;
     default:
@@ -362,21 +365,22 @@ void WriteTool(std::wstring& out, const tagToolList& t, bool adjusted, double ma
 
 void WriteHolder(std::wstring& out, const tagHolderList& h, bool named) {
     if (named)
-        Append(out, L"%s", h.name);
+        WriteLibraryText(out, L"%s", h.name);
     else
-        Append(out, L"/%ld", static_cast<long>(h.id));
+        WriteLibraryText(out, L"/%ld", static_cast<long>(h.id));
     const wchar_t* word = Word(qxl_holderdeflang, h.type);
-    Append(out, L" %s", word ? word : L"UNKNOWNHOLDER");
+    WriteLibraryText(out, L" %s", word ? word : L"UNKNOWNHOLDER");
     if (h.type == kHolderCombine && h.combine && !named) {
         for (const auto& part : h.combine->parts)
-            Append(out, L" %ld", static_cast<long>(part.id));
+            WriteLibraryText(out, L" %ld", static_cast<long>(part.id));
     } else {
         for (int i = 0; i < std::min(h.paramCount, 82); ++i) {
-            Append(out, L" %.4lf", h.params[i]);
-            if (i % 2 == 1 && std::fabs(h.radii[i / 2]) > 1e-10) Append(out, L" R%.4lf", h.radii[i / 2]);
+            WriteLibraryText(out, L" %.4lf", h.params[i]);
+            if (i % 2 == 1 && std::fabs(h.radii[i / 2]) > 1e-10)
+                WriteLibraryText(out, L" R%.4lf", h.radii[i / 2]);
         }
     }
-    if (h.comment[0]) Append(out, L" #%s", h.comment);
+    if (h.comment[0]) WriteLibraryText(out, L" #%s", h.comment);
     out += L"\n";
 }
 

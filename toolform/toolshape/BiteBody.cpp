@@ -148,83 +148,112 @@ double Tan(double deg) {
     return std::tan(deg * kDeg);
 }
 
-long OuterBody(Build& b) {
+// A centre tool's insert must span a width between its cutting end and its last point.
+bool CentreInsertTooNarrow(const tagBiteShape* s) {
+    return s->hand == kCentre && !(s->insertCutEnd->end.z - s->insertLast->end.z > 1e-10);
+}
+
+// The body behind the trailing edge of the cutting (80000) and profiling (80001) tools.
+long OuterTurnBody(Build& b) {
     tagBiteShape* s = b.shape;
     const double* D = s->dims;
     const qxpos E = s->insertCutEnd->end, Z = s->insertLast->end;
     const bool centre = s->hand == kCentre;
-    if (centre && !(E.z - Z.z > 1e-10)) return -1125;
+    if (CentreInsertTooNarrow(s)) return -1125;
     std::vector<Pt> body;
-    switch (s->biteType) {
-    case 80000:
-    case 80001: {
-        if (!centre) {
-            if (s->trailAngle <= 1) s->trailAngle = 1;
-            double rise = s->biteType == 80000 ? D[6] - E.z : D[6];
-            if (rise <= 0) rise = 0.1;
-            double x1 = E.x - Tan(s->trailAngle) * rise;
-            if (std::fabs(x1) >= D[3]) x1 = -D[3];
-            body = {{x1, D[6]}, {-D[3], D[6]}, {-D[3], D[6] - D[8]}, {-D[4], D[6] - D[8]}};
-        } else if (s->biteType == 80000) {
-            body = {{-D[4], D[8] / 2}, {-D[3], D[8] / 2}, {-D[3], -D[8] / 2}, {-D[4], -D[8] / 2}};
-        } else {
-            const double g = E.z - Z.z;
-            body = {{-D[4], g / 2},     {-D[4], D[8] / 2},  {-D[3], D[8] / 2},
-                    {-D[3], -D[8] / 2}, {-D[4], -D[8] / 2}, {-D[4], -g / 2}};
-        }
-        break;
-    }
-    default: // 80002, 80003
-        if (!centre)
-            body = {{-D[4], E.z}, {-D[4], Z.z + D[8]}, {-D[3], Z.z + D[8]}, {-D[3], Z.z}};
-        else
-            body = {{-D[3], E.z}, {-D[3], Z.z}};
-        break;
+    if (!centre) {
+        if (s->trailAngle <= 1) s->trailAngle = 1;
+        double rise = s->biteType == 80000 ? D[6] - E.z : D[6];
+        if (rise <= 0) rise = 0.1;
+        double x1 = E.x - Tan(s->trailAngle) * rise;
+        if (std::fabs(x1) >= D[3]) x1 = -D[3];
+        body = {{x1, D[6]}, {-D[3], D[6]}, {-D[3], D[6] - D[8]}, {-D[4], D[6] - D[8]}};
+    } else if (s->biteType == 80000) {
+        body = {{-D[4], D[8] / 2}, {-D[3], D[8] / 2}, {-D[3], -D[8] / 2}, {-D[4], -D[8] / 2}};
+    } else {
+        const double g = E.z - Z.z;
+        body = {{-D[4], g / 2},     {-D[4], D[8] / 2},  {-D[3], D[8] / 2},
+                {-D[3], -D[8] / 2}, {-D[4], -D[8] / 2}, {-D[4], -g / 2}};
     }
     return InsertBody(b, body);
 }
 
-long InnerBody(Build& b) {
+long BuildOuterCutBody(Build& b) {
+    return OuterTurnBody(b);
+}
+
+long BuildOuterProfileBody(Build& b) {
+    return OuterTurnBody(b);
+}
+
+// Grooving and threading tools (80002, 80003).
+long BuildOuterGrooveBody(Build& b) {
+    tagBiteShape* s = b.shape;
+    const double* D = s->dims;
+    const qxpos E = s->insertCutEnd->end, Z = s->insertLast->end;
+    if (CentreInsertTooNarrow(s)) return -1125;
+    std::vector<Pt> body;
+    if (s->hand != kCentre)
+        body = {{-D[4], E.z}, {-D[4], Z.z + D[8]}, {-D[3], Z.z + D[8]}, {-D[3], Z.z}};
+    else
+        body = {{-D[3], E.z}, {-D[3], Z.z}};
+    return InsertBody(b, body);
+}
+
+// The bar of an inner tool spans D11 about its centre height D6.
+long BuildInnerCutBody(Build& b) {
     tagBiteShape* s = b.shape;
     const double* D = s->dims;
     const qxpos E = s->insertCutEnd->end;
     const double top = D[6] + D[11] / 2, bottom = D[6] - D[11] / 2;
     std::vector<Pt> body;
     const double e = E.x > 0 ? E.x : 0;
-    if (s->biteType == 80004) {
-        const double t = s->trailAngle;
-        const double k = std::cos((90 - t) / 2 * kDeg);
-        const double a = (D[9] / 2) / k;
-        double u = Tan(t) * (D[11] / 2 + D[6]);
-        if (std::fabs(u) >= D[4]) u = 0.001 - D[4];
-        body = {{E.x - u + std::cos((90 - t) * kDeg) * a, top - std::sin((90 - t) * kDeg) * a},
-                {E.x - u - a, top},
-                {E.x - D[4], top},
-                {E.x - D[10], top},
-                {E.x - D[10], bottom},
-                {E.x - D[4], bottom},
-                {E.x - D[4], D[6] - D[7]}};
-        s->barOffset = D[4] - e;
-        s->barLength = D[10] - D[4] + e;
-        return InsertBody(b, body, 2, 5);
-    }
-    if (s->biteType == 80005) {
-        const double t = s->trailAngle;
-        double l = D[11] / 2 + D[6] - D[9];
-        if (l <= 0) l = D[6];
-        body = {{D[3], std::min(l, D[3] * Tan(t - 90))},
-                {D[3], l},
-                {D[3] - D[9], top},
-                {-D[4], top},
-                {-D[10], top},
-                {-D[10], bottom},
-                {-D[4], bottom},
-                {-D[4], D[6] - D[7]}};
-        s->barOffset = D[4];
-        s->barLength = D[10] - D[4];
-        return InsertBody(b, body, 3, 6);
-    }
-    body = {
+    const double t = s->trailAngle;
+    const double k = std::cos((90 - t) / 2 * kDeg);
+    const double a = (D[9] / 2) / k;
+    double u = Tan(t) * (D[11] / 2 + D[6]);
+    if (std::fabs(u) >= D[4]) u = 0.001 - D[4];
+    body = {{E.x - u + std::cos((90 - t) * kDeg) * a, top - std::sin((90 - t) * kDeg) * a},
+            {E.x - u - a, top},
+            {E.x - D[4], top},
+            {E.x - D[10], top},
+            {E.x - D[10], bottom},
+            {E.x - D[4], bottom},
+            {E.x - D[4], D[6] - D[7]}};
+    s->barOffset = D[4] - e;
+    s->barLength = D[10] - D[4] + e;
+    return InsertBody(b, body, 2, 5);
+}
+
+long BuildInnerProfileBody(Build& b) {
+    tagBiteShape* s = b.shape;
+    const double* D = s->dims;
+    const double top = D[6] + D[11] / 2, bottom = D[6] - D[11] / 2;
+    std::vector<Pt> body;
+    const double t = s->trailAngle;
+    double l = D[11] / 2 + D[6] - D[9];
+    if (l <= 0) l = D[6];
+    body = {{D[3], std::min(l, D[3] * Tan(t - 90))},
+            {D[3], l},
+            {D[3] - D[9], top},
+            {-D[4], top},
+            {-D[10], top},
+            {-D[10], bottom},
+            {-D[4], bottom},
+            {-D[4], D[6] - D[7]}};
+    s->barOffset = D[4];
+    s->barLength = D[10] - D[4];
+    return InsertBody(b, body, 3, 6);
+}
+
+// Grooving and threading bars (80006, 80007).
+long BuildInnerGrooveBody(Build& b) {
+    tagBiteShape* s = b.shape;
+    const double* D = s->dims;
+    const qxpos E = s->insertCutEnd->end;
+    const double top = D[6] + D[11] / 2, bottom = D[6] - D[11] / 2;
+    const double e = E.x > 0 ? E.x : 0;
+    const std::vector<Pt> body = {
         {E.x, D[6] - D[9] + D[11] / 2}, {E.x - D[9], top},    {E.x - D[4], top},        {E.x - D[10], top},
         {E.x - D[10], bottom},          {E.x - D[4], bottom}, {E.x - D[4], D[6] - D[7]}};
     s->barOffset = D[4] - e;
@@ -232,6 +261,7 @@ long InnerBody(Build& b) {
     return InsertBody(b, body, 2, 5);
 }
 
+// The drills: 80008 pointed, 80009 flat-ended, 80010 pointed with a stepped shank.
 long DrillOutline(Build& b) {
     tagBiteShape* s = b.shape;
     double* D = s->dims;
@@ -291,8 +321,20 @@ long DrillOutline(Build& b) {
     return rc;
 }
 
+long BuildLDrillOutline(Build& b) {
+    return DrillOutline(b);
+}
+
+long BuildInnerDrillOutline(Build& b) {
+    return DrillOutline(b);
+}
+
+long BuildLCDrillOutline(Build& b) {
+    return DrillOutline(b);
+}
+
 // A user-defined bite: items of points, arcs and marks, as the tool file writes its profile.
-long UserBite(Build& b) {
+long BuildUserDefBiteOutline(Build& b) {
     tagBiteShape* s = b.shape;
     double* D = s->dims;
     udefps items[96];
@@ -468,20 +510,36 @@ long BuildToolOutline(Build& b) {
     case 80001:
     case 80002:
     case 80003:
-        if (b.shape->insertOutline == nullptr) return -1121;
-        return OuterBody(b);
     case 80004:
     case 80005:
     case 80006:
     case 80007:
         if (b.shape->insertOutline == nullptr) return -1121;
-        return InnerBody(b);
+        break;
+    }
+    switch (b.shape->biteType) {
+    case 80000:
+        return BuildOuterCutBody(b);
+    case 80001:
+        return BuildOuterProfileBody(b);
+    case 80002:
+    case 80003:
+        return BuildOuterGrooveBody(b);
+    case 80004:
+        return BuildInnerCutBody(b);
+    case 80005:
+        return BuildInnerProfileBody(b);
+    case 80006:
+    case 80007:
+        return BuildInnerGrooveBody(b);
     case 80008:
+        return BuildLDrillOutline(b);
     case 80009:
+        return BuildInnerDrillOutline(b);
     case 80010:
-        return DrillOutline(b);
+        return BuildLCDrillOutline(b);
     case 80011:
-        return UserBite(b);
+        return BuildUserDefBiteOutline(b);
     default:
         return -1122;
     }

@@ -33,7 +33,7 @@ struct Build {
     tagBiteForms* Form(int16_t kind, double x, double z, double cx, double cz, uint16_t edgeClass,
                        double nose) const;
     // Local insert point rotated into the insert's position.
-    void Rotate(double& x, double& z) const {
+    void TransformInsertPoint(double& x, double& z) const {
         const double rx = x * rotCos + z * rotSin;
         const double rz = z * rotCos - x * rotSin;
         x = rx;

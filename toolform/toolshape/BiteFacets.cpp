@@ -229,6 +229,11 @@ struct Revolve {
     qxpos e2{1, 0, 0};
 
     Revolve(const qxpos& o, const qxpos& a) : origin(o), axis(Unit(a)) { e2 = Unit(Cross(axis, e1)); }
+    // The axis turned about y by `degrees` from +z; the pieces run along it from the origin.
+    static Revolve SetRevolveFrame(double degrees) {
+        const double a = degrees * kDeg;
+        return Revolve(qxpos{0, 0, 0}, qxpos{std::sin(a), 0, std::cos(a)});
+    }
     qxpos At(double s, double r, int k) const {
         const double phi = k * 2 * kPi / 72;
         const double c = std::cos(phi), sn = std::sin(phi);
@@ -236,7 +241,7 @@ struct Revolve {
                      origin.y + axis.y * s + r * (c * e1.y + sn * e2.y),
                      origin.z + axis.z * s + r * (c * e1.z + sn * e2.z)};
     }
-    void Frustum(Mesh& m, double s1, double r1, double s2, double r2) const {
+    void AddFrustumFacets(Mesh& m, double s1, double r1, double s2, double r2) const {
         for (int k = 0; k < 72; ++k) {
             const qxpos a = At(s1, r1, k), b = At(s1, r1, k + 1), c = At(s2, r2, k + 1), d = At(s2, r2, k);
             const qxpos mid = At((s1 + s2) / 2, 0, 0);
@@ -244,7 +249,7 @@ struct Revolve {
             m.Quad(a, b, c, d, out);
         }
     }
-    void Disk(Mesh& m, double s, double r, bool facingAxis) const {
+    void AddDiskFacets(Mesh& m, double s, double r, bool facingAxis) const {
         const qxpos n = facingAxis ? axis : qxpos{-axis.x, -axis.y, -axis.z};
         const qxpos c = At(s, 0, 0);
         for (int k = 0; k < 72; ++k)
@@ -273,36 +278,35 @@ tagfacets* ToSet(const Mesh& m, long attr, bool mirrorY) {
 void DrillFacets(Build& b, Mesh& insert, Mesh& holder) {
     tagBiteShape* s = b.shape;
     const double* D = s->dims;
-    const double a = (s->settingAngle - 90) * kDeg;
     // The drill axis: +z turned about y, so that it runs from the tip into the shank.
-    const Revolve rv(qxpos{0, 0, 0}, qxpos{std::sin(a), 0, std::cos(a)});
+    const Revolve rv = Revolve::SetRevolveFrame(s->settingAngle - 90);
     const double r = D[14] / 2, tip = s->tipLength;
     if (s->biteType == 80009) {
-        rv.Disk(insert, 0, r, false);
-        rv.Frustum(insert, 0, r, tip, r);
+        rv.AddDiskFacets(insert, 0, r, false);
+        rv.AddFrustumFacets(insert, 0, r, tip, r);
     } else {
-        rv.Frustum(insert, 0, 0, tip, r);
+        rv.AddFrustumFacets(insert, 0, 0, tip, r);
     }
     if (tip < D[15]) {
-        rv.Frustum(insert, tip, r, D[15], r);
-        rv.Disk(insert, D[15], r, true);
+        rv.AddFrustumFacets(insert, tip, r, D[15], r);
+        rv.AddDiskFacets(insert, D[15], r, true);
     } else {
         // A cone that reaches past the flutes is closed where it ends.
-        rv.Disk(insert, tip, r, true);
+        rv.AddDiskFacets(insert, tip, r, true);
     }
     const double sr = D[17] / 2;
     if (s->biteType == 80010) {
         double at = D[15];
         if (sr > r && D[18] > 0 && D[18] <= 180) {
             const double step = (sr - r) / std::tan(D[18] / 2 * kDeg);
-            rv.Disk(holder, at, r, false);
-            rv.Frustum(holder, at, r, at + step, sr);
+            rv.AddDiskFacets(holder, at, r, false);
+            rv.AddFrustumFacets(holder, at, r, at + step, sr);
             at += step;
             if (D[13] > at) {
-                rv.Frustum(holder, at, sr, D[13], sr);
-                rv.Disk(holder, D[13], sr, true);
+                rv.AddFrustumFacets(holder, at, sr, D[13], sr);
+                rv.AddDiskFacets(holder, D[13], sr, true);
             } else {
-                rv.Disk(holder, at, sr, true);
+                rv.AddDiskFacets(holder, at, sr, true);
             }
             return;
         }
@@ -310,13 +314,13 @@ void DrillFacets(Build& b, Mesh& insert, Mesh& holder) {
     // The shank behind the flutes; none when it would have no length.
     const double l = (s->biteType == 80010 ? sr : r) - 0.05;
     if (D[13] > D[15] && l > 0) {
-        rv.Disk(holder, D[15], l, false);
-        rv.Frustum(holder, D[15], l, D[13], l);
-        rv.Disk(holder, D[13], l, true);
+        rv.AddDiskFacets(holder, D[15], l, false);
+        rv.AddFrustumFacets(holder, D[15], l, D[13], l);
+        rv.AddDiskFacets(holder, D[13], l, true);
     }
 }
 
-void BoringBar(Build& b, Mesh& holder) {
+void BuildBoringBarFacets(Build& b, Mesh& holder) {
     tagBiteShape* s = b.shape;
     const double* D = s->dims;
     if (s->toolCutEnd == nullptr || s->toolCloseStart == nullptr || s->barFirst == nullptr ||
@@ -357,12 +361,12 @@ void BoringBar(Build& b, Mesh& holder) {
                        axis.z * s->barOffset + across.z * side + s->tipOffset.z};
     const Revolve rv(origin, axis);
     const double r = D[11] / 2;
-    rv.Disk(holder, 0, r, false);
-    rv.Frustum(holder, 0, r, s->barLength, r);
-    rv.Disk(holder, s->barLength, r, true);
+    rv.AddDiskFacets(holder, 0, r, false);
+    rv.AddFrustumFacets(holder, 0, r, s->barLength, r);
+    rv.AddDiskFacets(holder, s->barLength, r, true);
 }
 
-void HolderPrism(Build& b, Mesh& holder, double plate) {
+void BuildHolderPrism(Build& b, Mesh& holder, double plate) {
     tagBiteShape* s = b.shape;
     const double* D = s->dims;
     std::vector<P2> placed = Polygon(s->placedToolView);
@@ -424,15 +428,14 @@ long BuildBiteFacets(Build& b) {
         DrillFacets(b, insert, holder);
     } else if (type == 80011 && b.userDrill) {
         const std::vector<P2> view = Polygon(s->insertView);
-        const double a = (s->settingAngle - 90) * kDeg;
-        const Revolve rv(qxpos{0, 0, 0}, qxpos{std::sin(a), 0, std::cos(a)});
+        const Revolve rv = Revolve::SetRevolveFrame(s->settingAngle - 90);
         bool shank = false;
         for (size_t i = 0; i + 1 < view.size(); ++i) {
             const P2& p = view[i];
             const P2& q = view[i + 1];
             if (p.z < 0 || q.z < 0) break; // the upper half describes the revolved drill
             if (std::fabs(q.x) > s->tipLength + 1e-10) shank = true;
-            rv.Frustum(shank ? userShank : insert, -p.x, p.z, -q.x, q.z);
+            rv.AddFrustumFacets(shank ? userShank : insert, -p.x, p.z, -q.x, q.z);
         }
     } else {
         const std::vector<P2> pts = Polygon(s->placedInsertView);
@@ -440,9 +443,9 @@ long BuildBiteFacets(Build& b) {
     }
     if (!drill) {
         if (s->biteClass == 1)
-            BoringBar(b, holder);
+            BuildBoringBarFacets(b, holder);
         else if (s->biteClass == 0 && !b.userDrill)
-            HolderPrism(b, holder, plate);
+            BuildHolderPrism(b, holder, plate);
     }
     holder.tris.insert(holder.tris.end(), userShank.tris.begin(), userShank.tris.end());
 

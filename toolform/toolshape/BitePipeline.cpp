@@ -131,6 +131,33 @@ void ReleaseBuilt(tagBiteShape* s) {
 
 } // namespace
 
+namespace {
+
+// A user-defined bite is measured from its outline: the reference point at the middle of the points
+// on its smallest x, the holder width their z span and the length the x span.
+void MeasureUserDefBite(const tagBiteShape* s, tagToolList* tool, double& refX, double& refZ) {
+    double xmin = 0, xmax = 0, zmin = 0, zmax = 0;
+    bool any = false;
+    for (const tagBiteForms* e = s->toolOutline; e != nullptr; e = e->next) {
+        if (!any || e->end.x < xmin) xmin = e->end.x;
+        if (!any || e->end.x > xmax) xmax = e->end.x;
+        any = true;
+    }
+    bool anyZ = false;
+    for (const tagBiteForms* e = s->toolOutline; e != nullptr; e = e->next) {
+        if (std::fabs(e->end.x - xmin) >= 1e-10) continue;
+        if (!anyZ || e->end.z < zmin) zmin = e->end.z;
+        if (!anyZ || e->end.z > zmax) zmax = e->end.z;
+        anyZ = true;
+    }
+    refX = xmin;
+    refZ = (zmin + zmax) / 2;
+    tool->holderwidth = any ? zmax - zmin : 0;
+    tool->holderlength = xmax - xmin;
+}
+
+} // namespace
+
 long PlaceBiteOutline(Build& b, double& refX, double& refZ) {
     tagBiteShape* s = b.shape;
     const bool drill = s->biteType >= 80008 && s->biteType <= 80010;
@@ -295,28 +322,10 @@ long FormBiteOutline(Build& b) {
         refZ = 0;
         tool->holderwidth = D[11], tool->holderlength = D[10];
         break;
-    default: {
-        double xmin = 0, xmax = 0, zmin = 0, zmax = 0;
-        bool any = false;
-        for (const tagBiteForms* e = s->toolOutline; e != nullptr; e = e->next) {
-            if (!any || e->end.x < xmin) xmin = e->end.x;
-            if (!any || e->end.x > xmax) xmax = e->end.x;
-            any = true;
-        }
-        bool anyZ = false;
-        for (const tagBiteForms* e = s->toolOutline; e != nullptr; e = e->next) {
-            if (std::fabs(e->end.x - xmin) >= 1e-10) continue;
-            if (!anyZ || e->end.z < zmin) zmin = e->end.z;
-            if (!anyZ || e->end.z > zmax) zmax = e->end.z;
-            anyZ = true;
-        }
-        refX = xmin;
-        refZ = (zmin + zmax) / 2;
+    default:
+        MeasureUserDefBite(s, tool, refX, refZ);
         w = 0;
-        tool->holderwidth = any ? zmax - zmin : 0;
-        tool->holderlength = xmax - xmin;
         break;
-    }
     }
 
     // The inset copy: fresh elements, never shared with the outline.

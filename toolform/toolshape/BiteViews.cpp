@@ -10,14 +10,14 @@ namespace {
 
 std::atomic<uint8_t> biteArcDivision{0};
 
-// Points of an arc element from `start` to its end, without the start point.
-void EmitArc(const tagBiteForms* e, const qxpos& start, int divisions, bool withEnd, BitePointProc point,
-             void* user) {
+// Points of an arc element from `start` to its end, without the start point, walking the polar
+// angle down or up.
+void EmitArcPoints(const tagBiteForms* e, const qxpos& start, int divisions, bool withEnd, bool decreasing,
+                   BitePointProc point, void* user) {
     const double cx = e->centre.x, cz = e->centre.z;
     const double r = std::hypot(start.x - cx, start.z - cz);
     const double a0 = std::atan2(start.x - cx, start.z - cz);
     double a1 = std::atan2(e->end.x - cx, e->end.z - cz);
-    const bool decreasing = e->kind == kBiteArcCw;
     const bool full = std::fabs(start.x - e->end.x) <= 1e-10 && std::fabs(start.z - e->end.z) <= 1e-10;
     if (full)
         a1 = decreasing ? a0 - 2 * bite::kPi : a0 + 2 * bite::kPi;
@@ -49,6 +49,25 @@ void EmitArc(const tagBiteForms* e, const qxpos& start, int divisions, bool with
         emit(phi, last);
         if (last) break;
     }
+}
+
+void EmitArcPointsDecreasing(const tagBiteForms* e, const qxpos& start, int divisions, bool withEnd,
+                             BitePointProc point, void* user) {
+    EmitArcPoints(e, start, divisions, withEnd, true, point, user);
+}
+
+void EmitArcPointsIncreasing(const tagBiteForms* e, const qxpos& start, int divisions, bool withEnd,
+                             BitePointProc point, void* user) {
+    EmitArcPoints(e, start, divisions, withEnd, false, point, user);
+}
+
+// Arc kind 102 walks its polar angle down, 103 up.
+void EmitArc(const tagBiteForms* e, const qxpos& start, int divisions, bool withEnd, BitePointProc point,
+             void* user) {
+    if (e->kind == kBiteArcCw)
+        EmitArcPointsDecreasing(e, start, divisions, withEnd, point, user);
+    else
+        EmitArcPointsIncreasing(e, start, divisions, withEnd, point, user);
 }
 
 } // namespace

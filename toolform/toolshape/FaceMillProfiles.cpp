@@ -3,8 +3,10 @@
 // the shank and notches the shank there.
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "cutsolid/slgeometry.h"
+#include "toolform/qxoutlines.h"
 #include "toolform/qxltoollib.h"
 #include "toolform/toolform.h"
 
@@ -15,80 +17,18 @@ constexpr double kDeg = 3.14159265358979323846 / 180.0;
 constexpr double kPi = 3.14159265358979323846;
 constexpr int32_t kRadiusCode = 82;
 
-// An open outline as an editor keeps it: edge i ends at point i and starts at point i-1; edge 0 has
-// no start. Arcs run counter-clockwise with a positive radius, at least half their chord.
-using Outline = std::vector<udefparam>;
-
-void Push(Outline& o, double x, double z, double radius, bool arc) {
-    o.push_back({x, z, arc ? radius : 0.0, arc});
+// Profile points, each (x, z) with the radius of the arc ending there, go through an editable outline
+// in the XZ plane, where the parametric shapes are rounded, turned and placed.
+void Push(CQxOutlines& o, double x, double z, double radius, bool arc) {
+    o.PushEdge(qxpos{x, 0, z}, arc ? radius : 0.0);
 }
 
-// Arc of edge i (i >= 1), its radius raised to half the chord.
-SLg2arc EdgeArc(const Outline& o, size_t i) {
-    const udefparam& s = o[i - 1];
-    const udefparam& e = o[i];
-    const double r = std::max(std::fabs(e.radius), std::hypot(e.x - s.x, e.z - s.z) / 2);
-    SLg2arc arc{};
-    slG2BuildArc2Vrtx1Radius(&arc, s.x, s.z, e.x, e.z, r);
-    return arc;
-}
-
-// Box of the outline's edges, arcs bulging it where they pass an extreme of their circle.
-void OutlineBox(const Outline& o, double& minX, double& minZ, double& maxX, double& maxZ) {
-    minX = minZ = 1e300;
-    maxX = maxZ = -1e300;
-    auto widen = [&](double x, double z) {
-        minX = std::min(minX, x), maxX = std::max(maxX, x);
-        minZ = std::min(minZ, z), maxZ = std::max(maxZ, z);
-    };
-    for (size_t i = 0; i < o.size(); ++i) {
-        widen(o[i].x, o[i].z);
-        if (i == 0 || !o[i].arc) continue;
-        const SLg2arc arc = EdgeArc(o, i);
-        for (int q = 0; q < 4; ++q) {
-            double phi = q * kPi / 2 - arc.start;
-            while (phi < 0)
-                phi += 2 * kPi;
-            if (phi <= arc.sweep)
-                widen(arc.cir.cx + arc.cir.r * std::cos(q * kPi / 2),
-                      arc.cir.cy + arc.cir.r * std::sin(q * kPi / 2));
-        }
-    }
-}
-
-void Translate(Outline& o, double dx, double dz) {
-    for (udefparam& p : o)
-        p.x += dx, p.z += dz;
-}
-
-void Rotate(Outline& o, double degrees) {
-    const double c = std::cos(degrees * kDeg), s = std::sin(degrees * kDeg);
-    for (udefparam& p : o) {
-        const double x = p.x, z = p.z;
-        p.x = x * c - z * s;
-        p.z = x * s + z * c;
-    }
-}
-
-// Rounds the corner at point 0 between two straight edges; the outline stays as it was where the
-// corner is not between lines or the rounding does not fit.
-void Fillet(Outline& o, double radius) {
-    if (o.size() < 3 || o[0].arc || o[1].arc) return;
-    const udefparam v = o[0], p = o.back(), n = o[1];
-    double ax = p.x - v.x, az = p.z - v.z, bx = n.x - v.x, bz = n.z - v.z;
-    const double la = std::hypot(ax, az), lb = std::hypot(bx, bz);
-    if (la < kTol || lb < kTol) return;
-    ax /= la, az /= la, bx /= lb, bz /= lb;
-    const double t = std::acos(std::clamp(ax * bx + az * bz, -1.0, 1.0));
-    const double w = radius / std::sin(t / 2) * std::cos(t / 2);
-    if (!std::isfinite(w) || w > la || w > lb) return;
-    o[0] = {v.x + w * ax, v.z + w * az, 0, false};
-    o.insert(o.begin() + 1, udefparam{v.x + w * bx, v.z + w * bz, radius, true});
-}
-
-std::vector<udefps> ToStream(const Outline& o) {
+// The outline as a profile stream: x and z of each point, then the radius item after an arc's end.
+std::vector<udefps> ToStream(const CQxOutlines& o) {
+    std::vector<udefparam> pts;
+    o.GetUdefParamLine(pts);
     std::vector<udefps> out;
-    for (const udefparam& p : o) {
+    for (const udefparam& p : pts) {
         out.push_back({0, static_cast<float>(p.x)});
         out.push_back({0, static_cast<float>(p.z)});
         if (p.arc) out.push_back({kRadiusCode, static_cast<float>(p.radius)});
@@ -157,7 +97,7 @@ void tagToolList::UpdateUdefExParam() {
 }
 
 void tagToolList::FacemillTipTypeToLine() {
-    Outline o;
+    CQxOutlines o(2);
     if (tiptype == 1 && !tipparams.empty()) {
         const double r = tipparams[0] / 2;
         const bool arc = r >= kTol;
@@ -170,19 +110,23 @@ void tagToolList::FacemillTipTypeToLine() {
         Push(o, tipparams[1], tipparams[0], 0, false);
         Push(o, 0, tipparams[0], 0, false);
     }
-    if (o.empty()) return;
-    if (tipfillet > kTol) Fillet(o, tipfillet);
-    Rotate(o, tipangle);
-    double minX, minZ, maxX, maxZ;
-    OutlineBox(o, minX, minZ, maxX, maxZ);
-    Translate(o, tipposx - maxX, -minZ);
+    if (o.GetCount() == 0) return;
+    // Only a corner between two straight edges is rounded (not the circle's vertex 0).
+    if (tipfillet > kTol) o.SetFillet(0, tipfillet);
+    o.Rotate(tipangle);
+    // The outermost point comes to radius tipposx, the lowest to height 0; arcs bulge the box.
+    const qxpos lo = o.GetMin();
+    double maxX = -std::numeric_limits<double>::max();
+    for (const CQxEdge* e : o.edgelist)
+        maxX = std::max(maxX, e->GetBoxMax().x);
+    o.Translate(qxpos{tipposx - maxX, 0, -lo.z});
     tipline = ToStream(o);
     UpdateUdefExParam();
     ReshapeLine();
 }
 
 void tagToolList::FacemillShankTypeToLine() {
-    Outline o;
+    CQxOutlines o(2);
     const std::vector<double>& p = shankparams;
     if (shanktype == 5 && p.size() >= 2) {
         Push(o, 0, 0, 0, false);
@@ -197,7 +141,7 @@ void tagToolList::FacemillShankTypeToLine() {
         Push(o, p[2] / 2, p[1] + p[3], 0, false);
         Push(o, 0, p[1] + p[3], 0, false);
     }
-    Translate(o, 0, shankposz);
+    o.Translate(qxpos{0, 0, shankposz});
     shankline = ToStream(o);
     UpdateUdefExParam();
     ReshapeLine();

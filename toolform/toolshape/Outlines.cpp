@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <unordered_map>
 
 #include "cutsolid/slcolor.h"
 #include "cutsolid/slgeometry.h"
@@ -34,8 +35,66 @@ qxpos Unit(const qxpos& v) {
 
 CQxOutlines::CQxOutlines(OL_PLANE p) : plane(p) {}
 
+CQxOutlines::CQxOutlines(const CQxOutlines& other)
+    : plane(other.plane), highlightlinewidth(other.highlightlinewidth),
+      highlightpointsize(other.highlightpointsize) {
+    CopyEdges(other);
+}
+
+CQxOutlines& CQxOutlines::operator=(const CQxOutlines& other) {
+    if (this == &other) return *this;
+    Clear();
+    plane = other.plane;
+    highlightlinewidth = other.highlightlinewidth;
+    highlightpointsize = other.highlightpointsize;
+    CopyEdges(other);
+    return *this;
+}
+
 CQxOutlines::~CQxOutlines() {
     Clear();
+}
+
+namespace {
+
+CQxEdge* CloneEdge(const CQxEdge* src) {
+    CQxEdge* e;
+    if (const auto* a = dynamic_cast<const CQxArc*>(src)) {
+        auto* arc = new CQxArc;
+        arc->startangle = a->startangle;
+        arc->endangle = a->endangle;
+        arc->startdegree = a->startdegree;
+        arc->enddegree = a->enddegree;
+        arc->arcradius = a->arcradius;
+        arc->arccenter = a->arccenter;
+        arc->division = a->division;
+        arc->polyline = a->polyline;
+        e = arc;
+    } else {
+        auto* line = new CQxLine;
+        if (const auto* l = dynamic_cast<const CQxLine*>(src)) line->lineangle = l->lineangle;
+        e = line;
+    }
+    e->vertex = src->vertex;
+    e->boxmin = src->boxmin;
+    e->boxmax = src->boxmax;
+    return e;
+}
+
+} // namespace
+
+void CQxOutlines::CopyEdges(const CQxOutlines& other) {
+    // Values are copied as they stand (no recomputation), then the copies are linked like their
+    // sources, so the copy answers every query like the source.
+    std::unordered_map<const CQxEdge*, CQxEdge*> copyOf{{nullptr, nullptr}};
+    for (const CQxEdge* e : other.edgelist) {
+        copyOf[e] = CloneEdge(e);
+        edgelist.push_back(copyOf[e]);
+    }
+    for (const CQxEdge* e : other.edgelist) {
+        copyOf[e]->nextedge = copyOf.count(e->nextedge) ? copyOf[e->nextedge] : nullptr;
+        copyOf[e]->prevedge = copyOf.count(e->prevedge) ? copyOf[e->prevedge] : nullptr;
+    }
 }
 
 qxpos CQxOutlines::ConvertPlanePos(const qxpos& p) const {

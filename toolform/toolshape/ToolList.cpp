@@ -109,6 +109,10 @@ long tagToolList::GetCutColorSave() {
     return static_cast<long>(cutcolor) - 136;
 }
 
+long tagToolList::GetCutColorSim() {
+    return static_cast<long>(cutcolor) + 136;
+}
+
 namespace {
 
 tagMinMax3 BoxOf(const tagfacets* set) {

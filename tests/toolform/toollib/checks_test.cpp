@@ -236,6 +236,22 @@ TEST(ToolFormulas, ClosedForms) {
     EXPECT_EQ(qxlGetTaperMillType(&t), kToolTapered);
 }
 
+TEST(ToolFormulas, MillAndTurningKinds) {
+    struct Case {
+        int32_t type;
+        bool mill, turn;
+    };
+    for (const Case& c : {Case{80000, false, true}, Case{80111, false, true}, Case{89999, false, true},
+                          Case{79999, false, false}, Case{90000, true, false}, Case{90001, true, false}}) {
+        tagToolList t;
+        t.type = c.type;
+        EXPECT_EQ(qxlIsMillTool(&t), c.mill) << c.type;
+        EXPECT_EQ(qxlIsTurnTool(&t), c.turn) << c.type;
+    }
+    EXPECT_FALSE(qxlIsMillTool(nullptr));
+    EXPECT_FALSE(qxlIsTurnTool(nullptr));
+}
+
 TEST(PathHelpers, RelativeAndCombinedPaths) {
     struct Case {
         const wchar_t* base;

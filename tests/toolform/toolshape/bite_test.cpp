@@ -192,6 +192,40 @@ TEST(BiteOutline, InsertRotationOfTheSquareExample) {
     EXPECT_NEAR(b.shape->insertOutline->end.z, -0.788, 1e-3);
 }
 
+// Each insert letter sets its trailing angle, size and radius slots and half width (insert angle 80).
+TEST(BiteOutline, InsertSlotsPerLetter) {
+    struct Case {
+        uint32_t letter;
+        std::vector<double> h;
+        double trail, size, radius, halfWidth;
+        bool sizeSet;
+    };
+    const Case cases[] = {
+        {'S', {12.7, 0.8}, 10, 12.7, 0.8, 0, true},
+        {'T', {10, 0.4}, 40, 5, 0.4, 0, true},
+        {'Q', {55, 12.7, 0.8}, 45, 6.35, 0.8, 0, true},
+        {'L', {4, 10, 0.4}, 1, 0, 0.4, 2, false},
+        {'R', {8}, 1, 0, 4, 4, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<char>(c.letter));
+        Built b;
+        MakeBite(b.tool, 80000, c.letter, 1, {80, 20, 25, 100, 12, 30}, {});
+        for (size_t i = 0; i < c.h.size(); ++i)
+            b.tool.cells[48 + i].value = c.h[i];
+        b.tool.count2 = static_cast<int>(c.h.size());
+        ASSERT_EQ(b.Build(), 0);
+        EXPECT_NEAR(b.shape->trailAngle, c.trail, 1e-12);
+        if (c.sizeSet) {
+            EXPECT_NEAR(b.shape->dims[1], c.size, 1e-12);
+        }
+        EXPECT_NEAR(b.shape->dims[2], c.radius, 1e-12);
+        EXPECT_NEAR(b.shape->halfWidth, c.halfWidth, 1e-12);
+        EXPECT_NE(b.shape->insertCutEnd, nullptr);
+        EXPECT_NE(b.shape->insertLast, nullptr);
+    }
+}
+
 TEST(BiteOutline, BladeOfHalfWidthRadiusIsReduced) {
     Built b;
     MakeBite(b.tool, 80000, 'L', 1, {80, 20, 25, 100, 12, 30}, {4, 10, 2});
@@ -391,6 +425,23 @@ TEST(BiteDrill, PointAngleIsKeptInsideItsRange) {
     MakeBite(needle.tool, 80008, 0, 3, {120, 60, 10, 0}, {});
     EXPECT_LT(needle.Build(), 0);
     EXPECT_DOUBLE_EQ(needle.shape->dims[16], 0.2);
+}
+
+// A drill whose overall length ends at its flutes has no shank: the flutes alone, closed. A shorter
+// overall length folds the outline back over the flutes; whatever the build says, no shank is made.
+TEST(BiteDrill, NoShankWhereTheLengthEndsAtTheFlutes) {
+    Built b;
+    MakeBite(b.tool, 80008, 0, 3, {60, 60, 10, 118}, {});
+    ASSERT_EQ(b.Build(), 0);
+    EXPECT_TRUE(Triangles(b.shape->holderFacets).empty());
+    const auto ins = Triangles(b.shape->insertFacets);
+    EXPECT_TRUE(IsClosed(ins));
+    EXPECT_GT(Volume(ins), 0);
+
+    Built shorter;
+    MakeBite(shorter.tool, 80008, 0, 3, {50, 60, 10, 118}, {});
+    shorter.Build();
+    EXPECT_TRUE(Triangles(shorter.shape->holderFacets).empty());
 }
 
 TEST(BiteCrossCheck, CountsEachCrossingOfTwoSegmentsTwice) {

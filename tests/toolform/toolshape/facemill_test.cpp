@@ -2,6 +2,7 @@
 // shank types, with the reshaping that keeps the tip outside the shank.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -226,5 +227,40 @@ TEST(FaceMillProfiles, OrderCheckAndReversalOfTheProfiles) {
     for (size_t i = 0; i < tip.size(); ++i) {
         EXPECT_EQ(t.tipline[i].code, tip[i].code);
         EXPECT_FLOAT_EQ(t.tipline[i].value, tip[i].value);
+    }
+}
+
+// A turned tip is placed by the box of the whole closed outline, arcs included: the round insert's
+// circle touches radius tipposx and height 0 at every angle, and a turned triangle keeps its sides.
+TEST(FaceMillProfiles, TurnedTipsArePlacedByTheirWholeOutline) {
+    for (double angle : {0.0, 30.0, 45.0, 100.0, -60.0}) {
+        SCOPED_TRACE(angle);
+        tagToolList round;
+        round.type = kToolFaceMill;
+        round.tiptype = 1, round.tipparams = {10};
+        round.tipposx = 25, round.tipangle = angle;
+        round.FacemillTipTypeToLine();
+        const auto circle = ConvertUdefps(round.tipline);
+        ASSERT_EQ(circle.size(), 4u);
+        for (const udefparam& p : circle) {
+            EXPECT_NEAR(std::hypot(p.x - 20, p.z - 5), 5, 1e-5);
+            EXPECT_TRUE(p.arc);
+        }
+
+        tagToolList tri;
+        tri.type = kToolFaceMill;
+        tri.tiptype = 11, tri.tipparams = {8, 6};
+        tri.tipposx = 30, tri.tipangle = angle;
+        tri.FacemillTipTypeToLine();
+        const auto pts = ConvertUdefps(tri.tipline);
+        ASSERT_EQ(pts.size(), 3u);
+        double maxX = -1e9, minZ = 1e9;
+        for (const udefparam& p : pts)
+            maxX = std::max(maxX, p.x), minZ = std::min(minZ, p.z);
+        EXPECT_NEAR(maxX, 30, 1e-5);
+        EXPECT_NEAR(minZ, 0, 1e-5);
+        EXPECT_NEAR(std::hypot(pts[1].x - pts[0].x, pts[1].z - pts[0].z), 10, 1e-5);
+        EXPECT_NEAR(std::hypot(pts[2].x - pts[1].x, pts[2].z - pts[1].z), 6, 1e-5);
+        EXPECT_NEAR(std::hypot(pts[0].x - pts[2].x, pts[0].z - pts[2].z), 8, 1e-5);
     }
 }

@@ -2,9 +2,13 @@
 // radius changes, fillets, turning, deleting down to nothing.
 #include <gtest/gtest.h>
 
+#include <GL/gl.h>
+
 #include <cmath>
+#include <memory>
 #include <vector>
 
+#include "platform/GlSurface.h"
 #include "toolform/qxoutlines.h"
 
 namespace {
@@ -165,4 +169,111 @@ TEST(Outlines, DeletingDownToNothing) {
     ASSERT_TRUE(o.SetLine(1));
     EXPECT_TRUE((*std::next(o.edgelist.begin()))->IsLine());
     ExpectRing(o);
+}
+
+// A copy owns its own edges: it answers like its source, and editing or destroying either one leaves
+// the other as it was (ASan catches an edge shared and freed twice).
+TEST(Outlines, CopiesOwnTheirEdgesAndAnswerLikeTheSource) {
+    const std::vector<udefparam> ring{
+        {20, 0, 0, false}, {50, 0, 0, false}, {50, 30, 15, true}, {20, 30, 0, false}};
+    auto expectSame = [](const CQxOutlines& a, const CQxOutlines& b) {
+        ASSERT_EQ(a.GetCount(), b.GetCount());
+        EXPECT_EQ(a.plane, b.plane);
+        EXPECT_EQ(a.highlightlinewidth, b.highlightlinewidth);
+        EXPECT_EQ(a.highlightpointsize, b.highlightpointsize);
+        std::vector<udefparam> pa, pb;
+        a.GetUdefParamLine(pa);
+        b.GetUdefParamLine(pb);
+        ASSERT_EQ(pa.size(), pb.size());
+        for (size_t i = 0; i < pa.size(); ++i) {
+            EXPECT_EQ(pa[i].x, pb[i].x) << i;
+            EXPECT_EQ(pa[i].z, pb[i].z) << i;
+            EXPECT_EQ(pa[i].radius, pb[i].radius) << i;
+            EXPECT_EQ(pa[i].arc, pb[i].arc) << i;
+        }
+        for (auto ia = a.edgelist.begin(), ib = b.edgelist.begin(); ia != a.edgelist.end(); ++ia, ++ib) {
+            EXPECT_NE(*ia, *ib);
+            ExpectPos((*ib)->GetBoxMax(), (*ia)->GetBoxMax().x, (*ia)->GetBoxMax().y, (*ia)->GetBoxMax().z);
+        }
+        ExpectRing(b);
+    };
+
+    auto source = std::make_unique<CQxOutlines>(2);
+    source->Set(ring);
+    source->SetHighLightLineWidth(2.5f);
+    source->SetHighLightPointSize(4.0f);
+
+    CQxOutlines built(*source);
+    expectSame(*source, built);
+
+    CQxOutlines assigned(1);
+    assigned.PushEdge(qxpos{0, 0, 0}, 0);
+    assigned.PushEdge(qxpos{1, 0, 0}, 0);
+    assigned = *source;
+    expectSame(*source, assigned);
+    assigned = assigned;
+    expectSame(*source, assigned);
+
+    // Editing the copy leaves the source alone; destroying the source leaves the copy whole.
+    built.SetVertex(1, qxpos{60, 0, 0});
+    qxpos v;
+    ASSERT_TRUE(source->GetVertex(1, v));
+    ExpectPos(v, 50, 0, 0);
+    source.reset();
+    ASSERT_TRUE(assigned.GetVertex(1, v));
+    ExpectPos(v, 50, 0, 0);
+    double radius = 0;
+    EXPECT_TRUE(assigned.GetArcRadius(2, radius));
+    EXPECT_DOUBLE_EQ(radius, 15);
+
+    // A single edge carries no links; its copy neither.
+    CQxOutlines one;
+    one.PushEdge(qxpos{3, 0, 4}, 0);
+    CQxOutlines oneCopy(one);
+    ASSERT_EQ(oneCopy.GetCount(), 1);
+    EXPECT_EQ(oneCopy.edgelist.front()->nextedge, nullptr);
+}
+
+// Picking: each edge's index is loaded before it, then 1 around the edge and 2 around its vertex.
+TEST(Outlines, SelectionNamesEdgeAndVertex) {
+    struct Gl {
+        platform::GlSurface* surface = platform::GlCreateOffscreenSurface(64, 64);
+        platform::GlContext* context = surface ? platform::GlCreateContext(surface) : nullptr;
+        ~Gl() {
+            platform::GlMakeCurrent(nullptr);
+            if (context) platform::GlDeleteContext(context);
+            if (surface) platform::GlDestroySurface(surface);
+        }
+    } gl;
+    ASSERT_NE(gl.surface, nullptr) << "no offscreen GL available";
+    ASSERT_NE(gl.context, nullptr);
+    ASSERT_TRUE(platform::GlMakeCurrent(gl.context));
+    glViewport(0, 0, 64, 64);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glOrtho(-32, 32, 0, 64, -100, 100);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glRotated(-90, 1, 0, 0); // (x, 0, z) is drawn at (x, z)
+
+    CQxOutlines o;
+    o.PushEdge(qxpos{-10, 0, 5}, 0);
+    o.PushEdge(qxpos{10, 0, 5}, 0);
+    o.PushEdge(qxpos{0, 0, 20}, 6);
+    std::vector<GLuint> buffer(512);
+    glSelectBuffer(static_cast<GLsizei>(buffer.size()), buffer.data());
+    glRenderMode(GL_SELECT);
+    glInitNames();
+    glPushName(0);
+    o.DrawSelection(CQxEdge::DRAW_ALL);
+    const GLint hits = glRenderMode(GL_RENDER);
+    std::vector<std::pair<GLuint, GLuint>> names;
+    for (GLint h = 0, i = 0; h < hits; ++h) {
+        const GLuint depth = buffer[static_cast<size_t>(i)];
+        ASSERT_EQ(depth, 2u);
+        names.push_back({buffer[static_cast<size_t>(i) + 3], buffer[static_cast<size_t>(i) + 4]});
+        i += 3 + static_cast<GLint>(depth);
+    }
+    const std::vector<std::pair<GLuint, GLuint>> expect{{0, 1}, {0, 2}, {1, 1}, {1, 2}, {2, 1}, {2, 2}};
+    EXPECT_EQ(names, expect);
 }

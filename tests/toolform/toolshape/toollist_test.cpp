@@ -183,3 +183,25 @@ TEST(UdefPack, BadCountsNeverReachPastTheirGroup) {
 }
 
 } // namespace
+
+TEST(ToolList, CutColourAccessorsShiftByTheColourBase) {
+    struct Case {
+        int32_t stored;
+        long save, sim;
+    };
+    for (const Case& c : {Case{0, -136, 136}, Case{136, 0, 272}, Case{140, 4, 276}}) {
+        tagToolList tool;
+        tool.cutcolor = c.stored;
+        EXPECT_EQ(tool.GetCutColorSave(), c.save) << c.stored;
+        EXPECT_EQ(tool.GetCutColorSim(), c.sim) << c.stored;
+    }
+}
+
+TEST(ToolList, SameHoleFlagIsWrittenAndRead) {
+    tagToolList tool;
+    tool.SetSameHole(L'1');
+    EXPECT_EQ(tool.GetSameHole(), L'1');
+    EXPECT_EQ(tool.samehole, L'1');
+    tool.SetSameHole(0);
+    EXPECT_EQ(tool.GetSameHole(), 0);
+}
