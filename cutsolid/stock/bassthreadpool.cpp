@@ -186,8 +186,9 @@ void BassThreadPool::PushSerial(std::uint64_t ticket, Task task) {
         HandOutLocked(std::move(task), 0);
         return;
     }
-    auto at = std::lower_bound(parked_.begin(), parked_.end(), ticket,
-                               [](const auto& entry, std::uint64_t t) { return entry.second < t; });
+    // After the tasks already parked under the same ticket: they run in the order pushed.
+    auto at = std::upper_bound(parked_.begin(), parked_.end(), ticket,
+                               [](std::uint64_t t, const auto& entry) { return t < entry.second; });
     parked_.insert(at, {std::move(task), ticket});
 }
 
@@ -214,12 +215,14 @@ void BassThreadPool::AdvanceSerial() {
     size_t n = 0;
     while (n < parked_.size() && parked_[n].second <= f)
         ++n;
-    // In ticket order. A worker that retires a ticket runs the first task it releases
-    // itself, next: the serial chain then needs no wake-up of another thread per ticket.
-    for (size_t i = 0; i < n; ++i) {
-        if (i == 0 && tlsPool == this && !stopping_)
-            queues_[0].push_front(std::move(parked_[i].first));
-        else
+    // In ticket order. On a worker, the released tasks go to the front of the queue, in order, for
+    // this worker and the busy ones to take as they finish: the serial chain then waits for no
+    // wake-up of a sleeping thread, which on a loaded machine can take longer than the merges.
+    if (tlsPool == this && !stopping_) {
+        for (size_t i = n; i > 0; --i)
+            queues_[0].push_front(std::move(parked_[i - 1].first));
+    } else {
+        for (size_t i = 0; i < n; ++i)
             HandOutLocked(std::move(parked_[i].first), 0);
     }
     parked_.erase(parked_.begin(), parked_.begin() + static_cast<std::ptrdiff_t>(n));

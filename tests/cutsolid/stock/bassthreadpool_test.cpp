@@ -120,6 +120,32 @@ TEST_F(PoolTest, TasksParkedUnderOneTicketAreReleasedTogether) {
     slBassThreadPoolAdvanceSerial();
 }
 
+// A worker that retires a ticket runs what it releases itself, in the order it was pushed, instead
+// of waking sleeping workers for it: the next ticket's tasks wait for no wake-up.
+TEST_F(PoolTest, TasksReleasedOnAWorkerRunThereInPushOrder) {
+    for (long workers : {1L, 4L}) {
+        slBassThreadPoolInit(workers);
+        RunLog log;
+        std::atomic<long> releasing{-1};
+        std::atomic<int> elsewhere{0};
+        const std::uint64_t first = slBassThreadPoolPushSerialTarget();
+        const std::uint64_t second = slBassThreadPoolPushSerialTarget();
+        for (int v : {1, 2, 3})
+            slBassThreadPoolPushSerial(second, [&, v](long w) {
+                log.Add(v);
+                if (w != releasing.load()) elsewhere++;
+                if (v == 3) slBassThreadPoolAdvanceSerial();
+            });
+        slBassThreadPoolPushSerial(first, [&](long w) {
+            releasing = w;
+            log.Add(0);
+            slBassThreadPoolAdvanceSerial();
+        });
+        slBassThreadPoolWait();
+        EXPECT_EQ(log.order, (std::vector<int>{0, 1, 2, 3})) << workers << " workers";
+        EXPECT_EQ(elsewhere.load(), 0) << workers << " workers";
+    }
+}
 TEST_F(PoolTest, TicketPastTheOutstandingLimitBlocksUntilOneIsRetired) {
     slBassThreadPoolInit(2);
     for (int i = 0; i < 4; ++i)
