@@ -142,11 +142,12 @@ struct Case {
 };
 
 // Hash of the final boards the engine gave when the benchmark was written (full paths,
-// default tiles): faster cutting must leave every board as it was.
+// default tiles): faster cutting must leave every board as it was. The ball mill's were taken
+// again once tied packet records were ordered whatever order the workers shaded them in.
 uint64_t ReferenceHash(const Case& c) {
-    if (c.path == Path::Spiral) return c.ball ? 0x5a1ba635acba0640ull : 0x8ce7d3f3af856cc9ull;
+    if (c.path == Path::Spiral) return c.ball ? 0x5391ddda8d678df3ull : 0x8ce7d3f3af856cc9ull;
     if (c.path == Path::Program) return 0; // no reference taken
-    return c.ball ? 0x7561e200c62c2887ull : 0x7a6ecaa1f5352f9dull;
+    return c.ball ? 0xa8b7db265e023045ull : 0x7a6ecaa1f5352f9dull;
 }
 
 void CutMoves(benchmark::State& state, Case c) {
@@ -197,9 +198,13 @@ void CutMoves(benchmark::State& state, Case c) {
         state.ResumeTiming();
     }
     const uint64_t expected = factor == 1 ? ReferenceHash(c) : 0;
-    if (expected != 0 && hash != expected) state.SkipWithError("the boards differ from the reference");
-    char label[32];
+    char label[64];
     std::snprintf(label, sizeof label, "boards %016llx", static_cast<unsigned long long>(hash));
+    if (expected != 0 && hash != expected) {
+        std::snprintf(label, sizeof label, "the boards differ from the reference: %016llx",
+                      static_cast<unsigned long long>(hash));
+        state.SkipWithError(label);
+    }
     state.SetLabel(label);
     const double moves = static_cast<double>(path.size()) * state.iterations();
     const double busy = static_cast<double>(workers) * static_cast<double>(wallNs);
