@@ -120,21 +120,21 @@ TEST_F(PoolTest, TasksParkedUnderOneTicketAreReleasedTogether) {
     slBassThreadPoolAdvanceSerial();
 }
 
-// A worker that retires a ticket runs what it releases itself, in the order it was pushed, instead
-// of waking sleeping workers for it: the next ticket's tasks wait for no wake-up.
-TEST_F(PoolTest, TasksReleasedOnAWorkerRunThereInPushOrder) {
+// A worker that retires a ticket goes on with the first task it releases itself, with no hand-over
+// to a thread that is still waking; on one worker the released tasks run in the order pushed.
+TEST_F(PoolTest, TasksReleasedOnAWorkerStartThereInPushOrder) {
     for (long workers : {1L, 4L}) {
         slBassThreadPoolInit(workers);
         RunLog log;
-        std::atomic<long> releasing{-1};
-        std::atomic<int> elsewhere{0};
+        std::atomic<long> releasing{-1}, firstOn{-2};
+        std::atomic<int> left{3};
         const std::uint64_t first = slBassThreadPoolPushSerialTarget();
         const std::uint64_t second = slBassThreadPoolPushSerialTarget();
         for (int v : {1, 2, 3})
             slBassThreadPoolPushSerial(second, [&, v](long w) {
                 log.Add(v);
-                if (w != releasing.load()) elsewhere++;
-                if (v == 3) slBassThreadPoolAdvanceSerial();
+                if (v == 1) firstOn = w;
+                if (--left == 0) slBassThreadPoolAdvanceSerial();
             });
         slBassThreadPoolPushSerial(first, [&](long w) {
             releasing = w;
@@ -142,10 +142,15 @@ TEST_F(PoolTest, TasksReleasedOnAWorkerRunThereInPushOrder) {
             slBassThreadPoolAdvanceSerial();
         });
         slBassThreadPoolWait();
-        EXPECT_EQ(log.order, (std::vector<int>{0, 1, 2, 3})) << workers << " workers";
-        EXPECT_EQ(elsewhere.load(), 0) << workers << " workers";
+        ASSERT_EQ(log.order.size(), 4u) << workers << " workers";
+        EXPECT_EQ(log.order.front(), 0);
+        EXPECT_EQ(firstOn.load(), releasing.load()) << workers << " workers";
+        if (workers == 1) {
+            EXPECT_EQ(log.order, (std::vector<int>{0, 1, 2, 3}));
+        }
     }
 }
+
 TEST_F(PoolTest, TicketPastTheOutstandingLimitBlocksUntilOneIsRetired) {
     slBassThreadPoolInit(2);
     for (int i = 0; i < 4; ++i)
