@@ -142,11 +142,12 @@ struct Case {
 };
 
 // Hash of the final boards the engine gave when the benchmark was written (full paths,
-// default tiles): faster cutting must leave every board as it was.
+// default tiles): faster cutting must leave every board as it was. The ball mill's were taken
+// again once tied packet records were ordered whatever order the workers shaded them in.
 uint64_t ReferenceHash(const Case& c) {
-    if (c.path == Path::Spiral) return c.ball ? 0x5a1ba635acba0640ull : 0x8ce7d3f3af856cc9ull;
+    if (c.path == Path::Spiral) return c.ball ? 0x5391ddda8d678df3ull : 0x8ce7d3f3af856cc9ull;
     if (c.path == Path::Program) return 0; // no reference taken
-    return c.ball ? 0x7561e200c62c2887ull : 0x7a6ecaa1f5352f9dull;
+    return c.ball ? 0xa8b7db265e023045ull : 0x7a6ecaa1f5352f9dull;
 }
 
 void CutMoves(benchmark::State& state, Case c) {
@@ -164,8 +165,9 @@ void CutMoves(benchmark::State& state, Case c) {
     const qxpos lo{0, 0, 0}, hi = spiral ? qxpos{100, 100, 50} : qxpos{72, 73, 2.1};
     SLbass* stock = slCreateBass();
     slSetBassItems(stock, 1, factor);
-    int64_t changed = 0, merged = 0;
-    int64_t shadeNs = 0, convertNs = 0, mergeNs = 0, wallNs = 0;
+    int64_t changed = 0, wallNs = 0;
+    double cpu = 0;
+    stockbench::WorkerFigures figures;
     double bytesPerTile = 0;
     uint64_t hash = 0;
 
@@ -176,6 +178,7 @@ void CutMoves(benchmark::State& state, Case c) {
         FillSolid(stock);
         slBassSubtractInit(stock);
         const int64_t t0 = BassNowNs();
+        const double cpu0 = stockbench::ProcessCpuSeconds();
         state.ResumeTiming();
         for (const qxpos& at : path) {
             tagSLm4x4s m;
@@ -187,36 +190,33 @@ void CutMoves(benchmark::State& state, Case c) {
         state.PauseTiming();
         wallNs += BassNowNs() - t0;
         slBassThreadPoolWait();
-        BassSubtract* sub = stock->pExt->pSubtract;
-        for (int32_t i = 0; i < sub->PacketCount(); ++i) {
-            BassPacket& p = sub->Packet(i);
-            shadeNs += p.shadeNs, convertNs += p.convertNs, mergeNs += p.mergeNs;
-            merged += p.tilesChanged;
-        }
+        cpu += stockbench::ProcessCpuSeconds() - cpu0;
+        figures.Add(stock);
         changed += ChangedTiles(stock);
         bytesPerTile = BoardBytesPerTile(stock);
         hash = stockbench::BoardHash(stock);
         state.ResumeTiming();
     }
     const uint64_t expected = factor == 1 ? ReferenceHash(c) : 0;
-    if (expected != 0 && hash != expected) state.SkipWithError("the boards differ from the reference");
-    char label[32];
+    char label[64];
     std::snprintf(label, sizeof label, "boards %016llx", static_cast<unsigned long long>(hash));
+    if (expected != 0 && hash != expected) {
+        std::snprintf(label, sizeof label, "the boards differ from the reference: %016llx",
+                      static_cast<unsigned long long>(hash));
+        state.SkipWithError(label);
+    }
     state.SetLabel(label);
     const double moves = static_cast<double>(path.size()) * state.iterations();
     const double busy = static_cast<double>(workers) * static_cast<double>(wallNs);
     state.SetItemsProcessed(static_cast<int64_t>(moves));
     state.counters["moves/s"] = benchmark::Counter(moves, benchmark::Counter::kIsRate);
-    // Tile merges that changed a tile, and tiles changed at least once.
-    state.counters["tiles/s"] = benchmark::Counter(static_cast<double>(merged), benchmark::Counter::kIsRate);
+    // Tile merges that changed a tile (tiles/s), tiles changed at least once, and the shares of
+    // the workers' time: shading, converting packets to bars ahead of the merge, merging, and the
+    // rest (waiting, queueing).
+    figures.Report(state, busy, "wait%");
     state.counters["distinct/s"] =
         benchmark::Counter(static_cast<double>(changed), benchmark::Counter::kIsRate);
-    // Shares of the workers' time (workers x wall time): shading, converting packets to
-    // bars ahead of the merge, merging, and the rest (waiting, queueing).
-    state.counters["shade%"] = 100.0 * static_cast<double>(shadeNs) / busy;
-    state.counters["convert%"] = 100.0 * static_cast<double>(convertNs) / busy;
-    state.counters["merge%"] = 100.0 * static_cast<double>(mergeNs) / busy;
-    state.counters["wait%"] = 100.0 - 100.0 * static_cast<double>(shadeNs + convertNs + mergeNs) / busy;
+    state.counters["moves/cpu_s"] = moves / cpu;
     state.counters["pitch_um"] = stock->dTileSize * 1000.0;
     state.counters["tiles"] = stock->pExt->nTileCnt;
     state.counters["triangles"] = static_cast<double>(slGetFacetsCount(tool));

@@ -1,8 +1,9 @@
 #pragma once
 
-// What the stock benchmarks share: the tool path, the peak memory reading and the
-// worker/tile-size grid they run over.
+// What the stock benchmarks share: the tool path, the peak memory and CPU time readings, the
+// workers' time shares and the worker/tile-size grid they run over.
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
 
 #include <cmath>
 #include <cstdint>
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "bench/cutsolid/stockpaths.h"
+#include "cutsolid/stock/basssubtract.h"
 
 namespace stockbench {
 
@@ -23,6 +25,43 @@ inline long PeakRssKb() {
         if (line.rfind("VmHWM:", 0) == 0) return std::atol(line.c_str() + 6);
     return 0;
 }
+
+// CPU time of the whole process, every thread, in seconds. On a machine shared with other work
+// the moves per CPU second still say what the cutting costs when wall times do not.
+inline double ProcessCpuSeconds() {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return static_cast<double>(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
+           1e-6 * static_cast<double>(u.ru_utime.tv_usec + u.ru_stime.tv_usec);
+}
+
+// What the pipeline's workers recorded for one stock: time spent shading, converting packets ahead
+// of their merge and merging, and the tile merges that changed a tile.
+struct WorkerFigures {
+    int64_t shadeNs = 0, convertNs = 0, mergeNs = 0, tilesChanged = 0;
+
+    // Adds the records of the stock's pipeline; the pool must be idle.
+    void Add(SLbass* s) {
+        BassSubtract* sub = s->pExt->pSubtract;
+        if (sub == nullptr) return;
+        for (int32_t i = 0; i < sub->PacketCount(); ++i) {
+            const BassPacket& p = sub->Packet(i);
+            shadeNs += p.shadeNs, convertNs += p.convertNs, mergeNs += p.mergeNs;
+            tilesChanged += p.tilesChanged;
+        }
+    }
+
+    // Shares of the workers' time (busyNs: workers x wall time) in percent; rest names the share
+    // of everything else (waiting, queueing, and whatever the workers do besides the pipeline).
+    void Report(benchmark::State& state, double busyNs, const char* rest) const {
+        state.counters["shade%"] = 100.0 * static_cast<double>(shadeNs) / busyNs;
+        state.counters["convert%"] = 100.0 * static_cast<double>(convertNs) / busyNs;
+        state.counters["merge%"] = 100.0 * static_cast<double>(mergeNs) / busyNs;
+        state.counters[rest] = 100.0 - 100.0 * static_cast<double>(shadeNs + convertNs + mergeNs) / busyNs;
+        state.counters["tiles/s"] =
+            benchmark::Counter(static_cast<double>(tilesChanged), benchmark::Counter::kIsRate);
+    }
+};
 
 // 1, 2, 4 and 8 workers at the default tile size and a 4x finer one, one timed run each.
 inline void WorkersAndFactors(benchmark::internal::Benchmark* b) {

@@ -1,6 +1,8 @@
 // Milling a block stock with the linear cut: the 10,000-move spiral of the stock benchmarks, a 6 mm
 // flat or ball end mill, 100 x 100 x 50 block at the default tile size, asynchronous cuts with 1 and
-// 8 workers. Moves/s and mm/s include the final wait for the queued subtractions.
+// 8 workers. Moves/s and mm/s include the final wait for the queued subtractions; moves per CPU
+// second (every thread of the process) and the workers' time shares say what a move costs when the
+// machine is shared and wall times do not.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -34,12 +36,17 @@ void CutSpiral(benchmark::State& state, int type) {
     tagSLm4x4s I;
     slM4x4pReset(&I);
     const long axial = 0;
+    double cpu = 0;
+    int64_t wallNs = 0;
+    stockbench::WorkerFigures figures;
     for (auto _ : state) {
         state.PauseTiming();
         QXLstock* stock = qxlCreateStock();
         stock->bass = slCreateBass();
         slDbgBuildBassBox(stock->bass, 100, 100, 50, 3, qxpos{0, 0, 0});
         slBassSubtractInit(stock->bass);
+        const double cpu0 = stockbench::ProcessCpuSeconds();
+        const int64_t t0 = BassNowNs();
         state.ResumeTiming();
         for (size_t i = 1; i < path.size(); ++i)
             if (qxlLinMillStock(stock, &tool, 0x3, path[i - 1], path[i], &I, &I, &axial, 6, 0.01, 1, nullptr,
@@ -47,12 +54,18 @@ void CutSpiral(benchmark::State& state, int type) {
                 state.SkipWithError("cut failed");
         slBassThreadPoolWait();
         state.PauseTiming();
+        wallNs += BassNowNs() - t0;
+        cpu += stockbench::ProcessCpuSeconds() - cpu0;
+        figures.Add(stock->bass);
         qxlDestroyStock(stock);
         state.ResumeTiming();
     }
     const double runs = static_cast<double>(state.iterations());
-    state.counters["moves/s"] =
-        benchmark::Counter(static_cast<double>(path.size() - 1) * runs, benchmark::Counter::kIsRate);
+    const double moves = static_cast<double>(path.size() - 1) * runs;
+    state.counters["moves/s"] = benchmark::Counter(moves, benchmark::Counter::kIsRate);
+    state.counters["moves/cpu_s"] = moves / cpu;
+    // The rest of the workers' time: building the swept volumes, queueing and waiting.
+    figures.Report(state, static_cast<double>(workers) * static_cast<double>(wallNs), "other%");
     state.counters["mm/s"] = benchmark::Counter(length * runs, benchmark::Counter::kIsRate);
     state.counters["peakRSS_MB"] = stockbench::PeakRssKb() / 1024.0;
     slBassThreadPoolTerm();

@@ -79,10 +79,21 @@ struct Run {
     size_t first, last; // vertex indices, inclusive
 };
 
+// Working lists of a resampling, kept per thread: a merge runs for every tile a tool
+// touches, and fresh lists each time cost more than the resampling itself.
+struct ResamplerScratch {
+    std::vector<Seg> segs;
+    std::vector<int32_t> levels;
+    std::vector<Piece> pieces;
+    std::vector<int> active;
+    std::vector<std::pair<int32_t, int32_t>> bounds;
+};
+
 class Resampler {
 public:
-    Resampler(BassMergeCursor& c, const BassBarList& list, const std::vector<Seg>& tools)
-        : c_(c), list_(list), tools_(tools) {}
+    Resampler(BassMergeCursor& c, const BassBarList& list, const std::vector<Seg>& tools, ResamplerScratch& s)
+        : c_(c), list_(list), tools_(tools), segs_(s.segs), levels_(s.levels), pieces_(s.pieces),
+          active_(s.active), bounds_(s.bounds) {}
 
     // Appends the new vertices of the run to out.
     void Rebuild(const Run& run, BassBarList& out) {
@@ -530,11 +541,11 @@ private:
     BassMergeCursor& c_;
     const BassBarList& list_;
     const std::vector<Seg>& tools_;
-    std::vector<Seg> segs_;
-    std::vector<int32_t> levels_;
-    std::vector<Piece> pieces_;
-    std::vector<int> active_;
-    std::vector<std::pair<int32_t, int32_t>> bounds_;
+    std::vector<Seg>& segs_;
+    std::vector<int32_t>& levels_;
+    std::vector<Piece>& pieces_;
+    std::vector<int>& active_;
+    std::vector<std::pair<int32_t, int32_t>>& bounds_;
 };
 
 // Whether the list holds a run top at level z whose upper colour is not colour.
@@ -614,7 +625,8 @@ int MergeSweep(BassMergeCursor& c, BassBarList& list, const BassBarList& packet)
     thread_local BassBarList out;
     out.clear();
     out.reserve(list.size() + 8);
-    Resampler rs(c, list, tools);
+    thread_local ResamplerScratch scratch;
+    Resampler rs(c, list, tools, scratch);
     for (size_t k = 0; k < runs.size(); ++k) {
         const Run& r = runs[k];
         const int32_t zb = BarLevel(list[r.first]), zt = BarLevel(list[r.last]);
@@ -625,7 +637,14 @@ int MergeSweep(BassMergeCursor& c, BassBarList& list, const BassBarList& packet)
         }
         rs.Rebuild(r, out);
     }
-    if (c.changed) list.swap(out);
+    // Copied back while the list's own buffer holds it, so merges stop trading buffers of
+    // different sizes (each trade an allocation on the next merge).
+    if (c.changed) {
+        if (list.capacity() >= out.size())
+            list.assign(out.begin(), out.end());
+        else
+            list.swap(out);
+    }
     c.changed = static_cast<int16_t>(c.changed | changedBefore);
     return broken ? -1 : 0;
 }

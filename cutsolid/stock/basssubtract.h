@@ -82,6 +82,10 @@ BassBlockLayout BassLayoutBlocks(const SLbass* stock, const qxpos& min, const qx
 BassBlockLayout BassLayoutWindow(int32_t x0, int32_t x1, int32_t y0, int32_t y1);
 // A deferred merge of up to this many tiles runs whole on one worker.
 constexpr int32_t kBassWholeMergeTiles = 16;
+// A deferred merge is divided over other workers only past this many tiles: the merges of one
+// tool move's blocks already run side by side, and smaller parts cost more in hand-overs and
+// in boards passed between cores than they gain.
+constexpr int32_t kBassDivideMergeTiles = 256;
 // Sizes of the parts a deferred merge of n tiles is divided into: the parts split off
 // first, the head part that stays on the dividing worker last.
 std::vector<int32_t> BassDivideParts(int32_t n);

@@ -146,7 +146,7 @@ void BassSubtract::RunDeferredMerge(long worker, MergeJob& job) {
         MergeDone(*job.sf, job.result);
         return;
     }
-    if (job.block->tiles.size() > static_cast<size_t>(kBassWholeMergeTiles)) {
+    if (job.block->tiles.size() > static_cast<size_t>(kBassDivideMergeTiles)) {
         DivideSubt(worker, job);
         return;
     }

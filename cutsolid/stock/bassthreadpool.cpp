@@ -7,6 +7,7 @@ namespace {
 
 // The pool whose worker this thread is (null on other threads).
 thread_local const BassThreadPool* tlsPool = nullptr;
+thread_local long tlsWorker = -1;
 
 } // namespace
 
@@ -52,6 +53,7 @@ bool BassThreadPool::TakeQueuedLocked(Task& into) {
 
 void BassThreadPool::WorkerLoop(long index) {
     tlsPool = this;
+    tlsWorker = index;
     std::unique_lock<std::mutex> lock(mutex_);
     // A fresh worker first drains work queued while the pool had no workers.
     if (!slots_[index]) TakeQueuedLocked(slots_[index]);
@@ -63,11 +65,18 @@ void BassThreadPool::WorkerLoop(long index) {
             RunGuarded(task, index);
             task = nullptr; // release captured state outside the lock
             lock.lock();
-            TakeQueuedLocked(slots_[index]);
+            // The task may have left this worker its next one (see AdvanceSerial).
+            if (!slots_[index]) TakeQueuedLocked(slots_[index]);
         }
         idle_.push_back(static_cast<std::int32_t>(index));
         allIdle_.notify_all();
-        wake_[index]->wait(lock, [&] { return static_cast<bool>(slots_[index]) || stopping_; });
+        wake_[index]->wait(lock,
+                           [&] { return static_cast<bool>(slots_[index]) || stopping_ || poked_[index]; });
+        // Poked: help with what is queued, which may be gone by now.
+        if (poked_[index]) {
+            poked_[index] = 0;
+            if (!slots_[index]) TakeQueuedLocked(slots_[index]);
+        }
         // A task handed over just before the stop still runs: dropping it
         // would lose work the caller was told is queued.
         if (stopping_ && !slots_[index]) return;
@@ -82,6 +91,7 @@ void BassThreadPool::Init(long n) {
     {
         std::lock_guard<std::mutex> lock(mutex_);
         slots_.assign(static_cast<size_t>(n), nullptr);
+        poked_.assign(static_cast<size_t>(n), 0);
         wake_.clear();
         for (long i = 0; i < n; ++i)
             wake_.push_back(std::make_unique<std::condition_variable>());
@@ -124,6 +134,7 @@ void BassThreadPool::Stop() {
     workers_.clear();
     wake_.clear();
     slots_.clear();
+    poked_.clear();
     idle_.clear();
     stopping_ = false;
     for (auto& q : queues_)
@@ -186,8 +197,9 @@ void BassThreadPool::PushSerial(std::uint64_t ticket, Task task) {
         HandOutLocked(std::move(task), 0);
         return;
     }
-    auto at = std::lower_bound(parked_.begin(), parked_.end(), ticket,
-                               [](const auto& entry, std::uint64_t t) { return entry.second < t; });
+    // After the tasks already parked under the same ticket: they run in the order pushed.
+    auto at = std::upper_bound(parked_.begin(), parked_.end(), ticket,
+                               [](std::uint64_t t, const auto& entry) { return t < entry.second; });
     parked_.insert(at, {std::move(task), ticket});
 }
 
@@ -214,12 +226,24 @@ void BassThreadPool::AdvanceSerial() {
     size_t n = 0;
     while (n < parked_.size() && parked_[n].second <= f)
         ++n;
-    // In ticket order. A worker that retires a ticket runs the first task it releases
-    // itself, next: the serial chain then needs no wake-up of another thread per ticket.
-    for (size_t i = 0; i < n; ++i) {
-        if (i == 0 && tlsPool == this && !stopping_)
-            queues_[0].push_front(std::move(parked_[i].first));
-        else
+    // In ticket order. On a worker, the first released task is this worker's next one and the rest
+    // go to the front of the queue, in order, for it and the busy workers to take as they finish;
+    // sleeping workers are only poked to help. The serial chain then never waits for a task handed
+    // to a thread that is still waking, which on a loaded machine can take longer than the merges.
+    if (tlsPool == this && !stopping_ && n > 0) {
+        Task& next = slots_[static_cast<size_t>(tlsWorker)];
+        const size_t queued = next ? 0 : 1;
+        for (size_t i = n; i > queued; --i)
+            queues_[0].push_front(std::move(parked_[i - 1].first));
+        if (!next) next = std::move(parked_[0].first);
+        for (size_t i = 1; i < n && !idle_.empty(); ++i) {
+            const auto w = static_cast<size_t>(idle_.back());
+            idle_.pop_back();
+            poked_[w] = 1;
+            wake_[w]->notify_one();
+        }
+    } else {
+        for (size_t i = 0; i < n; ++i)
             HandOutLocked(std::move(parked_[i].first), 0);
     }
     parked_.erase(parked_.begin(), parked_.begin() + static_cast<std::ptrdiff_t>(n));

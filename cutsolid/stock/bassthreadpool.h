@@ -66,6 +66,8 @@ private:
     std::vector<std::unique_ptr<std::condition_variable>> wake_;
     std::condition_variable allIdle_;
     std::vector<Task> slots_;
+    // Per worker: woken to take queued work rather than a task of its own.
+    std::vector<char> poked_;
     bool stopping_ = false;
     std::uint64_t nextTicket_ = 0;
     std::condition_variable ticketFree_;

@@ -120,6 +120,37 @@ TEST_F(PoolTest, TasksParkedUnderOneTicketAreReleasedTogether) {
     slBassThreadPoolAdvanceSerial();
 }
 
+// A worker that retires a ticket goes on with the first task it releases itself, with no hand-over
+// to a thread that is still waking; on one worker the released tasks run in the order pushed.
+TEST_F(PoolTest, TasksReleasedOnAWorkerStartThereInPushOrder) {
+    for (long workers : {1L, 4L}) {
+        slBassThreadPoolInit(workers);
+        RunLog log;
+        std::atomic<long> releasing{-1}, firstOn{-2};
+        std::atomic<int> left{3};
+        const std::uint64_t first = slBassThreadPoolPushSerialTarget();
+        const std::uint64_t second = slBassThreadPoolPushSerialTarget();
+        for (int v : {1, 2, 3})
+            slBassThreadPoolPushSerial(second, [&, v](long w) {
+                log.Add(v);
+                if (v == 1) firstOn = w;
+                if (--left == 0) slBassThreadPoolAdvanceSerial();
+            });
+        slBassThreadPoolPushSerial(first, [&](long w) {
+            releasing = w;
+            log.Add(0);
+            slBassThreadPoolAdvanceSerial();
+        });
+        slBassThreadPoolWait();
+        ASSERT_EQ(log.order.size(), 4u) << workers << " workers";
+        EXPECT_EQ(log.order.front(), 0);
+        EXPECT_EQ(firstOn.load(), releasing.load()) << workers << " workers";
+        if (workers == 1) {
+            EXPECT_EQ(log.order, (std::vector<int>{0, 1, 2, 3}));
+        }
+    }
+}
+
 TEST_F(PoolTest, TicketPastTheOutstandingLimitBlocksUntilOneIsRetired) {
     slBassThreadPoolInit(2);
     for (int i = 0; i < 4; ++i)
