@@ -74,6 +74,8 @@ void GetStockSlotMinMax(long slot, double min[3], double max[3], const double of
 // 1 when the path is empty or its file name starts with the standard stock's name.
 wchar_t IsStdStockName(const wchar_t* path);
 
+// A kernel chain matrix (column vectors, row-major) as the row-vector matrix of the solids.
+tagSLm4x4s RowMatrixOf(const double columnMatrix[16]);
 // Program point to machine point in place (null ignored).
 void ProgramToMachinePoint(qxpos* point);
 // Machine point to program (work) point in place: the inverse of the above (null ignored).
