@@ -15,7 +15,15 @@
 
 using namespace stockslots;
 
-class ToolChannelTest : public StockSlotTest {};
+// The kernel's start gives the current channel its tool table; the exports load only into channels
+// in use.
+class ToolChannelTest : public StockSlotTest {
+protected:
+    void SetUp() override {
+        StockSlotTest::SetUp();
+        ASSERT_EQ(CreateToolMagazine(0), 0);
+    }
+};
 
 TEST_F(ToolChannelTest, MissingHolderIsRepairedAndReported) {
     const std::wstring path = WriteFile("h.tol", "T5 FLAT 10 50 20 0 /9\r\nT6 FLAT 8 50 20\r\n");
@@ -235,4 +243,42 @@ TEST_F(ToolChannelTest, DrillDefaultsKeepThePointLength) {
     EXPECT_EQ(guiGetToolDefaultParams(90010, 1, &v), -1);
     EXPECT_EQ(GetToolChannel(0)->magazine->tools, nullptr);
     EXPECT_EQ(guiLoadTolFile(12, nullptr, 0, false), 0);
+}
+
+TEST_F(ToolChannelTest, LoadSortsChecksFaceMillsAndLeavesChannelsNotInUse) {
+    const std::string faceMill =
+        "T15  FACEMILL  CIRCLE 10.0000\r\n<    FACEMILLSHANKTYPE_1  40.0000 60.0000\r\n"
+        "<    FACEMILLSHANK_POSZ 5.0000\r\n<    FACEMILLTIP_POSX 25.0000\r\n";
+    const std::wstring path =
+        WriteFile("mixed.tol", "T9 FLAT 10 50 20\r\nD2 1\r\nT3 BALL 6 50 20\r\n" + faceMill);
+    ASSERT_EQ(guiGetTUDCnt(), 1);
+    ASSERT_EQ(guiLoadTolFile(0, path.c_str(), 0, false), 0);
+    std::vector<std::pair<wchar_t, int>> order;
+    for (const tagToolList* t = GetToolChannel(0)->magazine->tools; t != nullptr; t = t->next)
+        order.push_back({t->kind, t->number});
+    const std::vector<std::pair<wchar_t, int>> sorted = {{L'T', 3}, {L'T', 9}, {L'T', 15}, {L'D', 2}};
+    EXPECT_EQ(order, sorted);
+    EXPECT_EQ(CountMessages(-1158), 0);
+
+    // A face mill whose profile was never given is refused by its check: reported with its label.
+    ASSERT_EQ(guiLoadTolFile(0, WriteFile("bare.tol", "T16  FACEMILL  CIRCLE 10.0000\r\n").c_str(), 0, false),
+              -1);
+    ASSERT_EQ(CountMessages(-1158), 1);
+    EXPECT_STREQ(LastMessage(-1158)->msg.word, L"T16");
+
+    // Channel 1 has no tool table: it is not in use and stays without one.
+    EXPECT_EQ(guiLoadTolFile(1, path.c_str(), 0, false), 0);
+    EXPECT_EQ(GetToolChannel(1)->magazine, nullptr);
+}
+
+TEST_F(ToolChannelTest, OptimisedSaveWritesTheTable) {
+    ASSERT_EQ(guiLoadTolFile(0, WriteFile("t.tol", "T1 FLAT 10 50 20\r\n").c_str(), 0, false), 0);
+    const std::wstring saved = (m_dir / "optim.tol").wstring();
+    EXPECT_EQ(guiSaveOptimTolFile(0, saved.c_str()), 0);
+    EXPECT_NE(ReadBytes(saved).find("T1"), std::string::npos);
+    EXPECT_EQ(guiSaveOptimTolFile(0, nullptr), -2);
+    EXPECT_EQ(CountMessages(-2), 1);
+    // A folder that does not exist cannot take the file.
+    EXPECT_LT(guiSaveOptimTolFile(0, (m_dir / "no" / "such.tol").wstring().c_str()), 0);
+    EXPECT_EQ(CountMessages(-1989), 1);
 }
