@@ -15,6 +15,7 @@
 #include "cutsolid/slrevolved.h"
 #include "nckernel/guiapi/GuiGlobals.h"
 #include "nckernel/guiapi/StockCut.h"
+#include "nckernel/guiapi/StockSlotWorkSolids.h"
 #include "nckernel/interp/ControllerSelection.h"
 #include "nckernel/interp/NcKernelState.h"
 #include "nckernel/nctext/NcMessageList.h"
@@ -269,6 +270,8 @@ long DestroyStockSlot(long slot) {
 }
 
 long FreeStockSlots() {
+    DestroyWorkSolids(-1);
+    FreeWorkEditSave();
     // Queued cuts and volume tasks write into the stocks: none may be running when they go.
     slBassThreadPoolWait();
     if (IsDexelEdition()) {
