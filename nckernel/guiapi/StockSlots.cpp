@@ -1,6 +1,7 @@
 #include "nckernel/guiapi/StockSlots.h"
 
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -10,6 +11,7 @@
 
 #include "common/QxCharConverter.h"
 #include "cutsolid/slbass.h"
+#include "cutsolid/slbassanalysis.h"
 #include "cutsolid/slcollision.h"
 #include "cutsolid/slgeometry.h"
 #include "cutsolid/slrevolved.h"
@@ -296,6 +298,37 @@ void CollectStockCutResults() {
         }
         slBassSubtractUpdateZMap(stock->bass);
     }
+}
+
+long ApplyMillCutToRvlStock(long) {
+    return 0;
+}
+
+StockSectionSettings& GetStockSectionSettings() {
+    static StockSectionSettings settings;
+    return settings;
+}
+
+long ClearStockSection() {
+    if (!IsDexelEdition()) return 0;
+    const int mode = GetStockSectionSettings().mode;
+    for (QXLstock* stock : g_slots)
+        if (stock != nullptr && stock->bass != nullptr)
+            slSetBassViewSec(stock->bass, 0, 0, qxpos{0, 0, 0}, 0, mode);
+    return 0;
+}
+
+long ApplyStockSection() {
+    if (!IsDexelEdition()) return 0;
+    const StockSectionSettings& s = GetStockSectionSettings();
+    if (s.on != 1) return ClearStockSection();
+    const int code = std::abs(s.axis);
+    const int plane = code == 56 ? 601 : code == 57 ? 602 : code == 58 ? 603 : 0;
+    const long side = s.axis < 0 ? 1 : 0;
+    for (QXLstock* stock : g_slots)
+        if (stock != nullptr && stock->bass != nullptr)
+            slSetBassViewSec(stock->bass, 1, plane, s.point, side, s.mode);
+    return 0;
 }
 
 void FinishStockCuts() {

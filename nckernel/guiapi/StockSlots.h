@@ -66,6 +66,23 @@ void CollectStockCutResults();
 // when the form has no radius or the tolerance lies outside (0, 2R).
 long SetRvlDivisionFromTolerance(long slot, double tolerance);
 
+// The milling cuts stay on the dexel model: the revolved form takes none of them over; 0.
+long ApplyMillCutToRvlStock(long slot);
+
+// The section through the stocks: switch, axis code (56 X, 57 Y, 58 Z, negative for the opposite
+// side), the point it passes through and the display mode.
+struct StockSectionSettings {
+    int16_t on = 0;
+    int32_t axis = 58;
+    qxpos point{0, 0, 0};
+    int32_t mode = 0;
+};
+StockSectionSettings& GetStockSectionSettings();
+// Applies the settings to the dexel model of every slot (clears it when the switch is off); 0.
+long ApplyStockSection();
+// Removes the section from every slot's dexel model; 0.
+long ClearStockSection();
+
 // Every 1024 blocks of a continuous run with asynchronous subtraction: waits for the pool and
 // brings the Z maps up to date.
 void FinishStockCuts();
