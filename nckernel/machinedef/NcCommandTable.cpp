@@ -236,7 +236,7 @@ const NcCommandRow NcCommandTable[kNcCommandRowCount + 1] = {
     {L"DIA_COMP_LEFT", 1423, OnCmd_DIA_COMP_LEFT, 0, 0, 0},
     {L"DIA_COMP_RIGHT", 1433, OnCmd_DIA_COMP_RIGHT, 0, 0, 0},
     {L"LENGTH_COMP_ON", 1510, OnCmd_LENGTH_COMP_ON, 0, 0, 0},
-    {L"LENGTH_COMP2_ON", 1511, nullptr, 0, 16, 0},
+    {L"LENGTH_COMP2_ON", 1511, OnCmd_LENGTH_COMP2_ON, 0, 16, 0},
     {L"LENGTH_COMP5_ON", 1516, nullptr, 0, 16, 0},
     {L"LENGTH_COMP6_ON", 1519, nullptr, 0, 16, 0},
     {L"POSITION_COMP_STRETCH", 1601, OnCmd_POSITION_COMP_STRETCH, 0, 0, 0},
