@@ -163,8 +163,8 @@ const NcCommandRow NcCommandTable[kNcCommandRowCount + 1] = {
     // Command keywords, codes 0 to 299, mostly axis, word, number and timing words
     {L"DWELL", 200, OnCmd_DWELL, 0, 0, 0},
     {L"DWELL7MJUMP", 210, OnCmd_DWELL7MJUMP, 0, 0, 0},
-    {L"SET_X_AXIS_RADIUS", 103, nullptr, 0, 0, 0},
-    {L"SET_X_AXIS_DIA", 104, nullptr, 0, 0, 0},
+    {L"SET_X_AXIS_RADIUS", 103, OnCmd_SET_X_AXIS_RADIUS, 0, 0, 0},
+    {L"SET_X_AXIS_DIA", 104, OnCmd_SET_X_AXIS_DIA, 0, 0, 0},
     {L"MEMORIZE_CYCLE", 95, OnCmd_MEMORIZE_CYCLE, 0, 0, 0},
     {L"Y_AXIS_MODE_ON", 101, OnCmd_Y_AXIS_MODE_ON, 8, 0, 0},
     {L"Y_AXIS_MODE_OFF", 102, OnCmd_Y_AXIS_MODE_OFF, 8, 0, 0},
