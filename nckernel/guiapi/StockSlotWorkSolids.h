@@ -6,12 +6,11 @@
 #include <cstdint>
 
 #include "cutsolid/sltypes.h"
+#include "nckernel/workactions/WorkJigItems.h"
 
 struct tagSolid;
 
-// Shape codes of work items.
-inline constexpr int32_t kShapeBox = 0x2103;
-inline constexpr int32_t kShapeCylinder = 0x2202;
+// Shape codes of work items beside the ones the work lists name.
 inline constexpr int32_t kShapeCylinderEx = 0x2304;
 inline constexpr int32_t kShapeCone = 0x2403;
 inline constexpr int32_t kShapeConeEx = 0x2506;
@@ -21,9 +20,6 @@ inline constexpr int32_t kShapePyramid = 0x2805;
 inline constexpr int32_t kShapePyramidEx = 0x2908;
 inline constexpr int32_t kShapeFillet = 0x2A02;
 inline constexpr int32_t kShapeFilletEx = 0x2B05;
-inline constexpr int32_t kShapeCylinderX = 0x2C02;
-inline constexpr int32_t kShapeCylinderY = 0x2D02;
-inline constexpr int32_t kShapeStl = 0x2E80;
 inline constexpr int32_t kShapeRvl = 0x2F80;
 inline constexpr int32_t kShapeDxf = 0x3080;
 inline constexpr int32_t kShapeSwp = 0x3180;
