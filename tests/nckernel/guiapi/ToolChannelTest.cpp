@@ -282,3 +282,18 @@ TEST_F(ToolChannelTest, OptimisedSaveWritesTheTable) {
     EXPECT_LT(guiSaveOptimTolFile(0, (m_dir / "no" / "such.tol").wstring().c_str()), 0);
     EXPECT_EQ(CountMessages(-1989), 1);
 }
+
+// A tool file read into the channel starts every tool's usage afresh, also for the tools that an
+// appended file leaves in place.
+TEST_F(ToolChannelTest, LoadingResetsTheToolsUsage) {
+    ASSERT_EQ(LoadToolFile(0, WriteFile("a.tol", "T1 FLAT 10 50 20\r\n").c_str(), false), 0);
+    tagToolList* t1 = qxlExistToolList(GetToolChannel(0)->magazine, 1, L'T');
+    ASSERT_NE(t1, nullptr);
+    t1->used = 1;
+    t1->usedLength = 250;
+    ASSERT_EQ(LoadToolFile(0, WriteFile("b.tol", "T2 BALL 6 50 20\r\n").c_str(), true), 0);
+    t1 = qxlExistToolList(GetToolChannel(0)->magazine, 1, L'T');
+    ASSERT_NE(t1, nullptr);
+    EXPECT_EQ(t1->used, 0);
+    EXPECT_EQ(t1->usedLength, 0);
+}
