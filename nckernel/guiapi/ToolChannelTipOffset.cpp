@@ -2,6 +2,7 @@
 
 #include "cutsolid/slgeometry.h"
 #include "nckernel/coords/ChannelState.h"
+#include "nckernel/coords/PolarCoordinates.h"
 #include "nckernel/coords/TransformedRecords.h"
 #include "nckernel/guiapi/StockSlots.h"
 #include "nckernel/guiapi/ToolChannels.h"
@@ -165,5 +166,7 @@ void PutToolStateRecord() {
         v[16 + i] = cs.WorkOffset[i] + cs.OriginShift[i] + cs.LocalOffset[i];
     }
     v[10] = LengthCompMode();
+    v[15] = cs.MachineCoordinateFlag;
+    v[20] = FirstAdditionalAxisPosition();
     PutMotionRecordTransformed(1621, v, 5, 2);
 }

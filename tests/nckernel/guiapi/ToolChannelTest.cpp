@@ -8,6 +8,8 @@
 #include "nckernel/guiapi/ToolChannelTipOffset.h"
 #include "nckernel/interp/MotionStream.h"
 #include "nckernel/machinedef/MachineSettings.h"
+#include "nckernel/machinedef/NcMachineAxes.h"
+#include "nckernel/coords/ChannelState.h"
 #include "nckernel/motion/MotionState.h"
 #include "toolform/qxltoollib.h"
 
@@ -164,6 +166,15 @@ TEST_F(ToolChannelTest, ToolTipOffsetUnderMachineZeroPoint) {
     }
     GetNcMachineSettings().controlPoint = 1;
     MountTool(file, 1);
+    // The record carries the machine-coordinate state and the first added axis of the channel.
+    NcMachineAxes& axes = GetNcMachineAxes();
+    const NcMachineAxes savedAxes = axes;
+    axes.axes[4].letter = L'U', axes.axes[4].code = 113, axes.axes[4].binding = NcAxisBinding::Added;
+    NcChannelRecord& channel = GetNcChannelTable().records[0];
+    const NcChannelRecord savedChannel = channel;
+    channel.secondAxes[0] = 5;
+    GetCoordinateState().AuxMachinePosition[0] = 12.5;
+    GetCoordinateState().MachineCoordinateFlag = 1;
     static std::vector<double> record;
     record.clear();
     SetMotionRecordInterceptor([](int code, const double* values, int, int) {
@@ -175,6 +186,12 @@ TEST_F(ToolChannelTest, ToolTipOffsetUnderMachineZeroPoint) {
     EXPECT_EQ(record[7], 0);
     EXPECT_EQ(record[8], 0);
     EXPECT_EQ(record[9], 150);
+    EXPECT_EQ(record[15], 1);
+    EXPECT_EQ(record[20], 12.5);
+    GetCoordinateState().AuxMachinePosition[0] = 0;
+    GetCoordinateState().MachineCoordinateFlag = 0;
+    channel = savedChannel;
+    axes = savedAxes;
     // Deselecting the station leaves no tool: the offset goes back to zero.
     ASSERT_EQ(SelectToolStation(0, 0), 0);
     EXPECT_EQ(GetToolTipOffsets().toolTip[2], 0);
