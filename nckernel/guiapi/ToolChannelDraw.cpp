@@ -9,6 +9,7 @@
 #include "nckernel/guiapi/StockSlots.h"
 #include "nckernel/guiapi/ToolChannelTipOffset.h"
 #include "nckernel/guiapi/ToolChannels.h"
+#include "nckernel/workactions/JigInterference.h"
 #include "toolform/qxltoollib.h"
 #include "toolform/toolform.h"
 
@@ -63,10 +64,12 @@ ToolDrawStyle CurrentToolDrawStyle(uint16_t flags, long toolColour, long attachm
     } else {
         style.tool = toolColour;
     }
-    if (AnySet(latches.toolRapid)) style.tool = style.edge = kCollisionColour;
+    // The stock slots' latches and the contacts with jigs and chucks in this block.
+    if (AnySet(latches.toolRapid) || JigContactRaised(0)) style.tool = style.edge = kCollisionColour;
     if (AnySet(latches.toolCut)) style.edge = kCollisionColour;
-    if (AnySet(latches.holder)) style.holder = kCollisionColour;
-    style.attachment = AnySet(latches.attachmentPart) ? kCollisionColour : attachmentColour;
+    if (AnySet(latches.holder) || JigContactRaised(1)) style.holder = kCollisionColour;
+    style.attachment =
+        AnySet(latches.attachmentPart) || JigContactRaised(2) ? kCollisionColour : attachmentColour;
     const bool second = (flags & 0x28) != 0;
     style.toolMode = flags & 0x3;
     if (style.toolMode != 0 && second) style.toolMode += 16;

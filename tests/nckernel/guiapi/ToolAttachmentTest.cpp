@@ -5,17 +5,21 @@
 
 #include <GL/gl.h>
 
+#include "cutsolid/slcollision.h"
 #include "cutsolid/slgeometry.h"
 #include "nckernel/coords/ChannelState.h"
 #include "nckernel/guiapi/GuiSimSettings.h"
 #include "nckernel/guiapi/ToolChannelDraw.h"
 #include "nckernel/guiapi/ToolChannelTipOffset.h"
 #include "nckernel/machinedef/MachineSettings.h"
+#include "nckernel/workactions/JigInterference.h"
+#include "nckernel/workactions/WorkJigItems.h"
 #include "platform/GlSurface.h"
 #include "toolform/qxltoollib.h"
 #include "toolform/toolform.h"
 
 #include <algorithm>
+#include <cwchar>
 #include <functional>
 #include <vector>
 
@@ -189,6 +193,46 @@ TEST_F(ToolAttachmentTest, AttachmentPartSweptThroughTheStockIsLatchedOncePerBlo
     Cut(30, 60, 20, 70, 60, 20, kStockMoveRapid);
     PostPendingCutMessages(0, nullptr);
     EXPECT_EQ(CountMessages(-5003), 2);
+}
+
+// A jig beside the path that only the attachment reaches: -5008 once per block and item, the tool
+// itself passes above it; the drawing shows the attachment in the collision colour.
+TEST_F(ToolAttachmentTest, AttachmentPartTouchingAJigIsReportedOncePerBlock) {
+    MountTool(kFlat10, 1);
+    Attach(kUnit, qxpos{0, 0, 0});
+    GetGuiSimSettings().jigCollision = 1;
+    ASSERT_EQ(CreateWorkJigList(0), 0);
+    auto* jig = new tagWrkJigItem;
+    jig->id = 0;
+    std::wcscpy(jig->name, L"VICE");
+    slSetPrimitiveAttr(40, 40, -10, 0);
+    jig->shape.facets = slBoxFacets(20, 20, 20); // 40..60 in X and Y, -10..10 in Z
+    slSetPrimitiveAttr(0, 0, 0, 0);
+    slBuildAABBTreeModelFacets(jig->shape.facets); // as the set-up builds it
+    GetWorkJigList(0)->jigs = jig;
+    ResetBlockMachineModelStatus();
+
+    // With the tip at z the part covers z - 30 upwards, the tool z and above.
+    struct Case {
+        double tipZ;
+        int messages;
+    };
+    for (const Case c : {Case{50, 0}, Case{20, 1}, Case{25, 1}}) {
+        SCOPED_TRACE(c.tipZ);
+        CheckToolJigInterferenceAlongMove(qxpos{30, 50, c.tipZ}, qxpos{70, 50, c.tipZ});
+        EXPECT_EQ(CountMessages(-5008), c.messages);
+    }
+    EXPECT_EQ(CountMessages(-5006), 0);
+    EXPECT_TRUE(JigContactRaised(2));
+    EXPECT_FALSE(JigContactRaised(0));
+    EXPECT_EQ(CurrentToolDrawStyle(0x4, 7, 9).attachment, kCollisionColour);
+
+    ResetBlockMachineModelStatus();
+    EXPECT_FALSE(JigContactRaised(2));
+    CheckToolJigInterferenceAlongMove(qxpos{30, 50, 20}, qxpos{70, 50, 20});
+    EXPECT_EQ(CountMessages(-5008), 2);
+    ResetBlockMachineModelStatus();
+    FreeWorkJigList(0);
 }
 
 TEST_F(ToolAttachmentTest, DrawStyleFollowsFlagsOverrideAndLatches) {
