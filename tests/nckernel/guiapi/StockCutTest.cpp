@@ -119,6 +119,11 @@ TEST_F(StockCutTest, SlotsOutsideTheTableAndBadPointsAreRefused) {
     EXPECT_EQ(Cut(NAN, 50, -5, 110, 50, -5, kStockMoveCut), 0);
     EXPECT_EQ(CountMessages(-7905), 1);
     EXPECT_DOUBLE_EQ(Volume(0), before);
+    // Without a mounted tool a move cuts nothing and is no cutter failure.
+    ASSERT_EQ(SelectToolStation(0, 0), 0);
+    EXPECT_EQ(Cut(-10, 50, -5, 110, 50, -5, kStockMoveCut), 0);
+    EXPECT_EQ(CountMessages(-7905), 1);
+    EXPECT_DOUBLE_EQ(Volume(0), before);
 }
 
 TEST_F(StockCutTest, PlungeOfAnEndMillWarnsOncePerBlock) {
