@@ -4,10 +4,12 @@
 #include "cutsolid/slcollision.h"
 #include "cutsolid/slfacets.h"
 #include "cutsolid/slgeometry.h"
+#include "nckernel/coords/ChannelState.h"
 #include "nckernel/guiapi/GuiGlobals.h"
 #include "nckernel/guiapi/GuiSimSettings.h"
 #include "nckernel/guiapi/StockCut.h"
 #include "nckernel/guiapi/StockSlots.h"
+#include "nckernel/guiapi/ToolChannelTipOffset.h"
 #include "nckernel/guiapi/ToolChannels.h"
 #include "nckernel/interp/ControllerSelection.h"
 #include "nckernel/interp/NcChannelTable.h"
@@ -25,8 +27,8 @@
 namespace {
 
 // 0 no contact, 2 contact reported; by jig id 0-31 and chuck id 0-7.
-int16_t g_jigTool[kMaxJigId], g_jigHolder[kMaxJigId];
-int16_t g_chuckTool[kMaxChuckId], g_chuckHolder[kMaxChuckId];
+int16_t g_jigTool[kMaxJigId], g_jigHolder[kMaxJigId], g_jigAttachment[kMaxJigId];
+int16_t g_chuckTool[kMaxChuckId], g_chuckHolder[kMaxChuckId], g_chuckAttachment[kMaxChuckId];
 unsigned g_status = 0;
 // The shortest distance between the tested tool positions along a move, and the most positions.
 constexpr double kMinStepLength = 0.01;
@@ -56,10 +58,24 @@ bool Overlap(const Box& a, const Box& b) {
            b.lo.z < a.hi.z;
 }
 
-int16_t* StateOf(int kind, int32_t id, bool holder) {
+enum class Part { Tool, Holder, Attachment };
+
+int16_t* StateOf(int kind, int32_t id, Part part) {
     if (!ValidJigOrChuckId(kind, id)) return nullptr;
-    if (kind == kKindJig) return holder ? &g_jigHolder[id] : &g_jigTool[id];
-    return holder ? &g_chuckHolder[id] : &g_chuckTool[id];
+    const bool jig = kind == kKindJig;
+    switch (part) {
+    case Part::Tool:
+        return jig ? &g_jigTool[id] : &g_chuckTool[id];
+    case Part::Holder:
+        return jig ? &g_jigHolder[id] : &g_chuckHolder[id];
+    case Part::Attachment:
+        return jig ? &g_jigAttachment[id] : &g_chuckAttachment[id];
+    }
+    return nullptr;
+}
+
+template <size_t N> bool AnyRaised(const int16_t (&states)[N]) {
+    return std::any_of(std::begin(states), std::end(states), [](int16_t s) { return s != 0; });
 }
 
 struct MoveCheck {
@@ -68,12 +84,14 @@ struct MoveCheck {
     double h = 0.01;
 };
 
-// Steps the facets (tool coordinates, posture upright) along the move against the item: true at the
-// first contact.
-bool TouchesAlongMove(tagfacets* item, tagSLm4x4s& itemMatrix, tagfacets* moving, const MoveCheck& m) {
+// Steps the facets (tool coordinates, posture upright, placed by `place` when given) along the move
+// against the item: true at the first contact.
+bool TouchesAlongMove(tagfacets* item, tagSLm4x4s& itemMatrix, tagfacets* moving, const MoveCheck& m,
+                      const tagSLm4x4s* place = nullptr) {
     for (int i = 0; i <= m.steps; ++i) {
         tagSLm4x4s at;
         slM4x4pTransn(&at, m.start.x + i * m.step.x, m.start.y + i * m.step.y, m.start.z + i * m.step.z);
+        if (place != nullptr) at = slM4x4Concate(*place, at);
         if (slCollisionFacetsXFacets(item, moving, &itemMatrix, &at, m.h) > 0) return true;
     }
     return false;
@@ -86,9 +104,14 @@ void Report(long code, const tagWrkJigItem* item, unsigned bit) {
     PostNcMessage(code, 0, 49, 0, L" / " + std::wstring(item->name));
 }
 
-// The swept box of facets placed upright at the move's start and end.
-Box SweptBox(const tagfacets* f, const MoveCheck& m) {
-    const Box b = FacetBox(f);
+// The swept box of facets placed upright (or by `place`) at the move's start and end.
+Box SweptBox(const tagfacets* f, const MoveCheck& m, const tagSLm4x4s* place = nullptr) {
+    Box b = FacetBox(f);
+    if (place != nullptr) {
+        tagMinMax3 turned{b.lo.x, b.lo.y, b.lo.z, b.hi.x, b.hi.y, b.hi.z};
+        slRotate3DMinMaxD(&turned, place);
+        b = {{turned.xmin, turned.ymin, turned.zmin}, {turned.xmax, turned.ymax, turned.zmax}};
+    }
     const qxpos end{m.start.x + m.steps * m.step.x, m.start.y + m.steps * m.step.y,
                     m.start.z + m.steps * m.step.z};
     return Union(Moved(b, m.start), Moved(b, end));
@@ -145,8 +168,15 @@ bool SearchesProtrusion(const tagToolList* tool) {
     return GetGuiOptimSettings().t != 0 && GetTempEnvFlag(0) != 0 && !qxlIsTurnTool(tool);
 }
 
+// The parts of the channel's attachment placed for the move (tool point at the origin).
+struct AttachmentParts {
+    tagfacets* facets[3] = {};
+    tagSLm4x4s place[3] = {};
+};
+
 void CheckItem(int kind, tagWrkJigItem* item, int spindleState, tagToolList* toolList, tagfacets* tool,
-               tagfacets* holder, const Box& toolSwept, const Box& holderSwept, const MoveCheck& m) {
+               tagfacets* holder, const Box& toolSwept, const Box& holderSwept, const AttachmentParts& parts,
+               const MoveCheck& m) {
     tagfacets* facets =
         spindleState != 0 && item->shape.turnFacets != nullptr ? item->shape.turnFacets : item->shape.facets;
     if (facets == nullptr) return;
@@ -161,21 +191,27 @@ void CheckItem(int kind, tagWrkJigItem* item, int spindleState, tagToolList* too
     tagMinMax3 turned{box.lo.x, box.lo.y, box.lo.z, box.hi.x, box.hi.y, box.hi.z};
     slRotate3DMinMaxD(&turned, &place);
     box = {{turned.xmin, turned.ymin, turned.zmin}, {turned.xmax, turned.ymax, turned.zmax}};
-    if (int16_t* s = StateOf(kind, item->id, false); s != nullptr && *s == 0 && tool != nullptr &&
-                                                     Overlap(toolSwept, box) &&
-                                                     TouchesAlongMove(facets, place, tool, m)) {
+    if (int16_t* s = StateOf(kind, item->id, Part::Tool); s != nullptr && *s == 0 && tool != nullptr &&
+                                                          Overlap(toolSwept, box) &&
+                                                          TouchesAlongMove(facets, place, tool, m)) {
         *s = 2;
         Report(-5006, item, 0x10);
     }
-    if (SearchesProtrusion(toolList)) {
+    if (toolList != nullptr && SearchesProtrusion(toolList)) {
         SearchHolderProtrusion(toolList, facets, place, box, holder, m);
-        return;
-    }
-    if (int16_t* s = StateOf(kind, item->id, true); s != nullptr && *s == 0 && holder != nullptr &&
-                                                    Overlap(holderSwept, box) &&
-                                                    TouchesAlongMove(facets, place, holder, m)) {
+    } else if (int16_t* s = StateOf(kind, item->id, Part::Holder);
+               s != nullptr && *s == 0 && holder != nullptr && Overlap(holderSwept, box) &&
+               TouchesAlongMove(facets, place, holder, m)) {
         *s = 2;
         Report(-5007, item, 0x20);
+    }
+    int16_t* s = StateOf(kind, item->id, Part::Attachment);
+    for (int k = 0; k < 3 && s != nullptr && *s == 0; ++k) {
+        tagfacets* part = parts.facets[k];
+        if (part == nullptr || !Overlap(SweptBox(part, m, &parts.place[k]), box)) continue;
+        if (!TouchesAlongMove(facets, place, part, m, &parts.place[k])) continue;
+        *s = 2;
+        Report(-5008, item, 0x10);
     }
 }
 
@@ -194,11 +230,24 @@ unsigned& JigCollisionStatus() {
     return g_status;
 }
 
+bool JigContactRaised(int part) {
+    switch (part) {
+    case 0:
+        return AnyRaised(g_jigTool) || AnyRaised(g_chuckTool);
+    case 1:
+        return AnyRaised(g_jigHolder) || AnyRaised(g_chuckHolder);
+    case 2:
+        return AnyRaised(g_jigAttachment) || AnyRaised(g_chuckAttachment);
+    default:
+        return false;
+    }
+}
+
 long ResetBlockMachineModelStatus() {
-    std::fill(std::begin(g_jigTool), std::end(g_jigTool), 0);
-    std::fill(std::begin(g_jigHolder), std::end(g_jigHolder), 0);
-    std::fill(std::begin(g_chuckTool), std::end(g_chuckTool), 0);
-    std::fill(std::begin(g_chuckHolder), std::end(g_chuckHolder), 0);
+    for (int16_t* states : {g_jigTool, g_jigHolder, g_jigAttachment})
+        std::fill(states, states + kMaxJigId, 0);
+    for (int16_t* states : {g_chuckTool, g_chuckHolder, g_chuckAttachment})
+        std::fill(states, states + kMaxChuckId, 0);
     ResetBlockStockLatches();
     return 1;
 }
@@ -206,12 +255,25 @@ long ResetBlockMachineModelStatus() {
 void CheckToolJigInterferenceAlongMove(const qxpos& start, const qxpos& end) {
     if (GetGuiSimSettings().jigCollision == 0) return;
     tagToolList* tool = ActiveToolCurrentChannel();
-    if (tool == nullptr) return;
+    const int toolChannel = CurrentToolChannel();
+    tagAttachment* attachment = CurrentAttachment(toolChannel);
+    if (tool == nullptr && attachment == nullptr) return;
     const NcChannelTable& channels = GetNcChannelTable();
     tagWUD* wud = GetWorkJigList(channels.records[channels.current].pathListIndex);
     if (wud == nullptr || (wud->jigs == nullptr && wud->chucks == nullptr)) return;
-    auto* toolFacets = const_cast<tagfacets*>(tool->GetToolFacet());
-    auto* holderFacets = const_cast<tagfacets*>(tool->GetShankHolderFacet());
+    auto* toolFacets = tool != nullptr ? const_cast<tagfacets*>(tool->GetToolFacet()) : nullptr;
+    auto* holderFacets = tool != nullptr ? const_cast<tagfacets*>(tool->GetShankHolderFacet()) : nullptr;
+    AttachmentParts parts;
+    if (attachment != nullptr) {
+        double tip[3];
+        GetToolTipVector(tip, toolChannel);
+        const int record = ChannelStateIndexOf(CurrentChannel());
+        for (int k = 0; k < 3; ++k)
+            if (GetAttachmentPartMatrix(&parts.place[k], toolChannel, record, k, tip) == 0) {
+                parts.facets[k] = attachment->parts[k];
+                slBuildAABBTreeModelFacets(parts.facets[k]);
+            }
+    }
     Box toolSwept{}, holderSwept{};
     for (tagfacets* f : {toolFacets, holderFacets}) {
         if (f == nullptr) continue;
@@ -235,9 +297,9 @@ void CheckToolJigInterferenceAlongMove(const qxpos& start, const qxpos& end) {
     for (tagWrkJigItem* jig = wud->jigs; jig != nullptr; jig = jig->next)
         if (jig->donot_collisioncheck == 0)
             CheckItem(kKindJig, jig, wud->spindleState, tool, toolFacets, holderFacets, toolSwept,
-                      holderSwept, m);
+                      holderSwept, parts, m);
     for (tagWrkJigItem* chuck = wud->chucks; chuck != nullptr; chuck = chuck->next)
         if (chuck->donot_collisioncheck == 0)
             CheckItem(kKindChuck, chuck, wud->spindleState, tool, toolFacets, holderFacets, toolSwept,
-                      holderSwept, m);
+                      holderSwept, parts, m);
 }

@@ -1,7 +1,8 @@
 #pragma once
 
 // Interference of the moving tool with the jigs and chucks of the channel's set-up: each contact is
-// reported once per item and block (messages -5006 tool, -5007 holder), never stopping the run.
+// reported once per item and block (messages -5006 tool, -5007 holder, -5008 a part of the
+// attachment), never stopping the run.
 
 #include "cutsolid/sltypes.h"
 
@@ -13,6 +14,9 @@ long ResetBlockMachineModelStatus();
 // Distance between the tool positions tested along a move: a third of the finest stock grid, 0.1
 // without stocks or outside the dexel editions.
 double GetInterferenceStepLength();
+// Whether any jig or chuck was touched in this block by the tool (part 0), the holder (1) or the
+// attachment (2).
+bool JigContactRaised(int part);
 // Collision status bits of the run: 0x10 tool touched a jig or chuck, 0x20 a holder did.
 unsigned& JigCollisionStatus();
 
