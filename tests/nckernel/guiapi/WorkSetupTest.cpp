@@ -10,8 +10,10 @@
 #include "nckernel/machinedef/MachineSettings.h"
 #include "nckernel/interp/MotionStream.h"
 #include "nckernel/workactions/SavePreparation.h"
+#include "nckernel/workactions/WorkEdit.h"
 #include "nckernel/workactions/WorkJigExtents.h"
 #include "nckernel/workactions/WorkJigItems.h"
+#include "nckernel/workactions/WorkModels.h"
 
 #include <gtest/gtest.h>
 
@@ -272,6 +274,28 @@ TEST_F(WorkSetupTest, CentreOfABoxFacesTopOrBottomInProgramCoordinates) {
     EXPECT_NEAR(std::hypot(turned.x, turned.y), std::hypot(5, 10), 1e-9);
     EXPECT_NEAR(std::fabs(turned.x), 10, 1e-9);
     EXPECT_NEAR(turned.z, 30, 1e-9);
+}
+
+// The end of a work edit: the status is the last work's, and the scene takes in every set-up (the
+// origin for those without items).
+TEST_F(WorkSetupTest, EndingAWorkEditPlacesEveryStockAndTakesInEverySetup) {
+    ASSERT_EQ(guiCreateWUD(0), 0);
+    tagWrkJigInterface first = BoxItem(1, 0, 10, 10, 10, qxpos{50, 50, 50});
+    tagWrkJigInterface second = BoxItem(1, 1, 10, 10, 10, qxpos{50, 50, 50});
+    ASSERT_EQ(guiSetWorkParamsWJ(0, &first), 0);
+    ASSERT_EQ(guiSetWorkParamsWJ(0, &second), 0);
+    ASSERT_EQ(BuildWorkModels(1, 1), 0);
+    ASSERT_EQ(GetStockSlot(0), nullptr);
+    EXPECT_EQ(ApplyWorkEditPositions(), 0); // work 0 has no stock to place, work 1 is placed last
+    double min[3], max[3];
+    ASSERT_TRUE(GetSceneExtent(min, max));
+    const double tol = Pitch(1) + 1e-6;
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_NEAR(min[i], 0, 1e-9) << i;
+        EXPECT_NEAR(max[i], 60, tol) << i;
+    }
+    ASSERT_EQ(DestroyStockSlot(1), 0);
+    EXPECT_EQ(ApplyWorkEditPositions(), -9999);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // export, the program run continuously, the work saved as a work file; reset, backup and restore.
 #include "cutsolid/slbass.h"
 #include "cutsolid/slfacets.h"
+#include "nckernel/GuiFiles.h"
 #include "nckernel/GuiWork.h"
 #include "nckernel/coords/ChannelState.h"
 #include "nckernel/coords/WorkCoordinates.h"
@@ -27,6 +28,7 @@
 #include "nckernel/motion/ToolChange.h"
 #include "nckernel/workactions/CuttingLoad.h"
 #include "nckernel/workactions/JigInterference.h"
+#include "nckernel/workactions/SafeMonitor.h"
 #include "nckernel/workactions/SavePreparation.h"
 #include "nckernel/workactions/SimulationReset.h"
 #include "nckernel/workactions/StockCutAlongMove.h"
@@ -852,6 +854,51 @@ TEST_F(WorkEndToEndTest, SavingAnUnknownWorkOrIntoAMissingFolderMakesNoFile) {
     EXPECT_FALSE(std::filesystem::exists(dir / "unknown.wrk"));
     EXPECT_EQ(SaveWorkItemToFile(0, 0, (dir / "missing" / "w.wrk").wstring().c_str(), 0), -4);
     EXPECT_EQ(guiFileSaveWrk(0, 0, (dir / "missing" / "w.wrk").wstring().c_str()), -4);
+}
+
+// A safe-monitor replay from a snapshot taken before block S up to the entry's block E: blocks before
+// S run without cutting, S to E cut, nothing after E runs. The program's slot is cut by blocks 6
+// (plunge beside the stock) and 7 (X110.).
+TEST_F(WorkEndToEndTest, SafeMonitorReplayCutsOnlyFromTheSnapshotBlockToTheEntryBlock) {
+    Configure(1, false);
+    CreateWorkJigList(0);
+    LoadBox(0, 0);
+    const std::filesystem::path folder = std::filesystem::path(GetNcKernelSettings().workFolder) / "safemon";
+    std::filesystem::create_directories(folder / "part");
+    guiSetSafeMonPath(folder.wstring());
+    ASSERT_EQ(SaveWorkItemToFile(0, 0, (folder / "part" / "B0000000005.wrk").wstring().c_str(), 0), 0);
+    LoadText(Program(50));
+    struct Case {
+        int32_t snapshotBlock, entryBlock;
+        double removed;
+        int32_t lastBlock;
+    };
+    const Case cases[] = {
+        {6, 8, 5000, 7}, // the plunge and the slot cut
+        {7, 7, 0, 6},    // start and end alike: up to the block, without cutting
+        {8, 9, 0, 8},    // the slot is run before the snapshot block: no cut
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "blocks " << c.snapshotBlock << " to " << c.entryBlock);
+        FreeSafeMonInfo(0, nullptr);
+        auto* snapshot = new safemoninfo;
+        std::wcscpy(snapshot->programName, L"part");
+        snapshot->number = 5;
+        snapshot->block = c.snapshotBlock;
+        auto* entry = new safemoninfo;
+        std::wcscpy(entry->programName, L"part");
+        entry->block = c.entryBlock;
+        snapshot->next = entry;
+        SafeMonInfoHead() = snapshot;
+        ASSERT_EQ(LoadSafeMonFiles(entry), 0);
+        const double snapshotVolume = Volume(0);
+        EXPECT_EQ(ReplaySafeMon(), 0);
+        EXPECT_NEAR(snapshotVolume - Volume(0), c.removed, SlotTolerance(Pitch(0)));
+        EXPECT_EQ(GetRunControlState().currentBlockNumber, c.lastBlock);
+        EXPECT_EQ(GetRunControlState().cutting, 0);
+    }
+    FreeSafeMonInfo(0, nullptr);
+    guiSetSafeMonPath(L"");
 }
 
 } // namespace
