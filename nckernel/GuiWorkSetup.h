@@ -78,6 +78,15 @@ NCKERNEL_API long guiGetFaceToFaceDist(const qxpos* point1, const qxpos* normal1
 // dValueEx[0..2]; -1 when the path has no extent.
 NCKERNEL_API long guiAutoCalcWorkSize(tagGUIPackParams* pack);
 
+// A point through the inverse of the current channel's work coordinates (unless the machine has
+// none).
+qxpos MachineToProgramDirections(const qxpos& machine);
+// The fineness level and the box (program coordinates) of a stock or work file; -1 for an empty path
+// or an unreadable file (message -1990).
+NCKERNEL_API long guiLoadModelInfo(const wchar_t* path, tagGUIPackParams* pack);
+// On a lathe with dexel stocks: 0 when the file holds a revolved stock, else -1 (message -1706).
+NCKERNEL_API long guiCheckRvlStock(const wchar_t* path);
+
 // The master-model switch and list and the work-file switch with the work paths they keep.
 NCKERNEL_API void guiGetMasterModel(wchar_t& useMaster, std::vector<std::wstring>& masters, wchar_t& useWorks,
                                     std::vector<std::wstring>& works);

@@ -66,6 +66,10 @@ void TurnStock(int32_t id, const tagSLm4x4s& turn) {
 
 } // namespace
 
+qxpos MachineToProgramDirections(const qxpos& machine) {
+    return ToProgram(machine);
+}
+
 qxpos guiCalcCenterPosWJ(const qxpos* min, const qxpos* max, const double* angles, long top) {
     const qxpos lo = min != nullptr ? *min : qxpos{0, 0, 0};
     const qxpos hi = max != nullptr ? *max : qxpos{0, 0, 0};

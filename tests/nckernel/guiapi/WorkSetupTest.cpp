@@ -298,4 +298,37 @@ TEST_F(WorkSetupTest, EndingAWorkEditPlacesEveryStockAndTakesInEverySetup) {
     EXPECT_EQ(ApplyWorkEditPositions(), -9999);
 }
 
+// A work file tells its fineness and its box; a file that cannot be read is reported. Only a lathe
+// asks whether a file holds a revolved stock, and a box stock does not.
+TEST_F(WorkSetupTest, ModelFileInformationAndRevolvedCheck) {
+    ASSERT_EQ(BuildBox(0, 40, 30, 20, 3), 0);
+    const std::wstring path = WriteFile("box.wrk", "");
+    ASSERT_EQ(SaveStockToFile(0, path.c_str()), 0);
+    auto pack = std::make_unique<tagGUIPackParams>();
+    ASSERT_EQ(guiLoadModelInfo(path.c_str(), pack.get()), 0);
+    EXPECT_EQ(pack->lValue[0], 1);
+    EXPECT_EQ(pack->lValue[8], 3);
+    EXPECT_EQ(pack->lValue[6], 2);
+    double min[3], max[3];
+    GetStockSlotMinMax(0, min, max, nullptr);
+    const double pitch = GetStockSlot(0)->bass->dTileSize;
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_NEAR(pack->dValueEx[i], min[i], pitch) << i;
+        EXPECT_NEAR(pack->dValueEx[3 + i], max[i], pitch) << i;
+    }
+    EXPECT_NEAR(pack->dValueEx[3] - pack->dValueEx[0], 40, pitch);
+    const int before = stockslots::CountMessages(-1990);
+    EXPECT_EQ(guiLoadModelInfo(WriteFile("nothing.wrk", "no stock").c_str(), pack.get()), -1);
+    EXPECT_EQ(stockslots::CountMessages(-1990), before + 1);
+    EXPECT_EQ(guiLoadModelInfo(L"", pack.get()), -1);
+
+    EXPECT_EQ(guiCheckRvlStock(path.c_str()), 0); // not a lathe: nothing is asked
+    qxlSetMcLatheOnOff(1);
+    const int notRevolved = stockslots::CountMessages(-1706);
+    EXPECT_EQ(guiCheckRvlStock(path.c_str()), -1);
+    EXPECT_EQ(stockslots::CountMessages(-1706), notRevolved + 1);
+    EXPECT_EQ(guiCheckRvlStock(L""), 0);
+    qxlSetMcLatheOnOff(0);
+}
+
 } // namespace

@@ -4,6 +4,7 @@
 #include "cutsolid/slfacets.h"
 #include "nckernel/GuiFiles.h"
 #include "nckernel/GuiWork.h"
+#include "nckernel/GuiWorkRecorder.h"
 #include "nckernel/coords/ChannelState.h"
 #include "nckernel/coords/WorkCoordinates.h"
 #include "nckernel/guiapi/GuiGlobals.h"
@@ -50,6 +51,7 @@
 #include <cwchar>
 #include <vector>
 #include <filesystem>
+#include <set>
 #include <string>
 
 namespace {
@@ -716,6 +718,70 @@ TEST_F(WorkEndToEndTest, RecorderSnapshotsEveryWorkAndReloadsItSkippingPathsOuts
     }
     OpenWorkRecordStore(folder.wstring());
     EXPECT_EQ(LoadWorkRecord(0, false), 1);
+    ResetWorkRecorder();
+}
+
+// The recorder's exports: nothing without a data folder; triggers, subprograms and the settings copy;
+// the loaded record points into the program at its block; deleting all keeps the loaded record.
+TEST_F(WorkEndToEndTest, RecorderExportsNeedAFolderAndKeepTheLoadedRecord) {
+    Configure(1, false);
+    CreateWorkJigList(0);
+    LoadBox(0, 0);
+    ResetWorkRecorder();
+    guiEnableWorkRecorder();
+    EXPECT_EQ(GetWorkRecorderSettings().on, 0);
+    EXPECT_EQ(guiWorkRecorderLoadWork(0, false), -1);
+    EXPECT_EQ(guiGetWorkRecorderCountMax(), -1);
+    guiSetWorkRecorderDataPath(L"");
+    EXPECT_EQ(guiGetWorkRecorderDataPath(), L"");
+    const std::filesystem::path folder = std::filesystem::path(GetNcKernelSettings().workFolder) / "exports";
+    std::filesystem::create_directories(folder);
+    guiSetWorkRecorderDataPath(folder.wstring());
+    EXPECT_EQ(guiGetWorkRecorderDataPath(), folder.wstring());
+    guiSetWorkRecorderTrigger(kRecordProgramEnd | kRecordSubprogramEnd, kRecordToolChange);
+    const std::vector<std::wstring> names{L"O2", L"O1", L"O2"};
+    guiSetWorkRecorderSubProgram(2, &names);
+    QxWorkRecorderSettings copy;
+    copy.subprograms = {L"stale"};
+    guiGetWorkRecorderSetting(copy);
+    EXPECT_EQ(copy.triggers, kRecordProgramEnd | kRecordSubprogramEnd);
+    EXPECT_EQ(copy.subprogramMode, 2);
+    EXPECT_EQ(copy.subprograms, (std::set<std::wstring>{L"O1", L"O2"}));
+    guiSetWorkRecorderSubProgram(0, nullptr); // the list stays
+    guiGetWorkRecorderSetting(copy);
+    EXPECT_EQ(copy.subprogramMode, 0);
+    EXPECT_EQ(copy.subprograms.size(), 2u);
+    guiEnableWorkRecorder();
+    EXPECT_EQ(GetWorkRecorderSettings().on, 1);
+
+    LoadText(Program(50));
+    const NcTextBuffer& buffer = GetNcTextBuffer();
+    const std::wstring text(buffer.Data(), static_cast<size_t>(buffer.textEnd));
+    const int64_t toolChange = static_cast<int64_t>(text.find(L"T1 M06"));
+    ASSERT_GT(toolChange, 0);
+    ArmWorkRecorder(1);
+    for (int i = 0; i < 2; ++i) {
+        TriggerWorkRecordProgramEnd();
+        ASSERT_EQ(StoreWorkRecord(toolChange - 1), 0);
+    }
+    ArmWorkRecorder(0);
+    std::vector<QxWorkRecord> records;
+    guiGetWorkRecorderRecords(records);
+    ASSERT_EQ(records.size(), 2u);
+    long offset = -1;
+    EXPECT_EQ(guiGetWorkRecorderLoadedObj(&offset), nullptr);
+    ASSERT_EQ(guiWorkRecorderLoadWork(1, false), 1);
+    const wchar_t* at = guiGetWorkRecorderLoadedObj(&offset);
+    ASSERT_NE(at, nullptr);
+    EXPECT_EQ(offset, 0);
+    EXPECT_EQ(std::wstring(at, 6), L"T1 M06");
+    guiWorkRecorderDeleteRecord(-1);
+    guiGetWorkRecorderRecords(records);
+    ASSERT_EQ(records.size(), 1u); // the loaded one stays
+    EXPECT_EQ(records[0].workFiles, L"02_NewFile.wrk");
+    EXPECT_NE(guiGetWorkRecorderLoadedObj(&offset), nullptr);
+    guiDisableWorkRecorder();
+    EXPECT_EQ(GetWorkRecorderSettings().on, 0);
     ResetWorkRecorder();
 }
 
