@@ -1,0 +1,280 @@
+// The machine file writer: a model as an MSFX file that reads back into the same model.
+#include "machmodel/model/vmmodel.h"
+
+#include <cmath>
+#include <cwchar>
+#include <string>
+
+#include "common/QxFile.h"
+#include "common/QxFormat.h"
+#include "cutsolid/slcrp.h"
+#include "cutsolid/slutil.h"
+#include "toolform/qxltoollib.h"
+
+namespace {
+
+// One write at a time: the output and the options of the write in progress.
+struct Writer {
+    CQxFile* file = nullptr;
+    tagVmMchStructures* model = nullptr;
+    long format = 0;
+    long options = 0;
+    wchar_t path[VM_PATH_LENGTH] = {};
+};
+Writer g_writer;
+
+constexpr const wchar_t* kTabs = L"\t\t\t";
+
+void writeLine(const std::wstring& line) {
+    if (!g_writer.file || line.empty()) return;
+    g_writer.file->WriteString(line.c_str());
+}
+
+bool startsColumnOne(const wchar_t* keyword) {
+    static const wchar_t* const kTop[] = {L"VM_MACHINENAME", L"COMP_START",       L"COMP_END",
+                                          L"COLCHK_SPECID",  L"VM_COL_MINMARGIN", L"MCHAXIS_ANGLE",
+                                          L"AXIS_START",     L"AXIS_END",         L"MSFVER"};
+    for (const wchar_t* k : kTop)
+        if (std::wcscmp(k, keyword) == 0) return true;
+    return false;
+}
+
+// keyword, three tabs, the arguments, line feed; COMP_START and COMP_END alone.
+void keywordLine(const wchar_t* keyword, const std::wstring& args) {
+    std::wstring line = startsColumnOne(keyword) ? L"" : L"   ";
+    line += keyword;
+    const bool bare = std::wcscmp(keyword, L"COMP_START") == 0 || std::wcscmp(keyword, L"COMP_END") == 0;
+    if (!bare) line += kTabs + args;
+    line += L"\n";
+    writeLine(line);
+}
+
+std::wstring real(double v) {
+    return FormatWindowsWideText(g_writer.model->numberFormat, v);
+}
+
+std::wstring reals(const double* v, int n) {
+    std::wstring s;
+    for (int i = 0; i < n; ++i)
+        s += (i ? L" " : L"") + real(v[i]);
+    return s;
+}
+
+std::wstring point(qxpos p) {
+    const double v[3] = {p.x, p.y, p.z};
+    return reals(v, 3);
+}
+
+std::wstring integer(long v) {
+    return FormatWindowsWideText(L"%ld", v);
+}
+
+bool reaches(const double* v, int n) {
+    for (int i = 0; i < n; ++i)
+        if (std::fabs(v[i]) >= g_writer.model->leastIncrement) return true;
+    return false;
+}
+
+bool reaches(qxpos p) {
+    const double v[3] = {p.x, p.y, p.z};
+    return reaches(v, 3);
+}
+
+std::wstring quoted(const wchar_t* text) {
+    wchar_t buffer[VM_PATH_LENGTH + 4] = {};
+    if (slMakePathForWrite(buffer, VM_PATH_LENGTH + 4, text) != 0) return L"\"" + std::wstring(text) + L"\"";
+    return buffer;
+}
+
+std::wstring shapePath(const tagVmComponents* c) {
+    std::wstring path = c->shapePath;
+    if (g_writer.options & 0x01) {
+        wchar_t given[VM_PATH_LENGTH], used[VM_PATH_LENGTH] = {};
+        vmCopyName(given, c->shapePath, VM_PATH_LENGTH);
+        if (slSelectFileFormat(given, used) < 0) vmCopyName(used, given, VM_PATH_LENGTH);
+        wchar_t folder[VM_PATH_LENGTH] = {}, name[VM_PATH_LENGTH] = {};
+        wchar_t targetFolder[VM_PATH_LENGTH] = {}, targetName[VM_PATH_LENGTH] = {};
+        slGetFileName(used, folder, VM_PATH_LENGTH, name, VM_PATH_LENGTH);
+        slGetFileName(g_writer.path, targetFolder, VM_PATH_LENGTH, targetName, VM_PATH_LENGTH);
+        qxlCopyFile(used, targetFolder, name); // a failed copy does not stop the write
+        wchar_t combined[VM_PATH_LENGTH] = {};
+        qxlGetCombinePath(combined, VM_PATH_LENGTH, targetFolder, name);
+        path = combined;
+    }
+    if (g_writer.options & 0x02) {
+        wchar_t relative[VM_PATH_LENGTH] = {};
+        if (qxlGetRelativePath(relative, VM_PATH_LENGTH, g_writer.path, path.c_str()) == 0) path = relative;
+    }
+    return quoted(path.c_str());
+}
+
+void writeShape(const tagVmComponents* c) {
+    const wchar_t* word = vmCodeToWord(kVmPrimWords, c->primType);
+    if (!word || c->primType == VM_PRIM_NONE) return;
+    std::wstring args = word;
+    if (const VmPrimArgs* a = vmFindPrimArgs(c->primType)) {
+        for (int k = 0; k < a->count; ++k)
+            args += L" " + real(c->size[a->sizes[k]]);
+    } else if (c->primType == VM_PRIM_STL || c->primType == VM_PRIM_RVL || c->primType == VM_PRIM_DXF ||
+               c->primType == VM_PRIM_SWP || c->primType == VM_PRIM_STEP) {
+        args += L" " + shapePath(c);
+        const double step[2] = {c->size[1], c->size[2]};
+        if (c->primType == VM_PRIM_STEP && reaches(step, 2)) args += L" " + reals(step, 2);
+    } else {
+        return;
+    }
+    keywordLine(L"COMP_PRIMTYPE", args);
+}
+
+void writeSetPoints(const tagVmComponents* c) {
+    const uint32_t k = c->setSpecKind;
+    const long number = k & 0xFFFF;
+    const int a = c->baseSetPoint;
+    auto pt = [&](int i) { return c->setPoints[i] ? c->setPoints[i]->position : qxpos{0, 0, 0}; };
+    const wchar_t* kindWord = (k & VM_SETSPEC_TOOL) ? L"TOOL" : L"SUB";
+    if (k & VM_SETSPEC_WORK) {
+        keywordLine(L"COMP_SETPOINT", L"WORK " + integer(number) + L" " + point(pt(0)));
+    } else if (k & (VM_SETSPEC_TOOL | VM_SETSPEC_SUB)) {
+        const std::wstring head = std::wstring(kindWord) + L" " + integer(number) + L" " + point(pt(a));
+        if (k & 0x01000000u) {
+            keywordLine(L"COMP_SETPOINT", head + L" " + integer(a));
+            for (int i = 0; i < c->setPointCount; ++i)
+                if (i != a && c->setPoints[i]) keywordLine(L"COMP_STATION", point(pt(i)) + L" " + integer(i));
+        } else if (!(k & VM_ROTSTATION_BIT)) {
+            keywordLine(L"COMP_SETPOINT", head);
+        } else {
+            std::wstring rot = point(c->stationCentre) + L" " + vmCodeToWord(kVmMoveDirWords, c->stationDir);
+            if (reaches(c->stationTilt, 3)) rot += L" " + reals(c->stationTilt, 3);
+            keywordLine(L"COMP_ROTSTATION", rot);
+            keywordLine(L"COMP_SETPOINT", head + L" " + integer(a));
+            for (int i = 1; i < c->setPointCount; ++i)
+                if (i != a && c->setPoints[i])
+                    keywordLine(L"COMP_STATION", integer(i) + L" " + real(c->setPoints[i]->stationAngle));
+        }
+    }
+    if (reaches(c->ctrlPoint)) keywordLine(L"COMP_CTRLPOINT", point(c->ctrlPoint));
+}
+
+void writeAxes(tagVmMchStructures* m) {
+    for (int i = 0; i < VM_AXIS_COUNT; ++i) {
+        const VmAxis& a = m->axes[i];
+        if (a.direction < 1 || a.direction > 12) continue;
+        writeLine(L"#\n");
+        keywordLine(L"AXIS_START", integer(i + 1));
+        if (a.name[0]) keywordLine(L"AXIS_NAME", quoted(a.name));
+        std::wstring move = vmCodeToWord(kVmMoveDirWords, a.direction);
+        if (reaches(a.tilt, 3)) move += L" " + reals(a.tilt, 3);
+        keywordLine(L"AXIS_MOVE", move);
+        for (const VmAxisComp* e = a.comps; e; e = e->next) {
+            std::wstring comp = integer(e->id);
+            if (a.direction >= 7 && reaches(e->centre)) comp += L" " + point(e->centre);
+            keywordLine(L"AXIS_COMP", comp);
+        }
+        const double limits[2] = {a.lower, a.upper};
+        if (reaches(limits, 2))
+            keywordLine(L"AXIS_LIMIT", std::wstring(a.limitCheck == 1 ? L"ON " : L"OFF ") + reals(limits, 2));
+        keywordLine(L"AXIS_END", L"");
+    }
+}
+
+void writeSameGroups(tagVmMchStructures* m) {
+    struct Pick {
+        uint32_t kind;
+        const wchar_t* word;
+        int number;
+    };
+    auto write = [&](uint32_t kind, const wchar_t* word, int number) {
+        bool valid = false;
+        const tagVmSameGrpCol* record = vmSameGroupRecord(m, kind, number, valid);
+        if (!valid || !record || record->count <= 0) return;
+        std::wstring ids;
+        for (int i = 0; i < record->count && i < 32; ++i)
+            if (record->ids[i] > 0 && vmFindComp(m->list, record->ids[i]))
+                ids += integer(record->ids[i]) + L" ";
+        if (!ids.empty()) keywordLine(L"COLCHK_SPECID", ids + word + L" " + integer(number));
+    };
+    for (int n = 0; n < 4; ++n) {
+        write(VM_SPEC_WORK, L"WORK", n);
+        write(VM_SPEC_FIXTURE, L"FIXTURE", n);
+    }
+    for (int n = 0; n < 12; ++n) {
+        write(VM_SPEC_TOOL, L"TOOL", n);
+        write(VM_SPEC_HOLDER, L"HOLDER", n);
+        write(VM_SPEC_ATT, L"ATT", n);
+    }
+}
+
+} // namespace
+
+long vmWriteCompBlock(tagVmMchStructures* m, VmCompNode* node) {
+    const tagVmComponents* c = node->comp;
+    if (c->specId != 0 || node->id >= 1000) return 0;
+    writeLine(L"#\n");
+    keywordLine(L"COMP_START", L"");
+    keywordLine(L"COMP_ID", integer(node->id));
+    keywordLine(L"PARENT_ID", integer(node->parentId));
+    keywordLine(L"COMP_NAME", c->name);
+    if (c->specKind & ~0x1fffffu)
+        if (const wchar_t* w =
+                vmCodeToWord(kVmSpecKindWords, static_cast<int32_t>(c->specKind & 0xFFE00000u)))
+            keywordLine(L"COMP_TYPE", w);
+    writeShape(c);
+    if (reaches(c->offset)) keywordLine(L"COMP_OFFSET", point(c->offset));
+    if (reaches(c->offsetAngles)) keywordLine(L"COMP_OFFSET_ANGLE", point(c->offsetAngles));
+    if (c->setPoints) writeSetPoints(c);
+    const double colour[3] = {c->colour[0], c->colour[1], c->colour[2]};
+    keywordLine(L"COMP_COLOR", reals(colour, 3));
+    keywordLine(L"COLLISION_CHECK", c->colCheck == 1 ? L"YES " : L"NO ");
+    keywordLine(L"COMP_SHOW", c->show == 1 ? L"YES " : L"NO ");
+    keywordLine(L"COMP_TRANSPARENT", c->transparent == 1 ? L"YES " : L"NO ");
+    if (m->touchNode == node)
+        if (const wchar_t* w = vmCodeToWord(kVmTouchWords, m->touchKind)) keywordLine(L"VM_TOUCH_STOCK", w);
+    if (c->excludedCount > 0) {
+        std::wstring ids;
+        for (int i = 0; i < c->excludedCount && i < VM_MAX_EXCLUDED; ++i)
+            ids += integer(c->excluded[i]) + L" ";
+        keywordLine(L"COMP_NOT_COLLISION_ID", ids);
+    }
+    keywordLine(L"COMP_END", L"");
+    return 0;
+}
+
+long vmlSaveVM(long slot, const wchar_t* path, long format, long options) {
+    tagVmMchStructures* m;
+    if (!path) return -200;
+    if (long r = vmCheckSlot(slot, m)) return r;
+    if (!m->list || !m->list->child) return -200;
+    Writer w;
+    vmCopyName(w.path, path, VM_PATH_LENGTH);
+    w.model = m;
+    w.format = format;
+    w.options = options;
+    CQxFile file;
+    if (!file.Open(w.path, CQxFile::ModeWrite | CQxFile::ModeTruncate)) return -5;
+    w.file = &file;
+    wchar_t date[64] = {};
+    if (slGetDate(date, 64) != 0) {
+        file.Discard();
+        return -1;
+    }
+    g_writer = w;
+    if (format == VM_FORMAT_MSFX) keywordLine(L"MSFVER", FormatWindowsWideText(L"%ld.%ld", 2L, 0L));
+    writeLine(L"# ---------------------------------------------------------\n");
+    writeLine(L"# FILE : MSFX file for VirtualMachine\n");
+    writeLine(FormatWindowsWideText(L"# DATE : %s\n", date));
+    writeLine(L"# ---------------------------------------------------------\n");
+    if (m->name[0]) keywordLine(L"VM_MACHINENAME", quoted(m->name));
+    if (m->options.transparency != 50) keywordLine(L"VM_TRANSPARENCY", integer(m->options.transparency));
+    const double angles[3] = {m->machineAngles.x, m->machineAngles.y, m->machineAngles.z};
+    if (reaches(angles, 3)) keywordLine(L"MCHAXIS_ANGLE", reals(angles, 3));
+    if (m->options.minMargin < 0.1 + 1e-10) m->options.minMargin = 0.1;
+    if (std::fabs(m->options.minMargin - 0.5) > 1e-10)
+        keywordLine(L"VM_COL_MINMARGIN", real(m->options.minMargin));
+    writeSameGroups(m);
+    vmWalkComponents(5, m, m->list->child);
+    writeAxes(m);
+    g_writer = Writer{};
+    if (!file.Close()) return -5;
+    m->modified = 0;
+    return 0;
+}

@@ -1,0 +1,201 @@
+// Axis moves placing components, the machine frame and the stroke check of a move.
+#include "machmodel/model/ModelFiles.h"
+
+#include <cmath>
+
+using namespace machmodel_test;
+
+namespace {
+
+constexpr const char* kHead = "MSFVER 2.0\n";
+
+qxpos Pos(long slot, long id) {
+    qxpos p{};
+    EXPECT_EQ(vmlGetVmCompGravPos(slot, id, &p, nullptr), 0);
+    return p;
+}
+
+void ExpectNear(qxpos a, qxpos b, const char* what) {
+    EXPECT_NEAR(a.x, b.x, 1e-9) << what;
+    EXPECT_NEAR(a.y, b.y, 1e-9) << what;
+    EXPECT_NEAR(a.z, b.z, 1e-9) << what;
+}
+
+std::string Axis(int n, const char* move, int comp, const char* extra = "") {
+    return "AXIS_START " + std::to_string(n) + "\nAXIS_MOVE " + move + "\nAXIS_COMP " + std::to_string(comp) +
+           extra + "\nAXIS_END\n";
+}
+
+TEST(AxisPlacement, SampleAxesMoveTheTableAndTheHeadWithItsSpindle) {
+    SlotsGuard guard;
+    const long slot = Load(SamplePath("vertical_mill_3axis.msfx"));
+    ASSERT_EQ(slot, 0);
+    const double target[15] = {100, 50, -20};
+    EXPECT_EQ(vmlTranslate(slot, target, nullptr, 0), 0);
+    ExpectNear(Pos(slot, 2), {100, 50, -25}, "table");
+    ExpectNear(Pos(slot, 4), {0, 150, 330}, "head");
+    ExpectNear(Pos(slot, 5), {0, 0, 110}, "spindle follows its parent");
+    ExpectNear(Pos(slot, 1), {0, 0, -300}, "base stays");
+    tagSLm4x4s m{};
+    ASSERT_EQ(vmlGetVmCompWmc(slot, 2, &m), 0);
+    EXPECT_DOUBLE_EQ(m.m[3][0], 100);
+    EXPECT_DOUBLE_EQ(m.m[3][1], 50);
+    double values[15] = {};
+    ASSERT_EQ(vmlGetAllAxisValue(slot, values), 0);
+    EXPECT_EQ(values[0], 100);
+    EXPECT_EQ(values[2], -20);
+}
+
+TEST(AxisPlacement, SmallChangesDoNotMoveAndIncrementsAdd) {
+    SlotsGuard guard;
+    const long slot = Load(SamplePath("vertical_mill_3axis.msfx"));
+    ASSERT_EQ(slot, 0);
+    EXPECT_EQ(vmlTranslate(slot, nullptr, nullptr, 0), -200);
+    const double tiny[15] = {0.0001};
+    EXPECT_EQ(vmlTranslate(slot, tiny, nullptr, 0), 0);
+    ExpectNear(Pos(slot, 2), {0, 0, -25}, "a change of 1e-4 is no move");
+    const double step[15] = {10};
+    vmlTranslate(slot, step, nullptr, 0x01);
+    vmlTranslate(slot, step, nullptr, 0x01);
+    double x = 0;
+    ASSERT_EQ(vmlGetAxisValue(slot, 0, &x), 0);
+    EXPECT_NEAR(x, 20.0001, 1e-12);
+    EXPECT_NEAR(Pos(slot, 2).x, 20.0001, 1e-9);
+    EXPECT_EQ(vmlGetAxisValue(slot, 3, &x), -22001) << "axis 4 is not defined";
+}
+
+TEST(AxisPlacement, LinearAxesEachRewriteOnlyTheirOwnCoordinate) {
+    SlotsGuard guard;
+    ModelFolder folder;
+    const std::string comp = Comp(1, "ROOT", "COMP_OFFSET 5 6 7\n");
+    const std::string xy = kHead + comp + Axis(1, "+X_AXIS", 1) + Axis(2, "-Y_AXIS", 1);
+    const std::string yx = kHead + comp + Axis(1, "-Y_AXIS", 1) + Axis(2, "+X_AXIS", 1);
+    const long a = Load(folder.Write("xy.msfx", xy));
+    const long b = Load(folder.Write("yx.msfx", yx));
+    const double va[15] = {10, 20};
+    const double vb[15] = {20, 10};
+    vmlTranslate(a, va, nullptr, 0);
+    vmlTranslate(b, vb, nullptr, 0);
+    ExpectNear(Pos(a, 1), {15, -14, 7}, "X then -Y");
+    ExpectNear(Pos(b, 1), {15, -14, 7}, "-Y then X");
+}
+
+TEST(AxisPlacement, RotaryAxesTurnAboutTheCentrePointAndCarryChildren) {
+    SlotsGuard guard;
+    ModelFolder folder;
+    const std::string body = Comp(1, "ROOT", "") + Comp(2, "1", "COMP_OFFSET 0 10 0\n");
+    struct Case {
+        const char* move;
+        double value;
+        qxpos parent, child;
+    } cases[] = {
+        {"+A_AXIS", 180, {0, 100, 0}, {0, 90, 0}},
+        {"+A_AXIS", 90, {0, 50, -50}, {0, 50, -40}},
+        {"-A_AXIS", 90, {0, 50, 50}, {0, 50, 40}},
+        {"+C_AXIS", 90, {50, 50, 0}, {40, 50, 0}},
+    };
+    for (const Case& c : cases) {
+        const std::string text = kHead + body + Axis(1, c.move, 1, " 0 50 0");
+        const long slot = Load(folder.Write("rot.msfx", text));
+        ASSERT_EQ(slot, 0);
+        const double v[15] = {c.value};
+        vmlTranslate(slot, v, nullptr, 0);
+        ExpectNear(Pos(slot, 1), c.parent, c.move);
+        ExpectNear(Pos(slot, 2), c.child, c.move);
+        vmlUnloadVM(slot);
+    }
+}
+
+TEST(AxisPlacement, MachineAnglesTurnTheAxisDirections) {
+    SlotsGuard guard;
+    ModelFolder folder;
+    const long slot = Load(folder.Write("m.msfx", std::string(kHead) + "MCHAXIS_ANGLE 0 0 90\n" +
+                                                      Comp(1, "ROOT", "") + Axis(1, "+X_AXIS", 1)));
+    ASSERT_EQ(slot, 0);
+    const qxpos angles{0, 0, 90};
+    tagSLm4x4s m{};
+    ASSERT_EQ(vmlCalcMchAxisMc(&angles, &m), 0);
+    EXPECT_NEAR(m.m[0][1], -1, 1e-12);
+    EXPECT_NEAR(m.m[1][0], 1, 1e-12);
+    const double v[15] = {10};
+    vmlTranslate(slot, v, nullptr, 0);
+    // X runs along the machine's own X, which the machine frame turned onto -Y of the world.
+    ExpectNear(Pos(slot, 1), {0, -10, 0}, "turned X");
+}
+
+TEST(AxisPlacement, StrokeOverTravelIsReportedAndSticky) {
+    SlotsGuard guard;
+    const long slot = Load(SamplePath("vertical_mill_3axis.msfx"));
+    ASSERT_EQ(slot, 0);
+    // Whole units make the distances exact: over the limit by exactly the least increment counts.
+    ASSERT_EQ(vmlSetDecimalVM(slot, 0), 0);
+    struct Case {
+        double x;
+        long result;
+        long axis;
+    } cases[] = {{300.5, 0, -1}, {299, 0, -1}, {301, 1, 0}};
+    for (const Case& c : cases) {
+        const double v[15] = {c.x};
+        EXPECT_EQ(vmlTranslate(slot, v, nullptr, 0), c.result) << c.x;
+        long axis = 7;
+        ASSERT_EQ(vmlGetStrokeResult(slot, -1, &axis), 0);
+        EXPECT_EQ(axis, c.axis) << c.x;
+    }
+    // Sticky: an in-range move of Y still reports the over-travel until the error state is reset.
+    const double inside[15] = {0, 10};
+    EXPECT_EQ(vmlTranslate(slot, inside, nullptr, 0), 1);
+    long axis = 0;
+    vmlGetStrokeResult(slot, 0, &axis);
+    EXPECT_EQ(axis, -1) << "the search starts after axis 0";
+    ASSERT_EQ(vmlInitErrorStatus(slot), 0);
+    const double back[15] = {0, 20};
+    EXPECT_EQ(vmlTranslate(slot, back, nullptr, 0), 0);
+    vmlGetStrokeResult(slot, -1, &axis);
+    EXPECT_EQ(axis, -1);
+}
+
+TEST(AxisPlacement, ClampingSettingHoldsTheValueAtTheLimit) {
+    SlotsGuard guard;
+    const long slot = Load(SamplePath("vertical_mill_3axis.msfx"));
+    vmlSetGeneralSetting(0x02);
+    const double v[15] = {0, 0, -500};
+    EXPECT_EQ(vmlTranslate(slot, v, nullptr, 0), 1);
+    double z = 0;
+    vmlGetAxisValue(slot, 2, &z);
+    EXPECT_EQ(z, -400);
+    vmlSetStrokeCheck(slot, 0);
+    vmlInitErrorStatus(slot);
+    const double w[15] = {0, 0, -600};
+    EXPECT_EQ(vmlTranslate(slot, w, nullptr, 0), 0) << "stroke check off";
+}
+
+TEST(AxisPlacement, DirectionWordsAndAxisProperties) {
+    SlotsGuard guard;
+    long code = -1;
+    wchar_t word[256] = {};
+    int16_t rotary = -1;
+    EXPECT_EQ(vmlGetMoveDirDefLang(13, &code, word, &rotary), 0);
+    EXPECT_EQ(code, -1);
+    EXPECT_EQ(vmlGetMoveDirDefLang(12, &code, word, &rotary), 1);
+    EXPECT_EQ(code, 12);
+    EXPECT_STREQ(word, L"-C_AXIS");
+    EXPECT_EQ(rotary, 1);
+    const long slot = Load(SamplePath("vertical_mill_3axis.msfx"));
+    EXPECT_EQ(vmlSetAxisProperty(slot, 0, L"5", 299), -200);
+    EXPECT_EQ(vmlCheckModified(slot), 0);
+    EXPECT_EQ(vmlSetAxisProperty(slot, 0, L"13", 300), 0);
+    long type = -1;
+    vmlGetAxisMoveType(slot, 0, &type);
+    EXPECT_EQ(type, 0) << "13 is no direction: unchanged";
+    EXPECT_EQ(vmlCheckModified(slot), 1);
+    EXPECT_EQ(vmlSetAxisProperty(slot, 0, L"9", 300), 0);
+    vmlGetAxisMoveType(slot, 0, &type);
+    EXPECT_EQ(type, 1);
+    EXPECT_EQ(vmlSetAxisProperty(slot, 0, L"0", 301), 0);
+    tagVmAxisElms e{};
+    vmlGetAxisProperty(slot, 0, &e);
+    EXPECT_EQ(e.limitCheck, 0);
+    EXPECT_EQ(vmlGetAxisProperty(slot, 15, &e), -200);
+}
+
+} // namespace

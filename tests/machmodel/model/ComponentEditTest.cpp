@@ -1,0 +1,171 @@
+// Editing the component tree, component properties and model options.
+#include "machmodel/model/ModelFiles.h"
+
+#include <cwchar>
+#include <vector>
+
+#include "cutsolid/slfacets.h"
+
+using namespace machmodel_test;
+
+namespace {
+
+std::vector<long> Children(long slot, long id) {
+    std::vector<long> ids;
+    for (long i = 0;; ++i) {
+        const long child = vmlGetChildCompID(slot, id, i);
+        if (child <= 0) break;
+        ids.push_back(child);
+    }
+    return ids;
+}
+
+TEST(ComponentEdit, AddedComponentsTakeFreeIdsAndGoFirst) {
+    SlotsGuard guard;
+    const long slot = vmlCreateVM(-1);
+    for (long want = 1; want <= 3; ++want)
+        EXPECT_EQ(vmlAddComponet(slot, 0), want);
+    EXPECT_EQ(Children(slot, 0), (std::vector<long>{3, 2, 1}));
+    wchar_t name[64] = {};
+    vmlGetCompName(slot, 2, name);
+    EXPECT_STREQ(name, L"Component 2");
+    EXPECT_EQ(vmlCheckModified(slot), 1);
+    EXPECT_EQ(vmlAddComponet(slot, 42), -22004);
+    EXPECT_EQ(vmlAddComponet(slot, 100), -200);
+    // The default shape is a 100 box about the origin.
+    tagfacets* facets = vmlGetVmCompFacets(slot, 1);
+    ASSERT_NE(facets, nullptr);
+    qxpos lo{}, hi{};
+    vmlGetWorldMinMax(slot, &lo, &hi, nullptr, nullptr);
+    EXPECT_DOUBLE_EQ(lo.x, -50);
+    EXPECT_DOUBLE_EQ(hi.z, 50);
+    slDestroyFacets(facets);
+    EXPECT_EQ(vmlDeleteComponent(slot, 2), 0);
+    EXPECT_EQ(vmlAddComponet(slot, 0), 2) << "a freed ID is handed out again";
+}
+
+TEST(ComponentEdit, DeletingHandsTheChildrenToTheParent) {
+    SlotsGuard guard;
+    struct Case {
+        bool deleteFirst;
+        std::vector<long> expected;
+    } cases[] = {{true, {5, 4, 2}}, {false, {3, 6}}};
+    for (const Case& c : cases) {
+        const long slot = vmlCreateVM(0);
+        const long p = vmlAddComponet(slot, 0);  // 1
+        const long b = vmlAddComponet(slot, p);  // 2
+        const long a = vmlAddComponet(slot, p);  // 3: P's children are A, B
+        vmlAddComponet(slot, a);                 // 4
+        vmlAddComponet(slot, a);                 // 5: A's children are 5, 4
+        const long b1 = vmlAddComponet(slot, b); // 6
+        ASSERT_EQ(b1, 6);
+        ASSERT_EQ(Children(slot, p), (std::vector<long>{3, 2}));
+        EXPECT_EQ(vmlDeleteComponent(slot, c.deleteFirst ? a : b), 0);
+        EXPECT_EQ(Children(slot, p), c.expected);
+        long parent = 0;
+        vmlGetCompPropN(slot, c.expected.back(), &parent, 2);
+        EXPECT_EQ(parent, p);
+    }
+    EXPECT_EQ(vmlDeleteComponent(0, 77), -22003);
+    EXPECT_EQ(vmlDeleteComponent(0, 0), -200) << "the root stays";
+}
+
+TEST(ComponentEdit, MovingRelinksAndRefusesCycles) {
+    SlotsGuard guard;
+    const long slot = vmlCreateVM(-1);
+    const long a = vmlAddComponet(slot, 0);
+    const long b = vmlAddComponet(slot, a);
+    const long c = vmlAddComponet(slot, 0);
+    EXPECT_EQ(vmlMoveComponent(slot, a, b), -200) << "under its own child";
+    EXPECT_EQ(vmlMoveComponent(slot, a, a), -200);
+    EXPECT_EQ(vmlMoveComponent(slot, b, c), 0);
+    EXPECT_EQ(Children(slot, c), (std::vector<long>{b}));
+    EXPECT_TRUE(Children(slot, a).empty());
+    EXPECT_EQ(vmlMoveComponent(slot, b, 50), -22004);
+}
+
+TEST(ComponentEdit, PropertiesByCode) {
+    SlotsGuard guard;
+    ModelFolder folder;
+    const long slot =
+        Load(folder.Write("m.msfx", "MSFVER 2.0\n" + Comp(1, "ROOT", "COMP_COLOR 0.2 0.2 0.2\n") +
+                                        "AXIS_START 1\nAXIS_MOVE +X_AXIS\nAXIS_COMP 1\nAXIS_END\n"));
+    ASSERT_EQ(slot, 0);
+    EXPECT_EQ(vmlSetCompProperty(slot, 1, L"255", 5), 0);
+    float rgba[4] = {};
+    vmlGetCompColor(slot, 1, rgba);
+    EXPECT_EQ(rgba[0], 1.0f);
+    EXPECT_EQ(rgba[1], 0.0f);
+    EXPECT_EQ(rgba[2], 0.0f);
+    const std::wstring longName(100, L'q');
+    EXPECT_EQ(vmlSetCompProperty(slot, 1, longName.c_str(), 4), 0);
+    wchar_t name[64] = {};
+    vmlGetCompName(slot, 1, name);
+    EXPECT_EQ(std::wcslen(name), 63u);
+    EXPECT_EQ(vmlSetCompProperty(slot, 1, L"x", 99), -200);
+    // An offset change keeps the axis displacement already applied.
+    const double x[15] = {10};
+    vmlTranslate(slot, x, nullptr, 0);
+    EXPECT_EQ(vmlSetCompProperty(slot, 1, L"50", 6), 0);
+    qxpos p{};
+    vmlGetVmCompGravPos(slot, 1, &p, nullptr);
+    EXPECT_DOUBLE_EQ(p.x, 60);
+    qxpos lo{}, hi{};
+    vmlGetWorldMinMax(slot, &lo, &hi, nullptr, nullptr);
+    EXPECT_DOUBLE_EQ(lo.x, 0) << "the static box sits at the new rest position 50";
+    // Switches: the check counter sees the collision flag.
+    EXPECT_EQ(vmlGetComponentCount(slot, 0x03), 0);
+    EXPECT_EQ(vmlSetCompProperty(slot, 1, L"x", 22), 0);
+    EXPECT_EQ(vmlGetComponentCount(slot, 0x03), 1);
+    EXPECT_EQ(vmlSetCompProperty(slot, 1, L"0", 22), 0);
+    EXPECT_EQ(vmlGetComponentCount(slot, 0x03), 0);
+    EXPECT_EQ(vmlGetComponentCount(slot, 0x01), 1);
+}
+
+TEST(ComponentEdit, MinimumMarginRaisesTheMarginOnlyPastIt) {
+    SlotsGuard guard;
+    ModelFolder folder;
+    const long slot = Load(folder.Write("m.msfx", "MSFVER 2.0\n" + Comp(1, "ROOT", "")));
+    struct Case {
+        const wchar_t* text;
+        double minMargin, margin;
+    } cases[] = {{L"1.0", 1.0, 3.0}, {L"2.0", 2.0, 4.0}, {L"1.0", 1.0, 3.0}};
+    for (const Case& c : cases) {
+        ASSERT_EQ(vmlSetVmOption(slot, c.text, 102), 0);
+        tagVmOptions o{};
+        vmlGetVmOption(slot, &o);
+        EXPECT_DOUBLE_EQ(o.minMargin, c.minMargin);
+        EXPECT_DOUBLE_EQ(o.margin, c.margin);
+    }
+    vmlSetVmOption(slot, L"130", 106);
+    tagVmOptions o{};
+    vmlGetVmOption(slot, &o);
+    EXPECT_EQ(o.transparency, 100);
+    EXPECT_EQ(o.alpha, 0.0f);
+}
+
+TEST(ComponentEdit, SameGroupListsAndHighlight) {
+    SlotsGuard guard;
+    const long slot = vmlCreateVM(-1);
+    vmlAddComponet(slot, 0);
+    tagVmSameGrpCol record{};
+    record.ids[0] = 1;
+    record.count = 1;
+    EXPECT_EQ(vmlSetSameGrpCol(slot, static_cast<long>(VM_SPEC_TOOL), 3, &record), 0);
+    tagVmSameGrpCol out{};
+    vmlGetSameGrpCol(slot, static_cast<long>(VM_SPEC_TOOL), 3, &out);
+    EXPECT_EQ(out.count, 1);
+    EXPECT_EQ(out.ids[0], 1);
+    record.count = 0;
+    vmlSetSameGrpCol(slot, static_cast<long>(VM_SPEC_TOOL), 3, &record);
+    out.count = 9;
+    vmlGetSameGrpCol(slot, static_cast<long>(VM_SPEC_TOOL), 3, &out);
+    EXPECT_EQ(out.count, 0) << "freed";
+    out.count = 9;
+    vmlGetSameGrpCol(slot, static_cast<long>(VM_SPEC_TOOL), 12, &out);
+    EXPECT_EQ(out.count, 9) << "nothing selected: untouched";
+    EXPECT_EQ(vmlSetHiLightComp(slot, 1), 0);
+    EXPECT_EQ(vmlSetHiLightComp(slot, 5), -22003);
+}
+
+} // namespace

@@ -1,0 +1,333 @@
+// Reading machine files into model slots: the sample machine, fatal errors with their lines, warnings,
+// renumbering and legacy files.
+#include "machmodel/model/ModelFiles.h"
+
+#include <cmath>
+#include <cwchar>
+
+using namespace machmodel_test;
+
+namespace {
+
+const std::string kHead = "MSFVER 2.0\n";
+
+TEST(MachineFileReader, SampleMachineLoadsWithItsComponentsAxesAndSetPoints) {
+    SlotsGuard guard;
+    const long slot = Load(SamplePath("vertical_mill_3axis.msfx"));
+    ASSERT_EQ(slot, 0);
+    wchar_t name[256] = {};
+    ASSERT_EQ(vmlGetMchName(slot, name), 0);
+    EXPECT_STREQ(name, L"Vertical mill 3 axis");
+    const wchar_t* names[] = {L"Base", L"Table", L"Column", L"Head", L"Spindle"};
+    for (long id = 1; id <= 5; ++id) {
+        wchar_t comp[64] = {};
+        ASSERT_EQ(vmlGetCompName(slot, id, comp), 0) << id;
+        EXPECT_STREQ(comp, names[id - 1]);
+    }
+    EXPECT_EQ(vmlGetAxisCount(slot), 3);
+    long dirs[15];
+    ASSERT_EQ(vmlGetAllAxisDir(slot, dirs), 0);
+    EXPECT_EQ(dirs[0], 1);
+    EXPECT_EQ(dirs[1], 3);
+    EXPECT_EQ(dirs[2], 5);
+    for (int i = 3; i < 15; ++i)
+        EXPECT_EQ(dirs[i], 0);
+    tagVmAxisElms z{};
+    ASSERT_EQ(vmlGetAxisProperty(slot, 2, &z), 0);
+    EXPECT_DOUBLE_EQ(z.lower, -400);
+    EXPECT_DOUBLE_EQ(z.upper, 0);
+    EXPECT_EQ(z.limitCheck, 1);
+    EXPECT_STREQ(z.name, L"Z");
+    // The table carries the work, the spindle the tool.
+    EXPECT_EQ(vmlGetVmSetSpecCompID(slot, VM_SETSPEC_WORK, 0), 2);
+    EXPECT_EQ(vmlGetVmSetSpecCompID(slot, VM_SETSPEC_TOOL, 0), 5);
+    // Placement: spindle origin = column + head + spindle offsets.
+    qxpos p{};
+    ASSERT_EQ(vmlGetVmCompGravPos(slot, 5, &p, nullptr), 0);
+    EXPECT_NEAR(p.x, 0, 1e-9);
+    EXPECT_NEAR(p.y, 0, 1e-9);
+    EXPECT_NEAR(p.z, 130, 1e-9);
+    EXPECT_EQ(vmlCheckModified(slot), 0);
+    EXPECT_EQ(vmlGetLoadErr(), nullptr);
+}
+
+TEST(MachineFileReader, FormatIsTakenFromTheFirstLine) {
+    ModelFolder folder;
+    struct Case {
+        const char* first;
+        long format;
+    } cases[] = {{"MSFVER 2.0", VM_FORMAT_MSFX}, {"MSFver 2.0", VM_FORMAT_MSFX},
+                 {"MSFVER", VM_FORMAT_MSF},      {"MSFVER 2.0 1", VM_FORMAT_MSF},
+                 {"msfver 2.0", VM_FORMAT_MSF},  {"# comment first", VM_FORMAT_MSF}};
+    for (const Case& c : cases) {
+        const auto path = folder.Write("f.msfx", std::string(c.first) + "\n");
+        long format = 0;
+        ASSERT_EQ(vmlGetMsfFileVersion(path.wstring().c_str(), &format), 0) << c.first;
+        EXPECT_EQ(format, c.format) << c.first;
+    }
+    long format = 0;
+    EXPECT_EQ(vmlGetMsfFileVersion((folder.Path() / "missing.msfx").wstring().c_str(), &format), -5);
+    EXPECT_EQ(vmlGetMsfFileVersion(folder.Write("empty.msfx", "").wstring().c_str(), &format), -7);
+}
+
+// Fatal errors stop the load, empty the slot and name the line in the last-load record.
+TEST(MachineFileReader, FatalErrorsReportCodeLineAndText) {
+    SlotsGuard guard;
+    ModelFolder folder;
+    const std::string box = "COMP_PRIMTYPE BOX 10 10 10\n";
+    struct Case {
+        const char* what;
+        std::string body;
+        long code;
+        long line;
+        const wchar_t* text;
+    } cases[] = {
+        {"no parent", "COMP_START\nCOMP_ID 1\nCOMP_END\n", -23005, 4, L"COMP_END"},
+        {"nested component", "COMP_START\nCOMP_START\n", -23002, 3, L"COMP_START"},
+        {"end outside", "COMP_END\n", -23002, 2, L"COMP_END"},
+        {"axis 16", "AXIS_START 16\n", -23007, 2, L"AXIS_START 16"},
+        {"spec axis 116", "SPAXIS_START 116\n", -23007, 2, L"SPAXIS_START 116"},
+        {"axis end without move", "AXIS_START 1\nAXIS_END\n", -23009, 3, L"AXIS_END"},
+        {"axis twice",
+         "AXIS_START 1\nAXIS_MOVE +X_AXIS\nAXIS_END\nAXIS_START 1\nAXIS_MOVE +Y_AXIS\nAXIS_END\n", -23008, 7,
+         L"AXIS_END"},
+        {"x cylinder", "COMP_START\nCOMP_ID 1\nPARENT_ID ROOT\nCOMP_PRIMTYPE X_CYLINDER 10 20\n", -23004, 5,
+         L"COMP_PRIMTYPE X_CYLINDER 10 20"},
+        {"bad move word", "AXIS_START 1\nAXIS_MOVE +Q_AXIS\n", -23004, 3, L"AXIS_MOVE +Q_AXIS"},
+        {"set point without kind", "COMP_START\nCOMP_SETPOINT\n", -23001, 3, L"COMP_SETPOINT"},
+        {"tool and work on one component", "COMP_START\nCOMP_SETPOINT TOOL 0\nCOMP_SETPOINT WORK 0\n", -23011,
+         4, L"COMP_SETPOINT WORK 0"},
+        {"version without number", "MSFVER\n", -23001, 2, L"MSFVER"},
+    };
+    for (const Case& c : cases) {
+        const auto path = folder.Write("bad.msfx", kHead + c.body + box);
+        EXPECT_EQ(Load(path), c.code) << c.what;
+        const tagVmErrList* err = vmlGetLoadErr();
+        ASSERT_NE(err, nullptr) << c.what;
+        EXPECT_EQ(err->code, c.code) << c.what;
+        EXPECT_EQ(err->severity, 4) << c.what;
+        EXPECT_EQ(err->number, c.line) << c.what;
+        EXPECT_STREQ(err->text, c.text) << c.what;
+        EXPECT_EQ(vmlCheckModified(0), -21003) << c.what << ": the slot stays empty";
+    }
+}
+
+TEST(MachineFileReader, DuplicateIdsStopTheLoadWithTheId) {
+    SlotsGuard guard;
+    ModelFolder folder;
+    const auto path = folder.Write("dup.msfx", kHead + Comp(5, "ROOT", "") + Comp(5, "ROOT", ""));
+    EXPECT_EQ(Load(path), -23006);
+    const tagVmErrList* err = vmlGetLoadErr();
+    ASSERT_NE(err, nullptr);
+    EXPECT_EQ(err->severity, 1);
+    EXPECT_EQ(err->number, 5);
+    // ID 0 belongs to the root.
+    EXPECT_EQ(Load(folder.Write("zero.msfx", kHead + Comp(0, "ROOT", ""))), -23006);
+}
+
+TEST(MachineFileReader, OutOfRangeIdsAreRenumberedWithTheirChildrenAndAxes) {
+    SlotsGuard guard;
+    ModelFolder folder;
+    const std::string text = kHead + Comp(1, "ROOT", "COMP_NAME A\n") + Comp(150, "1", "COMP_NAME B\n") +
+                             Comp(7, "150", "COMP_NAME C\n") +
+                             "AXIS_START 1\nAXIS_MOVE +X_AXIS\nAXIS_COMP 150\nAXIS_END\n";
+    const long slot = Load(folder.Write("renumber.msfx", text));
+    ASSERT_EQ(slot, 0);
+    wchar_t name[64] = {};
+    ASSERT_EQ(vmlGetCompName(slot, 2, name), 0);
+    EXPECT_STREQ(name, L"B") << "150 takes the lowest free ID";
+    long id = 0;
+    ASSERT_EQ(vmlGetAxisComponet(slot, 0, 0, &id, nullptr), 1);
+    EXPECT_EQ(id, 2);
+    // C follows its parent: moving X moves C too.
+    qxpos before{}, after{};
+    vmlGetVmCompGravPos(slot, 7, &before, nullptr);
+    const double x[15] = {25};
+    vmlTranslate(slot, x, nullptr, 0);
+    vmlGetVmCompGravPos(slot, 7, &after, nullptr);
+    EXPECT_NEAR(after.x - before.x, 25, 1e-9);
+}
+
+TEST(MachineFileReader, WarningsGoToTheErrorListAndLoadingGoesOn) {
+    SlotsGuard guard;
+    ModelFolder folder;
+    const std::string text =
+        kHead + "COMP_NAME outside\n" +
+        Comp(1, "42", "COMP_OFFSET 1 2\nCOMP_PRIMTYPE CYLINDER 10\nCOMP_ORIENTATION 1\n") +
+        "AXIS_NAME lost\n";
+    const long slot = Load(folder.Write("warn.msfx", text));
+    ASSERT_EQ(slot, 0);
+    struct Expected {
+        long code;
+        long severity;
+        long number;
+    } expected[] = {{-23501, 4, 2}, {-23503, 4, 6},  {-23503, 4, 7},
+                    {-23504, 4, 8}, {-23502, 4, 10}, {-23505, 1, 1}};
+    const tagVmErrList* e = vmlGetErrList(slot, 0);
+    for (const Expected& x : expected) {
+        ASSERT_NE(e, nullptr);
+        EXPECT_EQ(e->code, x.code);
+        EXPECT_EQ(e->severity, x.severity);
+        EXPECT_EQ(e->number, x.number);
+        e = vmlGetErrList(slot, 1);
+    }
+    EXPECT_EQ(e, nullptr);
+    // The two-number offset changed nothing; the one-number cylinder stayed without a shape.
+    qxpos p{};
+    vmlGetVmCompGravPos(slot, 1, &p, nullptr);
+    EXPECT_EQ(p.x, 0);
+    long type = -1;
+    double sizes[13];
+    wchar_t file[260];
+    ASSERT_EQ(vmlGetCompShapeProperty(slot, 1, &type, sizes, file), 0);
+    EXPECT_EQ(type, 0);
+}
+
+TEST(MachineFileReader, ItemsHonourQuotesCommentsAndTheLineLimit) {
+    SlotsGuard guard;
+    ModelFolder folder;
+    const std::string longName(300, 'n');
+    const std::string text = kHead + "VM_MACHINENAME " + longName + "\n" +
+                             Comp(1, "ROOT", "COMP_NAME \"spindle head\"\nCOMP_COLOR 0.25 0.5 1 #blue\n");
+    const long slot = Load(folder.Write("items.msfx", text));
+    ASSERT_EQ(slot, 0);
+    wchar_t name[64] = {};
+    vmlGetCompName(slot, 1, name);
+    EXPECT_STREQ(name, L"spindle head");
+    wchar_t machine[256] = {};
+    vmlGetMchName(slot, machine);
+    // The line is cut to 255 characters: the keyword, a blank and 240 characters of the name.
+    EXPECT_EQ(std::wcslen(machine), 255u - 15u);
+    EXPECT_EQ(vmlGetErrList(slot, 0), nullptr) << "three colour values and a comment: no warning";
+}
+
+TEST(MachineFileReader, AxisLimitNeedsOneLeastIncrement) {
+    SlotsGuard guard;
+    ModelFolder folder;
+    struct Case {
+        const char* limit;
+        int16_t check;
+    } cases[] = {{"ON -10 10", 1}, {"ON 0 0.00001", 0}, {"ON 0 0.0001", 1}, {"OFF -10 10", 0}};
+    for (const Case& c : cases) {
+        const std::string text = kHead + Comp(1, "ROOT", "") +
+                                 "AXIS_START 1\nAXIS_MOVE +X_AXIS\nAXIS_LIMIT " + c.limit +
+                                 "\nAXIS_COMP 1\nAXIS_END\n";
+        const long slot = Load(folder.Write("limit.msfx", text));
+        ASSERT_EQ(slot, 0) << c.limit;
+        tagVmAxisElms axis{};
+        vmlGetAxisProperty(slot, 0, &axis);
+        EXPECT_EQ(axis.limitCheck, c.check) << c.limit;
+        vmlUnloadVM(slot);
+    }
+}
+
+TEST(MachineFileReader, RelativeShapePathsAreCombinedWithTheFileFolder) {
+    SlotsGuard guard;
+    ModelFolder folder;
+    folder.Write("part.stl", kTetraStl);
+    const std::string text = kHead + Comp(1, "ROOT", "COMP_PRIMTYPE STL part.stl\n") +
+                             Comp(2, "ROOT", "COMP_PRIMTYPE STL \"C:\\shapes\\x.stl\"\n");
+    const long slot = Load(folder.Write("paths.msfx", text), 0);
+    ASSERT_EQ(slot, 0);
+    long type = 0;
+    double sizes[13];
+    wchar_t path[260] = {};
+    ASSERT_EQ(vmlGetCompShapeProperty(slot, 1, &type, sizes, path), 0);
+    EXPECT_EQ(type, 0x2e80);
+    EXPECT_EQ(std::filesystem::path(path), folder.Path() / "part.stl");
+    ASSERT_EQ(vmlGetCompShapeProperty(slot, 2, &type, sizes, path), 0);
+    EXPECT_STREQ(path, L"C:\\shapes\\x.stl");
+    // The STL shape was read (through its enciphered companion, written beside it) and sized.
+    EXPECT_NE(vmlGetVmCompFacetsPtr(slot, 1), nullptr);
+    EXPECT_TRUE(std::filesystem::exists(folder.Path() / "part.crp"));
+    EXPECT_EQ(vmlGetVmCompFacetsPtr(slot, 2), nullptr) << "a missing file leaves no shape";
+}
+
+TEST(MachineFileReader, GroupsWithTwoSetSpecMembersFailUnlessTolerant) {
+    SlotsGuard guard;
+    ModelFolder folder;
+    const std::string both =
+        kHead + Comp(1, "ROOT", "COMP_SETPOINT TOOL 0\n") + Comp(2, "1", "COMP_SETPOINT WORK 0\n");
+    const std::string twoTools =
+        kHead + Comp(1, "ROOT", "COMP_SETPOINT TOOL 0\n") + Comp(2, "1", "COMP_SETPOINT TOOL 1\n");
+    struct Case {
+        std::string text;
+        long code;
+    } cases[] = {{both, -23011}, {twoTools, -23012}};
+    for (const Case& c : cases) {
+        const auto path = folder.Write("groups.msfx", c.text);
+        EXPECT_EQ(Load(path, 0), c.code);
+        ASSERT_NE(vmlGetLoadErr(), nullptr);
+        EXPECT_EQ(vmlGetLoadErr()->severity, 0);
+        const long slot = Load(path, 1);
+        ASSERT_EQ(slot, 0);
+        const tagVmErrList* e = vmlGetErrList(slot, 2);
+        ASSERT_NE(e, nullptr);
+        EXPECT_EQ(e->code, c.code);
+        EXPECT_EQ(e->severity, 4);
+        vmlUnloadVM(slot);
+    }
+}
+
+TEST(MachineFileReader, TouchStockTakesTheComponentBeingRead) {
+    SlotsGuard guard;
+    ModelFolder folder;
+    const std::string text = kHead + Comp(1, "ROOT", "VM_TOUCH_STOCK +GZ 3\n") + Comp(2, "ROOT", "") +
+                             "VM_TOUCH_STOCK -GX 1 2 3\n";
+    const long slot = Load(folder.Write("touch.msfx", text));
+    ASSERT_EQ(slot, 0);
+    // The five-item line after the second component is ignored; the writer shows the setting kept.
+    const auto out = folder.Path() / "out.msfx";
+    ASSERT_EQ(vmlSaveVM(slot, out.wstring().c_str(), VM_FORMAT_MSFX, 0), 0);
+    const std::string written = ReadBytes(out);
+    const auto first = written.find("VM_TOUCH_STOCK\t\t\t+GZ");
+    ASSERT_NE(first, std::string::npos);
+    EXPECT_LT(first, written.find("COMP_ID\t\t\t2"));
+    EXPECT_EQ(written.find("-GX"), std::string::npos);
+}
+
+// Legacy files name the kernel's axes; the kernel's machine definition must be installed first.
+TEST(MachineFileReader, LegacyFileNeedsTheMachineDefinition) {
+    SlotsGuard guard;
+    ModelFolder folder;
+    const std::string text = "# legacy\nCOMP_START\nCOMP_ID 1\nPARENT_ID ROOT\nCOMP_PRIMTYPE BOX\n"
+                             "COMP_SIZE 100 100 100\nCOMP_AXIS1 Y\nCOMP_AXIS_MINMAX1 -100 100\nCOMP_END\n"
+                             "COMP_START\nCOMP_ID 2\nPARENT_ID 1\nCOMP_PRIMTYPE BOX\nCOMP_SIZE 20 20 40\n"
+                             "COMP_ASSMP BOTTOM-CENTER-CENTER\nPARENT_ASSMP TOP-CENTER-CENTER\n"
+                             "COMP_AXIS1 Y\nCOMP_END\n";
+    const auto path = folder.Write("legacy.msf", text);
+    EXPECT_EQ(Load(path), -21102);
+    EXPECT_EQ(vmlGetLoadErr(), nullptr);
+
+    tagExtInterfaces ext{};
+    const wchar_t* names[3] = {L"X", L"Y", L"Z"};
+    for (int i = 0; i < 3; ++i) {
+        std::wcscpy(ext.axes[i].name, names[i]);
+        ext.axes[i].kind = 1 + 2 * i;
+    }
+    ext.axisNumbers[0] = ext.axisNumbers[1] = ext.axisNumbers[2] = -1;
+    vmlSetExtIF(&ext);
+    const long slot = Load(path);
+    ASSERT_EQ(slot, 0);
+    tagVmAxisElms y{};
+    ASSERT_EQ(vmlGetAxisProperty(slot, 1, &y), 0);
+    EXPECT_EQ(y.direction, 3);
+    // The second component named the same axis: the axis moves only it, with a warning.
+    long id = 0;
+    EXPECT_EQ(vmlGetAxisComponet(slot, 1, 0, &id, nullptr), 1);
+    EXPECT_EQ(id, 2);
+    EXPECT_EQ(vmlGetAxisComponet(slot, 1, 1, &id, nullptr), 0);
+    const tagVmErrList* e = vmlGetErrList(slot, 0);
+    ASSERT_NE(e, nullptr);
+    EXPECT_EQ(e->code, -23506);
+    // and with limits 0 and 0 its limit check is off.
+    EXPECT_EQ(y.limitCheck, 0);
+    // The assembly points put the small box on top of the big one: 50 + 20.
+    qxpos p{};
+    vmlGetVmCompGravPos(slot, 2, &p, nullptr);
+    EXPECT_NEAR(p.z, 70, 1e-9);
+    // The load removed the definition again.
+    EXPECT_EQ(Load(path), -21102);
+}
+
+} // namespace

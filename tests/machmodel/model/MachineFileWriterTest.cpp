@@ -1,0 +1,141 @@
+// Writing models as machine files: the text image of a small model, what is left out, and round trips.
+#include "machmodel/model/ModelFiles.h"
+
+#include <regex>
+
+using namespace machmodel_test;
+
+namespace {
+
+// The written text with the date of the header replaced by a marker.
+std::string WithoutDate(const std::string& text) {
+    return std::regex_replace(text, std::regex("# DATE : [^\r\n]*"), "# DATE : <date>");
+}
+
+std::string Save(long slot, const std::filesystem::path& path, long options = 0) {
+    EXPECT_EQ(vmlSaveVM(slot, path.wstring().c_str(), VM_FORMAT_MSFX, options), 0);
+    return ReadBytes(path);
+}
+
+TEST(MachineFileWriter, OneBoxGivesThisImage) {
+    SlotsGuard guard;
+    ModelFolder folder;
+    const long slot =
+        Load(folder.Write("box.msfx", "MSFVER 2.0\n" + Comp(1, "ROOT",
+                                                            "COMP_NAME Box\nCOMP_PRIMTYPE BOX 10 20 30\n"
+                                                            "COMP_OFFSET 0.00004 0 0\n")));
+    ASSERT_EQ(slot, 0);
+    const std::string expected = "MSFVER\t\t\t2.0\r\n"
+                                 "# ---------------------------------------------------------\r\n"
+                                 "# FILE : MSFX file for VirtualMachine\r\n"
+                                 "# DATE : <date>\r\n"
+                                 "# ---------------------------------------------------------\r\n"
+                                 "#\r\n"
+                                 "COMP_START\r\n"
+                                 "   COMP_ID\t\t\t1\r\n"
+                                 "   PARENT_ID\t\t\t0\r\n"
+                                 "   COMP_NAME\t\t\tBox\r\n"
+                                 "   COMP_PRIMTYPE\t\t\tBOX 10.0000 20.0000 30.0000\r\n"
+                                 "   COMP_COLOR\t\t\t0.8000 0.8000 0.8000\r\n"
+                                 "   COLLISION_CHECK\t\t\tNO \r\n"
+                                 "   COMP_SHOW\t\t\tYES \r\n"
+                                 "   COMP_TRANSPARENT\t\t\tNO \r\n"
+                                 "COMP_END\r\n";
+    EXPECT_EQ(WithoutDate(Save(slot, folder.Path() / "out.msfx")), expected);
+    EXPECT_NE(ReadBytes(folder.Path() / "out.msfx").find("# DATE : 20"), std::string::npos);
+}
+
+TEST(MachineFileWriter, SettingsAndValuesBelowTheLeastIncrementAreLeftOut) {
+    SlotsGuard guard;
+    ModelFolder folder;
+    struct Case {
+        const char* model;
+        const char* comp;
+        const char* expected; // null: the keyword must not appear
+        const char* keyword;
+    } cases[] = {
+        {"VM_TRANSPARENCY 50\n", "", nullptr, "VM_TRANSPARENCY"},
+        {"VM_TRANSPARENCY 30\n", "", "VM_TRANSPARENCY\t\t\t30\r\n", "VM_TRANSPARENCY"},
+        {"VM_COL_MINMARGIN 0.5\n", "", nullptr, "VM_COL_MINMARGIN"},
+        {"VM_COL_MINMARGIN 0.05\n", "", "VM_COL_MINMARGIN\t\t\t0.1000\r\n", "VM_COL_MINMARGIN"},
+        {"", "COMP_OFFSET 0.0001 0 0\n", "   COMP_OFFSET\t\t\t0.0001 0.0000 0.0000\r\n", "COMP_OFFSET"},
+        {"", "COMP_OFFSET_ANGLE 0 0 -90\n", "   COMP_OFFSET_ANGLE\t\t\t0.0000 0.0000 -90.0000\r\n",
+         "COMP_OFFSET_ANGLE"},
+        {"MCHAXIS_ANGLE 0 0 0.00001\n", "", nullptr, "MCHAXIS_ANGLE"},
+        {"VM_MACHINENAME \"my mill\"\n", "", "VM_MACHINENAME\t\t\t\"my mill\"\r\n", "VM_MACHINENAME"},
+        {"COLCHK_SPECID 1 8 WORK 0\n", "", "COLCHK_SPECID\t\t\t1 WORK 0\r\n", "COLCHK_SPECID"},
+        {"COLCHK_SPECID 8 9 TOOL 2\n", "", nullptr, "COLCHK_SPECID"},
+    };
+    for (const Case& c : cases) {
+        const long slot =
+            Load(folder.Write("in.msfx", std::string("MSFVER 2.0\n") + c.model + Comp(1, "ROOT", c.comp)));
+        ASSERT_EQ(slot, 0) << c.keyword;
+        const std::string text = Save(slot, folder.Path() / "out.msfx");
+        if (c.expected)
+            EXPECT_NE(text.find(c.expected), std::string::npos) << c.keyword << "\n" << text;
+        else
+            EXPECT_EQ(text.find(c.keyword), std::string::npos) << c.keyword << "\n" << text;
+        vmlUnloadVM(slot);
+    }
+}
+
+TEST(MachineFileWriter, SampleMachineRoundTrips) {
+    SlotsGuard guard;
+    ModelFolder folder;
+    const long first = Load(SamplePath("vertical_mill_3axis.msfx"));
+    ASSERT_EQ(first, 0);
+    const std::string once = Save(first, folder.Path() / "once.msfx");
+    const long second = Load(folder.Path() / "once.msfx");
+    ASSERT_EQ(second, 1);
+    const std::string twice = Save(second, folder.Path() / "twice.msfx");
+    EXPECT_EQ(WithoutDate(once), WithoutDate(twice));
+    // The re-read model places its components as the sample does.
+    const double v[15] = {120, -80, -55};
+    vmlTranslate(first, v, nullptr, 0);
+    vmlTranslate(second, v, nullptr, 0);
+    for (long id = 1; id <= 5; ++id) {
+        qxpos a{}, b{};
+        vmlGetVmCompGravPos(first, id, &a, nullptr);
+        vmlGetVmCompGravPos(second, id, &b, nullptr);
+        EXPECT_DOUBLE_EQ(a.x, b.x) << id;
+        EXPECT_DOUBLE_EQ(a.y, b.y) << id;
+        EXPECT_DOUBLE_EQ(a.z, b.z) << id;
+    }
+    EXPECT_EQ(vmlGetVmSetSpecCompID(second, VM_SETSPEC_TOOL, 0), 5);
+    EXPECT_EQ(vmlGetVmSetSpecCompID(second, VM_SETSPEC_WORK, 0), 2);
+    // The axis blocks as the format lays them out.
+    EXPECT_NE(
+        once.find("#\r\nAXIS_START\t\t\t3\r\n   AXIS_NAME\t\t\t\"Z\"\r\n   AXIS_MOVE\t\t\t+Z_AXIS\r\n"
+                  "   AXIS_COMP\t\t\t4\r\n   AXIS_LIMIT\t\t\tON -400.0000 0.0000\r\nAXIS_END\t\t\t\r\n"),
+        std::string::npos)
+        << once;
+}
+
+TEST(MachineFileWriter, SaveClearsTheModifiedFlag) {
+    SlotsGuard guard;
+    ModelFolder folder;
+    const long slot = Load(SamplePath("vertical_mill_3axis.msfx"));
+    ASSERT_EQ(vmlSetMchName(slot, L"renamed"), 0);
+    EXPECT_EQ(vmlCheckModified(slot), 1);
+    EXPECT_EQ(vmlSaveVM(slot, nullptr, VM_FORMAT_MSFX, 0), -200);
+    EXPECT_EQ(vmlCheckModified(slot), 1);
+    const auto bad = folder.Path() / "no such folder" / "x.msfx";
+    EXPECT_EQ(vmlSaveVM(slot, bad.wstring().c_str(), VM_FORMAT_MSFX, 0), -5);
+    EXPECT_EQ(vmlCheckModified(slot), 1);
+    Save(slot, folder.Path() / "ok.msfx");
+    EXPECT_EQ(vmlCheckModified(slot), 0);
+    EXPECT_EQ(vmlSaveVM(3, L"x", VM_FORMAT_MSFX, 0), -21003);
+}
+
+TEST(MachineFileWriter, RelativeOptionWritesTheBareFileName) {
+    SlotsGuard guard;
+    ModelFolder folder;
+    folder.Write("part.stl", kTetraStl);
+    const long slot =
+        Load(folder.Write("in.msfx", "MSFVER 2.0\n" + Comp(1, "ROOT", "COMP_PRIMTYPE STL part.stl\n")));
+    ASSERT_EQ(slot, 0);
+    const std::string text = Save(slot, folder.Path() / "out.msfx", 0x02);
+    EXPECT_NE(text.find("   COMP_PRIMTYPE\t\t\tSTL \"part.stl\"\r\n"), std::string::npos) << text;
+}
+
+} // namespace

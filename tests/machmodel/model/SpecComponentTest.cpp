@@ -1,0 +1,214 @@
+// Spec components hung at set points at run time, set-spec lookups, rotary stations and the conversion
+// of the initial position.
+#include "machmodel/model/ModelFiles.h"
+
+#include <cmath>
+#include <cwchar>
+
+#include "cutsolid/slfacets.h"
+#include "cutsolid/slprimitives.h"
+
+using namespace machmodel_test;
+
+namespace {
+
+constexpr uint32_t kToolSpec = VM_SPEC_TOOL | 0x1000;
+
+// A 20 x 20 x 100 tool hanging 100 below the tool set point of the sample's spindle.
+tagSpecCompInterfaces ToolRecord(tagfacets* shape, const wchar_t* name, uint32_t specId = kToolSpec) {
+    tagSpecCompInterfaces r{};
+    r.facets = shape;
+    r.shapeKind = 1;
+    r.setSpecKind = VM_SETSPEC_TOOL;
+    r.setSpecNumber = 0;
+    r.setPoint = 0;
+    r.specId = specId;
+    std::wcscpy(r.name, name);
+    r.offset = {0, 0, -100};
+    r.collisionCheck = 1;
+    r.show = 1;
+    return r;
+}
+
+struct ToolShape {
+    ToolShape() {
+        facets = slBoxFacets(20, 20, 100);
+        slTransFacets(facets, {-10, -10, 0});
+    }
+    ~ToolShape() { slDestroyFacets(facets); }
+    tagfacets* facets;
+};
+
+TEST(SpecComponents, SetSpecLookupsCheckKindAndNumber) {
+    SlotsGuard guard;
+    const long slot = Load(SamplePath("vertical_mill_3axis.msfx"));
+    struct Case {
+        long kind, number, result;
+    } cases[] = {{VM_SETSPEC_TOOL, 0, 5}, {VM_SETSPEC_TOOL, 11, 0},   {VM_SETSPEC_TOOL, 12, -200},
+                 {VM_SETSPEC_WORK, 7, 0}, {VM_SETSPEC_WORK, 8, -200}, {VM_SETSPEC_SUB, 4, -200},
+                 {0x08000000, 0, -200}};
+    for (const Case& c : cases)
+        EXPECT_EQ(vmlGetVmSetSpecCompID(slot, c.kind, c.number), c.result) << c.kind << " " << c.number;
+    EXPECT_EQ(vmlGetVmSetSpecCompID(3, VM_SETSPEC_TOOL, 0), -200) << "an empty slot";
+    EXPECT_EQ(vmlGetGroupEntryCompID(slot, VM_SETSPEC_TOOL, 0), 3) << "the column heads the spindle's group";
+    long type = 0;
+    EXPECT_EQ(vmlGetSetSpecType(slot, VM_SETSPEC_TOOL, 0, &type), 0);
+    EXPECT_EQ(type, VM_SETSPEC_TOOL);
+    EXPECT_EQ(vmlGetSetSpecType(slot, VM_SETSPEC_TOOL, 1, &type), -22004);
+}
+
+TEST(SpecComponents, AttachedToolHangsAtTheSetPointAndFollowsTheAxes) {
+    SlotsGuard guard;
+    ToolShape shape;
+    const long slot = Load(SamplePath("vertical_mill_3axis.msfx"));
+    const tagSpecCompInterfaces record = ToolRecord(shape.facets, L"T1");
+    ASSERT_EQ(vmlAttachSpecComponet(slot, &record), 0);
+    const long id = vmlGetSpecCompID(slot, kToolSpec);
+    EXPECT_EQ(id, 1000);
+    qxpos p{};
+    ASSERT_EQ(vmlGetVmCompGravPos(slot, id, &p, nullptr), 0);
+    EXPECT_NEAR(p.z, 30, 1e-9);
+    const double z[15] = {0, 0, -20};
+    vmlTranslate(slot, z, nullptr, 0);
+    vmlGetVmCompGravPos(slot, id, &p, nullptr);
+    EXPECT_NEAR(p.z, 10, 1e-9);
+    EXPECT_EQ(vmlGetSpecChildCompID(slot, 5, 0, 0), id);
+    // The spec flag follows the active set point.
+    long flag = -1;
+    vmlGetCompPropN(slot, id, &flag, 20);
+    EXPECT_EQ(flag, 0);
+    ASSERT_EQ(vmlSetActiveSetSpec(slot, VM_SETSPEC_TOOL, 0, 0), 0);
+    vmlGetCompPropN(slot, id, &flag, 20);
+    EXPECT_EQ(flag, 1);
+    EXPECT_EQ(vmlSetActiveSetSpec(slot, VM_SETSPEC_TOOL, 0, 1), -200);
+    // The caller's shape was copied.
+    EXPECT_NE(vmlGetVmCompFacetsPtr(slot, id), shape.facets);
+    EXPECT_EQ(vmlDettachSpecComponet(slot, kToolSpec), 0);
+    EXPECT_EQ(vmlGetSpecCompID(slot, kToolSpec), -22003);
+    EXPECT_EQ(vmlGetSpecChildCompID(slot, 5, 0, 0), 0);
+    EXPECT_EQ(vmlDettachSpecComponet(slot, kToolSpec), -22003);
+}
+
+TEST(SpecComponents, LaterToolGoesFirstAndDetachAllEmptiesTheStation) {
+    SlotsGuard guard;
+    ToolShape shape;
+    const long slot = Load(SamplePath("vertical_mill_3axis.msfx"));
+    const tagSpecCompInterfaces first = ToolRecord(shape.facets, L"T1", kToolSpec);
+    const tagSpecCompInterfaces second = ToolRecord(shape.facets, L"T2", kToolSpec + 1);
+    ASSERT_EQ(vmlAttachSpecComponet(slot, &first), 0);
+    ASSERT_EQ(vmlAttachSpecComponet(slot, &second), 0);
+    EXPECT_EQ(vmlGetSpecChildCompID(slot, 5, 0, 0), 1001);
+    EXPECT_EQ(vmlGetSpecChildCompID(slot, 5, 0, 1), 1000);
+    vmlSetActiveSetSpec(slot, VM_SETSPEC_TOOL, 0, 0);
+    long flag = 0;
+    vmlGetCompPropN(slot, 1000, &flag, 20);
+    EXPECT_EQ(flag, 1);
+    EXPECT_EQ(vmlGetComponentCount(slot, 0x04), 2);
+    EXPECT_EQ(vmlDettachAllSpecComponet(slot, VM_SETSPEC_TOOL, 0), 0);
+    EXPECT_EQ(vmlGetComponentCount(slot, 0x04), 0);
+    // The spec IDs are free again.
+    ASSERT_EQ(vmlAttachSpecComponet(slot, &first), 0);
+    EXPECT_EQ(vmlGetSpecCompID(slot, kToolSpec), 1000);
+}
+
+TEST(SpecComponents, AttachedToolCollidesWithTheTable) {
+    SlotsGuard guard;
+    ToolShape shape;
+    const long slot = Load(SamplePath("vertical_mill_3axis.msfx"));
+    vmlSetColCheck(slot, 1);
+    const tagSpecCompInterfaces record = ToolRecord(shape.facets, L"T1");
+    ASSERT_EQ(vmlAttachSpecComponet(slot, &record), 0);
+    vmlSetActiveSetSpec(slot, VM_SETSPEC_TOOL, 0, 0);
+    const double above[15] = {0, 0, -25};
+    EXPECT_EQ(vmlCollisionCheck(slot, above, nullptr, 0, 0x0E000000, false), 0);
+    const double into[15] = {0, 0, -40};
+    EXPECT_EQ(vmlCollisionCheck(slot, into, nullptr, 0, 0x0E000000, false), 1);
+    tagVmColInterfaces pair{};
+    ASSERT_EQ(vmlGetCollisionResult(slot, &pair), 1);
+    EXPECT_STREQ(pair.name1, L"Table");
+    EXPECT_STREQ(pair.name2, L"T1");
+}
+
+TEST(SpecComponents, RotaryStationTurnsItsSetPoints) {
+    struct Case {
+        long direction;
+        double angle;
+        qxpos expected;
+    } cases[] = {{0, 90, {10, 0, 5}}, {11, 90, {0, 10, 5}}, {12, 90, {0, -10, 5}}, {7, 180, {10, 0, -5}}};
+    const qxpos centre{0, 0, 0};
+    const qxpos point{10, 0, 5};
+    for (const Case& c : cases) {
+        qxpos out{};
+        tagSLm4x4s m{};
+        ASSERT_EQ(vmlCalcRotSetSpec(&centre, nullptr, &point, c.direction, c.angle, &out, &m), 0);
+        EXPECT_NEAR(out.x, c.expected.x, 1e-9) << c.direction;
+        EXPECT_NEAR(out.y, c.expected.y, 1e-9) << c.direction;
+        EXPECT_NEAR(out.z, c.expected.z, 1e-9) << c.direction;
+    }
+    // A tilted station keeps every set point on the circle through the base point.
+    const double tilt[3] = {30, 0, 0};
+    const qxpos off{3, 4, 0};
+    qxpos out{};
+    vmlCalcRotSetSpec(&off, tilt, &point, 11, 77, &out, nullptr);
+    const double r0 = std::hypot(point.x - off.x, point.y - off.y, point.z - off.z);
+    EXPECT_NEAR(std::hypot(out.x - off.x, out.y - off.y, out.z - off.z), r0, 1e-9);
+    EXPECT_EQ(vmlCalcRotSetSpec(nullptr, nullptr, &point, 11, 90, &out, nullptr), -1);
+}
+
+TEST(SpecComponents, SetSpecInformationIsGivenOnce) {
+    SlotsGuard guard;
+    const long slot = vmlCreateVM(-1);
+    const long id = vmlAddComponet(slot, 0);
+    tagSetSpecInterfaces info{};
+    info.componentId = static_cast<int32_t>(id);
+    info.count = 4;
+    info.baseSetPoint = 0;
+    info.kind = VM_SETSPEC_TOOL | VM_ROTSTATION_FLAG | 2;
+    info.stationDirection = 11;
+    info.points[0].position = {100, 0, 0};
+    for (int i = 0; i < 4; ++i) {
+        info.present[i] = 1;
+        info.points[i].stationAngle = 90.0 * i;
+    }
+    ASSERT_EQ(vmlSetSetSpecInfo(slot, &info), 0);
+    EXPECT_EQ(vmlSetSetSpecInfo(slot, &info), -200);
+    // Set point 1 lies a quarter turn on; the station defines spec axis 4.
+    qxpos p{};
+    ASSERT_EQ(vmlGetCompSetSpecPoint(slot, id, 1, &p, nullptr), 0);
+    EXPECT_NEAR(p.x, 0, 1e-9);
+    EXPECT_NEAR(p.y, 100, 1e-9);
+    EXPECT_EQ(vmlGetCompSetSpecPoint(slot, id, 4, &p, nullptr), -200);
+    long dirs[16] = {};
+    vmlGetAllSpecAxisDir(slot, dirs);
+    EXPECT_EQ(dirs[4], 11);
+    double angle = 0;
+    EXPECT_EQ(vmlGetSetSpecDiff(slot, VM_SETSPEC_TOOL, 2, 3, &angle), -22004) << "groups not yet rebuilt";
+    ASSERT_EQ(vmlRebuildVmCompTreeGroup(slot), 0);
+    EXPECT_EQ(vmlGetSetSpecDiff(slot, VM_SETSPEC_TOOL, 2, 3, &angle), 0);
+    EXPECT_EQ(angle, 270);
+    EXPECT_EQ(vmlCheckModified(slot), 1);
+}
+
+TEST(SpecComponents, InitialPositionPutsTheToolPointAtTheOrigin) {
+    SlotsGuard guard;
+    const long slot = Load(SamplePath("vertical_mill_3axis.msfx"));
+    qxpos position{0, 0, 50};
+    ASSERT_EQ(vmlConvertInitPosition(slot, &position), 0);
+    qxpos tool{}, work{};
+    ASSERT_EQ(vmlGetSetSpecPointMchPos(slot, VM_SETSPEC_TOOL, 0, 0, &tool, nullptr), 0);
+    ASSERT_EQ(vmlGetSetSpecPointMchPos(slot, VM_SETSPEC_WORK, 0, 0, &work, nullptr), 0);
+    EXPECT_NEAR(tool.x, 0, 1e-9);
+    EXPECT_NEAR(tool.y, 0, 1e-9);
+    EXPECT_NEAR(tool.z, 0, 1e-9);
+    EXPECT_NEAR(work.z - tool.z, 50, 1e-9);
+    double values[15] = {};
+    vmlGetAllAxisValue(slot, values);
+    EXPECT_EQ(values[2], 0);
+    // A model without a tool set-spec component cannot be converted.
+    vmlUnloadVM(slot);
+    const long bare = vmlCreateVM(-1);
+    vmlAddComponet(bare, 0);
+    EXPECT_EQ(vmlConvertInitPosition(bare, &position), -22006);
+}
+
+} // namespace
