@@ -5,9 +5,9 @@
 #include "nckernel/interp/RunControl.h"
 #include "nckernel/nctext/NcMessageList.h"
 #include "nckernel/workactions/MachineModelActions.h"
+#include "nckernel/workactions/MachineModelChecks.h"
 
 #include <algorithm>
-#include <cstdio>
 
 namespace {
 
@@ -28,17 +28,6 @@ std::wstring DerivedModelPath() {
     const size_t dot = path.find_last_of(L'.');
     if (dot != std::wstring::npos && (slash == std::wstring::npos || dot > slash)) path.erase(dot);
     return path + L".msf";
-}
-
-// The place text of a failed load: the file line or the component the model reader stopped at.
-std::wstring LoadErrorPlace(const tagVmErrList& e) {
-    wchar_t text[VM_PATH_LENGTH + 32];
-    if (e.severity == 4)
-        std::swprintf(text, sizeof text / sizeof *text, L"%ls [ Line : %ld ]", e.text,
-                      static_cast<long>(e.number));
-    else
-        std::swprintf(text, sizeof text / sizeof *text, L"CompID : %ld", static_cast<long>(e.number));
-    return text;
 }
 
 void ClearAxisTables() {
@@ -79,7 +68,8 @@ long LoadMachineModel(const wchar_t* path) {
     if (slot < 0) {
         long result = slot;
         if (const tagVmErrList* e = vmlGetLoadErr(); e != nullptr) {
-            SetMessageWordText(LoadErrorPlace(*e));
+            wchar_t place[VM_PATH_LENGTH + 32] = {};
+            if (FormatVmErrorPlace(e, place, VM_PATH_LENGTH + 32) == 1) SetMessageWordText(place);
             if (e->code != 0) result = e->code;
         }
         SetMessageOrigin(Origin(kOriginPlace, 2));

@@ -4,11 +4,17 @@
 #include "nckernel/interp/KernelPaths.h"
 #include "nckernel/interp/RunControl.h"
 #include "nckernel/workactions/MachineModel.h"
+#include "nckernel/GuiMessages.h"
+#include "nckernel/guiapi/GuiSimSettings.h"
+#include "nckernel/nctext/NcMessageList.h"
 #include "nckernel/workactions/MachineModelActions.h"
+#include "nckernel/workactions/MachineModelChecks.h"
 
 #include "nckernel/support/NcKernelTestSupport.h"
 
+#include <cwchar>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -25,6 +31,15 @@ protected:
         AxisLimitCheck() = 1;
         GetRunControlState().machineReady = 0;
         NcKernelTest::TearDown();
+    }
+    // The offending words of the messages of a code, in the order posted.
+    static std::vector<std::wstring> Words(long code) {
+        std::vector<std::wstring> words;
+        const long total = GetMessageTotalCount();
+        for (long serial = 1; serial <= total + 64; ++serial)
+            if (const NcMessageNode* n = FindMessageBySerial(serial); n != nullptr && n->msg.code == code)
+                words.emplace_back(n->msg.word);
+        return words;
     }
     // The table's place in the world: it carries the X and Y axes.
     static qxpos TablePosition() {
@@ -119,6 +134,73 @@ TEST_F(MachineModelTest, LoadsThatCannotBeMadeLeaveNoModel) {
     EXPECT_EQ(UnloadMachineModel(), 0);
     EXPECT_EQ(GetKernelMachineModel().slot, -1);
     EXPECT_EQ(GetKernelPath(7, 0), L"");
+}
+
+// The spindle of the sample mill runs into its table when the head goes down to Z-140 from Z-30:
+// checked only with the kernel's switch, reported with both names.
+TEST_F(MachineModelTest, CollisionsAreCheckedWithTheSwitchAndReportedByName) {
+    const mlxConstLanguageTag texts[] = {{9147, L"%s - %s"}};
+    Language_wingui(texts, 1);
+    ASSERT_GE(LoadMachineModel(kSampleModel.c_str()), 0);
+    KernelMachineModel& m = GetKernelMachineModel();
+    vmlSetColCheck(m.slot, 1);
+    m.values[0] = 10, m.values[1] = 20, m.values[2] = -30;
+    MoveMachineModelAxes();
+    m.target[0] = 10, m.target[1] = 20, m.target[2] = -140;
+    GetGuiSimSettings().vmColCheck = 0;
+    EXPECT_EQ(CheckMachineModelCollision(), 0);
+    GetGuiSimSettings().vmColCheck = 1;
+    EXPECT_EQ(CheckMachineModelCollision(), 1);
+    const size_t before = Words(-5020).size();
+    ReportMachineModelCollisions(0);
+    const std::vector<std::wstring> words = Words(-5020);
+    ASSERT_EQ(words.size(), before + 1);
+    EXPECT_NE(words.back().find(L"(Table - Spindle )"), std::wstring::npos) << words.back();
+    ReportMachineModelCollisions(0); // the pair was taken off the result list
+    EXPECT_EQ(Words(-5020).size(), before + 1);
+    m.target[2] = -100;
+    EXPECT_EQ(CheckMachineModelCollision(), 0);
+    GetGuiSimSettings().vmColCheck = 0;
+    Language_wingui(nullptr, 0);
+}
+
+TEST_F(MachineModelTest, EveryAxisBeyondItsStrokeIsReportedWithItsNumber) {
+    ASSERT_GE(LoadMachineModel(kSampleModel.c_str()), 0);
+    KernelMachineModel& m = GetKernelMachineModel();
+    m.values[0] = 301;
+    m.values[2] = 5;
+    MoveMachineModelAxes();
+    const size_t before = Words(-5021).size();
+    ReportMachineModelStrokeErrors(1);
+    const std::vector<std::wstring> words = Words(-5021);
+    ASSERT_EQ(words.size(), before + 2);
+    EXPECT_EQ(words[before], L"[AxisNo : 1]");
+    EXPECT_EQ(words[before + 1], L"[AxisNo : 3]");
+}
+
+TEST_F(MachineModelTest, ErrorPlacesNameTheComponentTheAxisOrTheLine) {
+    ASSERT_GE(LoadMachineModel(kSampleModel.c_str()), 0);
+    struct Case {
+        int32_t severity, number;
+        const wchar_t* text;
+        long result;
+        const wchar_t* place;
+    };
+    const Case cases[] = {
+        {1, 2, L"", 1, L"Table"},      {1, 17, L"", 1, L"CompID : 17"},
+        {2, 0, L"", 1, L"AxisNo : 1"}, {4, 12, L"AXIS_END", 1, L"AXIS_END [ Line : 12 ]"},
+        {0, 3, L"", 0, L""},
+    };
+    for (const Case& c : cases) {
+        tagVmErrList e{};
+        e.severity = c.severity;
+        e.number = c.number;
+        std::wcscpy(e.text, c.text);
+        wchar_t place[128] = L"stale";
+        EXPECT_EQ(FormatVmErrorPlace(&e, place, 128), c.result);
+        EXPECT_EQ(std::wstring(place), c.place);
+    }
+    EXPECT_EQ(FormatVmErrorPlace(nullptr, nullptr, 0), -1);
 }
 
 } // namespace
