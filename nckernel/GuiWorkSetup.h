@@ -45,6 +45,9 @@ NCKERNEL_API long guiReBuildWJ();
 // Builds the stock of work lValue[9] from the shape lValue[8], dValue[0..12] and szPath[0]; the work
 // keeps its record. The build's result (a failed build reloads the work's file); -1 without the work.
 NCKERNEL_API long guiConvertToWrk(tagGUIPackParams* pack);
+// Every work, jig and chuck of the set-up onto the machine model; each refusal posts -3201 with the
+// item's name. The last refusal, or 0 (also for an empty set-up).
+NCKERNEL_API long guiVmAttachWJ(long slot);
 // The work with the record's id copied into the record: its set-up, -1 when absent.
 NCKERNEL_API long guiGetWorkParam(tagWrkJigInterface* record);
 // 1 and szText[0] the name of work lValue[8], or 0.

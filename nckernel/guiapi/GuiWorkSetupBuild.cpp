@@ -9,6 +9,8 @@
 #include "nckernel/guiapi/ToolChannelMount.h"
 #include "nckernel/interp/KernelPaths.h"
 #include "nckernel/interp/KernelStateLock.h"
+#include "nckernel/nctext/NcMessageList.h"
+#include "nckernel/workactions/MachineModelChecks.h"
 #include "nckernel/workactions/WorkJigExtents.h"
 #include "nckernel/workactions/WorkJigItems.h"
 #include "nckernel/workactions/WorkModels.h"
@@ -65,6 +67,23 @@ long guiConvertToWrk(tagGUIPackParams* pack) {
     if (IsStdStockName(workPath.c_str()) && !workPath.empty())
         SetKernelPath(kWorkPathKind, id, workPath, kPathStore | kPathSlot | kPathFolderSlot);
     return result;
+}
+
+long guiVmAttachWJ(long slot) {
+    tagWUD* wud = slot >= 0 && slot < kWudCount ? GetWorkJigList(static_cast<int>(slot)) : nullptr;
+    if (wud == nullptr) return 0;
+    long last = 0;
+    const int kinds[3] = {kKindWork, kKindJig, kKindChuck};
+    tagWrkJigItem* chains[3] = {wud->works, wud->jigs, wud->chucks};
+    for (int k = 0; k < 3; ++k)
+        for (tagWrkJigItem* item = chains[k]; item != nullptr; item = item->next) {
+            const long r = AttachWorkJigToMachineModel(static_cast<int>(slot), kinds[k], item);
+            if (r == 0) continue;
+            last = r;
+            SetMessageWordText(item->name);
+            PostNcMessage(-3201, r, ((k + 1L) << 24) | 0x1AB, 0);
+        }
+    return last;
 }
 
 long guiGetWorkParam(tagWrkJigInterface* record) {

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 struct tagVmErrList;
+struct tagWrkJigItem;
 
 // "CompID : %ld" (or the component's name), "AxisNo : %ld" or "%s [ Line : %ld ]" by the entry's
 // kind: 1 when a place was written, 0 when the entry names none, -1 for null arguments.
@@ -18,3 +19,8 @@ void ReportMachineModelCollisions(long flags);
 // Every axis beyond its stroke as message -5021 (-5056 while tool optimisation runs); flag bit 0 the
 // short place text.
 void ReportMachineModelStrokeErrors(long flags);
+
+// Puts the item (kind 1 work, 2 jig, 3 chuck) of the set-up on the model's work set-spec component
+// of that set-up, replacing what it carried for the item: 0 (also without a model), -1 for a work the
+// edition gives no shape, -9998 when the model refuses, or the failure of building the work's facets.
+long AttachWorkJigToMachineModel(int wud, int kind, tagWrkJigItem* item);

@@ -9,6 +9,10 @@
 #include "nckernel/nctext/NcMessageList.h"
 #include "nckernel/workactions/MachineModelActions.h"
 #include "nckernel/workactions/MachineModelChecks.h"
+#include "nckernel/workactions/WorkJigItems.h"
+#include "nckernel/workactions/WorkModels.h"
+#include "nckernel/GuiWorkSetup.h"
+#include "nckernel/interp/NcKernelState.h"
 
 #include "nckernel/support/NcKernelTestSupport.h"
 
@@ -201,6 +205,52 @@ TEST_F(MachineModelTest, ErrorPlacesNameTheComponentTheAxisOrTheLine) {
         EXPECT_EQ(std::wstring(place), c.place);
     }
     EXPECT_EQ(FormatVmErrorPlace(nullptr, nullptr, 0), -1);
+}
+
+// A jig built on set-up 0 goes onto the table's work set point where its position says; a work needs
+// an edition that gives it a shape.
+TEST_F(MachineModelTest, SetupItemsAreCarriedAtTheirPositions) {
+    ASSERT_EQ(CreateWorkJigList(0), 0);
+    tagWrkJigInterface jig{};
+    jig.id = 3;
+    jig.form = kShapeBox;
+    jig.param[0] = jig.param[1] = jig.param[4] = 10;
+    jig.pos[0] = 10, jig.pos[1] = 20, jig.pos[2] = 30;
+    std::wcscpy(jig.name, L"Vice");
+    ASSERT_EQ(SetJigItem(0, &jig), 0);
+    EXPECT_EQ(guiVmAttachWJ(0), 0); // no model: nothing to carry them
+    ASSERT_GE(LoadMachineModel(kSampleModel.c_str()), 0);
+    const long slot = GetKernelMachineModel().slot;
+    MachineModelChanged() = 0;
+    ASSERT_EQ(RebuildJigModels(), 0);
+    EXPECT_EQ(MachineModelChanged(), 1);
+    const long component = vmlGetSpecCompID(slot, 0x40000003u);
+    ASSERT_GT(component, 0);
+    qxpos at{0, 0, 0};
+    tagSLm4x4s orientation;
+    ASSERT_EQ(vmlGetVmCompMchPos(slot, component, &at, &orientation), 0);
+    EXPECT_NEAR(at.x, 10, 1e-9);
+    EXPECT_NEAR(at.y, 20, 1e-9);
+    EXPECT_NEAR(at.z, 30, 1e-9);
+    wchar_t name[VM_NAME_LENGTH] = {};
+    ASSERT_EQ(vmlGetCompName(slot, component, name), 0);
+    EXPECT_EQ(std::wstring(name), L"Vice");
+    // The set-up's work joins it; attaching again replaces the components instead of adding more.
+    GetNcKernelSettings().productMode = 0x4;
+    const long count = vmlGetComponentCount(slot, 0x04);
+    EXPECT_EQ(guiVmAttachWJ(0), 0);
+    EXPECT_GT(vmlGetSpecCompID(slot, 0x80000000u), 0);
+    EXPECT_EQ(vmlGetComponentCount(slot, 0x04), count + 1);
+    EXPECT_EQ(guiVmAttachWJ(0), 0);
+    EXPECT_EQ(vmlGetComponentCount(slot, 0x04), count + 1);
+    // Without the edition bit 0x4 (and no dexel stock) a work has no shape to carry.
+    GetNcKernelSettings().productMode = 0;
+    EXPECT_EQ(AttachWorkJigToMachineModel(0, kKindWork, FindWorkJigItem(kKindWork, 0)), -1);
+    EXPECT_EQ(guiVmAttachWJ(0), -1);
+    // A set-up the model has no work set point for is refused.
+    EXPECT_EQ(AttachWorkJigToMachineModel(2, kKindJig, FindWorkJigItem(kKindJig, 3)), -9998);
+    EXPECT_EQ(guiVmAttachWJ(5), 0);
+    FreeWorkJigList(0);
 }
 
 } // namespace
