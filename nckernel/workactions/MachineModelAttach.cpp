@@ -111,7 +111,7 @@ long AttachWorkJigToMachineModel(int wud, int kind, tagWrkJigItem* item) {
     qxpos holder{0, 0, 0}, point{0, 0, 0};
     tagSLm4x4s ignored;
     const long holderId = vmlGetVmSetSpecCompID(slot, kWorkSetSpec, wud);
-    if (holderId < 0 || vmlGetVmCompMchPos0(slot, holderId, &holder, &ignored) != 0 ||
+    if (holderId <= 0 || vmlGetVmCompMchPos0(slot, holderId, &holder, &ignored) != 0 ||
         vmlGetSetSpecPoint(slot, kWorkSetSpec, wud, 0, &point, &ignored) != 0)
         return Refuse(4);
     record.offset =

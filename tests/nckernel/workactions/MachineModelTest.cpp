@@ -11,12 +11,15 @@
 #include "nckernel/workactions/MachineModelChecks.h"
 #include "nckernel/workactions/WorkJigItems.h"
 #include "nckernel/workactions/WorkModels.h"
+#include "nckernel/GuiPackParams.h"
 #include "nckernel/GuiWorkSetup.h"
+#include "nckernel/guiapi/GuiPack.h"
 #include "nckernel/interp/NcKernelState.h"
 
 #include "nckernel/support/NcKernelTestSupport.h"
 
 #include <cwchar>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -250,6 +253,44 @@ TEST_F(MachineModelTest, SetupItemsAreCarriedAtTheirPositions) {
     // A set-up the model has no work set point for is refused.
     EXPECT_EQ(AttachWorkJigToMachineModel(2, kKindJig, FindWorkJigItem(kKindJig, 3)), -9998);
     EXPECT_EQ(guiVmAttachWJ(5), 0);
+    // Unloading the set-up takes its items off the model.
+    GetNcKernelSettings().productMode = 0x4;
+    ASSERT_EQ(guiVmAttachWJ(0), 0);
+    EXPECT_EQ(vmlGetComponentCount(slot, 0x04), count + 1);
+    ASSERT_EQ(UnloadWorkJigItems(0), 0);
+    EXPECT_EQ(vmlGetComponentCount(slot, 0x04), count - 1);
+    EXPECT_LE(vmlGetSpecCompID(slot, 0x40000003u), 0);
+    FreeWorkJigList(0);
+}
+
+// With a model, a set-up is named after the model's work set-spec component and located at its set
+// point, which moves with the axes that carry it.
+TEST_F(MachineModelTest, SetupParametersComeFromTheModelsWorkSetPoint) {
+    ASSERT_EQ(CreateWorkJigList(0), 0);
+    const qxpos where{1, 2, 3};
+    guiSetWUDParamsWJ(0, 0, &where, 0);
+    auto pack = std::make_unique<tagGUIPackParams>();
+    EXPECT_EQ(guiGetWUDParamsWJ(0, pack.get()), 0);
+    EXPECT_EQ(pack->lValue[3], 0);
+    ASSERT_GE(LoadMachineModel(kSampleModel.c_str()), 0);
+    KernelMachineModel& m = GetKernelMachineModel();
+    m.values[0] = 100;
+    MoveMachineModelAxes();
+    *pack = tagGUIPackParams{};
+    EXPECT_EQ(guiGetWUDParamsWJ(0, pack.get()), 0);
+    EXPECT_EQ(pack->lValue[3], 1);
+    EXPECT_EQ(PackTextAt(*pack, 0), L"Table");
+    EXPECT_NEAR(pack->dValueEx[0], 100, 1e-9);
+    EXPECT_NEAR(pack->dValueEx[1], 0, 1e-9);
+    EXPECT_NEAR(pack->dValueEx[2], 0, 1e-9); // the table's top
+    EXPECT_EQ(pack->dValueEx[3], 1);
+    EXPECT_EQ(pack->dValueEx[5], 3);
+    // The model has no work set point 2: no name, and the set-up does not exist either.
+    *pack = tagGUIPackParams{};
+    EXPECT_LT(guiGetWUDParamsWJ(2, pack.get()), 0);
+    EXPECT_EQ(pack->lValue[3], 1);
+    EXPECT_EQ(PackTextAt(*pack, 0), L"");
+    EXPECT_EQ(pack->lValue[8], 0);
     FreeWorkJigList(0);
 }
 
