@@ -2,12 +2,16 @@
 #include "nckernel/GuiWorkSetup.h"
 
 #include "nckernel/GuiPackParams.h"
+
+#include "machmodel/machmodel.h"
+#include "nckernel/coords/ChannelState.h"
 #include "nckernel/guiapi/GuiPack.h"
 #include "nckernel/guiapi/GuiSimSettings.h"
 #include "nckernel/guiapi/StockSlots.h"
 #include "nckernel/interp/KernelPaths.h"
 #include "nckernel/interp/NcKernelState.h"
 #include "nckernel/nctext/NcMessageList.h"
+#include "nckernel/workactions/MachineModel.h"
 #include "nckernel/workactions/WorkJigItems.h"
 #include "platform/FileSystem.h"
 #include "toolform/qxlcwjshape.h"
@@ -64,6 +68,28 @@ bool IsTemporaryWorkFile(const std::wstring& path) {
     return path.compare(slash == std::wstring::npos ? 0 : slash + 1, 7, L"_QXwrk_") == 0;
 }
 
+// With a model: dValueEx[0..2] the machine position of the set-up's work set point (X doubled when the
+// lathe programs diameters) and dValueEx[3..5] the set-up's position. False when there is no model or
+// the model cannot tell the position (both are then left out).
+bool WriteSetupMachinePosition(long modelSlot, long setup, tagGUIPackParams& pack) {
+    if (modelSlot < 0) return false;
+    const long id = vmlGetVmSetSpecCompID(modelSlot, VM_SETSPEC_WORK, setup);
+    qxpos holder{0, 0, 0}, point{0, 0, 0};
+    tagSLm4x4s ignored;
+    if (id <= 0 || vmlGetVmCompMchPos(modelSlot, id, &holder, &ignored) != 0 ||
+        vmlGetSetSpecPoint(modelSlot, VM_SETSPEC_WORK, setup, 0, &point, &ignored) != 0)
+        return true;
+    const double x = point.x + holder.x;
+    pack.dValueEx[0] = GetCoordinateState().DiameterProgramming == 1 ? 2 * x : x;
+    pack.dValueEx[1] = point.y + holder.y;
+    pack.dValueEx[2] = point.z + holder.z;
+    const tagWUD* wud = GetWorkJigList(static_cast<int>(setup));
+    pack.dValueEx[3] = wud->position.x;
+    pack.dValueEx[4] = wud->position.y;
+    pack.dValueEx[5] = wud->position.z;
+    return true;
+}
+
 } // namespace
 
 long guiGetWUDCnt() {
@@ -84,12 +110,24 @@ long guiGetWUDParamsWJ(long slot, tagGUIPackParams* pack) {
     tagWUD* wud = slot < kWudCount ? GetWorkJigList(static_cast<int>(slot)) : nullptr;
     for (int k = 0; k < 3; ++k)
         pack->lValue[8 + k] = wud != nullptr ? static_cast<int32_t>(CountOfKind(slot, kKindWork + k)) : 0;
-    if (wud == nullptr) return -1;
-    pack->lValue[11] = wud->stdPosType;
-    pack->dValueEx[3] = wud->position.x;
-    pack->dValueEx[4] = wud->position.y;
-    pack->dValueEx[5] = wud->position.z;
-    return 0;
+    const KernelMachineModel& model = GetKernelMachineModel();
+    if (wud != nullptr) {
+        pack->lValue[11] = wud->stdPosType;
+        if (!WriteSetupMachinePosition(model.slot, slot, *pack)) {
+            pack->dValueEx[3] = wud->position.x;
+            pack->dValueEx[4] = wud->position.y;
+            pack->dValueEx[5] = wud->position.z;
+        }
+    }
+    if (model.slot < 0) return wud != nullptr ? 0 : -1;
+    // With a model the set-up is named after the model's work set-spec component.
+    pack->lValue[3] = 1;
+    wchar_t name[VM_NAME_LENGTH] = {};
+    // The model answers a missing set point with its root (0): that is no name.
+    const long id = vmlGetVmSetSpecCompID(model.slot, VM_SETSPEC_WORK, slot);
+    const long read = id > 0 ? vmlGetCompName(model.slot, id, name) : -22004;
+    SetPackTextAt(*pack, 0, name);
+    return read;
 }
 
 void guiSetWUDParamsWJ(long slot, long kind, const qxpos* position, int16_t unload) {

@@ -239,6 +239,10 @@ wchar_t* NextStackedBlock(int readerKind, int* endFlag, int64_t* textPosition) {
     return NextStackedBlockFromText(endFlag, textPosition);
 }
 
+void RunFetchedBlock(wchar_t* text, int64_t textPosition) {
+    RunOneBlock(text, textPosition);
+}
+
 void blockexec() {
     if (Refused(kOriginBlockExec)) return;
     CKernelStateLockGuard guard(CKernelStateLockGuard::Mode::NoHandOver);

@@ -79,6 +79,9 @@ wchar_t* NextStackedBlock(int readerKind, int* endFlag, int64_t* textPosition);
 // The text part of NextStackedBlock: the execution block, then the cursor moves on.
 wchar_t* NextStackedBlockFromText(int* endFlag, int64_t* textPosition);
 
+// Executes one fetched block as the runs do (block status reset, runner, look-ahead release).
+void RunFetchedBlock(wchar_t* text, int64_t textPosition);
+
 // Posts 1527 with the percentage of the progress when it changed (always with force).
 void PostRunProgress(bool force);
 

@@ -1,5 +1,8 @@
 #include "nckernel/workactions/MachineModelActions.h"
 
+#include "machmodel/machmodel.h"
+#include "nckernel/workactions/MachineModel.h"
+
 #include "nckernel/coords/ChannelState.h"
 #include "nckernel/guiapi/ToolChannelMount.h"
 #include "nckernel/guiapi/ToolChannels.h"
@@ -97,11 +100,13 @@ int OnCmd_VMACT_DETACH(NcAddressGroup*, NcCommandDef*) {
 
 // The model's own stroke check follows the kernel's once a model can be loaded.
 int OnCmd_VMACT_LIMITCHK_ON(NcAddressGroup*, NcCommandDef*) {
+    if (MachineModelLoaded()) vmlSetStrokeCheck(GetKernelMachineModel().slot, 1);
     g_limitCheck = 1;
     return 0;
 }
 
 int OnCmd_VMACT_LIMITCHK_OFF(NcAddressGroup*, NcCommandDef*) {
+    if (MachineModelLoaded()) vmlSetStrokeCheck(GetKernelMachineModel().slot, 0);
     g_limitCheck = 0;
     return 0;
 }

@@ -76,8 +76,21 @@ int32_t SafeMonListCount() {
     return g_listCount;
 }
 
+const int32_t* SafeMonListCountAddress() {
+    return &g_listCount;
+}
+
 int32_t SafeMonRecordMode() {
     return g_recordMode;
+}
+
+int32_t SafeMonRecordCount() {
+    return g_recordCount;
+}
+
+void UnlinkSafeMonFile() {
+    CloseSafeMonFile();
+    g_recordMode = g_recordCount = 0;
 }
 
 long OpenSafeMonFile(int32_t mode, int32_t count) {
@@ -157,25 +170,29 @@ void PruneSafeMonInfo(int type) {
     }
 }
 
+void ReleaseSafeMonInfo(int type, const wchar_t* programName) {
+    if (type != 1 && (type != 2 || programName == nullptr)) return;
+    safemoninfo named;
+    if (programName != nullptr) std::wcsncpy(named.programName, programName, 259);
+    safemoninfo* pred = nullptr;
+    for (safemoninfo* e = g_head; e != nullptr;) {
+        const bool release = type == 1 ? e->selected != 0 : SameProgram(*e, named);
+        if (release && e->number == 0) {
+            e = Unlink(pred, e);
+            continue;
+        }
+        if (release) e->selected = 0, e->mark = 0;
+        pred = e;
+        e = e->next;
+    }
+}
+
 void FreeSafeMonInfo(int type, const wchar_t* programName) {
     if (type == 0) {
         while (g_head != nullptr)
             Unlink(nullptr, g_head);
-    } else if (type == 1 || (type == 2 && programName != nullptr)) {
-        safemoninfo named;
-        if (programName != nullptr) std::wcsncpy(named.programName, programName, 259);
-        safemoninfo* pred = nullptr;
-        for (safemoninfo* e = g_head; e != nullptr;) {
-            const bool release = type == 1 ? e->selected != 0 : SameProgram(*e, named);
-            if (release && e->number == 0) {
-                e = Unlink(pred, e);
-                continue;
-            }
-            if (release) e->selected = 0, e->mark = 0;
-            pred = e;
-            e = e->next;
-        }
     }
+    ReleaseSafeMonInfo(type, programName);
     PruneSafeMonInfo(type);
     RenumberSafeMonInfo();
 }

@@ -24,12 +24,17 @@ struct safemoninfo {
 // The chain in recording order, the entries of one program next to each other.
 safemoninfo*& SafeMonInfoHead();
 int32_t SafeMonListCount();
+// Where the list count lives: the user interface reads it after every change.
+const int32_t* SafeMonListCountAddress();
 
 // 0 when recording may start (mode and block count taken), 1 when refused: every edition with the
 // dexel stock or the TOOL edition refuses, as does a non-positive mode.
 long OpenSafeMonFile(int32_t mode, int32_t count);
 void CloseSafeMonFile();
 int32_t SafeMonRecordMode();
+int32_t SafeMonRecordCount();
+// Ends recording: the record file released, record mode and count 0.
+void UnlinkSafeMonFile();
 
 // List positions of the listed entries and the alternating program groups.
 void RenumberSafeMonInfo();
@@ -38,6 +43,9 @@ void RenumberSafeMonInfo();
 void DeleteSafeMonRecordFiles(int level, const safemoninfo* entry);
 // Removes released entries whose snapshot no later entry of their program needs, with their files.
 void PruneSafeMonInfo(int type);
+// Releases entries without pruning: type 1 the selected ones, 2 those of the named program. An entry
+// without snapshot goes at once, the others are unlisted until pruning.
+void ReleaseSafeMonInfo(int type, const wchar_t* programName);
 // type 0 every entry (no files removed); 1 the selected entries; 2 the entries of the named program.
 // Then prunes and renumbers.
 void FreeSafeMonInfo(int type, const wchar_t* programName);
@@ -48,3 +56,6 @@ long LoadSafeMonFiles(const safemoninfo* entry);
 const std::vector<std::wstring>& SafeMonReplayFiles();
 int32_t SafeMonReplayStartBlock();
 int32_t SafeMonReplayEndBlock();
+// Runs the loaded program from its start: without cutting up to the snapshot's block, with cutting
+// from there up to the entry's block (blocks counted from 1). Nothing without a program; 0.
+long ReplaySafeMon();

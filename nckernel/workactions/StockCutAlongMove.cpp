@@ -17,6 +17,7 @@
 #include "nckernel/motion/MotionReplay.h"
 #include "nckernel/workactions/CuttingLoad.h"
 #include "nckernel/workactions/JigInterference.h"
+#include "nckernel/workactions/ToolPathSegments.h"
 #include "nckernel/workactions/WorkJigItems.h"
 #include "toolform/toolform.h"
 
@@ -148,12 +149,14 @@ long CutWorksAlongMove(const qxpos& start, const qxpos& end, int16_t code) {
     return 0;
 }
 
-void CutStockAlongMove(const qxpos& end, uint16_t code, int32_t /*moveClass*/) {
+void CutStockAlongMove(const qxpos& end, uint16_t code, int32_t moveClass) {
     const int f = code >= 100 ? code - 100 : code;
     // The tool-path point in the coordinates the stocks are placed in.
     qxpos p = end;
     ProgramToMachinePoint(&p);
     const qxpos q = g_previous;
+    // A full tool path stops the move after its point: the tool stays where it was.
+    if (!RecordToolPathSegment(p, f, code, moveClass)) return;
     if (f == 3 && (GetNcKernelSettings().productMode & 0x30) != 0) AppendThreadCutRecord(q, p);
     if (f == 3 || f == 5) {
         if (GetRunControlState().cutting == 1 && !Stopped() && Moved(p, q))

@@ -3,12 +3,19 @@
 #include "nckernel/interp/KernelPaths.h"
 #include "nckernel/interp/KernelStateLock.h"
 #include "nckernel/interp/NcKernelState.h"
+#include "nckernel/guiapi/GuiGlobals.h"
+#include "nckernel/guiapi/KernelStockHooks.h"
+#include "nckernel/guiapi/StockSlots.h"
+#include "nckernel/nctext/NcMessageList.h"
+#include "nckernel/workactions/WorkJigExtents.h"
 #include "nckernel/workactions/WorkJigItems.h"
+#include "toolform/toolstock.h"
 #include "nckernel/workactions/WorkSave.h"
 #include "platform/FileSystem.h"
 
 #include <filesystem>
 #include <system_error>
+#include <vector>
 
 namespace {
 
@@ -61,4 +68,28 @@ void DeleteTmpWorkEditFile() {
     if (g_editId < 0) return;
     RemoveTmp();
     g_editId = -1;
+}
+
+long ApplyWorkEditPositions() {
+    const int count = CountWorkItems(-1);
+    std::vector<tagWrkJigInterface> works(static_cast<size_t>(count));
+    if (count > 0)
+        if (const long read = GetWorkJigInterfaces(-1, count, works.data()); read != 0) return read;
+    long status = 0;
+    for (const tagWrkJigInterface& work : works) {
+        status = 0;
+        qxpos at{work.pos[0], work.pos[1], work.pos[2]};
+        ProgramToMachinePoint(&at);
+        if (!IsDexelEdition()) continue;
+        QXLstock* stock = GetStockSlot(work.id);
+        if (stock != nullptr && qxlSetStockSettingPos(stock, at) == 0) continue;
+        SetMessageOrigin(0x1000179);
+        status = -9999;
+    }
+    for (int slot = 0; slot < kWudCount; ++slot) {
+        double min[3] = {0, 0, 0}, max[3] = {0, 0, 0};
+        GetWorkJigListMinMax(slot, min, max);
+        WidenSceneExtent(min, max);
+    }
+    return status;
 }

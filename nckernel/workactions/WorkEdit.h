@@ -12,3 +12,8 @@ long SaveTmpWorkEditFile(int32_t id, int16_t restore);
 long RestoreWorkFromTmpEdit();
 void DeleteTmpWorkEditFile();
 std::wstring GetTmpWorkEditFileName();
+
+// Ends a work edit: every work's stock back at its setting position, then the scene box widened by
+// the four set-ups (an empty one adds the origin). The status of the last work (-9999 when its stock
+// could not be placed), or the failure of reading the works.
+long ApplyWorkEditPositions();

@@ -1,5 +1,9 @@
 #include "nckernel/workactions/WorkJigItems.h"
 
+#include "machmodel/machmodel.h"
+#include "nckernel/workactions/MachineModel.h"
+#include "nckernel/workactions/MachineModelActions.h"
+
 #include "cutsolid/slbass.h"
 #include "cutsolid/slfacets.h"
 #include "cutsolid/slrevolved.h"
@@ -348,6 +352,11 @@ long UnloadWorkJigItems(int which) {
     for (int s = 0; s < kWudCount; ++s) {
         tagWUD* wud = g_wud[s];
         if (wud == nullptr || (which != -1 && which != s)) continue;
+        // The model lets go of the set-up's items before their stocks and shapes go.
+        if (const int32_t model = GetKernelMachineModel().slot; model >= 0) {
+            MachineModelChanged() = 1;
+            vmlDettachAllSpecComponet(model, VM_SETSPEC_WORK, s);
+        }
         for (tagWrkJigItem* item = wud->works; item != nullptr; item = item->next) {
             DestroyStockSlot(item->id);
             SetKernelPath(kWorkPathKind, item->id, L"", kPathStore | kPathSlot | kPathFolderSlot);

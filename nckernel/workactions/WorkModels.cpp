@@ -1,5 +1,7 @@
 #include "nckernel/workactions/WorkModels.h"
 
+#include "nckernel/workactions/MachineModelChecks.h"
+
 #include "cadbridge/cadbridge.h"
 #include "cutsolid/slcollision.h"
 #include "cutsolid/slfacets.h"
@@ -24,6 +26,16 @@
 namespace {
 
 constexpr int kWorkPathKind = 4;
+
+// The item on the machine model; a refusal is posted with the item's name.
+long AttachOrReport(int slot, int kind, tagWrkJigItem* item, long origin) {
+    const long r = AttachWorkJigToMachineModel(slot, kind, item);
+    if (r != 0) {
+        SetMessageWordText(item->name);
+        PostNcMessage(-3201, r, origin, 0);
+    }
+    return r;
+}
 
 bool MillTurn() {
     return qxlGetMcLatheOnOff() != 0;
@@ -312,7 +324,7 @@ long BuildWorkModels(int32_t id, int retry) {
     return result;
 }
 
-long PlaceAndAttachWorkItem(int, tagWrkJigItem* work) {
+long PlaceAndAttachWorkItem(int slot, tagWrkJigItem* work) {
     qxpos at = work->pos;
     ProgramToMachinePoint(&at);
     if (IsDexelEdition())
@@ -320,12 +332,12 @@ long PlaceAndAttachWorkItem(int, tagWrkJigItem* work) {
             stock != nullptr && qxlSetStockSettingPos(stock, at) != 0)
             SetMessageOrigin(0x01000179);
     SetRotationMatrix(work);
-    return 0;
+    return AttachOrReport(slot, kKindWork, work, 0x050001AB);
 }
 
-long PlaceAndAttachJigItem(int, int, tagWrkJigItem* item) {
+long PlaceAndAttachJigItem(int slot, int kind, tagWrkJigItem* item) {
     SetRotationMatrix(item);
-    return 0;
+    return AttachOrReport(slot, kind, item, 0x060001AB);
 }
 
 long RebuildJigModels() {

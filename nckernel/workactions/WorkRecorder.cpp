@@ -230,7 +230,8 @@ void TriggerWorkRecordProgramEnd() {
 
 int32_t GetWorkRecordCountMax() {
     if (g_store == nullptr) return -1;
-    if (g_store->countMaxKnown) return g_store->countMax;
+    // A count that could not be found is looked for again at the next ask.
+    if (g_store->countMaxKnown && g_store->countMax >= 0) return g_store->countMax;
     g_store->countMaxKnown = true;
     std::error_code ec;
     const std::filesystem::space_info space =
@@ -335,4 +336,25 @@ bool DeleteWorkRecord(int32_t index) {
     if (g_loaded > index) --g_loaded;
     SaveIndex();
     return true;
+}
+
+std::wstring WorkRecordStoreFolder() {
+    return g_store != nullptr ? g_store->folder : std::wstring();
+}
+
+int32_t LoadedWorkRecord() {
+    return g_loaded;
+}
+
+void SetLoadedWorkRecord(int32_t index) {
+    g_loaded = index;
+}
+
+const std::wstring& WorkRecordProgramName() {
+    return g_programName;
+}
+
+void SetWorkRecorderSubPrograms(int32_t mode, const std::vector<std::wstring>* names) {
+    g_settings.subprogramMode = mode;
+    if (names != nullptr) g_settings.subprograms = std::set<std::wstring>(names->begin(), names->end());
 }

@@ -3,17 +3,12 @@
 // The work recorder: snapshots of every work's stock as work files at program events (tool change,
 // subprogram end, program end), listed in "workrecorder.xml" in the data folder beside them.
 
+#include "nckernel/WorkRecorderSettings.h"
+
 #include <cstdint>
 #include <set>
 #include <string>
 #include <vector>
-
-struct QxWorkRecorderSettings {
-    int32_t on = 0;
-    int32_t triggers = 1; // 1 tool change, 2 end of a subprogram, 4 end of the program
-    int32_t subprogramMode = 0;
-    std::set<std::wstring> subprograms;
-};
 
 struct QxWorkRecord {
     std::wstring workFiles; // file names without folder, joined with ","
@@ -58,3 +53,13 @@ void GetWorkRecords(std::vector<QxWorkRecord>& out);
 // Names that would leave the data folder are skipped. Without `keep` every work keeps its own path.
 long LoadWorkRecord(int32_t index, bool keep);
 bool DeleteWorkRecord(int32_t index);
+
+// The store's data folder, empty without a store.
+std::wstring WorkRecordStoreFolder();
+// The record last loaded, -1 when none.
+int32_t LoadedWorkRecord();
+void SetLoadedWorkRecord(int32_t index);
+// The program name records are stored under.
+const std::wstring& WorkRecordProgramName();
+// mode becomes the subprogram mode; with names, the listed subprograms are replaced by them.
+void SetWorkRecorderSubPrograms(int32_t mode, const std::vector<std::wstring>* names);

@@ -156,9 +156,9 @@ void CQxPrjSrSetting::CollectState() {
     m_recorderPath = api.guiGetWorkRecorderDataPath();
     QxWorkRecorderSettings recorder;
     api.guiGetWorkRecorderSetting(recorder);
-    m_recorderTrigger = recorder.triggerBits;
-    m_recorderKind = recorder.subprogramKind;
-    m_recordedPrograms.assign(recorder.names.begin(), recorder.names.end());
+    m_recorderTrigger = recorder.triggers;
+    m_recorderKind = recorder.subprogramMode;
+    m_recordedPrograms.assign(recorder.subprograms.begin(), recorder.subprograms.end());
 }
 
 void CQxPrjSrSetting::ApplyState() {
@@ -209,7 +209,7 @@ int32_t CQxPrjSrSetting::GetItemCount(int32_t id) {
     if (id != kRecorderProgram) return 0;
     QxWorkRecorderSettings recorder;
     Api().guiGetWorkRecorderSetting(recorder);
-    return static_cast<int32_t>(recorder.names.size());
+    return static_cast<int32_t>(recorder.subprograms.size());
 }
 
 int32_t CQxPrjSrSetting::WriteItem(int32_t id) {

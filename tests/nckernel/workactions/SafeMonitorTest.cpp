@@ -2,6 +2,7 @@
 // an entry's files back for a replay.
 #include "cutsolid/slbass.h"
 #include "nckernel/GuiFiles.h"
+#include "nckernel/GuiSafeMonitor.h"
 #include "nckernel/GuiWork.h"
 #include "nckernel/guiapi/GuiGlobals.h"
 #include "nckernel/guiapi/KernelStockHooks.h"
@@ -168,6 +169,32 @@ TEST_F(SafeMonitorTest, LoadingAnEntryUsesTheNearestEarlierSnapshotOfItsProgram)
     FreeWorkJigList(0);
     FreeStockSlots();
     InstallKernelStockHooks(0);
+}
+
+TEST_F(SafeMonitorTest, ExportsKeepTheBlockCountAndNeverLeaveALink) {
+    guiSafeMon_SetBlocks(0);
+    EXPECT_EQ(guiSafeMon_GetBlocks(), 1000u); // read as 1000 and stored
+    guiSafeMon_SetBlocks(25);
+    EXPECT_EQ(guiSafeMon_GetBlocks(), 25u);
+    EXPECT_EQ(guiSafeMon_GetInfo(), nullptr);
+    ASSERT_NE(guiSafeMon_GetListCount(), nullptr);
+    EXPECT_EQ(*guiSafeMon_GetListCount(), 0);
+    Add(L"P", 3, 2);
+    Add(L"Q", 0, 4);
+    ASSERT_EQ(guiSafeMon_GetInfo(), SafeMonInfoHead());
+    EXPECT_EQ(*guiSafeMon_GetListCount(), 2);
+    guiSafeMon_FreeInfo(2, L"q");
+    EXPECT_EQ(*guiSafeMon_GetListCount(), 1);
+    // Every edition this kernel runs refuses recording; an empty folder refuses it too.
+    EXPECT_EQ(guiSafeMon_Link(1, 10), 1);
+    EXPECT_EQ(guiSafeMon_Record(1, 10), 1);
+    EXPECT_EQ(SafeMonRecordMode(), 0);
+    guiSetSafeMonPath(L"");
+    EXPECT_EQ(guiSafeMon_Record(1, 10), 1);
+    EXPECT_EQ(SafeMonRecordMode(), 0);
+    std::vector<std::wstring> files{L"stale"};
+    guiSafeMon_GetNCforReplay(files);
+    EXPECT_EQ(files, SafeMonReplayFiles());
 }
 
 } // namespace

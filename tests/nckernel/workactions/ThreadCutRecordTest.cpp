@@ -2,6 +2,10 @@
 // fraction of a turn its depth change makes, forwards only when the spindle turns counter-clockwise.
 #include "nckernel/interp/NcChannelTable.h"
 #include "nckernel/interp/NcKernelState.h"
+#include "nckernel/interp/PathPointList.h"
+#include "nckernel/interp/PointStacks.h"
+#include "nckernel/nctext/NcMessageList.h"
+#include "nckernel/workactions/ToolPathSegments.h"
 #include "nckernel/workactions/SimulationReset.h"
 #include "nckernel/workactions/StockCutAlongMove.h"
 #include "nckernel/workactions/WorkJigItems.h"
@@ -96,6 +100,64 @@ TEST_F(ThreadCutRecordTest, OnlyRecordingCuttingMovesWithALeadInTheDexelEditions
     ResetSimulationState();
     EXPECT_EQ(Count(), 0u);
     EXPECT_EQ(GetThreadRecordingState().on, 0);
+}
+
+int CountMessages(long code) {
+    int n = 0;
+    const long total = GetMessageTotalCount();
+    for (long serial = 1; serial <= total + 64; ++serial)
+        if (const NcMessageNode* m = FindMessageBySerial(serial); m != nullptr && m->msg.code == code) ++n;
+    return n;
+}
+
+// The tool-path group of a move: kind and colour by the move code, codes 6 to 15 uncounted, a rapid
+// variant drawn as kind 0; at its capacity less one the move stops with -9006 and the tool stays.
+TEST_F(ThreadCutRecordTest, SegmentsFillTheDisplayGroupUpToItsCapacity) {
+    ASSERT_EQ(AllocPointStacks(PointStackCapacityFor(1)), 0);
+    GetNcRunState().RunMode = 1201;
+    struct Case {
+        uint16_t code;
+        int32_t moveClass;
+        int added;
+        int kind, colour;
+    };
+    const Case cases[] = {
+        {2, 6, 1, 1, 16}, {2, 0, 1, 1, 3},  {4, 0, 1, 2, 3},   {8, 0, 0, 2, 3}, // 8: written, not counted
+        {3, 0, 1, 3, 1},  {3, 4, 1, 3, 3},  {103, 0, 1, 0, 1},                  // rapid variant: kind 0
+        {5, 0, 1, 4, 13}, {20, 0, 1, 9, 6}, {1, 0, 1, 0, 6},                    // 1 keeps the colour
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.code);
+        const int32_t before = PendingPathPointCount();
+        CutStockAlongMove(qxpos{1, 2, 3}, c.code, c.moveClass);
+        EXPECT_EQ(PendingPathPointCount(), before + c.added);
+        EXPECT_EQ(PendingPathGroupHeader()[kSegmentKindByte], c.kind);
+        EXPECT_EQ(PendingPathGroupHeader()[kSegmentColourByte], c.colour);
+    }
+    // Fill up to two short of the capacity: the next point is the last the group takes.
+    const int32_t capacity = static_cast<int32_t>(GetPointStackCapacity());
+    while (PendingPathPointCount() < capacity - 2)
+        AddPendingPathPoint(0, 0, 0);
+    SetStockCutStart(qxpos{7, 7, 7});
+    const int before = CountMessages(-9006);
+    CutStockAlongMove(qxpos{1, 1, 1}, 0, 0);
+    EXPECT_EQ(PendingPathPointCount(), capacity - 1);
+    EXPECT_EQ(CountMessages(-9006), before + 1);
+    // Nothing passes the capacity, however many moves follow.
+    for (int i = 0; i < 3; ++i)
+        CutStockAlongMove(qxpos{2, 2, 2}, 3, 0);
+    EXPECT_EQ(PendingPathPointCount(), capacity);
+    EXPECT_EQ(CountMessages(-9006), before + 4);
+    // The stopped move left the tool where it was: the next segment still starts there.
+    GetThreadRecordingState() = ThreadRecordingState{1, 2.0, 0, 0};
+    FreeThreadCutRecords();
+    FlushPathPointGroup(0);
+    CutStockAlongMove(qxpos{7, 7, 3}, 3, 0);
+    ASSERT_EQ(Count(), 1u);
+    EXPECT_EQ(GetThreadCutRecords(0).front().start.z, 7);
+    GetNcRunState().RunMode = 0;
+    FlushPathPointGroup(0);
+    FreePointStacks();
 }
 
 } // namespace

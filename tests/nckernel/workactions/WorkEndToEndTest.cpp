@@ -2,7 +2,9 @@
 // export, the program run continuously, the work saved as a work file; reset, backup and restore.
 #include "cutsolid/slbass.h"
 #include "cutsolid/slfacets.h"
+#include "nckernel/GuiFiles.h"
 #include "nckernel/GuiWork.h"
+#include "nckernel/GuiWorkRecorder.h"
 #include "nckernel/coords/ChannelState.h"
 #include "nckernel/coords/WorkCoordinates.h"
 #include "nckernel/guiapi/GuiGlobals.h"
@@ -27,6 +29,7 @@
 #include "nckernel/motion/ToolChange.h"
 #include "nckernel/workactions/CuttingLoad.h"
 #include "nckernel/workactions/JigInterference.h"
+#include "nckernel/workactions/SafeMonitor.h"
 #include "nckernel/workactions/SavePreparation.h"
 #include "nckernel/workactions/SimulationReset.h"
 #include "nckernel/workactions/StockCutAlongMove.h"
@@ -48,6 +51,7 @@
 #include <cwchar>
 #include <vector>
 #include <filesystem>
+#include <set>
 #include <string>
 
 namespace {
@@ -717,6 +721,70 @@ TEST_F(WorkEndToEndTest, RecorderSnapshotsEveryWorkAndReloadsItSkippingPathsOuts
     ResetWorkRecorder();
 }
 
+// The recorder's exports: nothing without a data folder; triggers, subprograms and the settings copy;
+// the loaded record points into the program at its block; deleting all keeps the loaded record.
+TEST_F(WorkEndToEndTest, RecorderExportsNeedAFolderAndKeepTheLoadedRecord) {
+    Configure(1, false);
+    CreateWorkJigList(0);
+    LoadBox(0, 0);
+    ResetWorkRecorder();
+    guiEnableWorkRecorder();
+    EXPECT_EQ(GetWorkRecorderSettings().on, 0);
+    EXPECT_EQ(guiWorkRecorderLoadWork(0, false), -1);
+    EXPECT_EQ(guiGetWorkRecorderCountMax(), -1);
+    guiSetWorkRecorderDataPath(L"");
+    EXPECT_EQ(guiGetWorkRecorderDataPath(), L"");
+    const std::filesystem::path folder = std::filesystem::path(GetNcKernelSettings().workFolder) / "exports";
+    std::filesystem::create_directories(folder);
+    guiSetWorkRecorderDataPath(folder.wstring());
+    EXPECT_EQ(guiGetWorkRecorderDataPath(), folder.wstring());
+    guiSetWorkRecorderTrigger(kRecordProgramEnd | kRecordSubprogramEnd, kRecordToolChange);
+    const std::vector<std::wstring> names{L"O2", L"O1", L"O2"};
+    guiSetWorkRecorderSubProgram(2, &names);
+    QxWorkRecorderSettings copy;
+    copy.subprograms = {L"stale"};
+    guiGetWorkRecorderSetting(copy);
+    EXPECT_EQ(copy.triggers, kRecordProgramEnd | kRecordSubprogramEnd);
+    EXPECT_EQ(copy.subprogramMode, 2);
+    EXPECT_EQ(copy.subprograms, (std::set<std::wstring>{L"O1", L"O2"}));
+    guiSetWorkRecorderSubProgram(0, nullptr); // the list stays
+    guiGetWorkRecorderSetting(copy);
+    EXPECT_EQ(copy.subprogramMode, 0);
+    EXPECT_EQ(copy.subprograms.size(), 2u);
+    guiEnableWorkRecorder();
+    EXPECT_EQ(GetWorkRecorderSettings().on, 1);
+
+    LoadText(Program(50));
+    const NcTextBuffer& buffer = GetNcTextBuffer();
+    const std::wstring text(buffer.Data(), static_cast<size_t>(buffer.textEnd));
+    const int64_t toolChange = static_cast<int64_t>(text.find(L"T1 M06"));
+    ASSERT_GT(toolChange, 0);
+    ArmWorkRecorder(1);
+    for (int i = 0; i < 2; ++i) {
+        TriggerWorkRecordProgramEnd();
+        ASSERT_EQ(StoreWorkRecord(toolChange - 1), 0);
+    }
+    ArmWorkRecorder(0);
+    std::vector<QxWorkRecord> records;
+    guiGetWorkRecorderRecords(records);
+    ASSERT_EQ(records.size(), 2u);
+    long offset = -1;
+    EXPECT_EQ(guiGetWorkRecorderLoadedObj(&offset), nullptr);
+    ASSERT_EQ(guiWorkRecorderLoadWork(1, false), 1);
+    const wchar_t* at = guiGetWorkRecorderLoadedObj(&offset);
+    ASSERT_NE(at, nullptr);
+    EXPECT_EQ(offset, 0);
+    EXPECT_EQ(std::wstring(at, 6), L"T1 M06");
+    guiWorkRecorderDeleteRecord(-1);
+    guiGetWorkRecorderRecords(records);
+    ASSERT_EQ(records.size(), 1u); // the loaded one stays
+    EXPECT_EQ(records[0].workFiles, L"02_NewFile.wrk");
+    EXPECT_NE(guiGetWorkRecorderLoadedObj(&offset), nullptr);
+    guiDisableWorkRecorder();
+    EXPECT_EQ(GetWorkRecorderSettings().on, 0);
+    ResetWorkRecorder();
+}
+
 TEST_F(WorkEndToEndTest, LiveRunRecordsAtToolChangeAndProgramEndUntilTheStoreIsFull) {
     Configure(1, false);
     CreateWorkJigList(0);
@@ -852,6 +920,51 @@ TEST_F(WorkEndToEndTest, SavingAnUnknownWorkOrIntoAMissingFolderMakesNoFile) {
     EXPECT_FALSE(std::filesystem::exists(dir / "unknown.wrk"));
     EXPECT_EQ(SaveWorkItemToFile(0, 0, (dir / "missing" / "w.wrk").wstring().c_str(), 0), -4);
     EXPECT_EQ(guiFileSaveWrk(0, 0, (dir / "missing" / "w.wrk").wstring().c_str()), -4);
+}
+
+// A safe-monitor replay from a snapshot taken before block S up to the entry's block E: blocks before
+// S run without cutting, S to E cut, nothing after E runs. The program's slot is cut by blocks 6
+// (plunge beside the stock) and 7 (X110.).
+TEST_F(WorkEndToEndTest, SafeMonitorReplayCutsOnlyFromTheSnapshotBlockToTheEntryBlock) {
+    Configure(1, false);
+    CreateWorkJigList(0);
+    LoadBox(0, 0);
+    const std::filesystem::path folder = std::filesystem::path(GetNcKernelSettings().workFolder) / "safemon";
+    std::filesystem::create_directories(folder / "part");
+    guiSetSafeMonPath(folder.wstring());
+    ASSERT_EQ(SaveWorkItemToFile(0, 0, (folder / "part" / "B0000000005.wrk").wstring().c_str(), 0), 0);
+    LoadText(Program(50));
+    struct Case {
+        int32_t snapshotBlock, entryBlock;
+        double removed;
+        int32_t lastBlock;
+    };
+    const Case cases[] = {
+        {6, 8, 5000, 7}, // the plunge and the slot cut
+        {7, 7, 0, 6},    // start and end alike: up to the block, without cutting
+        {8, 9, 0, 8},    // the slot is run before the snapshot block: no cut
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "blocks " << c.snapshotBlock << " to " << c.entryBlock);
+        FreeSafeMonInfo(0, nullptr);
+        auto* snapshot = new safemoninfo;
+        std::wcscpy(snapshot->programName, L"part");
+        snapshot->number = 5;
+        snapshot->block = c.snapshotBlock;
+        auto* entry = new safemoninfo;
+        std::wcscpy(entry->programName, L"part");
+        entry->block = c.entryBlock;
+        snapshot->next = entry;
+        SafeMonInfoHead() = snapshot;
+        ASSERT_EQ(LoadSafeMonFiles(entry), 0);
+        const double snapshotVolume = Volume(0);
+        EXPECT_EQ(ReplaySafeMon(), 0);
+        EXPECT_NEAR(snapshotVolume - Volume(0), c.removed, SlotTolerance(Pitch(0)));
+        EXPECT_EQ(GetRunControlState().currentBlockNumber, c.lastBlock);
+        EXPECT_EQ(GetRunControlState().cutting, 0);
+    }
+    FreeSafeMonInfo(0, nullptr);
+    guiSetSafeMonPath(L"");
 }
 
 } // namespace

@@ -71,9 +71,9 @@ FakeKernel::FakeKernel() {
     api.guiInitLoadPrj = [this] {
         calls.push_back("guiInitLoadPrj");
         dxf = qxDxfInterface{};
-        recorder.names.clear();
-        recorder.triggerBits = 7;
-        recorder.subprogramKind = 0;
+        recorder.subprograms.clear();
+        recorder.triggers = 7;
+        recorder.subprogramMode = 0;
         return initLoadResult;
     };
     api.guiTermLoadPrj = [this](const wchar_t* path) {
@@ -404,12 +404,12 @@ FakeKernel::FakeKernel() {
     };
     api.guiSetWorkRecorderTrigger = [this](int32_t set, int32_t clear) {
         calls.push_back("guiSetWorkRecorderTrigger");
-        recorder.triggerBits = (recorder.triggerBits | set) & ~clear;
+        recorder.triggers = (recorder.triggers | set) & ~clear;
     };
     api.guiSetWorkRecorderSubProgram = [this](int32_t kind, const std::vector<std::wstring>* names) {
         calls.push_back("guiSetWorkRecorderSubProgram");
-        recorder.subprogramKind = kind;
-        if (names) recorder.names = std::set<std::wstring>(names->begin(), names->end());
+        recorder.subprogramMode = kind;
+        if (names) recorder.subprograms = std::set<std::wstring>(names->begin(), names->end());
     };
     api.guiGetStatItemPrj = [this](std::vector<std::wstring>& items, std::vector<std::wstring>& macros,
                                    std::vector<std::wstring>& relative, std::wstring& rot) {

@@ -121,9 +121,9 @@ void FillEverything(FakeKernel& k, const std::wstring& folder) {
     k.opSkip = 135;
     k.opStop = 1;
     k.recorderPath = folder + L"rec/";
-    k.recorder.triggerBits = 0x5;
-    k.recorder.subprogramKind = 2;
-    k.recorder.names = {L"O9000", L"O9001"};
+    k.recorder.triggers = 0x5;
+    k.recorder.subprogramMode = 2;
+    k.recorder.subprograms = {L"O9000", L"O9001"};
 
     PackIntSlot(k.Setting(10), 0) = 0x1EE;
     for (int i = 0; i < 3; ++i)

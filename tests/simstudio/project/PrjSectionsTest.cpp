@@ -117,7 +117,7 @@ TEST_F(PrjSectionsTest, SettingsRecorderNamesAndModeWords) {
                          ".WorkRecorder.Program O1\r\n.WorkRecorder.Program O2\r\n.WorkRecorder.Program\r\n"
                          ".operation.cuttcom_effect ON\r\n");
     EXPECT_EQ(PackIntSlot(k.Setting(1), 0), 0x10) << "lower-case realtime reads as batch";
-    EXPECT_EQ(k.recorder.names, (std::set<std::wstring>{L"O1", L"O2"}));
+    EXPECT_EQ(k.recorder.subprograms, (std::set<std::wstring>{L"O1", L"O2"}));
     const std::string body = Save(*m);
     EXPECT_NE(body.find(".WorkRecorder.Program O1\r\n.WorkRecorder.Program O2\r\n"), std::string::npos)
         << body;

@@ -1,0 +1,90 @@
+// The safe-monitor exports over the kernel's record list.
+#include "nckernel/GuiSafeMonitor.h"
+
+#include "nckernel/GuiFiles.h"
+#include "nckernel/NcDataManager.h"
+#include "nckernel/workactions/SafeMonitor.h"
+#include "platform/FileSystem.h"
+
+namespace {
+
+int32_t g_recordBlocks = 0;
+
+// The stem of the first program loaded into channel 0, at most 259 characters; empty without one.
+std::wstring CurrentProgramName() {
+    std::wstring path;
+    if (CNcDataManager::GetInstance().GetFileName(0, 0, path) == 0 || path.empty()) return L"";
+    const size_t slash = path.find_last_of(L"\\/");
+    std::wstring name = path.substr(slash == std::wstring::npos ? 0 : slash + 1);
+    const size_t dot = name.find_last_of(L'.');
+    if (dot != std::wstring::npos && dot > 0) name.erase(dot);
+    return name.substr(0, 259);
+}
+
+long Unlinked() {
+    UnlinkSafeMonFile();
+    return 1;
+}
+
+} // namespace
+
+safemoninfo* guiSafeMon_GetInfo() {
+    RenumberSafeMonInfo();
+    return SafeMonInfoHead();
+}
+
+const int32_t* guiSafeMon_GetListCount() {
+    return SafeMonListCountAddress();
+}
+
+void guiSafeMon_FreeInfo(long kind, const wchar_t* programName) {
+    FreeSafeMonInfo(static_cast<int>(kind), programName);
+}
+
+long guiSafeMon_LoadFiles(safemoninfo* entry) {
+    return LoadSafeMonFiles(entry);
+}
+
+void guiSafeMon_Replay() {
+    ReplaySafeMon();
+}
+
+void guiSafeMon_GetNCforReplay(std::vector<std::wstring>& files) {
+    files = SafeMonReplayFiles();
+}
+
+uint32_t guiSafeMon_GetBlocks() {
+    if (g_recordBlocks <= 0) g_recordBlocks = 1000;
+    return static_cast<uint32_t>(g_recordBlocks);
+}
+
+void guiSafeMon_SetBlocks(int32_t count) {
+    g_recordBlocks = count;
+}
+
+long guiSafeMon_Link(long mode, long count) {
+    return OpenSafeMonFile(static_cast<int32_t>(mode), static_cast<int32_t>(count));
+}
+
+void guiSafeMon_UnLink() {
+    UnlinkSafeMonFile();
+}
+
+long guiSafeMon_Record(long mode, long count) {
+    if (SafeMonRecordMode() != 0) return 1;
+    if (guiSafeMon_Link(mode, count) != 0) return 1;
+    std::wstring folder;
+    guiGetSafeMonPath(folder);
+    if (folder.empty()) return Unlinked();
+    if (!platform::CreateFolders(folder)) return Unlinked();
+    const std::wstring name = CurrentProgramName();
+    const std::wstring records = folder + L"/" + name;
+    if (platform::IsDirectory(records)) {
+        // A new recording of the program: its entries without snapshot go, the others are unlisted.
+        ReleaseSafeMonInfo(2, name.c_str());
+    } else if (!platform::CreateFolders(records)) {
+        return Unlinked();
+    }
+    RenumberSafeMonInfo();
+    return Unlinked();
+}

@@ -1,0 +1,156 @@
+#include "nckernel/workactions/MachineModel.h"
+
+#include "machmodel/machmodel.h"
+#include "nckernel/interp/KernelPaths.h"
+#include "nckernel/interp/RunControl.h"
+#include "nckernel/nctext/NcMessageList.h"
+#include "nckernel/workactions/MachineModelActions.h"
+#include "nckernel/workactions/MachineModelChecks.h"
+
+#include <algorithm>
+
+namespace {
+
+KernelMachineModel g_model;
+
+constexpr int kModelPathKind = 7;
+constexpr int kMachinePathKind = 2;
+constexpr long kOriginPlace = 392;
+
+constexpr long Origin(long place, long index) {
+    return (index << 24) | place;
+}
+
+// The machine file's path with its extension replaced by "msf".
+std::wstring DerivedModelPath() {
+    std::wstring path = GetKernelPath(kMachinePathKind, 0);
+    const size_t slash = path.find_last_of(L"\\/");
+    const size_t dot = path.find_last_of(L'.');
+    if (dot != std::wstring::npos && (slash == std::wstring::npos || dot > slash)) path.erase(dot);
+    return path + L".msf";
+}
+
+void ClearAxisTables() {
+    KernelMachineModel& m = g_model;
+    std::fill(std::begin(m.values), std::end(m.values), 0.0);
+    std::fill(std::begin(m.specValues), std::end(m.specValues), 0.0);
+    std::fill(std::begin(m.target), std::end(m.target), 0.0);
+    std::fill(std::begin(m.targetSpec), std::end(m.targetSpec), 0.0);
+    std::fill(std::begin(m.start), std::end(m.start), 0.0);
+    std::fill(std::begin(m.startSpec), std::end(m.startSpec), 0.0);
+    std::fill(std::begin(m.overStroke), std::end(m.overStroke), int16_t{0});
+    m.jogStarted = false;
+}
+
+} // namespace
+
+KernelMachineModel& GetKernelMachineModel() {
+    return g_model;
+}
+
+bool MachineModelLoaded() {
+    return g_model.slot >= 0;
+}
+
+long LoadMachineModel(const wchar_t* path) {
+    std::wstring file = path != nullptr ? path : L"";
+    const bool derived = file.empty();
+    if (derived) {
+        if (!GetRunControlState().machineReady || GetKernelPath(kMachinePathKind, 0).empty()) {
+            SetMessageOrigin(Origin(kOriginPlace, 1));
+            return -1004;
+        }
+        file = DerivedModelPath();
+    }
+    UnloadMachineModel();
+    SetKernelPath(kModelPathKind, 0, file, kPathStore | kPathSlot | kPathDeriveFolder | kPathFolderSlot);
+    const long slot = vmlLoadVM(file.c_str(), -1, 0);
+    if (slot < 0) {
+        long result = slot;
+        if (const tagVmErrList* e = vmlGetLoadErr(); e != nullptr) {
+            wchar_t place[VM_PATH_LENGTH + 32] = {};
+            if (FormatVmErrorPlace(e, place, VM_PATH_LENGTH + 32) == 1) SetMessageWordText(place);
+            if (e->code != 0) result = e->code;
+        }
+        SetMessageOrigin(Origin(kOriginPlace, 2));
+        SetKernelPath(kModelPathKind, 0, L"", kPathSlot);
+        g_model.slot = -1;
+        return result;
+    }
+    g_model.slot = static_cast<int32_t>(slot);
+    g_model.component = 0;
+    InitMachineModelPosture();
+    return slot;
+}
+
+long UnloadMachineModel() {
+    if (!MachineModelLoaded()) return 0;
+    const long result = vmlUnloadVM(g_model.slot);
+    g_model.slot = -1;
+    g_model.component = -1;
+    for (int i = 0; i < kVmAxes; ++i) {
+        g_model.axisNames[i].clear();
+        g_model.axisNamed[i] = false;
+    }
+    ClearAxisTables();
+    SetKernelPath(kModelPathKind, 0, L"", kPathSlot);
+    return result;
+}
+
+long InitMachineModelPosture() {
+    if (!MachineModelLoaded()) return 0;
+    ClearAxisTables();
+    vmlInitShowStatus(g_model.slot);
+    vmlInitErrorStatus(g_model.slot);
+    MoveMachineModelAxes();
+    std::copy(std::begin(g_model.values), std::end(g_model.values), g_model.target);
+    std::copy(std::begin(g_model.specValues), std::end(g_model.specValues), g_model.targetSpec);
+    ReadMachineModelAxisNames();
+    return 0;
+}
+
+long MoveMachineModelAxes() {
+    if (!MachineModelLoaded()) return -1;
+    const long result = vmlTranslate(g_model.slot, g_model.values, g_model.specValues, 0);
+    // The kernel's stroke check of the model values, against each checked axis's limits.
+    for (int axis = 0; axis < kVmAxes; ++axis) {
+        g_model.overStroke[axis] = 0;
+        tagVmAxisElms e{};
+        if (AxisLimitCheck() == 0 || vmlGetAxisProperty(g_model.slot, axis, &e) != 0 || e.limitCheck == 0)
+            continue;
+        const double v = g_model.values[axis];
+        g_model.overStroke[axis] = v < e.lower || v > e.upper ? 1 : 0;
+    }
+    return result;
+}
+
+long ReadMachineModelAxisValues() {
+    if (!MachineModelLoaded()) return -1;
+    double values[kVmAxes];
+    std::copy(std::begin(g_model.values), std::end(g_model.values), values);
+    const long result = vmlGetAllAxisValue(g_model.slot, values);
+    if (result == 0) std::copy(std::begin(values), std::end(values), g_model.values);
+    return result;
+}
+
+long ReadMachineModelAxisNames() {
+    if (!MachineModelLoaded()) return -1;
+    for (int axis = 0; axis < kVmAxes; ++axis) {
+        tagVmAxisElms e{};
+        // An axis the model does not define has no name.
+        const bool named =
+            vmlGetAxisProperty(g_model.slot, axis, &e) == 0 && e.name != nullptr && e.name[0] != 0;
+        g_model.axisNamed[axis] = named;
+        g_model.axisNames[axis] = named ? e.name : L"";
+    }
+    return 0;
+}
+
+long RememberMachineModelAxisStart() {
+    if (!MachineModelLoaded()) return -1;
+    if (g_model.jogStarted) return 0;
+    g_model.jogStarted = true;
+    std::copy(std::begin(g_model.values), std::end(g_model.values), g_model.start);
+    std::copy(std::begin(g_model.specValues), std::end(g_model.specValues), g_model.startSpec);
+    return 0;
+}

@@ -1,0 +1,43 @@
+#pragma once
+
+// The kernel's machine model: loading a model file into a model slot, its axis values (what the
+// model shows, the move's targets, the start of a jog) and moving the model to them.
+
+#include <cstdint>
+#include <string>
+
+inline constexpr int kVmAxes = 15;
+inline constexpr int kVmSpecAxes = 16;
+
+struct KernelMachineModel {
+    int32_t slot = -1;      // -1 while no model is loaded
+    int32_t component = -1; // the current component: 0 after a load
+    double values[kVmAxes] = {};
+    double specValues[kVmSpecAxes] = {};
+    double target[kVmAxes] = {};
+    double targetSpec[kVmSpecAxes] = {};
+    double start[kVmAxes] = {};
+    double startSpec[kVmSpecAxes] = {};
+    bool jogStarted = false;
+    int16_t overStroke[kVmAxes] = {};
+    std::wstring axisNames[kVmAxes];
+    bool axisNamed[kVmAxes] = {};
+};
+
+KernelMachineModel& GetKernelMachineModel();
+bool MachineModelLoaded();
+
+// Loads the model file (null or empty: the machine definition's file with the extension "msf"); a
+// loaded model is unloaded first. The slot, -1004 without a machine definition, or the load's code.
+long LoadMachineModel(const wchar_t* path);
+// The unload's result, 0 when no model is loaded.
+long UnloadMachineModel();
+// The model at its initial posture: axis tables cleared, the axes moved there. 0.
+long InitMachineModelPosture();
+// Moves the model to its axis values and checks the strokes; the move's result.
+long MoveMachineModelAxes();
+// The model's axis values become the kernel's: 0, -1 without a model, or the model's code.
+long ReadMachineModelAxisValues();
+long ReadMachineModelAxisNames();
+// Before a jog: once, the model values become the start values. 0, -1 without a model.
+long RememberMachineModelAxisStart();

@@ -1,0 +1,26 @@
+#pragma once
+
+// The machine model's checks after a move: its collisions and the axes beyond their strokes, each
+// posted as a kernel message.
+
+#include <cstdint>
+
+struct tagVmErrList;
+struct tagWrkJigItem;
+
+// "CompID : %ld" (or the component's name), "AxisNo : %ld" or "%s [ Line : %ld ]" by the entry's
+// kind: 1 when a place was written, 0 when the entry names none, -1 for null arguments.
+long FormatVmErrorPlace(const tagVmErrList* entry, wchar_t* buffer, long size);
+// The model's collision check to the target values: above 0 a collision; 0 without a model or with
+// the check switched off.
+long CheckMachineModelCollision();
+// Every colliding pair as message -5020 (-5055 while tool optimisation runs in the dexel editions).
+void ReportMachineModelCollisions(long flags);
+// Every axis beyond its stroke as message -5021 (-5056 while tool optimisation runs); flag bit 0 the
+// short place text.
+void ReportMachineModelStrokeErrors(long flags);
+
+// Puts the item (kind 1 work, 2 jig, 3 chuck) of the set-up on the model's work set-spec component
+// of that set-up, replacing what it carried for the item: 0 (also without a model), -1 for a work the
+// edition gives no shape, -9998 when the model refuses, or the failure of building the work's facets.
+long AttachWorkJigToMachineModel(int wud, int kind, tagWrkJigItem* item);
