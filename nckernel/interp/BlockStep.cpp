@@ -84,12 +84,15 @@ uint8_t ClassOf(wchar_t c) {
     return c < 256 ? kClasses.classes[c] : static_cast<uint8_t>(kInvalidChar);
 }
 
+bool HasLiveController() {
+    const CNC* cnc = GetActiveCnc();
+    return cnc != nullptr && cnc->Valid != 0;
+}
+
 // A dialect evaluator is installed or a live controller object exists: only then is each position
 // offered to the dialect's statement parsing.
 bool HasDialect() {
-    if (GetControllerSelection().installedEvaluator != nullptr) return true;
-    const CNC* cnc = GetActiveCnc();
-    return cnc != nullptr && cnc->Valid != 0;
+    return GetControllerSelection().installedEvaluator != nullptr || HasLiveController();
 }
 
 bool IsAxisWithoutValueLetter(wchar_t c) {
@@ -134,7 +137,9 @@ constexpr double kPowersOfTen[kMaxAccumulatedDigits + 1] = {
 class Scanner {
 public:
     Scanner(int mode, const wchar_t* text, int end)
-        : m_mode(mode), m_text(text), m_end(end), m_dialect(HasDialect()) {}
+        : m_mode(mode), m_text(text), m_end(end), m_evaluator(GetControllerSelection().installedEvaluator),
+          m_statementFilter(FindStatementFilter(m_evaluator)),
+          m_dialect(m_evaluator != nullptr || HasLiveController()) {}
 
     // 0 scanned; otherwise the message to post for an abandoned block (origin in m_origin).
     long Run();
@@ -175,10 +180,15 @@ private:
     void Take(NcAddressGroup* g, NcCommandDef* d, NcWordSlot* slot, double v, bool full);
     long Statement(int& i, bool& classifyHere);
     bool AliasApplies() const;
+    // 1 when the open word still waits for its value (a statement may supply it).
+    int LetterPending() const { return m_word.open && !m_word.digits && !m_word.point ? 1 : 0; }
 
     int m_mode;
     const wchar_t* m_text;
     int m_end;
+    // The dialect is resolved once per block, not at every position it is asked at.
+    DialectEvaluator m_evaluator;
+    StatementStartFilter m_statementFilter;
     bool m_dialect;
     Word m_word;
     bool m_passingOver = false;
@@ -422,8 +432,11 @@ long Scanner::Statement(int& i, bool& classifyHere) {
     NcStatementResult& r = st.statement;
     r.code = 0;
     r.op = 0;
-    const int addressOpen = m_word.open && !m_word.digits && !m_word.point ? 1 : 0;
-    const wchar_t* at = CncParseStatement(const_cast<wchar_t*>(m_text + i), &r, addressOpen);
+    wchar_t* here = const_cast<wchar_t*>(m_text + i);
+    const wchar_t* at =
+        m_evaluator ? reinterpret_cast<const wchar_t*>(m_evaluator(
+                          6000, here, &r, static_cast<uint64_t>(LetterPending()), nullptr, nullptr, nullptr))
+                    : CncParseStatement(here, &r, LetterPending());
     const int ret = at ? static_cast<int>(at - m_text) : i;
     auto after = [&](int p) { return m_text[p] == GetNcKernelSettings().commentOpen ? p : p + 1; };
     classifyHere = false;
@@ -576,6 +589,13 @@ long Scanner::Run() {
             const bool inNumber =
                 m_word.open && (m_word.digits || m_word.point) && ((c >= L'0' && c <= L'9') || c == L'.');
             if (!m_passingOver && m_dialect && !inNumber && c != L' ' && c != L'\t') {
+                if (m_statementFilter && m_statementFilter(m_text + i, LetterPending())) {
+                    // What the dialect would answer here: no statement, the text unchanged.
+                    g_state.statement.code = 0;
+                    g_state.statement.op = 0;
+                    classifyHere = true;
+                    continue;
+                }
                 const long e = Statement(i, classifyHere);
                 if (e != 0) return e;
                 if (!classifyHere) continue;
