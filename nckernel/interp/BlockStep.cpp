@@ -11,6 +11,7 @@
 #include "nckernel/interp/NcKernelState.h"
 #include "nckernel/interp/NcTextBuffer.h"
 #include "nckernel/interp/RunHandlers.h"
+#include "nckernel/machinedef/MachineSettings.h"
 #include "nckernel/machinedef/NcAddressTable.h"
 #include "nckernel/motion/WordDuplication.h"
 #include "nckernel/nctext/NcMessageList.h"
@@ -279,7 +280,7 @@ long Scanner::CompleteWord() {
     }
     case 11:
         value = static_cast<double>(w.acc) + r.value;
-        if (IsScaledLetter(w.letter)) value *= st.leastIncrement;
+        if (IsScaledLetter(w.letter)) value *= GetNcMachineSettings().leastIncrement;
         decimalPoint = true;
         break;
     case 14: {
