@@ -433,6 +433,9 @@ long Scanner::Statement(int& i, bool& classifyHere) {
     NcStatementResult& r = st.statement;
     r.code = 0;
     r.op = 0;
+    classifyHere = true;
+    // Where the dialect's quick test says no statement starts, its answer is known: nothing taken.
+    if (m_statementFilter && m_statementFilter(m_text + i, LetterPending())) return 0;
     wchar_t* here = const_cast<wchar_t*>(m_text + i);
     const wchar_t* at =
         m_evaluator ? reinterpret_cast<const wchar_t*>(m_evaluator(
@@ -590,13 +593,6 @@ long Scanner::Run() {
             const bool inNumber =
                 m_word.open && (m_word.digits || m_word.point) && ((c >= L'0' && c <= L'9') || c == L'.');
             if (!m_passingOver && m_dialect && !inNumber && c != L' ' && c != L'\t') {
-                if (m_statementFilter && m_statementFilter(m_text + i, LetterPending())) {
-                    // What the dialect would answer here: no statement, the text unchanged.
-                    g_state.statement.code = 0;
-                    g_state.statement.op = 0;
-                    classifyHere = true;
-                    continue;
-                }
                 const long e = Statement(i, classifyHere);
                 if (e != 0) return e;
                 if (!classifyHere) continue;
