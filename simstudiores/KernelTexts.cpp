@@ -9,6 +9,7 @@ namespace {
 
 const KernelText kLabels[] = {
 #include "simstudiores/kernel_labels_app.inc"
+#include "simstudiores/kernel_labels_interp.inc"
 };
 
 const KernelText kMessages[] = {

@@ -10,6 +10,7 @@
 #include "nckernel/interp/NcKernelState.h"
 #include "nckernel/interp/NcTextBuffer.h"
 #include "nckernel/interp/NcTextSearch.h"
+#include "nckernel/machinedef/MachineSettings.h"
 #include "nckernel/nctext/NcMessageList.h"
 
 #include <cmath>
@@ -90,7 +91,7 @@ wchar_t* CNCFanucBase::ParseStatement(wchar_t* p, NcStatementResult* result, int
 }
 
 wchar_t* CNCFanucBase::ParseAssignment(wchar_t* p, NcStatementResult* result, int scaleFlag) {
-    const double scale = scaleFlag == 1 ? GetBlockStepState().leastIncrement : 1.0;
+    const double scale = scaleFlag == 1 ? GetNcMachineSettings().leastIncrement : 1.0;
     const int count = StatementLength(p);
     MacroExprResult left;
     if (!Evaluate(left, p, count, scale)) return p;

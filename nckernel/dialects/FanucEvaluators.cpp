@@ -155,16 +155,23 @@ int64_t RunFanucEvent(FanucMember member, uint64_t event, wchar_t* text, void* d
     return 0;
 }
 
+// No statement can start at text: the member exists (before the first set-up the dispatch builds
+// it), reads no parameter input and the position's characters start nothing of its language.
+template <FanucMember member> bool QuietPosition(const wchar_t* text, int letterPending) {
+    const FanucDialect* d = g_members[static_cast<int>(member)];
+    return d != nullptr && d->ParameterInputMode == 0 && CannotStartStatement<member>(text, letterPending);
+}
+
 // The block step offers most positions of every block as a statement start (event 6000): the
-// member's entry answers those that cannot start one before anything else runs.
+// member's entry answers those that cannot start one before anything else runs. The block step
+// asks QuietPosition itself first, where it is registered.
 template <FanucMember member>
 int64_t EvaluateMember(uint64_t event, wchar_t* text, void* data, uint64_t index, NcAddressGroup* group,
                        NcCommandDef* def) {
     const uint32_t code = static_cast<uint32_t>(event);
-    // Before the first set-up there is no member object yet: the dispatch builds it.
     FanucDialect* d = g_members[static_cast<int>(member)];
-    if (code == 6000 && CannotStartStatement<member>(text, index)) {
-        if (d != nullptr && d->ParameterInputMode == 0) {
+    if (code == 6000) {
+        if (QuietPosition<member>(text, static_cast<int>(index))) {
             if (data != nullptr) static_cast<NcStatementResult*>(data)->code = 0;
             return reinterpret_cast<int64_t>(text);
         }
@@ -210,3 +217,21 @@ int64_t Meldas500lEvaluator(uint64_t e, wchar_t* t, void* d, uint64_t i, NcAddre
                             void*) {
     return EvaluateMember<FanucMember::Meldas500l>(e, t, d, i, g, c);
 }
+
+namespace {
+
+// ASAHI8450_CNC passes statements to FANUC_CNC unchanged, so it shares that member's test.
+const bool g_filtersRegistered = [] {
+    RegisterStatementFilter(FanucCncEvaluator, QuietPosition<FanucMember::Cnc>);
+    RegisterStatementFilter(Asahi8450Evaluator, QuietPosition<FanucMember::Cnc>);
+    RegisterStatementFilter(Fanuc30iEvaluator, QuietPosition<FanucMember::Fanuc30i>);
+    RegisterStatementFilter(FanucCncExEvaluator, QuietPosition<FanucMember::CncEx>);
+    RegisterStatementFilter(Fanuc16mEvaluator, QuietPosition<FanucMember::Fanuc16m>);
+    RegisterStatementFilter(Fanuc7mEvaluator, QuietPosition<FanucMember::Fanuc7m>);
+    RegisterStatementFilter(Fanuc0mEvaluator, QuietPosition<FanucMember::Fanuc0m>);
+    RegisterStatementFilter(FanucTEvaluator, QuietPosition<FanucMember::FanucT>);
+    RegisterStatementFilter(Meldas500lEvaluator, QuietPosition<FanucMember::Meldas500l>);
+    return true;
+}();
+
+} // namespace

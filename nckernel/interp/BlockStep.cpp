@@ -11,6 +11,7 @@
 #include "nckernel/interp/NcKernelState.h"
 #include "nckernel/interp/NcTextBuffer.h"
 #include "nckernel/interp/RunHandlers.h"
+#include "nckernel/machinedef/MachineSettings.h"
 #include "nckernel/machinedef/NcAddressTable.h"
 #include "nckernel/motion/WordDuplication.h"
 #include "nckernel/nctext/NcMessageList.h"
@@ -84,12 +85,15 @@ uint8_t ClassOf(wchar_t c) {
     return c < 256 ? kClasses.classes[c] : static_cast<uint8_t>(kInvalidChar);
 }
 
+bool HasLiveController() {
+    const CNC* cnc = GetActiveCnc();
+    return cnc != nullptr && cnc->Valid != 0;
+}
+
 // A dialect evaluator is installed or a live controller object exists: only then is each position
 // offered to the dialect's statement parsing.
 bool HasDialect() {
-    if (GetControllerSelection().installedEvaluator != nullptr) return true;
-    const CNC* cnc = GetActiveCnc();
-    return cnc != nullptr && cnc->Valid != 0;
+    return GetControllerSelection().installedEvaluator != nullptr || HasLiveController();
 }
 
 bool IsAxisWithoutValueLetter(wchar_t c) {
@@ -134,7 +138,9 @@ constexpr double kPowersOfTen[kMaxAccumulatedDigits + 1] = {
 class Scanner {
 public:
     Scanner(int mode, const wchar_t* text, int end)
-        : m_mode(mode), m_text(text), m_end(end), m_dialect(HasDialect()) {}
+        : m_mode(mode), m_text(text), m_end(end), m_evaluator(GetControllerSelection().installedEvaluator),
+          m_statementFilter(FindStatementFilter(m_evaluator)),
+          m_dialect(m_evaluator != nullptr || HasLiveController()) {}
 
     // 0 scanned; otherwise the message to post for an abandoned block (origin in m_origin).
     long Run();
@@ -175,10 +181,15 @@ private:
     void Take(NcAddressGroup* g, NcCommandDef* d, NcWordSlot* slot, double v, bool full);
     long Statement(int& i, bool& classifyHere);
     bool AliasApplies() const;
+    // 1 when the open word still waits for its value (a statement may supply it).
+    int LetterPending() const { return m_word.open && !m_word.digits && !m_word.point ? 1 : 0; }
 
     int m_mode;
     const wchar_t* m_text;
     int m_end;
+    // The dialect is resolved once per block, not at every position it is asked at.
+    DialectEvaluator m_evaluator;
+    StatementStartFilter m_statementFilter;
     bool m_dialect;
     Word m_word;
     bool m_passingOver = false;
@@ -269,7 +280,7 @@ long Scanner::CompleteWord() {
     }
     case 11:
         value = static_cast<double>(w.acc) + r.value;
-        if (IsScaledLetter(w.letter)) value *= st.leastIncrement;
+        if (IsScaledLetter(w.letter)) value *= GetNcMachineSettings().leastIncrement;
         decimalPoint = true;
         break;
     case 14: {
@@ -422,8 +433,14 @@ long Scanner::Statement(int& i, bool& classifyHere) {
     NcStatementResult& r = st.statement;
     r.code = 0;
     r.op = 0;
-    const int addressOpen = m_word.open && !m_word.digits && !m_word.point ? 1 : 0;
-    const wchar_t* at = CncParseStatement(const_cast<wchar_t*>(m_text + i), &r, addressOpen);
+    classifyHere = true;
+    // Where the dialect's quick test says no statement starts, its answer is known: nothing taken.
+    if (m_statementFilter && m_statementFilter(m_text + i, LetterPending())) return 0;
+    wchar_t* here = const_cast<wchar_t*>(m_text + i);
+    const wchar_t* at =
+        m_evaluator ? reinterpret_cast<const wchar_t*>(m_evaluator(
+                          6000, here, &r, static_cast<uint64_t>(LetterPending()), nullptr, nullptr, nullptr))
+                    : CncParseStatement(here, &r, LetterPending());
     const int ret = at ? static_cast<int>(at - m_text) : i;
     auto after = [&](int p) { return m_text[p] == GetNcKernelSettings().commentOpen ? p : p + 1; };
     classifyHere = false;

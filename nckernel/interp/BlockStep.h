@@ -55,7 +55,6 @@ struct BlockStepState {
     wchar_t aliasSource = 0;
     wchar_t aliasTarget = 0;
     bool aliasActive = false;
-    double leastIncrement = 0.001; // the DIMENSION setting
 };
 
 BlockStepState& GetBlockStepState();

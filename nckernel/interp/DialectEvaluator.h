@@ -12,6 +12,15 @@ struct NcCommandDef;
 using DialectEvaluator = int64_t (*)(uint64_t event, wchar_t* text, void* item, uint64_t index,
                                      NcAddressGroup* address, NcCommandDef* def, void* enumerator);
 
+// An evaluator may register a quick test for the positions the block step offers as statement
+// starts (event 6000): true when no statement can start at text, so the block step reads the
+// position as an ordinary character without the event. It must answer exactly as the event would
+// with result code 0 and the text unchanged.
+using StatementStartFilter = bool (*)(const wchar_t* text, int letterPending);
+void RegisterStatementFilter(DialectEvaluator evaluator, StatementStartFilter filter);
+// The quick test registered for the evaluator, or null.
+StatementStartFilter FindStatementFilter(DialectEvaluator evaluator);
+
 // The evaluator families of the controller table.
 int64_t FanucCncEvaluator(uint64_t, wchar_t*, void*, uint64_t, NcAddressGroup*, NcCommandDef*, void*);
 int64_t Fanuc16mEvaluator(uint64_t, wchar_t*, void*, uint64_t, NcAddressGroup*, NcCommandDef*, void*);

@@ -28,6 +28,16 @@ CNC* LiveObject() {
     return cnc != nullptr && cnc->Valid != 0 ? cnc : nullptr;
 }
 
+// Filled while the program starts, by the evaluators' own translation units; a plain array so
+// that registering needs no constructed object.
+struct StatementFilterEntry {
+    DialectEvaluator evaluator;
+    StatementStartFilter filter;
+};
+constexpr int kMaxStatementFilters = 32;
+StatementFilterEntry g_statementFilters[kMaxStatementFilters] = {};
+int g_statementFilterCount = 0;
+
 } // namespace
 
 double& ProgramHeadNumberField() {
@@ -194,4 +204,22 @@ bool CncSequenceMode() {
     EnsureControllerHolder();
     CNC* cnc = GetActiveCnc();
     return cnc != nullptr && cnc->IsOspFamily();
+}
+
+void RegisterStatementFilter(DialectEvaluator evaluator, StatementStartFilter filter) {
+    for (int i = 0; i < g_statementFilterCount; ++i) {
+        if (g_statementFilters[i].evaluator == evaluator) {
+            g_statementFilters[i].filter = filter;
+            return;
+        }
+    }
+    if (g_statementFilterCount < kMaxStatementFilters)
+        g_statementFilters[g_statementFilterCount++] = {evaluator, filter};
+}
+
+StatementStartFilter FindStatementFilter(DialectEvaluator evaluator) {
+    if (evaluator == nullptr) return nullptr;
+    for (int i = 0; i < g_statementFilterCount; ++i)
+        if (g_statementFilters[i].evaluator == evaluator) return g_statementFilters[i].filter;
+    return nullptr;
 }

@@ -8,6 +8,7 @@
 #include "nckernel/interp/MoveDivision.h"
 #include "nckernel/interp/NcKernelState.h"
 #include "nckernel/interp/RunControl.h"
+#include "nckernel/motion/ToolChange.h"
 #include "nckernel/nctext/NcMessageList.h"
 #include "platform/FileSystem.h"
 
@@ -357,10 +358,39 @@ long CloseMotionFile() {
     return 0;
 }
 
+namespace {
+
+HolePickState g_holePick;
+
+// Follows the cycle feed records of a hole-pick replay.
+class HoleTracker {
+public:
+    void Before(const mof_records& head) {
+        const bool cycleFeed = (head.flags & kMofFlagCycle) != 0 && (head.flags & kMofFlagRapid) == 0;
+        g_holePick.onCycleFeed = cycleFeed ? 1 : 0;
+        if (!cycleFeed) return;
+        const int32_t tool = GetActiveToolState().ActiveToolNumber;
+        if (head.textPosition != m_lastHole)
+            g_holePick.previousHole = m_lastHole >= 0 && tool == m_toolAtHole ? m_lastHole : 0;
+        m_lastHole = head.textPosition;
+        m_toolAtHole = tool;
+    }
+
+private:
+    int64_t m_lastHole = -1;
+    int32_t m_toolAtHole = 0;
+};
+
+} // namespace
+
+HolePickState& GetHolePickState() {
+    return g_holePick;
+}
+
 long ScanMotionFile(int mode, const wchar_t* /*textPointer*/, mof_records* /*pickedHead*/) {
     if (g_file.writeFd < 0) return -103;
-    // Picking a line or a hole needs the kernel views.
-    if (mode != 2 && mode != 3) return 0;
+    // Picking a line needs the kernel views.
+    if (mode < 2 || mode > 4) return 0;
     if (mofin_begin(L"", nullptr) != kMofHeaderBytes) return 0;
     // Mode 3 cuts the stock again along the recorded path, as the run did but without feed
     // optimisation.
@@ -372,10 +402,20 @@ long ScanMotionFile(int mode, const wchar_t* /*textPointer*/, mof_records* /*pic
         rc.cutting = 1;
         division.optimisationOn = false;
     }
-    ResetToolPathBuffer();
     MotionBuffer& buffer = GetMotionBuffer();
+    // A hole pick leaves the buffer's bookkeeping as it found it (the value area is only scratch).
+    MotionBuffer savedHead;
+    if (mode == 4) {
+        std::vector<double> area;
+        area.swap(buffer.values);
+        savedHead = buffer;
+        buffer.values.swap(area);
+    }
+    ResetToolPathBuffer();
     const PathClassSettings& classes = GetPathClassSettings();
     if (mode == 2) StartPathPointList();
+    HoleTracker holes;
+    g_holePick = HolePickState{};
     mof_records head;
     for (;;) {
         const int64_t recordOffset = g_file.readOffset;
@@ -386,6 +426,11 @@ long ScanMotionFile(int mode, const wchar_t* /*textPointer*/, mof_records* /*pic
         buffer.values[static_cast<size_t>(count)] = 0.0; // the file keeps no sequence number
         buffer.read = 0;
         buffer.write = count + 1;
+        if (mode == 4) {
+            holes.Before(head);
+            ApplyRecordToConsumer(head.kind, 1, 0);
+            continue;
+        }
         ApplyRecordToConsumer(head.kind, head.motionKind, mode == 3 ? 0 : ReplayPathClass(head, classes));
         if (mode == 2 && FlushPathPointGroup(recordOffset) != 0) {
             PostNcMessage(-100, 0, 217, 0);
@@ -396,5 +441,11 @@ long ScanMotionFile(int mode, const wchar_t* /*textPointer*/, mof_records* /*pic
     buffer.read = 0;
     rc.cutting = savedCutting;
     division.optimisationOn = savedOptimisation;
+    g_holePick.onCycleFeed = 0;
+    if (mode == 4) {
+        savedHead.values.swap(buffer.values);
+        buffer = std::move(savedHead);
+        return 1;
+    }
     return 0;
 }

@@ -39,8 +39,17 @@ bool IsMotionWriterStopped();
 
 // Replays the file: 1 the mode's target was found, 0 not, -103 no file open. Mode 2 rebuilds the
 // tool-path display through the record consumer; mode 3 replays it with cutting, so the stock is
-// cut along the recorded path.
+// cut along the recorded path; mode 4 replays it for picking a hole (HolePickState), result 1.
 long ScanMotionFile(int mode, const wchar_t* textPointer, mof_records* pickedHead);
+
+// What the consumer sees of a hole-pick replay: whether the record being replayed is a cycle feed
+// (a drilled hole), and the text position of the hole drilled before it by the same tool (0 when
+// there is none or the tool changed in between).
+struct HolePickState {
+    int16_t onCycleFeed = 0;
+    int64_t previousHole = 0;
+};
+HolePickState& GetHolePickState();
 
 // The creation date written into new headers: 8 digits year, month, day. Tests install a fixed one;
 // null restores the local date.

@@ -21,6 +21,7 @@
 #include "nckernel/interp/NcProgramIndex.h"
 #include "nckernel/interp/NcTextBuffer.h"
 #include "nckernel/interp/NcTextSearch.h"
+#include "nckernel/interp/OptimisationMarks.h"
 #include "nckernel/interp/PathPointList.h"
 #include "nckernel/interp/ProgramFormat.h"
 #include "nckernel/interp/RunMarks.h"
@@ -401,6 +402,7 @@ void treset_sw(long viewResetRequest) {
         ResetInterpreterRun();
         // The works are built again from their files: the next run starts from the uncut stock.
         ResetSimulationState();
+        ClearOptimisationMarks();
         g_run.detailOnDisplay = 0;
         // Work offsets written by the last run go; the machine's init program sets them up again.
         RestoreWorkTableSnapshot();

@@ -255,3 +255,26 @@ INSTANTIATE_TEST_SUITE_P(Roads, CountedCallTest, ::testing::Values(1, 0));
 INSTANTIATE_TEST_SUITE_P(Roads, M98hTest, ::testing::Values(1, 0));
 
 } // namespace
+
+namespace {
+
+using AddressValueTest = FanucProgramKernel;
+
+// ROUND inside an address value rounds to the machine's least increment (the DIMENSION line).
+TEST_F(AddressValueTest, RoundingFollowsTheLeastIncrement) {
+    const struct {
+        double increment;
+        double x;
+    } cases[] = {{0.001, 1.235}, {0.01, 1.23}, {0.1, 1.2}};
+    for (const auto& c : cases) {
+        GetNcMachineSettings().leastIncrement = c.increment;
+        Moved().clear();
+        Select(L"FANUC_16M");
+        Run("G01 X[ROUND[1.23456]] F100\nM30\n");
+        ASSERT_EQ(MovedX().size(), 1u) << c.increment;
+        EXPECT_NEAR(MovedX()[0], c.x, 1e-9) << c.increment;
+    }
+    GetNcMachineSettings().leastIncrement = 0.001;
+}
+
+} // namespace

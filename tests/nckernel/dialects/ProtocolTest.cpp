@@ -126,3 +126,42 @@ TEST_F(InterfaceEventTest, DisplayReadWaitsForTheKernelLock) {
 }
 
 } // namespace
+
+// The block step skips the statement event where the member's quick test says no statement starts:
+// wherever the test says so, the event itself must consume nothing and report no statement, and at
+// every statement start it must not say so.
+TEST_F(ProtocolTest, QuickStatementTestAgreesWithTheEvent) {
+    const wchar_t* const rows[] = {L"FANUC_CNC", L"FANUC_16M",  L"FANUC_7M",    L"FANUC_0M",     L"FANUC_T",
+                                   L"FANUC30i",  L"MELDAS500L", L"FANUC_CNCEX", L"ASAHI8450_CNC"};
+    const wchar_t* const positions[] = {L"G01 X1.",  L"01 X1.",       L"X#1",           L"#1=2\n",
+                                        L"[#1+1]\n", L"IF[1]GOTO5\n", L"R15\n",         L"-R1\n",
+                                        L"+R2",      L"S1=100\n",     L"WHILE[0]DO1\n", L"1.5",
+                                        L"Y",        L"(c)",          L"M30\n",         L"GOTO 5\n"};
+    for (const wchar_t* row : rows) {
+        Select(row);
+        const DialectEvaluator evaluator = GetControllerSelection().installedEvaluator;
+        const StatementStartFilter quiet = FindStatementFilter(evaluator);
+        ASSERT_NE(quiet, nullptr) << row;
+        for (const wchar_t* position : positions) {
+            for (const int pending : {0, 1}) {
+                // A pending word's letter stands before the position, as in a block.
+                std::wstring block = std::wstring(L"S") + position;
+                wchar_t* text = block.data() + 1;
+                NcStatementResult r;
+                r.code = -77;
+                const bool quietHere = quiet(text, pending);
+                const auto at = reinterpret_cast<wchar_t*>(
+                    evaluator(6000, text, &r, static_cast<uint64_t>(pending), nullptr, nullptr, nullptr));
+                if (quietHere) {
+                    EXPECT_TRUE(at == text && r.code == 0) << row << " " << position << " " << pending;
+                }
+            }
+        }
+        // A statement start is never taken for quiet.
+        std::wstring assignment = row == std::wstring(L"FANUC_7M") ? L"R15\n" : L"#1=2\n";
+        EXPECT_FALSE(quiet(assignment.data(), 0)) << row;
+        // An address letter with its number is the common case the test exists for.
+        std::wstring word = L"X1.";
+        EXPECT_TRUE(quiet(word.data(), 0)) << row;
+    }
+}

@@ -88,6 +88,19 @@ TEST_F(LookAheadTest, StackedBlocksRunInOrder) {
     EXPECT_EQ(StackedBlockCount(), 0);
 }
 
+// Blocks read by an executing look-ahead whose words have no handler of their own (the modal move
+// runs them) are kept whole and move later like any other.
+TEST_F(LookAheadTest, ExecutingLookAheadKeepsModalMoves) {
+    for (const int purpose : {1207, 1209}) {
+        SCOPED_TRACE(purpose);
+        g_xs.clear();
+        Load("G01 X1\nX5\nF100\nX6\n");
+        EXPECT_EQ(FirstBlockThenLookAhead(purpose), 0);
+        contexec();
+        EXPECT_EQ(g_xs, (std::vector<double>{1, 5, 6}));
+    }
+}
+
 TEST_F(LookAheadTest, HandlersSeeTheLookAheadRunState) {
     Load("G01 X1\nM00\n");
     testmachine::Define(L"MACHINE_STOP", L"M00", SeeRunMode);

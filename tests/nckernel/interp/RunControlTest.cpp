@@ -7,6 +7,9 @@
 #include "nckernel/interp/RunMarks.h"
 #include "nckernel/interp/CallStack.h"
 #include "nckernel/guiapi/GuiSimSettings.h"
+#include "nckernel/guiapi/ToolChannels.h"
+#include "nckernel/interp/OptimisationMarks.h"
+#include "toolform/qxltoollib.h"
 #include "nckernel/motion/MotionReplay.h"
 #include "platform/NotificationSink.h"
 
@@ -440,3 +443,34 @@ TEST_F(RunControlTest, FullResetMeasuresThePathAndTheRunReportsItsShare) {
     EXPECT_NEAR(rc.progressTotal, 60.0, 1e-9);
     EXPECT_EQ(rc.progressDone, 0.0);
 }
+
+namespace {
+
+// The optimiser reads back the tools a run asked for: the allowance plus the length the run needed;
+// tools not asked for or missing give nothing, and a reset forgets the marks.
+TEST_F(RunControlTest, OptimisedLengthOfMarkedToolsUntilReset) {
+    Load("G01 X1\nM30\n");
+    const int channel = CurrentToolChannel();
+    ASSERT_EQ(
+        LoadToolFile(channel, WriteFile("opt.tol", "T1 FLAT 10 50 20\r\nT2 FLAT 8 40 20\r\n").c_str(), false),
+        0);
+    GetGuiOptimSettings().toolMargin = 2.5;
+    tagToolList* asked = qxlGetToolAttr(ToolChannelMagazine(channel), 1); // as a tool change asks
+    ASSERT_NE(asked, nullptr);
+    asked->requiredLength = 30.0;
+    double value = -1.0;
+    EXPECT_TRUE(GetOptLengthOffset(1, &value));
+    EXPECT_EQ(value, 32.5);
+    for (const long number : {2L, 7L}) {
+        value = -1.0;
+        EXPECT_FALSE(GetOptLengthOffset(number, &value)) << number;
+        EXPECT_EQ(value, -1.0) << number;
+    }
+    treset_sw(0);
+    EXPECT_FALSE(GetOptLengthOffset(1, &value));
+    EXPECT_EQ(asked->requiredLength, 0.0);
+    GetGuiOptimSettings().toolMargin = 0.0;
+    DestroyToolMagazines(0);
+}
+
+} // namespace
