@@ -111,3 +111,36 @@ CUTSOLID_API breperrs* brCHECKtopology(const tagBreps* brep);
 CUTSOLID_API long slCnvFacetToBrep(tagBreps* brep, const SLfacet* mesh);
 CUTSOLID_API long slCnvBrepToFacet(SLfacet* mesh, const tagBreps* brep);
 CUTSOLID_API long slThickBrep(tagBreps* dst, const tagBreps* src, double distance);
+
+// Save area: a copy of the three tables that a failed operation restores. 0, -6 without memory.
+CUTSOLID_API long slSaveBrep(tagBreps* brep);
+CUTSOLID_API long slInitBrep_sav(tagBreps* brep);
+CUTSOLID_API long slRestoreBrep(tagBreps* brep);
+CUTSOLID_API long brRECORY_and_DESTORYbrep(tagBreps* a, tagBreps* b);
+
+// Booleans. The second solid's records appended behind the first's: counts of the first before binding.
+struct BRBbindbrep {
+    int32_t fcnt, wcnt, vcnt;
+    tagBreps* brep;
+};
+
+// Appends the records of `dst` to `src`, indices shifted. 0, -1 for a null argument, -6 without memory.
+CUTSOLID_API long brbBuildBindBrep(BRBbindbrep* bind, tagBreps* src, const tagBreps* dst);
+
+// Takes the records whose in-use bit is clear out of the tables and renumbers every reference. 0, -6.
+CUTSOLID_API long brbGarbageCollection(tagBreps* brep);
+
+// 1 when the ray test finds point p inside the solid, else 0.
+CUTSOLID_API int brPointInBrep(qxpos p, const tagBreps* brep);
+
+// `src` becomes src op dst (1 union, 2 difference src - dst, 3 intersection); `dst` is left as it was.
+// 1 done; 0 nothing done (boxes apart, or no crossing: a difference whose source lies inside the
+// destination then empties the source); -1 null solid, -6 out of memory, -206 too many crossings, -208 a
+// contact whose intersection curve cannot be closed, -211 a cut that leaves no sound solid. Every negative
+// result leaves both solids as they were.
+CUTSOLID_API long slBooleanBrep(tagBreps* src, tagBreps* dst, long operation, qxpos* reference);
+
+// Difference that retries a failure with `dst` moved by a share of `drift` along the axes of `axes` (bits
+// 1 +x, 2 +y, 4 +z, 8 -x, 16 -y, 32 -z; 63 cycles through them). The last boolean's result, or -6.
+CUTSOLID_API long slBooleanBrepDrift(tagBreps* src, tagBreps* dst, long operation, qxpos* reference,
+                                     long axes, double drift);
