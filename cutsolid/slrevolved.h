@@ -113,6 +113,10 @@ CUTSOLID_API long slBuildRvl(tagRvls* rvl, long kind, double a, double b, double
 // Revolved solids to meshes: the full turn in the solid's own steps, added to the mesh.
 struct SLfacet;
 CUTSOLID_API long slCnvRvlToFacet(SLfacet* mesh, const tagRvls* rvl, double offset);
+// The sector from angle a to angle b (degrees) in `divisions` equal steps, closed by two flat caps; normals
+// inverted unless `keepNormals`; with `helix` every section is displaced by |angle| / 360 times `pitch`.
+CUTSOLID_API long slCnvRvlToDivFacet(SLfacet* mesh, tagRvls* rvl, double a, double b, long divisions,
+                                     long keepNormals, long helix, qxpos pitch);
 // The same into a facet set, which is replaced.
 struct tagfacets;
 CUTSOLID_API long slCnvRvlToFacets(tagfacets* set, const tagRvls* rvl, double offset);
