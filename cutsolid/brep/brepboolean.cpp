@@ -48,7 +48,8 @@ long Run(tagBreps* src, tagBreps* dst, long operation, const tagMinMax3& common)
     Crossings crossings;
     if (const long rc = FindCrossings(src, bind, common, tol, crossings)) return rc;
     if (crossings.pierces.empty()) {
-        RestoreBoth(src, dst);
+        // The destination was never changed (it may be a moved copy without a save area).
+        slRestoreBrep(src);
         // No crossing: a source wholly inside the destination leaves nothing of a difference.
         if (operation == 2 && src->vcnt > 0 && brPointInBrep(src->vtbl[0].pos, dst) == 1) slResetBrep(src);
         return 0;
@@ -57,6 +58,30 @@ long Run(tagBreps* src, tagBreps* dst, long operation, const tagMinMax3& common)
     if (operation < 1 || operation > 3) return kCutFailed;
     if (const long rc = CombineBound(bind, crossings, operation, tol)) return rc;
     return 1;
+}
+
+// A copy of `dst` moved by about 50 contact tolerances along a skew direction (grown about the centre of
+// its box too on the last attempt): enough to part edges that run through edges or vertices and faces
+// that lie in one plane, too little to matter to the result. The distance varies from call to call, so
+// that a cut repeated with the same tool does not meet the faces the last one left in the same way.
+long Perturbed(tagBreps* out, const tagBreps* dst, int attempt, double tol, int32_t call) {
+    static constexpr qxpos kSkew[3] = {
+        {0.3123, 0.5417, 0.7806}, {-0.6712, 0.2234, 0.7066}, {0.5521, -0.7339, 0.3957}};
+    if (const long rc = slCopyBrep(out, dst)) return rc;
+    const tagMinMax3& m = dst->minmax;
+    const qxpos c{(m.xmin + m.xmax) / 2, (m.ymin + m.ymax) / 2, (m.zmin + m.zmax) / 2};
+    const double half = std::fmax(std::fmax(m.xmax - m.xmin, m.ymax - m.ymin), m.zmax - m.zmin) / 2;
+    const double vary = 0.8 + 0.4 * std::fmod(call * 0.6180339887, 1.0);
+    const double move = 50 * tol * (1 + attempt) * vary;
+    const double grow = attempt == 2 && half > 0 ? move / half : 0.0;
+    const qxpos shift{kSkew[attempt].x * move, kSkew[attempt].y * move, kSkew[attempt].z * move};
+    for (int32_t i = 0; i < out->vcnt; ++i) {
+        qxpos& p = out->vtbl[i].pos;
+        p = {c.x + (p.x - c.x) * (1 + grow) + shift.x, c.y + (p.y - c.y) * (1 + grow) + shift.y,
+             c.z + (p.z - c.z) * (1 + grow) + shift.z};
+    }
+    brSetMinMax(out);
+    return 0;
 }
 
 } // namespace
@@ -114,6 +139,24 @@ long slBooleanBrep(tagBreps* src, tagBreps* dst, long operation, qxpos*) {
     long rc;
     try {
         rc = Run(src, dst, operation, common);
+        // A contact that does not close (edges through edges, faces in one plane) is taken again with the
+        // destination moved by a hair.
+        for (int attempt = 0; attempt < 3 && rc == kLoopNotClosed; ++attempt) {
+            RestoreBoth(src, dst);
+            tagBreps* moved = slCreateBrep();
+            if (!moved) {
+                rc = -6;
+                break;
+            }
+            rc = Perturbed(moved, dst, attempt, Tolerance(common), callCount.load());
+            if (rc == 0) {
+                tagMinMax3 near{};
+                rc = slGetCross3DMinMaxD(&near, &src->minmax, &moved->minmax)
+                         ? Run(src, moved, operation, near)
+                         : 0;
+            }
+            slDestroyBrep(moved);
+        }
     } catch (const std::bad_alloc&) {
         rc = -6;
     }

@@ -9,6 +9,7 @@
 
 #include "cutsolid/slbrep.h"
 #include "cutsolid/slrevolved.h"
+#include "toolform/legacy/TCStockSectors.h"
 
 namespace {
 
@@ -58,14 +59,6 @@ bool PathFits(const wchar_t* path) {
 }
 
 // Moves every vertex of the B-rep and its boxes by v.
-void TranslateBrep(tagBreps* b, qxpos v) {
-    for (int32_t i = 0; i < b->vcnt; ++i) {
-        qxpos& p = b->vtbl[i].pos;
-        p = {p.x + v.x, p.y + v.y, p.z + v.z};
-    }
-    brSetMinMax(b);
-}
-
 } // namespace
 
 QXLtcstock* qxlCreateTCStock() {
@@ -160,7 +153,7 @@ void qxlSetSettingPos(QXLtcstock* stock, qxpos p) {
     if (stock == nullptr) return;
     if (stock->brep != nullptr) {
         const qxpos d{p.x - stock->setting_pos.x, p.y - stock->setting_pos.y, p.z - stock->setting_pos.z};
-        if (d.x != 0 || d.y != 0 || d.z != 0) TranslateBrep(stock->brep, d);
+        if (d.x != 0 || d.y != 0 || d.z != 0) tcstock::MoveBrep(stock->brep, d);
     }
     stock->setting_pos = p;
 }

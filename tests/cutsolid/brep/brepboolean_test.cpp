@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "brepfixtures.h"
@@ -222,51 +223,87 @@ TEST(BrepBoolean, NestedSolidsWithoutCrossing) {
     }
 }
 
-TEST(BrepBoolean, ContactsThatCannotBeClosedLeaveBothSolids) {
+TEST(BrepBoolean, FacesInOnePlaneAndTouchingSolids) {
+    // Contacts that a plain crossing search cannot close are taken with the destination moved by a hair:
+    // the volumes are those of the exact contact within that hair. A solid that only touches the source
+    // takes nothing from it.
     struct Case {
         const char* name;
+        long op;
         qxpos lo, hi;
+        double result; // of [0, 10]^3 with the box
+        int genus = 0;
     } cases[] = {
-        {"coplanar top faces", {2, 3, 5}, {7, 8, 10}},
-        {"touching faces", {10, 2, 3}, {20, 7, 8}},
-        {"shared edge line", {10, 10, 3}, {20, 20, 7}},
+        {"coplanar top faces, union", 1, {2, 3, 5}, {7, 8, 10}, 1000},
+        {"coplanar top faces, difference", 2, {2, 3, 5}, {7, 8, 10}, 875},
+        {"coplanar top faces, intersection", 3, {2, 3, 5}, {7, 8, 10}, 125},
+        {"pocket flush with a side, difference", 2, {5, 2, 3}, {10, 7, 8}, 875},
+        {"pocket flush with a side, intersection", 3, {5, 2, 3}, {10, 7, 8}, 125},
+        {"hole flush with the far face, difference", 2, {-1, 2, 3}, {10, 7, 8}, 750, 1},
+        {"touching faces, difference", 2, {10, 2, 3}, {20, 7, 8}, 1000},
+        {"shared edge line, difference", 2, {10, 10, 3}, {20, 20, 7}, 1000},
+        {"the same box, union", 1, {0, 0, 0}, {10, 10, 10}, 1000},
+        {"the same box, difference", 2, {0, 0, 0}, {10, 10, 10}, 0},
+        {"the same box, intersection", 3, {0, 0, 0}, {10, 10, 10}, 1000},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        for (long op : {1L, 2L, 3L}) {
-            Solid a, b;
-            MakeBox(a, {0, 0, 0}, {10, 10, 10});
-            MakeBox(b, c.lo, c.hi);
-            const Snapshot sa(a), sb(b);
-            EXPECT_EQ(slBooleanBrep(a, b, op, nullptr), -208);
-            EXPECT_TRUE(sa.Same(a));
-            EXPECT_TRUE(sb.Same(b));
-            ExpectSound(a);
+        Solid a, b;
+        MakeBox(a, {0, 0, 0}, {10, 10, 10});
+        MakeBox(b, c.lo, c.hi);
+        const Snapshot sb(b);
+        EXPECT_GE(slBooleanBrep(a, b, c.op, nullptr), 0);
+        EXPECT_NEAR(Volume(a), c.result, 0.05);
+        if (a->fcnt > 0) ExpectSound(a, c.genus);
+        EXPECT_TRUE(sb.Same(b));
+    }
+}
+
+// A destination whose shell is open where the source crosses it: no closed intersection curve exists.
+void MakeOpenBox(tagBreps* b) {
+    MakeBox(b, {3.3, 2.1, 4.4}, {12.7, 7.6, 13.9});
+    for (int32_t k = 0; k < b->fcnt; ++k) {
+        const qxpos p = b->vtbl[b->ftbl[k].vrtx[0]].pos;
+        const qxpos q = b->vtbl[b->ftbl[k].vrtx[1]].pos;
+        if (p.x == 3.3 && q.x == 3.3) {
+            b->ftbl[k].mark = 0;
+            return;
         }
     }
 }
 
-TEST(BrepBoolean, DriftMovesTheDestinationUntilTheDifferenceWorks) {
-    // The top faces are coplanar: the first two attempts (+x by 0.02, +y by 0.06) keep them so, the third
-    // lifts the pocket by 0.04 (drift 0.08 times the phase factors 0.25, 0.75, 0.5).
-    Solid a, b;
-    MakeBox(a, {0, 0, 0}, {10, 10, 10});
-    MakeBox(b, {2, 3, 5}, {7, 8, 10});
-    const Snapshot sb(b);
-    ASSERT_EQ(slBooleanBrepDrift(a, b, 2, nullptr, 63, 0.08), 1);
-    ExpectSound(a);
-    EXPECT_NEAR(Volume(a), 1000 - 25 * (5 - 0.04), 1e-9);
-    EXPECT_TRUE(sb.Same(b));
+TEST(BrepBoolean, CurvesThatCannotBeClosedLeaveBothSolids) {
+    for (long op : {1L, 2L, 3L}) {
+        Solid a, b;
+        MakeBox(a, {0, 0, 0}, {10, 10, 10});
+        MakeOpenBox(b);
+        const Snapshot sa(a), sb(b);
+        // The pieces found do not close into a solid.
+        EXPECT_EQ(slBooleanBrep(a, b, op, nullptr), -211) << op;
+        EXPECT_TRUE(sa.Same(a));
+        EXPECT_TRUE(sb.Same(b));
+        ExpectSound(a);
+    }
 }
 
-TEST(BrepBoolean, DriftAlongOneAxisOnly) {
-    // Mask 9 holds +x and -x: +x wins. The pocket flush with the +x face then opens through it.
+TEST(BrepBoolean, DriftRetriesOnlyAFailure) {
+    {
+        // Every attempt fails: the last result, both solids as they were.
+        Solid a, b;
+        MakeBox(a, {0, 0, 0}, {10, 10, 10});
+        MakeOpenBox(b);
+        const Snapshot sa(a), sb(b);
+        EXPECT_EQ(slBooleanBrepDrift(a, b, 2, nullptr, 63, 0.08), -211);
+        EXPECT_TRUE(sa.Same(a));
+        EXPECT_TRUE(sb.Same(b));
+    }
+    // A difference that works is not moved, whatever the operation argument says.
     Solid a, b;
     MakeBox(a, {0, 0, 0}, {10, 10, 10});
-    MakeBox(b, {5, 2, 3}, {10, 7, 8});
-    ASSERT_EQ(slBooleanBrepDrift(a, b, 2, nullptr, 9, 0.08), 1);
+    MakeBox(b, {3.3, 2.1, 4.4}, {12.7, 7.6, 13.9});
+    ASSERT_EQ(slBooleanBrepDrift(a, b, 1, nullptr, 63, 0.08), 1);
     ExpectSound(a);
-    EXPECT_NEAR(Volume(a), 1000 - 25 * (5 - 0.02), 1e-9);
+    EXPECT_NEAR(Volume(a), 1000 - 6.7 * 5.5 * 5.6, 1e-9);
 }
 
 TEST(BrepBoolean, PointInSolid) {

@@ -14,6 +14,7 @@
 
 #include "cutsolid/slbrep.h"
 #include "cutsolid/slrevolved.h"
+#include "tcstocktestutil.h"
 #include "toolform/qxltcstock.h"
 
 namespace {
@@ -526,14 +527,68 @@ TEST(TCStockConvert, FirstMillingBuildsTheBrepAtTheSettingPosition) {
     tagBreps* brep = s.p->brep;
     EXPECT_EQ(qxlTCStockForMill(s.p, 0.01), 0);
     EXPECT_EQ(s.p->brep, brep);
-    // A marked cut needs the B-rep booleans: refused, the marks and the last profile kept.
-    s.p->rvl_main->forms->aux.value[kTCStockUpdateMark] = 1.0;
-    tagRvls* last = s.p->rvl_last;
-    EXPECT_EQ(qxlTCStockOfBrepFromRVL(s.p, 0.01), -9998);
-    EXPECT_EQ(s.p->rvl_last, last);
-    EXPECT_EQ(s.p->rvl_main->forms->aux.value[kTCStockUpdateMark], 1.0);
-    EXPECT_EQ(s.p->brep, brep);
     EXPECT_EQ(qxlTCStockForMill(nullptr, 0), -1);
+}
+
+// Signed volume of a B-rep by the divergence theorem.
+double BrepVolume(const tagBreps* b) {
+    double v = 0;
+    for (int32_t k = 0; k < b->fcnt; ++k) {
+        const tagBrepFacets& f = b->ftbl[k];
+        const qxpos a = b->vtbl[f.vrtx[0]].pos, c = b->vtbl[f.vrtx[1]].pos, d = b->vtbl[f.vrtx[2]].pos;
+        v += a.x * (c.y * d.z - c.z * d.y) - a.y * (c.x * d.z - c.z * d.x) + a.z * (c.x * d.y - c.y * d.x);
+    }
+    return v / 6;
+}
+
+TEST(TCStockConvert, GrooveIsCarriedIntoTheBrep) {
+    Stock s;
+    ASSERT_EQ(qxlBuildTCStockCylinder(s.p, 40, 40, 100, 5, 0, {}), 0);
+    s.p->setting_pos = {0, 0, 10};
+    ASSERT_EQ(qxlTCStockForMill(s.p, 0.01), 0);
+    const double before = BrepVolume(s.p->brep);
+    tagBreps* brep = s.p->brep;
+    // The turning cut: a groove 3 wide down to radius 15 at z 48 .. 51.
+    slDestroyRvl(s.p->rvl_main);
+    s.p->rvl_main = tcstocktest::Profile(
+        {{0, 0}, {20, 0}, {20, 48}, {15, 48}, {15, 51}, {20, 51}, {20, 100}, {0, 100}}, {2, 3, 4});
+    ASSERT_EQ(qxlTCStockOfBrepFromRVL(s.p, 0.01), 0);
+    EXPECT_EQ(s.p->brep, brep);
+    EXPECT_EQ(brCHECKtopology(brep), nullptr);
+    // The 24-sided bar loses its polygon minus the groove floor, which the three sectors of 8 chords (17.5
+    // and 18.75 degrees) put between radius 15 cos(18.75 / 2 degrees) and 15. A sector retried with the
+    // first stage's displacement (the distance 0.01) moves the groove by that much.
+    const double outer = 12 * 400 * std::sin(M_PI / 12);
+    const double rmin = 15 * std::cos(18.75 / 2 * M_PI / 180);
+    const double removed = before - BrepVolume(brep);
+    const double shift = 0.01 * M_PI * (20 * 20 - 15 * 15);
+    EXPECT_GT(removed, 3 * (outer - M_PI * 15 * 15) - shift);
+    EXPECT_LT(removed, 3 * (outer - M_PI * rmin * rmin) + shift);
+    // In place at the setting position: the groove between z 58 and 61, the ends untouched.
+    int floor[2] = {0, 0};
+    for (int32_t i = 0; i < brep->vcnt; ++i) {
+        const qxpos p = brep->vtbl[i].pos;
+        const double r = std::hypot(p.x, p.y);
+        if (p.z < 58 - 0.0101 || p.z > 61 + 0.0101) {
+            // The bar's own end discs and mantle (chords of radius 20 in 15-degree steps).
+            if (std::fabs(p.z - 10) > 1e-9 && std::fabs(p.z - 110) > 1e-9)
+                EXPECT_GT(r, 20 * std::cos(M_PI / 24) - 1e-9) << p.z;
+            continue;
+        }
+        EXPECT_GT(r, rmin - 0.0101);
+        if (r < 15 + 0.0101) ++floor[p.z > 59.5];
+    }
+    EXPECT_GT(floor[0], 0);
+    EXPECT_GT(floor[1], 0);
+    EXPECT_NEAR(brep->minmax.zmin, 10, 0.011);
+    EXPECT_NEAR(brep->minmax.zmax, 110, 0.011);
+    // Synchronised: no marks left, the last profile a copy of the main one; a second call has nothing to do.
+    for (const tagRvlForms* f = s.p->rvl_main->forms; f != nullptr; f = f->next)
+        EXPECT_EQ(f->aux.value[kTCStockUpdateMark], 0.0);
+    EXPECT_EQ(slCountRvlForm(s.p->rvl_last), slCountRvlForm(s.p->rvl_main));
+    const double after = BrepVolume(brep);
+    EXPECT_EQ(qxlTCStockForMill(s.p, 0.01), 0);
+    EXPECT_EQ(BrepVolume(brep), after);
 }
 
 TEST(TCStockConvert, TurningConversionLeavesTheStock) {
@@ -563,7 +618,8 @@ TEST(TCStockFile, ReferenceOutsideItsTableIsRefused) {
     Stock s;
     ASSERT_EQ(qxlBuildTCStockCylinder(s.p, 40, 40, 100, 5, 0, {}), 0);
     const tagRvls* before = s.p->rvl_main;
-    const fs::path file = fs::path(SIM_TEST_DATA_DIR) / "toolform" / "regress" / "tcstock_edge_beyond_table.tcs";
+    const fs::path file =
+        fs::path(SIM_TEST_DATA_DIR) / "toolform" / "regress" / "tcstock_edge_beyond_table.tcs";
     EXPECT_EQ(qxlLoadTCStock(s.p, file.wstring().c_str()), -1009);
     EXPECT_EQ(s.p->rvl_main, before);
     EXPECT_EQ(qxlGetTCStockStatus(s.p), 1);
