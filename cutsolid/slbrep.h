@@ -112,6 +112,16 @@ CUTSOLID_API long slCnvFacetToBrep(tagBreps* brep, const SLfacet* mesh);
 CUTSOLID_API long slCnvBrepToFacet(SLfacet* mesh, const tagBreps* brep);
 CUTSOLID_API long slThickBrep(tagBreps* dst, const tagBreps* src, double distance);
 
+// Display: flags 0x100 points, 0x1 shaded (else edges), 0x10000000 GL names (facet or edge indices), 0x8
+// facet colours, 0x10 flat, 0x40 blended (shaded) or outline edges only (wire), 0x20 / 0x80 hidden lines
+// removed / dashed. 0, -1 for a null solid.
+CUTSOLID_API long slShowBrep(long flags, const tagBreps* brep);
+
+// Per-axis extent of the vertices without margin; 0, -1 for a null argument.
+CUTSOLID_API long slMinMaxBrep(qxpos* min, qxpos* max, const tagBreps* brep);
+// Moves every vertex by v (the boxes are the caller's); 0, -1 for a null solid.
+CUTSOLID_API long slTransBrep(tagBreps* brep, qxpos v);
+
 // Save area: a copy of the three tables that a failed operation restores. 0, -6 without memory.
 CUTSOLID_API long slSaveBrep(tagBreps* brep);
 CUTSOLID_API long slInitBrep_sav(tagBreps* brep);

@@ -143,10 +143,7 @@ long SubtractRegion(tagBreps* brep, const tagRvls& region, const SectorSettings&
 }
 
 void MoveBrep(tagBreps* b, qxpos v) {
-    for (int32_t i = 0; i < b->vcnt; ++i) {
-        qxpos& p = b->vtbl[i].pos;
-        p = {p.x + v.x, p.y + v.y, p.z + v.z};
-    }
+    slTransBrep(b, v);
     brSetMinMax(b);
 }
 

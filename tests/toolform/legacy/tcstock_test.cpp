@@ -571,8 +571,9 @@ TEST(TCStockConvert, GrooveIsCarriedIntoTheBrep) {
         const double r = std::hypot(p.x, p.y);
         if (p.z < 58 - 0.0101 || p.z > 61 + 0.0101) {
             // The bar's own end discs and mantle (chords of radius 20 in 15-degree steps).
-            if (std::fabs(p.z - 10) > 1e-9 && std::fabs(p.z - 110) > 1e-9)
+            if (std::fabs(p.z - 10) > 1e-9 && std::fabs(p.z - 110) > 1e-9) {
                 EXPECT_GT(r, 20 * std::cos(M_PI / 24) - 1e-9) << p.z;
+            }
             continue;
         }
         EXPECT_GT(r, rmin - 0.0101);
