@@ -9,6 +9,7 @@
 #include "cutsolid/sltypes.h"
 
 struct SLfacet;
+struct tagRvls;
 
 // One vertex (32 bytes).
 struct tagBrepVrtxs {
@@ -111,6 +112,11 @@ CUTSOLID_API breperrs* brCHECKtopology(const tagBreps* brep);
 CUTSOLID_API long slCnvFacetToBrep(tagBreps* brep, const SLfacet* mesh);
 CUTSOLID_API long slCnvBrepToFacet(SLfacet* mesh, const tagBreps* brep);
 CUTSOLID_API long slThickBrep(tagBreps* dst, const tagBreps* src, double distance);
+
+// The profile of the solid of revolution about Z that encloses the B-rep (its vertices moved by `shift`
+// along Y first) into the empty `rvl`: 0, -1 for a null argument or an empty solid, -6, or the outer loop's
+// failure.
+CUTSOLID_API long slCnvBrepToRvl(tagRvls* rvl, const tagBreps* brep, double shift);
 
 // Display: flags 0x100 points, 0x1 shaded (else edges), 0x10000000 GL names (facet or edge indices), 0x8
 // facet colours, 0x10 flat, 0x40 blended (shaded) or outline edges only (wire), 0x20 / 0x80 hidden lines

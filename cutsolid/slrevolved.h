@@ -151,6 +151,10 @@ CUTSOLID_API long slRvlDivideCheck(const tagRvls* a, const tagRvls* b);
 // Outer boundary (ridge) of an array of elements as a new list; null on failure with -6, -105, -106 or
 // -107 in the status, else the status is the number of walk steps.
 CUTSOLID_API tagRvlForms* slGetRidge(tagRvlForms* elements, long count, long* status, double tolerance);
+// The loop round a soup of `count` line elements (an array): wrapped round the extreme end points and
+// pulled in onto the segments. `status` receives the element count, -6 without memory, -1 when the loop
+// does not settle; null then.
+CUTSOLID_API tagRvlForms* slGetOuterLoop(tagRvlForms* elements, int count, int* status, double tolerance);
 
 // Milling cuts carried into the profile of a turned stock: wherever the dexel stock's material, swept
 // round its body Z axis on a grid of the given pitch, no longer reaches the profile, that stretch of the

@@ -48,7 +48,8 @@ TOOLFORM_API long qxlGetTCStockForMillTol();
 
 // Conversions. Milling: the first call builds the B-rep from the profile; later calls subtract the region
 // of every marked turning cut from it (-1 when a region cannot be closed or subtracted, the regions before
-// it kept). Turning: the B-rep back to a profile needs the B-rep section and returns -9998. The third runs
+// it kept). Turning: both profiles taken anew from the B-rep (the profile that encloses it about the
+// turning axis, off by the eccentricity), unmarked; on failure the stock keeps its profiles. The third runs
 // the milling conversion and, only when it succeeded, makes the last profile a copy of the main one and
 // clears the marks; else its error.
 TOOLFORM_API long qxlTCStockForMill(QXLtcstock* stock, double distance);

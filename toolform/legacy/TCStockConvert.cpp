@@ -1,8 +1,9 @@
 // Conversions between the two forms of a turning-centre stock. The milling form is built from the profile
 // once and then carries every turning cut made since: each cut's region is subtracted from the B-rep.
-// Turning the B-rep back into a profile needs the B-rep section, which is not built yet: that call refuses
-// with -9998 and leaves the stock as it was.
+// The turning form is taken back from the B-rep after milling: the profile that encloses it.
+#include <cmath>
 #include <cstdlib>
+#include <utility>
 #include <vector>
 
 #include "cutsolid/slbrep.h"
@@ -13,8 +14,6 @@
 #include "toolform/qxltcstock.h"
 
 namespace {
-
-constexpr long kNotBuilt = -9998;
 
 bool HasMarkedElement(const tagRvls* rvl) {
     for (const tagRvlForms* f = rvl->forms; f != nullptr; f = f->next)
@@ -78,10 +77,31 @@ long qxlTCStockForMill(QXLtcstock* stock, double distance) {
     return rc;
 }
 
-long qxlTCStockForTurn(QXLtcstock* stock, double) {
+long qxlTCStockForTurn(QXLtcstock* stock, double eccentricity) {
     if (stock == nullptr) return -1001;
     if (stock->brep == nullptr) return -1001;
-    return kNotBuilt;
+    if (std::fabs(eccentricity - stock->eccentricity) > 1e-10) stock->eccentricity = eccentricity;
+    // Both revolved forms are built aside: a failed conversion leaves the stock's own.
+    tagRvls* main = slCreateRvl();
+    tagRvls* last = slCreateRvl();
+    long rc = main != nullptr && last != nullptr ? 0 : -1006;
+    if (rc == 0) {
+        const qxpos p = stock->setting_pos;
+        tcstock::MoveBrep(stock->brep, {-p.x, -p.y, -p.z});
+        rc = slCnvBrepToRvl(main, stock->brep, eccentricity);
+        tcstock::MoveBrep(stock->brep, p);
+    }
+    if (rc == 0) rc = slCopyRvl(last, main);
+    if (rc == 0) {
+        for (tagRvls* r : {main, last})
+            for (tagRvlForms* f = r->forms; f != nullptr; f = f->next)
+                f->aux.value[kTCStockUpdateMark] = 0.0;
+        std::swap(stock->rvl_main, main);
+        std::swap(stock->rvl_last, last);
+    }
+    if (main != nullptr) slDestroyRvl(main);
+    if (last != nullptr) slDestroyRvl(last);
+    return rc;
 }
 
 long qxlTCStockOfBrepFromRVL(QXLtcstock* stock, double d) {

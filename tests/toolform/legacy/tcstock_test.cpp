@@ -4,6 +4,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -541,6 +542,17 @@ double BrepVolume(const tagBreps* b) {
     return v / 6;
 }
 
+// Area of a profile in the (z, x) half plane, and its largest radius.
+double ProfileArea(const tagRvls* r, double* rmax = nullptr) {
+    double a = 0, m = 0;
+    for (const tagRvlForms* f = r->forms; f != nullptr; f = f->next) {
+        a += f->start.z * f->end.x - f->end.z * f->start.x;
+        m = std::max(m, f->start.x);
+    }
+    if (rmax != nullptr) *rmax = m;
+    return std::fabs(a) / 2;
+}
+
 TEST(TCStockConvert, GrooveIsCarriedIntoTheBrep) {
     Stock s;
     ASSERT_EQ(qxlBuildTCStockCylinder(s.p, 40, 40, 100, 5, 0, {}), 0);
@@ -590,16 +602,46 @@ TEST(TCStockConvert, GrooveIsCarriedIntoTheBrep) {
     const double after = BrepVolume(brep);
     EXPECT_EQ(qxlTCStockForMill(s.p, 0.01), 0);
     EXPECT_EQ(BrepVolume(brep), after);
+    // Back to turning: the profile taken from the milled B-rep has the groove, 3 wide and 5 deep.
+    ASSERT_EQ(qxlTCStockForTurn(s.p, 0), 0);
+    EXPECT_NEAR(ProfileArea(s.p->rvl_main), 20 * 100 - 5 * 3, 0.2);
 }
 
-TEST(TCStockConvert, TurningConversionLeavesTheStock) {
+TEST(TCStockConvert, TurningConversionTakesTheProfileFromTheBrep) {
     Stock s;
     ASSERT_EQ(qxlBuildTCStockCylinder(s.p, 40, 40, 100, 5, 0, {}), 0);
+    s.p->setting_pos = {0, 0, 10};
     ASSERT_EQ(qxlTCStockForMill(s.p, 0.01), 0);
-    tagRvls* main = s.p->rvl_main;
-    EXPECT_EQ(qxlTCStockForTurn(s.p, 1.5), -9998);
-    EXPECT_EQ(s.p->rvl_main, main);
-    EXPECT_EQ(s.p->eccentricity, 0);
+    s.p->rvl_main->forms->aux.value[kTCStockUpdateMark] = 1.0;
+    struct Case {
+        double eccentricity, radius;
+    } cases[] = {{0, 20}, {1.5, 21.5}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.eccentricity);
+        const tagRvls* old = s.p->rvl_main;
+        ASSERT_EQ(qxlTCStockForTurn(s.p, c.eccentricity), 0);
+        EXPECT_NE(s.p->rvl_main, old);
+        EXPECT_EQ(s.p->eccentricity, c.eccentricity);
+        // The corners of the 24-sided bar lie on its circle: the enclosing profile is the bar's, about the
+        // turning axis (the setting position taken off), wider by the eccentricity.
+        double rmax = 0;
+        EXPECT_NEAR(ProfileArea(s.p->rvl_main, &rmax), c.radius * 100, 0.01);
+        EXPECT_NEAR(rmax, c.radius, 1e-9);
+        for (const tagRvlForms* f = s.p->rvl_main->forms; f != nullptr; f = f->next) {
+            EXPECT_EQ(f->aux.value[kTCStockUpdateMark], 0.0);
+            EXPECT_GT(f->start.z, -1e-9);
+            EXPECT_LT(f->start.z, 100 + 1e-9);
+        }
+        EXPECT_EQ(slCountRvlForm(s.p->rvl_last), slCountRvlForm(s.p->rvl_main));
+    }
+    // The B-rep is back in place.
+    EXPECT_NEAR(s.p->brep->minmax.zmin, 10, 0.011);
+    // Without a B-rep nothing is taken and the profiles stay.
+    Stock bare;
+    ASSERT_EQ(qxlBuildTCStockCylinder(bare.p, 40, 40, 100, 5, 0, {}), 0);
+    const tagRvls* main = bare.p->rvl_main;
+    EXPECT_EQ(qxlTCStockForTurn(bare.p, 0), -1001);
+    EXPECT_EQ(bare.p->rvl_main, main);
     EXPECT_EQ(qxlTCStockForTurn(nullptr, 0), -1001);
 }
 
