@@ -113,6 +113,10 @@ CUTSOLID_API long slCnvFacetToBrep(tagBreps* brep, const SLfacet* mesh);
 CUTSOLID_API long slCnvBrepToFacet(SLfacet* mesh, const tagBreps* brep);
 CUTSOLID_API long slThickBrep(tagBreps* dst, const tagBreps* src, double distance);
 
+// A solid read from an STL file in colour `colour`, moved by `origin`: 0, -5 for a null or empty path, or
+// the error of the reading or the conversion.
+CUTSOLID_API long slBuildBrepStl(tagBreps* brep, const wchar_t* path, long colour, qxpos origin);
+
 // The profile of the solid of revolution about Z that encloses the B-rep (its vertices moved by `shift`
 // along Y first) into the empty `rvl`: 0, -1 for a null argument or an empty solid, -6, or the outer loop's
 // failure.

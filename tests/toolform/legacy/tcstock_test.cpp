@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "cutsolid/slbrep.h"
+#include "cutsolid/slfacets.h"
 #include "cutsolid/slrevolved.h"
 #include "tcstocktestutil.h"
 #include "toolform/qxltcstock.h"
@@ -551,6 +552,42 @@ double ProfileArea(const tagRvls* r, double* rmax = nullptr) {
     }
     if (rmax != nullptr) *rmax = m;
     return std::fabs(a) / 2;
+}
+
+TEST(TCStock, StlWithBothFormsBuildsTheBrepAndItsProfile) {
+    // A bar of radius 20 and length 100 in 24 sides, written as STL.
+    TempDir dir;
+    tagRvls* bar = slCreateRvl();
+    ASSERT_EQ(slBuildRvl(bar, RVL_BUILD_FRUSTUM, 40, 40, 100, nullptr, 3), 0);
+    bar->stepCount = 24;
+    SLfacet* mesh = slCreateFacet();
+    ASSERT_EQ(slCnvRvlToFacet(mesh, bar, 0), 0);
+    ASSERT_EQ(slOutputSTLFacet(dir.Path("bar.stl").c_str(), 1, mesh), 0);
+    slDestroyFacet(mesh);
+    slDestroyRvl(bar);
+
+    Stock s;
+    ASSERT_EQ(qxlBuildTCStockCylinder(s.p, 10, 10, 10, 5, 0, {}), 0);
+    qxlSetEccentricity(s.p, 0.5);
+    ASSERT_EQ(qxlBuildTCStockSTL(s.p, dir.Path("bar.stl").c_str(), 7, {0, 0, 5}), 0);
+    EXPECT_EQ(qxlGetTCStockStatus(s.p), 3);
+    EXPECT_EQ(s.p->eccentricity, 0);
+    ASSERT_NE(s.p->brep, nullptr);
+    EXPECT_EQ(brCHECKtopology(s.p->brep), nullptr);
+    // STL keeps single precision.
+    const double volume = 12 * 400 * std::sin(M_PI / 12) * 100;
+    EXPECT_NEAR(BrepVolume(s.p->brep), volume, 1e-6 * volume);
+    EXPECT_NEAR(s.p->brep->minmax.zmin, 5, 0.011);
+    double rmax = 0;
+    EXPECT_NEAR(ProfileArea(s.p->rvl_main, &rmax), 20 * 100, 0.01);
+    EXPECT_NEAR(rmax, 20, 1e-5);
+    EXPECT_EQ(slCountRvlForm(s.p->rvl_last), slCountRvlForm(s.p->rvl_main));
+    // A file that cannot be read leaves the stock as it was.
+    tagBreps* brep = s.p->brep;
+    tagRvls* main = s.p->rvl_main;
+    EXPECT_NE(qxlBuildTCStockSTL(s.p, dir.Path("none.stl").c_str(), 7, {}), 0);
+    EXPECT_EQ(s.p->brep, brep);
+    EXPECT_EQ(s.p->rvl_main, main);
 }
 
 TEST(TCStockConvert, GrooveIsCarriedIntoTheBrep) {
