@@ -38,29 +38,6 @@ double SignedVolume(const SLfacet* m) {
     return v / 6;
 }
 
-// Faces the sector outward and gives every corner its triangle's normal, so that the B-rep conversion
-// keeps the winding.
-void FaceOutward(SLfacet* m) {
-    const bool flip = SignedVolume(m) < 0;
-    for (tagfacetlist* p = m->head; p != nullptr; p = p->next) {
-        if (p->count != 3) continue;
-        if (flip) {
-            std::swap(p->vtx[1], p->vtx[2]);
-            std::swap(p->pack[1], p->pack[2]);
-        }
-        const qxpos &a = p->vtx[0], &b = p->vtx[1], &c = p->vtx[2];
-        const qxpos u{b.x - a.x, b.y - a.y, b.z - a.z}, v{c.x - a.x, c.y - a.y, c.z - a.z};
-        qxpos n{u.y * v.z - u.z * v.y, u.z * v.x - u.x * v.z, u.x * v.y - u.y * v.x};
-        const double l = std::sqrt(n.x * n.x + n.y * n.y + n.z * n.z);
-        if (l > 0) n = {n.x / l, n.y / l, n.z / l};
-        for (int i = 0; i < 3; ++i) {
-            p->pack[i].nx = static_cast<int8_t>(n.x * 127);
-            p->pack[i].ny = static_cast<int8_t>(n.y * 127);
-            p->pack[i].nz = static_cast<int8_t>(n.z * 127);
-        }
-    }
-}
-
 // The region, moved by `shift` (ends falling below the axis put on it), swept over one sector.
 long SectorSolid(const tagRvls& region, int sector, const SectorSettings& s, qxpos shift, tagBreps* out) {
     tagRvls* copy = slCreateRvl();
@@ -140,6 +117,27 @@ long SubtractRegion(tagBreps* brep, const tagRvls& region, const SectorSettings&
     // The stock keeps its record: the result's tables take the place of the old ones.
     std::swap(*brep, *work.b);
     return 0;
+}
+
+void FaceOutward(SLfacet* m) {
+    const bool flip = SignedVolume(m) < 0;
+    for (tagfacetlist* p = m->head; p != nullptr; p = p->next) {
+        if (p->count != 3) continue;
+        if (flip) {
+            std::swap(p->vtx[1], p->vtx[2]);
+            std::swap(p->pack[1], p->pack[2]);
+        }
+        const qxpos &a = p->vtx[0], &b = p->vtx[1], &c = p->vtx[2];
+        const qxpos u{b.x - a.x, b.y - a.y, b.z - a.z}, v{c.x - a.x, c.y - a.y, c.z - a.z};
+        qxpos n{u.y * v.z - u.z * v.y, u.z * v.x - u.x * v.z, u.x * v.y - u.y * v.x};
+        const double l = std::sqrt(n.x * n.x + n.y * n.y + n.z * n.z);
+        if (l > 0) n = {n.x / l, n.y / l, n.z / l};
+        for (int i = 0; i < 3; ++i) {
+            p->pack[i].nx = static_cast<int8_t>(n.x * 127);
+            p->pack[i].ny = static_cast<int8_t>(n.y * 127);
+            p->pack[i].nz = static_cast<int8_t>(n.z * 127);
+        }
+    }
 }
 
 void MoveBrep(tagBreps* b, qxpos v) {

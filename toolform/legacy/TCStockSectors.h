@@ -9,6 +9,7 @@
 
 struct tagRvls;
 struct tagBreps;
+struct SLfacet;
 
 namespace tcstock {
 
@@ -21,6 +22,10 @@ struct SectorSettings {
 // Subtracts the region from `brep` (placed with the turning axis on Z). On success the B-rep holds the
 // result; on failure it is as it was and the result is negative.
 long SubtractRegion(tagBreps* brep, const tagRvls& region, const SectorSettings& settings);
+
+// Faces a closed triangle mesh outward and gives every corner its triangle's normal, so that the B-rep
+// conversion keeps the winding.
+void FaceOutward(SLfacet* mesh);
 
 // Moves every vertex of the B-rep by v and recomputes its boxes.
 void MoveBrep(tagBreps* brep, qxpos v);
