@@ -8,6 +8,7 @@
 #include "cutsolid/slbrep.h"
 #include "cutsolid/slfacets.h"
 #include "cutsolid/slgeometry.h"
+#include "tcstocktestutil.h"
 #include "toolform/legacy/BrepToolMove.h"
 #include "toolform/qxlbrepcut.h"
 #include "tests/toolform/cutting/stockcut.h"
@@ -216,16 +217,6 @@ tagBreps* Slab() {
     return b;
 }
 
-double SolidVolume(const tagBreps* b) {
-    double v = 0;
-    for (int32_t k = 0; k < b->fcnt; ++k) {
-        const tagBrepFacets& f = b->ftbl[k];
-        const qxpos a = b->vtbl[f.vrtx[0]].pos, c = b->vtbl[f.vrtx[1]].pos, d = b->vtbl[f.vrtx[2]].pos;
-        v += a.x * (c.y * d.z - c.z * d.y) - a.y * (c.x * d.z - c.z * d.x) + a.z * (c.x * d.y - c.y * d.x);
-    }
-    return v / 6;
-}
-
 TEST(BrepCut, PlungeAlongTheAxisDrillsTheStock) {
     Built flat(kToolFlat, 6);
     const tagSLm4x4s I = Identity();
@@ -242,19 +233,19 @@ TEST(BrepCut, PlungeAlongTheAxisDrillsTheStock) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         tagBreps* stock = Slab();
-        const double before = SolidVolume(stock);
+        const double before = tcstocktest::BrepVolume(stock);
         EXPECT_EQ(qxlMillCutBrep(stock, &flat.tool, 1, c.start, c.end, 0, 0, 0, &I, &I), 1);
         EXPECT_EQ(brCHECKtopology(stock), nullptr);
-        EXPECT_NEAR(before - SolidVolume(stock), polygon * c.depth, 1e-3 * polygon * c.depth);
+        EXPECT_NEAR(before - tcstocktest::BrepVolume(stock), polygon * c.depth, 1e-3 * polygon * c.depth);
         slDestroyBrep(stock);
     }
     // A ball tool retracting cuts nothing; a plunge that stays above the slab leaves it.
     Built ball(kToolBall, 6);
     tagBreps* stock = Slab();
-    const double before = SolidVolume(stock);
+    const double before = tcstocktest::BrepVolume(stock);
     EXPECT_EQ(qxlMillCutBrep(stock, &ball.tool, 1, {0, 0, 5}, {0, 0, 20}, 0, 0, 0, &I, &I), 0);
     EXPECT_EQ(qxlMillCutBrep(stock, &flat.tool, 1, {0, 0, 40}, {0, 0, 12}, 0, 0, 0, &I, &I), 0);
-    EXPECT_EQ(SolidVolume(stock), before);
+    EXPECT_EQ(tcstocktest::BrepVolume(stock), before);
     slDestroyBrep(stock);
 }
 

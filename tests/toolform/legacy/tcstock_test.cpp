@@ -532,16 +532,7 @@ TEST(TCStockConvert, FirstMillingBuildsTheBrepAtTheSettingPosition) {
     EXPECT_EQ(qxlTCStockForMill(nullptr, 0), -1);
 }
 
-// Signed volume of a B-rep by the divergence theorem.
-double BrepVolume(const tagBreps* b) {
-    double v = 0;
-    for (int32_t k = 0; k < b->fcnt; ++k) {
-        const tagBrepFacets& f = b->ftbl[k];
-        const qxpos a = b->vtbl[f.vrtx[0]].pos, c = b->vtbl[f.vrtx[1]].pos, d = b->vtbl[f.vrtx[2]].pos;
-        v += a.x * (c.y * d.z - c.z * d.y) - a.y * (c.x * d.z - c.z * d.x) + a.z * (c.x * d.y - c.y * d.x);
-    }
-    return v / 6;
-}
+using tcstocktest::BrepVolume;
 
 // Area of a profile in the (z, x) half plane, and its largest radius.
 double ProfileArea(const tagRvls* r, double* rmax = nullptr) {

@@ -1,9 +1,10 @@
-// Profiles of the turning-centre stock tests.
+// Profiles and solids of the turning-centre stock tests.
 #pragma once
 
 #include <cmath>
 #include <vector>
 
+#include "cutsolid/slbrep.h"
 #include "cutsolid/slrevolved.h"
 #include "toolform/qxltcstock.h"
 
@@ -33,6 +34,17 @@ inline tagRvls* Profile(const std::vector<Pt>& pts, const std::vector<int>& mark
         tail = &f->next;
     }
     return r;
+}
+
+// Signed volume of a B-rep by the divergence theorem.
+inline double BrepVolume(const tagBreps* b) {
+    double v = 0;
+    for (int32_t k = 0; k < b->fcnt; ++k) {
+        const tagBrepFacets& f = b->ftbl[k];
+        const qxpos a = b->vtbl[f.vrtx[0]].pos, c = b->vtbl[f.vrtx[1]].pos, d = b->vtbl[f.vrtx[2]].pos;
+        v += a.x * (c.y * d.z - c.z * d.y) - a.y * (c.x * d.z - c.z * d.x) + a.z * (c.x * d.y - c.y * d.x);
+    }
+    return v / 6;
 }
 
 } // namespace tcstocktest
