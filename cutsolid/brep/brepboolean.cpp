@@ -139,9 +139,9 @@ long slBooleanBrep(tagBreps* src, tagBreps* dst, long operation, qxpos*) {
     long rc;
     try {
         rc = Run(src, dst, operation, common);
-        // A contact that does not close (edges through edges, faces in one plane) is taken again with the
-        // destination moved by a hair.
-        for (int attempt = 0; attempt < 3 && rc == kLoopNotClosed; ++attempt) {
+        // A contact that does not close (edges through edges, faces in one plane) or pieces that do not
+        // stitch into a sound solid are taken again with the destination moved by a hair.
+        for (int attempt = 0; attempt < 3 && (rc == kLoopNotClosed || rc == kCutFailed); ++attempt) {
             RestoreBoth(src, dst);
             tagBreps* moved = slCreateBrep();
             if (!moved) {

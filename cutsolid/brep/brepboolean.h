@@ -61,6 +61,12 @@ int PointInFacets(const tagBreps* b, int32_t from, int32_t to, qxpos p);
 
 namespace cutsolid::brep {
 
+struct BrepAttempt;
+
+// Collapses the vanishing sides of the facets marked `fresh` (tolerance t, squared side lengths below
+// 1e-10 in a facet with one or two sides longer than 5 t) and drops the facets and vertices left unused.
+void CollapseSlivers(BrepAttempt& attempt, const std::vector<char>& fresh, double t);
+
 // Cuts the facets of the bound solid along the crossings, keeps the pieces that the operation (1 union,
 // 2 difference, 3 intersection) leaves and replaces the tables of `bind.brep` with the result. 0, or
 // kLoopNotClosed / kCutFailed with the bound solid's tables untouched.

@@ -19,9 +19,12 @@ using namespace cutsolid::brep;
 
 namespace {
 
+constexpr double kSliverTolerance = 1e-8;
+
 struct Piece {
     std::array<int32_t, 3> v;
     int32_t parent;
+    bool cut = false; // a piece of a re-triangulated facet
 };
 
 uint64_t EdgeKey(int32_t a, int32_t b) {
@@ -88,7 +91,7 @@ long CutFacets(Work& w, const Crossings& cr, double tol) {
         triangles.clear();
         if (const long rc = RetriangulateFacet(b, k, it->second, w.pos, tol, triangles)) return rc;
         for (const auto& t : triangles)
-            w.pieces.push_back({t, k});
+            w.pieces.push_back({t, k, true});
     }
     return 0;
 }
@@ -154,6 +157,7 @@ long Classify(Work& w, std::vector<char>& inside) {
 long Assemble(const Work& w, const std::vector<char>& inside, long operation, BrepAttempt& a) {
     const tagBreps* b = w.b;
     std::vector<int32_t> newIndex(w.pos.size(), -1);
+    std::vector<char> fresh;
     for (size_t i = 0; i < w.pieces.size(); ++i) {
         const Piece& p = w.pieces[i];
         const bool src = p.parent < w.bind.fcnt;
@@ -195,7 +199,9 @@ long Assemble(const Work& w, const std::vector<char>& inside, long operation, Br
                      static_cast<signed char>(-m.z), m.w};
         }
         a.facets.push_back(f);
+        fresh.push_back(p.cut ? 1 : 0);
     }
+    CollapseSlivers(a, fresh, kSliverTolerance);
     BuildEdges(a);
     return PairEdges(a) != 0 ? kCutFailed : 0;
 }
