@@ -157,7 +157,9 @@ CUTSOLID_API int brPointInBrep(qxpos p, const tagBreps* brep);
 // 1 done; 0 nothing done (boxes apart, or no crossing: a difference whose source lies inside the
 // destination then empties the source); -1 null solid, -6 out of memory, -206 too many crossings, -208 a
 // contact whose intersection curve cannot be closed, -211 a cut that leaves no sound solid. Every negative
-// result leaves both solids as they were.
+// result leaves both solids as they were. Contacts of edges with edges or vertices and faces in one plane
+// are resolved by taking the destination again moved by about 50 contact tolerances (5e-6 of the size of
+// the region where the solids meet).
 CUTSOLID_API long slBooleanBrep(tagBreps* src, tagBreps* dst, long operation, qxpos* reference);
 
 // Difference that retries a failure with `dst` moved by a share of `drift` along the axes of `axes` (bits
