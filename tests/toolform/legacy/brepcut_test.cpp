@@ -250,3 +250,32 @@ TEST(BrepCut, PlungeAlongTheAxisDrillsTheStock) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(BrepCut, RepeatedAndOverlappingPlungesKeepASoundStock) {
+    Built flat(kToolFlat, 6);
+    const tagSLm4x4s I = Identity();
+    tagBreps* stock = Slab();
+    const double polygon = 18 * 9 * std::sin(M_PI / 18);
+    const double slab = tcstocktest::BrepVolume(stock);
+    // The same hole twice: the second cut meets the walls of the first exactly and removes nothing more.
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_GE(qxlMillCutBrep(stock, &flat.tool, 1, {0.37, -0.21, 20}, {0.37, -0.21, 5}, 0, 0, 0, &I, &I),
+                  0);
+        EXPECT_EQ(brCHECKtopology(stock), nullptr);
+        EXPECT_NEAR(slab - tcstocktest::BrepVolume(stock), polygon * 5, 0.01);
+    }
+    // A deeper hole half over the first, and a through hole apart from both.
+    EXPECT_EQ(qxlMillCutBrep(stock, &flat.tool, 1, {3.41, -0.21, 20}, {3.41, -0.21, 2}, 0, 0, 0, &I, &I), 1);
+    EXPECT_EQ(brCHECKtopology(stock), nullptr);
+    const double afterSecond = tcstocktest::BrepVolume(stock);
+    EXPECT_LT(afterSecond, slab - polygon * 8 + 1e-6);
+    EXPECT_GT(afterSecond, slab - polygon * 13 - 1e-6);
+    EXPECT_EQ(qxlMillCutBrep(stock, &flat.tool, 1, {-5, 5, 20}, {-5, 5, -5}, 0, 0, 0, &I, &I), 1);
+    EXPECT_EQ(brCHECKtopology(stock), nullptr);
+    EXPECT_NEAR(afterSecond - tcstocktest::BrepVolume(stock), polygon * 10, 1e-3 * polygon * 10);
+    slDestroyBrep(stock);
+}
+
+} // namespace
