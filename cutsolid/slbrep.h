@@ -9,6 +9,7 @@
 #include "cutsolid/sltypes.h"
 
 struct SLfacet;
+struct tagRvls;
 
 // One vertex (32 bytes).
 struct tagBrepVrtxs {
@@ -111,3 +112,57 @@ CUTSOLID_API breperrs* brCHECKtopology(const tagBreps* brep);
 CUTSOLID_API long slCnvFacetToBrep(tagBreps* brep, const SLfacet* mesh);
 CUTSOLID_API long slCnvBrepToFacet(SLfacet* mesh, const tagBreps* brep);
 CUTSOLID_API long slThickBrep(tagBreps* dst, const tagBreps* src, double distance);
+
+// A solid read from an STL file in colour `colour`, moved by `origin`: 0, -5 for a null or empty path, or
+// the error of the reading or the conversion.
+CUTSOLID_API long slBuildBrepStl(tagBreps* brep, const wchar_t* path, long colour, qxpos origin);
+
+// The profile of the solid of revolution about Z that encloses the B-rep (its vertices moved by `shift`
+// along Y first) into the empty `rvl`: 0, -1 for a null argument or an empty solid, -6, or the outer loop's
+// failure.
+CUTSOLID_API long slCnvBrepToRvl(tagRvls* rvl, const tagBreps* brep, double shift);
+
+// Display: flags 0x100 points, 0x1 shaded (else edges), 0x10000000 GL names (facet or edge indices), 0x8
+// facet colours, 0x10 flat, 0x40 blended (shaded) or outline edges only (wire), 0x20 / 0x80 hidden lines
+// removed / dashed. 0, -1 for a null solid.
+CUTSOLID_API long slShowBrep(long flags, const tagBreps* brep);
+
+// Per-axis extent of the vertices without margin; 0, -1 for a null argument.
+CUTSOLID_API long slMinMaxBrep(qxpos* min, qxpos* max, const tagBreps* brep);
+// Moves every vertex by v (the boxes are the caller's); 0, -1 for a null solid.
+CUTSOLID_API long slTransBrep(tagBreps* brep, qxpos v);
+
+// Save area: a copy of the three tables that a failed operation restores. 0, -6 without memory.
+CUTSOLID_API long slSaveBrep(tagBreps* brep);
+CUTSOLID_API long slInitBrep_sav(tagBreps* brep);
+CUTSOLID_API long slRestoreBrep(tagBreps* brep);
+CUTSOLID_API long brRECORY_and_DESTORYbrep(tagBreps* a, tagBreps* b);
+
+// Booleans. The second solid's records appended behind the first's: counts of the first before binding.
+struct BRBbindbrep {
+    int32_t fcnt, wcnt, vcnt;
+    tagBreps* brep;
+};
+
+// Appends the records of `dst` to `src`, indices shifted. 0, -1 for a null argument, -6 without memory.
+CUTSOLID_API long brbBuildBindBrep(BRBbindbrep* bind, tagBreps* src, const tagBreps* dst);
+
+// Takes the records whose in-use bit is clear out of the tables and renumbers every reference. 0, -6.
+CUTSOLID_API long brbGarbageCollection(tagBreps* brep);
+
+// 1 when the ray test finds point p inside the solid, else 0.
+CUTSOLID_API int brPointInBrep(qxpos p, const tagBreps* brep);
+
+// `src` becomes src op dst (1 union, 2 difference src - dst, 3 intersection); `dst` is left as it was.
+// 1 done; 0 nothing done (boxes apart, or no crossing: a difference whose source lies inside the
+// destination then empties the source); -1 null solid, -6 out of memory, -206 too many crossings, -208 a
+// contact whose intersection curve cannot be closed, -211 a cut that leaves no sound solid. Every negative
+// result leaves both solids as they were. Contacts of edges with edges or vertices and faces in one plane
+// are resolved by taking the destination again moved by about 50 contact tolerances (5e-6 of the size of
+// the region where the solids meet).
+CUTSOLID_API long slBooleanBrep(tagBreps* src, tagBreps* dst, long operation, qxpos* reference);
+
+// Difference that retries a failure with `dst` moved by a share of `drift` along the axes of `axes` (bits
+// 1 +x, 2 +y, 4 +z, 8 -x, 16 -y, 32 -z; 63 cycles through them). The last boolean's result, or -6.
+CUTSOLID_API long slBooleanBrepDrift(tagBreps* src, tagBreps* dst, long operation, qxpos* reference,
+                                     long axes, double drift);

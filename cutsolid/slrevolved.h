@@ -113,6 +113,10 @@ CUTSOLID_API long slBuildRvl(tagRvls* rvl, long kind, double a, double b, double
 // Revolved solids to meshes: the full turn in the solid's own steps, added to the mesh.
 struct SLfacet;
 CUTSOLID_API long slCnvRvlToFacet(SLfacet* mesh, const tagRvls* rvl, double offset);
+// The sector from angle a to angle b (degrees) in `divisions` equal steps, closed by two flat caps; normals
+// inverted unless `keepNormals`; with `helix` every section is displaced by |angle| / 360 times `pitch`.
+CUTSOLID_API long slCnvRvlToDivFacet(SLfacet* mesh, tagRvls* rvl, double a, double b, long divisions,
+                                     long keepNormals, long helix, qxpos pitch);
 // The same into a facet set, which is replaced.
 struct tagfacets;
 CUTSOLID_API long slCnvRvlToFacets(tagfacets* set, const tagRvls* rvl, double offset);
@@ -147,6 +151,10 @@ CUTSOLID_API long slRvlDivideCheck(const tagRvls* a, const tagRvls* b);
 // Outer boundary (ridge) of an array of elements as a new list; null on failure with -6, -105, -106 or
 // -107 in the status, else the status is the number of walk steps.
 CUTSOLID_API tagRvlForms* slGetRidge(tagRvlForms* elements, long count, long* status, double tolerance);
+// The loop round a soup of `count` line elements (an array): wrapped round the extreme end points and
+// pulled in onto the segments. `status` receives the element count, -6 without memory, -1 when the loop
+// does not settle; null then.
+CUTSOLID_API tagRvlForms* slGetOuterLoop(tagRvlForms* elements, int count, int* status, double tolerance);
 
 // Milling cuts carried into the profile of a turned stock: wherever the dexel stock's material, swept
 // round its body Z axis on a grid of the given pitch, no longer reaches the profile, that stretch of the

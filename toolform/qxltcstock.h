@@ -46,10 +46,12 @@ TOOLFORM_API void qxlRefreshUpdeteRvlForm(QXLtcstock* stock);
 TOOLFORM_API void qxlTCStockForMillTol(long n);
 TOOLFORM_API long qxlGetTCStockForMillTol();
 
-// Conversions. Milling: the first call builds the B-rep from the profile; carrying marked turning cuts
-// into an existing B-rep needs the B-rep booleans and returns -9998 with the stock unchanged. Turning:
-// the B-rep back to a profile, -9998 likewise. The third runs the milling conversion and, only when it
-// succeeded, makes the last profile a copy of the main one and clears the marks; else its error.
+// Conversions. Milling: the first call builds the B-rep from the profile; later calls subtract the region
+// of every marked turning cut from it (-1 when a region cannot be closed or subtracted, the regions before
+// it kept). Turning: both profiles taken anew from the B-rep (the profile that encloses it about the
+// turning axis, off by the eccentricity), unmarked; on failure the stock keeps its profiles. The third runs
+// the milling conversion and, only when it succeeded, makes the last profile a copy of the main one and
+// clears the marks; else its error.
 TOOLFORM_API long qxlTCStockForMill(QXLtcstock* stock, double distance);
 TOOLFORM_API long qxlTCStockForTurn(QXLtcstock* stock, double eccentricity);
 TOOLFORM_API long qxlTCStockOfBrepFromRVL(QXLtcstock* stock, double distance);

@@ -24,7 +24,8 @@ TOOLFORM_API long qxlShowTurnRvlStock(long mode, const tagRvls* stock, long cutO
                                       long showRemoved);
 TOOLFORM_API long qxlShowTurnPrismStock(long mode, const tagRvls* stock, long cutOpen, double start,
                                         double end, long showRemoved, double barSize);
-// The B-rep display is not built yet: -9998, nothing drawn.
+// A B-rep stock drawn whole, or cut open (the wedge from the start to the end angle about the vertical axis
+// through `centre`, null for the origin, removed) with its cut faces filled; always 0.
 TOOLFORM_API int qxlShowBrepRvl(int mode, const tagBreps* brep, int cutOpen, double start, double end,
                                 int showRemoved, const qxpos* centre);
 

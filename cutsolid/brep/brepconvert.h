@@ -34,6 +34,19 @@ struct EdgeUse {
 // edge does not join two different corners of its facet, -202 when an edge is left open.
 long AttemptConversion(const SLfacet* mesh, BrepAttempt& attempt);
 
+// The wing-edges of the attempt's facets (their vertices set): one per joined vertex pair, each facet's
+// `wel` pointing at them; the edges' links and facets are left to PairEdges.
+void BuildEdges(BrepAttempt& attempt);
+
+// Each edge takes the facet that runs it start to end and the one that runs it back, with the edge that
+// follows it in each. 0, -2000 when a side is used twice in one direction or an edge does not join two
+// different corners of its facet, -202 when an edge is left with one side open.
+long PairEdges(BrepAttempt& attempt);
+
+// Moves the attempt's records into the empty tables of `brep` with 1,000 spare records each. 0, -202 when
+// an index is out of range, -6 without memory (tables then partly allocated: the caller resets).
+long StoreAttempt(tagBreps* brep, const BrepAttempt& attempt);
+
 // Fills the usage of every edge of the attempt from all facets; 0, or -3000 when a direction of an edge
 // would need a sixth slot.
 long FillEdgeUsage(const BrepAttempt& attempt, std::vector<EdgeUse>& usage);

@@ -130,6 +130,14 @@ long BuildTables(const SLfacet* mesh, BrepAttempt& a) {
         f.mark = 1;
         a.facets.push_back(f);
     }
+    BuildEdges(a);
+    return 0;
+}
+
+} // namespace
+
+void cutsolid::brep::BuildEdges(BrepAttempt& a) {
+    a.wels.clear();
     // Edges are found through the list of edges incident to each vertex.
     std::vector<std::vector<int32_t>> incident(a.vrtxs.size());
     for (tagBrepFacets& f : a.facets) {
@@ -156,13 +164,10 @@ long BuildTables(const SLfacet* mesh, BrepAttempt& a) {
             f.wel[j] = found;
         }
     }
-    return 0;
 }
 
-// Step 7: each edge takes the facet that runs it start to end and the one that runs it back, with the
-// edge that follows it in each. 0, -2000 when a side is used twice in one direction or an edge does not
-// join two different corners of its facet, -202 when an edge is left with one side open.
-long PairEdges(BrepAttempt& a) {
+// Step 7.
+long cutsolid::brep::PairEdges(BrepAttempt& a) {
     for (tagBrepWels& w : a.wels)
         for (int k = 0; k < 2; ++k)
             w.wel[k] = w.facet[k] = -1;
@@ -183,6 +188,8 @@ long PairEdges(BrepAttempt& a) {
         if (w.facet[0] < 0 || w.facet[1] < 0 || w.wel[0] < 0 || w.wel[1] < 0) return -202;
     return 0;
 }
+
+namespace {
 
 bool InRange(int32_t i, size_t n) {
     return i >= 0 && static_cast<size_t>(i) < n;
@@ -210,6 +217,19 @@ template <class T> bool Store(T*& table, int32_t& count, int32_t& size, const st
     return true;
 }
 
+} // namespace
+
+long cutsolid::brep::StoreAttempt(tagBreps* brep, const BrepAttempt& a) {
+    if (!IndicesInRange(a)) return -202;
+    if (!Store(brep->ftbl, brep->fcnt, brep->fsize, a.facets) ||
+        !Store(brep->wtbl, brep->wcnt, brep->wsize, a.wels) ||
+        !Store(brep->vtbl, brep->vcnt, brep->vsize, a.vrtxs))
+        return -6;
+    return 0;
+}
+
+namespace {
+
 long Convert(tagBreps* brep, const SLfacet* mesh, SLfacet* work) {
     if (long rc = slCopyFacet(work, mesh)) return rc;
     if (long rc = slTessFacet(work)) return rc;
@@ -230,10 +250,7 @@ long Convert(tagBreps* brep, const SLfacet* mesh, SLfacet* work) {
     if (rc != 0) return rc;
     if (!IndicesInRange(a)) return -202;
 
-    if (!Store(brep->ftbl, brep->fcnt, brep->fsize, a.facets) ||
-        !Store(brep->wtbl, brep->wcnt, brep->wsize, a.wels) ||
-        !Store(brep->vtbl, brep->vcnt, brep->vsize, a.vrtxs))
-        return -1;
+    if (StoreAttempt(brep, a) != 0) return -1;
     if (brCHECKtopology(brep)) return -202;
     brSetMinMax(brep);
     brSetFacetPlaneUnitNrm(brep);

@@ -35,3 +35,18 @@ long slCnvBrepToFacet(SLfacet* mesh, const tagBreps* brep) {
     }
     return slSetMinMaxFacet(mesh);
 }
+
+long slBuildBrepStl(tagBreps* brep, const wchar_t* path, long colour, qxpos origin) {
+    if (!brep) return -1;
+    if (!path || path[0] == L'\0') return -5;
+    SLfacet* mesh = slCreateFacet();
+    if (!mesh) return -6;
+    long rc = slBuildFacetSTL(mesh, path, colour, origin);
+    if (rc == 0) rc = slMakeSphere4Facet(mesh);
+    if (rc == 0) rc = slCnvFacetToBrep(brep, mesh);
+    slDestroyFacet(mesh);
+    if (rc != 0) return rc;
+    brSetMinMax(brep);
+    brSetFacetPlaneUnitNrm(brep);
+    return 0;
+}

@@ -1,5 +1,7 @@
-// Straight-move milling cuts of a B-rep stock: the move is classified and its boundary chain planned;
-// the volume itself needs the B-rep services that are not built yet.
+// Straight-move milling cuts of a B-rep stock: the move is classified and its boundary chain planned. A
+// move along the tool axis sweeps a column that is subtracted from the stock; the stretched volume of a
+// move across the axis and the holder check need B-rep services that are not built yet.
+#include <algorithm>
 #include <cmath>
 
 #include "cutsolid/slbrep.h"
@@ -33,7 +35,18 @@ long BuildVolume(tagBreps* volume, tagToolList* tool, long mode, qxpos start, qx
     if ((mode & 1) == 0) return 0;
     if (volume == nullptr) return -201;
     if (plan.moveClass == -1 && !CutsRetracting(tool->type)) return 0;
-    return kBrepCutNotBuilt;
+    if (plan.moveClass == 0) return kBrepCutNotBuilt;
+    // Along the axis: a column from the lower end of the move, as long as the move plus the tool.
+    const qxpos d{end.x - start.x, end.y - start.y, end.z - start.z};
+    const qxpos back = slMultiM3x3({-d.x, -d.y, -d.z}, both ? toToolMatrix : &I);
+    const qxpos base = back.z > 0 ? end : start;
+    const tagToolShape& s = *tool->shape;
+    const double length = std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z);
+    const double height = length + s.ringz[std::min(s.edgeend, kToolRingMax - 1)] + 0.001;
+    slResetBrep(volume);
+    if (const long rc = legacybrep::BuildToolColumn(s, height, base, both ? *toolMatrix : I, volume))
+        return rc;
+    return 1;
 }
 
 } // namespace
@@ -56,11 +69,15 @@ long qxlMillCutBrep(tagBreps* stock, tagToolList* tool, long mode, qxpos start, 
     // built leaves the stock untouched.
     tagBreps* volume = slCreateBrep();
     if (volume == nullptr) return -6;
-    const long rc = BuildVolume(volume, tool, mode, start, end, toolMatrix, toToolMatrix);
+    long rc = BuildVolume(volume, tool, mode, start, end, toolMatrix, toToolMatrix);
+    if (rc > 0) {
+        qxpos origin{0, 0, 0};
+        rc = slBooleanBrepDrift(stock, volume, 2, &origin, 63, 0.08);
+    }
     slDestroyBrep(volume);
-    if (rc != 0) return rc;
-    // Nothing to subtract; the holder check meets the stock through the B-rep collision, not built yet.
-    return (mode & (kHolderFirst | kHolderSecond)) != 0 ? kBrepCutNotBuilt : 0;
+    if (rc < 0) return rc;
+    // The holder check meets the stock through the B-rep collision, not built yet.
+    return (mode & (kHolderFirst | kHolderSecond)) != 0 ? kBrepCutNotBuilt : rc;
 }
 
 long qxlTurnCutBrep(tagBreps* stock, tagToolList* tool, long mode, qxpos start, qxpos end, int64_t attribute,

@@ -8,6 +8,8 @@
 #include "cutsolid/sltypes.h"
 
 struct tagToolList;
+struct tagToolShape;
+struct tagBreps;
 
 namespace legacybrep {
 
@@ -38,5 +40,11 @@ struct BrepToolMove {
 // drilling tools, -1010 for a tool type without a rule or a chain of fewer than 3 points.
 long PlanBrepToolMove(const tagToolList& tool, qxpos d, const tagSLm4x4s& posture, const tagSLm4x4s& toTool,
                       BrepToolMove& out);
+
+// The column the tool sweeps along its axis: its profile up to the level below the first that narrows,
+// raised by `height`, turned by `posture` and placed at `base`, in 36 divisions. 0, -1010 for a shape
+// without levels, -6, or the conversion's error.
+long BuildToolColumn(const tagToolShape& shape, double height, qxpos base, const tagSLm4x4s& posture,
+                     tagBreps* out);
 
 } // namespace legacybrep

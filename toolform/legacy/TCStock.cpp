@@ -9,6 +9,7 @@
 
 #include "cutsolid/slbrep.h"
 #include "cutsolid/slrevolved.h"
+#include "toolform/legacy/TCStockSectors.h"
 
 namespace {
 
@@ -58,14 +59,6 @@ bool PathFits(const wchar_t* path) {
 }
 
 // Moves every vertex of the B-rep and its boxes by v.
-void TranslateBrep(tagBreps* b, qxpos v) {
-    for (int32_t i = 0; i < b->vcnt; ++i) {
-        qxpos& p = b->vtbl[i].pos;
-        p = {p.x + v.x, p.y + v.y, p.z + v.z};
-    }
-    brSetMinMax(b);
-}
-
 } // namespace
 
 QXLtcstock* qxlCreateTCStock() {
@@ -109,14 +102,27 @@ long qxlBuildTCStockRvl(QXLtcstock* stock, const wchar_t* path, long attribute, 
     return p.Install(stock);
 }
 
-long qxlBuildTCStockSTL(QXLtcstock* stock, const wchar_t* path, long attribute, qxpos) {
+long qxlBuildTCStockSTL(QXLtcstock* stock, const wchar_t* path, long attribute, qxpos origin) {
     if (stock == nullptr || path == nullptr) return -1001;
     if (stock->enable_kind1 == 0 && stock->enable_kind2 == 0) return -1001;
     if (!PathFits(path)) return -1001;
-    // A B-rep read from STL and turned into a profile needs the B-rep conversions, not built yet.
-    if (stock->enable_kind1 != 0 && stock->enable_kind2 != 0) return -9998;
     Pair p;
     if (!p.Create()) return -1006;
+    if (stock->enable_kind1 != 0 && stock->enable_kind2 != 0) {
+        // Both forms: the B-rep read from the file and the profile that encloses it, installed together.
+        tagBreps* brep = slCreateBrep();
+        if (brep == nullptr) return -1006;
+        long rc = slBuildBrepStl(brep, path, attribute, origin);
+        if (rc == 0) rc = slCnvBrepToRvl(p.main, brep, 0);
+        if (rc == 0) rc = p.Install(stock);
+        if (rc != 0) {
+            slDestroyBrep(brep);
+            return rc;
+        }
+        stock->brep = brep;
+        stock->eccentricity = 0;
+        return 0;
+    }
     if (const long rc = slBuildRvl(p.main, RVL_BUILD_STL, 0, 0, 0, path, attribute); rc != 0) return rc;
     return p.Install(stock);
 }
@@ -160,7 +166,7 @@ void qxlSetSettingPos(QXLtcstock* stock, qxpos p) {
     if (stock == nullptr) return;
     if (stock->brep != nullptr) {
         const qxpos d{p.x - stock->setting_pos.x, p.y - stock->setting_pos.y, p.z - stock->setting_pos.z};
-        if (d.x != 0 || d.y != 0 || d.z != 0) TranslateBrep(stock->brep, d);
+        if (d.x != 0 || d.y != 0 || d.z != 0) tcstock::MoveBrep(stock->brep, d);
     }
     stock->setting_pos = p;
 }

@@ -1,19 +1,19 @@
-// Conversions between the two forms of a turning-centre stock. Building the B-rep from the profile needs
-// no boolean and is done, and so are the regions of the turning cuts to carry into it; subtracting them
-// and turning the B-rep back into a profile need the B-rep booleans and section, which are not built
-// yet: those calls refuse with -9998 and leave the stock as it was.
+// Conversions between the two forms of a turning-centre stock. The milling form is built from the profile
+// once and then carries every turning cut made since: each cut's region is subtracted from the B-rep.
+// The turning form is taken back from the B-rep after milling: the profile that encloses it.
+#include <cmath>
 #include <cstdlib>
+#include <utility>
 #include <vector>
 
 #include "cutsolid/slbrep.h"
 #include "cutsolid/slfacets.h"
 #include "cutsolid/slrevolved.h"
 #include "toolform/legacy/TCStockRegions.h"
+#include "toolform/legacy/TCStockSectors.h"
 #include "toolform/qxltcstock.h"
 
 namespace {
-
-constexpr long kNotBuilt = -9998;
 
 bool HasMarkedElement(const tagRvls* rvl) {
     for (const tagRvlForms* f = rvl->forms; f != nullptr; f = f->next)
@@ -52,23 +52,56 @@ long BuildBrepFromProfile(QXLtcstock* stock) {
 
 } // namespace
 
-long qxlTCStockForMill(QXLtcstock* stock, double) {
+long qxlTCStockForMill(QXLtcstock* stock, double distance) {
     if (stock == nullptr || stock->rvl_main == nullptr) return -1;
     if (stock->brep == nullptr) return BuildBrepFromProfile(stock);
     if (!HasMarkedElement(stock->rvl_main)) return 0;
     if (stock->rvl_last == nullptr) return -1;
-    // The regions the marked cuts removed need no boolean: a run that cannot be closed fails here.
     std::vector<tagRvls*> regions;
-    const long rc = tcstock::BuildCutRegions(*stock->rvl_main, *stock->rvl_last, regions);
+    long rc = tcstock::BuildCutRegions(*stock->rvl_main, *stock->rvl_last, regions) < 0 ? -1 : 0;
+    if (rc == 0) {
+        const qxpos p = stock->setting_pos;
+        const tcstock::SectorSettings settings{qxlGetTCStockForMillTol(), stock->eccentricity, distance};
+        // The regions are taken about the turning axis: the B-rep is moved onto it meanwhile. A failed
+        // region leaves the B-rep as the regions before it left it; the marks stay for a later call.
+        tcstock::MoveBrep(stock->brep, {-p.x, -p.y, -p.z});
+        for (tagRvls* r : regions)
+            if (tcstock::SubtractRegion(stock->brep, *r, settings) < 0) {
+                rc = -1;
+                break;
+            }
+        tcstock::MoveBrep(stock->brep, p);
+    }
     for (tagRvls* r : regions)
         slDestroyRvl(r);
-    return rc < 0 ? -1 : kNotBuilt;
+    return rc;
 }
 
-long qxlTCStockForTurn(QXLtcstock* stock, double) {
+long qxlTCStockForTurn(QXLtcstock* stock, double eccentricity) {
     if (stock == nullptr) return -1001;
     if (stock->brep == nullptr) return -1001;
-    return kNotBuilt;
+    if (std::fabs(eccentricity - stock->eccentricity) > 1e-10) stock->eccentricity = eccentricity;
+    // Both revolved forms are built aside: a failed conversion leaves the stock's own.
+    tagRvls* main = slCreateRvl();
+    tagRvls* last = slCreateRvl();
+    long rc = main != nullptr && last != nullptr ? 0 : -1006;
+    if (rc == 0) {
+        const qxpos p = stock->setting_pos;
+        tcstock::MoveBrep(stock->brep, {-p.x, -p.y, -p.z});
+        rc = slCnvBrepToRvl(main, stock->brep, eccentricity);
+        tcstock::MoveBrep(stock->brep, p);
+    }
+    if (rc == 0) rc = slCopyRvl(last, main);
+    if (rc == 0) {
+        for (tagRvls* r : {main, last})
+            for (tagRvlForms* f = r->forms; f != nullptr; f = f->next)
+                f->aux.value[kTCStockUpdateMark] = 0.0;
+        std::swap(stock->rvl_main, main);
+        std::swap(stock->rvl_last, last);
+    }
+    if (main != nullptr) slDestroyRvl(main);
+    if (last != nullptr) slDestroyRvl(last);
+    return rc;
 }
 
 long qxlTCStockOfBrepFromRVL(QXLtcstock* stock, double d) {

@@ -452,7 +452,3 @@ long qxlShowTurnPrismStock(long mode, const tagRvls* stock, long cutOpen, double
         return 0;
     }
 }
-
-int qxlShowBrepRvl(int, const tagBreps*, int, double, double, int, const qxpos*) {
-    return -9998;
-}

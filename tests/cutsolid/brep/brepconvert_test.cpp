@@ -233,3 +233,15 @@ TEST(BrepFromMesh, ArgumentsAndEarlierContents) {
 }
 
 } // namespace
+
+TEST(BrepStl, EmptyPathLeavesTheSolid) {
+    breptest::Solid b;
+    breptest::Mesh m;
+    breptest::AddBox(m, {0, 0, 0}, {1, 1, 1});
+    ASSERT_EQ(slCnvFacetToBrep(b, m), 0);
+    const int32_t facets = b->fcnt;
+    EXPECT_EQ(slBuildBrepStl(b, L"", 3, {}), -5);
+    EXPECT_EQ(slBuildBrepStl(b, nullptr, 3, {}), -5);
+    EXPECT_EQ(b->fcnt, facets);
+    EXPECT_EQ(brCHECKtopology(b), nullptr);
+}

@@ -172,3 +172,73 @@ TEST(RvlToFacet, ProfileFileWithAnArcGivesAClosedSphere) {
 }
 
 } // namespace
+
+namespace {
+
+// A sector of m chords over the angle t (degrees): its volume by Pappus, as a full turn's.
+double SectorVolume(const std::vector<Pt>& pts, double t, int m) {
+    return RadiusSquaredIntegral(pts) * m / 2.0 * std::sin(t * kPi / 180 / m);
+}
+
+TEST(RvlToDivFacet, SectorsAreClosedWithTheVolumeOfTheirChords) {
+    const std::vector<Pt> ring{{15, 0}, {20, 0}, {20, 3}, {15, 3}};
+    const std::vector<Pt> disc{{0, 0}, {20, 0}, {20, 3}, {0, 3}};
+    struct Case {
+        const char* name;
+        std::vector<Pt> profile;
+        double a, b;
+        int m;
+    };
+    const Case cases[] = {
+        {"ring quarter", ring, 0, 90, 6},
+        {"ring across the seam", ring, -10, 130, 8},
+        {"ring swept backwards", ring, 90, 0, 6},
+        {"disc sector on the axis", disc, 100, 250, 8},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SolidPtr s;
+        SetPolygon(s, c.profile);
+        MeshPtr m;
+        ASSERT_EQ(slCnvRvlToDivFacet(m.p, s, c.a, c.b, c.m, 1, 0, {}), 0);
+        EXPECT_TRUE(Closed(m.p));
+        const double expect = std::fabs(SectorVolume(c.profile, c.b - c.a, c.m));
+        EXPECT_NEAR(std::fabs(Volume(m.p)), expect, 1e-9 * expect);
+    }
+}
+
+TEST(RvlToDivFacet, CapsOnlyHelixAndRefusals) {
+    const std::vector<Pt> ring{{15, 0}, {20, 0}, {20, 3}, {15, 3}};
+    SolidPtr s;
+    SetPolygon(s, ring);
+    {
+        // No division: the two caps of two triangles each, on the planes of the start and end angles.
+        MeshPtr m;
+        ASSERT_EQ(slCnvRvlToDivFacet(m.p, s, 0, 90, 0, 1, 0, {}), 0);
+        EXPECT_EQ(slCountFacet(m.p), 4);
+        for (const tagfacetlist* p = m.p->head; p; p = p->next)
+            for (int i = 0; i < 3; ++i)
+                EXPECT_TRUE(std::fabs(p->vtx[i].y) < 1e-12 || std::fabs(p->vtx[i].x) < 1e-12);
+    }
+    {
+        // A helix lifts the end by the angle's share of the pitch; the sector stays closed.
+        MeshPtr m;
+        ASSERT_EQ(slCnvRvlToDivFacet(m.p, s, 0, 90, 9, 1, 1, {0, 0, 4}), 0);
+        EXPECT_TRUE(Closed(m.p));
+        qxpos lo{}, hi{};
+        slMinMaxFacet(&lo, &hi, m.p);
+        EXPECT_NEAR(hi.z, 3 + 1, 1e-9);
+        EXPECT_NEAR(lo.z, 0, 1e-9);
+    }
+    SolidPtr axis;
+    SetPolygon(axis, {{0, 0}, {0, 5}, {0, 9}});
+    MeshPtr m;
+    EXPECT_EQ(slCnvRvlToDivFacet(m.p, axis, 0, 90, 4, 1, 0, {}), -1);
+    SolidPtr two;
+    SetPolygon(two, {{1, 0}, {2, 0}});
+    EXPECT_EQ(slCnvRvlToDivFacet(m.p, two, 0, 90, 4, 1, 0, {}), -1);
+    EXPECT_EQ(slCnvRvlToDivFacet(nullptr, s, 0, 90, 4, 1, 0, {}), -1);
+    EXPECT_EQ(slCountFacet(m.p), 0);
+}
+
+} // namespace

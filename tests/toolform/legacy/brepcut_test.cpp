@@ -6,7 +6,9 @@
 #include <string>
 
 #include "cutsolid/slbrep.h"
+#include "cutsolid/slfacets.h"
 #include "cutsolid/slgeometry.h"
+#include "tcstocktestutil.h"
 #include "toolform/legacy/BrepToolMove.h"
 #include "toolform/qxlbrepcut.h"
 #include "tests/toolform/cutting/stockcut.h"
@@ -172,11 +174,12 @@ TEST(BrepCut, ExportsRefuseWhatTheyCannotBuild) {
     EXPECT_EQ(qxlMillCutBrep(stock, &flat.tool, 0x800, o, {5, 0, 0}, 0, 0, 0, &I, &I), kBrepCutNotBuilt);
     // Retracting: only tools wider above the tip have a volume.
     EXPECT_EQ(qxlBuildBrepToolMvVol(volume, &ball.tool, 1, o, {0, 0, 5}, 0, 0, 0, &I, &I), 0);
-    EXPECT_EQ(qxlBuildBrepToolMvVol(volume, &tslot.tool, 1, o, {0, 0, 5}, 0, 0, 0, &I, &I), kBrepCutNotBuilt);
+    EXPECT_EQ(volume->fcnt, 0);
+    EXPECT_EQ(qxlBuildBrepToolMvVol(volume, &tslot.tool, 1, o, {0, 0, 5}, 0, 0, 0, &I, &I), 1);
+    EXPECT_GT(volume->fcnt, 0);
     EXPECT_EQ(qxlBuildBrepToolMvVol(nullptr, &flat.tool, 1, o, {5, 0, 0}, 0, 0, 0, &I, &I), -201);
     EXPECT_EQ(qxlBuildBrepToolMvVol(nullptr, &flat.tool, 0, o, {5, 0, 0}, 0, 0, 0, &I, &I), 0);
     EXPECT_EQ(stock->fcnt, 0);
-    EXPECT_EQ(volume->fcnt, 0);
     // Frames: the stock-frame ends and the frame's matrices.
     tagTmfcb block{};
     tagTmf frame{};
@@ -187,3 +190,92 @@ TEST(BrepCut, ExportsRefuseWhatTheyCannotBuild) {
     slDestroyBrep(volume);
     slDestroyBrep(stock);
 }
+
+namespace {
+
+// The slab [-10, 10] x [-10, 10] x [0, 10].
+tagBreps* Slab() {
+    const qxpos lo{-10, -10, 0}, hi{10, 10, 10};
+    const qxpos p[8] = {{lo.x, lo.y, lo.z}, {hi.x, lo.y, lo.z}, {hi.x, hi.y, lo.z}, {lo.x, hi.y, lo.z},
+                        {lo.x, lo.y, hi.z}, {hi.x, lo.y, hi.z}, {hi.x, hi.y, hi.z}, {lo.x, hi.y, hi.z}};
+    const int quads[6][4] = {{0, 3, 2, 1}, {4, 5, 6, 7}, {0, 1, 5, 4},
+                             {2, 3, 7, 6}, {1, 2, 6, 5}, {0, 4, 7, 3}};
+    SLfacet* mesh = slCreateFacet();
+    for (const auto& q : quads)
+        for (int t = 0; t < 2; ++t) {
+            qxpos v[3] = {p[q[0]], p[q[1 + t]], p[q[2 + t]]};
+            const qxpos u{v[1].x - v[0].x, v[1].y - v[0].y, v[1].z - v[0].z};
+            const qxpos w{v[2].x - v[0].x, v[2].y - v[0].y, v[2].z - v[0].z};
+            qxpos n{u.y * w.z - u.z * w.y, u.z * w.x - u.x * w.z, u.x * w.y - u.y * w.x};
+            const double l = std::sqrt(n.x * n.x + n.y * n.y + n.z * n.z);
+            n = {n.x / l, n.y / l, n.z / l};
+            EXPECT_EQ(slAddFacet(mesh, v, &n, 3, 3, 0), 0);
+        }
+    tagBreps* b = slCreateBrep();
+    EXPECT_EQ(slCnvFacetToBrep(b, mesh), 0);
+    slDestroyFacet(mesh);
+    return b;
+}
+
+TEST(BrepCut, PlungeAlongTheAxisDrillsTheStock) {
+    Built flat(kToolFlat, 6);
+    const tagSLm4x4s I = Identity();
+    struct Case {
+        const char* name;
+        qxpos start, end;
+        double depth;
+    } cases[] = {
+        {"blind hole", {0.37, -0.21, 20}, {0.37, -0.21, 5}, 5},
+        {"through hole", {0.37, -0.21, 20}, {0.37, -0.21, -5}, 10},
+    };
+    // A flat tool of diameter 6 in 36 sides leaves a hole of its polygon in the slab 0 .. 10.
+    const double polygon = 18 * 9 * std::sin(M_PI / 18);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        tagBreps* stock = Slab();
+        const double before = tcstocktest::BrepVolume(stock);
+        EXPECT_EQ(qxlMillCutBrep(stock, &flat.tool, 1, c.start, c.end, 0, 0, 0, &I, &I), 1);
+        EXPECT_EQ(brCHECKtopology(stock), nullptr);
+        EXPECT_NEAR(before - tcstocktest::BrepVolume(stock), polygon * c.depth, 1e-3 * polygon * c.depth);
+        slDestroyBrep(stock);
+    }
+    // A ball tool retracting cuts nothing; a plunge that stays above the slab leaves it.
+    Built ball(kToolBall, 6);
+    tagBreps* stock = Slab();
+    const double before = tcstocktest::BrepVolume(stock);
+    EXPECT_EQ(qxlMillCutBrep(stock, &ball.tool, 1, {0, 0, 5}, {0, 0, 20}, 0, 0, 0, &I, &I), 0);
+    EXPECT_EQ(qxlMillCutBrep(stock, &flat.tool, 1, {0, 0, 40}, {0, 0, 12}, 0, 0, 0, &I, &I), 0);
+    EXPECT_EQ(tcstocktest::BrepVolume(stock), before);
+    slDestroyBrep(stock);
+}
+
+} // namespace
+
+namespace {
+
+TEST(BrepCut, RepeatedAndOverlappingPlungesKeepASoundStock) {
+    Built flat(kToolFlat, 6);
+    const tagSLm4x4s I = Identity();
+    tagBreps* stock = Slab();
+    const double polygon = 18 * 9 * std::sin(M_PI / 18);
+    const double slab = tcstocktest::BrepVolume(stock);
+    // The same hole twice: the second cut meets the walls of the first exactly and removes nothing more.
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_GE(qxlMillCutBrep(stock, &flat.tool, 1, {0.37, -0.21, 20}, {0.37, -0.21, 5}, 0, 0, 0, &I, &I),
+                  0);
+        EXPECT_EQ(brCHECKtopology(stock), nullptr);
+        EXPECT_NEAR(slab - tcstocktest::BrepVolume(stock), polygon * 5, 0.01);
+    }
+    // A deeper hole half over the first, and a through hole apart from both.
+    EXPECT_EQ(qxlMillCutBrep(stock, &flat.tool, 1, {3.41, -0.21, 20}, {3.41, -0.21, 2}, 0, 0, 0, &I, &I), 1);
+    EXPECT_EQ(brCHECKtopology(stock), nullptr);
+    const double afterSecond = tcstocktest::BrepVolume(stock);
+    EXPECT_LT(afterSecond, slab - polygon * 8 + 1e-6);
+    EXPECT_GT(afterSecond, slab - polygon * 13 - 1e-6);
+    EXPECT_EQ(qxlMillCutBrep(stock, &flat.tool, 1, {-5, 5, 20}, {-5, 5, -5}, 0, 0, 0, &I, &I), 1);
+    EXPECT_EQ(brCHECKtopology(stock), nullptr);
+    EXPECT_NEAR(afterSecond - tcstocktest::BrepVolume(stock), polygon * 10, 1e-3 * polygon * 10);
+    slDestroyBrep(stock);
+}
+
+} // namespace

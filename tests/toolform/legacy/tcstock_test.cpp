@@ -4,6 +4,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -13,7 +14,9 @@
 #include <vector>
 
 #include "cutsolid/slbrep.h"
+#include "cutsolid/slfacets.h"
 #include "cutsolid/slrevolved.h"
+#include "tcstocktestutil.h"
 #include "toolform/qxltcstock.h"
 
 namespace {
@@ -526,24 +529,147 @@ TEST(TCStockConvert, FirstMillingBuildsTheBrepAtTheSettingPosition) {
     tagBreps* brep = s.p->brep;
     EXPECT_EQ(qxlTCStockForMill(s.p, 0.01), 0);
     EXPECT_EQ(s.p->brep, brep);
-    // A marked cut needs the B-rep booleans: refused, the marks and the last profile kept.
-    s.p->rvl_main->forms->aux.value[kTCStockUpdateMark] = 1.0;
-    tagRvls* last = s.p->rvl_last;
-    EXPECT_EQ(qxlTCStockOfBrepFromRVL(s.p, 0.01), -9998);
-    EXPECT_EQ(s.p->rvl_last, last);
-    EXPECT_EQ(s.p->rvl_main->forms->aux.value[kTCStockUpdateMark], 1.0);
-    EXPECT_EQ(s.p->brep, brep);
     EXPECT_EQ(qxlTCStockForMill(nullptr, 0), -1);
 }
 
-TEST(TCStockConvert, TurningConversionLeavesTheStock) {
+using tcstocktest::BrepVolume;
+
+// Area of a profile in the (z, x) half plane, and its largest radius.
+double ProfileArea(const tagRvls* r, double* rmax = nullptr) {
+    double a = 0, m = 0;
+    for (const tagRvlForms* f = r->forms; f != nullptr; f = f->next) {
+        a += f->start.z * f->end.x - f->end.z * f->start.x;
+        m = std::max(m, f->start.x);
+    }
+    if (rmax != nullptr) *rmax = m;
+    return std::fabs(a) / 2;
+}
+
+TEST(TCStock, StlWithBothFormsBuildsTheBrepAndItsProfile) {
+    // A bar of radius 20 and length 100 in 24 sides, written as STL.
+    TempDir dir;
+    tagRvls* bar = slCreateRvl();
+    ASSERT_EQ(slBuildRvl(bar, RVL_BUILD_FRUSTUM, 40, 40, 100, nullptr, 3), 0);
+    bar->stepCount = 24;
+    SLfacet* mesh = slCreateFacet();
+    ASSERT_EQ(slCnvRvlToFacet(mesh, bar, 0), 0);
+    ASSERT_EQ(slOutputSTLFacet(dir.Path("bar.stl").c_str(), 1, mesh), 0);
+    slDestroyFacet(mesh);
+    slDestroyRvl(bar);
+
+    Stock s;
+    ASSERT_EQ(qxlBuildTCStockCylinder(s.p, 10, 10, 10, 5, 0, {}), 0);
+    qxlSetEccentricity(s.p, 0.5);
+    ASSERT_EQ(qxlBuildTCStockSTL(s.p, dir.Path("bar.stl").c_str(), 7, {0, 0, 5}), 0);
+    EXPECT_EQ(qxlGetTCStockStatus(s.p), 3);
+    EXPECT_EQ(s.p->eccentricity, 0);
+    ASSERT_NE(s.p->brep, nullptr);
+    EXPECT_EQ(brCHECKtopology(s.p->brep), nullptr);
+    // STL keeps single precision.
+    const double volume = 12 * 400 * std::sin(M_PI / 12) * 100;
+    EXPECT_NEAR(BrepVolume(s.p->brep), volume, 1e-6 * volume);
+    EXPECT_NEAR(s.p->brep->minmax.zmin, 5, 0.011);
+    double rmax = 0;
+    EXPECT_NEAR(ProfileArea(s.p->rvl_main, &rmax), 20 * 100, 0.01);
+    EXPECT_NEAR(rmax, 20, 1e-5);
+    EXPECT_EQ(slCountRvlForm(s.p->rvl_last), slCountRvlForm(s.p->rvl_main));
+    // A file that cannot be read leaves the stock as it was.
+    tagBreps* brep = s.p->brep;
+    tagRvls* main = s.p->rvl_main;
+    EXPECT_NE(qxlBuildTCStockSTL(s.p, dir.Path("none.stl").c_str(), 7, {}), 0);
+    EXPECT_EQ(s.p->brep, brep);
+    EXPECT_EQ(s.p->rvl_main, main);
+}
+
+TEST(TCStockConvert, GrooveIsCarriedIntoTheBrep) {
     Stock s;
     ASSERT_EQ(qxlBuildTCStockCylinder(s.p, 40, 40, 100, 5, 0, {}), 0);
+    s.p->setting_pos = {0, 0, 10};
     ASSERT_EQ(qxlTCStockForMill(s.p, 0.01), 0);
-    tagRvls* main = s.p->rvl_main;
-    EXPECT_EQ(qxlTCStockForTurn(s.p, 1.5), -9998);
-    EXPECT_EQ(s.p->rvl_main, main);
-    EXPECT_EQ(s.p->eccentricity, 0);
+    const double before = BrepVolume(s.p->brep);
+    tagBreps* brep = s.p->brep;
+    // The turning cut: a groove 3 wide down to radius 15 at z 48 .. 51.
+    slDestroyRvl(s.p->rvl_main);
+    s.p->rvl_main = tcstocktest::Profile(
+        {{0, 0}, {20, 0}, {20, 48}, {15, 48}, {15, 51}, {20, 51}, {20, 100}, {0, 100}}, {2, 3, 4});
+    ASSERT_EQ(qxlTCStockOfBrepFromRVL(s.p, 0.01), 0);
+    EXPECT_EQ(s.p->brep, brep);
+    EXPECT_EQ(brCHECKtopology(brep), nullptr);
+    // The 24-sided bar loses its polygon minus the groove floor, which the three sectors of 8 chords (17.5
+    // and 18.75 degrees) put between radius 15 cos(18.75 / 2 degrees) and 15. A sector retried with the
+    // first stage's displacement (the distance 0.01) moves the groove by that much.
+    const double outer = 12 * 400 * std::sin(M_PI / 12);
+    const double rmin = 15 * std::cos(18.75 / 2 * M_PI / 180);
+    const double removed = before - BrepVolume(brep);
+    const double shift = 0.01 * M_PI * (20 * 20 - 15 * 15);
+    EXPECT_GT(removed, 3 * (outer - M_PI * 15 * 15) - shift);
+    EXPECT_LT(removed, 3 * (outer - M_PI * rmin * rmin) + shift);
+    // In place at the setting position: the groove between z 58 and 61, the ends untouched.
+    int floor[2] = {0, 0};
+    for (int32_t i = 0; i < brep->vcnt; ++i) {
+        const qxpos p = brep->vtbl[i].pos;
+        const double r = std::hypot(p.x, p.y);
+        if (p.z < 58 - 0.0101 || p.z > 61 + 0.0101) {
+            // The bar's own end discs and mantle (chords of radius 20 in 15-degree steps).
+            if (std::fabs(p.z - 10) > 1e-9 && std::fabs(p.z - 110) > 1e-9) {
+                EXPECT_GT(r, 20 * std::cos(M_PI / 24) - 1e-9) << p.z;
+            }
+            continue;
+        }
+        EXPECT_GT(r, rmin - 0.0101);
+        if (r < 15 + 0.0101) ++floor[p.z > 59.5];
+    }
+    EXPECT_GT(floor[0], 0);
+    EXPECT_GT(floor[1], 0);
+    EXPECT_NEAR(brep->minmax.zmin, 10, 0.011);
+    EXPECT_NEAR(brep->minmax.zmax, 110, 0.011);
+    // Synchronised: no marks left, the last profile a copy of the main one; a second call has nothing to do.
+    for (const tagRvlForms* f = s.p->rvl_main->forms; f != nullptr; f = f->next)
+        EXPECT_EQ(f->aux.value[kTCStockUpdateMark], 0.0);
+    EXPECT_EQ(slCountRvlForm(s.p->rvl_last), slCountRvlForm(s.p->rvl_main));
+    const double after = BrepVolume(brep);
+    EXPECT_EQ(qxlTCStockForMill(s.p, 0.01), 0);
+    EXPECT_EQ(BrepVolume(brep), after);
+    // Back to turning: the profile taken from the milled B-rep has the groove, 3 wide and 5 deep.
+    ASSERT_EQ(qxlTCStockForTurn(s.p, 0), 0);
+    EXPECT_NEAR(ProfileArea(s.p->rvl_main), 20 * 100 - 5 * 3, 0.2);
+}
+
+TEST(TCStockConvert, TurningConversionTakesTheProfileFromTheBrep) {
+    Stock s;
+    ASSERT_EQ(qxlBuildTCStockCylinder(s.p, 40, 40, 100, 5, 0, {}), 0);
+    s.p->setting_pos = {0, 0, 10};
+    ASSERT_EQ(qxlTCStockForMill(s.p, 0.01), 0);
+    s.p->rvl_main->forms->aux.value[kTCStockUpdateMark] = 1.0;
+    struct Case {
+        double eccentricity, radius;
+    } cases[] = {{0, 20}, {1.5, 21.5}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.eccentricity);
+        const tagRvls* old = s.p->rvl_main;
+        ASSERT_EQ(qxlTCStockForTurn(s.p, c.eccentricity), 0);
+        EXPECT_NE(s.p->rvl_main, old);
+        EXPECT_EQ(s.p->eccentricity, c.eccentricity);
+        // The corners of the 24-sided bar lie on its circle: the enclosing profile is the bar's, about the
+        // turning axis (the setting position taken off), wider by the eccentricity.
+        double rmax = 0;
+        EXPECT_NEAR(ProfileArea(s.p->rvl_main, &rmax), c.radius * 100, 0.01);
+        EXPECT_NEAR(rmax, c.radius, 1e-9);
+        for (const tagRvlForms* f = s.p->rvl_main->forms; f != nullptr; f = f->next) {
+            EXPECT_EQ(f->aux.value[kTCStockUpdateMark], 0.0);
+            EXPECT_GT(f->start.z, -1e-9);
+            EXPECT_LT(f->start.z, 100 + 1e-9);
+        }
+        EXPECT_EQ(slCountRvlForm(s.p->rvl_last), slCountRvlForm(s.p->rvl_main));
+    }
+    // The B-rep is back in place.
+    EXPECT_NEAR(s.p->brep->minmax.zmin, 10, 0.011);
+    // Without a B-rep nothing is taken and the profiles stay.
+    Stock bare;
+    ASSERT_EQ(qxlBuildTCStockCylinder(bare.p, 40, 40, 100, 5, 0, {}), 0);
+    const tagRvls* main = bare.p->rvl_main;
+    EXPECT_EQ(qxlTCStockForTurn(bare.p, 0), -1001);
+    EXPECT_EQ(bare.p->rvl_main, main);
     EXPECT_EQ(qxlTCStockForTurn(nullptr, 0), -1001);
 }
 
@@ -563,7 +689,8 @@ TEST(TCStockFile, ReferenceOutsideItsTableIsRefused) {
     Stock s;
     ASSERT_EQ(qxlBuildTCStockCylinder(s.p, 40, 40, 100, 5, 0, {}), 0);
     const tagRvls* before = s.p->rvl_main;
-    const fs::path file = fs::path(SIM_TEST_DATA_DIR) / "toolform" / "regress" / "tcstock_edge_beyond_table.tcs";
+    const fs::path file =
+        fs::path(SIM_TEST_DATA_DIR) / "toolform" / "regress" / "tcstock_edge_beyond_table.tcs";
     EXPECT_EQ(qxlLoadTCStock(s.p, file.wstring().c_str()), -1009);
     EXPECT_EQ(s.p->rvl_main, before);
     EXPECT_EQ(qxlGetTCStockStatus(s.p), 1);

@@ -6,37 +6,15 @@
 #include <utility>
 #include <vector>
 
+#include "cutsolid/slbrep.h"
 #include "cutsolid/slrevolved.h"
+#include "tcstocktestutil.h"
 #include "toolform/legacy/TCStockRegions.h"
 #include "toolform/qxltcstock.h"
 
 namespace {
 
-struct Pt {
-    double x, z;
-};
-
-// A profile of line elements through the points (closed back to the first), marking the elements
-// whose index is listed, with outward normals of the (x, z) polygon walked counter-clockwise.
-tagRvls* Profile(const std::vector<Pt>& pts, const std::vector<int>& marked = {}) {
-    tagRvls* r = slCreateRvl();
-    tagRvlForms** tail = &r->forms;
-    for (size_t i = 0; i < pts.size(); ++i) {
-        const Pt a = pts[i], b = pts[(i + 1) % pts.size()];
-        tagRvlForms* f = slGetRvlFormHeap();
-        f->next = nullptr;
-        f->start = {a.x, 0, a.z};
-        f->end = {b.x, 0, b.z};
-        const double len = std::hypot(b.x - a.x, b.z - a.z);
-        f->startNormal = f->endNormal = {(b.z - a.z) / len, 0, -(b.x - a.x) / len};
-        f->kind = 101;
-        for (int m : marked)
-            if (m == static_cast<int>(i)) f->aux.value[kTCStockUpdateMark] = 1.0;
-        *tail = f;
-        tail = &f->next;
-    }
-    return r;
-}
+using tcstocktest::Profile;
 
 // Closed (or closing along the axis) chain, and its volume of revolution by Pappus.
 double RegionVolume(const tagRvls* r, bool& chained) {
@@ -58,10 +36,10 @@ double RegionVolume(const tagRvls* r, bool& chained) {
 } // namespace
 
 TEST(TCStockRegions, GrooveAndFacingCloseOutwards) {
-    const std::vector<Pt> bar{{0, 0}, {20, 0}, {20, 100}, {0, 100}};
+    const std::vector<tcstocktest::Pt> bar{{0, 0}, {20, 0}, {20, 100}, {0, 100}};
     struct Case {
         const char* name;
-        std::vector<Pt> main;
+        std::vector<tcstocktest::Pt> main;
         std::vector<int> marked;
         double volume;
     } cases[] = {
@@ -98,19 +76,23 @@ TEST(TCStockRegions, RunEndingOffTheLastProfileFails) {
     ASSERT_EQ(qxlBuildTCStockCylinder(s, 40, 40, 100, 5, 0, {}), 0);
     ASSERT_EQ(qxlTCStockForMill(s, 0.01), 0); // builds the B-rep
     tagBreps* brep = s->brep;
-    // A marked element whose ends lie off the last profile.
+    // A marked element whose ends lie off the last profile: the B-rep is not touched.
+    const int32_t untouched = brep->fcnt;
     tagRvls* main = Profile({{0, 0}, {20, 0}, {20, 40}, {12, 45}, {20, 60}, {20, 100}, {0, 100}}, {2});
     main->forms->next->next->start = {17, 0, 40};
     tagRvls* old = s->rvl_main;
     s->rvl_main = main;
     EXPECT_EQ(qxlTCStockForMill(s, 0.01), -1);
     EXPECT_EQ(s->brep, brep);
-    // A groove that closes: the regions are built, the subtraction is not.
+    EXPECT_EQ(brep->fcnt, untouched);
+    // A groove that closes is carried into the same B-rep.
     slDestroyRvl(main);
     s->rvl_main =
         Profile({{0, 0}, {20, 0}, {20, 48}, {15, 48}, {15, 51}, {20, 51}, {20, 100}, {0, 100}}, {2, 3, 4});
-    EXPECT_EQ(qxlTCStockForMill(s, 0.01), -9998);
+    const int32_t facets = brep->fcnt;
+    EXPECT_EQ(qxlTCStockForMill(s, 0.01), 0);
     EXPECT_EQ(s->brep, brep);
+    EXPECT_GT(brep->fcnt, facets);
     slDestroyRvl(old);
     qxlDestroyTCStock(s);
 }

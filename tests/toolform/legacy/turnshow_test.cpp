@@ -8,6 +8,8 @@
 #include <set>
 #include <vector>
 
+#include "cutsolid/slbrep.h"
+#include "cutsolid/slfacets.h"
 #include "cutsolid/slrevolved.h"
 #include "cutsolid/slview.h"
 #include "platform/GlSurface.h"
@@ -147,7 +149,7 @@ TEST_F(TurnShow, EmptyStockDrawsNothing) {
     EXPECT_EQ(qxlShowTurnRvlStock(1, nullptr, 0, 0, 0, 0), 1);
     EXPECT_EQ(qxlShowTurnPrismStock(1, empty, 0, 0, 0, 0, 10), 1);
     slDestroyRvl(empty);
-    EXPECT_EQ(qxlShowBrepRvl(1, nullptr, 0, 0, 0, 0, nullptr), -9998);
+    EXPECT_EQ(qxlShowBrepRvl(1, nullptr, 0, 0, 0, 0, nullptr), 0);
 }
 
 TEST_F(TurnShow, HexagonalBar) {
@@ -161,6 +163,96 @@ TEST_F(TurnShow, HexagonalBar) {
     // Cut open from 10 to 100: the sector 0 to 60 is left out.
     const int open = Polygons([&] { qxlShowTurnPrismStock(kTurnShowShaded, stock, 1, 10, 100, 0, 40); });
     EXPECT_EQ(open, 60 * 3 * 2 + 2 * 2);
+}
+
+} // namespace
+
+namespace {
+
+// The bar of the fixture as a B-rep of 24 divisions.
+tagBreps* BarBrep(tagRvls* stock) {
+    stock->stepCount = 24;
+    SLfacet* mesh = slCreateFacet();
+    tagBreps* b = slCreateBrep();
+    EXPECT_EQ(slCnvRvlToFacet(mesh, stock, 0), 0);
+    EXPECT_EQ(slCnvFacetToBrep(b, mesh), 0);
+    slDestroyFacet(mesh);
+    return b;
+}
+
+// Angles (degrees, 0 .. 360) of a facet's corners off the axis.
+std::vector<double> CornerAngles(const tagBreps* b, int32_t k) {
+    std::vector<double> out;
+    for (int i = 0; i < 3; ++i) {
+        const qxpos p = b->vtbl[b->ftbl[k].vrtx[i]].pos;
+        if (std::hypot(p.x, p.y) < 1e-9) continue;
+        double a = std::atan2(p.y, p.x) * 180 / M_PI;
+        out.push_back(a < -1e-9 ? a + 360 : a);
+    }
+    return out;
+}
+
+bool CleanState() {
+    return !glIsEnabled(GL_CLIP_PLANE0) && !glIsEnabled(GL_CLIP_PLANE1) && !glIsEnabled(GL_STENCIL_TEST) &&
+           !glIsEnabled(GL_BLEND);
+}
+
+TEST_F(TurnShow, BrepWholeUnlessCutOpen) {
+    tagBreps* b = BarBrep(stock);
+    glRotated(30, 1, 0, 0);
+    struct Case {
+        int cutOpen;
+        double start, end;
+    } whole[] = {{0, 0, 90}, {1, 0, 360}, {1, 90, 90}};
+    for (const Case& c : whole) {
+        const auto names = Names(
+            [&] { EXPECT_EQ(qxlShowBrepRvl(0x10000001, b, c.cutOpen, c.start, c.end, 0, nullptr), 0); });
+        EXPECT_EQ(std::set<GLuint>(names.begin(), names.end()).size(), static_cast<size_t>(b->fcnt));
+        EXPECT_EQ(Polygons([&] { qxlShowBrepRvl(1, b, c.cutOpen, c.start, c.end, 0, nullptr); }), b->fcnt);
+    }
+    EXPECT_EQ(qxlShowBrepRvl(1, nullptr, 1, 0, 90, 0, nullptr), 0);
+    slDestroyBrep(b);
+}
+
+TEST_F(TurnShow, BrepCutOpenRemovesTheWedge) {
+    tagBreps* b = BarBrep(stock);
+    glRotated(30, 1, 0, 0);
+    struct Case {
+        double start, end;
+        int showRemoved;
+    } cases[] = {{0, 90, 0}, {0, 90, 1}, {300, 30, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.start);
+        const auto names =
+            Names([&] { qxlShowBrepRvl(0x10000001, b, 1, c.start, c.end, c.showRemoved, nullptr); });
+        EXPECT_TRUE(CleanState());
+        const std::set<GLuint> drawn(names.begin(), names.end());
+        const double to = c.end < c.start ? c.end + 360 : c.end;
+        for (int32_t k = 0; k + 1 < b->fcnt; ++k) { // the caps carry the last facet's name
+            bool inWedge = true, outside = true;
+            for (double a : CornerAngles(b, k)) {
+                const double u = a < c.start ? a + 360 : a;
+                inWedge = inWedge && u > c.start + 1e-6 && u < to - 1e-6;
+                outside = outside && !(u > c.start - 1e-6 && u < to + 1e-6);
+            }
+            if (c.showRemoved != 0) continue; // the wedge is drawn translucent
+            // A disc facet keeps its corner on the axis, which lies on both planes, as a clipped point.
+            const bool onAxis = CornerAngles(b, k).size() < 3;
+            if (inWedge && !onAxis) {
+                EXPECT_EQ(drawn.count(static_cast<GLuint>(k)), 0u) << k;
+            }
+            if (outside) {
+                EXPECT_EQ(drawn.count(static_cast<GLuint>(k)), 1u) << k;
+            }
+        }
+        if (c.showRemoved != 0) {
+            EXPECT_EQ(drawn.size(), static_cast<size_t>(b->fcnt));
+        }
+    }
+    // Half a turn or more takes the other path and also ends with a clean state.
+    qxlShowBrepRvl(1, b, 1, 0, 270, 1, nullptr);
+    EXPECT_TRUE(CleanState());
+    slDestroyBrep(b);
 }
 
 } // namespace

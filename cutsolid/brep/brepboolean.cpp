@@ -1,0 +1,212 @@
+// The B-rep boolean: union, difference or intersection of two closed solids in place of the first. Both
+// solids are saved first; every failure restores them, so a boolean that cannot close its intersection
+// curve leaves its inputs as they were. The drift form retries a failed difference with the second solid
+// moved a little.
+#include <atomic>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+
+#include "cutsolid/brep/brepboolean.h"
+#include "cutsolid/brep/brepinternal.h"
+#include "cutsolid/slgeometry.h"
+
+using namespace cutsolid::brep;
+
+namespace {
+
+constexpr size_t kMaxCrossings = 30000;
+
+std::atomic<int32_t> callCount{0};
+std::atomic<int32_t> driftPhase{0};
+
+// Grows a table for `count` records when it has no room for them.
+template <class T> bool Reserve(T*& table, int32_t& size, int64_t count) {
+    if (count < size) return true;
+    if (!ResizeTable(table, size, count + 1000)) return false;
+    size = static_cast<int32_t>(count + 1000);
+    return true;
+}
+
+void RestoreBoth(tagBreps* src, tagBreps* dst) {
+    slRestoreBrep(src);
+    slRestoreBrep(dst);
+}
+
+// Tolerance of contacts: a small fraction of the size of the region where the solids meet.
+double Tolerance(const tagMinMax3& c) {
+    const double d = std::sqrt((c.xmax - c.xmin) * (c.xmax - c.xmin) + (c.ymax - c.ymin) * (c.ymax - c.ymin) +
+                               (c.zmax - c.zmin) * (c.zmax - c.zmin));
+    return 1e-7 * std::fmax(1.0, d);
+}
+
+long Run(tagBreps* src, tagBreps* dst, long operation, const tagMinMax3& common) {
+    BRBbindbrep bind{};
+    if (const long rc = brbBuildBindBrep(&bind, src, dst)) return rc;
+    const double tol = Tolerance(common);
+    Crossings crossings;
+    if (const long rc = FindCrossings(src, bind, common, tol, crossings)) return rc;
+    if (crossings.pierces.empty()) {
+        // The destination was never changed (it may be a moved copy without a save area).
+        slRestoreBrep(src);
+        // No crossing: a source wholly inside the destination leaves nothing of a difference.
+        if (operation == 2 && src->vcnt > 0 && brPointInBrep(src->vtbl[0].pos, dst) == 1) slResetBrep(src);
+        return 0;
+    }
+    if (crossings.pierces.size() > kMaxCrossings) return -206;
+    if (operation < 1 || operation > 3) return kCutFailed;
+    if (const long rc = CombineBound(bind, crossings, operation, tol)) return rc;
+    return 1;
+}
+
+// A copy of `dst` moved by about 50 contact tolerances along a skew direction (grown about the centre of
+// its box too on the last attempt): enough to part edges that run through edges or vertices and faces
+// that lie in one plane, too little to matter to the result. The distance varies from call to call, so
+// that a cut repeated with the same tool does not meet the faces the last one left in the same way.
+long Perturbed(tagBreps* out, const tagBreps* dst, int attempt, double tol, int32_t call) {
+    static constexpr qxpos kSkew[3] = {
+        {0.3123, 0.5417, 0.7806}, {-0.6712, 0.2234, 0.7066}, {0.5521, -0.7339, 0.3957}};
+    if (const long rc = slCopyBrep(out, dst)) return rc;
+    const tagMinMax3& m = dst->minmax;
+    const qxpos c{(m.xmin + m.xmax) / 2, (m.ymin + m.ymax) / 2, (m.zmin + m.zmax) / 2};
+    const double half = std::fmax(std::fmax(m.xmax - m.xmin, m.ymax - m.ymin), m.zmax - m.zmin) / 2;
+    const double vary = 0.8 + 0.4 * std::fmod(call * 0.6180339887, 1.0);
+    const double move = 50 * tol * (1 + attempt) * vary;
+    const double grow = attempt == 2 && half > 0 ? move / half : 0.0;
+    const qxpos shift{kSkew[attempt].x * move, kSkew[attempt].y * move, kSkew[attempt].z * move};
+    for (int32_t i = 0; i < out->vcnt; ++i) {
+        qxpos& p = out->vtbl[i].pos;
+        p = {c.x + (p.x - c.x) * (1 + grow) + shift.x, c.y + (p.y - c.y) * (1 + grow) + shift.y,
+             c.z + (p.z - c.z) * (1 + grow) + shift.z};
+    }
+    brSetMinMax(out);
+    return 0;
+}
+
+} // namespace
+
+long brbBuildBindBrep(BRBbindbrep* bind, tagBreps* src, const tagBreps* dst) {
+    if (!bind || !src || !dst) return -1;
+    bind->fcnt = src->fcnt;
+    bind->wcnt = src->wcnt;
+    bind->vcnt = src->vcnt;
+    const int64_t f = static_cast<int64_t>(src->fcnt) + dst->fcnt;
+    const int64_t w = static_cast<int64_t>(src->wcnt) + dst->wcnt;
+    const int64_t v = static_cast<int64_t>(src->vcnt) + dst->vcnt;
+    if (f > INT32_MAX - 1001 || w > INT32_MAX - 1001 || v > INT32_MAX - 1001) return -6;
+    if (!Reserve(src->ftbl, src->fsize, f) || !Reserve(src->wtbl, src->wsize, w) ||
+        !Reserve(src->vtbl, src->vsize, v))
+        return -6;
+    for (int32_t i = 0; i < dst->fcnt; ++i) {
+        tagBrepFacets r = dst->ftbl[i];
+        for (int k = 0; k < 3; ++k) {
+            r.vrtx[k] += bind->vcnt;
+            r.wel[k] += bind->wcnt;
+        }
+        src->ftbl[bind->fcnt + i] = r;
+    }
+    for (int32_t i = 0; i < dst->wcnt; ++i) {
+        tagBrepWels r = dst->wtbl[i];
+        for (int k = 0; k < 2; ++k) {
+            r.vrtx[k] += bind->vcnt;
+            r.wel[k] += bind->wcnt;
+            r.facet[k] += bind->fcnt;
+        }
+        src->wtbl[bind->wcnt + i] = r;
+    }
+    if (dst->vcnt > 0)
+        std::memcpy(static_cast<void*>(src->vtbl + bind->vcnt), dst->vtbl,
+                    static_cast<size_t>(dst->vcnt) * sizeof(tagBrepVrtxs));
+    src->fcnt = static_cast<int32_t>(f);
+    src->wcnt = static_cast<int32_t>(w);
+    src->vcnt = static_cast<int32_t>(v);
+    tagMinMax3& m = src->minmax;
+    const tagMinMax3& d = dst->minmax;
+    m = {std::fmin(m.xmin, d.xmin), std::fmin(m.ymin, d.ymin), std::fmin(m.zmin, d.zmin),
+         std::fmax(m.xmax, d.xmax), std::fmax(m.ymax, d.ymax), std::fmax(m.zmax, d.zmax)};
+    bind->brep = src;
+    return 0;
+}
+
+long slBooleanBrep(tagBreps* src, tagBreps* dst, long operation, qxpos*) {
+    callCount.fetch_add(1);
+    if (!src || !dst) return -1;
+    tagMinMax3 common{};
+    if (!slGetCross3DMinMaxD(&common, &src->minmax, &dst->minmax)) return 0;
+    if (const long rc = slSaveBrep(src)) return rc;
+    if (const long rc = slSaveBrep(dst)) return rc;
+    long rc;
+    try {
+        rc = Run(src, dst, operation, common);
+        // A contact that does not close (edges through edges, faces in one plane) or pieces that do not
+        // stitch into a sound solid are taken again with the destination moved by a hair.
+        for (int attempt = 0; attempt < 3 && (rc == kLoopNotClosed || rc == kCutFailed); ++attempt) {
+            RestoreBoth(src, dst);
+            tagBreps* moved = slCreateBrep();
+            if (!moved) {
+                rc = -6;
+                break;
+            }
+            rc = Perturbed(moved, dst, attempt, Tolerance(common), callCount.load());
+            if (rc == 0) {
+                tagMinMax3 near{};
+                rc = slGetCross3DMinMaxD(&near, &src->minmax, &moved->minmax)
+                         ? Run(src, moved, operation, near)
+                         : 0;
+            }
+            slDestroyBrep(moved);
+        }
+    } catch (const std::bad_alloc&) {
+        rc = -6;
+    }
+    if (rc < 0) RestoreBoth(src, dst);
+    return rc;
+}
+
+long slBooleanBrepDrift(tagBreps* src, tagBreps* dst, long, qxpos*, long axes, double drift) {
+    if (src && !src->sav_ftbl) driftPhase.store(0);
+    qxpos own{};
+    long rc = slBooleanBrep(src, dst, 2, &own);
+    if (rc >= 0) return rc;
+    tagBreps* work = slCreateBrep();
+    if (!work) return -6;
+    static constexpr double kFactor[4] = {1.0, 0.25, 0.75, 0.5};
+    static constexpr long kCycle[7] = {1, 2, 4, 8, 16, 32, 3};
+    for (int attempt = 0; attempt < 7; ++attempt) {
+        const int32_t phase = (driftPhase.load() + 1) % 4;
+        driftPhase.store(phase);
+        const double d = drift * kFactor[phase];
+        const long mask = axes == 63 ? kCycle[attempt] : axes;
+        const qxpos off{(mask & 1)   ? d
+                        : (mask & 8) ? -d
+                                     : 0.0,
+                        (mask & 2)    ? d
+                        : (mask & 16) ? -d
+                                      : 0.0,
+                        (mask & 4)    ? d
+                        : (mask & 32) ? -d
+                                      : 0.0};
+        if (slCopyBrep(work, dst) != 0) {
+            slDestroyBrep(work);
+            return -6;
+        }
+        for (int32_t i = 0; i < work->vcnt; ++i) {
+            qxpos& p = work->vtbl[i].pos;
+            p = {p.x + off.x, p.y + off.y, p.z + off.z};
+        }
+        brSetObjMinMax(work);
+        for (int32_t i = 0; i < work->fcnt; ++i)
+            brSetFacetMinMax(work, i);
+        for (int32_t i = 0; i < work->wcnt; ++i)
+            brSetWelMinMax(work, i);
+        rc = slBooleanBrep(src, work, 2, &own);
+        if (rc >= 0) {
+            slDestroyBrep(work);
+            return rc;
+        }
+    }
+    rc = slCopyBrep(work, dst) == 0 ? slBooleanBrep(src, work, 2, &own) : -6;
+    slDestroyBrep(work);
+    return rc;
+}

@@ -1,0 +1,360 @@
+// Booleans of small solids whose result volumes follow from plain geometry, and the failures that must
+// leave both solids as they were.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "brepfixtures.h"
+#include "cutsolid/slbrep.h"
+
+namespace {
+
+using breptest::Mesh;
+using breptest::Solid;
+
+double Volume(const tagBreps* b) {
+    double v = 0;
+    for (int32_t k = 0; k < b->fcnt; ++k) {
+        const tagBrepFacets& f = b->ftbl[k];
+        const qxpos a = b->vtbl[f.vrtx[0]].pos, c = b->vtbl[f.vrtx[1]].pos, d = b->vtbl[f.vrtx[2]].pos;
+        v += breptest::Dot(a, breptest::Cross(c, d)) / 6.0;
+    }
+    return v;
+}
+
+void MakeBox(tagBreps* b, qxpos lo, qxpos hi) {
+    Mesh m;
+    breptest::AddBox(m, lo, hi);
+    ASSERT_EQ(slCnvFacetToBrep(b, m), 0);
+}
+
+// An n-sided prism about the axis through (cx, cy) parallel to z, from z0 to z1; its corners start at
+// angle `phase` (radians).
+void MakePrism(tagBreps* b, double cx, double cy, double r, double z0, double z1, int n, double phase,
+               long colour = 3) {
+    Mesh m;
+    std::vector<qxpos> lo, hi;
+    for (int i = 0; i < n; ++i) {
+        const double a = phase + 2 * M_PI * i / n;
+        lo.push_back({cx + r * std::cos(a), cy + r * std::sin(a), z0});
+        hi.push_back({cx + r * std::cos(a), cy + r * std::sin(a), z1});
+    }
+    for (int i = 1; i + 1 < n; ++i) {
+        breptest::AddTriangle(m, lo[0], lo[i + 1], lo[i], colour);
+        breptest::AddTriangle(m, hi[0], hi[i], hi[i + 1], colour);
+    }
+    for (int i = 0; i < n; ++i) {
+        const int j = (i + 1) % n;
+        breptest::AddTriangle(m, lo[i], lo[j], hi[j], colour);
+        breptest::AddTriangle(m, lo[i], hi[j], hi[i], colour);
+    }
+    ASSERT_EQ(slCnvFacetToBrep(b, m), 0);
+}
+
+double PrismArea(double r, int n) {
+    return n * 0.5 * r * r * std::sin(2 * M_PI / n);
+}
+
+// The records in use of a solid, to tell that an operation left it as it was.
+struct Snapshot {
+    explicit Snapshot(const tagBreps* b)
+        : f(b->ftbl, b->ftbl + b->fcnt), w(b->wtbl, b->wtbl + b->wcnt), v(b->vtbl, b->vtbl + b->vcnt) {}
+    bool Same(const tagBreps* b) const {
+        return b->fcnt == static_cast<int32_t>(f.size()) && b->wcnt == static_cast<int32_t>(w.size()) &&
+               b->vcnt == static_cast<int32_t>(v.size()) &&
+               std::memcmp(f.data(), b->ftbl, f.size() * sizeof(tagBrepFacets)) == 0 &&
+               std::memcmp(w.data(), b->wtbl, w.size() * sizeof(tagBrepWels)) == 0 &&
+               std::memcmp(v.data(), b->vtbl, v.size() * sizeof(tagBrepVrtxs)) == 0;
+    }
+    std::vector<tagBrepFacets> f;
+    std::vector<tagBrepWels> w;
+    std::vector<tagBrepVrtxs> v;
+};
+
+// A closed solid of the given genus: the topology check passes, every edge joins two facets running it in
+// opposite directions and V - E + F = 2 - 2·genus.
+void ExpectSound(const tagBreps* b, int genus = 0) {
+    EXPECT_EQ(brCHECKtopology(b), nullptr);
+    for (int32_t e = 0; e < b->wcnt; ++e) {
+        const tagBrepWels& w = b->wtbl[e];
+        ASSERT_NE(w.facet[0], w.facet[1]);
+        for (int s = 0; s < 2; ++s) {
+            const tagBrepFacets& f = b->ftbl[w.facet[s]];
+            bool runs = false;
+            for (int j = 0; j < 3; ++j)
+                runs |= f.vrtx[j] == w.vrtx[s] && f.vrtx[(j + 1) % 3] == w.vrtx[1 - s] && f.wel[j] == e;
+            EXPECT_TRUE(runs) << "edge " << e << " side " << s;
+        }
+    }
+    EXPECT_EQ(b->vcnt - b->wcnt + b->fcnt, 2 - 2 * genus);
+}
+
+struct BoxCase {
+    const char* name;
+    long op;
+    qxpos lo, hi;   // the second box; the first is [0, 10]^3
+    double overlap; // volume of the common part
+    int genus;
+};
+
+TEST(BrepBoolean, BoxWithBox) {
+    const double corner = 6.7 * 5.5 * 5.6;   // [3.3, 10] x [2.1, 7.6] x [4.4, 10]
+    const double through = 10.0 * 3.2 * 5.3; // [0, 10] x [3.1, 6.3] x [2.4, 7.7]
+    const BoxCase cases[] = {
+        {"corner union", 1, {3.3, 2.1, 4.4}, {12.7, 7.6, 13.9}, corner, 0},
+        {"corner difference", 2, {3.3, 2.1, 4.4}, {12.7, 7.6, 13.9}, corner, 0},
+        {"corner intersection", 3, {3.3, 2.1, 4.4}, {12.7, 7.6, 13.9}, corner, 0},
+        {"through difference", 2, {-2.2, 3.1, 2.4}, {12.9, 6.3, 7.7}, through, 1},
+        {"through union", 1, {-2.2, 3.1, 2.4}, {12.9, 6.3, 7.7}, through, 0},
+        {"through intersection", 3, {-2.2, 3.1, 2.4}, {12.9, 6.3, 7.7}, through, 0},
+    };
+    for (const BoxCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        Solid a, b;
+        MakeBox(a, {0, 0, 0}, {10, 10, 10});
+        MakeBox(b, c.lo, c.hi);
+        const Snapshot before(b);
+        const double vb = (c.hi.x - c.lo.x) * (c.hi.y - c.lo.y) * (c.hi.z - c.lo.z);
+        const double expect = c.op == 1 ? 1000 + vb - c.overlap : c.op == 2 ? 1000 - c.overlap : c.overlap;
+        ASSERT_EQ(slBooleanBrep(a, b, c.op, nullptr), 1);
+        ExpectSound(a, c.genus);
+        EXPECT_NEAR(Volume(a), expect, 1e-9 * expect);
+        EXPECT_TRUE(before.Same(b));
+        for (int32_t k = 0; k < a->fcnt; ++k)
+            EXPECT_EQ(a->ftbl[k].mark, 1);
+    }
+}
+
+TEST(BrepBoolean, BoxMinusCylinderMesh) {
+    struct Case {
+        const char* name;
+        double z0, z1;
+        double depth; // of the hole in the box
+        int genus;
+    } cases[] = {{"through hole", -3.0, 14.0, 10.0, 1}, {"blind hole", 3.7, 12.0, 6.3, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Solid a, b;
+        MakeBox(a, {0, 0, 0}, {10, 10, 10});
+        MakePrism(b, 5.13, 4.91, 2.5, c.z0, c.z1, 24, 0.07);
+        ASSERT_EQ(slBooleanBrep(a, b, 2, nullptr), 1);
+        ExpectSound(a, c.genus);
+        const double expect = 1000 - PrismArea(2.5, 24) * c.depth;
+        EXPECT_NEAR(Volume(a), expect, 1e-9 * expect);
+    }
+}
+
+TEST(BrepBoolean, CylinderMeshUnionKeepsEachSolidsColour) {
+    Solid a, b;
+    MakeBox(a, {0, 0, 0}, {10, 10, 10});
+    MakePrism(b, 5.13, 4.91, 2.5, 3.7, 12.0, 24, 0.07, 5);
+    ASSERT_EQ(slBooleanBrep(a, b, 1, nullptr), 1);
+    ExpectSound(a);
+    EXPECT_NEAR(Volume(a), 1000 + PrismArea(2.5, 24) * 2.0, 1e-9 * 1000);
+    // Each facet keeps its solid's colour and lies on that solid's surface: the box's on a face of the box,
+    // the prism's on or inside its rim above the box.
+    int colours[2] = {0, 0};
+    for (int32_t k = 0; k < a->fcnt; ++k) {
+        const tagBrepFacets& f = a->ftbl[k];
+        const int colour = brFacetColor(f);
+        ASSERT_TRUE(colour == 3 || colour == 5) << colour;
+        ++colours[colour == 5];
+        for (int j = 0; j < 3; ++j) {
+            const qxpos p = a->vtbl[f.vrtx[j]].pos;
+            if (colour == 3) {
+                const double face = std::fmin(std::fmin(std::fmin(std::fabs(p.x), std::fabs(p.x - 10)),
+                                                        std::fmin(std::fabs(p.y), std::fabs(p.y - 10))),
+                                              std::fmin(std::fabs(p.z), std::fabs(p.z - 10)));
+                EXPECT_LT(face, 1e-9) << "facet " << k;
+            } else {
+                EXPECT_LE(std::hypot(p.x - 5.13, p.y - 4.91), 2.5 + 1e-9) << "facet " << k;
+                EXPECT_GE(p.z, 10 - 1e-9) << "facet " << k;
+            }
+        }
+    }
+    EXPECT_GT(colours[0], 12);
+    EXPECT_GT(colours[1], 0);
+}
+
+TEST(BrepBoolean, BoxesApartTouchNothing) {
+    Solid a, b;
+    MakeBox(a, {0, 0, 0}, {10, 10, 10});
+    MakeBox(b, {20, 0, 0}, {30, 10, 10});
+    const Snapshot sa(a), sb(b);
+    for (long op : {1L, 2L, 3L}) {
+        EXPECT_EQ(slBooleanBrep(a, b, op, nullptr), 0);
+        EXPECT_TRUE(sa.Same(a));
+        EXPECT_TRUE(sb.Same(b));
+    }
+    EXPECT_EQ(a->sav_ftbl, nullptr); // nothing was even saved
+}
+
+TEST(BrepBoolean, NestedSolidsWithoutCrossing) {
+    struct Case {
+        const char* name;
+        long op;
+        bool sourceInside;
+        bool emptied;
+    } cases[] = {
+        {"source inside, difference", 2, true, true},
+        {"source inside, union", 1, true, false},
+        {"source inside, intersection", 3, true, false},
+        {"destination inside, difference", 2, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Solid a, b;
+        MakeBox(a, c.sourceInside ? qxpos{2, 2, 2} : qxpos{0, 0, 0},
+                c.sourceInside ? qxpos{8, 8, 8} : qxpos{10, 10, 10});
+        MakeBox(b, c.sourceInside ? qxpos{0, 0, 0} : qxpos{2, 2, 2},
+                c.sourceInside ? qxpos{10, 10, 10} : qxpos{8, 8, 8});
+        const Snapshot sa(a), sb(b);
+        EXPECT_EQ(slBooleanBrep(a, b, c.op, nullptr), 0);
+        if (c.emptied) {
+            EXPECT_EQ(a->fcnt, 0);
+            EXPECT_EQ(a->vcnt, 0);
+        } else {
+            EXPECT_TRUE(sa.Same(a));
+        }
+        EXPECT_TRUE(sb.Same(b));
+    }
+}
+
+TEST(BrepBoolean, FacesInOnePlaneAndTouchingSolids) {
+    // Contacts that a plain crossing search cannot close are taken with the destination moved by a hair:
+    // the volumes are those of the exact contact within that hair. A solid that only touches the source
+    // takes nothing from it.
+    struct Case {
+        const char* name;
+        long op;
+        qxpos lo, hi;
+        double result; // of [0, 10]^3 with the box
+        int genus = 0;
+    } cases[] = {
+        {"coplanar top faces, union", 1, {2, 3, 5}, {7, 8, 10}, 1000},
+        {"coplanar top faces, difference", 2, {2, 3, 5}, {7, 8, 10}, 875},
+        {"coplanar top faces, intersection", 3, {2, 3, 5}, {7, 8, 10}, 125},
+        {"pocket flush with a side, difference", 2, {5, 2, 3}, {10, 7, 8}, 875},
+        {"pocket flush with a side, intersection", 3, {5, 2, 3}, {10, 7, 8}, 125},
+        {"hole flush with the far face, difference", 2, {-1, 2, 3}, {10, 7, 8}, 750, 1},
+        {"touching faces, difference", 2, {10, 2, 3}, {20, 7, 8}, 1000},
+        {"shared edge line, difference", 2, {10, 10, 3}, {20, 20, 7}, 1000},
+        {"the same box, union", 1, {0, 0, 0}, {10, 10, 10}, 1000},
+        {"the same box, difference", 2, {0, 0, 0}, {10, 10, 10}, 0},
+        {"the same box, intersection", 3, {0, 0, 0}, {10, 10, 10}, 1000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Solid a, b;
+        MakeBox(a, {0, 0, 0}, {10, 10, 10});
+        MakeBox(b, c.lo, c.hi);
+        const Snapshot sb(b);
+        EXPECT_GE(slBooleanBrep(a, b, c.op, nullptr), 0);
+        EXPECT_NEAR(Volume(a), c.result, 0.05);
+        if (a->fcnt > 0) ExpectSound(a, c.genus);
+        EXPECT_TRUE(sb.Same(b));
+    }
+}
+
+// A destination whose shell is open where the source crosses it: no closed intersection curve exists.
+void MakeOpenBox(tagBreps* b) {
+    MakeBox(b, {3.3, 2.1, 4.4}, {12.7, 7.6, 13.9});
+    for (int32_t k = 0; k < b->fcnt; ++k) {
+        const qxpos p = b->vtbl[b->ftbl[k].vrtx[0]].pos;
+        const qxpos q = b->vtbl[b->ftbl[k].vrtx[1]].pos;
+        if (p.x == 3.3 && q.x == 3.3) {
+            b->ftbl[k].mark = 0;
+            return;
+        }
+    }
+}
+
+TEST(BrepBoolean, CurvesThatCannotBeClosedLeaveBothSolids) {
+    for (long op : {1L, 2L, 3L}) {
+        Solid a, b;
+        MakeBox(a, {0, 0, 0}, {10, 10, 10});
+        MakeOpenBox(b);
+        const Snapshot sa(a), sb(b);
+        // The pieces found do not close into a solid.
+        EXPECT_EQ(slBooleanBrep(a, b, op, nullptr), -211) << op;
+        EXPECT_TRUE(sa.Same(a));
+        EXPECT_TRUE(sb.Same(b));
+        ExpectSound(a);
+    }
+}
+
+TEST(BrepBoolean, DriftRetriesOnlyAFailure) {
+    {
+        // Every attempt fails: the last result, both solids as they were.
+        Solid a, b;
+        MakeBox(a, {0, 0, 0}, {10, 10, 10});
+        MakeOpenBox(b);
+        const Snapshot sa(a), sb(b);
+        EXPECT_EQ(slBooleanBrepDrift(a, b, 2, nullptr, 63, 0.08), -211);
+        EXPECT_TRUE(sa.Same(a));
+        EXPECT_TRUE(sb.Same(b));
+    }
+    // A difference that works is not moved, whatever the operation argument says.
+    Solid a, b;
+    MakeBox(a, {0, 0, 0}, {10, 10, 10});
+    MakeBox(b, {3.3, 2.1, 4.4}, {12.7, 7.6, 13.9});
+    ASSERT_EQ(slBooleanBrepDrift(a, b, 1, nullptr, 63, 0.08), 1);
+    ExpectSound(a);
+    EXPECT_NEAR(Volume(a), 1000 - 6.7 * 5.5 * 5.6, 1e-9);
+}
+
+TEST(BrepBoolean, PointInSolid) {
+    Solid a;
+    MakeBox(a, {0, 0, 0}, {10, 10, 10});
+    struct Case {
+        qxpos p;
+        int inside;
+    } cases[] = {{{5, 5, 5}, 1}, {{0.5, 9.5, 0.5}, 1}, {{-1, 5, 5}, 0}, {{11, 5, 5}, 0}, {{5, 12, 5}, 0}};
+    for (const Case& c : cases)
+        EXPECT_EQ(brPointInBrep(c.p, a), c.inside) << c.p.x << "," << c.p.y << "," << c.p.z;
+}
+
+TEST(BrepBoolean, BindingAppendsAndCompactionTakesOut) {
+    Solid a, b;
+    MakeBox(a, {0, 0, 0}, {10, 10, 10});
+    MakePrism(b, 3, 3, 1, 0, 4, 5, 0.0);
+    const Snapshot sb(b);
+    BRBbindbrep bind{};
+    ASSERT_EQ(brbBuildBindBrep(&bind, a, b), 0);
+    EXPECT_EQ(bind.brep, a.b);
+    EXPECT_EQ(bind.fcnt, 12);
+    ASSERT_EQ(a->fcnt, 12 + b->fcnt);
+    ASSERT_EQ(a->vcnt, bind.vcnt + b->vcnt);
+    EXPECT_LT(a->fcnt, a->fsize);
+    EXPECT_EQ(a->ftbl[bind.fcnt].vrtx[0], b->ftbl[0].vrtx[0] + bind.vcnt);
+    EXPECT_EQ(a->wtbl[bind.wcnt].facet[1], b->wtbl[0].facet[1] + bind.fcnt);
+    EXPECT_TRUE(sb.Same(b));
+    // Dropping the box's records leaves the prism's, renumbered back.
+    for (int32_t i = 0; i < bind.fcnt; ++i)
+        a->ftbl[i].mark = 0;
+    for (int32_t i = 0; i < bind.wcnt; ++i)
+        a->wtbl[i].mark = 0;
+    for (int32_t i = 0; i < bind.vcnt; ++i)
+        a->vtbl[i].mark = 0;
+    ASSERT_EQ(brbGarbageCollection(a), 0);
+    EXPECT_TRUE(sb.Same(a));
+}
+
+TEST(BrepBoolean, SaveAndRestore) {
+    Solid a;
+    MakeBox(a, {0, 0, 0}, {10, 10, 10});
+    const Snapshot before(a);
+    ASSERT_EQ(slSaveBrep(a), 0);
+    a->vtbl[0].pos.x = 99;
+    const long first = brADDfacet(a, 1500); // grows the table past its saved capacity
+    ASSERT_EQ(first, 12);
+    const int32_t grown = a->fsize;
+    ASSERT_EQ(slRestoreBrep(a), 0);
+    EXPECT_TRUE(before.Same(a));
+    EXPECT_EQ(a->fsize, grown);
+}
+
+} // namespace
