@@ -238,8 +238,6 @@ void CMainFrame::SetOptionalStopSwitch(int on) {
     guiSetOpStop(on);
 }
 
-void CMainFrame::SetSafeMonitorRecording(long, long) {}
-
 long CMainFrame::guiFileSaveWrk(long stockId, long flag, const wchar_t* path) {
     return m_kernel.guiFileSaveWrk(stockId, flag, path);
 }

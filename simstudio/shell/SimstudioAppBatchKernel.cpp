@@ -212,7 +212,7 @@ public:
         ::guiBatchSetVarnelDEBCom(text1, text2, text3);
     }
     void guiOutputWorkProperty(int flags) override { ::guiOutputWorkProperty(static_cast<int16_t>(flags)); }
-    void guiClearReport() override {}
+    void guiClearReport() override { ::guiClearReport(); }
     long guiToolReport() override { return ::guiToolReport(); }
     void guiSetOutputItem(const wchar_t* name) override { ::guiSetOutputItem(name); }
     long guiOutputCSVReport(const wchar_t* path) override { return ::guiOutputCSVReport(path); }
