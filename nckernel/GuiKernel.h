@@ -45,6 +45,8 @@ NCKERNEL_API long guiGetLineColorMode();
 NCKERNEL_API void guiSetLineColorMode(long bits);
 NCKERNEL_API long guiGetLineColorModePrj();
 NCKERNEL_API void guiSetLineColorModePrj(long mode);
+// Redraws the tool path of every channel in the current line colours from the motion file.
+NCKERNEL_API void guiUpdateLineColor();
 // Class bounds of the feed (F) and second-value (L) line colours: dValue[0..3]; the getters add the
 // feed extremes (dValue[4], [5]) or the L data value (dValue[4]). Colours as COLORREF values: six
 // for F (entry 0, then the five classes), seven for L (entry 2 first).

@@ -192,6 +192,10 @@ struct tagToolListParams {
     // Magazine bookkeeping: set when the run asked for the tool; the length the run needed.
     int16_t used = 0;
     double requiredLength = 0;
+    // Tool life: the cutting length run with the tool since its counters were reset, and the length it
+    // may cut (0: no limit).
+    double usedLength = 0;
+    double lifeLength = 0;
 };
 
 struct TOOLFORM_API tagToolList : tagToolListParams {

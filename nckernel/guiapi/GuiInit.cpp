@@ -7,6 +7,7 @@
 #include "nckernel/guiapi/GuiPack.h"
 #include "nckernel/guiapi/GuiSimSettings.h"
 #include "nckernel/guiapi/GuiViewLayers.h"
+#include "nckernel/interp/ToolPathDisplay.h"
 #include "nckernel/interp/ControllerSelection.h"
 #include "nckernel/interp/KernelPaths.h"
 #include "nckernel/interp/KernelStartup.h"
@@ -298,6 +299,10 @@ long guiGetLineColorModePrj() {
 
 void guiSetLineColorModePrj(long mode) {
     GetGuiSimSettings().lineColorMode = mode == 1 ? 1 : 0;
+}
+
+void guiUpdateLineColor() {
+    RebuildToolPathDisplay();
 }
 
 std::atomic<int16_t>* guiGetGuiStop() {

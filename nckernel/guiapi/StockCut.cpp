@@ -1,5 +1,6 @@
 #include "nckernel/guiapi/StockCut.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "cutsolid/slbass.h"
@@ -8,6 +9,8 @@
 #include "nckernel/coords/ChannelState.h"
 #include "nckernel/guiapi/KernelStockHooks.h"
 #include "nckernel/guiapi/StockSlots.h"
+#include "nckernel/guiapi/ToolChannelMount.h"
+#include "nckernel/guiapi/ToolChannelTipOffset.h"
 #include "nckernel/guiapi/ToolChannels.h"
 #include "nckernel/nctext/NcMessageList.h"
 #include "toolform/qxltoollib.h"
@@ -38,11 +41,8 @@ bool Raise(int16_t& latch) {
 // Row-vector matrices of the current channel: the tool posture and the world-to-tool frame.
 void ChannelToolMatrices(tagSLm4x4s& posture, tagSLm4x4s& frame, double frameRows[12]) {
     const ChannelState& k = CurrentChannelState();
-    for (int r = 0; r < 4; ++r)
-        for (int c = 0; c < 4; ++c) {
-            posture.m[c][r] = k.headOrientation[r * 4 + c];
-            frame.m[c][r] = k.headOrientationInverse[r * 4 + c];
-        }
+    posture = RowMatrixOf(k.headOrientation);
+    frame = RowMatrixOf(k.headOrientationInverse);
     for (int i = 0; i < 12; ++i)
         frameRows[i] = k.headOrientationInverse[i];
 }
@@ -290,10 +290,33 @@ long CutStockByMove(long slot, const qxpos* start, const qxpos* end, int16_t mov
     if (GetStockCutOptions().cutFeatureSearch && ctx.tool != nullptr &&
         !slNeedSearchFeatureBass(ctx.stock->bass, ctx.tool->number))
         return 0;
-    if (ctx.tool != nullptr && qxlIsTurnTool(ctx.tool)) {
-        // The turning cutters are not wired to the hook: the block learns it once, nothing is cut.
-        if (Raise(g_latches.turningRefused)) PostNcMessage(-7905, 0, kCutOrigin, 0);
-        return 0;
+    long cut = 0;
+    if (ctx.tool != nullptr) cut = qxlIsTurnTool(ctx.tool) ? TurnCutMove(ctx) : MillCutMove(ctx);
+    if (GetStockCutOptions().holderCheck && CheckAttachmentParts(ctx) < 0) return cut;
+    if (ctx.report != 0) MarkToolSpecCompErrors(CurrentToolChannel(), ctx.report);
+    return cut;
+}
+
+long TurnCutMove(StockCutContext&) {
+    if (Raise(g_latches.turningRefused)) PostNcMessage(-7905, 0, kCutOrigin, 0);
+    return 0;
+}
+
+long CheckAttachmentParts(StockCutContext& ctx) {
+    const int channel = CurrentToolChannel();
+    tagAttachment* a = CurrentAttachment(channel);
+    if (a == nullptr) return 0;
+    double tip[3];
+    GetToolTipVector(tip, channel);
+    const double tolerance = std::max(GetStockCutOptions().collisionTolerance, 0.01);
+    const int record = ChannelStateIndexOf(CurrentChannel());
+    for (long part = 0; part < 3; ++part) {
+        tagSLm4x4s place;
+        if (GetAttachmentPartMatrix(&place, channel, record, part, tip) != 0) continue;
+        const long r =
+            qxlLinColStockXFacets(ctx.stock, a->parts[part], ctx.start, ctx.end, &place, 1, tolerance);
+        if (r < 0) return r;
+        if (r > 0 && Raise(g_latches.attachmentPart[ctx.slot])) ctx.report |= 4;
     }
-    return MillCutMove(ctx);
+    return 0;
 }

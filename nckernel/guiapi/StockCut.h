@@ -84,6 +84,13 @@ long ArcCutFlags(const StockCutContext& ctx, bool turning);
 // frame: three rows of four doubles.
 long ToolAxisMoveKind(const qxpos& start, const qxpos& end, const double frame[12], int16_t* axial);
 long MillCutMove(StockCutContext& ctx);
+// The turning cutters are not part of this kernel: a turning tool cuts nothing and the block is told
+// once (-7905); 0.
+long TurnCutMove(StockCutContext& ctx);
+// The parts of the current station's attachment swept along the move against the stock: a hit
+// raises the slot's attachment-part latch (report bit 4 when this call raised it); 0, or the failing
+// test's negative result.
+long CheckAttachmentParts(StockCutContext& ctx);
 
 // After the move: each pending latch becomes one message; 0.
 long PostPendingCutMessages(long slot, const wchar_t* name);

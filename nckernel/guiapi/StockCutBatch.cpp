@@ -1,9 +1,11 @@
 #include "nckernel/guiapi/StockCutBatch.h"
 
+#include <algorithm>
 #include <string>
 
 #include "cutsolid/slutil.h"
 #include "nckernel/coords/ChannelState.h"
+#include "nckernel/coords/MachinePositions.h"
 #include "nckernel/guiapi/GuiSimSettings.h"
 #include "nckernel/guiapi/ToolChannels.h"
 #include "nckernel/interp/KinematicTypes.h"
@@ -29,6 +31,26 @@ void guiBatchGetCurrPos(qxpos* out) {
 
 void guiBatchSetSaveOptTolFile(const wchar_t* path) {
     if (path != nullptr) SaveToolFile(0, path);
+}
+
+void guiBatchSetFromPoint(const qxpos* point, const qxpos* uvw) {
+    MachinePositionRecord& record = GetMachinePositionRecord();
+    if (point != nullptr) {
+        double* from = record.channelXyz[CurrentToolChannel()];
+        from[0] = point->x, from[1] = point->y, from[2] = point->z;
+    }
+    if (uvw != nullptr) {
+        double* from = record.channelUvw[std::clamp(CurrentChannel(), 0, kNcChannelCount - 1)];
+        from[0] = uvw->x, from[1] = uvw->y, from[2] = uvw->z;
+    }
+    double out[3];
+    GetChannelXyzFromAxes(out, 0, record, 202);
+}
+
+void guiBatchSetReturnPoint(const qxpos* point, long n) {
+    if (point == nullptr) return;
+    const double xyz[3] = {point->x, point->y, point->z};
+    SetReturnPoint(static_cast<int>(n), xyz);
 }
 
 BatchToolDisplay& GetBatchToolDisplay() {

@@ -11,6 +11,11 @@ NCKERNEL_API void guiBatchGetDate(wchar_t* text, long size);
 NCKERNEL_API void guiBatchSetDetailString(const wchar_t* text);
 NCKERNEL_API void guiBatchGetCurrPos(qxpos* out);
 NCKERNEL_API void guiBatchSetSaveOptTolFile(const wchar_t* path);
+// The from point of the current channel's tool channel and the U, V, W from point of its axis group,
+// handed to the axes of channel 0. Null points are ignored.
+NCKERNEL_API void guiBatchSetFromPoint(const qxpos* point, const qxpos* uvw);
+// Return point n (1-4), handed to the axes of channel 0; any other n changes nothing.
+NCKERNEL_API void guiBatchSetReturnPoint(const qxpos* point, long n);
 
 // The tool colour of batch runs: while `on`, a tool change shows the tool in `colour` (a colour index,
 // -1 for none) instead of its own colour.

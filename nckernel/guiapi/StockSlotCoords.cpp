@@ -11,15 +11,18 @@ namespace {
 
 // The current channel's work coordinates as a row-vector matrix.
 tagSLm4x4s WorkMatrixRows() {
-    const double* w = CurrentChannelState().programTransform;
+    return RowMatrixOf(CurrentChannelState().programTransform);
+}
+
+} // namespace
+
+tagSLm4x4s RowMatrixOf(const double w[16]) {
     tagSLm4x4s m;
     for (int r = 0; r < 4; ++r)
         for (int c = 0; c < 4; ++c)
             m.m[c][r] = w[r * 4 + c];
     return m;
 }
-
-} // namespace
 
 void ProgramToMachinePoint(qxpos* point) {
     if (point == nullptr) return;

@@ -1,6 +1,7 @@
 #include "nckernel/guiapi/StockSlots.h"
 
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -10,11 +11,13 @@
 
 #include "common/QxCharConverter.h"
 #include "cutsolid/slbass.h"
+#include "cutsolid/slbassanalysis.h"
 #include "cutsolid/slcollision.h"
 #include "cutsolid/slgeometry.h"
 #include "cutsolid/slrevolved.h"
 #include "nckernel/guiapi/GuiGlobals.h"
 #include "nckernel/guiapi/StockCut.h"
+#include "nckernel/guiapi/StockSlotWorkSolids.h"
 #include "nckernel/interp/ControllerSelection.h"
 #include "nckernel/interp/NcKernelState.h"
 #include "nckernel/nctext/NcMessageList.h"
@@ -269,6 +272,8 @@ long DestroyStockSlot(long slot) {
 }
 
 long FreeStockSlots() {
+    DestroyWorkSolids(-1);
+    FreeWorkEditSave();
     // Queued cuts and volume tasks write into the stocks: none may be running when they go.
     slBassThreadPoolWait();
     if (IsDexelEdition()) {
@@ -293,6 +298,37 @@ void CollectStockCutResults() {
         }
         slBassSubtractUpdateZMap(stock->bass);
     }
+}
+
+long ApplyMillCutToRvlStock(long) {
+    return 0;
+}
+
+StockSectionSettings& GetStockSectionSettings() {
+    static StockSectionSettings settings;
+    return settings;
+}
+
+long ClearStockSection() {
+    if (!IsDexelEdition()) return 0;
+    const int mode = GetStockSectionSettings().mode;
+    for (QXLstock* stock : g_slots)
+        if (stock != nullptr && stock->bass != nullptr)
+            slSetBassViewSec(stock->bass, 0, 0, qxpos{0, 0, 0}, 0, mode);
+    return 0;
+}
+
+long ApplyStockSection() {
+    if (!IsDexelEdition()) return 0;
+    const StockSectionSettings& s = GetStockSectionSettings();
+    if (s.on != 1) return ClearStockSection();
+    const int code = std::abs(s.axis);
+    const int plane = code == 56 ? 601 : code == 57 ? 602 : code == 58 ? 603 : 0;
+    const long side = s.axis < 0 ? 1 : 0;
+    for (QXLstock* stock : g_slots)
+        if (stock != nullptr && stock->bass != nullptr)
+            slSetBassViewSec(stock->bass, 1, plane, s.point, side, s.mode);
+    return 0;
 }
 
 void FinishStockCuts() {

@@ -66,6 +66,23 @@ void CollectStockCutResults();
 // when the form has no radius or the tolerance lies outside (0, 2R).
 long SetRvlDivisionFromTolerance(long slot, double tolerance);
 
+// The milling cuts stay on the dexel model: the revolved form takes none of them over; 0.
+long ApplyMillCutToRvlStock(long slot);
+
+// The section through the stocks: switch, axis code (56 X, 57 Y, 58 Z, negative for the opposite
+// side), the point it passes through and the display mode.
+struct StockSectionSettings {
+    int16_t on = 0;
+    int32_t axis = 58;
+    qxpos point{0, 0, 0};
+    int32_t mode = 0;
+};
+StockSectionSettings& GetStockSectionSettings();
+// Applies the settings to the dexel model of every slot (clears it when the switch is off); 0.
+long ApplyStockSection();
+// Removes the section from every slot's dexel model; 0.
+long ClearStockSection();
+
 // Every 1024 blocks of a continuous run with asynchronous subtraction: waits for the pool and
 // brings the Z maps up to date.
 void FinishStockCuts();
@@ -74,6 +91,8 @@ void GetStockSlotMinMax(long slot, double min[3], double max[3], const double of
 // 1 when the path is empty or its file name starts with the standard stock's name.
 wchar_t IsStdStockName(const wchar_t* path);
 
+// A kernel chain matrix (column vectors, row-major) as the row-vector matrix of the solids.
+tagSLm4x4s RowMatrixOf(const double columnMatrix[16]);
 // Program point to machine point in place (null ignored).
 void ProgramToMachinePoint(qxpos* point);
 // Machine point to program (work) point in place: the inverse of the above (null ignored).

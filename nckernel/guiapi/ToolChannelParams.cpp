@@ -205,10 +205,40 @@ long EmptyToolChannel(long channel) {
     return 0;
 }
 
+// Face mills without a profile or with a negative value: one -1158 each, the result so far as
+// detail and the tool's label as argument; true when any was found.
+bool ReportFaceMillsWithoutProfile(tagToolMagazine* magazine, long result) {
+    bool found = false;
+    for (tagToolList* t = magazine->tools; t != nullptr; t = t->next) {
+        if (!t->CheckFacemillParams()) continue;
+        wchar_t label[160];
+        if (t->name[0] != 0)
+            FormatWide(label, 160, -1, L"%s", t->name);
+        else
+            FormatWide(label, 160, -1, L"T%ld", static_cast<long>(t->number));
+        SetMessageWordText(label);
+        PostNcMessage(-1158, result, 0, 0);
+        found = true;
+    }
+    return found;
+}
+
 } // namespace
 
+long guiGetTUDCnt() {
+    return CountToolChannels();
+}
+
+void guiSortToollist(long channel) {
+    ToolChannelRecord* rec = GetToolChannel(static_cast<int>(channel));
+    if (rec == nullptr || rec->magazine == nullptr) return;
+    rec->magazine->tools = qxlSortToolList(rec->magazine->tools);
+    if (rec->magazine->holders != nullptr) qxlSortHolderList(&rec->magazine->holders);
+    if (rec->attachments != nullptr) qxlSortAttachList(&rec->attachments);
+}
+
 long guiLoadTolFile(long channel, const wchar_t* path, int16_t /*view: no tool view yet*/, bool append) {
-    if (channel < 0 || channel >= kToolChannelCount) return 0;
+    if (channel < 0 || channel >= guiGetTUDCnt()) return 0;
     g_lastToolFileChannel = channel;
     if (path == nullptr) return EmptyToolChannel(channel);
     long r = LoadToolFile(static_cast<int>(channel), path, append);
@@ -218,14 +248,15 @@ long guiLoadTolFile(long channel, const wchar_t* path, int16_t /*view: no tool v
         PostNcMessage(-1988, r, 0, 0);
         return r;
     }
+    guiSortToollist(channel);
     ToolChannelRecord* rec = GetToolChannel(static_cast<int>(channel));
-    rec->magazine->tools = qxlSortToolList(rec->magazine->tools);
     wchar_t failed[1024] = {};
     if (CheckErrorTool(rec->magazine, failed, 1024) > 0) {
         SetMessageWordText(failed);
         PostNcMessage(-1149, -1, 0, 0);
         r = -1;
     }
+    if (ReportFaceMillsWithoutProfile(rec->magazine, r)) r = -1;
     return r;
 }
 
@@ -244,6 +275,18 @@ long guiSaveTolFile(long channel, const wchar_t* path) {
     SetMessageWordText(detail);
     PostNcMessage(-1989, -9998, 0, 0);
     return -9998;
+}
+
+long guiSaveOptimTolFile(long channel, const wchar_t* path) {
+    g_lastToolFileChannel = channel;
+    if (path == nullptr) {
+        PostNcMessage(-2, 0, 0, 0);
+        return -2;
+    }
+    const long r = SaveToolFile(static_cast<int>(channel), path);
+    if (r >= 0) return 0;
+    PostNcMessage(-1989, r, 0, 0);
+    return r;
 }
 
 void guiSetMcLatheOnOff(char on) {

@@ -18,8 +18,14 @@ long ReadToolParamLine(long count, wchar_t (*items)[260], const wchar_t* comment
 long WriteToolParamLine(wchar_t* buffer, long size, long index);
 void ClearToolParamLists();
 
+// Tool channels in use: 0, 1, ... up to the first without a tool table.
+NCKERNEL_API long guiGetTUDCnt();
+// Tools by kind (T, D, H, P) and number, then holders and attachments by number.
+NCKERNEL_API void guiSortToollist(long channel);
 NCKERNEL_API long guiLoadTolFile(long channel, const wchar_t* path, int16_t view, bool append);
 NCKERNEL_API long guiSaveTolFile(long channel, const wchar_t* path);
+// The optimised form (tool lengths the run needed); 0, -2 for a null path or the writer's code.
+NCKERNEL_API long guiSaveOptimTolFile(long channel, const wchar_t* path);
 NCKERNEL_API long guiResetToolDefineParams();
 NCKERNEL_API long guiGetToolDefineParams(long index, int16_t* set, double** values);
 NCKERNEL_API long guiSetToolDefineParams(long index, const double* values);

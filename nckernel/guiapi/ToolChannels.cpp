@@ -13,6 +13,7 @@
 #include "nckernel/interp/NcKernelState.h"
 #include "nckernel/motion/MotionState.h"
 #include "nckernel/motion/ToolChange.h"
+#include "nckernel/motion/ToolLife.h"
 #include "nckernel/nctext/NcMessageList.h"
 #include "nckernel/workactions/JigInterference.h"
 #include "nckernel/workactions/WorkRecorder.h"
@@ -159,6 +160,7 @@ long LoadToolFile(int channel, const wchar_t* path, bool append) {
     const long holders = CheckToolHolders(channel);
     // The tables follow this tool channel's magazine, whatever interpreter channel uses it.
     ReloadOffsetTables(channel);
+    ResetToolLifeCounters(rec->magazine);
     LinkStationAttachments(channel);
     return holders != 0 ? -1154 : 0;
 }

@@ -8,6 +8,7 @@
 #include "nckernel/interp/NcWordTable.h"
 #include "nckernel/machinedef/MachineSettings.h"
 #include "nckernel/machinedef/NcAddressTable.h"
+#include "nckernel/machinedef/NcMachineAxes.h"
 #include "nckernel/motion/MotionCommon.h"
 #include "nckernel/motion/MotionState.h"
 
@@ -323,6 +324,44 @@ int OnCmd_SET_DIA_AXIS(NcAddressGroup*, NcCommandDef*) {
     }
     GetMoveState().BlockMotionFlag = 1;
     GetBlockStepState().motionPresent = 1;
+    return 0;
+}
+
+namespace {
+
+// The X address and its incremental U read radii or diameters from now on.
+void SetXAddressMode(uint8_t mode) {
+    if (RunMode() == 1204) return;
+    NcWordTable& table = GetNcWordTable();
+    for (wchar_t c : {L'X', L'U'})
+        Slot(table, c).flags = mode;
+}
+
+} // namespace
+
+int OnCmd_SET_X_AXIS_RADIUS(NcAddressGroup*, NcCommandDef*) {
+    SetXAddressMode(kModeRadius);
+    return 0;
+}
+
+int OnCmd_SET_X_AXIS_DIA(NcAddressGroup*, NcCommandDef*) {
+    SetXAddressMode(kModeDiameter);
+    return 0;
+}
+
+int FindAdditionalAxisIndex(wchar_t letter) {
+    if (GetCoordinateState().AdditionalAxisWords == 0) return -1;
+    const NcMachineAxes& m = GetNcMachineAxes();
+    for (int i = 0; i < kNcAxisCount; ++i)
+        if (m.axes[i].letter == letter) return i;
+    return -1;
+}
+
+int AnyAdditionalAxisWordGiven() {
+    if (GetCoordinateState().AdditionalAxisWords == 0) return 0;
+    const NcMachineAxes& m = GetNcMachineAxes();
+    for (const NcAxisRecord& a : m.axes)
+        if (a.added != 0 && a.letter != 0 && HasMotionWord(a.letter)) return 1;
     return 0;
 }
 

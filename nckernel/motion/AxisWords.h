@@ -49,6 +49,13 @@ int OnCmd_ADD_AXIS_8(NcAddressGroup* group, NcCommandDef* def);
 int OnCmd_ADD_AXIS_9(NcAddressGroup* group, NcCommandDef* def);
 int OnCmd_WORK_CATCH_AXIS(NcAddressGroup* group, NcCommandDef* def);
 int OnCmd_SET_DIA_AXIS(NcAddressGroup* group, NcCommandDef* def);
+// The first axis record of the letter while the block carries additional-axis words, else -1.
+int FindAdditionalAxisIndex(wchar_t letter);
+// 1 when the block gives the letter of an axis addressed by its own letter (U on top of X), else 0.
+int AnyAdditionalAxisWordGiven();
+// The X and U addresses take radius (G-code radius) or diameter values from the next block on.
+int OnCmd_SET_X_AXIS_RADIUS(NcAddressGroup* group, NcCommandDef* def);
+int OnCmd_SET_X_AXIS_DIA(NcAddressGroup* group, NcCommandDef* def);
 int OnCmd_AXIS_COLSNREGEON_ON(NcAddressGroup* group, NcCommandDef* def);
 int OnCmd_AXIS_COLSNREGEON_OFF(NcAddressGroup* group, NcCommandDef* def);
 

@@ -1,19 +1,26 @@
 #include "nckernel/motion/LengthComp.h"
 
 #include "nckernel/coords/ChannelState.h"
+#include "nckernel/coords/CoordWords.h"
+#include "nckernel/coords/KinematicRoutines.h"
 #include "nckernel/coords/TransformChain.h"
+#include "nckernel/interp/BlockStep.h"
 #include "nckernel/interp/KernelHelpers.h"
 #include "nckernel/interp/MotionStream.h"
+#include "nckernel/interp/NcWordTable.h"
 #include "nckernel/machinedef/MachineSwitches.h"
 #include "nckernel/machinedef/NcAddressTable.h"
 #include "nckernel/motion/MotionCommon.h"
 #include "nckernel/motion/MotionState.h"
+#include "nckernel/motion/OffsetWords.h"
 #include "nckernel/motion/StatusTexts.h"
 #include "nckernel/motion/ToolChange.h"
 #include "nckernel/nctext/NcMessageList.h"
 
 #include <cmath>
+#include <cwchar>
 #include <cwctype>
+#include <string>
 
 namespace {
 
@@ -28,6 +35,59 @@ void CheckLengthOffsetWords() {
     constexpr int kSwitchZeroLengthOffset = 17;
     if (machineSwitches[kSwitchZeroLengthOffset] && !(std::fabs(o.HValue) > 1e-10))
         PostBlockMessage(-2039, 112, 0);
+}
+
+// A length vector through the machine's rotary axes; a machine without a kinematic routine keeps it.
+void MapToolVector(double v[3]) {
+    double x = v[0], y = v[1], z = v[2];
+    double out[3] = {};
+    if (CallChannelKinematics(out, 31, &x, &y, &z) == nullptr) return;
+    for (int i = 0; i < 3; ++i)
+        v[i] = out[i];
+}
+
+// Runs the H word now (a number from the machine file or the tool number may stand in for it), so
+// that HValue is the offset of this block; the block step then finds the word done.
+void ApplyLengthNumberFromOption(NcCommandDef* def, int32_t number) {
+    if (def != nullptr && def->FindOption(L"offsetvalue") != 0) return;
+    NcWordSlot& h = GetNcWordTable().slots[NcWordSlotIndex(L'H')];
+    bool setHere = false;
+    if (h.setMark == 0) {
+        double value = 0.0;
+        if (number > 0)
+            value = number;
+        else if (def != nullptr && def->FindOption(L"auto") != 0)
+            value = GetToolSelectionState().ToolNumber;
+        else
+            return;
+        NoteSetSlot(&h);
+        h.setMark = 1;
+        h.value = value;
+        setHere = true;
+    }
+    NcAddressGroup* group = FindAddressGroup(L'H');
+    if (group == nullptr) return;
+    for (NcCommandDef* d = group->definitions; d != nullptr; d = d->next) {
+        if (d->blockMark == 0 && !setHere) continue;
+        d->blockMark = 0;
+        if (d->handler != OnCmd_SET_CUTTER_LENGTH_OFFSET) continue;
+        OnCmd_SET_CUTTER_LENGTH_OFFSET(group, d);
+        return;
+    }
+}
+
+// The modal text with the definition's number as a real without trailing zeros ("G43.1").
+void WriteRealModalStatus(wchar_t* text, const NcAddressGroup* group, const NcCommandDef* def,
+                          double fallback) {
+    const double n = def != nullptr && def->value != kNcNotGiven ? def->value : fallback;
+    std::swprintf(text, kStatusTextLength, L"%lc%.4f", static_cast<wint_t>(group ? group->letter : L'G'),
+                  std::isfinite(n) && std::fabs(n) < 1e9 ? n : 0.0);
+    std::wstring t(text);
+    while (!t.empty() && t.back() == L'0')
+        t.pop_back();
+    if (!t.empty() && t.back() == L'.') t.pop_back();
+    std::swprintf(text, kStatusTextLength, L"%ls", t.c_str());
+    NoteStatusItemChanged(kStatusLengthComp);
 }
 
 void SetChannelLengthOffset(const double v[3]) {
@@ -83,6 +143,31 @@ int OnCmd_LENGTH_COMP_ON(NcAddressGroup* group, NcCommandDef* def) {
     return 0;
 }
 
+int OnCmd_LENGTH_COMP2_ON(NcAddressGroup* group, NcCommandDef* def) {
+    ToolOffsetState& o = GetToolOffsetState();
+    if (!o.ToolCompEnabled || RunMode() == 1204) return 0;
+    constexpr int kIntegerLc2Number = 19; // LC2_NUM
+    ApplyLengthNumberFromOption(def, machineIntegers[kIntegerLc2Number]);
+    CheckLengthOffsetWords();
+    LengthCompMode() = 1511;
+    // The tool length along the tool axis, turned by the rotary axes into machine coordinates.
+    const double vector[3] = {0.0, 0.0, o.HValue};
+    double mapped[3] = {vector[0], vector[1], vector[2]};
+    MapToolVector(mapped);
+    ChannelState& k = CurrentChannelState();
+    for (int i = 0; i < 3; ++i) {
+        o.LengthOffsetVector[i] = vector[i];
+        k.toolLengthVector[i] = mapped[i];
+        o.ActiveLengthOffset[i] = mapped[i];
+    }
+    PutPositionRecord(0);
+    UpdateWorkPosition();
+    if (NcWordSlot* h = MotionWord(L'H')) h->setMark = 0;
+    PutMotionRecord(4703, ProgramPosition(), 5, GetPathClassSettings().rapid);
+    WriteRealModalStatus(GetMotionStatusTexts().lengthComp, group, def, 43.1);
+    return 0;
+}
+
 int OnCmd_LENGTH_COMP_CANCEL(NcAddressGroup* group, NcCommandDef* def) {
     if (RunMode() == 1204) return 0;
     switch (LengthCompMode()) {
@@ -99,7 +184,20 @@ int OnCmd_LENGTH_COMP_CANCEL(NcAddressGroup* group, NcCommandDef* def) {
         return 0;
     }
     const double zero[3] = {};
-    SetChannelLengthOffset(zero);
+    if (LengthCompMode() == 1511) {
+        // The tool's C value stays along the turned tool axis.
+        ToolOffsetState& o = GetToolOffsetState();
+        ChannelState& k = CurrentChannelState();
+        double c[3] = {0.0, 0.0, GetToolSelectionState().MountedToolCValue};
+        MapToolVector(c);
+        for (int i = 0; i < 3; ++i) {
+            o.LengthOffsetVector[i] = 0.0;
+            o.ActiveLengthOffset[i] = c[i];
+            k.toolLengthVector[i] = c[i];
+        }
+    } else {
+        SetChannelLengthOffset(zero);
+    }
     // The position record carries the mode the cancel leaves behind.
     LengthCompMode() = 1520;
     PutPositionRecord(0);

@@ -1,11 +1,13 @@
 #pragma once
 
-// Tool length compensation along an axis and its cancel (both write the position record).
+// Tool length compensation along an axis or through the rotary axes, and its cancel (both write the position record).
 
 struct NcAddressGroup;
 struct NcCommandDef;
 
 int OnCmd_LENGTH_COMP_ON(NcAddressGroup* group, NcCommandDef* def);
+// Tool length along the tool axis turned by the machine's rotary axes (tool centre point).
+int OnCmd_LENGTH_COMP2_ON(NcAddressGroup* group, NcCommandDef* def);
 int OnCmd_LENGTH_COMP_CANCEL(NcAddressGroup* group, NcCommandDef* def);
 
 // Tool position offset of the next move: stretched or shortened by the selected offset value, by

@@ -13,6 +13,7 @@
 #include "nckernel/motion/MotionCommon.h"
 #include "nckernel/motion/MotionState.h"
 #include "nckernel/motion/ToolChange.h"
+#include "nckernel/motion/ToolLife.h"
 #include "nckernel/nctext/NcMessageList.h"
 
 #include <cmath>
@@ -178,6 +179,7 @@ int InterpolateArc(bool clockwise, int planeCode, double endU, double endV, doub
     const double r2 = std::hypot(endU - centreU, endV - centreV);
     const double dr = r2 - r1;
     g_replay.arcRadius = r1;
+    g_replay.centre[p.u] = centreU, g_replay.centre[p.v] = centreV, g_replay.centre[p.w] = w0;
     MoveTotals& totals = GetMoveTotals();
     if (RunMode() == 1205 && r1 < totals.minimumArcRadius) totals.minimumArcRadius = r1;
     const long site = SiteOf(clockwise, planeCode);
@@ -306,6 +308,8 @@ void AccumulateMoveStatistics(int kind, int pathClass, double dx, double dy, dou
     if (kind == 3 && (pathClass == classes.feed || pathClass == 4)) {
         totals.cuttingLength += A;
         totals.secondCuttingLength += A;
+        // The silent pre-run's lengths are put back with its totals; they wear no tool.
+        if (RunMode() != 1205) AddToolLifeLength(A);
         const double E = g_accountingArc ? ReducedArcFeed(g_replay.feed) : g_replay.feed;
         double time = 0.0;
         MoveState& moves = GetMoveState();
@@ -339,6 +343,7 @@ void AccumulateMoveStatistics(int kind, int pathClass, double dx, double dy, dou
 void ApplyMotionRecordValues(int kind, const double* values, int count, int motionKind, int pathClass) {
     g_replay.segmentCount = 1;
     g_replay.segmentIndex = 0;
+    g_replay.recordKind = kind;
     const int expected = ExpectedCount(kind);
     if (expected < 0 || count < expected) {
         // A record shorter than its kind would be read past its end.

@@ -20,6 +20,8 @@ struct MotionReplayState {
     double toolValues[14] = {};
     int32_t magazine = -1, station = -1;
     double arcStart = 0.0, arcEnd = 0.0, arcRadius = 0.0;
+    int32_t recordKind = 0; // kind of the record carried out last
+    double centre[3] = {};  // centre of the last arc (its start height on the plane normal)
     int32_t segmentCount = 0, segmentIndex = 0;
     int16_t segmentEndMark = 0;
 };

@@ -2,6 +2,7 @@
 
 #include "nckernel/coords/ChannelState.h"
 #include "nckernel/coords/KernelMatrix.h"
+#include "nckernel/coords/MachinePositions.h"
 #include "nckernel/coords/TransformChain.h"
 #include "nckernel/interp/BlockStep.h"
 #include "nckernel/interp/MotionStream.h"
@@ -150,9 +151,12 @@ ReferenceReturnState& GetReferenceReturnState() {
 
 void ChannelReferencePoint(int n, double out[3]) {
     out[0] = out[1] = out[2] = 0.0;
-    if (n != 1) return;
-    const Xyz& r = GetNcMachineKeptSettings().referencePoint;
-    out[0] = r.x, out[1] = r.y, out[2] = r.z;
+    if (n == 1) {
+        const Xyz& r = GetNcMachineKeptSettings().referencePoint;
+        out[0] = r.x, out[1] = r.y, out[2] = r.z;
+    } else if (n >= 2 && n <= 4) {
+        GetChannelXyzFromAxes(out, GetNcChannelTable().current, GetMachinePositionRecord(), 100 + n);
+    }
 }
 
 int ReturnToReference(NcAddressGroup*, NcCommandDef* def) {

@@ -25,6 +25,6 @@ int OnCmd_RETURN_TO_HP(NcAddressGroup* group, NcCommandDef* def);
 int ReturnToReference(NcAddressGroup* group, NcCommandDef* def);
 
 // X, Y, Z of reference point n (1 to 4) of the current channel in machine coordinates: point 1 is the
-// machine file's reference point; the others come from the machine model and are the machine zero
-// without one.
+// machine file's reference point; points 2 to 4 are the values of the channel's axes that the return
+// points 2 to 4 gave the kernel's machine position record (zero while none was set).
 void ChannelReferencePoint(int n, double out[3]);

@@ -14,6 +14,7 @@
 #include "nckernel/motion/MotionCommon.h"
 #include "nckernel/motion/MotionReplay.h"
 #include "nckernel/motion/MotionState.h"
+#include "nckernel/motion/ToolLife.h"
 #include "nckernel/motion/ToolRunStatistics.h"
 #include "nckernel/nctext/NcMessageFormat.h"
 #include "nckernel/nctext/NcMessageList.h"
@@ -112,6 +113,8 @@ void ExecuteToolChange(int) {
     // The pre-run's totals are put back afterwards, so its changes make no stretches.
     if (RunMode() != 1205) CloseToolStretch(g_tools.ToolNumber);
     ++g_tools.ToolChangeCount;
+    // A tool change starts a new machining process: the tool-life warning may come again.
+    RearmToolLifeWarning();
     GetMoveTotals().toolChangeTime += GetNcMachineSettings().toolChangeTime;
     ToolDefinitionView tool;
     const bool found =

@@ -9,6 +9,7 @@
 #include "nckernel/guiapi/GuiWordRegistry.h"
 #include "nckernel/guiapi/ToolChannelParams.h"
 #include "nckernel/guiapi/ToolChannels.h"
+#include "nckernel/interp/MotionStream.h"
 #include "nckernel/interp/NcTextBuffer.h"
 #include "nckernel/machinedef/MachineFileReader.h"
 #include "nckernel/interp/RunControl.h"
@@ -25,6 +26,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -85,6 +87,21 @@ TEST(FrameEndToEnd, AlarmOnLineFiveSelectsItsBlockAndTheDumpListsTheUnknownCode)
         got.insert(n.message);
     EXPECT_TRUE(got.count(1524));
     EXPECT_TRUE(got.count(1525));
+
+    // New line colours redraw the path from the run's motion file; the file is read, not extended.
+    static std::vector<int> replayed;
+    replayed.clear();
+    const MotionRecordConsumer consumer = GetMotionRecordConsumer();
+    SetMotionRecordConsumer([](int kind, int, int) { replayed.push_back(kind); });
+    guiSetLineColorMode(8);
+    guiUpdateLineColor();
+    const std::vector<int> first = replayed;
+    replayed.clear();
+    guiUpdateLineColor();
+    SetMotionRecordConsumer(consumer);
+    EXPECT_FALSE(first.empty());
+    EXPECT_EQ(replayed, first);
+    guiSetLineColorMode(1);
 
     // The registry goes into the folder of the project last loaded.
     const std::filesystem::path project = folder.path / "job.prj";

@@ -4,6 +4,8 @@
 #include "StockSlotFixture.h"
 
 #include "nckernel/coords/ChannelState.h"
+#include "nckernel/coords/MachinePositions.h"
+#include "nckernel/machinedef/NcMachineAxes.h"
 #include "nckernel/guiapi/GuiSimSettings.h"
 #include "nckernel/guiapi/StockCutBatch.h"
 #include "nckernel/interp/KinematicTypes.h"
@@ -360,6 +362,53 @@ TEST_F(StockCutTest, BatchExportsWithoutWorkLists) {
     const std::wstring out = (m_dir / "opt.tol").wstring();
     guiBatchSetSaveOptTolFile(out.c_str());
     EXPECT_NE(ReadBytes(out).find("T1"), std::string::npos);
+}
+
+// From and return points go into the machine position record and onto the axes of channel 0: X on
+// axis 1, Z on axis 2, U on axis 3.
+TEST_F(StockCutTest, BatchFromAndReturnPointsReachTheAxes) {
+    NcMachineAxes& m = GetNcMachineAxes();
+    const NcMachineAxes savedAxes = m;
+    m.axes[0].letter = L'X', m.axes[0].code = 110;
+    m.axes[1].letter = L'Z', m.axes[1].code = 112;
+    m.axes[2].letter = L'U', m.axes[2].code = 113;
+    NcChannelRecord& channel = GetNcChannelTable().records[0];
+    const NcChannelRecord savedChannel = channel;
+    for (int i = 0; i < 3; ++i)
+        channel.secondAxes[i] = i + 1;
+    MachinePositionRecord& record = GetMachinePositionRecord();
+    record = MachinePositionRecord{};
+
+    const qxpos from{10, 20, 30}, uvw{7, 8, 9};
+    guiBatchSetFromPoint(&from, &uvw);
+    EXPECT_EQ(record.channelXyz[0][1], 20);
+    EXPECT_EQ(record.axes[0][0], 10);
+    EXPECT_EQ(record.axes[0][1], 30);
+    EXPECT_EQ(record.axes[0][2], 7);
+
+    const qxpos back{-1, -2, -3};
+    struct Case {
+        long n;
+        bool kept;
+    };
+    for (const Case c : {Case{1, true}, Case{4, true}, Case{0, false}, Case{5, false}}) {
+        SCOPED_TRACE(c.n);
+        record.axes[1][1] = record.axes[4][1] = 99;
+        guiBatchSetReturnPoint(&back, c.n);
+        if (c.kept) {
+            EXPECT_EQ(record.setXyz[c.n - 1][2], -3);
+            EXPECT_EQ(record.axes[c.n][1], -3);
+        } else {
+            EXPECT_EQ(record.axes[1][1], 99);
+            EXPECT_EQ(record.axes[4][1], 99);
+        }
+    }
+    guiBatchSetReturnPoint(nullptr, 2);
+    EXPECT_EQ(record.setXyz[1][0], 0);
+
+    record = MachinePositionRecord{};
+    channel = savedChannel;
+    m = savedAxes;
 }
 
 // In batch mode a message reaches the display queue only while the batch prompt mode is on.

@@ -3,6 +3,7 @@
 #include "StockSlotFixture.h"
 
 #include "cutsolid/slrevolved.h"
+#include "cutsolid/stock/bassext.h"
 #include "nckernel/guiapi/StockSlotContact.h"
 
 #include <vector>
@@ -261,4 +262,39 @@ TEST_F(StockFileTest, SlotBoxAndStandardStockName) {
     for (const Case c : {Case{L"", 1}, Case{L"C:\\w\\_qx$stdstock__1.wrk", 1}, Case{L"/w/_qx$stdstock__", 1},
                          Case{L"/w/_qx$stdstock_", 0}, Case{L"_qx$stdstock__/x.wrk", 0}, Case{L"box.wrk", 0}})
         EXPECT_EQ(IsStdStockName(c.path), c.standard) << c.path;
+}
+
+// The section setting reaches every slot's dexel model: the plane by the axis code, the side by its
+// sign; switched off or cleared, no model keeps a section.
+TEST_F(StockFileTest, SectionReachesEverySlot) {
+    ASSERT_EQ(BuildBox(0, 100, 100, 50), 0);
+    ASSERT_EQ(BuildBox(3, 40, 40, 20), 0);
+    auto section = [](long slot) { return *GetStockSlot(slot)->bass->pExt->pViewSec; };
+    ASSERT_NE(GetStockSlot(0)->bass->pExt->pViewSec, nullptr);
+    StockSectionSettings& s = GetStockSectionSettings();
+    struct Case {
+        int32_t axis;
+        int32_t plane;
+        int32_t side;
+    };
+    for (const Case c : {Case{56, 601, 0}, Case{-57, 602, 1}, Case{58, 603, 0}}) {
+        SCOPED_TRACE(c.axis);
+        s = StockSectionSettings{1, c.axis, qxpos{10, 20, -5}, 0};
+        EXPECT_EQ(ApplyStockSection(), 0);
+        for (long slot : {0L, 3L}) {
+            EXPECT_EQ(section(slot).mode, 1);
+            EXPECT_EQ(section(slot).axis, c.plane);
+            EXPECT_EQ(section(slot).side, c.side);
+        }
+    }
+    s.on = 0;
+    EXPECT_EQ(ApplyStockSection(), 0);
+    EXPECT_EQ(section(0).mode, 0);
+    s.on = 1;
+    ApplyStockSection();
+    EXPECT_EQ(ClearStockSection(), 0);
+    EXPECT_EQ(section(3).mode, 0);
+    s = StockSectionSettings{};
+    // The milling cuts stay on the dexel model.
+    EXPECT_EQ(ApplyMillCutToRvlStock(-1), 0);
 }

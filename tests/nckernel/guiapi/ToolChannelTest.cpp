@@ -8,6 +8,8 @@
 #include "nckernel/guiapi/ToolChannelTipOffset.h"
 #include "nckernel/interp/MotionStream.h"
 #include "nckernel/machinedef/MachineSettings.h"
+#include "nckernel/machinedef/NcMachineAxes.h"
+#include "nckernel/coords/ChannelState.h"
 #include "nckernel/motion/MotionState.h"
 #include "toolform/qxltoollib.h"
 
@@ -15,7 +17,15 @@
 
 using namespace stockslots;
 
-class ToolChannelTest : public StockSlotTest {};
+// The kernel's start gives the current channel its tool table; the exports load only into channels
+// in use.
+class ToolChannelTest : public StockSlotTest {
+protected:
+    void SetUp() override {
+        StockSlotTest::SetUp();
+        ASSERT_EQ(CreateToolMagazine(0), 0);
+    }
+};
 
 TEST_F(ToolChannelTest, MissingHolderIsRepairedAndReported) {
     const std::wstring path = WriteFile("h.tol", "T5 FLAT 10 50 20 0 /9\r\nT6 FLAT 8 50 20\r\n");
@@ -156,6 +166,15 @@ TEST_F(ToolChannelTest, ToolTipOffsetUnderMachineZeroPoint) {
     }
     GetNcMachineSettings().controlPoint = 1;
     MountTool(file, 1);
+    // The record carries the machine-coordinate state and the first added axis of the channel.
+    NcMachineAxes& axes = GetNcMachineAxes();
+    const NcMachineAxes savedAxes = axes;
+    axes.axes[4].letter = L'U', axes.axes[4].code = 113, axes.axes[4].binding = NcAxisBinding::Added;
+    NcChannelRecord& channel = GetNcChannelTable().records[0];
+    const NcChannelRecord savedChannel = channel;
+    channel.secondAxes[0] = 5;
+    GetCoordinateState().AuxMachinePosition[0] = 12.5;
+    GetCoordinateState().MachineCoordinateFlag = 1;
     static std::vector<double> record;
     record.clear();
     SetMotionRecordInterceptor([](int code, const double* values, int, int) {
@@ -167,6 +186,12 @@ TEST_F(ToolChannelTest, ToolTipOffsetUnderMachineZeroPoint) {
     EXPECT_EQ(record[7], 0);
     EXPECT_EQ(record[8], 0);
     EXPECT_EQ(record[9], 150);
+    EXPECT_EQ(record[15], 1);
+    EXPECT_EQ(record[20], 12.5);
+    GetCoordinateState().AuxMachinePosition[0] = 0;
+    GetCoordinateState().MachineCoordinateFlag = 0;
+    channel = savedChannel;
+    axes = savedAxes;
     // Deselecting the station leaves no tool: the offset goes back to zero.
     ASSERT_EQ(SelectToolStation(0, 0), 0);
     EXPECT_EQ(GetToolTipOffsets().toolTip[2], 0);
@@ -235,4 +260,57 @@ TEST_F(ToolChannelTest, DrillDefaultsKeepThePointLength) {
     EXPECT_EQ(guiGetToolDefaultParams(90010, 1, &v), -1);
     EXPECT_EQ(GetToolChannel(0)->magazine->tools, nullptr);
     EXPECT_EQ(guiLoadTolFile(12, nullptr, 0, false), 0);
+}
+
+TEST_F(ToolChannelTest, LoadSortsChecksFaceMillsAndLeavesChannelsNotInUse) {
+    const std::string faceMill =
+        "T15  FACEMILL  CIRCLE 10.0000\r\n<    FACEMILLSHANKTYPE_1  40.0000 60.0000\r\n"
+        "<    FACEMILLSHANK_POSZ 5.0000\r\n<    FACEMILLTIP_POSX 25.0000\r\n";
+    const std::wstring path =
+        WriteFile("mixed.tol", "T9 FLAT 10 50 20\r\nD2 1\r\nT3 BALL 6 50 20\r\n" + faceMill);
+    ASSERT_EQ(guiGetTUDCnt(), 1);
+    ASSERT_EQ(guiLoadTolFile(0, path.c_str(), 0, false), 0);
+    std::vector<std::pair<wchar_t, int>> order;
+    for (const tagToolList* t = GetToolChannel(0)->magazine->tools; t != nullptr; t = t->next)
+        order.push_back({t->kind, t->number});
+    const std::vector<std::pair<wchar_t, int>> sorted = {{L'T', 3}, {L'T', 9}, {L'T', 15}, {L'D', 2}};
+    EXPECT_EQ(order, sorted);
+    EXPECT_EQ(CountMessages(-1158), 0);
+
+    // A face mill whose profile was never given is refused by its check: reported with its label.
+    ASSERT_EQ(guiLoadTolFile(0, WriteFile("bare.tol", "T16  FACEMILL  CIRCLE 10.0000\r\n").c_str(), 0, false),
+              -1);
+    ASSERT_EQ(CountMessages(-1158), 1);
+    EXPECT_STREQ(LastMessage(-1158)->msg.word, L"T16");
+
+    // Channel 1 has no tool table: it is not in use and stays without one.
+    EXPECT_EQ(guiLoadTolFile(1, path.c_str(), 0, false), 0);
+    EXPECT_EQ(GetToolChannel(1)->magazine, nullptr);
+}
+
+TEST_F(ToolChannelTest, OptimisedSaveWritesTheTable) {
+    ASSERT_EQ(guiLoadTolFile(0, WriteFile("t.tol", "T1 FLAT 10 50 20\r\n").c_str(), 0, false), 0);
+    const std::wstring saved = (m_dir / "optim.tol").wstring();
+    EXPECT_EQ(guiSaveOptimTolFile(0, saved.c_str()), 0);
+    EXPECT_NE(ReadBytes(saved).find("T1"), std::string::npos);
+    EXPECT_EQ(guiSaveOptimTolFile(0, nullptr), -2);
+    EXPECT_EQ(CountMessages(-2), 1);
+    // A folder that does not exist cannot take the file.
+    EXPECT_LT(guiSaveOptimTolFile(0, (m_dir / "no" / "such.tol").wstring().c_str()), 0);
+    EXPECT_EQ(CountMessages(-1989), 1);
+}
+
+// A tool file read into the channel starts every tool's usage afresh, also for the tools that an
+// appended file leaves in place.
+TEST_F(ToolChannelTest, LoadingResetsTheToolsUsage) {
+    ASSERT_EQ(LoadToolFile(0, WriteFile("a.tol", "T1 FLAT 10 50 20\r\n").c_str(), false), 0);
+    tagToolList* t1 = qxlExistToolList(GetToolChannel(0)->magazine, 1, L'T');
+    ASSERT_NE(t1, nullptr);
+    t1->used = 1;
+    t1->usedLength = 250;
+    ASSERT_EQ(LoadToolFile(0, WriteFile("b.tol", "T2 BALL 6 50 20\r\n").c_str(), true), 0);
+    t1 = qxlExistToolList(GetToolChannel(0)->magazine, 1, L'T');
+    ASSERT_NE(t1, nullptr);
+    EXPECT_EQ(t1->used, 0);
+    EXPECT_EQ(t1->usedLength, 0);
 }

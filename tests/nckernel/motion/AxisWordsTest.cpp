@@ -5,6 +5,7 @@
 #include "nckernel/coords/ChannelState.h"
 #include "nckernel/interp/BlockStep.h"
 #include "nckernel/interp/KinematicTypes.h"
+#include "nckernel/machinedef/NcMachineAxes.h"
 #include "nckernel/motion/AxisWords.h"
 
 #include "MotionTestMachine.h"
@@ -28,6 +29,8 @@ protected:
         Define(L"J_AXIS", L"J");
         Define(L"R_AXIS", L"R");
         Define(L"SET_DIA_AXIS", L"G10.9");
+        Define(L"SET_X_AXIS_DIA", L"G10.7");
+        Define(L"SET_X_AXIS_RADIUS", L"G10.6");
         Define(L"AXIS_COLSNREGEON_ON", L"M80");
         Define(L"AXIS_COLSNREGEON_OFF", L"M81");
         ResetChannelKinematics();
@@ -120,6 +123,47 @@ TEST_F(AxisWordsTest, SetDiaAxisSwitchesTheLetterForTheRun) {
     // The G10.9 blocks make no move of their own.
     EXPECT_EQ(xs, (std::vector<double>{40.0, 20.0, 15.0, 15.0, 30.0}));
     EXPECT_EQ(CountMessages(-2007), 1);
+}
+
+TEST_F(AxisWordsTest, XAddressInRadiusOrDiameter) {
+    // The mode lasts from its block on, for X and its incremental U alike.
+    Define(L"X_AXIS", L"X");
+    Run("G0 X40.\nG10.7\nG0 X40.\nG0 X30.\nG10.6\nG0 X30.\nM30\n");
+    std::vector<double> xs;
+    for (const auto& p : Points(403, 5))
+        xs.push_back(p[0]);
+    EXPECT_EQ(xs, (std::vector<double>{40.0, 20.0, 15.0, 30.0}));
+    Run("G10.7\nM30\n");
+    EXPECT_EQ(GetNcWordTable().slots[NcWordSlotIndex(L'U')].flags, 1);
+    Run("G10.6\nM30\n");
+    EXPECT_EQ(GetNcWordTable().slots[NcWordSlotIndex(L'U')].flags, 2);
+}
+
+TEST_F(AxisWordsTest, AdditionalAxisLookups) {
+    NcMachineAxes& m = GetNcMachineAxes();
+    const NcMachineAxes saved = m;
+    m = NcMachineAxes{};
+    m.axes[0].letter = L'X';
+    m.axes[3].letter = L'U';
+    m.axes[3].added = 1;
+    m.axes[5].letter = L'U';
+    NcWordSlot& u = GetNcWordTable().slots[NcWordSlotIndex(L'U')];
+    u.setMark = 1;
+    CoordinateState& s = GetCoordinateState();
+    s.AdditionalAxisWords = 0;
+    EXPECT_EQ(FindAdditionalAxisIndex(L'U'), -1) << "no additional-axis words in the block";
+    EXPECT_EQ(AnyAdditionalAxisWordGiven(), 0);
+    s.AdditionalAxisWords = 1;
+    EXPECT_EQ(FindAdditionalAxisIndex(L'U'), 3);
+    EXPECT_EQ(FindAdditionalAxisIndex(L'W'), -1);
+    EXPECT_EQ(AnyAdditionalAxisWordGiven(), 1);
+    m.axes[3].added = 0;
+    EXPECT_EQ(AnyAdditionalAxisWordGiven(), 0) << "U here is no axis of its own letter";
+    m.axes[3].added = 1;
+    u.setMark = 0;
+    EXPECT_EQ(AnyAdditionalAxisWordGiven(), 0);
+    s.AdditionalAxisWords = 0;
+    m = saved;
 }
 
 TEST_F(AxisWordsTest, ForbiddenRegionIsCheckedWhileSwitchedOn) {

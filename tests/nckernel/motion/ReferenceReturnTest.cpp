@@ -1,7 +1,9 @@
 // Reference-point and home-position returns over programs: the intermediate and target moves, the
 // length offsets of the returning axes, the return from the reference point and the record flags.
 
+#include "nckernel/coords/MachinePositions.h"
 #include "nckernel/machinedef/MachineSwitches.h"
+#include "nckernel/machinedef/NcMachineAxes.h"
 #include "nckernel/motion/ReferenceReturn.h"
 
 #include "MotionTestMachine.h"
@@ -131,6 +133,38 @@ TEST_F(ReferenceReturnTest, SecondToFourthReferencePoints) {
         Run(std::string(kSetUp) + block + "\nM30\n");
         EXPECT_EQ(ReturnMoves(), (std::vector<Point>{{10, 20, 60}}));
     }
+}
+
+TEST_F(ReferenceReturnTest, FurtherReferencePointsFromTheReturnPoints) {
+    // Channel 0 drives X, Y and Z; the Z axis sits 5 above its origin.
+    NcMachineAxes& axes = GetNcMachineAxes();
+    const wchar_t letters[3] = {L'X', L'Y', L'Z'};
+    for (int i = 0; i < 3; ++i) {
+        axes.axes[i].letter = letters[i];
+        axes.axes[i].code = 110 + i;
+    }
+    axes.axes[2].origin = 5.0;
+    for (int i = 0; i < 3; ++i)
+        GetNcChannelTable().records[0].secondAxes[i] = i + 1;
+    const double points[3][3] = {{210, 220, 230}, {310, 320, 330}, {410, 420, 430}};
+    for (int n = 2; n <= 4; ++n)
+        ASSERT_TRUE(SetReturnPoint(n, points[n - 2]));
+    EXPECT_FALSE(SetReturnPoint(5, points[0]));
+    struct Case {
+        const char* block;
+        std::vector<Point> moves; // program coordinates under G54 (-200, -100, -300)
+    } cases[] = {
+        {"G30 X0 Y0", {{0, 0, 50}, {410, 320, 50}}},
+        {"G30 P3 Z70.", {{10, 20, 70}, {10, 20, 325 + 300}}},
+        {"G30 P4 X1. Y2. Z3.", {{1, 2, 3}, {610, 520, 425 + 300}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.block);
+        Run(std::string(kSetUp) + c.block + "\nM30\n");
+        EXPECT_EQ(ReturnMoves(), c.moves);
+    }
+    GetMachinePositionRecord() = MachinePositionRecord{};
+    axes = NcMachineAxes{};
 }
 
 TEST_F(ReferenceReturnTest, HomePositions) {

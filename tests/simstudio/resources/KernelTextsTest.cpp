@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <set>
 #include <string>
@@ -51,6 +52,18 @@ TEST(KernelTexts, ReportLabelsTakeTheValuesTheReportPasses) {
         }
         EXPECT_EQ(kinds, c.placeholders) << c.id << ": " << text;
     }
+}
+
+// The cutting-load CSV writes this label as its first line, unformatted, over rows of five fields.
+TEST(KernelTexts, CuttingLoadHeaderNamesTheFiveColumns) {
+    const simstudiores::KernelTextTable table = simstudiores::KernelLabelTexts();
+    const char* text = nullptr;
+    for (std::size_t i = 0; i < table.count; ++i)
+        if (table.entries[i].id == 1524) text = table.entries[i].text;
+    ASSERT_NE(text, nullptr);
+    const std::string header(text);
+    EXPECT_EQ(std::count(header.begin(), header.end(), ','), 4) << header;
+    EXPECT_EQ(header.find('%'), std::string::npos) << header;
 }
 
 } // namespace

@@ -1,0 +1,42 @@
+#pragma once
+
+// Services of the canned cycles and the cutting load: the length of the move just replayed, the
+// cycle's status texts, its two-axis positioning, and the reference point of
+// an axis in work coordinates.
+
+struct NcAddressGroup;
+struct NcCommandDef;
+
+inline constexpr int kStatusMcZValue = 19;
+inline constexpr int kCycleNameLength = 16;
+
+struct CycleStatusState {
+    int CycleStatusLetterIndex = 0; // index in the machine's axis table
+    wchar_t CycleName[kCycleNameLength] = {};
+    wchar_t moveModeText[64] = {}; // MOVEMODE
+    wchar_t zValueText[64] = {};   // MC_ZVAL
+};
+
+CycleStatusState& GetCycleStatusState();
+
+// Path length of the move just replayed from start to end: the arc of the replayed arc record, else
+// the straight distance; -1 when no feed per minute is set.
+double ReplayedMoveLength(const double start[3], const double end[3]);
+
+// The first axis of the machine's axis table whose internal code (letter - 32) is code and whose
+// word is in the block becomes the cycle's status letter.
+void SetStatusLetterByValue(int code);
+
+// The MOVEMODE text becomes the cycle name.
+void SetCycleContourName();
+// The MC_ZVAL text: the status letter and the last move's Z.
+void FormatCycleStatus();
+// The cycle name from the word's letter and number (the definition's number when it has one).
+void FormatCycleNumber(double number, const NcAddressGroup* group, const NcCommandDef* def);
+
+// The first reference point of the axis (code 56 X, 57 Y, else Z) less the selected work offset.
+double GetReferencePointInWork(int code);
+
+// Positioning along axes i and j (0 X, 1 Y, 2 Z) from (b, d) to the target: 45 degrees while both
+// move, then the rest on one axis.
+void EmitCycleAxisMove(int moveKind, int i, int j, double b, double d, const double target[3]);

@@ -1,0 +1,31 @@
+#pragma once
+
+// The feed and spindle speed of a cutting move against the recommended values of the tool: the
+// cutting-load evaluation asks while a check is pending, and each verdict re-arms nothing by itself.
+
+#include <cstdint>
+
+// The cutting conditions of one tool. A value of 0 or less means "not set".
+struct ToolCuttingConditions {
+    int32_t toolNumber = 0;
+    int16_t feedUnit = 0; // 1 per revolution, otherwise per minute
+    double feed = 0.0;
+    double alternativeFeed = 0.0; // the feed of the alternative cut
+    double feedRange[2] = {};     // minimum, maximum
+    double alternativeFeedRange[2] = {};
+    double speed = 0.0;
+    double speedRange[2] = {};
+
+    // Posts -6003/-6005 for the feed and -6004/-6006 for the speed of a move whose block starts at
+    // textPosition (-1: none); each post clears FeedSpeedCheckPending. Nothing while the feed
+    // optimisation runs.
+    void CheckFeedAndSpeed(bool alternativeCut, double feedPerMinute, double feedPerRevolution,
+                           double spindleSpeed, int64_t textPosition) const;
+};
+
+struct FeedSpeedCheckState {
+    int16_t FeedSpeedCheckPending = 0;
+    int16_t FeedOptimisationMode = 0;
+};
+
+FeedSpeedCheckState& GetFeedSpeedCheckState();
