@@ -76,8 +76,12 @@ public:
     void guiBatchSetDetailString(const wchar_t* text) override { ::guiBatchSetDetailString(text); }
     void guiSetBatchPathName(const wchar_t* path) override { ::guiSetBatchPathName(path); }
     int guiGetGuiStopFlag() override { return ::guiGetGuiStopFlag(); }
-    void guiBatchSetFromPoint(qxpos, qxpos) override {}
-    void guiBatchSetReturnPoint(qxpos, long) override {}
+    void guiBatchSetFromPoint(qxpos start, qxpos direction) override {
+        ::guiBatchSetFromPoint(&start, &direction);
+    }
+    void guiBatchSetReturnPoint(qxpos point, long number) override {
+        ::guiBatchSetReturnPoint(&point, number);
+    }
     void guiBatchAxisCenter(long, qxpos) override {}
     long guiBatchSetLoadBarMaterial(long id, double diameter, double length, int posFlag, qxpos pos,
                                     int rotFlag, qxpos rot) override {
