@@ -82,7 +82,7 @@ public:
     void guiBatchSetReturnPoint(qxpos point, long number) override {
         ::guiBatchSetReturnPoint(&point, number);
     }
-    void guiBatchAxisCenter(long, qxpos) override {}
+    long guiBatchAxisCenter(long, qxpos) override { return kNotAvailable; }
     long guiBatchSetLoadBarMaterial(long id, double diameter, double length, int posFlag, qxpos pos,
                                     int rotFlag, qxpos rot) override {
         ::guiBatchSetLoadBarMaterial(id, diameter, length, posFlag, pos, rotFlag, rot);
@@ -125,7 +125,7 @@ public:
         return 0;
     }
     void guiBatchCutVarnelDEBCom(int flag) override { ::guiBatchCutVarnelDEBCom(flag); }
-    void guiBatchHoleCheckReport(const wchar_t*) override {}
+    long guiBatchHoleCheckReport(const wchar_t*) override { return kNotAvailable; }
     int guiSetHoleCheck(int flag) override { return ::guiSetHoleCheck(flag); }
     void guiSetOpStop(int flag) override { ::guiSetOpStop(flag); }
     void guiSetOpSkip(long level, int flag) override { ::guiSetOpSkip(level, flag); }
@@ -211,7 +211,7 @@ public:
     void guiSetTolModelComp(tagGUIPackParams*) override {}
     void guiSetAreaModelComp(unsigned char, long, qxpos*, qxpos*) override {}
     long guiBatchSetCutVolume(int on) override { return ::guiBatchSetCutVolume(on); }
-    void guiBatchSetHolderSize(double, double) override {}
+    long guiBatchSetHolderSize(double, double) override { return kNotAvailable; }
     void guiBatchSetVarnelDEBCom(const wchar_t* text1, const wchar_t* text2, const wchar_t* text3) override {
         ::guiBatchSetVarnelDEBCom(text1, text2, text3);
     }
