@@ -19,8 +19,8 @@
 #include <memory>
 
 namespace {
-// The kernel library's thickness check is an export with an empty body, and it has no DXF stock
-// output or model comparison yet; these report failure so that no caller takes them for done.
+// The kernel library's thickness check is an export with an empty body, and it has no model
+// comparison yet; these report failure so that no caller takes them for done.
 constexpr long kNotAvailable = -1;
 } // namespace
 

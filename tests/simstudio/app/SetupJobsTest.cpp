@@ -127,6 +127,33 @@ TEST_F(SetupJobs, RecordingStartsOnlyWhenTheKernelAgreesAndEndsWithTheUnlink) {
     }
 }
 
+TEST_F(SetupJobs, ThicknessAndComparisonShowTheMessagesOnlyWhenTheResultSaysSo) {
+    struct Case {
+        bool thickness;
+        long result;
+        bool shown;
+    } cases[] = {
+        {true, 0, false},  {true, 1, true},   {true, -1, true},  // thickness: any result but 0
+        {false, 0, false}, {false, 1, false}, {false, -2, true}, // comparison: equal or different is fine
+    };
+    for (const Case& c : cases) {
+        out.err.clear();
+        kernel.errors.clear();
+        kernel.errors.push_back(FakeKernel::Message(L"check message", 4));
+        kernel.thickResult = kernel.compResult = c.result;
+        if (c.thickness)
+            frame.StartThickCheck(0.5, L"/data/s", 0);
+        else
+            frame.StartModelComp(0);
+        EXPECT_EQ(frame.JobText(), Text(c.thickness ? 20092 : 20004));
+        EXPECT_NE(frame.Job(), nullptr);
+        Pump(frame);
+        EXPECT_EQ(ErrorShown(L"check message"), c.shown) << c.thickness << " " << c.result;
+        EXPECT_EQ(frame.RunFlags(), 0u);
+    }
+    EXPECT_EQ(kernel.thickArgs, std::to_wstring(0.5) + L" /data/s");
+}
+
 struct RecordingStock : IStockJobKernel {
     std::vector<std::string> calls;
     long result = 0;

@@ -118,8 +118,13 @@ public:
         calls.push_back("reset");
         return resetBody();
     }
-    long ThicknessCheck(double, const std::wstring&) override { return 0; }
-    long ModelComparison() override { return 0; }
+    long thickResult = 0, compResult = 0;
+    std::wstring thickArgs;
+    long ThicknessCheck(double thickness, const std::wstring& name) override {
+        thickArgs = std::to_wstring(thickness) + L" " + name;
+        return thickResult;
+    }
+    long ModelComparison() override { return compResult; }
     // Work-holding and safe monitor: every call in order ("rebuild", "record 2 5", "unlink",
     // "redraw 0", "replay"; resets are counted in `resets` and logged as "reset").
     std::vector<std::string> calls;
