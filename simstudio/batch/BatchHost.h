@@ -78,7 +78,8 @@ public:
     virtual int guiGetGuiStopFlag() = 0;
     virtual void guiBatchSetFromPoint(qxpos start, qxpos direction) = 0;
     virtual void guiBatchSetReturnPoint(qxpos point, long number) = 0;
-    virtual void guiBatchAxisCenter(long axis, qxpos centre) = 0;
+    // These three answer 0 when done and a negative value when the kernel could not do it.
+    virtual long guiBatchAxisCenter(long axis, qxpos centre) = 0;
     virtual long guiBatchSetLoadBarMaterial(long work, double diameter, double length, int posFlag, qxpos pos,
                                             int angFlag, qxpos angles) = 0;
     virtual long guiBatchSetLoadBoxMaterial(long work, double s1, double s2, double s3, int posFlag,
@@ -99,7 +100,7 @@ public:
                                      const wchar_t* extension) = 0;
     virtual long guiBatchReportCutVolume(const wchar_t* ncPath) = 0;
     virtual void guiBatchCutVarnelDEBCom(int flag) = 0;
-    virtual void guiBatchHoleCheckReport(const wchar_t* path) = 0;
+    virtual long guiBatchHoleCheckReport(const wchar_t* path) = 0;
     virtual int guiSetHoleCheck(int flag) = 0;
     virtual void guiSetOpStop(int flag) = 0;
     virtual void guiSetOpSkip(long level, int flag) = 0;
@@ -160,7 +161,7 @@ public:
     virtual void guiSetTolModelComp(tagGUIPackParams* pack) = 0;
     virtual void guiSetAreaModelComp(unsigned char set, long target, qxpos* minimum, qxpos* maximum) = 0;
     virtual long guiBatchSetCutVolume(int on) = 0;
-    virtual void guiBatchSetHolderSize(double size, double second) = 0;
+    virtual long guiBatchSetHolderSize(double size, double second) = 0;
     virtual void guiBatchSetVarnelDEBCom(const wchar_t* text1, const wchar_t* text2,
                                          const wchar_t* text3) = 0;
     virtual void guiOutputWorkProperty(int bits) = 0;

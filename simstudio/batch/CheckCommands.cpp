@@ -66,7 +66,7 @@ int CBCHoleCheck::Parse() {
 int CBCHoleCheck::Exec() {
     if (!BeginExec()) return CBCommand::Exec();
     if (m_mode == 2) {
-        Host().guiBatchHoleCheckReport(m_path.c_str());
+        if (Host().guiBatchHoleCheckReport(m_path.c_str()) < 0) return NotApplicable();
     } else {
         Host().guiSetHoleCheck(m_mode);
         Batch().EchoOnOff(Code(), m_mode);

@@ -176,7 +176,7 @@ int CBCHolderSize::Exec() {
     const std::wstring format =
         L"$  " + BatchText(20118) + L" " + BatchText(20090) + L":" + host.LengthFormat();
     Batch().WriteLog(FormatBatchText(format.c_str(), m_size));
-    host.guiBatchSetHolderSize(m_size, m_second);
+    if (host.guiBatchSetHolderSize(m_size, m_second) < 0) return NotApplicable();
     return CBCommand::Exec();
 }
 

@@ -61,7 +61,7 @@ int CBCAxisCenter::Parse() {
 
 int CBCAxisCenter::Exec() {
     if (!BeginExec()) return CBCommand::Exec();
-    Host().guiBatchAxisCenter(Axis(), m_centre);
+    if (Host().guiBatchAxisCenter(Axis(), m_centre) < 0) return NotApplicable();
     return kResultReset;
 }
 

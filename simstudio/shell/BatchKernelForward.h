@@ -26,7 +26,9 @@ public:
     void guiBatchSetReturnPoint(qxpos point, long number) override {
         m_kernel.guiBatchSetReturnPoint(point, number);
     }
-    void guiBatchAxisCenter(long axis, qxpos centre) override { m_kernel.guiBatchAxisCenter(axis, centre); }
+    long guiBatchAxisCenter(long axis, qxpos centre) override {
+        return m_kernel.guiBatchAxisCenter(axis, centre);
+    }
     long guiBatchSetLoadBarMaterial(long work, double diameter, double length, int posFlag, qxpos pos,
                                     int angFlag, qxpos angles) override {
         return m_kernel.guiBatchSetLoadBarMaterial(work, diameter, length, posFlag, pos, angFlag, angles);
@@ -61,7 +63,9 @@ public:
         return m_kernel.guiBatchReportCutVolume(ncPath);
     }
     void guiBatchCutVarnelDEBCom(int flag) override { m_kernel.guiBatchCutVarnelDEBCom(flag); }
-    void guiBatchHoleCheckReport(const wchar_t* path) override { m_kernel.guiBatchHoleCheckReport(path); }
+    long guiBatchHoleCheckReport(const wchar_t* path) override {
+        return m_kernel.guiBatchHoleCheckReport(path);
+    }
     int guiSetHoleCheck(int flag) override { return m_kernel.guiSetHoleCheck(flag); }
     void guiSetOpStop(int flag) override { m_kernel.guiSetOpStop(flag); }
     void guiSetOpSkip(long level, int flag) override { m_kernel.guiSetOpSkip(level, flag); }
@@ -146,8 +150,8 @@ public:
         m_kernel.guiSetAreaModelComp(set, target, minimum, maximum);
     }
     long guiBatchSetCutVolume(int on) override { return m_kernel.guiBatchSetCutVolume(on); }
-    void guiBatchSetHolderSize(double size, double second) override {
-        m_kernel.guiBatchSetHolderSize(size, second);
+    long guiBatchSetHolderSize(double size, double second) override {
+        return m_kernel.guiBatchSetHolderSize(size, second);
     }
     void guiBatchSetVarnelDEBCom(const wchar_t* text1, const wchar_t* text2, const wchar_t* text3) override {
         m_kernel.guiBatchSetVarnelDEBCom(text1, text2, text3);

@@ -73,6 +73,9 @@ public:
     virtual std::wstring TakePendingSettingsMessage() = 0;
     // Adds a text to the kernel's message list.
     virtual void AddKernelMessage(const std::wstring& text) = 0;
+    // After the project was read (not in automatic test runs): works whose density lies far from the
+    // standard are offered the standard.
+    virtual void CheckWorkDensities() = 0;
 };
 
 class CQxThreadLoadPrjProc : public CQxThreadProc {
@@ -141,7 +144,11 @@ public:
     CQxThreadWork(IJobFrame& frame, JobParamPack pack);
     // Refuses (0) a pack whose strings the kernel would cut.
     int Start() override;
+    // Ends the job and, for a new or converted stock, calls the frame's follow-up with whether the
+    // stock was converted.
+    int Finish() override;
     JobParamPack m_pack;
+    std::function<void(bool converted)> m_afterFinish;
 };
 
 class CQxThreadWorkOutPutProc : public CQxThreadProc {
@@ -162,4 +169,47 @@ class CQxThreadWorkOutPut : public CQxThreadAction {
 public:
     explicit CQxThreadWorkOutPut(IJobFrame& frame);
     int OnDone() override;
+};
+
+// ---- work-holding rebuild ----
+class CQxThreadWrkJigBuildProc : public CQxThreadProc {
+public:
+    explicit CQxThreadWrkJigBuildProc(IShellKernel& kernel) : m_kernel(kernel) {}
+    void Run() override;
+
+private:
+    IShellKernel& m_kernel;
+};
+
+// Rebuilds every work, jig and chuck after the set-up changed; kernel errors end it with the
+// message dialog (follow-up 4).
+class CQxThreadWrkJigBuild : public CQxThreadAction {
+public:
+    CQxThreadWrkJigBuild(IJobFrame& frame, IShellKernel& kernel);
+    int OnDone() override;
+    int Finish() override;
+
+private:
+    IShellKernel& m_kernel;
+};
+
+// ---- safe-monitor replay ----
+// Resets and replays the loaded record with the kernel's redrawing off, so the views draw once.
+class CQxThreadSafeMonitorProc : public CQxThreadProc {
+public:
+    explicit CQxThreadSafeMonitorProc(IShellKernel& kernel) : m_kernel(kernel) {}
+    void Run() override;
+
+private:
+    IShellKernel& m_kernel;
+};
+
+class CQxThreadSafeMonitor : public CQxThreadAction {
+public:
+    // `afterReplay`: the frame's display switches back and its NC panes refreshed.
+    CQxThreadSafeMonitor(IJobFrame& frame, std::function<void()> afterReplay);
+    int Finish() override;
+
+private:
+    std::function<void()> m_afterReplay;
 };

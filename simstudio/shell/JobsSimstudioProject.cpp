@@ -8,6 +8,7 @@ constexpr int kRestart = 2, kRedrawAndMessages = 4;
 constexpr std::size_t kMessageMax = 256;
 // Interaction-mode bits held while the project and its machine load (phase 1).
 constexpr std::uint32_t kLoadModeBits = 0x82000000u;
+constexpr std::uint32_t kAutomaticTestRun = 0x2000u;
 } // namespace
 
 void CQxThreadLoadPrjProc::Run() {
@@ -46,6 +47,7 @@ int CQxThreadLoadPrj::Start() {
                 proc->m_strMachineFile = machine;
             }
         }
+        if (!(m_nJobBits & kAutomaticTestRun)) m_host.CheckWorkDensities();
     }
     if (m_nPhase == 2) m_frame.ChangeModeFlags(kLoadModeBits, 0);
     if (CQxThreadAction::Start()) return 1;

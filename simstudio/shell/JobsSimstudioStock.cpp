@@ -25,6 +25,13 @@ int CQxThreadWork::Start() {
     return CQxThreadAction::Start();
 }
 
+int CQxThreadWork::Finish() {
+    if (!CQxThreadAction::Finish()) return 0;
+    const std::int16_t kind = m_pack.shorts.empty() ? 0 : m_pack.shorts[0];
+    if ((kind == 0 || kind == 1) && m_afterFinish) m_afterFinish(kind == 1);
+    return 1;
+}
+
 void CQxThreadWorkProc::Run() {
     const bool convert = !m_pack.shorts.empty() && m_pack.shorts[0] == 1;
     if (!convert) {

@@ -18,6 +18,8 @@
 
 class CBatchProgressLog;
 class IProjectLoadHost;
+class IStockJobKernel;
+struct JobParamPack;
 class IShellKernel;
 class IShellOutput;
 
@@ -71,6 +73,21 @@ public:
     std::wstring ReadKeepFile() const;
     long SaveKeepFile(const std::wstring& projectPath);
     long SaveStock(int outputType, long stockId, const std::wstring& path, int flag, int showMessages);
+
+    // ---- work-holding and safe monitor ----
+    // After the set-up changed: the works, jigs and chucks are rebuilt as a job; 0 when it started.
+    long StartWrkJigBuild();
+    // Replays the safe-monitor record the kernel loaded last, as a job; 0 when it started, -1 when a
+    // job or a single-block run is in the way or the job cannot start.
+    long StartSafeMonitorReplay();
+    // A new stock (first short 0) or one converted from a CAD file (1) as a job; 0 when it started,
+    // -1 when a job runs, no stock kernel is set or the job cannot start.
+    long StartStockCreation(const JobParamPack& pack);
+    void SetStockKernel(IStockJobKernel* stock) { m_pStockKernel = stock; }
+    // 0 saves the display switches of group 5 and sets the replay's; 1 puts the saved ones back.
+    void SaveOrRestoreSimDisplay(int restore);
+    bool SafeMonitorRecording() const { return m_bSafeMonRecording; }
+    bool ReplayStarted() const { return m_bReplayStarted; }
 
     // ---- batch ----
     void OnStartBatch();
@@ -248,6 +265,12 @@ private:
     IProjectLoadHost* m_pProjectHost = nullptr;
     int m_nLayoutRestore = 0;
     long m_nChannelCount = 1;
+
+    // Safe monitor.
+    bool m_bSafeMonRecording = false;
+    bool m_bReplayStarted = false;
+    std::uint32_t m_nSavedDisplay = 0;
+    IStockJobKernel* m_pStockKernel = nullptr;
 
     long m_nMessagesShown = 0;
     int m_nNcRefreshes = 0;

@@ -25,6 +25,8 @@ constexpr unsigned kBatchReportWindow = 0x40000;
 constexpr unsigned kBatchWordsAboveInteractive = 0xFFFF0000u;
 constexpr int kCountdownTextId = 20126;
 constexpr int kProjectLoadTextId = 20003;
+constexpr int kThickCheckTextId = 20092;
+constexpr int kModelCompTextId = 20004;
 constexpr const wchar_t* kProjectExtension = L".prjx";
 
 bool EqualNoCase(const std::wstring& a, const std::wstring& b) {
@@ -118,7 +120,7 @@ bool CMainFrame::StartRunJob(unsigned) {
 
 void CMainFrame::StartThickCheck(double thickness, const std::wstring& name, unsigned doneMessage) {
     const bool started = StartBodyJobWith(
-        RunBit::kOtherJob | RunBit::kThickCheck, 0, 1,
+        RunBit::kOtherJob | RunBit::kThickCheck, kThickCheckTextId, 1,
         [this, thickness, name] { return m_kernel.ThicknessCheck(thickness, name); },
         [](int result) { return result != 0 ? 4 : 0; }, 1);
     if (!started) Post(doneMessage, 0, 0);
@@ -126,7 +128,8 @@ void CMainFrame::StartThickCheck(double thickness, const std::wstring& name, uns
 
 void CMainFrame::StartModelComp(unsigned doneMessage) {
     const bool started = StartBodyJobWith(
-        RunBit::kOtherJob | RunBit::kModelComp, 0, 1, [this] { return m_kernel.ModelComparison(); },
+        RunBit::kOtherJob | RunBit::kModelComp, kModelCompTextId, 1,
+        [this] { return m_kernel.ModelComparison(); },
         [](int result) { return result == 0 || result == 1 ? result : 4; }, 1);
     if (!started) Post(doneMessage, 0, 0);
 }
@@ -237,8 +240,6 @@ void CMainFrame::SetOptionalSkipSwitch(int on) {
 void CMainFrame::SetOptionalStopSwitch(int on) {
     guiSetOpStop(on);
 }
-
-void CMainFrame::SetSafeMonitorRecording(long, long) {}
 
 long CMainFrame::guiFileSaveWrk(long stockId, long flag, const wchar_t* path) {
     return m_kernel.guiFileSaveWrk(stockId, flag, path);

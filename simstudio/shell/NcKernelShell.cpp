@@ -8,16 +8,19 @@
 #include "nckernel/GuiKernel.h"
 #include "nckernel/GuiMessages.h"
 #include "nckernel/GuiPackParams.h"
+#include "nckernel/GuiSafeMonitor.h"
 #include "nckernel/GuiSettings.h"
 #include "nckernel/GuiWork.h"
+#include "nckernel/GuiWorkSetup.h"
 #include "nckernel/guiapi/ToolChannelParams.h"
 #include "nckernel/interp/RunControl.h"
 
+#include <algorithm>
 #include <memory>
 
 namespace {
-// The kernel library exports no DXF stock output, thickness check or model comparison
-// yet; these report failure so that no caller takes them for done.
+// The kernel library's thickness check is an export with an empty body, and it has no model
+// comparison yet; these report failure so that no caller takes them for done.
 constexpr long kNotAvailable = -1;
 } // namespace
 
@@ -164,4 +167,60 @@ long NcKernelShell::ThicknessCheck(double, const std::wstring&) {
 
 long NcKernelShell::ModelComparison() {
     return kNotAvailable;
+}
+
+long NcKernelShell::guiReBuildWJ() {
+    return ::guiReBuildWJ();
+}
+
+long NcKernelShell::guiSafeMon_Record(long mode, long count) {
+    return ::guiSafeMon_Record(mode, count);
+}
+
+void NcKernelShell::guiSafeMon_UnLink() {
+    ::guiSafeMon_UnLink();
+}
+
+std::vector<std::wstring> NcKernelShell::SafeMonitorPrograms() {
+    std::vector<std::wstring> files;
+    ::guiSafeMon_GetNCforReplay(files);
+    return files;
+}
+
+void NcKernelShell::guiSafeMon_Replay() {
+    ::guiSafeMon_Replay();
+}
+
+void NcKernelShell::guiSetRedraw(int) {
+    // The kernel draws no views in this program: there is no redrawing to hold back.
+}
+
+long NcKernelShell::guiFileNewWrk() {
+    return ::guiFileNewWrk();
+}
+
+long NcKernelShell::guiConvertToWrk(const JobParamPack& pack) {
+    // The typed lists fill the kernel's pack in order; the job refused strings that would be cut.
+    auto kernelPack = std::make_unique<tagGUIPackParams>();
+    const std::size_t ints = std::min<std::size_t>(pack.ints.size(), 64);
+    for (std::size_t i = 0; i < ints; ++i)
+        PackIntSlot(*kernelPack, static_cast<int>(i)) = pack.ints[i];
+    const std::size_t values = std::min<std::size_t>(pack.values.size(), 64);
+    for (std::size_t i = 0; i < values; ++i)
+        kernelPack->dValue[i] = pack.values[i];
+    const std::size_t strings = std::min<std::size_t>(pack.strings.size(), 16);
+    for (std::size_t i = 0; i < strings; ++i) {
+        const std::wstring& text = pack.strings[i];
+        const std::size_t n = std::min<std::size_t>(text.size(), JobParamPack::kPathMax);
+        std::copy_n(text.begin(), n, kernelPack->szPath[i]);
+        kernelPack->szPath[i][n] = 0;
+    }
+    const std::size_t shorts = std::min<std::size_t>(pack.shorts.size(), 96);
+    for (std::size_t i = 0; i < shorts; ++i)
+        kernelPack->bFlag[i] = pack.shorts[i];
+    return ::guiConvertToWrk(kernelPack.get());
+}
+
+void NcKernelShell::ReportMessage(const std::wstring& text) {
+    ::guiSetMessageStr(text.c_str());
 }

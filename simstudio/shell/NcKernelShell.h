@@ -1,6 +1,7 @@
 // The frame's kernel calls on the kernel library's exports.
 #pragma once
 
+#include "simstudio/shell/JobsSimstudio.h"
 #include "simstudio/shell/ShellKernel.h"
 
 #include <map>
@@ -9,7 +10,7 @@ namespace platform {
 class INotificationSink;
 }
 
-class NcKernelShell final : public IShellKernel {
+class NcKernelShell final : public IShellKernel, public IStockJobKernel {
 public:
     // Makes `frame` the receiver of the kernel's notifications (null: none).
     static void ConnectFrame(platform::INotificationSink* frame);
@@ -42,6 +43,16 @@ public:
     long SimulationReset() override;
     long ThicknessCheck(double thickness, const std::wstring& name) override;
     long ModelComparison() override;
+    long guiReBuildWJ() override;
+    long guiSafeMon_Record(long mode, long count) override;
+    void guiSafeMon_UnLink() override;
+    std::vector<std::wstring> SafeMonitorPrograms() override;
+    void guiSafeMon_Replay() override;
+    void guiSetRedraw(int on) override;
+    // Stock creation: a new stock, or one converted from a CAD file by the pack.
+    long guiFileNewWrk() override;
+    long guiConvertToWrk(const JobParamPack& pack) override;
+    void ReportMessage(const std::wstring& text) override;
 
 private:
     std::map<int, std::uint32_t> m_words;

@@ -51,6 +51,17 @@ public:
     virtual long ThicknessCheck(double thickness, const std::wstring& name) = 0;
     // 0 equal, 1 different, anything else failed.
     virtual long ModelComparison() = 0;
+
+    // Work-holding set-up: rebuilds every work, jig and chuck model.
+    virtual long guiReBuildWJ() = 0;
+    // The safe monitor: recording (0 when it started), its end, the NC programs of the record the
+    // last load prepared, and the replay of that record.
+    virtual long guiSafeMon_Record(long mode, long count) = 0;
+    virtual void guiSafeMon_UnLink() = 0;
+    virtual std::vector<std::wstring> SafeMonitorPrograms() = 0;
+    virtual void guiSafeMon_Replay() = 0;
+    // The kernel's view redrawing, off around a replay.
+    virtual void guiSetRedraw(int on) = 0;
 };
 
 // Where a headless frame writes: job texts and progress to the output, boxes and messages to the

@@ -39,12 +39,15 @@ constexpr unsigned kSingleStep = 0x1;
 constexpr unsigned kThickCheck = 0x10;
 constexpr unsigned kStockOutput = 0x4;
 constexpr unsigned kModelComp = 0x80;
+constexpr unsigned kSafeMonReplay = 0x100;
+constexpr unsigned kWorkSetupBuild = 0x200;
 constexpr unsigned kBatchStartLoad = 0x400;
 constexpr unsigned kCountdown = 0x800;
 constexpr unsigned kProjectLoad = 0x10000;
 constexpr unsigned kContinuousRun = 0x20000;
 constexpr unsigned kReset = 0x40000;
 constexpr unsigned kBatchStep = 0x1000000;
+constexpr unsigned kSafeMonRecording = 0x2000000;
 constexpr unsigned kOtherJob = 0x80000000u;
 constexpr unsigned kStoppable = 0x01FF0001u;
 } // namespace RunBit

@@ -65,6 +65,11 @@ int CSimstudioApp::DoMessageBox(const std::wstring& text) {
     return 1;
 }
 
+bool CSimstudioApp::AskYesNo(const std::wstring& text) {
+    m_out.Err(text);
+    return false;
+}
+
 int CSimstudioApp::DoMessageBox(std::uint32_t stringId) {
     return DoMessageBox(platform::WideFromUtf8(simstudiores::LoadString(stringId)));
 }
@@ -175,6 +180,7 @@ bool CSimstudioApp::InitInstance(const std::vector<std::wstring>& arguments) {
     m_pFrame->SetBatchPath(m_strBatchFile);
     m_pFrame->SetDataFolder(platform::WideFromNative(m_strKernelDataFolder));
     m_pFrame->SetRunNumber(m_lock.RunNumber());
+    m_pFrame->SetStockKernel(m_pKernel.get());
     m_pFrame->SetProjectPath(m_strProjectPath);
     m_pFrame->SetProjectLoader(
         [this](const std::wstring& path, int) { return static_cast<long>(LoadProject(path)); });

@@ -69,6 +69,8 @@ public:
     // An error box: the text on the error stream. Returns 1 (OK).
     int DoMessageBox(const std::wstring& text);
     int DoMessageBox(std::uint32_t stringId);
+    // A Yes/No question. Headless it goes to the error stream and is answered No.
+    bool AskYesNo(const std::wstring& text);
 
     // ---- state ----
     std::uint32_t ProductMode() const { return m_nProductMode; }

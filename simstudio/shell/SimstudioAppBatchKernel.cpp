@@ -76,9 +76,13 @@ public:
     void guiBatchSetDetailString(const wchar_t* text) override { ::guiBatchSetDetailString(text); }
     void guiSetBatchPathName(const wchar_t* path) override { ::guiSetBatchPathName(path); }
     int guiGetGuiStopFlag() override { return ::guiGetGuiStopFlag(); }
-    void guiBatchSetFromPoint(qxpos, qxpos) override {}
-    void guiBatchSetReturnPoint(qxpos, long) override {}
-    void guiBatchAxisCenter(long, qxpos) override {}
+    void guiBatchSetFromPoint(qxpos start, qxpos direction) override {
+        ::guiBatchSetFromPoint(&start, &direction);
+    }
+    void guiBatchSetReturnPoint(qxpos point, long number) override {
+        ::guiBatchSetReturnPoint(&point, number);
+    }
+    long guiBatchAxisCenter(long, qxpos) override { return kNotAvailable; }
     long guiBatchSetLoadBarMaterial(long id, double diameter, double length, int posFlag, qxpos pos,
                                     int rotFlag, qxpos rot) override {
         ::guiBatchSetLoadBarMaterial(id, diameter, length, posFlag, pos, rotFlag, rot);
@@ -121,7 +125,7 @@ public:
         return 0;
     }
     void guiBatchCutVarnelDEBCom(int flag) override { ::guiBatchCutVarnelDEBCom(flag); }
-    void guiBatchHoleCheckReport(const wchar_t*) override {}
+    long guiBatchHoleCheckReport(const wchar_t*) override { return kNotAvailable; }
     int guiSetHoleCheck(int flag) override { return ::guiSetHoleCheck(flag); }
     void guiSetOpStop(int flag) override { ::guiSetOpStop(flag); }
     void guiSetOpSkip(long level, int flag) override { ::guiSetOpSkip(level, flag); }
@@ -207,12 +211,12 @@ public:
     void guiSetTolModelComp(tagGUIPackParams*) override {}
     void guiSetAreaModelComp(unsigned char, long, qxpos*, qxpos*) override {}
     long guiBatchSetCutVolume(int on) override { return ::guiBatchSetCutVolume(on); }
-    void guiBatchSetHolderSize(double, double) override {}
+    long guiBatchSetHolderSize(double, double) override { return kNotAvailable; }
     void guiBatchSetVarnelDEBCom(const wchar_t* text1, const wchar_t* text2, const wchar_t* text3) override {
         ::guiBatchSetVarnelDEBCom(text1, text2, text3);
     }
     void guiOutputWorkProperty(int flags) override { ::guiOutputWorkProperty(static_cast<int16_t>(flags)); }
-    void guiClearReport() override {}
+    void guiClearReport() override { ::guiClearReport(); }
     long guiToolReport() override { return ::guiToolReport(); }
     void guiSetOutputItem(const wchar_t* name) override { ::guiSetOutputItem(name); }
     long guiOutputCSVReport(const wchar_t* path) override { return ::guiOutputCSVReport(path); }

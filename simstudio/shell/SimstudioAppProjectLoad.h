@@ -21,6 +21,9 @@ public:
     // The settings file a project names is not read headless: nothing is pending.
     std::wstring TakePendingSettingsMessage() override { return {}; }
     void AddKernelMessage(const std::wstring& text) override;
+    // Kiv and Vorn outside batch runs only; headless the question is answered No, so the works keep
+    // their density.
+    void CheckWorkDensities() override;
 
 private:
     CSimstudioApp& m_app;

@@ -85,3 +85,9 @@ std::string DataFolderFromEnvironment(const char* xdgDataHome, const char* home)
         base.pop_back();
     return base + "/Orvane Technology/MILVOX/";
 }
+
+std::uint32_t DensityQuestionId(long standardLevel, long level) {
+    if (level < standardLevel - 1) return 40022;
+    if (level > standardLevel + 1) return 40023;
+    return 0;
+}

@@ -32,3 +32,7 @@ int ExtractDelimitedField(std::wstring& out, const wchar_t* text, int index, wch
 // The data folder: $XDG_DATA_HOME when absolute, else $HOME/.local/share, then the product folder;
 // ends with '/'. Empty when neither gives an absolute folder.
 std::string DataFolderFromEnvironment(const char* xdgDataHome, const char* home);
+
+// The question a project load asks about a work whose density level lies more than one level from
+// the standard: 40022 below, 40023 above, 0 within.
+std::uint32_t DensityQuestionId(long standardLevel, long level);

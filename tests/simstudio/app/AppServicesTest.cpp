@@ -43,6 +43,15 @@ TEST(AppServices, ExtractDelimitedFieldCountsEmptyFields) {
     EXPECT_EQ(ExtractDelimitedField(out, L"", 0, L','), 1);
 }
 
+TEST(AppServices, DensityQuestionOnlyBeyondOneLevel) {
+    const long standard = 5;
+    struct Case {
+        long level;
+        std::uint32_t question;
+    } cases[] = {{3, 40022}, {4, 0}, {5, 0}, {6, 0}, {7, 40023}, {-1, 40022}};
+    for (const Case& c : cases) EXPECT_EQ(DensityQuestionId(standard, c.level), c.question) << c.level;
+}
+
 TEST(AppServices, WriterTagsAndEditions) {
     EXPECT_EQ(ProjectVersionTag(ProductMode::kVorn), L"M7.0.3");
     EXPECT_EQ(ProjectVersionTag(ProductMode::kKiv), L"B14.0.3");

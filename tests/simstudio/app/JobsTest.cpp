@@ -140,6 +140,7 @@ struct FakeProjectHost : IProjectLoadHost {
     void SetProjectContinuation(int state) override { continuation = state; }
     std::wstring TakePendingSettingsMessage() override { return std::exchange(pending, L""); }
     void AddKernelMessage(const std::wstring& text) override { kernelMessages.push_back(text); }
+    void CheckWorkDensities() override { calls.push_back(L"densities"); }
 };
 
 TEST_F(JobFixture, ProjectLoadReadsLoadsTheMachineThenResets) {
@@ -147,9 +148,12 @@ TEST_F(JobFixture, ProjectLoadReadsLoadsTheMachineThenResets) {
         const wchar_t* path;
         std::uint32_t flags;
         int continuation;
-    } cases[] = {{L"", RunBit::kProjectLoad, 1},
-                 {L"/p/a.prjx", RunBit::kProjectLoad, 2},
-                 {L"/p/a.prjx", RunBit::kReset, 0}};
+        bool densities;
+    } cases[] = {{L"", RunBit::kProjectLoad, 1, true},
+                 {L"/p/a.prjx", RunBit::kProjectLoad, 2, true},
+                 {L"/p/a.prjx", RunBit::kReset, 0, true},
+                 // An automatic test run asks nothing.
+                 {L"/p/a.prjx", RunBit::kReset | 0x2000u, 0, false}};
     for (const Case& c : cases) {
         FakeProjectHost host;
         host.frame = &frame;
@@ -161,8 +165,9 @@ TEST_F(JobFixture, ProjectLoadReadsLoadsTheMachineThenResets) {
         job->CreateThreadProc(std::make_unique<CQxThreadLoadPrjProc>(kernel));
         ASSERT_TRUE(frame.StartJob(std::move(job)));
         Pump(frame);
-        EXPECT_EQ(host.calls,
-                  (std::vector<std::wstring>{std::wstring(L"load:") + c.path, L"channels", L"files:1"}));
+        std::vector<std::wstring> expected{std::wstring(L"load:") + c.path, L"channels", L"files:1"};
+        if (c.densities) expected.insert(expected.begin() + 1, L"densities");
+        EXPECT_EQ(host.calls, expected);
         EXPECT_EQ(kernel.loaded, std::vector<std::wstring>{L"mch:/m/mill.mch"});
         EXPECT_EQ(kernel.resets, 1);
         EXPECT_EQ(host.continuation, c.continuation);

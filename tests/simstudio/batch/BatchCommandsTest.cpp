@@ -235,6 +235,19 @@ TEST_F(BatchCommands, ModelComparisonChecksTolerancesAgainstTheMinimum) {
                   "guiSetAreaModelComp(0,10)", "guiSetTolModelComp(0.2,0,0.3,0)", "StartModelComp()"}));
 }
 
+TEST_F(BatchCommands, CallsTheKernelCannotDoAreNotCarriedOut) {
+    for (const char* call : {"guiBatchAxisCenter", "guiBatchHoleCheckReport", "guiBatchSetHolderSize"})
+        host.status[call] = -1;
+    EXPECT_EQ(Steps("A_AXIS_CENTER 10 20\nHOLECHECK report h.csv\nHOLDERSIZE 40 2\n"),
+              (std::vector<int>{5, 5, 5, 3}));
+    std::size_t refused = 0;
+    for (const std::wstring& line : Remarks())
+        if (line.find(L"not carried out") != std::wstring::npos) ++refused;
+    EXPECT_EQ(refused, 3u);
+    for (int i = 0; i < 2; ++i)
+        EXPECT_EQ(Cmd(i).DisplayState(), kStateRemark) << i;
+}
+
 TEST_F(BatchCommands, CutVolumeFailureKeepsTheReportSwitchedOn) {
     host.status["guiBatchSetCutVolume"] = -1;
     EXPECT_EQ(Steps("CUTVOLUME on\n"), (std::vector<int>{5, 3}));

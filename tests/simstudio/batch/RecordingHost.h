@@ -204,7 +204,7 @@ public:
     int guiGetGuiStopFlag() override { return stopFlag; }
     void guiBatchSetFromPoint(qxpos a, qxpos b) override { Rec("guiBatchSetFromPoint", a, b); }
     void guiBatchSetReturnPoint(qxpos p, long n) override { Rec("guiBatchSetReturnPoint", p, n); }
-    void guiBatchAxisCenter(long a, qxpos c) override { Rec("guiBatchAxisCenter", a, c); }
+    long guiBatchAxisCenter(long a, qxpos c) override { return Rec("guiBatchAxisCenter", a, c); }
     long guiBatchSetLoadBarMaterial(long w, double d, double l, int pf, qxpos p, int af, qxpos a) override {
         return Rec("guiBatchSetLoadBarMaterial", w, d, l, pf, p, af, a);
     }
@@ -235,7 +235,7 @@ public:
     }
     long guiBatchReportCutVolume(const wchar_t* p) override { return Rec("guiBatchReportCutVolume", p); }
     void guiBatchCutVarnelDEBCom(int f) override { Rec("guiBatchCutVarnelDEBCom", f); }
-    void guiBatchHoleCheckReport(const wchar_t* p) override { Rec("guiBatchHoleCheckReport", p); }
+    long guiBatchHoleCheckReport(const wchar_t* p) override { return Rec("guiBatchHoleCheckReport", p); }
     int guiSetHoleCheck(int f) override { return Rec("guiSetHoleCheck", f); }
     void guiSetOpStop(int f) override { Rec("guiSetOpStop", f); }
     void guiSetOpSkip(long l, int f) override { Rec("guiSetOpSkip", l, f); }
@@ -315,7 +315,7 @@ public:
         Rec("guiSetAreaModelComp", int(s), t);
     }
     long guiBatchSetCutVolume(int on) override { return Rec("guiBatchSetCutVolume", on); }
-    void guiBatchSetHolderSize(double s, double t) override { Rec("guiBatchSetHolderSize", s, t); }
+    long guiBatchSetHolderSize(double s, double t) override { return Rec("guiBatchSetHolderSize", s, t); }
     void guiBatchSetVarnelDEBCom(const wchar_t* a, const wchar_t* b, const wchar_t* c) override {
         Rec("guiBatchSetVarnelDEBCom", a, b, c);
     }

@@ -115,10 +115,35 @@ public:
     int singles = 0;
     long SimulationReset() override {
         ++resets;
+        calls.push_back("reset");
         return resetBody();
     }
-    long ThicknessCheck(double, const std::wstring&) override { return 0; }
-    long ModelComparison() override { return 0; }
+    long thickResult = 0, compResult = 0;
+    std::wstring thickArgs;
+    long ThicknessCheck(double thickness, const std::wstring& name) override {
+        thickArgs = std::to_wstring(thickness) + L" " + name;
+        return thickResult;
+    }
+    long ModelComparison() override { return compResult; }
+    // Work-holding and safe monitor: every call in order ("rebuild", "record 2 5", "unlink",
+    // "redraw 0", "replay"; resets are counted in `resets` and logged as "reset").
+    std::vector<std::string> calls;
+    long rebuildResult = 0, recordResult = 0;
+    std::vector<std::wstring> replayPrograms;
+    std::function<void()> rebuildBody = [] {};
+    long guiReBuildWJ() override {
+        calls.push_back("rebuild");
+        rebuildBody();
+        return rebuildResult;
+    }
+    long guiSafeMon_Record(long mode, long count) override {
+        calls.push_back("record " + std::to_string(mode) + " " + std::to_string(count));
+        return recordResult;
+    }
+    void guiSafeMon_UnLink() override { calls.push_back("unlink"); }
+    std::vector<std::wstring> SafeMonitorPrograms() override { return replayPrograms; }
+    void guiSafeMon_Replay() override { calls.push_back("replay"); }
+    void guiSetRedraw(int on) override { calls.push_back("redraw " + std::to_string(on)); }
 };
 
 class CapturedOutput : public IShellOutput {
