@@ -1,6 +1,9 @@
 // Built mill tool solid: copies, clean-up and release.
 #include "toolform/toolform.h"
 
+#include <cstdlib>
+#include <new>
+
 #include "cutsolid/slbrep.h"
 #include "cutsolid/slfacets.h"
 
@@ -53,6 +56,20 @@ void tagToolShape::DeletePointer() {
 void tagToolShape::Copy(const tagToolShape& other) {
     if (this == &other) return;
     *this = other;
+}
+
+void* tagToolShape::operator new(std::size_t size) {
+    void* p = std::calloc(1, size);
+    if (p == nullptr) throw std::bad_alloc();
+    return p;
+}
+
+void tagToolShape::operator delete(void* p) noexcept {
+    std::free(p);
+}
+
+tagToolShape* tagToolShape::CreateBlank() {
+    return new tagToolShape(KeepTables{});
 }
 
 tagToolShape* qxlCreateToolShape() {
