@@ -2,6 +2,7 @@
 // rings with facet meshes, turning tools as outlines and revolved profiles).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -365,13 +366,15 @@ struct tagTipComponent {
 
 // The ring data of a built tool: one fixed block, copied whole.
 struct tagToolShapeRings {
+    tagToolShapeRings() : ringxy(), upnrmxy(), downnrmxy() {}
+
     int32_t ringcount = 0;
     int32_t edgeend = 0;
     int32_t profileend = 0;
     int32_t toolend = 0;
-    double ringxy[kToolRingMax][72] = {};
-    double upnrmxy[kToolRingMax][72] = {};
-    double downnrmxy[kToolRingMax][72] = {};
+    double ringxy[kToolRingMax][72];
+    double upnrmxy[kToolRingMax][72];
+    double downnrmxy[kToolRingMax][72];
     double ringz[kToolRingMax] = {};
     double upnrmz[kToolRingMax] = {};
     double downnrmz[kToolRingMax] = {};
@@ -384,6 +387,11 @@ struct tagToolShapeRings {
     int32_t tipcomponentcount = 0;
     int16_t undercut = 0;
     int16_t holderundercut = 0;
+
+protected:
+    struct KeepTables {};
+    // Leaves the three section tables unwritten: for storage known to be zero already.
+    explicit tagToolShapeRings(KeepTables) {}
 };
 
 struct TOOLFORM_API tagToolShape : tagToolShapeRings {
@@ -410,7 +418,14 @@ struct TOOLFORM_API tagToolShape : tagToolShapeRings {
     void DeletePointer();
     void Copy(const tagToolShape& other);
 
+    // Heap shapes come from zeroed storage, so a shape that fills only a few rings (a piece) touches
+    // only those pages of its 150 KB of ring tables.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* p) noexcept;
+    static tagToolShape* CreateBlank();
+
 private:
+    explicit tagToolShape(KeepTables keep) : tagToolShapeRings(keep) {}
     void DeleteFacet();
 };
 

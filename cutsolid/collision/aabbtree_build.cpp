@@ -14,6 +14,66 @@
 
 namespace {
 
+// Large buffers (query nodes, box blocks) of released trees, kept per thread for the next build. A tool
+// build makes trees of thousands of triangles and frees the previous build's; given back to the heap,
+// those megabytes go back to the system and every page faults in again on the next build, which costs
+// more than building the trees. Buffers come back uninitialised, as from malloc.
+class SpareBuffers {
+public:
+    ~SpareBuffers() {
+        while (count_ > 0)
+            std::free(entries_[--count_].p);
+        closed = true;
+    }
+
+    // The smallest kept buffer of at least `bytes`, or a new one; null when out of memory.
+    void* Take(size_t bytes) {
+        int best = -1;
+        for (int i = 0; i < count_; ++i) {
+            if (entries_[i].bytes >= bytes && (best < 0 || entries_[i].bytes < entries_[best].bytes))
+                best = i;
+        }
+        if (best < 0) return std::malloc(bytes);
+        void* p = entries_[best].p;
+        total_ -= entries_[best].bytes;
+        entries_[best] = entries_[--count_];
+        return p;
+    }
+
+    // Keeps a buffer of `bytes` (at least); false when it is not kept and the caller frees it.
+    bool Give(void* p, size_t bytes) {
+        if (bytes < kMinBytes || count_ == kKeep || total_ + bytes > kMaxTotal) return false;
+        entries_[count_++] = {p, bytes};
+        total_ += bytes;
+        return true;
+    }
+
+    static thread_local bool closed;
+
+private:
+    static constexpr int kKeep = 12;
+    static constexpr size_t kMinBytes = 64 * 1024;
+    static constexpr size_t kMaxTotal = 16 * 1024 * 1024;
+    struct Entry {
+        void* p;
+        size_t bytes;
+    };
+    Entry entries_[kKeep];
+    int count_ = 0;
+    size_t total_ = 0;
+};
+
+thread_local bool SpareBuffers::closed = false;
+thread_local SpareBuffers tSpare;
+
+void* TakeBuffer(size_t bytes) {
+    return SpareBuffers::closed ? std::malloc(bytes) : tSpare.Take(bytes);
+}
+
+void GiveBuffer(void* p, size_t bytes) {
+    if (p != nullptr && (SpareBuffers::closed || !tSpare.Give(p, bytes))) std::free(p);
+}
+
 // Vertex source of a build: a mesh's polygon array or a set's blocks.
 struct TriangleSource {
     tagfacetlist** polygons = nullptr;
@@ -81,10 +141,13 @@ bool FitTriangleNodes(AABBBuildTree* tree, std::vector<TriangleEntry>& entries, 
         double mn[3] = {std::numeric_limits<double>::max(), std::numeric_limits<double>::max(),
                         std::numeric_limits<double>::max()};
         double mx[3] = {-mn[0], -mn[1], -mn[2]};
+        // The box and the centroid sum in one pass over the run; the sum keeps the run's order.
+        double mean[3] = {0, 0, 0};
         for (int32_t j = 0; j < len; ++j) {
             for (int a = 0; a < 3; ++a) {
                 if (run[j].lo[a] < mn[a]) mn[a] = run[j].lo[a];
                 if (run[j].hi[a] > mx[a]) mx[a] = run[j].hi[a];
+                mean[a] += run[j].centroid[a];
             }
         }
         for (int a = 0; a < 3; ++a) {
@@ -94,11 +157,6 @@ bool FitTriangleNodes(AABBBuildTree* tree, std::vector<TriangleEntry>& entries, 
         node->childPair = 0;
         if (len == 1) continue;
 
-        double mean[3] = {0, 0, 0};
-        for (int32_t j = 0; j < len; ++j) {
-            for (int a = 0; a < 3; ++a)
-                mean[a] += run[j].centroid[a];
-        }
         for (double& m : mean)
             m /= len;
         double var[3] = {0, 0, 0};
@@ -233,8 +291,8 @@ long BuildTriangleTree(tagaabbtreemodel* model, const TriangleSource& src, int32
     model->query = static_cast<AABBQueryNodes*>(std::calloc(1, sizeof(AABBQueryNodes)));
     if (!model->query) return -6;
     // Every node is written by the flattening, which checks that it filled them all.
-    model->query->nodes = static_cast<tagoptaabbtreenode*>(
-        std::malloc(static_cast<size_t>(count) * sizeof(tagoptaabbtreenode)));
+    model->query->nodes =
+        static_cast<tagoptaabbtreenode*>(TakeBuffer(static_cast<size_t>(count) * sizeof(tagoptaabbtreenode)));
     if (!model->query->nodes) return -604;
     // The count is published only once every node holds a box, so a failed build never walks
     // unwritten nodes when it is cleared.
@@ -250,9 +308,12 @@ long BuildTriangleTree(tagaabbtreemodel* model, const TriangleSource& src, int32
 
 namespace {
 
+size_t BlockBytes(int32_t capacity) {
+    return sizeof(AABBBoxBlock) + sizeof(tagaabbbox) * static_cast<size_t>(capacity);
+}
+
 AABBBoxBlock* NewBlock(tagaabbtreemodel* model, int32_t capacity) {
-    auto* block = static_cast<AABBBoxBlock*>(
-        std::malloc(sizeof(AABBBoxBlock) + sizeof(tagaabbbox) * static_cast<size_t>(capacity)));
+    auto* block = static_cast<AABBBoxBlock*>(TakeBuffer(BlockBytes(capacity)));
     if (!block) return nullptr;
     block->previous = model->blocks;
     block->used = 0;
@@ -309,7 +370,9 @@ void ClearAABBTreeModel(tagaabbtreemodel* model) {
     if (model->query) {
         // The boxes of the old tree go back to the pool, so rebuilding does not grow it.
         ReturnQueryBoxes(model);
-        std::free(model->query->nodes);
+        // Node arrays are as long as their published count (zero while a build had not finished).
+        GiveBuffer(model->query->nodes,
+                   static_cast<size_t>(model->query->count) * sizeof(tagoptaabbtreenode));
         std::free(model->query);
         model->query = nullptr;
     }
@@ -320,7 +383,7 @@ tagaabbtreemodel* slDestroyAABBTreeModel(tagaabbtreemodel* model) {
     ClearAABBTreeModel(model);
     while (model->blocks) {
         AABBBoxBlock* previous = model->blocks->previous;
-        std::free(model->blocks);
+        GiveBuffer(model->blocks, BlockBytes(model->blocks->capacity));
         model->blocks = previous;
     }
     model->freeBoxes = nullptr;

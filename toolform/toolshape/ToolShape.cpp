@@ -1,15 +1,48 @@
 // Built mill tool solid: copies, clean-up and release.
 #include "toolform/toolform.h"
 
+#include <cstdlib>
+#include <cstring>
+#include <new>
+
 #include "cutsolid/slbrep.h"
 #include "cutsolid/slfacets.h"
 
 namespace {
 
+// Storage of released pieces, kept per thread for the next build's. A build makes dozens of 150 KB
+// pieces and frees the previous build's; handed back to the heap, their pages go back to the system
+// and fault in again, which costs more than the build. Blocks are tagToolShape heap storage.
+// Under the address checker pieces go back to the heap, where a double free of a chain is caught.
+struct PiecePool {
+#if defined(__SANITIZE_ADDRESS__)
+    static constexpr std::size_t kKeep = 0;
+#else
+    static constexpr std::size_t kKeep = 32;
+#endif
+    void* blocks[kKeep > 0 ? kKeep : 1];
+    std::size_t count = 0;
+
+    ~PiecePool() {
+        while (count > 0)
+            std::free(blocks[--count]);
+        closed = true;
+    }
+    static thread_local bool closed;
+};
+
+thread_local bool PiecePool::closed = false;
+thread_local PiecePool tPieces;
+
 void DeleteChain(tagToolShape*& head) {
     while (head != nullptr) {
         tagToolShape* next = head->nextpiece;
-        delete head;
+        if (!PiecePool::closed && tPieces.count < PiecePool::kKeep) {
+            head->~tagToolShape();
+            tPieces.blocks[tPieces.count++] = head;
+        } else {
+            delete head;
+        }
         head = next;
     }
 }
@@ -53,6 +86,24 @@ void tagToolShape::DeletePointer() {
 void tagToolShape::Copy(const tagToolShape& other) {
     if (this == &other) return;
     *this = other;
+}
+
+void* tagToolShape::operator new(std::size_t size) {
+    void* p = std::calloc(1, size);
+    if (p == nullptr) throw std::bad_alloc();
+    return p;
+}
+
+void tagToolShape::operator delete(void* p) noexcept {
+    std::free(p);
+}
+
+tagToolShape* tagToolShape::CreateBlank() {
+    if (!PiecePool::closed && tPieces.count > 0) {
+        void* p = std::memset(tPieces.blocks[--tPieces.count], 0, sizeof(tagToolShape));
+        return ::new (p) tagToolShape(KeepTables{});
+    }
+    return new tagToolShape(KeepTables{});
 }
 
 tagToolShape* qxlCreateToolShape() {

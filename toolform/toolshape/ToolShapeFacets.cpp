@@ -1,5 +1,7 @@
 // Facet meshes of a ring-built tool and its split into pieces whose outline rises without folding back.
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 
 #include "cutsolid/slcollision.h"
 #include "cutsolid/slfacets.h"
@@ -65,6 +67,84 @@ tagfacets* UnionFacets(const tagfacets* a, const tagfacets* b) {
     return out;
 }
 
+namespace {
+
+// Which parts of the solid a set holds: each present part is written from the rings in this order, so a
+// union set is built in place rather than copied and combined from its parts' sets.
+struct FacetParts {
+    bool edge = false;
+    bool shank = false;
+    bool holder = false;
+};
+
+class FacetBuilder {
+public:
+    FacetBuilder(const tagToolShape* s, int n) : s_(s), n_(n) {
+        edgeCount_ = s->edgeend >= 1 ? static_cast<long>(n) * (2 * s->edgeend - 1) : 0;
+        shankCount_ = static_cast<long>(n) * (2 * (s->toolend - s->edgeend) + 1);
+        if (s->ringcount > s->toolend + 1) {
+            const int t = s->toolend, h = t + 1;
+            holderStart_ = t;
+            if (s->ringz[h] - s->ringz[t] <= 0.001 && s->ringxy[h][0] < s->ringxy[t][0]) holderStart_ = h;
+            holderCount_ = 2L * n * (s->ringcount - holderStart_);
+        }
+    }
+
+    bool HasEdge() const { return s_->edgeend >= 1; }
+
+    // The set of the given parts, or null when none is given or it cannot be created.
+    tagfacets* Build(FacetParts parts) const {
+        if (!parts.edge && !parts.shank && !parts.holder) return nullptr;
+        const long count = (parts.edge ? edgeCount_ : 0) + (parts.shank ? shankCount_ : 0) +
+                           (parts.holder ? holderCount_ : 0);
+        tagfacets* set = slCreateFacets(count);
+        if (set == nullptr) return nullptr;
+        SetWriter w{s_, n_, set};
+        if (parts.edge) WriteEdge(w);
+        if (parts.shank) WriteShank(w);
+        if (parts.holder && holderCount_ > 0) WriteHolder(w);
+        return set;
+    }
+
+private:
+    void WriteEdge(SetWriter& w) const {
+        const qxpos origin{0, 0, 0};
+        for (int k = 0; k < n_; ++k)
+            w.Tri(origin, w.P(1, k + 1), w.P(1, k), w.Up(0, k), w.Down(1, k + 1), w.Down(1, k), 0);
+        for (int j = 1; j < s_->edgeend; ++j)
+            w.Band(j, 0);
+    }
+
+    void WriteShank(SetWriter& w) const {
+        const int edgeend = s_->edgeend, toolend = s_->toolend;
+        for (int j = edgeend; j < toolend; ++j) {
+            long attr = 0;
+            if (j == toolend - 1)
+                attr = 2;
+            else if (j > s_->profileend || (edgeend > 0 && j >= edgeend))
+                attr = 1;
+            w.Band(j, attr);
+        }
+        w.TopCap(toolend);
+    }
+
+    void WriteHolder(SetWriter& w) const {
+        w.BottomCap(holderStart_);
+        for (int j = holderStart_; j <= s_->ringcount - 2; ++j)
+            w.Band(j, 2);
+        w.TopCap(s_->ringcount - 1);
+    }
+
+    const tagToolShape* s_;
+    int n_;
+    long edgeCount_ = 0;
+    long shankCount_ = 0;
+    long holderCount_ = 0;
+    int holderStart_ = 0;
+};
+
+} // namespace
+
 void BuildToolFacets(tagToolShape* s, int n) {
     s->wholefacet = slDestroyFacets(s->wholefacet);
     s->shankholderfacet = slDestroyFacets(s->shankholderfacet);
@@ -75,50 +155,17 @@ void BuildToolFacets(tagToolShape* s, int n) {
     // A shape without rings has nothing to mesh: no sets rather than triangles collapsed at the origin.
     if (s->ringcount <= 0) return;
 
-    const int edgeend = s->edgeend, toolend = s->toolend;
-    if (edgeend >= 1) {
-        s->edgefacet = slCreateFacets(static_cast<long>(n) * (2 * edgeend - 1));
-        if (s->edgefacet != nullptr) {
-            SetWriter w{s, n, s->edgefacet};
-            const qxpos origin{0, 0, 0};
-            for (int k = 0; k < n; ++k)
-                w.Tri(origin, w.P(1, k + 1), w.P(1, k), w.Up(0, k), w.Down(1, k + 1), w.Down(1, k), 0);
-            for (int j = 1; j < edgeend; ++j)
-                w.Band(j, 0);
-        }
-    }
-    s->shankfacet = slCreateFacets(static_cast<long>(n) * (2 * (toolend - edgeend) + 1));
-    if (s->shankfacet != nullptr) {
-        SetWriter w{s, n, s->shankfacet};
-        for (int j = edgeend; j < toolend; ++j) {
-            long attr = 0;
-            if (j == toolend - 1)
-                attr = 2;
-            else if (j > s->profileend || (edgeend > 0 && j >= edgeend))
-                attr = 1;
-            w.Band(j, attr);
-        }
-        w.TopCap(toolend);
-    }
-    s->toolfacet = UnionFacets(s->edgefacet, s->shankfacet);
-
-    if (s->ringcount > toolend + 1) {
-        int start = toolend;
-        const int h = toolend + 1;
-        if (s->ringz[h] - s->ringz[toolend] <= 0.001 && s->ringxy[h][0] < s->ringxy[toolend][0]) start = h;
-        s->holderfacet = slCreateFacets(2L * n * (s->ringcount - start));
-        if (s->holderfacet != nullptr) {
-            SetWriter w{s, n, s->holderfacet};
-            w.BottomCap(start);
-            for (int j = start; j <= s->ringcount - 2; ++j)
-                w.Band(j, 2);
-            w.TopCap(s->ringcount - 1);
-        }
-    } else {
-        s->holderfacet = slCreateFacets(0);
-    }
-    s->shankholderfacet = UnionFacets(s->shankfacet, s->holderfacet);
-    s->wholefacet = UnionFacets(s->toolfacet, s->holderfacet);
+    const FacetBuilder b(s, n);
+    if (b.HasEdge()) s->edgefacet = b.Build({true, false, false});
+    s->shankfacet = b.Build({false, true, false});
+    // Without holder rings the holder set is empty: no caps.
+    s->holderfacet = b.Build({false, false, true});
+    // The unions hold the parts whose own sets exist, in the order cutting part, shank, holder.
+    const bool edge = s->edgefacet != nullptr, shank = s->shankfacet != nullptr;
+    const bool holder = s->holderfacet != nullptr;
+    s->toolfacet = b.Build({edge, shank, false});
+    s->shankholderfacet = b.Build({false, shank, holder});
+    s->wholefacet = b.Build({edge, shank, holder});
     for (tagfacets* set :
          {s->edgefacet, s->shankfacet, s->toolfacet, s->holderfacet, s->shankholderfacet, s->wholefacet})
         FinishFacets(set);
@@ -146,10 +193,22 @@ void CopyRing(tagToolShape& dst, int to, const tagToolShape& src, int from) {
 }
 
 // A piece from rings a to b of the shape: ring 0 on the axis at the piece's foot, then the rings.
+// Only the rings a piece uses are copied: a whole ring table is 150 KB and a user profile makes dozens of
+// pieces per build. The rings past the piece's last stay zero.
 tagToolShape* MakePiece(const tagToolShape& s, int a, int b, double tol, bool holder) {
-    // The copy constructor takes the rings and values only, without the owner's facets and chains.
-    auto* piece = new tagToolShape(s);
-    if (a > 0) {
+    tagToolShape* piece = tagToolShape::CreateBlank();
+    piece->toolend = s.toolend;
+    piece->cornerstep = s.cornerstep;
+    piece->edgecolor = s.edgecolor;
+    piece->shankcolor = s.shankcolor;
+    piece->holdercolor = s.holdercolor;
+    std::copy(std::begin(s.tipcomponents), std::end(s.tipcomponents), std::begin(piece->tipcomponents));
+    piece->tipcomponentcount = s.tipcomponentcount;
+    piece->undercut = s.undercut;
+    piece->holderundercut = s.holderundercut;
+    if (a == 0) {
+        CopyRing(*piece, 0, s, 0);
+    } else {
         for (int k = 0; k < 72; ++k) {
             piece->ringxy[0][k] = 0;
             piece->upnrmxy[0][k] = 0;

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 #include "toolcheck.h"
 
@@ -314,6 +315,77 @@ TEST(MillSolid, RebuildReplacesTheShape) {
     tool.type = kToolBall;
     ASSERT_EQ(qxlBuildToolShape(&tool, nullptr, 1, 0, 36), 0);
     EXPECT_EQ(tool.shape->ringkind[0], 20);
+}
+
+// One triangle as stored: corners, corner normals and attribute byte.
+struct StoredTri {
+    qxpos v[3], n[3];
+    int attr;
+};
+
+std::vector<StoredTri> Stored(const tagfacets* set) {
+    std::vector<StoredTri> out;
+    if (set == nullptr) return out;
+    for (long i = 0; i < set->triCount; ++i) {
+        StoredTri t{};
+        EXPECT_EQ(slGetFposVertexFacets(&t.v[0], &t.v[1], &t.v[2], set, i), 0);
+        EXPECT_EQ(slGetFposNormalFacets(&t.n[0], &t.n[1], &t.n[2], set, i), 0);
+        t.attr = set->colors[set->order[i]];
+        out.push_back(t);
+    }
+    return out;
+}
+
+bool Same(const qxpos& a, const qxpos& b) {
+    return a.x == b.x && a.y == b.y && a.z == b.z;
+}
+
+// The union set holds exactly the parts' triangles, part after part, each bit for bit.
+void ExpectUnion(const tagfacets* set, std::initializer_list<const tagfacets*> parts, const char* what) {
+    SCOPED_TRACE(what);
+    std::vector<StoredTri> expected;
+    for (const tagfacets* p : parts) {
+        const auto tris = Stored(p);
+        expected.insert(expected.end(), tris.begin(), tris.end());
+    }
+    const auto got = Stored(set);
+    ASSERT_EQ(got.size(), expected.size());
+    for (size_t i = 0; i < got.size(); ++i) {
+        bool same = got[i].attr == expected[i].attr;
+        for (int k = 0; k < 3; ++k)
+            same = same && Same(got[i].v[k], expected[i].v[k]) && Same(got[i].n[k], expected[i].n[k]);
+        ASSERT_TRUE(same) << "triangle " << i;
+    }
+}
+
+TEST(MillSolidSets, UnionSetsAreTheirPartsInOrder) {
+    struct Case {
+        const char* name;
+        int type;
+        double R;
+        bool holder;
+    };
+    const Case cases[] = {
+        {"flat with holder", kToolFlat, 0, true},
+        {"bullnose with holder", kToolBullnose, 2, true},
+        {"ball alone", kToolBall, 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        tagToolList tool = MakeTool(c.type, 10, 50, 20);
+        tool.subvalue1 = c.R;
+        tagHolderList holder = MakeStdHolder(1, 40, 60);
+        tool.holderid = c.holder ? 1 : 0;
+        ASSERT_EQ(qxlBuildToolShape(&tool, c.holder ? &holder : nullptr, 1, 0, 36), 0);
+        const tagToolShape& s = *tool.shape;
+        ASSERT_NE(s.edgefacet, nullptr);
+        ASSERT_NE(s.shankfacet, nullptr);
+        ASSERT_NE(s.holderfacet, nullptr);
+        EXPECT_EQ(s.holderfacet->triCount > 0, c.holder);
+        ExpectUnion(s.toolfacet, {s.edgefacet, s.shankfacet}, "tool");
+        ExpectUnion(s.shankholderfacet, {s.shankfacet, s.holderfacet}, "shank and holder");
+        ExpectUnion(s.wholefacet, {s.edgefacet, s.shankfacet, s.holderfacet}, "whole");
+    }
 }
 
 } // namespace

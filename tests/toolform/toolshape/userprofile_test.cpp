@@ -177,4 +177,47 @@ TEST(HolderArcs, DivisionModes) {
     EXPECT_EQ(tool.shape->ringcount, 4 + 1 + 9);
 }
 
+// Every ring table of every piece, whole (rings past a piece's last included).
+std::vector<double> PieceTables(const tagToolShape& s) {
+    std::vector<double> out;
+    for (const tagToolShape* chain : {s.edgepieces, s.shankpieces, s.widepieces, s.holderpieces}) {
+        for (const tagToolShape* p = chain; p != nullptr; p = p->nextpiece) {
+            out.push_back(p->ringcount);
+            for (const auto* table : {&p->ringxy, &p->upnrmxy, &p->downnrmxy})
+                out.insert(out.end(), &(*table)[0][0], &(*table)[0][0] + kToolRingMax * 72);
+            out.insert(out.end(), p->ringz, p->ringz + kToolRingMax);
+        }
+    }
+    return out;
+}
+
+// Pieces freed by one build are storage for the next: a rebuild after another tool's pieces were made
+// and freed gives the same pieces, with nothing of the other tool's rings past their last ring.
+TEST(UserProfile, PiecesOfARebuildCarryNothingOfEarlierPieces) {
+    const auto stepped = Points({{5, 0}, {5, 10}, {3, 10}, {3, 30}});
+    tagToolList first = UserTool(stepped, 30);
+    ASSERT_EQ(qxlBuildToolShape(&first, nullptr, 1, 0, 36), 0);
+    const std::vector<double> before = PieceTables(*first.shape);
+    ASSERT_GT(before.size(), 1u);
+    for (double v : std::vector<double>(before.begin() + 1, before.end()))
+        ASSERT_TRUE(std::isfinite(v));
+
+    // Many pieces of many rings, then freed.
+    std::vector<udefps> items;
+    for (int i = 0; i < 20; ++i) {
+        const auto step = Points({{6.0 - 0.2 * i, 2.0 * i}, {6.0 - 0.2 * i, 2.0 * i + 1}});
+        items.insert(items.end(), step.begin(), step.end());
+    }
+    {
+        tagToolList other = UserTool(items, 40);
+        ASSERT_EQ(qxlBuildToolShape(&other, nullptr, 1, 0, 36), 0);
+        ASSERT_NE(other.shape->edgepieces, nullptr);
+        ASSERT_NE(other.shape->edgepieces->nextpiece, nullptr);
+    } // the definition frees its shape with the pieces
+
+    tagToolList again = UserTool(stepped, 30);
+    ASSERT_EQ(qxlBuildToolShape(&again, nullptr, 1, 0, 36), 0);
+    EXPECT_TRUE(PieceTables(*again.shape) == before);
+}
+
 } // namespace
