@@ -13,6 +13,7 @@
 #include "nckernel/machinedef/MachineSwitches.h"
 #include "nckernel/machinedef/NcAddressTable.h"
 #include "nckernel/motion/CuttingChecks.h"
+#include "nckernel/motion/FeedSpeedCheck.h"
 #include "nckernel/motion/MotionCommon.h"
 #include "nckernel/motion/MotionState.h"
 #include "nckernel/motion/StatusTexts.h"
@@ -167,6 +168,7 @@ int OnCmd_SPINDLE_SPEED(NcAddressGroup* group, NcCommandDef* def) {
     PutMotionRecord(6001, v, 0, 0);
     WriteRealStatus(GetMotionStatusTexts().spindleSpeed, group ? group->letter : L'S', m.SpindleSpeed);
     NoteStatusItemChanged(kStatusSpindle);
+    GetFeedSpeedCheckState().FeedSpeedCheckPending = 1;
     FeedRateState& feed = GetFeedRateState();
     if (GetNcInterpreterState().feedPerRevolution)
         feed.currentFeed = feed.feedPerRevolution * m.SpindleSpeed;
