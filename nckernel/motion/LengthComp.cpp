@@ -6,10 +6,12 @@
 #include "nckernel/coords/TransformChain.h"
 #include "nckernel/interp/BlockStep.h"
 #include "nckernel/interp/KernelHelpers.h"
+#include "nckernel/interp/KinematicTypes.h"
 #include "nckernel/interp/MotionStream.h"
 #include "nckernel/interp/NcWordTable.h"
 #include "nckernel/machinedef/MachineSwitches.h"
 #include "nckernel/machinedef/NcAddressTable.h"
+#include "nckernel/machinedef/NcMachineAxes.h"
 #include "nckernel/motion/MotionCommon.h"
 #include "nckernel/motion/MotionState.h"
 #include "nckernel/motion/OffsetWords.h"
@@ -143,15 +145,24 @@ int OnCmd_LENGTH_COMP_ON(NcAddressGroup* group, NcCommandDef* def) {
     return 0;
 }
 
-int OnCmd_LENGTH_COMP2_ON(NcAddressGroup* group, NcCommandDef* def) {
+namespace {
+
+constexpr int kSwitchWorkPiecePositioning = 5; // WKP
+constexpr int kSwitchLc5TableZero = 37;        // LC5_TBLZ
+constexpr int kSwitchLc5NoRotaryOffsets = 38;  // LC5_CDOFF
+constexpr int kSwitchLc5CoordinateOffset = 39; // LC5_COORDOFF
+constexpr int kSwitchLc6Euler = 42;            // LC6_EULER
+constexpr int kSwitchLc6TableVector = 51;      // LC6_ROTDEF
+constexpr int kSwitchLc6NoRotaryOffsets = 55;  // LC6_CDOFF
+constexpr int kIntegerLc5Number = 17;          // LC5_NUM
+constexpr int kIntegerLc6Number = 18;          // LC6_NUM
+constexpr int kIntegerLc2Number = 19;          // LC2_NUM
+
+// The H value along the tool axis, turned by the rotary axes into machine coordinates: the
+// programmed vector stays (0, 0, H), the channel's offset in effect is the turned one.
+void SetTurnedLengthOffset(double h) {
     ToolOffsetState& o = GetToolOffsetState();
-    if (!o.ToolCompEnabled || RunMode() == 1204) return 0;
-    constexpr int kIntegerLc2Number = 19; // LC2_NUM
-    ApplyLengthNumberFromOption(def, machineIntegers[kIntegerLc2Number]);
-    CheckLengthOffsetWords();
-    LengthCompMode() = 1511;
-    // The tool length along the tool axis, turned by the rotary axes into machine coordinates.
-    const double vector[3] = {0.0, 0.0, o.HValue};
+    const double vector[3] = {0.0, 0.0, h};
     double mapped[3] = {vector[0], vector[1], vector[2]};
     MapToolVector(mapped);
     ChannelState& k = CurrentChannelState();
@@ -160,11 +171,77 @@ int OnCmd_LENGTH_COMP2_ON(NcAddressGroup* group, NcCommandDef* def) {
         k.toolLengthVector[i] = mapped[i];
         o.ActiveLengthOffset[i] = mapped[i];
     }
+}
+
+// The position record and the work position follow the new offset; the H word is done.
+void FinishTurnedLengthOffset() {
     PutPositionRecord(0);
     UpdateWorkPosition();
     if (NcWordSlot* h = MotionWord(L'H')) h->setMark = 0;
     PutMotionRecord(4703, ProgramPosition(), 5, GetPathClassSettings().rapid);
+}
+
+// Record 4907 of the five-axis length modes: the table vector, the rotary work offsets of A, B and
+// C, and a flag.
+void PutFiveAxisRecord(const double table[3], bool rotaryOffsets, double flag) {
+    const CoordinateState& s = GetCoordinateState();
+    const ChannelKinematics& kin = GetChannelKinematics(CurrentChannel());
+    double v[7] = {table[0], table[1], table[2], 0.0, 0.0, 0.0, flag};
+    for (int i = 0; rotaryOffsets && i < 3; ++i) {
+        const double sum = s.RotaryWorkOffset[i] + s.RotaryLocalOffset[i] + s.RotaryOriginShift[i];
+        // The machine-type parameters 4 to 6 give the sense of the rotary offsets.
+        v[3 + i] = kin.parameters[3 + i] < 0.0 ? sum : -sum;
+    }
+    PutMotionRecord(4907, v, 5, GetPathClassSettings().rapid);
+}
+
+} // namespace
+
+int OnCmd_LENGTH_COMP2_ON(NcAddressGroup* group, NcCommandDef* def) {
+    ToolOffsetState& o = GetToolOffsetState();
+    if (!o.ToolCompEnabled || RunMode() == 1204) return 0;
+    ApplyLengthNumberFromOption(def, machineIntegers[kIntegerLc2Number]);
+    CheckLengthOffsetWords();
+    LengthCompMode() = 1511;
+    SetTurnedLengthOffset(o.HValue);
+    FinishTurnedLengthOffset();
     WriteRealModalStatus(GetMotionStatusTexts().lengthComp, group, def, 43.1);
+    return 0;
+}
+
+int OnCmd_LENGTH_COMP5_ON(NcAddressGroup* group, NcCommandDef* def) {
+    ToolOffsetState& o = GetToolOffsetState();
+    if (!o.ToolCompEnabled || RunMode() == 1204) return 0;
+    ApplyLengthNumberFromOption(def, machineIntegers[kIntegerLc5Number]);
+    CheckLengthOffsetWords();
+    const bool workPiece = machineSwitches[kSwitchWorkPiecePositioning] != 0;
+    LengthCompMode() = workPiece ? 1518 : 1517;
+    if (!workPiece) {
+        const double zero[3] = {};
+        const double* table = machineSwitches[kSwitchLc5TableZero] ? zero : CurrentChannelState().tableVector;
+        PutFiveAxisRecord(table, machineSwitches[kSwitchLc5NoRotaryOffsets] == 0,
+                          machineSwitches[kSwitchLc5CoordinateOffset] ? 1.0 : 0.0);
+    }
+    SetTurnedLengthOffset(o.HValue);
+    FinishTurnedLengthOffset();
+    WriteRealModalStatus(GetMotionStatusTexts().lengthComp, group, def, 43.4);
+    return 0;
+}
+
+int OnCmd_LENGTH_COMP6_ON(NcAddressGroup* group, NcCommandDef* def) {
+    ToolOffsetState& o = GetToolOffsetState();
+    if (!o.ToolCompEnabled || RunMode() == 1204) return 0;
+    ApplyLengthNumberFromOption(def, machineIntegers[kIntegerLc6Number]);
+    CheckLengthOffsetWords();
+    LengthCompMode() = machineSwitches[kSwitchLc6Euler] ? 1522 : 1519;
+    double table[3] = {};
+    if (machineSwitches[kSwitchLc6TableVector])
+        for (int i = 0; i < 3; ++i)
+            table[i] = -CurrentChannelState().tableVector[i];
+    PutFiveAxisRecord(table, machineSwitches[kSwitchLc6NoRotaryOffsets] == 0, 0.0);
+    SetTurnedLengthOffset(o.HValue);
+    FinishTurnedLengthOffset();
+    WriteRealModalStatus(GetMotionStatusTexts().lengthComp, group, def, 43.5);
     return 0;
 }
 
@@ -183,6 +260,12 @@ int OnCmd_LENGTH_COMP_CANCEL(NcAddressGroup* group, NcCommandDef* def) {
     default:
         return 0;
     }
+    // The additional axes lose their offsets; the five-axis records are cleared.
+    for (NcAxisRecord& a : GetNcMachineAxes().axes)
+        if (a.letter == L'U' || a.letter == L'V' || a.letter == L'W') a.offset[0] = 0.0;
+    const double zeros[7] = {};
+    PutMotionRecord(4907, zeros, 5, GetPathClassSettings().rapid);
+    PutMotionRecord(4803, zeros, 5, GetPathClassSettings().rapid);
     const double zero[3] = {};
     if (LengthCompMode() == 1511) {
         // The tool's C value stays along the turned tool axis.
