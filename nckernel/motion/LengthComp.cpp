@@ -20,6 +20,7 @@
 #include "nckernel/nctext/NcMessageList.h"
 
 #include <cmath>
+#include <cstdio>
 #include <cwchar>
 #include <cwctype>
 #include <string>
@@ -90,6 +91,12 @@ void WriteRealModalStatus(wchar_t* text, const NcAddressGroup* group, const NcCo
     if (!t.empty() && t.back() == L'.') t.pop_back();
     std::swprintf(text, kStatusTextLength, L"%ls", t.c_str());
     NoteStatusItemChanged(kStatusLengthComp);
+}
+
+bool AnyAxisWord() {
+    for (wchar_t letter : {L'X', L'Y', L'Z', L'A', L'B', L'C', L'U', L'V', L'W'})
+        if (HasMotionWord(letter)) return true;
+    return false;
 }
 
 void SetChannelLengthOffset(const double v[3]) {
@@ -267,7 +274,11 @@ int OnCmd_LENGTH_COMP_CANCEL(NcAddressGroup* group, NcCommandDef* def) {
     PutMotionRecord(4907, zeros, 5, GetPathClassSettings().rapid);
     PutMotionRecord(4803, zeros, 5, GetPathClassSettings().rapid);
     const double zero[3] = {};
-    if (LengthCompMode() == 1511) {
+    const int mode = LengthCompMode();
+    ChannelState& channel = CurrentChannelState();
+    const double kept[3] = {channel.toolLengthVector[0], channel.toolLengthVector[1],
+                            channel.toolLengthVector[2]};
+    if (mode == 1511) {
         // The tool's C value stays along the turned tool axis.
         ToolOffsetState& o = GetToolOffsetState();
         ChannelState& k = CurrentChannelState();
@@ -284,6 +295,18 @@ int OnCmd_LENGTH_COMP_CANCEL(NcAddressGroup* group, NcCommandDef* def) {
     // The position record carries the mode the cancel leaves behind.
     LengthCompMode() = 1520;
     PutPositionRecord(0);
+    if ((mode == 1517 || mode == 1518) && def != nullptr && def->FindOption(L"LEN5") == 1 && !AnyAxisWord()) {
+        // "LEN5": the machine backs off the turned tool length at once, in a rapid move.
+        double u[3] = {0.0, 0.0, GetToolOffsetState().HValue};
+        MapToolVector(u);
+        double* machine = MachinePosition();
+        double point[3];
+        for (int i = 0; i < 3; ++i) {
+            machine[i] -= u[i];
+            point[i] = kept[i] - u[i] + ProgramPosition()[i];
+        }
+        PutPointRecord(point, 5, GetPathClassSettings().rapid);
+    }
     UpdateWorkPosition();
     MotionStatusTexts& t = GetMotionStatusTexts();
     WriteModalStatus(t.lengthComp, group, def, 49, kStatusLengthComp);

@@ -190,4 +190,28 @@ TEST_F(TurnedLengthCompTest, CancelClearsTheFiveAxisRecordsAndTheAdditionalAxisO
     axes = NcMachineAxes{};
 }
 
+TEST_F(TurnedLengthCompTest, Len5CancelBacksOffTheTurnedLength) {
+    SetKinematicRoutine(CurrentRoutineIndex(), TurnedHead);
+    Define(L"LENGTH_COMP_CANCEL", L"G49", L"LEN5");
+    struct Case {
+        const char* program;
+        std::vector<std::vector<double>> rapids; // rapid 403s after the first move
+    } cases[] = {
+        // G43.4 leaves the machine where it stands: the program X becomes 1 - 120. The back-off
+        // takes the turned length (120 along X) off the machine and goes to the program point.
+        {"G0 X1. Y2. Z100.\nG43.4 H1\nG49\n", {{-119, 2, 100}}},
+        {"G0 X1. Y2. Z100.\nG43.4 H1\nG49 Z50.\n", {{1, 2, 50}}}, // an axis word: only its move
+        {"G0 X1. Y2. Z100.\nG43.1 H1\nG49\n", {}},                // not a five-axis mode
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.program);
+        Run(std::string(c.program) + "M30\n");
+        const auto rapid = Points(403, 5);
+        ASSERT_GE(rapid.size(), 1u);
+        const std::vector<std::vector<double>> afterFirst(rapid.begin() + 1, rapid.end());
+        EXPECT_EQ(afterFirst, c.rapids);
+        EXPECT_EQ(LengthCompMode(), 1520);
+    }
+}
+
 } // namespace
