@@ -246,7 +246,7 @@ const NcCommandRow NcCommandTable[kNcCommandRowCount + 1] = {
     {L"POSITION_COMP_STRETCH_HALF", 1603, OnCmd_POSITION_COMP_STRETCH_HALF, 0, 0, 0},
     {L"POSITION_COMP_SHORTEN_HALF", 1613, OnCmd_POSITION_COMP_SHORTEN_HALF, 0, 0, 0},
     {L"LENGTH_COMP_CANCEL", 1520, OnCmd_LENGTH_COMP_CANCEL, 0, 0, 0},
-    {L"LENGTH_COMPTOSOSP_ON", 1512, nullptr, 0, 0, 0},
+    {L"LENGTH_COMPTOSOSP_ON", 1512, OnCmd_LENGTH_COMPTOSOSP_ON, 0, 0, 0},
     {L"MIRROR_CANCEL", 1231, nullptr, 0, 0, 0},
     {L"MIRROR_ON", 1230, nullptr, 0, 0, 0},
     {L"MIRROR_ONOFF", 1232, nullptr, 0, 0, 0},

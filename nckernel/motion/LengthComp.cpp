@@ -204,6 +204,27 @@ void PutFiveAxisRecord(const double table[3], bool rotaryOffsets, double flag) {
 
 } // namespace
 
+int OnCmd_LENGTH_COMPTOSOSP_ON(NcAddressGroup* group, NcCommandDef* def) {
+    // The block's H word selects the offset first, whatever else happens; it is then done.
+    if (NcWordSlot* h = MotionWord(L'H')) {
+        OnCmd_SET_CUTTER_LENGTH_OFFSET(FindAddressGroup(L'H'), nullptr);
+        h->setMark = 0;
+    }
+    const ToolOffsetState& o = GetToolOffsetState();
+    if (!o.ToolCompEnabled || RunMode() == 1204) return 0;
+    CheckLengthOffsetWords();
+    LengthCompMode() = 1512;
+    // Along the plane's normal; a minus sign as the first character of the option turns it.
+    const double sign = def != nullptr && def->options[0][0] == L'-' ? -1.0 : 1.0;
+    double v[3] = {};
+    v[PlaneAxesOf(ActivePlane()).w] = sign * o.HValue;
+    SetChannelLengthOffset(v);
+    PutPositionRecord(0);
+    UpdateWorkPosition();
+    WriteModalStatus(GetMotionStatusTexts().lengthComp, group, def, 43, kStatusLengthComp);
+    return 0;
+}
+
 int OnCmd_LENGTH_COMP2_ON(NcAddressGroup* group, NcCommandDef* def) {
     ToolOffsetState& o = GetToolOffsetState();
     if (!o.ToolCompEnabled || RunMode() == 1204) return 0;

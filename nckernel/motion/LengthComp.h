@@ -7,6 +7,8 @@ struct NcAddressGroup;
 struct NcCommandDef;
 
 int OnCmd_LENGTH_COMP_ON(NcAddressGroup* group, NcCommandDef* def);
+// Tool length along the plane's normal, the block's H word taken first.
+int OnCmd_LENGTH_COMPTOSOSP_ON(NcAddressGroup* group, NcCommandDef* def);
 // Tool length along the tool axis turned by the machine's rotary axes (tool centre point).
 int OnCmd_LENGTH_COMP2_ON(NcAddressGroup* group, NcCommandDef* def);
 // The same for five-axis machines, with the record of the table vector and the rotary work offsets.

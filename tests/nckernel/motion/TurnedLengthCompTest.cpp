@@ -214,4 +214,26 @@ TEST_F(TurnedLengthCompTest, Len5CancelBacksOffTheTurnedLength) {
     }
 }
 
+TEST_F(TurnedLengthCompTest, TosnucLengthAlongThePlaneNormal) {
+    Define(L"LENGTH_COMPTOSOSP_ON", L"G43.7");
+    Define(L"LENGTH_COMPTOSOSP_ON", L"G43.8", L"-");
+    Define(L"SELECT_ZXPLANE", L"G18");
+    struct Case {
+        const char* block;
+        std::vector<double> vector;
+    } cases[] = {
+        {"G43.7 H1", {0, 0, 120}},
+        {"G43.8 H2", {0, 0, -80}},
+        {"G18 G43.7 H1", {0, 120, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.block);
+        Run(std::string(c.block) + "\nM30\n");
+        EXPECT_EQ(LengthCompMode(), 1512) << "the H word ran before and does not cancel it again";
+        EXPECT_EQ(Vec(GetToolOffsetState().LengthOffsetVector), c.vector);
+        EXPECT_EQ(Vec(CurrentChannelState().toolLengthVector), c.vector);
+        EXPECT_EQ(CountMessages(-6025), 0);
+    }
+}
+
 } // namespace
