@@ -225,6 +225,60 @@ int OnCmd_LENGTH_COMPTOSOSP_ON(NcAddressGroup* group, NcCommandDef* def) {
     return 0;
 }
 
+void SetAxisLengthOffsetByDirection(wchar_t letter, double amount) {
+    ToolOffsetState& o = GetToolOffsetState();
+    const double* tip = GetActiveToolState().ActiveToolTipOffset;
+    for (NcAxisRecord& a : GetNcMachineAxes().axes) {
+        if (a.letter != letter || a.direction < 0 || a.direction > 5) continue;
+        // The machine direction the axis moves along: +GX/-GX, +GY/-GY, +GZ/-GZ.
+        const int along = a.direction / 2;
+        // A tool that points along the positive axis measures the other way.
+        const double v = tip[along] >= 1e-5 ? -amount : amount;
+        if (letter == L'U' || letter == L'V' || letter == L'W')
+            a.offset[0] = v;
+        else
+            o.LengthOffsetVector[along] = v;
+    }
+}
+
+int OnCmd_LCOMPOSP_FACE5_ON(NcAddressGroup* group, NcCommandDef* def) {
+    if (NcWordSlot* h = MotionWord(L'H')) {
+        OnCmd_SET_CUTTER_LENGTH_OFFSET(FindAddressGroup(L'H'), nullptr);
+        h->setMark = 0;
+    }
+    ToolOffsetState& o = GetToolOffsetState();
+    if (!o.ToolCompEnabled || RunMode() == 1204) return 0;
+    CheckLengthOffsetWords();
+    LengthCompMode() = 1510;
+    double amount = o.HValue;
+    if (def != nullptr && def->options[0][0] != 0) {
+        const double extra = std::wcstod(def->options[0], nullptr);
+        if (std::isfinite(extra)) amount += extra;
+    }
+    constexpr wchar_t kLetters[] = {L'X', L'Y', L'Z', L'U', L'V', L'W'};
+    wchar_t letter = 0;
+    if (def != nullptr && def->options[1][0] != 0) {
+        const wchar_t named = static_cast<wchar_t>(std::towupper(def->options[1][0]));
+        letter = L'Z';
+        for (wchar_t c : kLetters)
+            if (def->options[1][1] == 0 && named == c) letter = c;
+    } else {
+        for (wchar_t c : kLetters)
+            if (letter == 0 && HasMotionWord(c)) letter = c;
+        if (letter == 0) return 0;
+    }
+    SetAxisLengthOffsetByDirection(letter, amount);
+    ChannelState& k = CurrentChannelState();
+    for (int i = 0; i < 3; ++i) {
+        k.toolLengthVector[i] = o.LengthOffsetVector[i];
+        o.ActiveLengthOffset[i] = o.LengthOffsetVector[i];
+    }
+    PutPositionRecord(0);
+    UpdateWorkPosition();
+    WriteModalStatus(GetMotionStatusTexts().lengthComp, group, def, 56, kStatusLengthComp);
+    return 0;
+}
+
 int OnCmd_LENGTH_COMP2_ON(NcAddressGroup* group, NcCommandDef* def) {
     ToolOffsetState& o = GetToolOffsetState();
     if (!o.ToolCompEnabled || RunMode() == 1204) return 0;

@@ -9,6 +9,12 @@ struct NcCommandDef;
 int OnCmd_LENGTH_COMP_ON(NcAddressGroup* group, NcCommandDef* def);
 // Tool length along the plane's normal, the block's H word taken first.
 int OnCmd_LENGTH_COMPTOSOSP_ON(NcAddressGroup* group, NcCommandDef* def);
+// The H value plus the option's number as the length offset of one axis: the option's axis letter,
+// or the first axis word of the block; the sense follows the mounted tool's direction.
+int OnCmd_LCOMPOSP_FACE5_ON(NcAddressGroup* group, NcCommandDef* def);
+// Sets the length offset of every axis of the letter along its machine direction: U, V and W in
+// their own offset, X, Y and Z in the programmed length vector.
+void SetAxisLengthOffsetByDirection(wchar_t letter, double amount);
 // Tool length along the tool axis turned by the machine's rotary axes (tool centre point).
 int OnCmd_LENGTH_COMP2_ON(NcAddressGroup* group, NcCommandDef* def);
 // The same for five-axis machines, with the record of the table vector and the rotary work offsets.

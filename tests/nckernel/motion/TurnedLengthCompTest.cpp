@@ -236,4 +236,49 @@ TEST_F(TurnedLengthCompTest, TosnucLengthAlongThePlaneNormal) {
     }
 }
 
+TEST_F(TurnedLengthCompTest, FifthFaceLengthOnOneAxis) {
+    NcMachineAxes& axes = GetNcMachineAxes();
+    const wchar_t letters[3] = {L'X', L'Y', L'Z'};
+    for (int i = 0; i < 3; ++i) {
+        axes.axes[i].letter = letters[i];
+        axes.axes[i].direction = 2 * i; // +GX, +GY, +GZ
+    }
+    Define(L"LCOMPOSP_FACE5_ON", L"G43.6");
+    Define(L"LCOMPOSP_FACE5_ON", L"G43.7", L"5.", L"x");
+    Define(L"LCOMPOSP_FACE5_ON", L"G43.8", nullptr, L"q");
+    struct Case {
+        const char* block;
+        std::vector<double> vector;
+    } cases[] = {
+        {"G43.6 H1 Y0", {0, 120, 0}},    // the block's first axis word
+        {"G43.6 H1 Z0 X0", {120, 0, 0}}, // X before Z
+        {"G43.7 H1", {125, 0, 0}},       // the option's number and axis
+        {"G43.8 H2", {0, 0, 80}},        // an option naming no axis: Z
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.block);
+        Run(std::string(c.block) + "\nM30\n");
+        EXPECT_EQ(LengthCompMode(), 1510);
+        EXPECT_EQ(Vec(GetToolOffsetState().LengthOffsetVector), c.vector);
+        EXPECT_EQ(Vec(CurrentChannelState().toolLengthVector), c.vector);
+    }
+    // The new H word cancels the length in force first; without an axis nothing is set after it.
+    Run("G43.8 H2\nG43.6 H1\nM30\n");
+    EXPECT_EQ(LengthCompMode(), 1510);
+    EXPECT_EQ(Vec(GetToolOffsetState().LengthOffsetVector), (std::vector<double>{0, 0, 0}));
+    EXPECT_EQ(GetToolOffsetState().HValue, 120.0);
+    // A tool pointing along +Z measures the other way; a W axis along Z keeps the offset itself.
+    axes.axes[3].letter = L'W';
+    axes.axes[3].direction = 4;
+    GetActiveToolState().ActiveToolTipOffset[2] = 1.0;
+    SetAxisLengthOffsetByDirection(L'W', 30.0);
+    SetAxisLengthOffsetByDirection(L'Z', 30.0);
+    EXPECT_EQ(axes.axes[3].offset[0], -30.0);
+    EXPECT_EQ(GetToolOffsetState().LengthOffsetVector[2], -30.0);
+    GetActiveToolState().ActiveToolTipOffset[2] = 0.0;
+    SetAxisLengthOffsetByDirection(L'Y', 30.0);
+    EXPECT_EQ(GetToolOffsetState().LengthOffsetVector[1], 30.0);
+    axes = NcMachineAxes{};
+}
+
 } // namespace
