@@ -43,6 +43,7 @@ struct ChannelState {
     double previousMachinePosition[3] = {}; // previous-value copy of lastMachinePosition
     double cutStartPosition[3] = {};        // start point of the channel's last cut
     double savedToolLengthVector[3] = {};   // kept while G53 runs without length compensation
+    double tableVector[3] = {};             // of the five-axis length modes; the kinematics writes it
 
     ChannelState();
     // Every matrix to the identity, every vector and offset to zero.

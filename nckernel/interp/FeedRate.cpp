@@ -8,6 +8,7 @@
 #include "nckernel/interp/NcInterpState.h"
 #include "nckernel/interp/NcKernelState.h"
 #include "nckernel/machinedef/NcAddressTable.h"
+#include "nckernel/motion/FeedSpeedCheck.h"
 #include "nckernel/nctext/NcMessageList.h"
 
 #include <cmath>
@@ -86,6 +87,7 @@ int OnCmd_FEEDRATE(NcAddressGroup* group, NcCommandDef* def) {
         g_feed.feedPerRevolution = spindle > 0.0 ? g_feed.currentFeed / spindle : 0.0;
     }
     if (group == nullptr && def == nullptr) return -1;
+    GetFeedSpeedCheckState().FeedSpeedCheckPending = 1;
     PutFeedRecord(g_feed.currentFeed);
     in.maxFeed = std::fmax(in.maxFeed, g_feed.currentFeed);
     in.minFeed = std::fmin(in.minFeed, g_feed.currentFeed);

@@ -3,6 +3,7 @@
 #include "common/QxFormat.h"
 #include "nckernel/interp/InterpreterState.h"
 #include "nckernel/nctext/NcMessageList.h"
+#include "toolform/toolform.h"
 
 #include <cmath>
 
@@ -62,6 +63,19 @@ long CodeOfDetail(long detail) {
 
 } // namespace
 
+ToolCuttingConditions CuttingConditionsOf(const tagToolList& tool) {
+    ToolCuttingConditions c;
+    c.toolNumber = tool.number;
+    c.feedUnit = tool.cutcondflag == 1 ? 1 : 0;
+    c.feed = tool.cutcond[0];
+    c.alternativeFeed = tool.cutcond[1];
+    c.speed = tool.cutcond[2];
+    c.feedRange[0] = tool.cutcond[3], c.feedRange[1] = tool.cutcond[4];
+    c.alternativeFeedRange[0] = tool.cutcond[5], c.alternativeFeedRange[1] = tool.cutcond[6];
+    c.speedRange[0] = tool.cutcond[7], c.speedRange[1] = tool.cutcond[8];
+    return c;
+}
+
 FeedSpeedCheckState& GetFeedSpeedCheckState() {
     return g_state;
 }
@@ -71,12 +85,12 @@ void ToolCuttingConditions::CheckFeedAndSpeed(bool alternativeCut, double feedPe
                                               int64_t textPosition) const {
     if (g_state.FeedOptimisationMode != 0) return;
     const bool perRevolutionMode = GetNcInterpreterState().feedPerRevolution;
-    double compared = 0.0;
+    // The feed in the tool's unit. The kernel keeps the feed per minute in both feed modes (the
+    // spindle speed handler derives it from the feed per turn), so only the per-turn unit converts.
+    double compared = feedPerMinute;
     if (feedUnit == 1)
         compared = perRevolutionMode ? feedPerRevolution
                                      : (std::fabs(spindleSpeed) > 0.0 ? feedPerMinute / spindleSpeed : 0.0);
-    else
-        compared = perRevolutionMode ? feedPerMinute * spindleSpeed : feedPerMinute;
 
     const double c = alternativeCut && IsSet(alternativeFeed) ? alternativeFeed : feed;
     const double* range = nullptr;

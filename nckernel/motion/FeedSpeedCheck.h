@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+struct tagToolList;
+
 // The cutting conditions of one tool. A value of 0 or less means "not set".
 struct ToolCuttingConditions {
     int32_t toolNumber = 0;
@@ -23,8 +25,13 @@ struct ToolCuttingConditions {
                            double spindleSpeed, int64_t textPosition) const;
 };
 
+// The conditions a tool record keeps from its cutting-condition line: the recommended feed, the
+// alternative cut's feed and the recommended speed, then their three (minimum, maximum) ranges in the
+// same order; its flag selects the feed per turn.
+ToolCuttingConditions CuttingConditionsOf(const tagToolList& tool);
+
 struct FeedSpeedCheckState {
-    int16_t FeedSpeedCheckPending = 0;
+    int16_t FeedSpeedCheckPending = 0; // set by the feed, spindle speed and tool words
     int16_t FeedOptimisationMode = 0;
 };
 

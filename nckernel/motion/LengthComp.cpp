@@ -6,10 +6,12 @@
 #include "nckernel/coords/TransformChain.h"
 #include "nckernel/interp/BlockStep.h"
 #include "nckernel/interp/KernelHelpers.h"
+#include "nckernel/interp/KinematicTypes.h"
 #include "nckernel/interp/MotionStream.h"
 #include "nckernel/interp/NcWordTable.h"
 #include "nckernel/machinedef/MachineSwitches.h"
 #include "nckernel/machinedef/NcAddressTable.h"
+#include "nckernel/machinedef/NcMachineAxes.h"
 #include "nckernel/motion/MotionCommon.h"
 #include "nckernel/motion/MotionState.h"
 #include "nckernel/motion/OffsetWords.h"
@@ -18,6 +20,7 @@
 #include "nckernel/nctext/NcMessageList.h"
 
 #include <cmath>
+#include <cstdio>
 #include <cwchar>
 #include <cwctype>
 #include <string>
@@ -90,6 +93,12 @@ void WriteRealModalStatus(wchar_t* text, const NcAddressGroup* group, const NcCo
     NoteStatusItemChanged(kStatusLengthComp);
 }
 
+bool AnyAxisWord() {
+    for (wchar_t letter : {L'X', L'Y', L'Z', L'A', L'B', L'C', L'U', L'V', L'W'})
+        if (HasMotionWord(letter)) return true;
+    return false;
+}
+
 void SetChannelLengthOffset(const double v[3]) {
     ToolOffsetState& o = GetToolOffsetState();
     ChannelState& k = CurrentChannelState();
@@ -143,15 +152,24 @@ int OnCmd_LENGTH_COMP_ON(NcAddressGroup* group, NcCommandDef* def) {
     return 0;
 }
 
-int OnCmd_LENGTH_COMP2_ON(NcAddressGroup* group, NcCommandDef* def) {
+namespace {
+
+constexpr int kSwitchWorkPiecePositioning = 5; // WKP
+constexpr int kSwitchLc5TableZero = 37;        // LC5_TBLZ
+constexpr int kSwitchLc5NoRotaryOffsets = 38;  // LC5_CDOFF
+constexpr int kSwitchLc5CoordinateOffset = 39; // LC5_COORDOFF
+constexpr int kSwitchLc6Euler = 42;            // LC6_EULER
+constexpr int kSwitchLc6TableVector = 51;      // LC6_ROTDEF
+constexpr int kSwitchLc6NoRotaryOffsets = 55;  // LC6_CDOFF
+constexpr int kIntegerLc5Number = 17;          // LC5_NUM
+constexpr int kIntegerLc6Number = 18;          // LC6_NUM
+constexpr int kIntegerLc2Number = 19;          // LC2_NUM
+
+// The H value along the tool axis, turned by the rotary axes into machine coordinates: the
+// programmed vector stays (0, 0, H), the channel's offset in effect is the turned one.
+void SetTurnedLengthOffset(double h) {
     ToolOffsetState& o = GetToolOffsetState();
-    if (!o.ToolCompEnabled || RunMode() == 1204) return 0;
-    constexpr int kIntegerLc2Number = 19; // LC2_NUM
-    ApplyLengthNumberFromOption(def, machineIntegers[kIntegerLc2Number]);
-    CheckLengthOffsetWords();
-    LengthCompMode() = 1511;
-    // The tool length along the tool axis, turned by the rotary axes into machine coordinates.
-    const double vector[3] = {0.0, 0.0, o.HValue};
+    const double vector[3] = {0.0, 0.0, h};
     double mapped[3] = {vector[0], vector[1], vector[2]};
     MapToolVector(mapped);
     ChannelState& k = CurrentChannelState();
@@ -160,11 +178,152 @@ int OnCmd_LENGTH_COMP2_ON(NcAddressGroup* group, NcCommandDef* def) {
         k.toolLengthVector[i] = mapped[i];
         o.ActiveLengthOffset[i] = mapped[i];
     }
+}
+
+// The position record and the work position follow the new offset; the H word is done.
+void FinishTurnedLengthOffset() {
     PutPositionRecord(0);
     UpdateWorkPosition();
     if (NcWordSlot* h = MotionWord(L'H')) h->setMark = 0;
     PutMotionRecord(4703, ProgramPosition(), 5, GetPathClassSettings().rapid);
+}
+
+// Record 4907 of the five-axis length modes: the table vector, the rotary work offsets of A, B and
+// C, and a flag.
+void PutFiveAxisRecord(const double table[3], bool rotaryOffsets, double flag) {
+    const CoordinateState& s = GetCoordinateState();
+    const ChannelKinematics& kin = GetChannelKinematics(CurrentChannel());
+    double v[7] = {table[0], table[1], table[2], 0.0, 0.0, 0.0, flag};
+    for (int i = 0; rotaryOffsets && i < 3; ++i) {
+        const double sum = s.RotaryWorkOffset[i] + s.RotaryLocalOffset[i] + s.RotaryOriginShift[i];
+        // The machine-type parameters 4 to 6 give the sense of the rotary offsets.
+        v[3 + i] = kin.parameters[3 + i] < 0.0 ? sum : -sum;
+    }
+    PutMotionRecord(4907, v, 5, GetPathClassSettings().rapid);
+}
+
+} // namespace
+
+int OnCmd_LENGTH_COMPTOSOSP_ON(NcAddressGroup* group, NcCommandDef* def) {
+    // The block's H word selects the offset first, whatever else happens; it is then done.
+    if (NcWordSlot* h = MotionWord(L'H')) {
+        OnCmd_SET_CUTTER_LENGTH_OFFSET(FindAddressGroup(L'H'), nullptr);
+        h->setMark = 0;
+    }
+    const ToolOffsetState& o = GetToolOffsetState();
+    if (!o.ToolCompEnabled || RunMode() == 1204) return 0;
+    CheckLengthOffsetWords();
+    LengthCompMode() = 1512;
+    // Along the plane's normal; a minus sign as the first character of the option turns it.
+    const double sign = def != nullptr && def->options[0][0] == L'-' ? -1.0 : 1.0;
+    double v[3] = {};
+    v[PlaneAxesOf(ActivePlane()).w] = sign * o.HValue;
+    SetChannelLengthOffset(v);
+    PutPositionRecord(0);
+    UpdateWorkPosition();
+    WriteModalStatus(GetMotionStatusTexts().lengthComp, group, def, 43, kStatusLengthComp);
+    return 0;
+}
+
+void SetAxisLengthOffsetByDirection(wchar_t letter, double amount) {
+    ToolOffsetState& o = GetToolOffsetState();
+    const double* tip = GetActiveToolState().ActiveToolTipOffset;
+    for (NcAxisRecord& a : GetNcMachineAxes().axes) {
+        if (a.letter != letter || a.direction < 0 || a.direction > 5) continue;
+        // The machine direction the axis moves along: +GX/-GX, +GY/-GY, +GZ/-GZ.
+        const int along = a.direction / 2;
+        // A tool that points along the positive axis measures the other way.
+        const double v = tip[along] >= 1e-5 ? -amount : amount;
+        if (letter == L'U' || letter == L'V' || letter == L'W')
+            a.offset[0] = v;
+        else
+            o.LengthOffsetVector[along] = v;
+    }
+}
+
+int OnCmd_LCOMPOSP_FACE5_ON(NcAddressGroup* group, NcCommandDef* def) {
+    if (NcWordSlot* h = MotionWord(L'H')) {
+        OnCmd_SET_CUTTER_LENGTH_OFFSET(FindAddressGroup(L'H'), nullptr);
+        h->setMark = 0;
+    }
+    ToolOffsetState& o = GetToolOffsetState();
+    if (!o.ToolCompEnabled || RunMode() == 1204) return 0;
+    CheckLengthOffsetWords();
+    LengthCompMode() = 1510;
+    double amount = o.HValue;
+    if (def != nullptr && def->options[0][0] != 0) {
+        const double extra = std::wcstod(def->options[0], nullptr);
+        if (std::isfinite(extra)) amount += extra;
+    }
+    constexpr wchar_t kLetters[] = {L'X', L'Y', L'Z', L'U', L'V', L'W'};
+    wchar_t letter = 0;
+    if (def != nullptr && def->options[1][0] != 0) {
+        const wchar_t named = static_cast<wchar_t>(std::towupper(def->options[1][0]));
+        letter = L'Z';
+        for (wchar_t c : kLetters)
+            if (def->options[1][1] == 0 && named == c) letter = c;
+    } else {
+        for (wchar_t c : kLetters)
+            if (letter == 0 && HasMotionWord(c)) letter = c;
+        if (letter == 0) return 0;
+    }
+    SetAxisLengthOffsetByDirection(letter, amount);
+    ChannelState& k = CurrentChannelState();
+    for (int i = 0; i < 3; ++i) {
+        k.toolLengthVector[i] = o.LengthOffsetVector[i];
+        o.ActiveLengthOffset[i] = o.LengthOffsetVector[i];
+    }
+    PutPositionRecord(0);
+    UpdateWorkPosition();
+    WriteModalStatus(GetMotionStatusTexts().lengthComp, group, def, 56, kStatusLengthComp);
+    return 0;
+}
+
+int OnCmd_LENGTH_COMP2_ON(NcAddressGroup* group, NcCommandDef* def) {
+    ToolOffsetState& o = GetToolOffsetState();
+    if (!o.ToolCompEnabled || RunMode() == 1204) return 0;
+    ApplyLengthNumberFromOption(def, machineIntegers[kIntegerLc2Number]);
+    CheckLengthOffsetWords();
+    LengthCompMode() = 1511;
+    SetTurnedLengthOffset(o.HValue);
+    FinishTurnedLengthOffset();
     WriteRealModalStatus(GetMotionStatusTexts().lengthComp, group, def, 43.1);
+    return 0;
+}
+
+int OnCmd_LENGTH_COMP5_ON(NcAddressGroup* group, NcCommandDef* def) {
+    ToolOffsetState& o = GetToolOffsetState();
+    if (!o.ToolCompEnabled || RunMode() == 1204) return 0;
+    ApplyLengthNumberFromOption(def, machineIntegers[kIntegerLc5Number]);
+    CheckLengthOffsetWords();
+    const bool workPiece = machineSwitches[kSwitchWorkPiecePositioning] != 0;
+    LengthCompMode() = workPiece ? 1518 : 1517;
+    if (!workPiece) {
+        const double zero[3] = {};
+        const double* table = machineSwitches[kSwitchLc5TableZero] ? zero : CurrentChannelState().tableVector;
+        PutFiveAxisRecord(table, machineSwitches[kSwitchLc5NoRotaryOffsets] == 0,
+                          machineSwitches[kSwitchLc5CoordinateOffset] ? 1.0 : 0.0);
+    }
+    SetTurnedLengthOffset(o.HValue);
+    FinishTurnedLengthOffset();
+    WriteRealModalStatus(GetMotionStatusTexts().lengthComp, group, def, 43.4);
+    return 0;
+}
+
+int OnCmd_LENGTH_COMP6_ON(NcAddressGroup* group, NcCommandDef* def) {
+    ToolOffsetState& o = GetToolOffsetState();
+    if (!o.ToolCompEnabled || RunMode() == 1204) return 0;
+    ApplyLengthNumberFromOption(def, machineIntegers[kIntegerLc6Number]);
+    CheckLengthOffsetWords();
+    LengthCompMode() = machineSwitches[kSwitchLc6Euler] ? 1522 : 1519;
+    double table[3] = {};
+    if (machineSwitches[kSwitchLc6TableVector])
+        for (int i = 0; i < 3; ++i)
+            table[i] = -CurrentChannelState().tableVector[i];
+    PutFiveAxisRecord(table, machineSwitches[kSwitchLc6NoRotaryOffsets] == 0, 0.0);
+    SetTurnedLengthOffset(o.HValue);
+    FinishTurnedLengthOffset();
+    WriteRealModalStatus(GetMotionStatusTexts().lengthComp, group, def, 43.5);
     return 0;
 }
 
@@ -183,8 +342,18 @@ int OnCmd_LENGTH_COMP_CANCEL(NcAddressGroup* group, NcCommandDef* def) {
     default:
         return 0;
     }
+    // The additional axes lose their offsets; the five-axis records are cleared.
+    for (NcAxisRecord& a : GetNcMachineAxes().axes)
+        if (a.letter == L'U' || a.letter == L'V' || a.letter == L'W') a.offset[0] = 0.0;
+    const double zeros[7] = {};
+    PutMotionRecord(4907, zeros, 5, GetPathClassSettings().rapid);
+    PutMotionRecord(4803, zeros, 5, GetPathClassSettings().rapid);
     const double zero[3] = {};
-    if (LengthCompMode() == 1511) {
+    const int mode = LengthCompMode();
+    ChannelState& channel = CurrentChannelState();
+    const double kept[3] = {channel.toolLengthVector[0], channel.toolLengthVector[1],
+                            channel.toolLengthVector[2]};
+    if (mode == 1511) {
         // The tool's C value stays along the turned tool axis.
         ToolOffsetState& o = GetToolOffsetState();
         ChannelState& k = CurrentChannelState();
@@ -201,6 +370,18 @@ int OnCmd_LENGTH_COMP_CANCEL(NcAddressGroup* group, NcCommandDef* def) {
     // The position record carries the mode the cancel leaves behind.
     LengthCompMode() = 1520;
     PutPositionRecord(0);
+    if ((mode == 1517 || mode == 1518) && def != nullptr && def->FindOption(L"LEN5") == 1 && !AnyAxisWord()) {
+        // "LEN5": the machine backs off the turned tool length at once, in a rapid move.
+        double u[3] = {0.0, 0.0, GetToolOffsetState().HValue};
+        MapToolVector(u);
+        double* machine = MachinePosition();
+        double point[3];
+        for (int i = 0; i < 3; ++i) {
+            machine[i] -= u[i];
+            point[i] = kept[i] - u[i] + ProgramPosition()[i];
+        }
+        PutPointRecord(point, 5, GetPathClassSettings().rapid);
+    }
     UpdateWorkPosition();
     MotionStatusTexts& t = GetMotionStatusTexts();
     WriteModalStatus(t.lengthComp, group, def, 49, kStatusLengthComp);

@@ -1,13 +1,25 @@
 #pragma once
 
-// Tool length compensation along an axis or through the rotary axes, and its cancel (both write the position record).
+// Tool length compensation along an axis or through the rotary axes, and its cancel (both write the position
+// record).
 
 struct NcAddressGroup;
 struct NcCommandDef;
 
 int OnCmd_LENGTH_COMP_ON(NcAddressGroup* group, NcCommandDef* def);
+// Tool length along the plane's normal, the block's H word taken first.
+int OnCmd_LENGTH_COMPTOSOSP_ON(NcAddressGroup* group, NcCommandDef* def);
+// The H value plus the option's number as the length offset of one axis: the option's axis letter,
+// or the first axis word of the block; the sense follows the mounted tool's direction.
+int OnCmd_LCOMPOSP_FACE5_ON(NcAddressGroup* group, NcCommandDef* def);
+// Sets the length offset of every axis of the letter along its machine direction: U, V and W in
+// their own offset, X, Y and Z in the programmed length vector.
+void SetAxisLengthOffsetByDirection(wchar_t letter, double amount);
 // Tool length along the tool axis turned by the machine's rotary axes (tool centre point).
 int OnCmd_LENGTH_COMP2_ON(NcAddressGroup* group, NcCommandDef* def);
+// The same for five-axis machines, with the record of the table vector and the rotary work offsets.
+int OnCmd_LENGTH_COMP5_ON(NcAddressGroup* group, NcCommandDef* def);
+int OnCmd_LENGTH_COMP6_ON(NcAddressGroup* group, NcCommandDef* def);
 int OnCmd_LENGTH_COMP_CANCEL(NcAddressGroup* group, NcCommandDef* def);
 
 // Tool position offset of the next move: stretched or shortened by the selected offset value, by
@@ -18,4 +30,3 @@ int OnCmd_POSITION_COMP_STRETCH_HALF(NcAddressGroup* group, NcCommandDef* def);
 int OnCmd_POSITION_COMP_SHORTEN(NcAddressGroup* group, NcCommandDef* def);
 int OnCmd_POSITION_COMP_SHORTEN2(NcAddressGroup* group, NcCommandDef* def);
 int OnCmd_POSITION_COMP_SHORTEN_HALF(NcAddressGroup* group, NcCommandDef* def);
-

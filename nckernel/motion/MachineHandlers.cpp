@@ -13,9 +13,11 @@
 #include "nckernel/machinedef/MachineSwitches.h"
 #include "nckernel/machinedef/NcAddressTable.h"
 #include "nckernel/motion/CuttingChecks.h"
+#include "nckernel/motion/FeedSpeedCheck.h"
 #include "nckernel/motion/MotionCommon.h"
 #include "nckernel/motion/MotionState.h"
 #include "nckernel/motion/StatusTexts.h"
+#include "nckernel/workactions/WorkJigItems.h"
 #include "nckernel/nctext/NcMessageList.h"
 
 #include <cmath>
@@ -24,14 +26,25 @@
 
 namespace {
 
+// A lathe's spindle commands turn the work; "TUD1" names the tool spindle, "WUD1" the work spindle.
+bool TurnsTheWork(const NcCommandDef* def) {
+    if (def != nullptr && def->FindOption(L"TUD1") != 0) return false;
+    if (def != nullptr && def->FindOption(L"WUD1") != 0) return true;
+    return GetNcMachineSettings().lathe != 0;
+}
+
 int SetSpindle(int16_t state, const NcAddressGroup* group, const NcCommandDef* def) {
     if (RunMode() == 1204) return 0;
     MotionStatusTexts& t = GetMotionStatusTexts();
     WriteModalStatus(t.spindle, group, def, state == 0 ? 5 : state == 1 ? 3 : 4, kStatusSpindle);
     if (state == 0) t.spindleSpeed[0] = 0;
-    GetMoveState().SpindleState = state;
     RunControlState& rc = GetRunControlState();
-    rc.spindleState = state;
+    if (TurnsTheWork(def)) {
+        if (tagWUD* holding = GetWorkJigList(0)) holding->spindleState = state;
+    } else {
+        GetMoveState().SpindleState = state;
+        rc.spindleState = state;
+    }
     if (state != 0) GetCuttingCheckState().SpindleAlarmShown = 0;
     // SPINDLE_TIME: start time, stop time.
     rc.auxiliaryTime += GetNcMachineSettings().spindleTimes[state == 0 ? 1 : 0];
@@ -167,6 +180,7 @@ int OnCmd_SPINDLE_SPEED(NcAddressGroup* group, NcCommandDef* def) {
     PutMotionRecord(6001, v, 0, 0);
     WriteRealStatus(GetMotionStatusTexts().spindleSpeed, group ? group->letter : L'S', m.SpindleSpeed);
     NoteStatusItemChanged(kStatusSpindle);
+    GetFeedSpeedCheckState().FeedSpeedCheckPending = 1;
     FeedRateState& feed = GetFeedRateState();
     if (GetNcInterpreterState().feedPerRevolution)
         feed.currentFeed = feed.feedPerRevolution * m.SpindleSpeed;

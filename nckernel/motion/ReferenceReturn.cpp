@@ -2,6 +2,7 @@
 
 #include "nckernel/coords/ChannelState.h"
 #include "nckernel/coords/KernelMatrix.h"
+#include "nckernel/coords/KinematicRoutines.h"
 #include "nckernel/coords/MachinePositions.h"
 #include "nckernel/coords/TransformChain.h"
 #include "nckernel/interp/BlockStep.h"
@@ -233,7 +234,12 @@ int OnCmd_RETURN_TO_REFERNCE(NcAddressGroup* group, NcCommandDef* def) {
 int OnCmd_RETURN_TO_REFERNCE2(NcAddressGroup* group, NcCommandDef* def) {
     const int n = IntegerP(2) - 2;
     if (n < 0 || n > 2) return 0;
-    ChannelReferencePoint(n + 2, g_state.ReferenceTarget);
+    double* t = g_state.ReferenceTarget;
+    ChannelReferencePoint(n + 2, t);
+    // A machine with rotary axes places the point through its kinematics.
+    double mapped[3];
+    if (CallChannelKinematics(mapped, 40, &t[0], &t[1], &t[2]) != nullptr)
+        t[0] = mapped[0], t[1] = mapped[1], t[2] = mapped[2];
     FillAdditionalAxisTargets(n + 1);
     return ReturnToReference(group, def);
 }

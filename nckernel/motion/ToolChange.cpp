@@ -10,6 +10,7 @@
 #include "nckernel/interp/RunControl.h"
 #include "nckernel/machinedef/MachineSettings.h"
 #include "nckernel/machinedef/NcAddressTable.h"
+#include "nckernel/motion/FeedSpeedCheck.h"
 #include "nckernel/motion/LengthComp.h"
 #include "nckernel/motion/MotionCommon.h"
 #include "nckernel/motion/MotionReplay.h"
@@ -67,6 +68,7 @@ int OnCmd_TOOL_NUMBER(NcAddressGroup* group, NcCommandDef* def) {
     g_tools.TCodeValue = n;
     g_tools.toolWordLetter = letter;
     GetNcInterpreterState().selectedTool = n;
+    GetFeedSpeedCheckState().FeedSpeedCheckPending = 1;
     // "EXCHANGE" (exact case) changes the tool at once.
     if (def && std::wcscmp(def->options[0], L"EXCHANGE") == 0) OnCmd_CHANGE_TOOL(group, def);
     return 0;

@@ -15,6 +15,7 @@
 
 #include "MotionTestMachine.h"
 
+#include <algorithm>
 #include <utility>
 
 using namespace motiontest;
@@ -77,7 +78,7 @@ TEST_F(FeedSpeedCheckTest, VerdictsOfFeedAndSpeed) {
         const ToolCuttingConditions* tool;
         bool alternativeCut;
         bool perRevolutionMode;
-        double F, S; // feed per minute (or per revolution in that mode), spindle speed
+        double F, S; // programmed feed (per minute, or per turn in that mode), spindle speed
         Posted expected;
     } cases[] = {
         {"at the recommended feed", &feed100, false, false, 100.00005, 1000, {}},
@@ -100,15 +101,18 @@ TEST_F(FeedSpeedCheckTest, VerdictsOfFeedAndSpeed) {
         {"per turn from per minute", &perRevolution, false, false, 100, 1000, {}},
         {"per minute from per turn", &feed100, false, true, 0.1, 1000, {}},
         {"per turn in per-turn mode", &perRevolution, false, true, 0.2, 1000, {{-6003, 0xa0001a3}}},
+        {"per minute, programmed per turn", &feed100, false, true, 0.13, 1000, {{-6003, 0x90001a3}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         GetNcInterpreterState().feedPerRevolution = c.perRevolutionMode;
         GetFeedSpeedCheckState().FeedSpeedCheckPending = 1;
         const long first = NextSerial();
-        // In feed-per-turn mode the kernel's feed holds the programmed feed per turn as well.
+        // The kernel keeps the feed per minute in both modes; the feed per turn is the programmed one
+        // in feed-per-turn mode and left at 0 otherwise, so that the check has to convert.
         const double perTurn = c.perRevolutionMode ? c.F : 0.0;
-        c.tool->CheckFeedAndSpeed(c.alternativeCut, c.F, perTurn, c.S, -1);
+        const double perMinute = c.perRevolutionMode ? c.F * c.S : c.F;
+        c.tool->CheckFeedAndSpeed(c.alternativeCut, perMinute, perTurn, c.S, -1);
         EXPECT_EQ(PostedSince(first), c.expected);
         EXPECT_EQ(GetFeedSpeedCheckState().FeedSpeedCheckPending, c.expected.empty() ? 1 : 0);
     }
@@ -121,6 +125,52 @@ TEST_F(FeedSpeedCheckTest, NothingWhileTheFeedIsOptimised) {
     const long first = NextSerial();
     tool.CheckFeedAndSpeed(false, 500, 0, 1000, -1);
     EXPECT_TRUE(PostedSince(first).empty());
+}
+
+TEST_F(FeedSpeedCheckTest, ConditionsFromTheToolRecord) {
+    // As the cutting-condition line leaves them: feed, alternative feed, speed, then their ranges.
+    tagToolList tool;
+    tool.number = 12;
+    const double values[10] = {100, 50, 1000, 80, 120, 40, 60, 800, 1200, 0};
+    std::copy(values, values + 10, tool.cutcond);
+    const ToolCuttingConditions c = CuttingConditionsOf(tool);
+    EXPECT_EQ(c.toolNumber, 12);
+    EXPECT_EQ(c.feedUnit, 0);
+    struct Case {
+        bool alternativeCut;
+        double F, S;
+        Posted expected;
+    } cases[] = {
+        {false, 110, 1000, {{-6005, 0x80001a3}}},
+        {false, 100, 1300, {{-6004, 0xd0001a3}}},
+        {true, 50, 900, {{-6006, 0xc0001a3}}},
+        {true, 70, 1000, {{-6003, 0x90001a3}}},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(testing::Message() << k.F << " " << k.S);
+        const long first = NextSerial();
+        c.CheckFeedAndSpeed(k.alternativeCut, k.F, 0.0, k.S, -1);
+        EXPECT_EQ(PostedSince(first), k.expected);
+    }
+    tool.cutcondflag = 1;
+    EXPECT_EQ(CuttingConditionsOf(tool).feedUnit, 1);
+}
+
+class FeedSpeedWordsTest : public MotionProgramTest {};
+
+TEST_F(FeedSpeedWordsTest, FeedSpeedAndToolWordsAskForTheCheck) {
+    struct Case {
+        const char* block;
+        int pending;
+    } cases[] = {{"F100", 1}, {"S1000", 1}, {"T1", 1}, {"G0 X1.", 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.block);
+        Run("M30\n");
+        GetFeedSpeedCheckState().FeedSpeedCheckPending = 0;
+        Run(std::string(c.block) + "\nM30\n");
+        EXPECT_EQ(GetFeedSpeedCheckState().FeedSpeedCheckPending, c.pending);
+    }
+    GetFeedSpeedCheckState() = FeedSpeedCheckState{};
 }
 
 class ToolLifeTest : public MotionProgramTest {

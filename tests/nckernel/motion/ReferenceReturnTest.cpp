@@ -1,6 +1,8 @@
 // Reference-point and home-position returns over programs: the intermediate and target moves, the
 // length offsets of the returning axes, the return from the reference point and the record flags.
 
+#include "nckernel/coords/ChannelState.h"
+#include "nckernel/coords/KinematicRoutines.h"
 #include "nckernel/coords/MachinePositions.h"
 #include "nckernel/machinedef/MachineSwitches.h"
 #include "nckernel/machinedef/NcMachineAxes.h"
@@ -135,6 +137,12 @@ TEST_F(ReferenceReturnTest, SecondToFourthReferencePoints) {
     }
 }
 
+double* ShiftedKinematics(double* result, int request, double* x, double* y, double* z, double*) {
+    if (request != 40 || x == nullptr || y == nullptr || z == nullptr) return nullptr;
+    result[0] = *x + 1.0, result[1] = *y, result[2] = *z;
+    return result;
+}
+
 TEST_F(ReferenceReturnTest, FurtherReferencePointsFromTheReturnPoints) {
     // Channel 0 drives X, Y and Z; the Z axis sits 5 above its origin.
     NcMachineAxes& axes = GetNcMachineAxes();
@@ -163,6 +171,11 @@ TEST_F(ReferenceReturnTest, FurtherReferencePointsFromTheReturnPoints) {
         Run(std::string(kSetUp) + c.block + "\nM30\n");
         EXPECT_EQ(ReturnMoves(), c.moves);
     }
+    // With a kinematic routine the further points are placed through it (here: shifted by 1 in X).
+    SetKinematicRoutine(CurrentRoutineIndex(), ShiftedKinematics);
+    Run(std::string(kSetUp) + "G30 P3 X0\nM30\n");
+    SetKinematicRoutine(CurrentRoutineIndex(), nullptr);
+    EXPECT_EQ(ReturnMoves(), (std::vector<Point>{{0, 20, 50}, {511, 20, 50}}));
     GetMachinePositionRecord() = MachinePositionRecord{};
     axes = NcMachineAxes{};
 }

@@ -1,0 +1,284 @@
+// Tool length compensation through the rotary axes (tool centre point and the five-axis modes): the
+// length along the tool axis turned by the channel's kinematics, the H number from the machine file,
+// the record of the table vector and the rotary work offsets, and the cancel.
+
+#include "nckernel/coords/ChannelState.h"
+#include "nckernel/coords/KinematicRoutines.h"
+#include "nckernel/coords/WorkCoordinates.h"
+#include "nckernel/interp/KinematicTypes.h"
+#include "nckernel/machinedef/NcMachineAxes.h"
+#include "nckernel/machinedef/MachineSwitches.h"
+#include "nckernel/motion/LengthComp.h"
+#include "nckernel/motion/StatusTexts.h"
+#include "nckernel/motion/ToolChange.h"
+#include "nckernel/nctext/NcMessageDefs.h"
+
+#include "MotionTestMachine.h"
+
+using namespace motiontest;
+
+namespace {
+
+// A head turned 90 degrees about Y: the tool axis Z points along machine X.
+double* TurnedHead(double* result, int request, double* x, double* y, double* z, double*) {
+    if (request != 31 || x == nullptr || y == nullptr || z == nullptr) return nullptr;
+    result[0] = *z, result[1] = *y, result[2] = -*x;
+    return result;
+}
+
+class TurnedLengthCompTest : public MotionProgramTest {
+protected:
+    void SetUp() override {
+        MotionProgramTest::SetUp();
+        // G words with a decimal place.
+        std::wstring addresses = kMillAddresses;
+        addresses.replace(0, 4, L"G3.1");
+        DeclareMachine(addresses.c_str());
+        Define(L"LENGTH_COMP2_ON", L"G43.1");
+        Define(L"LENGTH_COMP5_ON", L"G43.4");
+        Define(L"LENGTH_COMP6_ON", L"G43.5");
+        ASSERT_TRUE(SetLengthOffset(1, false, 120.0));
+        ASSERT_TRUE(SetLengthOffset(2, false, 80.0));
+        // The missing-H warning is off by default.
+        NcMessageDef* missing = FindMessageDef(0, -6025);
+        ASSERT_NE(missing, nullptr);
+        missing->flags = (missing->flags & ~0xFu) | 1u;
+    }
+    void TearDown() override {
+        SetKinematicRoutine(CurrentRoutineIndex(), nullptr);
+        machineIntegers[kLc2Number] = 0;
+        for (int i : {kWkp, kLc5Tblz, kLc5Cdoff, kLc5Coordoff, kLc6Euler, kLc6Rotdef, kLc6Cdoff})
+            machineSwitches[i] = 0;
+        GetChannelKinematics(0) = ChannelKinematics{};
+        CurrentChannelState().tableVector[0] = CurrentChannelState().tableVector[1] =
+            CurrentChannelState().tableVector[2] = 0.0;
+        ResetMessageDefSettings();
+        MotionProgramTest::TearDown();
+    }
+    static constexpr int kLc2Number = 19;
+    static constexpr int kWkp = 5, kLc5Tblz = 37, kLc5Cdoff = 38, kLc5Coordoff = 39, kLc6Euler = 42,
+                         kLc6Rotdef = 51, kLc6Cdoff = 55;
+    static std::vector<std::vector<double>> Of(int code) {
+        std::vector<std::vector<double>> out;
+        for (const Record& r : Records())
+            if (r.code == code) out.push_back(r.values);
+        return out;
+    }
+    static std::vector<double> Vec(const double* v) { return {v[0], v[1], v[2]}; }
+    static int Count(int code) {
+        int n = 0;
+        for (const Record& r : Records())
+            n += r.code == code;
+        return n;
+    }
+};
+
+TEST_F(TurnedLengthCompTest, LengthAlongTheTurnedToolAxis) {
+    struct Case {
+        const char* name;
+        bool head;
+        int lc2Number;
+        const char* block;
+        std::vector<double> channel; // the channel's length offset after the block
+        double h;
+    } cases[] = {
+        {"no kinematics", false, 0, "G43.1 H1", {0, 0, 120}, 120},
+        {"turned head", true, 0, "G43.1 H1", {120, 0, 0}, 120},
+        {"number from the machine file", true, 2, "G43.1", {80, 0, 0}, 80},
+        {"block's H before the machine file's", true, 2, "G43.1 H1", {120, 0, 0}, 120},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetKinematicRoutine(CurrentRoutineIndex(), c.head ? TurnedHead : nullptr);
+        machineIntegers[kLc2Number] = c.lc2Number;
+        Run(std::string("G0 X0 Y0 Z100.\n") + c.block + "\nM30\n");
+        EXPECT_EQ(LengthCompMode(), 1511);
+        const ToolOffsetState& o = GetToolOffsetState();
+        EXPECT_EQ(Vec(o.LengthOffsetVector), (std::vector<double>{0, 0, c.h}));
+        EXPECT_EQ(Vec(o.ActiveLengthOffset), c.channel);
+        EXPECT_EQ(Vec(CurrentChannelState().toolLengthVector), c.channel);
+        EXPECT_EQ(Count(4010), 1);
+        EXPECT_EQ(Count(4703), 1);
+        EXPECT_EQ(CountMessages(-6025), 0) << "the H word counts as given";
+        EXPECT_STREQ(GetMotionStatusTexts().lengthComp, L"G43.1");
+    }
+}
+
+TEST_F(TurnedLengthCompTest, WithoutAnyNumberTheWordIsMissing) {
+    Run("G43.1\nM30\n");
+    EXPECT_EQ(CountMessages(-6025), 1);
+    EXPECT_EQ(LengthCompMode(), 1511);
+}
+
+TEST_F(TurnedLengthCompTest, CancelKeepsTheToolsCValueAlongTheTurnedAxis) {
+    SetKinematicRoutine(CurrentRoutineIndex(), TurnedHead);
+    Run("G43.1 H1\nG49\nM30\n");
+    EXPECT_EQ(LengthCompMode(), 1520);
+    const ToolOffsetState& o = GetToolOffsetState();
+    EXPECT_EQ(Vec(o.LengthOffsetVector), (std::vector<double>{0, 0, 0}));
+    // No tool mounted: its C value is 0.
+    EXPECT_EQ(Vec(CurrentChannelState().toolLengthVector), (std::vector<double>{0, 0, 0}));
+    GetToolSelectionState().MountedToolCValue = 75.0;
+    LengthCompMode() = 1511;
+    OnCmd_LENGTH_COMP_CANCEL(nullptr, nullptr);
+    EXPECT_EQ(Vec(CurrentChannelState().toolLengthVector), (std::vector<double>{75, 0, 0}));
+    EXPECT_EQ(Vec(o.ActiveLengthOffset), (std::vector<double>{75, 0, 0}));
+}
+
+TEST_F(TurnedLengthCompTest, FiveAxisModesRecordTheTableAndTheRotaryOffsets) {
+    SetKinematicRoutine(CurrentRoutineIndex(), TurnedHead);
+    // G54 turns A, B and C by 10, 20 and 30 degrees.
+    WorkCoordEntry& e = WorkCoordinateTable()[2];
+    e.offset[3] = 10, e.offset[4] = 20, e.offset[5] = 30;
+    using Values = std::vector<std::vector<double>>;
+    struct Case {
+        const char* name;
+        std::vector<int> switches;
+        bool negativeAParameter;
+        const char* block;
+        int mode;
+        Values records4907;
+    } cases[] = {
+        {"G43.4", {}, false, "G43.4 H1", 1517, {{1, 2, 3, -10, -20, -30, 0}}},
+        {"G43.4 WKP", {kWkp}, false, "G43.4 H1", 1518, {}},
+        {"G43.4 LC5_TBLZ", {kLc5Tblz}, false, "G43.4 H1", 1517, {{0, 0, 0, -10, -20, -30, 0}}},
+        {"G43.4 LC5_CDOFF", {kLc5Cdoff}, false, "G43.4 H1", 1517, {{1, 2, 3, 0, 0, 0, 0}}},
+        {"G43.4 LC5_COORDOFF", {kLc5Coordoff}, false, "G43.4 H1", 1517, {{1, 2, 3, -10, -20, -30, 1}}},
+        {"G43.4 A sense", {}, true, "G43.4 H1", 1517, {{1, 2, 3, 10, -20, -30, 0}}},
+        {"G43.5", {}, false, "G43.5 H1", 1519, {{0, 0, 0, -10, -20, -30, 0}}},
+        {"G43.5 LC6_EULER", {kLc6Euler}, false, "G43.5 H1", 1522, {{0, 0, 0, -10, -20, -30, 0}}},
+        {"G43.5 LC6_ROTDEF", {kLc6Rotdef}, false, "G43.5 H1", 1519, {{-1, -2, -3, -10, -20, -30, 0}}},
+        {"G43.5 LC6_CDOFF", {kLc6Cdoff}, false, "G43.5 H1", 1519, {{0, 0, 0, 0, 0, 0, 0}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (int i : c.switches)
+            machineSwitches[i] = 1;
+        Run(std::string("G54\nM30\n"));
+        GetChannelKinematics(CurrentChannel()).parameters[3] = c.negativeAParameter ? -1.0 : 0.0;
+        double* table = CurrentChannelState().tableVector;
+        table[0] = 1, table[1] = 2, table[2] = 3;
+        Run(std::string("G54\n") + c.block + "\nM30\n");
+        for (int i : c.switches)
+            machineSwitches[i] = 0;
+        EXPECT_EQ(LengthCompMode(), c.mode);
+        EXPECT_EQ(Of(4907), c.records4907);
+        EXPECT_EQ(Vec(CurrentChannelState().toolLengthVector), (std::vector<double>{120, 0, 0}));
+        EXPECT_EQ(Vec(GetToolOffsetState().ActiveLengthOffset), (std::vector<double>{120, 0, 0}));
+        EXPECT_EQ(Of(4703).size(), 2u) << "the work selection's and the compensation's";
+        EXPECT_STREQ(GetMotionStatusTexts().lengthComp, c.block[4] == '4' ? L"G43.4" : L"G43.5");
+    }
+}
+
+TEST_F(TurnedLengthCompTest, CancelClearsTheFiveAxisRecordsAndTheAdditionalAxisOffsets) {
+    NcMachineAxes& axes = GetNcMachineAxes();
+    axes.axes[6].letter = L'W';
+    axes.axes[6].offset[0] = 15.0;
+    axes.axes[7].letter = L'Y';
+    axes.axes[7].offset[0] = 5.0;
+    Run("G43.4 H1\nG49\nM30\n");
+    EXPECT_EQ(LengthCompMode(), 1520);
+    const auto records = Of(4907);
+    ASSERT_EQ(records.size(), 2u);
+    EXPECT_EQ(records[1], std::vector<double>(7, 0.0));
+    EXPECT_EQ(Of(4803), (std::vector<std::vector<double>>{{0, 0, 0}}));
+    EXPECT_EQ(axes.axes[6].offset[0], 0.0);
+    EXPECT_EQ(axes.axes[7].offset[0], 5.0) << "only U, V and W";
+    // Without length compensation the cancel writes nothing.
+    Run("G49\nM30\n");
+    EXPECT_TRUE(Of(4907).empty());
+    axes = NcMachineAxes{};
+}
+
+TEST_F(TurnedLengthCompTest, Len5CancelBacksOffTheTurnedLength) {
+    SetKinematicRoutine(CurrentRoutineIndex(), TurnedHead);
+    Define(L"LENGTH_COMP_CANCEL", L"G49", L"LEN5");
+    struct Case {
+        const char* program;
+        std::vector<std::vector<double>> rapids; // rapid 403s after the first move
+    } cases[] = {
+        // G43.4 leaves the machine where it stands: the program X becomes 1 - 120. The back-off
+        // takes the turned length (120 along X) off the machine and goes to the program point.
+        {"G0 X1. Y2. Z100.\nG43.4 H1\nG49\n", {{-119, 2, 100}}},
+        {"G0 X1. Y2. Z100.\nG43.4 H1\nG49 Z50.\n", {{1, 2, 50}}}, // an axis word: only its move
+        {"G0 X1. Y2. Z100.\nG43.1 H1\nG49\n", {}},                // not a five-axis mode
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.program);
+        Run(std::string(c.program) + "M30\n");
+        const auto rapid = Points(403, 5);
+        ASSERT_GE(rapid.size(), 1u);
+        const std::vector<std::vector<double>> afterFirst(rapid.begin() + 1, rapid.end());
+        EXPECT_EQ(afterFirst, c.rapids);
+        EXPECT_EQ(LengthCompMode(), 1520);
+    }
+}
+
+TEST_F(TurnedLengthCompTest, TosnucLengthAlongThePlaneNormal) {
+    Define(L"LENGTH_COMPTOSOSP_ON", L"G43.7");
+    Define(L"LENGTH_COMPTOSOSP_ON", L"G43.8", L"-");
+    Define(L"SELECT_ZXPLANE", L"G18");
+    struct Case {
+        const char* block;
+        std::vector<double> vector;
+    } cases[] = {
+        {"G43.7 H1", {0, 0, 120}},
+        {"G43.8 H2", {0, 0, -80}},
+        {"G18 G43.7 H1", {0, 120, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.block);
+        Run(std::string(c.block) + "\nM30\n");
+        EXPECT_EQ(LengthCompMode(), 1512) << "the H word ran before and does not cancel it again";
+        EXPECT_EQ(Vec(GetToolOffsetState().LengthOffsetVector), c.vector);
+        EXPECT_EQ(Vec(CurrentChannelState().toolLengthVector), c.vector);
+        EXPECT_EQ(CountMessages(-6025), 0);
+    }
+}
+
+TEST_F(TurnedLengthCompTest, FifthFaceLengthOnOneAxis) {
+    NcMachineAxes& axes = GetNcMachineAxes();
+    const wchar_t letters[3] = {L'X', L'Y', L'Z'};
+    for (int i = 0; i < 3; ++i) {
+        axes.axes[i].letter = letters[i];
+        axes.axes[i].direction = 2 * i; // +GX, +GY, +GZ
+    }
+    Define(L"LCOMPOSP_FACE5_ON", L"G43.6");
+    Define(L"LCOMPOSP_FACE5_ON", L"G43.7", L"5.", L"x");
+    Define(L"LCOMPOSP_FACE5_ON", L"G43.8", nullptr, L"q");
+    struct Case {
+        const char* block;
+        std::vector<double> vector;
+    } cases[] = {
+        {"G43.6 H1 Y0", {0, 120, 0}},    // the block's first axis word
+        {"G43.6 H1 Z0 X0", {120, 0, 0}}, // X before Z
+        {"G43.7 H1", {125, 0, 0}},       // the option's number and axis
+        {"G43.8 H2", {0, 0, 80}},        // an option naming no axis: Z
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.block);
+        Run(std::string(c.block) + "\nM30\n");
+        EXPECT_EQ(LengthCompMode(), 1510);
+        EXPECT_EQ(Vec(GetToolOffsetState().LengthOffsetVector), c.vector);
+        EXPECT_EQ(Vec(CurrentChannelState().toolLengthVector), c.vector);
+    }
+    // The new H word cancels the length in force first; without an axis nothing is set after it.
+    Run("G43.8 H2\nG43.6 H1\nM30\n");
+    EXPECT_EQ(LengthCompMode(), 1510);
+    EXPECT_EQ(Vec(GetToolOffsetState().LengthOffsetVector), (std::vector<double>{0, 0, 0}));
+    EXPECT_EQ(GetToolOffsetState().HValue, 120.0);
+    // A tool pointing along +Z measures the other way; a W axis along Z keeps the offset itself.
+    axes.axes[3].letter = L'W';
+    axes.axes[3].direction = 4;
+    GetActiveToolState().ActiveToolTipOffset[2] = 1.0;
+    SetAxisLengthOffsetByDirection(L'W', 30.0);
+    SetAxisLengthOffsetByDirection(L'Z', 30.0);
+    EXPECT_EQ(axes.axes[3].offset[0], -30.0);
+    EXPECT_EQ(GetToolOffsetState().LengthOffsetVector[2], -30.0);
+    GetActiveToolState().ActiveToolTipOffset[2] = 0.0;
+    SetAxisLengthOffsetByDirection(L'Y', 30.0);
+    EXPECT_EQ(GetToolOffsetState().LengthOffsetVector[1], 30.0);
+    axes = NcMachineAxes{};
+}
+
+} // namespace
