@@ -134,7 +134,36 @@ long MountTurretStations(int) {
     return 0;
 }
 
-long RefreshToolSpecCompColours(int) {
+long RefreshToolSpecCompColours(int channel) {
+    if (!IsMachineModelLoaded()) return 0;
+    const tagToolMagazine* magazine = ToolChannelMagazine(channel);
+    if (magazine == nullptr) return 0;
+    const GuiSimSettings& settings = GetGuiSimSettings();
+    const bool override = settings.toolColorType != 0;
+    for (const tagToolStation* s = magazine->stations; s != nullptr; s = s->next) {
+        if (s->mounted <= 0) continue;
+        const long point = s->mounted - 1;
+        long tool = 0, edge = 0, holder = 0;
+        if (s->tool != nullptr) {
+            const bool mill = qxlIsMillTool(s->tool);
+            tool = override ? settings.toolColorShank : s->tool->cutcolor;
+            edge = override ? settings.toolColorEdge : 0;
+            holder = override ? (mill ? settings.toolColorHolder : settings.toolColorEdge) : (mill ? 2 : 0);
+            float main[4], second[4];
+            SetColour(main, tool);
+            SetColour(second, edge);
+            const uint32_t id = static_cast<uint32_t>(ToolSpecCompId(channel, point, kSpecTool, 0, false));
+            vmlSetSpecCompColor(ModelSlot(), id, 0, main);
+            vmlSetSpecCompColor(ModelSlot(), id, 1, second);
+        }
+        if (s->holder != nullptr) {
+            float main[4];
+            SetColour(main, holder);
+            vmlSetSpecCompColor(ModelSlot(),
+                                static_cast<uint32_t>(ToolSpecCompId(channel, point, kSpecHolder, 0, false)),
+                                0, main);
+        }
+    }
     return 0;
 }
 
@@ -156,5 +185,25 @@ long MarkToolSpecCompErrors(int channel, long flags) {
 }
 
 long RefreshToolSpecCompDisplay() {
+    if (!IsMachineModelLoaded()) return 0;
+    const uint16_t display = GetGuiSimSettings().toolShow;
+    const int16_t transparent = (display >> 5) & 1;
+    const auto set = [&](int channel, long point, int specKind, int part, int showBit) {
+        const int32_t id = ToolSpecCompId(channel, point, specKind, part, false);
+        if (id < 0) return;
+        vmlSetSpecCompPropUC(ModelSlot(), static_cast<uint32_t>(id), (display >> showBit) & 1, 23);
+        vmlSetSpecCompPropUC(ModelSlot(), static_cast<uint32_t>(id), transparent, 21);
+    };
+    for (int channel = 0; channel < CountToolChannels(); ++channel) {
+        const tagToolMagazine* magazine = ToolChannelMagazine(channel);
+        for (const tagToolStation* s = magazine->stations; s != nullptr; s = s->next) {
+            if (s->mounted <= 0) continue;
+            const long point = s->mounted - 1;
+            set(channel, point, kSpecTool, 0, 0);
+            set(channel, point, kSpecHolder, 0, 1);
+            for (int part = 0; part < 3; ++part)
+                set(channel, point, kSpecAttachmentPart, part, 2);
+        }
+    }
     return 0;
 }

@@ -2,8 +2,10 @@
 // station selection, and the tool file's user parameter lines.
 #include "StockSlotFixture.h"
 
+#include "cutsolid/slcolor.h"
 #include "machmodel/machmodel.h"
 #include "nckernel/cnc/OffsetTables.h"
+#include "nckernel/guiapi/GuiSimSettings.h"
 #include "nckernel/guiapi/ToolChannelMount.h"
 #include "nckernel/guiapi/ToolChannelParams.h"
 #include "nckernel/guiapi/ToolChannelTipOffset.h"
@@ -297,6 +299,41 @@ TEST_F(ToolChannelTest, MillToolIsCarriedOnTheSpindleOfTheMachineModel) {
         EXPECT_EQ(t, m.tool);
         EXPECT_EQ(h, m.holder);
     }
+    const GuiSimSettings saved = GetGuiSimSettings();
+    // Display flags: bit 0 the tool, bit 1 the holder, bit 5 both transparent.
+    struct Display {
+        uint16_t flags;
+        int16_t tool, holder, transparent;
+    };
+    for (const Display d : {Display{0x1, 1, 0, 0}, Display{0x22, 0, 1, 1}}) {
+        SCOPED_TRACE(d.flags);
+        GetGuiSimSettings().toolShow = d.flags;
+        ASSERT_EQ(RefreshToolSpecCompDisplay(), 0);
+        tagVmComponents t{}, h{};
+        ASSERT_EQ(vmlGetVmComp(slot, tool, &t), 0);
+        ASSERT_EQ(vmlGetVmComp(slot, holder, &h), 0);
+        EXPECT_EQ(t.show, d.tool);
+        EXPECT_EQ(h.show, d.holder);
+        EXPECT_EQ(t.transparent, d.transparent);
+        EXPECT_EQ(h.transparent, d.transparent);
+    }
+    // Colours: the override's indexes, else the tool's own.
+    GetGuiSimSettings().toolColorType = 1;
+    GetGuiSimSettings().toolColorShank = 5;
+    GetGuiSimSettings().toolColorHolder = 7;
+    ASSERT_EQ(RefreshToolSpecCompColours(0), 0);
+    tagVmComponents t{}, h{};
+    ASSERT_EQ(vmlGetVmComp(slot, tool, &t), 0);
+    ASSERT_EQ(vmlGetVmComp(slot, holder, &h), 0);
+    float five[4], seven[4];
+    slGetColor(5, five);
+    slGetColor(7, seven);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(t.colour[i], five[i]);
+        EXPECT_EQ(h.colour[i], seven[i]);
+    }
+    GetGuiSimSettings() = saved;
+
     ASSERT_EQ(SetToolStationMounted(0, 1, 0), 0);
     EXPECT_EQ(MarkToolSpecCompErrors(0, 1), -1);
 
