@@ -15,12 +15,15 @@
 #include "cutsolid/slcollision.h"
 #include "cutsolid/slgeometry.h"
 #include "cutsolid/slrevolved.h"
+#include "machmodel/machmodel.h"
 #include "nckernel/guiapi/GuiGlobals.h"
 #include "nckernel/guiapi/StockCut.h"
 #include "nckernel/guiapi/StockSlotWorkSolids.h"
 #include "nckernel/interp/ControllerSelection.h"
 #include "nckernel/interp/NcKernelState.h"
 #include "nckernel/nctext/NcMessageList.h"
+#include "nckernel/workactions/MachineModel.h"
+#include "nckernel/workactions/MachineModelActions.h"
 #include "platform/FileSystem.h"
 #include "toolform/toolstock.h"
 
@@ -37,6 +40,17 @@ bool ValidSlot(long slot) {
 
 constexpr long Origin(long place, long index) {
     return place | index << 24;
+}
+
+// The machine model carries a dexel work by its stock's pointers: it lets go of the work before
+// the stock goes.
+void DetachStockFromModel(long slot) {
+    const int32_t model = GetKernelMachineModel().slot;
+    if (model < 0 || g_slots[slot] == nullptr) return;
+    const uint32_t specId = 0x80000000u | static_cast<uint32_t>(slot);
+    if (vmlGetSpecCompID(model, specId) <= 0) return;
+    vmlDettachSpecComponet(model, specId);
+    MachineModelChanged() = 1;
 }
 
 // Copies text into a 32-byte field and pads it with spaces; a text longer than 31 bytes is cut so
@@ -183,6 +197,7 @@ long LoadStockFromFile(long slot, const wchar_t* path, const qxpos* position, co
     if (g_slots[slot] == nullptr) g_slots[slot] = qxlCreateStock();
     QXLstock* stock = g_slots[slot];
     if (stock == nullptr) return -100;
+    DetachStockFromModel(slot); // a load replaces the stock's dexels
     const long loaded = LoadStockChecked(stock, path);
     if (loaded != 0) return loaded;
     const bool dexel = IsDexelEdition();
@@ -230,6 +245,7 @@ long BuildStockFromWorkModel(long slot, WorkShapeRecord* shape) {
     if (g_slots[slot] != nullptr) {
         if (g_slots[slot]->bass != nullptr) carried = slGetBassAllItems(g_slots[slot]->bass, &items) == 0;
         slBassThreadPoolWait(); // queued cuts of the old stock write into it
+        DetachStockFromModel(slot);
         g_slots[slot] = qxlDestroyStock(g_slots[slot]);
     }
     QXLstock* stock = qxlCreateStock();
@@ -267,6 +283,7 @@ long ResetStockSettingPosition(long slot) {
 long DestroyStockSlot(long slot) {
     if (!ValidSlot(slot)) return -1;
     slBassThreadPoolWait(); // queued cuts write into the stock
+    DetachStockFromModel(slot);
     g_slots[slot] = qxlDestroyStock(g_slots[slot]);
     return 0;
 }
@@ -277,8 +294,10 @@ long FreeStockSlots() {
     // Queued cuts and volume tasks write into the stocks: none may be running when they go.
     slBassThreadPoolWait();
     if (IsDexelEdition()) {
-        for (QXLstock*& stock : g_slots)
-            stock = qxlDestroyStock(stock);
+        for (long slot = 0; slot < kStockSlotCount; ++slot) {
+            DetachStockFromModel(slot);
+            g_slots[slot] = qxlDestroyStock(g_slots[slot]);
+        }
         slBassThreadPoolTerm();
     }
     return 0;

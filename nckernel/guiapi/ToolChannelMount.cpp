@@ -1,6 +1,99 @@
 #include "nckernel/guiapi/ToolChannelMount.h"
 
+#include "cutsolid/slcolor.h"
+#include "machmodel/machmodel.h"
+#include "nckernel/guiapi/GuiSimSettings.h"
 #include "nckernel/guiapi/ToolChannels.h"
+#include "nckernel/workactions/MachineModel.h"
+#include "nckernel/workactions/MachineModelActions.h"
+#include "toolform/qxltoollib.h"
+#include "toolform/toolform.h"
+
+#include <cwchar>
+#include <string>
+
+namespace {
+
+constexpr long kToolSections = 36;
+
+long ModelSlot() {
+    return GetKernelMachineModel().slot;
+}
+
+bool SecondSpindle(long kind) {
+    return (kind & kSecondSpindleKind) != 0;
+}
+
+void Detach(int32_t id) {
+    if (id < 0) return;
+    MachineModelChanged() = 1;
+    vmlDettachSpecComponet(ModelSlot(), static_cast<uint32_t>(id));
+}
+
+void SetColour(float* rgba, long index) {
+    slGetColor(static_cast<int>(index), rgba);
+}
+
+void SetWhite(float* rgba) {
+    for (int i = 0; i < 4; ++i)
+        rgba[i] = 1.0f;
+}
+
+// The record of one of the station's components, shown and transparent from the display flags.
+tagSpecCompInterfaces ComponentRecord(int channel, long point, long kind, int specKind, int showBit,
+                                      const std::wstring& name) {
+    const uint16_t display = GetGuiSimSettings().toolShow;
+    tagSpecCompInterfaces r{};
+    r.shapeKind = 1;
+    r.setSpecKind = static_cast<int32_t>(kind);
+    r.setSpecNumber = channel;
+    r.setPoint = static_cast<int32_t>(point);
+    r.specId = static_cast<uint32_t>(ToolSpecCompId(channel, point, specKind, 0, SecondSpindle(kind)));
+    std::wcsncpy(r.name, name.c_str(), VM_NAME_LENGTH - 1);
+    r.collisionCheck = 1;
+    r.show = (display >> showBit) & 1;
+    r.transparent = (display >> 5) & 1;
+    r.specAxis = -1;
+    return r;
+}
+
+// The mill tool and its holder hung on the channel's tool set point: the holder sits the tool's
+// tip vector above the point, the tool below the holder.
+long AttachMillTool(int channel, long point, const ToolStationRecord& station, long kind) {
+    tagToolList* tool = station.tool;
+    tagToolMagazine* magazine = ToolChannelMagazine(channel);
+    tagHolderList* holders = magazine != nullptr ? magazine->holders : nullptr;
+    tagSpecCompInterfaces toolRecord =
+        ComponentRecord(channel, point, kind, kSpecTool, 0, L"TOOL-" + std::to_wstring(tool->number));
+    tagSpecCompInterfaces holderRecord =
+        ComponentRecord(channel, point, kind, kSpecHolder, 1, L"HOLDER-" + std::to_wstring(tool->holderid));
+    qxpos tip{0, 0, 0};
+    if (qxlBuildToolShape(tool, holders, 1, 0.0, kToolSections) == 0 && tool->shape != nullptr) {
+        const tagToolShape* solid = tool->shape;
+        toolRecord.facets = solid->toolfacet;
+        toolRecord.part1 = solid->edgefacet;
+        toolRecord.part2 = solid->shankfacet;
+        holderRecord.facets = solid->holderfacet;
+        const GuiSimSettings& settings = GetGuiSimSettings();
+        const bool override = settings.toolColorType != 0;
+        SetColour(toolRecord.colour, override ? settings.toolColorShank : tool->cutcolor);
+        SetColour(toolRecord.colour2, override ? settings.toolColorEdge : 0);
+        SetColour(holderRecord.colour, override ? settings.toolColorHolder : 2);
+        tip = tool->usecutterxyz != 0 ? qxpos{tool->cutterxyz[0], tool->cutterxyz[1], tool->cutterxyz[2]}
+                                      : qxpos{0, 0, tool->length + tool->holderlength};
+    } else {
+        SetWhite(toolRecord.colour);
+        SetWhite(toolRecord.colour2);
+        SetWhite(holderRecord.colour);
+    }
+    holderRecord.offset = qxpos{-tip.x, -tip.y, -tip.z};
+    MachineModelChanged() = 1;
+    if (vmlAttachSpecComponet(ModelSlot(), &holderRecord) < 0) return -1;
+    if (vmlAttachChildSpecComponet(ModelSlot(), holderRecord.specId, &toolRecord) < 0) return -1;
+    return 0;
+}
+
+} // namespace
 
 int32_t ToolSpecCompId(int channel, long point, int kind, int part, bool secondSpindle) {
     if (channel < 0 || channel >= kToolChannelCount || point < 0 || point > 4095 || part < 0 || part > 2)
@@ -12,17 +105,28 @@ int32_t ToolSpecCompId(int channel, long point, int kind, int part, bool secondS
 }
 
 bool IsMachineModelLoaded() {
-    return false; // no machine model can be loaded into this kernel yet
+    return MachineModelLoaded();
 }
 
 long AttachToolToMachineModel(int channel, long point, const ToolStationRecord* station, bool shortForm,
                               long kind) {
     if (station == nullptr) return -1;
     if (!IsMachineModelLoaded()) return 0;
-    return DetachToolSpecComps(channel, point, shortForm, kind);
+    DetachToolSpecComps(channel, point, shortForm, kind);
+    if (station->tool == nullptr) return 0;
+    if (!qxlIsMillTool(station->tool)) return -1; // turning tools are not carried yet
+    return AttachMillTool(channel, point, *station, kind);
 }
 
-long DetachToolSpecComps(int, long, bool, long) {
+long DetachToolSpecComps(int channel, long point, bool shortForm, long kind) {
+    if (!IsMachineModelLoaded()) return 0;
+    const bool second = SecondSpindle(kind);
+    for (const int specKind : {kSpecTool, kSpecHolder, kSpecTurningBase})
+        Detach(ToolSpecCompId(channel, point, specKind, 0, second));
+    // Part 1 hangs below part 0 and goes with it.
+    if (!shortForm)
+        for (const int part : {2, 0})
+            Detach(ToolSpecCompId(channel, point, kSpecAttachmentPart, part, second));
     return 0;
 }
 
@@ -30,14 +134,76 @@ long MountTurretStations(int) {
     return 0;
 }
 
-long RefreshToolSpecCompColours(int) {
+long RefreshToolSpecCompColours(int channel) {
+    if (!IsMachineModelLoaded()) return 0;
+    const tagToolMagazine* magazine = ToolChannelMagazine(channel);
+    if (magazine == nullptr) return 0;
+    const GuiSimSettings& settings = GetGuiSimSettings();
+    const bool override = settings.toolColorType != 0;
+    for (const tagToolStation* s = magazine->stations; s != nullptr; s = s->next) {
+        if (s->mounted <= 0) continue;
+        const long point = s->mounted - 1;
+        long tool = 0, edge = 0, holder = 0;
+        if (s->tool != nullptr) {
+            const bool mill = qxlIsMillTool(s->tool);
+            tool = override ? settings.toolColorShank : s->tool->cutcolor;
+            edge = override ? settings.toolColorEdge : 0;
+            holder = override ? (mill ? settings.toolColorHolder : settings.toolColorEdge) : (mill ? 2 : 0);
+            float main[4], second[4];
+            SetColour(main, tool);
+            SetColour(second, edge);
+            const uint32_t id = static_cast<uint32_t>(ToolSpecCompId(channel, point, kSpecTool, 0, false));
+            vmlSetSpecCompColor(ModelSlot(), id, 0, main);
+            vmlSetSpecCompColor(ModelSlot(), id, 1, second);
+        }
+        if (s->holder != nullptr) {
+            float main[4];
+            SetColour(main, holder);
+            vmlSetSpecCompColor(ModelSlot(),
+                                static_cast<uint32_t>(ToolSpecCompId(channel, point, kSpecHolder, 0, false)),
+                                0, main);
+        }
+    }
     return 0;
 }
 
-long MarkToolSpecCompErrors(int, long) {
+long MarkToolSpecCompErrors(int channel, long flags) {
+    if (!IsMachineModelLoaded()) return 0;
+    const ToolChannelRecord* rec = GetToolChannel(channel);
+    if (rec == nullptr || rec->current.mounted <= 0) return -1;
+    const long point = rec->current.mounted - 1;
+    const auto mark = [&](int specKind, int part) {
+        const int32_t id = ToolSpecCompId(channel, point, specKind, part, false);
+        if (id >= 0) vmlSetErrSpecComp(ModelSlot(), static_cast<uint32_t>(id), 2);
+    };
+    if (flags & 1) mark(kSpecTool, 0);
+    if (flags & 2) mark(kSpecHolder, 0);
+    if (flags & 4)
+        for (int part = 0; part < 3; ++part)
+            mark(kSpecAttachmentPart, part);
     return 0;
 }
 
 long RefreshToolSpecCompDisplay() {
+    if (!IsMachineModelLoaded()) return 0;
+    const uint16_t display = GetGuiSimSettings().toolShow;
+    const int16_t transparent = (display >> 5) & 1;
+    const auto set = [&](int channel, long point, int specKind, int part, int showBit) {
+        const int32_t id = ToolSpecCompId(channel, point, specKind, part, false);
+        if (id < 0) return;
+        vmlSetSpecCompPropUC(ModelSlot(), static_cast<uint32_t>(id), (display >> showBit) & 1, 23);
+        vmlSetSpecCompPropUC(ModelSlot(), static_cast<uint32_t>(id), transparent, 21);
+    };
+    for (int channel = 0; channel < CountToolChannels(); ++channel) {
+        const tagToolMagazine* magazine = ToolChannelMagazine(channel);
+        for (const tagToolStation* s = magazine->stations; s != nullptr; s = s->next) {
+            if (s->mounted <= 0) continue;
+            const long point = s->mounted - 1;
+            set(channel, point, kSpecTool, 0, 0);
+            set(channel, point, kSpecHolder, 0, 1);
+            for (int part = 0; part < 3; ++part)
+                set(channel, point, kSpecAttachmentPart, part, 2);
+        }
+    }
     return 0;
 }

@@ -1,8 +1,8 @@
 #pragma once
 
 // The tools of the tool channels on the machine model: ids of the run-time components that carry a
-// station's attachment parts, turning base, holder and tool, and the mount and unmount calls. The
-// machine model itself is not part of this kernel yet, so every call takes its no-model road.
+// station's attachment parts, turning base, holder and tool, and the mount and unmount calls. Every
+// call does nothing without a loaded machine model.
 
 #include <cstdint>
 
@@ -21,7 +21,8 @@ int32_t ToolSpecCompId(int channel, long point, int kind, int part, bool secondS
 
 bool IsMachineModelLoaded();
 
-// 0 when no machine model is loaded or everything was attached; -1 without a station record.
+// 0 when no machine model is loaded or everything was attached; -1 without a station record, when the
+// holder or the tool could not be attached, or for a tool the model cannot carry (turning tools).
 long AttachToolToMachineModel(int channel, long point, const ToolStationRecord* station, bool shortForm,
                               long kind);
 long DetachToolSpecComps(int channel, long point, bool shortForm, long kind);

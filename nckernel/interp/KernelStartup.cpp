@@ -20,6 +20,7 @@
 #include "nckernel/machinedef/NcAddressTable.h"
 #include "nckernel/motion/ToolChange.h"
 #include "nckernel/workactions/CuttingLoad.h"
+#include "nckernel/workactions/MachineModel.h"
 #include "nckernel/workactions/StockCutAlongMove.h"
 #include "nckernel/nctext/NcMessageList.h"
 #include "nckernel/nctext/NcMessageLog.h"
@@ -132,6 +133,8 @@ void ShutdownKernelFiles() {
 void ReleaseKernelObjects() {
     FreeCommandDefinitions();
     FreePickList();
+    // The model carries works by their stocks' pointers: it goes before the stocks do.
+    UnloadMachineModel();
     for (int list = 0; list <= 3; ++list) {
         UnloadWorkJigItems(list);
         FreeWorkJigList(list);

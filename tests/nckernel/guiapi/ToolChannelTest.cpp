@@ -2,7 +2,10 @@
 // station selection, and the tool file's user parameter lines.
 #include "StockSlotFixture.h"
 
+#include "cutsolid/slcolor.h"
+#include "machmodel/machmodel.h"
 #include "nckernel/cnc/OffsetTables.h"
+#include "nckernel/guiapi/GuiSimSettings.h"
 #include "nckernel/guiapi/ToolChannelMount.h"
 #include "nckernel/guiapi/ToolChannelParams.h"
 #include "nckernel/guiapi/ToolChannelTipOffset.h"
@@ -11,6 +14,8 @@
 #include "nckernel/machinedef/NcMachineAxes.h"
 #include "nckernel/coords/ChannelState.h"
 #include "nckernel/motion/MotionState.h"
+#include "nckernel/workactions/MachineModel.h"
+#include "nckernel/workactions/MachineModelActions.h"
 #include "toolform/qxltoollib.h"
 
 #include <vector>
@@ -24,6 +29,10 @@ protected:
     void SetUp() override {
         StockSlotTest::SetUp();
         ASSERT_EQ(CreateToolMagazine(0), 0);
+    }
+    void TearDown() override {
+        UnloadMachineModel();
+        StockSlotTest::TearDown();
     }
 };
 
@@ -226,6 +235,114 @@ TEST_F(ToolChannelTest, MachineModelComponentIds) {
     // Without a machine model: the station check, then nothing.
     EXPECT_EQ(AttachToolToMachineModel(0, 0, nullptr, false, 0x20000000), -1);
     EXPECT_EQ(AttachToolToMachineModel(0, 0, &GetToolChannel(0)->current, false, 0x20000000), 0);
+}
+
+// The mill tool of a station hangs on the sample mill's spindle: the holder a tool length and a
+// holder length below the tool set point, the tool on the holder; errors mark them, a detach takes
+// them off.
+TEST_F(ToolChannelTest, MillToolIsCarriedOnTheSpindleOfTheMachineModel) {
+    const std::wstring model =
+        platform::WideFromNative(std::string(SIM_SAMPLES_DIR) + "/machines/vertical_mill_3axis.msfx");
+    ASSERT_EQ(LoadToolFile(0, WriteFile("t.tol", "T1 FLAT 10 50 20\r\n").c_str(), false), 0);
+    ASSERT_EQ(SelectToolStation(0, 1), 0);
+    ASSERT_EQ(SetToolStationMounted(0, 1, 1), 0);
+    ToolStationRecord& station = GetToolChannel(0)->current;
+    ASSERT_NE(station.tool, nullptr);
+    EXPECT_EQ(MarkToolSpecCompErrors(0, 1), 0); // no model: nothing to mark
+    const long slot = LoadMachineModel(model.c_str());
+    ASSERT_GE(slot, 0);
+    EXPECT_TRUE(IsMachineModelLoaded());
+    const uint32_t toolId = 0x8000000u, holderId = 0x4000000u;
+    ASSERT_EQ(AttachToolToMachineModel(0, 0, &station, false, VM_SETSPEC_TOOL), 0);
+    const long tool = vmlGetSpecCompID(slot, toolId), holder = vmlGetSpecCompID(slot, holderId);
+    ASSERT_GT(tool, 0);
+    ASSERT_GT(holder, 0);
+    wchar_t name[VM_NAME_LENGTH] = {};
+    ASSERT_EQ(vmlGetCompName(slot, tool, name), 0);
+    EXPECT_EQ(std::wstring(name), L"TOOL-1");
+    ASSERT_EQ(vmlGetCompName(slot, holder, name), 0);
+    EXPECT_EQ(std::wstring(name), L"HOLDER-0");
+
+    // Placement: the mount's set point, less the tool's tip vector.
+    qxpos mount{}, point{}, at{}, toolAt{};
+    tagSLm4x4s ignored;
+    const long mountId = vmlGetVmSetSpecCompID(slot, VM_SETSPEC_TOOL, 0);
+    ASSERT_GT(mountId, 0);
+    ASSERT_EQ(vmlGetVmCompMchPos(slot, mountId, &mount, &ignored), 0);
+    ASSERT_EQ(vmlGetSetSpecPoint(slot, VM_SETSPEC_TOOL, 0, 0, &point, &ignored), 0);
+    ASSERT_EQ(vmlGetVmCompMchPos(slot, holder, &at, &ignored), 0);
+    ASSERT_EQ(vmlGetVmCompMchPos(slot, tool, &toolAt, &ignored), 0);
+    const double reach = station.tool->length + station.tool->holderlength;
+    EXPECT_GT(reach, 0.0);
+    EXPECT_NEAR(at.x, mount.x + point.x, 1e-9);
+    EXPECT_NEAR(at.y, mount.y + point.y, 1e-9);
+    EXPECT_NEAR(at.z, mount.z + point.z - reach, 1e-9);
+    EXPECT_NEAR(toolAt.z, at.z, 1e-9);
+    // Mounting again replaces the components instead of adding more.
+    const long count = vmlGetComponentCount(slot, 0x04);
+    ASSERT_EQ(AttachToolToMachineModel(0, 0, &station, false, VM_SETSPEC_TOOL), 0);
+    EXPECT_EQ(vmlGetComponentCount(slot, 0x04), count);
+
+    // Error marks of the mounted station: flag 1 the tool, 2 the holder.
+    struct Mark {
+        long flags;
+        int16_t tool, holder;
+    };
+    for (const Mark m : {Mark{1, 2, 0}, Mark{2, 0, 2}, Mark{3, 2, 2}}) {
+        SCOPED_TRACE(m.flags);
+        vmlSetErrSpecComp(slot, toolId, 0);
+        vmlSetErrSpecComp(slot, holderId, 0);
+        ASSERT_EQ(MarkToolSpecCompErrors(0, m.flags), 0);
+        int16_t t = -1, h = -1;
+        ASSERT_EQ(vmlGetErrSpecComp(slot, toolId, &t), 0);
+        ASSERT_EQ(vmlGetErrSpecComp(slot, holderId, &h), 0);
+        EXPECT_EQ(t, m.tool);
+        EXPECT_EQ(h, m.holder);
+    }
+    const GuiSimSettings saved = GetGuiSimSettings();
+    // Display flags: bit 0 the tool, bit 1 the holder, bit 5 both transparent.
+    struct Display {
+        uint16_t flags;
+        int16_t tool, holder, transparent;
+    };
+    for (const Display d : {Display{0x1, 1, 0, 0}, Display{0x22, 0, 1, 1}}) {
+        SCOPED_TRACE(d.flags);
+        GetGuiSimSettings().toolShow = d.flags;
+        ASSERT_EQ(RefreshToolSpecCompDisplay(), 0);
+        tagVmComponents t{}, h{};
+        ASSERT_EQ(vmlGetVmComp(slot, tool, &t), 0);
+        ASSERT_EQ(vmlGetVmComp(slot, holder, &h), 0);
+        EXPECT_EQ(t.show, d.tool);
+        EXPECT_EQ(h.show, d.holder);
+        EXPECT_EQ(t.transparent, d.transparent);
+        EXPECT_EQ(h.transparent, d.transparent);
+    }
+    // Colours: the override's indexes, else the tool's own.
+    GetGuiSimSettings().toolColorType = 1;
+    GetGuiSimSettings().toolColorShank = 5;
+    GetGuiSimSettings().toolColorHolder = 7;
+    ASSERT_EQ(RefreshToolSpecCompColours(0), 0);
+    tagVmComponents t{}, h{};
+    ASSERT_EQ(vmlGetVmComp(slot, tool, &t), 0);
+    ASSERT_EQ(vmlGetVmComp(slot, holder, &h), 0);
+    float five[4], seven[4];
+    slGetColor(5, five);
+    slGetColor(7, seven);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(t.colour[i], five[i]);
+        EXPECT_EQ(h.colour[i], seven[i]);
+    }
+    GetGuiSimSettings() = saved;
+
+    ASSERT_EQ(SetToolStationMounted(0, 1, 0), 0);
+    EXPECT_EQ(MarkToolSpecCompErrors(0, 1), -1);
+
+    MachineModelChanged() = 0;
+    EXPECT_EQ(DetachToolSpecComps(0, 0, false, VM_SETSPEC_TOOL), 0);
+    EXPECT_EQ(MachineModelChanged(), 1);
+    EXPECT_LE(vmlGetSpecCompID(slot, toolId), 0);
+    EXPECT_LE(vmlGetSpecCompID(slot, holderId), 0);
+    EXPECT_EQ(vmlGetComponentCount(slot, 0x04), count - 2);
 }
 
 TEST_F(ToolChannelTest, BrokenToolLinesLoadWithoutHarm) {
