@@ -85,11 +85,10 @@ inline constexpr long kTurnCutProfile = 0x1;
 inline constexpr long kTurnCutDexel = 0x2;
 
 // Turning cut of one straight move (machine coordinates, brought into the turning plane through the
-// plane matrix, null: the ZX plane) out of the stock's profile. The tool's outlines are turned by the
-// posture for the cut only. -1 for a missing stock, tool or turning shape, -1031 for a move off the
-// turning plane, 0 for a move without extent or nothing asked for, otherwise the profile cut's result.
-// The dexel model's turning cut is not available: selecting it on a stock with a dexel model gives -1001
-// whenever the profile cut would let it run.
+// plane matrix, null: the ZX plane) out of the stock's profile (selector bit 0) and dexel model (bit 1);
+// the tool's outlines are turned by the posture for the cut only. -1 for a missing stock, tool or
+// turning shape, -1031 for a move off the turning plane, 0 for a move without extent or nothing asked
+// for, otherwise the profile cut's result or, when that leaves it to run, the dexel cut's.
 TOOLFORM_API long qxlLinTurnStock(QXLstock* stock, tagToolList* tool, long flags, qxpos start, qxpos end,
                                   qxpos centre, int64_t attr, double feed, double angle,
                                   const tagSLm4x4s* plane, const tagSLm4x4s* posture, long selector,

@@ -7,6 +7,9 @@
 #include "toolform/qxlturncut.h"
 #include "toolform/toolform.h"
 #include "toolform/toolstock.h"
+#include "toolform/cutting/TurnOutline.h"
+
+using toolform::cutting::TurnedOutline;
 
 namespace {
 
@@ -28,25 +31,6 @@ bool SignedRadiusNegative(const qxpos& n, const qxpos& p) {
 
 bool NoExtent(const qxpos& s, const qxpos& e) {
     return std::fabs(s.x - e.x) < 0.001 && std::fabs(s.z - e.z) < 0.001;
-}
-
-qxpos TurnInPlane(qxpos p, const tagSLm4x4s* m) {
-    const qxpos q = slMultiM3x3(p, m);
-    return {q.x, 0.0, q.z};
-}
-
-// Copy of an outline list turned by the tool posture, kept in the turning plane.
-tagRvlForms* TurnedOutline(const tagRvlForms* list, const tagSLm4x4s* posture) {
-    tagRvlForms* copy = slCopyRvlForm(list);
-    if (posture == nullptr) return copy;
-    for (tagRvlForms* f = copy; f != nullptr; f = f->next) {
-        f->start = TurnInPlane(f->start, posture);
-        f->end = TurnInPlane(f->end, posture);
-        f->center = TurnInPlane(f->center, posture);
-        f->startNormal = TurnInPlane(f->startNormal, posture);
-        f->endNormal = TurnInPlane(f->endNormal, posture);
-    }
-    return copy;
 }
 
 // Cuts the profile with the tool's outlines turned by the posture for the duration of the cut only.
@@ -141,7 +125,6 @@ long qxlTurnCutRvl(tagRvls* profile, tagBiteShape* bite, long flags, qxpos* star
 long qxlLinTurnStock(QXLstock* stock, tagToolList* tool, long flags, qxpos start, qxpos end, qxpos centre,
                      int64_t attr, double feed, double angle, const tagSLm4x4s* plane,
                      const tagSLm4x4s* posture, long selector, long dexelMode, long kind) {
-    (void)dexelMode;
     if (stock == nullptr || tool == nullptr || tool->biteshape == nullptr) return -1;
     tagBiteShape* bite = tool->biteshape;
     qxpos s = Relative(start, stock->settingPos), e = Relative(end, stock->settingPos);
@@ -163,8 +146,8 @@ long qxlLinTurnStock(QXLstock* stock, tagToolList* tool, long flags, qxpos start
         deciding = profileResult;
         if ((flags & kTurnFlagThread) != 0 && profileResult == 0) deciding = 1;
     }
-    // The dexel model's turning cut is not part of this library: asking for it is refused.
-    if ((selector & kTurnCutDexel) != 0 && deciding > 0 && stock->bass != nullptr) return -1001;
+    if ((selector & kTurnCutDexel) != 0 && deciding > 0 && stock->bass != nullptr)
+        return toolform::cutting::TurnCutDexel(stock->bass, bite, flags, s, e, attr, posture, dexelMode);
     return profileResult;
 }
 

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "../toolshape/bitecheck.h"
+#include "cutsolid/slbass.h"
 #include "cutsolid/slgeometry.h"
 #include "cutsolid/slrevolved.h"
 #include "toolform/toolform.h"
@@ -211,6 +212,62 @@ TEST(TurnStock, OutlinesAreTheToolsAgainAfterATurnedPosture) {
     // r 15 over z 90..110.
     EXPECT_NEAR(RevolvedVolume(plain.stock->rvl), kPi * 400 * 100, 1e-6);
     EXPECT_NEAR(RevolvedVolume(turned.stock->rvl), kPi * 400 * 100 - kPi * (400 - 225) * 10, 1e-6);
+}
+
+// A bar of profile radius 20 whose dexel model is a cylinder of the given radius, both z 0..100.
+struct MillTurnStock : BarStock {
+    explicit MillTurnStock(double dexelRadius) {
+        stock->bass = slCreateBass();
+        EXPECT_EQ(slBuildBassCylinder(stock->bass, 2 * dexelRadius, 2 * dexelRadius, 100, 3, {0, 0, 0}), 0);
+    }
+    double DexelVolume() const { return slVolumeBass(stock->bass); }
+};
+
+TEST(TurnStock, DexelModelLosesTheSameRingAsTheProfile) {
+    struct Case {
+        const char* name;
+        qxpos from, to;
+        double removed;
+    } cases[] = {
+        {"turn down", {15, 0, 105}, {15, 0, 60}, kPi * (400 - 225) * 43},
+        {"facing", {25, 0, 100}, {0, 0, 100}, kPi * 400 * 3},
+        // The insert reaches from the tip toward +X: at x -15 it covers radii 5..15.
+        {"turn on the -X side", {-15, 0, 105}, {-15, 0, 60}, kPi * (225 - 25) * 43},
+    };
+    for (const Case& c : cases) {
+        MillTurnStock m(20);
+        GrooveTool g;
+        const double before = m.DexelVolume();
+        ASSERT_NEAR(before / (kPi * 400 * 100), 1.0, 0.02); // a faceted cylinder in dexel columns
+        const long rc = qxlLinTurnStock(m.stock, &g.tool, kTurnFlagStraight, c.from, c.to, {}, 0, 0.2, 0,
+                                        nullptr, nullptr, kTurnCutDexel, 0, RVL_LINE);
+        EXPECT_GT(rc, 0) << c.name;
+        // Dexel columns and 10-degree facets of the revolved ring.
+        EXPECT_NEAR((before - m.DexelVolume()) / c.removed, 1.0, 0.03) << c.name;
+        EXPECT_NEAR(RevolvedVolume(m.stock->rvl), kPi * 400 * 100, 1e-6) << c.name;
+    }
+}
+
+TEST(TurnStock, ProfileResultDecidesWhetherTheDexelModelIsCut) {
+    // The dexel model (radius 25) reaches beyond the profile (radius 20): a pass at r 22 removes nothing
+    // from the profile, so only a threading move goes on to cut the dexel model.
+    const double ring = kPi * (625 - 484) * 43;
+    struct Case {
+        long flags;
+        bool dexelCut;
+    } cases[] = {{kTurnFlagStraight, false}, {kTurnFlagStraight | kTurnFlagThread, true}};
+    for (const Case& c : cases) {
+        MillTurnStock m(25);
+        GrooveTool g;
+        const double before = m.DexelVolume();
+        qxlLinTurnStock(m.stock, &g.tool, c.flags, {22, 0, 105}, {22, 0, 60}, {}, 0, 2, 0, nullptr, nullptr,
+                        kTurnCutProfile | kTurnCutDexel, 0, RVL_LINE);
+        EXPECT_NEAR(RevolvedVolume(m.stock->rvl), kPi * 400 * 100, 1e-6) << c.flags;
+        if (c.dexelCut)
+            EXPECT_NEAR((before - m.DexelVolume()) / ring, 1.0, 0.05) << c.flags;
+        else
+            EXPECT_EQ(m.DexelVolume(), before) << c.flags;
+    }
 }
 
 TEST(TurnStock, ConversionIntoTheTurningPlane) {
