@@ -110,6 +110,15 @@ inline constexpr long RVL_BUILD_DXF = 1004;
 CUTSOLID_API long slBuildRvl(tagRvls* rvl, long kind, double a, double b, double c, const wchar_t* path,
                              long colour);
 
+// Section of a solid: the plane across X (601), Y (602) or Z (any other kind) through the point keeps
+// the side toward +axis when `side` is non-zero, else toward -axis; the cap rectangle spans twice the
+// profile's largest radius (and its Z range for the X and Y kinds). Nothing for a null solid.
+inline constexpr long RVL_SECTION_X = 601;
+inline constexpr long RVL_SECTION_Y = 602;
+inline constexpr long RVL_SECTION_Z = 603;
+CUTSOLID_API void slSetRvlSection(tagRvls* rvl, long kind, qxpos point, long side, int32_t colour);
+CUTSOLID_API void slClearRvlSection(tagRvls* rvl);
+
 // Revolved solids to meshes: the full turn in the solid's own steps, added to the mesh.
 struct SLfacet;
 CUTSOLID_API long slCnvRvlToFacet(SLfacet* mesh, const tagRvls* rvl, double offset);

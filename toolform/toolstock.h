@@ -13,6 +13,7 @@ struct SLfacet;
 struct tagRvls;
 struct tagfacets;
 struct tagToolList;
+struct tagBiteShape;
 
 // The stock of a simulation: dexel model, optional revolved profile with its mesh, setting position.
 struct QXLstock {
@@ -74,6 +75,40 @@ TOOLFORM_API long qxlLinMillStock(QXLstock* stock, tagToolList* tool, long cutFl
 TOOLFORM_API long qxlArcMillStock(QXLstock* stock, tagToolList* tool, long flags, qxpos start, qxpos end,
                                   qxpos centre, int64_t move, double feed, double other,
                                   const tagSLm4x4s* toolMatrix);
+// Turning flags of one move and the cut selector of the straight turning cut.
+inline constexpr long kTurnFlagStraight = 0x2;
+inline constexpr long kTurnFlagArcCw = 0x4;
+inline constexpr long kTurnFlagArcCcw = 0x8;
+inline constexpr long kTurnFlagThread = 0x200;
+inline constexpr long kTurnFlagFeatureSearch = 0x8000;
+inline constexpr long kTurnCutProfile = 0x1;
+inline constexpr long kTurnCutDexel = 0x2;
+
+// Turning cut of one straight move (machine coordinates, brought into the turning plane through the
+// plane matrix, null: the ZX plane) out of the stock's profile (selector bit 0) and dexel model (bit 1);
+// the tool's outlines are turned by the posture for the cut only. -1 for a missing stock, tool or
+// turning shape, -1031 for a move off the turning plane, 0 for a move without extent or nothing asked
+// for, otherwise the profile cut's result or, when that leaves it to run, the dexel cut's.
+TOOLFORM_API long qxlLinTurnStock(QXLstock* stock, tagToolList* tool, long flags, qxpos start, qxpos end,
+                                  qxpos centre, int64_t attr, double feed, double angle,
+                                  const tagSLm4x4s* plane, const tagSLm4x4s* posture, long selector,
+                                  long dexelMode, long kind);
+// Turning cut of one circular move (flag 0x4 or 0x8 gives its sense) out of the profile only.
+TOOLFORM_API long qxlArcTurnStock(QXLstock* stock, tagToolList* tool, long flags, qxpos start, qxpos end,
+                                  qxpos centre, int64_t attr, double feed, double angle,
+                                  const tagSLm4x4s* plane, const tagSLm4x4s* posture, long selector);
+// The profile cut of a move given in turning plane coordinates (r, 0, z): the cut's result, or -1201 /
+// -1202 / -1203 for a turning shape that is not ready; -1001 for a missing argument.
+TOOLFORM_API long qxlTurnCutRvl(tagRvls* profile, tagBiteShape* bite, long flags, qxpos* start, qxpos* end,
+                                qxpos* centre, int64_t attr, double feed, double angle, long kind);
+// Brings start, end and centre (may be null) into the turning plane in place: 1, 0 when a point lies off
+// the plane (nothing changed), -1 start or end missing.
+TOOLFORM_API long qxlTurnConvZXMove(qxpos* start, qxpos* end, qxpos* centre, const tagSLm4x4s* plane);
+// Angular division of turning cuts for all stocks: raised to a divisor of 360, at most 360; 0.
+TOOLFORM_API long qxlSetDivCntTurnCutStock(long count);
+// The current step angle (whole degrees) and steps per quarter turn.
+TOOLFORM_API void qxlGetDivCntTurnCutStock(long* stepAngle, long* quarterSteps);
+
 // The mill-turn switch the tool magazine file reads.
 TOOLFORM_API void qxlSetMcLatheOnOff(char on);
 TOOLFORM_API char qxlGetMcLatheOnOff();

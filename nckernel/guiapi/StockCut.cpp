@@ -6,6 +6,7 @@
 #include "cutsolid/slbass.h"
 #include "cutsolid/slbassanalysis.h"
 #include "cutsolid/slgeometry.h"
+#include "cutsolid/slrevolved.h"
 #include "nckernel/coords/ChannelState.h"
 #include "nckernel/guiapi/KernelStockHooks.h"
 #include "nckernel/guiapi/StockSlots.h"
@@ -297,9 +298,72 @@ long CutStockByMove(long slot, const qxpos* start, const qxpos* end, int16_t mov
     return cut;
 }
 
-long TurnCutMove(StockCutContext&) {
-    if (Raise(g_latches.turningRefused)) PostNcMessage(-7905, 0, kCutOrigin, 0);
-    return 0;
+namespace {
+
+bool HolderZone(long r) {
+    return r >= -1024 && r <= -1020;
+}
+
+// One turning cutter answer: -109 refuses the slot until the next block, a holder-zone answer is a
+// collision with the holder check on, other errors are cutter failures. Returns -1 to stop the move,
+// else whether the answer counts as a cut.
+long TakeTurnResult(StockCutContext& ctx, long r) {
+    if (r == -109) {
+        Raise(g_latches.turnRefusal[ctx.slot]);
+        return -1;
+    }
+    if (HolderZone(r)) {
+        if (!GetStockCutOptions().holderCheck) return 0;
+        Raise(g_latches.toolRapid[ctx.slot]);
+        ctx.report |= 1;
+        return 1;
+    }
+    if (r < 0 && r != -1031) {
+        PostCutterFailure(r, 0);
+        return r == -6 ? -1 : 1;
+    }
+    if (r > 0) g_latches.cutHappened = 1;
+    return r != 0 ? 1 : 0;
+}
+
+} // namespace
+
+long TurnCutMove(StockCutContext& ctx) {
+    // A refused slot is not turned again in this block.
+    if (g_latches.turnRefusal[ctx.slot] != 0) return 0;
+    tagSLm4x4s posture, frame;
+    double frameRows[12];
+    ChannelToolMatrices(posture, frame, frameRows);
+    const long flags = ComputeCutFlags(ctx, true);
+    QXLstock* stock = ctx.stock;
+    if (flags & kCutArcAny) {
+        const long r = qxlArcTurnStock(stock, ctx.tool, flags, ArcPointInMachine(g_move.arcStart),
+                                       ArcPointInMachine(g_move.arcEnd), ArcPointInMachine(g_move.arcCentre),
+                                       g_move.line, g_move.feed, 0.0, nullptr, &posture, kTurnCutProfile);
+        const long taken = TakeTurnResult(ctx, r);
+        return taken < 0 ? 0 : taken;
+    }
+    const bool full = (flags & 0x3) == 0x3;
+    if (((flags & 0x5800) == 0 && !full) || g_move.commandCode == 5040) return 0;
+    long cut = 0;
+    // The profile first; the dexel model follows when the profile cut went through.
+    long r1 = 0;
+    if (stock->rvl != nullptr) {
+        r1 = qxlLinTurnStock(stock, ctx.tool, flags, ctx.start, ctx.end, {}, g_move.line, g_move.feed, 0.0,
+                             nullptr, &posture, kTurnCutProfile, ctx.async ? 1 : 0, RVL_LINE);
+        const long taken = TakeTurnResult(ctx, r1);
+        if (taken < 0) return 0;
+        cut |= taken;
+    }
+    if (r1 >= 0 || (HolderZone(r1) && !GetStockCutOptions().holderCheck)) {
+        const long r2 =
+            qxlLinTurnStock(stock, ctx.tool, flags, ctx.start, ctx.end, {}, g_move.line, g_move.feed, 0.0,
+                            nullptr, &posture, kTurnCutDexel, ctx.async ? 1 : 0, RVL_LINE);
+        const long taken = TakeTurnResult(ctx, r2);
+        if (taken < 0) return 0;
+        cut |= taken;
+    }
+    return cut;
 }
 
 long CheckAttachmentParts(StockCutContext& ctx) {

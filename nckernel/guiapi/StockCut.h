@@ -54,7 +54,6 @@ struct StockCutLatches {
     int16_t optimisationStop = 0;
     int16_t cutHappened = 0;
     int16_t plungeCut = 0;
-    int16_t turningRefused = 0; // a turning cut was asked for: reported once per block
     int32_t pathMark = 0;
     uint32_t recordBits = 0; // collision bits 0x10 / 0x20 of the move's motion record
 };
@@ -84,8 +83,8 @@ long ArcCutFlags(const StockCutContext& ctx, bool turning);
 // frame: three rows of four doubles.
 long ToolAxisMoveKind(const qxpos& start, const qxpos& end, const double frame[12], int16_t* axial);
 long MillCutMove(StockCutContext& ctx);
-// The turning cutters are not part of this kernel: a turning tool cuts nothing and the block is told
-// once (-7905); 0.
+// The turning cut of a move taken whole: an arc out of the profile, a straight move out of the profile
+// and then the dexel model; 1 when something was cut or hit, else 0.
 long TurnCutMove(StockCutContext& ctx);
 // The parts of the current station's attachment swept along the move against the stock: a hit
 // raises the slot's attachment-part latch (report bit 4 when this call raised it); 0, or the failing

@@ -331,9 +331,11 @@ StockSectionSettings& GetStockSectionSettings() {
 long ClearStockSection() {
     if (!IsDexelEdition()) return 0;
     const int mode = GetStockSectionSettings().mode;
-    for (QXLstock* stock : g_slots)
-        if (stock != nullptr && stock->bass != nullptr)
-            slSetBassViewSec(stock->bass, 0, 0, qxpos{0, 0, 0}, 0, mode);
+    for (QXLstock* stock : g_slots) {
+        if (stock == nullptr) continue;
+        if (stock->bass != nullptr) slSetBassViewSec(stock->bass, 0, 0, qxpos{0, 0, 0}, 0, mode);
+        if (stock->rvl != nullptr) slClearRvlSection(stock->rvl);
+    }
     return 0;
 }
 
@@ -344,9 +346,15 @@ long ApplyStockSection() {
     const int code = std::abs(s.axis);
     const int plane = code == 56 ? 601 : code == 57 ? 602 : code == 58 ? 603 : 0;
     const long side = s.axis < 0 ? 1 : 0;
-    for (QXLstock* stock : g_slots)
-        if (stock != nullptr && stock->bass != nullptr)
-            slSetBassViewSec(stock->bass, 1, plane, s.point, side, s.mode);
+    for (QXLstock* stock : g_slots) {
+        if (stock == nullptr) continue;
+        if (stock->bass != nullptr) slSetBassViewSec(stock->bass, 1, plane, s.point, side, s.mode);
+        if (stock->rvl != nullptr) {
+            const qxpos p{s.point.x - stock->settingPos.x, s.point.y - stock->settingPos.y,
+                          s.point.z - stock->settingPos.z};
+            slSetRvlSection(stock->rvl, plane, p, side, s.mode);
+        }
+    }
     return 0;
 }
 

@@ -78,9 +78,10 @@ struct StockSectionSettings {
     int32_t mode = 0;
 };
 StockSectionSettings& GetStockSectionSettings();
-// Applies the settings to the dexel model of every slot (clears it when the switch is off); 0.
+// Applies the settings to the dexel model and the revolved form of every slot (the form's section point
+// relative to its setting position; clears both when the switch is off); 0.
 long ApplyStockSection();
-// Removes the section from every slot's dexel model; 0.
+// Removes the section from every slot's dexel model and revolved form; 0.
 long ClearStockSection();
 
 // Every 1024 blocks of a continuous run with asynchronous subtraction: waits for the pool and

@@ -9,6 +9,7 @@
 #include "nckernel/guiapi/GuiSimSettings.h"
 #include "nckernel/guiapi/StockCutBatch.h"
 #include "nckernel/interp/KinematicTypes.h"
+#include "../../toolform/toolshape/bitecheck.h"
 #include "toolform/qxltoollib.h"
 #include "toolform/toolform.h"
 
@@ -503,22 +504,36 @@ TEST_F(StockCutTest, CollectResultsAfterAsyncCuts) {
     EXPECT_EQ(slBassSubtractGetResult(GetStockSlot(0)->bass), 0); // taken and reset
 }
 
-// Turning cutters are not wired to the hook: a turning tool cuts nothing and the block is told once.
-TEST_F(StockCutTest, TurningToolReportsOncePerBlock) {
+// A turning tool faces the box's top down to the spindle axis (Z through the machine origin): the ring
+// of 3 mm under the top within the insert's reach (r 90) comes off the dexel model.
+TEST_F(StockCutTest, TurningToolFacesTheDexelModel) {
     ASSERT_EQ(BuildBox(0, 100, 100, 50), 0);
+    qxpos lo, hi;
+    ASSERT_EQ(slMinMaxBassInWorld(&lo, &hi, GetStockSlot(0)->bass), 0);
+    ASSERT_NEAR(lo.x, 0, 1e-3);
+    ASSERT_NEAR(lo.y, 0, 1e-3);
+    ASSERT_NEAR(hi.x, 100, 1e-3);
+    // Grooving insert 3 wide reaching 10 toward +X from the tip and 3 back along -Z.
     tagToolList turning;
-    turning.kind = L'T';
-    turning.number = 3;
-    turning.type = 80000;
+    bitecheck::MakeBite(turning, 80002, 'L', 1, {40, 15, 20, 25}, {10, 3, 0});
+    turning.setangle = 180;
+    turning.biteshape = qxlCreateBiteShape();
+    ASSERT_EQ(qxlBuildBiteShape(turning.biteshape, 0, 0, &turning), 0);
+    ASSERT_TRUE(qxlIsTurnTool(&turning));
     ASSERT_EQ(CreateToolMagazine(0), 0);
     GetToolChannel(0)->current.tool = &turning;
     const double before = Volume(0);
-    EXPECT_EQ(Cut(-10, 50, -5, 110, 50, -5, kStockMoveCut), 0);
-    EXPECT_EQ(Cut(-10, 40, -5, 110, 40, -5, kStockMoveCut), 0);
+    EXPECT_EQ(Cut(80, 0, 0, 0, 0, 0, kStockMoveCut), 1);
+    const double removed = before - Volume(0);
+    // A quarter disc of radius 90 (the box lies in the first quadrant), 3 deep.
+    EXPECT_NEAR(removed / (3.141592653589793 * 90 * 90 / 4 * 3), 1.0, 0.03);
+    EXPECT_EQ(CountMessages(-7905), 0);
+    // Without its turning shape the cutter refuses every move and the failure is posted.
+    tagBiteShape* shape = turning.biteshape;
+    turning.biteshape = nullptr;
+    EXPECT_EQ(Cut(80, 0, -10, 0, 0, -10, kStockMoveCut), 1);
     EXPECT_EQ(CountMessages(-7905), 1);
-    ResetBlockStockLatches();
-    Cut(-10, 30, -5, 110, 30, -5, kStockMoveCut);
-    EXPECT_EQ(CountMessages(-7905), 2);
-    EXPECT_DOUBLE_EQ(Volume(0), before);
+    turning.biteshape = shape;
+    EXPECT_DOUBLE_EQ(Volume(0), before - removed);
     GetToolChannel(0)->current.tool = nullptr;
 }

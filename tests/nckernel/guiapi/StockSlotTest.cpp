@@ -264,6 +264,29 @@ TEST_F(StockFileTest, SlotBoxAndStandardStockName) {
         EXPECT_EQ(IsStdStockName(c.path), c.standard) << c.path;
 }
 
+// A slot's revolved form gets the same section, its point taken from the stock's setting position;
+// switching the section off clears it.
+TEST_F(StockFileTest, SectionReachesTheRevolvedForm) {
+    ASSERT_EQ(BuildBox(0, 40, 30, 20), 0);
+    QXLstock* stock = GetStockSlot(0);
+    stock->rvl = slCreateRvl();
+    ASSERT_EQ(slBuildRvl(stock->rvl, RVL_BUILD_FRUSTUM, 20, 20, 20, nullptr, 1), 0);
+    stock->settingPos = {1, 2, 3};
+    StockSectionSettings& s = GetStockSectionSettings();
+    s = StockSectionSettings{1, -56, qxpos{10, 20, -5}, 4};
+    EXPECT_EQ(ApplyStockSection(), 0);
+    ASSERT_NE(stock->rvl->section, nullptr);
+    const double plane[4] = {1, 0, 0, -9};
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(stock->rvl->section->plane[i], plane[i]) << i;
+    EXPECT_EQ(stock->rvl->section->corners[0].x, 9);
+    EXPECT_EQ(stock->rvl->section->color, 4);
+    s.on = 0;
+    EXPECT_EQ(ApplyStockSection(), 0);
+    EXPECT_EQ(stock->rvl->section, nullptr);
+    s = StockSectionSettings{};
+}
+
 // The section setting reaches every slot's dexel model: the plane by the axis code, the side by its
 // sign; switched off or cleared, no model keeps a section.
 TEST_F(StockFileTest, SectionReachesEverySlot) {
