@@ -7,6 +7,8 @@
 #include "cutsolid/cutsolid_export.h"
 #include "cutsolid/sltypes.h"
 
+struct SLbass;
+
 // Element kinds.
 inline constexpr int32_t RVL_LINE = 101;
 inline constexpr int32_t RVL_ARC_CW = 102;
@@ -147,6 +149,21 @@ CUTSOLID_API void slMirrorZRvl(tagRvls* rvl);
 // The n-th element (from 0) whose state shares a bit with the key; null when there is none.
 CUTSOLID_API tagRvlForms* slFindRvlState(const tagRvls* rvl, long n, long key);
 
+// Start of a profile: the closed list is rotated so that the chosen element comes first. Flags 0x80 take
+// the given element (it must be in the profile) at the given point; otherwise the line through the point
+// at constant z is crossed with every chord, 0x02 keeping the smallest x, 0x04 the greatest; 0x08 / 0x10
+// do the same with constant x and z (and win over 0x02/0x04); without those two 0x01 takes the element
+// whose chord is nearest. 0x20 takes the element after the chosen one; 0x40 splits it at the point when
+// its chord is longer than 20 sub-grids and takes the second half. 0, -104 none found, -6 no element.
+CUTSOLID_API long slSetRvlBegin(tagRvls* rvl, long flags, qxpos point, tagRvlForms* element);
+
+// The dexel stock as a light quad mesh for drawing: a height field over its plan cells, grouped into
+// blocks when there are more than 3000 cells, a top and a bottom quad per block and walls along the four
+// outer edges, in world coordinates. The list's array is replaced. Mode 0 computes the normals from the
+// corners, any other leaves (0, 0, -1). 0, -1 null argument, -6 no memory.
+struct tagSLpolygon4;
+CUTSOLID_API long slCnvBassToPolygon4(tagSLpolygon4* list, SLbass* stock, long mode);
+
 // Turning subtraction: the stock's profile becomes stock minus tool (the loop that holds the stock's first
 // start point). 1 the tool cut the stock, 0 it did not; -6 no memory, -105/-107 the walk failed, -109 the
 // stock's first start point lies inside or on the tool. On success the tool is left without a profile; on
@@ -168,7 +185,6 @@ CUTSOLID_API tagRvlForms* slGetOuterLoop(tagRvlForms* elements, int count, int* 
 // Milling cuts carried into the profile of a turned stock: wherever the dexel stock's material, swept
 // round its body Z axis on a grid of the given pitch, no longer reaches the profile, that stretch of the
 // profile follows the stock's outline. 0 when done (also when nothing changed), -1 on failure.
-struct SLbass;
 CUTSOLID_API long slApplyMillCutRvl(tagRvls* rvl, const SLbass* stock, double pitch);
 // Debug text of the last occupancy grid: always empty; the two numbers are not used.
 CUTSOLID_API void slDebugInfoBassGrid2D(long unused1, wchar_t* text, long unused2);
