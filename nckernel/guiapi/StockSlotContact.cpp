@@ -136,3 +136,18 @@ bool ChooseRvlBeginContact(tagRvls* profile, tagRvls* other, long side, RvlConta
         *kind = 192;
     return true;
 }
+
+long SetRvlBeginAtContact(tagRvls* profile, tagRvls* other, long side) {
+    if (profile == nullptr) return 0;
+    if (other == nullptr) {
+        // No other item: start at the end face, just inside its lowest z.
+        const tagMinMax2 box = RvlProfileBox(profile);
+        if (profile->forms == nullptr) return 0;
+        const qxpos point{box.ymin, 0, box.xmin + 1e-4};
+        return slSetRvlBegin(profile, side == 1 ? 34 : 4, point, nullptr) == 0 ? 1 : 0;
+    }
+    RvlContact chosen{};
+    long kind = 0;
+    if (!ChooseRvlBeginContact(profile, other, side, &chosen, &kind)) return 0;
+    return slSetRvlBegin(profile, kind, chosen.point, chosen.element) == 0 ? 1 : 0;
+}

@@ -41,3 +41,8 @@ long CollectRvlContacts(RvlContactSearch& search);
 // equal x. kind 128 at its element's start, 160 at its end, 192 inside it. False when the profiles
 // do not touch or the search fails.
 bool ChooseRvlBeginContact(tagRvls* profile, tagRvls* other, long side, RvlContact* chosen, long* kind);
+
+// Makes a revolved stock's loop start where the other item touches it (the contact chosen as above),
+// or, without another item, at its end face of lowest z: side 1 from the smallest x, else the largest.
+// 1 when the start was set, else 0.
+long SetRvlBeginAtContact(tagRvls* profile, tagRvls* other, long side);

@@ -242,6 +242,40 @@ TEST(RvlContactTest, BeginContactOfTwoProfiles) {
     EXPECT_FALSE(ChooseRvlBeginContact(a.rvl, nullptr, 0, &c, &kind));
 }
 
+TEST(RvlContactTest, LoopStartsAtTheChosenContact) {
+    // Crossing the element at x 10 in its middle: that element is split at (10, 5) and the loop starts
+    // from its second half.
+    {
+        const Loop a{{0, 0}, {10, 0}, {10, 20}, {0, 20}};
+        const Loop crossing{{5, 5}, {15, 5}, {15, 15}, {5, 15}};
+        ASSERT_EQ(SetRvlBeginAtContact(a.rvl, crossing.rvl, 0), 1);
+        const tagRvlForms* head = a.rvl->forms;
+        EXPECT_NEAR(head->start.x, 10, 1e-9);
+        EXPECT_NEAR(head->start.z, 5, 1e-9);
+        EXPECT_NEAR(head->end.z, 20, 1e-9);
+        EXPECT_NEAR(a.elements[1]->end.z, 5, 1e-9);
+        EXPECT_EQ(slCountRvlForm(a.rvl), 5);
+    }
+    // Touching only at A's corner (10, 20), where element 1 ends: the element after it comes first.
+    {
+        const Loop a{{0, 0}, {10, 0}, {10, 20}, {0, 20}};
+        const Loop corner{{10, 20}, {20, 20}, {20, 30}, {10, 30}};
+        ASSERT_EQ(SetRvlBeginAtContact(a.rvl, corner.rvl, 0), 1);
+        EXPECT_EQ(a.rvl->forms, a.elements[2]);
+        EXPECT_EQ(slCountRvlForm(a.rvl), 4);
+    }
+    // Apart: nothing set. Without another item the start is at the lowest z face: the largest x.
+    {
+        const Loop a{{0, 0}, {10, 0}, {10, 20}, {0, 20}};
+        const Loop apart{{0, 30}, {10, 30}, {10, 40}, {0, 40}};
+        EXPECT_EQ(SetRvlBeginAtContact(a.rvl, apart.rvl, 0), 0);
+        EXPECT_EQ(a.rvl->forms, a.elements[0]);
+        ASSERT_EQ(SetRvlBeginAtContact(a.rvl, nullptr, 0), 1);
+        EXPECT_EQ(a.rvl->forms, a.elements[1]);
+        EXPECT_EQ(SetRvlBeginAtContact(nullptr, nullptr, 0), 0);
+    }
+}
+
 TEST_F(StockFileTest, SlotBoxAndStandardStockName) {
     double lo[3] = {7, 7, 7}, hi[3] = {7, 7, 7};
     const double offset[3] = {1, 2, 3};
