@@ -31,6 +31,8 @@ NCKERNEL_API void guiSetStdBreakPointPrj(long mode);
 NCKERNEL_API void guiGetStdBreakPointPrj(long* mode, int16_t* errAllStop, int16_t* errNoStop);
 NCKERNEL_API void guiSetToolShow(int16_t mask);
 NCKERNEL_API int16_t guiGetToolShow();
+// Pushes the tool display mask to the mounted tools on the machine model: 0, or the model's failure.
+NCKERNEL_API long guiSetToolShowVm();
 NCKERNEL_API void guiSetFitMode(int16_t mode);
 NCKERNEL_API int16_t guiGetFitMode();
 NCKERNEL_API int16_t guiSetHoleCheck(int16_t on);

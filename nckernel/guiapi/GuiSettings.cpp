@@ -6,10 +6,15 @@
 #include "nckernel/guiapi/GuiSettingsInternal.h"
 #include "nckernel/guiapi/GuiSimSettings.h"
 #include "nckernel/guiapi/GuiViewLayers.h"
+#include "machmodel/machmodel.h"
+#include "nckernel/guiapi/ToolChannelMount.h"
+#include "nckernel/guiapi/ToolChannels.h"
 #include "nckernel/interp/KernelStateLock.h"
 #include "nckernel/interp/NcKernelState.h"
 #include "nckernel/interp/RunControl.h"
 #include "nckernel/motion/MotionState.h"
+#include "nckernel/workactions/MachineModel.h"
+#include "nckernel/workactions/MachineModelPush.h"
 
 #include <algorithm>
 #include <cmath>
@@ -42,6 +47,11 @@ constexpr BitSwitch kGroup5Plain[] = {
 
 int16_t Bit(uint32_t word, uint32_t bit) {
     return (word & bit) != 0 ? 1 : 0;
+}
+
+// Keeps the first failure of the machine-model pushes.
+void KeepFirst(long& result, long r) {
+    if (r < 0 && result == 0) result = r;
 }
 
 // Sets the switch from the word when the mask has its bit; true when its value changed.
@@ -99,17 +109,23 @@ long SetGroup1(tagGUIPackParams& pack, uint8_t force) {
         s.specRvlMargin = Bit(word, 0x10000000);
         s.rvlMargin = s.specRvlMargin ? pack.dValue[1] : 0.1;
     }
-    Apply(word, mask, 0x2000000, s.jigCollision);
+    long result = 0;
+    if (mask & 0x2000000) {
+        Apply(word, mask, 0x2000000, s.jigCollision);
+        KeepFirst(result, JigCollisionPush());
+    }
     if (mask & 0x4000000) {
         s.specJigMargin = Bit(word, 0x4000000);
         s.jigMargin = pack.dValue[0];
     }
     const bool holeChanged = Apply(word, mask, 0x100, s.holeCheck);
     if (mask & 0x10000) GetRunControlState().m00NoStop = Bit(word, 0x10000);
-    // No machine model is loaded in this kernel: the check follows only a forced set.
-    if ((mask & 0x800000) && force) {
+    // Without a model the check follows only a forced set.
+    const bool loaded = MachineModelLoaded();
+    if ((mask & 0x800000) && (force || loaded)) {
         const bool tOn = GetGuiOptimSettings().t != 0 && (GetNcKernelSettings().productMode & 0x30) != 0;
         s.vmColCheck = (word & 0x800000) || tOn ? 1 : 0;
+        if (loaded) KeepFirst(result, vmlSetColCheck(GetKernelMachineModel().slot, s.vmColCheck));
     }
     if (mask & 0x20000000) {
         s.specRvlTolerance = Bit(word, 0x20000000);
@@ -123,7 +139,7 @@ long SetGroup1(tagGUIPackParams& pack, uint8_t force) {
         }
     }
     SetPackFlag(pack, 0, compChanged || holeChanged);
-    return 0;
+    return result;
 }
 
 void GetGroup5(tagGUIPackParams& pack) {
@@ -141,19 +157,28 @@ void GetGroup5(tagGUIPackParams& pack) {
     pack.lValue[8] = static_cast<int32_t>(w);
 }
 
-void SetGroup5(const tagGUIPackParams& pack) {
+long SetGroup5(const tagGUIPackParams& pack) {
     GuiSimSettings& s = GetGuiSimSettings();
     ViewLayerSwitches& v = GetViewLayerSwitches();
     const uint32_t word = static_cast<uint32_t>(pack.lValue[8]);
     const uint32_t mask = static_cast<uint32_t>(pack.lValue[9]);
     if (mask & 0xC00) s.radiusShow = (word & 0x400) == 0 ? 0 : (word & 0x800) ? 2 : 1;
-    Apply(word, mask, 0x1, v.work);
-    Apply(word, mask, 0x10000, s.workHoldingShow);
+    long result = 0;
+    if (mask & 0x1) {
+        Apply(word, mask, 0x1, v.work);
+        KeepFirst(result, WorkDisplayPush(false, v.work != 0));
+    }
+    if (mask & 0x10000) {
+        Apply(word, mask, 0x10000, s.workHoldingShow);
+        KeepFirst(result, WorkDisplayPush(true, s.workHoldingShow != 0));
+    }
     for (const BitSwitch& b : kGroup5Plain)
         Apply(word, mask, b.bit, s.*b.field);
     Apply(word, mask, 0x8000, v.thread);
     const uint32_t toolMask = (mask >> 1) & 0x3F;
     s.toolShow = static_cast<uint16_t>((s.toolShow & ~toolMask) | ((word >> 1) & toolMask));
+    KeepFirst(result, guiSetToolShowVm());
+    return result;
 }
 
 void GetGroup9(tagGUIPackParams& pack) {
@@ -289,8 +314,7 @@ long guiSetSimSetting(long group, tagGUIPackParams* pack, uint8_t force) {
     case 1:
         return SetGroup1(p, force);
     case 5:
-        SetGroup5(p);
-        return 0;
+        return SetGroup5(p);
     case 6:
         std::copy_n(p.dValue, 5, s.speedLevels);
         s.speedLevel = p.lValue[8];
@@ -299,6 +323,8 @@ long guiSetSimSetting(long group, tagGUIPackParams* pack, uint8_t force) {
     case 7:
         std::copy_n(p.bFlag, 10, s.backWords);
         guiSetToolColor(p.lValue[8], p.bFlag[10], p.bFlag[11], p.bFlag[12]);
+        for (int channel = 0; channel < CountToolChannels(); ++channel)
+            RefreshToolSpecCompColours(channel);
         return 0;
     case 9:
         return SetGroup9(p);

@@ -4,6 +4,7 @@
 #include "nckernel/coords/ChannelState.h"
 
 #include "nckernel/guiapi/GuiSimSettings.h"
+#include "nckernel/guiapi/ToolChannelMount.h"
 #include "nckernel/interp/KernelStateLock.h"
 #include "nckernel/interp/NcKernelState.h"
 #include "nckernel/interp/RunControl.h"
@@ -142,6 +143,10 @@ void guiSetToolShow(int16_t mask) {
 
 int16_t guiGetToolShow() {
     return static_cast<int16_t>(GetGuiSimSettings().toolShow);
+}
+
+long guiSetToolShowVm() {
+    return RefreshToolSpecCompDisplay();
 }
 
 void guiSetFitMode(int16_t mode) {

@@ -1,8 +1,10 @@
 #include "nckernel/guiapi/GuiSimSettings.h"
 
+#include "machmodel/machmodel.h"
 #include "nckernel/guiapi/GuiGlobals.h"
 #include "nckernel/interp/ControllerSelection.h"
 #include "nckernel/interp/RunControl.h"
+#include "nckernel/workactions/MachineModel.h"
 
 namespace {
 
@@ -44,8 +46,10 @@ void UpdateOptimisationSwitches() {
     }
     s.solidCut = 1;
     s.collision = 1;
-    // The machine model's own collision switch follows once a model can be loaded.
-    if (IsDexelEdition()) s.vmColCheck = 1;
+    if (IsDexelEdition()) {
+        s.vmColCheck = 1;
+        if (MachineModelLoaded()) vmlSetColCheck(GetKernelMachineModel().slot, 1);
+    }
     o.routine = 1;
 }
 

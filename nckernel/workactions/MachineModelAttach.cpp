@@ -12,6 +12,7 @@
 #include "nckernel/nctext/NcMessageList.h"
 #include "nckernel/workactions/MachineModel.h"
 #include "nckernel/workactions/MachineModelActions.h"
+#include "nckernel/workactions/MachineModelPush.h"
 #include "nckernel/workactions/WorkJigItems.h"
 #include "nckernel/workactions/WorkModels.h"
 #include "toolform/toolstock.h"
@@ -26,11 +27,6 @@ constexpr int kPlainMachineType = 10;
 
 constexpr long Origin(long place, long index) {
     return (index << 24) | place;
-}
-
-uint32_t SpecIdOf(int kind, int32_t id) {
-    const uint32_t bit = kind == kKindWork ? 0x80000000u : kind == kKindJig ? 0x40000000u : 0x20000000u;
-    return bit | static_cast<uint32_t>(id);
 }
 
 long Refuse(long index) {
@@ -51,7 +47,7 @@ long AttachWorkJigToMachineModel(int wud, int kind, tagWrkJigItem* item) {
     const KernelMachineModel& model = GetKernelMachineModel();
     if (model.slot < 0 || item == nullptr) return 0;
     const long slot = model.slot;
-    const uint32_t specId = SpecIdOf(kind, item->id);
+    const uint32_t specId = WorkJigSpecCompId(kind, item->id);
     int16_t status = 0;
     const long read = vmlGetErrSpecComp(slot, specId, &status);
     if (read != 0 && read != -22003) return Refuse(1);

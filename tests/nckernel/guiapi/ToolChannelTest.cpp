@@ -4,7 +4,9 @@
 
 #include "cutsolid/slcolor.h"
 #include "machmodel/machmodel.h"
+#include "nckernel/GuiSettings.h"
 #include "nckernel/cnc/OffsetTables.h"
+#include "nckernel/guiapi/GuiPack.h"
 #include "nckernel/guiapi/GuiSimSettings.h"
 #include "nckernel/guiapi/ToolChannelMount.h"
 #include "nckernel/guiapi/ToolChannelParams.h"
@@ -343,6 +345,55 @@ TEST_F(ToolChannelTest, MillToolIsCarriedOnTheSpindleOfTheMachineModel) {
     EXPECT_LE(vmlGetSpecCompID(slot, toolId), 0);
     EXPECT_LE(vmlGetSpecCompID(slot, holderId), 0);
     EXPECT_EQ(vmlGetComponentCount(slot, 0x04), count - 2);
+}
+
+// The settings exports reach the mounted tool: group 5's tool bits its display flags, group 7's
+// colour override its colours.
+TEST_F(ToolChannelTest, DrawingSettingsReachTheMountedTool) {
+    const std::wstring model =
+        platform::WideFromNative(std::string(SIM_SAMPLES_DIR) + "/machines/vertical_mill_3axis.msfx");
+    ASSERT_EQ(LoadToolFile(0, WriteFile("t.tol", "T1 FLAT 10 50 20\r\n").c_str(), false), 0);
+    ASSERT_EQ(SelectToolStation(0, 1), 0);
+    ASSERT_EQ(SetToolStationMounted(0, 1, 1), 0);
+    const long slot = LoadMachineModel(model.c_str());
+    ASSERT_GE(slot, 0);
+    ASSERT_EQ(AttachToolToMachineModel(0, 0, &GetToolChannel(0)->current, false, VM_SETSPEC_TOOL), 0);
+    const long tool = vmlGetSpecCompID(slot, 0x8000000u), holder = vmlGetSpecCompID(slot, 0x4000000u);
+    ASSERT_GT(tool, 0);
+    ASSERT_GT(holder, 0);
+    const GuiSimSettings saved = GetGuiSimSettings();
+    struct Display {
+        uint32_t word, mask;
+        int16_t tool, holder;
+    };
+    for (const Display d : {Display{0x0, 0x2, 0, 1}, Display{0x2, 0x6, 1, 0}, Display{0x6, 0x4, 1, 1}}) {
+        SCOPED_TRACE(d.mask);
+        tagGUIPackParams pack{};
+        pack.lValue[8] = static_cast<int32_t>(d.word);
+        pack.lValue[9] = static_cast<int32_t>(d.mask);
+        ASSERT_EQ(guiSetSimSetting(5, &pack, 0), 0);
+        tagVmComponents t{}, h{};
+        ASSERT_EQ(vmlGetVmComp(slot, tool, &t), 0);
+        ASSERT_EQ(vmlGetVmComp(slot, holder, &h), 0);
+        EXPECT_EQ(t.show, d.tool);
+        EXPECT_EQ(h.show, d.holder);
+    }
+    tagGUIPackParams pack{};
+    pack.lValue[8] = 1; // override type
+    pack.bFlag[11] = 5; // shank
+    pack.bFlag[12] = 7; // holder
+    ASSERT_EQ(guiSetSimSetting(7, &pack, 0), 0);
+    tagVmComponents t{}, h{};
+    ASSERT_EQ(vmlGetVmComp(slot, tool, &t), 0);
+    ASSERT_EQ(vmlGetVmComp(slot, holder, &h), 0);
+    float five[4], seven[4];
+    slGetColor(5, five);
+    slGetColor(7, seven);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(t.colour[i], five[i]);
+        EXPECT_EQ(h.colour[i], seven[i]);
+    }
+    GetGuiSimSettings() = saved;
 }
 
 TEST_F(ToolChannelTest, BrokenToolLinesLoadWithoutHarm) {
