@@ -179,7 +179,7 @@ public:
     long LoadNcFiles(int channel, const std::vector<std::wstring>& paths, int showErrors) override;
     long LoadMachineModel(const std::wstring& path) override;
     int UnloadMachineModel() override;
-    bool MachineModelLoaded() override { return false; }
+    bool MachineModelLoaded() override { return m_bVmLoaded; }
     bool ShowMachineModelInActiveView(int) override { return false; }
     std::uint32_t SimSettingWord(int group) override;
     void SetSimSettingGroup1(std::uint32_t word, std::uint32_t switches) override;
@@ -232,6 +232,7 @@ private:
     std::uint32_t m_nBatchWord = 0;
     int m_nExitCode = 0;
     bool m_bClosed = false;
+    bool m_bVmLoaded = false;
     bool m_bStartupDone = false;
     int m_bCloseAfterJob = 0;
     bool m_bDialogAskedClose = false;

@@ -213,12 +213,35 @@ long CMainFrame::LoadNcFiles(int channel, const std::vector<std::wstring>& paths
     return status;
 }
 
-long CMainFrame::LoadMachineModel(const std::wstring&) {
-    return -1; // machine models need the 3-D views
+long CMainFrame::LoadMachineModel(const std::wstring& path) {
+    if (path.size() > kMaxPath) return -1;
+    const wchar_t* file = path.empty() ? nullptr : path.c_str();
+    if (file != nullptr) {
+        const long version = m_kernel.guiCheckMsfFileVer(file);
+        if (version < 0) {
+            ShowMessageDialog();
+            return version;
+        }
+    }
+    // The kernel unloads the old model before it reads the new one.
+    m_bVmLoaded = false;
+    const long slot = m_kernel.guiVmLoad(file);
+    if (slot < 0) {
+        // A failed load is the caller's failure too: a batch must not go on without the model.
+        ShowMessageDialog();
+        return slot;
+    }
+    m_bVmLoaded = true;
+    if (file != nullptr) m_kernel.guiVmErrCheck();
+    m_kernel.AttachSetUpsToMachineModel();
+    if (m_kernel.guiGetErrorCount() > 0) ShowMessageDialog();
+    return 0;
 }
 
 int CMainFrame::UnloadMachineModel() {
-    return 0;
+    if (!m_bVmLoaded) return 0;
+    m_bVmLoaded = false;
+    return static_cast<int>(m_kernel.guiVmUnload());
 }
 
 std::uint32_t CMainFrame::SimSettingWord(int group) {

@@ -6,6 +6,7 @@
 #include "nckernel/GuiFiles.h"
 #include "nckernel/GuiInactive.h"
 #include "nckernel/GuiKernel.h"
+#include "nckernel/GuiMachineModel.h"
 #include "nckernel/GuiMessages.h"
 #include "nckernel/GuiPackParams.h"
 #include "nckernel/GuiSafeMonitor.h"
@@ -124,6 +125,30 @@ long NcKernelShell::guiGetChCount() {
 
 long NcKernelShell::guiFileOpenTool(int channel, const wchar_t* path) {
     return ::guiLoadTolFile(channel, path, 0, false);
+}
+
+long NcKernelShell::guiCheckMsfFileVer(const wchar_t* path) {
+    return ::guiCheckMsfFileVer(path);
+}
+
+long NcKernelShell::guiVmLoad(const wchar_t* path) {
+    return ::guiVmLoad(path);
+}
+
+long NcKernelShell::guiVmUnload() {
+    return ::guiVmUnload();
+}
+
+long NcKernelShell::guiVmErrCheck() {
+    return ::guiVmErrCheck();
+}
+
+void NcKernelShell::AttachSetUpsToMachineModel() {
+    // A refused station or item is reported through the kernel's messages.
+    for (long channel = 0; channel < ::guiGetChCount(); ++channel)
+        ::guiInitStationVm(channel, 0);
+    for (long slot = 0; slot < ::guiGetWUDCnt(); ++slot)
+        ::guiVmAttachWJ(slot);
 }
 
 long NcKernelShell::OpenNcFiles(int channel, const std::vector<std::wstring>& paths) {

@@ -33,6 +33,11 @@ public:
     long MachineErrorLine(std::wstring& text) override;
     long guiGetChCount() override;
     long guiFileOpenTool(int channel, const wchar_t* path) override;
+    long guiCheckMsfFileVer(const wchar_t* path) override;
+    long guiVmLoad(const wchar_t* path) override;
+    long guiVmUnload() override;
+    long guiVmErrCheck() override;
+    void AttachSetUpsToMachineModel() override;
     long OpenNcFiles(int channel, const std::vector<std::wstring>& paths) override;
     long guiFileSaveWrk(long stockId, long flag, const wchar_t* path) override;
     long guiFileSaveWrkForBatch(long stockId, long flag, const wchar_t* path) override;

@@ -52,6 +52,14 @@ public:
     // 0 equal, 1 different, anything else failed.
     virtual long ModelComparison() = 0;
 
+    // The kinematic machine model, as the kernel's exports answer.
+    virtual long guiCheckMsfFileVer(const wchar_t* path) = 0;
+    virtual long guiVmLoad(const wchar_t* path) = 0;
+    virtual long guiVmUnload() = 0;
+    virtual long guiVmErrCheck() = 0;
+    // The tool stations of every channel and the items of every set-up onto the loaded model.
+    virtual void AttachSetUpsToMachineModel() = 0;
+
     // Work-holding set-up: rebuilds every work, jig and chuck model.
     virtual long guiReBuildWJ() = 0;
     // The safe monitor: recording (0 when it started), its end, the NC programs of the record the

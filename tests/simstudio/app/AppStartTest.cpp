@@ -394,8 +394,8 @@ TEST(AppBatch, SampleJobCutsTheBoxAndWritesItsOutputs) {
     // Each step on stderr as "[k/n] line", the run's percent, the files written; the same lines in
     // the batch's log beside it.
     for (const char* line :
-         {"[1/10] LOADMACHINE ../machines/vertical_mill_3axis.mch\n", "[5/10] CUT ../nc/O0001.nc", "[5/10] 0%\n", "[5/10] 100%\n",
-          "[6/10] SAVEWORK out/stock.stl\n", "[10/10] EXIT\n"})
+         {"[1/10] LOADMACHINE ../machines/vertical_mill_3axis.mch\n", "[5/10] CUT ../nc/O0001.nc",
+          "[5/10] 0%\n", "[5/10] 100%\n", "[6/10] SAVEWORK out/stock.stl\n", "[10/10] EXIT\n"})
         EXPECT_NE(run.err.find(line), std::string::npos) << line << "\n" << run.err;
     EXPECT_NE(run.err.find("[6/10] wrote "), std::string::npos) << run.err;
     EXPECT_NE(run.err.find("out/stock.stl\n"), std::string::npos) << run.err;
@@ -445,6 +445,25 @@ TEST(AppBatch, TheBatchStartKeepsTheProjectItReplacesAsBackup) {
     ASSERT_FALSE(backup.empty());
     EXPECT_EQ(ReadAll(backup), firstProject + "# edited\r\n");
     EXPECT_EQ(ReadAll(project).find("# edited"), std::string::npos);
+}
+
+// The machine model step on the sample mill: loaded after its machine, then unloaded, with no
+// message about the model file.
+TEST(AppBatch, MachineModelStepLoadsTheSampleModel) {
+    Scratch scratch;
+    fs::copy(fs::path(SIM_SAMPLES_DIR) / "machines", scratch.root / "machines", fs::copy_options::recursive);
+    fs::create_directories(scratch.root / "b");
+    std::ofstream(scratch.root / "b" / "job.bat")
+        << "LOADMACHINE ../machines/vertical_mill_3axis.mch\nLOAD_VM on "
+           "../machines/vertical_mill_3axis.msfx\n"
+           "LOAD_VM off\nEXIT\n";
+    const Started run =
+        RunProgram(scratch, {"/vorn_%_", "/headless", "/batch", (scratch.root / "b" / "job.bat").string()});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.err.find("[2/4] LOAD_VM on ../machines/vertical_mill_3axis.msfx\n"), std::string::npos)
+        << run.err;
+    EXPECT_NE(run.err.find("[4/4] EXIT\n"), std::string::npos) << run.err;
+    EXPECT_EQ(run.err.find("E-1992"), std::string::npos) << run.err;
 }
 
 TEST(AppBatch, BrokenBatchesNameTheirLineAndKeepEarlierOutputs) {

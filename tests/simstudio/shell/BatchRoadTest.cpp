@@ -108,4 +108,46 @@ TEST_F(BatchRoad, SaveStockWritesAnStlInBatch) {
     EXPECT_EQ(frame.SaveStock(8, 0, (dir / std::string(300, 'x')).wstring(), 0, 1), -1);
 }
 
+// LOAD_VM through the frame: the format check, the load, the model's check and the set-ups put on it;
+// a model that does not load fails the command and ends the batch; LOAD_VM off unloads.
+TEST_F(BatchRoad, MachineModelStepLoadsChecksAndAttaches) {
+    const std::wstring model = (dir / "m.msfx").wstring();
+    std::ofstream(dir / "m.msfx") << "MSFVER 2.0\n";
+    EXPECT_EQ(Run("LOAD_VM on m.msfx\nLOAD_VM off\n"), 3);
+    EXPECT_EQ(kernel.vmCalls, (std::vector<std::wstring>{L"version " + model, L"load " + model, L"check",
+                                                         L"attach", L"unload"}));
+    EXPECT_EQ(frame.EnsureBatchRunner()->Command(0).DisplayState(), kStateDone);
+    EXPECT_FALSE(frame.MachineModelLoaded());
+}
+
+TEST_F(BatchRoad, MachineModelThatDoesNotLoadEndsTheBatch) {
+    kernel.vmLoadResult = -22003;
+    std::ofstream(dir / "m.msfx") << "MSFVER 2.0\n";
+    EXPECT_NE(Run("LOAD_VM on m.msfx\nCUT a.nc\n"), 3);
+    EXPECT_EQ(kernel.vmCalls.size(), 2u) << "no check and no set-ups on a model that is not there";
+    EXPECT_FALSE(frame.MachineModelLoaded());
+    EXPECT_EQ(frame.EnsureBatchRunner()->Command(0).DisplayState(), kStateFailed);
+    EXPECT_EQ(kernel.runs, 0) << "the cut after the failed load never runs";
+}
+
+// The frame's own load: a file the format check refuses is never loaded, and a refused load leaves
+// an earlier model unloaded (the kernel let it go first).
+TEST_F(BatchRoad, MachineModelLoadStopsAtTheFirstRefusal) {
+    struct Case {
+        long version, load, result;
+        std::size_t calls;
+    } cases[] = {{-5, 0, -5, 1}, {1, 0, 0, 4}, {0, -1992, -1992, 2}};
+    for (const Case& c : cases) {
+        kernel.vmCalls.clear();
+        kernel.vmVersion = c.version;
+        kernel.vmLoadResult = c.load;
+        EXPECT_EQ(frame.LoadMachineModel(L"/m.msfx"), c.result) << c.version;
+        EXPECT_EQ(kernel.vmCalls.size(), c.calls) << c.version;
+        EXPECT_EQ(frame.MachineModelLoaded(), c.result == 0) << c.version;
+    }
+    EXPECT_EQ(frame.UnloadMachineModel(), 0);
+    EXPECT_EQ(frame.UnloadMachineModel(), 0) << "nothing left to unload";
+    EXPECT_EQ(kernel.vmCalls.back(), L"load /m.msfx") << "the failed load took the model: nothing to unload";
+}
+
 } // namespace

@@ -10,6 +10,7 @@
 #include "simstudio/shell/ShellMessages.h"
 
 #include "nckernel/GuiKernel.h"
+#include "nckernel/GuiMachineModel.h"
 #include "nckernel/GuiMessages.h"
 #include "nckernel/GuiPackParams.h"
 #include "nckernel/GuiSettings.h"
@@ -34,6 +35,14 @@ struct ProgressOwner : IJobWindow {
     CMainFrame& frame;
     std::vector<int> percents;
 };
+
+// The kernel started as the program starts it for the edition of the command line.
+void StartKernel() {
+    CCLInfo commandLine(L"/");
+    commandLine.ParseCommandLine({L"/vorn_%_", L"/memsize", L"64"});
+    ASSERT_EQ(commandLine.InitKernelParamFields(), 0);
+    ASSERT_EQ(guiInitDll(1), 0);
+}
 
 struct RunProc : CQxThreadProc {
     NcKernelShell* kernel = nullptr;
@@ -108,10 +117,7 @@ TEST(KernelEndToEnd, RunProgressReachesTheFrameInStepsOfFive) {
 // The frame's setting words are the kernel's: what the frame switches, the kernel's settings export
 // reads back, and switches the frame does not name keep their state.
 TEST(KernelEndToEnd, SettingWordsReachTheKernel) {
-    CCLInfo commandLine(L"/");
-    commandLine.ParseCommandLine({L"/vorn_%_", L"/memsize", L"64"});
-    ASSERT_EQ(commandLine.InitKernelParamFields(), 0);
-    ASSERT_EQ(guiInitDll(1), 0);
+    ASSERT_NO_FATAL_FAILURE(StartKernel());
     NcKernelShell kernel;
     auto kernelWord = [](long group) {
         auto pack = std::make_unique<tagGUIPackParams>();
@@ -135,6 +141,39 @@ TEST(KernelEndToEnd, SettingWordsReachTheKernel) {
     // A group the kernel has no word for stays with the frame.
     kernel.guiSetSimSetting(40, 0x30, 0x10);
     EXPECT_EQ(kernel.guiGetSimSetting(40), 0x10u);
+    guiTermDll();
+}
+
+// The sample mill's machine model through the frame on the kernel itself: loaded with its machine,
+// checked without faults, unloaded; a missing model file fails the load and leaves none.
+TEST(KernelEndToEnd, MachineModelLoadsOnTheSampleMachine) {
+    ASSERT_NO_FATAL_FAILURE(StartKernel());
+    NcKernelShell kernel;
+    RecordingHost batchKernel;
+    CapturedOutput out;
+    {
+        CMainFrame frame(kernel, batchKernel, out);
+        const std::string samples = SIM_SAMPLES_DIR;
+        EXPECT_EQ(
+            frame.OpenMachineFile(platform::WideFromNative(samples + "/machines/vertical_mill_3axis.mch")),
+            0);
+        const std::wstring model = platform::WideFromNative(samples + "/machines/vertical_mill_3axis.msfx");
+        ASSERT_EQ(frame.LoadMachineModel(model), 0);
+        EXPECT_TRUE(frame.MachineModelLoaded());
+        EXPECT_EQ(guiGetCurVmCompID(), 0);
+        EXPECT_EQ(guiGetVmErrListCount(0), 0);
+        EXPECT_EQ(frame.UnloadMachineModel(), 0);
+        EXPECT_FALSE(frame.MachineModelLoaded());
+        EXPECT_EQ(guiGetCurVmCompID(), -1);
+
+        const std::wstring missing = platform::WideFromNative(samples + "/machines/absent.msfx");
+        EXPECT_LT(frame.LoadMachineModel(missing), 0);
+        EXPECT_FALSE(frame.MachineModelLoaded());
+        bool posted = false;
+        for (long i = 0; tagMessage* m = guiGetMessage(i); ++i)
+            posted = posted || (m->code == -1992 && std::wstring(m->word) == missing);
+        EXPECT_TRUE(posted) << "the missing file is named in the kernel's message";
+    }
     guiTermDll();
 }
 

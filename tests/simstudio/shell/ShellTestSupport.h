@@ -89,6 +89,27 @@ public:
         loaded.push_back(L"tol" + std::to_wstring(channel) + L":" + path);
         return loadStatus;
     }
+    // The machine model: every call in `vmCalls` ("version p", "load p" or "load -", "check",
+    // "attach", "unload"); the version and load answers are set by the test.
+    std::vector<std::wstring> vmCalls;
+    long vmVersion = 0, vmLoadResult = 0;
+    long guiCheckMsfFileVer(const wchar_t* path) override {
+        vmCalls.push_back(L"version " + std::wstring(path));
+        return vmVersion;
+    }
+    long guiVmLoad(const wchar_t* path) override {
+        vmCalls.push_back(L"load " + std::wstring(path != nullptr ? path : L"-"));
+        return vmLoadResult;
+    }
+    long guiVmUnload() override {
+        vmCalls.push_back(L"unload");
+        return 0;
+    }
+    long guiVmErrCheck() override {
+        vmCalls.push_back(L"check");
+        return 0;
+    }
+    void AttachSetUpsToMachineModel() override { vmCalls.push_back(L"attach"); }
     long OpenNcFiles(int channel, const std::vector<std::wstring>& paths) override {
         for (const auto& path : paths)
             loaded.push_back(L"nc" + std::to_wstring(channel) + L":" + path);
