@@ -13,8 +13,6 @@
 #include "nckernel/guiapi/ToolChannelMount.h"
 #include "nckernel/guiapi/ToolChannelTipOffset.h"
 #include "nckernel/guiapi/ToolChannels.h"
-#include "nckernel/interp/FeedRate.h"
-#include "nckernel/motion/FeedSpeedCheck.h"
 #include "nckernel/nctext/NcMessageList.h"
 #include "toolform/qxltoollib.h"
 #include "toolform/toolstock.h"
@@ -167,19 +165,6 @@ long ComputeCutFlags(const StockCutContext& ctx, bool turning) {
     return flags;
 }
 
-namespace {
-
-// While a feed, spindle speed or tool word has changed since the last check, a cutting move's feed
-// and speed are held against the tool's recommended values (an axial move against its axial ones).
-void CheckMoveFeedAndSpeed(const StockCutContext& ctx, int16_t axial) {
-    if (ctx.moveCode == kStockMoveRapid || ctx.tool == nullptr) return;
-    if (GetFeedSpeedCheckState().FeedSpeedCheckPending == 0) return;
-    CuttingConditionsOf(*ctx.tool).CheckFeedAndSpeed(
-        axial != 0, g_move.feed, GetFeedRateState().feedPerRevolution, g_move.spindleSpeed, g_move.line);
-}
-
-} // namespace
-
 long ToolAxisMoveKind(const qxpos& start, const qxpos& end, const double F[12], int16_t* axial) {
     const double dx = end.x - start.x, dy = end.y - start.y, dz = end.z - start.z;
     // A displacement turns with the frame's rotation only: its translation belongs to points.
@@ -232,7 +217,6 @@ long MillCutMove(StockCutContext& ctx) {
 
     int16_t axial = 0;
     const long kind = ToolAxisMoveKind(ctx.start, ctx.end, frameRows, &axial);
-    CheckMoveFeedAndSpeed(ctx, axial);
     const double tolerance = StartOption(kFieldHalfPitchTolerance) ? 0.5 * ctx.stock->bass->dSubSize : 0.01;
     const long colour = ctx.tool != nullptr ? ctx.tool->cutcolor : 0;
     if (full && cutting && ctx.tool != nullptr) {
@@ -361,9 +345,6 @@ long TurnCutMove(StockCutContext& ctx) {
     }
     const bool full = (flags & 0x3) == 0x3;
     if (((flags & 0x5800) == 0 && !full) || g_move.commandCode == 5040) return 0;
-    int16_t axial = 0;
-    ToolAxisMoveKind(ctx.start, ctx.end, frameRows, &axial);
-    CheckMoveFeedAndSpeed(ctx, axial);
     long cut = 0;
     // The profile first; the dexel model follows when the profile cut went through.
     long r1 = 0;

@@ -9,7 +9,6 @@
 #include "nckernel/guiapi/GuiSimSettings.h"
 #include "nckernel/guiapi/StockCutBatch.h"
 #include "nckernel/interp/KinematicTypes.h"
-#include "nckernel/motion/FeedSpeedCheck.h"
 #include "../../toolform/toolshape/bitecheck.h"
 #include "toolform/qxltoollib.h"
 #include "toolform/toolform.h"
@@ -537,33 +536,4 @@ TEST_F(StockCutTest, TurningToolFacesTheDexelModel) {
     turning.biteshape = shape;
     EXPECT_DOUBLE_EQ(Volume(0), before - removed);
     GetToolChannel(0)->current.tool = nullptr;
-}
-
-// A changed feed is held against the tool's recommended feed on the next cutting move only: the check
-// posts once and clears the pending flag; a rapid move or a move without a pending change checks nothing.
-TEST_F(StockCutTest, FeedAgainstTheToolsRecommendationOncePerChange) {
-    MountTool(kFlat10, 1);
-    ASSERT_EQ(BuildBox(0, 100, 100, 50), 0);
-    tagToolList* tool = ActiveToolCurrentChannel();
-    tool->cutcond[0] = 1000; // recommended feed
-    tool->cutcond[2] = 3000; // recommended speed
-    StockMoveInfo& move = GetStockMoveInfo();
-    move.feed = 500;
-    move.spindleSpeed = 3000;
-    FeedSpeedCheckState& check = GetFeedSpeedCheckState();
-    check.FeedSpeedCheckPending = 1;
-    Cut(-10, 50, 50, -10, 50, 5, kStockMoveRapid);
-    EXPECT_EQ(CountMessages(-6003), 0);
-    EXPECT_EQ(check.FeedSpeedCheckPending, 1);
-    Cut(-10, 50, 5, -10, 50, -5, kStockMoveCut);
-    EXPECT_EQ(CountMessages(-6003), 1);
-    EXPECT_EQ(CountMessages(-6004), 0); // the speed is the recommended one
-    EXPECT_EQ(check.FeedSpeedCheckPending, 0);
-    Cut(-10, 50, -5, 110, 50, -5, kStockMoveCut);
-    EXPECT_EQ(CountMessages(-6003), 1);
-    check.FeedSpeedCheckPending = 1;
-    move.feed = 1000;
-    Cut(110, 50, -5, 110, 60, -5, kStockMoveCut);
-    EXPECT_EQ(CountMessages(-6003), 1);
-    check.FeedSpeedCheckPending = 0;
 }
