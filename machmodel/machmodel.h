@@ -32,7 +32,7 @@ using VmDrawCallback = void (*)(void* context, long id, long kind, long specId);
 inline constexpr int32_t VM_SETSPEC_WORK = 0x10000000;
 inline constexpr int32_t VM_SETSPEC_TOOL = 0x20000000;
 inline constexpr int32_t VM_SETSPEC_SUB = 0x40000000;
-// Spec kinds of components (COMP_TYPE and the spec ID words the kernel gives).
+// Mounting kinds of components (COMP_TYPE and the mounting ID words the kernel gives).
 inline constexpr uint32_t VM_SPEC_WORK = 0x80000000u;
 inline constexpr uint32_t VM_SPEC_FIXTURE = 0x40000000u;
 inline constexpr uint32_t VM_SPEC_TOOL = 0x08000000u;
@@ -136,7 +136,7 @@ struct tagSpecCompInterfaces {
     qxpos specAxisCentre;
 };
 
-// A list of components checked against the spec components of one kind and number.
+// A list of components checked against the mounting components of one kind and number.
 struct tagVmSameGrpCol {
     int32_t ids[32];
     int32_t count;
@@ -378,7 +378,7 @@ MACHMODEL_API long vmlGetVmOption(long slot, tagVmOptions* out);
 MACHMODEL_API long vmlGetComponentCount(long slot, int16_t filter);
 MACHMODEL_API long vmlSetSameGrpCol(long slot, long type, long number, const tagVmSameGrpCol* record);
 MACHMODEL_API long vmlGetSameGrpCol(long slot, long type, long number, tagVmSameGrpCol* out);
-// Index 0, 1, 2 ... of the children (or of the spec children at one set point); 0 at the end.
+// Index 0, 1, 2 ... of the children (or of the mounted children at one set point); 0 at the end.
 MACHMODEL_API long vmlGetChildCompID(long slot, long id, long index);
 MACHMODEL_API long vmlGetSpecChildCompID(long slot, long id, long setPoint, long index);
 

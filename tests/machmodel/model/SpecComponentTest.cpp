@@ -73,7 +73,7 @@ TEST(SpecComponents, AttachedToolHangsAtTheSetPointAndFollowsTheAxes) {
     vmlGetVmCompGravPos(slot, id, &p, nullptr);
     EXPECT_NEAR(p.z, 10, 1e-9);
     EXPECT_EQ(vmlGetSpecChildCompID(slot, 5, 0, 0), id);
-    // The spec flag follows the active set point.
+    // The mounting flag follows the active set point.
     long flag = -1;
     vmlGetCompPropN(slot, id, &flag, 20);
     EXPECT_EQ(flag, 0);
@@ -106,7 +106,7 @@ TEST(SpecComponents, LaterToolGoesFirstAndDetachAllEmptiesTheStation) {
     EXPECT_EQ(vmlGetComponentCount(slot, 0x04), 2);
     EXPECT_EQ(vmlDettachAllSpecComponet(slot, VM_SETSPEC_TOOL, 0), 0);
     EXPECT_EQ(vmlGetComponentCount(slot, 0x04), 0);
-    // The spec IDs are free again.
+    // The mounting IDs are free again.
     ASSERT_EQ(vmlAttachSpecComponet(slot, &first), 0);
     EXPECT_EQ(vmlGetSpecCompID(slot, kToolSpec), 1000);
 }
