@@ -8,6 +8,7 @@
 #include "nckernel/guiapi/StockCut.h"
 #include "nckernel/guiapi/StockSlots.h"
 
+#include "nckernel/coords/ChannelState.h"
 #include "nckernel/interp/BlockStep.h"
 #include "nckernel/interp/CallStack.h"
 #include "nckernel/interp/ControllerSelection.h"
@@ -25,6 +26,7 @@
 #include "nckernel/interp/PathPointList.h"
 #include "nckernel/interp/ProgramFormat.h"
 #include "nckernel/interp/RunMarks.h"
+#include "nckernel/machinedef/MachineSettings.h"
 #include "nckernel/machinedef/NcAddressTable.h"
 #include "nckernel/motion/MotionReplay.h"
 #include "nckernel/motion/MotionState.h"
@@ -33,6 +35,7 @@
 #include "nckernel/nctext/NcMessageList.h"
 #include "nckernel/workactions/JigInterference.h"
 #include "nckernel/workactions/SimulationReset.h"
+#include "nckernel/workactions/WorkJigItems.h"
 #include "platform/NotificationSink.h"
 
 #include <algorithm>
@@ -364,6 +367,28 @@ void ResetInterpreterRun() {
     ResetToolPathBuffer();
     ResetLookAheadStack();
     SeekStartSequence();
+}
+
+void ResetMachineChannelState() {
+    const NcMachineSettings& m = GetNcMachineSettings();
+    const HomePosition& h = m.homePositions[0];
+    const double home[3] = {h.number >= 0 ? h.position.x : 0.0, h.number >= 0 ? h.position.y : 0.0,
+                            h.number >= 0 ? h.position.z : 0.0};
+    ChannelState& k = CurrentChannelState();
+    MotionReplayState& replay = GetMotionReplayState();
+    for (int i = 0; i < 3; ++i) {
+        k.previousMachinePosition[i] = home[i];
+        k.lastMachinePosition[i] = home[i];
+        MachinePosition()[i] = home[i];
+        replay.current[i] = home[i];
+    }
+    JigCollisionStatus() = 0;
+    g_run.spindleState = 0;
+    g_run.coolantState = 0;
+    GetMoveState().SpindleState = 0;
+    GetMoveState().CoolantState = 0;
+    for (int slot = 0; slot < 4; ++slot)
+        if (tagWUD* wud = GetWorkJigList(slot)) wud->spindleState = 0;
 }
 
 void treset_sw(long viewResetRequest) {
