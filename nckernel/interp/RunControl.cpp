@@ -34,6 +34,7 @@
 #include "nckernel/motion/ToolChange.h"
 #include "nckernel/nctext/NcMessageList.h"
 #include "nckernel/workactions/JigInterference.h"
+#include "nckernel/views/HoleReport.h"
 #include "nckernel/workactions/SimulationReset.h"
 #include "nckernel/workactions/WorkJigItems.h"
 #include "platform/NotificationSink.h"
@@ -427,6 +428,8 @@ void treset_sw(long viewResetRequest) {
         ResetInterpreterRun();
         // The works are built again from their files: the next run starts from the uncut stock.
         ResetSimulationState();
+        // Holes are recorded afresh by every run.
+        ResetKernelHoleList();
         ClearOptimisationMarks();
         g_run.detailOnDisplay = 0;
         // Work offsets written by the last run go; the machine's init program sets them up again.
