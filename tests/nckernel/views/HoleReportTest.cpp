@@ -6,7 +6,10 @@
 #include "nckernel/GuiSettings.h"
 #include "nckernel/coords/ChannelState.h"
 #include "nckernel/coords/WorkCoordinates.h"
+#include "nckernel/guiapi/ToolChannels.h"
 #include "nckernel/interp/KernelPaths.h"
+#include "nckernel/interp/MotionStream.h"
+#include "nckernel/workactions/StockCutAlongMove.h"
 #include "toolform/qxlholelist.h"
 #include "toolform/toolform.h"
 
@@ -235,6 +238,33 @@ TEST_F(HoleReportTest, CheckMessagesAreAttachedUpToTwelve) {
     tagHole* out = nullptr;
     EXPECT_EQ(GetHoleListEntry(0, 3, nullptr, &out), 0);
     EXPECT_EQ(out, hole);
+}
+
+// The cutting dispatch records every feed of a drilling cycle with the mounted tool; other feeds
+// make no hole. A tap as the first step of a hole posts its check message and keeps it in the hole.
+TEST_F(HoleReportTest, DrillingCycleFeedsOfTheDispatchRecordHoles) {
+    ResetKernelHoleList();
+    ToolChannelRecord* channel = GetToolChannel(CurrentToolChannel());
+    ASSERT_NE(channel, nullptr);
+    const ToolStationRecord saved = channel->current;
+    channel->current.tool = &m_tap;
+    const int cycle = GetPathClassSettings().cycle;
+    SetStockCutStart({10, 20, 5});
+    CutStockAlongMove({10, 20, -10}, 3, cycle);
+    SetStockCutStart({40, 20, 5});
+    CutStockAlongMove({40, 20, -10}, 3, GetPathClassSettings().feed);
+    channel->current = saved;
+    tagHole* hole = nullptr;
+    ASSERT_EQ(GetHoleListEntry(0, 0, nullptr, &hole), 0);
+    ASSERT_NE(hole, nullptr);
+    tagHole* second = nullptr;
+    GetHoleListEntry(1, 0, nullptr, &second);
+    EXPECT_EQ(second, nullptr);
+    ASSERT_NE(hole->process, nullptr);
+    EXPECT_EQ(hole->process->tool, &m_tap);
+    EXPECT_EQ(hole->flags, kHoleTapFirst);
+    ASSERT_EQ(hole->messageCount, 1);
+    EXPECT_EQ(hole->messages[0].number, -5040);
 }
 
 } // namespace
