@@ -38,8 +38,13 @@ KernelPickState& GetKernelPickState() {
 
 void AppendPickRecord(PickRecord* record) {
     if (!record) return;
-    record->next = g_pick.records;
-    g_pick.records = record;
+    record->next = nullptr;
+    if (g_pick.last)
+        g_pick.last->next = record;
+    else
+        g_pick.records = record;
+    g_pick.last = record;
+    ++g_pick.count;
 }
 
 void FreePickList() {
@@ -49,6 +54,11 @@ void FreePickList() {
         r = next;
     }
     g_pick.records = nullptr;
+    g_pick.last = nullptr;
+    g_pick.count = 0;
+    delete g_pick.hover;
+    g_pick.hover = nullptr;
+    g_pick.featureCounter = 0;
 }
 
 void ResetPickState() {

@@ -51,16 +51,25 @@ int CreateKernelView(bool preview);
 long DestroyKernelView(int slot);
 void DestroyAllKernelViews();
 
-// The element under the pointer, as the last pick found it.
+// The element under the pointer, as the pick pass that hit it leaves it: its block, its segment (start,
+// end held twice, centre, length), the hit point, normal and window depth, the pass's snap point, the
+// index of the picked point in the segment and the point count of the picked tool-path entry (0 none).
 struct PickedElementRecord {
     int16_t filled = 0;
     int32_t counter = 0;
-    int64_t textPosition = 0;
+    int64_t textPosition = -1;
+    int32_t lineNumber = 0;
     double start[3] = {};
     double end[3] = {};
     double endAgain[3] = {};
     double centre[3] = {};
     double length = 0.0;
+    double hit[3] = {};
+    double normal[3] = {};
+    double snap[3] = {};
+    double depth = 1.0;
+    int32_t segmentIndex = 0;
+    int32_t entryPoints = 0;
 };
 PickedElementRecord& GetPickedElementRecord();
 

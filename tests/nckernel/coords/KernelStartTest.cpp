@@ -34,8 +34,13 @@ TEST(KernelStart, ReleaseFreesThePickRecords) {
     KernelStartParams& p = GetKernelStartParams();
     p.singleThread = true;
     InitKernelState();
-    for (int k = 0; k < 3; ++k)
-        AppendPickRecord(new PickRecord{nullptr, k, 1, {1.0, 2.0, 3.0}});
+    for (int k = 0; k < 3; ++k) {
+        auto* r = new PickRecord;
+        r->kind = k;
+        r->count = 1;
+        r->points = {1.0, 2.0, 3.0};
+        AppendPickRecord(r);
+    }
     ShutdownKernelFiles();
     ReleaseKernelObjects();
     EXPECT_EQ(GetKernelPickState().records, nullptr); // the leak check reports records not freed

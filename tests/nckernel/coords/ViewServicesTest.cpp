@@ -148,7 +148,8 @@ TEST(PickStateTest, ResetClearsThePickAndFreesTheRecordsKeepingTheLowAttributeBy
         AppendPickRecord(r);
     }
     ASSERT_NE(p.records, nullptr);
-    EXPECT_EQ(p.records->kind, 1);
+    EXPECT_EQ(p.records->kind, 0); // in the order they were added
+    EXPECT_EQ(p.last->kind, 1);
     ResetPickState();
     EXPECT_EQ(p.count, 0);
     EXPECT_EQ(p.first, nullptr);
