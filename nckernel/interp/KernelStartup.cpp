@@ -19,6 +19,7 @@
 #include "nckernel/reports/ReportCells.h"
 #include "nckernel/machinedef/NcAddressTable.h"
 #include "nckernel/motion/ToolChange.h"
+#include "nckernel/views/KernelView.h"
 #include "nckernel/views/ToolPathSearch.h"
 #include "nckernel/workactions/CuttingLoad.h"
 #include "nckernel/workactions/MachineModel.h"
@@ -135,6 +136,7 @@ void ShutdownKernelFiles() {
 void ReleaseKernelObjects() {
     FreeCommandDefinitions();
     FreePickList();
+    DestroyAllKernelViews();
     // The model carries works by their stocks' pointers: it goes before the stocks do.
     UnloadMachineModel();
     for (int list = 0; list <= 3; ++list) {

@@ -1,5 +1,6 @@
 #include "nckernel/views/KernelView.h"
 
+#include <algorithm>
 #include <new>
 
 namespace {
@@ -8,6 +9,7 @@ KernelViewTable g_views;
 PickedElementRecord g_picked;
 int16_t g_replayStop = 0;
 ToolPathViewList g_pathList;
+double g_finestScale = 0.0;
 
 } // namespace
 
@@ -49,6 +51,25 @@ long DestroyKernelView(int slot) {
 void DestroyAllKernelViews() {
     for (int slot = 0; slot < kKernelViewSlots; ++slot)
         DestroyKernelView(slot);
+}
+
+long UpdateFinestViewScale() {
+    double largest = -999999.999999;
+    bool any = false;
+    for (int slot = 0; slot < 5; ++slot)
+        if (const QxViewCtx* v = g_views.slots[slot]) {
+            any = true;
+            largest = std::max(largest, v->scale[0]);
+        }
+    if (const QxViewCtx* v5 = g_views.slots[5])
+        g_finestScale = std::max(largest, v5->scale[0]);
+    else if (any)
+        g_finestScale = largest;
+    return any ? 1 : 0;
+}
+
+double& FinestViewScale() {
+    return g_finestScale;
 }
 
 PickedElementRecord& GetPickedElementRecord() {

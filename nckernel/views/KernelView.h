@@ -51,6 +51,12 @@ int CreateKernelView(bool preview);
 long DestroyKernelView(int slot);
 void DestroyAllKernelViews();
 
+// The largest scale (x pixels per model unit) of the main views 0-4, and of view 5 when it exists,
+// becomes the kernel's finest view scale; nothing changes without views. 1 when one of views 0-4
+// exists, else 0.
+long UpdateFinestViewScale();
+double& FinestViewScale();
+
 // The element under the pointer, as the pick pass that hit it leaves it: its block, its segment (start,
 // end held twice, centre, length), the hit point, normal and window depth, the pass's snap point, the
 // index of the picked point in the segment and the point count of the picked tool-path entry (0 none).

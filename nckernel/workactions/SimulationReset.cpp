@@ -5,6 +5,7 @@
 #include "nckernel/guiapi/GuiGlobals.h"
 #include "nckernel/interp/KernelStateLock.h"
 #include "nckernel/interp/MotionStream.h"
+#include "nckernel/views/KernelView.h"
 #include "nckernel/workactions/CuttingLoad.h"
 #include "nckernel/workactions/MachineModelActions.h"
 #include "nckernel/workactions/StockCutAlongMove.h"
@@ -42,6 +43,7 @@ void ResetSimulationState() {
     AxisLimitCheck() = 1;
     GetThreadRecordingState() = ThreadRecordingState{};
     FreeThreadCutRecords();
+    UpdateFinestViewScale();
     // Every axis group's tool path starts at its initial position.
     PutInitialPositionRecords();
 }

@@ -17,6 +17,7 @@
 #include "toolform/toolform.h"
 
 #include "../support/NcKernelTestSupport.h"
+#include "MotionRecording.h"
 
 #include <vector>
 
@@ -170,13 +171,7 @@ class PickDetailReplayTest : public PickDetailTest {
 protected:
     void SetUp() override {
         PickDetailTest::SetUp();
-        CloseMotionFile();
-        ResetNcInterpState();
-        GetNcInterpreterState().plane = 10;
-        GetNcInterpreterState().radiusCompCode = 1441;
-        GetNcRunState().RunMode = 1201;
-        ResetToolPathBuffer();
-        GetNcKernelSettings().motionFilePath = (m_dir / "pick.mof").wstring();
+        StartMotionRecording((m_dir / "pick.mof").wstring());
         GetNcTextBuffer().text.assign(64, L' ');
         SetMotionRecordConsumer(Consumer);
         MotionBuffer& b = GetMotionBuffer();

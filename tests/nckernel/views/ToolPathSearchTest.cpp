@@ -11,6 +11,7 @@
 #include "nckernel/workactions/ToolPathSegments.h"
 
 #include "../support/NcKernelTestSupport.h"
+#include "MotionRecording.h"
 
 #include <cstring>
 #include <vector>
@@ -53,13 +54,7 @@ class ToolPathSearchTest : public NcKernelTest {
 protected:
     void SetUp() override {
         NcKernelTest::SetUp();
-        CloseMotionFile();
-        ResetNcInterpState();
-        GetNcInterpreterState().plane = 10;
-        GetNcInterpreterState().radiusCompCode = 1441;
-        GetNcRunState().RunMode = 1201;
-        ResetToolPathBuffer();
-        GetNcKernelSettings().motionFilePath = (m_dir / "search.mof").wstring();
+        StartMotionRecording((m_dir / "search.mof").wstring());
         ASSERT_NE(StartPathPointList(), nullptr);
         SetMotionRecordConsumer(DrawingConsumer);
         // Blocks at text positions 0, 10 and 20; the second block moves twice.
