@@ -86,6 +86,9 @@ CUTSOLID_API tagBreps* slDestroyBrep(tagBreps* brep);
 CUTSOLID_API long slResetBrep(tagBreps* brep);
 CUTSOLID_API long slCopyBrep(tagBreps* dst, const tagBreps* src);
 
+// Sets the attribute of every facet; 0.
+CUTSOLID_API long slSetBrepFattrs(tagBreps* brep, int64_t value);
+
 // Table growth: index of the first of n appended records, -2 at the size limit, -6 without memory.
 CUTSOLID_API long brADDvrtx(tagBreps* brep, long n);
 CUTSOLID_API long brADDwel(tagBreps* brep, long n);

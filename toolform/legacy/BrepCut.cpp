@@ -22,8 +22,9 @@ bool CutsRetracting(int32_t type) {
            type == kToolBackBore;
 }
 
-long BuildVolume(tagBreps* volume, tagToolList* tool, long mode, qxpos start, qxpos end,
-                 const tagSLm4x4s* toolMatrix, const tagSLm4x4s* toToolMatrix) {
+// The volume and the facts of its move that the holder check reads.
+long BuildVolume(tagBreps* volume, tagToolList* tool, long mode, qxpos start, qxpos end, int64_t attribute,
+                 const tagSLm4x4s* toolMatrix, const tagSLm4x4s* toToolMatrix, int* moveClass = nullptr) {
     if (tool == nullptr || tool->shape == nullptr) return -1001;
     tagSLm4x4s I;
     slM4x4pReset(&I);
@@ -32,32 +33,44 @@ long BuildVolume(tagBreps* volume, tagToolList* tool, long mode, qxpos start, qx
     const long rc = legacybrep::PlanBrepToolMove(*tool, {end.x - start.x, end.y - start.y, end.z - start.z},
                                                  both ? *toolMatrix : I, both ? *toToolMatrix : I, plan);
     if (rc < 0) return rc;
+    if (moveClass != nullptr) *moveClass = plan.moveClass;
     if ((mode & 1) == 0) return 0;
     if (volume == nullptr) return -201;
     if (plan.moveClass == -1 && !CutsRetracting(tool->type)) return 0;
-    if (plan.moveClass == 0) return kBrepCutNotBuilt;
-    // Along the axis: a column from the lower end of the move, as long as the move plus the tool.
-    const qxpos d{end.x - start.x, end.y - start.y, end.z - start.z};
-    const qxpos back = slMultiM3x3({-d.x, -d.y, -d.z}, both ? toToolMatrix : &I);
-    const qxpos base = back.z > 0 ? end : start;
-    const tagToolShape& s = *tool->shape;
-    const double length = std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z);
-    const double height = length + s.ringz[std::min(s.edgeend, kToolRingMax - 1)] + 0.001;
     slResetBrep(volume);
-    if (const long rc = legacybrep::BuildToolColumn(s, height, base, both ? *toolMatrix : I, volume))
-        return rc;
+    long built = 0;
+    if (plan.moveClass == 0) {
+        built = legacybrep::BuildStretchedVolume(*tool->shape, plan, start, end, volume);
+    } else {
+        // Along the axis: a column from the lower end of the move, as long as the move plus the tool.
+        const qxpos d{end.x - start.x, end.y - start.y, end.z - start.z};
+        const qxpos back = slMultiM3x3({-d.x, -d.y, -d.z}, both ? toToolMatrix : &I);
+        const qxpos base = back.z > 0 ? end : start;
+        const tagToolShape& s = *tool->shape;
+        const double length = std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z);
+        const double height = length + s.ringz[std::min(s.edgeend, kToolRingMax - 1)] + 0.001;
+        built = legacybrep::BuildToolColumn(s, height, base, both ? *toolMatrix : I, volume);
+    }
+    if (built != 0) {
+        slResetBrep(volume);
+        return built;
+    }
+    brSetMinMax(volume);
+    brSetFacetPlaneUnitNrm(volume);
+    slSetBrepFattrs(volume, attribute);
     return 1;
 }
 
 } // namespace
 
-long qxlBuildBrepToolMvVol(tagBreps* volume, tagToolList* tool, long mode, qxpos start, qxpos end, int64_t,
-                           double, double, const tagSLm4x4s* toolMatrix, const tagSLm4x4s* toToolMatrix) {
-    return BuildVolume(volume, tool, mode, start, end, toolMatrix, toToolMatrix);
+long qxlBuildBrepToolMvVol(tagBreps* volume, tagToolList* tool, long mode, qxpos start, qxpos end,
+                           int64_t attribute, double, double, const tagSLm4x4s* toolMatrix,
+                           const tagSLm4x4s* toToolMatrix) {
+    return BuildVolume(volume, tool, mode, start, end, attribute, toolMatrix, toToolMatrix);
 }
 
-long qxlMillCutBrep(tagBreps* stock, tagToolList* tool, long mode, qxpos start, qxpos end, int64_t, double,
-                    double, const tagSLm4x4s* toolMatrix, const tagSLm4x4s* toToolMatrix) {
+long qxlMillCutBrep(tagBreps* stock, tagToolList* tool, long mode, qxpos start, qxpos end, int64_t attribute,
+                    double, double, const tagSLm4x4s* toolMatrix, const tagSLm4x4s* toToolMatrix) {
     if (!std::isfinite(start.x) || !std::isfinite(start.y) || !std::isfinite(start.z) ||
         !std::isfinite(end.x) || !std::isfinite(end.y) || !std::isfinite(end.z))
         return -1001;
@@ -69,7 +82,7 @@ long qxlMillCutBrep(tagBreps* stock, tagToolList* tool, long mode, qxpos start, 
     // built leaves the stock untouched.
     tagBreps* volume = slCreateBrep();
     if (volume == nullptr) return -6;
-    long rc = BuildVolume(volume, tool, mode, start, end, toolMatrix, toToolMatrix);
+    long rc = BuildVolume(volume, tool, mode, start, end, attribute, toolMatrix, toToolMatrix);
     if (rc > 0) {
         qxpos origin{0, 0, 0};
         rc = slBooleanBrepDrift(stock, volume, 2, &origin, 63, 0.08);
