@@ -370,3 +370,39 @@ TEST(BrepCut, LevelMoveCutsASlotThroughTheSlab) {
         slDestroyBrep(stock);
     }
 }
+
+// The holder check: the second set (shank and holder) swept along a level move through the slab's top
+// layer touches the stock although the cut itself succeeded; a tool low enough to keep its shank above
+// the slab cuts without contact. A tool built without a holder has no first set to check.
+TEST(BrepCut, HolderSweptIntoTheStock) {
+    const tagSLm4x4s I = Identity();
+    Built flat(kToolFlat, 6);
+    const tagToolShape& s = *flat.tool.shape;
+    ASSERT_NE(s.shankholderfacet, nullptr);
+    const double cutTop = s.ringz[s.edgeend]; // 20: the shank starts there
+    struct Case {
+        const char* name;
+        long mode;
+        double z; // the tool tip's height
+        long want;
+    } cases[] = {
+        {"shank in the top layer", 1 | 0x1000, 10 - cutTop - 3, -1020},
+        {"shank above the slab", 1 | 0x1000, 10.5 - cutTop, 1},
+        {"no holder set", 1 | 0x800, 10 - cutTop - 3, 1},
+        {"check only", 0x1000, 10 - cutTop - 3, -1020},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        tagBreps* stock = Slab();
+        const double before = tcstocktest::BrepVolume(stock);
+        EXPECT_EQ(qxlMillCutBrep(stock, &flat.tool, c.mode, {-20, 0.37, c.z}, {20, 0.37, c.z}, 0, 0, 0, &I, &I),
+                  c.want);
+        // The cut happens whether or not the holder touches.
+        if (c.mode & 1) {
+            EXPECT_LT(tcstocktest::BrepVolume(stock), before - 100);
+        } else {
+            EXPECT_EQ(tcstocktest::BrepVolume(stock), before);
+        }
+        slDestroyBrep(stock);
+    }
+}
