@@ -14,8 +14,6 @@ struct tagToolList;
 struct tagTmfcb;
 struct tagTmf;
 
-inline constexpr long kBrepCutNotBuilt = -9998;
-
 // Mode: bit 0 builds the volume; 0x800 / 0x1000 check the first / second holder facet set. Null
 // matrices stand for the identity (both, when either is missing). 0 for a move under 1e-4 on every
 // axis or nothing to build; the boolean's result when it ran (1 cut, 0 nothing cut, negative its error);
@@ -42,7 +40,8 @@ TOOLFORM_API long qxlBuildBrepToolMvVol(tagBreps* volume, tagToolList* tool, lon
 // The arc or helix from start to end about centre in a main plane (flags: 0x04 clockwise, 0x08
 // counter-clockwise; 0x40 ZX, 0x80 YZ, else XY): the tool placed every 10 degrees and swept between,
 // optionally turned by `toolMatrix` before conversion. -1001 for a missing stock, tool shape or
-// direction, -6 out of memory, a conversion error, or -9998 not built.
+// direction, -6 out of memory, or the first error of a conversion or subtraction (the pieces already
+// subtracted stay cut).
 TOOLFORM_API int qxlMillArcBrep(tagBreps* stock, tagToolList* tool, int flags, qxpos start, qxpos end,
                                 qxpos centre, double value1, double value2, tagSLm4x4s* unused,
                                 tagSLm4x4s* toolMatrix);
