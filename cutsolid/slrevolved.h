@@ -132,6 +132,14 @@ CUTSOLID_API long slCnvRvlToDivFacet(SLfacet* mesh, tagRvls* rvl, double a, doub
 struct tagfacets;
 CUTSOLID_API long slCnvRvlToFacets(tagfacets* set, const tagRvls* rvl, double offset);
 
+// A triangle mesh (or a facet set, merged into one mesh) to the profile of the solid of revolution about
+// Z that encloses it, into the empty solid: every edge drawn into the half plane of (radius, z), split where
+// it passes nearest to the axis, with segments from where the axis pierces a triangle; the outer loop of
+// the segments. The double is not used. 0; -1 for a null argument, a polygon that is not a triangle, a
+// mesh flat in z or lying on the axis, or a set that cannot be merged; -800, -6, or the outer loop's code.
+CUTSOLID_API long slCnvFacetToRvl(tagRvls* rvl, const SLfacet* mesh, double unused);
+CUTSOLID_API long slCnvFacetsToRvl(tagRvls* rvl, const tagfacets* set, double unused);
+
 // Step angle in degrees (step count = 360 / angle rounded); the setter returns the angle, 0 for a null
 // solid; the getter 0 without a profile.
 CUTSOLID_API double slSetRvlStepAngle(tagRvls* rvl, double angle);
