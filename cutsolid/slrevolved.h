@@ -156,6 +156,19 @@ CUTSOLID_API long slCopyRvl(tagRvls* target, const tagRvls* source);
 CUTSOLID_API void slMirrorZRvl(tagRvls* rvl);
 // The n-th element (from 0) whose state shares a bit with the key; null when there is none.
 CUTSOLID_API tagRvlForms* slFindRvlState(const tagRvls* rvl, long n, long key);
+// The n-th element (from 0) whose attribute shares a bit with the mask (widened with its sign); null when
+// there is none.
+CUTSOLID_API tagRvlForms* slFindRvlAttr(const tagRvls* rvl, int32_t mask, long n);
+// Numbers the elements 1, 2, ... in list order (0); the first element with the number, else null.
+CUTSOLID_API long slNumberingRvlForm(tagRvls* rvl);
+CUTSOLID_API tagRvlForms* slGetRvlFormFromID(const tagRvls* rvl, long id);
+// Set the state, attribute or caller's pointer of every element: the number of elements, 0 for a null
+// solid.
+CUTSOLID_API long slSetRvlState(tagRvls* rvl, int16_t state);
+CUTSOLID_API long slSetRvlAttr(tagRvls* rvl, int64_t attr);
+CUTSOLID_API long slSetRvlAux(tagRvls* rvl, void* aux);
+// The solid's and every element's colour: 0, -1 for a null solid.
+CUTSOLID_API long slUnitColorRvl(tagRvls* rvl, long colour);
 
 // Start of a profile: the closed list is rotated so that the chosen element comes first. Flags 0x80 take
 // the given element (it must be in the profile) at the given point; otherwise the line through the point
