@@ -86,6 +86,9 @@ CUTSOLID_API tagBreps* slDestroyBrep(tagBreps* brep);
 CUTSOLID_API long slResetBrep(tagBreps* brep);
 CUTSOLID_API long slCopyBrep(tagBreps* dst, const tagBreps* src);
 
+// Sets the attribute of every facet; 0.
+CUTSOLID_API long slSetBrepFattrs(tagBreps* brep, int64_t value);
+
 // Table growth: index of the first of n appended records, -2 at the size limit, -6 without memory.
 CUTSOLID_API long brADDvrtx(tagBreps* brep, long n);
 CUTSOLID_API long brADDwel(tagBreps* brep, long n);
@@ -105,8 +108,41 @@ CUTSOLID_API long brSetMinMax(tagBreps* brep);
 // The wing-edge `wel` standardised to begin at `vertex`.
 CUTSOLID_API tagBrepWels brSTNDRZwel(const tagBreps* brep, long vertex, long wel);
 
+// Diagnostic of a faulty solid: formats "(address : where) text" and the three counts into two lines of
+// at most 255 characters each, which it returns in `lines` when that is given (else it has no effect).
+struct brInvalidLines {
+    wchar_t text[256];
+    wchar_t counts[256];
+};
+CUTSOLID_API void brINVALIDmsg(const tagBreps* brep, const wchar_t* where, const wchar_t* text,
+                               brInvalidLines* lines = nullptr);
+
 // Topology check: null when sound, else the library's fault record (valid until the next check).
 CUTSOLID_API breperrs* brCHECKtopology(const tagBreps* brep);
+
+// One entry of the closed edge loop handed to brSTRETCH2obj (entry k + 1 follows entry k, entry 0 follows
+// the last): the caller sets `wel` (edge from `vrtx` to the next entry's `vrtx`), `vrtx` and `nrm8`
+// ([0] the packed normal the previous entry's band uses at this vertex, [1] this entry's, whose fourth
+// byte is the band's colour); the stretch sets the rest.
+struct bndrys {
+    int32_t wel;
+    int32_t vrtx;
+    int32_t newvrtx;
+    int32_t newwel[3];   // vrtx -> newvrtx, the copy of `wel` between the new vertices, vrtx -> next newvrtx
+    int32_t newfacet[2]; // (vrtx, next newvrtx, newvrtx), (vrtx, next vrtx, next newvrtx)
+    tagNrm8s nrm8[2];
+};
+
+// Cuts `dst` open along the loop, detaches the side of each loop edge's facet that runs it from `vrtx`
+// to the next vertex, moves that side to `src`'s positions plus `vector` (`src` numbers its vertices as
+// `dst` does and gets the new vertices too) and closes the gap with a band of 2n facets. Boxes and
+// plane normals are the caller's. 0; -1 for a null argument, fewer than 2 entries, or a loop that is not
+// a closed chain of edges splitting the solid in two (nothing changed); a table growth's error.
+CUTSOLID_API long brSTRETCH2obj(tagBreps* dst, tagBreps* src, qxpos vector, long n, bndrys* loop);
+
+// Transforms positions (row vectors times the matrix), vertex normals (turned and normalised, colour
+// kept), plane normals (turned) and recomputes every box. 0, -1 for a null argument.
+CUTSOLID_API long slMultMatrixBrep(tagBreps* brep, const tagSLm4x4s* matrix);
 
 // Conversions from and to facet meshes, and thickening.
 CUTSOLID_API long slCnvFacetToBrep(tagBreps* brep, const SLfacet* mesh);

@@ -103,10 +103,50 @@ CUTSOLID_API long slColCapsuleXTriangle_Debug(SLg3capsule* capsule, qxpos* V0, q
                                               SLg3plane* plane, qxpos* points, double* squaredDistance);
 CUTSOLID_API long slColSphereXFacetList(SLg3sphere* sphere, tagfacetlist* triangle);
 
-// A mesh moving in a straight line against a revolved solid, both placed by their matrices (null:
-// identity); the motion is end - start (only start: -start; only end: end). 1 contact, with a point of
-// the leading triangle in the mesh's own frame; 0 none; -1 no solid, no mesh or no surface.
+// A mesh moving in a straight line against a solid (B-rep "BX", revolved solid "RX", mesh "FX"), both
+// placed by their matrices (null: identity); the motion is end - start (only start: -start; only end:
+// end). Each triangle of the mesh is swept into a prism that is intersected with the solid's triangles.
+// First contact: 1 with the contact point (moved back onto the leading triangle, in the mesh's own
+// frame; not written when `contact` is null), 0 none, -1 a null argument or a surface that cannot be
+// made; triangles facing away from the motion are skipped. Count: the number of mesh triangles whose
+// sweep meets the solid, -1 also when the mesh holds a polygon that is not a triangle. List: the caller's
+// polygons and contact points of those sweeps, in mesh order, at most n; 0, -1 for n <= 0 or a missing
+// array.
 struct tagRvls;
+struct tagBreps;
+CUTSOLID_API int32_t slCollisionMoveBXMoveF(const tagBreps* solid, const SLfacet* mesh,
+                                            const tagSLm4x4s* solidMatrix, const tagSLm4x4s* meshMatrix,
+                                            const qxpos* start, const qxpos* end, qxpos* contact);
+CUTSOLID_API int32_t slCollCountMoveBXMoveF(const tagBreps* solid, const SLfacet* mesh,
+                                            const tagSLm4x4s* solidMatrix, const tagSLm4x4s* meshMatrix,
+                                            const qxpos* start, const qxpos* end);
+CUTSOLID_API int32_t slCollListMoveBXMoveF(const tagBreps* solid, const SLfacet* mesh,
+                                           const tagSLm4x4s* solidMatrix, const tagSLm4x4s* meshMatrix,
+                                           const qxpos* start, const qxpos* end, int32_t n,
+                                           tagfacetlist** polygons, qxpos* points);
 CUTSOLID_API int32_t slCollisionMoveRXMoveF(const tagRvls* solid, const SLfacet* mesh,
                                             const tagSLm4x4s* solidMatrix, const tagSLm4x4s* meshMatrix,
                                             const qxpos* start, const qxpos* end, qxpos* contact);
+CUTSOLID_API int32_t slCollCountMoveRXMoveF(const tagRvls* solid, const SLfacet* mesh,
+                                            const tagSLm4x4s* solidMatrix, const tagSLm4x4s* meshMatrix,
+                                            const qxpos* start, const qxpos* end);
+CUTSOLID_API int32_t slCollListMoveRXMoveF(const tagRvls* solid, const SLfacet* mesh,
+                                           const tagSLm4x4s* solidMatrix, const tagSLm4x4s* meshMatrix,
+                                           const qxpos* start, const qxpos* end, int32_t n,
+                                           tagfacetlist** polygons, qxpos* points);
+CUTSOLID_API int32_t slCollisionMoveFXMoveF(const SLfacet* solid, const SLfacet* mesh,
+                                            const tagSLm4x4s* solidMatrix, const tagSLm4x4s* meshMatrix,
+                                            const qxpos* start, const qxpos* end, qxpos* contact);
+CUTSOLID_API int32_t slCollCountMoveFXMoveF(const SLfacet* solid, const SLfacet* mesh,
+                                            const tagSLm4x4s* solidMatrix, const tagSLm4x4s* meshMatrix,
+                                            const qxpos* start, const qxpos* end);
+CUTSOLID_API int32_t slCollListMoveFXMoveF(const SLfacet* solid, const SLfacet* mesh,
+                                           const tagSLm4x4s* solidMatrix, const tagSLm4x4s* meshMatrix,
+                                           const qxpos* start, const qxpos* end, int32_t n,
+                                           tagfacetlist** polygons, qxpos* points);
+// A still mesh against a mesh moved by d, triangle edges against triangles only: 1 contact, 0 none, -1
+// a null mesh; `fraction` (optional) gets the least fraction of the motion at which a crossing lies
+// (0 at the start, 1 at the end; -1 when none).
+CUTSOLID_API int32_t slIsCollisionStillFXMoveF(const SLfacet* solid, const SLfacet* mesh,
+                                               const tagSLm4x4s* solidMatrix, const tagSLm4x4s* meshMatrix,
+                                               qxpos d, double* fraction);

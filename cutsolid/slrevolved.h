@@ -132,6 +132,14 @@ CUTSOLID_API long slCnvRvlToDivFacet(SLfacet* mesh, tagRvls* rvl, double a, doub
 struct tagfacets;
 CUTSOLID_API long slCnvRvlToFacets(tagfacets* set, const tagRvls* rvl, double offset);
 
+// A triangle mesh (or a facet set, merged into one mesh) to the profile of the solid of revolution about
+// Z that encloses it, into the empty solid: every edge drawn into the half plane of (radius, z), split where
+// it passes nearest to the axis, with segments from where the axis pierces a triangle; the outer loop of
+// the segments. The double is not used. 0; -1 for a null argument, a polygon that is not a triangle, a
+// mesh flat in z or lying on the axis, or a set that cannot be merged; -800, -6, or the outer loop's code.
+CUTSOLID_API long slCnvFacetToRvl(tagRvls* rvl, const SLfacet* mesh, double unused);
+CUTSOLID_API long slCnvFacetsToRvl(tagRvls* rvl, const tagfacets* set, double unused);
+
 // Step angle in degrees (step count = 360 / angle rounded); the setter returns the angle, 0 for a null
 // solid; the getter 0 without a profile.
 CUTSOLID_API double slSetRvlStepAngle(tagRvls* rvl, double angle);
@@ -148,6 +156,19 @@ CUTSOLID_API long slCopyRvl(tagRvls* target, const tagRvls* source);
 CUTSOLID_API void slMirrorZRvl(tagRvls* rvl);
 // The n-th element (from 0) whose state shares a bit with the key; null when there is none.
 CUTSOLID_API tagRvlForms* slFindRvlState(const tagRvls* rvl, long n, long key);
+// The n-th element (from 0) whose attribute shares a bit with the mask (widened with its sign); null when
+// there is none.
+CUTSOLID_API tagRvlForms* slFindRvlAttr(const tagRvls* rvl, int32_t mask, long n);
+// Numbers the elements 1, 2, ... in list order (0); the first element with the number, else null.
+CUTSOLID_API long slNumberingRvlForm(tagRvls* rvl);
+CUTSOLID_API tagRvlForms* slGetRvlFormFromID(const tagRvls* rvl, long id);
+// Set the state, attribute or caller's pointer of every element: the number of elements, 0 for a null
+// solid.
+CUTSOLID_API long slSetRvlState(tagRvls* rvl, int16_t state);
+CUTSOLID_API long slSetRvlAttr(tagRvls* rvl, int64_t attr);
+CUTSOLID_API long slSetRvlAux(tagRvls* rvl, void* aux);
+// The solid's and every element's colour: 0, -1 for a null solid.
+CUTSOLID_API long slUnitColorRvl(tagRvls* rvl, long colour);
 
 // Start of a profile: the closed list is rotated so that the chosen element comes first. Flags 0x80 take
 // the given element (it must be in the profile) at the given point; otherwise the line through the point

@@ -1,8 +1,7 @@
 // Milling cuts of a stock held as a B-rep: the tool's swept volume of a straight move or of an arc,
-// subtracted from the stock. A move along the tool axis sweeps a column of the tool, subtracted with the
-// drift retry; the stretched volume of a move across the axis, the arc sweeps and the holder check need
-// the B-rep stretch and collision, which are not built yet: those calls return -9998 and leave the stock
-// as it was.
+// subtracted from the stock with the drift retry. A move along the tool axis sweeps a column of the
+// tool; a move across it stretches the tool solid along its silhouette; the holder is checked against
+// the stock along the move.
 #pragma once
 
 #include <cstdint>
@@ -15,13 +14,13 @@ struct tagToolList;
 struct tagTmfcb;
 struct tagTmf;
 
-inline constexpr long kBrepCutNotBuilt = -9998;
-
 // Mode: bit 0 builds the volume; 0x800 / 0x1000 check the first / second holder facet set. Null
 // matrices stand for the identity (both, when either is missing). 0 for a move under 1e-4 on every
 // axis or nothing to build; the boolean's result when it ran (1 cut, 0 nothing cut, negative its error);
-// -1001 for a missing stock or tool shape; -1010 no rule for the tool type, -1030 a tapping, boring or
-// drilling tool moving across its axis; -9998 not built.
+// -1001 for a missing stock or tool shape; -1010 no rule for the tool type or a chain off the tool
+// solid's edges, -1030 a tapping, boring or drilling tool moving across its axis; -202 a stretched
+// volume that fails the topology check (both reported through brINVALIDmsg); -1020 the selected holder
+// set meets the stock (after the cut).
 TOOLFORM_API long qxlMillCutBrep(tagBreps* stock, tagToolList* tool, long mode, qxpos start, qxpos end,
                                  int64_t attribute, double value1, double value2,
                                  const tagSLm4x4s* toolMatrix, const tagSLm4x4s* toToolMatrix);
@@ -41,7 +40,8 @@ TOOLFORM_API long qxlBuildBrepToolMvVol(tagBreps* volume, tagToolList* tool, lon
 // The arc or helix from start to end about centre in a main plane (flags: 0x04 clockwise, 0x08
 // counter-clockwise; 0x40 ZX, 0x80 YZ, else XY): the tool placed every 10 degrees and swept between,
 // optionally turned by `toolMatrix` before conversion. -1001 for a missing stock, tool shape or
-// direction, -6 out of memory, a conversion error, or -9998 not built.
+// direction, -6 out of memory, or the first error of a conversion or subtraction (the pieces already
+// subtracted stay cut).
 TOOLFORM_API int qxlMillArcBrep(tagBreps* stock, tagToolList* tool, int flags, qxpos start, qxpos end,
                                 qxpos centre, double value1, double value2, tagSLm4x4s* unused,
                                 tagSLm4x4s* toolMatrix);

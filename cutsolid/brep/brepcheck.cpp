@@ -2,6 +2,9 @@
 // triangles must agree on vertices, successors and facets.
 #include "cutsolid/slbrep.h"
 
+#include <string>
+
+#include "common/QxFormat.h"
 #include "cutsolid/brep/brepinternal.h"
 
 namespace {
@@ -97,4 +100,27 @@ breperrs* brCHECKtopology(const tagBreps* brep) {
         if (check.Edge(e) != 0) return &faultRecord;
     }
     return nullptr;
+}
+
+namespace {
+
+// A long text is cut to the line's 255 characters rather than lost.
+void CopyLine(wchar_t (&line)[256], const std::wstring& text) {
+    const size_t n = text.size() < 255 ? text.size() : 255;
+    text.copy(line, n);
+    line[n] = L'\0';
+}
+
+} // namespace
+
+void brINVALIDmsg(const tagBreps* brep, const wchar_t* where, const wchar_t* text, brInvalidLines* lines) {
+    brInvalidLines local;
+    brInvalidLines& out = lines != nullptr ? *lines : local;
+    // "%Ix" is the pointer-sized hexadecimal of the Windows runtime.
+    CopyLine(out.text, FormatWindowsWideText(L"(%llx : %s) %s\n",
+                                             static_cast<unsigned long long>(reinterpret_cast<uintptr_t>(brep)),
+                                             where ? where : L"", text ? text : L""));
+    CopyLine(out.counts, FormatWindowsWideText(L"F%ld,W%ld,V%ld\n", static_cast<long>(brep ? brep->fcnt : 0),
+                                               static_cast<long>(brep ? brep->wcnt : 0),
+                                               static_cast<long>(brep ? brep->vcnt : 0)));
 }

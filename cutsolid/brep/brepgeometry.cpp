@@ -115,3 +115,21 @@ tagBrepWels brSTNDRZwel(const tagBreps* brep, long vertex, long wel) {
     s.mark = w.mark;
     return s;
 }
+
+long slMultMatrixBrep(tagBreps* brep, const tagSLm4x4s* matrix) {
+    if (!brep || !matrix) return -1;
+    for (int32_t i = 0; i < brep->vcnt; ++i)
+        brep->vtbl[i].pos = slMultiM4x4(brep->vtbl[i].pos, matrix);
+    for (int32_t i = 0; i < brep->fcnt; ++i) {
+        tagBrepFacets& f = brep->ftbl[i];
+        for (tagNrm8s& packed : f.vnrm) {
+            const qxpos n = slMultiM3x3(nrm8tofpos3(packed), matrix);
+            const double l = std::sqrt(Dot(n, n));
+            const signed char colour = packed.w;
+            if (l > 0) packed = fpos3tonrm8({n.x / l, n.y / l, n.z / l});
+            packed.w = colour;
+        }
+        f.nrm = slMultiM3x3(f.nrm, matrix);
+    }
+    return brSetMinMax(brep);
+}

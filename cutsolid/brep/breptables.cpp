@@ -90,3 +90,9 @@ long brADDwel(tagBreps* brep, long n) {
 long brADDfacet(tagBreps* brep, long n) {
     return AddRecords(brep->ftbl, brep->fcnt, brep->fsize, n);
 }
+
+long slSetBrepFattrs(tagBreps* brep, int64_t value) {
+    for (int32_t i = 0; i < brep->fcnt; ++i)
+        brep->ftbl[i].fattr = value;
+    return 0;
+}

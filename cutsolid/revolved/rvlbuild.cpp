@@ -9,6 +9,7 @@
 
 #include "common/QxFile.h"
 #include "cutsolid/revolved/rvlinternal.h"
+#include "cutsolid/slfacets.h"
 #include "cutsolid/slutil.h"
 
 using namespace cutsolid::revolved;
@@ -195,6 +196,16 @@ void BuildFrustum(double a, double b, double c, long colour) {
     AppendLine(0, c, 0, 0, colour);
 }
 
+// The profile of an STL mesh: the mesh read with the colour, turned into its outer half-plane loop.
+long BuildFromStl(tagRvls* rvl, const wchar_t* path, long colour) {
+    SLfacet* mesh = slCreateFacet();
+    if (mesh == nullptr) return -6;
+    long rc = slBuildFacetSTL(mesh, path, colour, {0, 0, 0});
+    if (rc == 0) rc = CnvToRvlProfile(rvl, mesh, 2, 0.0);
+    slDestroyFacet(mesh);
+    return rc;
+}
+
 } // namespace
 
 long slBuildRvl(tagRvls* rvl, long kind, double a, double b, double c, const wchar_t* path, long colour) {
@@ -215,8 +226,10 @@ long slBuildRvl(tagRvls* rvl, long kind, double a, double b, double c, const wch
             rc = BuildFromProfileFile(rvl, path, colour);
             break;
         case RVL_BUILD_STL:
+            rc = BuildFromStl(rvl, path, colour);
+            break;
         case RVL_BUILD_DXF:
-            // Profiles from meshes and drawings are not available here; refused rather than left empty.
+            // Profiles from drawings are not available here; refused rather than left empty.
             rc = kBadItem;
             break;
         default:

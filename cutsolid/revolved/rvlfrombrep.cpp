@@ -5,17 +5,15 @@
 #include <new>
 #include <vector>
 
+#include "cutsolid/revolved/rvlinternal.h"
 #include "cutsolid/slbrep.h"
 #include "cutsolid/slrevolved.h"
+
+using cutsolid::revolved::RvlSegment;
 
 namespace {
 
 constexpr double kLoopTolerance = 0.0001;
-
-struct Collected {
-    qxpos start, end;
-    int32_t attr;
-};
 
 qxpos Half(const qxpos& p) {
     return {std::hypot(p.x, p.y), 0, p.z};
@@ -65,7 +63,7 @@ bool CutFacetMeridian(const qxpos v[3], bool cut[3], qxpos at[3]) {
     return count >= 2;
 }
 
-void CollectBrepRvlSegments(std::vector<Collected>& out, const tagBreps* b, double shift) {
+void CollectBrepRvlSegments(std::vector<RvlSegment>& out, const tagBreps* b, double shift) {
     std::vector<char> used(static_cast<size_t>(b->wcnt), 0);
     for (int32_t k = 0; k < b->fcnt; ++k) {
         const tagBrepFacets& f = b->ftbl[k];
@@ -110,13 +108,18 @@ void CollectBrepRvlSegments(std::vector<Collected>& out, const tagBreps* b, doub
 
 } // namespace
 
-long slCnvBrepToRvl(tagRvls* rvl, const tagBreps* brep, double shift) {
-    if (rvl == nullptr || brep == nullptr) return -1;
+long cutsolid::revolved::CnvToRvlProfile(tagRvls* rvl, const void* source, int kind, double shift) {
+    if (rvl == nullptr || source == nullptr || (kind != 1 && kind != 2)) return -1;
     std::vector<tagRvlForms> records;
     try {
-        std::vector<Collected> segments;
-        segments.reserve(5 * static_cast<size_t>(brep->wcnt) + 2 * static_cast<size_t>(brep->fcnt));
-        CollectBrepRvlSegments(segments, brep, shift);
+        std::vector<RvlSegment> segments;
+        if (kind == 1) {
+            const tagBreps* brep = static_cast<const tagBreps*>(source);
+            segments.reserve(5 * static_cast<size_t>(brep->wcnt) + 2 * static_cast<size_t>(brep->fcnt));
+            CollectBrepRvlSegments(segments, brep, shift);
+        } else if (const long rc = CollectMeshRvlSegments(segments, static_cast<const SLfacet*>(source))) {
+            return rc;
+        }
         records.resize(segments.size());
         for (size_t i = 0; i < segments.size(); ++i) {
             records[i] = tagRvlForms{};
@@ -132,4 +135,8 @@ long slCnvBrepToRvl(tagRvls* rvl, const tagBreps* brep, double shift) {
     int code = 0;
     rvl->forms = slGetOuterLoop(records.data(), static_cast<int>(records.size()), &code, kLoopTolerance);
     return code < 0 ? code : 0;
+}
+
+long slCnvBrepToRvl(tagRvls* rvl, const tagBreps* brep, double shift) {
+    return cutsolid::revolved::CnvToRvlProfile(rvl, brep, 1, shift);
 }

@@ -2,7 +2,12 @@
 // profile orientation.
 #pragma once
 
+#include <cstdint>
+#include <vector>
+
 #include "cutsolid/slrevolved.h"
+
+struct SLfacet;
 
 namespace cutsolid::revolved {
 
@@ -18,5 +23,20 @@ void AppendRvlPiece(qxpos start, qxpos end, qxpos startNormal, qxpos endNormal, 
 // Sum of start.x * nextStart.z - nextStart.x * start.z over the closed list; not negative for a
 // positively oriented profile.
 double RvlOrientation(const tagRvlForms* first);
+
+// One segment of the half plane (r, 0, z) collected for a profile, with its colour in `attr`.
+struct RvlSegment {
+    qxpos start, end;
+    int32_t attr;
+};
+
+// The half-plane segments of a triangle mesh: 0; -1 for a polygon that is not a triangle or a mesh flat
+// in z or lying on the axis; -800 a segment starting outside the grid; -6.
+long CollectMeshRvlSegments(std::vector<RvlSegment>& out, const SLfacet* mesh);
+
+// The profile of `source` (kind 1 a tagBreps moved by `shift` along y, kind 2 an SLfacet of triangles) as
+// the outer loop of its half-plane segments, into the solid's `forms`. 0; -1 for a null argument, another
+// kind or no segment; -6; a collector's error; a negative code of the outer loop.
+long CnvToRvlProfile(tagRvls* rvl, const void* source, int kind, double shift);
 
 } // namespace cutsolid::revolved

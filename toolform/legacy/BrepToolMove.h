@@ -47,4 +47,16 @@ long PlanBrepToolMove(const tagToolList& tool, qxpos d, const tagSLm4x4s& postur
 long BuildToolColumn(const tagToolShape& shape, double height, qxpos base, const tagSLm4x4s& posture,
                      tagBreps* out);
 
+// The tool solid of the shape's cutting levels in 36 directions about its axis, both discs (a flat tip
+// or top) as strips joining direction k with 36 - k. 0, -1010 for a shape without levels, -6, or the
+// conversion's error.
+long BuildToolBrep(const tagToolShape& shape, tagBreps* out);
+
+// The volume of a move across the axis (plan class 0): the tool solid (cached in the shape) placed by
+// the section matrix at the end of the move (at its start when rising) and stretched along the chain to
+// the other end. 0; -1010 when the chain leaves the solid's edges ("diagonal bndry appeared"); -202 when
+// the stretched volume fails the topology check ("topology ERR"); -6; a B-rep service's error.
+long BuildStretchedVolume(tagToolShape& shape, const BrepToolMove& plan, qxpos start, qxpos end,
+                          tagBreps* volume);
+
 } // namespace legacybrep

@@ -154,12 +154,12 @@ TEST(ArcBrepPath, ZxPlaneMapsTheAxes) {
     EXPECT_EQ(ka, kb);
 }
 
-TEST(ArcBrep, ExportLeavesTheStockAlone) {
+TEST(ArcBrep, ExportRefusesBadArguments) {
     Built flat(kToolFlat);
     tagBreps* stock = slCreateBrep();
     const qxpos a{20, 0, 0}, b{0, 20, 0}, c{0, 0, 0};
-    EXPECT_EQ(qxlMillArcBrep(stock, &flat.tool, 0x20 | 0x08, a, b, c, 0, 0, nullptr, nullptr),
-              kBrepCutNotBuilt);
+    // An empty stock: nothing to cut.
+    EXPECT_EQ(qxlMillArcBrep(stock, &flat.tool, 0x20 | 0x08, a, b, c, 0, 0, nullptr, nullptr), 0);
     EXPECT_EQ(qxlMillArcBrep(stock, &flat.tool, 0x20, a, b, c, 0, 0, nullptr, nullptr), -1001);
     EXPECT_EQ(qxlMillArcBrep(nullptr, &flat.tool, 0x28, a, b, c, 0, 0, nullptr, nullptr), -1001);
     tagToolList bare = MakeTool(kToolFlat, 6, 40, 20);
@@ -167,4 +167,118 @@ TEST(ArcBrep, ExportLeavesTheStockAlone) {
     EXPECT_EQ(qxlMillArcBrep(stock, &flat.tool, 0x28, {NAN, 0, 0}, b, c, 0, 0, nullptr, nullptr), -1001);
     EXPECT_EQ(stock->fcnt, 0);
     slDestroyBrep(stock);
+}
+
+namespace {
+
+// The slab [-30, 30] x [-30, 30] x [0, 10].
+tagBreps* WideSlab() {
+    SLfacet* mesh = slCreateFacet();
+    const qxpos lo{-30, -30, 0}, hi{30, 30, 10};
+    const qxpos p[8] = {{lo.x, lo.y, lo.z}, {hi.x, lo.y, lo.z}, {hi.x, hi.y, lo.z}, {lo.x, hi.y, lo.z},
+                        {lo.x, lo.y, hi.z}, {hi.x, lo.y, hi.z}, {hi.x, hi.y, hi.z}, {lo.x, hi.y, hi.z}};
+    const int quads[6][4] = {{0, 3, 2, 1}, {4, 5, 6, 7}, {0, 1, 5, 4}, {2, 3, 7, 6}, {1, 2, 6, 5}, {0, 4, 7, 3}};
+    for (const auto& q : quads)
+        for (int t = 0; t < 2; ++t) {
+            qxpos v[3] = {p[q[0]], p[q[1 + t]], p[q[2 + t]]};
+            const qxpos u{v[1].x - v[0].x, v[1].y - v[0].y, v[1].z - v[0].z};
+            const qxpos w{v[2].x - v[0].x, v[2].y - v[0].y, v[2].z - v[0].z};
+            qxpos n{u.y * w.z - u.z * w.y, u.z * w.x - u.x * w.z, u.x * w.y - u.y * w.x};
+            const double l = std::sqrt(n.x * n.x + n.y * n.y + n.z * n.z);
+            n = {n.x / l, n.y / l, n.z / l};
+            EXPECT_EQ(slAddFacet(mesh, v, &n, 3, 3, 0), 0);
+        }
+    tagBreps* b = slCreateBrep();
+    EXPECT_EQ(slCnvFacetToBrep(b, mesh), 0);
+    slDestroyFacet(mesh);
+    return b;
+}
+
+double Volume(const tagBreps* b) {
+    double v = 0;
+    for (int32_t k = 0; k < b->fcnt; ++k) {
+        const tagBrepFacets& f = b->ftbl[k];
+        const qxpos a = b->vtbl[f.vrtx[0]].pos, c = b->vtbl[f.vrtx[1]].pos, d = b->vtbl[f.vrtx[2]].pos;
+        v += a.x * (c.y * d.z - c.z * d.y) - a.y * (c.x * d.z - c.z * d.x) + a.z * (c.x * d.y - c.y * d.x);
+    }
+    return v / 6;
+}
+
+} // namespace
+
+// A flat tool of radius 3 (a 36-gon) on an arc of radius R clear of the arc axis, into the slab's top:
+// the groove's plan is the band between the chord polygons of radii R - 3 and R + 3 (6 R sin 10 per
+// 10-degree step) and the two half tools at its ends (one 36-gon, 162 sin 10), as deep as the tool is
+// below the top.
+TEST(ArcBrep, GrooveOfAnArcClearOfTheAxis) {
+    Built flat(kToolFlat);
+    const qxpos c{0.37, -0.21, 0};
+    const double R = 12.3, z0 = 4.1, depth = 10 - z0;
+    struct Case {
+        const char* name;
+        int flags;
+        double from, to; // degrees
+        int steps;
+    } cases[] = {
+        {"quarter counter-clockwise", 0x20 | 0x08, 0, 90, 9},
+        {"quarter clockwise", 0x20 | 0x04, 90, 0, 9},
+        {"170 degrees clockwise", 0x20 | 0x04, 200, 30, 17},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        tagBreps* stock = WideSlab();
+        const double before = Volume(stock);
+        const double a0 = k.from * M_PI / 180, a1 = k.to * M_PI / 180;
+        const qxpos start{c.x + R * std::cos(a0), c.y + R * std::sin(a0), z0};
+        const qxpos end{c.x + R * std::cos(a1), c.y + R * std::sin(a1), z0};
+        EXPECT_EQ(qxlMillArcBrep(stock, &flat.tool, k.flags, start, end, c, 0, 0, nullptr, nullptr), 0);
+        EXPECT_EQ(brCHECKtopology(stock), nullptr);
+        const double plan = k.steps * 6 * R * kSin10 + 162 * kSin10;
+        EXPECT_NEAR(before - Volume(stock), plan * depth, 1e-6 * plan * depth);
+        slDestroyBrep(stock);
+    }
+}
+
+// A full circle is cut in two pieces whose tools meet at the joints: the ring between the chord polygons,
+// give or take what the tool polygons at the two joints reach beyond the chords.
+TEST(ArcBrep, FullCircleClearOfTheAxis) {
+    Built flat(kToolFlat);
+    const qxpos c{0.37, -0.21, 0};
+    const double R = 12.3, z0 = 4.1, depth = 10 - z0;
+    tagBreps* stock = WideSlab();
+    const double before = Volume(stock);
+    const qxpos p{c.x + R, c.y, z0};
+    EXPECT_EQ(qxlMillArcBrep(stock, &flat.tool, 0x20 | 0x04, p, p, c, 0, 0, nullptr, nullptr), 0);
+    EXPECT_EQ(brCHECKtopology(stock), nullptr);
+    const double ring = 36 * 6 * R * kSin10 * depth;
+    EXPECT_NEAR(before - Volume(stock), ring, 2e-3 * ring);
+    slDestroyBrep(stock);
+}
+// The tool reaching across the arc axis (R = 2 below the cutter radius 3): tool, clipped sweep and tool are
+// subtracted one after the other. Their walls meet on the walls already cut, which the subtraction
+// resolves with its drift retry (up to 0.08), so the volumes are checked to about 1 %: a full circle
+// leaves the disc of radius R + 3 (between its chord polygon and its circle), and a quarter cut
+// clockwise is the mirror image of one cut counter-clockwise.
+TEST(ArcBrep, ToolAcrossTheArcAxis) {
+    Built flat(kToolFlat);
+    const qxpos c{0.37, -0.21, 0};
+    const double R = 2, z0 = 4.1, depth = 10 - z0;
+    auto cut = [&](int flags, double toDeg) {
+        tagBreps* stock = WideSlab();
+        const double before = Volume(stock);
+        const double a = toDeg * M_PI / 180;
+        EXPECT_EQ(qxlMillArcBrep(stock, &flat.tool, flags, {c.x + R, c.y, z0},
+                                 {c.x + R * std::cos(a), c.y + R * std::sin(a), z0}, c, 0, 0, nullptr, nullptr),
+                  0);
+        EXPECT_EQ(brCHECKtopology(stock), nullptr);
+        const double removed = (before - Volume(stock)) / depth;
+        slDestroyBrep(stock);
+        return removed;
+    };
+    const double disc = cut(0x20 | 0x08, 0);
+    EXPECT_GT(disc, 0.99 * 18 * 25 * kSin10);
+    EXPECT_LT(disc, 1.01 * M_PI * 25);
+    const double ccw = cut(0x20 | 0x08, 90), cw = cut(0x20 | 0x04, -90);
+    EXPECT_NEAR(ccw, cw, 0.01 * ccw);
+    EXPECT_GT(ccw, 162 * kSin10);
 }

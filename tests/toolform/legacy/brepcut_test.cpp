@@ -168,10 +168,9 @@ TEST(BrepCut, ExportsRefuseWhatTheyCannotBuild) {
     EXPECT_EQ(qxlMillCutBrep(nullptr, &flat.tool, 1, o, {5, 0, 0}, 0, 0, 0, &I, &I), -1001);
     tagToolList bare = MakeTool(kToolFlat, 6, 40, 20);
     EXPECT_EQ(qxlMillCutBrep(stock, &bare, 1, o, {5, 0, 0}, 0, 0, 0, &I, &I), -1001);
-    EXPECT_EQ(qxlMillCutBrep(stock, &flat.tool, 1, o, {5, 0, 0}, 0, 0, 0, &I, &I), kBrepCutNotBuilt);
-    // Without the build bit nothing is subtracted; a holder check still needs the B-rep collision.
+    // An empty stock has nothing to cut; without the build bit nothing is built.
+    EXPECT_EQ(qxlMillCutBrep(stock, &flat.tool, 1, o, {5, 0, 0}, 0, 0, 0, &I, &I), 0);
     EXPECT_EQ(qxlMillCutBrep(stock, &flat.tool, 0, o, {5, 0, 0}, 0, 0, 0, &I, &I), 0);
-    EXPECT_EQ(qxlMillCutBrep(stock, &flat.tool, 0x800, o, {5, 0, 0}, 0, 0, 0, &I, &I), kBrepCutNotBuilt);
     // Retracting: only tools wider above the tip have a volume.
     EXPECT_EQ(qxlBuildBrepToolMvVol(volume, &ball.tool, 1, o, {0, 0, 5}, 0, 0, 0, &I, &I), 0);
     EXPECT_EQ(volume->fcnt, 0);
@@ -279,3 +278,131 @@ TEST(BrepCut, RepeatedAndOverlappingPlungesKeepASoundStock) {
 }
 
 } // namespace
+
+namespace {
+
+// Volume of the convex hull sweep of a convex solid T along d: vol(T) + |d| times the area of T's
+// shadow across d, the shadow being half the sum of |n . u| over T's facets.
+double ConvexSweep(const tagBreps* t, qxpos d) {
+    const double l = std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z);
+    const qxpos u{d.x / l, d.y / l, d.z / l};
+    double shadow = 0;
+    for (int32_t i = 0; i < t->fcnt; ++i) {
+        const qxpos n = brGETnormal_of_facet(t, &t->ftbl[i], 0); // twice the facet's area
+        shadow += std::fabs(n.x * u.x + n.y * u.y + n.z * u.z) / 4;
+    }
+    return tcstocktest::BrepVolume(t) + l * shadow;
+}
+
+} // namespace
+
+// The stretched volume of a move across the axis, against the sweep of the tool solid worked out from
+// its facets: exact where the chain is the silhouette (level moves, a flat tool on any slope); on a
+// slope the contact rule places a rounded end's silhouette by ring levels, within a few per cent.
+TEST(BrepStretchVolume, SweptVolumesOfStraightMoves) {
+    const tagSLm4x4s I = Identity();
+    struct Case {
+        const char* name;
+        int type;
+        double R;
+        double azimuth, elevation, tolerance;
+    } cases[] = {
+        {"flat level", kToolFlat, 0, 0, 0, 1e-9},          {"flat level 30", kToolFlat, 0, 30, 0, 1e-9},
+        {"flat down", kToolFlat, 0, 200, -20, 1e-9},        {"flat up", kToolFlat, 0, 120, 15, 1e-9},
+        {"ball level", kToolBall, 0, 250, 0, 1e-9},        {"bullnose level", kToolBullnose, 1, 90, 0, 1e-9},
+        {"ball down", kToolBall, 0, 40, -30, 0.02},         {"bullnose down", kToolBullnose, 1, 10, -45, 0.03},
+        {"ball steep", kToolBall, 0, 300, -75, 0.03},       {"bullnose shallow", kToolBullnose, 1, 170, -10, 0.03},
+        {"ball up", kToolBall, 0, 40, 30, 0.03},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Built b(c.type, 6, c.R);
+        tagBreps* tool = slCreateBrep();
+        ASSERT_EQ(legacybrep::BuildToolBrep(*b.tool.shape, tool), 0);
+        EXPECT_EQ(brCHECKtopology(tool), nullptr);
+        const qxpos start{1.3, -0.7, 2.1};
+        const qxpos d = Heading(c.azimuth, c.elevation, 7);
+        const qxpos end{start.x + d.x, start.y + d.y, start.z + d.z};
+        tagBreps* volume = slCreateBrep();
+        ASSERT_EQ(qxlBuildBrepToolMvVol(volume, &b.tool, 1, start, end, 77, 0, 0, &I, &I), 1);
+        EXPECT_EQ(brCHECKtopology(volume), nullptr);
+        EXPECT_EQ(volume->vcnt - volume->wcnt + volume->fcnt, 2);
+        const double expect = ConvexSweep(tool, d);
+        EXPECT_NEAR(tcstocktest::BrepVolume(volume), expect, c.tolerance * expect);
+        EXPECT_EQ(volume->ftbl[0].fattr, 77);
+        // The volume reaches from the tool at one end to the tool at the other.
+        qxpos lo{}, hi{}, tlo{}, thi{};
+        slMinMaxBrep(&lo, &hi, volume);
+        slMinMaxBrep(&tlo, &thi, tool);
+        EXPECT_NEAR(lo.z, std::min(start.z, end.z) + tlo.z, 1e-9);
+        EXPECT_NEAR(hi.z, std::max(start.z, end.z) + thi.z, 1e-9);
+        slDestroyBrep(volume);
+        slDestroyBrep(tool);
+    }
+}
+
+// A slot through the slab: the tool enters and leaves outside it, so the slot's section is the tool's
+// side outline below the slab's top (its ring points at 90 degrees) and its length the slab's 20.
+TEST(BrepCut, LevelMoveCutsASlotThroughTheSlab) {
+    const tagSLm4x4s I = Identity();
+    for (int type : {kToolFlat, kToolBall}) {
+        SCOPED_TRACE(type);
+        Built b(type, 6);
+        const tagToolShape& s = *b.tool.shape;
+        const double z0 = 5.3, top = 10;
+        double section = 0;
+        for (int l = 0; l < s.edgeend; ++l) {
+            const double za = z0 + s.ringz[l], zb = z0 + s.ringz[l + 1];
+            const double wa = 2 * s.ringxy[l][36 + 9], wb = 2 * s.ringxy[l + 1][36 + 9];
+            if (za >= top) break;
+            if (zb <= top) {
+                section += (zb - za) * (wa + wb) / 2;
+            } else {
+                const double wt = wa + (wb - wa) * (top - za) / (zb - za);
+                section += (top - za) * (wa + wt) / 2;
+            }
+        }
+        tagBreps* stock = Slab();
+        const double before = tcstocktest::BrepVolume(stock);
+        EXPECT_EQ(qxlMillCutBrep(stock, &b.tool, 1, {-20, 0.37, z0}, {20, 0.37, z0}, 0, 0, 0, &I, &I), 1);
+        EXPECT_EQ(brCHECKtopology(stock), nullptr);
+        EXPECT_NEAR(before - tcstocktest::BrepVolume(stock), section * 20, 1e-6 * section * 20);
+        slDestroyBrep(stock);
+    }
+}
+
+// The holder check: the second set (shank and holder) swept along a level move through the slab's top
+// layer touches the stock although the cut itself succeeded; a tool low enough to keep its shank above
+// the slab cuts without contact. A tool built without a holder has no first set to check.
+TEST(BrepCut, HolderSweptIntoTheStock) {
+    const tagSLm4x4s I = Identity();
+    Built flat(kToolFlat, 6);
+    const tagToolShape& s = *flat.tool.shape;
+    ASSERT_NE(s.shankholderfacet, nullptr);
+    const double cutTop = s.ringz[s.edgeend]; // 20: the shank starts there
+    struct Case {
+        const char* name;
+        long mode;
+        double z; // the tool tip's height
+        long want;
+    } cases[] = {
+        {"shank in the top layer", 1 | 0x1000, 10 - cutTop - 3, -1020},
+        {"shank above the slab", 1 | 0x1000, 10.5 - cutTop, 1},
+        {"no holder set", 1 | 0x800, 10 - cutTop - 3, 1},
+        {"check only", 0x1000, 10 - cutTop - 3, -1020},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        tagBreps* stock = Slab();
+        const double before = tcstocktest::BrepVolume(stock);
+        EXPECT_EQ(qxlMillCutBrep(stock, &flat.tool, c.mode, {-20, 0.37, c.z}, {20, 0.37, c.z}, 0, 0, 0, &I, &I),
+                  c.want);
+        // The cut happens whether or not the holder touches.
+        if (c.mode & 1) {
+            EXPECT_LT(tcstocktest::BrepVolume(stock), before - 100);
+        } else {
+            EXPECT_EQ(tcstocktest::BrepVolume(stock), before);
+        }
+        slDestroyBrep(stock);
+    }
+}

@@ -1,0 +1,236 @@
+// A mesh moving against a solid (revolved, B-rep, mesh): first contact, count, list and the still form.
+#include <gtest/gtest.h>
+
+#include "cutsolid/slcollision.h"
+#include "cutsolid/slfacets.h"
+#include "cutsolid/slgeometry.h"
+#include "cutsolid/slrevolved.h"
+
+#include <vector>
+
+namespace {
+
+// A small tetrahedron around the origin.
+SLfacet* Tetra() {
+    SLfacet* m = slCreateFacet();
+    qxpos p[4] = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
+    const int f[4][3] = {{0, 2, 1}, {0, 1, 3}, {0, 3, 2}, {1, 2, 3}};
+    for (const auto& t : f) {
+        qxpos v[3] = {p[t[0]], p[t[1]], p[t[2]]};
+        qxpos n[3] = {{0, 0, 1}, {0, 0, 1}, {0, 0, 1}};
+        slAddFacet(m, v, n, 3, 0, 1);
+    }
+    slSetMinMaxFacet(m);
+    return m;
+}
+
+TEST(MovingRvl, ContactAlongTheMotionOnly) {
+    tagRvls* bar = slCreateRvl();
+    ASSERT_EQ(slBuildRvl(bar, RVL_BUILD_FRUSTUM, 40, 40, 50, nullptr, 1), 0);
+    SLfacet* tool = Tetra();
+    tagSLm4x4s place;
+    slM4x4pTransn(&place, 30, 0, 25);
+    struct Case {
+        qxpos move;
+        int32_t want;
+    } cases[] = {
+        {{-15, 0, 0}, 1}, // into the bar
+        {{15, 0, 0}, 0},  // away from it
+        {{0, 0, 10}, 0},  // along it, beside it
+        {{-5, 0, 0}, 0},  // stops short of radius 20
+    };
+    for (const Case& c : cases) {
+        qxpos hit{1e9, 0, 0};
+        EXPECT_EQ(slCollisionMoveRXMoveF(bar, tool, nullptr, &place, nullptr, &c.move, &hit), c.want)
+            << c.move.x;
+        if (c.want == 1) {
+            EXPECT_LT(hit.x, 1.0); // in the mesh's own frame
+        }
+    }
+    EXPECT_EQ(slCollisionMoveRXMoveF(nullptr, tool, nullptr, nullptr, nullptr, nullptr, nullptr), -1);
+    EXPECT_EQ(slCollisionMoveRXMoveF(bar, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr), -1);
+    slDestroyFacet(tool);
+    slDestroyRvl(bar);
+}
+
+} // namespace
+
+#include "cutsolid/slbrep.h"
+
+namespace {
+
+struct Mesh {
+    SLfacet* m = slCreateFacet();
+    ~Mesh() { slDestroyFacet(m); }
+    operator SLfacet*() const { return m; }
+};
+
+void Triangle(SLfacet* m, qxpos a, qxpos b, qxpos c) {
+    qxpos v[3] = {a, b, c};
+    const qxpos u{b.x - a.x, b.y - a.y, b.z - a.z}, w{c.x - a.x, c.y - a.y, c.z - a.z};
+    qxpos n{u.y * w.z - u.z * w.y, u.z * w.x - u.x * w.z, u.x * w.y - u.y * w.x};
+    ASSERT_EQ(slAddFacet(m, v, &n, 3, 1, 0), 0);
+}
+
+// The box [lo, hi] as twelve outward triangles.
+void Box(SLfacet* m, qxpos lo, qxpos hi) {
+    const qxpos p[8] = {{lo.x, lo.y, lo.z}, {hi.x, lo.y, lo.z}, {hi.x, hi.y, lo.z}, {lo.x, hi.y, lo.z},
+                        {lo.x, lo.y, hi.z}, {hi.x, lo.y, hi.z}, {hi.x, hi.y, hi.z}, {lo.x, hi.y, hi.z}};
+    const int quads[6][4] = {{0, 3, 2, 1}, {4, 5, 6, 7}, {0, 1, 5, 4}, {2, 3, 7, 6}, {1, 2, 6, 5}, {0, 4, 7, 3}};
+    for (const auto& q : quads) {
+        Triangle(m, p[q[0]], p[q[1]], p[q[2]]);
+        Triangle(m, p[q[0]], p[q[2]], p[q[3]]);
+    }
+}
+
+// A wall [5, 6] x [-1, 2] x [-1, 2] as a B-rep, and a triangle in the plane x = 0 facing +x.
+struct Scene {
+    tagBreps* wall = slCreateBrep();
+    Mesh leader;
+    Scene() {
+        Mesh box;
+        Box(box, {5, -1, -1}, {6, 2, 2});
+        EXPECT_EQ(slCnvFacetToBrep(wall, box), 0);
+        Triangle(leader, {0, 0, 0}, {0, 1, 0}, {0, 0, 1});
+    }
+    ~Scene() { slDestroyBrep(wall); }
+};
+
+} // namespace
+
+TEST(MovingMesh, BrepContactIsMovedBackOntoTheLeadingTriangle) {
+    Scene s;
+    tagSLm4x4s place;
+    slM4x4pTransn(&place, 0, 0.1, 0.2); // the triangle a little off the origin
+    const qxpos start{1, 1, 1};
+    struct Case {
+        qxpos end;
+        int32_t want;
+    } cases[] = {{{11, 1, 1}, 1}, {{4.5, 1, 1}, 0}, {{-9, 1, 1}, 0}, {{1, 11, 1}, 0}};
+    for (const Case& c : cases) {
+        qxpos hit{1e9, 1e9, 1e9};
+        EXPECT_EQ(slCollisionMoveBXMoveF(s.wall, s.leader, nullptr, &place, &start, &c.end, &hit), c.want)
+            << c.end.x << " " << c.end.y;
+        if (c.want != 1) {
+            EXPECT_EQ(hit.x, 1e9); // not written
+            continue;
+        }
+        // In the mesh's own frame, on the triangle x = 0, y + z <= 1.
+        EXPECT_NEAR(hit.x, 0, 1e-9);
+        EXPECT_GE(hit.y, -1e-9);
+        EXPECT_GE(hit.z, -1e-9);
+        EXPECT_LE(hit.y + hit.z, 1 + 1e-9);
+    }
+    // Only the end point: the motion is the end itself; only the start: its negation.
+    const qxpos ahead{10, 0, 0}, behind{-10, 0, 0};
+    EXPECT_EQ(slCollisionMoveBXMoveF(s.wall, s.leader, nullptr, nullptr, nullptr, &ahead, nullptr), 1);
+    EXPECT_EQ(slCollisionMoveBXMoveF(s.wall, s.leader, nullptr, nullptr, &behind, nullptr, nullptr), 1);
+    EXPECT_EQ(slCollisionMoveBXMoveF(s.wall, s.leader, nullptr, nullptr, &ahead, nullptr, nullptr), 0);
+    // The wall placed by its own matrix out of the way.
+    tagSLm4x4s away;
+    slM4x4pTransn(&away, 0, 50, 0);
+    EXPECT_EQ(slCollisionMoveBXMoveF(s.wall, s.leader, &away, nullptr, nullptr, &ahead, nullptr), 0);
+    EXPECT_EQ(slCollisionMoveBXMoveF(nullptr, s.leader, nullptr, nullptr, nullptr, &ahead, nullptr), -1);
+}
+
+TEST(MovingMesh, CountAndListAgreeAndIncludeTrianglesFacingAway) {
+    Scene s;
+    Mesh cube;
+    Box(cube, {0, 0, 0}, {1, 1, 1});
+    const qxpos d{10, 0.5, 0.5};
+    // Every triangle of the small cube sweeps through the wall, those facing back included.
+    const int32_t count = slCollCountMoveBXMoveF(s.wall, cube, nullptr, nullptr, nullptr, &d);
+    EXPECT_EQ(count, 12);
+    std::vector<tagfacetlist*> polygons(static_cast<size_t>(count), nullptr);
+    std::vector<qxpos> points(static_cast<size_t>(count));
+    ASSERT_EQ(slCollListMoveBXMoveF(s.wall, cube, nullptr, nullptr, nullptr, &d, count, polygons.data(),
+                                    points.data()),
+              0);
+    // The caller's own polygons, in mesh order.
+    std::vector<tagfacetlist*> order;
+    for (tagfacetlist* p = static_cast<SLfacet*>(cube)->head; p != nullptr; p = p->next)
+        order.push_back(p);
+    EXPECT_EQ(polygons, order);
+    // A shorter list stops when full; a bad capacity or array is an error.
+    std::vector<tagfacetlist*> two(2, nullptr);
+    ASSERT_EQ(slCollListMoveBXMoveF(s.wall, cube, nullptr, nullptr, nullptr, &d, 2, two.data(), points.data()), 0);
+    EXPECT_EQ(two[1], order[1]);
+    EXPECT_EQ(slCollListMoveBXMoveF(s.wall, cube, nullptr, nullptr, nullptr, &d, 0, two.data(), points.data()), -1);
+    EXPECT_EQ(slCollListMoveBXMoveF(s.wall, cube, nullptr, nullptr, nullptr, &d, 2, nullptr, points.data()), -1);
+    // Short of the wall: nothing counted.
+    const qxpos shortMove{3, 0, 0};
+    EXPECT_EQ(slCollCountMoveBXMoveF(s.wall, cube, nullptr, nullptr, nullptr, &shortMove), 0);
+    // Polygons that are not triangles cannot be counted one to one.
+    Mesh quad;
+    qxpos q[4] = {{0, 0, 0}, {0, 1, 0}, {0, 1, 1}, {0, 0, 1}};
+    qxpos n{1, 0, 0};
+    ASSERT_EQ(slAddFacet(quad, q, &n, 4, 1, 0), 0);
+    EXPECT_EQ(slCollCountMoveBXMoveF(s.wall, quad, nullptr, nullptr, nullptr, &d), -1);
+    EXPECT_EQ(slCollisionMoveBXMoveF(s.wall, quad, nullptr, nullptr, nullptr, &d, nullptr), 1);
+}
+
+// A solid triangle wholly inside a sweep: a contact for the prism forms, none for the still form,
+// which only crosses triangle edges.
+TEST(MovingMesh, TriangleInsideTheSweep) {
+    Mesh speck, leader;
+    Triangle(speck, {5, 0.2, 0.2}, {5, 0.3, 0.2}, {5, 0.2, 0.3});
+    Triangle(leader, {0, 0, 0}, {0, 1, 0}, {0, 0, 1});
+    const qxpos d{10, 0, 0};
+    qxpos hit{};
+    ASSERT_EQ(slCollisionMoveFXMoveF(speck, leader, nullptr, nullptr, nullptr, &d, &hit), 1);
+    // The centroid, moved back onto the leading triangle.
+    EXPECT_NEAR(hit.x, 0, 1e-9);
+    EXPECT_NEAR(hit.y, 0.7 / 3, 1e-9);
+    EXPECT_NEAR(hit.z, 0.7 / 3, 1e-9);
+    EXPECT_EQ(slCollCountMoveFXMoveF(speck, leader, nullptr, nullptr, nullptr, &d), 1);
+    double f = 7;
+    EXPECT_EQ(slIsCollisionStillFXMoveF(speck, leader, nullptr, nullptr, d, &f), 0);
+    EXPECT_EQ(f, -1);
+}
+
+TEST(MovingMesh, StillFormTellsWhereAlongTheMotion) {
+    Mesh leader;
+    Triangle(leader, {0, 0, 0}, {0, 1, 0}, {0, 0, 1});
+    struct Case {
+        const char* name;
+        qxpos a, b, c; // one big wall triangle
+        double fraction;
+    } cases[] = {
+        {"wall halfway", {5, -10, -10}, {5, 10, -10}, {5, -10, 10}, 0.5},
+        {"wall a quarter on", {2.5, -10, -10}, {2.5, 10, -10}, {2.5, -10, 10}, 0.25},
+        {"floor through the start", {-10, -10, 0.5}, {30, -10, 0.5}, {-10, 30, 0.5}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Mesh wall;
+        Triangle(wall, c.a, c.b, c.c);
+        double f = 7;
+        EXPECT_EQ(slIsCollisionStillFXMoveF(wall, leader, nullptr, nullptr, {10, 0, 0}, &f), 1);
+        EXPECT_NEAR(f, c.fraction, 1e-9);
+        EXPECT_EQ(slIsCollisionStillFXMoveF(wall, leader, nullptr, nullptr, {10, 0, 0}, nullptr), 1);
+    }
+    Mesh wall;
+    Triangle(wall, {5, -10, -10}, {5, 10, -10}, {5, -10, 10});
+    double f = 7;
+    EXPECT_EQ(slIsCollisionStillFXMoveF(wall, leader, nullptr, nullptr, {4, 0, 0}, &f), 0);
+    EXPECT_EQ(f, -1);
+    EXPECT_EQ(slIsCollisionStillFXMoveF(nullptr, leader, nullptr, nullptr, {4, 0, 0}, &f), -1);
+}
+
+TEST(MovingMesh, RevolvedCountAndList) {
+    tagRvls* bar = slCreateRvl();
+    ASSERT_EQ(slBuildRvl(bar, RVL_BUILD_FRUSTUM, 40, 40, 50, nullptr, 1), 0);
+    Mesh cube;
+    Box(cube, {30, 0, 25}, {31, 1, 26});
+    const qxpos into{-15, 0, 0}, beside{0, 0, 10};
+    const int32_t count = slCollCountMoveRXMoveF(bar, cube, nullptr, nullptr, nullptr, &into);
+    EXPECT_EQ(count, 12);
+    std::vector<tagfacetlist*> polygons(12);
+    std::vector<qxpos> points(12);
+    EXPECT_EQ(slCollListMoveRXMoveF(bar, cube, nullptr, nullptr, nullptr, &into, 12, polygons.data(),
+                                    points.data()),
+              0);
+    EXPECT_NE(polygons[11], nullptr);
+    EXPECT_EQ(slCollCountMoveRXMoveF(bar, cube, nullptr, nullptr, nullptr, &beside), 0);
+    slDestroyRvl(bar);
+}
