@@ -211,7 +211,10 @@ public:
     void guiSetTolModelComp(tagGUIPackParams*) override {}
     void guiSetAreaModelComp(unsigned char, long, qxpos*, qxpos*) override {}
     long guiBatchSetCutVolume(int on) override { return ::guiBatchSetCutVolume(on); }
-    long guiBatchSetHolderSize(double, double) override { return kNotAvailable; }
+    long guiBatchSetHolderSize(double size, double second) override {
+        ::guiBatchSetHolderSize(size, second);
+        return 0;
+    }
     void guiBatchSetVarnelDEBCom(const wchar_t* text1, const wchar_t* text2, const wchar_t* text3) override {
         ::guiBatchSetVarnelDEBCom(text1, text2, text3);
     }

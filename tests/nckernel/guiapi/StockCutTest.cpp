@@ -413,6 +413,10 @@ TEST_F(StockCutTest, BatchFromAndReturnPointsReachTheAxes) {
     guiBatchSetReturnPoint(nullptr, 2);
     EXPECT_EQ(record.setXyz[1][0], 0);
 
+    // The holder size of batch cutting keeps the first size only.
+    guiBatchSetHolderSize(40, 2);
+    EXPECT_EQ(record.holderSize, 40);
+
     record = MachinePositionRecord{};
     channel = savedChannel;
     m = savedAxes;
