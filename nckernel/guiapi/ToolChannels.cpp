@@ -10,6 +10,7 @@
 #include "nckernel/guiapi/ToolChannelTipOffset.h"
 #include "nckernel/interp/KernelPaths.h"
 #include "nckernel/interp/NcChannelTable.h"
+#include "nckernel/views/HoleReport.h"
 #include "nckernel/interp/NcKernelState.h"
 #include "nckernel/motion/MotionState.h"
 #include "nckernel/motion/ToolChange.h"
@@ -97,6 +98,8 @@ long CreateToolMagazine(int channel) {
     ToolChannelRecord* rec = GetToolChannel(channel);
     if (rec == nullptr) return -1;
     ClearChannelAttachment(channel, true);
+    // The hole list's steps point at the magazine's tools.
+    FreeKernelHoleList();
     // A live magazine is destroyed first: its stations and tools would otherwise leak.
     rec->magazine = qxlDestroyToolMagazine(rec->magazine);
     rec->magazine = qxlCreateToolMagazine();
@@ -112,6 +115,7 @@ long CreateCurrentToolMagazine() {
 }
 
 long DestroyToolMagazines(int first) {
+    FreeKernelHoleList();
     for (int c = std::max(first, 0); c < kToolChannelCount; ++c) {
         ClearChannelAttachment(c, true);
         g_channels[c].magazine = qxlDestroyToolMagazine(g_channels[c].magazine);
@@ -149,6 +153,7 @@ long LoadToolFile(int channel, const wchar_t* path, bool append) {
                       kPathStore | kPathSlot | kPathDeriveFolder | kPathFolderSlot);
     ClearToolParamLists();
     ClearChannelAttachment(channel, true);
+    FreeKernelHoleList();
     const long r = qxlBuildToolMagazine(rec->magazine, path, 40.0, 100.0, append);
     if (r == -1005 || r == -1100) {
         SetMessageWordText(path);

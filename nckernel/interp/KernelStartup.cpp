@@ -19,6 +19,7 @@
 #include "nckernel/reports/ReportCells.h"
 #include "nckernel/machinedef/NcAddressTable.h"
 #include "nckernel/motion/ToolChange.h"
+#include "nckernel/views/ToolPathSearch.h"
 #include "nckernel/workactions/CuttingLoad.h"
 #include "nckernel/workactions/MachineModel.h"
 #include "nckernel/workactions/StockCutAlongMove.h"
@@ -104,6 +105,7 @@ void InitKernelState() {
     // The stock hooks of the edition, the per-move stock cut and the tool change's tool lookup.
     InstallKernelStockHooks(settings.productMode);
     InstallStockCutDispatch();
+    InstallToolPathSearch();
     SetToolLookup(LookupChannelTool);
     // Reports read the tools of the loaded tool files.
     SetReportMagazineSource(ToolChannelMagazine);

@@ -2,18 +2,24 @@
 
 #include "common/QxFormat.h"
 
+#include "nckernel/coords/CoordWords.h"
 #include "nckernel/interp/KernelPaths.h"
 #include "nckernel/interp/MotionStream.h"
 #include "nckernel/interp/PathPointList.h"
 #include "nckernel/interp/MoveDivision.h"
 #include "nckernel/interp/NcKernelState.h"
+#include "nckernel/interp/NcTextBuffer.h"
 #include "nckernel/interp/RunControl.h"
+#include "nckernel/interp/ToolPathDisplay.h"
+#include "nckernel/motion/MotionReplay.h"
+#include "nckernel/views/KernelView.h"
 #include "nckernel/motion/ToolChange.h"
 #include "nckernel/nctext/NcMessageList.h"
 #include "platform/FileSystem.h"
 
 #include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <ctime>
 #include <fcntl.h>
 #include <unistd.h>
@@ -362,6 +368,24 @@ namespace {
 
 HolePickState g_holePick;
 
+// Records that move the tool: straight moves, arcs and the other path kinds.
+bool IsMoveRecordKind(int kind) {
+    switch (kind) {
+    case 4:
+    case 5:
+    case 6:
+    case 7:
+    case 9:
+    case 10:
+    case 11:
+    case 14:
+    case 16:
+        return true;
+    default:
+        return false;
+    }
+}
+
 // Follows the cycle feed records of a hole-pick replay.
 class HoleTracker {
 public:
@@ -387,10 +411,19 @@ HolePickState& GetHolePickState() {
     return g_holePick;
 }
 
-long ScanMotionFile(int mode, const wchar_t* /*textPointer*/, mof_records* /*pickedHead*/) {
+long ScanMotionFile(int mode, const wchar_t* textPointer, mof_records* pickedHead) {
     if (g_file.writeFd < 0) return -103;
-    // Picking a line needs the kernel views.
-    if (mode < 2 || mode > 4) return 0;
+    if (mode < 1 || mode > 4) return 0;
+    // Mode 1 looks for the record of the picked line: its text position counts from the character
+    // behind the buffer's leading NUL.
+    int64_t target = -1;
+    if (mode == 1) {
+        const std::vector<wchar_t>& text = GetNcTextBuffer().text;
+        if (!textPointer || text.empty() || textPointer < text.data() + 1 ||
+            textPointer >= text.data() + text.size())
+            return 0;
+        target = (textPointer - text.data()) - 1;
+    }
     if (mofin_begin(L"", nullptr) != kMofHeaderBytes) return 0;
     // Mode 3 cuts the stock again along the recorded path, as the run did but without feed
     // optimisation.
@@ -401,26 +434,39 @@ long ScanMotionFile(int mode, const wchar_t* /*textPointer*/, mof_records* /*pic
     if (mode == 3) {
         rc.cutting = 1;
         division.optimisationOn = false;
+        ReplayStopFlag() = 0;
     }
     MotionBuffer& buffer = GetMotionBuffer();
-    // A hole pick leaves the buffer's bookkeeping as it found it (the value area is only scratch).
+    // Picks leave the buffer's bookkeeping as they found it (the value area is only scratch).
+    const bool keepsHead = mode == 1 || mode == 4;
     MotionBuffer savedHead;
-    if (mode == 4) {
+    if (keepsHead) {
         std::vector<double> area;
         area.swap(buffer.values);
         savedHead = buffer;
         buffer.values.swap(area);
     }
     ResetToolPathBuffer();
+    // Replays that move the simulation start from an empty drawn path.
+    if (mode != 2) ResetToolPathDisplay();
     const PathClassSettings& classes = GetPathClassSettings();
     if (mode == 2) StartPathPointList();
     HoleTracker holes;
     g_holePick = HolePickState{};
+    const PickedElementRecord& picked = GetPickedElementRecord();
+    const MotionReplayState& replay = GetMotionReplayState();
+    bool found = false;
+    long result = mode == 4 ? 1 : 0;
     mof_records head;
     for (;;) {
         const int64_t recordOffset = g_file.readOffset;
         const long got = mofin_get(&head, g_currentValues);
-        if (got != 1) break;
+        if (got != 1) {
+            if (got == 0 && mode == 3) GetActiveToolState().ActiveToolNumber = -1;
+            break;
+        }
+        // The picked line is done: the simulation stops in front of the next one.
+        if (found && head.textPosition != target) break;
         const int count = head.ValueCount();
         std::copy_n(g_currentValues, count, buffer.values.begin());
         buffer.values[static_cast<size_t>(count)] = 0.0; // the file keeps no sequence number
@@ -431,9 +477,24 @@ long ScanMotionFile(int mode, const wchar_t* /*textPointer*/, mof_records* /*pic
             ApplyRecordToConsumer(head.kind, 1, 0);
             continue;
         }
+        if (mode == 1) {
+            ApplyRecordToConsumer(head.kind, 1, ReplayPathClass(head, classes));
+            if (head.textPosition == target && IsMoveRecordKind(head.kind) &&
+                std::fabs(replay.current[0] - picked.end[0]) <= 1e-4 &&
+                std::fabs(replay.current[1] - picked.end[1]) <= 1e-4 &&
+                std::fabs(replay.current[2] - picked.end[2]) <= 1e-4) {
+                found = true;
+                if (pickedHead) *pickedHead = head;
+            }
+            continue;
+        }
         ApplyRecordToConsumer(head.kind, head.motionKind, mode == 3 ? 0 : ReplayPathClass(head, classes));
         if (mode == 2 && FlushPathPointGroup(recordOffset) != 0) {
             PostNcMessage(-100, 0, 217, 0);
+            break;
+        }
+        if (mode == 3 && ReplayStopFlag() != 0) {
+            result = 1;
             break;
         }
     }
@@ -442,10 +503,13 @@ long ScanMotionFile(int mode, const wchar_t* /*textPointer*/, mof_records* /*pic
     rc.cutting = savedCutting;
     division.optimisationOn = savedOptimisation;
     g_holePick.onCycleFeed = 0;
-    if (mode == 4) {
+    if (keepsHead) {
         savedHead.values.swap(buffer.values);
         buffer = std::move(savedHead);
-        return 1;
     }
-    return 0;
+    if (mode == 1) {
+        NoteStatusItemChanged(9); // the tool item shows the tool of the picked line
+        return found ? 1 : 0;
+    }
+    return result;
 }

@@ -37,9 +37,13 @@ bool IsMotionFileOpen();
 // True after a failed open or write; cleared when the file is closed.
 bool IsMotionWriterStopped();
 
-// Replays the file: 1 the mode's target was found, 0 not, -103 no file open. Mode 2 rebuilds the
-// tool-path display through the record consumer; mode 3 replays it with cutting, so the stock is
-// cut along the recorded path; mode 4 replays it for picking a hole (HolePickState), result 1.
+// Replays the file: 1 the mode's target was found, 0 not, -103 no file open. Mode 1 moves the
+// simulation to a picked line: textPointer points into the program text at the line, and the replay
+// stops behind the line's move that ends at the picked element's end point (its head goes to
+// pickedHead; 0 when no move of the line ends there). Mode 2 rebuilds the tool-path display through
+// the record consumer; mode 3 replays it with cutting, so the stock is cut along the recorded path,
+// until the end or until ReplayStopFlag is raised (1); mode 4 replays it for picking a hole
+// (HolePickState), result 1. Modes 1, 3 and 4 empty the drawn path first (ResetToolPathDisplay).
 long ScanMotionFile(int mode, const wchar_t* textPointer, mof_records* pickedHead);
 
 // What the consumer sees of a hole-pick replay: whether the record being replayed is a cycle feed

@@ -1,5 +1,6 @@
 #include "nckernel/interp/NcChannelTable.h"
 
+#include "nckernel/coords/ChannelState.h"
 #include "nckernel/interp/KernelServices.h"
 #include "nckernel/machinedef/NcMachineAxes.h"
 
@@ -166,4 +167,12 @@ double* GetChannelXyzFromAxes(double out[3], int channel, MachinePositionRecord&
     for (int i = 0; i < 3; ++i)
         out[i] = work[i] - origin[i];
     return out;
+}
+
+void GetChannelOffsets(double out[3]) {
+    double origin[3];
+    CurrentChannelOrigins(origin);
+    const CoordinateState& s = GetCoordinateState();
+    for (int i = 0; i < 3; ++i)
+        out[i] = s.WorkOffset[i] - origin[i];
 }

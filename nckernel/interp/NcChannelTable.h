@@ -40,6 +40,10 @@ long InitChannelRecord(const int32_t firstAxes[kNcChannelAxes], const int32_t se
 // otherwise or when none of its axes has a machine-model axis.
 long CheckChannelAxisConflict(int channel);
 
+// The origin offset of the current channel: per X, Y, Z the work offset of its work coordinate system
+// less the axis shift of the channel's last axis of that coordinate (0 without one).
+void GetChannelOffsets(double out[3]);
+
 // The fields of the machine position record that the channel mapping reads and writes.
 inline constexpr int kOffsetEntries = 79;
 

@@ -167,17 +167,31 @@ int32_t PendingPathPointCount() {
     return static_cast<int32_t>(CurrentSlot().pendingPoints.size() / 3);
 }
 
-void WalkPathPointList(PathGroupVisitor visitor, void* context) {
-    const uint8_t* block = CurrentSlot().first;
+namespace {
+
+template <class Visitor> void WalkGroups(Visitor&& visit) {
+    uint8_t* block = CurrentSlot().first;
     while (block) {
-        const uint8_t* p = block + kPathGroupHeaderBytes;
+        uint8_t* p = block + kPathGroupHeaderBytes;
         for (int32_t n = CountOf(p); n != 0; n = CountOf(p)) {
             // Groups are multiples of 8 bytes, so the points stay aligned for doubles.
-            if (!visitor(p, reinterpret_cast<const double*>(p + kPathGroupHeaderBytes), n, context)) return;
+            if (!visit(p, reinterpret_cast<const double*>(p + kPathGroupHeaderBytes), n)) return;
             p += GroupBytes(n);
         }
         block = LinkOf(p);
     }
+}
+
+} // namespace
+
+void WalkPathPointList(PathGroupVisitor visitor, void* context) {
+    WalkGroups([&](const uint8_t* header, const double* points, int32_t n) {
+        return visitor(header, points, n, context);
+    });
+}
+
+void EditPathPointList(PathGroupEditor editor, void* context) {
+    WalkGroups([&](uint8_t* header, const double* points, int32_t n) { return editor(header, points, n, context); });
 }
 
 const uint8_t* GetPathPointListFirstBlock() {

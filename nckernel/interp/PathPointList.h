@@ -36,6 +36,9 @@ int32_t PendingPathPointCount();
 // visitor returns false.
 using PathGroupVisitor = bool (*)(const uint8_t* header, const double* points, int32_t count, void* context);
 void WalkPathPointList(PathGroupVisitor visitor, void* context);
+// The same walk with the headers writable (the views recolour a group).
+using PathGroupEditor = bool (*)(uint8_t* header, const double* points, int32_t count, void* context);
+void EditPathPointList(PathGroupEditor editor, void* context);
 
 // The first block of the current channel's list and the block size now in force.
 const uint8_t* GetPathPointListFirstBlock();

@@ -8,6 +8,7 @@
 #include "nckernel/guiapi/StockCut.h"
 #include "nckernel/guiapi/StockSlots.h"
 
+#include "nckernel/coords/ChannelState.h"
 #include "nckernel/interp/BlockStep.h"
 #include "nckernel/interp/CallStack.h"
 #include "nckernel/interp/ControllerSelection.h"
@@ -25,6 +26,7 @@
 #include "nckernel/interp/PathPointList.h"
 #include "nckernel/interp/ProgramFormat.h"
 #include "nckernel/interp/RunMarks.h"
+#include "nckernel/machinedef/MachineSettings.h"
 #include "nckernel/machinedef/NcAddressTable.h"
 #include "nckernel/motion/MotionReplay.h"
 #include "nckernel/motion/MotionState.h"
@@ -32,7 +34,9 @@
 #include "nckernel/motion/ToolChange.h"
 #include "nckernel/nctext/NcMessageList.h"
 #include "nckernel/workactions/JigInterference.h"
+#include "nckernel/views/HoleReport.h"
 #include "nckernel/workactions/SimulationReset.h"
+#include "nckernel/workactions/WorkJigItems.h"
 #include "platform/NotificationSink.h"
 
 #include <algorithm>
@@ -366,6 +370,28 @@ void ResetInterpreterRun() {
     SeekStartSequence();
 }
 
+void ResetMachineChannelState() {
+    const NcMachineSettings& m = GetNcMachineSettings();
+    const HomePosition& h = m.homePositions[0];
+    const double home[3] = {h.number >= 0 ? h.position.x : 0.0, h.number >= 0 ? h.position.y : 0.0,
+                            h.number >= 0 ? h.position.z : 0.0};
+    ChannelState& k = CurrentChannelState();
+    MotionReplayState& replay = GetMotionReplayState();
+    for (int i = 0; i < 3; ++i) {
+        k.previousMachinePosition[i] = home[i];
+        k.lastMachinePosition[i] = home[i];
+        MachinePosition()[i] = home[i];
+        replay.current[i] = home[i];
+    }
+    JigCollisionStatus() = 0;
+    g_run.spindleState = 0;
+    g_run.coolantState = 0;
+    GetMoveState().SpindleState = 0;
+    GetMoveState().CoolantState = 0;
+    for (int slot = 0; slot < 4; ++slot)
+        if (tagWUD* wud = GetWorkJigList(slot)) wud->spindleState = 0;
+}
+
 void treset_sw(long viewResetRequest) {
     (void)viewResetRequest; // the views are reset by the view subsystem
     static int32_t lastResetGeneration = -3;
@@ -402,6 +428,8 @@ void treset_sw(long viewResetRequest) {
         ResetInterpreterRun();
         // The works are built again from their files: the next run starts from the uncut stock.
         ResetSimulationState();
+        // Holes are recorded afresh by every run.
+        ResetKernelHoleList();
         ClearOptimisationMarks();
         g_run.detailOnDisplay = 0;
         // Work offsets written by the last run go; the machine's init program sets them up again.

@@ -104,3 +104,9 @@ NCKERNEL_API void SetOptVerifyStatus(int32_t status);
 // Resets the interpreter: run variables, modal state, block numbering, the tool-path buffer and the
 // motion file; the program position goes back to the program start.
 void ResetInterpreterRun();
+
+// The machine side of the current channel back to its start before the drawn path is replayed: the
+// previous, current and next machine positions to the machine's home position (the first home
+// position given, else the machine origin), the jig interference status, spindle and coolant off
+// (also the work lists' spindles).
+void ResetMachineChannelState();

@@ -1,15 +1,34 @@
 #include "nckernel/interp/ToolPathDisplay.h"
 
+#include "machmodel/machmodel.h"
 #include "nckernel/coords/ChannelState.h"
 #include "nckernel/guiapi/ToolChannels.h"
+#include "nckernel/interp/InterpreterState.h"
 #include "nckernel/interp/MotionFile.h"
 #include "nckernel/interp/NcChannelTable.h"
+#include "nckernel/interp/NcKernelState.h"
+#include "nckernel/interp/RunControl.h"
+#include "nckernel/views/KernelView.h"
+#include "nckernel/workactions/MachineModel.h"
+#include "nckernel/workactions/MachineModelActions.h"
 
 #include <algorithm>
 
 namespace {
 
 bool g_rebuilding = false;
+int16_t g_displayReset = 0;
+
+// Tool components that the display hung on the model (not those a fixed attachment kind keeps).
+void DetachDisplayedTools(int channel) {
+    const int32_t model = GetKernelMachineModel().slot;
+    if (model < 0) return;
+    long type = 0;
+    if (vmlGetSetSpecType(model, VM_SETSPEC_TOOL, channel, &type) < 0) return;
+    if (type <= 0 || (type & 0x2000000) != 0) return;
+    MachineModelChanged() = 1;
+    vmlDettachAllSpecComponet(model, VM_SETSPEC_TOOL, channel);
+}
 
 } // namespace
 
@@ -33,4 +52,27 @@ long RebuildToolPathDisplay() {
 
 bool IsRebuildingToolPath() {
     return g_rebuilding;
+}
+
+void ResetToolPathDisplay() {
+    ResetMachineChannelState();
+    // The modal reset runs the machine's initial modal block, which leaves the run state at 0; the
+    // replay that asked for the reset keeps its own.
+    NcRunState& run = GetNcRunState();
+    const int32_t runMode = run.RunMode;
+    ResetInterpreterState();
+    run.RunMode = runMode;
+    ResetChannelTransforms();
+    ResetToolPathViewList();
+    for (int channel = 0; channel < kToolChannelCount; ++channel) {
+        ToolChannelRecord* tools = GetToolChannel(channel);
+        if (!tools || !tools->magazine) continue;
+        tools->current = ToolStationRecord{};
+        DetachDisplayedTools(channel);
+    }
+    g_displayReset = 1;
+}
+
+int16_t& ToolPathDisplayResetFlag() {
+    return g_displayReset;
 }

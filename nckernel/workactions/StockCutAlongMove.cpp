@@ -8,6 +8,8 @@
 #include "nckernel/guiapi/StockCut.h"
 #include "nckernel/guiapi/StockSlots.h"
 #include "nckernel/guiapi/ToolChannels.h"
+#include "nckernel/coords/ChannelState.h"
+#include "nckernel/interp/MotionStream.h"
 #include "nckernel/interp/MoveDivision.h"
 #include "nckernel/interp/NcChannelTable.h"
 #include "nckernel/interp/NcKernelState.h"
@@ -15,6 +17,7 @@
 #include "nckernel/interp/RunControl.h"
 #include "nckernel/motion/CuttingChecks.h"
 #include "nckernel/motion/MotionReplay.h"
+#include "nckernel/views/HoleReport.h"
 #include "nckernel/workactions/CuttingLoad.h"
 #include "nckernel/workactions/JigInterference.h"
 #include "nckernel/workactions/ToolPathSegments.h"
@@ -61,6 +64,16 @@ void AppendThreadCutRecord(const qxpos& q, const qxpos& p) {
     } catch (const std::bad_alloc&) {
         // A record that cannot be kept is left out of the display.
     }
+}
+
+// The tool's posture as a row-vector matrix: the channel's head orientation (column vectors) transposed.
+tagSLm4x4s CycleFrame() {
+    const double* h = CurrentChannelState().headOrientation;
+    tagSLm4x4s m;
+    for (int r = 0; r < 4; ++r)
+        for (int c = 0; c < 4; ++c)
+            m.m[r][c] = h[c * 4 + r];
+    return m;
 }
 
 bool Stopped() {
@@ -164,6 +177,8 @@ void CutStockAlongMove(const qxpos& end, uint16_t code, int32_t moveClass) {
     // A full tool path stops the move after its point: the tool stays where it was.
     if (!RecordToolPathSegment(p, f, code, moveClass)) return;
     if (f == 3 && (GetNcKernelSettings().productMode & 0x30) != 0) AppendThreadCutRecord(q, p);
+    // Every feed of a drilling cycle makes or continues a hole.
+    if (f == 3 && moveClass == GetPathClassSettings().cycle) RecordCycleHole(q, p, CycleFrame());
     if (f == 3 || f == 5) {
         if (GetRunControlState().cutting == 1 && !Stopped() && Moved(p, q))
             CutWorksAlongMove(q, p, static_cast<int16_t>(f));

@@ -10,7 +10,13 @@
 #include "nckernel/coords/ChannelState.h"
 #include "nckernel/interp/NcChannelTable.h"
 #include "nckernel/machinedef/NcMachineAxes.h"
+#include "nckernel/machinedef/MachineSettings.h"
+#include "nckernel/motion/MotionReplay.h"
+#include "nckernel/motion/MotionState.h"
 #include "nckernel/motion/ToolChange.h"
+#include "nckernel/coords/CoordWords.h"
+#include "nckernel/interp/NcTextBuffer.h"
+#include "nckernel/views/KernelView.h"
 
 #include "../support/NcKernelTestSupport.h"
 #include "MotionFileImage.h"
@@ -584,6 +590,113 @@ TEST_F(MotionFileTest, HolePickReplayNamesThePreviousHoleOfTheSameTool) {
     EXPECT_EQ(b.blockText, 77);
     EXPECT_EQ(b.extent[0], -5.0);
     EXPECT_EQ(GetHolePickState().onCycleFeed, 0);
+}
+
+// A consumer that moves the replay position as straight moves do.
+void MovingConsumer(int kind, int motionKind, int pathClass) {
+    RecordingConsumer(kind, motionKind, pathClass);
+    const MotionBuffer& b = GetMotionBuffer();
+    if (kind == 4) // straight moves
+        for (int i = 0; i < 3; ++i)
+            GetMotionReplayState().current[i] = b.values[static_cast<size_t>(i)];
+}
+
+int16_t g_stopAt = -1;
+void StoppingConsumer(int kind, int motionKind, int pathClass) {
+    RecordingConsumer(kind, motionKind, pathClass);
+    if (static_cast<int16_t>(g_consumed.size()) == g_stopAt) ReplayStopFlag() = 1;
+}
+
+class ReplayModeTest : public MotionFileTest {
+protected:
+    void SetUp() override {
+        MotionFileTest::SetUp();
+        GetNcTextBuffer().text.assign(64, L' ');
+        WriteSampleRecords();
+        g_consumed.clear();
+        GetPickedElementRecord() = PickedElementRecord{};
+    }
+    void TearDown() override {
+        GetNcTextBuffer().text.clear();
+        ReplayStopFlag() = 0;
+        MotionFileTest::TearDown();
+    }
+    // The line whose block starts at text position `position` (the buffer's NUL guard is index 0).
+    static const wchar_t* Line(int64_t position) { return GetNcTextBuffer().text.data() + position + 1; }
+};
+
+// Mode 1 replays up to the picked line's move that ends at the picked point and stops in front of the
+// next line; every record goes to the consumer as motion kind 1 and the drawn path starts empty.
+TEST_F(ReplayModeTest, PickedLineReplayStopsBehindTheMoveEndingAtThePickedPoint) {
+    SetMotionRecordConsumer(MovingConsumer);
+    PickedElementRecord& picked = GetPickedElementRecord();
+    picked.end[2] = -1.0 + 5e-5;
+    GetToolPathViewList().segmentCount = 7;
+    ToolPathDisplayResetFlag() = 0;
+    mof_records head;
+    EXPECT_EQ(ScanMotionFile(1, Line(15), &head), 1);
+    EXPECT_EQ(head.kind, 4);
+    EXPECT_EQ(head.textPosition, 15);
+    ASSERT_EQ(g_consumed.size(), 3u); // G00, F200 and G01 Z-1.; not the M30 behind them
+    for (const ConsumedRecord& r : g_consumed)
+        EXPECT_EQ(r.motionKind, 1);
+    EXPECT_EQ(GetMotionReplayState().current[2], -1.0);
+    EXPECT_EQ(GetToolPathViewList().segmentCount, 0);
+    EXPECT_EQ(ToolPathDisplayResetFlag(), 1);
+    EXPECT_NE(GetCoordinateState().changedStatusItems & (1u << 9), 0u);
+}
+
+TEST_F(ReplayModeTest, PickedLineReplayFindsNothingElsewhere) {
+    SetMotionRecordConsumer(MovingConsumer);
+    mof_records head;
+    head.kind = 77;
+    GetPickedElementRecord().end[2] = -2.0; // no move of the line ends there
+    EXPECT_EQ(ScanMotionFile(1, Line(15), &head), 0);
+    EXPECT_EQ(head.kind, 77);
+    EXPECT_EQ(g_consumed.size(), 4u);
+    // The NUL in front of the program's first character names no line.
+    g_consumed.clear();
+    EXPECT_EQ(ScanMotionFile(1, GetNcTextBuffer().text.data(), &head), 0);
+    EXPECT_TRUE(g_consumed.empty());
+    EXPECT_EQ(ScanMotionFile(1, nullptr, &head), 0);
+}
+
+// Mode 3 stops at the record during which the stop flag was raised; at the end of the file the
+// channel's tool is given up.
+TEST_F(ReplayModeTest, CuttingReplayStopsOnTheStopFlag) {
+    SetMotionRecordConsumer(StoppingConsumer);
+    g_stopAt = 2;
+    ReplayStopFlag() = 1; // a flag left from before does not stop the new replay
+    EXPECT_EQ(ScanMotionFile(3, nullptr, nullptr), 1);
+    EXPECT_EQ(g_consumed.size(), 2u);
+    g_consumed.clear();
+    g_stopAt = -1;
+    GetActiveToolState().ActiveToolNumber = 3;
+    EXPECT_EQ(ScanMotionFile(3, nullptr, nullptr), 0);
+    EXPECT_EQ(g_consumed.size(), 4u);
+    EXPECT_EQ(GetActiveToolState().ActiveToolNumber, -1);
+}
+
+// The reset of the drawn path puts the machine side of the channel back to its home position with
+// spindle and coolant off.
+TEST_F(ReplayModeTest, DisplayResetPutsTheMachineHome) {
+    NcMachineSettings& m = GetNcMachineSettings();
+    const HomePosition savedHome = m.homePositions[0];
+    m.homePositions[0].number = 1;
+    m.homePositions[0].position = {10, 20, 30};
+    GetMoveState().SpindleState = 1;
+    GetMoveState().CoolantState = 1;
+    CurrentChannelState().lastMachinePosition[0] = 99;
+    GetMotionReplayState().current[1] = 99;
+    ResetToolPathDisplay();
+    EXPECT_EQ(CurrentChannelState().lastMachinePosition[0], 10);
+    EXPECT_EQ(CurrentChannelState().previousMachinePosition[2], 30);
+    EXPECT_EQ(MachinePosition()[1], 20);
+    EXPECT_EQ(GetMotionReplayState().current[1], 20);
+    EXPECT_EQ(GetMoveState().SpindleState, 0);
+    EXPECT_EQ(GetMoveState().CoolantState, 0);
+    EXPECT_EQ(GetNcRunState().RunMode, 1201); // the caller's run state stays
+    m.homePositions[0] = savedHome;
 }
 
 } // namespace

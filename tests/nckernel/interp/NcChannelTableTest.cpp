@@ -1,4 +1,5 @@
 #include "nckernel/interp/NcChannelTable.h"
+#include "nckernel/coords/ChannelState.h"
 #include "nckernel/machinedef/NcMachineAxes.h"
 
 #include <gtest/gtest.h>
@@ -114,6 +115,28 @@ TEST(NcChannelTable, ReadsAndWritesChannelPositionsThroughItsAxes) {
     GetNcChannelTable().records[1].secondAxes[0] = -1;
     GetChannelXyzFromAxes(out, 1, *record, 100);
     EXPECT_EQ(out[2], -3.0); // no axes: the negated origins
+    GetNcMachineAxes() = NcMachineAxes{};
+    ResetChannelRecords();
+}
+
+// The channel's origin offset is its work offset less the shift of the last axis of each coordinate
+// (U on code 110 comes after X; Y is on the second Y code); a coordinate without an axis keeps the
+// whole work offset.
+TEST(NcChannelTable, ChannelOffsetsAreTheWorkOffsetLessTheAxisShifts) {
+    SetUpAxes();
+    CoordinateState& s = GetCoordinateState();
+    const CoordinateState saved = s;
+    s.WorkOffset[0] = 5.0, s.WorkOffset[1] = 6.0, s.WorkOffset[2] = 7.0;
+    double out[3];
+    GetChannelOffsets(out);
+    EXPECT_EQ(out[0], 5.0 - 7.0);
+    EXPECT_EQ(out[1], 6.0 - 2.0);
+    EXPECT_EQ(out[2], 7.0 - 3.0);
+    GetNcChannelTable().records[0].secondAxes[2] = -1; // Z and what follows leave the list
+    GetChannelOffsets(out);
+    EXPECT_EQ(out[0], 5.0 - 1.0);
+    EXPECT_EQ(out[2], 7.0);
+    s = saved;
     GetNcMachineAxes() = NcMachineAxes{};
     ResetChannelRecords();
 }

@@ -1,0 +1,82 @@
+#pragma once
+
+// The kernel's view records without any drawing: the view context table, the record of the element
+// under the pointer, and the tool-path list that the views draw from. Everything here runs on the
+// thread that holds the kernel state lock.
+
+#include <cstdint>
+
+inline constexpr int kKernelViewSlots = 9; // 0-5 main windows, 6-8 previews
+inline constexpr int kKernelMainViews = 6;
+inline constexpr int kViewChannelPoints = 48;
+
+// Display-mode bits.
+inline constexpr int32_t kViewWire = 1;
+inline constexpr int32_t kViewMachineModel = 32;
+
+// One view: the fields the kernel reads without drawing.
+struct QxViewCtx {
+    int32_t displayMode = kViewWire;
+    double currentBox[6] = {};
+    double homeBox[6] = {};
+    double toolPoints[kViewChannelPoints][3] = {};
+    int32_t viewport[4] = {};
+    int32_t windowWidth = 0;
+    int32_t windowHeight = 0;
+    int32_t imageWidth = 0;
+    int32_t imageHeight = 0;
+    double scale[2] = {}; // pixels per model unit in x and y
+    int32_t previewKind = -1;
+    int32_t pickPoint[2] = {};
+    int32_t pickFlags = 0;
+    int32_t overlayBits = 0x40;
+    int32_t postureValueMask = 0x3F;
+    int32_t shownWork = -1;
+};
+
+struct KernelViewTable {
+    QxViewCtx* slots[kKernelViewSlots] = {};
+    int32_t active = -1;
+    int32_t live = 0;
+    int32_t redraw = 0;
+};
+
+KernelViewTable& GetKernelViewTable();
+// The view in a slot; null for an empty slot or a slot outside 0-8.
+QxViewCtx* GetKernelView(int slot);
+// Creates a view in the lowest empty slot of the main (0-5) or preview (6-8) range: the slot, or -1
+// when the range is full or memory runs out.
+int CreateKernelView(bool preview);
+// Destroys the view of a slot; the active index goes when the last view goes. 0, or -1.
+long DestroyKernelView(int slot);
+void DestroyAllKernelViews();
+
+// The element under the pointer, as the last pick found it.
+struct PickedElementRecord {
+    int16_t filled = 0;
+    int32_t counter = 0;
+    int64_t textPosition = 0;
+    double start[3] = {};
+    double end[3] = {};
+    double endAgain[3] = {};
+    double centre[3] = {};
+    double length = 0.0;
+};
+PickedElementRecord& GetPickedElementRecord();
+
+// Raised by the stock-pick search once every picked point has been resolved: a cutting replay of the
+// motion file stops at the record being cut.
+int16_t& ReplayStopFlag();
+
+// The tool-path list the views draw: end mark, three list heads, counters, level, the segments drawn
+// and the three point arrays of the segment being built. Emptied when the drawn path is reset.
+struct ToolPathViewList {
+    int32_t endMark = 9999;
+    int32_t heads[3] = {-1, -1, -1};
+    int32_t counters[3] = {};
+    int32_t level = 1;
+    int32_t segmentCount = 0;
+    int32_t pointCount[3] = {};
+};
+ToolPathViewList& GetToolPathViewList();
+void ResetToolPathViewList();
