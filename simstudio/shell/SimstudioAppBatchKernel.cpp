@@ -125,7 +125,7 @@ public:
         return 0;
     }
     void guiBatchCutVarnelDEBCom(int flag) override { ::guiBatchCutVarnelDEBCom(flag); }
-    long guiBatchHoleCheckReport(const wchar_t*) override { return kNotAvailable; }
+    long guiBatchHoleCheckReport(const wchar_t* path) override { return ::guiBatchHoleCheckReport(path); }
     int guiSetHoleCheck(int flag) override { return ::guiSetHoleCheck(flag); }
     void guiSetOpStop(int flag) override { ::guiSetOpStop(flag); }
     void guiSetOpSkip(long level, int flag) override { ::guiSetOpSkip(level, flag); }
