@@ -34,10 +34,14 @@ NCKERNEL_API void guiFileSetSaveFlag(wchar_t flag);
 NCKERNEL_API void guiFileCloseForReadOnly(long kind, long keepOpen);
 NCKERNEL_API void guiSetLogFileName(const std::wstring& path);
 
-// CSV outputs: the process report of the report's channel (kinds 0 and 1; kind 2, the hole-check
-// report, needs a hole list this kernel does not keep: -1; other kinds 0) and the cutting-load graph
-// records. The writer's result; a negative one posts -1962 with the path.
+// CSV outputs: the process report of the report's channel (kinds 0 and 1), the hole-check report of
+// the holes of selection kind `index` with the report hole as reference (kind 2; -9999 without a hole
+// list), nothing for other kinds (0); and the cutting-load graph records. The writer's result; a
+// negative one posts -1962 with the path.
 NCKERNEL_API long guiFileSaveCsvReport(long kind, long index, const wchar_t* path);
+// The hole-check report of every hole of the hole list: 0, -9999 without a hole list, or the opener's
+// result; a failure names the path in message -1962.
+NCKERNEL_API long guiBatchHoleCheckReport(const wchar_t* path);
 NCKERNEL_API long guiFileSaveCsvGraph(const wchar_t* path);
 
 // Tool numbers (type 1) and work coordinate numbers (type 2) met during the last run.

@@ -20,6 +20,8 @@
 #include "cutsolid/slcolor.h"
 #include "cutsolid/slrevolved.h"
 #include "cutsolid/slutil.h"
+#include "machmodel/machmodel.h"
+#include "toolform/toolform.h"
 
 #include <algorithm>
 #include <exception>
@@ -142,7 +144,11 @@ long guiInitDll(long flags) {
     } else {
         result = -1;
     }
-    if (GetParamFields().flags[kFieldFixedArcDiv]) slSetRvlArcDiv(1);
+    vmlInitDll();
+    if (GetParamFields().flags[kFieldFixedArcDiv]) {
+        slSetRvlArcDiv(1);
+        qxlSetBiteArcDiv(1);
+    }
     CaptureSimSettingsDefaults();
     return result;
 }

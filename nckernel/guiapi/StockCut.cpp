@@ -5,6 +5,8 @@
 
 #include "cutsolid/slbass.h"
 #include "cutsolid/slbassanalysis.h"
+#include "cutsolid/slcollision.h"
+#include "cutsolid/slfacets.h"
 #include "cutsolid/slgeometry.h"
 #include "cutsolid/slrevolved.h"
 #include "nckernel/coords/ChannelState.h"
@@ -21,6 +23,7 @@ namespace {
 
 StockMoveInfo g_move;
 StockCutLatches g_latches;
+TurnSlotState g_turn[kStockSlotCount];
 
 constexpr long kCutOrigin = 49;
 
@@ -54,6 +57,33 @@ qxpos ArcPointInMachine(qxpos p) {
     return p;
 }
 
+// The axis normal to the plane of an arc kind (0 X, 1 Y, 2 Z), -1 for no arc.
+int ArcNormalAxis(int32_t kind) {
+    switch (kind) {
+    case 5:
+    case 9:
+        return 2;
+    case 6:
+    case 10:
+        return 1;
+    case 7:
+    case 11:
+        return 0;
+    default:
+        return -1;
+    }
+}
+
+double Coordinate(const qxpos& p, int axis) {
+    return axis == 0 ? p.x : axis == 1 ? p.y : p.z;
+}
+
+// Whether the move is a plain arc: an arc kind whose plane holds the move's start.
+bool ArcInItsPlane(const StockCutContext& ctx) {
+    const int axis = ArcNormalAxis(g_move.arcKind);
+    return axis >= 0 && Near(Coordinate(ctx.start, axis), Coordinate(ArcPointInMachine(g_move.arcEnd), axis));
+}
+
 void PostCutterFailure(long result, long checkOutput) {
     PostNcMessage((result == -6 || checkOutput == -6) ? -9001 : -7905, 0, kCutOrigin, 0);
 }
@@ -76,6 +106,13 @@ void ResetBlockStockLatches() {
     g_latches.optimisationStop = stop;
     g_latches.pathMark = mark;
     g_latches.recordBits = bits;
+    // The turning collision is a per-block state too: left set, it re-raised its latch every block.
+    for (TurnSlotState& t : g_turn)
+        t.collision = 0;
+}
+
+const TurnSlotState& GetTurnSlotState(long slot) {
+    return g_turn[slot >= 0 && slot < kStockSlotCount ? slot : 0];
 }
 
 long ArcCutFlags(const StockCutContext& ctx, bool turning) {
@@ -88,35 +125,12 @@ long ArcCutFlags(const StockCutContext& ctx, bool turning) {
     }
     const int parity =
         ((g_move.mirrorBits & 1) + ((g_move.mirrorBits >> 1) & 1) + ((g_move.mirrorBits >> 2) & 1)) & 1;
-    int axis = -1;
-    long plane = 0;
-    long sense = 0;
-    switch (g_move.arcKind) {
-    case 5:
-        axis = 2, plane = 0x20, sense = 0x4;
-        break;
-    case 9:
-        axis = 2, plane = 0x20, sense = 0x8;
-        break;
-    case 6:
-        axis = 1, plane = 0x40, sense = 0x4;
-        break;
-    case 10:
-        axis = 1, plane = 0x40, sense = 0x8;
-        break;
-    case 7:
-        axis = 0, plane = 0x80, sense = 0x4;
-        break;
-    case 11:
-        axis = 0, plane = 0x80, sense = 0x8;
-        break;
-    default:
-        return 0;
-    }
-    const double normalStart = axis == 0 ? ctx.start.x : axis == 1 ? ctx.start.y : ctx.start.z;
-    const qxpos arcEnd = ArcPointInMachine(g_move.arcEnd);
-    const double normalEnd = axis == 0 ? arcEnd.x : axis == 1 ? arcEnd.y : arcEnd.z;
-    if (!Near(normalStart, normalEnd)) return 0;
+    // Kinds 5/6/7 and 9/10/11: the XY, ZX and YZ planes, one sense and the other.
+    const int axis = ArcNormalAxis(g_move.arcKind);
+    if (axis < 0) return 0;
+    const long plane = axis == 2 ? 0x20 : axis == 1 ? 0x40 : 0x80;
+    const long sense = g_move.arcKind <= 7 ? 0x4 : 0x8;
+    if (!ArcInItsPlane(ctx)) return 0;
     const double c = dir[axis];
     if (!Near(c, 1.0) && !Near(c, -1.0)) return 0;
     // A mirrored arc goes to the cutters as straight segments whatever its row.
@@ -304,21 +318,24 @@ bool HolderZone(long r) {
     return r >= -1024 && r <= -1020;
 }
 
-// One turning cutter answer: -109 refuses the slot until the next block, a holder-zone answer is a
-// collision with the holder check on, other errors are cutter failures. Returns -1 to stop the move,
-// else whether the answer counts as a cut.
-long TakeTurnResult(StockCutContext& ctx, long r) {
+// One turning cutter answer: -109 refuses the slot until the next block, a holder-zone answer sets
+// the slot's turning collision with the holder check on, -1031 (a move off the turning plane) asks for
+// the tool-facet check, other errors are cutter failures. Returns -1 to stop the move, else whether
+// the answer counts as a cut.
+long TakeTurnResult(StockCutContext& ctx, long r, bool& facetCheck) {
     if (r == -109) {
         Raise(g_latches.turnRefusal[ctx.slot]);
         return -1;
     }
     if (HolderZone(r)) {
-        if (!GetStockCutOptions().holderCheck) return 0;
-        Raise(g_latches.toolRapid[ctx.slot]);
-        ctx.report |= 1;
-        return 1;
+        if (GetStockCutOptions().holderCheck) g_turn[ctx.slot].collision = 1;
+        return 0;
     }
-    if (r < 0 && r != -1031) {
+    if (r == -1031) {
+        facetCheck = true;
+        return 0;
+    }
+    if (r < 0) {
         PostCutterFailure(r, 0);
         return r == -6 ? -1 : 1;
     }
@@ -326,42 +343,101 @@ long TakeTurnResult(StockCutContext& ctx, long r) {
     return r != 0 ? 1 : 0;
 }
 
+// The straight cut from the slot's pending start to the move's end: the profile (pass 1) and, when
+// that went through or only met the holder zone unchecked, the dexel model (pass 2).
+long TurnStraightCut(StockCutContext& ctx, long flags, bool secondPass, const tagSLm4x4s& posture,
+                     bool& facetCheck) {
+    QXLstock* stock = ctx.stock;
+    const qxpos from = g_turn[ctx.slot].pending;
+    const auto pass = [&](long selector) {
+        return qxlLinTurnStock(stock, ctx.tool, flags, from, ctx.end, {}, g_move.line, g_move.feed, 0.0,
+                               nullptr, &posture, selector, ctx.async ? 1 : 0, RVL_LINE);
+    };
+    long cut = 0;
+    long r1 = 0;
+    if (stock->rvl != nullptr) {
+        r1 = pass(kTurnCutProfile);
+        const long taken = TakeTurnResult(ctx, r1, facetCheck);
+        if (taken < 0) return -1;
+        cut |= taken;
+    }
+    if (secondPass && (r1 >= 0 || (HolderZone(r1) && !GetStockCutOptions().holderCheck))) {
+        const long taken = TakeTurnResult(ctx, pass(kTurnCutDexel), facetCheck);
+        if (taken < 0) return -1;
+        cut |= taken;
+    }
+    return cut;
+}
+
+// The tool's facets swept along a move the turning cutters refuse as off their plane: a hit sets the
+// slot's turning collision. 1 when the check failed, else 0.
+long TurnFacetCheck(StockCutContext& ctx, const tagSLm4x4s& posture) {
+    tagBiteShape* shape = ctx.tool->biteshape;
+    tagfacets* facets = shape != nullptr ? shape->allFacets : nullptr;
+    if (facets == nullptr) return 0;
+    if (facets->tree == nullptr && slBuildAABBTreeModelFacets(facets) < 0) return 1;
+    const double tolerance = 0.5 * ctx.stock->bass->dTileSize;
+    const long r = qxlLinColStockXFacets(ctx.stock, facets, ctx.start, ctx.end, &posture, 1, tolerance);
+    if (r < 0) return 1;
+    if (r > 0) g_turn[ctx.slot].collision = 1;
+    return 0;
+}
+
 } // namespace
 
+int32_t TurnSubStepDivisor(const StockCutContext& ctx) {
+    if (g_move.stepFlag != 1 || !ArcInItsPlane(ctx) || ctx.stock == nullptr || ctx.stock->bass == nullptr)
+        return 1;
+    const double pitch = ctx.stock->bass->dTileSize;
+    const double n = std::fabs(g_move.arcEndAngle - g_move.arcStartAngle) * g_move.arcRadius / (3 * pitch);
+    // A zero pitch or a huge arc gives no usable count: every sub-step is cut.
+    if (!(n >= 1.0) || !(n < 2e9)) return 1;
+    return std::max<int32_t>(1, g_move.stepCount / static_cast<int32_t>(n));
+}
+
 long TurnCutMove(StockCutContext& ctx) {
+    TurnSlotState& turn = g_turn[ctx.slot];
+    const int32_t step = g_move.subStep;
+    if (step <= 0) {
+        turn.divisor = TurnSubStepDivisor(ctx);
+        turn.pending = ctx.start;
+    }
     // A refused slot is not turned again in this block.
     if (g_latches.turnRefusal[ctx.slot] != 0) return 0;
     tagSLm4x4s posture, frame;
     double frameRows[12];
     ChannelToolMatrices(posture, frame, frameRows);
     const long flags = ComputeCutFlags(ctx, true);
-    QXLstock* stock = ctx.stock;
-    if (flags & kCutArcAny) {
-        const long r = qxlArcTurnStock(stock, ctx.tool, flags, ArcPointInMachine(g_move.arcStart),
+    const StockCutOptions& o = GetStockCutOptions();
+    const bool skip = g_move.commandCode == 5040;
+    const bool cutStep = (step + 1) % std::max<int32_t>(turn.divisor, 1) == 0 || step + 1 >= g_move.stepCount;
+    bool facetCheck = false;
+    long cut = 0;
+    // The arc goes to the cutter whole at its first sub-step.
+    if ((flags & kCutArcAny) != 0 && step <= 0) {
+        const long r = qxlArcTurnStock(ctx.stock, ctx.tool, flags, ArcPointInMachine(g_move.arcStart),
                                        ArcPointInMachine(g_move.arcEnd), ArcPointInMachine(g_move.arcCentre),
                                        g_move.line, g_move.feed, 0.0, nullptr, &posture, kTurnCutProfile);
-        const long taken = TakeTurnResult(ctx, r);
-        return taken < 0 ? 0 : taken;
-    }
-    const bool full = (flags & 0x3) == 0x3;
-    if (((flags & 0x5800) == 0 && !full) || g_move.commandCode == 5040) return 0;
-    long cut = 0;
-    // The profile first; the dexel model follows when the profile cut went through.
-    long r1 = 0;
-    if (stock->rvl != nullptr) {
-        r1 = qxlLinTurnStock(stock, ctx.tool, flags, ctx.start, ctx.end, {}, g_move.line, g_move.feed, 0.0,
-                             nullptr, &posture, kTurnCutProfile, ctx.async ? 1 : 0, RVL_LINE);
-        const long taken = TakeTurnResult(ctx, r1);
+        const long taken = TakeTurnResult(ctx, r, facetCheck);
         if (taken < 0) return 0;
         cut |= taken;
     }
-    if (r1 >= 0 || (HolderZone(r1) && !GetStockCutOptions().holderCheck)) {
-        const long r2 =
-            qxlLinTurnStock(stock, ctx.tool, flags, ctx.start, ctx.end, {}, g_move.line, g_move.feed, 0.0,
-                            nullptr, &posture, kTurnCutDexel, ctx.async ? 1 : 0, RVL_LINE);
-        const long taken = TakeTurnResult(ctx, r2);
+    // Straight sub-steps, an arc's included, reach the straight cutter as straight cuts: with the arc
+    // bits it would cut an arc about a centre it is not given.
+    const long straight = (flags & kCutArcAny) != 0 ? (flags & ~kCutArcBits) | kCutCheck : flags;
+    const bool checkOnly = o.holderCheck && !o.toolOptimisation && (flags & 0x3) == 0x2;
+    const bool asked = ((flags & 0x3) == 0x3 || (flags & 0x5800) != 0) && !skip;
+    if ((asked || checkOnly) && cutStep) {
+        // A check-only move takes the profile pass alone.
+        const long taken = TurnStraightCut(ctx, straight, asked, posture, facetCheck);
+        turn.pending = ctx.end;
         if (taken < 0) return 0;
         cut |= taken;
+    }
+    if (facetCheck && TurnFacetCheck(ctx, posture) != 0) return 1;
+    if (turn.collision != 0 && Raise(g_latches.toolRapid[ctx.slot])) {
+        ctx.report |= 1;
+        return 1;
     }
     return cut;
 }

@@ -15,6 +15,7 @@ struct QXLstock;
 inline constexpr long kCutRemove = 0x1;
 inline constexpr long kCutCheck = 0x2;
 inline constexpr long kCutArcAny = 0xC;
+inline constexpr long kCutArcBits = 0x1EC; // sense, plane and against-the-normal bits of an arc
 inline constexpr long kCutRapidCheck = 0x800;
 inline constexpr long kCutHolderCheck = 0x1000;
 inline constexpr long kCutOptimisation = 0x4000;
@@ -31,6 +32,10 @@ struct StockMoveInfo {
     uint32_t mirrorBits = 0;                 // mirror state of X, Y, Z (bits 0-2)
     double toolDirection[3] = {0, 0, 1};
     double rotation[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1}; // channel's coordinate rotation, row by row
+    double arcStartAngle = 0.0, arcEndAngle = 0.0, arcRadius = 0.0; // interpreter values, radians
+    int32_t subStep = 0; // the interpreter's split of the move: 0 .. stepCount - 1
+    int32_t stepCount = 1;
+    int16_t stepFlag = 1; // 0: the cutting load splits the move per revolution (no turning divisor)
     int64_t line = 0;
     double feed = 0.0;
     double spindleSpeed = 0.0;
@@ -60,8 +65,16 @@ struct StockCutLatches {
 
 StockCutLatches& GetStockCutLatches();
 // The block reset's part: every latch but the optimisation stop, the cut-happened and plunge-cut
-// switches.
+// switches, and every slot's turning collision switch.
 void ResetBlockStockLatches();
+
+// What turning keeps per slot across the sub-steps of a move.
+struct TurnSlotState {
+    int16_t collision = 0; // set by holder-zone answers and the tool-facet check; cleared per block
+    int32_t divisor = 1;   // only every divisor-th sub-step (and the last) is cut
+    qxpos pending{};       // where the next cut of the move starts
+};
+const TurnSlotState& GetTurnSlotState(long slot);
 
 // Hook 0: -1 for a slot outside 0-7, else non-zero when something was cut or hit.
 long CutStockByMove(long slot, const qxpos* start, const qxpos* end, int16_t moveCode);
@@ -83,9 +96,13 @@ long ArcCutFlags(const StockCutContext& ctx, bool turning);
 // frame: three rows of four doubles.
 long ToolAxisMoveKind(const qxpos& start, const qxpos& end, const double frame[12], int16_t* axial);
 long MillCutMove(StockCutContext& ctx);
-// The turning cut of a move taken whole: an arc out of the profile, a straight move out of the profile
-// and then the dexel model; 1 when something was cut or hit, else 0.
+// The turning cut of one sub-step: an arc whole out of the profile at its first sub-step, straight
+// sub-steps gathered by the slot's divisor out of the profile and then the dexel model, a move off the
+// turning plane checked by the tool's facets; 1 when something was cut or hit, else 0.
 long TurnCutMove(StockCutContext& ctx);
+// The slot's divisor for the move: straight sub-steps of an arc about 3 dexel pitches long; 1 for
+// anything else.
+int32_t TurnSubStepDivisor(const StockCutContext& ctx);
 // The parts of the current station's attachment swept along the move against the stock: a hit
 // raises the slot's attachment-part latch (report bit 4 when this call raised it); 0, or the failing
 // test's negative result.

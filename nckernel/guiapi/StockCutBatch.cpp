@@ -53,6 +53,10 @@ void guiBatchSetReturnPoint(const qxpos* point, long n) {
     SetReturnPoint(static_cast<int>(n), xyz);
 }
 
+void guiBatchSetHolderSize(double size, double) {
+    GetMachinePositionRecord().holderSize = size;
+}
+
 BatchToolDisplay& GetBatchToolDisplay() {
     static BatchToolDisplay display;
     return display;

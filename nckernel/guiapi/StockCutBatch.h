@@ -16,6 +16,8 @@ NCKERNEL_API void guiBatchSetSaveOptTolFile(const wchar_t* path);
 NCKERNEL_API void guiBatchSetFromPoint(const qxpos* point, const qxpos* uvw);
 // Return point n (1-4), handed to the axes of channel 0; any other n changes nothing.
 NCKERNEL_API void guiBatchSetReturnPoint(const qxpos* point, long n);
+// Keeps the size as the holder size of batch cutting; the second size is not used.
+NCKERNEL_API void guiBatchSetHolderSize(double size, double second);
 
 // The tool colour of batch runs: while `on`, a tool change shows the tool in `colour` (a colour index,
 // -1 for none) instead of its own colour.

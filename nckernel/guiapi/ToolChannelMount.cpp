@@ -1,7 +1,11 @@
 #include "nckernel/guiapi/ToolChannelMount.h"
 
 #include "cutsolid/slcolor.h"
+#include "cutsolid/slgeometry.h"
 #include "machmodel/machmodel.h"
+#include "nckernel/coords/ChannelState.h"
+#include "nckernel/guiapi/StockSlots.h"
+#include "nckernel/nctext/NcMessageList.h"
 #include "nckernel/guiapi/GuiSimSettings.h"
 #include "nckernel/guiapi/ToolChannels.h"
 #include "nckernel/workactions/MachineModel.h"
@@ -15,6 +19,9 @@
 namespace {
 
 constexpr long kToolSections = 36;
+constexpr int32_t kTurningBaseAxis = 103;
+// Where a missing attachment list of a turret station is reported.
+constexpr int32_t kTurretOrigin = 432 | 5 << 24;
 
 long ModelSlot() {
     return GetKernelMachineModel().slot;
@@ -93,6 +100,48 @@ long AttachMillTool(int channel, long point, const ToolStationRecord& station, l
     return 0;
 }
 
+// A turning tool on a hidden base that turns as station axis 103: the holder hangs the tool's tip
+// vector back from the base, turned as the channel's tool orientation turns it, the tool on the holder.
+long AttachTurnTool(int channel, long point, const ToolStationRecord& station, long kind) {
+    tagToolList* tool = station.tool;
+    tagSpecCompInterfaces toolRecord =
+        ComponentRecord(channel, point, kind, kSpecTool, 0, L"TOOL-" + std::to_wstring(tool->number));
+    tagSpecCompInterfaces holderRecord =
+        ComponentRecord(channel, point, kind, kSpecHolder, 1, L"HOLDER-" + std::to_wstring(tool->number));
+    const GuiSimSettings& settings = GetGuiSimSettings();
+    const bool override = settings.toolColorType != 0;
+    const long edge = override ? settings.toolColorEdge : 0;
+    SetColour(toolRecord.colour, override ? settings.toolColorShank : tool->cutcolor);
+    SetColour(toolRecord.colour2, edge);
+    SetColour(holderRecord.colour, edge);
+    const tagSLm4x4s rotation = RowMatrixOf(CurrentChannelState().headOrientation);
+    qxpos tip{0, 0, 0};
+    if (BuildStationTool(channel, tool) == 0 && tool->biteshape != nullptr) {
+        const tagBiteShape* solid = tool->biteshape;
+        toolRecord.facets = solid->insertFacets;
+        holderRecord.facets = solid->holderFacets;
+        tip = solid->tipOffset;
+    }
+    if (tool->usecutterxyz != 0)
+        tip = qxpos{tool->cutterxyz[0], tool->cutterxyz[1], tool->cutterxyz[2]};
+    else
+        tip = slMultiM3x3(tip, &rotation);
+
+    tagSpecCompInterfaces base = ComponentRecord(channel, point, kind, kSpecTurningBase, 0, L"");
+    base.show = 0;
+    base.collisionCheck = 0;
+    base.transparent = 0;
+    base.specAxis = kTurningBaseAxis;
+    base.specAxisDirection = 11;
+    MachineModelChanged() = 1;
+    if (vmlAttachSpecComponet(ModelSlot(), &base) < 0) return -1;
+    holderRecord.offset = qxpos{-tip.x, -tip.y, -tip.z};
+    holderRecord.orientation = &rotation;
+    if (vmlAttachChildSpecComponet(ModelSlot(), base.specId, &holderRecord) < 0) return -1;
+    if (vmlAttachChildSpecComponet(ModelSlot(), holderRecord.specId, &toolRecord) < 0) return -1;
+    return 0;
+}
+
 } // namespace
 
 int32_t ToolSpecCompId(int channel, long point, int kind, int part, bool secondSpindle) {
@@ -114,8 +163,9 @@ long AttachToolToMachineModel(int channel, long point, const ToolStationRecord* 
     if (!IsMachineModelLoaded()) return 0;
     DetachToolSpecComps(channel, point, shortForm, kind);
     if (station->tool == nullptr) return 0;
-    if (!qxlIsMillTool(station->tool)) return -1; // turning tools are not carried yet
-    return AttachMillTool(channel, point, *station, kind);
+    if (qxlIsMillTool(station->tool)) return AttachMillTool(channel, point, *station, kind);
+    if (qxlIsTurnTool(station->tool)) return AttachTurnTool(channel, point, *station, kind);
+    return -1;
 }
 
 long DetachToolSpecComps(int channel, long point, bool shortForm, long kind) {
@@ -130,8 +180,38 @@ long DetachToolSpecComps(int channel, long point, bool shortForm, long kind) {
     return 0;
 }
 
-long MountTurretStations(int) {
-    return 0;
+long MountTurretStations(int channel) {
+    if (!IsMachineModelLoaded()) return 0;
+    long type = 0;
+    if (vmlGetSetSpecType(ModelSlot(), VM_SETSPEC_TOOL, channel, &type) != 0 || type <= 0 ||
+        (type & VM_ROTSTATION_FLAG) == 0)
+        return 0;
+    tagToolMagazine* magazine = ToolChannelMagazine(channel);
+    if (magazine == nullptr) return 0;
+    MachineModelChanged() = 1;
+    vmlDettachAllSpecComponet(ModelSlot(), VM_SETSPEC_TOOL, channel);
+    long result = 0;
+    for (tagToolStation* s = magazine->stations; s != nullptr; s = s->next) {
+        // Attachments of turret stations are not carried on the model: a tool naming one is reported
+        // when the channel has no such list.
+        const long named = s->tool != nullptr ? s->tool->idxno : 0;
+        if (s->attachment == nullptr && named > 0) {
+            SetMessageWordText(std::to_wstring(named - 1).c_str());
+            PostNcMessage(-1153, -1106, kTurretOrigin, 1);
+            result = -1;
+        }
+        ToolStationRecord record;
+        record.number = s->number;
+        record.tool = s->tool;
+        record.holder = s->holder;
+        record.attachment = s->attachment;
+        const long point = static_cast<long>(s->number) - 1;
+        const bool mounted =
+            point >= 0 && AttachToolToMachineModel(channel, point, &record, false, VM_SETSPEC_TOOL) == 0;
+        SetToolStationMounted(channel, s->number, mounted ? s->number : 0);
+    }
+    vmlSetActiveSetSpec(ModelSlot(), VM_SETSPEC_TOOL, channel, 0);
+    return result;
 }
 
 long RefreshToolSpecCompColours(int channel) {

@@ -238,13 +238,6 @@ long BuildChannelToolShape(int channel, tagToolList* tool) {
     return qxlBuildToolShape(tool, rec->magazine != nullptr ? rec->magazine->holders : nullptr, 1, 0.0, 36);
 }
 
-namespace {
-
-bool IsTurningAttachment(const tagAttachList* list) {
-    return list != nullptr && list->attachment != nullptr && list->attachment->definition != nullptr &&
-           (list->attachment->definition->kind & 0x10000000) != 0;
-}
-
 long BuildStationTool(int channel, tagToolList* tool) {
     if (qxlIsMillTool(tool)) {
         if (tool->IsMillShapeBuilt()) return 0;
@@ -259,6 +252,13 @@ long BuildStationTool(int channel, tagToolList* tool) {
         return r;
     }
     return 0;
+}
+
+namespace {
+
+bool IsTurningAttachment(const tagAttachList* list) {
+    return list != nullptr && list->attachment != nullptr && list->attachment->definition != nullptr &&
+           (list->attachment->definition->kind & 0x10000000) != 0;
 }
 
 long ChangeStation(int channel, long station) {

@@ -62,6 +62,9 @@ void RefreshOffsetTables();
 long SaveToolFile(int channel, const wchar_t* path);
 long CountToolChannels();
 long BuildChannelToolShape(int channel, tagToolList* tool);
+// The solid of a station's tool when it has none: a mill tool's shape, a turning tool's insert solid;
+// 0, or the build's status (the half-built solid is removed).
+long BuildStationTool(int channel, tagToolList* tool);
 // 0 or the status of building the station's attachment or tool solid.
 long SelectToolStation(int channel, long station);
 long SelectAttachment(int channel, long listNumber);

@@ -60,6 +60,7 @@ struct MachinePositionRecord {
     double setXyz[4][3] = {}; // sets 2 to 5
     double axes[5][15] = {};  // per-axis values, sets 1 to 5
     MachineOffsetEntry offsets[kOffsetEntries];
+    double holderSize = 0.0; // of batch cutting
 };
 
 // Reads the channel's X, Y, Z from its axes (selectors 100-104: set 1-5) or writes the channel's

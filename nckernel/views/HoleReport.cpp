@@ -415,8 +415,8 @@ long WriteHoleCheckCsv(const wchar_t* path, long kind, tagHole* reference) {
             WriteLine(file, line);
         }
     }
-    file.Close();
-    return 0;
+    // The text goes to the target only at the close: a target that cannot take it is the open error.
+    return file.Close() ? 0 : -5;
 }
 
 void RecordCycleHole(const qxpos& start, const qxpos& end, const tagSLm4x4s& frame) {

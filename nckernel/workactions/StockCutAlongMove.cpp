@@ -92,6 +92,12 @@ void FillMoveInfo() {
     const MotionReplayState& replay = GetMotionReplayState();
     info.feed = replay.feed;
     info.spindleSpeed = replay.spindleSpeed;
+    // The arc interpolator numbers the points of its move; a straight record is one step.
+    info.subStep = replay.segmentIndex;
+    info.stepCount = replay.segmentCount > 0 ? replay.segmentCount : 1;
+    info.arcStartAngle = replay.arcStart;
+    info.arcEndAngle = replay.arcEnd;
+    info.arcRadius = replay.arcRadius;
 }
 
 // A cutting segment is measured when load calculation is on and the mounted tool takes part in it.

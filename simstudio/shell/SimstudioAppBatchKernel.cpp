@@ -125,7 +125,7 @@ public:
         return 0;
     }
     void guiBatchCutVarnelDEBCom(int flag) override { ::guiBatchCutVarnelDEBCom(flag); }
-    long guiBatchHoleCheckReport(const wchar_t*) override { return kNotAvailable; }
+    long guiBatchHoleCheckReport(const wchar_t* path) override { return ::guiBatchHoleCheckReport(path); }
     int guiSetHoleCheck(int flag) override { return ::guiSetHoleCheck(flag); }
     void guiSetOpStop(int flag) override { ::guiSetOpStop(flag); }
     void guiSetOpSkip(long level, int flag) override { ::guiSetOpSkip(level, flag); }
@@ -211,7 +211,10 @@ public:
     void guiSetTolModelComp(tagGUIPackParams*) override {}
     void guiSetAreaModelComp(unsigned char, long, qxpos*, qxpos*) override {}
     long guiBatchSetCutVolume(int on) override { return ::guiBatchSetCutVolume(on); }
-    long guiBatchSetHolderSize(double, double) override { return kNotAvailable; }
+    long guiBatchSetHolderSize(double size, double second) override {
+        ::guiBatchSetHolderSize(size, second);
+        return 0;
+    }
     void guiBatchSetVarnelDEBCom(const wchar_t* text1, const wchar_t* text2, const wchar_t* text3) override {
         ::guiBatchSetVarnelDEBCom(text1, text2, text3);
     }

@@ -1,6 +1,7 @@
 // Opening the machine definition and the NC program, saving the program, and the project bracket.
 
 #include "nckernel/GuiFiles.h"
+#include "nckernel/views/HoleReport.h"
 #include "nckernel/GuiMessages.h"
 #include "nckernel/guiapi/GuiGlobals.h"
 #include "nckernel/guiapi/GuiWordRegistry.h"
@@ -15,6 +16,8 @@
 
 #include <cmath>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <functional>
 #include <string>
 #include <sys/stat.h>
@@ -307,8 +310,8 @@ TEST_F(FrameFilesTest, DeflectionOfAModelFollowsItsSize) {
 
 namespace {
 
-// The CSV outputs: the report's sheet by kinds 0 and 1, nothing for other kinds, -1 for the hole
-// report this kernel has no list for; a failed write names its path in message -1962.
+// The CSV outputs: the report's sheet by kinds 0 and 1, nothing for other kinds, -9999 for the hole
+// report without a hole list; a failed write names its path in message -1962.
 TEST_F(FrameFilesTest, CsvOutputsWriteOrNameTheirPath) {
     ResetReportColumns();
     FreeReportSheets();
@@ -335,9 +338,12 @@ TEST_F(FrameFilesTest, CsvOutputsWriteOrNameTheirPath) {
         long origin;
     };
     const std::wstring missing = (m_dir / "no-folder" / "out.csv").wstring();
+    FreeKernelHoleList();
     const Case cases[] = {
         {"report", [](const wchar_t* p) { return guiFileSaveCsvReport(0, 0, p); }, -5, 0x0900014C},
-        {"hole report", [](const wchar_t* p) { return guiFileSaveCsvReport(2, 1, p); }, -1, 0x0900014C},
+        {"hole report", [](const wchar_t* p) { return guiFileSaveCsvReport(2, 1, p); }, -9999, 0x0900014C},
+        {"batch hole report", [](const wchar_t* p) { return guiBatchHoleCheckReport(p); }, -9999,
+         108 | 1 << 24},
         {"graph", [](const wchar_t* p) { return guiFileSaveCsvGraph(p); }, -5, 0x0B00014C},
     };
     for (const Case& c : cases) {
@@ -349,6 +355,30 @@ TEST_F(FrameFilesTest, CsvOutputsWriteOrNameTheirPath) {
     }
     FreeReportSheets();
     ResetReportColumns();
+}
+
+// With a hole list both hole-check exports write the report: the batch one of every hole, the file
+// export of the asked selection (kind 0 here, so the same bytes); an unwritable path is named.
+TEST_F(FrameFilesTest, HoleCheckReportsWriteTheHoleList) {
+    FreeKernelHoleList();
+    ResetKernelHoleList();
+    ASSERT_NE(GetKernelHoleList(), nullptr);
+    const std::filesystem::path batch = m_dir / "holes-batch.csv", file = m_dir / "holes.csv";
+    EXPECT_EQ(guiBatchHoleCheckReport(batch.wstring().c_str()), 0);
+    EXPECT_EQ(guiFileSaveCsvReport(2, kHoleSelectAll, file.wstring().c_str()), 0);
+    const auto bytes = [](const std::filesystem::path& p) {
+        std::ifstream in(p, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    };
+    const std::string written = bytes(batch);
+    EXPECT_NE(written.find(",\r\n"), std::string::npos);
+    EXPECT_EQ(bytes(file), written);
+    const std::wstring missing = (m_dir / "no-folder" / "holes.csv").wstring();
+    EXPECT_EQ(guiBatchHoleCheckReport(missing.c_str()), -5);
+    ASSERT_NE(Last(), nullptr);
+    EXPECT_EQ(Last()->code, -1962);
+    EXPECT_EQ(std::wstring(Last()->word), missing);
+    FreeKernelHoleList();
 }
 
 } // namespace

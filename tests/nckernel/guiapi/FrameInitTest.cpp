@@ -13,6 +13,8 @@
 #include "nckernel/interp/PointStacks.h"
 
 #include "nckernel/guiapi/FrameTestSupport.h"
+#include "cutsolid/slrevolved.h"
+#include "toolform/toolform.h"
 
 #include <gtest/gtest.h>
 
@@ -142,6 +144,39 @@ TEST(FrameInit, StartFlavours) {
         EXPECT_EQ(OstrelMode(), 1);
         OstrelMode() = 0;
     }
+}
+
+// The fixed-arc-division field fixes the insert outlines' arcs as it fixes the revolved profiles':
+// a quarter arc at 24 divisions gets equal steps ending exactly on its end point.
+TEST(FrameInit, FixedArcDivisionFieldAlsoFixesInsertArcs) {
+    tagBiteForms line{}, arc{};
+    line.kind = kBiteLine;
+    line.end = qxpos{0, 0, -1};
+    line.next = &arc;
+    arc.kind = kBiteArcCw;
+    arc.end = qxpos{1, 0, 0};
+    std::vector<qxpos> pts;
+    auto collect = [](qxpos p, const tagBiteForms*, void* user) {
+        static_cast<std::vector<qxpos>*>(user)->push_back(p);
+    };
+    for (const bool fixed : {false, true}) {
+        ResetNcKernelState();
+        ResetGuiSettings();
+        tagGUIPackParams pack{};
+        pack.bFlag[kFieldVorn] = 1;
+        pack.bFlag[58] = 1;
+        pack.bFlag[kFieldFixedArcDiv] = fixed ? 1 : 0;
+        ASSERT_EQ(guiInitParamFields(pack), 0);
+        ASSERT_EQ(guiInitDll(1), 0);
+        pts.clear();
+        qxlBitef2Lines(&line, collect, nullptr, 24, &pts);
+        EXPECT_EQ(pts.size(), fixed ? 8u : 7u);
+        guiTermDll();
+        qxlSetBiteArcDiv(0);
+        slSetRvlArcDiv(0);
+    }
+    ResetNcKernelState();
+    if (!HasMessageList()) InitMessageList();
 }
 
 // The start gives every colour-map entry its shade row; the stop takes the table away.

@@ -12,6 +12,7 @@
 #include "../../toolform/toolshape/bitecheck.h"
 #include "toolform/qxltoollib.h"
 #include "toolform/toolform.h"
+#include "cutsolid/slrevolved.h"
 
 #include <cmath>
 #include <regex>
@@ -412,6 +413,10 @@ TEST_F(StockCutTest, BatchFromAndReturnPointsReachTheAxes) {
     guiBatchSetReturnPoint(nullptr, 2);
     EXPECT_EQ(record.setXyz[1][0], 0);
 
+    // The holder size of batch cutting keeps the first size only.
+    guiBatchSetHolderSize(40, 2);
+    EXPECT_EQ(record.holderSize, 40);
+
     record = MachinePositionRecord{};
     channel = savedChannel;
     m = savedAxes;
@@ -536,4 +541,197 @@ TEST_F(StockCutTest, TurningToolFacesTheDexelModel) {
     turning.biteshape = shape;
     EXPECT_DOUBLE_EQ(Volume(0), before - removed);
     GetToolChannel(0)->current.tool = nullptr;
+}
+
+namespace {
+
+// The grooving insert of the facing test, mounted on channel 0.
+// The turning tests need no fine stock.
+constexpr int kCoarse = 2;
+
+struct GroovingInsert {
+    GroovingInsert() {
+        bitecheck::MakeBite(tool, 80002, 'L', 1, {40, 15, 20, 25}, {10, 3, 0});
+        tool.setangle = 180;
+        tool.biteshape = qxlCreateBiteShape();
+        built = qxlBuildBiteShape(tool.biteshape, 0, 0, &tool);
+        if (CreateToolMagazine(0) == 0) GetToolChannel(0)->current.tool = &tool;
+    }
+    ~GroovingInsert() {
+        if (ToolChannelRecord* r = GetToolChannel(0)) r->current.tool = nullptr;
+    }
+    tagToolList tool;
+    long built = -1;
+};
+
+} // namespace
+
+// The divisor gathers an arc's straight sub-steps into chords of about three dexel pitches; any other
+// move, a move split per revolution or an arc whose plane misses the move is cut on every sub-step.
+TEST_F(StockCutTest, TurningDivisorGathersArcSubSteps) {
+    ASSERT_EQ(BuildBox(0, 100, 100, 50, kCoarse), 0);
+    const double pitch = GetStockSlot(0)->bass->dTileSize;
+    ASSERT_GT(pitch, 0);
+    StockCutContext ctx;
+    ctx.stock = GetStockSlot(0);
+    ctx.start = qxpos{30, 0, -1};
+    const double quarter = 3.141592653589793 / 2;
+    const int32_t steps = 400;
+    const auto chords = static_cast<int32_t>(quarter * 20 / (3 * pitch));
+    ASSERT_GE(chords, 1);
+    struct Case {
+        const char* what;
+        int32_t arcKind;
+        double endY;
+        int16_t stepFlag;
+        double radius;
+        int32_t divisor;
+    };
+    const Case cases[] = {
+        {"ZX arc", 6, 0, 1, 20, std::max(1, steps / chords)},
+        {"other sense", 10, 0, 1, 20, std::max(1, steps / chords)},
+        {"split per revolution", 6, 0, 0, 20, 1},
+        {"arc plane misses the move", 6, 5, 1, 20, 1},
+        {"no arc", 0, 0, 1, 20, 1},
+        {"arc shorter than three pitches", 6, 0, 1, 1e-3, 1},
+    };
+    for (const Case& c : cases) {
+        StockMoveInfo& info = GetStockMoveInfo();
+        info = StockMoveInfo{};
+        info.arcKind = c.arcKind;
+        info.arcEnd = qxpos{50, c.endY, -1};
+        info.arcStartAngle = 0;
+        info.arcEndAngle = -quarter;
+        info.arcRadius = c.radius;
+        info.stepCount = steps;
+        info.stepFlag = c.stepFlag;
+        EXPECT_EQ(TurnSubStepDivisor(ctx), c.divisor) << c.what;
+    }
+}
+
+// A mirrored arc goes to the turning cutter as straight sub-steps: only every divisor-th step and the
+// last cut, each from where the previous cut ended.
+TEST_F(StockCutTest, TurningCutsEveryDivisorthSubStepFromThePendingStart) {
+    ASSERT_EQ(BuildBox(0, 100, 100, 50, kCoarse), 0);
+    GroovingInsert insert;
+    ASSERT_EQ(insert.built, 0);
+    StockMoveInfo& info = GetStockMoveInfo();
+    info.arcKind = 6;
+    info.arcEnd = qxpos{0, 0, 0};
+    info.mirrorBits = 1;
+    info.arcStartAngle = 0;
+    info.arcEndAngle = 3.141592653589793;
+    // Two chords of three pitches each: every fifth of the ten sub-steps cuts.
+    const double pitch = GetStockSlot(0)->bass->dTileSize;
+    info.arcRadius = 2.5 * 3 * pitch / 3.141592653589793;
+    info.stepCount = 10;
+    const int32_t divisor = 5;
+    qxpos expected{80, 0, 0};
+    for (int32_t k = 0; k < 10; ++k) {
+        info.subStep = k;
+        const double x0 = 80 - 8 * k, x1 = x0 - 8;
+        Cut(x0, 0, 0, x1, 0, 0, kStockMoveCut);
+        if ((k + 1) % divisor == 0 || k == 9) expected = qxpos{x1, 0, 0};
+        const qxpos pending = GetTurnSlotState(0).pending;
+        EXPECT_EQ(GetTurnSlotState(0).divisor, divisor);
+        EXPECT_DOUBLE_EQ(pending.x, expected.x) << "sub-step " << k;
+    }
+    EXPECT_EQ(CountMessages(-7905), 0);
+}
+
+// Volume of revolution of a profile chain (arcs taken as chords).
+double RevolvedVolume(const tagRvls* rvl) {
+    double v = 0;
+    for (const tagRvlForms* f = rvl->forms; f != nullptr; f = f->next)
+        v +=
+            (f->end.z - f->start.z) * (f->start.x * f->start.x + f->start.x * f->end.x + f->end.x * f->end.x);
+    return std::fabs(v) * 3.141592653589793 / 3;
+}
+
+// With the holder check an arc's straight sub-steps also go to the straight cutter, as straight cuts
+// without the arc bits (with them the profile cutter would cut an arc about a centre it is not given):
+// on the slot's profile, a bar of radius 20 from Z 0 to 100, they cut what the same straight moves cut.
+TEST_F(StockCutTest, TurningArcSubStepsReachTheStraightCutterAsStraightCuts) {
+    GetStockCutOptions().holderCheck = true;
+    GroovingInsert insert;
+    ASSERT_EQ(insert.built, 0);
+    double removed[2] = {};
+    for (const bool arc : {false, true}) {
+        SCOPED_TRACE(arc);
+        FreeStockSlots();
+        ASSERT_EQ(BuildBox(0, 100, 100, 50, kCoarse), 0);
+        QXLstock* stock = GetStockSlot(0);
+        stock->rvl = slCreateRvl();
+        ASSERT_EQ(slBuildRvl(stock->rvl, RVL_BUILD_FRUSTUM, 40, 40, 100, nullptr, 1), 0);
+        StockMoveInfo& info = GetStockMoveInfo();
+        info = StockMoveInfo{};
+        info.stepCount = 4;
+        if (arc) {
+            // An arc without extent: its whole cut takes nothing, its sub-steps do the cutting.
+            info.arcKind = 6;
+            info.arcStart = info.arcEnd = qxpos{15, 0, 65};
+            info.arcCentre = qxpos{10, 0, 65};
+            info.toolDirection[0] = 1, info.toolDirection[2] = 0; // turning arcs need no Y or Z in it
+            StockCutContext ctx;
+            ctx.moveCode = kStockMoveCut;
+            ctx.start = qxpos{15, 0, 105};
+            EXPECT_EQ(ComputeCutFlags(ctx, true), 0x1045);
+        }
+        const double before = RevolvedVolume(stock->rvl);
+        for (int32_t k = 0; k < 4; ++k) {
+            info.subStep = k;
+            Cut(15, 0, 105 - 10 * k, 15, 0, 95 - 10 * k, kStockMoveCut);
+        }
+        removed[arc ? 1 : 0] = before - RevolvedVolume(stock->rvl);
+    }
+    // Tip at r 15 down to Z 65: r 15..20 over Z 62..100.
+    EXPECT_NEAR(removed[0], 3.141592653589793 * (400 - 225) * 38, 1e-6);
+    EXPECT_NEAR(removed[1], removed[0], 1e-9);
+    EXPECT_EQ(CountMessages(-7905), 0);
+}
+
+// A move off the turning plane: the cutters refuse it, the insert's facets swept along it hit the
+// stock, and the slot's tool rapid collision is reported once. The block reset clears the turning
+// collision, so a clean move of the next block reports nothing.
+TEST_F(StockCutTest, TurningMoveOffThePlaneIsCheckedByTheToolFacets) {
+    ASSERT_EQ(BuildBox(0, 100, 100, 50, kCoarse), 0);
+    GroovingInsert insert;
+    ASSERT_EQ(insert.built, 0);
+    ASSERT_NE(insert.tool.biteshape->allFacets, nullptr);
+    const double before = Volume(0);
+    EXPECT_EQ(Cut(50, 10, -1, 50, 20, -1, kStockMoveCut), 1);
+    EXPECT_EQ(GetTurnSlotState(0).collision, 1);
+    EXPECT_DOUBLE_EQ(Volume(0), before);
+    // A second move of the block raises nothing new.
+    EXPECT_EQ(Cut(50, 20, -1, 50, 30, -1, kStockMoveCut), 0);
+    PostPendingCutMessages(0, L"WORK1");
+    PostPendingCutMessages(0, L"WORK2");
+    EXPECT_EQ(CountMessages(-5001), 1);
+    EXPECT_EQ(CountMessages(-7905), 0);
+    // Off the plane but clear of the stock: nothing.
+    ResetBlockStockLatches();
+    EXPECT_EQ(GetTurnSlotState(0).collision, 0);
+    EXPECT_EQ(Cut(50, -10, 20, 50, -20, 20, kStockMoveCut), 0);
+    // A facing move of the next block cuts and reports no collision.
+    ResetBlockStockLatches();
+    EXPECT_EQ(Cut(80, 0, 0, 0, 0, 0, kStockMoveCut), 1);
+    PostPendingCutMessages(0, nullptr);
+    EXPECT_EQ(CountMessages(-5001), 1);
+    EXPECT_LT(Volume(0), before);
+}
+
+// With the holder check a skip move is checked by the profile pass only and removes nothing.
+TEST_F(StockCutTest, TurningSkipMoveIsCheckedOnly) {
+    GetStockCutOptions().holderCheck = true;
+    ASSERT_EQ(BuildBox(0, 100, 100, 50, kCoarse), 0);
+    GroovingInsert insert;
+    ASSERT_EQ(insert.built, 0);
+    GetStockMoveInfo().commandCode = 5040;
+    StockCutContext ctx;
+    ctx.moveCode = kStockMoveCut;
+    EXPECT_EQ(ComputeCutFlags(ctx, true), 0x1002);
+    const double before = Volume(0);
+    Cut(80, 0, 0, 0, 0, 0, kStockMoveCut);
+    EXPECT_DOUBLE_EQ(Volume(0), before);
+    EXPECT_EQ(GetTurnSlotState(0).pending.x, 0);
 }

@@ -482,3 +482,95 @@ TEST_F(ToolChannelTest, LoadingResetsTheToolsUsage) {
     EXPECT_EQ(t1->used, 0);
     EXPECT_EQ(t1->usedLength, 0);
 }
+
+namespace {
+
+const std::wstring kTurretModel =
+    platform::WideFromNative(std::string(SIM_TEST_DATA_DIR) + "/nckernel/guiapi/turret_lathe.msfx");
+constexpr const char* kTurretTools = "T1  0 4 RIGHTBITE OUTERCUT 4 50 58 19 11 35 9 S 2 0.4\r\n"
+                                     "T3  0 4 RIGHTBITE OUTERCUT 4 50 58 19 11 35 9 S 2 0.4\r\n"
+                                     "T4 FLAT 10 50 20\r\n";
+
+} // namespace
+
+// A turret mounts every station on its own point: stations 1, 3 and 4 on points 0, 2 and 3. Turning
+// tools hang on a hidden base that turns as station axis 103, the holder on the base, the tool on the
+// holder; the mill tool hangs on the point itself.
+TEST_F(ToolChannelTest, TurretMountsEachStationOnItsOwnPoint) {
+    ASSERT_EQ(LoadToolFile(0, WriteFile("turret.tol", kTurretTools).c_str(), false), 0);
+    EXPECT_EQ(MountTurretStations(0), 0); // no model: nothing
+    const long slot = LoadMachineModel(kTurretModel.c_str());
+    ASSERT_GE(slot, 0);
+    long type = 0;
+    ASSERT_EQ(vmlGetSetSpecType(slot, VM_SETSPEC_TOOL, 0, &type), 0);
+    ASSERT_NE(type & VM_ROTSTATION_FLAG, 0);
+    ASSERT_EQ(MountTurretStations(0), 0);
+    for (const tagToolStation* s = ToolChannelMagazine(0)->stations; s != nullptr; s = s->next) {
+        SCOPED_TRACE(s->number);
+        EXPECT_EQ(s->mounted, s->number);
+        const long point = s->number - 1;
+        const long tool = vmlGetSpecCompID(slot, ToolSpecCompId(0, point, kSpecTool, 0, false));
+        const long holder = vmlGetSpecCompID(slot, ToolSpecCompId(0, point, kSpecHolder, 0, false));
+        const long base = vmlGetSpecCompID(slot, ToolSpecCompId(0, point, kSpecTurningBase, 0, false));
+        ASSERT_GT(tool, 0);
+        ASSERT_GT(holder, 0);
+        EXPECT_EQ(vmlGetChildCompID(slot, holder, 0), tool);
+        if (s->number == 4) {
+            EXPECT_LE(base, 0);
+            continue;
+        }
+        ASSERT_GT(base, 0);
+        tagVmComponents b{};
+        ASSERT_EQ(vmlGetVmComp(slot, base, &b), 0);
+        EXPECT_EQ(vmlGetChildCompID(slot, base, 0), holder);
+        EXPECT_EQ(b.show, 0);
+        EXPECT_EQ(b.colCheck, 0);
+        wchar_t name[VM_NAME_LENGTH] = {};
+        ASSERT_EQ(vmlGetCompName(slot, holder, name), 0);
+        EXPECT_EQ(std::wstring(name), L"HOLDER-" + std::to_wstring(s->number));
+        // The base sits on the station's own point of the turret.
+        qxpos point3{}, at{};
+        tagSLm4x4s ignored;
+        ASSERT_EQ(vmlGetSetSpecPointMchPos(slot, VM_SETSPEC_TOOL, 0, point, &point3, &ignored), 0);
+        ASSERT_EQ(vmlGetVmCompMchPos(slot, base, &at, &ignored), 0);
+        EXPECT_NEAR(at.x, point3.x, 1e-6);
+        EXPECT_NEAR(at.y, point3.y, 1e-6);
+        EXPECT_NEAR(at.z, point3.z, 1e-6);
+    }
+    // Point 1 holds no station: nothing hangs there.
+    EXPECT_LE(vmlGetSpecCompID(slot, ToolSpecCompId(0, 1, kSpecTool, 0, false)), 0);
+    // Mounting again replaces every component.
+    const long count = vmlGetComponentCount(slot, 0x04);
+    ASSERT_EQ(MountTurretStations(0), 0);
+    EXPECT_EQ(vmlGetComponentCount(slot, 0x04), count);
+}
+
+// A station whose tool names an attachment the channel has no list for is reported (-1153, detail the
+// list number) and the others are still mounted.
+TEST_F(ToolChannelTest, TurretStationNamingAMissingAttachmentIsReported) {
+    ASSERT_EQ(LoadToolFile(0, WriteFile("turret.tol", kTurretTools).c_str(), false), 0);
+    ASSERT_GE(LoadMachineModel(kTurretModel.c_str()), 0);
+    tagToolStation* first = ToolChannelMagazine(0)->stations;
+    ASSERT_NE(first, nullptr);
+    first->tool->idxno = 3;
+    EXPECT_EQ(MountTurretStations(0), -1);
+    EXPECT_EQ(CountMessages(-1153), 1);
+    const NcMessageNode* m = LastMessage(-1153);
+    ASSERT_NE(m, nullptr);
+    EXPECT_EQ(std::wstring(m->msg.word), L"2");
+    EXPECT_EQ(m->msg.origin, 432 | 5 << 24);
+    for (const tagToolStation* s = first; s != nullptr; s = s->next)
+        EXPECT_EQ(s->mounted, s->number) << s->number;
+}
+
+// A mill model's spindle is no turret: the stations are left as they are.
+TEST_F(ToolChannelTest, TurretMountingLeavesASingleToolPointAlone) {
+    ASSERT_EQ(LoadToolFile(0, WriteFile("turret.tol", kTurretTools).c_str(), false), 0);
+    ASSERT_GE(LoadMachineModel(platform::WideFromNative(std::string(SIM_SAMPLES_DIR) +
+                                                        "/machines/vertical_mill_3axis.msfx")
+                                   .c_str()),
+              0);
+    ASSERT_EQ(MountTurretStations(0), 0);
+    for (const tagToolStation* s = ToolChannelMagazine(0)->stations; s != nullptr; s = s->next)
+        EXPECT_EQ(s->mounted, 0) << s->number;
+}
