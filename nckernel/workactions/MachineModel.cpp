@@ -6,6 +6,7 @@
 #include "nckernel/nctext/NcMessageList.h"
 #include "nckernel/workactions/MachineModelActions.h"
 #include "nckernel/workactions/MachineModelChecks.h"
+#include "nckernel/workactions/VmMotionHistory.h"
 
 #include <algorithm>
 
@@ -21,15 +22,6 @@ constexpr long Origin(long place, long index) {
     return (index << 24) | place;
 }
 
-// The machine file's path with its extension replaced by "msf".
-std::wstring DerivedModelPath() {
-    std::wstring path = GetKernelPath(kMachinePathKind, 0);
-    const size_t slash = path.find_last_of(L"\\/");
-    const size_t dot = path.find_last_of(L'.');
-    if (dot != std::wstring::npos && (slash == std::wstring::npos || dot > slash)) path.erase(dot);
-    return path + L".msf";
-}
-
 void ClearAxisTables() {
     KernelMachineModel& m = g_model;
     std::fill(std::begin(m.values), std::end(m.values), 0.0);
@@ -38,11 +30,21 @@ void ClearAxisTables() {
     std::fill(std::begin(m.targetSpec), std::end(m.targetSpec), 0.0);
     std::fill(std::begin(m.start), std::end(m.start), 0.0);
     std::fill(std::begin(m.startSpec), std::end(m.startSpec), 0.0);
+    std::fill(std::begin(m.previousTarget), std::end(m.previousTarget), 0.0);
+    std::fill(std::begin(m.moved), std::end(m.moved), int16_t{0});
     std::fill(std::begin(m.overStroke), std::end(m.overStroke), int16_t{0});
     m.jogStarted = false;
 }
 
 } // namespace
+
+std::wstring MachineFileWithExtension(const wchar_t* extension) {
+    std::wstring path = GetKernelPath(kMachinePathKind, 0);
+    const size_t slash = path.find_last_of(L"\\/");
+    const size_t dot = path.find_last_of(L'.');
+    if (dot != std::wstring::npos && (slash == std::wstring::npos || dot > slash)) path.erase(dot);
+    return path + L"." + extension;
+}
 
 KernelMachineModel& GetKernelMachineModel() {
     return g_model;
@@ -60,7 +62,7 @@ long LoadMachineModel(const wchar_t* path) {
             SetMessageOrigin(Origin(kOriginPlace, 1));
             return -1004;
         }
-        file = DerivedModelPath();
+        file = MachineFileWithExtension(L"msf");
     }
     UnloadMachineModel();
     SetKernelPath(kModelPathKind, 0, file, kPathStore | kPathSlot | kPathDeriveFolder | kPathFolderSlot);
@@ -85,6 +87,10 @@ long LoadMachineModel(const wchar_t* path) {
 
 long UnloadMachineModel() {
     if (!MachineModelLoaded()) return 0;
+    if (CVmMotionHistory* h = GetVmMotionHistory(g_model.slot); h != nullptr) {
+        h->Clear();
+        h->current = CVmMotion{};
+    }
     const long result = vmlUnloadVM(g_model.slot);
     g_model.slot = -1;
     g_model.component = -1;
@@ -105,6 +111,11 @@ long InitMachineModelPosture() {
     MoveMachineModelAxes();
     std::copy(std::begin(g_model.values), std::end(g_model.values), g_model.target);
     std::copy(std::begin(g_model.specValues), std::end(g_model.specValues), g_model.targetSpec);
+    if (CVmMotionHistory* h = GetVmMotionHistory(g_model.slot); h != nullptr) {
+        h->Clear();
+        std::copy(std::begin(g_model.values), std::end(g_model.values), h->restart.axes);
+        std::copy(std::begin(g_model.specValues), std::end(g_model.specValues), h->restart.specAxes);
+    }
     ReadMachineModelAxisNames();
     return 0;
 }

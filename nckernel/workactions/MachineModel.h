@@ -18,6 +18,8 @@ struct KernelMachineModel {
     double targetSpec[kVmSpecAxes] = {};
     double start[kVmAxes] = {};
     double startSpec[kVmSpecAxes] = {};
+    double previousTarget[kVmAxes] = {};
+    int16_t moved[kVmAxes] = {}; // the move changed the axis's target
     bool jogStarted = false;
     int16_t overStroke[kVmAxes] = {};
     std::wstring axisNames[kVmAxes];
@@ -25,6 +27,8 @@ struct KernelMachineModel {
 };
 
 KernelMachineModel& GetKernelMachineModel();
+// The machine definition file's path with its extension replaced.
+std::wstring MachineFileWithExtension(const wchar_t* extension);
 bool MachineModelLoaded();
 
 // Loads the model file (null or empty: the machine definition's file with the extension "msf"); a
