@@ -1,7 +1,11 @@
 #include "nckernel/workactions/MachineModel.h"
 
 #include "machmodel/machmodel.h"
+#include "nckernel/coords/ChannelState.h"
 #include "nckernel/interp/KernelPaths.h"
+#include "nckernel/interp/KinematicTypes.h"
+#include "nckernel/interp/NcChannelTable.h"
+#include "nckernel/machinedef/NcMachineAxes.h"
 #include "nckernel/interp/RunControl.h"
 #include "nckernel/nctext/NcMessageList.h"
 #include "nckernel/workactions/MachineModelActions.h"
@@ -9,6 +13,7 @@
 #include "nckernel/workactions/VmMotionHistory.h"
 
 #include <algorithm>
+#include <memory>
 
 namespace {
 
@@ -36,7 +41,70 @@ void ClearAxisTables() {
     m.jogStarted = false;
 }
 
+// The machine-type remaps of the direction codes for orientations 11 (ZX) and 13 (YZ): the pairs
+// (from, to) applied to every axis.
+constexpr int32_t kZxRemap[][2] = {{3, 6}, {4, 5}, {5, 3}, {6, 4}, {9, 12}, {10, 11}, {11, 9}, {12, 10}};
+constexpr int32_t kYzRemap[][2] = {{5, 2}, {6, 1}, {1, 5}, {2, 6}, {11, 8}, {12, 7}, {7, 11}, {8, 12}};
+
+template <size_t N> int32_t Remap(int32_t code, const int32_t (&pairs)[N][2]) {
+    for (const auto& p : pairs)
+        if (p[0] == code) return p[1];
+    return code;
+}
+
+// The rotary role (0 first, 1 second, 2 third) of an axis command code, -1 none.
+int RotaryRole(int32_t code) {
+    switch (code) {
+    case 116: case 125: case 131: return 0;
+    case 117: case 126: case 132: return 1;
+    case 118: case 127: case 133: return 2;
+    default: return -1;
+    }
+}
+
+std::unique_ptr<tagExtInterfaces> g_extInterfaces;
+
 } // namespace
+
+long BuildExtInterfaces() {
+    if (!GetRunControlState().machineReady) return -1;
+    g_extInterfaces.reset();
+    auto record = std::make_unique<tagExtInterfaces>();
+    const NcMachineAxes& machine = GetNcMachineAxes();
+    const int plane = MachinePlane();
+    record->machineType = plane == -10 ? -1 : plane == 10 ? 1 : plane == 11 ? 2 : plane == 13 ? 3 : 0;
+    for (int k = 0; k < kNcAxisCount && k < VM_AXIS_COUNT; ++k) {
+        const NcAxisRecord& a = machine.axes[k];
+        tagExtAxisEntry& e = record->axes[k];
+        // The axis's letter is its name; the model's direction codes count from 1 for +X.
+        if (a.letter != 0) e.name[0] = a.letter;
+        int32_t code = a.letter != 0 ? a.direction + 1 : a.direction;
+        if (plane == 11) code = Remap(code, kZxRemap);
+        if (plane == 13) code = Remap(code, kYzRemap);
+        e.kind = code;
+    }
+    const int channel = CurrentChannel();
+    const ChannelKinematics& kinematics = GetChannelKinematics(channel);
+    for (int r = 0; r < 3; ++r) {
+        record->signs[r] = kinematics.parameters[3 + r] < 0 ? 1 : 0;
+        record->axisNumbers[r] = -1;
+    }
+    const NcChannelTable& channels = GetNcChannelTable();
+    const NcChannelRecord& c = channels.records[std::clamp(channel, 0, kNcChannelCount - 1)];
+    for (int i = 0; i < kNcChannelAxes && c.secondAxes[i] >= 0; ++i) {
+        for (int32_t entry : {c.firstAxes[i], c.secondAxes[i]}) {
+            if (entry < 1 || entry > kNcAxisCount) continue;
+            if (const int role = RotaryRole(machine.axes[entry - 1].code); role >= 0)
+                record->axisNumbers[role] = entry - 1;
+        }
+    }
+    g_extInterfaces = std::move(record);
+    return vmlSetExtIF(g_extInterfaces.get());
+}
+
+const tagExtInterfaces* GetExtInterfaces() {
+    return g_extInterfaces.get();
+}
 
 std::wstring MachineFileWithExtension(const wchar_t* extension) {
     std::wstring path = GetKernelPath(kMachinePathKind, 0);

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string>
 
+struct tagExtInterfaces;
+
 inline constexpr int kVmAxes = 15;
 inline constexpr int kVmSpecAxes = 16;
 
@@ -31,6 +33,12 @@ KernelMachineModel& GetKernelMachineModel();
 std::wstring MachineFileWithExtension(const wchar_t* extension);
 bool MachineModelLoaded();
 
+// Hands the machine definition's axes (letters as names, direction codes for the machine's
+// orientation), machine type, rotary axes and their senses to the model library for an older-format
+// load: the library's result, -1 without a machine definition.
+long BuildExtInterfaces();
+// The record last handed over; null before the first.
+const tagExtInterfaces* GetExtInterfaces();
 // Loads the model file (null or empty: the machine definition's file with the extension "msf"); a
 // loaded model is unloaded first. The slot, -1004 without a machine definition, or the load's code.
 long LoadMachineModel(const wchar_t* path);

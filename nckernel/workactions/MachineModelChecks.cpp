@@ -5,6 +5,7 @@
 #include "nckernel/guiapi/GuiSimSettings.h"
 #include "nckernel/interp/NcKernelState.h"
 #include "nckernel/interp/NcTextBuffer.h"
+#include "nckernel/interp/RunControl.h"
 #include "nckernel/nctext/NcMessageList.h"
 #include "nckernel/workactions/MachineModel.h"
 #include "nckernel/workactions/VmMotionHistory.h"
@@ -16,6 +17,7 @@ namespace {
 
 constexpr long kOriginPlace = 392;
 constexpr long kCheckKinds = 0xe000000;
+constexpr long kVerifyOrigin = 17;
 
 // Tool optimisation in the editions with several dexel stocks reports with its own codes.
 bool OptimisationReports() {
@@ -60,6 +62,8 @@ long CheckMachineModelCollision() {
             const long count = vmlGetColCheckDivideCount(m.slot);
             divisions = count > 0 ? static_cast<uint64_t>(count) : 0;
         }
+        // A collision while an optimised program is being verified.
+        if (result > 0 && GetOptVerifyStatus() == 2) PostNcMessage(-3155, 0, kVerifyOrigin, 0);
     }
     RecordVmMotionPosture(divisions);
     return result;

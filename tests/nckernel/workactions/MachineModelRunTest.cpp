@@ -2,6 +2,7 @@
 // its table moved with them, the postures recorded per block, the animation steps of a move and a
 // move past a stroke reported after its block.
 #include "machmodel/machmodel.h"
+#include "nckernel/GuiVmMotion.h"
 #include "nckernel/interp/KernelPaths.h"
 #include "nckernel/nctext/NcMessageList.h"
 #include "nckernel/workactions/MachineModel.h"
@@ -13,6 +14,7 @@
 
 #include "nckernel/support/NcKernelTestSupport.h"
 #include "nckernel/support/SampleMillKernel.h"
+#include "WorkTestSupport.h"
 
 #include <string>
 #include <vector>
@@ -26,8 +28,10 @@ protected:
     void SetUp() override {
         NcKernelTest::SetUp();
         ClearKernelPathTable();
+        // The machine load builds the set-up's default work: on the coarse grid.
+        ASSERT_EQ(CreateWorkJigList(0), 0);
+        CoarseWork(0);
         ASSERT_EQ(samplemill::SetUp(0x20), 0);
-        ASSERT_EQ(LoadToolFile(0, WriteFile("sample.tol", "T1 FLAT 10 50 20\r\n").c_str(), false), 0);
         ASSERT_GE(LoadMachineModel(kSampleModel.c_str()), 0);
         home = TablePosition();
     }
@@ -82,6 +86,8 @@ const char* const kSlot = "O0001\n"
                           "M30\n";
 
 TEST_F(MachineModelRunTest, ModelAndTableFollowTheMovesAndEachBlockKeepsItsPostures) {
+    // The block's motions are kept under the mounted tool's number.
+    ASSERT_EQ(LoadToolFile(0, WriteFile("sample.tol", "T1 FLAT 10 50 20\r\n").c_str(), false), 0);
     GetVmReplaySettings().replay = 1;
     GetVmReplaySettings().replayCount = 50;
     Run(kSlot);
@@ -109,9 +115,45 @@ TEST_F(MachineModelRunTest, ModelAndTableFollowTheMovesAndEachBlockKeepsItsPostu
         ++k;
     }
     // The replay runs through every motion and ends on the last posture.
-    ASSERT_GT(history->BuildReplay(), 4);
-    ASSERT_EQ(history->replayIndex.size(), std::size(ends) + 1);
-    ExpectAxes(history->replay[static_cast<size_t>(history->replayIndex.back())].axes, 110, 50, -1);
+    const long count = guiStartVmMotionReplay();
+    ASSERT_GT(count, 4);
+    std::vector<long> index{-7};
+    ASSERT_EQ(guiGetVmMotionIndex(index), static_cast<long>(std::size(ends)) + 2);
+    EXPECT_EQ(index[0], -7); // appended to what the list held
+    EXPECT_EQ(index[1], 0);
+    EXPECT_EQ(index.back(), count - 1);
+    ExpectAxes(history->replay[static_cast<size_t>(index.back())].axes, 110, 50, -1);
+    // Stepping the replay moves the model; a position past the end moves nothing.
+    EXPECT_EQ(guiSetVmMotionReplayPos(index[2]), 0);
+    ExpectAxes(m.values, -10, 50, 0);
+    EXPECT_EQ(guiSetVmMotionReplayPos(count), 0);
+    ExpectAxes(m.values, -10, 50, 0);
+    const qxpos replayed = TablePosition();
+    EXPECT_NEAR(replayed.x - home.x, -10, 1e-9);
+}
+
+TEST_F(MachineModelRunTest, OlderFormatLoadGetsTheMachinesAxesByLetter) {
+    ASSERT_EQ(guiInitCompatiVmLoad(), 0);
+    const tagExtInterfaces* record = GetExtInterfaces();
+    ASSERT_NE(record, nullptr);
+    EXPECT_EQ(record->machineType, 1);
+    const struct {
+        const wchar_t* name;
+        int32_t kind;
+    } axes[] = {{L"X", 1}, {L"Y", 3}, {L"Z", 5}};
+    for (int k = 0; k < 3; ++k) {
+        EXPECT_STREQ(record->axes[k].name, axes[k].name);
+        EXPECT_EQ(record->axes[k].kind, axes[k].kind);
+    }
+    EXPECT_STREQ(record->axes[3].name, L"");
+    for (int r = 0; r < 3; ++r) {
+        EXPECT_EQ(record->axisNumbers[r], -1);
+        EXPECT_EQ(record->signs[r], 0);
+    }
+    vmlSetExtIF(nullptr);
+    GetRunControlState().machineReady = 0;
+    EXPECT_EQ(guiInitCompatiVmLoad(), -1);
+    GetRunControlState().machineReady = 1;
 }
 
 TEST_F(MachineModelRunTest, MovePastAStrokeIsReportedAfterItsBlockWithTheAxis) {
