@@ -107,3 +107,7 @@ NCKERNEL_API long guiGetNextSampleWJ(long shapeType, tagGUIPackParams* pack);
 // The entry with the ID: its shape type and its file path or its 13 interface values; 1, 0 when
 // there is none.
 NCKERNEL_API long guiGetSampleWJ(long kind, const wchar_t* name, long length, tagGUIPackParams* pack);
+
+// The tools the program uses are checked against the stocks' grid at the next reset (-3006 a tool
+// narrower than the grid allows, -3007 an edge too short for it).
+NCKERNEL_API void guiSetMinToolDia();
