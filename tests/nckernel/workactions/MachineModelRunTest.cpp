@@ -13,6 +13,7 @@
 #include "toolform/qxltoollib.h"
 
 #include "nckernel/support/NcKernelTestSupport.h"
+#include "MachineModelTestSupport.h"
 #include "nckernel/support/SampleMillKernel.h"
 #include "WorkTestSupport.h"
 
@@ -54,20 +55,6 @@ protected:
         SetStockCutStart(qxpos{0, 0, 0});
         contexec();
     }
-    static qxpos TablePosition() {
-        qxpos at{0, 0, 0};
-        tagSLm4x4s orientation;
-        EXPECT_EQ(vmlGetVmCompGravPos(GetKernelMachineModel().slot, 2, &at, &orientation), 0);
-        return at;
-    }
-    static std::vector<std::wstring> Words(long code) {
-        std::vector<std::wstring> words;
-        const long total = GetMessageTotalCount();
-        for (long serial = 1; serial <= total + 64; ++serial)
-            if (const NcMessageNode* n = FindMessageBySerial(serial); n != nullptr && n->msg.code == code)
-                words.emplace_back(n->msg.word);
-        return words;
-    }
     static void ExpectAxes(const double* values, double x, double y, double z) {
         EXPECT_NEAR(values[0], x, 1e-9);
         EXPECT_NEAR(values[1], y, 1e-9);
@@ -98,7 +85,7 @@ TEST_F(MachineModelRunTest, ModelAndTableFollowTheMovesAndEachBlockKeepsItsPostu
     const qxpos table = TablePosition();
     EXPECT_NEAR(table.x - home.x, 110, 1e-9);
     EXPECT_NEAR(table.y - home.y, 50, 1e-9);
-    EXPECT_TRUE(Words(-5021).empty());
+    EXPECT_TRUE(MessageWords(-5021).empty());
 
     // One closed motion per moving block under tool 1, each ending at its block's end point.
     CVmMotionHistory* history = GetVmMotionHistory(m.slot);
@@ -157,9 +144,9 @@ TEST_F(MachineModelRunTest, OlderFormatLoadGetsTheMachinesAxesByLetter) {
 }
 
 TEST_F(MachineModelRunTest, MovePastAStrokeIsReportedAfterItsBlockWithTheAxis) {
-    const size_t before = Words(-5021).size();
+    const size_t before = MessageWords(-5021).size();
     Run("O0001\nG90 G54\nG00 X-10. Y50. Z0.\nX350.\nY0.\nM30\n");
-    const std::vector<std::wstring> words = Words(-5021);
+    const std::vector<std::wstring> words = MessageWords(-5021);
     // Reported once after the block that went past, and again after the next, still past X's 300.
     ASSERT_EQ(words.size(), before + 2);
     EXPECT_NE(words[before].find(L"[AxisNo : 1]"), std::wstring::npos) << words[before];

@@ -39,6 +39,22 @@ protected:
         NcKernelTest::TearDown();
     }
 
+    // Work 0 of the dexel edition: a 40 x 30 x 20 box on the coarse grid.
+    static void SetUpSmallBoxWork() {
+        GetNcKernelSettings().productMode = 0x20;
+        std::wcscpy(GetEnvironmentInfo().modeName, L"Vorn");
+        InstallKernelStockHooks(0x20);
+        ClearKernelPathTable();
+        ASSERT_EQ(CreateWorkJigList(0), 0);
+        CoarseWork(0);
+        guiBatchSetLoadBoxMaterial(0, 40, 30, 20, 0, qxpos{0, 0, 0}, 0, qxpos{0, 0, 0});
+    }
+    static void TearDownWork() {
+        FreeWorkJigList(0);
+        FreeStockSlots();
+        InstallKernelStockHooks(0);
+    }
+
     // Appends an entry with its snapshot pair, NC file and motion file on disk.
     safemoninfo* Add(const wchar_t* program, int32_t number, int32_t block, bool selected = false) {
         auto* e = new safemoninfo;
@@ -137,13 +153,7 @@ TEST_F(SafeMonitorTest, RecordingIsRefusedInEveryEditionTheKernelRuns) {
 }
 
 TEST_F(SafeMonitorTest, LoadingAnEntryUsesTheNearestEarlierSnapshotOfItsProgram) {
-    GetNcKernelSettings().productMode = 0x20;
-    std::wcscpy(GetEnvironmentInfo().modeName, L"Vorn");
-    InstallKernelStockHooks(0x20);
-    ClearKernelPathTable();
-    ASSERT_EQ(CreateWorkJigList(0), 0);
-    CoarseWork(0);
-    guiBatchSetLoadBoxMaterial(0, 40, 30, 20, 0, qxpos{0, 0, 0}, 0, qxpos{0, 0, 0});
+    SetUpSmallBoxWork();
     ASSERT_NE(GetStockSlot(0), nullptr);
     const double small = slVolumeBass(GetStockSlot(0)->bass);
     Add(L"P", 3, 2);
@@ -167,9 +177,7 @@ TEST_F(SafeMonitorTest, LoadingAnEntryUsesTheNearestEarlierSnapshotOfItsProgram)
     EXPECT_EQ(LoadSafeMonFiles(entry), 1);
     EXPECT_TRUE(SafeMonReplayFiles().empty());
     EXPECT_EQ(LoadSafeMonFiles(nullptr), 1);
-    FreeWorkJigList(0);
-    FreeStockSlots();
-    InstallKernelStockHooks(0);
+    TearDownWork();
 }
 
 TEST_F(SafeMonitorTest, ExportsKeepTheBlockCountAndNeverLeaveALink) {
@@ -206,13 +214,7 @@ TEST_F(SafeMonitorTest, RestoreHandsOutTheKeptFilesOnceAndPutsTheStockBack) {
     guiSafeMon_RestoreNc(0, files);
     EXPECT_TRUE(files.empty());
 
-    GetNcKernelSettings().productMode = 0x20;
-    std::wcscpy(GetEnvironmentInfo().modeName, L"Vorn");
-    InstallKernelStockHooks(0x20);
-    ClearKernelPathTable();
-    ASSERT_EQ(CreateWorkJigList(0), 0);
-    CoarseWork(0);
-    guiBatchSetLoadBoxMaterial(0, 40, 30, 20, 0, qxpos{0, 0, 0}, 0, qxpos{0, 0, 0});
+    SetUpSmallBoxWork();
     const double small = slVolumeBass(GetStockSlot(0)->bass);
     const std::wstring kept = (m_folder / "kept.wrk").wstring();
     ASSERT_EQ(guiFileSaveWrk(0, -1, kept.c_str()), 0);
@@ -229,9 +231,7 @@ TEST_F(SafeMonitorTest, RestoreHandsOutTheKeptFilesOnceAndPutsTheStockBack) {
     EXPECT_EQ(GetLastPostedMessage()->msg.code, -7);
     EXPECT_NEAR(slVolumeBass(GetStockSlot(0)->bass), small, 1e-6 * small);
     GetSafeMonRestoreState() = SafeMonRestoreState{};
-    FreeWorkJigList(0);
-    FreeStockSlots();
-    InstallKernelStockHooks(0);
+    TearDownWork();
 
     uint64_t available = 7, second = 9;
     EXPECT_EQ(guiSafeMon_GetSizeInfo(&available, &second), 0);
