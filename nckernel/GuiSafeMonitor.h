@@ -31,3 +31,13 @@ NCKERNEL_API long guiSafeMon_Link(long mode, long count);
 NCKERNEL_API void guiSafeMon_UnLink();
 // Prepares the record folder of the current program; the link is left closed. Always 1.
 NCKERNEL_API long guiSafeMon_Record(long mode, long count);
+
+// The bytes available on the drive of the program's folder into the first output (0 into the
+// second); both unchanged when it cannot be read. 0.
+NCKERNEL_API long guiSafeMon_GetSizeInfo(uint64_t* available, uint64_t* second);
+// Hands out the NC files kept for a restore (the caller's contents are replaced) and forgets them;
+// the channel is not used.
+NCKERNEL_API void guiSafeMon_RestoreNc(long channel, std::vector<std::wstring>& files);
+// Restores work 0 from the kept stock file, or from its own definition when none was kept; a failed
+// load posts -7 with its error.
+NCKERNEL_API void guiSafeMon_RestoreWrk();

@@ -166,6 +166,23 @@ bool GetTempFolder(std::wstring& folder) {
     return true;
 }
 
+bool GetAvailableSpace(const std::wstring& path, std::uint64_t& bytes) {
+    std::error_code ec;
+    const std::filesystem::space_info info = std::filesystem::space(NativePath(path), ec);
+    if (ec) return false;
+    bytes = info.available;
+    return true;
+}
+
+std::wstring ExecutableFolder() {
+    std::error_code ec;
+    const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (ec || !exe.has_parent_path()) return L"";
+    std::string folder = exe.parent_path().string();
+    if (folder.empty() || folder.back() != '/') folder += '/';
+    return WideFromNative(folder);
+}
+
 bool GetLastWriteTime(const std::wstring& path, std::tm& localTime) {
     struct stat st;
     if (path.empty() || ::stat(NativePath(path).c_str(), &st) != 0) return false;

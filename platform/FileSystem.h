@@ -45,6 +45,11 @@ bool CreateFolders(const std::wstring& path);
 // an existing folder.
 bool GetTempFolder(std::wstring& folder);
 
+// Bytes available to the user on the file system that holds the path; false when it cannot be read.
+bool GetAvailableSpace(const std::wstring& path, std::uint64_t& bytes);
+// The folder of the running program, ending in '/'; empty when it cannot be found.
+std::wstring ExecutableFolder();
+
 // Last modification time of a file in local time; false when it cannot be read.
 bool GetLastWriteTime(const std::wstring& path, std::tm& localTime);
 

@@ -3,12 +3,14 @@
 
 #include "nckernel/GuiFiles.h"
 #include "nckernel/NcDataManager.h"
+#include "nckernel/nctext/NcMessageList.h"
 #include "nckernel/workactions/SafeMonitor.h"
 #include "platform/FileSystem.h"
 
 namespace {
 
 int32_t g_recordBlocks = 0;
+constexpr long kRestoreFailedOrigin = 0x5000111;
 
 // The stem of the first program loaded into channel 0, at most 259 characters; empty without one.
 std::wstring CurrentProgramName() {
@@ -47,6 +49,25 @@ long guiSafeMon_LoadFiles(safemoninfo* entry) {
 
 void guiSafeMon_Replay() {
     ReplaySafeMon();
+}
+
+long guiSafeMon_GetSizeInfo(uint64_t* available, uint64_t* second) {
+    uint64_t bytes = 0;
+    if (!platform::GetAvailableSpace(platform::ExecutableFolder(), bytes)) return 0;
+    if (available != nullptr) *available = bytes;
+    if (second != nullptr) *second = 0;
+    return 0;
+}
+
+void guiSafeMon_RestoreNc(long /*channel*/, std::vector<std::wstring>& files) {
+    std::vector<std::wstring>& kept = GetSafeMonRestoreState().ncFiles;
+    files = std::move(kept);
+    kept.clear();
+}
+
+void guiSafeMon_RestoreWrk() {
+    const long result = RestoreSafeMonStock();
+    if (result != 0) PostNcMessage(-7, result, kRestoreFailedOrigin, 1);
 }
 
 void guiSafeMon_GetNCforReplay(std::vector<std::wstring>& files) {

@@ -59,3 +59,13 @@ int32_t SafeMonReplayEndBlock();
 // Runs the loaded program from its start: without cutting up to the snapshot's block, with cutting
 // from there up to the entry's block (blocks counted from 1). Nothing without a program; 0.
 long ReplaySafeMon();
+
+// What a restore after a replay puts back: the NC files and the stock file (empty: the work's own
+// definition). Like the list, nothing in the kernel fills them.
+struct SafeMonRestoreState {
+    std::vector<std::wstring> ncFiles;
+    std::wstring stockPath;
+};
+SafeMonRestoreState& GetSafeMonRestoreState();
+// Work 0 from the stock file, or rebuilt from its definition without one; 0 or the load's error.
+long RestoreSafeMonStock();

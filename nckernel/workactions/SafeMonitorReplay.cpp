@@ -7,6 +7,9 @@
 #include "nckernel/interp/NcKernelState.h"
 #include "nckernel/interp/NcTextBuffer.h"
 #include "nckernel/interp/RunControl.h"
+#include "nckernel/workactions/WorkJigItems.h"
+#include "nckernel/workactions/WorkModels.h"
+#include "platform/FileSystem.h"
 
 namespace {
 
@@ -76,4 +79,17 @@ long ReplaySafeMon() {
     run.m00NoStop = saved.m00NoStop;
     run.stepStyle = saved.stepStyle;
     return 0;
+}
+
+SafeMonRestoreState& GetSafeMonRestoreState() {
+    static SafeMonRestoreState state;
+    return state;
+}
+
+long RestoreSafeMonStock() {
+    const std::wstring& path = GetSafeMonRestoreState().stockPath;
+    if (path.empty()) return BuildWorkModels(0, 0);
+    // The reload would fall back to the work's definition: a file that is gone leaves the stock.
+    if (!platform::PathExists(path)) return -1005;
+    return ReloadWorkJigItemFromFile(0, path.c_str());
 }

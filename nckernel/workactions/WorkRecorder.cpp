@@ -233,10 +233,9 @@ int32_t GetWorkRecordCountMax() {
     // A count that could not be found is looked for again at the next ask.
     if (g_store->countMaxKnown && g_store->countMax >= 0) return g_store->countMax;
     g_store->countMaxKnown = true;
+    uint64_t available = 0;
+    if (!platform::GetAvailableSpace(g_store->folder, available)) return g_store->countMax = -1;
     std::error_code ec;
-    const std::filesystem::space_info space =
-        std::filesystem::space(platform::NativePath(g_store->folder), ec);
-    if (ec) return g_store->countMax = -1;
     uint64_t sizeMB = 0;
     for (const tagWrkJigInterface& w : Works()) {
         const std::wstring path = GetKernelPath(4, w.id);
@@ -247,7 +246,7 @@ int32_t GetWorkRecordCountMax() {
     }
     if (sizeMB == 0) return g_store->countMax = -1;
     return g_store->countMax =
-               static_cast<int32_t>(std::min<uint64_t>((space.available >> 20) / sizeMB, kMaxRecords));
+               static_cast<int32_t>(std::min<uint64_t>((available >> 20) / sizeMB, kMaxRecords));
 }
 
 long StoreWorkRecord(int64_t position) {

@@ -134,4 +134,17 @@ TEST_F(FileSystemTest, TempFolderFollowsTmpdir) {
         ::unsetenv("TMPDIR");
 }
 
+TEST_F(FileSystemTest, SpaceOfAnExistingFolderAndTheProgramsFolder) {
+    std::uint64_t bytes = 0;
+    ASSERT_TRUE(platform::GetAvailableSpace(root.wstring(), bytes));
+    EXPECT_EQ(bytes, fs::space(root).available);
+    bytes = 7;
+    EXPECT_FALSE(platform::GetAvailableSpace((root / "missing" / "deeper").wstring(), bytes));
+    EXPECT_EQ(bytes, 7u);
+    const std::wstring folder = platform::ExecutableFolder();
+    ASSERT_FALSE(folder.empty());
+    EXPECT_EQ(folder.back(), L'/');
+    EXPECT_TRUE(fs::exists(fs::path(folder) / "platform_tests"));
+}
+
 } // namespace

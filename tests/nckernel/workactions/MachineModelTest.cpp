@@ -17,6 +17,7 @@
 #include "nckernel/interp/NcKernelState.h"
 
 #include "nckernel/support/NcKernelTestSupport.h"
+#include "MachineModelTestSupport.h"
 
 #include <cwchar>
 #include <memory>
@@ -38,22 +39,6 @@ protected:
         AxisLimitCheck() = 1;
         GetRunControlState().machineReady = 0;
         NcKernelTest::TearDown();
-    }
-    // The offending words of the messages of a code, in the order posted.
-    static std::vector<std::wstring> Words(long code) {
-        std::vector<std::wstring> words;
-        const long total = GetMessageTotalCount();
-        for (long serial = 1; serial <= total + 64; ++serial)
-            if (const NcMessageNode* n = FindMessageBySerial(serial); n != nullptr && n->msg.code == code)
-                words.emplace_back(n->msg.word);
-        return words;
-    }
-    // The table's place in the world: it carries the X and Y axes.
-    static qxpos TablePosition() {
-        qxpos at{0, 0, 0};
-        tagSLm4x4s orientation;
-        EXPECT_EQ(vmlGetVmCompGravPos(GetKernelMachineModel().slot, 2, &at, &orientation), 0);
-        return at;
     }
 };
 
@@ -158,17 +143,34 @@ TEST_F(MachineModelTest, CollisionsAreCheckedWithTheSwitchAndReportedByName) {
     EXPECT_EQ(CheckMachineModelCollision(), 0);
     GetGuiSimSettings().vmColCheck = 1;
     EXPECT_EQ(CheckMachineModelCollision(), 1);
-    const size_t before = Words(-5020).size();
+    const size_t before = MessageWords(-5020).size();
     ReportMachineModelCollisions(0);
-    const std::vector<std::wstring> words = Words(-5020);
+    const std::vector<std::wstring> words = MessageWords(-5020);
     ASSERT_EQ(words.size(), before + 1);
     EXPECT_NE(words.back().find(L"(Table - Spindle )"), std::wstring::npos) << words.back();
     ReportMachineModelCollisions(0); // the pair was taken off the result list
-    EXPECT_EQ(Words(-5020).size(), before + 1);
+    EXPECT_EQ(MessageWords(-5020).size(), before + 1);
     m.target[2] = -100;
     EXPECT_EQ(CheckMachineModelCollision(), 0);
     GetGuiSimSettings().vmColCheck = 0;
     Language_wingui(nullptr, 0);
+}
+
+TEST_F(MachineModelTest, CollisionWhileVerifyingAnOptimisedProgramIsReported) {
+    ASSERT_GE(LoadMachineModel(kSampleModel.c_str()), 0);
+    KernelMachineModel& m = GetKernelMachineModel();
+    vmlSetColCheck(m.slot, 1);
+    GetGuiSimSettings().vmColCheck = 1;
+    m.target[0] = 10, m.target[1] = 20, m.target[2] = -140;
+    const size_t before = MessageWords(-3155).size();
+    SetOptVerifyStatus(2);
+    EXPECT_EQ(CheckMachineModelCollision(), 1);
+    EXPECT_EQ(MessageWords(-3155).size(), before + 1);
+    SetOptVerifyStatus(0);
+    vmlInitErrorStatus(m.slot);
+    EXPECT_EQ(CheckMachineModelCollision(), 1);
+    EXPECT_EQ(MessageWords(-3155).size(), before + 1); // not verifying
+    GetGuiSimSettings().vmColCheck = 0;
 }
 
 TEST_F(MachineModelTest, EveryAxisBeyondItsStrokeIsReportedWithItsNumber) {
@@ -177,9 +179,9 @@ TEST_F(MachineModelTest, EveryAxisBeyondItsStrokeIsReportedWithItsNumber) {
     m.values[0] = 301;
     m.values[2] = 5;
     MoveMachineModelAxes();
-    const size_t before = Words(-5021).size();
+    const size_t before = MessageWords(-5021).size();
     ReportMachineModelStrokeErrors(1);
-    const std::vector<std::wstring> words = Words(-5021);
+    const std::vector<std::wstring> words = MessageWords(-5021);
     ASSERT_EQ(words.size(), before + 2);
     EXPECT_EQ(words[before], L"[AxisNo : 1]");
     EXPECT_EQ(words[before + 1], L"[AxisNo : 3]");

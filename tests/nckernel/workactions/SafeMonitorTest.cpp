@@ -8,6 +8,7 @@
 #include "nckernel/guiapi/KernelStockHooks.h"
 #include "nckernel/guiapi/StockSlots.h"
 #include "nckernel/interp/KernelPaths.h"
+#include "nckernel/nctext/NcMessageList.h"
 #include "nckernel/workactions/SafeMonitor.h"
 #include "nckernel/workactions/WorkJigItems.h"
 #include "toolform/toolstock.h"
@@ -36,6 +37,22 @@ protected:
         FreeSafeMonInfo(0, nullptr);
         guiSetSafeMonPath(L"");
         NcKernelTest::TearDown();
+    }
+
+    // Work 0 of the dexel edition: a 40 x 30 x 20 box on the coarse grid.
+    static void SetUpSmallBoxWork() {
+        GetNcKernelSettings().productMode = 0x20;
+        std::wcscpy(GetEnvironmentInfo().modeName, L"Vorn");
+        InstallKernelStockHooks(0x20);
+        ClearKernelPathTable();
+        ASSERT_EQ(CreateWorkJigList(0), 0);
+        CoarseWork(0);
+        guiBatchSetLoadBoxMaterial(0, 40, 30, 20, 0, qxpos{0, 0, 0}, 0, qxpos{0, 0, 0});
+    }
+    static void TearDownWork() {
+        FreeWorkJigList(0);
+        FreeStockSlots();
+        InstallKernelStockHooks(0);
     }
 
     // Appends an entry with its snapshot pair, NC file and motion file on disk.
@@ -136,13 +153,7 @@ TEST_F(SafeMonitorTest, RecordingIsRefusedInEveryEditionTheKernelRuns) {
 }
 
 TEST_F(SafeMonitorTest, LoadingAnEntryUsesTheNearestEarlierSnapshotOfItsProgram) {
-    GetNcKernelSettings().productMode = 0x20;
-    std::wcscpy(GetEnvironmentInfo().modeName, L"Vorn");
-    InstallKernelStockHooks(0x20);
-    ClearKernelPathTable();
-    ASSERT_EQ(CreateWorkJigList(0), 0);
-    CoarseWork(0);
-    guiBatchSetLoadBoxMaterial(0, 40, 30, 20, 0, qxpos{0, 0, 0}, 0, qxpos{0, 0, 0});
+    SetUpSmallBoxWork();
     ASSERT_NE(GetStockSlot(0), nullptr);
     const double small = slVolumeBass(GetStockSlot(0)->bass);
     Add(L"P", 3, 2);
@@ -166,9 +177,7 @@ TEST_F(SafeMonitorTest, LoadingAnEntryUsesTheNearestEarlierSnapshotOfItsProgram)
     EXPECT_EQ(LoadSafeMonFiles(entry), 1);
     EXPECT_TRUE(SafeMonReplayFiles().empty());
     EXPECT_EQ(LoadSafeMonFiles(nullptr), 1);
-    FreeWorkJigList(0);
-    FreeStockSlots();
-    InstallKernelStockHooks(0);
+    TearDownWork();
 }
 
 TEST_F(SafeMonitorTest, ExportsKeepTheBlockCountAndNeverLeaveALink) {
@@ -195,6 +204,39 @@ TEST_F(SafeMonitorTest, ExportsKeepTheBlockCountAndNeverLeaveALink) {
     std::vector<std::wstring> files{L"stale"};
     guiSafeMon_GetNCforReplay(files);
     EXPECT_EQ(files, SafeMonReplayFiles());
+}
+
+TEST_F(SafeMonitorTest, RestoreHandsOutTheKeptFilesOnceAndPutsTheStockBack) {
+    GetSafeMonRestoreState().ncFiles = {L"a.nc", L"b.nc"};
+    std::vector<std::wstring> files{L"stale"};
+    guiSafeMon_RestoreNc(3, files);
+    EXPECT_EQ(files, (std::vector<std::wstring>{L"a.nc", L"b.nc"}));
+    guiSafeMon_RestoreNc(0, files);
+    EXPECT_TRUE(files.empty());
+
+    SetUpSmallBoxWork();
+    const double small = slVolumeBass(GetStockSlot(0)->bass);
+    const std::wstring kept = (m_folder / "kept.wrk").wstring();
+    ASSERT_EQ(guiFileSaveWrk(0, -1, kept.c_str()), 0);
+    guiBatchSetLoadBoxMaterial(0, 100, 100, 50, 0, qxpos{0, 0, 0}, 0, qxpos{0, 0, 0});
+    GetSafeMonRestoreState().stockPath = kept;
+    guiSafeMon_RestoreWrk();
+    EXPECT_NEAR(slVolumeBass(GetStockSlot(0)->bass), small, 1e-6 * small);
+    // A kept file that is gone is reported; the stock stays.
+    GetSafeMonRestoreState().stockPath = (m_folder / "gone.wrk").wstring();
+    const long before = GetMessageTotalCount();
+    guiSafeMon_RestoreWrk();
+    EXPECT_GT(GetMessageTotalCount(), before);
+    ASSERT_NE(GetLastPostedMessage(), nullptr);
+    EXPECT_EQ(GetLastPostedMessage()->msg.code, -7);
+    EXPECT_NEAR(slVolumeBass(GetStockSlot(0)->bass), small, 1e-6 * small);
+    GetSafeMonRestoreState() = SafeMonRestoreState{};
+    TearDownWork();
+
+    uint64_t available = 7, second = 9;
+    EXPECT_EQ(guiSafeMon_GetSizeInfo(&available, &second), 0);
+    EXPECT_NE(available, 7u); // the build folder's drive can be read
+    EXPECT_EQ(second, 0u);
 }
 
 } // namespace
