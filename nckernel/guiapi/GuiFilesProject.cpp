@@ -7,6 +7,7 @@
 #include "nckernel/guiapi/GuiPack.h"
 #include "nckernel/guiapi/GuiSimSettings.h"
 #include "nckernel/guiapi/GuiWordRegistry.h"
+#include "nckernel/guiapi/ModelCompare.h"
 #include "nckernel/interp/KernelPaths.h"
 #include "nckernel/interp/KernelServices.h"
 #include "nckernel/interp/KernelStateLock.h"
@@ -138,6 +139,7 @@ long guiInitLoadPrj() {
         }
         CreateWorkJigList(0);
         GetDrawDxfSettings().Reset();
+        ResetModelCompSettings();
     } catch (const std::exception&) {
         PostNcMessage(-9998, 0, kOriginProjectFiles, 0);
     }
