@@ -7,6 +7,8 @@
 #include "simstudiores/StringTable.h"
 
 #include "nckernel/GuiMessages.h"
+#include "nckernel/GuiWorkSetup.h"
+#include "nckernel/WrkJigInterface.h"
 #include "nckernel/NcMessage.h"
 #include "nckernel/guiapi/ToolChannelParams.h"
 
@@ -640,6 +642,29 @@ TEST(AppProject, TheStartupProjectLoadsItsMachineToolsAndProgram) {
     ASSERT_EQ(guiSaveTolFile(0, tools.wstring().c_str()), 0);
     EXPECT_NE(ReadAll(tools).find("T1"), std::string::npos) << ReadAll(tools);
     EXPECT_EQ(app.ExitInstance(), 0);
+}
+
+} // namespace
+
+namespace {
+
+// The kernel names the first work at its start from the program's texts: they must be in before it.
+TEST(AppStart, TheFirstWorkIsNamedFromTheProgramsTexts) {
+    Scratch scratch;
+    CAppConsoleOutput out;
+    CSimstudioApp app(out, scratch.Environment());
+    ASSERT_TRUE(app.InitInstance({L"/vorn_%_"}));
+    // No start-up project exists here, so nothing names the work again after the kernel's start.
+    app.Run();
+    tagWrkJigInterface work;
+    ASSERT_EQ(guiGetWorkParamsWJ(0, 1, &work), 1);
+    const simstudiores::KernelTextTable labels = simstudiores::KernelLabelTexts();
+    std::string workText;
+    for (std::size_t i = 0; i < labels.count; ++i)
+        if (labels.entries[i].id == 500) workText = labels.entries[i].text;
+    ASSERT_FALSE(workText.empty());
+    EXPECT_EQ(std::wstring(work.name), std::wstring(workText.begin(), workText.end()) + L"1");
+    app.ExitInstance();
 }
 
 } // namespace
