@@ -2,6 +2,7 @@
 
 #include "nckernel/GuiFiles.h"
 
+#include "nckernel/dxf/DxfDisplay.h"
 #include "nckernel/guiapi/GuiFilesInternal.h"
 #include "nckernel/guiapi/GuiGlobals.h"
 #include "nckernel/guiapi/GuiPack.h"
@@ -139,6 +140,7 @@ long guiInitLoadPrj() {
         }
         CreateWorkJigList(0);
         GetDrawDxfSettings().Reset();
+        GetDxfDisplay().UnloadAll();
         ResetModelCompSettings();
     } catch (const std::exception&) {
         PostNcMessage(-9998, 0, kOriginProjectFiles, 0);

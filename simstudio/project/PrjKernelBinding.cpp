@@ -1,7 +1,10 @@
 #include "simstudio/project/PrjKernelBinding.h"
 
+#include "nckernel/DxfInterface.h"
+#include "nckernel/GuiDxfDisplay.h"
 #include "nckernel/GuiFiles.h"
 #include "nckernel/GuiKernel.h"
+#include "nckernel/GuiModelCompare.h"
 #include "nckernel/GuiReports.h"
 #include "nckernel/GuiSettings.h"
 #include "simstudio/project/PrjKernelApi.h"
@@ -52,5 +55,16 @@ void BindKernelExports(PrjKernelApi& api) {
     api.guiSetOpSkipPrj = [](int32_t v) { guiSetOpSkipPrj(v); };
     api.guiGetOpStop = [] { return static_cast<wchar_t>(guiGetOpStop()); };
     api.guiSetOpStop = [](wchar_t v) { guiSetOpStop(static_cast<int16_t>(v)); };
+    api.guiGetModelCompN = [](tagGUIPackParams* pack) { guiGetModelCompN(pack); };
+    api.guiSetModelCompN = [](tagGUIPackParams* pack) { guiSetModelCompN(pack); };
+    api.guiGetEditInputGravityModelCompN = [] { return guiGetEditInputGravityModelCompN(); };
+    api.guiGetDxfDisplaySetting = [](int32_t kind, tagGUIPackParams* pack) {
+        return guiGetDxfDisplaySetting(kind, pack);
+    };
+    api.guiSetDxfDisplaySetting = [](int32_t kind, tagGUIPackParams* pack) {
+        return guiSetDxfDisplaySetting(kind, pack);
+    };
+    api.guiGetDxfPrjInterface = [](qxDxfInterface& out) { guiGetDxfPrjInterface(out); };
+    api.guiSetDxfPrjInterface = [](qxDxfInterface& record) { guiSetDxfPrjInterface(record); };
     BindWorkExports(api);
 }
