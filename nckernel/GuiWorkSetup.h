@@ -95,3 +95,19 @@ NCKERNEL_API void guiGetMasterModel(wchar_t& useMaster, std::vector<std::wstring
                                     std::vector<std::wstring>& works);
 NCKERNEL_API void guiSetMasterModel(wchar_t useMaster, wchar_t useWorks,
                                     const std::vector<std::wstring>& masters);
+
+// The sample definitions of the machine's work-jig file (the machine file with the extension "cwj").
+// Init: 0 also without a sample file; another load error posts -1960 and is returned.
+NCKERNEL_API long guiInitSampleWJ();
+NCKERNEL_API void guiTermSampleWJ();
+// The walk starts at the first stock (kind 1), jig (2) or chuck (any other kind).
+NCKERNEL_API void guiResetSampleWJ(long kind);
+// The next entry of the shape type (-1 any): its ID and name in texts 0 and 1; 1, or 0 at the end.
+NCKERNEL_API long guiGetNextSampleWJ(long shapeType, tagGUIPackParams* pack);
+// The entry with the ID: its shape type and its file path or its 13 interface values; 1, 0 when
+// there is none.
+NCKERNEL_API long guiGetSampleWJ(long kind, const wchar_t* name, long length, tagGUIPackParams* pack);
+
+// The tools the program uses are checked against the stocks' grid at the next reset (-3006 a tool
+// narrower than the grid allows, -3007 an edge too short for it).
+NCKERNEL_API void guiSetMinToolDia();

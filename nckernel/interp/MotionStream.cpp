@@ -55,6 +55,8 @@ int64_t RecordTextOffset() {
     return g_buffer.delayedBlockText;
 }
 
+mof_records g_currentHead;
+
 void FlushStaged(int kind, int motionKind, int pathClass, int count) {
     const NcInterpState& s = GetNcInterpState();
     mof_records head;
@@ -65,6 +67,7 @@ void FlushStaged(int kind, int motionKind, int pathClass, int count) {
     head.blockCounter = s.blockCounter;
     head.plane = HeadPlane(GetNcInterpreterState().plane);
     head.flags = MotionHeadFlags(motionKind, pathClass);
+    g_currentHead = head;
 
     g_buffer.read = 0;
     ApplyRecordToConsumer(kind, motionKind, pathClass);
@@ -231,6 +234,10 @@ int ReplayPathClass(const mof_records& head, const PathClassSettings& classes) {
     if (head.flags & kMofFlagRapid) return classes.rapid;
     if ((head.flags & kMofFlagAuxCircle) && head.motionKind == 2) return classes.auxCircle;
     return classes.rebuiltFeed;
+}
+
+const mof_records& GetCurrentMotionHead() {
+    return g_currentHead;
 }
 
 void PutMotionRecord(int code, const double* values, int motionKind, int pathClass) {

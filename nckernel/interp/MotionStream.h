@@ -65,6 +65,9 @@ void PutMotionRecord(int code, const double* values, int motionKind, int pathCla
 // The current channel's tool axis: the spindle direction turned by the channel's head orientation.
 void ChannelToolDirection(double direction[3]);
 
+// The head of the record being carried out (the consumer reads it while the record's moves run).
+const mof_records& GetCurrentMotionHead();
+
 // Record 4010: machine position, tool direction, offsets (flag 0 the sum of the work, origin
 // and local offsets, 1 the work offset alone, kept as the channel's total work shift) and the length
 // compensation mode.

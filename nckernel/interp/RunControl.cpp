@@ -374,6 +374,7 @@ void treset_sw(long viewResetRequest) {
     // A full reset after a change of the program text or of the machine definition.
     if (b.textGeneration != lastResetGeneration ||
         (g_run.machineReady && g_run.machineReady != lastResetMachine)) {
+        ClearUsedToolLists();
         {
             CKernelStateLockGuard guard(CKernelStateLockGuard::Mode::NoHandOver);
             ResetChannelPathLists();
@@ -411,6 +412,8 @@ void treset_sw(long viewResetRequest) {
         RunInitProgram();
         // The program's extent outlives the reset of the tool path: only the next scan replaces it.
         std::copy_n(g_programExtent, 6, GetMotionBuffer().extent);
+        // The tools the scan listed against the grid of the works just built.
+        CheckUsedTools();
     }
     g_run.progressDone = 0.0;
     PostKernelNotification(kMsgResetDone, 0, 0);

@@ -19,6 +19,7 @@
 #include "nckernel/motion/ToolRunStatistics.h"
 #include "nckernel/nctext/NcMessageFormat.h"
 #include "nckernel/nctext/NcMessageList.h"
+#include "nckernel/workactions/JigInterference.h"
 #include "toolform/toolform.h"
 
 #include <cmath>
@@ -33,8 +34,22 @@ ToolLookupFn g_lookup = nullptr;
 
 constexpr long kSite = 289;
 
+// The reset's scan writes no tool record: it lists the tools the program uses (value 0 the type and
+// number word, value 12 the magazine), which are checked against the stocks' grid once the works
+// are built.
+void ListScannedTool(const double record[15]) {
+    const double word = record[0], magazine = record[12];
+    if (!std::isfinite(word) || word <= 0.0 || word >= 1e17 || !(magazine >= 0.0 && magazine < kToolChannelCount))
+        return;
+    const double number = word - std::trunc(word / 100000000.0) * 100000000.0;
+    if (number >= 1.0) RecordUsedTool(static_cast<int>(magazine), SaturatingTrunc<int32_t>(number));
+}
+
 void PutToolRecord(const double record[15]) {
-    if (RunMode() == 1205) return;
+    if (RunMode() == 1205) {
+        ListScannedTool(record);
+        return;
+    }
     PutMotionRecord(5015, record, 2, 0);
 }
 

@@ -1,11 +1,17 @@
 // The work set-up's part of the after-block processing: the block's evaluation by the dialect, framed
 // by the work recorder's arming and its snapshot.
+#include "nckernel/guiapi/ToolChannels.h"
 #include "nckernel/interp/BlockStep.h"
 #include "nckernel/interp/ControllerSelection.h"
 #include "nckernel/interp/NcKernelState.h"
 #include "nckernel/interp/NcTextBuffer.h"
 #include "nckernel/interp/RunControl.h"
+#include "nckernel/workactions/MachineModel.h"
+#include "nckernel/workactions/MachineModelActions.h"
+#include "nckernel/workactions/MachineModelChecks.h"
+#include "nckernel/workactions/VmMotionHistory.h"
 #include "nckernel/workactions/WorkRecorder.h"
+#include "toolform/toolform.h"
 
 namespace {
 
@@ -16,18 +22,36 @@ int32_t RecorderArmingFor(int32_t runMode) {
     return 0;
 }
 
+bool ExecutingBlocks(int32_t runMode) {
+    return runMode == 1201 || runMode == 1202;
+}
+
+// The block's machine-model findings, and its motion closed under the mounted tool's number.
+void FinishMachineModelBlock() {
+    ReportMachineModelCollisions(0);
+    ReportMachineModelStrokeErrors(0);
+    if (GetVmReplaySettings().replay == 0 || !MachineModelLoaded()) return;
+    const tagToolList* tool = ActiveToolCurrentChannel();
+    CVmMotionHistory* history = GetVmMotionHistory(GetKernelMachineModel().slot);
+    if (history != nullptr) history->PushMotion(tool != nullptr ? tool->number : 0, MachineModelChanged() != 0);
+    MachineModelChanged() = 0;
+}
+
 } // namespace
 
 void UpdateAfterBlockExec(wchar_t* text) {
     if (text == nullptr || text[0] == 0) return;
     const RunControlState& run = GetRunControlState();
+    const int32_t runMode = GetNcRunState().RunMode;
+    if (ExecutingBlocks(runMode)) StartVmMotion(run.currentBlockNumber);
     if (run.stopRequest == 0 && GetWorkRecorderSettings().on != 0 && run.cutting == 1)
-        ArmWorkRecorder(RecorderArmingFor(GetNcRunState().RunMode));
+        ArmWorkRecorder(RecorderArmingFor(runMode));
     BlockStepState& st = GetBlockStepState();
     st.motionPresent = 0;
     st.blockFlags = 0;
     const BlockStepCallback step = GetControllerSelection().blockCallback;
     (step ? step : BlockStep)(kBlockExecute, text);
+    if (ExecutingBlocks(runMode)) FinishMachineModelBlock();
     if (WorkRecorderArmed() != 0) {
         // The record keeps the triggering block's offset less one.
         StoreWorkRecord(GetNcTextBuffer().currentBlockPos - 1);

@@ -4,6 +4,7 @@
 #include "cutsolid/slcollision.h"
 #include "cutsolid/slfacets.h"
 #include "cutsolid/slgeometry.h"
+#include "machmodel/machmodel.h"
 #include "nckernel/coords/ChannelState.h"
 #include "nckernel/guiapi/GuiGlobals.h"
 #include "nckernel/guiapi/GuiSimSettings.h"
@@ -14,6 +15,7 @@
 #include "nckernel/interp/ControllerSelection.h"
 #include "nckernel/interp/NcChannelTable.h"
 #include "nckernel/nctext/NcMessageList.h"
+#include "nckernel/workactions/MachineModel.h"
 #include "nckernel/workactions/SimulationReset.h"
 #include "nckernel/workactions/WorkJigItems.h"
 #include "toolform/qxltoollib.h"
@@ -249,6 +251,9 @@ long ResetBlockMachineModelStatus() {
     for (int16_t* states : {g_chuckTool, g_chuckHolder, g_chuckAttachment})
         std::fill(states, states + kMaxChuckId, 0);
     ResetBlockStockLatches();
+    KernelMachineModel& model = GetKernelMachineModel();
+    if (model.slot >= 0) vmlInitErrorStatus(model.slot);
+    std::fill(std::begin(model.overStroke), std::end(model.overStroke), int16_t{0});
     return 1;
 }
 

@@ -25,3 +25,9 @@ struct tagToolList;
 // any work posts -7015 (or -3006 with `summary`), one whose cutting edge is shorter than it -7020
 // (-3007), each naming the works; 0.
 long CheckToolSizeAgainstStockGrid(const tagToolList* tool, int16_t summary);
+// The tools the reset's scan mounts, per tool channel: emptied (and marked for checking) by a full
+// reset, filled by the tool changes of the scan, checked against the stocks' grid with the summary
+// messages once the works are built (also after guiSetMinToolDia marked them).
+void ClearUsedToolLists();
+void RecordUsedTool(int channel, int32_t toolNumber);
+void CheckUsedTools();

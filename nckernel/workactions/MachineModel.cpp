@@ -1,13 +1,19 @@
 #include "nckernel/workactions/MachineModel.h"
 
 #include "machmodel/machmodel.h"
+#include "nckernel/coords/ChannelState.h"
 #include "nckernel/interp/KernelPaths.h"
+#include "nckernel/interp/KinematicTypes.h"
+#include "nckernel/interp/NcChannelTable.h"
+#include "nckernel/machinedef/NcMachineAxes.h"
 #include "nckernel/interp/RunControl.h"
 #include "nckernel/nctext/NcMessageList.h"
 #include "nckernel/workactions/MachineModelActions.h"
 #include "nckernel/workactions/MachineModelChecks.h"
+#include "nckernel/workactions/VmMotionHistory.h"
 
 #include <algorithm>
+#include <memory>
 
 namespace {
 
@@ -21,15 +27,6 @@ constexpr long Origin(long place, long index) {
     return (index << 24) | place;
 }
 
-// The machine file's path with its extension replaced by "msf".
-std::wstring DerivedModelPath() {
-    std::wstring path = GetKernelPath(kMachinePathKind, 0);
-    const size_t slash = path.find_last_of(L"\\/");
-    const size_t dot = path.find_last_of(L'.');
-    if (dot != std::wstring::npos && (slash == std::wstring::npos || dot > slash)) path.erase(dot);
-    return path + L".msf";
-}
-
 void ClearAxisTables() {
     KernelMachineModel& m = g_model;
     std::fill(std::begin(m.values), std::end(m.values), 0.0);
@@ -38,11 +35,84 @@ void ClearAxisTables() {
     std::fill(std::begin(m.targetSpec), std::end(m.targetSpec), 0.0);
     std::fill(std::begin(m.start), std::end(m.start), 0.0);
     std::fill(std::begin(m.startSpec), std::end(m.startSpec), 0.0);
+    std::fill(std::begin(m.previousTarget), std::end(m.previousTarget), 0.0);
+    std::fill(std::begin(m.moved), std::end(m.moved), int16_t{0});
     std::fill(std::begin(m.overStroke), std::end(m.overStroke), int16_t{0});
     m.jogStarted = false;
 }
 
+// The machine-type remaps of the direction codes for orientations 11 (ZX) and 13 (YZ): the pairs
+// (from, to) applied to every axis.
+constexpr int32_t kZxRemap[][2] = {{3, 6}, {4, 5}, {5, 3}, {6, 4}, {9, 12}, {10, 11}, {11, 9}, {12, 10}};
+constexpr int32_t kYzRemap[][2] = {{5, 2}, {6, 1}, {1, 5}, {2, 6}, {11, 8}, {12, 7}, {7, 11}, {8, 12}};
+
+template <size_t N> int32_t Remap(int32_t code, const int32_t (&pairs)[N][2]) {
+    for (const auto& p : pairs)
+        if (p[0] == code) return p[1];
+    return code;
+}
+
+// The rotary role (0 first, 1 second, 2 third) of an axis command code, -1 none.
+int RotaryRole(int32_t code) {
+    switch (code) {
+    case 116: case 125: case 131: return 0;
+    case 117: case 126: case 132: return 1;
+    case 118: case 127: case 133: return 2;
+    default: return -1;
+    }
+}
+
+std::unique_ptr<tagExtInterfaces> g_extInterfaces;
+
 } // namespace
+
+long BuildExtInterfaces() {
+    if (!GetRunControlState().machineReady) return -1;
+    g_extInterfaces.reset();
+    auto record = std::make_unique<tagExtInterfaces>();
+    const NcMachineAxes& machine = GetNcMachineAxes();
+    const int plane = MachinePlane();
+    record->machineType = plane == -10 ? -1 : plane == 10 ? 1 : plane == 11 ? 2 : plane == 13 ? 3 : 0;
+    for (int k = 0; k < kNcAxisCount && k < VM_AXIS_COUNT; ++k) {
+        const NcAxisRecord& a = machine.axes[k];
+        tagExtAxisEntry& e = record->axes[k];
+        // The axis's letter is its name; the model's direction codes count from 1 for +X.
+        if (a.letter != 0) e.name[0] = a.letter;
+        int32_t code = a.letter != 0 ? a.direction + 1 : a.direction;
+        if (plane == 11) code = Remap(code, kZxRemap);
+        if (plane == 13) code = Remap(code, kYzRemap);
+        e.kind = code;
+    }
+    const int channel = CurrentChannel();
+    const ChannelKinematics& kinematics = GetChannelKinematics(channel);
+    for (int r = 0; r < 3; ++r) {
+        record->signs[r] = kinematics.parameters[3 + r] < 0 ? 1 : 0;
+        record->axisNumbers[r] = -1;
+    }
+    const NcChannelTable& channels = GetNcChannelTable();
+    const NcChannelRecord& c = channels.records[std::clamp(channel, 0, kNcChannelCount - 1)];
+    for (int i = 0; i < kNcChannelAxes && c.secondAxes[i] >= 0; ++i) {
+        for (int32_t entry : {c.firstAxes[i], c.secondAxes[i]}) {
+            if (entry < 1 || entry > kNcAxisCount) continue;
+            if (const int role = RotaryRole(machine.axes[entry - 1].code); role >= 0)
+                record->axisNumbers[role] = entry - 1;
+        }
+    }
+    g_extInterfaces = std::move(record);
+    return vmlSetExtIF(g_extInterfaces.get());
+}
+
+const tagExtInterfaces* GetExtInterfaces() {
+    return g_extInterfaces.get();
+}
+
+std::wstring MachineFileWithExtension(const wchar_t* extension) {
+    std::wstring path = GetKernelPath(kMachinePathKind, 0);
+    const size_t slash = path.find_last_of(L"\\/");
+    const size_t dot = path.find_last_of(L'.');
+    if (dot != std::wstring::npos && (slash == std::wstring::npos || dot > slash)) path.erase(dot);
+    return path + L"." + extension;
+}
 
 KernelMachineModel& GetKernelMachineModel() {
     return g_model;
@@ -60,7 +130,7 @@ long LoadMachineModel(const wchar_t* path) {
             SetMessageOrigin(Origin(kOriginPlace, 1));
             return -1004;
         }
-        file = DerivedModelPath();
+        file = MachineFileWithExtension(L"msf");
     }
     UnloadMachineModel();
     SetKernelPath(kModelPathKind, 0, file, kPathStore | kPathSlot | kPathDeriveFolder | kPathFolderSlot);
@@ -85,6 +155,10 @@ long LoadMachineModel(const wchar_t* path) {
 
 long UnloadMachineModel() {
     if (!MachineModelLoaded()) return 0;
+    if (CVmMotionHistory* h = GetVmMotionHistory(g_model.slot); h != nullptr) {
+        h->Clear();
+        h->current = CVmMotion{};
+    }
     const long result = vmlUnloadVM(g_model.slot);
     g_model.slot = -1;
     g_model.component = -1;
@@ -105,6 +179,11 @@ long InitMachineModelPosture() {
     MoveMachineModelAxes();
     std::copy(std::begin(g_model.values), std::end(g_model.values), g_model.target);
     std::copy(std::begin(g_model.specValues), std::end(g_model.specValues), g_model.targetSpec);
+    if (CVmMotionHistory* h = GetVmMotionHistory(g_model.slot); h != nullptr) {
+        h->Clear();
+        std::copy(std::begin(g_model.values), std::end(g_model.values), h->restart.axes);
+        std::copy(std::begin(g_model.specValues), std::end(g_model.specValues), h->restart.specAxes);
+    }
     ReadMachineModelAxisNames();
     return 0;
 }

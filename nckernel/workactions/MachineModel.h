@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string>
 
+struct tagExtInterfaces;
+
 inline constexpr int kVmAxes = 15;
 inline constexpr int kVmSpecAxes = 16;
 
@@ -18,6 +20,8 @@ struct KernelMachineModel {
     double targetSpec[kVmSpecAxes] = {};
     double start[kVmAxes] = {};
     double startSpec[kVmSpecAxes] = {};
+    double previousTarget[kVmAxes] = {};
+    int16_t moved[kVmAxes] = {}; // the move changed the axis's target
     bool jogStarted = false;
     int16_t overStroke[kVmAxes] = {};
     std::wstring axisNames[kVmAxes];
@@ -25,8 +29,16 @@ struct KernelMachineModel {
 };
 
 KernelMachineModel& GetKernelMachineModel();
+// The machine definition file's path with its extension replaced.
+std::wstring MachineFileWithExtension(const wchar_t* extension);
 bool MachineModelLoaded();
 
+// Hands the machine definition's axes (letters as names, direction codes for the machine's
+// orientation), machine type, rotary axes and their senses to the model library for an older-format
+// load: the library's result, -1 without a machine definition.
+long BuildExtInterfaces();
+// The record last handed over; null before the first.
+const tagExtInterfaces* GetExtInterfaces();
 // Loads the model file (null or empty: the machine definition's file with the extension "msf"); a
 // loaded model is unloaded first. The slot, -1004 without a machine definition, or the load's code.
 long LoadMachineModel(const wchar_t* path);

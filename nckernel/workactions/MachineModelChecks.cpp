@@ -5,8 +5,10 @@
 #include "nckernel/guiapi/GuiSimSettings.h"
 #include "nckernel/interp/NcKernelState.h"
 #include "nckernel/interp/NcTextBuffer.h"
+#include "nckernel/interp/RunControl.h"
 #include "nckernel/nctext/NcMessageList.h"
 #include "nckernel/workactions/MachineModel.h"
+#include "nckernel/workactions/VmMotionHistory.h"
 
 #include <cstdio>
 #include <string>
@@ -15,6 +17,7 @@ namespace {
 
 constexpr long kOriginPlace = 392;
 constexpr long kCheckKinds = 0xe000000;
+constexpr long kVerifyOrigin = 17;
 
 // Tool optimisation in the editions with several dexel stocks reports with its own codes.
 bool OptimisationReports() {
@@ -49,8 +52,21 @@ long FormatVmErrorPlace(const tagVmErrList* entry, wchar_t* buffer, long size) {
 
 long CheckMachineModelCollision() {
     const KernelMachineModel& m = GetKernelMachineModel();
-    if (m.slot < 0 || GetGuiSimSettings().vmColCheck == 0) return 0;
-    return vmlCollisionCheck(m.slot, m.target, m.targetSpec, 0, kCheckKinds, OptimisationReports());
+    if (m.slot < 0) return 0;
+    long result = 0;
+    uint64_t divisions = 0;
+    if (GetGuiSimSettings().vmColCheck != 0) {
+        result = vmlCollisionCheck(m.slot, m.target, m.targetSpec, 0, kCheckKinds, OptimisationReports());
+        // The replay steps through a colliding move as finely as the model checked it.
+        if (result > 0 && GetVmReplaySettings().replay != 0) {
+            const long count = vmlGetColCheckDivideCount(m.slot);
+            divisions = count > 0 ? static_cast<uint64_t>(count) : 0;
+        }
+        // A collision while an optimised program is being verified.
+        if (result > 0 && GetOptVerifyStatus() == 2) PostNcMessage(-3155, 0, kVerifyOrigin, 0);
+    }
+    RecordVmMotionPosture(divisions);
+    return result;
 }
 
 void ReportMachineModelCollisions(long flags) {

@@ -1,5 +1,6 @@
 #include "nckernel/workactions/StockCutAlongMove.h"
 
+#include <algorithm>
 #include <cmath>
 #include <new>
 
@@ -17,6 +18,8 @@
 #include "nckernel/motion/MotionReplay.h"
 #include "nckernel/workactions/CuttingLoad.h"
 #include "nckernel/workactions/JigInterference.h"
+#include "nckernel/workactions/MachineModelChecks.h"
+#include "nckernel/workactions/MachineModelMotion.h"
 #include "nckernel/workactions/ToolPathSegments.h"
 #include "nckernel/workactions/WorkJigItems.h"
 #include "toolform/toolform.h"
@@ -151,20 +154,33 @@ long CutWorksAlongMove(const qxpos& start, const qxpos& end, int16_t code) {
 
 void CutStockAlongMove(const qxpos& end, uint16_t code, int32_t moveClass) {
     const int f = code >= 100 ? code - 100 : code;
+    MachineAnimationState& animation = GetMachineAnimationState();
+    animation.stepCount = 0;
+    animation.subdivided = 0;
     // The tool-path point in the coordinates the stocks are placed in.
     qxpos p = end;
     ProgramToMachinePoint(&p);
+    animation.machinePosition = p;
+    if (!Stopped()) UpdateLinearAxisValues(f);
     const qxpos q = g_previous;
     // A full tool path stops the move after its point: the tool stays where it was.
     if (!RecordToolPathSegment(p, f, code, moveClass)) return;
     if (f == 3 && (GetNcKernelSettings().productMode & 0x30) != 0) AppendThreadCutRecord(q, p);
     if (f == 3 || f == 5) {
+        if (!Stopped()) SubdivideMoveForAnimation(q, p, f);
         if (GetRunControlState().cutting == 1 && !Stopped() && Moved(p, q))
             CutWorksAlongMove(q, p, static_cast<int16_t>(f));
         const int32_t mode = GetNcRunState().RunMode;
-        if (!Stopped() && mode != 0 && mode != 1205) CheckToolJigInterferenceAlongMove(q, p);
+        if (!Stopped() && mode != 0 && mode != 1205) {
+            CheckToolJigInterferenceAlongMove(q, p);
+            CheckMachineModelCollision();
+        }
+        if (!Stopped() && animation.stepCount > 1 && animation.subdivided == 0) ApplyAxisActions();
     }
     g_previous = p;
+    UpdateMachineModelForMove(p, f);
+    KernelMachineModel& model = GetKernelMachineModel();
+    std::fill(std::begin(model.moved), std::end(model.moved), int16_t{0});
 }
 
 ThreadRecordingState& GetThreadRecordingState() {

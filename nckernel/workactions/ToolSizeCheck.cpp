@@ -4,14 +4,18 @@
 
 #include "cutsolid/slbass.h"
 #include "nckernel/guiapi/GuiGlobals.h"
+#include "nckernel/GuiWorkSetup.h"
 #include "nckernel/guiapi/KernelStockHooks.h"
+#include "nckernel/guiapi/ToolChannels.h"
 #include "nckernel/nctext/NcMessageList.h"
 #include "nckernel/workactions/WorkJigItems.h"
 #include "toolform/qxltoollib.h"
 #include "toolform/toolform.h"
 #include "toolform/toolstock.h"
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -27,7 +31,43 @@ void PostList(long code, long origin, int32_t toolNumber, const std::wstring& na
     PostNcMessage(code, 0, origin, 0, text);
 }
 
+// The tools each tool channel mounted during the reset's scan, checked once the works are built.
+struct UsedToolLists {
+    std::vector<int32_t> tools[kToolChannelCount];
+    bool checkPending = false;
+};
+
+UsedToolLists g_used;
+
 } // namespace
+
+void ClearUsedToolLists() {
+    for (auto& list : g_used.tools)
+        list.clear();
+    g_used.checkPending = true;
+}
+
+void RecordUsedTool(int channel, int32_t toolNumber) {
+    if (channel < 0 || channel >= kToolChannelCount) return;
+    std::vector<int32_t>& list = g_used.tools[channel];
+    if (std::find(list.begin(), list.end(), toolNumber) == list.end()) list.push_back(toolNumber);
+}
+
+void CheckUsedTools() {
+    if (!g_used.checkPending) return;
+    for (int channel = 0; channel < kToolChannelCount; ++channel) {
+        tagToolMagazine* magazine = ToolChannelMagazine(channel);
+        if (magazine == nullptr) continue;
+        for (int32_t number : g_used.tools[channel])
+            if (const tagToolList* tool = qxlGetToolAttr(magazine, number); tool != nullptr)
+                CheckToolSizeAgainstStockGrid(tool, 1);
+    }
+    g_used.checkPending = false;
+}
+
+void guiSetMinToolDia() {
+    g_used.checkPending = true;
+}
 
 long CheckToolSizeAgainstStockGrid(const tagToolList* tool, int16_t summary) {
     if (tool == nullptr || !qxlIsMillTool(tool)) return 0;

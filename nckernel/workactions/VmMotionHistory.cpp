@@ -3,10 +3,14 @@
 #include <algorithm>
 #include <cmath>
 
+#include "machmodel/machmodel.h"
+#include "nckernel/workactions/MachineModel.h"
+
 namespace {
 
 constexpr int kModelSlots = 4;
 constexpr long kMaxReplayCount = 50;
+constexpr long kAllComponentsCheck = 0x2;
 // A posture far away (or not a number) must not make the replay grow without bound.
 constexpr double kMaxSteps = 10000;
 
@@ -98,6 +102,54 @@ long CVmMotionHistory::BuildReplay() {
     return static_cast<long>(replay.size());
 }
 
+namespace {
+
+bool SamePosture(const VmMotionState& a, const VmMotionState& b) {
+    for (int i = 0; i < 15; ++i)
+        if (!(std::fabs(a.axes[i] - b.axes[i]) <= 1e-10)) return false;
+    for (int i = 0; i < 16; ++i)
+        if (!(std::fabs(a.specAxes[i] - b.specAxes[i]) <= 1e-10)) return false;
+    return true;
+}
+
+CVmMotionHistory* CurrentHistory() {
+    if (g_settings.replay == 0 || !MachineModelLoaded()) return nullptr;
+    return GetVmMotionHistory(GetKernelMachineModel().slot);
+}
+
+} // namespace
+
+void RecordVmMotionPosture(uint64_t steps) {
+    CVmMotionHistory* h = CurrentHistory();
+    if (h == nullptr) return;
+    const KernelMachineModel& m = GetKernelMachineModel();
+    VmMotionState posture;
+    std::copy(std::begin(m.target), std::end(m.target), posture.axes);
+    std::copy(std::begin(m.targetSpec), std::end(m.targetSpec), posture.specAxes);
+    posture.minimumSteps = steps;
+    CVmMotion& motion = h->current;
+    const VmMotionState& last = motion.postures.empty() ? motion.start : motion.postures.back();
+    if (SamePosture(last, posture)) return;
+    motion.postures.push_back(posture);
+}
+
+void StartVmMotion(int32_t blockNumber) {
+    CVmMotionHistory* h = CurrentHistory();
+    if (h == nullptr) return;
+    CVmMotion& motion = h->current;
+    motion.first = blockNumber;
+    motion.third = 0;
+    motion.postures.clear();
+    if (h->motions.empty()) {
+        motion.key = 0;
+        motion.start = h->restart;
+        return;
+    }
+    const CVmMotion& newest = h->motions.back();
+    motion.key = newest.key;
+    motion.start = newest.postures.empty() ? newest.start : newest.postures.back();
+}
+
 VmReplaySettings& GetVmReplaySettings() {
     return g_settings;
 }
@@ -110,7 +162,7 @@ CVmSettingParam::CVmSettingParam() = default;
 CVmSettingParam::~CVmSettingParam() = default;
 
 int16_t CVmSettingParam::GetAllColCheck() const {
-    return (g_settings.generalSetting & 0x2) != 0 ? 1 : 0;
+    return (vmlGetGeneralSetting() & kAllComponentsCheck) != 0 ? 1 : 0;
 }
 
 void CVmSettingParam::SetAllColCheck(int16_t on) {
@@ -144,15 +196,15 @@ long CVmSettingParam::SetReplayCount(long count) {
 void CVmSettingParam::Apply(unsigned long mask) {
     const uint32_t apply = m_changed & static_cast<uint32_t>(mask);
     if ((apply & 1) != 0) {
-        g_settings.generalSetting =
-            m_allColCheck != 0 ? (g_settings.generalSetting | 0x2) : (g_settings.generalSetting & ~0x2u);
+        const long bits = vmlGetGeneralSetting();
+        vmlSetGeneralSetting(m_allColCheck != 0 ? (bits | kAllComponentsCheck) : (bits & ~kAllComponentsCheck));
     }
     if ((apply & 2) != 0) {
         g_settings.replay = m_replay;
-        // Switched off, the recorded motions of every slot go.
-        if (m_replay == 0)
-            for (CVmMotionHistory& h : g_histories)
-                h.Clear();
+        // Switched off, the current model's recorded motions go; other slots keep theirs.
+        if (m_replay == 0 && MachineModelLoaded()) {
+            if (CVmMotionHistory* h = GetVmMotionHistory(GetKernelMachineModel().slot); h != nullptr) h->Clear();
+        }
     }
     if ((apply & 4) != 0) g_settings.replayCount = m_replayCount;
     m_changed &= ~apply;

@@ -50,11 +50,19 @@ public:
     VmMotionState restart;
 };
 
-// The kernel's replay settings.
+// With replay on and a model loaded, the move's target posture is appended to the current motion of
+// the model's slot unless it equals the last one kept (within 1e-10); `steps` is its least number of
+// interpolation steps (0 none).
+void RecordVmMotionPosture(uint64_t steps);
+// Before a block is evaluated (replay on, a model loaded): the slot's current motion starts afresh
+// under the block number, from the newest closed motion's last posture or the restart posture.
+void StartVmMotion(int32_t blockNumber);
+
+// The kernel's replay settings (the all-components check is bit 1 of the model library's general
+// setting, kept there).
 struct VmReplaySettings {
     int16_t replay = 0;
-    int64_t replayCount = 1;     // 1 .. 50
-    uint32_t generalSetting = 0; // the model library's general setting; bit 1 the all-components check
+    int64_t replayCount = 1; // 1 .. 50
 };
 VmReplaySettings& GetVmReplaySettings();
 // The history of model slot 0-3; null outside.

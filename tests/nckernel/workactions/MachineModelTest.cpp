@@ -171,6 +171,23 @@ TEST_F(MachineModelTest, CollisionsAreCheckedWithTheSwitchAndReportedByName) {
     Language_wingui(nullptr, 0);
 }
 
+TEST_F(MachineModelTest, CollisionWhileVerifyingAnOptimisedProgramIsReported) {
+    ASSERT_GE(LoadMachineModel(kSampleModel.c_str()), 0);
+    KernelMachineModel& m = GetKernelMachineModel();
+    vmlSetColCheck(m.slot, 1);
+    GetGuiSimSettings().vmColCheck = 1;
+    m.target[0] = 10, m.target[1] = 20, m.target[2] = -140;
+    const size_t before = Words(-3155).size();
+    SetOptVerifyStatus(2);
+    EXPECT_EQ(CheckMachineModelCollision(), 1);
+    EXPECT_EQ(Words(-3155).size(), before + 1);
+    SetOptVerifyStatus(0);
+    vmlInitErrorStatus(m.slot);
+    EXPECT_EQ(CheckMachineModelCollision(), 1);
+    EXPECT_EQ(Words(-3155).size(), before + 1); // not verifying
+    GetGuiSimSettings().vmColCheck = 0;
+}
+
 TEST_F(MachineModelTest, EveryAxisBeyondItsStrokeIsReportedWithItsNumber) {
     ASSERT_GE(LoadMachineModel(kSampleModel.c_str()), 0);
     KernelMachineModel& m = GetKernelMachineModel();

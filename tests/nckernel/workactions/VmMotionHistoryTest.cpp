@@ -2,6 +2,9 @@
 // and its replay, and the settings object.
 #include "nckernel/workactions/VmMotionHistory.h"
 
+#include "machmodel/machmodel.h"
+#include "nckernel/workactions/MachineModel.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -19,6 +22,7 @@ protected:
     void SetUp() override { GetVmReplaySettings() = VmReplaySettings{}; }
     void TearDown() override {
         GetVmReplaySettings() = VmReplaySettings{};
+        vmlSetGeneralSetting(0);
         for (int s = 0; s < 4; ++s) {
             GetVmMotionHistory(s)->Clear();
             GetVmMotionHistory(s)->current = CVmMotion{};
@@ -97,14 +101,26 @@ TEST_F(VmMotionHistoryTest, SettingsApplyOnlyWhatTheMaskSelects) {
     EXPECT_EQ(p.GetReplayCount(), 7);
     EXPECT_EQ(p.GetAllColCheck(), 1);
     EXPECT_EQ(p.GetMaxReplayCount(), 50);
-    // Switching the replay off drops what was recorded.
-    CVmMotionHistory& h = *GetVmMotionHistory(0);
-    h.current.postures = {Posture(1)};
-    h.PushMotion(1, false);
-    ASSERT_EQ(h.motions.size(), 1u);
+    // The check is the model library's own setting: one changed there is what the object reports.
+    EXPECT_EQ(vmlGetGeneralSetting() & 0x2, 0x2);
+    vmlSetGeneralSetting(vmlGetGeneralSetting() & ~0x2L);
+    EXPECT_EQ(p.GetAllColCheck(), 0);
+}
+
+TEST_F(VmMotionHistoryTest, SwitchingTheReplayOffDropsOnlyTheCurrentModelsMotions) {
+    for (int slot : {0, 1}) {
+        CVmMotionHistory& h = *GetVmMotionHistory(slot);
+        h.current.postures = {Posture(1)};
+        h.PushMotion(1, false);
+        ASSERT_EQ(h.motions.size(), 1u);
+    }
+    GetKernelMachineModel().slot = 1; // the model stands in slot 1
+    CVmSettingParam p;
     p.SetReplay(0);
     p.Apply(2);
-    EXPECT_TRUE(h.motions.empty());
+    GetKernelMachineModel().slot = -1;
+    EXPECT_EQ(GetVmMotionHistory(0)->motions.size(), 1u);
+    EXPECT_TRUE(GetVmMotionHistory(1)->motions.empty());
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "nckernel/GuiFiles.h"
 #include "nckernel/GuiWork.h"
 #include "nckernel/GuiWorkRecorder.h"
+#include "nckernel/GuiWorkSetup.h"
 #include "nckernel/coords/ChannelState.h"
 #include "nckernel/coords/WorkCoordinates.h"
 #include "nckernel/guiapi/GuiGlobals.h"
@@ -578,6 +579,23 @@ TEST_F(WorkEndToEndTest, ToolsThatCanPassBetweenTheDexelsAreReported) {
     const long before = CountMessages(-7015) + CountMessages(-7020);
     Run(50);
     EXPECT_EQ(CountMessages(-7015) + CountMessages(-7020), before);
+}
+
+TEST_F(WorkEndToEndTest, ToolsTheResetScanMountsAreCheckedOnceAgainstTheGrid) {
+    Configure(1, false);
+    CreateWorkJigList(0);
+    LoadBox(0, 0);
+    // T2 is far narrower than the grid: the reset's scan mounts it, the summary names it once.
+    ASSERT_EQ(LoadToolFile(0, WriteFile("two.tol", "T1 FLAT 10 50 20\r\nT2 FLAT 0.01 50 20\r\n").c_str(), false), 0);
+    LoadText("O0001\nG90 G54\nT2 M06\nG00 X-10. Y50. Z5.\nM30\n");
+    const long before = CountMessages(-3006);
+    treset_sw(0);
+    EXPECT_EQ(CountMessages(-3006) - before, 1);
+    treset_sw(0); // the same program: no new scan, nothing to check
+    EXPECT_EQ(CountMessages(-3006) - before, 1);
+    guiSetMinToolDia(); // the listed tools are checked again at the next reset
+    treset_sw(0);
+    EXPECT_EQ(CountMessages(-3006) - before, 2);
 }
 
 // A tall jig on the stock beside the slot, out of the tool's and shank's reach but in the holder's: the

@@ -1,0 +1,24 @@
+#pragma once
+
+// The kernel's machine model from the host: axis values set by hand, the replay of the motions the
+// simulation recorded on the model, and the machine definition handed to an older-format model load.
+
+#include "nckernel/nckernel_export.h"
+
+#include <vector>
+
+// Sets the model's 15 axis values (and the 16 spec-axis values when given) after remembering the
+// start posture, moves the model there and reports axes past their strokes; with check 1 the
+// model's collisions at the new posture are reported too. 0; -1 without a model or axis values.
+NCKERNEL_API long guiSetVmAxisVal(const double* axes, const double* specAxes, long check);
+// Builds the replay of the recorded motions: the number of its postures; 0 without a model.
+NCKERNEL_API long guiStartVmMotionReplay();
+// Appends the replay's index (its start and each motion's last posture) to the list: its size.
+NCKERNEL_API long guiGetVmMotionIndex(std::vector<long>& index);
+// The model to replay posture n (checked for collisions): 0, also when n is past the replay; -1
+// without a model.
+NCKERNEL_API long guiSetVmMotionReplayPos(long n);
+
+// Before an older-format model is loaded: the machine definition's axes, machine type and rotary
+// axes handed to the model library. 0, or -1 without a machine definition.
+NCKERNEL_API long guiInitCompatiVmLoad();

@@ -1,0 +1,154 @@
+#include "nckernel/workactions/MachineModelMotion.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "nckernel/guiapi/GuiSimSettings.h"
+#include "nckernel/interp/NcChannelTable.h"
+#include "nckernel/interp/NcKernelState.h"
+#include "nckernel/interp/RunControl.h"
+#include "nckernel/machinedef/MachineSettings.h"
+#include "nckernel/machinedef/NcMachineAxes.h"
+#include "nckernel/motion/MotionReplay.h"
+
+namespace {
+
+MachineAnimationState g_animation;
+
+constexpr double kMotionThreshold = 1e-10;
+constexpr double kDefaultFeed = 3000;
+constexpr int kStopCheckInterval = 10;
+
+bool Stopped() {
+    const RunControlState& run = GetRunControlState();
+    return run.programEnd != 0 || run.stopRequest != 0;
+}
+
+bool ModelFollowsRunMode() {
+    const int32_t mode = GetNcRunState().RunMode;
+    return mode != 0 && mode != 1205;
+}
+
+// Which of X (0), Y (1), Z (2) an axis kind drives; -1 none.
+int LinearRole(int32_t code) {
+    switch (code) {
+    case 110: case 137: case 138: case 140: return 0;
+    case 111: case 141: case 146: case 147: return 1;
+    case 112: case 142: case 148: case 149: return 2;
+    default: return -1;
+    }
+}
+
+// The model axis that carries a machine axis: its own mapping, else the same number (the model
+// is handed the machine's axes in order).
+int ModelAxisOf(const NcAxisRecord& axis, int index) {
+    return axis.machineModelAxis >= 0 && axis.machineModelAxis < kVmAxes ? axis.machineModelAxis : index;
+}
+
+void CopyTargetsToValues(KernelMachineModel& m) {
+    std::copy(std::begin(m.target), std::end(m.target), m.values);
+    std::copy(std::begin(m.targetSpec), std::end(m.targetSpec), m.specValues);
+}
+
+double MoveSpeed(int code) {
+    const GuiSimSettings& s = GetGuiSimSettings();
+    if (s.rapidRate > 0) return s.rapidRate;
+    if (code == 5) return GetNcMachineSettings().rapidRate[0];
+    const double feed = GetMotionReplayState().feed;
+    return feed < 1e-5 ? kDefaultFeed : feed;
+}
+
+} // namespace
+
+MachineAnimationState& GetMachineAnimationState() {
+    return g_animation;
+}
+
+void UpdateLinearAxisValues(int /*code*/) {
+    const NcChannelTable& channels = GetNcChannelTable();
+    const NcChannelRecord& r = channels.records[std::clamp(channels.current, 0, kNcChannelCount - 1)];
+    const NcMachineAxes& machine = GetNcMachineAxes();
+    int found[3] = {-1, -1, -1};
+    for (int i = 0; i < kNcChannelAxes && r.secondAxes[i] > 0; ++i) {
+        const int axis = r.secondAxes[i] - 1;
+        if (axis >= kNcAxisCount) break;
+        if (const int role = LinearRole(machine.axes[axis].code); role >= 0) found[role] = axis;
+    }
+    const qxpos& p = g_animation.machinePosition;
+    const double position[3] = {p.x, p.y, p.z};
+    KernelMachineModel& m = GetKernelMachineModel();
+    for (int role = 0; role < 3; ++role) {
+        if (found[role] < 0) continue;
+        const NcAxisRecord& axis = machine.axes[found[role]];
+        const int k = ModelAxisOf(axis, found[role]);
+        const double value = position[role] - axis.origin;
+        m.previousTarget[k] = m.target[k];
+        if (std::fabs(value - m.target[k]) >= kMotionThreshold) m.moved[k] = 1;
+        m.target[k] = value;
+    }
+}
+
+void SubdivideMoveForAnimation(const qxpos& start, const qxpos& end, int code) {
+    MachineAnimationState& a = g_animation;
+    KernelMachineModel& m = GetKernelMachineModel();
+    a.stepCount = 0;
+    if (a.redrawCounter <= 0) {
+        CopyTargetsToValues(m);
+        return;
+    }
+    a.code = static_cast<uint16_t>(code);
+    const double distance =
+        std::sqrt((end.x - start.x) * (end.x - start.x) + (end.y - start.y) * (end.y - start.y) +
+                  (end.z - start.z) * (end.z - start.z));
+    const GuiSimSettings& s = GetGuiSimSettings();
+    const double stepTime = s.speedLevels[std::clamp(s.speedLevel, 0, 4)] * 0.001;
+    if (std::isfinite(distance)) a.accumulatedTime += distance / MoveSpeed(code);
+    const double whole = stepTime > 0 ? std::floor(a.accumulatedTime / stepTime) : 0;
+    // A step count beyond the 32-bit range plays as the largest count; nothing smaller is lost.
+    const int32_t steps = std::isfinite(whole) ? static_cast<int32_t>(std::min(whole, 2147483647.0)) : 0;
+    if (steps < 1) {
+        CopyTargetsToValues(m);
+        return;
+    }
+    a.accumulatedTime = 0;
+    if (steps == 1) {
+        a.stepCount = 1;
+        CopyTargetsToValues(m);
+        return;
+    }
+    a.stepCount = steps;
+    a.start = start;
+    a.increment = {(end.x - start.x) / steps, (end.y - start.y) / steps, (end.z - start.z) / steps};
+    a.subdivided = a.deferredMode != 0 ? 1 : 0;
+    for (int k = 0; k < kVmAxes; ++k)
+        a.axisStep[k] = (m.target[k] - m.values[k]) / steps;
+    for (int k = 0; k < kVmSpecAxes; ++k)
+        a.specStep[k] = (m.targetSpec[k] - m.specValues[k]) / steps;
+}
+
+void ApplyAxisActions() {
+    MachineAnimationState& a = g_animation;
+    KernelMachineModel& m = GetKernelMachineModel();
+    for (int32_t i = 0; i < a.stepCount; ++i) {
+        if (i + 1 < a.stepCount) {
+            for (int k = 0; k < kVmAxes; ++k)
+                m.values[k] += a.axisStep[k];
+            for (int k = 0; k < kVmSpecAxes; ++k)
+                m.specValues[k] += a.specStep[k];
+        } else {
+            CopyTargetsToValues(m);
+        }
+        const qxpos at{a.start.x + (i + 1) * a.increment.x, a.start.y + (i + 1) * a.increment.y,
+                       a.start.z + (i + 1) * a.increment.z};
+        UpdateMachineModelForMove(at, a.code);
+        if (i % kStopCheckInterval == 0 && GetRunControlState().stopRequest != 0) return;
+    }
+    a.done = 1;
+}
+
+void UpdateMachineModelForMove(const qxpos& /*p*/, int code) {
+    if (Stopped() || !ModelFollowsRunMode()) return;
+    if (code != 3 && code != 5) return;
+    const RunControlState& run = GetRunControlState();
+    if (MachineModelLoaded() && (run.running != 0 || run.runActive != 0)) MoveMachineModelAxes();
+}
