@@ -4,6 +4,7 @@
 // unloading the kernel's model, the current component, the model's error check and its message list,
 // and putting the tool stations' parts on the model.
 
+#include "cutsolid/sltypes.h"
 #include "nckernel/nckernel_export.h"
 
 #include <cstdint>
@@ -70,3 +71,9 @@ NCKERNEL_API long guiIsVmActAxis();
 // component counts in counting modes 1 and 3; the first failing query's result.
 NCKERNEL_API long guiInitVmErrCheck(tagGUIPackParams* pack);
 
+// After the load of an older-format model (guiInitCompatiVmLoad before it): the machine definition
+// taken back from the model library; the start position (null: the first work's position) becomes
+// the model's initial axis values. Flag 1: the model runs without a machine definition (its path
+// cleared, machine type and load number 10, channel transforms reset).
+NCKERNEL_API void guiTermCompatiVmLoad(const qxpos* position, long flags);
+NCKERNEL_API long guiConvertInitPosition(qxpos* position);

@@ -1,9 +1,12 @@
 // The machine model's save, properties, display settings, active-axis flag and error-check header.
 #include "nckernel/GuiMachineModel.h"
 #include "nckernel/GuiPackParams.h"
+#include "nckernel/GuiVmMotion.h"
 
 #include "machmodel/machmodel.h"
+#include "nckernel/coords/ChannelState.h"
 #include "nckernel/interp/KernelPaths.h"
+#include "nckernel/machinedef/MachineFileReader.h"
 #include "nckernel/nctext/NcMessageList.h"
 #include "nckernel/workactions/MachineModel.h"
 
@@ -124,6 +127,34 @@ TEST_F(MachineModelSettingsTest, SaveWritesTheCurrentFormat) {
     EXPECT_EQ(last->msg.code, -1993);
     EXPECT_EQ(std::wstring(last->msg.word), other);
     EXPECT_EQ(last->msg.origin, 0x1000166);
+}
+
+} // namespace
+
+namespace {
+
+// The older-format bracket: nothing to hand over without a machine definition; after the load the
+// model may run on its own (no machine definition path, machine type and load number 10).
+TEST_F(MachineModelSettingsTest, OlderFormatBracketHandsTheMachineOverAndTakesItBack) {
+    LoadMachineFile(nullptr);
+    EXPECT_EQ(guiInitCompatiVmLoad(), -1);
+    const std::wstring mill = std::wstring(L"" SIM_SAMPLES_DIR) + L"/machines/vertical_mill_3axis.mch";
+    ASSERT_EQ(LoadMachineFile(mill.c_str()), 0);
+    EXPECT_GE(guiInitCompatiVmLoad(), 0);
+    ASSERT_NE(GetExtInterfaces(), nullptr);
+    const qxpos start{10, 20, 30};
+    guiTermCompatiVmLoad(&start, 0);
+    EXPECT_EQ(GetNcMachineFileReader().generation, 100) << "flag 0 keeps the machine definition";
+    EXPECT_FALSE(GetKernelPath(2, 0).empty());
+    guiTermCompatiVmLoad(nullptr, 1);
+    EXPECT_EQ(GetNcMachineFileReader().generation, 10);
+    EXPECT_TRUE(GetKernelPath(2, 0).empty());
+    EXPECT_EQ(MachinePlane(), 10);
+    qxpos p{0, 0, 0};
+    EXPECT_EQ(guiConvertInitPosition(&p), 0);
+    guiVmUnload();
+    EXPECT_LT(guiConvertInitPosition(&p), 0) << "no model";
+    LoadMachineFile(nullptr);
 }
 
 } // namespace
