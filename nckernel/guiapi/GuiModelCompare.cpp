@@ -21,10 +21,6 @@
 
 namespace {
 
-constexpr long Origin(long place, long index) {
-    return place | index << 24;
-}
-
 // Start-up fields: a work file may be a design model; revolved designs are turned in 2-degree steps.
 constexpr int kFieldWorkDesign = 58;
 constexpr int kFieldFineRvlDesign = 59;
@@ -74,13 +70,9 @@ qxpos MachineToWork(qxpos p) {
     return slMultiM4x4(p, &inverse);
 }
 
-bool Turned(const double angles[3]) {
-    return std::fabs(angles[0]) > 1e-10 || std::fabs(angles[1]) > 1e-10 || std::fabs(angles[2]) > 1e-10;
-}
-
 // The box of the design mesh as turned by the rotation; identity rotation when no angle is set.
 void UpdateDesignBox(ModelCompSettings& s) {
-    if (!Turned(s.angles)) {
+    if (!AnyAngleTurned(s.angles)) {
         slM4x4pReset(&s.rotation);
         if (s.designMesh != nullptr) slGetMinMaxFacets(&s.designMin, &s.designMax, s.designMesh);
         return;
@@ -97,23 +89,23 @@ void UpdateDesignBox(ModelCompSettings& s) {
 long LoadRvlDesign(ModelCompSettings& s) {
     tagfacets* mesh = slCreateFacets(0);
     if (mesh == nullptr) {
-        SetMessageOrigin(Origin(364, 3));
+        SetMessageOrigin(ModelCompOrigin(364, 3));
         return -100;
     }
     tagRvls* rvl = slCreateRvl();
     if (rvl == nullptr) {
         slDestroyFacets(mesh);
-        SetMessageOrigin(Origin(364, 4));
+        SetMessageOrigin(ModelCompOrigin(364, 4));
         return -100;
     }
     long code = 0;
     if (slBuildRvl(rvl, RVL_BUILD_PROFILE_FILE, 0, 0, 0, s.designPath.c_str(), 11) != 0) {
-        SetMessageOrigin(Origin(364, 5));
+        SetMessageOrigin(ModelCompOrigin(364, 5));
         code = -9998;
     } else {
         slSetRvlStepAngle(rvl, GetParamFields().flags[kFieldFineRvlDesign] != 0 ? 2.0 : 10.0);
         if (slCnvRvlToFacets(mesh, rvl, 0.0) != 0) {
-            SetMessageOrigin(Origin(364, 6));
+            SetMessageOrigin(ModelCompOrigin(364, 6));
             code = -9998;
         }
     }
@@ -129,12 +121,12 @@ long LoadRvlDesign(ModelCompSettings& s) {
 
 long LoadWorkDesign(ModelCompSettings& s) {
     if (GetParamFields().flags[kFieldWorkDesign] == 0) {
-        SetMessageOrigin(Origin(364, 8));
+        SetMessageOrigin(ModelCompOrigin(364, 8));
         return -3101;
     }
     QXLstock* stock = qxlCreateStock();
     if (stock == nullptr) {
-        SetMessageOrigin(Origin(364, 7));
+        SetMessageOrigin(ModelCompOrigin(364, 7));
         return -100;
     }
     if (const long r = LoadStockChecked(stock, s.designPath.c_str()); r != 0) {
@@ -186,14 +178,14 @@ long LoadDesignModel() {
     if (s.compStock == nullptr) {
         s.compStock = qxlCreateStock();
         if (s.compStock == nullptr) {
-            SetMessageOrigin(Origin(363, 1));
+            SetMessageOrigin(ModelCompOrigin(363, 1));
             return -100;
         }
     }
     if (s.compStock->bass == nullptr) {
         s.compStock->bass = slCreateBass();
         if (s.compStock->bass == nullptr) {
-            SetMessageOrigin(Origin(363, 2));
+            SetMessageOrigin(ModelCompOrigin(363, 2));
             return -100;
         }
     }
@@ -204,7 +196,7 @@ long LoadDesignModel() {
     if (e == L".stl" || e == L".Stl" || e == L".STL") {
         s.designMesh = slBuildFacetsSTL(s.designPath.c_str(), 11, qxpos{0, 0, 0});
         if (s.designMesh == nullptr) {
-            SetMessageOrigin(Origin(364, 1));
+            SetMessageOrigin(ModelCompOrigin(364, 1));
             return -9998;
         }
         s.designKind = 1;
@@ -212,7 +204,7 @@ long LoadDesignModel() {
     }
     if (e == L".rvl" || e == L".Rvl" || e == L".RVL") return LoadRvlDesign(s);
     if (e == L".wrk" || e == L".WRK" || e == L".Wrk") return LoadWorkDesign(s);
-    SetMessageOrigin(Origin(364, 9));
+    SetMessageOrigin(ModelCompOrigin(364, 9));
     return -3101;
 }
 
@@ -319,7 +311,7 @@ long guiSetDesignModelComp(tagGUIPackParams* pack) {
         s.designExtension =
             dot == std::wstring::npos ? std::wstring() : s.designPath.substr(dot, kExtensionMax);
         if (const long code = LoadDesignModel(); code != 0) {
-            PostNcMessage(-7, code, Origin(354, 1), 0);
+            PostNcMessage(-7, code, ModelCompOrigin(354, 1), 0);
             s.designPath.clear();
             s.designExtension.clear();
             return -1;

@@ -84,6 +84,13 @@ long GetModelCompBox(qxpos* min, qxpos* max);
 long BuildModelCompReport();
 long PostModelCompResults();
 
+// The origin of a model-comparison message: the place and its index.
+constexpr long ModelCompOrigin(long place, long index) {
+    return place | index << 24;
+}
+// Whether any of three angles exceeds 1e-10 in magnitude.
+bool AnyAngleTurned(const double angles[3]);
+
 // The band of a value over a list of thresholds: the highest index whose threshold lies below the
 // value + 1e-10, -1 when none.
 int ModelCompBand(const std::vector<double>& thresholds, double value);

@@ -18,10 +18,6 @@ namespace {
 
 constexpr long kResultPlace = 439;
 
-constexpr long Origin(long place, long index) {
-    return place | index << 24;
-}
-
 std::vector<double> ThresholdList(const double (&values)[3]) {
     std::vector<double> list;
     for (double v : values)
@@ -57,7 +53,7 @@ long PostCellMessages(const std::vector<ModelCompAreaMax>& cells, const std::vec
         const int band = ModelCompBand(list, cell.value);
         if (band < 0) continue;
         SetMessageWordText(BandText(list, band));
-        const long serial = PostNcMessage(code, 0, Origin(kResultPlace, index), 33, cell.position.x,
+        const long serial = PostNcMessage(code, 0, ModelCompOrigin(kResultPlace, index), 33, cell.position.x,
                                           cell.position.y, cell.position.z);
         if (serial > 0) {
             const double position[3] = {cell.position.x, cell.position.y, cell.position.z};
@@ -111,8 +107,7 @@ long BuildModelCompReport() {
     slM4x4pReset(&m);
     qxpos reference = s.reference;
     slM4x4pTransPosn(&m, &reference);
-    if (std::fabs(s.angles[0]) > 1e-10 || std::fabs(s.angles[1]) > 1e-10 || std::fabs(s.angles[2]) > 1e-10)
-        m = slM4x4Concate(s.rotation, m);
+    if (AnyAngleTurned(s.angles)) m = slM4x4Concate(s.rotation, m);
     qxpos lo{}, hi{};
     run.grid.GetMinMax(lo, hi);
     const tagMinMax3 box{lo.x, lo.y, lo.z, hi.x, hi.y, hi.z};
@@ -155,11 +150,11 @@ long PostModelCompResults() {
     const std::wstring name = TargetWorkName(s.target);
     if (!run.gougeList.empty()) {
         SetMessageWordText(name);
-        PostNcMessage(9066, 0, Origin(kResultPlace, 5), 1, gougeCount);
+        PostNcMessage(9066, 0, ModelCompOrigin(kResultPlace, 5), 1, gougeCount);
     }
     if (!run.uncutList.empty()) {
         SetMessageWordText(name);
-        PostNcMessage(9067, 0, Origin(kResultPlace, 6), 1, uncutCount);
+        PostNcMessage(9067, 0, ModelCompOrigin(kResultPlace, 6), 1, uncutCount);
     }
     return 0;
 }

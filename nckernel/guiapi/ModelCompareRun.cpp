@@ -21,10 +21,6 @@
 
 namespace {
 
-constexpr long Origin(long place, long index) {
-    return place | index << 24;
-}
-
 constexpr long kComparisonFailed = -1404;
 constexpr long kNotComparable = -3115;
 constexpr long kDesignTooLarge = -3116;
@@ -32,10 +28,6 @@ constexpr long kStockTurned = -3110;
 constexpr int kAreaDivisionMax = 100;
 // Share of the stock's extent by which the design model may be larger before the comparison refuses.
 constexpr double kGrowthLimit = 0.1;
-
-bool Turned(const double angles[3]) {
-    return std::fabs(angles[0]) > 1e-10 || std::fabs(angles[1]) > 1e-10 || std::fabs(angles[2]) > 1e-10;
-}
 
 SLbass* TargetBass(const ModelCompSettings& s) {
     QXLstock* stock = GetStockSlot(s.target);
@@ -62,13 +54,17 @@ long GrowTargetStock(ModelCompSettings& s, const qxpos& min, const qxpos& max, c
     if (tagWrkJigItem* work = FindWorkJigItem(kKindWork, s.target, &list); work != nullptr) {
         if (const long r = AttachWorkJigToMachineModel(list, kKindWork, work); r < 0) {
             SetMessageWordText(work->name);
-            PostNcMessage(-3201, r, Origin(427, 4), 0);
+            PostNcMessage(-3201, r, ModelCompOrigin(427, 4), 0);
         }
     }
     return 0;
 }
 
 } // namespace
+
+bool AnyAngleTurned(const double angles[3]) {
+    return std::fabs(angles[0]) > 1e-10 || std::fabs(angles[1]) > 1e-10 || std::fabs(angles[2]) > 1e-10;
+}
 
 int ModelCompBand(const std::vector<double>& thresholds, double value) {
     for (int i = static_cast<int>(thresholds.size()) - 1; i >= 0; --i)
@@ -134,7 +130,7 @@ long RunModelComparison() {
     if (s.compStock != nullptr && s.compStock->bass != nullptr) slClearBass(s.compStock->bass);
     const bool first = !s.run;
     if (first && CreateModelCompRun() != 0) {
-        SetMessageOrigin(Origin(367, 2));
+        SetMessageOrigin(ModelCompOrigin(367, 2));
         return -100;
     }
     if (first) {
@@ -146,7 +142,7 @@ long RunModelComparison() {
     SLbass* target = TargetBass(s);
     if ((s.designKind == 1 || s.designKind == 2) && target != nullptr &&
         (copy = slCopyFacets(s.designMesh)) != nullptr) {
-        if (Turned(s.angles)) slMultiM4x4Facets(copy, &s.rotation);
+        if (AnyAngleTurned(s.angles)) slMultiM4x4Facets(copy, &s.rotation);
         tagSLm4x4s place;
         slM4x4pReset(&place);
         qxpos reference = s.reference;
@@ -170,15 +166,15 @@ long RunModelComparison() {
         slDestroyFacets(copy);
     }
     if (code != 0) {
-        SetMessageOrigin(Origin(367, 1));
+        SetMessageOrigin(ModelCompOrigin(367, 1));
         return code == kDesignTooLarge ? kDesignTooLarge : kNotComparable;
     }
     if (const long r = BuildModelCompReport(); r != 0) {
-        SetMessageOrigin(Origin(367, 3));
+        SetMessageOrigin(ModelCompOrigin(367, 3));
         return r;
     }
     if (const long r = PostModelCompResults(); r != 0) {
-        SetMessageOrigin(Origin(367, 4));
+        SetMessageOrigin(ModelCompOrigin(367, 4));
         return r;
     }
     return 0;
@@ -189,14 +185,14 @@ long guiDoModelComp() {
     if (s.designKind == 3) {
         const SLbass* target = TargetBass(s);
         if (target == nullptr) {
-            SetMessageOrigin(Origin(357, 1));
-            PostNcMessage(kComparisonFailed, -9998, Origin(369, 1), 0);
+            SetMessageOrigin(ModelCompOrigin(357, 1));
+            PostNcMessage(kComparisonFailed, -9998, ModelCompOrigin(369, 1), 0);
             return -1;
         }
         const double posture[3] = {target->dRotA, target->dRotB, target->dRotC};
-        if (Turned(posture)) {
-            SetMessageOrigin(Origin(357, 2));
-            PostNcMessage(kComparisonFailed, kStockTurned, Origin(369, 1), 0);
+        if (AnyAngleTurned(posture)) {
+            SetMessageOrigin(ModelCompOrigin(357, 2));
+            PostNcMessage(kComparisonFailed, kStockTurned, ModelCompOrigin(369, 1), 0);
             return -1;
         }
     }
@@ -208,7 +204,7 @@ long guiDoModelComp() {
     }
     if (code != 0) {
         DestroyModelCompRun();
-        PostNcMessage(kComparisonFailed, code, Origin(369, 2), 0);
+        PostNcMessage(kComparisonFailed, code, ModelCompOrigin(369, 2), 0);
         return -1;
     }
     return 0;
