@@ -41,6 +41,17 @@ void BindKernelExports(PrjKernelApi& api) {
     };
     api.guiGetThickSetting = [] { return guiGetThickSetting(); };
     api.guiSetThickSetting = [](double v) { guiSetThickSetting(v); };
+    api.guiGetModelCompN = [](tagGUIPackParams* pack) { guiGetModelCompN(pack); };
+    api.guiSetModelCompN = [](tagGUIPackParams* pack) { guiSetModelCompN(pack); };
+    api.guiGetEditInputGravityModelCompN = [] { return guiGetEditInputGravityModelCompN(); };
+    api.guiGetDxfDisplaySetting = [](int32_t kind, tagGUIPackParams* pack) {
+        return guiGetDxfDisplaySetting(kind, pack);
+    };
+    api.guiSetDxfDisplaySetting = [](int32_t kind, tagGUIPackParams* pack) {
+        return guiSetDxfDisplaySetting(kind, pack);
+    };
+    api.guiGetDxfPrjInterface = [](qxDxfInterface& out) { guiGetDxfPrjInterface(out); };
+    api.guiSetDxfPrjInterface = [](qxDxfInterface& record) { guiSetDxfPrjInterface(record); };
     api.guiGetStdBreakPointPrj = [](int32_t& index, wchar_t& allStop, wchar_t& noStop) {
         long mode = 0;
         int16_t all = 0;
@@ -55,16 +66,5 @@ void BindKernelExports(PrjKernelApi& api) {
     api.guiSetOpSkipPrj = [](int32_t v) { guiSetOpSkipPrj(v); };
     api.guiGetOpStop = [] { return static_cast<wchar_t>(guiGetOpStop()); };
     api.guiSetOpStop = [](wchar_t v) { guiSetOpStop(static_cast<int16_t>(v)); };
-    api.guiGetModelCompN = [](tagGUIPackParams* pack) { guiGetModelCompN(pack); };
-    api.guiSetModelCompN = [](tagGUIPackParams* pack) { guiSetModelCompN(pack); };
-    api.guiGetEditInputGravityModelCompN = [] { return guiGetEditInputGravityModelCompN(); };
-    api.guiGetDxfDisplaySetting = [](int32_t kind, tagGUIPackParams* pack) {
-        return guiGetDxfDisplaySetting(kind, pack);
-    };
-    api.guiSetDxfDisplaySetting = [](int32_t kind, tagGUIPackParams* pack) {
-        return guiSetDxfDisplaySetting(kind, pack);
-    };
-    api.guiGetDxfPrjInterface = [](qxDxfInterface& out) { guiGetDxfPrjInterface(out); };
-    api.guiSetDxfPrjInterface = [](qxDxfInterface& record) { guiSetDxfPrjInterface(record); };
     BindWorkExports(api);
 }
