@@ -4,9 +4,12 @@
 // unloading the kernel's model, the current component, the model's error check and its message list,
 // and putting the tool stations' parts on the model.
 
+#include "cutsolid/sltypes.h"
 #include "nckernel/nckernel_export.h"
 
 #include <cstdint>
+
+struct tagGUIPackParams;
 
 // One message of the model's error check; the kernel owns the list.
 struct tagGUIVmErrCheckMess {
@@ -44,3 +47,33 @@ NCKERNEL_API const tagGUIVmErrCheckMess* guiGetVmErrList(long n);
 // The stations of a tool channel onto the model (`clear` first takes the channel's parts off): -1 for
 // a bad channel or a part that cannot be attached, else 0.
 NCKERNEL_API long guiInitStationVm(long channel, int16_t clear);
+
+// Writes the model as an MSFX file (flags: 0x01 shape files beside it, 0x02 relative paths): the
+// writer's result, posted as -1993 on failure; -200 without a model.
+NCKERNEL_API long guiVmSave(const wchar_t* path, long flags);
+// szText[0] machine name, bFlag[0] collision check, bFlag[1] display filter, dValue[0] minimum
+// collision margin, lValue[8] transparency percent, dValue[1]/[2] linear and rotary jog steps.
+NCKERNEL_API long guiGetVmProperty(tagGUIPackParams* pack);
+// Kinds 101 machine name, 102 minimum margin, 103 display filter, 104/105 linear/rotary jog step,
+// 106 transparency; any other kind changes nothing (0); -1 for a null text.
+NCKERNEL_API long guiSetVmProperty(const wchar_t* text, long kind);
+// The machine name into a buffer of 256 characters; -1 for a null buffer.
+NCKERNEL_API long guiGetVmMachineName(wchar_t* buffer);
+// lValue[8] render mode, lValue[9] display bit 0, bFlag[0..2] and bFlag[3..5] the red, green and blue
+// (0-255) of status colours 2 and 4.
+NCKERNEL_API long guiGetVmShowSetting(tagGUIPackParams* pack);
+NCKERNEL_API long guiSetVmShowSetting(tagGUIPackParams* pack);
+NCKERNEL_API void guiSetVmOptionRender(long mode);
+// Stored and read back only.
+NCKERNEL_API void guiSetVmActAxis(long value);
+NCKERNEL_API long guiIsVmActAxis();
+// The error check dialog's header: szText[0] machine name, lValue[8] axis count, lValue[9]/[10]
+// component counts in counting modes 1 and 3; the first failing query's result.
+NCKERNEL_API long guiInitVmErrCheck(tagGUIPackParams* pack);
+
+// After the load of an older-format model (guiInitCompatiVmLoad before it): the machine definition
+// taken back from the model library; the start position (null: the first work's position) becomes
+// the model's initial axis values. Flag 1: the model runs without a machine definition (its path
+// cleared, machine type and load number 10, channel transforms reset).
+NCKERNEL_API void guiTermCompatiVmLoad(const qxpos* position, long flags);
+NCKERNEL_API long guiConvertInitPosition(qxpos* position);

@@ -2,11 +2,13 @@
 
 #include "nckernel/GuiFiles.h"
 
+#include "nckernel/dxf/DxfDisplay.h"
 #include "nckernel/guiapi/GuiFilesInternal.h"
 #include "nckernel/guiapi/GuiGlobals.h"
 #include "nckernel/guiapi/GuiPack.h"
 #include "nckernel/guiapi/GuiSimSettings.h"
 #include "nckernel/guiapi/GuiWordRegistry.h"
+#include "nckernel/guiapi/ModelCompare.h"
 #include "nckernel/interp/KernelPaths.h"
 #include "nckernel/interp/KernelServices.h"
 #include "nckernel/interp/KernelStateLock.h"
@@ -138,6 +140,8 @@ long guiInitLoadPrj() {
         }
         CreateWorkJigList(0);
         GetDrawDxfSettings().Reset();
+        GetDxfDisplay().UnloadAll();
+        ResetModelCompSettings();
     } catch (const std::exception&) {
         PostNcMessage(-9998, 0, kOriginProjectFiles, 0);
     }

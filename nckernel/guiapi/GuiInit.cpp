@@ -7,6 +7,7 @@
 #include "nckernel/guiapi/GuiPack.h"
 #include "nckernel/guiapi/GuiSimSettings.h"
 #include "nckernel/guiapi/GuiViewLayers.h"
+#include "nckernel/guiapi/ModelCompare.h"
 #include "nckernel/interp/ToolPathDisplay.h"
 #include "nckernel/interp/ControllerSelection.h"
 #include "nckernel/interp/KernelPaths.h"
@@ -150,10 +151,12 @@ long guiInitDll(long flags) {
         qxlSetBiteArcDiv(1);
     }
     CaptureSimSettingsDefaults();
+    ResetModelCompSettings();
     return result;
 }
 
 void guiTermDll() {
+    ResetModelCompSettings();
     FreeCutColorShades();
     if (g_colorMap) {
         slDestroyColorMap(g_colorMap);

@@ -1,7 +1,10 @@
 #include "simstudio/project/PrjKernelBinding.h"
 
+#include "nckernel/DxfInterface.h"
+#include "nckernel/GuiDxfDisplay.h"
 #include "nckernel/GuiFiles.h"
 #include "nckernel/GuiKernel.h"
+#include "nckernel/GuiModelCompare.h"
 #include "nckernel/GuiReports.h"
 #include "nckernel/GuiSettings.h"
 #include "simstudio/project/PrjKernelApi.h"
@@ -38,6 +41,17 @@ void BindKernelExports(PrjKernelApi& api) {
     };
     api.guiGetThickSetting = [] { return guiGetThickSetting(); };
     api.guiSetThickSetting = [](double v) { guiSetThickSetting(v); };
+    api.guiGetModelCompN = [](tagGUIPackParams* pack) { guiGetModelCompN(pack); };
+    api.guiSetModelCompN = [](tagGUIPackParams* pack) { guiSetModelCompN(pack); };
+    api.guiGetEditInputGravityModelCompN = [] { return guiGetEditInputGravityModelCompN(); };
+    api.guiGetDxfDisplaySetting = [](int32_t kind, tagGUIPackParams* pack) {
+        return guiGetDxfDisplaySetting(kind, pack);
+    };
+    api.guiSetDxfDisplaySetting = [](int32_t kind, tagGUIPackParams* pack) {
+        return guiSetDxfDisplaySetting(kind, pack);
+    };
+    api.guiGetDxfPrjInterface = [](qxDxfInterface& out) { guiGetDxfPrjInterface(out); };
+    api.guiSetDxfPrjInterface = [](qxDxfInterface& record) { guiSetDxfPrjInterface(record); };
     api.guiGetStdBreakPointPrj = [](int32_t& index, wchar_t& allStop, wchar_t& noStop) {
         long mode = 0;
         int16_t all = 0;

@@ -20,6 +20,7 @@ class CBatchProgressLog;
 class IProjectLoadHost;
 class IStockJobKernel;
 struct JobParamPack;
+struct AnalysisJobContext;
 class IShellKernel;
 class IShellOutput;
 
@@ -87,6 +88,14 @@ public:
     // 0 saves the display switches of group 5 and sets the replay's; 1 puts the saved ones back.
     void SaveOrRestoreSimDisplay(int restore);
     bool SafeMonitorRecording() const { return m_bSafeMonRecording; }
+
+    // ---- analysis jobs ----
+    // Each starts unless a job runs (0 when it started, -1 otherwise); the owner (null: the frame)
+    // gets the progress and, when it is not the frame, 0x428A at the end.
+    long StartModelCompJob(IJobWindow* owner);
+    long StartThickJob(IJobWindow* owner, double distance, const std::wstring& stockName);
+    long StartWorkCompJob(IJobWindow* owner, const std::wstring& cadPath, const std::wstring& stockPath);
+    long StartLoadDxfJob(IJobWindow* owner, const std::wstring& path, int allLayers);
     bool ReplayStarted() const { return m_bReplayStarted; }
 
     // ---- batch ----
@@ -209,6 +218,7 @@ private:
     bool StartBodyJobWith(std::uint32_t bits, int textId, int marquee, std::function<long()> body,
                           std::function<int(int)> followUp, int notify);
     int ShowErrorsDialog();
+    AnalysisJobContext AnalysisContext();
     void OnClose();
     void BatchAfterJob(std::uint32_t word);
     void AfterStartupLoad();

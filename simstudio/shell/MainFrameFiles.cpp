@@ -5,6 +5,7 @@
 #include "simstudio/batch/BatchProgress.h"
 #include "simstudio/batch/QxBatch.h"
 #include "simstudio/shell/JobsSimstudio.h"
+#include "simstudio/shell/JobsSimstudioAnalysis.h"
 #include "simstudio/shell/KeepFile.h"
 #include "simstudio/shell/ShellKernel.h"
 #include "simstudio/shell/ShellMessages.h"
@@ -25,8 +26,6 @@ constexpr unsigned kBatchReportWindow = 0x40000;
 constexpr unsigned kBatchWordsAboveInteractive = 0xFFFF0000u;
 constexpr int kCountdownTextId = 20126;
 constexpr int kProjectLoadTextId = 20003;
-constexpr int kThickCheckTextId = 20092;
-constexpr int kModelCompTextId = 20004;
 constexpr const wchar_t* kProjectExtension = L".prjx";
 
 bool EqualNoCase(const std::wstring& a, const std::wstring& b) {
@@ -119,19 +118,11 @@ bool CMainFrame::StartRunJob(unsigned) {
 }
 
 void CMainFrame::StartThickCheck(double thickness, const std::wstring& name, unsigned doneMessage) {
-    const bool started = StartBodyJobWith(
-        RunBit::kOtherJob | RunBit::kThickCheck, kThickCheckTextId, 1,
-        [this, thickness, name] { return m_kernel.ThicknessCheck(thickness, name); },
-        [](int result) { return result != 0 ? 4 : 0; }, 1);
-    if (!started) Post(doneMessage, 0, 0);
+    if (StartThickJob(nullptr, thickness, name) != 0) Post(doneMessage, 0, 0);
 }
 
 void CMainFrame::StartModelComp(unsigned doneMessage) {
-    const bool started = StartBodyJobWith(
-        RunBit::kOtherJob | RunBit::kModelComp, kModelCompTextId, 1,
-        [this] { return m_kernel.ModelComparison(); },
-        [](int result) { return result == 0 || result == 1 ? result : 4; }, 1);
-    if (!started) Post(doneMessage, 0, 0);
+    if (StartModelCompJob(nullptr) != 0) Post(doneMessage, 0, 0);
 }
 
 // ---------------------------------------------------------------- countdown

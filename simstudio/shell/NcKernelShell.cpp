@@ -3,11 +3,13 @@
 #include "simstudio/shell/CommandLineInfo.h"
 #include "simstudio/shell/NcStatWnd.h"
 
+#include "nckernel/GuiDxfDisplay.h"
 #include "nckernel/GuiFiles.h"
 #include "nckernel/GuiInactive.h"
 #include "nckernel/GuiKernel.h"
 #include "nckernel/GuiMachineModel.h"
 #include "nckernel/GuiMessages.h"
+#include "nckernel/GuiModelCompare.h"
 #include "nckernel/GuiPackParams.h"
 #include "nckernel/GuiSafeMonitor.h"
 #include "nckernel/GuiSettings.h"
@@ -186,12 +188,18 @@ long NcKernelShell::SimulationReset() {
     return 0;
 }
 
-long NcKernelShell::ThicknessCheck(double, const std::wstring&) {
+long NcKernelShell::ThicknessCheck(double thickness, const std::wstring&) {
+    ::guiSetThickSetting(thickness);
+    // The kernel's thickness check has no body: the job reports failure rather than a check not made.
     return kNotAvailable;
 }
 
 long NcKernelShell::ModelComparison() {
-    return kNotAvailable;
+    return ::guiDoModelComp();
+}
+
+long NcKernelShell::LoadDxfDisplay(const std::wstring& path, int allLayers) {
+    return ::guiLoadDxfDisplay(path.c_str(), allLayers);
 }
 
 long NcKernelShell::guiReBuildWJ() {

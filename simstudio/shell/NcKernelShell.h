@@ -48,6 +48,7 @@ public:
     long SimulationReset() override;
     long ThicknessCheck(double thickness, const std::wstring& name) override;
     long ModelComparison() override;
+    long LoadDxfDisplay(const std::wstring& path, int allLayers) override;
     long guiReBuildWJ() override;
     long guiSafeMon_Record(long mode, long count) override;
     void guiSafeMon_UnLink() override;

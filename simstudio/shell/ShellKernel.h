@@ -51,6 +51,12 @@ public:
     virtual long ThicknessCheck(double thickness, const std::wstring& name) = 0;
     // 0 equal, 1 different, anything else failed.
     virtual long ModelComparison() = 0;
+    // A comparison stock from a CAD file, and a DXF drawing into the kernel's DXF display: 0 or a
+    // negative code.
+    virtual long BuildComparisonStock(const std::wstring& /*cadPath*/, const std::wstring& /*stockPath*/) {
+        return -1;
+    }
+    virtual long LoadDxfDisplay(const std::wstring& /*path*/, int /*allLayers*/) { return -1; }
 
     // The kinematic machine model, as the kernel's exports answer.
     virtual long guiCheckMsfFileVer(const wchar_t* path) = 0;

@@ -161,10 +161,11 @@ bool CSimstudioApp::InitInstance(const std::vector<std::wstring>& arguments) {
     if (m_lock.Take(lockFolder, m_strEdition, m_nVersion, (m_pValues->RunFlags & kRunTwo) != 0) < 0)
         return Fail(kMsgRunNumber);
 
+    // The texts go in before the kernel starts: its start names the first work from them, and
+    // without them every report heading, label and item name reads "unknown".
+    m_kernelTexts.Install();
     if (guiInitDll(1) != 0) return Fail(kMsgKernelStart);
     m_bKernelStarted = true;
-    // Without the program's texts every report heading and label reads "unknown".
-    m_kernelTexts.Install();
     guiSetRunNo(m_lock.RunNumber());
 
     m_pPrjApi = std::make_unique<PrjKernelApi>();

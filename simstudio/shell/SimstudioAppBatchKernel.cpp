@@ -9,6 +9,7 @@
 #include "nckernel/GuiFiles.h"
 #include "nckernel/GuiKernel.h"
 #include "nckernel/GuiMessages.h"
+#include "nckernel/GuiModelCompare.h"
 #include "nckernel/GuiReports.h"
 #include "nckernel/GuiSettings.h"
 #include "nckernel/GuiWork.h"
@@ -204,12 +205,14 @@ public:
     int guiSetOptmtsOverrideM(double value) override { return CallOpt(::guiSetOptmtsOverrideM, value); }
     void guiBatchSetSaveOptTolFile(const wchar_t* path) override { ::guiBatchSetSaveOptTolFile(path); }
     double guiBatchGetEnthick() override { return ::guiBatchGetEnthick(); }
-    void guiGetModelComp(tagGUIPackParams*) override {}
-    void guiGetMinTolModelComp(double*) override {}
-    void guiSetTargetIDModelComp(long) override {}
-    long guiSetDesignModelComp(tagGUIPackParams*) override { return kNotAvailable; }
-    void guiSetTolModelComp(tagGUIPackParams*) override {}
-    void guiSetAreaModelComp(unsigned char, long, qxpos*, qxpos*) override {}
+    void guiGetModelComp(tagGUIPackParams* pack) override { ::guiGetModelComp(pack); }
+    void guiGetMinTolModelComp(double* value) override { ::guiGetMinTolModelComp(value); }
+    void guiSetTargetIDModelComp(long target) override { ::guiSetTargetIDModelComp(target); }
+    long guiSetDesignModelComp(tagGUIPackParams* pack) override { return ::guiSetDesignModelComp(pack); }
+    void guiSetTolModelComp(tagGUIPackParams* pack) override { ::guiSetTolModelComp(pack); }
+    void guiSetAreaModelComp(unsigned char on, long divisions, qxpos* min, qxpos* max) override {
+        ::guiSetAreaModelComp(on, divisions, min, max);
+    }
     long guiBatchSetCutVolume(int on) override { return ::guiBatchSetCutVolume(on); }
     long guiBatchSetHolderSize(double size, double second) override {
         ::guiBatchSetHolderSize(size, second);

@@ -5,6 +5,7 @@
 #include "simstudio/shell/SimstudioApp.h"
 #include "simstudio/shell/SimstudioAppServices.h"
 
+#include "nckernel/GuiDxfDisplay.h"
 #include "platform/FileSystem.h"
 
 namespace {
@@ -29,6 +30,8 @@ std::int32_t CSimstudioApp::LoadProject(const std::wstring& path) {
     if (result >= 0) {
         hold.unlock();
         SetProjectPath(path);
+        // The DXF drawings the project names are loaded once the project is in.
+        guiApplyPrjInterface();
         return result;
     }
     // Without a named project the default one is simply taken.
@@ -39,6 +42,7 @@ std::int32_t CSimstudioApp::LoadProject(const std::wstring& path) {
     result = m_pProject->Load(fallback, false);
     hold.unlock();
     SetProjectPath(result >= 0 ? fallback : std::wstring());
+    if (result >= 0) guiApplyPrjInterface();
     return result;
 }
 

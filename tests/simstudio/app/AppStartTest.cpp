@@ -7,6 +7,8 @@
 #include "simstudiores/StringTable.h"
 
 #include "nckernel/GuiMessages.h"
+#include "nckernel/GuiWorkSetup.h"
+#include "nckernel/WrkJigInterface.h"
 #include "nckernel/NcMessage.h"
 #include "nckernel/guiapi/ToolChannelParams.h"
 
@@ -466,6 +468,47 @@ TEST(AppBatch, MachineModelStepLoadsTheSampleModel) {
     EXPECT_EQ(run.err.find("E-1992"), std::string::npos) << run.err;
 }
 
+// An ASCII STL of the box from `lo` to `hi`: twelve triangles, counter-clockwise seen from outside.
+std::string BoxStl(const double lo[3], const double hi[3]) {
+    const auto corner = [&](int bits) {
+        std::ostringstream c;
+        c << (bits & 1 ? hi[0] : lo[0]) << " " << (bits & 2 ? hi[1] : lo[1]) << " " << (bits & 4 ? hi[2] : lo[2]);
+        return c.str();
+    };
+    // The faces over corner numbers (bit 0 x, bit 1 y, bit 2 z).
+    const int faces[6][4] = {{0, 2, 3, 1}, {4, 5, 7, 6}, {0, 1, 5, 4}, {2, 6, 7, 3}, {0, 4, 6, 2}, {1, 3, 7, 5}};
+    std::ostringstream s;
+    s << "solid box\n";
+    for (const auto& f : faces)
+        for (const int second : {1, 2})
+            s << "facet normal 0 0 0\nouter loop\nvertex " << corner(f[0]) << "\nvertex " << corner(f[second])
+              << "\nvertex " << corner(f[second + 1]) << "\nendloop\nendfacet\n";
+    s << "endsolid box\n";
+    return s.str();
+}
+
+// MODELCOMP compares the box stock (coarse) with a design 1 mm lower: the kernel reports the uncut
+// areas, one per cell of the area grid's top layer.
+TEST(AppBatch, ModelComparisonReportsTheUncutLayer) {
+    Scratch scratch;
+    fs::copy(fs::path(SIM_SAMPLES_DIR) / "machines", scratch.root / "machines", fs::copy_options::recursive);
+    fs::create_directories(scratch.root / "b");
+    const double lo[3] = {0, 0, -10}, hi[3] = {20, 20, -1};
+    std::ofstream(scratch.root / "b" / "design.stl") << BoxStl(lo, hi);
+    std::ofstream(scratch.root / "b" / "job.bat")
+        << "LOADMACHINE ../machines/vertical_mill_3axis.mch\nFINENESS_SLIDER -4\n"
+           "LOADBOXMATERIAL 20 20 10 0 0 -10\nMODELCOMP design.stl 0.1\nEXIT\n";
+    const Started run =
+        RunProgram(scratch, {"/vorn_%_", "/headless", "/batch", (scratch.root / "b" / "job.bat").string()});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.err.find("[4/5] MODELCOMP design.stl 0.1\n"), std::string::npos) << run.err;
+    const std::size_t uncut = run.err.find("Uncut areas: ");
+    ASSERT_NE(uncut, std::string::npos) << run.err;
+    EXPECT_EQ(std::stol(run.err.substr(uncut + 13)), 100) << "every cell of the 10 x 10 top layer";
+    EXPECT_NE(run.err.find("Gouge areas: 0"), std::string::npos) << run.err;
+    EXPECT_EQ(run.err.find("E-1404"), std::string::npos) << run.err;
+}
+
 TEST(AppBatch, BrokenBatchesNameTheirLineAndKeepEarlierOutputs) {
     Scratch scratch;
     for (const char* folder : {"machines", "tools", "nc"})
@@ -640,6 +683,29 @@ TEST(AppProject, TheStartupProjectLoadsItsMachineToolsAndProgram) {
     ASSERT_EQ(guiSaveTolFile(0, tools.wstring().c_str()), 0);
     EXPECT_NE(ReadAll(tools).find("T1"), std::string::npos) << ReadAll(tools);
     EXPECT_EQ(app.ExitInstance(), 0);
+}
+
+} // namespace
+
+namespace {
+
+// The kernel names the first work at its start from the program's texts: they must be in before it.
+TEST(AppStart, TheFirstWorkIsNamedFromTheProgramsTexts) {
+    Scratch scratch;
+    CAppConsoleOutput out;
+    CSimstudioApp app(out, scratch.Environment());
+    ASSERT_TRUE(app.InitInstance({L"/vorn_%_"}));
+    // No start-up project exists here, so nothing names the work again after the kernel's start.
+    app.Run();
+    tagWrkJigInterface work;
+    ASSERT_EQ(guiGetWorkParamsWJ(0, 1, &work), 1);
+    const simstudiores::KernelTextTable labels = simstudiores::KernelLabelTexts();
+    std::string workText;
+    for (std::size_t i = 0; i < labels.count; ++i)
+        if (labels.entries[i].id == 500) workText = labels.entries[i].text;
+    ASSERT_FALSE(workText.empty());
+    EXPECT_EQ(std::wstring(work.name), std::wstring(workText.begin(), workText.end()) + L"1");
+    app.ExitInstance();
 }
 
 } // namespace

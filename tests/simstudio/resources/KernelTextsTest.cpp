@@ -35,6 +35,7 @@ TEST(KernelTexts, ReportLabelsTakeTheValuesTheReportPasses) {
         {227, "s"},  {228, "dd"},   {235, "fff"}, {239, "d"},      {245, "ff"},  {247, "ff"},
         {250, "ff"}, {252, "ddf"},  {253, "df"},  {269, "dfdfdf"}, {9058, "ff"}, {9062, "f"},
         {9109, "f"}, {9110, "fff"}, {504, "fff"}, {9112, ""},      {721, ""},    {9303, "d"},
+        {9066, "d"}, {9067, "d"},   {9070, "fff"}, {9071, "fff"},
     };
     const simstudiores::KernelTextTable table = simstudiores::KernelLabelTexts();
     for (const auto& c : cases) {

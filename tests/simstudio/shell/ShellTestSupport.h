@@ -146,6 +146,16 @@ public:
         return thickResult;
     }
     long ModelComparison() override { return compResult; }
+    long workCompResult = 0, dxfResult = 0;
+    std::wstring workCompArgs, dxfArgs;
+    long BuildComparisonStock(const std::wstring& cadPath, const std::wstring& stockPath) override {
+        workCompArgs = cadPath + L" " + stockPath;
+        return workCompResult;
+    }
+    long LoadDxfDisplay(const std::wstring& path, int allLayers) override {
+        dxfArgs = path + L" " + std::to_wstring(allLayers);
+        return dxfResult;
+    }
     // Work-holding and safe monitor: every call in order ("rebuild", "record 2 5", "unlink",
     // "redraw 0", "replay"; resets are counted in `resets` and logged as "reset").
     std::vector<std::string> calls;

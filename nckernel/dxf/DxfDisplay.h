@@ -1,0 +1,114 @@
+#pragma once
+
+// The kernel's DXF display: up to eight DXF drawings, split into their layers, each layer placed in
+// machine space by its own turn and shift after the drawing's base turn, the drawing's display
+// placement and, when on, the adjust matrix. The layers' shapes are read as cutsolid wireframe
+// elements (lines, arcs, circles and spline pieces).
+
+#include "cutsolid/sltypes.h"
+#include "nckernel/DxfInterface.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+struct tagWireframe;
+
+// A layer record: the placement the user gives a layer (the info part), its matrix and its name.
+struct qxDxfLayerDraw : qxDxfLayerInfo {
+    tagSLm4x4s matrix{};
+    std::wstring name;
+};
+
+struct DxfDisplaySettings {
+    int32_t threeFace = 0;
+    int32_t mode = 0; // 2 three-view mode
+    int32_t lineWidth = 2;
+    uint8_t standardColour[4] = {255, 255, 255, 0};
+    int32_t standardLineWidth = 2;
+    bool gravity = true;
+    qxpos translation{0, 0, 0};
+    double rotation[3] = {0, 0, 0};
+    int32_t baseCircleColour = 1;
+    double baseCircleDiameter = 0.5;
+};
+
+// One loaded file: its path and, per layer in the order of its layer table, the shapes on it.
+struct DxfDrawingLayer {
+    std::wstring name;
+    std::vector<const tagWireframe*> shapes;
+};
+
+class DxfDrawing {
+public:
+    DxfDrawing() = default;
+    DxfDrawing(const DxfDrawing&) = delete;
+    DxfDrawing& operator=(const DxfDrawing&) = delete;
+    ~DxfDrawing();
+    // 0, or the reader's negative code.
+    long Read(const wchar_t* path, bool keepEmptyLayers);
+
+    std::wstring path;
+    std::vector<DxfDrawingLayer> layers;
+
+private:
+    tagWireframe* m_elements = nullptr;
+};
+
+class CQxDxf {
+public:
+    static constexpr size_t kMaxFiles = 8;
+    static constexpr size_t kMaxLayers = 64;
+
+    CQxDxf();
+    virtual ~CQxDxf() = default;
+    CQxDxf(const CQxDxf&) = delete;
+    CQxDxf& operator=(const CQxDxf&) = delete;
+
+    // Everything unloaded, display matrix the identity.
+    void Clear();
+    // 0; -2 null path, -12 eight files loaded, -1417 no layer, -1416 over 64 layers, or the reader's code.
+    long Load(const wchar_t* path, bool keepEmptyLayers);
+    void UnloadAll();
+    // Whether a loaded file has exactly this path; remembers it and its first layer for RemoveFile.
+    bool FindFile(const wchar_t* path);
+    void RemoveFile();
+    void UpdateLayerIndexes();
+    const DxfDrawingLayer* GetLayer(int n) const;
+    bool GetLayerMatrix(int n, tagSLm4x4s& out) const;
+    // Layer matrix x display matrix (x adjust matrix when on).
+    bool GetLayerPlacement(int n, tagSLm4x4s& out) const;
+
+    std::vector<std::unique_ptr<DxfDrawing>> files;
+    std::vector<qxDxfLayerDraw> layers;
+    int32_t foundFile = -1;
+    int32_t foundFirstLayer = 0;
+    int32_t currentLayer = -1;
+    bool axisMark = false;
+    qxpos baseTranslation{0, 0, 0};
+    double baseRotation[3] = {0, 0, 0};
+    tagSLm4x4s display{};
+    tagSLm4x4s displayInverse{};
+    tagSLm4x4s adjust{};
+    bool adjustOn = false;
+};
+
+CQxDxf& GetDxfDisplay();
+DxfDisplaySettings& GetDxfDisplaySettings();
+// The kernel's project record of the DXF display.
+qxDxfInterface& GetDxfProjectRecord();
+
+// Rx(-r.x) x Ry(-r.y) x Rz(-r.z) x T(t), angles in degrees: a point turns about X, Y, Z, then moves.
+tagSLm4x4s BuildPlacementMatrix(const qxpos& t, const double r[3]);
+void BuildDxfDisplayMatrix(const qxpos& t, const double r[3]);
+// Base placement x the layer's own; nothing for an index out of range.
+void BuildDxfLayerMatrix(int n);
+void SetDxfBaseRotation(int type);
+bool ApplyDxfLayerInfo(int n, const qxDxfLayerInfo& info);
+// The box of the layer's shapes under its placement: arcs and circles by their extreme points.
+bool GetDxfLayerBox(int n, qxpos& min, qxpos& max);
+// The drawing's axes of an arc's or circle's plane and its centre in drawing coordinates.
+void DxfArcFrame(const tagWireframe& e, qxpos& centre, qxpos& ax, qxpos& ay);
+// Distinct centres (within 1e-10) of the layer's circles under its placement; 0 when none.
+int GetDxfCircleCenters(int n, std::vector<qxpos>& out);

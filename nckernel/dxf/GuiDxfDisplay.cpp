@@ -1,0 +1,256 @@
+// The DXF display's exports.
+#include "nckernel/GuiDxfDisplay.h"
+
+#include "nckernel/GuiPackParams.h"
+#include "nckernel/dxf/DxfDisplay.h"
+#include "nckernel/guiapi/GuiViewLayers.h"
+#include "nckernel/interp/KernelStateLock.h"
+#include "nckernel/nctext/NcMessageList.h"
+
+#include "cutsolid/slwireframe.h"
+
+#include <algorithm>
+#include <cwchar>
+#include <string>
+
+namespace {
+
+constexpr long kDxfLoadFailed = -3914;
+constexpr long kDxfLoadOrigin = 0x3000152;
+// Longest message argument text.
+constexpr size_t kArgumentText = 511;
+
+int16_t& DisplaySwitch() {
+    return GetViewLayerSwitches().dxf;
+}
+
+void SetPackPath(tagGUIPackParams& pack, const std::wstring& path) {
+    const size_t n = std::min<size_t>(path.size(), 259);
+    for (size_t i = 0; i < n; ++i)
+        pack.szPath[0][i] = static_cast<char16_t>(path[i]);
+    pack.szPath[0][n] = 0;
+}
+
+int32_t ValidLineWidth(int32_t width, int32_t fallback) {
+    return width >= 1 && width <= 3 ? width : fallback;
+}
+
+} // namespace
+
+int32_t guiGetDxfDisplaySetting(int32_t kind, tagGUIPackParams* pack) {
+    if (pack == nullptr) return 0;
+    const CQxDxf& d = GetDxfDisplay();
+    const int32_t file = PackIntSlot(*pack, 0);
+    const bool fileExists = file >= 0 && static_cast<size_t>(file) < d.files.size();
+    switch (kind) {
+    case 1: pack->bFlag[0] = DisplaySwitch(); break;
+    case 2: SetPackPath(*pack, fileExists ? d.files[static_cast<size_t>(file)]->path : std::wstring()); break;
+    case 3: PackIntSlot(*pack, 0) = static_cast<int32_t>(d.files.size()); break;
+    case 4:
+        PackIntSlot(*pack, 1) = fileExists ? static_cast<int32_t>(d.files[static_cast<size_t>(file)]->layers.size()) : 0;
+        break;
+    case 5: PackIntSlot(*pack, 0) = GetDxfDisplaySettings().mode; break;
+    case 6: PackIntSlot(*pack, 0) = static_cast<int32_t>(d.layers.size()); break;
+    default: break;
+    }
+    return 0;
+}
+
+int32_t guiSetDxfDisplaySetting(int32_t kind, tagGUIPackParams* pack) {
+    if (pack == nullptr) return 0;
+    if (kind == 1) DisplaySwitch() = pack->bFlag[0];
+    if (kind == 5) GetDxfDisplaySettings().mode = PackIntSlot(*pack, 0);
+    return 0;
+}
+
+long guiLoadDxfDisplay(const wchar_t* path, int32_t keepEmptyLayers) {
+    // The loading job calls this on a worker: the kernel's state is held while the files change.
+    CKernelStateLockGuard guard(CKernelStateLockGuard::Mode::NoHandOver);
+    const long r = GetDxfDisplay().Load(path, keepEmptyLayers != 0);
+    long result = 0;
+    if (r < 0) {
+        if (path != nullptr && path[0] != 0) SetMessageWordText(std::wstring(path).substr(0, kArgumentText));
+        PostNcMessage(kDxfLoadFailed, r, kDxfLoadOrigin, 1);
+        result = -1;
+    }
+    guard.ReleaseWithoutHandOver();
+    return result;
+}
+
+long guiUnloadDxfDisplay(const wchar_t* path) {
+    CQxDxf& d = GetDxfDisplay();
+    if (path != nullptr && d.FindFile(path)) {
+        d.RemoveFile();
+        d.UpdateLayerIndexes();
+    }
+    return 0;
+}
+
+long guiAllUnloadDxfDisplay() {
+    GetDxfDisplay().UnloadAll();
+    return 0;
+}
+
+long guiFreeDxfDisplay() {
+    GetDxfDisplay().Clear();
+    return 0;
+}
+
+void guiBuildMcDxfDisplay(qxpos translation, qxpos rotation) {
+    DxfDisplaySettings& s = GetDxfDisplaySettings();
+    s.translation = translation;
+    s.rotation[0] = rotation.x;
+    s.rotation[1] = rotation.y;
+    s.rotation[2] = rotation.z;
+    BuildDxfDisplayMatrix(s.translation, s.rotation);
+}
+
+qxpos guiGetDxfDisplayTrans() {
+    return GetDxfDisplaySettings().translation;
+}
+
+qxpos guiGetDxfDisplayRot() {
+    const DxfDisplaySettings& s = GetDxfDisplaySettings();
+    return {s.rotation[0], s.rotation[1], s.rotation[2]};
+}
+
+int32_t guiGetDxfDisplayLineWidth() {
+    return GetDxfDisplaySettings().lineWidth;
+}
+
+void guiSetDxfDisplayLineWidth(int32_t width) {
+    DxfDisplaySettings& s = GetDxfDisplaySettings();
+    s.lineWidth = ValidLineWidth(width, s.standardLineWidth);
+}
+
+void guiGetDxfStdSetting(qxDxfStdSettingParam* out) {
+    if (out == nullptr) return;
+    const DxfDisplaySettings& s = GetDxfDisplaySettings();
+    out->r = s.standardColour[0];
+    out->g = s.standardColour[1];
+    out->b = s.standardColour[2];
+    out->lineWidth = s.standardLineWidth;
+}
+
+void guiSetDxfStdSetting(const qxDxfStdSettingParam* in) {
+    if (in == nullptr) return;
+    DxfDisplaySettings& s = GetDxfDisplaySettings();
+    s.standardLineWidth = ValidLineWidth(in->lineWidth, s.standardLineWidth);
+    s.standardColour[0] = in->r;
+    s.standardColour[1] = in->g;
+    s.standardColour[2] = in->b;
+}
+
+long guiSetDxfStdColor(const wchar_t* text) {
+    uint8_t* colour = GetDxfDisplaySettings().standardColour;
+    if (text == nullptr) {
+        colour[0] = colour[1] = colour[2] = 255;
+        return 0;
+    }
+    std::vector<std::wstring> fields(1);
+    for (const wchar_t* p = text; *p != 0; ++p) {
+        if (*p == L':')
+            fields.emplace_back();
+        else
+            fields.back().push_back(*p);
+    }
+    if (fields.size() <= 2) return 0;
+    for (int i = 0; i < 3; ++i)
+        colour[i] = static_cast<uint8_t>(std::wcstol(fields[static_cast<size_t>(i)].c_str(), nullptr, 10));
+    return 0;
+}
+
+std::vector<qxDxfLayerDraw>* guiGetDxfLayerDraw() {
+    return &GetDxfDisplay().layers;
+}
+
+void guiBuildDxfLayerMc(int32_t layer) {
+    BuildDxfLayerMatrix(layer);
+}
+
+void guiSetDxfCurrentLayer(int32_t layer) {
+    CQxDxf& d = GetDxfDisplay();
+    d.currentLayer = layer >= 0 && static_cast<size_t>(layer) < d.layers.size() ? layer : -1;
+}
+
+void guiEnableDxfLayerDrawAxis(bool on) {
+    GetDxfDisplay().axisMark = on;
+}
+
+long guiGetLayerShapeCount(int32_t layer, tagGUIPackParams* pack) {
+    const DxfDrawingLayer* l = GetDxfDisplay().GetLayer(layer);
+    if (pack == nullptr || l == nullptr) return -1;
+    // Lines (with the spline pieces the reader makes of splines), arcs, circles; the reader gives no
+    // polylines, points or inserts.
+    int32_t counts[7] = {};
+    for (const tagWireframe* e : l->shapes) {
+        if (e->kind == WF_LINE || e->kind == WF_SPLINE) ++counts[0];
+        if (e->kind == WF_ARC) ++counts[1];
+        if (e->kind == WF_CIRCLE) ++counts[2];
+    }
+    pack->lValue[0] = 0;
+    for (int i = 0; i < 7; ++i) {
+        PackIntSlot(*pack, i) = counts[i];
+        ++pack->lValue[0];
+    }
+    return 0;
+}
+
+long guiGetDxfCircleCenterCount(int32_t layer) {
+    std::vector<qxpos> centres;
+    return std::max(0, GetDxfCircleCenters(layer, centres));
+}
+
+void guiSetDxfPrjInterface(const qxDxfInterface& record) {
+    GetDxfProjectRecord() = record;
+}
+
+void guiGetDxfPrjInterface(qxDxfInterface& out) {
+    const CQxDxf& d = GetDxfDisplay();
+    const DxfDisplaySettings& s = GetDxfDisplaySettings();
+    qxDxfInterface& record = GetDxfProjectRecord();
+    record = qxDxfInterface{};
+    std::copy(std::begin(s.standardColour), std::end(s.standardColour), record.defaultColor);
+    record.defaultColor[3] = 0;
+    for (const auto& f : d.files)
+        record.fileNames.push_back(f->path);
+    for (const qxDxfLayerDraw& l : d.layers)
+        record.layers.push_back(static_cast<const qxDxfLayerInfo&>(l));
+    record.transX = s.translation.x, record.transY = s.translation.y, record.transZ = s.translation.z;
+    record.rotX = s.rotation[0], record.rotY = s.rotation[1], record.rotZ = s.rotation[2];
+    record.lineWidth = s.lineWidth;
+    out = record;
+}
+
+long guiApplyPrjInterface() {
+    CQxDxf& d = GetDxfDisplay();
+    d.Clear();
+    if (DisplaySwitch() == 0) return 0;
+    const qxDxfInterface& record = GetDxfProjectRecord();
+    long result = 0;
+    for (const std::wstring& path : record.fileNames) {
+        result = guiLoadDxfDisplay(path.c_str(), 0);
+        if (result != 0) break;
+    }
+    if (result == 0) {
+        const size_t count = d.layers.size();
+        if (!record.layers.empty()) {
+            for (size_t k = 0; k < count && k < record.layers.size(); ++k)
+                if (!ApplyDxfLayerInfo(static_cast<int>(k), record.layers[k])) break;
+        } else {
+            for (size_t k = 0; k < count; ++k) {
+                qxDxfLayerDraw& l = d.layers[k];
+                l.show = 1;
+                std::copy(std::begin(record.defaultColor), std::end(record.defaultColor), l.color);
+                l.rotX = l.rotY = l.rotZ = l.posX = l.posY = l.posZ = 0;
+                BuildDxfLayerMatrix(static_cast<int>(k));
+            }
+        }
+    }
+    DxfDisplaySettings& s = GetDxfDisplaySettings();
+    s.translation = {record.transX, record.transY, record.transZ};
+    s.rotation[0] = record.rotX, s.rotation[1] = record.rotY, s.rotation[2] = record.rotZ;
+    BuildDxfDisplayMatrix(s.translation, s.rotation);
+    s.lineWidth = ValidLineWidth(record.lineWidth, s.standardLineWidth);
+    return result;
+}

@@ -1,0 +1,255 @@
+// The kernel's DXF display: files and their layers, placement matrices, layer boxes over lines, arcs
+// and circles, circle centres, the load export's failures and the project record.
+#include "nckernel/GuiDxfDisplay.h"
+#include "nckernel/GuiPackParams.h"
+#include "nckernel/dxf/DxfDisplay.h"
+#include "nckernel/guiapi/GuiViewLayers.h"
+
+#include "cutsolid/slgeometry.h"
+#include "cutsolid/slwireframe.h"
+
+#include "nckernel/support/NcKernelTestSupport.h"
+
+#include <cmath>
+#include <memory>
+#include <sstream>
+
+namespace {
+
+// A DXF text: the LAYER table of the names given, then the entities (already in group-code lines).
+std::string Dxf(const std::vector<std::string>& layers, const std::string& entities) {
+    std::ostringstream s;
+    s << "  0\nSECTION\n  2\nTABLES\n  0\nTABLE\n  2\nLAYER\n 70\n" << layers.size() << "\n";
+    for (const std::string& l : layers)
+        s << "  0\nLAYER\n  2\n" << l << "\n 70\n0\n 62\n7\n  6\nCONTINUOUS\n";
+    s << "  0\nENDTAB\n  0\nENDSEC\n  0\nSECTION\n  2\nENTITIES\n" << entities << "  0\nENDSEC\n  0\nEOF\n";
+    return s.str();
+}
+
+std::string Line(const char* layer, double x0, double y0, double x1, double y1) {
+    std::ostringstream s;
+    s << "  0\nLINE\n  8\n" << layer << "\n 10\n" << x0 << "\n 20\n" << y0 << "\n 30\n0\n 11\n" << x1
+      << "\n 21\n" << y1 << "\n 31\n0\n";
+    return s.str();
+}
+
+std::string Circle(const char* layer, double x, double y, double r) {
+    std::ostringstream s;
+    s << "  0\nCIRCLE\n  8\n" << layer << "\n 10\n" << x << "\n 20\n" << y << "\n 30\n0\n 40\n" << r << "\n";
+    return s.str();
+}
+
+std::string Arc(const char* layer, double x, double y, double r, double a, double b) {
+    std::ostringstream s;
+    s << "  0\nARC\n  8\n" << layer << "\n 10\n" << x << "\n 20\n" << y << "\n 30\n0\n 40\n" << r << "\n 50\n"
+      << a << "\n 51\n" << b << "\n";
+    return s.str();
+}
+
+class DxfDisplayTest : public NcKernelTest {
+protected:
+    void SetUp() override {
+        NcKernelTest::SetUp();
+        guiFreeDxfDisplay();
+        GetDxfDisplaySettings() = DxfDisplaySettings{};
+        GetDxfDisplay().baseRotation[0] = GetDxfDisplay().baseRotation[1] = GetDxfDisplay().baseRotation[2] = 0;
+        GetViewLayerSwitches().dxf = 1;
+        // Layer EDGE: two lines; layer HOLES: two circles about one centre, one elsewhere and the upper
+        // half of a circle, nothing straight.
+        m_drawing = WriteFile("plate.dxf", Dxf({"0", "EDGE", "HOLES"},
+                                               Line("EDGE", 0, 0, 100, 0) + Line("EDGE", 100, 0, 100, 50) +
+                                                   Circle("HOLES", 20, 20, 5) + Circle("HOLES", 20, 20, 3) +
+                                                   Circle("HOLES", 80, 30, 5) + Arc("HOLES", 50, 60, 10, 0, 180)));
+    }
+    void TearDown() override {
+        guiFreeDxfDisplay();
+        GetViewLayerSwitches().dxf = 0;
+        NcKernelTest::TearDown();
+    }
+    int LayerNamed(const wchar_t* name) const {
+        const auto& layers = GetDxfDisplay().layers;
+        for (size_t i = 0; i < layers.size(); ++i)
+            if (layers[i].name == name) return static_cast<int>(i);
+        return -1;
+    }
+    std::wstring m_drawing;
+};
+
+TEST_F(DxfDisplayTest, LayersOfAFileWithShapesAreLoadedOnce) {
+    ASSERT_EQ(guiLoadDxfDisplay(m_drawing.c_str(), 0), 0);
+    // Layer "0" holds nothing and is left out unless asked for.
+    EXPECT_EQ(GetDxfDisplay().layers.size(), 2u);
+    EXPECT_EQ(guiLoadDxfDisplay(m_drawing.c_str(), 0), 0);
+    EXPECT_EQ(GetDxfDisplay().layers.size(), 2u) << "a loaded path adds nothing";
+    auto pack = std::make_unique<tagGUIPackParams>();
+    ASSERT_EQ(guiGetLayerShapeCount(LayerNamed(L"HOLES"), pack.get()), 0);
+    EXPECT_EQ(pack->lValue[0], 7);
+    EXPECT_EQ(PackIntSlot(*pack, 0), 0); // lines
+    EXPECT_EQ(PackIntSlot(*pack, 1), 1); // arcs
+    EXPECT_EQ(PackIntSlot(*pack, 2), 3); // circles
+    EXPECT_EQ(guiGetLayerShapeCount(5, pack.get()), -1);
+    EXPECT_EQ(guiGetDxfCircleCenterCount(LayerNamed(L"HOLES")), 2);
+    EXPECT_EQ(guiGetDxfCircleCenterCount(LayerNamed(L"EDGE")), 0);
+
+    const std::wstring withEmpty = WriteFile("empty.dxf", Dxf({"0", "A"}, Line("A", 0, 0, 1, 1)));
+    ASSERT_EQ(guiLoadDxfDisplay(withEmpty.c_str(), 1), 0);
+    EXPECT_EQ(GetDxfDisplay().layers.size(), 4u);
+    EXPECT_EQ(GetDxfDisplay().layers[3].code, 1) << "the second file's layers carry its index";
+}
+
+// The box of a layer of circles and an arc comes from their extreme points: the arc's top, not its
+// end points; the circles' full extent.
+TEST_F(DxfDisplayTest, LayerBoxReachesTheArcsAndCircles) {
+    ASSERT_EQ(guiLoadDxfDisplay(m_drawing.c_str(), 0), 0);
+    const int holes = LayerNamed(L"HOLES");
+    qxpos min{}, max{};
+    ASSERT_TRUE(GetDxfLayerBox(holes, min, max));
+    EXPECT_NEAR(min.x, 15, 1e-9);
+    EXPECT_NEAR(min.y, 15, 1e-9);
+    EXPECT_NEAR(max.x, 85, 1e-9);
+    EXPECT_NEAR(max.y, 70, 1e-9);
+
+    // Under a turned placement the box still holds every point of the shapes and touches them.
+    auto& layer = GetDxfDisplay().layers[static_cast<size_t>(holes)];
+    layer.rotX = 30, layer.rotY = 10, layer.rotZ = 45, layer.posX = 7;
+    guiBuildDxfLayerMc(holes);
+    ASSERT_TRUE(GetDxfLayerBox(holes, min, max));
+    tagSLm4x4s p;
+    ASSERT_TRUE(GetDxfDisplay().GetLayerPlacement(holes, p));
+    qxpos lo{1e9, 1e9, 1e9}, hi{-1e9, -1e9, -1e9};
+    const auto sample = [&](double cx, double cy, double r, double a, double b) {
+        for (int k = 0; k <= 7200; ++k) {
+            const double t = (a + (b - a) * k / 7200.0) * M_PI / 180.0;
+            const qxpos q = slMultiM4x4(qxpos{cx + r * std::cos(t), cy + r * std::sin(t), 0}, &p);
+            lo = {std::min(lo.x, q.x), std::min(lo.y, q.y), std::min(lo.z, q.z)};
+            hi = {std::max(hi.x, q.x), std::max(hi.y, q.y), std::max(hi.z, q.z)};
+        }
+    };
+    sample(20, 20, 5, 0, 360);
+    sample(80, 30, 5, 0, 360);
+    sample(50, 60, 10, 0, 180);
+    for (auto [got, want] : {std::pair{min.x, lo.x}, {min.y, lo.y}, {min.z, lo.z}, {max.x, hi.x},
+                             {max.y, hi.y}, {max.z, hi.z}})
+        EXPECT_NEAR(got, want, 1e-4);
+}
+
+TEST_F(DxfDisplayTest, PlacementTurnsAboutXThenYThenZThenMoves) {
+    const double r[3] = {0, 0, 90};
+    const tagSLm4x4s m = BuildPlacementMatrix(qxpos{1, 2, 3}, r);
+    const qxpos q = slMultiM4x4(qxpos{1, 0, 0}, &m);
+    // A quarter turn about Z takes X onto -Y or +Y; the shift follows the turn.
+    EXPECT_NEAR(std::fabs(q.y - 2), 1, 1e-12);
+    EXPECT_NEAR(q.x, 1, 1e-12);
+    EXPECT_NEAR(q.z, 3, 1e-12);
+    const struct {
+        int type;
+        double x, y, z;
+    } cases[] = {{1, 90, 0, 0}, {2, 90, 0, 90}, {5, 0, -90, 0}, {6, 0, 0, -90}, {7, 0, -90, -90},
+                 {0, 0, 0, 0},  {3, 0, 0, 0},   {4, 0, 0, 0},   {8, 0, 0, 0}};
+    for (const auto& c : cases) {
+        SetDxfBaseRotation(c.type);
+        const double* b = GetDxfDisplay().baseRotation;
+        EXPECT_EQ(b[0], c.x) << c.type;
+        EXPECT_EQ(b[1], c.y) << c.type;
+        EXPECT_EQ(b[2], c.z) << c.type;
+    }
+    SetDxfBaseRotation(0);
+}
+
+TEST_F(DxfDisplayTest, FailedLoadsPostTheirCodeAndTheFileLimitHolds) {
+    const std::wstring missing = m_drawing + L".none";
+    EXPECT_EQ(guiLoadDxfDisplay(missing.c_str(), 0), -1);
+    const NcMessageNode* m = GetLastPostedMessage();
+    ASSERT_NE(m, nullptr);
+    EXPECT_EQ(m->msg.code, -3914);
+    EXPECT_EQ(std::wstring(m->msg.word), missing);
+    ASSERT_NE(m->msg.cause, nullptr);
+    EXPECT_LT(m->msg.cause->related, 0);
+    EXPECT_EQ(guiLoadDxfDisplay(nullptr, 0), -1);
+    EXPECT_EQ(GetDxfDisplay().Load(nullptr, false), -2);
+
+    for (int i = 0; i < 8; ++i) {
+        const std::wstring p = WriteFile("f" + std::to_string(i) + ".dxf", Dxf({"L"}, Line("L", 0, 0, i + 1, 0)));
+        ASSERT_EQ(guiLoadDxfDisplay(p.c_str(), 0), 0) << i;
+    }
+    const std::wstring ninth = WriteFile("f9.dxf", Dxf({"L"}, Line("L", 0, 0, 1, 0)));
+    EXPECT_EQ(GetDxfDisplay().Load(ninth.c_str(), false), -12);
+    EXPECT_EQ(GetDxfDisplay().files.size(), 8u);
+}
+
+TEST_F(DxfDisplayTest, UnloadingAFileDropsItsLayersAndAStaleCurrentLayer) {
+    const std::wstring first = WriteFile("a.dxf", Dxf({"A"}, Line("A", 0, 0, 1, 0)));
+    ASSERT_EQ(guiLoadDxfDisplay(first.c_str(), 0), 0);
+    ASSERT_EQ(guiLoadDxfDisplay(m_drawing.c_str(), 0), 0);
+    ASSERT_EQ(GetDxfDisplay().layers.size(), 3u);
+    guiSetDxfCurrentLayer(2);
+    EXPECT_EQ(GetDxfDisplay().currentLayer, 2);
+    guiSetDxfCurrentLayer(9);
+    EXPECT_EQ(GetDxfDisplay().currentLayer, -1);
+    guiSetDxfCurrentLayer(2);
+    EXPECT_EQ(guiUnloadDxfDisplay(first.c_str()), 0);
+    ASSERT_EQ(GetDxfDisplay().layers.size(), 2u);
+    EXPECT_EQ(GetDxfDisplay().layers[0].name, L"EDGE");
+    EXPECT_EQ(GetDxfDisplay().layers[0].code, 0);
+    EXPECT_EQ(GetDxfDisplay().currentLayer, -1);
+}
+
+// The project record carries the files and the layers' placement; applying it reloads both, only
+// while the display is switched on.
+TEST_F(DxfDisplayTest, ProjectRecordRoundTrip) {
+    ASSERT_EQ(guiLoadDxfDisplay(m_drawing.c_str(), 0), 0);
+    GetDxfDisplay().layers[1].posY = 12.5;
+    GetDxfDisplay().layers[1].color[0] = 9;
+    guiBuildDxfLayerMc(1);
+    guiSetDxfDisplayLineWidth(3);
+    guiBuildMcDxfDisplay(qxpos{1, 2, 3}, qxpos{0, 0, 30});
+    qxDxfInterface record;
+    guiGetDxfPrjInterface(record);
+    ASSERT_EQ(record.fileNames.size(), 1u);
+    ASSERT_EQ(record.layers.size(), 2u);
+    EXPECT_EQ(record.layers[1].posY, 12.5);
+    EXPECT_EQ(record.lineWidth, 3);
+
+    guiFreeDxfDisplay();
+    guiSetDxfDisplayLineWidth(1);
+    guiSetDxfPrjInterface(record);
+    GetViewLayerSwitches().dxf = 0;
+    EXPECT_EQ(guiApplyPrjInterface(), 0);
+    EXPECT_TRUE(GetDxfDisplay().layers.empty());
+    EXPECT_EQ(guiGetDxfDisplayLineWidth(), 1) << "switched off: nothing applied";
+
+    GetViewLayerSwitches().dxf = 1;
+    EXPECT_EQ(guiApplyPrjInterface(), 0);
+    ASSERT_EQ(GetDxfDisplay().layers.size(), 2u);
+    EXPECT_EQ(GetDxfDisplay().layers[1].posY, 12.5);
+    EXPECT_EQ(GetDxfDisplay().layers[1].color[0], 9);
+    EXPECT_EQ(guiGetDxfDisplayLineWidth(), 3);
+    EXPECT_EQ(guiGetDxfDisplayRot().z, 30);
+
+    // A file that is gone: -1, and the placement is still applied.
+    record.fileNames.push_back(m_drawing + L".gone");
+    guiSetDxfPrjInterface(record);
+    EXPECT_EQ(guiApplyPrjInterface(), -1);
+    EXPECT_EQ(GetDxfDisplay().files.size(), 1u);
+    EXPECT_EQ(guiGetDxfDisplayTrans().z, 3);
+}
+
+TEST_F(DxfDisplayTest, StandardColourFromText) {
+    guiSetDxfStdColor(L"10:20:30");
+    qxDxfStdSettingParam p;
+    guiGetDxfStdSetting(&p);
+    EXPECT_EQ(p.r, 10);
+    EXPECT_EQ(p.b, 30);
+    guiSetDxfStdColor(L"1:2");
+    guiGetDxfStdSetting(&p);
+    EXPECT_EQ(p.r, 10) << "fewer than three fields change nothing";
+    guiSetDxfStdColor(nullptr);
+    guiGetDxfStdSetting(&p);
+    EXPECT_EQ(p.g, 255);
+    p.lineWidth = 7;
+    guiSetDxfStdSetting(&p);
+    guiGetDxfStdSetting(&p);
+    EXPECT_EQ(p.lineWidth, 2);
+}
+
+} // namespace

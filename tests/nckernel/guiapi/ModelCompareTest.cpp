@@ -1,0 +1,225 @@
+// Model comparison: the design model's loaders, placement, the run on the target stock's grid with
+// its growth limit, the bands and the per-area messages, and what dropping a run leaves.
+#include "nckernel/GuiModelCompare.h"
+#include "nckernel/GuiPackParams.h"
+#include "nckernel/guiapi/ModelCompare.h"
+#include "nckernel/workactions/WorkEdit.h"
+#include "nckernel/workactions/WorkJigItems.h"
+
+#include "StockSlotFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <memory>
+
+namespace {
+
+using stockslots::CountMessages;
+using stockslots::LastMessage;
+
+// The value a message carries (the cause's number), 0 without the message or a cause.
+long Related(long code) {
+    const NcMessageNode* m = LastMessage(code);
+    return m != nullptr && m->msg.cause != nullptr ? m->msg.cause->related : 0;
+}
+
+class ModelCompareTest : public stockslots::StockSlotTest {
+protected:
+    void SetUp() override {
+        StockSlotTest::SetUp();
+        GetNcKernelSettings().appDataFolder = m_dir.wstring();
+        ResetModelCompSettings();
+        ASSERT_EQ(CreateWorkJigList(0), 0);
+        // The stock under test: 20 x 20 x 10 over X0-20 Y0-20 Z-10-0.
+        ASSERT_EQ(CoarseBox(20, 20, 10), 0);
+    }
+    void TearDown() override {
+        ResetModelCompSettings();
+        FreeWorkJigList(0);
+        StockSlotTest::TearDown();
+    }
+
+    // Slot 0's stock as a box whose top lies at Z 0, on a grid far coarser than the finest level the
+    // work set-up gives, so that each comparison stays cheap.
+    long CoarseBox(double x, double y, double z) {
+        if (const long r = BuildBox(0, x, y, z, 1); r != 0) return r;
+        slSetPrimitiveAttr(0, 0, -z, 0);
+        tagfacets* box = slBoxFacets(x, y, z);
+        slSetPrimitiveAttr(0, 0, 0, 0);
+        SLbass* coarse = slCreateBass();
+        slSetBassItems(coarse, 1, 0.1);
+        const int r = slBuildBassFacets(coarse, box, 1, qxpos{0, 0, 0});
+        slDestroyFacets(box);
+        slBassThreadPoolWait();
+        QXLstock* stock = GetStockSlot(0);
+        slDestroyBass(stock->bass);
+        stock->bass = coarse;
+        return r;
+    }
+
+    // A box STL from the corner (x, y, z) with the sizes.
+    std::wstring BoxStl(const char* name, qxpos corner, qxpos size) {
+        slSetPrimitiveAttr(corner.x, corner.y, corner.z, 0);
+        tagfacets* box = slBoxFacets(size.x, size.y, size.z);
+        slSetPrimitiveAttr(0, 0, 0, 0);
+        const std::wstring path = (m_dir / name).wstring();
+        EXPECT_EQ(slOutputSTLFacets(path.c_str(), 1, box), 0);
+        slDestroyFacets(box);
+        return path;
+    }
+
+    static long SetDesign(const std::wstring& path) {
+        auto pack = std::make_unique<tagGUIPackParams>();
+        for (size_t i = 0; i < path.size() && i < 259; ++i)
+            pack->szPath[0][i] = static_cast<char16_t>(path[i]);
+        pack->lValue[4] = 1;
+        return guiSetDesignModelComp(pack.get());
+    }
+};
+
+TEST_F(ModelCompareTest, MinimumToleranceFollowsThePitch) {
+    SLbass* bass = GetStockSlot(0)->bass;
+    const double pitch = bass->dTileSize;
+    const struct {
+        double pitch, tolerance;
+    } cases[] = {{30, 0.03}, {12.345, 0.01}, {5, 0.01}, {0.05, 0.001}};
+    for (const auto& c : cases) {
+        bass->dTileSize = c.pitch;
+        double t = -1;
+        guiGetMinTolModelComp(&t);
+        EXPECT_DOUBLE_EQ(t, c.tolerance) << c.pitch;
+    }
+    bass->dTileSize = pitch;
+    // Without a stock in the target slot the output stays.
+    guiSetTargetIDModelComp(5);
+    double t = -1;
+    guiGetMinTolModelComp(&t);
+    EXPECT_EQ(t, -1);
+}
+
+TEST_F(ModelCompareTest, OnlyTheThreeSpellingsOfAnExtensionAreRead) {
+    const std::wstring stl = BoxStl("design.stl", {0, 0, -10}, {20, 20, 10});
+    const std::wstring odd = (m_dir / "design.sTl").wstring();
+    std::filesystem::copy_file(stl, odd);
+    for (const std::wstring& refused : {odd, (m_dir / "design").wstring()}) {
+        const int before = CountMessages(-7);
+        EXPECT_EQ(SetDesign(refused), -1);
+        EXPECT_EQ(CountMessages(-7), before + 1);
+        EXPECT_EQ(Related(-7), -3101);
+        EXPECT_TRUE(GetModelCompSettings().designPath.empty());
+    }
+    EXPECT_EQ(SetDesign(stl), 0);
+    EXPECT_EQ(GetModelCompSettings().designKind, 1);
+    // A work file is a design model only with its start field on.
+    EXPECT_EQ(SetDesign((m_dir / "w.wrk").wstring()), -1);
+    EXPECT_EQ(Related(-7), -3101);
+}
+
+TEST_F(ModelCompareTest, BandIsTheHighestThresholdReached) {
+    const std::vector<double> list{0.1, 0.5, 1.0};
+    const struct {
+        double value;
+        int band;
+    } cases[] = {{0.5, 1}, {0.5 - 5e-11, 1}, {0.05, -1}, {0.7, 1}, {1.0, 2}, {3.0, 2}, {0.1, 0}};
+    for (const auto& c : cases)
+        EXPECT_EQ(ModelCompBand(list, c.value), c.band) << c.value;
+}
+
+TEST_F(ModelCompareTest, ComparisonBoxRoundsOutwards) {
+    qxpos min{}, max{};
+    ASSERT_EQ(guiGetModelCompMinMax(&min, &max), 0);
+    EXPECT_EQ(min.x, std::floor(min.x));
+    EXPECT_LE(min.x, 0.0);
+    EXPECT_GE(max.x, 20.0);
+    EXPECT_LE(max.x, 21.0);
+    // The design model placed beyond the stock widens the box.
+    ASSERT_EQ(SetDesign(BoxStl("d.stl", {-3.5, 0, -10}, {20, 20, 10})), 0);
+    ASSERT_EQ(guiGetModelCompMinMax(&min, &max), 0);
+    EXPECT_EQ(min.x, -4.0);
+}
+
+// A design 1 mm below the stock's top leaves 1 mm uncut everywhere on top: the uncut band of 1.0,
+// no gouge, per-area messages with positions and the total naming the work.
+TEST_F(ModelCompareTest, RunFindsTheUncutLayerAndReportsItPerArea) {
+    ASSERT_EQ(SetDesign(BoxStl("design.stl", {0, 0, -10}, {20, 20, 9})), 0);
+    auto pack = std::make_unique<tagGUIPackParams>();
+    guiGetModelComp(pack.get());
+    EXPECT_EQ(PackIntSlot(*pack, 1), 10);
+    guiSetAreaModelComp(0, 2, nullptr, nullptr);
+    ASSERT_EQ(guiDoModelComp(), 0);
+    long gouge = 7, uncut = 7;
+    EXPECT_EQ(guiGetResultModelComp(&gouge, &uncut), 1);
+    EXPECT_EQ(gouge, -1);
+    EXPECT_EQ(uncut, 2);
+    EXPECT_GT(CountMessages(9071), 0);
+    EXPECT_EQ(CountMessages(9070), 0);
+    const NcMessageNode* area = LastMessage(9071);
+    ASSERT_NE(area, nullptr);
+    EXPECT_EQ(area->msg.hasPosition, 1);
+    EXPECT_NEAR(area->msg.position[2], 0.0, 1.1);
+    ASSERT_EQ(CountMessages(9067), 1);
+    ASSERT_EQ(CountMessages(9066), 1);
+    // At most the grid's 2 x 2 x 2 cells report.
+    EXPECT_LE(CountMessages(9071), 8);
+}
+
+// The stock copy taken for a comparison run is thrown away with the run: cuts made after the
+// comparison stay when the run is dropped.
+TEST_F(ModelCompareTest, DroppingARunKeepsTheStockAsItIsNow) {
+    ASSERT_EQ(SetDesign(BoxStl("design.stl", {0, 0, -10}, {20, 20, 10})), 0);
+    ASSERT_EQ(guiDoModelComp(), 0);
+    ASSERT_TRUE(std::filesystem::exists(GetTmpWorkEditFileName()));
+    // The stock changes after the comparison: now half as wide.
+    ASSERT_EQ(CoarseBox(10, 20, 10), 0);
+    const double after = Volume(0);
+    guiSetAreaModelComp(0, 10, nullptr, nullptr); // drops the run
+    EXPECT_DOUBLE_EQ(Volume(0), after);
+    EXPECT_FALSE(std::filesystem::exists(GetTmpWorkEditFileName()));
+    // A later work edit may take its own copy again.
+    EXPECT_GE(SaveTmpWorkEditFile(0, 1), 0);
+    DeleteTmpWorkEditFile();
+}
+
+TEST_F(ModelCompareTest, StockGrowsForADesignUpToATenthLargerAndRefusesMore) {
+    const double volume = Volume(0);
+    // 5% past the stock in X: the stock's grid grows, its material does not.
+    ASSERT_EQ(SetDesign(BoxStl("wide.stl", {-1, 0, -10}, {21, 20, 10})), 0);
+    ASSERT_EQ(guiDoModelComp(), 0);
+    qxpos tileMin{}, tileMax{};
+    ASSERT_EQ(slGetBassTileSizeInBody(GetStockSlot(0)->bass, tileMin, tileMax), 0);
+    EXPECT_LE(tileMin.x, -1.0);
+    EXPECT_NEAR(Volume(0), volume, volume * 1e-9);
+    long gouge = 7, uncut = 7;
+    guiGetResultModelComp(&gouge, &uncut);
+    EXPECT_EQ(gouge, 2); // the design's 1 mm outside the stock
+    // Far larger: refused.
+    ASSERT_EQ(SetDesign(BoxStl("huge.stl", {-8, 0, -10}, {28, 20, 10})), 0);
+    const int before = CountMessages(-1404);
+    EXPECT_EQ(guiDoModelComp(), -1);
+    EXPECT_EQ(CountMessages(-1404), before + 1);
+    EXPECT_EQ(Related(-1404), -3116);
+    EXPECT_EQ(guiGetResultModelComp(&gouge, &uncut), 0); // the failed run was dropped
+}
+
+TEST_F(ModelCompareTest, SettingsTravelThroughThePack) {
+    auto pack = std::make_unique<tagGUIPackParams>();
+    guiGetModelCompN(pack.get());
+    EXPECT_DOUBLE_EQ(pack->dValue[1], 0.5);
+    EXPECT_DOUBLE_EQ(pack->dValueEx[0], 1.0);          // first gouge colour's red
+    EXPECT_DOUBLE_EQ(pack->dValueEx[2], 160.0 / 255); // and its blue
+    pack->dValue[4] = 0.25;
+    PackIntSlot(*pack, 1) = 250;
+    guiSetModelCompN(pack.get());
+    *pack = tagGUIPackParams{};
+    guiGetModelCompN(pack.get());
+    EXPECT_DOUBLE_EQ(pack->dValue[4], 0.25);
+    EXPECT_EQ(GetModelCompSettings().gougeColour[0][2], 160);
+    // The division count is clamped when the next run record is made.
+    EXPECT_EQ(CreateModelCompRun(), 0);
+    guiGetModelCompN(pack.get());
+    EXPECT_EQ(PackIntSlot(*pack, 1), 100);
+}
+
+} // namespace
