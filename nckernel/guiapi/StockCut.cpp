@@ -13,6 +13,7 @@
 #include "nckernel/guiapi/ToolChannelMount.h"
 #include "nckernel/guiapi/ToolChannelTipOffset.h"
 #include "nckernel/guiapi/ToolChannels.h"
+#include "nckernel/motion/FeedSpeedCheck.h"
 #include "nckernel/nctext/NcMessageList.h"
 #include "toolform/qxltoollib.h"
 #include "toolform/toolstock.h"
@@ -217,6 +218,8 @@ long MillCutMove(StockCutContext& ctx) {
 
     int16_t axial = 0;
     const long kind = ToolAxisMoveKind(ctx.start, ctx.end, frameRows, &axial);
+    if (cutting && ctx.tool != nullptr)
+        CheckCuttingMoveFeedAndSpeed(*ctx.tool, kind, g_move.feed, g_move.spindleSpeed, g_move.line);
     const double tolerance = StartOption(kFieldHalfPitchTolerance) ? 0.5 * ctx.stock->bass->dSubSize : 0.01;
     const long colour = ctx.tool != nullptr ? ctx.tool->cutcolor : 0;
     if (full && cutting && ctx.tool != nullptr) {
@@ -345,6 +348,9 @@ long TurnCutMove(StockCutContext& ctx) {
     }
     const bool full = (flags & 0x3) == 0x3;
     if (((flags & 0x5800) == 0 && !full) || g_move.commandCode == 5040) return 0;
+    if (ctx.moveCode != kStockMoveRapid)
+        CheckCuttingMoveFeedAndSpeed(*ctx.tool, ToolAxisMoveKind(ctx.start, ctx.end, frameRows, nullptr),
+                                     g_move.feed, g_move.spindleSpeed, g_move.line);
     long cut = 0;
     // The profile first; the dexel model follows when the profile cut went through.
     long r1 = 0;
