@@ -15,6 +15,14 @@ NCKERNEL_API long guiGetSimSetting(long group, tagGUIPackParams* pack);
 NCKERNEL_API void guiGetColor(tagGUIPackParams* pack);
 NCKERNEL_API long guiSetSimSetting(long group, tagGUIPackParams* pack, uint8_t force);
 
+// Centres of the rotary axes: dValue[0..8] = A y, A z, B x, B z, C x, C y, A x, B y, C z. Nothing for
+// a null pack.
+NCKERNEL_API void guiGetAxisCenter(tagGUIPackParams* pack);
+NCKERNEL_API void guiSetAxisCenter(tagGUIPackParams* pack);
+// The batch job's centre of axis 33 (A: y and z), 34 (B: x and z) or 35 (C: x and y) from the point;
+// the third coordinate stays, other codes do nothing.
+NCKERNEL_API void guiBatchAxisCenter(long axisCode, const qxpos* point);
+
 NCKERNEL_API void guiSetOpStop(int16_t on);
 NCKERNEL_API int16_t guiGetOpStop();
 NCKERNEL_API void guiSetM00NoStop(int16_t on);

@@ -14,6 +14,7 @@
 #include "nckernel/interp/KernelStateLock.h"
 #include "nckernel/interp/MotionFile.h"
 #include "nckernel/interp/NcKernelState.h"
+#include "nckernel/motion/ToolLife.h"
 #include "nckernel/nctext/NcMessageList.h"
 #include "nckernel/workactions/SavePreparation.h"
 
@@ -202,5 +203,7 @@ long guiTermLoadPrj(const wchar_t* projectPath) {
         PostNcMessage(-9998, 0, kOriginProjectFiles, 0);
     }
     GetNcWordRegistry().folder = folder;
+    // The loaded project's tools start unused, whether or not it named a tool file.
+    ResetToolLifeCountersOfToolChannels();
     return 0;
 }

@@ -6,6 +6,7 @@
 #include "nckernel/guiapi/GuiPack.h"
 #include "nckernel/guiapi/GuiSettingsInternal.h"
 #include "nckernel/guiapi/GuiSimSettings.h"
+#include "nckernel/motion/FeedSpeedCheck.h"
 
 #include <algorithm>
 #include <cmath>
@@ -185,6 +186,8 @@ long SetOptimGroup(long group, tagGUIPackParams& p) {
 }
 
 int16_t guiSetOptF(int16_t on) {
+    // A feed optimisation run sets its own feeds: the recommended-value check stays quiet.
+    GetFeedSpeedCheckState().FeedOptimisationMode = on != 0 ? 1 : 0;
     return Change(O().f, on);
 }
 int16_t guiSetOptZ(int16_t on) {

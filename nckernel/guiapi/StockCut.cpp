@@ -15,6 +15,7 @@
 #include "nckernel/guiapi/ToolChannelMount.h"
 #include "nckernel/guiapi/ToolChannelTipOffset.h"
 #include "nckernel/guiapi/ToolChannels.h"
+#include "nckernel/motion/FeedSpeedCheck.h"
 #include "nckernel/nctext/NcMessageList.h"
 #include "toolform/qxltoollib.h"
 #include "toolform/toolstock.h"
@@ -231,6 +232,8 @@ long MillCutMove(StockCutContext& ctx) {
 
     int16_t axial = 0;
     const long kind = ToolAxisMoveKind(ctx.start, ctx.end, frameRows, &axial);
+    if (cutting && ctx.tool != nullptr)
+        CheckCuttingMoveFeedAndSpeed(*ctx.tool, kind, g_move.feed, g_move.spindleSpeed, g_move.line);
     const double tolerance = StartOption(kFieldHalfPitchTolerance) ? 0.5 * ctx.stock->bass->dSubSize : 0.01;
     const long colour = ctx.tool != nullptr ? ctx.tool->cutcolor : 0;
     if (full && cutting && ctx.tool != nullptr) {
@@ -408,6 +411,10 @@ long TurnCutMove(StockCutContext& ctx) {
     double frameRows[12];
     ChannelToolMatrices(posture, frame, frameRows);
     const long flags = ComputeCutFlags(ctx, true);
+    // Feed and speed are held against the tool's once per move, at its first sub-step.
+    if (step <= 0 && ctx.moveCode != kStockMoveRapid && ctx.tool != nullptr)
+        CheckCuttingMoveFeedAndSpeed(*ctx.tool, ToolAxisMoveKind(ctx.start, ctx.end, frameRows, nullptr),
+                                     g_move.feed, g_move.spindleSpeed, g_move.line);
     const StockCutOptions& o = GetStockCutOptions();
     const bool skip = g_move.commandCode == 5040;
     const bool cutStep = (step + 1) % std::max<int32_t>(turn.divisor, 1) == 0 || step + 1 >= g_move.stepCount;

@@ -398,5 +398,6 @@ bool LookupChannelTool(int channel, int toolNumber, ToolDefinitionView& out) {
     out.cValue = t->cvalue;
     out.setAngle = t->setangle;
     out.hand = t->hand;
+    out.initialOrientation = t->initori;
     return true;
 }

@@ -1,5 +1,6 @@
 #include "nckernel/interp/InterpreterState.h"
 
+#include "nckernel/interp/BlockStep.h"
 #include "nckernel/interp/CallStack.h"
 #include "nckernel/interp/ControllerSelection.h"
 #include "nckernel/interp/InterpreterPositions.h"
@@ -123,6 +124,9 @@ void ResetInterpreterState() {
     if (address.interpolationGroup >= 0 && address.interpolationGroup < kNcGModalGroups)
         address.gGroups[address.interpolationGroup].lastHandler = nullptr;
     g_state.grooveOffsetMode = 1630;
+    // The address change and the valueless axis words it allows end with the run.
+    GetBlockStepState().aliasActive = false;
+    GetBlockStepState().allowAxisWithoutValue = false;
     ResetInterpreterPositions();
     MarkDiameterSlots();
     g_state.rotationPlane = 255;

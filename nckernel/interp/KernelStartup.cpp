@@ -15,6 +15,7 @@
 #include "nckernel/interp/NcKernelState.h"
 #include "nckernel/interp/NcProgramIndex.h"
 #include "nckernel/interp/NcTextBuffer.h"
+#include "nckernel/kinematics/Orientation.h"
 #include "nckernel/motion/WordDuplication.h"
 #include "nckernel/reports/ReportCells.h"
 #include "nckernel/machinedef/NcAddressTable.h"
@@ -149,6 +150,7 @@ void ReleaseKernelObjects() {
     ClearAllChannelAttachments();
     FreeStockSlots();
     DestroyWordDuplicationManager();
+    DeleteToolDirectionOrientation();
     FreeMessageList();
     ClearCuttingLoadRecords();
     DestroyActiveCnc();

@@ -14,6 +14,7 @@
 #include "nckernel/interp/NcTextBuffer.h"
 #include "nckernel/interp/NcWordTable.h"
 #include "nckernel/interp/RunControl.h"
+#include "nckernel/kinematics/Orientation.h"
 #include "nckernel/machinedef/MachineAxisLines.h"
 #include "nckernel/machinedef/MachineFileNumbers.h"
 #include "nckernel/machinedef/MachineSettings.h"
@@ -217,6 +218,7 @@ void ResetMachineDefaults() {
     ResetMachineSettings();
     if (CWordDuplicationManager* m = GetWordDuplicationManager()) ClearWordDuplications(m->duplication);
     ResetChannelKinematics();
+    DeleteToolDirectionOrientation();
     BuildCharClassTable();
     CutOffMacroLibraries();
     FreeProgramIndex();
@@ -434,6 +436,7 @@ void FinishMachineFile() {
     rc.spindleStopTime = s.spindleTimes[1];
     rc.coolantOffTime = s.coolantTimes[1];
     ApplyMachineMotionSettings();
+    CreateToolDirectionOrientation();
     NcKernelSettings& k = GetNcKernelSettings();
     k.commentOpen = s.commentOpen;
     k.commentClose = s.commentClose;

@@ -14,6 +14,7 @@
 #include "nckernel/interp/RunHandlers.h"
 #include "nckernel/motion/AxisWords.h"
 #include "nckernel/motion/CompCommands.h"
+#include "nckernel/motion/LatheOffsets.h"
 #include "nckernel/motion/LengthComp.h"
 #include "nckernel/motion/MachineHandlers.h"
 #include "nckernel/motion/MoveHandlers.h"
@@ -214,7 +215,7 @@ const NcCommandRow NcCommandTable[kNcCommandRowCount + 1] = {
     {L"ADD_AXIS_9", 159, OnCmd_ADD_AXIS_9, 0, 0, 0},
     {L"SEQUNECE_NUMBER", 160, OnCmd_SEQUENCE_NUMBER, 0, 0, 2},
     {L"SEQUENCE_NUMBER", 160, OnCmd_SEQUENCE_NUMBER, 0, 0, 2},
-    {L"EOR", 180, nullptr, 0, 0, 0},
+    {L"EOR", 180, OnCmd_EOR, 0, 0, 0},
     {L"FEEDRATE", 190, OnCmd_FEEDRATE, 0, 0, 0},
     {L"MCODE_TIME", 56, OnCmd_MCODE_TIME, 0, 0, 0},
     {L"WORK_CATCH_AXIS", 201, OnCmd_WORK_CATCH_AXIS, 0, 0, 0},
@@ -271,9 +272,9 @@ const NcCommandRow NcCommandTable[kNcCommandRowCount + 1] = {
     {L"COMP_MODE_CANCEL_SEICOS", 1441, OnCmd_COMP_MODE_CANCEL_SEICOS, 0, 0, 0},
     {L"CONV_COODINATE_ON_OSP", 1300, nullptr, 0, 0, 0},
     {L"CONV_COODINATE_OFF_OSP", 1301, nullptr, 0, 0, 0},
-    {L"GROOVEOFFSET_CANCEL", 1630, nullptr, 0, 0, 0},
-    {L"GROOVEOFFSET_X", 1631, nullptr, 0, 0, 0},
-    {L"GROOVEOFFSET_Z", 1632, nullptr, 0, 0, 0},
+    {L"GROOVEOFFSET_CANCEL", 1630, OnCmd_GROOVEOFFSET_CANCEL, 0, 0, 0},
+    {L"GROOVEOFFSET_X", 1631, OnCmd_GROOVEOFFSET_X, 0, 0, 0},
+    {L"GROOVEOFFSET_Z", 1632, OnCmd_GROOVEOFFSET_Z, 0, 0, 0},
     {L"SELECT_MPM", 1006, OnCmd_SELECT_MPM, 0, 0, 0},
     {L"SELECT_MPR", 1005, OnCmd_SELECT_MPR, 0, 0, 0},
     {L"G17_TO_G17PLANE", 1240, OnCmd_G17_TO_G17PLANE, 0, 0, 0},
@@ -306,8 +307,8 @@ const NcCommandRow NcCommandTable[kNcCommandRowCount + 1] = {
     {L"SET_CUTTER_DIAMETER_OFFSET", 1400, OnCmd_SET_CUTTER_DIAMETER_OFFSET, 0, 0, 0},
     {L"SET_CUTTER_LENGTH_OFFSET", 1500, OnCmd_SET_CUTTER_LENGTH_OFFSET, 0, 0, 0},
     {L"SET_CUTTER_POSITION_OFFSET", 1600, OnCmd_SET_CUTTER_POSITION_OFFSET, 0, 0, 0},
-    {L"CUTCOMP_T", 1514, nullptr, 0, 0, 0},
-    {L"CUTCOMP_T_CANCEL", 1515, nullptr, 0, 0, 0},
+    {L"CUTCOMP_T", 1514, OnCmd_CUTCOMP_T, 0, 0, 0},
+    {L"CUTCOMP_T_CANCEL", 1515, OnCmd_CUTCOMP_T_CANCEL, 0, 0, 0},
     {L"SPSPEEDCTL_RANGE_1", 1013, OnCmd_SPSPEEDCTL_RANGE, 0, 0, 0},
     {L"SPSPEEDCTL_RANGE_2", 1014, OnCmd_SPSPEEDCTL_RANGE, 0, 0, 0},
     {L"SPSPEEDCTL_RANGE_3", 1015, OnCmd_SPSPEEDCTL_RANGE, 0, 0, 0},
@@ -349,7 +350,7 @@ const NcCommandRow NcCommandTable[kNcCommandRowCount + 1] = {
     {L"CHANGE_TOOL", 3010, OnCmd_CHANGE_TOOL, 0, 0, 0},
     {L"CHANGE_STANDBY_TOOL", 3011, nullptr, 0, 0, 0},
     {L"CHANGE_STORE_TOOL", 3012, nullptr, 0, 0, 0},
-    {L"TOOL_ORIENTATION", 3414, nullptr, 0, 0, 0},
+    {L"TOOL_ORIENTATION", 3414, OnCmd_TOOL_ORIENTATION, 0, 0, 0},
     {L"TURRET_Tnntthh", 3102, nullptr, 0, 0, 0},
     {L"TURRET_Ttthhnn", 3103, nullptr, 0, 0, 0},
     {L"TURRET_Ttthh", 3100, nullptr, 0, 0, 0},
@@ -612,8 +613,8 @@ const NcCommandRow NcCommandTable[kNcCommandRowCount + 1] = {
     {L"NO_MOVE", 9002, OnCmd_NO_MOVE, 0, 0, 0},
     {L"IGNORE", 9003, nullptr, 0, 0, 0},
     {L"IGNORE_ADDRESS", 9004, nullptr, 0, 0, 0},
-    {L"CHANGEADDRESS_ON", 7090, nullptr, 0, 0, 0},
-    {L"CHANGEADDRESS_OFF", 7091, nullptr, 0, 0, 0},
+    {L"CHANGEADDRESS_ON", 7090, OnCmd_CHANGEADDRESS_ON, 0, 0, 0},
+    {L"CHANGEADDRESS_OFF", 7091, OnCmd_CHANGEADDRESS_OFF, 0, 0, 0},
     {nullptr, 0, nullptr, 0, 0, 0},
 };
 

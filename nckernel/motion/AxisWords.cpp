@@ -374,3 +374,20 @@ int OnCmd_AXIS_COLSNREGEON_OFF(NcAddressGroup*, NcCommandDef*) {
     GetNcPositionState().collisionRegionCheck = 0;
     return 0;
 }
+
+int OnCmd_CHANGEADDRESS_ON(NcAddressGroup*, NcCommandDef* def) {
+    BlockStepState& step = GetBlockStepState();
+    const NcMachineSettings& s = GetNcMachineSettings();
+    step.aliasSource = s.addressChangeSource;
+    step.aliasTarget = s.addressChangeTarget;
+    step.aliasActive = true;
+    step.allowAxisWithoutValue = def != nullptr && def->FindOption(L"INTE_CROSS") == 3;
+    return 0;
+}
+
+int OnCmd_CHANGEADDRESS_OFF(NcAddressGroup*, NcCommandDef*) {
+    BlockStepState& step = GetBlockStepState();
+    step.aliasActive = false;
+    step.allowAxisWithoutValue = false;
+    return 0;
+}

@@ -56,6 +56,11 @@ int AnyAdditionalAxisWordGiven();
 // The X and U addresses take radius (G-code radius) or diameter values from the next block on.
 int OnCmd_SET_X_AXIS_RADIUS(NcAddressGroup* group, NcCommandDef* def);
 int OnCmd_SET_X_AXIS_DIA(NcAddressGroup* group, NcCommandDef* def);
+// From CHANGEADDRESS_ON the block step reads the machine file's address-change source letter as its
+// target letter (not in G65, G100 and above, or M98 blocks); with "INTE_CROSS" as the third option
+// word axis words without a value are allowed too. CHANGEADDRESS_OFF and the reset end both.
+int OnCmd_CHANGEADDRESS_ON(NcAddressGroup* group, NcCommandDef* def);
+int OnCmd_CHANGEADDRESS_OFF(NcAddressGroup* group, NcCommandDef* def);
 int OnCmd_AXIS_COLSNREGEON_ON(NcAddressGroup* group, NcCommandDef* def);
 int OnCmd_AXIS_COLSNREGEON_OFF(NcAddressGroup* group, NcCommandDef* def);
 

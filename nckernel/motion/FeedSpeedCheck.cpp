@@ -1,6 +1,7 @@
 #include "nckernel/motion/FeedSpeedCheck.h"
 
 #include "common/QxFormat.h"
+#include "nckernel/interp/FeedRate.h"
 #include "nckernel/interp/InterpreterState.h"
 #include "nckernel/nctext/NcMessageList.h"
 #include "toolform/toolform.h"
@@ -74,6 +75,13 @@ ToolCuttingConditions CuttingConditionsOf(const tagToolList& tool) {
     c.alternativeFeedRange[0] = tool.cutcond[5], c.alternativeFeedRange[1] = tool.cutcond[6];
     c.speedRange[0] = tool.cutcond[7], c.speedRange[1] = tool.cutcond[8];
     return c;
+}
+
+void CheckCuttingMoveFeedAndSpeed(const tagToolList& tool, long axisMoveKind, double feedPerMinute,
+                                  double spindleSpeed, int64_t textPosition) {
+    if (g_state.FeedSpeedCheckPending == 0) return;
+    CuttingConditionsOf(tool).CheckFeedAndSpeed(
+        axisMoveKind != 0, feedPerMinute, GetFeedRateState().feedPerRevolution, spindleSpeed, textPosition);
 }
 
 FeedSpeedCheckState& GetFeedSpeedCheckState() {

@@ -25,10 +25,18 @@ struct ToolCuttingConditions {
                            double spindleSpeed, int64_t textPosition) const;
 };
 
-// The conditions a tool record keeps from its cutting-condition line: the recommended feed, the
-// alternative cut's feed and the recommended speed, then their three (minimum, maximum) ranges in the
-// same order; its flag selects the feed per turn.
+// The conditions a tool record keeps from its cutting-condition line: cutcond[0..2] are c1-c3 (the
+// recommended feed, the alternative cut's feed, the recommended speed), cutcond[3..9] are m1-m7 (the
+// (minimum, maximum) ranges of those three in the same order; m7 is unused); cutcondflag (s1) 1
+// gives the feeds per turn.
 ToolCuttingConditions CuttingConditionsOf(const tagToolList& tool);
+
+// The cutting hook's check of one cutting move while a feed, speed or tool word is pending. The
+// alternative cut is a move along the tool axis: axisMoveKind is ToolAxisMoveKind's result (1
+// plunge, -1 retract, 0 otherwise), not its "has an axial component" flag, which is 1 for an
+// oblique move and 0 for a plunge.
+void CheckCuttingMoveFeedAndSpeed(const tagToolList& tool, long axisMoveKind, double feedPerMinute,
+                                  double spindleSpeed, int64_t textPosition);
 
 struct FeedSpeedCheckState {
     int16_t FeedSpeedCheckPending = 0; // set by the feed, spindle speed and tool words

@@ -4,21 +4,27 @@
 #include "nckernel/coords/CoordWords.h"
 #include "nckernel/coords/KinematicRoutines.h"
 #include "nckernel/coords/TransformChain.h"
+#include "nckernel/guiapi/ToolChannels.h"
 #include "nckernel/interp/BlockStep.h"
 #include "nckernel/interp/KernelHelpers.h"
 #include "nckernel/interp/KinematicTypes.h"
 #include "nckernel/interp/MotionStream.h"
 #include "nckernel/interp/NcWordTable.h"
 #include "nckernel/machinedef/MachineSwitches.h"
+#include "nckernel/machinedef/MachineSettings.h"
 #include "nckernel/machinedef/NcAddressTable.h"
 #include "nckernel/machinedef/NcMachineAxes.h"
+#include "nckernel/motion/LatheOffsets.h"
 #include "nckernel/motion/MotionCommon.h"
 #include "nckernel/motion/MotionState.h"
 #include "nckernel/motion/OffsetWords.h"
 #include "nckernel/motion/StatusTexts.h"
 #include "nckernel/motion/ToolChange.h"
 #include "nckernel/nctext/NcMessageList.h"
+#include "toolform/qxltoollib.h"
+#include "toolform/toolform.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cwchar>
@@ -386,6 +392,88 @@ int OnCmd_LENGTH_COMP_CANCEL(NcAddressGroup* group, NcCommandDef* def) {
     MotionStatusTexts& t = GetMotionStatusTexts();
     WriteModalStatus(t.lengthComp, group, def, 49, kStatusLengthComp);
     t.lengthOffset[0] = 0;
+    return 0;
+}
+
+int OnCmd_CUTCOMP_T(NcAddressGroup* group, NcCommandDef* def) {
+    ToolOffsetState& o = GetToolOffsetState();
+    if (!o.ToolCompEnabled || RunMode() == 1204) return -1;
+    LengthCompMode() = 1514;
+    NcWordSlot* h = MotionWord(L'H');
+    constexpr int32_t kMachineZeroPoint = 1;
+    if (h == nullptr || IsBadWord(h) || GetNcMachineSettings().controlPoint != kMachineZeroPoint) return 0;
+    const double hv = h->value;
+    if (!(hv >= 1.0 && hv < 241.0)) return -1;
+    const int g = static_cast<int>(hv);
+    double saved[kLatheColumnCount];
+    for (int c = 0; c < kLatheColumnCount; ++c)
+        saved[c] = *LatheOffsetCell(g, static_cast<LatheColumn>(c));
+    const auto cell = [g](LatheColumn c) -> double& { return *LatheOffsetCell(g, c); };
+
+    const tagToolList* tool = ActiveToolCurrentChannel();
+    double b = GetCoordinateState().RotaryMachinePosition[1];
+    if (NcWordSlot* bw = MotionWord(L'B'); bw != nullptr && !IsBadWord(bw)) {
+        b = bw->value;
+        bw->setMark = 0;
+    }
+    const bool turning = tool != nullptr && qxlIsTurnTool(tool);
+    int tip = static_cast<int>(cell(LatheColumn::Tip));
+    if (turning) {
+        tip = TurnedTipNumber(tip, b);
+        if (tip < 0) {
+            PostBlockMessage(-2100, 131, 0);
+            return -1;
+        }
+    }
+    // The offset turned about the B axis; the turret's mounting vectors are zero (no turret record
+    // carries them).
+    const double a = -b * kPi / 180.0;
+    const double v = turning ? (IsLatheDiameterLetter(L'X') ? 0.5 : 1.0) * cell(LatheColumn::XGeometry)
+                             : cell(LatheColumn::ZGeometry);
+    const double u = turning ? cell(LatheColumn::ZGeometry) : 0.0;
+    const bool angle = def != nullptr && def->FindOption(L"angle") != 0;
+    const double t1 = angle ? u : v * std::sin(a) + u * std::cos(a);
+    const double t2 = angle ? v : v * std::cos(a) - u * std::sin(a);
+    cell(LatheColumn::XGeometry) = IsLatheDiameterLetter(L'X') ? 2.0 * t2 : t2;
+    cell(LatheColumn::YGeometry) = 0.0;
+    cell(LatheColumn::ZGeometry) = t1;
+    cell(LatheColumn::Tip) = tip;
+    GetLatheToolOffset(g, -1, nullptr, 1.0, false);
+    if (tool != nullptr && qxlIsMillTool(tool)) {
+        const double d = GetOffsetTables().diameterGeometry[g - 1];
+        if (d != 0.0) {
+            o.DValue = d;
+            GetCompensationState().CompOffsetAmount = d;
+            o.DNumber = g;
+        }
+    }
+    PutPositionRecord(0);
+    UpdateWorkPosition();
+    MotionStatusTexts& t = GetMotionStatusTexts();
+    std::swprintf(t.lengthOffsetWord, kStatusTextLength, L"P%04d", g);
+    WriteRealModalStatus(t.lengthComp, group, def, 43.1);
+    // The turned tip stays in the table; the other columns were only this command's arguments.
+    for (int c = 0; c < kLatheColumnCount; ++c)
+        if (static_cast<LatheColumn>(c) != LatheColumn::Tip) cell(static_cast<LatheColumn>(c)) = saved[c];
+    return 0;
+}
+
+int OnCmd_CUTCOMP_T_CANCEL(NcAddressGroup* group, NcCommandDef* def) {
+    const int mode = LengthCompMode();
+    if (RunMode() == 1204 || !(mode == 1514 || (mode >= 1510 && mode <= 1512))) return -1;
+    LengthCompMode() = 1520;
+    if (const NcWordSlot* h = MotionWord(L'H'); h != nullptr && !IsBadWord(h) && std::fabs(h->value) < 1e9)
+        GetLatheToolOffset(static_cast<int>(h->value), -1, nullptr, 1.0, false);
+    LatheOffsetState& lathe = GetLatheOffsetState();
+    std::fill(lathe.LatheToolOffsetVector, lathe.LatheToolOffsetVector + 3, 0.0);
+    double zero[3] = {};
+    MapToolVector(zero);
+    SetChannelLengthOffset(zero);
+    PutPositionRecord(0);
+    UpdateWorkPosition();
+    MotionStatusTexts& t = GetMotionStatusTexts();
+    t.lengthOffset[0] = 0;
+    WriteRealModalStatus(t.lengthComp, group, def, 49);
     return 0;
 }
 

@@ -21,6 +21,10 @@ int OnCmd_LENGTH_COMP2_ON(NcAddressGroup* group, NcCommandDef* def);
 int OnCmd_LENGTH_COMP5_ON(NcAddressGroup* group, NcCommandDef* def);
 int OnCmd_LENGTH_COMP6_ON(NcAddressGroup* group, NcCommandDef* def);
 int OnCmd_LENGTH_COMP_CANCEL(NcAddressGroup* group, NcCommandDef* def);
+// The turret tool offset of a tool on a B-axis turret: the lathe offset row of the H word turned by
+// the B angle (the tip number of a turning tool turns with it; -2100 beyond 120 degrees).
+int OnCmd_CUTCOMP_T(NcAddressGroup* group, NcCommandDef* def);
+int OnCmd_CUTCOMP_T_CANCEL(NcAddressGroup* group, NcCommandDef* def);
 
 // Tool position offset of the next move: stretched or shortened by the selected offset value, by
 // twice or by half of it.

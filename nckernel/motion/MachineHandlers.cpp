@@ -284,3 +284,7 @@ int OnCmd_SEQUENCE_NUMBER(NcAddressGroup* group, NcCommandDef*) {
     NoteStatusItemChanged(kStatusSequence);
     return 0;
 }
+
+int OnCmd_EOR(NcAddressGroup*, NcCommandDef*) {
+    return 0;
+}

@@ -7,6 +7,9 @@ struct NcAddressGroup;
 struct NcCommandDef;
 
 int OnCmd_DWELL(NcAddressGroup* group, NcCommandDef* def);
+// The channels' synchronisation point. The interpreter runs the channels one after another, so a
+// channel reaching it never waits for another; the block goes on.
+int OnCmd_EOR(NcAddressGroup* group, NcCommandDef* def);
 int OnCmd_SPINDLE_CLW(NcAddressGroup* group, NcCommandDef* def);
 int OnCmd_SPINDLE_CCW(NcAddressGroup* group, NcCommandDef* def);
 int OnCmd_SPINDLE_OFF(NcAddressGroup* group, NcCommandDef* def);

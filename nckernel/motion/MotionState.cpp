@@ -3,6 +3,7 @@
 #include "nckernel/machinedef/MachineSettings.h"
 #include "nckernel/machinedef/MachineSwitches.h"
 #include "nckernel/motion/CuttingChecks.h"
+#include "nckernel/motion/LatheOffsets.h"
 #include "nckernel/motion/StatusTexts.h"
 #include "nckernel/motion/ToolChange.h"
 #include "nckernel/motion/ToolRunStatistics.h"
@@ -49,6 +50,7 @@ void ResetMotionState() {
     GetActiveToolState() = ActiveToolState{};
     ClearToolRunStatistics(0);
     ClearMotionStatusTexts();
+    ResetLatheOffsetState();
 }
 
 void ResetCompensationForRun() {
@@ -66,6 +68,7 @@ void ResetCompensationForRun() {
         g_offsets.LengthOffsetVector[i] = 0.0;
         g_offsets.ActiveLengthOffset[i] = 0.0;
     }
+    ResetLatheOffsetState();
 }
 
 void ApplyMachineMotionSettings() {

@@ -2,12 +2,14 @@
 
 #include "common/SaturatingCast.h"
 #include "nckernel/coords/ChannelState.h"
+#include "nckernel/guiapi/ToolChannelTipOffset.h"
 #include "nckernel/guiapi/ToolChannels.h"
 #include "nckernel/interp/InterpreterState.h"
 #include "nckernel/interp/MotionStream.h"
 #include "nckernel/interp/NcKernelState.h"
 #include "nckernel/interp/NcWordTable.h"
 #include "nckernel/interp/RunControl.h"
+#include "nckernel/kinematics/Orientation.h"
 #include "nckernel/machinedef/MachineSettings.h"
 #include "nckernel/machinedef/NcAddressTable.h"
 #include "nckernel/motion/FeedSpeedCheck.h"
@@ -22,6 +24,7 @@
 #include "nckernel/workactions/JigInterference.h"
 #include "toolform/toolform.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cwchar>
 #include <string>
@@ -117,8 +120,46 @@ int OnCmd_CHANGE_TOOL(NcAddressGroup*, NcCommandDef*) {
     return 0;
 }
 
+namespace {
+
+void ZeroToolDirection() {
+    if (CCdirOrientation* o = ToolDirectionOrientation()) o->baseAngle = o->turnAngle = 0.0;
+}
+
+} // namespace
+
+double (&IndexHeadAngles())[3] {
+    static double angles[3] = {};
+    return angles;
+}
+
+void PutToolOrientationRecord(double angle, bool fromToolChange) {
+    const CCdirOrientation* o = ToolDirectionOrientation();
+    if (o == nullptr) return;
+    double(&h)[3] = IndexHeadAngles();
+    const double* p = ProgramPosition();
+    const double record[16] = {
+        p[0], p[1], p[2], -h[0], -h[1], angle + o->baseAngle - h[2], h[0], h[1], h[2], 12,
+        0,    0,    0,    0,     1,     fromToolChange ? 1.0 : 0.0};
+    PutMotionRecord(1416, record, fromToolChange ? 0 : 5, 0);
+    h[2] = o->turnAngle + o->baseAngle;
+    PutToolStateRecord();
+}
+
+int OnCmd_TOOL_ORIENTATION(NcAddressGroup*, NcCommandDef* def) {
+    double angle = 0.0;
+    // "rs" would read the controller's RS variable by name; no dialect answers named reads, so it
+    // gives 0 as an unanswered read does.
+    if (def != nullptr && def->FindOption(L"r") == 1)
+        if (const NcWordSlot* r = MotionWord(L'R'); r != nullptr && !IsBadWord(r)) angle = r->value;
+    PutToolOrientationRecord(angle, false);
+    GetRunControlState().auxiliaryTime += std::max(0.0, GetNcMachineSettings().indexHeadRotateTime);
+    return 0;
+}
+
 void UnloadCurrentTool() {
     if (RunMode() == 1205) return;
+    ZeroToolDirection();
     g_active.ActiveToolNumber = 0;
     const double v[2] = {static_cast<double>(g_tools.magazine), 0.0};
     PutMotionRecord(5602, v, 2, 0);
@@ -133,6 +174,7 @@ void ExecuteToolChange(int) {
     // A tool change starts a new machining process: the tool-life warning may come again.
     RearmToolLifeWarning();
     GetMoveTotals().toolChangeTime += GetNcMachineSettings().toolChangeTime;
+    ZeroToolDirection();
     ToolDefinitionView tool;
     const bool found =
         g_tools.ToolNumber > 0 && g_lookup && g_lookup(g_tools.magazine, g_tools.ToolNumber, tool);
@@ -152,6 +194,7 @@ void ExecuteToolChange(int) {
         record[8] = tool.colour;
         record[12] = g_tools.magazine;
         PutToolRecord(record);
+        if (RunMode() != 1205) PutToolOrientationRecord(tool.initialOrientation, true);
     } else {
         record[0] = tool.typeWord * 100000000.0 + g_tools.ToolNumber;
         for (int i = 0; i < 7; ++i)

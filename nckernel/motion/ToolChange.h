@@ -21,6 +21,7 @@ struct ToolDefinitionView {
     double setAngle = 0.0;
     double hand = 0.0;
     double biteParameters[2] = {};
+    double initialOrientation = 0.0; // INIT_TOOL_ORI
 };
 
 // Finds tool number of the magazine; false when the magazine holds no such tool.
@@ -61,6 +62,15 @@ int OnCmd_CHANGE_TOOL(NcAddressGroup* group, NcCommandDef* def);
 void ExecuteToolChange(int attach);
 // Unloads the channel's tool: record 5602 (magazine, 0).
 void UnloadCurrentTool();
+
+// A, B and C of the mounted index head.
+double (&IndexHeadAngles())[3];
+// Record 1416 of the tool direction turned to angle (with the machine's tool-direction object only):
+// in mode 0 from a tool change, else in mode 5; then the tool state record.
+void PutToolOrientationRecord(double angle, bool fromToolChange);
+// The angle of the first option word: "r" the block's R word, "rs" the controller's RS variable,
+// anything else 0; the machine's index-head turning time joins the auxiliary time.
+int OnCmd_TOOL_ORIENTATION(NcAddressGroup* group, NcCommandDef* def);
 
 // Text 9039 of the string table with the tool number: the tool named in tool messages.
 std::wstring ToolNumberText(int32_t number);

@@ -56,3 +56,8 @@ void ResetToolLifeCounters(tagToolMagazine* magazine) {
     ClearToolRunStatistics(tools.ToolNumber);
     RearmToolLifeWarning();
 }
+
+void ResetToolLifeCountersOfToolChannels() {
+    for (int channel = 0; channel < kToolChannelCount && HasToolMagazine(channel); ++channel)
+        ResetToolLifeCounters(ToolChannelMagazine(channel));
+}

@@ -23,3 +23,5 @@ void RearmToolLifeWarning();
 // Clears the usage of every tool of the magazine (used flag, used length) and the run totals, and
 // re-arms the warning.
 void ResetToolLifeCounters(tagToolMagazine* magazine);
+// The same for the tool channels in use: from channel 0 up to the first without a magazine.
+void ResetToolLifeCountersOfToolChannels();

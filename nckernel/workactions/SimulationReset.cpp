@@ -4,8 +4,10 @@
 #include "nckernel/coords/TransformedRecords.h"
 #include "nckernel/guiapi/GuiGlobals.h"
 #include "nckernel/interp/KernelStateLock.h"
+#include "nckernel/guiapi/GuiSimSettings.h"
 #include "nckernel/interp/MotionStream.h"
 #include "nckernel/views/KernelView.h"
+#include "nckernel/motion/ToolLife.h"
 #include "nckernel/workactions/CuttingLoad.h"
 #include "nckernel/workactions/MachineModelActions.h"
 #include "nckernel/workactions/StockCutAlongMove.h"
@@ -41,6 +43,8 @@ void ResetSimulationState() {
     ResetWorkRecorderRun();
     g_cuttingError = 0;
     AxisLimitCheck() = 1;
+    // With the report reset on, a rerun counts tool life and totals from zero.
+    if (GetGuiSimSettings().resetReport != 0) ResetToolLifeCountersOfToolChannels();
     GetThreadRecordingState() = ThreadRecordingState{};
     FreeThreadCutRecords();
     UpdateFinestViewScale();

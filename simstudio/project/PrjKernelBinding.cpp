@@ -66,5 +66,7 @@ void BindKernelExports(PrjKernelApi& api) {
     api.guiSetOpSkipPrj = [](int32_t v) { guiSetOpSkipPrj(v); };
     api.guiGetOpStop = [] { return static_cast<wchar_t>(guiGetOpStop()); };
     api.guiSetOpStop = [](wchar_t v) { guiSetOpStop(static_cast<int16_t>(v)); };
+    api.guiGetAxisCenter = [](tagGUIPackParams* pack) { guiGetAxisCenter(pack); };
+    api.guiSetAxisCenter = [](tagGUIPackParams* pack) { guiSetAxisCenter(pack); };
     BindWorkExports(api);
 }

@@ -83,7 +83,10 @@ public:
     void guiBatchSetReturnPoint(qxpos point, long number) override {
         ::guiBatchSetReturnPoint(&point, number);
     }
-    long guiBatchAxisCenter(long, qxpos) override { return kNotAvailable; }
+    long guiBatchAxisCenter(long axis, qxpos centre) override {
+        ::guiBatchAxisCenter(axis, &centre);
+        return 0;
+    }
     long guiBatchSetLoadBarMaterial(long id, double diameter, double length, int posFlag, qxpos pos,
                                     int rotFlag, qxpos rot) override {
         ::guiBatchSetLoadBarMaterial(id, diameter, length, posFlag, pos, rotFlag, rot);

@@ -9,6 +9,7 @@
 #include "nckernel/guiapi/GuiSimSettings.h"
 #include "nckernel/guiapi/StockCutBatch.h"
 #include "nckernel/interp/KinematicTypes.h"
+#include "nckernel/motion/FeedSpeedCheck.h"
 #include "../../toolform/toolshape/bitecheck.h"
 #include "toolform/qxltoollib.h"
 #include "toolform/toolform.h"
@@ -734,4 +735,37 @@ TEST_F(StockCutTest, TurningSkipMoveIsCheckedOnly) {
     Cut(80, 0, 0, 0, 0, 0, kStockMoveCut);
     EXPECT_DOUBLE_EQ(Volume(0), before);
     EXPECT_EQ(GetTurnSlotState(0).pending.x, 0);
+}
+
+// While a feed, speed or tool word is pending, a cutting move's feed is held against the tool's: a
+// plunge along the tool axis against the alternative cut's feed, any other move (a ramp too) against
+// the recommended one. The check posts once and clears the pending flag; a rapid checks nothing.
+TEST_F(StockCutTest, FeedAgainstTheToolsRecommendationAlongAndAcrossTheAxis) {
+    MountTool(kFlat10, 1);
+    ASSERT_EQ(BuildBox(0, 100, 100, 50), 0);
+    tagToolList* tool = ActiveToolCurrentChannel();
+    tool->cutcond[0] = 500;  // recommended feed
+    tool->cutcond[1] = 150;  // feed of the alternative cut (along the tool axis)
+    tool->cutcond[2] = 3000; // recommended speed
+    StockMoveInfo& move = GetStockMoveInfo();
+    move.feed = 150;
+    move.spindleSpeed = 3000;
+    FeedSpeedCheckState& check = GetFeedSpeedCheckState();
+    check.FeedSpeedCheckPending = 1;
+    Cut(-10, 50, 50, -10, 50, 5, kStockMoveRapid);
+    Cut(-10, 50, 5, -10, 50, -5, kStockMoveCut); // plunge at the alternative feed
+    EXPECT_EQ(CountMessages(-6003), 0);
+    EXPECT_EQ(check.FeedSpeedCheckPending, 1);
+    Cut(-10, 50, -5, 0, 50, -6, kStockMoveCut); // a ramp is no plunge
+    EXPECT_EQ(CountMessages(-6003), 1);
+    EXPECT_EQ(CountMessages(-6004), 0); // the speed is the recommended one
+    EXPECT_EQ(check.FeedSpeedCheckPending, 0);
+    Cut(0, 50, -6, 110, 50, -6, kStockMoveCut); // nothing pending
+    EXPECT_EQ(CountMessages(-6003), 1);
+    check.FeedSpeedCheckPending = 1;
+    move.feed = 500;
+    Cut(110, 50, -6, 110, 60, -6, kStockMoveCut);
+    EXPECT_EQ(CountMessages(-6003), 1);
+    EXPECT_EQ(check.FeedSpeedCheckPending, 1);
+    check.FeedSpeedCheckPending = 0;
 }

@@ -1,6 +1,9 @@
 // The feed and speed of a cut against the tool's recommended values, and the tool-life warning of
 // the cutting length a tool runs.
 
+#include "nckernel/GuiFiles.h"
+#include "nckernel/GuiSettings.h"
+#include "nckernel/guiapi/GuiSimSettings.h"
 #include "nckernel/guiapi/ToolChannels.h"
 #include "nckernel/interp/InterpreterState.h"
 #include "nckernel/interp/MotionStream.h"
@@ -10,6 +13,7 @@
 #include "nckernel/motion/ToolChange.h"
 #include "nckernel/motion/ToolLife.h"
 #include "nckernel/NcMessage.h"
+#include "nckernel/workactions/SimulationReset.h"
 #include "toolform/qxltoollib.h"
 #include "toolform/toolform.h"
 
@@ -121,10 +125,15 @@ TEST_F(FeedSpeedCheckTest, VerdictsOfFeedAndSpeed) {
 TEST_F(FeedSpeedCheckTest, NothingWhileTheFeedIsOptimised) {
     ToolCuttingConditions tool;
     tool.feed = 100;
-    GetFeedSpeedCheckState().FeedOptimisationMode = 1;
-    const long first = NextSerial();
+    guiSetOptF(1);
+    EXPECT_EQ(GetFeedSpeedCheckState().FeedOptimisationMode, 1);
+    long first = NextSerial();
     tool.CheckFeedAndSpeed(false, 500, 0, 1000, -1);
     EXPECT_TRUE(PostedSince(first).empty());
+    guiSetOptF(0);
+    first = NextSerial();
+    tool.CheckFeedAndSpeed(false, 500, 0, 1000, -1);
+    EXPECT_EQ(PostedSince(first), (Posted{{-6003, 0xa0001a3}}));
 }
 
 TEST_F(FeedSpeedCheckTest, ConditionsFromTheToolRecord) {
@@ -254,6 +263,36 @@ TEST_F(ToolLifeTest, ResetClearsTheToolsAndTheRunTotals) {
     Cut(26);
     EXPECT_EQ(CountMessages(-5045), 2) << "re-armed";
     m_tool.next = nullptr;
+}
+
+class ToolLifeResetTest : public NcKernelTest {};
+
+// The simulation reset clears the tools' usage only with the report reset on; a project load always
+// does. Channels count from 0 up to the first without a magazine.
+TEST_F(ToolLifeResetTest, SimulationResetWithReportResetAndProjectLoadClearTheUsage) {
+    for (int channel : {0, 1, 3})
+        ASSERT_EQ(LoadToolFile(channel, WriteFile("life.tol", "T5 FLAT 10 50 20\r\n").c_str(), false), 0);
+    ASSERT_FALSE(HasToolMagazine(2));
+    const auto wear = [](double length) {
+        for (int channel : {0, 1, 3})
+            ToolChannelMagazine(channel)->tools->usedLength = length;
+    };
+    const auto used = [](int channel) { return ToolChannelMagazine(channel)->tools->usedLength; };
+    wear(10);
+    GetGuiSimSettings().resetReport = 0;
+    ResetSimulationState();
+    EXPECT_EQ(used(0), 10.0);
+    GetGuiSimSettings().resetReport = 1;
+    ResetSimulationState();
+    EXPECT_EQ(used(0), 0.0);
+    EXPECT_EQ(used(1), 0.0);
+    EXPECT_EQ(used(3), 10.0) << "beyond the first channel without tools";
+    wear(10);
+    EXPECT_EQ(guiTermLoadPrj(L""), 0);
+    EXPECT_EQ(used(0), 0.0);
+    EXPECT_EQ(used(1), 0.0);
+    GetGuiSimSettings().resetReport = 0;
+    DestroyToolMagazines(0);
 }
 
 } // namespace

@@ -81,11 +81,9 @@ inline Magazine BuildSampleMagazine() {
     t1.vvalue = 120, t1.wvalue = 0.5;
     const float opt[6] = {1, 2, 3, 4, 5, 6};
     std::copy(opt, opt + 6, t1.optparams);
-    t1.cutcond[0] = 0.1, t1.cutcond[1] = 0.2, t1.cutcond[2] = 0.3;
-    t1.cutcondint[0] = 1200, t1.cutcondint[1] = 300, t1.cutcondint[2] = 2;
-    t1.cutcondflag = 1;
-    for (int i = 3; i < 10; ++i)
-        t1.cutcond[i] = i;
+    // 500 mm/min at 3000 rpm, within 400-600 mm/min and 2500-3500 rpm.
+    const double t1cut[10] = {500, 0, 3000, 400, 600, 0, 0, 2500, 3500, 0};
+    std::copy(t1cut, t1cut + 10, t1.cutcond);
     t1.cutvolume[0] = 12.5, t1.cutvolumeint[0] = 3, t1.cutvolumeshort = 1;
     t1.idxno = 3, t1.idxsub = 2;
     t1.idxvalues[0] = 90, t1.idxvalues[3] = 45;
@@ -115,6 +113,10 @@ inline Magazine BuildSampleMagazine() {
     AddTool(g, t7);
     tagToolList t8 = MillTool(8, kToolTap, 10, 40, 20, L"M10 tap");
     t8.subvalue1 = 2, t8.subvalue2 = 1.5, t8.subvalue3 = 1, t8.angle = 0, t8.sublength = 0;
+    // The pitch per turn (flag 1) at 200 rpm within 150-250 rpm, after drill T10.
+    t8.cutcond[0] = 1.5, t8.cutcond[2] = 200, t8.cutcond[7] = 150, t8.cutcond[8] = 250;
+    t8.cutcondflag = 1;
+    t8.cutcondint[0] = 10;
     AddTool(g, t8);
     tagToolList t9 = MillTool(9, kToolBore, 20, 80, 30, L"bore");
     t9.subvalue1 = 2.5;

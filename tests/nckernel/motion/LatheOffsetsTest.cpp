@@ -1,0 +1,235 @@
+// The lathe offset table over the tool channel's P tables, the offset result it gives, the turret
+// tool offset of CUTCOMP_T and the groove offsets.
+
+#include "nckernel/coords/ChannelState.h"
+#include "nckernel/coords/TransformChain.h"
+#include "nckernel/guiapi/ToolChannels.h"
+#include "nckernel/interp/InterpreterState.h"
+#include "nckernel/motion/LatheOffsets.h"
+#include "nckernel/motion/LengthComp.h"
+#include "nckernel/motion/MotionState.h"
+#include "toolform/toolform.h"
+
+#include "MotionTestMachine.h"
+
+#include <algorithm>
+
+using namespace motiontest;
+
+namespace {
+
+class LatheOffsetsTest : public MotionProgramTest {
+protected:
+    void SetUp() override {
+        MotionProgramTest::SetUp();
+        ClearP();
+        ActivePlane() = 11;
+        m_tool.number = 7;
+        m_tool.kind = L'T';
+        m_tool.type = 80000; // OUTERCUT
+        m_tool.bitedigit = 3;
+        GetToolChannel(CurrentToolChannel())->current.tool = &m_tool;
+    }
+    void TearDown() override {
+        GetToolChannel(CurrentToolChannel())->current.tool = nullptr;
+        for (wchar_t letter : {L'H', L'B'})
+            GetNcWordTable().slots[NcWordSlotIndex(letter)].setMark = 0;
+        ClearP();
+        MotionProgramTest::TearDown();
+    }
+    static void ClearP() {
+        for (auto& table : POffsetTables())
+            std::fill(std::begin(table), std::end(table), 0.0);
+    }
+    // Row n: X, Z, nose radius, Y, tip, then the wear of X, Z, nose radius, Y.
+    static void SetRow(int n, std::initializer_list<double> columns) {
+        int c = 0;
+        for (double v : columns)
+            *LatheOffsetCell(n, static_cast<LatheColumn>(c++)) = v;
+    }
+    static void Word(wchar_t letter, double value) {
+        NcWordSlot& w = GetNcWordTable().slots[NcWordSlotIndex(letter)];
+        w.setMark = 1;
+        w.value = value;
+    }
+    static void ExpectVector(const double* v, double x, double y, double z) {
+        EXPECT_NEAR(v[0], x, 1e-12);
+        EXPECT_NEAR(v[1], y, 1e-12);
+        EXPECT_NEAR(v[2], z, 1e-12);
+    }
+    tagToolList m_tool;
+};
+
+TEST_F(LatheOffsetsTest, RowsAreThePEntriesOfTheToolChannel) {
+    // A P entry's integer is the tip, its eight values X, Z, R, Y geometry and their wear.
+    POffsetTables()[0][4] = 2;
+    for (int k = 1; k <= 8; ++k)
+        POffsetTables()[k][4] = 10 * k;
+    const double expected[kLatheColumnCount] = {10, 20, 30, 40, 2, 50, 60, 70, 80};
+    for (int c = 0; c < kLatheColumnCount; ++c)
+        EXPECT_EQ(*LatheOffsetCell(4, static_cast<LatheColumn>(c)), expected[c]) << c;
+    EXPECT_EQ(LatheOffsetCell(0, LatheColumn::XGeometry), nullptr);
+    EXPECT_EQ(LatheOffsetCell(513, LatheColumn::XGeometry), nullptr);
+    EXPECT_NE(LatheOffsetCell(512, LatheColumn::YWear), nullptr);
+}
+
+TEST_F(LatheOffsetsTest, ToolOffsetNoseRadiusAndLengthOffsetOfARow) {
+    SetRow(2, {10, 5, 0.4, 1, 3, 0.5, 0.5, 0.1, 0});
+    SetRow(3, {0, 0, 0.8, 0, 0, 0, 0, 0.05, 0});
+    int second = 0;
+    GetLatheToolOffset(2, -1, &second, 2.0, false);
+    const LatheOffsetState& s = GetLatheOffsetState();
+    ExpectVector(s.LatheToolOffsetVector, 20, 2, 10); // geometry times the factor, no wear
+    EXPECT_EQ(second, 0);
+    EXPECT_NEAR(s.NoseRadius[0], 0.5, 1e-12);
+    EXPECT_NEAR(GetCompensationState().CompOffsetAmount, 0.5, 1e-12);
+    ExpectVector(CurrentChannelState().toolLengthVector, 20, 2, 10);
+    ExpectVector(GetToolOffsetState().ActiveLengthOffset, 20, 2, 10);
+    ExpectVector(s.PublishedLatheOffset, 20, 2, 10);
+
+    GetLatheToolOffset(2, 3, &second, 1.0, false);
+    EXPECT_EQ(second, 1);
+    EXPECT_NEAR(s.NoseRadius[1], 0.85, 1e-12) << "the radius of the second row";
+
+    // A diameter-programmed X on a diameter lathe halves X.
+    GetNcMachineSettings().lathe = 1;
+    GetNcWordTable().slots[NcWordSlotIndex(L'X')].flags |= 1;
+    GetLatheToolOffset(2, -1, nullptr, 1.0, false);
+    ExpectVector(s.LatheToolOffsetVector, 5, 1, 5);
+    GetNcWordTable().slots[NcWordSlotIndex(L'X')].flags &= ~1;
+    GetNcMachineSettings().lathe = 0;
+
+    for (int row : {0, 513, -1}) {
+        GetLatheToolOffset(row, -1, nullptr, 1.0, false);
+        ExpectVector(s.LatheToolOffsetVector, 0, 0, 0);
+        EXPECT_EQ(s.NoseRadius[0], 0.0);
+    }
+    SetRow(2, {10, 5, 0.4});
+    GetToolOffsetState().ToolCompEnabled = 0;
+    GetLatheToolOffset(2, -1, nullptr, 1.0, false);
+    ExpectVector(s.LatheToolOffsetVector, 0, 0, 0); // compensation switched off: nothing read
+}
+
+TEST_F(LatheOffsetsTest, NoseCentreOffsetOfEachTip) {
+    SetRow(1, {0, 0, 0.4, 0, 3});
+    GetToolOffsetState().DNumber = 1;
+    const double* g = GetLatheOffsetState().GrooveOffsetVector;
+    // (p, q): Z and X in the ZX plane.
+    const double pq[10][2] = {{0, 0}, {1, 1}, {-1, 1}, {-1, -1}, {1, -1},
+                              {1, 0}, {0, 1}, {-1, 0}, {0, -1},  {0, 0}};
+    for (int tip = 0; tip <= 9; ++tip) {
+        SCOPED_TRACE(tip);
+        EXPECT_NEAR(ComputeNoseCentreOffset(&m_tool, tip), 0.4 * pq[tip][0], 1e-12);
+        ExpectVector(g, 0.4 * pq[tip][1], 0, 0.4 * pq[tip][0]);
+    }
+    ComputeNoseCentreOffset(&m_tool, -1); // the row's tip 3
+    ExpectVector(g, -0.4, 0, -0.4);
+    ActivePlane() = 13;
+    ComputeNoseCentreOffset(&m_tool, 1);
+    ExpectVector(g, 0, 0.4, 0.4);
+    ActivePlane() = 10;
+    GetGrooveOffset(&m_tool, 1);
+    ExpectVector(g, 0, 0, 0);
+    ActivePlane() = 11;
+    GetGrooveOffset(nullptr, 1);
+    ExpectVector(g, 0, 0, 0);
+}
+
+TEST_F(LatheOffsetsTest, TipTurnsWithTheBAngle) {
+    const struct {
+        double b;
+        int turned[10]; // tips 0 to 9
+    } cases[] = {
+        {-120, {0, 4, 1, 2, 3, 8, 5, 6, 7, 9}},  {-45, {0, 4, 1, 2, 3, 8, 5, 6, 7, 9}},
+        {-44.9, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9}}, {44.9, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9}},
+        {45, {0, 2, 3, 4, 1, 6, 7, 8, 5, 9}},    {120, {0, 2, 3, 4, 1, 6, 7, 8, 5, 9}},
+    };
+    for (const auto& c : cases)
+        for (int tip = 0; tip <= 9; ++tip)
+            EXPECT_EQ(TurnedTipNumber(tip, c.b), c.turned[tip]) << c.b << " " << tip;
+    for (double b : {-120.001, 120.001, std::nan("")})
+        EXPECT_EQ(TurnedTipNumber(1, b), -1) << b;
+}
+
+TEST_F(LatheOffsetsTest, CutcompTTurnsTheRowAboutTheB) {
+    GetNcMachineSettings().controlPoint = 1; // MACHINE_ZEROPT
+    SetRow(2, {10, 5, 0.4, 0, 3});
+    Word(L'H', 2);
+    Word(L'B', 90);
+    ASSERT_EQ(OnCmd_CUTCOMP_T(nullptr, nullptr), 0);
+    EXPECT_EQ(LengthCompMode(), 1514);
+    // a = -90 degrees: Z' = X sin a + Z cos a = -10, X' = X cos a - Z sin a = 5.
+    ExpectVector(GetLatheOffsetState().LatheToolOffsetVector, 5, 0, -10);
+    ExpectVector(CurrentChannelState().toolLengthVector, 5, 0, -10);
+    EXPECT_EQ(*LatheOffsetCell(2, LatheColumn::Tip), 4.0) << "the turned tip stays";
+    EXPECT_EQ(*LatheOffsetCell(2, LatheColumn::XGeometry), 10.0);
+    EXPECT_EQ(*LatheOffsetCell(2, LatheColumn::ZGeometry), 5.0);
+    EXPECT_EQ(GetNcWordTable().slots[NcWordSlotIndex(L'B')].setMark, 0) << "the B word is used up";
+
+    ASSERT_EQ(OnCmd_CUTCOMP_T_CANCEL(nullptr, nullptr), 0);
+    EXPECT_EQ(LengthCompMode(), 1520);
+    ExpectVector(GetLatheOffsetState().LatheToolOffsetVector, 0, 0, 0);
+    ExpectVector(CurrentChannelState().toolLengthVector, 0, 0, 0);
+    EXPECT_EQ(OnCmd_CUTCOMP_T_CANCEL(nullptr, nullptr), -1) << "nothing to cancel";
+}
+
+TEST_F(LatheOffsetsTest, CutcompTRefusesAnAngleBeyond120AndRowsOutside1To240) {
+    GetNcMachineSettings().controlPoint = 1;
+    SetRow(2, {10, 5, 0.4, 0, 3});
+    Word(L'H', 2);
+    Word(L'B', 130);
+    EXPECT_EQ(OnCmd_CUTCOMP_T(nullptr, nullptr), -1);
+    EXPECT_EQ(CountMessages(-2100), 1);
+    ExpectVector(GetLatheOffsetState().LatheToolOffsetVector, 0, 0, 0);
+    m_tool.type = 90001; // a mill tool has no tip to turn
+    Word(L'B', 130);
+    EXPECT_EQ(OnCmd_CUTCOMP_T(nullptr, nullptr), 0);
+    EXPECT_EQ(CountMessages(-2100), 1);
+    for (double h : {0.0, 241.0}) {
+        LengthCompMode() = 1520;
+        Word(L'H', h);
+        EXPECT_EQ(OnCmd_CUTCOMP_T(nullptr, nullptr), -1) << h;
+        EXPECT_EQ(LengthCompMode(), 1514) << h;
+    }
+}
+
+TEST_F(LatheOffsetsTest, GrooveOffsetsShiftByTheWidthOnceAndCancel) {
+    m_tool.type = 80002; // OUTERGROOVE, insert width 4
+    m_tool.count2 = 1;
+    m_tool.cells[48].value = 4;
+    ASSERT_EQ(GrooveWidth(m_tool), 4.0);
+    SetRow(1, {10, 5, 0.4, 0, 3});
+    GetToolOffsetState().DNumber = 1;
+    GetLatheToolOffset(1, -1, nullptr, 1.0, false);
+    GetCoordinateState().WorkOffset[0] = 100;
+    UpdateWorkPosition(); // program = machine less the offsets now in force
+    const double machineX = MachinePosition()[0];
+    const double programX = ProgramPosition()[0];
+    const LatheOffsetState& s = GetLatheOffsetState();
+    const double* channel = CurrentChannelState().toolLengthVector;
+
+    // Tip 3 is tip 4 in the tool-setting frame: X + w, nose tip 1.
+    for (int twice = 0; twice < 2; ++twice) {
+        ASSERT_EQ(OnCmd_GROOVEOFFSET_X(nullptr, nullptr), 0);
+        EXPECT_EQ(GetNcInterpreterState().grooveOffsetMode, 1631);
+        ExpectVector(channel, 14, 0, 5);
+        ExpectVector(s.GrooveOffsetVector, 0.4, 0, 0.4);
+        EXPECT_EQ(MachinePosition()[0], machineX);
+        EXPECT_NEAR(ProgramPosition()[0] - programX, -4, 1e-9) << "by the width, not the work offset";
+    }
+    ASSERT_EQ(OnCmd_GROOVEOFFSET_Z(nullptr, nullptr), 0);
+    EXPECT_EQ(GetNcInterpreterState().grooveOffsetMode, 1632);
+    ExpectVector(channel, 10, 0, 1); // the X shift undone first; Z - w, nose tip 3
+    ExpectVector(s.GrooveOffsetVector, -0.4, 0, -0.4);
+    ASSERT_EQ(OnCmd_GROOVEOFFSET_CANCEL(nullptr, nullptr), 0);
+    EXPECT_EQ(GetNcInterpreterState().grooveOffsetMode, 1630);
+    ExpectVector(channel, 10, 0, 5);
+    ExpectVector(s.LatheToolOffsetVector, 10, 0, 5);
+    EXPECT_NEAR(ProgramPosition()[0], programX, 1e-9);
+
+    m_tool.bitedigit = 7; // not a grooving direction
+    ASSERT_EQ(OnCmd_GROOVEOFFSET_X(nullptr, nullptr), 0);
+    EXPECT_EQ(GetNcInterpreterState().grooveOffsetMode, 1630);
+}
+
+} // namespace

@@ -1,0 +1,94 @@
+// The machine's tool-direction object and the orientation records of TOOL_ORIENTATION and of a
+// tool change.
+
+#include "nckernel/interp/RunControl.h"
+#include "nckernel/kinematics/Orientation.h"
+#include "nckernel/motion/ToolChange.h"
+
+#include "MotionTestMachine.h"
+
+#include <cmath>
+
+using namespace motiontest;
+
+namespace {
+
+TEST(Orientation, TurnsAboutZByBasePlusTurn) {
+    double m[16];
+    COrientation plain;
+    plain.baseAngle = 30;
+    plain.TotalRotation(m);
+    for (int i = 0; i < 16; ++i)
+        EXPECT_EQ(m[i], i % 5 == 0 ? 1.0 : 0.0) << i;
+    CCdirOrientation c;
+    c.baseAngle = 60;
+    c.turnAngle = 30;
+    c.TotalRotation(m); // t = -90 degrees: rows (cos t, sin t), (-sin t, cos t)
+    EXPECT_NEAR(m[0], 0, 1e-12);
+    EXPECT_NEAR(m[1], -1, 1e-12);
+    EXPECT_NEAR(m[4], 1, 1e-12);
+    EXPECT_NEAR(m[5], 0, 1e-12);
+    EXPECT_EQ(m[10], 1.0);
+    c.TurnRotation(m); // -30 degrees
+    EXPECT_NEAR(m[0], std::cos(M_PI / 6), 1e-12);
+    EXPECT_NEAR(m[1], -0.5, 1e-12);
+}
+
+class ToolOrientationTest : public MotionProgramTest {
+protected:
+    void SetUp() override {
+        MotionProgramTest::SetUp();
+        CreateToolDirectionOrientation();
+        IndexHeadAngles()[0] = IndexHeadAngles()[1] = IndexHeadAngles()[2] = 0.0;
+    }
+    void TearDown() override {
+        DeleteToolDirectionOrientation();
+        MotionProgramTest::TearDown();
+    }
+    static std::vector<Record> Orientations() {
+        std::vector<Record> out;
+        for (const Record& r : Records())
+            if (r.code == 1416) out.push_back(r);
+        return out;
+    }
+};
+
+TEST_F(ToolOrientationTest, AngleFromTheRWordAndTheHeadAngles) {
+    ASSERT_NE(Define(L"TOOL_ORIENTATION", L"M19", L"r"), nullptr);
+    GetNcMachineSettings().indexHeadRotateTime = 0.25;
+    Run("G00 X1. Y2. Z3.\nM19 R30.\nM19\nM30\n");
+    const auto records = Orientations();
+    ASSERT_EQ(records.size(), 2u);
+    const std::vector<double> first = {1, 2, 3, -0.0, -0.0, 30, 0, 0, 0, 12, 0, 0, 0, 0, 1, 0};
+    EXPECT_EQ(records[0].values, first);
+    EXPECT_EQ(records[0].kind, 5);
+    EXPECT_EQ(records[1].values[5], 0.0) << "no R word: angle 0";
+    EXPECT_NEAR(GetRunControlState().auxiliaryTime, 0.5, 1e-12);
+
+    CCdirOrientation* o = ToolDirectionOrientation();
+    o->baseAngle = 10, o->turnAngle = 5;
+    IndexHeadAngles()[0] = 1, IndexHeadAngles()[1] = 2, IndexHeadAngles()[2] = 3;
+    Records().clear();
+    PutToolOrientationRecord(20, true);
+    ASSERT_EQ(Orientations().size(), 1u);
+    const Record r = Orientations()[0];
+    EXPECT_EQ(r.kind, 0);
+    EXPECT_EQ(r.values[3], -1.0);
+    EXPECT_EQ(r.values[4], -2.0);
+    EXPECT_EQ(r.values[5], 27.0); // angle + base - c
+    EXPECT_EQ(r.values[8], 3.0);
+    EXPECT_EQ(r.values[15], 1.0);
+    EXPECT_EQ(IndexHeadAngles()[2], 15.0) << "c becomes base + turn";
+}
+
+TEST_F(ToolOrientationTest, NothingWithoutTheObjectAndAToolChangeZeroesIt) {
+    ToolDirectionOrientation()->baseAngle = 45;
+    Run("T1 M06\nM30\n");
+    EXPECT_EQ(ToolDirectionOrientation()->baseAngle, 0.0);
+    DeleteToolDirectionOrientation();
+    Records().clear();
+    PutToolOrientationRecord(20, false);
+    EXPECT_TRUE(Orientations().empty());
+}
+
+} // namespace
