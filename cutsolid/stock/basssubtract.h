@@ -128,13 +128,56 @@ struct SubtractWorkingTile {
     int32_t Height() const { return end.y - first.y; }
 };
 
-// A board list as far as telling that a tool cannot change it: the top level, whether
-// the list is closed there, and the colour of the top faces at that level.
-uint32_t BassTopSummary(const BassBarList& list);
 constexpr uint32_t kBassNoTop = 0xFFFFFFFFu; // summary of an empty list
+constexpr uint32_t kBassTopClosed = 1u << 21; // the last element ends its run
+constexpr uint32_t kBassTopFaced = 1u << 22;  // an element at the top level is a top face
+constexpr uint32_t kBassTopMixed = 1u << 23;  // top faces of more than one colour
+constexpr int kBassTopColourShift = 24;
+
+// A board list as far as telling that a tool cannot change it: the top level, whether
+// the list is closed there, and the colour of the top faces at that level. Inline with
+// BassCannotCut: both run for every tile under every move.
+inline uint32_t BassTopSummary(const BassBarList& list) {
+    if (list.empty()) return kBassNoTop;
+    const int32_t z = BarLevel(list.back());
+    uint32_t s = static_cast<uint32_t>(z);
+    if (!(list.back().aux & (BassAux::Up | BassAux::Step))) s |= kBassTopClosed;
+    for (auto it = list.rbegin(); it != list.rend() && BarLevel(*it) == z; ++it) {
+        if ((it->aux & (BassAux::Up | BassAux::Low | BassAux::Step)) != BassAux::Low) continue;
+        const uint32_t colour = static_cast<uint32_t>(it->colU) << kBassTopColourShift;
+        if (!(s & kBassTopFaced))
+            s |= kBassTopFaced | colour;
+        else if ((s & (0xFFu << kBassTopColourShift)) != colour)
+            s = (s & ~(0xFFu << kBassTopColourShift)) | kBassTopMixed;
+    }
+    return s;
+}
+
 // Whether merging any tool bars of a tile whose levels are all low or above, and
 // whose spans carry colour, leaves a list of this summary exactly as it is.
-bool BassCannotCut(uint32_t summary, int32_t low, uint8_t colour);
+inline bool BassCannotCut(uint32_t s, int32_t low, uint8_t colour) {
+    if (s == kBassNoTop) return true;
+    const auto z = static_cast<int32_t>(s & kBassZMask);
+    // Below the tool's lowest level the merge never starts.
+    if (z < low) return true;
+    if (z > low) return false;
+    // At it, every closed run ends at or below the tool runs' starts and is copied,
+    // unless a top face of another colour there draws the tool one level down.
+    if (!(s & kBassTopClosed)) return false;
+    if (!(s & kBassTopFaced)) return true;
+    return !(s & kBassTopMixed) && (s >> kBassTopColourShift) == colour;
+}
+
+// Starts loading a tile's board lists (their first and last bars), which merges and the
+// checks of left-out tiles read next: the lists lie scattered over the heap, one cache miss
+// each, and the loops over a block's tiles know the next tiles ahead of time.
+inline void BassPrefetchBoards(const BassBoards& boards, size_t tileNo) {
+    for (const BassBarList* list : {&boards.xBoards[tileNo], &boards.yBoards[tileNo]}) {
+        if (list->empty()) continue;
+        __builtin_prefetch(list->data());
+        __builtin_prefetch(&list->back());
+    }
+}
 
 // Tool bars of a block converted ahead of its merge, indexed like the local tile indices.
 struct BassBarMap {
@@ -175,6 +218,8 @@ public:
     // size when there is one (fresh sets cost page faults on every move); null when
     // memory is short.
     tagfacets* CopyTool(const tagfacets& src);
+    // A kept facet set of count triangles (its order reset), or null when none is kept.
+    tagfacets* TakeSpareTool(int32_t count);
     // Keeps a subtraction's facet set for a later copy, or frees it.
     void ReleaseTool(tagfacets* f);
 
@@ -231,7 +276,10 @@ private:
     int32_t MergeBoard(long worker, int32_t tileNo, BassBarList& list, const BassBarList& bars);
     // Bookkeeping of a merged tile from the results of its two boards (X, Y).
     void FinishTile(long worker, int32_t tileNo, const int32_t r[2]);
-    int32_t GlobalTile(const SubtractWorkingTile& block, int32_t local) const;
+    int32_t GlobalTile(const SubtractWorkingTile& block, int32_t local) const {
+        const int32_t w = block.Width();
+        return BassTileNo(*stock->pExt, block.first.x + (local - 1) % w, block.first.y + (local - 1) / w);
+    }
 
     std::mutex toolMutex_;
     std::vector<tagfacets*> spareTools_;

@@ -75,11 +75,6 @@ void BassSubtract::EnsurePackets() {
     }
 }
 
-int32_t BassSubtract::GlobalTile(const SubtractWorkingTile& block, int32_t local) const {
-    const int32_t w = block.Width();
-    return BassTileNo(*stock->pExt, block.first.x + (local - 1) % w, block.first.y + (local - 1) / w);
-}
-
 void BassSubtract::PushSubt(std::uint64_t ticket, int32_t error, BassSubtractResult* result) {
     if (error == 0) {
         pool.PushSerial(ticket, [](long) { BassThreadPool::Instance().AdvanceSerial(); });
@@ -459,12 +454,18 @@ bool BassSubtract::LeftOutStillUncut(uint8_t colour, const SubtractWorkingTile& 
     const SLbassExt* e = stock->pExt;
     const BassBoards& boards = *e->pBoards;
     const int32_t w = block.Width(), h = block.Height();
+    constexpr int32_t kAhead = 4;
     for (int32_t r = 0; r < h; ++r) {
+        const auto rowStart = static_cast<size_t>(BassTileNo(*e, block.first.x, block.first.y + r));
+        for (int32_t c = 0; c < std::min(kAhead, w); ++c)
+            if (!block.wanted[static_cast<size_t>(r * w + c)]) BassPrefetchBoards(boards, rowStart + c);
         for (int32_t c = 0; c < w; ++c) {
+            if (c + kAhead < w && !block.wanted[static_cast<size_t>(r * w + c + kAhead)])
+                BassPrefetchBoards(boards, rowStart + c + kAhead);
             const auto i = static_cast<size_t>(r * w + c);
             if (block.wanted[i]) continue;
             const int32_t low = block.low[i];
-            const auto g = static_cast<size_t>(BassTileNo(*e, block.first.x + c, block.first.y + r));
+            const size_t g = rowStart + c;
             const BassBarList& xs = boards.xBoards[g];
             const BassBarList& ys = boards.yBoards[g];
             if ((xs.empty() || BarLevel(xs.back()) < low) && (ys.empty() || BarLevel(ys.back()) < low))
