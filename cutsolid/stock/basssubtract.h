@@ -45,6 +45,32 @@ struct BassReach {
     int32_t c0, c1, r0, r1, low;
 };
 
+// Tile window of a push and its division into blocks of at most 32 x 32 tiles.
+struct BassBlockLayout {
+    int32_t x0, x1, y0, y1; // window [x0, x1) x [y0, y1)
+    int32_t size;           // 8, 16 or 32
+    int32_t nx, bw;         // block columns and their width
+    int32_t ny, bh;         // block rows and their height
+};
+
+// The reach of every triangle of a tool and, per block of the push's layout, the triangles whose
+// reach meets the block in ascending order: a block job visits only those instead of every
+// triangle of the tool (the others leave no span in the block).
+struct BassToolReach {
+    std::vector<BassReach> tri;
+    BassBlockLayout layout{};
+    std::vector<int32_t> binStart; // per block, row by row, into binTris; one more entry at the end
+    std::vector<int32_t> binTris;
+    std::vector<int32_t> binFill; // scratch of the binning
+
+    // [begin, end) of the triangles of the block whose first tile is first.
+    std::pair<const int32_t*, const int32_t*> Bin(tagSLintpos first) const {
+        const int32_t b = (first.y - layout.y0) / layout.bh * layout.nx + (first.x - layout.x0) / layout.bw;
+        return {binTris.data() + binStart[static_cast<size_t>(b)],
+                binTris.data() + binStart[static_cast<size_t>(b) + 1]};
+    }
+};
+
 // Per-worker record of the pipeline: packet table of one block and the merge context.
 struct BassPacket {
     BassPacketTable table;
@@ -66,15 +92,8 @@ struct BassPacket {
         std::vector<int32_t> cover;
     };
     std::vector<LowClass> lowClasses;
-    std::vector<BassReach> reach;
-};
-
-// Tile window of a push and its division into blocks of at most 32 x 32 tiles.
-struct BassBlockLayout {
-    int32_t x0, x1, y0, y1; // window [x0, x1) x [y0, y1)
-    int32_t size;           // 8, 16 or 32
-    int32_t nx, bw;         // block columns and their width
-    int32_t ny, bh;         // block rows and their height
+    BassToolReach reach;
+    std::vector<int32_t> allTris;
 };
 
 // Window of a tool box (body coordinates) with a two-tile margin, clamped to the grid.
@@ -102,7 +121,8 @@ struct SharedFacet {
     // by the first block job, shared by the others (a job that finds it being laid out
     // lays out its own rather than wait).
     using Reach = BassReach;
-    std::vector<Reach> reach;
+    BassBlockLayout layout{};
+    BassToolReach reach;
     std::atomic<bool> reachReady{false};
     std::mutex reachMutex;
 };
@@ -122,7 +142,7 @@ struct SubtractWorkingTile {
     std::vector<uint8_t> wanted;
     std::vector<int32_t> wantedSum;
     std::vector<int32_t> low;                      // per tile: no level of the tool's bars lies below this
-    const std::vector<BassReach>* reach = nullptr; // of the triangles, while shading
+    const BassToolReach* reach = nullptr; // of the triangles, while shading
 
     int32_t Width() const { return end.x - first.x; }
     int32_t Height() const { return end.y - first.y; }
@@ -239,12 +259,12 @@ public:
                          const std::shared_ptr<SharedFacet>& sf, std::uint64_t ticket,
                          BassSubtractResult* result);
     void Shade(const tagfacets& facets, BassPacket& packet, SubtractWorkingTile& block,
-               const std::vector<SharedFacet::Reach>* reach = nullptr);
+               const BassToolReach* reach = nullptr);
     // Marks the tiles of the block whose boards the tool cannot change, as last merged.
     void MaskBlock(SharedFacet& sf, uint8_t colour, BassPacket& packet, SubtractWorkingTile& block);
     // The shared reach of the tool's triangles, or the worker's own copy of it.
-    const std::vector<SharedFacet::Reach>& ReachOf(SharedFacet& sf, BassPacket& packet);
-    void LayOutReach(const tagfacets& f, std::vector<SharedFacet::Reach>& reach) const;
+    const BassToolReach& ReachOf(SharedFacet& sf, BassPacket& packet);
+    void LayOutReach(const tagfacets& f, const BassBlockLayout& layout, BassToolReach& reach) const;
     // At the merge: whether every tile the shading left out still cannot be changed.
     bool LeftOutStillUncut(uint8_t colour, const SubtractWorkingTile& block) const;
     // Shades the whole block again (nothing left out) into the worker's packets.

@@ -117,6 +117,7 @@ void BassSubtract::PushFacets(std::uint64_t ticket, tagfacets* facets, const tag
         }
         std::shared_ptr<SharedFacet> sf(sharedFacets.Take());
         sf->facets = facets;
+        sf->layout = l;
         facets = nullptr;
         sf->shades.store(l.nx * l.ny, std::memory_order_relaxed);
         sf->merges.store(l.nx * l.ny, std::memory_order_relaxed);
@@ -147,7 +148,7 @@ void BassSubtract::AppendShadeItem(std::vector<std::function<void(long)>>& jobs,
 }
 
 void BassSubtract::Shade(const tagfacets& f, BassPacket& packet, SubtractWorkingTile& block,
-                         const std::vector<SharedFacet::Reach>* reach) {
+                         const BassToolReach* reach) {
     block.tiles.clear();
     const SLbassExt* e = stock->pExt;
     const uint8_t colour = BassToolColour(f);
@@ -190,25 +191,32 @@ void BassSubtract::Shade(const tagfacets& f, BassPacket& packet, SubtractWorking
     const double yLo = first.y * stock->dTileSize + stock->BassOriginInBody.y;
     const double yHi = end.y * stock->dTileSize + stock->BassOriginInBody.y;
     // With a mask, a triangle whose reach holds no wanted tile is passed over.
-    const SharedFacet::Reach* r = block.masked && reach ? reach->data() : nullptr;
+    const bool masked = block.masked && reach;
+    auto shade = [&](const double* p, const float* n, const SharedFacet::Reach* r) {
+        if (masked && !shader.AnyWanted(r->c0, r->c1, r->r0, r->r1)) return;
+        if ((p[0] < xLo && p[3] < xLo && p[6] < xLo) || (p[0] > xHi && p[3] > xHi && p[6] > xHi) ||
+            (p[1] < yLo && p[4] < yLo && p[7] < yLo) || (p[1] > yHi && p[4] > yHi && p[7] > yHi))
+            return;
+        const qxpos pos[3] = {{p[0], p[1], p[2]}, {p[3], p[4], p[5]}, {p[6], p[7], p[8]}};
+        const qxpos nrm[3] = {{n[0], n[1], n[2]}, {n[3], n[4], n[5]}, {n[6], n[7], n[8]}};
+        shader.ShadeTriangle(stock, pos, nrm, colour, SameNormals(n) ? 0 : BassAux::Curved);
+    };
+    if (reach && !reach->binStart.empty()) {
+        // Only the triangles whose reach meets the block, in the tool's order.
+        constexpr int32_t kPerBlock = kFacetsBlockValues / 9;
+        const auto [from, to] = reach->Bin(first);
+        for (const int32_t* i = from; i != to; ++i) {
+            const int32_t b = *i / kPerBlock, k = *i % kPerBlock * 9;
+            shade(f.vtxBlocks[b] + k, f.nrmBlocks[b] + k, &reach->tri[static_cast<size_t>(*i)]);
+        }
+        return;
+    }
+    const SharedFacet::Reach* r = masked ? reach->tri.data() : nullptr;
     for (int32_t b = 0; b < f.blockCount; ++b) {
         const double* v = f.vtxBlocks[b];
         const float* nv = f.nrmBlocks[b];
-        for (int32_t k = 0; k + 9 <= f.blockSizes[b]; k += 9) {
-            const double* p = v + k;
-            if (r && !shader.AnyWanted(r->c0, r->c1, r->r0, r->r1)) {
-                ++r;
-                continue;
-            }
-            if (r) ++r;
-            if ((p[0] < xLo && p[3] < xLo && p[6] < xLo) || (p[0] > xHi && p[3] > xHi && p[6] > xHi) ||
-                (p[1] < yLo && p[4] < yLo && p[7] < yLo) || (p[1] > yHi && p[4] > yHi && p[7] > yHi))
-                continue;
-            const float* n = nv + k;
-            const qxpos pos[3] = {{p[0], p[1], p[2]}, {p[3], p[4], p[5]}, {p[6], p[7], p[8]}};
-            const qxpos nrm[3] = {{n[0], n[1], n[2]}, {n[3], n[4], n[5]}, {n[6], n[7], n[8]}};
-            shader.ShadeTriangle(stock, pos, nrm, colour, SameNormals(n) ? 0 : BassAux::Curved);
-        }
+        for (int32_t k = 0; k + 9 <= f.blockSizes[b]; k += 9)
+            shade(v + k, nv + k, r ? r++ : nullptr);
     }
 }
 
@@ -308,24 +316,25 @@ void BassSubtract::RunBlock(long worker, BlockJob& job) {
     pool.PushSerial(job.ticket, [merge](long w) { merge->token.get()->RunDeferredMerge(w, *merge); });
 }
 
-const std::vector<SharedFacet::Reach>& BassSubtract::ReachOf(SharedFacet& sf, BassPacket& packet) {
+const BassToolReach& BassSubtract::ReachOf(SharedFacet& sf, BassPacket& packet) {
     if (sf.reachReady.load(std::memory_order_acquire)) return sf.reach;
     std::unique_lock<std::mutex> lock(sf.reachMutex, std::try_to_lock);
     if (!lock.owns_lock()) {
-        LayOutReach(*sf.facets, packet.reach);
+        LayOutReach(*sf.facets, sf.layout, packet.reach);
         return packet.reach;
     }
     if (!sf.reachReady.load(std::memory_order_relaxed)) {
-        LayOutReach(*sf.facets, sf.reach);
+        LayOutReach(*sf.facets, sf.layout, sf.reach);
         sf.reachReady.store(true, std::memory_order_release);
     }
     return sf.reach;
 }
 
-void BassSubtract::LayOutReach(const tagfacets& f, std::vector<SharedFacet::Reach>& reach) const {
+void BassSubtract::LayOutReach(const tagfacets& f, const BassBlockLayout& l, BassToolReach& reach) const {
     const SLbassExt* e = stock->pExt;
     const qxpos& o = stock->BassOriginInBody;
-    reach.clear();
+    std::vector<SharedFacet::Reach>& tri = reach.tri;
+    tri.clear();
     for (int32_t b = 0; b < f.blockCount; ++b) {
         const double* v = f.vtxBlocks[b];
         for (int32_t k = 0; k + 9 <= f.blockSizes[b]; k += 9) {
@@ -338,11 +347,43 @@ void BassSubtract::LayOutReach(const tagfacets& f, std::vector<SharedFacet::Reac
             }
             // Every height the scan gives is interpolated between two edge crossings, and
             // those between vertices (rounding included): never below the lowest vertex.
-            reach.push_back({TileOf(std::min({X[0], X[1], X[2]})) - kReach,
-                             TileOf(std::max({X[0], X[1], X[2]})) + kReach,
-                             TileOf(std::min({Y[0], Y[1], Y[2]})) - kReach,
-                             TileOf(std::max({Y[0], Y[1], Y[2]})) + kReach, std::min({Z[0], Z[1], Z[2]})});
+            tri.push_back({TileOf(std::min({X[0], X[1], X[2]})) - kReach,
+                           TileOf(std::max({X[0], X[1], X[2]})) + kReach,
+                           TileOf(std::min({Y[0], Y[1], Y[2]})) - kReach,
+                           TileOf(std::max({Y[0], Y[1], Y[2]})) + kReach, std::min({Z[0], Z[1], Z[2]})});
         }
+    }
+    // Binning by block: counts, starts, then the triangles in ascending order.
+    reach.layout = l;
+    reach.binStart.clear();
+    reach.binTris.clear();
+    if (l.size == 0 || l.bw <= 0 || l.bh <= 0) return;
+    const auto blocks = static_cast<size_t>(l.nx * l.ny);
+    reach.binStart.assign(blocks + 1, 0);
+    auto span = [&](const SharedFacet::Reach& t, int32_t& bx0, int32_t& bx1, int32_t& by0, int32_t& by1) {
+        if (t.c1 < l.x0 || t.c0 >= l.x1 || t.r1 < l.y0 || t.r0 >= l.y1) return false;
+        bx0 = (std::max(t.c0, l.x0) - l.x0) / l.bw, bx1 = (std::min(t.c1, l.x1 - 1) - l.x0) / l.bw;
+        by0 = (std::max(t.r0, l.y0) - l.y0) / l.bh, by1 = (std::min(t.r1, l.y1 - 1) - l.y0) / l.bh;
+        return true;
+    };
+    int32_t bx0, bx1, by0, by1;
+    for (const SharedFacet::Reach& t : tri) {
+        if (!span(t, bx0, bx1, by0, by1)) continue;
+        for (int32_t by = by0; by <= by1; ++by)
+            for (int32_t bx = bx0; bx <= bx1; ++bx)
+                ++reach.binStart[static_cast<size_t>(by * l.nx + bx) + 1];
+    }
+    for (size_t i = 1; i <= blocks; ++i)
+        reach.binStart[i] += reach.binStart[i - 1];
+    reach.binTris.resize(static_cast<size_t>(reach.binStart[blocks]));
+    std::vector<int32_t>& next = reach.binFill;
+    next.assign(reach.binStart.begin(), reach.binStart.end() - 1);
+    for (size_t i = 0; i < tri.size(); ++i) {
+        if (!span(tri[i], bx0, bx1, by0, by1)) continue;
+        for (int32_t by = by0; by <= by1; ++by)
+            for (int32_t bx = bx0; bx <= bx1; ++bx)
+                reach.binTris[static_cast<size_t>(next[static_cast<size_t>(by * l.nx + bx)]++)] =
+                    static_cast<int32_t>(i);
     }
 }
 
@@ -366,12 +407,25 @@ void BassSubtract::MaskBlock(SharedFacet& sf, uint8_t colour, BassPacket& packet
         }
     }
     if (highest < 0) return;
-    const std::vector<SharedFacet::Reach>& reach = ReachOf(sf, packet);
+    const BassToolReach& reach = ReachOf(sf, packet);
     block.reach = &reach;
     constexpr size_t kClasses = 8;
     size_t used = 0;
     const auto cover = static_cast<size_t>((w + 1) * (h + 1));
-    for (const SharedFacet::Reach& t : reach) {
+    // The triangles whose reach meets the block, in the tool's order (all of them when the
+    // tool was not binned).
+    std::vector<int32_t>& all = packet.allTris;
+    std::pair<const int32_t*, const int32_t*> bin;
+    if (!reach.binStart.empty()) {
+        bin = reach.Bin(block.first);
+    } else {
+        all.resize(reach.tri.size());
+        for (size_t i = 0; i < all.size(); ++i)
+            all[i] = static_cast<int32_t>(i);
+        bin = {all.data(), all.data() + all.size()};
+    }
+    for (const int32_t* i = bin.first; i != bin.second; ++i) {
+        const SharedFacet::Reach& t = reach.tri[static_cast<size_t>(*i)];
         const int32_t lowest = t.low;
         if (lowest > highest) continue;
         const int32_t c0 = std::max(t.c0 - block.first.x, 0), c1 = std::min(t.c1 - block.first.x, w - 1);
