@@ -42,6 +42,61 @@ int32_t ToFixed(double v) {
 // tile edge, walls on a boundary handed to the neighbour).
 constexpr int32_t kReach = 2;
 
+// A placement that only shifts, by nonzero finite amounts: its rotation part is exactly the identity.
+bool PureShift(const tagSLm4x4s& m) {
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j)
+            if (m.m[i][j] != (i == j ? 1.0 : 0.0)) return false;
+    for (int j = 0; j < 3; ++j)
+        if (m.m[3][j] == 0.0 || !std::isfinite(m.m[3][j])) return false;
+    return true;
+}
+
+bool Finite3(double a, double b, double c) {
+    return std::isfinite(a) && std::isfinite(b) && std::isfinite(c);
+}
+
+// slMultiM4x4Facets and slSetMinMaxFacets of a pure shift in one pass, with the same results: for
+// finite coordinates p * 1 + q * 0 + r * 0 + t is p + t (the zero products can only change the
+// sign of a zero p, which adding a nonzero t removes), and a normal whose components are finite
+// and nonzero comes back as it was. Anything else takes the full product.
+void ShiftFacets(tagfacets& f, const tagSLm4x4s& m) {
+    const double tx = m.m[3][0], ty = m.m[3][1], tz = m.m[3][2];
+    constexpr double kMax = 1.7976931348623157e308;
+    qxpos mn{kMax, kMax, kMax}, mx{-kMax, -kMax, -kMax};
+    for (int32_t b = 0; b < f.blockCount; ++b) {
+        double* d = f.vtxBlocks[b];
+        float* n = f.nrmBlocks[b];
+        for (int32_t i = 0; i + 2 < f.blockSizes[b]; i += 3) {
+            const double x = d[i], y = d[i + 1], z = d[i + 2];
+            if (Finite3(x, y, z)) {
+                d[i] = x + tx, d[i + 1] = y + ty, d[i + 2] = z + tz;
+            } else {
+                d[i] = x * m.m[0][0] + y * m.m[1][0] + z * m.m[2][0] + tx;
+                d[i + 1] = x * m.m[0][1] + y * m.m[1][1] + z * m.m[2][1] + ty;
+                d[i + 2] = x * m.m[0][2] + y * m.m[1][2] + z * m.m[2][2] + tz;
+            }
+            if (d[i] < mn.x) mn.x = d[i];
+            if (d[i + 1] < mn.y) mn.y = d[i + 1];
+            if (d[i + 2] < mn.z) mn.z = d[i + 2];
+            if (d[i] > mx.x) mx.x = d[i];
+            if (d[i + 1] > mx.y) mx.y = d[i + 1];
+            if (d[i + 2] > mx.z) mx.z = d[i + 2];
+            const double a = n[i], c = n[i + 1], e = n[i + 2];
+            if (Finite3(a, c, e) && a != 0.0 && c != 0.0 && e != 0.0) continue;
+            n[i] = static_cast<float>(a * m.m[0][0] + c * m.m[1][0] + e * m.m[2][0]);
+            n[i + 1] = static_cast<float>(a * m.m[0][1] + c * m.m[1][1] + e * m.m[2][1]);
+            n[i + 2] = static_cast<float>(a * m.m[0][2] + c * m.m[1][2] + e * m.m[2][2]);
+        }
+    }
+    const qxpos& sc = f.sphereCenter;
+    f.sphereCenter = {sc.x * m.m[0][0] + sc.y * m.m[1][0] + sc.z * m.m[2][0] + tx,
+                      sc.x * m.m[0][1] + sc.y * m.m[1][1] + sc.z * m.m[2][1] + ty,
+                      sc.x * m.m[0][2] + sc.y * m.m[1][2] + sc.z * m.m[2][2] + tz};
+    f.min = mn;
+    f.max = mx;
+}
+
 int32_t TileOf(int32_t sub) {
     return sub >= 0 ? sub / 1024 : -((-sub + 1023) / 1024);
 }
@@ -104,6 +159,8 @@ void BassSubtract::PushFacets(std::uint64_t ticket, tagfacets* facets, const tag
             tagSLm4x4s m = stock->mPostureInv;
             if (matrix) slM4x4pConcate(&m, matrix, &stock->mPostureInv);
             slMultiM4x4Facets(facets, &m);
+        } else if (matrix && PureShift(*matrix)) {
+            ShiftFacets(*facets, *matrix);
         } else if (matrix) {
             slMultiM4x4Facets(facets, matrix);
         }
