@@ -115,6 +115,10 @@ CUTSOLID_API void slBassSubtractPush(SLbass* bass, const tagfacets* facets, cons
 CUTSOLID_API void slBassSubtractPush(SLbass* bass, std::uint64_t ticket, tagfacets* facets,
                                      const tagSLm4x4s* matrix, BassSubtractResult* result);
 CUTSOLID_API int32_t slBassSubtractSync(SLbass* bass, const tagfacets* facets, const tagSLm4x4s* matrix);
+// An empty facet set of count triangles (order as created) to fill and push into the stock's
+// pipeline: one that a finished subtraction handed back when one of that size is kept, else a new
+// one (also without a pipeline). Every triangle must be written. Null when memory is short.
+CUTSOLID_API tagfacets* slBassSubtractCreateFacets(SLbass* bass, long count);
 
 // Worker pool shared by all stock work (one per process).
 CUTSOLID_API void slBassThreadPoolInit(long n);

@@ -558,6 +558,53 @@ bool TopOfOtherColourAt(const BassBarList& list, int32_t z, uint8_t colour) {
     return false;
 }
 
+// Buffers of board lists kept per thread by capacity class. A board that outgrows its buffer takes
+// a buffer of the next class that another board gave up, and leaves its own for the next board
+// growing into that class: boards trade up through the classes instead of drawing fresh heap on
+// every growth (fresh heap in a worker's arena grows it a page at a time, a system call and a page
+// fault each, which was a quarter of a merging worker's time).
+class BoardSpares {
+public:
+    // Capacity class of a list of n bars: n rounded up to a multiple of 4 (8 above 32).
+    static size_t ClassOf(size_t n) { return n <= 32 ? (n + 3) & ~size_t{3} : (n + 7) & ~size_t{7}; }
+
+    // Makes list hold bars, in its own buffer when it has room.
+    void Store(BassBarList& list, const BassBarList& bars) {
+        if (list.capacity() >= bars.size()) {
+            list.assign(bars.begin(), bars.end());
+            return;
+        }
+        const size_t want = ClassOf(bars.size());
+        BassBarList fresh;
+        if (want <= kLargest && !spares_[want / 4].empty()) {
+            fresh.swap(spares_[want / 4].back());
+            spares_[want / 4].pop_back();
+        } else {
+            fresh.reserve(want);
+        }
+        fresh.assign(bars.begin(), bars.end());
+        list.swap(fresh);
+        Keep(fresh);
+    }
+
+private:
+    static constexpr size_t kLargest = 128; // larger buffers go back to the heap
+    static constexpr size_t kPerClass = 256;
+
+    void Keep(BassBarList& old) {
+        const size_t c = old.capacity();
+        // Only buffers of a class size serve a later request of that class.
+        if (c == 0 || c > kLargest || c != ClassOf(c)) return;
+        std::vector<BassBarList>& kept = spares_[c / 4];
+        if (kept.size() >= kPerClass) return;
+        if (kept.capacity() == 0) kept.reserve(kPerClass);
+        old.clear();
+        kept.push_back(std::move(old));
+    }
+
+    std::vector<BassBarList> spares_[kLargest / 4 + 1];
+};
+
 } // namespace
 
 BassMergeCursor BassSetupMergeCursor(SLbass* stock, int32_t tile, int32_t worker, int16_t accumulate,
@@ -637,13 +684,10 @@ int MergeSweep(BassMergeCursor& c, BassBarList& list, const BassBarList& packet)
         }
         rs.Rebuild(r, out);
     }
-    // Copied back while the list's own buffer holds it, so merges stop trading buffers of
-    // different sizes (each trade an allocation on the next merge).
+    // out keeps its buffer: the list takes the result in its own buffer or a spare of its class.
     if (c.changed) {
-        if (list.capacity() >= out.size())
-            list.assign(out.begin(), out.end());
-        else
-            list.swap(out);
+        thread_local BoardSpares spares;
+        spares.Store(list, out);
     }
     c.changed = static_cast<int16_t>(c.changed | changedBefore);
     return broken ? -1 : 0;

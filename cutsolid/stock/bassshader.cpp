@@ -30,15 +30,6 @@ BassShader::BassShader(int32_t mode, int32_t firstColumn, int32_t firstRow, int3
 
 BassShader::~BassShader() = default;
 
-bool BassShadeMask::AnyIn(int32_t width, int32_t height, int32_t c0, int32_t c1, int32_t r0,
-                          int32_t r1) const {
-    c0 = std::max(c0, 0), r0 = std::max(r0, 0);
-    c1 = std::min(c1, width), r1 = std::min(r1, height);
-    if (c0 >= c1 || r0 >= r1) return false;
-    const int32_t w = width + 1;
-    return sum[r1 * w + c1] - sum[r0 * w + c1] - sum[r1 * w + c0] + sum[r0 * w + c0] > 0;
-}
-
 void BassShader::FlushSpans(SLbass* stock, ShadeBuffer& buf) const {
     fnSpans(stock, buf.count, buf.z, buf.w, buf.rec, buf.column, buf.row);
     buf.count = 0;

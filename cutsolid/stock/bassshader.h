@@ -46,7 +46,13 @@ struct BassShadeMask {
 
     // Whether any wanted tile lies in columns [c0, c1) x rows [r0, r1) of the window
     // (window-relative, clamped here).
-    bool AnyIn(int32_t width, int32_t height, int32_t c0, int32_t c1, int32_t r0, int32_t r1) const;
+    bool AnyIn(int32_t width, int32_t height, int32_t c0, int32_t c1, int32_t r0, int32_t r1) const {
+        c0 = c0 < 0 ? 0 : c0, r0 = r0 < 0 ? 0 : r0;
+        c1 = c1 > width ? width : c1, r1 = r1 > height ? height : r1;
+        if (c0 >= c1 || r0 >= r1) return false;
+        const int32_t w = width + 1;
+        return sum[r1 * w + c1] - sum[r0 * w + c1] - sum[r1 * w + c0] + sum[r0 * w + c0] > 0;
+    }
 };
 
 class BassShader {

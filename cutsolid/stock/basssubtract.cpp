@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <climits>
 #include <cstring>
 
 #include "cutsolid/slbass.h"
@@ -63,44 +64,6 @@ std::vector<int32_t> BassDivideParts(int32_t n) {
     return parts;
 }
 
-namespace {
-
-constexpr uint32_t kTopClosed = 1u << 21; // the last element ends its run
-constexpr uint32_t kTopFaced = 1u << 22;  // an element at the top level is a top face
-constexpr uint32_t kTopMixed = 1u << 23;  // top faces of more than one colour
-constexpr int kTopColourShift = 24;
-
-} // namespace
-
-uint32_t BassTopSummary(const BassBarList& list) {
-    if (list.empty()) return kBassNoTop;
-    const int32_t z = BarLevel(list.back());
-    uint32_t s = static_cast<uint32_t>(z);
-    if (!(list.back().aux & (BassAux::Up | BassAux::Step))) s |= kTopClosed;
-    for (auto it = list.rbegin(); it != list.rend() && BarLevel(*it) == z; ++it) {
-        if ((it->aux & (BassAux::Up | BassAux::Low | BassAux::Step)) != BassAux::Low) continue;
-        const uint32_t colour = static_cast<uint32_t>(it->colU) << kTopColourShift;
-        if (!(s & kTopFaced))
-            s |= kTopFaced | colour;
-        else if ((s & (0xFFu << kTopColourShift)) != colour)
-            s = (s & ~(0xFFu << kTopColourShift)) | kTopMixed;
-    }
-    return s;
-}
-
-bool BassCannotCut(uint32_t s, int32_t low, uint8_t colour) {
-    if (s == kBassNoTop) return true;
-    const auto z = static_cast<int32_t>(s & kBassZMask);
-    // Below the tool's lowest level the merge never starts.
-    if (z < low) return true;
-    if (z > low) return false;
-    // At it, every closed run ends at or below the tool runs' starts and is copied,
-    // unless a top face of another colour there draws the tool one level down.
-    if (!(s & kTopClosed)) return false;
-    if (!(s & kTopFaced)) return true;
-    return !(s & kTopMixed) && (s >> kTopColourShift) == colour;
-}
-
 BassZRange BassListZRange(const BassBarList& list) {
     if (list.empty()) return {0, 0};
     return {BarLevel(list.front()), BarLevel(list.back())};
@@ -139,21 +102,32 @@ BassSubtract::~BassSubtract() {
         slDestroyFacets(f);
 }
 
-tagfacets* BassSubtract::CopyTool(const tagfacets& src) {
+tagfacets* BassSubtract::TakeSpareTool(int32_t count) {
     tagfacets* f = nullptr;
     {
         std::lock_guard<std::mutex> lock(toolMutex_);
         for (size_t i = spareTools_.size(); i-- > 0;) {
-            if (spareTools_[i]->triCount == src.triCount && spareTools_[i]->blockCount == src.blockCount) {
+            if (spareTools_[i]->triCount == count) {
                 f = spareTools_[i];
                 spareTools_.erase(spareTools_.begin() + static_cast<std::ptrdiff_t>(i));
                 break;
             }
         }
     }
+    if (!f) return nullptr;
+    // A set of one count always has the same blocks; the shading may have left nothing else.
+    for (int32_t i = 0; i < count; ++i)
+        f->order[i] = i;
+    f->sphereCenter = {0, 0, 0};
+    f->sphereRadius = 0;
+    return f;
+}
+
+tagfacets* BassSubtract::CopyTool(const tagfacets& src) {
+    tagfacets* f = TakeSpareTool(src.triCount);
     if (!f) return slCopyFacets(&src);
     for (int32_t b = 0; b < src.blockCount; ++b) {
-        if (f->blockSizes[b] != src.blockSizes[b]) {
+        if (f->blockCount != src.blockCount || f->blockSizes[b] != src.blockSizes[b]) {
             slDestroyFacets(f);
             return slCopyFacets(&src);
         }
@@ -165,8 +139,6 @@ tagfacets* BassSubtract::CopyTool(const tagfacets& src) {
         std::memcpy(f->nrmBlocks[b], src.nrmBlocks[b], n * sizeof(float));
     }
     std::memcpy(f->colors, src.colors, static_cast<size_t>(src.triCount));
-    f->sphereCenter = {0, 0, 0};
-    f->sphereRadius = 0;
     slSetMinMaxFacets(f);
     return f;
 }
@@ -274,6 +246,13 @@ void slBassSubtractPush(SLbass* stock, std::function<void(long)> task) {
     if (!s) return; // no pipeline: the task is dropped unrun
     auto token = std::make_shared<BassJobToken>(s);
     s->pool.Push([token, task = std::move(task)](long w) { task(w); }, 2);
+}
+
+tagfacets* slBassSubtractCreateFacets(SLbass* stock, long count) {
+    BassSubtract* s = PipelineOf(stock);
+    if (s && count > 0 && count <= INT32_MAX / 9)
+        if (tagfacets* f = s->TakeSpareTool(static_cast<int32_t>(count))) return f;
+    return slCreateFacets(count);
 }
 
 int32_t slBassSubtractSync(SLbass* stock, const tagfacets* facets, const tagSLm4x4s* matrix) {

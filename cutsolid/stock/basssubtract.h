@@ -45,6 +45,32 @@ struct BassReach {
     int32_t c0, c1, r0, r1, low;
 };
 
+// Tile window of a push and its division into blocks of at most 32 x 32 tiles.
+struct BassBlockLayout {
+    int32_t x0, x1, y0, y1; // window [x0, x1) x [y0, y1)
+    int32_t size;           // 8, 16 or 32
+    int32_t nx, bw;         // block columns and their width
+    int32_t ny, bh;         // block rows and their height
+};
+
+// The reach of every triangle of a tool and, per block of the push's layout, the triangles whose
+// reach meets the block in ascending order: a block job visits only those instead of every
+// triangle of the tool (the others leave no span in the block).
+struct BassToolReach {
+    std::vector<BassReach> tri;
+    BassBlockLayout layout{};
+    std::vector<int32_t> binStart; // per block, row by row, into binTris; one more entry at the end
+    std::vector<int32_t> binTris;
+    std::vector<int32_t> binFill; // scratch of the binning
+
+    // [begin, end) of the triangles of the block whose first tile is first.
+    std::pair<const int32_t*, const int32_t*> Bin(tagSLintpos first) const {
+        const int32_t b = (first.y - layout.y0) / layout.bh * layout.nx + (first.x - layout.x0) / layout.bw;
+        return {binTris.data() + binStart[static_cast<size_t>(b)],
+                binTris.data() + binStart[static_cast<size_t>(b) + 1]};
+    }
+};
+
 // Per-worker record of the pipeline: packet table of one block and the merge context.
 struct BassPacket {
     BassPacketTable table;
@@ -66,15 +92,8 @@ struct BassPacket {
         std::vector<int32_t> cover;
     };
     std::vector<LowClass> lowClasses;
-    std::vector<BassReach> reach;
-};
-
-// Tile window of a push and its division into blocks of at most 32 x 32 tiles.
-struct BassBlockLayout {
-    int32_t x0, x1, y0, y1; // window [x0, x1) x [y0, y1)
-    int32_t size;           // 8, 16 or 32
-    int32_t nx, bw;         // block columns and their width
-    int32_t ny, bh;         // block rows and their height
+    BassToolReach reach;
+    std::vector<int32_t> allTris;
 };
 
 // Window of a tool box (body coordinates) with a two-tile margin, clamped to the grid.
@@ -102,7 +121,8 @@ struct SharedFacet {
     // by the first block job, shared by the others (a job that finds it being laid out
     // lays out its own rather than wait).
     using Reach = BassReach;
-    std::vector<Reach> reach;
+    BassBlockLayout layout{};
+    BassToolReach reach;
     std::atomic<bool> reachReady{false};
     std::mutex reachMutex;
 };
@@ -122,19 +142,62 @@ struct SubtractWorkingTile {
     std::vector<uint8_t> wanted;
     std::vector<int32_t> wantedSum;
     std::vector<int32_t> low;                      // per tile: no level of the tool's bars lies below this
-    const std::vector<BassReach>* reach = nullptr; // of the triangles, while shading
+    const BassToolReach* reach = nullptr; // of the triangles, while shading
 
     int32_t Width() const { return end.x - first.x; }
     int32_t Height() const { return end.y - first.y; }
 };
 
-// A board list as far as telling that a tool cannot change it: the top level, whether
-// the list is closed there, and the colour of the top faces at that level.
-uint32_t BassTopSummary(const BassBarList& list);
 constexpr uint32_t kBassNoTop = 0xFFFFFFFFu; // summary of an empty list
+constexpr uint32_t kBassTopClosed = 1u << 21; // the last element ends its run
+constexpr uint32_t kBassTopFaced = 1u << 22;  // an element at the top level is a top face
+constexpr uint32_t kBassTopMixed = 1u << 23;  // top faces of more than one colour
+constexpr int kBassTopColourShift = 24;
+
+// A board list as far as telling that a tool cannot change it: the top level, whether
+// the list is closed there, and the colour of the top faces at that level. Inline with
+// BassCannotCut: both run for every tile under every move.
+inline uint32_t BassTopSummary(const BassBarList& list) {
+    if (list.empty()) return kBassNoTop;
+    const int32_t z = BarLevel(list.back());
+    uint32_t s = static_cast<uint32_t>(z);
+    if (!(list.back().aux & (BassAux::Up | BassAux::Step))) s |= kBassTopClosed;
+    for (auto it = list.rbegin(); it != list.rend() && BarLevel(*it) == z; ++it) {
+        if ((it->aux & (BassAux::Up | BassAux::Low | BassAux::Step)) != BassAux::Low) continue;
+        const uint32_t colour = static_cast<uint32_t>(it->colU) << kBassTopColourShift;
+        if (!(s & kBassTopFaced))
+            s |= kBassTopFaced | colour;
+        else if ((s & (0xFFu << kBassTopColourShift)) != colour)
+            s = (s & ~(0xFFu << kBassTopColourShift)) | kBassTopMixed;
+    }
+    return s;
+}
+
 // Whether merging any tool bars of a tile whose levels are all low or above, and
 // whose spans carry colour, leaves a list of this summary exactly as it is.
-bool BassCannotCut(uint32_t summary, int32_t low, uint8_t colour);
+inline bool BassCannotCut(uint32_t s, int32_t low, uint8_t colour) {
+    if (s == kBassNoTop) return true;
+    const auto z = static_cast<int32_t>(s & kBassZMask);
+    // Below the tool's lowest level the merge never starts.
+    if (z < low) return true;
+    if (z > low) return false;
+    // At it, every closed run ends at or below the tool runs' starts and is copied,
+    // unless a top face of another colour there draws the tool one level down.
+    if (!(s & kBassTopClosed)) return false;
+    if (!(s & kBassTopFaced)) return true;
+    return !(s & kBassTopMixed) && (s >> kBassTopColourShift) == colour;
+}
+
+// Starts loading a tile's board lists (their first and last bars), which merges and the
+// checks of left-out tiles read next: the lists lie scattered over the heap, one cache miss
+// each, and the loops over a block's tiles know the next tiles ahead of time.
+inline void BassPrefetchBoards(const BassBoards& boards, size_t tileNo) {
+    for (const BassBarList* list : {&boards.xBoards[tileNo], &boards.yBoards[tileNo]}) {
+        if (list->empty()) continue;
+        __builtin_prefetch(list->data());
+        __builtin_prefetch(&list->back());
+    }
+}
 
 // Tool bars of a block converted ahead of its merge, indexed like the local tile indices.
 struct BassBarMap {
@@ -175,6 +238,8 @@ public:
     // size when there is one (fresh sets cost page faults on every move); null when
     // memory is short.
     tagfacets* CopyTool(const tagfacets& src);
+    // A kept facet set of count triangles (its order reset), or null when none is kept.
+    tagfacets* TakeSpareTool(int32_t count);
     // Keeps a subtraction's facet set for a later copy, or frees it.
     void ReleaseTool(tagfacets* f);
 
@@ -194,12 +259,12 @@ public:
                          const std::shared_ptr<SharedFacet>& sf, std::uint64_t ticket,
                          BassSubtractResult* result);
     void Shade(const tagfacets& facets, BassPacket& packet, SubtractWorkingTile& block,
-               const std::vector<SharedFacet::Reach>* reach = nullptr);
+               const BassToolReach* reach = nullptr);
     // Marks the tiles of the block whose boards the tool cannot change, as last merged.
     void MaskBlock(SharedFacet& sf, uint8_t colour, BassPacket& packet, SubtractWorkingTile& block);
     // The shared reach of the tool's triangles, or the worker's own copy of it.
-    const std::vector<SharedFacet::Reach>& ReachOf(SharedFacet& sf, BassPacket& packet);
-    void LayOutReach(const tagfacets& f, std::vector<SharedFacet::Reach>& reach) const;
+    const BassToolReach& ReachOf(SharedFacet& sf, BassPacket& packet);
+    void LayOutReach(const tagfacets& f, const BassBlockLayout& layout, BassToolReach& reach) const;
     // At the merge: whether every tile the shading left out still cannot be changed.
     bool LeftOutStillUncut(uint8_t colour, const SubtractWorkingTile& block) const;
     // Shades the whole block again (nothing left out) into the worker's packets.
@@ -231,7 +296,10 @@ private:
     int32_t MergeBoard(long worker, int32_t tileNo, BassBarList& list, const BassBarList& bars);
     // Bookkeeping of a merged tile from the results of its two boards (X, Y).
     void FinishTile(long worker, int32_t tileNo, const int32_t r[2]);
-    int32_t GlobalTile(const SubtractWorkingTile& block, int32_t local) const;
+    int32_t GlobalTile(const SubtractWorkingTile& block, int32_t local) const {
+        const int32_t w = block.Width();
+        return BassTileNo(*stock->pExt, block.first.x + (local - 1) % w, block.first.y + (local - 1) / w);
+    }
 
     std::mutex toolMutex_;
     std::vector<tagfacets*> spareTools_;

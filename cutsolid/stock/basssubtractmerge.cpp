@@ -53,7 +53,10 @@ void BassSubtract::FinishTile(long worker, int32_t tileNo, const int32_t r[2]) {
 void BassSubtract::MergeBarMap(long worker, BassBarMap& map, const SubtractWorkingTile& block) {
     const int64_t t0 = BassNowNs();
     BassBoards& boards = *stock->pExt->pBoards;
-    for (const int32_t t : block.tiles) {
+    const std::vector<int32_t>& tiles = block.tiles;
+    for (size_t k = 0; k < tiles.size(); ++k) {
+        if (k + 2 < tiles.size()) BassPrefetchBoards(boards, static_cast<size_t>(GlobalTile(block, tiles[k + 2])));
+        const int32_t t = tiles[k];
         const int32_t g = GlobalTile(block, t);
         const int32_t r[2] = {
             MergeBoard(worker, g, boards.xBoards[static_cast<size_t>(g)], map.x[static_cast<size_t>(t)]),
@@ -69,7 +72,10 @@ void BassSubtract::MergePackets(long worker, const SubtractWorkingTile& block) {
     const int64_t t0 = BassNowNs();
     BassPacket& packet = Packet(worker);
     BassBoards& boards = *stock->pExt->pBoards;
-    for (const int32_t t : block.tiles) {
+    const std::vector<int32_t>& tiles = block.tiles;
+    for (size_t k = 0; k < tiles.size(); ++k) {
+        if (k + 2 < tiles.size()) BassPrefetchBoards(boards, static_cast<size_t>(GlobalTile(block, tiles[k + 2])));
+        const int32_t t = tiles[k];
         const int32_t g = GlobalTile(block, t);
         const size_t slot = packet.table.Slot(t);
         int32_t r[2] = {0, 0};

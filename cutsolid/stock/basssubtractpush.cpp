@@ -42,6 +42,61 @@ int32_t ToFixed(double v) {
 // tile edge, walls on a boundary handed to the neighbour).
 constexpr int32_t kReach = 2;
 
+// A placement that only shifts, by nonzero finite amounts: its rotation part is exactly the identity.
+bool PureShift(const tagSLm4x4s& m) {
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j)
+            if (m.m[i][j] != (i == j ? 1.0 : 0.0)) return false;
+    for (int j = 0; j < 3; ++j)
+        if (m.m[3][j] == 0.0 || !std::isfinite(m.m[3][j])) return false;
+    return true;
+}
+
+bool Finite3(double a, double b, double c) {
+    return std::isfinite(a) && std::isfinite(b) && std::isfinite(c);
+}
+
+// slMultiM4x4Facets and slSetMinMaxFacets of a pure shift in one pass, with the same results: for
+// finite coordinates p * 1 + q * 0 + r * 0 + t is p + t (the zero products can only change the
+// sign of a zero p, which adding a nonzero t removes), and a normal whose components are finite
+// and nonzero comes back as it was. Anything else takes the full product.
+void ShiftFacets(tagfacets& f, const tagSLm4x4s& m) {
+    const double tx = m.m[3][0], ty = m.m[3][1], tz = m.m[3][2];
+    constexpr double kMax = 1.7976931348623157e308;
+    qxpos mn{kMax, kMax, kMax}, mx{-kMax, -kMax, -kMax};
+    for (int32_t b = 0; b < f.blockCount; ++b) {
+        double* d = f.vtxBlocks[b];
+        float* n = f.nrmBlocks[b];
+        for (int32_t i = 0; i + 2 < f.blockSizes[b]; i += 3) {
+            const double x = d[i], y = d[i + 1], z = d[i + 2];
+            if (Finite3(x, y, z)) {
+                d[i] = x + tx, d[i + 1] = y + ty, d[i + 2] = z + tz;
+            } else {
+                d[i] = x * m.m[0][0] + y * m.m[1][0] + z * m.m[2][0] + tx;
+                d[i + 1] = x * m.m[0][1] + y * m.m[1][1] + z * m.m[2][1] + ty;
+                d[i + 2] = x * m.m[0][2] + y * m.m[1][2] + z * m.m[2][2] + tz;
+            }
+            if (d[i] < mn.x) mn.x = d[i];
+            if (d[i + 1] < mn.y) mn.y = d[i + 1];
+            if (d[i + 2] < mn.z) mn.z = d[i + 2];
+            if (d[i] > mx.x) mx.x = d[i];
+            if (d[i + 1] > mx.y) mx.y = d[i + 1];
+            if (d[i + 2] > mx.z) mx.z = d[i + 2];
+            const double a = n[i], c = n[i + 1], e = n[i + 2];
+            if (Finite3(a, c, e) && a != 0.0 && c != 0.0 && e != 0.0) continue;
+            n[i] = static_cast<float>(a * m.m[0][0] + c * m.m[1][0] + e * m.m[2][0]);
+            n[i + 1] = static_cast<float>(a * m.m[0][1] + c * m.m[1][1] + e * m.m[2][1]);
+            n[i + 2] = static_cast<float>(a * m.m[0][2] + c * m.m[1][2] + e * m.m[2][2]);
+        }
+    }
+    const qxpos& sc = f.sphereCenter;
+    f.sphereCenter = {sc.x * m.m[0][0] + sc.y * m.m[1][0] + sc.z * m.m[2][0] + tx,
+                      sc.x * m.m[0][1] + sc.y * m.m[1][1] + sc.z * m.m[2][1] + ty,
+                      sc.x * m.m[0][2] + sc.y * m.m[1][2] + sc.z * m.m[2][2] + tz};
+    f.min = mn;
+    f.max = mx;
+}
+
 int32_t TileOf(int32_t sub) {
     return sub >= 0 ? sub / 1024 : -((-sub + 1023) / 1024);
 }
@@ -75,11 +130,6 @@ void BassSubtract::EnsurePackets() {
     }
 }
 
-int32_t BassSubtract::GlobalTile(const SubtractWorkingTile& block, int32_t local) const {
-    const int32_t w = block.Width();
-    return BassTileNo(*stock->pExt, block.first.x + (local - 1) % w, block.first.y + (local - 1) / w);
-}
-
 void BassSubtract::PushSubt(std::uint64_t ticket, int32_t error, BassSubtractResult* result) {
     if (error == 0) {
         pool.PushSerial(ticket, [](long) { BassThreadPool::Instance().AdvanceSerial(); });
@@ -109,6 +159,8 @@ void BassSubtract::PushFacets(std::uint64_t ticket, tagfacets* facets, const tag
             tagSLm4x4s m = stock->mPostureInv;
             if (matrix) slM4x4pConcate(&m, matrix, &stock->mPostureInv);
             slMultiM4x4Facets(facets, &m);
+        } else if (matrix && PureShift(*matrix)) {
+            ShiftFacets(*facets, *matrix);
         } else if (matrix) {
             slMultiM4x4Facets(facets, matrix);
         }
@@ -122,6 +174,7 @@ void BassSubtract::PushFacets(std::uint64_t ticket, tagfacets* facets, const tag
         }
         std::shared_ptr<SharedFacet> sf(sharedFacets.Take());
         sf->facets = facets;
+        sf->layout = l;
         facets = nullptr;
         sf->shades.store(l.nx * l.ny, std::memory_order_relaxed);
         sf->merges.store(l.nx * l.ny, std::memory_order_relaxed);
@@ -152,7 +205,7 @@ void BassSubtract::AppendShadeItem(std::vector<std::function<void(long)>>& jobs,
 }
 
 void BassSubtract::Shade(const tagfacets& f, BassPacket& packet, SubtractWorkingTile& block,
-                         const std::vector<SharedFacet::Reach>* reach) {
+                         const BassToolReach* reach) {
     block.tiles.clear();
     const SLbassExt* e = stock->pExt;
     const uint8_t colour = BassToolColour(f);
@@ -195,25 +248,32 @@ void BassSubtract::Shade(const tagfacets& f, BassPacket& packet, SubtractWorking
     const double yLo = first.y * stock->dTileSize + stock->BassOriginInBody.y;
     const double yHi = end.y * stock->dTileSize + stock->BassOriginInBody.y;
     // With a mask, a triangle whose reach holds no wanted tile is passed over.
-    const SharedFacet::Reach* r = block.masked && reach ? reach->data() : nullptr;
+    const bool masked = block.masked && reach;
+    auto shade = [&](const double* p, const float* n, const SharedFacet::Reach* r) {
+        if (masked && !shader.AnyWanted(r->c0, r->c1, r->r0, r->r1)) return;
+        if ((p[0] < xLo && p[3] < xLo && p[6] < xLo) || (p[0] > xHi && p[3] > xHi && p[6] > xHi) ||
+            (p[1] < yLo && p[4] < yLo && p[7] < yLo) || (p[1] > yHi && p[4] > yHi && p[7] > yHi))
+            return;
+        const qxpos pos[3] = {{p[0], p[1], p[2]}, {p[3], p[4], p[5]}, {p[6], p[7], p[8]}};
+        const qxpos nrm[3] = {{n[0], n[1], n[2]}, {n[3], n[4], n[5]}, {n[6], n[7], n[8]}};
+        shader.ShadeTriangle(stock, pos, nrm, colour, SameNormals(n) ? 0 : BassAux::Curved);
+    };
+    if (reach && !reach->binStart.empty()) {
+        // Only the triangles whose reach meets the block, in the tool's order.
+        constexpr int32_t kPerBlock = kFacetsBlockValues / 9;
+        const auto [from, to] = reach->Bin(first);
+        for (const int32_t* i = from; i != to; ++i) {
+            const int32_t b = *i / kPerBlock, k = *i % kPerBlock * 9;
+            shade(f.vtxBlocks[b] + k, f.nrmBlocks[b] + k, &reach->tri[static_cast<size_t>(*i)]);
+        }
+        return;
+    }
+    const SharedFacet::Reach* r = masked ? reach->tri.data() : nullptr;
     for (int32_t b = 0; b < f.blockCount; ++b) {
         const double* v = f.vtxBlocks[b];
         const float* nv = f.nrmBlocks[b];
-        for (int32_t k = 0; k + 9 <= f.blockSizes[b]; k += 9) {
-            const double* p = v + k;
-            if (r && !shader.AnyWanted(r->c0, r->c1, r->r0, r->r1)) {
-                ++r;
-                continue;
-            }
-            if (r) ++r;
-            if ((p[0] < xLo && p[3] < xLo && p[6] < xLo) || (p[0] > xHi && p[3] > xHi && p[6] > xHi) ||
-                (p[1] < yLo && p[4] < yLo && p[7] < yLo) || (p[1] > yHi && p[4] > yHi && p[7] > yHi))
-                continue;
-            const float* n = nv + k;
-            const qxpos pos[3] = {{p[0], p[1], p[2]}, {p[3], p[4], p[5]}, {p[6], p[7], p[8]}};
-            const qxpos nrm[3] = {{n[0], n[1], n[2]}, {n[3], n[4], n[5]}, {n[6], n[7], n[8]}};
-            shader.ShadeTriangle(stock, pos, nrm, colour, SameNormals(n) ? 0 : BassAux::Curved);
-        }
+        for (int32_t k = 0; k + 9 <= f.blockSizes[b]; k += 9)
+            shade(v + k, nv + k, r ? r++ : nullptr);
     }
 }
 
@@ -313,24 +373,25 @@ void BassSubtract::RunBlock(long worker, BlockJob& job) {
     pool.PushSerial(job.ticket, [merge](long w) { merge->token.get()->RunDeferredMerge(w, *merge); });
 }
 
-const std::vector<SharedFacet::Reach>& BassSubtract::ReachOf(SharedFacet& sf, BassPacket& packet) {
+const BassToolReach& BassSubtract::ReachOf(SharedFacet& sf, BassPacket& packet) {
     if (sf.reachReady.load(std::memory_order_acquire)) return sf.reach;
     std::unique_lock<std::mutex> lock(sf.reachMutex, std::try_to_lock);
     if (!lock.owns_lock()) {
-        LayOutReach(*sf.facets, packet.reach);
+        LayOutReach(*sf.facets, sf.layout, packet.reach);
         return packet.reach;
     }
     if (!sf.reachReady.load(std::memory_order_relaxed)) {
-        LayOutReach(*sf.facets, sf.reach);
+        LayOutReach(*sf.facets, sf.layout, sf.reach);
         sf.reachReady.store(true, std::memory_order_release);
     }
     return sf.reach;
 }
 
-void BassSubtract::LayOutReach(const tagfacets& f, std::vector<SharedFacet::Reach>& reach) const {
+void BassSubtract::LayOutReach(const tagfacets& f, const BassBlockLayout& l, BassToolReach& reach) const {
     const SLbassExt* e = stock->pExt;
     const qxpos& o = stock->BassOriginInBody;
-    reach.clear();
+    std::vector<SharedFacet::Reach>& tri = reach.tri;
+    tri.clear();
     for (int32_t b = 0; b < f.blockCount; ++b) {
         const double* v = f.vtxBlocks[b];
         for (int32_t k = 0; k + 9 <= f.blockSizes[b]; k += 9) {
@@ -343,11 +404,43 @@ void BassSubtract::LayOutReach(const tagfacets& f, std::vector<SharedFacet::Reac
             }
             // Every height the scan gives is interpolated between two edge crossings, and
             // those between vertices (rounding included): never below the lowest vertex.
-            reach.push_back({TileOf(std::min({X[0], X[1], X[2]})) - kReach,
-                             TileOf(std::max({X[0], X[1], X[2]})) + kReach,
-                             TileOf(std::min({Y[0], Y[1], Y[2]})) - kReach,
-                             TileOf(std::max({Y[0], Y[1], Y[2]})) + kReach, std::min({Z[0], Z[1], Z[2]})});
+            tri.push_back({TileOf(std::min({X[0], X[1], X[2]})) - kReach,
+                           TileOf(std::max({X[0], X[1], X[2]})) + kReach,
+                           TileOf(std::min({Y[0], Y[1], Y[2]})) - kReach,
+                           TileOf(std::max({Y[0], Y[1], Y[2]})) + kReach, std::min({Z[0], Z[1], Z[2]})});
         }
+    }
+    // Binning by block: counts, starts, then the triangles in ascending order.
+    reach.layout = l;
+    reach.binStart.clear();
+    reach.binTris.clear();
+    if (l.size == 0 || l.bw <= 0 || l.bh <= 0) return;
+    const auto blocks = static_cast<size_t>(l.nx * l.ny);
+    reach.binStart.assign(blocks + 1, 0);
+    auto span = [&](const SharedFacet::Reach& t, int32_t& bx0, int32_t& bx1, int32_t& by0, int32_t& by1) {
+        if (t.c1 < l.x0 || t.c0 >= l.x1 || t.r1 < l.y0 || t.r0 >= l.y1) return false;
+        bx0 = (std::max(t.c0, l.x0) - l.x0) / l.bw, bx1 = (std::min(t.c1, l.x1 - 1) - l.x0) / l.bw;
+        by0 = (std::max(t.r0, l.y0) - l.y0) / l.bh, by1 = (std::min(t.r1, l.y1 - 1) - l.y0) / l.bh;
+        return true;
+    };
+    int32_t bx0, bx1, by0, by1;
+    for (const SharedFacet::Reach& t : tri) {
+        if (!span(t, bx0, bx1, by0, by1)) continue;
+        for (int32_t by = by0; by <= by1; ++by)
+            for (int32_t bx = bx0; bx <= bx1; ++bx)
+                ++reach.binStart[static_cast<size_t>(by * l.nx + bx) + 1];
+    }
+    for (size_t i = 1; i <= blocks; ++i)
+        reach.binStart[i] += reach.binStart[i - 1];
+    reach.binTris.resize(static_cast<size_t>(reach.binStart[blocks]));
+    std::vector<int32_t>& next = reach.binFill;
+    next.assign(reach.binStart.begin(), reach.binStart.end() - 1);
+    for (size_t i = 0; i < tri.size(); ++i) {
+        if (!span(tri[i], bx0, bx1, by0, by1)) continue;
+        for (int32_t by = by0; by <= by1; ++by)
+            for (int32_t bx = bx0; bx <= bx1; ++bx)
+                reach.binTris[static_cast<size_t>(next[static_cast<size_t>(by * l.nx + bx)]++)] =
+                    static_cast<int32_t>(i);
     }
 }
 
@@ -371,12 +464,25 @@ void BassSubtract::MaskBlock(SharedFacet& sf, uint8_t colour, BassPacket& packet
         }
     }
     if (highest < 0) return;
-    const std::vector<SharedFacet::Reach>& reach = ReachOf(sf, packet);
+    const BassToolReach& reach = ReachOf(sf, packet);
     block.reach = &reach;
     constexpr size_t kClasses = 8;
     size_t used = 0;
     const auto cover = static_cast<size_t>((w + 1) * (h + 1));
-    for (const SharedFacet::Reach& t : reach) {
+    // The triangles whose reach meets the block, in the tool's order (all of them when the
+    // tool was not binned).
+    std::vector<int32_t>& all = packet.allTris;
+    std::pair<const int32_t*, const int32_t*> bin;
+    if (!reach.binStart.empty()) {
+        bin = reach.Bin(block.first);
+    } else {
+        all.resize(reach.tri.size());
+        for (size_t i = 0; i < all.size(); ++i)
+            all[i] = static_cast<int32_t>(i);
+        bin = {all.data(), all.data() + all.size()};
+    }
+    for (const int32_t* i = bin.first; i != bin.second; ++i) {
+        const SharedFacet::Reach& t = reach.tri[static_cast<size_t>(*i)];
         const int32_t lowest = t.low;
         if (lowest > highest) continue;
         const int32_t c0 = std::max(t.c0 - block.first.x, 0), c1 = std::min(t.c1 - block.first.x, w - 1);
@@ -459,12 +565,18 @@ bool BassSubtract::LeftOutStillUncut(uint8_t colour, const SubtractWorkingTile& 
     const SLbassExt* e = stock->pExt;
     const BassBoards& boards = *e->pBoards;
     const int32_t w = block.Width(), h = block.Height();
+    constexpr int32_t kAhead = 4;
     for (int32_t r = 0; r < h; ++r) {
+        const auto rowStart = static_cast<size_t>(BassTileNo(*e, block.first.x, block.first.y + r));
+        for (int32_t c = 0; c < std::min(kAhead, w); ++c)
+            if (!block.wanted[static_cast<size_t>(r * w + c)]) BassPrefetchBoards(boards, rowStart + c);
         for (int32_t c = 0; c < w; ++c) {
+            if (c + kAhead < w && !block.wanted[static_cast<size_t>(r * w + c + kAhead)])
+                BassPrefetchBoards(boards, rowStart + c + kAhead);
             const auto i = static_cast<size_t>(r * w + c);
             if (block.wanted[i]) continue;
             const int32_t low = block.low[i];
-            const auto g = static_cast<size_t>(BassTileNo(*e, block.first.x + c, block.first.y + r));
+            const size_t g = rowStart + c;
             const BassBarList& xs = boards.xBoards[g];
             const BassBarList& ys = boards.yBoards[g];
             if ((xs.empty() || BarLevel(xs.back()) < low) && (ys.empty() || BarLevel(ys.back()) < low))

@@ -1,5 +1,6 @@
 #include "toolform/cutting/FacetBlockList.h"
 
+#include "cutsolid/slbass.h"
 #include "cutsolid/slfacets.h"
 
 namespace cutting {
@@ -48,8 +49,8 @@ void AddFacetTriangle(FacetBlockList& list, const TriangleRecord& tri) {
     (*list.blocks_.back())[list.count_++] = tri;
 }
 
-tagfacets* FacetBlocksToFacets(const FacetBlockList& list, long facetColor, long normalMode) {
-    tagfacets* set = slCreateFacets(list.Count());
+tagfacets* FacetBlocksToFacets(const FacetBlockList& list, long facetColor, long normalMode, SLbass* recycle) {
+    tagfacets* set = recycle != nullptr ? slBassSubtractCreateFacets(recycle, list.Count()) : slCreateFacets(list.Count());
     if (set == nullptr) return nullptr;
     long mesh = 0;
     for (size_t b = list.blocks_.size(); b-- > 0;) {

@@ -9,6 +9,7 @@
 #include "cutsolid/sltypes.h"
 
 struct tagfacets;
+struct SLbass;
 
 namespace cutting {
 
@@ -42,7 +43,8 @@ public:
 private:
     friend void InitFacetBlockList(FacetBlockList& list);
     friend void AddFacetTriangle(FacetBlockList& list, const TriangleRecord& tri);
-    friend tagfacets* FacetBlocksToFacets(const FacetBlockList& list, long facetColor, long normalMode);
+    friend tagfacets* FacetBlocksToFacets(const FacetBlockList& list, long facetColor, long normalMode,
+                                          SLbass* recycle);
 
     // Oldest first; the last one is the newest, holding count_ triangles.
     std::vector<std::unique_ptr<Block>> blocks_;
@@ -55,6 +57,9 @@ void AddFacetTriangle(FacetBlockList& list, const TriangleRecord& tri);
 // One facet set of every triangle: the newest block's first, then the older blocks from the newest
 // to the oldest. normalMode set: each vertex has its own normal; clear: the first normal serves all
 // three. Null (nothing left behind) when the set cannot be created or a triangle is refused.
-tagfacets* FacetBlocksToFacets(const FacetBlockList& list, long facetColor, long normalMode);
+// recycle: the stock whose subtraction pipeline the set goes to, which may hand back a set of that
+// size that an earlier subtraction finished with.
+tagfacets* FacetBlocksToFacets(const FacetBlockList& list, long facetColor, long normalMode,
+                               SLbass* recycle = nullptr);
 
 } // namespace cutting

@@ -10,6 +10,7 @@
 #include "cutsolid/slfacets.h"
 #include "cutsolid/slgeometry.h"
 #include "toolform/cutting/ExtendedVolumes.h"
+#include "toolform/cutting/LineSweep.h"
 #include "toolform/cutting/MillChecks.h"
 #include "toolform/cutting/StockWait.h"
 #include "toolform/toolform.h"
@@ -63,8 +64,8 @@ void PushVolume(SLbass* bass, const tagToolShape& shape, const MoveArgs& a, Bass
     const std::uint64_t ticket = slBassThreadPoolPushSerialTarget();
     slBassSubtractPush(bass, [bass, copy, a, ticket, slot](long) {
         tagSLm4x4s place;
-        tagfacets* f = qxlMakeLineMvFacets(copy.get(), a.limit, a.flags, a.s, a.e, &a.posture, &a.inverse, 1,
-                                           a.attribute, 1, &a.axial, &place);
+        tagfacets* f = MakeLineMvFacets(copy.get(), a.limit, a.s, a.e, &a.posture, &a.inverse, 1, a.attribute, 1,
+                                        &a.axial, &place, bass);
         // Without a volume the ticket is still retired in turn, so later moves are not held up.
         slBassSubtractPush(bass, ticket, f, &place, slot);
     });

@@ -183,13 +183,10 @@ void Transform(TriangleRecord& r, const tagSLm4x4s& m, bool reverse) {
 
 } // namespace
 
-} // namespace cutting
-
-tagfacets* qxlMakeLineMvFacets(const tagToolShape* shape, double limit, long /*flags*/, qxpos start,
-                               qxpos end, const tagSLm4x4s* toolMatrix, const tagSLm4x4s* inverse,
-                               wchar_t reverse, long attribute, long perVertexNormals, const long* moveKind,
-                               tagSLm4x4s* out) {
-    using namespace cutting;
+tagfacets* MakeLineMvFacets(const tagToolShape* shape, double limit, qxpos start, qxpos end,
+                            const tagSLm4x4s* toolMatrix, const tagSLm4x4s* inverse, wchar_t reverse,
+                            long attribute, long perVertexNormals, const long* moveKind, tagSLm4x4s* out,
+                            SLbass* recycle) {
     if (shape == nullptr || toolMatrix == nullptr || inverse == nullptr) return nullptr;
     // A shape without rings, or one whose top ring the fixed work areas cannot hold.
     if (shape->ringcount <= 0 || shape->edgeend < 1 || shape->edgeend > kToolRingMax - 1 ||
@@ -232,8 +229,18 @@ tagfacets* qxlMakeLineMvFacets(const tagToolShape* shape, double limit, long /*f
     } else {
         list.ForEach([&](TriangleRecord& r) { Transform(r, place, rev); });
     }
-    tagfacets* set = FacetBlocksToFacets(list, attribute, perVertexNormals);
+    tagfacets* set = FacetBlocksToFacets(list, attribute, perVertexNormals, recycle);
     if (set == nullptr) return nullptr;
     slSetMinMaxFacets(set);
     return set;
+}
+
+} // namespace cutting
+
+tagfacets* qxlMakeLineMvFacets(const tagToolShape* shape, double limit, long /*flags*/, qxpos start,
+                               qxpos end, const tagSLm4x4s* toolMatrix, const tagSLm4x4s* inverse,
+                               wchar_t reverse, long attribute, long perVertexNormals, const long* moveKind,
+                               tagSLm4x4s* out) {
+    return cutting::MakeLineMvFacets(shape, limit, start, end, toolMatrix, inverse, reverse, attribute,
+                                     perVertexNormals, moveKind, out, nullptr);
 }

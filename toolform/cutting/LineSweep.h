@@ -75,4 +75,11 @@ struct LineMoveFrame {
     tagSLm4x4s Placement(const tagSLm4x4s& toolMatrix, qxpos start) const;
 };
 
+// qxlMakeLineMvFacets, writing the volume into a facet set the stock's subtraction pipeline
+// hands back when recycle is set (the volume is then pushed into that pipeline).
+tagfacets* MakeLineMvFacets(const tagToolShape* shape, double limit, qxpos start, qxpos end,
+                            const tagSLm4x4s* toolMatrix, const tagSLm4x4s* inverse, wchar_t reverse,
+                            long attribute, long perVertexNormals, const long* moveKind, tagSLm4x4s* out,
+                            SLbass* recycle);
+
 } // namespace cutting

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <future>
@@ -160,6 +161,50 @@ TEST_F(PipelineTest, ResultsWaitForEverySerialTaskPushedBefore) {
     EXPECT_EQ(done.load(), 5);
     slBassSubtractDestroyResult(slot);
     slBassSubtractDestroyResult(nullptr);
+}
+
+TEST_F(PipelineTest, FacetSetsOfFinishedSubtractionsAreHandedBackClean) {
+    // Without a pipeline: a new set.
+    tagfacets* plain = slBassSubtractCreateFacets(stock, 12);
+    ASSERT_NE(plain, nullptr);
+    EXPECT_EQ(plain->triCount, 12);
+    slDestroyFacets(plain);
+    auto formed = [](SLbass* s) {
+        qxpos lo{0, 0, 0}, hi{8, 8, 10}, origin{0, 0, 0};
+        double pitch = 1.0;
+        ASSERT_EQ(slSpecFormBass(s, &lo, &hi, &origin, &pitch), 0);
+        stocktest::FillBox(s, {0, 0, 0}, {8, 8, 10});
+        slBassSubtractInit(s);
+    };
+    StockPtr viaSet, uncut;
+    formed(viaSet);
+    formed(uncut);
+    formed(stock);
+    stocktest::FacetsPtr box = stocktest::SweptBox({1.2, 1.2, 0.5}, {3.7, 6.1, 6});
+    // The pipeline copies the box and keeps the copy once the subtraction has finished.
+    slBassSubtractPush(stock, box, nullptr, nullptr);
+    ASSERT_EQ(slBassSubtractGetResult(stock), 1); // the boards changed
+    ASSERT_FALSE(stocktest::SameBoards(stock, uncut));
+    tagfacets* reused = slBassSubtractCreateFacets(stock, 12);
+    ASSERT_NE(reused, nullptr);
+    ASSERT_EQ(reused->triCount, 12);
+    EXPECT_EQ(reused->tree, nullptr);
+    for (int32_t i = 0; i < 12; ++i)
+        EXPECT_EQ(reused->order[i], i);
+    tagfacets* other = slBassSubtractCreateFacets(stock, 13);
+    ASSERT_NE(other, nullptr);
+    EXPECT_EQ(other->triCount, 13);
+    slDestroyFacets(other);
+    // Filled with the box and pushed into another stock's pipeline, it cuts what the box cut.
+    for (int32_t b = 0; b < box->blockCount; ++b) {
+        std::copy_n(box->vtxBlocks[b], box->blockSizes[b], reused->vtxBlocks[b]);
+        std::copy_n(box->nrmBlocks[b], box->blockSizes[b], reused->nrmBlocks[b]);
+    }
+    std::copy_n(box->colors, 12, reused->colors);
+    slSetMinMaxFacets(reused);
+    slBassSubtractPush(viaSet, slBassThreadPoolPushSerialTarget(), reused, nullptr, nullptr);
+    ASSERT_EQ(slBassSubtractGetResult(viaSet), 1);
+    EXPECT_TRUE(stocktest::SameBoards(stock, viaSet));
 }
 
 TEST_F(PipelineTest, ReinitialisingWaitsForQueuedJobsAndTasksWithoutPipelineAreDropped) {
