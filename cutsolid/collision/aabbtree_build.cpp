@@ -17,12 +17,7 @@
 namespace {
 
 // Query nodes and box blocks of released trees, kept per thread: a tool build releases twelve.
-struct TreeBufferLimits {
-    static constexpr int kKeep = 24;
-    static constexpr size_t kMinBytes = 4 * 1024;
-    static constexpr size_t kMaxTotal = 16 * 1024 * 1024;
-};
-using TreeBuffers = cutsolid::SpareBuffers<TreeBufferLimits>;
+using TreeBuffers = cutsolid::SpareBuffers<24, 4 * 1024, 16 * 1024 * 1024>;
 
 void* TakeBuffer(size_t bytes) {
     return TreeBuffers::Take(bytes);
@@ -396,15 +391,18 @@ tagaabbtreemodel* slCreateAABBTreeModel() {
     return static_cast<tagaabbtreemodel*>(std::calloc(1, sizeof(tagaabbtreemodel)));
 }
 
-void ClearAABBTreeModel(tagaabbtreemodel* model) {
-    if (!model) return;
+namespace {
+
+// Frees the trees of a model; `keepBoxes` returns the query's boxes to the model's pool for a rebuild,
+// which a model about to be destroyed (its blocks freed whole) does not need.
+void ClearTrees(tagaabbtreemodel* model, bool keepBoxes) {
     FreeBuildTree(model->triangleBuild);
     model->triangleBuild = nullptr;
     std::free(model->stockBuild);
     model->stockBuild = nullptr;
     if (model->query) {
         // The boxes of the old tree go back to the pool, so rebuilding does not grow it.
-        ReturnQueryBoxes(model);
+        if (keepBoxes) ReturnQueryBoxes(model);
         // Node arrays are as long as their published count (zero while a build had not finished).
         GiveBuffer(model->query->nodes,
                    static_cast<size_t>(model->query->count) * sizeof(tagoptaabbtreenode));
@@ -413,9 +411,16 @@ void ClearAABBTreeModel(tagaabbtreemodel* model) {
     }
 }
 
+} // namespace
+
+void ClearAABBTreeModel(tagaabbtreemodel* model) {
+    if (model) ClearTrees(model, true);
+}
+
 tagaabbtreemodel* slDestroyAABBTreeModel(tagaabbtreemodel* model) {
     if (!model) return nullptr;
-    ClearAABBTreeModel(model);
+    // Every box lives in one of the model's blocks, freed here.
+    ClearTrees(model, false);
     while (model->blocks) {
         AABBBoxBlock* previous = model->blocks->previous;
         GiveBuffer(model->blocks, BlockBytes(model->blocks->capacity));

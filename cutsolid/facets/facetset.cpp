@@ -15,12 +15,7 @@ thread_local long tFacetLastError = 0;
 
 // Storage of released sets, kept per thread: a tool build releases six sets of up to a few MB and
 // makes them again at once.
-struct SetBufferLimits {
-    static constexpr int kKeep = 48;
-    static constexpr size_t kMinBytes = 4 * 1024;
-    static constexpr size_t kMaxTotal = 16 * 1024 * 1024;
-};
-using SetBuffers = cutsolid::SpareBuffers<SetBufferLimits>;
+using SetBuffers = cutsolid::SpareBuffers<48, 4 * 1024, 16 * 1024 * 1024>;
 
 // A kept or new buffer of `bytes`, zeroed as calloc gives it.
 void* TakeZeroed(size_t bytes) {
