@@ -41,6 +41,12 @@ struct tagdbgcolcounter {
 CUTSOLID_API tagaabbtreemodel* slCreateAABBTreeModel();
 CUTSOLID_API long slBuildAABBTreeModelFacet(SLfacet* mesh);
 CUTSOLID_API long slBuildAABBTreeModelFacets(tagfacets* set);
+// The tree of a set whose triangles are those of `first` followed by those of `second` (either may be
+// null or empty), joined from the parts' trees under a new root, or the one part's tree copied: far
+// cheaper than a build, it answers every query with the same triangles (a different tree shape) and
+// its root box is the set's exact extent, as a build's. A full build when a part that holds triangles
+// has no tree or the counts disagree. The caller vouches that the triangles are the parts'.
+CUTSOLID_API long slJoinAABBTreeModelFacets(tagfacets* set, const tagfacets* first, const tagfacets* second);
 CUTSOLID_API long slBuildAABBTreeModelBass(SLbass* stock);
 CUTSOLID_API long slRefitAABBTreeModelBass(SLbass* stock);
 CUTSOLID_API tagaabbtreemodel* slDestroyAABBTreeModel(tagaabbtreemodel* model);

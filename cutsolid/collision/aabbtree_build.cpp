@@ -1,8 +1,10 @@
 // Triangle trees over facet meshes and triangle sets: a top-down build that halves each run at
-// the mean centroid along the axis of largest centroid variance, then flattened into the
-// three-word query form whose boxes come from a pooled allocator.
+// the mean centroid along the axis of largest centroid variance, written straight into the
+// three-word query form whose boxes come from a pooled allocator; and trees of sets made of two
+// parts, joined from the parts' trees under a new root.
 #include "cutsolid/collision/aabbtree.h"
 
+#include "cutsolid/facets/sparebuffers.h"
 #include "cutsolid/slcollision.h"
 #include "cutsolid/slfacets.h"
 
@@ -14,64 +16,15 @@
 
 namespace {
 
-// Large buffers (query nodes, box blocks) of released trees, kept per thread for the next build. A tool
-// build makes trees of thousands of triangles and frees the previous build's; given back to the heap,
-// those megabytes go back to the system and every page faults in again on the next build, which costs
-// more than building the trees. Buffers come back uninitialised, as from malloc.
-class SpareBuffers {
-public:
-    ~SpareBuffers() {
-        while (count_ > 0)
-            std::free(entries_[--count_].p);
-        closed = true;
-    }
-
-    // The smallest kept buffer of at least `bytes`, or a new one; null when out of memory.
-    void* Take(size_t bytes) {
-        int best = -1;
-        for (int i = 0; i < count_; ++i) {
-            if (entries_[i].bytes >= bytes && (best < 0 || entries_[i].bytes < entries_[best].bytes))
-                best = i;
-        }
-        if (best < 0) return std::malloc(bytes);
-        void* p = entries_[best].p;
-        total_ -= entries_[best].bytes;
-        entries_[best] = entries_[--count_];
-        return p;
-    }
-
-    // Keeps a buffer of `bytes` (at least); false when it is not kept and the caller frees it.
-    bool Give(void* p, size_t bytes) {
-        if (bytes < kMinBytes || count_ == kKeep || total_ + bytes > kMaxTotal) return false;
-        entries_[count_++] = {p, bytes};
-        total_ += bytes;
-        return true;
-    }
-
-    static thread_local bool closed;
-
-private:
-    static constexpr int kKeep = 12;
-    static constexpr size_t kMinBytes = 64 * 1024;
-    static constexpr size_t kMaxTotal = 16 * 1024 * 1024;
-    struct Entry {
-        void* p;
-        size_t bytes;
-    };
-    Entry entries_[kKeep];
-    int count_ = 0;
-    size_t total_ = 0;
-};
-
-thread_local bool SpareBuffers::closed = false;
-thread_local SpareBuffers tSpare;
+// Query nodes and box blocks of released trees, kept per thread: a tool build releases twelve.
+using TreeBuffers = cutsolid::SpareBuffers<24, 4 * 1024, 16 * 1024 * 1024>;
 
 void* TakeBuffer(size_t bytes) {
-    return SpareBuffers::closed ? std::malloc(bytes) : tSpare.Take(bytes);
+    return TreeBuffers::Take(bytes);
 }
 
 void GiveBuffer(void* p, size_t bytes) {
-    if (p != nullptr && (SpareBuffers::closed || !tSpare.Give(p, bytes))) std::free(p);
+    TreeBuffers::Give(p, bytes);
 }
 
 // Vertex source of a build: a mesh's polygon array or a set's blocks.
@@ -123,21 +76,62 @@ void ReleaseModel(tagaabbtreemodel*& slot) {
     slot = slDestroyAABBTreeModel(slot);
 }
 
-// Per-triangle data kept parallel to the build tree's index list and permuted with it, so that
-// every run reads a contiguous stretch of memory.
+// Per-triangle data of a build: the triangle's index, centroid and box, permuted as runs are split
+// so that every run reads a contiguous stretch of memory.
 struct TriangleEntry {
     double centroid[3];
     double lo[3], hi[3];
+    int32_t index;
 };
 
-// Box of a node's run; leaves stay leaves, larger runs are split (step C of the build).
-bool FitTriangleNodes(AABBBuildTree* tree, std::vector<TriangleEntry>& entries, int32_t capacity) {
-    std::vector<tagaabbtreenode*> pending{tree->root};
+// A node still to be fitted: its slot in the query array and its run of entries.
+struct PendingRun {
+    int32_t node;
+    int32_t start;
+    int32_t length;
+};
+
+// Working memory of a build, kept per thread: a tool build makes several trees of a few thousand
+// triangles each, and fresh zeroed blocks of that size cost more in page faults than the build.
+struct BuildScratch {
+    std::vector<TriangleEntry> entries;
+    std::vector<PendingRun> pending;
+};
+
+// The box of one triangle, as the build and the root of a joined tree take it.
+inline void TriangleBounds(const qxpos v[3], double lo[3], double hi[3]) {
+    for (int a = 0; a < 3; ++a) {
+        const double c0 = Get3(v[0], a), c1 = Get3(v[1], a), c2 = Get3(v[2], a);
+        lo[a] = std::min(c0, std::min(c1, c2));
+        hi[a] = std::max(c0, std::max(c1, c2));
+    }
+}
+
+void WriteBox(tagaabbbox* box, const double mn[3], const double mx[3]) {
+    box->cx = (mx[0] + mn[0]) * 0.5;
+    box->cy = (mx[1] + mn[1]) * 0.5;
+    box->cz = (mx[2] + mn[2]) * 0.5;
+    box->hx = (mx[0] - mn[0]) * 0.5;
+    box->hy = (mx[1] - mn[1]) * 0.5;
+    box->hz = (mx[2] - mn[2]) * 0.5;
+}
+
+// Fits every node's box and splits runs longer than one (step C), writing the query form as it goes
+// (step D): nodes are visited depth first, first child first, and a split node's child pair takes the
+// next two free slots, which is the layout a depth-first flattening of a separate build tree gives.
+// A leaf's run is final when it is visited: later splits permute only runs below other nodes.
+bool FitQueryNodes(tagaabbtreemodel* model, BuildScratch& scratch, int32_t n, int32_t count) {
+    tagoptaabbtreenode* nodes = model->query->nodes;
+    TriangleEntry* entries = scratch.entries.data();
+    std::vector<PendingRun>& pending = scratch.pending;
+    pending.clear();
+    pending.push_back({0, 0, n});
+    int32_t next = 1;
     while (!pending.empty()) {
-        tagaabbtreenode* node = pending.back();
+        const PendingRun r = pending.back();
         pending.pop_back();
-        TriangleEntry* run = entries.data() + (node->run - tree->indices);
-        const int32_t len = node->runLength;
+        TriangleEntry* run = entries + r.start;
+        const int32_t len = r.length;
         double mn[3] = {std::numeric_limits<double>::max(), std::numeric_limits<double>::max(),
                         std::numeric_limits<double>::max()};
         double mx[3] = {-mn[0], -mn[1], -mn[2]};
@@ -150,12 +144,16 @@ bool FitTriangleNodes(AABBBuildTree* tree, std::vector<TriangleEntry>& entries, 
                 mean[a] += run[j].centroid[a];
             }
         }
-        for (int a = 0; a < 3; ++a) {
-            node->c[a] = (mx[a] + mn[a]) * 0.5;
-            node->h[a] = (mx[a] - mn[a]) * 0.5;
+        tagaabbbox* box = TakeBox(model);
+        if (!box) return false;
+        WriteBox(box, mn, mx);
+        tagoptaabbtreenode& node = nodes[r.node];
+        node.box = box;
+        node.origin = 0;
+        if (len == 1) {
+            node.children = static_cast<uint64_t>(run[0].index) * 2 + 1;
+            continue;
         }
-        node->childPair = 0;
-        if (len == 1) continue;
 
         for (double& m : mean)
             m /= len;
@@ -177,7 +175,6 @@ bool FitTriangleNodes(AABBBuildTree* tree, std::vector<TriangleEntry>& entries, 
             k = 0;
             for (int32_t j = 0; j < len; ++j) {
                 if (run[j].centroid[axis] > mean[axis]) {
-                    std::swap(node->run[j], node->run[k]);
                     std::swap(run[j], run[k]);
                     ++k;
                 }
@@ -189,63 +186,29 @@ bool FitTriangleNodes(AABBBuildTree* tree, std::vector<TriangleEntry>& entries, 
         // queries, and halving keeps the build from going quadratic on a degenerate mesh.
         if (k == 0 || k == len) k = len / 2;
 
-        if (tree->nodeCounter + 1 >= capacity) return false;
-        tagaabbtreenode* pair = tree->store + tree->nodeCounter;
-        tree->nodeCounter += 2;
-        node->childPair = reinterpret_cast<uintptr_t>(pair) | 1u;
-        pair[0] = tagaabbtreenode{};
-        pair[1] = tagaabbtreenode{};
-        pair[0].run = node->run;
-        pair[0].runLength = k;
-        pair[1].run = node->run + k;
-        pair[1].runLength = len - k;
-        // The first child's subtree is fitted before the second's.
-        pending.push_back(&pair[1]);
-        pending.push_back(&pair[0]);
-    }
-    return true;
-}
-
-// Copies the build tree into the query array, depth first (step D); false on inconsistency.
-bool FlattenTriangleTree(tagaabbtreemodel* model, AABBBuildTree* tree, int32_t count) {
-    tagoptaabbtreenode* nodes = model->query->nodes;
-    int32_t next = 1;
-    std::vector<std::pair<const tagaabbtreenode*, tagoptaabbtreenode*>> pending{{tree->root, &nodes[0]}};
-    while (!pending.empty()) {
-        auto [src, dst] = pending.back();
-        pending.pop_back();
-        tagaabbbox* box = TakeBox(model);
-        if (!box) return false;
-        box->cx = src->c[0];
-        box->cy = src->c[1];
-        box->cz = src->c[2];
-        box->hx = src->h[0];
-        box->hy = src->h[1];
-        box->hz = src->h[2];
-        dst->box = box;
-        dst->origin = 0;
-        const tagaabbtreenode* kids = BuildChildren(*src);
-        if (!kids) {
-            dst->children = static_cast<uint64_t>(src->run[0]) * 2 + 1;
-            continue;
-        }
         if (next + 1 >= count) return false;
-        tagoptaabbtreenode* pair = nodes + next;
+        node.children = reinterpret_cast<uintptr_t>(nodes + next);
+        // The first child's subtree is fitted before the second's.
+        pending.push_back({next + 1, r.start + k, len - k});
+        pending.push_back({next, r.start, k});
         next += 2;
-        dst->children = reinterpret_cast<uintptr_t>(pair);
-        pending.push_back({&kids[1], &pair[1]});
-        pending.push_back({&kids[0], &pair[0]});
     }
     return next == count;
 }
 
-// Working memory of a build, kept per thread: a tool build makes several trees of a few thousand
-// triangles each, and fresh zeroed blocks of that size cost more in page faults than the build.
-struct BuildScratch {
-    std::vector<int32_t> indices;
-    std::vector<tagaabbtreenode> store;
-    std::vector<TriangleEntry> entries;
-};
+// Gives a model an empty query array of `count` nodes and boxes for all of them; the array's count is
+// published by the caller once every node holds a box, so a failed build never walks unwritten nodes
+// when it is cleared.
+long StartQueryNodes(tagaabbtreemodel* model, int32_t count) {
+    model->query = static_cast<AABBQueryNodes*>(std::calloc(1, sizeof(AABBQueryNodes)));
+    if (!model->query) return -6;
+    model->query->nodes =
+        static_cast<tagoptaabbtreenode*>(TakeBuffer(static_cast<size_t>(count) * sizeof(tagoptaabbtreenode)));
+    if (!model->query->nodes) return -604;
+    model->query->count = 0;
+    if (!ReserveBoxes(model, count)) return -6;
+    return 0;
+}
 
 // Steps 4 to 7 of a triangle-tree build on a model whose owner has n >= 2 triangles.
 long BuildTriangleTree(tagaabbtreemodel* model, const TriangleSource& src, int32_t n) {
@@ -253,58 +216,125 @@ long BuildTriangleTree(tagaabbtreemodel* model, const TriangleSource& src, int32
     const int32_t count = 2 * n - 1;
     thread_local BuildScratch scratch;
     try {
-        scratch.indices.resize(static_cast<size_t>(n));
-        scratch.store.resize(static_cast<size_t>(count));
         scratch.entries.resize(static_cast<size_t>(n));
+        scratch.pending.reserve(64);
     } catch (...) {
         return -6;
     }
-    AABBBuildTree tree{};
-    tree.indices = scratch.indices.data();
-    tree.store = scratch.store.data();
-    for (int32_t i = 0; i < n; ++i)
-        tree.indices[i] = i;
-    tree.nodeCounter = 1;
-    tree.root = tree.store;
-    *tree.root = tagaabbtreenode{};
-    tree.root->run = tree.indices;
-    tree.root->runLength = n;
-
-    std::vector<TriangleEntry>& entries = scratch.entries;
     // One third rounded to single precision, applied in double precision.
     constexpr double kThird = 0.3333333432674408;
     for (int32_t i = 0; i < n; ++i) {
         qxpos v[3];
         src.Vertices(i, v);
-        TriangleEntry& e = entries[static_cast<size_t>(i)];
+        TriangleEntry& e = scratch.entries[static_cast<size_t>(i)];
         e.centroid[0] = (v[0].x + v[1].x + v[2].x) * kThird;
         e.centroid[1] = (v[0].y + v[1].y + v[2].y) * kThird;
         e.centroid[2] = (v[0].z + v[1].z + v[2].z) * kThird;
-        for (int a = 0; a < 3; ++a) {
-            const double c0 = Get3(v[0], a), c1 = Get3(v[1], a), c2 = Get3(v[2], a);
-            e.lo[a] = std::min(c0, std::min(c1, c2));
-            e.hi[a] = std::max(c0, std::max(c1, c2));
-        }
+        TriangleBounds(v, e.lo, e.hi);
+        e.index = i;
     }
-    if (!FitTriangleNodes(&tree, entries, count) || tree.nodeCounter != count) return -604;
-
-    model->query = static_cast<AABBQueryNodes*>(std::calloc(1, sizeof(AABBQueryNodes)));
-    if (!model->query) return -6;
-    // Every node is written by the flattening, which checks that it filled them all.
-    model->query->nodes =
-        static_cast<tagoptaabbtreenode*>(TakeBuffer(static_cast<size_t>(count) * sizeof(tagoptaabbtreenode)));
-    if (!model->query->nodes) return -604;
-    // The count is published only once every node holds a box, so a failed build never walks
-    // unwritten nodes when it is cleared.
-    model->query->count = 0;
-    if (!ReserveBoxes(model, count)) return -6;
-    if (!FlattenTriangleTree(model, &tree, count)) return -604;
+    const long started = StartQueryNodes(model, count);
+    if (started != 0) return started;
+    if (!FitQueryNodes(model, scratch, n, count)) return -604;
     model->query->count = count;
     model->kind = 0;
     return 0;
 }
 
+// Copies a part's query nodes into a joined array: the part's root into slot `root`, its node i >= 1
+// into slot `at` + i - 1, child pairs moved alike and leaf codes moved by `offset` triangles. Each node
+// gets a box of its own from the model's pool, taken in slot order.
+void CopyPartNodes(tagaabbtreemodel* model, const AABBQueryNodes& part, int32_t root, int32_t at,
+                   int64_t offset) {
+    tagoptaabbtreenode* nodes = model->query->nodes;
+    const tagoptaabbtreenode* from = part.nodes;
+    auto copy = [&](int32_t i, int32_t slot) {
+        const tagoptaabbtreenode& src = from[i];
+        tagoptaabbtreenode& dst = nodes[slot];
+        tagaabbbox* box = TakeBox(model);
+        *box = *src.box;
+        box->next = nullptr;
+        dst.box = box;
+        dst.origin = src.origin;
+        if (IsLeaf(src)) {
+            dst.children = src.children + 2 * static_cast<uint64_t>(offset);
+        } else {
+            const int64_t pair = ChildPair(src) - from;
+            dst.children = reinterpret_cast<uintptr_t>(nodes + at + pair - 1);
+        }
+    };
+    copy(0, root);
+    for (int32_t i = 1; i < part.count; ++i)
+        copy(i, at + i - 1);
+}
+
 } // namespace
+
+long slJoinAABBTreeModelFacets(tagfacets* set, const tagfacets* first, const tagfacets* second) {
+    if (!set) return -603;
+    // The parts that hold triangles, in order, with the first triangle of each in the set.
+    const tagfacets* parts[2];
+    int32_t offsets[2];
+    int used = 0;
+    int64_t total = 0;
+    bool joinable = set->triCount >= 2;
+    for (const tagfacets* part : {first, second}) {
+        if (!part || part->triCount <= 0) continue;
+        if (part == set || part->tree == set->tree || !QueryRoot(part->tree)) joinable = false;
+        parts[used] = part;
+        offsets[used] = static_cast<int32_t>(total);
+        ++used;
+        total += part->triCount;
+    }
+    if (!joinable || used == 0 || total != set->triCount) return slBuildAABBTreeModelFacets(set);
+
+    if (!set->tree) {
+        set->tree = slCreateAABBTreeModel();
+        if (!set->tree) return -6;
+    }
+    tagaabbtreemodel* model = set->tree;
+    ClearAABBTreeModel(model);
+    const int32_t n = set->triCount;
+    const int32_t count = 2 * n - 1;
+    long rc = StartQueryNodes(model, count);
+    if (rc != 0) {
+        ReleaseModel(set->tree);
+        return rc;
+    }
+    if (used == 1) {
+        // One part holds every triangle: its tree as it is.
+        CopyPartNodes(model, *parts[0]->tree->query, 0, 1, 0);
+    } else {
+        // The new root's box is the exact extent of the set's vertices, as a full build gives it.
+        double mn[3] = {std::numeric_limits<double>::max(), std::numeric_limits<double>::max(),
+                        std::numeric_limits<double>::max()};
+        double mx[3] = {-mn[0], -mn[1], -mn[2]};
+        TriangleSource src;
+        src.set = set;
+        for (int32_t i = 0; i < n; ++i) {
+            qxpos v[3];
+            src.Vertices(i, v);
+            double lo[3], hi[3];
+            TriangleBounds(v, lo, hi);
+            for (int a = 0; a < 3; ++a) {
+                if (lo[a] < mn[a]) mn[a] = lo[a];
+                if (hi[a] > mx[a]) mx[a] = hi[a];
+            }
+        }
+        tagoptaabbtreenode& root = model->query->nodes[0];
+        root.box = TakeBox(model);
+        WriteBox(root.box, mn, mx);
+        root.origin = 0;
+        root.children = reinterpret_cast<uintptr_t>(model->query->nodes + 1);
+        const AABBQueryNodes& a = *parts[0]->tree->query;
+        const AABBQueryNodes& b = *parts[1]->tree->query;
+        CopyPartNodes(model, a, 1, 3, 0);
+        CopyPartNodes(model, b, 2, 3 + a.count - 1, offsets[1]);
+    }
+    model->query->count = count;
+    model->kind = 0;
+    return 0;
+}
 
 namespace {
 
@@ -361,15 +391,18 @@ tagaabbtreemodel* slCreateAABBTreeModel() {
     return static_cast<tagaabbtreemodel*>(std::calloc(1, sizeof(tagaabbtreemodel)));
 }
 
-void ClearAABBTreeModel(tagaabbtreemodel* model) {
-    if (!model) return;
+namespace {
+
+// Frees the trees of a model; `keepBoxes` returns the query's boxes to the model's pool for a rebuild,
+// which a model about to be destroyed (its blocks freed whole) does not need.
+void ClearTrees(tagaabbtreemodel* model, bool keepBoxes) {
     FreeBuildTree(model->triangleBuild);
     model->triangleBuild = nullptr;
     std::free(model->stockBuild);
     model->stockBuild = nullptr;
     if (model->query) {
         // The boxes of the old tree go back to the pool, so rebuilding does not grow it.
-        ReturnQueryBoxes(model);
+        if (keepBoxes) ReturnQueryBoxes(model);
         // Node arrays are as long as their published count (zero while a build had not finished).
         GiveBuffer(model->query->nodes,
                    static_cast<size_t>(model->query->count) * sizeof(tagoptaabbtreenode));
@@ -378,9 +411,16 @@ void ClearAABBTreeModel(tagaabbtreemodel* model) {
     }
 }
 
+} // namespace
+
+void ClearAABBTreeModel(tagaabbtreemodel* model) {
+    if (model) ClearTrees(model, true);
+}
+
 tagaabbtreemodel* slDestroyAABBTreeModel(tagaabbtreemodel* model) {
     if (!model) return nullptr;
-    ClearAABBTreeModel(model);
+    // Every box lives in one of the model's blocks, freed here.
+    ClearTrees(model, false);
     while (model->blocks) {
         AABBBoxBlock* previous = model->blocks->previous;
         GiveBuffer(model->blocks, BlockBytes(model->blocks->capacity));

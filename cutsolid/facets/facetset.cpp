@@ -5,12 +5,24 @@
 #include <cstring>
 
 #include "cutsolid/facets/facetinternal.h"
+#include "cutsolid/facets/sparebuffers.h"
 
 using namespace cutsolid::facets;
 
 namespace {
 
 thread_local long tFacetLastError = 0;
+
+// Storage of released sets, kept per thread: a tool build releases six sets of up to a few MB and
+// makes them again at once.
+using SetBuffers = cutsolid::SpareBuffers<48, 4 * 1024, 16 * 1024 * 1024>;
+
+// A kept or new buffer of `bytes`, zeroed as calloc gives it.
+void* TakeZeroed(size_t bytes) {
+    void* p = SetBuffers::Take(bytes);
+    if (p != nullptr) std::memset(p, 0, bytes);
+    return p;
+}
 
 bool ValidIndex(const tagfacets* set, long index) {
     return set != nullptr && index >= 0 && index < set->triCount;
@@ -50,13 +62,13 @@ long InitFacetsStorage(tagfacets& set, int32_t count) {
     for (int32_t b = 0; b < blocks; ++b) {
         const int32_t size = static_cast<int32_t>(left < kFacetsBlockValues ? left : kFacetsBlockValues);
         set.blockSizes[b] = size;
-        set.vtxBlocks[b] = static_cast<double*>(std::calloc(size, sizeof(double)));
-        set.nrmBlocks[b] = static_cast<float*>(std::calloc(size, sizeof(float)));
+        set.vtxBlocks[b] = static_cast<double*>(TakeZeroed(static_cast<size_t>(size) * sizeof(double)));
+        set.nrmBlocks[b] = static_cast<float*>(TakeZeroed(static_cast<size_t>(size) * sizeof(float)));
         if (set.vtxBlocks[b] == nullptr || set.nrmBlocks[b] == nullptr) return -1;
         left -= size;
     }
-    set.colors = static_cast<uint8_t*>(std::calloc(count, 1));
-    set.order = static_cast<int32_t*>(std::malloc(static_cast<size_t>(count) * sizeof(int32_t)));
+    set.colors = static_cast<uint8_t*>(TakeZeroed(static_cast<size_t>(count)));
+    set.order = static_cast<int32_t*>(SetBuffers::Take(static_cast<size_t>(count) * sizeof(int32_t)));
     if (set.colors == nullptr || set.order == nullptr) return -1;
     for (int32_t i = 0; i < count; ++i)
         set.order[i] = i;
@@ -64,16 +76,19 @@ long InitFacetsStorage(tagfacets& set, int32_t count) {
 }
 
 void ResetFacetsStorage(tagfacets& set) {
+    // The arrays hold at least the values the counts say (a set read from a file may hold more); a
+    // failed allocation may leave arrays without a block count: free what is there.
     for (int32_t b = 0; b < set.blockCount; ++b) {
-        if (set.vtxBlocks != nullptr) std::free(set.vtxBlocks[b]);
-        if (set.nrmBlocks != nullptr) std::free(set.nrmBlocks[b]);
+        const size_t size = set.blockSizes != nullptr ? static_cast<size_t>(set.blockSizes[b]) : 0;
+        if (set.vtxBlocks != nullptr) SetBuffers::Give(set.vtxBlocks[b], size * sizeof(double));
+        if (set.nrmBlocks != nullptr) SetBuffers::Give(set.nrmBlocks[b], size * sizeof(float));
     }
-    // A failed allocation may leave arrays without a block count; free what is there.
     std::free(set.vtxBlocks);
     std::free(set.nrmBlocks);
     std::free(set.blockSizes);
-    std::free(set.colors);
-    std::free(set.order);
+    const size_t count = set.triCount > 0 ? static_cast<size_t>(set.triCount) : 0;
+    SetBuffers::Give(set.colors, count);
+    SetBuffers::Give(set.order, count * sizeof(int32_t));
     ReleaseFacetTree(set.tree);
     std::memset(static_cast<void*>(&set), 0, sizeof(tagfacets));
 }

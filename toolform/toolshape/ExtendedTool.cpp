@@ -61,8 +61,9 @@ long tagToolList::BuildShapeFacetEx() {
     if (edgeshape) facets->tool = toolshape::UnionFacets(edge, shank);
     facets->whole = toolshape::UnionFacets(facets->tool, holder);
     facets->shankholder = toolshape::UnionFacets(shank, holder);
-    for (tagfacets* set : {facets->tool, facets->whole, facets->shankholder})
-        toolshape::FinishFacets(set);
+    toolshape::FinishJoinedFacets(facets->tool, edge, shank);
+    toolshape::FinishJoinedFacets(facets->whole, facets->tool, holder);
+    toolshape::FinishJoinedFacets(facets->shankholder, shank, holder);
     return 0;
 }
 

@@ -1,6 +1,8 @@
 // Built mill tool solid: copies, clean-up and release.
 #include "toolform/toolform.h"
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -34,11 +36,37 @@ struct PiecePool {
 thread_local bool PiecePool::closed = false;
 thread_local PiecePool tPieces;
 
+// The three section tables lie back to back, followed by ringz.
+static_assert(offsetof(tagToolShapeRings, ringz) - offsetof(tagToolShapeRings, ringxy) ==
+              3 * sizeof(tagToolShapeRings::ringxy));
+
+// Brings a destroyed piece's storage back to all zero, as a new piece needs it. Pieces are written
+// from zeroed storage up to their last ring only, so of the three 50 KB section tables just the rows
+// below the ring count are cleared: clearing whole pieces cost a user tool's build more than a tenth.
+
+void ClearPieceStorage(void* block, int ringcount) {
+    const int used = std::clamp(ringcount, 0, kToolRingMax);
+    tagToolShapeRings* rings = static_cast<tagToolShape*>(block);
+    const std::size_t rowBytes = sizeof(rings->ringxy[0]);
+    std::memset(rings->ringxy, 0, rowBytes * used);
+    std::memset(rings->upnrmxy, 0, rowBytes * used);
+    std::memset(rings->downnrmxy, 0, rowBytes * used);
+    // Everything before and after the tables.
+    auto* bytes = static_cast<unsigned char*>(block);
+    const auto* tablesBegin = reinterpret_cast<unsigned char*>(rings->ringxy);
+    const auto* tablesEnd = reinterpret_cast<unsigned char*>(rings->ringz);
+    std::memset(bytes, 0, static_cast<std::size_t>(tablesBegin - bytes));
+    std::memset(bytes + (tablesEnd - bytes), 0,
+                sizeof(tagToolShape) - static_cast<std::size_t>(tablesEnd - bytes));
+}
+
 void DeleteChain(tagToolShape*& head) {
     while (head != nullptr) {
         tagToolShape* next = head->nextpiece;
         if (!PiecePool::closed && tPieces.count < PiecePool::kKeep) {
+            const int ringcount = head->ringcount;
             head->~tagToolShape();
+            ClearPieceStorage(head, ringcount);
             tPieces.blocks[tPieces.count++] = head;
         } else {
             delete head;
@@ -100,8 +128,8 @@ void tagToolShape::operator delete(void* p) noexcept {
 
 tagToolShape* tagToolShape::CreateBlank() {
     if (!PiecePool::closed && tPieces.count > 0) {
-        void* p = std::memset(tPieces.blocks[--tPieces.count], 0, sizeof(tagToolShape));
-        return ::new (p) tagToolShape(KeepTables{});
+        // Kept storage is all zero already (ClearPieceStorage).
+        return ::new (tPieces.blocks[--tPieces.count]) tagToolShape(KeepTables{});
     }
     return new tagToolShape(KeepTables{});
 }

@@ -51,9 +51,11 @@ double HolderArcStep();
 int ArcRings(RingBuild& b, int i, double x0, double z0, double x1, double z1, double r, double endNormalDeg,
              bool holder);
 
-// Facets and pieces. A set's tree, box and spheres; a copy of a with b appended (a copy of b alone
+// Facets and pieces. A set's tree, box and spheres; the same for a set made of first's triangles
+// followed by second's, its tree joined from theirs; a copy of a with b appended (a copy of b alone
 // without a, null without both).
 void FinishFacets(tagfacets* set);
+void FinishJoinedFacets(tagfacets* set, const tagfacets* first, const tagfacets* second);
 tagfacets* UnionFacets(const tagfacets* a, const tagfacets* b);
 void BuildToolFacets(tagToolShape* shape, int n);
 void BuildToolPieces(tagToolShape* shape, int n);

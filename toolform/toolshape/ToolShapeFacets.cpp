@@ -52,11 +52,25 @@ struct SetWriter {
 
 } // namespace
 
+namespace {
+
+void FinishBoxes(tagfacets* set) {
+    slSetMinMaxFacets(set);
+    slMakeSphere4Facets(set);
+}
+
+} // namespace
+
 void FinishFacets(tagfacets* set) {
     if (set == nullptr) return;
     slBuildAABBTreeModelFacets(set);
-    slSetMinMaxFacets(set);
-    slMakeSphere4Facets(set);
+    FinishBoxes(set);
+}
+
+void FinishJoinedFacets(tagfacets* set, const tagfacets* first, const tagfacets* second) {
+    if (set == nullptr) return;
+    slJoinAABBTreeModelFacets(set, first, second);
+    FinishBoxes(set);
 }
 
 tagfacets* UnionFacets(const tagfacets* a, const tagfacets* b) {
@@ -166,9 +180,12 @@ void BuildToolFacets(tagToolShape* s, int n) {
     s->toolfacet = b.Build({edge, shank, false});
     s->shankholderfacet = b.Build({false, shank, holder});
     s->wholefacet = b.Build({edge, shank, holder});
-    for (tagfacets* set :
-         {s->edgefacet, s->shankfacet, s->toolfacet, s->holderfacet, s->shankholderfacet, s->wholefacet})
+    for (tagfacets* set : {s->edgefacet, s->shankfacet, s->holderfacet})
         FinishFacets(set);
+    // The unions' trees are joined from their parts' trees rather than built again.
+    FinishJoinedFacets(s->toolfacet, s->edgefacet, s->shankfacet);
+    FinishJoinedFacets(s->shankholderfacet, s->shankfacet, s->holderfacet);
+    FinishJoinedFacets(s->wholefacet, s->toolfacet, s->holderfacet);
 }
 
 namespace {

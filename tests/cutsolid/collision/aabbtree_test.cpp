@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <set>
 #include <utility>
 
@@ -217,8 +218,9 @@ std::set<std::pair<int64_t, int64_t>> BrutePairs(const std::vector<Triangle>& a,
 }
 
 std::set<std::pair<int64_t, int64_t>> TreePairs(tagfacets* a, tagfacets* b, const tagSLm4x4s& ma,
-                                                const tagSLm4x4s& mb, double tol, long* result) {
-    std::vector<int64_t> pairs(2 * 100000);
+                                                const tagSLm4x4s& mb, double tol, long* result,
+                                                int32_t capacity = 100000) {
+    std::vector<int64_t> pairs(2 * static_cast<size_t>(capacity));
     tagaabbtreecollider ctx{};
     ctx.mode = kColSetSet;
     ctx.model1 = a->tree;
@@ -228,7 +230,7 @@ std::set<std::pair<int64_t, int64_t>> TreePairs(tagfacets* a, tagfacets* b, cons
     ctx.matrix1 = ma;
     ctx.matrix2 = mb;
     ctx.tolerance = tol;
-    ctx.pairCapacity = 100000;
+    ctx.pairCapacity = capacity;
     ctx.pairs = pairs.data();
     *result = CollideAABBTrees(&ctx);
     std::set<std::pair<int64_t, int64_t>> out;
@@ -340,6 +342,225 @@ TEST(AABBTreeQuery, SegmentQueriesEqualBruteForceOn100kTriangles) {
     }
     EXPECT_GT(total, 50u);
     slDestroyFacets(set);
+}
+
+// The query form as values: each node's box bits, its child pair's slot or its leaf code, its origin.
+struct NodeImage {
+    double box[6];
+    int64_t pair;
+    uint64_t leaf;
+    uint64_t origin;
+    bool operator==(const NodeImage& o) const {
+        return std::memcmp(box, o.box, sizeof box) == 0 && pair == o.pair && leaf == o.leaf &&
+               origin == o.origin;
+    }
+};
+
+std::vector<NodeImage> TreeImage(const tagaabbtreemodel* model) {
+    std::vector<NodeImage> out;
+    const tagoptaabbtreenode* nodes = QueryRoot(model);
+    if (!nodes) return out;
+    for (int32_t i = 0; i < model->query->count; ++i) {
+        const tagoptaabbtreenode& n = nodes[i];
+        const tagaabbbox& b = *n.box;
+        NodeImage img{{b.cx, b.cy, b.cz, b.hx, b.hy, b.hz}, -1, 0, n.origin};
+        if (IsLeaf(n)) {
+            img.leaf = n.children;
+        } else {
+            img.pair = ChildPair(n) - nodes;
+        }
+        out.push_back(img);
+    }
+    return out;
+}
+
+std::vector<Triangle> Moved(std::vector<Triangle> tris, double dx) {
+    for (Triangle& t : tris) {
+        for (qxpos& v : t)
+            v.x += dx;
+    }
+    return tris;
+}
+
+std::vector<Triangle> Joined(const std::vector<Triangle>& a, const std::vector<Triangle>& b) {
+    std::vector<Triangle> out = a;
+    out.insert(out.end(), b.begin(), b.end());
+    return out;
+}
+
+// A part of a joined set: null (count -1), empty (0) or the triangles with the tree a build gives
+// them (none for a single triangle).
+tagfacets* MakePart(int count, const std::vector<Triangle>& tris) {
+    if (count < 0) return nullptr;
+    tagfacets* set = count == 0 ? slCreateFacets(0) : MakeSet(tris);
+    if (count > 0) slBuildAABBTreeModelFacets(set);
+    return set;
+}
+
+// A joined tree finds every pair a full build finds, which is every pair testing all pairs finds,
+// with the set as first and as second object; the moving-box query (root boxes only) answers alike.
+void ExpectQueriesAsFullBuild(tagfacets* joined, tagfacets* full, const std::vector<Triangle>& tris,
+                              unsigned seed) {
+    std::mt19937 gen(seed);
+    const auto probeTris = BoxTriangles(P(-4, -3, -2), P(4, 3, 2));
+    tagfacets* probe = MakeSet(probeTris);
+    ASSERT_EQ(slBuildAABBTreeModelFacets(probe), 0);
+    qxpos lo = tris[0][0], hi = tris[0][0];
+    for (const Triangle& t : tris) {
+        for (const qxpos& v : t) {
+            lo = P(std::min(lo.x, v.x), std::min(lo.y, v.y), std::min(lo.z, v.z));
+            hi = P(std::max(hi.x, v.x), std::max(hi.y, v.y), std::max(hi.z, v.z));
+        }
+    }
+    std::uniform_real_distribution<double> ux(lo.x - 3, hi.x + 3), uy(lo.y - 3, hi.y + 3),
+        uz(lo.z - 3, hi.z + 3);
+    std::uniform_real_distribution<double> angle(0, 6.28);
+    const tagSLm4x4s ma = Placement(0.2, 0.4, P(-1, 2, 0.5));
+    int withContact = 0;
+    const int queries = 12;
+    for (int q = 0; q < queries; ++q) {
+        SCOPED_TRACE(q);
+        const tagSLm4x4s mb = Placement(angle(gen), angle(gen), P(ux(gen), uy(gen), uz(gen)));
+        const tagSLm4x4s mbInSet = slM4x4Concate(mb, ma);
+        const double tol = q % 2 ? 0.0 : 0.05;
+        long joinedRc = 0, fullRc = 0;
+        const auto brute = BrutePairs(tris, probeTris, Identity(), mb, tol);
+        ASSERT_EQ(TreePairs(joined, probe, Identity(), mb, tol, &joinedRc, 4096), brute);
+        ASSERT_EQ(TreePairs(full, probe, Identity(), mb, tol, &fullRc, 4096), brute);
+        EXPECT_EQ(joinedRc, fullRc);
+        // The set as second object, both placed.
+        ASSERT_EQ(TreePairs(probe, joined, mbInSet, ma, tol, &joinedRc, 4096),
+                  BrutePairs(probeTris, tris, mbInSet, ma, tol));
+        tagSLm4x4s a = ma, b = mbInSet;
+        EXPECT_EQ(slCollisionFacetsXFacets(joined, probe, &a, &b, tol),
+                  slCollisionFacetsXFacets(full, probe, &a, &b, tol));
+        qxpos start = P(0, 0, 0), end = P(ux(gen) - ux(gen), 0, uz(gen) - uz(gen));
+        double f1 = -1, l1 = -1, f2 = -1, l2 = -1;
+        EXPECT_EQ(slColMovingAABBXAABBs(joined, probe, &a, &b, &start, &end, &f1, &l1, tol),
+                  slColMovingAABBXAABBs(full, probe, &a, &b, &start, &end, &f2, &l2, tol));
+        EXPECT_EQ(f1, f2);
+        EXPECT_EQ(l1, l2);
+        withContact += !brute.empty();
+    }
+    EXPECT_GT(withContact, 0);
+    EXPECT_LT(withContact, queries);
+    slDestroyFacets(probe);
+}
+
+// Sets made of two parts get their tree joined from the parts' trees: a new root over the two part
+// roots, or one part's tree as it is when the other is empty; a part without a tree means a full build.
+TEST(AABBTreeJoin, JoinedTreesAnswerQueriesAsFullBuilds) {
+    enum Shape { kJoin, kCopyFirst, kCopySecond, kFull };
+    struct Case {
+        const char* name;
+        int first, second; // triangles; -1 a null part
+        double dx;         // the second part moved along x
+        Shape shape;
+    };
+    const Case cases[] = {
+        {"parts apart", 150, 100, 40, kJoin},
+        {"parts interleaved", 150, 100, 0, kJoin},
+        {"two-triangle second part", 150, 2, 5, kJoin},
+        {"second part empty", 150, 0, 0, kCopyFirst},
+        {"second part null", 150, -1, 0, kCopyFirst},
+        {"first part empty", 0, 120, 0, kCopySecond},
+        {"single-triangle part without a tree", 150, 1, 5, kFull},
+    };
+    std::mt19937 gen(11);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto ta = RandomTriangles(gen, std::max(c.first, 0), 25, 0.8);
+        const auto tb = Moved(RandomTriangles(gen, std::max(c.second, 0), 25, 0.8), c.dx);
+        const auto all = Joined(ta, tb);
+        tagfacets* a = MakePart(c.first, ta);
+        tagfacets* b = MakePart(c.second, tb);
+        tagfacets* joined = MakeSet(all);
+        tagfacets* full = MakeSet(all);
+        ASSERT_EQ(slJoinAABBTreeModelFacets(joined, a, b), 0);
+        ASSERT_EQ(slBuildAABBTreeModelFacets(full), 0);
+        ExpectWellFormed(joined->tree, all);
+        const auto image = TreeImage(joined->tree);
+        const auto fullImage = TreeImage(full->tree);
+        // The root box is the exact extent, bit for bit a full build's.
+        EXPECT_TRUE(std::memcmp(image[0].box, fullImage[0].box, sizeof image[0].box) == 0);
+        switch (c.shape) {
+        case kJoin: {
+            const auto ia = TreeImage(a->tree), ib = TreeImage(b->tree);
+            EXPECT_EQ(image[0].pair, 1);
+            EXPECT_TRUE(std::memcmp(image[1].box, ia[0].box, sizeof image[1].box) == 0);
+            EXPECT_TRUE(std::memcmp(image[2].box, ib[0].box, sizeof image[2].box) == 0);
+            break;
+        }
+        case kCopyFirst:
+            EXPECT_EQ(image, TreeImage(a->tree));
+            break;
+        case kCopySecond:
+            EXPECT_EQ(image, TreeImage(b->tree));
+            break;
+        case kFull:
+            EXPECT_EQ(image, fullImage);
+            break;
+        }
+        ExpectQueriesAsFullBuild(joined, full, all, 21);
+        for (tagfacets* set : {a, b, joined, full})
+            slDestroyFacets(set);
+    }
+}
+
+// A joined set is a part again (the whole tool is the tool joined with its holder), and joining anew
+// on the same model reuses its boxes.
+TEST(AABBTreeJoin, JoinOfAJoinedTreeAndRejoin) {
+    std::mt19937 gen(12);
+    const auto ta = RandomTriangles(gen, 120, 30, 0.8);
+    const auto tb = Moved(RandomTriangles(gen, 90, 30, 0.8), 20);
+    const auto tc = Moved(RandomTriangles(gen, 150, 30, 0.8), -10);
+    tagfacets* a = MakePart(120, ta);
+    tagfacets* b = MakePart(90, tb);
+    tagfacets* c = MakePart(150, tc);
+    tagfacets* ab = MakeSet(Joined(ta, tb));
+    ASSERT_EQ(slJoinAABBTreeModelFacets(ab, a, b), 0);
+    const auto all = Joined(Joined(ta, tb), tc);
+    tagfacets* whole = MakeSet(all);
+    tagfacets* full = MakeSet(all);
+    ASSERT_EQ(slJoinAABBTreeModelFacets(whole, ab, c), 0);
+    ASSERT_EQ(slBuildAABBTreeModelFacets(full), 0);
+    ExpectWellFormed(whole->tree, all);
+    ExpectQueriesAsFullBuild(whole, full, all, 22);
+
+    const auto image = TreeImage(whole->tree);
+    const AABBBoxBlock* blocks = whole->tree->blocks;
+    ASSERT_EQ(slJoinAABBTreeModelFacets(whole, ab, c), 0);
+    EXPECT_EQ(TreeImage(whole->tree), image);
+    EXPECT_EQ(whole->tree->blocks, blocks);
+    EXPECT_EQ(whole->tree->freeCount, 0);
+    for (tagfacets* set : {a, b, c, ab, whole, full})
+        slDestroyFacets(set);
+}
+
+// Counts that do not add up, a set joined from itself and too few triangles get what a build gives.
+TEST(AABBTreeJoin, WhatCannotBeJoinedIsBuilt) {
+    std::mt19937 gen(13);
+    const auto ta = RandomTriangles(gen, 60, 20, 0.8);
+    const auto tb = RandomTriangles(gen, 40, 20, 0.8);
+    tagfacets* a = MakePart(60, ta);
+    tagfacets* b = MakePart(40, tb);
+    auto extra = Joined(ta, tb);
+    extra.push_back({P(0, 0, 0), P(1, 0, 0), P(0, 1, 0)});
+    tagfacets* longer = MakeSet(extra);
+    tagfacets* full = MakeSet(extra);
+    ASSERT_EQ(slJoinAABBTreeModelFacets(longer, a, b), 0);
+    ASSERT_EQ(slBuildAABBTreeModelFacets(full), 0);
+    EXPECT_EQ(TreeImage(longer->tree), TreeImage(full->tree));
+    // The set as its own part: its tree is built afresh, not read while it is cleared.
+    ASSERT_EQ(slJoinAABBTreeModelFacets(longer, longer, nullptr), 0);
+    EXPECT_EQ(TreeImage(longer->tree), TreeImage(full->tree));
+
+    tagfacets* one = MakeSet({{P(0, 0, 0), P(1, 0, 0), P(0, 1, 0)}});
+    EXPECT_EQ(slJoinAABBTreeModelFacets(one, one, nullptr), -603);
+    EXPECT_EQ(one->tree, nullptr);
+    EXPECT_EQ(slJoinAABBTreeModelFacets(nullptr, a, b), -603);
+    for (tagfacets* set : {a, b, longer, full, one})
+        slDestroyFacets(set);
 }
 
 } // namespace

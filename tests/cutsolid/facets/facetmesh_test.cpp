@@ -54,6 +54,38 @@ TEST(FacetsStorage, EmptySetHasTheEmptyBoxAndResetKeepsItEmpty) {
     EXPECT_EQ(slDestroyFacets(nullptr), nullptr);
 }
 
+// Storage of a released set is kept for the next set on the thread: a new set still starts with every
+// value, normal and colour zero, whatever the released set held, and the sets do not share storage.
+TEST(FacetsStorage, ReusedStorageStartsZeroed) {
+    for (long count : {500L, 10001L}) {
+        SCOPED_TRACE(count);
+        tagfacets* old = slCreateFacets(count);
+        qxpos v[3] = {{1, 2, 3}, {4, 5, 6}, {7, 8, 9}};
+        qxpos n[3] = {{0, 0, 1}, {0, 1, 0}, {1, 0, 0}};
+        for (long i = 0; i < count; ++i)
+            ASSERT_EQ(slInputFposFacets(old, i, &v[0], &v[1], &v[2], &n[0], &n[1], &n[2], 7, 1), 0);
+        tagfacets* other = slCreateFacets(count);
+        slDestroyFacets(old);
+        tagfacets* set = slCreateFacets(count);
+        ASSERT_NE(set, nullptr);
+        for (int32_t b = 0; b < set->blockCount; ++b) {
+            for (int32_t k = 0; k < set->blockSizes[b]; ++k) {
+                ASSERT_EQ(set->vtxBlocks[b][k], 0.0) << b << " " << k;
+                ASSERT_EQ(set->nrmBlocks[b][k], 0.0f) << b << " " << k;
+            }
+        }
+        for (long i = 0; i < count; ++i) {
+            ASSERT_EQ(set->colors[i], 0);
+            ASSERT_EQ(set->order[i], i);
+        }
+        // Writing one set leaves the other, made while the first was alive, untouched.
+        ASSERT_EQ(slInputFposFacets(set, 0, &v[0], &v[1], &v[2], &n[0], &n[1], &n[2], 7, 1), 0);
+        EXPECT_EQ(other->vtxBlocks[0][0], 0.0);
+        slDestroyFacets(other);
+        slDestroyFacets(set);
+    }
+}
+
 TEST(FacetsInput, TrianglesLandAtTheirStoragePositionAcrossBlocks) {
     tagfacets* set = slCreateFacets(10002);
     qxpos v[3] = {{1, 2, 3}, {4, 5, 6}, {7, 8, 9}};

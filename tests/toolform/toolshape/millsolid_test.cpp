@@ -1,8 +1,14 @@
 // Mill tool solids: rings, closed meshes and their volumes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <vector>
+
+#include "cutsolid/collision/aabbtree.h"
+#include "cutsolid/slcollision.h"
+#include "cutsolid/slgeometry.h"
 
 #include "toolcheck.h"
 
@@ -358,24 +364,50 @@ void ExpectUnion(const tagfacets* set, std::initializer_list<const tagfacets*> p
     }
 }
 
+struct SetsCase {
+    const char* name;
+    int type;
+    double R;
+    bool holder;
+};
+
+const SetsCase kSetsCases[] = {
+    {"flat with holder", kToolFlat, 0, true},
+    {"bullnose with holder", kToolBullnose, 2, true},
+    {"ball alone", kToolBall, 0, false},
+    {"user profile of arcs with holder", kToolUserDef, 0, true},
+};
+
+// A user profile of five quarter-circle arcs stacked on a flat bottom, then the shank.
+void SetArcProfile(tagToolList& tool) {
+    std::vector<udefps> items = {{0, 5}, {0, 0}};
+    for (int i = 1; i <= 5; ++i) {
+        items.push_back({0, 5});
+        items.push_back({0, static_cast<float>(2 * i)});
+        items.push_back({82, 1});
+    }
+    for (float z : {20.0f, 40.0f}) {
+        items.push_back({0, 5});
+        items.push_back({0, z});
+    }
+    qxlPackUdefPrm(&tool, items.data(), static_cast<long>(items.size()));
+    tool.edgelength = 20;
+    tool.length = 40;
+}
+
+tagToolList SetsTool(const SetsCase& c) {
+    tagToolList tool = MakeTool(c.type, 10, 50, 20);
+    tool.subvalue1 = c.R;
+    if (c.type == kToolUserDef) SetArcProfile(tool);
+    tool.holderid = c.holder ? 1 : 0;
+    return tool;
+}
+
 TEST(MillSolidSets, UnionSetsAreTheirPartsInOrder) {
-    struct Case {
-        const char* name;
-        int type;
-        double R;
-        bool holder;
-    };
-    const Case cases[] = {
-        {"flat with holder", kToolFlat, 0, true},
-        {"bullnose with holder", kToolBullnose, 2, true},
-        {"ball alone", kToolBall, 0, false},
-    };
-    for (const Case& c : cases) {
+    for (const SetsCase& c : kSetsCases) {
         SCOPED_TRACE(c.name);
-        tagToolList tool = MakeTool(c.type, 10, 50, 20);
-        tool.subvalue1 = c.R;
+        tagToolList tool = SetsTool(c);
         tagHolderList holder = MakeStdHolder(1, 40, 60);
-        tool.holderid = c.holder ? 1 : 0;
         ASSERT_EQ(qxlBuildToolShape(&tool, c.holder ? &holder : nullptr, 1, 0, 36), 0);
         const tagToolShape& s = *tool.shape;
         ASSERT_NE(s.edgefacet, nullptr);
@@ -386,6 +418,117 @@ TEST(MillSolidSets, UnionSetsAreTheirPartsInOrder) {
         ExpectUnion(s.shankholderfacet, {s.shankfacet, s.holderfacet}, "shank and holder");
         ExpectUnion(s.wholefacet, {s.edgefacet, s.shankfacet, s.holderfacet}, "whole");
     }
+}
+
+// Set storage and trees of a released shape are reused by the next build on the thread: a rebuild
+// after other tools gives the whole set bit for bit again.
+TEST(MillSolidSets, RebuildAfterOtherToolsGivesTheSameTriangles) {
+    tagHolderList holder = MakeStdHolder(1, 40, 60);
+    tagToolList user = SetsTool(kSetsCases[3]);
+    ASSERT_EQ(qxlBuildToolShape(&user, &holder, 1, 0, 36), 0);
+    const auto first = Stored(user.shape->wholefacet);
+    for (const SetsCase& c : kSetsCases) {
+        tagToolList other = SetsTool(c);
+        ASSERT_EQ(qxlBuildToolShape(&other, &holder, 1, 0, 36), 0);
+    }
+    ASSERT_EQ(qxlBuildToolShape(&user, &holder, 1, 0, 36), 0);
+    const auto again = Stored(user.shape->wholefacet);
+    ASSERT_EQ(again.size(), first.size());
+    for (size_t i = 0; i < again.size(); ++i) {
+        bool same = again[i].attr == first[i].attr;
+        for (int k = 0; k < 3; ++k)
+            same = same && Same(again[i].v[k], first[i].v[k]) && Same(again[i].n[k], first[i].n[k]);
+        ASSERT_TRUE(same) << "triangle " << i;
+    }
+}
+
+bool SameBoxBits(const tagaabbbox& a, const tagaabbbox& b) {
+    const double x[6] = {a.cx, a.cy, a.cz, a.hx, a.hy, a.hz}, y[6] = {b.cx, b.cy, b.cz, b.hx, b.hy, b.hz};
+    return std::memcmp(x, y, sizeof x) == 0;
+}
+
+// Every triangle of the set sits in exactly one leaf whose box holds it.
+void ExpectEveryTriangleInOneLeaf(const tagfacets* set) {
+    const tagoptaabbtreenode* root = QueryRoot(set->tree);
+    ASSERT_NE(root, nullptr);
+    ASSERT_EQ(set->tree->query->count, 2 * set->triCount - 1);
+    std::vector<int64_t> leaves(static_cast<size_t>(set->triCount));
+    ASSERT_EQ(TreeDumpOpt(leaves.data(), const_cast<tagoptaabbtreenode*>(root)), set->triCount);
+    std::sort(leaves.begin(), leaves.end());
+    for (int64_t i = 0; i < set->triCount; ++i)
+        ASSERT_EQ(leaves[static_cast<size_t>(i)], i);
+}
+
+// The tool, shank-and-holder and whole sets get trees joined from their parts' trees: each answers
+// contact, moving-box and sphere queries as a tree built over the set does, with the same root box.
+TEST(MillSolidSets, JoinedTreesAnswerAsFullBuilds) {
+    tagfacets* probe = slCreateFacets(12);
+    {
+        // A 1.2 mm cube.
+        const double h = 0.6;
+        const qxpos c[8] = {{-h, -h, -h}, {h, -h, -h}, {h, h, -h}, {-h, h, -h},
+                            {-h, -h, h},  {h, -h, h},  {h, h, h},  {-h, h, h}};
+        const int quads[6][4] = {{0, 3, 2, 1}, {4, 5, 6, 7}, {0, 1, 5, 4},
+                                 {2, 3, 7, 6}, {1, 2, 6, 5}, {0, 4, 7, 3}};
+        qxpos n{0, 0, 1};
+        long i = 0;
+        for (const auto& q : quads) {
+            qxpos a = c[q[0]], b = c[q[1]], d = c[q[2]], e = c[q[3]];
+            slInputFposFacets(probe, i++, &a, &b, &d, &n, &n, &n, 1, 0);
+            slInputFposFacets(probe, i++, &a, &d, &e, &n, &n, &n, 1, 0);
+        }
+    }
+    ASSERT_EQ(slBuildAABBTreeModelFacets(probe), 0);
+    for (const SetsCase& c : kSetsCases) {
+        SCOPED_TRACE(c.name);
+        tagToolList tool = SetsTool(c);
+        tagHolderList holder = MakeStdHolder(1, 40, 60);
+        ASSERT_EQ(qxlBuildToolShape(&tool, c.holder ? &holder : nullptr, 1, 0, 36), 0);
+        const tagToolShape& s = *tool.shape;
+        for (tagfacets* joined : {s.toolfacet, s.shankholderfacet, s.wholefacet}) {
+            ExpectEveryTriangleInOneLeaf(joined);
+            tagfacets* full = slCopyFacets(joined);
+            ASSERT_EQ(slBuildAABBTreeModelFacets(full), 0);
+            EXPECT_TRUE(SameBoxBits(*QueryRoot(joined->tree)->box, *QueryRoot(full->tree)->box));
+            qxpos mn1, mx1, mn2, mx2;
+            slGetMinMaxFacets(&mn1, &mx1, joined);
+            slGetMinMaxFacets(&mn2, &mx2, full);
+            EXPECT_TRUE(Same(mn1, mn2) && Same(mx1, mx2));
+            // The probe about the surface: at radii across the wall and heights from the tip to the top.
+            int contacts = 0, misses = 0;
+            tagSLm4x4s at;
+            slM4x4pReset(&at);
+            for (double z = -1; z <= joined->max.z + 1; z += 2.5) {
+                for (double r : {3.0, 4.6, 5.3, 6.1, 19.5, 20.7, 21.5}) {
+                    for (double tol : {0.0, 0.1}) {
+                        tagSLm4x4s place;
+                        slM4x4pTransn(&place, r * 0.8, r * 0.6, z);
+                        const long rc = slCollisionFacetsXFacets(joined, probe, &at, &place, tol);
+                        ASSERT_EQ(rc, slCollisionFacetsXFacets(full, probe, &at, &place, tol))
+                            << z << " " << r;
+                        (rc != 0 ? contacts : misses)++;
+                        qxpos centre{r * 0.8, r * 0.6, z};
+                        double d1 = -1, d2 = -1;
+                        ASSERT_EQ(slCollisionSphereXFacets(joined, &centre, 0.5 + tol, nullptr, &d1),
+                                  slCollisionSphereXFacets(full, &centre, 0.5 + tol, nullptr, &d2));
+                        EXPECT_EQ(d1, d2);
+                    }
+                }
+            }
+            EXPECT_GT(contacts, 0);
+            EXPECT_GT(misses, 0);
+            qxpos from{30, 0, 10}, to{-30, 0, 10};
+            double f1 = -1, l1 = -1, f2 = -1, l2 = -1;
+            tagSLm4x4s place;
+            slM4x4pReset(&place);
+            EXPECT_EQ(slColMovingAABBXAABBs(joined, probe, &at, &place, &from, &to, &f1, &l1, 0),
+                      slColMovingAABBXAABBs(full, probe, &at, &place, &from, &to, &f2, &l2, 0));
+            EXPECT_EQ(f1, f2);
+            EXPECT_EQ(l1, l2);
+            slDestroyFacets(full);
+        }
+    }
+    slDestroyFacets(probe);
 }
 
 } // namespace
