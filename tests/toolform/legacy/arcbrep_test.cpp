@@ -9,6 +9,7 @@
 #include "cutsolid/slbrep.h"
 #include "cutsolid/slfacets.h"
 #include "cutsolid/slgeometry.h"
+#include "tcstocktestutil.h"
 #include "toolform/legacy/ArcBrepPath.h"
 #include "tests/toolform/cutting/stockcut.h"
 #include "toolform/qxlbrepcut.h"
@@ -172,37 +173,9 @@ TEST(ArcBrep, ExportRefusesBadArguments) {
 namespace {
 
 // The slab [-30, 30] x [-30, 30] x [0, 10].
-tagBreps* WideSlab() {
-    SLfacet* mesh = slCreateFacet();
-    const qxpos lo{-30, -30, 0}, hi{30, 30, 10};
-    const qxpos p[8] = {{lo.x, lo.y, lo.z}, {hi.x, lo.y, lo.z}, {hi.x, hi.y, lo.z}, {lo.x, hi.y, lo.z},
-                        {lo.x, lo.y, hi.z}, {hi.x, lo.y, hi.z}, {hi.x, hi.y, hi.z}, {lo.x, hi.y, hi.z}};
-    const int quads[6][4] = {{0, 3, 2, 1}, {4, 5, 6, 7}, {0, 1, 5, 4}, {2, 3, 7, 6}, {1, 2, 6, 5}, {0, 4, 7, 3}};
-    for (const auto& q : quads)
-        for (int t = 0; t < 2; ++t) {
-            qxpos v[3] = {p[q[0]], p[q[1 + t]], p[q[2 + t]]};
-            const qxpos u{v[1].x - v[0].x, v[1].y - v[0].y, v[1].z - v[0].z};
-            const qxpos w{v[2].x - v[0].x, v[2].y - v[0].y, v[2].z - v[0].z};
-            qxpos n{u.y * w.z - u.z * w.y, u.z * w.x - u.x * w.z, u.x * w.y - u.y * w.x};
-            const double l = std::sqrt(n.x * n.x + n.y * n.y + n.z * n.z);
-            n = {n.x / l, n.y / l, n.z / l};
-            EXPECT_EQ(slAddFacet(mesh, v, &n, 3, 3, 0), 0);
-        }
-    tagBreps* b = slCreateBrep();
-    EXPECT_EQ(slCnvFacetToBrep(b, mesh), 0);
-    slDestroyFacet(mesh);
-    return b;
-}
+tagBreps* WideSlab() { return tcstocktest::BoxBrep({-30, -30, 0}, {30, 30, 10}); }
 
-double Volume(const tagBreps* b) {
-    double v = 0;
-    for (int32_t k = 0; k < b->fcnt; ++k) {
-        const tagBrepFacets& f = b->ftbl[k];
-        const qxpos a = b->vtbl[f.vrtx[0]].pos, c = b->vtbl[f.vrtx[1]].pos, d = b->vtbl[f.vrtx[2]].pos;
-        v += a.x * (c.y * d.z - c.z * d.y) - a.y * (c.x * d.z - c.z * d.x) + a.z * (c.x * d.y - c.y * d.x);
-    }
-    return v / 6;
-}
+double Volume(const tagBreps* b) { return tcstocktest::BrepVolume(b); }
 
 } // namespace
 

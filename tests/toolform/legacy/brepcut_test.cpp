@@ -193,28 +193,7 @@ TEST(BrepCut, ExportsRefuseWhatTheyCannotBuild) {
 namespace {
 
 // The slab [-10, 10] x [-10, 10] x [0, 10].
-tagBreps* Slab() {
-    const qxpos lo{-10, -10, 0}, hi{10, 10, 10};
-    const qxpos p[8] = {{lo.x, lo.y, lo.z}, {hi.x, lo.y, lo.z}, {hi.x, hi.y, lo.z}, {lo.x, hi.y, lo.z},
-                        {lo.x, lo.y, hi.z}, {hi.x, lo.y, hi.z}, {hi.x, hi.y, hi.z}, {lo.x, hi.y, hi.z}};
-    const int quads[6][4] = {{0, 3, 2, 1}, {4, 5, 6, 7}, {0, 1, 5, 4},
-                             {2, 3, 7, 6}, {1, 2, 6, 5}, {0, 4, 7, 3}};
-    SLfacet* mesh = slCreateFacet();
-    for (const auto& q : quads)
-        for (int t = 0; t < 2; ++t) {
-            qxpos v[3] = {p[q[0]], p[q[1 + t]], p[q[2 + t]]};
-            const qxpos u{v[1].x - v[0].x, v[1].y - v[0].y, v[1].z - v[0].z};
-            const qxpos w{v[2].x - v[0].x, v[2].y - v[0].y, v[2].z - v[0].z};
-            qxpos n{u.y * w.z - u.z * w.y, u.z * w.x - u.x * w.z, u.x * w.y - u.y * w.x};
-            const double l = std::sqrt(n.x * n.x + n.y * n.y + n.z * n.z);
-            n = {n.x / l, n.y / l, n.z / l};
-            EXPECT_EQ(slAddFacet(mesh, v, &n, 3, 3, 0), 0);
-        }
-    tagBreps* b = slCreateBrep();
-    EXPECT_EQ(slCnvFacetToBrep(b, mesh), 0);
-    slDestroyFacet(mesh);
-    return b;
-}
+tagBreps* Slab() { return tcstocktest::BoxBrep({-10, -10, 0}, {10, 10, 10}); }
 
 TEST(BrepCut, PlungeAlongTheAxisDrillsTheStock) {
     Built flat(kToolFlat, 6);
