@@ -151,7 +151,7 @@ public:
             if (guard-- == 0) return false;
             const auto [c, d] = crossing.front();
             crossing.pop_front();
-            int at1, at2;
+            int at1 = 0, at2 = 0;
             const int t1 = Find(c, d, at1), t2 = Find(d, c, at2);
             if (t1 < 0 || t2 < 0) return false;
             const int x = tri_[t1][(at1 + 2) % 3], y = tri_[t2][(at2 + 2) % 3];
