@@ -15,6 +15,7 @@
 #include "nckernel/guiapi/FrameTestSupport.h"
 #include "cutsolid/slrevolved.h"
 #include "toolform/toolform.h"
+#include "tests/toolform/toolshape/bitecheck.h"
 
 #include <gtest/gtest.h>
 
@@ -149,16 +150,6 @@ TEST(FrameInit, StartFlavours) {
 // The fixed-arc-division field fixes the insert outlines' arcs as it fixes the revolved profiles':
 // a quarter arc at 24 divisions gets equal steps ending exactly on its end point.
 TEST(FrameInit, FixedArcDivisionFieldAlsoFixesInsertArcs) {
-    tagBiteForms line{}, arc{};
-    line.kind = kBiteLine;
-    line.end = qxpos{0, 0, -1};
-    line.next = &arc;
-    arc.kind = kBiteArcCw;
-    arc.end = qxpos{1, 0, 0};
-    std::vector<qxpos> pts;
-    auto collect = [](qxpos p, const tagBiteForms*, void* user) {
-        static_cast<std::vector<qxpos>*>(user)->push_back(p);
-    };
     for (const bool fixed : {false, true}) {
         ResetNcKernelState();
         ResetGuiSettings();
@@ -168,9 +159,7 @@ TEST(FrameInit, FixedArcDivisionFieldAlsoFixesInsertArcs) {
         pack.bFlag[kFieldFixedArcDiv] = fixed ? 1 : 0;
         ASSERT_EQ(guiInitParamFields(pack), 0);
         ASSERT_EQ(guiInitDll(1), 0);
-        pts.clear();
-        qxlBitef2Lines(&line, collect, nullptr, 24, &pts);
-        EXPECT_EQ(pts.size(), fixed ? 8u : 7u);
+        EXPECT_EQ(bitecheck::LineAndQuarterArcPoints().size(), fixed ? 8u : 7u);
         guiTermDll();
         qxlSetBiteArcDiv(0);
         slSetRvlArcDiv(0);

@@ -457,23 +457,12 @@ TEST(BiteCrossCheck, CountsEachCrossingOfTwoSegmentsTwice) {
 }
 
 TEST(BiteViews, ArcDivisionModes) {
-    tagBiteForms line{}, arc{};
-    line.kind = kBiteLine;
-    line.end = qxpos{0, 0, -1};
-    line.next = &arc;
-    arc.kind = kBiteArcCw;
-    arc.end = qxpos{1, 0, 0};
-    std::vector<qxpos> pts;
-    auto collect = [](qxpos p, const tagBiteForms*, void* user) {
-        static_cast<std::vector<qxpos>*>(user)->push_back(p);
-    };
-    qxlBitef2Lines(&line, collect, nullptr, 24, &pts);
+    std::vector<qxpos> pts = LineAndQuarterArcPoints();
     // The line's end, then six 15-degree steps of the quarter arc.
     ASSERT_EQ(pts.size(), 7u);
     EXPECT_NEAR(pts[1].x, std::sin(165 * 3.14159265358979323846 / 180), 1e-12);
-    pts.clear();
     qxlSetBiteArcDiv(1);
-    qxlBitef2Lines(&line, collect, nullptr, 24, &pts);
+    pts = LineAndQuarterArcPoints();
     qxlSetBiteArcDiv(0);
     ASSERT_EQ(pts.size(), 8u);
     EXPECT_DOUBLE_EQ(pts.back().x, 1);
