@@ -12,6 +12,7 @@
 struct tagGUIPackParams;
 struct qxDxfInterface;
 struct qxDxfLayerDraw;
+struct qxDxf3ViewDraw;
 
 struct qxDxfStdSettingParam {
     uint8_t r = 255, g = 255, b = 255;
@@ -56,3 +57,30 @@ NCKERNEL_API long guiGetDxfCircleCenterCount(int32_t layer);
 NCKERNEL_API void guiSetDxfPrjInterface(const qxDxfInterface& record);
 NCKERNEL_API void guiGetDxfPrjInterface(qxDxfInterface& out);
 NCKERNEL_API long guiApplyPrjInterface();
+
+// Three-view mode (display mode 2): 1 while a base circle is chosen.
+NCKERNEL_API long guiGetDxfSet3Face();
+// The three-view drawing, edited in place by the caller (plane translations and show flags, then
+// guiBuildDxf3ViewLayerMc); null when none.
+NCKERNEL_API qxDxf3ViewDraw* guiGetDxf3ViewDraw();
+NCKERNEL_API void guiInitDxf3View();
+NCKERNEL_API void guiBuildDxf3ViewLayerMc(int32_t plane);
+// The top plane's layer, the base circles' diameter and colour number; -1, 0.5 and 1 without a drawing.
+NCKERNEL_API void guiGetBaseCircleDxfDisplay(int32_t& layer, double& diameter, int32_t& colour);
+// Places the top plane on the layer's one circle of that diameter and colour and the side planes
+// again: 0; -1 for a negative layer, -1410 without a unique circle (both posted).
+NCKERNEL_API long guiSetBaseCircleDxfDisplay(int32_t layer, double diameter, int32_t colour);
+// Shows the layer on a side plane by its base circle: 0, or -1.
+NCKERNEL_API long guiCheckBaseCircleDxfDisplay(int32_t layer, int32_t plane);
+// In three-view mode the placed translation and the stored rotation of the layer's plane: 1; 0 when
+// the layer is on no shown plane.
+NCKERNEL_API long guiGetDxf3ViewTransRot(int32_t layer, qxpos& translation, qxpos& rotation);
+// The gravity option: off turns a drawing by the work coordinates on machines whose base plane is
+// not XY; setting it rebuilds the placements.
+NCKERNEL_API bool guiGetDxfGravityCoord();
+NCKERNEL_API void guiSetDxfGravityCoord(bool on);
+// 1 unless the machine is a lathe.
+NCKERNEL_API long guiGetEnableDxfVerticalView();
+// With the gravity option on a ZX-plane machine: p moved by the work coordinates, q's Y and Z
+// exchanged; nothing otherwise.
+NCKERNEL_API void guiConvertWorkTablePos(qxpos* p, qxpos* q);

@@ -149,6 +149,7 @@ long DxfDrawing::Read(const wchar_t* file, bool keepEmptyLayers) {
 CQxDxf::CQxDxf() : display(Identity()), displayInverse(Identity()), adjust(Identity()) {}
 
 void CQxDxf::Clear() {
+    threeView.reset();
     UnloadAll();
     display = displayInverse = Identity();
 }
@@ -201,6 +202,13 @@ bool CQxDxf::FindFile(const wchar_t* path) {
 void CQxDxf::RemoveFile() {
     if (foundFile < 0 || static_cast<size_t>(foundFile) >= files.size()) return;
     const size_t count = files[static_cast<size_t>(foundFile)]->layers.size();
+    if (threeView) {
+        for (const qxDxfPlaneDraw& plane : threeView->planes)
+            if (plane.layer >= foundFirstLayer && static_cast<size_t>(plane.layer) < foundFirstLayer + count) {
+                threeView.reset();
+                break;
+            }
+    }
     const auto first = layers.begin() + foundFirstLayer;
     layers.erase(first, first + static_cast<std::ptrdiff_t>(std::min(count, layers.size() - foundFirstLayer)));
     files.erase(files.begin() + foundFile);
@@ -226,6 +234,13 @@ const DxfDrawingLayer* CQxDxf::GetLayer(int n) const {
 }
 
 bool CQxDxf::GetLayerMatrix(int n, tagSLm4x4s& out) const {
+    if (DxfThreeViewMode()) {
+        const int32_t k = threeView ? threeView->GetPlane(n) : -1;
+        if (k < 0) return false;
+        const qxDxfPlaneDraw& plane = threeView->planes[k];
+        out = slM4x4Concate(plane.placement, plane.offset);
+        return true;
+    }
     if (n < 0 || static_cast<size_t>(n) >= layers.size()) return false;
     out = layers[static_cast<size_t>(n)].matrix;
     return true;

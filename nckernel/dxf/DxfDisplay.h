@@ -6,6 +6,7 @@
 // elements (lines, arcs, circles and spline pieces).
 
 #include "cutsolid/sltypes.h"
+#include "nckernel/Dxf3View.h"
 #include "nckernel/DxfInterface.h"
 
 #include <cstdint>
@@ -66,16 +67,18 @@ public:
     CQxDxf(const CQxDxf&) = delete;
     CQxDxf& operator=(const CQxDxf&) = delete;
 
-    // Everything unloaded, display matrix the identity.
+    // Everything unloaded and the three-view drawing deleted, display matrix the identity.
     void Clear();
     // 0; -2 null path, -12 eight files loaded, -1417 no layer, -1416 over 64 layers, or the reader's code.
     long Load(const wchar_t* path, bool keepEmptyLayers);
     void UnloadAll();
     // Whether a loaded file has exactly this path; remembers it and its first layer for RemoveFile.
     bool FindFile(const wchar_t* path);
+    // Also deletes the three-view drawing when one of its planes shows a removed layer.
     void RemoveFile();
     void UpdateLayerIndexes();
     const DxfDrawingLayer* GetLayer(int n) const;
+    // In three-view mode: the first plane showing the layer, its placement x offset; false when none.
     bool GetLayerMatrix(int n, tagSLm4x4s& out) const;
     // Layer matrix x display matrix (x adjust matrix when on).
     bool GetLayerPlacement(int n, tagSLm4x4s& out) const;
@@ -92,6 +95,8 @@ public:
     tagSLm4x4s displayInverse{};
     tagSLm4x4s adjust{};
     bool adjustOn = false;
+    // The three-view drawing; none until a base circle was chosen.
+    std::unique_ptr<qxDxf3ViewDraw> threeView;
 };
 
 CQxDxf& GetDxfDisplay();
@@ -112,3 +117,17 @@ bool GetDxfLayerBox(int n, qxpos& min, qxpos& max);
 void DxfArcFrame(const tagWireframe& e, qxpos& centre, qxpos& ax, qxpos& ay);
 // Distinct centres (within 1e-10) of the layer's circles under its placement; 0 when none.
 int GetDxfCircleCenters(int n, std::vector<qxpos>& out);
+
+// Three-view mode: the display mode is 2.
+bool DxfThreeViewMode();
+// Plane k's offset matrix from its translation; nothing without a three-view drawing.
+void BuildDxf3ViewPlaneMatrix(int k);
+// The one circle of the layer with the diameter and DXF colour number: its centre in layer
+// coordinates, 0; -1 for no layer, no such circle or more than one.
+long FindDxfBaseCircle(double diameter, int32_t colour, int layer, qxpos& centre);
+// Shows the layer on plane k placed by its base circle: 0, -1 without a three-view drawing, for the
+// top plane's layer or without a unique base circle.
+long SetDxf3ViewBaseCircle(int layer, int k);
+// The adjust matrix and base turn that the gravity option and the machine's planes ask for, then the
+// display and layer matrices again.
+void UpdateDxfGravityCoord();

@@ -2,21 +2,30 @@
 #include "nckernel/GuiDxfDisplay.h"
 
 #include "nckernel/GuiPackParams.h"
+#include "nckernel/coords/ChannelState.h"
 #include "nckernel/dxf/DxfDisplay.h"
+#include "nckernel/guiapi/GuiPack.h"
 #include "nckernel/guiapi/GuiViewLayers.h"
 #include "nckernel/interp/KernelStateLock.h"
+#include "nckernel/machinedef/MachineSettings.h"
 #include "nckernel/nctext/NcMessageList.h"
 
+#include "cutsolid/slgeometry.h"
 #include "cutsolid/slwireframe.h"
 
 #include <algorithm>
 #include <cwchar>
+#include <memory>
 #include <string>
 
 namespace {
 
 constexpr long kDxfLoadFailed = -3914;
 constexpr long kDxfLoadOrigin = 0x3000152;
+constexpr long kNoBaseCircle = -1410;
+constexpr long kBaseCircleOrigin = 0x1000152;
+// The base plane code of the ZX plane.
+constexpr int kPlaneZX = 11;
 // Longest message argument text.
 constexpr size_t kArgumentText = 511;
 
@@ -147,16 +156,10 @@ long guiSetDxfStdColor(const wchar_t* text) {
         colour[0] = colour[1] = colour[2] = 255;
         return 0;
     }
-    std::vector<std::wstring> fields(1);
-    for (const wchar_t* p = text; *p != 0; ++p) {
-        if (*p == L':')
-            fields.emplace_back();
-        else
-            fields.back().push_back(*p);
-    }
-    if (fields.size() <= 2) return 0;
+    long rgb[3];
+    if (!ColonColour(text, rgb)) return 0;
     for (int i = 0; i < 3; ++i)
-        colour[i] = static_cast<uint8_t>(std::wcstol(fields[static_cast<size_t>(i)].c_str(), nullptr, 10));
+        colour[i] = static_cast<uint8_t>(rgb[i]);
     return 0;
 }
 
@@ -253,4 +256,107 @@ long guiApplyPrjInterface() {
     BuildDxfDisplayMatrix(s.translation, s.rotation);
     s.lineWidth = ValidLineWidth(record.lineWidth, s.standardLineWidth);
     return result;
+}
+
+// ---------------------------------------------------------------- three-view mode and gravity
+
+long guiGetDxfSet3Face() {
+    return GetDxfDisplaySettings().threeFace != 0 ? 1 : 0;
+}
+
+qxDxf3ViewDraw* guiGetDxf3ViewDraw() {
+    return GetDxfDisplay().threeView.get();
+}
+
+void guiInitDxf3View() {
+    GetDxfDisplay().threeView.reset();
+}
+
+void guiBuildDxf3ViewLayerMc(int32_t plane) {
+    BuildDxf3ViewPlaneMatrix(plane);
+}
+
+void guiGetBaseCircleDxfDisplay(int32_t& layer, double& diameter, int32_t& colour) {
+    const qxDxf3ViewDraw* view = GetDxfDisplay().threeView.get();
+    layer = view ? view->planes[qxDxf3ViewDraw::kTop].layer : -1;
+    diameter = view ? view->baseCircleDiameter : 0.5;
+    colour = view ? view->baseCircleColour : 1;
+}
+
+long guiSetBaseCircleDxfDisplay(int32_t layer, double diameter, int32_t colour) {
+    long result = 0;
+    qxpos c{};
+    DxfDisplaySettings& s = GetDxfDisplaySettings();
+    if (layer < 0) {
+        result = -1;
+    } else {
+        s.baseCircleDiameter = diameter;
+        s.baseCircleColour = colour;
+        s.threeFace = 1;
+        if (FindDxfBaseCircle(diameter, colour, layer, c) != 0) {
+            s.threeFace = 0;
+            result = kNoBaseCircle;
+        }
+    }
+    if (result != 0) {
+        PostNcMessage(result, 0, kBaseCircleOrigin, 1);
+        return result;
+    }
+    CQxDxf& d = GetDxfDisplay();
+    if (!d.threeView) d.threeView = std::make_unique<qxDxf3ViewDraw>();
+    qxDxf3ViewDraw& view = *d.threeView;
+    view.planes[qxDxf3ViewDraw::kTop].layer = layer;
+    view.SetPlaneMc(qxDxf3ViewDraw::kTop, c);
+    view.planes[qxDxf3ViewDraw::kTop].show = 1;
+    BuildDxf3ViewPlaneMatrix(qxDxf3ViewDraw::kTop);
+    view.baseCircleDiameter = diameter;
+    view.baseCircleColour = colour;
+    // The side planes follow the new top plane.
+    for (int k = 1; k < qxDxf3ViewDraw::kPlaneCount; ++k) {
+        if (view.planes[k].layer >= 0) SetDxf3ViewBaseCircle(view.planes[k].layer, k);
+        BuildDxf3ViewPlaneMatrix(k);
+    }
+    return 0;
+}
+
+long guiCheckBaseCircleDxfDisplay(int32_t layer, int32_t plane) {
+    return SetDxf3ViewBaseCircle(layer, plane);
+}
+
+long guiGetDxf3ViewTransRot(int32_t layer, qxpos& translation, qxpos& rotation) {
+    const qxDxf3ViewDraw* view = GetDxfDisplay().threeView.get();
+    if (!DxfThreeViewMode() || view == nullptr || layer < 0) return 0;
+    const int32_t k = view->GetPlane(layer);
+    if (k < 0 || view->planes[k].show == 0) return 0;
+    const qxDxfPlaneDraw& plane = view->planes[k];
+    const tagSLm4x4s m = slM4x4Concate(plane.placement, plane.offset);
+    translation = {m.m[3][0], m.m[3][1], m.m[3][2]};
+    rotation = {plane.rotation[0], plane.rotation[1], plane.rotation[2]};
+    return 1;
+}
+
+bool guiGetDxfGravityCoord() {
+    return GetDxfDisplaySettings().gravity;
+}
+
+void guiSetDxfGravityCoord(bool on) {
+    GetDxfDisplaySettings().gravity = on;
+    UpdateDxfGravityCoord();
+}
+
+long guiGetEnableDxfVerticalView() {
+    return GetNcMachineSettings().lathe != 0 ? 0 : 1;
+}
+
+void guiConvertWorkTablePos(qxpos* p, qxpos* q) {
+    if (!GetDxfDisplaySettings().gravity || MachinePlane() != kPlaneZX) return;
+    if (p != nullptr) {
+        const double* w = CurrentChannelState().programTransform;
+        tagSLm4x4s t;
+        for (int i = 0; i < 4; ++i)
+            for (int j = 0; j < 4; ++j)
+                t.m[i][j] = w[4 * j + i];
+        *p = slMultiM4x4(*p, &t);
+    }
+    if (q != nullptr) *q = {q->x, q->z, q->y};
 }

@@ -1,6 +1,7 @@
 #include "nckernel/guiapi/GuiPack.h"
 
 #include <algorithm>
+#include <cwchar>
 
 std::wstring PackText(const char16_t* slot, size_t capacity) {
     std::wstring text;
@@ -28,3 +29,23 @@ void CopyWideText(wchar_t* buffer, size_t capacity, const std::wstring& text) {
 std::wstring WideOrEmpty(const wchar_t* text) {
     return text ? std::wstring(text) : std::wstring();
 }
+
+std::vector<std::wstring> ColonFields(const wchar_t* text) {
+    std::vector<std::wstring> fields(1);
+    for (const wchar_t* p = text; p != nullptr && *p != 0; ++p) {
+        if (*p == L':')
+            fields.emplace_back();
+        else
+            fields.back().push_back(*p);
+    }
+    return fields;
+}
+
+bool ColonColour(const wchar_t* text, long rgb[3]) {
+    const std::vector<std::wstring> fields = ColonFields(text);
+    if (fields.size() <= 2) return false;
+    for (int i = 0; i < 3; ++i)
+        rgb[i] = std::wcstol(fields[static_cast<size_t>(i)].c_str(), nullptr, 10);
+    return true;
+}
+

@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <string>
+#include <vector>
 
 // The text of a slot of `capacity` units, read up to its terminator or the slot's end.
 std::wstring PackText(const char16_t* slot, size_t capacity);
@@ -33,3 +34,8 @@ inline void SetPackFlag(tagGUIPackParams& pack, int k, bool on) {
 void CopyWideText(wchar_t* buffer, size_t capacity, const std::wstring& text);
 // A wide C string that may be null: empty then.
 std::wstring WideOrEmpty(const wchar_t* text);
+
+// The ':'-separated fields of a setting text ("255:0:0"), empty fields kept.
+std::vector<std::wstring> ColonFields(const wchar_t* text);
+// Red, green and blue of such a text: true with three fields or more, the integers of the first three.
+bool ColonColour(const wchar_t* text, long rgb[3]);

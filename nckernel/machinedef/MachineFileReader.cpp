@@ -1,7 +1,7 @@
 #include "nckernel/machinedef/MachineFileReader.h"
 
 #include "nckernel/coords/TextScan.h"
-
+#include "nckernel/dxf/DxfDisplay.h"
 #include "nckernel/interp/ControllerSelection.h"
 #include "nckernel/interp/DialectHooks.h"
 #include "nckernel/interp/KernelServices.h"
@@ -507,6 +507,8 @@ long LoadMachineFile(const wchar_t* path) {
     g_reader.generation = g_reader.generation == 0 ? 100 : g_reader.generation + 1;
     FillWordDuplications();
     FinishMachineFile();
+    // The DXF display's base turn and adjust follow the machine's planes.
+    UpdateDxfGravityCoord();
     LayOutWordChains(GetNcWordTable());
     BuildAxisLetterMap();
     // The run loop refuses to run without a machine and resets fully when this mark changes.

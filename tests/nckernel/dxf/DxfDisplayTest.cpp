@@ -1,9 +1,12 @@
 // The kernel's DXF display: files and their layers, placement matrices, layer boxes over lines, arcs
 // and circles, circle centres, the load export's failures and the project record.
 #include "nckernel/GuiDxfDisplay.h"
+#include "nckernel/Dxf3View.h"
 #include "nckernel/GuiPackParams.h"
+#include "nckernel/coords/ChannelState.h"
 #include "nckernel/dxf/DxfDisplay.h"
 #include "nckernel/guiapi/GuiViewLayers.h"
+#include "nckernel/machinedef/MachineSettings.h"
 
 #include "cutsolid/slgeometry.h"
 #include "cutsolid/slwireframe.h"
@@ -37,6 +40,11 @@ std::string Circle(const char* layer, double x, double y, double r) {
     std::ostringstream s;
     s << "  0\nCIRCLE\n  8\n" << layer << "\n 10\n" << x << "\n 20\n" << y << "\n 30\n0\n 40\n" << r << "\n";
     return s.str();
+}
+
+// A circle with its own DXF colour number.
+std::string ColourCircle(const char* layer, double x, double y, double r, int colour) {
+    return Circle(layer, x, y, r) + " 62\n" + std::to_string(colour) + "\n";
 }
 
 std::string Arc(const char* layer, double x, double y, double r, double a, double b) {
@@ -252,4 +260,186 @@ TEST_F(DxfDisplayTest, StandardColourFromText) {
     EXPECT_EQ(p.lineWidth, 2);
 }
 
+// Three-view mode: a top layer with one base circle (and one of another colour), a side layer with
+// one, and a layer with two, which no plane can take.
+class Dxf3ViewTest : public DxfDisplayTest {
+protected:
+    void SetUp() override {
+        DxfDisplayTest::SetUp();
+        m_views = WriteFile("views.dxf", Dxf({"TOP", "SIDE", "TWO"},
+                                             ColourCircle("TOP", 50, 50, 5, 1) + ColourCircle("TOP", 20, 20, 5, 3) +
+                                                 ColourCircle("SIDE", 10, 5, 5, 1) + Line("SIDE", 10, 5, 40, 5) +
+                                                 ColourCircle("TWO", 0, 0, 5, 1) + ColourCircle("TWO", 9, 0, 5, 1)));
+        ASSERT_EQ(guiLoadDxfDisplay(m_views.c_str(), 0), 0);
+        top = LayerNamed(L"TOP"), side = LayerNamed(L"SIDE"), two = LayerNamed(L"TWO");
+        ASSERT_GE(top, 0);
+    }
+    static void SetMode(int32_t mode) {
+        auto pack = std::make_unique<tagGUIPackParams>();
+        PackIntSlot(*pack, 0) = mode;
+        guiSetDxfDisplaySetting(5, pack.get());
+    }
+    std::wstring m_views;
+    int top = -1, side = -1, two = -1;
+};
+
+TEST_F(Dxf3ViewTest, BaseCircleChoosesTheTopPlaneOrFails) {
+    int32_t layer = 0, colour = 0;
+    double diameter = 0;
+    guiGetBaseCircleDxfDisplay(layer, diameter, colour);
+    EXPECT_EQ(layer, -1);
+    EXPECT_DOUBLE_EQ(diameter, 0.5);
+    EXPECT_EQ(colour, 1);
+    EXPECT_EQ(guiGetDxf3ViewDraw(), nullptr);
+
+    EXPECT_EQ(guiSetBaseCircleDxfDisplay(-1, 10, 1), -1);
+    // Two circles of the diameter and colour: no base circle.
+    EXPECT_EQ(guiSetBaseCircleDxfDisplay(two, 10, 1), -1410);
+    ASSERT_NE(GetLastPostedMessage(), nullptr);
+    EXPECT_EQ(GetLastPostedMessage()->msg.code, -1410);
+    EXPECT_EQ(guiGetDxfSet3Face(), 0);
+    EXPECT_EQ(guiGetDxf3ViewDraw(), nullptr);
+    // Another diameter or colour finds none.
+    EXPECT_EQ(guiSetBaseCircleDxfDisplay(top, 10.1, 1), -1410);
+    EXPECT_EQ(guiSetBaseCircleDxfDisplay(side, 10, 3), -1410);
+
+    ASSERT_EQ(guiSetBaseCircleDxfDisplay(top, 10, 1), 0);
+    EXPECT_EQ(guiGetDxfSet3Face(), 1);
+    const qxDxf3ViewDraw* view = guiGetDxf3ViewDraw();
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->planes[0].layer, top);
+    EXPECT_EQ(view->planes[0].show, 1);
+    EXPECT_EQ(view->GetPlane(top), 0);
+    EXPECT_EQ(view->GetPlane(side), -1);
+    EXPECT_EQ(view->GetPlane(-1), -1);
+    guiGetBaseCircleDxfDisplay(layer, diameter, colour);
+    EXPECT_EQ(layer, top);
+    EXPECT_DOUBLE_EQ(diameter, 10);
+    EXPECT_EQ(colour, 1);
+
+    guiInitDxf3View();
+    EXPECT_EQ(guiGetDxf3ViewDraw(), nullptr);
+}
+
+TEST_F(Dxf3ViewTest, SidePlaneTurnsItsLayerIntoTheSideAboutItsBaseCircle) {
+    EXPECT_EQ(guiCheckBaseCircleDxfDisplay(side, 2), -1); // no three-view drawing yet
+    ASSERT_EQ(guiSetBaseCircleDxfDisplay(top, 10, 1), 0);
+    EXPECT_EQ(guiCheckBaseCircleDxfDisplay(top, 2), -1); // the top plane's layer
+    EXPECT_EQ(guiCheckBaseCircleDxfDisplay(two, 2), -1);
+    struct Case {
+        int plane;
+        double rotation[3];
+        int flatAxis; // the axis that the drawing's plane is turned onto
+    };
+    const Case cases[] = {{1, {90, 0, 0}, 1}, {2, {0, 90, 0}, 0}, {3, {-90, 0, 0}, 1}, {4, {0, -90, 0}, 0}};
+    for (const Case& c : cases) {
+        ASSERT_EQ(guiCheckBaseCircleDxfDisplay(side, c.plane), 0) << c.plane;
+        const qxDxfPlaneDraw& plane = guiGetDxf3ViewDraw()->planes[c.plane];
+        EXPECT_EQ(plane.layer, side);
+        for (int i = 0; i < 3; ++i)
+            EXPECT_DOUBLE_EQ(plane.rotation[i], c.rotation[i]) << c.plane;
+        // No work: every face lies at zero. The base circle's centre goes to the origin and the drawing
+        // stands on the side face.
+        const qxpos centre = slMultiM4x4(qxpos{10, 5, 0}, &plane.placement);
+        EXPECT_NEAR(std::hypot(centre.x, std::hypot(centre.y, centre.z)), 0, 1e-9) << c.plane;
+        const qxpos other = slMultiM4x4(qxpos{13, 9, 0}, &plane.placement);
+        const double onFace = c.flatAxis == 0 ? other.x : other.y;
+        EXPECT_NEAR(onFace, 0, 1e-9) << c.plane;
+        EXPECT_NEAR(std::hypot(other.x, std::hypot(other.y, other.z)), 5, 1e-9) << c.plane;
+        guiGetDxf3ViewDraw()->planes[c.plane].layer = -1;
+    }
+}
+
+TEST_F(Dxf3ViewTest, ThreeViewModePlacesLayersByTheirPlanes) {
+    ASSERT_EQ(guiSetBaseCircleDxfDisplay(top, 10, 1), 0);
+    ASSERT_EQ(guiCheckBaseCircleDxfDisplay(side, 2), 0);
+    qxpos t{}, r{};
+    EXPECT_EQ(guiGetDxf3ViewTransRot(side, t, r), 0); // ordinary mode
+    SetMode(2);
+    EXPECT_EQ(guiGetDxf3ViewTransRot(side, t, r), 0); // the plane is hidden
+    qxDxf3ViewDraw* view = guiGetDxf3ViewDraw();
+    view->planes[2].show = 1;
+    ASSERT_EQ(guiGetDxf3ViewTransRot(side, t, r), 1);
+    EXPECT_DOUBLE_EQ(r.y, 90);
+    // The user's offset moves the plane after its placement.
+    view->planes[2].translation = {0, 0, 7};
+    guiBuildDxf3ViewLayerMc(2);
+    qxpos moved{};
+    ASSERT_EQ(guiGetDxf3ViewTransRot(side, moved, r), 1);
+    EXPECT_NEAR(moved.x - t.x, 0, 1e-12);
+    EXPECT_NEAR(moved.z - t.z, 7, 1e-12);
+
+    // Layers are placed by their plane; a layer on no plane has no placement.
+    tagSLm4x4s m{};
+    ASSERT_TRUE(GetDxfDisplay().GetLayerMatrix(side, m));
+    EXPECT_NEAR(m.m[3][2], moved.z, 1e-12);
+    EXPECT_FALSE(GetDxfDisplay().GetLayerMatrix(two, m));
+    qxpos min{}, max{};
+    EXPECT_FALSE(GetDxfLayerBox(two, min, max));
+    EXPECT_TRUE(GetDxfLayerBox(side, min, max));
+
+    // Unloading an unrelated file keeps the drawing; the file a plane shows takes it away.
+    ASSERT_EQ(guiLoadDxfDisplay(m_drawing.c_str(), 0), 0);
+    guiUnloadDxfDisplay(m_drawing.c_str());
+    EXPECT_NE(guiGetDxf3ViewDraw(), nullptr);
+    guiUnloadDxfDisplay(m_views.c_str());
+    EXPECT_EQ(guiGetDxf3ViewDraw(), nullptr);
+    SetMode(0);
+}
+
+TEST_F(DxfDisplayTest, GravityOptionOnAZxPlaneMachine) {
+    NcMachineSettings& machine = GetNcMachineSettings();
+    const NcMachineSettings saved = machine;
+    double* w = CurrentChannelState().programTransform;
+    w[3] = 10, w[7] = 20, w[11] = 30; // the work coordinates shift by (10, 20, 30)
+
+    // An XY-plane machine converts nothing.
+    EXPECT_TRUE(guiGetDxfGravityCoord());
+    qxpos p{1, 2, 3}, q{1, 2, 3};
+    guiConvertWorkTablePos(&p, &q);
+    EXPECT_DOUBLE_EQ(p.x, 1);
+    EXPECT_DOUBLE_EQ(q.y, 2);
+    guiSetDxfGravityCoord(false);
+    EXPECT_FALSE(GetDxfDisplay().adjustOn);
+
+    machine.workTablePlane = 11;
+    guiSetDxfGravityCoord(true);
+    EXPECT_FALSE(GetDxfDisplay().adjustOn);
+    EXPECT_DOUBLE_EQ(GetDxfDisplay().baseRotation[0], 90); // a drawing of the ZX plane stands up
+    guiConvertWorkTablePos(&p, nullptr);
+    guiConvertWorkTablePos(nullptr, &q);
+    EXPECT_DOUBLE_EQ(p.x, 11);
+    EXPECT_DOUBLE_EQ(p.y, 22);
+    EXPECT_DOUBLE_EQ(p.z, 33);
+    EXPECT_DOUBLE_EQ(q.y, 3);
+    EXPECT_DOUBLE_EQ(q.z, 2);
+
+    // Off: the drawing follows the work coordinates instead, and positions are left alone.
+    ASSERT_EQ(guiLoadDxfDisplay(m_drawing.c_str(), 0), 0);
+    guiSetDxfGravityCoord(false);
+    EXPECT_TRUE(GetDxfDisplay().adjustOn);
+    EXPECT_DOUBLE_EQ(GetDxfDisplay().adjust.m[3][1], 20);
+    EXPECT_DOUBLE_EQ(GetDxfDisplay().baseRotation[0], 0);
+    qxpos min{}, max{};
+    ASSERT_TRUE(GetDxfLayerBox(LayerNamed(L"EDGE"), min, max));
+    EXPECT_DOUBLE_EQ(min.x, 10); // the line from X0 is shifted with the work
+    p = {1, 2, 3};
+    guiConvertWorkTablePos(&p, nullptr);
+    EXPECT_DOUBLE_EQ(p.x, 1);
+
+    // A diameter lathe turns by its lathe plane; no vertical view on a lathe.
+    EXPECT_EQ(guiGetEnableDxfVerticalView(), 1);
+    machine.lathe = 1;
+    machine.machinePlane = 17;
+    guiSetDxfGravityCoord(true);
+    EXPECT_DOUBLE_EQ(GetDxfDisplay().baseRotation[1], -90);
+    EXPECT_DOUBLE_EQ(GetDxfDisplay().baseRotation[2], -90);
+    EXPECT_EQ(guiGetEnableDxfVerticalView(), 0);
+
+    machine = saved;
+    CurrentChannelState().ResetTransforms();
+    guiSetDxfGravityCoord(true);
+}
+
 } // namespace
+
