@@ -19,6 +19,12 @@ NCKERNEL_API long guiInitParamFields(tagGUIPackParams pack);
 // flags bit 0: normal start; else bit 1: start for the machine-model manager. 0, or -1.
 NCKERNEL_API long guiInitDll(long flags);
 NCKERNEL_API void guiTermDll();
+// Start and stop for the machine-model manager: the Kiv edition, guiInitDll(2), the program store
+// and text buffer, a log file named by the date and time in the data folder (an old one of that name
+// is removed; a failure throws std::filesystem::filesystem_error), load number 10, the gradient
+// background (black, blue to black) and the stroke-compatibility report.
+NCKERNEL_API void guiStartOstrel();
+NCKERNEL_API void guiEndOstrel();
 // The frame that receives 1524-1534; null drops them. Callable from any thread.
 NCKERNEL_API void guiSetFrameHwnd(platform::INotificationSink* frame);
 NCKERNEL_API void guiSetRunNo(long runNumber);

@@ -41,5 +41,11 @@ NCKERNEL_API void guiSetAreaModelComp(uint8_t on, long divisions, const qxpos* m
 NCKERNEL_API void guiSetShowElmModelComp(long flags);
 // The comparison box: 0, or the stock box's error.
 NCKERNEL_API long guiGetModelCompMinMax(qxpos* min, qxpos* max);
+// The turning form's comparison: from the tool-change stock when it compares (tolerances dValue[0]
+// and [3], bFlag[2] 1, its design model name in szPath[0]), else 0.1, 0.1, 0 and no name; its setting
+// position in dValueEx[18..20] (zeros without one). Not tied to an edition.
+NCKERNEL_API void guiGetModelCompT(tagGUIPackParams* pack);
+// Stores dValue[0] and dValue[3] as the turning comparison's tolerance pair.
+NCKERNEL_API void guiSetModelCompT(tagGUIPackParams* pack);
 // The kernel keeps no holder comparison: -1.
 NCKERNEL_API long guiGetCurHolderCmpData(tagGUIPackParams* pack);

@@ -11,6 +11,10 @@
 // Groups 1, 5-7, 9-18, 21, 22 and 24: 0; -1 for a null pack, another group or a negative user-point
 // count (group 9).
 NCKERNEL_API long guiGetSimSetting(long group, tagGUIPackParams* pack);
+// One view background setting: kind 0 the mode (first ':' item), 1 the single colour, 2 and 3 the
+// gradient colours ("r:g:b"; fewer than three items give black); other kinds change nothing. 0, -1
+// for a null text. The views take them when they are made or the settings are applied.
+NCKERNEL_API long guiSetViewBackColor(long kind, const wchar_t* text);
 // crColor[i] = colour i of the cutting library's colour table, for the first lValue[7] (at most 128).
 NCKERNEL_API void guiGetColor(tagGUIPackParams* pack);
 NCKERNEL_API long guiSetSimSetting(long group, tagGUIPackParams* pack, uint8_t force);

@@ -157,6 +157,8 @@ long guiInitDll(long flags) {
 
 void guiTermDll() {
     ResetModelCompSettings();
+    GradientBackgroundSwitch() = false;
+    StrokeCompatReportSwitch() = false;
     FreeCutColorShades();
     if (g_colorMap) {
         slDestroyColorMap(g_colorMap);

@@ -72,6 +72,13 @@ ModelCompSettings& GetModelCompSettings();
 // Frees what the comparison holds (never reloading the target stock) and sets every field to its
 // default; kernel start, project load and kernel end.
 void ResetModelCompSettings();
+
+// The tolerance pair the turning form's comparison is to use (inner, outer).
+struct TurnModelCompTolerances {
+    double inner = 0.1;
+    double outer = 0.1;
+};
+TurnModelCompTolerances& GetTurnModelCompTolerances();
 long GetMinModelCompTolerance(double* tolerance);
 long LoadDesignModel();
 // A new run record over the area box or the comparison box; -100 without memory.

@@ -25,11 +25,13 @@
 #include "nckernel/workactions/MachineModel.h"
 #include "nckernel/workactions/MachineModelActions.h"
 #include "platform/FileSystem.h"
+#include "toolform/qxltcstock.h"
 #include "toolform/toolstock.h"
 
 namespace {
 
 QXLstock* g_slots[kStockSlotCount] = {};
+QXLtcstock* g_toolChangeStock = nullptr;
 KernelStockHooks g_hooks;
 int32_t g_buildFailure = 0;
 StockCutOptions g_options;
@@ -300,7 +302,12 @@ long FreeStockSlots() {
         }
         slBassThreadPoolTerm();
     }
+    g_toolChangeStock = qxlDestroyTCStock(g_toolChangeStock);
     return 0;
+}
+
+QXLtcstock*& ToolChangeStock() {
+    return g_toolChangeStock;
 }
 
 void CollectStockCutResults() {

@@ -10,6 +10,8 @@
 #include "cutsolid/sltypes.h"
 #include "nckernel/guiapi/KernelStockHooks.h"
 
+struct QXLtcstock;
+
 // Switches of the stock hooks and the per-move cutting that the setting exports change.
 struct StockCutOptions {
     bool holderCheck = false;         // tool holder collision check
@@ -56,8 +58,11 @@ void BuildStockFileHeader(char header[128]);
 
 // Waits for the pool and frees the stock of one slot (work unload); 0, -1 outside 0-7.
 long DestroyStockSlot(long slot);
-// Waits for the pool, frees every slot's stock and ends the cutting pool; 0.
+// Waits for the pool, frees every slot's stock and the tool-change stock and ends the cutting
+// pool; 0.
 long FreeStockSlots();
+// The kernel's one tool-change stock; null when there is none.
+QXLtcstock*& ToolChangeStock();
 // After a block or run with asynchronous subtraction: takes each slot's subtraction result, posts
 // -9001/-7905 for failures and updates the Z maps.
 void CollectStockCutResults();

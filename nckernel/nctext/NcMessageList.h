@@ -76,6 +76,7 @@ std::wstring LoadResString(long id);
 
 // Log outputs: the message log, the batch communication log and the macro-debugger part trace.
 void SetLogFileName(const std::wstring& path);
+const std::wstring& MessageLogFileName();
 void SetCommLogFileName(const std::wstring& path);
 void SetPartTraceFileName(const std::wstring& path);
 void CloseMessageLogs();

@@ -32,6 +32,7 @@ public:
         m_file.reset();
     }
     bool IsOpen() const { return m_file != nullptr; }
+    const std::wstring& Path() const { return m_path; }
 
 private:
     std::wstring m_path;
@@ -62,6 +63,10 @@ void WritePartTrace(const std::wstring& line) {
 
 void SetLogFileName(const std::wstring& path) {
     g_messageLog.SetPath(path);
+}
+
+const std::wstring& MessageLogFileName() {
+    return g_messageLog.Path();
 }
 
 void SetCommLogFileName(const std::wstring& path) {

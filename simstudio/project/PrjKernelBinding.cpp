@@ -44,6 +44,8 @@ void BindKernelExports(PrjKernelApi& api) {
     api.guiGetModelCompN = [](tagGUIPackParams* pack) { guiGetModelCompN(pack); };
     api.guiSetModelCompN = [](tagGUIPackParams* pack) { guiSetModelCompN(pack); };
     api.guiGetEditInputGravityModelCompN = [] { return guiGetEditInputGravityModelCompN(); };
+    api.guiGetModelCompT = [](tagGUIPackParams* pack) { guiGetModelCompT(pack); };
+    api.guiSetModelCompT = [](tagGUIPackParams* pack) { guiSetModelCompT(pack); };
     api.guiGetDxfDisplaySetting = [](int32_t kind, tagGUIPackParams* pack) {
         return guiGetDxfDisplaySetting(kind, pack);
     };

@@ -4,6 +4,9 @@
 #include "nckernel/coords/CutColorShades.h"
 #include "nckernel/GuiFiles.h"
 #include "nckernel/GuiKernel.h"
+#include "nckernel/GuiSettings.h"
+#include "nckernel/interp/NcTextBuffer.h"
+#include "nckernel/machinedef/MachineFileReader.h"
 #include "nckernel/guiapi/GuiGlobals.h"
 #include "nckernel/guiapi/GuiPack.h"
 #include "nckernel/guiapi/GuiViewLayers.h"
@@ -19,7 +22,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <clocale>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -223,6 +229,103 @@ TEST(FrameInit, StopReportsALogCopyItCannotMake) {
     EXPECT_FALSE(std::filesystem::exists(folder.path / "missing"));
     ResetNcKernelState();
     if (!HasMessageList()) InitMessageList();
+}
+
+// The log names of the next few seconds, as the model manager's start names its log.
+std::vector<std::filesystem::path> LogNamesFromNow(const std::filesystem::path& folder) {
+    std::vector<std::filesystem::path> names;
+    const std::time_t now = std::time(nullptr);
+    for (int s = 0; s < 3; ++s) {
+        const std::time_t t = now + s;
+        std::tm local{};
+        localtime_r(&t, &local);
+        char text[32];
+        std::strftime(text, sizeof text, "%Y%m%d%H%M%S.log", &local);
+        names.push_back(folder / text);
+    }
+    return names;
+}
+
+TEST(FrameInit, ModelManagerStartAndStop) {
+    TempFolder folder;
+    ResetNcKernelState();
+    ResetGuiSettings();
+    GetNcKernelSettings().appDataFolder = folder.path.wstring();
+    const std::vector<std::filesystem::path> old = LogNamesFromNow(folder.path);
+    for (const auto& name : old)
+        std::ofstream(name) << "an old log\n";
+
+    guiStartOstrel();
+    EXPECT_EQ(GetEditionBits(), kEditionKiv);
+    EXPECT_EQ(OstrelMode(), 1);
+    EXPECT_EQ(GetMainViewLayers().count, 1); // the model manager's view layers
+    EXPECT_EQ(GetNcMachineFileReader().generation, 10);
+    EXPECT_GT(GetNcTextBuffer().Capacity(), 0);
+    EXPECT_STREQ(std::setlocale(LC_NUMERIC, nullptr), "C");
+    // The log of this second replaced the old file of its name.
+    const std::filesystem::path log(MessageLogFileName());
+    EXPECT_EQ(log.parent_path(), folder.path);
+    EXPECT_NE(std::find(old.begin(), old.end(), log), old.end()) << log;
+    EXPECT_FALSE(std::filesystem::exists(log));
+    EXPECT_TRUE(GradientBackgroundSwitch());
+    EXPECT_TRUE(StrokeCompatReportSwitch());
+    const int16_t background[10] = {2, 0, 0, 0, 0, 0, 255, 0, 0, 0};
+    EXPECT_TRUE(std::equal(background, background + 10, GetGuiSimSettings().backWords));
+
+    guiEndOstrel();
+    EXPECT_EQ(OstrelMode(), 0);
+    EXPECT_EQ(GetCutColorShades(0), nullptr); // stopped
+    EXPECT_FALSE(StrokeCompatReportSwitch());
+    SetLogFileName(L"");
+    ResetNcKernelState();
+    if (!HasMessageList()) InitMessageList();
+}
+
+TEST(FrameInit, ModelManagerStartRaisesALogItCannotRemove) {
+    TempFolder folder;
+    ResetNcKernelState();
+    ResetGuiSettings();
+    GetNcKernelSettings().appDataFolder = folder.path.wstring();
+    // Folders with something inside cannot be removed as a file.
+    for (const auto& name : LogNamesFromNow(folder.path)) {
+        std::filesystem::create_directories(name);
+        std::ofstream(name / "keep") << "x";
+    }
+    EXPECT_THROW(guiStartOstrel(), std::filesystem::filesystem_error);
+    guiEndOstrel();
+    ResetNcKernelState();
+    if (!HasMessageList()) InitMessageList();
+}
+
+TEST(FrameInit, ViewBackgroundSettings) {
+    ResetGuiSettings();
+    const int16_t* words = GetGuiSimSettings().backWords;
+    struct Case {
+        long kind;
+        const wchar_t* text;
+        long result;
+        int first; // the first word written, -1 none
+        int16_t values[3];
+    };
+    const Case cases[] = {
+        {0, L"3:9", 0, 0, {3}},
+        {1, L"10:20:30", 0, 1, {10, 20, 30}},
+        {1, L"1:2", 0, 1, {0, 0, 0}}, // fewer than three items: black
+        {2, L"0:0:255:7", 0, 4, {0, 0, 255}},
+        {3, L"5:6:7", 0, 7, {5, 6, 7}},
+        {4, L"1:2:3", 0, -1, {}},
+        {2, nullptr, -1, -1, {}},
+    };
+    for (const Case& c : cases) {
+        int16_t before[10];
+        std::copy(words, words + 10, before);
+        EXPECT_EQ(guiSetViewBackColor(c.kind, c.text), c.result) << c.kind;
+        const int count = c.kind == 0 ? 1 : 3;
+        for (int i = 0; i < 10; ++i) {
+            const bool written = c.first >= 0 && i >= c.first && i < c.first + count;
+            EXPECT_EQ(words[i], written ? c.values[i - c.first] : before[i]) << c.kind << " word " << i;
+        }
+    }
 }
 
 TEST(FrameInit, StackSizeTakesOneToTenAndKeepsOldStacksOnFailure) {

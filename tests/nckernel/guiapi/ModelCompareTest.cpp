@@ -3,6 +3,7 @@
 #include "nckernel/GuiModelCompare.h"
 #include "nckernel/GuiPackParams.h"
 #include "nckernel/guiapi/ModelCompare.h"
+#include "nckernel/guiapi/StockSlots.h"
 #include "nckernel/workactions/WorkEdit.h"
 #include "nckernel/workactions/WorkJigItems.h"
 
@@ -11,8 +12,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <memory>
+#include <string>
+
+#include "toolform/qxltcstock.h"
 
 namespace {
 
@@ -222,4 +227,50 @@ TEST_F(ModelCompareTest, SettingsTravelThroughThePack) {
     EXPECT_EQ(PackIntSlot(*pack, 1), 100);
 }
 
+TEST_F(ModelCompareTest, TurningValuesComeFromAComparingToolChangeStock) {
+    auto pack = std::make_unique<tagGUIPackParams>();
+    guiGetModelCompT(nullptr); // nothing to write into
+    pack->dValueEx[18] = 7;
+    pack->szPath[0][0] = u'x';
+    guiGetModelCompT(pack.get());
+    EXPECT_DOUBLE_EQ(pack->dValue[0], 0.1);
+    EXPECT_DOUBLE_EQ(pack->dValue[3], 0.1);
+    EXPECT_EQ(pack->bFlag[2], 0);
+    EXPECT_EQ(pack->szPath[0][0], 0);
+    EXPECT_DOUBLE_EQ(pack->dValueEx[18], 0); // no tool-change stock: zeros
+
+    // Stored for the turning comparison, not read back from the stock.
+    pack->dValue[0] = 0.02;
+    pack->dValue[3] = 0.03;
+    guiSetModelCompT(pack.get());
+    EXPECT_DOUBLE_EQ(GetTurnModelCompTolerances().inner, 0.02);
+    EXPECT_DOUBLE_EQ(GetTurnModelCompTolerances().outer, 0.03);
+
+    QXLtcstock* stock = qxlCreateTCStock();
+    ASSERT_NE(stock, nullptr);
+    ToolChangeStock() = stock;
+    stock->setting_pos = qxpos{1, 2, 3};
+    stock->model_tol_1 = 0.05;
+    stock->model_tol_2 = 0.07;
+    std::strcpy(stock->model_path, "turn\x82\xa0.stl"); // a code page 932 character
+    *pack = tagGUIPackParams{};
+    guiGetModelCompT(pack.get());
+    EXPECT_EQ(pack->bFlag[2], 0); // the stock does not compare: defaults, but its position
+    EXPECT_DOUBLE_EQ(pack->dValue[0], 0.1);
+    EXPECT_DOUBLE_EQ(pack->dValueEx[19], 2);
+
+    stock->model_comp = 1;
+    guiGetModelCompT(pack.get());
+    EXPECT_EQ(pack->bFlag[2], 1);
+    EXPECT_DOUBLE_EQ(pack->dValue[0], 0.05);
+    EXPECT_DOUBLE_EQ(pack->dValue[3], 0.07);
+    EXPECT_EQ(std::u16string(pack->szPath[0]), u"turn\u3042.stl");
+    EXPECT_DOUBLE_EQ(pack->dValueEx[20], 3);
+
+    // The kernel's release frees it.
+    EXPECT_EQ(FreeStockSlots(), 0);
+    EXPECT_EQ(ToolChangeStock(), nullptr);
+}
+
 } // namespace
+
