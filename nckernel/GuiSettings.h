@@ -15,6 +15,9 @@ NCKERNEL_API long guiGetSimSetting(long group, tagGUIPackParams* pack);
 // gradient colours ("r:g:b"; fewer than three items give black); other kinds change nothing. 0, -1
 // for a null text. The views take them when they are made or the settings are applied.
 NCKERNEL_API long guiSetViewBackColor(long kind, const wchar_t* text);
+// 1 when the revolved stocks can be shown: a lathe machine and every stock slot in use holds a
+// revolved form; else 0.
+NCKERNEL_API long guiGetEnableShowRvl();
 // crColor[i] = colour i of the cutting library's colour table, for the first lValue[7] (at most 128).
 NCKERNEL_API void guiGetColor(tagGUIPackParams* pack);
 NCKERNEL_API long guiSetSimSetting(long group, tagGUIPackParams* pack, uint8_t force);

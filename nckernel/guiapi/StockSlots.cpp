@@ -16,11 +16,13 @@
 #include "cutsolid/slgeometry.h"
 #include "cutsolid/slrevolved.h"
 #include "machmodel/machmodel.h"
+#include "nckernel/GuiSettings.h"
 #include "nckernel/guiapi/GuiGlobals.h"
 #include "nckernel/guiapi/StockCut.h"
 #include "nckernel/guiapi/StockSlotWorkSolids.h"
 #include "nckernel/interp/ControllerSelection.h"
 #include "nckernel/interp/NcKernelState.h"
+#include "nckernel/machinedef/MachineSettings.h"
 #include "nckernel/nctext/NcMessageList.h"
 #include "nckernel/workactions/MachineModel.h"
 #include "nckernel/workactions/MachineModelActions.h"
@@ -304,6 +306,13 @@ long FreeStockSlots() {
     }
     g_toolChangeStock = qxlDestroyTCStock(g_toolChangeStock);
     return 0;
+}
+
+long guiGetEnableShowRvl() {
+    if (GetNcMachineSettings().lathe == 0) return 0;
+    for (const QXLstock* stock : g_slots)
+        if (stock != nullptr && stock->rvl == nullptr) return 0;
+    return 1;
 }
 
 QXLtcstock*& ToolChangeStock() {

@@ -185,12 +185,14 @@ private:
 // message dialog (follow-up 4).
 class CQxThreadWrkJigBuild : public CQxThreadAction {
 public:
-    CQxThreadWrkJigBuild(IJobFrame& frame, IShellKernel& kernel);
+    // storeShowRvl takes the kernel's revolved-stock display switch when the job ends.
+    CQxThreadWrkJigBuild(IJobFrame& frame, IShellKernel& kernel, std::function<void(long)> storeShowRvl);
     int OnDone() override;
     int Finish() override;
 
 private:
     IShellKernel& m_kernel;
+    std::function<void(long)> m_storeShowRvl;
 };
 
 // ---- safe-monitor replay ----

@@ -14,8 +14,9 @@ void CQxThreadWrkJigBuildProc::Run() {
     m_nResult = static_cast<int>(m_kernel.guiReBuildWJ());
 }
 
-CQxThreadWrkJigBuild::CQxThreadWrkJigBuild(IJobFrame& frame, IShellKernel& kernel)
-    : CQxThreadAction(frame, kSetupBuildBits), m_kernel(kernel) {
+CQxThreadWrkJigBuild::CQxThreadWrkJigBuild(IJobFrame& frame, IShellKernel& kernel,
+                                           std::function<void(long)> storeShowRvl)
+    : CQxThreadAction(frame, kSetupBuildBits), m_kernel(kernel), m_storeShowRvl(std::move(storeShowRvl)) {
     m_bNotify = 1;
     m_bMarquee = 1;
     m_nTextId = kTextSetupBuild;
@@ -28,6 +29,8 @@ int CQxThreadWrkJigBuild::OnDone() {
 }
 
 int CQxThreadWrkJigBuild::Finish() {
+    // The rebuilt stocks decide whether their revolved forms can be shown.
+    m_storeShowRvl(m_kernel.guiGetEnableShowRvl());
     CQxThreadAction::Finish();
     return m_pProc ? 1 : 0;
 }

@@ -88,6 +88,8 @@ public:
     // 0 saves the display switches of group 5 and sets the replay's; 1 puts the saved ones back.
     void SaveOrRestoreSimDisplay(int restore);
     bool SafeMonitorRecording() const { return m_bSafeMonRecording; }
+    // The revolved-stock display switch the last work-holding rebuild left.
+    long EnableShowRvl() const { return m_bEnableShowRvl; }
 
     // ---- analysis jobs ----
     // Each starts unless a job runs (0 when it started, -1 otherwise); the owner (null: the frame)
@@ -279,6 +281,7 @@ private:
 
     // Safe monitor.
     bool m_bSafeMonRecording = false;
+    long m_bEnableShowRvl = 0;
     bool m_bReplayStarted = false;
     std::uint32_t m_nSavedDisplay = 0;
     IStockJobKernel* m_pStockKernel = nullptr;

@@ -49,7 +49,7 @@ void CMainFrame::SaveOrRestoreSimDisplay(int restore) {
 
 long CMainFrame::StartWrkJigBuild() {
     if (m_pJob) return -1;
-    auto job = std::make_unique<CQxThreadWrkJigBuild>(*this, m_kernel);
+    auto job = std::make_unique<CQxThreadWrkJigBuild>(*this, m_kernel, [this](long on) { m_bEnableShowRvl = on; });
     job->m_pOwner = this;
     if (!job->CreateThreadProc(std::make_unique<CQxThreadWrkJigBuildProc>(m_kernel))) return -1;
     return StartJob(std::move(job)) ? 0 : -1;

@@ -206,6 +206,10 @@ long NcKernelShell::guiReBuildWJ() {
     return ::guiReBuildWJ();
 }
 
+long NcKernelShell::guiGetEnableShowRvl() {
+    return ::guiGetEnableShowRvl();
+}
+
 long NcKernelShell::guiSafeMon_Record(long mode, long count) {
     return ::guiSafeMon_Record(mode, count);
 }

@@ -50,6 +50,7 @@ public:
     long ModelComparison() override;
     long LoadDxfDisplay(const std::wstring& path, int allLayers) override;
     long guiReBuildWJ() override;
+    long guiGetEnableShowRvl() override;
     long guiSafeMon_Record(long mode, long count) override;
     void guiSafeMon_UnLink() override;
     std::vector<std::wstring> SafeMonitorPrograms() override;

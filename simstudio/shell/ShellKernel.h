@@ -68,6 +68,8 @@ public:
 
     // Work-holding set-up: rebuilds every work, jig and chuck model.
     virtual long guiReBuildWJ() = 0;
+    // 1 when the revolved stocks can be shown (a lathe, every stock with its revolved form).
+    virtual long guiGetEnableShowRvl() = 0;
     // The safe monitor: recording (0 when it started), its end, the NC programs of the record the
     // last load prepared, and the replay of that record.
     virtual long guiSafeMon_Record(long mode, long count) = 0;

@@ -4,7 +4,9 @@
 
 #include "cutsolid/slrevolved.h"
 #include "cutsolid/stock/bassext.h"
+#include "nckernel/GuiSettings.h"
 #include "nckernel/guiapi/StockSlotContact.h"
+#include "nckernel/machinedef/MachineSettings.h"
 
 #include <vector>
 
@@ -319,6 +321,21 @@ TEST_F(StockFileTest, SectionReachesTheRevolvedForm) {
     EXPECT_EQ(ApplyStockSection(), 0);
     EXPECT_EQ(stock->rvl->section, nullptr);
     s = StockSectionSettings{};
+}
+
+// Revolved stocks can be shown on a lathe when every stock in use has its revolved form.
+TEST_F(StockFileTest, RevolvedDisplayNeedsALatheAndEveryStocksForm) {
+    NcMachineSettings& machine = GetNcMachineSettings();
+    const NcMachineSettings saved = machine;
+    ASSERT_EQ(BuildBox(0, 40, 30, 20), 0);
+    QXLstock* stock = GetStockSlot(0);
+    stock->rvl = slCreateRvl();
+    EXPECT_EQ(guiGetEnableShowRvl(), 0); // not a lathe
+    machine.lathe = 1;
+    EXPECT_EQ(guiGetEnableShowRvl(), 1);
+    ASSERT_EQ(BuildBox(2, 40, 30, 20), 0); // a second stock without a revolved form
+    EXPECT_EQ(guiGetEnableShowRvl(), 0);
+    machine = saved;
 }
 
 // The section setting reaches every slot's dexel model: the plane by the axis code, the side by its

@@ -50,6 +50,12 @@ TEST_F(SetupJobs, RebuildHoldsItsBitsAndShowsTheKernelsErrors) {
         EXPECT_EQ(frame.Job(), nullptr);
         EXPECT_EQ(ErrorShown(L"jig 2 has no shape"), withError);
     }
+    // The end of the job takes the kernel's revolved-stock switch as the rebuild left it.
+    kernel.rebuildBody = [&] { kernel.enableShowRvl = 1; };
+    ASSERT_EQ(frame.StartWrkJigBuild(), 0);
+    EXPECT_EQ(frame.EnableShowRvl(), 0);
+    Pump(frame);
+    EXPECT_EQ(frame.EnableShowRvl(), 1);
 }
 
 TEST_F(SetupJobs, ReplayResetsAndReplaysWithTheDisplayOfARunAndPutsItBack) {

@@ -173,6 +173,8 @@ public:
     }
     void guiSafeMon_UnLink() override { calls.push_back("unlink"); }
     std::vector<std::wstring> SafeMonitorPrograms() override { return replayPrograms; }
+    long enableShowRvl = 0;
+    long guiGetEnableShowRvl() override { return enableShowRvl; }
     void guiSafeMon_Replay() override { calls.push_back("replay"); }
     void guiSetRedraw(int on) override { calls.push_back("redraw " + std::to_string(on)); }
 };
