@@ -32,6 +32,7 @@ struct QxViewCtx {
     int32_t overlayBits = 0x40;
     int32_t postureValueMask = 0x3F;
     int32_t shownWork = -1;
+    int16_t rvlStockDisplay = 0; // 1: the view shows the stocks' revolved forms, not their dexels
 };
 
 struct KernelViewTable {
