@@ -117,6 +117,11 @@ PickRecord* SearchCutFeature(QXLstock* stock);
 // one, -1 when the number names no stock pick of the list.
 long TakeCutFeaturePick(long number, const qxpos& point, const qxpos& normal);
 
+// How far along a skip move (0 to 1) the current mill tool first touches the slot's stock: ratio 1
+// outside the dexel editions, left alone for an empty slot, no touch or another tool kind, 0 (and
+// -7012) without a tool. 0; -1 for a null ratio.
+long SkipMoveTouchRatio(long slot, const qxpos& start, const qxpos& end, double* ratio);
+
 // After the move: each pending latch becomes one message; 0.
 long PostPendingCutMessages(long slot, const wchar_t* name);
 
