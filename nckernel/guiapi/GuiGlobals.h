@@ -105,3 +105,7 @@ long InitEnvironmentInfo(int displayBitsPerPixel = 24);
 
 // 1 while the kernel runs for the machine-model management program.
 int16_t& OstrelMode();
+
+// The alarm log of a batch cut: opened beside the program (start non-zero; the dialect is handed the
+// communication file), closed with the no-alarm text when nothing was logged (0).
+void SwitchVarnelDebCom(long start);
