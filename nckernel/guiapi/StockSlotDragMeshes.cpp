@@ -2,6 +2,7 @@
 
 #include "cutsolid/slrevolved.h"
 #include "cutsolid/slsolid.h"
+#include "cutsolid/slview.h"
 #include "machmodel/machmodel.h"
 #include "nckernel/guiapi/GuiGlobals.h"
 #include "nckernel/views/KernelView.h"
@@ -55,4 +56,13 @@ void FreeStockDragMeshes() {
         if (model >= 0) vmlSetSpecCompBassPolygon(model, StockSpecId(slot), nullptr);
         g_dragMeshes[slot] = slDestroyPolygon4(g_dragMeshes[slot]);
     }
+}
+
+long BuildStockViewBuffer(QxViewCtx* view) {
+    if (view == nullptr || view->dexelView == nullptr || !IsDexelEdition()) return 0;
+    long filled = 0;
+    for (long slot = 0; slot < kStockSlotCount; ++slot)
+        if (GetStockSlot(slot) != nullptr) ++filled;
+    slBuildBassViewBuf(view->dexelView, filled);
+    return 0;
 }

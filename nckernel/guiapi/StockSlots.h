@@ -70,6 +70,8 @@ long DrawStockDragMesh(long slot, void* view, long flags);
 const tagSLpolygon4* GetStockDragMesh(long slot);
 // Frees every drag mesh and withdraws it from the machine model.
 void FreeStockDragMeshes();
+// The dexel display buffers of a drawing view, one per filled slot; 0.
+long BuildStockViewBuffer(QxViewCtx* view);
 // After a block or run with asynchronous subtraction: takes each slot's subtraction result, posts
 // -9001/-7905 for failures and updates the Z maps.
 void CollectStockCutResults();

@@ -4,6 +4,7 @@
 
 #include "cutsolid/slrevolved.h"
 #include "cutsolid/slsolid.h"
+#include "cutsolid/slview.h"
 #include "nckernel/views/KernelView.h"
 #include "cutsolid/stock/bassext.h"
 #include "nckernel/guiapi/StockSlotContact.h"
@@ -405,4 +406,22 @@ TEST_F(StockFileTest, DragMeshesFollowTheStocks) {
     EXPECT_EQ(GetKernelStockHooks().drawDragMesh(0, nullptr, 0), -1);
     FreeStockSlots();
     EXPECT_EQ(GetStockDragMesh(0), nullptr);
+}
+
+// A drawing view's dexel display gets one buffer per filled slot; a view without one is left alone.
+TEST_F(StockFileTest, ViewBufferPerFilledSlot) {
+    QxViewCtx view;
+    EXPECT_EQ(BuildStockViewBuffer(&view), 0);
+    EXPECT_EQ(BuildStockViewBuffer(nullptr), 0);
+    view.dexelView = slCreateView();
+    ASSERT_NE(view.dexelView, nullptr);
+    ASSERT_EQ(BuildBox(0, 100, 100, 50, 2), 0);
+    EXPECT_EQ(BuildStockViewBuffer(&view), 0);
+    EXPECT_NE(view.dexelView->stockBuf[0], nullptr);
+    EXPECT_EQ(view.dexelView->stockBuf[1], nullptr);
+    ASSERT_EQ(BuildBox(3, 50, 50, 50, 2), 0);
+    EXPECT_EQ(BuildStockViewBuffer(&view), 0);
+    EXPECT_NE(view.dexelView->stockBuf[1], nullptr);
+    EXPECT_EQ(view.dexelView->stockBuf[2], nullptr);
+    view.dexelView = slDestroyView(view.dexelView);
 }
