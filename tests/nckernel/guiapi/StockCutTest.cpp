@@ -8,6 +8,7 @@
 #include "nckernel/interp/CutFeatureRecord.h"
 #include "nckernel/interp/MotionStream.h"
 #include "nckernel/motion/MotionReplay.h"
+#include "nckernel/motion/ToolChange.h"
 #include "nckernel/views/KernelView.h"
 #include "nckernel/coords/MachinePositions.h"
 #include "nckernel/machinedef/NcMachineAxes.h"
@@ -18,6 +19,7 @@
 #include "../../toolform/toolshape/bitecheck.h"
 #include "toolform/qxltoollib.h"
 #include "toolform/toolform.h"
+#include "cutsolid/slcollision.h"
 #include "cutsolid/slrevolved.h"
 
 #include <cmath>
@@ -897,4 +899,36 @@ TEST_F(StockCutTest, ToolRequestsOfTheMillingCut) {
     EXPECT_EQ(tool->stoponhit, 0);
     Cut(-10, 70, -5, 110, 70, -5, kStockMoveCut);
     EXPECT_EQ(CountMessages(-7907), 1) << "asked once";
+}
+
+// Where a skip move first touches the stock: the flat end mill of radius 5 moving along Y50 from X-20
+// touches the box (X 0-100) after 15 of its 100; a move above the stock or on an empty slot leaves the
+// caller's ratio; no tool gives 0 and -7012; outside the dexel editions 1.
+TEST_F(StockCutTest, SkipMoveTouchRatioAlongTheMove) {
+    MountTool(kFlat10, 1);
+    ASSERT_EQ(BuildBox(0, 100, 100, 50, 2), 0);
+    const double pitch = GetStockSlot(0)->bass->dTileSize;
+    // The touch test runs on the stock's box tree, which a stock loaded from a file has.
+    ASSERT_EQ(slBuildAABBTreeModelBass(GetStockSlot(0)->bass), 0);
+    GetToolSelectionState().ToolNumber = 1;
+    EXPECT_EQ(SkipMoveTouchRatio(0, qxpos{}, qxpos{}, nullptr), -1);
+    double ratio = 1;
+    EXPECT_EQ(SkipMoveTouchRatio(0, qxpos{-20, 50, -5}, qxpos{80, 50, -5}, &ratio), 0);
+    EXPECT_NEAR(ratio, 0.15, pitch / 100 + 1e-9);
+    ratio = 0.5;
+    EXPECT_EQ(SkipMoveTouchRatio(0, qxpos{-20, 50, 20}, qxpos{80, 50, 20}, &ratio), 0);
+    EXPECT_DOUBLE_EQ(ratio, 0.5) << "above the stock: no touch";
+    EXPECT_EQ(SkipMoveTouchRatio(1, qxpos{-20, 50, -5}, qxpos{80, 50, -5}, &ratio), 0);
+    EXPECT_DOUBLE_EQ(ratio, 0.5) << "an empty slot";
+    EXPECT_EQ(CountMessages(-7012), 0);
+
+    GetToolSelectionState().ToolNumber = 0;
+    EXPECT_EQ(SkipMoveTouchRatio(0, qxpos{-20, 50, -5}, qxpos{80, 50, -5}, &ratio), 0);
+    EXPECT_DOUBLE_EQ(ratio, 0);
+    EXPECT_EQ(CountMessages(-7012), 1);
+
+    SetEdition(0x4, L"TOOL");
+    EXPECT_EQ(SkipMoveTouchRatio(0, qxpos{-20, 50, -5}, qxpos{80, 50, -5}, &ratio), 0);
+    EXPECT_DOUBLE_EQ(ratio, 1);
+    SetEdition(kVorn, L"Vorn");
 }

@@ -117,6 +117,7 @@ struct ArcCall {
     int32_t kind, segment, stepCount;
     qxpos start, end, centre;
     double volumeAfter;
+    double toolAxisZ;
 };
 std::vector<ArcCall> g_arcCalls;
 
@@ -127,7 +128,7 @@ long RecordingCut(long slot, const qxpos* start, const qxpos* end, int16_t code)
     const bool measured = m.arcSegment == 0 || m.arcSegment + 1 == m.stepCount;
     if (m.arcKind != 0)
         g_arcCalls.push_back({m.arcKind, m.arcSegment, m.stepCount, m.arcStart, m.arcEnd, m.arcCentre,
-                              measured ? slVolumeBass(GetStockSlot(slot)->bass) : 0.0});
+                              measured ? slVolumeBass(GetStockSlot(slot)->bass) : 0.0, m.toolDirection[2]});
     return r;
 }
 
@@ -177,6 +178,7 @@ TEST_F(StockCutAlongMoveTest, ArcMovesReachTheHookWithTheirArc) {
             EXPECT_EQ(c.kind, first ? 5 : 10) << i;
             EXPECT_EQ(c.segment, static_cast<int32_t>(first ? i : i - circle)) << i;
             EXPECT_EQ(c.stepCount, static_cast<int32_t>(first ? circle : g_arcCalls.size() - circle)) << i;
+            EXPECT_DOUBLE_EQ(c.toolAxisZ, 1) << "the spindle of the unturned head";
             const qxpos start{70, 50, -5};
             const qxpos end = first ? qxpos{70, 50, -5} : qxpos{90, 50, -5};
             const qxpos centre = first ? qxpos{50, 50, -5} : qxpos{80, 50, -5};
@@ -187,7 +189,9 @@ TEST_F(StockCutAlongMoveTest, ArcMovesReachTheHookWithTheirArc) {
             }
         }
         // The whole circle goes with its first sub-step.
-        if (whole) EXPECT_DOUBLE_EQ(g_arcCalls.front().volumeAfter, g_arcCalls[circle - 1].volumeAfter);
+        if (whole) {
+            EXPECT_DOUBLE_EQ(g_arcCalls.front().volumeAfter, g_arcCalls[circle - 1].volumeAfter);
+        }
         left[whole ? 1 : 0] = g_arcCalls[circle - 1].volumeAfter;
         pitch = GetStockSlot(0)->bass->dTileSize;
         FreeStockSlots();
