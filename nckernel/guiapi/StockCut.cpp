@@ -105,13 +105,8 @@ void MarkAxialMove(tagToolList& tool, const StockCutContext& ctx, bool cutting) 
 // The length the tool needs with its measured protrusion: its length offset (the magazine's H entry of
 // its number, else its own length) less what the protrusion saves, never negative.
 void KeepRequiredLength(tagToolList& tool) {
-    double offset = tool.length;
-    if (const tagToolMagazine* magazine = ToolChannelMagazine(CurrentToolChannel()); magazine != nullptr)
-        for (const tagToolList* t = magazine->tools; t != nullptr; t = t->next)
-            if (t->kind == L'H' && t->number == tool.number) {
-                offset = t->hoffset;
-                break;
-            }
+    const tagToolList* entry = qxlExistToolList(ToolChannelMagazine(CurrentToolChannel()), tool.number, L'H');
+    const double offset = entry != nullptr ? entry->hoffset : tool.length;
     tool.requiredLength = std::max(0.0, offset - (tool.length - tool.worklength));
 }
 
