@@ -10,6 +10,7 @@
 #include "toolform/toolform.h"
 #include "toolform/toolstock.h"
 
+#include <algorithm>
 #include <memory>
 #include <new>
 
@@ -39,7 +40,9 @@ long TakeCutFeaturePick(long number, const qxpos& point, const qxpos& normal) {
     d->TextOffset = GetStockMoveInfo().line;
     tagToolList* tool = ActiveToolCurrentChannel();
     if (tool != nullptr && qxlIsTurnTool(tool)) {
+        // A turning tool's size is its insert's nose radius (unset before the insert is built).
         d->IsTurning = 1;
+        if (tool->biteshape != nullptr) d->NoseRadius = std::max(0.0, tool->biteshape->dims[2]);
     } else if (tool != nullptr && !tool->IsUserDefToolEx()) {
         d->LargestRadius = tool->GetMaxEdgeDia(false) / 2;
         d->Diameter = 2 * d->LargestRadius;

@@ -848,6 +848,18 @@ TEST_F(StockCutTest, CutFeatureSearchFillsThePicksTheMoveReached) {
     EXPECT_EQ(first->detail->NearEnd, 0);
     EXPECT_EQ(first->detail->ContactKind, 1);
 
+    // A turning tool gives its insert's nose radius and no radius or diameter.
+    {
+        GroovingInsert insert;
+        ASSERT_EQ(insert.built, 0);
+        first->detail.reset();
+        EXPECT_EQ(TakeCutFeaturePick(1, qxpos{20, 20, -5}, qxpos{0, 0, 1}), 1);
+        EXPECT_EQ(first->detail->IsTurning, 1);
+        EXPECT_DOUBLE_EQ(first->detail->NoseRadius, std::max(0.0, insert.tool.biteshape->dims[2]));
+        EXPECT_DOUBLE_EQ(first->detail->LargestRadius, 0);
+        EXPECT_EQ(first->detail->ContactKind, 0) << "a turning tool does not plunge";
+    }
+
     // Numbers outside the list name no record.
     PickRecord* third = AddStockPick();
     EXPECT_EQ(TakeCutFeaturePick(9, qxpos{1, 1, -5}, qxpos{0, 0, 1}), -1);
