@@ -30,6 +30,8 @@
 #include "nckernel/support/NcKernelTestSupport.h"
 #include "nckernel/support/SampleMillKernel.h"
 #include "WorkTestSupport.h"
+#include "../../toolform/toolshape/bitecheck.h"
+#include "toolform/qxltoollib.h"
 
 #include <cmath>
 #include <string>
@@ -201,6 +203,58 @@ TEST_F(StockCutAlongMoveTest, ArcMovesReachTheHookWithTheirArc) {
     // The ring: width 10 about radius 20, 5 deep; the stock after the circle is the same either way.
     const double area = 2 * M_PI * 25 * 5 + 2 * M_PI * 15 * 5 + M_PI * (25 * 25 - 15 * 15);
     EXPECT_NEAR(left[0], left[1], area * pitch);
+}
+
+// What the turning hook would make of each sub-step: the cut flags of the move with the tool facing
+// along X of the unturned head.
+std::vector<long> g_turnFlags;
+
+long RecordingTurnFlags(long slot, const qxpos* start, const qxpos* end, int16_t code) {
+    const StockMoveInfo& m = GetStockMoveInfo();
+    if (m.arcKind != 0) {
+        StockCutContext ctx;
+        ctx.slot = slot;
+        ctx.moveCode = code;
+        ctx.start = *start;
+        ctx.end = *end;
+        g_turnFlags.push_back(ComputeCutFlags(ctx, true));
+        EXPECT_DOUBLE_EQ(m.toolDirection[0], 1);
+        EXPECT_DOUBLE_EQ(m.toolDirection[2], 0);
+    }
+    return 0;
+}
+
+// A turning tool on the channel: the ZX arc of the program reaches the turning hook as a whole arc
+// (plane ZX, the sense of G03), an XY arc does not (its plane is not the turning plane).
+TEST_F(StockCutAlongMoveTest, TurningToolGetsTheArcOfTheProgram) {
+    tagToolList turning;
+    bitecheck::OuterCut(turning);
+    ASSERT_TRUE(qxlIsTurnTool(&turning));
+    ASSERT_EQ(LoadToolFile(0, WriteFile("sample.tol", "T1 FLAT 10 50 20\r\n").c_str(), false), 0);
+    ToolStationRecord& station = GetToolChannel(0)->current;
+    tagToolList* kept = station.tool;
+    station.tool = &turning;
+    const CutStockHookFn hook = GetKernelStockHooks().cutByMove;
+    GetKernelStockHooks().cutByMove = RecordingTurnFlags;
+    BuildBox();
+    g_turnFlags.clear();
+    LoadText("O0003\n"
+             "G90 G54 G40 G80\n"
+             "G00 X70. Y50. Z5.\n"
+             "G01 Z-5. F500\n"
+             "G18 G03 X90. Z-5. I10. K0.\n"
+             "G17 G02 X70. Y50. I-10. J0.\n"
+             "M30\n");
+    ResetInterpreterRun();
+    for (int i = 0; i < 3; ++i)
+        MachinePosition()[i] = ProgramPosition()[i] = 0;
+    SetStockCutStart(qxpos{0, 0, 0});
+    contexec();
+    GetKernelStockHooks().cutByMove = hook;
+    station.tool = kept;
+    ASSERT_GT(g_turnFlags.size(), 2u);
+    EXPECT_EQ(g_turnFlags.front() & 0x1EC, 0x48) << "a ZX arc of the other sense";
+    EXPECT_EQ(g_turnFlags.back() & 0xC, 0) << "the XY arc is no turning arc";
 }
 
 TEST_F(StockCutAlongMoveTest, NothingIsCutWhileTheRunDoesNotCut) {
