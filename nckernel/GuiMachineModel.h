@@ -11,9 +11,9 @@
 
 struct tagGUIPackParams;
 
-// One set-spec group of the machine model: the points at which one tool or work set-up is mounted.
+// One mounting group of the machine model: the points at which one tool or work set-up is mounted.
 struct tagGUIVmSetSpecInfo {
-    int32_t groupIndex; // in the model's set-spec list
+    int32_t groupIndex; // in the model's list of mounting groups
     int32_t ownerComp;  // the component that carries the group
     qxpos pointPos[64];
     qxpos pointDir[64];
@@ -66,7 +66,7 @@ NCKERNEL_API const tagGUIVmErrCheckMess* guiGetVmErrList(long n);
 // a bad channel or a part that cannot be attached, else 0.
 NCKERNEL_API long guiInitStationVm(long channel, int16_t clear);
 
-// Set-specs. The number of tool or work set-up points of a component.
+// Mounting groups. The number of tool or work set-up points of a component.
 NCKERNEL_API long guiGetVmCompSetSpecCnt(long id);
 // The group with that number of the work (1) or tool (0) kind into the record: 0, -1 when there is none.
 NCKERNEL_API long guiGetSpecInfo(long isWork, long group, tagGUIVmSetSpecInfo* info);
@@ -76,11 +76,11 @@ NCKERNEL_API long guiSetSpecInfo(const tagGUIVmSetSpecInfo* info);
 NCKERNEL_API long guiCalcRotSetSpec(tagGUIVmSetSpecInfo* info, long index);
 // The component carrying a group; a positive id becomes the current component.
 NCKERNEL_API long guiGetSetSpecCompID(long isWork, long group);
-// Before the set-specs are edited: the kernel's tools and works come off and the groups are emptied.
+// Before the mounting groups are edited: the kernel's tools and works come off and the groups are emptied.
 NCKERNEL_API long guiInitSetSpecInfo();
 // After the edit: the component tree's groups are rebuilt and the tools and works mounted again.
 NCKERNEL_API long guiTermSetSpecInfo();
-// Test components at set-spec points (lValue[8] work flag, [9] group, [10] point, [11]/[12] ids or the
+// Test components at mounting points (lValue[8] work flag, [9] group, [10] point, [11]/[12] ids or the
 // shape mode, szPath[0] an STL file, dValueEx[0..2] position, [3..5] angles in degrees).
 NCKERNEL_API long guiAttachDebugSpecComp(tagGUIPackParams* pack);
 NCKERNEL_API long guiAttachDebugChildSpecComp(tagGUIPackParams* pack);

@@ -1,4 +1,4 @@
-// The set-spec exports on the sample mill's model (work group 0 on component 2 at Z25, tool group 0
+// The mounting-group exports on the sample mill's model (work group 0 on component 2 at Z25, tool group 0
 // on component 5): reading a group, the edit bracket that empties and refills the groups, the rotated
 // points of a turret group and the debug components at set points.
 #include "nckernel/GuiMachineModel.h"
