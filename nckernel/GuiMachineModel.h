@@ -11,6 +11,24 @@
 
 struct tagGUIPackParams;
 
+// One mounting group of the machine model: the points at which one tool or work set-up is mounted.
+struct tagGUIVmSetSpecInfo {
+    int32_t groupIndex; // in the model's list of mounting groups
+    int32_t ownerComp;  // the component that carries the group
+    qxpos pointPos[64];
+    qxpos pointDir[64];
+    double pointAngle[64]; // degrees about the group's axis
+    int16_t pointUsed[64];
+    int32_t pointCount;
+    int32_t basePoint; // the point the others are computed from
+    int32_t isWork;    // 1 work group, 0 tool group
+    int32_t groupNo;
+    int32_t axisMode; // 1 the group defines a turret axis (0x2000000), 2 another axis (0x1000000), else 0
+    int32_t axisDirCode;
+    qxpos axisValues;
+    qxpos axisCompPos;
+};
+
 // One message of the model's error check; the kernel owns the list.
 struct tagGUIVmErrCheckMess {
     wchar_t text[256];
@@ -47,6 +65,27 @@ NCKERNEL_API const tagGUIVmErrCheckMess* guiGetVmErrList(long n);
 // The stations of a tool channel onto the model (`clear` first takes the channel's parts off): -1 for
 // a bad channel or a part that cannot be attached, else 0.
 NCKERNEL_API long guiInitStationVm(long channel, int16_t clear);
+
+// Mounting groups. The number of tool or work set-up points of a component.
+NCKERNEL_API long guiGetVmCompSetSpecCnt(long id);
+// The group with that number of the work (1) or tool (0) kind into the record: 0, -1 when there is none.
+NCKERNEL_API long guiGetSpecInfo(long isWork, long group, tagGUIVmSetSpecInfo* info);
+// The record's group onto the model (its used points; the others of an axis group are recomputed).
+NCKERNEL_API long guiSetSpecInfo(const tagGUIVmSetSpecInfo* info);
+// The rotated position of point index (every used non-base point for a negative index).
+NCKERNEL_API long guiCalcRotSetSpec(tagGUIVmSetSpecInfo* info, long index);
+// The component carrying a group; a positive id becomes the current component.
+NCKERNEL_API long guiGetSetSpecCompID(long isWork, long group);
+// Before the mounting groups are edited: the kernel's tools and works come off and the groups are emptied.
+NCKERNEL_API long guiInitSetSpecInfo();
+// After the edit: the component tree's groups are rebuilt and the tools and works mounted again.
+NCKERNEL_API long guiTermSetSpecInfo();
+// Test components at mounting points (lValue[8] work flag, [9] group, [10] point, [11]/[12] ids or the
+// shape mode, szPath[0] an STL file, dValueEx[0..2] position, [3..5] angles in degrees).
+NCKERNEL_API long guiAttachDebugSpecComp(tagGUIPackParams* pack);
+NCKERNEL_API long guiAttachDebugChildSpecComp(tagGUIPackParams* pack);
+NCKERNEL_API long guiDettachDebugSpecComp(long id);
+NCKERNEL_API long guiDettachDebugAllSpecComp(tagGUIPackParams* pack);
 
 // Writes the model as an MSFX file (flags: 0x01 shape files beside it, 0x02 relative paths): the
 // writer's result, posted as -1993 on failure; -200 without a model.

@@ -145,9 +145,12 @@ struct tagToolListParams {
     double fvalue = 0;
     double reserved5[2] = {};
     double worklength = 0;
-    int16_t reserved6 = 0;
+    // The kernel's marks of a milling cut: a move ran off the tool's axis (set only while the tool
+    // asks for that check), and the request to stop the run when the tool hits something.
+    int16_t axialmark = 0;
     double reserved7 = 0;
-    int32_t reserved8[2] = {};
+    int32_t axialcheck = 0;
+    int32_t stoponhit = 0;
     float optparams[6] = {};
     std::vector<udefps> tipline;
     std::vector<udefps> shankline;

@@ -36,6 +36,16 @@ struct PickDetail {
     double ProfileAngle = 0.0;
     int16_t IsTurning = 0;
     double NoseRadius = 0.0;
+    // A picked stock point: where it was picked and how the move that cut it ran past it.
+    qxpos PickPoint{}, PickNormal{};
+    double LargestRadius = 0.0; // of the tool's outline; 0 for turning and user-defined tools
+    double Diameter = 0.0;
+    int32_t SectionNumber = -1; // the tool's ring band at the cut's depth, -1 none
+    int32_t ContactKind = 0;    // 1 the tool plunged along its axis (17 on a marked plunge), else 0
+    int32_t NearEnd = 0;        // the picked point lies at an end of the move
+    double ArcRadius = 0.0;     // 0 for a straight move
+    qxpos MoveVector{}, NearPoint{}, UnitDirection{}, ToolAxis{};
+    double FrameMatrices[32] = {}; // the tool posture and the tool frame, as stored
 };
 
 // One picked or candidate element. `count` and `points` are its polyline (x, y, z each).

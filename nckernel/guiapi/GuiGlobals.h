@@ -110,3 +110,7 @@ bool& GradientBackgroundSwitch();
 // The model's stroke check also reports where its verdict and the kernel's differ; on for the model
 // manager.
 bool& StrokeCompatReportSwitch();
+
+// The alarm log of a batch cut: opened beside the program (start non-zero; the dialect is handed the
+// communication file), closed with the no-alarm text when nothing was logged (0).
+void SwitchVarnelDebCom(long start);

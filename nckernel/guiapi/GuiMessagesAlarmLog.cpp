@@ -3,7 +3,10 @@
 
 #include "nckernel/GuiMessages.h"
 
+#include "nckernel/guiapi/GuiGlobals.h"
 #include "nckernel/guiapi/GuiPack.h"
+#include "nckernel/interp/ControllerSelection.h"
+#include "nckernel/interp/DialectEvaluator.h"
 #include "nckernel/interp/KernelPaths.h"
 #include "nckernel/interp/NcKernelState.h"
 #include "nckernel/nctext/NcMessageList.h"
@@ -12,7 +15,11 @@
 #include "cutsolid/slutil.h"
 #include "platform/FileSystem.h"
 
+#include <vector>
+
 namespace {
+
+constexpr uint64_t kCommFileEvent = 7024;
 
 struct AlarmLogSettings {
     std::wstring logExtension;  // at most 15 characters
@@ -42,6 +49,10 @@ void guiBatchSetVarnelDEBCom(const wchar_t* logExtension, const wchar_t* noAlarm
 }
 
 void guiBatchCutVarnelDEBCom(long start) {
+    SwitchVarnelDebCom(start);
+}
+
+void SwitchVarnelDebCom(long start) {
     if (start) {
         // A log still open from an earlier start is finished first.
         SetCommLogFileName(L"");
@@ -54,6 +65,14 @@ void guiBatchCutVarnelDEBCom(long start) {
             SetCommLogFileName(log);
         }
         g_alarm.commPath = WithExtension(program, g_alarm.commExtension).substr(0, 519);
+        // The dialect writes its common variables into the communication file when it handles the
+        // event; it gets a copy it may write into.
+        const DialectEvaluator evaluator = GetControllerSelection().installedEvaluator;
+        if (!g_alarm.commPath.empty() && evaluator != nullptr) {
+            std::vector<wchar_t> copy(g_alarm.commPath.begin(), g_alarm.commPath.end());
+            copy.resize(520, L'\0');
+            evaluator(kCommFileEvent, copy.data(), nullptr, 0, nullptr, nullptr, nullptr);
+        }
         return;
     }
     if (!g_alarm.open) return;

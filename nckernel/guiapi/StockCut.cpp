@@ -10,12 +10,14 @@
 #include "cutsolid/slgeometry.h"
 #include "cutsolid/slrevolved.h"
 #include "nckernel/coords/ChannelState.h"
+#include "nckernel/interp/CutFeatureRecord.h"
 #include "nckernel/guiapi/KernelStockHooks.h"
 #include "nckernel/guiapi/StockSlots.h"
 #include "nckernel/guiapi/ToolChannelMount.h"
 #include "nckernel/guiapi/ToolChannelTipOffset.h"
 #include "nckernel/guiapi/ToolChannels.h"
 #include "nckernel/motion/FeedSpeedCheck.h"
+#include "nckernel/motion/ToolChange.h"
 #include "nckernel/nctext/NcMessageList.h"
 #include "toolform/qxltoollib.h"
 #include "toolform/toolstock.h"
@@ -27,6 +29,7 @@ StockCutLatches g_latches;
 TurnSlotState g_turn[kStockSlotCount];
 
 constexpr long kCutOrigin = 49;
+constexpr long kStopOnHit = -7907;
 
 bool Near(double a, double b) {
     return std::fabs(a - b) <= 1e-10;
@@ -83,6 +86,28 @@ double Coordinate(const qxpos& p, int axis) {
 bool ArcInItsPlane(const StockCutContext& ctx) {
     const int axis = ArcNormalAxis(g_move.arcKind);
     return axis >= 0 && Near(Coordinate(ctx.start, axis), Coordinate(ArcPointInMachine(g_move.arcEnd), axis));
+}
+
+// The tool's axial-move mark: cleared for every move, set for a cutting move that leaves the tool's
+// axis when the tool asks for that check.
+void MarkAxialMove(tagToolList& tool, const StockCutContext& ctx, bool cutting) {
+    tool.axialmark = 0;
+    if (tool.axialcheck == 0 || !cutting) return;
+    const double d[3] = {ctx.end.x - ctx.start.x, ctx.end.y - ctx.start.y, ctx.end.z - ctx.start.z};
+    const double length = std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
+    if (!(length > 1e-10)) return;
+    // The tool axis: the posture's image of +Z.
+    const double* h = CurrentChannelState().headOrientation;
+    const double along = d[0] * h[2] + d[1] * h[6] + d[2] * h[10];
+    if (std::fabs(along) / length > 0.001) tool.axialmark = 1;
+}
+
+// The length the tool needs with its measured protrusion: its length offset (the magazine's H entry of
+// its number, else its own length) less what the protrusion saves, never negative.
+void KeepRequiredLength(tagToolList& tool) {
+    const tagToolList* entry = qxlExistToolList(ToolChannelMagazine(CurrentToolChannel()), tool.number, L'H');
+    const double offset = entry != nullptr ? entry->hoffset : tool.length;
+    tool.requiredLength = std::max(0.0, offset - (tool.length - tool.worklength));
 }
 
 void PostCutterFailure(long result, long checkOutput) {
@@ -209,6 +234,7 @@ long MillCutMove(StockCutContext& ctx) {
     double frameRows[12];
     ChannelToolMatrices(posture, frame, frameRows);
     const bool cutting = ctx.moveCode != kStockMoveRapid;
+    if (ctx.tool != nullptr) MarkAxialMove(*ctx.tool, ctx, cutting);
     const long flags = ComputeCutFlags(ctx, false);
     long cut = 0;
 
@@ -265,6 +291,7 @@ long MillCutMove(StockCutContext& ctx) {
         g_latches.cutHappened = 1;
         cut = 1;
     }
+    if (o.toolOptimisation && (flags & kCutOptimisation) && ctx.tool != nullptr) KeepRequiredLength(*ctx.tool);
     if (o.holderCheck || o.toolOptimisation) {
         const long slot = ctx.slot;
         if (collision & 0x4) {
@@ -284,6 +311,12 @@ long MillCutMove(StockCutContext& ctx) {
         } else if (collision & 0x10) {
             Raise(g_latches.kind10[slot]);
         }
+    }
+    if (cut != 0 && ctx.tool != nullptr && ctx.tool->stoponhit != 0) {
+        // The alarm log takes the tool's text; the move's word is the message's detail.
+        SetMessageWord(g_move.line);
+        PostNcMessage(kStopOnHit, 0, kCutOrigin, 0, ToolNumberText(ctx.tool->number).c_str());
+        ctx.tool->stoponhit = 0;
     }
     return cut;
 }
@@ -312,6 +345,13 @@ long CutStockByMove(long slot, const qxpos* start, const qxpos* end, int16_t mov
     if (ctx.tool != nullptr) cut = qxlIsTurnTool(ctx.tool) ? TurnCutMove(ctx) : MillCutMove(ctx);
     if (GetStockCutOptions().holderCheck && CheckAttachmentParts(ctx) < 0) return cut;
     if (ctx.report != 0) MarkToolSpecCompErrors(CurrentToolChannel(), ctx.report);
+    if (GetStockCutOptions().cutFeatureSearch) {
+        CutFeatureSearchMove& search = GetCutFeatureSearchMove();
+        search.start = ctx.start;
+        search.end = ctx.end;
+        search.gridResolution = ctx.stock->bass->dTileSize;
+        SearchCutFeature(ctx.stock);
+    }
     return cut;
 }
 

@@ -10,6 +10,7 @@
 
 struct tagToolList;
 struct QXLstock;
+struct PickRecord;
 
 // Cut flags handed to the cutters.
 inline constexpr long kCutRemove = 0x1;
@@ -107,6 +108,19 @@ int32_t TurnSubStepDivisor(const StockCutContext& ctx);
 // raises the slot's attachment-part latch (report bit 4 when this call raised it); 0, or the failing
 // test's negative result.
 long CheckAttachmentParts(StockCutContext& ctx);
+
+// The cut-feature search of the move: each stock pick the move reached gets its detail record (the
+// picked point, the tool's sizes, the move). The first stock pick still without one, or null when
+// none is left (the search's replay may stop) or a reported pick is not in the list.
+PickRecord* SearchCutFeature(QXLstock* stock);
+// One pick the stock reports the move reached: 1 when its record got the detail now, 0 when it had
+// one, -1 when the number names no stock pick of the list.
+long TakeCutFeaturePick(long number, const qxpos& point, const qxpos& normal);
+
+// How far along a skip move (0 to 1) the current mill tool first touches the slot's stock: ratio 1
+// outside the dexel editions, left alone for an empty slot, no touch or another tool kind, 0 (and
+// -7012) without a tool. 0; -1 for a null ratio.
+long SkipMoveTouchRatio(long slot, const qxpos& start, const qxpos& end, double* ratio);
 
 // After the move: each pending latch becomes one message; 0.
 long PostPendingCutMessages(long slot, const wchar_t* name);

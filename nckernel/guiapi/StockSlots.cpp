@@ -78,6 +78,7 @@ void InstallKernelStockHooks(uint32_t editionFlags) {
     g_hooks.loadFromFile = LoadStockFromFile;
     g_hooks.saveToFile = SaveStockToFile;
     g_hooks.buildFromWork = BuildStockFromWorkModel;
+    g_hooks.drawDragMesh = DrawStockDragMesh;
 }
 
 QXLstock* GetStockSlot(long slot) {
@@ -294,6 +295,7 @@ long DestroyStockSlot(long slot) {
 
 long FreeStockSlots() {
     DestroyWorkSolids(-1);
+    FreeStockDragMeshes();
     FreeWorkEditSave();
     // Queued cuts and volume tasks write into the stocks: none may be running when they go.
     slBassThreadPoolWait();

@@ -63,6 +63,20 @@ long DestroyStockSlot(long slot);
 long FreeStockSlots();
 // The kernel's one tool-change stock; null when there is none.
 QXLtcstock*& ToolChangeStock();
+
+// Drag meshes: the coarse meshes a view draws while it is dragged, rebuilt at each drag start from
+// the dexel stocks and handed to the machine model in a machine-model view. 0.
+struct QxViewCtx;
+struct tagSLpolygon4;
+long BuildStockDragMeshes(const QxViewCtx* view);
+// Hook 6: draws the slot's drag mesh (or its revolved section); 0, -1 for a null view.
+long DrawStockDragMesh(long slot, void* view, long flags);
+// The slot's drag mesh, null before the first drag and outside 0-7.
+const tagSLpolygon4* GetStockDragMesh(long slot);
+// Frees every drag mesh and withdraws it from the machine model.
+void FreeStockDragMeshes();
+// The dexel display buffers of a drawing view, one per filled slot; 0.
+long BuildStockViewBuffer(QxViewCtx* view);
 // After a block or run with asynchronous subtraction: takes each slot's subtraction result, posts
 // -9001/-7905 for failures and updates the Z maps.
 void CollectStockCutResults();

@@ -7,7 +7,10 @@
 #include "nckernel/guiapi/StockSlots.h"
 #include "nckernel/nctext/NcMessageList.h"
 #include "nckernel/guiapi/GuiSimSettings.h"
+#include "nckernel/guiapi/ToolChannelTipOffset.h"
 #include "nckernel/guiapi/ToolChannels.h"
+#include "nckernel/interp/NcKernelState.h"
+#include "nckernel/kinematics/Orientation.h"
 #include "nckernel/workactions/MachineModel.h"
 #include "nckernel/workactions/MachineModelActions.h"
 #include "toolform/qxltoollib.h"
@@ -19,6 +22,7 @@
 namespace {
 
 constexpr long kToolSections = 36;
+constexpr double kDegree = 0.017453292519943295;
 constexpr int32_t kTurningBaseAxis = 103;
 // Where a missing attachment list of a turret station is reported.
 constexpr int32_t kTurretOrigin = 432 | 5 << 24;
@@ -64,9 +68,85 @@ tagSpecCompInterfaces ComponentRecord(int channel, long point, long kind, int sp
     return r;
 }
 
-// The mill tool and its holder hung on the channel's tool set point: the holder sits the tool's
-// tip vector above the point, the tool below the holder.
-long AttachMillTool(int channel, long point, const ToolStationRecord& station, long kind) {
+// Hangs a component on its parent: the mount's set point when there is no parent (0), else below the
+// parent component.
+long Hang(uint32_t parent, const tagSpecCompInterfaces& record) {
+    return parent == 0 ? vmlAttachSpecComponet(ModelSlot(), &record)
+                       : vmlAttachChildSpecComponet(ModelSlot(), parent, &record);
+}
+
+constexpr int32_t kTurningAttachment = 0x10000000;
+
+// What the attachment parts leave for the holder: the part it hangs from (0: the mount), the offset
+// still to go from there to the tool seat, the seat's turn and whether the parts turn as the turning
+// station axis.
+struct AttachedParts {
+    uint32_t parent = 0;
+    qxpos remaining{};
+    tagSLm4x4s seat{};
+    bool attachment = false;
+    bool turningAxis = false;
+};
+
+// The station's attachment parts onto the model in the order 2, 0, 1, each below the one before it:
+// a milling attachment always, a turning one in the Kiv edition. The short form only sums their
+// offsets (the parts stay where they are).
+AttachedParts AttachAttachmentParts(int channel, long point, const ToolStationRecord& station, long kind,
+                                    bool shortForm) {
+    AttachedParts out;
+    slM4x4pReset(&out.seat);
+    const tagAttachList* entry = station.attachment;
+    const tagAttachment* a = entry != nullptr ? entry->attachment : nullptr;
+    if (a == nullptr || a->placement == nullptr || a->definition == nullptr) return out;
+    const bool turning = (a->definition->kind & kTurningAttachment) != 0;
+    if (turning && (GetNcKernelSettings().productMode & 0x10) == 0) return out;
+    out.attachment = true;
+    out.seat = turning ? AttachmentTurnSeat(a) : AttachmentMillSeat(a);
+    const uint16_t display = GetGuiSimSettings().toolShow;
+    qxpos sum{0, 0, 0};
+    bool first = true;
+    for (const int part : {2, 0, 1}) {
+        if (a->parts[part] == nullptr) continue;
+        const qxpos& offset = a->placement->partOrigins[part];
+        sum.x += offset.x, sum.y += offset.y, sum.z += offset.z;
+        if (shortForm) continue;
+        tagSLm4x4s rotation = a->placement->partRotations[part];
+        // The first part takes the turning station's present angle.
+        if (first && turning)
+            if (const CCdirOrientation* o = ToolDirectionOrientation(); o != nullptr)
+                rotation = slM4x4Concate(rotation, slM4x4RotIJK(o->baseAngle * kDegree, 0, 0, 1));
+        first = false;
+        tagSpecCompInterfaces r{};
+        r.shapeKind = 1;
+        r.facets = a->parts[part];
+        r.setSpecKind = static_cast<int32_t>(kind);
+        r.setSpecNumber = channel;
+        r.setPoint = static_cast<int32_t>(point);
+        r.specId = static_cast<uint32_t>(ToolSpecCompId(channel, point, kSpecAttachmentPart, part, SecondSpindle(kind)));
+        const std::wstring name = L"ATTACHMENT-" + std::to_wstring(entry->number) + L"-" + std::to_wstring(part + 1);
+        std::wcsncpy(r.name, name.c_str(), VM_NAME_LENGTH - 1);
+        SetColour(r.colour, 2);
+        SetColour(r.colour2, 2);
+        r.show = (display >> 2) & 1;
+        r.transparent = (display >> 5) & 1;
+        r.collisionCheck = 1;
+        r.offset = offset;
+        r.orientation = &rotation;
+        r.specAxis = part == 0 ? (turning ? kTurningBaseAxis : 100) : part == 1 ? 101 : -1;
+        r.specAxisDirection = part == 0 ? 11 : part == 1 ? 9 : 0;
+        if (part == 0 && turning) out.turningAxis = true;
+        MachineModelChanged() = 1;
+        // A part the model refuses is left off; the tool still goes on.
+        if (Hang(out.parent, r) >= 0) out.parent = r.specId;
+    }
+    const qxpos total = AttachmentBasePoint(a);
+    out.remaining = qxpos{total.x - sum.x, total.y - sum.y, total.z - sum.z};
+    return out;
+}
+
+// The mill tool and its holder hung on the channel's tool set point (or below the attachment): the
+// holder sits the tool's tip vector above the point, the tool below the holder.
+long AttachMillTool(int channel, long point, const ToolStationRecord& station, long kind, bool shortForm) {
     tagToolList* tool = station.tool;
     tagToolMagazine* magazine = ToolChannelMagazine(channel);
     tagHolderList* holders = magazine != nullptr ? magazine->holders : nullptr;
@@ -93,16 +173,22 @@ long AttachMillTool(int channel, long point, const ToolStationRecord& station, l
         SetWhite(toolRecord.colour2);
         SetWhite(holderRecord.colour);
     }
-    holderRecord.offset = qxpos{-tip.x, -tip.y, -tip.z};
+    const AttachedParts parts = AttachAttachmentParts(channel, point, station, kind, shortForm);
+    if (parts.attachment) {
+        tip = slMultiM3x3(tip, &parts.seat);
+        holderRecord.orientation = &parts.seat;
+    }
+    holderRecord.offset =
+        qxpos{parts.remaining.x - tip.x, parts.remaining.y - tip.y, parts.remaining.z - tip.z};
     MachineModelChanged() = 1;
-    if (vmlAttachSpecComponet(ModelSlot(), &holderRecord) < 0) return -1;
+    if (Hang(parts.parent, holderRecord) < 0) return -1;
     if (vmlAttachChildSpecComponet(ModelSlot(), holderRecord.specId, &toolRecord) < 0) return -1;
     return 0;
 }
 
 // A turning tool on a hidden base that turns as station axis 103: the holder hangs the tool's tip
 // vector back from the base, turned as the channel's tool orientation turns it, the tool on the holder.
-long AttachTurnTool(int channel, long point, const ToolStationRecord& station, long kind) {
+long AttachTurnTool(int channel, long point, const ToolStationRecord& station, long kind, bool shortForm) {
     tagToolList* tool = station.tool;
     tagSpecCompInterfaces toolRecord =
         ComponentRecord(channel, point, kind, kSpecTool, 0, L"TOOL-" + std::to_wstring(tool->number));
@@ -114,7 +200,7 @@ long AttachTurnTool(int channel, long point, const ToolStationRecord& station, l
     SetColour(toolRecord.colour, override ? settings.toolColorShank : tool->cutcolor);
     SetColour(toolRecord.colour2, edge);
     SetColour(holderRecord.colour, edge);
-    const tagSLm4x4s rotation = RowMatrixOf(CurrentChannelState().headOrientation);
+    tagSLm4x4s rotation = RowMatrixOf(CurrentChannelState().headOrientation);
     qxpos tip{0, 0, 0};
     if (BuildStationTool(channel, tool) == 0 && tool->biteshape != nullptr) {
         const tagBiteShape* solid = tool->biteshape;
@@ -127,17 +213,27 @@ long AttachTurnTool(int channel, long point, const ToolStationRecord& station, l
     else
         tip = slMultiM3x3(tip, &rotation);
 
-    tagSpecCompInterfaces base = ComponentRecord(channel, point, kind, kSpecTurningBase, 0, L"");
-    base.show = 0;
-    base.collisionCheck = 0;
-    base.transparent = 0;
-    base.specAxis = kTurningBaseAxis;
-    base.specAxisDirection = 11;
+    const AttachedParts parts = AttachAttachmentParts(channel, point, station, kind, shortForm);
+    if (parts.attachment) {
+        rotation = slM4x4Concate(rotation, parts.seat);
+        tip = slMultiM3x3(tip, &parts.seat);
+    }
+    uint32_t parent = parts.parent;
     MachineModelChanged() = 1;
-    if (vmlAttachSpecComponet(ModelSlot(), &base) < 0) return -1;
+    // A turning attachment turns as the station axis itself: no hidden base under it.
+    if (!parts.turningAxis) {
+        tagSpecCompInterfaces base = ComponentRecord(channel, point, kind, kSpecTurningBase, 0, L"");
+        base.show = 0;
+        base.collisionCheck = 0;
+        base.transparent = 0;
+        base.specAxis = kTurningBaseAxis;
+        base.specAxisDirection = 11;
+        if (Hang(parent, base) < 0) return -1;
+        parent = base.specId;
+    }
     holderRecord.offset = qxpos{-tip.x, -tip.y, -tip.z};
     holderRecord.orientation = &rotation;
-    if (vmlAttachChildSpecComponet(ModelSlot(), base.specId, &holderRecord) < 0) return -1;
+    if (vmlAttachChildSpecComponet(ModelSlot(), parent, &holderRecord) < 0) return -1;
     if (vmlAttachChildSpecComponet(ModelSlot(), holderRecord.specId, &toolRecord) < 0) return -1;
     return 0;
 }
@@ -163,8 +259,8 @@ long AttachToolToMachineModel(int channel, long point, const ToolStationRecord* 
     if (!IsMachineModelLoaded()) return 0;
     DetachToolSpecComps(channel, point, shortForm, kind);
     if (station->tool == nullptr) return 0;
-    if (qxlIsMillTool(station->tool)) return AttachMillTool(channel, point, *station, kind);
-    if (qxlIsTurnTool(station->tool)) return AttachTurnTool(channel, point, *station, kind);
+    if (qxlIsMillTool(station->tool)) return AttachMillTool(channel, point, *station, kind, shortForm);
+    if (qxlIsTurnTool(station->tool)) return AttachTurnTool(channel, point, *station, kind, shortForm);
     return -1;
 }
 

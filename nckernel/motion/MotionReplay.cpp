@@ -116,6 +116,12 @@ void PostArcCheck(long code, long site, long instance, const char* format, doubl
     PostNcMessage(code, 0, site | (instance << 24), 0);
 }
 
+// The arc kind of a plane code and sense, as the arc records number them.
+int32_t ArcKindOf(bool clockwise, int planeCode) {
+    const int32_t base = planeCode == 11 ? 6 : planeCode == 13 ? 7 : 5;
+    return clockwise ? base : base + 4;
+}
+
 void ReplayArc(int kind, const double* v, int motionKind, int pathClass) {
     const bool clockwise = kind == 5 || kind == 6 || kind == 7;
     const int plane = kind == 6 || kind == 10 ? 11 : kind == 7 || kind == 11 ? 13 : 10;
@@ -231,6 +237,13 @@ int InterpolateArc(bool clockwise, int planeCode, double endU, double endV, doub
     const int count = std::fabs(std::fabs(A) - n * step) < 1e-10 ? n : n + 1;
     g_replay.segmentCount = count;
     g_replay.segmentIndex = 0;
+    double last[3];
+    last[p.u] = endU, last[p.v] = endV, last[p.w] = w0 + dW;
+    g_replay.arcKind = ArcKindOf(clockwise, planeCode);
+    for (int i = 0; i < 3; ++i) {
+        g_replay.arcFrom[i] = cur[i];
+        g_replay.arcTo[i] = last[i];
+    }
     for (int j = 1; j < count; ++j) {
         const double t = clockwise ? start - j * step : start + j * step;
         const double r = std::fabs(dr) > 1e-10 ? r1 + (t - start) * spiralRate : r1;
@@ -241,9 +254,8 @@ int InterpolateArc(bool clockwise, int planeCode, double endU, double endV, doub
         Dispatch(point, motionKind, pathClass, 0);
         ++g_replay.segmentIndex;
     }
-    double last[3];
-    last[p.u] = endU, last[p.v] = endV, last[p.w] = w0 + dW;
     Dispatch(last, motionKind, pathClass, 0x80);
+    g_replay.arcKind = 0;
     for (int i = 0; i < 3; ++i)
         cur[i] = last[i];
     return 0;
@@ -343,6 +355,7 @@ void AccumulateMoveStatistics(int kind, int pathClass, double dx, double dy, dou
 void ApplyMotionRecordValues(int kind, const double* values, int count, int motionKind, int pathClass) {
     g_replay.segmentCount = 1;
     g_replay.segmentIndex = 0;
+    g_replay.arcKind = 0;
     g_replay.recordKind = kind;
     const int expected = ExpectedCount(kind);
     if (expected < 0 || count < expected) {

@@ -1,5 +1,7 @@
 #include "nckernel/views/KernelView.h"
 
+#include "cutsolid/slview.h"
+
 #include <algorithm>
 #include <new>
 
@@ -39,6 +41,7 @@ int CreateKernelView(bool preview) {
 long DestroyKernelView(int slot) {
     QxViewCtx* view = GetKernelView(slot);
     if (!view) return -1;
+    slDestroyView(view->dexelView);
     delete view;
     g_views.slots[slot] = nullptr;
     if (--g_views.live <= 0) {

@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+struct SLview;
+
 inline constexpr int kKernelViewSlots = 9; // 0-5 main windows, 6-8 previews
 inline constexpr int kKernelMainViews = 6;
 inline constexpr int kViewChannelPoints = 48;
@@ -32,6 +34,8 @@ struct QxViewCtx {
     int32_t overlayBits = 0x40;
     int32_t postureValueMask = 0x3F;
     int32_t shownWork = -1;
+    int16_t rvlStockDisplay = 0; // 1: the view shows the stocks' revolved forms, not their dexels
+    SLview* dexelView = nullptr;  // the dexel display of a drawing view, owned by the view; else null
 };
 
 struct KernelViewTable {

@@ -1,8 +1,11 @@
 #include "nckernel/views/PickDetail.h"
 
+#include "cutsolid/slbassanalysis.h"
 #include "machmodel/machmodel.h"
 #include "nckernel/coords/ChannelState.h"
 #include "nckernel/coords/PickServices.h"
+#include "nckernel/guiapi/KernelStockHooks.h"
+#include "nckernel/guiapi/StockSlots.h"
 #include "nckernel/guiapi/ToolChannelMount.h"
 #include "nckernel/guiapi/ToolChannels.h"
 #include "nckernel/interp/MotionFile.h"
@@ -17,6 +20,7 @@
 #include "nckernel/workactions/WorkJigItems.h"
 #include "toolform/qxlholelist.h"
 #include "toolform/qxltoollib.h"
+#include "toolform/toolstock.h"
 
 #include <algorithm>
 #include <cmath>
@@ -138,6 +142,14 @@ std::unique_ptr<PickDetail> ChannelDetail() {
     return d;
 }
 
+// Switches every dexel stock's pick recorder and the cutting hook's search mode on or off.
+void SetStockFeatureSearch(bool on) {
+    GetStockCutOptions().cutFeatureSearch = on;
+    for (long slot = 0; slot < kStockSlotCount; ++slot)
+        if (QXLstock* stock = GetStockSlot(slot); stock != nullptr && stock->bass != nullptr)
+            slSetFeatureTargetBass(stock->bass, on ? BassFeatureTargetPick : BassFeatureTargetNone);
+}
+
 const wchar_t* TextAt(int64_t position) {
     const std::vector<wchar_t>& text = GetNcTextBuffer().text;
     if (position < 0 || text.empty() || position + 1 >= static_cast<int64_t>(text.size())) return nullptr;
@@ -247,7 +259,10 @@ long BuildPickDetail() {
     for (PickRecord* r = s.records; r; r = r->next)
         stockPending = stockPending || ((r->kind & 0x104) && !r->detail);
     if (stockPending) {
+        // The stocks record which move reaches their picks while the replay cuts again.
+        SetStockFeatureSearch(true);
         scan = ScanMotionFile(3, nullptr, nullptr);
+        SetStockFeatureSearch(false);
         if (scan > 0) {
             if (GetActiveToolState().ActiveToolNumber >= 0) {
                 for (PickRecord* r = s.records; r; r = r->next)

@@ -1,5 +1,7 @@
 #include "nckernel/workactions/MachineModel.h"
 
+#include "cutsolid/slbass.h"
+
 #include "machmodel/machmodel.h"
 #include "nckernel/coords/ChannelState.h"
 #include "nckernel/interp/KernelPaths.h"
@@ -160,6 +162,7 @@ long UnloadMachineModel() {
         h->current = CVmMotion{};
     }
     const long result = vmlUnloadVM(g_model.slot);
+    g_model.debugStock = slDestroyBass(g_model.debugStock);
     g_model.slot = -1;
     g_model.component = -1;
     for (int i = 0; i < kVmAxes; ++i) {

@@ -7,6 +7,7 @@
 #include <string>
 
 struct tagExtInterfaces;
+struct SLbass;
 
 inline constexpr int kVmAxes = 15;
 inline constexpr int kVmSpecAxes = 16;
@@ -26,6 +27,8 @@ struct KernelMachineModel {
     int16_t overStroke[kVmAxes] = {};
     std::wstring axisNames[kVmAxes];
     bool axisNamed[kVmAxes] = {};
+    int8_t specDetached = 0;     // set whenever run-time components were taken off the model
+    SLbass* debugStock = nullptr; // the test cylinder of the debug components; freed at unload
 };
 
 KernelMachineModel& GetKernelMachineModel();

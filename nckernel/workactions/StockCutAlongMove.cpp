@@ -10,9 +10,11 @@
 #include "nckernel/guiapi/StockSlots.h"
 #include "nckernel/guiapi/ToolChannels.h"
 #include "nckernel/coords/ChannelState.h"
+#include "nckernel/coords/KernelMatrix.h"
 #include "nckernel/interp/MotionStream.h"
 #include "nckernel/interp/MoveDivision.h"
 #include "nckernel/interp/NcChannelTable.h"
+#include "nckernel/interp/NcInterpState.h"
 #include "nckernel/interp/NcKernelState.h"
 #include "nckernel/interp/NcTextBuffer.h"
 #include "nckernel/interp/RunControl.h"
@@ -25,6 +27,7 @@
 #include "nckernel/workactions/MachineModelMotion.h"
 #include "nckernel/workactions/ToolPathSegments.h"
 #include "nckernel/workactions/WorkJigItems.h"
+#include "toolform/qxltoollib.h"
 #include "toolform/toolform.h"
 
 namespace {
@@ -89,9 +92,11 @@ bool Moved(const qxpos& a, const qxpos& b) {
 }
 
 // What the cutting hook and the load history take from the block being executed.
-void FillMoveInfo() {
+void FillMoveInfo(int pathClass) {
     StockMoveInfo& info = GetStockMoveInfo();
     info.line = GetNcTextBuffer().currentBlockPos;
+    info.commandCode = GetNcInterpState().commandCode;
+    info.inCannedCycle = pathClass == GetPathClassSettings().cycle;
     const MotionReplayState& replay = GetMotionReplayState();
     info.feed = replay.feed;
     info.spindleSpeed = replay.spindleSpeed;
@@ -101,6 +106,31 @@ void FillMoveInfo() {
     info.arcStartAngle = replay.arcStart;
     info.arcEndAngle = replay.arcEnd;
     info.arcRadius = replay.arcRadius;
+    // An arc goes to the cutters whole: its kind, its ends and its centre (program values).
+    info.arcKind = replay.arcKind;
+    info.arcSegment = replay.arcKind != 0 ? replay.segmentIndex : 0;
+    if (replay.arcKind != 0) {
+        info.arcStart = qxpos{replay.arcFrom[0], replay.arcFrom[1], replay.arcFrom[2]};
+        info.arcEnd = qxpos{replay.arcTo[0], replay.arcTo[1], replay.arcTo[2]};
+        info.arcCentre = qxpos{replay.centre[0], replay.centre[1], replay.centre[2]};
+    }
+    const ChannelState& k = CurrentChannelState();
+    // A milling tool points along the spindle; a turning tool faces along X of its head, and a head
+    // turned about Z or tilted about Y takes it out of the turning plane.
+    const tagToolList* tool = ActiveToolCurrentChannel();
+    if (tool != nullptr && qxlIsTurnTool(tool)) {
+        static const double kTurningAxis[3] = {1.0, 0.0, 0.0};
+        TransformVector4(k.headOrientation, kTurningAxis, info.toolDirection);
+    } else {
+        ChannelToolDirection(info.toolDirection);
+    }
+    // A negative diagonal entry of the mirror matrix mirrors that axis.
+    info.mirrorBits = 0;
+    for (int i = 0; i < 3; ++i)
+        if (k.mirrorMatrix[i * 5] < 0) info.mirrorBits |= 1u << i;
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 3; ++c)
+            info.rotation[r * 3 + c] = k.rotationMatrix[r * 4 + c];
 }
 
 // A cutting segment is measured when load calculation is on and the mounted tool takes part in it.
@@ -112,7 +142,7 @@ bool RecordsLoad(int code) {
 
 // One segment in program coordinates, as the move emitters hand them over.
 void CutSegment(const qxpos& from, const qxpos& to, int motionKind, int pathClass) {
-    FillMoveInfo();
+    FillMoveInfo(pathClass);
     InitStockCutVolume(nullptr);
     CutStockAlongMove(to, static_cast<uint16_t>(motionKind), pathClass);
     if (RecordsLoad(motionKind >= 100 ? motionKind - 100 : motionKind))

@@ -2,6 +2,8 @@
 // the user-interface strings.
 
 #include "nckernel/GuiMessages.h"
+#include "nckernel/interp/ControllerSelection.h"
+#include "nckernel/interp/DialectEvaluator.h"
 #include "nckernel/interp/KernelPaths.h"
 #include "nckernel/nctext/NcMessageDefs.h"
 #include "nckernel/nctext/NcMessageList.h"
@@ -181,6 +183,13 @@ TEST_F(FrameMessagesTest, MarkerAndSelectionOfAMessagesBlock) {
 
 namespace {
 
+std::vector<std::pair<uint64_t, std::wstring>> g_events;
+
+int64_t RecordingEvaluator(uint64_t event, wchar_t* text, void*, uint64_t, NcAddressGroup*, NcCommandDef*, void*) {
+    g_events.emplace_back(event, text != nullptr ? std::wstring(text) : std::wstring());
+    return 0;
+}
+
 TEST_F(FrameMessagesTest, AlarmLogOfABatchCut) {
     LoadText("G00 X0\n");
     const std::wstring program = (m_dir / "program.nc").wstring();
@@ -208,6 +217,17 @@ TEST_F(FrameMessagesTest, AlarmLogOfABatchCut) {
     PostNcMessage(-1004, 0, 0, 1);
     guiBatchCutVarnelDEBCom(0);
     EXPECT_EQ(ReadBytes((m_dir / logName).wstring()), log);
+
+    // The start hands the dialect the communication file beside the program (event 7024).
+    const DialectEvaluator kept = GetControllerSelection().installedEvaluator;
+    GetControllerSelection().installedEvaluator = RecordingEvaluator;
+    g_events.clear();
+    guiBatchCutVarnelDEBCom(1);
+    guiBatchCutVarnelDEBCom(0);
+    GetControllerSelection().installedEvaluator = kept;
+    ASSERT_EQ(g_events.size(), 1u);
+    EXPECT_EQ(g_events[0].first, 7024u);
+    EXPECT_EQ(g_events[0].second, (m_dir / "program.com").wstring());
     GetNcKernelSettings().batchCommLog = false;
 }
 

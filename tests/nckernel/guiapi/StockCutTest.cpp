@@ -4,6 +4,12 @@
 #include "StockSlotFixture.h"
 
 #include "nckernel/coords/ChannelState.h"
+#include "nckernel/coords/PickServices.h"
+#include "nckernel/interp/CutFeatureRecord.h"
+#include "nckernel/interp/MotionStream.h"
+#include "nckernel/motion/MotionReplay.h"
+#include "nckernel/motion/ToolChange.h"
+#include "nckernel/views/KernelView.h"
 #include "nckernel/coords/MachinePositions.h"
 #include "nckernel/machinedef/NcMachineAxes.h"
 #include "nckernel/guiapi/GuiSimSettings.h"
@@ -13,6 +19,7 @@
 #include "../../toolform/toolshape/bitecheck.h"
 #include "toolform/qxltoollib.h"
 #include "toolform/toolform.h"
+#include "cutsolid/slcollision.h"
 #include "cutsolid/slrevolved.h"
 
 #include <cmath>
@@ -768,4 +775,172 @@ TEST_F(StockCutTest, FeedAgainstTheToolsRecommendationAlongAndAcrossTheAxis) {
     EXPECT_EQ(CountMessages(-6003), 1);
     EXPECT_EQ(check.FeedSpeedCheckPending, 1);
     check.FeedSpeedCheckPending = 0;
+}
+
+namespace {
+
+// A stock pick of the kernel's list (kind 0x4).
+PickRecord* AddStockPick() {
+    auto* record = new PickRecord;
+    record->kind = 0x4;
+    AppendPickRecord(record);
+    return record;
+}
+
+} // namespace
+
+// Each pick the move reached gets its detail: the picked point, the flat end mill's radius and
+// diameter, the move and how it ran past the point (a plunge ending at the point). The search goes on
+// while a stock pick has no detail and stops the replay when none is left; a stock without reports
+// leaves the list as it is.
+TEST_F(StockCutTest, CutFeatureSearchFillsThePicksTheMoveReached) {
+    MountTool(kFlat10, 1);
+    ASSERT_EQ(BuildBox(0, 100, 100, 50, 2), 0);
+    FreePickList();
+    ReplayStopFlag() = 0;
+    PickRecord* first = AddStockPick();
+    PickRecord* second = AddStockPick();
+    GetStockMoveInfo().line = 123;
+    GetMotionReplayState().recordKind = 4; // a straight move's record
+    CutFeatureSearchMove& move = GetCutFeatureSearchMove();
+    move = CutFeatureSearchMove{};
+    move.start = qxpos{50, 50, 0};
+    move.end = qxpos{50, 50, -5};
+
+    EXPECT_EQ(SearchCutFeature(GetStockSlot(0)), first) << "nothing reached";
+    EXPECT_EQ(TakeCutFeaturePick(2, qxpos{50, 50, -5}, qxpos{0, 0, 1}), 1);
+    EXPECT_EQ(TakeCutFeaturePick(2, qxpos{0, 0, 0}, qxpos{0, 0, 1}), 0) << "filled once";
+    EXPECT_EQ(first->detail, nullptr);
+    ASSERT_NE(second->detail, nullptr);
+    const PickDetail& d = *second->detail;
+    EXPECT_EQ(d.HasData, 1);
+    EXPECT_DOUBLE_EQ(d.PickPoint.x, 50);
+    EXPECT_DOUBLE_EQ(d.PickNormal.z, 1);
+    EXPECT_EQ(d.TextOffset, GetCurrentMotionHead().textPosition);
+    EXPECT_DOUBLE_EQ(d.LargestRadius, 5);
+    EXPECT_DOUBLE_EQ(d.Diameter, 10);
+    EXPECT_EQ(d.IsTurning, 0);
+    EXPECT_DOUBLE_EQ(d.EndPoint.z, -5);
+    EXPECT_DOUBLE_EQ(d.MoveVector.z, -5);
+    EXPECT_DOUBLE_EQ(d.UnitDirection.z, -1);
+    EXPECT_DOUBLE_EQ(d.ToolAxis.z, -1) << "the unturned head points the tool down";
+    EXPECT_EQ(d.ContactKind, 1) << "a plunge along the tool axis";
+    EXPECT_EQ(d.NearEnd, 1);
+    EXPECT_DOUBLE_EQ(d.NearPoint.z, -5) << "the end wins over the start";
+    EXPECT_EQ(SearchCutFeature(GetStockSlot(0)), first);
+    EXPECT_EQ(ReplayStopFlag(), 0);
+
+    // A sideways move far from the first pick: no plunge, no end near it; then nothing is left.
+    move.start = qxpos{80, 90, -5};
+    move.end = qxpos{90, 90, -5};
+    EXPECT_EQ(TakeCutFeaturePick(1, qxpos{20, 20, -5}, qxpos{0, 0, 1}), 1);
+    EXPECT_EQ(first->detail->ContactKind, 0);
+    EXPECT_EQ(first->detail->NearEnd, 0);
+    EXPECT_EQ(SearchCutFeature(GetStockSlot(0)), nullptr);
+    EXPECT_EQ(ReplayStopFlag(), 1) << "every stock pick has its move";
+
+    // A record of another kind has no ends to be near.
+    GetMotionReplayState().recordKind = 0;
+    first->detail.reset();
+    move.start = qxpos{20, 20, 0};
+    move.end = qxpos{20, 20, -5};
+    EXPECT_EQ(TakeCutFeaturePick(1, qxpos{20, 20, -5}, qxpos{0, 0, 1}), 1);
+    EXPECT_EQ(first->detail->NearEnd, 0);
+    EXPECT_EQ(first->detail->ContactKind, 1);
+
+    // A turning tool gives its insert's nose radius and no radius or diameter.
+    {
+        GroovingInsert insert;
+        ASSERT_EQ(insert.built, 0);
+        first->detail.reset();
+        EXPECT_EQ(TakeCutFeaturePick(1, qxpos{20, 20, -5}, qxpos{0, 0, 1}), 1);
+        EXPECT_EQ(first->detail->IsTurning, 1);
+        EXPECT_DOUBLE_EQ(first->detail->NoseRadius, std::max(0.0, insert.tool.biteshape->dims[2]));
+        EXPECT_DOUBLE_EQ(first->detail->LargestRadius, 0);
+        EXPECT_EQ(first->detail->ContactKind, 0) << "a turning tool does not plunge";
+    }
+
+    // Numbers outside the list name no record.
+    PickRecord* third = AddStockPick();
+    EXPECT_EQ(TakeCutFeaturePick(9, qxpos{1, 1, -5}, qxpos{0, 0, 1}), -1);
+    EXPECT_EQ(TakeCutFeaturePick(0, qxpos{1, 1, -5}, qxpos{0, 0, 1}), -1);
+    EXPECT_EQ(third->detail, nullptr);
+    EXPECT_EQ(FillCutFeatureRecord(nullptr), -1);
+    EXPECT_EQ(FillCutFeatureRecord(third), -1) << "no detail record to fill";
+    FreePickList();
+}
+
+// The milling hook's tool requests: the axial-move mark of a tool that asks for it (a plunge marks it,
+// a move across the axis clears it), the length the tool needs under tool optimisation (its H entry
+// less what the measured protrusion saves; its own length without one), and the stop on a hit
+// (posted once, then the request is gone).
+TEST_F(StockCutTest, ToolRequestsOfTheMillingCut) {
+    MountTool("T1 FLAT 10 50 20\r\nT2 FLAT 10 50 20\r\nH1 120\r\n", 1);
+    ASSERT_EQ(BuildBox(0, 100, 100, 50, 2), 0);
+    tagToolList* tool = ActiveToolCurrentChannel();
+    tool->axialcheck = 1;
+    Cut(-10, 50, 5, -10, 50, -5, kStockMoveCut);
+    EXPECT_EQ(tool->axialmark, 1);
+    Cut(-10, 50, -5, -10, 60, -5, kStockMoveCut);
+    EXPECT_EQ(tool->axialmark, 0);
+    tool->axialcheck = 0;
+    Cut(-10, 60, -5, -10, 60, -10, kStockMoveCut);
+    EXPECT_EQ(tool->axialmark, 0) << "not asked";
+
+    GetStockCutOptions().toolOptimisation = true;
+    for (const long number : {1L, 2L}) {
+        SCOPED_TRACE(number);
+        ASSERT_EQ(SelectToolStation(0, number), 0);
+        tagToolList* t = ActiveToolCurrentChannel();
+        t->worklength = 45;
+        t->requiredLength = -1;
+        Cut(-10, 50, 20, 110, 50, 20, kStockMoveCut); // above the stock: nothing measured
+        EXPECT_DOUBLE_EQ(t->worklength, 45);
+        EXPECT_DOUBLE_EQ(t->requiredLength, number == 1 ? 120 - 5 : 50 - 5);
+    }
+    GetStockCutOptions().toolOptimisation = false;
+
+    ASSERT_EQ(SelectToolStation(0, 1), 0);
+    tool = ActiveToolCurrentChannel();
+    tool->stoponhit = 1;
+    Cut(-10, 30, 20, 110, 30, 20, kStockMoveCut);
+    EXPECT_EQ(CountMessages(-7907), 0) << "no hit, no stop";
+    EXPECT_EQ(tool->stoponhit, 1);
+    Cut(-10, 30, -5, 110, 30, -5, kStockMoveCut);
+    EXPECT_EQ(CountMessages(-7907), 1);
+    EXPECT_EQ(tool->stoponhit, 0);
+    Cut(-10, 70, -5, 110, 70, -5, kStockMoveCut);
+    EXPECT_EQ(CountMessages(-7907), 1) << "asked once";
+}
+
+// Where a skip move first touches the stock: the flat end mill of radius 5 moving along Y50 from X-20
+// touches the box (X 0-100) after 15 of its 100; a move above the stock or on an empty slot leaves the
+// caller's ratio; no tool gives 0 and -7012; outside the dexel editions 1.
+TEST_F(StockCutTest, SkipMoveTouchRatioAlongTheMove) {
+    MountTool(kFlat10, 1);
+    ASSERT_EQ(BuildBox(0, 100, 100, 50, 2), 0);
+    const double pitch = GetStockSlot(0)->bass->dTileSize;
+    // The touch test runs on the stock's box tree, which a stock loaded from a file has.
+    ASSERT_EQ(slBuildAABBTreeModelBass(GetStockSlot(0)->bass), 0);
+    GetToolSelectionState().ToolNumber = 1;
+    EXPECT_EQ(SkipMoveTouchRatio(0, qxpos{}, qxpos{}, nullptr), -1);
+    double ratio = 1;
+    EXPECT_EQ(SkipMoveTouchRatio(0, qxpos{-20, 50, -5}, qxpos{80, 50, -5}, &ratio), 0);
+    EXPECT_NEAR(ratio, 0.15, pitch / 100 + 1e-9);
+    ratio = 0.5;
+    EXPECT_EQ(SkipMoveTouchRatio(0, qxpos{-20, 50, 20}, qxpos{80, 50, 20}, &ratio), 0);
+    EXPECT_DOUBLE_EQ(ratio, 0.5) << "above the stock: no touch";
+    EXPECT_EQ(SkipMoveTouchRatio(1, qxpos{-20, 50, -5}, qxpos{80, 50, -5}, &ratio), 0);
+    EXPECT_DOUBLE_EQ(ratio, 0.5) << "an empty slot";
+    EXPECT_EQ(CountMessages(-7012), 0);
+
+    GetToolSelectionState().ToolNumber = 0;
+    EXPECT_EQ(SkipMoveTouchRatio(0, qxpos{-20, 50, -5}, qxpos{80, 50, -5}, &ratio), 0);
+    EXPECT_DOUBLE_EQ(ratio, 0);
+    EXPECT_EQ(CountMessages(-7012), 1);
+
+    SetEdition(0x4, L"TOOL");
+    EXPECT_EQ(SkipMoveTouchRatio(0, qxpos{-20, 50, -5}, qxpos{80, 50, -5}, &ratio), 0);
+    EXPECT_DOUBLE_EQ(ratio, 1);
+    SetEdition(kVorn, L"Vorn");
 }

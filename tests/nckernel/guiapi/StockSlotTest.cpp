@@ -3,11 +3,16 @@
 #include "StockSlotFixture.h"
 
 #include "cutsolid/slrevolved.h"
+#include "cutsolid/slsolid.h"
+#include "cutsolid/slview.h"
+#include "nckernel/views/KernelView.h"
 #include "cutsolid/stock/bassext.h"
 #include "nckernel/GuiSettings.h"
 #include "nckernel/guiapi/StockSlotContact.h"
 #include "nckernel/machinedef/MachineSettings.h"
 
+#include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include <cstring>
@@ -371,4 +376,69 @@ TEST_F(StockFileTest, SectionReachesEverySlot) {
     s = StockSectionSettings{};
     // The milling cuts stay on the dexel model.
     EXPECT_EQ(ApplyMillCutToRvlStock(-1), 0);
+}
+
+// A drag start converts each dexel stock into its coarse mesh: the box's mesh spans the box, a view
+// that shows the revolved forms builds none, the mesh is rebuilt from the cut stock at the next drag,
+// and freeing the slots frees the meshes. Hook 6 refuses a null view.
+TEST_F(StockFileTest, DragMeshesFollowTheStocks) {
+    ASSERT_EQ(BuildBox(0, 100, 100, 50, 2), 0);
+    QxViewCtx view;
+    view.rvlStockDisplay = 1;
+    EXPECT_EQ(BuildStockDragMeshes(&view), 0);
+    EXPECT_EQ(GetStockDragMesh(0), nullptr) << "the view shows the revolved forms";
+    view.rvlStockDisplay = 0;
+    EXPECT_EQ(BuildStockDragMeshes(&view), 0);
+    const tagSLpolygon4* mesh = GetStockDragMesh(0);
+    ASSERT_NE(mesh, nullptr);
+    EXPECT_EQ(GetStockDragMesh(1), nullptr) << "an empty slot has none";
+    ASSERT_GT(mesh->count, 0);
+    float lo[3] = {1e9f, 1e9f, 1e9f}, hi[3] = {-1e9f, -1e9f, -1e9f};
+    for (int32_t i = 0; i < mesh->count; ++i)
+        for (const auto& v : mesh->quads[i].vertex)
+            for (int k = 0; k < 3; ++k) {
+                lo[k] = std::min(lo[k], v[k]);
+                hi[k] = std::max(hi[k], v[k]);
+            }
+    const double pitch = GetStockSlot(0)->bass->dTileSize;
+    EXPECT_NEAR(lo[0], 0, pitch);
+    EXPECT_NEAR(hi[0], 100, pitch);
+    EXPECT_NEAR(lo[2], -50, pitch);
+    EXPECT_NEAR(hi[2], 0, pitch);
+    // Cells lying flat at Z-5: the floor of the slot cut below.
+    const auto floorCells = [](const tagSLpolygon4* m) {
+        int n = 0;
+        for (int32_t i = 0; i < m->count; ++i)
+            n += std::all_of(std::begin(m->quads[i].vertex), std::end(m->quads[i].vertex),
+                             [](const float* v) { return std::fabs(v[2] + 5) < 1; });
+        return n;
+    };
+    EXPECT_EQ(floorCells(mesh), 0);
+    MountTool("T1 FLAT 10 50 20\r\n", 1);
+    Cut(-10, 50, -5, 110, 50, -5, kStockMoveCut);
+    slBassThreadPoolWait();
+    EXPECT_EQ(BuildStockDragMeshes(&view), 0);
+    EXPECT_EQ(GetStockDragMesh(0), mesh) << "kept and rebuilt";
+    EXPECT_GT(floorCells(GetStockDragMesh(0)), 0) << "the slot's floor";
+    EXPECT_EQ(GetKernelStockHooks().drawDragMesh(0, nullptr, 0), -1);
+    FreeStockSlots();
+    EXPECT_EQ(GetStockDragMesh(0), nullptr);
+}
+
+// A drawing view's dexel display gets one buffer per filled slot; a view without one is left alone.
+TEST_F(StockFileTest, ViewBufferPerFilledSlot) {
+    QxViewCtx view;
+    EXPECT_EQ(BuildStockViewBuffer(&view), 0);
+    EXPECT_EQ(BuildStockViewBuffer(nullptr), 0);
+    view.dexelView = slCreateView();
+    ASSERT_NE(view.dexelView, nullptr);
+    ASSERT_EQ(BuildBox(0, 100, 100, 50, 2), 0);
+    EXPECT_EQ(BuildStockViewBuffer(&view), 0);
+    EXPECT_NE(view.dexelView->stockBuf[0], nullptr);
+    EXPECT_EQ(view.dexelView->stockBuf[1], nullptr);
+    ASSERT_EQ(BuildBox(3, 50, 50, 50, 2), 0);
+    EXPECT_EQ(BuildStockViewBuffer(&view), 0);
+    EXPECT_NE(view.dexelView->stockBuf[1], nullptr);
+    EXPECT_EQ(view.dexelView->stockBuf[2], nullptr);
+    view.dexelView = slDestroyView(view.dexelView);
 }

@@ -7,20 +7,25 @@
 
 #include "cutsolid/slcollision.h"
 #include "cutsolid/slgeometry.h"
+#include "machmodel/machmodel.h"
 #include "nckernel/coords/ChannelState.h"
 #include "nckernel/guiapi/GuiSimSettings.h"
 #include "nckernel/guiapi/ToolChannelDraw.h"
+#include "nckernel/guiapi/ToolChannelMount.h"
 #include "nckernel/guiapi/ToolChannelTipOffset.h"
 #include "nckernel/machinedef/MachineSettings.h"
 #include "nckernel/workactions/JigInterference.h"
+#include "nckernel/workactions/MachineModel.h"
 #include "nckernel/workactions/WorkJigItems.h"
 #include "platform/GlSurface.h"
+#include "platform/FileSystem.h"
 #include "toolform/qxltoollib.h"
 #include "toolform/toolform.h"
 
 #include <algorithm>
 #include <cwchar>
 #include <functional>
+#include <string>
 #include <vector>
 
 using namespace stockslots;
@@ -400,4 +405,57 @@ TEST_F(ToolDrawingTest, AttachmentIsDrawnBackFromTheToolTip) {
     EXPECT_NEAR(e.xmax, 10, 1.0);
     EXPECT_NEAR(e.zmin, -30, 1.0);
     EXPECT_NEAR(e.zmax, Reach(), 1.0);
+}
+
+// On the sample mill's model the attachment's part hangs on the spindle's set point by its offset, the
+// holder below the part by what is left of the attachment's offset less the tool's tip vector turned
+// by the seat; the short form leaves the part off; a detach takes the part off with the tool.
+TEST_F(ToolAttachmentTest, AttachmentPartsAreCarriedOnTheMachineModel) {
+    MountTool(kFlat10, 1);
+    ASSERT_EQ(SetToolStationMounted(0, 1, 1), 0);
+    Attach(kTiltX, qxpos{5, 0, -40});
+    attachment->placement->partOrigins[0] = qxpos{0, 0, -10};
+    const std::wstring file =
+        platform::WideFromNative(std::string(SIM_SAMPLES_DIR) + "/machines/vertical_mill_3axis.msfx");
+    const long slot = LoadMachineModel(file.c_str());
+    ASSERT_GE(slot, 0);
+    const uint32_t part0 = static_cast<uint32_t>(ToolSpecCompId(0, 0, kSpecAttachmentPart, 0, false));
+    const uint32_t part1 = static_cast<uint32_t>(ToolSpecCompId(0, 0, kSpecAttachmentPart, 1, false));
+    const uint32_t holderId = static_cast<uint32_t>(ToolSpecCompId(0, 0, kSpecHolder, 0, false));
+    const tagToolList* tool = GetToolChannel(0)->current.tool;
+    const double reach = tool->length + tool->holderlength; // the tip vector of the mounted tool
+    qxpos mount{}, point{}, at{};
+    tagSLm4x4s ignored;
+    ASSERT_EQ(vmlGetVmCompMchPos(slot, vmlGetVmSetSpecCompID(slot, VM_SETSPEC_TOOL, 0), &mount, &ignored), 0);
+    ASSERT_EQ(vmlGetSetSpecPoint(slot, VM_SETSPEC_TOOL, 0, 0, &point, &ignored), 0);
+    const qxpos spindle{mount.x + point.x, mount.y + point.y, mount.z + point.z};
+
+    for (const bool shortForm : {false, true}) {
+        SCOPED_TRACE(shortForm);
+        ASSERT_EQ(AttachToolToMachineModel(0, 0, &GetToolChannel(0)->current, shortForm, VM_SETSPEC_TOOL), 0);
+        const long part = vmlGetSpecCompID(slot, part0);
+        EXPECT_LT(vmlGetSpecCompID(slot, part1), 0) << "the attachment has no part 1";
+        const long holder = vmlGetSpecCompID(slot, holderId);
+        ASSERT_GT(holder, 0);
+        ASSERT_EQ(vmlGetVmCompMchPos(slot, holder, &at, &ignored), 0);
+        // The seat turns the spindle axis onto +Y: the tip vector (0, 0, reach) becomes (0, -reach, 0).
+        const double partZ = shortForm ? 0 : -10;
+        EXPECT_NEAR(at.x, spindle.x + 5, 1e-9);
+        EXPECT_NEAR(at.y, spindle.y + reach, 1e-9);
+        EXPECT_NEAR(at.z, spindle.z + partZ - 30, 1e-9);
+        if (shortForm) {
+            EXPECT_LT(part, 0) << "the short form leaves the parts off";
+            continue;
+        }
+        ASSERT_GT(part, 0);
+        wchar_t name[VM_NAME_LENGTH] = {};
+        ASSERT_EQ(vmlGetCompName(slot, part, name), 0);
+        EXPECT_EQ(std::wstring(name), L"ATTACHMENT-1-1");
+        ASSERT_EQ(vmlGetVmCompMchPos(slot, part, &at, &ignored), 0);
+        EXPECT_NEAR(at.z, spindle.z - 10, 1e-9);
+        ASSERT_EQ(DetachToolSpecComps(0, 0, false, VM_SETSPEC_TOOL), 0);
+        EXPECT_LT(vmlGetSpecCompID(slot, part0), 0);
+        EXPECT_LT(vmlGetSpecCompID(slot, holderId), 0);
+    }
+    UnloadMachineModel();
 }

@@ -3,6 +3,7 @@
 #include "cutsolid/slbass.h"
 #include "cutsolid/slfacets.h"
 #include "cutsolid/slprimitives.h"
+#include "nckernel/guiapi/GuiGlobals.h"
 #include "nckernel/guiapi/GuiSimSettings.h"
 #include "nckernel/coords/ChannelState.h"
 #include "nckernel/coords/WorkCoordinates.h"
@@ -29,8 +30,12 @@
 #include "nckernel/support/NcKernelTestSupport.h"
 #include "nckernel/support/SampleMillKernel.h"
 #include "WorkTestSupport.h"
+#include "../../toolform/toolshape/bitecheck.h"
+#include "toolform/qxltoollib.h"
 
+#include <cmath>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -107,6 +112,149 @@ TEST_F(StockCutAlongMoveTest, ContinuousRunCutsTheSlot) {
         EXPECT_NEAR(before - slVolumeBass(bass), 5000, (10 * 100 + 2 * 5 * 100) * pitch);
         FreeStockSlots();
     }
+}
+
+// What the per-move hook saw of one arc sub-step, and the stock's volume after it.
+struct ArcCall {
+    int32_t kind, segment, stepCount;
+    qxpos start, end, centre;
+    double volumeAfter;
+    double toolAxisZ;
+};
+std::vector<ArcCall> g_arcCalls;
+
+long RecordingCut(long slot, const qxpos* start, const qxpos* end, int16_t code) {
+    const long r = CutStockByMove(slot, start, end, code);
+    const StockMoveInfo& m = GetStockMoveInfo();
+    // The volume only where it is compared: after an arc's first and last sub-steps.
+    const bool measured = m.arcSegment == 0 || m.arcSegment + 1 == m.stepCount;
+    if (m.arcKind != 0)
+        g_arcCalls.push_back({m.arcKind, m.arcSegment, m.stepCount, m.arcStart, m.arcEnd, m.arcCentre,
+                              measured ? slVolumeBass(GetStockSlot(slot)->bass) : 0.0, m.toolDirection[2]});
+    return r;
+}
+
+// A full clockwise circle of radius 20 about (50, 50) at Z-5, then a counter-clockwise half circle
+// in the ZX plane: the hook gets each arc's kind, ends and centre with every sub-step, numbered from 0.
+// With the arc option the milling hook cuts the whole circle at its first sub-step and what it cuts
+// is what the sub-steps cut one by one.
+TEST_F(StockCutAlongMoveTest, ArcMovesReachTheHookWithTheirArc) {
+    slBassThreadPoolInit(1);
+    SetTempEnvFlag(kTempEnvAsyncCutting, 0);
+    const CutStockHookFn kept = GetKernelStockHooks().cutByMove;
+    GetKernelStockHooks().cutByMove = RecordingCut;
+    const std::string program = "O0002\n"
+                                "G90 G54 G17 G40 G80\n"
+                                "T1 M06\n"
+                                "S3000 M03\n"
+                                "G00 X70. Y50. Z5.\n"
+                                "G01 Z-5. F500\n"
+                                "G02 X70. Y50. I-20. J0.\n"
+                                "G18 G03 X90. Z-5. I10. K0.\n"
+                                "G00 Z50.\n"
+                                "M30\n";
+    double left[2] = {};
+    double pitch = 0;
+    for (const bool whole : {false, true}) {
+        SCOPED_TRACE(whole);
+        GetParamFields().flags[kFieldArcCuts] = whole ? 1 : 0;
+        g_arcCalls.clear();
+        ASSERT_EQ(LoadToolFile(0, WriteFile("sample.tol", "T1 FLAT 10 50 20\r\n").c_str(), false), 0);
+        BuildBox();
+        LoadText(program.c_str());
+        ResetInterpreterRun();
+        for (int i = 0; i < 3; ++i)
+            MachinePosition()[i] = ProgramPosition()[i] = 0;
+        SetStockCutStart(qxpos{0, 0, 0});
+        contexec();
+        ASSERT_GT(g_arcCalls.size(), 4u);
+        // The circle's sub-steps, then the half circle's.
+        size_t circle = 0;
+        while (circle < g_arcCalls.size() && g_arcCalls[circle].kind == 5)
+            ++circle;
+        ASSERT_GT(circle, 2u);
+        ASSERT_LT(circle, g_arcCalls.size());
+        for (size_t i = 0; i < g_arcCalls.size(); ++i) {
+            const ArcCall& c = g_arcCalls[i];
+            const bool first = i < circle;
+            EXPECT_EQ(c.kind, first ? 5 : 10) << i;
+            EXPECT_EQ(c.segment, static_cast<int32_t>(first ? i : i - circle)) << i;
+            EXPECT_EQ(c.stepCount, static_cast<int32_t>(first ? circle : g_arcCalls.size() - circle)) << i;
+            EXPECT_DOUBLE_EQ(c.toolAxisZ, 1) << "the spindle of the unturned head";
+            const qxpos start{70, 50, -5};
+            const qxpos end = first ? qxpos{70, 50, -5} : qxpos{90, 50, -5};
+            const qxpos centre = first ? qxpos{50, 50, -5} : qxpos{80, 50, -5};
+            for (const auto& [got, want] : {std::pair{c.start, start}, {c.end, end}, {c.centre, centre}}) {
+                EXPECT_NEAR(got.x, want.x, 1e-9) << i;
+                EXPECT_NEAR(got.y, want.y, 1e-9) << i;
+                EXPECT_NEAR(got.z, want.z, 1e-9) << i;
+            }
+        }
+        // The whole circle goes with its first sub-step.
+        if (whole) {
+            EXPECT_DOUBLE_EQ(g_arcCalls.front().volumeAfter, g_arcCalls[circle - 1].volumeAfter);
+        }
+        left[whole ? 1 : 0] = g_arcCalls[circle - 1].volumeAfter;
+        pitch = GetStockSlot(0)->bass->dTileSize;
+        FreeStockSlots();
+    }
+    GetParamFields().flags[kFieldArcCuts] = 0;
+    GetKernelStockHooks().cutByMove = kept;
+    // The ring: width 10 about radius 20, 5 deep; the stock after the circle is the same either way.
+    const double area = 2 * M_PI * 25 * 5 + 2 * M_PI * 15 * 5 + M_PI * (25 * 25 - 15 * 15);
+    EXPECT_NEAR(left[0], left[1], area * pitch);
+}
+
+// What the turning hook would make of each sub-step: the cut flags of the move with the tool facing
+// along X of the unturned head.
+std::vector<long> g_turnFlags;
+
+long RecordingTurnFlags(long slot, const qxpos* start, const qxpos* end, int16_t code) {
+    const StockMoveInfo& m = GetStockMoveInfo();
+    if (m.arcKind != 0) {
+        StockCutContext ctx;
+        ctx.slot = slot;
+        ctx.moveCode = code;
+        ctx.start = *start;
+        ctx.end = *end;
+        g_turnFlags.push_back(ComputeCutFlags(ctx, true));
+        EXPECT_DOUBLE_EQ(m.toolDirection[0], 1);
+        EXPECT_DOUBLE_EQ(m.toolDirection[2], 0);
+    }
+    return 0;
+}
+
+// A turning tool on the channel: the ZX arc of the program reaches the turning hook as a whole arc
+// (plane ZX, the sense of G03), an XY arc does not (its plane is not the turning plane).
+TEST_F(StockCutAlongMoveTest, TurningToolGetsTheArcOfTheProgram) {
+    tagToolList turning;
+    bitecheck::OuterCut(turning);
+    ASSERT_TRUE(qxlIsTurnTool(&turning));
+    ASSERT_EQ(LoadToolFile(0, WriteFile("sample.tol", "T1 FLAT 10 50 20\r\n").c_str(), false), 0);
+    ToolStationRecord& station = GetToolChannel(0)->current;
+    tagToolList* kept = station.tool;
+    station.tool = &turning;
+    const CutStockHookFn hook = GetKernelStockHooks().cutByMove;
+    GetKernelStockHooks().cutByMove = RecordingTurnFlags;
+    BuildBox();
+    g_turnFlags.clear();
+    LoadText("O0003\n"
+             "G90 G54 G40 G80\n"
+             "G00 X70. Y50. Z5.\n"
+             "G01 Z-5. F500\n"
+             "G18 G03 X90. Z-5. I10. K0.\n"
+             "G17 G02 X70. Y50. I-10. J0.\n"
+             "M30\n");
+    ResetInterpreterRun();
+    for (int i = 0; i < 3; ++i)
+        MachinePosition()[i] = ProgramPosition()[i] = 0;
+    SetStockCutStart(qxpos{0, 0, 0});
+    contexec();
+    GetKernelStockHooks().cutByMove = hook;
+    station.tool = kept;
+    ASSERT_GT(g_turnFlags.size(), 2u);
+    EXPECT_EQ(g_turnFlags.front() & 0x1EC, 0x48) << "a ZX arc of the other sense";
+    EXPECT_EQ(g_turnFlags.back() & 0xC, 0) << "the XY arc is no turning arc";
 }
 
 TEST_F(StockCutAlongMoveTest, NothingIsCutWhileTheRunDoesNotCut) {
