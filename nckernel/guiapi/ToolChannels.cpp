@@ -254,6 +254,13 @@ long BuildStationTool(int channel, tagToolList* tool) {
     return 0;
 }
 
+long guiGetToolSettingCoordNose(int, long nose) {
+    // The plain table: the machine types whose frame turns about Y (13 and 17) are read from no
+    // machine file, so the frame's rotation never selects another table.
+    static const long kPlain[10] = {0, 2, 1, 4, 3, 7, 6, 5, 8, 9};
+    return nose >= 0 && nose <= 9 ? kPlain[nose] : nose;
+}
+
 namespace {
 
 bool IsTurningAttachment(const tagAttachList* list) {

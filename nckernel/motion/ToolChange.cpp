@@ -17,11 +17,13 @@
 #include "nckernel/motion/MotionCommon.h"
 #include "nckernel/motion/MotionReplay.h"
 #include "nckernel/motion/MotionState.h"
+#include "nckernel/motion/ToolDisplayProfile.h"
 #include "nckernel/motion/ToolLife.h"
 #include "nckernel/motion/ToolRunStatistics.h"
 #include "nckernel/nctext/NcMessageFormat.h"
 #include "nckernel/nctext/NcMessageList.h"
 #include "nckernel/workactions/JigInterference.h"
+#include "toolform/qxltoollib.h"
 #include "toolform/toolform.h"
 
 #include <algorithm>
@@ -214,6 +216,29 @@ void ExecuteToolChange(int) {
     PutPositionRecord(0);
 }
 
+int ComputeToolNosePosition(tagToolList* tool, int magazine, double point[3], double* radius, int32_t* direction) {
+    if (tool == nullptr) return -1;
+    if (qxlIsMillTool(tool)) {
+        if (BuildStationTool(magazine, tool) != 0 || tool->shape == nullptr) return -1;
+        tagToolMagazine* m = ToolChannelMagazine(magazine);
+        const tagHolderList* holder = m != nullptr ? qxlGetHolderList(m, tool->holderid) : nullptr;
+        const tagToolShape& s = *tool->shape;
+        const double length = s.toolend >= 0 && s.toolend < kToolRingMax ? s.ringz[s.toolend] : 0.0;
+        point[0] = point[1] = 0.0;
+        point[2] = -((holder != nullptr ? holder->length : 0.0) + length);
+        if (radius != nullptr) *radius = tool->GetMaxEdgeDia(false) * 0.5;
+        return 0;
+    }
+    if (BuildStationTool(magazine, tool) != 0 || tool->biteshape == nullptr) return -1;
+    const tagBiteShape& b = *tool->biteshape;
+    point[0] = -b.mountX;
+    point[1] = 0.0;
+    point[2] = -b.mountZ;
+    if (radius != nullptr) *radius = b.dims[2];
+    if (direction != nullptr) *direction = static_cast<int32_t>(guiGetToolSettingCoordNose(magazine, b.tipDirection));
+    return 0;
+}
+
 namespace {
 
 constexpr long kShapeSite = 141;
@@ -314,6 +339,8 @@ void BuildActiveToolShape(int report) {
         PostToolInformation(9074, args, 3, report);
         return;
     }
+    // The display profile; a type without one names no tool.
+    if (BuildToolDisplayProfile(magazine) != 0) return;
     // The largest cutting diameter and the cutting length of the definition; the record's values
     // without one.
     const double diameter = tool != nullptr ? tool->GetMaxEdgeDia(false) : a.dimensions[0];
