@@ -25,6 +25,7 @@
 #include "nckernel/machinedef/NcMachineAxes.h"
 #include "nckernel/machinedef/SpecialKeys.h"
 #include "nckernel/nctext/NcMessageList.h"
+#include "nckernel/motion/AxisValues.h"
 #include "nckernel/motion/MotionState.h"
 #include "nckernel/motion/WordDuplication.h"
 
@@ -221,6 +222,7 @@ void ResetMachineDefaults() {
     ResetChannelKinematics();
     DeleteToolDirectionOrientation();
     FreeRotaryAxes();
+    ResetAxisValues();
     BuildCharClassTable();
     CutOffMacroLibraries();
     FreeProgramIndex();

@@ -13,6 +13,7 @@
 #include "nckernel/machinedef/MachineSettings.h"
 #include "nckernel/machinedef/NcAddressTable.h"
 #include "nckernel/motion/ArcBlock.h"
+#include "nckernel/motion/AxisValues.h"
 #include "nckernel/motion/LinearBlock.h"
 #include "nckernel/motion/MotionCommon.h"
 #include "nckernel/motion/MotionState.h"
@@ -69,6 +70,11 @@ void FinishMove() {
     if (RunMode() != 1205) CncModalCallAfterMove();
 }
 
+// A block that moves additional axes writes every channel's position first.
+void EmitAdditionalAxisPositions() {
+    if (GetCoordinateState().AdditionalAxisWords != 0) PutPositionRecordsAllChannels();
+}
+
 void RunRapid() {
     const PathClassSettings& classes = GetPathClassSettings();
     double record[21] = {};
@@ -111,6 +117,7 @@ int ArcHandler(int code, NcAddressGroup* group, NcCommandDef* def) {
     }
     EndModalCycle();
     GetMoveState().CurrentMotionCode = code;
+    EmitAdditionalAxisPositions();
     if (RunMode() == 1203) return 0;
     double arc[12] = {};
     ExecuteArcBlock(arc, code, group, def);
@@ -135,6 +142,7 @@ int OnCmd_RAPID_MOVE(NcAddressGroup* group, NcCommandDef* def) {
     CoordinateState& cs = GetCoordinateState();
     const int incremental = cs.IncrementalMode;
     if (m.ForceIncrementalRapid) cs.IncrementalMode = 1;
+    EmitAdditionalAxisPositions();
     RunRapid();
     m.ForceIncrementalRapid = 0;
     cs.IncrementalMode = incremental;
@@ -193,6 +201,7 @@ int OnCmd_RAPID_MOVE45(NcAddressGroup* group, NcCommandDef* def) {
     }
     ForgetBlockSlotLists();
     if (total == 0.0) {
+        EmitAdditionalAxisPositions();
         double record[21] = {};
         ExecuteLinearBlock(record, 5, GetPathClassSettings().rapid, kRapidKindValue, 1);
     }
@@ -209,6 +218,7 @@ int OnCmd_CUTTING_MOVE(NcAddressGroup* group, NcCommandDef* def) {
     }
     EndModalCycle();
     GetMoveState().CurrentMotionCode = 5011;
+    EmitAdditionalAxisPositions();
     if (RunMode() == 1203 || !BlockMoves()) return 0;
     RunCuttingOrRapid();
     WriteMotionStatus(group, def, 1);
