@@ -1,6 +1,7 @@
 #include "nckernel/guiapi/ToolChannels.h"
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 
 #include "common/QxFormat.h"
@@ -406,5 +407,10 @@ bool LookupChannelTool(int channel, int toolNumber, ToolDefinitionView& out) {
     out.setAngle = t->setangle;
     out.hand = t->hand;
     out.initialOrientation = t->initori;
+    for (int group = 0; group < 2; ++group) {
+        out.parameterCounts[group] = std::clamp(group == 0 ? t->count1 : t->count2, 0, 48);
+        for (int i = 0; i < 48; ++i)
+            std::memcpy(&out.parameters[group][i], &t->cells[48 * group + i], sizeof(double));
+    }
     return true;
 }

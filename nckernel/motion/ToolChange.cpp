@@ -29,6 +29,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cwchar>
+#include <iterator>
 #include <string>
 
 namespace {
@@ -48,6 +49,31 @@ void ListScannedTool(const double record[15]) {
         return;
     const double number = word - std::trunc(word / 100000000.0) * 100000000.0;
     if (number >= 1.0) RecordUsedTool(static_cast<int>(magazine), SaturatingTrunc<int32_t>(number));
+}
+
+// Records 5125 and 5225 carry the count and the first 24 values of the two parameter arrays, 5325
+// and 5425 the values from the 25th on when there are more. Slots past the values are 0.
+void PutParameterArrayRecords(const ToolDefinitionView& tool) {
+    const int32_t first = std::clamp(tool.parameterCounts[0], 0, 48);
+    const int32_t second = std::clamp(tool.parameterCounts[1], 0, 48);
+    double record[25] = {};
+    record[0] = first;
+    std::copy_n(tool.parameters[0], std::min(first, 24), record + 1);
+    PutMotionRecord(5125, record, 2, 0);
+    if (first > 24) {
+        std::fill(std::begin(record), std::end(record), 0.0);
+        std::copy_n(tool.parameters[0] + 24, first - 24, record);
+        PutMotionRecord(5325, record, 2, 0);
+    }
+    std::fill(std::begin(record), std::end(record), 0.0);
+    record[0] = second;
+    std::copy_n(tool.parameters[1], first > 24 ? 24 : std::min(second, 24), record + 1);
+    PutMotionRecord(5225, record, 2, 0);
+    if (first > 24 && second > 24) {
+        std::fill(std::begin(record), std::end(record), 0.0);
+        std::copy_n(tool.parameters[1] + 24, 24, record);
+        PutMotionRecord(5425, record, 2, 0);
+    }
 }
 
 void PutToolRecord(const double record[15]) {
@@ -188,6 +214,7 @@ void ExecuteToolChange(int) {
         record[12] = g_tools.magazine;
         PutToolRecord(record);
     } else if (tool.typeWord < 90001.0) {
+        if (RunMode() != 1205) PutParameterArrayRecords(tool);
         record[0] = tool.typeWord * 100000000.0 + g_tools.ToolNumber;
         record[1] = tool.setAngle;
         record[2] = tool.hand;
@@ -198,6 +225,7 @@ void ExecuteToolChange(int) {
         PutToolRecord(record);
         if (RunMode() != 1205) PutToolOrientationRecord(tool.initialOrientation, true);
     } else {
+        if (tool.typeWord == kToolUserDef && RunMode() != 1205) PutParameterArrayRecords(tool);
         record[0] = tool.typeWord * 100000000.0 + g_tools.ToolNumber;
         for (int i = 0; i < 7; ++i)
             record[1 + i] = tool.dimensions[i];

@@ -23,6 +23,10 @@ struct ToolDefinitionView {
     double hand = 0.0;
     double biteParameters[2] = {};
     double initialOrientation = 0.0; // INIT_TOOL_ORI
+    // The two parameter arrays: a turning tool's bite and holder dimensions, a user-defined mill
+    // tool's packed profile items (8 bytes each, carried as the bits of a double).
+    int32_t parameterCounts[2] = {};
+    double parameters[2][48] = {};
 };
 
 // Finds tool number of the magazine; false when the magazine holds no such tool.

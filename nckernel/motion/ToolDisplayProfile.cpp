@@ -10,10 +10,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
+static_assert(sizeof(udefps) == sizeof(double), "a packed profile item travels as the bits of a double");
 constexpr double kDeg = kPi / 180.0;
 const double kHexFactor = 2.0 / std::sqrt(3.0);
 
@@ -203,26 +205,22 @@ void DrillProfile(double h0) {
     AddStation(d.R, d.d3, kProfileStraight, kNoAngle, kNoAngle, h0);
 }
 
-// The user-defined tool's own profile (the packed items of its definition), split at its cutting
-// length.
-void UserProfile(const tagToolList* tool) {
-    if (tool != nullptr) {
-        std::vector<udefps> items(96);
-        const long n = qxlUnPackUdefPrm(const_cast<tagToolList*>(tool), items.data());
-        if (n > 0) {
-            BuildToolOutlinePoints(items.data(), static_cast<int>(std::min<long>(n, 96)), g_dims.d3, nullptr, nullptr,
-                                   nullptr, 0);
-            GetToolDisplayProfile().lastCuttingStation = GetToolDisplayProfile().splitStation;
+// The user-defined tool's own profile: the packed items of its two parameter arrays as the tool
+// records carried them, split at its cutting length.
+void UserProfile() {
+    const MotionReplayState& r = GetMotionReplayState();
+    std::vector<udefps> items;
+    for (int group = 0; group < 2; ++group)
+        for (int i = 0; i < std::clamp(r.toolArrayCounts[group], 0, 48); ++i) {
+            udefps item;
+            std::memcpy(&item, &r.toolArrays[group][i], sizeof item);
+            items.push_back(item);
         }
+    if (!items.empty()) {
+        BuildToolOutlinePoints(items.data(), static_cast<int>(items.size()), g_dims.d3, nullptr, nullptr, nullptr, 0);
+        GetToolDisplayProfile().lastCuttingStation = GetToolDisplayProfile().splitStation;
     }
     RewriteToolType(kToolUserDef);
-}
-
-// The mounted definition of the active tool in the magazine, or null.
-const tagToolList* ActiveDefinition(int magazine) {
-    const ToolChannelRecord* channel = GetToolChannel(magazine);
-    const tagToolList* tool = channel != nullptr ? channel->current.tool : nullptr;
-    return tool != nullptr && tool->number == GetActiveToolState().ActiveToolNumber ? tool : nullptr;
 }
 
 // The holder's profile points (radius, height above the holder's tool end, corner radius).
@@ -399,7 +397,7 @@ int BuildToolDisplayProfile(int magazine) {
     } else if (type == kToolDrill) {
         DrillProfile(h0);
     } else if (type == kToolUserDef) {
-        UserProfile(ActiveDefinition(magazine));
+        UserProfile();
         p.lastBodyStation = p.stationCount - 1;
         p.ToolProfileLength = p.stationCount > 0 ? p.rows[p.stationCount - 1].z : 0.0;
         HolderProfile(magazine);

@@ -13,6 +13,7 @@
 #include "MotionTestMachine.h"
 
 #include <cmath>
+#include <cstring>
 #include <cwchar>
 #include <utility>
 
@@ -355,6 +356,68 @@ TEST_F(ToolDisplayProfileTest, CutcompTAutoTakesTheRowFromTheTool) {
     GetToolChannel(0)->current.tool = nullptr;
     for (wchar_t letter : {L'H', L'B'})
         GetNcWordTable().slots[NcWordSlotIndex(letter)].setMark = 0;
+}
+
+// Parameter arrays travel in records 5125-5425 ahead of the tool record; a user-defined tool's
+// profile is drawn from them.
+bool ArrayTools(int, int number, ToolDefinitionView& out) {
+    out = ToolDefinitionView{};
+    if (number == 12) {
+        out.typeWord = kToolUserDef;
+        const double d[7] = {10, 40, 20};
+        std::copy(d, d + 7, out.dimensions);
+        const udefps items[] = {{0, 5}, {0, 0}, {0, 5}, {0, 30}};
+        out.parameterCounts[0] = 4;
+        std::memcpy(out.parameters[0], items, sizeof items);
+        return true;
+    }
+    if (number == 21) {
+        out.typeWord = 80000; // a turning tool with long arrays
+        out.parameterCounts[0] = 30;
+        out.parameterCounts[1] = 26;
+        for (int i = 0; i < 48; ++i) {
+            out.parameters[0][i] = 100 + i;
+            out.parameters[1][i] = 200 + i;
+        }
+        return true;
+    }
+    return false;
+}
+
+TEST_F(ToolDisplayProfileTest, ParameterArrayRecordsAndTheUserProfile) {
+    SetToolLookup(ArrayTools);
+    GetNcRunState().RunMode = 0;
+    Run("T21 M06\nT12 M06\nM30\n");
+    std::vector<Record> arrays;
+    for (const Record& r : Records())
+        if (r.code / 100 >= 51 && r.code / 100 <= 54) arrays.push_back(r);
+    ASSERT_EQ(arrays.size(), 6u);
+    EXPECT_EQ(arrays[0].code, 5125);
+    EXPECT_EQ(arrays[0].values[0], 30.0);
+    EXPECT_EQ(arrays[0].values[24], 123.0);
+    EXPECT_EQ(arrays[1].code, 5325);
+    EXPECT_EQ(arrays[1].values[0], 124.0);
+    EXPECT_EQ(arrays[1].values[5], 129.0);
+    EXPECT_EQ(arrays[1].values[6], 0.0) << "nothing past the array's end";
+    EXPECT_EQ(arrays[1].values[24], 0.0);
+    EXPECT_EQ(arrays[2].code, 5225);
+    EXPECT_EQ(arrays[2].values[0], 26.0);
+    EXPECT_EQ(arrays[2].values[24], 223.0);
+    EXPECT_EQ(arrays[3].code, 5425);
+    EXPECT_EQ(arrays[3].values[23], 247.0);
+    EXPECT_EQ(arrays[3].values[24], 0.0);
+    // The user-defined tool: its four items and no second array.
+    EXPECT_EQ(arrays[4].code, 5125);
+    EXPECT_EQ(arrays[4].values[0], 4.0);
+    EXPECT_EQ(arrays[4].values[5], 0.0);
+    EXPECT_EQ(arrays[5].code, 5225);
+    EXPECT_EQ(arrays[5].values[0], 0.0);
+
+    // The replay carried the arrays before the tool record: the profile splits at the cutting length.
+    EXPECT_EQ(GetActiveToolState().ActiveToolType, kToolUserDef);
+    ExpectStations({{0, 0}, {5, 0}, {5, 20}, {5, 30}});
+    EXPECT_EQ(GetToolDisplayProfile().lastCuttingStation, 2);
+    SetToolLookup(nullptr);
 }
 
 } // namespace
