@@ -64,30 +64,35 @@ ProfileRingCursor& GetProfileRingCursor() {
     return g_cursor;
 }
 
-void AddOutlineFanPoint() {
+namespace {
+
+// Step k of a ring of N points: the point at the ring's radius and the radial parts of both normals.
+template <int N>
+void WriteRingStep(double (&point)[N][2], double (&lower)[N][2], double (&upper)[N][2], double radius,
+                   double stepAngle) {
     const ProfileRingCursor& c = g_cursor;
-    if (c.row < 0 || c.row >= kProfileRows || c.step < 0 || c.step >= kProfileFanSteps) return;
-    ProfileRing& g = g_profile.rows[c.row];
-    const double a = c.step * kFanStep, cs = std::cos(a), sn = std::sin(a);
-    g.point[c.step][0] = Clean(c.radius * cs);
-    g.point[c.step][1] = Clean(c.radius * sn);
-    g.lowerNormal[c.step][0] = Clean(c.lowerNormal * cs);
-    g.lowerNormal[c.step][1] = Clean(c.lowerNormal * sn);
-    g.upperNormal[c.step][0] = Clean(c.upperNormal * cs);
-    g.upperNormal[c.step][1] = Clean(c.upperNormal * sn);
+    if (c.row < 0 || c.row >= kProfileRows || c.step < 0 || c.step >= N) return;
+    const double a = c.step * stepAngle, cs = std::cos(a), sn = std::sin(a);
+    point[c.step][0] = Clean(radius * cs);
+    point[c.step][1] = Clean(radius * sn);
+    lower[c.step][0] = Clean(c.lowerNormal * cs);
+    lower[c.step][1] = Clean(c.lowerNormal * sn);
+    upper[c.step][0] = Clean(c.upperNormal * cs);
+    upper[c.step][1] = Clean(c.upperNormal * sn);
+}
+
+} // namespace
+
+void AddOutlineFanPoint() {
+    if (g_cursor.row < 0 || g_cursor.row >= kProfileRows) return;
+    ProfileRing& g = g_profile.rows[g_cursor.row];
+    WriteRingStep(g.point, g.lowerNormal, g.upperNormal, g_cursor.radius, kFanStep);
 }
 
 void AddOutlineHexPoint() {
-    const ProfileRingCursor& c = g_cursor;
-    if (c.row < 0 || c.row >= kProfileRows || c.step < 0 || c.step >= kProfileHexSteps) return;
-    ProfileRing& g = g_profile.rows[c.row];
-    const double a = c.step * kHexStep, cs = std::cos(a), sn = std::sin(a);
-    g.hexPoint[c.step][0] = Clean(c.hexRadius * cs);
-    g.hexPoint[c.step][1] = Clean(c.hexRadius * sn);
-    g.hexLowerNormal[c.step][0] = Clean(c.lowerNormal * cs);
-    g.hexLowerNormal[c.step][1] = Clean(c.lowerNormal * sn);
-    g.hexUpperNormal[c.step][0] = Clean(c.upperNormal * cs);
-    g.hexUpperNormal[c.step][1] = Clean(c.upperNormal * sn);
+    if (g_cursor.row < 0 || g_cursor.row >= kProfileRows) return;
+    ProfileRing& g = g_profile.rows[g_cursor.row];
+    WriteRingStep(g.hexPoint, g.hexLowerNormal, g.hexUpperNormal, g_cursor.hexRadius, kHexStep);
 }
 
 void WriteProfileRings() {
