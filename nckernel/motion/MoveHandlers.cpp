@@ -142,6 +142,8 @@ bool ConvertBlockWords(int isArc) {
 
 int ArcHandler(int code, NcAddressGroup* group, NcCommandDef* def) {
     if (ConvertBlockWords(1)) code = code == 5020 ? 5021 : 5020;
+    // The second option word "osp_arc" asks for the completion of a missing end coordinate.
+    GetMoveState().OspArcFlag = def != nullptr && def->FindOption(L"osp_arc") == 2 ? 1 : 0;
     if (RunMode() == 1204) {
         if (IsCompLookahead()) {
             CompensationState& c = GetCompensationState();

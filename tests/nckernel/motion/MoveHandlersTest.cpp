@@ -189,6 +189,58 @@ TEST_F(MoveHandlersTest, TurningRapidCompletedFromItsAngle) {
     GetNcRunState().RunMode = 0;
 }
 
+// "osp_arc" in the ZX plane: a counter-clockwise arc given only its X end finds its Z on the circle,
+// on the quarter the arc may reach; a clockwise one keeps the end as programmed.
+TEST_F(MoveHandlersTest, OspArcCompletesTheMissingEnd) {
+    GetNcRunState().RunMode = 1202;
+    const auto word = [](wchar_t letter, double value) {
+        NcWordSlot& w = GetNcWordTable().slots[NcWordSlotIndex(letter)];
+        w.setMark = 1;
+        w.value = value;
+    };
+    const auto clear = [] {
+        for (wchar_t letter : {L'X', L'Y', L'Z', L'I', L'J', L'K'})
+            GetNcWordTable().slots[NcWordSlotIndex(letter)].setMark = 0;
+    };
+    NcCommandDef def;
+    std::wcscpy(def.options[1], L"OSP_ARC");
+    for (int ccw : {1, 0}) {
+        clear();
+        word(L'X', 10);
+        word(L'Y', 0);
+        word(L'Z', 0);
+        ActivePlane() = 10;
+        OnCmd_RAPID_MOVE(nullptr, nullptr);
+        clear();
+        ActivePlane() = 11;
+        word(L'X', 0);
+        word(L'I', -10);
+        word(L'K', 0);
+        if (ccw)
+            OnCmd_CCW_MOVE(nullptr, &def);
+        else
+            OnCmd_CLW_MOVE(nullptr, &def);
+        EXPECT_NEAR(ProgramPosition()[0], 0.0, 1e-12) << ccw;
+        EXPECT_NEAR(ProgramPosition()[2], ccw ? -10.0 : 0.0, 1e-12) << ccw;
+    }
+    clear();
+    ActivePlane() = 10;
+    GetNcRunState().RunMode = 0;
+    // The quarters about a point, and the quarters a counter-clockwise arc may end in.
+    EXPECT_EQ(QuadrantOfPoint(-1, -1, 0, 0), 1);
+    EXPECT_EQ(QuadrantOfPoint(1, -1, 0, 0), 2);
+    EXPECT_EQ(QuadrantOfPoint(1, 1, 0, 0), 3);
+    EXPECT_EQ(QuadrantOfPoint(-1, 1, 0, 0), 4);
+    EXPECT_EQ(QuadrantOfPoint(-1, 0, 0, 0), 5);
+    EXPECT_EQ(QuadrantOfPoint(0, -1, 0, 0), 6);
+    EXPECT_EQ(QuadrantOfPoint(1, 0, 0, 0), 7);
+    EXPECT_EQ(QuadrantOfPoint(0, 1, 0, 0), 8);
+    EXPECT_EQ(QuadrantOfPoint(0, 0, 0, 0), -1);
+    EXPECT_TRUE(IsOspArcCandidate(8, 5, 5021));
+    EXPECT_FALSE(IsOspArcCandidate(8, 7, 5021));
+    EXPECT_FALSE(IsOspArcCandidate(8, 5, 5020));
+}
+
 // A sequence number with a fraction shows in the seven-character field.
 TEST_F(MoveHandlersTest, SequenceNumberWithAFraction) {
     GetNcRunState().RunMode = 1202;
