@@ -1,6 +1,7 @@
 #include "nckernel/guiapi/ToolChannels.h"
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 
 #include "common/QxFormat.h"
@@ -254,6 +255,13 @@ long BuildStationTool(int channel, tagToolList* tool) {
     return 0;
 }
 
+long guiGetToolSettingCoordNose(int, long nose) {
+    // The plain table: the machine types whose frame turns about Y (13 and 17) are read from no
+    // machine file, so the frame's rotation never selects another table.
+    static const long kPlain[10] = {0, 2, 1, 4, 3, 7, 6, 5, 8, 9};
+    return nose >= 0 && nose <= 9 ? kPlain[nose] : nose;
+}
+
 namespace {
 
 bool IsTurningAttachment(const tagAttachList* list) {
@@ -399,5 +407,10 @@ bool LookupChannelTool(int channel, int toolNumber, ToolDefinitionView& out) {
     out.setAngle = t->setangle;
     out.hand = t->hand;
     out.initialOrientation = t->initori;
+    for (int group = 0; group < 2; ++group) {
+        out.parameterCounts[group] = std::clamp(group == 0 ? t->count1 : t->count2, 0, 48);
+        for (int i = 0; i < 48; ++i)
+            std::memcpy(&out.parameters[group][i], &t->cells[48 * group + i], sizeof(double));
+    }
     return true;
 }

@@ -70,6 +70,10 @@ long SelectToolStation(int channel, long station);
 long SelectAttachment(int channel, long listNumber);
 long SetToolStationMounted(int channel, long station, long mounted);
 
+// A turning tool's nose direction as the tool-setting frame of the channel shows it (directions
+// above 9 unchanged).
+long guiGetToolSettingCoordNose(int channel, long nose);
+
 // The tool of the current channel's mounted station, or null.
 tagToolList* ActiveToolCurrentChannel();
 

@@ -16,6 +16,7 @@
 #include "nckernel/interp/NcProgramIndex.h"
 #include "nckernel/interp/NcTextBuffer.h"
 #include "nckernel/kinematics/Orientation.h"
+#include "nckernel/kinematics/RotateAxis.h"
 #include "nckernel/motion/WordDuplication.h"
 #include "nckernel/reports/ReportCells.h"
 #include "nckernel/machinedef/NcAddressTable.h"
@@ -151,6 +152,7 @@ void ReleaseKernelObjects() {
     FreeStockSlots();
     DestroyWordDuplicationManager();
     DeleteToolDirectionOrientation();
+    FreeRotaryAxes();
     FreeMessageList();
     ClearCuttingLoadRecords();
     DestroyActiveCnc();

@@ -15,6 +15,7 @@
 #include "nckernel/interp/NcWordTable.h"
 #include "nckernel/interp/RunControl.h"
 #include "nckernel/kinematics/Orientation.h"
+#include "nckernel/kinematics/RotateAxis.h"
 #include "nckernel/machinedef/MachineAxisLines.h"
 #include "nckernel/machinedef/MachineFileNumbers.h"
 #include "nckernel/machinedef/MachineSettings.h"
@@ -24,6 +25,7 @@
 #include "nckernel/machinedef/NcMachineAxes.h"
 #include "nckernel/machinedef/SpecialKeys.h"
 #include "nckernel/nctext/NcMessageList.h"
+#include "nckernel/motion/AxisValues.h"
 #include "nckernel/motion/MotionState.h"
 #include "nckernel/motion/WordDuplication.h"
 
@@ -219,6 +221,8 @@ void ResetMachineDefaults() {
     if (CWordDuplicationManager* m = GetWordDuplicationManager()) ClearWordDuplications(m->duplication);
     ResetChannelKinematics();
     DeleteToolDirectionOrientation();
+    FreeRotaryAxes();
+    ResetAxisValues();
     BuildCharClassTable();
     CutOffMacroLibraries();
     FreeProgramIndex();
@@ -437,6 +441,7 @@ void FinishMachineFile() {
     rc.coolantOffTime = s.coolantTimes[1];
     ApplyMachineMotionSettings();
     CreateToolDirectionOrientation();
+    BuildRotaryAxes();
     NcKernelSettings& k = GetNcKernelSettings();
     k.commentOpen = s.commentOpen;
     k.commentClose = s.commentClose;

@@ -167,7 +167,71 @@ int ComputeArcGeometry(double* arc, int code, const double start[3], double outE
     return 1;
 }
 
+int QuadrantOfPoint(double a, double b, double c, double d) {
+    if (a < c && b < d) return 1;
+    if (a > c && b < d) return 2;
+    if (a > c && b > d) return 3;
+    if (a < c && b > d) return 4;
+    if (a < c && b == d) return 5;
+    if (a == c && b < d) return 6;
+    if (a > c && b == d) return 7;
+    if (a == c && b > d) return 8;
+    return -1;
+}
+
+bool IsOspArcCandidate(int start, int candidate, int code) {
+    if (code == 5020) return false;
+    switch (start) {
+    case 1:
+    case 5:
+        return candidate == 1 || candidate == 6;
+    case 2:
+    case 6:
+        return candidate == 2 || candidate == 7;
+    case 3:
+    case 7:
+        return candidate == 3 || candidate == 8;
+    case 4:
+    case 8:
+        return candidate == 4 || candidate == 5;
+    default:
+        return false;
+    }
+}
+
 namespace {
+
+// "osp_arc" in the ZX plane: a block that gives only one of Z and X ends where the circle through the
+// start about the centre meets that coordinate, on the side the arc's quarters allow; with no single
+// such point the end stays as programmed.
+void CompleteOspArcEnd(double* arc, int code, const double start[3], double end[3], double position[3]) {
+    const bool zGiven = MotionWord(L'Z') != nullptr, xGiven = MotionWord(L'X') != nullptr;
+    if (zGiven == xGiven) return;
+    const PlaneAxes p = PlaneAxesOf(11);
+    const double* shift = GetCompensationState().PositionOffsetShift;
+    const double su = start[p.u] + shift[p.u], sv = start[p.v] + shift[p.v];
+    const double cu = arc[2], cv = arc[3];
+    const double r2 = (su - cu) * (su - cu) + (sv - cv) * (sv - cv);
+    // The free plane coordinate: Z (u) when X is given, X (v) when Z is given.
+    const int free = xGiven ? 0 : 1;
+    const double fixed = xGiven ? arc[1] - cv : arc[0] - cu;
+    const double s = std::sqrt(r2 - fixed * fixed);
+    if (!std::isfinite(s)) return;
+    const double centre = free == 0 ? cu : cv;
+    const double candidates[2] = {centre + s, centre - s};
+    const int q0 = QuadrantOfPoint(su, sv, cu, cv);
+    bool accepted[2];
+    for (int i = 0; i < 2; ++i) {
+        const double eu = free == 0 ? candidates[i] : arc[0], ev = free == 0 ? arc[1] : candidates[i];
+        accepted[i] = IsOspArcCandidate(q0, QuadrantOfPoint(eu, ev, cu, cv), code);
+    }
+    if (accepted[0] == accepted[1]) return;
+    const double value = candidates[accepted[0] ? 0 : 1];
+    const int axis = free == 0 ? p.u : p.v;
+    arc[free] = value;
+    end[axis] = value;
+    position[axis] = value - shift[axis];
+}
 
 void ReadArcFeedOption(const NcCommandDef* def) {
     MoveState& m = GetMoveState();
@@ -205,6 +269,7 @@ void ExecuteArcBlock(double* arc, int code, NcAddressGroup*, NcCommandDef* def) 
         PostBlockMessage(result, kSite, result == -2015 ? 1 : 0);
         return;
     }
+    if (ActivePlane() == 11 && GetMoveState().OspArcFlag) CompleteOspArcEnd(arc, code, start, end, position);
     if (code == 1450) {
         // The corner arc of a path in force: the centre words become offsets from the corner.
         const int comp = RadiusCompMode();

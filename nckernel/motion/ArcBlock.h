@@ -22,3 +22,10 @@ bool CentreFromRadius(int code, double su, double sv, double eu, double ev, doub
 
 // The radius word's letter of the definition ("Radius=" option), R by default.
 wchar_t RadiusWordLetter(const NcCommandDef* def);
+
+// Where (a, b) lies about (c, d), compared exactly: 1 to 4 the quarters (a<c b<d, a>c b<d, a>c b>d,
+// a<c b>d), 5 to 8 the half-axes (a<c b=d, a=c b<d, a>c b=d, a=c b>d), -1 the point itself.
+int QuadrantOfPoint(double a, double b, double c, double d);
+// Whether a counter-clockwise arc starting in quadrant `start` may end in `candidate` (never for a
+// clockwise arc, code 5020).
+bool IsOspArcCandidate(int start, int candidate, int code);

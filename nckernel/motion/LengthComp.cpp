@@ -410,7 +410,25 @@ int OnCmd_CUTCOMP_T(NcAddressGroup* group, NcCommandDef* def) {
         saved[c] = *LatheOffsetCell(g, static_cast<LatheColumn>(c));
     const auto cell = [g](LatheColumn c) -> double& { return *LatheOffsetCell(g, c); };
 
-    const tagToolList* tool = ActiveToolCurrentChannel();
+    tagToolList* tool = ActiveToolCurrentChannel();
+    const bool angle = def != nullptr && def->FindOption(L"angle") != 0;
+    if (def != nullptr && def->FindOption(L"auto") != 0) {
+        // The row's offsets measured from the tool itself: its setting point, nose radius and tip;
+        // with "angle" a tool's own setting offsets take the place of the point.
+        double point[3] = {};
+        double radius = 0.0;
+        int32_t nose = static_cast<int32_t>(cell(LatheColumn::Tip));
+        if (ComputeToolNosePosition(tool, CurrentToolChannel(), point, &radius, &nose) == 0) {
+            if (angle && tool->usecutterxyz != 0)
+                for (int i = 0; i < 3; ++i)
+                    point[i] = tool->cutterxyz[i];
+            cell(LatheColumn::XGeometry) = -point[0] * (IsLatheDiameterLetter(L'X') ? 2.0 : 1.0);
+            cell(LatheColumn::YGeometry) = -point[1] * (IsLatheDiameterLetter(L'Y') ? 2.0 : 1.0);
+            cell(LatheColumn::ZGeometry) = -point[2];
+            cell(LatheColumn::NoseRadius) = radius;
+            cell(LatheColumn::Tip) = nose;
+        }
+    }
     double b = GetCoordinateState().RotaryMachinePosition[1];
     if (NcWordSlot* bw = MotionWord(L'B'); bw != nullptr && !IsBadWord(bw)) {
         b = bw->value;
@@ -431,7 +449,6 @@ int OnCmd_CUTCOMP_T(NcAddressGroup* group, NcCommandDef* def) {
     const double v = turning ? (IsLatheDiameterLetter(L'X') ? 0.5 : 1.0) * cell(LatheColumn::XGeometry)
                              : cell(LatheColumn::ZGeometry);
     const double u = turning ? cell(LatheColumn::ZGeometry) : 0.0;
-    const bool angle = def != nullptr && def->FindOption(L"angle") != 0;
     const double t1 = angle ? u : v * std::sin(a) + u * std::cos(a);
     const double t2 = angle ? v : v * std::cos(a) - u * std::sin(a);
     cell(LatheColumn::XGeometry) = IsLatheDiameterLetter(L'X') ? 2.0 * t2 : t2;

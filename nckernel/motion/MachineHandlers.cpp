@@ -17,6 +17,7 @@
 #include "nckernel/motion/MotionCommon.h"
 #include "nckernel/motion/MotionState.h"
 #include "nckernel/motion/StatusTexts.h"
+#include "nckernel/motion/TotalsPreRun.h"
 #include "nckernel/workactions/WorkJigItems.h"
 #include "nckernel/nctext/NcMessageList.h"
 
@@ -279,8 +280,13 @@ int OnCmd_SEQUENCE_NUMBER(NcAddressGroup* group, NcCommandDef*) {
     wchar_t* text = GetMotionStatusTexts().sequence;
     if (w->value == std::trunc(w->value) && std::fabs(w->value) < 1e9)
         WriteWordStatus(text, letter, static_cast<long>(w->value));
-    else
-        std::swprintf(text, kStatusTextLength, L"%lc%7.7g", static_cast<wint_t>(letter), w->value);
+    else {
+        // A number with a fraction shows in the short seven-character field.
+        wchar_t number[8];
+        FormatShortNumber(number, w->value);
+        text[0] = letter;
+        std::wcsncpy(text + 1, number, 8);
+    }
     NoteStatusItemChanged(kStatusSequence);
     return 0;
 }

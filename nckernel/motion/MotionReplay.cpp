@@ -16,6 +16,7 @@
 #include "nckernel/motion/ToolLife.h"
 #include "nckernel/nctext/NcMessageList.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cwchar>
@@ -72,7 +73,8 @@ int ExpectedCount(int kind) {
     case 52:
     case 53:
     case 54:
-        return 24;
+        // The parameter-array records carry 25 values (a 24th and 25th of a stale slot included).
+        return 25;
     case 56:
         return 2;
     case 64:
@@ -396,6 +398,15 @@ void ApplyMotionRecordValues(int kind, const double* values, int count, int moti
         for (int i = 0; i < 14; ++i)
             g_replay.toolValues[i] = values[1 + i];
         BuildActiveToolShape(1);
+        break;
+    case 51:
+    case 52:
+        g_replay.toolArrayCounts[kind - 51] = std::clamp(SaturatingTrunc<int32_t>(values[0]), 0, 48);
+        std::copy_n(values + 1, 24, g_replay.toolArrays[kind - 51]);
+        break;
+    case 53:
+    case 54:
+        std::copy_n(values, 24, g_replay.toolArrays[kind - 53] + 24);
         break;
     case 56:
         g_replay.magazine = SaturatingTrunc<int32_t>(values[0]);

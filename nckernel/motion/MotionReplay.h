@@ -18,6 +18,9 @@ struct MotionReplayState {
     double offsets[3] = {};
     double toolType = 0.0; // 5015 value 0 of the tool in the spindle
     double toolValues[14] = {};
+    // The tool's two parameter arrays (records 5125-5425).
+    int32_t toolArrayCounts[2] = {};
+    double toolArrays[2][48] = {};
     int32_t magazine = -1, station = -1;
     double arcStart = 0.0, arcEnd = 0.0, arcRadius = 0.0;
     int32_t recordKind = 0; // kind of the record carried out last

@@ -100,6 +100,7 @@ struct MoveState {
     // "r_prc" of the arc definition: compensated arcs cut at a reduced feed, not below this
     // percentage of the programmed one.
     int16_t ArcFeedOptionGiven = 0;
+    int16_t OspArcFlag = 0; // the circular block completes a missing end coordinate on its circle
     double ArcFeedMinPercent = 0.0;
     // Constant surface speed: the spindle speed follows the turning radius of each cutting move.
     int16_t ConstantSurfaceSpeedMode = 0;

@@ -13,6 +13,7 @@
 #include "nckernel/machinedef/MachineSettings.h"
 #include "nckernel/machinedef/NcAddressTable.h"
 #include "nckernel/motion/ArcBlock.h"
+#include "nckernel/motion/AxisValues.h"
 #include "nckernel/motion/LinearBlock.h"
 #include "nckernel/motion/MotionCommon.h"
 #include "nckernel/motion/MotionState.h"
@@ -69,6 +70,48 @@ void FinishMove() {
     if (RunMode() != 1205) CncModalCallAfterMove();
 }
 
+// A turning rapid given by one of X and Z and its angle A (degrees from +Z towards +X): the other
+// coordinate from the program position along that direction. An angle that runs parallel to the
+// given axis, or both or neither coordinate given, is refused (-2007); A is used up either way.
+void CompleteRapidTargetFromAngle() {
+    NcWordTable& table = GetNcWordTable();
+    NcWordSlot& a = table.slots[NcWordSlotIndex(L'A')];
+    if (a.setMark == 0) return;
+    NcWordSlot& x = table.slots[NcWordSlotIndex(L'X')];
+    NcWordSlot& z = table.slots[NcWordSlotIndex(L'Z')];
+    double turn = std::fmod(a.value, 360.0);
+    if (turn < 0.0) turn += 360.0;
+    const auto near = [turn](double d) { return std::fabs(turn - d) <= 1e-10; };
+    const double t = std::tan(a.value * kPi / 180.0);
+    const double* p = ProgramPosition();
+    const bool xGiven = x.setMark != 0 && !IsBadWord(&x), zGiven = z.setMark != 0 && !IsBadWord(&z);
+    a.setMark = 0;
+    NcWordSlot* completed = nullptr;
+    if (zGiven && !xGiven && std::isfinite(t) && !near(90.0) && !near(270.0)) {
+        x.value = t * (z.value - p[2]) + p[0];
+        completed = &x;
+    } else if (xGiven && !zGiven && std::isfinite(t) && !near(0.0) && !near(180.0) && t != 0.0) {
+        z.value = (x.value - p[0]) / t + p[2];
+        completed = &z;
+    }
+    if (completed == nullptr) {
+        PostBlockMessage(-2007, 265, 0);
+        return;
+    }
+    if (completed->setMark == 0) NoteSetSlot(completed);
+    completed->setMark = 1;
+    completed->decimalPoint = 1;
+}
+
+bool IsOturnRapid(const NcCommandDef* def) {
+    return def != nullptr && GetNcMachineSettings().lathe != 0 && def->FindOption(L"oturn") == 1;
+}
+
+// A block that moves additional axes writes every channel's position first.
+void EmitAdditionalAxisPositions() {
+    if (GetCoordinateState().AdditionalAxisWords != 0) PutPositionRecordsAllChannels();
+}
+
 void RunRapid() {
     const PathClassSettings& classes = GetPathClassSettings();
     double record[21] = {};
@@ -99,6 +142,8 @@ bool ConvertBlockWords(int isArc) {
 
 int ArcHandler(int code, NcAddressGroup* group, NcCommandDef* def) {
     if (ConvertBlockWords(1)) code = code == 5020 ? 5021 : 5020;
+    // The second option word "osp_arc" asks for the completion of a missing end coordinate.
+    GetMoveState().OspArcFlag = def != nullptr && def->FindOption(L"osp_arc") == 2 ? 1 : 0;
     if (RunMode() == 1204) {
         if (IsCompLookahead()) {
             CompensationState& c = GetCompensationState();
@@ -111,6 +156,7 @@ int ArcHandler(int code, NcAddressGroup* group, NcCommandDef* def) {
     }
     EndModalCycle();
     GetMoveState().CurrentMotionCode = code;
+    EmitAdditionalAxisPositions();
     if (RunMode() == 1203) return 0;
     double arc[12] = {};
     ExecuteArcBlock(arc, code, group, def);
@@ -124,6 +170,7 @@ int ArcHandler(int code, NcAddressGroup* group, NcCommandDef* def) {
 int OnCmd_RAPID_MOVE(NcAddressGroup* group, NcCommandDef* def) {
     MoveState& m = GetMoveState();
     m.Rapid45Active = 0;
+    if (IsOturnRapid(def)) CompleteRapidTargetFromAngle();
     ConvertBlockWords(0);
     if (RunMode() == 1204) {
         FeedLineLookahead();
@@ -135,6 +182,7 @@ int OnCmd_RAPID_MOVE(NcAddressGroup* group, NcCommandDef* def) {
     CoordinateState& cs = GetCoordinateState();
     const int incremental = cs.IncrementalMode;
     if (m.ForceIncrementalRapid) cs.IncrementalMode = 1;
+    EmitAdditionalAxisPositions();
     RunRapid();
     m.ForceIncrementalRapid = 0;
     cs.IncrementalMode = incremental;
@@ -145,6 +193,7 @@ int OnCmd_RAPID_MOVE(NcAddressGroup* group, NcCommandDef* def) {
 
 int OnCmd_RAPID_MOVE45(NcAddressGroup* group, NcCommandDef* def) {
     MoveState& m = GetMoveState();
+    if (IsOturnRapid(def)) CompleteRapidTargetFromAngle();
     ConvertBlockWords(0);
     if (RunMode() == 1204) {
         FeedLineLookahead();
@@ -193,6 +242,7 @@ int OnCmd_RAPID_MOVE45(NcAddressGroup* group, NcCommandDef* def) {
     }
     ForgetBlockSlotLists();
     if (total == 0.0) {
+        EmitAdditionalAxisPositions();
         double record[21] = {};
         ExecuteLinearBlock(record, 5, GetPathClassSettings().rapid, kRapidKindValue, 1);
     }
@@ -209,6 +259,7 @@ int OnCmd_CUTTING_MOVE(NcAddressGroup* group, NcCommandDef* def) {
     }
     EndModalCycle();
     GetMoveState().CurrentMotionCode = 5011;
+    EmitAdditionalAxisPositions();
     if (RunMode() == 1203 || !BlockMoves()) return 0;
     RunCuttingOrRapid();
     WriteMotionStatus(group, def, 1);

@@ -12,6 +12,8 @@
 #include "nckernel/machinedef/MachineSettings.h"
 #include "nckernel/machinedef/MachineSwitches.h"
 #include "nckernel/machinedef/NcAddressTable.h"
+#include "nckernel/machinedef/NcMachineAxes.h"
+#include "nckernel/motion/AxisValues.h"
 #include "nckernel/motion/LengthComp.h"
 #include "nckernel/motion/MotionCommon.h"
 #include "nckernel/motion/MotionState.h"
@@ -144,6 +146,27 @@ void FillAdditionalAxisTargets(int n) {
     g_state.ReferenceTarget[5] = s.refPointV[n];
 }
 
+// The block's U, V and W axes go to their reference values: each given word becomes a zero
+// increment on the axis's new program value (the reference less the axis's offset).
+void ReturnAdditionalAxes() {
+    CoordinateState& cs = GetCoordinateState();
+    const int incremental = cs.IncrementalMode;
+    cs.IncrementalMode = 1;
+    const double* target = g_state.ReferenceTarget;
+    const double uvw[3] = {target[4], target[5], target[3]};
+    const NcMachineAxes& m = GetNcMachineAxes();
+    for (int i = 0; i < kNcAxisCount && i < kAxisValueCount; ++i) {
+        const NcAxisRecord& axis = m.axes[i];
+        if (axis.added == 0 || axis.letter < L'U' || axis.letter > L'W') continue;
+        NcWordSlot* w = MotionWord(axis.letter);
+        if (w == nullptr) continue;
+        w->value = 0.0;
+        GetAxisValueState().axes[i].programValue = uvw[axis.letter - L'U'] - axis.offset[0];
+    }
+    PutPositionRecordsAllChannels();
+    cs.IncrementalMode = incremental;
+}
+
 } // namespace
 
 ReferenceReturnState& GetReferenceReturnState() {
@@ -192,6 +215,7 @@ int ReturnToReference(NcAddressGroup*, NcCommandDef* def) {
             PostBlockMessage(-2015, 105, 1);
         } else {
             ClearAxisMarkers();
+            if (cs.AdditionalAxisWords != 0) PutPositionRecordsAllChannels();
             RapidTo(intermediate);
             for (int i = 0; i < 3; ++i)
                 cs.ReferenceIntermediatePoint[i] = intermediate[i];
@@ -204,6 +228,7 @@ int ReturnToReference(NcAddressGroup*, NcCommandDef* def) {
             double target[3];
             TargetInProgram(given, target);
             CancelLengthOffsets(given, full);
+            if (cs.AdditionalAxisWords != 0) ReturnAdditionalAxes();
             RapidTo(target);
 
             if (machineSwitches[kSwitchEvo]) {

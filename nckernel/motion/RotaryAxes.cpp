@@ -3,6 +3,7 @@
 #include "nckernel/GuiSettings.h"
 #include "nckernel/coords/ChannelState.h"
 #include "nckernel/interp/KinematicTypes.h"
+#include "nckernel/kinematics/RotateAxis.h"
 #include "nckernel/machinedef/MachineSettings.h"
 
 #include <cmath>
@@ -39,6 +40,18 @@ double Turn(double angle, int axis) {
     return angle * RotaryAxisSign(CurrentChannel(), axis) * kDegree;
 }
 
+// The rotation of the axis's own object (a slanted axis turns about its tilted direction); r stays
+// the plain rotation when the axis has none.
+void AxisObjectRotation(int32_t letterCode, double t, double (&r)[3][3]) {
+    const CRotateAxis* axis = RotaryAxisObjectOf(letterCode);
+    if (axis == nullptr) return;
+    tagSLm4x4s m;
+    axis->Matrix(&m, t);
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j)
+            r[i][j] = m.m[i][j];
+}
+
 } // namespace
 
 RotaryAxisCenters& GetRotaryAxisCenters() {
@@ -51,17 +64,19 @@ double RotaryAxisSign(int channel, int axis) {
     return sign != 0.0 ? sign : 1.0;
 }
 
-tagSLm4x4s* RotaryAxisAMatrix(tagSLm4x4s* out, double angle, bool) {
+tagSLm4x4s* RotaryAxisAMatrix(tagSLm4x4s* out, double angle, bool useAxisObject) {
     const double t = Turn(angle, 0), c = std::cos(t), s = std::sin(t);
-    const double r[3][3] = {{1, 0, 0}, {0, c, s}, {0, -s, c}};
+    double r[3][3] = {{1, 0, 0}, {0, c, s}, {0, -s, c}};
+    if (useAxisObject) AxisObjectRotation(33, t, r);
     double pivot[3];
     Pivot(g_centers.a, false, pivot);
     return AboutPivot(out, r, pivot);
 }
 
-tagSLm4x4s* RotaryAxisBMatrix(tagSLm4x4s* out, double angle, bool) {
+tagSLm4x4s* RotaryAxisBMatrix(tagSLm4x4s* out, double angle, bool useAxisObject) {
     const double t = Turn(angle, 1), c = std::cos(t), s = std::sin(t);
-    const double r[3][3] = {{c, 0, -s}, {0, 1, 0}, {s, 0, c}};
+    double r[3][3] = {{c, 0, -s}, {0, 1, 0}, {s, 0, c}};
+    if (useAxisObject) AxisObjectRotation(34, t, r);
     double pivot[3];
     Pivot(g_centers.b, true, pivot);
     return AboutPivot(out, r, pivot);

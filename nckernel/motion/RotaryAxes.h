@@ -20,8 +20,8 @@ double RotaryAxisSign(int channel, int axis);
 
 // The turn of the current channel's A, B or C axis by angle degrees (times its sense) about the
 // machine origin plus the axis's centre, as a row-vector matrix (points times the matrix). On a lathe
-// programmed in diameters the B and C centres' X is a diameter. No axis carries its own rotary-axis
-// object, so the flag changes nothing yet.
+// programmed in diameters the B and C centres' X is a diameter. With the flag, the A or B axis's own
+// rotary-axis object gives the rotation (a slanted axis turns about its tilted direction).
 tagSLm4x4s* RotaryAxisAMatrix(tagSLm4x4s* out, double angle, bool useAxisObject);
 tagSLm4x4s* RotaryAxisBMatrix(tagSLm4x4s* out, double angle, bool useAxisObject);
 tagSLm4x4s* RotaryAxisCMatrix(tagSLm4x4s* out, double angle);

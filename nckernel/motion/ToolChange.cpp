@@ -17,16 +17,19 @@
 #include "nckernel/motion/MotionCommon.h"
 #include "nckernel/motion/MotionReplay.h"
 #include "nckernel/motion/MotionState.h"
+#include "nckernel/motion/ToolDisplayProfile.h"
 #include "nckernel/motion/ToolLife.h"
 #include "nckernel/motion/ToolRunStatistics.h"
 #include "nckernel/nctext/NcMessageFormat.h"
 #include "nckernel/nctext/NcMessageList.h"
 #include "nckernel/workactions/JigInterference.h"
+#include "toolform/qxltoollib.h"
 #include "toolform/toolform.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cwchar>
+#include <iterator>
 #include <string>
 
 namespace {
@@ -46,6 +49,31 @@ void ListScannedTool(const double record[15]) {
         return;
     const double number = word - std::trunc(word / 100000000.0) * 100000000.0;
     if (number >= 1.0) RecordUsedTool(static_cast<int>(magazine), SaturatingTrunc<int32_t>(number));
+}
+
+// Records 5125 and 5225 carry the count and the first 24 values of the two parameter arrays, 5325
+// and 5425 the values from the 25th on when there are more. Slots past the values are 0.
+void PutParameterArrayRecords(const ToolDefinitionView& tool) {
+    const int32_t first = std::clamp(tool.parameterCounts[0], 0, 48);
+    const int32_t second = std::clamp(tool.parameterCounts[1], 0, 48);
+    double record[25] = {};
+    record[0] = first;
+    std::copy_n(tool.parameters[0], std::min(first, 24), record + 1);
+    PutMotionRecord(5125, record, 2, 0);
+    if (first > 24) {
+        std::fill(std::begin(record), std::end(record), 0.0);
+        std::copy_n(tool.parameters[0] + 24, first - 24, record);
+        PutMotionRecord(5325, record, 2, 0);
+    }
+    std::fill(std::begin(record), std::end(record), 0.0);
+    record[0] = second;
+    std::copy_n(tool.parameters[1], first > 24 ? 24 : std::min(second, 24), record + 1);
+    PutMotionRecord(5225, record, 2, 0);
+    if (first > 24 && second > 24) {
+        std::fill(std::begin(record), std::end(record), 0.0);
+        std::copy_n(tool.parameters[1] + 24, 24, record);
+        PutMotionRecord(5425, record, 2, 0);
+    }
 }
 
 void PutToolRecord(const double record[15]) {
@@ -186,6 +214,7 @@ void ExecuteToolChange(int) {
         record[12] = g_tools.magazine;
         PutToolRecord(record);
     } else if (tool.typeWord < 90001.0) {
+        if (RunMode() != 1205) PutParameterArrayRecords(tool);
         record[0] = tool.typeWord * 100000000.0 + g_tools.ToolNumber;
         record[1] = tool.setAngle;
         record[2] = tool.hand;
@@ -196,6 +225,7 @@ void ExecuteToolChange(int) {
         PutToolRecord(record);
         if (RunMode() != 1205) PutToolOrientationRecord(tool.initialOrientation, true);
     } else {
+        if (tool.typeWord == kToolUserDef && RunMode() != 1205) PutParameterArrayRecords(tool);
         record[0] = tool.typeWord * 100000000.0 + g_tools.ToolNumber;
         for (int i = 0; i < 7; ++i)
             record[1 + i] = tool.dimensions[i];
@@ -212,6 +242,29 @@ void ExecuteToolChange(int) {
         for (double& v : o.ActiveLengthOffset)
             v = 0.0;
     PutPositionRecord(0);
+}
+
+int ComputeToolNosePosition(tagToolList* tool, int magazine, double point[3], double* radius, int32_t* direction) {
+    if (tool == nullptr) return -1;
+    if (qxlIsMillTool(tool)) {
+        if (BuildStationTool(magazine, tool) != 0 || tool->shape == nullptr) return -1;
+        tagToolMagazine* m = ToolChannelMagazine(magazine);
+        const tagHolderList* holder = m != nullptr ? qxlGetHolderList(m, tool->holderid) : nullptr;
+        const tagToolShape& s = *tool->shape;
+        const double length = s.toolend >= 0 && s.toolend < kToolRingMax ? s.ringz[s.toolend] : 0.0;
+        point[0] = point[1] = 0.0;
+        point[2] = -((holder != nullptr ? holder->length : 0.0) + length);
+        if (radius != nullptr) *radius = tool->GetMaxEdgeDia(false) * 0.5;
+        return 0;
+    }
+    if (BuildStationTool(magazine, tool) != 0 || tool->biteshape == nullptr) return -1;
+    const tagBiteShape& b = *tool->biteshape;
+    point[0] = -b.mountX;
+    point[1] = 0.0;
+    point[2] = -b.mountZ;
+    if (radius != nullptr) *radius = b.dims[2];
+    if (direction != nullptr) *direction = static_cast<int32_t>(guiGetToolSettingCoordNose(magazine, b.tipDirection));
+    return 0;
 }
 
 namespace {
@@ -314,6 +367,8 @@ void BuildActiveToolShape(int report) {
         PostToolInformation(9074, args, 3, report);
         return;
     }
+    // The display profile; a type without one names no tool.
+    if (BuildToolDisplayProfile(magazine) != 0) return;
     // The largest cutting diameter and the cutting length of the definition; the record's values
     // without one.
     const double diameter = tool != nullptr ? tool->GetMaxEdgeDia(false) : a.dimensions[0];

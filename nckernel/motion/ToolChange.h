@@ -9,6 +9,7 @@
 
 struct NcAddressGroup;
 struct NcCommandDef;
+struct tagToolList;
 
 // What the tool library tells the tool change about one tool of a magazine.
 struct ToolDefinitionView {
@@ -22,6 +23,10 @@ struct ToolDefinitionView {
     double hand = 0.0;
     double biteParameters[2] = {};
     double initialOrientation = 0.0; // INIT_TOOL_ORI
+    // The two parameter arrays: a turning tool's bite and holder dimensions, a user-defined mill
+    // tool's packed profile items (8 bytes each, carried as the bits of a double).
+    int32_t parameterCounts[2] = {};
+    double parameters[2][48] = {};
 };
 
 // Finds tool number of the magazine; false when the magazine holds no such tool.
@@ -71,6 +76,11 @@ void PutToolOrientationRecord(double angle, bool fromToolChange);
 // The angle of the first option word: "r" the block's R word, "rs" the controller's RS variable,
 // anything else 0; the machine's index-head turning time joins the auxiliary time.
 int OnCmd_TOOL_ORIENTATION(NcAddressGroup* group, NcCommandDef* def);
+
+// The setting point of a tool of the magazine (its tip relative to the gauge point), its nose or
+// tool radius and, for a turning tool, its nose direction in the tool-setting frame; the tool's solid
+// is built when it has none. 0, or -1 without a tool or when its solid cannot be built.
+int ComputeToolNosePosition(tagToolList* tool, int magazine, double point[3], double* radius, int32_t* direction);
 
 // Text 9039 of the string table with the tool number: the tool named in tool messages.
 std::wstring ToolNumberText(int32_t number);

@@ -1,5 +1,6 @@
 #include "nckernel/motion/TotalsPreRun.h"
 
+#include "common/QxFormat.h"
 #include "nckernel/interp/KernelStateLock.h"
 #include "nckernel/interp/LookAhead.h"
 #include "nckernel/interp/MotionStream.h"
@@ -9,6 +10,9 @@
 #include "nckernel/motion/MotionReplay.h"
 #include "nckernel/motion/MotionState.h"
 #include "nckernel/motion/ToolChange.h"
+
+#include <cmath>
+#include <cwchar>
 
 void RunTotalsPreRun() {
     RunControlState& rc = GetRunControlState();
@@ -76,4 +80,15 @@ void RunTotalsPreRun() {
     run.RunMode = savedMode;
     SetMotionRecordConsumer(savedConsumer);
     ResetTextCursor();
+}
+
+void FormatShortNumber(wchar_t out[8], double value) {
+    if (!(std::fabs(value) <= 1e31)) {
+        std::wcscpy(out, L"*******");
+        return;
+    }
+    wchar_t text[32];
+    FormatWide(text, 32, -1, L"%lf", value);
+    std::wcsncpy(out, text, 7);
+    out[7] = 0;
 }

@@ -12,3 +12,7 @@ void RunTotalsPreRun();
 inline constexpr long kPreRunBlockLimit = 10000000;
 // Most blocks in a row whose moves add no length: a loop that no longer moves ends the pre-run.
 inline constexpr long kPreRunIdleBlockLimit = 100000;
+
+// A number in a field of at most 7 characters (and the terminator): "%lf" cut to its first 7
+// characters, "*******" for a magnitude above 1e31.
+void FormatShortNumber(wchar_t out[8], double value);

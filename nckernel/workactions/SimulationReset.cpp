@@ -1,12 +1,14 @@
 #include "nckernel/workactions/SimulationReset.h"
 
 #include "cutsolid/slbass.h"
+#include "nckernel/coords/ChannelState.h"
 #include "nckernel/coords/TransformedRecords.h"
 #include "nckernel/guiapi/GuiGlobals.h"
 #include "nckernel/interp/KernelStateLock.h"
 #include "nckernel/guiapi/GuiSimSettings.h"
 #include "nckernel/interp/MotionStream.h"
 #include "nckernel/views/KernelView.h"
+#include "nckernel/motion/AxisValues.h"
 #include "nckernel/motion/ToolLife.h"
 #include "nckernel/workactions/CuttingLoad.h"
 #include "nckernel/workactions/MachineModelActions.h"
@@ -48,6 +50,11 @@ void ResetSimulationState() {
     GetThreadRecordingState() = ThreadRecordingState{};
     FreeThreadCutRecords();
     UpdateFinestViewScale();
+    // The axes' machine values from their program values, the superimposed axes at their initial
+    // values.
+    double point[3];
+    RefreshAxisMachineValues(point, CurrentChannel());
+    SetAxisValuesFromWords(CurrentChannel());
     // Every axis group's tool path starts at its initial position.
     PutInitialPositionRecords();
 }

@@ -13,6 +13,7 @@
 
 #include "MotionTestMachine.h"
 
+#include <cwchar>
 #include <limits>
 #include <memory>
 
@@ -136,6 +137,124 @@ TEST_F(MoveHandlersTest, UnusableTargetsPostAndDoNotMove) {
         }
     }
     EXPECT_EQ(CountMessages(-2015), 9);
+    GetNcRunState().RunMode = 0;
+}
+
+// A turning rapid with "oturn" finds its missing X or Z along the angle A from where the tool stands.
+TEST_F(MoveHandlersTest, TurningRapidCompletedFromItsAngle) {
+    GetNcMachineSettings().lathe = 2;
+    GetNcRunState().RunMode = 1202;
+    NcCommandDef def;
+    std::wcscpy(def.options[0], L"OTURN");
+    const auto word = [](wchar_t letter, double value) {
+        NcWordSlot& w = GetNcWordTable().slots[NcWordSlotIndex(letter)];
+        w.setMark = 1;
+        w.value = value;
+    };
+    const auto clear = [] {
+        for (wchar_t letter : {L'X', L'Z', L'A'})
+            GetNcWordTable().slots[NcWordSlotIndex(letter)].setMark = 0;
+    };
+    struct Case {
+        wchar_t given;
+        double value, angle;
+        double x, z; // the end reached
+        int alarms;  // -2007 posted so far
+    };
+    const Case cases[] = {
+        {L'Z', -10, 135, 10, -10, 0}, // X = tan(135) (Z - 0) + 0
+        {L'X', 20, 45, 20, 0, 0},     // Z = (X - 10) / tan(45) + (-10)
+        {L'Z', 5, 90, 20, 5, 1},      // parallel to X: refused, the move keeps its words
+        {L'X', 0, 180, 0, 5, 2},
+    };
+    // From the origin.
+    for (wchar_t letter : {L'X', L'Y', L'Z'})
+        word(letter, 0);
+    OnCmd_RAPID_MOVE(nullptr, nullptr);
+    for (const Case& c : cases) {
+        clear();
+        word(c.given, c.value);
+        word(L'A', c.angle);
+        Records().clear();
+        OnCmd_RAPID_MOVE(nullptr, &def);
+        SCOPED_TRACE(c.angle);
+        EXPECT_EQ(GetNcWordTable().slots[NcWordSlotIndex(L'A')].setMark, 0) << "A is used up";
+        const auto ends = Points(403, 5);
+        ASSERT_FALSE(ends.empty());
+        EXPECT_NEAR(ends.back()[0], c.x, 1e-9);
+        EXPECT_NEAR(ends.back()[2], c.z, 1e-9);
+        EXPECT_EQ(CountMessages(-2007), c.alarms);
+    }
+    clear();
+    GetNcRunState().RunMode = 0;
+}
+
+// "osp_arc" in the ZX plane: a counter-clockwise arc given only its X end finds its Z on the circle,
+// on the quarter the arc may reach; a clockwise one keeps the end as programmed.
+TEST_F(MoveHandlersTest, OspArcCompletesTheMissingEnd) {
+    GetNcRunState().RunMode = 1202;
+    const auto word = [](wchar_t letter, double value) {
+        NcWordSlot& w = GetNcWordTable().slots[NcWordSlotIndex(letter)];
+        w.setMark = 1;
+        w.value = value;
+    };
+    const auto clear = [] {
+        for (wchar_t letter : {L'X', L'Y', L'Z', L'I', L'J', L'K'})
+            GetNcWordTable().slots[NcWordSlotIndex(letter)].setMark = 0;
+    };
+    NcCommandDef def;
+    std::wcscpy(def.options[1], L"OSP_ARC");
+    for (int ccw : {1, 0}) {
+        clear();
+        word(L'X', 10);
+        word(L'Y', 0);
+        word(L'Z', 0);
+        ActivePlane() = 10;
+        OnCmd_RAPID_MOVE(nullptr, nullptr);
+        clear();
+        ActivePlane() = 11;
+        word(L'X', 0);
+        word(L'I', -10);
+        word(L'K', 0);
+        if (ccw)
+            OnCmd_CCW_MOVE(nullptr, &def);
+        else
+            OnCmd_CLW_MOVE(nullptr, &def);
+        EXPECT_NEAR(ProgramPosition()[0], 0.0, 1e-12) << ccw;
+        EXPECT_NEAR(ProgramPosition()[2], ccw ? -10.0 : 0.0, 1e-12) << ccw;
+    }
+    clear();
+    ActivePlane() = 10;
+    GetNcRunState().RunMode = 0;
+    // The quarters about a point, and the quarters a counter-clockwise arc may end in.
+    EXPECT_EQ(QuadrantOfPoint(-1, -1, 0, 0), 1);
+    EXPECT_EQ(QuadrantOfPoint(1, -1, 0, 0), 2);
+    EXPECT_EQ(QuadrantOfPoint(1, 1, 0, 0), 3);
+    EXPECT_EQ(QuadrantOfPoint(-1, 1, 0, 0), 4);
+    EXPECT_EQ(QuadrantOfPoint(-1, 0, 0, 0), 5);
+    EXPECT_EQ(QuadrantOfPoint(0, -1, 0, 0), 6);
+    EXPECT_EQ(QuadrantOfPoint(1, 0, 0, 0), 7);
+    EXPECT_EQ(QuadrantOfPoint(0, 1, 0, 0), 8);
+    EXPECT_EQ(QuadrantOfPoint(0, 0, 0, 0), -1);
+    EXPECT_TRUE(IsOspArcCandidate(8, 5, 5021));
+    EXPECT_FALSE(IsOspArcCandidate(8, 7, 5021));
+    EXPECT_FALSE(IsOspArcCandidate(8, 5, 5020));
+}
+
+// A sequence number with a fraction shows in the seven-character field.
+TEST_F(MoveHandlersTest, SequenceNumberWithAFraction) {
+    GetNcRunState().RunMode = 1202;
+    NcWordSlot& n = GetNcWordTable().slots[NcWordSlotIndex(L'N')];
+    n.setMark = 1;
+    n.value = 12.5;
+    NcAddressGroup group;
+    group.letter = L'N';
+    OnCmd_SEQUENCE_NUMBER(&group, nullptr);
+    EXPECT_STREQ(GetMotionStatusTexts().sequence, L"N12.5000");
+    n.value = 40;
+    OnCmd_SEQUENCE_NUMBER(&group, nullptr);
+    EXPECT_STREQ(GetMotionStatusTexts().sequence, L"N40");
+    n.setMark = 0;
     GetNcRunState().RunMode = 0;
 }
 

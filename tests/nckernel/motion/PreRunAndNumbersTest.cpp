@@ -80,4 +80,17 @@ TEST(NumberParsersTest, DiskSpaceOfAFolderAndOfNone) {
     EXPECT_EQ(free, 7u);
 }
 
+TEST(FormatShortNumberTest, SevenCharactersOrStars) {
+    const struct {
+        double value;
+        const wchar_t* text;
+    } cases[] = {{12.5, L"12.5000"}, {-1.5, L"-1.5000"}, {123456.789, L"123456."}, {1e31, L"9999999"},
+                 {-2e31, L"*******"}, {std::nan(""), L"*******"}};
+    for (const auto& c : cases) {
+        wchar_t out[8];
+        FormatShortNumber(out, c.value);
+        EXPECT_STREQ(out, c.text) << c.value;
+    }
+}
+
 } // namespace
