@@ -68,13 +68,17 @@ void FinishMergedTile(SLbass* stock, int32_t tileNo, BassNormalMarks& marks, int
 }
 
 void FixNeighbourNormals(BassNormalMarks& marks, SLbass* stock) {
+    FixNeighbourNormals(marks.neighbour, stock);
+}
+
+void FixNeighbourNormals(std::vector<BassNormalMark>& marks, SLbass* stock) {
     const int32_t count = stock->pExt->nTileCnt;
-    for (const BassNormalMark& m : marks.neighbour) {
+    for (const BassNormalMark& m : marks) {
         if (m.tile < 1 || m.tile > count) continue;
         if (BassBarList* list = Board(stock, m.tile, m.board))
             if (BassBar* b = FindLevel(*list, m.z)) BassWallNormal(b->nrmU, m.board == 128);
     }
-    marks.neighbour.clear();
+    marks.clear();
 }
 
 BassPacketList* BassTileRecords(SLbassExt* e, int32_t tileNo, int32_t board) {

@@ -16,6 +16,7 @@ void FinishMergedTile(SLbass* stock, int32_t tileNo, BassNormalMarks& marks, int
 
 // Applies the neighbour normal fixes collected by merges, then empties them.
 void FixNeighbourNormals(BassNormalMarks& marks, SLbass* stock);
+void FixNeighbourNormals(std::vector<BassNormalMark>& marks, SLbass* stock);
 
 struct BassMergeCursor;
 struct BassPacketList;

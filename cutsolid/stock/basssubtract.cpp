@@ -84,6 +84,12 @@ BassSubtract::BassSubtract(SLbass* s)
     }
     zMapX = zMapXNext;
     zMapY = zMapYNext;
+    regionsX_ = (e->nTileCntX + kBassRegionTiles - 1) / kBassRegionTiles;
+    regionsY_ = (e->nTileCntY + kBassRegionTiles - 1) / kBassRegionTiles;
+    const auto regions = static_cast<size_t>(regionsX_) * static_cast<size_t>(regionsY_);
+    regPushed_.assign(regions, 0);
+    regMerged_.assign(regions, 0);
+    regWaiters_.resize(regions);
     zMapXDirty.assign(n, 0);
     zMapYDirty.assign(n, 0);
     topX = std::make_unique<std::atomic<uint32_t>[]>(n);
@@ -234,8 +240,8 @@ void slBassSubtractPush(SLbass* stock, std::uint64_t ticket, tagfacets* facets, 
         // The caller drew the ticket; left outstanding it would stall every later
         // subtraction and serial task, so it is retired in turn. Without a pipeline
         // the facet set stays with the caller.
-        BassThreadPool::Instance().PushSerial(ticket,
-                                              [](long) { BassThreadPool::Instance().AdvanceSerial(); });
+        BassThreadPool::Instance().PushSerial(
+            ticket, [](long) { BassThreadPool::Instance().AdvanceSerial(); }, false);
         return;
     }
     s->PushFacets(ticket, facets, matrix, result);

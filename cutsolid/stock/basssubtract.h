@@ -111,11 +111,30 @@ std::vector<int32_t> BassDivideParts(int32_t n);
 
 using BassZRange = std::pair<int32_t, int32_t>;
 
+// Regions of kBassRegionTiles x kBassRegionTiles tiles order the merges of successive
+// subtractions: a block merges once every earlier subtraction has finished the regions it can
+// touch, so subtractions that touch disjoint regions merge side by side, and those that share
+// a region merge there in ticket order.
+constexpr int32_t kBassRegionTiles = 8;
+
+// Regions [x0, x1) x [y0, y1).
+struct BassRegionRect {
+    int32_t x0 = 0, x1 = 0, y0 = 0, y1 = 0;
+    int32_t Width() const { return x1 - x0; }
+    int32_t Count() const { return (x1 - x0) * (y1 - y0); }
+};
+
+// The regions whose tiles a merge of tiles [first, end) can change: the tiles and their four
+// neighbours (normal fixes across tile edges); the whole width where those reach a side,
+// as the fix of a wall there lands on the first or last tile of the next or previous row.
+BassRegionRect BassMergeRegions(int32_t tilesX, int32_t tilesY, tagSLintpos first, tagSLintpos end);
+
+struct BassSubtractMergeJob;
+
 // The transformed tool of one subtraction, shared by its block jobs.
 struct SharedFacet {
-    tagfacets* facets = nullptr; // owned; freed by the last shading job
+    tagfacets* facets = nullptr; // owned; freed once the last block has merged
     std::atomic<int32_t> shades{0};
-    std::atomic<int32_t> merges{0};
     std::atomic<int32_t> error{0}; // a job that failed for want of memory leaves -6 here
     // Per triangle: the tiles its spans can reach and its lowest vertex level; laid out
     // by the first block job, shared by the others (a job that finds it being laid out
@@ -125,6 +144,26 @@ struct SharedFacet {
     BassToolReach reach;
     std::atomic<bool> reachReady{false};
     std::mutex reachMutex;
+    BassSubtractResult* result = nullptr;
+
+    // Merge order, under the pipeline's gate mutex. Set when the ticket comes up: per region of
+    // rect, the subtractions before this one that merge there (seq) and this one's blocks that
+    // have not merged yet (pending, 0 for a region none of them touches).
+    bool registered = false;
+    bool abandoned = false; // the ticket's task was dropped: nothing of it merges
+    BassRegionRect rect;
+    std::vector<uint32_t> seq;
+    std::vector<int32_t> pending;
+    int32_t regionsLeft = 0;
+    // Blocks shaded before the ticket came up.
+    std::vector<std::shared_ptr<BassSubtractMergeJob>> early;
+    // Per region: the neighbour normal fixes landing there, applied once the region's blocks
+    // have all merged (the order of one whole subtraction: all its merges, then the fixes).
+    std::vector<std::vector<BassNormalMark>> marks;
+    // What the blocks' merges gave: status, removed amount and changed tile range.
+    int32_t status = 0;
+    double removed = 0.0;
+    int32_t chgMinX = -1, chgMinY = 0, chgMaxX = 0, chgMaxY = 0;
 };
 void BassRecycle(SharedFacet& f);
 // The colour a tool's spans carry: that of its first triangle.
@@ -271,7 +310,6 @@ public:
     void Reshade(const tagfacets& facets, BassPacket& packet, SubtractWorkingTile& block);
     void MergeBarMap(long worker, BassBarMap& map, const SubtractWorkingTile& block);
     void MergePackets(long worker, const SubtractWorkingTile& block);
-    void Finish(BassSubtractResult* result, int32_t extra = 0);
 
     // Jobs of this pipeline that exist (queued, parked or running); the pipeline is
     // freed only when none is left.
@@ -280,18 +318,35 @@ public:
     void WaitForJobs();
 
     struct BlockJob;
-    struct MergeJob;
+    using MergeJob = BassSubtractMergeJob;
     struct MergeParts;
 
 private:
     void EnsurePackets();
     void RunBlock(long worker, BlockJob& job);
-    void RunDeferredMerge(long worker, MergeJob& job);
-    void DivideSubt(long worker, MergeJob& job);
+    // Runs a block's merge and then, on this worker, each merge that it lets go.
+    void RunMerges(long worker, std::shared_ptr<MergeJob> job);
+    // Merges a block whose regions are ready; the next merge to run here, if any.
+    std::shared_ptr<MergeJob> RunDeferredMerge(long worker, MergeJob& job);
+    std::shared_ptr<MergeJob> DivideSubt(long worker, MergeJob& job);
+    // When the ticket comes up: the subtraction's place in each region's merge order.
+    void Register(long worker, SharedFacet& sf);
+    void Abandon(SharedFacet& sf);
+    // Under gateMutex_: whether every earlier subtraction has finished the block's regions;
+    // if not, the first region that keeps it waiting.
+    bool GateOpenLocked(const SharedFacet& sf, tagSLintpos first, tagSLintpos end, int32_t& closed) const;
+    // Under gateMutex_: parks the merge until its regions are ready, or adds it to ready.
+    void ParkOrReadyLocked(std::shared_ptr<MergeJob> job, std::vector<std::shared_ptr<MergeJob>>& ready);
+    // Under gateMutex_: moves what a worker's merges gave into the subtraction.
+    void FlushLocked(long worker, SharedFacet& sf);
+    // A block of the subtraction has merged (or had nothing to merge): finishes the regions no
+    // other block of it touches any more and the subtraction after its last region; the next
+    // merge to run on this worker, if any (the others are queued).
+    std::shared_ptr<MergeJob> BlockDone(long worker, SharedFacet& sf, tagSLintpos first, tagSLintpos end);
+    void FinishSubtraction(SharedFacet& sf);
+    std::shared_ptr<MergeJob> TakeNext(std::vector<std::shared_ptr<MergeJob>>& ready);
+    static thread_local std::vector<std::shared_ptr<MergeJob>> localReady;
     void ConvertToBarMap(BassPacket& packet, const SubtractWorkingTile& block, BassBarMap& map);
-    // Counts one merged block of a subtraction whose ticket is current; the last one
-    // finishes the subtraction and retires its ticket.
-    void MergeDone(SharedFacet& sf, BassSubtractResult* result);
     // Removes bars from the stock's list of tile tileNo on one board; the merge status.
     int32_t MergeBoard(long worker, int32_t tileNo, BassBarList& list, const BassBarList& bars);
     // Bookkeeping of a merged tile from the results of its two boards (X, Y).
@@ -301,6 +356,12 @@ private:
         return BassTileNo(*stock->pExt, block.first.x + (local - 1) % w, block.first.y + (local - 1) / w);
     }
 
+    // Merge order of the regions: subtractions registered and finished per region, and the
+    // merges waiting for one.
+    std::mutex gateMutex_;
+    int32_t regionsX_ = 0, regionsY_ = 0;
+    std::vector<uint32_t> regPushed_, regMerged_;
+    std::vector<std::vector<std::shared_ptr<MergeJob>>> regWaiters_;
     std::mutex toolMutex_;
     std::vector<tagfacets*> spareTools_;
     std::mutex packetMutex_;
@@ -340,18 +401,21 @@ struct BassSubtract::MergeParts {
     BassSubtractResult* result;
     BassFreeList<BassBarMap>::Ptr map;
     BassFreeList<std::atomic<int32_t>>::Ptr counter;
+    tagSLintpos first, end; // the whole block
 };
 
 // A deferred merge of one block, or one part of a divided one (then parts is set
-// and the bar map is the shared one).
-struct BassSubtract::MergeJob {
+// and the bar map is the shared one). Without a bar map the block has nothing to merge
+// and only takes its turn.
+struct BassSubtractMergeJob {
     BassJobToken token;
     std::shared_ptr<SharedFacet> sf;
     std::uint64_t ticket;
     BassSubtractResult* result;
     BassFreeList<BassBarMap>::Ptr map;
     BassFreeList<SubtractWorkingTile>::Ptr block;
-    std::shared_ptr<MergeParts> parts;
+    std::shared_ptr<BassSubtract::MergeParts> parts;
+    tagSLintpos first{0, 0}, end{0, 0};
 };
 
 // Z range of a board list: levels of its first and last element, (0, 0) when empty.

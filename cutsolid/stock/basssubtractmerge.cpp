@@ -96,81 +96,275 @@ void BassSubtract::MergePackets(long worker, const SubtractWorkingTile& block) {
     packet.mergeNs += BassNowNs() - t0;
 }
 
-void BassSubtract::MergeDone(SharedFacet& sf, BassSubtractResult* result) {
-    if (sf.merges.fetch_sub(1, std::memory_order_acq_rel) != 1) return;
+BassRegionRect BassMergeRegions(int32_t tilesX, int32_t tilesY, tagSLintpos first, tagSLintpos end) {
+    int32_t x0 = first.x - 1, x1 = end.x + 1;
+    if (x0 < 0 || x1 > tilesX) x0 = 0, x1 = tilesX;
+    const int32_t y0 = std::max(first.y - 1, 0), y1 = std::min(end.y + 1, tilesY);
+    BassRegionRect r;
+    if (x1 <= x0 || y1 <= y0) return r;
+    r.x0 = x0 / kBassRegionTiles, r.x1 = (x1 - 1) / kBassRegionTiles + 1;
+    r.y0 = y0 / kBassRegionTiles, r.y1 = (y1 - 1) / kBassRegionTiles + 1;
+    return r;
+}
+
+void BassSubtract::Register(long worker, SharedFacet& sf) {
+    const SLbassExt* e = stock->pExt;
+    const BassBlockLayout& l = sf.layout;
+    std::vector<std::shared_ptr<MergeJob>> early, ready;
+    {
+        std::lock_guard<std::mutex> lock(gateMutex_);
+        sf.rect = BassMergeRegions(e->nTileCntX, e->nTileCntY, {l.x0, l.y0}, {l.x1, l.y1});
+        const auto n = static_cast<size_t>(sf.rect.Count());
+        sf.seq.assign(n, 0);
+        sf.pending.assign(n, 0);
+        if (sf.marks.size() < n) sf.marks.resize(n);
+        for (size_t i = 0; i < n; ++i)
+            sf.marks[i].clear();
+        for (int32_t j = 0; j < l.ny; ++j) {
+            for (int32_t i = 0; i < l.nx; ++i) {
+                const tagSLintpos first{l.x0 + i * l.bw, l.y0 + j * l.bh};
+                const tagSLintpos end{std::min(first.x + l.bw, l.x1), std::min(first.y + l.bh, l.y1)};
+                const BassRegionRect b = BassMergeRegions(e->nTileCntX, e->nTileCntY, first, end);
+                for (int32_t y = b.y0; y < b.y1; ++y)
+                    for (int32_t x = b.x0; x < b.x1; ++x)
+                        ++sf.pending[static_cast<size_t>((y - sf.rect.y0) * sf.rect.Width() + x - sf.rect.x0)];
+            }
+        }
+        sf.regionsLeft = 0;
+        for (int32_t y = sf.rect.y0; y < sf.rect.y1; ++y) {
+            for (int32_t x = sf.rect.x0; x < sf.rect.x1; ++x) {
+                const auto k = static_cast<size_t>((y - sf.rect.y0) * sf.rect.Width() + x - sf.rect.x0);
+                if (sf.pending[k] == 0) continue;
+                sf.seq[k] = regPushed_[static_cast<size_t>(y * regionsX_ + x)]++;
+                ++sf.regionsLeft;
+            }
+        }
+        sf.registered = true;
+        early.swap(sf.early);
+        for (auto& job : early)
+            ParkOrReadyLocked(std::move(job), ready);
+    }
+    // The lane moves on to the next ticket; this subtraction's merges go on in region order.
+    pool.HoldSerial();
+    if (worker >= 0) {
+        RunMerges(worker, TakeNext(ready));
+        return;
+    }
+    if (ready.empty()) return;
+    std::vector<BassThreadPool::Task> tasks;
+    tasks.reserve(ready.size());
+    for (auto& job : ready)
+        tasks.emplace_back([job](long w) { job->token.get()->RunMerges(w, job); });
+    pool.PushUrgent(std::move(tasks));
+}
+
+void BassSubtract::Abandon(SharedFacet& sf) {
+    std::vector<std::shared_ptr<MergeJob>> early;
+    std::lock_guard<std::mutex> lock(gateMutex_);
+    sf.abandoned = true;
+    early.swap(sf.early);
+}
+
+bool BassSubtract::GateOpenLocked(const SharedFacet& sf, tagSLintpos first, tagSLintpos end,
+                                  int32_t& closed) const {
+    const SLbassExt* e = stock->pExt;
+    const BassRegionRect b = BassMergeRegions(e->nTileCntX, e->nTileCntY, first, end);
+    for (int32_t y = b.y0; y < b.y1; ++y) {
+        for (int32_t x = b.x0; x < b.x1; ++x) {
+            const auto r = static_cast<size_t>(y * regionsX_ + x);
+            const auto k = static_cast<size_t>((y - sf.rect.y0) * sf.rect.Width() + x - sf.rect.x0);
+            if (regMerged_[r] != sf.seq[k]) {
+                closed = static_cast<int32_t>(r);
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+void BassSubtract::ParkOrReadyLocked(std::shared_ptr<MergeJob> job, std::vector<std::shared_ptr<MergeJob>>& ready) {
+    int32_t closed = -1;
+    if (GateOpenLocked(*job->sf, job->first, job->end, closed))
+        ready.push_back(std::move(job));
+    else
+        regWaiters_[static_cast<size_t>(closed)].push_back(std::move(job));
+}
+
+void BassSubtract::FlushLocked(long worker, SharedFacet& sf) {
+    if (worker < 0 || worker >= PacketCount()) return;
+    BassPacket& p = Packet(worker);
+    if (!p.dirty) return;
+    const int32_t tilesX = stock->pExt->nTileCntX, count = stock->pExt->nTileCnt;
+    for (const BassNormalMark& m : p.marks.neighbour) {
+        if (m.tile < 1 || m.tile > count) continue;
+        const int32_t x = (m.tile - 1) % tilesX / kBassRegionTiles, y = (m.tile - 1) / tilesX / kBassRegionTiles;
+        const int32_t k = (y - sf.rect.y0) * sf.rect.Width() + x - sf.rect.x0;
+        sf.marks[static_cast<size_t>(k)].push_back(m);
+    }
+    p.marks.neighbour.clear();
+    if (p.chgMinX >= 0) {
+        if (sf.chgMinX < 0) {
+            sf.chgMinX = p.chgMinX, sf.chgMinY = p.chgMinY, sf.chgMaxX = p.chgMaxX, sf.chgMaxY = p.chgMaxY;
+        } else {
+            sf.chgMinX = std::min(sf.chgMinX, p.chgMinX);
+            sf.chgMinY = std::min(sf.chgMinY, p.chgMinY);
+            sf.chgMaxX = std::max(sf.chgMaxX, p.chgMaxX);
+            sf.chgMaxY = std::max(sf.chgMaxY, p.chgMaxY);
+        }
+        p.chgMinX = -1;
+    }
+    CombineStatus(sf.status, p.status);
+    sf.removed += p.removed;
+    p.status = 0;
+    p.removed = 0.0;
+    p.dirty = false;
+}
+
+std::shared_ptr<BassSubtract::MergeJob> BassSubtract::BlockDone(long worker, SharedFacet& sf, tagSLintpos first,
+                                                                tagSLintpos end) {
+    const SLbassExt* e = stock->pExt;
+    const BassRegionRect b = BassMergeRegions(e->nTileCntX, e->nTileCntY, first, end);
+    thread_local std::vector<int32_t> done;
+    done.clear();
+    {
+        std::lock_guard<std::mutex> lock(gateMutex_);
+        FlushLocked(worker, sf);
+        for (int32_t y = b.y0; y < b.y1; ++y)
+            for (int32_t x = b.x0; x < b.x1; ++x) {
+                const auto k = static_cast<size_t>((y - sf.rect.y0) * sf.rect.Width() + x - sf.rect.x0);
+                if (--sf.pending[k] == 0) done.push_back(static_cast<int32_t>(k));
+            }
+    }
+    if (done.empty()) return nullptr;
+    // No later subtraction merges in these regions before they are counted finished, and no block
+    // of this one is left there: the fixes apply without the lock.
+    for (const int32_t k : done)
+        FixNeighbourNormals(sf.marks[static_cast<size_t>(k)], stock);
+    thread_local std::vector<std::shared_ptr<MergeJob>> ready, woken;
+    bool last = false;
+    {
+        std::lock_guard<std::mutex> lock(gateMutex_);
+        for (const int32_t k : done) {
+            const int32_t x = sf.rect.x0 + k % sf.rect.Width(), y = sf.rect.y0 + k / sf.rect.Width();
+            const auto r = static_cast<size_t>(y * regionsX_ + x);
+            ++regMerged_[r];
+            // Taken out first: a waiter that must wait again may park on this same region.
+            woken.swap(regWaiters_[r]);
+            for (auto& job : woken)
+                ParkOrReadyLocked(std::move(job), ready);
+            woken.clear();
+        }
+        sf.regionsLeft -= static_cast<int32_t>(done.size());
+        last = sf.regionsLeft == 0;
+    }
+    if (last) FinishSubtraction(sf);
+    return TakeNext(ready);
+}
+
+std::shared_ptr<BassSubtract::MergeJob> BassSubtract::TakeNext(std::vector<std::shared_ptr<MergeJob>>& ready) {
+    if (ready.empty()) return nullptr;
+    // The first merge let go runs next on this worker, and so do those with nothing to merge
+    // (a turn taken, a check of left-out tiles): handing those over would cost more than they
+    // do. Other merges are queued ahead of the shading for the next worker that frees up.
+    std::shared_ptr<MergeJob> next = std::move(ready.front());
+    thread_local std::vector<BassThreadPool::Task> tasks;
+    for (size_t i = 1; i < ready.size(); ++i) {
+        std::shared_ptr<MergeJob>& job = ready[i];
+        if (!job->map || job->block->tiles.empty())
+            localReady.push_back(std::move(job));
+        else
+            tasks.emplace_back([job = std::move(job)](long w) { job->token.get()->RunMerges(w, job); });
+    }
+    ready.clear();
+    if (!tasks.empty()) {
+        pool.PushUrgent(std::move(tasks));
+        tasks.clear();
+    }
+    return next;
+}
+
+void BassSubtract::FinishSubtraction(SharedFacet& sf) {
+    SLbassExt* e = stock->pExt;
     ReleaseTool(sf.facets);
     sf.facets = nullptr;
-    Finish(result, sf.error.load());
-    pool.AdvanceSerial();
-}
-
-void BassSubtract::Finish(BassSubtractResult* result, int32_t extra) {
-    SLbassExt* e = stock->pExt;
     int32_t a = 0;
-    const int32_t n = PacketCount();
-    for (int32_t i = 0; i < n; ++i) {
-        BassPacket& p = *packets[static_cast<size_t>(i)];
-        if (!p.dirty) continue;
-        FixNeighbourNormals(p.marks, stock);
-        if (p.chgMinX >= 0) {
+    {
+        std::lock_guard<std::mutex> lock(gateMutex_);
+        if (sf.chgMinX >= 0) {
             if (e->nChgMinX < 0) {
-                e->nChgMinX = p.chgMinX, e->nChgMinY = p.chgMinY;
-                e->nChgMaxX = p.chgMaxX, e->nChgMaxY = p.chgMaxY;
+                e->nChgMinX = sf.chgMinX, e->nChgMinY = sf.chgMinY;
+                e->nChgMaxX = sf.chgMaxX, e->nChgMaxY = sf.chgMaxY;
             } else {
-                e->nChgMinX = std::min(e->nChgMinX, p.chgMinX);
-                e->nChgMinY = std::min(e->nChgMinY, p.chgMinY);
-                e->nChgMaxX = std::max(e->nChgMaxX, p.chgMaxX);
-                e->nChgMaxY = std::max(e->nChgMaxY, p.chgMaxY);
+                e->nChgMinX = std::min(e->nChgMinX, sf.chgMinX);
+                e->nChgMinY = std::min(e->nChgMinY, sf.chgMinY);
+                e->nChgMaxX = std::max(e->nChgMaxX, sf.chgMaxX);
+                e->nChgMaxY = std::max(e->nChgMaxY, sf.chgMaxY);
             }
-            p.chgMinX = -1;
         }
-        if (p.status != 0 && (a >= 0 || p.status < 0)) a = p.status;
-        if (cutCounting) cutTotal += p.removed;
-        p.status = 0;
-        p.removed = 0.0;
-        p.dirty = false;
+        // Half-units of whole levels and widths: exact in any order.
+        if (cutCounting) cutTotal += sf.removed;
+        a = sf.status;
     }
-    CombineStatus(a, extra);
-    if (a == 0) return;
-    if (result) result->Combine(a);
-    status.Combine(a);
+    CombineStatus(a, sf.error.load());
+    if (a != 0) {
+        if (sf.result) sf.result->Combine(a);
+        status.Combine(a);
+    }
+    pool.ReleaseHold();
 }
 
-void BassSubtract::RunDeferredMerge(long worker, MergeJob& job) {
-    if (job.block->masked && !LeftOutStillUncut(BassToolColour(*job.sf->facets), *job.block)) {
+thread_local std::vector<std::shared_ptr<BassSubtract::MergeJob>> BassSubtract::localReady;
+
+void BassSubtract::RunMerges(long worker, std::shared_ptr<MergeJob> job) {
+    while (job) {
+        std::shared_ptr<MergeJob> next = job->token.get()->RunDeferredMerge(worker, *job);
+        if (!next && !localReady.empty()) {
+            next = std::move(localReady.back());
+            localReady.pop_back();
+        }
+        job = std::move(next);
+    }
+}
+
+std::shared_ptr<BassSubtract::MergeJob> BassSubtract::RunDeferredMerge(long worker, MergeJob& job) {
+    SharedFacet& sf = *job.sf;
+    if (!job.map) {
+        job.block.reset();
+        return BlockDone(worker, sf, job.first, job.end);
+    }
+    if (job.block->masked && !LeftOutStillUncut(BassToolColour(*sf.facets), *job.block)) {
         // A tile left out of the shading can be cut after all: shade the block again
         // whole and merge it from the packets.
         try {
-            Reshade(*job.sf->facets, Packet(worker), *job.block);
+            Reshade(*sf.facets, Packet(worker), *job.block);
             MergePackets(worker, *job.block);
         } catch (const std::bad_alloc&) {
             Packet(worker).table.Clear();
-            job.sf->error.store(-6);
+            sf.error.store(-6);
         }
         job.map.reset();
         job.block.reset();
-        MergeDone(*job.sf, job.result);
-        return;
+        return BlockDone(worker, sf, job.first, job.end);
     }
-    if (job.block->tiles.size() > static_cast<size_t>(kBassDivideMergeTiles)) {
-        DivideSubt(worker, job);
-        return;
-    }
+    if (job.block->tiles.size() > static_cast<size_t>(kBassDivideMergeTiles)) return DivideSubt(worker, job);
     try {
         MergeBarMap(worker, *job.map, *job.block);
     } catch (const std::bad_alloc&) {
-        job.sf->error.store(-6);
+        sf.error.store(-6);
     }
     job.map.reset();
     job.block.reset();
-    MergeDone(*job.sf, job.result);
+    return BlockDone(worker, sf, job.first, job.end);
 }
 
-void BassSubtract::DivideSubt(long worker, MergeJob& job) {
+std::shared_ptr<BassSubtract::MergeJob> BassSubtract::DivideSubt(long worker, MergeJob& job) {
     // Each part merges its tiles with the shared bar map; the last one to end
-    // counts the block as merged.
-    auto partDone = [](BassSubtract* s, MergeParts& p) {
-        if (p.counter->fetch_sub(1, std::memory_order_acq_rel) == 1) s->MergeDone(*p.sf, p.result);
+    // counts the block as merged, the others hand over what their merges gave.
+    auto partDone = [](BassSubtract* s, long w, MergeParts& p) -> std::shared_ptr<MergeJob> {
+        if (p.counter->fetch_sub(1, std::memory_order_acq_rel) == 1) return s->BlockDone(w, *p.sf, p.first, p.end);
+        std::lock_guard<std::mutex> lock(s->gateMutex_);
+        s->FlushLocked(w, *p.sf);
+        return nullptr;
     };
     auto mergePart = [](BassSubtract* s, long w, MergeParts& p, const SubtractWorkingTile& b) {
         try {
@@ -185,12 +379,13 @@ void BassSubtract::DivideSubt(long worker, MergeJob& job) {
     try {
         const std::vector<int32_t> sizes = BassDivideParts(static_cast<int32_t>(tiles.size()));
         parts = std::shared_ptr<MergeParts>(new MergeParts{BassJobToken(this), job.sf, job.ticket, job.result,
-                                                           std::move(job.map), counters.Take()});
+                                                           std::move(job.map), counters.Take(), job.first,
+                                                           job.end});
         parts->counter->store(static_cast<int32_t>(sizes.size()), std::memory_order_relaxed);
         tasks.reserve(sizes.size() - 1);
         for (size_t i = 0; i + 1 < sizes.size(); ++i) {
-            auto part = std::shared_ptr<MergeJob>(
-                new MergeJob{BassJobToken(this), nullptr, job.ticket, job.result, {}, blocks.Take(), parts});
+            auto part = std::shared_ptr<MergeJob>(new MergeJob{BassJobToken(this), nullptr, job.ticket, job.result,
+                                                               {}, blocks.Take(), parts, job.first, job.end});
             part->block->first = job.block->first;
             part->block->end = job.block->end;
             const auto from = tiles.end() - sizes[i];
@@ -200,7 +395,7 @@ void BassSubtract::DivideSubt(long worker, MergeJob& job) {
                 BassSubtract* s = part->token.get();
                 mergePart(s, w, *part->parts, *part->block);
                 part->block.reset();
-                partDone(s, *part->parts);
+                s->RunMerges(w, partDone(s, w, *part->parts));
             });
         }
     } catch (const std::bad_alloc&) {
@@ -208,11 +403,11 @@ void BassSubtract::DivideSubt(long worker, MergeJob& job) {
         // reports the shortage.
         job.sf->error.store(-6);
         job.block.reset();
-        MergeDone(*job.sf, job.result);
-        return;
+        job.map.reset();
+        return BlockDone(worker, *job.sf, job.first, job.end);
     }
     pool.PushRange(std::move(tasks), 0);
     mergePart(this, worker, *parts, *job.block);
     job.block.reset();
-    partDone(this, *parts);
+    return partDone(this, worker, *parts);
 }

@@ -97,6 +97,15 @@ void ShiftFacets(tagfacets& f, const tagSLm4x4s& m) {
     f.max = mx;
 }
 
+// Empties the worker's packets of the block's shaded tiles.
+void ClearPackets(BassPacket& packet, const SubtractWorkingTile& block) {
+    for (const int32_t t : block.tiles) {
+        const size_t slot = packet.table.Slot(t);
+        packet.table.xLists[slot].Clear();
+        packet.table.yLists[slot].Clear();
+    }
+}
+
 int32_t TileOf(int32_t sub) {
     return sub >= 0 ? sub / 1024 : -((-sub + 1023) / 1024);
 }
@@ -111,9 +120,16 @@ void BassRecycle(SharedFacet& f) {
     // A subtraction dropped before its shading ended still owns its facets.
     if (f.facets) f.facets = slDestroyFacets(f.facets);
     f.shades.store(0, std::memory_order_relaxed);
-    f.merges.store(0, std::memory_order_relaxed);
     f.error.store(0, std::memory_order_relaxed);
     f.reachReady.store(false, std::memory_order_relaxed);
+    f.result = nullptr;
+    f.registered = false;
+    f.abandoned = false;
+    f.early.clear();
+    f.regionsLeft = 0;
+    f.status = 0;
+    f.removed = 0.0;
+    f.chgMinX = -1;
 }
 
 void BassSubtract::EnsurePackets() {
@@ -132,7 +148,7 @@ void BassSubtract::EnsurePackets() {
 
 void BassSubtract::PushSubt(std::uint64_t ticket, int32_t error, BassSubtractResult* result) {
     if (error == 0) {
-        pool.PushSerial(ticket, [](long) { BassThreadPool::Instance().AdvanceSerial(); });
+        pool.PushSerial(ticket, [](long) { BassThreadPool::Instance().AdvanceSerial(); }, false);
         return;
     }
     // The failure is recorded in ticket order, so a later GetResult sees it.
@@ -141,7 +157,7 @@ void BassSubtract::PushSubt(std::uint64_t ticket, int32_t error, BassSubtractRes
         if (result) result->Combine(error);
         status.Combine(error);
         pool.AdvanceSerial();
-    });
+    }, false);
 }
 
 void BassSubtract::PushFacets(std::uint64_t ticket, tagfacets* facets, const tagSLm4x4s* matrix,
@@ -175,9 +191,9 @@ void BassSubtract::PushFacets(std::uint64_t ticket, tagfacets* facets, const tag
         std::shared_ptr<SharedFacet> sf(sharedFacets.Take());
         sf->facets = facets;
         sf->layout = l;
+        sf->result = result;
         facets = nullptr;
         sf->shades.store(l.nx * l.ny, std::memory_order_relaxed);
-        sf->merges.store(l.nx * l.ny, std::memory_order_relaxed);
         std::vector<BassThreadPool::Task> jobs;
         jobs.reserve(static_cast<size_t>(l.nx * l.ny));
         for (int32_t j = 0; j < l.ny; ++j) {
@@ -188,6 +204,31 @@ void BassSubtract::PushFacets(std::uint64_t ticket, tagfacets* facets, const tag
                 AppendShadeItem(jobs, first, end, sf, ticket, result);
             }
         }
+        // The subtraction takes its place in the regions' merge order when its ticket comes up;
+        // a restart that drops the task unrun drops the blocks waiting for it as well.
+        struct Registration {
+            BassJobToken token;
+            std::shared_ptr<SharedFacet> sf;
+            bool ran = false;
+            ~Registration() {
+                if (!ran) token.get()->Abandon(*sf);
+            }
+        };
+        if (pool.IsSerialCurrent(ticket)) {
+            // Its turn already: no task to hand over (nothing of it is shaded yet).
+            Register(-1, *sf);
+            sf.reset();
+            pool.PushRange(std::move(jobs), 1);
+            return;
+        }
+        auto reg = std::shared_ptr<Registration>(new Registration{BassJobToken(this), sf});
+        pool.PushSerial(
+            ticket,
+            [reg](long w) {
+                reg->ran = true;
+                reg->token.get()->Register(w, *reg->sf);
+            },
+            false);
         sf.reset();
         pool.PushRange(std::move(jobs), 1);
     } catch (const std::bad_alloc&) {
@@ -325,52 +366,64 @@ void BassSubtract::RunBlock(long worker, BlockJob& job) {
     // turn out cuttable at its merge is shaded again then.
     sf.shades.fetch_sub(1, std::memory_order_acq_rel);
 
-    if (block->tiles.empty() && !block->masked) {
-        block.reset();
-        if (sf.merges.fetch_sub(1, std::memory_order_acq_rel) != 1) return;
-        ReleaseTool(sf.facets);
-        sf.facets = nullptr;
-        if (pool.IsSerialCurrent(job.ticket)) {
-            Finish(job.result, sf.error.load());
-            pool.AdvanceSerial();
-            return;
-        }
-        // Nothing of this subtraction merged, so nothing waits for its Finish but a
-        // failure status; both happen in turn.
-        PushSubt(job.ticket, sf.error.load(), job.result);
+    const bool nothing = block->tiles.empty() && !block->masked;
+    bool open = false;
+    bool dropped = false;
+    {
+        std::lock_guard<std::mutex> lock(gateMutex_);
+        dropped = sf.abandoned;
+        int32_t closed = -1;
+        open = !dropped && sf.registered && GateOpenLocked(sf, job.first, job.end, closed);
+    }
+    if (dropped) {
+        // Nothing of the subtraction merges: the worker's packets are left clean for its next block.
+        ClearPackets(Packet(worker), *block);
         return;
     }
-    if (pool.IsSerialCurrent(job.ticket)) {
-        try {
-            if (block->masked && !LeftOutStillUncut(BassToolColour(*sf.facets), *block)) {
-                for (const int32_t t : block->tiles) {
-                    const size_t slot = Packet(worker).table.Slot(t);
-                    Packet(worker).table.xLists[slot].Clear();
-                    Packet(worker).table.yLists[slot].Clear();
+    if (open) {
+        // Every earlier subtraction is done with the block's regions: merge straight from the packets.
+        if (!nothing) {
+            try {
+                if (block->masked && !LeftOutStillUncut(BassToolColour(*sf.facets), *block)) {
+                    ClearPackets(Packet(worker), *block);
+                    Reshade(*sf.facets, Packet(worker), *block);
                 }
-                Reshade(*sf.facets, Packet(worker), *block);
+                MergePackets(worker, *block);
+            } catch (const std::bad_alloc&) {
+                Packet(worker).table.Clear();
+                sf.error.store(-6);
             }
-            MergePackets(worker, *block);
+        }
+        block.reset();
+        RunMerges(worker, BlockDone(worker, sf, job.first, job.end));
+        return;
+    }
+    // An earlier subtraction is still merging there: convert now so that this worker's
+    // packets are free for its next block, and merge when the regions are ready.
+    auto merge = std::shared_ptr<MergeJob>(new MergeJob{BassJobToken(this), job.sf, job.ticket, job.result,
+                                                        nothing ? BassFreeList<BassBarMap>::Ptr() : barMaps.Take(),
+                                                        nothing ? BassFreeList<SubtractWorkingTile>::Ptr()
+                                                                : std::move(block),
+                                                        nullptr, job.first, job.end});
+    if (merge->map) {
+        try {
+            ConvertToBarMap(Packet(worker), *merge->block, *merge->map);
         } catch (const std::bad_alloc&) {
             Packet(worker).table.Clear();
+            merge->block->tiles.clear();
             sf.error.store(-6);
         }
-        block.reset();
-        MergeDone(sf, job.result);
-        return;
     }
-    // An earlier subtraction is still merging: convert now so that this worker's
-    // packets are free for its next block, and merge when the ticket comes up.
-    auto merge = std::shared_ptr<MergeJob>(new MergeJob{BassJobToken(this), job.sf, job.ticket, job.result,
-                                                        barMaps.Take(), std::move(block), nullptr});
-    try {
-        ConvertToBarMap(Packet(worker), *merge->block, *merge->map);
-    } catch (const std::bad_alloc&) {
-        Packet(worker).table.Clear();
-        merge->block->tiles.clear();
-        sf.error.store(-6);
+    std::vector<std::shared_ptr<MergeJob>> ready;
+    {
+        std::lock_guard<std::mutex> lock(gateMutex_);
+        if (sf.abandoned) return;
+        if (!sf.registered)
+            sf.early.push_back(std::move(merge));
+        else
+            ParkOrReadyLocked(std::move(merge), ready);
     }
-    pool.PushSerial(job.ticket, [merge](long w) { merge->token.get()->RunDeferredMerge(w, *merge); });
+    if (!ready.empty()) RunMerges(worker, std::move(ready.front()));
 }
 
 const BassToolReach& BassSubtract::ReachOf(SharedFacet& sf, BassPacket& packet) {

@@ -141,6 +141,7 @@ void BassThreadPool::Stop() {
         q.clear();
     outstanding_.clear();
     parked_.clear();
+    held_ = 0;
     ticketFree_.notify_all();
 }
 
@@ -152,7 +153,7 @@ void BassThreadPool::Wait() {
     });
     // Restarting the numbering while a ticket is live would hand out a number
     // that is still outstanding, and its task could run out of order.
-    if (outstanding_.empty() && parked_.empty()) nextTicket_ = 0;
+    if (outstanding_.empty() && parked_.empty() && held_ == 0) nextTicket_ = 0;
 }
 
 std::uint64_t BassThreadPool::GetSize() {
@@ -183,24 +184,49 @@ void BassThreadPool::PushRange(std::vector<Task>&& tasks, int queue) {
         HandOutLocked(std::move(t), queue);
 }
 
+void BassThreadPool::PushUrgent(std::vector<Task>&& tasks) {
+    if (tasks.empty()) return;
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (tlsPool == this && !stopping_) {
+        QueueFrontLocked(tasks, 0, tasks.size());
+        return;
+    }
+    for (auto& t : tasks)
+        HandOutLocked(std::move(t), 0);
+}
+
+void BassThreadPool::QueueFrontLocked(std::vector<Task>& tasks, size_t from, size_t to) {
+    for (size_t i = to; i > from; --i)
+        queues_[0].push_front(std::move(tasks[i - 1]));
+    for (size_t i = from; i < to && !idle_.empty(); ++i) {
+        const auto w = static_cast<size_t>(idle_.back());
+        idle_.pop_back();
+        poked_[w] = 1;
+        wake_[w]->notify_one();
+    }
+}
+
 std::uint64_t BassThreadPool::PushSerialTarget() {
     std::unique_lock<std::mutex> lock(mutex_);
-    ticketFree_.wait(lock, [&] { return outstanding_.size() < outstandingLimit_; });
+    ticketFree_.wait(lock, [&] {
+        return static_cast<std::int64_t>(outstanding_.size()) + held_ < static_cast<std::int64_t>(outstandingLimit_);
+    });
     const std::uint64_t t = nextTicket_++;
     outstanding_.push_back(t);
     return t;
 }
 
-void BassThreadPool::PushSerial(std::uint64_t ticket, Task task) {
+void BassThreadPool::PushSerial(std::uint64_t ticket, Task task, bool barrier) {
     std::lock_guard<std::mutex> lock(mutex_);
-    if (!outstanding_.empty() && outstanding_.front() == ticket) {
+    if (!outstanding_.empty() && outstanding_.front() == ticket && (!barrier || held_ == 0) &&
+        (parked_.empty() || parked_.front().ticket != ticket)) {
         HandOutLocked(std::move(task), 0);
         return;
     }
     // After the tasks already parked under the same ticket: they run in the order pushed.
     auto at = std::upper_bound(parked_.begin(), parked_.end(), ticket,
-                               [](std::uint64_t t, const auto& entry) { return t < entry.second; });
-    parked_.insert(at, {std::move(task), ticket});
+                               [](std::uint64_t t, const Parked& entry) { return t < entry.ticket; });
+    parked_.insert(at, Parked{std::move(task), ticket, barrier});
 }
 
 void BassThreadPool::PushSerial(Task task) {
@@ -220,11 +246,31 @@ void BassThreadPool::AdvanceSerial() {
     std::lock_guard<std::mutex> lock(mutex_);
     if (outstanding_.empty()) return; // caller error; nothing to retire
     outstanding_.pop_front();
+    RetireLocked();
+}
+
+void BassThreadPool::HoldSerial() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    ++held_; // counted even without a ticket to retire, to match the holder's ReleaseHold
+    if (outstanding_.empty()) return;
+    outstanding_.pop_front();
+    RetireLocked();
+}
+
+void BassThreadPool::ReleaseHold() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    --held_;
+    RetireLocked();
+}
+
+void BassThreadPool::RetireLocked() {
     ticketFree_.notify_all();
     if (parked_.empty() || outstanding_.empty()) return;
     const std::uint64_t f = outstanding_.front();
     size_t n = 0;
-    while (n < parked_.size() && parked_[n].second <= f)
+    // A barrier stops the release while tickets are held; what was parked after it under the
+    // same ticket waits with it.
+    while (n < parked_.size() && parked_[n].ticket <= f && (held_ == 0 || !parked_[n].barrier))
         ++n;
     // In ticket order. On a worker, the first released task is this worker's next one and the rest
     // go to the front of the queue, in order, for it and the busy workers to take as they finish;
@@ -234,8 +280,8 @@ void BassThreadPool::AdvanceSerial() {
         Task& next = slots_[static_cast<size_t>(tlsWorker)];
         const size_t queued = next ? 0 : 1;
         for (size_t i = n; i > queued; --i)
-            queues_[0].push_front(std::move(parked_[i - 1].first));
-        if (!next) next = std::move(parked_[0].first);
+            queues_[0].push_front(std::move(parked_[i - 1].task));
+        if (!next) next = std::move(parked_[0].task);
         for (size_t i = 1; i < n && !idle_.empty(); ++i) {
             const auto w = static_cast<size_t>(idle_.back());
             idle_.pop_back();
@@ -244,7 +290,7 @@ void BassThreadPool::AdvanceSerial() {
         }
     } else {
         for (size_t i = 0; i < n; ++i)
-            HandOutLocked(std::move(parked_[i].first), 0);
+            HandOutLocked(std::move(parked_[i].task), 0);
     }
     parked_.erase(parked_.begin(), parked_.begin() + static_cast<std::ptrdiff_t>(n));
 }

@@ -37,12 +37,21 @@ public:
 
     void Push(Task task, int queue = 0);
     void PushRange(std::vector<Task>&& tasks, int queue);
+    // Tasks that others wait for: on a worker, queued ahead of all other work for whichever
+    // worker frees up first (sleeping ones are poked to help); elsewhere as PushRange.
+    void PushUrgent(std::vector<Task>&& tasks);
 
     std::uint64_t PushSerialTarget();
-    void PushSerial(std::uint64_t ticket, Task task);
+    // A task run when its ticket is current. A barrier also waits until every held ticket
+    // (HoldSerial) has been released, so it sees their work done.
+    void PushSerial(std::uint64_t ticket, Task task, bool barrier = true);
     // Draws a ticket itself; the ticket is retired when the task returns or throws.
     void PushSerial(Task task);
     void AdvanceSerial();
+    // Retires the current ticket but keeps it held: later tickets' tasks run, barriers wait
+    // until ReleaseHold. Lets ordered work that has taken its place go on behind the lane.
+    void HoldSerial();
+    void ReleaseHold();
     bool IsSerialCurrent(std::uint64_t ticket);
 
     // Tasks that let an exception escape are caught by the worker and counted;
@@ -57,6 +66,10 @@ private:
     // queue it.
     void HandOutLocked(Task&& task, int queue);
     bool TakeQueuedLocked(Task& into);
+    void RetireLocked();
+    // Under the mutex, on a worker: the tasks to the front of the first queue, in order, and
+    // up to that many sleeping workers poked.
+    void QueueFrontLocked(std::vector<Task>& tasks, size_t from, size_t to);
     void RunGuarded(Task& task, long index);
 
     std::vector<std::thread> workers_;
@@ -73,7 +86,15 @@ private:
     std::condition_variable ticketFree_;
     std::deque<std::uint64_t> outstanding_;
     std::uint64_t outstandingLimit_ = 0;
-    std::deque<std::pair<Task, std::uint64_t>> parked_;
+    // Held tickets. A holder may release before its HoldSerial call has returned (its work
+    // can end on another worker first), so the count may dip below zero for that moment.
+    std::int64_t held_ = 0;
+    struct Parked {
+        Task task;
+        std::uint64_t ticket;
+        bool barrier;
+    };
+    std::deque<Parked> parked_;
 
     std::uint64_t faults_ = 0;
     std::string lastFault_;

@@ -9,11 +9,13 @@
 #include <future>
 #include <memory>
 #include <stdexcept>
+#include <vector>
 
 #include "cutsolid/slfacets.h"
 #include "cutsolid/slgeometry.h"
 #include "cutsolid/slprimitives.h"
 #include "cutsolid/stock/bassthreadpool.h"
+#include "bench/cutsolid/stockpaths.h"
 #include "stockfixtures.h"
 
 namespace {
@@ -43,14 +45,18 @@ tagSLm4x4s Move(double x, double y, double z) {
     return m;
 }
 
-// A box tool of the given size whose lower corner sits at the origin.
-tagfacets* BoxTool(double sx, double sy, double sz, long colour) {
-    tagfacets* f = slBoxFacets(sx, sy, sz);
+// A tool whose box's lower corner sits at the origin.
+tagfacets* ToolAtOrigin(tagfacets* f, long colour) {
     qxpos lo, hi;
     slGetMinMaxFacets(&lo, &hi, f);
     slTransFacets(f, {-lo.x, -lo.y, -lo.z});
     slChangeColorFacets(f, colour);
     return f;
+}
+
+// A box tool of the given size whose lower corner sits at the origin.
+tagfacets* BoxTool(double sx, double sy, double sz, long colour) {
+    return ToolAtOrigin(slBoxFacets(sx, sy, sz), colour);
 }
 
 // A 20 x 20 x 10 block of material on tiles of 0.5.
@@ -121,6 +127,52 @@ TEST_F(PipelineCutTest, SweepGivesTheSameBoardsWithOneAndEightWorkersAsMoveByMov
     const double after = slVolumeBass(*eight);
     EXPECT_LT(after, before - 100.0); // the sweep removes about 15 x 4 x 2
     EXPECT_GE((*eight)->pExt->nChgMinX, 0);
+}
+
+// Moves alternating between two bands far apart merge side by side (they share no region), and
+// moves near the block's sides fix wall normals across the row ends: boards, removed volume and
+// changed tile range match what the pipeline cut when merges waited for every earlier move. A ball:
+// the normals of its sloped walls are fixed up across tile edges.
+TEST_F(PipelineCutTest, MovesInDisjointRegionsMergeSideBySideWithTheSameResult) {
+    FacetsPtr tool(ToolAtOrigin(slSphereFacets(3), 2));
+    auto move = [](int i) {
+        const double x = i % 4 < 2 ? 0.25 + i * 0.09 : 19.75 - i * 0.09;
+        return Move(x - 1.5, i % 2 == 0 ? 1.0 : 15.5, 8.0 - 0.01 * i);
+    };
+    constexpr uint64_t kRecordedHash = 5173243884376628810ull;
+    constexpr double kRecordedRemoved = 394.32979226663349;
+    for (long workers : {1L, 2L, 8L}) {
+        slBassThreadPoolInit(workers);
+        auto s = BlockStock();
+        slBassSubtractCutVolumeInit(*s);
+        for (int i = 0; i < 120; ++i) {
+            const tagSLm4x4s m = move(i);
+            slBassSubtractPush(*s, tool, &m, nullptr);
+        }
+        EXPECT_EQ(slBassSubtractGetResult(s->p), 1) << workers << " workers";
+        EXPECT_EQ(slBassSubtractCutVolumeTerm(*s), kRecordedRemoved) << workers << " workers";
+        slBassThreadPoolTerm();
+        EXPECT_EQ(stockbench::BoardHash(*s), kRecordedHash) << workers << " workers";
+        const SLbassExt* e = (*s)->pExt;
+        EXPECT_EQ(std::vector<int32_t>({e->nChgMinX, e->nChgMinY, e->nChgMaxX, e->nChgMaxY}),
+                  std::vector<int32_t>({0, 2, 40, 40}));
+    }
+}
+
+TEST(MergeRegions, CoverTheTilesAndTheirNeighboursAndWholeRowsAtTheSides) {
+    struct Case {
+        tagSLintpos first, end;
+        BassRegionRect want;
+    };
+    // 40 x 24 tiles: 5 x 3 regions of 8.
+    for (const Case& c : {Case{{8, 8}, {16, 16}, {0, 3, 0, 3}}, Case{{9, 9}, {15, 15}, {1, 2, 1, 2}},
+                          Case{{1, 0}, {7, 5}, {0, 1, 0, 1}}, Case{{0, 9}, {4, 12}, {0, 5, 1, 2}},
+                          Case{{30, 20}, {40, 24}, {0, 5, 2, 3}}}) {
+        const BassRegionRect r = BassMergeRegions(40, 24, c.first, c.end);
+        EXPECT_EQ(std::vector<int32_t>({r.x0, r.x1, r.y0, r.y1}),
+                  std::vector<int32_t>({c.want.x0, c.want.x1, c.want.y0, c.want.y1}))
+            << c.first.x << "," << c.first.y << " - " << c.end.x << "," << c.end.y;
+    }
 }
 
 TEST_F(PipelineCutTest, LaterSubtractionShadedFirstStillMergesAfterTheEarlierOne) {

@@ -267,3 +267,47 @@ TEST(PoolExitDeathTest, ProcessExitsWhileWorkersRunOrSleep) {
 }
 
 } // namespace
+
+// A held ticket lets later tickets' ordered steps run at once, while a barrier (what waits for
+// results) runs only when every held ticket is released, even if released before it was held.
+TEST_F(PoolTest, BarriersWaitForHeldTicketsAndStepsDoNot) {
+    slBassThreadPoolInit(2);
+    BassThreadPool& pool = BassThreadPool::Instance();
+    RunLog log;
+    const std::uint64_t held = slBassThreadPoolPushSerialTarget();
+    const std::uint64_t step = slBassThreadPoolPushSerialTarget();
+    const std::uint64_t barrier = slBassThreadPoolPushSerialTarget();
+    pool.PushSerial(barrier, [&](long) {
+        log.Add(3);
+        pool.AdvanceSerial();
+    });
+    pool.PushSerial(
+        step,
+        [&](long) {
+            log.Add(2);
+            pool.AdvanceSerial();
+        },
+        false);
+    pool.PushSerial(
+        held,
+        [&](long) {
+            log.Add(1);
+            pool.HoldSerial();
+        },
+        false);
+    slBassThreadPoolWait();
+    EXPECT_EQ(log.order, (std::vector<int>{1, 2}));
+    EXPECT_TRUE(pool.IsSerialCurrent(barrier));
+    pool.ReleaseHold();
+    slBassThreadPoolWait();
+    EXPECT_EQ(log.order, (std::vector<int>{1, 2, 3}));
+
+    // Released before held: the count balances and the next barrier is not held up.
+    const std::uint64_t early = slBassThreadPoolPushSerialTarget();
+    pool.ReleaseHold();
+    pool.PushSerial(
+        early, [&](long) { pool.HoldSerial(); }, false);
+    std::promise<void> ran;
+    slBassThreadPoolPushSerial([&](long) { ran.set_value(); });
+    EXPECT_EQ(ran.get_future().wait_for(10s), std::future_status::ready);
+}
