@@ -9,10 +9,15 @@
 #include "cutsolid/slfacets.h"
 #include "cutsolid/stock/bassthreadpool.h"
 
-void BassSubtractResult::Combine(int32_t a) {
+void BassSubtractResult::Combine(int32_t a, std::uint64_t ticket) {
     if (a == 0) return;
     std::lock_guard<std::mutex> lock(mutex);
-    if (status >= 0 || a < 0) status = a;
+    const bool later = status == 0 || ticket >= statusTicket;
+    // Serial order keeps the last negative status, else the last positive one.
+    if ((a < 0 && (status >= 0 || later)) || (a > 0 && status >= 0 && later)) {
+        status = a;
+        statusTicket = ticket;
+    }
 }
 
 void BassSubtractResult::Signal() {
@@ -281,7 +286,7 @@ int32_t slBassSubtractGetResult(BassSubtractResult& result) {
 void slBassSubtractResetResult(SLbass* stock) {
     if (BassSubtract* s = PipelineOf(stock)) {
         std::lock_guard<std::mutex> lock(s->status.mutex);
-        s->status.status = 0;
+        s->status.ClearLocked();
     }
 }
 
@@ -291,7 +296,7 @@ int32_t slBassSubtractGetLastError(SLbass* stock) {
     std::lock_guard<std::mutex> lock(s->status.mutex);
     const int32_t st = s->status.status;
     if (st >= 0) return 0;
-    s->status.status = 0;
+    s->status.ClearLocked();
     return st;
 }
 

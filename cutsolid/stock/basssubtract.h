@@ -29,12 +29,16 @@ inline int64_t BassNowNs() {
 // Result slot of one subtraction, or of the stock as a whole.
 struct BassSubtractResult {
     int32_t status = 0;
+    std::uint64_t statusTicket = 0; // ticket of the subtraction that set status
     bool ready = false;
     std::mutex mutex;
     std::condition_variable cv;
 
-    // 0 leaves the status; a negative status is replaced only by another negative one.
-    void Combine(int32_t a);
+    // 0 leaves the status; a negative status is replaced only by another negative one. Merges of
+    // different subtractions finish in any order, so the later ticket wins, as in serial order.
+    void Combine(int32_t a, std::uint64_t ticket);
+    // Back to no status (under mutex).
+    void ClearLocked() { status = 0, statusTicket = 0; }
     void Signal();
     int32_t Wait();
 };
@@ -145,6 +149,7 @@ struct SharedFacet {
     std::atomic<bool> reachReady{false};
     std::mutex reachMutex;
     BassSubtractResult* result = nullptr;
+    std::uint64_t ticket = 0;
 
     // Merge order, under the pipeline's gate mutex. Set when the ticket comes up: per region of
     // rect, the subtractions before this one that merge there (seq) and this one's blocks that

@@ -307,8 +307,8 @@ void BassSubtract::FinishSubtraction(SharedFacet& sf) {
     }
     CombineStatus(a, sf.error.load());
     if (a != 0) {
-        if (sf.result) sf.result->Combine(a);
-        status.Combine(a);
+        if (sf.result) sf.result->Combine(a, sf.ticket);
+        status.Combine(a, sf.ticket);
     }
     pool.ReleaseHold();
 }

@@ -123,6 +123,7 @@ void BassRecycle(SharedFacet& f) {
     f.error.store(0, std::memory_order_relaxed);
     f.reachReady.store(false, std::memory_order_relaxed);
     f.result = nullptr;
+    f.ticket = 0;
     f.registered = false;
     f.abandoned = false;
     f.early.clear();
@@ -153,9 +154,9 @@ void BassSubtract::PushSubt(std::uint64_t ticket, int32_t error, BassSubtractRes
     }
     // The failure is recorded in ticket order, so a later GetResult sees it.
     auto token = std::make_shared<BassJobToken>(this);
-    pool.PushSerial(ticket, [this, token, error, result](long) {
-        if (result) result->Combine(error);
-        status.Combine(error);
+    pool.PushSerial(ticket, [this, token, error, result, ticket](long) {
+        if (result) result->Combine(error, ticket);
+        status.Combine(error, ticket);
         pool.AdvanceSerial();
     }, false);
 }
@@ -192,6 +193,7 @@ void BassSubtract::PushFacets(std::uint64_t ticket, tagfacets* facets, const tag
         sf->facets = facets;
         sf->layout = l;
         sf->result = result;
+        sf->ticket = ticket;
         facets = nullptr;
         sf->shades.store(l.nx * l.ny, std::memory_order_relaxed);
         std::vector<BassThreadPool::Task> jobs;

@@ -75,18 +75,32 @@ TEST(BassSubtractLayout, DeferredMergesAreDividedIntoAtMostEightParts) {
     }
 }
 
-TEST(BassSubtractResult, NegativeStatusesStickUntilAnotherNegativeOne) {
+TEST(BassSubtractResult, StatusIsTheSerialOrdersWhateverOrderMovesFinishIn) {
+    // Serial order keeps the last negative status, else the last positive one; merges of different
+    // moves finish out of ticket order, so the ticket decides, not the arrival.
+    struct Finish {
+        int32_t status;
+        std::uint64_t ticket;
+    };
     struct Case {
-        std::vector<int32_t> finishes;
+        std::vector<Finish> finishes; // in the order they arrive
         int32_t status;
     };
     const Case cases[] = {
-        {{0, 0}, 0}, {{1, 0}, 1}, {{1, -6, 1}, -6}, {{-1, -6}, -6}, {{-6, 0, 1}, -6},
+        {{{0, 1}, {0, 2}}, 0},
+        {{{1, 1}, {0, 2}}, 1},
+        {{{1, 1}, {-6, 2}, {1, 3}}, -6},
+        {{{-1, 1}, {-6, 2}}, -6},
+        {{{-6, 1}, {0, 2}, {1, 3}}, -6},
+        {{{-6, 2}, {-1, 1}}, -6}, // the later move's failure arrived first
+        {{{2, 3}, {1, 1}}, 2},
+        {{{1, 3}, {-1, 1}}, -1},
+        {{{-1, 0}, {-2, 0}}, -2}, // one move (same ticket): in arrival order
     };
     for (const Case& c : cases) {
         BassSubtractResult r;
-        for (int32_t a : c.finishes)
-            r.Combine(a);
+        for (const Finish& f : c.finishes)
+            r.Combine(f.status, f.ticket);
         EXPECT_EQ(r.status, c.status);
     }
 }
@@ -128,13 +142,13 @@ TEST_F(PipelineTest, StatusReadingAndCutVolume) {
     EXPECT_EQ(slBassSubtractCutVolumeTerm(stock), 0.0);
     slBassSubtractInit(stock);
     BassSubtract* s = stock->pExt->pSubtract;
-    s->status.Combine(1);
+    s->status.Combine(1, 1);
     EXPECT_EQ(slBassSubtractGetLastError(stock), 0); // positive: reported as 0 and kept
     EXPECT_EQ(slBassSubtractGetResult(stock), 1);
-    s->status.Combine(-6);
+    s->status.Combine(-6, 2);
     EXPECT_EQ(slBassSubtractGetLastError(stock), -6);
     EXPECT_EQ(slBassSubtractGetLastError(stock), 0);
-    s->status.Combine(1);
+    s->status.Combine(1, 3);
     slBassSubtractResetResult(stock);
     EXPECT_EQ(slBassSubtractGetResult(stock), 0);
 
@@ -156,7 +170,7 @@ TEST_F(PipelineTest, ResultsWaitForEverySerialTaskPushedBefore) {
         });
     }
     BassSubtractResult* slot = slBassSubtractCreateResult();
-    slot->Combine(1);
+    slot->Combine(1, 1);
     EXPECT_EQ(slBassSubtractGetResult(*slot), 1);
     EXPECT_EQ(done.load(), 5);
     slBassSubtractDestroyResult(slot);
