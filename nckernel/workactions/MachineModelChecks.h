@@ -14,6 +14,12 @@ long FormatVmErrorPlace(const tagVmErrList* entry, wchar_t* buffer, long size);
 // The model's collision check to the target values: above 0 a collision; 0 without a model or with
 // the check switched off.
 long CheckMachineModelCollision();
+// In tool optimisation of the dexel editions, with a mill tool mounted on the model: the shortest
+// working length (whole units from the current one up to twice the tool's length, -3154 beyond) with
+// which the holder clears the machine, searched with the X, Y and Z axes moved along the tool's axis;
+// the length stays raised, the axes go back. A length that is no number or needs more than 1,000,000
+// steps posts -9998 and is not searched.
+void CollisionFreeProtrusionSearch();
 // Every colliding pair as message -5020 (-5055 while tool optimisation runs in the dexel editions).
 void ReportMachineModelCollisions(long flags);
 // Every axis beyond its stroke as message -5021 (-5056 while tool optimisation runs); flag bit 0 the
