@@ -17,6 +17,7 @@
 #include "nckernel/motion/MotionCommon.h"
 #include "nckernel/motion/MotionState.h"
 #include "nckernel/motion/StatusTexts.h"
+#include "nckernel/workactions/MachineModelChecks.h"
 #include "nckernel/workactions/WorkJigItems.h"
 #include "nckernel/nctext/NcMessageList.h"
 
@@ -40,7 +41,14 @@ int SetSpindle(int16_t state, const NcAddressGroup* group, const NcCommandDef* d
     if (state == 0) t.spindleSpeed[0] = 0;
     RunControlState& rc = GetRunControlState();
     if (TurnsTheWork(def)) {
-        if (tagWUD* holding = GetWorkJigList(0)) holding->spindleState = state;
+        if (tagWUD* holding = GetWorkJigList(0)) {
+            holding->spindleState = state;
+            // The works turn: the machine model shows and checks their revolved form (the totals
+            // pre-run leaves the model alone).
+            if (RunMode() != 1205)
+                for (const tagWrkJigItem* work = holding->works; work != nullptr; work = work->next)
+                    ShowWorkItemSpecComp(work, state);
+        }
     } else {
         GetMoveState().SpindleState = state;
         rc.spindleState = state;

@@ -43,6 +43,17 @@ tagSLm4x4s ProgramInverseRows() {
 
 } // namespace
 
+long ShowWorkItemSpecComp(const tagWrkJigItem* work, int16_t turning) {
+    const KernelMachineModel& model = GetKernelMachineModel();
+    if (model.slot < 0 || work == nullptr) return 0;
+    MachineModelChanged() = 1;
+    if (!IsDexelEdition()) return 0;
+    const uint32_t specId = WorkJigSpecCompId(kKindWork, work->id);
+    const long shape = turning != 0 ? 3 : 2;
+    vmlSetShowSpecCompShape(model.slot, specId, shape);
+    return vmlSetColCheckSpecCompShape(model.slot, static_cast<long>(specId), shape);
+}
+
 long AttachWorkJigToMachineModel(int wud, int kind, tagWrkJigItem* item) {
     const KernelMachineModel& model = GetKernelMachineModel();
     if (model.slot < 0 || item == nullptr) return 0;

@@ -26,6 +26,10 @@ void ReportMachineModelCollisions(long flags);
 // short place text.
 void ReportMachineModelStrokeErrors(long flags);
 
+// In the dexel editions the work's component on the model shows and is checked as the revolved form of
+// its stock while its spindle turns (`turning` not 0), else as its dexel stock: the model's result of
+// the check shape; 0 in the other editions or without a model. Marks the model changed.
+long ShowWorkItemSpecComp(const tagWrkJigItem* work, int16_t turning);
 // Puts the item (kind 1 work, 2 jig, 3 chuck) of the set-up on the model's work set-spec component
 // of that set-up, replacing what it carried for the item: 0 (also without a model), -1 for a work the
 // edition gives no shape, -9998 when the model refuses, or the failure of building the work's facets.

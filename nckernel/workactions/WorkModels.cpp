@@ -1,7 +1,5 @@
 #include "nckernel/workactions/WorkModels.h"
 
-#include "nckernel/workactions/MachineModelChecks.h"
-
 #include "cadbridge/cadbridge.h"
 #include "cutsolid/slcollision.h"
 #include "cutsolid/slfacets.h"
@@ -14,6 +12,7 @@
 #include "nckernel/interp/KernelPaths.h"
 #include "nckernel/interp/NcKernelState.h"
 #include "nckernel/nctext/NcMessageList.h"
+#include "nckernel/workactions/MachineModelChecks.h"
 #include "nckernel/workactions/WorkJigItems.h"
 #include "nckernel/workactions/WorkSave.h"
 #include "toolform/toolstock.h"
@@ -371,6 +370,11 @@ long BuildJigOrChuckItem(int slot, int kind, tagWrkJigItem* item) {
 
 long RebuildWorkAndJigModels() {
     const long works = BuildWorkModels(-1, 1);
+    // Each work shows on the model in the form its set-up's spindle gives it.
+    for (int s = 0; s < kWudCount; ++s)
+        if (const tagWUD* wud = GetWorkJigList(s); wud != nullptr)
+            for (const tagWrkJigItem* work = wud->works; work != nullptr; work = work->next)
+                ShowWorkItemSpecComp(work, wud->spindleState);
     const long jigs = RebuildJigModels();
     long chucks = 0;
     for (int s = 0; s < kWudCount; ++s) {
