@@ -62,8 +62,7 @@ long AttachWorkJigToMachineModel(int wud, int kind, tagWrkJigItem* item) {
     int16_t status = 0;
     const long read = vmlGetErrSpecComp(slot, specId, &status);
     if (read != 0 && read != -22003) return Refuse(1);
-    MachineModelChanged() = 1;
-    vmlDettachSpecComponet(slot, specId);
+    DetachWorkJigSpecComp(kind, item->id);
 
     tagSpecCompInterfaces record{};
     record.setSpecKind = kWorkSetSpec;

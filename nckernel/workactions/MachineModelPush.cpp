@@ -3,6 +3,7 @@
 #include "machmodel/machmodel.h"
 #include "nckernel/guiapi/GuiSimSettings.h"
 #include "nckernel/workactions/MachineModel.h"
+#include "nckernel/workactions/MachineModelActions.h"
 #include "nckernel/workactions/WorkJigItems.h"
 
 namespace {
@@ -50,4 +51,11 @@ long JigCollisionPush() {
     const bool on = GetGuiSimSettings().jigCollision != 0;
     return PushToItems({kKindJig, kKindChuck}, kPropCollisionCheck,
                        [&](const tagWrkJigItem& item) { return on && item.donot_collisioncheck == 0; });
+}
+
+void DetachWorkJigSpecComp(int kind, int32_t id) {
+    const int32_t slot = GetKernelMachineModel().slot;
+    if (slot < 0) return;
+    MachineModelChanged() = 1;
+    vmlDettachSpecComponet(slot, WorkJigSpecCompId(kind, id));
 }

@@ -7,6 +7,8 @@
 
 // The model's id of the item (kind 1 work, 2 jig, 3 chuck).
 uint32_t WorkJigSpecCompId(int kind, int32_t id);
+// The model lets go of the item (marked changed); nothing without a model.
+void DetachWorkJigSpecComp(int kind, int32_t id);
 
 // Shows or hides the works' components (holding false) or the jigs' and chucks' (holding true):
 // 0, or the first negative status of the model. Items the model does not carry are passed over.

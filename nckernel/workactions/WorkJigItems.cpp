@@ -305,6 +305,15 @@ long GetWorkJigInterfaces(int which, int n, tagWrkJigInterface* out) {
     return GetInterfaces(kKindWork, which, n, out);
 }
 
+int GetWorkJigItemInterface(tagWrkJigInterface* record) {
+    if (record == nullptr) return -1;
+    int slot = -1;
+    const tagWrkJigItem* jig = FindWorkJigItem(kKindJig, record->id, &slot);
+    if (jig == nullptr) return -1;
+    CopyWorkJigItemToInterface(kKindJig, jig, record);
+    return slot;
+}
+
 long GetJigInterfaces(int which, int n, tagWrkJigInterface* out) {
     return GetInterfaces(kKindJig, which, n, out);
 }

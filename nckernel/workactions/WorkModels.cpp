@@ -388,3 +388,17 @@ long RebuildWorkAndJigModels() {
     if (chucks != 0) return chucks;
     return jigs != 0 ? jigs : works;
 }
+
+long SetChuckingOnWorkList(int slot, int16_t state) {
+    tagWUD* wud = GetWorkJigList(slot);
+    if (wud == nullptr) return 0;
+    long result = 0;
+    for (tagWrkJigItem* chuck = wud->chucks; chuck != nullptr; chuck = chuck->next) {
+        chuck->chucking = state;
+        chuck->flags = (chuck->flags & ~kItemSaved) | kItemChanged;
+        if (const long r = BuildJigOrChuckItem(slot, kKindChuck, chuck); r != 0) result = r;
+        // Built in its new state, the chuck still differs from what was saved.
+        chuck->flags = (chuck->flags & ~kItemSaved) | kItemChanged;
+    }
+    return result;
+}
