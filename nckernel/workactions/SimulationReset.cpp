@@ -8,6 +8,7 @@
 #include "nckernel/guiapi/GuiSimSettings.h"
 #include "nckernel/interp/MotionStream.h"
 #include "nckernel/interp/RunControl.h"
+#include "nckernel/interp/ToolPathDisplay.h"
 #include "nckernel/views/KernelView.h"
 #include "nckernel/motion/ToolLife.h"
 #include "nckernel/workactions/CuttingLoad.h"
@@ -50,6 +51,8 @@ void ResetMachineModelForRun() {
 
 void ResetSimulationState() {
     CKernelStateLockGuard guard(CKernelStateLockGuard::Mode::NoHandOver);
+    // No tool is mounted before the first block, on the kernel's side or the model's.
+    ClearMountedTools();
     AxisLimitCheck() = 1;
     // The pool goes idle before the stocks it writes into are rebuilt.
     if (IsDexelEdition()) slBassThreadPoolReset();

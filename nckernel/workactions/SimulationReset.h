@@ -1,9 +1,9 @@
 #pragma once
 
-// Returns the simulation to the state before the first block: the cutting pool idle, the tool-path
-// buffer and the cutting-load history empty, the machine model at its initial posture, every work
-// reloaded from its work or standard-stock file and every item moved into its set-up. The axis jump
-// check is off while it runs.
+// Returns the simulation to the state before the first block: no tool mounted, the cutting pool
+// idle, the tool-path buffer and the cutting-load history empty, the machine model at its initial
+// posture, every work reloaded from its work or standard-stock file and every item moved into its
+// set-up. The axis jump check is off while it runs.
 void ResetSimulationState();
 // With a machine model loaded: the model at its initial posture, what hangs on its four sub
 // components detached, its stroke check following the kernel's axis-limit check.

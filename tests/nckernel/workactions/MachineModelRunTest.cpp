@@ -378,6 +378,18 @@ TEST_F(ProtrusionSearchTest, ShortestClearLengthIsKeptAndTheAxesGoBack) {
     EXPECT_EQ(Tool().worklength, found);
 }
 
+TEST_F(ProtrusionSearchTest, ResetUnmountsTheToolAndPutsTheModelAtItsInitialPosture) {
+    PutZ(-40);
+    const long slot = GetKernelMachineModel().slot;
+    const uint32_t tool = static_cast<uint32_t>(ToolSpecCompId(0, 0, kSpecTool, 0, false));
+    ASSERT_GT(vmlGetSpecCompID(slot, tool), 0);
+    ResetSimulationState();
+    EXPECT_EQ(GetToolChannel(0)->current.tool, nullptr);
+    EXPECT_LE(vmlGetSpecCompID(slot, tool), 0);
+    ExpectAxes(GetKernelMachineModel().values, 0, 0, 0);
+    EXPECT_NEAR(TablePosition().z - home.z, 0, 1e-9);
+}
+
 TEST_F(ProtrusionSearchTest, NoClearLengthUpToTwiceTheToolsIsReported) {
     const double z = -200; // clear only with a tool over 100 long
     PutZ(z);
