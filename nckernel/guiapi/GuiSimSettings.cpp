@@ -1,6 +1,16 @@
 #include "nckernel/guiapi/GuiSimSettings.h"
 
+#include "common/QxFormat.h"
+#include "cutsolid/slgeometry.h"
 #include "machmodel/machmodel.h"
+#include "nckernel/coords/ChannelState.h"
+#include "nckernel/guiapi/StockSlots.h"
+#include "nckernel/guiapi/ToolChannels.h"
+#include "nckernel/interp/NcTextBuffer.h"
+#include "nckernel/motion/ToolChange.h"
+#include "nckernel/nctext/NcMessageList.h"
+#include "toolform/qxltoollib.h"
+#include "toolform/toolstock.h"
 #include "nckernel/guiapi/GuiGlobals.h"
 #include "nckernel/interp/ControllerSelection.h"
 #include "nckernel/interp/RunControl.h"
@@ -51,6 +61,40 @@ void UpdateOptimisationSwitches() {
         if (MachineModelLoaded()) vmlSetColCheck(GetKernelMachineModel().slot, 1);
     }
     o.routine = 1;
+}
+
+long SkipMoveTouchRatio(long slot, const qxpos& start, const qxpos& end, double* out) {
+    if (out == nullptr) return -1;
+    if (!IsDexelEdition()) {
+        *out = 1;
+        return 0;
+    }
+    QXLstock* stock = GetStockSlot(slot);
+    if (stock == nullptr) return 0;
+    const ToolChannelRecord* channel = GetToolChannel(CurrentToolChannel());
+    tagToolList* tool = channel != nullptr && channel->magazine != nullptr ? channel->current.tool : nullptr;
+    const int32_t number = GetActiveToolState().ActiveToolNumber;
+    if (number != 0 && tool != nullptr) {
+        if (!qxlIsMillTool(tool)) return 0;
+        const tagSLm4x4s posture = RowMatrixOf(CurrentChannelState().headOrientation);
+        double distance = 0;
+        const long touched = qxlMillTouchStock(stock, tool, start, end, &posture, &distance);
+        if (touched > 0) {
+            double length = 0;
+            slG3DistVrtxToVrtx(start.x, start.y, start.z, end.x, end.y, end.z, 0, &length);
+            *out = length > 1e-10 ? distance / length : 1.0;
+            return 0;
+        }
+        if (touched != -7012) return 0;
+    } else {
+        *out = 0;
+    }
+    // No tool to touch with: reported with the block that asked.
+    wchar_t text[512];
+    FormatWideString(text, 512, LoadResString(9129).c_str(), static_cast<long>(number));
+    SetMessageWord(GetNcTextBuffer().currentBlockPos);
+    PostNcMessage(-7012, 0, 281, 0, std::wstring(text));
+    return 0;
 }
 
 namespace {

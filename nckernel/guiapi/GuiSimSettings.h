@@ -7,6 +7,8 @@
 
 #include <cstdint>
 
+struct qxpos;
+
 struct GuiSimSettings {
     // Group 1.
     int32_t animatedRun = 0; // 10 on, 11 off, 0 initially (off)
@@ -86,6 +88,10 @@ GuiOptimSettings& GetGuiOptimSettings();
 
 // Makes the settings consistent with the optimisation modes before a run.
 void UpdateOptimisationSwitches();
+// How far along a skip move (0 to 1) the current mill tool first touches the stock of a slot: 1 in
+// the editions without dexel stocks, unchanged for an empty slot or a tool that does not touch, 0
+// and message -7012 without a tool. 0; -1 for a null out.
+long SkipMoveTouchRatio(long slot, const qxpos& start, const qxpos& end, double* out);
 
 // Back to the start-up values (library start and tests).
 void ResetGuiSettings();

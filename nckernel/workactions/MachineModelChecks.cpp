@@ -116,26 +116,15 @@ struct AxisTables {
     int16_t moved[kVmAxes], overStroke[kVmAxes];
 };
 
-AxisTables SaveAxisTables(const KernelMachineModel& m) {
-    AxisTables t{};
-    std::copy(std::begin(m.values), std::end(m.values), t.values);
-    std::copy(std::begin(m.specValues), std::end(m.specValues), t.specValues);
-    std::copy(std::begin(m.target), std::end(m.target), t.target);
-    std::copy(std::begin(m.targetSpec), std::end(m.targetSpec), t.targetSpec);
-    std::copy(std::begin(m.previousTarget), std::end(m.previousTarget), t.previousTarget);
-    std::copy(std::begin(m.moved), std::end(m.moved), t.moved);
-    std::copy(std::begin(m.overStroke), std::end(m.overStroke), t.overStroke);
-    return t;
-}
-
-void RestoreAxisTables(KernelMachineModel& m, const AxisTables& t) {
-    std::copy(std::begin(t.values), std::end(t.values), m.values);
-    std::copy(std::begin(t.specValues), std::end(t.specValues), m.specValues);
-    std::copy(std::begin(t.target), std::end(t.target), m.target);
-    std::copy(std::begin(t.targetSpec), std::end(t.targetSpec), m.targetSpec);
-    std::copy(std::begin(t.previousTarget), std::end(t.previousTarget), m.previousTarget);
-    std::copy(std::begin(t.moved), std::end(t.moved), m.moved);
-    std::copy(std::begin(t.overStroke), std::end(t.overStroke), m.overStroke);
+// Copies the tables of the same names from one record to the other (model and saved tables alike).
+template <class From, class To> void CopyAxisTables(const From& from, To& to) {
+    std::copy(std::begin(from.values), std::end(from.values), to.values);
+    std::copy(std::begin(from.specValues), std::end(from.specValues), to.specValues);
+    std::copy(std::begin(from.target), std::end(from.target), to.target);
+    std::copy(std::begin(from.targetSpec), std::end(from.targetSpec), to.targetSpec);
+    std::copy(std::begin(from.previousTarget), std::end(from.previousTarget), to.previousTarget);
+    std::copy(std::begin(from.moved), std::end(from.moved), to.moved);
+    std::copy(std::begin(from.overStroke), std::end(from.overStroke), to.overStroke);
 }
 
 } // namespace
@@ -155,7 +144,8 @@ void CollisionFreeProtrusionSearch() {
         PostNcMessage(-9998, 0, kVerifyOrigin, 0);
         return;
     }
-    const AxisTables saved = SaveAxisTables(m);
+    AxisTables saved{};
+    CopyAxisTables(m, saved);
     int axes[3];
     XyzModelAxes(axes);
     const auto shift = [&](double by) {
@@ -199,7 +189,7 @@ void CollisionFreeProtrusionSearch() {
         ReportMachineModelCollisions(11);
     }
     // The machine goes back where the move left it; the raised length stays with the tool.
-    RestoreAxisTables(m, saved);
+    CopyAxisTables(saved, m);
     ResetModelStatus();
     MoveMachineModelAxes();
     ReportMachineModelCollisions(11);

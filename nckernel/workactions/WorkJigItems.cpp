@@ -305,13 +305,17 @@ long GetWorkJigInterfaces(int which, int n, tagWrkJigInterface* out) {
     return GetInterfaces(kKindWork, which, n, out);
 }
 
-int GetWorkJigItemInterface(tagWrkJigInterface* record) {
+int CopyItemInterfaceById(int kind, tagWrkJigInterface* record) {
     if (record == nullptr) return -1;
     int slot = -1;
-    const tagWrkJigItem* jig = FindWorkJigItem(kKindJig, record->id, &slot);
-    if (jig == nullptr) return -1;
-    CopyWorkJigItemToInterface(kKindJig, jig, record);
+    const tagWrkJigItem* item = FindWorkJigItem(kind, record->id, &slot);
+    if (item == nullptr) return -1;
+    CopyWorkJigItemToInterface(kind, item, record);
     return slot;
+}
+
+int GetWorkJigItemInterface(tagWrkJigInterface* record) {
+    return CopyItemInterfaceById(kKindJig, record);
 }
 
 long GetJigInterfaces(int which, int n, tagWrkJigInterface* out) {
