@@ -112,7 +112,7 @@ long SetGroup1(tagGUIPackParams& pack, uint8_t force) {
     long result = 0;
     if (mask & 0x2000000) {
         Apply(word, mask, 0x2000000, s.jigCollision);
-        KeepFirst(result, JigCollisionPush());
+        KeepFirst(result, ApplyJigCollisionFlag());
     }
     if (mask & 0x4000000) {
         s.specJigMargin = Bit(word, 0x4000000);

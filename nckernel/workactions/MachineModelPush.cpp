@@ -47,7 +47,7 @@ long WorkDisplayPush(bool holding, bool show) {
     return PushToItems({kKindWork}, kPropShow, [&](const tagWrkJigItem&) { return show; });
 }
 
-long JigCollisionPush() {
+long ApplyJigCollisionFlag() {
     const bool on = GetGuiSimSettings().jigCollision != 0;
     return PushToItems({kKindJig, kKindChuck}, kPropCollisionCheck,
                        [&](const tagWrkJigItem& item) { return on && item.donot_collisioncheck == 0; });

@@ -15,4 +15,4 @@ void DetachWorkJigSpecComp(int kind, int32_t id);
 long WorkDisplayPush(bool holding, bool show);
 // Re-applies the jig collision switch (and each item's own exclusion) to the jigs' and chucks'
 // components: 0, or the first negative status of the model.
-long JigCollisionPush();
+long ApplyJigCollisionFlag();

@@ -9,7 +9,7 @@ struct QxViewCtx;
 struct MachineModelDrawRequest {
     long flags = 0;      // 0x10000001 picking; else 1 shaded or 2 lines, +0x40000000, +0x20000
     long colourMode = 0; // how works show on the model: 0 plain, 2 as stock, 3 as revolved section
-    long shown = -1;     // -1 every work, else the spec component of the one work the view shows
+    long shown = -1;     // -1 every work, else the model id of the one work the view shows
 };
 
 // Picking when the request has any of the pick bits 0x3ff0000; otherwise the view's first model
