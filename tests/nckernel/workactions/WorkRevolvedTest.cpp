@@ -5,6 +5,10 @@
 #include "cutsolid/sltypes.h"
 #include "nckernel/guiapi/KernelStockHooks.h"
 #include "nckernel/interp/KernelPaths.h"
+#include "nckernel/machinedef/NcAddressTable.h"
+#include "nckernel/machinedef/NcMachineAxes.h"
+#include "nckernel/motion/MachineHandlers.h"
+#include "nckernel/interp/NcKernelState.h"
 #include "nckernel/workactions/WorkJigItems.h"
 #include "nckernel/workactions/WorkModels.h"
 #include "nckernel/workactions/WorkRevolved.h"
@@ -231,6 +235,57 @@ TEST_F(ChuckJawTest, ChucksWithoutATurnedStockLeaveWorksAlone) {
     EXPECT_EQ(ApplyChucksToTurningStocks(2, nullptr), -1); // no such set-up
     EXPECT_EQ(ApplyChucksToTurningStocks(0, nullptr), 0);
     EXPECT_EQ(ApplyChucksToTurningStock(GetWorkJigList(0)->works, nullptr), 0);
+}
+
+NcCommandDef Command(const wchar_t* option) {
+    NcCommandDef def{};
+    std::wcscpy(def.options[0], option);
+    return def;
+}
+
+TEST_F(ChuckJawTest, ChuckingCommandsCloseAndOpenTheNumberedList) {
+    tagWrkJigInterface record;
+    record.id = 1;
+    SetDefaultWorkInterface(&record);
+    ASSERT_EQ(SetChuckItem(0, &record), 0);
+    tagWrkJigItem* chuck = GetWorkJigList(0)->chucks;
+    NcCommandDef none = Command(L""), four = Command(L"4"), zero = Command(L"0");
+    EXPECT_EQ(OnCmd_CHUCKING_ON(nullptr, &four), -1);
+    EXPECT_EQ(chuck->chucking, 0);
+    EXPECT_EQ(OnCmd_CHUCKING_ON(nullptr, &none), 0);
+    EXPECT_EQ(chuck->chucking, 1);
+    EXPECT_NE(chuck->shape.facets, nullptr);
+    const int saved = GetNcRunState().RunMode;
+    GetNcRunState().RunMode = 1204; // look-ahead stacking
+    EXPECT_EQ(OnCmd_CHUCKING_OFF(nullptr, &zero), -1);
+    EXPECT_EQ(OnCmd_CHUCKING_ON(nullptr, &four), 0);
+    EXPECT_EQ(chuck->chucking, 1);
+    GetNcRunState().RunMode = 1205; // totals pre-run: accepted, the chucks stay
+    EXPECT_EQ(OnCmd_CHUCKING_OFF(nullptr, &zero), 0);
+    EXPECT_EQ(chuck->chucking, 1);
+    GetNcRunState().RunMode = saved;
+    EXPECT_EQ(OnCmd_CHUCKING_OFF(nullptr, &zero), 0);
+    EXPECT_EQ(chuck->chucking, 0);
+}
+
+TEST_F(ChuckJawTest, ClampCommandsNeedADefinedAxis) {
+    NcMachineAxes& axes = GetNcMachineAxes();
+    const NcMachineAxes saved = axes;
+    for (NcAxisRecord& a : axes.axes)
+        a.letter = 0;
+    axes.axes[2].letter = L'Z';
+    axes.axes[2].clampState = 2; // clamped from the start
+    for (const wchar_t* bad : {L"0", L"16", L"2", L""}) {
+        NcCommandDef def = Command(bad);
+        EXPECT_EQ(OnCmd_CLAMP_ON(nullptr, &def), -1) << bad;
+        EXPECT_EQ(OnCmd_CLAMP_OFF(nullptr, &def), -1) << bad;
+    }
+    NcCommandDef z = Command(L"3");
+    EXPECT_EQ(OnCmd_CLAMP_OFF(nullptr, &z), 0);
+    EXPECT_EQ(axes.axes[2].clampState, 0);
+    EXPECT_EQ(OnCmd_CLAMP_ON(nullptr, &z), 0);
+    EXPECT_NE(axes.axes[2].clampState, 0);
+    axes = saved;
 }
 
 } // namespace
