@@ -53,12 +53,15 @@ void ResetSimulationState() {
     CKernelStateLockGuard guard(CKernelStateLockGuard::Mode::NoHandOver);
     // No tool is mounted before the first block, on the kernel's side or the model's.
     ClearMountedTools();
+    // A stop or program end of the last run does not carry over into the next.
+    RunControlState& run = GetRunControlState();
+    run.stopRequest = 0;
+    run.programEnd = 0;
     AxisLimitCheck() = 1;
     // The pool goes idle before the stocks it writes into are rebuilt.
     if (IsDexelEdition()) slBassThreadPoolReset();
     // The axis values the reset sets are no jumps; a failed reset leaves the check off until the next
     // block is evaluated.
-    RunControlState& run = GetRunControlState();
     run.jumpCheckSuppression = 1;
     if (ResetToolPathBuffer() < 0) return;
     ResetMachineModelForRun();

@@ -11,6 +11,7 @@
 #include "nckernel/guiapi/ToolChannelMount.h"
 #include "nckernel/workactions/MachineModel.h"
 #include "nckernel/workactions/MachineModelChecks.h"
+#include "nckernel/interp/RunControl.h"
 #include "nckernel/workactions/MachineModelActions.h"
 #include "nckernel/workactions/MachineModelMotion.h"
 #include "nckernel/workactions/MachineModelView.h"
@@ -383,7 +384,13 @@ TEST_F(ProtrusionSearchTest, ResetUnmountsTheToolAndPutsTheModelAtItsInitialPost
     const long slot = GetKernelMachineModel().slot;
     const uint32_t tool = static_cast<uint32_t>(ToolSpecCompId(0, 0, kSpecTool, 0, false));
     ASSERT_GT(vmlGetSpecCompID(slot, tool), 0);
+    RunControlState& run = GetRunControlState();
+    run.stopRequest = run.programEnd = 1;
+    AxisLimitCheck() = 0;
     ResetSimulationState();
+    EXPECT_EQ(run.stopRequest, 0);
+    EXPECT_EQ(run.programEnd, 0);
+    EXPECT_EQ(AxisLimitCheck(), 1);
     EXPECT_EQ(GetToolChannel(0)->current.tool, nullptr);
     EXPECT_LE(vmlGetSpecCompID(slot, tool), 0);
     ExpectAxes(GetKernelMachineModel().values, 0, 0, 0);
