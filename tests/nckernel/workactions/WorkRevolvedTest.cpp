@@ -175,6 +175,14 @@ protected:
         ASSERT_EQ(CreateWorkJigList(0), 0);
         qxlSetMcLatheOnOff(1);
     }
+    // A default chuck 1 in set-up 0.
+    static tagWrkJigItem* AddChuck() {
+        tagWrkJigInterface record;
+        record.id = 1;
+        SetDefaultWorkInterface(&record);
+        if (SetChuckItem(0, &record) != 0) return nullptr;
+        return GetWorkJigList(0)->chucks;
+    }
     void TearDown() override {
         qxlSetMcLatheOnOff(0);
         for (int s = 0; s < kWudCount; ++s)
@@ -191,11 +199,7 @@ double JawInnerRadius(const tagWrkJigItem* chuck) {
 }
 
 TEST_F(ChuckJawTest, ChuckBuildsWithItsJawsInTheClampingState) {
-    tagWrkJigInterface record;
-    record.id = 1;
-    SetDefaultWorkInterface(&record);
-    ASSERT_EQ(SetChuckItem(0, &record), 0);
-    tagWrkJigItem* chuck = GetWorkJigList(0)->chucks;
+    tagWrkJigItem* chuck = AddChuck();
     ASSERT_NE(chuck, nullptr);
     slDestroyFacets(chuck->shape.facets);
     chuck->shape = tagWrkJigShape{};
@@ -244,11 +248,8 @@ NcCommandDef Command(const wchar_t* option) {
 }
 
 TEST_F(ChuckJawTest, ChuckingCommandsCloseAndOpenTheNumberedList) {
-    tagWrkJigInterface record;
-    record.id = 1;
-    SetDefaultWorkInterface(&record);
-    ASSERT_EQ(SetChuckItem(0, &record), 0);
-    tagWrkJigItem* chuck = GetWorkJigList(0)->chucks;
+    tagWrkJigItem* chuck = AddChuck();
+    ASSERT_NE(chuck, nullptr);
     NcCommandDef none = Command(L""), four = Command(L"4"), zero = Command(L"0");
     EXPECT_EQ(OnCmd_CHUCKING_ON(nullptr, &four), -1);
     EXPECT_EQ(chuck->chucking, 0);
