@@ -209,3 +209,26 @@ CUTSOLID_API tagRvlForms* slGetOuterLoop(tagRvlForms* elements, int count, int* 
 CUTSOLID_API long slApplyMillCutRvl(tagRvls* rvl, const SLbass* stock, double pitch);
 // Debug text of the last occupancy grid: always empty; the two numbers are not used.
 CUTSOLID_API void slDebugInfoBassGrid2D(long unused1, wchar_t* text, long unused2);
+
+// Revolved profiles of the parametric bodies (diameters, heights; the ignored values keep the calls in
+// step with the facet primitives). The primitive colour applies to the next primitive that builds, which
+// clears it. 0; -101 for a null solid or a negative value. Box and sphere build nothing.
+CUTSOLID_API void slSetRvlPrimitiveColor(int32_t color);
+CUTSOLID_API void slResetRvlPrimitiveColor();
+CUTSOLID_API long slBoxRvl(tagRvls* rvl, double width, double depth, double height);
+CUTSOLID_API long slSphereRvl(tagRvls* rvl, double radius);
+CUTSOLID_API long slCylinderRvl(tagRvls* rvl, double d, double h);
+// The inner diameter of an n-sided hole (n 0: round) becomes the hole of its inscribed radius.
+CUTSOLID_API long slCylinderExRvl(tagRvls* rvl, double d, double inner, double h, long n, double unused);
+CUTSOLID_API long slConeRvl(tagRvls* rvl, double d1, double d2, double h);
+CUTSOLID_API long slConeExRvl(tagRvls* rvl, double d1, double d2, double inner, double h, long n, double unused);
+CUTSOLID_API long slPrismRvl(tagRvls* rvl, double d, double h, long sides, double angle);
+CUTSOLID_API long slPrismExRvl(tagRvls* rvl, double d, double inner, double h, long sides, double angle,
+                               long innerSides, double innerAngle);
+CUTSOLID_API long slPyramidRvl(tagRvls* rvl, double d1, double d2, double h, long sides, double angle);
+CUTSOLID_API long slPyramidExRvl(tagRvls* rvl, double d1, double d2, double inner, double h, long sides,
+                                 double angle, long innerSides, double innerAngle);
+// Disc of height |b| with a quarter-circle edge of radius |b|; the signs of d and b choose the form.
+// -101 also for b 0 or 2|b| > |d| (and, for the ring, a negative inner diameter or side count).
+CUTSOLID_API long slFilletRvl(tagRvls* rvl, double d, double b);
+CUTSOLID_API long slFilletExRvl(tagRvls* rvl, double d, double b, double inner, long n, double unused);

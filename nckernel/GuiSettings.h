@@ -56,6 +56,10 @@ NCKERNEL_API void guiSetToolColor(long type, int16_t edge, int16_t shank, int16_
 NCKERNEL_API void guisetprsheetex();
 NCKERNEL_API void guiSetInitNonvolvars(uint8_t on);
 NCKERNEL_API long guiSetAnimSlider(long level);
+// The views' drawing permission, a count that is 1 once the kernel has started: allow non-zero adds
+// one, 0 takes one away. Views draw, and moves play in animation steps, only while it is above 0; at 0
+// or below each move's axis values are taken at once.
+NCKERNEL_API void guiSetRedraw(int16_t allow);
 // The machine origin shift that every program point gets when it is converted to machine coordinates.
 NCKERNEL_API qxpos guiGetSettingOrigin();
 

@@ -16,6 +16,7 @@
 #include "nckernel/interp/PointStacks.h"
 #include "nckernel/interp/RunControl.h"
 #include "nckernel/nctext/NcMessageList.h"
+#include "nckernel/workactions/MachineModelMotion.h"
 #include "nckernel/workactions/WorkJigItems.h"
 
 #include "cutsolid/slcolor.h"
@@ -126,6 +127,8 @@ long guiInitDll(long flags) {
     ResetMachineSettings();
     GetKernelStartParams().tolerance = GetDebugSettings().values[2];
     InitKernelState();
+    // Views draw (and moves play step by step) until a caller withdraws the permission.
+    GetMachineAnimationState().redrawCounter = 1;
     if (!g_colorMap) {
         g_colorMap = slCreateColorMap();
         if (g_colorMap) slColorMap(g_colorMap);

@@ -29,7 +29,7 @@ struct VmErrors {
 
 VmErrors g_errors;
 
-void ClearVmErrors() {
+void ClearVmErrorList() {
     g_errors.messages.clear();
     g_errors.level1 = 0;
     g_errors.level2 = 0;
@@ -38,7 +38,7 @@ void ClearVmErrors() {
 // The model's current error list as the kernel's messages: the definition's text and level for a
 // known code, a numbered placeholder otherwise, and where the error sits as the detail.
 void BuildVmErrorList(long slot) {
-    ClearVmErrors();
+    ClearVmErrorList();
     std::vector<tagGUIVmErrCheckMess>& list = g_errors.messages;
     for (const tagVmErrList* e = vmlGetErrList(slot, 0); e != nullptr; e = vmlGetErrList(slot, 1)) {
         tagGUIVmErrCheckMess m{};
@@ -83,7 +83,7 @@ long guiVmLoad(const wchar_t* path) {
     const long slot = LoadMachineModel(path);
     if (slot < 0) {
         // A load that got as far as unloading the old model leaves none of its messages.
-        if (!MachineModelLoaded()) ClearVmErrors();
+        if (!MachineModelLoaded()) ClearVmErrorList();
         if (given) SetMessageWordText(path);
         PostNcMessage(kModelFileError, slot, kLoadOrigin, 1);
         if (MachineModelLoaded()) GetKernelMachineModel().component = -1;
@@ -94,12 +94,12 @@ long guiVmLoad(const wchar_t* path) {
 }
 
 long guiVmUnload() {
-    ClearVmErrors();
+    ClearVmErrorList();
     return UnloadMachineModel();
 }
 
 long guiVmAllUnload() {
-    ClearVmErrors();
+    ClearVmErrorList();
     UnloadMachineModel();
     return vmlUnloadVM(-1);
 }
@@ -122,7 +122,7 @@ long guiGetCurVmCompID() {
 
 long guiClearVmErrList() {
     if (MachineModelLoaded()) vmlClearErrorList(GetKernelMachineModel().slot);
-    ClearVmErrors();
+    ClearVmErrorList();
     return 0;
 }
 

@@ -15,6 +15,7 @@
 #include "nckernel/motion/MotionState.h"
 #include "nckernel/workactions/MachineModel.h"
 #include "nckernel/workactions/MachineModelPush.h"
+#include "nckernel/workactions/WorkJigItems.h"
 
 #include <algorithm>
 #include <cmath>
@@ -112,7 +113,7 @@ long SetGroup1(tagGUIPackParams& pack, uint8_t force) {
     long result = 0;
     if (mask & 0x2000000) {
         Apply(word, mask, 0x2000000, s.jigCollision);
-        KeepFirst(result, JigCollisionPush());
+        KeepFirst(result, ApplyJigCollisionFlag());
     }
     if (mask & 0x4000000) {
         s.specJigMargin = Bit(word, 0x4000000);
@@ -166,11 +167,12 @@ long SetGroup5(const tagGUIPackParams& pack) {
     long result = 0;
     if (mask & 0x1) {
         Apply(word, mask, 0x1, v.work);
-        KeepFirst(result, WorkDisplayPush(false, v.work != 0));
+        KeepFirst(result, ApplyWorkJigSpecCompFlag(kKindWork));
     }
     if (mask & 0x10000) {
         Apply(word, mask, 0x10000, s.workHoldingShow);
-        KeepFirst(result, WorkDisplayPush(true, s.workHoldingShow != 0));
+        KeepFirst(result, ApplyWorkJigSpecCompFlag(kKindJig));
+        KeepFirst(result, ApplyWorkJigSpecCompFlag(kKindChuck));
     }
     for (const BitSwitch& b : kGroup5Plain)
         Apply(word, mask, b.bit, s.*b.field);

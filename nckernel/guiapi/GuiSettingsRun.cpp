@@ -8,6 +8,7 @@
 #include "nckernel/interp/KernelStateLock.h"
 #include "nckernel/interp/NcKernelState.h"
 #include "nckernel/interp/RunControl.h"
+#include "nckernel/workactions/MachineModelMotion.h"
 
 namespace {
 
@@ -190,6 +191,11 @@ long guiSetAnimSlider(long level) {
     CKernelStateLockGuard guard(CKernelStateLockGuard::Mode::NoHandOver);
     GetGuiSimSettings().speedLevel = static_cast<int32_t>(level);
     return 0;
+}
+
+void guiSetRedraw(int16_t allow) {
+    CKernelStateLockGuard guard(CKernelStateLockGuard::Mode::NoHandOver);
+    GetMachineAnimationState().redrawCounter += allow != 0 ? 1 : -1;
 }
 
 qxpos guiGetSettingOrigin() {

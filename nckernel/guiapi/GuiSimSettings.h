@@ -7,6 +7,8 @@
 
 #include <cstdint>
 
+struct qxpos;
+
 struct GuiSimSettings {
     // Group 1.
     int32_t animatedRun = 0; // 10 on, 11 off, 0 initially (off)

@@ -1,6 +1,7 @@
 #include "nckernel/guiapi/GuiViewLayers.h"
 
 #include "nckernel/guiapi/GuiGlobals.h"
+#include "nckernel/workactions/MachineModelView.h"
 
 #include <memory>
 #include <new>
@@ -79,6 +80,7 @@ void InstallViewLayers() {
                 e.viewKinds = dexel ? r.dexelKinds : r.toolKinds;
                 e.pickModes = dexel ? r.dexelPicks : r.toolPicks;
                 e.enabled = &(g_switches.*r.enabled);
+                if (r.layer == MainLayer::MachineModel) e.draw = DrawMachineModelInView;
             }
             g_mainCount = n;
         }
@@ -93,6 +95,7 @@ void InstallOstrelViewLayers() {
         g_main[0].viewKinds = 32;
         g_main[0].pickModes = 0xD0000;
         g_main[0].enabled = &g_switches.alwaysOn;
+        g_main[0].draw = DrawMachineModelInView;
     }
     InstallSpecialViewLayers();
 }

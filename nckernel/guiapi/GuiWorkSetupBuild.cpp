@@ -87,12 +87,7 @@ long guiVmAttachWJ(long slot) {
 }
 
 long guiGetWorkParam(tagWrkJigInterface* record) {
-    if (record == nullptr) return -1;
-    int slot = -1;
-    const tagWrkJigItem* work = FindWorkJigItem(kKindWork, record->id, &slot);
-    if (work == nullptr) return -1;
-    CopyWorkJigItemToInterface(kKindWork, work, record);
-    return slot;
+    return CopyItemInterfaceById(kKindWork, record);
 }
 
 long guiGetWorkName(tagGUIPackParams* pack) {

@@ -400,7 +400,7 @@ void treset_sw(long viewResetRequest) {
     // A full reset after a change of the program text or of the machine definition.
     if (b.textGeneration != lastResetGeneration ||
         (g_run.machineReady && g_run.machineReady != lastResetMachine)) {
-        ClearUsedToolLists();
+        FreeUsedToolLists();
         {
             CKernelStateLockGuard guard(CKernelStateLockGuard::Mode::NoHandOver);
             ResetChannelPathLists();

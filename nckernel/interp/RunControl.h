@@ -35,6 +35,9 @@ struct RunControlState {
     int16_t detailOnDisplay = 0; // a hole process or pick detail is shown: no run until a reset
     int16_t machineReady = 0;    // a machine definition is loaded
     int16_t ignoreStopMarks = 0;
+    // No axis jump message while set: lifted only while a block is evaluated (and until the next
+    // block's evaluation once a jump was reported or a reset failed half-way).
+    int16_t jumpCheckSuppression = 1;
     int32_t breakBlockNumber = -1;
     int32_t blockCounter = 0;       // number given to the next block read from the text
     int32_t currentBlockNumber = 0; // the block being read or executed

@@ -64,13 +64,17 @@ void ResetToolPathDisplay() {
     run.RunMode = runMode;
     ResetChannelTransforms();
     ResetToolPathViewList();
+    ClearMountedTools();
+    g_displayReset = 1;
+}
+
+void ClearMountedTools() {
     for (int channel = 0; channel < kToolChannelCount; ++channel) {
         ToolChannelRecord* tools = GetToolChannel(channel);
         if (!tools || !tools->magazine) continue;
         tools->current = ToolStationRecord{};
         DetachDisplayedTools(channel);
     }
-    g_displayReset = 1;
 }
 
 int16_t& ToolPathDisplayResetFlag() {

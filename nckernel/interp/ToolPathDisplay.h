@@ -16,5 +16,8 @@ bool IsRebuildingToolPath();
 // list emptied, and every tool channel's mounted station cleared with the tool components the display
 // hung on the machine model. Raises the display-reset flag.
 void ResetToolPathDisplay();
+// Every tool channel's mounted station cleared, with the tool components hung on the machine model's
+// tool stations (turret stations keep theirs).
+void ClearMountedTools();
 // Set by ResetToolPathDisplay; the views clear it when they have redrawn.
 int16_t& ToolPathDisplayResetFlag();

@@ -76,6 +76,10 @@ struct NcMachineSettings {
 
     // Machine geometry.
     double leastIncrement = 0.001;
+    // Tracking of the machine axes along the moves: a clamped axis that changes by the jump
+    // tolerance or more is reported, and an axis counts as moved from the change threshold on.
+    double jumpTolerance = 0.001;
+    double axisChangeThreshold = 1e-10;
     double dimension2 = 1.0;
     double dimension3 = 0.1;
     int32_t lathe = 0;        // 1 diameter mode, 2 radius mode

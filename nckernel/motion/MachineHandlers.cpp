@@ -11,6 +11,7 @@
 #include "nckernel/interp/RunControl.h"
 #include "nckernel/machinedef/MachineSettings.h"
 #include "nckernel/machinedef/MachineSwitches.h"
+#include "nckernel/machinedef/NcMachineAxes.h"
 #include "nckernel/machinedef/NcAddressTable.h"
 #include "nckernel/motion/CuttingChecks.h"
 #include "nckernel/motion/FeedSpeedCheck.h"
@@ -18,7 +19,9 @@
 #include "nckernel/motion/MotionState.h"
 #include "nckernel/motion/StatusTexts.h"
 #include "nckernel/motion/TotalsPreRun.h"
+#include "nckernel/workactions/MachineModelChecks.h"
 #include "nckernel/workactions/WorkJigItems.h"
+#include "nckernel/workactions/WorkModels.h"
 #include "nckernel/nctext/NcMessageList.h"
 
 #include <cmath>
@@ -41,7 +44,14 @@ int SetSpindle(int16_t state, const NcAddressGroup* group, const NcCommandDef* d
     if (state == 0) t.spindleSpeed[0] = 0;
     RunControlState& rc = GetRunControlState();
     if (TurnsTheWork(def)) {
-        if (tagWUD* holding = GetWorkJigList(0)) holding->spindleState = state;
+        if (tagWUD* holding = GetWorkJigList(0)) {
+            holding->spindleState = state;
+            // The works turn: the machine model shows and checks their revolved form (the totals
+            // pre-run leaves the model alone).
+            if (RunMode() != 1205)
+                for (const tagWrkJigItem* work = holding->works; work != nullptr; work = work->next)
+                    ShowWorkItemSpecComp(work, state);
+        }
     } else {
         GetMoveState().SpindleState = state;
         rc.spindleState = state;
@@ -196,6 +206,51 @@ int OnCmd_COOLANT_ON(NcAddressGroup* group, NcCommandDef* def) {
 
 int OnCmd_COOLANT_OFF(NcAddressGroup* group, NcCommandDef* def) {
     return SetCoolant(0, group, def);
+}
+
+// The number the first option word starts with (C integer conversion), 0 without one.
+static long FirstOptionInteger(const NcCommandDef* def) {
+    return def == nullptr ? 0 : std::wcstol(def->options[0], nullptr, 10);
+}
+
+static int SetChucking(int16_t state, const NcCommandDef* def) {
+    const long list = FirstOptionInteger(def);
+    if (list < 0 || list > 3) return -1;
+    if (RunMode() != 1205) SetChuckingOnWorkList(static_cast<int>(list), state);
+    return 0;
+}
+
+int OnCmd_CHUCKING_ON(NcAddressGroup*, NcCommandDef* def) {
+    if (RunMode() == 1204) return 0;
+    return SetChucking(1, def);
+}
+
+int OnCmd_CHUCKING_OFF(NcAddressGroup*, NcCommandDef* def) {
+    if (RunMode() == 1204) return -1;
+    return SetChucking(0, def);
+}
+
+// The record of the machine axis the first option word numbers (1-15), null when it has no letter.
+static NcAxisRecord* ClampAxis(const NcCommandDef* def) {
+    const long a = FirstOptionInteger(def);
+    if (a < 1 || a > kNcAxisCount) return nullptr;
+    NcAxisRecord& axis = GetNcMachineAxes().axes[a - 1];
+    return axis.letter != 0 ? &axis : nullptr;
+}
+
+int OnCmd_CLAMP_ON(NcAddressGroup*, NcCommandDef* def) {
+    NcAxisRecord* axis = ClampAxis(def);
+    if (axis == nullptr) return -1;
+    axis->clampState |= 1;
+    return 0;
+}
+
+int OnCmd_CLAMP_OFF(NcAddressGroup*, NcCommandDef* def) {
+    NcAxisRecord* axis = ClampAxis(def);
+    if (axis == nullptr) return -1;
+    // Released whether clamped here or from the start.
+    axis->clampState = 0;
+    return 0;
 }
 
 int OnCmd_SELECT_MPM(NcAddressGroup* group, NcCommandDef* def) {

@@ -16,6 +16,13 @@ int OnCmd_SPINDLE_OFF(NcAddressGroup* group, NcCommandDef* def);
 int OnCmd_SPINDLE_SPEED(NcAddressGroup* group, NcCommandDef* def);
 int OnCmd_COOLANT_ON(NcAddressGroup* group, NcCommandDef* def);
 int OnCmd_COOLANT_OFF(NcAddressGroup* group, NcCommandDef* def);
+// The chucks of the work-holding list the option word numbers (0-3, none: 0) close or open and are
+// rebuilt; -1 for another number (and CHUCKING_OFF in look-ahead stacking).
+int OnCmd_CHUCKING_ON(NcAddressGroup* group, NcCommandDef* def);
+int OnCmd_CHUCKING_OFF(NcAddressGroup* group, NcCommandDef* def);
+// The machine axis the option word numbers (1-15) is clamped or released; -1 when it has no letter.
+int OnCmd_CLAMP_ON(NcAddressGroup* group, NcCommandDef* def);
+int OnCmd_CLAMP_OFF(NcAddressGroup* group, NcCommandDef* def);
 int OnCmd_SELECT_MPM(NcAddressGroup* group, NcCommandDef* def);
 int OnCmd_SELECT_MPR(NcAddressGroup* group, NcCommandDef* def);
 int OnCmd_SEQUENCE_NUMBER(NcAddressGroup* group, NcCommandDef* def);

@@ -3,6 +3,7 @@
 #include "cutsolid/slview.h"
 
 #include <algorithm>
+#include <cmath>
 #include <new>
 
 namespace {
@@ -69,6 +70,38 @@ long UpdateFinestViewScale() {
     else if (any)
         g_finestScale = largest;
     return any ? 1 : 0;
+}
+
+void ZoomView(QxViewCtx* view, double factor) {
+    if (view == nullptr || view->windowHeight <= 0 || view->windowWidth <= 0) return;
+    if (!(factor >= 1e-7)) factor = 1.0;
+    if (factor != 1.0)
+        for (int axis = 0; axis < 2; ++axis) {
+            const double middle = (view->homeBox[axis] + view->homeBox[3 + axis]) / 2;
+            const double half = (view->homeBox[3 + axis] - view->homeBox[axis]) / (2 * factor);
+            view->homeBox[axis] = middle - half;
+            view->homeBox[3 + axis] = middle + half;
+        }
+    double* box = view->currentBox;
+    const double w = (box[3] - box[0]) / factor;
+    const double h = (box[4] - box[1]) / factor;
+    const double aspect = static_cast<double>(view->windowWidth) / view->windowHeight;
+    const double width = std::max(w, aspect * h);
+    const double height = width / aspect;
+    const double middle[2] = {(box[0] + box[3]) / 2, (box[1] + box[4]) / 2};
+    box[0] = middle[0] - width / 2;
+    box[3] = middle[0] + width / 2;
+    box[1] = middle[1] - height / 2;
+    box[4] = middle[1] + height / 2;
+    view->boxSize[0] = width;
+    view->boxSize[1] = height;
+    // Scales are never taken from an extent that is no extent.
+    view->scale[0] = std::fabs(width) < 1e-10 ? 1.0 : view->windowWidth / width;
+    view->scale[1] = std::fabs(height) < 1e-10 ? 1.0 : view->windowHeight / height;
+    view->viewport[0] = 0;
+    view->viewport[1] = view->windowWidth;
+    view->viewport[2] = 0;
+    view->viewport[3] = view->windowHeight;
 }
 
 double& FinestViewScale() {

@@ -16,18 +16,29 @@ inline constexpr int kViewChannelPoints = 48;
 inline constexpr int32_t kViewWire = 1;
 inline constexpr int32_t kViewMachineModel = 32;
 
+struct SLview;
+
 // One view: the fields the kernel reads without drawing.
 struct QxViewCtx {
     int32_t displayMode = kViewWire;
-    double currentBox[6] = {};
+    double currentBox[6] = {}; // minimum x, y, z, maximum x, y, z
     double homeBox[6] = {};
     double toolPoints[kViewChannelPoints][3] = {};
-    int32_t viewport[4] = {};
+    int32_t viewport[4] = {}; // left, right, bottom, top
     int32_t windowWidth = 0;
     int32_t windowHeight = 0;
     int32_t imageWidth = 0;
     int32_t imageHeight = 0;
-    double scale[2] = {}; // pixels per model unit in x and y
+    double scale[2] = {};   // pixels per model unit in x and y
+    double boxSize[2] = {}; // width and height of the current box
+    // The scene a machine-model view is fitted to: ten times the model's size, and its offset.
+    double sceneSize = 0.0;
+    double sceneOffset[3] = {};
+    SLview* slView = nullptr; // the camera and GL view; none in a view made without a window
+    // The machine-model pass: the model drawn shaded (option 0 set) or as lines, and drawn with its
+    // second display (option 1); the status flag picks how works show their stock in the Kiv edition.
+    int16_t modelOptions[2] = {};
+    int32_t modelStatusFlag = 0;
     int32_t previewKind = -1;
     int32_t pickPoint[2] = {};
     int32_t pickFlags = 0;
@@ -38,11 +49,12 @@ struct QxViewCtx {
     SLview* dexelView = nullptr;  // the dexel display of a drawing view, owned by the view; else null
 };
 
+// The views' redraw count (guiSetRedraw) is the machine-model animation's counter: one count lets
+// the views draw and the moves play in steps (GetMachineAnimationState().redrawCounter).
 struct KernelViewTable {
     QxViewCtx* slots[kKernelViewSlots] = {};
     int32_t active = -1;
     int32_t live = 0;
-    int32_t redraw = 0;
 };
 
 KernelViewTable& GetKernelViewTable();
@@ -54,6 +66,12 @@ int CreateKernelView(bool preview);
 // Destroys the view of a slot; the active index goes when the last view goes. 0, or -1.
 long DestroyKernelView(int slot);
 void DestroyAllKernelViews();
+
+// Zooms about the current box's centre (a factor above 1 enlarges the picture; below 1e-7 counts as
+// 1) and fits the box to the window's aspect ratio: the smallest box of that ratio holding the
+// zoomed extents. A factor other than 1 also scales the home box. Nothing for a null view or a
+// window of height 0.
+void ZoomView(QxViewCtx* view, double factor);
 
 // The largest scale (x pixels per model unit) of the main views 0-4, and of view 5 when it exists,
 // becomes the kernel's finest view scale; nothing changes without views. 1 when one of views 0-4

@@ -41,7 +41,7 @@ void FinishMachineModelBlock() {
 
 void UpdateAfterBlockExec(wchar_t* text) {
     if (text == nullptr || text[0] == 0) return;
-    const RunControlState& run = GetRunControlState();
+    RunControlState& run = GetRunControlState();
     const int32_t runMode = GetNcRunState().RunMode;
     if (ExecutingBlocks(runMode)) StartVmMotion(run.currentBlockNumber);
     if (run.stopRequest == 0 && GetWorkRecorderSettings().on != 0 && run.cutting == 1)
@@ -50,7 +50,10 @@ void UpdateAfterBlockExec(wchar_t* text) {
     st.motionPresent = 0;
     st.blockFlags = 0;
     const BlockStepCallback step = GetControllerSelection().blockCallback;
+    // Axis jumps are looked for only while the block itself is evaluated.
+    run.jumpCheckSuppression = 0;
     (step ? step : BlockStep)(kBlockExecute, text);
+    run.jumpCheckSuppression = 1;
     if (ExecutingBlocks(runMode)) FinishMachineModelBlock();
     if (WorkRecorderArmed() != 0) {
         // The record keeps the triggering block's offset less one.

@@ -119,13 +119,13 @@ Box SweptBox(const tagfacets* f, const MoveCheck& m, const tagSLm4x4s* place = n
     return Union(Moved(b, m.start), Moved(b, end));
 }
 
-bool HolderTouches(tagfacets* item, tagSLm4x4s& place, const Box& itemBox, tagfacets* holder,
+bool HolderTouchesJigAlongMove(tagfacets* item, tagSLm4x4s& place, const Box& itemBox, tagfacets* holder,
                    const MoveCheck& m) {
     return Overlap(SweptBox(holder, m), itemBox) && TouchesAlongMove(item, place, holder, m);
 }
 
 // Moves the holder copy along the tool axis; false when the facets cannot be moved.
-bool ShiftHolder(tagfacets* holder, double dz) {
+bool ShiftHolderFacets(tagfacets* holder, double dz) {
     if (slTransFacets(holder, qxpos{0, 0, dz}) != 0) return false;
     return slBuildAABBTreeModelFacets(holder) >= 0;
 }
@@ -144,21 +144,21 @@ void SearchHolderProtrusion(tagToolList* tool, tagfacets* item, tagSLm4x4s& plac
     double sum = 0;
     bool touched = false;
     long steps = 0;
-    bool ok = ShiftHolder(copy, tool->worklength - lo.z);
-    while (ok && HolderTouches(item, place, itemBox, copy, m)) {
+    bool ok = ShiftHolderFacets(copy, tool->worklength - lo.z);
+    while (ok && HolderTouchesJigAlongMove(item, place, itemBox, copy, m)) {
         if (++steps > kMaxSteps) {
             PostNcMessage(-9998, 0, 49, 0);
             ok = false;
             break;
         }
         touched = true;
-        ok = ShiftHolder(copy, p);
+        ok = ShiftHolderFacets(copy, p);
         sum += p;
     }
     if (ok && touched) {
         const double g = std::min(p / 10, m.h);
         for (long back = 0; back < kMaxSteps; ++back) {
-            if (!ShiftHolder(copy, -g) || HolderTouches(item, place, itemBox, copy, m)) break;
+            if (!ShiftHolderFacets(copy, -g) || HolderTouchesJigAlongMove(item, place, itemBox, copy, m)) break;
             sum -= g;
         }
     }
@@ -176,7 +176,7 @@ struct AttachmentParts {
     tagSLm4x4s place[3] = {};
 };
 
-void CheckItem(int kind, tagWrkJigItem* item, int spindleState, tagToolList* toolList, tagfacets* tool,
+void CheckOneJigItemAlongMove(int kind, tagWrkJigItem* item, int spindleState, tagToolList* toolList, tagfacets* tool,
                tagfacets* holder, const Box& toolSwept, const Box& holderSwept, const AttachmentParts& parts,
                const MoveCheck& m) {
     tagfacets* facets =
@@ -301,10 +301,10 @@ void CheckToolJigInterferenceAlongMove(const qxpos& start, const qxpos& end) {
     m.step = {(end.x - start.x) / m.steps, (end.y - start.y) / m.steps, (end.z - start.z) / m.steps};
     for (tagWrkJigItem* jig = wud->jigs; jig != nullptr; jig = jig->next)
         if (jig->donot_collisioncheck == 0)
-            CheckItem(kKindJig, jig, wud->spindleState, tool, toolFacets, holderFacets, toolSwept,
+            CheckOneJigItemAlongMove(kKindJig, jig, wud->spindleState, tool, toolFacets, holderFacets, toolSwept,
                       holderSwept, parts, m);
     for (tagWrkJigItem* chuck = wud->chucks; chuck != nullptr; chuck = chuck->next)
         if (chuck->donot_collisioncheck == 0)
-            CheckItem(kKindChuck, chuck, wud->spindleState, tool, toolFacets, holderFacets, toolSwept,
+            CheckOneJigItemAlongMove(kKindChuck, chuck, wud->spindleState, tool, toolFacets, holderFacets, toolSwept,
                       holderSwept, parts, m);
 }

@@ -28,6 +28,6 @@ long CheckToolSizeAgainstStockGrid(const tagToolList* tool, int16_t summary);
 // The tools the reset's scan mounts, per tool channel: emptied (and marked for checking) by a full
 // reset, filled by the tool changes of the scan, checked against the stocks' grid with the summary
 // messages once the works are built (also after guiSetMinToolDia marked them).
-void ClearUsedToolLists();
+void FreeUsedToolLists();
 void RecordUsedTool(int channel, int32_t toolNumber);
 void CheckUsedTools();

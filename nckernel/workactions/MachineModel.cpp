@@ -4,6 +4,7 @@
 
 #include "machmodel/machmodel.h"
 #include "nckernel/coords/ChannelState.h"
+#include "nckernel/coords/WorkCoordinates.h"
 #include "nckernel/interp/KernelPaths.h"
 #include "nckernel/interp/KinematicTypes.h"
 #include "nckernel/interp/NcChannelTable.h"
@@ -15,6 +16,7 @@
 #include "nckernel/workactions/VmMotionHistory.h"
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 
 namespace {
@@ -66,7 +68,58 @@ int RotaryRole(int32_t code) {
 
 std::unique_ptr<tagExtInterfaces> g_extInterfaces;
 
+// Which of X (0), Y (1), Z (2) an axis of the kinds 110/137, 111/146, 112/148 stands for; -1 others.
+int XyzRole(int32_t code) {
+    switch (code) {
+    case 110: case 137: return 0;
+    case 111: case 146: return 1;
+    case 112: case 148: return 2;
+    default: return -1;
+    }
+}
+
+bool DiameterAxis(int32_t code) {
+    return code == 137 || code == 146 || code == 148;
+}
+
+// The offset the selected work coordinate system gives an axis: X, Y or Z (halved for a diameter
+// axis), U, V or W for an added axis of that letter, else 0.
+double WorkOffsetOf(const NcAxisRecord& axis, const WorkCoordEntry& row) {
+    const int role = XyzRole(axis.code);
+    if (role >= 0) return DiameterAxis(axis.code) ? row.offset[role] / 2 : row.offset[role];
+    if (axis.added != 0 && axis.letter >= L'U' && axis.letter <= L'W')
+        return row.offset[6 + (axis.letter - L'U')];
+    return 0.0;
+}
+
+// Each machine axis's value at the start of a run: its base value (halved for a diameter axis) and
+// the selected work offset; every axis but an added axis with its own position element also gets
+// the machine origin shift of its X, Y or Z role.
+void SetInitialAxisValues() {
+    const NcMachineAxes& machine = GetNcMachineAxes();
+    const double index = WorkIndex();
+    const WorkCoordEntry* row = std::isfinite(index) && index >= 0 && index < kWorkCoordCount
+                                    ? &WorkCoordinateTable()[static_cast<int>(index)]
+                                    : nullptr;
+    const double* shift = GetCoordinateState().MachineOriginShift;
+    for (int k = 0; k < kNcAxisCount; ++k) {
+        const NcAxisRecord& axis = machine.axes[k];
+        if (axis.letter == 0) continue;
+        const double d = row != nullptr ? WorkOffsetOf(axis, *row) : 0.0;
+        double value = (DiameterAxis(axis.code) ? axis.origin / 2 : axis.origin) + d;
+        const bool ownElement = axis.added != 0 && axis.binding == NcAxisBinding::Added;
+        if (const int role = XyzRole(axis.code); !ownElement && role >= 0) value += shift[role];
+        g_model.values[MachineModelAxisOf(k)] = value;
+    }
+}
+
 } // namespace
+
+int MachineModelAxisOf(int machineAxis) {
+    if (machineAxis < 0 || machineAxis >= kNcAxisCount) return 0;
+    const int32_t model = GetNcMachineAxes().axes[machineAxis].machineModelAxis;
+    return model >= 0 && model < kVmAxes ? model : machineAxis;
+}
 
 long BuildExtInterfaces() {
     if (!GetRunControlState().machineReady) return -1;
@@ -177,9 +230,11 @@ long UnloadMachineModel() {
 long InitMachineModelPosture() {
     if (!MachineModelLoaded()) return 0;
     ClearAxisTables();
+    SetInitialAxisValues();
     vmlInitShowStatus(g_model.slot);
     vmlInitErrorStatus(g_model.slot);
     MoveMachineModelAxes();
+    vmlTouchStock(g_model.slot);
     std::copy(std::begin(g_model.values), std::end(g_model.values), g_model.target);
     std::copy(std::begin(g_model.specValues), std::end(g_model.specValues), g_model.targetSpec);
     if (CVmMotionHistory* h = GetVmMotionHistory(g_model.slot); h != nullptr) {

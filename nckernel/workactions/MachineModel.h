@@ -35,6 +35,9 @@ KernelMachineModel& GetKernelMachineModel();
 // The machine definition file's path with its extension replaced.
 std::wstring MachineFileWithExtension(const wchar_t* extension);
 bool MachineModelLoaded();
+// The model axis that carries a machine axis (0-based): its own mapping, else the same number (the
+// model is handed the machine's axes in order).
+int MachineModelAxisOf(int machineAxis);
 
 // Hands the machine definition's axes (letters as names, direction codes for the machine's
 // orientation), machine type, rotary axes and their senses to the model library for an older-format
@@ -47,7 +50,9 @@ const tagExtInterfaces* GetExtInterfaces();
 long LoadMachineModel(const wchar_t* path);
 // The unload's result, 0 when no model is loaded.
 long UnloadMachineModel();
-// The model at its initial posture: axis tables cleared, the axes moved there. 0.
+// The model at its initial posture: the axis tables cleared, each machine axis at its base value
+// plus the selected work offset (and, unless it is an added axis of its own, the machine origin
+// shift of its X, Y or Z role), the model moved there and that posture the replay's restart. 0.
 long InitMachineModelPosture();
 // Moves the model to its axis values and checks the strokes; the move's result.
 long MoveMachineModelAxes();

@@ -43,6 +43,17 @@ tagSLm4x4s ProgramInverseRows() {
 
 } // namespace
 
+long ShowWorkItemSpecComp(const tagWrkJigItem* work, int16_t turning) {
+    const KernelMachineModel& model = GetKernelMachineModel();
+    if (model.slot < 0 || work == nullptr) return 0;
+    MachineModelChanged() = 1;
+    if (!IsDexelEdition()) return 0;
+    const uint32_t specId = WorkJigSpecCompId(kKindWork, work->id);
+    const long shape = turning != 0 ? 3 : 2;
+    vmlSetShowSpecCompShape(model.slot, specId, shape);
+    return vmlSetColCheckSpecCompShape(model.slot, static_cast<long>(specId), shape);
+}
+
 long AttachWorkJigToMachineModel(int wud, int kind, tagWrkJigItem* item) {
     const KernelMachineModel& model = GetKernelMachineModel();
     if (model.slot < 0 || item == nullptr) return 0;
@@ -51,8 +62,7 @@ long AttachWorkJigToMachineModel(int wud, int kind, tagWrkJigItem* item) {
     int16_t status = 0;
     const long read = vmlGetErrSpecComp(slot, specId, &status);
     if (read != 0 && read != -22003) return Refuse(1);
-    MachineModelChanged() = 1;
-    vmlDettachSpecComponet(slot, specId);
+    DetachWorkJigSpecComp(kind, item->id);
 
     tagSpecCompInterfaces record{};
     record.setSpecKind = kWorkSetSpec;

@@ -3,13 +3,21 @@
 #include "common/QxFormat.h"
 #include "machmodel/machmodel.h"
 #include "nckernel/guiapi/GuiSimSettings.h"
+#include "nckernel/guiapi/ToolChannelMount.h"
+#include "nckernel/guiapi/ToolChannels.h"
 #include "nckernel/interp/NcKernelState.h"
 #include "nckernel/interp/NcTextBuffer.h"
 #include "nckernel/interp/RunControl.h"
+#include "nckernel/machinedef/MachineSettings.h"
+#include "nckernel/machinedef/NcMachineAxes.h"
 #include "nckernel/nctext/NcMessageList.h"
 #include "nckernel/workactions/MachineModel.h"
 #include "nckernel/workactions/VmMotionHistory.h"
+#include "toolform/qxltoollib.h"
+#include "toolform/toolform.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <string>
 
@@ -50,6 +58,143 @@ long FormatVmErrorPlace(const tagVmErrList* entry, wchar_t* buffer, long size) {
     return 0;
 }
 
+namespace {
+
+constexpr long kSearchKinds = 0x8000000;
+constexpr long kMaxSearchSteps = 1000000;
+
+// Which of X (0), Y (1), Z (2) an axis of the machine carries in the tool-length search; -1 none.
+int SearchRole(int32_t code) {
+    switch (code) {
+    case 110: case 122: case 137: case 138: case 140: return 0;
+    case 111: case 123: case 141: case 146: case 147: return 1;
+    case 112: case 124: case 142: case 148: case 149: return 2;
+    default: return -1;
+    }
+}
+
+// The model axes (-1 none) that carry X, Y and Z: the last machine axis of each role.
+void XyzModelAxes(int axes[3]) {
+    axes[0] = axes[1] = axes[2] = -1;
+    const NcMachineAxes& machine = GetNcMachineAxes();
+    for (int k = 0; k < kNcAxisCount; ++k)
+        if (const int role = SearchRole(machine.axes[k].code); machine.axes[k].letter != 0 && role >= 0)
+            axes[role] = MachineModelAxisOf(k);
+}
+
+// The unit direction of the mounted tool's axis in the world: the Z axis of the tool component the
+// model carries for the current station. False when the model has no such component.
+bool ToolAxisDirection(double u[3]) {
+    const KernelMachineModel& m = GetKernelMachineModel();
+    const int channel = CurrentToolChannel();
+    const ToolChannelRecord* record = GetToolChannel(channel);
+    if (record == nullptr || record->current.mounted <= 0) return false;
+    const int32_t spec = ToolSpecCompId(channel, record->current.mounted - 1, kSpecTool, 0, false);
+    const long id = spec < 0 ? -1 : vmlGetSpecCompID(m.slot, static_cast<uint32_t>(spec));
+    qxpos at{};
+    tagSLm4x4s orientation{};
+    if (id <= 0 || vmlGetVmCompGravPos(m.slot, id, &at, &orientation) != 0) return false;
+    const double* z = orientation.m[2];
+    const double length = std::sqrt(z[0] * z[0] + z[1] * z[1] + z[2] * z[2]);
+    if (!std::isfinite(length) || length < 1e-10) return false;
+    for (int i = 0; i < 3; ++i)
+        u[i] = z[i] / length;
+    return true;
+}
+
+void ResetModelStatus() {
+    KernelMachineModel& m = GetKernelMachineModel();
+    vmlInitShowStatus(m.slot);
+    vmlInitErrorStatus(m.slot);
+    std::fill(std::begin(m.overStroke), std::end(m.overStroke), int16_t{0});
+}
+
+// The axis tables that the search moves and gives back.
+struct AxisTables {
+    double values[kVmAxes], specValues[kVmSpecAxes], target[kVmAxes], targetSpec[kVmSpecAxes];
+    double previousTarget[kVmAxes];
+    int16_t moved[kVmAxes], overStroke[kVmAxes];
+};
+
+// Copies the tables of the same names from one record to the other (model and saved tables alike).
+template <class From, class To> void CopyAxisTables(const From& from, To& to) {
+    std::copy(std::begin(from.values), std::end(from.values), to.values);
+    std::copy(std::begin(from.specValues), std::end(from.specValues), to.specValues);
+    std::copy(std::begin(from.target), std::end(from.target), to.target);
+    std::copy(std::begin(from.targetSpec), std::end(from.targetSpec), to.targetSpec);
+    std::copy(std::begin(from.previousTarget), std::end(from.previousTarget), to.previousTarget);
+    std::copy(std::begin(from.moved), std::end(from.moved), to.moved);
+    std::copy(std::begin(from.overStroke), std::end(from.overStroke), to.overStroke);
+}
+
+} // namespace
+
+void CollisionFreeProtrusionSearch() {
+    KernelMachineModel& m = GetKernelMachineModel();
+    if (m.slot < 0 || !OptimisationReports()) return;
+    tagToolList* tool = ActiveToolCurrentChannel();
+    if (tool == nullptr || !qxlIsMillTool(tool)) return;
+    double u[3];
+    if (!ToolAxisDirection(u)) return;
+    const double length = tool->length;
+    // A length that is no number, or one that would take more than the step limit to reach twice
+    // itself, makes no search.
+    if (!std::isfinite(length) || !std::isfinite(tool->worklength) ||
+        2 * length - tool->worklength > kMaxSearchSteps) {
+        PostNcMessage(-9998, 0, kVerifyOrigin, 0);
+        return;
+    }
+    AxisTables saved{};
+    CopyAxisTables(m, saved);
+    int axes[3];
+    XyzModelAxes(axes);
+    const auto shift = [&](double by) {
+        for (int role = 0; role < 3; ++role)
+            if (axes[role] >= 0) m.values[axes[role]] += u[role] * by;
+    };
+    // The tool placed as if it were only its required length long.
+    shift(-(length - tool->worklength));
+    const double tolerance = GetNcMachineSettings().axisChangeThreshold;
+    if (vmlCollisionCheck(m.slot, m.values, m.specValues, 0, kSearchKinds, true) > 0) {
+        ReportMachineModelCollisions(11);
+        for (long step = 0;; ++step) {
+            shift(1.0);
+            tool->worklength += 1.0;
+            for (int k = 0; k < kVmAxes; ++k) {
+                m.previousTarget[k] = m.target[k];
+                if (std::fabs(m.values[k] - m.target[k]) >= tolerance) m.moved[k] = 1;
+                m.target[k] = m.values[k];
+            }
+            std::copy(std::begin(m.specValues), std::end(m.specValues), m.targetSpec);
+            ResetModelStatus();
+            const long hit = vmlCollisionCheck(m.slot, m.values, m.specValues, 0, kSearchKinds, true);
+            ReportMachineModelCollisions(11);
+            MoveMachineModelAxes();
+            ReportMachineModelCollisions(11);
+            if (tool->worklength > 2 * length) {
+                PostNcMessage(-3154, 0, kVerifyOrigin, 0);
+                break;
+            }
+            if (hit <= 0) break;
+            if (step >= kMaxSearchSteps) {
+                PostNcMessage(-9998, 0, kVerifyOrigin, 0);
+                break;
+            }
+        }
+        ReportMachineModelStrokeErrors(0);
+        ResetModelStatus();
+        if (vmlCollisionCheck(m.slot, nullptr, nullptr, 0, kSearchKinds, false) > 0)
+            PostNcMessage(-3152, 0, kVerifyOrigin, 0);
+    } else {
+        ReportMachineModelCollisions(11);
+    }
+    // The machine goes back where the move left it; the raised length stays with the tool.
+    CopyAxisTables(saved, m);
+    ResetModelStatus();
+    MoveMachineModelAxes();
+    ReportMachineModelCollisions(11);
+}
+
 long CheckMachineModelCollision() {
     const KernelMachineModel& m = GetKernelMachineModel();
     if (m.slot < 0) return 0;
@@ -62,8 +207,11 @@ long CheckMachineModelCollision() {
             const long count = vmlGetColCheckDivideCount(m.slot);
             divisions = count > 0 ? static_cast<uint64_t>(count) : 0;
         }
-        // A collision while an optimised program is being verified.
-        if (result > 0 && GetOptVerifyStatus() == 2) PostNcMessage(-3155, 0, kVerifyOrigin, 0);
+        // A collision while an optimised program is being verified; otherwise the tool-length search.
+        if (result > 0 && GetOptVerifyStatus() == 2)
+            PostNcMessage(-3155, 0, kVerifyOrigin, 0);
+        else
+            CollisionFreeProtrusionSearch();
     }
     RecordVmMotionPosture(divisions);
     return result;

@@ -14,12 +14,22 @@ long FormatVmErrorPlace(const tagVmErrList* entry, wchar_t* buffer, long size);
 // The model's collision check to the target values: above 0 a collision; 0 without a model or with
 // the check switched off.
 long CheckMachineModelCollision();
+// In tool optimisation of the dexel editions, with a mill tool mounted on the model: the shortest
+// working length (whole units from the current one up to twice the tool's length, -3154 beyond) with
+// which the holder clears the machine, searched with the X, Y and Z axes moved along the tool's axis;
+// the length stays raised, the axes go back. A length that is no number or needs more than 1,000,000
+// steps posts -9998 and is not searched.
+void CollisionFreeProtrusionSearch();
 // Every colliding pair as message -5020 (-5055 while tool optimisation runs in the dexel editions).
 void ReportMachineModelCollisions(long flags);
 // Every axis beyond its stroke as message -5021 (-5056 while tool optimisation runs); flag bit 0 the
 // short place text.
 void ReportMachineModelStrokeErrors(long flags);
 
+// In the dexel editions the work's component on the model shows and is checked as the revolved form of
+// its stock while its spindle turns (`turning` not 0), else as its dexel stock: the model's result of
+// the check shape; 0 in the other editions or without a model. Marks the model changed.
+long ShowWorkItemSpecComp(const tagWrkJigItem* work, int16_t turning);
 // Puts the item (kind 1 work, 2 jig, 3 chuck) of the set-up on the model's work set-spec component
 // of that set-up, replacing what it carried for the item: 0 (also without a model), -1 for a work the
 // edition gives no shape, -9998 when the model refuses, or the failure of building the work's facets.

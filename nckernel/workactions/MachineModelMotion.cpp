@@ -10,13 +10,14 @@
 #include "nckernel/machinedef/MachineSettings.h"
 #include "nckernel/machinedef/NcMachineAxes.h"
 #include "nckernel/motion/MotionReplay.h"
+#include "nckernel/nctext/NcMessageList.h"
 
 namespace {
 
 MachineAnimationState g_animation;
 
-constexpr double kMotionThreshold = 1e-10;
 constexpr double kDefaultFeed = 3000;
+constexpr long kJumpOrigin = 18;
 constexpr int kStopCheckInterval = 10;
 
 bool Stopped() {
@@ -37,12 +38,6 @@ int LinearRole(int32_t code) {
     case 112: case 142: case 148: case 149: return 2;
     default: return -1;
     }
-}
-
-// The model axis that carries a machine axis: its own mapping, else the same number (the model
-// is handed the machine's axes in order).
-int ModelAxisOf(const NcAxisRecord& axis, int index) {
-    return axis.machineModelAxis >= 0 && axis.machineModelAxis < kVmAxes ? axis.machineModelAxis : index;
 }
 
 void CopyTargetsToValues(KernelMachineModel& m) {
@@ -77,13 +72,22 @@ void UpdateLinearAxisValues(int /*code*/) {
     const qxpos& p = g_animation.machinePosition;
     const double position[3] = {p.x, p.y, p.z};
     KernelMachineModel& m = GetKernelMachineModel();
+    const NcMachineSettings& settings = GetNcMachineSettings();
+    RunControlState& run = GetRunControlState();
     for (int role = 0; role < 3; ++role) {
         if (found[role] < 0) continue;
         const NcAxisRecord& axis = machine.axes[found[role]];
-        const int k = ModelAxisOf(axis, found[role]);
+        const int k = MachineModelAxisOf(found[role]);
         const double value = position[role] - axis.origin;
+        const double change = std::fabs(value - m.target[k]);
+        // A clamped axis must not move: its first jump in a block is reported, the value still taken.
+        if (axis.clampState != 0 && run.jumpCheckSuppression == 0 && run.stopRequest == 0 &&
+            change >= settings.jumpTolerance) {
+            PostNcMessage(-2033, 0, kJumpOrigin, 0);
+            run.jumpCheckSuppression = 1;
+        }
         m.previousTarget[k] = m.target[k];
-        if (std::fabs(value - m.target[k]) >= kMotionThreshold) m.moved[k] = 1;
+        if (change >= settings.axisChangeThreshold) m.moved[k] = 1;
         m.target[k] = value;
     }
 }

@@ -14,7 +14,7 @@ struct MachineAnimationState {
     int16_t done = 0;           // every step of the last played move ran
     int16_t subdivided = 0;     // the steps are left to the deferred player
     int16_t deferredMode = 0;   // a run export plays the steps itself
-    int32_t redrawCounter = 0;  // views follow the run only while above 0
+    int32_t redrawCounter = 0;  // guiSetRedraw's count: views follow the run only while above 0
     uint16_t code = 0;          // effective code of the subdivided move
     qxpos start{}, increment{};
     double axisStep[kVmAxes] = {};
@@ -26,7 +26,8 @@ MachineAnimationState& GetMachineAnimationState();
 
 // The move's machine position becomes the targets of the channel's X, Y and Z axes (each the last
 // axis of its kinds in the channel's axis list, less the axis's origin); an axis whose value
-// changes is marked moved.
+// changes is marked moved. A clamped axis that jumps by the machine's jump tolerance while a block
+// is evaluated posts -2033, once per block.
 void UpdateLinearAxisValues(int code);
 // Divides the move into animation steps by time at the animation speed (rapid moves at the
 // machine's rapid rate, others at the modal feed); without steps the targets are taken at once.

@@ -5,6 +5,7 @@
 #include "nckernel/interp/KernelStateLock.h"
 #include "nckernel/workactions/WorkJigItems.h"
 #include "nckernel/workactions/WorkModels.h"
+#include "nckernel/workactions/WorkSave.h"
 
 #include <vector>
 
@@ -22,5 +23,6 @@ long SavePreparation() {
     // A failed build reports through the message list; the save goes on with what the work holds.
     for (const int32_t id : pending)
         BuildWorkModels(id, 1);
-    return 0;
+    // The project records the fineness each stock has now (a batch may have refined it).
+    return StoreWorkFinenessFromStocks();
 }

@@ -41,7 +41,7 @@ UsedToolLists g_used;
 
 } // namespace
 
-void ClearUsedToolLists() {
+void FreeUsedToolLists() {
     for (auto& list : g_used.tools)
         list.clear();
     g_used.checkPending = true;

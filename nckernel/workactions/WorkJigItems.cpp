@@ -305,6 +305,19 @@ long GetWorkJigInterfaces(int which, int n, tagWrkJigInterface* out) {
     return GetInterfaces(kKindWork, which, n, out);
 }
 
+int CopyItemInterfaceById(int kind, tagWrkJigInterface* record) {
+    if (record == nullptr) return -1;
+    int slot = -1;
+    const tagWrkJigItem* item = FindWorkJigItem(kind, record->id, &slot);
+    if (item == nullptr) return -1;
+    CopyWorkJigItemToInterface(kind, item, record);
+    return slot;
+}
+
+int GetWorkJigItemInterface(tagWrkJigInterface* record) {
+    return CopyItemInterfaceById(kKindJig, record);
+}
+
 long GetJigInterfaces(int which, int n, tagWrkJigInterface* out) {
     return GetInterfaces(kKindJig, which, n, out);
 }

@@ -94,6 +94,11 @@ long SetChuckItem(int slot, tagWrkJigInterface* record);
 long CopyInterfaceToWorkJigItem(int kind, tagWrkJigItem* item, const tagWrkJigInterface* record);
 long CopyWorkJigItemToInterface(int kind, const tagWrkJigItem* item, tagWrkJigInterface* record);
 long GetWorkJigInterfaces(int which, int n, tagWrkJigInterface* out);
+// The item of that kind with the record's id (slots 0-3, in order) copied into the record: its slot,
+// or -1 when no such item has the id or the record is null.
+int CopyItemInterfaceById(int kind, tagWrkJigInterface* record);
+// The same for a jig.
+int GetWorkJigItemInterface(tagWrkJigInterface* record);
 long GetJigInterfaces(int which, int n, tagWrkJigInterface* out);
 // Number of works of the slot, or of all slots for -1.
 int CountWorkItems(int which);

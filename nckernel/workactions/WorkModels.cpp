@@ -1,7 +1,5 @@
 #include "nckernel/workactions/WorkModels.h"
 
-#include "nckernel/workactions/MachineModelChecks.h"
-
 #include "cadbridge/cadbridge.h"
 #include "cutsolid/slcollision.h"
 #include "cutsolid/slfacets.h"
@@ -14,7 +12,9 @@
 #include "nckernel/interp/KernelPaths.h"
 #include "nckernel/interp/NcKernelState.h"
 #include "nckernel/nctext/NcMessageList.h"
+#include "nckernel/workactions/MachineModelChecks.h"
 #include "nckernel/workactions/WorkJigItems.h"
+#include "nckernel/workactions/WorkRevolved.h"
 #include "nckernel/workactions/WorkSave.h"
 #include "toolform/toolstock.h"
 
@@ -22,6 +22,7 @@
 #include <filesystem>
 #include <system_error>
 #include <numbers>
+#include <vector>
 
 namespace {
 
@@ -71,7 +72,7 @@ tagfacets* BuildParameterShape(const tagWrkJigShape& s) {
     case kShapeBox:
         return slBoxFacets(p[0], p[1], p[4]);
     case kShapeCylinder:
-    case 0x4102: // chuck bar
+    case kShapeChuckBar:
         return slCylinderFacets(p[1], p[5]);
     case 0x2304:
         return slCylinderExFacets(p[1], p[2], p[5], Count(p[10]), p[11]);
@@ -120,28 +121,82 @@ long LoadStepFacets(tagWrkJigShape& shape) {
 }
 
 bool IsFileShape(int32_t form) {
-    return form == kShapeStl || form == kShapeJigStl || form == 0x4280;
+    return form == kShapeStl || form == kShapeJigStl || form == kShapeChuckStl || form == kShapeJawStl;
 }
 
-// Facets, AABB trees and box of a jig or chuck shape; the error posted with the item's name.
-long BuildItemFacets(tagWrkJigItem* item) {
-    if (item->shape.rvl != nullptr) item->shape.rvl = slDestroyRvl(item->shape.rvl);
+// The solid's full turn as a facet set; null when it cannot be made.
+tagfacets* RevolvedFacets(const tagRvls* rvl) {
+    tagfacets* f = slCreateFacets(0);
+    if (f != nullptr && slCnvRvlToFacets(f, rvl, 0.0) != 0) f = slDestroyFacets(f);
+    return f;
+}
+
+// AABB trees and box of a built facet set; a failed box frees the facets (bad code returned).
+long FinishFacets(tagfacets*& facets, const wchar_t* name, long treeOrigin, long boxCode) {
+    if (const long tree = slBuildAABBTreeModelFacets(facets); tree != 0)
+        PostNcMessage(-1750, tree, treeOrigin, 0, std::wstring(name) + L" ," + std::to_wstring(tree));
+    if (const long box = slSetMinMaxFacets(facets); box != 0) {
+        PostNcMessage(boxCode, box, 0x100001A4, 0, std::wstring(name));
+        facets = slDestroyFacets(facets);
+        return box;
+    }
+    return 0;
+}
+
+// The chuck's jaws in its clamping state, added to the chuck's facets of the mode; 0 or the error
+// (posted, jaw facets freed).
+long AddJawFacets(tagWrkJigItem* chuck, int mode, long code, long origin) {
+    tagWrkJigShape& jaw = chuck->jaw;
+    jaw.param[4] = chuck->chucking != 0 ? chuck->clampval : 0;
+    const long r = LoadWorkModelFacets(&jaw, 0, mode);
+    tagfacets*& jawFacets = mode == 0 ? jaw.facets : jaw.turnFacets;
+    if (r != 0) {
+        PostNcMessage(code, r, origin, 0, std::wstring(chuck->name));
+        jawFacets = slDestroyFacets(jawFacets);
+        return r;
+    }
+    slCombineFacets(mode == 0 ? &chuck->shape.facets : &chuck->shape.turnFacets, jawFacets);
+    return 0;
+}
+
+// Facets, AABB trees and box of a jig or chuck shape, a chuck's with its jaws and, in mill-turn
+// mode, its revolved view; errors posted with the item's name. The last error, 0 when none.
+long BuildItemFacets(int slot, int kind, tagWrkJigItem* item) {
+    FreeForms(item->shape);
+    if (item->jaw.rvl != nullptr) item->jaw.rvl = slDestroyRvl(item->jaw.rvl);
     long r = LoadWorkModelFacets(&item->shape, 0, 0);
-    if (r == 0 && item->shape.facets == nullptr) r = -9998;
     if (r != 0) {
         PostNcMessage(-3919, r, 0x0D0001A4, 0, std::wstring(item->name));
         item->shape.facets = slDestroyFacets(item->shape.facets);
         item->flags = 0;
         return r;
     }
-    if (const long tree = slBuildAABBTreeModelFacets(item->shape.facets); tree != 0)
-        PostNcMessage(-1750, tree, 0x0F0001A4, 0, std::wstring(item->name) + L" ," + std::to_wstring(tree));
-    if (const long box = slSetMinMaxFacets(item->shape.facets); box != 0) {
-        PostNcMessage(-3919, box, 0x100001A4, 0, std::wstring(item->name));
-        item->shape.facets = slDestroyFacets(item->shape.facets);
-        return box;
+    const bool chuck = kind == kKindChuck;
+    const bool jaw = chuck && item->jaw.form != 0;
+    long result = 0;
+    bool contact = false;
+    if (jaw) {
+        result = AddJawFacets(item, 0, -3919, 0x0E0001A4);
+        contact = result == 0 && MillTurn();
     }
-    return 0;
+    if (const long box = FinishFacets(item->shape.facets, item->name, 0x0F0001A4, -3919); box != 0) return box;
+    if (chuck && MillTurn()) {
+        r = LoadWorkModelFacets(&item->shape, 0, 1);
+        if (r == 0 && jaw) {
+            if (const long j = AddJawFacets(item, 1, -3920, 0x110001A4); j != 0) result = j;
+        }
+        if (r == 0) r = FinishFacets(item->shape.turnFacets, item->name, 0x120001A4, -3920);
+        else {
+            PostNcMessage(-3920, r, 0x100001A4, 0, std::wstring(item->name));
+            item->shape.turnFacets = slDestroyFacets(item->shape.turnFacets);
+        }
+        if (r != 0) {
+            item->flags = 0;
+            return r;
+        }
+    }
+    if (contact) ApplyChucksToTurningStocks(slot, nullptr);
+    return result;
 }
 
 void SetRotationMatrix(tagWrkJigItem* item) {
@@ -266,24 +321,45 @@ std::wstring StdStockFileName(int32_t id) {
 
 long LoadWorkModelFacets(tagWrkJigShape* shape, long divisions, int mode) {
     if (shape == nullptr) return -1;
-    // Revolved-view facets wait for the revolved builds.
-    if (mode != 0) return -9998;
-    shape->facets = slDestroyFacets(shape->facets);
+    tagfacets*& out = mode == 0 ? shape->facets : shape->turnFacets;
+    out = slDestroyFacets(out);
     if (divisions > 0) slSetPrimitiveCircleSplit(divisions);
+    const int32_t form = shape->form;
     long result = 0;
-    if (shape->form == kShapeStep) {
+    if (mode != 0) {
+        // The revolved view of chucks and jaws: the bar as it is, everything else through its
+        // revolved solid.
+        if (form == kShapeChuckBar)
+            out = BuildParameterShape(*shape);
+        else if (form != kShapeJawDxf && BuildShapeRevolvedSolid(shape, divisions) == 0)
+            out = RevolvedFacets(shape->rvl);
+        else
+            result = -9998;
+    } else if (form == kShapeStep) {
         result = LoadStepFacets(*shape);
-    } else if (IsFileShape(shape->form)) {
+    } else if (IsFileShape(form)) {
         slGetFacetLastError();
-        shape->facets = slBuildFacetsSTL(shape->path, 0, qxpos{0, 0, 0});
+        out = slBuildFacetsSTL(shape->path, 0, qxpos{0, 0, 0});
         result = slGetFacetLastError();
-        if (shape->facets == nullptr && result == 0) result = -1200;
-    } else if (shape->form != 0) {
-        shape->facets = BuildParameterShape(*shape);
-        // Codes the kernel does not build (CAD files, revolved and sweep files) fail for now.
-        if (shape->facets == nullptr) result = -9998;
+        if (out == nullptr && result == 0) result = -1200;
+        if (out != nullptr && form == kShapeJawStl) {
+            tagSLm4x4s m{};
+            slM4x4pReset(&m);
+            slM4x4pRotZ(&m, shape->param[9] * std::numbers::pi / 180.0);
+            slMultiM4x4Facets(out, &m);
+            slTransFacets(out, qxpos{0, 0, shape->param[7]});
+        }
+    } else if (form == kShapeJawOuter || form == kShapeJawInner || form == kShapeJawBlock) {
+        std::vector<tagfposuv> profile;
+        BuildJawProfile(shape, &profile, false);
+        out = SweepJawProfile(shape, profile, false);
+        if (out != nullptr) slTransFacets(out, qxpos{0, 0, shape->param[7]});
+    } else if (form != 0) {
+        // Codes the kernel does not build (CAD files other than STEP, drawings, sweep files) fail.
+        out = BuildParameterShape(*shape);
     }
     if (divisions > 0) slResetPrimitiveCircleSplit();
+    if (result == 0 && out == nullptr) result = -9998;
     return result;
 }
 
@@ -332,7 +408,10 @@ long PlaceAndAttachWorkItem(int slot, tagWrkJigItem* work) {
             stock != nullptr && qxlSetStockSettingPos(stock, at) != 0)
             SetMessageOrigin(0x01000179);
     SetRotationMatrix(work);
-    return AttachOrReport(slot, kKindWork, work, 0x050001AB);
+    const long r = AttachOrReport(slot, kKindWork, work, 0x050001AB);
+    if (MillTurn())
+        if (tagWUD* wud = GetWorkJigList(slot); wud != nullptr) ApplyChucksToTurningStock(work, wud->chucks);
+    return r;
 }
 
 long PlaceAndAttachJigItem(int slot, int kind, tagWrkJigItem* item) {
@@ -348,7 +427,7 @@ long RebuildJigModels() {
         for (tagWrkJigItem* jig = wud->jigs; jig != nullptr; jig = jig->next) {
             if (jig->shape.form == 0) continue;
             if ((jig->flags & kItemChanged) != 0 || jig->shape.facets == nullptr)
-                if (const long r = BuildItemFacets(jig); r != 0) {
+                if (const long r = BuildItemFacets(s, kKindJig, jig); r != 0) {
                     result = r;
                     continue;
                 }
@@ -362,15 +441,24 @@ long RebuildJigModels() {
 long BuildJigOrChuckItem(int slot, int kind, tagWrkJigItem* item) {
     if (item == nullptr) return -1;
     if (item->shape.form == 0) return 0;
-    if ((item->flags & kItemChanged) != 0 || item->shape.facets == nullptr)
-        if (const long r = BuildItemFacets(item); r != 0) return r;
+    long result = 0;
+    if ((item->flags & kItemChanged) != 0 || item->shape.facets == nullptr) {
+        result = BuildItemFacets(slot, kind, item);
+        // Without facets the item stays off the model until it changes again.
+        if (item->shape.facets == nullptr) return result;
+    }
     PlaceAndAttachJigItem(slot, kind, item);
     item->flags = 0;
-    return 0;
+    return result;
 }
 
 long RebuildWorkAndJigModels() {
     const long works = BuildWorkModels(-1, 1);
+    // Each work shows on the model in the form its set-up's spindle gives it.
+    for (int s = 0; s < kWudCount; ++s)
+        if (const tagWUD* wud = GetWorkJigList(s); wud != nullptr)
+            for (const tagWrkJigItem* work = wud->works; work != nullptr; work = work->next)
+                ShowWorkItemSpecComp(work, wud->spindleState);
     const long jigs = RebuildJigModels();
     long chucks = 0;
     for (int s = 0; s < kWudCount; ++s) {
@@ -383,4 +471,18 @@ long RebuildWorkAndJigModels() {
     }
     if (chucks != 0) return chucks;
     return jigs != 0 ? jigs : works;
+}
+
+long SetChuckingOnWorkList(int slot, int16_t state) {
+    tagWUD* wud = GetWorkJigList(slot);
+    if (wud == nullptr) return 0;
+    long result = 0;
+    for (tagWrkJigItem* chuck = wud->chucks; chuck != nullptr; chuck = chuck->next) {
+        chuck->chucking = state;
+        chuck->flags = (chuck->flags & ~kItemSaved) | kItemChanged;
+        if (const long r = BuildJigOrChuckItem(slot, kKindChuck, chuck); r != 0) result = r;
+        // Built in its new state, the chuck still differs from what was saved.
+        chuck->flags = (chuck->flags & ~kItemSaved) | kItemChanged;
+    }
+    return result;
 }

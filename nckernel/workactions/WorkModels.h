@@ -23,3 +23,6 @@ long LoadWorkModelFacets(tagWrkJigShape* shape, long divisions, int mode);
 
 // The work's standard-stock file: application data folder, "_qx$stdstock__", run number and id.
 std::wstring StdStockFileName(int32_t id);
+// Every chuck of the set-up closes (state 1) or opens (0) and is built again in that state: 0, or
+// the last failed build's result; 0 for an empty or missing set-up.
+long SetChuckingOnWorkList(int slot, int16_t state);

@@ -91,10 +91,46 @@ std::wstring FileName(const std::wstring& base, const tagWrkJigInterface& work, 
     return base + L"_" + SafeName(name) + L".wrk";
 }
 
-bool NameFree(const std::wstring& base, const std::vector<tagWrkJigInterface>& works) {
+bool IsWorkFileNameFree(const std::wstring& base, const std::vector<tagWrkJigInterface>& works) {
     for (const tagWrkJigInterface& w : works)
         if (Exists(InFolder(FileName(base, w, works.size())))) return false;
     return true;
+}
+
+// The base name when none of its work files exists yet, else "base(k)" with the first k that is
+// free; empty without a data folder (nothing can be stored).
+std::wstring MakeUniqueWorkFileName(const std::wstring& base, const std::vector<tagWrkJigInterface>& works) {
+    if (g_store == nullptr || g_store->folder.empty()) return L"";
+    if (IsWorkFileNameFree(base, works)) return base;
+    for (int k = 1;; ++k)
+        if (std::wstring tried = base + L"(" + std::to_wstring(k) + L")"; IsWorkFileNameFree(tried, works))
+            return tried;
+}
+
+// Saves the file of every work and keeps them as one record: 0, or the failed save's result with
+// every file of the record removed again.
+long AppendWorkRecord(const std::wstring& base, const std::vector<tagWrkJigInterface>& works,
+                      int64_t position) {
+    QxWorkRecord record;
+    record.mainProgramName = g_programName;
+    record.programPos = position;
+    std::vector<std::wstring> written;
+    for (const tagWrkJigInterface& w : works) {
+        const std::wstring name = FileName(base, w, works.size());
+        const long r = guiFileSaveWrk(w.id, 0, InFolder(name).c_str());
+        if (r < 0) {
+            // A failed record leaves nothing behind.
+            for (const std::wstring& f : written)
+                Remove(InFolder(f));
+            Remove(InFolder(name));
+            return r;
+        }
+        written.push_back(name);
+    }
+    for (size_t i = 0; i < written.size(); ++i)
+        record.workFiles += (i == 0 ? L"" : L",") + written[i];
+    g_store->records.push_back(record);
+    return 0;
 }
 
 std::wstring SectionName(size_t k) {
@@ -103,7 +139,7 @@ std::wstring SectionName(size_t k) {
     return name;
 }
 
-void SaveIndex() {
+void SaveWorkRecordIndex() {
     if (g_store == nullptr) return;
     // The index is written afresh: a missing file loads as an empty document.
     const std::wstring path = InFolder(L"workrecorder.xml");
@@ -121,7 +157,7 @@ void SaveIndex() {
     xml.Save(path.c_str());
 }
 
-void LoadIndex() {
+void LoadWorkRecordIndex() {
     CQxXML xml;
     xml.SetRootName(L"WorkRecorder");
     if (!xml.Load(InFolder(L"workrecorder.xml").c_str())) return;
@@ -186,7 +222,7 @@ void ResetWorkRecorderRun() {
 
 void CloseWorkRecordStore() {
     if (g_store == nullptr) return;
-    SaveIndex();
+    SaveWorkRecordIndex();
     g_store.reset();
 }
 
@@ -195,7 +231,7 @@ void OpenWorkRecordStore(const std::wstring& folder) {
     CloseWorkRecordStore();
     g_store = std::make_unique<Store>();
     g_store->folder = folder;
-    LoadIndex();
+    LoadWorkRecordIndex();
 }
 
 void ArmWorkRecorder(int32_t armed) {
@@ -258,38 +294,14 @@ long StoreWorkRecord(int64_t position) {
     if ((g_pending & kRecordToolChange) != 0) base += L"_T" + std::to_wstring(g_tool);
     if ((g_pending & kRecordSubprogramEnd) != 0) base += L"_" + SafeName(g_subprogram);
     const std::vector<tagWrkJigInterface> works = Works();
-    if (!NameFree(base, works)) {
-        std::wstring tried;
-        for (int k = 1;; ++k) {
-            tried = base + L"(" + std::to_wstring(k) + L")";
-            if (NameFree(tried, works)) break;
-        }
-        base = tried;
-    }
-    QxWorkRecord record;
-    record.mainProgramName = g_programName;
-    record.programPos = position;
-    std::vector<std::wstring> written;
-    for (const tagWrkJigInterface& w : works) {
-        const std::wstring name = FileName(base, w, works.size());
-        const long r = guiFileSaveWrk(w.id, 0, InFolder(name).c_str());
-        if (r < 0) {
-            // A failed record leaves nothing behind.
-            for (const std::wstring& f : written)
-                Remove(InFolder(f));
-            Remove(InFolder(name));
-            return r;
-        }
-        written.push_back(name);
-    }
-    for (size_t i = 0; i < written.size(); ++i)
-        record.workFiles += (i == 0 ? L"" : L",") + written[i];
-    g_store->records.push_back(record);
+    base = MakeUniqueWorkFileName(base, works);
+    if (base.empty()) return 0;
+    if (const long r = AppendWorkRecord(base, works, position); r < 0) return r;
     ++g_stored;
     g_pending = 0;
     g_subprogram.clear();
     g_triggerPosition = 0;
-    SaveIndex();
+    SaveWorkRecordIndex();
     bool full = false;
     if (static_cast<int32_t>(g_store->records.size()) >= GetWorkRecordCountMax()) {
         SetBlockMessageWord(position + 1);
@@ -333,7 +345,7 @@ bool DeleteWorkRecord(int32_t index) {
         if (!LeavesFolder(name)) Remove(InFolder(name));
     g_store->records.erase(g_store->records.begin() + index);
     if (g_loaded > index) --g_loaded;
-    SaveIndex();
+    SaveWorkRecordIndex();
     return true;
 }
 

@@ -94,3 +94,17 @@ bool IsWorkStockModified(int32_t id) {
     if (id < 0 || id >= kStockSlotCount) return false;
     return StockVolume(id) != g_baseline[id];
 }
+
+long StoreWorkFinenessFromStocks() {
+    if (!IsDexelEdition()) return 0;
+    for (int s = 0; s < kWudCount; ++s)
+        if (tagWUD* wud = GetWorkJigList(s); wud != nullptr)
+            for (tagWrkJigItem* work = wud->works; work != nullptr; work = work->next) {
+                const QXLstock* stock = GetStockSlot(work->id);
+                if (stock == nullptr || stock->bass == nullptr) continue;
+                double level = 0;
+                slGetBassItems(stock->bass, 2, &level);
+                work->shape.fineness = static_cast<int32_t>(level);
+            }
+    return 0;
+}

@@ -12,3 +12,7 @@ long SaveWorkItemToFile(int32_t id, long record, const wchar_t* path, int16_t re
 // The stock's volume when it was loaded, built or saved; a work whose stock differs was cut since.
 void MarkWorkStockBaseline(int32_t id);
 bool IsWorkStockModified(int32_t id);
+
+// Before a project is saved, in the dexel editions: each work whose stock exists keeps the stock's
+// current fineness (whole levels) as its own. 0.
+long StoreWorkFinenessFromStocks();

@@ -150,6 +150,9 @@ bool CMainFrame::PumpOnce(unsigned waitMs) {
 }
 
 int CMainFrame::RunHeadless() {
+    // No view is visible headless: the frame gives the kernel's redraw permission up, so every move
+    // takes its axis values at once instead of playing animation steps for nobody.
+    ReleaseKernelRedraw();
     struct sigaction action {};
     action.sa_handler = OnStopSignal;
     sigemptyset(&action.sa_mask);
@@ -162,6 +165,12 @@ int CMainFrame::RunHeadless() {
     sigaction(SIGINT, &oldInt, nullptr);
     sigaction(SIGTERM, &oldTerm, nullptr);
     return m_nExitCode;
+}
+
+void CMainFrame::ReleaseKernelRedraw() {
+    if (m_bKernelRedraw == 0) return;
+    m_bKernelRedraw = 0;
+    m_kernel.guiSetRedraw(0);
 }
 
 // ---------------------------------------------------------------- jobs

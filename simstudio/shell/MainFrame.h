@@ -37,6 +37,10 @@ public:
     // Runs until the frame closes; returns the application's exit code. SIGINT and SIGTERM stop the
     // running job and close.
     int RunHeadless();
+    // Gives up the kernel's redraw permission when the frame holds it (no view to draw into).
+    void ReleaseKernelRedraw();
+    // The frame holds the kernel's redraw permission (the kernel counts the calls that pair).
+    bool HoldsKernelRedraw() const { return m_bKernelRedraw != 0; }
     // Handles what is queued and due without waiting; false once the frame has closed or went idle.
     bool PumpOnce(unsigned waitMs);
     platform::QueueNotificationSink& Queue() { return m_queue; }
@@ -291,4 +295,5 @@ private:
     int m_nMessageRefreshes = 0;
     int m_nMacroRefreshes = 0;
     int m_nViewRedraws = 0;
+    std::int16_t m_bKernelRedraw = 1;
 };

@@ -228,8 +228,8 @@ void NcKernelShell::guiSafeMon_Replay() {
     ::guiSafeMon_Replay();
 }
 
-void NcKernelShell::guiSetRedraw(int) {
-    // The kernel draws no views in this program: there is no redrawing to hold back.
+void NcKernelShell::guiSetRedraw(int on) {
+    ::guiSetRedraw(static_cast<int16_t>(on != 0 ? 1 : 0));
 }
 
 long NcKernelShell::guiFileNewWrk() {

@@ -156,8 +156,8 @@ TEST_F(MachineModelPushTest, OptimisationSwitchesTurnTheModelCheckOnInTheDexelEd
 
 TEST_F(MachineModelPushTest, PushesWithoutAModelDoNothing) {
     ASSERT_FALSE(MachineModelLoaded());
-    EXPECT_EQ(WorkDisplayPush(false, false), 0);
-    EXPECT_EQ(JigCollisionPush(), 0);
+    EXPECT_EQ(ApplyWorkJigSpecCompFlag(kKindWork), 0);
+    EXPECT_EQ(ApplyJigCollisionFlag(), 0);
     EXPECT_EQ(guiSetToolShowVm(), 0);
     EXPECT_EQ(SetGroup(5, 0, 0x1007F), 0);
     EXPECT_EQ(GetViewLayerSwitches().work, 0);

@@ -2,12 +2,21 @@
 // its table moved with them, the postures recorded per block, the animation steps of a move and a
 // move past a stroke reported after its block.
 #include "machmodel/machmodel.h"
+#include "nckernel/GuiSettings.h"
 #include "nckernel/GuiVmMotion.h"
+#include "nckernel/coords/WorkCoordinates.h"
+#include "nckernel/machinedef/NcMachineAxes.h"
 #include "nckernel/interp/KernelPaths.h"
 #include "nckernel/nctext/NcMessageList.h"
+#include "nckernel/guiapi/ToolChannelMount.h"
 #include "nckernel/workactions/MachineModel.h"
+#include "nckernel/workactions/MachineModelChecks.h"
+#include "nckernel/interp/RunControl.h"
 #include "nckernel/workactions/MachineModelActions.h"
 #include "nckernel/workactions/MachineModelMotion.h"
+#include "nckernel/workactions/MachineModelView.h"
+#include "nckernel/views/KernelView.h"
+#include "nckernel/workactions/SimulationReset.h"
 #include "nckernel/workactions/VmMotionHistory.h"
 #include "nckernel/workactions/WorkJigItems.h"
 #include "toolform/qxltoollib.h"
@@ -17,6 +26,8 @@
 #include "nckernel/support/SampleMillKernel.h"
 #include "WorkTestSupport.h"
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -200,6 +211,302 @@ TEST_F(MachineModelRunTest, AnimationStepsLandOnTheTargetsAndStopEveryTenthStep)
     EXPECT_EQ(a.accumulatedTime, 0);
     GetNcRunState().RunMode = 0;
     GetRunControlState().running = 0;
+}
+
+TEST_F(MachineModelRunTest, RedrawPermissionCountsAndDecidesWhetherMovesPlayInSteps) {
+    KernelMachineModel& m = GetKernelMachineModel();
+    MachineAnimationState& a = GetMachineAnimationState();
+    GetGuiSimSettings().speedLevels[0] = 1;
+    GetGuiSimSettings().speedLevel = 0;
+    GetGuiSimSettings().rapidRate = 1000; // 25 mm: 25 steps of 0.001 min
+    a = MachineAnimationState{};
+    a.redrawCounter = 1; // as the kernel's start leaves it
+    guiSetRedraw(0);
+    guiSetRedraw(0);
+    guiSetRedraw(1);
+    EXPECT_EQ(a.redrawCounter, 0);
+    const struct {
+        int16_t call;    // -1: no call
+        int32_t counter; // the count afterwards
+        int32_t steps;   // of a 25 mm rapid move
+    } cases[] = {{-1, 0, 0}, {1, 1, 25}, {0, 0, 0}, {1, 1, 25}, {1, 2, 25}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.counter * 10 + c.call);
+        if (c.call >= 0) guiSetRedraw(c.call);
+        EXPECT_EQ(a.redrawCounter, c.counter);
+        std::fill(std::begin(m.values), std::end(m.values), 0.0);
+        std::fill(std::begin(m.target), std::end(m.target), 0.0);
+        m.target[0] = 25;
+        a.accumulatedTime = 0;
+        SubdivideMoveForAnimation(qxpos{0, 0, 0}, qxpos{25, 0, 0}, 5);
+        EXPECT_EQ(a.stepCount, c.steps);
+        // Without the permission the move's values are taken at once.
+        EXPECT_EQ(m.values[0], c.steps == 0 ? 25.0 : 0.0);
+    }
+}
+
+TEST_F(MachineModelRunTest, ClampedAxisThatJumpsIsReportedOncePerBlockAndStillMoves) {
+    NcAxisRecord& y = GetNcMachineAxes().axes[1];
+    ASSERT_EQ(y.letter, L'Y');
+    y.clampState = 2; // started clamped: Y must not move
+    const size_t before = MessageWords(-2033).size();
+    Run("O0001\nG90 G54\n"
+        "G00 X-10. Y50. Z0.\n" // Y jumps: reported
+        "X10.\n"               // Y stays
+        "Y20.\n"               // reported again in its own block
+        "G02 X20. Y20. R5.\n"  // Y moves along every segment of the arc: once for the block
+        "G01 Y20.0005 F500\n"  // below the jump tolerance
+        "M30\n");
+    EXPECT_EQ(MessageWords(-2033).size(), before + 3);
+    // The values are taken whatever was reported.
+    EXPECT_NEAR(GetKernelMachineModel().target[1], 20.0005, 1e-9);
+    // Unclamped, the same program reports nothing; nor does the reset setting the axes back.
+    y.clampState = 0;
+    const size_t after = MessageWords(-2033).size();
+    Run("O0001\nG90 G54\nG00 X-10. Y50. Z0.\nY20.\nM30\n");
+    y.clampState = 2;
+    ResetSimulationState();
+    EXPECT_EQ(MessageWords(-2033).size(), after);
+    y.clampState = 0;
+}
+
+TEST_F(MachineModelRunTest, InitialPostureIsTheBaseValueWithWorkOffsetAndOriginShift) {
+    NcMachineAxes& axes = GetNcMachineAxes();
+    const NcMachineAxes kept = axes;
+    CoordinateState& coords = GetCoordinateState();
+    const double keptIndex = WorkIndex();
+    WorkCoordEntry& row = WorkCoordinateTable()[3];
+    row.offset[0] = 10, row.offset[1] = 20, row.offset[2] = -5;
+    WorkIndex() = 3;
+    coords.MachineOriginShift[0] = 1, coords.MachineOriginShift[1] = 2, coords.MachineOriginShift[2] = 3;
+    axes.axes[0].origin = 100;
+    const struct {
+        int32_t xCode;
+        double x, y, z;
+    } cases[] = {
+        {110, 100 + 10 + 1, 20 + 2, -5 + 3},
+        {137, 50 + 5 + 1, 20 + 2, -5 + 3}, // a diameter axis: base and offset halved
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.xCode);
+        axes.axes[0].code = c.xCode;
+        ASSERT_EQ(InitMachineModelPosture(), 0);
+        const KernelMachineModel& m = GetKernelMachineModel();
+        ExpectAxes(m.values, c.x, c.y, c.z);
+        ExpectAxes(m.target, c.x, c.y, c.z);
+        ExpectAxes(GetVmMotionHistory(m.slot)->restart.axes, c.x, c.y, c.z);
+        // The model stands there: the table carries X and Y.
+        EXPECT_NEAR(TablePosition().x - home.x, c.x, 1e-9);
+        EXPECT_NEAR(TablePosition().y - home.y, c.y, 1e-9);
+    }
+    // Without a selected work coordinate system only the base value and the shift count.
+    axes.axes[0].code = 110;
+    WorkIndex() = -1;
+    ASSERT_EQ(InitMachineModelPosture(), 0);
+    ExpectAxes(GetKernelMachineModel().values, 101, 2, 3);
+    axes = kept;
+    WorkIndex() = keptIndex;
+    row = WorkCoordEntry{};
+    std::fill(std::begin(coords.MachineOriginShift), std::end(coords.MachineOriginShift), 0.0);
+    InitMachineModelPosture();
+}
+
+} // namespace
+
+namespace {
+
+// T1 (a flat 10 mm tool 50 long in its holder) on the spindle of the sample model, whose collision
+// check is on: lowered far enough, tool and holder run into the table.
+class ProtrusionSearchTest : public MachineModelRunTest {
+protected:
+    void SetUp() override {
+        MachineModelRunTest::SetUp();
+        ASSERT_EQ(LoadToolFile(0, WriteFile("sample.tol", "T1 FLAT 10 50 20\r\n").c_str(), false), 0);
+        ASSERT_EQ(SelectToolStation(0, 1), 0);
+        ASSERT_EQ(AttachToolToMachineModel(0, 0, &GetToolChannel(0)->current, false, VM_SETSPEC_TOOL), 0);
+        ASSERT_EQ(SetToolStationMounted(0, 1, 1), 0);
+        vmlSetColCheck(GetKernelMachineModel().slot, 1);
+        GetGuiOptimSettings().t = 1;
+    }
+    void TearDown() override {
+        GetGuiOptimSettings() = GuiOptimSettings{};
+        MachineModelRunTest::TearDown();
+    }
+    static tagToolList& Tool() { return *GetToolChannel(0)->current.tool; }
+    // The machine at Z (the other axes at 0).
+    static void PutZ(double z) {
+        KernelMachineModel& m = GetKernelMachineModel();
+        std::fill(std::begin(m.values), std::end(m.values), 0.0);
+        m.values[2] = z;
+        std::copy(std::begin(m.values), std::end(m.values), m.target);
+        MoveMachineModelAxes();
+    }
+    // Whether the tool, standing at Z as if it were `length` long, touches the machine (the model
+    // checked where it stands, then put back at Z).
+    static bool CollidesAs(double z, double length) {
+        const KernelMachineModel& m = GetKernelMachineModel();
+        PutZ(z - (Tool().length - length));
+        const bool hit = vmlCollisionCheck(m.slot, nullptr, nullptr, 0, 0x8000000, true) > 0;
+        vmlInitErrorStatus(m.slot);
+        PutZ(z);
+        return hit;
+    }
+};
+
+TEST_F(ProtrusionSearchTest, ShortestClearLengthIsKeptAndTheAxesGoBack) {
+    const double z = -40;
+    PutZ(z);
+    ASSERT_TRUE(CollidesAs(z, 0)) << "the tool placed as if 0 long must touch";
+    ASSERT_FALSE(CollidesAs(z, Tool().length)) << "at its own length it must be clear";
+    const size_t failed = MessageWords(-3154).size() + MessageWords(-3152).size();
+    CollisionFreeProtrusionSearch();
+    const double found = Tool().worklength;
+    EXPECT_GT(found, 0);
+    EXPECT_EQ(found, std::floor(found)); // whole units
+    // Each step is checked as a sweep from the step before: the last one that touched lies between
+    // found - 2 and found - 1, so the tool as long as found - 2 touches where it stands.
+    ASSERT_GT(found, 2);
+    EXPECT_FALSE(CollidesAs(z, found));
+    EXPECT_TRUE(CollidesAs(z, found - 2));
+    EXPECT_EQ(MessageWords(-3154).size() + MessageWords(-3152).size(), failed);
+    // The machine stands where the move left it.
+    const KernelMachineModel& m = GetKernelMachineModel();
+    ExpectAxes(m.values, 0, 0, z);
+    ExpectAxes(m.target, 0, 0, z);
+    EXPECT_NEAR(TablePosition().z - home.z, 0, 1e-9);
+    // Searched again from there: already clear, nothing changes.
+    CollisionFreeProtrusionSearch();
+    EXPECT_EQ(Tool().worklength, found);
+}
+
+TEST_F(ProtrusionSearchTest, ResetUnmountsTheToolAndPutsTheModelAtItsInitialPosture) {
+    PutZ(-40);
+    const long slot = GetKernelMachineModel().slot;
+    const uint32_t tool = static_cast<uint32_t>(ToolSpecCompId(0, 0, kSpecTool, 0, false));
+    ASSERT_GT(vmlGetSpecCompID(slot, tool), 0);
+    RunControlState& run = GetRunControlState();
+    run.stopRequest = run.programEnd = 1;
+    AxisLimitCheck() = 0;
+    ResetSimulationState();
+    EXPECT_EQ(run.stopRequest, 0);
+    EXPECT_EQ(run.programEnd, 0);
+    EXPECT_EQ(AxisLimitCheck(), 1);
+    EXPECT_EQ(GetToolChannel(0)->current.tool, nullptr);
+    EXPECT_LE(vmlGetSpecCompID(slot, tool), 0);
+    ExpectAxes(GetKernelMachineModel().values, 0, 0, 0);
+    EXPECT_NEAR(TablePosition().z - home.z, 0, 1e-9);
+}
+
+TEST_F(ProtrusionSearchTest, NoClearLengthUpToTwiceTheToolsIsReported) {
+    const double z = -200; // clear only with a tool over 100 long
+    PutZ(z);
+    ASSERT_TRUE(CollidesAs(z, 2 * Tool().length));
+    const size_t beyond = MessageWords(-3154).size();
+    CollisionFreeProtrusionSearch();
+    EXPECT_EQ(MessageWords(-3154).size(), beyond + 1);
+    EXPECT_EQ(Tool().worklength, 2 * Tool().length + 1);
+    ExpectAxes(GetKernelMachineModel().values, 0, 0, z);
+}
+
+TEST_F(ProtrusionSearchTest, SearchesOnlyInToolOptimisationAndOnlyWithANumberForALength) {
+    PutZ(-40);
+    const struct {
+        int16_t optimise;
+        double length;
+        long code; // posted, 0 none
+    } cases[] = {
+        {0, 50, 0},
+        {1, std::nan(""), -9998},
+        {1, 1e300, -9998}, // more than 1,000,000 steps to twice its length
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.length);
+        GetGuiOptimSettings().t = c.optimise;
+        Tool().length = c.length;
+        Tool().worklength = 0;
+        const size_t before = MessageWords(-9998).size();
+        CollisionFreeProtrusionSearch();
+        EXPECT_EQ(Tool().worklength, 0);
+        EXPECT_EQ(MessageWords(-9998).size(), before + (c.code != 0 ? 1 : 0));
+        ExpectAxes(GetKernelMachineModel().values, 0, 0, -40);
+    }
+    Tool().length = 50;
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(MachineModelRunTest, MachineModelPassDrawsByTheViewsOptionsAndTheEdition) {
+    const int32_t keptMode = GetNcKernelSettings().productMode;
+    const struct {
+        int16_t shaded, second;
+        int32_t displayMode, status, shownWork, productMode, runMode;
+        long request;
+        long flags, colourMode, shown;
+    } cases[] = {
+        {0, 0, 32, 0, -1, 0x20, 0, 0, 2, 2, -1},
+        {1, 0, 32, 0, -1, 0x20, 0, 0, 1, 2, -1},
+        {1, 1, 32, 0, -1, 0x20, 0, 0, 0x40000001, 2, -1},
+        {1, 1, 32, 0, -1, 0x20, 0, 0x40000000, 1, 2, -1}, // the request carries the second display
+        {0, 0, 32 | 4, 0, 3, 0x20, 0, 0, 0x20002, 2, static_cast<long>(0x80000003u)},
+        {1, 1, 32 | 2, 0, -1, 0x20, 0, 0x10000, 0x10000001, 2, -1}, // picking
+        {0, 0, 32, 1, -1, 0x10, 0, 0, 2, 3, -1},                    // Kiv: revolved section
+        {0, 0, 32, 0, -1, 0x10, 0, 0, 2, 2, -1},
+        {0, 0, 32, 5, -1, 0x10, 0, 0, 2, 0, -1},
+        {0, 0, 32, 1, -1, 0x10, 1201, 0, 2, 0, -1}, // plain during a continuous run
+        {0, 0, 32, 0, -1, 0x04, 0, 0, 2, 0, -1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.flags * 100 + c.colourMode);
+        QxViewCtx view;
+        view.modelOptions[0] = c.shaded;
+        view.modelOptions[1] = c.second;
+        view.displayMode = c.displayMode;
+        view.modelStatusFlag = c.status;
+        view.shownWork = c.shownWork;
+        GetNcKernelSettings().productMode = c.productMode;
+        GetNcRunState().RunMode = c.runMode;
+        const MachineModelDrawRequest r = MachineModelDrawFor(view, c.request);
+        EXPECT_EQ(r.flags, c.flags);
+        EXPECT_EQ(r.colourMode, c.colourMode);
+        EXPECT_EQ(r.shown, c.shown);
+        // A view made without a window has no GL view: the pass draws nothing and does not fail.
+        DrawMachineModelInView(&view, c.request);
+    }
+    GetNcKernelSettings().productMode = keptMode;
+    GetNcRunState().RunMode = 0;
+}
+
+TEST_F(MachineModelRunTest, MachineModelViewsAreFittedToTenTimesTheModelsSize) {
+    const int modelView = CreateKernelView(false);
+    const int plainView = CreateKernelView(false);
+    ASSERT_GE(modelView, 0);
+    ASSERT_GE(plainView, 0);
+    QxViewCtx* m = GetKernelView(modelView);
+    QxViewCtx* p = GetKernelView(plainView);
+    for (QxViewCtx* v : {m, p}) {
+        v->windowWidth = 300;
+        v->windowHeight = 100;
+        v->currentBox[3] = v->currentBox[4] = 10;
+        v->sceneOffset[0] = 7;
+    }
+    m->displayMode |= kViewMachineModel;
+    ASSERT_EQ(FitViewToMachineModel(), 0);
+    qxpos lo{}, hi{}, centre{};
+    double size = 0;
+    ASSERT_EQ(vmlGetWorldMinMax(GetKernelMachineModel().slot, &lo, &hi, &centre, &size), 0);
+    EXPECT_GT(size, 0);
+    EXPECT_DOUBLE_EQ(m->sceneSize, 10 * size);
+    EXPECT_EQ(m->sceneOffset[0], 0);
+    EXPECT_DOUBLE_EQ(m->currentBox[3] - m->currentBox[0], 30); // refitted to the 3:1 window
+    EXPECT_EQ(p->sceneSize, 0);
+    EXPECT_EQ(p->sceneOffset[0], 7);
+    EXPECT_EQ(p->currentBox[3], 10);
+    UnloadMachineModel();
+    EXPECT_EQ(FitViewToMachineModel(), -1);
+    DestroyKernelView(modelView);
+    DestroyKernelView(plainView);
 }
 
 } // namespace

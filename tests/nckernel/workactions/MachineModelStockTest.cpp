@@ -14,12 +14,14 @@
 #include "nckernel/workactions/MachineModelActions.h"
 #include "nckernel/workactions/MachineModelChecks.h"
 #include "nckernel/workactions/WorkJigItems.h"
+#include "nckernel/workactions/WorkModels.h"
 
 #include "nckernel/support/NcKernelTestSupport.h"
 #include "WorkTestSupport.h"
 
 #include <cwchar>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -100,6 +102,41 @@ TEST_F(MachineModelStockTest, KernelStopUnloadsTheModelBeforeTheStocks) {
     EXPECT_EQ(GetStockSlot(0), nullptr);
     // The model library's slot went with it: nothing there still points at the freed stock.
     EXPECT_LT(vmlGetSpecCompID(m_slot, kWorkZero), 0);
+}
+
+} // namespace
+
+namespace {
+
+// How the model shows and checks the component of work 0: (shown shape, checked shape).
+std::pair<int32_t, int32_t> WorkZeroShapes(long slot) {
+    tagVmComponents comp{};
+    EXPECT_EQ(vmlGetVmComp(slot, vmlGetSpecCompID(slot, kWorkZero), &comp), 0);
+    return {comp.drawKind, comp.colShapeKind};
+}
+
+TEST_F(MachineModelStockTest, TurningWorkShowsAndIsCheckedAsItsRevolvedForm) {
+    const tagWrkJigItem* work = FindWorkJigItem(kKindWork, 0);
+    ASSERT_NE(work, nullptr);
+    const struct {
+        int16_t turning;
+        int32_t productMode;
+        int32_t shape; // the shape both selections end with
+    } cases[] = {{1, 0x20, 3}, {0, 0x20, 2}, {2, 0x20, 3}, {0, 0x04, 3}}; // TOOL: left as it was
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.turning * 100 + c.productMode);
+        GetNcKernelSettings().productMode = c.productMode;
+        MachineModelChanged() = 0;
+        EXPECT_EQ(ShowWorkItemSpecComp(work, c.turning), 0);
+        EXPECT_EQ(MachineModelChanged(), 1);
+        EXPECT_EQ(WorkZeroShapes(m_slot), std::make_pair(c.shape, c.shape));
+    }
+    GetNcKernelSettings().productMode = 0x20;
+    // The spindle of the work's set-up turning: the rebuild shows the work in that form.
+    GetWorkJigList(0)->spindleState = 1;
+    RebuildWorkAndJigModels();
+    EXPECT_EQ(WorkZeroShapes(m_slot).second, 3);
+    GetWorkJigList(0)->spindleState = 0;
 }
 
 } // namespace

@@ -207,7 +207,14 @@ TEST_F(WorkEndToEndTest, SavePreparationBuildsPendingWorksAndKeepsTheCutOnes) {
     ASSERT_EQ(GetStockSlot(1), nullptr);
     ASSERT_TRUE(GetKernelPath(4, 1).empty());
 
+    // The project records the fineness the stock has, not what the record last said.
+    FindWorkJigItem(kKindWork, 0)->shape.fineness = 99;
+    double level = 0;
+    slGetBassItems(GetStockSlot(0)->bass, 2, &level);
+    ASSERT_NE(level, 99);
+
     EXPECT_EQ(SavePreparation(), 0);
+    EXPECT_EQ(FindWorkJigItem(kKindWork, 0)->shape.fineness, static_cast<int32_t>(level));
     EXPECT_NEAR(Volume(0), cut, 1e-9 * cut);
     ASSERT_NE(GetStockSlot(1), nullptr);
     const double pitch = Pitch(1);

@@ -4,6 +4,7 @@
 #include "nckernel/guiapi/KernelStockHooks.h"
 #include "nckernel/interp/KernelPaths.h"
 #include "nckernel/workactions/WorkJigItems.h"
+#include "nckernel/workactions/WorkModels.h"
 
 #include "nckernel/support/NcKernelTestSupport.h"
 
@@ -161,6 +162,39 @@ TEST_F(WorkJigItemsTest, RelocationMovesItemsIntoTheirSetUpInIdOrder) {
     EXPECT_EQ(Ids(GetWorkJigList(2)->jigs), std::vector<int32_t>({4}));
     // The rebuild made the facets of the parameter shapes.
     EXPECT_NE(FindWorkJigItem(kKindJig, 4)->shape.facets, nullptr);
+}
+
+TEST_F(WorkJigItemsTest, JigRecordIsFoundByIdInItsSetUp) {
+    ASSERT_EQ(CreateWorkJigList(2), 0);
+    tagWrkJigInterface jig = Box(6, 2);
+    std::wcscpy(jig.name, L"vice");
+    ASSERT_EQ(SetJigItem(2, &jig), 0);
+    tagWrkJigInterface asked;
+    asked.id = 6;
+    EXPECT_EQ(GetWorkJigItemInterface(&asked), 2);
+    EXPECT_STREQ(asked.name, L"vice");
+    asked.id = 0; // a work, not a jig
+    EXPECT_EQ(GetWorkJigItemInterface(&asked), -1);
+    EXPECT_EQ(GetWorkJigItemInterface(nullptr), -1);
+}
+
+TEST_F(WorkJigItemsTest, ChuckingClosesEveryChuckOfTheSetUpAndBuildsItAgain) {
+    for (int32_t id : {1, 3}) {
+        tagWrkJigInterface chuck = Box(id);
+        ASSERT_EQ(SetChuckItem(0, &chuck), 0);
+    }
+    for (tagWrkJigItem* c = GetWorkJigList(0)->chucks; c != nullptr; c = c->next)
+        c->flags = kItemSaved;
+    EXPECT_EQ(SetChuckingOnWorkList(0, 1), 0);
+    for (const tagWrkJigItem* c = GetWorkJigList(0)->chucks; c != nullptr; c = c->next) {
+        SCOPED_TRACE(c->id);
+        EXPECT_EQ(c->chucking, 1);
+        EXPECT_EQ(c->flags & (kItemSaved | kItemChanged), kItemChanged);
+        EXPECT_NE(c->shape.facets, nullptr); // built again
+    }
+    EXPECT_EQ(SetChuckingOnWorkList(0, 0), 0);
+    EXPECT_EQ(GetWorkJigList(0)->chucks->chucking, 0);
+    EXPECT_EQ(SetChuckingOnWorkList(3, 1), 0); // no such set-up
 }
 
 TEST_F(WorkJigItemsTest, PrecisionMinimumAndThickness) {

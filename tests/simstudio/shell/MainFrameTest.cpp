@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <thread>
 
@@ -306,6 +307,15 @@ TEST_F(FrameTest, MachineFileLoadTakesTheKernelsChannelCount) {
 TEST_F(FrameTest, IdleFrameCloses) {
     EXPECT_FALSE(frame.PumpOnce(10));
     EXPECT_TRUE(frame.IsClosed());
+}
+
+TEST_F(FrameTest, HeadlessFrameGivesUpTheKernelsRedrawOnce) {
+    EXPECT_TRUE(frame.HoldsKernelRedraw());
+    frame.RunHeadless();
+    EXPECT_FALSE(frame.HoldsKernelRedraw());
+    frame.ReleaseKernelRedraw();
+    // The kernel counts the calls: the frame gives up only the one permission it held.
+    EXPECT_EQ(std::count(kernel.calls.begin(), kernel.calls.end(), std::string("redraw 0")), 1);
 }
 
 TEST_F(FrameTest, InterruptStopsTheJobAndCloses) {

@@ -1,0 +1,27 @@
+#pragma once
+
+// The machine model in the kernel views: what the machine-model pass of a view draws, and the
+// machine-model views fitted to the model's size.
+
+struct QxViewCtx;
+
+// The call the machine-model pass makes for a view and a draw request.
+struct MachineModelDrawRequest {
+    long flags = 0;      // 0x10000001 picking; else 1 shaded or 2 lines, +0x40000000, +0x20000
+    long colourMode = 0; // how works show on the model: 0 plain, 2 as stock, 3 as revolved section
+    long shown = -1;     // -1 every work, else the model id of the one work the view shows
+};
+
+// Picking when the request has any of the pick bits 0x3ff0000; otherwise the view's first model
+// option draws shaded, its second adds 0x40000000 (unless the request carries it), and the display
+// option bits 0xe of its mode add 0x20000. Works show as stock in the Vorn edition and, by the view's
+// status flag, as stock (0) or revolved section (1) in the Kiv edition; plain during a continuous
+// run.
+MachineModelDrawRequest MachineModelDrawFor(const QxViewCtx& view, long request);
+// The view layer's draw hook: the loaded model into the view's GL view with that request. Nothing
+// without a model or a GL view.
+void DrawMachineModelInView(QxViewCtx* view, long request);
+// Every main view that shows the machine model gets ten times the model's world size as its scene,
+// its scene offset reset, and its box fitted to the window again: 0, -1 without a model, or the
+// model's failure.
+long FitViewToMachineModel();
