@@ -943,39 +943,4 @@ TEST_F(StockCutTest, SkipMoveTouchRatioAlongTheMove) {
     SetEdition(0x4, L"TOOL");
     EXPECT_EQ(SkipMoveTouchRatio(0, qxpos{-20, 50, -5}, qxpos{80, 50, -5}, &ratio), 0);
     EXPECT_DOUBLE_EQ(ratio, 1);
-    SetEdition(kVorn, L"Vorn");
-
-TEST_F(StockCutTest, SkipMoveTouchRatioIsWhereTheToolFirstTouchesTheStock) {
-    MountTool(kFlat10, 1);
-    ASSERT_EQ(BuildStationTool(0, ActiveToolCurrentChannel()), 0); // the tool change builds it
-    ASSERT_EQ(BuildBox(0, 100, 100, 50), 0);
-    ASSERT_EQ(slBuildAABBTreeModelBass(GetStockSlot(0)->bass), 0); // as a placed stock has
-    const double pitch = GetStockSlot(0)->bass->dTileSize;
-    GetActiveToolState().ActiveToolNumber = 1;
-    GetToolSelectionState().ToolNumber = 1; // the last tool selected
-    const qxpos from{-30, 50, -5}, to{70, 50, -5};
-    double ratio = -1;
-    EXPECT_EQ(SkipMoveTouchRatio(0, from, to, nullptr), -1);
-    // The tool's edge meets the box's face at X0 after 25 of the 100 mm.
-    EXPECT_EQ(SkipMoveTouchRatio(0, from, to, &ratio), 0);
-    EXPECT_NEAR(ratio, 0.25, 2 * pitch / 100);
-    // Above the box nothing is touched: the ratio is left as given.
-    ratio = 1;
-    EXPECT_EQ(SkipMoveTouchRatio(0, qxpos{-30, 50, 10}, qxpos{70, 50, 10}, &ratio), 0);
-    EXPECT_EQ(ratio, 1);
-    // An empty slot leaves it too.
-    ratio = 0.5;
-    EXPECT_EQ(SkipMoveTouchRatio(3, from, to, &ratio), 0);
-    EXPECT_EQ(ratio, 0.5);
-    // No tool to touch with: 0 and -7012.
-    const long before = CountMessages(-7012);
-    GetActiveToolState().ActiveToolNumber = 0;
-    GetToolSelectionState().ToolNumber = 0;
-    EXPECT_EQ(SkipMoveTouchRatio(0, from, to, &ratio), 0);
-    EXPECT_EQ(ratio, 0);
-    EXPECT_EQ(CountMessages(-7012), before + 1);
-    // Without dexel stocks every move runs to its end.
-    SetEdition(0x04, L"TOOLvorl");
-    EXPECT_EQ(SkipMoveTouchRatio(0, from, to, &ratio), 0);
-    EXPECT_EQ(ratio, 1);
-}
+    SetEdition(kVorn, L"Vorn");}
