@@ -59,8 +59,8 @@ int CQxThreadLoadPrj::Start() {
 int CQxThreadLoadPrj::OnDone() {
     if (CQxBaseThreadAction::OnDone() < 0) return -1;
     if (m_nPhase == 2) return kRedrawAndMessages;
-    m_host.ApplyProjectChannels();
-    m_host.LoadProjectFiles(m_bLoadFiles);
+    m_host.AfterMachineLoad();
+    m_host.AfterProjectLoad(m_bLoadFiles);
     m_nPhase = 2;
     return kRestart;
 }

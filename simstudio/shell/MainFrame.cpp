@@ -73,6 +73,9 @@ long CMainFrame::Dispatch(unsigned message, std::uintptr_t wparam, std::intptr_t
         return OnKernelProgress(wparam);
     case kMacroDebugRefresh:
         return OnMacroDebugRefresh();
+    case kReapplyRedraw:
+        if (m_nRunFlags & (RunBit::kSingleStep | RunBit::kContinuousRun)) SetRedrawDuringRun(m_bNoRedrawDuringRun);
+        return 0;
     case kDataChanged:
     case kWorkRecorderStored:
     case kSlowView:
@@ -364,19 +367,11 @@ int CMainFrame::ChangeModeFlags(std::uint32_t clear, std::uint32_t set) {
     return 1;
 }
 
-bool CMainFrame::StartSimulation(std::uint32_t runBits) {
-    if (m_pJob) return false;
-    // A stop request left from the last run would end this one at its first block.
-    if (m_pGuiStop) *m_pGuiStop = 0;
-    auto job = std::make_unique<CQxThreadSimExec>(*this, runBits);
-    job->m_pOwner = this;
-    if (!job->CreateThreadProc(std::make_unique<CQxThreadSimExecProc>(m_kernel))) return false;
-    return StartJob(std::move(job));
-}
-
 void CMainFrame::ResetMessagesAndSelection() {
+    if (!m_nBatchWord && m_bSafeMonRecording) SetSafeMonitorRecording(0, 0);
     // A batch step keeps the messages: its log reads them when the step ends.
     if (m_nBatchWord && (m_nRunFlags & RunBit::kBatchStep)) return;
+    RestoreSafeMonitorFiles();
     m_kernel.guiResetMessage(0);
     m_nMessagesShown = 0;
     ++m_nMessageRefreshes;
@@ -387,6 +382,8 @@ void CMainFrame::AfterSimulationReset() {
     ++m_nMessageRefreshes;
     PrintNewMessages();
     RepaintNcPanes();
+    ReadWorkRecorderSettings(0);
+    m_bSettingsChanged = false; // the reset took over every changed setting
 }
 
 bool CMainFrame::StartReset() {
