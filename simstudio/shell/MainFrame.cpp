@@ -73,6 +73,9 @@ long CMainFrame::Dispatch(unsigned message, std::uintptr_t wparam, std::intptr_t
         return OnKernelProgress(wparam);
     case kMacroDebugRefresh:
         return OnMacroDebugRefresh();
+    case kMacroSingleHide:
+        // A single block that ended inside a hidden macro runs on to its end.
+        return Dispatch(kCommand, kCmdRun, 0);
     case kReapplyRedraw:
         if (m_nRunFlags & (RunBit::kSingleStep | RunBit::kContinuousRun)) SetRedrawDuringRun(m_bNoRedrawDuringRun);
         return 0;
@@ -80,7 +83,6 @@ long CMainFrame::Dispatch(unsigned message, std::uintptr_t wparam, std::intptr_t
     case kWorkRecorderStored:
     case kSlowView:
     case kCheckWatchedFiles:
-    case kMacroSingleHide:
         return 0; // panes of the interactive program only
     case BatchMessage::kStart:
         OnStartBatch();
@@ -99,7 +101,17 @@ long CMainFrame::Dispatch(unsigned message, std::uintptr_t wparam, std::intptr_t
             else
                 StartReset();
             return 0;
+        case kCmdSingleBlock:
+            OnSingleBlock();
+            return 0;
+        case kCmdToolStyle20:
+            SelectToolStyle20();
+            return 0;
+        case kCmdToolMarks:
+            ToggleToolMarks();
+            return 0;
         case kCmdRun:
+            if (m_nRunFlags & RunBit::kSingleStep) return 0;
             if (m_nBatchWord && m_pBatch)
                 m_cycle.OnRunCommand();
             else
@@ -265,12 +277,14 @@ long CMainFrame::OnThreadDone() {
         Post(kClose, 0, 0);
         return 0;
     }
-    if (m_nBatchWord)
+    if (m_nBatchWord) {
         BatchAfterJob(word);
-    else if (word & RunBit::kProjectLoad)
+    } else if (word & RunBit::kProjectLoad) {
         AfterStartupLoad();
-    else if (word & (RunBit::kSingleStep | RunBit::kContinuousRun | RunBit::kReset | RunBit::kOtherJob))
+    } else if (word & (RunBit::kSingleStep | RunBit::kContinuousRun | RunBit::kReset | RunBit::kOtherJob)) {
         RedrawViews();
+        if ((word & RunBit::kSingleStep) && m_kernel.guiGetMacroHideSingle()) Post(kMacroSingleHide, 0, 0);
+    }
     return 0;
 }
 

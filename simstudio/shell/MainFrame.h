@@ -83,6 +83,10 @@ public:
     bool KernelRedrawHeld() const { return m_bKernelRedraw; }
     // Tool-drawing style 0x20 (one of three exclusive group-5 styles).
     void SelectToolStyle20();
+    // Group-5 bit 0x80 switched over.
+    void ToggleToolMarks();
+    // The single-block command: refused in optimisation auto mode and in batch runs.
+    void OnSingleBlock();
     void SetAnimationSlider(long position);
     std::uint32_t Group1Word() const { return m_nGroup1Word; }
     std::uint32_t Group5Word() const { return m_nGroup5Word; }

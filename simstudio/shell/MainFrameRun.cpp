@@ -9,7 +9,8 @@
 #include "simstudiores/StringTable.h"
 
 namespace {
-constexpr std::uint32_t kMsgResetNeeded = 40085, kMsgManualMoved = 40096;
+constexpr std::uint32_t kMsgResetNeeded = 40085, kMsgManualMoved = 40096, kMsgSingleInAutoMode = 45054;
+constexpr std::uint32_t kToolMarks = 0x80;
 constexpr unsigned kFirstBreakPoint = 32840, kLastBreakPoint = 32844;
 // Group 5: the three exclusive tool-drawing styles.
 constexpr std::uint32_t kStyle10 = 0x10, kStyle20 = 0x20, kStyle40 = 0x40, kStyleMask = 0x7E;
@@ -55,6 +56,16 @@ bool CMainFrame::StartSimulation(std::uint32_t runBits) {
     return StartJob(std::move(job));
 }
 
+void CMainFrame::OnSingleBlock() {
+    if (m_nBatchWord || (m_nRunFlags & RunBit::kSingleStep)) return;
+    if (m_kernel.guiGetOptAutoMode() == 1) {
+        MessageBox(kMsgSingleInAutoMode, ShellBox::kOk);
+        return;
+    }
+    m_kernel.guiSetMacroHideSingle();
+    StartSimulation(RunBit::kSingleStep);
+}
+
 void CMainFrame::SetRedrawDuringRun(int noRedraw) {
     // The kernel counts permissions: the frame gives back only the one it holds.
     if (noRedraw) {
@@ -71,6 +82,11 @@ void CMainFrame::SetRedrawDuringRun(int noRedraw) {
 void CMainFrame::SelectToolStyle20() {
     if (m_nGroup5Word & kStyle20) return;
     SetSimSettingGroup5((m_nGroup5Word | kStyle20) & ~(kStyle10 | kStyle40), kStyleMask);
+    RedrawViews();
+}
+
+void CMainFrame::ToggleToolMarks() {
+    SetSimSettingGroup5(m_nGroup5Word ^ kToolMarks, kToolMarks);
     RedrawViews();
 }
 

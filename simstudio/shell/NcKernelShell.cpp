@@ -72,6 +72,10 @@ long NcKernelShell::guiGetMacroHideSingle() {
     return ::guiGetMacroHideSingle();
 }
 
+void NcKernelShell::guiSetMacroHideSingle() {
+    ::guiSetMacroHideSingle();
+}
+
 std::atomic<std::int16_t>* NcKernelShell::guiGetGuiStop() {
     return ::guiGetGuiStop();
 }

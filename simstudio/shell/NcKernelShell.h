@@ -23,6 +23,7 @@ public:
     tagMessage* guiGetMessage(long shownIndex) override;
     long guiGetOptAutoMode() override;
     long guiGetMacroHideSingle() override;
+    void guiSetMacroHideSingle() override;
     std::atomic<std::int16_t>* guiGetGuiStop() override;
     long guiGetParamFieldU(long slot) override;
     // The word-and-switches groups (1, 5), the whole-word groups (22, 24) and the first word of groups

@@ -22,6 +22,8 @@ public:
     // Switches and settings.
     virtual long guiGetOptAutoMode() = 0;
     virtual long guiGetMacroHideSingle() = 0;
+    // Before a single block: the kernel marks where a hidden macro would stop it.
+    virtual void guiSetMacroHideSingle() = 0;
     // The kernel's stop cell; the frame sets it to stop a running job.
     virtual std::atomic<std::int16_t>* guiGetGuiStop() = 0;
     virtual long guiGetParamFieldU(long slot) = 0;

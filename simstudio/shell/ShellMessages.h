@@ -23,7 +23,10 @@ constexpr unsigned kCheckWatchedFiles = 0x2B61;
 constexpr unsigned kClose = 0x0010;   // WM_CLOSE
 constexpr unsigned kCommand = 0x0111; // WM_COMMAND, wParam the command id
 // Commands.
+constexpr unsigned kCmdSingleBlock = 32831;
 constexpr unsigned kCmdRun = 32832;
+constexpr unsigned kCmdToolStyle20 = 32922;
+constexpr unsigned kCmdToolMarks = 32970; // group-5 bit 0x80
 constexpr unsigned kCmdStop = 32833;
 constexpr unsigned kCmdReset = 32856;
 } // namespace ShellMessage

@@ -93,6 +93,50 @@ TEST_F(RunSettingsTest, HandMovedAxesAskWhereTheRunStarts) {
     }
 }
 
+TEST_F(RunSettingsTest, SingleBlockCommand) {
+    using namespace ShellMessage;
+    kernel.autoMode = 1;
+    frame.Dispatch(kCommand, kCmdSingleBlock, 0);
+    EXPECT_EQ(frame.Job(), nullptr) << "refused in optimisation auto mode";
+    EXPECT_TRUE(Said(45054));
+    EXPECT_EQ(kernel.macroHideSets, 0);
+
+    kernel.autoMode = 0;
+    frame.Dispatch(kCommand, kCmdSingleBlock, 0);
+    ASSERT_NE(frame.Job(), nullptr);
+    EXPECT_EQ(kernel.macroHideSets, 1);
+    Pump(frame);
+    EXPECT_EQ(kernel.singles, 1);
+    EXPECT_EQ(kernel.runs, 0);
+
+    // A block that ended inside a hidden macro runs on as a continuous run.
+    kernel.macroHideSingle = 1;
+    frame.Dispatch(kCommand, kCmdSingleBlock, 0);
+    Pump(frame);
+    EXPECT_EQ(kernel.singles, 2);
+    EXPECT_EQ(kernel.runs, 1);
+
+    // Batch runs have no single block.
+    frame.SetBatchWord(0x7);
+    frame.Dispatch(kCommand, kCmdSingleBlock, 0);
+    EXPECT_EQ(frame.Job(), nullptr);
+}
+
+TEST_F(RunSettingsTest, ToolDisplayCommands) {
+    using namespace ShellMessage;
+    kernel.simSettings[5] = 0x10 | 0x40 | 0x2;
+    frame.ReadSimSettings();
+    frame.Dispatch(kCommand, kCmdToolStyle20, 0);
+    EXPECT_EQ(kernel.simSettings[5], 0x20u | 0x2);
+    kernel.simSettings[5] = 0x20 | 0x10; // changed behind the frame: style 0x20 is already on
+    frame.Dispatch(kCommand, kCmdToolStyle20, 0);
+    EXPECT_EQ(kernel.simSettings[5], 0x30u) << "nothing sent";
+    frame.Dispatch(kCommand, kCmdToolMarks, 0);
+    EXPECT_EQ(kernel.simSettings[5] & 0x80, 0x80u);
+    frame.Dispatch(kCommand, kCmdToolMarks, 0);
+    EXPECT_EQ(kernel.simSettings[5] & 0x80, 0u);
+}
+
 TEST_F(RunSettingsTest, TheFrameHoldsAtMostOneRedrawPermission) {
     for (const int noRedraw : {0, 0, 1, 1, 0})
         frame.SetRedrawDuringRun(noRedraw);

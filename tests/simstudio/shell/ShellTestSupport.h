@@ -73,7 +73,10 @@ public:
         return i >= 0 && i < static_cast<long>(messages.size()) ? &messages[i] : nullptr;
     }
     long guiGetOptAutoMode() override { return autoMode; }
-    long guiGetMacroHideSingle() override { return macroHideSingle; }
+    // The kernel hands the mark out once.
+    long guiGetMacroHideSingle() override { return std::exchange(macroHideSingle, 0); }
+    int macroHideSets = 0;
+    void guiSetMacroHideSingle() override { ++macroHideSets; }
     std::atomic<std::int16_t>* guiGetGuiStop() override { return &stopCell; }
     long guiGetParamFieldU(long slot) override { return paramU.count(slot) ? paramU[slot] : 0; }
     std::uint32_t guiGetSimSetting(int group) override { return simSettings[group]; }
