@@ -34,7 +34,8 @@ int CQxThreadLoadPrj::Start() {
     proc->m_nPhase = m_nPhase;
     if (m_nPhase == 1) {
         m_frame.ChangeModeFlags(0, kLoadModeBits);
-        m_frame.ResetMessagesAndSelection();
+        m_frame.PrepareProjectLoad();
+        m_frame.BeforeMachineLoad();
         // The project is read here, on the loop's thread; its failures are in the message list.
         m_host.LoadProject(m_strPath);
         proc->m_strMachineFile.clear();

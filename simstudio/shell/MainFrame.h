@@ -214,6 +214,8 @@ public:
     int ChangeModeFlags(std::uint32_t clear, std::uint32_t set) override;
     std::uint32_t ModeFlags() const { return m_nModeFlags; }
     void ResetMessagesAndSelection() override;
+    void PrepareProjectLoad() override;
+    void BeforeMachineLoad() override;
     void AfterSimulationReset() override;
     long SendMessage(unsigned message, std::uintptr_t wparam, std::intptr_t lparam) override {
         return Dispatch(message, wparam, lparam);

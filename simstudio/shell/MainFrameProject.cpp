@@ -19,6 +19,19 @@ unsigned BreakPointCommand(long bits) {
 }
 } // namespace
 
+void CMainFrame::PrepareProjectLoad() {
+    // A channel the new project names no program for must not keep the old project's.
+    for (long channel = 0; channel < m_nChannelCount; ++channel)
+        m_kernel.ClearNcProgram(static_cast<int>(channel));
+    RepaintNcPanes();
+    ResetMessagesAndSelection();
+}
+
+void CMainFrame::BeforeMachineLoad() {
+    // The model belongs to the machine about to be replaced.
+    UnloadMachineModel();
+}
+
 void CMainFrame::AfterProjectLoad(bool loadFiles) {
     ReadSimSettings();
     // A batch run sets up its own files: its start project only carries the state.

@@ -238,6 +238,10 @@ long NcKernelShell::OpenNcFiles(int channel, const std::vector<std::wstring>& pa
     return CNcStatWnd(channel).OpenFiles(CNcStatWnd::kReplace, paths);
 }
 
+long NcKernelShell::ClearNcProgram(int channel) {
+    return CNcStatWnd(channel).LoadFile(std::wstring());
+}
+
 long NcKernelShell::guiFileSaveWrk(long id, long mode, const wchar_t* path) {
     return ::guiFileSaveWrk(id, mode, path);
 }

@@ -55,6 +55,7 @@ public:
     long guiVmErrCheck() override;
     void AttachSetUpsToMachineModel() override;
     long OpenNcFiles(int channel, const std::vector<std::wstring>& paths) override;
+    long ClearNcProgram(int channel) override;
     long guiFileSaveWrk(long stockId, long flag, const wchar_t* path) override;
     long guiFileSaveWrkForBatch(long stockId, long flag, const wchar_t* path) override;
     long guiFileSaveWrkToStl(long stockId, const wchar_t* path) override;

@@ -65,6 +65,8 @@ public:
     virtual long guiFileOpenTool(int channel, const wchar_t* path) = 0;
     // The channel's NC program pane opens the files (the first replaces its program).
     virtual long OpenNcFiles(int channel, const std::vector<std::wstring>& paths) = 0;
+    // Empties the channel's program.
+    virtual long ClearNcProgram(int channel) = 0;
     // Stock output (the writers of the analysis library pick one).
     virtual long guiFileSaveWrk(long stockId, long flag, const wchar_t* path) = 0;
     virtual long guiFileSaveWrkForBatch(long stockId, long flag, const wchar_t* path) = 0;

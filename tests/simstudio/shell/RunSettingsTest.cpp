@@ -277,6 +277,21 @@ TEST_F(RunSettingsTest, ProjectLoadTakesTheFilesTheProjectNames) {
     }
 }
 
+TEST_F(RunSettingsTest, ProjectLoadStartsFromEmptyChannelsAndNoModel) {
+    kernel.channelCount = 2;
+    frame.AfterMachineLoad();
+    ASSERT_EQ(frame.LoadMachineModel(L"/m/old.msfx"), 0);
+    ASSERT_TRUE(frame.MachineModelLoaded());
+    frame.PrepareProjectLoad();
+    EXPECT_EQ(Count("clear nc0"), 1);
+    EXPECT_EQ(Count("clear nc1"), 1);
+    EXPECT_EQ(Count("clear nc2"), 0);
+    EXPECT_EQ(kernel.messageResets, 1);
+    frame.BeforeMachineLoad();
+    EXPECT_FALSE(frame.MachineModelLoaded());
+    EXPECT_EQ(kernel.vmCalls.back(), L"unload");
+}
+
 TEST_F(RunSettingsTest, ResetAfterAReplayRestoresItsProgramsAndStock) {
     kernel.channelCount = 2;
     frame.AfterMachineLoad();

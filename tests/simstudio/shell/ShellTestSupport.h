@@ -170,6 +170,10 @@ public:
             loaded.push_back(L"nc" + std::to_wstring(channel) + L":" + path);
         return loadStatus;
     }
+    long ClearNcProgram(int channel) override {
+        calls.push_back("clear nc" + std::to_string(channel));
+        return 0;
+    }
     long guiFileSaveWrk(long, long, const wchar_t* path) override { return Save("wrk", path); }
     long guiFileSaveWrkForBatch(long, long, const wchar_t* path) override { return Save("wrk", path); }
     long guiFileSaveWrkToStl(long, const wchar_t* path) override { return Save("stl", path); }
