@@ -15,6 +15,8 @@ using namespace ShellMessage;
 
 namespace {
 std::atomic<int> g_stopSignal{0};
+// Load-word bits: optimise Z and optimise F.
+constexpr std::uint32_t kOptimisationColours = 0x4 | 0x8;
 
 extern "C" void OnStopSignal(int) {
     g_stopSignal.store(1);
@@ -397,6 +399,11 @@ void CMainFrame::AfterSimulationReset() {
     PrintNewMessages();
     RepaintNcPanes();
     ReadWorkRecorderSettings(0);
+    // Feed or Z optimisation colours the path by its optimised values.
+    if (m_nLoadWord & kOptimisationColours) {
+        m_nLineColorMode = 1;
+        m_kernel.guiSetLineColorMode(1);
+    }
     m_bSettingsChanged = false; // the reset took over every changed setting
 }
 

@@ -130,6 +130,10 @@ long NcKernelShell::guiGetLineColorMode() {
     return ::guiGetLineColorMode();
 }
 
+void NcKernelShell::guiSetLineColorMode(long mode) {
+    ::guiSetLineColorMode(mode);
+}
+
 long NcKernelShell::guiGetStdBreakPoint() {
     std::int16_t bits = 0;
     ::guiGetStdBreakPoint(&bits);

@@ -33,6 +33,7 @@ public:
     // The kernel has no load-calculation setting yet: load calculation reads as off.
     std::uint32_t guiGetLoadSetting() override { return 0; }
     long guiGetLineColorMode() override;
+    void guiSetLineColorMode(long mode) override;
     long guiGetStdBreakPoint() override;
     void guiSetStdBreakPoint(int bits) override;
     long guiGetPrjLoadFile(long kind, long index, std::wstring& path, const std::wstring& project) override;

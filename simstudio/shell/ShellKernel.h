@@ -34,6 +34,7 @@ public:
     // The load settings' word (0x1000: load calculation on).
     virtual std::uint32_t guiGetLoadSetting() = 0;
     virtual long guiGetLineColorMode() = 0;
+    virtual void guiSetLineColorMode(long mode) = 0;
     // The standard break point as the kernel's bits (0x1 ... 0x10), and setting it.
     virtual long guiGetStdBreakPoint() = 0;
     virtual void guiSetStdBreakPoint(int bits) = 0;

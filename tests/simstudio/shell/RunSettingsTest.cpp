@@ -194,6 +194,15 @@ TEST_F(RunSettingsTest, SettingCopiesComeFromTheKernel) {
     kernel.simSettings[10] = 0x2;
     frame.SetSimSettingGroup1(0xAB, 0x1);
     EXPECT_EQ(frame.LoadWord(), 0x1002u);
+    // After a reset, feed or Z optimisation switches the path colours to mode 1.
+    for (const std::uint32_t optimisation : {0x2u, 0x8u}) {
+        kernel.lineColorMode = 4;
+        kernel.simSettings[10] = optimisation;
+        frame.ReadLoadSettings();
+        ASSERT_TRUE(frame.StartReset());
+        Pump(frame);
+        EXPECT_EQ(kernel.lineColorMode, optimisation == 0x8u ? 1 : 4) << optimisation;
+    }
 }
 
 TEST_F(RunSettingsTest, OverviewEditionRunsDrawToolsInStyle20) {

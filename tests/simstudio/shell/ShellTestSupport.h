@@ -92,6 +92,7 @@ public:
     std::uint32_t guiGetLoadSetting() override { return loadSetting; }
     long lineColorMode = 0;
     long guiGetLineColorMode() override { return lineColorMode; }
+    void guiSetLineColorMode(long mode) override { lineColorMode = mode; }
     long stdBreakPoint = 0;
     std::vector<int> breakPointsSet;
     long guiGetStdBreakPoint() override { return stdBreakPoint; }
