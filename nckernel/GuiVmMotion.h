@@ -22,3 +22,13 @@ NCKERNEL_API long guiSetVmMotionReplayPos(long n);
 // Before an older-format model is loaded: the machine definition's axes, machine type and rotary
 // axes handed to the model library. 0, or -1 without a machine definition.
 NCKERNEL_API long guiInitCompatiVmLoad();
+
+// Whether the axes were moved by hand since the model's posture was last taken back: 1 or 0; -1
+// without a model.
+NCKERNEL_API long guiVmIsManualMoved();
+// After a move by hand: the posture from before that move back on the model (the mark cleared). The
+// model is moved to its values in every case, without a collision check: the move's result, -1
+// without a model.
+NCKERNEL_API long guiLoadVmAxisVal();
+// Sets or clears the moved-by-hand mark; nothing without a model.
+NCKERNEL_API void guiVmSetManualMoved(long flag);

@@ -5,10 +5,12 @@
 #include "platform/Utf8.h"
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <string_view>
 #include <strings.h>
 
 namespace {
@@ -174,13 +176,49 @@ void CopyWide(char16_t* out, std::size_t capacity, const std::wstring& text) {
 
 } // namespace
 
-bool IsProjectFileHeader(const std::string& firstLine) {
-    static const char* const kHeaders[] = {
-        "# /_/_/_/ P r o j e c t - f i l e ", "# /_/_/_/_/_/_/_/ P r o j e c t - f i l e ",
-        "# /_/_/_/ New P r o j e c t - f i l e ", "# /_/_/_/ MILVOX_PROJECT_FILE ", "PROJECT_VERSION "};
-    for (const char* header : kHeaders)
-        if (firstLine.compare(0, std::strlen(header), header) == 0) return true;
-    return false;
+namespace {
+// The major version after "PROJECT_VERSION " (major and minor joined by a point); 2 when it cannot
+// be read.
+std::int32_t ProjectHeaderVersion(const std::string& line) {
+    static constexpr std::string_view kKey = "PROJECT_VERSION ";
+    const std::size_t key = line.find(kKey);
+    if (key == std::string::npos) return 2;
+    const std::size_t start = key + kKey.size();
+    const std::string text = line.substr(start, line.find(' ', start) - start);
+    const std::size_t dot = text.find('.');
+    if (dot == 0 || dot == std::string::npos || dot + 1 >= text.size()) return 2;
+    char* end = nullptr;
+    errno = 0;
+    const long major = std::strtol(text.c_str(), &end, 10);
+    if (end == text.c_str() || errno == ERANGE || major < INT32_MIN || major > INT32_MAX) return 2;
+    return static_cast<std::int32_t>(major);
+}
+} // namespace
+
+bool CheckProjectFileHeader(const std::wstring& path, std::int32_t* format) {
+    // Only a regular file is opened, and only its first line, read within a bound, is looked at:
+    // the path may name a device or a huge file.
+    std::error_code error;
+    const std::filesystem::path file(platform::Utf8FromWide(path));
+    if (!std::filesystem::is_regular_file(file, error)) return false;
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return false;
+    std::string head(kBareReadLimit, '\0');
+    in.read(head.data(), static_cast<std::streamsize>(head.size()));
+    head.resize(static_cast<std::size_t>(in.gcount()));
+    if (in.bad()) return false;
+    const std::string line = head.substr(0, head.find_first_of("\r\n"));
+    static const char* const kOldHeaders[] = {"# /_/_/_/ P r o j e c t - f i l e ",
+                                              "# /_/_/_/_/_/_/_/ P r o j e c t - f i l e ",
+                                              "# /_/_/_/ New P r o j e c t - f i l e "};
+    static const char* const kVersionHeaders[] = {"# /_/_/_/ MILVOX_PROJECT_FILE ", "PROJECT_VERSION "};
+    std::int32_t found = -1;
+    for (const char* header : kOldHeaders)
+        if (line.compare(0, std::strlen(header), header) == 0) found = 1;
+    for (const char* header : kVersionHeaders)
+        if (line.compare(0, std::strlen(header), header) == 0) found = ProjectHeaderVersion(line);
+    if (format) *format = found;
+    return true;
 }
 
 CCLInfo::CCLInfo(std::wstring startFolder) : m_strStartFolder(std::move(startFolder)) {
@@ -274,17 +312,8 @@ void CCLInfo::TakeBracketArgument(int form, const std::wstring& argument) {
 
 void CCLInfo::TakeBareArgument(const std::wstring& argument) {
     m_nPending = -1;
-    // Only a regular file is opened, and only its first line, read within a bound, is looked at:
-    // a bare argument may name a device or a huge file.
-    std::error_code error;
-    const std::filesystem::path path(platform::Utf8FromWide(argument));
-    if (!std::filesystem::is_regular_file(path, error)) return;
-    std::ifstream file(path, std::ios::binary);
-    std::string head(kBareReadLimit, '\0');
-    file.read(head.data(), static_cast<std::streamsize>(head.size()));
-    head.resize(static_cast<std::size_t>(file.gcount()));
-    const std::size_t lineEnd = head.find_first_of("\r\n");
-    if (!IsProjectFileHeader(head.substr(0, lineEnd))) return;
+    std::int32_t format = -1;
+    if (!CheckProjectFileHeader(argument, &format) || format == -1) return;
     m_szPath[5] = argument.substr(0, kPathMax);
     m_bFlag[26] = 1;
 }

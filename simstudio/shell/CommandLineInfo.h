@@ -67,5 +67,7 @@ private:
     std::vector<std::wstring> m_problems; // what a headless start refuses
 };
 
-// True when the first line of a file is one of the project-file headers.
-bool IsProjectFileHeader(const std::string& firstLine);
+// Reads the first line of a regular file (within 4 KB); false when it cannot be read. The format:
+// 1 for the old headers, the major version for the versioned ones (2 when it cannot be read), -1
+// for any other line.
+bool CheckProjectFileHeader(const std::wstring& path, std::int32_t* format);

@@ -64,9 +64,9 @@ public:
     virtual long LoadProject(const std::wstring& path) = 0;
     // The machine definition file the project names, relative to the current project; empty: none.
     virtual std::wstring ProjectMachineFile() = 0;
-    // Channels, then the project's tool files and programs (phase 1's end).
-    virtual void ApplyProjectChannels() = 0;
-    virtual void LoadProjectFiles(bool loadFiles) = 0;
+    // Phase 1's end: the frame takes the machine's channels, then the project's files and settings.
+    virtual void AfterMachineLoad() = 0;
+    virtual void AfterProjectLoad(bool loadFiles) = 0;
     // The start-up continuation state: 0 none, 1 without a path, 2 with one.
     virtual void SetProjectContinuation(int state) = 0;
     // A message the settings file left while loading; taken (emptied) by the call.

@@ -34,7 +34,8 @@ int CQxThreadLoadPrj::Start() {
     proc->m_nPhase = m_nPhase;
     if (m_nPhase == 1) {
         m_frame.ChangeModeFlags(0, kLoadModeBits);
-        m_frame.ResetMessagesAndSelection();
+        m_frame.PrepareProjectLoad();
+        m_frame.BeforeMachineLoad();
         // The project is read here, on the loop's thread; its failures are in the message list.
         m_host.LoadProject(m_strPath);
         proc->m_strMachineFile.clear();
@@ -59,8 +60,8 @@ int CQxThreadLoadPrj::Start() {
 int CQxThreadLoadPrj::OnDone() {
     if (CQxBaseThreadAction::OnDone() < 0) return -1;
     if (m_nPhase == 2) return kRedrawAndMessages;
-    m_host.ApplyProjectChannels();
-    m_host.LoadProjectFiles(m_bLoadFiles);
+    m_host.AfterMachineLoad();
+    m_host.AfterProjectLoad(m_bLoadFiles);
     m_nPhase = 2;
     return kRestart;
 }

@@ -15,6 +15,8 @@ using namespace ShellMessage;
 
 namespace {
 std::atomic<int> g_stopSignal{0};
+// Load-word bits: optimise Z and optimise F.
+constexpr std::uint32_t kOptimisationColours = 0x4 | 0x8;
 
 extern "C" void OnStopSignal(int) {
     g_stopSignal.store(1);
@@ -73,11 +75,16 @@ long CMainFrame::Dispatch(unsigned message, std::uintptr_t wparam, std::intptr_t
         return OnKernelProgress(wparam);
     case kMacroDebugRefresh:
         return OnMacroDebugRefresh();
+    case kMacroSingleHide:
+        // A single block that ended inside a hidden macro runs on to its end.
+        return Dispatch(kCommand, kCmdRun, 0);
+    case kReapplyRedraw:
+        if (m_nRunFlags & (RunBit::kSingleStep | RunBit::kContinuousRun)) SetRedrawDuringRun(m_bNoRedrawDuringRun);
+        return 0;
     case kDataChanged:
     case kWorkRecorderStored:
     case kSlowView:
     case kCheckWatchedFiles:
-    case kMacroSingleHide:
         return 0; // panes of the interactive program only
     case BatchMessage::kStart:
         OnStartBatch();
@@ -96,7 +103,17 @@ long CMainFrame::Dispatch(unsigned message, std::uintptr_t wparam, std::intptr_t
             else
                 StartReset();
             return 0;
+        case kCmdSingleBlock:
+            OnSingleBlock();
+            return 0;
+        case kCmdToolStyle20:
+            SelectToolStyle20();
+            return 0;
+        case kCmdToolMarks:
+            ToggleToolMarks();
+            return 0;
         case kCmdRun:
+            if (m_nRunFlags & RunBit::kSingleStep) return 0;
             if (m_nBatchWord && m_pBatch)
                 m_cycle.OnRunCommand();
             else
@@ -271,12 +288,14 @@ long CMainFrame::OnThreadDone() {
         Post(kClose, 0, 0);
         return 0;
     }
-    if (m_nBatchWord)
+    if (m_nBatchWord) {
         BatchAfterJob(word);
-    else if (word & RunBit::kProjectLoad)
+    } else if (word & RunBit::kProjectLoad) {
         AfterStartupLoad();
-    else if (word & (RunBit::kSingleStep | RunBit::kContinuousRun | RunBit::kReset | RunBit::kOtherJob))
+    } else if (word & (RunBit::kSingleStep | RunBit::kContinuousRun | RunBit::kReset | RunBit::kOtherJob)) {
         RedrawViews();
+        if ((word & RunBit::kSingleStep) && m_kernel.guiGetMacroHideSingle()) Post(kMacroSingleHide, 0, 0);
+    }
     return 0;
 }
 
@@ -373,19 +392,11 @@ int CMainFrame::ChangeModeFlags(std::uint32_t clear, std::uint32_t set) {
     return 1;
 }
 
-bool CMainFrame::StartSimulation(std::uint32_t runBits) {
-    if (m_pJob) return false;
-    // A stop request left from the last run would end this one at its first block.
-    if (m_pGuiStop) *m_pGuiStop = 0;
-    auto job = std::make_unique<CQxThreadSimExec>(*this, runBits);
-    job->m_pOwner = this;
-    if (!job->CreateThreadProc(std::make_unique<CQxThreadSimExecProc>(m_kernel))) return false;
-    return StartJob(std::move(job));
-}
-
 void CMainFrame::ResetMessagesAndSelection() {
+    if (!m_nBatchWord && m_bSafeMonRecording) SetSafeMonitorRecording(0, 0);
     // A batch step keeps the messages: its log reads them when the step ends.
     if (m_nBatchWord && (m_nRunFlags & RunBit::kBatchStep)) return;
+    RestoreSafeMonitorFiles();
     m_kernel.guiResetMessage(0);
     m_nMessagesShown = 0;
     ++m_nMessageRefreshes;
@@ -396,6 +407,13 @@ void CMainFrame::AfterSimulationReset() {
     ++m_nMessageRefreshes;
     PrintNewMessages();
     RepaintNcPanes();
+    ReadWorkRecorderSettings(0);
+    // Feed or Z optimisation colours the path by its optimised values.
+    if (m_nLoadWord & kOptimisationColours) {
+        m_nLineColorMode = 1;
+        m_kernel.guiSetLineColorMode(1);
+    }
+    m_bSettingsChanged = false; // the reset took over every changed setting
 }
 
 bool CMainFrame::StartReset() {

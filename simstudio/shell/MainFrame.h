@@ -66,9 +66,44 @@ public:
     // ---- simulation ----
     // The running-job word := (word & ~clear) | set; 0 when that changed nothing.
     int ChangeRunFlags(std::uint32_t clear, std::uint32_t set);
+    // A single-block (1) or continuous (0x20000) run; false when it did not start (a reset is owed,
+    // the question on hand-moved axes was cancelled, a job holds the slot, or the start failed).
     bool StartSimulation(std::uint32_t runBits);
     bool StartReset();
     void StopJob();
+    // The frame's copies of the simulation-setting groups 1 and 5, the animation step (group 6) and
+    // the line colour mode, read from the kernel.
+    void ReadSimSettings();
+    // The load word: the optimisation switches of group 10 and the load-calculation bit.
+    void ReadLoadSettings();
+    // The selected standard break point (commands 32840-32844) to the kernel; any other id does nothing.
+    void ApplyStdBreakPoint();
+    void SetStdBreakPointCommand(unsigned id) { m_nStdBreakPoint = id; }
+    unsigned StdBreakPointCommand() const { return m_nStdBreakPoint; }
+    // Views not redrawn during a run (non-zero) or redrawn: the frame holds at most one of the
+    // kernel's redraw permissions.
+    void SetRedrawDuringRun(int noRedraw);
+    void SetNoRedrawDuringRun(int noRedraw) { m_bNoRedrawDuringRun = noRedraw != 0; }
+    bool KernelRedrawHeld() const { return m_bKernelRedraw; }
+    // Tool-drawing style 0x20 (one of three exclusive group-5 styles).
+    void SelectToolStyle20();
+    // Group-5 bit 0x80 switched over.
+    void ToggleToolMarks();
+    // The single-block command: refused in optimisation auto mode and in batch runs.
+    void OnSingleBlock();
+    void SetAnimationSlider(long position);
+    std::uint32_t Group1Word() const { return m_nGroup1Word; }
+    std::uint32_t Group5Word() const { return m_nGroup5Word; }
+    std::uint32_t LoadWord() const { return m_nLoadWord; }
+    long AnimationSlider() const { return m_nAnimationSlider; }
+    long LineColorMode() const { return m_nLineColorMode; }
+    // Set when a settings change needs a reset before the next run; every reset clears it.
+    bool SettingsChanged() const { return m_bSettingsChanged; }
+    void SetProductMode(std::uint32_t mode) { m_nProductMode = mode; }
+    // Boxes: headless the text goes to the error stream and the box answers OK, a question No. A test
+    // may answer instead (by string id).
+    int MessageBox(std::uint32_t stringId, int buttons);
+    void SetBoxAnswer(std::function<int(std::uint32_t)> answer) { m_boxAnswer = std::move(answer); }
 
     // ---- files ----
     // 1 when the frame may close now; 0 when a job runs (the close follows its end).
@@ -141,6 +176,19 @@ public:
     // After a machine definition file load (also the project load's machine phase): the frame takes
     // the kernel's channel count; loops over channels run below it.
     void AfterMachineLoad();
+    // The project load's files and settings once its machine is in: setting copies, tool files, NC
+    // programs and machine model the project names (only with `loadFiles`, never in a batch run),
+    // the standard break point, the work-recorder settings.
+    void AfterProjectLoad(bool loadFiles);
+    // Each channel's NC program the project names.
+    void LoadProjectNcFiles();
+    // After a safe-monitor replay: its NC programs into every channel and its stock back.
+    void RestoreSafeMonitorFiles();
+    // The recorder's on/off value, trigger word and data folder (with `read`), and its record count.
+    void ReadWorkRecorderSettings(int read);
+    long WorkRecorderOn() const { return m_nWorkRecorderOn; }
+    const std::wstring& WorkRecorderPath() const { return m_strWorkRecorderPath; }
+    long WorkRecorderRecords() const { return m_nWorkRecorderRecords; }
     long ChannelCount() const { return m_nChannelCount; }
     // Keeps a copy of a project file the batch start is about to replace.
     void SetProjectBackup(std::function<void(const std::wstring&)> backup) {
@@ -170,6 +218,8 @@ public:
     int ChangeModeFlags(std::uint32_t clear, std::uint32_t set) override;
     std::uint32_t ModeFlags() const { return m_nModeFlags; }
     void ResetMessagesAndSelection() override;
+    void PrepareProjectLoad() override;
+    void BeforeMachineLoad() override;
     void AfterSimulationReset() override;
     long SendMessage(unsigned message, std::uintptr_t wparam, std::intptr_t lparam) override {
         return Dispatch(message, wparam, lparam);
@@ -289,6 +339,25 @@ private:
     bool m_bReplayStarted = false;
     std::uint32_t m_nSavedDisplay = 0;
     IStockJobKernel* m_pStockKernel = nullptr;
+
+    // Run settings.
+    std::uint32_t m_nGroup1Word = 0;
+    std::uint32_t m_nGroup5Word = 0;
+    std::uint32_t m_nLoadWord = 0;
+    long m_nAnimationSlider = 0;
+    long m_nLineColorMode = 0;
+    unsigned m_nStdBreakPoint = 32840;
+    bool m_bKernelRedraw = false;
+    bool m_bNoRedrawDuringRun = false;
+    bool m_bSettingsChanged = false;
+    std::uint32_t m_nProductMode = 0;
+    std::function<int(std::uint32_t)> m_boxAnswer;
+
+    // Work recorder.
+    long m_nWorkRecorderOn = 0;
+    long m_nWorkRecorderTriggers = 0;
+    std::wstring m_strWorkRecorderPath;
+    long m_nWorkRecorderRecords = 0;
 
     long m_nMessagesShown = 0;
     int m_nNcRefreshes = 0;

@@ -102,7 +102,7 @@ void CMainFrame::EnterUnattendedRun() {
     }
     ChangeRunFlags(0, RunBit::kBatchStep);
     m_nExitCode = 2;
-    m_kernel.guiSetSimSetting(22, m_kernel.guiGetSimSetting(22) & ~0x6u, 0xFFFFFFFFu);
+    m_kernel.guiSetSimSetting(22, m_kernel.guiGetSimSetting(22) & ~0x6u, 0xFFFFFFFFu, nullptr);
     SetSimSettingGroup1(SimSettingWord(1) | 0x2u, 0x42);
     SetSimSettingGroup5(SimSettingWord(5) & ~0x1580u, 0x1580);
 }
@@ -233,18 +233,6 @@ int CMainFrame::UnloadMachineModel() {
     if (!m_bVmLoaded) return 0;
     m_bVmLoaded = false;
     return static_cast<int>(m_kernel.guiVmUnload());
-}
-
-std::uint32_t CMainFrame::SimSettingWord(int group) {
-    return m_kernel.guiGetSimSetting(group);
-}
-
-void CMainFrame::SetSimSettingGroup1(std::uint32_t word, std::uint32_t switches) {
-    m_kernel.guiSetSimSetting(1, word, switches);
-}
-
-void CMainFrame::SetSimSettingGroup5(std::uint32_t word, std::uint32_t switches) {
-    m_kernel.guiSetSimSetting(5, word, switches);
 }
 
 void CMainFrame::SetOptionalSkipSwitch(int on) {

@@ -13,6 +13,9 @@
 #include "nckernel/GuiPackParams.h"
 #include "nckernel/GuiSafeMonitor.h"
 #include "nckernel/GuiSettings.h"
+#include "nckernel/GuiVmMotion.h"
+#include "nckernel/GuiWorkRecorder.h"
+#include "nckernel/workactions/WorkRecorder.h"
 #include "nckernel/GuiWork.h"
 #include "nckernel/GuiWorkSetup.h"
 #include "nckernel/guiapi/ToolChannelParams.h"
@@ -69,6 +72,10 @@ long NcKernelShell::guiGetMacroHideSingle() {
     return ::guiGetMacroHideSingle();
 }
 
+void NcKernelShell::guiSetMacroHideSingle() {
+    ::guiSetMacroHideSingle();
+}
+
 std::atomic<std::int16_t>* NcKernelShell::guiGetGuiStop() {
     return ::guiGetGuiStop();
 }
@@ -84,19 +91,24 @@ bool SwitchGroup(int group) {
 bool WordGroup(int group) {
     return group == 22 || group == 24;
 }
+// Groups whose first word the shell reads and changes; their other values stay as the kernel has them.
+bool PackGroup(int group) {
+    return group == 6 || group == 10;
+}
 } // namespace
 
 std::uint32_t NcKernelShell::guiGetSimSetting(int group) {
-    if (!SwitchGroup(group) && !WordGroup(group)) return m_words[group];
+    if (!SwitchGroup(group) && !WordGroup(group) && !PackGroup(group)) return m_words[group];
     auto pack = std::make_unique<tagGUIPackParams>();
     if (::guiGetSimSetting(group, pack.get()) != 0) return 0;
     return static_cast<std::uint32_t>(pack->lValue[8]);
 }
 
-void NcKernelShell::guiSetSimSetting(int group, std::uint32_t word, std::uint32_t mask) {
-    if (!SwitchGroup(group) && !WordGroup(group)) {
+long NcKernelShell::guiSetSimSetting(int group, std::uint32_t word, std::uint32_t mask, bool* resetNeeded) {
+    if (resetNeeded) *resetNeeded = false;
+    if (!SwitchGroup(group) && !WordGroup(group) && !PackGroup(group)) {
         m_words[group] = (m_words[group] & ~mask) | (word & mask);
-        return;
+        return 0;
     }
     auto pack = std::make_unique<tagGUIPackParams>();
     if (SwitchGroup(group)) {
@@ -104,9 +116,82 @@ void NcKernelShell::guiSetSimSetting(int group, std::uint32_t word, std::uint32_
         pack->lValue[8] = static_cast<std::int32_t>(word);
         pack->lValue[9] = static_cast<std::int32_t>(mask);
     } else {
+        // The whole group goes back: read it first so that only the word changes.
+        if (PackGroup(group) && ::guiGetSimSetting(group, pack.get()) != 0) return -1;
         pack->lValue[8] = static_cast<std::int32_t>((guiGetSimSetting(group) & ~mask) | (word & mask));
     }
-    ::guiSetSimSetting(group, pack.get(), 0);
+    const long result = ::guiSetSimSetting(group, pack.get(), 0);
+    // Group 1 reports a changed switch that the run cannot take over without a reset.
+    if (resetNeeded && group == 1) *resetNeeded = pack->bFlag[0] == 1;
+    return result;
+}
+
+long NcKernelShell::guiGetLineColorMode() {
+    return ::guiGetLineColorMode();
+}
+
+void NcKernelShell::guiSetLineColorMode(long mode) {
+    ::guiSetLineColorMode(mode);
+}
+
+long NcKernelShell::guiGetStdBreakPoint() {
+    std::int16_t bits = 0;
+    ::guiGetStdBreakPoint(&bits);
+    return bits;
+}
+
+void NcKernelShell::guiSetStdBreakPoint(int bits) {
+    ::guiSetStdBreakPoint(static_cast<std::int16_t>(bits));
+}
+
+long NcKernelShell::guiGetPrjLoadFile(long kind, long index, std::wstring& path, const std::wstring& project) {
+    wchar_t buffer[1024] = {};
+    const long result = ::guiGetPrjLoadFile(kind, index, buffer, project.c_str());
+    path = result == 0 ? std::wstring(buffer) : std::wstring();
+    return result;
+}
+
+long NcKernelShell::guiVmIsManualMoved() {
+    return ::guiVmIsManualMoved();
+}
+
+long NcKernelShell::guiLoadVmAxisVal() {
+    return ::guiLoadVmAxisVal();
+}
+
+void NcKernelShell::guiVmSetManualMoved(long flag) {
+    ::guiVmSetManualMoved(flag);
+}
+
+void NcKernelShell::guiGetWorkRecorderSetting(long& on, long& triggers) {
+    QxWorkRecorderSettings settings;
+    ::guiGetWorkRecorderSetting(settings);
+    on = settings.on;
+    triggers = settings.triggers;
+}
+
+std::wstring NcKernelShell::guiGetWorkRecorderDataPath() {
+    return ::guiGetWorkRecorderDataPath();
+}
+
+long NcKernelShell::WorkRecorderRecordCount() {
+    std::vector<QxWorkRecord> records;
+    ::guiGetWorkRecorderRecords(records);
+    return static_cast<long>(records.size());
+}
+
+void NcKernelShell::guiWorkRecorderExecInit() {
+    ::guiWorkRecorderExecInit();
+}
+
+std::vector<std::wstring> NcKernelShell::guiSafeMon_RestoreNc() {
+    std::vector<std::wstring> files;
+    ::guiSafeMon_RestoreNc(0, files);
+    return files;
+}
+
+void NcKernelShell::guiSafeMon_RestoreWrk() {
+    ::guiSafeMon_RestoreWrk();
 }
 
 long NcKernelShell::guiFileOpenMch(const wchar_t* path) {
@@ -155,6 +240,10 @@ void NcKernelShell::AttachSetUpsToMachineModel() {
 
 long NcKernelShell::OpenNcFiles(int channel, const std::vector<std::wstring>& paths) {
     return CNcStatWnd(channel).OpenFiles(CNcStatWnd::kReplace, paths);
+}
+
+long NcKernelShell::ClearNcProgram(int channel) {
+    return CNcStatWnd(channel).LoadFile(std::wstring());
 }
 
 long NcKernelShell::guiFileSaveWrk(long id, long mode, const wchar_t* path) {

@@ -23,12 +23,29 @@ public:
     tagMessage* guiGetMessage(long shownIndex) override;
     long guiGetOptAutoMode() override;
     long guiGetMacroHideSingle() override;
+    void guiSetMacroHideSingle() override;
     std::atomic<std::int16_t>* guiGetGuiStop() override;
     long guiGetParamFieldU(long slot) override;
-    // The word-and-switches groups (1, 5) and the whole-word groups (22, 24) are the kernel's; other
-    // groups' words are kept here.
+    // The word-and-switches groups (1, 5), the whole-word groups (22, 24) and the first word of groups
+    // 6 and 10 are the kernel's; other groups' words are kept here.
     std::uint32_t guiGetSimSetting(int group) override;
-    void guiSetSimSetting(int group, std::uint32_t word, std::uint32_t mask) override;
+    long guiSetSimSetting(int group, std::uint32_t word, std::uint32_t mask, bool* resetNeeded) override;
+    // The kernel has no load-calculation setting yet: load calculation reads as off.
+    std::uint32_t guiGetLoadSetting() override { return 0; }
+    long guiGetLineColorMode() override;
+    void guiSetLineColorMode(long mode) override;
+    long guiGetStdBreakPoint() override;
+    void guiSetStdBreakPoint(int bits) override;
+    long guiGetPrjLoadFile(long kind, long index, std::wstring& path, const std::wstring& project) override;
+    long guiVmIsManualMoved() override;
+    long guiLoadVmAxisVal() override;
+    void guiVmSetManualMoved(long flag) override;
+    void guiGetWorkRecorderSetting(long& on, long& triggers) override;
+    std::wstring guiGetWorkRecorderDataPath() override;
+    long WorkRecorderRecordCount() override;
+    void guiWorkRecorderExecInit() override;
+    std::vector<std::wstring> guiSafeMon_RestoreNc() override;
+    void guiSafeMon_RestoreWrk() override;
     long guiFileOpenMch(const wchar_t* path) override;
     long MachineErrorLine(std::wstring& text) override;
     long guiGetChCount() override;
@@ -39,6 +56,7 @@ public:
     long guiVmErrCheck() override;
     void AttachSetUpsToMachineModel() override;
     long OpenNcFiles(int channel, const std::vector<std::wstring>& paths) override;
+    long ClearNcProgram(int channel) override;
     long guiFileSaveWrk(long stockId, long flag, const wchar_t* path) override;
     long guiFileSaveWrkForBatch(long stockId, long flag, const wchar_t* path) override;
     long guiFileSaveWrkToStl(long stockId, const wchar_t* path) override;

@@ -22,11 +22,37 @@ public:
     // Switches and settings.
     virtual long guiGetOptAutoMode() = 0;
     virtual long guiGetMacroHideSingle() = 0;
+    // Before a single block: the kernel marks where a hidden macro would stop it.
+    virtual void guiSetMacroHideSingle() = 0;
     // The kernel's stop cell; the frame sets it to stop a running job.
     virtual std::atomic<std::int16_t>* guiGetGuiStop() = 0;
     virtual long guiGetParamFieldU(long slot) = 0;
     virtual std::uint32_t guiGetSimSetting(int group) = 0;
-    virtual void guiSetSimSetting(int group, std::uint32_t word, std::uint32_t mask) = 0;
+    // The kernel's result; `resetNeeded` (may be null) tells whether the changed switches need a
+    // simulation reset before the next run.
+    virtual long guiSetSimSetting(int group, std::uint32_t word, std::uint32_t mask, bool* resetNeeded) = 0;
+    // The load settings' word (0x1000: load calculation on).
+    virtual std::uint32_t guiGetLoadSetting() = 0;
+    virtual long guiGetLineColorMode() = 0;
+    virtual void guiSetLineColorMode(long mode) = 0;
+    // The standard break point as the kernel's bits (0x1 ... 0x10), and setting it.
+    virtual long guiGetStdBreakPoint() = 0;
+    virtual void guiSetStdBreakPoint(int bits) = 0;
+    // The file of a kind the project names, resolved against the project: 0 with the path set, 1 when
+    // the kind's default applies, another value when there is none.
+    virtual long guiGetPrjLoadFile(long kind, long index, std::wstring& path, const std::wstring& project) = 0;
+
+    // The machine model's moved-by-hand mark (-1 without a model) and the posture from before the move.
+    virtual long guiVmIsManualMoved() = 0;
+    virtual long guiLoadVmAxisVal() = 0;
+    virtual void guiVmSetManualMoved(long flag) = 0;
+
+    // The work recorder: its on/off value and trigger word, data folder, records held, and the
+    // preparation of a run it records.
+    virtual void guiGetWorkRecorderSetting(long& on, long& triggers) = 0;
+    virtual std::wstring guiGetWorkRecorderDataPath() = 0;
+    virtual long WorkRecorderRecordCount() = 0;
+    virtual void guiWorkRecorderExecInit() = 0;
 
     // Loads and the bodies of the frame's jobs (the run and reset bodies run on a worker thread).
     virtual long guiFileOpenMch(const wchar_t* path) = 0;
@@ -40,6 +66,8 @@ public:
     virtual long guiFileOpenTool(int channel, const wchar_t* path) = 0;
     // The channel's NC program pane opens the files (the first replaces its program).
     virtual long OpenNcFiles(int channel, const std::vector<std::wstring>& paths) = 0;
+    // Empties the channel's program.
+    virtual long ClearNcProgram(int channel) = 0;
     // Stock output (the writers of the analysis library pick one).
     virtual long guiFileSaveWrk(long stockId, long flag, const wchar_t* path) = 0;
     virtual long guiFileSaveWrkForBatch(long stockId, long flag, const wchar_t* path) = 0;
@@ -76,6 +104,9 @@ public:
     virtual void guiSafeMon_UnLink() = 0;
     virtual std::vector<std::wstring> SafeMonitorPrograms() = 0;
     virtual void guiSafeMon_Replay() = 0;
+    // What the replay kept to restore: the NC programs (handed out once) and the stock.
+    virtual std::vector<std::wstring> guiSafeMon_RestoreNc() = 0;
+    virtual void guiSafeMon_RestoreWrk() = 0;
     // The kernel's view redrawing, off around a replay.
     virtual void guiSetRedraw(int on) = 0;
 };

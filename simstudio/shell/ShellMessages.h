@@ -18,14 +18,23 @@ constexpr unsigned kWorkRecorderStored = 1533;
 constexpr unsigned kSlowView = 1534;
 // Frame-internal.
 constexpr unsigned kMacroSingleHide = 0x2B64;
+constexpr unsigned kReapplyRedraw = 0x2B60; // the frame came back from minimised
 constexpr unsigned kCheckWatchedFiles = 0x2B61;
 constexpr unsigned kClose = 0x0010;   // WM_CLOSE
 constexpr unsigned kCommand = 0x0111; // WM_COMMAND, wParam the command id
 // Commands.
+constexpr unsigned kCmdSingleBlock = 32831;
 constexpr unsigned kCmdRun = 32832;
+constexpr unsigned kCmdToolStyle20 = 32922;
+constexpr unsigned kCmdToolMarks = 32970; // group-5 bit 0x80
 constexpr unsigned kCmdStop = 32833;
 constexpr unsigned kCmdReset = 32856;
 } // namespace ShellMessage
+
+namespace ShellBox {
+constexpr int kOk = 0, kYesNoCancel = 3;                      // buttons
+constexpr int kAnswerOk = 1, kAnswerCancel = 2, kAnswerYes = 6, kAnswerNo = 7; // answers
+} // namespace ShellBox
 
 namespace ShellTimer {
 constexpr unsigned kMarquee = 12;   // 200 ms: indeterminate progress

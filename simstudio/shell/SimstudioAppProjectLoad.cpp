@@ -20,8 +20,7 @@
 #include <vector>
 
 namespace {
-constexpr long kMachineFile = 2, kToolFile = 3, kNcProgram = 5;
-constexpr long kToolChannels = 12;
+constexpr long kMachineFile = 2;
 constexpr std::uint32_t kBatchWordsAboveInteractive = 0xFFFF0000u;
 constexpr std::uint32_t kDensityEditions = ProductMode::kKiv | ProductMode::kVorn;
 
@@ -40,22 +39,12 @@ std::wstring CAppProjectLoad::ProjectMachineFile() {
     return ProjectFile(kMachineFile, 0, m_app.ProjectPath());
 }
 
-void CAppProjectLoad::LoadProjectFiles(bool loadFiles) {
-    // A batch run sets up its own files: its start project only carries the state.
-    if (!loadFiles || (m_app.BatchFlags() & kBatchWordsAboveInteractive)) return;
-    const std::wstring project = m_app.ProjectPath();
-    for (long channel = 0; channel < kToolChannels; ++channel) {
-        const std::wstring tools = ProjectFile(kToolFile, channel, project);
-        if (!tools.empty()) guiLoadTolFile(channel, tools.c_str(), 0, false);
-    }
-    for (long channel = 0; channel < m_frame.ChannelCount(); ++channel) {
-        const std::wstring program = ProjectFile(kNcProgram, channel, project);
-        if (!program.empty()) m_frame.LoadNcFiles(static_cast<int>(channel), {program}, 0);
-    }
+void CAppProjectLoad::AfterMachineLoad() {
+    m_frame.AfterMachineLoad();
 }
 
-void CAppProjectLoad::ApplyProjectChannels() {
-    m_frame.AfterMachineLoad();
+void CAppProjectLoad::AfterProjectLoad(bool loadFiles) {
+    m_frame.AfterProjectLoad(loadFiles);
 }
 
 void CAppProjectLoad::SetProjectContinuation(int state) {

@@ -15,8 +15,8 @@ public:
     std::wstring ProjectMachineFile() override;
     // Headless there are no NC or macro panes to re-read after the machine load: the frame only
     // takes the channel count.
-    void ApplyProjectChannels() override;
-    void LoadProjectFiles(bool loadFiles) override;
+    void AfterMachineLoad() override;
+    void AfterProjectLoad(bool loadFiles) override;
     void SetProjectContinuation(int state) override;
     // The settings file a project names is not read headless: nothing is pending.
     std::wstring TakePendingSettingsMessage() override { return {}; }

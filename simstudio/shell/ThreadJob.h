@@ -105,6 +105,10 @@ public:
     virtual int ChangeModeFlags(std::uint32_t clear, std::uint32_t set) = 0;
     // Before a reset or a project load: the kernel's message list and the selection start empty.
     virtual void ResetMessagesAndSelection() = 0;
+    // Before a project is read: the channels' programs emptied, then the messages as above.
+    virtual void PrepareProjectLoad() = 0;
+    // Before the project's machine is loaded: the machine model goes.
+    virtual void BeforeMachineLoad() = 0;
     // After a reset (also the project load's reset phase): the panes take the kernel's new state.
     virtual void AfterSimulationReset() = 0;
 };

@@ -1,6 +1,10 @@
 // The machine-model exports: the format check, loading and unloading with the current component,
-// the messages of a load that fails, and the model's error check as the kernel's message list.
+// the messages of a load that fails, the model's error check as the kernel's message list, and the
+// moved-by-hand mark.
 #include "nckernel/GuiMachineModel.h"
+#include "nckernel/GuiVmMotion.h"
+
+#include "machmodel/machmodel.h"
 
 #include "nckernel/interp/KernelPaths.h"
 #include "nckernel/nctext/NcMessageList.h"
@@ -37,6 +41,11 @@ protected:
             if (const NcMessageNode* n = FindMessageBySerial(serial); n != nullptr && n->msg.code == code)
                 found.push_back({n->msg.origin, n->msg.word});
         return found;
+    }
+    static double ModelAxis(int axis) {
+        double values[kVmAxes] = {};
+        vmlGetAllAxisValue(GetKernelMachineModel().slot, values);
+        return values[axis];
     }
 };
 
@@ -160,6 +169,52 @@ TEST_F(MachineModelExportsTest, StationsNeedAToolChannel) {
     EXPECT_EQ(guiInitStationVm(-1, 0), -1);
     EXPECT_EQ(guiInitStationVm(12, 1), -1);
     EXPECT_EQ(guiInitStationVm(0, 1), 0) << "nothing mounted: nothing to attach";
+}
+
+// The moved-by-hand mark: set by the first move by hand, the posture before it taken back once.
+TEST_F(MachineModelExportsTest, ManualMoveWithoutAModelNothingIsMarked) {
+    EXPECT_EQ(guiVmIsManualMoved(), -1);
+    EXPECT_EQ(guiLoadVmAxisVal(), -1);
+    guiVmSetManualMoved(1);
+    EXPECT_EQ(guiVmIsManualMoved(), -1);
+}
+
+TEST_F(MachineModelExportsTest, ManualMoveLoadTakesBackThePostureBeforeTheFirstMoveOnce) {
+    ASSERT_GE(guiVmLoad(kSampleModel.c_str()), 0);
+    EXPECT_EQ(guiVmIsManualMoved(), 0) << "a fresh model was not moved";
+    const double before = ModelAxis(0);
+
+    double axes[kVmAxes] = {};
+    axes[0] = before + 25.0;
+    ASSERT_EQ(guiSetVmAxisVal(axes, nullptr, 0), 0);
+    EXPECT_EQ(guiVmIsManualMoved(), 1);
+    axes[0] = before + 40.0;
+    ASSERT_EQ(guiSetVmAxisVal(axes, nullptr, 0), 0);
+    EXPECT_DOUBLE_EQ(ModelAxis(0), before + 40.0);
+
+    // The posture before the first move comes back, not the one between the moves.
+    EXPECT_EQ(guiLoadVmAxisVal(), 0);
+    EXPECT_EQ(guiVmIsManualMoved(), 0);
+    EXPECT_DOUBLE_EQ(ModelAxis(0), before);
+    EXPECT_DOUBLE_EQ(GetKernelMachineModel().target[0], before);
+
+    // A second call only moves the model to what it already has.
+    EXPECT_EQ(guiLoadVmAxisVal(), 0);
+    EXPECT_DOUBLE_EQ(ModelAxis(0), before);
+}
+
+TEST_F(MachineModelExportsTest, ManualMoveClearedMarkKeepsTheMovedPosture) {
+    ASSERT_GE(guiVmLoad(kSampleModel.c_str()), 0);
+    const double before = ModelAxis(1);
+    double axes[kVmAxes] = {};
+    axes[1] = before - 10.0;
+    ASSERT_EQ(guiSetVmAxisVal(axes, nullptr, 0), 0);
+    guiVmSetManualMoved(0);
+    EXPECT_EQ(guiVmIsManualMoved(), 0);
+    EXPECT_EQ(guiLoadVmAxisVal(), 0);
+    EXPECT_DOUBLE_EQ(ModelAxis(1), before - 10.0) << "with the mark cleared there is nothing to take back";
+    guiVmSetManualMoved(1);
+    EXPECT_EQ(guiVmIsManualMoved(), 1);
 }
 
 } // namespace

@@ -135,8 +135,8 @@ struct FakeProjectHost : IProjectLoadHost {
         return 0;
     }
     std::wstring ProjectMachineFile() override { return machine; }
-    void ApplyProjectChannels() override { calls.push_back(L"channels"); }
-    void LoadProjectFiles(bool files) override { calls.push_back(files ? L"files:1" : L"files:0"); }
+    void AfterMachineLoad() override { calls.push_back(L"channels"); }
+    void AfterProjectLoad(bool files) override { calls.push_back(files ? L"files:1" : L"files:0"); }
     void SetProjectContinuation(int state) override { continuation = state; }
     std::wstring TakePendingSettingsMessage() override { return std::exchange(pending, L""); }
     void AddKernelMessage(const std::wstring& text) override { kernelMessages.push_back(text); }

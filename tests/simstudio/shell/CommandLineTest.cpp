@@ -107,6 +107,39 @@ TEST(CommandLine, BareArgumentsNeedARegularProjectFile) {
     std::filesystem::remove_all(dir);
 }
 
+TEST(CommandLine, ProjectFileHeaderGivesTheFormat) {
+    const auto dir = std::filesystem::temp_directory_path() / "cmdline_header";
+    std::filesystem::create_directories(dir);
+    const struct {
+        const char* line;
+        std::int32_t format;
+    } cases[] = {
+        {"# /_/_/_/ P r o j e c t - f i l e x\n", 1},
+        {"# /_/_/_/_/_/_/_/ P r o j e c t - f i l e \r\n", 1},
+        {"# /_/_/_/ New P r o j e c t - f i l e _/_/_/_/", 1},
+        {"# /_/_/_/ MILVOX_PROJECT_FILE PROJECT_VERSION 3.1 _/_/_/_/\n", 3},
+        {"PROJECT_VERSION 4.0 _/_/_/_/ 2026-01-01\n", 4},
+        {"PROJECT_VERSION 7 _/_/_/_/\n", 2},  // no minor: unreadable
+        {"PROJECT_VERSION x.1 _/_/_/_/\n", 2}, // no digits
+        {"# /_/_/_/ MILVOX_PROJECT_FILE 3.1\n", 2},
+        {"plain text\n", -1},
+        {"", -1},
+    };
+    for (const auto& c : cases) {
+        const auto path = dir / "h.prjx";
+        std::ofstream(path, std::ios::binary) << c.line;
+        std::int32_t format = 99;
+        EXPECT_TRUE(CheckProjectFileHeader(path.wstring(), &format)) << c.line;
+        EXPECT_EQ(format, c.format) << c.line;
+    }
+    std::int32_t format = 99;
+    EXPECT_FALSE(CheckProjectFileHeader((dir / "none.prjx").wstring(), &format));
+    EXPECT_FALSE(CheckProjectFileHeader(dir.wstring(), &format));
+    EXPECT_FALSE(CheckProjectFileHeader(L"/dev/zero", &format));
+    EXPECT_EQ(format, 99) << "untouched when nothing was read";
+    std::filesystem::remove_all(dir);
+}
+
 TEST(CommandLine, HeadlessRefusesWhatItCannotUse) {
     struct Case {
         std::vector<std::wstring> args;

@@ -127,19 +127,36 @@ TEST(KernelEndToEnd, SettingWordsReachTheKernel) {
     struct Case {
         int group;
         std::uint32_t bits;
-    } cases[] = {{1, 0x2}, {5, 0x400}, {22, 0x4}};
+    } cases[] = {{1, 0x2}, {5, 0x400}, {22, 0x4}, {10, 0x4}};
     for (const Case& c : cases) {
         const std::uint32_t start = kernelWord(c.group);
         for (const bool on : {true, false}) {
-            kernel.guiSetSimSetting(c.group, on ? c.bits : 0, c.bits);
+            kernel.guiSetSimSetting(c.group, on ? c.bits : 0, c.bits, nullptr);
             EXPECT_EQ(kernelWord(c.group) & c.bits, on ? c.bits : 0) << c.group;
             EXPECT_EQ(kernelWord(c.group) & ~c.bits, start & ~c.bits) << c.group;
             EXPECT_EQ(kernel.guiGetSimSetting(c.group), kernelWord(c.group)) << c.group;
         }
-        kernel.guiSetSimSetting(c.group, start, c.bits);
+        kernel.guiSetSimSetting(c.group, start, c.bits, nullptr);
     }
+    // Group 10 goes back whole: its margins survive a change of its word.
+    auto pack = std::make_unique<tagGUIPackParams>();
+    guiGetSimSetting(10, pack.get());
+    pack->dValue[1] = 0.75;
+    guiSetSimSetting(10, pack.get(), 0);
+    kernel.guiSetSimSetting(10, 0x8, 0x8, nullptr);
+    guiGetSimSetting(10, pack.get());
+    EXPECT_DOUBLE_EQ(pack->dValue[1], 0.75);
+    EXPECT_EQ(pack->lValue[8] & 0x8, 0x8);
+    // Switching compensation (0x10) needs a reset before the next run; a display switch does not.
+    const std::uint32_t group1 = kernelWord(1);
+    bool resetNeeded = false;
+    kernel.guiSetSimSetting(1, group1 ^ 0x10, 0x10, &resetNeeded);
+    EXPECT_TRUE(resetNeeded);
+    kernel.guiSetSimSetting(1, group1 ^ 0x2, 0x2, &resetNeeded);
+    EXPECT_FALSE(resetNeeded);
+    kernel.guiSetSimSetting(1, group1, 0x12, nullptr);
     // A group the kernel has no word for stays with the frame.
-    kernel.guiSetSimSetting(40, 0x30, 0x10);
+    kernel.guiSetSimSetting(40, 0x30, 0x10, nullptr);
     EXPECT_EQ(kernel.guiGetSimSetting(40), 0x10u);
     guiTermDll();
 }

@@ -20,6 +20,7 @@
 #include <map>
 #include <mutex>
 #include <string>
+#include <utility>
 #include <vector>
 
 class FakeKernel : public IShellKernel {
@@ -72,13 +73,68 @@ public:
         return i >= 0 && i < static_cast<long>(messages.size()) ? &messages[i] : nullptr;
     }
     long guiGetOptAutoMode() override { return autoMode; }
-    long guiGetMacroHideSingle() override { return macroHideSingle; }
+    // The kernel hands the mark out once.
+    long guiGetMacroHideSingle() override { return std::exchange(macroHideSingle, 0); }
+    int macroHideSets = 0;
+    void guiSetMacroHideSingle() override { ++macroHideSets; }
     std::atomic<std::int16_t>* guiGetGuiStop() override { return &stopCell; }
     long guiGetParamFieldU(long slot) override { return paramU.count(slot) ? paramU[slot] : 0; }
     std::uint32_t guiGetSimSetting(int group) override { return simSettings[group]; }
-    void guiSetSimSetting(int group, std::uint32_t word, std::uint32_t mask) override {
-        simSettings[group] = (simSettings[group] & ~mask) | (word & mask);
+    // Group-1 switches whose change the kernel reports as needing a reset.
+    std::uint32_t resetSwitches = 0x110;
+    long guiSetSimSetting(int group, std::uint32_t word, std::uint32_t mask, bool* resetNeeded) override {
+        const std::uint32_t before = simSettings[group];
+        simSettings[group] = (before & ~mask) | (word & mask);
+        if (resetNeeded) *resetNeeded = group == 1 && ((before ^ simSettings[group]) & resetSwitches) != 0;
+        return 0;
     }
+    std::uint32_t loadSetting = 0;
+    std::uint32_t guiGetLoadSetting() override { return loadSetting; }
+    long lineColorMode = 0;
+    long guiGetLineColorMode() override { return lineColorMode; }
+    void guiSetLineColorMode(long mode) override { lineColorMode = mode; }
+    long stdBreakPoint = 0;
+    std::vector<int> breakPointsSet;
+    long guiGetStdBreakPoint() override { return stdBreakPoint; }
+    void guiSetStdBreakPoint(int bits) override { breakPointsSet.push_back(bits); }
+    // The project's files by kind and index: the path (result 0), or the result alone.
+    std::map<std::pair<long, long>, std::wstring> projectFiles;
+    std::map<std::pair<long, long>, long> projectFileResults;
+    std::wstring projectAsked;
+    long guiGetPrjLoadFile(long kind, long index, std::wstring& path, const std::wstring& project) override {
+        projectAsked = project;
+        path.clear();
+        if (const auto it = projectFiles.find({kind, index}); it != projectFiles.end()) {
+            path = it->second;
+            return 0;
+        }
+        const auto result = projectFileResults.find({kind, index});
+        return result != projectFileResults.end() ? result->second : -1;
+    }
+    // The machine model's moved-by-hand mark (-1: no model); every call logged in `calls`.
+    long manualMoved = -1;
+    long guiVmIsManualMoved() override { return manualMoved; }
+    long guiLoadVmAxisVal() override {
+        calls.push_back("load axes");
+        if (manualMoved == 1) manualMoved = 0;
+        return 0;
+    }
+    void guiVmSetManualMoved(long flag) override {
+        calls.push_back("moved " + std::to_string(flag));
+        manualMoved = flag;
+    }
+    long recorderOn = 0, recorderTriggers = 1, recorderRecords = 0;
+    std::wstring recorderPath;
+    void guiGetWorkRecorderSetting(long& on, long& triggers) override {
+        on = recorderOn;
+        triggers = recorderTriggers;
+    }
+    std::wstring guiGetWorkRecorderDataPath() override { return recorderPath; }
+    long WorkRecorderRecordCount() override { return recorderRecords; }
+    void guiWorkRecorderExecInit() override { calls.push_back("recorder init"); }
+    std::vector<std::wstring> restoreNc;
+    std::vector<std::wstring> guiSafeMon_RestoreNc() override { return std::exchange(restoreNc, {}); }
+    void guiSafeMon_RestoreWrk() override { calls.push_back("restore stock"); }
     long guiFileOpenMch(const wchar_t* path) override {
         loaded.push_back(L"mch:" + std::wstring(path));
         return loadStatus;
@@ -114,6 +170,10 @@ public:
         for (const auto& path : paths)
             loaded.push_back(L"nc" + std::to_wstring(channel) + L":" + path);
         return loadStatus;
+    }
+    long ClearNcProgram(int channel) override {
+        calls.push_back("clear nc" + std::to_string(channel));
+        return 0;
     }
     long guiFileSaveWrk(long, long, const wchar_t* path) override { return Save("wrk", path); }
     long guiFileSaveWrkForBatch(long, long, const wchar_t* path) override { return Save("wrk", path); }

@@ -1,0 +1,83 @@
+// The frame's steps of a project load once the machine is in, and the restore after a safe-monitor
+// replay.
+#include "simstudio/shell/MainFrame.h"
+#include "simstudio/shell/ShellKernel.h"
+#include "simstudio/shell/ShellMessages.h"
+
+namespace {
+constexpr long kToolFile = 3, kNcProgram = 5, kMachineModelFile = 7;
+constexpr long kToolChannels = 12;
+constexpr std::uint32_t kBatchWordsAboveInteractive = 0xFFFF0000u;
+constexpr unsigned kFirstBreakPoint = 32840;
+constexpr int kBreakPoints = 5;
+
+// The break-point command of the lowest bit the kernel reports; 0 for none.
+unsigned BreakPointCommand(long bits) {
+    for (int i = 0; i < kBreakPoints; ++i)
+        if (bits & (1L << i)) return kFirstBreakPoint + static_cast<unsigned>(i);
+    return 0;
+}
+} // namespace
+
+void CMainFrame::PrepareProjectLoad() {
+    // A channel the new project names no program for must not keep the old project's.
+    for (long channel = 0; channel < m_nChannelCount; ++channel)
+        m_kernel.ClearNcProgram(static_cast<int>(channel));
+    RepaintNcPanes();
+    ResetMessagesAndSelection();
+}
+
+void CMainFrame::BeforeMachineLoad() {
+    // The model belongs to the machine about to be replaced.
+    UnloadMachineModel();
+}
+
+void CMainFrame::AfterProjectLoad(bool loadFiles) {
+    ReadSimSettings();
+    // A batch run sets up its own files: its start project only carries the state.
+    if (loadFiles && !(m_nBatchWord & kBatchWordsAboveInteractive)) {
+        std::wstring path;
+        for (long channel = 0; channel < kToolChannels; ++channel)
+            if (m_kernel.guiGetPrjLoadFile(kToolFile, channel, path, m_strProjectPath) == 0)
+                m_kernel.guiFileOpenTool(static_cast<int>(channel), path.c_str());
+        LoadProjectNcFiles();
+        const long model = m_kernel.guiGetPrjLoadFile(kMachineModelFile, 0, path, m_strProjectPath);
+        if (model == 0)
+            LoadMachineModel(path);
+        else if (model == 1)
+            LoadMachineModel(std::wstring()); // the machine definition's own model
+    }
+    const unsigned breakPoint = BreakPointCommand(m_kernel.guiGetStdBreakPoint());
+    if (!(m_nRunFlags & RunBit::kSingleStep)) {
+        m_nStdBreakPoint = breakPoint;
+        ApplyStdBreakPoint();
+    }
+    ReadLoadSettings();
+    ReadSimSettings();
+    ReadWorkRecorderSettings(1);
+}
+
+void CMainFrame::LoadProjectNcFiles() {
+    std::wstring path;
+    for (long channel = 0; channel < m_nChannelCount; ++channel)
+        if (m_kernel.guiGetPrjLoadFile(kNcProgram, channel, path, m_strProjectPath) == 0)
+            LoadNcFiles(static_cast<int>(channel), {path}, 0);
+}
+
+void CMainFrame::RestoreSafeMonitorFiles() {
+    if (!m_bReplayStarted) return;
+    const std::vector<std::wstring> files = m_kernel.guiSafeMon_RestoreNc();
+    if (!files.empty())
+        for (long channel = 0; channel < m_nChannelCount; ++channel)
+            LoadNcFiles(static_cast<int>(channel), files, 1);
+    m_kernel.guiSafeMon_RestoreWrk();
+    m_bReplayStarted = false;
+}
+
+void CMainFrame::ReadWorkRecorderSettings(int read) {
+    if (read) {
+        m_kernel.guiGetWorkRecorderSetting(m_nWorkRecorderOn, m_nWorkRecorderTriggers);
+        m_strWorkRecorderPath = m_kernel.guiGetWorkRecorderDataPath();
+    }
+    m_nWorkRecorderRecords = m_kernel.WorkRecorderRecordCount();
+}
