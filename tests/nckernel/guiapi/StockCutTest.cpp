@@ -943,4 +943,5 @@ TEST_F(StockCutTest, SkipMoveTouchRatioAlongTheMove) {
     SetEdition(0x4, L"TOOL");
     EXPECT_EQ(SkipMoveTouchRatio(0, qxpos{-20, 50, -5}, qxpos{80, 50, -5}, &ratio), 0);
     EXPECT_DOUBLE_EQ(ratio, 1);
-    SetEdition(kVorn, L"Vorn");}
+    SetEdition(kVorn, L"Vorn");
+}
