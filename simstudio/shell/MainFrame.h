@@ -39,8 +39,6 @@ public:
     int RunHeadless();
     // Gives up the kernel's redraw permission when the frame holds it (no view to draw into).
     void ReleaseKernelRedraw();
-    // The frame holds the kernel's redraw permission (the kernel counts the calls that pair).
-    bool HoldsKernelRedraw() const { return m_bKernelRedraw != 0; }
     // Handles what is queued and due without waiting; false once the frame has closed or went idle.
     bool PumpOnce(unsigned waitMs);
     platform::QueueNotificationSink& Queue() { return m_queue; }
@@ -84,7 +82,8 @@ public:
     // kernel's redraw permissions.
     void SetRedrawDuringRun(int noRedraw);
     void SetNoRedrawDuringRun(int noRedraw) { m_bNoRedrawDuringRun = noRedraw != 0; }
-    bool KernelRedrawHeld() const { return m_bKernelRedraw; }
+    // The frame holds the kernel's redraw permission (the kernel counts the calls that pair).
+    bool KernelRedrawHeld() const { return m_bKernelRedraw != 0; }
     // Tool-drawing style 0x20 (one of three exclusive group-5 styles).
     void SelectToolStyle20();
     // Group-5 bit 0x80 switched over.
@@ -347,7 +346,6 @@ private:
     long m_nAnimationSlider = 0;
     long m_nLineColorMode = 0;
     unsigned m_nStdBreakPoint = 32840;
-    bool m_bKernelRedraw = false;
     bool m_bNoRedrawDuringRun = false;
     bool m_bSettingsChanged = false;
     std::uint32_t m_nProductMode = 0;

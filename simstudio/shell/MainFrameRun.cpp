@@ -70,11 +70,11 @@ void CMainFrame::SetRedrawDuringRun(int noRedraw) {
     // The kernel counts permissions: the frame gives back only the one it holds.
     if (noRedraw) {
         if (m_bKernelRedraw) {
-            m_bKernelRedraw = false;
+            m_bKernelRedraw = 0;
             m_kernel.guiSetRedraw(0);
         }
     } else if (!m_bKernelRedraw) {
-        m_bKernelRedraw = true;
+        m_bKernelRedraw = 1;
         m_kernel.guiSetRedraw(1);
     }
 }

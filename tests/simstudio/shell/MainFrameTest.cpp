@@ -310,9 +310,9 @@ TEST_F(FrameTest, IdleFrameCloses) {
 }
 
 TEST_F(FrameTest, HeadlessFrameGivesUpTheKernelsRedrawOnce) {
-    EXPECT_TRUE(frame.HoldsKernelRedraw());
+    EXPECT_TRUE(frame.KernelRedrawHeld());
     frame.RunHeadless();
-    EXPECT_FALSE(frame.HoldsKernelRedraw());
+    EXPECT_FALSE(frame.KernelRedrawHeld());
     frame.ReleaseKernelRedraw();
     // The kernel counts the calls: the frame gives up only the one permission it held.
     EXPECT_EQ(std::count(kernel.calls.begin(), kernel.calls.end(), std::string("redraw 0")), 1);

@@ -89,7 +89,9 @@ TEST_F(RunSettingsTest, HandMovedAxesAskWhereTheRunStarts) {
         EXPECT_EQ(axisCalls, c.calls) << c.moved << " " << c.answer;
         EXPECT_EQ(k.manualMoved, c.movedAfter);
         EXPECT_EQ(k.runs + k.singles, c.started ? 1 : 0);
-        if (c.answer != kHeadless) EXPECT_EQ(asked.size(), c.moved == 1 ? 1u : 0u);
+        if (c.answer != kHeadless) {
+            EXPECT_EQ(asked.size(), c.moved == 1 ? 1u : 0u);
+        }
     }
 }
 
@@ -138,9 +140,11 @@ TEST_F(RunSettingsTest, ToolDisplayCommands) {
 }
 
 TEST_F(RunSettingsTest, TheFrameHoldsAtMostOneRedrawPermission) {
+    // The frame starts holding the permission the kernel's start gives.
+    EXPECT_TRUE(frame.KernelRedrawHeld());
     for (const int noRedraw : {0, 0, 1, 1, 0})
         frame.SetRedrawDuringRun(noRedraw);
-    EXPECT_EQ(kernel.calls, (std::vector<std::string>{"redraw 1", "redraw 0", "redraw 1"}));
+    EXPECT_EQ(kernel.calls, (std::vector<std::string>{"redraw 0", "redraw 1"}));
     // A run applies the frame's choice; resized back during the run, the frame applies it again.
     kernel.calls.clear();
     frame.SetNoRedrawDuringRun(1);
