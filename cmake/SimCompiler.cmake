@@ -8,6 +8,13 @@ endif()
 
 add_compile_options(-Wall -Wextra -Wno-unused-parameter)
 
+# lld links the large sanitized test programs in about half the CPU time of the default linker.
+# One thread per link: the build already runs one link or compile per core.
+find_program(SIM_LLD ld.lld)
+if(SIM_LLD)
+  add_link_options(-fuse-ld=lld LINKER:--threads=1)
+endif()
+
 if(SIM_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   add_link_options(-fsanitize=address,undefined)
