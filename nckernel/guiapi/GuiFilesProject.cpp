@@ -14,8 +14,10 @@
 #include "nckernel/interp/KernelStateLock.h"
 #include "nckernel/interp/MotionFile.h"
 #include "nckernel/interp/NcKernelState.h"
+#include "nckernel/interp/RunControl.h"
 #include "nckernel/motion/ToolLife.h"
 #include "nckernel/nctext/NcMessageList.h"
+#include "nckernel/workactions/MachineModel.h"
 #include "nckernel/workactions/SavePreparation.h"
 
 #include "common/QxFile.h"
@@ -106,8 +108,14 @@ long guiGetPrjLoadFile(long kind, long index, wchar_t* result, const wchar_t* ba
             name = r ? *r : GetKernelPath(5, 0);
         }
     } else if (kind == 7) {
-        // No machine model is in use in this kernel.
-        return -1;
+        if (!MachineModelInUse()) return -1;
+        // Without a master the model is the one beside the machine definition.
+        if (g_masterMsf.empty()) {
+            if (!GetRunControlState().machineReady || GetKernelPath(2, 0).empty()) return -1;
+            g_masterMsf = MachineFileWithExtension(L"msf");
+        }
+        SetKernelPath(7, 0, g_masterMsf, kPathStore | kPathDeriveFolder);
+        name = GetKernelPath(7, 0);
     } else if (kind == 18) {
         if (index == 0 || index == 1) name = GetKernelPath(18, static_cast<int>(index));
     } else if (kind == 19 || kind == 20 || kind == 21) {

@@ -120,3 +120,8 @@ int64_t& KernelModelMemory() {
 int16_t& OstrelMode() {
     return g_ostrel;
 }
+
+bool& MachineModelInUse() {
+    static bool inUse = false;
+    return inUse;
+}

@@ -105,6 +105,8 @@ long InitEnvironmentInfo(int displayBitsPerPixel = 24);
 
 // 1 while the kernel runs for the machine-model management program.
 int16_t& OstrelMode();
+// The machine-model library was set up at kernel start, so projects may name a machine model.
+bool& MachineModelInUse();
 // The views build a gradient background; on for the model manager.
 bool& GradientBackgroundSwitch();
 // The model's stroke check also reports where its verdict and the kernel's differ; on for the model

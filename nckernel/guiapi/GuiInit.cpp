@@ -149,6 +149,7 @@ long guiInitDll(long flags) {
         result = -1;
     }
     vmlInitDll();
+    MachineModelInUse() = true;
     if (GetParamFields().flags[kFieldFixedArcDiv]) {
         slSetRvlArcDiv(1);
         qxlSetBiteArcDiv(1);

@@ -7,6 +7,7 @@
 #include "nckernel/guiapi/GuiWordRegistry.h"
 #include "nckernel/interp/KernelPaths.h"
 #include "nckernel/interp/NcTextBuffer.h"
+#include "nckernel/interp/RunControl.h"
 #include "nckernel/reports/ReportCells.h"
 #include "nckernel/reports/ReportColumns.h"
 
@@ -174,6 +175,8 @@ TEST_F(FrameFilesTest, FailedSaveLeavesTheFileItWouldReplace) {
 }
 
 TEST_F(FrameFilesTest, ProjectFilesResolveAgainstTheProjectFolder) {
+    const bool wasInUse = MachineModelInUse();
+    MachineModelInUse() = false;
     SetKernelPath(2, 0, L"machines/mill.mch", kPathStore);
     SetKernelPath(3, 4, L"/abs/tool.tol", kPathStore);
     SetKernelPath(5, 0, L"C:prog.nc", kPathStore);
@@ -200,6 +203,42 @@ TEST_F(FrameFilesTest, ProjectFilesResolveAgainstTheProjectFolder) {
         EXPECT_EQ(std::wstring(out), c.expected) << c.kind;
     }
     EXPECT_EQ(guiGetPrjLoadFile(2, 0, nullptr, base.c_str()), -1);
+    MachineModelInUse() = wasInUse;
+}
+
+TEST_F(FrameFilesTest, ProjectMachineModelIsTheMasterOrTheOneBesideTheMachine) {
+    const bool wasInUse = MachineModelInUse();
+    const std::wstring base = (m_dir / "job.prj").wstring();
+    wchar_t out[260] = L"junk";
+    guiInitLoadPrj();
+    MachineModelInUse() = false;
+    const std::wstring mch = WriteFile("mill.mch", Mill());
+    ASSERT_EQ(guiFileOpenMch(mch.c_str()), 0);
+    EXPECT_EQ(guiGetPrjLoadFile(7, 0, out, base.c_str()), -1);
+    EXPECT_EQ(std::wstring(out), L"junk");
+
+    MachineModelInUse() = true;
+    const std::wstring msf = m_dir.wstring() + L"/mill.msf";
+    EXPECT_EQ(guiGetPrjLoadFile(7, 0, out, base.c_str()), 0);
+    EXPECT_EQ(std::wstring(out), msf);
+    EXPECT_EQ(GetKernelPath(7, 0), msf);
+    std::wstring folder;
+    EXPECT_EQ(GetKernelFolder(7, 0, folder), 0);
+    EXPECT_FALSE(folder.empty());
+
+    // A master named by the project wins and is resolved like the other files.
+    guiSetPrjMasterMsf(L"models/master.msf");
+    EXPECT_EQ(guiGetPrjLoadFile(7, 0, out, base.c_str()), 0);
+    EXPECT_EQ(std::wstring(out), m_dir.wstring() + L"/models/master.msf");
+    EXPECT_EQ(GetKernelPath(7, 0), L"models/master.msf");
+
+    // A load forgets the master; with no machine definition there is nothing to name.
+    guiInitLoadPrj();
+    GetRunControlState().machineReady = 0;
+    std::wcscpy(out, L"junk");
+    EXPECT_EQ(guiGetPrjLoadFile(7, 0, out, base.c_str()), -1);
+    EXPECT_EQ(std::wstring(out), L"junk");
+    MachineModelInUse() = wasInUse;
 }
 
 TEST_F(FrameFilesTest, ProjectLoadStartsFreshLogAndTextFilesAndNamesTheWordFolder) {
