@@ -11,6 +11,13 @@
 // Groups 1, 5-7, 9-18, 21, 22 and 24: 0; -1 for a null pack, another group or a negative user-point
 // count (group 9).
 NCKERNEL_API long guiGetSimSetting(long group, tagGUIPackParams* pack);
+// Cutting-load switches in lValue[8]: 0x1000 load calculation, 0x2000 load per revolution, 0x4000
+// maximum only, 0x8000 load-based feed optimisation. The setter takes all four and answers bFlag[1] = 1
+// when one changed; the getter reports 0x1000, and on a turning machine in the Kiv edition 0x10000
+// with the three option bits, lValue[9] the tool channels and bFlag[0] the lathe flag. 0, also for a
+// null pack (left alone).
+NCKERNEL_API long guiSetLoadSetting(tagGUIPackParams* pack);
+NCKERNEL_API long guiGetLoadSetting(tagGUIPackParams* pack);
 // One view background setting: kind 0 the mode (first ':' item), 1 the single colour, 2 and 3 the
 // gradient colours ("r:g:b"; fewer than three items give black); other kinds change nothing. 0, -1
 // for a null text. The views take them when they are made or the settings are applied.

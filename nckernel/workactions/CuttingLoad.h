@@ -31,6 +31,7 @@ struct CuttingLoadTotals {
     bool maximumOnly = false;   // only the largest move volume is kept, no history
     bool calculation = false;   // the load calculation switch: volumes measured after a pool wait
     bool perRevolution = false; // the per-revolution load sampling switch
+    bool feedOptimisation = false; // feeds follow the computed load
     int32_t toolFilter = 0;     // the history's tool filter: 0 every tool
 };
 CuttingLoadTotals& GetCuttingLoadTotals();

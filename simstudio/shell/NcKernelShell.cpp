@@ -104,6 +104,12 @@ std::uint32_t NcKernelShell::guiGetSimSetting(int group) {
     return static_cast<std::uint32_t>(pack->lValue[8]);
 }
 
+std::uint32_t NcKernelShell::guiGetLoadSetting() {
+    auto pack = std::make_unique<tagGUIPackParams>();
+    ::guiGetLoadSetting(pack.get());
+    return static_cast<std::uint32_t>(pack->lValue[8]);
+}
+
 long NcKernelShell::guiSetSimSetting(int group, std::uint32_t word, std::uint32_t mask, bool* resetNeeded) {
     if (resetNeeded) *resetNeeded = false;
     if (!SwitchGroup(group) && !WordGroup(group) && !PackGroup(group)) {

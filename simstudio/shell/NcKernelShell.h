@@ -30,8 +30,7 @@ public:
     // 6 and 10 are the kernel's; other groups' words are kept here.
     std::uint32_t guiGetSimSetting(int group) override;
     long guiSetSimSetting(int group, std::uint32_t word, std::uint32_t mask, bool* resetNeeded) override;
-    // The kernel has no load-calculation setting yet: load calculation reads as off.
-    std::uint32_t guiGetLoadSetting() override { return 0; }
+    std::uint32_t guiGetLoadSetting() override;
     long guiGetLineColorMode() override;
     void guiSetLineColorMode(long mode) override;
     long guiGetStdBreakPoint() override;

@@ -15,6 +15,9 @@
 #include "nckernel/interp/NcKernelState.h"
 #include "nckernel/interp/KernelStateLock.h"
 #include "nckernel/interp/RunControl.h"
+#include "nckernel/guiapi/ToolChannels.h"
+#include "nckernel/machinedef/MachineSettings.h"
+#include "nckernel/workactions/CuttingLoad.h"
 #include "platform/NotificationSink.h"
 
 #include "nckernel/guiapi/FrameTestSupport.h"
@@ -332,6 +335,54 @@ TEST_F(FrameSettingsTest, OptimisationSwitchUpdate) {
     EXPECT_EQ(guiGetOptTBass(), 0);
     GetNcKernelSettings().productMode = kEditionVorn;
     EXPECT_EQ(guiGetOptAutoMode(), 1);
+}
+
+TEST_F(FrameSettingsTest, LoadSwitchesReportTheOptionsOnlyForKivTurning) {
+    tagGUIPackParams pack{};
+    pack.lValue[8] = 0x1000 | 0x8000 | 0x20000;
+    EXPECT_EQ(guiSetLoadSetting(&pack), 0);
+    EXPECT_EQ(pack.bFlag[1], 1);
+    const CuttingLoadTotals& load = GetCuttingLoadTotals();
+    EXPECT_TRUE(load.calculation && load.feedOptimisation);
+    EXPECT_FALSE(load.perRevolution || load.maximumOnly);
+    EXPECT_EQ(guiSetLoadSetting(&pack), 0);
+    EXPECT_EQ(pack.bFlag[1], 0);
+    pack.lValue[8] = 0x2000 | 0x4000 | 0x8000;
+    guiSetLoadSetting(&pack);
+    EXPECT_EQ(pack.bFlag[1], 1);
+    EXPECT_FALSE(load.calculation);
+    EXPECT_EQ(guiSetLoadSetting(nullptr), 0);
+
+    struct Case {
+        int32_t lathe;
+        uint32_t edition, word, expected;
+    };
+    const Case cases[] = {
+        {0, kEditionKiv, 0x1000 | 0x2000 | 0x4000 | 0x8000, 0x1000},
+        {0, kEditionKiv, 0x2000 | 0x4000, 0},
+        {1, kEditionKiv, 0x1000 | 0x4000, 0x10000 | 0x1000 | 0x4000},
+        {2, kEditionKiv, 0x2000 | 0x8000, 0x10000 | 0x2000 | 0x8000},
+        {1, kEditionVorn, 0x1000 | 0x2000, 0x1000},
+    };
+    const NcMachineSettings machine = GetNcMachineSettings();
+    const uint32_t edition = GetNcKernelSettings().productMode;
+    for (const Case& c : cases) {
+        GetNcMachineSettings().lathe = c.lathe;
+        GetNcKernelSettings().productMode = c.edition;
+        pack = tagGUIPackParams{};
+        pack.lValue[8] = static_cast<int32_t>(c.word);
+        guiSetLoadSetting(&pack);
+        pack = tagGUIPackParams{};
+        pack.lValue[9] = -7;
+        EXPECT_EQ(guiGetLoadSetting(&pack), 0);
+        EXPECT_EQ(static_cast<uint32_t>(pack.lValue[8]), c.expected) << c.lathe << " " << c.word;
+        EXPECT_EQ(pack.lValue[9], CountToolChannels());
+        EXPECT_EQ(pack.bFlag[0], c.lathe != 0 ? 1 : 0);
+    }
+    EXPECT_EQ(guiGetLoadSetting(nullptr), 0);
+    GetNcMachineSettings() = machine;
+    GetNcKernelSettings().productMode = edition;
+    GetCuttingLoadTotals() = CuttingLoadTotals{};
 }
 
 TEST_F(FrameSettingsTest, SettersWaitForAWorkerHoldingTheKernel) {

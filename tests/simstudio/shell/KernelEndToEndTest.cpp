@@ -9,6 +9,7 @@
 #include "simstudio/shell/NcStatWnd.h"
 #include "simstudio/shell/ShellMessages.h"
 
+#include "nckernel/GuiFiles.h"
 #include "nckernel/GuiKernel.h"
 #include "nckernel/GuiMachineModel.h"
 #include "nckernel/GuiMessages.h"
@@ -158,6 +159,20 @@ TEST(KernelEndToEnd, SettingWordsReachTheKernel) {
     // A group the kernel has no word for stays with the frame.
     kernel.guiSetSimSetting(40, 0x30, 0x10, nullptr);
     EXPECT_EQ(kernel.guiGetSimSetting(40), 0x10u);
+    // The frame's load word carries the kernel's load-calculation switch.
+    RecordingHost batchKernel;
+    CapturedOutput out;
+    {
+        CMainFrame frame(kernel, batchKernel, out);
+        for (const std::int32_t load : {0x1000, 0}) {
+            pack = std::make_unique<tagGUIPackParams>();
+            pack->lValue[8] = load;
+            guiSetLoadSetting(pack.get());
+            EXPECT_EQ(kernel.guiGetLoadSetting() & 0x1000u, static_cast<std::uint32_t>(load));
+            frame.ReadLoadSettings();
+            EXPECT_EQ(frame.LoadWord() & 0x1000u, static_cast<std::uint32_t>(load));
+        }
+    }
     guiTermDll();
 }
 
@@ -175,7 +190,13 @@ TEST(KernelEndToEnd, MachineModelLoadsOnTheSampleMachine) {
             frame.OpenMachineFile(platform::WideFromNative(samples + "/machines/vertical_mill_3axis.mch")),
             0);
         const std::wstring model = platform::WideFromNative(samples + "/machines/vertical_mill_3axis.msfx");
-        ASSERT_EQ(frame.LoadMachineModel(model), 0);
+        // A project's master model is the file its machine-model step loads.
+        guiSetPrjMasterMsf(model.c_str());
+        std::wstring path;
+        ASSERT_EQ(kernel.guiGetPrjLoadFile(7, 0, path, L"/elsewhere/job.prjx"), 0);
+        EXPECT_EQ(path, model);
+        guiSetPrjMasterMsf(L"");
+        ASSERT_EQ(frame.LoadMachineModel(path), 0);
         EXPECT_TRUE(frame.MachineModelLoaded());
         EXPECT_EQ(guiGetCurVmCompID(), 0);
         EXPECT_EQ(guiGetVmErrListCount(0), 0);
