@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -136,8 +137,15 @@ TEST_F(FileSystemTest, TempFolderFollowsTmpdir) {
 
 TEST_F(FileSystemTest, SpaceOfAnExistingFolderAndTheProgramsFolder) {
     std::uint64_t bytes = 0;
+    // Other programs write to the same disk meanwhile: the answer lies between readings taken
+    // before and after it, give or take what they write in between.
+    const std::uint64_t before = fs::space(root).available;
     ASSERT_TRUE(platform::GetAvailableSpace(root.wstring(), bytes));
-    EXPECT_EQ(bytes, fs::space(root).available);
+    const std::uint64_t after = fs::space(root).available;
+    const std::uint64_t slack = 64u << 20;
+    EXPECT_GE(bytes + slack, std::min(before, after));
+    EXPECT_LE(bytes, std::max(before, after) + slack);
+    EXPECT_GT(bytes, 0u);
     bytes = 7;
     EXPECT_FALSE(platform::GetAvailableSpace((root / "missing" / "deeper").wstring(), bytes));
     EXPECT_EQ(bytes, 7u);
