@@ -395,11 +395,15 @@ int CMainFrame::ChangeModeFlags(std::uint32_t clear, std::uint32_t set) {
 void CMainFrame::ResetMessagesAndSelection() {
     if (!m_nBatchWord && m_bSafeMonRecording) SetSafeMonitorRecording(0, 0);
     // A batch step keeps the messages: its log reads them when the step ends.
-    if (m_nBatchWord && (m_nRunFlags & RunBit::kBatchStep)) return;
-    RestoreSafeMonitorFiles();
-    m_kernel.guiResetMessage(0);
-    m_nMessagesShown = 0;
-    ++m_nMessageRefreshes;
+    if (!m_nBatchWord || !(m_nRunFlags & RunBit::kBatchStep)) {
+        RestoreSafeMonitorFiles();
+        m_kernel.guiResetMessage(0);
+        m_nMessagesShown = 0;
+        ++m_nMessageRefreshes;
+    }
+    // No machine-model component stays chosen or highlighted.
+    m_kernel.guiSetCurVmCompID(0);
+    m_kernel.guiSetHiLightVmComp();
 }
 
 void CMainFrame::AfterSimulationReset() {

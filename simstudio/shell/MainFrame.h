@@ -23,6 +23,7 @@ struct JobParamPack;
 struct AnalysisJobContext;
 class IShellKernel;
 class IShellOutput;
+class IMdbgListPane;
 
 class CMainFrame : public BatchKernelForward, public IJobFrame, public IJobWindow {
 public:
@@ -181,6 +182,19 @@ public:
     void AfterProjectLoad(bool loadFiles);
     // Each channel's NC program the project names.
     void LoadProjectNcFiles();
+    // ---- macro debugger ----
+    // The panes' enabled word (set while a machine definition is loaded).
+    void EnableMacroPanes(long enabled);
+    long MacroPanesEnabled() const { return m_nMacroEnabled; }
+    // The controller id the lists are kept under (0: none).
+    long MacroID() const { return m_nMacroID; }
+    // The pane of a list kind (0 local, 1 common, 2 system variables, 3 and 4 the watch lists);
+    // null when it has none.
+    void SetMacroPane(int kind, IMdbgListPane* pane);
+    void ResetMacroPanes();
+    // Saves (0) or restores (1) the panes' column pairs and watch expressions in the data folder's
+    // "mdbg.xml" under the controller id; nothing while the panes are disabled or the id is 0.
+    void SaveLoadMacroWatch(int load);
     // After a safe-monitor replay: its NC programs into every channel and its stock back.
     void RestoreSafeMonitorFiles();
     // The recorder's on/off value, trigger word and data folder (with `read`), and its record count.
@@ -356,6 +370,11 @@ private:
     long m_nWorkRecorderTriggers = 0;
     std::wstring m_strWorkRecorderPath;
     long m_nWorkRecorderRecords = 0;
+
+    // Macro debugger.
+    long m_nMacroEnabled = 0;
+    long m_nMacroID = 0;
+    IMdbgListPane* m_pMacroPanes[5] = {};
 
     long m_nMessagesShown = 0;
     int m_nNcRefreshes = 0;

@@ -22,6 +22,7 @@ using namespace ShellMessage;
 namespace {
 constexpr std::size_t kMaxPath = 259;
 constexpr long kNcPanes = 5;
+constexpr long kMachineDefinitionFile = 2;
 constexpr unsigned kBatchReportWindow = 0x40000;
 constexpr unsigned kBatchWordsAboveInteractive = 0xFFFF0000u;
 constexpr int kCountdownTextId = 20126;
@@ -168,6 +169,7 @@ void CMainFrame::EndCountdown() {
 
 long CMainFrame::OpenMachineFile(const std::wstring& path) {
     if (path.empty() || path.size() > kMaxPath) return -1;
+    BeforeMachineLoad();
     const long status = m_kernel.guiFileOpenMch(path.c_str());
     AfterMachineLoad();
     if (status != 0) {
@@ -184,6 +186,14 @@ void CMainFrame::AfterMachineLoad() {
     // One NC pane per channel and five panes: a count outside them would index panes that do not
     // exist.
     m_nChannelCount = std::clamp(m_kernel.guiGetChCount(), 0L, kNcPanes);
+    if (!m_kernel.KernelPath(kMachineDefinitionFile, 0).empty()) EnableMacroPanes(1);
+    // The lists of the new controller go into emptied panes.
+    m_nMacroID = m_kernel.guiGetMacroID();
+    if (m_nMacroID != 0) {
+        ResetMacroPanes();
+        SaveLoadMacroWatch(1);
+    }
+    m_bEnableShowRvl = m_kernel.guiGetEnableShowRvl();
 }
 
 long CMainFrame::LoadToolFileAndRefresh(int channel, const std::wstring& path, const std::wstring&,
@@ -349,6 +359,9 @@ int CMainFrame::CloseAllFiles() {
     ChangeRunFlags(0, RunBit::kOtherJob | 0x8u);
     AutoSaveProject();
     SaveKeepFile(m_strProjectPath);
+    m_kernel.guiVmAllUnload();
+    m_bVmLoaded = false;
+    SaveLoadMacroWatch(0);
     return 1;
 }
 
@@ -370,6 +383,8 @@ void CMainFrame::OnStartBatch() {
         Post(kClose, 0, 0);
         return;
     }
+    // The batch's start project names only what the batch itself loads.
+    m_kernel.guiInitPathName();
     m_cycle.OnBatchStart(m_strBatchPath, m_strBatchPath);
     if (const CQxBatch* runner = m_cycle.Runner(); runner && m_pProgress)
         m_pProgress->Open(runner->State().BatchFolder, runner->State().BatchStem);

@@ -28,6 +28,9 @@ void CMainFrame::PrepareProjectLoad() {
 }
 
 void CMainFrame::BeforeMachineLoad() {
+    // The start-up load has no lists of a previous machine to keep.
+    if (!(m_nRunFlags & RunBit::kProjectLoad)) SaveLoadMacroWatch(0);
+    EnableMacroPanes(0);
     // The model belongs to the machine about to be replaced.
     UnloadMachineModel();
 }
@@ -42,9 +45,13 @@ void CMainFrame::AfterProjectLoad(bool loadFiles) {
                 m_kernel.guiFileOpenTool(static_cast<int>(channel), path.c_str());
         LoadProjectNcFiles();
         const long model = m_kernel.guiGetPrjLoadFile(kMachineModelFile, 0, path, m_strProjectPath);
-        if (model == 0)
-            LoadMachineModel(path);
-        else if (model == 1)
+        if (model == 0) {
+            // The model the project names stays its master.
+            if (LoadMachineModel(path) == 0) {
+                const std::wstring loaded = m_kernel.KernelPath(kMachineModelFile, 0);
+                if (!loaded.empty()) m_kernel.guiSetPrjMasterMsf(loaded.c_str());
+            }
+        } else if (model == 1)
             LoadMachineModel(std::wstring()); // the machine definition's own model
     }
     const unsigned breakPoint = BreakPointCommand(m_kernel.guiGetStdBreakPoint());

@@ -7,6 +7,7 @@
 #include "nckernel/GuiFiles.h"
 #include "nckernel/GuiInactive.h"
 #include "nckernel/GuiKernel.h"
+#include "nckernel/GuiMacroDebug.h"
 #include "nckernel/GuiMachineModel.h"
 #include "nckernel/GuiMessages.h"
 #include "nckernel/GuiModelCompare.h"
@@ -50,6 +51,41 @@ tagMessage* NcKernelShell::guiGetError() {
 
 long NcKernelShell::guiSetSimErrorDetected(std::int16_t flag) {
     return ::guiSetSimErrorDetected(flag);
+}
+
+long NcKernelShell::guiSetCurVmCompID(long id) {
+    return ::guiSetCurVmCompID(id);
+}
+
+long NcKernelShell::guiSetHiLightVmComp() {
+    return ::guiSetHiLightVmComp();
+}
+
+long NcKernelShell::guiVmAllUnload() {
+    return ::guiVmAllUnload();
+}
+
+long NcKernelShell::guiGetMacroID() {
+    return ::guiGetMacroID();
+}
+
+std::wstring NcKernelShell::KernelPath(long kind, long index) {
+    auto pack = std::make_unique<tagGUIPackParams>();
+    pack->lValue[8] = static_cast<std::int32_t>(kind);
+    pack->lValue[9] = static_cast<std::int32_t>(index);
+    if (::guiGetPathName(pack.get()) != 0) return std::wstring();
+    std::wstring path;
+    for (const char16_t* c = pack->szPath[0]; *c && path.size() < 260; ++c)
+        path += static_cast<wchar_t>(*c);
+    return path;
+}
+
+void NcKernelShell::guiInitPathName() {
+    ::guiInitPathName();
+}
+
+void NcKernelShell::guiSetPrjMasterMsf(const wchar_t* path) {
+    ::guiSetPrjMasterMsf(path);
 }
 
 long NcKernelShell::guiResetMessage(long keepMask) {
@@ -249,7 +285,7 @@ long NcKernelShell::OpenNcFiles(int channel, const std::vector<std::wstring>& pa
 }
 
 long NcKernelShell::ClearNcProgram(int channel) {
-    return CNcStatWnd(channel).LoadFile(std::wstring());
+    return CNcStatWnd(channel).OpenFiles(CNcStatWnd::kReplace, {});
 }
 
 long NcKernelShell::guiFileSaveWrk(long id, long mode, const wchar_t* path) {

@@ -19,6 +19,13 @@ public:
     tagMessage* guiGetError() override;
     long guiSetSimErrorDetected(std::int16_t flag) override;
     long guiGetMessageTotalCount() override;
+    long guiSetCurVmCompID(long id) override;
+    long guiSetHiLightVmComp() override;
+    long guiVmAllUnload() override;
+    long guiGetMacroID() override;
+    std::wstring KernelPath(long kind, long index) override;
+    void guiInitPathName() override;
+    void guiSetPrjMasterMsf(const wchar_t* path) override;
     long guiResetMessage(long keepMask) override;
     tagMessage* guiGetMessage(long shownIndex) override;
     long guiGetOptAutoMode() override;

@@ -21,6 +21,7 @@ long CNcStatWnd::LoadFile(const std::wstring& path) {
 
 long CNcStatWnd::OpenFiles(int mode, const std::vector<std::wstring>& paths) {
     CNcDataManager& store = CNcDataManager::GetInstance();
+    if (mode == kEmpty || (mode == kReplace && paths.empty())) return LoadFile(std::wstring());
     std::size_t next = 0;
     if ((mode == kReplace || store.GetFileCount(m_channel, 1) == 0) && !paths.empty()) {
         const long status = LoadFile(paths[0]);

@@ -9,10 +9,10 @@ class CNcStatWnd {
 public:
     explicit CNcStatWnd(long channel) : m_channel(channel) {}
 
-    enum OpenMode { kReplace = 0, kAdd = 1 };
+    enum OpenMode { kReplace = 0, kAdd = 1, kEmpty = 2 };
     // Opens the files: replace makes the first one the channel's program and appends the others to
-    // its text; add appends them all (to an empty channel as replace does). 0, or the first failing
-    // load's status.
+    // its text (with no files it empties the program, as kEmpty does); add appends them all (to an
+    // empty channel as replace does). 0, or the first failing load's status.
     long OpenFiles(int mode, const std::vector<std::wstring>& paths);
     // Makes `path` the channel's program; an empty path empties it.
     long LoadFile(const std::wstring& path);

@@ -109,6 +109,20 @@ public:
     virtual void guiSafeMon_RestoreWrk() = 0;
     // The kernel's view redrawing, off around a replay.
     virtual void guiSetRedraw(int on) = 0;
+
+    // The machine model's current component (0: none chosen), its highlight, and every model slot
+    // unloaded.
+    virtual long guiSetCurVmCompID(long id) = 0;
+    virtual long guiSetHiLightVmComp() = 0;
+    virtual long guiVmAllUnload() = 0;
+    // The chosen controller's id; the macro-debugger lists are kept per id.
+    virtual long guiGetMacroID() = 0;
+    // The kernel's path of a file kind (2 machine definition, 7 machine model); empty when none.
+    virtual std::wstring KernelPath(long kind, long index) = 0;
+    // Every path of the kernel's table forgotten (the work files' excepted).
+    virtual void guiInitPathName() = 0;
+    // The project's master machine-model file.
+    virtual void guiSetPrjMasterMsf(const wchar_t* path) = 0;
 };
 
 // Where a headless frame writes: job texts and progress to the output, boxes and messages to the

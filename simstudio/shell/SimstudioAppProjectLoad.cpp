@@ -8,6 +8,7 @@
 #include "simstudiores/StringTable.h"
 
 #include "nckernel/GuiFiles.h"
+#include "nckernel/GuiKernel.h"
 #include "nckernel/GuiMessages.h"
 #include "nckernel/GuiPackParams.h"
 #include "nckernel/GuiWorkSetup.h"
@@ -36,6 +37,8 @@ long CAppProjectLoad::LoadProject(const std::wstring& path) {
 }
 
 std::wstring CAppProjectLoad::ProjectMachineFile() {
+    // The project's parameter fields come with its machine.
+    guiSetParamFieldsAfterLoadPrj();
     return ProjectFile(kMachineFile, 0, m_app.ProjectPath());
 }
 

@@ -115,7 +115,8 @@ TEST_F(BatchRoad, MachineModelStepLoadsChecksAndAttaches) {
     std::ofstream(dir / "m.msfx") << "MSFVER 2.0\n";
     EXPECT_EQ(Run("LOAD_VM on m.msfx\nLOAD_VM off\n"), 3);
     EXPECT_EQ(kernel.vmCalls, (std::vector<std::wstring>{L"version " + model, L"load " + model, L"check",
-                                                         L"attach", L"unload"}));
+                                                         L"attach", L"unload", L"unload all"}))
+        << "the close unloads every model slot";
     EXPECT_EQ(frame.EnsureBatchRunner()->Command(0).DisplayState(), kStateDone);
     EXPECT_FALSE(frame.MachineModelLoaded());
 }
@@ -124,7 +125,9 @@ TEST_F(BatchRoad, MachineModelThatDoesNotLoadEndsTheBatch) {
     kernel.vmLoadResult = -22003;
     std::ofstream(dir / "m.msfx") << "MSFVER 2.0\n";
     EXPECT_NE(Run("LOAD_VM on m.msfx\nCUT a.nc\n"), 3);
-    EXPECT_EQ(kernel.vmCalls.size(), 2u) << "no check and no set-ups on a model that is not there";
+    EXPECT_EQ(kernel.vmCalls, (std::vector<std::wstring>{L"version " + (dir / "m.msfx").wstring(),
+                                                         L"load " + (dir / "m.msfx").wstring(), L"unload all"}))
+        << "no check and no set-ups on a model that is not there";
     EXPECT_FALSE(frame.MachineModelLoaded());
     EXPECT_EQ(frame.EnsureBatchRunner()->Command(0).DisplayState(), kStateFailed);
     EXPECT_EQ(kernel.runs, 0) << "the cut after the failed load never runs";

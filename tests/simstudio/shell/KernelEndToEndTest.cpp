@@ -108,6 +108,13 @@ TEST(KernelEndToEnd, RunProgressReachesTheFrameInStepsOfFive) {
         EXPECT_LE(percents.back(), 100);
         EXPECT_GT(frame.MessagePaneRefreshes(), 0); // the run's end reached the frame (1524)
         EXPECT_EQ(frame.Job(), nullptr);
+        EXPECT_NE(frame.MacroID(), 0) << "the sample machine's controller";
+        EXPECT_EQ(frame.MacroPanesEnabled(), 1);
+
+        // Opening no files replaces the program by an empty one, as a project load starts.
+        ASSERT_GT(CNcDataManager::GetInstance().GetLineCount(0, 0), 1);
+        EXPECT_EQ(kernel.ClearNcProgram(0), 0);
+        EXPECT_LE(CNcDataManager::GetInstance().GetLineCount(0, 0), 1);
 
         NcKernelShell::ConnectFrame(nullptr);
         std::filesystem::remove_all(dir);

@@ -260,6 +260,15 @@ TEST_F(RunSettingsTest, ProjectLoadTakesTheFilesTheProjectNames) {
                            {{5, 1}, L"/p/b.nc"},   {{5, 2}, L"/p/c.nc"},   {{7, 0}, L"/p/m.msfx"}};
     kernel.stdBreakPoint = 0x4 | 0x10;
     frame.AfterProjectLoad(true);
+    EXPECT_EQ(kernel.calls.end(), std::find_if(kernel.calls.begin(), kernel.calls.end(), [](const std::string& c) {
+                  return c.rfind("master", 0) == 0;
+              })) << "the kernel names no loaded model";
+    kernel.kernelPaths[7] = L"/p/m.msfx";
+    kernel.loaded.clear();
+    kernel.vmCalls.clear();
+    kernel.breakPointsSet.clear();
+    frame.AfterProjectLoad(true);
+    EXPECT_EQ(Count("master /p/m.msfx"), 1) << "the loaded model becomes the project's master";
     // Channel 2 is past the machine's channels: its program is not loaded.
     EXPECT_EQ(kernel.loaded, (std::vector<std::wstring>{L"tol0:/p/t0.tol", L"tol5:/p/t5.tol", L"nc0:/p/a.nc",
                                                         L"nc1:/p/b.nc"}));

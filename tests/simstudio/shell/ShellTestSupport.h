@@ -237,6 +237,27 @@ public:
     long guiGetEnableShowRvl() override { return enableShowRvl; }
     void guiSafeMon_Replay() override { calls.push_back("replay"); }
     void guiSetRedraw(int on) override { calls.push_back("redraw " + std::to_string(on)); }
+    long guiSetCurVmCompID(long id) override {
+        calls.push_back("component " + std::to_string(id));
+        return 0;
+    }
+    long guiSetHiLightVmComp() override {
+        calls.push_back("highlight");
+        return 0;
+    }
+    long guiVmAllUnload() override {
+        vmCalls.push_back(L"unload all");
+        return 0;
+    }
+    long macroId = 0;
+    long guiGetMacroID() override { return macroId; }
+    // The kernel's path table by kind (index 0 only).
+    std::map<long, std::wstring> kernelPaths;
+    std::wstring KernelPath(long kind, long) override { return kernelPaths[kind]; }
+    void guiInitPathName() override { calls.push_back("init paths"); }
+    void guiSetPrjMasterMsf(const wchar_t* path) override {
+        calls.push_back("master " + platform::Utf8FromWide(path));
+    }
 };
 
 class CapturedOutput : public IShellOutput {

@@ -1,0 +1,67 @@
+#include "simstudio/nceditor/MdbgFile.h"
+
+#include "common/QxFormat.h"
+
+namespace {
+constexpr const wchar_t* kCodes[] = {L"LO", L"CO", L"SY", L"WF", L"WS"};
+
+// code + eight-digit number: the count key (0) and the entry keys (1 ...).
+std::wstring EntryKey(const std::wstring& code, long number) {
+    return FormatWindowsWideText(L"%s%08ld", code.c_str(), number);
+}
+} // namespace
+
+CMdbgFile::CMdbgFile(const std::wstring& dataFolder, long controllerId)
+    : m_strPath(FormatWindowsWideText(L"%s%s", dataFolder.c_str(), L"mdbg.xml")),
+      m_strSection(FormatWindowsWideText(L"%s%02ld", L"Macro", controllerId)) {
+    m_doc.SetRootName(L"MacroDebugger");
+    m_doc.Load(m_strPath.c_str());
+    m_bOpen = m_doc.IsLoaded() ? 1 : 0;
+}
+
+CMdbgFile::~CMdbgFile() {
+    // Only an open document can have been changed; a file that did not parse stays as it is.
+    if (m_bOpen && m_doc.IsModified()) m_doc.Save(m_strPath.c_str());
+    m_bOpen = 0;
+    m_doc.Clear();
+}
+
+bool CMdbgFile::GetListCode(int kind, std::wstring& code) {
+    if (kind < kLocal || kind > kWatch2) return false;
+    code = kCodes[kind];
+    return true;
+}
+
+int CMdbgFile::ReadLayout(int kind, long& columns, std::vector<std::wstring>* list) {
+    std::wstring code;
+    if (!m_bOpen || !GetListCode(kind, code)) return 0;
+    const wchar_t* section = m_strSection.c_str();
+    if (list) {
+        const long count = m_doc.GetInt(section, EntryKey(code, 0).c_str(), 0);
+        for (long i = 1; i <= count; ++i) {
+            std::wstring text = m_doc.GetString(section, EntryKey(code, i).c_str(), L"");
+            if (text.empty()) break;
+            list->push_back(std::move(text));
+        }
+    }
+    columns = m_doc.GetInt(section, (code + L"Column").c_str(), 0);
+    return 1;
+}
+
+int CMdbgFile::WriteLayout(int kind, long columns, const std::vector<std::wstring>* list) {
+    std::wstring code;
+    if (!m_bOpen || !GetListCode(kind, code)) return 0;
+    const wchar_t* section = m_strSection.c_str();
+    if (list) {
+        const long old = m_doc.GetInt(section, EntryKey(code, 0).c_str(), 0);
+        for (long i = 1; i <= old; ++i)
+            m_doc.DeleteKey(section, EntryKey(code, i).c_str());
+        m_doc.DeleteKey(section, EntryKey(code, 0).c_str());
+        m_doc.SetInt(section, EntryKey(code, 0).c_str(), static_cast<long>(list->size()));
+        long number = 0;
+        for (const std::wstring& text : *list)
+            m_doc.SetString(section, EntryKey(code, ++number).c_str(), text.c_str());
+    }
+    m_doc.SetInt(section, (code + L"Column").c_str(), columns);
+    return 1;
+}
