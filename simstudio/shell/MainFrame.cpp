@@ -82,7 +82,9 @@ long CMainFrame::Dispatch(unsigned message, std::uintptr_t wparam, std::intptr_t
         if (m_nRunFlags & (RunBit::kSingleStep | RunBit::kContinuousRun)) SetRedrawDuringRun(m_bNoRedrawDuringRun);
         return 0;
     case kDataChanged:
+        return OnDataChanged();
     case kWorkRecorderStored:
+        return OnWorkRecorderStored(lparam);
     case kSlowView:
     case kCheckWatchedFiles:
         return 0; // panes of the interactive program only
@@ -349,6 +351,22 @@ void CMainFrame::ErrLine(const std::wstring& line) {
         m_out.Err(line);
 }
 
+long CMainFrame::OnDataChanged() {
+    RefreshDataPanes();
+    return 0;
+}
+
+void CMainFrame::RefreshDataPanes() {
+    // Headless there are no data panes; the count shows how often they would be rebuilt.
+    ++m_nDataRefreshes;
+}
+
+long CMainFrame::OnWorkRecorderStored(std::intptr_t) {
+    // A recorder at its limit has stopped: the frame's copy of its switch must say so.
+    ReadWorkRecorderSettings(1);
+    return 0;
+}
+
 long CMainFrame::OnKernelStatus() {
     m_queue.RemoveAll(kKernelStatus);
     RepaintNcPanes();
@@ -410,6 +428,7 @@ void CMainFrame::AfterSimulationReset() {
     // The message pane re-reads the list: headless, what the reset added is printed.
     ++m_nMessageRefreshes;
     PrintNewMessages();
+    RefreshDataPanes();
     RepaintNcPanes();
     ReadWorkRecorderSettings(0);
     // Feed or Z optimisation colours the path by its optimised values.

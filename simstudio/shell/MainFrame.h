@@ -60,7 +60,11 @@ public:
     long OnKernelStatus();
     long OnKernelProgress(std::uintptr_t percent);
     long OnMacroDebugRefresh();
+    long OnDataChanged();
+    // lParam 1: the recorder reached its limit of stored states.
+    long OnWorkRecorderStored(std::intptr_t limitReached);
     void RepaintNcPanes();
+    void RefreshDataPanes();
 
     // ---- simulation ----
     // The running-job word := (word & ~clear) | set; 0 when that changed nothing.
@@ -122,7 +126,7 @@ public:
     long StartSafeMonitorReplay();
     // A new stock (first short 0) or one converted from a CAD file (1) as a job; 0 when it started,
     // -1 when a job runs, no stock kernel is set or the job cannot start.
-    long StartStockCreation(const JobParamPack& pack);
+    long StartWorkJob(const JobParamPack& pack);
     void SetStockKernel(IStockJobKernel* stock) { m_pStockKernel = stock; }
     // 0 saves the display switches of group 5 and sets the replay's; 1 puts the saved ones back.
     void SaveOrRestoreSimDisplay(int restore);
@@ -221,6 +225,7 @@ public:
     int NcPaneRefreshes() const { return m_nNcRefreshes; }
     int MessagePaneRefreshes() const { return m_nMessageRefreshes; }
     int MacroPaneRefreshes() const { return m_nMacroRefreshes; }
+    int DataPaneRefreshes() const { return m_nDataRefreshes; }
     int ViewRedraws() const { return m_nViewRedraws; }
 
     // ---- IJobFrame, IJobWindow ----
@@ -380,6 +385,7 @@ private:
     int m_nNcRefreshes = 0;
     int m_nMessageRefreshes = 0;
     int m_nMacroRefreshes = 0;
+    int m_nDataRefreshes = 0;
     int m_nViewRedraws = 0;
     std::int16_t m_bKernelRedraw = 1;
 };

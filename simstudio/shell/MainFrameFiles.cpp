@@ -179,6 +179,7 @@ long CMainFrame::OpenMachineFile(const std::wstring& path) {
             ErrLine(path + L":" + std::to_wstring(line) + L": " + text);
     }
     if (m_kernel.guiGetErrorCount() > 0) ShowMessageDialog();
+    RefreshDataPanes();
     return status;
 }
 

@@ -74,7 +74,7 @@ long CMainFrame::StartSafeMonitorReplay() {
     return -1;
 }
 
-long CMainFrame::StartStockCreation(const JobParamPack& pack) {
+long CMainFrame::StartWorkJob(const JobParamPack& pack) {
     if (m_pJob || !m_pStockKernel) return -1;
     auto job = std::make_unique<CQxThreadWork>(*this, pack);
     job->m_pOwner = this;

@@ -179,13 +179,13 @@ struct RecordingStock : IStockJobKernel {
 
 TEST_F(SetupJobs, StockCreationRunsAsAJobAndShowsWhatFailed) {
     JobParamPack newStock{{}, {}, {}, {0}};
-    EXPECT_EQ(frame.StartStockCreation(newStock), -1) << "no stock kernel";
+    EXPECT_EQ(frame.StartWorkJob(newStock), -1) << "no stock kernel";
 
     RecordingStock stock;
     frame.SetStockKernel(&stock);
     const int redraws = frame.ViewRedraws();
-    ASSERT_EQ(frame.StartStockCreation(newStock), 0);
-    EXPECT_EQ(frame.StartStockCreation(newStock), -1) << "a second job while one runs";
+    ASSERT_EQ(frame.StartWorkJob(newStock), 0);
+    EXPECT_EQ(frame.StartWorkJob(newStock), -1) << "a second job while one runs";
     Pump(frame);
     EXPECT_EQ(stock.calls, std::vector<std::string>{"new"});
     EXPECT_GT(frame.ViewRedraws(), redraws);
@@ -196,7 +196,7 @@ TEST_F(SetupJobs, StockCreationRunsAsAJobAndShowsWhatFailed) {
     stock.result = -1;
     stock.body = [&] { kernel.errors.push_back(FakeKernel::Message(L"no solid in the file", 4)); };
     JobParamPack convert{{11904, 0}, {}, {L"/cad/part.stp", L"/out/part.wrk"}, {1}};
-    ASSERT_EQ(frame.StartStockCreation(convert), 0);
+    ASSERT_EQ(frame.StartWorkJob(convert), 0);
     Pump(frame);
     EXPECT_EQ(stock.calls, std::vector<std::string>{"convert 11904"});
     EXPECT_TRUE(kernel.saved.empty());

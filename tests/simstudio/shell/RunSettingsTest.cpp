@@ -252,6 +252,21 @@ TEST_F(RunSettingsTest, WorkRecorderSettingsAndTheRunItRecords) {
     EXPECT_EQ(frame.WorkRecorderRecords(), 7);
 }
 
+TEST_F(RunSettingsTest, RecorderAtItsLimitAndDataChangesReachTheFrame) {
+    kernel.recorderOn = 1;
+    frame.ReadWorkRecorderSettings(1);
+    ASSERT_EQ(frame.WorkRecorderOn(), 1);
+    // The kernel stopped recording at its limit and says so with 1533.
+    kernel.recorderOn = 0;
+    kernel.recorderRecords = 200;
+    frame.Dispatch(ShellMessage::kWorkRecorderStored, 0, 1);
+    EXPECT_EQ(frame.WorkRecorderOn(), 0);
+    EXPECT_EQ(frame.WorkRecorderRecords(), 200);
+    const int before = frame.DataPaneRefreshes();
+    frame.Dispatch(ShellMessage::kDataChanged, 0, 0);
+    EXPECT_EQ(frame.DataPaneRefreshes(), before + 1);
+}
+
 TEST_F(RunSettingsTest, ProjectLoadTakesTheFilesTheProjectNames) {
     frame.SetProjectPath(L"/p/a.prjx");
     kernel.channelCount = 2;
