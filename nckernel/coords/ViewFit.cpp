@@ -64,6 +64,10 @@ bool ItemBox(int32_t itemId, Box& box) {
 
 } // namespace
 
+const ViewSceneSource& GetViewSceneSource() {
+    return g_source;
+}
+
 void SetViewSceneSource(const ViewSceneSource& source) {
     g_source = source;
 }

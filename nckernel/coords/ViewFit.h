@@ -31,6 +31,7 @@ struct ViewSceneSource {
     int (*currentSetup)() = nullptr; // the set-up list of the current channel, -1 for all four
 };
 void SetViewSceneSource(const ViewSceneSource& source);
+const ViewSceneSource& GetViewSceneSource();
 
 // Writes the centre of the view's box into view.centre; leaves it unchanged when no box is had.
 void ViewFitCentre(ViewFitTarget& view);

@@ -47,6 +47,27 @@ struct QxViewCtx {
     int32_t shownWork = -1;
     int16_t rvlStockDisplay = 0; // 1: the view shows the stocks' revolved forms, not their dexels
     SLview* dexelView = nullptr;  // the dexel display of a drawing view, owned by the view; else null
+
+    // The camera: rotation order (48-53), the pending box restore after a posture change, the
+    // rotation centre in model coordinates, the angles in degrees and the matrices built from them
+    // (row-major, acting on column vectors), the posture shown (0-13 standard, 14-119 stored) and the
+    // switch cycle's code (-1 until the first switch).
+    int32_t rotationOrder = 48;
+    int16_t resetPending[3] = {};
+    double rotateCentre[3] = {};
+    double angle[3] = {};
+    double rotX[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    double rotY[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    double rotZ[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    double rotView[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    int32_t posture = 0;
+    int32_t switchCode = -1;
+    int16_t moved = 0; // turned by the user since its posture was set
+    // The rubber band: on, start and corner in pixels with y from the window's bottom.
+    int16_t bandOn = 0;
+    int32_t bandStart[2] = {};
+    int32_t bandCorner[2] = {};
+    int32_t fullRedraws = 0; // whole-view redraws asked of the view
 };
 
 // The views' redraw count (guiSetRedraw) is the machine-model animation's counter: one count lets
