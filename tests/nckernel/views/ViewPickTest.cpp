@@ -1,0 +1,93 @@
+// Picking in a kernel view: the camera loaded into GL and the selection bracket around the pick point,
+// on an offscreen context.
+
+#include "nckernel/views/ViewPick.h"
+#include "nckernel/coords/ViewFit.h"
+#include "nckernel/views/KernelView.h"
+#include "nckernel/views/ViewCamera.h"
+#include "platform/GlSurface.h"
+
+#include <GL/gl.h>
+#include <gtest/gtest.h>
+
+namespace {
+
+class ViewPick : public ::testing::Test {
+protected:
+    platform::GlSurface* surface = nullptr;
+    platform::GlContext* context = nullptr;
+    QxViewCtx* view = nullptr;
+
+    void SetUp() override {
+        surface = platform::GlCreateOffscreenSurface(100, 100);
+        if (!surface) GTEST_SKIP() << "no offscreen GL available";
+        context = platform::GlCreateContext(surface);
+        ASSERT_NE(context, nullptr);
+        ASSERT_TRUE(platform::GlMakeCurrent(context));
+        DestroyAllKernelViews();
+        SetViewSceneSource(ViewSceneSource{});
+        view = GetKernelView(CreateKernelView(false));
+        ASSERT_NE(view, nullptr);
+        SetViewSize(view, 100, 100);
+        ASSERT_EQ(ResetViewTransform(view), 0); // plan view, 120 units over 100 pixels
+        ASSERT_EQ(SetViewProjection(view, 0x111), 0);
+    }
+    void TearDown() override {
+        DestroyAllKernelViews();
+        platform::GlDeleteContext(context);
+        platform::GlDestroySurface(surface);
+    }
+    static void Square(double x, double y, double half, double z) {
+        glBegin(GL_QUADS);
+        glVertex3d(x - half, y - half, z);
+        glVertex3d(x + half, y - half, z);
+        glVertex3d(x + half, y + half, z);
+        glVertex3d(x - half, y + half, z);
+        glEnd();
+    }
+    // Picks at the window point (y from the top) over two named squares, the nearer one named 7.
+    long PickAt(int x, int y, std::vector<PickHit>* hits) {
+        view->pickPoint[0] = x;
+        view->pickPoint[1] = y;
+        EXPECT_EQ(BeginViewPick(view), 0);
+        glLoadName(9);
+        Square(0, 0, 20, 0);
+        glLoadName(7);
+        Square(0, 0, 10, 10); // nearer: the camera looks down -z
+        return EndViewPick(view, hits);
+    }
+};
+
+TEST_F(ViewPick, NearestNamedHitComesFirstAndEmptySpaceHasNone) {
+    std::vector<PickHit> hits;
+    ASSERT_EQ(PickAt(50, 50, &hits), 1);
+    ASSERT_EQ(hits.size(), 2u);
+    EXPECT_EQ(hits[0].names[0], 7u);
+    EXPECT_EQ(hits[1].names[0], 9u);
+    PickHitsFarthestFirst() = true;
+    ASSERT_EQ(PickAt(50, 50, &hits), 1);
+    EXPECT_EQ(hits[0].names[0], 9u);
+    PickHitsFarthestFirst() = false;
+    // 15 units off the centre (about 12 pixels) only the larger square is under the pointer.
+    ASSERT_EQ(PickAt(62, 38, &hits), 1);
+    ASSERT_EQ(hits.size(), 1u);
+    EXPECT_EQ(hits[0].names[0], 9u);
+    EXPECT_EQ(PickAt(3, 3, &hits), 0);
+    EXPECT_EQ(PickAt(50, 50, nullptr), 1);
+}
+
+TEST_F(ViewPick, OverflowAndDegenerateBoxAreRefused) {
+    view->pickPoint[0] = view->pickPoint[1] = 50;
+    ASSERT_EQ(BeginViewPick(view), 0);
+    for (GLuint name = 1; name <= 300; ++name) { // four words a record: past the 1024 of the buffer
+        glLoadName(name);
+        Square(0, 0, 5, 0);
+    }
+    EXPECT_EQ(EndViewPick(view, nullptr), -9998);
+
+    view->currentBox[3] = view->currentBox[0];
+    EXPECT_EQ(SetViewProjection(view, 0x111), -1);
+    EXPECT_EQ(SetViewProjection(nullptr, 0x111), -1);
+}
+
+} // namespace
