@@ -16,6 +16,9 @@ struct tagfacets;
 // Scrap: pieces of the stock that cutting separated.
 CUTSOLID_API bool slIsValidBassScrap(SLbass* bass);
 CUTSOLID_API long slEraseScrapPartBass(SLbass* bass, long column, long row);
+// Removes from both boards of tile (column, row) the run of material holding Z level `level`; 0, or
+// -1 for a missing stock or board or an argument outside the grid or 0 .. 2097151.
+CUTSOLID_API long slEraseBassTileBoard(SLbass* bass, int column, int row, int level);
 
 // Section view (axis codes 601 X, 602 Y, 603 Z).
 CUTSOLID_API void slSetBassViewSec(SLbass* bass, int mode, int axis, const qxpos& point, long side, int flag);

@@ -1,5 +1,6 @@
-// Scrap pieces of the stock: detection of vertically separated full-width pieces, and removal of
-// one piece by a flood fill over tiles whose material reaches the shared tile edges.
+// Scrap pieces of the stock: detection of vertically separated full-width pieces, removal of one
+// piece by a flood fill over tiles whose material reaches the shared tile edges, and removal of one
+// run of material in one tile.
 #include "cutsolid/slbassanalysis.h"
 
 #include <algorithm>
@@ -55,7 +56,53 @@ void WidenChangedRange(SLbassExt& e, int32_t c, int32_t r) {
     e.nChgMaxY = std::max(e.nChgMaxY, r);
 }
 
+// The erased tiles changed: the display, the collision tree and later cuts must see it. The refit
+// shrinks the leaves over them and consumes the change bits, so they are set again for the others.
+void MarkErasedTiles(SLbass* bass, const std::vector<int32_t>& erased) {
+    SLbassExt& e = *bass->pExt;
+    for (int32_t t : erased) {
+        BassSetTileState(e.pTileState, t);
+        WidenChangedRange(e, (t - 1) % e.nTileCntX, (t - 1) / e.nTileCntX);
+    }
+    if (erased.empty() || !e.pAabbTree) return;
+    slRefitAABBTreeModelBass(bass);
+    for (int32_t t : erased)
+        BassSetTileState(e.pTileState, t);
+}
+
+// Removes the run that holds `level`: from its last Up-only vertex to the Low-only vertex (not a
+// step) that closes it. Up-and-Low vertices and steps keep the run open. True when one was removed.
+bool EraseRunAt(BassBarList& list, int32_t level) {
+    long start = -1;
+    for (size_t i = 0; i < list.size(); ++i) {
+        const uint8_t aux = list[i].aux;
+        const bool up = (aux & BassAux::Up) != 0, low = (aux & BassAux::Low) != 0;
+        if (up && !low) {
+            start = static_cast<long>(i);
+        } else if (low && !up && !(aux & BassAux::Step)) {
+            if (start >= 0 && BarLevel(list[static_cast<size_t>(start)]) <= level && level <= BarLevel(list[i])) {
+                list.erase(list.begin() + start, list.begin() + static_cast<long>(i) + 1);
+                return true;
+            }
+            start = -1;
+        }
+    }
+    return false;
+}
+
 } // namespace
+
+long slEraseBassTileBoard(SLbass* bass, int column, int row, int level) {
+    if (!bass || !bass->pExt || !bass->pExt->pBoards) return -1;
+    SLbassExt& e = *bass->pExt;
+    if (column < 0 || column >= e.nTileCntX || row < 0 || row >= e.nTileCntY || level < 0 || level > kBassTopLevel)
+        return -1;
+    const int32_t t = BassTileNo(e, column, row);
+    const bool x = EraseRunAt(e.pBoards->xBoards[t], level);
+    const bool y = EraseRunAt(e.pBoards->yBoards[t], level);
+    if (x || y) MarkErasedTiles(bass, {t});
+    return 0;
+}
 
 bool slIsValidBassScrap(SLbass* bass) {
     if (!bass) return false;
@@ -101,19 +148,10 @@ long slEraseScrapPartBass(SLbass* bass, long column, long row) {
         if (hasMaterial(t)) {
             boards.xBoards[t].clear();
             boards.yBoards[t].clear();
-            // The tile changed: the display, the collision tree and later cuts must see it.
-            BassSetTileState(e.pTileState, t);
-            WidenChangedRange(e, c, r);
             erased.push_back(t);
         }
         visited[t] = true;
     }
-    if (!erased.empty() && e.pAabbTree) {
-        // The refit shrinks the leaves over the erased tiles and consumes the change bits,
-        // so they are set again for the other readers.
-        slRefitAABBTreeModelBass(bass);
-        for (int32_t t : erased)
-            BassSetTileState(e.pTileState, t);
-    }
+    MarkErasedTiles(bass, erased);
     return 0;
 }

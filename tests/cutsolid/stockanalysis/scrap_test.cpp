@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <tuple>
 
 #include "cutsolid/slbassanalysis.h"
 #include "cutsolid/stock/stockfixtures.h"
@@ -167,6 +168,47 @@ TEST(BassScrap, PlusSideMaterialReachesOnlyThePlusNeighbour) {
     ASSERT_EQ(slEraseScrapPartBass(s, 3, 3), 0);
     EXPECT_TRUE(e->pBoards->xBoards[minus].empty());
     EXPECT_FALSE(e->pBoards->xBoards[plus].empty());
+}
+
+TEST(BassEraseRun, TheRunHoldingTheLevelGoesFromBothBoards) {
+    StockPtr s;
+    FormUnitStock(s);
+    SLbassExt* e = s->pExt;
+    const uint8_t up = BassAux::Up, low = BassAux::Low, step = BassAux::Step, both = up | low;
+    // Runs 0-1000 (with a vertex that is both ends at 500) and 1500-2500 (a step at 2000 keeps it open).
+    const BassBarList board = {Bar(0, 1024, up),          Bar(500, 1024, both),        Bar(1000, 1024, low),
+                               Bar(1500, 1024, up),       Bar(2000, 1024, low | step), Bar(2500, 1024, low)};
+    struct Case {
+        const char* what;
+        int level;
+        std::vector<int> left; // levels of the vertices that stay
+    } cases[] = {
+        {"bottom of the first run", 0, {1500, 2000, 2500}},
+        {"inside the first run", 700, {1500, 2000, 2500}},
+        {"top of the second run, past the step", 2500, {0, 500, 1000}},
+        {"on the step", 2000, {0, 500, 1000}},
+        {"between the runs", 1200, {0, 500, 1000, 1500, 2000, 2500}},
+        {"above every run", 3000, {0, 500, 1000, 1500, 2000, 2500}},
+    };
+    int column = 0; // a tile of its own per case: its change bit starts clear
+    for (const Case& c : cases) {
+        const int t = BassTileNo(*e, column, 6);
+        e->pBoards->xBoards[t] = board;
+        e->pBoards->yBoards[t] = board;
+        ASSERT_FALSE(BassTestTileState(e->pTileState, t));
+        ASSERT_EQ(slEraseBassTileBoard(s, column++, 6, c.level), 0) << c.what;
+        for (const BassBarList* list : {&e->pBoards->xBoards[t], &e->pBoards->yBoards[t]}) {
+            std::vector<int> levels;
+            for (const BassBar& b : *list)
+                levels.push_back(BarLevel(b));
+            EXPECT_EQ(levels, c.left) << c.what;
+        }
+        EXPECT_EQ(BassTestTileState(e->pTileState, t), c.left.size() < 6u) << c.what << ": change bit";
+    }
+    for (auto [c, r, level] : {std::tuple{-1, 0, 0}, {e->nTileCntX, 0, 0}, {0, e->nTileCntY, 0}, {0, 0, -1},
+                               {0, 0, 2097152}})
+        EXPECT_EQ(slEraseBassTileBoard(s, c, r, level), -1) << c << "," << r << "," << level;
+    EXPECT_EQ(slEraseBassTileBoard(nullptr, 0, 0, 0), -1);
 }
 
 } // namespace
