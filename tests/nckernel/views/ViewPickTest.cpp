@@ -2,6 +2,9 @@
 // on an offscreen context.
 
 #include "nckernel/views/ViewPick.h"
+#include "cutsolid/slfacets.h"
+#include "cutsolid/slprimitives.h"
+#include "nckernel/views/PickFacets.h"
 #include "nckernel/coords/ViewFit.h"
 #include "nckernel/views/KernelView.h"
 #include "nckernel/views/ViewCamera.h"
@@ -88,6 +91,43 @@ TEST_F(ViewPick, OverflowAndDegenerateBoxAreRefused) {
     view->currentBox[3] = view->currentBox[0];
     EXPECT_EQ(SetViewProjection(view, 0x111), -1);
     EXPECT_EQ(SetViewProjection(nullptr, 0x111), -1);
+}
+
+TEST_F(ViewPick, RayUnderTheWindowPointMeetsThePlacedFacets) {
+    tagfacets* box = slBoxFacets(40, 40, 20);
+    ASSERT_NE(box, nullptr);
+    qxpos lo, hi;
+    ASSERT_EQ(slGetMinMaxFacets(&lo, &hi, box), 0);
+    // The box's middle under the window centre (the plan view looks at the origin).
+    const qxpos centred{-(lo.x + hi.x) / 2, -(lo.y + hi.y) / 2, 0};
+    const int32_t middle[2] = {50, 50}, corner[2] = {3, 3};
+    qxpos point{}, normal{};
+    ASSERT_EQ(PickPointOnFacets(box, centred, nullptr, middle, &point, &normal, 0), 1);
+    EXPECT_NEAR(point.z, hi.z, 1e-6) << "the top face, nearest to the camera";
+    EXPECT_NEAR(point.x, 0.0, 1.5);
+    EXPECT_NEAR(normal.z, 1.0, 1e-6);
+    EXPECT_EQ(PickPointOnFacets(box, centred, nullptr, corner, &point, &normal, 0), 0);
+    // Shifted away by the offset, or turned by the matrix, the box leaves the ray.
+    EXPECT_EQ(PickPointOnFacets(box, {centred.x + 100, centred.y, 0}, nullptr, middle, &point, &normal, 0), 0);
+    tagSLm4x4s shift{};
+    for (int i = 0; i < 4; ++i)
+        shift.m[i][i] = 1.0;
+    shift.m[3][1] = 100.0;
+    EXPECT_EQ(PickPointOnFacets(box, centred, &shift, middle, &point, &normal, 0), 0);
+
+    // A section plane through the box, facing the camera, starts the ray inside: the first face met
+    // from inside is a back face, so nothing is picked; facing away it leaves the top face.
+    PickSectionPlane& plane = GetPickSectionPlane();
+    plane.point = {0, 0, (lo.z + hi.z) / 2};
+    plane.normal = {0, 0, -1};
+    EXPECT_EQ(PickPointOnFacets(box, centred, nullptr, middle, &point, &normal, 1), 0);
+    plane.normal = {0, 0, 1};
+    EXPECT_EQ(PickPointOnFacets(box, centred, nullptr, middle, &point, &normal, 1), 1);
+    plane = PickSectionPlane{};
+
+    EXPECT_EQ(PickPointOnFacets(nullptr, centred, nullptr, middle, &point, &normal, 0), -1);
+    EXPECT_EQ(PickPointOnFacets(box, centred, nullptr, nullptr, &point, &normal, 0), -1);
+    slDestroyFacets(box);
 }
 
 } // namespace
