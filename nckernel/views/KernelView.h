@@ -42,6 +42,7 @@ struct QxViewCtx {
     int32_t previewKind = -1;
     int32_t pickPoint[2] = {};
     int32_t pickFlags = 0;
+    int32_t pickKind = 0; // 1 when the last pick of work-holding items hit one
     int32_t overlayBits = 0x40;
     int32_t postureValueMask = 0x3F;
     int32_t shownWork = -1;
