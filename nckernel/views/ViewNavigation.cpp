@@ -5,6 +5,7 @@
 #include "nckernel/machinedef/MachineSettings.h"
 #include "nckernel/views/KernelView.h"
 #include "nckernel/views/ViewCamera.h"
+#include "nckernel/views/ViewDraw.h"
 
 #include <algorithm>
 #include <cmath>
@@ -19,9 +20,10 @@ constexpr double kDegree = std::numbers::pi / 180.0;
 constexpr int32_t kSwitchSequence[8] = {0, 1, 2, 3, 5, 6, 7, 8};
 constexpr int kPostures = 100, kFirstStored = 14, kLastStored = 113, kLastPlane = 119;
 
-// A whole-view redraw; the drawing itself comes with the views' drawing.
+// A whole-view redraw: counted, and drawn when the view has a GL view to draw into.
 void FullRedraw(QxViewCtx* view) {
     ++view->fullRedraws;
+    DrawView(view, kDrawFrame);
 }
 
 // The band's corner moves to (x, y) (window y from the top), or is erased with (-1, -1).

@@ -1,0 +1,26 @@
+#pragma once
+
+// One frame of a main kernel view, or one pick: a walk over the main table of view layers. A frame
+// draws the layers in two sweeps (those that ask for the first sweep, then the rest); a pick runs
+// each layer that takes part between its pick-begin and pick-end hooks.
+
+#include <cstdint>
+
+struct QxViewCtx;
+
+// Frame bits and the pick bits of a draw request.
+inline constexpr uint32_t kDrawFrame = 0x80000000u;
+inline constexpr uint32_t kDrawDuringRun = 0x40000000u;
+inline constexpr uint32_t kDrawMachineModelOnly = 0x20000000u;
+inline constexpr uint32_t kDrawPrint = 0x10000000u;
+inline constexpr uint32_t kDrawFrameBits = 0xF0000000u;
+inline constexpr uint32_t kDrawPickBits = 0x3FF0000u;
+inline constexpr uint32_t kDrawPickHover = 0x100u;
+
+// 0 without drawing while the redraw count is not positive, for a window of no height, or for a
+// machine-model-only request on another view; -9997 when the view has no GL view to draw into, -1
+// for a degenerate camera; else the scene's result (a pick's accepted result).
+long DrawView(QxViewCtx* view, uint32_t flags);
+// The walk itself, in the view's current GL context: 0 after a frame, the pick's result after a
+// pick, -1 for a null view or a request that is neither.
+long DrawViewScene(QxViewCtx* view, uint32_t flags);

@@ -1,0 +1,109 @@
+// A frame and a pick of a main view walk the view layers: the two sweeps of a frame, the layers that
+// take part in a pick, and the early returns of a frame that cannot be drawn.
+
+#include "nckernel/views/ViewDraw.h"
+#include "nckernel/coords/PickServices.h"
+#include "nckernel/guiapi/GuiGlobals.h"
+#include "nckernel/guiapi/GuiViewLayers.h"
+#include "nckernel/views/KernelView.h"
+#include "nckernel/views/ViewCamera.h"
+#include "nckernel/workactions/MachineModelMotion.h"
+
+#include "nckernel/interp/NcKernelState.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+std::vector<std::string> g_log;
+int g_pickBegin = 0;
+
+template <int N>
+void Draw(QxViewCtx*, long flags) {
+    g_log.push_back("draw" + std::to_string(N) + ":" + std::to_string(static_cast<unsigned long>(flags) >> 16));
+}
+template <int N>
+int Begin(QxViewCtx*) {
+    g_log.push_back("begin" + std::to_string(N));
+    return N == 2 ? g_pickBegin : 0;
+}
+template <int N>
+int End(QxViewCtx*) {
+    g_log.push_back("end" + std::to_string(N));
+    return 0;
+}
+int First(QxViewCtx*) { return 1; }
+int Never(QxViewCtx*) { return 5; }
+int Hidden(QxViewCtx*) { return 0; }
+
+TEST(ViewDraw, FrameSweepsAndPickWalkFollowTheLayerHooks) {
+    const uint32_t edition = GetNcKernelSettings().productMode;
+    GetNcKernelSettings().productMode = kEditionVorn;
+    InstallViewLayers(); // the table of the running edition, then the test's hooks on it
+    const ViewLayerTable table = GetMainViewLayers();
+    ASSERT_GE(table.count, 4);
+    auto* layers = const_cast<ViewLayerEntry*>(table.entries);
+    static const int16_t on = 1, off = 0;
+    for (int i = 0; i < table.count; ++i)
+        layers[i] = ViewLayerEntry{};
+    layers[0] = {Draw<0>, Begin<0>, End<0>, nullptr, nullptr, &on, 0x10000, 0x2};
+    layers[1] = {Draw<1>, nullptr, End<1>, First, nullptr, &on, 0x30000, 0x2};
+    layers[2] = {Draw<2>, Begin<2>, End<2>, Never, nullptr, &on, 0x20000, 0x2};
+    layers[3] = {Draw<3>, nullptr, nullptr, nullptr, Hidden, &on, 0x10000, 0x2};
+    QxViewCtx view;
+    view.displayMode = 0x2;
+
+    g_log.clear();
+    EXPECT_EQ(DrawViewScene(&view, kDrawFrame), 0);
+    // Layer 1 asks for the first sweep, 2 for neither, 3 is not visible.
+    EXPECT_EQ(g_log, (std::vector<std::string>{"draw1:32768", "draw0:32768"}));
+
+    g_log.clear();
+    g_pickBegin = 0;
+    EXPECT_EQ(DrawViewScene(&view, 0x20000), 0) << "nothing became a candidate";
+    EXPECT_EQ(g_log, (std::vector<std::string>{"draw1:2", "end1", "begin2", "draw2:2", "end2"}));
+    g_log.clear();
+    g_pickBegin = 1;
+    DrawViewScene(&view, 0x30000);
+    EXPECT_EQ(g_log, (std::vector<std::string>{"begin0", "draw0:1", "end0", "draw1:3", "end1", "begin2", "draw3:1"}))
+        << "a positive begin skips its layer";
+    g_log.clear();
+    g_pickBegin = -1;
+    DrawViewScene(&view, 0x30000);
+    EXPECT_EQ(g_log, (std::vector<std::string>{"begin0", "draw0:1", "end0", "draw1:3", "end1", "begin2"}))
+        << "a negative begin ends the walk";
+
+    // Switched off, or for another kind of view, a layer never draws.
+    layers[0].enabled = &off;
+    layers[1].viewKinds = 0x20;
+    g_log.clear();
+    DrawViewScene(&view, kDrawFrame);
+    EXPECT_TRUE(g_log.empty());
+    EXPECT_EQ(DrawViewScene(&view, 0), -1);
+    EXPECT_EQ(DrawViewScene(nullptr, kDrawFrame), -1);
+    FreeViewLayers();
+    ResetPickState();
+    GetNcKernelSettings().productMode = edition;
+}
+
+TEST(ViewDraw, FramesThatCannotBeDrawnReturnEarly) {
+    QxViewCtx view;
+    view.displayMode = 0x2;
+    SetViewSize(&view, 100, 100);
+    ASSERT_EQ(ResetViewTransform(&view), 0);
+    int32_t& redraws = GetMachineAnimationState().redrawCounter;
+    const int32_t saved = redraws;
+    redraws = 0;
+    EXPECT_EQ(DrawView(&view, kDrawFrame), 0) << "drawing suspended";
+    redraws = 1;
+    EXPECT_EQ(DrawView(&view, kDrawMachineModelOnly), 0) << "not a machine-model view";
+    EXPECT_EQ(DrawView(&view, kDrawFrame), -9997) << "no GL view to draw into";
+    view.windowHeight = 0;
+    EXPECT_EQ(DrawView(&view, kDrawFrame), 0);
+    redraws = saved;
+}
+
+} // namespace
