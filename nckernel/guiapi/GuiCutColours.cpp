@@ -12,12 +12,12 @@
 #include "nckernel/guiapi/ToolChannels.h"
 
 #include <algorithm>
+#include <mutex>
 #include <string>
 #include <vector>
 
 namespace {
 
-constexpr int kCutColorBase = 136;
 constexpr int kCutColorCount = 120;
 constexpr int kBandCount = 20;
 
@@ -27,6 +27,9 @@ struct FeedBand {
     int32_t enabled = 0;
 };
 
+// The cutting thread reads the table for every cut while the host may replace it: one mutex keeps a
+// reader from seeing half a table.
+std::mutex g_bandsMutex;
 std::vector<FeedBand> g_bands;
 int32_t g_defaultColour = 0;
 int16_t g_feedColouring = 0;
@@ -81,6 +84,7 @@ std::vector<std::wstring> SettingItems(const std::wstring& text) {
 } // namespace
 
 long GetCutColor_F(double feed, int32_t* colour) {
+    const std::lock_guard<std::mutex> lock(g_bandsMutex);
     if (!BandsValid() || g_feedColouring != 1 || colour == nullptr) return 0;
     int32_t found = g_defaultColour;
     // Table order is largest limit first: the last match is the smallest enabled limit above the feed.
@@ -91,6 +95,7 @@ long GetCutColor_F(double feed, int32_t* colour) {
 }
 
 void ClearCutColorBands() {
+    const std::lock_guard<std::mutex> lock(g_bandsMutex);
     g_bands.clear();
     g_defaultColour = 0;
     g_feedColouring = 0;
@@ -126,6 +131,7 @@ long guiGetDefaultCutColor(tagGUIPackParams* pack) {
 }
 
 long guiGetCutColor_F(tagGUIPackParams* pack) {
+    const std::lock_guard<std::mutex> lock(g_bandsMutex);
     if (pack == nullptr || !BandsValid()) return -1;
     for (int i = 0; i < kBandCount; ++i) {
         pack->dValue[i] = g_bands[i].limit;
@@ -147,6 +153,7 @@ long guiSetCutColor_F(tagGUIPackParams* pack) {
         if (a.limit != b.limit) return a.limit > b.limit;
         return a.colour < b.colour;
     });
+    const std::lock_guard<std::mutex> lock(g_bandsMutex);
     g_bands = std::move(bands);
     g_defaultColour = pack->lValue[28];
     g_feedColouring = pack->bFlag[20];

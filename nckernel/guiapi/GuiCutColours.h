@@ -6,6 +6,9 @@
 
 struct tagColorMap;
 
+// Cut colour i (0-119) is colour map slot 136 + i.
+inline constexpr int kCutColorBase = 136;
+
 // The kernel's colour map (null before guiInitDll and after guiTermDll).
 tagColorMap* KernelColorMap();
 

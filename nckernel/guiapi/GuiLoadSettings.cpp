@@ -3,6 +3,7 @@
 #include "nckernel/GuiSettings.h"
 
 #include "common/QxFormat.h"
+#include "nckernel/guiapi/GuiCutColours.h"
 #include "nckernel/guiapi/GuiGlobals.h"
 #include "nckernel/guiapi/GuiPack.h"
 #include "nckernel/guiapi/GuiSimSettings.h"
@@ -15,7 +16,6 @@
 
 namespace {
 
-constexpr int kCutColorBase = 136;
 constexpr int32_t kNoCutColourNumber = 12;
 
 std::wstring g_optFile;
