@@ -6,6 +6,7 @@
 #include "nckernel/coords/TransformedRecords.h"
 #include "nckernel/guiapi/StockSlots.h"
 #include "nckernel/guiapi/ToolChannels.h"
+#include "nckernel/kinematics/Orientation.h"
 #include "nckernel/machinedef/MachineSettings.h"
 #include "nckernel/motion/MotionState.h"
 #include "nckernel/motion/ToolChange.h"
@@ -56,6 +57,21 @@ void Publish(const double v[3]) {
 // v = F·v while the channel's tool-setting frame is enabled.
 void TurnByFrame(const ToolSettingFrame& frame, double v[3]) {
     if (frame.enabled) Store(v, slMultiM3x3(Pos(v), &frame.matrix));
+}
+
+// v = C·v, C the transpose of the machine's C-direction orientation (none before a machine
+// definition).
+void TurnByToolDirection(double v[3]) {
+    const CCdirOrientation* direction = ToolDirectionOrientation();
+    if (direction == nullptr) return;
+    double m[16];
+    direction->TotalRotation(m);
+    // With m's rows as its rows, slMultiM3x3 computes the transpose of m times v.
+    tagSLm4x4s rows;
+    for (int i = 0; i < 4; ++i)
+        for (int j = 0; j < 4; ++j)
+            rows.m[i][j] = m[4 * i + j];
+    Store(v, slMultiM3x3(Pos(v), &rows));
 }
 
 void SubtractOrigin(const ToolChannelRecord& rec, double v[3]) {
@@ -146,6 +162,7 @@ void UpdateToolTipOffset(int channel) {
         if (s.tool->usecutterxyz == 1) {
             // The setting offset is measured from the turret's tool-offset origin: not subtracted.
             v[0] = -s.tool->cutterxyz[0], v[1] = -s.tool->cutterxyz[1], v[2] = -s.tool->cutterxyz[2];
+            TurnByToolDirection(v);
             TurnByFrame(rec->frame, v);
             // The seat turns the setting offset only: an insert's tip is already where it cuts.
             if (const tagAttachment* a = CurrentAttachment(channel)) {
@@ -155,6 +172,10 @@ void UpdateToolTipOffset(int channel) {
         } else if (s.tool->biteshape != nullptr) {
             const qxpos& tip = s.tool->biteshape->tipOffset;
             v[0] = -tip.x, v[1] = -tip.y, v[2] = -tip.z;
+            // The insert turns with the channel's tool orientation.
+            const tagSLm4x4s orientation = RowMatrixOf(CurrentChannelState().headOrientation);
+            Store(v, slMultiM3x3(Pos(v), &orientation));
+            TurnByToolDirection(v);
             TurnByFrame(rec->frame, v);
             SubtractOrigin(*rec, v);
         }
@@ -185,7 +206,8 @@ void GetToolTipVector(double out[3], int channel) {
         out[0] = -s.tool->cutterxyz[0], out[1] = -s.tool->cutterxyz[1], out[2] = -s.tool->cutterxyz[2];
     } else if (s.tool->biteshape != nullptr) {
         const qxpos& tip = s.tool->biteshape->tipOffset;
-        out[0] = -tip.x, out[1] = -tip.y, out[2] = -tip.z;
+        const tagSLm4x4s orientation = RowMatrixOf(CurrentChannelState().headOrientation);
+        Store(out, slMultiM3x3(qxpos{-tip.x, -tip.y, -tip.z}, &orientation));
     }
     // Every tool type sits in the attachment's mill seat here.
     if (const tagAttachment* a = CurrentAttachment(channel)) {

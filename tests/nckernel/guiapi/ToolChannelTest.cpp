@@ -15,12 +15,15 @@
 #include "nckernel/interp/MotionStream.h"
 #include "nckernel/machinedef/MachineSettings.h"
 #include "nckernel/machinedef/NcMachineAxes.h"
+#include "nckernel/kinematics/Orientation.h"
 #include "nckernel/coords/ChannelState.h"
 #include "nckernel/motion/MotionState.h"
 #include "nckernel/workactions/MachineModel.h"
 #include "nckernel/workactions/MachineModelActions.h"
 #include "toolform/qxltoollib.h"
 
+#include <algorithm>
+#include <cmath>
 #include <vector>
 
 using namespace stockslots;
@@ -240,8 +243,35 @@ TEST_F(ToolChannelTest, ToolSettingFrameAndToolOffsetOrigin) {
     turning->cutterxyz[0] = 10, turning->cutterxyz[1] = 0, turning->cutterxyz[2] = 20;
     UpdateToolTipOffset(0);
     expectTips({-10, 20, 0}, {-10, 0, -20});
-    // Frame off: the machine-direction vector in both, still less the origin for a mill tool.
+    // The machine's C direction turns a turning tool's vector by the transpose of its rotation.
+    CreateToolDirectionOrientation();
+    ToolDirectionOrientation()->baseAngle = 90;
+    double m[16];
+    ToolDirectionOrientation()->TotalRotation(m);
+    const double setting[3] = {-10, 0, -20};
+    double turned[3];
+    for (int j = 0; j < 3; ++j)
+        turned[j] = setting[0] * m[j] + setting[1] * m[4 + j] + setting[2] * m[8 + j];
+    ASSERT_GT(std::fabs(turned[0] - setting[0]), 1); // a real turn
     rec.frame.enabled = 0;
+    UpdateToolTipOffset(0);
+    expectTips({turned[0], turned[1], turned[2]}, {turned[0], turned[1], turned[2]});
+    DeleteToolDirectionOrientation();
+    // An insert's tip turns with the channel's tool orientation: a quarter turn about Z, (x, y) to
+    // (-y, x).
+    turning->usecutterxyz = 0;
+    ASSERT_NE(turning->biteshape, nullptr);
+    const qxpos tip = turning->biteshape->tipOffset;
+    rec.toolOffsetOrigin[0] = rec.toolOffsetOrigin[1] = rec.toolOffsetOrigin[2] = 0;
+    ChannelState& state = CurrentChannelState();
+    const double quarter[16] = {0, -1, 0, 0, 1, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    std::copy(quarter, quarter + 16, state.headOrientation);
+    UpdateToolTipOffset(0);
+    state.ResetTransforms();
+    expectTips({tip.y, -tip.x, -tip.z}, {tip.y, -tip.x, -tip.z});
+    ASSERT_GT(std::fabs(tip.x) + std::fabs(tip.y), 1e-6);
+    rec.toolOffsetOrigin[0] = 1, rec.toolOffsetOrigin[1] = 2, rec.toolOffsetOrigin[2] = 3;
+    // Frame off: the machine-direction vector in both, still less the origin for a mill tool.
     MountTool("T1 FLAT 10 100 20 0 /3\r\n/3 STD_HOLDER 40 50\r\n", 1);
     expectTips({-1, -2, -153}, {-1, -2, -153});
     rec.frame = ToolSettingFrame{};
