@@ -76,6 +76,17 @@ NCKERNEL_API long guiInitSavePrj();
 NCKERNEL_API long guiGetPrjLoadFile(long kind, long index, wchar_t* result, const wchar_t* base);
 NCKERNEL_API void guiSetPrjMasterMsf(const wchar_t* path);
 
+// Index-head library (the attachment lists of tool channel 0). Load: 0; -3 the file cannot be opened
+// (message -1984, the IDX path cleared); -1 another failure (-1984); in the Vorn edition nothing is
+// loaded (-2535, 0). Save: always 0; a failure leaves the old file and is recorded as the cause text
+// "API Err : %ld" of the next message. Library name of the machine definition (260 characters): 1
+// when empty, 0 when not, -1 for a null buffer. Preview: -1 for a null pack, else the set-up's result
+// (0 while no index-head preview exists).
+NCKERNEL_API long guiLoadIdxFile(const wchar_t* path);
+NCKERNEL_API long guiSaveIdxFile(const wchar_t* path);
+NCKERNEL_API long guiGetIdxheadLibName(wchar_t* name);
+NCKERNEL_API long guiSetPreviewIdxhead(tagGUIPackParams* pack, int build);
+
 // Index of the first line of the macro library in the program text, -1 when none is loaded.
 NCKERNEL_API long guiGetMaclibLine();
 NCKERNEL_API long guiGetMaclibSize();

@@ -7,6 +7,7 @@
 #include "nckernel/nckernel_export.h"
 
 #include <cstdint>
+#include <string>
 
 // Groups 1, 5-7, 9-18, 21, 22 and 24: 0; -1 for a null pack, another group or a negative user-point
 // count (group 9).
@@ -18,6 +19,28 @@ NCKERNEL_API long guiGetSimSetting(long group, tagGUIPackParams* pack);
 // null pack (left alone).
 NCKERNEL_API long guiSetLoadSetting(tagGUIPackParams* pack);
 NCKERNEL_API long guiGetLoadSetting(tagGUIPackParams* pack);
+// Cutting-load options: load per revolution, maximum only, the optimised program into the NC
+// program's folder, and the optimisation output file (cut to 259 characters).
+NCKERNEL_API void guiSetLoadPerSpin(wchar_t on);
+NCKERNEL_API void guiSetLoadOnlyMax(wchar_t on);
+NCKERNEL_API void guiSetLoadOptSaveNcDir(wchar_t on);
+NCKERNEL_API void guiSetLoadOptFilePath(const std::wstring& path);
+// Load-based optimisation: dValue[0..3] maximum feed, minimum feed, feed step, feed step per
+// revolution; szPath[0] the output file (the setter takes it only when not empty); bFlag[0] save in
+// the NC folder. The setter first turns off no-macro-call and no-auto-verify and turns on the periodic
+// output, even for a null pack. 0.
+NCKERNEL_API long guiGetLoadOptSetting(tagGUIPackParams* pack);
+NCKERNEL_API long guiSetLoadOptSetting(tagGUIPackParams* pack);
+// Walks the tools ('T' entries) of a channel's magazine with one shared cursor: mode 1 the first, 2
+// the next, 3 the tool numbered `tool`, else the tool at the cursor. bFlag[0] its load flag,
+// lValue[8] its number, lValue[9] its cut-colour number (0-119, 12 without one), szText[0] "T%ld(%s)"
+// or "T%ld" without a name. 1 with a tool (also for a null pack, nothing done), 0 without.
+NCKERNEL_API long guiGetToolInfoLoad(long channel, wchar_t mode, long tool, tagGUIPackParams* pack);
+// The load flag of the channel's tool with that number; 0 also without such a tool.
+NCKERNEL_API long guiSetLoadTool(long channel, long tool, wchar_t flag);
+// 1 when the channel has the tool and it may take part: in Kiv and Vorn a milling tool is refused
+// when millExcluded is set; else 0.
+NCKERNEL_API long guiCheckEnableLoad(long channel, long tool, wchar_t millExcluded);
 // One view background setting: kind 0 the mode (first ':' item), 1 the single colour, 2 and 3 the
 // gradient colours ("r:g:b"; fewer than three items give black); other kinds change nothing. 0, -1
 // for a null text. The views take them when they are made or the settings are applied.
@@ -25,6 +48,29 @@ NCKERNEL_API long guiSetViewBackColor(long kind, const wchar_t* text);
 // 1 when the revolved stocks can be shown: a lathe machine and every stock slot in use holds a
 // revolved form; else 0.
 NCKERNEL_API long guiGetEnableShowRvl();
+// Cut colours (colour map slots 136-255). Get: lValue[7] = 120, crColor[0..119]; Set: the first
+// lValue[7] colours (slots above 255 skipped), shades rebuilt, the machine model's tool colours
+// refreshed; Default: the same from a fresh default map. 0, -1 for a null pack or no map.
+NCKERNEL_API long guiGetCutColor(tagGUIPackParams* pack);
+NCKERNEL_API long guiSetCutColor(tagGUIPackParams* pack);
+NCKERNEL_API long guiGetDefaultCutColor(tagGUIPackParams* pack);
+// Feed bands: band i in dValue[i] (limit), lValue[8+i] (colour 0-119), bFlag[i] (enabled); lValue[28]
+// the default colour, bFlag[20] the feed colouring switch. Get: 0, -1 before 20 bands were set. Set
+// keeps them sorted (larger limit first, equal limits by smaller colour first).
+NCKERNEL_API long guiGetCutColor_F(tagGUIPackParams* pack);
+NCKERNEL_API long guiSetCutColor_F(tagGUIPackParams* pack);
+// Default band colours into the pack only: lValue[8+i] = i + 1, lValue[28] = 0.
+NCKERNEL_API long guiSetDefault_CutColor_F(tagGUIPackParams* pack);
+// The settings texts: szText[0] 21 colours, szText[1] 20 limits ("%.4lf"), szText[2] 21 flags, each
+// item followed by ':'. Get appends them (1; 0 before the table is valid); Set parses them into the
+// pack slots, then sets the bands.
+NCKERNEL_API long guiGetCutColor_FEnv(tagGUIPackParams* pack);
+NCKERNEL_API long guiSetCutColor_FEnv(tagGUIPackParams* pack);
+// Per-tool detail colours are not kept: -1, nothing changes.
+NCKERNEL_API long guiSetColDetailTool(long value);
+NCKERNEL_API long guiGetColDetail(long value, tagGUIPackParams* pack);
+NCKERNEL_API void guiInitColDetailTool();
+NCKERNEL_API void guiClearColDetailTool();
 // crColor[i] = colour i of the cutting library's colour table, for the first lValue[7] (at most 128).
 NCKERNEL_API void guiGetColor(tagGUIPackParams* pack);
 NCKERNEL_API long guiSetSimSetting(long group, tagGUIPackParams* pack, uint8_t force);

@@ -3,6 +3,7 @@
 #include "nckernel/GuiKernel.h"
 
 #include "nckernel/coords/CutColorShades.h"
+#include "nckernel/guiapi/GuiCutColours.h"
 #include "nckernel/guiapi/GuiGlobals.h"
 #include "nckernel/guiapi/GuiPack.h"
 #include "nckernel/guiapi/GuiSimSettings.h"
@@ -108,6 +109,10 @@ int CopyBounded(wchar_t* dst, size_t dstChars, const wchar_t* src, size_t limit,
 
 } // namespace
 
+tagColorMap* KernelColorMap() {
+    return g_colorMap;
+}
+
 long guiInitParamFields(tagGUIPackParams pack) {
     KernelParamFields& f = GetParamFields();
     f.memorySize = pack.lValue[8];
@@ -164,6 +169,7 @@ void guiTermDll() {
     GradientBackgroundSwitch() = false;
     StrokeCompatReportSwitch() = false;
     FreeCutColorShades();
+    ClearCutColorBands();
     if (g_colorMap) {
         slDestroyColorMap(g_colorMap);
         g_colorMap = nullptr;

@@ -14,6 +14,7 @@
 #include "nckernel/guiapi/GuiGlobals.h"
 #include "nckernel/interp/ControllerSelection.h"
 #include "nckernel/interp/RunControl.h"
+#include "nckernel/workactions/CuttingLoad.h"
 #include "nckernel/workactions/MachineModel.h"
 
 namespace {
@@ -39,7 +40,8 @@ void ResetGuiSettings() {
 void UpdateOptimisationSwitches() {
     GuiSimSettings& s = g_sim;
     GuiOptimSettings& o = g_optim;
-    if (o.loadBased) {
+    // The load-based optimisation is the load settings' switch (guiSetLoadSetting bit 0x8000).
+    if (GetCuttingLoadTotals().feedOptimisation) {
         s.solidCut = 1;
         o.a = o.c = o.airCut = o.approach = 0;
         o.fs = 0;

@@ -80,7 +80,6 @@ struct GuiOptimSettings {
     double approachFeed = 0.0, approachOverride = 0.0, approachDistance = 0.0;
     int16_t m = 0;
     double materialOverride = 0.0, stockOverride = 0.0;
-    int16_t loadBased = 0; // load-based feed optimisation (the load settings)
     int32_t routine = 0;   // 0 none chosen, 1 standard, 2 load-based
 };
 

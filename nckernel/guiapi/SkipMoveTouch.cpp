@@ -1,5 +1,6 @@
 #include "nckernel/guiapi/StockCut.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "cutsolid/slgeometry.h"
@@ -12,6 +13,7 @@
 #include "nckernel/motion/ToolChange.h"
 #include "nckernel/nctext/NcMessageFormat.h"
 #include "nckernel/nctext/NcMessageList.h"
+#include "nckernel/workactions/WorkJigItems.h"
 #include "toolform/qxltoollib.h"
 #include "toolform/toolstock.h"
 
@@ -62,4 +64,20 @@ long SkipMoveTouchRatio(long slot, const qxpos& start, const qxpos& end, double*
                                     (end.z - start.z) * (end.z - start.z));
     *ratio = length > 1e-10 ? distance / length : 1;
     return 0;
+}
+
+double FindSkipContact(const qxpos& start, const qxpos& end, double* fraction, bool /*withModel*/) {
+    double smallest = 1.0;
+    // Every work item's stock, by the item's slot; each answer starts from 1 (no touch).
+    for (int list = 0; list < 4; ++list) {
+        const tagWUD* wud = GetWorkJigList(list);
+        if (wud == nullptr) continue;
+        for (const tagWrkJigItem* item = wud->works; item != nullptr; item = item->next) {
+            double ratio = 1.0;
+            SkipMoveTouchRatio(item->id, start, end, &ratio);
+            smallest = std::min(smallest, std::clamp(ratio, 0.0, 1.0));
+        }
+    }
+    if (fraction != nullptr) *fraction = smallest;
+    return smallest;
 }

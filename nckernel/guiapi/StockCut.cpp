@@ -1,5 +1,7 @@
 #include "nckernel/guiapi/StockCut.h"
 
+#include "nckernel/guiapi/GuiCutColours.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -228,6 +230,17 @@ long ToolAxisMoveKind(const qxpos& start, const qxpos& end, const double F[12], 
     return result;
 }
 
+namespace {
+
+// The feed's band colour when feed colouring is on, else the tool's own.
+long MoveCutColour(const tagToolList* tool) {
+    int32_t band = 0;
+    if (GetCutColor_F(g_move.feed, &band) != 0) return band;
+    return tool != nullptr ? tool->cutcolor : 0;
+}
+
+} // namespace
+
 long MillCutMove(StockCutContext& ctx) {
     const StockCutOptions& o = GetStockCutOptions();
     tagSLm4x4s posture, frame;
@@ -261,7 +274,7 @@ long MillCutMove(StockCutContext& ctx) {
     if (cutting && ctx.tool != nullptr)
         CheckCuttingMoveFeedAndSpeed(*ctx.tool, kind, g_move.feed, g_move.spindleSpeed, g_move.line);
     const double tolerance = StartOption(kFieldHalfPitchTolerance) ? 0.5 * ctx.stock->bass->dSubSize : 0.01;
-    const long colour = ctx.tool != nullptr ? ctx.tool->cutcolor : 0;
+    const long colour = MoveCutColour(ctx.tool);
     if (full && cutting && ctx.tool != nullptr) {
         const int32_t type = ctx.tool->type;
         if (type >= kToolTap && type <= kToolDrill && kind == 1) Raise(g_latches.plunge);

@@ -197,6 +197,22 @@ long InspectStockFile(QXLstock* stock, const wchar_t* path) {
     return 0;
 }
 
+namespace {
+
+// The dexel model's box tree: 0; -100 out of memory; -1706 another failure.
+long BuildStockTree(QXLstock* stock) {
+    const long tree = slBuildAABBTreeModelBass(stock->bass);
+    if (tree == 0) return 0;
+    if (tree == -6) {
+        SetMessageOrigin(Origin(47, 1));
+        return -100;
+    }
+    SetMessageOrigin(Origin(47, 2));
+    return -1706;
+}
+
+} // namespace
+
 long LoadStockFromFile(long slot, const wchar_t* path, const qxpos* position, const double* angles) {
     if (!ValidSlot(slot)) return -1;
     if (g_slots[slot] == nullptr) g_slots[slot] = qxlCreateStock();
@@ -219,14 +235,7 @@ long LoadStockFromFile(long slot, const wchar_t* path, const qxpos* position, co
         SetMessageOrigin(Origin(377, 1));
         return -9999;
     }
-    const long tree = slBuildAABBTreeModelBass(stock->bass);
-    if (tree == 0) return 0;
-    if (tree == -6) {
-        SetMessageOrigin(Origin(47, 1));
-        return -100;
-    }
-    SetMessageOrigin(Origin(47, 2));
-    return -1706;
+    return BuildStockTree(stock);
 }
 
 namespace {
@@ -272,7 +281,9 @@ long BuildStockFromWorkModel(long slot, WorkShapeRecord* shape) {
     }
     if (AsyncSubtraction()) slBassSubtractInit(stock->bass);
     g_slots[slot] = stock;
-    return 0;
+    // The touch tests (skip moves, contact searches) run on the model's box tree, as for a stock
+    // loaded from a file.
+    return BuildStockTree(stock);
 }
 
 long ResetStockSettingPosition(long slot) {

@@ -174,9 +174,13 @@ long AttachMillTool(int channel, long point, const ToolStationRecord& station, l
         SetWhite(holderRecord.colour);
     }
     const AttachedParts parts = AttachAttachmentParts(channel, point, station, kind, shortForm);
+    const ToolSettingFrame& frame = GetToolChannel(channel)->frame;
     if (parts.attachment) {
         tip = slMultiM3x3(tip, &parts.seat);
         holderRecord.orientation = &parts.seat;
+    } else if (frame.enabled) {
+        tip = slMultiM3x3(tip, &frame.matrix);
+        holderRecord.orientation = &frame.matrix;
     }
     holderRecord.offset =
         qxpos{parts.remaining.x - tip.x, parts.remaining.y - tip.y, parts.remaining.z - tip.z};
@@ -214,10 +218,21 @@ long AttachTurnTool(int channel, long point, const ToolStationRecord& station, l
         tip = slMultiM3x3(tip, &rotation);
 
     const AttachedParts parts = AttachAttachmentParts(channel, point, station, kind, shortForm);
-    if (parts.attachment) {
-        rotation = slM4x4Concate(rotation, parts.seat);
-        tip = slMultiM3x3(tip, &parts.seat);
+    const ToolChannelRecord& rec = *GetToolChannel(channel);
+    const qxpos origin{rec.toolOffsetOrigin[0], rec.toolOffsetOrigin[1], rec.toolOffsetOrigin[2]};
+    qxpos shift{0, 0, 0}; // a setting offset is measured from the turret's tool-offset origin
+    if (parts.attachment || rec.frame.enabled) {
+        const tagSLm4x4s& turn = parts.attachment ? parts.seat : rec.frame.matrix;
+        rotation = slM4x4Concate(rotation, turn);
+        tip = slMultiM3x3(tip, &turn);
+        if (tool->usecutterxyz != 0) {
+            const tagSLm4x4s back = slM4x4Inverse(rec.frame.matrix);
+            shift = rec.frame.enabled ? slMultiM3x3(origin, &back) : origin;
+        }
+    } else if (tool->usecutterxyz != 0) {
+        shift = origin;
     }
+    tip = qxpos{tip.x - shift.x, tip.y - shift.y, tip.z - shift.z};
     uint32_t parent = parts.parent;
     MachineModelChanged() = 1;
     // A turning attachment turns as the station axis itself: no hidden base under it.

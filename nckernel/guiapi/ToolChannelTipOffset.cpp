@@ -6,6 +6,7 @@
 #include "nckernel/coords/TransformedRecords.h"
 #include "nckernel/guiapi/StockSlots.h"
 #include "nckernel/guiapi/ToolChannels.h"
+#include "nckernel/kinematics/Orientation.h"
 #include "nckernel/machinedef/MachineSettings.h"
 #include "nckernel/motion/MotionState.h"
 #include "nckernel/motion/ToolChange.h"
@@ -42,12 +43,50 @@ double MillReach(const ToolStationRecord& s) {
     return s.tool->length + (s.holder != nullptr ? s.holder->length : 0.0);
 }
 
-// Every output at once: the tool-setting frame and the machine model are not part of this kernel
-// yet, so the frame offset equals the machine-direction one.
-void Publish(const double v[3]) {
+// The machine-direction vector, and the same vector seen in the tool-setting frame.
+void Publish(const double v[3], const double inFrame[3]) {
     Set3(g_offsets.toolTip, v);
-    Set3(g_offsets.frameToolTip, v);
+    Set3(g_offsets.frameToolTip, inFrame);
     Set3(GetActiveToolState().ActiveToolTipOffset, v);
+}
+
+void Publish(const double v[3]) {
+    Publish(v, v);
+}
+
+// v = F·v while the channel's tool-setting frame is enabled.
+void TurnByFrame(const ToolSettingFrame& frame, double v[3]) {
+    if (frame.enabled) Store(v, slMultiM3x3(Pos(v), &frame.matrix));
+}
+
+// v = C·v, C the transpose of the machine's C-direction orientation (none before a machine
+// definition).
+void TurnByToolDirection(double v[3]) {
+    const CCdirOrientation* direction = ToolDirectionOrientation();
+    if (direction == nullptr) return;
+    double m[16];
+    direction->TotalRotation(m);
+    // With m's rows as its rows, slMultiM3x3 computes the transpose of m times v.
+    tagSLm4x4s rows;
+    for (int i = 0; i < 4; ++i)
+        for (int j = 0; j < 4; ++j)
+            rows.m[i][j] = m[4 * i + j];
+    Store(v, slMultiM3x3(Pos(v), &rows));
+}
+
+void SubtractOrigin(const ToolChannelRecord& rec, double v[3]) {
+    for (int i = 0; i < 3; ++i)
+        v[i] -= rec.toolOffsetOrigin[i];
+}
+
+// The frame tool-tip offset: the vector taken back into the enabled frame.
+void PublishMounted(const ToolChannelRecord& rec, const double v[3]) {
+    double inFrame[3] = {v[0], v[1], v[2]};
+    if (rec.frame.enabled) {
+        const tagSLm4x4s inverse = slM4x4Inverse(rec.frame.matrix);
+        Store(inFrame, slMultiM3x3(Pos(v), &inverse));
+    }
+    Publish(v, inFrame);
 }
 
 } // namespace
@@ -78,6 +117,15 @@ long GetAttachmentPartMatrix(tagSLm4x4s* out, int channel, int record, long part
         return -1;
     qxpos p = AttachmentBasePoint(a);
     if (toolPoint != nullptr) p.x += toolPoint[0], p.y += toolPoint[1], p.z += toolPoint[2];
+    // A turning head carrying a tool set from the turret's origin: that origin, seen in the frame,
+    // comes off the part's position.
+    const ToolChannelRecord& rec = *GetToolChannel(channel);
+    const tagToolList* tool = rec.current.tool;
+    if (a->definition != nullptr && (a->definition->kind & 0x10000000) != 0 && tool != nullptr &&
+        tool->usecutterxyz == 1 && rec.frame.enabled) {
+        const qxpos o = slMultiM3x3(Pos(rec.toolOffsetOrigin), &rec.frame.matrix);
+        p.x -= o.x, p.y -= o.y, p.z -= o.z;
+    }
     // The part hangs back from the tool point by its base: the part's own transform first, then the
     // move to -p, then the head's placement (row vectors: the left factor acts first).
     tagSLm4x4s move;
@@ -104,13 +152,18 @@ void UpdateToolTipOffset(int channel) {
     if (s.tool == nullptr) {
         double v[3] = {0, 0, 0};
         if (const tagAttachment* a = CurrentAttachment(channel)) Store(v, AttachmentBasePoint(a));
+        TurnByFrame(rec->frame, v);
+        SubtractOrigin(*rec, v);
         Publish(v);
         return;
     }
     if (qxlIsTurnTool(s.tool)) {
         double v[3] = {0, 0, 0};
         if (s.tool->usecutterxyz == 1) {
+            // The setting offset is measured from the turret's tool-offset origin: not subtracted.
             v[0] = -s.tool->cutterxyz[0], v[1] = -s.tool->cutterxyz[1], v[2] = -s.tool->cutterxyz[2];
+            TurnByToolDirection(v);
+            TurnByFrame(rec->frame, v);
             // The seat turns the setting offset only: an insert's tip is already where it cuts.
             if (const tagAttachment* a = CurrentAttachment(channel)) {
                 const tagSLm4x4s seat = AttachmentTurnSeat(a);
@@ -119,8 +172,14 @@ void UpdateToolTipOffset(int channel) {
         } else if (s.tool->biteshape != nullptr) {
             const qxpos& tip = s.tool->biteshape->tipOffset;
             v[0] = -tip.x, v[1] = -tip.y, v[2] = -tip.z;
+            // The insert turns with the channel's tool orientation.
+            const tagSLm4x4s orientation = RowMatrixOf(CurrentChannelState().headOrientation);
+            Store(v, slMultiM3x3(Pos(v), &orientation));
+            TurnByToolDirection(v);
+            TurnByFrame(rec->frame, v);
+            SubtractOrigin(*rec, v);
         }
-        Publish(v);
+        PublishMounted(*rec, v);
         return;
     }
     double v[3] = {0, 0, -MillReach(s)};
@@ -131,7 +190,9 @@ void UpdateToolTipOffset(int channel) {
         p.x += base.x, p.y += base.y, p.z += base.z;
         Store(v, p);
     }
-    Publish(v);
+    TurnByFrame(rec->frame, v);
+    SubtractOrigin(*rec, v);
+    PublishMounted(*rec, v);
 }
 
 void GetToolTipVector(double out[3], int channel) {
@@ -145,7 +206,8 @@ void GetToolTipVector(double out[3], int channel) {
         out[0] = -s.tool->cutterxyz[0], out[1] = -s.tool->cutterxyz[1], out[2] = -s.tool->cutterxyz[2];
     } else if (s.tool->biteshape != nullptr) {
         const qxpos& tip = s.tool->biteshape->tipOffset;
-        out[0] = -tip.x, out[1] = -tip.y, out[2] = -tip.z;
+        const tagSLm4x4s orientation = RowMatrixOf(CurrentChannelState().headOrientation);
+        Store(out, slMultiM3x3(qxpos{-tip.x, -tip.y, -tip.z}, &orientation));
     }
     // Every tool type sits in the attachment's mill seat here.
     if (const tagAttachment* a = CurrentAttachment(channel)) {

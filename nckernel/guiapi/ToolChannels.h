@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+#include "cutsolid/sltypes.h"
+
 struct tagToolMagazine;
 struct tagAttachList;
 struct tagToolList;
@@ -25,11 +27,21 @@ struct ToolStationRecord {
     int16_t attachmentBuilt = 0;
 };
 
+// The frame in which a channel's turning tools are set (the machine state fills it); its matrix
+// turns tool vectors into machine directions while it is enabled.
+struct ToolSettingFrame {
+    int16_t enabled = 0;
+    double angles[3] = {}; // degrees, the second about Y
+    tagSLm4x4s matrix = {{{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}, {0, 0, 0, 1}}};
+};
+
 struct ToolChannelRecord {
     tagToolMagazine* magazine = nullptr;
     tagAttachList* attachments = nullptr;
     ToolStationRecord current;
     ToolStationRecord previous;
+    ToolSettingFrame frame;
+    double toolOffsetOrigin[3] = {}; // set by the turret tool-offset command
 };
 
 // Null outside 0-11.

@@ -8,6 +8,7 @@
 #include "nckernel/coords/TransformedRecords.h"
 #include "nckernel/coords/WorkCoordinates.h"
 #include "nckernel/dialects/DwellJump.h"
+#include "nckernel/dialects/SkipMove.h"
 #include "nckernel/interp/CallCommands.h"
 #include "nckernel/interp/FeedRate.h"
 #include "nckernel/interp/KernelHelpers.h"
@@ -393,7 +394,7 @@ const NcCommandRow NcCommandTable[kNcCommandRowCount + 1] = {
     {L"RETURN_FROM_REFERNCE", 5097, OnCmd_RETURN_FROM_REFERNCE, 0, 0, 0},
     {L"RETURN_TO_REFERNCE2", 5096, OnCmd_RETURN_TO_REFERNCE2, 0, 0, 0},
     {L"RETURN_TO_HP", 5101, OnCmd_RETURN_TO_HP, 0, 0, 0},
-    {L"SKIP_MOVE", 5040, nullptr, 0, 0, 0},
+    {L"SKIP_MOVE", 5040, OnCmd_SKIP_MOVE, 0, 0, 0},
     {L"SCREW_CUTING_MOVE", 5012, nullptr, 0, 0, 0},
     {L"SCREW_CUTTING_MOVE", 5012, nullptr, 0, 0, 0},
     {L"SCREW_CUTING_MOVE_SEICOS", 5012, nullptr, 0, 0, 0},

@@ -310,8 +310,11 @@ TEST_F(FrameSettingsTest, OptimisationSwitchUpdate) {
     UpdateOptimisationSwitches();
     EXPECT_EQ(s.solidCut, 0);
     EXPECT_EQ(o.routine, 0);
-    // Load-based with T off: cutting on, the collision check kept, slow-down switches off.
-    o.loadBased = 1;
+    // Load-based (switched by the load settings) with T off: cutting on, the collision check kept,
+    // slow-down switches off.
+    tagGUIPackParams load{};
+    load.lValue[8] = 0x8000;
+    guiSetLoadSetting(&load);
     o.a = o.c = o.airCut = o.approach = o.m = 1;
     o.fs = 2;
     UpdateOptimisationSwitches();
@@ -321,6 +324,7 @@ TEST_F(FrameSettingsTest, OptimisationSwitchUpdate) {
     EXPECT_EQ(o.feedRestriction, 1);
     EXPECT_EQ(o.routine, 2);
     // T = 1 with the temporary feed switch off keeps the jig check.
+    GetCuttingLoadTotals() = CuttingLoadTotals{};
     o = GuiOptimSettings{};
     o.t = 1;
     UpdateOptimisationSwitches();

@@ -921,8 +921,7 @@ TEST_F(StockCutTest, SkipMoveTouchRatioAlongTheMove) {
     MountTool(kFlat10, 1);
     ASSERT_EQ(BuildBox(0, 100, 100, 50, 2), 0);
     const double pitch = GetStockSlot(0)->bass->dTileSize;
-    // The touch test runs on the stock's box tree, which a stock loaded from a file has.
-    ASSERT_EQ(slBuildAABBTreeModelBass(GetStockSlot(0)->bass), 0);
+    // The touch test runs on the stock's box tree: hook 3 builds it as a file load does.
     GetToolSelectionState().ToolNumber = 1;
     EXPECT_EQ(SkipMoveTouchRatio(0, qxpos{}, qxpos{}, nullptr), -1);
     double ratio = 1;

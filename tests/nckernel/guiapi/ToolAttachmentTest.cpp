@@ -140,6 +140,26 @@ TEST_F(ToolAttachmentTest, PartMatrixHangsThePartBackFromTheToolPoint) {
     EXPECT_NEAR(p.y, -3, 1e-12);
     EXPECT_NEAR(p.z, 44, 1e-12);
 
+    // A turning head whose tool is set from the turret's origin in an enabled frame: the origin seen
+    // in the frame, F (1, 2, 3) = (1, -3, 2), comes off the hanging point.
+    ToolChannelRecord& rec = *GetToolChannel(0);
+    rec.frame.enabled = 1;
+    rec.frame.matrix = Matrix(kTiltX);
+    rec.toolOffsetOrigin[0] = 1, rec.toolOffsetOrigin[1] = 2, rec.toolOffsetOrigin[2] = 3;
+    rec.current.tool->usecutterxyz = 1;
+    ASSERT_EQ(GetAttachmentPartMatrix(&out, 0, record, 0, tip), 0);
+    p = slMultiM4x4(qxpos{1, 1, 1}, &out);
+    EXPECT_NEAR(p.z, 44, 1e-12) << "a milling head keeps the point";
+    a->definition->kind = 0x10000001;
+    ASSERT_EQ(GetAttachmentPartMatrix(&out, 0, record, 0, tip), 0);
+    p = slMultiM4x4(qxpos{1, 1, 1}, &out);
+    EXPECT_NEAR(p.x, 2 - 5 + 1, 1e-12);
+    EXPECT_NEAR(p.y, 1 - 0 - 3, 1e-12);
+    EXPECT_NEAR(p.z, 4 + 40 + 2, 1e-12);
+    rec.frame = ToolSettingFrame{};
+    rec.toolOffsetOrigin[0] = rec.toolOffsetOrigin[1] = rec.toolOffsetOrigin[2] = 0;
+    rec.current.tool->usecutterxyz = 0;
+
     // No attachment on the station.
     Detach();
     EXPECT_EQ(GetAttachmentPartMatrix(&out, 0, record, 0, tip), -1);

@@ -3,6 +3,7 @@
 #include "StockSlotFixture.h"
 
 #include "cutsolid/slcolor.h"
+#include "cutsolid/slgeometry.h"
 #include "machmodel/machmodel.h"
 #include "nckernel/GuiSettings.h"
 #include "nckernel/cnc/OffsetTables.h"
@@ -14,12 +15,15 @@
 #include "nckernel/interp/MotionStream.h"
 #include "nckernel/machinedef/MachineSettings.h"
 #include "nckernel/machinedef/NcMachineAxes.h"
+#include "nckernel/kinematics/Orientation.h"
 #include "nckernel/coords/ChannelState.h"
 #include "nckernel/motion/MotionState.h"
 #include "nckernel/workactions/MachineModel.h"
 #include "nckernel/workactions/MachineModelActions.h"
 #include "toolform/qxltoollib.h"
 
+#include <algorithm>
+#include <cmath>
 #include <vector>
 
 using namespace stockslots;
@@ -209,6 +213,72 @@ TEST_F(ToolChannelTest, ToolTipOffsetUnderMachineZeroPoint) {
     GetNcMachineSettings().controlPoint = 0;
 }
 
+// The tool-setting frame turns the tip vector into machine directions and the frame offset takes it
+// back; the turret's tool-offset origin moves every tip but a turning tool's setting offset.
+TEST_F(ToolChannelTest, ToolSettingFrameAndToolOffsetOrigin) {
+    GetNcMachineSettings().controlPoint = 1;
+    ToolChannelRecord& rec = *GetToolChannel(0);
+    // F: (x, y, z) -> (x, -z, y); its inverse (a, b, c) -> (a, c, -b).
+    slM4x4pReset(&rec.frame.matrix);
+    rec.frame.matrix.m[1][1] = 0, rec.frame.matrix.m[1][2] = 1;
+    rec.frame.matrix.m[2][1] = -1, rec.frame.matrix.m[2][2] = 0;
+    rec.frame.enabled = 1;
+    rec.toolOffsetOrigin[0] = 1, rec.toolOffsetOrigin[1] = 2, rec.toolOffsetOrigin[2] = 3;
+    const auto expectTips = [](const double (&tip)[3], const double (&inFrame)[3]) {
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_NEAR(GetToolTipOffsets().toolTip[i], tip[i], 1e-12) << i;
+            EXPECT_NEAR(GetToolTipOffsets().frameToolTip[i], inFrame[i], 1e-12) << i;
+        }
+    };
+    // Mill tool of reach 150: F (0, 0, -150) = (0, 150, 0), less the origin.
+    MountTool("T1 FLAT 10 100 20 0 /3\r\n/3 STD_HOLDER 40 50\r\n", 1);
+    expectTips({-1, 148, -3}, {-1, -3, -148});
+    // No tool: the origin alone, the same in both.
+    ASSERT_EQ(SelectToolStation(0, 0), 0);
+    expectTips({-1, -2, -3}, {-1, -2, -3});
+    // A turning tool set by its setting offset: turned, the origin not subtracted.
+    MountTool("T1  0 4 RIGHTBITE OUTERCUT 4 50 58 19 11 35 9 S 2 0.4\r\n", 1);
+    tagToolList* turning = GetToolChannel(0)->current.tool;
+    turning->usecutterxyz = 1;
+    turning->cutterxyz[0] = 10, turning->cutterxyz[1] = 0, turning->cutterxyz[2] = 20;
+    UpdateToolTipOffset(0);
+    expectTips({-10, 20, 0}, {-10, 0, -20});
+    // The machine's C direction turns a turning tool's vector by the transpose of its rotation.
+    CreateToolDirectionOrientation();
+    ToolDirectionOrientation()->baseAngle = 90;
+    double m[16];
+    ToolDirectionOrientation()->TotalRotation(m);
+    const double setting[3] = {-10, 0, -20};
+    double turned[3];
+    for (int j = 0; j < 3; ++j)
+        turned[j] = setting[0] * m[j] + setting[1] * m[4 + j] + setting[2] * m[8 + j];
+    ASSERT_GT(std::fabs(turned[0] - setting[0]), 1); // a real turn
+    rec.frame.enabled = 0;
+    UpdateToolTipOffset(0);
+    expectTips({turned[0], turned[1], turned[2]}, {turned[0], turned[1], turned[2]});
+    DeleteToolDirectionOrientation();
+    // An insert's tip turns with the channel's tool orientation: a quarter turn about Z, (x, y) to
+    // (-y, x).
+    turning->usecutterxyz = 0;
+    ASSERT_NE(turning->biteshape, nullptr);
+    const qxpos tip = turning->biteshape->tipOffset;
+    rec.toolOffsetOrigin[0] = rec.toolOffsetOrigin[1] = rec.toolOffsetOrigin[2] = 0;
+    ChannelState& state = CurrentChannelState();
+    const double quarter[16] = {0, -1, 0, 0, 1, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    std::copy(quarter, quarter + 16, state.headOrientation);
+    UpdateToolTipOffset(0);
+    state.ResetTransforms();
+    expectTips({tip.y, -tip.x, -tip.z}, {tip.y, -tip.x, -tip.z});
+    ASSERT_GT(std::fabs(tip.x) + std::fabs(tip.y), 1e-6);
+    rec.toolOffsetOrigin[0] = 1, rec.toolOffsetOrigin[1] = 2, rec.toolOffsetOrigin[2] = 3;
+    // Frame off: the machine-direction vector in both, still less the origin for a mill tool.
+    MountTool("T1 FLAT 10 100 20 0 /3\r\n/3 STD_HOLDER 40 50\r\n", 1);
+    expectTips({-1, -2, -153}, {-1, -2, -153});
+    rec.frame = ToolSettingFrame{};
+    rec.toolOffsetOrigin[0] = rec.toolOffsetOrigin[1] = rec.toolOffsetOrigin[2] = 0;
+    GetNcMachineSettings().controlPoint = 0;
+}
+
 TEST_F(ToolChannelTest, MachineModelComponentIds) {
     struct Case {
         int channel;
@@ -284,6 +354,21 @@ TEST_F(ToolChannelTest, MillToolIsCarriedOnTheSpindleOfTheMachineModel) {
     const long count = vmlGetComponentCount(slot, 0x04);
     ASSERT_EQ(AttachToolToMachineModel(0, 0, &station, false, VM_SETSPEC_TOOL), 0);
     EXPECT_EQ(vmlGetComponentCount(slot, 0x04), count);
+
+    // An enabled tool-setting frame turns the tip vector: the spindle axis onto -Y, (x, y, z) ->
+    // (x, -z, y), so the holder hangs a reach along +Y instead of below.
+    ToolSettingFrame& frame = GetToolChannel(0)->frame;
+    frame.enabled = 1;
+    slM4x4pReset(&frame.matrix);
+    frame.matrix.m[1][1] = 0, frame.matrix.m[1][2] = 1, frame.matrix.m[2][1] = -1, frame.matrix.m[2][2] = 0;
+    ASSERT_EQ(AttachToolToMachineModel(0, 0, &station, false, VM_SETSPEC_TOOL), 0);
+    const long turned = vmlGetSpecCompID(slot, holderId);
+    ASSERT_EQ(vmlGetVmCompMchPos(slot, turned, &at, &ignored), 0);
+    EXPECT_NEAR(at.x, mount.x + point.x, 1e-9);
+    EXPECT_NEAR(at.y, mount.y + point.y + reach, 1e-9);
+    EXPECT_NEAR(at.z, mount.z + point.z, 1e-9);
+    GetToolChannel(0)->frame = ToolSettingFrame{};
+    ASSERT_EQ(AttachToolToMachineModel(0, 0, &station, false, VM_SETSPEC_TOOL), 0);
 
     // Error marks of the mounted station: flag 1 the tool, 2 the holder.
     struct Mark {

@@ -49,6 +49,9 @@ public:
     long guiSetMessCurSetting(long number, long level) override {
         return ::guiSetMessCurSetting(number, level);
     }
+    long guiSetCutColor_FEnv(tagGUIPackParams* pack) override { return ::guiSetCutColor_FEnv(pack); }
+    long guiGetCutColor_FEnv(tagGUIPackParams* pack) override { return ::guiGetCutColor_FEnv(pack); }
+    long guiSetDefault_CutColor_F(tagGUIPackParams* pack) override { return ::guiSetDefault_CutColor_F(pack); }
 };
 
 struct StartedKernel {
@@ -116,4 +119,44 @@ TEST(RealKernel, StartUpLoadReachesTheKernelAndSaversReadItBack) {
     const std::string bytes = ReadBytes(f.SettingsPath());
     EXPECT_NE(bytes.find("<TimeDisplay>3</TimeDisplay>"), std::string::npos);
     EXPECT_NE(bytes.find("<MarkSize>12</MarkSize>"), std::string::npos);
+}
+
+// The feed bands of the settings file reach the kernel's table and are written back from it, sorted
+// by limit, larger first.
+TEST(RealKernel, CutColoursByFeedRoundTripThroughTheKernel) {
+    StartedKernel started;
+    ASSERT_EQ(started.initResult, 0);
+    std::string colours, limits, flags;
+    for (int i = 0; i < 20; ++i) {
+        colours += std::to_string(i + 1) + ":";
+        limits += std::to_string(100 * (i + 1)) + ":";
+        flags += i == 0 ? "0:" : "1:";
+    }
+    colours += "0:";
+    flags += "1:";
+    EnvFixture f;
+    NcKernelCalls kernel;
+    WriteBytes(f.SettingsPath(), SettingsXml({{"Common",
+                                               {{"CutColorbyF_Color_Trial", colours},
+                                                {"CutColorbyF_Fvalue_Trial", limits},
+                                                {"CutColorbyF_Enable_Trial", flags}}}}));
+    EnvFileContext context = f.Context();
+    context.kernel = &kernel;
+    ASSERT_TRUE(CEnvFile(context).Load(0));
+
+    tagGUIPackParams bands{};
+    ASSERT_EQ(guiGetCutColor_F(&bands), 0);
+    EXPECT_EQ(bands.dValue[0], 2000);
+    EXPECT_EQ(bands.lValue[8], 20);
+    EXPECT_EQ(bands.dValue[19], 100);
+    EXPECT_EQ(bands.bFlag[19], 0) << "the band of limit 100 is off";
+    EXPECT_EQ(bands.bFlag[20], 1);
+
+    ASSERT_TRUE(CEnvFile(context).SaveCutColorByFeed());
+    const std::string bytes = ReadBytes(f.SettingsPath());
+    EXPECT_NE(bytes.find("<CutColorbyF_Fvalue_Trial>2000.0000:1900.0000:"), std::string::npos) << bytes;
+    EXPECT_NE(bytes.find("200.0000:100.0000:</CutColorbyF_Fvalue_Trial>"), std::string::npos);
+    EXPECT_NE(bytes.find("<CutColorbyF_Color_Trial>20:19:"), std::string::npos);
+    EXPECT_NE(bytes.find(":2:1:0:</CutColorbyF_Color_Trial>"), std::string::npos);
+    EXPECT_NE(bytes.find(":1:1:0:1:</CutColorbyF_Enable_Trial>"), std::string::npos);
 }

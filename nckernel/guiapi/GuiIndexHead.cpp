@@ -1,0 +1,153 @@
+// The machine's index-head library (the attachment lists of tool channel 0): IDX file load and save,
+// the library name of the machine definition, and the index-head preview's set-up.
+#include "nckernel/GuiFiles.h"
+
+#include "common/QxFormat.h"
+#include "nckernel/guiapi/GuiGlobals.h"
+#include "nckernel/guiapi/GuiIndexHead.h"
+#include "nckernel/guiapi/GuiPack.h"
+#include "nckernel/guiapi/ToolChannels.h"
+#include "nckernel/interp/KernelPaths.h"
+#include "nckernel/interp/KernelStateLock.h"
+#include "nckernel/machinedef/MachineSettings.h"
+#include "nckernel/nctext/NcMessageList.h"
+#include "platform/FileSystem.h"
+#include "toolform/qxltoollib.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <system_error>
+
+namespace {
+
+constexpr int kIdxPathKind = 6;
+constexpr long kOpenFailed = -1005;
+
+tagAttachment* g_previewAttachment = nullptr;
+
+bool KnownAttachmentType(int32_t type) {
+    switch (type) {
+    case kAttachStdType1:
+    case kAttachStdType2:
+    case kAttachStl:
+    case kAttachStep:
+    case kAttachUniversal:
+    case kAttachUnivPdif:
+    case kAttachUnivEx:
+    case kAttachUniversalStep:
+    case kAttachUnivPdifStep:
+    case kAttachUnivExStep:
+    case kAttachStdStl:
+    case kAttachStdStep:
+    case kAttachStdBox:
+    case kAttachStdCyl:
+        return true;
+    default:
+        return false;
+    }
+}
+
+void RecordSaveFailure(long result) {
+    wchar_t text[64];
+    FormatWideString(text, 64, L"API Err : %ld", result);
+    SetMessageWordText(text);
+    SetMessageOrigin(0x020001A5);
+}
+
+} // namespace
+
+tagAttachment*& IndexHeadPreviewAttachment() {
+    return g_previewAttachment;
+}
+
+long SetIndexHeadPreview(long type, const double values[15], const std::wstring paths[3], long build) {
+    tagAttachment* a = g_previewAttachment;
+    if (a == nullptr) return 0;
+    if (!KnownAttachmentType(static_cast<int32_t>(type))) return -1;
+    if (a->definition == nullptr || a->placement == nullptr) return -1;
+    tagAttachDef& d = *a->definition;
+    d.kind = static_cast<int32_t>(type);
+    // The fifteen values: the eleven shape values, then the linear and the angular deflections.
+    std::copy_n(values, 11, d.values);
+    std::copy_n(values + 11, 2, d.linearDeflection);
+    std::copy_n(values + 13, 2, d.angularDeflection);
+    for (int k = 0; k < 3; ++k) {
+        const size_t n = std::min<size_t>(paths[k].size(), 259);
+        std::copy_n(paths[k].c_str(), n, d.partFiles[k]);
+        d.partFiles[k][n] = 0;
+    }
+    if (build != 0)
+        if (const long built = qxlBuildAttachmentFacet(a); built != 0) return built;
+    return qxlBuildAttachmentParam(a);
+}
+
+long guiLoadIdxFile(const wchar_t* path) {
+    if (GetEditionBits() & kEditionVorn) {
+        PostNcMessage(-2535, 0, 0x160, 0);
+        LinkStationAttachments(0);
+        return 0;
+    }
+    std::wstring kept = path != nullptr ? path : L"";
+    kept.resize(std::min<size_t>(kept.size(), 259));
+    SetKernelPath(kIdxPathKind, 0, kept, kPathStore | kPathDeriveFolder);
+    ClearChannelAttachment(0, true);
+    ToolChannelRecord* rec = GetToolChannel(0);
+    if (rec->attachments != nullptr) {
+        qxlAllDeleteAttachList(&rec->attachments);
+        rec->attachments = nullptr;
+    }
+    long result = qxlLoadAttachList(&rec->attachments, kept.c_str());
+    if (result == 0) {
+        LinkStationAttachments(0);
+        return 0;
+    }
+    if (result == kOpenFailed) {
+        SetMessageWordText(kept);
+        SetMessageOrigin(0x010001A5);
+        SetKernelPath(kIdxPathKind, 0, L"", kPathStore);
+        result = -3;
+    } else {
+        result = -1;
+    }
+    PostNcMessage(-1984, result, 0x01000160, 1);
+    LinkStationAttachments(0);
+    return result;
+}
+
+long guiSaveIdxFile(const wchar_t* path) {
+    if (path == nullptr || *path == 0) {
+        RecordSaveFailure(-1001);
+        return 0;
+    }
+    // Written beside the target and renamed over it: a failed save leaves the old file as it was
+    // (removing it first would lose it). Part files are stored relative to the same folder.
+    const std::wstring target = path;
+    const std::wstring sibling = target + L".~sav";
+    ToolChannelRecord* rec = GetToolChannel(0);
+    long result = qxlSaveAttachList(&rec->attachments, sibling.c_str());
+    if (result >= 0) {
+        std::error_code ec;
+        std::filesystem::rename(platform::NativePath(sibling), platform::NativePath(target), ec);
+        if (ec) result = -1005;
+    }
+    if (result < 0) {
+        platform::RemoveFile(sibling);
+        RecordSaveFailure(result);
+    }
+    return 0;
+}
+
+long guiSetPreviewIdxhead(tagGUIPackParams* pack, int build) {
+    if (pack == nullptr) return -1;
+    CKernelStateLockGuard lock(CKernelStateLockGuard::Mode::NoHandOver);
+    const std::wstring paths[3] = {PackPathAt(*pack, 0), PackPathAt(*pack, 1), PackPathAt(*pack, 2)};
+    return SetIndexHeadPreview(pack->lValue[9], pack->dValue, paths, build);
+}
+
+long guiGetIdxheadLibName(wchar_t* name) {
+    if (name == nullptr) return -1;
+    const std::wstring& lib = GetNcMachineSettings().indexHeadLibrary;
+    CopyWideText(name, 260, lib);
+    return lib.empty() ? 1 : 0;
+}
