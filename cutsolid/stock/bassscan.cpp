@@ -3,6 +3,7 @@
 // and y exchanged). Integer tile walk over the trace of each scan line, heights and
 // normals interpolated linearly along the trace.
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <utility>
 
@@ -118,11 +119,22 @@ public:
         if (V_[0].b > subB1_ || V_[2].b < subB0_) return;
         int32_t s = V_[0].b < subB0_ ? subB0_ : CeilDiv(V_[0].b, 1024) * 1024;
         const bool flat = V_[0].z == V_[1].z && V_[1].z == V_[2].z;
+        int32_t kLo = INT32_MIN, kHi = INT32_MAX;
+        WantedLines(s, kLo, kHi);
         while (s < V_[2].b && s < subB1_) {
             bool restart = false;
             // A sloped trace, or a level one of a flat facet, never changes how later lines
-            // are scanned, so a line without wanted tiles can be passed over.
+            // are scanned, so a line without wanted tiles can be passed over: those outside
+            // [kLo, kHi] at once.
             const bool settled = facing_ != ShadeFacing::Wall && (side_ != ShadeSide::None || flat);
+            if (settled) {
+                const int32_t k = FloorDiv(s, 1024);
+                if (k > kHi) break;
+                if (k < kLo) {
+                    s = kLo * 1024;
+                    continue;
+                }
+            }
             if (settled && !LineWanted(s))
                 ;
             else if (facing_ == ShadeFacing::Wall)
@@ -149,6 +161,51 @@ private:
         c.r = RoundTracePoint(c.p);
         c.n = InterpolateNormal(V_[i], V_[j], c.r.a, c.r.b, N_[i], N_[j]);
         return c;
+    }
+
+    // The scan-line tiles [kLo, kHi] whose lines LineWanted can pass, from line s on: those with
+    // a wanted tile in the triangle's whole extent along the walk, widened by LineWanted's own
+    // margin and one more tile for the rounding of the crossings between the vertices. Left
+    // unbounded without a mask.
+    void WantedLines(int32_t s, int32_t& kLo, int32_t& kHi) const {
+        const BassShadeMask* m = sh_.pMask;
+        const int32_t k0 = FloorDiv(s, 1024), k1 = FloorDiv(std::min(V_[2].b, subB1_), 1024);
+        // Over a few lines the search costs more than the lines' own checks.
+        if (!m || k1 - k0 < 8) return;
+        const int32_t aMin = std::min({V_[0].a, V_[1].a, V_[2].a}), aMax = std::max({V_[0].a, V_[1].a, V_[2].a});
+        const int32_t a0 = aMin / 1024 - 4, a1 = aMax / 1024 + 4;
+        // Window-relative: the walk runs along the columns on the X pass, along the rows on the Y pass.
+        const int32_t width = sh_.nTileX1 - sh_.nTileX0, height = sh_.nTileY1 - sh_.nTileY0;
+        const int32_t lines0 = xPass_ ? sh_.nTileY0 : sh_.nTileX0, lines = xPass_ ? height : width;
+        const int32_t walk0 = xPass_ ? sh_.nTileX0 : sh_.nTileY0;
+        auto any = [&](int32_t l0, int32_t l1) { // window lines [l0, l1)
+            return xPass_ ? m->AnyIn(width, height, a0 - walk0, a1 + 1 - walk0, l0, l1)
+                          : m->AnyIn(width, height, l0, l1, a0 - walk0, a1 + 1 - walk0);
+        };
+        int32_t lo = std::max(k0 - lines0, 0), hi = std::min(k1 - lines0, lines - 1);
+        if (lo > hi || !any(lo, hi + 1)) {
+            kLo = INT32_MAX, kHi = INT32_MIN; // no line is wanted
+            return;
+        }
+        // The first and last lines with a wanted tile, by halving on the box counts.
+        int32_t l = lo, r = hi;
+        while (l < r) {
+            const int32_t mid = l + (r - l) / 2;
+            if (any(lo, mid + 1))
+                r = mid;
+            else
+                l = mid + 1;
+        }
+        kLo = l + lines0;
+        l = lo, r = hi;
+        while (l < r) {
+            const int32_t mid = l + (r - l + 1) / 2;
+            if (any(mid, hi + 1))
+                l = mid;
+            else
+                r = mid - 1;
+        }
+        kHi = l + lines0;
     }
 
     // Whether the trace on scan line s can reach a wanted tile: the tiles around the

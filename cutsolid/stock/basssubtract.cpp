@@ -134,7 +134,7 @@ tagfacets* BassSubtract::TakeSpareTool(int32_t count) {
     return f;
 }
 
-tagfacets* BassSubtract::CopyTool(const tagfacets& src) {
+tagfacets* BassSubtract::CopyTool(const tagfacets& src, bool box) {
     tagfacets* f = TakeSpareTool(src.triCount);
     if (!f) return slCopyFacets(&src);
     for (int32_t b = 0; b < src.blockCount; ++b) {
@@ -150,7 +150,7 @@ tagfacets* BassSubtract::CopyTool(const tagfacets& src) {
         std::memcpy(f->nrmBlocks[b], src.nrmBlocks[b], n * sizeof(float));
     }
     std::memcpy(f->colors, src.colors, static_cast<size_t>(src.triCount));
-    slSetMinMaxFacets(f);
+    if (box) slSetMinMaxFacets(f);
     return f;
 }
 
@@ -230,7 +230,7 @@ void slBassSubtractPush(SLbass* stock, const tagfacets* facets, const tagSLm4x4s
         s->PushSubt(ticket); // nothing to cut, but the ticket keeps its place
         return;
     }
-    tagfacets* copy = s->CopyTool(*facets);
+    tagfacets* copy = s->CopyTool(*facets, !s->ShiftsOnly(matrix));
     if (!copy) {
         s->PushSubt(ticket, -6, result);
         return;

@@ -66,6 +66,7 @@ struct BassToolReach {
     std::vector<int32_t> binStart; // per block, row by row, into binTris; one more entry at the end
     std::vector<int32_t> binTris;
     std::vector<int32_t> binFill; // scratch of the binning
+    std::vector<int32_t> blockOf; // scratch: block column per window column, then block row per row
 
     // [begin, end) of the triangles of the block whose first tile is first.
     std::pair<const int32_t*, const int32_t*> Bin(tagSLintpos first) const {
@@ -96,7 +97,6 @@ struct BassPacket {
         std::vector<int32_t> cover;
     };
     std::vector<LowClass> lowClasses;
-    BassToolReach reach;
     std::vector<int32_t> allTris;
 };
 
@@ -141,8 +141,7 @@ struct SharedFacet {
     std::atomic<int32_t> shades{0};
     std::atomic<int32_t> error{0}; // a job that failed for want of memory leaves -6 here
     // Per triangle: the tiles its spans can reach and its lowest vertex level; laid out
-    // by the first block job, shared by the others (a job that finds it being laid out
-    // lays out its own rather than wait).
+    // by the first block job, shared by the others.
     using Reach = BassReach;
     BassBlockLayout layout{};
     BassToolReach reach;
@@ -281,7 +280,10 @@ public:
     // A copy of a tool facet set in a set freed by an earlier subtraction of the same
     // size when there is one (fresh sets cost page faults on every move); null when
     // memory is short.
-    tagfacets* CopyTool(const tagfacets& src);
+    // box: with the copy's extent; a copy that only gets shifted has it set by the shift.
+    tagfacets* CopyTool(const tagfacets& src, bool box = true);
+    // Whether PushFacets places facets under matrix by a plain shift, which sets their extent.
+    bool ShiftsOnly(const tagSLm4x4s* matrix) const;
     // A kept facet set of count triangles (its order reset), or null when none is kept.
     tagfacets* TakeSpareTool(int32_t count);
     // Keeps a subtraction's facet set for a later copy, or frees it.
@@ -306,8 +308,8 @@ public:
                const BassToolReach* reach = nullptr);
     // Marks the tiles of the block whose boards the tool cannot change, as last merged.
     void MaskBlock(SharedFacet& sf, uint8_t colour, BassPacket& packet, SubtractWorkingTile& block);
-    // The shared reach of the tool's triangles, or the worker's own copy of it.
-    const BassToolReach& ReachOf(SharedFacet& sf, BassPacket& packet);
+    // The shared reach of the tool's triangles, laid out by the first job that asks.
+    const BassToolReach& ReachOf(SharedFacet& sf);
     void LayOutReach(const tagfacets& f, const BassBlockLayout& layout, BassToolReach& reach) const;
     // At the merge: whether every tile the shading left out still cannot be changed.
     bool LeftOutStillUncut(uint8_t colour, const SubtractWorkingTile& block) const;

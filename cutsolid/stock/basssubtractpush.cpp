@@ -161,6 +161,10 @@ void BassSubtract::PushSubt(std::uint64_t ticket, int32_t error, BassSubtractRes
     }, false);
 }
 
+bool BassSubtract::ShiftsOnly(const tagSLm4x4s* matrix) const {
+    return !PostureTurned(stock) && matrix && PureShift(*matrix);
+}
+
 void BassSubtract::PushFacets(std::uint64_t ticket, tagfacets* facets, const tagSLm4x4s* matrix,
                               BassSubtractResult* result) {
     const SLbassExt* e = stock->pExt;
@@ -172,12 +176,12 @@ void BassSubtract::PushFacets(std::uint64_t ticket, tagfacets* facets, const tag
     }
     try {
         EnsurePackets();
-        if (PostureTurned(stock)) {
+        if (ShiftsOnly(matrix)) {
+            ShiftFacets(*facets, *matrix);
+        } else if (PostureTurned(stock)) {
             tagSLm4x4s m = stock->mPostureInv;
             if (matrix) slM4x4pConcate(&m, matrix, &stock->mPostureInv);
             slMultiM4x4Facets(facets, &m);
-        } else if (matrix && PureShift(*matrix)) {
-            ShiftFacets(*facets, *matrix);
         } else if (matrix) {
             slMultiM4x4Facets(facets, matrix);
         }
@@ -428,13 +432,11 @@ void BassSubtract::RunBlock(long worker, BlockJob& job) {
     if (!ready.empty()) RunMerges(worker, std::move(ready.front()));
 }
 
-const BassToolReach& BassSubtract::ReachOf(SharedFacet& sf, BassPacket& packet) {
+const BassToolReach& BassSubtract::ReachOf(SharedFacet& sf) {
     if (sf.reachReady.load(std::memory_order_acquire)) return sf.reach;
-    std::unique_lock<std::mutex> lock(sf.reachMutex, std::try_to_lock);
-    if (!lock.owns_lock()) {
-        LayOutReach(*sf.facets, sf.layout, packet.reach);
-        return packet.reach;
-    }
+    // A job that finds the reach being laid out waits for it: the blocks of one move start
+    // together, and each laying out its own copy cost more than the wait.
+    std::lock_guard<std::mutex> lock(sf.reachMutex);
     if (!sf.reachReady.load(std::memory_order_relaxed)) {
         LayOutReach(*sf.facets, sf.layout, sf.reach);
         sf.reachReady.store(true, std::memory_order_release);
@@ -446,25 +448,44 @@ void BassSubtract::LayOutReach(const tagfacets& f, const BassBlockLayout& l, Bas
     const SLbassExt* e = stock->pExt;
     const qxpos& o = stock->BassOriginInBody;
     std::vector<SharedFacet::Reach>& tri = reach.tri;
-    tri.clear();
+    size_t count = 0;
+    for (int32_t b = 0; b < f.blockCount; ++b)
+        count += static_cast<size_t>(f.blockSizes[b] / 9);
+    tri.resize(count);
+    const double inv = e->dInvTileSize, zs = e->dZScale;
+    const bool ordered = inv > 0.0 && zs > 0.0;
+    size_t at = 0;
     for (int32_t b = 0; b < f.blockCount; ++b) {
         const double* v = f.vtxBlocks[b];
         for (int32_t k = 0; k + 9 <= f.blockSizes[b]; k += 9) {
             const double* p = v + k;
-            int32_t X[3], Y[3], Z[3];
-            for (int i = 0; i < 3; ++i) {
-                X[i] = ToFixed((p[3 * i] - o.x) * e->dInvTileSize * 1024.0);
-                Y[i] = ToFixed((p[3 * i + 1] - o.y) * e->dInvTileSize * 1024.0);
-                Z[i] = ToFixed((p[3 * i + 2] - o.z) * e->dZScale);
+            if (!ordered || std::isnan(p[0] + p[1] + p[2] + p[3] + p[4] + p[5] + p[6] + p[7] + p[8])) {
+                int32_t X[3], Y[3], Z[3];
+                for (int i = 0; i < 3; ++i) {
+                    X[i] = ToFixed((p[3 * i] - o.x) * inv * 1024.0);
+                    Y[i] = ToFixed((p[3 * i + 1] - o.y) * inv * 1024.0);
+                    Z[i] = ToFixed((p[3 * i + 2] - o.z) * zs);
+                }
+                tri[at++] = {TileOf(std::min({X[0], X[1], X[2]})) - kReach,
+                             TileOf(std::max({X[0], X[1], X[2]})) + kReach,
+                             TileOf(std::min({Y[0], Y[1], Y[2]})) - kReach,
+                             TileOf(std::max({Y[0], Y[1], Y[2]})) + kReach, std::min({Z[0], Z[1], Z[2]})};
+                continue;
             }
+            // The shader's conversion of numbers is monotonic with positive scales, so the
+            // extremes of the converted vertices are the converted extremes.
+            const double x0 = std::min({p[0], p[3], p[6]}), x1 = std::max({p[0], p[3], p[6]});
+            const double y0 = std::min({p[1], p[4], p[7]}), y1 = std::max({p[1], p[4], p[7]});
+            const double z0 = std::min({p[2], p[5], p[8]});
             // Every height the scan gives is interpolated between two edge crossings, and
             // those between vertices (rounding included): never below the lowest vertex.
-            tri.push_back({TileOf(std::min({X[0], X[1], X[2]})) - kReach,
-                           TileOf(std::max({X[0], X[1], X[2]})) + kReach,
-                           TileOf(std::min({Y[0], Y[1], Y[2]})) - kReach,
-                           TileOf(std::max({Y[0], Y[1], Y[2]})) + kReach, std::min({Z[0], Z[1], Z[2]})});
+            tri[at++] = {TileOf(ToFixed((x0 - o.x) * inv * 1024.0)) - kReach,
+                         TileOf(ToFixed((x1 - o.x) * inv * 1024.0)) + kReach,
+                         TileOf(ToFixed((y0 - o.y) * inv * 1024.0)) - kReach,
+                         TileOf(ToFixed((y1 - o.y) * inv * 1024.0)) + kReach, ToFixed((z0 - o.z) * zs)};
         }
     }
+    tri.resize(at);
     // Binning by block: counts, starts, then the triangles in ascending order.
     reach.layout = l;
     reach.binStart.clear();
@@ -472,10 +493,21 @@ void BassSubtract::LayOutReach(const tagfacets& f, const BassBlockLayout& l, Bas
     if (l.size == 0 || l.bw <= 0 || l.bh <= 0) return;
     const auto blocks = static_cast<size_t>(l.nx * l.ny);
     reach.binStart.assign(blocks + 1, 0);
+    // Block column of every window column and block row of every window row, looked up
+    // rather than divided twice per triangle.
+    std::vector<int32_t>& blockOf = reach.blockOf;
+    const int32_t wx = l.x1 - l.x0, wy = l.y1 - l.y0;
+    blockOf.resize(static_cast<size_t>(wx + wy));
+    for (int32_t c = 0; c < wx; ++c)
+        blockOf[static_cast<size_t>(c)] = c / l.bw;
+    for (int32_t r = 0; r < wy; ++r)
+        blockOf[static_cast<size_t>(wx + r)] = r / l.bh;
+    const int32_t* colBlock = blockOf.data() - l.x0;
+    const int32_t* rowBlock = blockOf.data() + wx - l.y0;
     auto span = [&](const SharedFacet::Reach& t, int32_t& bx0, int32_t& bx1, int32_t& by0, int32_t& by1) {
         if (t.c1 < l.x0 || t.c0 >= l.x1 || t.r1 < l.y0 || t.r0 >= l.y1) return false;
-        bx0 = (std::max(t.c0, l.x0) - l.x0) / l.bw, bx1 = (std::min(t.c1, l.x1 - 1) - l.x0) / l.bw;
-        by0 = (std::max(t.r0, l.y0) - l.y0) / l.bh, by1 = (std::min(t.r1, l.y1 - 1) - l.y0) / l.bh;
+        bx0 = colBlock[std::max(t.c0, l.x0)], bx1 = colBlock[std::min(t.c1, l.x1 - 1)];
+        by0 = rowBlock[std::max(t.r0, l.y0)], by1 = rowBlock[std::min(t.r1, l.y1 - 1)];
         return true;
     };
     int32_t bx0, bx1, by0, by1;
@@ -519,7 +551,7 @@ void BassSubtract::MaskBlock(SharedFacet& sf, uint8_t colour, BassPacket& packet
         }
     }
     if (highest < 0) return;
-    const BassToolReach& reach = ReachOf(sf, packet);
+    const BassToolReach& reach = ReachOf(sf);
     block.reach = &reach;
     constexpr size_t kClasses = 8;
     size_t used = 0;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstring>
 #include <vector>
 
 #include "stockfixtures.h"
@@ -237,6 +239,81 @@ TEST_F(ShaderTest, SingleTileSpansAndTheDownFacingNormalException) {
     // The upper end keeps its own normal below and turns to the lower end's above.
     EXPECT_EQ(s.hi.rec.nrmU[0], s.lo.rec.nrmL[0]);
     EXPECT_NE(s.hi.rec.nrmL[0], s.hi.rec.nrmU[0]);
+}
+
+
+// A mask only leaves spans out: shading with one gives exactly the spans of shading without
+// it that lie in wanted tiles, in the same order, whatever scan lines it lets the rasteriser
+// pass over. Long slivers (a tool's end fan), sloped and level facets and walls, in a window
+// that does not start at the grid's corner, under masks from a thin band to scattered tiles.
+TEST(ShaderMaskTest, MaskedShadingGivesTheUnmaskedSpansOfWantedTiles) {
+    StockPtr stock;
+    qxpos lo{0, 0, 0}, hi{40, 40, 2097151}, origin{0, 0, 0};
+    double pitch = 1.0;
+    ASSERT_EQ(slSpecFormBass(stock, &lo, &hi, &origin, &pitch), 0);
+    const int32_t x0 = 3, y0 = 2, x1 = 37, y1 = 38, w = x1 - x0, h = y1 - y0;
+    struct Tri {
+        qxpos p[3];
+        qxpos n;
+    };
+    const std::vector<Tri> tris = {
+        {{{20.3, 20.6, 500}, {36.9, 24.1, 500}, {36.8, 25.7, 500}}, {0, 0, -1}},   // level sliver along x
+        {{{20.3, 20.6, 500}, {22.1, 37.5, 500}, {23.6, 37.2, 500}}, {0, 0, -1}},   // level sliver along y
+        {{{20.5, 20.5, 900}, {4.2, 35.9, 900}, {3.4, 34.1, 900}}, {0, 0, 1}},      // up-facing, diagonal
+        {{{10.2, 5.3, 100}, {30.7, 12.9, 800}, {14.1, 33.6, 400}}, {0.3, 0.2, -0.9}}, // sloped
+        {{{5.5, 30.2, 2000}, {34.4, 6.1, 300}, {33.2, 30.8, 1200}}, {-0.2, 0.4, 0.9}}, // sloped
+        {{{12.25, 8.5, 100}, {12.25, 8.5, 3000}, {12.25, 31.5, 100}}, {1, 0, 0}},   // wall along y
+        {{{6.5, 17.0, 100}, {29.5, 17.0, 3000}, {29.5, 17.0, 100}}, {0, -1, 0}},    // wall along x
+        {{{-4.0, 10.4, 700}, {30.3, -3.2, 700}, {18.6, 45.1, 700}}, {0, 0, -1}},   // past the window
+        {{{7.7, 7.7, 50}, {8.1, 30.6, 2500}, {31.0, 29.9, 60}}, {0, 0.5, -0.8}},   // nearly wall, sloped
+    };
+    // Masks: a thin band near the window's far corner, scattered tiles, one tile, none.
+    std::vector<std::vector<uint8_t>> masks;
+    std::vector<uint8_t> band(static_cast<size_t>(w * h), 0), scattered(band), single(band), none(band);
+    for (int32_t r = 0; r < h; ++r)
+        for (int32_t c = 0; c < w; ++c) {
+            const double d = std::hypot(c - 10.0, r - 12.0);
+            band[static_cast<size_t>(r * w + c)] = d > 17.5 && d < 19.0;
+            scattered[static_cast<size_t>(r * w + c)] = (c * 7 + r * 13) % 11 == 0;
+        }
+    single[static_cast<size_t>(30 * w + 31)] = 1;
+    masks = {band, scattered, single, none};
+    for (size_t m = 0; m < masks.size(); ++m) {
+        const std::vector<uint8_t>& tile = masks[m];
+        std::vector<int32_t> sum(static_cast<size_t>((w + 1) * (h + 1)), 0);
+        for (int32_t r = 0; r < h; ++r)
+            for (int32_t c = 0; c < w; ++c)
+                sum[static_cast<size_t>((r + 1) * (w + 1) + c + 1)] =
+                    tile[static_cast<size_t>(r * w + c)] + sum[static_cast<size_t>(r * (w + 1) + c + 1)] +
+                    sum[static_cast<size_t>((r + 1) * (w + 1) + c)] - sum[static_cast<size_t>(r * (w + 1) + c)];
+        BassShadeMask mask;
+        mask.tile = tile.data();
+        mask.sum = sum.data();
+        for (size_t t = 0; t < tris.size(); ++t) {
+            Collector all, some;
+            BassShader plain(2, x0, y0, x1, y1, all.Callback());
+            BassShader masked(2, x0, y0, x1, y1, some.Callback());
+            masked.pMask = &mask;
+            const qxpos nrm[3] = {tris[t].n, tris[t].n, tris[t].n};
+            plain.ShadeTriangle(stock, tris[t].p, nrm, 1, 0);
+            masked.ShadeTriangle(stock, tris[t].p, nrm, 1, 0);
+            std::vector<Span> expected;
+            for (const Span& s : all.spans)
+                if (tile[static_cast<size_t>((s.lo.row - y0) * w + (s.lo.column - x0))]) expected.push_back(s);
+            if (m == 0) {
+                ASSERT_FALSE(all.spans.empty()) << "triangle " << t;
+            }
+            ASSERT_EQ(some.spans.size(), expected.size()) << "mask " << m << ", triangle " << t;
+            for (size_t i = 0; i < expected.size(); ++i) {
+                const Span &a = some.spans[i], &b = expected[i];
+                EXPECT_EQ(std::memcmp(&a.lo.rec, &b.lo.rec, sizeof a.lo.rec), 0);
+                EXPECT_EQ(std::memcmp(&a.hi.rec, &b.hi.rec, sizeof a.hi.rec), 0);
+                EXPECT_TRUE(a.lo.z == b.lo.z && a.lo.w == b.lo.w && a.lo.column == b.lo.column &&
+                            a.lo.row == b.lo.row && a.hi.z == b.hi.z && a.hi.w == b.hi.w)
+                    << "mask " << m << ", triangle " << t << ", span " << i;
+            }
+        }
+    }
 }
 
 } // namespace
