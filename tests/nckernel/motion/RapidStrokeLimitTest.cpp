@@ -1,6 +1,7 @@
 // Rapid moves planned by the channel's stroke checker: legs held at the strokes, the remainder the
 // axis-limit type keeps, the words of each leg and the positioning time per leg.
 
+#include "nckernel/coords/ChannelState.h"
 #include "nckernel/interp/NcKernelState.h"
 #include "nckernel/interp/RapidAxisPlan.h"
 #include "nckernel/machinedef/MachineSettings.h"
@@ -136,6 +137,24 @@ TEST_F(RapidStrokeLimitTest, UnusableTargetIsRefusedNotPlanned) {
     OnCmd_RAPID_MOVE(nullptr, nullptr);
     EXPECT_TRUE(Records().empty());
     EXPECT_EQ(CountMessages(-2015), 1);
+    GetNcRunState().RunMode = 0;
+}
+
+// In machine coordinates the legs are machine positions: the stroke holds the machine at 500 whatever
+// the origin shift (program-side legs would have put it at 400).
+TEST_F(RapidStrokeLimitTest, MachineCoordinateRapidHeldAtTheMachineStroke) {
+    Limits(3, {{0.0, 500.0}});
+    GetNcRunState().RunMode = 1202;
+    CoordinateState& cs = GetCoordinateState();
+    cs.OriginShift[0] = 100.0;
+    cs.MachineCoordinateFlag = 1;
+    LayOutWordChains(GetNcWordTable());
+    NcWordSlot& x = GetNcWordTable().slots[NcWordSlotIndex(L'X')];
+    x.setMark = 1;
+    x.value = 600.0;
+    OnCmd_RAPID_MOVE(nullptr, nullptr);
+    EXPECT_NEAR(MachinePosition()[0], 500.0, 1e-9);
+    cs.MachineCoordinateFlag = 0;
     GetNcRunState().RunMode = 0;
 }
 
