@@ -1,6 +1,7 @@
 #include "nckernel/motion/LinearBlock.h"
 
 #include "nckernel/coords/ChannelState.h"
+#include "nckernel/coords/CompCorner.h"
 #include "nckernel/coords/KinematicRoutines.h"
 #include "nckernel/coords/PolarCoordinates.h"
 #include "nckernel/coords/TransformChain.h"
@@ -8,6 +9,7 @@
 #include "nckernel/interp/MotionStream.h"
 #include "nckernel/interp/NcInterpState.h"
 #include "nckernel/interp/NcWordTable.h"
+#include "nckernel/motion/CompCommands.h"
 #include "nckernel/motion/MotionCommon.h"
 #include "nckernel/motion/RadiusComp.h"
 
@@ -84,6 +86,113 @@ bool EmitRotaryMove(const double end[3], int kind, int pathClass, double moveRec
 
 } // namespace
 
+bool IsLeftSide(int side) {
+    return side == 1420 || side == 1421;
+}
+
+bool IsRightSide(int side) {
+    return side == 1430 || side == 1431;
+}
+
+// Automatic radius compensation: cutting moves advance the stage, a rapid after the second cutting
+// move takes the tool off the path.
+void AdvanceAutoCompStage(bool cutting, bool rapid) {
+    CompensationState& c = GetCompensationState();
+    if (cutting) {
+        if (c.CompAutoStage == 0) {
+            c.CompAutoStage = 1;
+            c.CompSubState = 14243;
+        } else if (c.CompAutoStage == 1) {
+            c.CompAutoStage = 2;
+            c.CompSubState = 14143;
+        }
+    } else if (rapid) {
+        if (c.CompAutoStage == 2) RadiusCompMode() = 1440;
+        if (c.CompAutoStage == 1 || c.CompAutoStage == 2) c.CompAutoStage = 0;
+    }
+}
+
+// The side of a cutting move in the automatic mode from its direction in the turning plane (Z, X).
+void ApplyAutomaticSide(const double start[3], const double end[3]) {
+    CompensationState& c = GetCompensationState();
+    const int sub = c.CompSubState;
+    if (sub == 14341 || sub == 14342) {
+        c.LookaheadCompState = sub == 14341 ? 1420 : 1430;
+        return;
+    }
+    if (sub != 14243 && sub != 14143) return;
+    const int side = SeicosAutoCompSide(end[2] - start[2], end[0] - start[0]);
+    if (side == 14070) return;
+    const int lookahead = IsLeftSide(side) ? 1420 : IsRightSide(side) ? 1430 : 0;
+    c.LookaheadCompState = lookahead;
+    // The first cutting move starts up on its side; later ones take the side in effect at once.
+    RadiusCompMode() = sub == 14243 && lookahead != 0 ? lookahead : side;
+}
+
+// A ring record as a path element of the corner geometry, with the direction of the straight element
+// from one record to the other.
+PathElement AsPathElement(const OffsetVector& v, const OffsetVector& from, const OffsetVector& to) {
+    PathElement e;
+    e.code = v.recordCode == 403 ? 403 : v.recordCode;
+    e.sense = v.moveCode;
+    e.endX = v.px;
+    e.endY = v.py;
+    e.centreX = v.cx;
+    e.centreY = v.cy;
+    const double dx = to.px - from.px, dy = to.py - from.py, length = std::hypot(dx, dy);
+    if (length > 1e-12) e.dirX = dx / length, e.dirY = dy / length;
+    return e;
+}
+
+// The corner of the automatic mode: explicit sides for the element ending here and the next one.
+// False when the ordinary corner applies.
+bool BuildAutomaticCorner() {
+    CompensationState& c = GetCompensationState();
+    if (c.CompModeState != 14143) return false;
+    const OffsetVector* ring = c.OffsetVectorRing;
+    const int sub = c.CompSubState;
+    if (sub != 14143 && sub != 14243 && sub != 14341 && sub != 14342) return false;
+    const int next = SeicosAutoCompSide(ring[3].px - ring[2].px, ring[3].py - ring[2].py);
+    int side1 = RadiusCompMode(), side2 = next;
+    if (sub == 14341) {
+        side1 = 1421;
+        if (next == 14070) side2 = 1421;
+    } else if (sub == 14342) {
+        side1 = 1431;
+        if (ring[3].recordCode != 403 || next == 14070) side2 = 1431;
+    } else if (c.CompPendingNoseSide != 0) {
+        side2 = c.CompPendingNoseSide;
+        c.CompPendingNoseSide = 0;
+    } else if (next == 14070) {
+        side2 = side1;
+    }
+    if (sub == 14341 || sub == 14342) c.CompSubState = 14143;
+    CompCornerState& corner = GetCompCornerState();
+    corner.EffectiveCutterRadius = CompOffsetRadius();
+    corner.CompAmountIsDiameter = 0;
+    const PathElement first = AsPathElement(ring[1], ring[0], ring[1]);
+    CompSegmentIntersect(AsPathElement(ring[0], ring[0], ring[1]), first, AsPathElement(ring[2], ring[2], ring[3]),
+                         AsPathElement(ring[3], ring[2], ring[3]), side1, side2);
+    // The vector runs from the corner point, the end of the element executed.
+    OffsetVector& v0 = c.chain[0];
+    v0 = ring[1];
+    v0.next = nullptr;
+    v0.vx = corner.LastCompResult->dirX;
+    v0.vy = corner.LastCompResult->dirY;
+    // No corner to intersect (elements in line, or one of no length): the geometry hands back the
+    // element as it came, so the current element's own offset on its side stands.
+    if (first.code == 403 && v0.vx == first.dirX && v0.vy == first.dirY) {
+        const double r = CompOffsetRadius();
+        const double sign = IsLeftSide(side1) ? 1.0 : IsRightSide(side1) ? -1.0 : 0.0;
+        v0.vx = -sign * first.dirY * r;
+        v0.vy = sign * first.dirX * r;
+    }
+    v0.angle = DirectionAngle(v0.vx, v0.vy);
+    c.CornerChainHead = &v0;
+    c.DeferredLink = nullptr;
+    return true;
+}
+
 int CheckPlaneMotion(int hasLength) {
     CompensationState& c = GetCompensationState();
     const PlaneAxes p = PlaneAxesOf(ActivePlane());
@@ -131,6 +240,7 @@ void CompLineStartup(int kind, int pathClass) {
     c.lastEmitted.next = nullptr;
     PutAuxPoint(c.CompMoveRecord + 6);
     c.CompHoldVector = 0;
+    if (c.CompModeState == 1441 || c.CompModeState == 14143) c.CompSubState = 14143;
 }
 
 void CompLineInProgress(int kind, int pathClass) {
@@ -163,7 +273,7 @@ void CompLineInProgress(int kind, int pathClass) {
         c.chain[0] = ring[1];
         c.chain[0].next = nullptr;
         c.CornerChainHead = &c.chain[0];
-    } else {
+    } else if (!BuildAutomaticCorner()) {
         ComputeCornerVectors(ring[1], ring[2]);
     }
     if (c.geometryFault) return;
@@ -215,9 +325,11 @@ void ExecuteLinearBlock(double* moveRecord, int kind, int pathClass, double kind
         d = 0.0;
     const int callerKind = kind;
     const int callerClass = pathClass;
-    const int state = RadiusCompMode();
+    const bool automatic = c.CompModeState == 14143, cutting = kind == 3;
+    if (automatic) AdvanceAutoCompStage(cutting, kind == 5);
+    int state = RadiusCompMode();
     int recordKind = kind, recordClass = pathClass;
-    if (IsCompPathActive(state)) {
+    if (IsCompPathActive(state) || (automatic && cutting)) {
         recordKind = kind & ~1;
         recordClass = GetPathClassSettings().auxCircle;
     }
@@ -289,6 +401,10 @@ void ExecuteLinearBlock(double* moveRecord, int kind, int pathClass, double kind
     const bool hasLength =
         std::fabs(end[0] - start[0]) + std::fabs(end[1] - start[1]) + std::fabs(end[2] - start[2]) >= 1e-10;
 
+    if (automatic && cutting) {
+        ApplyAutomaticSide(start, end);
+        state = RadiusCompMode();
+    }
     switch (state) {
     case 1420:
     case 1430:

@@ -4,9 +4,12 @@
 
 #include "nckernel/interp/NcKernelState.h"
 #include "nckernel/motion/CompCommands.h"
+#include "nckernel/motion/LatheOffsets.h"
 #include "nckernel/motion/RadiusComp.h"
 
 #include "MotionTestMachine.h"
+
+#include <limits>
 
 using namespace motiontest;
 
@@ -218,6 +221,63 @@ TEST(NoseSides, NoseOffsetAcrossTheDirection) {
     QuadrantOffsetVector(v, 1, 0, 1420, 2.0);
     EXPECT_EQ(v[0], 9.0);
     GetNcRunState().RunMode = 0;
+}
+
+// The side the automatic mode takes by the nose tip of the offset row and the move's direction.
+TEST_F(CompModesTest, AutomaticSideByTipAndDirection) {
+    struct Case {
+        double tip, dz, dx;
+        int side;
+    };
+    const Case cases[] = {
+        {3, 1, 0, 1421}, {3, -1, 0, 1431}, {3, 0, 1, 1431}, {3, 1, 1, 14070}, {1, 1, 0, 1431},
+        {0, 1, 0, 14071}, {9, 0, -1, 14071}, {3, 0, 0, -1}, {12, 1, 0, -1},
+        {std::numeric_limits<double>::quiet_NaN(), 1, 0, -1},
+    };
+    GetToolOffsetState().DNumber = 1;
+    for (const Case& c : cases) {
+        *LatheOffsetCell(1, LatheColumn::Tip) = c.tip;
+        GetCompensationState().CompModeState = 1441;
+        EXPECT_EQ(SeicosAutoCompSide(c.dz, c.dx), c.side) << c.tip << " " << c.dz << " " << c.dx;
+        EXPECT_EQ(GetCompensationState().CompModeState, c.dx == 0 && c.dz == 0 ? 1441 : 14143);
+    }
+    GetToolOffsetState().DNumber = 0;
+    EXPECT_EQ(SeicosAutoCompSide(1, 0), 14071) << "no offset row: no nose direction";
+    GetNcRunState().RunMode = 1204;
+    EXPECT_EQ(SeicosAutoCompSide(1, 0), 0);
+    GetNcRunState().RunMode = 0;
+    GetToolOffsetState().ToolCompEnabled = 0;
+    EXPECT_EQ(SeicosAutoCompSide(1, 0), 0);
+    GetToolOffsetState().ToolCompEnabled = 1;
+}
+
+// A turning contour in the automatic mode: the first cutting move starts up on the side its
+// direction gives, every move takes its own side (right along -Z and +X, left along +Z for tip 3),
+// corners join the offsets of two sides, and the rapid after the cut leaves the path.
+TEST_F(CompModesTest, AutomaticModeFollowsTheMovesSide) {
+    Define(L"SELECT_ZXPLANE", L"G18");
+    *LatheOffsetCell(1, LatheColumn::Tip) = 3;
+    Run("G18 G33 D1\nG0 X20. Z10.\nG1 Z0 F100\nG1 X30.\nG1 Z10.\nG0 X50.\nM30\n");
+    std::vector<std::vector<double>> cut, rapid;
+    for (const Record& r : ToolPath())
+        (r.kind == 3 ? cut : rapid).push_back({r.values[0], r.values[2]});
+    const std::vector<std::vector<double>> want = {{20, 5}, {35, 5}, {35, 15}};
+    ASSERT_EQ(cut.size(), want.size());
+    for (size_t i = 0; i < want.size(); ++i) {
+        EXPECT_NEAR(cut[i][0], want[i][0], 1e-9) << i;
+        EXPECT_NEAR(cut[i][1], want[i][1], 1e-9) << i;
+    }
+    ASSERT_EQ(rapid.size(), 2u);
+    EXPECT_EQ(rapid[1], (std::vector<double>{50, 10})) << "the rapid leaves the path";
+    EXPECT_EQ(RadiusCompMode(), 1441);
+    EXPECT_EQ(GetCompensationState().CompAutoStage, 0);
+
+    // Two moves in line have no corner: the first keeps its own offset on its side.
+    Run("G18 G33 D1\nG0 X20. Z10.\nG1 Z5. F100\nG1 Z-10.\nG1 Z-20.\nG0 X50.\nM30\n");
+    cut.clear();
+    for (const Record& r : ToolPath())
+        if (r.kind == 3) cut.push_back({r.values[0], r.values[2]});
+    EXPECT_EQ(cut, (std::vector<std::vector<double>>{{25, 5}, {25, -10}, {25, -15}}));
 }
 
 } // namespace
