@@ -149,7 +149,7 @@ void CompensateArcBlock(const double* arc, int pathClass) {
         c.chain[0] = ring[1];
         c.chain[0].next = nullptr;
         c.CornerChainHead = &c.chain[0];
-    } else {
+    } else if (!BuildAutomaticCorner()) {
         ComputeCornerVectors(ring[1], ring[2]);
     }
     if (c.geometryFault) return;

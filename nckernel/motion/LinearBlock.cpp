@@ -1,7 +1,6 @@
 #include "nckernel/motion/LinearBlock.h"
 
 #include "nckernel/coords/ChannelState.h"
-#include "nckernel/coords/CompCorner.h"
 #include "nckernel/coords/KinematicRoutines.h"
 #include "nckernel/coords/PolarCoordinates.h"
 #include "nckernel/coords/TransformChain.h"
@@ -127,70 +126,6 @@ void ApplyAutomaticSide(const double start[3], const double end[3]) {
     c.LookaheadCompState = lookahead;
     // The first cutting move starts up on its side; later ones take the side in effect at once.
     RadiusCompMode() = sub == 14243 && lookahead != 0 ? lookahead : side;
-}
-
-// A ring record as a path element of the corner geometry, with the direction of the straight element
-// from one record to the other.
-PathElement AsPathElement(const OffsetVector& v, const OffsetVector& from, const OffsetVector& to) {
-    PathElement e;
-    e.code = v.recordCode == 403 ? 403 : v.recordCode;
-    e.sense = v.moveCode;
-    e.endX = v.px;
-    e.endY = v.py;
-    e.centreX = v.cx;
-    e.centreY = v.cy;
-    const double dx = to.px - from.px, dy = to.py - from.py, length = std::hypot(dx, dy);
-    if (length > 1e-12) e.dirX = dx / length, e.dirY = dy / length;
-    return e;
-}
-
-// The corner of the automatic mode: explicit sides for the element ending here and the next one.
-// False when the ordinary corner applies.
-bool BuildAutomaticCorner() {
-    CompensationState& c = GetCompensationState();
-    if (c.CompModeState != 14143) return false;
-    const OffsetVector* ring = c.OffsetVectorRing;
-    const int sub = c.CompSubState;
-    if (sub != 14143 && sub != 14243 && sub != 14341 && sub != 14342) return false;
-    const int next = SeicosAutoCompSide(ring[3].px - ring[2].px, ring[3].py - ring[2].py);
-    int side1 = RadiusCompMode(), side2 = next;
-    if (sub == 14341) {
-        side1 = 1421;
-        if (next == 14070) side2 = 1421;
-    } else if (sub == 14342) {
-        side1 = 1431;
-        if (ring[3].recordCode != 403 || next == 14070) side2 = 1431;
-    } else if (c.CompPendingNoseSide != 0) {
-        side2 = c.CompPendingNoseSide;
-        c.CompPendingNoseSide = 0;
-    } else if (next == 14070) {
-        side2 = side1;
-    }
-    if (sub == 14341 || sub == 14342) c.CompSubState = 14143;
-    CompCornerState& corner = GetCompCornerState();
-    corner.EffectiveCutterRadius = CompOffsetRadius();
-    corner.CompAmountIsDiameter = 0;
-    const PathElement first = AsPathElement(ring[1], ring[0], ring[1]);
-    CompSegmentIntersect(AsPathElement(ring[0], ring[0], ring[1]), first, AsPathElement(ring[2], ring[2], ring[3]),
-                         AsPathElement(ring[3], ring[2], ring[3]), side1, side2);
-    // The vector runs from the corner point, the end of the element executed.
-    OffsetVector& v0 = c.chain[0];
-    v0 = ring[1];
-    v0.next = nullptr;
-    v0.vx = corner.LastCompResult->dirX;
-    v0.vy = corner.LastCompResult->dirY;
-    // No corner to intersect (elements in line, or one of no length): the geometry hands back the
-    // element as it came, so the current element's own offset on its side stands.
-    if (first.code == 403 && v0.vx == first.dirX && v0.vy == first.dirY) {
-        const double r = CompOffsetRadius();
-        const double sign = IsLeftSide(side1) ? 1.0 : IsRightSide(side1) ? -1.0 : 0.0;
-        v0.vx = -sign * first.dirY * r;
-        v0.vy = sign * first.dirX * r;
-    }
-    v0.angle = DirectionAngle(v0.vx, v0.vy);
-    c.CornerChainHead = &v0;
-    c.DeferredLink = nullptr;
-    return true;
 }
 
 int CheckPlaneMotion(int hasLength) {

@@ -280,4 +280,36 @@ TEST_F(CompModesTest, AutomaticModeFollowsTheMovesSide) {
     EXPECT_EQ(cut, (std::vector<std::vector<double>>{{25, 5}, {25, -10}, {25, -15}}));
 }
 
+// Where every move's direction gives the right side, the automatic mode cuts what G42 cuts, arcs
+// included (its corners come from the two sides' offsets, G42's from the ordinary corner rules).
+TEST_F(CompModesTest, AutomaticModeOnOneSideCutsAsG42) {
+    Define(L"SELECT_ZXPLANE", L"G18");
+    Define(L"RADIUS_COMP_RIGHT", L"G42");
+    Define(L"RADIUS_COMP_CANCEL", L"G40");
+    Define(L"K_AXIS", L"K");
+    *LatheOffsetCell(1, LatheColumn::Tip) = 3;
+    const auto cut = [this](const std::string& program) {
+        Run(program);
+        std::vector<Record> out;
+        for (const Record& r : ToolPath())
+            if (r.kind == 3) out.push_back(r);
+        return out;
+    };
+    const std::vector<Record> automatic =
+        cut("G18 G33 D1\nG0 X20. Z10.\nG1 Z0 F100\nG3 X30. Z-10. K-10.\nG1 Z-20.\nG0 X50.\nM30\n");
+    const std::vector<Record> plain =
+        cut("G18 D1\nG0 X20. Z10.\nG42 G1 Z0 F100\nG3 X30. Z-10. K-10.\nG1 Z-20.\nG40 G0 X50.\nM30\n");
+    ASSERT_EQ(automatic.size(), plain.size());
+    ASSERT_GE(automatic.size(), 3u);
+    // The last cut differs by design: G40 is seen ahead, so no corner is built; the automatic mode
+    // leaves the path on the rapid, which the look-ahead takes as the next element.
+    for (size_t i = 0; i + 1 < plain.size(); ++i) {
+        EXPECT_EQ(automatic[i].code, plain[i].code) << i;
+        ASSERT_EQ(automatic[i].values.size(), plain[i].values.size()) << i;
+        for (size_t k = 0; k < plain[i].values.size(); ++k)
+            EXPECT_NEAR(automatic[i].values[k], plain[i].values[k], 1e-9) << i << " " << k;
+    }
+    EXPECT_EQ(CountMessages(-2022) + CountMessages(-2021) + CountMessages(-2020), 0);
+}
+
 } // namespace
