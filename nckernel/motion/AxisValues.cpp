@@ -6,6 +6,8 @@
 #include "nckernel/interp/MotionStream.h"
 #include "nckernel/interp/NcChannelTable.h"
 #include "nckernel/interp/NcWordTable.h"
+#include "nckernel/interp/RunControl.h"
+#include "nckernel/machinedef/MachineSettings.h"
 #include "nckernel/machinedef/NcMachineAxes.h"
 #include "nckernel/motion/MotionCommon.h"
 
@@ -78,6 +80,16 @@ template <class Fn> void ForEachChannelAxis(int channel, Fn fn) {
                 fn(g_values.axes[list[i] - 1], m.axes[list[i] - 1]);
 }
 
+// A clamped axis must not move: its first move by the least input increment or more is reported
+// once, until the latch is cleared; the value is still taken.
+void CheckClampedAxisMove(const AxisValueEntry& v, const NcAxisRecord& axis) {
+    RunControlState& run = GetRunControlState();
+    if (axis.clampState == 0 || RunMode() == 1205 || run.jumpCheckSuppression != 0) return;
+    if (std::fabs(v.machineValue - v.current) < GetNcMachineSettings().leastIncrement) return;
+    PostBlockMessage(-2033, 107, 0);
+    run.jumpCheckSuppression = 1;
+}
+
 void AddToSums(const AxisValueEntry& v, const NcAxisRecord& axis) {
     if (axis.baseAxis >= 56 && axis.baseAxis <= 58) g_values.superimposedSums[axis.baseAxis - 56] += v.machineValue;
 }
@@ -127,6 +139,7 @@ void ComputeChannelMachinePoint(double out[3], int channel) {
         if (const NcWordSlot* w = MotionWord(axis.letter); w != nullptr && !IsBadWord(w))
             v.programValue = incremental ? v.programValue + w->value : w->value;
         v.machineValue = v.programValue + offset;
+        CheckClampedAxisMove(v, axis);
         Track(v);
         AddToSums(v, axis);
         if (axis.added != 0 && axis.code >= 151 && axis.code <= 159)
