@@ -2,6 +2,7 @@
 
 #include "nckernel/coords/ChannelState.h"
 #include "nckernel/coords/CoordWords.h"
+#include "nckernel/coords/MachinePositions.h"
 #include "nckernel/coords/WorkCoordinates.h"
 #include "nckernel/interp/MotionStream.h"
 #include "nckernel/interp/NcChannelTable.h"
@@ -111,13 +112,8 @@ AxisValueState& GetAxisValueState() {
 
 void ResetAxisValues() {
     const double threshold = g_values.AxisChangeThreshold;
-    double initial[kAxisValueCount];
-    for (int i = 0; i < kAxisValueCount; ++i)
-        initial[i] = g_values.axes[i].initialValue;
     g_values = AxisValueState{};
     g_values.AxisChangeThreshold = threshold;
-    for (int i = 0; i < kAxisValueCount; ++i)
-        g_values.axes[i].initialValue = initial[i];
 }
 
 void ComputeChannelMachinePoint(double out[3], int channel) {
@@ -177,8 +173,9 @@ void SetAxisValuesFromWords(int channel) {
     ForEachChannelAxis(channel, [&](AxisValueEntry& v, const NcAxisRecord& axis) {
         if (axis.added == 0 || axis.baseAxis < 56 || axis.baseAxis > 58) return;
         const int xyz = axis.baseAxis - 56;
-        const double machine = terms[xyz] + length[xyz] + v.initialValue;
-        v.programValue = incremental ? v.programValue + v.initialValue : v.initialValue;
+        const double initial = GetMachinePositionRecord().axes[0][&v - g_values.axes];
+        const double machine = terms[xyz] + length[xyz] + initial;
+        v.programValue = incremental ? v.programValue + initial : initial;
         v.machineValue = incremental ? v.machineValue + machine : machine;
         SuperimposedOffset(v, axis, common);
         Track(v);

@@ -2,6 +2,7 @@
 // machine value, the offsets of its work-offset column and shifts included; the reset's values; one
 // position record per channel when a block moves an additional axis.
 
+#include "nckernel/GuiAxes.h"
 #include "nckernel/coords/CoordWords.h"
 #include "nckernel/coords/WorkCoordinates.h"
 #include "nckernel/interp/RunControl.h"
@@ -109,7 +110,10 @@ TEST_F(AxisValuesTest, SuperimposedAxisMovesTheChannelsX) {
 }
 
 TEST_F(AxisValuesTest, ResetPutsTheAxisAtItsInitialValue) {
-    GetAxisValueState().axes[6].initialValue = 7;
+    // The set-up page's initial position of axis 7.
+    tagGUIPackParams pack{};
+    pack.dValue[0] = 7;
+    ASSERT_EQ(guiSetAxisPosSetting(6, &pack), 0);
     CurrentChannelState().toolLengthVector[0] = 0.5;
     SetAxisValuesFromWords(0);
     const AxisValueEntry& u = GetAxisValueState().axes[6];
