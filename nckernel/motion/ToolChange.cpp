@@ -39,6 +39,7 @@ ToolSelectionState g_tools;
 ToolLookupFn g_lookup = nullptr;
 
 constexpr long kSite = 289;
+constexpr long kToolSite = 291;
 
 // The reset's scan writes no tool record: it lists the tools the program uses (value 0 the type and
 // number word, value 12 the magazine), which are checked against the stocks' grid once the works
@@ -224,6 +225,11 @@ void ExecuteToolChange(int) {
         record[12] = g_tools.magazine;
         PutToolRecord(record);
         if (RunMode() != 1205) PutToolOrientationRecord(tool.initialOrientation, true);
+    } else if (tool.faceMillUnusable) {
+        // No solid can be built for it: the change ends before the tool's records.
+        SetMessageWordText(L"T" + std::to_wstring(g_tools.ToolNumber));
+        PostNcMessage(-1107, 0, kToolSite | (7 << 24), 0);
+        return;
     } else {
         if (tool.typeWord == kToolUserDef && RunMode() != 1205) PutParameterArrayRecords(tool);
         record[0] = tool.typeWord * 100000000.0 + g_tools.ToolNumber;

@@ -33,6 +33,11 @@ bool Magazine(int magazine, int number, ToolDefinitionView& out) {
         out.cValue = 80;
         return true;
     }
+    if (number == 3) {
+        out.typeWord = 90015; // a face mill whose profile is missing
+        out.faceMillUnusable = true;
+        return true;
+    }
     return false;
 }
 
@@ -84,6 +89,19 @@ TEST_F(ToolChangeTest, ToolMissingFromTheMagazine) {
     EXPECT_EQ(records[1].values, want);
     EXPECT_EQ(GetActiveToolState().ActiveToolType, -1);
     EXPECT_EQ(GetActiveToolState().ActiveToolNumber, 99);
+}
+
+// A face mill that cannot be built ends its change before any tool record: the next tool's records
+// come as usual.
+TEST_F(ToolChangeTest, UnusableFaceMillEndsTheChange) {
+    Run("T3 M06\nT1 M06\nM30\n");
+    const auto records = ToolRecords();
+    ASSERT_EQ(records.size(), 4u);
+    EXPECT_EQ(records[0].code, 5602);
+    EXPECT_EQ(records[1].code, 5602) << "no 5015 or 4010 for T3";
+    EXPECT_EQ(records[2].code, 5015);
+    EXPECT_EQ(records[2].values[0], 9000100000001.0);
+    EXPECT_EQ(CountMessages(-1107), 1);
 }
 
 TEST_F(ToolChangeTest, CutterOffsetFromTheToolUnlessSetExplicitly) {
