@@ -9,6 +9,7 @@
 #include "nckernel/interp/NcKernelState.h"
 #include "nckernel/interp/NcWordTable.h"
 #include "nckernel/interp/RunControl.h"
+#include "nckernel/interp/TurnMillCommands.h"
 #include "nckernel/kinematics/Orientation.h"
 #include "nckernel/machinedef/MachineSettings.h"
 #include "nckernel/machinedef/NcAddressTable.h"
@@ -224,6 +225,9 @@ void ExecuteToolChange(int) {
         record[8] = tool.colour;
         record[12] = g_tools.magazine;
         PutToolRecord(record);
+        // A turning tool ends turn-milling where the machine says so ("IN_TURNTOOL").
+        if (GetNcInterpreterState().turnMill && GetNcMachineSettings().turnMillTurningCode == 80000)
+            SwitchTurnMill(false, GetMoveState().ForceIncrementalRapid == 0);
         if (RunMode() != 1205) PutToolOrientationRecord(tool.initialOrientation, true);
     } else if (tool.faceMillUnusable) {
         // No solid can be built for it: the change ends before the tool's records.
@@ -240,6 +244,9 @@ void ExecuteToolChange(int) {
         record[10] = tool.cValue;
         record[12] = g_tools.magazine;
         PutToolRecord(record);
+        // A milling tool starts turn-milling where the machine says so ("IN_MCTOOL").
+        if (!GetNcInterpreterState().turnMill && GetNcMachineSettings().turnMillMillingCode == 90000)
+            SwitchTurnMill(true, true);
     }
     g_tools.MountedToolCValue = record[10];
     // The tool points of the channel: the length offset in force, nothing without one.
