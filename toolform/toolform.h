@@ -237,7 +237,7 @@ struct TOOLFORM_API tagToolList : tagToolListParams {
     void SetFacemillTipParams(long type, std::vector<double>& values);
     void SetFacemillShankParams(long type, std::vector<double>& values);
     bool ConvertFacemill();
-    bool CheckFacemillParams();
+    bool CheckFacemillParams() const;
     void GetReshapeShankLine(std::vector<udefps>& out, bool droplast);
     long GetResizeShankParam(std::vector<double>& out, double newlength);
     long CheckOrderUdefExTipLine();
@@ -317,7 +317,7 @@ private:
     void DeleteShapeCore();
     void DeleteShapeCoreEx();
     bool IsValidFacemillParameter();
-    bool IsFacemillParamMinus();
+    bool IsFacemillParamMinus() const;
     bool GetFacemillShankBottomRadius(double& radius);
     long ReshapeLine();
     bool IsReshapeError();

@@ -1,6 +1,7 @@
 #include "nckernel/interp/AxisWordHelpers.h"
 
 #include "nckernel/interp/KernelServices.h"
+#include "nckernel/interp/RapidAxisPlan.h"
 #include "nckernel/interp/NcChannelTable.h"
 #include "nckernel/interp/NcWordTable.h"
 #include "nckernel/machinedef/MachineSettings.h"

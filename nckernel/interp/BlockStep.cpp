@@ -13,6 +13,7 @@
 #include "nckernel/interp/RunHandlers.h"
 #include "nckernel/machinedef/MachineSettings.h"
 #include "nckernel/machinedef/NcAddressTable.h"
+#include "nckernel/motion/AxisWords.h"
 #include "nckernel/motion/WordDuplication.h"
 #include "nckernel/nctext/NcMessageList.h"
 
@@ -195,16 +196,12 @@ private:
     bool m_passingOver = false;
     bool m_skipRan = false;
     int m_orderIndex = 0;
-    double m_firstG = -1.0;
-    bool m_hasM = false;
 };
 
+// The words stored so far decide.
 bool Scanner::AliasApplies() const {
     const BlockStepState& st = g_state;
-    if (!st.aliasActive || st.aliasSource == 0) return false;
-    if (m_firstG >= 0 && (m_firstG == 65 || m_firstG >= 100)) return false;
-    if (m_hasM && m_firstG == 98) return false;
-    return true;
+    return st.aliasActive && st.aliasSource != 0 && AddressChangeAllowed() == 1;
 }
 
 long Scanner::StartWord(wchar_t c) {
@@ -359,8 +356,6 @@ long Scanner::StoreWord(double value, bool decimalPoint, bool negative, const wc
     slot->orderIndex = m_orderIndex++;
     NoteSetSlot(slot);
     slot->negative = negative ? 1 : 0;
-    if (w.letter == L'G' && m_firstG < 0) m_firstG = value;
-    if (w.letter == L'M') m_hasM = true;
     if (w.letter == L'G' && m_mode == kBlockExecute)
         CheckWordDuplication(L'G', value, m_text, g_state.wordDuplicationAlarm);
     Match(w.group, slot, value);

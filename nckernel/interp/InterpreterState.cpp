@@ -8,6 +8,7 @@
 #include "nckernel/interp/NcKernelState.h"
 #include "nckernel/interp/NcTextBuffer.h"
 #include "nckernel/interp/NcWordTable.h"
+#include "nckernel/interp/TurnMillCommands.h"
 #include "nckernel/machinedef/MachineFileReader.h"
 #include "nckernel/machinedef/MachineSettings.h"
 #include "nckernel/machinedef/NcAddressTable.h"
@@ -118,6 +119,7 @@ void ResetInterpreterState() {
     const double rapid2 = s.rapidRate[1];
     g_state.cycleRapidFeed = (std::fabs(rapid2) <= 1e-10 || rapid2 < 0.0) ? 120000.0 : rapid2;
     g_state.turnMill = (GetNcKernelSettings().productMode & kProductTurnMill) != 0 && !lathe;
+    ShowTurnMillComponents();
     ResetSubprogramStack();
     if (GetNcMachineFileReader().generation != 0) RunInitialModalBlock();
     NcAddressTable& address = GetNcAddressTable();

@@ -7,6 +7,3 @@ int RunRowHandlerWithoutWord(const wchar_t* keyword) {
     if (row < 0 || NcCommandTable[row].handler == nullptr) return 0;
     return NcCommandTable[row].handler(nullptr, nullptr);
 }
-
-// No rapid axis plan is kept until stroke-limited rapid moves land.
-void ClearRapidAxisPlan() {}

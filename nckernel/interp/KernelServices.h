@@ -15,5 +15,3 @@
 // has no handler yet); the handler's result, or 0.
 int RunRowHandlerWithoutWord(const wchar_t* keyword);
 
-// Forgets the channel's planned rapid axis order (stroke-limited rapid moves).
-void ClearRapidAxisPlan();

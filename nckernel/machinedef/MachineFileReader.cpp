@@ -5,6 +5,7 @@
 #include "nckernel/interp/ControllerSelection.h"
 #include "nckernel/interp/DialectHooks.h"
 #include "nckernel/interp/KernelServices.h"
+#include "nckernel/interp/RapidAxisPlan.h"
 #include "nckernel/interp/KernelStateLock.h"
 #include "nckernel/interp/KinematicTypes.h"
 #include "nckernel/interp/MacroArguments.h"
@@ -427,6 +428,7 @@ void FinishMachineFile() {
             s.macroScale[letter] = factor;
     }
     CncInitDialect();
+    CreateAxisLimitCheckers();
     ResetSimulationState();
     CncResetDialect();
     NcTextBuffer& b = GetNcTextBuffer();

@@ -13,6 +13,7 @@
 #include "nckernel/interp/FeedRate.h"
 #include "nckernel/interp/KernelHelpers.h"
 #include "nckernel/interp/RunHandlers.h"
+#include "nckernel/interp/TurnMillCommands.h"
 #include "nckernel/motion/AxisWords.h"
 #include "nckernel/motion/CompCommands.h"
 #include "nckernel/motion/LatheOffsets.h"
@@ -303,8 +304,8 @@ const NcCommandRow NcCommandTable[kNcCommandRowCount + 1] = {
     {L"SELECT_XYPLANE", 1100, OnCmd_SELECT_XYPLANE, 0, 16, 0},
     {L"SELECT_ZXPLANE", 1101, OnCmd_SELECT_ZXPLANE, 0, 16, 0},
     {L"SELECT_YZPLANE", 1102, OnCmd_SELECT_YZPLANE, 0, 16, 0},
-    {L"TURNMILL_ON", 1044, nullptr, 0, 0, 0},
-    {L"TURNMILL_OFF", 1045, nullptr, 0, 0, 0},
+    {L"TURNMILL_ON", 1044, OnCmd_TURNMILL_ON, 0, 0, 0},
+    {L"TURNMILL_OFF", 1045, OnCmd_TURNMILL_OFF, 0, 0, 0},
     {L"SET_CUTTER_DIAMETER_OFFSET", 1400, OnCmd_SET_CUTTER_DIAMETER_OFFSET, 0, 0, 0},
     {L"SET_CUTTER_LENGTH_OFFSET", 1500, OnCmd_SET_CUTTER_LENGTH_OFFSET, 0, 0, 0},
     {L"SET_CUTTER_POSITION_OFFSET", 1600, OnCmd_SET_CUTTER_POSITION_OFFSET, 0, 0, 0},

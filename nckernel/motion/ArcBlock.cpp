@@ -2,6 +2,7 @@
 
 #include "nckernel/coords/ChannelState.h"
 #include "nckernel/coords/TransformedRecords.h"
+#include "nckernel/interp/DialectHooks.h"
 #include "nckernel/interp/MotionStream.h"
 #include "nckernel/interp/NcInterpState.h"
 #include "nckernel/interp/NcWordTable.h"
@@ -199,35 +200,43 @@ bool IsOspArcCandidate(int start, int candidate, int code) {
     }
 }
 
+bool CompleteOspArcCoordinate(int code, double su, double sv, double cu, double cv, bool zGiven, double& eu,
+                              double& ev) {
+    const double r2 = (su - cu) * (su - cu) + (sv - cv) * (sv - cv);
+    // The free plane coordinate: X (v) when Z is given, Z (u) when X is given; on the side the arc's
+    // quarters allow.
+    const double fixed = zGiven ? eu - cu : ev - cv;
+    const double s = std::sqrt(r2 - fixed * fixed);
+    if (!std::isfinite(s)) return false;
+    const double centre = zGiven ? cv : cu;
+    const double candidates[2] = {centre + s, centre - s};
+    const int q0 = QuadrantOfPoint(su, sv, cu, cv);
+    bool accepted[2];
+    for (int i = 0; i < 2; ++i) {
+        const double u = zGiven ? eu : candidates[i], v = zGiven ? candidates[i] : ev;
+        accepted[i] = IsOspArcCandidate(q0, QuadrantOfPoint(u, v, cu, cv), code);
+    }
+    if (accepted[0] == accepted[1]) return false;
+    (zGiven ? ev : eu) = candidates[accepted[0] ? 0 : 1];
+    return true;
+}
+
 namespace {
 
 // "osp_arc" in the ZX plane: a block that gives only one of Z and X ends where the circle through the
-// start about the centre meets that coordinate, on the side the arc's quarters allow; with no single
-// such point the end stays as programmed.
+// start about the centre meets that coordinate; with no single such point the end stays as programmed.
 void CompleteOspArcEnd(double* arc, int code, const double start[3], double end[3], double position[3]) {
     const bool zGiven = MotionWord(L'Z') != nullptr, xGiven = MotionWord(L'X') != nullptr;
     if (zGiven == xGiven) return;
     const PlaneAxes p = PlaneAxesOf(11);
     const double* shift = GetCompensationState().PositionOffsetShift;
-    const double su = start[p.u] + shift[p.u], sv = start[p.v] + shift[p.v];
-    const double cu = arc[2], cv = arc[3];
-    const double r2 = (su - cu) * (su - cu) + (sv - cv) * (sv - cv);
-    // The free plane coordinate: Z (u) when X is given, X (v) when Z is given.
+    double eu = arc[0], ev = arc[1];
+    if (!CompleteOspArcCoordinate(code, start[p.u] + shift[p.u], start[p.v] + shift[p.v], arc[2], arc[3], zGiven, eu,
+                                  ev))
+        return;
     const int free = xGiven ? 0 : 1;
-    const double fixed = xGiven ? arc[1] - cv : arc[0] - cu;
-    const double s = std::sqrt(r2 - fixed * fixed);
-    if (!std::isfinite(s)) return;
-    const double centre = free == 0 ? cu : cv;
-    const double candidates[2] = {centre + s, centre - s};
-    const int q0 = QuadrantOfPoint(su, sv, cu, cv);
-    bool accepted[2];
-    for (int i = 0; i < 2; ++i) {
-        const double eu = free == 0 ? candidates[i] : arc[0], ev = free == 0 ? arc[1] : candidates[i];
-        accepted[i] = IsOspArcCandidate(q0, QuadrantOfPoint(eu, ev, cu, cv), code);
-    }
-    if (accepted[0] == accepted[1]) return;
-    const double value = candidates[accepted[0] ? 0 : 1];
     const int axis = free == 0 ? p.u : p.v;
+    const double value = free == 0 ? eu : ev;
     arc[free] = value;
     end[axis] = value;
     position[axis] = value - shift[axis];
@@ -269,7 +278,12 @@ void ExecuteArcBlock(double* arc, int code, NcAddressGroup*, NcCommandDef* def) 
         PostBlockMessage(result, kSite, result == -2015 ? 1 : 0);
         return;
     }
-    if (ActivePlane() == 11 && GetMoveState().OspArcFlag) CompleteOspArcEnd(arc, code, start, end, position);
+    if (ActivePlane() == 11 && GetMoveState().OspArcFlag) {
+        CompleteOspArcEnd(arc, code, start, end, position);
+    } else if (!CncAllowsCompStart()) {
+        // The controller refuses the arc as the first move of a compensated path.
+        return;
+    }
     if (code == 1450) {
         // The corner arc of a path in force: the centre words become offsets from the corner.
         const int comp = RadiusCompMode();

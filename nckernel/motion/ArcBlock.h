@@ -29,3 +29,8 @@ int QuadrantOfPoint(double a, double b, double c, double d);
 // Whether a counter-clockwise arc starting in quadrant `start` may end in `candidate` (never for a
 // clockwise arc, code 5020).
 bool IsOspArcCandidate(int start, int candidate, int code);
+// "osp_arc" in the ZX plane (u = Z, v = X): the end (eu, ev) of an arc (5020 / 5021) from (su, sv) about
+// (cu, cv) that gives only Z (zGiven) or only X gets the other coordinate on the circle, on the side
+// the arc's quarters allow. False, the end unchanged, when no single point qualifies.
+bool CompleteOspArcCoordinate(int code, double su, double sv, double cu, double cv, bool zGiven, double& eu,
+                              double& ev);

@@ -2,10 +2,13 @@
 
 #include "nckernel/coords/ChannelState.h"
 #include "nckernel/coords/CoordWords.h"
+#include "nckernel/coords/MachinePositions.h"
 #include "nckernel/coords/WorkCoordinates.h"
 #include "nckernel/interp/MotionStream.h"
 #include "nckernel/interp/NcChannelTable.h"
 #include "nckernel/interp/NcWordTable.h"
+#include "nckernel/interp/RunControl.h"
+#include "nckernel/machinedef/MachineSettings.h"
 #include "nckernel/machinedef/NcMachineAxes.h"
 #include "nckernel/motion/MotionCommon.h"
 
@@ -78,6 +81,16 @@ template <class Fn> void ForEachChannelAxis(int channel, Fn fn) {
                 fn(g_values.axes[list[i] - 1], m.axes[list[i] - 1]);
 }
 
+// A clamped axis must not move: its first move by the least input increment or more is reported
+// once, until the latch is cleared; the value is still taken.
+void CheckClampedAxisMove(const AxisValueEntry& v, const NcAxisRecord& axis) {
+    RunControlState& run = GetRunControlState();
+    if (axis.clampState == 0 || RunMode() == 1205 || run.jumpCheckSuppression != 0) return;
+    if (std::fabs(v.machineValue - v.current) < GetNcMachineSettings().leastIncrement) return;
+    PostBlockMessage(-2033, 107, 0);
+    run.jumpCheckSuppression = 1;
+}
+
 void AddToSums(const AxisValueEntry& v, const NcAxisRecord& axis) {
     if (axis.baseAxis >= 56 && axis.baseAxis <= 58) g_values.superimposedSums[axis.baseAxis - 56] += v.machineValue;
 }
@@ -99,13 +112,8 @@ AxisValueState& GetAxisValueState() {
 
 void ResetAxisValues() {
     const double threshold = g_values.AxisChangeThreshold;
-    double initial[kAxisValueCount];
-    for (int i = 0; i < kAxisValueCount; ++i)
-        initial[i] = g_values.axes[i].initialValue;
     g_values = AxisValueState{};
     g_values.AxisChangeThreshold = threshold;
-    for (int i = 0; i < kAxisValueCount; ++i)
-        g_values.axes[i].initialValue = initial[i];
 }
 
 void ComputeChannelMachinePoint(double out[3], int channel) {
@@ -127,6 +135,7 @@ void ComputeChannelMachinePoint(double out[3], int channel) {
         if (const NcWordSlot* w = MotionWord(axis.letter); w != nullptr && !IsBadWord(w))
             v.programValue = incremental ? v.programValue + w->value : w->value;
         v.machineValue = v.programValue + offset;
+        CheckClampedAxisMove(v, axis);
         Track(v);
         AddToSums(v, axis);
         if (axis.added != 0 && axis.code >= 151 && axis.code <= 159)
@@ -164,8 +173,9 @@ void SetAxisValuesFromWords(int channel) {
     ForEachChannelAxis(channel, [&](AxisValueEntry& v, const NcAxisRecord& axis) {
         if (axis.added == 0 || axis.baseAxis < 56 || axis.baseAxis > 58) return;
         const int xyz = axis.baseAxis - 56;
-        const double machine = terms[xyz] + length[xyz] + v.initialValue;
-        v.programValue = incremental ? v.programValue + v.initialValue : v.initialValue;
+        const double initial = GetMachinePositionRecord().axes[0][&v - g_values.axes];
+        const double machine = terms[xyz] + length[xyz] + initial;
+        v.programValue = incremental ? v.programValue + initial : initial;
         v.machineValue = incremental ? v.machineValue + machine : machine;
         SuperimposedOffset(v, axis, common);
         Track(v);

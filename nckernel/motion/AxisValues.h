@@ -16,7 +16,6 @@ struct AxisValueEntry {
     uint8_t changed = 0;
     // The work-offset column the axis takes (U, V or W of the selected system), or null.
     const double* workOffset = nullptr;
-    double initialValue = 0.0; // where the reset puts the axis
 };
 
 struct AxisValueState {
@@ -36,7 +35,8 @@ void ResetAxisValues();
 void ComputeChannelMachinePoint(double out[3], int channel);
 // The same from the axes' program values as they stand (the simulation reset), for every axis.
 void RefreshAxisMachineValues(double out[3], int channel);
-// The reset's program and machine values of the channel's superimposed axes.
+// The reset's program and machine values of the channel's superimposed axes, from their initial
+// positions (the first set of the machine position record).
 void SetAxisValuesFromWords(int channel);
 // One position record per channel (a block moved an additional axis).
 void PutPositionRecordsAllChannels();

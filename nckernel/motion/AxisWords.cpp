@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cwchar>
 #include <iterator>
 
 namespace {
@@ -390,4 +391,20 @@ int OnCmd_CHANGEADDRESS_OFF(NcAddressGroup*, NcCommandDef*) {
     step.aliasActive = false;
     step.allowAxisWithoutValue = false;
     return 0;
+}
+
+int AddressChangeAllowed() {
+    const NcWordTable& table = GetNcWordTable();
+    const NcWordSlot& g = table.slots[NcWordSlotIndex(L'G')];
+    if (g.setMark != 0 && (g.value == 65.0 || g.value >= 100.0)) return 0;
+    if (table.slots[NcWordSlotIndex(L'M')].setMark != 0 && g.setMark != 0 && g.value == 98.0) return 0;
+    return 1;
+}
+
+void CopyBlockWordAttributes(NcWordSlot& destination, const NcWordSlot& source) {
+    destination.flags = source.flags;
+    destination.decimalPoint = source.decimalPoint;
+    destination.negative = source.negative;
+    std::wcsncpy(destination.text, source.text, kNcWordTextLength - 1);
+    destination.text[kNcWordTextLength - 1] = 0;
 }

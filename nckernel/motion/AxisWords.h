@@ -61,6 +61,12 @@ int OnCmd_SET_X_AXIS_DIA(NcAddressGroup* group, NcCommandDef* def);
 // word axis words without a value are allowed too. CHANGEADDRESS_OFF and the reset end both.
 int OnCmd_CHANGEADDRESS_ON(NcAddressGroup* group, NcCommandDef* def);
 int OnCmd_CHANGEADDRESS_OFF(NcAddressGroup* group, NcCommandDef* def);
+// 1 when the block's words so far allow the address change: not with G65 or a G of 100 or more, not
+// with an M word under G98.
+int AddressChangeAllowed();
+// Copies a word's attributes (diameter mode, decimal point, sign) and its text; the destination's
+// given mark, order and value stay.
+void CopyBlockWordAttributes(NcWordSlot& destination, const NcWordSlot& source);
 int OnCmd_AXIS_COLSNREGEON_ON(NcAddressGroup* group, NcCommandDef* def);
 int OnCmd_AXIS_COLSNREGEON_OFF(NcAddressGroup* group, NcCommandDef* def);
 

@@ -64,8 +64,8 @@ void BuildArcOffsetVectors(int moveCode, OffsetVector& startRec, OffsetVector& e
     for (const NcWordSlot* w : {wu, wv, cu, cv})
         if (IsBadWord(w)) return;
     const bool incremental = GetCoordinateState().LookaheadIncrementalMode == 1;
-    const double eu = wu ? (incremental ? centreBase[p.u] + wu->value : wu->value) : centreBase[p.u];
-    const double ev = wv ? (incremental ? centreBase[p.v] + wv->value : wv->value) : centreBase[p.v];
+    double eu = wu ? (incremental ? centreBase[p.u] + wu->value : wu->value) : centreBase[p.u];
+    double ev = wv ? (incremental ? centreBase[p.v] + wv->value : wv->value) : centreBase[p.v];
     double ccu = 0.0, ccv = 0.0;
     const NcWordSlot* rw = MotionWord(L'R');
     if (rw && !IsBadWord(rw)) {
@@ -74,6 +74,8 @@ void BuildArcOffsetVectors(int moveCode, OffsetVector& startRec, OffsetVector& e
         ccu = centreBase[p.u] + (cu ? cu->value : 0.0);
         ccv = centreBase[p.v] + (cv ? cv->value : 0.0);
     }
+    if (ActivePlane() == 11 && GetMoveState().OspArcFlag && (wu != nullptr) != (wv != nullptr))
+        CompleteOspArcCoordinate(moveCode, start[p.u], start[p.v], ccu, ccv, wu != nullptr, eu, ev);
     FillArcVector(startRec, start[p.u], start[p.v], ccu, ccv, moveCode, offsetMode, r);
     FillArcVector(endRec, eu, ev, ccu, ccv, moveCode, offsetMode, r);
 }
@@ -149,7 +151,7 @@ void CompensateArcBlock(const double* arc, int pathClass) {
         c.chain[0] = ring[1];
         c.chain[0].next = nullptr;
         c.CornerChainHead = &c.chain[0];
-    } else {
+    } else if (!BuildAutomaticCorner()) {
         ComputeCornerVectors(ring[1], ring[2]);
     }
     if (c.geometryFault) return;

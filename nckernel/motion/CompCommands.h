@@ -36,6 +36,10 @@ int DirectionQuadrant(double a, double b);
 // The side the automatic mode takes for a tool's nose tip (0 to 9) and a direction class: 1421 left,
 // 1431 right, 14070 keep, 14071 no compensation, -1 outside the table.
 int AutoCompSide(int tip, int directionClass);
+// The side the automatic mode takes for a move direction (dx, dy) with the nose tip of offset row
+// DNumber: as AutoCompSide; 0 with compensation switched off or while reading ahead, the class as it
+// is when the direction has none. Puts the compensation mode into the automatic mode.
+int SeicosAutoCompSide(double dx, double dy);
 // The nose offset (X, 0, Z) of length amount across the direction (a, b) on the side; 0 always,
 // the vector written only for a known class and side.
 int QuadrantOffsetVector(double vector[3], double a, double b, int side, double amount);

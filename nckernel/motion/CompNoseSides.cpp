@@ -1,5 +1,6 @@
 #include "nckernel/coords/ChannelState.h"
 #include "nckernel/motion/CompCommands.h"
+#include "nckernel/motion/LatheOffsets.h"
 #include "nckernel/motion/MotionState.h"
 
 #include <cmath>
@@ -40,6 +41,18 @@ int DirectionQuadrant(double a, double b) {
 int AutoCompSide(int tip, int directionClass) {
     if (tip < 0 || tip > 9 || directionClass < 1 || directionClass > 8) return -1;
     return kAutoSides[tip][directionClass - 1];
+}
+
+int SeicosAutoCompSide(double dx, double dy) {
+    const ToolOffsetState& t = GetToolOffsetState();
+    if (!t.ToolCompEnabled || RunMode() == 1204) return 0;
+    const int q = DirectionQuadrant(dx, dy);
+    if (q < 0) return q;
+    // No row is no nose direction (tip 0); a tip that is no small number is outside the table.
+    const double* cell = LatheOffsetCell(t.DNumber, LatheColumn::Tip);
+    const double tip = cell != nullptr ? *cell : 0.0;
+    GetCompensationState().CompModeState = 14143;
+    return AutoCompSide(tip >= -1.0 && tip <= 10.0 ? static_cast<int>(tip) : -1, q);
 }
 
 int QuadrantOffsetVector(double vector[3], double a, double b, int side, double amount) {

@@ -8,6 +8,7 @@
 #include "nckernel/interp/MotionStream.h"
 #include "nckernel/interp/NcInterpState.h"
 #include "nckernel/interp/NcWordTable.h"
+#include "nckernel/motion/CompCommands.h"
 #include "nckernel/motion/MotionCommon.h"
 #include "nckernel/motion/RadiusComp.h"
 
@@ -84,6 +85,49 @@ bool EmitRotaryMove(const double end[3], int kind, int pathClass, double moveRec
 
 } // namespace
 
+bool IsLeftSide(int side) {
+    return side == 1420 || side == 1421;
+}
+
+bool IsRightSide(int side) {
+    return side == 1430 || side == 1431;
+}
+
+// Automatic radius compensation: cutting moves advance the stage, a rapid after the second cutting
+// move takes the tool off the path.
+void AdvanceAutoCompStage(bool cutting, bool rapid) {
+    CompensationState& c = GetCompensationState();
+    if (cutting) {
+        if (c.CompAutoStage == 0) {
+            c.CompAutoStage = 1;
+            c.CompSubState = 14243;
+        } else if (c.CompAutoStage == 1) {
+            c.CompAutoStage = 2;
+            c.CompSubState = 14143;
+        }
+    } else if (rapid) {
+        if (c.CompAutoStage == 2) RadiusCompMode() = 1440;
+        if (c.CompAutoStage == 1 || c.CompAutoStage == 2) c.CompAutoStage = 0;
+    }
+}
+
+// The side of a cutting move in the automatic mode from its direction in the turning plane (Z, X).
+void ApplyAutomaticSide(const double start[3], const double end[3]) {
+    CompensationState& c = GetCompensationState();
+    const int sub = c.CompSubState;
+    if (sub == 14341 || sub == 14342) {
+        c.LookaheadCompState = sub == 14341 ? 1420 : 1430;
+        return;
+    }
+    if (sub != 14243 && sub != 14143) return;
+    const int side = SeicosAutoCompSide(end[2] - start[2], end[0] - start[0]);
+    if (side == 14070) return;
+    const int lookahead = IsLeftSide(side) ? 1420 : IsRightSide(side) ? 1430 : 0;
+    c.LookaheadCompState = lookahead;
+    // The first cutting move starts up on its side; later ones take the side in effect at once.
+    RadiusCompMode() = sub == 14243 && lookahead != 0 ? lookahead : side;
+}
+
 int CheckPlaneMotion(int hasLength) {
     CompensationState& c = GetCompensationState();
     const PlaneAxes p = PlaneAxesOf(ActivePlane());
@@ -131,6 +175,7 @@ void CompLineStartup(int kind, int pathClass) {
     c.lastEmitted.next = nullptr;
     PutAuxPoint(c.CompMoveRecord + 6);
     c.CompHoldVector = 0;
+    if (c.CompModeState == 1441 || c.CompModeState == 14143) c.CompSubState = 14143;
 }
 
 void CompLineInProgress(int kind, int pathClass) {
@@ -163,7 +208,7 @@ void CompLineInProgress(int kind, int pathClass) {
         c.chain[0] = ring[1];
         c.chain[0].next = nullptr;
         c.CornerChainHead = &c.chain[0];
-    } else {
+    } else if (!BuildAutomaticCorner()) {
         ComputeCornerVectors(ring[1], ring[2]);
     }
     if (c.geometryFault) return;
@@ -215,9 +260,11 @@ void ExecuteLinearBlock(double* moveRecord, int kind, int pathClass, double kind
         d = 0.0;
     const int callerKind = kind;
     const int callerClass = pathClass;
-    const int state = RadiusCompMode();
+    const bool automatic = c.CompModeState == 14143, cutting = kind == 3;
+    if (automatic) AdvanceAutoCompStage(cutting, kind == 5);
+    int state = RadiusCompMode();
     int recordKind = kind, recordClass = pathClass;
-    if (IsCompPathActive(state)) {
+    if (IsCompPathActive(state) || (automatic && cutting)) {
         recordKind = kind & ~1;
         recordClass = GetPathClassSettings().auxCircle;
     }
@@ -289,6 +336,10 @@ void ExecuteLinearBlock(double* moveRecord, int kind, int pathClass, double kind
     const bool hasLength =
         std::fabs(end[0] - start[0]) + std::fabs(end[1] - start[1]) + std::fabs(end[2] - start[2]) >= 1e-10;
 
+    if (automatic && cutting) {
+        ApplyAutomaticSide(start, end);
+        state = RadiusCompMode();
+    }
     switch (state) {
     case 1420:
     case 1430:

@@ -10,8 +10,10 @@
 #include "nckernel/interp/NcInterpState.h"
 #include "nckernel/interp/NcKernelState.h"
 #include "nckernel/interp/NcWordTable.h"
+#include "nckernel/interp/RapidAxisPlan.h"
 #include "nckernel/machinedef/MachineSettings.h"
 #include "nckernel/machinedef/NcAddressTable.h"
+#include "nckernel/machinedef/NcMachineAxes.h"
 #include "nckernel/motion/ArcBlock.h"
 #include "nckernel/motion/AxisValues.h"
 #include "nckernel/motion/LinearBlock.h"
@@ -21,6 +23,7 @@
 #include "nckernel/motion/StatusTexts.h"
 
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -112,11 +115,36 @@ void EmitAdditionalAxisPositions() {
     if (GetCoordinateState().AdditionalAxisWords != 0) PutPositionRecordsAllChannels();
 }
 
+// One rapid execution of the block's words, with its positioning time.
 void RunRapid() {
+    EmitAdditionalAxisPositions();
     const PathClassSettings& classes = GetPathClassSettings();
     double record[21] = {};
     ExecuteLinearBlock(record, 5, classes.rapid, kRapidKindValue, 1);
     GetMoveTotals().dwellTime += GetNcMachineSettings().rapidTime;
+}
+
+bool HasUnusableAxisWord() {
+    for (wchar_t letter : {L'X', L'Y', L'Z', L'A', L'B', L'C'})
+        if (const NcWordSlot* w = MotionWord(letter); w != nullptr && IsBadWord(w)) return true;
+    return false;
+}
+
+// The rapid as the channel's stroke checker plans it: one execution per leg. False when the plan is
+// empty (nothing moves). A target that is no number is left to the executor, which refuses it, so
+// that no leg puts a planned value in its place.
+bool RunPlannedRapid() {
+    static std::vector<RapidAxisStep> legs;
+    if (HasUnusableAxisWord() || !PlanRapidAxisMoves(GetChannelAxisLimits(CurrentChannel()), legs, true)) {
+        RunRapid();
+        return true;
+    }
+    if (legs.empty()) return false;
+    for (const RapidAxisStep& leg : legs) {
+        LoadRapidStepIntoWords(leg);
+        RunRapid();
+    }
+    return true;
 }
 
 // Rapid-by-feed rule: machine coordinates, or a feed at the machine's threshold, move as rapids.
@@ -182,10 +210,10 @@ int OnCmd_RAPID_MOVE(NcAddressGroup* group, NcCommandDef* def) {
     CoordinateState& cs = GetCoordinateState();
     const int incremental = cs.IncrementalMode;
     if (m.ForceIncrementalRapid) cs.IncrementalMode = 1;
-    EmitAdditionalAxisPositions();
-    RunRapid();
+    const bool moved = RunPlannedRapid();
     m.ForceIncrementalRapid = 0;
     cs.IncrementalMode = incremental;
+    if (!moved) return 0;
     WriteMotionStatus(group, def, 0);
     FinishMove();
     return 0;
@@ -238,7 +266,7 @@ int OnCmd_RAPID_MOVE45(NcAddressGroup* group, NcCommandDef* def) {
                 w.setMark = 0;
             }
         }
-        RunRapid();
+        RunPlannedRapid();
     }
     ForgetBlockSlotLists();
     if (total == 0.0) {
@@ -265,6 +293,34 @@ int OnCmd_CUTTING_MOVE(NcAddressGroup* group, NcCommandDef* def) {
     WriteMotionStatus(group, def, 1);
     FinishMove();
     return 0;
+}
+
+void LoadRapidStepIntoWords(const RapidAxisStep& step) {
+    const CoordinateState& cs = GetCoordinateState();
+    const bool machine = cs.MachineCoordinateFlag != 0;
+    const bool absolute = machine || cs.IncrementalMode != 1;
+    const double* reference = machine ? MachinePosition() : ProgramPosition();
+    NcWordTable& table = GetNcWordTable();
+    const wchar_t xyz[3] = {L'X', L'Y', L'Z'};
+    for (int k = 0; k < 3; ++k) {
+        NcWordSlot& w = table.slots[NcWordSlotIndex(xyz[k])];
+        if (std::fabs(step.values[k] - reference[k]) <= 1e-10 && w.setMark == 0) continue;
+        w.value = absolute ? step.values[k] : step.values[k] - reference[k];
+        if (w.setMark == 0) NoteSetSlot(&w);
+        w.setMark = 1;
+    }
+    const NcMachineAxes& axes = GetNcMachineAxes();
+    for (int i = 0; i < axes.axisCount && i < kNcAxisCount; ++i) {
+        const NcAxisRecord& a = axes.axes[i];
+        // X, Y and Z rows move with the point above; a letter the map gives another axis is not this one's.
+        if (a.letter <= 31 || a.letter > 90 || a.binding == NcAxisBinding::Linear) continue;
+        const int slot = AxisLetterSlot(a.letter);
+        if (slot >= 0 && axes.letterMap[slot] != i) continue;
+        NcWordSlot& w = table.slots[NcWordSlotIndex(a.letter)];
+        if (w.setMark == 0) continue;
+        const double v = step.values[3 + i];
+        w.value = absolute ? v : v - AxisCurrentValue(i, machine);
+    }
 }
 
 int OnCmd_NO_MOVE(NcAddressGroup*, NcCommandDef*) {

@@ -10,6 +10,10 @@ double CompOffsetRadius();
 
 // Corner chain from the end vector prev to the start vector next.
 void ComputeCornerVectors(const OffsetVector& prev, const OffsetVector& next);
+// The corner of the automatic mode at the end of the element executed (ring[1]): offsets of the
+// sides the moves' directions give, joined by the corner geometry, as the corner chain. False when
+// the ordinary corner applies (not in the automatic mode).
+bool BuildAutomaticCorner();
 void IntersectOffsetLines(OffsetVector& out, const OffsetVector& prev, const OffsetVector& next, double r);
 void BuildSquareCornerPair(OffsetVector& first, OffsetVector& second, const OffsetVector& prev,
                            const OffsetVector& next, double r);

@@ -9,6 +9,7 @@
 #include "nckernel/interp/NcKernelState.h"
 #include "nckernel/interp/NcWordTable.h"
 #include "nckernel/interp/RunControl.h"
+#include "nckernel/interp/TurnMillCommands.h"
 #include "nckernel/kinematics/Orientation.h"
 #include "nckernel/machinedef/MachineSettings.h"
 #include "nckernel/machinedef/NcAddressTable.h"
@@ -39,6 +40,7 @@ ToolSelectionState g_tools;
 ToolLookupFn g_lookup = nullptr;
 
 constexpr long kSite = 289;
+constexpr long kToolSite = 291;
 
 // The reset's scan writes no tool record: it lists the tools the program uses (value 0 the type and
 // number word, value 12 the magazine), which are checked against the stocks' grid once the works
@@ -223,7 +225,15 @@ void ExecuteToolChange(int) {
         record[8] = tool.colour;
         record[12] = g_tools.magazine;
         PutToolRecord(record);
+        // A turning tool ends turn-milling where the machine says so ("IN_TURNTOOL").
+        if (GetNcInterpreterState().turnMill && GetNcMachineSettings().turnMillTurningCode == 80000)
+            SwitchTurnMill(false, GetMoveState().ForceIncrementalRapid == 0);
         if (RunMode() != 1205) PutToolOrientationRecord(tool.initialOrientation, true);
+    } else if (tool.faceMillUnusable) {
+        // No solid can be built for it: the change ends before the tool's records.
+        SetMessageWordText(L"T" + std::to_wstring(g_tools.ToolNumber));
+        PostNcMessage(-1107, 0, kToolSite | (7 << 24), 0);
+        return;
     } else {
         if (tool.typeWord == kToolUserDef && RunMode() != 1205) PutParameterArrayRecords(tool);
         record[0] = tool.typeWord * 100000000.0 + g_tools.ToolNumber;
@@ -234,6 +244,9 @@ void ExecuteToolChange(int) {
         record[10] = tool.cValue;
         record[12] = g_tools.magazine;
         PutToolRecord(record);
+        // A milling tool starts turn-milling where the machine says so ("IN_MCTOOL").
+        if (!GetNcInterpreterState().turnMill && GetNcMachineSettings().turnMillMillingCode == 90000)
+            SwitchTurnMill(true, true);
     }
     g_tools.MountedToolCValue = record[10];
     // The tool points of the channel: the length offset in force, nothing without one.

@@ -8,6 +8,7 @@
 #include "nckernel/interp/KernelStateLock.h"
 #include "nckernel/guiapi/GuiSimSettings.h"
 #include "nckernel/interp/MotionStream.h"
+#include "nckernel/interp/RapidAxisPlan.h"
 #include "nckernel/interp/RunControl.h"
 #include "nckernel/interp/ToolPathDisplay.h"
 #include "nckernel/views/KernelView.h"
@@ -60,6 +61,8 @@ void ResetSimulationState() {
     run.stopRequest = 0;
     run.programEnd = 0;
     AxisLimitCheck() = 1;
+    // Stroke records from the machine file, else from the machine model loaded by now.
+    SetUpAxisLimitCheckers();
     // The pool goes idle before the stocks it writes into are rebuilt.
     if (IsDexelEdition()) slBassThreadPoolReset();
     // The axis values the reset sets are no jumps; a failed reset leaves the check off until the next

@@ -176,7 +176,7 @@ bool tagToolList::ConvertFacemill() {
     return true;
 }
 
-bool tagToolList::CheckFacemillParams() {
+bool tagToolList::CheckFacemillParams() const {
     if (type != kToolFaceMill) return false;
     return reshapedtip.empty() || IsFacemillParamMinus();
 }
@@ -192,7 +192,7 @@ bool tagToolList::IsValidFacemillParameter() {
     return e >= kTol && e - half <= kTol;
 }
 
-bool tagToolList::IsFacemillParamMinus() {
+bool tagToolList::IsFacemillParamMinus() const {
     auto missing = [](const std::vector<double>& v, size_t need) {
         if (v.size() < need) return true;
         for (size_t i = 0; i < need; ++i)

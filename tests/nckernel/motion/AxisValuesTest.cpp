@@ -2,13 +2,18 @@
 // machine value, the offsets of its work-offset column and shifts included; the reset's values; one
 // position record per channel when a block moves an additional axis.
 
+#include "nckernel/GuiAxes.h"
 #include "nckernel/coords/CoordWords.h"
 #include "nckernel/coords/WorkCoordinates.h"
+#include "nckernel/interp/RunControl.h"
 #include "nckernel/machinedef/NcMachineAxes.h"
 #include "nckernel/motion/AxisValues.h"
+#include "nckernel/motion/AxisWords.h"
 #include "nckernel/motion/MoveHandlers.h"
 
 #include "MotionTestMachine.h"
+
+#include <cwchar>
 
 using namespace motiontest;
 
@@ -105,7 +110,10 @@ TEST_F(AxisValuesTest, SuperimposedAxisMovesTheChannelsX) {
 }
 
 TEST_F(AxisValuesTest, ResetPutsTheAxisAtItsInitialValue) {
-    GetAxisValueState().axes[6].initialValue = 7;
+    // The set-up page's initial position of axis 7.
+    tagGUIPackParams pack{};
+    pack.dValue[0] = 7;
+    ASSERT_EQ(guiSetAxisPosSetting(6, &pack), 0);
     CurrentChannelState().toolLengthVector[0] = 0.5;
     SetAxisValuesFromWords(0);
     const AxisValueEntry& u = GetAxisValueState().axes[6];
@@ -129,6 +137,76 @@ TEST_F(AxisValuesTest, AdditionalAxisMoveWritesEveryChannelsPosition) {
     EXPECT_EQ(positions, 2);
     EXPECT_EQ(GetAxisValueState().axes[6].programValue, 5.0);
     EXPECT_EQ(CurrentChannel(), 0) << "the current channel comes back";
+}
+
+// A clamped superimposed axis that moves is reported once per block evaluation (the latch), and
+// only for a change of the least input increment or more.
+TEST_F(AxisValuesTest, ClampedAxisMoveIsReportedOnce) {
+    GetNcMachineSettings().leastIncrement = 0.001;
+    GetNcMachineAxes().axes[6].clampState = 1;
+    RunControlState& run = GetRunControlState();
+    run.jumpCheckSuppression = 0;
+    GetCoordinateState().AdditionalAxisWords = 1;
+    double p[3];
+    Word(L'U', 5);
+    ComputeChannelMachinePoint(p, 0);
+    EXPECT_EQ(CountMessages(-2033), 1);
+    EXPECT_EQ(run.jumpCheckSuppression, 1);
+    Word(L'U', 6);
+    ComputeChannelMachinePoint(p, 0);
+    EXPECT_EQ(CountMessages(-2033), 1) << "the latch holds";
+    EXPECT_EQ(GetAxisValueState().axes[6].programValue, 6.0) << "the value is still taken";
+    run.jumpCheckSuppression = 0;
+    Word(L'U', 6.0005);
+    ComputeChannelMachinePoint(p, 0);
+    EXPECT_EQ(CountMessages(-2033), 1) << "below the least increment";
+    GetNcMachineAxes().axes[6].clampState = 0;
+    Word(L'U', 9);
+    ComputeChannelMachinePoint(p, 0);
+    EXPECT_EQ(CountMessages(-2033), 1) << "an unclamped axis moves freely";
+    run.jumpCheckSuppression = 1;
+}
+
+TEST(AddressChangeAllowed, GAndMWordsOfTheBlock) {
+    struct Case {
+        double g; // -1: no G word
+        bool m;
+        int allowed;
+    };
+    const Case cases[] = {{-1, false, 1}, {-1, true, 1}, {1, false, 1},  {65, false, 0}, {99.9, false, 1},
+                          {100, false, 0}, {150, true, 0}, {98, false, 1}, {98, true, 0}};
+    NcWordTable& t = GetNcWordTable();
+    LayOutWordChains(t);
+    for (const Case& c : cases) {
+        NcWordSlot& g = t.slots[NcWordSlotIndex(L'G')];
+        g.setMark = c.g >= 0 ? 1 : 0;
+        g.value = c.g;
+        t.slots[NcWordSlotIndex(L'M')].setMark = c.m ? 1 : 0;
+        EXPECT_EQ(AddressChangeAllowed(), c.allowed) << c.g << " " << c.m;
+    }
+    LayOutWordChains(t);
+}
+
+TEST(CopyBlockWordAttributes, AttributesAndTextOnlyTextAlwaysEnded) {
+    NcWordSlot source, destination;
+    source.flags = 2;
+    source.decimalPoint = 1;
+    source.negative = 1;
+    source.setMark = 0;
+    source.value = 7.0;
+    source.orderIndex = 9;
+    std::wmemset(source.text, L'x', kNcWordTextLength); // no terminator
+    destination.setMark = 1;
+    destination.value = 3.0;
+    destination.orderIndex = 2;
+    CopyBlockWordAttributes(destination, source);
+    EXPECT_EQ(destination.flags, 2);
+    EXPECT_EQ(destination.decimalPoint, 1);
+    EXPECT_EQ(destination.negative, 1);
+    EXPECT_EQ(std::wcslen(destination.text), static_cast<size_t>(kNcWordTextLength - 1));
+    EXPECT_EQ(destination.setMark, 1);
+    EXPECT_EQ(destination.value, 3.0);
+    EXPECT_EQ(destination.orderIndex, 2);
 }
 
 } // namespace

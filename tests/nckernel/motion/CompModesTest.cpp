@@ -4,9 +4,12 @@
 
 #include "nckernel/interp/NcKernelState.h"
 #include "nckernel/motion/CompCommands.h"
+#include "nckernel/motion/LatheOffsets.h"
 #include "nckernel/motion/RadiusComp.h"
 
 #include "MotionTestMachine.h"
+
+#include <limits>
 
 using namespace motiontest;
 
@@ -218,6 +221,95 @@ TEST(NoseSides, NoseOffsetAcrossTheDirection) {
     QuadrantOffsetVector(v, 1, 0, 1420, 2.0);
     EXPECT_EQ(v[0], 9.0);
     GetNcRunState().RunMode = 0;
+}
+
+// The side the automatic mode takes by the nose tip of the offset row and the move's direction.
+TEST_F(CompModesTest, AutomaticSideByTipAndDirection) {
+    struct Case {
+        double tip, dz, dx;
+        int side;
+    };
+    const Case cases[] = {
+        {3, 1, 0, 1421}, {3, -1, 0, 1431}, {3, 0, 1, 1431}, {3, 1, 1, 14070}, {1, 1, 0, 1431},
+        {0, 1, 0, 14071}, {9, 0, -1, 14071}, {3, 0, 0, -1}, {12, 1, 0, -1},
+        {std::numeric_limits<double>::quiet_NaN(), 1, 0, -1},
+    };
+    GetToolOffsetState().DNumber = 1;
+    for (const Case& c : cases) {
+        *LatheOffsetCell(1, LatheColumn::Tip) = c.tip;
+        GetCompensationState().CompModeState = 1441;
+        EXPECT_EQ(SeicosAutoCompSide(c.dz, c.dx), c.side) << c.tip << " " << c.dz << " " << c.dx;
+        EXPECT_EQ(GetCompensationState().CompModeState, c.dx == 0 && c.dz == 0 ? 1441 : 14143);
+    }
+    GetToolOffsetState().DNumber = 0;
+    EXPECT_EQ(SeicosAutoCompSide(1, 0), 14071) << "no offset row: no nose direction";
+    GetNcRunState().RunMode = 1204;
+    EXPECT_EQ(SeicosAutoCompSide(1, 0), 0);
+    GetNcRunState().RunMode = 0;
+    GetToolOffsetState().ToolCompEnabled = 0;
+    EXPECT_EQ(SeicosAutoCompSide(1, 0), 0);
+    GetToolOffsetState().ToolCompEnabled = 1;
+}
+
+// A turning contour in the automatic mode: the first cutting move starts up on the side its
+// direction gives, every move takes its own side (right along -Z and +X, left along +Z for tip 3),
+// corners join the offsets of two sides, and the rapid after the cut leaves the path.
+TEST_F(CompModesTest, AutomaticModeFollowsTheMovesSide) {
+    Define(L"SELECT_ZXPLANE", L"G18");
+    *LatheOffsetCell(1, LatheColumn::Tip) = 3;
+    Run("G18 G33 D1\nG0 X20. Z10.\nG1 Z0 F100\nG1 X30.\nG1 Z10.\nG0 X50.\nM30\n");
+    std::vector<std::vector<double>> cut, rapid;
+    for (const Record& r : ToolPath())
+        (r.kind == 3 ? cut : rapid).push_back({r.values[0], r.values[2]});
+    const std::vector<std::vector<double>> want = {{20, 5}, {35, 5}, {35, 15}};
+    ASSERT_EQ(cut.size(), want.size());
+    for (size_t i = 0; i < want.size(); ++i) {
+        EXPECT_NEAR(cut[i][0], want[i][0], 1e-9) << i;
+        EXPECT_NEAR(cut[i][1], want[i][1], 1e-9) << i;
+    }
+    ASSERT_EQ(rapid.size(), 2u);
+    EXPECT_EQ(rapid[1], (std::vector<double>{50, 10})) << "the rapid leaves the path";
+    EXPECT_EQ(RadiusCompMode(), 1441);
+    EXPECT_EQ(GetCompensationState().CompAutoStage, 0);
+
+    // Two moves in line have no corner: the first keeps its own offset on its side.
+    Run("G18 G33 D1\nG0 X20. Z10.\nG1 Z5. F100\nG1 Z-10.\nG1 Z-20.\nG0 X50.\nM30\n");
+    cut.clear();
+    for (const Record& r : ToolPath())
+        if (r.kind == 3) cut.push_back({r.values[0], r.values[2]});
+    EXPECT_EQ(cut, (std::vector<std::vector<double>>{{25, 5}, {25, -10}, {25, -15}}));
+}
+
+// Where every move's direction gives the right side, the automatic mode cuts what G42 cuts, arcs
+// included (its corners come from the two sides' offsets, G42's from the ordinary corner rules).
+TEST_F(CompModesTest, AutomaticModeOnOneSideCutsAsG42) {
+    Define(L"SELECT_ZXPLANE", L"G18");
+    Define(L"RADIUS_COMP_RIGHT", L"G42");
+    Define(L"RADIUS_COMP_CANCEL", L"G40");
+    Define(L"K_AXIS", L"K");
+    *LatheOffsetCell(1, LatheColumn::Tip) = 3;
+    const auto cut = [this](const std::string& program) {
+        Run(program);
+        std::vector<Record> out;
+        for (const Record& r : ToolPath())
+            if (r.kind == 3) out.push_back(r);
+        return out;
+    };
+    const std::vector<Record> automatic =
+        cut("G18 G33 D1\nG0 X20. Z10.\nG1 Z0 F100\nG3 X30. Z-10. K-10.\nG1 Z-20.\nG0 X50.\nM30\n");
+    const std::vector<Record> plain =
+        cut("G18 D1\nG0 X20. Z10.\nG42 G1 Z0 F100\nG3 X30. Z-10. K-10.\nG1 Z-20.\nG40 G0 X50.\nM30\n");
+    ASSERT_EQ(automatic.size(), plain.size());
+    ASSERT_GE(automatic.size(), 3u);
+    // The last cut differs by design: G40 is seen ahead, so no corner is built; the automatic mode
+    // leaves the path on the rapid, which the look-ahead takes as the next element.
+    for (size_t i = 0; i + 1 < plain.size(); ++i) {
+        EXPECT_EQ(automatic[i].code, plain[i].code) << i;
+        ASSERT_EQ(automatic[i].values.size(), plain[i].values.size()) << i;
+        for (size_t k = 0; k < plain[i].values.size(); ++k)
+            EXPECT_NEAR(automatic[i].values[k], plain[i].values[k], 1e-9) << i << " " << k;
+    }
+    EXPECT_EQ(CountMessages(-2022) + CountMessages(-2021) + CountMessages(-2020), 0);
 }
 
 } // namespace

@@ -1,14 +1,18 @@
 // Straight and circular moves through the block step: records, program positions, run totals and
 // the faults of bad words and impossible radii.
 
+#include "nckernel/cnc/CNC.h"
 #include "nckernel/interp/BlockStep.h"
+#include "nckernel/interp/ControllerSelection.h"
 #include "nckernel/interp/InterpreterState.h"
 #include "nckernel/machinedef/MachineSettings.h"
+#include "nckernel/machinedef/MachineSwitches.h"
 #include "nckernel/motion/ArcBlock.h"
 #include "nckernel/motion/CuttingChecks.h"
 #include "nckernel/motion/MachineHandlers.h"
 #include "nckernel/motion/MotionCommon.h"
 #include "nckernel/motion/MoveHandlers.h"
+#include "nckernel/motion/RadiusComp.h"
 #include "nckernel/motion/StatusTexts.h"
 
 #include "MotionTestMachine.h"
@@ -140,6 +144,39 @@ TEST_F(MoveHandlersTest, UnusableTargetsPostAndDoNotMove) {
     GetNcRunState().RunMode = 0;
 }
 
+// A controller that refuses an arc as the start of a compensated path, asked when ERRCHK_ARCMOT is 1.
+struct RefusingCnc : CNC {
+    RefusingCnc() { Valid = 1; }
+    bool AllowsCompStart() override { return false; }
+};
+
+TEST_F(MoveHandlersTest, ArcRefusedByTheControllerDoesNotMove) {
+    auto& selection = GetControllerSelection();
+    const DialectEvaluator evaluator = selection.installedEvaluator;
+    selection.installedEvaluator = nullptr;
+    SetCncFactory([](int) -> CNC* { return new RefusingCnc; });
+    int32_t cell = 0;
+    CreateCnc(cell, 1, {});
+    GetNcRunState().RunMode = 1202;
+    for (const uint16_t sw : {1, 0}) {
+        machineSwitches[52] = sw;
+        LayOutWordChains(GetNcWordTable());
+        for (wchar_t letter : {L'X', L'I'}) {
+            NcWordSlot& w = GetNcWordTable().slots[NcWordSlotIndex(letter)];
+            w.setMark = 1;
+            w.value = 10.0;
+        }
+        Records().clear();
+        OnCmd_CCW_MOVE(nullptr, nullptr);
+        EXPECT_EQ(Records().empty(), sw == 1) << "switch " << sw;
+    }
+    machineSwitches[52] = 0;
+    GetNcRunState().RunMode = 0;
+    DestroyActiveCnc();
+    SetCncFactory(nullptr);
+    selection.installedEvaluator = evaluator;
+}
+
 // A turning rapid with "oturn" finds its missing X or Z along the angle A from where the tool stands.
 TEST_F(MoveHandlersTest, TurningRapidCompletedFromItsAngle) {
     GetNcMachineSettings().lathe = 2;
@@ -223,6 +260,20 @@ TEST_F(MoveHandlersTest, OspArcCompletesTheMissingEnd) {
         EXPECT_NEAR(ProgramPosition()[0], 0.0, 1e-12) << ccw;
         EXPECT_NEAR(ProgramPosition()[2], ccw ? -10.0 : 0.0, 1e-12) << ccw;
     }
+    // The look-ahead of the compensation completes the end the same way.
+    struct LookCase {
+        int flag, code;
+        double z;
+    };
+    for (const LookCase& c : {LookCase{1, 5021, -10.0}, LookCase{1, 5020, 0.0}, LookCase{0, 5021, 0.0}}) {
+        GetMoveState().OspArcFlag = c.flag;
+        OffsetVector start, end;
+        const double from[3] = {10.0, 0.0, 0.0};
+        BuildArcOffsetVectors(c.code, start, end, 1, from, from);
+        EXPECT_NEAR(end.px, c.z, 1e-12) << c.flag << " " << c.code;
+        EXPECT_NEAR(end.py, 0.0, 1e-12);
+    }
+    GetMoveState().OspArcFlag = 0;
     clear();
     ActivePlane() = 10;
     GetNcRunState().RunMode = 0;

@@ -2,6 +2,7 @@
 // magazine lacks, the active tool decoded from the record, and cutter offsets taken from the tool.
 
 #include "nckernel/guiapi/ToolChannels.h"
+#include "nckernel/interp/InterpreterState.h"
 #include "nckernel/motion/ToolChange.h"
 #include "nckernel/NcMessage.h"
 #include "toolform/toolform.h"
@@ -31,6 +32,15 @@ bool Magazine(int magazine, int number, ToolDefinitionView& out) {
         out.colour = 150;
         out.holder = 4;
         out.cValue = 80;
+        return true;
+    }
+    if (number == 4) {
+        out.typeWord = 80001; // a turning tool
+        return true;
+    }
+    if (number == 3) {
+        out.typeWord = 90015; // a face mill whose profile is missing
+        out.faceMillUnusable = true;
         return true;
     }
     return false;
@@ -84,6 +94,53 @@ TEST_F(ToolChangeTest, ToolMissingFromTheMagazine) {
     EXPECT_EQ(records[1].values, want);
     EXPECT_EQ(GetActiveToolState().ActiveToolType, -1);
     EXPECT_EQ(GetActiveToolState().ActiveToolNumber, 99);
+}
+
+// A face mill that cannot be built ends its change before any tool record: the next tool's records
+// come as usual.
+TEST_F(ToolChangeTest, UnusableFaceMillEndsTheChange) {
+    Run("T3 M06\nT1 M06\nM30\n");
+    const auto records = ToolRecords();
+    ASSERT_EQ(records.size(), 4u);
+    EXPECT_EQ(records[0].code, 5602);
+    EXPECT_EQ(records[1].code, 5602) << "no 5015 or 4010 for T3";
+    EXPECT_EQ(records[2].code, 5015);
+    EXPECT_EQ(records[2].values[0], 9000100000001.0);
+    EXPECT_EQ(CountMessages(-1107), 1);
+}
+
+// Turn-milling by its commands and, where the machine file asks, by the kind of tool mounted; each
+// switch marks the position with a rapid point record.
+TEST_F(ToolChangeTest, TurnMillByCommandAndByTool) {
+    ASSERT_NE(Define(L"TURNMILL_ON", L"M40"), nullptr);
+    ASSERT_NE(Define(L"TURNMILL_OFF", L"M41"), nullptr);
+    const auto marks = [] {
+        std::vector<std::vector<double>> out;
+        for (const Record& r : Records())
+            if (r.code == 403 && r.kind == 5) out.push_back(r.values);
+        return out;
+    };
+    Run("G0 X5. Y6. Z7.\nM40\nM30\n");
+    EXPECT_TRUE(GetNcInterpreterState().turnMill);
+    EXPECT_EQ(marks().size(), 2u);
+    EXPECT_EQ(marks()[1], (std::vector<double>{5, 6, 7}));
+    Run("M40\nM41\nM30\n");
+    EXPECT_FALSE(GetNcInterpreterState().turnMill);
+    EXPECT_EQ(marks().size(), 2u);
+
+    // Without the machine's words tools leave the mode alone.
+    Run("M40\nT4 M06\nM30\n");
+    EXPECT_TRUE(GetNcInterpreterState().turnMill);
+    NcMachineSettings& s = GetNcMachineSettings();
+    s.turnMillTurningCode = 80000;
+    s.turnMillMillingCode = 90000;
+    Run("M40\nG0 X1.\nT4 M06\nM30\n");
+    EXPECT_FALSE(GetNcInterpreterState().turnMill) << "a turning tool ends turn-milling";
+    EXPECT_EQ(marks().size(), 3u);
+    Run("T1 M06\nM30\n");
+    EXPECT_TRUE(GetNcInterpreterState().turnMill) << "a milling tool starts it";
+    Run("M40\nT1 M06\nM30\n");
+    EXPECT_EQ(marks().size(), 1u) << "already on: no second switch";
 }
 
 TEST_F(ToolChangeTest, CutterOffsetFromTheToolUnlessSetExplicitly) {

@@ -1,0 +1,19 @@
+#pragma once
+
+// The machine's axes as the set-up pages show them: the initial and the four reference positions of
+// each axis.
+
+#include "cutsolid/sltypes.h"
+#include "nckernel/GuiPackParams.h"
+#include "nckernel/nckernel_export.h"
+
+// Axis 0-14: bFlag[0] its letter, bFlag[1] 1 for a rotary axis, dValue[0] the initial position,
+// dValue[1..4] reference positions 1-4. 0; -1 for another axis or a null pack.
+NCKERNEL_API long guiGetAxisPosSetting(long axis, tagGUIPackParams* pack);
+// Stores dValue[0..4] as the axis's initial and reference positions. 0, also for a null pack (nothing
+// stored); another axis posts -3917 and gives -1.
+NCKERNEL_API long guiSetAxisPosSetting(long axis, tagGUIPackParams* pack);
+// The first channel's X, Y and Z axes (not named U, V, W) start at a, its U, V and W axes at b.
+NCKERNEL_API void guiSetInitAxis(qxpos a, qxpos b);
+// Reference position n + 1 (n 0-3) of the first channel's X, Y and Z axes (not named U, V, W).
+NCKERNEL_API void guiSetReferenceAxis(long n, qxpos p);

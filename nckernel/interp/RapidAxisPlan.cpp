@@ -1,0 +1,111 @@
+#include "nckernel/interp/RapidAxisPlan.h"
+
+#include "machmodel/machmodel.h"
+#include "nckernel/coords/ChannelState.h"
+#include "nckernel/interp/NcChannelTable.h"
+#include "nckernel/machinedef/MachineSettings.h"
+#include "nckernel/machinedef/NcMachineAxes.h"
+#include "nckernel/workactions/MachineModel.h"
+
+#include <algorithm>
+
+namespace {
+
+ChannelAxisLimits g_channels[kNcChannelCount];
+
+// The axes the channel drives, by its two axis lists.
+void MarkActiveAxes(AxisLimitContext& limits, int channel) {
+    std::fill(std::begin(limits.active), std::end(limits.active), uint8_t{0});
+    if (channel < 0 || channel >= kNcChannelCount) return;
+    const NcChannelRecord& r = GetNcChannelTable().records[channel];
+    const auto mark = [&](int32_t number) {
+        if (number >= 1 && number <= kLimitAxisCount) limits.active[number - 1] = 1;
+    };
+    for (int i = 0; i < kNcChannelAxes; ++i)
+        mark(r.firstAxes[i]);
+    for (int i = 0; i < kNcChannelAxes && r.secondAxes[i] >= 0; ++i)
+        mark(r.secondAxes[i]);
+}
+
+int ChannelsInUse() {
+    return std::clamp(GetNcChannelTable().count, 1, kNcChannelCount);
+}
+
+} // namespace
+
+ChannelAxisLimits& GetChannelAxisLimits(int channel) {
+    return g_channels[channel >= 0 && channel < kNcChannelCount ? channel : 0];
+}
+
+void CreateAxisLimitCheckers() {
+    const int32_t type = GetNcMachineSettings().axisLimitType;
+    for (ChannelAxisLimits& c : g_channels) {
+        c.checker = MakeAxisLimitChecker(type);
+        if (c.checker) c.checker->SetContext(&c.limits);
+    }
+}
+
+void SetUpAxisLimitChecker(ChannelAxisLimits& record, int channel) {
+    record.limitedAxisCount = 0;
+    for (AxisStrokeRecord& s : record.limits.strokes) {
+        s.set = 0;
+        s.minimum = s.maximum = 0.0;
+    }
+    record.limitsFromFile = 1;
+    const NcMachineSettings& settings = GetNcMachineSettings();
+    for (int i = 0; i < kLimitAxisCount; ++i) {
+        const auto& file = settings.strokeLimits[i];
+        if (!file.set) continue;
+        record.limits.strokes[i] = {1, file.minimum, file.maximum, record.limits.strokes[i].overTravel};
+        ++record.limitedAxisCount;
+    }
+    if (record.limitedAxisCount == 0 && MachineModelLoaded()) {
+        const long slot = GetKernelMachineModel().slot;
+        for (int i = 0; i < kLimitAxisCount; ++i) {
+            tagVmAxisElms e{};
+            if (vmlGetAxisProperty(slot, i, &e) != 0 || e.limitCheck == 0) continue;
+            record.limits.strokes[i] = {1, e.lower, e.upper, record.limits.strokes[i].overTravel};
+            ++record.limitedAxisCount;
+        }
+        record.limitsFromFile = 0;
+    }
+    MarkActiveAxes(record.limits, channel);
+    if (record.limitedAxisCount == 0) {
+        record.checker.reset();
+        return;
+    }
+    if (record.checker) {
+        // A rerun starts from its own start point, not from a remainder of the last run.
+        record.checker->ClearPlan();
+        record.checker->start = AxisLimitItem{};
+        record.checker->SetContext(&record.limits);
+        record.checker->FindXyzAxes(channel);
+    }
+}
+
+void SetUpAxisLimitCheckers() {
+    for (int c = 0; c < ChannelsInUse(); ++c)
+        SetUpAxisLimitChecker(g_channels[c], c);
+}
+
+void ClearRapidAxisPlan(ChannelAxisLimits& record) {
+    if (record.checker) record.checker->ClearPlan();
+}
+
+void ClearRapidAxisPlan() {
+    ClearRapidAxisPlan(GetChannelAxisLimits(CurrentChannel()));
+}
+
+bool PlanRapidAxisMoves(ChannelAxisLimits& record, std::vector<RapidAxisStep>& legs, bool recordRest) {
+    if (!record.checker) return false;
+    record.checker->ComputeLegs(recordRest);
+    legs.clear();
+    const bool machine = GetCoordinateState().MachineCoordinateFlag != 0;
+    for (const AxisLimitItem& leg : record.checker->legs) {
+        RapidAxisStep step;
+        std::copy(std::begin(machine ? leg.machine : leg.program), std::end(machine ? leg.machine : leg.program),
+                  step.values);
+        legs.push_back(step);
+    }
+    return true;
+}

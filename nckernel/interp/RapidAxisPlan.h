@@ -1,0 +1,42 @@
+#pragma once
+
+// Stroke-limited rapid moves: each channel's stroke records and checker, and the plan of a rapid
+// move as legs that stay within the strokes.
+
+#include "nckernel/interp/AxisLimitMove.h"
+
+#include <memory>
+#include <vector>
+
+struct ChannelAxisLimits {
+    std::unique_ptr<CAxisLimitMove> checker;
+    AxisLimitContext limits;
+    int32_t limitedAxisCount = 0;
+    uint8_t limitsFromFile = 1; // 1 from the machine definition file, 0 from the machine model
+};
+
+// One leg of a planned rapid move: X, Y, Z and the 15 axis values.
+struct RapidAxisStep {
+    double values[kLimitValueCount] = {};
+};
+
+// The record of a channel (0-47; any other number gives channel 0's).
+ChannelAxisLimits& GetChannelAxisLimits(int channel);
+
+// Every channel gets the checker of the machine's axis-limit type (none for type 0).
+void CreateAxisLimitCheckers();
+
+// The channel's stroke records from the machine definition, else from the machine model; a channel
+// whose axes have no limits keeps no checker.
+void SetUpAxisLimitChecker(ChannelAxisLimits& record, int channel);
+// The same for every channel (the reset of the simulation state).
+void SetUpAxisLimitCheckers();
+
+void ClearRapidAxisPlan(ChannelAxisLimits& record);
+// The current channel's (the block step, when the motion command changes).
+void ClearRapidAxisPlan();
+
+// False when the channel has no checker. Otherwise the legs of the current block's move, in order:
+// their program side, or their machine side while the block is in machine coordinates (the rapid
+// then writes its words in machine coordinates).
+bool PlanRapidAxisMoves(ChannelAxisLimits& record, std::vector<RapidAxisStep>& legs, bool recordRest);

@@ -1,0 +1,101 @@
+// Initial and reference positions of the axes as the set-up pages read and write them.
+
+#include "nckernel/GuiAxes.h"
+#include "nckernel/coords/MachinePositions.h"
+#include "nckernel/interp/NcChannelTable.h"
+#include "nckernel/machinedef/NcMachineAxes.h"
+#include "nckernel/nctext/NcMessageList.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class GuiAxesTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        FreeMessageList();
+        ASSERT_EQ(InitMessageList(), 0);
+        m_axes = GetNcMachineAxes();
+        m_channels = GetNcChannelTable();
+        m_positions = GetMachinePositionRecord();
+        NcMachineAxes& m = GetNcMachineAxes();
+        m = NcMachineAxes{};
+        // X Y Z C, U on X (an added axis of X kind), and a W of no linear kind; channel 0 has all but
+        // the last X2, which belongs to channel 1.
+        const struct {
+            wchar_t letter;
+            int32_t code;
+        } axes[] = {{L'X', 110}, {L'Y', 111}, {L'Z', 148}, {L'C', 118}, {L'U', 110}, {L'W', 151}, {L'X', 110}};
+        for (int i = 0; i < 7; ++i) {
+            m.axes[i].letter = axes[i].letter;
+            m.axes[i].code = axes[i].code;
+        }
+        m.axisCount = 7;
+        NcChannelTable& t = GetNcChannelTable();
+        t = NcChannelTable{};
+        const int32_t first[] = {1, 2, 3, 4, -1}, second[] = {5, 6, 0};
+        std::copy(std::begin(first), std::end(first), t.records[0].firstAxes);
+        std::copy(std::begin(second), std::end(second), t.records[0].secondAxes);
+        t.records[1].firstAxes[0] = 7;
+        GetMachinePositionRecord() = MachinePositionRecord{};
+    }
+    void TearDown() override {
+        FreeMessageList();
+        GetNcMachineAxes() = m_axes;
+        GetNcChannelTable() = m_channels;
+        GetMachinePositionRecord() = m_positions;
+    }
+    NcMachineAxes m_axes;
+    NcChannelTable m_channels;
+    MachinePositionRecord m_positions;
+};
+
+TEST_F(GuiAxesTest, PositionsOfAnAxisRoundTripThroughThePack) {
+    tagGUIPackParams pack{};
+    for (int k = 0; k < 5; ++k)
+        pack.dValue[k] = 10.0 * (k + 1);
+    ASSERT_EQ(guiSetAxisPosSetting(3, &pack), 0);
+    tagGUIPackParams out{};
+    ASSERT_EQ(guiGetAxisPosSetting(3, &out), 0);
+    EXPECT_EQ(out.bFlag[0], L'C');
+    EXPECT_EQ(out.bFlag[1], 1) << "C is rotary";
+    for (int k = 0; k < 5; ++k) {
+        EXPECT_EQ(out.dValue[k], 10.0 * (k + 1));
+        EXPECT_EQ(GetMachinePositionRecord().axes[k][3], 10.0 * (k + 1));
+    }
+    ASSERT_EQ(guiGetAxisPosSetting(0, &out), 0);
+    EXPECT_EQ(out.bFlag[1], 0);
+    EXPECT_EQ(guiSetAxisPosSetting(3, nullptr), 0);
+    EXPECT_EQ(guiGetAxisPosSetting(3, nullptr), -1);
+    EXPECT_EQ(guiGetAxisPosSetting(15, &out), -1);
+    const long before = GetMessageTotalCount();
+    EXPECT_EQ(guiSetAxisPosSetting(-1, &pack), -1);
+    EXPECT_EQ(guiSetAxisPosSetting(15, &pack), -1);
+    EXPECT_EQ(GetMessageTotalCount(), before + 2);
+    const NcMessageNode* m = FindMessageBySerial(before + 1);
+    ASSERT_NE(m, nullptr);
+    EXPECT_EQ(m->msg.code, -3917);
+}
+
+TEST_F(GuiAxesTest, InitialAndReferencePositionsOfTheFirstChannel) {
+    guiSetInitAxis(qxpos{1, 2, 3}, qxpos{4, 5, 6});
+    const double(&initial)[15] = GetMachinePositionRecord().axes[0];
+    EXPECT_EQ(initial[0], 1.0);
+    EXPECT_EQ(initial[1], 2.0);
+    EXPECT_EQ(initial[2], 3.0) << "a Z kind of diameter code";
+    EXPECT_EQ(initial[3], 0.0) << "C keeps its value";
+    EXPECT_EQ(initial[4], 4.0) << "U takes b.x";
+    EXPECT_EQ(initial[5], 6.0) << "W takes b.z whatever its kind";
+    EXPECT_EQ(initial[6], 0.0) << "another channel's X";
+    guiSetReferenceAxis(2, qxpos{7, 8, 9});
+    const double(&reference)[15] = GetMachinePositionRecord().axes[3];
+    EXPECT_EQ(reference[0], 7.0);
+    EXPECT_EQ(reference[2], 9.0);
+    EXPECT_EQ(reference[4], 0.0) << "U, V, W keep their reference positions";
+    guiSetReferenceAxis(4, qxpos{100, 100, 100});
+    guiSetReferenceAxis(-1, qxpos{100, 100, 100});
+    for (int k = 0; k < 5; ++k)
+        EXPECT_NE(GetMachinePositionRecord().axes[k][0], 100.0) << "no fifth reference position, set " << k;
+}
+
+} // namespace

@@ -1,0 +1,161 @@
+// Rapid moves planned by the channel's stroke checker: legs held at the strokes, the remainder the
+// axis-limit type keeps, the words of each leg and the positioning time per leg.
+
+#include "nckernel/coords/ChannelState.h"
+#include "nckernel/interp/NcKernelState.h"
+#include "nckernel/interp/RapidAxisPlan.h"
+#include "nckernel/machinedef/MachineSettings.h"
+#include "nckernel/machinedef/NcMachineAxes.h"
+#include "nckernel/motion/MotionState.h"
+#include "nckernel/motion/MoveHandlers.h"
+
+#include "MotionTestMachine.h"
+
+#include <vector>
+
+using namespace motiontest;
+
+namespace {
+
+class RapidStrokeLimitTest : public MotionProgramTest {
+protected:
+    void SetUp() override {
+        MotionProgramTest::SetUp();
+        NcMachineAxes& axes = GetNcMachineAxes();
+        axes = NcMachineAxes{};
+        const wchar_t letters[3] = {L'X', L'Y', L'Z'};
+        for (int i = 0; i < 3; ++i) {
+            NcAxisRecord& a = axes.axes[i];
+            a.letter = letters[i];
+            a.code = 110 + i;
+            a.baseAxis = 56 + i;
+            a.binding = NcAxisBinding::Linear;
+            a.bindingIndex = i;
+        }
+        axes.axisCount = 3;
+        BuildAxisLetterMap();
+        NcChannelRecord& channel = GetNcChannelTable().records[0];
+        for (int i = 0; i < kNcChannelAxes; ++i)
+            channel.firstAxes[i] = channel.secondAxes[i] = -1;
+        channel.firstAxes[0] = 1, channel.firstAxes[1] = 2, channel.firstAxes[2] = 3;
+        GetNcMachineSettings().rapidTime = 0.25;
+    }
+    void TearDown() override {
+        GetNcMachineSettings().axisLimitType = 0;
+        CreateAxisLimitCheckers();
+        GetNcMachineAxes() = NcMachineAxes{};
+        MotionProgramTest::TearDown();
+    }
+    // The machine's axis-limit type and the strokes of X, Y, Z (an empty pair: none).
+    static void Limits(int type, std::vector<std::pair<double, double>> strokes) {
+        NcMachineSettings& s = GetNcMachineSettings();
+        s.axisLimitType = type;
+        for (auto& stroke : s.strokeLimits)
+            stroke = {};
+        for (size_t i = 0; i < strokes.size(); ++i)
+            if (strokes[i].first < strokes[i].second) s.strokeLimits[i] = {true, strokes[i].first, strokes[i].second};
+        // As the end of a machine file does.
+        CreateAxisLimitCheckers();
+        SetUpAxisLimitCheckers();
+    }
+    static std::vector<double> RapidX() {
+        std::vector<double> out;
+        for (const auto& p : Points(403, 5))
+            out.push_back(p[0]);
+        return out;
+    }
+};
+
+struct TypeCase {
+    const char* what;
+    int type;
+    const char* program;
+    std::vector<double> ends; // X of every rapid record
+};
+
+TEST_F(RapidStrokeLimitTest, TypesSplitHoldAndRememberAsTheyShould) {
+    const TypeCase cases[] = {
+        // The virtual position runs on to 600, so the next move starts there and keeps one leg.
+        {"virtual: on from beyond the stroke", 1, "G0 X400.\nG0 X600.\nG0 X450.\nM30\n", {400, 500, 450}},
+        {"virtual: a distance counts from 600", 1, "G0 X400.\nG0 X600.\nG91 G0 X-50.\nM30\n", {400, 500, 500}},
+        // The actual type forgets the rest: the distance counts from the clamped 500.
+        {"actual: a distance counts from 500", 3, "G0 X400.\nG0 X600.\nG91 G0 X-50.\nM30\n", {400, 500, 450}},
+        // The first type makes no leg while a remainder is pending and the move meets a limit.
+        {"first: no leg beyond the stroke", 2, "G0 X400.\nG0 X600.\nG0 X700.\nM30\n", {400, 500}},
+        {"held at the minimum, then back inside", 1, "G90 G0 X-0.5\nG0 X499.\nM30\n", {0, 499}},
+    };
+    for (const TypeCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        Limits(c.type, {{0.0, 500.0}});
+        Run(c.program);
+        EXPECT_EQ(RapidX(), c.ends);
+    }
+}
+
+TEST_F(RapidStrokeLimitTest, EachLegIsARapidWithItsPositioningTime) {
+    Limits(1, {{-1000.0, 500.0}, {-1000.0, 200.0}, {-1000.0, 100.0}});
+    Run("G0 X600. Y300. Z300.\nM30\n");
+    const std::vector<std::vector<double>> legs = {{200, 100, 100}, {400, 200, 100}, {500, 200, 100}};
+    const auto points = Points(403, 5);
+    ASSERT_EQ(points.size(), legs.size());
+    for (size_t i = 0; i < legs.size(); ++i)
+        for (int k = 0; k < 3; ++k)
+            EXPECT_NEAR(points[i][k], legs[i][k], 1e-9) << "leg " << i << " axis " << k;
+    EXPECT_NEAR(GetMoveTotals().dwellTime, 3 * 0.25, 1e-12);
+}
+
+TEST_F(RapidStrokeLimitTest, EmptyPlanMovesNothingAndKeepsTheStatus) {
+    Limits(2, {{0.0, 500.0}});
+    Run("G0 X600.\nG1 X450. F100\nG0 X700.\nM30\n");
+    // After the cutting move the plan is cleared; X700 meets the limit from inside: one leg to 500.
+    EXPECT_EQ(RapidX(), (std::vector<double>{500, 500}));
+    // X700 meets the limit while the remainder of X600 is pending: no leg, no positioning time.
+    Limits(2, {{0.0, 500.0}});
+    const double before = GetMoveTotals().dwellTime;
+    Run("G0 X600.\nG0 X700.\nM30\n");
+    EXPECT_EQ(RapidX(), (std::vector<double>{500}));
+    EXPECT_NEAR(GetMoveTotals().dwellTime - before, 0.25, 1e-12);
+}
+
+TEST_F(RapidStrokeLimitTest, ChannelWithoutLimitsHasNoChecker) {
+    Limits(1, {});
+    std::vector<RapidAxisStep> legs(2);
+    EXPECT_FALSE(GetChannelAxisLimits(0).checker);
+    EXPECT_FALSE(PlanRapidAxisMoves(GetChannelAxisLimits(0), legs, true));
+    EXPECT_EQ(legs.size(), 2u);
+    Run("G0 X600.\nM30\n");
+    EXPECT_EQ(RapidX(), (std::vector<double>{600}));
+}
+
+TEST_F(RapidStrokeLimitTest, UnusableTargetIsRefusedNotPlanned) {
+    Limits(1, {{0.0, 500.0}});
+    GetNcRunState().RunMode = 1202;
+    LayOutWordChains(GetNcWordTable());
+    NcWordSlot& x = GetNcWordTable().slots[NcWordSlotIndex(L'X')];
+    x.setMark = 1;
+    x.value = 1e300;
+    OnCmd_RAPID_MOVE(nullptr, nullptr);
+    EXPECT_TRUE(Records().empty());
+    EXPECT_EQ(CountMessages(-2015), 1);
+    GetNcRunState().RunMode = 0;
+}
+
+// In machine coordinates the legs are machine positions: the stroke holds the machine at 500 whatever
+// the origin shift (program-side legs would have put it at 400).
+TEST_F(RapidStrokeLimitTest, MachineCoordinateRapidHeldAtTheMachineStroke) {
+    Limits(3, {{0.0, 500.0}});
+    GetNcRunState().RunMode = 1202;
+    CoordinateState& cs = GetCoordinateState();
+    cs.OriginShift[0] = 100.0;
+    cs.MachineCoordinateFlag = 1;
+    LayOutWordChains(GetNcWordTable());
+    NcWordSlot& x = GetNcWordTable().slots[NcWordSlotIndex(L'X')];
+    x.setMark = 1;
+    x.value = 600.0;
+    OnCmd_RAPID_MOVE(nullptr, nullptr);
+    EXPECT_NEAR(MachinePosition()[0], 500.0, 1e-9);
+    cs.MachineCoordinateFlag = 0;
+    GetNcRunState().RunMode = 0;
+}
+
+} // namespace
