@@ -219,12 +219,18 @@ void CheckOneJigItemAlongMove(int kind, tagWrkJigItem* item, int spindleState, t
 
 } // namespace
 
-double GetInterferenceStepLength() {
-    if (!IsDexelEdition()) return 0.1;
-    double pitch = 0;
+double SmallestStockPitch() {
+    double pitch = -1;
     for (long id = 0; id < kStockSlotCount; ++id)
         if (const QXLstock* stock = GetStockSlot(id); stock != nullptr && stock->bass != nullptr)
-            if (pitch == 0 || stock->bass->dTileSize < pitch) pitch = stock->bass->dTileSize;
+            if (stock->bass->dTileSize > 0 && (pitch < 0 || stock->bass->dTileSize < pitch))
+                pitch = stock->bass->dTileSize;
+    return pitch;
+}
+
+double GetInterferenceStepLength() {
+    if (!IsDexelEdition()) return 0.1;
+    const double pitch = SmallestStockPitch();
     return pitch > 0 ? pitch / 3 : 0.1;
 }
 
