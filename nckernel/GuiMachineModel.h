@@ -116,3 +116,13 @@ NCKERNEL_API long guiInitVmErrCheck(tagGUIPackParams* pack);
 // cleared, machine type and load number 10, channel transforms reset).
 NCKERNEL_API void guiTermCompatiVmLoad(const qxpos* position, long flags);
 NCKERNEL_API long guiConvertInitPosition(qxpos* position);
+
+// Component editing. The shape of component `id`: type in lValue[8], the 13 sizes in dValue[0..12],
+// the shape file in szPath[0]; the model's result (-1 for a null pack). A failure leaves
+// "Component ID <id>" as the offending word of the caller's message. The views are fitted again.
+NCKERNEL_API long guiSetVmCompShape(long id, const tagGUIPackParams* pack);
+// One property of component `id` from text: 1 id, 2 parent id, 4 name, 5 colour (decimal COLORREF),
+// 6-8 offset, 9-11 offset angles (both fit the views again), 21 transparent, 22 collision check,
+// 23 shown (a flag is off when the text begins with "0"). The model's result; -1 for a null text,
+// -200 for another kind.
+NCKERNEL_API long guiSetVmCompProperty(long id, const wchar_t* text, long kind);
