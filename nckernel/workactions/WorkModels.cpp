@@ -414,6 +414,7 @@ long BuildWorkModels(int32_t id, int retry) {
             if (id >= 0) return result;
         }
     }
+    if (id < 0) AttachToolPathComponent();
     return result;
 }
 

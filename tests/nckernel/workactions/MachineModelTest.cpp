@@ -229,6 +229,35 @@ TEST_F(MachineModelTest, WithTheModelsStrokeCheckTheModelsVerdictIsReported) {
     OstrelMode() = 0;
 }
 
+// The tool path's component sits at the machine origin of the program: the first set-up's work point
+// less its own place; it is put on afresh, never twice, and only with its option.
+TEST_F(MachineModelTest, ToolPathComponentIsPutAfreshOnlyWithItsOption) {
+    ASSERT_GE(LoadMachineModel(kSampleModel.c_str()), 0);
+    const long slot = GetKernelMachineModel().slot;
+    constexpr uint32_t kPath = 0x80000008;
+    int16_t status = 0;
+    AttachToolPathComponent();
+    EXPECT_EQ(vmlGetErrSpecComp(slot, kPath, &status), -22003) << "the option is off";
+    ToolPathInMachineModel() = true;
+    AttachToolPathComponent();
+    AttachToolPathComponent();
+    EXPECT_EQ(vmlGetErrSpecComp(slot, kPath, &status), 0);
+    const long id = vmlGetSpecCompID(slot, kPath);
+    ASSERT_GT(id, 0);
+    wchar_t name[64] = {};
+    ASSERT_EQ(vmlGetCompName(slot, id, name), 0);
+    EXPECT_EQ(std::wstring(name), L"path");
+    qxpos at{1, 1, 1};
+    tagSLm4x4s ignored;
+    ASSERT_EQ(vmlGetVmCompMchPos0(slot, id, &at, &ignored), 0);
+    EXPECT_NEAR(at.x, 0, 1e-9);
+    EXPECT_NEAR(at.y, 0, 1e-9);
+    EXPECT_NEAR(at.z, 0, 1e-9);
+    EXPECT_EQ(vmlDettachSpecComponet(slot, kPath), 0);
+    EXPECT_LT(vmlDettachSpecComponet(slot, kPath), 0) << "attached once";
+    ToolPathInMachineModel() = false;
+}
+
 TEST_F(MachineModelTest, ErrorPlacesNameTheComponentTheAxisOrTheLine) {
     ASSERT_GE(LoadMachineModel(kSampleModel.c_str()), 0);
     struct Case {
