@@ -4,6 +4,7 @@
 #include "cutsolid/slrevolved.h"
 #include "cutsolid/sltypes.h"
 #include "nckernel/guiapi/KernelStockHooks.h"
+#include "nckernel/guiapi/StockSlotWorkSolids.h"
 #include "nckernel/interp/KernelPaths.h"
 #include "nckernel/machinedef/NcAddressTable.h"
 #include "nckernel/machinedef/NcMachineAxes.h"
@@ -375,6 +376,28 @@ TEST_F(ChuckJawTest, DrawnJawTakesItsProfileWhereItIsDrawnLessTheClampingStroke)
     EXPECT_GT(r.xmax, 70) << "the body's corners reach beyond its centre line";
     jaw.facets = slDestroyFacets(jaw.facets);
     jaw.rvl = slDestroyRvl(jaw.rvl);
+}
+
+} // namespace
+
+namespace {
+
+// A revolved-solid profile file gives the work its facets: the turned body of its profile.
+TEST_F(ChuckJawTest, ProfileFileWorkIsTurnedIntoFacets) {
+    tagWrkJigShape s;
+    s.form = kShapeRvl;
+    std::wcsncpy(s.path, WriteFile("bar.rvl", "xzplane\nfrom 50 0\nline 50 -100\nline 0 -100\n").c_str(),
+                 kWorkPathLen - 1);
+    ASSERT_EQ(LoadWorkModelFacets(&s, 0, 0), 0);
+    ASSERT_NE(s.facets, nullptr);
+    ASSERT_EQ(slSetMinMaxFacets(s.facets), 0);
+    EXPECT_NEAR(s.facets->max.x, 50, 1e-6);
+    EXPECT_NEAR(s.facets->min.z, -100, 1e-6);
+    EXPECT_NEAR(s.facets->max.z, 0, 1e-6);
+    s.facets = slDestroyFacets(s.facets);
+    std::wcscat(s.path, L".none");
+    EXPECT_LT(LoadWorkModelFacets(&s, 0, 0), 0);
+    EXPECT_EQ(s.facets, nullptr);
 }
 
 } // namespace
