@@ -12,6 +12,7 @@
 #include "nckernel/interp/MoveDivision.h"
 #include "nckernel/interp/NcKernelState.h"
 #include "nckernel/nctext/NcMessageList.h"
+#include "nckernel/nctext/NcMessageLog.h"
 #include "nckernel/reports/ReportRun.h"
 #include "nckernel/interp/MotionStream.h"
 #include "nckernel/interp/RunControl.h"
@@ -42,12 +43,14 @@ void MarkWorksForReload() {
 }
 
 // With the report reset on, a rerun counts tool life from zero and its report text replaces the
-// last run's (unless the reports go into the message list).
+// last run's (unless the reports go into the message list); with the log reset, its log too.
 void ResetReportsForRun() {
     const GuiSimSettings& s = GetGuiSimSettings();
-    if (s.resetReport == 0) return;
-    ResetToolLifeCountersOfToolChannels();
-    if (s.bindReport == 0) RestartReportFile();
+    if (s.resetReport != 0) {
+        ResetToolLifeCountersOfToolChannels();
+        if (s.bindReport == 0) RestartReportFile();
+    }
+    if (s.resetLog != 0) RestartMessageLog();
 }
 
 // Without a work file for work 0 the turning-centre stock starts empty; a stock that cannot be made

@@ -6,6 +6,7 @@
 #include "nckernel/interp/MoveDivision.h"
 #include "nckernel/interp/NcKernelState.h"
 #include "nckernel/interp/RunControl.h"
+#include "nckernel/nctext/NcMessageLog.h"
 #include "nckernel/reports/ReportRun.h"
 #include "nckernel/workactions/MachineModelMotion.h"
 #include "nckernel/workactions/SimulationReset.h"
@@ -64,6 +65,24 @@ TEST_F(SimulationResetTest, WithTheReportResetARerunsReportReplacesTheLastOne) {
     ASSERT_EQ(WriteReportLine(), 0);
     CloseReportTextFile();
     EXPECT_EQ(ReadBytes(path), "next\r\n");
+}
+
+TEST_F(SimulationResetTest, WithTheLogResetARerunsLogReplacesTheLastOne) {
+    const std::wstring path = WriteFile("run.log", "");
+    SetLogFileName(path);
+    for (const int16_t reset : {0, 1}) {
+        SCOPED_TRACE(reset);
+        WriteFile("run.log", "");
+        WriteLogLine(L"last\n");
+        GetGuiSimSettings().resetLog = reset;
+        ResetSimulationState();
+        WriteLogLine(L"next\n");
+        CloseMessageLog();
+        const std::string text = ReadBytes(path);
+        EXPECT_EQ(text.find("last") != std::string::npos, reset == 0) << text;
+        EXPECT_NE(text.find("next"), std::string::npos) << text;
+    }
+    SetLogFileName(L"");
 }
 
 TEST_F(SimulationResetTest, TheTurningCentreStockIsMadeEmptyOnlyWithoutAWorkFile) {
