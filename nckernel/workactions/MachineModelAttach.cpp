@@ -41,7 +41,7 @@ tagSLm4x4s ProgramInverseRows() {
     return m;
 }
 
-// The spec component that carries the tool path in the model: work kind, number 8 (past the works).
+// The model component that carries the tool path: work kind, number 8 (past the works).
 constexpr uint32_t kToolPathSpecId = 0x80000008;
 
 bool g_pathInModel = false;
