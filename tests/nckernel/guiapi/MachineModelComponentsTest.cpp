@@ -11,6 +11,7 @@
 
 #include "nckernel/support/NcKernelTestSupport.h"
 
+#include <algorithm>
 #include <cwchar>
 #include <memory>
 #include <string>
@@ -89,6 +90,100 @@ TEST_F(MachineModelComponentsTest, ShapeComesFromThePackAndAFailureNamesTheCompo
     EXPECT_EQ(guiSetVmCompShape(77, pack.get()), -22003);
     EXPECT_EQ(GetMessageWordText(), L"Component ID 77");
     EXPECT_EQ(GetMessageTotalCount(), posted) << "the caller posts the message";
+}
+
+TEST_F(MachineModelComponentsTest, CurrentComponentsShapeGoesIntoTheNextSlots) {
+    long type = 0;
+    double sizes[13] = {};
+    wchar_t path[260] = {};
+    ASSERT_EQ(vmlGetCompShapeProperty(GetKernelMachineModel().slot, kTable, &type, sizes, path), 0);
+    ASSERT_EQ(guiSetCurVmCompID(kTable), 0);
+    auto pack = std::make_unique<tagGUIPackParams>();
+    pack->lValue[0] = 5; // cleared first
+    pack->lValue[4] = 2; // two paths already written
+    ASSERT_EQ(guiGetVmCompShape(pack.get()), 0);
+    EXPECT_EQ(pack->lValue[0], 1);
+    EXPECT_EQ(pack->lValue[8], type);
+    EXPECT_EQ(pack->lValue[2], 13);
+    EXPECT_EQ(pack->lValue[4], 3);
+    EXPECT_EQ(PackPathAt(*pack, 2), std::wstring(path));
+    EXPECT_EQ(pack->dValue[0], sizes[0]);
+    // A path count beyond the pack's slots writes no path.
+    pack->lValue[4] = 40;
+    ASSERT_EQ(guiGetVmCompShape(pack.get()), 0);
+    EXPECT_EQ(pack->lValue[4], 40);
+    EXPECT_EQ(guiGetVmCompShape(nullptr), -1);
+}
+
+TEST_F(MachineModelComponentsTest, ComponentsAreAddedMovedAndDeleted) {
+    EXPECT_EQ(guiIsSpecComp(999), 0);
+    EXPECT_EQ(guiIsSpecComp(1000), 1);
+    const long id = guiAddVmComp(0);
+    ASSERT_GT(id, 0);
+    wchar_t name[64] = {};
+    ASSERT_EQ(guiGetVmCompName(id, name), 0);
+    EXPECT_EQ(std::wstring(name), L"Component " + std::to_wstring(id));
+    const long other = guiAddVmComp(0);
+    ASSERT_GT(other, id);
+    ASSERT_GE(guiMoveVmComp(other, id), 0); // the model's own positive result is passed on
+    EXPECT_EQ(guiGetVmChildCompID(id, 0), other) << "the second hangs under the first";
+    ASSERT_EQ(guiDeleteVmComp(other), 0);
+    ASSERT_EQ(guiDeleteVmComp(id), 0);
+    EXPECT_NE(guiGetVmCompName(id, name), 0);
+    const long posted = GetMessageTotalCount();
+    EXPECT_LT(guiAddVmComp(77), 0);
+    ASSERT_EQ(GetMessageTotalCount(), posted + 1);
+    EXPECT_EQ(GetLastPostedMessage()->msg.code, -3202);
+    guiVmUnload();
+    EXPECT_EQ(guiIsSpecComp(1000), -1);
+}
+
+TEST_F(MachineModelComponentsTest, GroupedCollisionListsRoundTrip) {
+    auto lists = std::make_unique<tagGUIVmSameGrpCol>();
+    *lists = tagGUIVmSameGrpCol{};
+    lists->ids[0][0] = 1;
+    lists->ids[0][1] = kTable;
+    lists->counts[0] = 2;       // first list of work set-up 1
+    lists->ids[8 + 5][0] = 3;   // first list of tool set-up 6
+    lists->counts[8 + 5] = 1;
+    lists->ids[32 + 11][0] = 1; // third list of tool set-up 12
+    lists->counts[32 + 11] = 1;
+    ASSERT_EQ(guiSetVmSameCol(lists.get()), 0);
+    auto back = std::make_unique<tagGUIVmSameGrpCol>();
+    std::fill(&back->ids[0][0], &back->ids[0][0] + 44 * 32, 7);
+    ASSERT_EQ(guiGetVmSameCol(back.get()), 0);
+    for (int place = 0; place < 44; ++place) {
+        SCOPED_TRACE(place);
+        ASSERT_EQ(back->counts[place], lists->counts[place]);
+        for (int i = 0; i < 32; ++i)
+            EXPECT_EQ(back->ids[place][i], lists->ids[place][i]);
+    }
+    // A count of 0 removes the list.
+    lists->counts[0] = 0;
+    ASSERT_EQ(guiSetVmSameCol(lists.get()), 0);
+    ASSERT_EQ(guiGetVmSameCol(back.get()), 0);
+    EXPECT_EQ(back->counts[0], 0);
+    EXPECT_EQ(back->ids[0][0], 0);
+    EXPECT_EQ(guiGetVmSameCol(nullptr), -1);
+    EXPECT_EQ(guiSetVmSameCol(nullptr), -1);
+}
+
+TEST_F(MachineModelComponentsTest, MountingGroupEntriesNameTheirComponentAndKind) {
+    // The sample mill's groups: the machine's own (neither kind) and its work and tool mountings.
+    bool work = false, tool = false;
+    long n = 0;
+    for (long id = 0, kind = 0; guiGetVmGroupEntryInfo(n, &id, &kind) == 0; ++n) {
+        EXPECT_TRUE(kind >= -1 && kind <= 2) << kind;
+        work = work || kind == 1 || kind == 2;
+        tool = tool || kind == 0 || kind == 2;
+    }
+    EXPECT_GT(n, 0);
+    EXPECT_TRUE(work);
+    EXPECT_TRUE(tool);
+    EXPECT_EQ(guiGetVmGroupEntryInfo(0, nullptr, nullptr), 0);
+    long id = 0, kind = 0;
+    EXPECT_LT(guiGetVmGroupEntryInfo(n, &id, &kind), 0);
+    EXPECT_EQ(guiGetCompGroupNo(0), 0);
 }
 
 } // namespace
