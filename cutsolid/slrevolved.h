@@ -139,6 +139,15 @@ CUTSOLID_API long slCnvRvlToFacets(tagfacets* set, const tagRvls* rvl, double of
 // mesh flat in z or lying on the axis, or a set that cannot be merged; -800, -6, or the outer loop's code.
 CUTSOLID_API long slCnvFacetToRvl(tagRvls* rvl, const SLfacet* mesh, double unused);
 CUTSOLID_API long slCnvFacetsToRvl(tagRvls* rvl, const tagfacets* set, double unused);
+// A closed planar outline into the solid's profile, on the solid's sub-grid: chained, clipped at the
+// axis and, in plane 101 (drawing X along the axis, Y the radius) or 100 (Y along the axis, X the
+// radius), turned clockwise or counter-clockwise; with `shift` its largest axial value becomes 0. Lines
+// become line elements, arcs arcs of 30 pieces; the profile starts where the line of constant radius
+// through the outline's corner of largest values meets it. The wireframe is changed. 0, -1 for a null
+// argument, -6 when memory runs out, or the negative code of the wireframe step that failed (the
+// profile then unchanged).
+struct tagWireframe;
+CUTSOLID_API long slCnvWireFrameToRvl(tagRvls* rvl, tagWireframe* wireframe, long plane, unsigned short shift);
 
 // Step angle in degrees (step count = 360 / angle rounded); the setter returns the angle, 0 for a null
 // solid; the getter 0 without a profile.

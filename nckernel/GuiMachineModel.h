@@ -118,3 +118,49 @@ NCKERNEL_API long guiInitVmErrCheck(tagGUIPackParams* pack);
 // cleared, machine type and load number 10, channel transforms reset).
 NCKERNEL_API void guiTermCompatiVmLoad(const qxpos* position, long flags);
 NCKERNEL_API long guiConvertInitPosition(qxpos* position);
+
+// Component editing. The shape of component `id`: type in lValue[8], the 13 sizes in dValue[0..12],
+// the shape file in szPath[0]; the model's result (-1 for a null pack). A failure leaves
+// "Component ID <id>" as the offending word of the caller's message. The views are fitted again.
+NCKERNEL_API long guiSetVmCompShape(long id, const tagGUIPackParams* pack);
+// One property of component `id` from text: 1 id, 2 parent id, 4 name, 5 colour (decimal COLORREF),
+// 6-8 offset, 9-11 offset angles (both fit the views again), 21 transparent, 22 collision check,
+// 23 shown (a flag is off when the text begins with "0"). The model's result; -1 for a null text,
+// -200 for another kind.
+NCKERNEL_API long guiSetVmCompProperty(long id, const wchar_t* text, long kind);
+
+// The grouped-collision lists of the set-ups: per work set-up 1-4 its first (places 0-3) and second
+// list (4-7), per tool set-up 1-12 its first (8-19), second (20-31) and third list (32-43).
+struct tagGUIVmSameGrpCol {
+    int32_t ids[44][32];
+    int32_t counts[44];
+};
+
+// -1 without a model; 1 for a component the kernel attached at run time (id 1000 and up), else 0.
+NCKERNEL_API long guiIsSpecComp(long id);
+// The current component's shape into the pack: its type as the next int slot (lValue[0] counts it),
+// its shape file as the next path (lValue[4] counts it), lValue[2] = 13 sizes in dValue[0..12]. 0, -1
+// for a null pack, or the model's failure.
+NCKERNEL_API long guiGetVmCompShape(tagGUIPackParams* pack);
+NCKERNEL_API long guiGetVmCompName(long id, wchar_t* name);
+// The index-th child, or the index-th component carried at a set point, of a component.
+NCKERNEL_API long guiGetVmChildCompID(long id, long index);
+NCKERNEL_API long guiGetVmSpecChildCompID(long id, long setPoint, long index);
+// A new component under the parent: its id, or the model's failure (posted as -3202). The views are
+// fitted again.
+NCKERNEL_API long guiAddVmComp(long parentId);
+NCKERNEL_API long guiDeleteVmComp(long id);
+NCKERNEL_API long guiMoveVmComp(long id, long parentId);
+// The current component is highlighted instead of the last one.
+NCKERNEL_API long guiSetHiLightVmComp();
+NCKERNEL_API long guiGetCompGroupNo(long id);
+// The n-th mounting group's component and kind (1 work, 0 tool, 2 both, -1 neither); either output
+// may be null. 0 or the model's failure.
+NCKERNEL_API long guiGetVmGroupEntryInfo(long n, long* id, long* kind);
+// The component of tool group n (kind 0x20000000) or work group n (0x10000000).
+NCKERNEL_API long guiGetVmGroupEntryCompID(long kind, long n);
+// All 44 grouped-collision lists (empty without a model); 0, -1 for a null record.
+NCKERNEL_API long guiGetVmSameCol(tagGUIVmSameGrpCol* record);
+// All 44 lists onto the model (a count of 0 removes one); the model's failures are not reported. 0,
+// -1 for a null record.
+NCKERNEL_API long guiSetVmSameCol(const tagGUIVmSameGrpCol* record);

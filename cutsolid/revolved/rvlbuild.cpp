@@ -1,5 +1,7 @@
-// Profile builder: a frustum from three sizes, or a profile text file of from, line and arc commands.
+// Profile builder: a frustum from three sizes, a profile text file of from, line and arc commands, or a
+// drawing's outline.
 #include "cutsolid/slrevolved.h"
+#include "cutsolid/slwireframe.h"
 
 #include <cmath>
 #include <cwchar>
@@ -206,6 +208,21 @@ long BuildFromStl(tagRvls* rvl, const wchar_t* path, long colour) {
     return rc;
 }
 
+// The outline of a drawing (X along the axis, Y the radius), laid against the axis end.
+long BuildFromDxf(tagRvls* rvl, const wchar_t* path, long colour) {
+    if (path == nullptr) return -5;
+    tagWireframe* wireframe = slCreateWireFrame();
+    if (wireframe == nullptr) return -6;
+    std::wstring name(path);
+    long rc = slBuildWireFrameDXF(wireframe, nullptr, name.data());
+    if (rc == 0) rc = slMakeWireframeOnLineList(wireframe, 0, rvl->subGrid);
+    if (rc == 0) rc = slChangRotOneLineWireFrame(wireframe, WF_CW);
+    if (rc == 0) rc = slCnvWireFrameToRvl(rvl, wireframe, 101, 1);
+    slDestroyWireFrame(wireframe);
+    if (rc == 0) slUnitColorRvl(rvl, colour);
+    return rc;
+}
+
 } // namespace
 
 long slBuildRvl(tagRvls* rvl, long kind, double a, double b, double c, const wchar_t* path, long colour) {
@@ -229,8 +246,7 @@ long slBuildRvl(tagRvls* rvl, long kind, double a, double b, double c, const wch
             rc = BuildFromStl(rvl, path, colour);
             break;
         case RVL_BUILD_DXF:
-            // Profiles from drawings are not available here; refused rather than left empty.
-            rc = kBadItem;
+            rc = BuildFromDxf(rvl, path, colour);
             break;
         default:
             break;

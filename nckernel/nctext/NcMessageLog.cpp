@@ -31,6 +31,13 @@ public:
         if (m_file) m_file->Close();
         m_file.reset();
     }
+    // Opened again empty for writing; it stays open when that succeeds.
+    void Restart() {
+        Close();
+        if (m_path.empty()) return;
+        auto file = std::make_unique<CQxFile>(932);
+        if (file->Open(m_path.c_str(), CQxFile::ModeWrite | CQxFile::ModeTruncate)) m_file = std::move(file);
+    }
     bool IsOpen() const { return m_file != nullptr; }
     const std::wstring& Path() const { return m_path; }
 
@@ -51,6 +58,10 @@ void WriteLogLine(const std::wstring& text) {
         g_messageLog.Write(text);
     else
         g_messageLog.Write(text + L"\n");
+}
+
+void RestartMessageLog() {
+    g_messageLog.Restart();
 }
 
 void CloseMessageLog() {

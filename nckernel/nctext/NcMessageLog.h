@@ -8,6 +8,8 @@
 // Appends text to the message log as a line (its own line feeds kept, one added when missing).
 void WriteLogLine(const std::wstring& text);
 void CloseMessageLog();
+// The log closed and opened again empty (a rerun's log replaces the last one).
+void RestartMessageLog();
 void WritePartTrace(const std::wstring& line);
 
 // The alarm lines written to the batch communication log since its name was set.

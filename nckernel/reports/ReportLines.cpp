@@ -23,11 +23,11 @@ struct ReportTextFile {
     bool failed = false;
     std::unique_ptr<CQxCharConverter> converter;
 
-    bool Open(const std::wstring& p) {
+    bool Open(const std::wstring& p, const char* mode = "ab") {
         Close();
         path = p;
         if (p.empty() || platform::IsDirectory(p)) return false;
-        file = std::fopen(platform::NativePath(p).c_str(), "ab");
+        file = std::fopen(platform::NativePath(p).c_str(), mode);
         if (!file) return false;
         if (!converter) converter = std::make_unique<CQxCharConverter>(932);
         failed = false;
@@ -89,6 +89,18 @@ int WriteReportLine() {
 
 void CloseReportTextFile() {
     g_reportFile.Close();
+}
+
+int RestartReportFile() {
+    const std::wstring path = GetKernelPath(18, 0);
+    const bool closed = g_reportFile.Close();
+    if (path.empty()) return closed ? 0 : -5;
+    if (!g_reportFile.Open(path, "wb")) {
+        g_reportFile.Close();
+        PostNcMessage(-5, 0, 0, 0, path);
+        return -5;
+    }
+    return closed ? 0 : -5;
 }
 
 int ReopenReportFile() {

@@ -19,6 +19,9 @@ bool GetReportLinesToMessages();
 std::wstring& GetReportLine();
 int WriteReportLine();
 int ReopenReportFile();
+// Closes the report text file and, when its path is set, opens it again empty (a rerun's report
+// replaces the last one); 0, or -5 when a line was lost or the file cannot be opened.
+int RestartReportFile();
 // Closes the report text file (kernel shutdown).
 void CloseReportTextFile();
 

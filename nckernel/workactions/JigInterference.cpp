@@ -80,7 +80,7 @@ template <size_t N> bool AnyRaised(const int16_t (&states)[N]) {
     return std::any_of(std::begin(states), std::end(states), [](int16_t s) { return s != 0; });
 }
 
-struct MoveCheck {
+struct tagJigCheckMove {
     qxpos start, step;
     int steps = 0;
     double h = 0.01;
@@ -88,7 +88,7 @@ struct MoveCheck {
 
 // Steps the facets (tool coordinates, posture upright, placed by `place` when given) along the move
 // against the item: true at the first contact.
-bool TouchesAlongMove(tagfacets* item, tagSLm4x4s& itemMatrix, tagfacets* moving, const MoveCheck& m,
+bool TouchesAlongMove(tagfacets* item, tagSLm4x4s& itemMatrix, tagfacets* moving, const tagJigCheckMove& m,
                       const tagSLm4x4s* place = nullptr) {
     for (int i = 0; i <= m.steps; ++i) {
         tagSLm4x4s at;
@@ -107,7 +107,7 @@ void Report(long code, const tagWrkJigItem* item, unsigned bit) {
 }
 
 // The swept box of facets placed upright (or by `place`) at the move's start and end.
-Box SweptBox(const tagfacets* f, const MoveCheck& m, const tagSLm4x4s* place = nullptr) {
+Box SweptBox(const tagfacets* f, const tagJigCheckMove& m, const tagSLm4x4s* place = nullptr) {
     Box b = FacetBox(f);
     if (place != nullptr) {
         tagMinMax3 turned{b.lo.x, b.lo.y, b.lo.z, b.hi.x, b.hi.y, b.hi.z};
@@ -120,7 +120,7 @@ Box SweptBox(const tagfacets* f, const MoveCheck& m, const tagSLm4x4s* place = n
 }
 
 bool HolderTouchesJigAlongMove(tagfacets* item, tagSLm4x4s& place, const Box& itemBox, tagfacets* holder,
-                   const MoveCheck& m) {
+                   const tagJigCheckMove& m) {
     return Overlap(SweptBox(holder, m), itemBox) && TouchesAlongMove(item, place, holder, m);
 }
 
@@ -134,7 +134,7 @@ bool ShiftHolderFacets(tagfacets* holder, double dz) {
 // the tool's working length and pushed up by the protrusion step while it touches, then brought back
 // in finer steps while it stays clear. A positive result lengthens the tool's working length.
 void SearchHolderProtrusion(tagToolList* tool, tagfacets* item, tagSLm4x4s& place, const Box& itemBox,
-                            const tagfacets* holder, const MoveCheck& m) {
+                            const tagfacets* holder, const tagJigCheckMove& m) {
     const double p = GetGuiOptimSettings().toolMargin;
     if (holder == nullptr || !(p > 0)) return;
     tagfacets* copy = slCopyFacets(holder);
@@ -178,7 +178,7 @@ struct AttachmentParts {
 
 void CheckOneJigItemAlongMove(int kind, tagWrkJigItem* item, int spindleState, tagToolList* toolList, tagfacets* tool,
                tagfacets* holder, const Box& toolSwept, const Box& holderSwept, const AttachmentParts& parts,
-               const MoveCheck& m) {
+               const tagJigCheckMove& m) {
     tagfacets* facets =
         spindleState != 0 && item->shape.turnFacets != nullptr ? item->shape.turnFacets : item->shape.facets;
     if (facets == nullptr) return;
@@ -219,12 +219,18 @@ void CheckOneJigItemAlongMove(int kind, tagWrkJigItem* item, int spindleState, t
 
 } // namespace
 
-double GetInterferenceStepLength() {
-    if (!IsDexelEdition()) return 0.1;
-    double pitch = 0;
+double SmallestStockPitch() {
+    double pitch = -1;
     for (long id = 0; id < kStockSlotCount; ++id)
         if (const QXLstock* stock = GetStockSlot(id); stock != nullptr && stock->bass != nullptr)
-            if (pitch == 0 || stock->bass->dTileSize < pitch) pitch = stock->bass->dTileSize;
+            if (stock->bass->dTileSize > 0 && (pitch < 0 || stock->bass->dTileSize < pitch))
+                pitch = stock->bass->dTileSize;
+    return pitch;
+}
+
+double GetInterferenceStepLength() {
+    if (!IsDexelEdition()) return 0.1;
+    const double pitch = SmallestStockPitch();
     return pitch > 0 ? pitch / 3 : 0.1;
 }
 
@@ -286,7 +292,7 @@ void CheckToolJigInterferenceAlongMove(const qxpos& start, const qxpos& end) {
         const Box b = FacetBox(f);
         (f == toolFacets ? toolSwept : holderSwept) = Union(Moved(b, start), Moved(b, end));
     }
-    MoveCheck m;
+    tagJigCheckMove m;
     m.h = std::max(GetInterferenceStepLength(), kMinStepLength);
     const double length =
         std::sqrt((end.x - start.x) * (end.x - start.x) + (end.y - start.y) * (end.y - start.y) +

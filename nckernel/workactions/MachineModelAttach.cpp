@@ -41,7 +41,44 @@ tagSLm4x4s ProgramInverseRows() {
     return m;
 }
 
+// The model component that carries the tool path: work kind, number 8 (past the works).
+constexpr uint32_t kToolPathSpecId = 0x80000008;
+
+bool g_pathInModel = false;
+
 } // namespace
+
+bool& ToolPathInMachineModel() {
+    return g_pathInModel;
+}
+
+void AttachToolPathComponent() {
+    const KernelMachineModel& model = GetKernelMachineModel();
+    if (!g_pathInModel || model.slot < 0) return;
+    const long slot = model.slot;
+    vmlDettachSpecComponet(slot, kToolPathSpecId);
+    tagSpecCompInterfaces record{};
+    record.setSpecKind = kWorkSetSpec;
+    record.setSpecNumber = 0;
+    record.setPoint = 0;
+    record.specId = kToolPathSpecId;
+    std::wcsncpy(record.name, L"path", VM_NAME_LENGTH - 1);
+    record.show = 1;
+    // The path is drawn in program coordinates from the first set-up's work point.
+    tagSLm4x4s inverse;
+    if (MachinePlane() != kPlainMachineType) {
+        inverse = ProgramInverseRows();
+        record.orientation = &inverse;
+    }
+    qxpos holder{0, 0, 0}, point{0, 0, 0};
+    tagSLm4x4s ignored;
+    if (const long holderId = vmlGetVmSetSpecCompID(slot, kWorkSetSpec, 0); holderId > 0)
+        vmlGetVmCompMchPos0(slot, holderId, &holder, &ignored);
+    vmlGetSetSpecPoint(slot, kWorkSetSpec, 0, 0, &point, &ignored);
+    record.offset = qxpos{-(holder.x + point.x), -(holder.y + point.y), -(holder.z + point.z)};
+    MachineModelChanged() = 1;
+    vmlAttachSpecComponet(slot, &record);
+}
 
 long ShowWorkItemSpecComp(const tagWrkJigItem* work, int16_t turning) {
     const KernelMachineModel& model = GetKernelMachineModel();

@@ -2,6 +2,7 @@
 
 #include "common/QxFormat.h"
 #include "machmodel/machmodel.h"
+#include "nckernel/guiapi/GuiGlobals.h"
 #include "nckernel/guiapi/GuiSimSettings.h"
 #include "nckernel/guiapi/ToolChannelMount.h"
 #include "nckernel/guiapi/ToolChannels.h"
@@ -237,11 +238,23 @@ void ReportMachineModelCollisions(long flags) {
 
 void ReportMachineModelStrokeErrors(long flags) {
     const KernelMachineModel& m = GetKernelMachineModel();
-    // The kernel's own beyond-stroke flags are what is reported: the kernel keeps no setting that
-    // hands the verdict to the model.
-    bool reported[kVmAxes] = {};
+    // With the model's stroke check the model's verdict is reported and the kernel's is only
+    // compared with it; otherwise the kernel's own beyond-stroke flags are reported.
+    const bool modelVerdict = StrokeCompatReportSwitch();
+    bool reported[kVmAxes] = {}, compared[kVmAxes] = {};
     for (int axis = 0; axis < kVmAxes; ++axis)
-        reported[axis] = m.overStroke[axis] != 0;
+        (modelVerdict ? compared : reported)[axis] = m.overStroke[axis] != 0;
+    if (modelVerdict && MachineModelLoaded()) {
+        long axis = -1;
+        if (vmlGetStrokeResult(m.slot, -1, &axis) == 0 && axis >= 0 && axis < kVmAxes) reported[axis] = true;
+    }
+    if (modelVerdict && OstrelMode() == 0)
+        for (int axis = 0; axis < kVmAxes; ++axis)
+            if (reported[axis] != compared[axis]) {
+                wchar_t text[80];
+                std::swprintf(text, 80, L"VmGetStrokeCheckResult: Limit compatibility error: Axis[%d]", axis);
+                PostNcMessage(0, 0, 0, 0, std::wstring(text));
+            }
     const long code = OptimisationReports() ? -5056 : -5021;
     for (int axis = 0; axis < kVmAxes; ++axis) {
         if (!reported[axis]) continue;

@@ -34,3 +34,8 @@ long ShowWorkItemSpecComp(const tagWrkJigItem* work, int16_t turning);
 // of that set-up, replacing what it carried for the item: 0 (also without a model), -1 for a work the
 // edition gives no shape, -9998 when the model refuses, or the failure of building the work's facets.
 long AttachWorkJigToMachineModel(int wud, int kind, tagWrkJigItem* item);
+// The option that shows the tool path inside the machine model.
+bool& ToolPathInMachineModel();
+// With the option on and a model loaded: the model's "path" component is put afresh on the first
+// set-up's work point, in program coordinates.
+void AttachToolPathComponent();

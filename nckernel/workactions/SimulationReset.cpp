@@ -7,6 +7,13 @@
 #include "nckernel/guiapi/GuiGlobals.h"
 #include "nckernel/interp/KernelStateLock.h"
 #include "nckernel/guiapi/GuiSimSettings.h"
+#include "nckernel/guiapi/StockSlots.h"
+#include "nckernel/interp/KernelPaths.h"
+#include "nckernel/interp/MoveDivision.h"
+#include "nckernel/interp/NcKernelState.h"
+#include "nckernel/nctext/NcMessageList.h"
+#include "nckernel/nctext/NcMessageLog.h"
+#include "nckernel/reports/ReportRun.h"
 #include "nckernel/interp/MotionStream.h"
 #include "nckernel/interp/RapidAxisPlan.h"
 #include "nckernel/interp/RunControl.h"
@@ -15,12 +22,14 @@
 #include "nckernel/motion/AxisValues.h"
 #include "nckernel/motion/ToolLife.h"
 #include "nckernel/workactions/CuttingLoad.h"
+#include "nckernel/workactions/JigInterference.h"
 #include "nckernel/workactions/MachineModel.h"
 #include "nckernel/workactions/MachineModelActions.h"
 #include "nckernel/workactions/MachineModelMotion.h"
 #include "nckernel/workactions/StockCutAlongMove.h"
 #include "nckernel/workactions/WorkJigItems.h"
 #include "nckernel/workactions/WorkRecorder.h"
+#include "toolform/qxltcstock.h"
 
 namespace {
 
@@ -32,6 +41,38 @@ void MarkWorksForReload() {
         if (tagWUD* wud = GetWorkJigList(s); wud != nullptr)
             for (tagWrkJigItem* work = wud->works; work != nullptr; work = work->next)
                 work->flags |= kItemChanged;
+}
+
+// With the report reset on, a rerun counts tool life from zero and its report text replaces the
+// last run's (unless the reports go into the message list); with the log reset, its log too.
+void ResetReportsForRun() {
+    const GuiSimSettings& s = GetGuiSimSettings();
+    if (s.resetReport != 0) {
+        ResetToolLifeCountersOfToolChannels();
+        if (s.bindReport == 0) RestartReportFile();
+    }
+    if (s.resetLog != 0) RestartMessageLog();
+}
+
+// Without a work file for work 0 the turning-centre stock starts empty; a stock that cannot be made
+// is named as the cause of the next message.
+void ResetTurningCentreStock() {
+    constexpr long kOriginNoTurningStock = 0x100017b;
+    if (!GetKernelPath(4, 0).empty()) return;
+    QXLtcstock*& stock = ToolChangeStock();
+    if (stock == nullptr) stock = qxlCreateTCStock();
+    if (stock == nullptr) {
+        SetMessageOrigin(kOriginNoTurningStock);
+        return;
+    }
+    qxlResetTCStock(stock);
+}
+
+// Moves are divided by the finest stock grid (dexel editions) or the finest work item.
+void ResetMoveSegmentLength() {
+    MoveDivisionSettings& division = GetMoveDivisionSettings();
+    division.productMode = GetNcKernelSettings().productMode;
+    SetArcTolerance(GetMinWorkItemThickness(), SmallestStockPitch());
 }
 
 } // namespace
@@ -49,7 +90,8 @@ void ResetMachineModelForRun() {
         MachineModelChanged() = 1;
         vmlDettachAllSpecComponet(slot, VM_SETSPEC_SUB, sub);
     }
-    vmlSetStrokeCheck(slot, AxisLimitCheck() != 0 ? 1 : 0);
+    // The model judges the strokes itself only where the kernel hands it the verdict.
+    vmlSetStrokeCheck(slot, StrokeCompatReportSwitch() ? 1 : 0);
 }
 
 void ResetSimulationState() {
@@ -63,6 +105,7 @@ void ResetSimulationState() {
     AxisLimitCheck() = 1;
     // Stroke records from the machine file, else from the machine model loaded by now.
     SetUpAxisLimitCheckers();
+    ResetReportsForRun();
     // The pool goes idle before the stocks it writes into are rebuilt.
     if (IsDexelEdition()) slBassThreadPoolReset();
     // The axis values the reset sets are no jumps; a failed reset leaves the check off until the next
@@ -70,14 +113,19 @@ void ResetSimulationState() {
     run.jumpCheckSuppression = 1;
     if (ResetToolPathBuffer() < 0) return;
     ResetMachineModelForRun();
-    GetMachineAnimationState().accumulatedTime = 0;
+    // No animation steps of a move before the reset are left to play.
+    MachineAnimationState& animation = GetMachineAnimationState();
+    animation.accumulatedTime = 0;
+    animation.stepCount = 0;
+    animation.subdivided = 0;
+    ResetTurningCentreStock();
     MarkWorksForReload();
     RelocateWorkJigItems();
     ClearCuttingLoadRecords();
     ResetWorkRecorderRun();
     g_cuttingError = 0;
-    // With the report reset on, a rerun counts tool life and totals from zero.
-    if (GetGuiSimSettings().resetReport != 0) ResetToolLifeCountersOfToolChannels();
+    // A detail shown since the last run no longer holds the runs back.
+    run.detailOnDisplay = 0;
     GetThreadRecordingState() = ThreadRecordingState{};
     FreeThreadCutRecords();
     UpdateFinestViewScale();
@@ -89,4 +137,5 @@ void ResetSimulationState() {
     // Every axis group's tool path starts at its initial position.
     PutInitialPositionRecords();
     run.jumpCheckSuppression = 0;
+    ResetMoveSegmentLength();
 }

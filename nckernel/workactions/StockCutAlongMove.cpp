@@ -176,6 +176,14 @@ long InitStockCutVolume(double* /*mark*/) {
     return 0;
 }
 
+void CheckToolInterferenceAtRest(int code) {
+    const int32_t mode = GetNcRunState().RunMode;
+    if ((mode != 1201 && mode != 1202) || code != 3) return;
+    const tagToolList* tool = ActiveToolCurrentChannel();
+    if (tool == nullptr || tool->number == 0) return;
+    CheckCuttingConditions(3, GetNcTextBuffer().currentBlockPos);
+}
+
 void SetStockCutStart(const qxpos& start) {
     g_previous = start;
 }
@@ -219,8 +227,13 @@ void CutStockAlongMove(const qxpos& end, uint16_t code, int32_t moveClass) {
     if (f == 3 && moveClass == GetPathClassSettings().cycle) RecordCycleHole(q, p, CycleFrame());
     if (f == 3 || f == 5) {
         if (!Stopped()) SubdivideMoveForAnimation(q, p, f);
-        if (GetRunControlState().cutting == 1 && !Stopped() && Moved(p, q))
-            CutWorksAlongMove(q, p, static_cast<int16_t>(f));
+        // A move that cuts nothing still checks the mounted tool: a replay or search that does not
+        // cut, or a cutting move that stays where it is.
+        if (GetRunControlState().cutting == 1 && Moved(p, q)) {
+            if (!Stopped()) CutWorksAlongMove(q, p, static_cast<int16_t>(f));
+        } else {
+            CheckToolInterferenceAtRest(f);
+        }
         const int32_t mode = GetNcRunState().RunMode;
         if (!Stopped() && mode != 0 && mode != 1205) {
             CheckToolJigInterferenceAlongMove(q, p);

@@ -17,6 +17,9 @@ void CutStockAlongMove(const qxpos& end, uint16_t code, int32_t moveClass);
 // The stock cut pass of a move (machine coordinates): the stock-cut hook for every work of the four
 // set-ups that may be cut, then the messages of what the cut hit; 0.
 long CutWorksAlongMove(const qxpos& start, const qxpos& end, int16_t code);
+// The cutting-condition check of a cutting move (code 3) that cuts nothing, in a block or continuous
+// run with a numbered tool mounted.
+void CheckToolInterferenceAtRest(int code);
 // The tool position (stock coordinates) the next segment starts from.
 void SetStockCutStart(const qxpos& start);
 

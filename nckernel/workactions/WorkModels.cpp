@@ -8,6 +8,7 @@
 #include "cutsolid/slrevolved.h"
 #include "nckernel/guiapi/GuiGlobals.h"
 #include "nckernel/guiapi/KernelStockHooks.h"
+#include "nckernel/guiapi/StockSlotWorkSolids.h"
 #include "nckernel/guiapi/StockSlots.h"
 #include "nckernel/interp/KernelPaths.h"
 #include "nckernel/interp/NcKernelState.h"
@@ -18,6 +19,7 @@
 #include "nckernel/workactions/WorkSave.h"
 #include "toolform/toolstock.h"
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <system_error>
@@ -129,6 +131,18 @@ tagfacets* RevolvedFacets(const tagRvls* rvl) {
     tagfacets* f = slCreateFacets(0);
     if (f != nullptr && slCnvRvlToFacets(f, rvl, 0.0) != 0) f = slDestroyFacets(f);
     return f;
+}
+
+// A revolved-solid profile file or a drawing's outline, turned into facets; the solid is not kept.
+long ProfileFileFacets(const tagWrkJigShape& shape, long divisions, tagfacets*& out) {
+    tagRvls* rvl = slCreateRvl();
+    if (rvl == nullptr) return -6;
+    if (divisions > 0) slSetRvlStepAngle(rvl, 360.0 / static_cast<double>(divisions));
+    const long kind = shape.form == kShapeRvl ? RVL_BUILD_PROFILE_FILE : RVL_BUILD_DXF;
+    const long r = slBuildRvl(rvl, kind, 1, 1, 1, shape.path, 0);
+    if (r == 0) out = RevolvedFacets(rvl);
+    slDestroyRvl(rvl);
+    return r;
 }
 
 // AABB trees and box of a built facet set; a failed box frees the facets (bad code returned).
@@ -331,7 +345,7 @@ long LoadWorkModelFacets(tagWrkJigShape* shape, long divisions, int mode) {
         // revolved solid.
         if (form == kShapeChuckBar)
             out = BuildParameterShape(*shape);
-        else if (form != kShapeJawDxf && BuildShapeRevolvedSolid(shape, divisions) == 0)
+        else if (BuildShapeRevolvedSolid(shape, divisions) == 0)
             out = RevolvedFacets(shape->rvl);
         else
             result = -9998;
@@ -349,13 +363,16 @@ long LoadWorkModelFacets(tagWrkJigShape* shape, long divisions, int mode) {
             slMultiM4x4Facets(out, &m);
             slTransFacets(out, qxpos{0, 0, shape->param[7]});
         }
-    } else if (form == kShapeJawOuter || form == kShapeJawInner || form == kShapeJawBlock) {
+    } else if (form == kShapeRvl || form == kShapeDxf || form == kShapeChuckDxf) {
+        result = ProfileFileFacets(*shape, divisions, out);
+    } else if (form == kShapeJawOuter || form == kShapeJawInner || form == kShapeJawBlock ||
+               form == kShapeJawDxf) {
         std::vector<tagfposuv> profile;
-        BuildJawProfile(shape, &profile, false);
+        result = std::min(BuildJawProfile(shape, &profile, false), 0L);
         out = SweepJawProfile(shape, profile, false);
         if (out != nullptr) slTransFacets(out, qxpos{0, 0, shape->param[7]});
     } else if (form != 0) {
-        // Codes the kernel does not build (CAD files other than STEP, drawings, sweep files) fail.
+        // Codes the kernel does not build (CAD files other than STEP, sweep files) fail.
         out = BuildParameterShape(*shape);
     }
     if (divisions > 0) slResetPrimitiveCircleSplit();
@@ -397,6 +414,7 @@ long BuildWorkModels(int32_t id, int retry) {
             if (id >= 0) return result;
         }
     }
+    if (id < 0) AttachToolPathComponent();
     return result;
 }
 

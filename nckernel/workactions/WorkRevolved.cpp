@@ -4,8 +4,10 @@
 #include "cutsolid/slgeometry.h"
 #include "cutsolid/slprimitives.h"
 #include "cutsolid/slrevolved.h"
+#include "cutsolid/slwireframe.h"
 #include "nckernel/guiapi/KernelStockHooks.h"
 #include "nckernel/guiapi/StockSlotContact.h"
+#include "nckernel/guiapi/StockSlotWorkSolids.h"
 #include "nckernel/guiapi/StockSlots.h"
 #include "nckernel/nctext/NcMessageList.h"
 #include "nckernel/workactions/WorkJigItems.h"
@@ -14,7 +16,9 @@
 #include <cmath>
 #include <algorithm>
 #include <numbers>
+#include <string>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -73,6 +77,31 @@ long BuildJawRvl(tagWrkJigShape& shape) {
     slResetRvlPrimitiveColor();
     slTransRvl(rvl, qxpos{0, 0, shape.param[7]});
     return 0;
+}
+
+// A drawn jaw's turned outline: the half-width body of its profile, enclosed by a solid of revolution.
+long BuildDrawnJawRvl(tagWrkJigShape& shape) {
+    std::vector<tagfposuv> pts;
+    if (const long r = BuildJawProfile(&shape, &pts, true); r < 0) return r;
+    tagfacets* half = SweepJawProfile(&shape, pts, true);
+    if (half == nullptr) return -9998;
+    const long r = slCnvFacetsToRvl(shape.rvl, half, 0);
+    slDestroyFacets(half);
+    if (r == 0) slTransRvl(shape.rvl, qxpos{0, 0, shape.param[7]});
+    return r;
+}
+
+// The outline of a drawing (X along the axis, Y the radius) as the solid's profile, where it is drawn.
+long ReadDrawnProfile(tagRvls* rvl, const wchar_t* path) {
+    tagWireframe* wireframe = slCreateWireFrame();
+    if (wireframe == nullptr) return -6;
+    std::wstring name(path);
+    long r = slBuildWireFrameDXF(wireframe, nullptr, name.data());
+    if (r == 0) r = slMakeWireframeOnLineList(wireframe, 0, rvl->subGrid);
+    if (r == 0) r = slChangRotOneLineWireFrame(wireframe, WF_CW);
+    if (r == 0) r = slCnvWireFrameToRvl(rvl, wireframe, 101, 0);
+    slDestroyWireFrame(wireframe);
+    return r;
 }
 
 long MapRevolvedFailure(long code, const tagWrkJigShape& shape) {
@@ -135,16 +164,22 @@ long BuildShapeRevolvedSolid(tagWrkJigShape* shape, long divisions) {
         r = slBuildRvl(shape->rvl, RVL_BUILD_STL, 0, 0, 0, shape->path, 0);
         if (r == 0 && shape->form == kShapeJawStl) slTransRvl(shape->rvl, qxpos{0, 0, shape->param[7]});
         break;
-    case 0x2F80:
+    case kShapeRvl:
         r = slBuildRvl(shape->rvl, RVL_BUILD_PROFILE_FILE, 1, 1, 1, shape->path, 0);
+        break;
+    case kShapeDxf:
+    case kShapeChuckDxf:
+        r = slBuildRvl(shape->rvl, RVL_BUILD_DXF, 0, 0, 0, shape->path, 0);
         break;
     case kShapeJawOuter:
     case kShapeJawInner:
     case kShapeJawBlock:
         r = BuildJawRvl(*shape);
         break;
+    case kShapeJawDxf:
+        r = BuildDrawnJawRvl(*shape);
+        break;
     default:
-        // Drawings (DXF) have no profile reader here; they fail like every other code.
         r = BuildParameterRvl(shape->rvl, *shape);
         break;
     }
@@ -175,6 +210,20 @@ long BuildJawProfile(const tagWrkJigShape* shape, std::vector<tagfposuv>* profil
         }
         *profile = {{0, f}, {l, f}, {l, f + h}, {0, f + h}};
         return 0;
+    }
+    if (shape->form == kShapeJawDxf) {
+        // The drawn outline, walked from its last element back to its first.
+        tagRvls* drawn = slCreateRvl();
+        if (drawn == nullptr) return -6;
+        if (shape->rvl != nullptr) drawn->subGrid = shape->rvl->subGrid;
+        const long r = ReadDrawnProfile(drawn, shape->path);
+        std::vector<const tagRvlForms*> elements;
+        for (const tagRvlForms* e = drawn->forms; r == 0 && e != nullptr; e = e->next)
+            elements.push_back(e);
+        for (auto e = elements.rbegin(); e != elements.rend(); ++e)
+            profile->push_back(tagfposuv{(*e)->start.z, (*e)->start.x - s});
+        slDestroyRvl(drawn);
+        return r;
     }
     if (shape->form != kShapeJawOuter && shape->form != kShapeJawInner) return 0;
     double f = p[3] - s, g = p[1], h = p[2], m = p[5], o = p[6];

@@ -9,6 +9,8 @@
 #include "nckernel/nctext/NcMessageList.h"
 #include "nckernel/workactions/MachineModelActions.h"
 #include "nckernel/workactions/MachineModelChecks.h"
+#include "nckernel/workactions/SimulationReset.h"
+#include "nckernel/guiapi/GuiGlobals.h"
 #include "nckernel/workactions/WorkJigItems.h"
 #include "nckernel/workactions/WorkModels.h"
 #include "nckernel/GuiPackParams.h"
@@ -185,6 +187,75 @@ TEST_F(MachineModelTest, EveryAxisBeyondItsStrokeIsReportedWithItsNumber) {
     ASSERT_EQ(words.size(), before + 2);
     EXPECT_EQ(words[before], L"[AxisNo : 1]");
     EXPECT_EQ(words[before + 1], L"[AxisNo : 3]");
+}
+
+// The texts of the plain diagnostics (code 0), in the order posted.
+std::vector<std::wstring> PlainTexts() {
+    std::vector<std::wstring> texts;
+    const long total = GetMessageTotalCount();
+    for (long serial = 1; serial <= total + 64; ++serial)
+        if (const NcMessageNode* n = FindMessageBySerial(serial); n != nullptr && n->msg.code == 0)
+            texts.emplace_back(n->msg.text);
+    return texts;
+}
+
+// With the model's stroke check the model's first axis beyond its limit is reported; where the
+// kernel's verdict differs a diagnostic names the axis (not for the model manager).
+TEST_F(MachineModelTest, WithTheModelsStrokeCheckTheModelsVerdictIsReported) {
+    ASSERT_GE(LoadMachineModel(kSampleModel.c_str()), 0);
+    KernelMachineModel& m = GetKernelMachineModel();
+    for (const int16_t manager : {0, 1}) {
+        SCOPED_TRACE(manager);
+        StrokeCompatReportSwitch() = true;
+        OstrelMode() = manager;
+        ResetMachineModelForRun(); // hands the stroke check to the model
+        m.values[0] = 301;
+        m.values[2] = 5;
+        MoveMachineModelAxes();
+        const size_t strokes = MessageWords(-5021).size(), diagnostics = PlainTexts().size();
+        ReportMachineModelStrokeErrors(1);
+        const std::vector<std::wstring> words = MessageWords(-5021);
+        ASSERT_EQ(words.size(), strokes + 1);
+        EXPECT_EQ(words[strokes], L"[AxisNo : 1]");
+        const std::vector<std::wstring> notes = PlainTexts();
+        if (manager != 0) {
+            EXPECT_EQ(notes.size(), diagnostics);
+        } else {
+            ASSERT_EQ(notes.size(), diagnostics + 1);
+            EXPECT_EQ(notes[diagnostics], L"VmGetStrokeCheckResult: Limit compatibility error: Axis[2]");
+        }
+    }
+    StrokeCompatReportSwitch() = false;
+    OstrelMode() = 0;
+}
+
+// The tool path's component sits at the machine origin of the program: the first set-up's work point
+// less its own place; it is put on afresh, never twice, and only with its option.
+TEST_F(MachineModelTest, ToolPathComponentIsPutAfreshOnlyWithItsOption) {
+    ASSERT_GE(LoadMachineModel(kSampleModel.c_str()), 0);
+    const long slot = GetKernelMachineModel().slot;
+    constexpr uint32_t kPath = 0x80000008;
+    int16_t status = 0;
+    AttachToolPathComponent();
+    EXPECT_EQ(vmlGetErrSpecComp(slot, kPath, &status), -22003) << "the option is off";
+    ToolPathInMachineModel() = true;
+    AttachToolPathComponent();
+    AttachToolPathComponent();
+    EXPECT_EQ(vmlGetErrSpecComp(slot, kPath, &status), 0);
+    const long id = vmlGetSpecCompID(slot, kPath);
+    ASSERT_GT(id, 0);
+    wchar_t name[64] = {};
+    ASSERT_EQ(vmlGetCompName(slot, id, name), 0);
+    EXPECT_EQ(std::wstring(name), L"path");
+    qxpos at{1, 1, 1};
+    tagSLm4x4s ignored;
+    ASSERT_EQ(vmlGetVmCompMchPos0(slot, id, &at, &ignored), 0);
+    EXPECT_NEAR(at.x, 0, 1e-9);
+    EXPECT_NEAR(at.y, 0, 1e-9);
+    EXPECT_NEAR(at.z, 0, 1e-9);
+    EXPECT_EQ(vmlDettachSpecComponet(slot, kPath), 0);
+    EXPECT_LT(vmlDettachSpecComponet(slot, kPath), 0) << "attached once";
+    ToolPathInMachineModel() = false;
 }
 
 TEST_F(MachineModelTest, ErrorPlacesNameTheComponentTheAxisOrTheLine) {

@@ -20,6 +20,7 @@
 #include "nckernel/interp/RunControl.h"
 #include "nckernel/machinedef/MachineFileReader.h"
 #include "nckernel/motion/MotionReplay.h"
+#include "nckernel/motion/CuttingChecks.h"
 #include "nckernel/motion/MotionState.h"
 #include "nckernel/motion/ToolChange.h"
 #include "nckernel/workactions/StockCutAlongMove.h"
@@ -257,11 +258,33 @@ TEST_F(StockCutAlongMoveTest, TurningToolGetsTheArcOfTheProgram) {
     EXPECT_EQ(g_turnFlags.back() & 0xC, 0) << "the XY arc is no turning arc";
 }
 
+// The program has no coolant: the cutting moves report it once, whether or not they cut.
 TEST_F(StockCutAlongMoveTest, NothingIsCutWhileTheRunDoesNotCut) {
     slBassThreadPoolInit(1);
     GetGuiSimSettings().solidCut = 0;
     const double before = Run();
     EXPECT_EQ(slVolumeBass(GetStockSlot(0)->bass), before);
+    EXPECT_EQ(CountMessages(-6000), 1) << "the mounted tool is checked without cutting";
+}
+
+TEST_F(StockCutAlongMoveTest, ACuttingMoveThatStaysChecksTheMountedToolInARunOnly) {
+    slBassThreadPoolInit(1);
+    Run();
+    const struct {
+        int32_t mode;
+        uint16_t code;
+        long posted;
+    } cases[] = {{1201, 3, 1}, {1202, 3, 1}, {1202, 103, 1}, {1202, 5, 0}, {0, 3, 0}, {1205, 3, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.mode << " " << c.code);
+        GetCuttingCheckState() = CuttingCheckState{};
+        GetNcRunState().RunMode = c.mode;
+        const long at = CountMessages(-6000);
+        SetStockCutStart(qxpos{50, 50, 10});
+        CutStockAlongMove(qxpos{50, 50, 10}, c.code, 0);
+        EXPECT_EQ(CountMessages(-6000) - at, c.posted);
+    }
+    GetNcRunState().RunMode = 0;
 }
 
 } // namespace

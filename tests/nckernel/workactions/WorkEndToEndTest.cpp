@@ -287,14 +287,6 @@ TEST_F(WorkEndToEndTest, BatchBackupAndRestoreKeepEachWorkUnderItsId) {
     EXPECT_EQ(Volume(3), untouched);
 }
 
-long CountMessages(int32_t code) {
-    const NcMessageNode* last = GetLastPostedMessage();
-    long n = 0;
-    for (int32_t serial = 1; last != nullptr && serial <= last->serial; ++serial)
-        if (const NcMessageNode* m = FindMessageBySerial(serial); m != nullptr && m->msg.code == code) ++n;
-    return n;
-}
-
 TEST_F(WorkEndToEndTest, BatchWorkLoadsFromAWorkFileAndFromAnStl) {
     Configure(1, false);
     CreateWorkJigList(0);

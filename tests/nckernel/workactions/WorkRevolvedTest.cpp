@@ -4,6 +4,7 @@
 #include "cutsolid/slrevolved.h"
 #include "cutsolid/sltypes.h"
 #include "nckernel/guiapi/KernelStockHooks.h"
+#include "nckernel/guiapi/StockSlotWorkSolids.h"
 #include "nckernel/interp/KernelPaths.h"
 #include "nckernel/machinedef/NcAddressTable.h"
 #include "nckernel/machinedef/NcMachineAxes.h"
@@ -20,6 +21,7 @@
 #include <cwchar>
 #include <utility>
 #include <cmath>
+#include <string>
 #include <vector>
 
 namespace {
@@ -287,6 +289,115 @@ TEST_F(ChuckJawTest, ClampCommandsNeedADefinedAxis) {
     EXPECT_EQ(OnCmd_CLAMP_ON(nullptr, &z), 0);
     EXPECT_NE(axes.axes[2].clampState, 0);
     axes = saved;
+}
+
+} // namespace
+
+namespace {
+
+// A drawing of one closed rectangle: X from x0 to x1 along the axis, Y from y0 to y1 the radius.
+std::string RectangleDxf(double x0, double x1, double y0, double y1) {
+    const double pts[4][2] = {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}};
+    std::string text = "0\r\nSECTION\r\n2\r\nENTITIES\r\n";
+    for (int i = 0; i < 4; ++i) {
+        const double* a = pts[i];
+        const double* b = pts[(i + 1) % 4];
+        text += "0\r\nLINE\r\n8\r\n0\r\n10\r\n" + std::to_string(a[0]) + "\r\n20\r\n" + std::to_string(a[1]) +
+                "\r\n11\r\n" + std::to_string(b[0]) + "\r\n21\r\n" + std::to_string(b[1]) + "\r\n";
+    }
+    return text + "0\r\nENDSEC\r\n0\r\nEOF\r\n";
+}
+
+struct Range {
+    double xmin = 1e9, xmax = -1e9, zmin = 1e9, zmax = -1e9;
+};
+
+Range ProfileRange(const tagRvls* rvl) {
+    Range r;
+    for (const tagRvlForms* f = rvl->forms; f != nullptr; f = f->next) {
+        r.xmin = std::min(r.xmin, f->start.x);
+        r.xmax = std::max(r.xmax, f->start.x);
+        r.zmin = std::min(r.zmin, f->start.z);
+        r.zmax = std::max(r.zmax, f->start.z);
+    }
+    return r;
+}
+
+TEST_F(ChuckJawTest, DrawnChuckIsTurnedFromItsOutlineLaidAgainstTheAxisEnd) {
+    tagWrkJigShape s;
+    s.form = kShapeChuckDxf;
+    std::wcsncpy(s.path, WriteFile("chuck.dxf", RectangleDxf(10, 50, 30, 80)).c_str(), kWorkPathLen - 1);
+    ASSERT_EQ(BuildShapeRevolvedSolid(&s, 0), 0);
+    const Range r = ProfileRange(s.rvl);
+    EXPECT_NEAR(r.xmin, 30, 1e-9);
+    EXPECT_NEAR(r.xmax, 80, 1e-9);
+    EXPECT_NEAR(r.zmin, -40, 1e-9);
+    EXPECT_NEAR(r.zmax, 0, 1e-9);
+    for (const int mode : {0, 1}) {
+        ASSERT_EQ(LoadWorkModelFacets(&s, 0, mode), 0) << mode;
+        EXPECT_NE(mode == 0 ? s.facets : s.turnFacets, nullptr) << mode;
+    }
+    // A drawing that is not there fails like a missing file and leaves no solid.
+    std::wcscat(s.path, L".none");
+    EXPECT_LT(BuildShapeRevolvedSolid(&s, 0), 0);
+    EXPECT_EQ(s.rvl, nullptr);
+    EXPECT_LT(LoadWorkModelFacets(&s, 0, 0), 0);
+    EXPECT_EQ(s.facets, nullptr);
+    s.facets = slDestroyFacets(s.facets);
+    s.turnFacets = slDestroyFacets(s.turnFacets);
+}
+
+TEST_F(ChuckJawTest, DrawnJawTakesItsProfileWhereItIsDrawnLessTheClampingStroke) {
+    tagWrkJigShape jaw = Jaw(kShapeJawDxf);
+    jaw.param[7] = 7;
+    jaw.param[8] = 3;
+    std::wcsncpy(jaw.path, WriteFile("jaw.dxf", RectangleDxf(0, 40, 25, 75)).c_str(), kWorkPathLen - 1);
+    std::vector<tagfposuv> pts;
+    ASSERT_EQ(BuildJawProfile(&jaw, &pts, false), 0);
+    ASSERT_EQ(pts.size(), 4u);
+    double umin = 1e9, umax = -1e9, vmin = 1e9, vmax = -1e9;
+    for (const tagfposuv& p : pts) {
+        umin = std::min(umin, p.u);
+        umax = std::max(umax, p.u);
+        vmin = std::min(vmin, p.v);
+        vmax = std::max(vmax, p.v);
+    }
+    EXPECT_NEAR(umin, 0, 1e-9);
+    EXPECT_NEAR(umax, 40, 1e-9);
+    EXPECT_NEAR(vmin, 20, 1e-9); // 25 less the stroke 5
+    EXPECT_NEAR(vmax, 70, 1e-9);
+    // The three jaw bodies, and the solid of revolution enclosing one, moved by the axial offset.
+    ASSERT_EQ(LoadWorkModelFacets(&jaw, 0, 0), 0);
+    ASSERT_NE(jaw.facets, nullptr);
+    ASSERT_EQ(BuildShapeRevolvedSolid(&jaw, 0), 0);
+    const Range r = ProfileRange(jaw.rvl);
+    EXPECT_NEAR(r.zmin, 7, 1e-6);
+    EXPECT_NEAR(r.zmax, 47, 1e-6);
+    EXPECT_GT(r.xmax, 70) << "the body's corners reach beyond its centre line";
+    jaw.facets = slDestroyFacets(jaw.facets);
+    jaw.rvl = slDestroyRvl(jaw.rvl);
+}
+
+} // namespace
+
+namespace {
+
+// A revolved-solid profile file gives the work its facets: the turned body of its profile.
+TEST_F(ChuckJawTest, ProfileFileWorkIsTurnedIntoFacets) {
+    tagWrkJigShape s;
+    s.form = kShapeRvl;
+    std::wcsncpy(s.path, WriteFile("bar.rvl", "xzplane\nfrom 50 0\nline 50 -100\nline 0 -100\n").c_str(),
+                 kWorkPathLen - 1);
+    ASSERT_EQ(LoadWorkModelFacets(&s, 0, 0), 0);
+    ASSERT_NE(s.facets, nullptr);
+    ASSERT_EQ(slSetMinMaxFacets(s.facets), 0);
+    EXPECT_NEAR(s.facets->max.x, 50, 1e-6);
+    EXPECT_NEAR(s.facets->min.z, -100, 1e-6);
+    EXPECT_NEAR(s.facets->max.z, 0, 1e-6);
+    s.facets = slDestroyFacets(s.facets);
+    std::wcscat(s.path, L".none");
+    EXPECT_LT(LoadWorkModelFacets(&s, 0, 0), 0);
+    EXPECT_EQ(s.facets, nullptr);
 }
 
 } // namespace

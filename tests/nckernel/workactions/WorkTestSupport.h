@@ -3,6 +3,7 @@
 // Test works on the coarsest grid of the stock model: the checks scale their tolerances with the
 // pitch, and a finer grid only makes the sanitised runs slower.
 
+#include "nckernel/nctext/NcMessageList.h"
 #include "nckernel/workactions/WorkJigItems.h"
 
 // Work `id` of set-up 0 (created with the defaults when missing) gets the coarsest fineness level, so
@@ -16,4 +17,13 @@ inline void CoarseWork(long id) {
         SetDefaultWorkInterface(&record);
     record.fineness = 1;
     SetWorkItem(0, &record);
+}
+
+// How many messages of `code` the list holds.
+inline long CountMessages(int32_t code) {
+    const NcMessageNode* last = GetLastPostedMessage();
+    long n = 0;
+    for (int32_t serial = 1; last != nullptr && serial <= last->serial; ++serial)
+        if (const NcMessageNode* m = FindMessageBySerial(serial); m != nullptr && m->msg.code == code) ++n;
+    return n;
 }
