@@ -151,8 +151,6 @@ NCKERNEL_API long guiGetVmSpecChildCompID(long id, long setPoint, long index);
 NCKERNEL_API long guiAddVmComp(long parentId);
 NCKERNEL_API long guiDeleteVmComp(long id);
 NCKERNEL_API long guiMoveVmComp(long id, long parentId);
-// The current component is highlighted instead of the last one.
-NCKERNEL_API long guiSetHiLightVmComp();
 NCKERNEL_API long guiGetCompGroupNo(long id);
 // The n-th mounting group's component and kind (1 work, 0 tool, 2 both, -1 neither); either output
 // may be null. 0 or the model's failure.

@@ -131,6 +131,7 @@ long guiMoveVmComp(long id, long parentId) {
 }
 
 long guiSetHiLightVmComp() {
+    if (!MachineModelLoaded()) return -1;
     return vmlSetHiLightComp(Slot(), GetKernelMachineModel().component);
 }
 
