@@ -3,6 +3,7 @@
 #pragma once
 
 #include <atomic>
+#include <climits>
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
@@ -144,6 +145,9 @@ struct SharedFacet {
     // by the first block job, shared by the others.
     using Reach = BassReach;
     BassBlockLayout layout{};
+    // No level of the tool's spans lies below this (INT32_MIN when not known): a block whose
+    // every board it cannot change is left out whole, without the triangles' reach.
+    int32_t lowest = INT32_MIN;
     BassToolReach reach;
     std::atomic<bool> reachReady{false};
     std::mutex reachMutex;
@@ -182,6 +186,7 @@ struct SubtractWorkingTile {
     // When masked: the tiles shaded (1) and those left out because the tool could not
     // change their boards (0), row by row, with its summed-area table.
     bool masked = false;
+    bool none = false; // masked with no tile wanted: not shaded at all
     std::vector<uint8_t> wanted;
     std::vector<int32_t> wantedSum;
     std::vector<int32_t> low;                      // per tile: no level of the tool's bars lies below this

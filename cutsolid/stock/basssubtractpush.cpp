@@ -59,8 +59,10 @@ bool Finite3(double a, double b, double c) {
 // slMultiM4x4Facets and slSetMinMaxFacets of a pure shift in one pass, with the same results: for
 // finite coordinates p * 1 + q * 0 + r * 0 + t is p + t (the zero products can only change the
 // sign of a zero p, which adding a nonzero t removes), and a normal whose components are finite
-// and nonzero comes back as it was. Anything else takes the full product.
-void ShiftFacets(tagfacets& f, const tagSLm4x4s& m) {
+// and nonzero comes back as it was. Anything else takes the full product. Whether every vertex
+// was finite (then the extent's lowest z is the lowest vertex).
+bool ShiftFacets(tagfacets& f, const tagSLm4x4s& m) {
+    bool finite = true;
     const double tx = m.m[3][0], ty = m.m[3][1], tz = m.m[3][2];
     constexpr double kMax = 1.7976931348623157e308;
     qxpos mn{kMax, kMax, kMax}, mx{-kMax, -kMax, -kMax};
@@ -72,6 +74,7 @@ void ShiftFacets(tagfacets& f, const tagSLm4x4s& m) {
             if (Finite3(x, y, z)) {
                 d[i] = x + tx, d[i + 1] = y + ty, d[i + 2] = z + tz;
             } else {
+                finite = false;
                 d[i] = x * m.m[0][0] + y * m.m[1][0] + z * m.m[2][0] + tx;
                 d[i + 1] = x * m.m[0][1] + y * m.m[1][1] + z * m.m[2][1] + ty;
                 d[i + 2] = x * m.m[0][2] + y * m.m[1][2] + z * m.m[2][2] + tz;
@@ -95,6 +98,7 @@ void ShiftFacets(tagfacets& f, const tagSLm4x4s& m) {
                       sc.x * m.m[0][2] + sc.y * m.m[1][2] + sc.z * m.m[2][2] + tz};
     f.min = mn;
     f.max = mx;
+    return finite;
 }
 
 // Empties the worker's packets of the block's shaded tiles.
@@ -176,8 +180,9 @@ void BassSubtract::PushFacets(std::uint64_t ticket, tagfacets* facets, const tag
     }
     try {
         EnsurePackets();
+        bool finite = false;
         if (ShiftsOnly(matrix)) {
-            ShiftFacets(*facets, *matrix);
+            finite = ShiftFacets(*facets, *matrix);
         } else if (PostureTurned(stock)) {
             tagSLm4x4s m = stock->mPostureInv;
             if (matrix) slM4x4pConcate(&m, matrix, &stock->mPostureInv);
@@ -196,6 +201,10 @@ void BassSubtract::PushFacets(std::uint64_t ticket, tagfacets* facets, const tag
         std::shared_ptr<SharedFacet> sf(sharedFacets.Take());
         sf->facets = facets;
         sf->layout = l;
+        // The level LayOutReach gives the lowest vertex (the conversion is monotonic).
+        sf->lowest = finite && stock->pExt->dZScale > 0.0 && stock->pExt->dInvTileSize > 0.0
+                         ? ToFixed((sf->facets->min.z - stock->BassOriginInBody.z) * stock->pExt->dZScale)
+                         : INT32_MIN;
         sf->result = result;
         sf->ticket = ticket;
         facets = nullptr;
@@ -352,17 +361,19 @@ void BassSubtract::RunBlock(long worker, BlockJob& job) {
     block->end = job.end;
     block->tiles.clear();
     block->masked = false;
+    block->none = false;
     if (worker >= 0 && worker < PacketCount()) {
         BassPacket& packet = Packet(worker);
         try {
             const int64_t t0 = BassNowNs();
             MaskBlock(sf, BassToolColour(*sf.facets), packet, *block);
-            Shade(*sf.facets, packet, *block, block->reach);
+            if (!block->none) Shade(*sf.facets, packet, *block, block->reach);
             packet.shadeNs += BassNowNs() - t0;
         } catch (const std::bad_alloc&) {
             packet.table.Clear();
             block->tiles.clear();
             block->masked = false;
+            block->none = false;
             sf.error.store(-6);
         }
     } else {
@@ -534,23 +545,48 @@ void BassSubtract::LayOutReach(const tagfacets& f, const BassBlockLayout& l, Bas
 void BassSubtract::MaskBlock(SharedFacet& sf, uint8_t colour, BassPacket& packet,
                              SubtractWorkingTile& block) {
     block.masked = false;
+    block.none = false;
     block.reach = nullptr;
     const SLbassExt* e = stock->pExt;
     const int32_t w = block.Width(), h = block.Height();
     const auto n = static_cast<size_t>(w * h);
-    block.low.assign(n, INT32_MAX);
     // The highest top of the block's boards: a triangle whose every level lies above it
     // cannot make any tile cuttable.
     int32_t highest = -1;
     for (int32_t r = 0; r < h; ++r) {
-        for (int32_t c = 0; c < w; ++c) {
-            const auto g = static_cast<size_t>(BassTileNo(*e, block.first.x + c, block.first.y + r));
+        const auto rowStart = static_cast<size_t>(BassTileNo(*e, block.first.x, block.first.y + r));
+        for (size_t g = rowStart; g < rowStart + static_cast<size_t>(w); ++g) {
             for (const uint32_t top :
                  {topX[g].load(std::memory_order_relaxed), topY[g].load(std::memory_order_relaxed)})
                 if (top != kBassNoTop) highest = std::max(highest, static_cast<int32_t>(top & kBassZMask));
         }
     }
     if (highest < 0) return;
+    // Every tile's bound below is at least this: when the tool cannot change any board of the
+    // block down to it, the block is left out whole (the check at the merge, against this
+    // lower bound, is only stricter), and the triangles' reach is not needed.
+    const int32_t floor = std::min(sf.lowest, highest + 1);
+    if (sf.lowest != INT32_MIN) {
+        bool cuttable = false;
+        for (int32_t r = 0; r < h && !cuttable; ++r) {
+            const auto rowStart = static_cast<size_t>(BassTileNo(*e, block.first.x, block.first.y + r));
+            for (size_t g = rowStart; g < rowStart + static_cast<size_t>(w); ++g) {
+                if (!BassCannotCut(topX[g].load(std::memory_order_relaxed), floor, colour) ||
+                    !BassCannotCut(topY[g].load(std::memory_order_relaxed), floor, colour)) {
+                    cuttable = true;
+                    break;
+                }
+            }
+        }
+        if (!cuttable) {
+            block.low.assign(n, floor);
+            block.wanted.assign(n, 0);
+            block.masked = true;
+            block.none = true;
+            return;
+        }
+    }
+    block.low.assign(n, INT32_MAX);
     const BassToolReach& reach = ReachOf(sf);
     block.reach = &reach;
     constexpr size_t kClasses = 8;
@@ -678,6 +714,7 @@ bool BassSubtract::LeftOutStillUncut(uint8_t colour, const SubtractWorkingTile& 
 
 void BassSubtract::Reshade(const tagfacets& f, BassPacket& packet, SubtractWorkingTile& block) {
     block.masked = false;
+    block.none = false;
     const int64_t t0 = BassNowNs();
     Shade(f, packet, block);
     packet.shadeNs += BassNowNs() - t0;
