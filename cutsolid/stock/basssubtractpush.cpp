@@ -449,13 +449,65 @@ const BassToolReach& BassSubtract::ReachOf(SharedFacet& sf) {
     // together, and each laying out its own copy cost more than the wait.
     std::lock_guard<std::mutex> lock(sf.reachMutex);
     if (!sf.reachReady.load(std::memory_order_relaxed)) {
-        LayOutReach(*sf.facets, sf.layout, sf.reach);
+        const BassBlockLayout& l = sf.layout;
+        const auto blocks = static_cast<size_t>(std::max(l.nx * l.ny, 0));
+        sf.blockHighest.assign(blocks, -1);
+        sf.blockNone.assign(blocks, 0);
+        // Blocks left out whole (or without boards) need no triangle of their own binned.
+        std::vector<uint8_t>& need = sf.reach.need;
+        need.assign(blocks, 0);
+        bool any = false;
+        for (int32_t j = 0; j < l.ny; ++j) {
+            for (int32_t i = 0; i < l.nx; ++i) {
+                const tagSLintpos first{l.x0 + i * l.bw, l.y0 + j * l.bh};
+                const tagSLintpos end{std::min(l.x0 + (i + 1) * l.bw, l.x1), std::min(l.y0 + (j + 1) * l.bh, l.y1)};
+                const auto b = static_cast<size_t>(j * l.nx + i);
+                const int32_t highest = BlockHighest(first, end);
+                sf.blockHighest[b] = highest;
+                if (highest < 0) continue;
+                sf.blockNone[b] = BlockLeftOut(sf, highest, first, end) ? 1 : 0;
+                need[b] = sf.blockNone[b] ? 0 : 1;
+                any = any || need[b];
+            }
+        }
+        if (any) LayOutReach(*sf.facets, sf.layout, sf.reach, &need);
         sf.reachReady.store(true, std::memory_order_release);
     }
     return sf.reach;
 }
 
-void BassSubtract::LayOutReach(const tagfacets& f, const BassBlockLayout& l, BassToolReach& reach) const {
+int32_t BassSubtract::BlockHighest(tagSLintpos first, tagSLintpos end) const {
+    const SLbassExt* e = stock->pExt;
+    int32_t highest = -1;
+    for (int32_t r = first.y; r < end.y; ++r) {
+        const auto rowStart = static_cast<size_t>(BassTileNo(*e, first.x, r));
+        for (size_t g = rowStart; g < rowStart + static_cast<size_t>(end.x - first.x); ++g) {
+            for (const uint32_t top :
+                 {topX[g].load(std::memory_order_relaxed), topY[g].load(std::memory_order_relaxed)})
+                if (top != kBassNoTop) highest = std::max(highest, static_cast<int32_t>(top & kBassZMask));
+        }
+    }
+    return highest;
+}
+
+bool BassSubtract::BlockLeftOut(const SharedFacet& sf, int32_t highest, tagSLintpos first, tagSLintpos end) const {
+    if (sf.lowest == INT32_MIN) return false;
+    const SLbassExt* e = stock->pExt;
+    const uint8_t colour = BassToolColour(*sf.facets);
+    const int32_t floor = std::min(sf.lowest, highest + 1);
+    for (int32_t r = first.y; r < end.y; ++r) {
+        const auto rowStart = static_cast<size_t>(BassTileNo(*e, first.x, r));
+        for (size_t g = rowStart; g < rowStart + static_cast<size_t>(end.x - first.x); ++g) {
+            if (!BassCannotCut(topX[g].load(std::memory_order_relaxed), floor, colour) ||
+                !BassCannotCut(topY[g].load(std::memory_order_relaxed), floor, colour))
+                return false;
+        }
+    }
+    return true;
+}
+
+void BassSubtract::LayOutReach(const tagfacets& f, const BassBlockLayout& l, BassToolReach& reach,
+                               const std::vector<uint8_t>* need) const {
     const SLbassExt* e = stock->pExt;
     const qxpos& o = stock->BassOriginInBody;
     std::vector<SharedFacet::Reach>& tri = reach.tri;
@@ -465,6 +517,28 @@ void BassSubtract::LayOutReach(const tagfacets& f, const BassBlockLayout& l, Bas
     tri.resize(count);
     const double inv = e->dInvTileSize, zs = e->dZScale;
     const bool ordered = inv > 0.0 && zs > 0.0;
+    const bool valid = l.size > 0 && l.bw > 0 && l.bh > 0;
+    const auto needed = [&](int32_t bx, int32_t by) {
+        return !need || (*need)[static_cast<size_t>(by * l.nx + bx)] != 0;
+    };
+    // Tiles of the blocks that are binned: a triangle whose plan box lies over a tile plus its
+    // reach away from them (a converted coordinate's tile is at most one off the plain one)
+    // is not converted at all.
+    double needX0 = -1e300, needX1 = 1e300, needY0 = -1e300, needY1 = 1e300;
+    if (need && valid) {
+        int32_t c0 = INT32_MAX, c1 = INT32_MIN, r0 = INT32_MAX, r1 = INT32_MIN;
+        for (int32_t by = 0; by < l.ny; ++by)
+            for (int32_t bx = 0; bx < l.nx; ++bx)
+                if (needed(bx, by)) {
+                    c0 = std::min(c0, l.x0 + bx * l.bw), c1 = std::max(c1, std::min(l.x0 + (bx + 1) * l.bw, l.x1) - 1);
+                    r0 = std::min(r0, l.y0 + by * l.bh), r1 = std::max(r1, std::min(l.y0 + (by + 1) * l.bh, l.y1) - 1);
+                }
+        if (c0 <= c1) {
+            needX0 = c0 - kReach - 1, needX1 = c1 + kReach + 2;
+            needY0 = r0 - kReach - 1, needY1 = r1 + kReach + 2;
+        }
+    }
+    constexpr SharedFacet::Reach kNoReach{INT32_MIN, INT32_MIN, INT32_MIN, INT32_MIN, INT32_MAX};
     size_t at = 0;
     for (int32_t b = 0; b < f.blockCount; ++b) {
         const double* v = f.vtxBlocks[b];
@@ -487,6 +561,11 @@ void BassSubtract::LayOutReach(const tagfacets& f, const BassBlockLayout& l, Bas
             // extremes of the converted vertices are the converted extremes.
             const double x0 = std::min({p[0], p[3], p[6]}), x1 = std::max({p[0], p[3], p[6]});
             const double y0 = std::min({p[1], p[4], p[7]}), y1 = std::max({p[1], p[4], p[7]});
+            if ((x1 - o.x) * inv < needX0 || (x0 - o.x) * inv > needX1 || (y1 - o.y) * inv < needY0 ||
+                (y0 - o.y) * inv > needY1) {
+                tri[at++] = kNoReach;
+                continue;
+            }
             const double z0 = std::min({p[2], p[5], p[8]});
             // Every height the scan gives is interpolated between two edge crossings, and
             // those between vertices (rounding included): never below the lowest vertex.
@@ -501,7 +580,7 @@ void BassSubtract::LayOutReach(const tagfacets& f, const BassBlockLayout& l, Bas
     reach.layout = l;
     reach.binStart.clear();
     reach.binTris.clear();
-    if (l.size == 0 || l.bw <= 0 || l.bh <= 0) return;
+    if (!valid) return;
     const auto blocks = static_cast<size_t>(l.nx * l.ny);
     reach.binStart.assign(blocks + 1, 0);
     // Block column of every window column and block row of every window row, looked up
@@ -526,7 +605,7 @@ void BassSubtract::LayOutReach(const tagfacets& f, const BassBlockLayout& l, Bas
         if (!span(t, bx0, bx1, by0, by1)) continue;
         for (int32_t by = by0; by <= by1; ++by)
             for (int32_t bx = bx0; bx <= bx1; ++bx)
-                ++reach.binStart[static_cast<size_t>(by * l.nx + bx) + 1];
+                if (needed(bx, by)) ++reach.binStart[static_cast<size_t>(by * l.nx + bx) + 1];
     }
     for (size_t i = 1; i <= blocks; ++i)
         reach.binStart[i] += reach.binStart[i - 1];
@@ -537,8 +616,9 @@ void BassSubtract::LayOutReach(const tagfacets& f, const BassBlockLayout& l, Bas
         if (!span(tri[i], bx0, bx1, by0, by1)) continue;
         for (int32_t by = by0; by <= by1; ++by)
             for (int32_t bx = bx0; bx <= bx1; ++bx)
-                reach.binTris[static_cast<size_t>(next[static_cast<size_t>(by * l.nx + bx)]++)] =
-                    static_cast<int32_t>(i);
+                if (needed(bx, by))
+                    reach.binTris[static_cast<size_t>(next[static_cast<size_t>(by * l.nx + bx)]++)] =
+                        static_cast<int32_t>(i);
     }
 }
 
@@ -550,44 +630,25 @@ void BassSubtract::MaskBlock(SharedFacet& sf, uint8_t colour, BassPacket& packet
     const SLbassExt* e = stock->pExt;
     const int32_t w = block.Width(), h = block.Height();
     const auto n = static_cast<size_t>(w * h);
-    // The highest top of the block's boards: a triangle whose every level lies above it
-    // cannot make any tile cuttable.
-    int32_t highest = -1;
-    for (int32_t r = 0; r < h; ++r) {
-        const auto rowStart = static_cast<size_t>(BassTileNo(*e, block.first.x, block.first.y + r));
-        for (size_t g = rowStart; g < rowStart + static_cast<size_t>(w); ++g) {
-            for (const uint32_t top :
-                 {topX[g].load(std::memory_order_relaxed), topY[g].load(std::memory_order_relaxed)})
-                if (top != kBassNoTop) highest = std::max(highest, static_cast<int32_t>(top & kBassZMask));
-        }
-    }
+    // The move's decisions for this block: the highest top of its boards (a triangle whose
+    // every level lies above it cannot make any tile cuttable), and whether it is left out
+    // whole. Every tile's bound below is at least min(lowest, highest + 1): a block whose
+    // boards the tool cannot change down to that is left out (the check at the merge, against
+    // this lower bound, is only stricter), and its triangles are not binned.
+    const BassToolReach& reach = ReachOf(sf);
+    const BassBlockLayout& l = sf.layout;
+    const auto b = static_cast<size_t>((block.first.y - l.y0) / l.bh * l.nx + (block.first.x - l.x0) / l.bw);
+    const int32_t highest = sf.blockHighest[b];
     if (highest < 0) return;
-    // Every tile's bound below is at least this: when the tool cannot change any board of the
-    // block down to it, the block is left out whole (the check at the merge, against this
-    // lower bound, is only stricter), and the triangles' reach is not needed.
-    const int32_t floor = std::min(sf.lowest, highest + 1);
-    if (sf.lowest != INT32_MIN) {
-        bool cuttable = false;
-        for (int32_t r = 0; r < h && !cuttable; ++r) {
-            const auto rowStart = static_cast<size_t>(BassTileNo(*e, block.first.x, block.first.y + r));
-            for (size_t g = rowStart; g < rowStart + static_cast<size_t>(w); ++g) {
-                if (!BassCannotCut(topX[g].load(std::memory_order_relaxed), floor, colour) ||
-                    !BassCannotCut(topY[g].load(std::memory_order_relaxed), floor, colour)) {
-                    cuttable = true;
-                    break;
-                }
-            }
-        }
-        if (!cuttable) {
-            block.low.assign(n, floor);
-            block.wanted.assign(n, 0);
-            block.masked = true;
-            block.none = true;
-            return;
-        }
+    if (sf.blockNone[b]) {
+        const int32_t floor = std::min(sf.lowest, highest + 1);
+        block.low.assign(n, floor);
+        block.wanted.assign(n, 0);
+        block.masked = true;
+        block.none = true;
+        return;
     }
     block.low.assign(n, INT32_MAX);
-    const BassToolReach& reach = ReachOf(sf);
     block.reach = &reach;
     constexpr size_t kClasses = 8;
     size_t used = 0;
