@@ -3,6 +3,7 @@
 #pragma once
 
 #include <atomic>
+#include <climits>
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
@@ -67,6 +68,7 @@ struct BassToolReach {
     std::vector<int32_t> binTris;
     std::vector<int32_t> binFill; // scratch of the binning
     std::vector<int32_t> blockOf; // scratch: block column per window column, then block row per row
+    std::vector<uint8_t> need;    // scratch: per block, whether its triangles are binned
 
     // [begin, end) of the triangles of the block whose first tile is first.
     std::pair<const int32_t*, const int32_t*> Bin(tagSLintpos first) const {
@@ -144,6 +146,14 @@ struct SharedFacet {
     // by the first block job, shared by the others.
     using Reach = BassReach;
     BassBlockLayout layout{};
+    // No level of the tool's spans lies below this (INT32_MIN when not known): a block whose
+    // every board it cannot change is left out whole, without the triangles' reach.
+    int32_t lowest = INT32_MIN;
+    // Per block of layout, decided once per move by the first job (the others use the same
+    // decision, as the bins hold only the triangles of blocks that are shaded): the highest
+    // top of its boards (-1 when it has none) and whether the block is left out whole.
+    std::vector<int32_t> blockHighest;
+    std::vector<uint8_t> blockNone;
     BassToolReach reach;
     std::atomic<bool> reachReady{false};
     std::mutex reachMutex;
@@ -182,6 +192,7 @@ struct SubtractWorkingTile {
     // When masked: the tiles shaded (1) and those left out because the tool could not
     // change their boards (0), row by row, with its summed-area table.
     bool masked = false;
+    bool none = false; // masked with no tile wanted: not shaded at all
     std::vector<uint8_t> wanted;
     std::vector<int32_t> wantedSum;
     std::vector<int32_t> low;                      // per tile: no level of the tool's bars lies below this
@@ -308,9 +319,17 @@ public:
                const BassToolReach* reach = nullptr);
     // Marks the tiles of the block whose boards the tool cannot change, as last merged.
     void MaskBlock(SharedFacet& sf, uint8_t colour, BassPacket& packet, SubtractWorkingTile& block);
-    // The shared reach of the tool's triangles, laid out by the first job that asks.
+    // The shared reach of the tool's triangles and the blocks' decisions, made by the first
+    // job that asks.
     const BassToolReach& ReachOf(SharedFacet& sf);
-    void LayOutReach(const tagfacets& f, const BassBlockLayout& layout, BassToolReach& reach) const;
+    // need: per block of layout, whether its triangles are binned (all when null); triangles
+    // that reach no such block get no reach.
+    void LayOutReach(const tagfacets& f, const BassBlockLayout& layout, BassToolReach& reach,
+                     const std::vector<uint8_t>* need = nullptr) const;
+    // The highest top of the boards of tiles [first, end) (-1 when none), and whether the
+    // tool cannot change any of them down to the tool's lowest level.
+    int32_t BlockHighest(tagSLintpos first, tagSLintpos end) const;
+    bool BlockLeftOut(const SharedFacet& sf, int32_t highest, tagSLintpos first, tagSLintpos end) const;
     // At the merge: whether every tile the shading left out still cannot be changed.
     bool LeftOutStillUncut(uint8_t colour, const SubtractWorkingTile& block) const;
     // Shades the whole block again (nothing left out) into the worker's packets.

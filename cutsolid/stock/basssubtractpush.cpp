@@ -59,8 +59,10 @@ bool Finite3(double a, double b, double c) {
 // slMultiM4x4Facets and slSetMinMaxFacets of a pure shift in one pass, with the same results: for
 // finite coordinates p * 1 + q * 0 + r * 0 + t is p + t (the zero products can only change the
 // sign of a zero p, which adding a nonzero t removes), and a normal whose components are finite
-// and nonzero comes back as it was. Anything else takes the full product.
-void ShiftFacets(tagfacets& f, const tagSLm4x4s& m) {
+// and nonzero comes back as it was. Anything else takes the full product. Whether every vertex
+// was finite (then the extent's lowest z is the lowest vertex).
+bool ShiftFacets(tagfacets& f, const tagSLm4x4s& m) {
+    bool finite = true;
     const double tx = m.m[3][0], ty = m.m[3][1], tz = m.m[3][2];
     constexpr double kMax = 1.7976931348623157e308;
     qxpos mn{kMax, kMax, kMax}, mx{-kMax, -kMax, -kMax};
@@ -72,6 +74,7 @@ void ShiftFacets(tagfacets& f, const tagSLm4x4s& m) {
             if (Finite3(x, y, z)) {
                 d[i] = x + tx, d[i + 1] = y + ty, d[i + 2] = z + tz;
             } else {
+                finite = false;
                 d[i] = x * m.m[0][0] + y * m.m[1][0] + z * m.m[2][0] + tx;
                 d[i + 1] = x * m.m[0][1] + y * m.m[1][1] + z * m.m[2][1] + ty;
                 d[i + 2] = x * m.m[0][2] + y * m.m[1][2] + z * m.m[2][2] + tz;
@@ -95,6 +98,7 @@ void ShiftFacets(tagfacets& f, const tagSLm4x4s& m) {
                       sc.x * m.m[0][2] + sc.y * m.m[1][2] + sc.z * m.m[2][2] + tz};
     f.min = mn;
     f.max = mx;
+    return finite;
 }
 
 // Empties the worker's packets of the block's shaded tiles.
@@ -176,8 +180,9 @@ void BassSubtract::PushFacets(std::uint64_t ticket, tagfacets* facets, const tag
     }
     try {
         EnsurePackets();
+        bool finite = false;
         if (ShiftsOnly(matrix)) {
-            ShiftFacets(*facets, *matrix);
+            finite = ShiftFacets(*facets, *matrix);
         } else if (PostureTurned(stock)) {
             tagSLm4x4s m = stock->mPostureInv;
             if (matrix) slM4x4pConcate(&m, matrix, &stock->mPostureInv);
@@ -196,6 +201,10 @@ void BassSubtract::PushFacets(std::uint64_t ticket, tagfacets* facets, const tag
         std::shared_ptr<SharedFacet> sf(sharedFacets.Take());
         sf->facets = facets;
         sf->layout = l;
+        // The level LayOutReach gives the lowest vertex (the conversion is monotonic).
+        sf->lowest = finite && stock->pExt->dZScale > 0.0 && stock->pExt->dInvTileSize > 0.0
+                         ? ToFixed((sf->facets->min.z - stock->BassOriginInBody.z) * stock->pExt->dZScale)
+                         : INT32_MIN;
         sf->result = result;
         sf->ticket = ticket;
         facets = nullptr;
@@ -352,17 +361,19 @@ void BassSubtract::RunBlock(long worker, BlockJob& job) {
     block->end = job.end;
     block->tiles.clear();
     block->masked = false;
+    block->none = false;
     if (worker >= 0 && worker < PacketCount()) {
         BassPacket& packet = Packet(worker);
         try {
             const int64_t t0 = BassNowNs();
             MaskBlock(sf, BassToolColour(*sf.facets), packet, *block);
-            Shade(*sf.facets, packet, *block, block->reach);
+            if (!block->none) Shade(*sf.facets, packet, *block, block->reach);
             packet.shadeNs += BassNowNs() - t0;
         } catch (const std::bad_alloc&) {
             packet.table.Clear();
             block->tiles.clear();
             block->masked = false;
+            block->none = false;
             sf.error.store(-6);
         }
     } else {
@@ -438,13 +449,65 @@ const BassToolReach& BassSubtract::ReachOf(SharedFacet& sf) {
     // together, and each laying out its own copy cost more than the wait.
     std::lock_guard<std::mutex> lock(sf.reachMutex);
     if (!sf.reachReady.load(std::memory_order_relaxed)) {
-        LayOutReach(*sf.facets, sf.layout, sf.reach);
+        const BassBlockLayout& l = sf.layout;
+        const auto blocks = static_cast<size_t>(std::max(l.nx * l.ny, 0));
+        sf.blockHighest.assign(blocks, -1);
+        sf.blockNone.assign(blocks, 0);
+        // Blocks left out whole (or without boards) need no triangle of their own binned.
+        std::vector<uint8_t>& need = sf.reach.need;
+        need.assign(blocks, 0);
+        bool any = false;
+        for (int32_t j = 0; j < l.ny; ++j) {
+            for (int32_t i = 0; i < l.nx; ++i) {
+                const tagSLintpos first{l.x0 + i * l.bw, l.y0 + j * l.bh};
+                const tagSLintpos end{std::min(l.x0 + (i + 1) * l.bw, l.x1), std::min(l.y0 + (j + 1) * l.bh, l.y1)};
+                const auto b = static_cast<size_t>(j * l.nx + i);
+                const int32_t highest = BlockHighest(first, end);
+                sf.blockHighest[b] = highest;
+                if (highest < 0) continue;
+                sf.blockNone[b] = BlockLeftOut(sf, highest, first, end) ? 1 : 0;
+                need[b] = sf.blockNone[b] ? 0 : 1;
+                any = any || need[b];
+            }
+        }
+        if (any) LayOutReach(*sf.facets, sf.layout, sf.reach, &need);
         sf.reachReady.store(true, std::memory_order_release);
     }
     return sf.reach;
 }
 
-void BassSubtract::LayOutReach(const tagfacets& f, const BassBlockLayout& l, BassToolReach& reach) const {
+int32_t BassSubtract::BlockHighest(tagSLintpos first, tagSLintpos end) const {
+    const SLbassExt* e = stock->pExt;
+    int32_t highest = -1;
+    for (int32_t r = first.y; r < end.y; ++r) {
+        const auto rowStart = static_cast<size_t>(BassTileNo(*e, first.x, r));
+        for (size_t g = rowStart; g < rowStart + static_cast<size_t>(end.x - first.x); ++g) {
+            for (const uint32_t top :
+                 {topX[g].load(std::memory_order_relaxed), topY[g].load(std::memory_order_relaxed)})
+                if (top != kBassNoTop) highest = std::max(highest, static_cast<int32_t>(top & kBassZMask));
+        }
+    }
+    return highest;
+}
+
+bool BassSubtract::BlockLeftOut(const SharedFacet& sf, int32_t highest, tagSLintpos first, tagSLintpos end) const {
+    if (sf.lowest == INT32_MIN) return false;
+    const SLbassExt* e = stock->pExt;
+    const uint8_t colour = BassToolColour(*sf.facets);
+    const int32_t floor = std::min(sf.lowest, highest + 1);
+    for (int32_t r = first.y; r < end.y; ++r) {
+        const auto rowStart = static_cast<size_t>(BassTileNo(*e, first.x, r));
+        for (size_t g = rowStart; g < rowStart + static_cast<size_t>(end.x - first.x); ++g) {
+            if (!BassCannotCut(topX[g].load(std::memory_order_relaxed), floor, colour) ||
+                !BassCannotCut(topY[g].load(std::memory_order_relaxed), floor, colour))
+                return false;
+        }
+    }
+    return true;
+}
+
+void BassSubtract::LayOutReach(const tagfacets& f, const BassBlockLayout& l, BassToolReach& reach,
+                               const std::vector<uint8_t>* need) const {
     const SLbassExt* e = stock->pExt;
     const qxpos& o = stock->BassOriginInBody;
     std::vector<SharedFacet::Reach>& tri = reach.tri;
@@ -454,6 +517,28 @@ void BassSubtract::LayOutReach(const tagfacets& f, const BassBlockLayout& l, Bas
     tri.resize(count);
     const double inv = e->dInvTileSize, zs = e->dZScale;
     const bool ordered = inv > 0.0 && zs > 0.0;
+    const bool valid = l.size > 0 && l.bw > 0 && l.bh > 0;
+    const auto needed = [&](int32_t bx, int32_t by) {
+        return !need || (*need)[static_cast<size_t>(by * l.nx + bx)] != 0;
+    };
+    // Tiles of the blocks that are binned: a triangle whose plan box lies over a tile plus its
+    // reach away from them (a converted coordinate's tile is at most one off the plain one)
+    // is not converted at all.
+    double needX0 = -1e300, needX1 = 1e300, needY0 = -1e300, needY1 = 1e300;
+    if (need && valid) {
+        int32_t c0 = INT32_MAX, c1 = INT32_MIN, r0 = INT32_MAX, r1 = INT32_MIN;
+        for (int32_t by = 0; by < l.ny; ++by)
+            for (int32_t bx = 0; bx < l.nx; ++bx)
+                if (needed(bx, by)) {
+                    c0 = std::min(c0, l.x0 + bx * l.bw), c1 = std::max(c1, std::min(l.x0 + (bx + 1) * l.bw, l.x1) - 1);
+                    r0 = std::min(r0, l.y0 + by * l.bh), r1 = std::max(r1, std::min(l.y0 + (by + 1) * l.bh, l.y1) - 1);
+                }
+        if (c0 <= c1) {
+            needX0 = c0 - kReach - 1, needX1 = c1 + kReach + 2;
+            needY0 = r0 - kReach - 1, needY1 = r1 + kReach + 2;
+        }
+    }
+    constexpr SharedFacet::Reach kNoReach{INT32_MIN, INT32_MIN, INT32_MIN, INT32_MIN, INT32_MAX};
     size_t at = 0;
     for (int32_t b = 0; b < f.blockCount; ++b) {
         const double* v = f.vtxBlocks[b];
@@ -476,6 +561,11 @@ void BassSubtract::LayOutReach(const tagfacets& f, const BassBlockLayout& l, Bas
             // extremes of the converted vertices are the converted extremes.
             const double x0 = std::min({p[0], p[3], p[6]}), x1 = std::max({p[0], p[3], p[6]});
             const double y0 = std::min({p[1], p[4], p[7]}), y1 = std::max({p[1], p[4], p[7]});
+            if ((x1 - o.x) * inv < needX0 || (x0 - o.x) * inv > needX1 || (y1 - o.y) * inv < needY0 ||
+                (y0 - o.y) * inv > needY1) {
+                tri[at++] = kNoReach;
+                continue;
+            }
             const double z0 = std::min({p[2], p[5], p[8]});
             // Every height the scan gives is interpolated between two edge crossings, and
             // those between vertices (rounding included): never below the lowest vertex.
@@ -490,7 +580,7 @@ void BassSubtract::LayOutReach(const tagfacets& f, const BassBlockLayout& l, Bas
     reach.layout = l;
     reach.binStart.clear();
     reach.binTris.clear();
-    if (l.size == 0 || l.bw <= 0 || l.bh <= 0) return;
+    if (!valid) return;
     const auto blocks = static_cast<size_t>(l.nx * l.ny);
     reach.binStart.assign(blocks + 1, 0);
     // Block column of every window column and block row of every window row, looked up
@@ -515,7 +605,7 @@ void BassSubtract::LayOutReach(const tagfacets& f, const BassBlockLayout& l, Bas
         if (!span(t, bx0, bx1, by0, by1)) continue;
         for (int32_t by = by0; by <= by1; ++by)
             for (int32_t bx = bx0; bx <= bx1; ++bx)
-                ++reach.binStart[static_cast<size_t>(by * l.nx + bx) + 1];
+                if (needed(bx, by)) ++reach.binStart[static_cast<size_t>(by * l.nx + bx) + 1];
     }
     for (size_t i = 1; i <= blocks; ++i)
         reach.binStart[i] += reach.binStart[i - 1];
@@ -526,32 +616,39 @@ void BassSubtract::LayOutReach(const tagfacets& f, const BassBlockLayout& l, Bas
         if (!span(tri[i], bx0, bx1, by0, by1)) continue;
         for (int32_t by = by0; by <= by1; ++by)
             for (int32_t bx = bx0; bx <= bx1; ++bx)
-                reach.binTris[static_cast<size_t>(next[static_cast<size_t>(by * l.nx + bx)]++)] =
-                    static_cast<int32_t>(i);
+                if (needed(bx, by))
+                    reach.binTris[static_cast<size_t>(next[static_cast<size_t>(by * l.nx + bx)]++)] =
+                        static_cast<int32_t>(i);
     }
 }
 
 void BassSubtract::MaskBlock(SharedFacet& sf, uint8_t colour, BassPacket& packet,
                              SubtractWorkingTile& block) {
     block.masked = false;
+    block.none = false;
     block.reach = nullptr;
     const SLbassExt* e = stock->pExt;
     const int32_t w = block.Width(), h = block.Height();
     const auto n = static_cast<size_t>(w * h);
-    block.low.assign(n, INT32_MAX);
-    // The highest top of the block's boards: a triangle whose every level lies above it
-    // cannot make any tile cuttable.
-    int32_t highest = -1;
-    for (int32_t r = 0; r < h; ++r) {
-        for (int32_t c = 0; c < w; ++c) {
-            const auto g = static_cast<size_t>(BassTileNo(*e, block.first.x + c, block.first.y + r));
-            for (const uint32_t top :
-                 {topX[g].load(std::memory_order_relaxed), topY[g].load(std::memory_order_relaxed)})
-                if (top != kBassNoTop) highest = std::max(highest, static_cast<int32_t>(top & kBassZMask));
-        }
-    }
-    if (highest < 0) return;
+    // The move's decisions for this block: the highest top of its boards (a triangle whose
+    // every level lies above it cannot make any tile cuttable), and whether it is left out
+    // whole. Every tile's bound below is at least min(lowest, highest + 1): a block whose
+    // boards the tool cannot change down to that is left out (the check at the merge, against
+    // this lower bound, is only stricter), and its triangles are not binned.
     const BassToolReach& reach = ReachOf(sf);
+    const BassBlockLayout& l = sf.layout;
+    const auto b = static_cast<size_t>((block.first.y - l.y0) / l.bh * l.nx + (block.first.x - l.x0) / l.bw);
+    const int32_t highest = sf.blockHighest[b];
+    if (highest < 0) return;
+    if (sf.blockNone[b]) {
+        const int32_t floor = std::min(sf.lowest, highest + 1);
+        block.low.assign(n, floor);
+        block.wanted.assign(n, 0);
+        block.masked = true;
+        block.none = true;
+        return;
+    }
+    block.low.assign(n, INT32_MAX);
     block.reach = &reach;
     constexpr size_t kClasses = 8;
     size_t used = 0;
@@ -678,6 +775,7 @@ bool BassSubtract::LeftOutStillUncut(uint8_t colour, const SubtractWorkingTile& 
 
 void BassSubtract::Reshade(const tagfacets& f, BassPacket& packet, SubtractWorkingTile& block) {
     block.masked = false;
+    block.none = false;
     const int64_t t0 = BassNowNs();
     Shade(f, packet, block);
     packet.shadeNs += BassNowNs() - t0;
