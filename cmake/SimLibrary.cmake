@@ -40,6 +40,20 @@ function(sim_test_pch target)
   target_precompile_headers(${target} REUSE_FROM sim_test_pch)
 endfunction()
 
+# Test files of one program compile in batches of SIM_UNITY_BATCH (0: all; one compiler run parses the
+# shared project and standard headers once per batch); 1 compiles each file on its own. Each file
+# keeps its own name and lines in failure messages. File-local names must therefore differ between
+# the files of one program; a file that cannot share a batch sets SKIP_UNITY_BUILD_INCLUSION.
+set(SIM_UNITY_BATCH 8 CACHE STRING "Test files per compiler run (1: no batching, 0: one per program)")
+function(sim_unity target)
+  if(NOT SIM_UNITY_BATCH EQUAL 1)
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${SIM_UNITY_BATCH})
+    # gcc raises this only for a file reached by #include, never for the file compiled itself: a
+    # fixture in an anonymous namespace is sound in a test file, batched or not.
+    target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+  endif()
+endfunction()
+
 # sim_test(<name> SOURCES ... LIBS ... [ENVIRONMENT VAR=value ...]): one GoogleTest program,
 # registered with ctest as one test; its own output names every case and failure. ENVIRONMENT is
 # set while it runs.
@@ -52,6 +66,7 @@ function(sim_test name)
                                              SIM_SAMPLES_DIR="${PROJECT_SOURCE_DIR}/samples")
   sim_unoptimised(${name})
   sim_test_pch(${name})
+  sim_unity(${name})
   # One process per program: a sanitized process per test case cost more than the cases themselves.
   add_test(NAME ${name} COMMAND ${name} --gtest_color=no --gtest_brief=1)
   set_tests_properties(${name} PROPERTIES TIMEOUT 900)

@@ -12,7 +12,7 @@ using namespace breptest;
 
 namespace {
 
-double Volume(const tagBreps* b) {
+double StretchVolume(const tagBreps* b) {
     double v = 0;
     for (int32_t i = 0; i < b->fcnt; ++i) {
         const tagBrepFacets& f = b->ftbl[i];
@@ -88,7 +88,7 @@ TEST(BrepStretch, LoopAroundTheTopFaceRaisesIt) {
         EXPECT_EQ(brCHECKtopology(dst), nullptr);
         EXPECT_EQ(dst->vcnt - dst->wcnt + dst->fcnt, 2);
         // A prism of base 1 and height 2 is added, whatever the shear.
-        EXPECT_NEAR(Volume(dst), 3, 1e-12);
+        EXPECT_NEAR(StretchVolume(dst), 3, 1e-12);
         qxpos lo{}, hi{};
         ASSERT_EQ(slMinMaxBrep(&lo, &hi, dst), 0);
         EXPECT_NEAR(lo.z, c.zmin, 1e-12);
@@ -141,7 +141,7 @@ TEST(BrepStretch, RefusesALoopThatIsNoClosedChainOfEdges) {
 TEST(BrepTransform, MatrixTurnsPositionsNormalsAndBoxes) {
     Solid b;
     Cube(b);
-    const double before = Volume(b);
+    const double before = StretchVolume(b);
     // The cube turned a quarter about Z and moved by (10, 0, 0).
     tagSLm4x4s rz{}, t{};
     slM4x4pRotZ(&rz, M_PI / 2);
@@ -155,7 +155,7 @@ TEST(BrepTransform, MatrixTurnsPositionsNormalsAndBoxes) {
     ASSERT_EQ(slMultMatrixBrep(b, &m), 0);
     for (int32_t i = 0; i < b->vcnt; ++i)
         EXPECT_LT(Dist(b->vtbl[i].pos, expect[static_cast<size_t>(i)]), 1e-12);
-    EXPECT_NEAR(Volume(b), before, 1e-12);
+    EXPECT_NEAR(StretchVolume(b), before, 1e-12);
     for (int32_t i = 0; i < b->fcnt; ++i) {
         const tagBrepFacets& f = b->ftbl[i];
         const qxpos n = brGETnormal_of_facet(b, &f, 1);

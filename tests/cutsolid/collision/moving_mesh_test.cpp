@@ -65,7 +65,7 @@ struct Mesh {
     operator SLfacet*() const { return m; }
 };
 
-void Triangle(SLfacet* m, qxpos a, qxpos b, qxpos c) {
+void AddTriangle(SLfacet* m, qxpos a, qxpos b, qxpos c) {
     qxpos v[3] = {a, b, c};
     const qxpos u{b.x - a.x, b.y - a.y, b.z - a.z}, w{c.x - a.x, c.y - a.y, c.z - a.z};
     qxpos n{u.y * w.z - u.z * w.y, u.z * w.x - u.x * w.z, u.x * w.y - u.y * w.x};
@@ -78,8 +78,8 @@ void Box(SLfacet* m, qxpos lo, qxpos hi) {
                         {lo.x, lo.y, hi.z}, {hi.x, lo.y, hi.z}, {hi.x, hi.y, hi.z}, {lo.x, hi.y, hi.z}};
     const int quads[6][4] = {{0, 3, 2, 1}, {4, 5, 6, 7}, {0, 1, 5, 4}, {2, 3, 7, 6}, {1, 2, 6, 5}, {0, 4, 7, 3}};
     for (const auto& q : quads) {
-        Triangle(m, p[q[0]], p[q[1]], p[q[2]]);
-        Triangle(m, p[q[0]], p[q[2]], p[q[3]]);
+        AddTriangle(m, p[q[0]], p[q[1]], p[q[2]]);
+        AddTriangle(m, p[q[0]], p[q[2]], p[q[3]]);
     }
 }
 
@@ -91,7 +91,7 @@ struct Scene {
         Mesh box;
         Box(box, {5, -1, -1}, {6, 2, 2});
         EXPECT_EQ(slCnvFacetToBrep(wall, box), 0);
-        Triangle(leader, {0, 0, 0}, {0, 1, 0}, {0, 0, 1});
+        AddTriangle(leader, {0, 0, 0}, {0, 1, 0}, {0, 0, 1});
     }
     ~Scene() { slDestroyBrep(wall); }
 };
@@ -173,8 +173,8 @@ TEST(MovingMesh, CountAndListAgreeAndIncludeTrianglesFacingAway) {
 // which only crosses triangle edges.
 TEST(MovingMesh, TriangleInsideTheSweep) {
     Mesh speck, leader;
-    Triangle(speck, {5, 0.2, 0.2}, {5, 0.3, 0.2}, {5, 0.2, 0.3});
-    Triangle(leader, {0, 0, 0}, {0, 1, 0}, {0, 0, 1});
+    AddTriangle(speck, {5, 0.2, 0.2}, {5, 0.3, 0.2}, {5, 0.2, 0.3});
+    AddTriangle(leader, {0, 0, 0}, {0, 1, 0}, {0, 0, 1});
     const qxpos d{10, 0, 0};
     qxpos hit{};
     ASSERT_EQ(slCollisionMoveFXMoveF(speck, leader, nullptr, nullptr, nullptr, &d, &hit), 1);
@@ -190,7 +190,7 @@ TEST(MovingMesh, TriangleInsideTheSweep) {
 
 TEST(MovingMesh, StillFormTellsWhereAlongTheMotion) {
     Mesh leader;
-    Triangle(leader, {0, 0, 0}, {0, 1, 0}, {0, 0, 1});
+    AddTriangle(leader, {0, 0, 0}, {0, 1, 0}, {0, 0, 1});
     struct Case {
         const char* name;
         qxpos a, b, c; // one big wall triangle
@@ -203,14 +203,14 @@ TEST(MovingMesh, StillFormTellsWhereAlongTheMotion) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Mesh wall;
-        Triangle(wall, c.a, c.b, c.c);
+        AddTriangle(wall, c.a, c.b, c.c);
         double f = 7;
         EXPECT_EQ(slIsCollisionStillFXMoveF(wall, leader, nullptr, nullptr, {10, 0, 0}, &f), 1);
         EXPECT_NEAR(f, c.fraction, 1e-9);
         EXPECT_EQ(slIsCollisionStillFXMoveF(wall, leader, nullptr, nullptr, {10, 0, 0}, nullptr), 1);
     }
     Mesh wall;
-    Triangle(wall, {5, -10, -10}, {5, 10, -10}, {5, -10, 10});
+    AddTriangle(wall, {5, -10, -10}, {5, 10, -10}, {5, -10, 10});
     double f = 7;
     EXPECT_EQ(slIsCollisionStillFXMoveF(wall, leader, nullptr, nullptr, {4, 0, 0}, &f), 0);
     EXPECT_EQ(f, -1);

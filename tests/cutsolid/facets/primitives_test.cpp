@@ -11,17 +11,17 @@
 
 namespace {
 
-const double kPi = std::acos(-1.0);
+const double kPrimPi = std::acos(-1.0);
 
 double PolygonArea(double d, int n) {
-    return n / 2.0 * (d / 2) * (d / 2) * std::sin(2 * kPi / n);
+    return n / 2.0 * (d / 2) * (d / 2) * std::sin(2 * kPrimPi / n);
 }
 
 double Frustum(double a1, double a2, double h) {
     return h / 3 * (a1 + a2 + std::sqrt(a1 * a2));
 }
 
-struct SolidCase {
+struct PrimitiveCase {
     const char* name;
     std::function<long(SLfacet*)> build;
     std::function<tagfacets*()> buildSet;
@@ -29,10 +29,10 @@ struct SolidCase {
     double volume;
 };
 
-class PrimitiveSolid : public ::testing::TestWithParam<SolidCase> {};
+class PrimitiveSolid : public ::testing::TestWithParam<PrimitiveCase> {};
 
 TEST_P(PrimitiveSolid, IsClosedOutwardWithTheExpectedCountAndVolume) {
-    const SolidCase& c = GetParam();
+    const PrimitiveCase& c = GetParam();
     SLfacet* mesh = slCreateFacet();
     ASSERT_EQ(c.build(mesh), 0);
     const auto tris = meshcheck::Triangles(mesh);
@@ -62,37 +62,37 @@ const double kTube = (PolygonArea(10, 96) - PolygonArea(4, 96)) * 5;
 INSTANTIATE_TEST_SUITE_P(
     Solids, PrimitiveSolid,
     ::testing::Values(
-        SolidCase{"unitBox", [](SLfacet* m) { return slBox(m, 1, 1, 1); },
+        PrimitiveCase{"unitBox", [](SLfacet* m) { return slBox(m, 1, 1, 1); },
                   [] { return slBoxFacets(1, 1, 1); }, 12, 1.0},
-        SolidCase{"box", [](SLfacet* m) { return slBox(m, 2, 3, 4); }, [] { return slBoxFacets(2, 3, 4); },
+        PrimitiveCase{"box", [](SLfacet* m) { return slBox(m, 2, 3, 4); }, [] { return slBoxFacets(2, 3, 4); },
                   12, 24.0},
-        SolidCase{"cylinder", [](SLfacet* m) { return slCylinder(m, 10, 5); },
+        PrimitiveCase{"cylinder", [](SLfacet* m) { return slCylinder(m, 10, 5); },
                   [] { return slCylinderFacets(10, 5); }, 384, PolygonArea(10, 96) * 5},
-        SolidCase{"cone", [](SLfacet* m) { return slCone(m, 10, 5, 10); },
+        PrimitiveCase{"cone", [](SLfacet* m) { return slCone(m, 10, 5, 10); },
                   [] { return slConeFacets(10, 5, 10); }, 384,
                   Frustum(PolygonArea(10, 96), PolygonArea(5, 96), 10)},
-        SolidCase{"coneOnApex", [](SLfacet* m) { return slCone(m, 0, 6, 3); },
+        PrimitiveCase{"coneOnApex", [](SLfacet* m) { return slCone(m, 0, 6, 3); },
                   [] { return slConeFacets(0, 6, 3); }, 288, Frustum(0, PolygonArea(6, 96), 3)},
-        SolidCase{"squarePrism", [](SLfacet* m) { return slPrism(m, 10, 5, 4, 0); },
+        PrimitiveCase{"squarePrism", [](SLfacet* m) { return slPrism(m, 10, 5, 4, 0); },
                   [] { return slPrismFacets(10, 5, 4, 0); }, 16, 250.0},
-        SolidCase{"hexPrismTurned", [](SLfacet* m) { return slPrism(m, 10, 5, 6, 30); },
+        PrimitiveCase{"hexPrismTurned", [](SLfacet* m) { return slPrism(m, 10, 5, 6, 30); },
                   [] { return slPrismFacets(10, 5, 6, 30); }, 24, PolygonArea(10, 6) * 5},
-        SolidCase{"pyramidToApex", [](SLfacet* m) { return slPyramid(m, 10, 0, 5, 4, 0); },
+        PrimitiveCase{"pyramidToApex", [](SLfacet* m) { return slPyramid(m, 10, 0, 5, 4, 0); },
                   [] { return slPyramidFacets(10, 0, 5, 4, 0); }, 12, 50.0 * 5 / 3},
-        SolidCase{"tube", [](SLfacet* m) { return slCylinderEx(m, 10, 4, 5, 0, 0); },
+        PrimitiveCase{"tube", [](SLfacet* m) { return slCylinderEx(m, 10, 4, 5, 0, 0); },
                   [] { return slCylinderExFacets(10, 4, 5, 0, 0); }, 768, kTube},
-        SolidCase{"tubeTurnedHole", [](SLfacet* m) { return slCylinderEx(m, 10, 4, 5, 0, 7.5); },
+        PrimitiveCase{"tubeTurnedHole", [](SLfacet* m) { return slCylinderEx(m, 10, 4, 5, 0, 7.5); },
                   [] { return slCylinderExFacets(10, 4, 5, 0, 7.5); }, 768, kTube},
-        SolidCase{"octagonalHole", [](SLfacet* m) { return slCylinderEx(m, 10, 4, 5, 8, 0); },
+        PrimitiveCase{"octagonalHole", [](SLfacet* m) { return slCylinderEx(m, 10, 4, 5, 8, 0); },
                   [] { return slCylinderExFacets(10, 4, 5, 8, 0); }, 96 + 8 + 96 + 8 + 16 + 192,
                   (PolygonArea(10, 96) - PolygonArea(4, 8)) * 5},
-        SolidCase{"squarePrismWithHole", [](SLfacet* m) { return slPrismEx(m, 10, 7, 5, 4, 0, 0, 0); },
+        PrimitiveCase{"squarePrismWithHole", [](SLfacet* m) { return slPrismEx(m, 10, 7, 5, 4, 0, 0, 0); },
                   [] { return slPrismExFacets(10, 7, 5, 4, 0, 0, 0); }, 4 + 96 + 4 + 96 + 192 + 8,
                   (50.0 - PolygonArea(7, 96)) * 5},
-        SolidCase{"coneWithHole", [](SLfacet* m) { return slConeEx(m, 12, 8, 3, 6, 12, 45); },
+        PrimitiveCase{"coneWithHole", [](SLfacet* m) { return slConeEx(m, 12, 8, 3, 6, 12, 45); },
                   [] { return slConeExFacets(12, 8, 3, 6, 12, 45); }, 96 + 12 + 96 + 12 + 24 + 192,
                   Frustum(PolygonArea(12, 96), PolygonArea(8, 96), 6) - PolygonArea(3, 12) * 6},
-        SolidCase{"pyramidWithHole", [](SLfacet* m) { return slPyramidEx(m, 12, 8, 2, 6, 5, 0, 6, 0); },
+        PrimitiveCase{"pyramidWithHole", [](SLfacet* m) { return slPyramidEx(m, 12, 8, 2, 6, 5, 0, 6, 0); },
                   [] { return slPyramidExFacets(12, 8, 2, 6, 5, 0, 6, 0); }, 5 + 6 + 5 + 6 + 12 + 10,
                   Frustum(PolygonArea(12, 5), PolygonArea(8, 5), 6) - PolygonArea(2, 6) * 6}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -121,7 +121,7 @@ TEST(PrimitiveRing, PrismCornersSnapToTheAxesAndTurnCounterclockwise) {
     for (const auto& [angle, corner] :
          {std::pair{0.0, qxpos{0, 5, 0}}, std::pair{360.0, qxpos{0, 5, 0}}, std::pair{-360.0, qxpos{0, 5, 0}},
           std::pair{45.0, qxpos{-5 / std::sqrt(2.0), 5 / std::sqrt(2.0), 0}},
-          std::pair{370.0, qxpos{-5 * std::sin(10 * kPi / 180), 5 * std::cos(10 * kPi / 180), 0}}}) {
+          std::pair{370.0, qxpos{-5 * std::sin(10 * kPrimPi / 180), 5 * std::cos(10 * kPrimPi / 180), 0}}}) {
         tagfacets* set = slPrismFacets(10, 5, 4, angle);
         ASSERT_NE(set, nullptr);
         bool found = false;
@@ -145,8 +145,8 @@ TEST(PrimitiveRing, PrismCornersSnapToTheAxesAndTurnCounterclockwise) {
 
 TEST(PrimitiveRing, ConeSideNormalsLeanOutwardAndUp) {
     tagfacets* set = slConeFacets(10, 5, 10);
-    const double phi = std::atan2(10, -2.5) - kPi / 2;
-    EXPECT_NEAR(phi * 180 / kPi, 14.04, 0.01);
+    const double phi = std::atan2(10, -2.5) - kPrimPi / 2;
+    EXPECT_NEAR(phi * 180 / kPrimPi, 14.04, 0.01);
     int checked = 0;
     for (const auto& t : meshcheck::Triangles(set))
         for (int k = 0; k < 3; ++k)
@@ -292,8 +292,8 @@ TEST(PrimitiveFillet, HemisphereAndCoarseSplitCounts) {
     EXPECT_EQ(slCountFacet(mesh), 96 * 17);
     EXPECT_TRUE(meshcheck::IsClosed(meshcheck::Triangles(mesh)));
     // Eight strips of 11.25 degrees inscribe the quarter circle: about 1 % below the hemisphere.
-    EXPECT_NEAR(slVolumeFacet(mesh), 2.0 / 3 * kPi * 64, 0.02 * 2.0 / 3 * kPi * 64);
-    EXPECT_LT(slVolumeFacet(mesh), 2.0 / 3 * kPi * 64);
+    EXPECT_NEAR(slVolumeFacet(mesh), 2.0 / 3 * kPrimPi * 64, 0.02 * 2.0 / 3 * kPrimPi * 64);
+    EXPECT_LT(slVolumeFacet(mesh), 2.0 / 3 * kPrimPi * 64);
     ASSERT_EQ(slFilletEx(mesh, 20, 4, 10, 0, 0), 0);
     EXPECT_TRUE(meshcheck::IsClosed(meshcheck::Triangles(mesh)));
     slSetPrimitiveCircleSplit(8);

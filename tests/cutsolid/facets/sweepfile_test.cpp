@@ -115,9 +115,9 @@ void CompareIntervals(void* pa, void* pb, long* result) {
         *result = 0;
 }
 
-std::vector<std::string> gReleased;
+std::vector<std::string> gSweepReleased;
 void ReleaseInterval(void* e) {
-    gReleased.push_back(e ? static_cast<Interval*>(e)->name : "root");
+    gSweepReleased.push_back(e ? static_cast<Interval*>(e)->name : "root");
 }
 
 std::vector<std::string> Walk(tagfamily* root) {
@@ -148,10 +148,10 @@ TEST_P(FamilyTree, NestingGivesDepthsAndThePreOrderWalk) {
     tagfamily* root = slCreateFamily();
     ASSERT_EQ(slBuildFamily(root), 0);
     EXPECT_EQ(Walk(root), GetParam().walk);
-    gReleased.clear();
+    gSweepReleased.clear();
     EXPECT_EQ(slDestroyFamily(root), nullptr);
-    EXPECT_EQ(gReleased.size(), items.size() + 1);
-    EXPECT_EQ(gReleased.front(), "root");
+    EXPECT_EQ(gSweepReleased.size(), items.size() + 1);
+    EXPECT_EQ(gSweepReleased.front(), "root");
 }
 
 INSTANTIATE_TEST_SUITE_P(

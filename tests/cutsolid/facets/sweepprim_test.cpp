@@ -10,7 +10,7 @@
 
 namespace {
 
-struct SweepCase {
+struct SweepPrimCase {
     const char* name;
     std::vector<tagfposuv> profile;
     double height;
@@ -18,7 +18,7 @@ struct SweepCase {
     double volume;
 };
 
-class SweepPrimitive : public ::testing::TestWithParam<SweepCase> {};
+class SweepPrimitive : public ::testing::TestWithParam<SweepPrimCase> {};
 
 TEST_P(SweepPrimitive, ProfileExtrudesToAClosedOutwardSolid) {
     std::vector<tagfposuv> pts = GetParam().profile;
@@ -41,10 +41,10 @@ TEST_P(SweepPrimitive, ProfileExtrudesToAClosedOutwardSolid) {
 INSTANTIATE_TEST_SUITE_P(
     Profiles, SweepPrimitive,
     ::testing::Values(
-        SweepCase{"square", {{0, 0}, {10, 0}, {10, 10}, {0, 10}}, 5, 12, 500},
-        SweepCase{"squareClosed", {{0, 0}, {10, 0}, {10, 10}, {0, 10}, {0, 0}}, 5, 12, 500},
-        SweepCase{"straightAngle", {{0, 0}, {10, 0}, {10, 10}, {0, 10}, {0, 5}}, 5, 16, 500},
-        SweepCase{
+        SweepPrimCase{"square", {{0, 0}, {10, 0}, {10, 10}, {0, 10}}, 5, 12, 500},
+        SweepPrimCase{"squareClosed", {{0, 0}, {10, 0}, {10, 10}, {0, 10}, {0, 0}}, 5, 12, 500},
+        SweepPrimCase{"straightAngle", {{0, 0}, {10, 0}, {10, 10}, {0, 10}, {0, 5}}, 5, 16, 500},
+        SweepPrimCase{
             "jaw", {{0, 0}, {30, 0}, {30, 8}, {12, 8}, {12, 20}, {0, 20}}, 4, 20, (30 * 8 + 12 * 12) * 4}),
     [](const auto& info) { return std::string(info.param.name); });
 

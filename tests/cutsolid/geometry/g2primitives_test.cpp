@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
+constexpr double kG2Pi = 3.14159265358979323846;
 
 // Restores the per-thread settings after each test.
 class G2 : public ::testing::Test {
@@ -115,14 +115,14 @@ TEST_F(G2, CirclesAndArcs) {
     ASSERT_EQ(slG2BuildArc2Vrtx1Radius(&a, 1, 0, 0, 1, 1), 0);
     EXPECT_NEAR(a.cir.cx, 0, 1e-12);
     EXPECT_NEAR(a.cir.cy, 0, 1e-12);
-    EXPECT_NEAR(a.sweep, kPi / 2, 1e-12);
+    EXPECT_NEAR(a.sweep, kG2Pi / 2, 1e-12);
     EXPECT_NEAR(a.start, 0, 1e-12);
     EXPECT_NEAR(a.wstart, -a.sweep / 10000, 1e-15);
     EXPECT_NEAR(a.wsweep, a.sweep * 1.0002, 1e-15);
     slG2BuildArc2Vrtx1Radius(&a, 1, 0, 0, 1, -1);
     EXPECT_NEAR(a.cir.cx, 1, 1e-12);
     EXPECT_NEAR(a.cir.cy, 1, 1e-12);
-    EXPECT_NEAR(a.sweep, kPi / 2, 1e-12);
+    EXPECT_NEAR(a.sweep, kG2Pi / 2, 1e-12);
     // Clockwise arcs are stored as the counterclockwise arc from the end to the start.
     EXPECT_NEAR(a.x1, 0, 1e-12);
     EXPECT_NEAR(a.y1, 1, 1e-12);
@@ -131,21 +131,21 @@ TEST_F(G2, CirclesAndArcs) {
     slG2BuildArc2Vrtx1Radius(&a, -2, 0, 2, 0, 2.0000005);
     EXPECT_NEAR(a.cir.cx, 0, 1e-6);
     EXPECT_NEAR(a.cir.cy, 0, 1e-12); // not a non-number
-    EXPECT_NEAR(a.sweep, kPi, 1e-6);
+    EXPECT_NEAR(a.sweep, kG2Pi, 1e-6);
 
     slG2BuildArc1Cntr2Vrtx(&a, 0, 0, 3, 0, 3, 0, 0);
     EXPECT_EQ(a.sweep, 0);
     // Start angle on the negative x axis is stored as +π.
     slG2BuildArc1Cntr2Vrtx(&a, 0, 0, -1, -1e-12, 0, -1, 0);
-    EXPECT_EQ(a.start, kPi);
-    EXPECT_NEAR(a.sweep, kPi / 2, 1e-9);
+    EXPECT_EQ(a.start, kG2Pi);
+    EXPECT_NEAR(a.sweep, kG2Pi / 2, 1e-9);
 
     // Three points: direction follows the points.
     ASSERT_EQ(slG2BuildArc3Vrtx(&a, 1, 0, 0, 1, -1, 0), 0);
-    EXPECT_NEAR(a.sweep, kPi, 1e-12);
+    EXPECT_NEAR(a.sweep, kG2Pi, 1e-12);
     EXPECT_NEAR(a.x1, 1, 1e-12);
     ASSERT_EQ(slG2BuildArc3Vrtx(&a, -1, 0, 0, 1, 1, 0), 0);
-    EXPECT_NEAR(a.sweep, kPi, 1e-12);
+    EXPECT_NEAR(a.sweep, kG2Pi, 1e-12);
     EXPECT_NEAR(a.x1, 1, 1e-12); // clockwise: stored from P3
     EXPECT_EQ(slG2BuildArc3Vrtx(&a, 0, 0, 1, 0, 2, 0), -1);
     EXPECT_EQ(slG2IsCLWArc3Vrtx(-1, 0, 0, 1, 1, 0), 1);
@@ -289,7 +289,7 @@ long collect(double x1, double y1, double x2, double y2) {
 TEST_F(G2, ArcDivisionEndsExactlyAtTheFarEnd) {
     SLg2arc a;
     // Sweep s with s·1.0001 (sweep plus one side of the widening) = 3.5°.
-    const double sweep = 3.5 / 1.0001 * kPi / 180;
+    const double sweep = 3.5 / 1.0001 * kG2Pi / 180;
     slG2BuildArc1Cntr2Vrtx(&a, 0, 0, 10, 0, 10 * std::cos(sweep), 10 * std::sin(sweep), 0);
     chords.clear();
     ASSERT_EQ(slG2DivideArcToLSegAngle(&a, 1, 0, collect), 0);
@@ -298,7 +298,7 @@ TEST_F(G2, ArcDivisionEndsExactlyAtTheFarEnd) {
     EXPECT_EQ(chords.back()[2], a.x2);
     EXPECT_EQ(chords.back()[3], a.y2);
     const double last = std::atan2(chords[2][3], chords[2][2]) - std::atan2(chords[2][1], chords[2][0]);
-    EXPECT_NEAR(last * 180 / kPi, 1.5 - 3.5 / 1.0001 / 10000, 1e-9);
+    EXPECT_NEAR(last * 180 / kG2Pi, 1.5 - 3.5 / 1.0001 / 10000, 1e-9);
     for (size_t i = 1; i < chords.size(); ++i)
         EXPECT_EQ(chords[i][0], chords[i - 1][2]);
 

@@ -13,7 +13,7 @@
 
 namespace {
 
-std::vector<SLlinecrossNode> nodes(const SLlinecross* l) {
+std::vector<SLlinecrossNode> brepNodes(const SLlinecross* l) {
     std::vector<SLlinecrossNode> v;
     for (const SLlinecrossNode* n = l->head; n; n = n->next)
         v.push_back(*n);
@@ -66,7 +66,7 @@ TEST(LineCrossBrep, AgreesWithTheMeshOfTheSameTriangles) {
         ASSERT_EQ(slBuildLineCrossFacet(fromMesh, c.base, c.dir, s.mesh), 0);
         EXPECT_EQ(fromBrep->x, c.base.x);
         EXPECT_EQ(fromBrep->dz, c.dir.z);
-        const std::vector<SLlinecrossNode> a = ordered(nodes(fromBrep)), b = ordered(nodes(fromMesh));
+        const std::vector<SLlinecrossNode> a = ordered(brepNodes(fromBrep)), b = ordered(brepNodes(fromMesh));
         ASSERT_EQ(a.size(), c.crossings);
         ASSERT_EQ(a.size(), b.size());
         for (size_t i = 0; i < a.size(); ++i) {
@@ -79,7 +79,7 @@ TEST(LineCrossBrep, AgreesWithTheMeshOfTheSameTriangles) {
             EXPECT_NEAR(a[i].nz, b[i].nz, 1e-9);
         }
         // The list itself is in key order.
-        const std::vector<SLlinecrossNode> raw = nodes(fromBrep);
+        const std::vector<SLlinecrossNode> raw = brepNodes(fromBrep);
         for (size_t i = 1; i < raw.size(); ++i)
             EXPECT_LE(raw[i - 1].key, raw[i].key);
         slDestroyLineCross(fromBrep);
@@ -91,7 +91,7 @@ TEST(LineCrossBrep, EntryAndExitOfABox) {
     Solids s;
     SLlinecross* l = slCreateLineCross();
     ASSERT_EQ(slBuildLineCrossBrep(l, {-3, 1.2, 0.7}, {1, 0, 0}, s.brep), 0);
-    const std::vector<SLlinecrossNode> got = nodes(l);
+    const std::vector<SLlinecrossNode> got = brepNodes(l);
     ASSERT_EQ(got.size(), 2u);
     EXPECT_NEAR(got[0].key, 3, 1e-9);
     EXPECT_NEAR(got[0].nx, -1, 1e-12);
@@ -108,7 +108,7 @@ TEST(LineCrossBrep, ThickenedSolidIsCrossedAtItsNewFaces) {
     const double g = 0.3 / std::sqrt(3.0);
     SLlinecross* l = slCreateLineCross();
     ASSERT_EQ(slBuildLineCrossBrep(l, {2.1, -3, 1}, {0, 1, 0}, thick), 0);
-    const std::vector<SLlinecrossNode> got = nodes(l);
+    const std::vector<SLlinecrossNode> got = brepNodes(l);
     ASSERT_EQ(got.size(), 2u);
     EXPECT_NEAR(got[0].y, -g, 1e-9);
     EXPECT_NEAR(got[0].ny, -1, 1e-12);

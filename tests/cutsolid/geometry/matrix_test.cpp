@@ -8,7 +8,7 @@
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
+constexpr double kMatrixPi = 3.14159265358979323846;
 
 void expectPos(qxpos p, double x, double y, double z, double eps = 1e-12) {
     EXPECT_NEAR(p.x, x, eps);
@@ -23,7 +23,7 @@ void expectIdentity(const tagSLm4x4s& m, double eps) {
 }
 
 tagSLm4x4s randomPlacement(std::mt19937& rng) {
-    std::uniform_real_distribution<double> ang(-kPi, kPi), off(-100, 100), axis(-1, 1);
+    std::uniform_real_distribution<double> ang(-kMatrixPi, kMatrixPi), off(-100, 100), axis(-1, 1);
     tagSLm4x4s r, t;
     slM4x4pRotIJK(&r, ang(rng), axis(rng), axis(rng), axis(rng) + 0.01);
     slM4x4pTransn(&t, off(rng), off(rng), off(rng));
@@ -47,9 +47,9 @@ tagSLm4x4s randomGeneral(std::mt19937& rng) {
 
 TEST(Matrix, RotationSignsFollowRowVectorConvention) {
     tagSLm4x4s m;
-    ASSERT_EQ(slM4x4pRotZ(&m, kPi / 2), 0);
+    ASSERT_EQ(slM4x4pRotZ(&m, kMatrixPi / 2), 0);
     expectPos(slMultiM4x4({1, 0, 0}, &m), 0, -1, 0);
-    slM4x4pRotZ(&m, -kPi / 2);
+    slM4x4pRotZ(&m, -kMatrixPi / 2);
     expectPos(slMultiM4x4({1, 0, 0}, &m), 0, 1, 0);
     const double a = 0.3;
     slM4x4pRotX(&m, a);
@@ -73,7 +73,7 @@ TEST(Matrix, RotIJKMatchesElementaryRotationsAndDegenerateAxis) {
             for (int col = 0; col < 4; ++col)
                 EXPECT_NEAR(got.m[r][col], want.m[r][col], 1e-15);
     }
-    const tagSLm4x4s zero = slM4x4RotIJK(kPi, 0, 0, 0);
+    const tagSLm4x4s zero = slM4x4RotIJK(kMatrixPi, 0, 0, 0);
     for (int i = 0; i < 3; ++i)
         EXPECT_DOUBLE_EQ(zero.m[i][i], -1.0);
     EXPECT_EQ(zero.m[0][1], 0.0);
@@ -119,11 +119,11 @@ TEST(Matrix, MirrorsReflectInTheGivenPlane) {
 
 TEST(Matrix, ProductAppliesLeftOperandFirst) {
     tagSLm4x4s rot, tr;
-    slM4x4pRotZ(&rot, kPi / 2);
+    slM4x4pRotZ(&rot, kMatrixPi / 2);
     slM4x4pTransn(&tr, 10, 0, 0);
     // rotate then translate: (1,0,0) -> (0,-1,0) -> (10,-1,0)
     expectPos(slMultiM4x4({1, 0, 0}, &(rot = slM4x4Concate(rot, tr))), 10, -1, 0);
-    slM4x4pRotZ(&rot, kPi / 2);
+    slM4x4pRotZ(&rot, kMatrixPi / 2);
     // translate then rotate: (1,0,0) -> (11,0,0) -> (0,-11,0)
     tagSLm4x4s tThenR = slM4x4Concate(tr, rot);
     expectPos(slMultiM4x4({1, 0, 0}, &tThenR), 0, -11, 0);

@@ -8,7 +8,7 @@
 
 namespace {
 
-constexpr double kPi = std::numbers::pi;
+constexpr double kSolverPi = std::numbers::pi;
 
 struct Pt {
     double x, y;
@@ -151,26 +151,26 @@ TEST(Solver2d, Builders) {
     const gF2entity arc = gF2arc_c0p1p2(0, 0, 5, 0, 0, 5, 0);
     EXPECT_EQ(arc.kind, GF2_ARC);
     EXPECT_DOUBLE_EQ(arc.r, 5);
-    EXPECT_NEAR(arc.start, -kPi / 2 / 10000, 1e-12);
-    EXPECT_NEAR(arc.sweep, kPi / 2 * (1 + 2.0 / 10000), 1e-12);
+    EXPECT_NEAR(arc.start, -kSolverPi / 2 / 10000, 1e-12);
+    EXPECT_NEAR(arc.sweep, kSolverPi / 2 * (1 + 2.0 / 10000), 1e-12);
     EXPECT_NEAR(arc.xmax, 5 + 1e-6, 1e-12) << "circle box margin 2r/1e7";
 
     const gF2entity reversed = gF2arc_c0p1p2(0, 0, 5, 0, 0, 5, 1);
-    EXPECT_NEAR(reversed.sweep, 1.5 * kPi * (1 + 2.0 / 10000), 1e-12);
+    EXPECT_NEAR(reversed.sweep, 1.5 * kSolverPi * (1 + 2.0 / 10000), 1e-12);
 
     const gF2entity fromLeft = gF2arc_c0p1p2(0, 0, -1, -1e-12, 1, 0, 0); // start at -pi taken as +pi
     const double fromLeftSweep = fromLeft.sweep / 1.0002;                // the unwidened sweep
-    EXPECT_NEAR(fromLeftSweep, kPi, 1e-9);
-    EXPECT_NEAR(fromLeft.start + fromLeftSweep / 10000, kPi, 1e-9);
+    EXPECT_NEAR(fromLeftSweep, kSolverPi, 1e-9);
+    EXPECT_NEAR(fromLeft.start + fromLeftSweep / 10000, kSolverPi, 1e-9);
 
     const gF2entity ccw = gF2arc_p1p2r(1, 0, 0, 1, 1);
     EXPECT_NEAR(ccw.cx, 0, 1e-12);
     EXPECT_NEAR(ccw.cy, 0, 1e-12);
-    EXPECT_NEAR(ccw.sweep, kPi / 2 * 1.0002, 1e-9);
+    EXPECT_NEAR(ccw.sweep, kSolverPi / 2 * 1.0002, 1e-9);
     const gF2entity cw = gF2arc_p1p2r(1, 0, 0, 1, -1);
     EXPECT_NEAR(cw.cx, 1, 1e-12);
     EXPECT_NEAR(cw.cy, 1, 1e-12);
-    EXPECT_NEAR(cw.sweep, kPi / 2 * 1.0002, 1e-9);
+    EXPECT_NEAR(cw.sweep, kSolverPi / 2 * 1.0002, 1e-9);
 
     const gF2entity c3 = gF2cir_p1p2p3(0, 0, 2, 0, 0, 2);
     EXPECT_EQ(c3.kind, GF2_CIRCLE);

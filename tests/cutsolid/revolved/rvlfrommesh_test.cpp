@@ -21,13 +21,13 @@ struct Mesh {
 };
 
 // Area (shoelace over the start points), extent and element count of a closed profile.
-struct Outline {
+struct MeshOutline {
     double area = 0, rmax = 0, zmin = 1e300, zmax = -1e300;
     size_t count = 0;
 };
 
-Outline Measure(const tagRvls* rvl) {
-    Outline o;
+MeshOutline MeasureMesh(const tagRvls* rvl) {
+    MeshOutline o;
     for (const tagRvlForms* f : Elements(rvl->forms)) {
         o.area += f->start.x * f->end.z - f->end.x * f->start.z;
         o.rmax = std::max(o.rmax, f->start.x);
@@ -83,7 +83,7 @@ TEST(RvlFromMesh, TurnedCylinderGivesItsRectangle) {
     ASSERT_EQ(slCnvRvlToFacet(mesh, bar, 0), 0);
     SolidPtr back;
     ASSERT_EQ(slCnvFacetToRvl(back, mesh, 0), 0);
-    const Outline o = Measure(back);
+    const MeshOutline o = MeasureMesh(back);
     EXPECT_NEAR(o.rmax, 5, 1e-9);
     EXPECT_NEAR(o.zmin, 0, 1e-9);
     EXPECT_NEAR(o.zmax, 10, 1e-9);
@@ -98,14 +98,14 @@ TEST(RvlFromMesh, BoxFromAMeshAFileAndAFacetSet) {
     Box(box);
     SolidPtr fromMesh;
     ASSERT_EQ(slCnvFacetToRvl(fromMesh, box, 0), 0);
-    Outline o = Measure(fromMesh);
+    MeshOutline o = MeasureMesh(fromMesh);
     EXPECT_NEAR(o.rmax, r, 1e-9);
     EXPECT_NEAR(o.area, 3 * r, 1e-6);
 
     TempFile stl("box.stl", BoxStl());
     SolidPtr fromFile;
     ASSERT_EQ(slBuildRvl(fromFile, RVL_BUILD_STL, 0, 0, 0, stl.Path().c_str(), 7), 0);
-    o = Measure(fromFile);
+    o = MeasureMesh(fromFile);
     EXPECT_NEAR(o.rmax, r, 1e-6);
     EXPECT_NEAR(o.area, 3 * r, 1e-5);
     SolidPtr missing;
@@ -119,7 +119,7 @@ TEST(RvlFromMesh, BoxFromAMeshAFileAndAFacetSet) {
     ASSERT_EQ(slCnvRvlToFacets(set, turned, 0), 0);
     SolidPtr fromSet;
     ASSERT_EQ(slCnvFacetsToRvl(fromSet, set, 0), 0);
-    o = Measure(fromSet);
+    o = MeasureMesh(fromSet);
     EXPECT_NEAR(o.area, 16, 1e-5);
     EXPECT_EQ(slCnvFacetsToRvl(nullptr, set, 0), -1);
     EXPECT_EQ(slCnvFacetsToRvl(fromSet, nullptr, 0), -1);

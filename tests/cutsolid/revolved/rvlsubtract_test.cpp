@@ -16,7 +16,7 @@ using rvltest::Pt;
 using rvltest::SetPolygon;
 using rvltest::SolidPtr;
 
-constexpr double kPi = 3.141592653589793;
+constexpr double kSubtractPi = 3.141592653589793;
 
 // Area and volume of revolution (Pappus: 2·pi·x̄·A) of the closed chain of chords.
 struct Measure {
@@ -30,7 +30,7 @@ Measure Measured(const tagRvlForms* f) {
         m.area += cross / 2;
         m.volume += cross * (x0 + x1) / 6; // area-weighted centroid x
     }
-    m.volume *= 2 * kPi;
+    m.volume *= 2 * kSubtractPi;
     return m;
 }
 

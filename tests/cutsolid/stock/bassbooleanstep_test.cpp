@@ -16,14 +16,14 @@ using booltest::T;
 using booltest::U;
 using booltest::V;
 using booltest::W;
-struct Vx {
+struct StepVx {
     int z, w;
     uint8_t bits; // Up, Low, W and Ms
-    bool operator==(const Vx&) const = default;
+    bool operator==(const StepVx&) const = default;
 };
 
-std::vector<Vx> Shape(const BassBarList& list) {
-    std::vector<Vx> out;
+std::vector<StepVx> StepShape(const BassBarList& list) {
+    std::vector<StepVx> out;
     for (const BassBar& b : list)
         out.push_back({BarLevel(b), BarRawWidth(b), static_cast<uint8_t>(b.aux & (U | L | W | M))});
     return out;
@@ -32,7 +32,7 @@ std::vector<Vx> Shape(const BassBarList& list) {
 std::string Dump(const BassBarList& list) {
     std::string s;
     char buf[64];
-    for (const Vx& v : Shape(list)) {
+    for (const StepVx& v : StepShape(list)) {
         std::snprintf(buf, sizeof buf, "{%d,%d,%s%s%s%s} ", v.z, v.w, v.bits & U ? "U" : "",
                       v.bits & L ? "L" : "", v.bits & W ? "W" : "", v.bits & M ? "M" : "");
         s += buf;
@@ -44,7 +44,7 @@ struct StepCase {
     const char* name;
     BassBarList stock;
     BassBarList tool;
-    std::vector<Vx> expected;
+    std::vector<StepVx> expected;
 };
 
 // A stock run with a step at level 500: full width below, 600 measured from the minus side above.
@@ -90,7 +90,7 @@ TEST(ElementBooleanSteps, ToolEndsAndStepsOnAStockStepLevel) {
         {"partial tool starting on the step that misses the upper part",
          kStepMs,
          {T(500, 300, U), T(700, 300, L)},
-         Shape(kStepMs)},
+         StepShape(kStepMs)},
         {"full tool starting on the step",
          kStepMs,
          {T(500, 1024, U), T(700, 1024, L)},
@@ -238,7 +238,7 @@ TEST(ElementBooleanSteps, ToolEndsAndStepsOnAStockStepLevel) {
         EXPECT_EQ(MergeSweep(c, list, k.tool), 0);
         EXPECT_NEAR(before - Area(list), c.removed, 1.0);
         EXPECT_EQ(BassCheckBoardList(list), 0) << Dump(list);
-        EXPECT_EQ(Shape(list), k.expected) << Dump(list);
+        EXPECT_EQ(StepShape(list), k.expected) << Dump(list);
     }
 }
 

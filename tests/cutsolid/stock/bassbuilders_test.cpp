@@ -20,9 +20,9 @@ struct PoolGuard {
     ~PoolGuard() { slBassThreadPoolTerm(); }
 };
 
-struct MeshPtr {
+struct BuildersMeshPtr {
     SLfacet* p = slCreateFacet();
-    ~MeshPtr() { slDestroyFacet(p); }
+    ~BuildersMeshPtr() { slDestroyFacet(p); }
 };
 
 // Every board of every tile passes the board-list check, and no stretch of a run has
@@ -128,7 +128,7 @@ TEST(BassBuilders, ClosedMeshesKeepTheirVolume) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        MeshPtr mesh;
+        BuildersMeshPtr mesh;
         ASSERT_EQ(c.build(mesh.p), 0);
         StockPtr s;
         ASSERT_EQ(slBuildBassFacet(s, mesh.p, 0, qxpos{0, 0, 0}), 0);
@@ -172,7 +172,7 @@ TEST(BassBuilders, PrimitiveSolidsKeepTheirVolume) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        MeshPtr mesh;
+        BuildersMeshPtr mesh;
         ASSERT_EQ(c.build(mesh.p), 0);
         const double want = slVolumeFacet(mesh.p);
         ASSERT_GT(want, 1000.0);

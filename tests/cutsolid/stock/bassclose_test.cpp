@@ -17,7 +17,7 @@ using stocktest::FakeRecorder;
 using stocktest::SameBoards;
 using stocktest::StockPtr;
 
-constexpr uint8_t U = BassAux::Up, L = BassAux::Low, M = BassAux::Ms, X = BassAux::XBoard;
+constexpr uint8_t cU = BassAux::Up, cL = BassAux::Low, cM = BassAux::Ms, cX = BassAux::XBoard;
 
 // A 10 x 10 tile stock whose boards hold one full run from level 0 to 1000, with the
 // worker count the close splits its work into.
@@ -27,8 +27,8 @@ void Form(SLbass* s, int32_t workers) {
     ASSERT_EQ(slSpecFormBass(s, &lo, &hi, &origin, &pitch), 0);
     SLbassExt* e = s->pExt;
     for (int t = 1; t <= e->nTileCnt; ++t) {
-        e->pBoards->xBoards[t] = {Bar(0, 1024, X | U | M), Bar(1000, 1024, X | L | M)};
-        e->pBoards->yBoards[t] = {Bar(0, 1024, U | M), Bar(1000, 1024, L | M)};
+        e->pBoards->xBoards[t] = {Bar(0, 1024, cX | cU | cM), Bar(1000, 1024, cX | cL | cM)};
+        e->pBoards->yBoards[t] = {Bar(0, 1024, cU | cM), Bar(1000, 1024, cL | cM)};
     }
     BuildStockPacketTable(s);
     e->nWorkers = workers;
@@ -50,9 +50,9 @@ void AddSpan(SLbass* s, int32_t t, uint8_t board, int32_t z0, int32_t z1, int32_
 }
 
 void AddFull(SLbass* s, int32_t t, int32_t z0, int32_t z1) {
-    for (uint8_t board : {X, uint8_t(0)})
+    for (uint8_t board : {cX, uint8_t(0)})
         for (int32_t w : {0, 1024})
-            AddSpan(s, t, board, z0, z1, w, w, M);
+            AddSpan(s, t, board, z0, z1, w, w, cM);
 }
 
 // A varied cut over the first n tiles: full-width slots and sloped walls that only narrow the run.
@@ -63,7 +63,7 @@ void ChainCuts(SLbass* s, int32_t n) {
             AddFull(s, t, z0, z0 + 150 + t);
         } else {
             // A tool at the plus edge, its wall sloping from 200 to 700 wide.
-            for (uint8_t board : {X, uint8_t(0)}) {
+            for (uint8_t board : {cX, uint8_t(0)}) {
                 AddSpan(s, t, board, z0, z0 + 300, 0, 0, 0);
                 AddSpan(s, t, board, z0, z0 + 300, 200, 700, 0);
             }
@@ -165,7 +165,7 @@ TEST_F(CloseTest, AFailingMergeFailsTheCloseButTheOtherTilesAreCut) {
         StockPtr s;
         Form(s, workers);
         SLbassExt* e = s->pExt;
-        e->pBoards->xBoards[12] = {Bar(0, 1024, X | U), Bar(900, 1024, X | U | L)}; // never closed
+        e->pBoards->xBoards[12] = {Bar(0, 1024, cX | cU), Bar(900, 1024, cX | cU | cL)}; // never closed
         ASSERT_EQ(OpenBassOP(s, 2), 0);
         for (int32_t t = 1; t <= 30; ++t)
             AddFull(s, t, 400, 600);
@@ -217,7 +217,7 @@ TEST_F(CloseTest, AFeatureSearchTestsEveryTileAndRemovesNothing) {
         Form(s, workers);
         SLbassExt* e = s->pExt;
         FakeRecorder rec;
-        rec.picks = {{5, Bar(500, 1024, X | U | L), 0, 1, false}, {30, Bar(500, 1024, U | L), 0, 2, false}};
+        rec.picks = {{5, Bar(500, 1024, cX | cU | cL), 0, 1, false}, {30, Bar(500, 1024, cU | cL), 0, 2, false}};
         e->pFeaturePick = &rec;
         ASSERT_EQ(OpenBassOP(s, 5), 0);
         for (int32_t t = 1; t <= 25; ++t)

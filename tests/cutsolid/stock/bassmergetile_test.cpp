@@ -15,7 +15,7 @@ using stocktest::Bar;
 using stocktest::FakeRecorder;
 using stocktest::StockPtr;
 
-constexpr uint8_t U = BassAux::Up, L = BassAux::Low, M = BassAux::Ms, X = BassAux::XBoard;
+constexpr uint8_t mU = BassAux::Up, mL = BassAux::Low, mM = BassAux::Ms, mX = BassAux::XBoard;
 
 // A 6 x 6 tile stock whose boards all hold one full run from level 0 to 1000.
 class TileMergeTest : public ::testing::Test {
@@ -26,8 +26,8 @@ protected:
         ASSERT_EQ(slSpecFormBass(stock, &lo, &hi, &origin, &pitch), 0);
         e = stock->pExt;
         for (int t = 1; t <= e->nTileCnt; ++t) {
-            e->pBoards->xBoards[t] = {Bar(0, 1024, X | U | M), Bar(1000, 1024, X | L | M)};
-            e->pBoards->yBoards[t] = {Bar(0, 1024, U | M), Bar(1000, 1024, L | M)};
+            e->pBoards->xBoards[t] = {Bar(0, 1024, mX | mU | mM), Bar(1000, 1024, mX | mL | mM)};
+            e->pBoards->yBoards[t] = {Bar(0, 1024, mU | mM), Bar(1000, 1024, mL | mM)};
         }
         BuildStockPacketTable(stock);
         e->bCutCount = 1;
@@ -36,7 +36,7 @@ protected:
     // A tool that fills the whole board line of tile t from z0 to z1: its spans reach both edges.
     void AddFullSpan(int32_t t, uint8_t board, int32_t z0, int32_t z1) {
         tagNrm8x2s rec{};
-        rec.aux = static_cast<uint8_t>(board | M);
+        rec.aux = static_cast<uint8_t>(board | mM);
         rec.colL = rec.colU = 9;
         for (int32_t w : {0, 1024})
             e->pTileRecords->AddSpan(t, z0, w, rec, z1, w, rec);
@@ -48,7 +48,7 @@ protected:
 
 TEST_F(TileMergeTest, AFullToolSplitsBothBoardsAndFinishesTheTile) {
     const int32_t t = BassTileNo(*e, 2, 3);
-    AddFullSpan(t, X, 400, 600);
+    AddFullSpan(t, mX, 400, 600);
     AddFullSpan(t, 0, 400, 600);
     EXPECT_EQ(MergeTileBoards(stock, 3, t), 1);
     for (const BassBarList* list : {&e->pBoards->xBoards[t], &e->pBoards->yBoards[t]}) {
@@ -69,7 +69,7 @@ TEST_F(TileMergeTest, AFullToolSplitsBothBoardsAndFinishesTheTile) {
 TEST_F(TileMergeTest, AnEmptyXBoardLeavesOnlyTheYBoardToCut) {
     const int32_t t = 8;
     e->pBoards->xBoards[t].clear();
-    AddFullSpan(t, X, 400, 600);
+    AddFullSpan(t, mX, 400, 600);
     AddFullSpan(t, 0, 400, 600);
     EXPECT_EQ(MergeTileBoards(stock, 0, t), 1);
     EXPECT_TRUE(e->pBoards->xBoards[t].empty());
@@ -79,7 +79,7 @@ TEST_F(TileMergeTest, AnEmptyXBoardLeavesOnlyTheYBoardToCut) {
 
 TEST_F(TileMergeTest, APacketAboveTheMaterialChangesNothing) {
     const int32_t t = 9;
-    AddFullSpan(t, X, 1200, 1500);
+    AddFullSpan(t, mX, 1200, 1500);
     AddFullSpan(t, 0, 1200, 1500);
     EXPECT_EQ(MergeTileBoards(stock, 0, t), 0);
     EXPECT_EQ(e->pBoards->xBoards[t].size(), 2u);
@@ -90,9 +90,9 @@ TEST_F(TileMergeTest, APacketAboveTheMaterialChangesNothing) {
 
 TEST_F(TileMergeTest, AnUnclosedRunTheToolReachesFailsTheWorker) {
     const int32_t t = 10;
-    e->pBoards->xBoards[t] = {Bar(0, 1024, X | U), Bar(100, 1024, X | L), Bar(500, 1024, X | U),
-                              Bar(900, 1024, X | U | L)};
-    AddFullSpan(t, X, 600, 700);
+    e->pBoards->xBoards[t] = {Bar(0, 1024, mX | mU), Bar(100, 1024, mX | mL), Bar(500, 1024, mX | mU),
+                              Bar(900, 1024, mX | mU | mL)};
+    AddFullSpan(t, mX, 600, 700);
     AddFullSpan(t, 0, 600, 700);
     EXPECT_EQ(MergeTileBoards(stock, 2, t), 0);
     EXPECT_EQ(e->pWork[2].status, -1);
@@ -101,7 +101,7 @@ TEST_F(TileMergeTest, AnUnclosedRunTheToolReachesFailsTheWorker) {
 }
 
 TEST_F(TileMergeTest, MergingAReadyPacketReportsChangeAndCutTotal) {
-    const BassBarList tool = {Bar(400, 1024, X | U, 9), Bar(600, 1024, X | L, 9)};
+    const BassBarList tool = {Bar(400, 1024, mX | mU, 9), Bar(600, 1024, mX | mL, 9)};
     BassNormalMarks marks;
     double total = 5.0;
     BassBarList list = e->pBoards->xBoards[1];
@@ -118,13 +118,13 @@ TEST_F(TileMergeTest, MergingAReadyPacketReportsChangeAndCutTotal) {
     BassBarList empty;
     EXPECT_EQ(MergePacketIntoList(stock, 2, empty, tool, total, marks, 1), 0);
     EXPECT_EQ(MergePacketIntoList(stock, 2, copy, {}, total, marks, 1), 0);
-    BassBarList broken = {Bar(0, 1024, X | U), Bar(900, 1024, X | U | L)};
+    BassBarList broken = {Bar(0, 1024, mX | mU), Bar(900, 1024, mX | mU | mL)};
     EXPECT_EQ(MergePacketIntoList(stock, 2, broken, tool, total, marks, 1), -1);
 }
 
 TEST(FeatureReach, WidthsAndSidesDecideWhetherTheToolReachesAPick) {
     // Tool run 100..200, 600 wide from the plus side.
-    const BassBarList tool = {Bar(100, 600, U), Bar(200, 600, L)};
+    const BassBarList tool = {Bar(100, 600, mU), Bar(200, 600, mL)};
     struct Case {
         const char* what;
         BassBar element;
@@ -132,42 +132,42 @@ TEST(FeatureReach, WidthsAndSidesDecideWhetherTheToolReachesAPick) {
         bool hit;
     };
     const Case cases[] = {
-        {"inside, sum 1022", Bar(150, 422, U | L | M), 0, false},
-        {"inside, sum 1023", Bar(150, 423, U | L | M), 0, true},
-        {"at the tool's bottom, an inner element", Bar(100, 423, U | L | M), 0, true},
-        {"at the tool's bottom, a run top on the first segment", Bar(100, 1024, L | M), 0, false},
-        {"at the tool's top, a run bottom on the last segment", Bar(200, 1024, U | M), 0, false},
-        {"at the tool's top, a run top", Bar(200, 500, L | M), 0, true},
-        {"outside the run", Bar(250, 1024, U | L | M), 0, false},
-        {"flagged: a top just below the tool, same side", Bar(99, 10, L), 1, true},
-        {"flagged: a top just below the tool, narrow, other side", Bar(99, 10, L | M), 1, false},
-        {"flagged: a top just below the tool, wide enough", Bar(99, 423, L | M), 1, true},
-        {"flagged: strictly inside is never tested", Bar(150, 1024, U | L | M), 1, false},
-        {"flagged: a bottom at the tool's top, same side", Bar(200, 10, U), 1, true},
+        {"inside, sum 1022", Bar(150, 422, mU | mL | mM), 0, false},
+        {"inside, sum 1023", Bar(150, 423, mU | mL | mM), 0, true},
+        {"at the tool's bottom, an inner element", Bar(100, 423, mU | mL | mM), 0, true},
+        {"at the tool's bottom, a run top on the first segment", Bar(100, 1024, mL | mM), 0, false},
+        {"at the tool's top, a run bottom on the last segment", Bar(200, 1024, mU | mM), 0, false},
+        {"at the tool's top, a run top", Bar(200, 500, mL | mM), 0, true},
+        {"outside the run", Bar(250, 1024, mU | mL | mM), 0, false},
+        {"flagged: a top just below the tool, same side", Bar(99, 10, mL), 1, true},
+        {"flagged: a top just below the tool, narrow, other side", Bar(99, 10, mL | mM), 1, false},
+        {"flagged: a top just below the tool, wide enough", Bar(99, 423, mL | mM), 1, true},
+        {"flagged: strictly inside is never tested", Bar(150, 1024, mU | mL | mM), 1, false},
+        {"flagged: a bottom at the tool's top, same side", Bar(200, 10, mU), 1, true},
     };
     for (const Case& c : cases)
         EXPECT_EQ(BassPacketReachesElement(tool, c.element, c.m), c.hit) << c.what;
     // A full tool reaches everything strictly inside its run.
-    EXPECT_TRUE(BassPacketReachesElement({Bar(100, 1024, U), Bar(200, 1024, L)}, Bar(150, 0, U | L), 0));
+    EXPECT_TRUE(BassPacketReachesElement({Bar(100, 1024, mU), Bar(200, 1024, mL)}, Bar(150, 0, mU | mL), 0));
     // Nothing lies between one tool run's top and the next one's bottom.
-    const BassBarList two = {Bar(100, 1024, U), Bar(200, 1024, L), Bar(300, 1024, U), Bar(400, 1024, L)};
-    EXPECT_FALSE(BassPacketReachesElement(two, Bar(250, 1024, U | L), 0));
-    EXPECT_TRUE(BassPacketReachesElement(two, Bar(350, 1024, U | L), 0));
+    const BassBarList two = {Bar(100, 1024, mU), Bar(200, 1024, mL), Bar(300, 1024, mU), Bar(400, 1024, mL)};
+    EXPECT_FALSE(BassPacketReachesElement(two, Bar(250, 1024, mU | mL), 0));
+    EXPECT_TRUE(BassPacketReachesElement(two, Bar(350, 1024, mU | mL), 0));
 }
 
 TEST_F(TileMergeTest, TheHitTestMarksEveryPendingPickTheToolReaches) {
     FakeRecorder rec;
     const int32_t t = 14;
     rec.picks = {
-        {t, Bar(500, 1024, X | U | L), 0, 1, false},     // reached
-        {t, Bar(550, 1024, X | U | L), 0, 2, false},     // reached: the next pending one, same pass
-        {t, Bar(900, 1024, X | U | L), 0, 3, false},     // above the tool
-        {t, Bar(500, 1024, U | L), 0, 4, false},         // Y board: no packet there
-        {t, Bar(520, 1024, X | U | L), 0, 0, false},     // not numbered: not pending
-        {t + 1, Bar(500, 1024, X | U | L), 0, 5, false}, // another tile
+        {t, Bar(500, 1024, mX | mU | mL), 0, 1, false},     // reached
+        {t, Bar(550, 1024, mX | mU | mL), 0, 2, false},     // reached: the next pending one, same pass
+        {t, Bar(900, 1024, mX | mU | mL), 0, 3, false},     // above the tool
+        {t, Bar(500, 1024, mU | mL), 0, 4, false},         // Y board: no packet there
+        {t, Bar(520, 1024, mX | mU | mL), 0, 0, false},     // not numbered: not pending
+        {t + 1, Bar(500, 1024, mX | mU | mL), 0, 5, false}, // another tile
     };
     e->pFeaturePick = &rec;
-    AddFullSpan(t, X, 400, 600);
+    AddFullSpan(t, mX, 400, 600);
     const BassBarList before = e->pBoards->xBoards[t];
     EXPECT_EQ(TestFeaturesOfTile(stock, 0, t), 0);
     e->pFeaturePick = nullptr;
@@ -181,9 +181,9 @@ TEST_F(TileMergeTest, TheHitTestMarksEveryPendingPickTheToolReaches) {
 
 TEST_F(TileMergeTest, TheHitTestWithoutPendingHitsLeavesTheStatus) {
     FakeRecorder rec;
-    rec.picks = {{3, Bar(900, 1024, X | U | L), 0, 1, false}};
+    rec.picks = {{3, Bar(900, 1024, mX | mU | mL), 0, 1, false}};
     e->pFeaturePick = &rec;
-    AddFullSpan(3, X, 400, 600);
+    AddFullSpan(3, mX, 400, 600);
     EXPECT_EQ(TestFeaturesOfTile(stock, 0, 3), 0);
     EXPECT_EQ(TestFeaturesOfTile(stock, 0, 4), 0);
     e->pFeaturePick = nullptr;

@@ -18,7 +18,7 @@
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
+constexpr double kSpiralPi = 3.14159265358979323846;
 
 // Flat end mill of radius r and flute length h, n facets around (4n triangles).
 tagfacets* FlatMill(double r, double h, int n) {
@@ -29,7 +29,7 @@ tagfacets* FlatMill(double r, double h, int n) {
     };
     const qxpos down{0, 0, -1}, up{0, 0, 1};
     for (int i = 0; i < n; ++i) {
-        const double a0 = 2 * kPi * i / n, a1 = 2 * kPi * (i + 1) / n;
+        const double a0 = 2 * kSpiralPi * i / n, a1 = 2 * kSpiralPi * (i + 1) / n;
         const qxpos d0{std::cos(a0), std::sin(a0), 0}, d1{std::cos(a1), std::sin(a1), 0};
         const qxpos b0{r * d0.x, r * d0.y, 0}, b1{r * d1.x, r * d1.y, 0};
         const qxpos t0{b0.x, b0.y, h}, t1{b1.x, b1.y, h};

@@ -54,7 +54,7 @@ void FormBlock(SLbass* s, int32_t workers, int32_t shaders) {
     s->pExt->nWorkers1 = shaders;
 }
 
-bool BoardsWellFormed(const SLbass* s) {
+bool SubtBoardsWellFormed(const SLbass* s) {
     for (int32_t t = 1; t <= s->pExt->nTileCnt; ++t)
         if (BassCheckBoardList(s->pExt->pBoards->xBoards[t]) ||
             BassCheckBoardList(s->pExt->pBoards->yBoards[t]))
@@ -105,7 +105,7 @@ TEST_F(SubtTest, ACubeInsideTheStockRemovesItsVolumeAndCountsIt) {
         double cut = 0;
         ASSERT_EQ(slGetBassCutVolume(s, &cut), 0);
         EXPECT_NEAR(cut, removed, 1e-9 * removed);
-        EXPECT_TRUE(BoardsWellFormed(s));
+        EXPECT_TRUE(SubtBoardsWellFormed(s));
         // The same cut again removes nothing more.
         EXPECT_EQ(slSubtBass(s, tool, nullptr), 0);
     }
@@ -181,7 +181,7 @@ TEST_F(SubtTest, ParallelAndSerialClosesOfOneCutGiveIdenticalBoards) {
     EXPECT_GT(results[0], 20);
     EXPECT_EQ(results[0], results[1]);
     EXPECT_TRUE(SameBoards(serial, parallel));
-    EXPECT_TRUE(BoardsWellFormed(serial));
+    EXPECT_TRUE(SubtBoardsWellFormed(serial));
 }
 
 TEST_F(SubtTest, ThreadedShadingCutsLikeTheCallingThread) {
@@ -198,7 +198,7 @@ TEST_F(SubtTest, ThreadedShadingCutsLikeTheCallingThread) {
     const double a = before - slVolumeBass(one), b = before - slVolumeBass(group);
     EXPECT_GT(a, 0.0);
     EXPECT_NEAR(b, a, a * 1e-3);
-    EXPECT_TRUE(BoardsWellFormed(group));
+    EXPECT_TRUE(SubtBoardsWellFormed(group));
 }
 
 TEST_F(SubtTest, ABrokenListUnderTheToolFailsTheSubtraction) {
@@ -300,7 +300,7 @@ TEST_F(SubtTest, ARevolvedQuadrantCutsTheWholeSolid) {
     EXPECT_GT(slSubtBassWithRvlFct(s, quadrant), 20);
     EXPECT_EQ(Vertices(quadrant), vertices);
     EXPECT_NEAR(before - slVolumeBass(s), 6.5 * 6.5 * 5, 6.5 * 6.5 * 5 * 0.03);
-    EXPECT_TRUE(BoardsWellFormed(s));
+    EXPECT_TRUE(SubtBoardsWellFormed(s));
 }
 
 } // namespace

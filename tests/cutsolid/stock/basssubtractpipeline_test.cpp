@@ -24,10 +24,10 @@ using namespace std::chrono_literals;
 using stocktest::Bar;
 using stocktest::SameBoards;
 
-struct FacetsPtr {
+struct PipelineFacetsPtr {
     tagfacets* p;
-    explicit FacetsPtr(tagfacets* f) : p(f) {}
-    ~FacetsPtr() { slDestroyFacets(p); }
+    explicit PipelineFacetsPtr(tagfacets* f) : p(f) {}
+    ~PipelineFacetsPtr() { slDestroyFacets(p); }
     operator tagfacets*() const { return p; }
     tagfacets* release() {
         tagfacets* f = p;
@@ -81,7 +81,7 @@ protected:
 };
 
 TEST_F(PipelineCutTest, SweepGivesTheSameBoardsWithOneAndEightWorkersAsMoveByMoveAndSingleCalls) {
-    FacetsPtr tool(BoxTool(4, 4, 3, 2));
+    PipelineFacetsPtr tool(BoxTool(4, 4, 3, 2));
     auto sweep = [&](long workers, bool sync) {
         slBassThreadPoolInit(workers);
         auto s = BlockStock();
@@ -134,7 +134,7 @@ TEST_F(PipelineCutTest, SweepGivesTheSameBoardsWithOneAndEightWorkersAsMoveByMov
 // changed tile range match what the pipeline cut when merges waited for every earlier move. A ball:
 // the normals of its sloped walls are fixed up across tile edges.
 TEST_F(PipelineCutTest, MovesInDisjointRegionsMergeSideBySideWithTheSameResult) {
-    FacetsPtr tool(ToolAtOrigin(slSphereFacets(3), 2));
+    PipelineFacetsPtr tool(ToolAtOrigin(slSphereFacets(3), 2));
     auto move = [](int i) {
         const double x = i % 4 < 2 ? 0.25 + i * 0.09 : 19.75 - i * 0.09;
         return Move(x - 1.5, i % 2 == 0 ? 1.0 : 15.5, 8.0 - 0.01 * i);
@@ -177,7 +177,7 @@ TEST(MergeRegions, CoverTheTilesAndTheirNeighboursAndWholeRowsAtTheSides) {
 
 TEST_F(PipelineCutTest, LaterSubtractionShadedFirstStillMergesAfterTheEarlierOne) {
     const tagSLm4x4s atA = Move(4, 4, 8), atB = Move(6, 5, 8);
-    FacetsPtr toolA(BoxTool(6, 6, 3, 2)), toolB(BoxTool(6, 6, 3, 3));
+    PipelineFacetsPtr toolA(BoxTool(6, 6, 3, 2)), toolB(BoxTool(6, 6, 3, 3));
     slBassThreadPoolInit(4);
     auto inOrder = [&](tagfacets* first, const tagSLm4x4s& m1, tagfacets* second, const tagSLm4x4s& m2) {
         auto s = BlockStock();
@@ -211,10 +211,10 @@ TEST_F(PipelineCutTest, ToolOutsideTheStockOrEmptyChangesNothingAndHoldsUpNothin
     slBassThreadPoolInit(2);
     auto s = BlockStock();
     auto untouched = BlockStock();
-    FacetsPtr tool(BoxTool(2, 2, 2, 2));
+    PipelineFacetsPtr tool(BoxTool(2, 2, 2, 2));
     const tagSLm4x4s far = Move(50, 50, 2), near = Move(3, 3, 9);
     EXPECT_EQ(slBassSubtractSync(*s, tool, &far), 0);
-    FacetsPtr empty(slCreateFacets(0));
+    PipelineFacetsPtr empty(slCreateFacets(0));
     EXPECT_EQ(slBassSubtractSync(*s, empty, &near), 0);
     EXPECT_TRUE(SameBoards(*s, *untouched));
     EXPECT_EQ(slBassSubtractSync(*s, tool, &near), 1);
@@ -225,7 +225,7 @@ TEST_F(PipelineCutTest, TicketedPushWithoutPipelineOrFacetsRetiresItsTicket) {
     slBassThreadPoolInit(2);
     stocktest::StockPtr bare; // no pipeline
     auto s = BlockStock();
-    FacetsPtr tool(BoxTool(2, 2, 2, 2));
+    PipelineFacetsPtr tool(BoxTool(2, 2, 2, 2));
     slBassSubtractPush(bare, slBassThreadPoolPushSerialTarget(), tool, nullptr, nullptr);
     slBassSubtractPush(nullptr, slBassThreadPoolPushSerialTarget(), tool, nullptr, nullptr);
     slBassSubtractPush(*s, slBassThreadPoolPushSerialTarget(), nullptr, nullptr, nullptr);
@@ -246,7 +246,7 @@ TEST_F(PipelineCutTest, BrokenBoardErrorReachesTheSlotAndIsReadOnceAsLastError) 
     e->pBoards->xBoards[static_cast<size_t>(t)] = {Bar(10, 1024, BassAux::XBoard | BassAux::Up)};
     e->pBoards->xBoards[static_cast<size_t>(t)].push_back(Bar(2000000, 1024, BassAux::XBoard | BassAux::Up));
     slBassSubtractInit(*s);
-    FacetsPtr tool(BoxTool(2, 2, 3, 2));
+    PipelineFacetsPtr tool(BoxTool(2, 2, 3, 2));
     BassSubtractResult* slot = slBassSubtractCreateResult();
     const tagSLm4x4s over = Move(4.5, 4.5, 8), elsewhere = Move(14, 14, 8);
     slBassSubtractPush(*s, tool, &over, slot);
@@ -266,7 +266,7 @@ TEST_F(PipelineCutTest, PoolRestartedWithMoreWorkersGetsARecordPerWorker) {
     BassSubtract* p = (*s)->pExt->pSubtract;
     EXPECT_EQ(p->PacketCount(), 2);
     slBassThreadPoolInit(8);
-    FacetsPtr tool(BoxTool(4, 4, 3, 2));
+    PipelineFacetsPtr tool(BoxTool(4, 4, 3, 2));
     for (int i = 0; i < 40; ++i) {
         const tagSLm4x4s m = SweepMove(i);
         slBassSubtractPush(*s, tool, &m, nullptr);
@@ -278,7 +278,7 @@ TEST_F(PipelineCutTest, PoolRestartedWithMoreWorkersGetsARecordPerWorker) {
 TEST_F(PipelineCutTest, ReinitialisingWaitsForTheRunningSubtractions) {
     slBassThreadPoolInit(4);
     auto s = BlockStock();
-    FacetsPtr tool(BoxTool(4, 4, 3, 2));
+    PipelineFacetsPtr tool(BoxTool(4, 4, 3, 2));
     for (int i = 0; i < 30; ++i) {
         const tagSLm4x4s m = SweepMove(i);
         slBassSubtractPush(*s, tool, &m, nullptr);
@@ -295,7 +295,7 @@ TEST_F(PipelineCutTest, StockFormedAnewUnderAnOldPipelineIsRefused) {
     qxpos lo{0, 0, 0}, hi{30, 30, 10}, origin{0, 0, 0};
     double pitch = 0.5;
     ASSERT_EQ(slSpecFormBass(*s, &lo, &hi, &origin, &pitch), 0);
-    FacetsPtr tool(BoxTool(2, 2, 2, 2));
+    PipelineFacetsPtr tool(BoxTool(2, 2, 2, 2));
     const tagSLm4x4s m = Move(25, 25, 8);
     EXPECT_EQ(slBassSubtractSync(*s, tool, &m), -11);
 }
@@ -305,7 +305,7 @@ TEST_F(PipelineCutTest, CutVolumeMatchesTheVolumeLost) {
     auto s = BlockStock();
     const double before = slVolumeBass(*s);
     slBassSubtractCutVolumeInit(*s);
-    FacetsPtr tool(BoxTool(4, 4, 3, 2));
+    PipelineFacetsPtr tool(BoxTool(4, 4, 3, 2));
     for (int i = 0; i < 20; ++i) {
         const tagSLm4x4s m = SweepMove(i);
         slBassSubtractPush(*s, tool, &m, nullptr);
@@ -326,7 +326,7 @@ TEST_F(PipelineCutTest, ThrowingStockTaskNeitherKillsItsWorkerNorHoldsThePipelin
     // The failed task no longer counts as running: re-initialising returns.
     auto reinit = std::async(std::launch::async, [&] { slBassSubtractInit(*s); });
     ASSERT_EQ(reinit.wait_for(5s), std::future_status::ready);
-    FacetsPtr tool(BoxTool(2, 2, 2, 2));
+    PipelineFacetsPtr tool(BoxTool(2, 2, 2, 2));
     const tagSLm4x4s m = Move(3, 3, 9);
     EXPECT_EQ(slBassSubtractSync(*s, tool, &m), 1); // the single worker still cuts
 }
@@ -339,7 +339,7 @@ TEST_F(PipelineCutTest, TurnedStockTakesTheToolThroughItsInversePosture) {
     ASSERT_GT(std::fabs((*turned)->dRotC), 1e-10);
     auto plain = BlockStock();
     auto naive = BlockStock();
-    FacetsPtr tool(BoxTool(3, 3, 3, 2));
+    PipelineFacetsPtr tool(BoxTool(3, 3, 3, 2));
     const tagSLm4x4s m = Move(9, 4, 8);
     tagSLm4x4s placed;
     slM4x4pConcate(&placed, &m, &(*turned)->mPostureInv);

@@ -13,7 +13,7 @@ using stocktest::Bar;
 using stocktest::FillBox;
 using stocktest::StockPtr;
 
-void FormGrid(SLbass* s) {
+void SurfaceFormGrid(SLbass* s) {
     qxpos p1{0, 0, 0}, max{10, 10, 10}, origin{0, 0, 0};
     double pitch = 1.0;
     ASSERT_EQ(slSpecFormBass(s, &p1, &max, &origin, &pitch), 0);
@@ -41,10 +41,10 @@ struct SteppedStock : ::testing::Test {
     int z3 = 0, z6 = 0;
 
     void SetUp() override {
-        FormGrid(s);
+        SurfaceFormGrid(s);
         FillBox(s, {0, 0, 0}, {4.5, 10, 6});
         StockPtr low;
-        FormGrid(low);
+        SurfaceFormGrid(low);
         FillBox(low, {4.5, 0, 0}, {8.25, 10, 3});
         SLbassExt& e = *s->pExt;
         z3 = stocktest::Level(s, 3);
@@ -196,7 +196,7 @@ TEST_F(SteppedStock, ThicknessMeetsTheLedgeAndTheWalls) {
 TEST(TileSurface, CornerOfABlockIsCutAcrossTheTile) {
     // The block 0 .. 4.5 x 0 .. 4.5 x 0 .. 6 ends inside tile (4, 4) on its X and its Y board.
     StockPtr s;
-    FormGrid(s);
+    SurfaceFormGrid(s);
     FillBox(s, {0, 0, 0}, {4.5, 4.5, 6});
     SLbassExt& e = *s->pExt;
     for (int t = 1; t <= e.nTileCnt; ++t) {
@@ -222,7 +222,7 @@ TEST(TileSurface, SlotSideAsTwoRunsMeetingOnALedge) {
     // cut leaves it: on both Y boards the run below the floor ends where the run beyond the slot's side
     // begins, both vertices marked as a step.
     StockPtr s;
-    FormGrid(s);
+    SurfaceFormGrid(s);
     FillBox(s, {0, 0, 0}, {10, 10, 10});
     SLbassExt& e = *s->pExt;
     const int z5 = stocktest::Level(s, 5), z10 = stocktest::Level(s, 10);
@@ -259,7 +259,7 @@ TEST(TileSurface, EveryTileOfACutBlockStaysInItsTile) {
     // number of boards, steps and marked full widths: every tile's sweep ends, and every triangle lies
     // in its tile.
     StockPtr s;
-    FormGrid(s);
+    SurfaceFormGrid(s);
     FillBox(s, {0, 0, 0}, {10, 10, 10});
     s->pExt->nWorkers1 = 0;
     tagSLm4x4s turn{};
@@ -302,7 +302,7 @@ TEST(TileSurface, ArgumentsOutsideTheGrid) {
     StockPtr s;
     Mesh m;
     EXPECT_EQ(slCreateSurfaceBass(s, m.p, 0, 0, 0, 1), -1) << "no grid";
-    FormGrid(s);
+    SurfaceFormGrid(s);
     EXPECT_EQ(slCreateSurfaceBass(s, m.p, s->pExt->nTileCntX, 0, 0, 1), -1);
     EXPECT_EQ(slCreateSurfaceBass(s, m.p, 0, -1, 0, 1), -1);
     EXPECT_EQ(slCreateSurfaceBass(s, m.p, 0, s->pExt->nTileCntY, 0, 1), -1);

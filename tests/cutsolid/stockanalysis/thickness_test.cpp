@@ -9,7 +9,7 @@ namespace {
 using stocktest::FillBox;
 using stocktest::StockPtr;
 
-void FormGrid(SLbass* s) {
+void ThicknessFormGrid(SLbass* s) {
     qxpos p1{0, 0, 0}, max{10, 10, 10}, origin{0, 0, 0};
     double pitch = 1.0;
     ASSERT_EQ(slSpecFormBass(s, &p1, &max, &origin, &pitch), 0);
@@ -19,10 +19,10 @@ void FormGrid(SLbass* s) {
 struct Stepped : ::testing::Test {
     StockPtr s;
     void SetUp() override {
-        FormGrid(s);
+        ThicknessFormGrid(s);
         FillBox(s, {0, 0, 0}, {5, 10, 6});
         StockPtr low;
-        FormGrid(low);
+        ThicknessFormGrid(low);
         FillBox(low, {5, 0, 0}, {10, 10, 3});
         for (int r = 0; r < s->pExt->nTileCntY; ++r)
             for (int c = 5; c < s->pExt->nTileCntX; ++c) {

@@ -9,7 +9,7 @@ using namespace machmodel_test;
 
 namespace {
 
-const std::string kHead = "MSFVER 2.0\n";
+const std::string kReaderHead = "MSFVER 2.0\n";
 
 TEST(MachineFileReader, SampleMachineLoadsWithItsComponentsAxesAndSetPoints) {
     SlotsGuard guard;
@@ -100,7 +100,7 @@ TEST(MachineFileReader, FatalErrorsReportCodeLineAndText) {
         {"version without number", "MSFVER\n", -23001, 2, L"MSFVER"},
     };
     for (const Case& c : cases) {
-        const auto path = folder.Write("bad.msfx", kHead + c.body + box);
+        const auto path = folder.Write("bad.msfx", kReaderHead + c.body + box);
         EXPECT_EQ(Load(path), c.code) << c.what;
         const tagVmErrList* err = vmlGetLoadErr();
         ASSERT_NE(err, nullptr) << c.what;
@@ -115,20 +115,20 @@ TEST(MachineFileReader, FatalErrorsReportCodeLineAndText) {
 TEST(MachineFileReader, DuplicateIdsStopTheLoadWithTheId) {
     SlotsGuard guard;
     ModelFolder folder;
-    const auto path = folder.Write("dup.msfx", kHead + Comp(5, "ROOT", "") + Comp(5, "ROOT", ""));
+    const auto path = folder.Write("dup.msfx", kReaderHead + Comp(5, "ROOT", "") + Comp(5, "ROOT", ""));
     EXPECT_EQ(Load(path), -23006);
     const tagVmErrList* err = vmlGetLoadErr();
     ASSERT_NE(err, nullptr);
     EXPECT_EQ(err->severity, 1);
     EXPECT_EQ(err->number, 5);
     // ID 0 belongs to the root.
-    EXPECT_EQ(Load(folder.Write("zero.msfx", kHead + Comp(0, "ROOT", ""))), -23006);
+    EXPECT_EQ(Load(folder.Write("zero.msfx", kReaderHead + Comp(0, "ROOT", ""))), -23006);
 }
 
 TEST(MachineFileReader, OutOfRangeIdsAreRenumberedWithTheirChildrenAndAxes) {
     SlotsGuard guard;
     ModelFolder folder;
-    const std::string text = kHead + Comp(1, "ROOT", "COMP_NAME A\n") + Comp(150, "1", "COMP_NAME B\n") +
+    const std::string text = kReaderHead + Comp(1, "ROOT", "COMP_NAME A\n") + Comp(150, "1", "COMP_NAME B\n") +
                              Comp(7, "150", "COMP_NAME C\n") +
                              "AXIS_START 1\nAXIS_MOVE +X_AXIS\nAXIS_COMP 150\nAXIS_END\n";
     const long slot = Load(folder.Write("renumber.msfx", text));
@@ -152,7 +152,7 @@ TEST(MachineFileReader, WarningsGoToTheErrorListAndLoadingGoesOn) {
     SlotsGuard guard;
     ModelFolder folder;
     const std::string text =
-        kHead + "COMP_NAME outside\n" +
+        kReaderHead + "COMP_NAME outside\n" +
         Comp(1, "42", "COMP_OFFSET 1 2\nCOMP_PRIMTYPE CYLINDER 10\nCOMP_ORIENTATION 1\n") +
         "AXIS_NAME lost\n";
     const long slot = Load(folder.Write("warn.msfx", text));
@@ -190,8 +190,8 @@ TEST(MachineFileReader, ParentCyclesAreBrokenAtTheRoot) {
         const char* what;
         std::string text;
         long broken; // the component put under the root
-    } cases[] = {{"own parent", kHead + Comp(1, "1", ""), 1},
-                 {"two in a ring", kHead + Comp(1, "2", "") + Comp(2, "1", ""), 2}};
+    } cases[] = {{"own parent", kReaderHead + Comp(1, "1", ""), 1},
+                 {"two in a ring", kReaderHead + Comp(1, "2", "") + Comp(2, "1", ""), 2}};
     for (const Case& c : cases) {
         const long slot = Load(folder.Write("cycle.msfx", c.text));
         ASSERT_EQ(slot, 0) << c.what;
@@ -213,7 +213,7 @@ TEST(MachineFileReader, ItemsHonourQuotesCommentsAndTheLineLimit) {
     SlotsGuard guard;
     ModelFolder folder;
     const std::string longName(300, 'n');
-    const std::string text = kHead + "VM_MACHINENAME " + longName + "\n" +
+    const std::string text = kReaderHead + "VM_MACHINENAME " + longName + "\n" +
                              Comp(1, "ROOT", "COMP_NAME \"spindle head\"\nCOMP_COLOR 0.25 0.5 1 #blue\n");
     const long slot = Load(folder.Write("items.msfx", text));
     ASSERT_EQ(slot, 0);
@@ -235,7 +235,7 @@ TEST(MachineFileReader, AxisLimitNeedsOneLeastIncrement) {
         int16_t check;
     } cases[] = {{"ON -10 10", 1}, {"ON 0 0.00001", 0}, {"ON 0 0.0001", 1}, {"OFF -10 10", 0}};
     for (const Case& c : cases) {
-        const std::string text = kHead + Comp(1, "ROOT", "") +
+        const std::string text = kReaderHead + Comp(1, "ROOT", "") +
                                  "AXIS_START 1\nAXIS_MOVE +X_AXIS\nAXIS_LIMIT " + c.limit +
                                  "\nAXIS_COMP 1\nAXIS_END\n";
         const long slot = Load(folder.Write("limit.msfx", text));
@@ -251,7 +251,7 @@ TEST(MachineFileReader, RelativeShapePathsAreCombinedWithTheFileFolder) {
     SlotsGuard guard;
     ModelFolder folder;
     folder.Write("part.stl", kTetraStl);
-    const std::string text = kHead + Comp(1, "ROOT", "COMP_PRIMTYPE STL part.stl\n") +
+    const std::string text = kReaderHead + Comp(1, "ROOT", "COMP_PRIMTYPE STL part.stl\n") +
                              Comp(2, "ROOT", "COMP_PRIMTYPE STL \"C:\\shapes\\x.stl\"\n");
     const long slot = Load(folder.Write("paths.msfx", text), 0);
     ASSERT_EQ(slot, 0);
@@ -273,9 +273,9 @@ TEST(MachineFileReader, GroupsWithTwoSetSpecMembersFailUnlessTolerant) {
     SlotsGuard guard;
     ModelFolder folder;
     const std::string both =
-        kHead + Comp(1, "ROOT", "COMP_SETPOINT TOOL 0\n") + Comp(2, "1", "COMP_SETPOINT WORK 0\n");
+        kReaderHead + Comp(1, "ROOT", "COMP_SETPOINT TOOL 0\n") + Comp(2, "1", "COMP_SETPOINT WORK 0\n");
     const std::string twoTools =
-        kHead + Comp(1, "ROOT", "COMP_SETPOINT TOOL 0\n") + Comp(2, "1", "COMP_SETPOINT TOOL 1\n");
+        kReaderHead + Comp(1, "ROOT", "COMP_SETPOINT TOOL 0\n") + Comp(2, "1", "COMP_SETPOINT TOOL 1\n");
     struct Case {
         std::string text;
         long code;
@@ -298,7 +298,7 @@ TEST(MachineFileReader, GroupsWithTwoSetSpecMembersFailUnlessTolerant) {
 TEST(MachineFileReader, TouchStockTakesTheComponentBeingRead) {
     SlotsGuard guard;
     ModelFolder folder;
-    const std::string text = kHead + Comp(1, "ROOT", "VM_TOUCH_STOCK +GZ 3\n") + Comp(2, "ROOT", "") +
+    const std::string text = kReaderHead + Comp(1, "ROOT", "VM_TOUCH_STOCK +GZ 3\n") + Comp(2, "ROOT", "") +
                              "VM_TOUCH_STOCK -GX 1 2 3\n";
     const long slot = Load(folder.Write("touch.msfx", text));
     ASSERT_EQ(slot, 0);

@@ -7,7 +7,7 @@
 
 namespace {
 
-void ExpectMatrixNear(const double* a, const double* b, double tol) {
+void ExpectKernelMatrixNear(const double* a, const double* b, double tol) {
     for (int i = 0; i < 16; ++i)
         EXPECT_NEAR(a[i], b[i], tol) << "entry " << i;
 }
@@ -25,15 +25,15 @@ TEST(KernelMatrix, MultiplyIsLeftTimesRightAndSafeWhenOutAliasesAnInput) {
                 expected[r * 4 + c] += a[r * 4 + k] * b[k * 4 + c];
         }
     MultiplyMatrix4(out, b, a); // out = a * b
-    ExpectMatrixNear(out, expected, 1e-12);
+    ExpectKernelMatrixNear(out, expected, 1e-12);
 
     double left[16], right[16];
     CopyMatrix4(left, a);
     MultiplyMatrix4(left, b, left); // out is the left factor
-    ExpectMatrixNear(left, expected, 1e-12);
+    ExpectKernelMatrixNear(left, expected, 1e-12);
     CopyMatrix4(right, b);
     MultiplyMatrix4(right, right, a); // out is the right factor
-    ExpectMatrixNear(right, expected, 1e-12);
+    ExpectKernelMatrixNear(right, expected, 1e-12);
 }
 
 TEST(KernelMatrix, InvertDiagonalTinyAndPivotCases) {
@@ -43,7 +43,7 @@ TEST(KernelMatrix, InvertDiagonalTinyAndPivotCases) {
     InvertMatrix4(inv, diag, &singular);
     EXPECT_FALSE(singular);
     const double expected[16] = {0.5, 0, 0, 0, 0, 0.25, 0, 0, 0, 0, 0.125, 0, 0, 0, 0, 1};
-    ExpectMatrixNear(inv, expected, 1e-15);
+    ExpectKernelMatrixNear(inv, expected, 1e-15);
 
     double tiny[16];
     for (double& v : tiny)
@@ -52,25 +52,25 @@ TEST(KernelMatrix, InvertDiagonalTinyAndPivotCases) {
     IdentityMatrix4(id);
     InvertMatrix4(inv, tiny, &singular);
     EXPECT_TRUE(singular);
-    ExpectMatrixNear(inv, id, 0);
+    ExpectKernelMatrixNear(inv, id, 0);
 
     // Rows 0 and 1 tie for the largest magnitude in column 0: a swap matrix still inverts exactly.
     const double tie[16] = {3, 1, 0, 0, -3, 2, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
     double product[16];
     InvertMatrix4(inv, tie, &singular);
     EXPECT_FALSE(singular);
-    ExpectMatrixNear(MultiplyMatrix4(product, inv, tie), id, 1e-12);
+    ExpectKernelMatrixNear(MultiplyMatrix4(product, inv, tie), id, 1e-12);
 
     const double nan[16] = {NAN, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
     InvertMatrix4(inv, nan, &singular);
     EXPECT_TRUE(singular);
-    ExpectMatrixNear(inv, id, 0);
+    ExpectKernelMatrixNear(inv, id, 0);
 
     // in and out may be the same array.
     double same[16];
     CopyMatrix4(same, diag);
     InvertMatrix4(same, same);
-    ExpectMatrixNear(same, expected, 1e-15);
+    ExpectKernelMatrixNear(same, expected, 1e-15);
 }
 
 TEST(KernelMatrix, RandomAffineTransformsInvert) {
@@ -85,7 +85,7 @@ TEST(KernelMatrix, RandomAffineTransformsInvert) {
         MultiplyMatrix4(m, s, r);
         m[3] = coord(rng), m[7] = coord(rng), m[11] = coord(rng);
         InvertMatrix4(inv, m);
-        ExpectMatrixNear(MultiplyMatrix4(product, m, inv), id, 1e-9);
+        ExpectKernelMatrixNear(MultiplyMatrix4(product, m, inv), id, 1e-9);
     }
 }
 
@@ -101,7 +101,7 @@ TEST(KernelMatrix, RotationsFollowTheColumnConvention) {
     double rz[16];
     RotationZMatrix4(rz, 0.3);
     AxisAngleRotationMatrix(m, 0.3, 0, 0, 1);
-    ExpectMatrixNear(m, rz, 1e-15);
+    ExpectKernelMatrixNear(m, rz, 1e-15);
 
     // A zero axis is divided by 1e-10: no NaN, the rotation degenerates to the identity scaled by c.
     AxisAngleRotationMatrix(m, 0.5, 0, 0, 0);

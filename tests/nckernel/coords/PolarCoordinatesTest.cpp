@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
+constexpr double kPolarPi = 3.14159265358979323846;
 
 class PolarTest : public CoordKernelTest {
 protected:
@@ -84,7 +84,7 @@ TEST_F(PolarTest, StraightMovesAreSplitByTheirAngleChange) {
     } cases[] = {
         {10, 0, -10, 0, 13}, // through the centre: 180 degrees
         {10, 0, 0, 10, 7},   // 90 degrees
-        {10, 0, std::cos(190 * kPi / 180) * 10, std::sin(190 * kPi / 180) * 10, 1}, // 190 -> 10
+        {10, 0, std::cos(190 * kPolarPi / 180) * 10, std::sin(190 * kPolarPi / 180) * 10, 1}, // 190 -> 10
         {10, 0, 20, 0, 1},
     };
     for (const Case& c : cases) {
@@ -118,7 +118,7 @@ TEST_F(PolarTest, PiecesCarryRadiusAngleAndOffsets) {
     EXPECT_NEAR(r.values[0], std::hypot(x, y), 1e-12);
     EXPECT_EQ(r.values[1], 4);
     EXPECT_NEAR(r.values[2], -3.0 / 7, 1e-12);
-    EXPECT_NEAR(Angle(r), std::atan2(y, x) * 180 / kPi + 90, 1e-9);
+    EXPECT_NEAR(Angle(r), std::atan2(y, x) * 180 / kPolarPi + 90, 1e-9);
     EXPECT_EQ(r.values[6], 360);
     EXPECT_EQ(r.values[16], 1);
     EXPECT_EQ(r.values[17], 2);

@@ -17,17 +17,17 @@
 
 namespace {
 
-struct P3 {
+struct ChainP3 {
     double x, y, z;
 };
 
-void ExpectNear(const double* v, P3 e, double tol = 1e-6) {
+void ExpectNear(const double* v, ChainP3 e, double tol = 1e-6) {
     EXPECT_NEAR(v[0], e.x, tol);
     EXPECT_NEAR(v[1], e.y, tol);
     EXPECT_NEAR(v[2], e.z, tol);
 }
 
-void Set(double* v, P3 p) {
+void Set(double* v, ChainP3 p) {
     v[0] = p.x, v[1] = p.y, v[2] = p.z;
 }
 
@@ -131,7 +131,7 @@ TEST_F(ChainTest, RandomTransformsRoundTrip) {
         k.rotationActive = chainCase == 0 ? 0 : 1;
         k.rotationSpatial = chainCase == 1 || chainCase == 2 ? 1 : 0;
         LengthCompMode() = chainCase == 2 ? 1514 : 1520;
-        const P3 p{coord(rng), coord(rng), coord(rng)};
+        const ChainP3 p{coord(rng), coord(rng), coord(rng)};
         double machine[3], program[3], again[3];
         ProgramToMachinePosition(p.x, p.y, p.z, machine, nullptr, nullptr);
         MachineToProgramPosition(machine[0], machine[1], machine[2], program, nullptr, nullptr);
@@ -168,7 +168,7 @@ TEST(ChannelReset, PostureAnglesFollowTheMachinePlane) {
     SetCurrentChannel(1);
     struct Case {
         int plane;
-        P3 angles;
+        ChainP3 angles;
     } cases[] = {{10, {0, 0, 0}},   {-10, {180, 0, 0}}, {11, {-90, 0, 0}},
                  {-11, {90, 0, 0}}, {13, {0, -90, 0}},  {-13, {0, 90, 0}}};
     for (const Case& c : cases) {

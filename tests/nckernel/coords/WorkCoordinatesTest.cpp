@@ -16,19 +16,19 @@
 
 namespace {
 
-struct P3 {
+struct WorkP3 {
     double x, y, z;
 };
 
-void ExpectNear(const double* v, P3 e, double tol = 1e-9) {
+void ExpectWorkNear(const double* v, WorkP3 e, double tol = 1e-9) {
     EXPECT_NEAR(v[0], e.x, tol);
     EXPECT_NEAR(v[1], e.y, tol);
     EXPECT_NEAR(v[2], e.z, tol);
 }
 
-void ExpectRecord(const CapturedRecord& r, P3 e) {
+void ExpectRecord(const CapturedRecord& r, WorkP3 e) {
     ASSERT_EQ(r.values.size(), 3u);
-    ExpectNear(r.values.data(), e);
+    ExpectWorkNear(r.values.data(), e);
 }
 
 class WorkTest : public CoordKernelTest {
@@ -61,16 +61,16 @@ TEST_F(WorkTest, SelectionLocalOffsetAndOriginSettingKeepTheMachineStill) {
     const double* program = ProgramPosition();
     const double* machine = MachinePosition();
     ASSERT_EQ(Select(54), 0);
-    ExpectNear(program, {-101, -52, 197});
-    ExpectNear(machine, {0, 0, 0});
+    ExpectWorkNear(program, {-101, -52, 197});
+    ExpectWorkNear(machine, {0, 0, 0});
     Rapid(0, 0, 50);
-    ExpectNear(program, {0, 0, 50});
-    ExpectNear(machine, {101, 52, -147});
+    ExpectWorkNear(program, {0, 0, 50});
+    ExpectWorkNear(machine, {101, 52, -147});
 
     Records().clear();
     ASSERT_EQ(Select(55), 0);
-    ExpectNear(program, {200, 50, 0});
-    ExpectNear(machine, {101, 52, -147});
+    ExpectWorkNear(program, {200, 50, 0});
+    ExpectWorkNear(machine, {101, 52, -147});
     ASSERT_EQ(RecordsOf(4601).size(), 1u);
     EXPECT_EQ(RecordsOf(4601)[0].values[0], 3);
     ASSERT_EQ(RecordsOf(4703).size(), 1u);
@@ -80,23 +80,23 @@ TEST_F(WorkTest, SelectionLocalOffsetAndOriginSettingKeepTheMachineStill) {
 
     Block({{L'X', 5}, {L'Y', -5}});
     ASSERT_EQ(OnCmd_SELECT_WORK52(nullptr, nullptr), 0);
-    ExpectNear(program, {195, 55, 0});
-    ExpectNear(machine, {101, 52, -147});
+    ExpectWorkNear(program, {195, 55, 0});
+    ExpectWorkNear(machine, {101, 52, -147});
 
     EmitMove(kMoveLinear, 0, 0, 0, 0, 0, 0);
-    ExpectNear(program, {0, 0, 0});
-    ExpectNear(machine, {-94, -3, -147});
+    ExpectWorkNear(program, {0, 0, 0});
+    ExpectWorkNear(machine, {-94, -3, -147});
 
     Block({{L'X', 10}, {L'Y', 10}});
     NcCommandDef g92 = Def(92);
     ASSERT_EQ(OnCmd_SET_ORIGIN(nullptr, &g92), 0);
-    ExpectNear(program, {10, 10, 0});
-    ExpectNear(machine, {-94, -3, -147});
-    ExpectNear(GetCoordinateState().OriginShift, {-5, -15, 0});
+    ExpectWorkNear(program, {10, 10, 0});
+    ExpectWorkNear(machine, {-94, -3, -147});
+    ExpectWorkNear(GetCoordinateState().OriginShift, {-5, -15, 0});
 
     Rapid(0, 0, 0);
-    ExpectNear(program, {0, 0, 0});
-    ExpectNear(machine, {-104, -13, -147});
+    ExpectWorkNear(program, {0, 0, 0});
+    ExpectWorkNear(machine, {-104, -13, -147});
 }
 
 TEST_F(WorkTest, SwitchingSystemsMovesOnlyTheProgramPosition) {
@@ -105,19 +105,19 @@ TEST_F(WorkTest, SwitchingSystemsMovesOnlyTheProgramPosition) {
     CoordinateState& s = GetCoordinateState();
     s.MachineOriginShift[0] = 0.5;
     Select(54);
-    ExpectNear(s.WorkOffset, {11.5, 2, 3});
+    ExpectWorkNear(s.WorkOffset, {11.5, 2, 3});
     Rapid(1, 2, 3);
-    const P3 machine{MachinePosition()[0], MachinePosition()[1], MachinePosition()[2]};
+    const WorkP3 machine{MachinePosition()[0], MachinePosition()[1], MachinePosition()[2]};
     Select(55);
-    ExpectNear(s.WorkOffset, {21.5, 2, 3});
-    ExpectNear(MachinePosition(), machine);
-    ExpectNear(ProgramPosition(), {-9, 2, 3});
+    ExpectWorkNear(s.WorkOffset, {21.5, 2, 3});
+    ExpectWorkNear(MachinePosition(), machine);
+    ExpectWorkNear(ProgramPosition(), {-9, 2, 3});
     EXPECT_EQ(WorkIndex(), 3);
 
     // Diameter programming halves the X sum but not the machine origin shift.
     s.DiameterProgramming = 1;
     Select(55);
-    ExpectNear(s.WorkOffset, {11, 2, 3});
+    ExpectWorkNear(s.WorkOffset, {11, 2, 3});
 }
 
 TEST_F(WorkTest, MachineCoordinatesForOneBlock) {
@@ -133,17 +133,17 @@ TEST_F(WorkTest, MachineCoordinatesForOneBlock) {
     Block({{L'X', 0}});
     NcCommandDef g53 = Def(53);
     ASSERT_EQ(OnCmd_SELECT_WORK53(nullptr, &g53), 0);
-    ExpectNear(s.LocalOffset, {0, 8, 9});
+    ExpectWorkNear(s.LocalOffset, {0, 8, 9});
     EXPECT_EQ(s.MachineCoordinateFlag, 1);
-    ExpectNear(s.WorkOffset, {0, 0, 0}); // entry 0, no common
+    ExpectWorkNear(s.WorkOffset, {0, 0, 0}); // entry 0, no common
     ASSERT_EQ(RecordsOf(4703).size(), 1u);
     ExpectRecord(RecordsOf(4703)[0], {4, 5, 6});
 
     RestoreModalWorkSelection();
     EXPECT_EQ(s.MachineCoordinateFlag, 0);
     EXPECT_EQ(WorkIndex(), 2);
-    ExpectNear(s.LocalOffset, {7, 8, 9});
-    ExpectNear(s.WorkOffset, {101, 52, -197});
+    ExpectWorkNear(s.LocalOffset, {7, 8, 9});
+    ExpectWorkNear(s.WorkOffset, {101, 52, -197});
 
     // Without axis words G53 does nothing.
     Block({});
@@ -168,9 +168,9 @@ TEST_F(WorkTest, MachineCoordinatesWithoutToolLength) {
     Block({{L'X', 0}, {L'Z', 0}});
     NcCommandDef axis = Def(53, {L"lcompcancel_axis"});
     ASSERT_EQ(OnCmd_SELECT_WORK53(nullptr, &axis), 0);
-    ExpectNear(k.toolLengthVector, {0, 20, 0});
-    ExpectNear(o.ActiveLengthOffset, {0, 20, 0});
-    ExpectNear(o.LengthOffsetVector, {0, 20, 0});
+    ExpectWorkNear(k.toolLengthVector, {0, 20, 0});
+    ExpectWorkNear(o.ActiveLengthOffset, {0, 20, 0});
+    ExpectWorkNear(o.LengthOffsetVector, {0, 20, 0});
     EXPECT_EQ(LengthCompMode(), 1510);
     RestoreModalWorkSelection();
 
@@ -179,7 +179,7 @@ TEST_F(WorkTest, MachineCoordinatesWithoutToolLength) {
         bool enabled;
         int runMode;
         int after;
-        P3 tool;
+        WorkP3 tool;
     } cases[] = {
         {1510, true, 0, 1520, {0, 0, 0}},
         {1511, true, 0, 1520, {1, 2, 3}},    // tool centre point: the kinematics' vector
@@ -197,9 +197,9 @@ TEST_F(WorkTest, MachineCoordinatesWithoutToolLength) {
         NcCommandDef plain = Def(53, {L"LCOMPCANCEL"});
         ASSERT_EQ(OnCmd_SELECT_WORK53(nullptr, &plain), 0);
         EXPECT_EQ(LengthCompMode(), c.after) << c.mode;
-        ExpectNear(k.toolLengthVector, c.tool);
+        ExpectWorkNear(k.toolLengthVector, c.tool);
         EXPECT_EQ(GetCoordinateState().SavedLengthCompMode, c.mode);
-        ExpectNear(k.savedToolLengthVector, c.mode == 1520 ? P3{0, 0, 0} : P3{10, 20, 30});
+        ExpectWorkNear(k.savedToolLengthVector, c.mode == 1520 ? WorkP3{0, 0, 0} : WorkP3{10, 20, 30});
         EXPECT_EQ(RecordsOf(4703).size(), 1u);
         RestoreModalWorkSelection();
         for (double& v : k.savedToolLengthVector)
@@ -262,9 +262,9 @@ TEST_F(WorkTest, FixtureSelectionTurnsTheFixtureWithTheRotaryAxes) {
     NcCommandDef g542 = Def(54.2);
     struct Case {
         int fxto[9]; // axis number, reference axis number, unread digit, three times
-        P3 angles;   // programmed A, B, C
-        P3 fixture;  // fixture values of P1
-        P3 offset;   // the entry's turned offset with the base added
+        WorkP3 angles;   // programmed A, B, C
+        WorkP3 fixture;  // fixture values of P1
+        WorkP3 offset;   // the entry's turned offset with the base added
     } cases[] = {
         {{5, 3, 0}, {0, 0, 90}, {10, 0, 0}, {100, 40, -200}},           // C about Z
         {{5, 2, 0}, {0, 0, 90}, {10, 0, 0}, {100, 60, -200}},           // C against Y: the other way
@@ -292,8 +292,8 @@ TEST_F(WorkTest, FixtureSelectionTurnsTheFixtureWithTheRotaryAxes) {
         ASSERT_EQ(OnCmd_SELECT_WORK5FXO(nullptr, &g542), 0);
         EXPECT_EQ(WorkIndex(), 308);
         EXPECT_EQ(FixtureBaseIndex(), 2);
-        ExpectNear(p1.offset, c.offset);
-        ExpectNear(s.WorkOffset, {c.offset.x + 1, c.offset.y + 2, c.offset.z + 3});
+        ExpectWorkNear(p1.offset, c.offset);
+        ExpectWorkNear(s.WorkOffset, {c.offset.x + 1, c.offset.y + 2, c.offset.z + 3});
         EXPECT_NE(s.FixtureOffsetOn, 0);
     }
     // Without a fixture the selection keeps the system it had and turns nothing.
@@ -304,7 +304,7 @@ TEST_F(WorkTest, FixtureSelectionTurnsTheFixtureWithTheRotaryAxes) {
     s.FixtureOffsetOn = 1;
     OnCmd_SELECT_WORK5FXO(nullptr, &g542);
     EXPECT_EQ(WorkIndex(), 2);
-    ExpectNear(WorkCoordinateTable()[308].offset, {0, 0, 0});
+    ExpectWorkNear(WorkCoordinateTable()[308].offset, {0, 0, 0});
     ResetMachineSwitches();
     axes = NcMachineAxes{};
 }
@@ -316,12 +316,12 @@ TEST_F(WorkTest, IndexesOutsideTheTableSelectNothing) {
         WorkIndex() = index;
         SelectWorkCoordinate(nullptr, nullptr, 1, -1);
         EXPECT_TRUE(Records().empty()) << index;
-        ExpectNear(s.WorkOffset, {0, 0, 0});
+        ExpectWorkNear(s.WorkOffset, {0, 0, 0});
     }
     // A dialect naming a common entry outside the table adds no common offset.
     SetWorkSelectionDialect({FanucSelectWork, [](NcAddressGroup*, NcCommandDef*) { WorkIndex() = 1e20; }});
     Select(54);
-    ExpectNear(s.WorkOffset, {100, 50, -200});
+    ExpectWorkNear(s.WorkOffset, {100, 50, -200});
 }
 
 TEST_F(WorkTest, EntryNameReachesTheStatusTextBounded) {
@@ -344,28 +344,28 @@ TEST_F(WorkTest, LocalOffsetReplacesOnlyGivenAxes) {
     const double x = ProgramPosition()[0];
     Block({{L'X', 5}});
     OnCmd_SELECT_WORK52(nullptr, nullptr);
-    ExpectNear(s.LocalOffset, {5, 3, 4});
+    ExpectWorkNear(s.LocalOffset, {5, 3, 4});
     EXPECT_NEAR(ProgramPosition()[0], x - 3, 1e-12);
     EXPECT_EQ(s.ModalChangeFlag, 1);
     // A word that is not a number changes nothing.
     Block({{L'X', NAN}});
     OnCmd_SELECT_WORK52(nullptr, nullptr);
-    ExpectNear(s.LocalOffset, {5, 3, 4});
+    ExpectWorkNear(s.LocalOffset, {5, 3, 4});
 }
 
 TEST_F(WorkTest, SetCoordinateShiftsWithoutMoving) {
     CoordinateState& s = GetCoordinateState();
     SetProgramPosition(10, 20, 30);
-    const P3 machine{MachinePosition()[0], MachinePosition()[1], MachinePosition()[2]};
+    const WorkP3 machine{MachinePosition()[0], MachinePosition()[1], MachinePosition()[2]};
     Block({{L'X', 5}});
     ASSERT_EQ(OnCmd_SET_COORDINATE(nullptr, nullptr), 0);
-    ExpectNear(s.OriginShift, {5, 0, 0});
-    ExpectNear(ProgramPosition(), {5, 20, 30});
-    ExpectNear(MachinePosition(), machine);
+    ExpectWorkNear(s.OriginShift, {5, 0, 0});
+    ExpectWorkNear(ProgramPosition(), {5, 20, 30});
+    ExpectWorkNear(MachinePosition(), machine);
     GetNcRunState().RunMode = 1204;
     EXPECT_EQ(OnCmd_SET_COORDINATE(nullptr, nullptr), -1);
     EXPECT_EQ(OnCmd_SET_ORIGIN(nullptr, nullptr), -1);
-    ExpectNear(s.OriginShift, {5, 0, 0});
+    ExpectWorkNear(s.OriginShift, {5, 0, 0});
 }
 
 TEST_F(WorkTest, SetOriginFoldsPresentAxesOnly) {
@@ -375,16 +375,16 @@ TEST_F(WorkTest, SetOriginFoldsPresentAxesOnly) {
     s.CompensationVector[0] = 2;
     s.CompensationVector[1] = 1;
     SetProgramPosition(10, 20, 30);
-    const P3 machine{MachinePosition()[0], MachinePosition()[1], MachinePosition()[2]};
+    const WorkP3 machine{MachinePosition()[0], MachinePosition()[1], MachinePosition()[2]};
     Records().clear();
     Block({{L'X', 0}});
     NcCommandDef g92 = Def(92);
     OnCmd_SET_ORIGIN(nullptr, &g92);
-    ExpectNear(s.OriginShift, {19, 0, 0}); // 2 + 10 - 0 + 7
-    ExpectNear(s.LocalOffset, {0, 4, 0});
-    ExpectNear(s.CompensationVector, {0, 1, 0});
-    ExpectNear(ProgramPosition(), {0, 20, 30});
-    ExpectNear(MachinePosition(), machine); // Y keeps its local offset and compensation in place
+    ExpectWorkNear(s.OriginShift, {19, 0, 0}); // 2 + 10 - 0 + 7
+    ExpectWorkNear(s.LocalOffset, {0, 4, 0});
+    ExpectWorkNear(s.CompensationVector, {0, 1, 0});
+    ExpectWorkNear(ProgramPosition(), {0, 20, 30});
+    ExpectWorkNear(MachinePosition(), machine); // Y keeps its local offset and compensation in place
     ASSERT_EQ(RecordsOf(4703).size(), 1u);
     ExpectRecord(RecordsOf(4703)[0], {0, 20, 30});
 }
@@ -396,7 +396,7 @@ TEST_F(WorkTest, SetOriginVariants) {
     Block({{L'G', 53}, {L'X', 1}});
     AddWord(L'G', 92);
     OnCmd_SET_ORIGIN(nullptr, &meldas);
-    ExpectNear(s.OriginShift, {0, 0, 0});
+    ExpectWorkNear(s.OriginShift, {0, 0, 0});
     EXPECT_EQ(s.ModalChangeFlag, 1);
     // The option is compared case-sensitively.
     s.ModalChangeFlag = 0;
@@ -413,9 +413,9 @@ TEST_F(WorkTest, SetOriginVariants) {
     SetProgramPosition(10, 0, 0);
     Block({{L'X', 4}});
     OnCmd_SET_ORIGIN(nullptr, &osp);
-    ExpectNear(ProgramPosition(), {4, 0, 0});
-    ExpectNear(s.WorkOffset, {0, 0, 0});
-    ExpectNear(s.OriginShift, {0, 0, 0});
+    ExpectWorkNear(ProgramPosition(), {4, 0, 0});
+    ExpectWorkNear(s.WorkOffset, {0, 0, 0});
+    ExpectWorkNear(s.OriginShift, {0, 0, 0});
     // OSP with an entry: the work zero itself moves.
     WorkIndex() = 2;
     Block({{L'X', 4}});
@@ -526,24 +526,24 @@ TEST_F(PickTest, BasePositionFromTheChannelOrTheBoundVariables) {
     CurrentChannelState().toolLengthVector[2] = 100;
     double out[3];
     PickBasePosition(out, 1);
-    ExpectNear(out, {1, 2, 103});
+    ExpectWorkNear(out, {1, 2, 103});
     s.WorkOffset[0] = 10, s.OriginShift[1] = 20, s.LocalOffset[2] = 30;
     s.LookaheadPosition[0] = 7;
     PickBasePosition(out, 1);
-    ExpectNear(out, {11, 22, 133});
+    ExpectWorkNear(out, {11, 22, 133});
     RadiusCompMode() = 1421; // compensation: the look-ahead position is the base
     PickBasePosition(out, 1);
-    ExpectNear(out, {17, 20, 130});
+    ExpectWorkNear(out, {17, 20, 130});
 
     SetBoundPositionSource(nullptr);
     PickBasePosition(out, 0);
-    ExpectNear(out, {0, 0, 0});
+    ExpectWorkNear(out, {0, 0, 0});
     SetBoundPositionSource([](int axis, double* v) {
         *v = axis == 0 ? 5.0 : 1e-11;
         return axis != 2;
     });
     PickBasePosition(out, 0);
-    ExpectNear(out, {5, 0, 0}, 0);
+    ExpectWorkNear(out, {5, 0, 0}, 0);
     SetBoundPositionSource(nullptr);
 }
 

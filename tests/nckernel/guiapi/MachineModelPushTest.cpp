@@ -24,7 +24,7 @@
 
 namespace {
 
-const std::wstring kSampleModel = std::wstring(L"" SIM_SAMPLES_DIR) + L"/machines/vertical_mill_3axis.msfx";
+const std::wstring kPushSampleModel = std::wstring(L"" SIM_SAMPLES_DIR) + L"/machines/vertical_mill_3axis.msfx";
 constexpr uint32_t kWorkZero = 0x80000000u, kJigZero = 0x40000000u;
 
 class MachineModelPushTest : public NcKernelTest {
@@ -55,7 +55,7 @@ protected:
     }
     // Loads the sample model with the work and the jig on it.
     void LoadModel() {
-        ASSERT_GE(LoadMachineModel(kSampleModel.c_str()), 0);
+        ASSERT_GE(LoadMachineModel(kPushSampleModel.c_str()), 0);
         m_slot = GetKernelMachineModel().slot;
         ASSERT_EQ(guiVmAttachWJ(0), 0);
         ASSERT_GT(vmlGetSpecCompID(m_slot, kWorkZero), 0);

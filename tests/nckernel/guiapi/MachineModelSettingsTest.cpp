@@ -18,7 +18,7 @@
 
 namespace {
 
-const std::wstring kSampleModel = std::wstring(L"" SIM_SAMPLES_DIR) + L"/machines/vertical_mill_3axis.msfx";
+const std::wstring kSettingsSampleModel = std::wstring(L"" SIM_SAMPLES_DIR) + L"/machines/vertical_mill_3axis.msfx";
 
 std::wstring PackText(const tagGUIPackParams& pack, int k) {
     std::wstring text;
@@ -32,7 +32,7 @@ protected:
     void SetUp() override {
         NcKernelTest::SetUp();
         ClearKernelPathTable();
-        ASSERT_GE(guiVmLoad(kSampleModel.c_str()), 0);
+        ASSERT_GE(guiVmLoad(kSettingsSampleModel.c_str()), 0);
     }
     void TearDown() override {
         guiVmUnload();

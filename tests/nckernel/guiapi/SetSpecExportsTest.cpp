@@ -17,7 +17,7 @@
 
 namespace {
 
-const std::wstring kSampleModel = std::wstring(L"" SIM_SAMPLES_DIR) + L"/machines/vertical_mill_3axis.msfx";
+const std::wstring kExportsSampleModel = std::wstring(L"" SIM_SAMPLES_DIR) + L"/machines/vertical_mill_3axis.msfx";
 
 class SetSpecExportsTest : public NcKernelTest {
 protected:
@@ -40,14 +40,14 @@ TEST_F(SetSpecExportsTest, EveryExportNeedsAModel) {
     EXPECT_EQ(guiInitSetSpecInfo(), -1);
     EXPECT_EQ(guiTermSetSpecInfo(), -1);
     EXPECT_LT(guiGetVmCompSetSpecCnt(2), 0);
-    ASSERT_GE(guiVmLoad(kSampleModel.c_str()), 0);
+    ASSERT_GE(guiVmLoad(kExportsSampleModel.c_str()), 0);
     EXPECT_EQ(guiGetSpecInfo(1, 0, nullptr), -1);
     EXPECT_EQ(guiSetSpecInfo(nullptr), -1);
     EXPECT_EQ(guiDettachDebugAllSpecComp(nullptr), -1);
 }
 
 TEST_F(SetSpecExportsTest, GroupsAreFoundByKindAndNumber) {
-    ASSERT_GE(guiVmLoad(kSampleModel.c_str()), 0);
+    ASSERT_GE(guiVmLoad(kExportsSampleModel.c_str()), 0);
     EXPECT_EQ(guiGetVmCompSetSpecCnt(2), 1);
     EXPECT_EQ(guiGetVmCompSetSpecCnt(5), 1);
     EXPECT_EQ(guiGetVmCompSetSpecCnt(1), 0);
@@ -77,7 +77,7 @@ TEST_F(SetSpecExportsTest, GroupsAreFoundByKindAndNumber) {
 // The edit bracket: the groups are empty while the dialog edits them, a group set in between is what the
 // model keeps, and the end mounts everything again.
 TEST_F(SetSpecExportsTest, EditBracketEmptiesAndRefillsTheGroups) {
-    ASSERT_GE(guiVmLoad(kSampleModel.c_str()), 0);
+    ASSERT_GE(guiVmLoad(kExportsSampleModel.c_str()), 0);
     tagGUIVmSetSpecInfo work{}, tool{};
     ASSERT_EQ(guiGetSpecInfo(1, 0, &work), 0);
     ASSERT_EQ(guiGetSpecInfo(0, 0, &tool), 0);
@@ -141,7 +141,7 @@ TEST_F(SetSpecExportsTest, RotatedPointsOfATurretGroup) {
 // A debug cylinder at the tool set point: attached once, kept as the slot's debug stock; a second one is
 // refused without attaching; a missing point stops the attach; detaching marks the model.
 TEST_F(SetSpecExportsTest, DebugCylinderAtAToolPoint) {
-    const long slot = guiVmLoad(kSampleModel.c_str());
+    const long slot = guiVmLoad(kExportsSampleModel.c_str());
     ASSERT_GE(slot, 0);
     auto pack = std::make_unique<tagGUIPackParams>();
     *pack = tagGUIPackParams{};

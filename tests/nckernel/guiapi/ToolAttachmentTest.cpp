@@ -33,7 +33,7 @@ using namespace stockslots;
 namespace {
 
 // T1: diameter 10, length 50, in the magazine's holder 0.
-constexpr const char* kFlat10 = "T1 FLAT 10 50 20\r\n";
+constexpr const char* kAttachFlat10 = "T1 FLAT 10 50 20\r\n";
 
 // How far the mounted tool reaches below the spindle: tool and holder.
 double Reach() {
@@ -102,7 +102,7 @@ protected:
 };
 
 TEST_F(ToolAttachmentTest, PartMatrixHangsThePartBackFromTheToolPoint) {
-    MountTool(kFlat10, 1);
+    MountTool(kAttachFlat10, 1);
     tagAttachment* a = Attach(kUnit, qxpos{5, 0, 10});
     a->placement->partTransforms[0] = Matrix(kTiltX, qxpos{1, 2, 3});
     const double tip[3] = {0, 0, -50};
@@ -168,7 +168,7 @@ TEST_F(ToolAttachmentTest, PartMatrixHangsThePartBackFromTheToolPoint) {
 // The tool sits in the attachment's seat: the tip lies where the seat turns the tool's reach, moved
 // by the base point; the tip vector is turned but not moved.
 TEST_F(ToolAttachmentTest, SeatTurnsAndBaseMovesTheToolTip) {
-    MountTool(kFlat10, 1);
+    MountTool(kAttachFlat10, 1);
     EXPECT_EQ(GetToolTipOffsets().toolTip[2], 0); // tool tip programmed, no attachment
     Attach(kTiltX, qxpos{5, 0, 10});
     const double reach = Reach();
@@ -187,7 +187,7 @@ TEST_F(ToolAttachmentTest, SeatTurnsAndBaseMovesTheToolTip) {
 // A rapid above the stock whose attachment part reaches into it: nothing is cut, the part's latch is
 // raised once in the block and becomes one message.
 TEST_F(ToolAttachmentTest, AttachmentPartSweptThroughTheStockIsLatchedOncePerBlock) {
-    MountTool(kFlat10, 1);
+    MountTool(kAttachFlat10, 1);
     ASSERT_EQ(BuildBox(0, 100, 100, 50), 0);
     Attach(kUnit, qxpos{0, 0, 0});
     const double before = Volume(0);
@@ -223,7 +223,7 @@ TEST_F(ToolAttachmentTest, AttachmentPartSweptThroughTheStockIsLatchedOncePerBlo
 // A jig beside the path that only the attachment reaches: -5008 once per block and item, the tool
 // itself passes above it; the drawing shows the attachment in the collision colour.
 TEST_F(ToolAttachmentTest, AttachmentPartTouchingAJigIsReportedOncePerBlock) {
-    MountTool(kFlat10, 1);
+    MountTool(kAttachFlat10, 1);
     Attach(kUnit, qxpos{0, 0, 0});
     GetGuiSimSettings().jigCollision = 1;
     ASSERT_EQ(CreateWorkJigList(0), 0);
@@ -375,7 +375,7 @@ protected:
 };
 
 TEST_F(ToolDrawingTest, ToolIsDrawnAtTheDisplayPointOnlyWhenAsked) {
-    MountTool(kFlat10, 1);
+    MountTool(kAttachFlat10, 1);
     QxViewCtx* view = reinterpret_cast<QxViewCtx*>(this); // only its presence is read
     ChannelState& k = CurrentChannelState();
     k.toolPosition[0] = 20, k.toolPosition[2] = -30;
@@ -412,7 +412,7 @@ TEST_F(ToolDrawingTest, ToolIsDrawnAtTheDisplayPointOnlyWhenAsked) {
 }
 
 TEST_F(ToolDrawingTest, AttachmentIsDrawnBackFromTheToolTip) {
-    MountTool(kFlat10, 1);
+    MountTool(kAttachFlat10, 1);
     QxViewCtx* view = reinterpret_cast<QxViewCtx*>(this);
     Attach(kUnit, qxpos{0, 0, 0});
     const GLint depth = StackDepth();
@@ -431,7 +431,7 @@ TEST_F(ToolDrawingTest, AttachmentIsDrawnBackFromTheToolTip) {
 // holder below the part by what is left of the attachment's offset less the tool's tip vector turned
 // by the seat; the short form leaves the part off; a detach takes the part off with the tool.
 TEST_F(ToolAttachmentTest, AttachmentPartsAreCarriedOnTheMachineModel) {
-    MountTool(kFlat10, 1);
+    MountTool(kAttachFlat10, 1);
     ASSERT_EQ(SetToolStationMounted(0, 1, 1), 0);
     Attach(kTiltX, qxpos{5, 0, -40});
     attachment->placement->partOrigins[0] = qxpos{0, 0, -10};

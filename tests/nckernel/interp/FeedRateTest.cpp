@@ -18,7 +18,7 @@ struct Record {
 };
 std::vector<Record> g_records;
 
-void Consumer(int kind, int motionKind, int) {
+void FeedConsumer(int kind, int motionKind, int) {
     g_records.push_back({kind, motionKind, GetMotionBuffer().values[0]});
 }
 
@@ -34,7 +34,7 @@ protected:
         for (NcCommandDef* d = m_feed->next; d != nullptr; d = d->next)
             if (d->handler == testmachine::Feed) d->handler = nullptr;
         ResetInterpreterRun();
-        SetMotionRecordConsumer(Consumer);
+        SetMotionRecordConsumer(FeedConsumer);
         GetNcRunState().RunMode = 1202;
         GetFeedRateState() = FeedRateState{};
         g_records.clear();

@@ -24,7 +24,7 @@ struct Move {
 };
 std::vector<Move> g_moves;
 
-void Consumer(int kind, int motionKind, int) {
+void LatheConsumer(int kind, int motionKind, int) {
     const double* v = GetMotionBuffer().values.data();
     if (kind == 4) g_moves.push_back({motionKind == 5 ? 400 : 403, v[2], v[0], 0, 0});
     if (kind == 6 || kind == 10) g_moves.push_back({kind * 100 + 12, v[0], v[1], v[2], v[3]});
@@ -70,7 +70,7 @@ protected:
         GetNcInterpreterState().feedPerRevolution = false;
         GetNcRunState().RunMode = 1201;
         ResetToolPathBuffer();
-        SetMotionRecordConsumer(Consumer);
+        SetMotionRecordConsumer(LatheConsumer);
         g_moves.clear();
         m_cycle.work[kLatheCycleMirrorZ] = 10;
         m_cycle.work[kLatheCycleMirrorX] = 4;

@@ -15,7 +15,7 @@ namespace {
 std::vector<double> g_xs;
 int g_runModeSeen = 0;
 
-void Consumer(int kind, int, int) {
+void LookAheadConsumer(int kind, int, int) {
     if (kind == 4) g_xs.push_back(GetMotionBuffer().values[0]);
 }
 
@@ -36,7 +36,7 @@ protected:
     void SetUp() override {
         NcKernelTest::SetUp();
         testmachine::SetUp();
-        SetMotionRecordConsumer(Consumer);
+        SetMotionRecordConsumer(LookAheadConsumer);
         GetRunControlState() = RunControlState{};
         GetRunControlState().machineReady = 1;
         g_xs.clear();

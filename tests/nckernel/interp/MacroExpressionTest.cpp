@@ -14,14 +14,14 @@
 
 namespace {
 
-std::map<long, double> g_vars;
+std::map<long, double> g_macroVars;
 
 // A dialect that only answers variable reads (event 3) from the table.
 int64_t ReadTestVariable(uint64_t event, wchar_t*, void* item, uint64_t index, NcAddressGroup*, NcCommandDef*,
                          void*) {
     if (event != 3) return 0;
-    const auto it = g_vars.find(static_cast<long>(static_cast<int64_t>(index)));
-    if (it == g_vars.end()) return 0;
+    const auto it = g_macroVars.find(static_cast<long>(static_cast<int64_t>(index)));
+    if (it == g_macroVars.end()) return 0;
     vardats& record = *static_cast<vardats*>(item);
     record.state = 1;
     record.value = it->second;
@@ -36,7 +36,7 @@ protected:
         GetMacroExpressionDialect() = MacroExpressionDialect{};
         InstallNumberedVariableExpressionData();
         GetControllerSelection().installedEvaluator = ReadTestVariable;
-        g_vars = {{2, 2.0}, {3, 7.0}, {5, 0.0}};
+        g_macroVars = {{2, 2.0}, {3, 7.0}, {5, 0.0}};
     }
     void TearDown() override {
         GetControllerSelection().installedEvaluator = nullptr;
@@ -148,7 +148,7 @@ TEST_F(MacroExpressionTest, NoNanOrInfinityLeaves) {
         }
     }
     // A product beyond the double range.
-    g_vars[6] = 1e300;
+    g_macroVars[6] = 1e300;
     const MacroExprResult r = Eval(L"#6*#6");
     EXPECT_EQ(r.error, -90);
     EXPECT_EQ(r.value, 0.0);

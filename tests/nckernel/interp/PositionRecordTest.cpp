@@ -15,7 +15,7 @@ namespace {
 std::vector<double> g_values;
 int g_kind = 0;
 
-void Consumer(int kind, int, int) {
+void PositionConsumer(int kind, int, int) {
     const MotionBuffer& b = GetMotionBuffer();
     g_kind = kind;
     g_values.assign(b.values.begin() + b.read, b.values.begin() + b.write - 1);
@@ -28,7 +28,7 @@ protected:
         CloseMotionFile();
         GetNcKernelSettings().motionFilePath.clear();
         ResetCoordinateState();
-        SetMotionRecordConsumer(Consumer);
+        SetMotionRecordConsumer(PositionConsumer);
         CoordinateState& s = GetCoordinateState();
         for (int i = 0; i < 3; ++i) {
             MachinePosition()[i] = 1.0 + i;

@@ -22,28 +22,28 @@
 
 namespace {
 
-struct Record {
+struct ResetRecord {
     int kind = 0;
     int motionKind = 0;
     std::vector<double> values;
-    bool operator==(const Record&) const = default;
+    bool operator==(const ResetRecord&) const = default;
 };
 
-std::vector<Record> g_records;
+std::vector<ResetRecord> g_resetRecords;
 
 // Keeps every record that reaches the consumer, then carries it out as the kernel does.
 void Recorder(int kind, int motionKind, int pathClass) {
     const MotionBuffer& b = GetMotionBuffer();
-    Record r;
+    ResetRecord r;
     r.kind = kind;
     r.motionKind = motionKind;
     r.values.assign(b.values.begin() + b.read, b.values.begin() + b.write - 1);
-    g_records.push_back(std::move(r));
+    g_resetRecords.push_back(std::move(r));
     ApplyMotionRecord(kind, motionKind, pathClass);
 }
 
 struct RunResult {
-    std::vector<Record> records;
+    std::vector<ResetRecord> records;
     std::vector<long> messages;
     std::vector<uintptr_t> percents;
     double volume = 0.0;
@@ -97,7 +97,7 @@ protected:
         platform::Notification n;
         while (m_sink.TryTake(n)) {
         }
-        g_records.clear();
+        g_resetRecords.clear();
         GetMoveTotals() = MoveTotals{};
         EXPECT_EQ(LoadNcProgram(platform::WideFromNative(std::string(SIM_SAMPLES_DIR "/nc/") + program)), 0);
         GetRunControlState().machineReady = scan ? m_machine : 0;
@@ -107,9 +107,9 @@ protected:
 
         RunResult r;
         // Program stops (M00) end a continuous run; the next one goes on after them.
-        for (int i = 0; i < 8 && (g_records.empty() || !AtEnd()); ++i)
+        for (int i = 0; i < 8 && (g_resetRecords.empty() || !AtEnd()); ++i)
             contexec();
-        r.records = g_records;
+        r.records = g_resetRecords;
         const long total = GetMessageTotalCount();
         for (long serial = 1; serial <= total + 64; ++serial)
             if (const NcMessageNode* m = FindMessageBySerial(serial)) r.messages.push_back(m->msg.code);
@@ -125,7 +125,7 @@ protected:
     }
     // The last record is the program end's (M30; M00 gives the same record with 0).
     static bool AtEnd() {
-        return !g_records.empty() && g_records.back().kind == 63 && g_records.back().values.at(0) == 30.0;
+        return !g_resetRecords.empty() && g_resetRecords.back().kind == 63 && g_resetRecords.back().values.at(0) == 30.0;
     }
 
     int16_t m_machine = 0;

@@ -24,12 +24,12 @@
 
 namespace {
 
-std::vector<std::vector<double>> g_moves; // end points of 403 records
+std::vector<std::vector<double>> g_runMoves; // end points of 403 records
 double* g_progress = nullptr;
 
-void Consumer(int kind, int, int) {
+void RunConsumer(int kind, int, int) {
     const MotionBuffer& b = GetMotionBuffer();
-    if (kind == 4) g_moves.push_back({b.values[0], b.values[1], b.values[2]});
+    if (kind == 4) g_runMoves.push_back({b.values[0], b.values[1], b.values[2]});
     if (g_progress) *g_progress += 1.0;
 }
 
@@ -39,9 +39,9 @@ protected:
         NcKernelTest::SetUp();
         testmachine::SetUp();
         SetMotionFileDateSource(FixedDate);
-        SetMotionRecordConsumer(Consumer);
+        SetMotionRecordConsumer(RunConsumer);
         SetKernelNotificationSink(&m_sink);
-        g_moves.clear();
+        g_runMoves.clear();
         g_progress = nullptr;
         GetRunControlState() = RunControlState{};
         GetRunControlState().machineReady = 1;
@@ -106,7 +106,7 @@ TEST_F(RunControlTest, SingleBlocksAndTheEndOfTheProgram) {
     blockexec();
     blockexec();
     EXPECT_EQ(GetNcPositionState().program[0], 3);
-    EXPECT_EQ(g_moves.size(), 3u);
+    EXPECT_EQ(g_runMoves.size(), 3u);
 }
 
 TEST_F(RunControlTest, RefusalsComeInTheirOrderAndRunNothing) {
@@ -125,7 +125,7 @@ TEST_F(RunControlTest, RefusalsComeInTheirOrderAndRunNothing) {
         for (const long place : {0x6e, 0x85}) {
             place == 0x6e ? blockexec() : contexec();
             EXPECT_EQ(GetNcRunState().RunMode, 0);
-            EXPECT_TRUE(g_moves.empty());
+            EXPECT_TRUE(g_runMoves.empty());
             ASSERT_NE(GetLastPostedMessage(), nullptr);
             EXPECT_EQ(GetLastPostedMessage()->msg.code, c.code);
             EXPECT_EQ(GetLastPostedMessage()->msg.origin, (c.index << 24) | place);
@@ -137,7 +137,7 @@ TEST_F(RunControlTest, RefusalsComeInTheirOrderAndRunNothing) {
     GetRunControlState().detailOnDisplay = 1;
     treset_sw(0);
     blockexec();
-    EXPECT_EQ(g_moves.size(), 1u);
+    EXPECT_EQ(g_runMoves.size(), 1u);
 }
 
 TEST_F(RunControlTest, ProgressGoesOutOnChangeAndTheRunEndsWithTheExecutedLine) {
@@ -150,7 +150,7 @@ TEST_F(RunControlTest, ProgressGoesOutOnChangeAndTheRunEndsWithTheExecutedLine) 
     rc.progressDone = 0;
     g_progress = &rc.progressDone;
     contexec();
-    EXPECT_EQ(g_moves.size(), 40u);
+    EXPECT_EQ(g_runMoves.size(), 40u);
     const auto posted = Drain();
     ASSERT_FALSE(posted.empty());
     EXPECT_EQ(posted.back().message, kMsgExecutedLine);
@@ -223,7 +223,7 @@ TEST_F(RunControlTest, WaitingThreadRunsBetweenBlocks) {
     contexec();
     g_waiter.join();
     EXPECT_EQ(g_blockSeenByWaiter.load(), 2);
-    EXPECT_EQ(g_moves.size(), 4u);
+    EXPECT_EQ(g_runMoves.size(), 4u);
 }
 
 // Buffer offset of the character that ends the block holding word (the first block that does).

@@ -12,7 +12,7 @@ using namespace motiontest;
 
 namespace {
 
-constexpr const char* kContour = "G0 X-10. Y-10. Z5.\n"
+constexpr const char* kCompContour = "G0 X-10. Y-10. Z5.\n"
                                  "G1 Z-5. F200\n"
                                  "N1 G41 D1 X0 Y0 F500\n"
                                  "N2 Y40.\n"
@@ -73,7 +73,7 @@ protected:
 
 TEST_F(CompensationTest, LeftCompensationOfLinesAndArc) {
     SetDiameterOffset(1, false, 5.0);
-    Run(kContour);
+    Run(kCompContour);
     // The plunge, then the compensated contour.
     ExpectPath({{-10, -10}, {-5, 0}, {-5, 45}, {35, 45}, {35, 25}, {50, 25}, {55, 30}, {55, 50}, {70, 60}});
     const auto comp = Arcs(3);
@@ -106,7 +106,7 @@ void CollectLineEnds(const double*, const double to[3], int kind, int, int mark,
 // The motion file of the run, scanned through the record consumer, cuts the same path.
 TEST_F(CompensationTest, MotionFileReplaysTheSamePathAndTotals) {
     SetDiameterOffset(1, false, 5.0);
-    Run(kContour);
+    Run(kCompContour);
     const std::vector<P2> live = CutPath();
     const MoveTotals liveTotals = GetMoveTotals();
     const std::wstring mof = GetNcKernelSettings().motionFilePath;
@@ -164,7 +164,7 @@ TEST_F(CompensationTest, IncrementalContourOfRadiusArcs) {
 
 TEST_F(CompensationTest, NegativeOffsetCutsOnTheOtherSide) {
     SetDiameterOffset(2, false, -5.0);
-    std::string program = kContour;
+    std::string program = kCompContour;
     program.replace(program.find("G41 D1"), 6, "G42 D2");
     Run(program);
     ExpectPath({{-10, -10}, {-5, 0}, {-5, 45}, {35, 45}, {35, 25}, {50, 25}, {55, 30}, {55, 50}, {70, 60}});
@@ -173,7 +173,7 @@ TEST_F(CompensationTest, NegativeOffsetCutsOnTheOtherSide) {
 
 TEST_F(CompensationTest, OffsetLargerThanAnInsideArcStopsBeforeTheArc) {
     SetDiameterOffset(3, false, 12.0);
-    std::string program = kContour;
+    std::string program = kCompContour;
     program.replace(program.find("D1"), 2, "D3");
     Run(program);
     ExpectPath({{-10, -10}, {-12, 0}, {-12, 52}, {42, 52}, {42, 32}, {50, 32}});
@@ -188,7 +188,7 @@ TEST_F(CompensationTest, WearIsAddedToTheGeometryOfTheSameNumber) {
     SetDiameterOffset(1, true, 1.0);
     // Number 1000 + 1 would alias the wear of number 1 in one shared table.
     SetDiameterOffset(1001, false, 99.0);
-    Run(kContour);
+    Run(kCompContour);
     EXPECT_NEAR(CutPath()[1].x, -5.0, 1e-12);
 }
 
@@ -274,7 +274,7 @@ TEST_F(CompensationTest, ReducedFeedOfCompensatedArcs) {
     SetDiameterOffset(1, false, 5.0);
     SetDiameterOffset(2, false, -5.0);
     const double arc = 2.5 * kPi; // quarter circle of radius 5
-    const std::string contour = kContour;
+    const std::string contour = kCompContour;
     const std::string right =
         contour.substr(0, contour.find("G41 D1")) + "G42 D2" + contour.substr(contour.find("G41 D1") + 6);
     Run(contour);
@@ -314,7 +314,7 @@ namespace {
 TEST_F(CompensationTest, DiameterCompensationHalvesTheOffset) {
     Define(L"DIA_COMP_LEFT", L"G38");
     Define(L"DIA_COMP_RIGHT", L"G39");
-    const std::string contour = kContour;
+    const std::string contour = kCompContour;
     const size_t at = contour.find("G41 D1");
     for (const char* command : {"G38 D1", "G39 D2"}) {
         SCOPED_TRACE(command);
@@ -328,7 +328,7 @@ TEST_F(CompensationTest, DiameterCompensationHalvesTheOffset) {
     }
     // G41 after it takes its value as a radius again.
     SetDiameterOffset(1, false, 5.0);
-    Run(kContour);
+    Run(kCompContour);
     EXPECT_EQ(GetCompensationState().CompAmountIsDiameter, 0);
     ExpectPath({{-10, -10}, {-5, 0}, {-5, 45}, {35, 45}, {35, 25}, {50, 25}, {55, 30}, {55, 50}, {70, 60}});
 }
@@ -343,7 +343,7 @@ TEST_F(CompensationTest, NoseRadiusCompensation) {
     Define(L"NOSE_R_COMP_LEFT", L"G46");
     Define(L"NOSE_R_COMP_CANCEL", L"G45");
     SetDiameterOffset(1, false, 5.0);
-    std::string program = kContour;
+    std::string program = kCompContour;
     program.replace(program.find("G41 D1"), 6, "G46 D1");
     program.replace(program.find("G40"), 3, "G45");
     Run(program);
@@ -354,7 +354,7 @@ TEST_F(CompensationTest, NoseRadiusCompensation) {
     EXPECT_EQ(RadiusCompMode(), 1441);
     EXPECT_EQ(std::wstring(GetMotionStatusTexts().radiusComp), L"G45");
 
-    program = kContour;
+    program = kCompContour;
     program.replace(program.find("G41 D1"), 6, "G46 D0");
     Run(program);
     ExpectPath({{-10, -10}, {0, 0}, {0, 40}, {30, 40}, {30, 20}, {50, 20}, {60, 30}, {60, 50}, {70, 60}});

@@ -25,7 +25,7 @@
 
 namespace {
 
-const std::wstring kSampleModel = std::wstring(L"" SIM_SAMPLES_DIR) + L"/machines/vertical_mill_3axis.msfx";
+const std::wstring kStockSampleModel = std::wstring(L"" SIM_SAMPLES_DIR) + L"/machines/vertical_mill_3axis.msfx";
 constexpr uint32_t kWorkZero = 0x80000000u; // the model's id of work 0
 
 class MachineModelStockTest : public NcKernelTest {
@@ -38,7 +38,7 @@ protected:
         InstallKernelStockHooks(0x20);
         ASSERT_TRUE(IsDexelEdition());
         ASSERT_EQ(CreateWorkJigList(0), 0);
-        ASSERT_GE(LoadMachineModel(kSampleModel.c_str()), 0);
+        ASSERT_GE(LoadMachineModel(kStockSampleModel.c_str()), 0);
         m_slot = GetKernelMachineModel().slot;
         // The box work is built and placed on the table: the model carries its stock.
         CoarseWork(0);

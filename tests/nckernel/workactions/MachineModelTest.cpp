@@ -28,7 +28,7 @@
 
 namespace {
 
-const std::wstring kSampleModel = std::wstring(L"" SIM_SAMPLES_DIR) + L"/machines/vertical_mill_3axis.msfx";
+const std::wstring kModelSampleModel = std::wstring(L"" SIM_SAMPLES_DIR) + L"/machines/vertical_mill_3axis.msfx";
 
 class MachineModelTest : public NcKernelTest {
 protected:
@@ -45,13 +45,13 @@ protected:
 };
 
 TEST_F(MachineModelTest, LoadedModelNamesItsAxesAndMovesWithThem) {
-    const long slot = LoadMachineModel(kSampleModel.c_str());
+    const long slot = LoadMachineModel(kModelSampleModel.c_str());
     ASSERT_GE(slot, 0);
     KernelMachineModel& m = GetKernelMachineModel();
     EXPECT_EQ(m.slot, slot);
     EXPECT_EQ(m.component, 0);
     EXPECT_TRUE(MachineModelLoaded());
-    EXPECT_EQ(GetKernelPath(7, 0), kSampleModel);
+    EXPECT_EQ(GetKernelPath(7, 0), kModelSampleModel);
     ASSERT_TRUE(m.axisNamed[0] && m.axisNamed[1] && m.axisNamed[2]);
     EXPECT_EQ(m.axisNames[0], L"X");
     EXPECT_EQ(m.axisNames[2], L"Z");
@@ -72,7 +72,7 @@ TEST_F(MachineModelTest, LoadedModelNamesItsAxesAndMovesWithThem) {
 }
 
 TEST_F(MachineModelTest, StrokeFlagsFollowTheLimitsAndTheKernelSwitch) {
-    ASSERT_GE(LoadMachineModel(kSampleModel.c_str()), 0);
+    ASSERT_GE(LoadMachineModel(kModelSampleModel.c_str()), 0);
     KernelMachineModel& m = GetKernelMachineModel();
     const struct {
         double x, z;
@@ -97,7 +97,7 @@ TEST_F(MachineModelTest, StrokeFlagsFollowTheLimitsAndTheKernelSwitch) {
 
 TEST_F(MachineModelTest, JogStartIsTakenOnceUntilTheNextInitialPosture) {
     EXPECT_EQ(RememberMachineModelAxisStart(), -1);
-    ASSERT_GE(LoadMachineModel(kSampleModel.c_str()), 0);
+    ASSERT_GE(LoadMachineModel(kModelSampleModel.c_str()), 0);
     KernelMachineModel& m = GetKernelMachineModel();
     m.values[2] = -50;
     ASSERT_EQ(RememberMachineModelAxisStart(), 0);
@@ -120,8 +120,8 @@ TEST_F(MachineModelTest, LoadsThatCannotBeMadeLeaveNoModel) {
     EXPECT_FALSE(MachineModelLoaded());
     EXPECT_EQ(GetKernelPath(7, 0), L"");
     // A loaded model is replaced by the next load, and unloading twice is harmless.
-    ASSERT_GE(LoadMachineModel(kSampleModel.c_str()), 0);
-    const long again = LoadMachineModel(kSampleModel.c_str());
+    ASSERT_GE(LoadMachineModel(kModelSampleModel.c_str()), 0);
+    const long again = LoadMachineModel(kModelSampleModel.c_str());
     ASSERT_GE(again, 0);
     EXPECT_EQ(GetKernelMachineModel().slot, again);
     EXPECT_EQ(UnloadMachineModel(), 0);
@@ -135,7 +135,7 @@ TEST_F(MachineModelTest, LoadsThatCannotBeMadeLeaveNoModel) {
 TEST_F(MachineModelTest, CollisionsAreCheckedWithTheSwitchAndReportedByName) {
     const mlxConstLanguageTag texts[] = {{9147, L"%s - %s"}};
     Language_wingui(texts, 1);
-    ASSERT_GE(LoadMachineModel(kSampleModel.c_str()), 0);
+    ASSERT_GE(LoadMachineModel(kModelSampleModel.c_str()), 0);
     KernelMachineModel& m = GetKernelMachineModel();
     vmlSetColCheck(m.slot, 1);
     m.values[0] = 10, m.values[1] = 20, m.values[2] = -30;
@@ -159,7 +159,7 @@ TEST_F(MachineModelTest, CollisionsAreCheckedWithTheSwitchAndReportedByName) {
 }
 
 TEST_F(MachineModelTest, CollisionWhileVerifyingAnOptimisedProgramIsReported) {
-    ASSERT_GE(LoadMachineModel(kSampleModel.c_str()), 0);
+    ASSERT_GE(LoadMachineModel(kModelSampleModel.c_str()), 0);
     KernelMachineModel& m = GetKernelMachineModel();
     vmlSetColCheck(m.slot, 1);
     GetGuiSimSettings().vmColCheck = 1;
@@ -176,7 +176,7 @@ TEST_F(MachineModelTest, CollisionWhileVerifyingAnOptimisedProgramIsReported) {
 }
 
 TEST_F(MachineModelTest, EveryAxisBeyondItsStrokeIsReportedWithItsNumber) {
-    ASSERT_GE(LoadMachineModel(kSampleModel.c_str()), 0);
+    ASSERT_GE(LoadMachineModel(kModelSampleModel.c_str()), 0);
     KernelMachineModel& m = GetKernelMachineModel();
     m.values[0] = 301;
     m.values[2] = 5;
@@ -259,7 +259,7 @@ TEST_F(MachineModelTest, ToolPathComponentIsPutAfreshOnlyWithItsOption) {
 }
 
 TEST_F(MachineModelTest, ErrorPlacesNameTheComponentTheAxisOrTheLine) {
-    ASSERT_GE(LoadMachineModel(kSampleModel.c_str()), 0);
+    ASSERT_GE(LoadMachineModel(kModelSampleModel.c_str()), 0);
     struct Case {
         int32_t severity, number;
         const wchar_t* text;
@@ -295,7 +295,7 @@ TEST_F(MachineModelTest, SetupItemsAreCarriedAtTheirPositions) {
     std::wcscpy(jig.name, L"Vice");
     ASSERT_EQ(SetJigItem(0, &jig), 0);
     EXPECT_EQ(guiVmAttachWJ(0), 0); // no model: nothing to carry them
-    ASSERT_GE(LoadMachineModel(kSampleModel.c_str()), 0);
+    ASSERT_GE(LoadMachineModel(kModelSampleModel.c_str()), 0);
     const long slot = GetKernelMachineModel().slot;
     MachineModelChanged() = 0;
     ASSERT_EQ(RebuildJigModels(), 0);
@@ -345,7 +345,7 @@ TEST_F(MachineModelTest, SetupParametersComeFromTheModelsWorkSetPoint) {
     auto pack = std::make_unique<tagGUIPackParams>();
     EXPECT_EQ(guiGetWUDParamsWJ(0, pack.get()), 0);
     EXPECT_EQ(pack->lValue[3], 0);
-    ASSERT_GE(LoadMachineModel(kSampleModel.c_str()), 0);
+    ASSERT_GE(LoadMachineModel(kModelSampleModel.c_str()), 0);
     KernelMachineModel& m = GetKernelMachineModel();
     m.values[0] = 100;
     MoveMachineModelAxes();

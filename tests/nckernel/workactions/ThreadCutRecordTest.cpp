@@ -102,7 +102,7 @@ TEST_F(ThreadCutRecordTest, OnlyRecordingCuttingMovesWithALeadInTheDexelEditions
     EXPECT_EQ(GetThreadRecordingState().on, 0);
 }
 
-int CountMessages(long code) {
+int CountThreadMessages(long code) {
     int n = 0;
     const long total = GetMessageTotalCount();
     for (long serial = 1; serial <= total + 64; ++serial)
@@ -139,15 +139,15 @@ TEST_F(ThreadCutRecordTest, SegmentsFillTheDisplayGroupUpToItsCapacity) {
     while (PendingPathPointCount() < capacity - 2)
         AddPendingPathPoint(0, 0, 0);
     SetStockCutStart(qxpos{7, 7, 7});
-    const int before = CountMessages(-9006);
+    const int before = CountThreadMessages(-9006);
     CutStockAlongMove(qxpos{1, 1, 1}, 0, 0);
     EXPECT_EQ(PendingPathPointCount(), capacity - 1);
-    EXPECT_EQ(CountMessages(-9006), before + 1);
+    EXPECT_EQ(CountThreadMessages(-9006), before + 1);
     // Nothing passes the capacity, however many moves follow.
     for (int i = 0; i < 3; ++i)
         CutStockAlongMove(qxpos{2, 2, 2}, 3, 0);
     EXPECT_EQ(PendingPathPointCount(), capacity);
-    EXPECT_EQ(CountMessages(-9006), before + 4);
+    EXPECT_EQ(CountThreadMessages(-9006), before + 4);
     // The stopped move left the tool where it was: the next segment still starts there.
     GetThreadRecordingState() = ThreadRecordingState{1, 2.0, 0, 0};
     FreeThreadCutRecords();

@@ -24,7 +24,7 @@ struct SetupJobs : ::testing::Test {
     }
 };
 
-std::wstring Text(int id) {
+std::wstring SetupText(int id) {
     return platform::WideFromUtf8(simstudiores::LoadString(static_cast<std::uint32_t>(id)));
 }
 
@@ -41,7 +41,7 @@ TEST_F(SetupJobs, RebuildHoldsItsBitsAndShowsTheKernelsErrors) {
         // A failing result alone decides nothing: the messages do.
         kernel.rebuildResult = withError ? 0 : -3;
         ASSERT_EQ(frame.StartWrkJigBuild(), 0);
-        EXPECT_EQ(frame.JobText(), Text(20093));
+        EXPECT_EQ(frame.JobText(), SetupText(20093));
         EXPECT_EQ(frame.StartWrkJigBuild(), -1) << "a second job while one runs";
         Pump(frame);
         EXPECT_EQ(kernel.calls, std::vector<std::string>{"rebuild"});
@@ -80,7 +80,7 @@ TEST_F(SetupJobs, ReplayResetsAndReplaysWithTheDisplayOfARunAndPutsItBack) {
         };
         ASSERT_EQ(frame.StartSafeMonitorReplay(), 0);
         EXPECT_TRUE(frame.ReplayStarted());
-        EXPECT_EQ(frame.JobText(), Text(20086));
+        EXPECT_EQ(frame.JobText(), SetupText(20086));
         EXPECT_EQ(kernel.guiGetMessageTotalCount(), 0) << "messages of the last run are cleared";
         Pump(frame);
         EXPECT_EQ(kernel.calls, (std::vector<std::string>{"redraw 0", "reset", "replay", "redraw 1"}));
@@ -151,7 +151,7 @@ TEST_F(SetupJobs, ThicknessAndComparisonShowTheMessagesOnlyWhenTheResultSaysSo) 
             frame.StartThickCheck(0.5, L"/data/s", 0);
         else
             frame.StartModelComp(0);
-        EXPECT_EQ(frame.JobText(), Text(c.thickness ? 20092 : 20004));
+        EXPECT_EQ(frame.JobText(), SetupText(c.thickness ? 20092 : 20004));
         EXPECT_NE(frame.Job(), nullptr);
         Pump(frame);
         EXPECT_EQ(ErrorShown(L"check message"), c.shown) << c.thickness << " " << c.result;

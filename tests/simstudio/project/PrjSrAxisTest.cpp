@@ -11,7 +11,7 @@ using prjtest::kHeader21;
 using testfiles::ScratchDir;
 using testfiles::WriteBytes;
 
-const std::string kOldHeader = "# /_/_/_/ New P r o j e c t - f i l e _/_/_/_/\r\n";
+const std::string kSrAxisOldHeader = "# /_/_/_/ New P r o j e c t - f i l e _/_/_/_/\r\n";
 
 std::string Zeros(int n) {
     std::string s;
@@ -133,7 +133,7 @@ TEST_F(PrjSrAxisTest, OldFilesConvertAfterTheLoad) {
     };
     for (const auto& c : cases) {
         FakeKernel k;
-        auto manager = Load(k, kOldHeader + c.body);
+        auto manager = Load(k, kSrAxisOldHeader + c.body);
         auto* axis = manager->Serializer(2);
         ASSERT_NE(axis, nullptr);
         EXPECT_EQ(axis->ApplyPending(), 0);
@@ -146,7 +146,7 @@ TEST_F(PrjSrAxisTest, OldFilesConvertAfterTheLoad) {
         EXPECT_LE(k.CountCalls("guiSetInitAxis"), 1u) << "a second call does nothing";
     }
     FakeKernel k;
-    Load(k, kOldHeader + ".setting.work5xsys56.worksysname Pal\r\n.setting.work5xsys56.dBaseFx 7\r\n"
+    Load(k, kSrAxisOldHeader + ".setting.work5xsys56.worksysname Pal\r\n.setting.work5xsys56.dBaseFx 7\r\n"
                          ".setting.work5xsys56.a 9\r\n.setting.work5xsys3.w 2\r\n");
     EXPECT_EQ(k.workCoords[308].name, L"Pal");
     EXPECT_EQ(k.workCoords[308].fixtureOffset[0], 7.0);

@@ -9,7 +9,7 @@ using cutting::FacetBlockList;
 using cutting::TriangleRecord;
 
 // Triangle k sits at x = k, with distinct normals per vertex.
-TriangleRecord Tri(long k) {
+TriangleRecord BlockTri(long k) {
     const double x = static_cast<double>(k);
     return {{{x, 0, 0}, {x, 1, 0}, {x, 0, 1}}, {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}};
 }
@@ -40,7 +40,7 @@ TEST(FacetBlockList, NewestBlockComesFirstThenOlderBlocksInOrder) {
         SCOPED_TRACE(c.added);
         FacetBlockList list;
         for (long k = 0; k < c.added; ++k)
-            AddFacetTriangle(list, Tri(k));
+            AddFacetTriangle(list, BlockTri(k));
         EXPECT_EQ(list.Count(), c.added);
         SetGuard set{FacetBlocksToFacets(list, 5, 1)};
         ASSERT_NE(set.p, nullptr);
@@ -52,7 +52,7 @@ TEST(FacetBlockList, NewestBlockComesFirstThenOlderBlocksInOrder) {
 
 TEST(FacetBlockList, NormalModeChoosesPerVertexOrFirstNormal) {
     FacetBlockList list;
-    AddFacetTriangle(list, Tri(0));
+    AddFacetTriangle(list, BlockTri(0));
     for (long mode : {0L, 1L}) {
         SetGuard set{FacetBlocksToFacets(list, 5, mode)};
         ASSERT_NE(set.p, nullptr);
@@ -67,10 +67,10 @@ TEST(FacetBlockList, NormalModeChoosesPerVertexOrFirstNormal) {
 TEST(FacetBlockList, InitEmptiesAFilledList) {
     FacetBlockList list;
     for (long k = 0; k < 1500; ++k)
-        AddFacetTriangle(list, Tri(k));
+        AddFacetTriangle(list, BlockTri(k));
     InitFacetBlockList(list);
     EXPECT_EQ(list.Count(), 0);
-    AddFacetTriangle(list, Tri(7));
+    AddFacetTriangle(list, BlockTri(7));
     SetGuard set{FacetBlocksToFacets(list, 5, 1)};
     ASSERT_NE(set.p, nullptr);
     EXPECT_EQ(slGetFacetsCount(set.p), 1);

@@ -22,7 +22,7 @@ ListPtr MakeList(long n = 4) {
     return list;
 }
 
-tagToolList MakeTool(long number, int32_t type, double diameter) {
+tagToolList MakeHoleTool(long number, int32_t type, double diameter) {
     tagToolList t;
     t.number = number;
     t.type = type;
@@ -31,7 +31,7 @@ tagToolList MakeTool(long number, int32_t type, double diameter) {
     return t;
 }
 
-tagSLm4x4s Identity() {
+tagSLm4x4s HoleIdentity() {
     tagSLm4x4s m;
     slM4x4pReset(&m);
     return m;
@@ -40,7 +40,7 @@ tagSLm4x4s Identity() {
 // A plunge along -Z at (x, y) from z0 down to z1 with the tool pointing down (identity posture).
 long Plunge(tagHoleList* l, tagToolList& t, double x, double y, double z0, double z1, tagHole** out = nullptr,
             double depthB = 0, wchar_t backBore = 0, double depthA = 0) {
-    return qxlAddHoleList(l, {x, y, z0}, {x, y, z1}, &t, Identity(), 0, 1000, 100, L"G81", depthA, depthB, 0,
+    return qxlAddHoleList(l, {x, y, z0}, {x, y, z1}, &t, HoleIdentity(), 0, 1000, 100, L"G81", depthA, depthB, 0,
                           0, out, 0, 0, 0, 0, 0, backBore, 0);
 }
 
@@ -84,8 +84,8 @@ TEST(HoleList, GroupFramesTurnTheirDirectionOntoPlusZ) {
 
 TEST(HoleList, TouchingDepthRangesMakeOneHoleAndOffsetPlungesTwo) {
     ListPtr l = MakeList();
-    tagToolList drill = MakeTool(1, kToolDrill, 5);
-    tagToolList tap = MakeTool(2, kToolTap, 6);
+    tagToolList drill = MakeHoleTool(1, kToolDrill, 5);
+    tagToolList tap = MakeHoleTool(2, kToolTap, 6);
     tagHole* a = nullptr;
     tagHole* b = nullptr;
     Plunge(l.get(), drill, 10, 10, 5, 0, &a);
@@ -106,10 +106,10 @@ TEST(HoleList, TouchingDepthRangesMakeOneHoleAndOffsetPlungesTwo) {
 
 TEST(HoleList, FreeDirectionsMatchByQuantisedAngles) {
     ListPtr l = MakeList();
-    tagToolList drill = MakeTool(1, kToolDrill, 5);
+    tagToolList drill = MakeHoleTool(1, kToolDrill, 5);
     // A posture whose tool axis points along (1, 1, 0) keeps the axis check quiet; it does not matter here.
     auto along = [&](qxpos d, tagHole** out) {
-        return qxlAddHoleList(l.get(), {d.x, d.y, d.z}, {0, 0, 0}, &drill, Identity(), 0, 0, 0, nullptr, 0, 0,
+        return qxlAddHoleList(l.get(), {d.x, d.y, d.z}, {0, 0, 0}, &drill, HoleIdentity(), 0, 0, 0, nullptr, 0, 0,
                               0, 0, out, 0, 0, 0, 0, 0, 0, 0);
     };
     tagHole* a = nullptr;
@@ -132,10 +132,10 @@ TEST(HoleList, FreeDirectionsMatchByQuantisedAngles) {
 
 TEST(HoleList, NumberingLookupAndReset) {
     ListPtr l = MakeList();
-    tagToolList drill = MakeTool(1, kToolDrill, 5);
+    tagToolList drill = MakeHoleTool(1, kToolDrill, 5);
     Plunge(l.get(), drill, 50, 50, 5, 0);
     Plunge(l.get(), drill, -50, -50, 5, 0);
-    qxlAddHoleList(l.get(), {5, 0, 0}, {0, 0, 0}, &drill, Identity(), 0, 0, 0, nullptr, 0, 0, 0, 0, nullptr,
+    qxlAddHoleList(l.get(), {5, 0, 0}, {0, 0, 0}, &drill, HoleIdentity(), 0, 0, 0, nullptr, 0, 0, 0, 0, nullptr,
                    0, 0, 0, 0, 0, 0, 0); // +X group
     qxlSetIndexHoleList(l.get());
     // Group 0 holes first, in bucket order: (-50, -50) lies in a lower bucket than (50, 50).
@@ -162,8 +162,8 @@ TEST(HoleList, NumberingLookupAndReset) {
 
 TEST(HoleList, CompareProcessSequences) {
     ListPtr l = MakeList();
-    tagToolList drill = MakeTool(1, kToolDrill, 5);
-    tagToolList tap = MakeTool(2, kToolTap, 6);
+    tagToolList drill = MakeHoleTool(1, kToolDrill, 5);
+    tagToolList tap = MakeHoleTool(2, kToolTap, 6);
     tagHole *a = nullptr, *b = nullptr, *c = nullptr;
     Plunge(l.get(), drill, 0, 0, 5, 0, &a);
     Plunge(l.get(), tap, 0, 0, 5, 0);
@@ -177,10 +177,10 @@ TEST(HoleList, CompareProcessSequences) {
 
 TEST(HoleList, CheckFlags) {
     ListPtr l = MakeList();
-    tagToolList drill = MakeTool(1, kToolDrill, 5);
-    tagToolList tap = MakeTool(2, kToolTap, 6);
-    tagToolList null = MakeTool(3, kToolFlat, 5);
-    EXPECT_EQ(qxlAddHoleList(l.get(), {}, {}, nullptr, Identity(), 0, 0, 0, nullptr, 0, 0, 0, 0, nullptr, 0,
+    tagToolList drill = MakeHoleTool(1, kToolDrill, 5);
+    tagToolList tap = MakeHoleTool(2, kToolTap, 6);
+    tagToolList null = MakeHoleTool(3, kToolFlat, 5);
+    EXPECT_EQ(qxlAddHoleList(l.get(), {}, {}, nullptr, HoleIdentity(), 0, 0, 0, nullptr, 0, 0, 0, 0, nullptr, 0,
                              0, 0, 0, 0, 0, 0),
               -1);
     // A tap naming no preceding tool as the first step of a hole.
@@ -192,7 +192,7 @@ TEST(HoleList, CheckFlags) {
     EXPECT_EQ(Plunge(l.get(), drill, 20, 0, 5, 0, nullptr, -5), 0);
     EXPECT_EQ(Plunge(l.get(), drill, 20, 0, 5, 0, nullptr, -3), static_cast<long>(kHoleSameTool));
     // A move across the tool axis.
-    EXPECT_EQ(qxlAddHoleList(l.get(), {40, 0, 5}, {41, 0, 0}, &null, Identity(), 0, 0, 0, nullptr, 0, 0, 0, 0,
+    EXPECT_EQ(qxlAddHoleList(l.get(), {40, 0, 5}, {41, 0, 0}, &null, HoleIdentity(), 0, 0, 0, nullptr, 0, 0, 0, 0,
                              nullptr, 0, 0, 0, 0, 0, 0, 0) &
                   kHoleOffAxis,
               kHoleOffAxis);
@@ -218,8 +218,8 @@ TEST(HoleList, RequiredPrecedingToolModes) {
     };
     for (const Case& c : cases) {
         ListPtr l = MakeList();
-        tagToolList earlier = MakeTool(c.firstTool, kToolDrill, 3);
-        tagToolList tool = MakeTool(20, kToolFlat, 4);
+        tagToolList earlier = MakeHoleTool(c.firstTool, kToolDrill, 3);
+        tagToolList tool = MakeHoleTool(20, kToolFlat, 4);
         for (int i = 0; i < 3; ++i)
             tool.cutcondint[i] = static_cast<int32_t>(c.named[i]);
         tool.cutcondflag = static_cast<int16_t>(c.mode);
@@ -238,8 +238,8 @@ TEST(HoleList, TapDepthAgainstTheDrill) {
     const Case cases[] = {{11, kHoleDepthShort}, {12, 0}, {12.5, kHoleDepthOff}};
     for (const Case& c : cases) {
         ListPtr l = MakeList();
-        tagToolList drill = MakeTool(1, kToolDrill, 5);
-        tagToolList tap = MakeTool(2, kToolTap, 6);
+        tagToolList drill = MakeHoleTool(1, kToolDrill, 5);
+        tagToolList tap = MakeHoleTool(2, kToolTap, 6);
         tap.subvalue1 = 2;
         tap.subvalue3 = 1;
         Plunge(l.get(), drill, 0, 0, 5, 0, nullptr, 0);
@@ -251,20 +251,20 @@ TEST(HoleList, TapDepthAgainstTheDrill) {
 
 TEST(HoleList, BackBoreFitAndDepth) {
     ListPtr l = MakeList();
-    tagToolList drill = MakeTool(1, kToolDrill, 10); // hole radius 5
-    tagToolList bb = MakeTool(2, kToolBackBore, 8);  // half 4 < 5
+    tagToolList drill = MakeHoleTool(1, kToolDrill, 10); // hole radius 5
+    tagToolList bb = MakeHoleTool(2, kToolBackBore, 8);  // half 4 < 5
     bb.shankdia = 6;
     bb.edgelength = 0;
     Plunge(l.get(), drill, 0, 0, 5, -5, nullptr, -20);
     // Back boring runs upwards from below; depth A above the drill's depth -20 + 10.
-    const long flags = qxlAddHoleList(l.get(), {0, 0, -5}, {0, 0, 0}, &bb, Identity(), 0, 0, 0, nullptr, -15,
+    const long flags = qxlAddHoleList(l.get(), {0, 0, -5}, {0, 0, 0}, &bb, HoleIdentity(), 0, 0, 0, nullptr, -15,
                                       0, 0, 0, nullptr, 0, 0, 0, 0, 0, 1, 0.5);
     EXPECT_EQ(flags & kHoleBackBoreAlone, 0u);
     // r - (D/2 - l) = 5 - 3.5 > 0, r - (shank/2 + l) = 5 - 3.5 > 0: the fit holds; D/2 < r: too small.
     EXPECT_EQ(flags & kHoleBackBoreFit, 0u);
     EXPECT_EQ(flags & kHoleBackBoreSmall, kHoleBackBoreSmall);
     EXPECT_EQ(flags & kHoleBackBoreDepth, 0u);
-    const long deeper = qxlAddHoleList(l.get(), {0, 0, -5}, {0, 0, 0}, &bb, Identity(), 0, 0, 0, nullptr, -5,
+    const long deeper = qxlAddHoleList(l.get(), {0, 0, -5}, {0, 0, 0}, &bb, HoleIdentity(), 0, 0, 0, nullptr, -5,
                                        0, 0, 0, nullptr, 0, 0, 0, 0, 0, 1, 0.5);
     EXPECT_EQ(deeper & kHoleBackBoreDepth, kHoleBackBoreDepth);
 }

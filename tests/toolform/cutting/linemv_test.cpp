@@ -16,7 +16,7 @@ namespace {
 
 const double kArea36 = 18 * 9 * std::sin(10 * M_PI / 180); // 36-gon of radius 3
 
-tagSLm4x4s Identity() {
+tagSLm4x4s LinemvIdentity() {
     tagSLm4x4s m;
     slM4x4pReset(&m);
     return m;
@@ -31,7 +31,7 @@ struct Built {
 
 std::vector<Tri> Sweep(const tagToolShape* s, qxpos a, qxpos b, const long* kind, double limit = 20,
                        wchar_t reverse = 0) {
-    const tagSLm4x4s I = Identity();
+    const tagSLm4x4s I = LinemvIdentity();
     tagfacets* f = qxlMakeLineMvFacets(s, limit, 0, a, b, &I, &I, reverse, 6, 1, kind, nullptr);
     EXPECT_NE(f, nullptr);
     std::vector<Tri> t = Triangles(f);
@@ -164,7 +164,7 @@ TEST(LineMoveVolume, BallHorizontalAndInclinedVolumes) {
 
 TEST(LineMoveVolume, LocalFrameMatrixPlacesTheMesh) {
     Built b(kToolBall);
-    const tagSLm4x4s I = Identity();
+    const tagSLm4x4s I = LinemvIdentity();
     const qxpos a{2, 3, 4}, e{-5, 3, 1};
     tagSLm4x4s place;
     tagfacets* local = qxlMakeLineMvFacets(b.tool.shape, 20, 0, a, e, &I, &I, 0, 6, 1, nullptr, &place);
@@ -200,7 +200,7 @@ TEST(LineMoveVolume, HeightLimitPicksTheTopRing) {
 
 TEST(LineMoveVolume, RejectsMissingOrUnusableInput) {
     Built b(kToolFlat);
-    const tagSLm4x4s I = Identity();
+    const tagSLm4x4s I = LinemvIdentity();
     EXPECT_EQ(qxlMakeLineMvFacets(nullptr, 0, 0, {0, 0, 0}, {1, 0, 0}, &I, &I, 0, 6, 1, nullptr, nullptr),
               nullptr);
     EXPECT_EQ(

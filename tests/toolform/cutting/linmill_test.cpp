@@ -12,7 +12,7 @@ using namespace stockcut;
 
 namespace {
 
-const double kArea36 = 18 * 9 * std::sin(10 * M_PI / 180);
+const double kLinmillArea36 = 18 * 9 * std::sin(10 * M_PI / 180);
 constexpr long kCut = 0x3;
 
 long Cut(QXLstock* s, Tool& t, qxpos a, qxpos b, long mode, long* result = nullptr, long attribute = 6) {
@@ -36,7 +36,7 @@ TEST(LinMill, SlotRemovesTheSweptVolume) {
         const double drop = before - b.Volume();
         // The boards sample a 6 mm wide slot on lines one pitch apart, which costs up to a pitch of
         // width along the slot: 2% here.
-        EXPECT_NEAR(drop, 5 * (6 * 40 + kArea36), 0.02 * drop) << mode;
+        EXPECT_NEAR(drop, 5 * (6 * 40 + kLinmillArea36), 0.02 * drop) << mode;
         EXPECT_NEAR(cut, drop, 0.01 * drop) << mode;
     }
 }

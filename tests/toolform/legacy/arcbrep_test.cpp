@@ -175,7 +175,7 @@ namespace {
 // The slab [-30, 30] x [-30, 30] x [0, 10].
 tagBreps* WideSlab() { return tcstocktest::BoxBrep({-30, -30, 0}, {30, 30, 10}); }
 
-double Volume(const tagBreps* b) { return tcstocktest::BrepVolume(b); }
+double ArcStockVolume(const tagBreps* b) { return tcstocktest::BrepVolume(b); }
 
 } // namespace
 
@@ -200,14 +200,14 @@ TEST(ArcBrep, GrooveOfAnArcClearOfTheAxis) {
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);
         tagBreps* stock = WideSlab();
-        const double before = Volume(stock);
+        const double before = ArcStockVolume(stock);
         const double a0 = k.from * M_PI / 180, a1 = k.to * M_PI / 180;
         const qxpos start{c.x + R * std::cos(a0), c.y + R * std::sin(a0), z0};
         const qxpos end{c.x + R * std::cos(a1), c.y + R * std::sin(a1), z0};
         EXPECT_EQ(qxlMillArcBrep(stock, &flat.tool, k.flags, start, end, c, 0, 0, nullptr, nullptr), 0);
         EXPECT_EQ(brCHECKtopology(stock), nullptr);
         const double plan = k.steps * 6 * R * kSin10 + 162 * kSin10;
-        EXPECT_NEAR(before - Volume(stock), plan * depth, 1e-6 * plan * depth);
+        EXPECT_NEAR(before - ArcStockVolume(stock), plan * depth, 1e-6 * plan * depth);
         slDestroyBrep(stock);
     }
 }
@@ -219,12 +219,12 @@ TEST(ArcBrep, FullCircleClearOfTheAxis) {
     const qxpos c{0.37, -0.21, 0};
     const double R = 12.3, z0 = 4.1, depth = 10 - z0;
     tagBreps* stock = WideSlab();
-    const double before = Volume(stock);
+    const double before = ArcStockVolume(stock);
     const qxpos p{c.x + R, c.y, z0};
     EXPECT_EQ(qxlMillArcBrep(stock, &flat.tool, 0x20 | 0x04, p, p, c, 0, 0, nullptr, nullptr), 0);
     EXPECT_EQ(brCHECKtopology(stock), nullptr);
     const double ring = 36 * 6 * R * kSin10 * depth;
-    EXPECT_NEAR(before - Volume(stock), ring, 2e-3 * ring);
+    EXPECT_NEAR(before - ArcStockVolume(stock), ring, 2e-3 * ring);
     slDestroyBrep(stock);
 }
 // The tool reaching across the arc axis (R = 2 below the cutter radius 3): tool, clipped sweep and tool are
@@ -238,13 +238,13 @@ TEST(ArcBrep, ToolAcrossTheArcAxis) {
     const double R = 2, z0 = 4.1, depth = 10 - z0;
     auto cut = [&](int flags, double toDeg) {
         tagBreps* stock = WideSlab();
-        const double before = Volume(stock);
+        const double before = ArcStockVolume(stock);
         const double a = toDeg * M_PI / 180;
         EXPECT_EQ(qxlMillArcBrep(stock, &flat.tool, flags, {c.x + R, c.y, z0},
                                  {c.x + R * std::cos(a), c.y + R * std::sin(a), z0}, c, 0, 0, nullptr, nullptr),
                   0);
         EXPECT_EQ(brCHECKtopology(stock), nullptr);
-        const double removed = (before - Volume(stock)) / depth;
+        const double removed = (before - ArcStockVolume(stock)) / depth;
         slDestroyBrep(stock);
         return removed;
     };

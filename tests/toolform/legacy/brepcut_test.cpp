@@ -21,9 +21,9 @@ using stockcut::Identity;
 
 namespace {
 
-struct Built {
+struct BrepBuilt {
     tagToolList tool;
-    Built(int type, double D, double R = 0, double angle = 0) : tool(MakeTool(type, D, 40, 20)) {
+    BrepBuilt(int type, double D, double R = 0, double angle = 0) : tool(MakeTool(type, D, 40, 20)) {
         tool.subvalue1 = R;
         tool.angle = angle;
         EXPECT_EQ(qxlBuildToolShape(&tool, nullptr, 1, 0, 36), 0) << type;
@@ -45,7 +45,7 @@ BrepToolMove Plan(const tagToolList& tool, qxpos d, long expect = 0) {
 } // namespace
 
 TEST(BrepToolMove, ClassesAndSectionAngle) {
-    Built flat(kToolFlat, 6);
+    BrepBuilt flat(kToolFlat, 6);
     struct Case {
         qxpos d;
         int moveClass;
@@ -99,7 +99,7 @@ TEST(BrepToolMove, ChainsAreStepwiseAndMirrored) {
                  {"tapered", kToolTapered, 10, 0, 10},
                  {"taperedCorner", kToolTapered, 10, 1, 10}};
     for (const ToolCase& t : tools) {
-        Built b(t.type, t.D, t.R, t.angle);
+        BrepBuilt b(t.type, t.D, t.R, t.angle);
         for (double elevation : {0.0, -3.0, -20.0, -60.0, -85.0, 30.0}) {
             const BrepToolMove m = Plan(b.tool, Heading(17, elevation));
             const auto& c = m.boundary;
@@ -127,7 +127,7 @@ TEST(BrepToolMove, ChainsAreStepwiseAndMirrored) {
 }
 
 TEST(BrepToolMove, ChainOfAFlatAndALevelMove) {
-    Built flat(kToolFlat, 6);
+    BrepBuilt flat(kToolFlat, 6);
     const int t = flat.tool.shape->edgeend;
     // Sloping down: the top at the left, down to the bottom ring and round it to the front.
     BrepToolMove m = Plan(flat.tool, Heading(0, -20));
@@ -147,16 +147,16 @@ TEST(BrepToolMove, ChainOfAFlatAndALevelMove) {
 }
 
 TEST(BrepToolMove, ToolsWithoutARule) {
-    Built drill(kToolDrill, 6);
+    BrepBuilt drill(kToolDrill, 6);
     Plan(drill.tool, Heading(0, -30), -1030);
     // Level moves have one rule for every tool.
     EXPECT_GE(Plan(drill.tool, Heading(0, 0)).boundary.size(), 3u);
-    Built ballTaper(kToolBallTaper, 6);
+    BrepBuilt ballTaper(kToolBallTaper, 6);
     Plan(ballTaper.tool, Heading(0, -30), -1010);
 }
 
 TEST(BrepCut, ExportsRefuseWhatTheyCannotBuild) {
-    Built flat(kToolFlat, 6), ball(kToolBall, 6), tslot(kToolTslot, 10, 6), drill(kToolDrill, 6);
+    BrepBuilt flat(kToolFlat, 6), ball(kToolBall, 6), tslot(kToolTslot, 10, 6), drill(kToolDrill, 6);
     tagBreps* stock = slCreateBrep();
     tagBreps* volume = slCreateBrep();
     const tagSLm4x4s I = Identity();
@@ -196,7 +196,7 @@ namespace {
 tagBreps* Slab() { return tcstocktest::BoxBrep({-10, -10, 0}, {10, 10, 10}); }
 
 TEST(BrepCut, PlungeAlongTheAxisDrillsTheStock) {
-    Built flat(kToolFlat, 6);
+    BrepBuilt flat(kToolFlat, 6);
     const tagSLm4x4s I = Identity();
     struct Case {
         const char* name;
@@ -218,7 +218,7 @@ TEST(BrepCut, PlungeAlongTheAxisDrillsTheStock) {
         slDestroyBrep(stock);
     }
     // A ball tool retracting cuts nothing; a plunge that stays above the slab leaves it.
-    Built ball(kToolBall, 6);
+    BrepBuilt ball(kToolBall, 6);
     tagBreps* stock = Slab();
     const double before = tcstocktest::BrepVolume(stock);
     EXPECT_EQ(qxlMillCutBrep(stock, &ball.tool, 1, {0, 0, 5}, {0, 0, 20}, 0, 0, 0, &I, &I), 0);
@@ -232,7 +232,7 @@ TEST(BrepCut, PlungeAlongTheAxisDrillsTheStock) {
 namespace {
 
 TEST(BrepCut, RepeatedAndOverlappingPlungesKeepASoundStock) {
-    Built flat(kToolFlat, 6);
+    BrepBuilt flat(kToolFlat, 6);
     const tagSLm4x4s I = Identity();
     tagBreps* stock = Slab();
     const double polygon = 18 * 9 * std::sin(M_PI / 18);
@@ -295,7 +295,7 @@ TEST(BrepStretchVolume, SweptVolumesOfStraightMoves) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Built b(c.type, 6, c.R);
+        BrepBuilt b(c.type, 6, c.R);
         tagBreps* tool = slCreateBrep();
         ASSERT_EQ(legacybrep::BuildToolBrep(*b.tool.shape, tool), 0);
         EXPECT_EQ(brCHECKtopology(tool), nullptr);
@@ -326,7 +326,7 @@ TEST(BrepCut, LevelMoveCutsASlotThroughTheSlab) {
     const tagSLm4x4s I = Identity();
     for (int type : {kToolFlat, kToolBall}) {
         SCOPED_TRACE(type);
-        Built b(type, 6);
+        BrepBuilt b(type, 6);
         const tagToolShape& s = *b.tool.shape;
         const double z0 = 5.3, top = 10;
         double section = 0;
@@ -355,7 +355,7 @@ TEST(BrepCut, LevelMoveCutsASlotThroughTheSlab) {
 // the slab cuts without contact. A tool built without a holder has no first set to check.
 TEST(BrepCut, HolderSweptIntoTheStock) {
     const tagSLm4x4s I = Identity();
-    Built flat(kToolFlat, 6);
+    BrepBuilt flat(kToolFlat, 6);
     const tagToolShape& s = *flat.tool.shape;
     ASSERT_NE(s.shankholderfacet, nullptr);
     const double cutTop = s.ringz[s.edgeend]; // 20: the shank starts there

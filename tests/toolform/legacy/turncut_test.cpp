@@ -51,9 +51,9 @@ struct GrooveTool {
     }
 };
 
-struct Stock {
+struct TurnStock {
     QXLtcstock* p = qxlCreateTCStock();
-    ~Stock() { qxlDestroyTCStock(p); }
+    ~TurnStock() { qxlDestroyTCStock(p); }
 };
 
 // Moves the tool through frames (12 a second at feed 20); returns the first error.
@@ -78,7 +78,7 @@ long Plunge(tagRvls* stock, tagBiteShape* bite, double fromX, double toX, double
 TEST(TurnCut, GroovedBarRemovesTheRingByPappus) {
     const double expected = kPi * (20 * 20 - 15 * 15) * 3;
     for (bool plusX : {true, false}) {
-        Stock s;
+        TurnStock s;
         ASSERT_EQ(qxlBuildTCStockCylinder(s.p, 40, 40, 100, 3, 0, {}), 0);
         qxlRefreshUpdeteRvlForm(s.p);
         GrooveTool g(plusX);
@@ -114,7 +114,7 @@ TEST(TurnCut, GroovedBarRemovesTheRingByPappus) {
 
 TEST(TurnCut, PlungeThenTurnAlongTheBar) {
     // Plunge to radius 15, then 20 mm along -z: a ring 23 wide, and the turned face stays one element.
-    Stock s;
+    TurnStock s;
     ASSERT_EQ(qxlBuildTCStockCylinder(s.p, 40, 40, 100, 3, 0, {}), 0);
     GrooveTool g(true);
     const double before = PappusVolume(s.p->rvl_main->forms);
@@ -130,7 +130,7 @@ TEST(TurnCut, PlungeThenTurnAlongTheBar) {
 }
 
 TEST(TurnCut, BiteAndFrameChecks) {
-    Stock s;
+    TurnStock s;
     ASSERT_EQ(qxlBuildTCStockCylinder(s.p, 40, 40, 100, 3, 0, {}), 0);
     GrooveTool g(true);
     tagTmfcb* block = qxlCreateTmfCB();
@@ -155,15 +155,15 @@ TEST(TurnCut, BiteAndFrameChecks) {
 
 TEST(TurnCut, ContactStatesAfterTheCut) {
     // With option 0x800 the elements the cutting edges wrote count as contact.
-    Stock s;
+    TurnStock s;
     ASSERT_EQ(qxlBuildTCStockCylinder(s.p, 40, 40, 100, 3, 0, {}), 0);
     GrooveTool g(true);
     EXPECT_EQ(Plunge(s.p->rvl_main, g.bite, 25, 15, 51.5, kTurnContactState4), -1020);
-    Stock t;
+    TurnStock t;
     ASSERT_EQ(qxlBuildTCStockCylinder(t.p, 40, 40, 100, 3, 0, {}), 0);
     EXPECT_EQ(Plunge(t.p->rvl_main, g.bite, 25, 15, 51.5, kTurnContactState18), 0);
     // The facet check clears contact states when the holder stays clear.
-    Stock u;
+    TurnStock u;
     ASSERT_EQ(qxlBuildTCStockCylinder(u.p, 40, 40, 100, 3, 0, {}), 0);
     EXPECT_EQ(Plunge(u.p->rvl_main, g.bite, 25, 15, 51.5,
                      kTurnContactState4 | kTurnFacetCheck | kTurnContactSecondSetOnly),
@@ -173,7 +173,7 @@ TEST(TurnCut, ContactStatesAfterTheCut) {
 TEST(TurnCut, TwoThreadsMatchOne) {
     GrooveTool a(true), b(true);
     auto run = [](tagBiteShape* bite, double* volume) {
-        Stock s;
+        TurnStock s;
         qxlBuildTCStockCylinder(s.p, 40, 40, 100, 3, 0, {});
         for (int k = 0; k < 5; ++k)
             Plunge(s.p->rvl_main, bite, 25, 15 + k, 10 + 15 * k);
@@ -197,21 +197,21 @@ TEST(TurnCut, FacetContactOfTheHolder) {
     GrooveTool g(true);
     ASSERT_NE(g.bite->holderFacets, nullptr);
     // In the air nothing touches.
-    Stock air;
+    TurnStock air;
     ASSERT_EQ(qxlBuildTCStockCylinder(air.p, 40, 40, 100, 3, 0, {}), 0);
     EXPECT_EQ(Plunge(air.p->rvl_main, g.bite, 45, 35, 51.5, kTurnFacetCheck), 0);
     EXPECT_EQ(Plunge(air.p->rvl_main, g.bite, 45, 35, 51.5, kTurnFacetCheck | kTurnContactSecondSetOnly), 0);
     // The holder's body beside the groove starts 15 from the tip: a plunge to radius 2 runs it into the bar.
-    Stock deep;
+    TurnStock deep;
     ASSERT_EQ(qxlBuildTCStockCylinder(deep.p, 40, 40, 100, 3, 0, {}), 0);
     EXPECT_EQ(Plunge(deep.p->rvl_main, g.bite, 25, 2, 51.5, kTurnFacetCheck | kTurnContactSecondSetOnly),
               -1022);
     // To radius 6 it stays clear.
-    Stock clear;
+    TurnStock clear;
     ASSERT_EQ(qxlBuildTCStockCylinder(clear.p, 40, 40, 100, 3, 0, {}), 0);
     EXPECT_EQ(Plunge(clear.p->rvl_main, g.bite, 25, 6, 51.5, kTurnFacetCheck | kTurnContactSecondSetOnly), 0);
     // Without the check the same plunge only cuts.
-    Stock plain;
+    TurnStock plain;
     ASSERT_EQ(qxlBuildTCStockCylinder(plain.p, 40, 40, 100, 3, 0, {}), 0);
     EXPECT_EQ(Plunge(plain.p->rvl_main, g.bite, 25, 2, 51.5), 0);
 }
@@ -223,7 +223,7 @@ namespace {
 TEST(TurnCut, ArcMoveRoundsTheCorner) {
     // The tip runs a clockwise quarter arc in (Z, X) about (z 90, x 10) from (x 25, z 90) to (x 10, z 105):
     // the bar's corner comes off and the rest of the bar stays.
-    Stock s;
+    TurnStock s;
     ASSERT_EQ(qxlBuildTCStockCylinder(s.p, 40, 40, 100, 3, 0, {}), 0);
     GrooveTool g(true);
     const double before = PappusVolume(s.p->rvl_main->forms);
@@ -264,7 +264,7 @@ namespace {
 
 TEST(TurnCut, FacingOverTheProfileStartPoint) {
     // The profile starts at (x 0, z 0); facing the bar's end 1.5 deep over the axis cuts through it.
-    Stock s;
+    TurnStock s;
     ASSERT_EQ(qxlBuildTCStockCylinder(s.p, 40, 40, 100, 3, 0, {}), 0);
     GrooveTool g(true);
     const double before = PappusVolume(s.p->rvl_main->forms);
@@ -285,7 +285,7 @@ TEST(TurnCut, RoughingPassesWithANoseRadius) {
     bitecheck::OuterCut(tool);
     tagBiteShape* bite = qxlCreateBiteShape();
     ASSERT_EQ(qxlBuildBiteShape(bite, 0, 0, &tool), 0);
-    Stock s;
+    TurnStock s;
     ASSERT_EQ(qxlBuildTCStockCylinder(s.p, 40, 40, 100, 3, 0, {}), 0);
     const double before = PappusVolume(s.p->rvl_main->forms);
     TurnCutState& st = CurrentTurnCutState();
@@ -323,7 +323,7 @@ TEST(TurnCut, NoseArcSweptOnAnArcIsConcentricWithTheMove) {
     bitecheck::OuterCut(tool);
     tagBiteShape* bite = qxlCreateBiteShape();
     ASSERT_EQ(qxlBuildBiteShape(bite, 0, 0, &tool), 0);
-    Stock s;
+    TurnStock s;
     ASSERT_EQ(qxlBuildTCStockCylinder(s.p, 40, 40, 100, 3, 0, {}), 0);
     tagTmfcb* block = qxlCreateTmfCB();
     qxlBuildTmfs(block, kTmfCounterClockwise, {-20, 0, 85}, {-5, 0, 100}, {-5, 0, 85}, 50, 0, 12, 72);

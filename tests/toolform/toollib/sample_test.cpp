@@ -186,10 +186,10 @@ TEST(ToolSample, EveryToolBuilds) {
 
 namespace {
 
-struct LibraryDeleter {
+struct SampleLibraryDeleter {
     void operator()(tagLibrary* l) const { qxlDestroyLibrary(l); }
 };
-using Library = std::unique_ptr<tagLibrary, LibraryDeleter>;
+using SampleLibrary = std::unique_ptr<tagLibrary, SampleLibraryDeleter>;
 
 // Writes with `write` into the sample when SIM_REWRITE_SAMPLES is set, else into a scratch file
 // of the same name, and compares it with the sample; then reads the sample back and writes it again.
@@ -243,7 +243,7 @@ TEST(ToolSample, AttachmentFileAndLibraries) {
         [](const std::wstring& path) {
             tagAttachList* head = nullptr;
             FillSampleHeads(&head, FolderOfSample(path));
-            Library lib(qxlCreateLibrary(3));
+            SampleLibrary lib(qxlCreateLibrary(3));
             long n = 0;
             for (tagAttachList* e = head; e; e = e->next)
                 *qxlAddLibraryList(lib.get(), ++n)->attachment = *e->attachment->definition;
@@ -251,7 +251,7 @@ TEST(ToolSample, AttachmentFileAndLibraries) {
             return qxlSaveLibrary(lib.get(), path.c_str());
         },
         [](const std::wstring& from, const std::wstring& to) {
-            Library lib(qxlCreateLibrary(3));
+            SampleLibrary lib(qxlCreateLibrary(3));
             long r = qxlLoadLibrary(lib.get(), from.c_str());
             for (tagLibList* e = lib->entries; e; e = e->next)
                 for (auto& file : e->attachment->partFiles)
@@ -264,24 +264,24 @@ TEST(ToolSample, AttachmentFileAndLibraries) {
     CheckSample(
         "tools.lib",
         [](const std::wstring& path) {
-            Library lib(qxlCreateLibrary(1));
+            SampleLibrary lib(qxlCreateLibrary(1));
             FillSampleTools(lib.get());
             return qxlSaveLibrary(lib.get(), path.c_str());
         },
         [](const std::wstring& from, const std::wstring& to) {
-            Library lib(qxlCreateLibrary(1));
+            SampleLibrary lib(qxlCreateLibrary(1));
             const long r = qxlLoadLibrary(lib.get(), from.c_str());
             return r != 0 ? r : qxlSaveLibrary(lib.get(), to.c_str());
         });
     CheckSample(
         "holders.lib",
         [](const std::wstring& path) {
-            Library lib(qxlCreateLibrary(2));
+            SampleLibrary lib(qxlCreateLibrary(2));
             FillSampleHolders(lib.get());
             return qxlSaveLibrary(lib.get(), path.c_str());
         },
         [](const std::wstring& from, const std::wstring& to) {
-            Library lib(qxlCreateLibrary(2));
+            SampleLibrary lib(qxlCreateLibrary(2));
             const long r = qxlLoadLibrary(lib.get(), from.c_str());
             return r != 0 ? r : qxlSaveLibrary(lib.get(), to.c_str());
         });

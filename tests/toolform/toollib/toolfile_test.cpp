@@ -12,17 +12,17 @@ using namespace toolfiles;
 
 namespace {
 
-std::vector<std::wstring> g_userLines;
+std::vector<std::wstring> g_toolfileUserLines;
 
 long RecordLine(long count, wchar_t (*items)[260], const wchar_t*) {
-    g_userLines.push_back(count > 0 ? items[0] : L"");
+    g_toolfileUserLines.push_back(count > 0 ? items[0] : L"");
     return 0;
 }
 
 class ToolFileTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        g_userLines.clear();
+        g_toolfileUserLines.clear();
         qxlSetUserProcToolMagazine(mag.get(), RecordLine, nullptr);
     }
     long Read(const std::string& text, bool append = false) {
@@ -75,8 +75,8 @@ TEST_F(ToolFileTest, RejectedMillLineGetsAnErrorEntryAndReachesTheUserCallback) 
     ASSERT_EQ(Read("T4 BALL 10 50 60\r\n"), 0);
     EXPECT_EQ(qxlExistToolList(mag.get(), 4, L'T'), nullptr);
     EXPECT_TRUE(HasError(mag.get(), 4, -1152));
-    ASSERT_EQ(g_userLines.size(), 1u);
-    EXPECT_EQ(g_userLines[0], L"T4");
+    ASSERT_EQ(g_toolfileUserLines.size(), 1u);
+    EXPECT_EQ(g_toolfileUserLines[0], L"T4");
 }
 
 TEST_F(ToolFileTest, ModifiersSetTheirValues) {
@@ -96,7 +96,7 @@ TEST_F(ToolFileTest, DuplicatesAreListedOnlyForNumberedTools) {
     for (const ID_List* e = mag->errorTools; e; e = e->next)
         ++entries;
     EXPECT_EQ(entries, 1);
-    EXPECT_EQ(g_userLines.size(), 2u);
+    EXPECT_EQ(g_toolfileUserLines.size(), 2u);
     EXPECT_DOUBLE_EQ(qxlExistToolList(mag.get(), 1, L'T')->diameter, 10);
 }
 
@@ -145,7 +145,7 @@ TEST_F(ToolFileTest, RefusedHolderLineLeavesTheHolderOfItsIdAlone) {
     ASSERT_NE(h3, nullptr);
     EXPECT_EQ(h3->paramCount, 2);
     EXPECT_DOUBLE_EQ(h3->params[0], 40);
-    EXPECT_EQ(g_userLines.size(), 2u);
+    EXPECT_EQ(g_toolfileUserLines.size(), 2u);
 }
 
 TEST_F(ToolFileTest, HolderIdOutOfRangeOnAToolLine) {
@@ -154,7 +154,7 @@ TEST_F(ToolFileTest, HolderIdOutOfRangeOnAToolLine) {
     ASSERT_NE(t, nullptr);
     EXPECT_EQ(t->holderid, 0);
     EXPECT_EQ(t->samehole, 0);
-    EXPECT_EQ(g_userLines.size(), 1u);
+    EXPECT_EQ(g_toolfileUserLines.size(), 1u);
 }
 
 TEST_F(ToolFileTest, AttributeLinesApplyToTheToolAboveOnly) {

@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
+constexpr double kOutlinePi = 3.14159265358979323846;
 
 void ExpectPos(const qxpos& p, double x, double y, double z) {
     EXPECT_NEAR(p.x, x, 1e-9);
@@ -120,7 +120,7 @@ TEST(Outlines, FilletRoundsACornerOfTwoLines) {
     EXPECT_DOUBLE_EQ(r, 2);
     const auto* arc = dynamic_cast<const CQxArc*>(*std::next(o.edgelist.begin(), 2));
     ExpectPos(arc->arccenter, 8, 0, 2);
-    EXPECT_NEAR(arc->endangle - arc->startangle, kPi / 2, 1e-12);
+    EXPECT_NEAR(arc->endangle - arc->startangle, kOutlinePi / 2, 1e-12);
     EXPECT_FALSE(o.SetFillet(1, 1)); // the corner is now a line meeting an arc
 }
 

@@ -17,11 +17,11 @@ using namespace toolcheck;
 
 namespace {
 
-std::vector<udefparam> Cylinder(double r, double h) {
+std::vector<udefparam> InspectCylinder(double r, double h) {
     return {{0, 0, 0, false}, {r, 0, 0, false}, {r, h, 0, false}, {0, h, 0, false}};
 }
 
-tagSLm4x4s Identity() {
+tagSLm4x4s InspectIdentity() {
     tagSLm4x4s m;
     slM4x4pReset(&m);
     return m;
@@ -36,8 +36,8 @@ std::filesystem::path TempPath(const char* name) {
 
 TEST(SweptInspect, SpecimenSectionFollowsTheStation) {
     CQxlToolShapeEx s;
-    s.Set(Cylinder(10, 5));
-    ASSERT_EQ(s.BuildVolumeFacet({0, 0, 0}, {0, 3, 0}, Identity(), 0, false), 1);
+    s.Set(InspectCylinder(10, 5));
+    ASSERT_EQ(s.BuildVolumeFacet({0, 0, 0}, {0, 3, 0}, InspectIdentity(), 0, false), 1);
     s.SetSectionX(6);
     std::vector<ToolVertex> cut;
     s.BuildSectionYZ(6, cut);
@@ -61,8 +61,8 @@ TEST(SweptInspect, SpecimenSectionFollowsTheStation) {
 
 TEST(SweptInspect, CopiesOwnTheirMeshesAndVolumes) {
     auto* source = new CQxlToolShapeEx;
-    source->Set(Cylinder(5, 20), Cylinder(4, 20));
-    ASSERT_EQ(source->BuildVolumeFacet({0, 0, 0}, {0, 3, 2}, Identity(), 0, false), 2);
+    source->Set(InspectCylinder(5, 20), InspectCylinder(4, 20));
+    ASSERT_EQ(source->BuildVolumeFacet({0, 0, 0}, {0, 3, 2}, InspectIdentity(), 0, false), 2);
     CQxlToolShapeEx copy(*source);
     EXPECT_NE(copy.frontvolume, source->frontvolume);
     EXPECT_NE(copy.defineshape, source->defineshape);
@@ -77,10 +77,10 @@ TEST(SweptInspect, CopiesOwnTheirMeshesAndVolumes) {
 
 TEST(SweptInspect, TestSegmentMeetsTheVolumes) {
     CQxlToolShapeEx s;
-    s.Set(Cylinder(5, 20));
+    s.Set(InspectCylinder(5, 20));
     s.BuildSegPoint();
     EXPECT_TRUE(s.segpoints.empty()); // no volumes yet
-    ASSERT_EQ(s.BuildVolumeFacet({0, 0, 0}, {0, 30, 0}, Identity(), 0, false), 1);
+    ASSERT_EQ(s.BuildVolumeFacet({0, 0, 0}, {0, 30, 0}, InspectIdentity(), 0, false), 1);
     // Up through the top face of the swept slab, inside one triangle.
     s.SetSegStartX(2);
     s.SetSegStartY(20);
@@ -101,7 +101,7 @@ TEST(SweptInspect, BuildRecordReplaysTheMove) {
     const std::filesystem::path path = TempPath("record.txt");
     CQxlToolShapeEx a;
     a.Set(std::vector<udefparam>{{0, 0, 0, false}, {8, 0, 0, false}, {8, 12, 2, true}, {0, 12, 0, false}});
-    ASSERT_EQ(a.BuildVolumeFacet({10, 20, 30}, {10, 26, 34}, Identity(), 0, false), 2);
+    ASSERT_EQ(a.BuildVolumeFacet({10, 20, 30}, {10, 26, 34}, InspectIdentity(), 0, false), 2);
     a.DumpOutBuildVolume(path.wstring());
     std::ifstream in(path);
     std::string first;
@@ -160,8 +160,8 @@ TEST(SweptInspect, SectionDumpsGoToTheDumpFolder) {
     std::filesystem::create_directories(dir);
     CQxlToolShapeEx::SetDumpFolder(dir.wstring().c_str());
     CQxlToolShapeEx s;
-    s.Set(Cylinder(5, 20));
-    ASSERT_EQ(s.BuildVolumeFacet({0, 0, 0}, {0, 3, 2}, Identity(), 0, false), 2);
+    s.Set(InspectCylinder(5, 20));
+    ASSERT_EQ(s.BuildVolumeFacet({0, 0, 0}, {0, 3, 2}, InspectIdentity(), 0, false), 2);
     s.Dump();
     for (const char* name :
          {"SectionComponent.txt", "SweptSectionComponent.txt", "Component.txt", "ConvexComponent.txt"})

@@ -20,7 +20,7 @@ double Polygon36(double r) {
     return 18 * r * r * kSin10;
 }
 
-std::vector<udefparam> Cylinder(double r, double h) {
+std::vector<udefparam> VolumeCylinder(double r, double h) {
     return {{0, 0, 0, false}, {r, 0, 0, false}, {r, h, 0, false}, {0, h, 0, false}};
 }
 
@@ -28,7 +28,7 @@ std::vector<udefparam> Ring(double in, double out, double h) {
     return {{in, 0, 0, false}, {out, 0, 0, false}, {out, h, 0, false}, {in, h, 0, false}};
 }
 
-tagSLm4x4s Identity() {
+tagSLm4x4s VolumeIdentity() {
     tagSLm4x4s m;
     slM4x4pReset(&m);
     return m;
@@ -45,8 +45,8 @@ void ExpectClosedVolume(const tagfacets* set, double volume, double tolerance) {
 
 TEST(SweptVolume, MoveFrameOfAPosture) {
     CQxlToolShapeEx s;
-    s.Set(Cylinder(5, 20));
-    EXPECT_EQ(s.BuildVolumeFacet({0, 0, 0}, {10, 0, 0}, Identity(), 0, false), 1);
+    s.Set(VolumeCylinder(5, 20));
+    EXPECT_EQ(s.BuildVolumeFacet({0, 0, 0}, {10, 0, 0}, VolumeIdentity(), 0, false), 1);
     EXPECT_NEAR(s.diffmove.x, 0, 1e-12);
     EXPECT_NEAR(s.GetDiffMove(), 10, 1e-12);
     EXPECT_NEAR(s.GetDiffHeight(), 0, 1e-12);
@@ -58,14 +58,14 @@ TEST(SweptVolume, MoveFrameOfAPosture) {
     EXPECT_NEAR(end.x, 10, 1e-12);
     EXPECT_NEAR(end.y, 0, 1e-12);
 
-    EXPECT_EQ(s.BuildVolumeFacet({1, 2, 3}, {1, 2, -2}, Identity(), 0, false), 1);
+    EXPECT_EQ(s.BuildVolumeFacet({1, 2, 3}, {1, 2, -2}, VolumeIdentity(), 0, false), 1);
     EXPECT_NEAR(s.GetDiffMove(), 0, 1e-12);
     EXPECT_NEAR(s.GetDiffHeight(), -5, 1e-12);
     EXPECT_EQ(s.GetVolumeFacet(1), nullptr);
 
     // A tool lying along world -Y: a world move along +Y runs along its axis.
     CQxlToolShapeEx t;
-    t.Set(Cylinder(5, 20));
+    t.Set(VolumeCylinder(5, 20));
     t.SetAngleA(90);
     t.SetEndPosY(10);
     EXPECT_NEAR(t.GetDiffMove(), 0, 1e-12);
@@ -86,19 +86,19 @@ TEST(SweptVolume, BuilderByDirectionAndLength) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        EXPECT_EQ(ring.BuildVolumeFacet({0, 0, 0}, c.to, Identity(), 7, false), c.count);
+        EXPECT_EQ(ring.BuildVolumeFacet({0, 0, 0}, c.to, VolumeIdentity(), 7, false), c.count);
         EXPECT_EQ(ring.GetVolumeCount(), c.count);
         EXPECT_EQ(ring.frontvolume != nullptr, c.count >= 1);
         EXPECT_EQ(ring.backvolume != nullptr, c.count == 2);
     }
     // Elements below the tolerance count as zero: a tiny sideways part leaves the move axial.
-    EXPECT_EQ(ring.BuildVolumeFacet({0, 0, 0}, {1e-11, 0, 5}, Identity(), 0, false), 1);
+    EXPECT_EQ(ring.BuildVolumeFacet({0, 0, 0}, {1e-11, 0, 5}, VolumeIdentity(), 0, false), 1);
 }
 
 TEST(SweptVolume, ShortHorizontalMoveOfARing) {
     CQxlToolShapeEx ring;
     ring.Set(Ring(20, 50, 30));
-    ASSERT_EQ(ring.BuildVolumeFacet({0, 0, 0}, {0, 10, 0}, Identity(), 3, false), 2);
+    ASSERT_EQ(ring.BuildVolumeFacet({0, 0, 0}, {0, 10, 0}, VolumeIdentity(), 3, false), 2);
     // The front half sweeps its outer rim forward; the hole stays open.
     const double half = (Polygon36(50) - Polygon36(20)) / 2;
     const double expected = 30 * (half + 100 * 10);
@@ -128,14 +128,14 @@ TEST(SweptVolume, LongHorizontalMoveSweepsTheConvexHull) {
         double radius, height, move;
     };
     const Case cases[] = {
-        {"cylinder", Cylinder(5, 20), 5, 20, 30},
+        {"cylinder", VolumeCylinder(5, 20), 5, 20, 30},
         {"ring: the hole is swept over", Ring(20, 50, 30), 50, 30, 100},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         CQxlToolShapeEx s;
         s.Set(c.profile);
-        ASSERT_EQ(s.BuildVolumeFacet({0, 0, 0}, {c.move, 0, 0}, Identity(), 0, false), 1);
+        ASSERT_EQ(s.BuildVolumeFacet({0, 0, 0}, {c.move, 0, 0}, VolumeIdentity(), 0, false), 1);
         ExpectClosedVolume(s.frontvolume, c.height * (Polygon36(c.radius) + 2 * c.radius * c.move), 1e-9);
         EXPECT_EQ(Inward(Triangles(s.frontvolume)), 0);
     }
@@ -148,8 +148,8 @@ TEST(SweptVolume, AxialMoveLiftsTheFacingFaces) {
         double area, height, move;
     };
     const Case cases[] = {
-        {"cylinder up", Cylinder(5, 20), Polygon36(5), 20, 5},
-        {"cylinder down", Cylinder(5, 20), Polygon36(5), 20, -5},
+        {"cylinder up", VolumeCylinder(5, 20), Polygon36(5), 20, 5},
+        {"cylinder down", VolumeCylinder(5, 20), Polygon36(5), 20, -5},
         // Both rims of the ring's top face get a wall: outer and inner.
         {"ring up", Ring(20, 50, 30), Polygon36(50) - Polygon36(20), 30, 7},
         {"ring down", Ring(20, 50, 30), Polygon36(50) - Polygon36(20), 30, -7},
@@ -158,7 +158,7 @@ TEST(SweptVolume, AxialMoveLiftsTheFacingFaces) {
         SCOPED_TRACE(c.what);
         CQxlToolShapeEx s;
         s.Set(c.profile);
-        ASSERT_EQ(s.BuildVolumeFacet({0, 0, 0}, {0, 0, c.move}, Identity(), 0, false), 1);
+        ASSERT_EQ(s.BuildVolumeFacet({0, 0, 0}, {0, 0, c.move}, VolumeIdentity(), 0, false), 1);
         ExpectClosedVolume(s.frontvolume, c.area * (c.height + std::fabs(c.move)), 1e-9);
         EXPECT_EQ(Inward(Triangles(s.frontvolume)), 0);
     }
@@ -173,7 +173,7 @@ TEST(SweptVolume, AxialMoveOfASteppedToolWallsEveryStep) {
         SCOPED_TRACE(v);
         CQxlToolShapeEx s;
         s.Set(stepped);
-        ASSERT_EQ(s.BuildVolumeFacet({0, 0, 0}, {0, 0, v}, Identity(), 0, false), 1);
+        ASSERT_EQ(s.BuildVolumeFacet({0, 0, 0}, {0, 0, v}, VolumeIdentity(), 0, false), 1);
         const double neck = Polygon36(5), collar = Polygon36(8);
         // Down: the neck column grows by 4 below, the collar by 4 below its step. Up: only the top.
         const double expected = v < 0 ? neck * 24 + (collar - neck) * 14 : neck * 10 + collar * 14;
@@ -189,8 +189,8 @@ TEST(SweptVolume, ObliqueMoveSweepsTheCutsOfEachHalf) {
     for (double v : {4.0, -4.0}) {
         SCOPED_TRACE(v);
         CQxlToolShapeEx s;
-        s.Set(Cylinder(R, H));
-        ASSERT_EQ(s.BuildVolumeFacet({0, 0, 0}, {0, h, v}, Identity(), 0, false), 2);
+        s.Set(VolumeCylinder(R, H));
+        ASSERT_EQ(s.BuildVolumeFacet({0, 0, 0}, {0, h, v}, VolumeIdentity(), 0, false), 2);
         const double pi = 3.14159265358979323846;
         const double half = H * pi * R * R / 2 + 2 * R * H * h + std::fabs(v) * pi * R * R / 2;
         ExpectClosedVolume(s.frontvolume, half, 0.005);
@@ -211,7 +211,7 @@ TEST(SweptVolume, ObliqueMoveSweepsTheCutsOfEachHalf) {
 TEST(SweptVolume, InvertedNormalsAndNoLengthAfterAVolume) {
     CQxlToolShapeEx s;
     s.Set(Ring(20, 50, 30));
-    ASSERT_EQ(s.BuildVolumeFacet({0, 0, 0}, {0, 10, 0}, Identity(), 0, true), 2);
+    ASSERT_EQ(s.BuildVolumeFacet({0, 0, 0}, {0, 10, 0}, VolumeIdentity(), 0, true), 2);
     const auto tris = Triangles(s.frontvolume);
     // Every triangle's normals now point against its winding (into the volume).
     int flat = 0;
@@ -220,7 +220,7 @@ TEST(SweptVolume, InvertedNormalsAndNoLengthAfterAVolume) {
         if (std::sqrt(meshcheck::Dot(g, g)) < 1e-9) ++flat;
     }
     EXPECT_EQ(Inward(tris), static_cast<int>(tris.size()) - flat);
-    EXPECT_EQ(s.BuildVolumeFacet({0, 0, 0}, {0, 0, 0}, Identity(), 0, false), 0);
+    EXPECT_EQ(s.BuildVolumeFacet({0, 0, 0}, {0, 0, 0}, VolumeIdentity(), 0, false), 0);
     EXPECT_EQ(s.frontvolume, nullptr);
     EXPECT_EQ(s.backvolume, nullptr);
 }
@@ -228,12 +228,12 @@ TEST(SweptVolume, InvertedNormalsAndNoLengthAfterAVolume) {
 TEST(SweptVolume, ToolDefinitionHandsOutWorldCopies) {
     tagToolList tool = MakeTool(kToolFaceMill, 10, 50, 20);
     std::vector<tagfacets*> out;
-    EXPECT_FALSE(tool.BuildEdgeVolumeEx(out, {0, 0, 0}, {10, 0, 0}, Identity()));
+    EXPECT_FALSE(tool.BuildEdgeVolumeEx(out, {0, 0, 0}, {10, 0, 0}, VolumeIdentity()));
     EXPECT_TRUE(out.empty());
     tool.edgeshape = new CQxlToolShapeEx;
     tool.edgeshape->Set(Ring(20, 50, 30));
     // A short move along world +X from (100, 50, 10): the move frame turns +Y onto +X.
-    ASSERT_TRUE(tool.BuildEdgeVolumeEx(out, {100, 50, 10}, {110, 50, 10}, Identity()));
+    ASSERT_TRUE(tool.BuildEdgeVolumeEx(out, {100, 50, 10}, {110, 50, 10}, VolumeIdentity()));
     ASSERT_EQ(out.size(), 2u);
     qxpos lo, hi;
     slGetMinMaxFacets(&lo, &hi, out[0]);
@@ -257,12 +257,12 @@ TEST(SweptVolume, ToolDefinitionHandsOutWorldCopies) {
     EXPECT_NEAR(toWorld.m[3][0], 100, 1e-12);
     EXPECT_FALSE(tool.GetShankVolumeMatrixToWCS(toWorld));
     std::vector<tagfacets*> none;
-    EXPECT_FALSE(tool.BuildShankVolumeEx(none, {0, 0, 0}, {0, 0, 5}, Identity(), 1));
+    EXPECT_FALSE(tool.BuildShankVolumeEx(none, {0, 0, 0}, {0, 0, 5}, VolumeIdentity(), 1));
     tool.ClearEdgeVolumeEx();
     EXPECT_EQ(tool.edgeshape->GetVolumeCount(), 0);
 
     // A tool turned so that its axis points along world +Y, moved 10 along it: an axial sweep.
-    tool.edgeshape->Set(Cylinder(5, 20));
+    tool.edgeshape->Set(VolumeCylinder(5, 20));
     tagSLm4x4s tilt;
     slM4x4pRotX(&tilt, 3.14159265358979323846 / 2);
     ASSERT_TRUE(tool.BuildEdgeVolumeEx(out, {1, 2, 3}, {1, 12, 3}, tilt));
@@ -295,15 +295,15 @@ TEST(SweptVolume, RampingChecksOfFaceMills) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        EXPECT_EQ(mill.CheckRampingAngle1(c.move, Identity()), c.first);
-        EXPECT_EQ(mill.CheckRampingAngle2(c.move, Identity()), c.second);
+        EXPECT_EQ(mill.CheckRampingAngle1(c.move, VolumeIdentity()), c.first);
+        EXPECT_EQ(mill.CheckRampingAngle2(c.move, VolumeIdentity()), c.second);
     }
     mill.checkramping = 0;
-    EXPECT_EQ(mill.CheckRampingAngle1({10, 0, -10}, Identity()), 0);
+    EXPECT_EQ(mill.CheckRampingAngle1({10, 0, -10}, VolumeIdentity()), 0);
     tagToolList chamfer = MakeTool(kToolChamfer, 10, 50, 5);
     chamfer.rampingangle = 30;
     chamfer.checkramping = 1;
-    EXPECT_EQ(chamfer.CheckRampingAngle2({10, 0, -10}, Identity()), 0);
+    EXPECT_EQ(chamfer.CheckRampingAngle2({10, 0, -10}, VolumeIdentity()), 0);
 }
 
 // A face mill with a round insert: its tip and shank solids swept by each kind of move give closed
@@ -336,8 +336,8 @@ TEST(SweptVolume, FaceMillTipAndShankSweeps) {
         for (bool tip : {true, false}) {
             SCOPED_TRACE(tip ? "tip" : "shank");
             std::vector<tagfacets*> out;
-            const bool built = tip ? t.BuildEdgeVolumeEx(out, from, to, Identity())
-                                   : t.BuildShankVolumeEx(out, from, to, Identity(), 9);
+            const bool built = tip ? t.BuildEdgeVolumeEx(out, from, to, VolumeIdentity())
+                                   : t.BuildShankVolumeEx(out, from, to, VolumeIdentity(), 9);
             ASSERT_TRUE(built);
             // The shank reaches the axis at its ends: every horizontal move sweeps its convex hull.
             EXPECT_EQ(out.size(), tip ? c.sets : c.to.z == 0 ? 1u : c.sets);
@@ -365,7 +365,7 @@ TEST(SweptVolume, SameMoveSameVolumeWhateverCameBefore) {
     for (int round = 0; round < 2; ++round) {
         for (size_t i = 0; i < std::size(moves); ++i) {
             SCOPED_TRACE(i);
-            s.BuildVolumeFacet({1, 2, 3}, {1 + moves[i].x, 2 + moves[i].y, 3 + moves[i].z}, Identity(), 0,
+            s.BuildVolumeFacet({1, 2, 3}, {1 + moves[i].x, 2 + moves[i].y, 3 + moves[i].z}, VolumeIdentity(), 0,
                                true);
             std::vector<Tri> tris = Triangles(s.frontvolume);
             if (s.backvolume) {

@@ -19,7 +19,7 @@ tagToolList UserTool(const std::vector<udefps>& items, double E) {
     return tool;
 }
 
-std::vector<udefps> Points(std::initializer_list<std::pair<double, double>> pts) {
+std::vector<udefps> ProfilePoints(std::initializer_list<std::pair<double, double>> pts) {
     std::vector<udefps> out;
     for (auto [x, z] : pts) {
         out.push_back(udefps{0, static_cast<float>(x)});
@@ -29,7 +29,7 @@ std::vector<udefps> Points(std::initializer_list<std::pair<double, double>> pts)
 }
 
 TEST(UserProfile, InwardStepSplitsIntoTwoPieces) {
-    tagToolList tool = UserTool(Points({{5, 0}, {5, 10}, {3, 10}, {3, 30}}), 30);
+    tagToolList tool = UserTool(ProfilePoints({{5, 0}, {5, 10}, {3, 10}, {3, 30}}), 30);
     ASSERT_EQ(qxlBuildToolShape(&tool, nullptr, 1, 0, 36), 0);
     const tagToolShape& s = *tool.shape;
     EXPECT_EQ(s.ringcount, 5);
@@ -50,8 +50,8 @@ TEST(UserProfile, InwardStepSplitsIntoTwoPieces) {
 }
 
 TEST(UserProfile, SimplifiedBuildDropsPointsInsideTheWidestRadius) {
-    tagToolList exact = UserTool(Points({{5, 0}, {5, 10}, {3, 10}, {3, 30}}), 30);
-    tagToolList simple = UserTool(Points({{5, 0}, {5, 10}, {3, 10}, {3, 30}}), 30);
+    tagToolList exact = UserTool(ProfilePoints({{5, 0}, {5, 10}, {3, 10}, {3, 30}}), 30);
+    tagToolList simple = UserTool(ProfilePoints({{5, 0}, {5, 10}, {3, 10}, {3, 30}}), 30);
     ASSERT_EQ(qxlBuildToolShape(&exact, nullptr, 1, 0, 36), 0);
     ASSERT_EQ(qxlBuildToolShape(&simple, nullptr, 0, 0, 36), 0);
     EXPECT_EQ(exact.shape->ringcount, 5);
@@ -62,7 +62,7 @@ TEST(UserProfile, SimplifiedBuildDropsPointsInsideTheWidestRadius) {
 }
 
 TEST(UserProfile, StraightRunStaysOnePiece) {
-    tagToolList tool = UserTool(Points({{5, 0}, {5, 10}, {5, 30}}), 30);
+    tagToolList tool = UserTool(ProfilePoints({{5, 0}, {5, 10}, {5, 30}}), 30);
     ASSERT_EQ(qxlBuildToolShape(&tool, nullptr, 1, 0, 36), 0);
     int pieces = 0;
     for (const tagToolShape* p = tool.shape->edgepieces; p != nullptr; p = p->nextpiece)
@@ -71,7 +71,7 @@ TEST(UserProfile, StraightRunStaysOnePiece) {
 }
 
 TEST(UserProfile, LineThroughTheEdgeHeightGetsARingThere) {
-    tagToolList tool = UserTool(Points({{4, 0}, {6, 20}, {6, 40}}), 10);
+    tagToolList tool = UserTool(ProfilePoints({{4, 0}, {6, 20}, {6, 40}}), 10);
     ASSERT_EQ(qxlBuildToolShape(&tool, nullptr, 1, 0, 36), 0);
     const tagToolShape& s = *tool.shape;
     ASSERT_EQ(s.ringz[s.edgeend], 10);
@@ -80,9 +80,9 @@ TEST(UserProfile, LineThroughTheEdgeHeightGetsARingThere) {
 }
 
 TEST(UserProfile, ArcCornerIsDividedAndClosed) {
-    std::vector<udefps> items = Points({{3, 0}, {5, 2}});
+    std::vector<udefps> items = ProfilePoints({{3, 0}, {5, 2}});
     items.push_back(udefps{82, 2});
-    auto rest = Points({{5, 30}});
+    auto rest = ProfilePoints({{5, 30}});
     items.insert(items.end(), rest.begin(), rest.end());
     tagToolList tool = UserTool(items, 30);
     ASSERT_EQ(qxlBuildToolShape(&tool, nullptr, 1, 0, 36), 0);
@@ -125,7 +125,7 @@ TEST(UserProfile, EmptyProfileGivesOnlyRingZero) {
 }
 
 TEST(UserProfile, NonFiniteCellsAreSkipped) {
-    std::vector<udefps> items = Points({{5, 0}, {5, 20}});
+    std::vector<udefps> items = ProfilePoints({{5, 0}, {5, 20}});
     items.insert(items.begin() + 2, udefps{0, std::nanf("")});
     tagToolList tool = UserTool(items, 20);
     ASSERT_EQ(qxlBuildToolShape(&tool, nullptr, 1, 0, 36), 0);
@@ -194,7 +194,7 @@ std::vector<double> PieceTables(const tagToolShape& s) {
 // Pieces freed by one build are storage for the next: a rebuild after another tool's pieces were made
 // and freed gives the same pieces, with nothing of the other tool's rings past their last ring.
 TEST(UserProfile, PiecesOfARebuildCarryNothingOfEarlierPieces) {
-    const auto stepped = Points({{5, 0}, {5, 10}, {3, 10}, {3, 30}});
+    const auto stepped = ProfilePoints({{5, 0}, {5, 10}, {3, 10}, {3, 30}});
     tagToolList first = UserTool(stepped, 30);
     ASSERT_EQ(qxlBuildToolShape(&first, nullptr, 1, 0, 36), 0);
     const std::vector<double> before = PieceTables(*first.shape);
@@ -205,7 +205,7 @@ TEST(UserProfile, PiecesOfARebuildCarryNothingOfEarlierPieces) {
     // Many pieces of many rings, then freed.
     std::vector<udefps> items;
     for (int i = 0; i < 20; ++i) {
-        const auto step = Points({{6.0 - 0.2 * i, 2.0 * i}, {6.0 - 0.2 * i, 2.0 * i + 1}});
+        const auto step = ProfilePoints({{6.0 - 0.2 * i, 2.0 * i}, {6.0 - 0.2 * i, 2.0 * i + 1}});
         items.insert(items.end(), step.begin(), step.end());
     }
     {

@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
+constexpr double kVertexPi = 3.14159265358979323846;
 
 // A quarter-round tip: from the axis out to (5 - r, 0), a quarter arc of radius r up to (5, r), up
 // the side to (5, 10), in to the axis.
@@ -65,7 +65,7 @@ TEST(VertexArray, FixedStepsPerTurn) {
     EXPECT_EQ(ArcVertices(v), 3);
     // An arc shorter than one step keeps only its start; the next element supplies its end.
     CQxlToolShapeEx::SetFixSplitCount(36);
-    const double a = 7 * kPi / 180, r = 10;
+    const double a = 7 * kVertexPi / 180, r = 10;
     std::vector<udefparam> shallow{{0, 0, 0, false},
                                    {5, 0, 0, false},
                                    {5 + r * std::sin(a), r - r * std::cos(a), r, true},
@@ -86,7 +86,7 @@ TEST(VertexArray, VariableSplitAtFixedDirections) {
     std::vector<double> angles;
     for (const ToolVertex& t : v)
         if (std::fabs(std::hypot(t.pos.x - 3, t.pos.z - 2) - 2) < 1e-12)
-            angles.push_back(std::atan2(t.pos.z - 2, t.pos.x - 3) * 180 / kPi);
+            angles.push_back(std::atan2(t.pos.z - 2, t.pos.x - 3) * 180 / kVertexPi);
     ASSERT_EQ(angles.size(), 14u);
     EXPECT_NEAR(angles.front(), -90, 1e-9);
     EXPECT_NEAR(angles[1], -80, 1e-9);
