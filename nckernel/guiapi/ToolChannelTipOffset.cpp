@@ -5,6 +5,7 @@
 #include "nckernel/coords/PolarCoordinates.h"
 #include "nckernel/coords/TransformedRecords.h"
 #include "nckernel/guiapi/StockSlots.h"
+#include "nckernel/guiapi/ToolChannelMount.h"
 #include "nckernel/guiapi/ToolChannels.h"
 #include "nckernel/kinematics/Orientation.h"
 #include "nckernel/machinedef/MachineSettings.h"
@@ -145,7 +146,9 @@ void UpdateToolTipOffset(int channel) {
     const ToolStationRecord& s = rec->current;
     const double zero[3] = {0, 0, 0};
     const bool machineZero = GetNcMachineSettings().controlPoint == kMachineZeroPoint;
-    if (!machineZero && s.attachment == nullptr) {
+    const bool model = IsMachineModelLoaded();
+    // The machine model's tool offset keeps its value here: the model still carries the last tool.
+    if (!machineZero && s.attachment == nullptr && !model) {
         Publish(zero);
         return;
     }
@@ -179,6 +182,7 @@ void UpdateToolTipOffset(int channel) {
             TurnByFrame(rec->frame, v);
             SubtractOrigin(*rec, v);
         }
+        if (model) Set3(g_offsets.machineModel[channel], v);
         PublishMounted(*rec, v);
         return;
     }
@@ -191,6 +195,16 @@ void UpdateToolTipOffset(int channel) {
         Store(v, p);
     }
     TurnByFrame(rec->frame, v);
+    if (model) {
+        double* m = g_offsets.machineModel[channel];
+        Set3(m, v);
+        // With the tool tip programmed the model takes the tool-change length through its axes.
+        if (!machineZero && g_offsets.ToolChangeLength != 0.0) {
+            const double* length = CurrentChannelState().toolChangeLengthVector;
+            for (int i = 0; i < 3; ++i)
+                m[i] -= length[i];
+        }
+    }
     SubtractOrigin(*rec, v);
     PublishMounted(*rec, v);
 }

@@ -12,6 +12,9 @@ struct ToolTipOffsets {
     double toolTip[3] = {};
     double frameToolTip[3] = {};
     double machineModel[12][3] = {}; // per tool channel: where the machine model places the tool
+    // Set by every tool change (0 under the machine zero point); with the tool tip programmed, the
+    // model's tool offset leaves out the channel's tool-change length vector.
+    double ToolChangeLength = 0.0;
 };
 
 ToolTipOffsets& GetToolTipOffsets();
