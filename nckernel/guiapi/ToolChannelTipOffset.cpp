@@ -14,6 +14,8 @@
 #include "toolform/qxltoollib.h"
 #include "toolform/toolform.h"
 
+#include <algorithm>
+
 namespace {
 
 ToolTipOffsets g_offsets;
@@ -231,7 +233,13 @@ void GetToolTipVector(double out[3], int channel) {
 }
 
 void PutToolStateRecord() {
-    double v[21] = {};
+    double v[21];
+    FillToolStateRecord(v);
+    PutMotionRecordTransformed(1621, v, 5, 2);
+}
+
+void FillToolStateRecord(double v[21]) {
+    std::fill(v, v + 21, 0.0);
     const double* p = ProgramPosition();
     const CoordinateState& cs = GetCoordinateState();
     const ToolOffsetState& o = GetToolOffsetState();
@@ -244,5 +252,4 @@ void PutToolStateRecord() {
     v[10] = LengthCompMode();
     v[15] = cs.MachineCoordinateFlag;
     v[20] = FirstAdditionalAxisPosition();
-    PutMotionRecordTransformed(1621, v, 5, 2);
 }

@@ -39,3 +39,6 @@ tagAttachment* CurrentAttachment(int channel);
 long GetAttachmentPartMatrix(tagSLm4x4s* out, int channel, int record, long part, const double toolPoint[3]);
 // Appends motion record 1621: position, tool-tip offset, length compensation and shifts.
 void PutToolStateRecord();
+// Its 21 values: program position, the negated frame tool-tip offset, the length compensation mode and
+// vector, the machine-coordinate flag, the summed work shifts, the first additional axis.
+void FillToolStateRecord(double v[21]);

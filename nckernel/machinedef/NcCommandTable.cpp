@@ -14,6 +14,7 @@
 #include "nckernel/interp/KernelHelpers.h"
 #include "nckernel/interp/RunHandlers.h"
 #include "nckernel/machinedef/IndexHeads.h"
+#include "nckernel/machinedef/ToolOffsetChange.h"
 #include "nckernel/motion/AxisWords.h"
 #include "nckernel/motion/CompCommands.h"
 #include "nckernel/motion/LatheOffsets.h"
@@ -364,7 +365,7 @@ const NcCommandRow NcCommandTable[kNcCommandRowCount + 1] = {
     {L"TURRET_Tnntt00", 3106, nullptr, 0, 0, 0},
     {L"TURRET_Ttthhh_M6", 3107, nullptr, 0, 0, 0},
     {L"CHUCK_TABLE_GAP", 3150, nullptr, 0, 0, 0},
-    {L"CHANGE_TOOL_OFFSET", 3018, nullptr, 0, 0, 0},
+    {L"CHANGE_TOOL_OFFSET", 3018, OnCmd_CHANGE_TOOL_OFFSET, 0, 0, 0},
     {L"INDEXHEAD", 3201, OnCmd_INDEXHEAD, 0, 0, 0},
     {L"INDEXTABLE_A", 3301, OnCmd_INDEXTABLE_A, 0, 0, 0},
     {L"INDEXTABLE_A_INCR", 3302, OnCmd_INDEXTABLE_A_INCR, 0, 0, 0},
