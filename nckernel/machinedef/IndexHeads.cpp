@@ -176,6 +176,34 @@ NcWordSlot* HandlerWord(const NcAddressGroup* group, long sub) {
     return &GetNcWordTable().slots[index];
 }
 
+struct HeadWord {
+    NcWordSlot* word = nullptr;
+    const double* parameters = nullptr; // the channel's kinematic parameters 1-10
+    bool handlerTurns = false;
+};
+
+// The head-axis word of a C or B handler: scaled by the DIMENSION factor when written with a point or
+// when kinematic parameter zeroParam is 0, else by |parameter factorParam|; negated when parameter
+// signParam is negative; kept in its slot. Without a slot for the letter: -2004, false.
+bool ReadHeadWord(NcAddressGroup* group, long sub, int zeroParam, int factorParam, int signParam, int slot,
+                  HeadWord& out) {
+    out.word = HandlerWord(group, sub);
+    if (out.word == nullptr) return false;
+    const int channel = FindChannelOfAxes();
+    out.parameters = GetChannelKinematics(channel >= 0 ? channel : 0).parameters;
+    const double* k = out.parameters;
+    double value = out.word->value;
+    value *= out.word->decimalPoint != 0 || k[zeroParam] == 0.0 ? GetNcMachineSettings().dimension2
+                                                                : std::fabs(k[factorParam]);
+    out.handlerTurns = HandlerTurnsHead();
+    // A head the handler turns takes the word: no ordinary axis motion follows.
+    if (out.handlerTurns) out.word->setMark = 0;
+    if (k[signParam] < 0.0) value = -value;
+    out.word->value = value;
+    SetHeadAxisSlot(slot, value);
+    return true;
+}
+
 int IndexTable(const NcCommandDef* def, int axis, bool incremental) {
     double a = OptionNumber(def, 0);
     if (incremental) a += g_state.tableAngles[axis];
@@ -338,18 +366,12 @@ int OnCmd_INPUT_C_INDEXHEAD(NcAddressGroup*, NcCommandDef* def) {
 }
 
 int OnCmd_C_AXIS_INDEXHEAD(NcAddressGroup* group, NcCommandDef*) {
-    NcWordSlot* word = HandlerWord(group, 6);
-    if (word == nullptr) return -1;
-    const int channel = FindChannelOfAxes();
-    const double* k = GetChannelKinematics(channel >= 0 ? channel : 0).parameters;
-    const double p2 = k[1], p5 = k[4], p6 = k[5];
+    HeadWord w;
+    if (!ReadHeadWord(group, 6, 1, 1, 4, 0, w)) return -1;
+    NcWordSlot* word = w.word;
     double value = word->value;
-    value *= word->decimalPoint != 0 || p2 == 0.0 ? GetNcMachineSettings().dimension2 : std::fabs(p2);
-    const bool handlerTurns = HandlerTurnsHead();
-    if (handlerTurns) word->setMark = 0;
-    if (p5 < 0.0) value = -value;
-    word->value = value;
-    SetHeadAxisSlot(0, value);
+    const bool handlerTurns = w.handlerTurns;
+    const double p5 = w.parameters[4], p6 = w.parameters[5];
     if (TurretAttachment(HeadTurret()) == nullptr) return -1;
     if (handlerTurns && std::isfinite(value)) {
         const double o = IndexHeadAngles()[2];
@@ -379,18 +401,10 @@ int OnCmd_C_AXIS_INDEXHEAD(NcAddressGroup* group, NcCommandDef*) {
 }
 
 int OnCmd_B_AXIS_INDEXHEAD(NcAddressGroup* group, NcCommandDef*) {
-    NcWordSlot* word = HandlerWord(group, 7);
-    if (word == nullptr) return -1;
-    const int channel = FindChannelOfAxes();
-    const double* k = GetChannelKinematics(channel >= 0 ? channel : 0).parameters;
-    const double p1 = k[0], p2 = k[1], p4 = k[3];
-    double value = word->value;
-    value *= word->decimalPoint != 0 || p1 == 0.0 ? GetNcMachineSettings().dimension2 : std::fabs(p2);
-    const bool handlerTurns = HandlerTurnsHead();
-    if (handlerTurns) word->setMark = 0;
-    if (p4 < 0.0) value = -value;
-    word->value = value;
-    SetHeadAxisSlot(1, value);
+    HeadWord w;
+    if (!ReadHeadWord(group, 7, 0, 1, 3, 1, w)) return -1;
+    const double value = w.word->value;
+    const bool handlerTurns = w.handlerTurns;
     if (TurretAttachment(HeadTurret()) == nullptr) return -1;
     if (handlerTurns) {
         const double(&h)[3] = IndexHeadAngles();
