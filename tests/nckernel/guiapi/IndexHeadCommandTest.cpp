@@ -350,3 +350,15 @@ TEST_F(IndexHeadCommandTest, IgnoreAddress) {
     EXPECT_EQ(CountMessages(-2004), 1);
     EXPECT_EQ(LastMessage(-2004)->msg.origin, 169);
 }
+
+// A new run starts with the head and the table at 0.
+TEST_F(IndexHeadCommandTest, NewRunClearsHeadAndTable) {
+    NcCommandDef d = Def(L"90");
+    ASSERT_EQ(OnCmd_INDEXTABLE_B(nullptr, &d), 0);
+    IndexHeadAngles()[2] = 45;
+    GetIndexHeadState().slots[0].current = 45;
+    ResetInterpreterRun();
+    EXPECT_EQ(GetIndexHeadState().tableAngles[1], 0);
+    EXPECT_EQ(GetIndexHeadState().slots[0].current, 0);
+    EXPECT_EQ(IndexHeadAngles()[2], 0);
+}
