@@ -84,6 +84,9 @@ NCKERNEL_API void guiSetPrjMasterMsf(const wchar_t* path);
 // (0 while no index-head preview exists).
 NCKERNEL_API long guiLoadIdxFile(const wchar_t* path);
 NCKERNEL_API long guiSaveIdxFile(const wchar_t* path);
+// Index-head change by hand (no command words): warnings, record 5501, the turret's set-spec, the head
+// angles back to 0; always 0.
+NCKERNEL_API long guiManuSetIdxhead(long number);
 NCKERNEL_API long guiGetIdxheadLibName(wchar_t* name);
 NCKERNEL_API long guiSetPreviewIdxhead(tagGUIPackParams* pack, int build);
 

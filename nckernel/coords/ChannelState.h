@@ -44,6 +44,7 @@ struct ChannelState {
     double cutStartPosition[3] = {};        // start point of the channel's last cut
     double savedToolLengthVector[3] = {};   // kept while G53 runs without length compensation
     double tableVector[3] = {};             // of the five-axis length modes; the kinematics writes it
+    double toolChangeLengthVector[3] = {};  // written by the tool change with the tool-change length
 
     ChannelState();
     // Every matrix to the identity, every vector and offset to zero.

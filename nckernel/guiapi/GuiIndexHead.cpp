@@ -9,6 +9,7 @@
 #include "nckernel/guiapi/ToolChannels.h"
 #include "nckernel/interp/KernelPaths.h"
 #include "nckernel/interp/KernelStateLock.h"
+#include "nckernel/machinedef/IndexHeads.h"
 #include "nckernel/machinedef/MachineSettings.h"
 #include "nckernel/nctext/NcMessageList.h"
 #include "platform/FileSystem.h"
@@ -143,6 +144,13 @@ long guiSetPreviewIdxhead(tagGUIPackParams* pack, int build) {
     CKernelStateLockGuard lock(CKernelStateLockGuard::Mode::NoHandOver);
     const std::wstring paths[3] = {PackPathAt(*pack, 0), PackPathAt(*pack, 1), PackPathAt(*pack, 2)};
     return SetIndexHeadPreview(pack->lValue[9], pack->dValue, paths, build);
+}
+
+long guiManuSetIdxhead(long number) {
+    // The head change writes motion records and moves the model, which the drawing reads.
+    CKernelStateLockGuard lock(CKernelStateLockGuard::Mode::NoHandOver);
+    ChangeIndexHead(number, nullptr);
+    return 0;
 }
 
 long guiGetIdxheadLibName(wchar_t* name) {

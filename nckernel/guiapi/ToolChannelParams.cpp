@@ -225,6 +225,10 @@ bool ReportFaceMillsWithoutProfile(tagToolMagazine* magazine, long result) {
 
 } // namespace
 
+long LastToolFileChannel() {
+    return g_lastToolFileChannel;
+}
+
 long guiGetTUDCnt() {
     return CountToolChannels();
 }

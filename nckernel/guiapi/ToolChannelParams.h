@@ -18,6 +18,9 @@ long ReadToolParamLine(long count, wchar_t (*items)[260], const wchar_t* comment
 long WriteToolParamLine(wchar_t* buffer, long size, long index);
 void ClearToolParamLists();
 
+// The tool channel of the tool list the host loaded last (0 before any).
+long LastToolFileChannel();
+
 // Tool channels in use: 0, 1, ... up to the first without a tool table.
 NCKERNEL_API long guiGetTUDCnt();
 // Tools by kind (T, D, H, P) and number, then holders and attachments by number.

@@ -5,6 +5,7 @@
 #include "nckernel/coords/PolarCoordinates.h"
 #include "nckernel/coords/TransformedRecords.h"
 #include "nckernel/guiapi/StockSlots.h"
+#include "nckernel/guiapi/ToolChannelMount.h"
 #include "nckernel/guiapi/ToolChannels.h"
 #include "nckernel/kinematics/Orientation.h"
 #include "nckernel/machinedef/MachineSettings.h"
@@ -12,6 +13,8 @@
 #include "nckernel/motion/ToolChange.h"
 #include "toolform/qxltoollib.h"
 #include "toolform/toolform.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -145,7 +148,9 @@ void UpdateToolTipOffset(int channel) {
     const ToolStationRecord& s = rec->current;
     const double zero[3] = {0, 0, 0};
     const bool machineZero = GetNcMachineSettings().controlPoint == kMachineZeroPoint;
-    if (!machineZero && s.attachment == nullptr) {
+    const bool model = IsMachineModelLoaded();
+    // The machine model's tool offset keeps its value here: the model still carries the last tool.
+    if (!machineZero && s.attachment == nullptr && !model) {
         Publish(zero);
         return;
     }
@@ -179,6 +184,7 @@ void UpdateToolTipOffset(int channel) {
             TurnByFrame(rec->frame, v);
             SubtractOrigin(*rec, v);
         }
+        if (model) Set3(g_offsets.machineModel[channel], v);
         PublishMounted(*rec, v);
         return;
     }
@@ -191,6 +197,16 @@ void UpdateToolTipOffset(int channel) {
         Store(v, p);
     }
     TurnByFrame(rec->frame, v);
+    if (model) {
+        double* m = g_offsets.machineModel[channel];
+        Set3(m, v);
+        // With the tool tip programmed the model takes the tool-change length through its axes.
+        if (!machineZero && g_offsets.ToolChangeLength != 0.0) {
+            const double* length = CurrentChannelState().toolChangeLengthVector;
+            for (int i = 0; i < 3; ++i)
+                m[i] -= length[i];
+        }
+    }
     SubtractOrigin(*rec, v);
     PublishMounted(*rec, v);
 }
@@ -217,7 +233,13 @@ void GetToolTipVector(double out[3], int channel) {
 }
 
 void PutToolStateRecord() {
-    double v[21] = {};
+    double v[21];
+    FillToolStateRecord(v);
+    PutMotionRecordTransformed(1621, v, 5, 2);
+}
+
+void FillToolStateRecord(double v[21]) {
+    std::fill(v, v + 21, 0.0);
     const double* p = ProgramPosition();
     const CoordinateState& cs = GetCoordinateState();
     const ToolOffsetState& o = GetToolOffsetState();
@@ -230,5 +252,4 @@ void PutToolStateRecord() {
     v[10] = LengthCompMode();
     v[15] = cs.MachineCoordinateFlag;
     v[20] = FirstAdditionalAxisPosition();
-    PutMotionRecordTransformed(1621, v, 5, 2);
 }

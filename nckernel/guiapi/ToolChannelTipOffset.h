@@ -12,6 +12,9 @@ struct ToolTipOffsets {
     double toolTip[3] = {};
     double frameToolTip[3] = {};
     double machineModel[12][3] = {}; // per tool channel: where the machine model places the tool
+    // Set by every tool change (0 under the machine zero point); with the tool tip programmed, the
+    // model's tool offset leaves out the channel's tool-change length vector.
+    double ToolChangeLength = 0.0;
 };
 
 ToolTipOffsets& GetToolTipOffsets();
@@ -36,3 +39,6 @@ tagAttachment* CurrentAttachment(int channel);
 long GetAttachmentPartMatrix(tagSLm4x4s* out, int channel, int record, long part, const double toolPoint[3]);
 // Appends motion record 1621: position, tool-tip offset, length compensation and shifts.
 void PutToolStateRecord();
+// Its 21 values: program position, the negated frame tool-tip offset, the length compensation mode and
+// vector, the machine-coordinate flag, the summed work shifts, the first additional axis.
+void FillToolStateRecord(double v[21]);

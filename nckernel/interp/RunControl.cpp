@@ -26,6 +26,7 @@
 #include "nckernel/interp/PathPointList.h"
 #include "nckernel/interp/ProgramFormat.h"
 #include "nckernel/interp/RunMarks.h"
+#include "nckernel/machinedef/IndexHeads.h"
 #include "nckernel/machinedef/MachineSettings.h"
 #include "nckernel/machinedef/NcAddressTable.h"
 #include "nckernel/motion/MotionReplay.h"
@@ -345,6 +346,8 @@ void ResetInterpreterRun() {
     ResetInterpreterState();
     ClearNcWordRegistry();
     ResetCompensationForRun();
+    // Head and table angles start at 0 with the program position.
+    ResetIndexHeadState();
     ForgetPostedToolInformation();
     ResetReplayPosition();
     BlockStepState& st = GetBlockStepState();

@@ -14,6 +14,8 @@
 #include "nckernel/interp/KernelHelpers.h"
 #include "nckernel/interp/RunHandlers.h"
 #include "nckernel/interp/TurnMillCommands.h"
+#include "nckernel/machinedef/IndexHeads.h"
+#include "nckernel/machinedef/ToolOffsetChange.h"
 #include "nckernel/motion/AxisWords.h"
 #include "nckernel/motion/CompCommands.h"
 #include "nckernel/motion/LatheOffsets.h"
@@ -364,22 +366,22 @@ const NcCommandRow NcCommandTable[kNcCommandRowCount + 1] = {
     {L"TURRET_Tnntt00", 3106, nullptr, 0, 0, 0},
     {L"TURRET_Ttthhh_M6", 3107, nullptr, 0, 0, 0},
     {L"CHUCK_TABLE_GAP", 3150, nullptr, 0, 0, 0},
-    {L"CHANGE_TOOL_OFFSET", 3018, nullptr, 0, 0, 0},
-    {L"INDEXHEAD", 3201, nullptr, 0, 0, 0},
-    {L"INDEXTABLE_A", 3301, nullptr, 0, 0, 0},
-    {L"INDEXTABLE_A_INCR", 3302, nullptr, 0, 0, 0},
-    {L"INDEXTABLE_B", 3303, nullptr, 0, 0, 0},
-    {L"INDEXTABLE_B_INCR", 3304, nullptr, 0, 0, 0},
-    {L"INDEXTABLE_C", 3305, nullptr, 0, 0, 0},
-    {L"INDEXTABLE_C_INCR", 3306, nullptr, 0, 0, 0},
-    {L"CHANGE_INDEXHEAD", 3400, nullptr, 0, 0, 0},
-    {L"ROTATE_INDEXHEAD_BC", 3401, nullptr, 0, 0, 0},
-    {L"CANCEL_INDEXHEAD", 3402, nullptr, 0, 0, 0},
-    {L"INPUT_C_INDEXHEAD", 3405, nullptr, 0, 0, 0},
-    {L"C_AXIS_INDEXHEAD", 3406, nullptr, 0, 0, 0},
-    {L"B_AXIS_INDEXHEAD", 3407, nullptr, 0, 0, 0},
+    {L"CHANGE_TOOL_OFFSET", 3018, OnCmd_CHANGE_TOOL_OFFSET, 0, 0, 0},
+    {L"INDEXHEAD", 3201, OnCmd_INDEXHEAD, 0, 0, 0},
+    {L"INDEXTABLE_A", 3301, OnCmd_INDEXTABLE_A, 0, 0, 0},
+    {L"INDEXTABLE_A_INCR", 3302, OnCmd_INDEXTABLE_A_INCR, 0, 0, 0},
+    {L"INDEXTABLE_B", 3303, OnCmd_INDEXTABLE_B, 0, 0, 0},
+    {L"INDEXTABLE_B_INCR", 3304, OnCmd_INDEXTABLE_B_INCR, 0, 0, 0},
+    {L"INDEXTABLE_C", 3305, OnCmd_INDEXTABLE_C, 0, 0, 0},
+    {L"INDEXTABLE_C_INCR", 3306, OnCmd_INDEXTABLE_C_INCR, 0, 0, 0},
+    {L"CHANGE_INDEXHEAD", 3400, OnCmd_CHANGE_INDEXHEAD, 0, 0, 0},
+    {L"ROTATE_INDEXHEAD_BC", 3401, OnCmd_ROTATE_INDEXHEAD_BC, 0, 0, 0},
+    {L"CANCEL_INDEXHEAD", 3402, OnCmd_CANCEL_INDEXHEAD, 0, 0, 0},
+    {L"INPUT_C_INDEXHEAD", 3405, OnCmd_INPUT_C_INDEXHEAD, 0, 0, 0},
+    {L"C_AXIS_INDEXHEAD", 3406, OnCmd_C_AXIS_INDEXHEAD, 0, 0, 0},
+    {L"B_AXIS_INDEXHEAD", 3407, OnCmd_B_AXIS_INDEXHEAD, 0, 0, 0},
     {L"AUTOCOMP_INDEXHEAD", 3409, nullptr, 0, 0, 0},
-    {L"AUTOCOMPCANCEL_INDEXHEAD", 3410, nullptr, 0, 0, 0},
+    {L"AUTOCOMPCANCEL_INDEXHEAD", 3410, OnCmd_AUTOCOMPCANCEL_INDEXHEAD, 0, 0, 0},
     // Command keywords, codes 5000 to 5999, moves, cycles and patterns
     {L"RAPID_MOVE", 5000, OnCmd_RAPID_MOVE, 0, 0, 0},
     {L"RAPID_MOVE45", 5001, OnCmd_RAPID_MOVE45, 0, 0, 0},
@@ -614,7 +616,7 @@ const NcCommandRow NcCommandTable[kNcCommandRowCount + 1] = {
     {L"JUST_MOVE", 9001, OnCmd_JUST_MOVE, 0, 0, 0},
     {L"NO_MOVE", 9002, OnCmd_NO_MOVE, 0, 0, 0},
     {L"IGNORE", 9003, nullptr, 0, 0, 0},
-    {L"IGNORE_ADDRESS", 9004, nullptr, 0, 0, 0},
+    {L"IGNORE_ADDRESS", 9004, OnCmd_IGNORE_ADDRESS, 0, 0, 0},
     {L"CHANGEADDRESS_ON", 7090, OnCmd_CHANGEADDRESS_ON, 0, 0, 0},
     {L"CHANGEADDRESS_OFF", 7091, OnCmd_CHANGEADDRESS_OFF, 0, 0, 0},
     {nullptr, 0, nullptr, 0, 0, 0},

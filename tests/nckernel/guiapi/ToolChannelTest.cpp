@@ -279,6 +279,58 @@ TEST_F(ToolChannelTest, ToolSettingFrameAndToolOffsetOrigin) {
     GetNcMachineSettings().controlPoint = 0;
 }
 
+// With a machine model the tool-tip offset is worked out even when the program describes the tool
+// tip, and the model's own tool offset follows the tool; with the tool tip programmed it leaves out
+// the tool-change length vector.
+TEST_F(ToolChannelTest, MachineModelToolOffset) {
+    ToolTipOffsets& o = GetToolTipOffsets();
+    GetNcMachineSettings().controlPoint = 0;
+    MountTool("T1 FLAT 10 100 20 0 /3\r\n/3 STD_HOLDER 40 50\r\n", 1);
+    const double marker[3] = {7, 8, 9};
+    std::copy(marker, marker + 3, o.machineModel[0]);
+    // No model, no attachment, tool tip programmed: nothing, and the model's offset is kept.
+    UpdateToolTipOffset(0);
+    EXPECT_EQ(o.toolTip[2], 0);
+    EXPECT_EQ(o.machineModel[0][0], 7);
+    EXPECT_EQ(o.machineModel[0][2], 9);
+
+    // The model is only looked at, never called, by the offset computation.
+    KernelMachineModel& model = GetKernelMachineModel();
+    model.slot = 0;
+    ChannelState& state = CurrentChannelState();
+    state.toolChangeLengthVector[2] = -20;
+    struct Case {
+        int controlPoint;
+        double changeLength;
+        double modelZ;
+    };
+    for (const Case& c : {Case{0, 0, -150}, Case{0, 5, -130}, Case{1, 5, -150}}) {
+        SCOPED_TRACE(c.changeLength);
+        GetNcMachineSettings().controlPoint = c.controlPoint;
+        o.ToolChangeLength = c.changeLength;
+        UpdateToolTipOffset(0);
+        EXPECT_EQ(o.toolTip[2], -150);
+        EXPECT_EQ(o.machineModel[0][0], 0);
+        EXPECT_EQ(o.machineModel[0][2], c.modelZ);
+    }
+    // A turning tool: the model takes the vector as it is.
+    model.slot = -1;
+    MountTool("T1  0 4 RIGHTBITE OUTERCUT 4 50 58 19 11 35 9 S 2 0.4\r\n", 1);
+    tagToolList* turning = GetToolChannel(0)->current.tool;
+    turning->usecutterxyz = 1;
+    turning->cutterxyz[0] = 10, turning->cutterxyz[1] = 0, turning->cutterxyz[2] = 20;
+    model.slot = 0;
+    GetNcMachineSettings().controlPoint = 0;
+    UpdateToolTipOffset(0);
+    EXPECT_EQ(o.machineModel[0][0], -10);
+    EXPECT_EQ(o.machineModel[0][2], -20);
+    EXPECT_EQ(o.toolTip[0], -10);
+    model.slot = -1;
+    state.toolChangeLengthVector[2] = 0;
+    o.ToolChangeLength = 0;
+    std::fill(&o.machineModel[0][0], &o.machineModel[0][0] + 3, 0.0);
+}
+
 TEST_F(ToolChannelTest, MachineModelComponentIds) {
     struct Case {
         int channel;
