@@ -18,7 +18,7 @@
 
 namespace {
 
-const std::wstring kSampleModel = std::wstring(L"" SIM_SAMPLES_DIR) + L"/machines/vertical_mill_3axis.msfx";
+const std::wstring kComponentsSampleModel = std::wstring(L"" SIM_SAMPLES_DIR) + L"/machines/vertical_mill_3axis.msfx";
 constexpr long kTable = 2;
 
 class MachineModelComponentsTest : public NcKernelTest {
@@ -26,7 +26,7 @@ protected:
     void SetUp() override {
         NcKernelTest::SetUp();
         ClearKernelPathTable();
-        ASSERT_GE(guiVmLoad(kSampleModel.c_str()), 0);
+        ASSERT_GE(guiVmLoad(kComponentsSampleModel.c_str()), 0);
     }
     void TearDown() override {
         guiVmUnload();
