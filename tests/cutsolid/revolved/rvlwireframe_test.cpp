@@ -16,7 +16,7 @@ using rvltest::Elements;
 using rvltest::SolidPtr;
 using rvltest::TempFile;
 
-constexpr double kPi = 3.14159265358979323846;
+constexpr double kWireframePi = 3.14159265358979323846;
 
 // A closed outline of lines through the drawing points (x, y).
 tagWireframe* Polygon(const std::vector<std::pair<double, double>>& pts) {
@@ -101,8 +101,8 @@ TEST(RvlWireframe, ArcsAreDividedThirtyPiecesAFullTurn) {
         if (e->kind != RVL_LINE) ++pieces;
     // Thirty pieces a full turn: fifteen chords of 12 degrees under the half circle.
     EXPECT_EQ(pieces, 15u);
-    EXPECT_NEAR(s.area, 15 * 0.5 * 100 * std::sin(kPi / 15), 1e-6);
-    EXPECT_NEAR(s.xmax, 10 * std::sin(84 * kPi / 180), 1e-9);
+    EXPECT_NEAR(s.area, 15 * 0.5 * 100 * std::sin(kWireframePi / 15), 1e-6);
+    EXPECT_NEAR(s.xmax, 10 * std::sin(84 * kWireframePi / 180), 1e-9);
 }
 
 TEST(RvlWireframe, FailedChainingLeavesTheProfile) {

@@ -22,11 +22,11 @@ using namespace stockslots;
 
 namespace {
 
-struct PointRecord {
+struct SkipPointRecord {
     int code, kind;
     double x, y, z;
 };
-std::vector<PointRecord> g_records;
+std::vector<SkipPointRecord> g_skipRecords;
 
 } // namespace
 
@@ -47,9 +47,9 @@ protected:
         group.letter = L'G';
         def.value = 31;
         GetNcRunState().RunMode = 1201;
-        g_records.clear();
+        g_skipRecords.clear();
         SetMotionRecordInterceptor([](int code, const double* v, int kind, int) {
-            g_records.push_back({code, kind, v[0], v[1], v[2]});
+            g_skipRecords.push_back({code, kind, v[0], v[1], v[2]});
         });
     }
     void TearDown() override {
@@ -87,11 +87,11 @@ TEST_F(SkipMoveTest, StopsAtTheContactAndKeepsTheSkipPositions) {
     EXPECT_EQ(GetMoveState().CurrentMotionCode, 5040);
     EXPECT_EQ(GetNcWordTable().slots[NcWordSlotIndex(L'X')].setMark, 0) << "the word is used up";
     EXPECT_EQ(ModalMotionSuppressed(), 1);
-    ASSERT_EQ(g_records.size(), 2u);
-    EXPECT_EQ(g_records[0].code, 403);
-    EXPECT_EQ(g_records[0].kind, 5);
-    EXPECT_EQ(g_records[1].kind, 51);
-    EXPECT_DOUBLE_EQ(g_records[1].x, p[0]);
+    ASSERT_EQ(g_skipRecords.size(), 2u);
+    EXPECT_EQ(g_skipRecords[0].code, 403);
+    EXPECT_EQ(g_skipRecords[0].kind, 5);
+    EXPECT_EQ(g_skipRecords[1].kind, 51);
+    EXPECT_DOUBLE_EQ(g_skipRecords[1].x, p[0]);
     EXPECT_DOUBLE_EQ(GetSkipPositions().machine[0], GetNcPositionState().machine[0]);
     EXPECT_NEAR(GetSkipPositions().machine[0], -5, pitch + 1e-9);
     EXPECT_EQ(CountMessages(-7906), 0);
@@ -115,11 +115,11 @@ TEST_F(SkipMoveTest, MissedContactNoWordsAndLookAhead) {
     EXPECT_EQ(CountMessages(-7906), 1);
 
     // No X, Y or Z word: -2028, nothing moves.
-    g_records.clear();
+    g_skipRecords.clear();
     const double from[3] = {1, 2, 3};
     Skip(from, kNone, kNone, kNone);
     EXPECT_EQ(CountMessages(-2028), 1);
-    EXPECT_TRUE(g_records.empty());
+    EXPECT_TRUE(g_skipRecords.empty());
     EXPECT_DOUBLE_EQ(ProgramPosition()[0], 1);
 
     // Reading ahead: nothing but the word conversion.
@@ -127,11 +127,11 @@ TEST_F(SkipMoveTest, MissedContactNoWordsAndLookAhead) {
     GetNcRunState().RunMode = 1204;
     Skip(from, 50, kNone, kNone);
     EXPECT_EQ(GetMoveState().CurrentMotionCode, 5000);
-    EXPECT_TRUE(g_records.empty());
+    EXPECT_TRUE(g_skipRecords.empty());
     // The reset's pass: no search, the programmed end.
     GetNcRunState().RunMode = 1205;
     const double inside[3] = {-20, 50, -5};
     Skip(inside, 80, kNone, kNone);
     EXPECT_DOUBLE_EQ(ProgramPosition()[0], 80);
-    EXPECT_EQ(g_records.size(), 2u);
+    EXPECT_EQ(g_skipRecords.size(), 2u);
 }
