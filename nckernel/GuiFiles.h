@@ -87,6 +87,9 @@ NCKERNEL_API long guiSaveIdxFile(const wchar_t* path);
 // Index-head change by hand (no command words): warnings, record 5501, the turret's set-spec, the head
 // angles back to 0; always 0.
 NCKERNEL_API long guiManuSetIdxhead(long number);
+// Tool change by hand (the first argument is not used): the tool change of a T word without command
+// words; setModal also gives the T-code modal value the number; always 0.
+NCKERNEL_API long guiSetManualTool(long unused, long tool, int16_t setModal);
 NCKERNEL_API long guiGetIdxheadLibName(wchar_t* name);
 NCKERNEL_API long guiSetPreviewIdxhead(tagGUIPackParams* pack, int build);
 

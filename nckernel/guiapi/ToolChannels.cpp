@@ -1,5 +1,7 @@
 #include "nckernel/guiapi/ToolChannels.h"
 
+#include "nckernel/GuiFiles.h"
+
 #include <algorithm>
 #include <cstring>
 #include <string>
@@ -10,9 +12,11 @@
 #include "nckernel/guiapi/ToolChannelParams.h"
 #include "nckernel/guiapi/ToolChannelTipOffset.h"
 #include "nckernel/interp/KernelPaths.h"
+#include "nckernel/interp/KernelStateLock.h"
 #include "nckernel/interp/NcChannelTable.h"
 #include "nckernel/views/HoleReport.h"
 #include "nckernel/interp/NcKernelState.h"
+#include "nckernel/machinedef/NcAddressTable.h"
 #include "nckernel/motion/MotionState.h"
 #include "nckernel/motion/ToolChange.h"
 #include "nckernel/motion/ToolLife.h"
@@ -414,4 +418,21 @@ bool LookupChannelTool(int channel, int toolNumber, ToolDefinitionView& out) {
             std::memcpy(&out.parameters[group][i], &t->cells[48 * group + i], sizeof(double));
     }
     return true;
+}
+
+long guiSetManualTool(long, long tool, int16_t setModal) {
+    // The change writes motion records and mounts the tool on the model, which the drawing reads.
+    CKernelStateLockGuard lock(CKernelStateLockGuard::Mode::NoHandOver);
+    ToolSelectionState& t = GetToolSelectionState();
+    const int32_t number = static_cast<int32_t>(std::clamp<long>(tool, INT32_MIN, INT32_MAX));
+    t.SelectedToolNumber = number;
+    t.TCodeValue = number;
+    t.toolWordLetter = L'T';
+    t.manualChange = true;
+    OnCmd_CHANGE_TOOL(nullptr, nullptr);
+    t.manualChange = false;
+    // The T-code modal value (#4120 of the Fanuc family) is the T group's last value.
+    if (setModal != 0)
+        if (NcAddressGroup* g = FindAddressGroup(L'T')) g->lastValue = number;
+    return 0;
 }

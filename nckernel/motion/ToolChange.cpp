@@ -123,7 +123,7 @@ int OnCmd_TOOL_NUMBER(NcAddressGroup* group, NcCommandDef* def) {
 }
 
 int OnCmd_CHANGE_TOOL(NcAddressGroup*, NcCommandDef*) {
-    if (RunMode() == 1204) return 0;
+    if (RunMode() == 1204 && !g_tools.manualChange) return 0;
     const MoveState& m = GetMoveState();
     if (g_tools.SelectedToolNumber > 0) {
         if (m.CoolantState) PostBlockMessage(-6010, kSite, 1);

@@ -45,6 +45,8 @@ struct ToolSelectionState {
     double MountedToolCValue = 0.0;
     int32_t ToolChangeCount = 0;
     int32_t magazine = 0; // magazine index of the channel
+    // Set while the host mounts a tool by hand: the change runs whatever run mode the last run left.
+    bool manualChange = false;
 };
 
 ToolSelectionState& GetToolSelectionState();

@@ -91,6 +91,8 @@ long CMainFrame::Dispatch(unsigned message, std::uintptr_t wparam, std::intptr_t
     case BatchMessage::kStart:
         OnStartBatch();
         return 0;
+    case BatchMessage::kManualTool:
+        return OnManualTool(wparam, lparam);
     case kClose:
         OnClose();
         return 0;
@@ -331,6 +333,16 @@ long CMainFrame::OnKernelExecDone() {
     m_queue.RemoveAll(kExecDone);
     ++m_nMessageRefreshes;
     PrintNewMessages();
+    return 0;
+}
+
+long CMainFrame::OnManualTool(std::uintptr_t wparam, std::intptr_t lparam) {
+    // Headless there are no views to repaint and no machine-model tree to rebuild; the change's
+    // messages are the message list's new rows.
+    if (lparam > 0) {
+        m_kernel.guiSetManualTool(static_cast<long>(wparam), static_cast<long>(lparam), m_nToolSysValueManual);
+        PrintNewMessages();
+    }
     return 0;
 }
 

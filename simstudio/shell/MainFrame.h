@@ -104,6 +104,8 @@ public:
     // Set when a settings change needs a reset before the next run; every reset clears it.
     bool SettingsChanged() const { return m_bSettingsChanged; }
     void SetProductMode(std::uint32_t mode) { m_nProductMode = mode; }
+    // The setting "ToolSysValueManual": a tool mounted by hand also becomes the modal T value.
+    void SetToolSysValueManual(std::int16_t on) { m_nToolSysValueManual = on; }
     // Boxes: headless the text goes to the error stream and the box answers OK, a question No. A test
     // may answer instead (by string id).
     int MessageBox(std::uint32_t stringId, int buttons);
@@ -301,6 +303,8 @@ private:
     void CountdownTick();
     void EndCountdown();
     void PrintNewMessages();
+    // Message 0x2B23: the tool of lParam mounted by hand (nothing for lParam <= 0).
+    long OnManualTool(std::uintptr_t wparam, std::intptr_t lparam);
     // A line for the error stream; during a batch it also goes to the batch log.
     void ErrLine(const std::wstring& line);
 
@@ -368,6 +372,7 @@ private:
     bool m_bNoRedrawDuringRun = false;
     bool m_bSettingsChanged = false;
     std::uint32_t m_nProductMode = 0;
+    std::int16_t m_nToolSysValueManual = 0;
     std::function<int(std::uint32_t)> m_boxAnswer;
 
     // Work recorder.

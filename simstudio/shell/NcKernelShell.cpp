@@ -65,6 +65,10 @@ long NcKernelShell::guiVmAllUnload() {
     return ::guiVmAllUnload();
 }
 
+long NcKernelShell::guiSetManualTool(long passed, long tool, std::int16_t setModal) {
+    return ::guiSetManualTool(passed, tool, setModal);
+}
+
 long NcKernelShell::guiGetMacroID() {
     return ::guiGetMacroID();
 }

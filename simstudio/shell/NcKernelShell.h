@@ -22,6 +22,7 @@ public:
     long guiSetCurVmCompID(long id) override;
     long guiSetHiLightVmComp() override;
     long guiVmAllUnload() override;
+    long guiSetManualTool(long passed, long tool, std::int16_t setModal) override;
     long guiGetMacroID() override;
     std::wstring KernelPath(long kind, long index) override;
     void guiInitPathName() override;

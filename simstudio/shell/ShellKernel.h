@@ -115,6 +115,9 @@ public:
     virtual long guiSetCurVmCompID(long id) = 0;
     virtual long guiSetHiLightVmComp() = 0;
     virtual long guiVmAllUnload() = 0;
+    // A tool mounted by hand (the first value is passed on unused); `setModal` also makes it the
+    // modal T value.
+    virtual long guiSetManualTool(long passed, long tool, std::int16_t setModal) = 0;
     // The chosen controller's id; the macro-debugger lists are kept per id.
     virtual long guiGetMacroID() = 0;
     // The kernel's path of a file kind (2 machine definition, 7 machine model); empty when none.

@@ -184,6 +184,7 @@ bool CSimstudioApp::InitInstance(const std::vector<std::wstring>& arguments) {
     m_pFrame->SetStockKernel(m_pKernel.get());
     m_pFrame->SetProjectPath(m_strProjectPath);
     m_pFrame->SetProductMode(m_nProductMode);
+    m_pFrame->SetToolSysValueManual(m_pValues->ToolSysValueManual);
     m_pFrame->SetProjectLoader(
         [this](const std::wstring& path, int) { return static_cast<long>(LoadProject(path)); });
     m_pFrame->SetProjectWriter([this](const std::wstring& path) { return SaveProject(path, 0) >= 0; });

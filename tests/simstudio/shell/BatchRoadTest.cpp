@@ -66,6 +66,28 @@ TEST_F(BatchRoad, ResetRunAndCloseEndsAsSuccess) {
     EXPECT_EQ(kernel.simSettings[1] & 0x2, 0x2u); // unattended running
 }
 
+// SETTOOL names the tool the cut mounts by hand before its run; the setting decides whether it also
+// becomes the modal T value. A tool number of 0 mounts nothing.
+TEST_F(BatchRoad, CutMountsTheSetToolByHand) {
+    frame.SetToolSysValueManual(1);
+    EXPECT_EQ(Run("SETTOOL T4\nCUT a.nc\n"), 3);
+    const auto manual = [this] {
+        std::vector<std::string> found;
+        for (const std::string& c : kernel.calls)
+            if (c.rfind("manual tool", 0) == 0) found.push_back(c);
+        return found;
+    };
+    EXPECT_EQ(manual(), std::vector<std::string>{"manual tool 0 4 1"});
+    EXPECT_EQ(kernel.runs, 1);
+
+    kernel.calls.clear();
+    frame.SetToolSysValueManual(0);
+    frame.SendMessage(BatchMessage::kManualTool, 3, 6);
+    frame.SendMessage(BatchMessage::kManualTool, 0, 0);
+    frame.SendMessage(BatchMessage::kManualTool, 0, -2);
+    EXPECT_EQ(manual(), std::vector<std::string>{"manual tool 3 6 0"});
+}
+
 TEST_F(BatchRoad, StopDuringTheRunEndsAsStopped) {
     batchKernel.stopFlag = 1; // the user stops the run
     EXPECT_EQ(Run("CUT a.nc\nCUT a.nc\n"), 5);

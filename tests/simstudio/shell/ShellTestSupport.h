@@ -249,6 +249,11 @@ public:
         vmCalls.push_back(L"unload all");
         return 0;
     }
+    long guiSetManualTool(long passed, long tool, std::int16_t setModal) override {
+        calls.push_back("manual tool " + std::to_string(passed) + " " + std::to_string(tool) + " " +
+                        std::to_string(setModal));
+        return 0;
+    }
     long macroId = 0;
     long guiGetMacroID() override { return macroId; }
     // The kernel's path table by kind (index 0 only).

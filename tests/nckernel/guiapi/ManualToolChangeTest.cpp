@@ -1,0 +1,103 @@
+// The host's tool change by hand: the tool of a T word goes through the ordinary tool change, and
+// on request becomes the T-code modal value.
+#include "StockSlotFixture.h"
+
+#include "nckernel/GuiFiles.h"
+#include "nckernel/coords/ChannelState.h"
+#include "nckernel/interp/InterpreterState.h"
+#include "nckernel/interp/MotionStream.h"
+#include "nckernel/interp/NcKernelState.h"
+#include "nckernel/interp/NcWordTable.h"
+#include "nckernel/machinedef/NcAddressTable.h"
+#include "nckernel/motion/ToolChange.h"
+
+#include <cmath>
+#include <vector>
+
+using namespace stockslots;
+
+namespace {
+
+std::vector<double> g_manualToolRecords; // value 0 of each tool record (type word and number)
+
+class ManualToolChangeTest : public StockSlotTest {
+protected:
+    void SetUp() override {
+        StockSlotTest::SetUp();
+        GetToolSelectionState() = ToolSelectionState{};
+        SetToolLookup(LookupChannelTool);
+        g_manualToolRecords.clear();
+        SetMotionRecordInterceptor([](int code, const double* values, int, int) {
+            if (code == 5015) g_manualToolRecords.push_back(values[0]);
+        });
+        FreeCommandDefinitions();
+        LayOutWordChains(GetNcWordTable());
+        LayOutWordChains(GetNcWordSnapshot());
+        const wchar_t* address[] = {L"ADDRESS", L"G2.0M2.0X4.3Y4.3Z4.3T4.0/"};
+        ASSERT_EQ(ApplyAddressLine(2, address), 0);
+        ASSERT_NE(FindAddressGroup(L'T'), nullptr);
+        FindAddressGroup(L'T')->lastValue = 7;
+    }
+    void TearDown() override {
+        SetMotionRecordInterceptor(nullptr);
+        SetToolLookup(nullptr);
+        FreeCommandDefinitions();
+        GetToolSelectionState() = ToolSelectionState{};
+        StockSlotTest::TearDown();
+    }
+    static double RecordedToolNumber(double word) {
+        return word - std::trunc(word / 100000000.0) * 100000000.0;
+    }
+};
+
+// Tool 2 mounted by hand: the change runs as for T2 M6, leaves no pending selection or manual mark,
+// and the modal T value stays until the host asks for it.
+TEST_F(ManualToolChangeTest, MountsTheToolAndOnRequestTheModalValue) {
+    MountTool("T1 FLAT 10 100 20 0 /3\r\nT2 FLAT 6 80 20 0 /3\r\n/3 STD_HOLDER 40 50\r\n", 1);
+    const int32_t changes = GetToolSelectionState().ToolChangeCount;
+    EXPECT_EQ(guiSetManualTool(-5, 2, 0), 0);
+    const ToolSelectionState& t = GetToolSelectionState();
+    EXPECT_EQ(t.ToolNumber, 2);
+    EXPECT_EQ(t.LoadedToolNumber, 2);
+    EXPECT_EQ(t.SelectedToolNumber, -1);
+    EXPECT_EQ(t.toolWordLetter, L'T');
+    EXPECT_FALSE(t.manualChange);
+    EXPECT_EQ(t.ToolChangeCount, changes + 1);
+    EXPECT_EQ(GetNcInterpreterState().mountedTool, 2);
+    ASSERT_EQ(g_manualToolRecords.size(), 1u);
+    EXPECT_GT(g_manualToolRecords[0], 0) << "a tool of the magazine, not a missing one";
+    EXPECT_EQ(RecordedToolNumber(g_manualToolRecords[0]), 2);
+    EXPECT_EQ(FindAddressGroup(L'T')->lastValue, 7);
+
+    EXPECT_EQ(guiSetManualTool(0, 1, 1), 0);
+    EXPECT_EQ(t.ToolNumber, 1);
+    EXPECT_EQ(GetNcInterpreterState().previousTool, 2);
+    ASSERT_EQ(g_manualToolRecords.size(), 2u);
+    EXPECT_EQ(RecordedToolNumber(g_manualToolRecords[1]), 1);
+    EXPECT_EQ(FindAddressGroup(L'T')->lastValue, 1);
+}
+
+// A tool the magazine lacks is still changed to (recorded as missing), as a programmed change does.
+TEST_F(ManualToolChangeTest, ToolMissingFromTheMagazine) {
+    MountTool("T1 FLAT 10 100 20 0 /3\r\n/3 STD_HOLDER 40 50\r\n", 1);
+    EXPECT_EQ(guiSetManualTool(0, 9, 1), 0);
+    EXPECT_EQ(GetToolSelectionState().ToolNumber, 9);
+    ASSERT_EQ(g_manualToolRecords.size(), 1u);
+    EXPECT_EQ(g_manualToolRecords[0], -9);
+    EXPECT_EQ(FindAddressGroup(L'T')->lastValue, 9);
+}
+
+// In the search run's mode a programmed change is skipped; the change by hand still takes the tool
+// (the motion stream of that mode keeps no records).
+TEST_F(ManualToolChangeTest, MountsAfterASearchRun) {
+    MountTool("T1 FLAT 10 100 20 0 /3\r\nT2 FLAT 6 80 20 0 /3\r\n/3 STD_HOLDER 40 50\r\n", 1);
+    const int before = GetNcRunState().RunMode;
+    GetNcRunState().RunMode = 1204;
+    EXPECT_EQ(guiSetManualTool(0, 2, 0), 0);
+    GetNcRunState().RunMode = before;
+    EXPECT_EQ(GetToolSelectionState().ToolNumber, 2);
+    EXPECT_EQ(GetNcInterpreterState().mountedTool, 2);
+    EXPECT_FALSE(GetToolSelectionState().manualChange);
+}
+
+} // namespace
