@@ -79,6 +79,7 @@ struct KernelPickState {
     const void* first = nullptr;  // the item under the pointer
     const void* second = nullptr; // the item of the pick before it
     uint32_t mode = 0;
+    int32_t kind = 0; // what a pick pass may pick: 0 nothing, 1 elements, 2 two points
     uint32_t attributes = 0; // the low byte survives a reset
     PickRecord* records = nullptr;
     PickRecord* last = nullptr;

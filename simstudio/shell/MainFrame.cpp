@@ -411,14 +411,30 @@ int CMainFrame::ChangeRunFlags(std::uint32_t clear, std::uint32_t set) {
     const std::uint32_t word = (m_nRunFlags & ~clear) | set;
     if (word == m_nRunFlags) return 0;
     m_nRunFlags = word;
+    // A reset or project load rebuilds what a pick would refer to.
+    const bool busy = (word & 0x1u) || (word >> 16) != 0;
+    if (busy && (word & RunBit::kReset)) SetPickMode(0, true);
     return 1;
 }
 
+void CMainFrame::SetPickMode(std::uint32_t pickWord, bool) {
+    constexpr std::uint32_t kKindBits = 0x3FF0000u;
+    if (pickWord & kKindBits) {
+        if (m_nPickMode & kKindBits) m_kernel.guiTermPickQxView();
+        m_kernel.guiInitPickQxView(static_cast<long>((pickWord & kKindBits) | m_nPickAttr));
+    } else {
+        m_kernel.guiTermPickQxView();
+    }
+    m_nPickMode = pickWord;
+    if (pickWord == 0) m_nPickedObjectFlags = 0;
+}
+
 int CMainFrame::ChangeModeFlags(std::uint32_t clear, std::uint32_t set) {
-    // Headless there are no views to freeze and no pick mode to end: only the word changes.
+    // Headless there are no views to freeze: only the word changes, and a pick ends.
     const std::uint32_t word = (m_nModeFlags & ~clear) | set;
     if (word == m_nModeFlags) return 0;
     m_nModeFlags = word;
+    if ((word & 0x200000u) && (m_nPickMode & ~0x10000u)) SetPickMode(0, true);
     return 1;
 }
 

@@ -104,6 +104,13 @@ public:
     // Set when a settings change needs a reset before the next run; every reset clears it.
     bool SettingsChanged() const { return m_bSettingsChanged; }
     void SetProductMode(std::uint32_t mode) { m_nProductMode = mode; }
+    // The pick word (kind bits 0x10000 to 0x2000000) and attribute (0, 1 or 2) of the views. Headless
+    // there are no views, pick tools or pick pane: only the kernel's pick state follows the word.
+    void SetPickMode(std::uint32_t pickWord, bool refreshPoint);
+    std::uint32_t PickMode() const { return m_nPickMode; }
+    void SetPickAttr(std::uint32_t attr) { m_nPickAttr = attr; }
+    std::uint32_t PickedObjectFlags() const { return m_nPickedObjectFlags; }
+    void SetPickedObjectFlags(std::uint32_t flags) { m_nPickedObjectFlags = flags; }
     // The setting "ToolSysValueManual": a tool mounted by hand also becomes the modal T value.
     void SetToolSysValueManual(std::int16_t on) { m_nToolSysValueManual = on; }
     // Boxes: headless the text goes to the error stream and the box answers OK, a question No. A test
@@ -373,6 +380,9 @@ private:
     bool m_bSettingsChanged = false;
     std::uint32_t m_nProductMode = 0;
     std::int16_t m_nToolSysValueManual = 0;
+    std::uint32_t m_nPickMode = 0;
+    std::uint32_t m_nPickAttr = 0;
+    std::uint32_t m_nPickedObjectFlags = 0;
     std::function<int(std::uint32_t)> m_boxAnswer;
 
     // Work recorder.

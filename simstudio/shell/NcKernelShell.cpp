@@ -12,6 +12,7 @@
 #include "nckernel/GuiMessages.h"
 #include "nckernel/GuiModelCompare.h"
 #include "nckernel/GuiPackParams.h"
+#include "nckernel/GuiPick.h"
 #include "nckernel/GuiSafeMonitor.h"
 #include "nckernel/GuiSettings.h"
 #include "nckernel/GuiVmMotion.h"
@@ -67,6 +68,14 @@ long NcKernelShell::guiVmAllUnload() {
 
 long NcKernelShell::guiSetManualTool(long passed, long tool, std::int16_t setModal) {
     return ::guiSetManualTool(passed, tool, setModal);
+}
+
+long NcKernelShell::guiInitPickQxView(long targets) {
+    return ::guiInitPickQxView(targets);
+}
+
+long NcKernelShell::guiTermPickQxView() {
+    return ::guiTermPickQxView();
 }
 
 long NcKernelShell::guiGetMacroID() {

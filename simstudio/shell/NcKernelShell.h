@@ -23,6 +23,8 @@ public:
     long guiSetHiLightVmComp() override;
     long guiVmAllUnload() override;
     long guiSetManualTool(long passed, long tool, std::int16_t setModal) override;
+    long guiInitPickQxView(long targets) override;
+    long guiTermPickQxView() override;
     long guiGetMacroID() override;
     std::wstring KernelPath(long kind, long index) override;
     void guiInitPathName() override;

@@ -118,6 +118,9 @@ public:
     // A tool mounted by hand (the first value is passed on unused); `setModal` also makes it the
     // modal T value.
     virtual long guiSetManualTool(long passed, long tool, std::int16_t setModal) = 0;
+    // The kernel's pick state: the targets of the views' picks (with the pick attribute), and its end.
+    virtual long guiInitPickQxView(long targets) = 0;
+    virtual long guiTermPickQxView() = 0;
     // The chosen controller's id; the macro-debugger lists are kept per id.
     virtual long guiGetMacroID() = 0;
     // The kernel's path of a file kind (2 machine definition, 7 machine model); empty when none.

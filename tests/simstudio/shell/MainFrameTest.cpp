@@ -385,3 +385,45 @@ TEST(MessageRow, AlarmsNameTheirNumberAndCause) {
 }
 
 } // namespace
+
+namespace {
+
+// The kernel's pick state follows the frame's pick word: a new kind restarts it with the attribute,
+// a word without kinds ends it and forgets what was picked.
+TEST_F(FrameTest, PickModeDrivesTheKernelPickState) {
+    frame.SetPickAttr(2);
+    frame.SetPickMode(0x100000, false);
+    frame.SetPickMode(0x20000 | 0x8, false);
+    frame.SetPickedObjectFlags(5);
+    frame.SetPickMode(0x8, true); // no kind bits
+    EXPECT_EQ(kernel.pickCalls, (std::vector<std::string>{"init 100002", "term", "init 20002", "term"}));
+    EXPECT_EQ(frame.PickMode(), 0x8u);
+    EXPECT_EQ(frame.PickedObjectFlags(), 5u) << "only a word of 0 forgets the picked objects";
+    frame.SetPickMode(0, false);
+    EXPECT_EQ(frame.PickedObjectFlags(), 0u);
+    EXPECT_EQ(kernel.pickCalls.back(), "term");
+}
+
+// Setting the reset bit ends pick mode; clearing an absent bit or a stock creation leaves it.
+TEST_F(FrameTest, ResetEndsPickMode) {
+    frame.SetPickMode(0x40000, false);
+    kernel.pickCalls.clear();
+    EXPECT_EQ(frame.ChangeRunFlags(RunBit::kReset, 0), 0);
+    EXPECT_EQ(frame.ChangeRunFlags(0, 0x80000002u), 1);
+    EXPECT_TRUE(kernel.pickCalls.empty());
+    EXPECT_EQ(frame.PickMode(), 0x40000u);
+    EXPECT_EQ(frame.ChangeRunFlags(0, RunBit::kReset), 1);
+    EXPECT_EQ(kernel.pickCalls, std::vector<std::string>{"term"});
+    EXPECT_EQ(frame.PickMode(), 0u);
+    // Mode bit 0x200000 ends any pick but the plain element pick.
+    frame.SetPickMode(0x10000, false);
+    kernel.pickCalls.clear();
+    frame.ChangeModeFlags(0, 0x200000);
+    EXPECT_TRUE(kernel.pickCalls.empty());
+    frame.ChangeModeFlags(0x200000, 0);
+    frame.SetPickMode(0x200000, false);
+    frame.ChangeModeFlags(0, 0x200000);
+    EXPECT_EQ(frame.PickMode(), 0u);
+}
+
+} // namespace

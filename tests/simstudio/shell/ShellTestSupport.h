@@ -19,6 +19,7 @@
 #include <functional>
 #include <map>
 #include <mutex>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -247,6 +248,17 @@ public:
     }
     long guiVmAllUnload() override {
         vmCalls.push_back(L"unload all");
+        return 0;
+    }
+    std::vector<std::string> pickCalls; // "init <targets in hex>", "term"
+    long guiInitPickQxView(long targets) override {
+        std::ostringstream text;
+        text << "init " << std::hex << targets;
+        pickCalls.push_back(text.str());
+        return 0;
+    }
+    long guiTermPickQxView() override {
+        pickCalls.push_back("term");
         return 0;
     }
     long guiSetManualTool(long passed, long tool, std::int16_t setModal) override {

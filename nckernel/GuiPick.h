@@ -1,0 +1,13 @@
+#pragma once
+
+// The kernel's pick state for the views' pick passes: which targets a pick may hit (bits 0x10000 to
+// 0x2000000 of the attribute word) and the records of the last pick.
+
+#include "nckernel/nckernel_export.h"
+
+// Sets the pick state for the first known target of `targets` (element picks 0xA30000 or two points
+// 0x40000, holes 0x400000, re-centring 0x80000, measurement 0x100000, DXF 0x1000000): 0; -1 when none
+// is known, leaving the state as guiTermPickQxView does.
+NCKERNEL_API long guiInitPickQxView(long targets);
+// No pick kind, the pick list freed, the target bits cleared (the attribute bits 0-7 kept); 0.
+NCKERNEL_API long guiTermPickQxView();
