@@ -11,6 +11,7 @@
 struct QXLstock;
 struct tagfacets;
 struct tagRvls;
+struct tagWrkJigShape;
 
 inline constexpr int kStockSlotCount = 8;
 
@@ -25,6 +26,9 @@ struct WorkShapeRecord {
     int32_t precisionLevel = 1; // 1 .. 14
     tagfacets* facets = nullptr;
     tagRvls* rvl = nullptr;
+    // The work set-up's shape the record was taken from; the build hook has it build a missing
+    // revolved form. Null when the caller has none (no form is built then).
+    tagWrkJigShape* source = nullptr;
 };
 
 using CutStockHookFn = long (*)(long slot, const qxpos* start, const qxpos* end, int16_t moveCode);

@@ -26,6 +26,7 @@
 #include "nckernel/nctext/NcMessageList.h"
 #include "nckernel/workactions/MachineModel.h"
 #include "nckernel/workactions/MachineModelActions.h"
+#include "nckernel/workactions/WorkRevolved.h"
 #include "platform/FileSystem.h"
 #include "toolform/qxltcstock.h"
 #include "toolform/toolstock.h"
@@ -246,6 +247,34 @@ long BuildFailed(long value, long index) {
     return -1;
 }
 
+// The turning form of a stock just built from a work model: a copy of the shape's revolved form,
+// which the work set-up builds when the shape has none. The form's error is the result, with the
+// dexel model kept; a stock whose form cannot even be created is given up.
+long GiveStockRevolvedForm(long slot, WorkShapeRecord* shape) {
+    QXLstock* stock = g_slots[slot];
+    if (stock->rvl == nullptr) stock->rvl = slCreateRvl();
+    if (stock->rvl == nullptr) {
+        slBassThreadPoolWait();
+        g_slots[slot] = qxlDestroyStock(stock);
+        return 0;
+    }
+    stock->rvlFacetsCurrent = 0;
+    long result = 0;
+    if (shape->rvl == nullptr && shape->source != nullptr) {
+        result = BuildWorkRevolvedForm(shape->source);
+        shape->rvl = shape->source->rvl;
+    }
+    if (shape->rvl == nullptr) {
+        stock->rvl = slDestroyRvl(stock->rvl);
+        return result;
+    }
+    if (const long r = slCopyRvl(stock->rvl, shape->rvl); r != 0) {
+        stock->rvl = slDestroyRvl(stock->rvl);
+        return r;
+    }
+    return result;
+}
+
 } // namespace
 
 long BuildStockFromWorkModel(long slot, WorkShapeRecord* shape) {
@@ -281,9 +310,14 @@ long BuildStockFromWorkModel(long slot, WorkShapeRecord* shape) {
     }
     if (AsyncSubtraction()) slBassSubtractInit(stock->bass);
     g_slots[slot] = stock;
+    long result = 0;
+    if (qxlGetMcLatheOnOff() != 0 && StartOption(kFieldStockRevolvedForm))
+        result = GiveStockRevolvedForm(slot, shape);
+    if (g_slots[slot] == nullptr) return BuildFailed(0, 4);
     // The touch tests (skip moves, contact searches) run on the model's box tree, as for a stock
     // loaded from a file.
-    return BuildStockTree(stock);
+    const long tree = BuildStockTree(g_slots[slot]);
+    return result != 0 ? result : tree;
 }
 
 long ResetStockSettingPosition(long slot) {

@@ -28,6 +28,7 @@ StockCutOptions& GetStockCutOptions();
 // Start options of the parameter fields the stock code reads.
 inline constexpr int kFieldArcCuts = 43;            // plain arcs go to the arc cutter whole
 inline constexpr int kFieldHalfPitchTolerance = 64; // cut tolerance = half the dexel pitch
+inline constexpr int kFieldStockRevolvedForm = 56;   // stocks built on a lathe get a revolved form
 // Temporary environment switch: cuts run as tasks of the worker pool.
 inline constexpr int kTempEnvAsyncCutting = 5;
 

@@ -229,6 +229,7 @@ WorkShapeRecord HookRecord(tagWrkJigShape& shape) {
     r.precisionLevel = shape.fineness;
     r.facets = shape.facets;
     r.rvl = shape.rvl;
+    r.source = &shape;
     return r;
 }
 

@@ -30,7 +30,9 @@ double Rad(double degrees) {
     return degrees * std::numbers::pi / 180.0;
 }
 
-// The parameter shapes through the revolved primitives; -9998 for a code that is not one.
+// The parameter shapes through the revolved primitives; kNoRevolvedForm for a code that is not one.
+constexpr long kNoRevolvedForm = -9998;
+
 long BuildParameterRvl(tagRvls* rvl, const tagWrkJigShape& s) {
     const double* p = s.param;
     switch (s.form) {
@@ -58,7 +60,7 @@ long BuildParameterRvl(tagRvls* rvl, const tagWrkJigShape& s) {
     case 0x2b05:
         return slFilletExRvl(rvl, p[1], p[12], p[2], Count(p[10]), p[11]);
     default:
-        return -9998;
+        return kNoRevolvedForm;
     }
 }
 
@@ -148,9 +150,9 @@ tagRvls* ChuckSolid(tagWrkJigItem* chuck) {
     return s.rvl;
 }
 
-} // namespace
-
-long BuildShapeRevolvedSolid(tagWrkJigShape* shape, long divisions) {
+// With `enclosing`, a shape with no revolved form of its own and with facets gets the solid of
+// revolution that encloses them.
+long BuildRevolvedSolid(tagWrkJigShape* shape, long divisions, bool enclosing) {
     if (shape == nullptr) return -1;
     if (shape->rvl != nullptr) shape->rvl = slDestroyRvl(shape->rvl);
     shape->rvl = slCreateRvl();
@@ -181,11 +183,23 @@ long BuildShapeRevolvedSolid(tagWrkJigShape* shape, long divisions) {
         break;
     default:
         r = BuildParameterRvl(shape->rvl, *shape);
+        if (r == kNoRevolvedForm && enclosing && shape->facets != nullptr)
+            r = slCnvFacetsToRvl(shape->rvl, shape->facets, 0);
         break;
     }
     if (r == 0) return 0;
     shape->rvl = slDestroyRvl(shape->rvl);
     return MapRevolvedFailure(r, *shape);
+}
+
+} // namespace
+
+long BuildShapeRevolvedSolid(tagWrkJigShape* shape, long divisions) {
+    return BuildRevolvedSolid(shape, divisions, false);
+}
+
+long BuildWorkRevolvedForm(tagWrkJigShape* shape) {
+    return BuildRevolvedSolid(shape, 0, true);
 }
 
 long BuildJawProfile(const tagWrkJigShape* shape, std::vector<tagfposuv>* profile, bool revolved) {

@@ -25,6 +25,10 @@ inline constexpr int32_t kShapeChuckDxf = 0x4380;
 // 0; -1 null shape; on failure the solid is freed and the message origin set: -1400 file not found,
 // -200, -100 out of memory, -1804, else -9998.
 long BuildShapeRevolvedSolid(tagWrkJigShape* shape, long divisions);
+// A work's revolved form for its turning stock: the shape's revolved solid, or, for a shape with no
+// revolved form of its own (a box, a CAD model), the solid of revolution enclosing its facets. 0, -1
+// for a null shape, else the code of BuildShapeRevolvedSolid or of the conversion (no form is left).
+long BuildWorkRevolvedForm(tagWrkJigShape* shape);
 // The jaw's profile as (u axial, v radial) points; none for a shape that is not a jaw profile. 0;
 // -1 for null arguments.
 long BuildJawProfile(const tagWrkJigShape* shape, std::vector<tagfposuv>* profile, bool revolved);

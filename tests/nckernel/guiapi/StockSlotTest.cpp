@@ -10,6 +10,10 @@
 #include "nckernel/GuiSettings.h"
 #include "nckernel/guiapi/StockSlotContact.h"
 #include "nckernel/machinedef/MachineSettings.h"
+#include "nckernel/workactions/WorkJigItems.h"
+#include "nckernel/workactions/WorkModels.h"
+#include "nckernel/workactions/WorkRevolved.h"
+#include "toolform/toolstock.h"
 
 #include <algorithm>
 #include <cmath>
@@ -160,6 +164,125 @@ TEST_F(StockFileTest, BuildFromWorkModel) {
     EXPECT_EQ(GetKernelStockHooks().cutByMove, nullptr);
     EXPECT_EQ(GetKernelStockHooks().buildFromWork, nullptr);
     InstallKernelStockHooks(kVorn);
+}
+
+// Largest radius and axial range of a revolved form's profile.
+struct StockRvlExtent {
+    double radius = 0, zMin = 1e9, zMax = -1e9;
+};
+
+StockRvlExtent RvlExtentOfStock(const tagRvls* rvl) {
+    StockRvlExtent e;
+    for (const tagRvlForms* f = rvl->forms; f != nullptr; f = f->next)
+        for (const qxpos& p : {f->start, f->end}) {
+            e.radius = std::max(e.radius, std::hypot(p.x, p.y));
+            e.zMin = std::min(e.zMin, p.z);
+            e.zMax = std::max(e.zMax, p.z);
+        }
+    return e;
+}
+
+// On a lathe a stock built from a work model gets the work's revolved form, built by the work set-up
+// when the shape has none: its own for a turned shape, the enclosing one of its facets for a box.
+TEST_F(StockFileTest, BuildFromWorkModelRevolvedForm) {
+    struct LatheOffAtEnd {
+        ~LatheOffAtEnd() {
+            qxlSetMcLatheOnOff(0);
+            GetParamFields().flags[kFieldStockRevolvedForm] = 0;
+        }
+    } latheOff;
+    qxlSetMcLatheOnOff(1);
+    GetParamFields().flags[kFieldStockRevolvedForm] = 1;
+    struct Case {
+        int32_t form;
+        const wchar_t* path;
+        bool fails;
+        bool hasForm;
+    };
+    const Case cases[] = {
+        {kShapeCylinder, L"", false, true},
+        {kShapeBox, L"", false, true},
+        // A model file that is gone: its error, with the dexel model kept and no form.
+        {kShapeStl, L"/nonexistent/turned.stl", true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.form);
+        tagWrkJigShape s;
+        s.form = kShapeCylinder;
+        s.param[1] = 20;
+        s.param[3] = 30;
+        s.param[4] = 40;
+        s.param[5] = 50;
+        if (c.form == kShapeBox) {
+            s.form = kShapeBox;
+            s.param[0] = 30;
+            s.param[1] = 40;
+            s.param[2] = 50;
+        }
+        ASSERT_EQ(LoadWorkModelFacets(&s, 0, 0), 0);
+        s.form = c.form;
+        std::wcscpy(s.path, c.path);
+        WorkShapeRecord record;
+        record.shapeCode = s.form;
+        record.precisionLevel = 2;
+        record.facets = s.facets;
+        record.source = &s;
+        BuildFailureFlag() = 0;
+        EXPECT_EQ(BuildStockFromWorkModel(1, &record) < 0, c.fails);
+        EXPECT_EQ(BuildFailureFlag(), 0);
+        const QXLstock* stock = GetStockSlot(1);
+        ASSERT_NE(stock, nullptr);
+        ASSERT_NE(stock->bass, nullptr);
+        EXPECT_EQ(record.rvl, s.rvl);
+        ASSERT_EQ(stock->rvl != nullptr, c.hasForm);
+        if (c.hasForm) {
+            // A copy of the work's form, enclosing the dexel model.
+            EXPECT_NE(stock->rvl, s.rvl);
+            EXPECT_EQ(slCountRvlForm(stock->rvl), slCountRvlForm(s.rvl));
+            qxpos lo, hi;
+            ASSERT_EQ(slMinMaxBassInWorld(&lo, &hi, stock->bass), 0);
+            const double pitch = stock->bass->dTileSize;
+            const StockRvlExtent e = RvlExtentOfStock(stock->rvl);
+            // The box turns through its farthest vertical edge.
+            const double x = std::max(-lo.x, hi.x), y = std::max(-lo.y, hi.y);
+            const double radius = c.form == kShapeBox ? std::hypot(x, y) : x;
+            EXPECT_NEAR(e.radius, radius, 2 * pitch);
+            EXPECT_NEAR(e.zMin, lo.z, pitch);
+            EXPECT_NEAR(e.zMax, hi.z, pitch);
+        }
+        slDestroyFacets(s.facets);
+        slDestroyRvl(s.rvl);
+    }
+
+    // A shape that has its form keeps it: the stock gets a copy, nothing is rebuilt.
+    tagWrkJigShape turned;
+    turned.form = kShapeCylinder;
+    turned.param[1] = 10;
+    turned.param[5] = 20;
+    ASSERT_EQ(LoadWorkModelFacets(&turned, 0, 0), 0);
+    ASSERT_EQ(BuildWorkRevolvedForm(&turned), 0);
+    tagRvls* form = turned.rvl;
+    WorkShapeRecord record;
+    record.shapeCode = turned.form;
+    record.facets = turned.facets;
+    record.rvl = turned.rvl;
+    record.source = &turned;
+    ASSERT_EQ(BuildStockFromWorkModel(0, &record), 0);
+    EXPECT_EQ(turned.rvl, form);
+    ASSERT_NE(GetStockSlot(0)->rvl, nullptr);
+    EXPECT_EQ(slCountRvlForm(GetStockSlot(0)->rvl), slCountRvlForm(form));
+
+    // Without the start option, or off the lathe, the stock is the dexel model alone.
+    GetParamFields().flags[kFieldStockRevolvedForm] = 0;
+    ASSERT_EQ(BuildStockFromWorkModel(0, &record), 0);
+    EXPECT_EQ(GetStockSlot(0)->rvl, nullptr);
+    GetParamFields().flags[kFieldStockRevolvedForm] = 1;
+    qxlSetMcLatheOnOff(0);
+    ASSERT_EQ(BuildStockFromWorkModel(0, &record), 0);
+    EXPECT_EQ(GetStockSlot(0)->rvl, nullptr);
+    GetParamFields().flags[kFieldStockRevolvedForm] = 0;
+    slDestroyFacets(turned.facets);
+    slDestroyRvl(turned.rvl);
 }
 
 TEST_F(StockFileTest, RevolvedDivisionFromTolerance) {
