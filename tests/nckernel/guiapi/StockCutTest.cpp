@@ -78,7 +78,8 @@ TEST_F(StockCutTest, WorkersAndAsyncSaveTheSameStock) {
             slBassThreadPoolInit(workers);
             SetTempEnvFlag(kTempEnvAsyncCutting, async ? 1 : 0);
             MountTool(kFlat10, 1);
-            ASSERT_EQ(BuildBox(0, 100, 100, 50), 0);
+            // The coarsest stock still gives each of eight workers tiles of the slot to merge.
+            ASSERT_EQ(BuildBox(0, 100, 100, 50, 1), 0);
             CutSlotProgram();
             const std::wstring path = (m_dir / "cut.wrk").wstring();
             ASSERT_EQ(SaveStockToFile(0, path.c_str()), 0);
