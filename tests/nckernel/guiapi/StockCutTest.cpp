@@ -78,7 +78,8 @@ TEST_F(StockCutTest, WorkersAndAsyncSaveTheSameStock) {
             slBassThreadPoolInit(workers);
             SetTempEnvFlag(kTempEnvAsyncCutting, async ? 1 : 0);
             MountTool(kFlat10, 1);
-            ASSERT_EQ(BuildBox(0, 100, 100, 50), 0);
+            // The coarsest stock still gives each of eight workers tiles of the slot to merge.
+            ASSERT_EQ(BuildBox(0, 100, 100, 50, 1), 0);
             CutSlotProgram();
             const std::wstring path = (m_dir / "cut.wrk").wstring();
             ASSERT_EQ(SaveStockToFile(0, path.c_str()), 0);
@@ -158,7 +159,8 @@ TEST_F(StockCutTest, SteepDescentOfAFaceMillWarnsOncePerBlock) {
               15);
     ASSERT_NE(ActiveToolCurrentChannel(), nullptr);
     ASSERT_NE(ActiveToolCurrentChannel()->checkramping, 0);
-    ASSERT_EQ(BuildBox(0, 100, 100, 50), 0);
+    // The ramp check looks at the move, not at the stock's fineness.
+    ASSERT_EQ(BuildBox(0, 100, 100, 50, 1), 0);
     StockCutLatches& latches = GetStockCutLatches();
     Cut(-40, 50, 2, 60, 50, -3, kStockMoveCut); // about 2.9 degrees
     Cut(140, 10, -10, 100, 10, 2, kStockMoveCut);

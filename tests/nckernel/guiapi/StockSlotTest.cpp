@@ -42,8 +42,9 @@ void WriteAt(const std::wstring& path, size_t offset, const std::string& bytes) 
 
 class StockFileTest : public StockSlotTest {
 protected:
-    std::wstring SavedBox(const char* name) {
-        EXPECT_EQ(BuildBox(0, 40, 30, 20, 3), 0);
+    // Cases about the file's header and its writing need no fine stock: they pass level 1.
+    std::wstring SavedBox(const char* name, int level = 3) {
+        EXPECT_EQ(BuildBox(0, 40, 30, 20, level), 0);
         const std::wstring path = (m_dir / name).wstring();
         EXPECT_EQ(GetKernelStockHooks().saveToFile(0, path.c_str()), 0);
         return path;
@@ -51,7 +52,7 @@ protected:
 };
 
 TEST_F(StockFileTest, HeaderBytes) {
-    const std::wstring path = SavedBox("box.wrk");
+    const std::wstring path = SavedBox("box.wrk", 1);
     std::string expected = Field("MILVOX_FILE_HEADER") + Field("Vorn") + Field("14.0$") + Field("WORK_FILE2");
     expected[127] = 0;
     const std::string bytes = ReadBytes(path);
@@ -64,7 +65,7 @@ TEST_F(StockFileTest, HeaderBytes) {
 }
 
 TEST_F(StockFileTest, WriterCheck) {
-    const std::wstring mine = SavedBox("vorn.wrk");
+    const std::wstring mine = SavedBox("vorn.wrk", 1);
     EXPECT_EQ(CheckStockWriter(mine.c_str()), 0);
     struct Case {
         const char* writer;
@@ -78,14 +79,14 @@ TEST_F(StockFileTest, WriterCheck) {
                           {"Someone", -11, -1705}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.writer);
-        const std::wstring path = SavedBox("other.wrk");
+        const std::wstring path = SavedBox("other.wrk", 1);
         WriteAt(path, 32, Field(c.writer));
         EXPECT_EQ(CheckStockWriter(path.c_str()), c.check);
         EXPECT_EQ(GetKernelStockHooks().loadFromFile(1, path.c_str(), nullptr, nullptr), c.load);
     }
     // Written by the Kiv edition itself: the Vorn edition refuses it.
     SetEdition(0x10, L"Kiv");
-    const std::wstring kiv = SavedBox("kiv.wrk");
+    const std::wstring kiv = SavedBox("kiv.wrk", 1);
     EXPECT_EQ(CheckStockWriter(kiv.c_str()), 0);
     SetEdition(kVorn, L"Vorn");
     EXPECT_EQ(LoadStockFromFile(1, kiv.c_str(), nullptr, nullptr), -10);
@@ -120,7 +121,7 @@ TEST_F(StockFileTest, LoadPlacesTheStockAndKeepsItOnFailure) {
 }
 
 TEST_F(StockFileTest, FailingSaveKeepsTheOldFile) {
-    const std::wstring path = SavedBox("box.wrk");
+    const std::wstring path = SavedBox("box.wrk", 1);
     const std::string old = ReadBytes(path);
     // Slot 3 is empty; slots outside 0-7 do not exist.
     EXPECT_EQ(SaveStockToFile(3, path.c_str()), -1);
