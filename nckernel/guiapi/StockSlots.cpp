@@ -26,6 +26,7 @@
 #include "nckernel/nctext/NcMessageList.h"
 #include "nckernel/workactions/MachineModel.h"
 #include "nckernel/workactions/MachineModelActions.h"
+#include "nckernel/workactions/WorkModels.h"
 #include "nckernel/workactions/WorkRevolved.h"
 #include "platform/FileSystem.h"
 #include "toolform/qxltcstock.h"
@@ -280,7 +281,12 @@ long GiveStockRevolvedForm(long slot, WorkShapeRecord* shape) {
 long BuildStockFromWorkModel(long slot, WorkShapeRecord* shape) {
     if (!ValidSlot(slot) || shape == nullptr) return -1;
     if (shape->shapeCode == 0) return 0;
-    // The work set-up builds missing facets; until it is wired, a shape without facets fails here.
+    // The work set-up builds missing facets (finer circles with start option 59).
+    if (shape->facets == nullptr && shape->source != nullptr) {
+        const long r = LoadWorkModelFacets(shape->source, StartOption(kFieldFineWorkFacets) ? 180 : 36, 0);
+        if (r < 0) return BuildFailed(r, 1);
+        shape->facets = shape->source->facets;
+    }
     if (shape->facets == nullptr) return BuildFailed(-9998, 2);
 
     tagBassItems items{};

@@ -29,6 +29,7 @@ StockCutOptions& GetStockCutOptions();
 inline constexpr int kFieldArcCuts = 43;            // plain arcs go to the arc cutter whole
 inline constexpr int kFieldHalfPitchTolerance = 64; // cut tolerance = half the dexel pitch
 inline constexpr int kFieldStockRevolvedForm = 56;   // stocks built on a lathe get a revolved form
+inline constexpr int kFieldFineWorkFacets = 59;      // work facets of 180 circle pieces, not 36
 // Temporary environment switch: cuts run as tasks of the worker pool.
 inline constexpr int kTempEnvAsyncCutting = 5;
 

@@ -154,6 +154,31 @@ TEST_F(StockFileTest, BuildFromWorkModel) {
     EXPECT_EQ(BuildStockFromWorkModel(0, &bare), -1);
     EXPECT_EQ(BuildFailureFlag(), 1);
     EXPECT_EQ(CountMessages(-3909), 1);
+    // With the work set-up's shape the hook builds the facets itself; a shape it cannot build fails
+    // with that build's code (index 1).
+    tagWrkJigShape cylinder;
+    cylinder.form = kShapeCylinder;
+    cylinder.param[1] = 20;
+    cylinder.param[5] = 10;
+    WorkShapeRecord fromSetup;
+    fromSetup.shapeCode = cylinder.form;
+    fromSetup.precisionLevel = 2;
+    fromSetup.source = &cylinder;
+    EXPECT_EQ(BuildStockFromWorkModel(0, &fromSetup), 0);
+    EXPECT_NE(cylinder.facets, nullptr);
+    EXPECT_EQ(fromSetup.facets, cylinder.facets);
+    ASSERT_NE(GetStockSlot(0), nullptr);
+    slDestroyFacets(cylinder.facets);
+    tagWrkJigShape missing;
+    missing.form = kShapeStl;
+    std::wcscpy(missing.path, L"/nonexistent/work.stl");
+    WorkShapeRecord unbuilt;
+    unbuilt.shapeCode = missing.form;
+    unbuilt.source = &missing;
+    BuildFailureFlag() = 0;
+    EXPECT_EQ(BuildStockFromWorkModel(0, &unbuilt), -1);
+    EXPECT_EQ(BuildFailureFlag(), 1);
+    EXPECT_EQ(CountMessages(-3909), 2);
     ASSERT_EQ(BuildBox(0, 100, 100, 50), 0);
     qxpos lo, hi;
     ASSERT_EQ(slMinMaxBassInWorld(&lo, &hi, GetStockSlot(0)->bass), 0);
