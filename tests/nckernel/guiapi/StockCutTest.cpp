@@ -293,7 +293,8 @@ TEST_F(StockCutTest, FullCircleCutsWhatItsSegmentsCut) {
     for (const bool whole : {true, false}) {
         SCOPED_TRACE(whole);
         GetParamFields().flags[kFieldArcCuts] = whole ? 1 : 0;
-        ASSERT_EQ(BuildBox(0, 100, 100, 50), 0);
+        // Level 2: the tolerance stays well under half the ring.
+        ASSERT_EQ(BuildBox(0, 100, 100, 50, 2), 0);
         const double before = Volume(0);
         Cut(cx + r, cy, 5, cx + r, cy, z, kStockMoveCut);
         const double afterPlunge = Volume(0);
