@@ -93,6 +93,8 @@ long CMainFrame::Dispatch(unsigned message, std::uintptr_t wparam, std::intptr_t
         return 0;
     case BatchMessage::kManualTool:
         return OnManualTool(wparam, lparam);
+    case kManualIndexHead:
+        return OnManualIndexHead(lparam);
     case kClose:
         OnClose();
         return 0;
@@ -343,6 +345,12 @@ long CMainFrame::OnManualTool(std::uintptr_t wparam, std::intptr_t lparam) {
         m_kernel.guiSetManualTool(static_cast<long>(wparam), static_cast<long>(lparam), m_nToolSysValueManual);
         PrintNewMessages();
     }
+    return 0;
+}
+
+long CMainFrame::OnManualIndexHead(std::intptr_t lparam) {
+    // Headless there are no views to repaint and no machine-model tree to rebuild.
+    if (lparam >= 0) m_kernel.guiManuSetIdxhead(static_cast<long>(lparam));
     return 0;
 }
 

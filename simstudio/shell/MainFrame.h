@@ -312,6 +312,7 @@ private:
     void PrintNewMessages();
     // Message 0x2B23: the tool of lParam mounted by hand (nothing for lParam <= 0).
     long OnManualTool(std::uintptr_t wparam, std::intptr_t lparam);
+    long OnManualIndexHead(std::intptr_t lparam);
     // A line for the error stream; during a batch it also goes to the batch log.
     void ErrLine(const std::wstring& line);
 

@@ -70,6 +70,10 @@ long NcKernelShell::guiSetManualTool(long passed, long tool, std::int16_t setMod
     return ::guiSetManualTool(passed, tool, setModal);
 }
 
+long NcKernelShell::guiManuSetIdxhead(long number) {
+    return ::guiManuSetIdxhead(number);
+}
+
 long NcKernelShell::guiInitPickQxView(long targets) {
     return ::guiInitPickQxView(targets);
 }

@@ -23,6 +23,7 @@ public:
     long guiSetHiLightVmComp() override;
     long guiVmAllUnload() override;
     long guiSetManualTool(long passed, long tool, std::int16_t setModal) override;
+    long guiManuSetIdxhead(long number) override;
     long guiInitPickQxView(long targets) override;
     long guiTermPickQxView() override;
     long guiGetMacroID() override;

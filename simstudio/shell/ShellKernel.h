@@ -118,6 +118,8 @@ public:
     // A tool mounted by hand (the first value is passed on unused); `setModal` also makes it the
     // modal T value.
     virtual long guiSetManualTool(long passed, long tool, std::int16_t setModal) = 0;
+    // The index head mounted by hand.
+    virtual long guiManuSetIdxhead(long number) = 0;
     // The kernel's pick state: the targets of the views' picks (with the pick attribute), and its end.
     virtual long guiInitPickQxView(long targets) = 0;
     virtual long guiTermPickQxView() = 0;

@@ -20,6 +20,8 @@ constexpr unsigned kSlowView = 1534;
 constexpr unsigned kMacroSingleHide = 0x2B64;
 constexpr unsigned kReapplyRedraw = 0x2B60; // the frame came back from minimised
 constexpr unsigned kCheckWatchedFiles = 0x2B61;
+// From the tool setting dialog and the tool-list pane: lParam the index head to mount by hand.
+constexpr unsigned kManualIndexHead = 0x2B24;
 constexpr unsigned kClose = 0x0010;   // WM_CLOSE
 constexpr unsigned kCommand = 0x0111; // WM_COMMAND, wParam the command id
 // Commands.

@@ -88,6 +88,17 @@ TEST_F(BatchRoad, CutMountsTheSetToolByHand) {
     EXPECT_EQ(manual(), std::vector<std::string>{"manual tool 3 6 0"});
 }
 
+// An index head chosen by hand: head 0 is a head too; a negative number mounts nothing.
+TEST_F(BatchRoad, IndexHeadChosenByHandIsMountedFromHeadZeroOn) {
+    frame.SendMessage(ShellMessage::kManualIndexHead, 0, 2);
+    frame.SendMessage(ShellMessage::kManualIndexHead, 0, 0);
+    frame.SendMessage(ShellMessage::kManualIndexHead, 0, -1);
+    std::vector<std::string> found;
+    for (const std::string& c : kernel.calls)
+        if (c.rfind("manual index head", 0) == 0) found.push_back(c);
+    EXPECT_EQ(found, (std::vector<std::string>{"manual index head 2", "manual index head 0"}));
+}
+
 TEST_F(BatchRoad, StopDuringTheRunEndsAsStopped) {
     batchKernel.stopFlag = 1; // the user stops the run
     EXPECT_EQ(Run("CUT a.nc\nCUT a.nc\n"), 5);

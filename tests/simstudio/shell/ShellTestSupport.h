@@ -266,6 +266,10 @@ public:
                         std::to_string(setModal));
         return 0;
     }
+    long guiManuSetIdxhead(long number) override {
+        calls.push_back("manual index head " + std::to_string(number));
+        return 0;
+    }
     long macroId = 0;
     long guiGetMacroID() override { return macroId; }
     // The kernel's path table by kind (index 0 only).
