@@ -331,7 +331,8 @@ TEST_F(StockCutTest, WholeArcIsCutAtItsMachinePlace) {
     for (const bool whole : {true, false}) {
         SCOPED_TRACE(whole);
         GetCoordinateState().MachineOriginShift[0] = whole ? shift : 0;
-        ASSERT_EQ(BuildBox(0, 100, 100, 50), 0);
+        // Level 2: the tolerance stays well under the half ring a misplaced arc would miss.
+        ASSERT_EQ(BuildBox(0, 100, 100, 50, 2), 0);
         const double before = Volume(0);
         StockMoveInfo& mv = GetStockMoveInfo();
         mv = StockMoveInfo{};
