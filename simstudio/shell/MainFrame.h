@@ -172,6 +172,10 @@ public:
     void SetRunNumber(long run) { m_nRunNumber = run; }
     // The current project, written to the keep file at close.
     void SetProjectPath(const std::wstring& path) { m_strProjectPath = path; }
+    // The application's word of the Common settings: 0x1 "PrjNoUpdate" (no automatic project save,
+    // and a keep file only for a project file that exists), 0x8 "PrjLoadDefault" (the start-up does
+    // not reopen the keep file's project).
+    void SetCommonFlags(std::uint32_t flags) { m_nCommonFlags = flags; }
     // The project the keep file named at start-up.
     const std::wstring& StartupKeepPath() const { return m_strStartupKeepPath; }
     // The writer of a project file (the project library's); without one the batch project is skipped.
@@ -307,6 +311,8 @@ private:
     void AfterStartupLoad();
     // Saves the current project (with the project extension) before the close; none without one.
     void AutoSaveProject();
+    // The temporary thickness stocks a batch's thickness check left in the data folder.
+    void DeleteThickStockFiles();
     void CountdownTick();
     void EndCountdown();
     void PrintNewMessages();
@@ -356,6 +362,7 @@ private:
     std::wstring m_strStartupKeepPath;
     long m_nRunNumber = 0;
     long m_nBatchPrompt = 0;
+    std::uint32_t m_nCommonFlags = 0;
     std::function<bool(const std::wstring&)> m_projectWriter;
     std::function<long(const std::wstring&, int)> m_projectLoader;
     std::function<void(const std::wstring&)> m_projectBackup;

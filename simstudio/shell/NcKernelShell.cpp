@@ -101,6 +101,10 @@ void NcKernelShell::guiInitPathName() {
     ::guiInitPathName();
 }
 
+void NcKernelShell::guiFilesDelete() {
+    ::guiFilesDelete();
+}
+
 void NcKernelShell::guiSetPrjMasterMsf(const wchar_t* path) {
     ::guiSetPrjMasterMsf(path);
 }

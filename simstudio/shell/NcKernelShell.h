@@ -29,6 +29,7 @@ public:
     long guiGetMacroID() override;
     std::wstring KernelPath(long kind, long index) override;
     void guiInitPathName() override;
+    void guiFilesDelete() override;
     void guiSetPrjMasterMsf(const wchar_t* path) override;
     long guiResetMessage(long keepMask) override;
     tagMessage* guiGetMessage(long shownIndex) override;

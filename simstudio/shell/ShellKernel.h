@@ -129,6 +129,8 @@ public:
     virtual std::wstring KernelPath(long kind, long index) = 0;
     // Every path of the kernel's table forgotten (the work files' excepted).
     virtual void guiInitPathName() = 0;
+    // The kernel's temporary files removed, at close.
+    virtual void guiFilesDelete() = 0;
     // The project's master machine-model file.
     virtual void guiSetPrjMasterMsf(const wchar_t* path) = 0;
 };

@@ -276,6 +276,7 @@ public:
     std::map<long, std::wstring> kernelPaths;
     std::wstring KernelPath(long kind, long) override { return kernelPaths[kind]; }
     void guiInitPathName() override { calls.push_back("init paths"); }
+    void guiFilesDelete() override { calls.push_back("files delete"); }
     void guiSetPrjMasterMsf(const wchar_t* path) override {
         calls.push_back("master " + platform::Utf8FromWide(path));
     }
