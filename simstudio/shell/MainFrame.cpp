@@ -85,6 +85,10 @@ long CMainFrame::Dispatch(unsigned message, std::uintptr_t wparam, std::intptr_t
         return OnDataChanged();
     case kWorkRecorderStored:
         return OnWorkRecorderStored(lparam);
+    case kViewPick:
+        return OnViewPick(wparam, lparam);
+    case kViewPickToggle:
+        return OnViewPickToggle();
     case kSlowView:
     case kCheckWatchedFiles:
         return 0; // panes of the interactive program only
@@ -117,6 +121,15 @@ long CMainFrame::Dispatch(unsigned message, std::uintptr_t wparam, std::intptr_t
             return 0;
         case kCmdToolMarks:
             ToggleToolMarks();
+            return 0;
+        case kCmdPickAttr0:
+            OnPickAttribute(0);
+            return 0;
+        case kCmdPickAttr1:
+            OnPickAttribute(1);
+            return 0;
+        case kCmdPickAttr2:
+            OnPickAttribute(2);
             return 0;
         case kCmdRun:
             if (m_nRunFlags & RunBit::kSingleStep) return 0;
@@ -333,9 +346,52 @@ void CMainFrame::StopJob() {
 
 long CMainFrame::OnKernelExecDone() {
     m_queue.RemoveAll(kExecDone);
+    RefreshMessagePane();
+    return 0;
+}
+
+void CMainFrame::RefreshMessagePane() {
     ++m_nMessageRefreshes;
     PrintNewMessages();
+}
+
+long CMainFrame::OnViewPick(std::uintptr_t, std::intptr_t result) {
+    if (result == 0) return 0;
+    if (result < 0) {
+        ShowMessageDialog();
+        return 0;
+    }
+    constexpr std::uint32_t kEndsPickMode = 0x80000u, kPlainPicks = 0x70000u;
+    // Headless no hole report, solid display, measurement dialog, ruler or DXF display is open to
+    // take the other picks: they only redraw and read the pick information.
+    bool component = false;
+    if (m_nPickMode & kEndsPickMode)
+        SetPickMode(0, true);
+    else if (m_nPickMode & kPlainPicks)
+        component = true;
+    if (component && m_bVmLoaded) {
+        const long id = m_kernel.guiGetVmPickedCompID();
+        if (id > 0) {
+            m_kernel.guiSetCurVmCompID(id);
+            m_kernel.guiSetHiLightVmComp();
+        }
+    }
+    RedrawViews();
+    RefreshMessagePane();
+    m_kernel.guiGetPickInfo(nullptr, &m_nLastPickKind);
     return 0;
+}
+
+long CMainFrame::OnViewPickToggle() {
+    // In measurement mode the toggle swaps the measurement dialog's choices; none is open headless.
+    if (m_nPickMode & 0x100000u) return 0;
+    const unsigned next = m_nPickAttr == 0 ? kCmdPickAttr1 : m_nPickAttr == 1 ? kCmdPickAttr2 : kCmdPickAttr0;
+    return Dispatch(kCommand, next, 0);
+}
+
+void CMainFrame::OnPickAttribute(std::uint32_t attr) {
+    m_nPickAttr = attr;
+    m_kernel.guiSetPickAttr(static_cast<long>(attr));
 }
 
 long CMainFrame::OnManualTool(std::uintptr_t wparam, std::intptr_t lparam) {
@@ -434,6 +490,7 @@ void CMainFrame::SetPickMode(std::uint32_t pickWord, bool) {
         m_kernel.guiTermPickQxView();
     }
     m_nPickMode = pickWord;
+    m_kernel.guiGetPickInfo(nullptr, &m_nLastPickKind);
     if (pickWord == 0) m_nPickedObjectFlags = 0;
 }
 
@@ -458,12 +515,12 @@ void CMainFrame::ResetMessagesAndSelection() {
     // No machine-model component stays chosen or highlighted.
     m_kernel.guiSetCurVmCompID(0);
     m_kernel.guiSetHiLightVmComp();
+    m_kernel.guiClearColDetailTool();
 }
 
 void CMainFrame::AfterSimulationReset() {
     // The message pane re-reads the list: headless, what the reset added is printed.
-    ++m_nMessageRefreshes;
-    PrintNewMessages();
+    RefreshMessagePane();
     RefreshDataPanes();
     RepaintNcPanes();
     ReadWorkRecorderSettings(0);

@@ -109,6 +109,13 @@ public:
     void SetPickMode(std::uint32_t pickWord, bool refreshPoint);
     std::uint32_t PickMode() const { return m_nPickMode; }
     void SetPickAttr(std::uint32_t attr) { m_nPickAttr = attr; }
+    std::uint32_t PickAttr() const { return m_nPickAttr; }
+    // The number of picked elements the kernel reported at the last pick or pick-mode change.
+    long LastPickKind() const { return m_nLastPickKind; }
+    // A view's pick result (0 nothing, negative an error) dispatched by the pick word, and the
+    // binding's toggle of the pick option.
+    long OnViewPick(std::uintptr_t flags, std::intptr_t result);
+    long OnViewPickToggle();
     std::uint32_t PickedObjectFlags() const { return m_nPickedObjectFlags; }
     void SetPickedObjectFlags(std::uint32_t flags) { m_nPickedObjectFlags = flags; }
     // The setting "ToolSysValueManual": a tool mounted by hand also becomes the modal T value.
@@ -319,6 +326,10 @@ private:
     // Message 0x2B23: the tool of lParam mounted by hand (nothing for lParam <= 0).
     long OnManualTool(std::uintptr_t wparam, std::intptr_t lparam);
     long OnManualIndexHead(std::intptr_t lparam);
+    // Commands 33005, 33003, 33004: the pick attribute 0, 1 or 2 to the kernel.
+    void OnPickAttribute(std::uint32_t attr);
+    // The message pane re-reads the kernel's messages: headless the new ones are printed.
+    void RefreshMessagePane();
     // A line for the error stream; during a batch it also goes to the batch log.
     void ErrLine(const std::wstring& line);
 
@@ -390,6 +401,7 @@ private:
     std::int16_t m_nToolSysValueManual = 0;
     std::uint32_t m_nPickMode = 0;
     std::uint32_t m_nPickAttr = 0;
+    long m_nLastPickKind = 0;
     std::uint32_t m_nPickedObjectFlags = 0;
     std::function<int(std::uint32_t)> m_boxAnswer;
 

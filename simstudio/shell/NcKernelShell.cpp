@@ -105,6 +105,22 @@ void NcKernelShell::guiFilesDelete() {
     ::guiFilesDelete();
 }
 
+long NcKernelShell::guiGetPickInfo(long* attributes, long* count) {
+    return ::guiGetPickInfo(attributes, count);
+}
+
+long NcKernelShell::guiSetPickAttr(long attributes) {
+    return ::guiSetPickAttr(attributes);
+}
+
+long NcKernelShell::guiGetVmPickedCompID() {
+    return ::guiGetVmPickedCompID();
+}
+
+void NcKernelShell::guiClearColDetailTool() {
+    ::guiClearColDetailTool();
+}
+
 void NcKernelShell::guiSetPrjMasterMsf(const wchar_t* path) {
     ::guiSetPrjMasterMsf(path);
 }

@@ -29,6 +29,10 @@ public:
     long guiGetMacroID() override;
     std::wstring KernelPath(long kind, long index) override;
     void guiInitPathName() override;
+    long guiGetPickInfo(long* attributes, long* count) override;
+    long guiSetPickAttr(long attributes) override;
+    long guiGetVmPickedCompID() override;
+    void guiClearColDetailTool() override;
     void guiFilesDelete() override;
     void guiSetPrjMasterMsf(const wchar_t* path) override;
     long guiResetMessage(long keepMask) override;

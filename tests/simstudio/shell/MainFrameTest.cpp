@@ -426,4 +426,79 @@ TEST_F(FrameTest, ResetEndsPickMode) {
     EXPECT_EQ(frame.PickMode(), 0u);
 }
 
+// A view's pick by the pick word: plain picks make the picked model component current and
+// highlighted (with a model, and only a real id), the re-centring pick ends pick mode, tools that
+// are not open take nothing; every pick but an empty one redraws, re-reads the messages and the
+// kernel's pick count. An error result only shows the messages.
+TEST_F(FrameTest, ViewPicksFollowThePickWord) {
+    struct Case {
+        const char* what;
+        std::uint32_t pickWord;
+        std::intptr_t result;
+        bool model;
+        long picked;
+        std::vector<std::string> calls; // the kernel's component calls
+        std::uint32_t pickWordAfter;
+        int redraws;
+    } cases[] = {
+        {"empty result", 0x10000, 0, true, 4, {}, 0x10000, 0},
+        {"plain pick", 0x10000, 1, true, 4, {"component 4", "highlight"}, 0x10000, 1},
+        {"two points", 0x40000, 2, true, 3, {"component 3", "highlight"}, 0x40000, 1},
+        {"no component hit", 0x20000, 1, true, 0, {}, 0x20000, 1},
+        {"no model (the frame does not ask)", 0x10000, 1, false, 5, {}, 0x10000, 1},
+        {"re-centring", 0x80000 | 0x10000, 1, true, 4, {}, 0, 1},
+        {"hole report closed", 0x400000, 1, true, 4, {}, 0x400000, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        FakeKernel k;
+        CapturedOutput o;
+        CMainFrame f{k, batchKernel, o};
+        if (c.model) {
+            ASSERT_EQ(f.LoadMachineModel(L""), 0);
+        }
+        f.SetPickMode(c.pickWord, false);
+        k.calls.clear();
+        k.pickedComponent = c.picked;
+        k.pickedCount = 2;
+        k.messages.push_back(FakeKernel::Message(L"picked", 1));
+        const int refreshes = f.MessagePaneRefreshes();
+        EXPECT_EQ(f.Dispatch(kViewPick, 0, c.result), 0);
+        EXPECT_EQ(k.calls, c.calls);
+        EXPECT_EQ(f.PickMode(), c.pickWordAfter);
+        EXPECT_EQ(f.ViewRedraws(), c.redraws);
+        EXPECT_EQ(f.MessagePaneRefreshes() - refreshes, c.redraws);
+        EXPECT_EQ(f.LastPickKind(), c.redraws ? 2 : 0);
+    }
+
+    kernel.errors.push_back(FakeKernel::Message(L"pick failed", 1));
+    frame.SetPickMode(0x10000, false);
+    frame.Dispatch(kViewPick, 0, -3);
+    EXPECT_TRUE(kernel.errors.empty()) << "the message dialog drained the errors";
+    EXPECT_EQ(frame.ViewRedraws(), 0);
+    EXPECT_EQ(frame.PickMode(), 0x10000u);
+}
+
+// The binding's toggle steps the pick attribute 0 -> 1 -> 2 -> 0 through the attribute commands,
+// which hand it to the kernel; in measurement mode it leaves the attribute alone. A pick-mode change
+// re-reads the kernel's pick count.
+TEST_F(FrameTest, PickToggleStepsTheAttribute) {
+    for (const std::uint32_t expected : {1u, 2u, 0u, 1u}) {
+        frame.Dispatch(kViewPickToggle, 0, 0);
+        EXPECT_EQ(frame.PickAttr(), expected);
+    }
+    EXPECT_EQ(kernel.pickCalls, (std::vector<std::string>{"attr 1", "attr 2", "attr 0", "attr 1"}));
+    kernel.pickedCount = 3;
+    frame.SetPickMode(0x100000, false);
+    EXPECT_EQ(frame.LastPickKind(), 3);
+    kernel.pickCalls.clear();
+    frame.Dispatch(kViewPickToggle, 0, 0);
+    EXPECT_EQ(frame.PickAttr(), 1u);
+    EXPECT_TRUE(kernel.pickCalls.empty());
+    // The commands themselves set the attribute the next pick mode starts with.
+    frame.Dispatch(kCommand, kCmdPickAttr2, 0);
+    frame.SetPickMode(0x10000, false);
+    EXPECT_EQ(kernel.pickCalls, (std::vector<std::string>{"attr 2", "term", "init 10002"}));
+}
+
 } // namespace

@@ -261,6 +261,21 @@ public:
         pickCalls.push_back("term");
         return 0;
     }
+    long pickedCount = 0; // the kernel's number of picked elements
+    long guiGetPickInfo(long* attributes, long* count) override {
+        if (attributes) *attributes = 0;
+        if (count) *count = pickedCount;
+        return 0;
+    }
+    long guiSetPickAttr(long attributes) override {
+        pickCalls.push_back("attr " + std::to_string(attributes));
+        return 0;
+    }
+    long pickedComponent = 0; // handed out once; -1 without a model
+    long guiGetVmPickedCompID() override {
+        return pickedComponent < 0 ? pickedComponent : std::exchange(pickedComponent, 0);
+    }
+    void guiClearColDetailTool() override { calls.push_back("clear collision tool"); }
     long guiSetManualTool(long passed, long tool, std::int16_t setModal) override {
         calls.push_back("manual tool " + std::to_string(passed) + " " + std::to_string(tool) + " " +
                         std::to_string(setModal));
