@@ -288,7 +288,7 @@ long CMainFrame::OnThreadDone() {
     const int code = m_pJob->OnDone();
     if (code == 2 && m_pJob->Start()) return 0;
     if (code == 3 || code == 4) {
-        RedrawViews();
+        RedrawAfterJob(word);
         const bool autoMode = m_kernel.guiGetOptAutoMode() == 1;
         if (code == 3) {
             if (m_kernel.guiGetErrorCount() > 0) {
@@ -307,15 +307,46 @@ long CMainFrame::OnThreadDone() {
         Post(kClose, 0, 0);
         return 0;
     }
-    if (m_nBatchWord) {
+    if (m_nBatchWord)
         BatchAfterJob(word);
+    else
+        InteractiveAfterJob(word);
+    return 0;
+}
+
+void CMainFrame::RedrawAfterJob(std::uint32_t word) {
+    // Views frozen during the run draw its end once, with the running-job word out of their way.
+    const bool frozen = (word & (RunBit::kSingleStep | RunBit::kContinuousRun)) && m_bNoRedrawDuringRun;
+    if (frozen) SetRedrawDuringRun(0);
+    m_nRunFlags = 0;
+    RedrawViews();
+    m_nRunFlags = word;
+    if (frozen) SetRedrawDuringRun(1);
+}
+
+void CMainFrame::InteractiveAfterJob(std::uint32_t word) {
+    if (word & RunBit::kSingleStep) {
+        SetRedrawDuringRun(0);
+        RedrawViews();
+        if (m_kernel.guiGetMacroHideSingle()) Post(kMacroSingleHide, 0, 0);
+    } else if (word & RunBit::kContinuousRun) {
+        SetRedrawDuringRun(0);
+        // A program that ended in a demonstration runs again from its reset.
+        if (m_kernel.GetAutoDemoFlag()) Post(kCommand, kCmdReset, 0);
+        RedrawViews();
     } else if (word & RunBit::kProjectLoad) {
         AfterStartupLoad();
-    } else if (word & (RunBit::kSingleStep | RunBit::kContinuousRun | RunBit::kReset | RunBit::kOtherJob)) {
+    } else if (word & RunBit::kReset) {
+        if (m_kernel.GetAutoDemoFlag()) {
+            m_kernel.SetAutoDemoFlag(0);
+            Post(kCommand, kCmdRun, 0);
+        } else if (m_kernel.GetRewindFlag()) {
+            m_kernel.SetRewindFlag(0);
+        }
         RedrawViews();
-        if ((word & RunBit::kSingleStep) && m_kernel.guiGetMacroHideSingle()) Post(kMacroSingleHide, 0, 0);
+    } else if (word & RunBit::kOtherJob) {
+        RedrawViews();
     }
-    return 0;
 }
 
 void CMainFrame::AfterStartupLoad() {
@@ -325,8 +356,10 @@ void CMainFrame::AfterStartupLoad() {
 
 void CMainFrame::BatchAfterJob(std::uint32_t word) {
     if (word & RunBit::kSingleStep) {
+        SetRedrawDuringRun(0);
         if (m_kernel.guiGetMacroHideSingle()) Post(kMacroSingleHide, 0, 0);
     } else if (word & RunBit::kContinuousRun) {
+        SetRedrawDuringRun(0);
         Post(BatchMessage::kAfterRun, 0, 0);
     } else if (word & RunBit::kProjectLoad) {
         AfterStartupLoad();
@@ -334,6 +367,13 @@ void CMainFrame::BatchAfterJob(std::uint32_t word) {
         RedrawViews();
         Post((word & RunBit::kBatchStartLoad) ? BatchMessage::kRead : BatchMessage::kAfterReset, 0, 0);
     } else if (word & RunBit::kOtherJob) {
+        if (word & RunBit::kThickCheck) {
+            RedrawViews();
+        } else if (word & RunBit::kModelComp) {
+            // The comparison's result has been taken: its state goes, its messages are shown.
+            m_kernel.guiTermModelComp();
+            RefreshMessagePane();
+        }
         if (word & (RunBit::kThickCheck | RunBit::kModelComp)) Post(BatchMessage::kNextStep, 0, 0);
     }
 }

@@ -315,6 +315,9 @@ private:
     AnalysisJobContext AnalysisContext();
     void OnClose();
     void BatchAfterJob(std::uint32_t word);
+    void InteractiveAfterJob(std::uint32_t word);
+    // The redraw of a job's end (follow-ups 3 and 4).
+    void RedrawAfterJob(std::uint32_t word);
     void AfterStartupLoad();
     // Saves the current project (with the project extension) before the close; none without one.
     void AutoSaveProject();

@@ -121,6 +121,26 @@ void NcKernelShell::guiClearColDetailTool() {
     ::guiClearColDetailTool();
 }
 
+void NcKernelShell::guiTermModelComp() {
+    ::guiTermModelComp();
+}
+
+std::int16_t NcKernelShell::GetAutoDemoFlag() {
+    return ::GetAutoDemoFlag();
+}
+
+void NcKernelShell::SetAutoDemoFlag(std::int16_t value) {
+    ::SetAutoDemoFlag(value);
+}
+
+std::int16_t NcKernelShell::GetRewindFlag() {
+    return ::GetRewindFlag();
+}
+
+void NcKernelShell::SetRewindFlag(std::int16_t value) {
+    ::SetRewindFlag(value);
+}
+
 void NcKernelShell::guiSetPrjMasterMsf(const wchar_t* path) {
     ::guiSetPrjMasterMsf(path);
 }

@@ -33,6 +33,11 @@ public:
     long guiSetPickAttr(long attributes) override;
     long guiGetVmPickedCompID() override;
     void guiClearColDetailTool() override;
+    void guiTermModelComp() override;
+    std::int16_t GetAutoDemoFlag() override;
+    void SetAutoDemoFlag(std::int16_t value) override;
+    std::int16_t GetRewindFlag() override;
+    void SetRewindFlag(std::int16_t value) override;
     void guiFilesDelete() override;
     void guiSetPrjMasterMsf(const wchar_t* path) override;
     long guiResetMessage(long keepMask) override;

@@ -131,6 +131,14 @@ public:
     virtual long guiGetVmPickedCompID() = 0;
     // The collision detail's tool forgotten.
     virtual void guiClearColDetailTool() = 0;
+    // The model comparison's state ended once the frame has shown its result.
+    virtual void guiTermModelComp() = 0;
+    // Marks a program end leaves for the frame: run it again as a demonstration (reset, then run),
+    // and rewind.
+    virtual std::int16_t GetAutoDemoFlag() = 0;
+    virtual void SetAutoDemoFlag(std::int16_t value) = 0;
+    virtual std::int16_t GetRewindFlag() = 0;
+    virtual void SetRewindFlag(std::int16_t value) = 0;
     // The chosen controller's id; the macro-debugger lists are kept per id.
     virtual long guiGetMacroID() = 0;
     // The kernel's path of a file kind (2 machine definition, 7 machine model); empty when none.

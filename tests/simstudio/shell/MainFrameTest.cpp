@@ -501,4 +501,44 @@ TEST_F(FrameTest, PickToggleStepsTheAttribute) {
     EXPECT_EQ(kernel.pickCalls, (std::vector<std::string>{"attr 2", "term", "init 10002"}));
 }
 
+// A program that ends in a demonstration runs again: its run's end resets, the reset's end runs once
+// more and clears the mark. A rewind mark is cleared by the next reset's end.
+TEST_F(FrameTest, DemonstrationRunsAgainFromItsReset) {
+    kernel.runBody = [this] {
+        if (kernel.runs == 1) kernel.autoDemo = 1;
+        return 0L;
+    };
+    ASSERT_TRUE(frame.StartSimulation(RunBit::kContinuousRun));
+    Pump(frame);
+    EXPECT_EQ(kernel.runs, 2);
+    EXPECT_EQ(kernel.resets, 1);
+    EXPECT_EQ(kernel.autoDemo, 0);
+    EXPECT_EQ(frame.Job(), nullptr);
+
+    kernel.rewind = 1;
+    ASSERT_TRUE(frame.StartReset());
+    Pump(frame);
+    EXPECT_EQ(kernel.rewind, 0);
+    EXPECT_EQ(kernel.runs, 2) << "a rewind does not run on";
+}
+
+// In a batch, the end of a model comparison ends the kernel's comparison and shows its messages; the
+// end of a thickness check redraws the views. Both post the next step (without a runner: the close).
+TEST_F(FrameTest, BatchChecksEndTheComparisonOrRedraw) {
+    for (const bool comparison : {true, false}) {
+        SCOPED_TRACE(comparison ? "comparison" : "thickness");
+        FakeKernel k;
+        CapturedOutput o;
+        CMainFrame f{k, batchKernel, o};
+        f.SetBatchWord(0x10000);
+        const int refreshes = f.MessagePaneRefreshes();
+        ASSERT_EQ(comparison ? f.StartModelCompJob(nullptr) : f.StartThickJob(nullptr, 0.5, L"s"), 0);
+        Pump(f);
+        EXPECT_EQ(std::count(k.calls.begin(), k.calls.end(), "end comparison"), comparison ? 1 : 0);
+        EXPECT_EQ(f.MessagePaneRefreshes() - refreshes, comparison ? 1 : 0);
+        EXPECT_EQ(f.ViewRedraws(), comparison ? 0 : 1);
+        EXPECT_TRUE(f.IsClosed());
+    }
+}
+
 } // namespace

@@ -276,6 +276,12 @@ public:
         return pickedComponent < 0 ? pickedComponent : std::exchange(pickedComponent, 0);
     }
     void guiClearColDetailTool() override { calls.push_back("clear collision tool"); }
+    void guiTermModelComp() override { calls.push_back("end comparison"); }
+    std::int16_t autoDemo = 0, rewind = 0;
+    std::int16_t GetAutoDemoFlag() override { return autoDemo; }
+    void SetAutoDemoFlag(std::int16_t value) override { autoDemo = value; }
+    std::int16_t GetRewindFlag() override { return rewind; }
+    void SetRewindFlag(std::int16_t value) override { rewind = value; }
     long guiSetManualTool(long passed, long tool, std::int16_t setModal) override {
         calls.push_back("manual tool " + std::to_string(passed) + " " + std::to_string(tool) + " " +
                         std::to_string(setModal));
