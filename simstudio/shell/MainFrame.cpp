@@ -150,7 +150,9 @@ long CMainFrame::Dispatch(unsigned message, std::uintptr_t wparam, std::intptr_t
 void CMainFrame::OnTimer(unsigned id) {
     switch (id) {
     case ShellTimer::kMarquee:
-        m_nCountdownTick = (m_nCountdownTick + 1) % 100;
+        // 10, 20, ... 100, then from 0 again.
+        m_nCountdownTick += 10;
+        if (m_nCountdownTick > 100) m_nCountdownTick = 0;
         break;
     case ShellTimer::kCountdown:
         CountdownTick();

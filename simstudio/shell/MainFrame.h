@@ -240,6 +240,8 @@ public:
     bool JobProgressShown() const { return m_bJobProgress != 0; }
     int ProgressPercent() const { return m_nProgressPercent; }
     int ProgressTimer() const { return m_nProgressTimer; }
+    // The marquee's position (timer 12) or the countdown's elapsed seconds (timer 13).
+    int ProgressTick() const { return m_nCountdownTick; }
     bool CloseAfterJob() const { return m_bCloseAfterJob != 0; }
     // Refreshes done so far (one per burst of notifications).
     int NcPaneRefreshes() const { return m_nNcRefreshes; }

@@ -243,6 +243,13 @@ TEST_F(FrameTest, ResetShowsItsTextAndAMarquee) {
     EXPECT_EQ(out.out[0], platform::WideFromUtf8(simstudiores::LoadString(20088)));
     frame.Dispatch(kKernelProgress, 40, 0); // the marquee takes no percent
     EXPECT_TRUE(PercentLines().empty());
+    // The marquee steps by ten up to 100 and starts again from 0.
+    std::vector<int> ticks;
+    for (int i = 0; i < 12; ++i) {
+        frame.OnTimer(ShellTimer::kMarquee);
+        ticks.push_back(frame.ProgressTick());
+    }
+    EXPECT_EQ(ticks, (std::vector<int>{10, 20, 30, 40, 50, 60, 70, 80, 90, 100, 0, 10}));
     gate.Open();
     Pump(frame);
     EXPECT_FALSE(frame.Timers().IsRunning(ShellTimer::kMarquee));
