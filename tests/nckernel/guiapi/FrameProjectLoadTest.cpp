@@ -2,16 +2,21 @@
 // the new project, the tool colour it cannot draw dropped, and the command line's work model applied.
 
 #include "nckernel/GuiFiles.h"
+#include "nckernel/GuiSettings.h"
+#include "nckernel/GuiWorkSetup.h"
 #include "nckernel/cnc/OffsetTables.h"
 #include "nckernel/motion/MotionState.h"
 #include "nckernel/guiapi/GuiGlobals.h"
 #include "nckernel/guiapi/GuiSimSettings.h"
 #include "nckernel/guiapi/ToolChannels.h"
+#include "nckernel/interp/RunControl.h"
 #include "nckernel/views/HoleReport.h"
+#include "nckernel/workactions/CuttingLoad.h"
 #include "nckernel/workactions/WorkJigItems.h"
 #include "nckernel/workactions/WorkRecorder.h"
 #include "toolform/qxltoollib.h"
 
+#include "nckernel/guiapi/FrameTestSupport.h"
 #include "nckernel/machinedef/MachineFileTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -112,6 +117,38 @@ TEST_F(FrameProjectLoadTest, CommandLineWorkModelReplacesTheModelOfWorkZero) {
     EXPECT_EQ(std::wstring(work->shape.path), model);
     EXPECT_EQ(work->id, 0);
     guiSetLogFileName(L"");
+}
+
+// Run settings kept outside the settings groups also go back to the values the kernel started with.
+TEST(FrameProjectLoadDefaults, RunSettingsOutsideTheGroupsReturnToTheirStartValues) {
+    FrameKernel kernel(kFieldVorn);
+    ASSERT_EQ(kernel.initResult, 0);
+    const int32_t memory = guiGetMdlMemSize();
+    const int16_t m00 = guiGetM00NoStop();
+    const double thickness = guiGetThickSetting();
+    CuttingLoadTotals& load = GetCuttingLoadTotals();
+    const bool perRevolution = load.perRevolution, maximumOnly = load.maximumOnly;
+    tagGUIPackParams before{};
+    ASSERT_EQ(guiGetLoadOptSetting(&before), 0);
+
+    guiSetMdlMemSize(memory + 512);
+    guiSetM00NoStop(m00 ? 0 : 1);
+    guiSetThickSetting(thickness + 0.25);
+    guiSetLoadPerSpin(perRevolution ? 0 : 1);
+    guiSetLoadOnlyMax(maximumOnly ? 0 : 1);
+    guiSetLoadOptSaveNcDir(before.bFlag[0] ? 0 : 1);
+    GetRunControlState().optionalStopSwitch = 1;
+
+    EXPECT_EQ(guiInitLoadPrj(), 0);
+    EXPECT_EQ(guiGetMdlMemSize(), memory);
+    EXPECT_EQ(guiGetM00NoStop(), m00);
+    EXPECT_EQ(guiGetThickSetting(), thickness);
+    EXPECT_EQ(load.perRevolution, perRevolution);
+    EXPECT_EQ(load.maximumOnly, maximumOnly);
+    tagGUIPackParams after{};
+    ASSERT_EQ(guiGetLoadOptSetting(&after), 0);
+    EXPECT_EQ(after.bFlag[0], before.bFlag[0]);
+    EXPECT_EQ(GetRunControlState().optionalStopSwitch, 0);
 }
 
 } // namespace
