@@ -1,7 +1,11 @@
 #include "nckernel/guiapi/GuiViewLayers.h"
 
 #include "nckernel/guiapi/GuiGlobals.h"
+#include "nckernel/guiapi/ToolChannelDraw.h"
+#include "nckernel/guiapi/ToolChannels.h"
+#include "nckernel/views/ViewPick.h"
 #include "nckernel/workactions/MachineModelView.h"
+#include "nckernel/workactions/StockErasePick.h"
 
 #include <memory>
 #include <new>
@@ -43,6 +47,24 @@ constexpr uint32_t kSpecialRows[][2] = {
     {0x20000, 0},    {0x40000, 0x10000}, {0x80000, 0x10000}, {0x100000, 0},
 };
 
+// Special rows whose pick hooks erase from the stock being edited.
+constexpr uint32_t kStockTileEditKind = 0x4000;
+constexpr uint32_t kScrapPartEditKind = 0x40000;
+
+int BeginLayerPick(QxViewCtx* view) {
+    return BeginViewPick(view) < 0 ? -1 : 0;
+}
+
+void DrawToolLayer(QxViewCtx* view, long) {
+    DrawCurrentTool(view, CurrentToolChannel());
+}
+
+void BindMachineModelHooks(ViewLayerEntry& e) {
+    e.draw = DrawMachineModelInView;
+    e.pickBegin = BeginLayerPick;
+    e.pickEnd = EndMachineModelPick;
+}
+
 std::unique_ptr<ViewLayerEntry[]> Allocate(int n) {
     return std::unique_ptr<ViewLayerEntry[]>(new (std::nothrow) ViewLayerEntry[static_cast<size_t>(n)]);
 }
@@ -80,7 +102,8 @@ void InstallViewLayers() {
                 e.viewKinds = dexel ? r.dexelKinds : r.toolKinds;
                 e.pickModes = dexel ? r.dexelPicks : r.toolPicks;
                 e.enabled = &(g_switches.*r.enabled);
-                if (r.layer == MainLayer::MachineModel) e.draw = DrawMachineModelInView;
+                if (r.layer == MainLayer::MachineModel) BindMachineModelHooks(e);
+                if (r.layer == MainLayer::Tool) e.draw = DrawToolLayer;
             }
             g_mainCount = n;
         }
@@ -95,7 +118,7 @@ void InstallOstrelViewLayers() {
         g_main[0].viewKinds = 32;
         g_main[0].pickModes = 0xD0000;
         g_main[0].enabled = &g_switches.alwaysOn;
-        g_main[0].draw = DrawMachineModelInView;
+        BindMachineModelHooks(g_main[0]);
     }
     InstallSpecialViewLayers();
 }
@@ -108,6 +131,11 @@ void InstallSpecialViewLayers() {
         g_special[i].viewKinds = kSpecialRows[i][0];
         g_special[i].pickModes = kSpecialRows[i][1];
         g_special[i].enabled = &g_switches.alwaysOn;
+        if (kSpecialRows[i][0] == kStockTileEditKind || kSpecialRows[i][0] == kScrapPartEditKind) {
+            g_special[i].pickBegin = BeginStockErasePick;
+            g_special[i].pickEnd =
+                kSpecialRows[i][0] == kStockTileEditKind ? EraseStockTileBoardAtPick : EraseScrapPartAtPick;
+        }
     }
 }
 

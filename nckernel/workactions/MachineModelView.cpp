@@ -3,7 +3,10 @@
 #include "machmodel/machmodel.h"
 #include "nckernel/interp/NcKernelState.h"
 #include "nckernel/views/KernelView.h"
+#include "nckernel/views/ViewPick.h"
 #include "nckernel/workactions/MachineModel.h"
+
+#include <vector>
 
 namespace {
 
@@ -41,6 +44,12 @@ void DrawMachineModelInView(QxViewCtx* view, long request) {
     if (view == nullptr || m.slot < 0 || view->slView == nullptr) return;
     const MachineModelDrawRequest r = MachineModelDrawFor(*view, request);
     vmlDrawVM(m.slot, view->slView, r.flags, r.colourMode, r.shown, nullptr, nullptr);
+}
+
+int EndMachineModelPick(QxViewCtx* view) {
+    std::vector<PickHit> hits;
+    const long r = EndViewPick(view, &hits);
+    return r < 0 ? static_cast<int>(r) : static_cast<int>(hits.size());
 }
 
 long FitViewToMachineModel() {

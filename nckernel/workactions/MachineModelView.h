@@ -21,6 +21,9 @@ MachineModelDrawRequest MachineModelDrawFor(const QxViewCtx& view, long request)
 // The view layer's draw hook: the loaded model into the view's GL view with that request. Nothing
 // without a model or a GL view.
 void DrawMachineModelInView(QxViewCtx* view, long request);
+// The layer's pick end: leaves selection mode and gives the number of hits the model's names left,
+// or the overflow code of the selection buffer.
+int EndMachineModelPick(QxViewCtx* view);
 // Every main view that shows the machine model gets ten times the model's world size as its scene,
 // its scene offset reset, and its box fitted to the window again: 0, -1 without a model, or the
 // model's failure.
