@@ -26,6 +26,7 @@
 #include "nckernel/nctext/NcMessageList.h"
 #include "nckernel/workactions/MachineModel.h"
 #include "nckernel/workactions/MachineModelActions.h"
+#include "nckernel/workactions/WorkJigItems.h"
 #include "nckernel/workactions/WorkModels.h"
 #include "nckernel/workactions/WorkRevolved.h"
 #include "platform/FileSystem.h"
@@ -186,7 +187,13 @@ long LoadStockChecked(QXLstock* stock, const wchar_t* path) {
     if (check != 0) return MapLoadError(check, 368, 1);
     const int r = qxlLoadStock(stock, path, 0);
     if (r != 0) return MapLoadError(r, 368, 1);
-    if (AsyncSubtraction() && stock->bass != nullptr) slBassSubtractInit(stock->bass);
+    if (stock->bass == nullptr) return 0;
+    int32_t parallel = 0, subtraction = 0;
+    slGetBassWorkerCounts(stock->bass, &parallel, &subtraction);
+    if (StartOption(kFieldNoParallelStock)) parallel = 0;
+    if (StartOption(kFieldNoSubtractWorkers) || GetTempEnvFlag(kTempEnvNoSubtractWorkers) != 0) subtraction = 0;
+    slSetBassWorkerCounts(stock->bass, parallel, subtraction);
+    if (AsyncSubtraction()) slBassSubtractInit(stock->bass);
     return 0;
 }
 
@@ -292,7 +299,7 @@ long BuildStockFromWorkModel(long slot, WorkShapeRecord* shape) {
     tagBassItems items{};
     bool carried = false;
     if (g_slots[slot] != nullptr) {
-        if (g_slots[slot]->bass != nullptr) carried = slGetBassAllItems(g_slots[slot]->bass, &items) == 0;
+        if (g_slots[slot]->bass != nullptr) carried = slGetBassAllItems(g_slots[slot]->bass, &items) >= 0;
         slBassThreadPoolWait(); // queued cuts of the old stock write into it
         DetachStockFromModel(slot);
         g_slots[slot] = qxlDestroyStock(g_slots[slot]);
@@ -374,10 +381,14 @@ QXLtcstock*& ToolChangeStock() {
 
 void CollectStockCutResults() {
     if (!AsyncSubtraction() || !IsDexelEdition()) return;
-    for (QXLstock* stock : g_slots) {
+    for (long slot = 0; slot < kStockSlotCount; ++slot) {
+        QXLstock* stock = g_slots[slot];
         if (stock == nullptr || stock->bass == nullptr) continue;
         const int32_t r = slBassSubtractGetResult(stock->bass);
         if (r != 0) {
+            // The work item of the slot has been cut and is no longer as saved.
+            if (tagWrkJigItem* work = FindWorkJigItem(kKindWork, static_cast<int32_t>(slot)); work != nullptr)
+                work->flags = (work->flags & ~kItemSaved) | kItemChanged;
             slBassSubtractResetResult(stock->bass);
             if (r == -6)
                 PostNcMessage(-9001, 0, Origin(460, 1), 1);
