@@ -18,6 +18,7 @@
 #include "machmodel/machmodel.h"
 #include "nckernel/GuiSettings.h"
 #include "nckernel/guiapi/GuiGlobals.h"
+#include "nckernel/guiapi/GuiSimSettings.h"
 #include "nckernel/guiapi/StockCut.h"
 #include "nckernel/guiapi/StockSlotWorkSolids.h"
 #include "nckernel/interp/ControllerSelection.h"
@@ -249,6 +250,14 @@ long LoadStockFromFile(long slot, const wchar_t* path, const qxpos* position, co
 
 namespace {
 
+// The project's master-model switch (settings group 17, bit 0x4) with a master-model file for the
+// slot.
+bool SlotHasMasterModel(long slot) {
+    constexpr uint32_t kUseMasterModels = 0x4;
+    return (GetNcKernelSettings().simFlags17 & kUseMasterModels) != 0 &&
+           GetGuiSimSettings().masterModels[slot][0] != 0;
+}
+
 long BuildFailed(long value, long index) {
     PostNcMessage(-3909, value, Origin(423, index), 0);
     g_buildFailure = 1;
@@ -311,12 +320,15 @@ long BuildStockFromWorkModel(long slot, WorkShapeRecord* shape) {
         qxlDestroyStock(stock);
         return BuildFailed(0, 3);
     }
-    if (!carried) {
+    // A stock that is to come from the slot's master model keeps the model's default resolution.
+    if (carried)
+        slSetBassAllItems(stock->bass, &items);
+    else if (!SlotHasMasterModel(slot)) {
         slGetBassAllItems(stock->bass, &items);
         items.factor = -1.0;
         items.level = shape->precisionLevel;
+        slSetBassAllItems(stock->bass, &items);
     }
-    slSetBassAllItems(stock->bass, &items);
     if (slBuildBassFacets(stock->bass, shape->facets, 0, qxpos{0, 0, 0}) != 0) {
         qxlDestroyStock(stock);
         return BuildFailed(0, 3);

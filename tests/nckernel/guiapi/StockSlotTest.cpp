@@ -8,6 +8,7 @@
 #include "nckernel/views/KernelView.h"
 #include "cutsolid/stock/bassext.h"
 #include "nckernel/GuiSettings.h"
+#include "nckernel/guiapi/GuiSimSettings.h"
 #include "nckernel/guiapi/StockSlotContact.h"
 #include "nckernel/machinedef/MachineSettings.h"
 #include "nckernel/workactions/WorkJigItems.h"
@@ -193,7 +194,7 @@ TEST_F(StockFileTest, BuildFromWorkModel) {
 }
 
 // A stock rebuilt in its slot keeps the resolution the slot's stock had; an empty slot takes the
-// shape's precision level.
+// shape's precision level unless its stock is to come from a master model.
 TEST_F(StockFileTest, RebuildKeepsTheSlotsResolution) {
     ASSERT_EQ(BuildBox(1, 40, 30, 20, 3), 0);
     double levelThree = 0;
@@ -205,9 +206,20 @@ TEST_F(StockFileTest, RebuildKeepsTheSlotsResolution) {
     double factor = 0;
     ASSERT_EQ(slGetBassItems(GetStockSlot(1)->bass, 1, &factor), 0);
     EXPECT_EQ(factor, 2.0);
-    ASSERT_EQ(BuildBox(4, 40, 30, 20, 5), 0);
+    ASSERT_EQ(BuildBox(4, 40, 30, 20, 3), 0);
     ASSERT_EQ(slGetBassItems(GetStockSlot(4)->bass, 1, &factor), 0);
+    EXPECT_EQ(factor, levelThree);
+    // An empty slot whose stock is to come from its master model keeps the model's default.
+    GetNcKernelSettings().simFlags17 |= 0x4;
+    std::wcscpy(GetGuiSimSettings().masterModels[5], L"master.wrk");
+    ASSERT_EQ(BuildBox(5, 40, 30, 20, 3), 0);
+    ASSERT_EQ(slGetBassItems(GetStockSlot(5)->bass, 1, &factor), 0);
     EXPECT_EQ(factor, 1.0);
+    ASSERT_EQ(BuildBox(6, 40, 30, 20, 3), 0); // no master model for slot 6
+    ASSERT_EQ(slGetBassItems(GetStockSlot(6)->bass, 1, &factor), 0);
+    EXPECT_EQ(factor, levelThree);
+    GetNcKernelSettings().simFlags17 &= ~0x4u;
+    GetGuiSimSettings().masterModels[5][0] = 0;
 }
 
 // The start options that keep a loaded stock's tile closing (option 51) or its cut shading (option
