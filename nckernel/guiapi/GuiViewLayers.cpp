@@ -2,6 +2,8 @@
 
 #include "nckernel/guiapi/GuiGlobals.h"
 #include "nckernel/workactions/MachineModelView.h"
+#include "nckernel/workactions/WorkJigDraw.h"
+#include "nckernel/workactions/WorkJigPick.h"
 
 #include <memory>
 #include <new>
@@ -43,6 +45,17 @@ constexpr uint32_t kSpecialRows[][2] = {
     {0x20000, 0},    {0x40000, 0x10000}, {0x80000, 0x10000}, {0x100000, 0},
 };
 
+// The work layer: works and work-holding items go to the first sweep unless drawn as outlines; the
+// dexel editions hide the works on request and pick the jigs and chucks.
+void BindWorkLayer(ViewLayerEntry& e, bool dexel) {
+    e.draw = DrawWorkAndJigLayer;
+    e.passTest = [](QxViewCtx* view) { return IsWorkJigPickable(view) ? 1 : 0; };
+    if (!dexel) return;
+    e.visibleTest = [](QxViewCtx*) { return IsWorkDrawEnabled() ? 1 : 0; };
+    e.pickBegin = BeginWorkJigPick;
+    e.pickEnd = PickJigsAndChucks;
+}
+
 std::unique_ptr<ViewLayerEntry[]> Allocate(int n) {
     return std::unique_ptr<ViewLayerEntry[]>(new (std::nothrow) ViewLayerEntry[static_cast<size_t>(n)]);
 }
@@ -81,6 +94,7 @@ void InstallViewLayers() {
                 e.pickModes = dexel ? r.dexelPicks : r.toolPicks;
                 e.enabled = &(g_switches.*r.enabled);
                 if (r.layer == MainLayer::MachineModel) e.draw = DrawMachineModelInView;
+                if (r.layer == MainLayer::Work) BindWorkLayer(e, dexel);
             }
             g_mainCount = n;
         }
