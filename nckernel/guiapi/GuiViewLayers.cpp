@@ -2,6 +2,7 @@
 
 #include "nckernel/guiapi/GuiGlobals.h"
 #include "nckernel/workactions/MachineModelView.h"
+#include "nckernel/workactions/StockErasePick.h"
 #include "nckernel/workactions/WorkJigDraw.h"
 #include "nckernel/workactions/WorkJigPick.h"
 
@@ -122,6 +123,12 @@ void InstallSpecialViewLayers() {
         g_special[i].viewKinds = kSpecialRows[i][0];
         g_special[i].pickModes = kSpecialRows[i][1];
         g_special[i].enabled = &g_switches.alwaysOn;
+        // The two stock-editing modes draw the stock being edited and erase what the pick hits.
+        const uint32_t kind = kSpecialRows[i][0];
+        if (kind != 0x4000 && kind != 0x40000) continue;
+        g_special[i].draw = DrawStockEditView;
+        g_special[i].pickBegin = BeginStockErasePick;
+        g_special[i].pickEnd = kind == 0x4000 ? EraseStockTileBoardAtPick : EraseScrapPartAtPick;
     }
 }
 
