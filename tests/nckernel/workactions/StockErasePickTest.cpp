@@ -8,7 +8,7 @@
 #include "nckernel/views/KernelView.h"
 #include "nckernel/workactions/StockErasePick.h"
 
-#include <vector>
+#include "StockHookRecorder.h"
 
 using namespace stockslots;
 
@@ -72,16 +72,6 @@ TEST_F(StockErasePick, OtherEditionsEraseNothing) {
     CurrentEditStock() = 0;
 }
 
-struct EditHookCall {
-    int hook;
-    long slot, flags;
-};
-std::vector<EditHookCall> g_editHookCalls;
-template <int N> long RecordEditHook(long slot, void*, long flags) {
-    g_editHookCalls.push_back({N, slot, flags});
-    return 0;
-}
-
 TEST_F(StockErasePick, EditViewDrawsTheEditedStockThroughTheHookTheViewAsksFor) {
     const KernelStockHooks kept = GetKernelStockHooks();
     KernelStockHooks& hooks = GetKernelStockHooks();
@@ -103,23 +93,23 @@ TEST_F(StockErasePick, EditViewDrawsTheEditedStockThroughTheHookTheViewAsksFor) 
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.displayMode << " " << c.flags);
-        hooks.drawSlot = c.slot ? RecordEditHook<4> : nullptr;
-        hooks.drawDragMesh = c.section ? RecordEditHook<6> : nullptr;
+        hooks.drawSlot = c.slot ? RecordStockHook<4> : nullptr;
+        hooks.drawDragMesh = c.section ? RecordStockHook<6> : nullptr;
         view.displayMode = c.displayMode;
-        g_editHookCalls.clear();
+        StockHookCalls().clear();
         DrawStockEditView(&view, c.flags);
         if (c.hook == 0) {
-            EXPECT_TRUE(g_editHookCalls.empty());
+            EXPECT_TRUE(StockHookCalls().empty());
             continue;
         }
-        ASSERT_EQ(g_editHookCalls.size(), 1u);
-        EXPECT_EQ(g_editHookCalls[0].hook, c.hook);
-        EXPECT_EQ(g_editHookCalls[0].slot, 6);
-        EXPECT_EQ(g_editHookCalls[0].flags, c.handed);
+        ASSERT_EQ(StockHookCalls().size(), 1u);
+        EXPECT_EQ(StockHookCalls()[0].hook, c.hook);
+        EXPECT_EQ(StockHookCalls()[0].item, 6);
+        EXPECT_EQ(StockHookCalls()[0].flags, c.handed);
     }
-    g_editHookCalls.clear();
+    StockHookCalls().clear();
     DrawStockEditView(nullptr, frame);
-    EXPECT_TRUE(g_editHookCalls.empty());
+    EXPECT_TRUE(StockHookCalls().empty());
     hooks = kept;
     CurrentEditStock() = 0;
 

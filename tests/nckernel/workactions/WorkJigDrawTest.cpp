@@ -12,6 +12,7 @@
 #include "nckernel/workactions/WorkJigDraw.h"
 #include "nckernel/workactions/WorkJigPick.h"
 
+#include "StockHookRecorder.h"
 #include "WorkJigViewFixture.h"
 
 #include <GL/gl.h>
@@ -25,16 +26,6 @@ struct DrawnPixel {
     int r, g, b;
 };
 
-struct HookCall {
-    int hook;
-    long item, flags;
-};
-std::vector<HookCall> g_hookCalls;
-template <int N> long RecordHook(long item, void*, long flags) {
-    g_hookCalls.push_back({N, item, flags});
-    return 0;
-}
-
 class WorkJigDraw : public WorkJigViewFixture {
 protected:
     KernelStockHooks keptHooks;
@@ -45,7 +36,7 @@ protected:
         wud->works = FreeWorkJigItems(wud->works); // the default work would draw too
         keptHooks = GetKernelStockHooks();
         GetKernelStockHooks() = KernelStockHooks{};
-        g_hookCalls.clear();
+        StockHookCalls().clear();
     }
     void TearDown() override {
         if (surface) {
@@ -197,38 +188,38 @@ TEST_F(WorkJigDraw, EachWorkGoesThroughTheFirstInstalledHookThatSuitsTheView) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.displayMode << " " << c.flags << " " << c.expected);
-        hooks.drawSlot = c.slot ? RecordHook<4> : nullptr;
-        hooks.drawContour = c.contour ? RecordHook<5> : nullptr;
-        hooks.drawDragMesh = c.section ? RecordHook<6> : nullptr;
-        hooks.drawRunFrame = c.runFrame ? RecordHook<7> : nullptr;
+        hooks.drawSlot = c.slot ? RecordStockHook<4> : nullptr;
+        hooks.drawContour = c.contour ? RecordStockHook<5> : nullptr;
+        hooks.drawDragMesh = c.section ? RecordStockHook<6> : nullptr;
+        hooks.drawRunFrame = c.runFrame ? RecordStockHook<7> : nullptr;
         view->displayMode = c.displayMode;
-        g_hookCalls.clear();
+        StockHookCalls().clear();
         ClearFrame();
         DrawWorkItems(view, c.flags);
         if (c.expected < 0) {
-            EXPECT_TRUE(g_hookCalls.empty());
+            EXPECT_TRUE(StockHookCalls().empty());
             if ((c.flags & 0x3FF0000) == 0) {
                 EXPECT_FALSE(Blank(PixelAt(0, 0, 0)));
             }
             continue;
         }
-        ASSERT_EQ(g_hookCalls.size(), 2u);
-        for (const HookCall& call : g_hookCalls) {
+        ASSERT_EQ(StockHookCalls().size(), 2u);
+        for (const StockHookCall& call : StockHookCalls()) {
             EXPECT_EQ(call.hook, c.expected);
             EXPECT_EQ(call.flags, c.flags);
         }
-        EXPECT_EQ(g_hookCalls[0].item, 1);
-        EXPECT_EQ(g_hookCalls[1].item, 3);
+        EXPECT_EQ(StockHookCalls()[0].item, 1);
+        EXPECT_EQ(StockHookCalls()[1].item, 3);
         EXPECT_TRUE(Blank(PixelAt(0, 0, 0))) << "the hook draws, not the kernel";
     }
     // A view that shows one work draws that one only.
-    hooks.drawSlot = RecordHook<4>;
+    hooks.drawSlot = RecordStockHook<4>;
     view->displayMode = 0x100;
     view->shownWork = 3;
-    g_hookCalls.clear();
+    StockHookCalls().clear();
     DrawWorkItems(view, 0);
-    ASSERT_EQ(g_hookCalls.size(), 1u);
-    EXPECT_EQ(g_hookCalls[0].item, 3);
+    ASSERT_EQ(StockHookCalls().size(), 1u);
+    EXPECT_EQ(StockHookCalls()[0].item, 3);
 }
 
 TEST_F(WorkJigDraw, HiddenWorksLeaveTheJigsDrawn) {
