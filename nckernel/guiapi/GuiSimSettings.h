@@ -87,6 +87,10 @@ GuiOptimSettings& GetGuiOptimSettings();
 
 // Makes the settings consistent with the optimisation modes before a run.
 void UpdateOptimisationSwitches();
+// Before a run: a negative tool or edge margin, retract height, maximum or minimum feed, pitch or
+// distance takes its default (0, 0, 0, 1000, 10, 1, 100); a slow-down override percentage outside
+// 0-100 (the six down and up overrides, the corner, corner-range and approach overrides) becomes 100.
+void ClampOptimisationSettings();
 
 // Back to the start-up values (library start and tests).
 void ResetGuiSettings();

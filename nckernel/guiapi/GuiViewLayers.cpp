@@ -6,6 +6,8 @@
 #include "nckernel/views/ViewPick.h"
 #include "nckernel/workactions/MachineModelView.h"
 #include "nckernel/workactions/StockErasePick.h"
+#include "nckernel/workactions/WorkJigDraw.h"
+#include "nckernel/workactions/WorkJigPick.h"
 
 #include <memory>
 #include <new>
@@ -65,6 +67,17 @@ void BindMachineModelHooks(ViewLayerEntry& e) {
     e.pickEnd = EndMachineModelPick;
 }
 
+// The work layer: works and work-holding items go to the first sweep unless drawn as outlines; the
+// dexel editions hide the works on request and pick the jigs and chucks.
+void BindWorkLayer(ViewLayerEntry& e, bool dexel) {
+    e.draw = DrawWorkAndJigLayer;
+    e.passTest = [](QxViewCtx* view) { return IsWorkJigPickable(view) ? 1 : 0; };
+    if (!dexel) return;
+    e.visibleTest = [](QxViewCtx*) { return IsWorkDrawEnabled() ? 1 : 0; };
+    e.pickBegin = BeginWorkJigPick;
+    e.pickEnd = PickJigsAndChucks;
+}
+
 std::unique_ptr<ViewLayerEntry[]> Allocate(int n) {
     return std::unique_ptr<ViewLayerEntry[]>(new (std::nothrow) ViewLayerEntry[static_cast<size_t>(n)]);
 }
@@ -104,6 +117,7 @@ void InstallViewLayers() {
                 e.enabled = &(g_switches.*r.enabled);
                 if (r.layer == MainLayer::MachineModel) BindMachineModelHooks(e);
                 if (r.layer == MainLayer::Tool) e.draw = DrawToolLayer;
+                if (r.layer == MainLayer::Work) BindWorkLayer(e, dexel);
             }
             g_mainCount = n;
         }
@@ -131,11 +145,12 @@ void InstallSpecialViewLayers() {
         g_special[i].viewKinds = kSpecialRows[i][0];
         g_special[i].pickModes = kSpecialRows[i][1];
         g_special[i].enabled = &g_switches.alwaysOn;
-        if (kSpecialRows[i][0] == kStockTileEditKind || kSpecialRows[i][0] == kScrapPartEditKind) {
-            g_special[i].pickBegin = BeginStockErasePick;
-            g_special[i].pickEnd =
-                kSpecialRows[i][0] == kStockTileEditKind ? EraseStockTileBoardAtPick : EraseScrapPartAtPick;
-        }
+        // The two stock-editing modes draw the stock being edited and erase what the pick hits.
+        const uint32_t kind = kSpecialRows[i][0];
+        if (kind != kStockTileEditKind && kind != kScrapPartEditKind) continue;
+        g_special[i].draw = DrawStockEditView;
+        g_special[i].pickBegin = BeginStockErasePick;
+        g_special[i].pickEnd = kind == kStockTileEditKind ? EraseStockTileBoardAtPick : EraseScrapPartAtPick;
     }
 }
 

@@ -251,6 +251,25 @@ bool JigContactRaised(int part) {
     }
 }
 
+int16_t* JigContactState(int kind, int32_t id, int part) {
+    switch (part) {
+    case 0:
+        return StateOf(kind, id, Part::Tool);
+    case 1:
+        return StateOf(kind, id, Part::Holder);
+    case 2:
+        return StateOf(kind, id, Part::Attachment);
+    default:
+        return nullptr;
+    }
+}
+
+bool JigItemTouched(int kind, int32_t id) {
+    for (int part = 0; part < 3; ++part)
+        if (const int16_t* state = JigContactState(kind, id, part); state != nullptr && *state != 0) return true;
+    return false;
+}
+
 long ResetBlockMachineModelStatus() {
     for (int16_t* states : {g_jigTool, g_jigHolder, g_jigAttachment})
         std::fill(states, states + kMaxJigId, 0);
@@ -269,8 +288,7 @@ void CheckToolJigInterferenceAlongMove(const qxpos& start, const qxpos& end) {
     const int toolChannel = CurrentToolChannel();
     tagAttachment* attachment = CurrentAttachment(toolChannel);
     if (tool == nullptr && attachment == nullptr) return;
-    const NcChannelTable& channels = GetNcChannelTable();
-    tagWUD* wud = GetWorkJigList(channels.records[channels.current].pathListIndex);
+    tagWUD* wud = CurrentChannelWorkJigList();
     if (wud == nullptr || (wud->jigs == nullptr && wud->chucks == nullptr)) return;
     auto* toolFacets = tool != nullptr ? const_cast<tagfacets*>(tool->GetToolFacet()) : nullptr;
     auto* holderFacets = tool != nullptr ? const_cast<tagfacets*>(tool->GetShankHolderFacet()) : nullptr;

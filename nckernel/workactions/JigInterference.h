@@ -6,6 +6,8 @@
 
 #include "cutsolid/sltypes.h"
 
+#include <cstdint>
+
 // Called after each move by the cutting dispatch (machine coordinates).
 void CheckToolJigInterferenceAlongMove(const qxpos& start, const qxpos& end);
 // Before each block step: every interference state and the per-block warning latches of the
@@ -19,6 +21,11 @@ double SmallestStockPitch();
 // Whether any jig or chuck was touched in this block by the tool (part 0), the holder (1) or the
 // attachment (2).
 bool JigContactRaised(int part);
+// The interference state of a jig (kind 2) or chuck (kind 3) with the tool (part 0), the holder (1)
+// or the attachment (2): 0 clear, 2 reported in this block; null for an id outside the tables.
+int16_t* JigContactState(int kind, int32_t id, int part);
+// Whether any of the item's three states is set: the views draw it in the contact colour.
+bool JigItemTouched(int kind, int32_t id);
 // Collision status bits of the run: 0x10 tool touched a jig or chuck, 0x20 a holder did.
 unsigned& JigCollisionStatus();
 

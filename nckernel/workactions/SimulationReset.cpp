@@ -31,6 +31,9 @@
 #include "nckernel/workactions/WorkRecorder.h"
 #include "toolform/qxltcstock.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace {
 
 short g_cuttingError = 0;
@@ -75,6 +78,18 @@ void ResetMoveSegmentLength() {
     SetArcTolerance(GetMinWorkItemThickness(), SmallestStockPitch());
 }
 
+// Turning cuts divide a revolution by the arc-division factor of the dexel editions (at most 3): the
+// count outside cutting, and the two while cutting (plain and turn-mill).
+void ResetTurningDivisions() {
+    MoveDivisionSettings& division = GetMoveDivisionSettings();
+    const double f = division.qualityFactor;
+    const double e = IsDexelEdition() && f > 0 ? std::min(f, 3.0) : 1.0;
+    const auto count = [e](double base) { return static_cast<int32_t>(std::max(1L, std::lround(base * e))); };
+    division.machineCounts[0] = count(36);
+    division.machineCounts[1] = count(360);
+    division.machineCounts[2] = count(360);
+}
+
 } // namespace
 
 short& CuttingErrorFlag() {
@@ -106,6 +121,7 @@ void ResetSimulationState() {
     // Stroke records from the machine file, else from the machine model loaded by now.
     SetUpAxisLimitCheckers();
     ResetReportsForRun();
+    ClampOptimisationSettings();
     // The pool goes idle before the stocks it writes into are rebuilt.
     if (IsDexelEdition()) slBassThreadPoolReset();
     // The axis values the reset sets are no jumps; a failed reset leaves the check off until the next
@@ -138,4 +154,5 @@ void ResetSimulationState() {
     PutInitialPositionRecords();
     run.jumpCheckSuppression = 0;
     ResetMoveSegmentLength();
+    ResetTurningDivisions();
 }

@@ -4,6 +4,7 @@
 #include "cutsolid/stock/bassext.h"
 #include "nckernel/guiapi/GuiGlobals.h"
 #include "nckernel/guiapi/KernelStockHooks.h"
+#include "nckernel/views/KernelView.h"
 #include "nckernel/views/ViewPick.h"
 #include "toolform/toolstock.h"
 
@@ -11,6 +12,10 @@ namespace {
 
 int32_t g_editStock = 0;
 int16_t g_pickHit = 0;
+
+constexpr long kPickBits = 0x3FF0000;
+constexpr long kFrameBits = 0xF0000000L;
+constexpr int32_t kSectionDisplay = 0x0E;
 
 enum class EraseKind { Run, Piece };
 
@@ -39,6 +44,18 @@ int32_t& CurrentEditStock() {
 
 int16_t& StockErasePickHit() {
     return g_pickHit;
+}
+
+void DrawStockEditView(QxViewCtx* view, long flags) {
+    if (view == nullptr) return;
+    const KernelStockHooks& hooks = GetKernelStockHooks();
+    if ((flags & kPickBits) != 0) {
+        if (hooks.drawSlot != nullptr) hooks.drawSlot(g_editStock, view, flags & kPickBits);
+        return;
+    }
+    const DrawStockHookFn hook =
+        (view->displayMode & kSectionDisplay) != 0 && hooks.drawDragMesh != nullptr ? hooks.drawDragMesh : hooks.drawSlot;
+    if (hook != nullptr) hook(g_editStock, view, flags & kFrameBits);
 }
 
 int BeginStockErasePick(QxViewCtx* view) {

@@ -10,6 +10,7 @@
 #include "nckernel/guiapi/GuiGlobals.h"
 #include "nckernel/guiapi/StockSlots.h"
 #include "nckernel/interp/KernelPaths.h"
+#include "nckernel/interp/NcChannelTable.h"
 #include "nckernel/nctext/NcMessageList.h"
 #include "nckernel/workactions/WorkModels.h"
 #include "toolform/toolstock.h"
@@ -132,6 +133,12 @@ long tagWrkJigInterface::SetDefaultName() {
 
 tagWUD* GetWorkJigList(int slot) {
     return ValidSlot(slot) ? g_wud[slot] : nullptr;
+}
+
+tagWUD* CurrentChannelWorkJigList() {
+    const NcChannelTable& channels = GetNcChannelTable();
+    if (channels.current < 0 || channels.current >= kNcChannelCount) return nullptr;
+    return GetWorkJigList(channels.records[channels.current].pathListIndex);
 }
 
 bool IsItemTurned(const double rot[3]) {

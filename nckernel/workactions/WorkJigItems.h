@@ -79,6 +79,8 @@ struct tagWUD {
 
 // The slot record, null when the slot is empty or outside 0-3.
 tagWUD* GetWorkJigList(int slot);
+// The set-up of the interpreter's current channel, null when its slot is empty.
+tagWUD* CurrentChannelWorkJigList();
 // The first item of the kind with the id in slot order 0-3, and its slot; null when none.
 tagWrkJigItem* FindWorkJigItem(int kind, int32_t id, int* slot = nullptr);
 // Work ids below this limit are accepted: 8 in the editions with several stocks, else 1.

@@ -2,13 +2,13 @@
 
 #include "cutsolid/slview.h"
 #include "nckernel/coords/PickServices.h"
-#include "nckernel/interp/NcChannelTable.h"
 #include "nckernel/views/KernelView.h"
 #include "nckernel/views/PickDetail.h"
 #include "nckernel/views/PickFacets.h"
 #include "nckernel/views/ViewPick.h"
 #include "nckernel/workactions/WorkJigItems.h"
 
+#include <algorithm>
 #include <cwchar>
 
 namespace {
@@ -42,8 +42,7 @@ WorkJigPickResult& PickWorkJigItemAtPoint(WorkJigPickResult& best, const QxViewC
 int PickJigsAndChucks(QxViewCtx* view) {
     if (view == nullptr) return 0;
     EndViewPick(view, nullptr); // the items are hit by the ray, not by their names
-    const NcChannelTable& channels = GetNcChannelTable();
-    const tagWUD* wud = GetWorkJigList(channels.records[channels.current].pathListIndex);
+    const tagWUD* wud = CurrentChannelWorkJigList();
     WorkJigPickResult best;
     if (wud != nullptr)
         for (const tagWrkJigItem* first : {wud->jigs, wud->chucks})
@@ -51,6 +50,15 @@ int PickJigsAndChucks(QxViewCtx* view) {
                 PickWorkJigItemAtPoint(best, view, item, wud->spindleState != 0);
     view->pickKind = best.hit ? 1 : 0;
     if (!best.hit) return 0;
+    // The candidate takes its point and depth from the scene's pick fields: it competes with the
+    // other layers' hits by how near it is.
+    PickedElementRecord& scene = GetPickedElementRecord();
+    const double hit[3] = {best.point.x, best.point.y, best.point.z};
+    const double normal[3] = {best.normal.x, best.normal.y, best.normal.z};
+    std::copy_n(hit, 3, scene.hit);
+    std::copy_n(normal, 3, scene.normal);
+    scene.depth = best.depth;
+    scene.textPosition = -1;
     if (PickRecord* record = CreatePickRecord(kWorkHoldingPick, 1)) {
         std::wcsncpy(record->text, best.item->name, 255);
         record->text[255] = 0;

@@ -15,6 +15,8 @@
 
 #include "nckernel/support/NcKernelTestSupport.h"
 
+#include <cmath>
+
 namespace {
 
 class SimulationResetTest : public NcKernelTest {
@@ -27,6 +29,7 @@ protected:
     void TearDown() override {
         CloseReportTextFile();
         GetGuiSimSettings() = GuiSimSettings{};
+        GetGuiOptimSettings() = GuiOptimSettings{};
         GetMoveDivisionSettings() = MoveDivisionSettings{};
         ToolChangeStock() = qxlDestroyTCStock(ToolChangeStock());
         FreeWorkJigList(0);
@@ -127,6 +130,71 @@ TEST_F(SimulationResetTest, AShownDetailAndAnimationStepsDoNotOutliveTheReset) {
     EXPECT_EQ(animation.stepCount, 0);
     EXPECT_EQ(animation.subdivided, 0);
     EXPECT_EQ(animation.accumulatedTime, 0);
+}
+
+TEST_F(SimulationResetTest, TurningDivisionsFollowTheArcDivisionFactorOfTheDexelEditions) {
+    const struct {
+        uint32_t productMode;
+        double factor;
+        int32_t revolution, angular;
+    } cases[] = {
+        {0x20, 5, 108, 1080}, // the factor stops at 3
+        {0x20, 0.5, 18, 180}, {0x10, 2, 72, 720}, {0x20, 0, 36, 360}, {0x20, -1, 36, 360},
+        {0x04, 2, 36, 360}, // without solid cutting the factor does not count
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.productMode << " " << c.factor);
+        GetNcKernelSettings().productMode = c.productMode;
+        MoveDivisionSettings& division = GetMoveDivisionSettings();
+        division.qualityFactor = c.factor;
+        division.machineCounts[0] = division.machineCounts[1] = division.machineCounts[2] = 7;
+        ResetSimulationState();
+        EXPECT_EQ(division.machineCounts[0], c.revolution);
+        EXPECT_EQ(division.machineCounts[1], c.angular);
+        EXPECT_EQ(division.machineCounts[2], c.angular);
+    }
+}
+
+TEST_F(SimulationResetTest, InvalidOptimisationSettingsTakeTheirDefaultsForTheRun) {
+    GuiOptimSettings& o = GetGuiOptimSettings();
+    o.toolMargin = -1;
+    o.edgeMargin = -0.5;
+    o.retractZ = -3;
+    o.maxFeed = -1;
+    o.feedPitch = -2;
+    o.minFeed = -4;
+    o.minDistance = -5;
+    o.defaultFeed = -6; // not one of the repaired settings
+    for (int i = 0; i < 6; ++i)
+        o.zOverride[i] = i * 30 - 20; // -20, 10, 40, 70, 100, 130
+    o.cornerOverride = std::nan("");
+    o.cornerRangeOverride[0] = 100.5;
+    o.cornerRangeOverride[4] = 0;
+    o.approachOverride = -0.1;
+    o.materialOverride = 150;
+    ResetSimulationState();
+    EXPECT_EQ(o.toolMargin, 0);
+    EXPECT_EQ(o.edgeMargin, 0);
+    EXPECT_EQ(o.retractZ, 0);
+    EXPECT_EQ(o.maxFeed, 1000);
+    EXPECT_EQ(o.feedPitch, 1);
+    EXPECT_EQ(o.minFeed, 10);
+    EXPECT_EQ(o.minDistance, 100);
+    EXPECT_EQ(o.defaultFeed, -6);
+    const double overrides[6] = {100, 10, 40, 70, 100, 100};
+    for (int i = 0; i < 6; ++i)
+        EXPECT_EQ(o.zOverride[i], overrides[i]) << i;
+    EXPECT_EQ(o.cornerOverride, 100);
+    EXPECT_EQ(o.cornerRangeOverride[0], 100);
+    EXPECT_EQ(o.cornerRangeOverride[4], 0);
+    EXPECT_EQ(o.approachOverride, 100);
+    EXPECT_EQ(o.materialOverride, 150);
+    // Valid settings are kept.
+    o.maxFeed = 2500;
+    o.minFeed = 0;
+    ResetSimulationState();
+    EXPECT_EQ(o.maxFeed, 2500);
+    EXPECT_EQ(o.minFeed, 0);
 }
 
 } // namespace

@@ -1,74 +1,17 @@
 // Picking jigs and chucks in a kernel view: the ray at the pick point against each item's placed
 // facets, the nearest item naming the pick, on an offscreen GL context.
-#include "cutsolid/slfacets.h"
-#include "cutsolid/slprimitives.h"
-#include "nckernel/coords/PickServices.h"
-#include "nckernel/coords/ViewFit.h"
-#include "nckernel/interp/NcChannelTable.h"
-#include "nckernel/views/KernelView.h"
-#include "nckernel/views/PickDetail.h"
-#include "nckernel/views/ViewCamera.h"
 #include "nckernel/views/ViewPick.h"
-#include "nckernel/workactions/WorkJigItems.h"
 #include "nckernel/workactions/WorkJigPick.h"
-#include "platform/GlSurface.h"
 
-#include <gtest/gtest.h>
-
-#include <cwchar>
+#include "WorkJigViewFixture.h"
 
 namespace {
 
-class WorkJigPick : public ::testing::Test {
+class WorkJigPick : public WorkJigViewFixture {
 protected:
-    platform::GlSurface* surface = nullptr;
-    platform::GlContext* context = nullptr;
-    QxViewCtx* view = nullptr;
-    tagWUD* wud = nullptr;
-
-    void SetUp() override {
-        surface = platform::GlCreateOffscreenSurface(100, 100);
-        if (!surface) GTEST_SKIP() << "no offscreen GL available";
-        context = platform::GlCreateContext(surface);
-        ASSERT_NE(context, nullptr);
-        ASSERT_TRUE(platform::GlMakeCurrent(context));
-        DestroyAllKernelViews();
-        SetViewSceneSource(ViewSceneSource{});
-        view = GetKernelView(CreateKernelView(false));
-        view->displayMode = 2; // shaded: a new view draws outlines, which are not picked
-        SetViewSize(view, 100, 100);
-        ASSERT_EQ(ResetViewTransform(view), 0);
-        ASSERT_EQ(SetViewProjection(view, 0x111), 0);
-        GetNcChannelTable().current = 0;
-        GetNcChannelTable().records[0].pathListIndex = 1;
-        ASSERT_EQ(CreateWorkJigList(1), 0);
-        wud = GetWorkJigList(1);
-    }
-    void TearDown() override {
-        if (!surface) return;
-        FreeWorkJigList(1);
-        GetNcChannelTable().records[0].pathListIndex = 0;
-        KernelPickState& state = GetKernelPickState();
-        while (state.candidates) {
-            PickRecord* next = state.candidates->next;
-            FreePickRecord(state.candidates);
-            state.candidates = next;
-        }
-        DestroyAllKernelViews();
-        platform::GlDeleteContext(context);
-        platform::GlDestroySurface(surface);
-    }
-    // A 20 x 20 x 10 box centred on (x, y) whose top is at z.
+    void SetUp() override { SetUpView(2, 1); }
     tagWrkJigItem* Item(tagWrkJigItem*& list, const wchar_t* name, double x, double y, double z) {
-        auto* item = new tagWrkJigItem;
-        std::wcsncpy(item->name, name, 63);
-        item->shape.facets = slBoxFacets(20, 20, 10);
-        qxpos lo, hi;
-        slGetMinMaxFacets(&lo, &hi, item->shape.facets);
-        item->pos = {x - (lo.x + hi.x) / 2, y - (lo.y + hi.y) / 2, z - hi.z};
-        item->next = list;
-        list = item;
-        return item;
+        return AddBox(list, name, x, y, z);
     }
     int PickAt(int x, int y) {
         view->pickPoint[0] = x;
