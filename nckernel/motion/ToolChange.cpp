@@ -2,6 +2,7 @@
 
 #include "common/SaturatingCast.h"
 #include "nckernel/coords/ChannelState.h"
+#include "nckernel/guiapi/GuiSimSettings.h"
 #include "nckernel/guiapi/ToolChannelTipOffset.h"
 #include "nckernel/guiapi/ToolChannels.h"
 #include "nckernel/interp/InterpreterState.h"
@@ -24,6 +25,7 @@
 #include "nckernel/nctext/NcMessageFormat.h"
 #include "nckernel/nctext/NcMessageList.h"
 #include "nckernel/workactions/JigInterference.h"
+#include "nckernel/workactions/MachineModel.h"
 #include "toolform/qxltoollib.h"
 #include "toolform/toolform.h"
 
@@ -41,6 +43,8 @@ ToolLookupFn g_lookup = nullptr;
 
 constexpr long kSite = 289;
 constexpr long kToolSite = 291;
+// CTRL_POINT MACHINE_ZEROPT: the program describes the spindle gauge point, not the tool tip.
+constexpr int32_t kMachineZeroPoint = 1;
 
 // The reset's scan writes no tool record: it lists the tools the program uses (value 0 the type and
 // number word, value 12 the magazine), which are checked against the stocks' grid once the works
@@ -76,6 +80,22 @@ void PutParameterArrayRecords(const ToolDefinitionView& tool) {
         std::copy_n(tool.parameters[1] + 24, 24, record);
         PutMotionRecord(5425, record, 2, 0);
     }
+}
+
+// CHANGE_TOOL_POS: with the spindle at the machine reference point, the new tool's tip must lie in
+// the machine's tool-change area (bounds inclusive). The tip offset is already in machine directions.
+void CheckToolChangeArea() {
+    const NcMachineSettings& s = GetNcMachineSettings();
+    if (!s.toolChangeAreaGiven) return;
+    const Xyz& reference = GetNcMachineKeptSettings().referencePoint;
+    const double* tip = g_active.ActiveToolTipOffset;
+    const double q[3] = {reference.x - tip[0], reference.y - tip[1], reference.z - tip[2]};
+    const double* area = s.toolChangeArea;
+    for (int i = 0; i < 3; ++i)
+        if (!(q[i] >= area[i] && q[i] <= area[3 + i])) {
+            PostBlockMessage(-5031, kToolSite, 2);
+            return;
+        }
 }
 
 void PutToolRecord(const double record[15]) {
@@ -147,6 +167,11 @@ int OnCmd_CHANGE_TOOL(NcAddressGroup*, NcCommandDef*) {
     GetNcProgramNaming().toolNumber = g_tools.ToolNumber;
     UnloadCurrentTool();
     ExecuteToolChange(1);
+    // The stop-at-tool-change break point halts a run after the changing block.
+    const int mode = RunMode();
+    RunControlState& run = GetRunControlState();
+    if ((mode == 1201 || mode == 1202) && run.stopRequest == 0 && GetGuiSimSettings().toolChangeStop != 0)
+        run.stopRequest = 1;
     return 0;
 }
 
@@ -248,13 +273,26 @@ void ExecuteToolChange(int) {
         if (!GetNcInterpreterState().turnMill && GetNcMachineSettings().turnMillMillingCode == 90000)
             SwitchTurnMill(true, true);
     }
-    g_tools.MountedToolCValue = record[10];
+    const NcMachineSettings& settings = GetNcMachineSettings();
+    // A program of gauge-point positions takes no tip offset from the tool's C value.
+    g_tools.MountedToolCValue = settings.controlPoint == kMachineZeroPoint ? 0.0 : record[10];
     // The tool points of the channel: the length offset in force, nothing without one.
     ToolOffsetState& o = GetToolOffsetState();
     if (LengthCompMode() == 1520)
         for (double& v : o.ActiveLengthOffset)
             v = 0.0;
     PutPositionRecord(0);
+    // The drawn tool moved with the change (gauge-point programs, the machine model's tool): the
+    // program position is marked again so the path continues from where the new tip is.
+    if (settings.controlPoint == kMachineZeroPoint || GetKernelMachineModel().slot >= 0) {
+        const double* p = ProgramPosition();
+        const double point[3] = {p[0], p[1], p[2]};
+        const int rapid = GetPathClassSettings().rapid;
+        PutMotionRecord(403, point, 1, rapid);
+        PutMotionRecord(403, point, 5, rapid);
+    }
+    // The pre-run writes no tool record, so no tip offset of the new tool to check.
+    if (found && RunMode() != 1205) CheckToolChangeArea();
 }
 
 int ComputeToolNosePosition(tagToolList* tool, int magazine, double point[3], double* radius, int32_t* direction) {
