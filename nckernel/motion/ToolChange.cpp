@@ -12,6 +12,7 @@
 #include "nckernel/interp/RunControl.h"
 #include "nckernel/interp/TurnMillCommands.h"
 #include "nckernel/kinematics/Orientation.h"
+#include "nckernel/machinedef/IndexHeads.h"
 #include "nckernel/machinedef/MachineSettings.h"
 #include "nckernel/machinedef/NcAddressTable.h"
 #include "nckernel/motion/FeedSpeedCheck.h"
@@ -32,7 +33,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cwchar>
+#include <filesystem>
 #include <iterator>
+#include <system_error>
 #include <string>
 
 namespace {
@@ -96,6 +99,57 @@ void CheckToolChangeArea() {
             PostBlockMessage(-5031, kToolSite, 2);
             return;
         }
+}
+
+// Attachment kinds of a turning centre's turret (ATT_...), against the index heads (IDX_...).
+constexpr int32_t kTurretAttachmentKind = 0x10000000;
+// The edition bit of turning centres: their turret stations carry attachments.
+constexpr uint32_t kTurningCentre = 0x10;
+
+const tagAttachDef* ToolAttachment(int magazine, int32_t number, bool& listed) {
+    ToolChannelRecord* channel = GetToolChannel(magazine);
+    const tagAttachList* entry = channel != nullptr ? qxlGetAttachList(&channel->attachments, number - 1) : nullptr;
+    listed = entry != nullptr;
+    return entry != nullptr && entry->attachment != nullptr ? entry->attachment->definition : nullptr;
+}
+
+// A turning tool on a turning centre mounts its turret attachment as an index head.
+void MountTurningAttachment(const ToolDefinitionView& tool) {
+    if ((GetNcKernelSettings().productMode & kTurningCentre) == 0 || tool.attachment <= 0) return;
+    bool listed = false;
+    const tagAttachDef* d = ToolAttachment(g_tools.magazine, tool.attachment, listed);
+    if (d != nullptr && (d->kind & kTurretAttachmentKind) != 0)
+        ChangeIndexHead(tool.attachment - 1, nullptr);
+    else
+        PostNcMessage(-7014, 0, kToolSite | (1 << 24), 0);
+}
+
+// A mill tool on an attachment: the head's angles start at 0 and the turned tool direction is
+// marked for the drawing and the replay; model files that are gone are named.
+void MountMillAttachment(const ToolDefinitionView& tool) {
+    bool listed = false;
+    const tagAttachDef* d = ToolAttachment(g_tools.magazine, tool.attachment, listed);
+    if (!listed) {
+        PostNcMessage(-7014, 0, kToolSite | (4 << 24), 0);
+        return;
+    }
+    SetHeadAxisSlot(1, 0.0);
+    SetHeadAxisSlot(0, 0.0);
+    double(&angles)[3] = IndexHeadAngles();
+    angles[0] = angles[1] = angles[2] = 0.0;
+    const double* p = ProgramPosition();
+    double record[16] = {p[0], p[1], p[2]};
+    record[9] = 12.0;
+    const int rapid = GetPathClassSettings().rapid;
+    PutMotionRecord(1416, record, 0, rapid);
+    PutMotionRecord(1416, record, 5, rapid);
+    for (int i = 0; d != nullptr && i < 3; ++i) {
+        const wchar_t* file = d->partFiles[i];
+        std::error_code ec;
+        if (file[0] == 0 || std::filesystem::exists(std::filesystem::path(file), ec)) continue;
+        SetMessageWordText(file);
+        PostNcMessage(-1153, -3, kToolSite | (5 << 24), 0);
+    }
 }
 
 void PutToolRecord(const double record[15]) {
@@ -241,6 +295,7 @@ void ExecuteToolChange(int) {
         record[12] = g_tools.magazine;
         PutToolRecord(record);
     } else if (tool.typeWord < 90001.0) {
+        MountTurningAttachment(tool);
         if (RunMode() != 1205) PutParameterArrayRecords(tool);
         record[0] = tool.typeWord * 100000000.0 + g_tools.ToolNumber;
         record[1] = tool.setAngle;
@@ -260,6 +315,7 @@ void ExecuteToolChange(int) {
         PostNcMessage(-1107, 0, kToolSite | (7 << 24), 0);
         return;
     } else {
+        if (tool.attachment > 0) MountMillAttachment(tool);
         if (tool.typeWord == kToolUserDef && RunMode() != 1205) PutParameterArrayRecords(tool);
         record[0] = tool.typeWord * 100000000.0 + g_tools.ToolNumber;
         for (int i = 0; i < 7; ++i)
@@ -272,6 +328,7 @@ void ExecuteToolChange(int) {
         // A milling tool starts turn-milling where the machine says so ("IN_MCTOOL").
         if (!GetNcInterpreterState().turnMill && GetNcMachineSettings().turnMillMillingCode == 90000)
             SwitchTurnMill(true, true);
+        if (tool.attachment > 0) PutToolOrientationRecord(0.0, true);
     }
     const NcMachineSettings& settings = GetNcMachineSettings();
     // A program of gauge-point positions takes no tip offset from the tool's C value.

@@ -6,7 +6,11 @@
 #include "nckernel/interp/InterpreterState.h"
 #include "nckernel/motion/ToolChange.h"
 #include "nckernel/NcMessage.h"
+#include "toolform/qxltoollib.h"
 #include "toolform/toolform.h"
+
+#include <algorithm>
+#include <cwchar>
 
 #include "MotionTestMachine.h"
 
@@ -44,6 +48,19 @@ bool Magazine(int magazine, int number, ToolDefinitionView& out) {
         out.faceMillUnusable = true;
         return true;
     }
+    // Tools on attachments: mills on list entries 1 (listed) and 8 (not listed), turning tools on
+    // entries 1 (a turret attachment) and 2 (an index head).
+    const struct {
+        int number;
+        double type;
+        int32_t attachment;
+    } onAttachments[] = {{5, 90001, 2}, {6, 90001, 9}, {7, 80001, 2}, {8, 80001, 3}};
+    for (const auto& t : onAttachments)
+        if (t.number == number) {
+            out.typeWord = t.type;
+            out.attachment = t.attachment;
+            return true;
+        }
     return false;
 }
 
@@ -215,6 +232,66 @@ TEST_F(ToolChangeTest, BreakPointStopsTheRunAtTheToolChange) {
     GetGuiSimSettings().toolChangeStop = 0;
     EXPECT_FALSE(reached()) << "stopped after T1 M06";
     EXPECT_EQ(GetToolSelectionState().ToolNumber, 1);
+}
+
+// Tools carried by attachments of the channel's list: a mill marks the head's start posture twice and
+// names the attachment's missing model files; a turning tool on a turning centre mounts its turret
+// attachment as an index head. An attachment that is not there (or, for a turning tool, is an index
+// head) is reported and the tool is still mounted.
+TEST_F(ToolChangeTest, ToolsOnAttachments) {
+    ToolChannelRecord& channel = *GetToolChannel(0);
+    const auto add = [&](long n, int32_t kind) {
+        tagAttachList* e = qxlAddAttachList(&channel.attachments, n);
+        if (e->attachment == nullptr) e->attachment = qxlCreateAttachment();
+        e->attachment->definition->kind = kind;
+        return e;
+    };
+    tagAttachList* head = add(1, 0x10000001);
+    add(2, kAttachStdType1);
+    const std::wstring present = WriteFile("part0.stp", "x");
+    std::wcscpy(head->attachment->definition->partFiles[0], present.c_str());
+    std::wcscpy(head->attachment->definition->partFiles[2], (present + L".gone").c_str());
+    IndexHeadAngles()[2] = 30.0;
+    const auto count = [](int code) {
+        return std::count_if(Records().begin(), Records().end(), [code](const Record& r) { return r.code == code; });
+    };
+
+    Run("G0 X1. Y2. Z3.\nT5 M06\nM30\n");
+    std::vector<Record> marks;
+    for (const Record& r : Records())
+        if (r.code == 1416) marks.push_back(r);
+    ASSERT_EQ(marks.size(), 2u);
+    const std::vector<double> start = {1, 2, 3, 0, 0, 0, 0, 0, 0, 12, 0, 0, 0, 0, 0, 0};
+    EXPECT_EQ(marks[0].values, start);
+    EXPECT_EQ(marks[0].kind, 0);
+    EXPECT_EQ(marks[1].kind, 5);
+    EXPECT_EQ(IndexHeadAngles()[2], 0.0);
+    EXPECT_EQ(CountMessages(-1153), 1) << "only the missing file";
+    EXPECT_EQ(CountMessages(-7014), 0);
+
+    ClearMessageList(0);
+    Run("T6 M06\nM30\n");
+    EXPECT_EQ(CountMessages(-7014), 1);
+    EXPECT_EQ(count(1416), 0);
+    EXPECT_EQ(count(5015), 1);
+
+    // Turning tools: the turret attachment only on a turning centre.
+    ClearMessageList(0);
+    Run("T7 M06\nM30\n");
+    EXPECT_EQ(count(5501), 0);
+    EXPECT_EQ(CountMessages(-7014), 0);
+    GetNcKernelSettings().productMode |= 0x10;
+    Run("T7 M06\nM30\n");
+    std::vector<double> heads;
+    for (const Record& r : Records())
+        if (r.code == 5501) heads.push_back(r.values[0]);
+    EXPECT_EQ(heads, (std::vector<double>{1})) << "list entry 1 mounted";
+    Run("T8 M06\nM30\n");
+    EXPECT_EQ(count(5501), 0);
+    EXPECT_EQ(CountMessages(-7014), 1) << "an index head carries no turning tool";
+    EXPECT_EQ(count(5015), 1);
+    GetNcKernelSettings().productMode &= ~0x10u;
+    qxlAllDeleteAttachList(&channel.attachments);
 }
 
 // The tool change against the tool channels' magazine read from a tool file: the mounted station's
