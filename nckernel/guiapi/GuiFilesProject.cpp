@@ -36,17 +36,16 @@ namespace {
 constexpr long kOriginProjectFiles = 0x0100014D;
 
 std::wstring g_masterMsf;
-// Command-line replacements still pending for kinds 2, 3 and 5.
-bool g_replacementTaken[3] = {};
 
-const std::wstring* PendingReplacement(int slot, int field, int pathIndex) {
-    if (g_replacementTaken[slot]) return nullptr;
-    const KernelParamFields& f = GetParamFields();
+// The command line's file for a kind (machine 2, tools 3, program 5) replaces the project's once:
+// its switch is cleared when it is handed out.
+const std::wstring* PendingReplacement(int field, int pathIndex) {
+    KernelParamFields& f = GetParamFields();
     if (!f.flags[field]) return nullptr;
-    if (slot < 2 && f.flags[kFieldNoCommandLineMch]) return nullptr;
+    if (field != kFieldNcPath && f.flags[kFieldNoCommandLineMch]) return nullptr;
     const std::wstring* path = ParamPath(pathIndex);
     if (!path) return nullptr;
-    g_replacementTaken[slot] = true;
+    f.flags[field] = 0;
     return path;
 }
 
@@ -138,16 +137,16 @@ long guiGetPrjLoadFile(long kind, long index, wchar_t* result, const wchar_t* ba
     if (!result) return -1;
     std::wstring name;
     if (kind == 2) {
-        const std::wstring* r = PendingReplacement(0, kFieldMchPath, 2);
+        const std::wstring* r = PendingReplacement(kFieldMchPath, 2);
         name = r ? *r : GetKernelPath(2, 0);
     } else if (kind == 3) {
         if (index >= 0 && index <= 11) {
-            const std::wstring* r = PendingReplacement(1, kFieldToolPath, 3);
+            const std::wstring* r = PendingReplacement(kFieldToolPath, 3);
             name = r ? *r : GetKernelPath(3, static_cast<int>(index));
         }
     } else if (kind == 5) {
         if (index >= 0 && index <= 4) {
-            const std::wstring* r = PendingReplacement(2, kFieldNcPath, 4);
+            const std::wstring* r = PendingReplacement(kFieldNcPath, 4);
             name = r ? *r : GetKernelPath(5, 0);
         }
     } else if (kind == 7) {

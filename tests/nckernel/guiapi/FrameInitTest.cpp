@@ -211,17 +211,24 @@ TEST(FrameInit, StopKeepsTheLastLogInTheDataFolder) {
     TempFolder folder;
     const std::filesystem::path log = folder.path / "kernel.log";
     std::ofstream(log) << "line\n";
+    const std::filesystem::path output = folder.path / "output.txt";
+    std::ofstream(output) << "text\n";
     {
         FrameKernel kernel(kFieldVorn);
         std::filesystem::create_directories(folder.path / "data");
         guiSetAppDataPath((folder.path / "data").wstring().c_str());
         guiSetLogFileName(log.wstring());
+        SetKernelPath(18, 0, output.wstring(), kPathStore);
         kernel.Stop();
     }
     std::ifstream copy(folder.path / "data" / "last.log");
     std::string line;
     ASSERT_TRUE(std::getline(copy, line));
     EXPECT_EQ(line, "line");
+    // The output text file is kept beside it.
+    std::ifstream text(folder.path / "data" / "last.txt");
+    ASSERT_TRUE(std::getline(text, line));
+    EXPECT_EQ(line, "text");
 }
 
 TEST(FrameInit, StopReportsALogCopyItCannotMake) {

@@ -119,6 +119,48 @@ TEST_F(FrameProjectLoadTest, CommandLineWorkModelReplacesTheModelOfWorkZero) {
     guiSetLogFileName(L"");
 }
 
+TEST_F(FrameProjectLoadTest, CommandLineFilesReplaceTheProjectsOnce) {
+    struct Case {
+        long kind;
+        int field, path;
+        bool withoutCommandLineMachine; // the start's switch that keeps machine and tool files
+        bool replaced;
+    };
+    const Case cases[] = {
+        {2, kFieldMchPath, 2, false, true}, {3, kFieldToolPath, 3, false, true}, {5, kFieldNcPath, 4, false, true},
+        {2, kFieldMchPath, 2, true, false}, {3, kFieldToolPath, 3, true, false}, {5, kFieldNcPath, 4, true, true},
+    };
+    const std::wstring base = (m_dir / "job.prj").wstring();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.kind) + (c.withoutCommandLineMachine ? " kept" : ""));
+        const std::wstring project = L"/project/file" + std::to_wstring(c.kind);
+        const std::wstring commandLine = L"/command/line" + std::to_wstring(c.kind);
+        SetKernelPath(static_cast<int>(c.kind), 0, project, kPathStore);
+        if (c.kind == 3) SetKernelPath(3, 2, project, kPathStore); // each tool index has its own file
+        KernelParamFields& f = GetParamFields();
+        f = KernelParamFields{};
+        f.flags[c.field] = 1;
+        f.flags[kFieldNoCommandLineMch] = c.withoutCommandLineMachine ? 1 : 0;
+        f.texts[4 + c.path] = commandLine;
+        f.hasText[4 + c.path] = true;
+        wchar_t out[260] = L"";
+        // Any index of the kind takes the replacement first; later requests get the project's file.
+        ASSERT_EQ(guiGetPrjLoadFile(c.kind, c.kind == 2 ? 0 : 2, out, base.c_str()), 0);
+        EXPECT_EQ(std::wstring(out), c.replaced ? commandLine : project);
+        ASSERT_EQ(guiGetPrjLoadFile(c.kind, 0, out, base.c_str()), 0);
+        EXPECT_EQ(std::wstring(out), project);
+    }
+    // New start fields arm the replacement again.
+    KernelParamFields& f = GetParamFields();
+    f = KernelParamFields{};
+    f.flags[kFieldToolPath] = 1;
+    f.texts[4 + 3] = L"/command/line3";
+    f.hasText[4 + 3] = true;
+    wchar_t out[260] = L"";
+    ASSERT_EQ(guiGetPrjLoadFile(3, 0, out, base.c_str()), 0);
+    EXPECT_EQ(std::wstring(out), L"/command/line3");
+}
+
 // Run settings kept outside the settings groups also go back to the values the kernel started with.
 TEST(FrameProjectLoadDefaults, RunSettingsOutsideTheGroupsReturnToTheirStartValues) {
     FrameKernel kernel(kFieldVorn);
