@@ -7,6 +7,7 @@
 #include "nckernel/guiapi/ToolChannels.h"
 #include "nckernel/interp/NcProgramLoad.h"
 #include "nckernel/interp/RunControl.h"
+#include "nckernel/motion/ToolChange.h"
 #include "nckernel/nctext/NcMessageList.h"
 #include "toolform/qxltoollib.h"
 
@@ -16,8 +17,10 @@ constexpr long Origin(long index) {
     return 422 | index << 24;
 }
 
-// The detail of the next message: the word at the executed block, and the item's name.
+// The context of the next message: the current tool as additional information, the word at the
+// executed block as detail, and the item's name.
 void Context(const wchar_t* name) {
+    SetMessageAdditionalText(ToolNumberText(GetToolSelectionState().ToolNumber));
     SetMessageWord(GetExecTextPosition());
     if (name == nullptr) return;
     std::wstring word = GetMessageWordText() + L" / " + std::wstring(name).substr(0, 255);

@@ -14,6 +14,8 @@
 #include "nckernel/machinedef/NcMachineAxes.h"
 #include "nckernel/guiapi/GuiSimSettings.h"
 #include "nckernel/guiapi/StockCutBatch.h"
+#include "nckernel/interp/KernelPaths.h"
+#include "nckernel/GuiMessages.h"
 #include "nckernel/workactions/WorkJigItems.h"
 #include "nckernel/interp/KinematicTypes.h"
 #include "nckernel/motion/FeedSpeedCheck.h"
@@ -120,6 +122,28 @@ TEST_F(StockCutTest, RapidThroughStockChecksOnlyAndPostsOncePerBlock) {
     Cut(-10, 20, -5, 110, 20, -5, kStockMoveRapid);
     PostPendingCutMessages(0, nullptr);
     EXPECT_EQ(CountMessages(-5001), 2);
+}
+
+// The messages of the latches hand the batch alarm log the current tool as additional information.
+TEST_F(StockCutTest, LatchMessagesGiveTheAlarmLogTheTool) {
+    MountTool(kFlat10, 1);
+    GetToolSelectionState().ToolNumber = 7;
+    const std::wstring tool = ToolNumberText(7);
+    ASSERT_FALSE(tool.empty());
+    SetKernelPath(5, 0, WriteFile("program.nc", "G00 X0\n"), kPathStore);
+    guiBatchSetVarnelDEBCom(L"alm", L"NO ALARM", L"com");
+    guiBatchCutVarnelDEBCom(1);
+    GetStockCutLatches().toolCut[0] = 1;
+    PostPendingCutMessages(0, L"WORK1");
+    guiBatchCutVarnelDEBCom(0);
+    GetNcKernelSettings().batchCommLog = false;
+    EXPECT_EQ(CountMessages(-5000), 1);
+    EXPECT_EQ(GetMessageAdditionalText(), tool);
+    std::ifstream in(m_dir / "program.alm", std::ios::binary);
+    const std::string log((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string narrow(tool.begin(), tool.end());
+    EXPECT_NE(log.find(narrow), std::string::npos) << log;
+    GetToolSelectionState().ToolNumber = 0;
 }
 
 TEST_F(StockCutTest, SlotsOutsideTheTableAndBadPointsAreRefused) {
