@@ -2,6 +2,8 @@
 // once and marked reported, so a second item of the same slot posts nothing.
 #include <string>
 
+#include "nckernel/guiapi/GuiGlobals.h"
+#include "nckernel/guiapi/GuiSimSettings.h"
 #include "nckernel/guiapi/StockCut.h"
 #include "nckernel/guiapi/StockSlots.h"
 #include "nckernel/guiapi/ToolChannels.h"
@@ -126,6 +128,12 @@ long PostPendingCutMessages(long slot, const wchar_t* name) {
             Context(nullptr);
             Post(-5013, 14);
             L.cutHappened = 0;
+        }
+        // The optimisation stop of the editions that compare models; it stays reported until its own
+        // resets.
+        if (IsDexelEdition() && Pending(L.optimisationStop)) {
+            Post(GetGuiOptimSettings().noAutoVerify != 0 ? -7017 : -3156, 15);
+            L.optimisationStop = 2;
         }
     }
     if (Pending(L.attachmentPart[slot])) {
