@@ -327,8 +327,10 @@ long MillCutMove(StockCutContext& ctx) {
     }
     if (cut != 0 && ctx.tool != nullptr && ctx.tool->stoponhit != 0) {
         // The alarm log takes the tool's text; the move's word is the message's detail.
+        const std::wstring tool = ToolNumberText(ctx.tool->number);
+        SetMessageAdditionalText(tool);
         SetMessageWord(g_move.line);
-        PostNcMessage(kStopOnHit, 0, kCutOrigin, 0, ToolNumberText(ctx.tool->number).c_str());
+        PostNcMessage(kStopOnHit, 0, kCutOrigin, 0, tool.c_str());
         ctx.tool->stoponhit = 0;
     }
     return cut;

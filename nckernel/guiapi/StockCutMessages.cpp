@@ -2,11 +2,14 @@
 // once and marked reported, so a second item of the same slot posts nothing.
 #include <string>
 
+#include "nckernel/guiapi/GuiGlobals.h"
+#include "nckernel/guiapi/GuiSimSettings.h"
 #include "nckernel/guiapi/StockCut.h"
 #include "nckernel/guiapi/StockSlots.h"
 #include "nckernel/guiapi/ToolChannels.h"
 #include "nckernel/interp/NcProgramLoad.h"
 #include "nckernel/interp/RunControl.h"
+#include "nckernel/motion/ToolChange.h"
 #include "nckernel/nctext/NcMessageList.h"
 #include "toolform/qxltoollib.h"
 
@@ -16,8 +19,10 @@ constexpr long Origin(long index) {
     return 422 | index << 24;
 }
 
-// The detail of the next message: the word at the executed block, and the item's name.
+// The context of the next message: the current tool as additional information, the word at the
+// executed block as detail, and the item's name.
 void Context(const wchar_t* name) {
+    SetMessageAdditionalText(ToolNumberText(GetToolSelectionState().ToolNumber));
     SetMessageWord(GetExecTextPosition());
     if (name == nullptr) return;
     std::wstring word = GetMessageWordText() + L" / " + std::wstring(name).substr(0, 255);
@@ -123,6 +128,12 @@ long PostPendingCutMessages(long slot, const wchar_t* name) {
             Context(nullptr);
             Post(-5013, 14);
             L.cutHappened = 0;
+        }
+        // The optimisation stop of the editions that compare models; it stays reported until its own
+        // resets.
+        if (IsDexelEdition() && Pending(L.optimisationStop)) {
+            Post(GetGuiOptimSettings().noAutoVerify != 0 ? -7017 : -3156, 15);
+            L.optimisationStop = 2;
         }
     }
     if (Pending(L.attachmentPart[slot])) {

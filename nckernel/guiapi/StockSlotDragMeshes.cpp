@@ -6,8 +6,11 @@
 #include "machmodel/machmodel.h"
 #include "nckernel/guiapi/GuiGlobals.h"
 #include "nckernel/views/KernelView.h"
+#include "nckernel/views/ViewDraw.h"
 #include "nckernel/workactions/MachineModel.h"
 #include "toolform/toolstock.h"
+
+#include <GL/gl.h>
 
 namespace {
 
@@ -40,7 +43,15 @@ long DrawStockDragMesh(long slot, void* view, long flags) {
     if (!IsDexelEdition() || GetStockSlot(slot) == nullptr) return 0;
     // The revolved forms' sections belong to the stock drawing of the views.
     if (static_cast<const QxViewCtx*>(view)->rvlStockDisplay != 0) return 0;
-    if (g_dragMeshes[slot] != nullptr) slShowPolygon4(g_dragMeshes[slot], flags);
+    if (g_dragMeshes[slot] == nullptr) return 0;
+    // Outside a pick the mesh is drawn shaded, and the view's state is given back afterwards.
+    const bool shaded = (static_cast<uint32_t>(flags) & kDrawPickBits) == 0;
+    if (shaded) {
+        glPushAttrib(GL_ENABLE_BIT | GL_POLYGON_BIT | GL_LIGHTING_BIT);
+        SetSolidRenderState(static_cast<QxViewCtx*>(view));
+    }
+    slShowPolygon4(g_dragMeshes[slot], flags);
+    if (shaded) glPopAttrib();
     return 0;
 }
 

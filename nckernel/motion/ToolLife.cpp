@@ -1,5 +1,6 @@
 #include "nckernel/motion/ToolLife.h"
 
+#include "nckernel/guiapi/StockCut.h"
 #include "nckernel/guiapi/ToolChannels.h"
 #include "nckernel/interp/NcTextBuffer.h"
 #include "nckernel/motion/MotionState.h"
@@ -55,6 +56,8 @@ void ResetToolLifeCounters(tagToolMagazine* magazine) {
     tools.ToolChangeCount = 0;
     ClearToolRunStatistics(tools.ToolNumber);
     RearmToolLifeWarning();
+    // The tool optimisation's stop is reported again after the counters restart.
+    GetStockCutLatches().optimisationStop = 0;
 }
 
 void ResetToolLifeCountersOfToolChannels() {

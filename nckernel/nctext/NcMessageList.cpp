@@ -44,6 +44,7 @@ std::unique_ptr<NcMessageList> g_list;
 NcMessageNode* g_lastPosted = nullptr;
 NcMessageNode* g_lastFound = nullptr;
 std::wstring g_word;
+std::wstring g_additional;
 const wchar_t* g_lastFlaggedText = nullptr;
 
 void CopyText(wchar_t* dst, size_t size, const std::wstring& src) {
@@ -231,6 +232,14 @@ const std::wstring& GetMessageWordText() {
     return g_word;
 }
 
+void SetMessageAdditionalText(const std::wstring& text) {
+    g_additional = text.substr(0, 511);
+}
+
+const std::wstring& GetMessageAdditionalText() {
+    return g_additional;
+}
+
 void SetMessageWord(int64_t position) {
     g_word.clear();
     AppendMessageWord(position);
@@ -336,7 +345,7 @@ long PostNcMessageArgs(long code, long related, long origin, long flags, const N
         if (execOffset <= 0) execOffset = 0;
     }
 
-    if (settings.batchCommLog && kind == 2) LogMessageLine(text, g_word, L"");
+    if (settings.batchCommLog && kind == 2) LogMessageLine(text, g_word, g_additional);
 
     NcMessageNode* node = nullptr;
     if ((flags & 2) != 0 && category != 127) {

@@ -32,6 +32,10 @@ void SetMessageWord(int64_t position);
 void AppendMessageWord(int64_t position);
 // The offending word the next message will attach.
 const std::wstring& GetMessageWordText();
+// The additional information the batch alarm log writes beside every alarm (cut to 511 characters);
+// posting leaves it in place until it is set again.
+void SetMessageAdditionalText(const std::wstring& text);
+const std::wstring& GetMessageAdditionalText();
 
 // Library start and end.
 long InitMessageList();

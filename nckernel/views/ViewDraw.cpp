@@ -74,3 +74,7 @@ long DrawView(QxViewCtx* view, uint32_t flags) {
     slEndDraw(view->slView, show ? 1 : 0);
     return result;
 }
+
+void SetSolidRenderState(QxViewCtx*) {
+    slRender(1);
+}

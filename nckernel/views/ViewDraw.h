@@ -24,3 +24,7 @@ long DrawView(QxViewCtx* view, uint32_t flags);
 // The walk itself, in the view's current GL context: 0 after a frame, the pick's result after a
 // pick, -1 for a null view or a request that is neither.
 long DrawViewScene(QxViewCtx* view, uint32_t flags);
+
+// The state of a shaded drawing: depth test, lighting with two lights, filled polygons, smooth
+// shading. Callers that must leave the state as they found it save it around the drawing.
+void SetSolidRenderState(QxViewCtx* view);

@@ -7,6 +7,7 @@
 #include "nckernel/guiapi/GuiGlobals.h"
 #include "nckernel/interp/KernelStateLock.h"
 #include "nckernel/guiapi/GuiSimSettings.h"
+#include "nckernel/guiapi/StockCut.h"
 #include "nckernel/guiapi/StockSlots.h"
 #include "nckernel/interp/KernelPaths.h"
 #include "nckernel/interp/MoveDivision.h"
@@ -140,6 +141,7 @@ void ResetSimulationState() {
     ClearCuttingLoadRecords();
     ResetWorkRecorderRun();
     g_cuttingError = 0;
+    GetStockCutLatches().optimisationStop = 0;
     // A detail shown since the last run no longer holds the runs back.
     run.detailOnDisplay = 0;
     GetThreadRecordingState() = ThreadRecordingState{};

@@ -14,6 +14,10 @@
 #include "nckernel/machinedef/NcMachineAxes.h"
 #include "nckernel/guiapi/GuiSimSettings.h"
 #include "nckernel/guiapi/StockCutBatch.h"
+#include "nckernel/GuiReports.h"
+#include "nckernel/motion/ToolLife.h"
+#include "nckernel/interp/KernelPaths.h"
+#include "nckernel/GuiMessages.h"
 #include "nckernel/workactions/WorkJigItems.h"
 #include "nckernel/interp/KinematicTypes.h"
 #include "nckernel/motion/FeedSpeedCheck.h"
@@ -120,6 +124,60 @@ TEST_F(StockCutTest, RapidThroughStockChecksOnlyAndPostsOncePerBlock) {
     Cut(-10, 20, -5, 110, 20, -5, kStockMoveRapid);
     PostPendingCutMessages(0, nullptr);
     EXPECT_EQ(CountMessages(-5001), 2);
+}
+
+// The messages of the latches hand the batch alarm log the current tool as additional information.
+TEST_F(StockCutTest, LatchMessagesGiveTheAlarmLogTheTool) {
+    MountTool(kFlat10, 1);
+    GetToolSelectionState().ToolNumber = 7;
+    const std::wstring tool = ToolNumberText(7);
+    ASSERT_FALSE(tool.empty());
+    SetKernelPath(5, 0, WriteFile("program.nc", "G00 X0\n"), kPathStore);
+    guiBatchSetVarnelDEBCom(L"alm", L"NO ALARM", L"com");
+    guiBatchCutVarnelDEBCom(1);
+    GetStockCutLatches().toolCut[0] = 1;
+    PostPendingCutMessages(0, L"WORK1");
+    guiBatchCutVarnelDEBCom(0);
+    GetNcKernelSettings().batchCommLog = false;
+    EXPECT_EQ(CountMessages(-5000), 1);
+    EXPECT_EQ(GetMessageAdditionalText(), tool);
+    std::ifstream in(m_dir / "program.alm", std::ios::binary);
+    const std::string log((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string narrow(tool.begin(), tool.end());
+    EXPECT_NE(log.find(narrow), std::string::npos) << log;
+    GetToolSelectionState().ToolNumber = 0;
+}
+
+// The optimisation stop is posted once in the editions that compare models, -7017 without the
+// automatic verification and -3156 with it, until the report or the tool-life counters are reset.
+TEST_F(StockCutTest, OptimisationStopIsPostedOnceUntilItsResets) {
+    StockCutLatches& L = GetStockCutLatches();
+    L.optimisationStop = 1;
+    PostPendingCutMessages(0, nullptr);
+    PostPendingCutMessages(0, nullptr);
+    EXPECT_EQ(CountMessages(-3156), 1);
+    EXPECT_EQ(LastMessage(-3156)->msg.origin, 422 | 15 << 24);
+    ResetBlockStockLatches(); // a new block keeps the stop reported
+    EXPECT_EQ(L.optimisationStop, 2);
+    PostPendingCutMessages(0, nullptr);
+    EXPECT_EQ(CountMessages(-3156), 1);
+
+    guiClearReport();
+    EXPECT_EQ(L.optimisationStop, 0);
+    GetGuiOptimSettings().noAutoVerify = 1;
+    L.optimisationStop = 1;
+    PostPendingCutMessages(0, nullptr);
+    EXPECT_EQ(CountMessages(-7017), 1);
+    ResetToolLifeCounters(nullptr);
+    EXPECT_EQ(L.optimisationStop, 0);
+    GetGuiOptimSettings().noAutoVerify = 0;
+
+    // The edition with simple solids compares no models: nothing is posted.
+    SetEdition(0x04, L"TOOLvorl");
+    L.optimisationStop = 1;
+    PostPendingCutMessages(0, nullptr);
+    EXPECT_EQ(CountMessages(-3156) + CountMessages(-7017), 2);
+    SetEdition(kVorn, L"Vorn");
 }
 
 TEST_F(StockCutTest, SlotsOutsideTheTableAndBadPointsAreRefused) {

@@ -13,6 +13,8 @@
 #include "nckernel/guiapi/ToolChannelDraw.h"
 #include "nckernel/guiapi/ToolChannelMount.h"
 #include "nckernel/guiapi/ToolChannelTipOffset.h"
+#include "nckernel/views/ViewDraw.h"
+#include "nckernel/views/KernelView.h"
 #include "nckernel/machinedef/MachineSettings.h"
 #include "nckernel/workactions/JigInterference.h"
 #include "nckernel/workactions/MachineModel.h"
@@ -480,6 +482,62 @@ TEST_F(ToolDrawingTest, AttachmentHangsBackFromTheTurnedInsertTip) {
     EXPECT_NEAR((turned.xmin + turned.xmax) / 2, -tip.x, 1e-3);
     EXPECT_NEAR(turned.xmax - turned.xmin, straight.xmax - straight.xmin, 1e-3);
     EXPECT_NEAR(turned.zmin, straight.zmin, 1e-3);
+}
+
+// Drawing hook 6 draws a stock's drag mesh shaded (filled, lit, depth-tested) outside a pick and gives
+// the view its state back; inside a pick it leaves the state alone.
+TEST_F(ToolDrawingTest, DragMeshIsDrawnShadedOutsideAPick) {
+    ASSERT_EQ(BuildBox(0, 100, 100, 50, 1), 0);
+    QxViewCtx view;
+    ASSERT_EQ(BuildStockDragMeshes(&view), 0);
+    ASSERT_NE(GetStockDragMesh(0), nullptr);
+    struct Tokens {
+        int polygons = 0, lines = 0;
+    };
+    const auto capture = [&](long flags) {
+        std::vector<GLfloat> buffer(1 << 22);
+        glFeedbackBuffer(static_cast<GLsizei>(buffer.size()), GL_2D, buffer.data());
+        glRenderMode(GL_FEEDBACK);
+        EXPECT_EQ(GetKernelStockHooks().drawDragMesh(0, &view, flags), 0);
+        const GLint n = glRenderMode(GL_RENDER);
+        Tokens t;
+        for (GLint i = 0; i < n;) {
+            const GLfloat token = buffer[i++];
+            if (token == GL_POLYGON_TOKEN) {
+                ++t.polygons;
+                i += 2 * static_cast<GLint>(buffer[i]) + 1;
+            } else if (token == GL_LINE_TOKEN || token == GL_LINE_RESET_TOKEN) {
+                ++t.lines;
+                i += 4;
+            } else if (token == GL_PASS_THROUGH_TOKEN || token == GL_POINT_TOKEN) {
+                i += token == GL_POINT_TOKEN ? 2 : 1;
+            }
+        }
+        return t;
+    };
+    // The view draws lines, without depth test.
+    glPolygonMode(GL_FRONT_AND_BACK, GL_LINE);
+    glDisable(GL_DEPTH_TEST);
+    const Tokens shaded = capture(0);
+    EXPECT_GT(shaded.polygons, 0);
+    EXPECT_EQ(shaded.lines, 0);
+    GLint mode[2] = {};
+    glGetIntegerv(GL_POLYGON_MODE, mode);
+    EXPECT_EQ(mode[0], GL_LINE) << "the view's state is given back";
+    EXPECT_FALSE(glIsEnabled(GL_DEPTH_TEST));
+    const Tokens picked = capture(0x10000);
+    EXPECT_EQ(picked.polygons, 0);
+    EXPECT_GT(picked.lines, 0);
+    glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+    // The state itself.
+    SetSolidRenderState(&view);
+    EXPECT_TRUE(glIsEnabled(GL_DEPTH_TEST));
+    EXPECT_TRUE(glIsEnabled(GL_LIGHTING));
+    EXPECT_TRUE(glIsEnabled(GL_LIGHT0));
+    EXPECT_TRUE(glIsEnabled(GL_LIGHT1));
+    GLint shade = 0;
+    glGetIntegerv(GL_SHADE_MODEL, &shade);
+    EXPECT_EQ(shade, GL_SMOOTH);
 }
 
 // On the sample mill's model the attachment's part hangs on the spindle's set point by its offset, the
