@@ -194,13 +194,18 @@ void CMainFrame::AfterMachineLoad() {
     // exist.
     m_nChannelCount = std::clamp(m_kernel.guiGetChCount(), 0L, kNcPanes);
     if (!m_kernel.KernelPath(kMachineDefinitionFile, 0).empty()) EnableMacroPanes(1);
+    RepaintNcPanes();
     // The lists of the new controller go into emptied panes.
     m_nMacroID = m_kernel.guiGetMacroID();
-    if (m_nMacroID != 0) {
-        ResetMacroPanes();
-        SaveLoadMacroWatch(1);
-    }
+    ResetMacroPanes();
+    if (m_nMacroID != 0) SaveLoadMacroWatch(1);
+    // The machine names the index heads its programs change to.
+    std::wstring heads;
+    if (m_kernel.guiGetIdxheadLibName(heads) == 0) m_kernel.guiLoadIdxFile(heads.c_str());
     m_bEnableShowRvl = m_kernel.guiGetEnableShowRvl();
+    // The loaded programs are indexed again against the new machine's macro library.
+    for (int channel = 0; channel < kNcPanes; ++channel)
+        if (m_kernel.NcFileCount(channel) > 0 && m_kernel.LoadMaclib(false) != 0) break;
 }
 
 long CMainFrame::LoadToolFileAndRefresh(int channel, const std::wstring& path, const std::wstring&,
@@ -212,6 +217,11 @@ long CMainFrame::LoadToolFileAndRefresh(int channel, const std::wstring& path, c
 }
 
 long CMainFrame::LoadNcFiles(int channel, const std::vector<std::wstring>& paths, int showErrors) {
+    // No files: the panes only read their programs again.
+    if (paths.empty()) {
+        RepaintNcPanes();
+        return 0;
+    }
     long status = 0;
     for (const std::wstring& path : paths)
         if (path.size() > kMaxPath) status = -5; // a cut path would open another file
