@@ -566,6 +566,7 @@ void CMainFrame::AfterSimulationReset() {
     RefreshDataPanes();
     RepaintNcPanes();
     ReadWorkRecorderSettings(0);
+    m_bEnableShowRvl = m_kernel.guiGetEnableShowRvl();
     // Feed or Z optimisation colours the path by its optimised values.
     if (m_nLoadWord & kOptimisationColours) {
         m_nLineColorMode = 1;

@@ -24,6 +24,8 @@ void CMainFrame::PrepareProjectLoad() {
     for (long channel = 0; channel < m_nChannelCount; ++channel)
         m_kernel.ClearNcProgram(static_cast<int>(channel));
     RepaintNcPanes();
+    // A pick of the old project must not outlive it.
+    SetPickMode(0, true);
     ResetMessagesAndSelection();
 }
 
@@ -61,6 +63,7 @@ void CMainFrame::AfterProjectLoad(bool loadFiles) {
     }
     ReadLoadSettings();
     ReadSimSettings();
+    SetPickMode(0, true);
     ReadWorkRecorderSettings(1);
 }
 

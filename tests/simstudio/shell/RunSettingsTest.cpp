@@ -277,7 +277,9 @@ TEST_F(RunSettingsTest, ProjectLoadTakesTheFilesTheProjectNames) {
     kernel.projectFiles = {{{3, 0}, L"/p/t0.tol"}, {{3, 5}, L"/p/t5.tol"}, {{5, 0}, L"/p/a.nc"},
                            {{5, 1}, L"/p/b.nc"},   {{5, 2}, L"/p/c.nc"},   {{7, 0}, L"/p/m.msfx"}};
     kernel.stdBreakPoint = 0x4 | 0x10;
+    frame.SetPickMode(0x10000, false);
     frame.AfterProjectLoad(true);
+    EXPECT_EQ(frame.PickMode(), 0u) << "the loaded project ends pick mode";
     EXPECT_EQ(kernel.calls.end(), std::find_if(kernel.calls.begin(), kernel.calls.end(), [](const std::string& c) {
                   return c.rfind("master", 0) == 0;
               })) << "the kernel names no loaded model";
@@ -322,7 +324,9 @@ TEST_F(RunSettingsTest, ProjectLoadStartsFromEmptyChannelsAndNoModel) {
     frame.AfterMachineLoad();
     ASSERT_EQ(frame.LoadMachineModel(L"/m/old.msfx"), 0);
     ASSERT_TRUE(frame.MachineModelLoaded());
+    frame.SetPickMode(0x40000, false);
     frame.PrepareProjectLoad();
+    EXPECT_EQ(frame.PickMode(), 0u) << "no pick outlives the old project";
     EXPECT_EQ(Count("clear nc0"), 1);
     EXPECT_EQ(Count("clear nc1"), 1);
     EXPECT_EQ(Count("clear nc2"), 0);
@@ -330,6 +334,10 @@ TEST_F(RunSettingsTest, ProjectLoadStartsFromEmptyChannelsAndNoModel) {
     frame.BeforeMachineLoad();
     EXPECT_FALSE(frame.MachineModelLoaded());
     EXPECT_EQ(kernel.vmCalls.back(), L"unload");
+    // The reset that ends the load re-reads whether revolved stocks can be shown.
+    kernel.enableShowRvl = 1;
+    frame.AfterSimulationReset();
+    EXPECT_EQ(frame.EnableShowRvl(), 1);
 }
 
 TEST_F(RunSettingsTest, ResetAfterAReplayRestoresItsProgramsAndStock) {
