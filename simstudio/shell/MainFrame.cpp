@@ -352,8 +352,10 @@ void CMainFrame::InteractiveAfterJob(std::uint32_t word) {
 }
 
 void CMainFrame::AfterStartupLoad() {
-    // No windows to place headless: both layout steps end in the finished start-up.
-    if (m_nLayoutRestore == 1 || m_nLayoutRestore == 2) FinishStartup();
+    if (m_nLayoutRestore == 1)
+        ShowAtStartup();
+    else if (m_nLayoutRestore == 2)
+        FinishStartup();
 }
 
 void CMainFrame::BatchAfterJob(std::uint32_t word) {

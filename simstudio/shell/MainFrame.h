@@ -164,9 +164,11 @@ public:
     // A project load as a frame job holding `flags`; its body is the project library's load. 1 when
     // it started.
     long StartLoadProject(std::uint32_t flags, const std::wstring& path, int loadMachine);
-    // Start-up: timer 17, and the project named at start or kept by the last close is loaded; the
-    // start-up is finished when the load has ended (at once when it cannot start).
+    // Start-up: timer 17 and the default project; when it is in, ShowAtStartup loads the project
+    // named at start or kept by the last close. The start-up is finished when the loads have ended
+    // (at once when one cannot start).
     long RestoreLastProject();
+    void ShowAtStartup();
     // The start-up is done; a batch run posts its first step.
     void FinishStartup();
     bool StartupDone() const { return m_bStartupDone; }
@@ -376,6 +378,7 @@ private:
     std::wstring m_strDataFolder;
     std::wstring m_strProjectPath;
     std::wstring m_strStartupKeepPath;
+    std::wstring m_strStartupProjectPath; // the project named at start
     long m_nRunNumber = 0;
     long m_nBatchPrompt = 0;
     std::uint32_t m_nCommonFlags = 0;

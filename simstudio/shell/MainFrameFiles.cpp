@@ -422,14 +422,28 @@ void CMainFrame::OnStartBatch() {
 
 long CMainFrame::RestoreLastProject() {
     if (m_pJob) return 0;
+    m_strStartupProjectPath = m_strProjectPath;
     if (!(m_nCommonFlags & kPrjLoadDefault)) m_strStartupKeepPath = ReadKeepFile();
     m_timers.SetTimer(ShellTimer::kStartupLoad, 120000);
-    const std::wstring& project = m_strProjectPath.empty() ? m_strStartupKeepPath : m_strProjectPath;
-    m_nLayoutRestore = 2;
-    const long started = StartLoadProject(RunBit::kProjectLoad, project, 1);
+    // The default project first; its machine only when no other project follows.
+    const bool none = m_strStartupProjectPath.empty() && m_strStartupKeepPath.empty();
+    m_nLayoutRestore = 1;
+    const long started = StartLoadProject(RunBit::kProjectLoad, std::wstring(), none ? 1 : 0);
     // A start-up load that cannot run still ends in the finished start-up.
     if (!started) FinishStartup();
     return started;
+}
+
+void CMainFrame::ShowAtStartup() {
+    // Headless there is no window to place: only the project to open remains.
+    const std::wstring& project =
+        !m_strStartupProjectPath.empty() ? m_strStartupProjectPath : m_strStartupKeepPath;
+    if (project.empty()) {
+        FinishStartup();
+        return;
+    }
+    m_nLayoutRestore = 2;
+    if (!StartLoadProject(RunBit::kProjectLoad, project, 1)) FinishStartup();
 }
 
 void CMainFrame::FinishStartup() {
