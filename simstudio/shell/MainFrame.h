@@ -225,6 +225,11 @@ public:
     void RestoreSafeMonitorFiles();
     // The recorder's on/off value, trigger word and data folder (with `read`), and its record count.
     void ReadWorkRecorderSettings(int read);
+    // Setting group 24 hides message groups from the message pane (bit 0x1 the alarms' group A, bit
+    // 0x2 group C) and takes away their filter buttons.
+    void ApplyMessageFilter();
+    std::uint32_t MessageShowMode() const { return m_nMessageShowMode; }
+    std::uint32_t MessageFilterButtons() const { return m_nMessageFilterButtons; }
     long WorkRecorderOn() const { return m_nWorkRecorderOn; }
     const std::wstring& WorkRecorderPath() const { return m_strWorkRecorderPath; }
     long WorkRecorderRecords() const { return m_nWorkRecorderRecords; }
@@ -425,6 +430,9 @@ private:
     IMdbgListPane* m_pMacroPanes[5] = {};
 
     long m_nMessagesShown = 0;
+    // The message pane's show filter (kinds) and its enabled filter buttons.
+    std::uint32_t m_nMessageShowMode = 0x1F;
+    std::uint32_t m_nMessageFilterButtons = 0x7;
     int m_nNcRefreshes = 0;
     int m_nMessageRefreshes = 0;
     int m_nMacroRefreshes = 0;

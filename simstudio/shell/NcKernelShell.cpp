@@ -128,6 +128,10 @@ void NcKernelShell::guiTermModelComp() {
     ::guiTermModelComp();
 }
 
+long NcKernelShell::guiSetShowMessMode(long kindMask) {
+    return ::guiSetShowMessMode(kindMask);
+}
+
 long NcKernelShell::guiGetIdxheadLibName(std::wstring& name) {
     wchar_t buffer[kPathBuffer] = {};
     const long result = ::guiGetIdxheadLibName(buffer);

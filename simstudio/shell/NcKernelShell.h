@@ -34,6 +34,7 @@ public:
     long guiGetVmPickedCompID() override;
     void guiClearColDetailTool() override;
     void guiTermModelComp() override;
+    long guiSetShowMessMode(long kindMask) override;
     long guiGetIdxheadLibName(std::wstring& name) override;
     long guiLoadIdxFile(const wchar_t* path) override;
     long NcFileCount(int channel) override;

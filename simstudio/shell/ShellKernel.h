@@ -18,6 +18,8 @@ public:
     virtual tagMessage* guiGetMessage(long shownIndex) = 0;
     // Empties the message list but the kinds in the mask.
     virtual long guiResetMessage(long keepMask) = 0;
+    // The kinds of message the list shows (bits 0x1 to 0x10).
+    virtual long guiSetShowMessMode(long kindMask) = 0;
 
     // Switches and settings.
     virtual long guiGetOptAutoMode() = 0;

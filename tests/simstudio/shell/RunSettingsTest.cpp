@@ -319,6 +319,38 @@ TEST_F(RunSettingsTest, ProjectLoadTakesTheFilesTheProjectNames) {
     }
 }
 
+// After a project load, setting group 24 hides message groups from the pane: bit 0x1 the kinds
+// 0x19 and their filter button 0x1, bit 0x2 the kind 0x2 and button 0x2; a clear bit gives its
+// button back but shows nothing hidden again; button 0x4 stays.
+TEST_F(RunSettingsTest, ProjectLoadAppliesTheMessageFilter) {
+    struct Case {
+        std::uint32_t setting;
+        std::vector<long> modes; // handed to the kernel in turn
+        std::uint32_t showMode, buttons;
+    } cases[] = {
+        {0x0, {}, 0x1F, 0x7},
+        {0x1, {0x06}, 0x06, 0x6},
+        {0x2, {0x1D}, 0x1D, 0x5},
+        {0x3, {0x06, 0x04}, 0x04, 0x4},
+    };
+    for (const Case& c : cases) {
+        FakeKernel k;
+        CapturedOutput o;
+        CMainFrame f{k, batchKernel, o};
+        k.simSettings[24] = c.setting;
+        const int refreshes = f.MessagePaneRefreshes();
+        f.AfterProjectLoad(false);
+        EXPECT_EQ(k.showModes, c.modes) << c.setting;
+        EXPECT_EQ(f.MessageShowMode(), c.showMode) << c.setting;
+        EXPECT_EQ(f.MessageFilterButtons(), c.buttons) << c.setting;
+        EXPECT_EQ(f.MessagePaneRefreshes() - refreshes, static_cast<int>(c.modes.size())) << c.setting;
+        k.simSettings[24] = 0;
+        f.AfterProjectLoad(false);
+        EXPECT_EQ(f.MessageShowMode(), c.showMode) << "hidden groups stay hidden";
+        EXPECT_EQ(f.MessageFilterButtons(), 0x7u);
+    }
+}
+
 TEST_F(RunSettingsTest, ProjectLoadStartsFromEmptyChannelsAndNoModel) {
     kernel.channelCount = 2;
     frame.AfterMachineLoad();

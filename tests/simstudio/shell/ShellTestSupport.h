@@ -69,6 +69,11 @@ public:
         messages.clear();
         return 0;
     }
+    std::vector<long> showModes;
+    long guiSetShowMessMode(long kindMask) override {
+        showModes.push_back(kindMask);
+        return 0;
+    }
     long guiGetMessageTotalCount() override { return static_cast<long>(messages.size()); }
     tagMessage* guiGetMessage(long i) override {
         return i >= 0 && i < static_cast<long>(messages.size()) ? &messages[i] : nullptr;
