@@ -183,8 +183,12 @@ public:
     void SetProjectPath(const std::wstring& path) { m_strProjectPath = path; }
     // The application's word of the Common settings: 0x1 "PrjNoUpdate" (no automatic project save,
     // and a keep file only for a project file that exists), 0x8 "PrjLoadDefault" (the start-up does
-    // not reopen the keep file's project).
-    void SetCommonFlags(std::uint32_t flags) { m_nCommonFlags = flags; }
+    // not reopen the keep file's project), 0x80 "DisableAnimation" (the views start not drawn during
+    // runs).
+    void SetCommonFlags(std::uint32_t flags) {
+        m_nCommonFlags = flags;
+        m_bNoRedrawDuringRun = (flags & 0x80u) != 0;
+    }
     // The project the keep file named at start-up.
     const std::wstring& StartupKeepPath() const { return m_strStartupKeepPath; }
     // The writer of a project file (the project library's); without one the batch project is skipped.

@@ -169,6 +169,25 @@ TEST_F(RunSettingsTest, TheFrameHoldsAtMostOneRedrawPermission) {
     EXPECT_TRUE(frame.KernelRedrawHeld());
 }
 
+// "DisableAnimation" of the Common settings is where the frame's no-redraw choice starts.
+TEST_F(RunSettingsTest, DisableAnimationStartsRunsWithoutRedraw) {
+    for (const std::uint32_t flags : {0x80u, 0x0u}) {
+        FakeKernel k;
+        CapturedOutput o;
+        CMainFrame f{k, batchKernel, o};
+        f.SetCommonFlags(flags);
+        Gate gate;
+        k.runBody = [&] {
+            gate.Wait();
+            return 0L;
+        };
+        ASSERT_TRUE(f.StartSimulation(RunBit::kContinuousRun));
+        EXPECT_EQ(f.KernelRedrawHeld(), flags == 0) << flags;
+        gate.Open();
+        Pump(f);
+    }
+}
+
 TEST_F(RunSettingsTest, StandardBreakPointCommandsMapToTheKernelsBits) {
     const struct {
         unsigned command;
