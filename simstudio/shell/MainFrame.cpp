@@ -352,8 +352,10 @@ void CMainFrame::InteractiveAfterJob(std::uint32_t word) {
 }
 
 void CMainFrame::AfterStartupLoad() {
-    // No windows to place headless: both layout steps end in the finished start-up.
-    if (m_nLayoutRestore == 1 || m_nLayoutRestore == 2) FinishStartup();
+    if (m_nLayoutRestore == 1)
+        ShowAtStartup();
+    else if (m_nLayoutRestore == 2)
+        FinishStartup();
 }
 
 void CMainFrame::BatchAfterJob(std::uint32_t word) {
@@ -566,6 +568,7 @@ void CMainFrame::AfterSimulationReset() {
     RefreshDataPanes();
     RepaintNcPanes();
     ReadWorkRecorderSettings(0);
+    m_bEnableShowRvl = m_kernel.guiGetEnableShowRvl();
     // Feed or Z optimisation colours the path by its optimised values.
     if (m_nLoadWord & kOptimisationColours) {
         m_nLineColorMode = 1;

@@ -164,9 +164,11 @@ public:
     // A project load as a frame job holding `flags`; its body is the project library's load. 1 when
     // it started.
     long StartLoadProject(std::uint32_t flags, const std::wstring& path, int loadMachine);
-    // Start-up: timer 17, and the project named at start or kept by the last close is loaded; the
-    // start-up is finished when the load has ended (at once when it cannot start).
+    // Start-up: timer 17 and the default project; when it is in, ShowAtStartup loads the project
+    // named at start or kept by the last close. The start-up is finished when the loads have ended
+    // (at once when one cannot start).
     long RestoreLastProject();
+    void ShowAtStartup();
     // The start-up is done; a batch run posts its first step.
     void FinishStartup();
     bool StartupDone() const { return m_bStartupDone; }
@@ -181,8 +183,12 @@ public:
     void SetProjectPath(const std::wstring& path) { m_strProjectPath = path; }
     // The application's word of the Common settings: 0x1 "PrjNoUpdate" (no automatic project save,
     // and a keep file only for a project file that exists), 0x8 "PrjLoadDefault" (the start-up does
-    // not reopen the keep file's project).
-    void SetCommonFlags(std::uint32_t flags) { m_nCommonFlags = flags; }
+    // not reopen the keep file's project), 0x80 "DisableAnimation" (the views start not drawn during
+    // runs).
+    void SetCommonFlags(std::uint32_t flags) {
+        m_nCommonFlags = flags;
+        m_bNoRedrawDuringRun = (flags & 0x80u) != 0;
+    }
     // The project the keep file named at start-up.
     const std::wstring& StartupKeepPath() const { return m_strStartupKeepPath; }
     // The writer of a project file (the project library's); without one the batch project is skipped.
@@ -223,6 +229,11 @@ public:
     void RestoreSafeMonitorFiles();
     // The recorder's on/off value, trigger word and data folder (with `read`), and its record count.
     void ReadWorkRecorderSettings(int read);
+    // Setting group 24 hides message groups from the message pane (bit 0x1 the alarms' group A, bit
+    // 0x2 group C) and takes away their filter buttons.
+    void ApplyMessageFilter();
+    std::uint32_t MessageShowMode() const { return m_nMessageShowMode; }
+    std::uint32_t MessageFilterButtons() const { return m_nMessageFilterButtons; }
     long WorkRecorderOn() const { return m_nWorkRecorderOn; }
     const std::wstring& WorkRecorderPath() const { return m_strWorkRecorderPath; }
     long WorkRecorderRecords() const { return m_nWorkRecorderRecords; }
@@ -376,6 +387,7 @@ private:
     std::wstring m_strDataFolder;
     std::wstring m_strProjectPath;
     std::wstring m_strStartupKeepPath;
+    std::wstring m_strStartupProjectPath; // the project named at start
     long m_nRunNumber = 0;
     long m_nBatchPrompt = 0;
     std::uint32_t m_nCommonFlags = 0;
@@ -422,6 +434,9 @@ private:
     IMdbgListPane* m_pMacroPanes[5] = {};
 
     long m_nMessagesShown = 0;
+    // The message pane's show filter (kinds) and its enabled filter buttons.
+    std::uint32_t m_nMessageShowMode = 0x1F;
+    std::uint32_t m_nMessageFilterButtons = 0x7;
     int m_nNcRefreshes = 0;
     int m_nMessageRefreshes = 0;
     int m_nMacroRefreshes = 0;

@@ -194,13 +194,18 @@ void CMainFrame::AfterMachineLoad() {
     // exist.
     m_nChannelCount = std::clamp(m_kernel.guiGetChCount(), 0L, kNcPanes);
     if (!m_kernel.KernelPath(kMachineDefinitionFile, 0).empty()) EnableMacroPanes(1);
+    RepaintNcPanes();
     // The lists of the new controller go into emptied panes.
     m_nMacroID = m_kernel.guiGetMacroID();
-    if (m_nMacroID != 0) {
-        ResetMacroPanes();
-        SaveLoadMacroWatch(1);
-    }
+    ResetMacroPanes();
+    if (m_nMacroID != 0) SaveLoadMacroWatch(1);
+    // The machine names the index heads its programs change to.
+    std::wstring heads;
+    if (m_kernel.guiGetIdxheadLibName(heads) == 0) m_kernel.guiLoadIdxFile(heads.c_str());
     m_bEnableShowRvl = m_kernel.guiGetEnableShowRvl();
+    // The loaded programs are indexed again against the new machine's macro library.
+    for (int channel = 0; channel < kNcPanes; ++channel)
+        if (m_kernel.NcFileCount(channel) > 0 && m_kernel.LoadMaclib(false) != 0) break;
 }
 
 long CMainFrame::LoadToolFileAndRefresh(int channel, const std::wstring& path, const std::wstring&,
@@ -212,6 +217,11 @@ long CMainFrame::LoadToolFileAndRefresh(int channel, const std::wstring& path, c
 }
 
 long CMainFrame::LoadNcFiles(int channel, const std::vector<std::wstring>& paths, int showErrors) {
+    // No files: the panes only read their programs again.
+    if (paths.empty()) {
+        RepaintNcPanes();
+        return 0;
+    }
     long status = 0;
     for (const std::wstring& path : paths)
         if (path.size() > kMaxPath) status = -5; // a cut path would open another file
@@ -412,14 +422,28 @@ void CMainFrame::OnStartBatch() {
 
 long CMainFrame::RestoreLastProject() {
     if (m_pJob) return 0;
+    m_strStartupProjectPath = m_strProjectPath;
     if (!(m_nCommonFlags & kPrjLoadDefault)) m_strStartupKeepPath = ReadKeepFile();
     m_timers.SetTimer(ShellTimer::kStartupLoad, 120000);
-    const std::wstring& project = m_strProjectPath.empty() ? m_strStartupKeepPath : m_strProjectPath;
-    m_nLayoutRestore = 2;
-    const long started = StartLoadProject(RunBit::kProjectLoad, project, 1);
+    // The default project first; its machine only when no other project follows.
+    const bool none = m_strStartupProjectPath.empty() && m_strStartupKeepPath.empty();
+    m_nLayoutRestore = 1;
+    const long started = StartLoadProject(RunBit::kProjectLoad, std::wstring(), none ? 1 : 0);
     // A start-up load that cannot run still ends in the finished start-up.
     if (!started) FinishStartup();
     return started;
+}
+
+void CMainFrame::ShowAtStartup() {
+    // Headless there is no window to place: only the project to open remains.
+    const std::wstring& project =
+        !m_strStartupProjectPath.empty() ? m_strStartupProjectPath : m_strStartupKeepPath;
+    if (project.empty()) {
+        FinishStartup();
+        return;
+    }
+    m_nLayoutRestore = 2;
+    if (!StartLoadProject(RunBit::kProjectLoad, project, 1)) FinishStartup();
 }
 
 void CMainFrame::FinishStartup() {

@@ -7,6 +7,7 @@
 namespace {
 constexpr long kToolFile = 3, kNcProgram = 5, kMachineModelFile = 7;
 constexpr long kToolChannels = 12;
+constexpr int kMessageFilterGroup = 24;
 constexpr std::uint32_t kBatchWordsAboveInteractive = 0xFFFF0000u;
 constexpr unsigned kFirstBreakPoint = 32840;
 constexpr int kBreakPoints = 5;
@@ -24,6 +25,8 @@ void CMainFrame::PrepareProjectLoad() {
     for (long channel = 0; channel < m_nChannelCount; ++channel)
         m_kernel.ClearNcProgram(static_cast<int>(channel));
     RepaintNcPanes();
+    // A pick of the old project must not outlive it.
+    SetPickMode(0, true);
     ResetMessagesAndSelection();
 }
 
@@ -61,7 +64,28 @@ void CMainFrame::AfterProjectLoad(bool loadFiles) {
     }
     ReadLoadSettings();
     ReadSimSettings();
+    SetPickMode(0, true);
     ReadWorkRecorderSettings(1);
+    ApplyMessageFilter();
+}
+
+void CMainFrame::ApplyMessageFilter() {
+    // Setting bit, the message kinds it hides, the filter button it takes away.
+    static constexpr struct {
+        std::uint32_t setting, kinds, button;
+    } kGroups[] = {{0x1, 0x19, 0x1}, {0x2, 0x2, 0x2}};
+    const std::uint32_t word = m_kernel.guiGetSimSetting(kMessageFilterGroup);
+    for (const auto& group : kGroups) {
+        if (!(word & group.setting)) {
+            m_nMessageFilterButtons |= group.button;
+            continue;
+        }
+        m_nMessageShowMode &= ~group.kinds;
+        m_nMessageFilterButtons &= ~group.button;
+        m_kernel.guiSetShowMessMode(static_cast<long>(m_nMessageShowMode));
+        RefreshMessagePane();
+    }
+    m_nMessageFilterButtons |= 0x4;
 }
 
 void CMainFrame::LoadProjectNcFiles() {

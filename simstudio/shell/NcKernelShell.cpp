@@ -20,6 +20,7 @@
 #include "nckernel/workactions/WorkRecorder.h"
 #include "nckernel/GuiWork.h"
 #include "nckernel/GuiWorkSetup.h"
+#include "nckernel/NcDataManager.h"
 #include "nckernel/guiapi/ToolChannelParams.h"
 #include "nckernel/interp/RunControl.h"
 
@@ -30,6 +31,8 @@ namespace {
 // The kernel library's thickness check is an export with an empty body, and it has no model
 // comparison yet; these report failure so that no caller takes them for done.
 constexpr long kNotAvailable = -1;
+// The kernel's path buffers: 259 characters and the terminator.
+constexpr std::size_t kPathBuffer = 260;
 } // namespace
 
 long CCLInfo::InitKernelParamFields() {
@@ -123,6 +126,29 @@ void NcKernelShell::guiClearColDetailTool() {
 
 void NcKernelShell::guiTermModelComp() {
     ::guiTermModelComp();
+}
+
+long NcKernelShell::guiSetShowMessMode(long kindMask) {
+    return ::guiSetShowMessMode(kindMask);
+}
+
+long NcKernelShell::guiGetIdxheadLibName(std::wstring& name) {
+    wchar_t buffer[kPathBuffer] = {};
+    const long result = ::guiGetIdxheadLibName(buffer);
+    name = buffer;
+    return result;
+}
+
+long NcKernelShell::guiLoadIdxFile(const wchar_t* path) {
+    return ::guiLoadIdxFile(path);
+}
+
+long NcKernelShell::NcFileCount(int channel) {
+    return CNcStatWnd(channel).FileCount();
+}
+
+long NcKernelShell::LoadMaclib(bool quiet) {
+    return CNcDataManager::GetInstance().LoadMaclib(quiet);
 }
 
 std::int16_t NcKernelShell::GetAutoDemoFlag() {
@@ -298,7 +324,7 @@ long NcKernelShell::guiFileOpenMch(const wchar_t* path) {
 }
 
 long NcKernelShell::MachineErrorLine(std::wstring& text) {
-    wchar_t buffer[260] = {};
+    wchar_t buffer[kPathBuffer] = {};
     long line = 0;
     if (::guiGetMchErrorLine(buffer, &line) != 0) line = 0;
     text = buffer;

@@ -34,6 +34,11 @@ public:
     long guiGetVmPickedCompID() override;
     void guiClearColDetailTool() override;
     void guiTermModelComp() override;
+    long guiSetShowMessMode(long kindMask) override;
+    long guiGetIdxheadLibName(std::wstring& name) override;
+    long guiLoadIdxFile(const wchar_t* path) override;
+    long NcFileCount(int channel) override;
+    long LoadMaclib(bool quiet) override;
     std::int16_t GetAutoDemoFlag() override;
     void SetAutoDemoFlag(std::int16_t value) override;
     std::int16_t GetRewindFlag() override;

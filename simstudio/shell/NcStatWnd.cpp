@@ -19,20 +19,32 @@ long CNcStatWnd::LoadFile(const std::wstring& path) {
     return store.Load(m_channel, 0, path.c_str(), path.empty() ? 1 : 0);
 }
 
+long CNcStatWnd::AddFile(const std::wstring& path) {
+    if (path.size() > kMaxPath) return -5;
+    CNcDataManager& store = CNcDataManager::GetInstance();
+    // An empty channel has no program to join yet: the file becomes it.
+    if (store.GetFileCount(m_channel, 1) == 0) return LoadFile(path);
+    return store.AppendTextFromFile(m_channel, 0, path.c_str());
+}
+
 long CNcStatWnd::OpenFiles(int mode, const std::vector<std::wstring>& paths) {
     CNcDataManager& store = CNcDataManager::GetInstance();
-    if (mode == kEmpty || (mode == kReplace && paths.empty())) return LoadFile(std::wstring());
-    std::size_t next = 0;
-    if ((mode == kReplace || store.GetFileCount(m_channel, 1) == 0) && !paths.empty()) {
-        const long status = LoadFile(paths[0]);
-        if (status < 0) return status;
-        next = 1;
+    if (mode == kEmpty || paths.empty()) return mode == kAdd ? -1 : LoadFile(std::wstring());
+    if (mode == kReplace) {
+        if (paths.size() == 1) return LoadFile(paths[0]);
+        // Several files: the program starts empty, takes the first and the others join it in turn.
+        LoadFile(std::wstring());
+        long status = LoadFile(paths[0]);
+        for (std::size_t i = 1; i < paths.size() && status == 0; ++i)
+            status = AddFile(paths[i]);
+        return status;
     }
-    // Further files join the channel's program text.
-    for (; next < paths.size(); ++next) {
-        if (paths[next].size() > kMaxPath) return -5;
-        const long status = store.AppendTextFromFile(m_channel, 0, paths[next].c_str());
-        if (status < 0) return status;
+    // Adding a file the program already is changes nothing.
+    long status = -1;
+    for (const std::wstring& path : paths) {
+        if (store.CheckExistNcFile(m_channel, path) >= 0) continue;
+        status = AddFile(path);
+        if (status != 0) break;
     }
-    return 0;
+    return status;
 }

@@ -18,6 +18,8 @@ public:
     virtual tagMessage* guiGetMessage(long shownIndex) = 0;
     // Empties the message list but the kinds in the mask.
     virtual long guiResetMessage(long keepMask) = 0;
+    // The kinds of message the list shows (bits 0x1 to 0x10).
+    virtual long guiSetShowMessMode(long kindMask) = 0;
 
     // Switches and settings.
     virtual long guiGetOptAutoMode() = 0;
@@ -131,6 +133,14 @@ public:
     virtual long guiGetVmPickedCompID() = 0;
     // The collision detail's tool forgotten.
     virtual void guiClearColDetailTool() = 0;
+    // The machine definition's index-head library (0 with the name set, 1 when it names none), and
+    // loading an index-head file.
+    virtual long guiGetIdxheadLibName(std::wstring& name) = 0;
+    virtual long guiLoadIdxFile(const wchar_t* path) = 0;
+    // The program store: the files a channel holds, and its macro library indexed again (0, or the
+    // indexing's failure, posted unless quiet).
+    virtual long NcFileCount(int channel) = 0;
+    virtual long LoadMaclib(bool quiet) = 0;
     // The model comparison's state ended once the frame has shown its result.
     virtual void guiTermModelComp() = 0;
     // Marks a program end leaves for the frame: run it again as a demonstration (reset, then run),

@@ -159,6 +159,46 @@ TEST_F(KeepFileTest, ProjectSettingsTurnTheAutomaticSaveAndTheRestoreOff) {
     }
 }
 
+// The start-up loads the default project first (with its machine only when nothing follows), then
+// the project named at start, else the keep file's unless "PrjLoadDefault" is set; the start-up is
+// done once the last load has ended.
+TEST_F(KeepFileTest, StartUpLoadsTheDefaultProjectThenTheNamedOrKeptOne) {
+    FakeKernel kernel;
+    RecordingHost batchKernel;
+    CapturedOutput out;
+    using Loads = std::vector<std::pair<std::wstring, int>>;
+    struct Case {
+        std::wstring named, kept;
+        std::uint32_t flags;
+        Loads loads;
+    } cases[] = {
+        {L"", L"", 0, {{L"", 1}}},
+        {L"/p/n.prjx", L"/p/k.prjx", 0, {{L"", 0}, {L"/p/n.prjx", 1}}},
+        {L"", L"/p/k.prjx", 0, {{L"", 0}, {L"/p/k.prjx", 1}}},
+        {L"", L"/p/k.prjx", 0x8, {{L"", 1}}},
+        {L"/p/n.prjx", L"", 0x8, {{L"", 0}, {L"/p/n.prjx", 1}}},
+    };
+    for (const Case& c : cases) {
+        std::filesystem::remove(dir / "keep.mlxx");
+        if (!c.kept.empty()) {
+            ASSERT_EQ(KeepFile::Write(keep, c.kept), 0);
+        }
+        CMainFrame frame(kernel, batchKernel, out);
+        frame.SetDataFolder(dir.wstring());
+        frame.SetCommonFlags(c.flags);
+        frame.SetProjectPath(c.named);
+        Loads loads;
+        frame.SetProjectLoader([&loads](const std::wstring& path, int machine) {
+            loads.emplace_back(path, machine);
+            return 0L;
+        });
+        ASSERT_EQ(frame.RestoreLastProject(), 1);
+        Pump(frame);
+        EXPECT_EQ(loads, c.loads) << testing::PrintToString(c.named.size()) << " " << c.flags;
+        EXPECT_TRUE(frame.StartupDone());
+    }
+}
+
 } // namespace
 
 namespace {

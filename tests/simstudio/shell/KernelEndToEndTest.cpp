@@ -15,14 +15,19 @@
 #include "nckernel/GuiMessages.h"
 #include "nckernel/GuiPackParams.h"
 #include "nckernel/GuiSettings.h"
+#include "nckernel/GuiWork.h"
 #include "nckernel/NcDataManager.h"
 #include "platform/FileSystem.h"
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cstring>
 #include <filesystem>
-#include <memory>
 #include <fstream>
+#include <iterator>
+#include <map>
+#include <memory>
 
 namespace {
 
@@ -219,6 +224,66 @@ TEST(KernelEndToEnd, MachineModelLoadsOnTheSampleMachine) {
             posted = posted || (m->code == -1992 && std::wstring(m->word) == missing);
         EXPECT_TRUE(posted) << "the missing file is named in the kernel's message";
     }
+    guiTermDll();
+}
+
+// A binary STL's facets; empty when the byte count does not match the facet count.
+std::vector<std::array<std::array<float, 3>, 3>> StlFacets(const std::string& bytes) {
+    std::vector<std::array<std::array<float, 3>, 3>> facets;
+    if (bytes.size() < 84) return facets;
+    std::uint32_t n = 0;
+    std::memcpy(&n, bytes.data() + 80, 4);
+    if (bytes.size() != 84 + std::size_t{50} * n) return facets;
+    facets.resize(n);
+    for (std::uint32_t i = 0; i < n; ++i)
+        std::memcpy(facets[i].data(), bytes.data() + 84 + std::size_t{50} * i + 12, 36);
+    return facets;
+}
+
+// The batch's stock output on the kernel itself: a 20 x 20 x 10 box stock saved as STL by
+// SaveStock(8, 0, path, 0, 1) is a closed surface (every edge shared by exactly two facets, once in
+// each direction) enclosing the box's volume.
+TEST(KernelEndToEnd, BatchStockOutputIsAClosedStlOfTheBox) {
+    ASSERT_NO_FATAL_FAILURE(StartKernel());
+    NcKernelShell kernel;
+    RecordingHost batchKernel;
+    CapturedOutput out;
+    const auto dir = std::filesystem::temp_directory_path() / ("shell-stl-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    {
+        CMainFrame frame(kernel, batchKernel, out);
+        NcKernelShell::ConnectFrame(&frame.Queue());
+        EXPECT_EQ(frame.OpenMachineFile(platform::WideFromNative(std::string(SIM_SAMPLES_DIR) +
+                                                                 "/machines/vertical_mill_3axis.mch")),
+                  0);
+        guiBatchSetLoadBoxMaterial(0, 20, 20, 10, 1, qxpos{0, 0, -10}, 0, qxpos{0, 0, 0});
+        ASSERT_TRUE(frame.StartReset());
+        Pump(frame);
+        frame.SetBatchWord(0x10000);
+        const std::filesystem::path stl = dir / "box.stl";
+        ASSERT_EQ(frame.SaveStock(8, 0, stl.wstring(), 0, 1), 0);
+        std::ifstream in(stl, std::ios::binary);
+        const auto facets = StlFacets(std::string(std::istreambuf_iterator<char>(in), {}));
+        ASSERT_GE(facets.size(), 12u);
+        std::map<std::pair<std::array<float, 3>, std::array<float, 3>>, int> edges;
+        double volume = 0.0;
+        for (const auto& f : facets) {
+            for (int i = 0; i < 3; ++i)
+                ++edges[{f[i], f[(i + 1) % 3]}];
+            const auto &a = f[0], &b = f[1], &c = f[2];
+            volume += (a[0] * (double(b[1]) * c[2] - double(b[2]) * c[1]) -
+                       a[1] * (double(b[0]) * c[2] - double(b[2]) * c[0]) +
+                       a[2] * (double(b[0]) * c[1] - double(b[1]) * c[0])) /
+                      6.0;
+        }
+        for (const auto& [edge, count] : edges) {
+            EXPECT_EQ(count, 1) << "an edge used twice in one direction";
+            EXPECT_EQ(edges.count({edge.second, edge.first}), 1u) << "an open edge";
+        }
+        EXPECT_NEAR(volume, 4000.0, 40.0);
+        NcKernelShell::ConnectFrame(nullptr);
+    }
+    std::filesystem::remove_all(dir);
     guiTermDll();
 }
 

@@ -311,6 +311,44 @@ TEST_F(FrameTest, MachineFileLoadTakesTheKernelsChannelCount) {
     }
 }
 
+// After a machine file the machine's index-head library is loaded when it names one, and the
+// loaded programs are indexed again against its macro library, pane by pane until one fails.
+TEST_F(FrameTest, MachineFileLoadTakesItsIndexHeadsAndReindexesThePrograms) {
+    struct Case {
+        std::wstring library;
+        std::map<int, long> files;
+        std::vector<long> maclib;
+        std::vector<std::string> calls;
+    } cases[] = {
+        {L"", {}, {}, {}},
+        {L"/m/heads.idx", {{0, 1}}, {}, {"load heads /m/heads.idx", "maclib"}},
+        {L"", {{1, 1}, {3, 2}}, {}, {"maclib", "maclib"}},
+        {L"", {{0, 1}, {2, 1}}, {-5}, {"maclib"}},
+    };
+    for (const Case& c : cases) {
+        FakeKernel k;
+        CapturedOutput o;
+        CMainFrame f{k, batchKernel, o};
+        k.headLibrary = c.library;
+        k.ncFiles = c.files;
+        k.maclibResults = c.maclib;
+        ASSERT_EQ(f.OpenMachineFile(L"/m/a.mch"), 0);
+        std::vector<std::string> calls;
+        for (const std::string& call : k.calls)
+            if (call.rfind("load heads", 0) == 0 || call.rfind("maclib", 0) == 0) calls.push_back(call);
+        EXPECT_EQ(calls, c.calls) << testing::PrintToString(c.files);
+    }
+}
+
+// Loading no files leaves the channel's program as it is.
+TEST_F(FrameTest, LoadingNoNcFilesKeepsTheProgram) {
+    const int refreshes = frame.NcPaneRefreshes();
+    EXPECT_EQ(frame.LoadNcFiles(0, {}, 1), 0);
+    EXPECT_EQ(kernel.ncOpens, 0) << "an empty list would empty the program";
+    EXPECT_TRUE(kernel.calls.empty());
+    EXPECT_EQ(frame.NcPaneRefreshes() - refreshes, 1);
+}
+
 TEST_F(FrameTest, IdleFrameCloses) {
     EXPECT_FALSE(frame.PumpOnce(10));
     EXPECT_TRUE(frame.IsClosed());

@@ -169,6 +169,25 @@ TEST_F(RunSettingsTest, TheFrameHoldsAtMostOneRedrawPermission) {
     EXPECT_TRUE(frame.KernelRedrawHeld());
 }
 
+// "DisableAnimation" of the Common settings is where the frame's no-redraw choice starts.
+TEST_F(RunSettingsTest, DisableAnimationStartsRunsWithoutRedraw) {
+    for (const std::uint32_t flags : {0x80u, 0x0u}) {
+        FakeKernel k;
+        CapturedOutput o;
+        CMainFrame f{k, batchKernel, o};
+        f.SetCommonFlags(flags);
+        Gate gate;
+        k.runBody = [&] {
+            gate.Wait();
+            return 0L;
+        };
+        ASSERT_TRUE(f.StartSimulation(RunBit::kContinuousRun));
+        EXPECT_EQ(f.KernelRedrawHeld(), flags == 0) << flags;
+        gate.Open();
+        Pump(f);
+    }
+}
+
 TEST_F(RunSettingsTest, StandardBreakPointCommandsMapToTheKernelsBits) {
     const struct {
         unsigned command;
@@ -277,7 +296,9 @@ TEST_F(RunSettingsTest, ProjectLoadTakesTheFilesTheProjectNames) {
     kernel.projectFiles = {{{3, 0}, L"/p/t0.tol"}, {{3, 5}, L"/p/t5.tol"}, {{5, 0}, L"/p/a.nc"},
                            {{5, 1}, L"/p/b.nc"},   {{5, 2}, L"/p/c.nc"},   {{7, 0}, L"/p/m.msfx"}};
     kernel.stdBreakPoint = 0x4 | 0x10;
+    frame.SetPickMode(0x10000, false);
     frame.AfterProjectLoad(true);
+    EXPECT_EQ(frame.PickMode(), 0u) << "the loaded project ends pick mode";
     EXPECT_EQ(kernel.calls.end(), std::find_if(kernel.calls.begin(), kernel.calls.end(), [](const std::string& c) {
                   return c.rfind("master", 0) == 0;
               })) << "the kernel names no loaded model";
@@ -317,12 +338,46 @@ TEST_F(RunSettingsTest, ProjectLoadTakesTheFilesTheProjectNames) {
     }
 }
 
+// After a project load, setting group 24 hides message groups from the pane: bit 0x1 the kinds
+// 0x19 and their filter button 0x1, bit 0x2 the kind 0x2 and button 0x2; a clear bit gives its
+// button back but shows nothing hidden again; button 0x4 stays.
+TEST_F(RunSettingsTest, ProjectLoadAppliesTheMessageFilter) {
+    struct Case {
+        std::uint32_t setting;
+        std::vector<long> modes; // handed to the kernel in turn
+        std::uint32_t showMode, buttons;
+    } cases[] = {
+        {0x0, {}, 0x1F, 0x7},
+        {0x1, {0x06}, 0x06, 0x6},
+        {0x2, {0x1D}, 0x1D, 0x5},
+        {0x3, {0x06, 0x04}, 0x04, 0x4},
+    };
+    for (const Case& c : cases) {
+        FakeKernel k;
+        CapturedOutput o;
+        CMainFrame f{k, batchKernel, o};
+        k.simSettings[24] = c.setting;
+        const int refreshes = f.MessagePaneRefreshes();
+        f.AfterProjectLoad(false);
+        EXPECT_EQ(k.showModes, c.modes) << c.setting;
+        EXPECT_EQ(f.MessageShowMode(), c.showMode) << c.setting;
+        EXPECT_EQ(f.MessageFilterButtons(), c.buttons) << c.setting;
+        EXPECT_EQ(f.MessagePaneRefreshes() - refreshes, static_cast<int>(c.modes.size())) << c.setting;
+        k.simSettings[24] = 0;
+        f.AfterProjectLoad(false);
+        EXPECT_EQ(f.MessageShowMode(), c.showMode) << "hidden groups stay hidden";
+        EXPECT_EQ(f.MessageFilterButtons(), 0x7u);
+    }
+}
+
 TEST_F(RunSettingsTest, ProjectLoadStartsFromEmptyChannelsAndNoModel) {
     kernel.channelCount = 2;
     frame.AfterMachineLoad();
     ASSERT_EQ(frame.LoadMachineModel(L"/m/old.msfx"), 0);
     ASSERT_TRUE(frame.MachineModelLoaded());
+    frame.SetPickMode(0x40000, false);
     frame.PrepareProjectLoad();
+    EXPECT_EQ(frame.PickMode(), 0u) << "no pick outlives the old project";
     EXPECT_EQ(Count("clear nc0"), 1);
     EXPECT_EQ(Count("clear nc1"), 1);
     EXPECT_EQ(Count("clear nc2"), 0);
@@ -330,6 +385,10 @@ TEST_F(RunSettingsTest, ProjectLoadStartsFromEmptyChannelsAndNoModel) {
     frame.BeforeMachineLoad();
     EXPECT_FALSE(frame.MachineModelLoaded());
     EXPECT_EQ(kernel.vmCalls.back(), L"unload");
+    // The reset that ends the load re-reads whether revolved stocks can be shown.
+    kernel.enableShowRvl = 1;
+    frame.AfterSimulationReset();
+    EXPECT_EQ(frame.EnableShowRvl(), 1);
 }
 
 TEST_F(RunSettingsTest, ResetAfterAReplayRestoresItsProgramsAndStock) {

@@ -69,6 +69,11 @@ public:
         messages.clear();
         return 0;
     }
+    std::vector<long> showModes;
+    long guiSetShowMessMode(long kindMask) override {
+        showModes.push_back(kindMask);
+        return 0;
+    }
     long guiGetMessageTotalCount() override { return static_cast<long>(messages.size()); }
     tagMessage* guiGetMessage(long i) override {
         return i >= 0 && i < static_cast<long>(messages.size()) ? &messages[i] : nullptr;
@@ -167,7 +172,9 @@ public:
         return 0;
     }
     void AttachSetUpsToMachineModel() override { vmCalls.push_back(L"attach"); }
+    int ncOpens = 0;
     long OpenNcFiles(int channel, const std::vector<std::wstring>& paths) override {
+        ++ncOpens;
         for (const auto& path : paths)
             loaded.push_back(L"nc" + std::to_wstring(channel) + L":" + path);
         return loadStatus;
@@ -277,6 +284,26 @@ public:
     }
     void guiClearColDetailTool() override { calls.push_back("clear collision tool"); }
     void guiTermModelComp() override { calls.push_back("end comparison"); }
+    // The machine's index-head library: the name with result 0, none (result 1) when empty.
+    std::wstring headLibrary;
+    long guiGetIdxheadLibName(std::wstring& name) override {
+        name = headLibrary;
+        return headLibrary.empty() ? 1 : 0;
+    }
+    long guiLoadIdxFile(const wchar_t* path) override {
+        calls.push_back("load heads " + platform::Utf8FromWide(path));
+        return 0;
+    }
+    std::map<int, long> ncFiles;  // files per channel
+    std::vector<long> maclibResults; // answers in turn, then 0
+    long NcFileCount(int channel) override { return ncFiles.count(channel) ? ncFiles[channel] : 0; }
+    long LoadMaclib(bool quiet) override {
+        calls.push_back(quiet ? "maclib quiet" : "maclib");
+        if (maclibResults.empty()) return 0;
+        const long r = maclibResults.front();
+        maclibResults.erase(maclibResults.begin());
+        return r;
+    }
     std::int16_t autoDemo = 0, rewind = 0;
     std::int16_t GetAutoDemoFlag() override { return autoDemo; }
     void SetAutoDemoFlag(std::int16_t value) override { autoDemo = value; }
