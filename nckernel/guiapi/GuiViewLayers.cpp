@@ -94,7 +94,12 @@ void InstallViewLayers() {
                 e.viewKinds = dexel ? r.dexelKinds : r.toolKinds;
                 e.pickModes = dexel ? r.dexelPicks : r.toolPicks;
                 e.enabled = &(g_switches.*r.enabled);
-                if (r.layer == MainLayer::MachineModel) e.draw = DrawMachineModelInView;
+                if (r.layer == MainLayer::MachineModel) {
+                    e.draw = DrawMachineModelInView;
+                    e.pickBegin = BeginMachineModelPick;
+                    e.pickEnd = EndMachineModelPick;
+                    e.passTest = MachineModelPassOrder;
+                }
                 if (r.layer == MainLayer::Work) BindWorkLayer(e, dexel);
             }
             g_mainCount = n;
@@ -111,6 +116,8 @@ void InstallOstrelViewLayers() {
         g_main[0].pickModes = 0xD0000;
         g_main[0].enabled = &g_switches.alwaysOn;
         g_main[0].draw = DrawMachineModelInView;
+        g_main[0].pickBegin = BeginMachineModelPick;
+        g_main[0].pickEnd = EndMachineModelPick;
     }
     InstallSpecialViewLayers();
 }
