@@ -1,5 +1,6 @@
 #include "nckernel/workactions/MachineModelView.h"
 
+#include "cutsolid/slbrep.h"
 #include "cutsolid/slfacets.h"
 #include "cutsolid/slrevolved.h"
 #include "cutsolid/slview.h"
@@ -133,6 +134,13 @@ void PickMachineModelComponent(void* context, long id, long kind, long /*specId*
         tagfacets* facets = rvl != nullptr ? slCreateFacets(0) : nullptr;
         if (facets == nullptr) return;
         if (slCnvRvlToFacets(facets, rvl, 0) == 0) PickFacetsAt(*pick, facets, c, id);
+        slDestroyFacets(facets);
+        return;
+    }
+    case 4: {
+        tagfacets* facets = slCnvBrepToFacets(vmlGetVmCompBrepPtr(slot, id));
+        if (facets == nullptr) return;
+        PickFacetsAt(*pick, facets, c, id);
         slDestroyFacets(facets);
         return;
     }

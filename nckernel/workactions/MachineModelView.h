@@ -28,8 +28,9 @@ void DrawMachineModelInView(QxViewCtx* view, long request);
 // the object). Both answer -1 without a view; the end gives the number of hits kept (0 or 1).
 int BeginMachineModelPick(QxViewCtx* view);
 int EndMachineModelPick(QxViewCtx* view);
-// The vmlDrawVM callback while picking (context: the pick in progress): facets and revolved forms
-// are hit by the pick ray at the component's place; stocks and B-reps are not hit.
+// The vmlDrawVM callback while picking (context: the pick in progress): facets, revolved forms
+// and B-reps are hit by the pick ray at the component's place (the revolved form and the B-rep
+// turned into facets for it); stocks are not hit.
 void PickMachineModelComponent(void* context, long id, long kind, long specId);
 // First sweep while the view shades the model.
 int MachineModelPassOrder(QxViewCtx* view);

@@ -1,5 +1,8 @@
 // Picking machine-model components in a kernel view on an offscreen GL context: the pick ray against
 // each shown component at its place, the nearest naming a pick of kind 0x40.
+#include "cutsolid/slbrep.h"
+#include "cutsolid/slfacets.h"
+#include "cutsolid/slrevolved.h"
 #include "cutsolid/slview.h"
 #include "machmodel/machmodel.h"
 #include "nckernel/coords/PickServices.h"
@@ -18,6 +21,8 @@
 
 #include "nckernel/support/NcKernelTestSupport.h"
 
+#include <cwchar>
+
 namespace {
 
 // Box 1 (20 x 20 x 10) left, box 2 right, and box 3 standing on box 1; box 3 comes first in the
@@ -28,7 +33,7 @@ const char* kPickModel = "MSFVER 2.0\n"
                          "COMP_START\nCOMP_ID 1\nPARENT_ID ROOT\nCOMP_NAME left\nCOMP_PRIMTYPE BOX 20 20 10\n"
                          "COMP_OFFSET -20 0 0\nCOMP_COLOR 1 0 0\nCOMP_END\n"
                          "COMP_START\nCOMP_ID 2\nPARENT_ID ROOT\nCOMP_NAME right\nCOMP_PRIMTYPE BOX 20 20 10\n"
-                         "COMP_OFFSET 20 0 0\nCOMP_COLOR 0 0 1\nCOMP_END\n";
+                         "COMP_OFFSET 20 0 0\nCOMP_COLOR 0 0 1\nCOMP_SETPOINT WORK 0 0 0 10\nCOMP_END\n";
 
 class MachineModelPick : public NcKernelTest {
 protected:
@@ -133,6 +138,51 @@ TEST_F(MachineModelPick, ThePickHooksNeedAViewAndTheLayersCarryThem) {
     InstallOstrelViewLayers();
     ASSERT_EQ(GetMainViewLayers().count, 1);
     EXPECT_EQ(GetMainViewLayers().entries[0].pickEnd, EndMachineModelPick);
+}
+
+TEST_F(MachineModelPick, RevolvedAndBrepComponentsAreHitAsFacets) {
+    const long slot = GetKernelMachineModel().slot;
+    for (const int32_t kind : {3, 4}) {
+        SCOPED_TRACE(kind);
+        tagRvls* rvl = nullptr;
+        tagBreps* brep = nullptr;
+        tagSpecCompInterfaces record{};
+        if (kind == 3) {
+            rvl = slCreateRvl();
+            ASSERT_EQ(slCylinderRvl(rvl, 8, 6), 0);
+            record.rvl = rvl;
+        } else {
+            SLfacet* mesh = slCreateFacet();
+            ASSERT_EQ(slBuildFacetBox(mesh, 8, 8, 6, 1, {0, 0, 3}), 0);
+            brep = slCreateBrep();
+            ASSERT_EQ(slCnvFacetToBrep(brep, mesh), 0);
+            slDestroyFacet(mesh);
+            record.brep = brep;
+        }
+        record.shapeKind = kind;
+        record.setSpecKind = VM_SETSPEC_WORK;
+        record.specId = static_cast<uint32_t>(VM_SETSPEC_WORK) | 0x10u;
+        std::wcscpy(record.name, L"held");
+        record.show = 1;
+        ASSERT_EQ(vmlAttachSpecComponet(slot, &record), 0);
+        const long id = vmlGetSpecCompID(slot, record.specId);
+        ASSERT_GT(id, 0);
+        // Straight down onto the middle of the held part, which stands on the right box.
+        qxpos at{};
+        ASSERT_EQ(vmlGetVmCompGravPos(slot, id, &at, nullptr), 0);
+        const qxpos w = slGetGLScreenPoint3f(qxpos{at.x, at.y, at.z + 100});
+        view->pickPoint[0] = static_cast<int32_t>(w.x);
+        view->pickPoint[1] = 100 - static_cast<int32_t>(w.y);
+        FreePickList();
+        EXPECT_EQ(DrawViewScene(view, 0x10000), 1);
+        const KernelPickState& picks = GetKernelPickState();
+        ASSERT_NE(picks.last, nullptr);
+        EXPECT_EQ(picks.last->objectIndex, id);
+        EXPECT_STREQ(picks.last->text, L"held");
+        EXPECT_EQ(vmlDettachSpecComponet(slot, record.specId), 0);
+        slDestroyRvl(rvl);
+        slDestroyBrep(brep);
+    }
 }
 
 } // namespace
