@@ -9,6 +9,7 @@
 #include "cutsolid/sltypes.h"
 
 struct SLfacet;
+struct tagfacets;
 struct tagRvls;
 
 // One vertex (32 bytes).
@@ -147,6 +148,8 @@ CUTSOLID_API long slMultMatrixBrep(tagBreps* brep, const tagSLm4x4s* matrix);
 // Conversions from and to facet meshes, and thickening.
 CUTSOLID_API long slCnvFacetToBrep(tagBreps* brep, const SLfacet* mesh);
 CUTSOLID_API long slCnvBrepToFacet(SLfacet* mesh, const tagBreps* brep);
+// The solid as a new facet set (through a temporary mesh); null for a null solid or when a step fails.
+CUTSOLID_API tagfacets* slCnvBrepToFacets(const tagBreps* brep);
 CUTSOLID_API long slThickBrep(tagBreps* dst, const tagBreps* src, double distance);
 
 // A solid read from an STL file in colour `colour`, moved by `origin`: 0, -5 for a null or empty path, or

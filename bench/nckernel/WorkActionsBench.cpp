@@ -9,7 +9,10 @@
 #include <cwchar>
 #include <filesystem>
 #include <fstream>
+#include <string>
 #include <vector>
+
+#include <unistd.h>
 
 #include "bench/cutsolid/stockpaths.h"
 #include "cutsolid/slbass.h"
@@ -44,7 +47,9 @@ long long g_segments = 0;
 std::vector<qxpos> g_segmentEnds;
 
 struct Fixture {
-    std::filesystem::path dir = std::filesystem::temp_directory_path() / "nckernel-workactions-bench";
+    // A folder of its own per process: two runs at once must not remove each other's files.
+    std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("nckernel-workactions-bench-" + std::to_string(::getpid()));
     std::filesystem::path program = dir / "pocket.nc";
     std::filesystem::path tools = dir / "bench.tol";
     Fixture() {

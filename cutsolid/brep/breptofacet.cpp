@@ -36,6 +36,15 @@ long slCnvBrepToFacet(SLfacet* mesh, const tagBreps* brep) {
     return slSetMinMaxFacet(mesh);
 }
 
+tagfacets* slCnvBrepToFacets(const tagBreps* brep) {
+    if (!brep) return nullptr;
+    SLfacet* mesh = slCreateFacet();
+    if (!mesh) return nullptr;
+    tagfacets* set = slCnvBrepToFacet(mesh, brep) == 0 ? slConvFacetToFacets(mesh) : nullptr;
+    slDestroyFacet(mesh);
+    return set;
+}
+
 long slBuildBrepStl(tagBreps* brep, const wchar_t* path, long colour, qxpos origin) {
     if (!brep) return -1;
     if (!path || path[0] == L'\0') return -5;

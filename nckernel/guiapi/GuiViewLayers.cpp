@@ -53,17 +53,13 @@ constexpr uint32_t kSpecialRows[][2] = {
 constexpr uint32_t kStockTileEditKind = 0x4000;
 constexpr uint32_t kScrapPartEditKind = 0x40000;
 
-int BeginLayerPick(QxViewCtx* view) {
-    return BeginViewPick(view) < 0 ? -1 : 0;
-}
-
 void DrawToolLayer(QxViewCtx* view, long) {
     DrawCurrentTool(view, CurrentToolChannel());
 }
 
 void BindMachineModelHooks(ViewLayerEntry& e) {
     e.draw = DrawMachineModelInView;
-    e.pickBegin = BeginLayerPick;
+    e.pickBegin = BeginMachineModelPick;
     e.pickEnd = EndMachineModelPick;
 }
 
@@ -115,7 +111,10 @@ void InstallViewLayers() {
                 e.viewKinds = dexel ? r.dexelKinds : r.toolKinds;
                 e.pickModes = dexel ? r.dexelPicks : r.toolPicks;
                 e.enabled = &(g_switches.*r.enabled);
-                if (r.layer == MainLayer::MachineModel) BindMachineModelHooks(e);
+                if (r.layer == MainLayer::MachineModel) {
+                    BindMachineModelHooks(e);
+                    e.passTest = MachineModelPassOrder;
+                }
                 if (r.layer == MainLayer::Tool) e.draw = DrawToolLayer;
                 if (r.layer == MainLayer::Work) BindWorkLayer(e, dexel);
             }

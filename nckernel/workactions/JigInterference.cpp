@@ -228,6 +228,13 @@ double SmallestStockPitch() {
     return pitch;
 }
 
+double JigCheckStepLength() {
+    const GuiSimSettings& s = GetGuiSimSettings();
+    const double h = s.specJigMargin != 0 ? s.jigMargin : GetInterferenceStepLength();
+    // NaN fails the comparison too: a step count comes from every setting.
+    return h >= kMinStepLength ? h : kMinStepLength;
+}
+
 double GetInterferenceStepLength() {
     if (!IsDexelEdition()) return 0.1;
     const double pitch = SmallestStockPitch();
@@ -311,7 +318,7 @@ void CheckToolJigInterferenceAlongMove(const qxpos& start, const qxpos& end) {
         (f == toolFacets ? toolSwept : holderSwept) = Union(Moved(b, start), Moved(b, end));
     }
     tagJigCheckMove m;
-    m.h = std::max(GetInterferenceStepLength(), kMinStepLength);
+    m.h = JigCheckStepLength();
     const double length =
         std::sqrt((end.x - start.x) * (end.x - start.x) + (end.y - start.y) * (end.y - start.y) +
                   (end.z - start.z) * (end.z - start.z));

@@ -16,6 +16,9 @@ long ResetBlockMachineModelStatus();
 // Distance between the tool positions tested along a move: a third of the finest stock grid, 0.1
 // without stocks or outside the dexel editions.
 double GetInterferenceStepLength();
+// The distance the jig and chuck check steps along a move: the user's step (the simulation setting's
+// jig margin while its switch is on), else GetInterferenceStepLength; never below 0.01.
+double JigCheckStepLength();
 // The finest grid pitch of the stocks in the eight slots; -1 without stocks.
 double SmallestStockPitch();
 // Whether any jig or chuck was touched in this block by the tool (part 0), the holder (1) or the

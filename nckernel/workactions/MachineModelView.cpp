@@ -1,10 +1,22 @@
 #include "nckernel/workactions/MachineModelView.h"
 
+#include "cutsolid/slbrep.h"
+#include "cutsolid/slfacets.h"
+#include "cutsolid/slrevolved.h"
+#include "cutsolid/slview.h"
 #include "machmodel/machmodel.h"
+#include "nckernel/coords/PickServices.h"
+#include "nckernel/views/PickDetail.h"
+#include "nckernel/views/PickFacets.h"
+#include "nckernel/views/ViewPick.h"
 #include "nckernel/interp/NcKernelState.h"
 #include "nckernel/views/KernelView.h"
 #include "nckernel/views/ViewPick.h"
 #include "nckernel/workactions/MachineModel.h"
+#include "nckernel/workactions/WorkJigPick.h"
+
+#include <GL/gl.h>
+
 
 #include <vector>
 
@@ -14,6 +26,45 @@ constexpr long kPickBits = 0x3ff0000;
 constexpr long kSecondDisplay = 0x40000000;
 constexpr long kStockQuads = 0x20000;
 constexpr long kWorkSpec = static_cast<long>(0x80000000u);
+
+constexpr int32_t kComponentPick = 0x40;
+
+// The pick in progress: the camera it started from (the viewport stays) and the nearest hit so far.
+struct MachineModelPick {
+    const QxViewCtx* view = nullptr;
+    GLdouble projection[16] = {};
+    GLdouble modelView[16] = {};
+    bool hit = false;
+    double depth = 1.0;
+    qxpos point{0, 0, 0}, normal{0, 0, 0};
+    long component = 0;
+};
+
+MachineModelPick g_pick;
+
+// The ray test of one facet set at the component's place, under the camera the pick started from
+// (the selection pick has its own projection loaded meanwhile).
+void PickFacetsAt(MachineModelPick& pick, tagfacets* facets, const tagVmComponents& c, long id) {
+    glMatrixMode(GL_PROJECTION);
+    glPushMatrix();
+    glLoadMatrixd(pick.projection);
+    glMatrixMode(GL_MODELVIEW);
+    glPushMatrix();
+    glLoadMatrixd(pick.modelView);
+    qxpos point{}, normal{};
+    const long hits = PickPointOnFacets(facets, c.worldPos, &c.orientation, pick.view->pickPoint, &point, &normal, 0);
+    const double depth = hits > 0 ? slGetGLScreenPoint3f(point).z : 1.0;
+    glPopMatrix();
+    glMatrixMode(GL_PROJECTION);
+    glPopMatrix();
+    glMatrixMode(GL_MODELVIEW);
+    if (hits <= 0 || (pick.hit && depth >= pick.depth)) return;
+    pick.hit = true;
+    pick.depth = depth;
+    pick.point = point;
+    pick.normal = normal;
+    pick.component = id;
+}
 
 long StatusColourMode(const QxViewCtx& view) {
     if (GetNcRunState().RunMode == 1201) return 0;
@@ -43,13 +94,66 @@ void DrawMachineModelInView(QxViewCtx* view, long request) {
     const KernelMachineModel& m = GetKernelMachineModel();
     if (view == nullptr || m.slot < 0 || view->slView == nullptr) return;
     const MachineModelDrawRequest r = MachineModelDrawFor(*view, request);
-    vmlDrawVM(m.slot, view->slView, r.flags, r.colourMode, r.shown, nullptr, nullptr);
+    const bool picking = (request & kPickBits) != 0 && g_pick.view == view;
+    vmlDrawVM(m.slot, view->slView, r.flags, r.colourMode, r.shown, picking ? PickMachineModelComponent : nullptr,
+              picking ? &g_pick : nullptr);
+}
+
+int BeginMachineModelPick(QxViewCtx* view) {
+    if (view == nullptr) return -1;
+    g_pick = MachineModelPick{};
+    g_pick.view = view;
+    glGetDoublev(GL_PROJECTION_MATRIX, g_pick.projection);
+    glGetDoublev(GL_MODELVIEW_MATRIX, g_pick.modelView);
+    BeginViewPick(view);
+    return 0;
 }
 
 int EndMachineModelPick(QxViewCtx* view) {
-    std::vector<PickHit> hits;
-    const long r = EndViewPick(view, &hits);
-    return r < 0 ? static_cast<int>(r) : static_cast<int>(hits.size());
+    if (view == nullptr) return -1;
+    EndViewPick(view, nullptr); // the components are hit by the ray, not by their names
+    const MachineModelPick pick = g_pick;
+    g_pick = MachineModelPick{};
+    if (pick.view != view || !pick.hit) return 0;
+    PickRecord* record = CreateRayHitPickRecord(kComponentPick, pick.point, pick.normal, pick.depth);
+    if (record == nullptr) return 0;
+    record->objectIndex = static_cast<int32_t>(pick.component);
+    vmlGetCompName(GetKernelMachineModel().slot, pick.component, record->text);
+    return 1;
+}
+
+void PickMachineModelComponent(void* context, long id, long kind, long /*specId*/) {
+    auto* pick = static_cast<MachineModelPick*>(context);
+    const long slot = GetKernelMachineModel().slot;
+    if (pick == nullptr || pick->view == nullptr || slot < 0) return;
+    tagVmComponents c{};
+    if (vmlGetVmComp(slot, id, &c) != 0) return;
+    switch (kind) {
+    case 1:
+        if (tagfacets* facets = vmlGetVmCompFacetsPtr(slot, id)) PickFacetsAt(*pick, facets, c, id);
+        return;
+    case 3: {
+        const tagRvls* rvl = vmlGetVmCompRvlPtr(slot, id);
+        tagfacets* facets = rvl != nullptr ? slCreateFacets(0) : nullptr;
+        if (facets == nullptr) return;
+        if (slCnvRvlToFacets(facets, rvl, 0) == 0) PickFacetsAt(*pick, facets, c, id);
+        slDestroyFacets(facets);
+        return;
+    }
+    case 4: {
+        tagfacets* facets = slCnvBrepToFacets(vmlGetVmCompBrepPtr(slot, id));
+        if (facets == nullptr) return;
+        PickFacetsAt(*pick, facets, c, id);
+        slDestroyFacets(facets);
+        return;
+    }
+    default:
+        return;
+    }
+}
+
+int MachineModelPassOrder(QxViewCtx* view) {
+    return view != nullptr && view->modelOptions[0] != 0 ? 1 : 0;
 }
 
 long FitViewToMachineModel() {

@@ -21,9 +21,20 @@ MachineModelDrawRequest MachineModelDrawFor(const QxViewCtx& view, long request)
 // The view layer's draw hook: the loaded model into the view's GL view with that request. Nothing
 // without a model or a GL view.
 void DrawMachineModelInView(QxViewCtx* view, long request);
-// The layer's pick end: leaves selection mode and gives the number of hits the model's names left,
-// or the overflow code of the selection buffer.
+// The machine-model layer's pick: the begin keeps the view's camera (projection and model-view)
+// before the selection pick starts; while picking, the model hands each shown component to
+// PickMachineModelComponent instead of drawing it, and the nearest hit of the pick ray wins; the end
+// closes the selection and names the winner as a pick candidate of kind 0x40 (its component id as
+// the object). Both answer -1 without a view; the end gives the number of hits kept (0 or 1).
+int BeginMachineModelPick(QxViewCtx* view);
 int EndMachineModelPick(QxViewCtx* view);
+// The vmlDrawVM callback while picking (context: the pick in progress): facets, revolved forms
+// and B-reps are hit by the pick ray at the component's place (the revolved form and the B-rep
+// turned into facets for it); stocks are not hit.
+void PickMachineModelComponent(void* context, long id, long kind, long specId);
+// First sweep while the view shades the model.
+int MachineModelPassOrder(QxViewCtx* view);
+
 // Every main view that shows the machine model gets ten times the model's world size as its scene,
 // its scene offset reset, and its box fitted to the window again: 0, -1 without a model, or the
 // model's failure.

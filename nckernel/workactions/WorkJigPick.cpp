@@ -39,6 +39,17 @@ WorkJigPickResult& PickWorkJigItemAtPoint(WorkJigPickResult& best, const QxViewC
     return best;
 }
 
+PickRecord* CreateRayHitPickRecord(int32_t kind, const qxpos& point, const qxpos& normal, double depth) {
+    PickedElementRecord& scene = GetPickedElementRecord();
+    const double hit[3] = {point.x, point.y, point.z};
+    const double direction[3] = {normal.x, normal.y, normal.z};
+    std::copy_n(hit, 3, scene.hit);
+    std::copy_n(direction, 3, scene.normal);
+    scene.depth = depth;
+    scene.textPosition = -1;
+    return CreatePickRecord(kind, 1);
+}
+
 int PickJigsAndChucks(QxViewCtx* view) {
     if (view == nullptr) return 0;
     EndViewPick(view, nullptr); // the items are hit by the ray, not by their names
@@ -50,16 +61,7 @@ int PickJigsAndChucks(QxViewCtx* view) {
                 PickWorkJigItemAtPoint(best, view, item, wud->spindleState != 0);
     view->pickKind = best.hit ? 1 : 0;
     if (!best.hit) return 0;
-    // The candidate takes its point and depth from the scene's pick fields: it competes with the
-    // other layers' hits by how near it is.
-    PickedElementRecord& scene = GetPickedElementRecord();
-    const double hit[3] = {best.point.x, best.point.y, best.point.z};
-    const double normal[3] = {best.normal.x, best.normal.y, best.normal.z};
-    std::copy_n(hit, 3, scene.hit);
-    std::copy_n(normal, 3, scene.normal);
-    scene.depth = best.depth;
-    scene.textPosition = -1;
-    if (PickRecord* record = CreatePickRecord(kWorkHoldingPick, 1)) {
+    if (PickRecord* record = CreateRayHitPickRecord(kWorkHoldingPick, best.point, best.normal, best.depth)) {
         std::wcsncpy(record->text, best.item->name, 255);
         record->text[255] = 0;
     }

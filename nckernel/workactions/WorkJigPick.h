@@ -19,6 +19,12 @@ struct WorkJigPickResult {
     const tagWrkJigItem* item = nullptr;
 };
 
+struct PickRecord;
+// A pick candidate of the kind for a hit of the pick ray, found after the selection pick ended: the
+// scene's pick fields take its point, normal and window depth (no block), so that it competes with
+// the other layers' hits by how near it is.
+PickRecord* CreateRayHitPickRecord(int32_t kind, const qxpos& point, const qxpos& normal, double depth);
+
 // True when the view is not drawn as outlines (display bit 0 clear).
 bool IsWorkJigPickable(const QxViewCtx* view);
 // 1 for an outline view (no pick); else selection picking starts, 0.

@@ -232,6 +232,24 @@ TEST(BrepFromMesh, ArgumentsAndEarlierContents) {
     EXPECT_EQ(b->fcnt, 0);
 }
 
+TEST(BrepFromMesh, SolidBecomesANewFacetSetOfItsFacets) {
+    Mesh box;
+    ASSERT_EQ(slBuildFacetBox(box, 1, 2, 3, 7, {1, 1, 1}), 0);
+    Solid b;
+    ASSERT_EQ(slCnvFacetToBrep(b, box), 0);
+    tagfacets* set = slCnvBrepToFacets(b);
+    ASSERT_NE(set, nullptr);
+    EXPECT_EQ(set->triCount, b->fcnt);
+    qxpos lo{}, hi{};
+    ASSERT_EQ(slGetMinMaxFacets(&lo, &hi, set), 0);
+    EXPECT_NEAR(lo.x, 0.5, 1e-12);
+    EXPECT_NEAR(hi.y, 2.0, 1e-12);
+    EXPECT_NEAR(hi.z, 2.5, 1e-12);
+    EXPECT_EQ(set->colors[0], 7);
+    slDestroyFacets(set);
+    EXPECT_EQ(slCnvBrepToFacets(nullptr), nullptr);
+}
+
 } // namespace
 
 TEST(BrepStl, EmptyPathLeavesTheSolid) {

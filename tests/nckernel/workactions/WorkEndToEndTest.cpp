@@ -49,6 +49,7 @@
 #include "nckernel/support/SampleMillKernel.h"
 #include "WorkTestSupport.h"
 
+#include <cmath>
 #include <cwchar>
 #include <vector>
 #include <filesystem>
@@ -646,6 +647,21 @@ TEST_F(WorkEndToEndTest, InterferenceStepsAreAThirdOfTheFinestStockGrid) {
     LoadBox(3, 300);
     const double finest = std::min(Pitch(0), Pitch(3));
     EXPECT_DOUBLE_EQ(GetInterferenceStepLength(), finest / 3);
+    // The user's step replaces it while its switch is on; below 0.01 (or no number) it is 0.01.
+    GuiSimSettings& settings = GetGuiSimSettings();
+    const struct {
+        int16_t on;
+        double margin, step;
+    } cases[] = {{0, 0.5, finest / 3}, {1, 0.5, 0.5},   {1, 0.004, 0.01},
+                 {1, -1, 0.01},        {1, std::nan(""), 0.01}, {0, std::nan(""), finest / 3}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.on << " " << c.margin);
+        settings.specJigMargin = c.on;
+        settings.jigMargin = c.margin;
+        EXPECT_DOUBLE_EQ(JigCheckStepLength(), c.step);
+    }
+    settings.specJigMargin = 0;
+    settings.jigMargin = 0;
 }
 
 TEST_F(WorkEndToEndTest, JigUnderThePlungeIsReportedOncePerBlockUnlessExcluded) {
