@@ -2,6 +2,7 @@
 
 #include "common/SaturatingCast.h"
 #include "nckernel/coords/ChannelState.h"
+#include "nckernel/coords/CoordWords.h"
 #include "nckernel/guiapi/GuiSimSettings.h"
 #include "nckernel/guiapi/ToolChannelTipOffset.h"
 #include "nckernel/guiapi/ToolChannels.h"
@@ -20,6 +21,7 @@
 #include "nckernel/motion/MotionCommon.h"
 #include "nckernel/motion/MotionReplay.h"
 #include "nckernel/motion/MotionState.h"
+#include "nckernel/motion/StatusTexts.h"
 #include "nckernel/motion/ToolDisplayProfile.h"
 #include "nckernel/motion/ToolLife.h"
 #include "nckernel/motion/ToolRunStatistics.h"
@@ -221,6 +223,10 @@ int OnCmd_CHANGE_TOOL(NcAddressGroup*, NcCommandDef*) {
     GetNcProgramNaming().toolNumber = g_tools.ToolNumber;
     UnloadCurrentTool();
     ExecuteToolChange(1);
+    // The status panel shows the new tool; its length offset item is refreshed with it.
+    WriteWordStatus(GetMotionStatusTexts().tool, g_tools.toolWordLetter, g_tools.ToolNumber);
+    NoteStatusItemChanged(kStatusTool);
+    NoteStatusItemChanged(kStatusLengthComp);
     // The stop-at-tool-change break point halts a run after the changing block.
     const int mode = RunMode();
     RunControlState& run = GetRunControlState();

@@ -4,6 +4,7 @@
 #include "nckernel/guiapi/GuiSimSettings.h"
 #include "nckernel/guiapi/ToolChannels.h"
 #include "nckernel/interp/InterpreterState.h"
+#include "nckernel/motion/StatusTexts.h"
 #include "nckernel/motion/ToolChange.h"
 #include "nckernel/NcMessage.h"
 #include "toolform/qxltoollib.h"
@@ -84,6 +85,7 @@ protected:
 };
 
 TEST_F(ToolChangeTest, MountedToolWritesItsRecords) {
+    GetCoordinateState().changedStatusItems = 0;
     Run("T1 M06\nM30\n");
     const auto records = ToolRecords();
     ASSERT_EQ(records.size(), 3u);
@@ -93,6 +95,9 @@ TEST_F(ToolChangeTest, MountedToolWritesItsRecords) {
     const std::vector<double> want = {9000100000001.0, 10, 60, 25, 0, 0, 0, 0, 140, 3, 75, 0, 0, 0, 0};
     EXPECT_EQ(records[1].values, want);
     EXPECT_EQ(records[2].code, 4010);
+    EXPECT_STREQ(GetMotionStatusTexts().tool, L"T1");
+    const uint32_t items = GetCoordinateState().changedStatusItems;
+    EXPECT_EQ(items & (1u << kStatusTool | 1u << kStatusLengthComp), 1u << kStatusTool | 1u << kStatusLengthComp);
     EXPECT_EQ(GetToolSelectionState().ToolNumber, 1);
     EXPECT_EQ(GetToolSelectionState().SelectedToolNumber, -1);
     EXPECT_EQ(GetToolSelectionState().MountedToolCValue, 75.0);
