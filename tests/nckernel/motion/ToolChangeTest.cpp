@@ -1,12 +1,15 @@
 // Tool change against a magazine built in code: the unload, tool and position records, a tool the
 // magazine lacks, the active tool decoded from the record, and cutter offsets taken from the tool.
 
+#include "machmodel/machmodel.h"
 #include "nckernel/guiapi/GuiSimSettings.h"
 #include "nckernel/guiapi/ToolChannels.h"
 #include "nckernel/interp/InterpreterState.h"
 #include "nckernel/motion/StatusTexts.h"
 #include "nckernel/motion/ToolChange.h"
 #include "nckernel/NcMessage.h"
+#include "nckernel/workactions/MachineModel.h"
+#include "platform/FileSystem.h"
 #include "toolform/qxltoollib.h"
 #include "toolform/toolform.h"
 
@@ -373,6 +376,34 @@ TEST_F(ToolShapeTest, ToolTipOutsideTheToolChangeAreaIsReported) {
     Run("T1 M06\nM30\n");
     EXPECT_EQ(CountMessages(-5031), 1);
     reference = saved;
+}
+
+// With a machine model the changed tool hangs on the model's spindle and the one before comes off;
+// a tool missing from the magazine leaves the spindle empty.
+TEST_F(ToolShapeTest, ChangedToolIsCarriedOnTheMachineModel) {
+    const std::wstring model =
+        platform::WideFromNative(std::string(SIM_SAMPLES_DIR) + "/machines/vertical_mill_3axis.msfx");
+    const long slot = LoadMachineModel(model.c_str());
+    ASSERT_GE(slot, 0);
+    const auto carried = [slot]() -> std::wstring {
+        const long id = vmlGetSpecCompID(slot, 0x8000000u); // the tool of channel 0's set point 0
+        if (id <= 0) return L"";
+        wchar_t name[VM_NAME_LENGTH] = {};
+        return vmlGetCompName(slot, id, name) == 0 ? std::wstring(name) : L"?";
+    };
+    Run("T1 M06\nM30\n");
+    EXPECT_EQ(carried(), L"TOOL-1");
+    const long components = vmlGetComponentCount(slot, 0x04);
+    Run("T1 M06\nT2 M06\nM30\n");
+    EXPECT_EQ(carried(), L"TOOL-2");
+    EXPECT_EQ(vmlGetComponentCount(slot, 0x04), components) << "replaced, not added";
+    const tagToolStation* station = qxlGetToolStation(ToolChannelMagazine(0), 2);
+    ASSERT_NE(station, nullptr);
+    EXPECT_EQ(station->mounted, 1);
+    EXPECT_EQ(qxlGetToolStation(ToolChannelMagazine(0), 1)->mounted, 0) << "taken off";
+    Run("T2 M06\nT99 M06\nM30\n");
+    EXPECT_EQ(carried(), L"");
+    UnloadMachineModel();
 }
 
 TEST_F(ToolShapeTest, MissingToolOfAMotionFileScanIsReported) {
