@@ -120,6 +120,12 @@ TEST_F(ToolChangeTest, ToolMissingFromTheMagazine) {
     EXPECT_EQ(records[1].values, want);
     EXPECT_EQ(GetActiveToolState().ActiveToolType, -1);
     EXPECT_EQ(GetActiveToolState().ActiveToolNumber, 99);
+    // A change without a T word since the last one mounts "tool 0", which no magazine holds.
+    Run("T1 M06\nM06\nM30\n");
+    const auto again = ToolRecords();
+    ASSERT_EQ(again.size(), 6u);
+    EXPECT_EQ(again[4].values, (std::vector<double>{0, 2, 5, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(GetToolSelectionState().ToolNumber, 0);
 }
 
 // A face mill that cannot be built ends its change before any tool record: the next tool's records
