@@ -736,6 +736,9 @@ int RunPendingModalHandler() {
     else if (t.interpolationGroup >= 0 && t.interpolationGroup < kNcGModalGroups)
         chosen = &t.gGroups[t.interpolationGroup];
     if (chosen == nullptr || chosen->lastHandler == nullptr) return 0;
+    // A handler ran: a block read ahead keeps its text and moves when it is executed, as a block
+    // with a command of its own does (otherwise a block of axis words only would be lost).
+    g_state.blockFlags |= 0x10;
     return chosen->lastHandler(chosen->lastGroup, chosen->lastDef);
 }
 

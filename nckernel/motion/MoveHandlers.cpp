@@ -1,7 +1,10 @@
 #include "nckernel/motion/MoveHandlers.h"
 
+#include "nckernel/GuiMachineModel.h"
 #include "nckernel/coords/ChannelState.h"
+#include "nckernel/coords/MachinePositions.h"
 #include "nckernel/coords/Planes.h"
+#include "nckernel/coords/WorkCoordinates.h"
 #include "nckernel/interp/BlockStep.h"
 #include "nckernel/interp/DialectHooks.h"
 #include "nckernel/interp/FeedRate.h"
@@ -21,8 +24,13 @@
 #include "nckernel/motion/MotionState.h"
 #include "nckernel/motion/RadiusComp.h"
 #include "nckernel/motion/StatusTexts.h"
+#include "nckernel/workactions/MachineModel.h"
+#include "nckernel/workactions/MachineModelChecks.h"
+#include "nckernel/workactions/MachineModelMotion.h"
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <vector>
 
 namespace {
@@ -195,7 +203,79 @@ int ArcHandler(int code, NcAddressGroup* group, NcCommandDef* def) {
 
 } // namespace
 
+int MoveMachineModelActionAxes(int kind, int reference) {
+    KernelMachineModel& model = GetKernelMachineModel();
+    const int mode = RunMode();
+    if (model.slot < 0 || mode == 1204 || mode == 1205) return 0;
+    const NcMachineAxes& machine = GetNcMachineAxes();
+    const NcChannelTable& channels = GetNcChannelTable();
+    const NcChannelRecord& channel = channels.records[std::clamp(channels.current, 0, kNcChannelCount - 1)];
+    const bool incremental = GetCoordinateState().IncrementalMode == 1;
+    const double work = WorkIndex();
+    const double threshold = GetNcMachineSettings().axisChangeThreshold;
+    bool seen[kNcAxisCount] = {};
+    bool updated[kVmAxes] = {};
+    bool any = false;
+    for (const int32_t* list : {channel.secondAxes, channel.firstAxes})
+        for (int i = 0; i < kNcChannelAxes && list[i] > 0; ++i) {
+            const int a = list[i] - 1;
+            if (a >= kNcAxisCount || seen[a]) continue;
+            seen[a] = true;
+            const NcAxisRecord& axis = machine.axes[a];
+            if (axis.code != 5800 || axis.letter < L'A' || axis.letter > L'Z') continue;
+            const NcWordSlot* w = MotionWord(axis.letter);
+            if (w == nullptr || IsBadWord(w)) continue;
+            const int k = MachineModelAxisOf(a);
+            if (k < 0 || k >= kVmAxes) continue;
+            const double old = model.target[k];
+            double target = 0.0;
+            if (kind == 0)
+                target = incremental ? old + w->value
+                                     : w->value + (work >= 0 ? GetAxisValueByLetter(axis.letter, static_cast<int>(work)) : 0.0);
+            else if (reference >= 0 && reference <= 3)
+                target = GetMachinePositionRecord().axes[1 + reference][a];
+            model.previousTarget[k] = old;
+            model.target[k] = target;
+            if (std::fabs(old - target) >= threshold) model.moved[k] = 1;
+            updated[k] = any = true;
+        }
+    if (!any) return 0;
+    CheckMachineModelCollision();
+    // Played in place: only the action axes move, in ten equal steps.
+    MachineAnimationState& animation = GetMachineAnimationState();
+    const double* at = CurrentChannelState().lastMachinePosition;
+    animation.stepCount = 10;
+    animation.subdivided = 0;
+    animation.code = static_cast<uint16_t>(GetMoveState().CurrentMotionCode == 5011 ? 3 : 5);
+    animation.start = qxpos{at[0], at[1], at[2]};
+    animation.increment = qxpos{0, 0, 0};
+    for (int k = 0; k < kVmAxes; ++k)
+        animation.axisStep[k] = updated[k] ? (model.target[k] - model.values[k]) / 10.0 : 0.0;
+    for (double& v : animation.specStep)
+        v = 0.0;
+    // The last step lands every axis on its target; the others keep theirs for their own move.
+    double kept[kVmAxes], keptSpec[kVmSpecAxes];
+    for (int k = 0; k < kVmAxes; ++k) {
+        kept[k] = model.target[k];
+        if (!updated[k]) model.target[k] = model.values[k];
+    }
+    std::copy(std::begin(model.targetSpec), std::end(model.targetSpec), keptSpec);
+    std::copy(std::begin(model.specValues), std::end(model.specValues), model.targetSpec);
+    ApplyAxisActions();
+    std::copy(std::begin(kept), std::end(kept), model.target);
+    std::copy(std::begin(keptSpec), std::end(keptSpec), model.targetSpec);
+    for (int k = 0; k < kVmAxes; ++k)
+        if (updated[k]) model.values[k] = model.target[k];
+    MoveMachineModelAxes();
+    return 0;
+}
+
+void MoveActionAxesForMove() {
+    if (guiIsVmActAxis() != 0) MoveMachineModelActionAxes(0, 0);
+}
+
 int OnCmd_RAPID_MOVE(NcAddressGroup* group, NcCommandDef* def) {
+    MoveActionAxesForMove();
     MoveState& m = GetMoveState();
     m.Rapid45Active = 0;
     if (IsOturnRapid(def)) CompleteRapidTargetFromAngle();
@@ -220,6 +300,7 @@ int OnCmd_RAPID_MOVE(NcAddressGroup* group, NcCommandDef* def) {
 }
 
 int OnCmd_RAPID_MOVE45(NcAddressGroup* group, NcCommandDef* def) {
+    MoveActionAxesForMove();
     MoveState& m = GetMoveState();
     if (IsOturnRapid(def)) CompleteRapidTargetFromAngle();
     ConvertBlockWords(0);
@@ -280,6 +361,7 @@ int OnCmd_RAPID_MOVE45(NcAddressGroup* group, NcCommandDef* def) {
 }
 
 int OnCmd_CUTTING_MOVE(NcAddressGroup* group, NcCommandDef* def) {
+    MoveActionAxesForMove();
     ConvertBlockWords(0);
     if (RunMode() == 1204) {
         FeedLineLookahead();

@@ -17,6 +17,8 @@
 #include "nckernel/motion/LengthComp.h"
 #include "nckernel/motion/MotionCommon.h"
 #include "nckernel/motion/MotionState.h"
+#include "nckernel/motion/MoveHandlers.h"
+#include "nckernel/GuiMachineModel.h"
 
 #include <cmath>
 
@@ -251,6 +253,11 @@ int ReturnToReference(NcAddressGroup*, NcCommandDef* def) {
 }
 
 int OnCmd_RETURN_TO_REFERNCE(NcAddressGroup* group, NcCommandDef* def) {
+    // The model's own axes go to the intermediate point, then to their first reference value.
+    if (guiIsVmActAxis() != 0) {
+        MoveMachineModelActionAxes(0, 0);
+        MoveMachineModelActionAxes(1, 0);
+    }
     ChannelReferencePoint(1, g_state.ReferenceTarget);
     FillAdditionalAxisTargets(0);
     return ReturnToReference(group, def);
@@ -259,6 +266,10 @@ int OnCmd_RETURN_TO_REFERNCE(NcAddressGroup* group, NcCommandDef* def) {
 int OnCmd_RETURN_TO_REFERNCE2(NcAddressGroup* group, NcCommandDef* def) {
     const int n = IntegerP(2) - 2;
     if (n < 0 || n > 2) return 0;
+    if (guiIsVmActAxis() != 0) {
+        MoveMachineModelActionAxes(0, 0);
+        MoveMachineModelActionAxes(1, n + 1);
+    }
     double* t = g_state.ReferenceTarget;
     ChannelReferencePoint(n + 2, t);
     // A machine with rotary axes places the point through its kinematics.

@@ -7,6 +7,7 @@ struct NcAddressGroup;
 struct NcCommandDef;
 
 // Status items of these texts.
+inline constexpr int kStatusTool = 9;
 inline constexpr int kStatusMoveMode = 10;
 inline constexpr int kStatusFeedMode = 11;
 inline constexpr int kStatusSpindle = 12;
@@ -31,6 +32,7 @@ struct MotionStatusTexts {
     wchar_t lengthComp[kStatusTextLength] = {};
     wchar_t lengthOffsetWord[kStatusTextLength] = {};
     wchar_t lengthOffset[kStatusTextLength] = {};
+    wchar_t tool[kStatusTextLength] = {}; // "T1" of the mounted tool
 };
 
 MotionStatusTexts& GetMotionStatusTexts();

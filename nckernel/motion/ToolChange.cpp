@@ -2,9 +2,14 @@
 
 #include "common/SaturatingCast.h"
 #include "nckernel/coords/ChannelState.h"
+#include "nckernel/coords/CoordWords.h"
+#include "machmodel/machmodel.h"
+#include "nckernel/cnc/vardats.h"
 #include "nckernel/guiapi/GuiSimSettings.h"
+#include "nckernel/guiapi/ToolChannelMount.h"
 #include "nckernel/guiapi/ToolChannelTipOffset.h"
 #include "nckernel/guiapi/ToolChannels.h"
+#include "nckernel/interp/ControllerSelection.h"
 #include "nckernel/interp/InterpreterState.h"
 #include "nckernel/interp/MotionStream.h"
 #include "nckernel/interp/NcKernelState.h"
@@ -20,6 +25,7 @@
 #include "nckernel/motion/MotionCommon.h"
 #include "nckernel/motion/MotionReplay.h"
 #include "nckernel/motion/MotionState.h"
+#include "nckernel/motion/StatusTexts.h"
 #include "nckernel/motion/ToolDisplayProfile.h"
 #include "nckernel/motion/ToolLife.h"
 #include "nckernel/motion/ToolRunStatistics.h"
@@ -101,6 +107,17 @@ void CheckToolChangeArea() {
         }
 }
 
+// The machine model carries the channel's tool on its tool set-spec component when the component is
+// a plain one (none of the rotating-station and similar kind bits, whose turrets carry every station
+// at once).
+bool ModelCarriesChannelTool(int magazine) {
+    const KernelMachineModel& model = GetKernelMachineModel();
+    if (model.slot < 0) return false;
+    long type = 0;
+    return vmlGetSetSpecType(model.slot, VM_SETSPEC_TOOL, magazine, &type) == 0 && type > 0 &&
+           (type & 0x0F000000) == 0;
+}
+
 // Attachment kinds of a turning centre's turret (ATT_...), against the index heads (IDX_...).
 constexpr int32_t kTurretAttachmentKind = 0x10000000;
 // The edition bit of turning centres: their turret stations carry attachments.
@@ -158,6 +175,18 @@ void PutToolRecord(const double record[15]) {
         return;
     }
     PutMotionRecord(5015, record, 2, 0);
+}
+
+void MountToolOnMachineModel() {
+    const int magazine = g_tools.magazine;
+    if (RunMode() == 1205 || !ModelCarriesChannelTool(magazine)) return;
+    const ToolChannelRecord* channel = GetToolChannel(magazine);
+    if (channel == nullptr) return;
+    if (AttachToolToMachineModel(magazine, 0, &channel->current, false, VM_SETSPEC_TOOL) != 0) return;
+    if (channel->current.number > 0 && channel->current.number == g_tools.ToolNumber) {
+        SetToolStationMounted(magazine, g_tools.ToolNumber, 1);
+        vmlSetActiveSetSpec(GetKernelMachineModel().slot, VM_SETSPEC_TOOL, magazine, 0);
+    }
 }
 
 } // namespace
@@ -221,6 +250,10 @@ int OnCmd_CHANGE_TOOL(NcAddressGroup*, NcCommandDef*) {
     GetNcProgramNaming().toolNumber = g_tools.ToolNumber;
     UnloadCurrentTool();
     ExecuteToolChange(1);
+    // The status panel shows the new tool; its length offset item is refreshed with it.
+    WriteWordStatus(GetMotionStatusTexts().tool, g_tools.toolWordLetter, g_tools.ToolNumber);
+    NoteStatusItemChanged(kStatusTool);
+    NoteStatusItemChanged(kStatusLengthComp);
     // The stop-at-tool-change break point halts a run after the changing block.
     const int mode = RunMode();
     RunControlState& run = GetRunControlState();
@@ -257,10 +290,14 @@ void PutToolOrientationRecord(double angle, bool fromToolChange) {
 
 int OnCmd_TOOL_ORIENTATION(NcAddressGroup*, NcCommandDef* def) {
     double angle = 0.0;
-    // "rs" would read the controller's RS variable by name; no dialect answers named reads, so it
-    // gives 0 as an unanswered read does.
-    if (def != nullptr && def->FindOption(L"r") == 1)
+    if (def != nullptr && def->FindOption(L"r") == 1) {
         if (const NcWordSlot* r = MotionWord(L'R'); r != nullptr && !IsBadWord(r)) angle = r->value;
+    } else if (def != nullptr && def->FindOption(L"rs") == 1) {
+        // The controller's RS variable, by name through the dialect; an unanswered read gives 0.
+        vardats v;
+        const auto read = GetDialectRunHooks().readVariable;
+        if (read != nullptr && read(L"RS", 0, &v) && v.state == 1 && std::isfinite(v.value)) angle = v.value;
+    }
     PutToolOrientationRecord(angle, false);
     GetRunControlState().auxiliaryTime += std::max(0.0, GetNcMachineSettings().indexHeadRotateTime);
     return 0;
@@ -272,9 +309,15 @@ void UnloadCurrentTool() {
     g_active.ActiveToolNumber = 0;
     const double v[2] = {static_cast<double>(g_tools.magazine), 0.0};
     PutMotionRecord(5602, v, 2, 0);
+    // The tool leaves the model's spindle with its holder (and attachment).
+    if (ModelCarriesChannelTool(g_tools.magazine)) {
+        DetachToolSpecComps(g_tools.magazine, 0, false, VM_SETSPEC_TOOL);
+        if (const ToolChannelRecord* channel = GetToolChannel(g_tools.magazine); channel && channel->current.number > 0)
+            SetToolStationMounted(g_tools.magazine, channel->current.number, 0);
+    }
 }
 
-void ExecuteToolChange(int) {
+void ExecuteToolChange(int attach) {
     // Every slot is written: a value left from an earlier tool would reach the motion file.
     double record[15] = {};
     // The pre-run's totals are put back afterwards, so its changes make no stretches.
@@ -333,6 +376,7 @@ void ExecuteToolChange(int) {
     const NcMachineSettings& settings = GetNcMachineSettings();
     // A program of gauge-point positions takes no tip offset from the tool's C value.
     g_tools.MountedToolCValue = settings.controlPoint == kMachineZeroPoint ? 0.0 : record[10];
+    if (attach != 0) MountToolOnMachineModel();
     // The tool points of the channel: the length offset in force, nothing without one.
     ToolOffsetState& o = GetToolOffsetState();
     if (LengthCompMode() == 1520)
@@ -351,6 +395,7 @@ void ExecuteToolChange(int) {
     // The pre-run writes no tool record, so no tip offset of the new tool to check.
     if (found && RunMode() != 1205) CheckToolChangeArea();
 }
+
 
 int ComputeToolNosePosition(tagToolList* tool, int magazine, double point[3], double* radius, int32_t* direction) {
     if (tool == nullptr) return -1;

@@ -1,6 +1,7 @@
 #include "nckernel/motion/TotalsPreRun.h"
 
 #include "common/QxFormat.h"
+#include "nckernel/coords/ChannelState.h"
 #include "nckernel/interp/KernelStateLock.h"
 #include "nckernel/interp/LookAhead.h"
 #include "nckernel/interp/MotionStream.h"
@@ -28,6 +29,9 @@ void RunTotalsPreRun() {
     // leaves them as it found them.
     const MoveState savedMove = GetMoveState();
     const RunControlState savedRun = rc;
+    // So are the distance mode, the offsets and the status texts: a program that ends in G91 must
+    // not start its run in incremental mode.
+    const CoordinateState savedCoordinates = GetCoordinateState();
     // So are the selected and mounted tools and the count of tool changes.
     const ToolSelectionState savedTools = GetToolSelectionState();
     const ActiveToolState savedActiveTool = GetActiveToolState();
@@ -71,6 +75,7 @@ void RunTotalsPreRun() {
     GetMoveState() = savedMove;
     GetToolSelectionState() = savedTools;
     GetActiveToolState() = savedActiveTool;
+    GetCoordinateState() = savedCoordinates;
     rc = savedRun;
     rc.progressDone = measured;
     rc.stopRequest = 0;

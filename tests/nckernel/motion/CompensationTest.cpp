@@ -401,4 +401,37 @@ TEST_F(CompensationTest, BlocksReadAheadRunOnceInTheirPlace) {
     EXPECT_EQ(GetNcPositionState().program[0], 40.0);
 }
 
+// Blocks of axis words only, without a sequence number, are read ahead by the compensation and
+// still executed: the contour without N words gives the same path, and a Z move in the middle keeps
+// the offset point of the corner before it.
+TEST_F(CompensationTest, UnnumberedBlocksAndAPlungeWhileCompensating) {
+    struct Point3 {
+        double x, y, z;
+    };
+    struct Case {
+        const char* contour;
+        std::vector<Point3> path;
+    } cases[] = {
+        {"Y40.\nX30.\nY20.\nX50.\n",
+         {{-5, 0, -5}, {-5, 45, -5}, {35, 45, -5}, {35, 25, -5}, {50, 25, -5}, {70, 60, -5}}},
+        {"Y40.\nX30.\nZ-4.\nY20.\nX50.\n",
+         {{-5, 0, -5}, {-5, 45, -5}, {35, 45, -5}, {35, 45, -4}, {35, 25, -4}, {50, 25, -4}, {70, 60, -4}}},
+    };
+    SetDiameterOffset(1, false, 5.0);
+    for (const Case& c : cases) {
+        Run(std::string("G0 X-10. Y-10. Z5.\nG1 Z-5. F200\nG41 D1 X0 Y0 F500\n") + c.contour +
+            "G40 X70. Y60.\nM30\n");
+        std::vector<Point3> got;
+        for (const Record& r : ToolPath())
+            if (r.kind == 3) got.push_back({r.values[0], r.values[1], r.values[2]});
+        ASSERT_EQ(got.size(), c.path.size() + 1) << c.contour; // the plunge first
+        for (size_t i = 0; i < c.path.size(); ++i) {
+            EXPECT_NEAR(got[i + 1].x, c.path[i].x, 1e-9) << c.contour << " point " << i;
+            EXPECT_NEAR(got[i + 1].y, c.path[i].y, 1e-9) << c.contour << " point " << i;
+            EXPECT_NEAR(got[i + 1].z, c.path[i].z, 1e-9) << c.contour << " point " << i;
+        }
+        EXPECT_EQ(CompAlarms(), 0) << c.contour;
+    }
+}
+
 } // namespace

@@ -1,7 +1,11 @@
 // Straight and circular moves through the block step: records, program positions, run totals and
 // the faults of bad words and impossible radii.
 
+#include "nckernel/GuiMachineModel.h"
 #include "nckernel/cnc/CNC.h"
+#include "nckernel/coords/MachinePositions.h"
+#include "nckernel/machinedef/NcMachineAxes.h"
+#include "nckernel/workactions/MachineModel.h"
 #include "nckernel/interp/BlockStep.h"
 #include "nckernel/interp/ControllerSelection.h"
 #include "nckernel/interp/InterpreterState.h"
@@ -641,6 +645,72 @@ TEST_F(MotionProgramTest, DwellValues) {
     }
     GetNcMachineSettings().lathe = 0;
     GetNcMachineSettings().dwellTimeFixed = false;
+}
+
+} // namespace
+
+namespace {
+
+// A machine-model axis of its own (VMACT_AXIS, letter E, model axis 6) on the channel; the model is
+// taken as loaded (its library refuses the unknown slot, which the kernel side does not mind).
+class ActionAxisTest : public MotionProgramTest {
+protected:
+    void SetUp() override {
+        MotionProgramTest::SetUp();
+        DeclareMachine((std::wstring(kMillAddresses) + L"E4.3").c_str());
+        Define(L"RETURN_TO_REFERNCE", L"G28");
+        Define(L"RETURN_TO_REFERNCE2", L"G30");
+        NcAxisRecord& axis = GetNcMachineAxes().axes[kAxis];
+        axis = NcAxisRecord{};
+        axis.letter = L'E';
+        axis.code = 5800;
+        axis.machineModelAxis = kAxis;
+        GetNcChannelTable().records[0].firstAxes[0] = kAxis + 1;
+        ASSERT_EQ(SetAxisValueByLetter(L'E', 2, 7.0), 1); // G54's value for E
+        GetMachinePositionRecord().axes[1][kAxis] = 100.0;
+        GetMachinePositionRecord().axes[2][kAxis] = 200.0;
+        GetKernelMachineModel().slot = 0;
+        guiSetVmActAxis(1);
+    }
+    void TearDown() override {
+        guiSetVmActAxis(0);
+        GetKernelMachineModel() = KernelMachineModel{};
+        GetNcMachineAxes().axes[kAxis] = NcAxisRecord{};
+        GetMachinePositionRecord() = MachinePositionRecord{};
+        MotionProgramTest::TearDown();
+    }
+    static double Value() { return GetKernelMachineModel().values[kAxis]; }
+    static constexpr int kAxis = 6;
+};
+
+TEST_F(ActionAxisTest, WordsMoveTheModelAxis) {
+    struct Case {
+        const char* program;
+        double value;
+    } cases[] = {
+        {"G90 G54 G0 E10.\nM30\n", 17.0},              // plus the work system's value
+        {"G90 G54 G0 E10.\nG91 G1 E-2. F100\nM30\n", 15.0}, // incremental: from where it is
+        {"G90 G54 G0 E10.\nG28 E0\nM30\n", 100.0},    // to the first reference value
+        {"G90 G54 G0 E10.\nG30 P2 E0\nM30\n", 200.0}, // P2: the second
+        {"G90 G54 G0 E10.\nG30 P9 E0\nM30\n", 7.0},   // no such point: the modal rapid takes E0
+    };
+    for (const Case& c : cases) {
+        GetKernelMachineModel().target[kAxis] = GetKernelMachineModel().values[kAxis] = 0.0;
+        Run(c.program);
+        EXPECT_NEAR(Value(), c.value, 1e-12) << c.program;
+        EXPECT_NEAR(GetKernelMachineModel().target[kAxis], c.value, 1e-12) << c.program;
+    }
+    EXPECT_EQ(GetKernelMachineModel().moved[kAxis], 1);
+}
+
+TEST_F(ActionAxisTest, NothingWithoutTheSwitchOrTheModel) {
+    guiSetVmActAxis(0);
+    Run("G90 G54 G0 E10.\nM30\n");
+    EXPECT_EQ(Value(), 0.0);
+    guiSetVmActAxis(1);
+    GetKernelMachineModel().slot = -1;
+    Run("G90 G54 G0 E10.\nM30\n");
+    EXPECT_EQ(Value(), 0.0);
 }
 
 } // namespace

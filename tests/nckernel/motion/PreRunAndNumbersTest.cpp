@@ -32,6 +32,17 @@ TEST_F(PreRunTest, PreRunFindsTheSmallestArcAndRestoresTheTotals) {
     EXPECT_EQ(GetNcPositionState().program[0], 50.0);
 }
 
+// The pre-run of the reset runs the whole program; the run that follows still starts in the
+// distance mode it started in, not in the G91 the program ends with.
+TEST_F(PreRunTest, RunStartsInTheDistanceModeBeforeThePreRun) {
+    Run("G0 X10.\nG0 X20.\nG91 G0 X6.\nM30\n");
+    std::vector<double> xs;
+    for (const auto& p : Points(403, 5))
+        xs.push_back(p[0]);
+    EXPECT_EQ(xs, (std::vector<double>{10, 20, 26}));
+    EXPECT_EQ(GetCoordinateState().IncrementalMode, 1) << "the run itself ends in G91";
+}
+
 TEST_F(PreRunTest, NothingWithoutMachineOrProgram) {
     GetRunControlState().machineReady = 0;
     GetMoveTotals().minimumArcRadius = 4.0;

@@ -1,11 +1,15 @@
 // Tool change against a magazine built in code: the unload, tool and position records, a tool the
 // magazine lacks, the active tool decoded from the record, and cutter offsets taken from the tool.
 
+#include "machmodel/machmodel.h"
 #include "nckernel/guiapi/GuiSimSettings.h"
 #include "nckernel/guiapi/ToolChannels.h"
 #include "nckernel/interp/InterpreterState.h"
+#include "nckernel/motion/StatusTexts.h"
 #include "nckernel/motion/ToolChange.h"
 #include "nckernel/NcMessage.h"
+#include "nckernel/workactions/MachineModel.h"
+#include "platform/FileSystem.h"
 #include "toolform/qxltoollib.h"
 #include "toolform/toolform.h"
 
@@ -84,6 +88,7 @@ protected:
 };
 
 TEST_F(ToolChangeTest, MountedToolWritesItsRecords) {
+    GetCoordinateState().changedStatusItems = 0;
     Run("T1 M06\nM30\n");
     const auto records = ToolRecords();
     ASSERT_EQ(records.size(), 3u);
@@ -93,6 +98,9 @@ TEST_F(ToolChangeTest, MountedToolWritesItsRecords) {
     const std::vector<double> want = {9000100000001.0, 10, 60, 25, 0, 0, 0, 0, 140, 3, 75, 0, 0, 0, 0};
     EXPECT_EQ(records[1].values, want);
     EXPECT_EQ(records[2].code, 4010);
+    EXPECT_STREQ(GetMotionStatusTexts().tool, L"T1");
+    const uint32_t items = GetCoordinateState().changedStatusItems;
+    EXPECT_EQ(items & (1u << kStatusTool | 1u << kStatusLengthComp), 1u << kStatusTool | 1u << kStatusLengthComp);
     EXPECT_EQ(GetToolSelectionState().ToolNumber, 1);
     EXPECT_EQ(GetToolSelectionState().SelectedToolNumber, -1);
     EXPECT_EQ(GetToolSelectionState().MountedToolCValue, 75.0);
@@ -112,6 +120,12 @@ TEST_F(ToolChangeTest, ToolMissingFromTheMagazine) {
     EXPECT_EQ(records[1].values, want);
     EXPECT_EQ(GetActiveToolState().ActiveToolType, -1);
     EXPECT_EQ(GetActiveToolState().ActiveToolNumber, 99);
+    // A change without a T word since the last one mounts "tool 0", which no magazine holds.
+    Run("T1 M06\nM06\nM30\n");
+    const auto again = ToolRecords();
+    ASSERT_EQ(again.size(), 6u);
+    EXPECT_EQ(again[4].values, (std::vector<double>{0, 2, 5, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(GetToolSelectionState().ToolNumber, 0);
 }
 
 // A face mill that cannot be built ends its change before any tool record: the next tool's records
@@ -368,6 +382,34 @@ TEST_F(ToolShapeTest, ToolTipOutsideTheToolChangeAreaIsReported) {
     Run("T1 M06\nM30\n");
     EXPECT_EQ(CountMessages(-5031), 1);
     reference = saved;
+}
+
+// With a machine model the changed tool hangs on the model's spindle and the one before comes off;
+// a tool missing from the magazine leaves the spindle empty.
+TEST_F(ToolShapeTest, ChangedToolIsCarriedOnTheMachineModel) {
+    const std::wstring model =
+        platform::WideFromNative(std::string(SIM_SAMPLES_DIR) + "/machines/vertical_mill_3axis.msfx");
+    const long slot = LoadMachineModel(model.c_str());
+    ASSERT_GE(slot, 0);
+    const auto carried = [slot]() -> std::wstring {
+        const long id = vmlGetSpecCompID(slot, 0x8000000u); // the tool of channel 0's set point 0
+        if (id <= 0) return L"";
+        wchar_t name[VM_NAME_LENGTH] = {};
+        return vmlGetCompName(slot, id, name) == 0 ? std::wstring(name) : L"?";
+    };
+    Run("T1 M06\nM30\n");
+    EXPECT_EQ(carried(), L"TOOL-1");
+    const long components = vmlGetComponentCount(slot, 0x04);
+    Run("T1 M06\nT2 M06\nM30\n");
+    EXPECT_EQ(carried(), L"TOOL-2");
+    EXPECT_EQ(vmlGetComponentCount(slot, 0x04), components) << "replaced, not added";
+    const tagToolStation* station = qxlGetToolStation(ToolChannelMagazine(0), 2);
+    ASSERT_NE(station, nullptr);
+    EXPECT_EQ(station->mounted, 1);
+    EXPECT_EQ(qxlGetToolStation(ToolChannelMagazine(0), 1)->mounted, 0) << "taken off";
+    Run("T2 M06\nT99 M06\nM30\n");
+    EXPECT_EQ(carried(), L"");
+    UnloadMachineModel();
 }
 
 TEST_F(ToolShapeTest, MissingToolOfAMotionFileScanIsReported) {

@@ -1,6 +1,8 @@
 // The machine's tool-direction object and the orientation records of TOOL_ORIENTATION and of a
 // tool change.
 
+#include "nckernel/cnc/vardats.h"
+#include "nckernel/interp/ControllerSelection.h"
 #include "nckernel/interp/RunControl.h"
 #include "nckernel/kinematics/Orientation.h"
 #include "nckernel/motion/ToolChange.h"
@@ -8,6 +10,7 @@
 #include "MotionTestMachine.h"
 
 #include <cmath>
+#include <cwchar>
 
 using namespace motiontest;
 
@@ -79,6 +82,32 @@ TEST_F(ToolOrientationTest, AngleFromTheRWordAndTheHeadAngles) {
     EXPECT_EQ(r.values[8], 3.0);
     EXPECT_EQ(r.values[15], 1.0);
     EXPECT_EQ(IndexHeadAngles()[2], 15.0) << "c becomes base + turn";
+}
+
+// "rs": the controller's RS variable read by name through the dialect; 0 when the dialect does not
+// answer or holds no number.
+TEST_F(ToolOrientationTest, AngleFromTheControllersRsVariable) {
+    ASSERT_NE(Define(L"TOOL_ORIENTATION", L"M19", L"RS"), nullptr);
+    static int16_t state = 1;
+    DialectRunHooks& hooks = GetDialectRunHooks();
+    hooks.readVariable = [](const wchar_t* name, long, vardats* v) {
+        if (std::wcscmp(name, L"RS") != 0) return false;
+        v->state = state;
+        v->value = 45.0;
+        return true;
+    };
+    std::vector<double> angles;
+    const auto run = [&] {
+        Run("M19 R30.\nM30\n");
+        for (const Record& r : Orientations())
+            angles.push_back(r.values[5]);
+    };
+    run();
+    state = 0;
+    run();
+    hooks.readVariable = nullptr;
+    run();
+    EXPECT_EQ(angles, (std::vector<double>{45, 0, 0}));
 }
 
 TEST_F(ToolOrientationTest, NothingWithoutTheObjectAndAToolChangeZeroesIt) {
