@@ -512,8 +512,22 @@ void BassSubtract::RunBlock(long worker, BlockJob& job) {
 const BassToolReach& BassSubtract::ReachOf(SharedFacet& sf) {
     if (sf.reachReady.load(std::memory_order_acquire)) return sf.reach;
     // A job that finds the reach being laid out waits for it: the blocks of one move start
-    // together, and each laying out its own copy cost more than the wait.
-    std::lock_guard<std::mutex> lock(sf.reachMutex);
+    // together, and each laying out its own copy cost more than the wait. The lay-out takes tens
+    // of microseconds, less than falling asleep on the mutex and being woken (most of the kernel
+    // time with 8 workers), so the wait first watches the flag awake for a while.
+    std::unique_lock<std::mutex> lock(sf.reachMutex, std::try_to_lock);
+    if (!lock.owns_lock()) {
+        constexpr int64_t kWatchNs = 200000;
+        const int64_t until = BassNowNs() + kWatchNs;
+        for (int spin = 1; !sf.reachReady.load(std::memory_order_acquire); ++spin) {
+#if defined(__x86_64__) || defined(__i386__)
+            __builtin_ia32_pause();
+#endif
+            if (spin % 64 == 0 && BassNowNs() > until) break;
+        }
+        if (sf.reachReady.load(std::memory_order_acquire)) return sf.reach;
+        lock.lock();
+    }
     if (!sf.reachReady.load(std::memory_order_relaxed)) {
         const BassBlockLayout& l = sf.layout;
         const auto blocks = static_cast<size_t>(std::max(l.nx * l.ny, 0));
