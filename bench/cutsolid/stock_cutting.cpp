@@ -5,7 +5,8 @@
 // 8 workers; and the flat mill along a whole program of 100,204 short moves in that
 // plate (the rings at ten levels) with 1 and 8 workers. Reports moves/s, changed tiles/s, the shares of the
 // workers' time in shading, conversion, merging and waiting, peak memory and the board memory per tile after
-// the cut; at the default tiles the final boards are checked against a reference hash.
+// the cut, the tiles shaded and the blocks shaded again at their merge; at the default tiles the
+// final boards are checked against a reference hash.
 #include <benchmark/benchmark.h>
 
 #include <cmath>

@@ -38,7 +38,7 @@ inline double ProcessCpuSeconds() {
 // What the pipeline's workers recorded for one stock: time spent shading, converting packets ahead
 // of their merge and merging, and the tile merges that changed a tile.
 struct WorkerFigures {
-    int64_t shadeNs = 0, convertNs = 0, mergeNs = 0, tilesChanged = 0;
+    int64_t shadeNs = 0, convertNs = 0, mergeNs = 0, tilesChanged = 0, tilesShaded = 0, reshades = 0;
 
     // Adds the records of the stock's pipeline; the pool must be idle.
     void Add(SLbass* s) {
@@ -48,6 +48,7 @@ struct WorkerFigures {
             const BassPacket& p = sub->Packet(i);
             shadeNs += p.shadeNs, convertNs += p.convertNs, mergeNs += p.mergeNs;
             tilesChanged += p.tilesChanged;
+            tilesShaded += p.tilesShaded, reshades += p.reshades;
         }
     }
 
@@ -60,6 +61,10 @@ struct WorkerFigures {
         state.counters[rest] = 100.0 - 100.0 * static_cast<double>(shadeNs + convertNs + mergeNs) / busyNs;
         state.counters["tiles/s"] =
             benchmark::Counter(static_cast<double>(tilesChanged), benchmark::Counter::kIsRate);
+        // Tiles the shading gave packets and blocks shaded again at their merge (a tile left out
+        // by the mask turned out cuttable), both in total.
+        state.counters["shaded"] = static_cast<double>(tilesShaded);
+        state.counters["reshades"] = static_cast<double>(reshades);
     }
 };
 

@@ -99,6 +99,12 @@ BassSubtract::BassSubtract(SLbass* s)
     zMapYDirty.assign(n, 0);
     topX = std::make_unique<std::atomic<uint32_t>[]>(n);
     topY = std::make_unique<std::atomic<uint32_t>[]>(n);
+    forecastX = std::make_unique<std::atomic<BassTopForecast>[]>(n);
+    forecastY = std::make_unique<std::atomic<BassTopForecast>[]>(n);
+    for (size_t t = 0; t < n; ++t) {
+        forecastX[t].store(0, std::memory_order_relaxed);
+        forecastY[t].store(0, std::memory_order_relaxed);
+    }
     for (size_t t = 0; t < n; ++t) {
         const bool inGrid = e->pBoards && t > 0;
         topX[t].store(inGrid ? BassTopSummary(e->pBoards->xBoards[t]) : kBassNoTop,

@@ -93,6 +93,8 @@ struct BassPacket {
     // benchmarks once the pool is idle.
     int64_t shadeNs = 0, convertNs = 0, mergeNs = 0;
     int64_t tilesChanged = 0;
+    // Tiles given packets by the shading, and blocks shaded again whole at their merge.
+    int64_t tilesShaded = 0, reshades = 0;
     // Scratch of the block mask: coverage counts of the tool's triangles by lowest level.
     struct LowClass {
         int32_t low;
@@ -192,6 +194,7 @@ uint8_t BassToolColour(const tagfacets& f);
 struct SubtractWorkingTile {
     tagSLintpos first{0, 0};
     tagSLintpos end{0, 0}; // exclusive
+    std::uint64_t ticket = 0; // of the subtraction
     std::vector<int32_t> tiles;
     // When masked: the tiles shaded (1) and those left out because the tool could not
     // change their boards (0), row by row, with its summed-area table.
@@ -246,6 +249,39 @@ inline bool BassCannotCut(uint32_t s, int32_t low, uint8_t colour) {
     return !(s & kBassTopMixed) && (s >> kBassTopColourShift) == colour;
 }
 
+// A board's top as a subtraction still on its way to the merge will leave it, published when its
+// tool bars are converted ahead of the merge: the tool's run covers the board's whole width from
+// level z up to at least the board's top, so after the merge nothing lies above z and the top is
+// a face of the tool's colour there. Later subtractions' masks take it into account, so that
+// shading running ahead of the merges does not shade again what the moves before will have cut;
+// the merge checks the tiles left out against the boards as they are then, so a prediction that
+// turns out wrong costs a second shading, never a different board. 0: none. Bits 0-31 the
+// predicted summary, 32-62 the low bits of the predicting subtraction's ticket, 63 set.
+using BassTopForecast = uint64_t;
+constexpr BassTopForecast kBassForecastSet = 1ull << 63;
+inline BassTopForecast BassMakeForecast(uint32_t summary, std::uint64_t ticket) {
+    return kBassForecastSet | ((ticket & 0x7FFFFFFFull) << 32) | summary;
+}
+// Whether the forecast was made by a subtraction before ticket (tickets compared modulo 2^31).
+inline bool BassForecastBefore(BassTopForecast f, std::uint64_t ticket) {
+    if (!(f & kBassForecastSet)) return false;
+    const uint64_t d = ((ticket & 0x7FFFFFFFull) - ((f >> 32) & 0x7FFFFFFFull)) & 0x7FFFFFFFull;
+    return d != 0 && d < 0x40000000ull;
+}
+// The summary a board of top summary top is left with by tool bars that run over its whole width
+// from one level up to at least its top: kBassNoTop when the bars are of another form.
+inline uint32_t BassForecastTop(uint32_t top, const BassBarList& bars, uint8_t colour) {
+    if (top == kBassNoTop || bars.size() != 2) return kBassNoTop;
+    constexpr uint8_t kEnds = BassAux::Up | BassAux::Low | BassAux::Step;
+    const BassBar &lo = bars[0], &hi = bars[1];
+    if ((lo.aux & kEnds) != BassAux::Up || (hi.aux & kEnds) != BassAux::Low) return kBassNoTop;
+    if (BarWidth(lo) != kBassFullWidth || BarWidth(hi) != kBassFullWidth) return kBassNoTop;
+    const int32_t z = BarLevel(lo);
+    if (z >= BarLevel(hi) || BarLevel(hi) < static_cast<int32_t>(top & kBassZMask)) return kBassNoTop;
+    return static_cast<uint32_t>(z) | kBassTopClosed | kBassTopFaced |
+           (static_cast<uint32_t>(colour) << kBassTopColourShift);
+}
+
 // Starts loading a tile's board lists (their first and last bars), which merges and the
 // checks of left-out tiles read next: the lists lie scattered over the heap, one cache miss
 // each, and the loops over a block's tiles know the next tiles ahead of time.
@@ -288,6 +324,9 @@ public:
     // BassTopSummary of every board, kept by the merges; read by the shading to leave
     // out tiles the tool cannot change (checked again against the boards at the merge).
     std::unique_ptr<std::atomic<uint32_t>[]> topX, topY;
+    // Per board: the top forecast by a subtraction whose merge is still to come (see
+    // BassTopForecast); cleared by the merge of the tile by it or a later subtraction.
+    std::unique_ptr<std::atomic<BassTopForecast>[]> forecastX, forecastY;
     BassSubtractResult status;
     double cutTotal = 0.0;
     bool cutCounting = false;
@@ -376,11 +415,16 @@ private:
     void FinishSubtraction(SharedFacet& sf);
     std::shared_ptr<MergeJob> TakeNext(std::vector<std::shared_ptr<MergeJob>>& ready);
     static thread_local std::vector<std::shared_ptr<MergeJob>> localReady;
-    void ConvertToBarMap(BassPacket& packet, const SubtractWorkingTile& block, BassBarMap& map);
+    // Also publishes the forecast tops of the tiles the bars cover whole (colour: the tool's).
+    void ConvertToBarMap(BassPacket& packet, const SubtractWorkingTile& block, BassBarMap& map, uint8_t colour);
+    // Whether the board whose summary top cannot be changed (low, colour) cannot be by the time the
+    // subtraction of ticket merges either, by its forecast.
+    static bool ForecastCannotCut(const std::atomic<BassTopForecast>& forecast, std::uint64_t ticket,
+                                  int32_t low, uint8_t colour);
     // Removes bars from the stock's list of tile tileNo on one board; the merge status.
     int32_t MergeBoard(long worker, int32_t tileNo, BassBarList& list, const BassBarList& bars);
     // Bookkeeping of a merged tile from the results of its two boards (X, Y).
-    void FinishTile(long worker, int32_t tileNo, const int32_t r[2]);
+    void FinishTile(long worker, int32_t tileNo, const int32_t r[2], std::uint64_t ticket);
     int32_t GlobalTile(const SubtractWorkingTile& block, int32_t local) const {
         const int32_t w = block.Width();
         return BassTileNo(*stock->pExt, block.first.x + (local - 1) % w, block.first.y + (local - 1) / w);

@@ -26,7 +26,20 @@ int32_t BassSubtract::MergeBoard(long worker, int32_t tileNo, BassBarList& list,
     return MergePacketIntoList(stock, tileNo, list, bars, packet.removed, packet.marks, cutCounting ? 1 : 0);
 }
 
-void BassSubtract::FinishTile(long worker, int32_t tileNo, const int32_t r[2]) {
+namespace {
+
+// The merge of a tile by the subtraction of ticket has made every forecast of it by that one or an
+// earlier one come true or fail: either way it has served.
+void ClearForecast(std::atomic<BassTopForecast>& slot, std::uint64_t ticket) {
+    BassTopForecast old = slot.load(std::memory_order_relaxed);
+    // A forecast by a later subtraction stays.
+    while (BassForecastBefore(old, ticket + 1))
+        if (slot.compare_exchange_weak(old, 0, std::memory_order_relaxed)) return;
+}
+
+} // namespace
+
+void BassSubtract::FinishTile(long worker, int32_t tileNo, const int32_t r[2], std::uint64_t ticket) {
     BassPacket& packet = Packet(worker);
     CombineStatus(packet.status, r[0]);
     CombineStatus(packet.status, r[1]);
@@ -38,6 +51,8 @@ void BassSubtract::FinishTile(long worker, int32_t tileNo, const int32_t r[2]) {
         packet.marks.sameTile.clear(); // fixes for a tile that did not change
     const auto g = static_cast<size_t>(tileNo);
     const BassBoards& boards = *stock->pExt->pBoards;
+    ClearForecast(forecastX[g], ticket);
+    ClearForecast(forecastY[g], ticket);
     if (r[0] != 0) {
         zMapXNext[g] = BassListZRange(boards.xBoards[g]);
         zMapXDirty[g] = 1;
@@ -62,7 +77,7 @@ void BassSubtract::MergeBarMap(long worker, BassBarMap& map, const SubtractWorki
             MergeBoard(worker, g, boards.xBoards[static_cast<size_t>(g)], map.x[static_cast<size_t>(t)]),
             MergeBoard(worker, g, boards.yBoards[static_cast<size_t>(g)], map.y[static_cast<size_t>(t)]),
         };
-        FinishTile(worker, g, r);
+        FinishTile(worker, g, r, block.ticket);
     }
     Packet(worker).dirty = true;
     Packet(worker).mergeNs += BassNowNs() - t0;
@@ -90,7 +105,7 @@ void BassSubtract::MergePackets(long worker, const SubtractWorkingTile& block) {
             }
             cut.Clear();
         }
-        FinishTile(worker, g, r);
+        FinishTile(worker, g, r, block.ticket);
     }
     packet.dirty = true;
     packet.mergeNs += BassNowNs() - t0;
@@ -388,6 +403,7 @@ std::shared_ptr<BassSubtract::MergeJob> BassSubtract::DivideSubt(long worker, Me
                                                                {}, blocks.Take(), parts, job.first, job.end});
             part->block->first = job.block->first;
             part->block->end = job.block->end;
+            part->block->ticket = job.block->ticket;
             const auto from = tiles.end() - sizes[i];
             part->block->tiles.assign(from, tiles.end());
             tiles.erase(from, tiles.end());

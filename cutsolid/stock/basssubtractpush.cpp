@@ -365,12 +365,34 @@ void BassSubtract::Shade(const tagfacets& f, BassPacket& packet, SubtractWorking
     }
 }
 
-void BassSubtract::ConvertToBarMap(BassPacket& packet, const SubtractWorkingTile& block, BassBarMap& map) {
+bool BassSubtract::ForecastCannotCut(const std::atomic<BassTopForecast>& forecast, std::uint64_t ticket,
+                                     int32_t low, uint8_t colour) {
+    const BassTopForecast f = forecast.load(std::memory_order_relaxed);
+    return BassForecastBefore(f, ticket) && BassCannotCut(static_cast<uint32_t>(f), low, colour);
+}
+
+namespace {
+
+// Publishes a forecast unless one made for the same board is lower already.
+void PublishForecast(std::atomic<BassTopForecast>& slot, uint32_t top, std::uint64_t ticket) {
+    const BassTopForecast f = BassMakeForecast(top, ticket);
+    BassTopForecast old = slot.load(std::memory_order_relaxed);
+    while (!(old & kBassForecastSet) || (old & kBassZMask) > (top & kBassZMask)) {
+        if (slot.compare_exchange_weak(old, f, std::memory_order_relaxed)) return;
+    }
+}
+
+} // namespace
+
+void BassSubtract::ConvertToBarMap(BassPacket& packet, const SubtractWorkingTile& block, BassBarMap& map,
+                                   uint8_t colour) {
     const int64_t t0 = BassNowNs();
     if (map.x.size() < static_cast<size_t>(barMapSize)) {
         map.x.resize(static_cast<size_t>(barMapSize));
         map.y.resize(static_cast<size_t>(barMapSize));
     }
+    // The lower bounds of the tool's levels per tile, where the mask laid them out.
+    const bool forecast = block.low.size() == static_cast<size_t>(block.Width() * block.Height());
     for (const int32_t t : block.tiles) {
         const auto g = static_cast<size_t>(GlobalTile(block, t));
         const size_t slot = packet.table.Slot(t);
@@ -382,6 +404,16 @@ void BassSubtract::ConvertToBarMap(BassPacket& packet, const SubtractWorkingTile
         if (yl.ToBars(packet.scratch, zMapY[g].first, zMapY[g].second, ys) != 0) ys.clear();
         xl.Clear();
         yl.Clear();
+        // Only a run that starts at the tool's lowest level over the tile (a flat end, not the
+        // slope of a ball) can make the next move's mask leave the tile out.
+        if (!forecast) continue;
+        const int32_t low = block.low[static_cast<size_t>(t - 1)];
+        const uint32_t fx = BassForecastTop(topX[g].load(std::memory_order_relaxed), xs, colour);
+        const uint32_t fy = BassForecastTop(topY[g].load(std::memory_order_relaxed), ys, colour);
+        if (fx != kBassNoTop && static_cast<int32_t>(fx & kBassZMask) <= low)
+            PublishForecast(forecastX[g], fx, block.ticket);
+        if (fy != kBassNoTop && static_cast<int32_t>(fy & kBassZMask) <= low)
+            PublishForecast(forecastY[g], fy, block.ticket);
     }
     packet.convertNs += BassNowNs() - t0;
 }
@@ -391,6 +423,7 @@ void BassSubtract::RunBlock(long worker, BlockJob& job) {
     auto block = blocks.Take();
     block->first = job.first;
     block->end = job.end;
+    block->ticket = job.ticket;
     block->tiles.clear();
     block->masked = false;
     block->none = false;
@@ -401,6 +434,7 @@ void BassSubtract::RunBlock(long worker, BlockJob& job) {
             MaskBlock(sf, BassToolColour(*sf.facets), packet, *block);
             if (!block->none) Shade(*sf.facets, packet, *block, block->reach);
             packet.shadeNs += BassNowNs() - t0;
+            packet.tilesShaded += static_cast<int64_t>(block->tiles.size());
         } catch (const std::bad_alloc&) {
             packet.table.Clear();
             block->tiles.clear();
@@ -456,7 +490,7 @@ void BassSubtract::RunBlock(long worker, BlockJob& job) {
                                                         nullptr, job.first, job.end});
     if (merge->map) {
         try {
-            ConvertToBarMap(Packet(worker), *merge->block, *merge->map);
+            ConvertToBarMap(Packet(worker), *merge->block, *merge->map, BassToolColour(*sf.facets));
         } catch (const std::bad_alloc&) {
             Packet(worker).table.Clear();
             merge->block->tiles.clear();
@@ -478,8 +512,22 @@ void BassSubtract::RunBlock(long worker, BlockJob& job) {
 const BassToolReach& BassSubtract::ReachOf(SharedFacet& sf) {
     if (sf.reachReady.load(std::memory_order_acquire)) return sf.reach;
     // A job that finds the reach being laid out waits for it: the blocks of one move start
-    // together, and each laying out its own copy cost more than the wait.
-    std::lock_guard<std::mutex> lock(sf.reachMutex);
+    // together, and each laying out its own copy cost more than the wait. The lay-out takes tens
+    // of microseconds, less than falling asleep on the mutex and being woken (most of the kernel
+    // time with 8 workers), so the wait first watches the flag awake for a while.
+    std::unique_lock<std::mutex> lock(sf.reachMutex, std::try_to_lock);
+    if (!lock.owns_lock()) {
+        constexpr int64_t kWatchNs = 200000;
+        const int64_t until = BassNowNs() + kWatchNs;
+        for (int spin = 1; !sf.reachReady.load(std::memory_order_acquire); ++spin) {
+#if defined(__x86_64__) || defined(__i386__)
+            __builtin_ia32_pause();
+#endif
+            if (spin % 64 == 0 && BassNowNs() > until) break;
+        }
+        if (sf.reachReady.load(std::memory_order_acquire)) return sf.reach;
+        lock.lock();
+    }
     if (!sf.reachReady.load(std::memory_order_relaxed)) {
         const BassBlockLayout& l = sf.layout;
         const auto blocks = static_cast<size_t>(std::max(l.nx * l.ny, 0));
@@ -659,6 +707,7 @@ void BassSubtract::MaskBlock(SharedFacet& sf, uint8_t colour, BassPacket& packet
     block.masked = false;
     block.none = false;
     block.reach = nullptr;
+    block.low.clear(); // the block's own bounds or none (a recycled block keeps its last ones)
     const SLbassExt* e = stock->pExt;
     const int32_t w = block.Width(), h = block.Height();
     const auto n = static_cast<size_t>(w * h);
@@ -759,8 +808,11 @@ void BassSubtract::MaskBlock(SharedFacet& sf, uint8_t colour, BassPacket& packet
         for (int32_t c = 0; c < w; ++c) {
             const auto g = static_cast<size_t>(BassTileNo(*e, block.first.x + c, block.first.y + r));
             const int32_t low = block.low[static_cast<size_t>(r * w + c)];
-            const bool cut = !BassCannotCut(topX[g].load(std::memory_order_relaxed), low, colour) ||
-                             !BassCannotCut(topY[g].load(std::memory_order_relaxed), low, colour);
+            // A board that can be cut now may not be once the subtractions before have merged.
+            const bool cut = (!BassCannotCut(topX[g].load(std::memory_order_relaxed), low, colour) &&
+                              !ForecastCannotCut(forecastX[g], sf.ticket, low, colour)) ||
+                             (!BassCannotCut(topY[g].load(std::memory_order_relaxed), low, colour) &&
+                              !ForecastCannotCut(forecastY[g], sf.ticket, low, colour));
             block.wanted[static_cast<size_t>(r * w + c)] = cut ? 1 : 0;
             any = any || !cut;
         }
@@ -811,4 +863,6 @@ void BassSubtract::Reshade(const tagfacets& f, BassPacket& packet, SubtractWorki
     const int64_t t0 = BassNowNs();
     Shade(f, packet, block);
     packet.shadeNs += BassNowNs() - t0;
+    packet.tilesShaded += static_cast<int64_t>(block.tiles.size());
+    ++packet.reshades;
 }

@@ -352,6 +352,14 @@ TEST_F(PipelineCutTest, TurnedStockTakesTheToolThroughItsInversePosture) {
     EXPECT_FALSE(SameBoards(*turned, *naive));
 }
 
+// The first of n values whose bits differ, n when none does. A NaN matches any NaN: which of two
+// NaN operands a sum passes on is the compiler's choice of operand order.
+template <class T> size_t FirstBitDifference(const T* a, const T* b, size_t n) {
+    for (size_t i = 0; i < n; ++i)
+        if (!(std::isnan(a[i]) && std::isnan(b[i])) && std::memcmp(&a[i], &b[i], sizeof(T)) != 0) return i;
+    return n;
+}
+
 // Vertices and normals that a plain shift could get wrong against the full product: signed
 // zeros, values the shift cancels exactly, overflow, infinities, NaN and a denormal normal; the
 // set spans two storage blocks so that one block can hold a vertex that is not finite while the
@@ -395,8 +403,8 @@ TEST(ShiftOnlyPlacement, GivesTheFullProductAndExtentBitForBit) {
         for (int32_t k = 0; k < 2; ++k) {
             const auto n = static_cast<size_t>(a.p->blockSizes[k]);
             ASSERT_EQ(b.p->blockSizes[k], a.p->blockSizes[k]);
-            EXPECT_EQ(std::memcmp(a.p->vtxBlocks[k], b.p->vtxBlocks[k], n * sizeof(double)), 0) << "block " << k;
-            EXPECT_EQ(std::memcmp(a.p->nrmBlocks[k], b.p->nrmBlocks[k], n * sizeof(float)), 0) << "block " << k;
+            EXPECT_EQ(FirstBitDifference(a.p->vtxBlocks[k], b.p->vtxBlocks[k], n), n) << "block " << k;
+            EXPECT_EQ(FirstBitDifference(a.p->nrmBlocks[k], b.p->nrmBlocks[k], n), n) << "block " << k;
         }
         EXPECT_EQ(std::memcmp(&a.p->min, &b.p->min, sizeof(qxpos)), 0);
         EXPECT_EQ(std::memcmp(&a.p->max, &b.p->max, sizeof(qxpos)), 0);

@@ -83,6 +83,75 @@ TEST(BassSubtractSkip, CannotCutHoldsExactlyWhereTheMergeLeavesTheListAlone) {
     }
 }
 
+// Where the forecast of a board's top says a later tool cannot change it, the merge of the bars
+// forecast from does leave a board that tool cannot change; bars of any other form forecast nothing.
+TEST(BassSubtractSkip, ForecastTopNeverClaimsMoreThanTheMergeLeaves) {
+    stocktest::StockPtr s;
+    qxpos lo{0, 0, 0}, hi{10, 10, 10}, origin{0, 0, 0};
+    double pitch = 0.5;
+    ASSERT_EQ(slSpecFormBass(s, &lo, &hi, &origin, &pitch), 0);
+    BassBarList gap = Column(1000, 1); // material 0-300 and 600-1000
+    gap.insert(gap.begin() + 1, {Bar(300, 1024, BassAux::XBoard | BassAux::Low, 1),
+                                 Bar(600, 1024, BassAux::XBoard | BassAux::Up, 1)});
+    struct Case {
+        const char* name;
+        BassBarList list;
+        int toolFrom;
+        bool forecast;
+    };
+    const Case cases[] = {
+        {"into a column", Column(1000, 1), 500, true},
+        {"into the upper run", gap, 700, true},
+        {"into the gap", gap, 450, true},
+        {"under the whole column", Column(1000, 1), 0, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const BassBarList tool = ToolRun(c.toolFrom, 2);
+        const uint32_t forecast = BassForecastTop(BassTopSummary(c.list), tool, 2);
+        ASSERT_EQ(forecast != kBassNoTop, c.forecast);
+        BassBarList list = c.list;
+        double removed = 0;
+        BassNormalMarks marks;
+        ASSERT_GE(MergePacketIntoList(s, 1, list, tool, removed, marks, 1), 0);
+        const uint32_t after = BassTopSummary(list);
+        for (const int low : {c.toolFrom - 1, c.toolFrom, c.toolFrom + 1}) {
+            for (const uint8_t colour : {uint8_t{1}, uint8_t{2}, uint8_t{3}}) {
+                if (BassCannotCut(forecast, low, colour)) {
+                    EXPECT_TRUE(BassCannotCut(after, low, colour)) << "low " << low << " colour " << int(colour);
+                }
+            }
+        }
+        EXPECT_TRUE(BassCannotCut(forecast, c.toolFrom, 2)); // the same tool again, at the same level
+    }
+    // Bars that do not cover the board's whole width from one level past its top forecast nothing.
+    BassBarList narrow = ToolRun(500, 2);
+    narrow[0].bz = BarCode(700, 500);
+    BassBarList stepped = ToolRun(500, 2);
+    stepped[0].aux |= BassAux::Step;
+    BassBarList shortRun = ToolRun(500, 2);
+    shortRun[1].bz = BarCode(1024, 900); // ends below the board's top at 1000
+    BassBarList three = ToolRun(500, 2);
+    three.insert(three.begin() + 1, Bar(700, 1024, BassAux::XBoard | BassAux::Low, 2));
+    const uint32_t top = BassTopSummary(Column(1000, 1));
+    for (const BassBarList* bars : {&narrow, &stepped, &shortRun, &three})
+        EXPECT_EQ(BassForecastTop(top, *bars, 2), kBassNoTop);
+    EXPECT_EQ(BassForecastTop(kBassNoTop, ToolRun(500, 2), 2), kBassNoTop);
+}
+
+TEST(BassSubtractSkip, ForecastsServeOnlyLaterTicketsAcrossTheWrap) {
+    const BassTopForecast f = BassMakeForecast(123, 40);
+    EXPECT_TRUE(BassForecastBefore(f, 41));
+    EXPECT_TRUE(BassForecastBefore(f, 40 + 100000));
+    EXPECT_FALSE(BassForecastBefore(f, 40));
+    EXPECT_FALSE(BassForecastBefore(f, 39));
+    EXPECT_FALSE(BassForecastBefore(0, 41)); // no forecast
+    const BassTopForecast last = BassMakeForecast(123, 0x7FFFFFFF);
+    EXPECT_TRUE(BassForecastBefore(last, 0x80000000ull)); // the ticket numbers wrap at 2^31
+    EXPECT_TRUE(BassForecastBefore(last, 3));
+    EXPECT_EQ(static_cast<uint32_t>(last), 123u);
+}
+
 tagfacets* BoxTool(double sx, double sy, double sz) {
     tagfacets* f = slBoxFacets(sx, sy, sz);
     qxpos lo, hi;
@@ -95,21 +164,29 @@ tagfacets* BoxTool(double sx, double sy, double sz) {
 class SubtractSkipTest : public ::testing::Test {
 protected:
     void TearDown() override { slBassThreadPoolTerm(); }
-};
 
-TEST_F(SubtractSkipTest, BoardsRaisedBehindThePipelinesBackAreCutAsIfItKnewThem) {
-    slBassThreadPoolInit(1);
-    stocktest::FacetsPtr tool{BoxTool(4, 4, 3)};
-    tagSLm4x4s at;
-    slM4x4pReset(&at);
-    at.m[3][0] = 3, at.m[3][1] = 3, at.m[3][2] = 8;
-    auto stock = [] {
+    // A 20 x 20 x 10 stock on tiles of 0.5, no material yet.
+    static std::unique_ptr<stocktest::StockPtr> FormedStock() {
         auto s = std::make_unique<stocktest::StockPtr>();
         qxpos lo{0, 0, 0}, hi{20, 20, 10}, origin{0, 0, 0};
         double pitch = 0.5;
         EXPECT_EQ(slSpecFormBass(*s, &lo, &hi, &origin, &pitch), 0);
         return s;
-    };
+    }
+    // The box tool's place: its lower corner at (3, 3, 8).
+    static tagSLm4x4s ToolPlace() {
+        tagSLm4x4s at;
+        slM4x4pReset(&at);
+        at.m[3][0] = 3, at.m[3][1] = 3, at.m[3][2] = 8;
+        return at;
+    }
+};
+
+TEST_F(SubtractSkipTest, BoardsRaisedBehindThePipelinesBackAreCutAsIfItKnewThem) {
+    slBassThreadPoolInit(1);
+    stocktest::FacetsPtr tool{BoxTool(4, 4, 3)};
+    const tagSLm4x4s at = ToolPlace();
+    auto stock = [] { return FormedStock(); };
     // The pipeline last saw the block 5 high, so the tool 8 up looks as if it could cut
     // nothing; the block is 10 high when the cut merges.
     auto stale = stock();
@@ -126,6 +203,40 @@ TEST_F(SubtractSkipTest, BoardsRaisedBehindThePipelinesBackAreCutAsIfItKnewThem)
     slBassSubtractSync(*known, tool, &at);
     slBassSubtractSync(*stale, tool, &at);
     EXPECT_TRUE(stocktest::SameBoards(*known, *stale));
+}
+
+// A forecast that does not come true leaves the tiles out of the shading; the merge finds them
+// cuttable, shades the block again and cuts what it would have cut without the forecast.
+TEST_F(SubtractSkipTest, ForecastThatFailsCostsASecondShadingNotADifferentBoard) {
+    slBassThreadPoolInit(1);
+    stocktest::FacetsPtr tool{BoxTool(4, 4, 3)};
+    const tagSLm4x4s at = ToolPlace();
+    auto stock = [] {
+        auto s = FormedStock();
+        stocktest::FillBox(*s, {0, 0, 0}, {20, 20, 10});
+        slBassSubtractInit(*s);
+        return s;
+    };
+    auto plain = stock();
+    auto misled = stock();
+    // Every board forecast cut down to level 0 by a subtraction before the first ticket.
+    BassSubtract* sub = (*misled)->pExt->pSubtract;
+    const int32_t tiles = (*misled)->pExt->nTileCnt;
+    const BassTopForecast wrong = BassMakeForecast(kBassTopClosed | kBassTopFaced | (2u << kBassTopColourShift), 0x7FFFFFFF);
+    for (int32_t t = 1; t <= tiles; ++t) {
+        sub->forecastX[t].store(wrong);
+        sub->forecastY[t].store(wrong);
+    }
+    EXPECT_EQ(slBassSubtractSync(*plain, tool, &at), 1);
+    EXPECT_EQ(slBassSubtractSync(*misled, tool, &at), 1);
+    EXPECT_TRUE(stocktest::SameBoards(*plain, *misled));
+    EXPECT_GT(sub->Packet(0).reshades, 0);
+    // The tiles the cut merged no longer carry the forecast; the others keep it.
+    int32_t cleared = 0;
+    for (int32_t t = 1; t <= tiles; ++t)
+        cleared += sub->forecastX[t].load() == 0 ? 1 : 0;
+    EXPECT_GT(cleared, 0);
+    EXPECT_LT(cleared, tiles);
 }
 
 } // namespace
