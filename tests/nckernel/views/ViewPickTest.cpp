@@ -8,7 +8,6 @@
 #include "nckernel/coords/ViewFit.h"
 #include "nckernel/views/KernelView.h"
 #include "nckernel/views/ViewCamera.h"
-#include "nckernel/workactions/MachineModelView.h"
 #include "platform/GlSurface.h"
 
 #include <GL/gl.h>
