@@ -25,6 +25,8 @@
 #include "nckernel/motion/ToolRunStatistics.h"
 #include "nckernel/nctext/NcMessageFormat.h"
 #include "nckernel/nctext/NcMessageList.h"
+#include "nckernel/reports/ReportColumns.h"
+#include "nckernel/views/ProcessBreaks.h"
 #include "nckernel/workactions/JigInterference.h"
 #include "nckernel/workactions/MachineModel.h"
 #include "toolform/qxltoollib.h"
@@ -282,6 +284,7 @@ void ExecuteToolChange(int) {
     ++g_tools.ToolChangeCount;
     // A tool change starts a new machining process: the tool-life warning may come again.
     RearmToolLifeWarning();
+    if (GetReportOptions().sheetSplit == 0) AppendProcessBreak(g_tools.ToolNumber, kBreakToolChange);
     GetMoveTotals().toolChangeTime += GetNcMachineSettings().toolChangeTime;
     ZeroToolDirection();
     ToolDefinitionView tool;
