@@ -19,6 +19,7 @@
 #include "nckernel/motion/ToolLife.h"
 #include "nckernel/nctext/NcMessageList.h"
 #include "nckernel/views/HoleReport.h"
+#include "nckernel/views/RelativePick.h"
 #include "nckernel/workactions/MachineModel.h"
 #include "nckernel/workactions/SavePreparation.h"
 #include "nckernel/workactions/WorkJigItems.h"
@@ -26,6 +27,8 @@
 
 #include "common/QxFile.h"
 #include "common/QxFilePath.h"
+#include "common/QxFormat.h"
+#include "common/SaturatingCast.h"
 #include "platform/FileSystem.h"
 
 #include <exception>
@@ -51,6 +54,20 @@ const std::wstring* PendingReplacement(int field, int pathIndex) {
 
 bool IsSeparator(wchar_t c) {
     return c == L'\\' || c == L'/';
+}
+
+// The project brought the reference back as its texts: x, y, z, the mode and the origin it had. The
+// origin is taken as saved, not derived again from offsets the project may not have set yet.
+void RestoreRelativeOrigin() {
+    const RelativePickReference& r = GetRelativePickReference();
+    if (!r.texts[0][0] || !r.texts[1][0] || !r.texts[2][0]) return;
+    double point[3], origin[3];
+    for (int i = 0; i < 3; ++i) {
+        point[i] = ParseDouble(r.texts[i]);
+        origin[i] = ParseDouble(r.texts[kRelativeTextOrigin + i]);
+    }
+    const int32_t mode = SaturatingTrunc<int32_t>(ParseDouble(r.texts[kRelativeTextMode]));
+    SetRelativeOrigin(0, 1, mode, point, origin);
 }
 
 // Relative in the Windows grammar: no root ("name", "dir\name") or a drive without a separator
@@ -196,6 +213,7 @@ long guiInitLoadPrj() {
         ResetModelCompSettings();
         ResetWorkRecorder();
         FreeKernelHoleList();
+        ClearRelativeOrigin();
     } catch (const std::exception&) {
         PostNcMessage(-9998, 0, kOriginProjectFiles, 0);
     }
@@ -256,6 +274,7 @@ long guiTermLoadPrj(const wchar_t* projectPath) {
         SetMessageWordText(failing);
         PostNcMessage(-9998, 0, kOriginProjectFiles, 0);
     }
+    RestoreRelativeOrigin();
     try {
         ApplyCommandLineWorkModel();
     } catch (const std::exception&) {

@@ -11,6 +11,7 @@
 #include "nckernel/reports/ReportColumns.h"
 #include "nckernel/reports/ReportRun.h"
 #include "nckernel/reports/ToolReport.h"
+#include "nckernel/views/ProcessBreaks.h"
 
 #include "common/QxFormat.h"
 #include "cutsolid/slutil.h"
@@ -230,6 +231,8 @@ void guiGetReportTime(tagGUIPackParams* pack) {
 
 void guiClearReport() {
     ClearReportData();
+    FreeMachiningProcessList();
+    AppendProcessBreak(0, kBreakReset);
     GetStockCutLatches().optimisationStop = 0;
 }
 

@@ -7,7 +7,10 @@
 #include "nckernel/interp/NcKernelState.h"
 #include "nckernel/interp/RunControl.h"
 #include "nckernel/machinedef/NcAddressTable.h"
+#include "nckernel/motion/ToolChange.h"
 #include "nckernel/nctext/NcMessageList.h"
+#include "nckernel/reports/ReportColumns.h"
+#include "nckernel/views/ProcessBreaks.h"
 #include "nckernel/workactions/WorkRecorder.h"
 
 #include <cmath>
@@ -21,6 +24,11 @@ bool InLookAhead() {
 
 void PutStopRecord(double value) {
     PutMotionRecord(6301, &value, 5, GetPathClassSettings().rapid);
+}
+
+// A stop closes the current machining process; the next one starts with the tool still mounted.
+void AppendStopBreak(long kind) {
+    AppendProcessBreak(GetToolSelectionState().ToolNumber, kind);
 }
 
 } // namespace
@@ -45,6 +53,9 @@ int OnCmd_MACHINE_STOP(NcAddressGroup*, NcCommandDef* def) {
     RunControlState& rc = GetRunControlState();
     rc.auxiliaryTime += rc.programStopTime;
     ++rc.programStops;
+    const ReportOptions& report = GetReportOptions();
+    if (report.sheetSplit && report.splitAtMachineStop) AppendStopBreak(kBreakProgramStop);
+    if (report.processAtMachineStop) AppendStopBreak(kBreakProgramStop);
     if (!rc.m00NoStop) ProcessProgramStop(def);
     return 0;
 }
@@ -59,6 +70,8 @@ int OnCmd_PROGRAM_END(NcAddressGroup*, NcCommandDef* def) {
 int OnCmd_OPTIONAL_STOP(NcAddressGroup*, NcCommandDef* def) {
     if (InLookAhead()) return -1;
     RunControlState& rc = GetRunControlState();
+    const ReportOptions& report = GetReportOptions();
+    if (report.sheetSplit && report.splitAtOptionalStop) AppendStopBreak(kBreakOptionalStop);
     if (rc.optionalStopSwitch) {
         rc.programEnd = 1;
         PutStopRecord(1);
@@ -75,6 +88,7 @@ int OnCmd_REWIND_STOP(NcAddressGroup*, NcCommandDef* def) {
     const int runMode = GetNcRunState().RunMode;
     rc.programEnd = 1;
     DisarmToolDefinitionComment();
+    if (GetReportOptions().sheetSplit) AppendStopBreak(kBreakProgramEnd);
     TriggerWorkRecordProgramEnd();
     PutStopRecord(30);
     const bool running = runMode == 1201 || runMode == 1202;

@@ -15,6 +15,7 @@
 #include "nckernel/motion/ToolChange.h"
 #include "nckernel/motion/ToolLife.h"
 #include "nckernel/nctext/NcMessageList.h"
+#include "nckernel/views/ProcessBreaks.h"
 
 #include <algorithm>
 #include <cmath>
@@ -318,6 +319,10 @@ void AccumulateMoveStatistics(int kind, int pathClass, double dx, double dy, dou
         else
             time = L / rapidXY;
         totals.rapidTime += time;
+        if (RunMode() != 1205) {
+            AddToCurrentProcess(kProcessRapidLength, A);
+            AddToCurrentProcess(kProcessRapidTime, time);
+        }
     }
     if (kind == 3 && (pathClass == classes.feed || pathClass == 4)) {
         totals.cuttingLength += A;
@@ -349,6 +354,10 @@ void AccumulateMoveStatistics(int kind, int pathClass, double dx, double dy, dou
             }
         }
         totals.cuttingTime += time;
+        if (RunMode() != 1205) {
+            AddToCurrentProcess(kProcessCuttingLength, A);
+            AddToCurrentProcess(kProcessCuttingTime, time);
+        }
     }
     for (int i = 0; i < 3; ++i)
         g_previousDirection[i] = direction[i];

@@ -31,6 +31,8 @@
 #include "nckernel/motion/ToolRunStatistics.h"
 #include "nckernel/nctext/NcMessageFormat.h"
 #include "nckernel/nctext/NcMessageList.h"
+#include "nckernel/reports/ReportColumns.h"
+#include "nckernel/views/ProcessBreaks.h"
 #include "nckernel/workactions/JigInterference.h"
 #include "nckernel/workactions/MachineModel.h"
 #include "toolform/qxltoollib.h"
@@ -325,6 +327,7 @@ void ExecuteToolChange(int attach) {
     ++g_tools.ToolChangeCount;
     // A tool change starts a new machining process: the tool-life warning may come again.
     RearmToolLifeWarning();
+    if (GetReportOptions().sheetSplit == 0) AppendProcessBreak(g_tools.ToolNumber, kBreakToolChange);
     GetMoveTotals().toolChangeTime += GetNcMachineSettings().toolChangeTime;
     ZeroToolDirection();
     ToolDefinitionView tool;

@@ -7,6 +7,7 @@
 #include "nckernel/motion/ToolChange.h"
 #include "nckernel/motion/ToolRunStatistics.h"
 #include "nckernel/nctext/NcMessageList.h"
+#include "nckernel/views/ProcessBreaks.h"
 #include "toolform/qxltoollib.h"
 #include "toolform/toolform.h"
 
@@ -55,6 +56,8 @@ void ResetToolLifeCounters(tagToolMagazine* magazine) {
     ToolSelectionState& tools = GetToolSelectionState();
     tools.ToolChangeCount = 0;
     ClearToolRunStatistics(tools.ToolNumber);
+    FreeMachiningProcessList();
+    AppendProcessBreak(0, kBreakReset);
     RearmToolLifeWarning();
     // The tool optimisation's stop is reported again after the counters restart.
     GetStockCutLatches().optimisationStop = 0;

@@ -20,6 +20,7 @@
 #include "nckernel/interp/RunControl.h"
 #include "nckernel/interp/ToolPathDisplay.h"
 #include "nckernel/views/KernelView.h"
+#include "nckernel/views/ProcessBreaks.h"
 #include "nckernel/motion/AxisValues.h"
 #include "nckernel/motion/ToolLife.h"
 #include "nckernel/workactions/CuttingLoad.h"
@@ -54,6 +55,9 @@ void ResetReportsForRun() {
     if (s.resetReport != 0) {
         ResetToolLifeCountersOfToolChannels();
         if (s.bindReport == 0) RestartReportFile();
+    } else if (const ProcessBreak* last = GetMachiningProcessList().last; last != nullptr && last->toolNumber > 0) {
+        // The rerun's moves go to a process of their own, not to the last run's final one.
+        AppendProcessBreak(0, kBreakToolChange);
     }
     if (s.resetLog != 0) RestartMessageLog();
 }
