@@ -58,6 +58,10 @@ CUTSOLID_API int slGetBassItems(SLbass* bass, int id, double* out);
 CUTSOLID_API int slSetBassAllItems(SLbass* bass, tagBassItems* items);
 CUTSOLID_API int slGetBassAllItems(SLbass* bass, tagBassItems* items);
 CUTSOLID_API int slChangeColorBass(SLbass* bass, int colour);
+// The model's worker counts: parallel tile closing and the shading group of a subtraction (0 runs
+// that step on the calling thread). Start options of the kernel switch either off.
+CUTSOLID_API void slSetBassWorkerCounts(SLbass* bass, int32_t parallel, int32_t subtraction);
+CUTSOLID_API void slGetBassWorkerCounts(const SLbass* bass, int32_t* parallel, int32_t* subtraction);
 
 // Forming, placement and posture.
 CUTSOLID_API int slFormBass(SLbass* bass, qxpos* min, qxpos* max);

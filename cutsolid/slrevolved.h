@@ -149,6 +149,11 @@ CUTSOLID_API long slCnvFacetsToRvl(tagRvls* rvl, const tagfacets* set, double un
 struct tagWireframe;
 CUTSOLID_API long slCnvWireFrameToRvl(tagRvls* rvl, tagWireframe* wireframe, long plane, unsigned short shift);
 
+// Extents of the profile over the elements' start points (z along the axis, x the radius); all 0 for
+// a null solid or an empty profile.
+CUTSOLID_API void slGetRvlMinMax(const tagRvls* rvl, double* zMin, double* zMax, double* xMin, double* xMax);
+CUTSOLID_API void slGetRvlMinMaxX(const tagRvls* rvl, double* xMin, double* xMax);
+
 // Step angle in degrees (step count = 360 / angle rounded); the setter returns the angle, 0 for a null
 // solid; the getter 0 without a profile.
 CUTSOLID_API double slSetRvlStepAngle(tagRvls* rvl, double angle);

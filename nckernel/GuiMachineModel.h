@@ -52,6 +52,8 @@ NCKERNEL_API long guiCheckVmModified();
 // -1 without a model; else the component becomes the current one, 0.
 NCKERNEL_API long guiSetCurVmCompID(long id);
 NCKERNEL_API long guiGetCurVmCompID();
+// The component a view's pick hit last (0: none since the last call); -1 without a model.
+NCKERNEL_API long guiGetVmPickedCompID();
 // The current component becomes the model's highlighted one (the former loses it); -1 without a model.
 NCKERNEL_API long guiSetHiLightVmComp();
 

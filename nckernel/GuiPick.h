@@ -11,3 +11,8 @@
 NCKERNEL_API long guiInitPickQxView(long targets);
 // No pick kind, the pick list freed, the target bits cleared (the attribute bits 0-7 kept); 0.
 NCKERNEL_API long guiTermPickQxView();
+// The pick attribute word (options and target bits) and the number of picked elements; either
+// output may be null. 0.
+NCKERNEL_API long guiGetPickInfo(long* attributes, long* count);
+// The attribute bits 0-7 become `attributes`; the target bits stay. 0.
+NCKERNEL_API long guiSetPickAttr(long attributes);

@@ -215,6 +215,18 @@ int slGetBassAllItems(SLbass* bass, tagBassItems* items) {
     return 2;
 }
 
+void slSetBassWorkerCounts(SLbass* bass, int32_t parallel, int32_t subtraction) {
+    if (!bass || !bass->pExt) return;
+    bass->pExt->nWorkers = std::max<int32_t>(parallel, 0);
+    bass->pExt->nWorkers1 = std::max<int32_t>(subtraction, 0);
+}
+
+void slGetBassWorkerCounts(const SLbass* bass, int32_t* parallel, int32_t* subtraction) {
+    if (!bass || !bass->pExt) return;
+    if (parallel) *parallel = bass->pExt->nWorkers;
+    if (subtraction) *subtraction = bass->pExt->nWorkers1;
+}
+
 int slChangeColorBass(SLbass* bass, int colour) {
     if (!bass || !bass->pExt) return -1;
     SLbassExt* e = bass->pExt;

@@ -179,6 +179,10 @@ struct SharedFacet {
     double removed = 0.0;
     int32_t chgMinX = -1, chgMinY = 0, chgMaxX = 0, chgMaxY = 0;
 };
+// slMultiM4x4Facets and slSetMinMaxFacets of a placement that only shifts (the rotation part
+// exactly the identity, nonzero finite shifts), bit for bit, in fewer passes. Whether every vertex
+// was finite (then the extent's lowest z is the lowest vertex).
+bool BassShiftFacets(tagfacets& f, const tagSLm4x4s& m);
 void BassRecycle(SharedFacet& f);
 // The colour a tool's spans carry: that of its first triangle.
 uint8_t BassToolColour(const tagfacets& f);

@@ -6,6 +6,7 @@
 #include <climits>
 #include <cstdint>
 #include <cmath>
+#include <cstring>
 #include <new>
 
 #include "cutsolid/slfacets.h"
@@ -56,50 +57,81 @@ bool Finite3(double a, double b, double c) {
     return std::isfinite(a) && std::isfinite(b) && std::isfinite(c);
 }
 
-// slMultiM4x4Facets and slSetMinMaxFacets of a pure shift in one pass, with the same results: for
-// finite coordinates p * 1 + q * 0 + r * 0 + t is p + t (the zero products can only change the
-// sign of a zero p, which adding a nonzero t removes), and a normal whose components are finite
-// and nonzero comes back as it was. Anything else takes the full product. Whether every vertex
-// was finite (then the extent's lowest z is the lowest vertex).
-bool ShiftFacets(tagfacets& f, const tagSLm4x4s& m) {
+// Whether none of n values is an infinity or a NaN. An exponent of all ones carries into the
+// sign bit when one is added to it: plain integer operations, so that the loop vectorises.
+bool AllFinite(const double* d, int32_t n) {
+    constexpr uint64_t kExp = 0x7FF0000000000000ull, kExpOne = 1ull << 52, kSign = 1ull << 63;
+    uint64_t bad = 0;
+    for (int32_t i = 0; i < n; ++i) {
+        uint64_t bits;
+        std::memcpy(&bits, d + i, sizeof bits);
+        bad |= (bits & kExp) + kExpOne;
+    }
+    return (bad & kSign) == 0;
+}
+
+} // namespace
+
+// For finite coordinates p * 1 + q * 0 + r * 0 + t is p + t (the zero products can only change the
+// sign of a zero p, which adding a nonzero t removes; an exact zero sum is +0, so no vertex comes out
+// -0 and the extremes do not depend on the order they are taken in). A normal always takes the full
+// product: with the identity rotation a finite nonzero component comes back as it was, the rest as
+// the general product gives them. A block with a vertex that is not finite takes the full product
+// vertex by vertex.
+bool BassShiftFacets(tagfacets& f, const tagSLm4x4s& m) {
     bool finite = true;
     const double tx = m.m[3][0], ty = m.m[3][1], tz = m.m[3][2];
     constexpr double kMax = 1.7976931348623157e308;
-    qxpos mn{kMax, kMax, kMax}, mx{-kMax, -kMax, -kMax};
+    double mnx = kMax, mny = kMax, mnz = kMax, mxx = -kMax, mxy = -kMax, mxz = -kMax;
+    const double r00 = m.m[0][0], r01 = m.m[0][1], r02 = m.m[0][2];
+    const double r10 = m.m[1][0], r11 = m.m[1][1], r12 = m.m[1][2];
+    const double r20 = m.m[2][0], r21 = m.m[2][1], r22 = m.m[2][2];
     for (int32_t b = 0; b < f.blockCount; ++b) {
         double* d = f.vtxBlocks[b];
         float* n = f.nrmBlocks[b];
-        for (int32_t i = 0; i + 2 < f.blockSizes[b]; i += 3) {
-            const double x = d[i], y = d[i + 1], z = d[i + 2];
-            if (Finite3(x, y, z)) {
-                d[i] = x + tx, d[i + 1] = y + ty, d[i + 2] = z + tz;
-            } else {
-                finite = false;
-                d[i] = x * m.m[0][0] + y * m.m[1][0] + z * m.m[2][0] + tx;
-                d[i + 1] = x * m.m[0][1] + y * m.m[1][1] + z * m.m[2][1] + ty;
-                d[i + 2] = x * m.m[0][2] + y * m.m[1][2] + z * m.m[2][2] + tz;
+        const int32_t size = f.blockSizes[b] - f.blockSizes[b] % 3;
+        if (AllFinite(d, size)) {
+            for (int32_t i = 0; i < size; i += 3) {
+                const double x = d[i] + tx, y = d[i + 1] + ty, z = d[i + 2] + tz;
+                d[i] = x, d[i + 1] = y, d[i + 2] = z;
+                mnx = x < mnx ? x : mnx, mny = y < mny ? y : mny, mnz = z < mnz ? z : mnz;
+                mxx = x > mxx ? x : mxx, mxy = y > mxy ? y : mxy, mxz = z > mxz ? z : mxz;
             }
-            if (d[i] < mn.x) mn.x = d[i];
-            if (d[i + 1] < mn.y) mn.y = d[i + 1];
-            if (d[i + 2] < mn.z) mn.z = d[i + 2];
-            if (d[i] > mx.x) mx.x = d[i];
-            if (d[i + 1] > mx.y) mx.y = d[i + 1];
-            if (d[i + 2] > mx.z) mx.z = d[i + 2];
+        } else {
+            finite = false;
+            for (int32_t i = 0; i < size; i += 3) {
+                const double x = d[i], y = d[i + 1], z = d[i + 2];
+                if (Finite3(x, y, z)) {
+                    d[i] = x + tx, d[i + 1] = y + ty, d[i + 2] = z + tz;
+                } else {
+                    d[i] = x * r00 + y * r10 + z * r20 + tx;
+                    d[i + 1] = x * r01 + y * r11 + z * r21 + ty;
+                    d[i + 2] = x * r02 + y * r12 + z * r22 + tz;
+                }
+                if (d[i] < mnx) mnx = d[i];
+                if (d[i + 1] < mny) mny = d[i + 1];
+                if (d[i + 2] < mnz) mnz = d[i + 2];
+                if (d[i] > mxx) mxx = d[i];
+                if (d[i + 1] > mxy) mxy = d[i + 1];
+                if (d[i + 2] > mxz) mxz = d[i + 2];
+            }
+        }
+        for (int32_t i = 0; i < size; i += 3) {
             const double a = n[i], c = n[i + 1], e = n[i + 2];
-            if (Finite3(a, c, e) && a != 0.0 && c != 0.0 && e != 0.0) continue;
-            n[i] = static_cast<float>(a * m.m[0][0] + c * m.m[1][0] + e * m.m[2][0]);
-            n[i + 1] = static_cast<float>(a * m.m[0][1] + c * m.m[1][1] + e * m.m[2][1]);
-            n[i + 2] = static_cast<float>(a * m.m[0][2] + c * m.m[1][2] + e * m.m[2][2]);
+            n[i] = static_cast<float>(a * r00 + c * r10 + e * r20);
+            n[i + 1] = static_cast<float>(a * r01 + c * r11 + e * r21);
+            n[i + 2] = static_cast<float>(a * r02 + c * r12 + e * r22);
         }
     }
     const qxpos& sc = f.sphereCenter;
-    f.sphereCenter = {sc.x * m.m[0][0] + sc.y * m.m[1][0] + sc.z * m.m[2][0] + tx,
-                      sc.x * m.m[0][1] + sc.y * m.m[1][1] + sc.z * m.m[2][1] + ty,
-                      sc.x * m.m[0][2] + sc.y * m.m[1][2] + sc.z * m.m[2][2] + tz};
-    f.min = mn;
-    f.max = mx;
+    f.sphereCenter = {sc.x * r00 + sc.y * r10 + sc.z * r20 + tx, sc.x * r01 + sc.y * r11 + sc.z * r21 + ty,
+                      sc.x * r02 + sc.y * r12 + sc.z * r22 + tz};
+    f.min = {mnx, mny, mnz};
+    f.max = {mxx, mxy, mxz};
     return finite;
 }
+
+namespace {
 
 // Empties the worker's packets of the block's shaded tiles.
 void ClearPackets(BassPacket& packet, const SubtractWorkingTile& block) {
@@ -182,7 +214,7 @@ void BassSubtract::PushFacets(std::uint64_t ticket, tagfacets* facets, const tag
         EnsurePackets();
         bool finite = false;
         if (ShiftsOnly(matrix)) {
-            finite = ShiftFacets(*facets, *matrix);
+            finite = BassShiftFacets(*facets, *matrix);
         } else if (PostureTurned(stock)) {
             tagSLm4x4s m = stock->mPostureInv;
             if (matrix) slM4x4pConcate(&m, matrix, &stock->mPostureInv);

@@ -8,6 +8,7 @@
 #include "nckernel/guiapi/GuiPack.h"
 #include "nckernel/guiapi/GuiSimSettings.h"
 #include "nckernel/guiapi/GuiWordRegistry.h"
+#include "nckernel/guiapi/ToolChannels.h"
 #include "nckernel/guiapi/ModelCompare.h"
 #include "nckernel/interp/KernelPaths.h"
 #include "nckernel/interp/KernelServices.h"
@@ -17,8 +18,11 @@
 #include "nckernel/interp/RunControl.h"
 #include "nckernel/motion/ToolLife.h"
 #include "nckernel/nctext/NcMessageList.h"
+#include "nckernel/views/HoleReport.h"
 #include "nckernel/workactions/MachineModel.h"
 #include "nckernel/workactions/SavePreparation.h"
+#include "nckernel/workactions/WorkJigItems.h"
+#include "nckernel/workactions/WorkRecorder.h"
 
 #include "common/QxFile.h"
 #include "common/QxFilePath.h"
@@ -32,17 +36,16 @@ namespace {
 constexpr long kOriginProjectFiles = 0x0100014D;
 
 std::wstring g_masterMsf;
-// Command-line replacements still pending for kinds 2, 3 and 5.
-bool g_replacementTaken[3] = {};
 
-const std::wstring* PendingReplacement(int slot, int field, int pathIndex) {
-    if (g_replacementTaken[slot]) return nullptr;
-    const KernelParamFields& f = GetParamFields();
+// The command line's file for a kind (machine 2, tools 3, program 5) replaces the project's once:
+// its switch is cleared when it is handed out.
+const std::wstring* PendingReplacement(int field, int pathIndex) {
+    KernelParamFields& f = GetParamFields();
     if (!f.flags[field]) return nullptr;
-    if (slot < 2 && f.flags[kFieldNoCommandLineMch]) return nullptr;
+    if (field != kFieldNcPath && f.flags[kFieldNoCommandLineMch]) return nullptr;
     const std::wstring* path = ParamPath(pathIndex);
     if (!path) return nullptr;
-    g_replacementTaken[slot] = true;
+    f.flags[field] = 0;
     return path;
 }
 
@@ -79,6 +82,45 @@ void RemoveIfPresent(const std::wstring& path) {
         throw std::filesystem::filesystem_error("remove", ec);
 }
 
+// The project's tools come from its own tool files: every loaded magazine starts again empty, and no
+// channel keeps a mounted station or attachment of the old project.
+void ResetToolChannelsForLoad() {
+    for (int c = 0; c < kToolChannelCount && HasToolMagazine(c); ++c) {
+        CreateToolMagazine(c);
+        ResetToolLifeCounters(ToolChannelMagazine(c));
+    }
+    for (int c = 0; c < kToolChannelCount; ++c)
+        ClearChannelAttachment(c, true);
+    RefreshOffsetTables();
+}
+
+// A tool colour that names colour index 20 is not one the tool can be drawn in.
+void DropUnusableToolColour(GuiSimSettings& s) {
+    if (s.toolColorEdge != 20 && s.toolColorShank != 20 && s.toolColorHolder != 20) return;
+    s.toolColorType = 0;
+    s.toolColorEdge = s.toolColorShank = s.toolColorHolder = 0;
+}
+
+// The work model named on the command line replaces the model of the first work 0 of the set-ups.
+void ApplyCommandLineWorkModel() {
+    if (!GetParamFields().flags[kFieldWorkModel]) return;
+    const std::wstring* model = ParamPath(6);
+    if (!model || model->empty() || !FitsPathSlot(*model)) return;
+    CKernelStateLockGuard guard(CKernelStateLockGuard::Mode::NoHandOver);
+    for (int slot = 0; slot < kWudCount; ++slot) {
+        const tagWUD* list = GetWorkJigList(slot);
+        for (const tagWrkJigItem* item = list ? list->works : nullptr; item; item = item->next) {
+            if (item->id != 0) continue;
+            tagWrkJigInterface record{};
+            if (CopyWorkJigItemToInterface(1, item, &record) != 0) return;
+            record.form = kShapeStl;
+            CopyWideText(record.path, kWorkPathLen, *model);
+            SetWorkItem(slot, &record);
+            return;
+        }
+    }
+}
+
 } // namespace
 
 std::wstring& ProjectMasterMsf() {
@@ -95,16 +137,16 @@ long guiGetPrjLoadFile(long kind, long index, wchar_t* result, const wchar_t* ba
     if (!result) return -1;
     std::wstring name;
     if (kind == 2) {
-        const std::wstring* r = PendingReplacement(0, kFieldMchPath, 2);
+        const std::wstring* r = PendingReplacement(kFieldMchPath, 2);
         name = r ? *r : GetKernelPath(2, 0);
     } else if (kind == 3) {
         if (index >= 0 && index <= 11) {
-            const std::wstring* r = PendingReplacement(1, kFieldToolPath, 3);
+            const std::wstring* r = PendingReplacement(kFieldToolPath, 3);
             name = r ? *r : GetKernelPath(3, static_cast<int>(index));
         }
     } else if (kind == 5) {
         if (index >= 0 && index <= 4) {
-            const std::wstring* r = PendingReplacement(2, kFieldNcPath, 4);
+            const std::wstring* r = PendingReplacement(kFieldNcPath, 4);
             name = r ? *r : GetKernelPath(5, 0);
         }
     } else if (kind == 7) {
@@ -140,6 +182,7 @@ long guiInitLoadPrj() {
     CKernelStateLockGuard guard(CKernelStateLockGuard::Mode::NoHandOver);
     try {
         CloseMotionFile();
+        ResetToolChannelsForLoad();
         ResetKernelPaths();
         g_masterMsf.clear();
         ResetSimSettingsToDefaults();
@@ -151,6 +194,8 @@ long guiInitLoadPrj() {
         GetDrawDxfSettings().Reset();
         GetDxfDisplay().UnloadAll();
         ResetModelCompSettings();
+        ResetWorkRecorder();
+        FreeKernelHoleList();
     } catch (const std::exception&) {
         PostNcMessage(-9998, 0, kOriginProjectFiles, 0);
     }
@@ -180,6 +225,7 @@ long guiTermLoadPrj(const wchar_t* projectPath) {
     } else if (!s.collision) {
         s.collisionAlways = 0;
     }
+    DropUnusableToolColour(s);
     std::wstring folder;
     std::wstring logName;
     std::wstring textName;
@@ -208,6 +254,11 @@ long guiTermLoadPrj(const wchar_t* projectPath) {
         }
     } catch (const std::exception&) {
         SetMessageWordText(failing);
+        PostNcMessage(-9998, 0, kOriginProjectFiles, 0);
+    }
+    try {
+        ApplyCommandLineWorkModel();
+    } catch (const std::exception&) {
         PostNcMessage(-9998, 0, kOriginProjectFiles, 0);
     }
     GetNcWordRegistry().folder = folder;

@@ -87,6 +87,10 @@ long guiGetLoadOptSetting(tagGUIPackParams* pack) {
     return 0;
 }
 
+int16_t& LoadOptSaveInNcFolder() {
+    return g_optSaveInNcFolder;
+}
+
 long guiSetLoadOptSetting(tagGUIPackParams* pack) {
     // The load-based routine drives the run itself: no macro calls, no automatic verification, the
     // periodic output on.

@@ -11,6 +11,7 @@
 #include "nckernel/workactions/MachineModelChecks.h"
 
 #include <cwchar>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -118,6 +119,11 @@ long guiSetCurVmCompID(long id) {
 
 long guiGetCurVmCompID() {
     return GetKernelMachineModel().component;
+}
+
+long guiGetVmPickedCompID() {
+    if (!MachineModelLoaded()) return -1;
+    return std::exchange(GetKernelMachineModel().pickedComp, 0);
 }
 
 long guiClearVmErrList() {

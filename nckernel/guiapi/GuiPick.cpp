@@ -8,6 +8,7 @@
 namespace {
 
 constexpr uint32_t kTargetBits = 0x3FF0000u;
+constexpr uint32_t kOptionBits = 0xFFu;
 
 void SetTargets(KernelPickState& s, int32_t kind, uint32_t targets) {
     s.kind = kind;
@@ -23,6 +24,21 @@ long guiTermPickQxView() {
     s.kind = 0;
     FreePickList();
     s.attributes &= ~kTargetBits;
+    return 0;
+}
+
+long guiGetPickInfo(long* attributes, long* count) {
+    CKernelStateLockGuard lock(CKernelStateLockGuard::Mode::NoHandOver);
+    const KernelPickState& s = GetKernelPickState();
+    if (attributes) *attributes = static_cast<long>(s.attributes);
+    if (count) *count = s.count;
+    return 0;
+}
+
+long guiSetPickAttr(long attributes) {
+    CKernelStateLockGuard lock(CKernelStateLockGuard::Mode::NoHandOver);
+    KernelPickState& s = GetKernelPickState();
+    s.attributes = (s.attributes & ~kOptionBits) | (static_cast<uint32_t>(attributes) & kOptionBits);
     return 0;
 }
 

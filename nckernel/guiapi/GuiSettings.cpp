@@ -256,6 +256,22 @@ long TurningStockDivisions(double r, double t) {
     return static_cast<long>(std::clamp(n, static_cast<double>(kMin), static_cast<double>(kMax)));
 }
 
+long guiGetViewShowSize(tagGUIPackParams* pack) {
+    if (!pack) return -1;
+    const GuiSimSettings& s = GetGuiSimSettings();
+    pack->lValue[8] = s.textSize;
+    pack->lValue[9] = static_cast<int32_t>(s.pointSize);
+    return 0;
+}
+
+long guiSetViewShowSize(tagGUIPackParams* pack, int16_t /*rebuild*/) {
+    if (!pack) return -1;
+    GuiSimSettings& s = GetGuiSimSettings();
+    if (pack->lValue[8] > 0) s.textSize = pack->lValue[8];
+    if (pack->lValue[9] > 0) s.pointSize = pack->lValue[9];
+    return 0;
+}
+
 long guiGetSimSetting(long group, tagGUIPackParams* pack) {
     if (!pack) return -1;
     tagGUIPackParams& p = *pack;
@@ -292,9 +308,7 @@ long guiGetSimSetting(long group, tagGUIPackParams* pack) {
     case 18:
         return 0;
     case 21:
-        p.lValue[8] = s.textSize;
-        p.lValue[9] = static_cast<int32_t>(s.pointSize);
-        return 0;
+        return guiGetViewShowSize(&p);
     case 22:
         p.lValue[8] = (s.bindReport ? 1 : 0) | (s.resetReport ? 2 : 0) | (s.resetLog ? 4 : 0);
         return 0;
@@ -336,9 +350,7 @@ long guiSetSimSetting(long group, tagGUIPackParams* pack, uint8_t force) {
     case 18:
         return 0;
     case 21:
-        s.textSize = p.lValue[8];
-        s.pointSize = p.lValue[9];
-        return 0;
+        return guiSetViewShowSize(&p, 1);
     case 22: {
         const uint32_t w = static_cast<uint32_t>(p.lValue[8]);
         s.bindReport = Bit(w, 0x1);

@@ -11,6 +11,7 @@
 #include "nckernel/nctext/NcMessageList.h"
 #include "toolform/qxltoollib.h"
 #include "toolform/toolstock.h"
+#include "nckernel/GuiWorkSetup.h"
 #include "nckernel/guiapi/GuiGlobals.h"
 #include "nckernel/interp/ControllerSelection.h"
 #include "nckernel/interp/RunControl.h"
@@ -91,16 +92,34 @@ namespace {
 GuiSimSettings g_simDefaults;
 GuiOptimSettings g_optimDefaults;
 
+// The run settings a project load restores that live outside the two settings records.
+struct RunSettingDefaults {
+    int32_t modelMemory = 0;
+    bool loadPerRevolution = false, loadMaximumOnly = false;
+    int16_t saveInNcFolder = 0;
+    int16_t m00NoStop = 0;
+};
+RunSettingDefaults g_runDefaults;
+
 } // namespace
 
 void CaptureSimSettingsDefaults() {
     g_simDefaults = g_sim;
     g_optimDefaults = g_optim;
+    const CuttingLoadTotals& load = GetCuttingLoadTotals();
+    g_runDefaults = {guiGetMdlMemSize(), load.perRevolution, load.maximumOnly, LoadOptSaveInNcFolder(),
+                     GetRunControlState().m00NoStop};
 }
 
 void ResetSimSettingsToDefaults() {
     g_sim = g_simDefaults;
     g_optim = g_optimDefaults;
+    guiSetMdlMemSize(g_runDefaults.modelMemory);
+    CuttingLoadTotals& load = GetCuttingLoadTotals();
+    load.perRevolution = g_runDefaults.loadPerRevolution;
+    load.maximumOnly = g_runDefaults.loadMaximumOnly;
+    LoadOptSaveInNcFolder() = g_runDefaults.saveInNcFolder;
+    GetRunControlState().m00NoStop = g_runDefaults.m00NoStop;
     SetOpSkipProjectValue(0);
     GetRunControlState().optionalStopSwitch = 0;
 }

@@ -100,6 +100,9 @@ void CaptureSimSettingsDefaults();
 // stop 0. The start of a project load.
 void ResetSimSettingsToDefaults();
 
+// The load optimisation's switch that saves the optimised program beside the NC program.
+int16_t& LoadOptSaveInNcFolder();
+
 // The block-skip project value: switch k is on for decimal digit k (units k = 0) of a positive value.
 void SetOpSkipProjectValue(long value);
 

@@ -1,6 +1,9 @@
 #include "nckernel/guiapi/GuiViewLayers.h"
 
 #include "nckernel/guiapi/GuiGlobals.h"
+#include "nckernel/guiapi/ToolChannelDraw.h"
+#include "nckernel/guiapi/ToolChannels.h"
+#include "nckernel/views/ViewPick.h"
 #include "nckernel/workactions/MachineModelView.h"
 #include "nckernel/workactions/StockErasePick.h"
 #include "nckernel/workactions/WorkJigDraw.h"
@@ -45,6 +48,20 @@ constexpr uint32_t kSpecialRows[][2] = {
     {0x2000, 0},     {0x4000, 0x10000},  {0x8000, 0x10000},  {0x10000, 0},
     {0x20000, 0},    {0x40000, 0x10000}, {0x80000, 0x10000}, {0x100000, 0},
 };
+
+// Special rows whose pick hooks erase from the stock being edited.
+constexpr uint32_t kStockTileEditKind = 0x4000;
+constexpr uint32_t kScrapPartEditKind = 0x40000;
+
+void DrawToolLayer(QxViewCtx* view, long) {
+    DrawCurrentTool(view, CurrentToolChannel());
+}
+
+void BindMachineModelHooks(ViewLayerEntry& e) {
+    e.draw = DrawMachineModelInView;
+    e.pickBegin = BeginMachineModelPick;
+    e.pickEnd = EndMachineModelPick;
+}
 
 // The work layer: works and work-holding items go to the first sweep unless drawn as outlines; the
 // dexel editions hide the works on request and pick the jigs and chucks.
@@ -95,11 +112,10 @@ void InstallViewLayers() {
                 e.pickModes = dexel ? r.dexelPicks : r.toolPicks;
                 e.enabled = &(g_switches.*r.enabled);
                 if (r.layer == MainLayer::MachineModel) {
-                    e.draw = DrawMachineModelInView;
-                    e.pickBegin = BeginMachineModelPick;
-                    e.pickEnd = EndMachineModelPick;
+                    BindMachineModelHooks(e);
                     e.passTest = MachineModelPassOrder;
                 }
+                if (r.layer == MainLayer::Tool) e.draw = DrawToolLayer;
                 if (r.layer == MainLayer::Work) BindWorkLayer(e, dexel);
             }
             g_mainCount = n;
@@ -115,9 +131,7 @@ void InstallOstrelViewLayers() {
         g_main[0].viewKinds = 32;
         g_main[0].pickModes = 0xD0000;
         g_main[0].enabled = &g_switches.alwaysOn;
-        g_main[0].draw = DrawMachineModelInView;
-        g_main[0].pickBegin = BeginMachineModelPick;
-        g_main[0].pickEnd = EndMachineModelPick;
+        BindMachineModelHooks(g_main[0]);
     }
     InstallSpecialViewLayers();
 }
@@ -132,10 +146,10 @@ void InstallSpecialViewLayers() {
         g_special[i].enabled = &g_switches.alwaysOn;
         // The two stock-editing modes draw the stock being edited and erase what the pick hits.
         const uint32_t kind = kSpecialRows[i][0];
-        if (kind != 0x4000 && kind != 0x40000) continue;
+        if (kind != kStockTileEditKind && kind != kScrapPartEditKind) continue;
         g_special[i].draw = DrawStockEditView;
         g_special[i].pickBegin = BeginStockErasePick;
-        g_special[i].pickEnd = kind == 0x4000 ? EraseStockTileBoardAtPick : EraseScrapPartAtPick;
+        g_special[i].pickEnd = kind == kStockTileEditKind ? EraseStockTileBoardAtPick : EraseScrapPartAtPick;
     }
 }
 

@@ -70,6 +70,7 @@ void RebuildAll() {
 
 void guiBatchSetLoadBoxMaterial(long id, double sizeX, double sizeY, double sizeZ, int posFlag, qxpos pos,
                                 int rotFlag, qxpos rot) {
+    CKernelStateLockGuard guard(CKernelStateLockGuard::Mode::NoHandOver);
     tagWrkJigInterface record;
     const int list = FindRecord(kKindWork, id, record);
     record.hasWrkfile = 0;
@@ -82,6 +83,7 @@ void guiBatchSetLoadBoxMaterial(long id, double sizeX, double sizeY, double size
 
 void guiBatchSetLoadBarMaterial(long id, double diameter, double length, int posFlag, qxpos pos, int rotFlag,
                                 qxpos rot) {
+    CKernelStateLockGuard guard(CKernelStateLockGuard::Mode::NoHandOver);
     tagWrkJigInterface record;
     const int list = FindRecord(kKindWork, id, record);
     record.hasWrkfile = 0;
@@ -103,17 +105,14 @@ void guiBatchSetLoadBoxJig(long id, double sizeX, double sizeY, double sizeZ, in
 }
 
 void guiBatchSetLoadWork(long id, const wchar_t* path, int posFlag, qxpos pos, int rotFlag, qxpos rot) {
+    CKernelStateLockGuard guard(CKernelStateLockGuard::Mode::NoHandOver);
     tagWrkJigInterface record;
     const int list = FindRecord(kKindWork, id, record);
     record.hasWrkfile = 1;
     CopyPath(record.wrkfile, path);
     Place(record, posFlag, pos, rotFlag, rot);
     StoreWork(list, record);
-    long built = 0;
-    {
-        CKernelStateLockGuard guard(CKernelStateLockGuard::Mode::NoHandOver);
-        built = BuildWorkModels(record.id, 0);
-    }
+    const long built = BuildWorkModels(record.id, 0);
     if (built < 0) {
         SetMessageWordText(record.wrkfile);
         PostNcMessage(-1990, built, Origin(108, 2), 0);
@@ -127,6 +126,7 @@ void guiBatchSetLoadWork(long id, const wchar_t* path, int posFlag, qxpos pos, i
 
 void guiBatchSetLoadWorkEx(long id, long kind, const wchar_t* path, int posFlag, qxpos pos, int rotFlag,
                            qxpos rot) {
+    CKernelStateLockGuard guard(CKernelStateLockGuard::Mode::NoHandOver);
     tagWrkJigInterface record;
     const int list = FindRecord(kKindWork, id, record);
     record.hasWrkfile = 0;

@@ -1,7 +1,6 @@
 #include "nckernel/guiapi/StockSlotContact.h"
 
 #include <cmath>
-#include <limits>
 #include <new>
 
 #include "cutsolid/slgeometry.h"
@@ -46,14 +45,8 @@ RvlContactSearch::~RvlContactSearch() {
 }
 
 tagMinMax2 RvlProfileBox(const tagRvls* profile) {
-    const double big = std::numeric_limits<double>::max();
-    tagMinMax2 box{big, big, -big, -big};
-    for (const tagRvlForms* f = profile->forms; f != nullptr; f = f->next) {
-        box.xmin = std::fmin(box.xmin, f->start.z);
-        box.ymin = std::fmin(box.ymin, f->start.x);
-        box.xmax = std::fmax(box.xmax, f->start.z);
-        box.ymax = std::fmax(box.ymax, f->start.x);
-    }
+    tagMinMax2 box{};
+    slGetRvlMinMax(profile, &box.xmin, &box.xmax, &box.ymin, &box.ymax);
     return box;
 }
 

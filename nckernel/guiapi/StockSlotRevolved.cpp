@@ -9,9 +9,9 @@
 long SetRvlDivisionFromTolerance(long slot, double tolerance) {
     QXLstock* stock = GetStockSlot(slot);
     if (stock == nullptr || stock->rvl == nullptr) return 0;
-    double radius = 0;
-    for (const tagRvlForms* f = stock->rvl->forms; f != nullptr; f = f->next)
-        radius = std::max({radius, std::fabs(f->start.x), std::fabs(f->end.x)});
+    double xMin = 0, xMax = 0;
+    slGetRvlMinMaxX(stock->rvl, &xMin, &xMax);
+    const double radius = std::max(std::fabs(xMin), std::fabs(xMax));
     // The chord of one step may deviate from the circle by the tolerance; outside (0, 2R) no step
     // angle exists and the coarsest division stands.
     long count = 72;

@@ -18,6 +18,7 @@
 #include "machmodel/machmodel.h"
 #include "nckernel/GuiSettings.h"
 #include "nckernel/guiapi/GuiGlobals.h"
+#include "nckernel/guiapi/GuiSimSettings.h"
 #include "nckernel/guiapi/StockCut.h"
 #include "nckernel/guiapi/StockSlotWorkSolids.h"
 #include "nckernel/interp/ControllerSelection.h"
@@ -26,6 +27,7 @@
 #include "nckernel/nctext/NcMessageList.h"
 #include "nckernel/workactions/MachineModel.h"
 #include "nckernel/workactions/MachineModelActions.h"
+#include "nckernel/workactions/WorkJigItems.h"
 #include "nckernel/workactions/WorkModels.h"
 #include "nckernel/workactions/WorkRevolved.h"
 #include "platform/FileSystem.h"
@@ -186,7 +188,13 @@ long LoadStockChecked(QXLstock* stock, const wchar_t* path) {
     if (check != 0) return MapLoadError(check, 368, 1);
     const int r = qxlLoadStock(stock, path, 0);
     if (r != 0) return MapLoadError(r, 368, 1);
-    if (AsyncSubtraction() && stock->bass != nullptr) slBassSubtractInit(stock->bass);
+    if (stock->bass == nullptr) return 0;
+    int32_t parallel = 0, subtraction = 0;
+    slGetBassWorkerCounts(stock->bass, &parallel, &subtraction);
+    if (StartOption(kFieldNoParallelStock)) parallel = 0;
+    if (StartOption(kFieldNoSubtractWorkers) || GetTempEnvFlag(kTempEnvNoSubtractWorkers) != 0) subtraction = 0;
+    slSetBassWorkerCounts(stock->bass, parallel, subtraction);
+    if (AsyncSubtraction()) slBassSubtractInit(stock->bass);
     return 0;
 }
 
@@ -242,6 +250,14 @@ long LoadStockFromFile(long slot, const wchar_t* path, const qxpos* position, co
 
 namespace {
 
+// The project's master-model switch (settings group 17, bit 0x4) with a master-model file for the
+// slot.
+bool SlotHasMasterModel(long slot) {
+    constexpr uint32_t kUseMasterModels = 0x4;
+    return (GetNcKernelSettings().simFlags17 & kUseMasterModels) != 0 &&
+           GetGuiSimSettings().masterModels[slot][0] != 0;
+}
+
 long BuildFailed(long value, long index) {
     PostNcMessage(-3909, value, Origin(423, index), 0);
     g_buildFailure = 1;
@@ -292,7 +308,7 @@ long BuildStockFromWorkModel(long slot, WorkShapeRecord* shape) {
     tagBassItems items{};
     bool carried = false;
     if (g_slots[slot] != nullptr) {
-        if (g_slots[slot]->bass != nullptr) carried = slGetBassAllItems(g_slots[slot]->bass, &items) == 0;
+        if (g_slots[slot]->bass != nullptr) carried = slGetBassAllItems(g_slots[slot]->bass, &items) >= 0;
         slBassThreadPoolWait(); // queued cuts of the old stock write into it
         DetachStockFromModel(slot);
         g_slots[slot] = qxlDestroyStock(g_slots[slot]);
@@ -304,12 +320,15 @@ long BuildStockFromWorkModel(long slot, WorkShapeRecord* shape) {
         qxlDestroyStock(stock);
         return BuildFailed(0, 3);
     }
-    if (!carried) {
+    // A stock that is to come from the slot's master model keeps the model's default resolution.
+    if (carried)
+        slSetBassAllItems(stock->bass, &items);
+    else if (!SlotHasMasterModel(slot)) {
         slGetBassAllItems(stock->bass, &items);
         items.factor = -1.0;
         items.level = shape->precisionLevel;
+        slSetBassAllItems(stock->bass, &items);
     }
-    slSetBassAllItems(stock->bass, &items);
     if (slBuildBassFacets(stock->bass, shape->facets, 0, qxpos{0, 0, 0}) != 0) {
         qxlDestroyStock(stock);
         return BuildFailed(0, 3);
@@ -374,10 +393,14 @@ QXLtcstock*& ToolChangeStock() {
 
 void CollectStockCutResults() {
     if (!AsyncSubtraction() || !IsDexelEdition()) return;
-    for (QXLstock* stock : g_slots) {
+    for (long slot = 0; slot < kStockSlotCount; ++slot) {
+        QXLstock* stock = g_slots[slot];
         if (stock == nullptr || stock->bass == nullptr) continue;
         const int32_t r = slBassSubtractGetResult(stock->bass);
         if (r != 0) {
+            // The work item of the slot has been cut and is no longer as saved.
+            if (tagWrkJigItem* work = FindWorkJigItem(kKindWork, static_cast<int32_t>(slot)); work != nullptr)
+                work->flags = (work->flags & ~kItemSaved) | kItemChanged;
             slBassSubtractResetResult(stock->bass);
             if (r == -6)
                 PostNcMessage(-9001, 0, Origin(460, 1), 1);

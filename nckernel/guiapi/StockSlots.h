@@ -30,7 +30,11 @@ inline constexpr int kFieldArcCuts = 43;            // plain arcs go to the arc 
 inline constexpr int kFieldHalfPitchTolerance = 64; // cut tolerance = half the dexel pitch
 inline constexpr int kFieldStockRevolvedForm = 56;   // stocks built on a lathe get a revolved form
 inline constexpr int kFieldFineWorkFacets = 59;      // work facets of 180 circle pieces, not 36
-// Temporary environment switch: cuts run as tasks of the worker pool.
+inline constexpr int kFieldNoParallelStock = 51;     // loaded stocks close their tiles on one thread
+inline constexpr int kFieldNoSubtractWorkers = 76;   // loaded stocks shade their cuts on one thread
+// Temporary environment switches: loaded stocks shade their cuts on one thread; cuts run as tasks of
+// the worker pool.
+inline constexpr int kTempEnvNoSubtractWorkers = 3;
 inline constexpr int kTempEnvAsyncCutting = 5;
 
 bool StartOption(int field);

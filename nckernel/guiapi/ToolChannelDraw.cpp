@@ -28,10 +28,23 @@ qxpos TipInDrawing(const ToolStationRecord& s) {
     if (qxlIsMillTool(t)) return qxpos{0, 0, -(t->length + (s.holder != nullptr ? s.holder->length : 0.0))};
     if (t->usecutterxyz == 1) return qxpos{-t->cutterxyz[0], -t->cutterxyz[1], -t->cutterxyz[2]};
     if (t->biteshape != nullptr) {
+        // The insert turns with the channel's tool orientation, as in the tool-tip offset.
         const qxpos& tip = t->biteshape->tipOffset;
-        return qxpos{-tip.x, -tip.y, -tip.z};
+        const tagSLm4x4s orientation = RowMatrixOf(CurrentChannelState().headOrientation);
+        return slMultiM3x3(qxpos{-tip.x, -tip.y, -tip.z}, &orientation);
     }
     return qxpos{0, 0, 0};
+}
+
+// A tool set from the turret's tool-offset origin: the attachment hangs back by that origin, seen in
+// the tool-setting frame while it is enabled.
+qxpos OriginInDrawing(const ToolChannelRecord& rec) {
+    const tagToolList* t = rec.current.tool;
+    if (t == nullptr || t->usecutterxyz != 1) return qxpos{0, 0, 0};
+    const qxpos o{rec.toolOffsetOrigin[0], rec.toolOffsetOrigin[1], rec.toolOffsetOrigin[2]};
+    if (!rec.frame.enabled) return o;
+    const tagSLm4x4s inverse = slM4x4Inverse(rec.frame.matrix);
+    return slMultiM3x3(o, &inverse);
 }
 
 void MultiplyRowMatrix(const double columnMatrix[16]) {
@@ -99,6 +112,8 @@ long DrawCurrentTool(QxViewCtx* view, int channel) {
         }
         if (style.attachmentMode != 0) {
             MultiplyRowMatrix(record.headOrientation);
+            const qxpos origin = OriginInDrawing(*rec);
+            glTranslated(-origin.x, -origin.y, -origin.z);
             const qxpos base = AttachmentBasePoint(attachment);
             glTranslated(-(base.x + d.x), -(base.y + d.y), -(base.z + d.z));
             qxlShowAttachment(attachment, style.attachment, style.attachmentMode);

@@ -411,6 +411,7 @@ bool LookupChannelTool(int channel, int toolNumber, ToolDefinitionView& out) {
     out.setAngle = t->setangle;
     out.hand = t->hand;
     out.initialOrientation = t->initori;
+    out.attachment = t->idxno > 0 ? t->idxno : 0;
     out.faceMillUnusable = t->CheckFacemillParams();
     for (int group = 0; group < 2; ++group) {
         out.parameterCounts[group] = std::clamp(group == 0 ? t->count1 : t->count2, 0, 48);

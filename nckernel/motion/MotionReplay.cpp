@@ -378,6 +378,11 @@ void ApplyMotionRecordValues(int kind, const double* values, int count, int moti
     case 11:
         ReplayArc(kind, values, motionKind, pathClass);
         break;
+    case 14:
+    case 15:
+    case 16:
+        // Index-head, index-table and rotary moves end where their X, Y, Z say: the next move starts
+        // there. Their rotary part is not replayed here.
     case 20:
     case 47:
         for (int i = 0; i < 3; ++i)

@@ -2,6 +2,7 @@
 
 #include "common/SaturatingCast.h"
 #include "nckernel/coords/ChannelState.h"
+#include "nckernel/guiapi/GuiSimSettings.h"
 #include "nckernel/guiapi/ToolChannelTipOffset.h"
 #include "nckernel/guiapi/ToolChannels.h"
 #include "nckernel/interp/InterpreterState.h"
@@ -11,6 +12,7 @@
 #include "nckernel/interp/RunControl.h"
 #include "nckernel/interp/TurnMillCommands.h"
 #include "nckernel/kinematics/Orientation.h"
+#include "nckernel/machinedef/IndexHeads.h"
 #include "nckernel/machinedef/MachineSettings.h"
 #include "nckernel/machinedef/NcAddressTable.h"
 #include "nckernel/motion/FeedSpeedCheck.h"
@@ -24,13 +26,16 @@
 #include "nckernel/nctext/NcMessageFormat.h"
 #include "nckernel/nctext/NcMessageList.h"
 #include "nckernel/workactions/JigInterference.h"
+#include "nckernel/workactions/MachineModel.h"
 #include "toolform/qxltoollib.h"
 #include "toolform/toolform.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cwchar>
+#include <filesystem>
 #include <iterator>
+#include <system_error>
 #include <string>
 
 namespace {
@@ -41,6 +46,8 @@ ToolLookupFn g_lookup = nullptr;
 
 constexpr long kSite = 289;
 constexpr long kToolSite = 291;
+// CTRL_POINT MACHINE_ZEROPT: the program describes the spindle gauge point, not the tool tip.
+constexpr int32_t kMachineZeroPoint = 1;
 
 // The reset's scan writes no tool record: it lists the tools the program uses (value 0 the type and
 // number word, value 12 the magazine), which are checked against the stocks' grid once the works
@@ -75,6 +82,73 @@ void PutParameterArrayRecords(const ToolDefinitionView& tool) {
         std::fill(std::begin(record), std::end(record), 0.0);
         std::copy_n(tool.parameters[1] + 24, 24, record);
         PutMotionRecord(5425, record, 2, 0);
+    }
+}
+
+// CHANGE_TOOL_POS: with the spindle at the machine reference point, the new tool's tip must lie in
+// the machine's tool-change area (bounds inclusive). The tip offset is already in machine directions.
+void CheckToolChangeArea() {
+    const NcMachineSettings& s = GetNcMachineSettings();
+    if (!s.toolChangeAreaGiven) return;
+    const Xyz& reference = GetNcMachineKeptSettings().referencePoint;
+    const double* tip = g_active.ActiveToolTipOffset;
+    const double q[3] = {reference.x - tip[0], reference.y - tip[1], reference.z - tip[2]};
+    const double* area = s.toolChangeArea;
+    for (int i = 0; i < 3; ++i)
+        if (!(q[i] >= area[i] && q[i] <= area[3 + i])) {
+            PostBlockMessage(-5031, kToolSite, 2);
+            return;
+        }
+}
+
+// Attachment kinds of a turning centre's turret (ATT_...), against the index heads (IDX_...).
+constexpr int32_t kTurretAttachmentKind = 0x10000000;
+// The edition bit of turning centres: their turret stations carry attachments.
+constexpr uint32_t kTurningCentre = 0x10;
+
+const tagAttachDef* ToolAttachment(int magazine, int32_t number, bool& listed) {
+    ToolChannelRecord* channel = GetToolChannel(magazine);
+    const tagAttachList* entry = channel != nullptr ? qxlGetAttachList(&channel->attachments, number - 1) : nullptr;
+    listed = entry != nullptr;
+    return entry != nullptr && entry->attachment != nullptr ? entry->attachment->definition : nullptr;
+}
+
+// A turning tool on a turning centre mounts its turret attachment as an index head.
+void MountTurningAttachment(const ToolDefinitionView& tool) {
+    if ((GetNcKernelSettings().productMode & kTurningCentre) == 0 || tool.attachment <= 0) return;
+    bool listed = false;
+    const tagAttachDef* d = ToolAttachment(g_tools.magazine, tool.attachment, listed);
+    if (d != nullptr && (d->kind & kTurretAttachmentKind) != 0)
+        ChangeIndexHead(tool.attachment - 1, nullptr);
+    else
+        PostNcMessage(-7014, 0, kToolSite | (1 << 24), 0);
+}
+
+// A mill tool on an attachment: the head's angles start at 0 and the turned tool direction is
+// marked for the drawing and the replay; model files that are gone are named.
+void MountMillAttachment(const ToolDefinitionView& tool) {
+    bool listed = false;
+    const tagAttachDef* d = ToolAttachment(g_tools.magazine, tool.attachment, listed);
+    if (!listed) {
+        PostNcMessage(-7014, 0, kToolSite | (4 << 24), 0);
+        return;
+    }
+    SetHeadAxisSlot(1, 0.0);
+    SetHeadAxisSlot(0, 0.0);
+    double(&angles)[3] = IndexHeadAngles();
+    angles[0] = angles[1] = angles[2] = 0.0;
+    const double* p = ProgramPosition();
+    double record[16] = {p[0], p[1], p[2]};
+    record[9] = 12.0;
+    const int rapid = GetPathClassSettings().rapid;
+    PutMotionRecord(1416, record, 0, rapid);
+    PutMotionRecord(1416, record, 5, rapid);
+    for (int i = 0; d != nullptr && i < 3; ++i) {
+        const wchar_t* file = d->partFiles[i];
+        std::error_code ec;
+        if (file[0] == 0 || std::filesystem::exists(std::filesystem::path(file), ec)) continue;
+        SetMessageWordText(file);
+        PostNcMessage(-1153, -3, kToolSite | (5 << 24), 0);
     }
 }
 
@@ -147,6 +221,11 @@ int OnCmd_CHANGE_TOOL(NcAddressGroup*, NcCommandDef*) {
     GetNcProgramNaming().toolNumber = g_tools.ToolNumber;
     UnloadCurrentTool();
     ExecuteToolChange(1);
+    // The stop-at-tool-change break point halts a run after the changing block.
+    const int mode = RunMode();
+    RunControlState& run = GetRunControlState();
+    if ((mode == 1201 || mode == 1202) && run.stopRequest == 0 && GetGuiSimSettings().toolChangeStop != 0)
+        run.stopRequest = 1;
     return 0;
 }
 
@@ -216,6 +295,7 @@ void ExecuteToolChange(int) {
         record[12] = g_tools.magazine;
         PutToolRecord(record);
     } else if (tool.typeWord < 90001.0) {
+        MountTurningAttachment(tool);
         if (RunMode() != 1205) PutParameterArrayRecords(tool);
         record[0] = tool.typeWord * 100000000.0 + g_tools.ToolNumber;
         record[1] = tool.setAngle;
@@ -235,6 +315,7 @@ void ExecuteToolChange(int) {
         PostNcMessage(-1107, 0, kToolSite | (7 << 24), 0);
         return;
     } else {
+        if (tool.attachment > 0) MountMillAttachment(tool);
         if (tool.typeWord == kToolUserDef && RunMode() != 1205) PutParameterArrayRecords(tool);
         record[0] = tool.typeWord * 100000000.0 + g_tools.ToolNumber;
         for (int i = 0; i < 7; ++i)
@@ -247,14 +328,28 @@ void ExecuteToolChange(int) {
         // A milling tool starts turn-milling where the machine says so ("IN_MCTOOL").
         if (!GetNcInterpreterState().turnMill && GetNcMachineSettings().turnMillMillingCode == 90000)
             SwitchTurnMill(true, true);
+        if (tool.attachment > 0) PutToolOrientationRecord(0.0, true);
     }
-    g_tools.MountedToolCValue = record[10];
+    const NcMachineSettings& settings = GetNcMachineSettings();
+    // A program of gauge-point positions takes no tip offset from the tool's C value.
+    g_tools.MountedToolCValue = settings.controlPoint == kMachineZeroPoint ? 0.0 : record[10];
     // The tool points of the channel: the length offset in force, nothing without one.
     ToolOffsetState& o = GetToolOffsetState();
     if (LengthCompMode() == 1520)
         for (double& v : o.ActiveLengthOffset)
             v = 0.0;
     PutPositionRecord(0);
+    // The drawn tool moved with the change (gauge-point programs, the machine model's tool): the
+    // program position is marked again so the path continues from where the new tip is.
+    if (settings.controlPoint == kMachineZeroPoint || GetKernelMachineModel().slot >= 0) {
+        const double* p = ProgramPosition();
+        const double point[3] = {p[0], p[1], p[2]};
+        const int rapid = GetPathClassSettings().rapid;
+        PutMotionRecord(403, point, 1, rapid);
+        PutMotionRecord(403, point, 5, rapid);
+    }
+    // The pre-run writes no tool record, so no tip offset of the new tool to check.
+    if (found && RunMode() != 1205) CheckToolChangeArea();
 }
 
 int ComputeToolNosePosition(tagToolList* tool, int magazine, double point[3], double* radius, int32_t* direction) {

@@ -23,6 +23,7 @@ struct ToolDefinitionView {
     double hand = 0.0;
     double biteParameters[2] = {};
     double initialOrientation = 0.0; // INIT_TOOL_ORI
+    int32_t attachment = 0;          // 1-based number in the channel's attachment list, 0 none
     bool faceMillUnusable = false;   // a face mill without its profile or with a negative parameter
     // The two parameter arrays: a turning tool's bite and holder dimensions, a user-defined mill
     // tool's packed profile items (8 bytes each, carried as the bits of a double).

@@ -209,7 +209,10 @@ long AcceptPickCandidate(bool hover) {
         AddByMode(r);
         PostPickedPoint(*r);
         if (r->kind & 0x18C) NameItem(*r);
-        if (r->kind & 0x104) ++s.featureCounter;
+        if (r->kind & 0x104)
+            ++s.featureCounter;
+        else if ((r->kind & kPickMachine) && MachineModelLoaded())
+            GetKernelMachineModel().pickedComp = r->objectIndex;
         result = 1;
     }
     FreeCandidates();

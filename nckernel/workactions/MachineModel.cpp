@@ -204,6 +204,7 @@ long LoadMachineModel(const wchar_t* path) {
     }
     g_model.slot = static_cast<int32_t>(slot);
     g_model.component = 0;
+    g_model.pickedComp = 0;
     InitMachineModelPosture();
     return slot;
 }

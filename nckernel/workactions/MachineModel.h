@@ -15,6 +15,7 @@ inline constexpr int kVmSpecAxes = 16;
 struct KernelMachineModel {
     int32_t slot = -1;      // -1 while no model is loaded
     int32_t component = -1; // the current component: 0 after a load
+    int32_t pickedComp = 0; // the component a view's pick hit last; read once
     double values[kVmAxes] = {};
     double specValues[kVmSpecAxes] = {};
     double target[kVmAxes] = {};

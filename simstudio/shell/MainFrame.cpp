@@ -85,6 +85,10 @@ long CMainFrame::Dispatch(unsigned message, std::uintptr_t wparam, std::intptr_t
         return OnDataChanged();
     case kWorkRecorderStored:
         return OnWorkRecorderStored(lparam);
+    case kViewPick:
+        return OnViewPick(wparam, lparam);
+    case kViewPickToggle:
+        return OnViewPickToggle();
     case kSlowView:
     case kCheckWatchedFiles:
         return 0; // panes of the interactive program only
@@ -118,6 +122,15 @@ long CMainFrame::Dispatch(unsigned message, std::uintptr_t wparam, std::intptr_t
         case kCmdToolMarks:
             ToggleToolMarks();
             return 0;
+        case kCmdPickAttr0:
+            OnPickAttribute(0);
+            return 0;
+        case kCmdPickAttr1:
+            OnPickAttribute(1);
+            return 0;
+        case kCmdPickAttr2:
+            OnPickAttribute(2);
+            return 0;
         case kCmdRun:
             if (m_nRunFlags & RunBit::kSingleStep) return 0;
             if (m_nBatchWord && m_pBatch)
@@ -137,7 +150,9 @@ long CMainFrame::Dispatch(unsigned message, std::uintptr_t wparam, std::intptr_t
 void CMainFrame::OnTimer(unsigned id) {
     switch (id) {
     case ShellTimer::kMarquee:
-        m_nCountdownTick = (m_nCountdownTick + 1) % 100;
+        // 10, 20, ... 100, then from 0 again.
+        m_nCountdownTick += 10;
+        if (m_nCountdownTick > 100) m_nCountdownTick = 0;
         break;
     case ShellTimer::kCountdown:
         CountdownTick();
@@ -275,7 +290,7 @@ long CMainFrame::OnThreadDone() {
     const int code = m_pJob->OnDone();
     if (code == 2 && m_pJob->Start()) return 0;
     if (code == 3 || code == 4) {
-        RedrawViews();
+        RedrawAfterJob(word);
         const bool autoMode = m_kernel.guiGetOptAutoMode() == 1;
         if (code == 3) {
             if (m_kernel.guiGetErrorCount() > 0) {
@@ -294,15 +309,46 @@ long CMainFrame::OnThreadDone() {
         Post(kClose, 0, 0);
         return 0;
     }
-    if (m_nBatchWord) {
+    if (m_nBatchWord)
         BatchAfterJob(word);
+    else
+        InteractiveAfterJob(word);
+    return 0;
+}
+
+void CMainFrame::RedrawAfterJob(std::uint32_t word) {
+    // Views frozen during the run draw its end once, with the running-job word out of their way.
+    const bool frozen = (word & (RunBit::kSingleStep | RunBit::kContinuousRun)) && m_bNoRedrawDuringRun;
+    if (frozen) SetRedrawDuringRun(0);
+    m_nRunFlags = 0;
+    RedrawViews();
+    m_nRunFlags = word;
+    if (frozen) SetRedrawDuringRun(1);
+}
+
+void CMainFrame::InteractiveAfterJob(std::uint32_t word) {
+    if (word & RunBit::kSingleStep) {
+        SetRedrawDuringRun(0);
+        RedrawViews();
+        if (m_kernel.guiGetMacroHideSingle()) Post(kMacroSingleHide, 0, 0);
+    } else if (word & RunBit::kContinuousRun) {
+        SetRedrawDuringRun(0);
+        // A program that ended in a demonstration runs again from its reset.
+        if (m_kernel.GetAutoDemoFlag()) Post(kCommand, kCmdReset, 0);
+        RedrawViews();
     } else if (word & RunBit::kProjectLoad) {
         AfterStartupLoad();
-    } else if (word & (RunBit::kSingleStep | RunBit::kContinuousRun | RunBit::kReset | RunBit::kOtherJob)) {
+    } else if (word & RunBit::kReset) {
+        if (m_kernel.GetAutoDemoFlag()) {
+            m_kernel.SetAutoDemoFlag(0);
+            Post(kCommand, kCmdRun, 0);
+        } else if (m_kernel.GetRewindFlag()) {
+            m_kernel.SetRewindFlag(0);
+        }
         RedrawViews();
-        if ((word & RunBit::kSingleStep) && m_kernel.guiGetMacroHideSingle()) Post(kMacroSingleHide, 0, 0);
+    } else if (word & RunBit::kOtherJob) {
+        RedrawViews();
     }
-    return 0;
 }
 
 void CMainFrame::AfterStartupLoad() {
@@ -312,8 +358,10 @@ void CMainFrame::AfterStartupLoad() {
 
 void CMainFrame::BatchAfterJob(std::uint32_t word) {
     if (word & RunBit::kSingleStep) {
+        SetRedrawDuringRun(0);
         if (m_kernel.guiGetMacroHideSingle()) Post(kMacroSingleHide, 0, 0);
     } else if (word & RunBit::kContinuousRun) {
+        SetRedrawDuringRun(0);
         Post(BatchMessage::kAfterRun, 0, 0);
     } else if (word & RunBit::kProjectLoad) {
         AfterStartupLoad();
@@ -321,6 +369,13 @@ void CMainFrame::BatchAfterJob(std::uint32_t word) {
         RedrawViews();
         Post((word & RunBit::kBatchStartLoad) ? BatchMessage::kRead : BatchMessage::kAfterReset, 0, 0);
     } else if (word & RunBit::kOtherJob) {
+        if (word & RunBit::kThickCheck) {
+            RedrawViews();
+        } else if (word & RunBit::kModelComp) {
+            // The comparison's result has been taken: its state goes, its messages are shown.
+            m_kernel.guiTermModelComp();
+            RefreshMessagePane();
+        }
         if (word & (RunBit::kThickCheck | RunBit::kModelComp)) Post(BatchMessage::kNextStep, 0, 0);
     }
 }
@@ -333,9 +388,52 @@ void CMainFrame::StopJob() {
 
 long CMainFrame::OnKernelExecDone() {
     m_queue.RemoveAll(kExecDone);
+    RefreshMessagePane();
+    return 0;
+}
+
+void CMainFrame::RefreshMessagePane() {
     ++m_nMessageRefreshes;
     PrintNewMessages();
+}
+
+long CMainFrame::OnViewPick(std::uintptr_t, std::intptr_t result) {
+    if (result == 0) return 0;
+    if (result < 0) {
+        ShowMessageDialog();
+        return 0;
+    }
+    constexpr std::uint32_t kEndsPickMode = 0x80000u, kPlainPicks = 0x70000u;
+    // Headless no hole report, solid display, measurement dialog, ruler or DXF display is open to
+    // take the other picks: they only redraw and read the pick information.
+    bool component = false;
+    if (m_nPickMode & kEndsPickMode)
+        SetPickMode(0, true);
+    else if (m_nPickMode & kPlainPicks)
+        component = true;
+    if (component && m_bVmLoaded) {
+        const long id = m_kernel.guiGetVmPickedCompID();
+        if (id > 0) {
+            m_kernel.guiSetCurVmCompID(id);
+            m_kernel.guiSetHiLightVmComp();
+        }
+    }
+    RedrawViews();
+    RefreshMessagePane();
+    m_kernel.guiGetPickInfo(nullptr, &m_nLastPickKind);
     return 0;
+}
+
+long CMainFrame::OnViewPickToggle() {
+    // In measurement mode the toggle swaps the measurement dialog's choices; none is open headless.
+    if (m_nPickMode & 0x100000u) return 0;
+    const unsigned next = m_nPickAttr == 0 ? kCmdPickAttr1 : m_nPickAttr == 1 ? kCmdPickAttr2 : kCmdPickAttr0;
+    return Dispatch(kCommand, next, 0);
+}
+
+void CMainFrame::OnPickAttribute(std::uint32_t attr) {
+    m_nPickAttr = attr;
+    m_kernel.guiSetPickAttr(static_cast<long>(attr));
 }
 
 long CMainFrame::OnManualTool(std::uintptr_t wparam, std::intptr_t lparam) {
@@ -434,6 +532,7 @@ void CMainFrame::SetPickMode(std::uint32_t pickWord, bool) {
         m_kernel.guiTermPickQxView();
     }
     m_nPickMode = pickWord;
+    m_kernel.guiGetPickInfo(nullptr, &m_nLastPickKind);
     if (pickWord == 0) m_nPickedObjectFlags = 0;
 }
 
@@ -458,12 +557,12 @@ void CMainFrame::ResetMessagesAndSelection() {
     // No machine-model component stays chosen or highlighted.
     m_kernel.guiSetCurVmCompID(0);
     m_kernel.guiSetHiLightVmComp();
+    m_kernel.guiClearColDetailTool();
 }
 
 void CMainFrame::AfterSimulationReset() {
     // The message pane re-reads the list: headless, what the reset added is printed.
-    ++m_nMessageRefreshes;
-    PrintNewMessages();
+    RefreshMessagePane();
     RefreshDataPanes();
     RepaintNcPanes();
     ReadWorkRecorderSettings(0);

@@ -109,6 +109,13 @@ public:
     void SetPickMode(std::uint32_t pickWord, bool refreshPoint);
     std::uint32_t PickMode() const { return m_nPickMode; }
     void SetPickAttr(std::uint32_t attr) { m_nPickAttr = attr; }
+    std::uint32_t PickAttr() const { return m_nPickAttr; }
+    // The number of picked elements the kernel reported at the last pick or pick-mode change.
+    long LastPickKind() const { return m_nLastPickKind; }
+    // A view's pick result (0 nothing, negative an error) dispatched by the pick word, and the
+    // binding's toggle of the pick option.
+    long OnViewPick(std::uintptr_t flags, std::intptr_t result);
+    long OnViewPickToggle();
     std::uint32_t PickedObjectFlags() const { return m_nPickedObjectFlags; }
     void SetPickedObjectFlags(std::uint32_t flags) { m_nPickedObjectFlags = flags; }
     // The setting "ToolSysValueManual": a tool mounted by hand also becomes the modal T value.
@@ -172,6 +179,10 @@ public:
     void SetRunNumber(long run) { m_nRunNumber = run; }
     // The current project, written to the keep file at close.
     void SetProjectPath(const std::wstring& path) { m_strProjectPath = path; }
+    // The application's word of the Common settings: 0x1 "PrjNoUpdate" (no automatic project save,
+    // and a keep file only for a project file that exists), 0x8 "PrjLoadDefault" (the start-up does
+    // not reopen the keep file's project).
+    void SetCommonFlags(std::uint32_t flags) { m_nCommonFlags = flags; }
     // The project the keep file named at start-up.
     const std::wstring& StartupKeepPath() const { return m_strStartupKeepPath; }
     // The writer of a project file (the project library's); without one the batch project is skipped.
@@ -229,6 +240,8 @@ public:
     bool JobProgressShown() const { return m_bJobProgress != 0; }
     int ProgressPercent() const { return m_nProgressPercent; }
     int ProgressTimer() const { return m_nProgressTimer; }
+    // The marquee's position (timer 12) or the countdown's elapsed seconds (timer 13).
+    int ProgressTick() const { return m_nCountdownTick; }
     bool CloseAfterJob() const { return m_bCloseAfterJob != 0; }
     // Refreshes done so far (one per burst of notifications).
     int NcPaneRefreshes() const { return m_nNcRefreshes; }
@@ -304,15 +317,24 @@ private:
     AnalysisJobContext AnalysisContext();
     void OnClose();
     void BatchAfterJob(std::uint32_t word);
+    void InteractiveAfterJob(std::uint32_t word);
+    // The redraw of a job's end (follow-ups 3 and 4).
+    void RedrawAfterJob(std::uint32_t word);
     void AfterStartupLoad();
     // Saves the current project (with the project extension) before the close; none without one.
     void AutoSaveProject();
+    // The temporary thickness stocks a batch's thickness check left in the data folder.
+    void DeleteThickStockFiles();
     void CountdownTick();
     void EndCountdown();
     void PrintNewMessages();
     // Message 0x2B23: the tool of lParam mounted by hand (nothing for lParam <= 0).
     long OnManualTool(std::uintptr_t wparam, std::intptr_t lparam);
     long OnManualIndexHead(std::intptr_t lparam);
+    // Commands 33005, 33003, 33004: the pick attribute 0, 1 or 2 to the kernel.
+    void OnPickAttribute(std::uint32_t attr);
+    // The message pane re-reads the kernel's messages: headless the new ones are printed.
+    void RefreshMessagePane();
     // A line for the error stream; during a batch it also goes to the batch log.
     void ErrLine(const std::wstring& line);
 
@@ -356,6 +378,7 @@ private:
     std::wstring m_strStartupKeepPath;
     long m_nRunNumber = 0;
     long m_nBatchPrompt = 0;
+    std::uint32_t m_nCommonFlags = 0;
     std::function<bool(const std::wstring&)> m_projectWriter;
     std::function<long(const std::wstring&, int)> m_projectLoader;
     std::function<void(const std::wstring&)> m_projectBackup;
@@ -383,6 +406,7 @@ private:
     std::int16_t m_nToolSysValueManual = 0;
     std::uint32_t m_nPickMode = 0;
     std::uint32_t m_nPickAttr = 0;
+    long m_nLastPickKind = 0;
     std::uint32_t m_nPickedObjectFlags = 0;
     std::function<int(std::uint32_t)> m_boxAnswer;
 

@@ -3,6 +3,7 @@
 
 #include "simstudio/analysis/StockOutputWriters.h"
 #include "simstudio/batch/BatchProgress.h"
+#include "simstudio/batch/BatchText.h"
 #include "simstudio/batch/QxBatch.h"
 #include "simstudio/shell/JobsSimstudio.h"
 #include "simstudio/shell/JobsSimstudioAnalysis.h"
@@ -28,6 +29,11 @@ constexpr unsigned kBatchWordsAboveInteractive = 0xFFFF0000u;
 constexpr int kCountdownTextId = 20126;
 constexpr int kProjectLoadTextId = 20003;
 constexpr const wchar_t* kProjectExtension = L".prjx";
+constexpr std::uint32_t kPrjNoUpdate = 0x1, kPrjLoadDefault = 0x8;
+// Bit of the batch's job flags: the thickness check made temporary stocks.
+constexpr std::uint32_t kThickStockFiles = 0x10;
+constexpr long kThickStockFileCount = 8;
+constexpr std::uint32_t kCloseRunBits = RunBit::kOtherJob | 0x8u;
 
 bool EqualNoCase(const std::wstring& a, const std::wstring& b) {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](wchar_t x, wchar_t y) {
@@ -306,6 +312,8 @@ std::wstring CMainFrame::ReadKeepFile() const {
 long CMainFrame::SaveKeepFile(const std::wstring& projectPath) {
     if ((m_nBatchWord & kBatchWordsAboveInteractive) || projectPath.empty() || m_strDataFolder.empty())
         return 0;
+    // Without automatic saves the project may never have been written: keep only one that exists.
+    if ((m_nCommonFlags & kPrjNoUpdate) && !platform::PathExists(projectPath)) return 0;
     const int result = KeepFile::Write(GetKeepFilePath(), projectPath);
     if (result < 0) {
         m_out.Err(platform::WideFromUtf8(simstudiores::LoadString(20665)) + L"\n" + GetKeepFilePath());
@@ -317,7 +325,7 @@ long CMainFrame::SaveKeepFile(const std::wstring& projectPath) {
 void CMainFrame::AutoSaveProject() {
     // Without a current project there is nothing to save: a bare extension would land in the
     // working folder.
-    if (m_strProjectPath.empty() || !m_projectWriter) return;
+    if (m_strProjectPath.empty() || !m_projectWriter || (m_nCommonFlags & kPrjNoUpdate)) return;
     std::wstring path = m_strProjectPath;
     const std::size_t dot = path.find_last_of(L'.');
     const std::size_t slash = path.find_last_of(L"\\/");
@@ -357,13 +365,24 @@ int CMainFrame::CloseAllFiles() {
                 break;
             }
     }
-    ChangeRunFlags(0, RunBit::kOtherJob | 0x8u);
+    ChangeRunFlags(0, kCloseRunBits);
+    SetPickMode(0, false);
     AutoSaveProject();
     SaveKeepFile(m_strProjectPath);
     m_kernel.guiVmAllUnload();
     m_bVmLoaded = false;
     SaveLoadMacroWatch(0);
+    DeleteThickStockFiles();
+    m_kernel.guiFilesDelete();
     return 1;
+}
+
+void CMainFrame::DeleteThickStockFiles() {
+    if (!m_nBatchWord || !m_pBatch || !(m_pBatch->State().BatchJobFlags & kThickStockFiles)) return;
+    // Named as the batch's thickness check names them.
+    for (long i = 0; i < kThickStockFileCount; ++i)
+        platform::RemoveFile(
+            FormatBatchText(L"%s%s%ld%ld__", DataFolder().c_str(), L"_qx$thickenstock", m_nRunNumber, i));
 }
 
 void CMainFrame::OnClose() {
@@ -393,7 +412,7 @@ void CMainFrame::OnStartBatch() {
 
 long CMainFrame::RestoreLastProject() {
     if (m_pJob) return 0;
-    m_strStartupKeepPath = ReadKeepFile();
+    if (!(m_nCommonFlags & kPrjLoadDefault)) m_strStartupKeepPath = ReadKeepFile();
     m_timers.SetTimer(ShellTimer::kStartupLoad, 120000);
     const std::wstring& project = m_strProjectPath.empty() ? m_strStartupKeepPath : m_strProjectPath;
     m_nLayoutRestore = 2;

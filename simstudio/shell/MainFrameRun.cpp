@@ -46,6 +46,7 @@ bool CMainFrame::StartSimulation(std::uint32_t runBits) {
         }
     }
     SetRedrawDuringRun(m_bNoRedrawDuringRun);
+    m_kernel.guiClearColDetailTool();
     if (m_nWorkRecorderOn) m_kernel.guiWorkRecorderExecInit();
     if ((m_nProductMode & kOverviewEdition) && (m_nGroup5Word & (kStyle10 | kStyle40))) SelectToolStyle20();
     // A stop request left from the last run would end this one at its first block.

@@ -101,6 +101,46 @@ void NcKernelShell::guiInitPathName() {
     ::guiInitPathName();
 }
 
+void NcKernelShell::guiFilesDelete() {
+    ::guiFilesDelete();
+}
+
+long NcKernelShell::guiGetPickInfo(long* attributes, long* count) {
+    return ::guiGetPickInfo(attributes, count);
+}
+
+long NcKernelShell::guiSetPickAttr(long attributes) {
+    return ::guiSetPickAttr(attributes);
+}
+
+long NcKernelShell::guiGetVmPickedCompID() {
+    return ::guiGetVmPickedCompID();
+}
+
+void NcKernelShell::guiClearColDetailTool() {
+    ::guiClearColDetailTool();
+}
+
+void NcKernelShell::guiTermModelComp() {
+    ::guiTermModelComp();
+}
+
+std::int16_t NcKernelShell::GetAutoDemoFlag() {
+    return ::GetAutoDemoFlag();
+}
+
+void NcKernelShell::SetAutoDemoFlag(std::int16_t value) {
+    ::SetAutoDemoFlag(value);
+}
+
+std::int16_t NcKernelShell::GetRewindFlag() {
+    return ::GetRewindFlag();
+}
+
+void NcKernelShell::SetRewindFlag(std::int16_t value) {
+    ::SetRewindFlag(value);
+}
+
 void NcKernelShell::guiSetPrjMasterMsf(const wchar_t* path) {
     ::guiSetPrjMasterMsf(path);
 }

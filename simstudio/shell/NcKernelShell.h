@@ -29,6 +29,16 @@ public:
     long guiGetMacroID() override;
     std::wstring KernelPath(long kind, long index) override;
     void guiInitPathName() override;
+    long guiGetPickInfo(long* attributes, long* count) override;
+    long guiSetPickAttr(long attributes) override;
+    long guiGetVmPickedCompID() override;
+    void guiClearColDetailTool() override;
+    void guiTermModelComp() override;
+    std::int16_t GetAutoDemoFlag() override;
+    void SetAutoDemoFlag(std::int16_t value) override;
+    std::int16_t GetRewindFlag() override;
+    void SetRewindFlag(std::int16_t value) override;
+    void guiFilesDelete() override;
     void guiSetPrjMasterMsf(const wchar_t* path) override;
     long guiResetMessage(long keepMask) override;
     tagMessage* guiGetMessage(long shownIndex) override;

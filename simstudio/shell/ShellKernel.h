@@ -123,12 +123,30 @@ public:
     // The kernel's pick state: the targets of the views' picks (with the pick attribute), and its end.
     virtual long guiInitPickQxView(long targets) = 0;
     virtual long guiTermPickQxView() = 0;
+    // The pick attribute word and the number of picked elements (either output may be null), and the
+    // attribute's option bits.
+    virtual long guiGetPickInfo(long* attributes, long* count) = 0;
+    virtual long guiSetPickAttr(long attributes) = 0;
+    // The model component the last view pick hit, handed out once (0 none, -1 without a model).
+    virtual long guiGetVmPickedCompID() = 0;
+    // The collision detail's tool forgotten.
+    virtual void guiClearColDetailTool() = 0;
+    // The model comparison's state ended once the frame has shown its result.
+    virtual void guiTermModelComp() = 0;
+    // Marks a program end leaves for the frame: run it again as a demonstration (reset, then run),
+    // and rewind.
+    virtual std::int16_t GetAutoDemoFlag() = 0;
+    virtual void SetAutoDemoFlag(std::int16_t value) = 0;
+    virtual std::int16_t GetRewindFlag() = 0;
+    virtual void SetRewindFlag(std::int16_t value) = 0;
     // The chosen controller's id; the macro-debugger lists are kept per id.
     virtual long guiGetMacroID() = 0;
     // The kernel's path of a file kind (2 machine definition, 7 machine model); empty when none.
     virtual std::wstring KernelPath(long kind, long index) = 0;
     // Every path of the kernel's table forgotten (the work files' excepted).
     virtual void guiInitPathName() = 0;
+    // The kernel's temporary files removed, at close.
+    virtual void guiFilesDelete() = 0;
     // The project's master machine-model file.
     virtual void guiSetPrjMasterMsf(const wchar_t* path) = 0;
 };

@@ -16,6 +16,10 @@ constexpr unsigned kMacroDebugRefresh = 1528;
 constexpr unsigned kDataChanged = 1532;
 constexpr unsigned kWorkRecorderStored = 1533;
 constexpr unsigned kSlowView = 1534;
+// From the views' key and mouse bindings: a pick's result (wParam the binding's pick flags, lParam
+// the result), and the toggle of the pick option.
+constexpr unsigned kViewPick = 0xC34;
+constexpr unsigned kViewPickToggle = 0xC35;
 // Frame-internal.
 constexpr unsigned kMacroSingleHide = 0x2B64;
 constexpr unsigned kReapplyRedraw = 0x2B60; // the frame came back from minimised
@@ -31,6 +35,10 @@ constexpr unsigned kCmdToolStyle20 = 32922;
 constexpr unsigned kCmdToolMarks = 32970; // group-5 bit 0x80
 constexpr unsigned kCmdStop = 32833;
 constexpr unsigned kCmdReset = 32856;
+// Pick attribute 1, 2 and 0.
+constexpr unsigned kCmdPickAttr1 = 33003;
+constexpr unsigned kCmdPickAttr2 = 33004;
+constexpr unsigned kCmdPickAttr0 = 33005;
 } // namespace ShellMessage
 
 namespace ShellBox {

@@ -183,6 +183,7 @@ bool CSimstudioApp::InitInstance(const std::vector<std::wstring>& arguments) {
     m_pFrame->SetRunNumber(m_lock.RunNumber());
     m_pFrame->SetStockKernel(m_pKernel.get());
     m_pFrame->SetProjectPath(m_strProjectPath);
+    m_pFrame->SetCommonFlags(m_pValues->CommonFlags);
     m_pFrame->SetProductMode(m_nProductMode);
     m_pFrame->SetToolSysValueManual(m_pValues->ToolSysValueManual);
     m_pFrame->SetProjectLoader(

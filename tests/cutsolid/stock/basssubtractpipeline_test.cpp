@@ -6,7 +6,9 @@
 
 #include <chrono>
 #include <cmath>
+#include <cstring>
 #include <future>
+#include <limits>
 #include <memory>
 #include <stdexcept>
 #include <vector>
@@ -348,6 +350,58 @@ TEST_F(PipelineCutTest, TurnedStockTakesTheToolThroughItsInversePosture) {
     EXPECT_EQ(slBassSubtractSync(*naive, tool, &m), 1);
     EXPECT_TRUE(SameBoards(*turned, *plain));
     EXPECT_FALSE(SameBoards(*turned, *naive));
+}
+
+// Vertices and normals that a plain shift could get wrong against the full product: signed
+// zeros, values the shift cancels exactly, overflow, infinities, NaN and a denormal normal; the
+// set spans two storage blocks so that one block can hold a vertex that is not finite while the
+// other has none.
+TEST(ShiftOnlyPlacement, GivesTheFullProductAndExtentBitForBit) {
+    constexpr double kInf = std::numeric_limits<double>::infinity();
+    constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+    const long perBlock = kFacetsBlockValues / 9;
+    struct Case {
+        const char* name;
+        double tx, ty, tz;
+        bool badInSecondBlock;
+        qxpos bad;
+    };
+    const Case cases[] = {
+        {"finite", 1.25, -3.5, 0.75, false, {}},
+        {"cancelling shift", -1.5, 2.0, -0.5, false, {}},
+        {"infinite vertex", 0.3, 0.1, -7.0, true, {kInf, 1.0, 2.0}},
+        {"NaN vertex", 1e-300, -2.0, 3.0, true, {0.5, kNaN, -0.0}},
+        {"overflowing shift", 1.0e308, 1.0, -1.0e308, false, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const long count = perBlock + 4;
+        PipelineFacetsPtr a(slCreateFacets(count));
+        for (long i = 0; i < count; ++i) {
+            const double k = 0.001 * static_cast<double>(i % 97);
+            qxpos v[3] = {{k, -k, 2 * k}, {-0.0, 1.5, 0.5}, {1.7e308, -2.0, 1.0 + k}};
+            qxpos n[3] = {{0, 0, -1}, {-0.0, 0.6, 0.8}, {1e-40, -0.0, 0.0}};
+            if (i % 5 == 1) v[0] = {-c.tx, -c.ty, -c.tz}; // cancels to +0
+            if (i % 7 == 2) n[1] = {kNaN, 0.0, kInf};
+            if (i % 11 == 3) n[2] = {0.3, -0.4, -0.0};
+            if (c.badInSecondBlock && i == perBlock + 2) v[2] = c.bad;
+            ASSERT_EQ(slInputFposAryFacets(a, i, v, n, 3, 1), 0);
+        }
+        ASSERT_EQ(a.p->blockCount, 2);
+        PipelineFacetsPtr b(slCopyFacets(a));
+        const tagSLm4x4s m = Move(c.tx, c.ty, c.tz);
+        ASSERT_EQ(slMultiM4x4Facets(a, &m), 0);
+        EXPECT_EQ(BassShiftFacets(*b.p, m), !c.badInSecondBlock);
+        for (int32_t k = 0; k < 2; ++k) {
+            const auto n = static_cast<size_t>(a.p->blockSizes[k]);
+            ASSERT_EQ(b.p->blockSizes[k], a.p->blockSizes[k]);
+            EXPECT_EQ(std::memcmp(a.p->vtxBlocks[k], b.p->vtxBlocks[k], n * sizeof(double)), 0) << "block " << k;
+            EXPECT_EQ(std::memcmp(a.p->nrmBlocks[k], b.p->nrmBlocks[k], n * sizeof(float)), 0) << "block " << k;
+        }
+        EXPECT_EQ(std::memcmp(&a.p->min, &b.p->min, sizeof(qxpos)), 0);
+        EXPECT_EQ(std::memcmp(&a.p->max, &b.p->max, sizeof(qxpos)), 0);
+        EXPECT_EQ(std::memcmp(&a.p->sphereCenter, &b.p->sphereCenter, sizeof(qxpos)), 0);
+    }
 }
 
 } // namespace

@@ -14,6 +14,8 @@
 #include "nckernel/interp/KernelPaths.h"
 #include "nckernel/interp/NcKernelState.h"
 #include "nckernel/interp/PointStacks.h"
+#include "nckernel/workactions/MachineModelView.h"
+#include "nckernel/workactions/StockErasePick.h"
 
 #include "nckernel/guiapi/FrameTestSupport.h"
 #include "cutsolid/slrevolved.h"
@@ -104,6 +106,11 @@ TEST(FrameInit, DexelStartBuildsTenMainRowsAndSixteenSpecialRows) {
     GetViewLayerSwitches().holes = 1;
     EXPECT_EQ(*main.entries[3].enabled, 1);
     GetViewLayerSwitches().holes = 0;
+    // The tool layer draws the current tool; the machine model draws and is picked by its own hooks.
+    EXPECT_NE(main.entries[1].draw, nullptr);
+    EXPECT_EQ(main.entries[2].draw, DrawMachineModelInView);
+    EXPECT_NE(main.entries[2].pickBegin, nullptr);
+    EXPECT_EQ(main.entries[2].pickEnd, EndMachineModelPick);
 
     const ViewLayerTable special = GetSpecialViewLayers();
     ASSERT_EQ(special.count, 16);
@@ -116,6 +123,11 @@ TEST(FrameInit, DexelStartBuildsTenMainRowsAndSixteenSpecialRows) {
         EXPECT_EQ(special.entries[i].pickModes, picks[i]) << i;
         EXPECT_EQ(*special.entries[i].enabled, 1);
     }
+    // The two stock-editing views erase what their pick hits: a tile board, or a loose piece.
+    EXPECT_EQ(special.entries[9].pickBegin, BeginStockErasePick);
+    EXPECT_EQ(special.entries[9].pickEnd, EraseStockTileBoardAtPick);
+    EXPECT_EQ(special.entries[13].pickBegin, BeginStockErasePick);
+    EXPECT_EQ(special.entries[13].pickEnd, EraseScrapPartAtPick);
 }
 
 TEST(FrameInit, ToolEditionLeavesTheRulerOutAndUsesItsOwnKinds) {
@@ -147,6 +159,9 @@ TEST(FrameInit, StartFlavours) {
         ASSERT_EQ(GetMainViewLayers().count, 1);
         EXPECT_EQ(GetMainViewLayers().entries[0].viewKinds, 32u);
         EXPECT_EQ(GetMainViewLayers().entries[0].pickModes, 0xD0000u);
+        EXPECT_EQ(GetMainViewLayers().entries[0].draw, DrawMachineModelInView);
+        EXPECT_NE(GetMainViewLayers().entries[0].pickBegin, nullptr);
+        EXPECT_EQ(GetMainViewLayers().entries[0].pickEnd, EndMachineModelPick);
         EXPECT_EQ(GetSpecialViewLayers().count, 16);
         EXPECT_EQ(OstrelMode(), 1);
         OstrelMode() = 0;
@@ -196,17 +211,24 @@ TEST(FrameInit, StopKeepsTheLastLogInTheDataFolder) {
     TempFolder folder;
     const std::filesystem::path log = folder.path / "kernel.log";
     std::ofstream(log) << "line\n";
+    const std::filesystem::path output = folder.path / "output.txt";
+    std::ofstream(output) << "text\n";
     {
         FrameKernel kernel(kFieldVorn);
         std::filesystem::create_directories(folder.path / "data");
         guiSetAppDataPath((folder.path / "data").wstring().c_str());
         guiSetLogFileName(log.wstring());
+        SetKernelPath(18, 0, output.wstring(), kPathStore);
         kernel.Stop();
     }
     std::ifstream copy(folder.path / "data" / "last.log");
     std::string line;
     ASSERT_TRUE(std::getline(copy, line));
     EXPECT_EQ(line, "line");
+    // The output text file is kept beside it.
+    std::ifstream text(folder.path / "data" / "last.txt");
+    ASSERT_TRUE(std::getline(text, line));
+    EXPECT_EQ(line, "text");
 }
 
 TEST(FrameInit, StopReportsALogCopyItCannotMake) {

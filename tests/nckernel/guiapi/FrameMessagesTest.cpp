@@ -5,6 +5,7 @@
 #include "nckernel/interp/ControllerSelection.h"
 #include "nckernel/interp/DialectEvaluator.h"
 #include "nckernel/interp/KernelPaths.h"
+#include "nckernel/interp/MessageTexts.h"
 #include "nckernel/nctext/NcMessageDefs.h"
 #include "nckernel/nctext/NcMessageList.h"
 
@@ -157,6 +158,57 @@ TEST_F(FrameMessagesTest, AdjustableLevelsAndTheSettingsPageListing) {
     EXPECT_GT(categoryOne, 0);
     EXPECT_LT(categoryOne, count);
     SetErrorMessLanguageTables(nullptr, 0, nullptr, 0);
+}
+
+TEST_F(FrameMessagesTest, ErrorTextsDiagnosticPostsAndTheShownErrorsFlag) {
+    const mlxConstLanguageTag errors[] = {{-1004, L"no machine kind"}, {-7012, L"touch refused"}};
+    Language_error(errors, 2);
+    wchar_t buffer[8] = L"junk";
+    guiGetMessageByErrorNo(-7012, buffer, 8);
+    EXPECT_STREQ(buffer, L"touch r");
+    guiGetMessageByErrorNo(-1004, buffer, 8);
+    EXPECT_STREQ(buffer, L"no mach");
+    guiGetMessageByErrorNo(-5, buffer, 8);
+    EXPECT_STREQ(buffer, L"");
+    Language_error(nullptr, 0);
+    // A further language table is accepted but gives no message texts.
+    const mlxConstLanguageTag other[] = {{-1004, L"other language"}};
+    EXPECT_EQ(guiInitMessLanguage(other, 1), 0);
+    PostNcMessage(-1004, 0, 0, 1);
+    ASSERT_NE(guiGetMessage(0), nullptr);
+    EXPECT_EQ(std::wstring(guiGetMessage(0)->text).find(L"other language"), std::wstring::npos);
+
+    // The diagnostic post numbers its messages by its own call counter.
+    const long before = guiGetMessageTotalCount();
+    EXPECT_EQ(guiDbgSetMessage(), 0);
+    EXPECT_EQ(guiDbgSetMessage(), 0);
+    ASSERT_EQ(guiGetMessageTotalCount(), before + 2);
+    EXPECT_EQ(guiGetMessage(before + 1)->code, guiGetMessage(before)->code + 1);
+
+    // Once the dialog has shown errors, a continuous run with break mode 1 queues no further
+    // category-1 errors for it.
+    const NcMessageDef* row = nullptr;
+    for (size_t i = 0; i < GetNcMessageDefCount() && !row; ++i) {
+        const NcMessageDef& d = GetNcMessageDefs()[i];
+        if (d.IsConfigurable() && d.Category() == 1 && d.Setting() == 2) row = &d;
+    }
+    ASSERT_NE(row, nullptr);
+    const long number = row->code;
+    guiGetError();
+    ASSERT_EQ(guiGetErrorCount(), 0);
+    GetNcRunState().RunMode = 1201;
+    GetNcKernelSettings().stdBreakPoint = 1;
+    EXPECT_EQ(guiSetSimErrorDetected(1), 0);
+    PostNcMessage(number, 0, 0, 1);
+    EXPECT_EQ(guiGetErrorCount(), 0);
+    EXPECT_EQ(guiSetSimErrorDetected(0), 0);
+    PostNcMessage(number, 0, 0, 1);
+    EXPECT_EQ(guiGetErrorCount(), 1);
+    GetNcRunState().RunMode = 0;
+    GetNcKernelSettings().stdBreakPoint = 0;
+    FreeMessageList();
+    EXPECT_EQ(guiSetSimErrorDetected(1), -1);
+    ASSERT_EQ(InitMessageList(), 0);
 }
 
 TEST_F(FrameMessagesTest, MarkerAndSelectionOfAMessagesBlock) {

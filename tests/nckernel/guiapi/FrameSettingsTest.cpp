@@ -150,6 +150,37 @@ TEST_F(FrameSettingsTest, MessageFilterGroupReturnsZeroAfterApplying) {
     EXPECT_EQ(GetNcKernelSettings().simFlags17 & 0x10, 0x10u);
 }
 
+// Group 21 goes through the views' show-size setter: only positive sizes are taken.
+TEST_F(FrameSettingsTest, ViewShowSizesTakeOnlyPositiveValues) {
+    struct Case {
+        int32_t text, point;
+        int32_t textAfter, pointAfter;
+    };
+    const Case cases[] = {
+        {0, 3, 12, 3}, {16, 0, 16, 3}, {-4, -1, 16, 3}, {9, 5, 9, 5},
+    };
+    for (const bool throughGroup : {false, true}) {
+        ResetGuiSettings();
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::to_string(c.text) + "/" + std::to_string(c.point) + (throughGroup ? " group" : ""));
+            tagGUIPackParams pack{};
+            pack.lValue[8] = c.text;
+            pack.lValue[9] = c.point;
+            EXPECT_EQ(throughGroup ? guiSetSimSetting(21, &pack, 0) : guiSetViewShowSize(&pack, 1), 0);
+            tagGUIPackParams out{};
+            EXPECT_EQ(guiGetViewShowSize(&out), 0);
+            EXPECT_EQ(out.lValue[8], c.textAfter);
+            EXPECT_EQ(out.lValue[9], c.pointAfter);
+        }
+    }
+    GetGuiSimSettings().pointSize = 2.75;
+    tagGUIPackParams out{};
+    EXPECT_EQ(guiGetSimSetting(21, &out), 0);
+    EXPECT_EQ(out.lValue[9], 2) << "the point size is truncated";
+    EXPECT_EQ(guiGetViewShowSize(nullptr), -1);
+    EXPECT_EQ(guiSetViewShowSize(nullptr, 1), -1);
+}
+
 TEST_F(FrameSettingsTest, UserPointCountsOutOfRange) {
     tagGUIPackParams pack{};
     pack.lValue[0] = -3;

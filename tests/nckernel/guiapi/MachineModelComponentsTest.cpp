@@ -7,6 +7,8 @@
 #include "nckernel/guiapi/GuiPack.h"
 #include "nckernel/interp/KernelPaths.h"
 #include "nckernel/nctext/NcMessageList.h"
+#include "nckernel/coords/PickServices.h"
+#include "nckernel/views/PickDetail.h"
 #include "nckernel/workactions/MachineModel.h"
 
 #include "nckernel/support/NcKernelTestSupport.h"
@@ -184,6 +186,25 @@ TEST_F(MachineModelComponentsTest, MountingGroupEntriesNameTheirComponentAndKind
     long id = 0, kind = 0;
     EXPECT_LT(guiGetVmGroupEntryInfo(n, &id, &kind), 0);
     EXPECT_EQ(guiGetCompGroupNo(0), 0);
+}
+
+// A pick that hits a model component leaves its id for one read; other picks leave none, and
+// without a model there is nothing to read.
+TEST_F(MachineModelComponentsTest, PickedComponentIsReadOnce) {
+    ResetPickState();
+    EXPECT_EQ(guiGetVmPickedCompID(), 0);
+    for (const int32_t kind : {kPickMachine, kPickStock, kPickItem}) {
+        PickRecord* r = CreatePickRecord(kind, 1);
+        ASSERT_NE(r, nullptr);
+        r->objectIndex = kTable;
+        r->depth = 0.5;
+        AcceptPickCandidate(false);
+        EXPECT_EQ(guiGetVmPickedCompID(), kind == kPickMachine ? kTable : 0) << kind;
+        EXPECT_EQ(guiGetVmPickedCompID(), 0) << kind;
+    }
+    ResetPickState();
+    guiVmUnload();
+    EXPECT_EQ(guiGetVmPickedCompID(), -1);
 }
 
 } // namespace

@@ -67,4 +67,29 @@ TEST_F(PickStateExportsTest, NoKnownTargetAndTheEndClearTheState) {
     EXPECT_EQ(s.records, nullptr);
 }
 
+// The attribute's option bits are replaced without touching the targets; the info reads the whole
+// word and the number of picked elements, into either output alone.
+TEST_F(PickStateExportsTest, AttributeOptionsAndPickInfo) {
+    KernelPickState& s = GetKernelPickState();
+    ASSERT_EQ(guiInitPickQxView(0x20000), 0);
+    EXPECT_EQ(guiSetPickAttr(0x102), 0);
+    EXPECT_EQ(s.attributes, 0x20002u);
+    AddPickedRecord();
+    AddPickedRecord();
+    long attributes = -1, count = -1;
+    EXPECT_EQ(guiGetPickInfo(&attributes, &count), 0);
+    EXPECT_EQ(attributes, 0x20002);
+    EXPECT_EQ(count, 2);
+    count = -1;
+    EXPECT_EQ(guiGetPickInfo(nullptr, &count), 0);
+    EXPECT_EQ(count, 2);
+    attributes = -1;
+    EXPECT_EQ(guiGetPickInfo(&attributes, nullptr), 0);
+    EXPECT_EQ(attributes, 0x20002);
+    EXPECT_EQ(guiTermPickQxView(), 0);
+    EXPECT_EQ(guiGetPickInfo(&attributes, &count), 0);
+    EXPECT_EQ(attributes, 0x2);
+    EXPECT_EQ(count, 0);
+}
+
 } // namespace

@@ -14,6 +14,7 @@
 #include "nckernel/machinedef/NcMachineAxes.h"
 #include "nckernel/guiapi/GuiSimSettings.h"
 #include "nckernel/guiapi/StockCutBatch.h"
+#include "nckernel/workactions/WorkJigItems.h"
 #include "nckernel/interp/KinematicTypes.h"
 #include "nckernel/motion/FeedSpeedCheck.h"
 #include "nckernel/motion/ToolChange.h"
@@ -512,14 +513,42 @@ TEST_F(StockCutTest, FreeingSlotsWaitsForQueuedCuts) {
     EXPECT_GT(run, 0);
 }
 
+// A block that cut slot 2 marks the first work item of id 2 (list order) as cut and not saved; the
+// item of the uncut slot 0 and a later item of id 2 keep their flags.
 TEST_F(StockCutTest, CollectResultsAfterAsyncCuts) {
     SetTempEnvFlag(kTempEnvAsyncCutting, 1);
     MountTool(kFlat10, 1);
     ASSERT_EQ(BuildBox(0, 100, 100, 50), 0);
-    Cut(-10, 50, -5, 110, 50, -5, kStockMoveCut);
+    ASSERT_EQ(BuildBox(2, 100, 100, 50), 0);
+    ASSERT_EQ(CreateWorkJigList(1), 0);
+    ASSERT_EQ(CreateWorkJigList(3), 0);
+    auto* first = new tagWrkJigItem;
+    first->id = 0;
+    first->flags = kItemSaved;
+    first->next = new tagWrkJigItem;
+    first->next->id = 2;
+    first->next->flags = kItemSaved;
+    GetWorkJigList(1)->works = first;
+    auto* later = new tagWrkJigItem;
+    later->id = 2;
+    later->flags = kItemSaved;
+    GetWorkJigList(3)->works = later;
+
+    const qxpos a{-10, 50, -5}, b{110, 50, -5};
+    GetKernelStockHooks().cutByMove(2, &a, &b, kStockMoveCut);
     CollectStockCutResults();
     EXPECT_EQ(CountMessages(-7905) + CountMessages(-9001), 0);
-    EXPECT_EQ(slBassSubtractGetResult(GetStockSlot(0)->bass), 0); // taken and reset
+    EXPECT_EQ(first->next->flags, kItemChanged);
+    EXPECT_EQ(first->flags, kItemSaved);
+    EXPECT_EQ(later->flags, kItemSaved);
+    EXPECT_EQ(slBassSubtractGetResult(GetStockSlot(2)->bass), 0); // taken and reset
+
+    // Nothing cut since: the flags stay as they are.
+    first->next->flags = kItemSaved;
+    CollectStockCutResults();
+    EXPECT_EQ(first->next->flags, kItemSaved);
+    FreeWorkJigList(1);
+    FreeWorkJigList(3);
 }
 
 // A turning tool faces the box's top down to the spindle axis (Z through the machine origin): the ring

@@ -8,6 +8,7 @@
 #include "nckernel/views/KernelView.h"
 #include "cutsolid/stock/bassext.h"
 #include "nckernel/GuiSettings.h"
+#include "nckernel/guiapi/GuiSimSettings.h"
 #include "nckernel/guiapi/StockSlotContact.h"
 #include "nckernel/machinedef/MachineSettings.h"
 #include "nckernel/workactions/WorkJigItems.h"
@@ -190,6 +191,64 @@ TEST_F(StockFileTest, BuildFromWorkModel) {
     EXPECT_EQ(GetKernelStockHooks().cutByMove, nullptr);
     EXPECT_EQ(GetKernelStockHooks().buildFromWork, nullptr);
     InstallKernelStockHooks(kVorn);
+}
+
+// A stock rebuilt in its slot keeps the resolution the slot's stock had; an empty slot takes the
+// shape's precision level unless its stock is to come from a master model.
+TEST_F(StockFileTest, RebuildKeepsTheSlotsResolution) {
+    ASSERT_EQ(BuildBox(1, 40, 30, 20, 3), 0);
+    double levelThree = 0;
+    ASSERT_EQ(slGetBassItems(GetStockSlot(1)->bass, 1, &levelThree), 0);
+    EXPECT_NEAR(levelThree, 0.774, 1e-9);
+    tagBassItems coarse{6.0, 2.0, 0};
+    slSetBassAllItems(GetStockSlot(1)->bass, &coarse);
+    ASSERT_EQ(BuildBox(1, 40, 30, 20, 5), 0);
+    double factor = 0;
+    ASSERT_EQ(slGetBassItems(GetStockSlot(1)->bass, 1, &factor), 0);
+    EXPECT_EQ(factor, 2.0);
+    ASSERT_EQ(BuildBox(4, 40, 30, 20, 3), 0);
+    ASSERT_EQ(slGetBassItems(GetStockSlot(4)->bass, 1, &factor), 0);
+    EXPECT_EQ(factor, levelThree);
+    // An empty slot whose stock is to come from its master model keeps the model's default.
+    GetNcKernelSettings().simFlags17 |= 0x4;
+    std::wcscpy(GetGuiSimSettings().masterModels[5], L"master.wrk");
+    ASSERT_EQ(BuildBox(5, 40, 30, 20, 3), 0);
+    ASSERT_EQ(slGetBassItems(GetStockSlot(5)->bass, 1, &factor), 0);
+    EXPECT_EQ(factor, 1.0);
+    ASSERT_EQ(BuildBox(6, 40, 30, 20, 3), 0); // no master model for slot 6
+    ASSERT_EQ(slGetBassItems(GetStockSlot(6)->bass, 1, &factor), 0);
+    EXPECT_EQ(factor, levelThree);
+    GetNcKernelSettings().simFlags17 &= ~0x4u;
+    GetGuiSimSettings().masterModels[5][0] = 0;
+}
+
+// The start options that keep a loaded stock's tile closing (option 51) or its cut shading (option
+// 76, or temporary switch 3) on one thread set that worker count of the loaded model to 0.
+TEST_F(StockFileTest, LoadAppliesTheWorkerOptions) {
+    const std::wstring path = SavedBox("workers.wrk", 1);
+    int32_t parallel = -1, subtraction = -1;
+    slGetBassWorkerCounts(GetStockSlot(0)->bass, &parallel, &subtraction);
+    const int32_t fullParallel = parallel, fullSubtraction = subtraction;
+    if (fullParallel == 0 || fullSubtraction == 0) GTEST_SKIP() << "one hardware thread: no workers to turn off";
+    struct Case {
+        int field;    // parameter field switched on, -1 none
+        int tempEnv;  // temporary switch on, -1 none
+        bool parallelOff, subtractionOff;
+    };
+    for (const Case& c : {Case{-1, -1, false, false}, Case{kFieldNoParallelStock, -1, true, false},
+                          Case{kFieldNoSubtractWorkers, -1, false, true},
+                          Case{-1, kTempEnvNoSubtractWorkers, false, true}}) {
+        GetParamFields() = KernelParamFields{};
+        for (int t = 0; t < 8; ++t)
+            SetTempEnvFlag(t, 0);
+        if (c.field >= 0) GetParamFields().flags[c.field] = 1;
+        if (c.tempEnv >= 0) SetTempEnvFlag(c.tempEnv, 1);
+        ASSERT_EQ(LoadStockFromFile(2, path.c_str(), nullptr, nullptr), 0);
+        slGetBassWorkerCounts(GetStockSlot(2)->bass, &parallel, &subtraction);
+        EXPECT_EQ(parallel, c.parallelOff ? 0 : fullParallel) << c.field << " " << c.tempEnv;
+        EXPECT_EQ(subtraction, c.subtractionOff ? 0 : fullSubtraction) << c.field << " " << c.tempEnv;
+    }
+    SetTempEnvFlag(kTempEnvNoSubtractWorkers, 0);
 }
 
 // Largest radius and axial range of a revolved form's profile.

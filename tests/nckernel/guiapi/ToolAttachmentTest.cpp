@@ -23,6 +23,7 @@
 #include "toolform/toolform.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cwchar>
 #include <functional>
 #include <string>
@@ -425,6 +426,60 @@ TEST_F(ToolDrawingTest, AttachmentIsDrawnBackFromTheToolTip) {
     EXPECT_NEAR(e.xmax, 10, 1.0);
     EXPECT_NEAR(e.zmin, -30, 1.0);
     EXPECT_NEAR(e.zmax, Reach(), 1.0);
+
+    // A tool set from the turret's tool-offset origin moves the attachment back by that origin, taken
+    // into the enabled tool-setting frame; a tool without a setting offset ignores the origin.
+    struct Case {
+        const char* name;
+        int16_t settingOffset;
+        qxpos origin;
+        bool frame;
+        double dx, dz;
+    };
+    ToolChannelRecord& rec = *GetToolChannel(0);
+    for (const Case c : {Case{"no setting offset", 0, {7, 0, 0}, false, 0, 0},
+                         Case{"setting offset", 1, {7, 0, 0}, false, -7, 0},
+                         Case{"setting offset in the frame", 1, {0, 7, 0}, true, 0, 7}}) {
+        SCOPED_TRACE(c.name);
+        rec.current.tool->usecutterxyz = c.settingOffset;
+        rec.toolOffsetOrigin[0] = c.origin.x, rec.toolOffsetOrigin[1] = c.origin.y;
+        rec.toolOffsetOrigin[2] = c.origin.z;
+        rec.frame.enabled = c.frame ? 1 : 0;
+        rec.frame.matrix = Matrix(c.frame ? kTiltX : kUnit);
+        const Extent moved = Capture([&] { EXPECT_EQ(DrawCurrentTool(view, 0), 0); });
+        EXPECT_NEAR(moved.xmin, e.xmin + c.dx, 1e-3);
+        EXPECT_NEAR(moved.xmax, e.xmax + c.dx, 1e-3);
+        EXPECT_NEAR(moved.zmin, e.zmin + c.dz, 1e-3);
+        EXPECT_NEAR(moved.zmax, e.zmax + c.dz, 1e-3);
+    }
+    rec.current.tool->usecutterxyz = 0;
+    rec.toolOffsetOrigin[0] = rec.toolOffsetOrigin[1] = rec.toolOffsetOrigin[2] = 0;
+    rec.frame.enabled = 0;
+    rec.frame.matrix = Matrix(kUnit);
+}
+
+// An insert's tip turns with the channel's tool orientation before the attachment hangs back from
+// it; the drawing turns by the same orientation, so a quarter turn about Z moves the (square) part by
+// the tip turned a half turn, where the unturned drawing moves it by the tip itself.
+TEST_F(ToolDrawingTest, AttachmentHangsBackFromTheTurnedInsertTip) {
+    MountTool("T1  0 4 RIGHTBITE OUTERCUT 4 50 58 19 11 35 9 S 2 0.4\r\n", 1);
+    ASSERT_NE(GetToolChannel(0)->current.tool->biteshape, nullptr);
+    const qxpos tip = GetToolChannel(0)->current.tool->biteshape->tipOffset;
+    ASSERT_GT(std::fabs(tip.x), 0.1) << "the insert's tip has to lie off the axis";
+    QxViewCtx* view = reinterpret_cast<QxViewCtx*>(this);
+    Attach(kUnit, qxpos{0, 0, 0});
+    GetGuiSimSettings().toolShow = 0x4;
+    const Extent straight = Capture([&] { EXPECT_EQ(DrawCurrentTool(view, 0), 0); });
+    ASSERT_GT(straight.vertices, 0);
+    EXPECT_NEAR((straight.xmin + straight.xmax) / 2, tip.x, 1e-3);
+    ChannelState& state = CurrentChannelState();
+    const double quarter[16] = {0, -1, 0, 0, 1, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    std::copy(quarter, quarter + 16, state.headOrientation);
+    const Extent turned = Capture([&] { EXPECT_EQ(DrawCurrentTool(view, 0), 0); });
+    state.ResetTransforms();
+    EXPECT_NEAR((turned.xmin + turned.xmax) / 2, -tip.x, 1e-3);
+    EXPECT_NEAR(turned.xmax - turned.xmin, straight.xmax - straight.xmin, 1e-3);
+    EXPECT_NEAR(turned.zmin, straight.zmin, 1e-3);
 }
 
 // On the sample mill's model the attachment's part hangs on the spindle's set point by its offset, the

@@ -343,6 +343,23 @@ TEST_F(MoveHandlersTest, ReplayedArcOfNoRadiusIsALine) {
     EXPECT_NEAR(GetMoveTotals().cuttingLength, 5.0, 1e-12);
 }
 
+// A rotary, index-head or index-table record leaves the replay at its X, Y, Z: the next straight
+// move runs from there (10 long, not from the origin).
+TEST_F(MoveHandlersTest, ReplayContinuesFromTheEndOfRotaryAndHeadRecords) {
+    for (const int kind : {14, 15, 16}) {
+        GetMotionReplayState() = MotionReplayState{};
+        GetMoveTotals() = MoveTotals{};
+        double record[21] = {10, 0, 0, 0, 0, 45};
+        ApplyMotionRecordValues(kind, record, kind == 16 ? 21 : kind == 15 ? 14 : 16, 3,
+                                GetPathClassSettings().feed);
+        EXPECT_EQ(GetMotionReplayState().current[0], 10.0) << kind;
+        EXPECT_EQ(GetMoveTotals().cuttingLength, 0.0) << kind;
+        const double line[3] = {10, 10, 0};
+        ApplyMotionRecordValues(4, line, 3, 3, GetPathClassSettings().feed);
+        EXPECT_NEAR(GetMoveTotals().cuttingLength, 10.0, 1e-12) << kind;
+    }
+}
+
 TEST_F(MoveHandlersTest, RecordShorterThanItsKindIsSkipped) {
     GetMotionReplayState() = MotionReplayState{};
     // Exactly three values on the heap: reading an arc's twelve would overrun them.

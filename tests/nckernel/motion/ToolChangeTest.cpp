@@ -1,11 +1,16 @@
 // Tool change against a magazine built in code: the unload, tool and position records, a tool the
 // magazine lacks, the active tool decoded from the record, and cutter offsets taken from the tool.
 
+#include "nckernel/guiapi/GuiSimSettings.h"
 #include "nckernel/guiapi/ToolChannels.h"
 #include "nckernel/interp/InterpreterState.h"
 #include "nckernel/motion/ToolChange.h"
 #include "nckernel/NcMessage.h"
+#include "toolform/qxltoollib.h"
 #include "toolform/toolform.h"
+
+#include <algorithm>
+#include <cwchar>
 
 #include "MotionTestMachine.h"
 
@@ -43,6 +48,19 @@ bool Magazine(int magazine, int number, ToolDefinitionView& out) {
         out.faceMillUnusable = true;
         return true;
     }
+    // Tools on attachments: mills on list entries 1 (listed) and 8 (not listed), turning tools on
+    // entries 1 (a turret attachment) and 2 (an index head).
+    const struct {
+        int number;
+        double type;
+        int32_t attachment;
+    } onAttachments[] = {{5, 90001, 2}, {6, 90001, 9}, {7, 80001, 2}, {8, 80001, 3}};
+    for (const auto& t : onAttachments)
+        if (t.number == number) {
+            out.typeWord = t.type;
+            out.attachment = t.attachment;
+            return true;
+        }
     return false;
 }
 
@@ -173,6 +191,109 @@ TEST_F(ToolChangeTest, ToolChangeMessagesWithSpindleOrCoolantOn) {
     EXPECT_EQ(GetToolSelectionState().ToolNumber, 1);
 }
 
+// A gauge-point program (CTRL_POINT MACHINE_ZEROPT) takes no tip offset from the C value and marks the
+// program position after the position record; a tool-tip program does neither.
+TEST_F(ToolChangeTest, GaugePointProgramsDropTheCValueAndMarkThePosition) {
+    struct Case {
+        int32_t controlPoint;
+        double cValue;
+        size_t marks;
+    };
+    for (const Case& c : {Case{0, 75.0, 0}, Case{1, 0.0, 2}}) {
+        GetNcMachineSettings().controlPoint = c.controlPoint;
+        Run("G0 X5. Y6. Z7.\nT1 M06\nM30\n");
+        EXPECT_EQ(GetToolSelectionState().MountedToolCValue, c.cValue) << c.controlPoint;
+        std::vector<Record> after;
+        bool seen = false;
+        for (const Record& r : Records()) {
+            if (r.code == 4010) seen = true;
+            else if (seen && r.code == 403) after.push_back(r);
+        }
+        ASSERT_EQ(after.size(), c.marks) << c.controlPoint;
+        if (c.marks == 0) continue;
+        EXPECT_EQ(after[0].kind, 1);
+        EXPECT_EQ(after[1].kind, 5);
+        for (const Record& r : after)
+            EXPECT_EQ(r.values, (std::vector<double>{5, 6, 7}));
+    }
+}
+
+// The stop-at-tool-change break point ends a continuous run after the changing block.
+TEST_F(ToolChangeTest, BreakPointStopsTheRunAtTheToolChange) {
+    const auto reached = [] {
+        for (const Record& r : Records())
+            if (r.code == 403 && r.kind == 5 && r.values[0] == 40.0) return true;
+        return false;
+    };
+    Run("G0 X10.\nT1 M06\nG0 X40.\nM30\n");
+    EXPECT_TRUE(reached());
+    GetGuiSimSettings().toolChangeStop = 1;
+    Run("G0 X10.\nT1 M06\nG0 X40.\nM30\n");
+    GetGuiSimSettings().toolChangeStop = 0;
+    EXPECT_FALSE(reached()) << "stopped after T1 M06";
+    EXPECT_EQ(GetToolSelectionState().ToolNumber, 1);
+}
+
+// Tools carried by attachments of the channel's list: a mill marks the head's start posture twice and
+// names the attachment's missing model files; a turning tool on a turning centre mounts its turret
+// attachment as an index head. An attachment that is not there (or, for a turning tool, is an index
+// head) is reported and the tool is still mounted.
+TEST_F(ToolChangeTest, ToolsOnAttachments) {
+    ToolChannelRecord& channel = *GetToolChannel(0);
+    const auto add = [&](long n, int32_t kind) {
+        tagAttachList* e = qxlAddAttachList(&channel.attachments, n);
+        if (e->attachment == nullptr) e->attachment = qxlCreateAttachment();
+        e->attachment->definition->kind = kind;
+        return e;
+    };
+    tagAttachList* head = add(1, 0x10000001);
+    add(2, kAttachStdType1);
+    const std::wstring present = WriteFile("part0.stp", "x");
+    std::wcscpy(head->attachment->definition->partFiles[0], present.c_str());
+    std::wcscpy(head->attachment->definition->partFiles[2], (present + L".gone").c_str());
+    IndexHeadAngles()[2] = 30.0;
+    const auto count = [](int code) {
+        return std::count_if(Records().begin(), Records().end(), [code](const Record& r) { return r.code == code; });
+    };
+
+    Run("G0 X1. Y2. Z3.\nT5 M06\nM30\n");
+    std::vector<Record> marks;
+    for (const Record& r : Records())
+        if (r.code == 1416) marks.push_back(r);
+    ASSERT_EQ(marks.size(), 2u);
+    const std::vector<double> start = {1, 2, 3, 0, 0, 0, 0, 0, 0, 12, 0, 0, 0, 0, 0, 0};
+    EXPECT_EQ(marks[0].values, start);
+    EXPECT_EQ(marks[0].kind, 0);
+    EXPECT_EQ(marks[1].kind, 5);
+    EXPECT_EQ(IndexHeadAngles()[2], 0.0);
+    EXPECT_EQ(CountMessages(-1153), 1) << "only the missing file";
+    EXPECT_EQ(CountMessages(-7014), 0);
+
+    ClearMessageList(0);
+    Run("T6 M06\nM30\n");
+    EXPECT_EQ(CountMessages(-7014), 1);
+    EXPECT_EQ(count(1416), 0);
+    EXPECT_EQ(count(5015), 1);
+
+    // Turning tools: the turret attachment only on a turning centre.
+    ClearMessageList(0);
+    Run("T7 M06\nM30\n");
+    EXPECT_EQ(count(5501), 0);
+    EXPECT_EQ(CountMessages(-7014), 0);
+    GetNcKernelSettings().productMode |= 0x10;
+    Run("T7 M06\nM30\n");
+    std::vector<double> heads;
+    for (const Record& r : Records())
+        if (r.code == 5501) heads.push_back(r.values[0]);
+    EXPECT_EQ(heads, (std::vector<double>{1})) << "list entry 1 mounted";
+    Run("T8 M06\nM30\n");
+    EXPECT_EQ(count(5501), 0);
+    EXPECT_EQ(CountMessages(-7014), 1) << "an index head carries no turning tool";
+    EXPECT_EQ(count(5015), 1);
+    GetNcKernelSettings().productMode &= ~0x10u;
+    qxlAllDeleteAttachList(&channel.attachments);
+}
+
 // The tool change against the tool channels' magazine read from a tool file: the mounted station's
 // solid, the information text naming each tool once, and the missing tool of a motion-file scan.
 class ToolShapeTest : public MotionProgramTest {
@@ -216,6 +337,37 @@ TEST_F(ToolShapeTest, MountedToolIsBuiltAndNamedOncePerChange) {
     // The same tool mounted again with the same values is not named again.
     EXPECT_EQ(ToolTexts(), (std::vector<std::wstring>{L"T1 D10.0 L50.0 C20.0", L"T2 D12.0 L60.0 C30.0",
                                                       L"T1 D10.0 L50.0 C20.0"}));
+}
+
+// CHANGE_TOOL_POS: with the gauge point at the machine reference point, the tip of each new tool
+// must lie in the area, its bounds included. Tools 1 and 2 with the magazine's standard holder (100)
+// reach 150 and 160 below the gauge point.
+TEST_F(ToolShapeTest, ToolTipOutsideTheToolChangeAreaIsReported) {
+    NcMachineSettings& s = GetNcMachineSettings();
+    s.controlPoint = 1;
+    Xyz& reference = GetNcMachineKeptSettings().referencePoint;
+    const Xyz saved = reference;
+    reference = {100, 200, 300};
+    Run("T1 M06\nT2 M06\nM30\n");
+    EXPECT_EQ(CountMessages(-5031), 0) << "no area given";
+    struct Case {
+        double zMax;
+        int messages;
+    };
+    for (const Case& c : {Case{460, 0}, Case{455, 1}, Case{449, 2}}) {
+        const double area[6] = {99, 199, 440, 101, 201, c.zMax};
+        std::copy(area, area + 6, s.toolChangeArea);
+        s.toolChangeAreaGiven = true;
+        ClearMessageList(0);
+        Run("T1 M06\nT2 M06\nT99 M06\nM30\n");
+        EXPECT_EQ(CountMessages(-5031), c.messages) << c.zMax << " (a missing tool is not checked)";
+    }
+    // Off the area sideways.
+    s.toolChangeArea[0] = 100.5;
+    ClearMessageList(0);
+    Run("T1 M06\nM30\n");
+    EXPECT_EQ(CountMessages(-5031), 1);
+    reference = saved;
 }
 
 TEST_F(ToolShapeTest, MissingToolOfAMotionFileScanIsReported) {

@@ -117,6 +117,44 @@ TEST_F(BatchRoad, RefusedStartProjectEndsAsFailure) {
     EXPECT_EQ(kernel.resets, 0);
 }
 
+// The close removes the eight temporary stocks of the batch's thickness check (named by the data
+// folder and the run number), only after a batch that ran one, and it ends the kernel's pick mode and
+// its temporary files.
+TEST_F(BatchRoad, CloseRemovesTheThicknessChecksStocks) {
+    const auto stock = [this](int run, int i) {
+        return dir / ("data_qx$thickenstock" + std::to_string(run) + std::to_string(i) + "__");
+    };
+    const auto makeStocks = [&] {
+        for (int i = 0; i < 9; ++i)
+            std::ofstream(stock(7, i)) << "s";
+        std::ofstream(stock(8, 0)) << "s";
+    };
+    makeStocks();
+    EXPECT_EQ(Run("CUT a.nc\n"), 3);
+    for (int i = 0; i < 9; ++i)
+        EXPECT_TRUE(std::filesystem::exists(stock(7, i))) << "no thickness check ran: " << i;
+
+    FakeKernel otherKernel;
+    CMainFrame second{otherKernel, batchKernel, out};
+    second.SetDataFolder((dir / "data").wstring());
+    second.SetRunNumber(7);
+    second.SetProjectWriter([](const std::wstring&) { return true; });
+    second.SetPickMode(0x40000, false);
+    std::ofstream(dir / "thick.bat") << "ENTHICK 0.5\n";
+    second.SetBatchWord(0x10000);
+    second.SetBatchPath((dir / "thick.bat").wstring());
+    second.FinishStartup();
+    EXPECT_EQ(second.RunHeadless(), 3);
+    EXPECT_EQ(otherKernel.thickArgs.substr(0, 3), L"0.5");
+    for (int i = 0; i < 8; ++i)
+        EXPECT_FALSE(std::filesystem::exists(stock(7, i))) << i;
+    EXPECT_TRUE(std::filesystem::exists(stock(7, 8)));
+    EXPECT_TRUE(std::filesystem::exists(stock(8, 0))) << "another run's stock";
+    EXPECT_EQ(second.PickMode(), 0u);
+    EXPECT_EQ(otherKernel.pickCalls.back(), "term");
+    EXPECT_EQ(otherKernel.calls.back(), "files delete");
+}
+
 TEST_F(BatchRoad, SaveStockWritesAnStlInBatch) {
     frame.SetBatchWord(0x10000);
     const std::wstring path = (dir / "out.stl").wstring();

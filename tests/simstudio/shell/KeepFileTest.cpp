@@ -110,6 +110,55 @@ TEST_F(KeepFileTest, TheFrameWritesNoneInABatch) {
     EXPECT_FALSE(next.Timers().IsRunning(17));
 }
 
+// "PrjNoUpdate" stops the automatic save and keeps a project in the keep file only when its file
+// exists; "PrjLoadDefault" makes the start-up ignore the keep file.
+TEST_F(KeepFileTest, ProjectSettingsTurnTheAutomaticSaveAndTheRestoreOff) {
+    FakeKernel kernel;
+    RecordingHost batchKernel;
+    CapturedOutput out;
+    const std::wstring existing = (dir / "there.prjx").wstring();
+    std::ofstream(dir / "there.prjx") << "p";
+    struct Case {
+        std::uint32_t flags;
+        std::wstring project;
+        bool saved;
+        std::wstring kept; // empty: no keep file
+    } cases[] = {
+        {0x0, L"/p/gone.prjx", true, L"/p/gone.prjx"},
+        {0x1, L"/p/gone.prjx", false, L""},
+        {0x1, existing, false, existing},
+        {0x8, existing, true, existing}, // the restore switch does not stop the save
+    };
+    for (const Case& c : cases) {
+        std::filesystem::remove(dir / "keep.mlxx");
+        CMainFrame frame(kernel, batchKernel, out);
+        frame.SetDataFolder(dir.wstring());
+        frame.SetCommonFlags(c.flags);
+        frame.SetProjectPath(c.project);
+        bool saved = false;
+        frame.SetProjectWriter([&saved](const std::wstring&) { return saved = true; });
+        frame.Dispatch(0x10, 0, 0);
+        ASSERT_TRUE(frame.IsClosed());
+        EXPECT_EQ(saved, c.saved) << c.flags;
+        EXPECT_EQ(KeepFile::Read(keep), c.kept) << c.flags;
+    }
+
+    for (const std::uint32_t flags : {0x0u, 0x8u}) {
+        CMainFrame next(kernel, batchKernel, out);
+        next.SetDataFolder(dir.wstring());
+        next.SetCommonFlags(flags);
+        std::wstring loaded = L"-";
+        next.SetProjectLoader([&loaded](const std::wstring& path, int) {
+            loaded = path;
+            return 0L;
+        });
+        ASSERT_EQ(next.RestoreLastProject(), 1);
+        Pump(next);
+        EXPECT_EQ(loaded, flags ? L"" : existing) << flags;
+        EXPECT_TRUE(next.StartupDone());
+    }
+}
+
 } // namespace
 
 namespace {

@@ -200,6 +200,7 @@ TEST_F(MacroListsFrameTest, CloseSavesTheListsAndUnloadsEveryModel) {
     EXPECT_NE(ReadAll(dir.path / "mdbg.xml").find("<WS00000001>#5</WS00000001>"), std::string::npos);
 }
 
+// The collision detail's tool goes with the selection.
 TEST_F(MacroListsFrameTest, ResetOfMessagesLeavesNoComponentChosenAlsoInABatchStep) {
     for (const std::uint32_t batch : {0u, 0x7u}) {
         kernel.calls.clear();
@@ -208,7 +209,8 @@ TEST_F(MacroListsFrameTest, ResetOfMessagesLeavesNoComponentChosenAlsoInABatchSt
         const int resetsBefore = kernel.messageResets;
         frame.ResetMessagesAndSelection();
         EXPECT_EQ(kernel.messageResets - resetsBefore, batch ? 0 : 1) << "a batch step keeps its messages";
-        EXPECT_EQ(kernel.calls, (std::vector<std::string>{"component 0", "highlight"})) << batch;
+        EXPECT_EQ(kernel.calls, (std::vector<std::string>{"component 0", "highlight", "clear collision tool"}))
+            << batch;
     }
 }
 

@@ -243,6 +243,13 @@ TEST_F(FrameTest, ResetShowsItsTextAndAMarquee) {
     EXPECT_EQ(out.out[0], platform::WideFromUtf8(simstudiores::LoadString(20088)));
     frame.Dispatch(kKernelProgress, 40, 0); // the marquee takes no percent
     EXPECT_TRUE(PercentLines().empty());
+    // The marquee steps by ten up to 100 and starts again from 0.
+    std::vector<int> ticks;
+    for (int i = 0; i < 12; ++i) {
+        frame.OnTimer(ShellTimer::kMarquee);
+        ticks.push_back(frame.ProgressTick());
+    }
+    EXPECT_EQ(ticks, (std::vector<int>{10, 20, 30, 40, 50, 60, 70, 80, 90, 100, 0, 10}));
     gate.Open();
     Pump(frame);
     EXPECT_FALSE(frame.Timers().IsRunning(ShellTimer::kMarquee));
@@ -424,6 +431,121 @@ TEST_F(FrameTest, ResetEndsPickMode) {
     frame.SetPickMode(0x200000, false);
     frame.ChangeModeFlags(0, 0x200000);
     EXPECT_EQ(frame.PickMode(), 0u);
+}
+
+// A view's pick by the pick word: plain picks make the picked model component current and
+// highlighted (with a model, and only a real id), the re-centring pick ends pick mode, tools that
+// are not open take nothing; every pick but an empty one redraws, re-reads the messages and the
+// kernel's pick count. An error result only shows the messages.
+TEST_F(FrameTest, ViewPicksFollowThePickWord) {
+    struct Case {
+        const char* what;
+        std::uint32_t pickWord;
+        std::intptr_t result;
+        bool model;
+        long picked;
+        std::vector<std::string> calls; // the kernel's component calls
+        std::uint32_t pickWordAfter;
+        int redraws;
+    } cases[] = {
+        {"empty result", 0x10000, 0, true, 4, {}, 0x10000, 0},
+        {"plain pick", 0x10000, 1, true, 4, {"component 4", "highlight"}, 0x10000, 1},
+        {"two points", 0x40000, 2, true, 3, {"component 3", "highlight"}, 0x40000, 1},
+        {"no component hit", 0x20000, 1, true, 0, {}, 0x20000, 1},
+        {"no model (the frame does not ask)", 0x10000, 1, false, 5, {}, 0x10000, 1},
+        {"re-centring", 0x80000 | 0x10000, 1, true, 4, {}, 0, 1},
+        {"hole report closed", 0x400000, 1, true, 4, {}, 0x400000, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        FakeKernel k;
+        CapturedOutput o;
+        CMainFrame f{k, batchKernel, o};
+        if (c.model) {
+            ASSERT_EQ(f.LoadMachineModel(L""), 0);
+        }
+        f.SetPickMode(c.pickWord, false);
+        k.calls.clear();
+        k.pickedComponent = c.picked;
+        k.pickedCount = 2;
+        k.messages.push_back(FakeKernel::Message(L"picked", 1));
+        const int refreshes = f.MessagePaneRefreshes();
+        EXPECT_EQ(f.Dispatch(kViewPick, 0, c.result), 0);
+        EXPECT_EQ(k.calls, c.calls);
+        EXPECT_EQ(f.PickMode(), c.pickWordAfter);
+        EXPECT_EQ(f.ViewRedraws(), c.redraws);
+        EXPECT_EQ(f.MessagePaneRefreshes() - refreshes, c.redraws);
+        EXPECT_EQ(f.LastPickKind(), c.redraws ? 2 : 0);
+    }
+
+    kernel.errors.push_back(FakeKernel::Message(L"pick failed", 1));
+    frame.SetPickMode(0x10000, false);
+    frame.Dispatch(kViewPick, 0, -3);
+    EXPECT_TRUE(kernel.errors.empty()) << "the message dialog drained the errors";
+    EXPECT_EQ(frame.ViewRedraws(), 0);
+    EXPECT_EQ(frame.PickMode(), 0x10000u);
+}
+
+// The binding's toggle steps the pick attribute 0 -> 1 -> 2 -> 0 through the attribute commands,
+// which hand it to the kernel; in measurement mode it leaves the attribute alone. A pick-mode change
+// re-reads the kernel's pick count.
+TEST_F(FrameTest, PickToggleStepsTheAttribute) {
+    for (const std::uint32_t expected : {1u, 2u, 0u, 1u}) {
+        frame.Dispatch(kViewPickToggle, 0, 0);
+        EXPECT_EQ(frame.PickAttr(), expected);
+    }
+    EXPECT_EQ(kernel.pickCalls, (std::vector<std::string>{"attr 1", "attr 2", "attr 0", "attr 1"}));
+    kernel.pickedCount = 3;
+    frame.SetPickMode(0x100000, false);
+    EXPECT_EQ(frame.LastPickKind(), 3);
+    kernel.pickCalls.clear();
+    frame.Dispatch(kViewPickToggle, 0, 0);
+    EXPECT_EQ(frame.PickAttr(), 1u);
+    EXPECT_TRUE(kernel.pickCalls.empty());
+    // The commands themselves set the attribute the next pick mode starts with.
+    frame.Dispatch(kCommand, kCmdPickAttr2, 0);
+    frame.SetPickMode(0x10000, false);
+    EXPECT_EQ(kernel.pickCalls, (std::vector<std::string>{"attr 2", "term", "init 10002"}));
+}
+
+// A program that ends in a demonstration runs again: its run's end resets, the reset's end runs once
+// more and clears the mark. A rewind mark is cleared by the next reset's end.
+TEST_F(FrameTest, DemonstrationRunsAgainFromItsReset) {
+    kernel.runBody = [this] {
+        if (kernel.runs == 1) kernel.autoDemo = 1;
+        return 0L;
+    };
+    ASSERT_TRUE(frame.StartSimulation(RunBit::kContinuousRun));
+    Pump(frame);
+    EXPECT_EQ(kernel.runs, 2);
+    EXPECT_EQ(kernel.resets, 1);
+    EXPECT_EQ(kernel.autoDemo, 0);
+    EXPECT_EQ(frame.Job(), nullptr);
+
+    kernel.rewind = 1;
+    ASSERT_TRUE(frame.StartReset());
+    Pump(frame);
+    EXPECT_EQ(kernel.rewind, 0);
+    EXPECT_EQ(kernel.runs, 2) << "a rewind does not run on";
+}
+
+// In a batch, the end of a model comparison ends the kernel's comparison and shows its messages; the
+// end of a thickness check redraws the views. Both post the next step (without a runner: the close).
+TEST_F(FrameTest, BatchChecksEndTheComparisonOrRedraw) {
+    for (const bool comparison : {true, false}) {
+        SCOPED_TRACE(comparison ? "comparison" : "thickness");
+        FakeKernel k;
+        CapturedOutput o;
+        CMainFrame f{k, batchKernel, o};
+        f.SetBatchWord(0x10000);
+        const int refreshes = f.MessagePaneRefreshes();
+        ASSERT_EQ(comparison ? f.StartModelCompJob(nullptr) : f.StartThickJob(nullptr, 0.5, L"s"), 0);
+        Pump(f);
+        EXPECT_EQ(std::count(k.calls.begin(), k.calls.end(), "end comparison"), comparison ? 1 : 0);
+        EXPECT_EQ(f.MessagePaneRefreshes() - refreshes, comparison ? 1 : 0);
+        EXPECT_EQ(f.ViewRedraws(), comparison ? 0 : 1);
+        EXPECT_TRUE(f.IsClosed());
+    }
 }
 
 } // namespace

@@ -160,7 +160,10 @@ TEST_F(RunSettingsTest, TheFrameHoldsAtMostOneRedrawPermission) {
     EXPECT_FALSE(frame.KernelRedrawHeld());
     gate.Open();
     Pump(frame);
-    EXPECT_EQ(kernel.calls, (std::vector<std::string>{"redraw 0", "redraw 1", "redraw 0"}));
+    // The end draws the frozen views once (permission taken and given back), then views draw again.
+    EXPECT_EQ(kernel.calls, (std::vector<std::string>{"redraw 0", "clear collision tool", "redraw 1", "redraw 0",
+                                                      "redraw 1", "redraw 0", "redraw 1"}));
+    EXPECT_EQ(frame.ViewRedraws(), 2); // the end's redraw and the run's last one
     frame.SetRedrawDuringRun(0);
     frame.Dispatch(ShellMessage::kReapplyRedraw, 0, 0); // no run: nothing to re-apply
     EXPECT_TRUE(frame.KernelRedrawHeld());

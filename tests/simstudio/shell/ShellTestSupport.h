@@ -261,6 +261,27 @@ public:
         pickCalls.push_back("term");
         return 0;
     }
+    long pickedCount = 0; // the kernel's number of picked elements
+    long guiGetPickInfo(long* attributes, long* count) override {
+        if (attributes) *attributes = 0;
+        if (count) *count = pickedCount;
+        return 0;
+    }
+    long guiSetPickAttr(long attributes) override {
+        pickCalls.push_back("attr " + std::to_string(attributes));
+        return 0;
+    }
+    long pickedComponent = 0; // handed out once; -1 without a model
+    long guiGetVmPickedCompID() override {
+        return pickedComponent < 0 ? pickedComponent : std::exchange(pickedComponent, 0);
+    }
+    void guiClearColDetailTool() override { calls.push_back("clear collision tool"); }
+    void guiTermModelComp() override { calls.push_back("end comparison"); }
+    std::int16_t autoDemo = 0, rewind = 0;
+    std::int16_t GetAutoDemoFlag() override { return autoDemo; }
+    void SetAutoDemoFlag(std::int16_t value) override { autoDemo = value; }
+    std::int16_t GetRewindFlag() override { return rewind; }
+    void SetRewindFlag(std::int16_t value) override { rewind = value; }
     long guiSetManualTool(long passed, long tool, std::int16_t setModal) override {
         calls.push_back("manual tool " + std::to_string(passed) + " " + std::to_string(tool) + " " +
                         std::to_string(setModal));
@@ -276,6 +297,7 @@ public:
     std::map<long, std::wstring> kernelPaths;
     std::wstring KernelPath(long kind, long) override { return kernelPaths[kind]; }
     void guiInitPathName() override { calls.push_back("init paths"); }
+    void guiFilesDelete() override { calls.push_back("files delete"); }
     void guiSetPrjMasterMsf(const wchar_t* path) override {
         calls.push_back("master " + platform::Utf8FromWide(path));
     }

@@ -85,8 +85,6 @@ inline Magazine BuildSampleMagazine() {
     const double t1cut[10] = {500, 0, 3000, 400, 600, 0, 0, 2500, 3500, 0};
     std::copy(t1cut, t1cut + 10, t1.cutcond);
     t1.cutvolume[0] = 12.5, t1.cutvolumeint[0] = 3, t1.cutvolumeshort = 1;
-    t1.idxno = 3, t1.idxsub = 2;
-    t1.idxvalues[0] = 90, t1.idxvalues[3] = 45;
     t1.bush = 1, t1.bushvalues[0] = 12, t1.bushvalues[1] = 30;
     t1.usecutterxyz = 1, t1.cutterxyz[2] = 5;
     t1.setangle = 15;
@@ -124,7 +122,11 @@ inline Magazine BuildSampleMagazine() {
     tagToolList t10 = MillTool(10, kToolDrill, 8, 60, 2.403701, L"drill");
     t10.cutdepthq = 4, t10.samehole = 1;
     AddTool(g, t10);
-    AddTool(g, MillTool(11, kToolMill, 16, 60, 30, L"#already marked"));
+    // Carried on an attachment the sample machines do not have: a run that mounts it is warned.
+    tagToolList t11 = MillTool(11, kToolMill, 16, 60, 30, L"#already marked");
+    t11.idxno = 3, t11.idxsub = 2;
+    t11.idxvalues[0] = 90, t11.idxvalues[3] = 45;
+    AddTool(g, t11);
 
     tagToolList t12 = MillTool(12, kToolUserDef, 10, 40, 30, L"profile");
     const udefps profile[] = {{0, 5}, {0, 0}, {0, 5}, {0, 30}, {'R', 2}, {0, 4}, {0, 40}};

@@ -1,0 +1,196 @@
+// The project bracket's resets and completions: tool channels, work recorder and hole list emptied for
+// the new project, the tool colour it cannot draw dropped, and the command line's work model applied.
+
+#include "nckernel/GuiFiles.h"
+#include "nckernel/GuiSettings.h"
+#include "nckernel/GuiWorkSetup.h"
+#include "nckernel/cnc/OffsetTables.h"
+#include "nckernel/motion/MotionState.h"
+#include "nckernel/guiapi/GuiGlobals.h"
+#include "nckernel/guiapi/GuiSimSettings.h"
+#include "nckernel/guiapi/ToolChannels.h"
+#include "nckernel/interp/RunControl.h"
+#include "nckernel/views/HoleReport.h"
+#include "nckernel/workactions/CuttingLoad.h"
+#include "nckernel/workactions/WorkJigItems.h"
+#include "nckernel/workactions/WorkRecorder.h"
+#include "toolform/qxltoollib.h"
+
+#include "nckernel/guiapi/FrameTestSupport.h"
+#include "nckernel/machinedef/MachineFileTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+class FrameProjectLoadTest : public MachineFileTest {
+protected:
+    void TearDown() override {
+        DestroyToolMagazines(0);
+        GetParamFields() = KernelParamFields{};
+        ResetGuiSettings();
+        MachineFileTest::TearDown();
+    }
+};
+
+TEST_F(FrameProjectLoadTest, LoadStartsWithEmptyToolChannelsRecorderAndHoleList) {
+    const std::wstring tol = WriteFile("old.tol", "T1 FLAT 10 50 20\r\nT2 BALL 6 50 20\r\nD1 4.5\r\n");
+    ASSERT_EQ(CreateToolMagazine(0), 0);
+    ASSERT_EQ(LoadToolFile(0, tol.c_str(), false), 0);
+    ASSERT_EQ(CreateToolMagazine(1), 0);
+    ASSERT_EQ(LoadToolFile(1, tol.c_str(), false), 0);
+    ASSERT_EQ(SelectToolStation(0, 2), 0);
+    ASSERT_NE(GetToolChannel(0)->current.tool, nullptr);
+    ASSERT_EQ(GetOffsetTables().diameterGeometry[0], 4.5);
+    GetWorkRecorderSettings().on = 1;
+    ResetKernelHoleList();
+
+    EXPECT_EQ(guiInitLoadPrj(), 0);
+    for (int channel : {0, 1}) {
+        SCOPED_TRACE(channel);
+        ASSERT_NE(ToolChannelMagazine(channel), nullptr) << "the channel keeps an (empty) magazine";
+        EXPECT_EQ(ToolChannelMagazine(channel)->tools, nullptr);
+        EXPECT_EQ(qxlExistToolList(ToolChannelMagazine(channel), 2, L'T'), nullptr);
+        EXPECT_EQ(GetToolChannel(channel)->current.tool, nullptr);
+        EXPECT_EQ(GetToolChannel(channel)->current.number, 0);
+        EXPECT_EQ(GetToolChannel(channel)->previous.number, 0);
+    }
+    EXPECT_FALSE(HasToolMagazine(2)) << "channels without a magazine stay without one";
+    EXPECT_EQ(GetOffsetTables().diameterGeometry[0], 0.0);
+    EXPECT_EQ(GetWorkRecorderSettings().on, 0);
+    EXPECT_EQ(GetKernelHoleList(), nullptr);
+    // The emptied magazine takes the new project's tool file.
+    ASSERT_EQ(LoadToolFile(0, WriteFile("new.tol", "T7 FLAT 8 50 20\r\n").c_str(), false), 0);
+    EXPECT_NE(qxlExistToolList(ToolChannelMagazine(0), 7, L'T'), nullptr);
+    EXPECT_EQ(qxlExistToolList(ToolChannelMagazine(0), 1, L'T'), nullptr);
+}
+
+TEST_F(FrameProjectLoadTest, ToolColourNamingIndexTwentyIsSwitchedOff) {
+    struct Case {
+        int16_t edge, shank, holder;
+        bool kept;
+    };
+    const Case cases[] = {
+        {3, 4, 5, true}, {20, 4, 5, false}, {3, 20, 5, false}, {3, 4, 20, false}, {19, 21, 0, true},
+    };
+    const std::wstring project = WriteFile("colours.prj", "");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.edge) + "/" + std::to_string(c.shank) + "/" + std::to_string(c.holder));
+        guiInitLoadPrj();
+        GuiSimSettings& s = GetGuiSimSettings();
+        s.toolColorType = 2;
+        s.toolColorEdge = c.edge;
+        s.toolColorShank = c.shank;
+        s.toolColorHolder = c.holder;
+        EXPECT_EQ(guiTermLoadPrj(project.c_str()), 0);
+        EXPECT_EQ(s.toolColorType, c.kept ? 2 : 0);
+        EXPECT_EQ(s.toolColorEdge, c.kept ? c.edge : 0);
+        EXPECT_EQ(s.toolColorShank, c.kept ? c.shank : 0);
+        EXPECT_EQ(s.toolColorHolder, c.kept ? c.holder : 0);
+    }
+    guiSetLogFileName(L"");
+}
+
+TEST_F(FrameProjectLoadTest, CommandLineWorkModelReplacesTheModelOfWorkZero) {
+    const std::wstring project = WriteFile("job.prj", "");
+    const std::wstring model = (m_dir / "part.stl").wstring();
+    ASSERT_EQ(guiInitLoadPrj(), 0);
+    const tagWrkJigItem* work = GetWorkJigList(0) ? GetWorkJigList(0)->works : nullptr;
+    ASSERT_NE(work, nullptr);
+    ASSERT_EQ(work->id, 0);
+    const int32_t formBefore = work->shape.form;
+    ASSERT_NE(formBefore, kShapeStl);
+
+    // Without its switch the path is not the command line's: the work keeps its shape.
+    KernelParamFields& f = GetParamFields();
+    f.texts[4 + 6] = model;
+    f.hasText[4 + 6] = true;
+    EXPECT_EQ(guiTermLoadPrj(project.c_str()), 0);
+    EXPECT_EQ(GetWorkJigList(0)->works->shape.form, formBefore);
+
+    f.flags[kFieldWorkModel] = 1;
+    EXPECT_EQ(guiTermLoadPrj(project.c_str()), 0);
+    work = GetWorkJigList(0)->works;
+    EXPECT_EQ(work->shape.form, kShapeStl);
+    EXPECT_EQ(std::wstring(work->shape.path), model);
+    EXPECT_EQ(work->id, 0);
+    guiSetLogFileName(L"");
+}
+
+TEST_F(FrameProjectLoadTest, CommandLineFilesReplaceTheProjectsOnce) {
+    struct Case {
+        long kind;
+        int field, path;
+        bool withoutCommandLineMachine; // the start's switch that keeps machine and tool files
+        bool replaced;
+    };
+    const Case cases[] = {
+        {2, kFieldMchPath, 2, false, true}, {3, kFieldToolPath, 3, false, true}, {5, kFieldNcPath, 4, false, true},
+        {2, kFieldMchPath, 2, true, false}, {3, kFieldToolPath, 3, true, false}, {5, kFieldNcPath, 4, true, true},
+    };
+    const std::wstring base = (m_dir / "job.prj").wstring();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.kind) + (c.withoutCommandLineMachine ? " kept" : ""));
+        const std::wstring project = L"/project/file" + std::to_wstring(c.kind);
+        const std::wstring commandLine = L"/command/line" + std::to_wstring(c.kind);
+        SetKernelPath(static_cast<int>(c.kind), 0, project, kPathStore);
+        if (c.kind == 3) SetKernelPath(3, 2, project, kPathStore); // each tool index has its own file
+        KernelParamFields& f = GetParamFields();
+        f = KernelParamFields{};
+        f.flags[c.field] = 1;
+        f.flags[kFieldNoCommandLineMch] = c.withoutCommandLineMachine ? 1 : 0;
+        f.texts[4 + c.path] = commandLine;
+        f.hasText[4 + c.path] = true;
+        wchar_t out[260] = L"";
+        // Any index of the kind takes the replacement first; later requests get the project's file.
+        ASSERT_EQ(guiGetPrjLoadFile(c.kind, c.kind == 2 ? 0 : 2, out, base.c_str()), 0);
+        EXPECT_EQ(std::wstring(out), c.replaced ? commandLine : project);
+        ASSERT_EQ(guiGetPrjLoadFile(c.kind, 0, out, base.c_str()), 0);
+        EXPECT_EQ(std::wstring(out), project);
+    }
+    // New start fields arm the replacement again.
+    KernelParamFields& f = GetParamFields();
+    f = KernelParamFields{};
+    f.flags[kFieldToolPath] = 1;
+    f.texts[4 + 3] = L"/command/line3";
+    f.hasText[4 + 3] = true;
+    wchar_t out[260] = L"";
+    ASSERT_EQ(guiGetPrjLoadFile(3, 0, out, base.c_str()), 0);
+    EXPECT_EQ(std::wstring(out), L"/command/line3");
+}
+
+// Run settings kept outside the settings groups also go back to the values the kernel started with.
+TEST(FrameProjectLoadDefaults, RunSettingsOutsideTheGroupsReturnToTheirStartValues) {
+    FrameKernel kernel(kFieldVorn);
+    ASSERT_EQ(kernel.initResult, 0);
+    const int32_t memory = guiGetMdlMemSize();
+    const int16_t m00 = guiGetM00NoStop();
+    const double thickness = guiGetThickSetting();
+    CuttingLoadTotals& load = GetCuttingLoadTotals();
+    const bool perRevolution = load.perRevolution, maximumOnly = load.maximumOnly;
+    tagGUIPackParams before{};
+    ASSERT_EQ(guiGetLoadOptSetting(&before), 0);
+
+    guiSetMdlMemSize(memory + 512);
+    guiSetM00NoStop(m00 ? 0 : 1);
+    guiSetThickSetting(thickness + 0.25);
+    guiSetLoadPerSpin(perRevolution ? 0 : 1);
+    guiSetLoadOnlyMax(maximumOnly ? 0 : 1);
+    guiSetLoadOptSaveNcDir(before.bFlag[0] ? 0 : 1);
+    GetRunControlState().optionalStopSwitch = 1;
+
+    EXPECT_EQ(guiInitLoadPrj(), 0);
+    EXPECT_EQ(guiGetMdlMemSize(), memory);
+    EXPECT_EQ(guiGetM00NoStop(), m00);
+    EXPECT_EQ(guiGetThickSetting(), thickness);
+    EXPECT_EQ(load.perRevolution, perRevolution);
+    EXPECT_EQ(load.maximumOnly, maximumOnly);
+    tagGUIPackParams after{};
+    ASSERT_EQ(guiGetLoadOptSetting(&after), 0);
+    EXPECT_EQ(after.bFlag[0], before.bFlag[0]);
+    EXPECT_EQ(GetRunControlState().optionalStopSwitch, 0);
+}
+
+} // namespace
