@@ -291,7 +291,7 @@ long MillCutMove(StockCutContext& ctx) {
     long collision = 0;
     // Asking whether the move cut makes an asynchronous cut wait for its own subtraction: only a
     // reader of the cut-happened switch pays for that.
-    const bool needCheck = !ctx.async || o.cutterCheck || g_latches.plunge == 1 || g_latches.axialMove == 1 ||
+    const bool needCheck = !ctx.async || CutterCheckOn() || g_latches.plunge == 1 || g_latches.axialMove == 1 ||
                            g_latches.ramp == 1;
     const long r =
         qxlLinMillStock(ctx.stock, ctx.tool, flags, ctx.start, ctx.end, &posture, &frame, &kind, colour,

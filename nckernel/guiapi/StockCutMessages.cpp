@@ -42,7 +42,6 @@ void Post(long code, long index) {
 long PostPendingCutMessages(long slot, const wchar_t* name) {
     if (slot < 0 || slot >= kStockSlotCount) return 0;
     StockCutLatches& L = GetStockCutLatches();
-    const StockCutOptions& o = GetStockCutOptions();
     tagToolList* tool = ActiveToolCurrentChannel();
     const bool optVerify = GetOptVerifyStatus() == 2;
 
@@ -124,7 +123,7 @@ long PostPendingCutMessages(long slot, const wchar_t* name) {
             optVerify ? Post(-3153, 15) : Post(-5001, 11);
             L.toolRapid[slot] = 2;
         }
-        if (o.cutterCheck && L.cutHappened) {
+        if (CutterCheckOn() && L.cutHappened) {
             Context(nullptr);
             Post(-5013, 14);
             L.cutHappened = 0;

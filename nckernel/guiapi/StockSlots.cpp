@@ -97,6 +97,10 @@ StockCutOptions& GetStockCutOptions() {
     return g_options;
 }
 
+bool CutterCheckOn() {
+    return GetGuiSimSettings().cutErrCheck != 0;
+}
+
 bool StartOption(int field) {
     return field >= 0 && field < 96 && GetParamFields().flags[field] != 0;
 }

@@ -18,12 +18,14 @@ struct StockCutOptions {
     bool toolOptimisation = false;    // tool length optimisation
     bool cutFeatureSearch = false;    // cut-feature search mode
     bool holeCheck = false;           // hole check of drilling moves
-    bool cutterCheck = false;         // every cutting move that removes material is reported
     bool largeOffsets = false;        // D/H tables of 10,000 entries instead of 2,000
     double collisionTolerance = 0.01; // of the attachment-part test (raised to 0.01)
 };
 
 StockCutOptions& GetStockCutOptions();
+// The cutter check of the simulation settings (guiSetCutterCheck, group 1 bit 0x8): every move that
+// removes material is reported.
+bool CutterCheckOn();
 
 // Start options of the parameter fields the stock code reads.
 inline constexpr int kFieldArcCuts = 43;            // plain arcs go to the arc cutter whole

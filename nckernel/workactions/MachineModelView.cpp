@@ -11,12 +11,10 @@
 #include "nckernel/views/ViewPick.h"
 #include "nckernel/interp/NcKernelState.h"
 #include "nckernel/views/KernelView.h"
-#include "nckernel/views/ViewPick.h"
 #include "nckernel/workactions/MachineModel.h"
 #include "nckernel/workactions/WorkJigPick.h"
 
 #include <GL/gl.h>
-
 
 #include <vector>
 
@@ -111,15 +109,21 @@ int BeginMachineModelPick(QxViewCtx* view) {
 
 int EndMachineModelPick(QxViewCtx* view) {
     if (view == nullptr) return -1;
-    EndViewPick(view, nullptr); // the components are hit by the ray, not by their names
+    std::vector<PickHit> hits;
+    const long ended = EndViewPick(view, &hits);
     const MachineModelPick pick = g_pick;
     g_pick = MachineModelPick{};
-    if (pick.view != view || !pick.hit) return 0;
-    PickRecord* record = CreateRayHitPickRecord(kComponentPick, pick.point, pick.normal, pick.depth);
-    if (record == nullptr) return 0;
-    record->objectIndex = static_cast<int32_t>(pick.component);
-    vmlGetCompName(GetKernelMachineModel().slot, pick.component, record->text);
-    return 1;
+    bool kept = false;
+    if (pick.view == view && pick.hit) {
+        if (PickRecord* record = CreateRayHitPickRecord(kComponentPick, pick.point, pick.normal, pick.depth)) {
+            record->objectIndex = static_cast<int32_t>(pick.component);
+            vmlGetCompName(GetKernelMachineModel().slot, pick.component, record->text);
+            kept = true;
+        }
+    }
+    if (ended < 0) return static_cast<int>(ended);
+    // Names drawn during the pick count as hits; a component hit by the ray counts once.
+    return hits.empty() ? (kept ? 1 : 0) : static_cast<int>(hits.size());
 }
 
 void PickMachineModelComponent(void* context, long id, long kind, long /*specId*/) {

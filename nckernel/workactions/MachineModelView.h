@@ -25,7 +25,9 @@ void DrawMachineModelInView(QxViewCtx* view, long request);
 // before the selection pick starts; while picking, the model hands each shown component to
 // PickMachineModelComponent instead of drawing it, and the nearest hit of the pick ray wins; the end
 // closes the selection and names the winner as a pick candidate of kind 0x40 (its component id as
-// the object). Both answer -1 without a view; the end gives the number of hits kept (0 or 1).
+// the object). Both answer -1 without a view; the end gives the number of hits the names drawn
+// during the pick left (1 for a component hit by the ray when there are none), or the overflow code
+// of the selection buffer.
 int BeginMachineModelPick(QxViewCtx* view);
 int EndMachineModelPick(QxViewCtx* view);
 // The vmlDrawVM callback while picking (context: the pick in progress): facets, revolved forms

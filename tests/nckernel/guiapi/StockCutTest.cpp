@@ -12,6 +12,7 @@
 #include "nckernel/views/KernelView.h"
 #include "nckernel/coords/MachinePositions.h"
 #include "nckernel/machinedef/NcMachineAxes.h"
+#include "nckernel/GuiSettings.h"
 #include "nckernel/guiapi/GuiSimSettings.h"
 #include "nckernel/guiapi/StockCutBatch.h"
 #include "nckernel/GuiReports.h"
@@ -238,6 +239,33 @@ TEST_F(StockCutTest, SteepDescentOfAFaceMillWarnsOncePerBlock) {
     latches.cutHappened = 1;
     PostPendingCutMessages(0, nullptr);
     EXPECT_EQ(CountMessages(-5047), 2);
+}
+
+// The cutter check reports each move that removed material, once per move, while it is on.
+TEST_F(StockCutTest, CutterCheckReportsEveryMoveThatCutsWhileItIsOn) {
+    MountTool(kFlat10, 1);
+    ASSERT_EQ(BuildBox(0, 100, 100, 50, 1), 0);
+    const struct {
+        int16_t on;
+        double z;    // the cut's depth: below 0 it is inside the stock
+        long posts;  // -5013 after the move
+    } cases[] = {{1, -5, 1}, {1, 20, 0}, {0, -10, 0}, {1, -15, 1}};
+    double y = 10;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.on << " " << c.z);
+        guiSetCutterCheck(c.on);
+        EXPECT_EQ(CutterCheckOn(), c.on != 0);
+        const long before = CountMessages(-5013);
+        Cut(-10, y, c.z, 110, y, c.z, kStockMoveCut);
+        PostPendingCutMessages(0, nullptr);
+        EXPECT_EQ(CountMessages(-5013) - before, c.posts);
+        // Reported once: the next report of the same block has nothing new.
+        PostPendingCutMessages(0, nullptr);
+        EXPECT_EQ(CountMessages(-5013) - before, c.posts);
+        ResetBlockStockLatches();
+        y += 20;
+    }
+    guiSetCutterCheck(0);
 }
 
 TEST_F(StockCutTest, SkipMoveNeverRemovesMaterial) {
