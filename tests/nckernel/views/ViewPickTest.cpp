@@ -8,6 +8,7 @@
 #include "nckernel/coords/ViewFit.h"
 #include "nckernel/views/KernelView.h"
 #include "nckernel/views/ViewCamera.h"
+#include "nckernel/workactions/MachineModelView.h"
 #include "platform/GlSurface.h"
 
 #include <GL/gl.h>
@@ -77,6 +78,25 @@ TEST_F(ViewPick, NearestNamedHitComesFirstAndEmptySpaceHasNone) {
     EXPECT_EQ(hits[0].names[0], 9u);
     EXPECT_EQ(PickAt(3, 3, &hits), 0);
     EXPECT_EQ(PickAt(50, 50, nullptr), 1);
+}
+
+// The machine-model layer's pick end counts the hits its names left, whatever they name.
+TEST_F(ViewPick, MachineModelPickEndCountsTheHits) {
+    const auto pickModel = [&](int x, int y) {
+        view->pickPoint[0] = x;
+        view->pickPoint[1] = y;
+        EXPECT_EQ(BeginViewPick(view), 0);
+        glLoadName(4);
+        Square(0, 0, 20, 0);
+        glLoadName(5);
+        Square(0, 0, 10, 10);
+        glLoadName(6);
+        Square(0, 0, 5, 20);
+        return EndMachineModelPick(view);
+    };
+    EXPECT_EQ(pickModel(50, 50), 3);
+    EXPECT_EQ(pickModel(62, 38), 1);
+    EXPECT_EQ(pickModel(3, 3), 0);
 }
 
 TEST_F(ViewPick, OverflowAndDegenerateBoxAreRefused) {
