@@ -2,6 +2,7 @@
 #include "simstudio/shell/MainFrame.h"
 
 #include "simstudio/analysis/StockOutputWriters.h"
+#include "simstudio/analysis/UdefPointFile.h"
 #include "simstudio/batch/BatchProgress.h"
 #include "simstudio/batch/BatchText.h"
 #include "simstudio/batch/QxBatch.h"
@@ -382,6 +383,7 @@ int CMainFrame::CloseAllFiles() {
     m_kernel.guiVmAllUnload();
     m_bVmLoaded = false;
     SaveLoadMacroWatch(0);
+    CUdefPointFile(WithSeparator(m_strDataFolder) + L"userdefpoint.xml", m_kernel).SavePoints();
     DeleteThickStockFiles();
     m_kernel.guiFilesDelete();
     return 1;

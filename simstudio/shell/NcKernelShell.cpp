@@ -216,6 +216,14 @@ bool PackGroup(int group) {
 }
 } // namespace
 
+long NcKernelShell::guiGetSimSetting(long group, tagGUIPackParams* pack) {
+    return ::guiGetSimSetting(group, pack);
+}
+
+long NcKernelShell::guiSetSimSetting(long group, tagGUIPackParams* pack, std::uint8_t force) {
+    return ::guiSetSimSetting(group, pack, force);
+}
+
 std::uint32_t NcKernelShell::guiGetSimSetting(int group) {
     if (!SwitchGroup(group) && !WordGroup(group) && !PackGroup(group)) return m_words[group];
     auto pack = std::make_unique<tagGUIPackParams>();

@@ -2,6 +2,7 @@
 // what a window would show. The kernel side is one object; tests answer it by recording.
 #pragma once
 
+#include "simstudio/analysis/UdefPointFile.h"
 #include "simstudio/uikit/QxMessageDlg.h"
 
 #include <atomic>
@@ -11,8 +12,13 @@
 
 struct tagMessage;
 
-class IShellKernel : public IKernelErrorQueue {
+// The settings calls in their pack form (the user-defined points of group 9) come with
+// IUdefPointKernel.
+class IShellKernel : public IKernelErrorQueue, public IUdefPointKernel {
 public:
+    using IUdefPointKernel::guiGetSimSetting;
+    using IUdefPointKernel::guiSetSimSetting;
+
     // Messages (the error queue comes with IKernelErrorQueue).
     virtual long guiGetMessageTotalCount() = 0;
     virtual tagMessage* guiGetMessage(long shownIndex) = 0;
