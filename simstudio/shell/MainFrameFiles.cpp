@@ -311,6 +311,10 @@ long CMainFrame::SaveStock(int outputType, long stockId, const std::wstring& pat
 
 // ---------------------------------------------------------------- keep file and close
 
+std::wstring CMainFrame::UserDataFolder() const {
+    return WithSeparator(m_strUserDataFolder.empty() ? m_strDataFolder : m_strUserDataFolder);
+}
+
 std::wstring CMainFrame::GetKeepFilePath() const {
     return WithSeparator(m_strDataFolder) + L"keep.mlxx";
 }
@@ -383,7 +387,7 @@ int CMainFrame::CloseAllFiles() {
     m_kernel.guiVmAllUnload();
     m_bVmLoaded = false;
     SaveLoadMacroWatch(0);
-    CUdefPointFile(WithSeparator(m_strDataFolder) + L"userdefpoint.xml", m_kernel).SavePoints();
+    CUdefPointFile(UserDataFolder() + L"userdefpoint.xml", m_kernel).SavePoints();
     DeleteThickStockFiles();
     m_kernel.guiFilesDelete();
     return 1;

@@ -209,14 +209,19 @@ TEST_F(KeepFileTest, CloseKeepsTheUserPointsInAnExistingFile) {
     PackIntSlot(kernel.userPoints, 0) = 1;
     std::u16string(u"Datum").copy(kernel.userPoints.szText[0], 5);
     kernel.userPoints.dValueEx[0] = 12.5;
-    const auto points = dir / "userdefpoint.xml";
+    // The points are the program's, not the edition's: they go to the per-user data folder.
+    std::filesystem::create_directories(dir / "user");
+    const auto points = dir / "user" / "userdefpoint.xml";
     for (const bool exists : {false, true}) {
         if (exists) std::ofstream(points) << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<UserdefPoint>\n</UserdefPoint>\n";
         CMainFrame frame(kernel, batchKernel, out);
         frame.SetDataFolder(dir.wstring());
+        frame.SetUserDataFolder((dir / "user").wstring());
+        frame.SetProjectPath(L"/p/a.prjx");
         frame.Dispatch(0x10, 0, 0);
         ASSERT_TRUE(frame.IsClosed());
         EXPECT_EQ(std::filesystem::exists(points), exists);
+        EXPECT_TRUE(std::filesystem::exists(dir / "keep.mlxx")) << "the keep file stays the edition's";
     }
     std::ifstream in(points, std::ios::binary);
     const std::string text(std::istreambuf_iterator<char>(in), {});
