@@ -310,6 +310,7 @@ public:
     void RedrawViews() override { ++m_nViewRedraws; }
     void SetToolPathDisplay(int, int) override {}
     void SetBatchPromptMode(long value) override { m_nBatchPrompt = value; }
+    long BatchPromptMode() const { return m_nBatchPrompt; }
     std::wstring LengthFormat() override { return L"%.3f"; }
     std::wstring DataFolder() override { return m_strDataFolder; }
     long RunNumber() override { return m_nRunNumber; }

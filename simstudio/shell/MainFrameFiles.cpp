@@ -185,7 +185,10 @@ long CMainFrame::OpenMachineFile(const std::wstring& path) {
         if (const long line = m_kernel.MachineErrorLine(text); line > 0)
             ErrLine(path + L":" + std::to_wstring(line) + L": " + text);
     }
-    if (m_kernel.guiGetErrorCount() > 0) ShowMessageDialog();
+    if (m_kernel.guiGetErrorCount() > 0) {
+        m_nBatchPrompt = -m_nBatchPrompt;
+        ShowMessageDialog();
+    }
     RefreshDataPanes();
     return status;
 }
