@@ -278,10 +278,10 @@ int CMainFrame::ShowErrorsDialog() {
     CQxMessageDlg dialog(m_kernel, [this](const std::wstring& row) { ErrLine(row); });
     const int result = dialog.DoModalErrors(1);
     // A negative prompt value marks messages that follow a load or a run under the batch's prompt:
-    // their OK stops the batch or run.
+    // their OK marks the run as stopped by the user, which ends the batch after it.
     if (m_nBatchPrompt < 0) {
         m_nBatchPrompt = -m_nBatchPrompt;
-        if (result == kMessageOk && m_pGuiStop) *m_pGuiStop = 1;
+        if (result == kMessageOk) m_kernel.guiSetGuiStopFlag(1);
     }
     if (result == kMessageClose) {
         m_bDialogAskedClose = true;

@@ -128,6 +128,10 @@ void NcKernelShell::guiTermModelComp() {
     ::guiTermModelComp();
 }
 
+void NcKernelShell::guiSetGuiStopFlag(std::int16_t value) {
+    ::guiSetGuiStopFlag(value);
+}
+
 long NcKernelShell::guiSetShowMessMode(long kindMask) {
     return ::guiSetShowMessMode(kindMask);
 }

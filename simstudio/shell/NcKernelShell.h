@@ -34,6 +34,7 @@ public:
     long guiGetVmPickedCompID() override;
     void guiClearColDetailTool() override;
     void guiTermModelComp() override;
+    void guiSetGuiStopFlag(std::int16_t value) override;
     long guiSetShowMessMode(long kindMask) override;
     long guiGetIdxheadLibName(std::wstring& name) override;
     long guiLoadIdxFile(const wchar_t* path) override;

@@ -34,6 +34,8 @@ public:
     virtual void guiSetMacroHideSingle() = 0;
     // The kernel's stop cell; the frame sets it to stop a running job.
     virtual std::atomic<std::int16_t>* guiGetGuiStop() = 0;
+    // The mark of a run stopped at the user's request (the batch reads it after a run).
+    virtual void guiSetGuiStopFlag(std::int16_t value) = 0;
     virtual long guiGetParamFieldU(long slot) = 0;
     virtual std::uint32_t guiGetSimSetting(int group) = 0;
     // The kernel's result; `resetNeeded` (may be null) tells whether the changed switches need a

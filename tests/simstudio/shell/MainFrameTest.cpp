@@ -587,8 +587,9 @@ TEST_F(FrameTest, BatchChecksEndTheComparisonOrRedraw) {
 }
 
 // Under the batch's prompt, the messages after a machine file load or a run that ended with errors
-// stop the batch or run when they are answered OK (headless they are); the prompt value is kept.
-// Without the prompt, or without errors, nothing stops.
+// mark the run as stopped by the user when they are answered OK (headless they are), which ends a
+// batch after its run; the prompt value is kept. Without the prompt, or without errors, nothing is
+// marked, and the stop request is never touched.
 TEST_F(FrameTest, PromptedMessagesAfterALoadOrARunStop) {
     for (const long prompt : {0L, 1L}) {
         for (const bool run : {false, true}) {
@@ -609,12 +610,13 @@ TEST_F(FrameTest, PromptedMessagesAfterALoadOrARunStop) {
                 f.OpenMachineFile(L"/m/a.mch");
             }
             EXPECT_TRUE(k.errors.empty());
-            EXPECT_EQ(k.stopCell.load(), prompt);
-            EXPECT_EQ(f.BatchPromptMode(), prompt);
-            // Without errors nothing is asked and nothing stops.
-            k.stopCell = 0;
-            f.OpenMachineFile(L"/m/a.mch");
+            EXPECT_EQ(k.stoppedByUser, prompt);
             EXPECT_EQ(k.stopCell.load(), 0);
+            EXPECT_EQ(f.BatchPromptMode(), prompt);
+            // Without errors nothing is asked and nothing is marked.
+            k.stoppedByUser = 0;
+            f.OpenMachineFile(L"/m/a.mch");
+            EXPECT_EQ(k.stoppedByUser, 0);
         }
     }
 }

@@ -85,6 +85,8 @@ public:
     int macroHideSets = 0;
     void guiSetMacroHideSingle() override { ++macroHideSets; }
     std::atomic<std::int16_t>* guiGetGuiStop() override { return &stopCell; }
+    std::int16_t stoppedByUser = 0;
+    void guiSetGuiStopFlag(std::int16_t value) override { stoppedByUser = value; }
     long guiGetParamFieldU(long slot) override { return paramU.count(slot) ? paramU[slot] : 0; }
     std::uint32_t guiGetSimSetting(int group) override { return simSettings[group]; }
     // Group 9 (the user-defined points) in its pack form; other groups are refused.
