@@ -277,6 +277,12 @@ long CMainFrame::OnThreadProgress(std::uintptr_t percent) {
 int CMainFrame::ShowErrorsDialog() {
     CQxMessageDlg dialog(m_kernel, [this](const std::wstring& row) { ErrLine(row); });
     const int result = dialog.DoModalErrors(1);
+    // A negative prompt value marks messages that follow a load or a run under the batch's prompt:
+    // their OK marks the run as stopped by the user, which ends the batch after it.
+    if (m_nBatchPrompt < 0) {
+        m_nBatchPrompt = -m_nBatchPrompt;
+        if (result == kMessageOk) m_kernel.guiSetGuiStopFlag(1);
+    }
     if (result == kMessageClose) {
         m_bDialogAskedClose = true;
         Post(kClose, 0, 0);
@@ -294,6 +300,7 @@ long CMainFrame::OnThreadDone() {
         const bool autoMode = m_kernel.guiGetOptAutoMode() == 1;
         if (code == 3) {
             if (m_kernel.guiGetErrorCount() > 0) {
+                m_nBatchPrompt = -m_nBatchPrompt;
                 const int result = ShowErrorsDialog();
                 if (result == kMessageAgain && m_pJob->Start()) return 0;
                 if (result == kMessageOk) m_bAutoContinue = autoMode;

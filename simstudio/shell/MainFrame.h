@@ -177,7 +177,11 @@ public:
     // ---- state the application hands over ----
     void SetBatchWord(std::uint32_t word) { m_nBatchWord = word; }
     void SetBatchPath(const std::wstring& path) { m_strBatchPath = path; }
+    // The kernel's data folder (with the edition's subfolder for per-edition files: the keep file,
+    // the batch start projects) and the program's own per-user data folder (the macro-debugger lists,
+    // the user-defined points); without the latter the former serves for both.
     void SetDataFolder(const std::wstring& folder) { m_strDataFolder = folder; }
+    void SetUserDataFolder(const std::wstring& folder) { m_strUserDataFolder = folder; }
     void SetRunNumber(long run) { m_nRunNumber = run; }
     // The current project, written to the keep file at close.
     void SetProjectPath(const std::wstring& path) { m_strProjectPath = path; }
@@ -306,6 +310,7 @@ public:
     void RedrawViews() override { ++m_nViewRedraws; }
     void SetToolPathDisplay(int, int) override {}
     void SetBatchPromptMode(long value) override { m_nBatchPrompt = value; }
+    long BatchPromptMode() const { return m_nBatchPrompt; }
     std::wstring LengthFormat() override { return L"%.3f"; }
     std::wstring DataFolder() override { return m_strDataFolder; }
     long RunNumber() override { return m_nRunNumber; }
@@ -346,6 +351,8 @@ private:
     void OnPickAttribute(std::uint32_t attr);
     // The message pane re-reads the kernel's messages: headless the new ones are printed.
     void RefreshMessagePane();
+    // The per-user data folder with its separator.
+    std::wstring UserDataFolder() const;
     // A line for the error stream; during a batch it also goes to the batch log.
     void ErrLine(const std::wstring& line);
 
@@ -385,6 +392,7 @@ private:
     BatchCycle m_cycle{*this};
     std::wstring m_strBatchPath;
     std::wstring m_strDataFolder;
+    std::wstring m_strUserDataFolder;
     std::wstring m_strProjectPath;
     std::wstring m_strStartupKeepPath;
     std::wstring m_strStartupProjectPath; // the project named at start

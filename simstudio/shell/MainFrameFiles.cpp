@@ -2,6 +2,7 @@
 #include "simstudio/shell/MainFrame.h"
 
 #include "simstudio/analysis/StockOutputWriters.h"
+#include "simstudio/analysis/UdefPointFile.h"
 #include "simstudio/batch/BatchProgress.h"
 #include "simstudio/batch/BatchText.h"
 #include "simstudio/batch/QxBatch.h"
@@ -184,7 +185,10 @@ long CMainFrame::OpenMachineFile(const std::wstring& path) {
         if (const long line = m_kernel.MachineErrorLine(text); line > 0)
             ErrLine(path + L":" + std::to_wstring(line) + L": " + text);
     }
-    if (m_kernel.guiGetErrorCount() > 0) ShowMessageDialog();
+    if (m_kernel.guiGetErrorCount() > 0) {
+        m_nBatchPrompt = -m_nBatchPrompt;
+        ShowMessageDialog();
+    }
     RefreshDataPanes();
     return status;
 }
@@ -310,6 +314,10 @@ long CMainFrame::SaveStock(int outputType, long stockId, const std::wstring& pat
 
 // ---------------------------------------------------------------- keep file and close
 
+std::wstring CMainFrame::UserDataFolder() const {
+    return WithSeparator(m_strUserDataFolder.empty() ? m_strDataFolder : m_strUserDataFolder);
+}
+
 std::wstring CMainFrame::GetKeepFilePath() const {
     return WithSeparator(m_strDataFolder) + L"keep.mlxx";
 }
@@ -382,6 +390,7 @@ int CMainFrame::CloseAllFiles() {
     m_kernel.guiVmAllUnload();
     m_bVmLoaded = false;
     SaveLoadMacroWatch(0);
+    CUdefPointFile(UserDataFolder() + L"userdefpoint.xml", m_kernel).SavePoints();
     DeleteThickStockFiles();
     m_kernel.guiFilesDelete();
     return 1;

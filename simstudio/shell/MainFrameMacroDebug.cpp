@@ -28,10 +28,7 @@ void CMainFrame::ResetMacroPanes() {
 
 void CMainFrame::SaveLoadMacroWatch(int load) {
     if (!m_nMacroEnabled || !m_nMacroID) return;
-    CMdbgFile file(m_strDataFolder.empty() || m_strDataFolder.back() == L'/' || m_strDataFolder.back() == L'\\'
-                       ? m_strDataFolder
-                       : m_strDataFolder + L'/',
-                   m_nMacroID);
+    CMdbgFile file(UserDataFolder(), m_nMacroID);
     if (!file.IsOpen()) return; // a file that does not parse is left as it is
     for (int kind = CMdbgFile::kLocal; kind <= CMdbgFile::kSystem; ++kind) {
         IMdbgListPane* pane = m_pMacroPanes[kind];

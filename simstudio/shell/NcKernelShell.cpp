@@ -128,6 +128,10 @@ void NcKernelShell::guiTermModelComp() {
     ::guiTermModelComp();
 }
 
+void NcKernelShell::guiSetGuiStopFlag(std::int16_t value) {
+    ::guiSetGuiStopFlag(value);
+}
+
 long NcKernelShell::guiSetShowMessMode(long kindMask) {
     return ::guiSetShowMessMode(kindMask);
 }
@@ -215,6 +219,14 @@ bool PackGroup(int group) {
     return group == 6 || group == 10;
 }
 } // namespace
+
+long NcKernelShell::guiGetSimSetting(long group, tagGUIPackParams* pack) {
+    return ::guiGetSimSetting(group, pack);
+}
+
+long NcKernelShell::guiSetSimSetting(long group, tagGUIPackParams* pack, std::uint8_t force) {
+    return ::guiSetSimSetting(group, pack, force);
+}
 
 std::uint32_t NcKernelShell::guiGetSimSetting(int group) {
     if (!SwitchGroup(group) && !WordGroup(group) && !PackGroup(group)) return m_words[group];

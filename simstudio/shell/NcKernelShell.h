@@ -34,6 +34,7 @@ public:
     long guiGetVmPickedCompID() override;
     void guiClearColDetailTool() override;
     void guiTermModelComp() override;
+    void guiSetGuiStopFlag(std::int16_t value) override;
     long guiSetShowMessMode(long kindMask) override;
     long guiGetIdxheadLibName(std::wstring& name) override;
     long guiLoadIdxFile(const wchar_t* path) override;
@@ -55,6 +56,8 @@ public:
     // The word-and-switches groups (1, 5), the whole-word groups (22, 24) and the first word of groups
     // 6 and 10 are the kernel's; other groups' words are kept here.
     std::uint32_t guiGetSimSetting(int group) override;
+    long guiGetSimSetting(long group, tagGUIPackParams* pack) override;
+    long guiSetSimSetting(long group, tagGUIPackParams* pack, std::uint8_t force) override;
     long guiSetSimSetting(int group, std::uint32_t word, std::uint32_t mask, bool* resetNeeded) override;
     std::uint32_t guiGetLoadSetting() override;
     long guiGetLineColorMode() override;

@@ -2,6 +2,7 @@
 // what a window would show. The kernel side is one object; tests answer it by recording.
 #pragma once
 
+#include "simstudio/analysis/UdefPointFile.h"
 #include "simstudio/uikit/QxMessageDlg.h"
 
 #include <atomic>
@@ -11,8 +12,13 @@
 
 struct tagMessage;
 
-class IShellKernel : public IKernelErrorQueue {
+// The settings calls in their pack form (the user-defined points of group 9) come with
+// IUdefPointKernel.
+class IShellKernel : public IKernelErrorQueue, public IUdefPointKernel {
 public:
+    using IUdefPointKernel::guiGetSimSetting;
+    using IUdefPointKernel::guiSetSimSetting;
+
     // Messages (the error queue comes with IKernelErrorQueue).
     virtual long guiGetMessageTotalCount() = 0;
     virtual tagMessage* guiGetMessage(long shownIndex) = 0;
@@ -28,6 +34,8 @@ public:
     virtual void guiSetMacroHideSingle() = 0;
     // The kernel's stop cell; the frame sets it to stop a running job.
     virtual std::atomic<std::int16_t>* guiGetGuiStop() = 0;
+    // The mark of a run stopped at the user's request (the batch reads it after a run).
+    virtual void guiSetGuiStopFlag(std::int16_t value) = 0;
     virtual long guiGetParamFieldU(long slot) = 0;
     virtual std::uint32_t guiGetSimSetting(int group) = 0;
     // The kernel's result; `resetNeeded` (may be null) tells whether the changed switches need a

@@ -199,6 +199,37 @@ TEST_F(KeepFileTest, StartUpLoadsTheDefaultProjectThenTheNamedOrKeptOne) {
     }
 }
 
+// The close writes the kernel's user-defined points into the data folder's point file; without that
+// file they are not kept.
+TEST_F(KeepFileTest, CloseKeepsTheUserPointsInAnExistingFile) {
+    FakeKernel kernel;
+    RecordingHost batchKernel;
+    CapturedOutput out;
+    kernel.userPoints.lValue[0] = 1;
+    PackIntSlot(kernel.userPoints, 0) = 1;
+    std::u16string(u"Datum").copy(kernel.userPoints.szText[0], 5);
+    kernel.userPoints.dValueEx[0] = 12.5;
+    // The points are the program's, not the edition's: they go to the per-user data folder.
+    std::filesystem::create_directories(dir / "user");
+    const auto points = dir / "user" / "userdefpoint.xml";
+    for (const bool exists : {false, true}) {
+        if (exists) std::ofstream(points) << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<UserdefPoint>\n</UserdefPoint>\n";
+        CMainFrame frame(kernel, batchKernel, out);
+        frame.SetDataFolder(dir.wstring());
+        frame.SetUserDataFolder((dir / "user").wstring());
+        frame.SetProjectPath(L"/p/a.prjx");
+        frame.Dispatch(0x10, 0, 0);
+        ASSERT_TRUE(frame.IsClosed());
+        EXPECT_EQ(std::filesystem::exists(points), exists);
+        EXPECT_TRUE(std::filesystem::exists(dir / "keep.mlxx")) << "the keep file stays the edition's";
+    }
+    std::ifstream in(points, std::ios::binary);
+    const std::string text(std::istreambuf_iterator<char>(in), {});
+    EXPECT_NE(text.find("<Name>Datum</Name>"), std::string::npos) << text;
+    EXPECT_NE(text.find("<X>12.5000</X>"), std::string::npos) << text;
+    EXPECT_NE(text.find("<Count>1</Count>"), std::string::npos) << text;
+}
+
 } // namespace
 
 namespace {

@@ -586,4 +586,39 @@ TEST_F(FrameTest, BatchChecksEndTheComparisonOrRedraw) {
     }
 }
 
+// Under the batch's prompt, the messages after a machine file load or a run that ended with errors
+// mark the run as stopped by the user when they are answered OK (headless they are), which ends a
+// batch after its run; the prompt value is kept. Without the prompt, or without errors, nothing is
+// marked, and the stop request is never touched.
+TEST_F(FrameTest, PromptedMessagesAfterALoadOrARunStop) {
+    for (const long prompt : {0L, 1L}) {
+        for (const bool run : {false, true}) {
+            SCOPED_TRACE(testing::Message() << "prompt " << prompt << (run ? " run" : " load"));
+            FakeKernel k;
+            CapturedOutput o;
+            CMainFrame f{k, batchKernel, o};
+            f.SetBatchPromptMode(prompt);
+            if (run) {
+                k.runBody = [&k] {
+                    k.errors.push_back(FakeKernel::Message(L"alarm", 2));
+                    return 0L;
+                };
+                ASSERT_TRUE(f.StartSimulation(RunBit::kContinuousRun));
+                Pump(f);
+            } else {
+                k.errors.push_back(FakeKernel::Message(L"bad line", 2));
+                f.OpenMachineFile(L"/m/a.mch");
+            }
+            EXPECT_TRUE(k.errors.empty());
+            EXPECT_EQ(k.stoppedByUser, prompt);
+            EXPECT_EQ(k.stopCell.load(), 0);
+            EXPECT_EQ(f.BatchPromptMode(), prompt);
+            // Without errors nothing is asked and nothing is marked.
+            k.stoppedByUser = 0;
+            f.OpenMachineFile(L"/m/a.mch");
+            EXPECT_EQ(k.stoppedByUser, 0);
+        }
+    }
+}
+
 } // namespace

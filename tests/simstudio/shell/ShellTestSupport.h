@@ -5,6 +5,7 @@
 #include "simstudio/shell/MainFrame.h"
 #include "simstudio/shell/ShellKernel.h"
 
+#include "nckernel/GuiPackParams.h"
 #include "nckernel/NcMessage.h"
 
 #include "platform/Utf8.h"
@@ -84,8 +85,22 @@ public:
     int macroHideSets = 0;
     void guiSetMacroHideSingle() override { ++macroHideSets; }
     std::atomic<std::int16_t>* guiGetGuiStop() override { return &stopCell; }
+    std::int16_t stoppedByUser = 0;
+    void guiSetGuiStopFlag(std::int16_t value) override { stoppedByUser = value; }
     long guiGetParamFieldU(long slot) override { return paramU.count(slot) ? paramU[slot] : 0; }
     std::uint32_t guiGetSimSetting(int group) override { return simSettings[group]; }
+    // Group 9 (the user-defined points) in its pack form; other groups are refused.
+    tagGUIPackParams userPoints{};
+    long guiGetSimSetting(long group, tagGUIPackParams* pack) override {
+        if (group != 9) return -1;
+        *pack = userPoints;
+        return 0;
+    }
+    long guiSetSimSetting(long group, tagGUIPackParams* pack, std::uint8_t) override {
+        if (group != 9) return -1;
+        userPoints = *pack;
+        return 0;
+    }
     // Group-1 switches whose change the kernel reports as needing a reset.
     std::uint32_t resetSwitches = 0x110;
     long guiSetSimSetting(int group, std::uint32_t word, std::uint32_t mask, bool* resetNeeded) override {
