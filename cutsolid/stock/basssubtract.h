@@ -139,6 +139,12 @@ BassRegionRect BassMergeRegions(int32_t tilesX, int32_t tilesY, tagSLintpos firs
 
 struct BassSubtractMergeJob;
 
+// Plan bounds, in tiles, of the blocks whose triangles are binned, widened by the reach: a triangle
+// whose plan box lies beyond them is not converted.
+struct BassReachBounds {
+    double x0 = -1e300, x1 = 1e300, y0 = -1e300, y1 = 1e300;
+};
+
 // The transformed tool of one subtraction, shared by its block jobs.
 struct SharedFacet {
     tagfacets* facets = nullptr; // owned; freed once the last block has merged
@@ -157,8 +163,14 @@ struct SharedFacet {
     std::vector<int32_t> blockHighest;
     std::vector<uint8_t> blockNone;
     BassToolReach reach;
-    std::atomic<bool> reachReady{false};
-    std::mutex reachMutex;
+    // The lay-out of the reach, shared by the move's block jobs: the first decides the blocks,
+    // then every job that arrives converts chunks of triangles, and the one that finishes the
+    // last chunk bins them.
+    enum ReachStage : int32_t { kReachFree, kReachDeciding, kReachConverting, kReachReady };
+    std::atomic<int32_t> reachStage{kReachFree};
+    std::atomic<int32_t> reachNextChunk{0}, reachChunksDone{0};
+    int32_t reachChunks = 0;
+    BassReachBounds reachBounds;
     BassSubtractResult* result = nullptr;
     std::uint64_t ticket = 0;
 
@@ -365,10 +377,19 @@ public:
     // The shared reach of the tool's triangles and the blocks' decisions, made by the first
     // job that asks.
     const BassToolReach& ReachOf(SharedFacet& sf);
+    // The first job's part of it: the blocks' decisions, and the reach sized and bounded for the
+    // conversion. Whether any block has triangles to bin (false: the reach is done).
+    bool DecideBlocks(SharedFacet& sf);
     // need: per block of layout, whether its triangles are binned (all when null); triangles
     // that reach no such block get no reach.
     void LayOutReach(const tagfacets& f, const BassBlockLayout& layout, BassToolReach& reach,
                      const std::vector<uint8_t>* need = nullptr) const;
+    // The parts of LayOutReach: the plan bounds of the binned blocks' tiles (with their reach), the
+    // reach of triangles [from, to) into reach.tri (sized to the tool's triangles), and the bins.
+    BassReachBounds BoundsOfNeed(const BassBlockLayout& layout, const std::vector<uint8_t>* need) const;
+    void ConvertReach(const tagfacets& f, const BassReachBounds& bounds, BassToolReach& reach, int32_t from,
+                      int32_t to) const;
+    static void BinReach(const BassBlockLayout& layout, BassToolReach& reach, const std::vector<uint8_t>* need);
     // The highest top of the boards of tiles [first, end) (-1 when none), and whether the
     // tool cannot change any of them down to the tool's lowest level.
     int32_t BlockHighest(tagSLintpos first, tagSLintpos end) const;

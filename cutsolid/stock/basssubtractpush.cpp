@@ -3,11 +3,13 @@
 #include "cutsolid/stock/basssubtract.h"
 
 #include <algorithm>
+#include <chrono>
 #include <climits>
 #include <cstdint>
 #include <cmath>
 #include <cstring>
 #include <new>
+#include <thread>
 
 #include "cutsolid/slfacets.h"
 #include "cutsolid/slgeometry.h"
@@ -157,7 +159,10 @@ void BassRecycle(SharedFacet& f) {
     if (f.facets) f.facets = slDestroyFacets(f.facets);
     f.shades.store(0, std::memory_order_relaxed);
     f.error.store(0, std::memory_order_relaxed);
-    f.reachReady.store(false, std::memory_order_relaxed);
+    f.reachStage.store(SharedFacet::kReachFree, std::memory_order_relaxed);
+    f.reachNextChunk.store(0, std::memory_order_relaxed);
+    f.reachChunksDone.store(0, std::memory_order_relaxed);
+    f.reachChunks = 0;
     f.result = nullptr;
     f.ticket = 0;
     f.registered = false;
@@ -509,51 +514,110 @@ void BassSubtract::RunBlock(long worker, BlockJob& job) {
     if (!ready.empty()) RunMerges(worker, std::move(ready.front()));
 }
 
-const BassToolReach& BassSubtract::ReachOf(SharedFacet& sf) {
-    if (sf.reachReady.load(std::memory_order_acquire)) return sf.reach;
-    // A job that finds the reach being laid out waits for it: the blocks of one move start
-    // together, and each laying out its own copy cost more than the wait. The lay-out takes tens
-    // of microseconds, less than falling asleep on the mutex and being woken (most of the kernel
-    // time with 8 workers), so the wait first watches the flag awake for a while.
-    std::unique_lock<std::mutex> lock(sf.reachMutex, std::try_to_lock);
-    if (!lock.owns_lock()) {
-        constexpr int64_t kWatchNs = 200000;
-        const int64_t until = BassNowNs() + kWatchNs;
-        for (int spin = 1; !sf.reachReady.load(std::memory_order_acquire); ++spin) {
+namespace {
+
+// Waits while the stage of the move's reach is the one seen: awake at first (a stage lasts tens of
+// microseconds, less than falling asleep and being woken, which on a loaded machine was most of
+// the kernel time with 8 workers), then giving the processor up between looks.
+void AwaitReachStage(const std::atomic<int32_t>& stage, int32_t seen) {
+    constexpr int64_t kWatchNs = 200000;
+    const int64_t until = BassNowNs() + kWatchNs;
+    for (int spin = 1; stage.load(std::memory_order_acquire) == seen; ++spin) {
 #if defined(__x86_64__) || defined(__i386__)
-            __builtin_ia32_pause();
+        __builtin_ia32_pause();
 #endif
-            if (spin % 64 == 0 && BassNowNs() > until) break;
+        if (spin % 64 == 0 && BassNowNs() > until) {
+            while (stage.load(std::memory_order_acquire) == seen)
+                std::this_thread::sleep_for(std::chrono::microseconds(20));
+            return;
         }
-        if (sf.reachReady.load(std::memory_order_acquire)) return sf.reach;
-        lock.lock();
     }
-    if (!sf.reachReady.load(std::memory_order_relaxed)) {
-        const BassBlockLayout& l = sf.layout;
-        const auto blocks = static_cast<size_t>(std::max(l.nx * l.ny, 0));
-        sf.blockHighest.assign(blocks, -1);
-        sf.blockNone.assign(blocks, 0);
-        // Blocks left out whole (or without boards) need no triangle of their own binned.
-        std::vector<uint8_t>& need = sf.reach.need;
-        need.assign(blocks, 0);
-        bool any = false;
-        for (int32_t j = 0; j < l.ny; ++j) {
-            for (int32_t i = 0; i < l.nx; ++i) {
-                const tagSLintpos first{l.x0 + i * l.bw, l.y0 + j * l.bh};
-                const tagSLintpos end{std::min(l.x0 + (i + 1) * l.bw, l.x1), std::min(l.y0 + (j + 1) * l.bh, l.y1)};
-                const auto b = static_cast<size_t>(j * l.nx + i);
-                const int32_t highest = BlockHighest(first, end);
-                sf.blockHighest[b] = highest;
-                if (highest < 0) continue;
-                sf.blockNone[b] = BlockLeftOut(sf, highest, first, end) ? 1 : 0;
-                need[b] = sf.blockNone[b] ? 0 : 1;
-                any = any || need[b];
+}
+
+// Triangles converted by one job at a time.
+constexpr int32_t kReachChunk = 256;
+
+} // namespace
+
+const BassToolReach& BassSubtract::ReachOf(SharedFacet& sf) {
+    // The blocks of one move start together, and each laying out its own reach cost more than
+    // sharing one: the first job decides the blocks, every job converts chunks of the triangles,
+    // and the job that converts the last chunk bins them.
+    for (;;) {
+        int32_t stage = sf.reachStage.load(std::memory_order_acquire);
+        if (stage == SharedFacet::kReachReady) return sf.reach;
+        if (stage == SharedFacet::kReachFree) {
+            if (!sf.reachStage.compare_exchange_strong(stage, SharedFacet::kReachDeciding, std::memory_order_acq_rel))
+                continue;
+            bool any = false;
+            try {
+                any = DecideBlocks(sf);
+            } catch (...) {
+                // Nothing was handed on: another job may try again.
+                sf.reachStage.store(SharedFacet::kReachFree, std::memory_order_release);
+                throw;
+            }
+            sf.reachStage.store(any ? SharedFacet::kReachConverting : SharedFacet::kReachReady,
+                                std::memory_order_release);
+            continue;
+        }
+        if (stage == SharedFacet::kReachConverting) {
+            for (;;) {
+                const int32_t c = sf.reachNextChunk.fetch_add(1, std::memory_order_relaxed);
+                if (c >= sf.reachChunks) break;
+                const auto count = static_cast<int32_t>(sf.reach.tri.size());
+                ConvertReach(*sf.facets, sf.reachBounds, sf.reach, c * kReachChunk,
+                             std::min(count, (c + 1) * kReachChunk));
+                if (sf.reachChunksDone.fetch_add(1, std::memory_order_acq_rel) + 1 != sf.reachChunks) continue;
+                // Every triangle has its reach: bin them. Without room for the bins every block
+                // visits all triangles, passing over those whose reach misses it.
+                try {
+                    BinReach(sf.layout, sf.reach, &sf.reach.need);
+                } catch (const std::bad_alloc&) {
+                    sf.reach.binStart.clear();
+                    sf.reach.binTris.clear();
+                }
+                sf.reachStage.store(SharedFacet::kReachReady, std::memory_order_release);
+                return sf.reach;
             }
         }
-        if (any) LayOutReach(*sf.facets, sf.layout, sf.reach, &need);
-        sf.reachReady.store(true, std::memory_order_release);
+        AwaitReachStage(sf.reachStage, stage);
     }
-    return sf.reach;
+}
+
+bool BassSubtract::DecideBlocks(SharedFacet& sf) {
+    const BassBlockLayout& l = sf.layout;
+    const auto blocks = static_cast<size_t>(std::max(l.nx * l.ny, 0));
+    sf.blockHighest.assign(blocks, -1);
+    sf.blockNone.assign(blocks, 0);
+    // Blocks left out whole (or without boards) need no triangle of their own binned.
+    std::vector<uint8_t>& need = sf.reach.need;
+    need.assign(blocks, 0);
+    bool any = false;
+    for (int32_t j = 0; j < l.ny; ++j) {
+        for (int32_t i = 0; i < l.nx; ++i) {
+            const tagSLintpos first{l.x0 + i * l.bw, l.y0 + j * l.bh};
+            const tagSLintpos end{std::min(l.x0 + (i + 1) * l.bw, l.x1), std::min(l.y0 + (j + 1) * l.bh, l.y1)};
+            const auto b = static_cast<size_t>(j * l.nx + i);
+            const int32_t highest = BlockHighest(first, end);
+            sf.blockHighest[b] = highest;
+            if (highest < 0) continue;
+            sf.blockNone[b] = BlockLeftOut(sf, highest, first, end) ? 1 : 0;
+            need[b] = sf.blockNone[b] ? 0 : 1;
+            any = any || need[b];
+        }
+    }
+    if (!any) return false;
+    size_t count = 0;
+    for (int32_t b = 0; b < sf.facets->blockCount; ++b)
+        count += static_cast<size_t>(sf.facets->blockSizes[b] / 9);
+    sf.reach.tri.resize(count);
+    sf.reachBounds = BoundsOfNeed(l, &need);
+    sf.reachChunks = static_cast<int32_t>((count + kReachChunk - 1) / kReachChunk);
+    sf.reachNextChunk.store(0, std::memory_order_relaxed);
+    sf.reachChunksDone.store(0, std::memory_order_relaxed);
+    if (sf.reachChunks == 0) BinReach(l, sf.reach, &need); // no triangle: empty bins
+    return sf.reachChunks > 0;
 }
 
 int32_t BassSubtract::BlockHighest(tagSLintpos first, tagSLintpos end) const {
@@ -588,79 +652,89 @@ bool BassSubtract::BlockLeftOut(const SharedFacet& sf, int32_t highest, tagSLint
 
 void BassSubtract::LayOutReach(const tagfacets& f, const BassBlockLayout& l, BassToolReach& reach,
                                const std::vector<uint8_t>* need) const {
-    const SLbassExt* e = stock->pExt;
-    const qxpos& o = stock->BassOriginInBody;
-    std::vector<SharedFacet::Reach>& tri = reach.tri;
     size_t count = 0;
     for (int32_t b = 0; b < f.blockCount; ++b)
         count += static_cast<size_t>(f.blockSizes[b] / 9);
-    tri.resize(count);
-    const double inv = e->dInvTileSize, zs = e->dZScale;
-    const bool ordered = inv > 0.0 && zs > 0.0;
-    const bool valid = l.size > 0 && l.bw > 0 && l.bh > 0;
-    const auto needed = [&](int32_t bx, int32_t by) {
-        return !need || (*need)[static_cast<size_t>(by * l.nx + bx)] != 0;
-    };
+    reach.tri.resize(count);
+    ConvertReach(f, BoundsOfNeed(l, need), reach, 0, static_cast<int32_t>(count));
+    BinReach(l, reach, need);
+}
+
+BassReachBounds BassSubtract::BoundsOfNeed(const BassBlockLayout& l, const std::vector<uint8_t>* need) const {
     // Tiles of the blocks that are binned: a triangle whose plan box lies over a tile plus its
     // reach away from them (a converted coordinate's tile is at most one off the plain one)
     // is not converted at all.
-    double needX0 = -1e300, needX1 = 1e300, needY0 = -1e300, needY1 = 1e300;
-    if (need && valid) {
-        int32_t c0 = INT32_MAX, c1 = INT32_MIN, r0 = INT32_MAX, r1 = INT32_MIN;
-        for (int32_t by = 0; by < l.ny; ++by)
-            for (int32_t bx = 0; bx < l.nx; ++bx)
-                if (needed(bx, by)) {
-                    c0 = std::min(c0, l.x0 + bx * l.bw), c1 = std::max(c1, std::min(l.x0 + (bx + 1) * l.bw, l.x1) - 1);
-                    r0 = std::min(r0, l.y0 + by * l.bh), r1 = std::max(r1, std::min(l.y0 + (by + 1) * l.bh, l.y1) - 1);
-                }
-        if (c0 <= c1) {
-            needX0 = c0 - kReach - 1, needX1 = c1 + kReach + 2;
-            needY0 = r0 - kReach - 1, needY1 = r1 + kReach + 2;
-        }
+    BassReachBounds bounds;
+    const bool valid = l.size > 0 && l.bw > 0 && l.bh > 0;
+    if (!need || !valid) return bounds;
+    int32_t c0 = INT32_MAX, c1 = INT32_MIN, r0 = INT32_MAX, r1 = INT32_MIN;
+    for (int32_t by = 0; by < l.ny; ++by)
+        for (int32_t bx = 0; bx < l.nx; ++bx)
+            if ((*need)[static_cast<size_t>(by * l.nx + bx)] != 0) {
+                c0 = std::min(c0, l.x0 + bx * l.bw), c1 = std::max(c1, std::min(l.x0 + (bx + 1) * l.bw, l.x1) - 1);
+                r0 = std::min(r0, l.y0 + by * l.bh), r1 = std::max(r1, std::min(l.y0 + (by + 1) * l.bh, l.y1) - 1);
+            }
+    if (c0 <= c1) {
+        bounds.x0 = c0 - kReach - 1, bounds.x1 = c1 + kReach + 2;
+        bounds.y0 = r0 - kReach - 1, bounds.y1 = r1 + kReach + 2;
     }
+    return bounds;
+}
+
+void BassSubtract::ConvertReach(const tagfacets& f, const BassReachBounds& bounds, BassToolReach& reach,
+                                int32_t from, int32_t to) const {
+    const SLbassExt* e = stock->pExt;
+    const qxpos& o = stock->BassOriginInBody;
+    std::vector<SharedFacet::Reach>& tri = reach.tri;
+    const double inv = e->dInvTileSize, zs = e->dZScale;
+    const bool ordered = inv > 0.0 && zs > 0.0;
+    const double needX0 = bounds.x0, needX1 = bounds.x1, needY0 = bounds.y0, needY1 = bounds.y1;
     constexpr SharedFacet::Reach kNoReach{INT32_MIN, INT32_MIN, INT32_MIN, INT32_MIN, INT32_MAX};
-    size_t at = 0;
-    for (int32_t b = 0; b < f.blockCount; ++b) {
-        const double* v = f.vtxBlocks[b];
-        for (int32_t k = 0; k + 9 <= f.blockSizes[b]; k += 9) {
-            const double* p = v + k;
-            if (!ordered || std::isnan(p[0] + p[1] + p[2] + p[3] + p[4] + p[5] + p[6] + p[7] + p[8])) {
-                int32_t X[3], Y[3], Z[3];
-                for (int i = 0; i < 3; ++i) {
-                    X[i] = ToFixed((p[3 * i] - o.x) * inv * 1024.0);
-                    Y[i] = ToFixed((p[3 * i + 1] - o.y) * inv * 1024.0);
-                    Z[i] = ToFixed((p[3 * i + 2] - o.z) * zs);
-                }
-                tri[at++] = {TileOf(std::min({X[0], X[1], X[2]})) - kReach,
-                             TileOf(std::max({X[0], X[1], X[2]})) + kReach,
-                             TileOf(std::min({Y[0], Y[1], Y[2]})) - kReach,
-                             TileOf(std::max({Y[0], Y[1], Y[2]})) + kReach, std::min({Z[0], Z[1], Z[2]})};
-                continue;
+    // Triangles are stored kPerBlock to a facet block, every block but the last full.
+    constexpr int32_t kPerBlock = kFacetsBlockValues / 9;
+    for (int32_t i = from; i < to; ++i) {
+        const double* p = f.vtxBlocks[i / kPerBlock] + i % kPerBlock * 9;
+        SharedFacet::Reach& out = tri[static_cast<size_t>(i)];
+        if (!ordered || std::isnan(p[0] + p[1] + p[2] + p[3] + p[4] + p[5] + p[6] + p[7] + p[8])) {
+            int32_t X[3], Y[3], Z[3];
+            for (int k = 0; k < 3; ++k) {
+                X[k] = ToFixed((p[3 * k] - o.x) * inv * 1024.0);
+                Y[k] = ToFixed((p[3 * k + 1] - o.y) * inv * 1024.0);
+                Z[k] = ToFixed((p[3 * k + 2] - o.z) * zs);
             }
-            // The shader's conversion of numbers is monotonic with positive scales, so the
-            // extremes of the converted vertices are the converted extremes.
-            const double x0 = std::min({p[0], p[3], p[6]}), x1 = std::max({p[0], p[3], p[6]});
-            const double y0 = std::min({p[1], p[4], p[7]}), y1 = std::max({p[1], p[4], p[7]});
-            if ((x1 - o.x) * inv < needX0 || (x0 - o.x) * inv > needX1 || (y1 - o.y) * inv < needY0 ||
-                (y0 - o.y) * inv > needY1) {
-                tri[at++] = kNoReach;
-                continue;
-            }
-            const double z0 = std::min({p[2], p[5], p[8]});
-            // Every height the scan gives is interpolated between two edge crossings, and
-            // those between vertices (rounding included): never below the lowest vertex.
-            tri[at++] = {TileOf(ToFixed((x0 - o.x) * inv * 1024.0)) - kReach,
-                         TileOf(ToFixed((x1 - o.x) * inv * 1024.0)) + kReach,
-                         TileOf(ToFixed((y0 - o.y) * inv * 1024.0)) - kReach,
-                         TileOf(ToFixed((y1 - o.y) * inv * 1024.0)) + kReach, ToFixed((z0 - o.z) * zs)};
+            out = {TileOf(std::min({X[0], X[1], X[2]})) - kReach, TileOf(std::max({X[0], X[1], X[2]})) + kReach,
+                   TileOf(std::min({Y[0], Y[1], Y[2]})) - kReach, TileOf(std::max({Y[0], Y[1], Y[2]})) + kReach,
+                   std::min({Z[0], Z[1], Z[2]})};
+            continue;
         }
+        // The shader's conversion of numbers is monotonic with positive scales, so the
+        // extremes of the converted vertices are the converted extremes.
+        const double x0 = std::min({p[0], p[3], p[6]}), x1 = std::max({p[0], p[3], p[6]});
+        const double y0 = std::min({p[1], p[4], p[7]}), y1 = std::max({p[1], p[4], p[7]});
+        if ((x1 - o.x) * inv < needX0 || (x0 - o.x) * inv > needX1 || (y1 - o.y) * inv < needY0 ||
+            (y0 - o.y) * inv > needY1) {
+            out = kNoReach;
+            continue;
+        }
+        const double z0 = std::min({p[2], p[5], p[8]});
+        // Every height the scan gives is interpolated between two edge crossings, and
+        // those between vertices (rounding included): never below the lowest vertex.
+        out = {TileOf(ToFixed((x0 - o.x) * inv * 1024.0)) - kReach, TileOf(ToFixed((x1 - o.x) * inv * 1024.0)) + kReach,
+               TileOf(ToFixed((y0 - o.y) * inv * 1024.0)) - kReach, TileOf(ToFixed((y1 - o.y) * inv * 1024.0)) + kReach,
+               ToFixed((z0 - o.z) * zs)};
     }
-    tri.resize(at);
+}
+
+void BassSubtract::BinReach(const BassBlockLayout& l, BassToolReach& reach, const std::vector<uint8_t>* need) {
+    const std::vector<SharedFacet::Reach>& tri = reach.tri;
+    const auto needed = [&](int32_t bx, int32_t by) {
+        return !need || (*need)[static_cast<size_t>(by * l.nx + bx)] != 0;
+    };
     // Binning by block: counts, starts, then the triangles in ascending order.
     reach.layout = l;
     reach.binStart.clear();
     reach.binTris.clear();
-    if (!valid) return;
+    if (!(l.size > 0 && l.bw > 0 && l.bh > 0)) return;
     const auto blocks = static_cast<size_t>(l.nx * l.ny);
     reach.binStart.assign(blocks + 1, 0);
     // Block column of every window column and block row of every window row, looked up
