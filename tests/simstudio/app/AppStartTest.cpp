@@ -378,9 +378,7 @@ TEST(AppBatch, SampleJobCutsTheBoxAndWritesItsOutputs) {
     const Started run = RunProgram(scratch, {"/vorn_%_", "/headless", "/batch", batch, "/tolvar", "3"}, 3);
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.report.size(), 512u);
-    // One error: T1 of the sample tool file sits on index head 2, which the job loads no list for
-    // (-7014); the tool is still mounted and cuts.
-    EXPECT_EQ(ReportText(run.report), "1,0,3");
+    EXPECT_EQ(ReportText(run.report), "0,0,3");
 
     const fs::path out = scratch.root / "batch" / "out";
     // 100 x 100 x 50 less the slot: a 10 mm cutter 5 mm deep across the whole 100 mm width.
