@@ -102,7 +102,6 @@ int OnCmd_SKIP_MOVE(NcAddressGroup* group, NcCommandDef* def) {
     for (wchar_t axis : kAxes)
         for (NcWordSlot* w = &Word(axis); w != nullptr; w = w->next)
             w->setMark = 0;
-    GetMoveState().BlockMotionFlag = 1;
     ModalMotionSuppressed() = 1;
     WriteModalStatus(GetMotionStatusTexts().motion, group, def, 1, kStatusMoveMode);
     return 0;

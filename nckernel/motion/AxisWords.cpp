@@ -323,8 +323,7 @@ int OnCmd_SET_DIA_AXIS(NcAddressGroup*, NcCommandDef*) {
             PostBlockMessage(-2007, 67, 0);
         break;
     }
-    GetMoveState().BlockMotionFlag = 1;
-    GetBlockStepState().motionPresent = 1;
+    ModalMotionSuppressed() = 1;
     return 0;
 }
 

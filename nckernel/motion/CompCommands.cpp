@@ -337,7 +337,7 @@ int OnCmd_RADIUS_COMP_VECTOR(NcAddressGroup*, NcCommandDef*) {
     if (RunMode() == 1204) {
         // No corner is built to the next element.
         EndElementAtOwnOffsetPoint(c);
-        GetMoveState().BlockMotionFlag = 1;
+        ModalMotionSuppressed() = 1;
         return 0;
     }
     c.CompHoldVector = 1;
@@ -351,12 +351,11 @@ int OnCmd_RADIUS_COMP_ARC(NcAddressGroup* group, NcCommandDef* def) {
             // The arc makes the corner.
             EndElementAtOwnOffsetPoint(GetCompensationState());
         }
-        GetMoveState().BlockMotionFlag = 1;
+        ModalMotionSuppressed() = 1;
         return 0;
     }
     double arc[12] = {};
     ExecuteArcBlock(arc, 1450, group, def);
-    GetMoveState().BlockMotionFlag = 1;
-    GetBlockStepState().motionPresent = 1;
+    ModalMotionSuppressed() = 1;
     return 0;
 }

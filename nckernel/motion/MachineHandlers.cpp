@@ -161,7 +161,8 @@ double DwellValue(const NcCommandDef* def) {
 } // namespace
 
 int OnCmd_DWELL(NcAddressGroup*, NcCommandDef* def) {
-    GetMoveState().BlockMotionFlag = 1;
+    // The X (or P) word is the dwell time, never a move of the modal motion.
+    ModalMotionSuppressed() = 1;
     if (RunMode() == 1203 || RunMode() == 1204) return 0;
     GetMoveTotals().dwellTime += DwellRevolutionsToSeconds(DwellValue(def)) / 60.0;
     return 0;

@@ -88,7 +88,6 @@ struct OffsetTables {
 // Modal values of the moves and the machine actions.
 struct MoveState {
     int32_t CurrentMotionCode = 0;
-    int16_t BlockMotionFlag = 0;
     int16_t Rapid45Active = 0;
     int16_t ForceIncrementalRapid = 0;
     double ArcTurnLimit = 0.0; // ARCROTMAX: >= 1 the limit, 0 means 99, < 0 unbounded

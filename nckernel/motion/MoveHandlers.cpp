@@ -72,7 +72,7 @@ void WriteMotionStatus(const NcAddressGroup* group, const NcCommandDef* def, lon
 }
 
 void FinishMove() {
-    GetMoveState().BlockMotionFlag = 1;
+    ModalMotionSuppressed() = 1;
     // The position offset command acts on one move.
     PositionOffsetState& position = GetPositionOffsetState();
     if (position.command > 0) position.command = 0;

@@ -245,8 +245,7 @@ int ReturnToReference(NcAddressGroup*, NcCommandDef* def) {
             }
         }
     }
-    m.BlockMotionFlag = 1;
-    GetBlockStepState().motionPresent = 1;
+    ModalMotionSuppressed() = 1;
     ClearGivenAxes();
     g_state.ReferenceReturnActive = 0;
     return 0;
@@ -325,7 +324,6 @@ int OnCmd_RETURN_FROM_REFERNCE(NcAddressGroup*, NcCommandDef*) {
     if (!BlockPoint(end, given)) return 0;
     ClearAxisMarkers();
     RapidTo(end);
-    GetMoveState().BlockMotionFlag = 1;
-    GetBlockStepState().motionPresent = 1;
+    ModalMotionSuppressed() = 1;
     return 0;
 }

@@ -45,6 +45,7 @@ SELECT_ABS      G90
 SELECT_INCR     G91
 SELECT_MPM      G94
 SELECT_MPR      G95
+DWELL           G04
 
 # Compensation.
 RADIUS_COMP_CANCEL  G40

@@ -55,7 +55,7 @@ TEST_F(MachineFileTest, MillLoadsAndCountsGenerations) {
     EXPECT_NE(GetRunControlState().machineReady, 0);
     EXPECT_NE(GetRunControlState().machineReady, firstMark); // a reset sees a new machine
     // Reading twice gives the same definitions.
-    EXPECT_EQ(CountDefinitions(L'G'), 1 + 35);
+    EXPECT_EQ(CountDefinitions(L'G'), 1 + 36);
     EXPECT_EQ(CountDefinitions(L'M'), 1 + 13);
 }
 

@@ -104,13 +104,14 @@ TEST_F(CompModesTest, KeptVectorCommand) {
     end.filled = 1;
     end.vx = -5.0, end.vy = 0.0, end.px = 0.0, end.py = 40.0;
     GetNcRunState().RunMode = 1204;
+    ModalMotionSuppressed() = 0;
     EXPECT_EQ(OnCmd_RADIUS_COMP_VECTOR(nullptr, nullptr), 0);
     for (int i : {2, 3}) {
         EXPECT_EQ(c.OffsetVectorRing[i].filled, 1);
         EXPECT_EQ(c.OffsetVectorRing[i].vx, -5.0);
         EXPECT_EQ(c.OffsetVectorRing[i].py, 40.0);
     }
-    EXPECT_EQ(GetMoveState().BlockMotionFlag, 1);
+    EXPECT_EQ(ModalMotionSuppressed(), 1) << "the block step runs no modal move for it";
     EXPECT_EQ(c.CompHoldVector, 0) << "reading ahead holds nothing";
     GetNcRunState().RunMode = 1201;
     OnCmd_RADIUS_COMP_VECTOR(nullptr, nullptr);

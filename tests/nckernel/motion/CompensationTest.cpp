@@ -403,7 +403,8 @@ TEST_F(CompensationTest, BlocksReadAheadRunOnceInTheirPlace) {
 
 // Blocks of axis words only, without a sequence number, are read ahead by the compensation and
 // still executed: the contour without N words gives the same path, and a Z move in the middle keeps
-// the offset point of the corner before it.
+// the offset point of the corner before it; blocks that move nothing in the plane are skipped by the
+// corner.
 TEST_F(CompensationTest, UnnumberedBlocksAndAPlungeWhileCompensating) {
     struct Point3 {
         double x, y, z;
@@ -416,6 +417,10 @@ TEST_F(CompensationTest, UnnumberedBlocksAndAPlungeWhileCompensating) {
          {{-5, 0, -5}, {-5, 45, -5}, {35, 45, -5}, {35, 25, -5}, {50, 25, -5}, {70, 60, -5}}},
         {"Y40.\nX30.\nZ-4.\nY20.\nX50.\n",
          {{-5, 0, -5}, {-5, 45, -5}, {35, 45, -5}, {35, 45, -4}, {35, 25, -4}, {50, 25, -4}, {70, 60, -4}}},
+        // A feed word, a dwell whose X is its time, and two Z moves: none is a contour element.
+        {"Y40.\nF300\nX30.\nG4 X1.\nY20.\nZ-3.\nZ-6.\nX50.\n",
+         {{-5, 0, -5}, {-5, 45, -5}, {35, 45, -5}, {35, 25, -5}, {35, 25, -3}, {35, 25, -6}, {50, 25, -6},
+          {70, 60, -6}}},
     };
     SetDiameterOffset(1, false, 5.0);
     for (const Case& c : cases) {

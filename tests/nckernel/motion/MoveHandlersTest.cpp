@@ -327,6 +327,14 @@ TEST_F(MoveHandlersTest, DwellInRevolutionsWithoutSpeedUsesTheFallbackOnce) {
     GetNcRunState().RunMode = 0;
 }
 
+// The X word of a dwell is its time: the modal cutting move does not take it as a target.
+TEST_F(MoveHandlersTest, DwellWordIsNoMove) {
+    Run("G0 X0 Y0 Z0\nG1 X10. F100\nG4 X1.5\nY5.\nM30\n");
+    EXPECT_EQ(Points(403, 3), (std::vector<std::vector<double>>{{10, 0, 0}, {10, 5, 0}}));
+    EXPECT_NEAR(GetMoveTotals().dwellTime, 1.5 / 60.0, 1e-12);
+    EXPECT_EQ(GetNcPositionState().program[0], 10.0);
+}
+
 TEST_F(MoveHandlersTest, DwellSpindleCoolantAndSequenceNumbers) {
     Run("N10 S1200 M03\nN20 M08\nN30 G04 X2.5\nN40 M09 M05\nM30\n");
     EXPECT_NEAR(GetMoveTotals().dwellTime, 2.5 / 60.0, 1e-12);

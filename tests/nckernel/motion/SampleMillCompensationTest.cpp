@@ -66,4 +66,14 @@ TEST_F(SampleMillCompensationTest, ContourInMillimetresOrThousandths) {
     }
 }
 
+// Words that are data, not targets: a dwell's time and a work offset set by G10 move nothing.
+TEST_F(SampleMillCompensationTest, DwellAndOffsetSettingMoveNothing) {
+    Run("G90 G0 X0 Y0 Z0\nG1 X10. F100\nG04 X1.5\nG10 L2 P1 X-200. Y-100. Z-300.\nY5.\nM30\n");
+    std::vector<std::vector<double>> cuts;
+    for (const Record& r : Records())
+        if (r.code == 403 && r.kind == 3) cuts.push_back({r.values[0], r.values[1], r.values[2]});
+    EXPECT_EQ(cuts, (std::vector<std::vector<double>>{{10, 0, 0}, {10, 5, 0}}));
+    EXPECT_NEAR(GetMoveTotals().dwellTime, 1.5 / 60.0, 1e-12);
+}
+
 } // namespace
