@@ -3,6 +3,7 @@
 #include "StockSlotFixture.h"
 
 #include "nckernel/GuiStlView.h"
+#include "nckernel/GuiWorkSetup.h"
 
 #include <cstring>
 #include <vector>
@@ -247,4 +248,17 @@ TEST_F(StlViewTest, FailedSaveKeepsTheOldOutput) {
     const std::string text = ReadBytes(out);
     EXPECT_EQ(text.rfind("SOLID\r\n", 0), 0u);
     EXPECT_EQ(text.substr(text.size() - 11), "ENDSOLID \r\n");
+}
+
+// A cancel requested while the model is read (here before the read: the counting pass does not look
+// at it) ends the filling pass at its first progress post with -1 and is used up.
+TEST_F(StlViewTest, CancelEndsTheFillingPass) {
+    guiProgressCancelWJ(1);
+    EXPECT_EQ(guiLoadSTLView(WriteFile("part.stl", kAscii).c_str()), -1);
+    EXPECT_EQ(WorkBuildCancelRequested(), 0);
+    long count = 0;
+    qxpos min{}, max{};
+    ASSERT_EQ(Info(count, min, max), 0);
+    EXPECT_EQ(count, 2) << "the counted facets are kept";
+    EXPECT_EQ(guiLoadSTLView(WriteFile("again.stl", kAscii).c_str()), 0);
 }
