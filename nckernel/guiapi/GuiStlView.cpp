@@ -25,6 +25,8 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <system_error>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -56,6 +58,8 @@ struct STLViewState {
     bool writing = false;
     std::FILE* o1 = nullptr;
     std::FILE* o2 = nullptr;
+    // The siblings the open outputs are written to; each replaces its target once the read ends well.
+    std::wstring partial1, partial2;
     int32_t c1 = 0, c2 = 0;
     int32_t progressTotal = 0;
     // Per read.
@@ -182,10 +186,17 @@ void WriteSTLViewFacet(std::FILE* f, Vec n, Vec a, Vec b, Vec c) {
     PutLine(f, "  ENDFACET ");
 }
 
-std::FILE* OpenOutput(std::wstring& path, const std::wstring& fallback) {
+// Written beside the target and renamed over it at the end: a read that stops on an error or a
+// cancel leaves an earlier file of that name as it was.
+std::wstring PartialName(const std::wstring& target) {
+    return target + L".~part";
+}
+
+std::FILE* OpenOutput(std::wstring& path, const std::wstring& fallback, std::wstring& partial) {
     if (path.empty()) path = fallback;
-    std::FILE* f = std::fopen(platform::NativePath(path).c_str(), "wb");
+    std::FILE* f = std::fopen(platform::NativePath(PartialName(path)).c_str(), "wb");
     if (f == nullptr) return nullptr;
+    partial = PartialName(path);
     if (g_stl.format & kWriteBinary) {
         const unsigned char zeros[84] = {};
         std::fwrite(zeros, 1, 84, f);
@@ -195,12 +206,38 @@ std::FILE* OpenOutput(std::wstring& path, const std::wstring& fallback) {
     return f;
 }
 
-void CloseOutputs() {
+// Closes both outputs; false when a write or the close failed.
+bool CloseOutputs() {
+    bool ok = true;
     for (std::FILE** f : {&g_stl.o1, &g_stl.o2})
         if (*f != nullptr) {
-            std::fclose(*f);
+            ok = std::ferror(*f) == 0 && ok;
+            ok = std::fclose(*f) == 0 && ok;
             *f = nullptr;
         }
+    return ok;
+}
+
+// Moves each written sibling onto its target when keep is set, else removes it. A target that cannot
+// be replaced is reported as an output that could not be opened.
+void SettleOutputs(bool keep) {
+    const std::pair<std::wstring*, const std::wstring*> outputs[] = {{&g_stl.partial1, &g_stl.out1},
+                                                                    {&g_stl.partial2, &g_stl.out2}};
+    for (const auto& [partial, target] : outputs) {
+        if (partial->empty()) continue;
+        if (keep) {
+            std::error_code ec;
+            std::filesystem::rename(platform::NativePath(*partial), platform::NativePath(*target), ec);
+            if (ec) {
+                SetMessageWordText(*target);
+                SetMessageOrigin(0x0100015F);
+                platform::RemoveFile(*partial);
+            }
+        } else {
+            platform::RemoveFile(*partial);
+        }
+        partial->clear();
+    }
 }
 
 long OpenSTLViewOutput() {
@@ -212,11 +249,13 @@ long OpenSTLViewOutput() {
         g_stl.out1 = folder + L"stlout-1.stl";
         g_stl.out2 = folder + L"stlout-2.stl";
     }
-    g_stl.o1 = OpenOutput(g_stl.out1, folder + L"stlout.stl");
-    if (g_stl.o1 != nullptr && divided) g_stl.o2 = OpenOutput(g_stl.out2, folder + L"stlout-2.stl");
+    g_stl.o1 = OpenOutput(g_stl.out1, folder + L"stlout.stl", g_stl.partial1);
+    if (g_stl.o1 != nullptr && divided)
+        g_stl.o2 = OpenOutput(g_stl.out2, folder + L"stlout-2.stl", g_stl.partial2);
     if (g_stl.o1 == nullptr || (divided && g_stl.o2 == nullptr)) {
         const std::wstring failed = g_stl.o1 == nullptr ? g_stl.out1 : g_stl.out2;
         CloseOutputs();
+        SettleOutputs(false);
         g_stl.writing = false;
         SetMessageWordText(failed);
         SetMessageOrigin(0x0100015F);
@@ -515,7 +554,12 @@ int ReadSTLViewFile(int mode) {
             FinishOutput(g_stl.o1, g_stl.c1);
             FinishOutput(g_stl.o2, g_stl.c2);
         }
-        CloseOutputs();
+        const bool written = CloseOutputs();
+        if (r == 0 && !written) {
+            SetMessageWordText(g_stl.out1);
+            SetMessageOrigin(0x0100015F);
+        }
+        SettleOutputs(r == 0 && written);
     }
     return static_cast<int>(r);
 }

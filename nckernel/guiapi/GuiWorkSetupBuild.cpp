@@ -17,13 +17,15 @@
 #include "toolform/toolstock.h"
 
 #include <algorithm>
+#include <atomic>
 
 namespace {
 
 constexpr int kWorkPathKind = 4;
 
 int32_t g_modelMemorySize = 0;
-int16_t g_buildCancel = 0;
+// Set by the user-interface thread while a build or an STL view load reads it on a worker.
+std::atomic<int16_t> g_buildCancel{0};
 
 } // namespace
 

@@ -17,9 +17,11 @@ long SetRvlDivisionFromTolerance(long slot, double tolerance) {
     long count = 72;
     if (radius > 0 && tolerance > 0 && tolerance < 2 * radius) {
         const double half = std::acos((radius - tolerance) / radius) * 180.0 / M_PI;
-        // Capped at the finest turn a stock file can hold, so that the stock can be saved and read back.
-        count =
-            std::clamp(static_cast<long>(360.0 / (2.0 * half) + 0.5), 72L, static_cast<long>(kMaxRvlSteps));
+        // Capped at the finest turn a stock file can hold, so that the stock can be saved and read back;
+        // capped before the conversion, as a tolerance below the radius's precision leaves no half step
+        // and an infinite count.
+        const double steps = half > 0 ? 360.0 / (2.0 * half) + 0.5 : static_cast<double>(kMaxRvlSteps);
+        count = static_cast<long>(std::clamp(steps, 72.0, static_cast<double>(kMaxRvlSteps)));
     }
     stock->rvl->stepCount = static_cast<int32_t>(count);
     stock->rvlFacetsCurrent = 0;

@@ -152,10 +152,11 @@ void UpdateViewRotation(QxViewCtx* view) {
 }
 
 double NormaliseViewAngle(double degrees) {
-    while (degrees < 0.0)
-        degrees += 360.0;
-    while (degrees >= 360.0)
-        degrees -= 360.0;
+    // The remainder, not steps of a turn: past 2^61 a step of 360 no longer changes the value, and an
+    // infinite angle never comes to rest.
+    if (!std::isfinite(degrees)) return 0.0;
+    degrees = std::fmod(degrees, 360.0);
+    if (degrees < 0.0) degrees += 360.0;
     if (std::fabs(degrees) < 1e-10 || std::fabs(degrees - 360.0) < 1e-10) degrees = 0.0;
     return degrees;
 }

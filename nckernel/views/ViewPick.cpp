@@ -1,6 +1,7 @@
 #include "nckernel/views/ViewPick.h"
 
 #include "nckernel/guiapi/GuiGlobals.h"
+#include "nckernel/nctext/NcMessageList.h"
 #include "nckernel/views/KernelView.h"
 
 #include <GL/gl.h>
@@ -10,6 +11,7 @@
 namespace {
 
 constexpr long kBufferOverflow = -9998;
+constexpr long kBufferOverflowOrigin = 0x01000169;
 constexpr long kMaxHits = 16;
 constexpr double kPickRegion = 6.0;
 
@@ -98,7 +100,11 @@ long EndViewPick(QxViewCtx* view, std::vector<PickHit>* hits) {
     glMatrixMode(GL_MODELVIEW);
     if (view->displayMode & kViewWire) glDisable(GL_DEPTH_TEST);
     if (n == 0) return 0;
-    if (n < 0) return kBufferOverflow;
+    if (n < 0) {
+        // The overflow becomes the cause of the message the caller posts, with the pending text.
+        SetMessageOrigin(kBufferOverflowOrigin);
+        return kBufferOverflow;
+    }
     std::vector<PickHit> local;
     std::vector<PickHit>& list = hits ? *hits : local;
     BuildPickHitList(list, n > kMaxHits ? kMaxHits : n);

@@ -3,6 +3,7 @@
 #include "StockSlotFixture.h"
 
 #include "nckernel/GuiStlView.h"
+#include "nckernel/GuiWorkSetup.h"
 
 #include <cstring>
 #include <vector>
@@ -227,4 +228,37 @@ TEST_F(StlViewTest, DivisionSplitsAcrossThePlane) {
         for (int v = 0; v < 3; ++v)
             EXPECT_GE(GetFloat(b, 84 + 50 * i + 12 + 12 * v + 8), 5.0f - 1e-5f);
     guiSetDivOutParamSTLView(0, -1);
+}
+
+// A save whose read stops on an error leaves an earlier file of the output's name as it was, and no
+// partial file beside it; a save that ends well replaces it.
+TEST_F(StlViewTest, FailedSaveKeepsTheOldOutput) {
+    const std::string broken = std::string(kAscii).substr(0, std::string(kAscii).find("  facet normal 0 0 0")) +
+                               "  bogus line\nendsolid part\n";
+    EXPECT_EQ(guiLoadSTLView(WriteFile("broken.stl", broken).c_str()), -1);
+    const std::wstring out = WriteFile("kept.stl", "old contents\n");
+    EXPECT_EQ(guiSaveSTLView(0, out.c_str(), nullptr), 0);
+    EXPECT_EQ(ReadBytes(out), "old contents\n");
+    for (const auto& entry : std::filesystem::directory_iterator(m_dir))
+        EXPECT_EQ(entry.path().filename().string().rfind("kept.stl", 0) == 0, entry.path().filename() == "kept.stl")
+            << entry.path();
+
+    ASSERT_EQ(guiLoadSTLView(WriteFile("good.stl", kAscii).c_str()), 0);
+    EXPECT_EQ(guiSaveSTLView(0, out.c_str(), nullptr), 0);
+    const std::string text = ReadBytes(out);
+    EXPECT_EQ(text.rfind("SOLID\r\n", 0), 0u);
+    EXPECT_EQ(text.substr(text.size() - 11), "ENDSOLID \r\n");
+}
+
+// A cancel requested while the model is read (here before the read: the counting pass does not look
+// at it) ends the filling pass at its first progress post with -1 and is used up.
+TEST_F(StlViewTest, CancelEndsTheFillingPass) {
+    guiProgressCancelWJ(1);
+    EXPECT_EQ(guiLoadSTLView(WriteFile("part.stl", kAscii).c_str()), -1);
+    EXPECT_EQ(WorkBuildCancelRequested(), 0);
+    long count = 0;
+    qxpos min{}, max{};
+    ASSERT_EQ(Info(count, min, max), 0);
+    EXPECT_EQ(count, 2) << "the counted facets are kept";
+    EXPECT_EQ(guiLoadSTLView(WriteFile("again.stl", kAscii).c_str()), 0);
 }

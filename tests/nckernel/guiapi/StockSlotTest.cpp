@@ -384,9 +384,11 @@ TEST_F(StockFileTest, RevolvedDivisionFromTolerance) {
         int32_t count;
     };
     // R = 10: acos(0.9999) is 0.8103 degrees a half step, 222 steps; 0.01 would give 70, raised to
-    // 72; no step angle exists for 0, negative or 2R and more.
-    for (const Case c :
-         {Case{0.001, 222}, Case{0.01, 72}, Case{0, 72}, Case{-1, 72}, Case{20, 72}, Case{25, 72}}) {
+    // 72; no step angle exists for 0, negative or 2R and more. A tolerance too fine for any step angle
+    // (below the radius's precision the half step is 0) takes the finest division a file can hold.
+    const int32_t finest = static_cast<int32_t>(kMaxRvlSteps);
+    for (const Case c : {Case{0.001, 222}, Case{0.01, 72}, Case{0, 72}, Case{-1, 72}, Case{20, 72}, Case{25, 72},
+                         Case{1e-9, finest}, Case{1e-16, finest}}) {
         stock->rvl->stepCount = 0;
         stock->rvlFacetsCurrent = 1;
         EXPECT_EQ(SetRvlDivisionFromTolerance(0, c.tolerance), 0);

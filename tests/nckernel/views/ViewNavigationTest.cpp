@@ -234,3 +234,29 @@ TEST_F(ViewNavigation, CameraExchangeThroughAPack) {
 }
 
 } // namespace
+
+// An angle far outside a turn (a key step or a camera pack from outside) comes to rest within one turn
+// as well; one that is not a number at all comes to rest at 0.
+TEST_F(ViewNavigation, HugeAndNonFiniteAnglesComeToRestWithinATurn) {
+    struct Case {
+        double in, out;
+    };
+    const Case cases[] = {{370.0, 10.0},   {-370.0, 350.0}, {720.0, 0.0},       {-360.0, 0.0},
+                          {36030.0, 30.0}, {-1e-20, 0.0},   {HUGE_VAL, 0.0},    {-HUGE_VAL, 0.0},
+                          {NAN, 0.0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.in);
+        EXPECT_NEAR(NormaliseViewAngle(c.in), c.out, 1e-9);
+    }
+    for (const double huge : {1e20, -1e300}) {
+        const double a = NormaliseViewAngle(huge);
+        EXPECT_GE(a, 0.0);
+        EXPECT_LT(a, 360.0);
+        EXPECT_NEAR(a, std::fmod(std::fmod(huge, 360.0) + 360.0, 360.0), 1e-6);
+    }
+    // Through the key rotation of mode 48: X takes the first step.
+    ASSERT_EQ(view->rotationOrder, 48);
+    ASSERT_EQ(guiRotateKeyQxView(slot, 1e20, 0.0), 0);
+    EXPECT_GE(view->angle[0], 0.0);
+    EXPECT_LT(view->angle[0], 360.0);
+}

@@ -8,6 +8,7 @@
 #include "nckernel/coords/ViewFit.h"
 #include "nckernel/views/KernelView.h"
 #include "nckernel/views/ViewCamera.h"
+#include "nckernel/nctext/NcMessageList.h"
 #include "nckernel/workactions/MachineModelView.h"
 #include "platform/GlSurface.h"
 
@@ -100,6 +101,9 @@ TEST_F(ViewPick, MachineModelPickEndCountsTheHits) {
 }
 
 TEST_F(ViewPick, OverflowAndDegenerateBoxAreRefused) {
+    FreeMessageList();
+    ASSERT_EQ(InitMessageList(), 0);
+    SetMessageWordText(L"pending");
     view->pickPoint[0] = view->pickPoint[1] = 50;
     ASSERT_EQ(BeginViewPick(view), 0);
     for (GLuint name = 1; name <= 300; ++name) { // four words a record: past the 1024 of the buffer
@@ -107,6 +111,15 @@ TEST_F(ViewPick, OverflowAndDegenerateBoxAreRefused) {
         Square(0, 0, 5, 0);
     }
     EXPECT_EQ(EndViewPick(view, nullptr), -9998);
+    // The overflow is the cause the next message reports: its code word and the pending text.
+    EXPECT_EQ(GetMessageWordText(), L"");
+    PostNcMessage(-1984, -3, 0, 1);
+    const NcMessageNode* posted = GetLastPostedMessage();
+    ASSERT_NE(posted, nullptr);
+    ASSERT_NE(posted->msg.cause, nullptr);
+    EXPECT_EQ(posted->msg.cause->savedOrigin, 0x01000169);
+    EXPECT_EQ(std::wstring(posted->msg.cause->savedText), L"pending");
+    FreeMessageList();
 
     view->currentBox[3] = view->currentBox[0];
     EXPECT_EQ(SetViewProjection(view, 0x111), -1);
