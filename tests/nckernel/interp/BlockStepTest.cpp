@@ -3,6 +3,8 @@
 
 #include "nckernel/interp/BlockStep.h"
 #include "nckernel/interp/MotionFile.h"
+#include "nckernel/reports/ReportCells.h"
+#include "nckernel/reports/ReportColumns.h"
 
 #include "../support/NcKernelTestSupport.h"
 #include "TestMachine.h"
@@ -171,6 +173,54 @@ TEST_F(BlockStepTest, RewindStopOptions) {
     SetAutoDemoFlag(0);
 }
 
+// A recorded stop counts a sheet break and arms the tool-definition comment for the next block; the
+// reset scan only forgets the comment text. The report run also learns that a machine stop ran.
+TEST_F(BlockStepTest, RecordedMachineStopArmsTheToolCommentOutsideTheResetScan) {
+    const struct {
+        const char* name;
+        int32_t runMode;
+        int16_t reportRun;
+        bool armed, textKept, stopSeen;
+    } cases[] = {
+        {"single block", 1202, 0, true, true, false},
+        {"report run", 1201, 1, true, true, true},
+        {"reset scan", 1205, 0, false, false, false},
+    };
+    ReportOptions& o = GetReportOptions();
+    o.sheetSplit = 1;
+    o.splitAtMachineStop = 1;
+    RunControlState& rc = GetRunControlState();
+    rc.m00NoStop = 1;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        GetReportState() = ReportState{};
+        GetNcRunState().RunMode = c.runMode;
+        GetNcRunState().reportRun = c.reportRun;
+        DisarmToolDefinitionComment();
+        std::wcscpy(GetToolDefinitionComment().text, L"OLD");
+        rc.currentBlockNumber = 20;
+        EXPECT_EQ(OnCmd_MACHINE_STOP(nullptr, nullptr), 0);
+        EXPECT_EQ(GetReportState().stopCount, 1);
+        EXPECT_EQ(GetReportState().stopSeen, c.stopSeen);
+        EXPECT_EQ(std::wstring(GetToolDefinitionComment().text) == L"OLD", c.textKept);
+        rc.currentBlockNumber = 21;
+        EXPECT_EQ(ToolCommentArmedForThisBlock(), c.armed);
+    }
+    // Not recorded: nothing counted, nothing armed.
+    o.splitAtMachineStop = 0;
+    GetReportState() = ReportState{};
+    GetNcRunState().RunMode = 1202;
+    DisarmToolDefinitionComment();
+    rc.currentBlockNumber = 20;
+    OnCmd_MACHINE_STOP(nullptr, nullptr);
+    EXPECT_EQ(GetReportState().stopCount, 0);
+    rc.currentBlockNumber = 21;
+    EXPECT_FALSE(ToolCommentArmedForThisBlock());
+    GetNcRunState().reportRun = 0;
+    o = ReportOptions{};
+    rc.m00NoStop = 0;
+}
+
 TEST_F(BlockStepTest, SafeArcTangent) {
     EXPECT_DOUBLE_EQ(SafeAtan2(0, 0), 1.57079632679489661923);
     EXPECT_DOUBLE_EQ(SafeAtan2(-1, 1e-8), -1.57079632679489661923);
@@ -240,6 +290,7 @@ TEST_F(BlockStepTest, ArmedToolCommentIsReadInTheNextBlockOnly) {
     SetAtcdefToolReader(RecordToolItems);
     g_toolItems.clear();
     RunControlState& rc = GetRunControlState();
+    GetReportOptions().sheetSplit = 1; // the tool report records the stops that arm the comment
     ArmToolDefinitionComment(7);
 
     rc.currentBlockNumber = 7; // the stop's own block: not yet
@@ -262,6 +313,14 @@ TEST_F(BlockStepTest, ArmedToolCommentIsReadInTheNextBlockOnly) {
     DisarmToolDefinitionComment();
     Run(L"X4 (ATCDEF T$4)");
     EXPECT_TRUE(g_toolItems.empty());
+
+    // Armed, but the tool report no longer records stops: no tool definition.
+    ArmToolDefinitionComment(8);
+    rc.currentBlockNumber = 9;
+    GetReportOptions().sheetSplit = 0;
+    Run(L"X5 (ATCDEF T$5)");
+    EXPECT_TRUE(g_toolItems.empty());
+    DisarmToolDefinitionComment();
     SetAtcdefToolReader(nullptr);
 }
 
