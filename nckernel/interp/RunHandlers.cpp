@@ -33,11 +33,17 @@ void AppendStopBreak(long kind) {
     AppendProcessBreak(GetToolSelectionState().ToolNumber, kind);
 }
 
+// Rows are built only by the report run: outside it the current sheet is a finished report, which
+// an ordinary run's stops must leave as it was.
+void SetStopRowComment() {
+    if (GetNcRunState().reportRun) SetReportRowComment();
+}
+
 // The report's stop comment is the status panel's comment text, which the block's sequence number
 // wrote; the row the previous stop closed takes the comment pending until now. A stop repeating the
 // pending comment leaves that row without one.
 void KeepStopComment() {
-    SetReportRowComment();
+    SetStopRowComment();
     std::wstring& pending = GetReportState().pendingComment;
     wchar_t* status = GetMotionStatusTexts().sequence;
     if (GetBlockStepState().sequenceFlag == 0) {
@@ -51,7 +57,7 @@ void KeepStopComment() {
         return;
     }
     pending.clear();
-    SetReportRowComment();
+    SetStopRowComment();
     if (status[0] == L'N') pending = text;
 }
 

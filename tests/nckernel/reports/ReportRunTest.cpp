@@ -513,6 +513,30 @@ TEST_F(ReportRunTest, SheetSplitRowsTakeTheirStopsSequenceText) {
     }
 }
 
+// An ordinary run after the report leaves the finished rows' comments alone.
+TEST_F(ReportRunTest, OrdinaryRunKeepsTheFinishedReportsComments) {
+    ReportOptions& o = GetReportOptions();
+    o.sheetSplit = 1;
+    o.splitAtMachineStop = 1;
+    o.rowAtStart = 1;
+    const std::wstring program = WriteFile(
+        "kept.nc", "%\nO2013\nN10 T01 M06\nN20 G01 X10. F100\nN30 M00\nN40 G01 X20.\nN50 M00\nN60 M30\n%\n");
+    ASSERT_EQ(Report(program), 0);
+    ProcessSheet* sheet = CurrentReportSheet();
+    ASSERT_NE(sheet, nullptr);
+    ASSERT_EQ(sheet->rows.size(), 4u);
+    const std::vector<std::wstring> expected = {L"N30", L"N50", L"N60", L""};
+    auto comments = [&] {
+        std::vector<std::wstring> out;
+        for (const ReportRow& row : sheet->rows)
+            out.push_back(row.cells[24]);
+        return out;
+    };
+    EXPECT_EQ(comments(), expected);
+    RunContinuously(program);
+    EXPECT_EQ(comments(), expected);
+}
+
 TEST_F(ReportRunTest, CommentOfTheBlockAfterARecordedStopIsTheToolDefinition) {
     ReportOptions& o = GetReportOptions();
     o.sheetSplit = 1;
