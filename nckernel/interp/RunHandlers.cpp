@@ -1,6 +1,7 @@
 #include "nckernel/interp/RunHandlers.h"
 
 #include "nckernel/cnc/CNC.h"
+#include "nckernel/coords/WorkCoordinates.h"
 #include "nckernel/interp/BlockStep.h"
 #include "nckernel/interp/ControllerSelection.h"
 #include "nckernel/interp/MotionStream.h"
@@ -146,6 +147,13 @@ int OnCmd_REWIND_STOP(NcAddressGroup*, NcCommandDef* def) {
     }
     TriggerWorkRecordProgramEnd();
     PutStopRecord(30);
+    // The end clears every entry's work offsets; the reset scan only reads the program.
+    if (def && def->FindOption(L"g5x_clear") != 0 && runMode != 1205) {
+        WorkCoordEntry* table = WorkCoordinateTable();
+        for (int i = 0; i < kWorkCoordCount; ++i)
+            for (double& v : table[i].offset)
+                v = 0.0;
+    }
     const bool running = runMode == 1201 || runMode == 1202;
     if (def && def->FindOption(L"autodemo") != 0) {
         if (running) SetAutoDemoFlag(1);

@@ -1,6 +1,7 @@
 // The block step over a small machine with test handlers: word reading and its limits, optional
 // skip, matching and the order of the passes.
 
+#include "nckernel/coords/WorkCoordinates.h"
 #include "nckernel/interp/BlockStep.h"
 #include "nckernel/interp/MotionFile.h"
 #include "nckernel/reports/ReportCells.h"
@@ -219,6 +220,33 @@ TEST_F(BlockStepTest, RecordedMachineStopArmsTheToolCommentOutsideTheResetScan) 
     GetNcRunState().reportRun = 0;
     o = ReportOptions{};
     rc.m00NoStop = 0;
+}
+
+TEST_F(BlockStepTest, RewindStopClearsTheWorkOffsetsOutsideTheResetScan) {
+    NcCommandDef* m30 = testmachine::Define(L"REWIND_STOP", L"M30", OnCmd_REWIND_STOP, L"g5x_clear");
+    ASSERT_NE(m30, nullptr);
+    const struct {
+        const char* name;
+        int32_t runMode;
+        double expected;
+    } cases[] = {{"single block", 1202, 0.0}, {"reset scan", 1205, 5.0}};
+    WorkCoordEntry* table = WorkCoordinateTable();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (int i : {1, kWorkCoordCount - 1}) {
+            table[i].offset[0] = 5.0;
+            table[i].offset[8] = 5.0;
+            table[i].axisOffset[0] = 7.0;
+        }
+        GetNcRunState().RunMode = c.runMode;
+        Run(L"M30");
+        for (int i : {1, kWorkCoordCount - 1}) {
+            EXPECT_EQ(table[i].offset[0], c.expected) << i;
+            EXPECT_EQ(table[i].offset[8], c.expected) << i;
+            EXPECT_EQ(table[i].axisOffset[0], 7.0) << i; // the rest of the entry stays
+        }
+    }
+    ResetWorkCoordinateTable();
 }
 
 TEST_F(BlockStepTest, SafeArcTangent) {
