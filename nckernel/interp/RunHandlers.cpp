@@ -2,6 +2,7 @@
 
 #include "nckernel/cnc/CNC.h"
 #include "nckernel/coords/WorkCoordinates.h"
+#include "nckernel/guiapi/GuiSimSettings.h"
 #include "nckernel/interp/BlockStep.h"
 #include "nckernel/interp/ControllerSelection.h"
 #include "nckernel/interp/MotionStream.h"
@@ -163,7 +164,10 @@ int OnCmd_REWIND_STOP(NcAddressGroup*, NcCommandDef* def) {
     if (def == nullptr || def->FindOption(L"non_change_work") == 0) rc.spindleState = 1;
     ApplySpindleCoolantOff(def);
     rc.rewindEnd = 1;
-    if (GetOptVerifyStatus() == 2 && runMode != 1205) SetOptStartFlag(1);
+    // The end starts the tool optimisation's verifying run, automatically or when a verify is due.
+    const GuiOptimSettings& opt = GetGuiOptimSettings();
+    const bool autoVerify = opt.t == 1 && opt.noAutoVerify == 0;
+    if ((autoVerify || GetOptVerifyStatus() == 2) && runMode != 1205) SetOptStartFlag(1);
     return 0;
 }
 

@@ -2,6 +2,7 @@
 // skip, matching and the order of the passes.
 
 #include "nckernel/coords/WorkCoordinates.h"
+#include "nckernel/guiapi/GuiSimSettings.h"
 #include "nckernel/interp/BlockStep.h"
 #include "nckernel/interp/MotionFile.h"
 #include "nckernel/reports/ReportCells.h"
@@ -247,6 +248,37 @@ TEST_F(BlockStepTest, RewindStopClearsTheWorkOffsetsOutsideTheResetScan) {
         }
     }
     ResetWorkCoordinateTable();
+}
+
+TEST_F(BlockStepTest, RewindStopStartsTheOptimisationVerify) {
+    const struct {
+        const char* name;
+        int16_t optT, noAutoVerify;
+        int32_t verifyStatus, runMode;
+        int16_t expected;
+    } cases[] = {
+        {"nothing asked", 0, 0, 0, 1202, 0},
+        {"automatic verify", 1, 0, 0, 1202, 1},
+        {"automatic verify switched off", 1, 1, 0, 1202, 0},
+        {"verify due", 0, 0, 2, 1202, 1},
+        {"verify due, switched off", 1, 1, 2, 1202, 1},
+        {"reset scan", 1, 0, 2, 1205, 0},
+    };
+    GuiOptimSettings& opt = GetGuiOptimSettings();
+    const GuiOptimSettings kept = opt;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        opt.t = c.optT;
+        opt.noAutoVerify = c.noAutoVerify;
+        SetOptVerifyStatus(c.verifyStatus);
+        SetOptStartFlag(0);
+        GetNcRunState().RunMode = c.runMode;
+        Run(L"M30");
+        EXPECT_EQ(GetOptStartFlag(), c.expected);
+    }
+    opt = kept;
+    SetOptVerifyStatus(0);
+    SetOptStartFlag(0);
 }
 
 TEST_F(BlockStepTest, SafeArcTangent) {
