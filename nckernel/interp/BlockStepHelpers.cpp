@@ -4,6 +4,7 @@
 #include "nckernel/interp/NcKernelState.h"
 #include "nckernel/interp/RunControl.h"
 #include "nckernel/machinedef/NcAddressTable.h"
+#include "nckernel/reports/ReportColumns.h"
 
 #include <cwchar>
 
@@ -45,7 +46,9 @@ void DisarmToolDefinitionComment() {
 }
 
 bool ToolCommentArmedForThisBlock() {
-    return g_toolCommentArmed && GetRunControlState().currentBlockNumber == g_toolCommentBlock + 1;
+    // Only while the tool report records the stops that arm it.
+    return g_toolCommentArmed && GetReportOptions().sheetSplit != 0 &&
+           GetRunControlState().currentBlockNumber == g_toolCommentBlock + 1;
 }
 
 void SetAtcdefToolReader(AtcdefToolReader reader) {

@@ -1,14 +1,18 @@
 #include "nckernel/interp/RunHandlers.h"
 
 #include "nckernel/cnc/CNC.h"
+#include "nckernel/coords/WorkCoordinates.h"
+#include "nckernel/guiapi/GuiSimSettings.h"
 #include "nckernel/interp/BlockStep.h"
 #include "nckernel/interp/ControllerSelection.h"
 #include "nckernel/interp/MotionStream.h"
 #include "nckernel/interp/NcKernelState.h"
 #include "nckernel/interp/RunControl.h"
 #include "nckernel/machinedef/NcAddressTable.h"
+#include "nckernel/motion/StatusTexts.h"
 #include "nckernel/motion/ToolChange.h"
 #include "nckernel/nctext/NcMessageList.h"
+#include "nckernel/reports/ReportCells.h"
 #include "nckernel/reports/ReportColumns.h"
 #include "nckernel/views/ProcessBreaks.h"
 #include "nckernel/workactions/WorkRecorder.h"
@@ -29,6 +33,46 @@ void PutStopRecord(double value) {
 // A stop closes the current machining process; the next one starts with the tool still mounted.
 void AppendStopBreak(long kind) {
     AppendProcessBreak(GetToolSelectionState().ToolNumber, kind);
+}
+
+// Rows are built only by the report run: outside it the current sheet is a finished report, which
+// an ordinary run's stops must leave as it was.
+void SetStopRowComment() {
+    if (GetNcRunState().reportRun) SetReportRowComment();
+}
+
+// The report's stop comment is the status panel's comment text, which the block's sequence number
+// wrote; the row the previous stop closed takes the comment pending until now. A stop repeating the
+// pending comment leaves that row without one.
+void KeepStopComment() {
+    SetStopRowComment();
+    std::wstring& pending = GetReportState().pendingComment;
+    wchar_t* status = GetMotionStatusTexts().sequence;
+    if (GetBlockStepState().sequenceFlag == 0) {
+        pending.clear();
+        status[0] = 0;
+        return;
+    }
+    const std::wstring text = std::wstring(status).substr(0, kReportCellChars);
+    if (IsSameReportComment(status) != 0) {
+        pending = text;
+        return;
+    }
+    pending.clear();
+    SetStopRowComment();
+    if (status[0] == L'N') pending = text;
+}
+
+// A recorded stop counts a sheet break, closes the process, and lets a comment of the next block
+// define a tool.
+void ArmStopReport(long kind) {
+    ++GetReportState().stopCount;
+    AppendStopBreak(kind);
+    if (GetNcRunState().RunMode == 1205) {
+        GetToolDefinitionComment().text[0] = 0;
+        return;
+    }
+    ArmToolDefinitionComment(GetRunControlState().currentBlockNumber);
 }
 
 } // namespace
@@ -54,8 +98,15 @@ int OnCmd_MACHINE_STOP(NcAddressGroup*, NcCommandDef* def) {
     rc.auxiliaryTime += rc.programStopTime;
     ++rc.programStops;
     const ReportOptions& report = GetReportOptions();
-    if (report.sheetSplit && report.splitAtMachineStop) AppendStopBreak(kBreakProgramStop);
-    if (report.processAtMachineStop) AppendStopBreak(kBreakProgramStop);
+    if (report.sheetSplit && report.splitAtMachineStop) {
+        KeepStopComment();
+        ArmStopReport(kBreakProgramStop);
+    }
+    if (report.processAtMachineStop) {
+        ++GetReportState().processCount;
+        AppendStopBreak(kBreakProgramStop);
+    }
+    if (GetNcRunState().reportRun) GetReportState().stopSeen = true;
     if (!rc.m00NoStop) ProcessProgramStop(def);
     return 0;
 }
@@ -71,7 +122,10 @@ int OnCmd_OPTIONAL_STOP(NcAddressGroup*, NcCommandDef* def) {
     if (InLookAhead()) return -1;
     RunControlState& rc = GetRunControlState();
     const ReportOptions& report = GetReportOptions();
-    if (report.sheetSplit && report.splitAtOptionalStop) AppendStopBreak(kBreakOptionalStop);
+    if (report.sheetSplit && report.splitAtOptionalStop) {
+        KeepStopComment();
+        ArmStopReport(kBreakOptionalStop);
+    }
     if (rc.optionalStopSwitch) {
         rc.programEnd = 1;
         PutStopRecord(1);
@@ -88,9 +142,19 @@ int OnCmd_REWIND_STOP(NcAddressGroup*, NcCommandDef* def) {
     const int runMode = GetNcRunState().RunMode;
     rc.programEnd = 1;
     DisarmToolDefinitionComment();
-    if (GetReportOptions().sheetSplit) AppendStopBreak(kBreakProgramEnd);
+    if (GetReportOptions().sheetSplit) {
+        KeepStopComment();
+        AppendStopBreak(kBreakProgramEnd);
+    }
     TriggerWorkRecordProgramEnd();
     PutStopRecord(30);
+    // The end clears every entry's work offsets; the reset scan only reads the program.
+    if (def && def->FindOption(L"g5x_clear") != 0 && runMode != 1205) {
+        WorkCoordEntry* table = WorkCoordinateTable();
+        for (int i = 0; i < kWorkCoordCount; ++i)
+            for (double& v : table[i].offset)
+                v = 0.0;
+    }
     const bool running = runMode == 1201 || runMode == 1202;
     if (def && def->FindOption(L"autodemo") != 0) {
         if (running) SetAutoDemoFlag(1);
@@ -100,7 +164,10 @@ int OnCmd_REWIND_STOP(NcAddressGroup*, NcCommandDef* def) {
     if (def == nullptr || def->FindOption(L"non_change_work") == 0) rc.spindleState = 1;
     ApplySpindleCoolantOff(def);
     rc.rewindEnd = 1;
-    if (GetOptVerifyStatus() == 2 && runMode != 1205) SetOptStartFlag(1);
+    // The end starts the tool optimisation's verifying run, automatically or when a verify is due.
+    const GuiOptimSettings& opt = GetGuiOptimSettings();
+    const bool autoVerify = opt.t == 1 && opt.noAutoVerify == 0;
+    if ((autoVerify || GetOptVerifyStatus() == 2) && runMode != 1205) SetOptStartFlag(1);
     return 0;
 }
 

@@ -333,6 +333,7 @@ int OnCmd_SEQUENCE_NUMBER(NcAddressGroup* group, NcCommandDef*) {
     if (w == nullptr || IsBadWord(w)) return 0;
     GetNcInterpState().sequenceNumber = w->value;
     if (RunMode() == 1204) return 0;
+    GetBlockStepState().sequenceFlag = 1; // the stop handlers take the status text as their comment
     wchar_t* text = GetMotionStatusTexts().sequence;
     if (w->value == std::trunc(w->value) && std::fabs(w->value) < 1e9)
         WriteWordStatus(text, letter, static_cast<long>(w->value));

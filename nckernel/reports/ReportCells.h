@@ -67,7 +67,12 @@ struct ReportState {
     double accumulated = 0.0;
     double accumulatedBefore = 0.0;
     double totals[3] = {};
-    std::wstring pendingComment;    // column 24
+    std::wstring pendingComment;    // column 24, kept by the stop handlers
+    // The stop handlers' counts: the recorded stops (the sheet-break counter) and the machine stops
+    // that opened a process in tool-change mode (counted like tool changes).
+    int32_t stopCount = 0;
+    int32_t processCount = 0;
+    bool stopSeen = false; // a machine stop ran during the report run's current block
     std::wstring rowCommentSource;  // the comment the current row shows
     std::wstring pendingBreakLabel; // column 20
     double pendingBreakValue = 0.0;

@@ -38,6 +38,7 @@ struct RunBook {
     double processToolChangeTime = 0.0;
     bool processOpen = false;
     int toolChanges = 0;
+    int processes = 0; // tool changes and the machine stops counted like them
     int sheetBreaks = 0;
     int programStops = 0;
     int optionalStops = 0;
@@ -140,18 +141,6 @@ void NoteToolState() {
     r.machineFeed = f;
 }
 
-// The comment of the block at the text position: the text between the comment characters.
-std::wstring BlockComment(const wchar_t* text) {
-    const NcKernelSettings& k = GetNcKernelSettings();
-    std::wstring block;
-    for (const wchar_t* p = text; p && *p && !IsBlockEnd(*p); ++p)
-        block += *p;
-    const size_t open = block.find(k.commentOpen);
-    if (open == std::wstring::npos) return {};
-    const size_t close = block.find(k.commentClose, open + 1);
-    return block.substr(open + 1, close == std::wstring::npos ? close : close - open - 1).substr(0, 64);
-}
-
 // A program is there when the main text holds more than line ends and blanks.
 bool HasProgramText(const NcTextBuffer& b) {
     if (b.textGeneration < 0 || b.mainEnd == kNoTextPos) return false;
@@ -168,16 +157,13 @@ void AfterReportBlock(wchar_t* text) {
     ReportState& r = GetReportState();
     const ReportOptions& o = GetReportOptions();
     NoteToolState();
-    const bool machineStop = rc.programStops != g_book.programStops;
-    const bool optionalStop = rc.optionalStops != g_book.optionalStops;
-    if (machineStop || optionalStop) {
-        // The stop keeps its comment for the report rows.
-        r.pendingComment = BlockComment(text);
-        SetReportRowComment();
-        if (machineStop) g_book.endKind |= 2;
-        if (optionalStop) g_book.endKind |= 4;
-    }
-    if (machineStop) {
+    // The stops the process met make its end kind.
+    if (rc.programStops != g_book.programStops) g_book.endKind |= 2;
+    if (rc.optionalStops != g_book.optionalStops) g_book.endKind |= 4;
+    g_book.programStops = rc.programStops;
+    g_book.optionalStops = rc.optionalStops;
+    if (r.stopSeen) {
+        r.stopSeen = false;
         // The message a machine stop marked becomes the process-break label, valued with the time
         // of the process so far.
         if (const wchar_t* label = TakeLastFlaggedMessageText()) {
@@ -191,29 +177,31 @@ void AfterReportBlock(wchar_t* text) {
             r.breakLabelPending = true;
         }
     }
-    g_book.programStops = rc.programStops;
-    g_book.optionalStops = rc.optionalStops;
     const int changes = GetToolSelectionState().ToolChangeCount;
+    // Machine stops that open a process in tool-change mode count like tool changes.
+    const int processes = changes + r.processCount;
     const int breaksBefore = g_book.sheetBreaks;
-    const int changesBefore = g_book.toolChanges;
+    const int processesBefore = g_book.processes;
     if (o.sheetSplit) {
-        if ((machineStop && o.splitAtMachineStop) || (optionalStop && o.splitAtOptionalStop)) {
-            ++g_book.sheetBreaks;
+        // The stop handlers count the stops that end a sheet.
+        if (r.stopCount != g_book.sheetBreaks) {
+            g_book.sheetBreaks = r.stopCount;
             SnapshotReportTimes();
             Note(StartProcessReport(g_book.sheetBreaks, false));
             g_book.processTool = GetToolSelectionState().ToolNumber;
         }
-    } else if (changes != g_book.toolChanges || (machineStop && o.processAtMachineStop)) {
+    } else if (processes != g_book.processes) {
         g_book.endKind |= changes != g_book.toolChanges ? 1 : 0;
         g_book.toolChanges = changes;
+        g_book.processes = processes;
         SnapshotReportTimes();
-        Note(StartProcessReport(changes, false));
+        Note(StartProcessReport(processes, false));
         g_book.processTool = GetToolSelectionState().ToolNumber;
         g_book.processToolChangeTime = GetNcMachineSettings().toolChangeTime;
         if (g_book.processTool > 0) ReportStatsOf(g_book.processTool).used = true;
         NoteToolState();
     }
-    const bool processStarted = g_book.sheetBreaks != breaksBefore || g_book.toolChanges != changesBefore;
+    const bool processStarted = g_book.sheetBreaks != breaksBefore || g_book.processes != processesBefore;
     if (processStarted) {
         r.stretches.clear();
         g_book.lastRadiusNumber = 0;
@@ -260,7 +248,10 @@ void ClearReportData() {
     }
     MoveTotals& totals = GetMoveTotals();
     totals.rapidTime = totals.cuttingTime = totals.dwellTime = totals.toolChangeTime = 0.0;
-    GetRunControlState().auxiliaryTime = 0.0;
+    // The stops' share of that time goes with it.
+    RunControlState& rc = GetRunControlState();
+    rc.auxiliaryTime = 0.0;
+    rc.programStops = rc.optionalStops = 0;
     // The tools' stretches restart from the cleared times.
     ClearToolRunStatistics(GetToolSelectionState().ToolNumber);
     for (double& t : r.totals)
@@ -297,6 +288,24 @@ ReportRunStatistics ReadReportRunStatistics() {
     s.functions[2] = 0.0;
     s.toolChanges = GetToolSelectionState().ToolChangeCount;
     return s;
+}
+
+void NoteReportSummary() {
+    ReportState& r = GetReportState();
+    r.ncFile = ReportFileName(GetKernelPath(5, 0));
+    r.machineFile = ReportFileName(GetKernelPath(2, 0));
+    r.channelFiles = {r.ncFile};
+    const ReportRunStatistics totals = ReadReportRunStatistics();
+    r.time1Total = totals.time1;
+    r.time2Total = totals.time2;
+    r.toolChangeTotal = totals.toolChangeTotal;
+    for (int i = 0; i < 3; ++i)
+        r.functionTotals[i] = totals.functions[i];
+    const RunControlState& rc = GetRunControlState();
+    r.machineStopTime = rc.programStopTime;
+    r.optionalStopTime = rc.optionalStopTime;
+    r.machineStops = rc.programStops;
+    r.optionalStops = rc.optionalStops;
 }
 
 double SnapshotReportTimes() {
@@ -494,11 +503,10 @@ int RunProcessReport() {
     r.magazine = GetReportMagazine(0);
     r.pendingComment.clear();
     r.rowCommentSource.clear();
+    r.stopCount = r.processCount = 0;
+    r.stopSeen = false;
     r.breakLabelPending = false;
     r.lastToolNumber[r.slot] = 0;
-    r.ncFile = ReportFileName(GetKernelPath(5, 0));
-    r.machineFile = ReportFileName(GetKernelPath(2, 0));
-    r.channelFiles = {r.ncFile};
     g_book.snapshot = ReadReportRunStatistics();
     for (int i = 0; i < 3; ++i)
         g_book.fromPoint[i] = ProgramPosition()[i];
@@ -526,16 +534,7 @@ int RunProcessReport() {
     const bool interrupted = rc.stoppedByUser != 0;
     if (!interrupted) Note(FinishProcessReport());
     Note(AddReportTotalsRow());
-    const ReportRunStatistics totals = ReadReportRunStatistics();
-    r.time1Total = totals.time1;
-    r.time2Total = totals.time2;
-    r.toolChangeTotal = totals.toolChangeTotal;
-    for (int i = 0; i < 3; ++i)
-        r.functionTotals[i] = totals.functions[i];
-    r.machineStopTime = rc.programStopTime;
-    r.optionalStopTime = rc.optionalStopTime;
-    r.machineStops = rc.programStops;
-    r.optionalStops = rc.optionalStops;
+    NoteReportSummary();
     if (!interrupted) {
         if (LatheChannel())
             WriteLatheToolSummary();

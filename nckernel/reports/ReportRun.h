@@ -55,6 +55,9 @@ struct ReportRunStatistics {
     int toolChanges = 0;
 };
 ReportRunStatistics ReadReportRunStatistics();
+// The summary of the CSV file from the run so far: the program and machine files, the time totals,
+// and the executed machine and optional stops with their times per stop.
+void NoteReportSummary();
 
 // The date text of the closing block (label 230), replaceable so that a fixed date can be used.
 using ReportDateFn = std::wstring (*)();

@@ -85,6 +85,8 @@ int WriteCsvReport(const std::wstring* path) {
     BuildProcessReportRows();
     ReportState& r = GetReportState();
     r.magazine = GetReportMagazine(0);
+    // The summary tells of the run the rows come from, not of the last report run.
+    NoteReportSummary();
     int result = 0;
     int row = 1;
     ForEachUsedReportTool([&](tagToolList& t, ReportToolStats&, const ToolRunStretch& sum) {

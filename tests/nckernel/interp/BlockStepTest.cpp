@@ -1,8 +1,12 @@
 // The block step over a small machine with test handlers: word reading and its limits, optional
 // skip, matching and the order of the passes.
 
+#include "nckernel/coords/WorkCoordinates.h"
+#include "nckernel/guiapi/GuiSimSettings.h"
 #include "nckernel/interp/BlockStep.h"
 #include "nckernel/interp/MotionFile.h"
+#include "nckernel/reports/ReportCells.h"
+#include "nckernel/reports/ReportColumns.h"
 
 #include "../support/NcKernelTestSupport.h"
 #include "TestMachine.h"
@@ -171,6 +175,112 @@ TEST_F(BlockStepTest, RewindStopOptions) {
     SetAutoDemoFlag(0);
 }
 
+// A recorded stop counts a sheet break and arms the tool-definition comment for the next block; the
+// reset scan only forgets the comment text. The report run also learns that a machine stop ran.
+TEST_F(BlockStepTest, RecordedMachineStopArmsTheToolCommentOutsideTheResetScan) {
+    const struct {
+        const char* name;
+        int32_t runMode;
+        int16_t reportRun;
+        bool armed, textKept, stopSeen;
+    } cases[] = {
+        {"single block", 1202, 0, true, true, false},
+        {"report run", 1201, 1, true, true, true},
+        {"reset scan", 1205, 0, false, false, false},
+    };
+    ReportOptions& o = GetReportOptions();
+    o.sheetSplit = 1;
+    o.splitAtMachineStop = 1;
+    RunControlState& rc = GetRunControlState();
+    rc.m00NoStop = 1;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        GetReportState() = ReportState{};
+        GetNcRunState().RunMode = c.runMode;
+        GetNcRunState().reportRun = c.reportRun;
+        DisarmToolDefinitionComment();
+        std::wcscpy(GetToolDefinitionComment().text, L"OLD");
+        rc.currentBlockNumber = 20;
+        EXPECT_EQ(OnCmd_MACHINE_STOP(nullptr, nullptr), 0);
+        EXPECT_EQ(GetReportState().stopCount, 1);
+        EXPECT_EQ(GetReportState().stopSeen, c.stopSeen);
+        EXPECT_EQ(std::wstring(GetToolDefinitionComment().text) == L"OLD", c.textKept);
+        rc.currentBlockNumber = 21;
+        EXPECT_EQ(ToolCommentArmedForThisBlock(), c.armed);
+    }
+    // Not recorded: nothing counted, nothing armed.
+    o.splitAtMachineStop = 0;
+    GetReportState() = ReportState{};
+    GetNcRunState().RunMode = 1202;
+    DisarmToolDefinitionComment();
+    rc.currentBlockNumber = 20;
+    OnCmd_MACHINE_STOP(nullptr, nullptr);
+    EXPECT_EQ(GetReportState().stopCount, 0);
+    rc.currentBlockNumber = 21;
+    EXPECT_FALSE(ToolCommentArmedForThisBlock());
+    GetNcRunState().reportRun = 0;
+    o = ReportOptions{};
+    rc.m00NoStop = 0;
+}
+
+TEST_F(BlockStepTest, RewindStopClearsTheWorkOffsetsOutsideTheResetScan) {
+    NcCommandDef* m30 = testmachine::Define(L"REWIND_STOP", L"M30", OnCmd_REWIND_STOP, L"g5x_clear");
+    ASSERT_NE(m30, nullptr);
+    const struct {
+        const char* name;
+        int32_t runMode;
+        double expected;
+    } cases[] = {{"single block", 1202, 0.0}, {"reset scan", 1205, 5.0}};
+    WorkCoordEntry* table = WorkCoordinateTable();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (int i : {1, kWorkCoordCount - 1}) {
+            table[i].offset[0] = 5.0;
+            table[i].offset[8] = 5.0;
+            table[i].axisOffset[0] = 7.0;
+        }
+        GetNcRunState().RunMode = c.runMode;
+        Run(L"M30");
+        for (int i : {1, kWorkCoordCount - 1}) {
+            EXPECT_EQ(table[i].offset[0], c.expected) << i;
+            EXPECT_EQ(table[i].offset[8], c.expected) << i;
+            EXPECT_EQ(table[i].axisOffset[0], 7.0) << i; // the rest of the entry stays
+        }
+    }
+    ResetWorkCoordinateTable();
+}
+
+TEST_F(BlockStepTest, RewindStopStartsTheOptimisationVerify) {
+    const struct {
+        const char* name;
+        int16_t optT, noAutoVerify;
+        int32_t verifyStatus, runMode;
+        int16_t expected;
+    } cases[] = {
+        {"nothing asked", 0, 0, 0, 1202, 0},
+        {"automatic verify", 1, 0, 0, 1202, 1},
+        {"automatic verify switched off", 1, 1, 0, 1202, 0},
+        {"verify due", 0, 0, 2, 1202, 1},
+        {"verify due, switched off", 1, 1, 2, 1202, 1},
+        {"reset scan", 1, 0, 2, 1205, 0},
+    };
+    GuiOptimSettings& opt = GetGuiOptimSettings();
+    const GuiOptimSettings kept = opt;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        opt.t = c.optT;
+        opt.noAutoVerify = c.noAutoVerify;
+        SetOptVerifyStatus(c.verifyStatus);
+        SetOptStartFlag(0);
+        GetNcRunState().RunMode = c.runMode;
+        Run(L"M30");
+        EXPECT_EQ(GetOptStartFlag(), c.expected);
+    }
+    opt = kept;
+    SetOptVerifyStatus(0);
+    SetOptStartFlag(0);
+}
+
 TEST_F(BlockStepTest, SafeArcTangent) {
     EXPECT_DOUBLE_EQ(SafeAtan2(0, 0), 1.57079632679489661923);
     EXPECT_DOUBLE_EQ(SafeAtan2(-1, 1e-8), -1.57079632679489661923);
@@ -240,6 +350,7 @@ TEST_F(BlockStepTest, ArmedToolCommentIsReadInTheNextBlockOnly) {
     SetAtcdefToolReader(RecordToolItems);
     g_toolItems.clear();
     RunControlState& rc = GetRunControlState();
+    GetReportOptions().sheetSplit = 1; // the tool report records the stops that arm the comment
     ArmToolDefinitionComment(7);
 
     rc.currentBlockNumber = 7; // the stop's own block: not yet
@@ -262,6 +373,14 @@ TEST_F(BlockStepTest, ArmedToolCommentIsReadInTheNextBlockOnly) {
     DisarmToolDefinitionComment();
     Run(L"X4 (ATCDEF T$4)");
     EXPECT_TRUE(g_toolItems.empty());
+
+    // Armed, but the tool report no longer records stops: no tool definition.
+    ArmToolDefinitionComment(8);
+    rc.currentBlockNumber = 9;
+    GetReportOptions().sheetSplit = 0;
+    Run(L"X5 (ATCDEF T$5)");
+    EXPECT_TRUE(g_toolItems.empty());
+    DisarmToolDefinitionComment();
     SetAtcdefToolReader(nullptr);
 }
 

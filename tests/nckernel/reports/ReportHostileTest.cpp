@@ -71,6 +71,11 @@ TEST_F(ReportRunTest, HostileValuesKeepEveryLineInShape) {
                                                            "G01 X10. F100 (A,B)\nM00 (A,B)\nT02 M06\n"
                                                            "G01 X0. F100\nM30\n%\n");
     ASSERT_EQ(Report(program), 0);
+    // A stop comment with a comma in the second process's row.
+    ProcessSheet* sheet = CurrentReportSheet();
+    ASSERT_NE(sheet, nullptr);
+    ASSERT_GE(sheet->rows.size(), 2u);
+    sheet->rows[1].cells[24] = L"A,B";
     ReportDescriptor& d = GetReportColumnSet();
     for (int c : {3, 21, 24})
         d.states[c].selected = 1;

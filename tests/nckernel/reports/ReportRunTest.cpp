@@ -472,3 +472,137 @@ TEST_F(ReportRunTest, ClearReportForgetsTheRunsSoFar) {
 }
 
 } // namespace
+
+namespace {
+
+// The stop comment of column 24 is the sequence-number text of the stop that closed the row.
+TEST_F(ReportRunTest, SheetSplitRowsTakeTheirStopsSequenceText) {
+    struct Case {
+        const char* name;
+        const char* program;
+        std::vector<std::wstring> comments; // column 24 of the process rows, in order
+    } cases[] = {
+        {"stops with and without a sequence number",
+         "%\nO2006\nN10 T01 M06\nN20 G01 X10. F100\nN30 M00 (CHECK)\nN40 G01 X20.\nM00\n"
+         "N50 G01 X30.\nN60 M01\nN70 T02 M06\nN80 G01 X40.\nN90 M30\n%\n",
+         {L"N30", L"", L"N60", L"N90"}},
+        // A stop repeating the pending comment empties the row the last stop closed.
+        {"a repeated sequence number",
+         "%\nO2007\nN10 T01 M06\nN20 G01 X10. F100\nN30 M00\nG01 X20.\nN30 M00\nG01 X30.\nM30\n%\n",
+         {L"", L"N30", L""}},
+    };
+    ReportOptions& o = GetReportOptions();
+    o.sheetSplit = 1;
+    o.splitAtMachineStop = 1;
+    o.splitAtOptionalStop = 1;
+    o.rowAtStart = 1;
+    GetReportColumnSet().states[24].selected = 1;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FreeReportSheets();
+        ASSERT_EQ(Report(WriteFile("comments.nc", c.program)), 0);
+        ProcessSheet* sheet = CurrentReportSheet();
+        ASSERT_NE(sheet, nullptr);
+        ASSERT_EQ(sheet->rows.size(), c.comments.size() + 1);
+        for (size_t i = 0; i < c.comments.size(); ++i) {
+            EXPECT_EQ(sheet->rows[i].processNumber, static_cast<int32_t>(i)) << i;
+            EXPECT_EQ(sheet->rows[i].cells[24], c.comments[i]) << i;
+        }
+        // Every recorded stop counted a sheet break; the program end is none.
+        EXPECT_EQ(GetReportState().stopCount, static_cast<int32_t>(c.comments.size()) - 1);
+    }
+}
+
+// An ordinary run after the report leaves the finished rows' comments alone.
+TEST_F(ReportRunTest, OrdinaryRunKeepsTheFinishedReportsComments) {
+    ReportOptions& o = GetReportOptions();
+    o.sheetSplit = 1;
+    o.splitAtMachineStop = 1;
+    o.rowAtStart = 1;
+    const std::wstring program = WriteFile(
+        "kept.nc", "%\nO2013\nN10 T01 M06\nN20 G01 X10. F100\nN30 M00\nN40 G01 X20.\nN50 M00\nN60 M30\n%\n");
+    ASSERT_EQ(Report(program), 0);
+    ProcessSheet* sheet = CurrentReportSheet();
+    ASSERT_NE(sheet, nullptr);
+    ASSERT_EQ(sheet->rows.size(), 4u);
+    const std::vector<std::wstring> expected = {L"N30", L"N50", L"N60", L""};
+    auto comments = [&] {
+        std::vector<std::wstring> out;
+        for (const ReportRow& row : sheet->rows)
+            out.push_back(row.cells[24]);
+        return out;
+    };
+    EXPECT_EQ(comments(), expected);
+    RunContinuously(program);
+    EXPECT_EQ(comments(), expected);
+}
+
+TEST_F(ReportRunTest, CommentOfTheBlockAfterARecordedStopIsTheToolDefinition) {
+    ReportOptions& o = GetReportOptions();
+    o.sheetSplit = 1;
+    o.splitAtMachineStop = 1;
+    const std::wstring program =
+        WriteFile("atcdef.nc", "%\nO2008\nN10 T01 M06 (ROUGH)\nN20 M00\nN30 G01 X10. F100 (ATCDEF T$3 DIA = 6.)\n"
+                               "N40 G01 X20. (LATER)\nN50 M30\n%\n");
+    ASSERT_EQ(Report(program), 0);
+    EXPECT_EQ(std::wstring(GetToolDefinitionComment().text), L"ATCDEF T$3 DIA = 6.");
+}
+
+// The CSV summary gives the time and the count of the machine and optional stops executed.
+TEST_F(ReportRunTest, SummaryShowsTheStopTimesAndCounts) {
+    // The machine file gives no stop times; the run takes these.
+    GetRunControlState().optionalStopTime = 0.25;
+    GetReportOptions().sheetSplit = 1;
+    GetReportOptions().splitAtMachineStop = 1;
+    const std::wstring program =
+        WriteFile("summary.nc", "%\nO2009\nN10 T01 M06\nN20 G01 X10. F100\nN30 M00\nN40 M01\nN50 M00\nN60 M30\n%\n");
+    ASSERT_EQ(Report(program), 0);
+    const std::wstring csv = WriteFile("summary.csv", "");
+    ASSERT_EQ(PrepareCsvColumnOrder(), 0);
+    ASSERT_EQ(WriteChannelCsvReport(csv), 0);
+    const std::vector<std::string> lines = Split(ReadBytes(csv), "\r\n");
+    ASSERT_GE(lines.size(), 3u);
+    EXPECT_EQ(lines[1], "Program,Channel programs,Machine,Stop time,Optional stop time,Stops,Optional stops,");
+    EXPECT_EQ(lines[2], "summary.nc,summary.nc,vertical_mill_3axis.mch,1.0000,0.2500,2,1,");
+}
+
+// The per-tool report after an ordinary run tells of that run, not of an earlier report run.
+TEST_F(ReportRunTest, PerToolSummaryTellsOfTheRunItReports) {
+    ASSERT_EQ(Report(WriteFile("one.nc", "%\nO2010\nT01 M06\nG01 X10. F100\nM00\nM30\n%\n")), 0);
+    guiClearReport();
+    RunContinuously(WriteFile("three.nc", "%\nO2011\nT01 M06\nG01 X10. F100\nM00\nM00\nM00\nM30\n%\n"));
+    const std::wstring csv = WriteFile("three.csv", "");
+    ASSERT_EQ(WriteCsvReport(&csv), 0);
+    const std::vector<std::string> lines = Split(ReadBytes(csv), "\r\n");
+    ASSERT_GE(lines.size(), 3u);
+    EXPECT_EQ(lines[1], "Program,Channel programs,Machine,Tool change,Other,Total,Stop time,Stops,");
+    const std::vector<std::string> values = Split(lines[2], ",");
+    ASSERT_EQ(values.size(), 9u) << lines[2];
+    EXPECT_EQ(values[0], "three.nc");
+    EXPECT_EQ(values[6], "1.5000");
+    EXPECT_EQ(values[7], "3");
+}
+
+// In tool-change mode a machine stop opens a process of its own number, and the process it ends
+// has no third time.
+TEST_F(ReportRunTest, MachineStopCountedLikeAToolChange) {
+    GetReportOptions().processAtMachineStop = 1;
+    const std::wstring program = WriteFile(
+        "m00process.nc", "%\nO2012\nN10 T01 M06\nN20 G01 X10. F100\nN30 M00\nN40 G01 X20.\nN50 T02 M06\n"
+                         "N60 G01 X30.\nN70 M30\n%\n");
+    ASSERT_EQ(Report(program), 0);
+    ProcessSheet* sheet = CurrentReportSheet();
+    ASSERT_NE(sheet, nullptr);
+    ASSERT_EQ(sheet->rows.size(), 4u);
+    const int32_t numbers[] = {1, 2, 3};
+    const wchar_t* tools[] = {L"T1", L"T1", L"T2"};
+    for (size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(sheet->rows[i].processNumber, numbers[i]) << i;
+        EXPECT_EQ(sheet->rows[i].cells[1], tools[i]) << i;
+    }
+    EXPECT_EQ(std::stod(sheet->rows[0].cells[17]), 0.0); // ended at the machine stop
+    EXPECT_GT(std::stod(sheet->rows[1].cells[17]), 0.0);
+    EXPECT_EQ(GetReportState().processCount, 1);
+}
+
+} // namespace
