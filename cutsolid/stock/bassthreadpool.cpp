@@ -1,6 +1,8 @@
 #include "cutsolid/stock/bassthreadpool.h"
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <exception>
 
 namespace {
@@ -69,7 +71,9 @@ void BassThreadPool::WorkerLoop(long index) {
             if (!slots_[index]) TakeQueuedLocked(slots_[index]);
         }
         idle_.push_back(static_cast<std::int32_t>(index));
+        signals_[static_cast<size_t>(index)].store(0, std::memory_order_relaxed);
         allIdle_.notify_all();
+        AwaitSignal(lock, index);
         wake_[index]->wait(lock,
                            [&] { return static_cast<bool>(slots_[index]) || stopping_ || poked_[index]; });
         // Poked: help with what is queued, which may be gone by now.
@@ -83,6 +87,28 @@ void BassThreadPool::WorkerLoop(long index) {
     }
 }
 
+void BassThreadPool::WakeLocked(size_t worker) {
+    signals_[worker].store(1, std::memory_order_release);
+    wake_[worker]->notify_one();
+}
+
+void BassThreadPool::AwaitSignal(std::unique_lock<std::mutex>& lock, long index) {
+    // The merges of successive moves hand over to each other every hundred microseconds or so; a
+    // worker that has fallen asleep takes tens of microseconds more to wake on a loaded machine,
+    // and that wake-up lay on the chain for every move.
+    constexpr auto kWatch = std::chrono::microseconds(100);
+    const std::atomic<char>& signal = signals_[static_cast<size_t>(index)];
+    lock.unlock();
+    const auto until = std::chrono::steady_clock::now() + kWatch;
+    for (int spin = 1; !signal.load(std::memory_order_acquire); ++spin) {
+#if defined(__x86_64__) || defined(__i386__)
+        __builtin_ia32_pause();
+#endif
+        if (spin % 64 == 0 && std::chrono::steady_clock::now() > until) break;
+    }
+    lock.lock();
+}
+
 void BassThreadPool::Init(long n) {
     // With no worker nothing could ever run and the ticket limit would be 0,
     // so the first ticket would block forever.
@@ -92,6 +118,7 @@ void BassThreadPool::Init(long n) {
         std::lock_guard<std::mutex> lock(mutex_);
         slots_.assign(static_cast<size_t>(n), nullptr);
         poked_.assign(static_cast<size_t>(n), 0);
+        signals_ = std::make_unique<std::atomic<char>[]>(static_cast<size_t>(n));
         wake_.clear();
         for (long i = 0; i < n; ++i)
             wake_.push_back(std::make_unique<std::condition_variable>());
@@ -123,7 +150,7 @@ void BassThreadPool::Stop() {
         if (workers_.empty()) return;
         stopping_ = true;
         while (!idle_.empty()) {
-            wake_[static_cast<size_t>(idle_.back())]->notify_one();
+            WakeLocked(static_cast<size_t>(idle_.back()));
             idle_.pop_back();
         }
     }
@@ -166,7 +193,7 @@ void BassThreadPool::HandOutLocked(Task&& task, int queue) {
         const auto w = static_cast<size_t>(idle_.back());
         idle_.pop_back();
         slots_[w] = std::move(task);
-        wake_[w]->notify_one();
+        WakeLocked(w);
         return;
     }
     queues_[std::clamp(queue, 0, kQueueCount - 1)].push_back(std::move(task));
@@ -202,7 +229,7 @@ void BassThreadPool::QueueFrontLocked(std::vector<Task>& tasks, size_t from, siz
         const auto w = static_cast<size_t>(idle_.back());
         idle_.pop_back();
         poked_[w] = 1;
-        wake_[w]->notify_one();
+        WakeLocked(w);
     }
 }
 
@@ -286,7 +313,7 @@ void BassThreadPool::RetireLocked() {
             const auto w = static_cast<size_t>(idle_.back());
             idle_.pop_back();
             poked_[w] = 1;
-            wake_[w]->notify_one();
+            WakeLocked(w);
         }
     } else {
         for (size_t i = 0; i < n; ++i)

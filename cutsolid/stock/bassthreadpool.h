@@ -2,6 +2,7 @@
 // a serial ticket lane that orders the merges of successive tool moves.
 #pragma once
 
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -71,6 +72,11 @@ private:
     // up to that many sleeping workers poked.
     void QueueFrontLocked(std::vector<Task>& tasks, size_t from, size_t to);
     void RunGuarded(Task& task, long index);
+    // Under the mutex: the worker's signal raised and the worker woken.
+    void WakeLocked(size_t worker);
+    // Under the mutex, on a worker gone idle: watches its signal awake for a while (with the
+    // mutex let go) before it sleeps on its condition.
+    void AwaitSignal(std::unique_lock<std::mutex>& lock, long index);
 
     std::vector<std::thread> workers_;
     std::deque<Task> queues_[kQueueCount];
@@ -81,6 +87,8 @@ private:
     std::vector<Task> slots_;
     // Per worker: woken to take queued work rather than a task of its own.
     std::vector<char> poked_;
+    // Per worker: raised with every wake-up, lowered when it goes idle.
+    std::unique_ptr<std::atomic<char>[]> signals_;
     bool stopping_ = false;
     std::uint64_t nextTicket_ = 0;
     std::condition_variable ticketFree_;
