@@ -5,43 +5,21 @@
 #include "cutsolid/slfacets.h"
 #include "cutsolid/slprimitives.h"
 #include "nckernel/views/PickFacets.h"
-#include "nckernel/coords/ViewFit.h"
 #include "nckernel/views/KernelView.h"
 #include "nckernel/views/ViewCamera.h"
 #include "nckernel/nctext/NcMessageList.h"
 #include "nckernel/workactions/MachineModelView.h"
-#include "platform/GlSurface.h"
+#include "nckernel/support/OffscreenKernelView.h"
 
 #include <GL/gl.h>
 #include <gtest/gtest.h>
 
 namespace {
 
-class ViewPick : public ::testing::Test {
+class ViewPick : public ::testing::Test, protected OffscreenKernelView {
 protected:
-    platform::GlSurface* surface = nullptr;
-    platform::GlContext* context = nullptr;
-    QxViewCtx* view = nullptr;
-
-    void SetUp() override {
-        surface = platform::GlCreateOffscreenSurface(100, 100);
-        if (!surface) GTEST_SKIP() << "no offscreen GL available";
-        context = platform::GlCreateContext(surface);
-        ASSERT_NE(context, nullptr);
-        ASSERT_TRUE(platform::GlMakeCurrent(context));
-        DestroyAllKernelViews();
-        SetViewSceneSource(ViewSceneSource{});
-        view = GetKernelView(CreateKernelView(false));
-        ASSERT_NE(view, nullptr);
-        SetViewSize(view, 100, 100);
-        ASSERT_EQ(ResetViewTransform(view), 0); // plan view, 120 units over 100 pixels
-        ASSERT_EQ(SetViewProjection(view, 0x111), 0);
-    }
-    void TearDown() override {
-        DestroyAllKernelViews();
-        platform::GlDeleteContext(context);
-        platform::GlDestroySurface(surface);
-    }
+    void SetUp() override { OpenView(); }
+    void TearDown() override { CloseView(); }
     static void Square(double x, double y, double half, double z) {
         glBegin(GL_QUADS);
         glVertex3d(x - half, y - half, z);

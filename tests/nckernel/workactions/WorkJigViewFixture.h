@@ -6,40 +6,25 @@
 #include "cutsolid/slfacets.h"
 #include "cutsolid/slprimitives.h"
 #include "nckernel/coords/PickServices.h"
-#include "nckernel/coords/ViewFit.h"
 #include "nckernel/interp/NcChannelTable.h"
-#include "nckernel/views/KernelView.h"
 #include "nckernel/views/PickDetail.h"
-#include "nckernel/views/ViewCamera.h"
+#include "nckernel/support/OffscreenKernelView.h"
 #include "nckernel/workactions/WorkJigItems.h"
-#include "platform/GlSurface.h"
 
 #include <gtest/gtest.h>
 
 #include <cwchar>
 
-class WorkJigViewFixture : public ::testing::Test {
+class WorkJigViewFixture : public ::testing::Test, protected OffscreenKernelView {
 protected:
-    platform::GlSurface* surface = nullptr;
-    platform::GlContext* context = nullptr;
-    QxViewCtx* view = nullptr;
     tagWUD* wud = nullptr;
     int wudSlot = 1;
 
     // The view shaded with `displayMode`; channel 0 works on set-up `slot`.
     void SetUpView(int32_t displayMode, int slot) {
-        surface = platform::GlCreateOffscreenSurface(100, 100);
-        if (!surface) GTEST_SKIP() << "no offscreen GL available";
-        context = platform::GlCreateContext(surface);
-        ASSERT_NE(context, nullptr);
-        ASSERT_TRUE(platform::GlMakeCurrent(context));
-        DestroyAllKernelViews();
-        SetViewSceneSource(ViewSceneSource{});
-        view = GetKernelView(CreateKernelView(false));
+        OpenView();
+        if (!surface || HasFatalFailure()) return;
         view->displayMode = displayMode; // a new view draws outlines, which are not picked
-        SetViewSize(view, 100, 100);
-        ASSERT_EQ(ResetViewTransform(view), 0);
-        ASSERT_EQ(SetViewProjection(view, 0x111), 0);
         wudSlot = slot;
         GetNcChannelTable().current = 0;
         GetNcChannelTable().records[0].pathListIndex = slot;
@@ -57,9 +42,7 @@ protected:
             state.candidates = next;
         }
         FreePickList();
-        DestroyAllKernelViews();
-        platform::GlDeleteContext(context);
-        platform::GlDestroySurface(surface);
+        CloseView();
     }
     // A 20 x 20 x 10 box centred on (x, y) whose top is at z, at the head of `list`.
     static tagWrkJigItem* AddBox(tagWrkJigItem*& list, const wchar_t* name, double x, double y, double z) {
