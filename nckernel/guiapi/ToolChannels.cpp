@@ -411,6 +411,9 @@ bool LookupChannelTool(int channel, int toolNumber, ToolDefinitionView& out) {
     out.setAngle = t->setangle;
     out.hand = t->hand;
     out.initialOrientation = t->initori;
+    out.vValue = t->vvalue;
+    out.wValue = t->wvalue;
+    out.fValue = t->fvalue;
     out.attachment = t->idxno > 0 ? t->idxno : 0;
     out.faceMillUnusable = t->CheckFacemillParams();
     for (int group = 0; group < 2; ++group) {

@@ -26,6 +26,9 @@ struct NcAxisRecord {
     int16_t toolRotation = 0;
     int32_t machineModelAxis = -1; // negative when the machine model has no axis for it
     double origin = 0.0;
+    // An axis counted the other way round: its word w stands for inverseReference - w.
+    int16_t inverse = 0;
+    double inverseReference = 0.0;
 };
 
 enum class NcAxisForm : int32_t { Unset, Numbered, Unnumbered };

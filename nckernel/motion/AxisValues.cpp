@@ -132,8 +132,12 @@ void ComputeChannelMachinePoint(double out[3], int channel) {
     ForEachChannelAxis(channel, [&](AxisValueEntry& v, const NcAxisRecord& axis) {
         const double offset = SuperimposedOffset(v, axis, common);
         const double before = v.machineValue;
-        if (const NcWordSlot* w = MotionWord(axis.letter); w != nullptr && !IsBadWord(w))
-            v.programValue = incremental ? v.programValue + w->value : w->value;
+        if (const NcWordSlot* w = MotionWord(axis.letter); w != nullptr && !IsBadWord(w)) {
+            // Turned here rather than in the block's word: a block executed in several legs runs
+            // this once per leg and must not turn the word back.
+            const double word = axis.inverse != 0 ? axis.inverseReference - w->value : w->value;
+            v.programValue = incremental ? v.programValue + word : word;
+        }
         v.machineValue = v.programValue + offset;
         CheckClampedAxisMove(v, axis);
         Track(v);

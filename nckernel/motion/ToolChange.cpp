@@ -20,6 +20,7 @@
 #include "nckernel/machinedef/IndexHeads.h"
 #include "nckernel/machinedef/MachineSettings.h"
 #include "nckernel/machinedef/NcAddressTable.h"
+#include "nckernel/motion/CuttingChecks.h"
 #include "nckernel/motion/FeedSpeedCheck.h"
 #include "nckernel/motion/LengthComp.h"
 #include "nckernel/motion/MotionCommon.h"
@@ -51,6 +52,7 @@ namespace {
 ActiveToolState g_active;
 ToolSelectionState g_tools;
 ToolLookupFn g_lookup = nullptr;
+ToolFeedLimits g_feedLimits;
 
 constexpr long kSite = 289;
 constexpr long kToolSite = 291;
@@ -107,6 +109,21 @@ void CheckToolChangeArea() {
             PostBlockMessage(-5031, kToolSite, 2);
             return;
         }
+}
+
+// The feed optimisation's limits for the new tool: its own F maximum only when below the global one
+// and the optimisation works with factors (feed mode 0); without V the W limit does not count.
+void SetToolFeedLimits(const ToolDefinitionView* tool) {
+    const GuiOptimSettings& o = GetGuiOptimSettings();
+    ToolFeedLimits& l = g_feedLimits;
+    l.maxFeed = o.maxFeed;
+    if (tool == nullptr) return;
+    l.toolV = tool->vValue;
+    l.toolW = tool->wValue;
+    if (tool->fValue > 0.0 && tool->fValue < o.maxFeed && o.fs == 0) l.maxFeed = tool->fValue;
+    l.lowerBound = -99999.0;
+    l.toolVGiven = tool->vValue > 0.0 ? 1 : 0;
+    if (l.toolVGiven == 0) l.toolW = 0.0;
 }
 
 // The machine model carries the channel's tool on its tool set-spec component when the component is
@@ -204,6 +221,10 @@ void SetToolLookup(ToolLookupFn lookup) {
 
 ToolSelectionState& GetToolSelectionState() {
     return g_tools;
+}
+
+ToolFeedLimits& GetToolFeedLimits() {
+    return g_feedLimits;
 }
 
 ActiveToolState& GetActiveToolState() {
@@ -308,6 +329,9 @@ int OnCmd_TOOL_ORIENTATION(NcAddressGroup*, NcCommandDef* def) {
 void UnloadCurrentTool() {
     if (RunMode() == 1205) return;
     ZeroToolDirection();
+    // The spindle and zero-feed alarms name the mounted tool: the next tool reports them afresh.
+    GetCuttingCheckState().SpindleAlarmShown = 0;
+    GetCuttingCheckState().ZeroFeedAlarmShown = 0;
     g_active.ActiveToolNumber = 0;
     const double v[2] = {static_cast<double>(g_tools.magazine), 0.0};
     PutMotionRecord(5602, v, 2, 0);
@@ -395,6 +419,8 @@ void ExecuteToolChange(int attach) {
         PutMotionRecord(403, point, 1, rapid);
         PutMotionRecord(403, point, 5, rapid);
     }
+    SetToolFeedLimits(found ? &tool : nullptr);
+    g_feedLimits.toolChanged = 1;
     // The pre-run writes no tool record, so no tip offset of the new tool to check.
     if (found && RunMode() != 1205) CheckToolChangeArea();
 }

@@ -23,6 +23,10 @@ struct ToolDefinitionView {
     double hand = 0.0;
     double biteParameters[2] = {};
     double initialOrientation = 0.0; // INIT_TOOL_ORI
+    // The tool's own feed-optimisation values (V, W and the F maximum; 0 when not given).
+    double vValue = 0.0;
+    double wValue = 0.0;
+    double fValue = 0.0;
     int32_t attachment = 0;          // 1-based number in the channel's attachment list, 0 none
     bool faceMillUnusable = false;   // a face mill without its profile or with a negative parameter
     // The two parameter arrays: a turning tool's bite and holder dimensions, a user-defined mill
@@ -51,6 +55,19 @@ struct ToolSelectionState {
 };
 
 ToolSelectionState& GetToolSelectionState();
+
+// What the feed optimisation takes from the tool change: the mounted tool's limits and the flag that
+// a tool was changed (the optimisation clears it once it has read the new limits).
+struct ToolFeedLimits {
+    double toolV = 0.0;
+    double toolW = 0.0;
+    double maxFeed = 0.0;
+    double lowerBound = 0.0; // -99999 after a change: no feed written with the new tool yet
+    int32_t toolVGiven = 0;
+    int16_t toolChanged = 0;
+};
+
+ToolFeedLimits& GetToolFeedLimits();
 
 // The tool the channel's tool record describes (decoded by BuildActiveToolShape).
 struct ActiveToolState {

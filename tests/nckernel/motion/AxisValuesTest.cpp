@@ -139,6 +139,35 @@ TEST_F(AxisValuesTest, AdditionalAxisMoveWritesEveryChannelsPosition) {
     EXPECT_EQ(CurrentChannel(), 0) << "the current channel comes back";
 }
 
+// An axis counted the other way round takes reference - word, absolute or incremental, and a block
+// run in two legs turns its word only once.
+TEST_F(AxisValuesTest, InverseAxisTakesReferenceMinusWord) {
+    NcAxisRecord& u = GetNcMachineAxes().axes[6];
+    u.inverse = 1;
+    u.inverseReference = 100;
+    CoordinateState& s = GetCoordinateState();
+    s.AdditionalAxisWords = 1;
+    const AxisValueEntry& v = GetAxisValueState().axes[6];
+    Word(L'U', 30);
+    OnCmd_CUTTING_MOVE(nullptr, nullptr);
+    EXPECT_EQ(v.programValue, 70.0);
+    EXPECT_EQ(v.machineValue, 70 + 0.25 + 3 + 2 + 0.125 + 4);
+    EXPECT_EQ(s.AuxProgramPosition[0], 70.0);
+    double p[3];
+    ComputeChannelMachinePoint(p, 0);
+    EXPECT_EQ(v.programValue, 70.0) << "the same block again: the same value";
+    EXPECT_EQ(GetNcWordTable().slots[NcWordSlotIndex(L'U')].value, 30.0);
+    s.IncrementalMode = 1;
+    Word(L'U', 40);
+    ComputeChannelMachinePoint(p, 0);
+    EXPECT_EQ(v.programValue, 70.0 + 60.0);
+    s.IncrementalMode = 0;
+    u.inverse = 0;
+    Word(L'U', 30);
+    ComputeChannelMachinePoint(p, 0);
+    EXPECT_EQ(v.programValue, 30.0) << "flag off: the word as it is";
+}
+
 // A clamped superimposed axis that moves is reported once per block evaluation (the latch), and
 // only for a change of the least input increment or more.
 TEST_F(AxisValuesTest, ClampedAxisMoveIsReportedOnce) {

@@ -18,6 +18,7 @@
 #include "nckernel/motion/MoveHandlers.h"
 #include "nckernel/motion/RadiusComp.h"
 #include "nckernel/motion/StatusTexts.h"
+#include "nckernel/motion/ToolChange.h"
 
 #include "MotionTestMachine.h"
 
@@ -452,6 +453,22 @@ TEST_F(MotionProgramTest, CuttingConditionAlarmsOncePerCondition) {
     CheckCuttingConditions(5, -1);
     EXPECT_EQ(CountMessages(-6000) - before, 1);
     EXPECT_EQ(GetCuttingCheckState().ZeroFeedAlarmShown, 0);
+}
+
+// Unloading the tool re-arms the spindle and zero-feed alarms for the next tool; the coolant alarm
+// waits for the coolant commands.
+TEST_F(MotionProgramTest, ToolUnloadRearmsTheToolAlarms) {
+    Run("M05 M09 F0\nM30\n");
+    CheckCuttingConditions(3, -1);
+    const long before[3] = {CountMessages(-6000), CountMessages(-6001), CountMessages(-6002)};
+    CheckCuttingConditions(3, -1);
+    EXPECT_EQ(CountMessages(-6001), before[1]);
+    UnloadCurrentTool();
+    CheckCuttingConditions(3, -1);
+    CheckCuttingConditions(3, -1);
+    EXPECT_EQ(CountMessages(-6000), before[0]);
+    EXPECT_EQ(CountMessages(-6001) - before[1], 1);
+    EXPECT_EQ(CountMessages(-6002) - before[2], 1);
 }
 
 } // namespace

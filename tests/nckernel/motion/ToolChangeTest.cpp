@@ -353,6 +353,46 @@ TEST_F(ToolShapeTest, MountedToolIsBuiltAndNamedOncePerChange) {
                                                       L"T1 D10.0 L50.0 C20.0"}));
 }
 
+// The feed optimisation's limits of each new tool: its own F maximum only below the global one and
+// with factor feeds; the W limit only with a V value; a missing tool leaves the tool's values alone.
+TEST_F(ToolShapeTest, ToolChangeSetsTheFeedOptimisationLimits) {
+    ASSERT_EQ(LoadToolFile(0,
+                           WriteFile("limits.tol", "T1 FLAT 10 50 20 V2.5 W3 F800\r\n"
+                                                   "T2 BALL 12 60 30 W4 F2000\r\n")
+                               .c_str(),
+                           false),
+              0);
+    GuiOptimSettings& o = GetGuiOptimSettings();
+    const GuiOptimSettings saved = o;
+    o.maxFeed = 1500;
+    struct Case {
+        const char* program;
+        int16_t feedMode;
+        double v, w, maxFeed;
+        int32_t vGiven;
+    } cases[] = {
+        {"T1 M06\nM30\n", 0, 2.5, 3, 800, 1},
+        {"T1 M06\nM30\n", 1, 2.5, 3, 1500, 1}, // absolute feeds: the global maximum holds
+        {"T2 M06\nM30\n", 0, 0, 0, 1500, 0},   // no V: no W limit; F above the global maximum
+        {"T1 M06\nT99 M06\nM30\n", 0, 2.5, 3, 1500, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.program);
+        o.fs = c.feedMode;
+        ToolFeedLimits& l = GetToolFeedLimits();
+        l = ToolFeedLimits{};
+        l.lowerBound = 7;
+        Run(c.program);
+        EXPECT_EQ(l.toolV, c.v);
+        EXPECT_EQ(l.toolW, c.w);
+        EXPECT_EQ(l.maxFeed, c.maxFeed);
+        EXPECT_EQ(l.toolVGiven, c.vGiven);
+        EXPECT_EQ(l.lowerBound, -99999.0);
+        EXPECT_EQ(l.toolChanged, 1);
+    }
+    o = saved;
+}
+
 // CHANGE_TOOL_POS: with the gauge point at the machine reference point, the tip of each new tool
 // must lie in the area, its bounds included. Tools 1 and 2 with the magazine's standard holder (100)
 // reach 150 and 160 below the gauge point.
