@@ -37,6 +37,8 @@ void ChannelState::ResetTransforms() {
     for (double* v : {toolReferenceOffset, toolLengthVector, totalWorkShift, toolPosition})
         v[0] = v[1] = v[2] = 0.0;
     std::memset(tableRotationCentre, 0, sizeof tableRotationCentre);
+    for (int i = 0; i < 12; ++i)
+        toolTransform[i] = i % 5 == 0 ? 1.0 : 0.0;
     rotationActive = 0;
     rotationSpatial = 0;
     channelLengthCompMode = 1520;

@@ -45,6 +45,9 @@ struct ChannelState {
     double savedToolLengthVector[3] = {};   // kept while G53 runs without length compensation
     double tableVector[3] = {};             // of the five-axis length modes; the kinematics writes it
     double toolChangeLengthVector[3] = {};  // written by the tool change with the tool-change length
+    // Rotation and translation of the tool into machine directions, three rows of (x, y, z, t)
+    // acting on column vectors; the identity until the tool's frame is set.
+    double toolTransform[12] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0};
 
     ChannelState();
     // Every matrix to the identity, every vector and offset to zero.

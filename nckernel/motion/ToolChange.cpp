@@ -96,12 +96,19 @@ void PutParameterArrayRecords(const ToolDefinitionView& tool) {
 }
 
 // CHANGE_TOOL_POS: with the spindle at the machine reference point, the new tool's tip must lie in
-// the machine's tool-change area (bounds inclusive). The tip offset is already in machine directions.
+// the machine's tool-change area (bounds inclusive).
 void CheckToolChangeArea() {
     const NcMachineSettings& s = GetNcMachineSettings();
     if (!s.toolChangeAreaGiven) return;
     const Xyz& reference = GetNcMachineKeptSettings().referencePoint;
-    const double* tip = g_active.ActiveToolTipOffset;
+    const double* offset = g_active.ActiveToolTipOffset;
+    double tip[3] = {offset[0], offset[1], offset[2]};
+    // Off a plain XY table the tip offset is turned by the channel's tool frame first.
+    if (MachinePlane() != 10) {
+        const double* m = CurrentChannelState().toolTransform;
+        for (int i = 0; i < 3; ++i)
+            tip[i] = m[4 * i] * offset[0] + m[4 * i + 1] * offset[1] + m[4 * i + 2] * offset[2] + m[4 * i + 3];
+    }
     const double q[3] = {reference.x - tip[0], reference.y - tip[1], reference.z - tip[2]};
     const double* area = s.toolChangeArea;
     for (int i = 0; i < 3; ++i)

@@ -424,6 +424,48 @@ TEST_F(ToolShapeTest, ToolTipOutsideTheToolChangeAreaIsReported) {
     reference = saved;
 }
 
+// Off a plain XY table the tip offset goes through the channel's tool frame (rotation and
+// translation) before the area check; on an XY table the frame is not used.
+TEST_F(ToolShapeTest, ToolChangeAreaCheckTurnsTheTipByTheToolFrame) {
+    NcMachineSettings& s = GetNcMachineSettings();
+    s.controlPoint = 1;
+    const int32_t plane = s.workTablePlane;
+    Xyz& reference = GetNcMachineKeptSettings().referencePoint;
+    const Xyz saved = reference;
+    reference = {100, 200, 300};
+    const double area[6] = {99, 199, 440, 101, 201, 455}; // T1's tip at z 450 lies inside
+    std::copy(area, area + 6, s.toolChangeArea);
+    s.toolChangeAreaGiven = true;
+    struct Case {
+        const char* name;
+        int32_t plane;
+        double frame[12];
+        int messages;
+    } cases[] = {
+        {"identity", 11, {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0}, 0},
+        {"up 10: on the lower bound", 11, {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 10}, 0},
+        {"up 11", 11, {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 11}, 1},
+        {"down 6", 11, {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, -6}, 1},
+        {"tool along X", 11, {0, 0, 1, 0, 0, 1, 0, 0, -1, 0, 0, 0}, 1},
+        {"XY table", 10, {0, 0, 1, 0, 0, 1, 0, 0, -1, 0, 0, 0}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        s.workTablePlane = c.plane;
+        CurrentChannelState().ResetTransforms();
+        ClearMessageList(0);
+        Run("T1 M06\nM30\n");
+        ASSERT_EQ(CountMessages(-5031), 0);
+        std::copy(c.frame, c.frame + 12, CurrentChannelState().toolTransform);
+        ExecuteToolChange(0);
+        EXPECT_EQ(CountMessages(-5031), c.messages);
+    }
+    s.workTablePlane = plane;
+    s.toolChangeAreaGiven = false;
+    CurrentChannelState().ResetTransforms();
+    reference = saved;
+}
+
 // With a machine model the changed tool hangs on the model's spindle and the one before comes off;
 // a tool missing from the magazine leaves the spindle empty.
 TEST_F(ToolShapeTest, ChangedToolIsCarriedOnTheMachineModel) {
