@@ -196,6 +196,9 @@ struct tagToolListParams {
     // Magazine bookkeeping: set when the run asked for the tool; the length the run needed.
     int16_t used = 0;
     double requiredLength = 0;
+    // The lowest tool-tip Z (machine coordinates) the tool reached while mounted; the tool-life
+    // reset puts it at the machine's Z.
+    double lowestZ = 999999.999999;
     // Tool life: the cutting length run with the tool since its counters were reset, and the length it
     // may cut (0: no limit).
     double usedLength = 0;

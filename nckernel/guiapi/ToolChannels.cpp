@@ -414,6 +414,7 @@ bool LookupChannelTool(int channel, int toolNumber, ToolDefinitionView& out) {
     out.vValue = t->vvalue;
     out.wValue = t->wvalue;
     out.fValue = t->fvalue;
+    out.lowestZ = t->lowestZ;
     out.attachment = t->idxno > 0 ? t->idxno : 0;
     out.faceMillUnusable = t->CheckFacemillParams();
     for (int group = 0; group < 2; ++group) {

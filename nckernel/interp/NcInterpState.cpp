@@ -69,6 +69,9 @@ void SetProgramPosition(double x, double y, double z) {
         }
     }
     p.lowestZ = std::min(p.lowestZ, p.machine[2]);
+    // Lowered on its own, not only when the run reaches a new low: a tool mounted after a deeper
+    // one still records how deep it went itself.
+    p.MountedToolLowestZ = std::min(p.MountedToolLowestZ, p.machine[2]);
     if (p.collisionRegionCheck != 0 && InsideCollisionRegion(p.machine))
         PostNcMessage(-5030, 0, kCollisionRegionSite, 0);
 }

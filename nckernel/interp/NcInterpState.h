@@ -31,6 +31,8 @@ struct NcPositionState {
     double extentMin[3] = {999999.999999, 999999.999999, 999999.999999};
     double extentMax[3] = {-999999.999999, -999999.999999, -999999.999999};
     double lowestZ = 999999.999999;
+    // The same for the mounted tool alone: set when a tool is mounted, written back at its unload.
+    double MountedToolLowestZ = 999999.999999;
     bool trackExtents = false; // the extents simulation setting or a silent run
     // The machine position is checked against the machine file's forbidden box (-5030).
     int32_t collisionRegionCheck = 0;

@@ -12,6 +12,7 @@
 #include "nckernel/interp/ControllerSelection.h"
 #include "nckernel/interp/InterpreterState.h"
 #include "nckernel/interp/MotionStream.h"
+#include "nckernel/interp/NcInterpState.h"
 #include "nckernel/interp/NcKernelState.h"
 #include "nckernel/interp/NcWordTable.h"
 #include "nckernel/interp/RunControl.h"
@@ -336,6 +337,10 @@ int OnCmd_TOOL_ORIENTATION(NcAddressGroup*, NcCommandDef* def) {
 void UnloadCurrentTool() {
     if (RunMode() == 1205) return;
     ZeroToolDirection();
+    // The tool keeps the lowest Z it reached while mounted.
+    if (const ToolChannelRecord* channel = GetToolChannel(g_tools.magazine); channel && channel->current.tool)
+        channel->current.tool->lowestZ =
+            std::min(channel->current.tool->lowestZ, GetNcPositionState().MountedToolLowestZ);
     // The spindle and zero-feed alarms name the mounted tool: the next tool reports them afresh.
     GetCuttingCheckState().SpindleAlarmShown = 0;
     GetCuttingCheckState().ZeroFeedAlarmShown = 0;
@@ -364,6 +369,9 @@ void ExecuteToolChange(int attach) {
     ToolDefinitionView tool;
     const bool found =
         g_tools.ToolNumber > 0 && g_lookup && g_lookup(g_tools.magazine, g_tools.ToolNumber, tool);
+    // The new tool's lowest Z so far; without a definition it starts where the machine is, as the
+    // tool-life reset starts every tool.
+    GetNcPositionState().MountedToolLowestZ = found ? tool.lowestZ : MachinePosition()[2];
     if (!found) {
         record[0] = -static_cast<double>(g_tools.ToolNumber);
         record[1] = 2.0;

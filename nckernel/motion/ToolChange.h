@@ -27,6 +27,7 @@ struct ToolDefinitionView {
     double vValue = 0.0;
     double wValue = 0.0;
     double fValue = 0.0;
+    double lowestZ = 999999.999999; // the lowest Z the tool reached so far
     int32_t attachment = 0;          // 1-based number in the channel's attachment list, 0 none
     bool faceMillUnusable = false;   // a face mill without its profile or with a negative parameter
     // The two parameter arrays: a turning tool's bite and holder dimensions, a user-defined mill

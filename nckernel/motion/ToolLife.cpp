@@ -1,7 +1,10 @@
 #include "nckernel/motion/ToolLife.h"
 
 #include "nckernel/guiapi/StockCut.h"
+#include "nckernel/coords/ChannelState.h"
+#include "nckernel/coords/MachinePositions.h"
 #include "nckernel/guiapi/ToolChannels.h"
+#include "nckernel/interp/NcChannelTable.h"
 #include "nckernel/interp/NcTextBuffer.h"
 #include "nckernel/motion/MotionState.h"
 #include "nckernel/motion/ToolChange.h"
@@ -46,10 +49,14 @@ void RearmToolLifeWarning() {
 
 void ResetToolLifeCounters(tagToolMagazine* magazine) {
     if (magazine != nullptr) {
+        double machine[3] = {};
+        GetChannelXyzFromAxes(machine, CurrentChannel(), GetMachinePositionRecord(), 100);
+        const double machineZ = machine[2];
         for (tagToolList* t = magazine->tools; t != nullptr; t = t->next) {
             if (t->kind != L'T') continue;
             t->used = 0;
             t->usedLength = 0.0;
+            t->lowestZ = machineZ;
         }
     }
     GetMoveTotals() = MoveTotals{};

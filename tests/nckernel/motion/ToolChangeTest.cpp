@@ -6,7 +6,9 @@
 #include "nckernel/guiapi/ToolChannels.h"
 #include "nckernel/interp/InterpreterState.h"
 #include "nckernel/motion/StatusTexts.h"
+#include "nckernel/interp/NcInterpState.h"
 #include "nckernel/motion/ToolChange.h"
+#include "nckernel/motion/ToolLife.h"
 #include "nckernel/NcMessage.h"
 #include "nckernel/workactions/MachineModel.h"
 #include "platform/FileSystem.h"
@@ -391,6 +393,30 @@ TEST_F(ToolShapeTest, ToolChangeSetsTheFeedOptimisationLimits) {
         EXPECT_EQ(l.toolChanged, 1);
     }
     o = saved;
+}
+
+// Each tool keeps the lowest Z it reached while mounted, also when an earlier tool went deeper; the
+// tool-life reset puts every tool back at the machine's Z.
+TEST_F(ToolShapeTest, ToolsKeepTheLowestZTheyReached) {
+    tagToolMagazine* magazine = ToolChannelMagazine(0);
+    ASSERT_NE(magazine, nullptr);
+    tagToolList* t1 = qxlExistToolList(magazine, 1, L'T');
+    tagToolList* t2 = qxlExistToolList(magazine, 2, L'T');
+    ASSERT_NE(t1, nullptr);
+    ASSERT_NE(t2, nullptr);
+    Run("G0 X0 Y0 Z50.\nM30\n");
+    ResetToolLifeCounters(magazine);
+    const double start = t1->lowestZ;
+    EXPECT_EQ(t2->lowestZ, start);
+    Run("G0 X0 Y0 Z50.\nT1 M06\nG1 Z-5. F100\nZ20.\nT2 M06\nG1 Z-2.\nZ30.\nT1 M06\nZ-1.\nT2 M06\nM30\n");
+    EXPECT_EQ(t1->lowestZ, -5.0);
+    EXPECT_EQ(t2->lowestZ, -2.0) << "its own low, above the run's";
+    // A tool missing from the magazine starts at the machine's Z.
+    Run("G0 X0 Y0 Z40.\nT99 M06\nM30\n");
+    EXPECT_EQ(GetNcPositionState().MountedToolLowestZ, 40.0);
+    ResetToolLifeCounters(magazine);
+    EXPECT_EQ(t1->lowestZ, start);
+    EXPECT_EQ(t2->lowestZ, start);
 }
 
 // CHANGE_TOOL_POS: with the gauge point at the machine reference point, the tip of each new tool
