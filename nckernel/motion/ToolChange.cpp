@@ -56,6 +56,7 @@ ToolLookupFn g_lookup = nullptr;
 ToolFeedLimits g_feedLimits;
 
 constexpr long kSite = 289;
+constexpr int32_t kHeidenhainId = 25;
 constexpr long kToolSite = 291;
 // CTRL_POINT MACHINE_ZEROPT: the program describes the spindle gauge point, not the tool tip.
 constexpr int32_t kMachineZeroPoint = 1;
@@ -256,7 +257,20 @@ int OnCmd_TOOL_NUMBER(NcAddressGroup* group, NcCommandDef* def) {
     return 0;
 }
 
-int OnCmd_CHANGE_TOOL(NcAddressGroup*, NcCommandDef*) {
+void RunPendingToolCall() {
+    if ((g_tools.PendingToolCall & 1) == 0) return;
+    NcCommandDef call;
+    std::wcscpy(call.options[0], L"INCALL");
+    OnCmd_CHANGE_TOOL(nullptr, &call);
+    g_tools.PendingToolCall = 0;
+}
+
+int OnCmd_CHANGE_TOOL(NcAddressGroup*, NcCommandDef* def) {
+    // A HEIDENHAIN TOOL CALL changes the tool once its whole block (spindle, axis words) is read.
+    if (GetControllerSelection().controllerId == kHeidenhainId && def != nullptr && def->FindOption(L"incall") == 0) {
+        g_tools.PendingToolCall |= 1;
+        return 0;
+    }
     if (RunMode() == 1204 && !g_tools.manualChange) return 0;
     const MoveState& m = GetMoveState();
     if (g_tools.SelectedToolNumber > 0) {

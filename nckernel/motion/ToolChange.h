@@ -53,6 +53,8 @@ struct ToolSelectionState {
     int32_t magazine = 0; // magazine index of the channel
     // Set while the host mounts a tool by hand: the change runs whatever run mode the last run left.
     bool manualChange = false;
+    // Bit 0: a HEIDENHAIN tool call waits for the end of its block (the dialect runs it then).
+    int16_t PendingToolCall = 0;
 };
 
 ToolSelectionState& GetToolSelectionState();
@@ -85,6 +87,8 @@ ActiveToolState& GetActiveToolState();
 
 int OnCmd_TOOL_NUMBER(NcAddressGroup* group, NcCommandDef* def);
 int OnCmd_CHANGE_TOOL(NcAddressGroup* group, NcCommandDef* def);
+// The HEIDENHAIN tool call deferred to the end of its block: runs the change when one waits.
+void RunPendingToolCall();
 // Loads ToolNumber into the channel: its tool record, the tool points and the position record.
 void ExecuteToolChange(int attach);
 // Unloads the channel's tool: record 5602 (magazine, 0).

@@ -4,6 +4,8 @@
 #include "machmodel/machmodel.h"
 #include "nckernel/guiapi/GuiSimSettings.h"
 #include "nckernel/guiapi/ToolChannels.h"
+#include "nckernel/interp/ControllerSelection.h"
+#include "nckernel/interp/DialectEvaluator.h"
 #include "nckernel/interp/InterpreterState.h"
 #include "nckernel/motion/StatusTexts.h"
 #include "nckernel/interp/NcInterpState.h"
@@ -128,6 +130,39 @@ TEST_F(ToolChangeTest, ToolMissingFromTheMagazine) {
     ASSERT_EQ(again.size(), 6u);
     EXPECT_EQ(again[4].values, (std::vector<double>{0, 2, 5, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
     EXPECT_EQ(GetToolSelectionState().ToolNumber, 0);
+}
+
+// A HEIDENHAIN tool call changes the tool at the end of its block, after the block's move; a
+// definition marked "incall" changes it at once.
+TEST_F(ToolChangeTest, HeidenhainToolCallWaitsForTheEndOfItsBlock) {
+    ControllerSelectionState& c = GetControllerSelection();
+    const ControllerSelectionState saved = c;
+    c.controllerId = 25;
+    c.installedEvaluator = HeidenhainEvaluator;
+    const auto order = [] {
+        std::vector<int> out;
+        for (const Record& r : Records())
+            if (r.code == 5015 || (r.code == 403 && r.values[0] == 5.0)) out.push_back(r.code);
+        return out;
+    };
+    NcCommandDef* change = nullptr;
+    for (NcCommandDef* d = FindAddressGroup(L'M')->definitions; d != nullptr; d = d->next)
+        if (d->handler == OnCmd_CHANGE_TOOL) change = d;
+    ASSERT_NE(change, nullptr);
+    Run("G0 X0 Y0 Z0\nT1 M06 G0 X5.\nM30\n");
+    const std::vector<int> deferred = order();
+    ASSERT_FALSE(deferred.empty());
+    EXPECT_EQ(deferred.back(), 5015) << "the change follows the block's move";
+    EXPECT_EQ(GetToolSelectionState().ToolNumber, 1);
+    EXPECT_EQ(GetToolSelectionState().PendingToolCall, 0);
+    std::wcscpy(change->options[1], L"InCall");
+    Run("G0 X0 Y0 Z0\nT1 M06 G0 X5.\nM30\n");
+    EXPECT_EQ(order().front(), 5015) << "at once";
+    change->options[1][0] = 0;
+    c = saved;
+    // Other controllers change at once.
+    Run("G0 X0 Y0 Z0\nT1 M06 G0 X5.\nM30\n");
+    EXPECT_EQ(order().front(), 5015);
 }
 
 // A face mill that cannot be built ends its change before any tool record: the next tool's records
