@@ -24,6 +24,8 @@ struct tagToolStation {
     tagHolderList* holder;
     tagAttachList* attachment;
     tagToolStation* next;
+    // The tool's length out of the station as the station records it (0: none).
+    double length;
 };
 
 // Called for each tool-file line that no parser accepted: item count, the items (260 characters

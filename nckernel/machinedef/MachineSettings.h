@@ -101,6 +101,8 @@ struct NcMachineSettings {
     double collisionRegion[6] = {};
     double toolChangeArea[6] = {};
     bool toolChangeAreaGiven = false;
+    // The tool display continues a mill tool's profile up to its station's stored length.
+    bool stationLengthExtension = false;
     int32_t stockShape = 8451; // 8451 box, 8706 bar
     double stockSizes[3] = {100, 100, 100};
     double stockPlacement[3] = {};

@@ -3,6 +3,7 @@
 #include "cutsolid/slgeometry.h"
 #include "nckernel/guiapi/ToolChannels.h"
 #include "nckernel/interp/ToolProfileRings.h"
+#include "nckernel/machinedef/MachineSettings.h"
 #include "nckernel/motion/MotionReplay.h"
 #include "nckernel/motion/ToolChange.h"
 #include "toolform/qxltoollib.h"
@@ -353,6 +354,26 @@ int AddArcProfileStations(int station, double x0, double z0, double x1, double z
     return last;
 }
 
+namespace {
+
+// With the machine's station-length extension the profile runs on up to the length kept for the
+// magazine's current station.
+void ExtendProfileToStationLength(int magazine) {
+    const ToolChannelRecord* channel = GetToolChannel(magazine);
+    if (channel == nullptr || channel->magazine == nullptr || channel->current.number <= 0) return;
+    if (const tagToolStation* s = qxlGetToolStation(channel->magazine, channel->current.number))
+        AppendToolLengthRow(s->length);
+}
+
+int FinishToolDisplayProfile(int magazine) {
+    HolderProfile(magazine);
+    WriteProfileRings();
+    if (GetNcMachineSettings().stationLengthExtension) ExtendProfileToStationLength(magazine);
+    return 0;
+}
+
+} // namespace
+
 int BuildToolDisplayProfile(int magazine) {
     ClearToolDisplayProfile();
     const ActiveToolState& a = GetActiveToolState();
@@ -400,9 +421,7 @@ int BuildToolDisplayProfile(int magazine) {
         UserProfile();
         p.lastBodyStation = p.stationCount - 1;
         p.ToolProfileLength = p.stationCount > 0 ? p.rows[p.stationCount - 1].z : 0.0;
-        HolderProfile(magazine);
-        WriteProfileRings();
-        return 0;
+        return FinishToolDisplayProfile(magazine);
     } else if (type == kToolFaceMill || type == kToolChamfer) {
         // Their shapes come from the extended shape builder.
         return 0;
@@ -419,7 +438,5 @@ int BuildToolDisplayProfile(int magazine) {
     if (p.rows[p.stationCount - 1].z < d.d2 - 1e-9) AddStation(r, d.d2, kProfileStraight);
     p.lastBodyStation = p.stationCount - 1;
     p.ToolProfileLength = d.d2;
-    HolderProfile(magazine);
-    WriteProfileRings();
-    return 0;
+    return FinishToolDisplayProfile(magazine);
 }
