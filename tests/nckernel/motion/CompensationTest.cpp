@@ -234,6 +234,17 @@ TEST_F(CompensationTest, CornerRules) {
     GetNcRunState().RunMode = 0;
 }
 
+// Two inside corners around a line shorter than twice the offset: the offset line of X-3. runs
+// from (-5,35) to (2,35), against the programmed move. Cutting it would gouge the wall: -2021, stop.
+TEST_F(CompensationTest, CornerLinkAgainstTheMoveStops) {
+    SetDiameterOffset(1, false, 5.0);
+    Run("G0 X-10. Y-10. Z5.\nG1 Z-5. F200\nG41 D1 X0 Y0 F500\nY40.\nX-3.\nY0\nG40 X-10. Y-10.\nM30\n");
+    EXPECT_EQ(CountMessages(-2021), 1);
+    ExpectPath({{-10, -10}, {-5, 0}, {-5, 35}});
+    EXPECT_EQ(GetRunControlState().stopRequest + GetRunControlState().programEnd, 1)
+        << "the run ends on the fault, not on M30";
+}
+
 TEST_F(CompensationTest, LineIntoAnArcNeedingAMadeUpPointStops) {
     GetNcRunState().RunMode = 1202;
     RadiusCompMode() = 1421;

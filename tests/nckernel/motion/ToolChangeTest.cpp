@@ -7,6 +7,7 @@
 #include "nckernel/interp/ControllerSelection.h"
 #include "nckernel/interp/DialectEvaluator.h"
 #include "nckernel/interp/InterpreterState.h"
+#include "nckernel/interp/ToolProfileRings.h"
 #include "nckernel/motion/StatusTexts.h"
 #include "nckernel/interp/NcInterpState.h"
 #include "nckernel/motion/ToolChange.h"
@@ -452,6 +453,46 @@ TEST_F(ToolShapeTest, ToolsKeepTheLowestZTheyReached) {
     ResetToolLifeCounters(magazine);
     EXPECT_EQ(t1->lowestZ, start);
     EXPECT_EQ(t2->lowestZ, start);
+}
+
+// With the machine's station-length extension the mounted tool's profile runs on to its station's
+// length: one more row above the holder, or -7908 when the length lies inside the profile.
+TEST_F(ToolShapeTest, ProfileRunsOnToTheStationLength) {
+    tagToolStation* station = qxlGetToolStation(ToolChannelMagazine(0), 1);
+    ASSERT_NE(station, nullptr);
+    NcMachineSettings& s = GetNcMachineSettings();
+    Run("T1 M06\nM30\n");
+    const ToolDisplayProfile& p = GetToolDisplayProfile();
+    const int rows = p.stationCount;
+    const double top = p.ToolProfileLength;
+    ASSERT_GT(top, 50.0) << "tool and holder";
+    struct Case {
+        bool on;
+        double length;
+        int added, below, extended;
+    } cases[] = {
+        {false, top + 40, 0, 0, 0},
+        {true, top + 40, 1, 0, 1},
+        {true, top - 10, 0, 1, 0},
+        {true, 0, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.length);
+        s.stationLengthExtension = c.on;
+        station->length = c.length;
+        ClearMessageList(0);
+        Run("T2 M06\nT1 M06\nM30\n");
+        EXPECT_EQ(p.stationCount, rows + c.added);
+        EXPECT_EQ(CountMessages(-7908), c.below);
+        EXPECT_EQ(CountMessages(9410), c.extended);
+        if (c.added) {
+            EXPECT_EQ(p.rows[rows].z, c.length);
+            EXPECT_EQ(p.ToolProfileLength, c.length);
+            EXPECT_EQ(p.rows[rows].r, p.rows[rows - 1].r);
+        }
+    }
+    s.stationLengthExtension = false;
+    station->length = 0;
 }
 
 // CHANGE_TOOL_POS: with the gauge point at the machine reference point, the tip of each new tool
