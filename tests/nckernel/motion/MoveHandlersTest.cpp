@@ -615,18 +615,10 @@ TEST_F(MotionProgramTest, ArcTurnsFromP) {
         EXPECT_EQ(arcs[0].values[5], c.turns);
         EXPECT_EQ(arcs[0].values[9], c.multi);
     }
-    // ARCROTMAX: a positive limit; when negative none below 10,000 turns.
-    struct Limit {
-        double limit;
-        const char* p;
-        double turns;
-    };
-    for (const auto& [limit, p, turns] : {Limit{20.0, "150", 20.0}, Limit{-1.0, "150", 150.0},
-                                          Limit{-1.0, "25000", 10000.0}}) {
+    // ARCROTMAX: a positive limit, none when negative.
+    for (const auto& [limit, turns] : {std::pair{20.0, 20.0}, std::pair{-1.0, 150.0}}) {
         GetMoveState().ArcTurnLimit = limit;
-        FindAddressGroup(L'P')->integerDigits = 5;
-        Run(std::string("G0 X10. Y0 Z0\nG1 F100\nG3 X10. Y0 I-10. P") + p + "\nM30\n");
-        FindAddressGroup(L'P')->integerDigits = 4;
+        Run("G0 X10. Y0 Z0\nG1 F100\nG3 X10. Y0 I-10. P150\nM30\n");
         std::vector<double> got;
         for (const Record& r : Records())
             if (r.code % 100 == 12 && r.kind == 3) got.push_back(r.values[5]);

@@ -43,6 +43,20 @@ TEST_F(PreRunTest, RunStartsInTheDistanceModeBeforeThePreRun) {
     EXPECT_EQ(GetCoordinateState().IncrementalMode, 1) << "the run itself ends in G91";
 }
 
+// A block that stops the run (an R arc that cannot reach its end) ends the pre-run there; the run's
+// stop state is put back afterwards.
+TEST_F(PreRunTest, PreRunEndsWhereTheProgramStops) {
+    ASSERT_EQ(LoadNcProgram(WriteFile("stop.nc", "G0 X0 Y0 Z0\nG1 X10. F100\nG2 X20. Y0 R4.\nG1 X30.\n"
+                                                 "G2 X32. Y0 R1.\nM30\n")),
+              0);
+    GetNcRunState().RunMode = 0;
+    RunTotalsPreRun();
+    EXPECT_EQ(GetNcPositionState().program[0], 10.0) << "nothing after the failed arc";
+    EXPECT_GT(GetMoveTotals().minimumArcRadius, 1.0);
+    EXPECT_EQ(GetRunControlState().stopRequest, 0);
+    EXPECT_EQ(GetNcRunState().RunMode, 0);
+}
+
 TEST_F(PreRunTest, NothingWithoutMachineOrProgram) {
     GetRunControlState().machineReady = 0;
     GetMoveTotals().minimumArcRadius = 4.0;

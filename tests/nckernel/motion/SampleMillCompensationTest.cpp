@@ -3,6 +3,7 @@
 // millimetres with points.
 
 #include "nckernel/interp/InterpreterState.h"
+#include "nckernel/motion/TotalsPreRun.h"
 
 #include "MotionTestMachine.h"
 #include "nckernel/support/SampleMillKernel.h"
@@ -64,6 +65,17 @@ TEST_F(SampleMillCompensationTest, ContourInMillimetresOrThousandths) {
             EXPECT_EQ(CountMessages(code), 0) << code;
         GetMoveTotals() = MoveTotals{};
     }
+}
+
+// A program that jumps back without moving would keep the pre-run going for ever: it gives up once
+// blocks stop moving the tool, and the run that follows starts as before.
+TEST_F(SampleMillCompensationTest, PreRunGivesUpOnALoopThatNoLongerMoves) {
+    LoadText("G0 X5.\nN1 G4 X0\nGOTO1\nM30\n");
+    GetNcRunState().RunMode = 0;
+    RunTotalsPreRun();
+    EXPECT_EQ(GetNcRunState().RunMode, 0);
+    EXPECT_EQ(GetRunControlState().stopRequest, 0);
+    EXPECT_EQ(ProgramPosition()[0], 5.0) << "the pre-run read the program";
 }
 
 // Words that are data, not targets: a dwell's time and a work offset set by G10 move nothing.
