@@ -234,6 +234,21 @@ TEST_F(CompensationTest, CornerRules) {
     GetNcRunState().RunMode = 0;
 }
 
+// A flat inside arc (R 10, 2 long) between two steep lines: the lines' offsets meet the offset
+// circle (radius 5) the wrong way round, so the compensated arc would run back nearly a full turn
+// against the programmed one: -2022, no arc, stop.
+TEST_F(CompensationTest, CompensatedArcRunningBackStops) {
+    SetDiameterOffset(1, false, 5.0);
+    Run("G0 X-20. Y30. Z5.\nG1 Z-5. F200\nG41 D1 X-10. Y20. F500\nX0 Y0\nG3 X2. Y0 R10.\nG1 X12. Y10.\n"
+        "G40 X20. Y20.\nM30\n");
+    EXPECT_EQ(CountMessages(-2022), 1);
+    EXPECT_TRUE(Arcs(3).empty());
+    EXPECT_EQ(GetRunControlState().stopRequest + GetRunControlState().programEnd, 1)
+        << "the run ends on the fault, not on M30";
+    for (const P2& q : CutPath())
+        EXPECT_LT(q.x, 5.0) << "nothing of the line after the arc";
+}
+
 // Two inside corners around a line shorter than twice the offset: the offset line of X-3. runs
 // from (-5,35) to (2,35), against the programmed move. Cutting it would gouge the wall: -2021, stop.
 TEST_F(CompensationTest, CornerLinkAgainstTheMoveStops) {
