@@ -12,6 +12,7 @@
 #include "nckernel/interp/NcKernelState.h"
 #include "nckernel/interp/NcTextSearch.h"
 #include "nckernel/interp/RunControl.h"
+#include "nckernel/motion/MotionState.h"
 #include "nckernel/nctext/NcMessageList.h"
 
 #include <cmath>
@@ -213,6 +214,12 @@ void CNCFanucBase::BuildSystemVariables(CNCSystemVariables& set) {
     // #5001-#5003: the block end point.
     set.Add(5001, 5003, std::make_unique<CQxVariableView>([](long e, double& v) {
                 v = GetNcPositionState().program[e];
+                return true;
+            }),
+            false);
+    // #5081-#5083: the tool length offset in force, X, Y, Z.
+    set.Add(5081, 5083, std::make_unique<CQxVariableView>([](long e, double& v) {
+                v = GetToolOffsetState().ActiveLengthOffset[e];
                 return true;
             }),
             false);

@@ -1,20 +1,21 @@
 #include "nckernel/cnc/OffsetTables.h"
 
+#include "nckernel/motion/MotionState.h"
+
 namespace {
 
-ToolOffsetTable g_length;
-ToolOffsetTable g_diameter;
 int32_t g_offsetSetFlags = 0;
 int16_t g_skipLengthOffset = 0;
 
 } // namespace
 
+// The motion tables hold the values: what G10 or an offset variable sets is what G43 and G41 use.
 ToolOffsetTable& LengthOffsetTable() {
-    return g_length;
+    return GetOffsetTables().length;
 }
 
 ToolOffsetTable& DiameterOffsetTable() {
-    return g_diameter;
+    return GetOffsetTables().diameter;
 }
 
 int32_t& OffsetSetFlags() {

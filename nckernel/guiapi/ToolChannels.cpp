@@ -43,8 +43,8 @@ void ClearStation(ToolStationRecord& s) {
 
 void ClearOffsetTables() {
     OffsetTables& t = GetOffsetTables();
-    std::fill(std::begin(t.diameterGeometry), std::end(t.diameterGeometry), 0.0);
-    std::fill(std::begin(t.lengthGeometry), std::end(t.lengthGeometry), 0.0);
+    std::fill(std::begin(t.diameter.geometry), std::end(t.diameter.geometry), 0.0);
+    std::fill(std::begin(t.length.geometry), std::end(t.length.geometry), 0.0);
     std::fill(std::begin(DiameterOffsetTable().geometry), std::end(DiameterOffsetTable().geometry), 0.0);
     std::fill(std::begin(LengthOffsetTable().geometry), std::end(LengthOffsetTable().geometry), 0.0);
     std::fill(std::begin(g_dSet), std::end(g_dSet), int16_t{0});
@@ -56,11 +56,11 @@ void ClearOffsetTables() {
 // last entry of the small table, not a dropped one.
 void ApplyOffsetEntry(const tagToolList& t, int limit) {
     if (t.kind == L'D' && t.number >= 1 && t.number <= limit) {
-        GetOffsetTables().diameterGeometry[t.number - 1] = t.doffset;
+        GetOffsetTables().diameter.geometry[t.number - 1] = t.doffset;
         DiameterOffsetTable().geometry[t.number - 1] = t.doffset;
         g_dSet[t.number - 1] = 1;
     } else if (t.kind == L'H' && t.number >= 1 && t.number <= limit) {
-        GetOffsetTables().lengthGeometry[t.number - 1] = t.hoffset;
+        GetOffsetTables().length.geometry[t.number - 1] = t.hoffset;
         LengthOffsetTable().geometry[t.number - 1] = t.hoffset;
     } else if (t.kind == L'P' && t.number >= 1 && t.number < kPTableSize) {
         g_pTables[0][t.number] = static_cast<double>(t.pnumber);

@@ -457,7 +457,7 @@ int OnCmd_CUTCOMP_T(NcAddressGroup* group, NcCommandDef* def) {
     cell(LatheColumn::Tip) = tip;
     GetLatheToolOffset(g, -1, nullptr, 1.0, false);
     if (tool != nullptr && qxlIsMillTool(tool)) {
-        const double d = GetOffsetTables().diameterGeometry[g - 1];
+        const double d = GetOffsetTables().diameter.geometry[g - 1];
         if (d != 0.0) {
             o.DValue = d;
             GetCompensationState().CompOffsetAmount = d;

@@ -92,26 +92,26 @@ void ApplyMachineMotionSettings() {
 double LengthOffsetOf(int number, bool wear) {
     const int i = TableIndex(number);
     if (i < 0) return 0.0;
-    return wear ? g_tables->lengthWear[i] : g_tables->lengthGeometry[i];
+    return wear ? g_tables->length.wear[i] : g_tables->length.geometry[i];
 }
 
 double DiameterOffsetOf(int number, bool wear) {
     const int i = TableIndex(number);
     if (i < 0) return 0.0;
-    return wear ? g_tables->diameterWear[i] : g_tables->diameterGeometry[i];
+    return wear ? g_tables->diameter.wear[i] : g_tables->diameter.geometry[i];
 }
 
 bool SetLengthOffset(int number, bool wear, double value) {
     const int i = TableIndex(number);
     if (i < 0) return false;
-    (wear ? g_tables->lengthWear : g_tables->lengthGeometry)[i] = value;
+    (wear ? g_tables->length.wear : g_tables->length.geometry)[i] = value;
     return true;
 }
 
 bool SetDiameterOffset(int number, bool wear, double value) {
     const int i = TableIndex(number);
     if (i < 0) return false;
-    (wear ? g_tables->diameterWear : g_tables->diameterGeometry)[i] = value;
+    (wear ? g_tables->diameter.wear : g_tables->diameter.geometry)[i] = value;
     if (!wear) g_tables->setFlags[i] = 1;
     return true;
 }

@@ -5,6 +5,7 @@
 // the side swap of a reversed plane conversion live in the interpreter and coordinate state; this
 // holds what only the moves and the compensation use. One instance, serialised by the kernel lock.
 
+#include "nckernel/cnc/OffsetTables.h"
 #include <cstdint>
 
 // One compensation vector: where an element starts or ends, and the offset there.
@@ -76,14 +77,14 @@ struct ToolOffsetState {
     double ActiveLengthOffset[3] = {};
 };
 
-// Number n is element n - 1 of each table.
+// Number n is element n - 1 of each table. The one store of H and D values: the dialects' offset
+// variables and G10 reach it through LengthOffsetTable() and DiameterOffsetTable().
 struct OffsetTables {
-    double lengthGeometry[kOffsetCount] = {};
-    double lengthWear[kOffsetCount] = {};
-    double diameterGeometry[kOffsetCount] = {};
-    double diameterWear[kOffsetCount] = {};
+    ToolOffsetTable length;
+    ToolOffsetTable diameter;
     uint8_t setFlags[kOffsetCount] = {}; // OffsetSetFlags: 1 when the D value was set explicitly
 };
+static_assert(kToolOffsetCount == kOffsetCount);
 
 // Modal values of the moves and the machine actions.
 struct MoveState {

@@ -99,7 +99,7 @@ int OnCmd_SET_CUTTER_DIAMETER_OFFSET(NcAddressGroup* group, NcCommandDef* def) {
         const double radius = GetActiveToolState().dimensions[0] / 2.0;
         const bool automatic = o.SetDOffsetMode == 2 && GetOffsetTables().setFlags[n - 1] == 0;
         if (o.SetDOffsetMode == 1 || automatic) {
-            GetOffsetTables().diameterGeometry[n - 1] = radius;
+            GetOffsetTables().diameter.geometry[n - 1] = radius;
             o.DValue = radius + (o.SetDWear ? DiameterOffsetOf(n, true) : 0.0);
             c.CompOffsetAmount = o.DValue;
         } else if (o.SetDOffsetMode == 101) {
@@ -183,7 +183,7 @@ int OnCmd_SET_CUTTER_POSITION_OFFSET(NcAddressGroup* group, NcCommandDef*) {
         const double radius = GetActiveToolState().dimensions[0] / 2.0;
         const bool automatic = o.SetPOffsetMode == 2 && GetOffsetTables().setFlags[n - 1] == 0;
         if (o.SetPOffsetMode == 1 || automatic) {
-            GetOffsetTables().diameterGeometry[n - 1] = radius;
+            GetOffsetTables().diameter.geometry[n - 1] = radius;
             p.offsetValue = radius + (o.SetPWear ? DiameterOffsetOf(n, true) : 0.0);
         }
     }

@@ -43,7 +43,7 @@ TEST_F(FrameProjectLoadTest, LoadStartsWithEmptyToolChannelsRecorderAndHoleList)
     ASSERT_EQ(LoadToolFile(1, tol.c_str(), false), 0);
     ASSERT_EQ(SelectToolStation(0, 2), 0);
     ASSERT_NE(GetToolChannel(0)->current.tool, nullptr);
-    ASSERT_EQ(GetOffsetTables().diameterGeometry[0], 4.5);
+    ASSERT_EQ(GetOffsetTables().diameter.geometry[0], 4.5);
     GetWorkRecorderSettings().on = 1;
     ResetKernelHoleList();
 
@@ -58,7 +58,7 @@ TEST_F(FrameProjectLoadTest, LoadStartsWithEmptyToolChannelsRecorderAndHoleList)
         EXPECT_EQ(GetToolChannel(channel)->previous.number, 0);
     }
     EXPECT_FALSE(HasToolMagazine(2)) << "channels without a magazine stay without one";
-    EXPECT_EQ(GetOffsetTables().diameterGeometry[0], 0.0);
+    EXPECT_EQ(GetOffsetTables().diameter.geometry[0], 0.0);
     EXPECT_EQ(GetWorkRecorderSettings().on, 0);
     EXPECT_EQ(GetKernelHoleList(), nullptr);
     // The emptied magazine takes the new project's tool file.

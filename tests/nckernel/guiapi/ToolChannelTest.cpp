@@ -69,13 +69,13 @@ TEST_F(ToolChannelTest, OffsetNumbersRunFromOneToTheLimit) {
         GetStockCutOptions().largeOffsets = c.large;
         ASSERT_EQ(LoadToolFile(0, path.c_str(), false), 0);
         const OffsetTables& t = GetOffsetTables();
-        EXPECT_EQ(t.diameterGeometry[0], 1.5);
-        EXPECT_EQ(t.diameterGeometry[1999], 2.5);
+        EXPECT_EQ(t.diameter.geometry[0], 1.5);
+        EXPECT_EQ(t.diameter.geometry[1999], 2.5);
         EXPECT_EQ(DOffsetSetFlags()[1999], 1);
-        EXPECT_EQ(t.diameterGeometry[2000], c.d2001);
-        EXPECT_EQ(t.diameterGeometry[2499], c.d2500);
+        EXPECT_EQ(t.diameter.geometry[2000], c.d2001);
+        EXPECT_EQ(t.diameter.geometry[2499], c.d2500);
         EXPECT_EQ(DiameterOffsetTable().geometry[1999], 2.5);
-        EXPECT_EQ(t.lengthGeometry[6], 120);
+        EXPECT_EQ(t.length.geometry[6], 120);
         EXPECT_EQ(POffsetTables()[0][512], 3);
         EXPECT_EQ(POffsetTables()[8][512], 8);
     }
@@ -86,7 +86,7 @@ TEST_F(ToolChannelTest, OffsetsFollowTheLoadedToolChannel) {
     // from channel 1's magazine, not from channel 0's.
     ASSERT_EQ(LoadToolFile(0, WriteFile("a.tol", "D1 1\r\n").c_str(), false), 0);
     ASSERT_EQ(LoadToolFile(1, WriteFile("b.tol", "D1 7\r\n").c_str(), false), 0);
-    EXPECT_EQ(GetOffsetTables().diameterGeometry[0], 7);
+    EXPECT_EQ(GetOffsetTables().diameter.geometry[0], 7);
 }
 
 TEST_F(ToolChannelTest, MissingFileAndStations) {

@@ -82,10 +82,10 @@ TEST_F(OffsetsTest, NumberNIsElementNMinusOneOfSeparateTables) {
     ASSERT_TRUE(SetLengthOffset(2, false, 22.0));
     ASSERT_TRUE(SetLengthOffset(1, true, 0.5));
     ASSERT_TRUE(SetDiameterOffset(1000, false, 3.0));
-    EXPECT_EQ(t.lengthGeometry[0], 11.0);
-    EXPECT_EQ(t.lengthGeometry[1], 22.0);
-    EXPECT_EQ(t.lengthWear[0], 0.5);
-    EXPECT_EQ(t.diameterGeometry[999], 3.0);
+    EXPECT_EQ(t.length.geometry[0], 11.0);
+    EXPECT_EQ(t.length.geometry[1], 22.0);
+    EXPECT_EQ(t.length.wear[0], 0.5);
+    EXPECT_EQ(t.diameter.geometry[999], 3.0);
     EXPECT_EQ(t.setFlags[999], 1);
     EXPECT_EQ(t.setFlags[0], 0);
     EXPECT_EQ(DiameterOffsetOf(1, true), 0.0) << "number 1000 is no wear slot of another number";

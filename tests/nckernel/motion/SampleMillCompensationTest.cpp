@@ -2,6 +2,8 @@
 // the axis-word handlers, so a program in thousandths without points cuts the same path as one in
 // millimetres with points.
 
+#include "nckernel/cnc/vardats.h"
+#include "nckernel/interp/DialectHooks.h"
 #include "nckernel/interp/InterpreterState.h"
 #include "nckernel/motion/TotalsPreRun.h"
 
@@ -65,6 +67,22 @@ TEST_F(SampleMillCompensationTest, ContourInMillimetresOrThousandths) {
             EXPECT_EQ(CountMessages(code), 0) << code;
         GetMoveTotals() = MoveTotals{};
     }
+}
+
+// G10 sets the offsets that G43 and G41 use, and the length offset in force reads as #5081-#5083:
+// H1's 120 in Z under G43, 0 after G49; the D2 of G10 L12 is the compensation's offset.
+TEST_F(SampleMillCompensationTest, OffsetsSetByG10AreTheOnesInForce) {
+    ASSERT_NE(Define(L"PROGRAMMABLE_DATA_INPUT", L"G10"), nullptr);
+    Run("G10 L10 P1 R120.\nG10 L12 P2 R5.5\nG0 X0 Y0 Z0\nG43 H1 Z50.\n#100=#5083\n#102=#5081\nG49 Z100.\n"
+        "#101=#5083\nG1 G41 D2 X10. F100\nX20.\nM30\n");
+    for (const auto& [number, want] : {std::pair{100L, 120.0}, std::pair{101L, 0.0}, std::pair{102L, 0.0}}) {
+        vardats v;
+        CncReadVariable(&v, number);
+        EXPECT_EQ(v.state, 1) << number;
+        EXPECT_EQ(v.value, want) << number;
+    }
+    EXPECT_EQ(LengthOffsetOf(1, false), 120.0);
+    EXPECT_EQ(GetCompensationState().CompOffsetAmount, 5.5);
 }
 
 // A program that jumps back without moving would keep the pre-run going for ever: it gives up once

@@ -216,7 +216,7 @@ TEST_F(ToolChangeTest, TurnMillByCommandAndByTool) {
 TEST_F(ToolChangeTest, CutterOffsetFromTheToolUnlessSetExplicitly) {
     Run("T1 M06\nT2 M06\nG0 X0 Y0 Z0\nG1 G41 D2 X10. F100\nX20.\nG40 X30.\nM30\n");
     EXPECT_EQ(GetToolOffsetState().DValue, 6.0);
-    EXPECT_EQ(GetOffsetTables().diameterGeometry[1], 6.0);
+    EXPECT_EQ(GetOffsetTables().diameter.geometry[1], 6.0);
     // What G10 L12 P2 R5.5 sets: an explicit value the tool no longer overrides.
     ASSERT_TRUE(SetDiameterOffset(2, false, 5.5));
     Run("T2 M06\nG0 X0 Y0 Z0\nG1 G41 D2 X10. F100\nX20.\nG40 X30.\nM30\n");
