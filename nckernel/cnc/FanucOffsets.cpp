@@ -10,6 +10,7 @@
 #include "nckernel/interp/NcTextBuffer.h"
 #include "nckernel/interp/NcWordTable.h"
 #include "nckernel/machinedef/NcAddressTable.h"
+#include "nckernel/motion/MotionState.h"
 #include "nckernel/nctext/NcMessageList.h"
 
 #include <cmath>
@@ -183,6 +184,8 @@ void CNCFanucBase::ProgrammableDataInput(NcAddressGroup* group, NcCommandDef* de
     }
     Set(target[p - 1], rWord->value);
     OffsetSetFlags() = 1;
+    // A diameter set here is the program's own: the tool's radius no longer replaces it.
+    if (target == diameter.geometry) GetOffsetTables().setFlags[p - 1] = 1;
 }
 
 void CNCFanucBase::SuppressLengthOffsetWord() {

@@ -7,7 +7,6 @@
 #include <string>
 
 #include "common/QxFormat.h"
-#include "nckernel/cnc/OffsetTables.h"
 #include "nckernel/guiapi/StockSlots.h"
 #include "nckernel/guiapi/ToolChannelParams.h"
 #include "nckernel/guiapi/ToolChannelTipOffset.h"
@@ -45,8 +44,6 @@ void ClearOffsetTables() {
     OffsetTables& t = GetOffsetTables();
     std::fill(std::begin(t.diameter.geometry), std::end(t.diameter.geometry), 0.0);
     std::fill(std::begin(t.length.geometry), std::end(t.length.geometry), 0.0);
-    std::fill(std::begin(DiameterOffsetTable().geometry), std::end(DiameterOffsetTable().geometry), 0.0);
-    std::fill(std::begin(LengthOffsetTable().geometry), std::end(LengthOffsetTable().geometry), 0.0);
     std::fill(std::begin(g_dSet), std::end(g_dSet), int16_t{0});
     for (auto& table : g_pTables)
         std::fill(std::begin(table), std::end(table), 0.0);
@@ -57,11 +54,9 @@ void ClearOffsetTables() {
 void ApplyOffsetEntry(const tagToolList& t, int limit) {
     if (t.kind == L'D' && t.number >= 1 && t.number <= limit) {
         GetOffsetTables().diameter.geometry[t.number - 1] = t.doffset;
-        DiameterOffsetTable().geometry[t.number - 1] = t.doffset;
         g_dSet[t.number - 1] = 1;
     } else if (t.kind == L'H' && t.number >= 1 && t.number <= limit) {
         GetOffsetTables().length.geometry[t.number - 1] = t.hoffset;
-        LengthOffsetTable().geometry[t.number - 1] = t.hoffset;
     } else if (t.kind == L'P' && t.number >= 1 && t.number < kPTableSize) {
         g_pTables[0][t.number] = static_cast<double>(t.pnumber);
         for (int k = 0; k < 8; ++k)

@@ -4,6 +4,7 @@
 
 #include "nckernel/cnc/vardats.h"
 #include "nckernel/interp/DialectHooks.h"
+#include "nckernel/guiapi/ToolChannels.h"
 #include "nckernel/interp/InterpreterState.h"
 #include "nckernel/motion/TotalsPreRun.h"
 
@@ -83,6 +84,20 @@ TEST_F(SampleMillCompensationTest, OffsetsSetByG10AreTheOnesInForce) {
     }
     EXPECT_EQ(LengthOffsetOf(1, false), 120.0);
     EXPECT_EQ(GetCompensationState().CompOffsetAmount, 5.5);
+}
+
+// SETD_OFFSET set_auto_radius: the mounted tool's radius is the D value until the program sets one
+// with G10 L12; then the tool change leaves it.
+TEST_F(SampleMillCompensationTest, G10DiameterOutlastsTheToolsRadius) {
+    ASSERT_NE(Define(L"PROGRAMMABLE_DATA_INPUT", L"G10"), nullptr);
+    ASSERT_EQ(LoadToolFile(0, WriteFile("auto.tol", "T1 FLAT 10 50 20\r\nT2 BALL 12 60 30\r\n").c_str(), false), 0);
+    GetToolOffsetState().SetDOffsetMode = 2;
+    const char* contour = "G0 X0 Y0 Z0\nG1 G41 D2 X10. F100\nX20.\nG40 X30.\n";
+    Run(std::string("T1 M06\nT2 M06\n") + contour + "M30\n");
+    EXPECT_EQ(GetToolOffsetState().DValue, 6.0);
+    Run(std::string("G10 L12 P2 R5.5\nT2 M06\n") + contour + "M30\n");
+    EXPECT_EQ(GetToolOffsetState().DValue, 5.5);
+    EXPECT_EQ(DiameterOffsetOf(2, false), 5.5);
 }
 
 // A program that jumps back without moving would keep the pre-run going for ever: it gives up once
