@@ -5,6 +5,7 @@
 #include "nckernel/interp/KernelStateLock.h"
 #include "nckernel/interp/LookAhead.h"
 #include "nckernel/interp/MotionStream.h"
+#include "nckernel/interp/NcInterpState.h"
 #include "nckernel/interp/NcKernelState.h"
 #include "nckernel/interp/NcTextBuffer.h"
 #include "nckernel/interp/RunControl.h"
@@ -35,6 +36,8 @@ void RunTotalsPreRun() {
     // So are the selected and mounted tools and the count of tool changes.
     const ToolSelectionState savedTools = GetToolSelectionState();
     const ActiveToolState savedActiveTool = GetActiveToolState();
+    // The scan's moves are no depth the mounted tool reached.
+    const double savedToolLowestZ = GetNcPositionState().MountedToolLowestZ;
     // The scan only measures: its records go to the move statistics, never to the installed consumer
     // (nothing is recorded or cut).
     const MotionRecordConsumer savedConsumer = GetMotionRecordConsumer();
@@ -75,6 +78,7 @@ void RunTotalsPreRun() {
     GetMoveState() = savedMove;
     GetToolSelectionState() = savedTools;
     GetActiveToolState() = savedActiveTool;
+    GetNcPositionState().MountedToolLowestZ = savedToolLowestZ;
     GetCoordinateState() = savedCoordinates;
     rc = savedRun;
     rc.progressDone = measured;

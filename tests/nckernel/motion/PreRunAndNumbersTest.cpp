@@ -18,8 +18,10 @@ TEST_F(PreRunTest, PreRunFindsTheSmallestArcAndRestoresTheTotals) {
     SetDiameterOffset(1, false, 50.0);
     GetMoveTotals().cuttingLength = 12.5;
     GetMoveTotals().dwellTime = 0.25;
+    GetNcPositionState().MountedToolLowestZ = 7.0;
     GetNcRunState().RunMode = 0;
     RunTotalsPreRun();
+    EXPECT_EQ(GetNcPositionState().MountedToolLowestZ, 7.0) << "the scan's Z0 is no depth the tool reached";
     EXPECT_NEAR(GetMoveTotals().minimumArcRadius, 3.0, 1e-12);
     EXPECT_EQ(GetMoveTotals().cuttingLength, 12.5);
     EXPECT_EQ(GetMoveTotals().dwellTime, 0.25);
