@@ -39,6 +39,7 @@ struct BassPacketScratch {
     std::vector<int32_t> plusLevels;
     std::vector<BassCutInterval> raw;
     std::vector<BassPacketPiece> pieces;
+    std::vector<int32_t> bounds;
 };
 
 struct BassPacketList {
