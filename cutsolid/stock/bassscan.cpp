@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstring>
 #include <utility>
 
 #include "cutsolid/stock/bassext.h"
@@ -31,9 +32,20 @@ int32_t CeilDiv(int32_t v, int32_t d) {
     return (v % d != 0 && v > 0) ? q + 1 : q;
 }
 
+// A normal component in 1/127 steps, truncated toward zero and clamped to +-127.
 int8_t Pack(double c) {
-    const double v = std::trunc(c * 127.0);
-    return static_cast<int8_t>(std::clamp(v, -127.0, 127.0));
+    const double v = c * 127.0;
+    if (v >= 127.0) return 127;
+    if (v <= -127.0) return -127;
+    return static_cast<int8_t>(static_cast<int32_t>(v));
+}
+
+struct PackedNormal {
+    int8_t v[3];
+};
+
+PackedNormal PackNormal(const qxpos& n) {
+    return {{Pack(n.x), Pack(n.y), Pack(n.z)}};
 }
 
 // A crossing lands on a tile boundary only when it lies exactly on it.
@@ -77,13 +89,20 @@ struct Crossing {
     qxpos n; // normal interpolated on its edge
 };
 
+// A span end; its normals are packed where it is made (both alike; a single-tile span may
+// give its upper one another end's).
 struct End {
     int32_t z;
     int32_t w;
-    qxpos nL;
-    qxpos nU;
+    PackedNormal nL;
+    PackedNormal nU;
     uint8_t aux;
 };
+
+End MakeEnd(int32_t z, int32_t w, const qxpos& n, uint8_t aux) {
+    const PackedNormal p = PackNormal(n);
+    return End{z, w, p, p, aux};
+}
 
 class PassScanner {
 public:
@@ -236,12 +255,12 @@ private:
         return xPass_ ? sh_.InTileRange(walked, scanTile) : sh_.InTileRange(scanTile, walked);
     }
 
-    tagNrm8x2s Record(const qxpos& nL, const qxpos& nU, uint8_t aux) const {
+    tagNrm8x2s Record(const End& e) const {
         tagNrm8x2s r{};
-        r.nrmU[0] = Pack(nU.x), r.nrmU[1] = Pack(nU.y), r.nrmU[2] = Pack(nU.z);
-        r.nrmL[0] = Pack(nL.x), r.nrmL[1] = Pack(nL.y), r.nrmL[2] = Pack(nL.z);
+        std::memcpy(r.nrmU, e.nU.v, 3);
+        std::memcpy(r.nrmL, e.nL.v, 3);
         r.colL = r.colU = buf_.colour;
-        r.aux = aux;
+        r.aux = e.aux;
         return r;
     }
 
@@ -256,15 +275,15 @@ private:
 
     void PutSpan(int32_t walked, int32_t scanTile, const End& lo, const End& hi) {
         if (!Wanted(walked, scanTile)) return;
-        PutEnd(walked, scanTile, lo.z, lo.w, Record(lo.nL, lo.nU, lo.aux));
-        PutEnd(walked, scanTile, hi.z, hi.w, Record(hi.nL, hi.nU, hi.aux));
+        PutEnd(walked, scanTile, lo.z, lo.w, Record(lo));
+        PutEnd(walked, scanTile, hi.z, hi.w, Record(hi));
         if (buf_.count >= BassShader::kBatch) sh_.FlushSpans(stock_, buf_);
     }
 
     // Span of a horizontal trace: its lower end, then a placeholder for the upper one.
     void PutPlaceholderSpan(int32_t walked, int32_t scanTile, const End& lo) {
         if (!Wanted(walked, scanTile)) return;
-        PutEnd(walked, scanTile, lo.z, lo.w, Record(lo.nL, lo.nU, lo.aux));
+        PutEnd(walked, scanTile, lo.z, lo.w, Record(lo));
         tagNrm8x2s ph{};
         ph.aux = static_cast<uint8_t>(buf_.board | 2);
         PutEnd(walked, scanTile, 0, 0, ph);
@@ -304,11 +323,11 @@ private:
         int32_t L = c * 1024;
         const int32_t k = FloorDiv(s, 1024);
         const bool ps = side_ == ShadeSide::Ps;
-        auto endAt = [&](const Crossing& p, int32_t Lt) { return End{p.r.z, Width(p.r.a, Lt), p.n, p.n, 0}; };
+        auto endAt = [&](const Crossing& p, int32_t Lt) { return MakeEnd(p.r.z, Width(p.r.a, Lt), p.n, 0); };
         auto edgeEnd = [&](int32_t xe, bool atLeft) {
             const qxpos n = InterpolateNormal(A.r, B.r, xe, s, A.n, B.n);
             const int32_t w = ps ? (atLeft ? 1024 : 0) : (atLeft ? 0 : 1024);
-            return End{HeightOnTrace(A.p, B.p, xe, s), w, n, n, 0};
+            return MakeEnd(HeightOnTrace(A.p, B.p, xe, s), w, n, 0);
         };
         if (B.r.a <= L + 1024 && B.r.a - A.r.a < 1024) {
             SlopedSpan(c, k, endAt(A, L), endAt(B, L), true);
@@ -371,7 +390,7 @@ private:
         }
         const auto aux =
             static_cast<uint8_t>(buf_.curved | buf_.board | (side_ == ShadeSide::Ms ? BassAux::Ms : 0));
-        PutSpan(tile, k, End{A.r.z, w, A.n, A.n, aux}, End{B.r.z, w, B.n, B.n, aux});
+        PutSpan(tile, k, MakeEnd(A.r.z, w, A.n, aux), MakeEnd(B.r.z, w, B.n, aux));
         return false;
     }
 
@@ -394,12 +413,12 @@ private:
         const int32_t z = A.r.z;
         if (A.r.a > L && B.r.a < L + 1024) {
             if (InRange(c, k))
-                PutSpan(c, k, End{z, L + 1024 - A.r.a, A.n, A.n, static_cast<uint8_t>(T_ | 1)},
-                        End{z, B.r.a - L, B.n, B.n, static_cast<uint8_t>(T_ | BassAux::Ms | 1)});
+                PutSpan(c, k, MakeEnd(z, L + 1024 - A.r.a, A.n, static_cast<uint8_t>(T_ | 1)),
+                        MakeEnd(z, B.r.a - L, B.n, static_cast<uint8_t>(T_ | BassAux::Ms | 1)));
             return false;
         }
         if (A.r.a > L) {
-            if (InRange(c, k)) PutPlaceholderSpan(c, k, End{z, L + 1024 - A.r.a, A.n, A.n, T_});
+            if (InRange(c, k)) PutPlaceholderSpan(c, k, MakeEnd(z, L + 1024 - A.r.a, A.n, T_));
             ++c;
             L += 1024;
         }
@@ -410,13 +429,13 @@ private:
         while (B.r.a - L > 1024 && c < tileA1_) {
             if (Wanted(c, k)) {
                 const qxpos n = InterpolateNormal(A.r, B.r, L, s, A.n, B.n);
-                PutPlaceholderSpan(c, k, End{HeightOnTrace(A.p, B.p, L, s), 1024, n, n, T_});
+                PutPlaceholderSpan(c, k, MakeEnd(HeightOnTrace(A.p, B.p, L, s), 1024, n, T_));
             }
             ++c;
             L += 1024;
         }
         if (L < B.r.a && c < tileA1_)
-            PutPlaceholderSpan(c, k, End{z, B.r.a - L, B.n, B.n, static_cast<uint8_t>(T_ | BassAux::Ms)});
+            PutPlaceholderSpan(c, k, MakeEnd(z, B.r.a - L, B.n, static_cast<uint8_t>(T_ | BassAux::Ms)));
         return false;
     }
 
