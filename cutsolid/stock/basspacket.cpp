@@ -54,8 +54,9 @@ void CollectLevels(const std::vector<BassPacketRecord>& recs, std::vector<int32_
                 plus.push_back(e->z);
         }
     }
-    std::sort(minus.begin(), minus.end());
-    std::sort(plus.begin(), plus.end());
+    const auto less = [](int32_t a, int32_t b) { return a < b; };
+    BassStableSort(minus.data(), minus.data() + minus.size(), less);
+    BassStableSort(plus.data(), plus.data() + plus.size(), less);
 }
 
 // Opening (+1) or closing (-1) sense of an edge end, from the vertical component of its normals.
