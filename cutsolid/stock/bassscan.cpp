@@ -22,14 +22,19 @@ struct DP {
     double a, b, z;
 };
 
-int32_t FloorDiv(int32_t v, int32_t d) {
-    const int32_t q = v / d;
-    return (v % d != 0 && v < 0) ? q - 1 : q;
+// Tile of a sub-step position (1,024 to a tile), rounding down or up.
+int32_t FloorTile(int32_t v) {
+    return v >> 10;
 }
 
-int32_t CeilDiv(int32_t v, int32_t d) {
-    const int32_t q = v / d;
-    return (v % d != 0 && v > 0) ? q + 1 : q;
+int32_t CeilTile(int32_t v) {
+    return (v >> 10) + ((v & 1023) != 0 ? 1 : 0);
+}
+
+// v + 0.5 truncated toward zero, the grid's rounding of trace points: the conversion itself
+// truncates as std::trunc does, for every value within the grid's range.
+int32_t RoundHalfUp(double v) {
+    return static_cast<int32_t>(v + 0.5);
 }
 
 // A normal component in 1/127 steps, truncated toward zero and clamped to +-127.
@@ -50,13 +55,13 @@ PackedNormal PackNormal(const qxpos& n) {
 
 // A crossing lands on a tile boundary only when it lies exactly on it.
 int32_t RoundPlan(double v) {
-    auto r = static_cast<int32_t>(std::trunc(v + 0.5));
-    if (r % 1024 == 0 && v != r) r += v > r ? 1 : -1;
+    int32_t r = RoundHalfUp(v);
+    if ((r & 1023) == 0 && v != r) r += v > r ? 1 : -1;
     return r;
 }
 
 PV RoundTracePoint(const DP& p) {
-    return {RoundPlan(p.a), RoundPlan(p.b), static_cast<int32_t>(std::trunc(p.z + 0.5))};
+    return {RoundPlan(p.a), RoundPlan(p.b), RoundHalfUp(p.z)};
 }
 
 qxpos Lerp(const qxpos& na, const qxpos& nb, double t) {
@@ -80,7 +85,7 @@ int32_t HeightOnTrace(const DP& pa, const DP& pb, double a, double b) {
         const double t = pa.b == pb.b ? (pa.a - a) / (pa.a - pb.a) : (pa.b - b) / (pa.b - pb.b);
         h = pa.z - t * (pa.z - pb.z);
     }
-    return static_cast<int32_t>(std::trunc(h + 0.5));
+    return RoundHalfUp(h);
 }
 
 struct Crossing {
@@ -136,7 +141,7 @@ public:
             N_[i] = buf_.nv[order[i]];
         }
         if (V_[0].b > subB1_ || V_[2].b < subB0_) return;
-        int32_t s = V_[0].b < subB0_ ? subB0_ : CeilDiv(V_[0].b, 1024) * 1024;
+        int32_t s = V_[0].b < subB0_ ? subB0_ : CeilTile(V_[0].b) * 1024;
         const bool flat = V_[0].z == V_[1].z && V_[1].z == V_[2].z;
         int32_t kLo = INT32_MIN, kHi = INT32_MAX;
         WantedLines(s, kLo, kHi);
@@ -147,7 +152,7 @@ public:
             // [kLo, kHi] at once.
             const bool settled = facing_ != ShadeFacing::Wall && (side_ != ShadeSide::None || flat);
             if (settled) {
-                const int32_t k = FloorDiv(s, 1024);
+                const int32_t k = FloorTile(s);
                 if (k > kHi) break;
                 if (k < kLo) {
                     s = kLo * 1024;
@@ -188,7 +193,7 @@ private:
     // unbounded without a mask.
     void WantedLines(int32_t s, int32_t& kLo, int32_t& kHi) const {
         const BassShadeMask* m = sh_.pMask;
-        const int32_t k0 = FloorDiv(s, 1024), k1 = FloorDiv(std::min(V_[2].b, subB1_), 1024);
+        const int32_t k0 = FloorTile(s), k1 = FloorTile(std::min(V_[2].b, subB1_));
         // Over a few lines the search costs more than the lines' own checks.
         if (!m || k1 - k0 < 8) return;
         const int32_t aMin = std::min({V_[0].a, V_[1].a, V_[2].a}), aMax = std::max({V_[0].a, V_[1].a, V_[2].a});
@@ -231,7 +236,7 @@ private:
     // edge crossings' positions along the line.
     bool LineWanted(int32_t s) const {
         if (!sh_.pMask) return true;
-        const int32_t k = FloorDiv(s, 1024);
+        const int32_t k = FloorTile(s);
         const int i = s < V_[1].b ? 0 : 1, j = s < V_[1].b ? 1 : 2;
         auto along = [&](int p, int q) {
             const DP& va = D_[p];
@@ -317,11 +322,11 @@ private:
         if (A.r.a == B.r.a && A.r.b == B.r.b && A.r.z < B.r.z) std::swap(A, B);
         if (A.p.a > B.p.a) std::swap(A, B);
         if ((A.r.a < subA0_ && B.r.a < subA0_) || (A.r.a > subA1_ && B.r.a > subA1_)) return;
-        int32_t c = FloorDiv(A.r.a, 1024);
-        if (A.r.a == B.r.a && A.r.a % 1024 == 0) c -= 1;
+        int32_t c = FloorTile(A.r.a);
+        if (A.r.a == B.r.a && (A.r.a & 1023) == 0) c -= 1;
         if (c >= tileA1_) return;
         int32_t L = c * 1024;
-        const int32_t k = FloorDiv(s, 1024);
+        const int32_t k = FloorTile(s);
         const bool ps = side_ == ShadeSide::Ps;
         auto endAt = [&](const Crossing& p, int32_t Lt) { return MakeEnd(p.r.z, Width(p.r.a, Lt), p.n, 0); };
         auto edgeEnd = [&](int32_t xe, bool atLeft) {
@@ -368,13 +373,13 @@ private:
         int32_t c;
         if (side_ == ShadeSide::Ps) {
             if (x < 0) return false;
-            c = FloorDiv(x, 1024);
+            c = FloorTile(x);
         } else {
             if ((A.r.a < subA0_ && B.r.a < subA0_) || (A.r.a > subA1_ && B.r.a > subA1_)) return false;
-            c = CeilDiv(x, 1024) - 1;
+            c = CeilTile(x) - 1;
         }
         const int32_t L = c * 1024;
-        const int32_t k = FloorDiv(s, 1024);
+        const int32_t k = FloorTile(s);
         int32_t w = Width(x, L);
         if (!InRange(c, k)) return false;
         int32_t tile = c;
@@ -406,9 +411,9 @@ private:
             if (!ps) T_ = static_cast<uint8_t>(T_ | BassAux::Ms);
             return true;
         }
-        int32_t c = FloorDiv(A.r.a, 1024);
+        int32_t c = FloorTile(A.r.a);
         int32_t L = c * 1024;
-        const int32_t k = FloorDiv(s, 1024);
+        const int32_t k = FloorTile(s);
         if (c >= tileA1_) return false;
         const int32_t z = A.r.z;
         if (A.r.a > L && B.r.a < L + 1024) {
