@@ -260,38 +260,38 @@ private:
         return xPass_ ? sh_.InTileRange(walked, scanTile) : sh_.InTileRange(scanTile, walked);
     }
 
-    tagNrm8x2s Record(const End& e) const {
-        tagNrm8x2s r{};
-        std::memcpy(r.nrmU, e.nU.v, 3);
-        std::memcpy(r.nrmL, e.nL.v, 3);
-        r.colL = r.colU = buf_.colour;
-        r.aux = e.aux;
-        return r;
-    }
-
-    void PutEnd(int32_t walked, int32_t scanTile, int32_t z, int32_t w, const tagNrm8x2s& rec) {
+    // Appends one span end, its record written in place.
+    tagNrm8x2s& PutEnd(int32_t walked, int32_t scanTile, int32_t z, int32_t w) {
         const int32_t i = buf_.count++;
         buf_.column[i] = xPass_ ? walked : scanTile;
         buf_.row[i] = xPass_ ? scanTile : walked;
         buf_.z[i] = z;
         buf_.w[i] = w;
-        buf_.rec[i] = rec;
+        tagNrm8x2s& r = buf_.rec[i];
+        r = tagNrm8x2s{};
+        return r;
+    }
+
+    void PutEnd(int32_t walked, int32_t scanTile, const End& e) {
+        tagNrm8x2s& r = PutEnd(walked, scanTile, e.z, e.w);
+        std::memcpy(r.nrmU, e.nU.v, 3);
+        std::memcpy(r.nrmL, e.nL.v, 3);
+        r.colL = r.colU = buf_.colour;
+        r.aux = e.aux;
     }
 
     void PutSpan(int32_t walked, int32_t scanTile, const End& lo, const End& hi) {
         if (!Wanted(walked, scanTile)) return;
-        PutEnd(walked, scanTile, lo.z, lo.w, Record(lo));
-        PutEnd(walked, scanTile, hi.z, hi.w, Record(hi));
+        PutEnd(walked, scanTile, lo);
+        PutEnd(walked, scanTile, hi);
         if (buf_.count >= BassShader::kBatch) sh_.FlushSpans(stock_, buf_);
     }
 
     // Span of a horizontal trace: its lower end, then a placeholder for the upper one.
     void PutPlaceholderSpan(int32_t walked, int32_t scanTile, const End& lo) {
         if (!Wanted(walked, scanTile)) return;
-        PutEnd(walked, scanTile, lo.z, lo.w, Record(lo));
-        tagNrm8x2s ph{};
-        ph.aux = static_cast<uint8_t>(buf_.board | 2);
-        PutEnd(walked, scanTile, 0, 0, ph);
+        PutEnd(walked, scanTile, lo);
+        PutEnd(walked, scanTile, 0, 0).aux = static_cast<uint8_t>(buf_.board | 2);
         if (buf_.count >= BassShader::kBatch) sh_.FlushSpans(stock_, buf_);
     }
 
