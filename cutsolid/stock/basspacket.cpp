@@ -392,8 +392,9 @@ int BassPacketList::ToBars(BassPacketScratch& s, int32_t lo, int32_t hi, BassBar
             s.pieces.push_back({p, static_cast<int32_t>(j), z0 != r.lo.z});
         }
     }
-    BassStableSort(s.pieces.data(), s.pieces.data() + s.pieces.size(),
-                   [](const BassPacketPiece& a, const BassPacketPiece& b) { return RecordLess(a.rec, b.rec); });
+    BassStableSort(
+        s.pieces.data(), s.pieces.data() + s.pieces.size(),
+        [](const BassPacketPiece& a, const BassPacketPiece& b) { return RecordLess(a.rec, b.rec); });
 
     Emitter em(out);
     if (iv.front().lo == 0 && iv.front().kind == 3) {

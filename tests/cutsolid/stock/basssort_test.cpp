@@ -29,8 +29,10 @@ TEST(BassStableSortTest, OrdersLikeTheLibraryStableSort) {
     for (int n : {0, 1, 2, 3, 5, 8, 31, 32, 33, 64}) {
         for (int keys : {1, 3, 1000}) {
             std::vector<SortItem> items(static_cast<size_t>(n));
-            for (int i = 0; i < n; ++i)
-                items[static_cast<size_t>(i)] = {static_cast<int32_t>(rng() % static_cast<unsigned>(keys)), i};
+            for (int i = 0; i < n; ++i) {
+                const auto key = static_cast<int32_t>(rng() % static_cast<unsigned>(keys));
+                items[static_cast<size_t>(i)] = {key, i};
+            }
             std::vector<SortItem> expected = items;
             std::stable_sort(expected.begin(), expected.end(), SortItemLess);
             BassStableSort(items.data(), items.data() + items.size(), SortItemLess);
