@@ -160,9 +160,12 @@ void CutMoves(benchmark::State& state, Case c) {
     Mesh mesh = spiral ? (c.ball ? BallMill(5, 20, 50, 19) : FlatMill(5, 25, 500))
                        : (c.ball ? BallMill(3, 17, 50, 19) : FlatMill(3, 20, 500));
     tagfacets* tool = ToFacets(mesh);
-    const std::vector<qxpos> path = spiral                    ? stockbench::Spiral(10000)
-                                    : c.path == Path::Program ? stockbench::RingsProgram()
-                                                              : stockbench::Rings(20);
+    std::vector<qxpos> path = spiral                    ? stockbench::Spiral(10000)
+                              : c.path == Path::Program ? stockbench::RingsProgram()
+                                                        : stockbench::Rings(20);
+    // STOCK_BENCH_MOVES cuts only the path's first moves (for runs under callgrind); the
+    // reference hashes hold for whole paths only.
+    const bool whole = stockbench::KeepFirstMoves(path);
     const qxpos lo{0, 0, 0}, hi = spiral ? qxpos{100, 100, 50} : qxpos{72, 73, 2.1};
     SLbass* stock = slCreateBass();
     slSetBassItems(stock, 1, factor);
@@ -198,7 +201,7 @@ void CutMoves(benchmark::State& state, Case c) {
         hash = stockbench::BoardHash(stock);
         state.ResumeTiming();
     }
-    const uint64_t expected = factor == 1 ? ReferenceHash(c) : 0;
+    const uint64_t expected = factor == 1 && whole ? ReferenceHash(c) : 0;
     char label[64];
     std::snprintf(label, sizeof label, "boards %016llx", static_cast<unsigned long long>(hash));
     if (expected != 0 && hash != expected) {

@@ -68,6 +68,16 @@ struct WorkerFigures {
     }
 };
 
+// Keeps the first STOCK_BENCH_MOVES moves of path when that is set to a smaller positive count;
+// true when the whole path is left.
+inline bool KeepFirstMoves(std::vector<qxpos>& path) {
+    const char* v = std::getenv("STOCK_BENCH_MOVES");
+    const long n = v ? std::atol(v) : 0;
+    if (n <= 0 || static_cast<size_t>(n) >= path.size()) return true;
+    path.resize(static_cast<size_t>(n));
+    return false;
+}
+
 // 1, 2, 4 and 8 workers at the default tile size and a 4x finer one, one timed run each.
 inline void WorkersAndFactors(benchmark::internal::Benchmark* b) {
     for (int factor : {1, 4})

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "cutsolid/stock/bassext.h"
+#include "cutsolid/stock/basssort.h"
 
 namespace {
 
@@ -53,8 +54,9 @@ void CollectLevels(const std::vector<BassPacketRecord>& recs, std::vector<int32_
                 plus.push_back(e->z);
         }
     }
-    std::sort(minus.begin(), minus.end());
-    std::sort(plus.begin(), plus.end());
+    const auto less = [](int32_t a, int32_t b) { return a < b; };
+    BassStableSort(minus.data(), minus.data() + minus.size(), less);
+    BassStableSort(plus.data(), plus.data() + plus.size(), less);
 }
 
 // Opening (+1) or closing (-1) sense of an edge end, from the vertical component of its normals.
@@ -129,7 +131,8 @@ bool BuildIntervals(BassPacketScratch& s) {
         for (size_t i = 0; i + 1 < A.size(); i += 2)
             s.raw.push_back({1, 0, A[i], A[i + 1]});
     } else {
-        std::vector<int32_t> bounds(A);
+        std::vector<int32_t>& bounds = s.bounds;
+        bounds.assign(A.begin(), A.end());
         bounds.insert(bounds.end(), B.begin(), B.end());
         std::sort(bounds.begin(), bounds.end());
         bounds.erase(std::unique(bounds.begin(), bounds.end()), bounds.end());
@@ -330,7 +333,8 @@ void BuildStockPacketTable(SLbass* stock) {
 int BassPacketList::ToBars(BassPacketScratch& s, int32_t lo, int32_t hi, BassBarList& out) {
     out.clear();
     if (records.empty() || zMax < lo || zMin > hi) return 0;
-    std::sort(records.begin(), records.end(), RecordLess);
+    // Records that tie are equal byte for byte, so a stable order is the only order.
+    BassStableSort(records.data(), records.data() + records.size(), RecordLess);
     CollectLevels(records, s.minusLevels, s.plusLevels);
     while (s.minusLevels.size() % 2) {
         if (!RepairParity(records, kMinus)) return -1;
@@ -388,8 +392,8 @@ int BassPacketList::ToBars(BassPacketScratch& s, int32_t lo, int32_t hi, BassBar
             s.pieces.push_back({p, static_cast<int32_t>(j), z0 != r.lo.z});
         }
     }
-    std::stable_sort(
-        s.pieces.begin(), s.pieces.end(),
+    BassStableSort(
+        s.pieces.data(), s.pieces.data() + s.pieces.size(),
         [](const BassPacketPiece& a, const BassPacketPiece& b) { return RecordLess(a.rec, b.rec); });
 
     Emitter em(out);

@@ -39,6 +39,7 @@ struct BassPacketScratch {
     std::vector<int32_t> plusLevels;
     std::vector<BassCutInterval> raw;
     std::vector<BassPacketPiece> pieces;
+    std::vector<int32_t> bounds;
 };
 
 struct BassPacketList {
@@ -63,6 +64,8 @@ public:
     void Clear();
     size_t Slot(int32_t n) const {
         const int32_t i = n - 1;
+        // The pipeline's tables are not offset: no division per span there.
+        if (offX == 0 && offY == 0) return static_cast<size_t>(i);
         return static_cast<size_t>(offX + (offY + i / width) * width + i % width);
     }
     void AddSpan(int32_t n, int32_t loZ, int32_t loW, const tagNrm8x2s& loRec, int32_t hiZ, int32_t hiW,

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstring>
 #include <utility>
 
 #include "cutsolid/stock/bassext.h"
@@ -21,30 +22,46 @@ struct DP {
     double a, b, z;
 };
 
-int32_t FloorDiv(int32_t v, int32_t d) {
-    const int32_t q = v / d;
-    return (v % d != 0 && v < 0) ? q - 1 : q;
+// Tile of a sub-step position (1,024 to a tile), rounding down or up.
+int32_t FloorTile(int32_t v) {
+    return v >> 10;
 }
 
-int32_t CeilDiv(int32_t v, int32_t d) {
-    const int32_t q = v / d;
-    return (v % d != 0 && v > 0) ? q + 1 : q;
+int32_t CeilTile(int32_t v) {
+    return (v >> 10) + ((v & 1023) != 0 ? 1 : 0);
 }
 
+// v + 0.5 truncated toward zero, the grid's rounding of trace points: the conversion itself
+// truncates as std::trunc does, for every value within the grid's range.
+int32_t RoundHalfUp(double v) {
+    return static_cast<int32_t>(v + 0.5);
+}
+
+// A normal component in 1/127 steps, truncated toward zero and clamped to +-127.
 int8_t Pack(double c) {
-    const double v = std::trunc(c * 127.0);
-    return static_cast<int8_t>(std::clamp(v, -127.0, 127.0));
+    const double v = c * 127.0;
+    if (v >= 127.0) return 127;
+    if (v <= -127.0) return -127;
+    return static_cast<int8_t>(static_cast<int32_t>(v));
+}
+
+struct PackedNormal {
+    int8_t v[3];
+};
+
+PackedNormal PackNormal(const qxpos& n) {
+    return {{Pack(n.x), Pack(n.y), Pack(n.z)}};
 }
 
 // A crossing lands on a tile boundary only when it lies exactly on it.
 int32_t RoundPlan(double v) {
-    auto r = static_cast<int32_t>(std::trunc(v + 0.5));
-    if (r % 1024 == 0 && v != r) r += v > r ? 1 : -1;
+    int32_t r = RoundHalfUp(v);
+    if ((r & 1023) == 0 && v != r) r += v > r ? 1 : -1;
     return r;
 }
 
 PV RoundTracePoint(const DP& p) {
-    return {RoundPlan(p.a), RoundPlan(p.b), static_cast<int32_t>(std::trunc(p.z + 0.5))};
+    return {RoundPlan(p.a), RoundPlan(p.b), RoundHalfUp(p.z)};
 }
 
 qxpos Lerp(const qxpos& na, const qxpos& nb, double t) {
@@ -68,7 +85,7 @@ int32_t HeightOnTrace(const DP& pa, const DP& pb, double a, double b) {
         const double t = pa.b == pb.b ? (pa.a - a) / (pa.a - pb.a) : (pa.b - b) / (pa.b - pb.b);
         h = pa.z - t * (pa.z - pb.z);
     }
-    return static_cast<int32_t>(std::trunc(h + 0.5));
+    return RoundHalfUp(h);
 }
 
 struct Crossing {
@@ -77,13 +94,20 @@ struct Crossing {
     qxpos n; // normal interpolated on its edge
 };
 
+// A span end; its normals are packed where it is made (both alike; a single-tile span may
+// give its upper one another end's).
 struct End {
     int32_t z;
     int32_t w;
-    qxpos nL;
-    qxpos nU;
+    PackedNormal nL;
+    PackedNormal nU;
     uint8_t aux;
 };
+
+End MakeEnd(int32_t z, int32_t w, const qxpos& n, uint8_t aux) {
+    const PackedNormal p = PackNormal(n);
+    return End{z, w, p, p, aux};
+}
 
 class PassScanner {
 public:
@@ -117,7 +141,7 @@ public:
             N_[i] = buf_.nv[order[i]];
         }
         if (V_[0].b > subB1_ || V_[2].b < subB0_) return;
-        int32_t s = V_[0].b < subB0_ ? subB0_ : CeilDiv(V_[0].b, 1024) * 1024;
+        int32_t s = V_[0].b < subB0_ ? subB0_ : CeilTile(V_[0].b) * 1024;
         const bool flat = V_[0].z == V_[1].z && V_[1].z == V_[2].z;
         int32_t kLo = INT32_MIN, kHi = INT32_MAX;
         WantedLines(s, kLo, kHi);
@@ -128,7 +152,7 @@ public:
             // [kLo, kHi] at once.
             const bool settled = facing_ != ShadeFacing::Wall && (side_ != ShadeSide::None || flat);
             if (settled) {
-                const int32_t k = FloorDiv(s, 1024);
+                const int32_t k = FloorTile(s);
                 if (k > kHi) break;
                 if (k < kLo) {
                     s = kLo * 1024;
@@ -169,7 +193,7 @@ private:
     // unbounded without a mask.
     void WantedLines(int32_t s, int32_t& kLo, int32_t& kHi) const {
         const BassShadeMask* m = sh_.pMask;
-        const int32_t k0 = FloorDiv(s, 1024), k1 = FloorDiv(std::min(V_[2].b, subB1_), 1024);
+        const int32_t k0 = FloorTile(s), k1 = FloorTile(std::min(V_[2].b, subB1_));
         // Over a few lines the search costs more than the lines' own checks.
         if (!m || k1 - k0 < 8) return;
         const int32_t aMin = std::min({V_[0].a, V_[1].a, V_[2].a}), aMax = std::max({V_[0].a, V_[1].a, V_[2].a});
@@ -212,7 +236,7 @@ private:
     // edge crossings' positions along the line.
     bool LineWanted(int32_t s) const {
         if (!sh_.pMask) return true;
-        const int32_t k = FloorDiv(s, 1024);
+        const int32_t k = FloorTile(s);
         const int i = s < V_[1].b ? 0 : 1, j = s < V_[1].b ? 1 : 2;
         auto along = [&](int p, int q) {
             const DP& va = D_[p];
@@ -236,38 +260,38 @@ private:
         return xPass_ ? sh_.InTileRange(walked, scanTile) : sh_.InTileRange(scanTile, walked);
     }
 
-    tagNrm8x2s Record(const qxpos& nL, const qxpos& nU, uint8_t aux) const {
-        tagNrm8x2s r{};
-        r.nrmU[0] = Pack(nU.x), r.nrmU[1] = Pack(nU.y), r.nrmU[2] = Pack(nU.z);
-        r.nrmL[0] = Pack(nL.x), r.nrmL[1] = Pack(nL.y), r.nrmL[2] = Pack(nL.z);
-        r.colL = r.colU = buf_.colour;
-        r.aux = aux;
-        return r;
-    }
-
-    void PutEnd(int32_t walked, int32_t scanTile, int32_t z, int32_t w, const tagNrm8x2s& rec) {
+    // Appends one span end, its record written in place.
+    tagNrm8x2s& PutEnd(int32_t walked, int32_t scanTile, int32_t z, int32_t w) {
         const int32_t i = buf_.count++;
         buf_.column[i] = xPass_ ? walked : scanTile;
         buf_.row[i] = xPass_ ? scanTile : walked;
         buf_.z[i] = z;
         buf_.w[i] = w;
-        buf_.rec[i] = rec;
+        tagNrm8x2s& r = buf_.rec[i];
+        r = tagNrm8x2s{};
+        return r;
+    }
+
+    void PutEnd(int32_t walked, int32_t scanTile, const End& e) {
+        tagNrm8x2s& r = PutEnd(walked, scanTile, e.z, e.w);
+        std::memcpy(r.nrmU, e.nU.v, 3);
+        std::memcpy(r.nrmL, e.nL.v, 3);
+        r.colL = r.colU = buf_.colour;
+        r.aux = e.aux;
     }
 
     void PutSpan(int32_t walked, int32_t scanTile, const End& lo, const End& hi) {
         if (!Wanted(walked, scanTile)) return;
-        PutEnd(walked, scanTile, lo.z, lo.w, Record(lo.nL, lo.nU, lo.aux));
-        PutEnd(walked, scanTile, hi.z, hi.w, Record(hi.nL, hi.nU, hi.aux));
+        PutEnd(walked, scanTile, lo);
+        PutEnd(walked, scanTile, hi);
         if (buf_.count >= BassShader::kBatch) sh_.FlushSpans(stock_, buf_);
     }
 
     // Span of a horizontal trace: its lower end, then a placeholder for the upper one.
     void PutPlaceholderSpan(int32_t walked, int32_t scanTile, const End& lo) {
         if (!Wanted(walked, scanTile)) return;
-        PutEnd(walked, scanTile, lo.z, lo.w, Record(lo.nL, lo.nU, lo.aux));
-        tagNrm8x2s ph{};
-        ph.aux = static_cast<uint8_t>(buf_.board | 2);
-        PutEnd(walked, scanTile, 0, 0, ph);
+        PutEnd(walked, scanTile, lo);
+        PutEnd(walked, scanTile, 0, 0).aux = static_cast<uint8_t>(buf_.board | 2);
         if (buf_.count >= BassShader::kBatch) sh_.FlushSpans(stock_, buf_);
     }
 
@@ -298,17 +322,17 @@ private:
         if (A.r.a == B.r.a && A.r.b == B.r.b && A.r.z < B.r.z) std::swap(A, B);
         if (A.p.a > B.p.a) std::swap(A, B);
         if ((A.r.a < subA0_ && B.r.a < subA0_) || (A.r.a > subA1_ && B.r.a > subA1_)) return;
-        int32_t c = FloorDiv(A.r.a, 1024);
-        if (A.r.a == B.r.a && A.r.a % 1024 == 0) c -= 1;
+        int32_t c = FloorTile(A.r.a);
+        if (A.r.a == B.r.a && (A.r.a & 1023) == 0) c -= 1;
         if (c >= tileA1_) return;
         int32_t L = c * 1024;
-        const int32_t k = FloorDiv(s, 1024);
+        const int32_t k = FloorTile(s);
         const bool ps = side_ == ShadeSide::Ps;
-        auto endAt = [&](const Crossing& p, int32_t Lt) { return End{p.r.z, Width(p.r.a, Lt), p.n, p.n, 0}; };
+        auto endAt = [&](const Crossing& p, int32_t Lt) { return MakeEnd(p.r.z, Width(p.r.a, Lt), p.n, 0); };
         auto edgeEnd = [&](int32_t xe, bool atLeft) {
             const qxpos n = InterpolateNormal(A.r, B.r, xe, s, A.n, B.n);
             const int32_t w = ps ? (atLeft ? 1024 : 0) : (atLeft ? 0 : 1024);
-            return End{HeightOnTrace(A.p, B.p, xe, s), w, n, n, 0};
+            return MakeEnd(HeightOnTrace(A.p, B.p, xe, s), w, n, 0);
         };
         if (B.r.a <= L + 1024 && B.r.a - A.r.a < 1024) {
             SlopedSpan(c, k, endAt(A, L), endAt(B, L), true);
@@ -349,13 +373,13 @@ private:
         int32_t c;
         if (side_ == ShadeSide::Ps) {
             if (x < 0) return false;
-            c = FloorDiv(x, 1024);
+            c = FloorTile(x);
         } else {
             if ((A.r.a < subA0_ && B.r.a < subA0_) || (A.r.a > subA1_ && B.r.a > subA1_)) return false;
-            c = CeilDiv(x, 1024) - 1;
+            c = CeilTile(x) - 1;
         }
         const int32_t L = c * 1024;
-        const int32_t k = FloorDiv(s, 1024);
+        const int32_t k = FloorTile(s);
         int32_t w = Width(x, L);
         if (!InRange(c, k)) return false;
         int32_t tile = c;
@@ -371,7 +395,7 @@ private:
         }
         const auto aux =
             static_cast<uint8_t>(buf_.curved | buf_.board | (side_ == ShadeSide::Ms ? BassAux::Ms : 0));
-        PutSpan(tile, k, End{A.r.z, w, A.n, A.n, aux}, End{B.r.z, w, B.n, B.n, aux});
+        PutSpan(tile, k, MakeEnd(A.r.z, w, A.n, aux), MakeEnd(B.r.z, w, B.n, aux));
         return false;
     }
 
@@ -387,19 +411,19 @@ private:
             if (!ps) T_ = static_cast<uint8_t>(T_ | BassAux::Ms);
             return true;
         }
-        int32_t c = FloorDiv(A.r.a, 1024);
+        int32_t c = FloorTile(A.r.a);
         int32_t L = c * 1024;
-        const int32_t k = FloorDiv(s, 1024);
+        const int32_t k = FloorTile(s);
         if (c >= tileA1_) return false;
         const int32_t z = A.r.z;
         if (A.r.a > L && B.r.a < L + 1024) {
             if (InRange(c, k))
-                PutSpan(c, k, End{z, L + 1024 - A.r.a, A.n, A.n, static_cast<uint8_t>(T_ | 1)},
-                        End{z, B.r.a - L, B.n, B.n, static_cast<uint8_t>(T_ | BassAux::Ms | 1)});
+                PutSpan(c, k, MakeEnd(z, L + 1024 - A.r.a, A.n, static_cast<uint8_t>(T_ | 1)),
+                        MakeEnd(z, B.r.a - L, B.n, static_cast<uint8_t>(T_ | BassAux::Ms | 1)));
             return false;
         }
         if (A.r.a > L) {
-            if (InRange(c, k)) PutPlaceholderSpan(c, k, End{z, L + 1024 - A.r.a, A.n, A.n, T_});
+            if (InRange(c, k)) PutPlaceholderSpan(c, k, MakeEnd(z, L + 1024 - A.r.a, A.n, T_));
             ++c;
             L += 1024;
         }
@@ -410,13 +434,13 @@ private:
         while (B.r.a - L > 1024 && c < tileA1_) {
             if (Wanted(c, k)) {
                 const qxpos n = InterpolateNormal(A.r, B.r, L, s, A.n, B.n);
-                PutPlaceholderSpan(c, k, End{HeightOnTrace(A.p, B.p, L, s), 1024, n, n, T_});
+                PutPlaceholderSpan(c, k, MakeEnd(HeightOnTrace(A.p, B.p, L, s), 1024, n, T_));
             }
             ++c;
             L += 1024;
         }
         if (L < B.r.a && c < tileA1_)
-            PutPlaceholderSpan(c, k, End{z, B.r.a - L, B.n, B.n, static_cast<uint8_t>(T_ | BassAux::Ms)});
+            PutPlaceholderSpan(c, k, MakeEnd(z, B.r.a - L, B.n, static_cast<uint8_t>(T_ | BassAux::Ms)));
         return false;
     }
 

@@ -16,8 +16,11 @@ namespace {
 // Fixed-point conversion; positions far outside the grid are clamped so that the
 // conversion stays defined (they are rejected or clipped afterwards anyway).
 int32_t ToFixed(double v) {
-    if (std::isnan(v)) return 0;
-    return static_cast<int32_t>(std::clamp(std::trunc(v + 0.5), -1073741824.0, 1073741824.0));
+    const double r = v + 0.5;
+    if (r >= 1073741824.0) return 1073741824;
+    if (r <= -1073741824.0) return -1073741824;
+    if (std::isnan(r)) return 0;
+    return static_cast<int32_t>(r); // truncates, like std::trunc
 }
 
 } // namespace

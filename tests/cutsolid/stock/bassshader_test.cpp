@@ -164,6 +164,42 @@ TEST_F(ShaderTest, LevelTraceInOneTileAndAcrossThree) {
     }
 }
 
+TEST_F(ShaderTest, NormalsArePackedBy127TruncatedTowardZeroAndClamped) {
+    // Every end of a level facet carries its vertices' normal in 1/127 steps: truncated toward
+    // zero (a floor would give -127 for -0.999) and clamped where a component exceeds one.
+    struct Case {
+        qxpos n;
+        int8_t packed[3];
+    };
+    const Case cases[] = {
+        {{0.5, -0.5, 0.7071}, {63, -63, 89}},
+        {{-0.999, 0.0039, -0.0079}, {-126, 0, -1}},
+        {{2.0, -3.0, 1.0}, {127, -127, 127}},
+        {{1.0, -1.0, 0.0}, {127, -127, 0}},
+    };
+    BassShader sh(2, 0, 0, 10, 10, got.Callback());
+    for (const Case& c : cases) {
+        got.spans.clear();
+        const qxpos pos[3] = {
+            {100 / 1024.0, 1.0, 1000}, {3000 / 1024.0, 1.0, 1000}, {500 / 1024.0, 1500 / 1024.0, 1000}};
+        const qxpos nrm[3] = {c.n, c.n, c.n};
+        sh.ShadeTriangle(stock, pos, nrm, 1, 0);
+        ASSERT_FALSE(got.spans.empty());
+        int checked = 0;
+        for (const Span& span : got.spans) {
+            for (const SpanEnd* e : {&span.lo, &span.hi}) {
+                if ((e->rec.aux & 0x7F) == 2) continue; // the placeholder of a level trace's upper end
+                for (int k = 0; k < 3; ++k) {
+                    EXPECT_EQ(e->rec.nrmL[k], c.packed[k]) << c.n.x << " " << c.n.y << " " << c.n.z;
+                    EXPECT_EQ(e->rec.nrmU[k], c.packed[k]) << c.n.x << " " << c.n.y << " " << c.n.z;
+                }
+                ++checked;
+            }
+        }
+        EXPECT_GE(checked, 4) << "both boards' ends";
+    }
+}
+
 TEST_F(ShaderTest, WallOnATileBoundaryDependsOnTheMode) {
     // Vertical facet in the plane x = 5 tiles with its normal towards -x (tool on the plus side).
     const std::initializer_list<qxpos> wall = {
