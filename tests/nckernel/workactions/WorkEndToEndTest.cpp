@@ -21,10 +21,14 @@
 #include "nckernel/interp/MotionStream.h"
 #include "nckernel/interp/MoveDivision.h"
 #include "nckernel/interp/NcChannelTable.h"
+#include "nckernel/interp/NcInterpState.h"
 #include "nckernel/interp/NcTextBuffer.h"
+#include "nckernel/interp/PathPointList.h"
+#include "nckernel/interp/PointStacks.h"
 #include "nckernel/interp/RunControl.h"
 #include "nckernel/nctext/NcMessageList.h"
 #include "nckernel/machinedef/MachineFileReader.h"
+#include "nckernel/machinedef/MachineSettings.h"
 #include "nckernel/motion/MotionReplay.h"
 #include "nckernel/motion/MotionState.h"
 #include "nckernel/motion/ToolChange.h"
@@ -39,6 +43,7 @@
 #include "nckernel/workactions/WorkModels.h"
 #include "nckernel/workactions/WorkRecorder.h"
 #include "nckernel/workactions/WorkSave.h"
+#include "nckernel/workactions/ToolPathSegments.h"
 #include "common/QxXML.h"
 #include "platform/NotificationSink.h"
 #include "toolform/qxltoollib.h"
@@ -179,6 +184,93 @@ TEST_F(WorkEndToEndTest, ResetRestoresTheUncutStockAndARerunSavesTheSameFile) {
     Run(50);
     ASSERT_EQ(guiFileSaveWrk(0, -1, b.c_str()), 0);
     EXPECT_TRUE(ReadBytes(a) == ReadBytes(b));
+}
+
+// The drawn kinds of the path groups (rapid, feed and the arcs); the rest mark positions.
+bool CollectDrawnEndToEndGroup(const uint8_t* header, const double* points, int32_t count, void* context) {
+    const uint8_t kind = header[kSegmentKindByte];
+    if (kind >= 1 && kind <= 4)
+        for (int32_t i = 0; i < count; ++i)
+            static_cast<std::vector<qxpos>*>(context)->push_back(qxpos{points[3 * i], points[3 * i + 1], points[3 * i + 2]});
+    return true;
+}
+
+std::vector<qxpos> DrawnEndToEndPoints() {
+    std::vector<qxpos> points;
+    WalkPathPointList(CollectDrawnEndToEndGroup, &points);
+    return points;
+}
+
+TEST_F(WorkEndToEndTest, ResetLeavesThePathWhereTheToolStandsWithNoMoveLengthOrCut) {
+    ASSERT_EQ(AllocPointStacks(PointStackCapacityFor(1)), 0);
+    RestartChannelPathLists();
+    Configure(1, false);
+    CreateWorkJigList(0);
+    LoadBox(0, 0);
+    Run(50);
+    ASSERT_FALSE(DrawnEndToEndPoints().empty()) << "the run draws its moves";
+    const MoveTotals before = GetMoveTotals();
+    double tool[3];
+    std::copy_n(ProgramPosition(), 3, tool);
+    ASSERT_GT(std::fabs(tool[0]) + std::fabs(tool[1]) + std::fabs(tool[2]), 1.0) << "the tool stands off the origin";
+    ResetSimulationState();
+    // The reset draws no move, adds no length and leaves the path where the tool stands, not at 0,0,0.
+    EXPECT_TRUE(DrawnEndToEndPoints().empty()) << "the last run's path and no move of the reset";
+    EXPECT_EQ(GetMoveTotals().rapidLength, before.rapidLength);
+    EXPECT_EQ(GetMoveTotals().cuttingLength, before.cuttingLength);
+    EXPECT_EQ(GetCuttingLoadTotals().run, 0);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_DOUBLE_EQ(GetMotionReplayState().current[i], ProgramPosition()[i]) << i;
+    EXPECT_NEAR(Volume(0), 500000, BoxTolerance(Pitch(0)));
+    FreePointStacks();
+}
+
+TEST_F(WorkEndToEndTest, ResetPutsTheToolAtTheToolChangePositionTheMachineGives) {
+    Configure(1, false);
+    CreateWorkJigList(0);
+    LoadBox(0, 0);
+    NcMachineSettings& machine = GetNcMachineSettings();
+    const int slot = CurrentToolChannel();
+    ASSERT_GE(slot, 0);
+    for (int i = 0; i < 3; ++i)
+        ProgramPosition()[i] = 0;
+    SetProgramPosition(20, 30, 100);
+    ResetSimulationState();
+    double start[3];
+    std::copy_n(ProgramPosition(), 3, start); // where the reset starts a run without one
+    const struct {
+        bool given;
+        Xyz position;
+        bool moved;
+    } cases[] = {
+        {true, {-40, 10, 150}, true},
+        {true, {0, 0, 0}, false},   // the origin is no tool change position
+        {false, {-40, 10, 150}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.given << " " << c.position.x);
+        SetProgramPosition(start[0], start[1], start[2]);
+        ResetReplayPosition();
+        machine.toolChangePosition[slot] = c.position;
+        machine.toolChangePositionGiven[slot] = c.given;
+        ResetSimulationState();
+        const double expected[3] = {c.moved ? c.position.x : start[0], c.moved ? c.position.y : start[1],
+                                    c.moved ? c.position.z : start[2]};
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_DOUBLE_EQ(ProgramPosition()[i], expected[i]) << i;
+            EXPECT_DOUBLE_EQ(GetMotionReplayState().current[i], expected[i]) << i;
+        }
+    }
+    // A run from the tool change position cuts the same slot.
+    machine.toolChangePosition[slot] = {-40, 10, 150};
+    machine.toolChangePositionGiven[slot] = true;
+    ResetSimulationState();
+    const double before = Volume(0);
+    LoadText(Program(50));
+    contexec();
+    slBassThreadPoolWait();
+    EXPECT_NEAR(before - Volume(0), 5000, SlotTolerance(Pitch(0)));
+    machine.toolChangePositionGiven[slot] = false;
 }
 
 TEST_F(WorkEndToEndTest, OpeningASavedWorkFileGivesTheCutStockBack) {
@@ -479,7 +571,7 @@ TEST_F(WorkEndToEndTest, LongHistoriesAreSplitIntoFilesOf65000Records) {
     GetMotionReplayState().feed = 100;
     for (const size_t n : {64999u, 65001u}) {
         SCOPED_TRACE(n);
-        ClearCuttingLoadRecords();
+        ClearGraphRecords();
         for (size_t i = 0; i < n; ++i)
             ASSERT_TRUE(AppendCuttingLoadRecord(1, 1, 1));
         const std::filesystem::path folder(GetNcKernelSettings().workFolder);
@@ -494,7 +586,7 @@ TEST_F(WorkEndToEndTest, LongHistoriesAreSplitIntoFilesOf65000Records) {
         }
         std::filesystem::remove(path);
     }
-    ClearCuttingLoadRecords();
+    ClearGraphRecords();
 }
 
 TEST(CuttingLoadCsvTest, NumbersGetMoreDecimalsBelowTheFourth) {
