@@ -15,6 +15,7 @@
 #include "nckernel/guiapi/StockSlots.h"
 #include "nckernel/guiapi/ToolChannels.h"
 #include "nckernel/interp/ControllerSelection.h"
+#include "nckernel/interp/FeedRate.h"
 #include "nckernel/interp/InterpreterState.h"
 #include "nckernel/interp/KernelPaths.h"
 #include "nckernel/interp/MotionFile.h"
@@ -271,6 +272,45 @@ TEST_F(WorkEndToEndTest, ResetPutsTheToolAtTheToolChangePositionTheMachineGives)
     slBassThreadPoolWait();
     EXPECT_NEAR(before - Volume(0), 5000, SlotTolerance(Pitch(0)));
     machine.toolChangePositionGiven[slot] = false;
+}
+
+TEST_F(WorkEndToEndTest, CuttingMovesWarnOfAMissingSequenceFeedOrSpeedWithTheStartOption) {
+    Configure(1, false);
+    CreateWorkJigList(0);
+    LoadBox(0, 0);
+    const std::string numbered = "O0001\nN1 G90 G54 G17 G40 G80\nN2 T1 M06\nN3 S3000 M03\nN4 G00 X-10. Y50. Z5.\n"
+                                 "N5 G01 Z-5. F500\nN6 X110.\nN7 G00 Z50.\nN8 M30\n";
+    const std::string noSpeed = "O0001\nN1 G90 G54 G17 G40 G80\nN2 T1 M06\nN4 G00 X-10. Y50. Z5.\n"
+                                "N5 G01 Z-5. F500\nN6 X110.\nN7 G00 Z50.\nN8 M30\n";
+    const std::string noFeed = "O0001\nN1 G90 G54 G17 G40 G80\nN2 T1 M06\nN3 S3000 M03\nN4 G00 X-10. Y50. Z5.\n"
+                               "N5 G01 Z-5.\nN6 X110.\nN7 G00 Z50.\nN8 M30\n";
+    const struct {
+        bool option;
+        std::string program;
+        long sequence, feed, speed; // warnings per cutting move: none, or one for each of the two
+    } cases[] = {
+        {false, Program(50), 0, 0, 0},
+        {true, Program(50), 1, 0, 0}, // no N words
+        {true, numbered, 0, 0, 0},
+        {true, noSpeed, 0, 0, 1},
+        {true, noFeed, 0, 1, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.option << " " << c.program.substr(0, 12));
+        GetNcKernelSettings().cuttingConditionWarnings = c.option;
+        const long sequence = CountMessages(-1204), feed = CountMessages(-1200), speed = CountMessages(-1201);
+        LoadText(c.program);
+        ResetInterpreterRun();
+        ResetSimulationState();
+        GetFeedRateState().currentFeed = 0; // no feed but the program's
+        contexec();
+        slBassThreadPoolWait();
+        // The plunge and the cut along X are the cutting moves.
+        EXPECT_EQ(CountMessages(-1204) - sequence, 2 * c.sequence);
+        EXPECT_EQ(CountMessages(-1200) - feed, 2 * c.feed);
+        EXPECT_EQ(CountMessages(-1201) - speed, 2 * c.speed);
+    }
+    GetNcKernelSettings().cuttingConditionWarnings = false;
 }
 
 TEST_F(WorkEndToEndTest, OpeningASavedWorkFileGivesTheCutStockBack) {
