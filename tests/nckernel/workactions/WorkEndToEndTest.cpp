@@ -313,6 +313,43 @@ TEST_F(WorkEndToEndTest, CuttingMovesWarnOfAMissingSequenceFeedOrSpeedWithTheSta
     GetNcKernelSettings().cuttingConditionWarnings = false;
 }
 
+TEST_F(WorkEndToEndTest, AOneBlockWorkSelectionGivesWayToTheModalOneBeforeTheNextBlock) {
+    for (int entry = 1; entry <= 6; ++entry)
+        WorkCoordinateTable()[entry].offset[0] = 100 * entry;
+    LoadText("O0001\nG90 G54 G17 G40 G80\nG00 X10. Y20. Z30.\n");
+    ResetInterpreterRun();
+    ResetSimulationState();
+    contexec();
+    const double modal = WorkIndex();
+    const double offset = GetCoordinateState().WorkOffset[0];
+    ASSERT_GT(offset, 0) << "the modal system moves X";
+    CoordinateState& s = GetCoordinateState();
+    // A machine-coordinate block (and a one-block selection) keeps the modal selection to come back to.
+    const struct {
+        int16_t machine, oneShot;
+    } cases[] = {{1, 0}, {0, 1}, {1, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.machine << c.oneShot);
+        SavedWorkIndex() = modal;
+        WorkIndex() = modal + 1;
+        SelectWorkCoordinate(nullptr, nullptr, 1, -1);
+        ASSERT_NE(s.WorkOffset[0], offset);
+        s.MachineCoordinateFlag = c.machine;
+        s.OneShotWorkFlag = c.oneShot;
+        EXPECT_EQ(ResetBlockMachineModelStatus(), 1);
+        EXPECT_EQ(s.MachineCoordinateFlag, 0);
+        EXPECT_EQ(s.OneShotWorkFlag, 0);
+        EXPECT_EQ(WorkIndex(), modal);
+        EXPECT_DOUBLE_EQ(s.WorkOffset[0], offset);
+    }
+    // Nothing pending: the selection stays.
+    WorkIndex() = modal + 1;
+    SelectWorkCoordinate(nullptr, nullptr, 1, -1);
+    ResetBlockMachineModelStatus();
+    EXPECT_EQ(WorkIndex(), modal + 1);
+    ResetWorkCoordinateTable();
+}
+
 TEST_F(WorkEndToEndTest, OpeningASavedWorkFileGivesTheCutStockBack) {
     Configure(1, false);
     CreateWorkJigList(0);
