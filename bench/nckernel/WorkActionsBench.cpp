@@ -1,8 +1,9 @@
 // The kernel's road from NC block to cut stock: the 10,000-move spiral pocket of the stock
 // benchmarks as a Fanuc program on the sample mill, T1 FLAT D10, the 100 x 100 x 50 box loaded
 // through the batch export, run by contexec for 1, 2, 4 and 8 workers with asynchronous subtraction
-// on and off. Reports blocks/s and segments/s; BM_EngineOnly cuts the same segments straight into
-// the engine, so the kernel's share is the difference of the two times.
+// on and off, and once with solid cutting off (the kernel's road without the engine). Reports
+// blocks/s and segments/s; BM_EngineOnly cuts the same segments straight into the engine, so the
+// kernel's share is the difference of the two times.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -129,13 +130,12 @@ void Finish() {
     SetTempEnvFlag(kTempEnvAsyncCutting, 0);
 }
 
-void BM_KernelRun(benchmark::State& state) {
-    const long workers = state.range(0);
-    const bool async = state.range(1) != 0;
+void RunKernel(benchmark::State& state, long workers, bool async, bool solidCut) {
     long long blocks = 0, segments = 0;
     for (auto _ : state) {
         state.PauseTiming();
         Prepare(workers, async);
+        GetGuiSimSettings().solidCut = solidCut ? 1 : 0;
         g_segments = 0;
         g_segmentEnds.clear();
         state.ResumeTiming();
@@ -150,6 +150,16 @@ void BM_KernelRun(benchmark::State& state) {
     state.counters["blocks/s"] = benchmark::Counter(static_cast<double>(blocks), benchmark::Counter::kIsRate);
     state.counters["segments/s"] =
         benchmark::Counter(static_cast<double>(segments), benchmark::Counter::kIsRate);
+    GetGuiSimSettings().solidCut = 1;
+}
+
+void BM_KernelRun(benchmark::State& state) {
+    RunKernel(state, state.range(0), state.range(1) != 0, true);
+}
+
+// The same program with solid cutting off: interpretation, replay and segmentation only.
+void BM_KernelRunSolidCutOff(benchmark::State& state) {
+    RunKernel(state, 1, false, false);
 }
 
 // The same cutting segments straight into the engine, with the stock and tool the run made.
@@ -194,6 +204,7 @@ void WorkersAsync(benchmark::internal::Benchmark* b) {
 } // namespace
 
 BENCHMARK(BM_KernelRun)->Apply(WorkersAsync);
+BENCHMARK(BM_KernelRunSolidCutOff)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_EngineOnly)->Apply(WorkersAsync);
 
 BENCHMARK_MAIN();
