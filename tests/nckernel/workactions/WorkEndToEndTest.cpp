@@ -583,6 +583,18 @@ TEST_F(WorkEndToEndTest, BatchCutVolumeRecordsEveryCutAndReportsTheHistoryOnce) 
         }
         EXPECT_NEAR(sum, cut, 1e-3 * cut);
         EXPECT_NEAR(GetCuttingLoadTotals().run, cut, 1e-3 * cut);
+        // A segment without feed takes no time: no record, nothing divided by zero.
+        {
+            const size_t kept = records.size();
+            const double feed = GetMotionReplayState().feed;
+            GetMotionReplayState().feed = 0;
+            UpdateCuttingLoadForMove(qxpos{0, 0, 0}, qxpos{10, 0, 0}, nullptr);
+            slBassThreadPoolWait();
+            GetMotionReplayState().feed = feed;
+            EXPECT_EQ(records.size(), kept);
+            EXPECT_TRUE(std::isfinite(GetCuttingLoadTotals().run));
+            EXPECT_TRUE(std::isfinite(GetCuttingLoadTotals().tool));
+        }
         // The report goes beside the program, once per switching on.
         const std::filesystem::path folder(GetNcKernelSettings().workFolder);
         const std::filesystem::path csv = folder / "run.csv";
@@ -859,6 +871,20 @@ TEST_F(WorkEndToEndTest, JigUnderThePlungeIsReportedOncePerBlockUnlessExcluded) 
         } else {
             EXPECT_EQ(JigCollisionStatus() & 0x10, 0x10u);
             EXPECT_EQ(CountMessages(-5006) - before, 2);
+        }
+        // A move of no length that can be stepped (not a number, or beyond a million steps) is
+        // passed over with -9998 instead of being stepped along.
+        if (excluded == 0) {
+            const double nan = std::nan("");
+            const struct {
+                qxpos end;
+                long skipped;
+            } moves[] = {{{nan, 50, -5}, 1}, {{1e300, 50, -5}, 1}, {{-10, 50, -4}, 0}};
+            for (const auto& m : moves) {
+                const long skipped = CountMessages(-9998);
+                CheckToolJigInterferenceAlongMove(qxpos{-10, 50, 5}, m.end);
+                EXPECT_EQ(CountMessages(-9998) - skipped, m.skipped) << m.end.x;
+            }
         }
         // The batch keeps the work file of a cut only when it met an interference.
         const std::wstring stem = WriteFile("after", "");
