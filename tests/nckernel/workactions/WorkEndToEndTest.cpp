@@ -949,6 +949,42 @@ TEST_F(WorkEndToEndTest, RecorderSnapshotsEveryWorkAndReloadsItSkippingPathsOuts
     ResetWorkRecorder();
 }
 
+TEST_F(WorkEndToEndTest, RecorderNamesStayInItsFolderAndAFailedSnapshotLeavesNothing) {
+    Configure(1, false);
+    CreateWorkJigList(0);
+    LoadBox(0, 0);
+    LoadBox(3, 300);
+    std::wcscpy(FindWorkJigItem(kKindWork, 0)->name, L"../up");
+    std::wcscpy(FindWorkJigItem(kKindWork, 3)->name, L"a\\b:c");
+    const std::filesystem::path root(GetNcKernelSettings().workFolder);
+    const std::filesystem::path folder = root / "rec";
+    std::filesystem::create_directories(folder);
+    ResetWorkRecorder();
+    OpenWorkRecordStore(folder.wstring());
+    GetWorkRecorderSettings().on = 1;
+    SetWorkRecordName(L"/programs/part.nc");
+    ArmWorkRecorder(1);
+    TriggerWorkRecordToolChange(5);
+    ASSERT_EQ(StoreWorkRecord(12), 0);
+    for (const char* name : {"01_part_T5____up.wrk", "01_part_T5_a_b_c.wrk"})
+        EXPECT_TRUE(std::filesystem::exists(folder / name)) << name;
+    EXPECT_FALSE(std::filesystem::exists(root / "up.wrk"));
+    std::vector<QxWorkRecord> records;
+    GetWorkRecords(records);
+    ASSERT_EQ(records.size(), 1u);
+    // The second work's stock is gone: its save fails, the first work's file goes again and the
+    // snapshot is not counted.
+    DestroyStockSlot(3);
+    TriggerWorkRecordToolChange(6);
+    EXPECT_LT(StoreWorkRecord(20), 0);
+    GetWorkRecords(records);
+    EXPECT_EQ(records.size(), 1u);
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        EXPECT_EQ(entry.path().filename().string().find("02_"), std::string::npos) << entry.path();
+    ArmWorkRecorder(0);
+    ResetWorkRecorder();
+}
+
 // The recorder's exports: nothing without a data folder; triggers, subprograms and the settings copy;
 // the loaded record points into the program at its block; deleting all keeps the loaded record.
 TEST_F(WorkEndToEndTest, RecorderExportsNeedAFolderAndKeepTheLoadedRecord) {
