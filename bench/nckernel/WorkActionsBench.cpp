@@ -89,7 +89,8 @@ void CountingStep(const double from[3], const double to[3], int motionKind, int 
     if (motionKind == 3) g_segmentEnds.push_back(end);
 }
 
-void Prepare(long workers, bool async) {
+// false when the sample machine cannot be loaded: a run without it moves nothing.
+bool Prepare(long workers, bool async) {
     static bool once = [] {
         InitMessageList();
         SetNcTextBufferLines(kMoves + 100);
@@ -103,9 +104,9 @@ void Prepare(long workers, bool async) {
     std::wcscpy(GetEnvironmentInfo().modeName, L"Vorn");
     GetNcProgramNaming().pnumAddress = L"O";
     InstallKernelStockHooks(kEditionVorn);
-    const std::filesystem::path mch =
-        std::filesystem::path(__FILE__).parent_path() / "../../samples/machines/vertical_mill_3axis.mch";
-    LoadMachineFile(mch.wstring().c_str());
+    // The source tree's samples, wherever the program runs from.
+    const std::filesystem::path mch = std::filesystem::path(SIM_BENCH_SAMPLES_DIR) / "machines/vertical_mill_3axis.mch";
+    if (LoadMachineFile(mch.wstring().c_str()) != 0) return false;
     k.motionFilePath.clear();
     SetMotionRecordConsumer(ApplyMotionRecord);
     InstallStockCutDispatch();
@@ -121,6 +122,7 @@ void Prepare(long workers, bool async) {
     LoadNcProgram(Files().program.wstring());
     ResetInterpreterRun();
     SetStockCutStart(qxpos{0, 0, 0});
+    return true;
 }
 
 void Finish() {
@@ -134,7 +136,10 @@ void RunKernel(benchmark::State& state, long workers, bool async, bool solidCut)
     long long blocks = 0, segments = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        Prepare(workers, async);
+        if (!Prepare(workers, async)) {
+            state.SkipWithError("the sample machine does not load");
+            break;
+        }
         GetGuiSimSettings().solidCut = solidCut ? 1 : 0;
         g_segments = 0;
         g_segmentEnds.clear();
@@ -147,6 +152,7 @@ void RunKernel(benchmark::State& state, long workers, bool async, bool solidCut)
         Finish();
         state.ResumeTiming();
     }
+    if (segments == 0) state.SkipWithError("the run handed out no segment");
     state.counters["blocks/s"] = benchmark::Counter(static_cast<double>(blocks), benchmark::Counter::kIsRate);
     state.counters["segments/s"] =
         benchmark::Counter(static_cast<double>(segments), benchmark::Counter::kIsRate);
@@ -169,7 +175,10 @@ void BM_EngineOnly(benchmark::State& state) {
     long long segments = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        Prepare(workers, async);
+        if (!Prepare(workers, async)) {
+            state.SkipWithError("the sample machine does not load");
+            break;
+        }
         g_segmentEnds.clear();
         contexec(); // collects the segments; its stock is then rebuilt
         slBassThreadPoolWait();
