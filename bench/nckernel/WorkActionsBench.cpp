@@ -1,8 +1,9 @@
 // The kernel's road from NC block to cut stock: the 10,000-move spiral pocket of the stock
 // benchmarks as a Fanuc program on the sample mill, T1 FLAT D10, the 100 x 100 x 50 box loaded
 // through the batch export, run by contexec for 1, 2, 4 and 8 workers with asynchronous subtraction
-// on and off. Reports blocks/s and segments/s; BM_EngineOnly cuts the same segments straight into
-// the engine, so the kernel's share is the difference of the two times.
+// on and off, and once with solid cutting off (the kernel's road without the engine). Reports
+// blocks/s and segments/s; BM_EngineOnly cuts the same segments straight into the engine, so the
+// kernel's share is the difference of the two times.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -88,7 +89,8 @@ void CountingStep(const double from[3], const double to[3], int motionKind, int 
     if (motionKind == 3) g_segmentEnds.push_back(end);
 }
 
-void Prepare(long workers, bool async) {
+// false when the sample machine cannot be loaded: a run without it moves nothing.
+bool Prepare(long workers, bool async) {
     static bool once = [] {
         InitMessageList();
         SetNcTextBufferLines(kMoves + 100);
@@ -102,9 +104,9 @@ void Prepare(long workers, bool async) {
     std::wcscpy(GetEnvironmentInfo().modeName, L"Vorn");
     GetNcProgramNaming().pnumAddress = L"O";
     InstallKernelStockHooks(kEditionVorn);
-    const std::filesystem::path mch =
-        std::filesystem::path(__FILE__).parent_path() / "../../samples/machines/vertical_mill_3axis.mch";
-    LoadMachineFile(mch.wstring().c_str());
+    // The source tree's samples, wherever the program runs from.
+    const std::filesystem::path mch = std::filesystem::path(SIM_BENCH_SAMPLES_DIR) / "machines/vertical_mill_3axis.mch";
+    if (LoadMachineFile(mch.wstring().c_str()) != 0) return false;
     k.motionFilePath.clear();
     SetMotionRecordConsumer(ApplyMotionRecord);
     InstallStockCutDispatch();
@@ -120,6 +122,7 @@ void Prepare(long workers, bool async) {
     LoadNcProgram(Files().program.wstring());
     ResetInterpreterRun();
     SetStockCutStart(qxpos{0, 0, 0});
+    return true;
 }
 
 void Finish() {
@@ -129,13 +132,15 @@ void Finish() {
     SetTempEnvFlag(kTempEnvAsyncCutting, 0);
 }
 
-void BM_KernelRun(benchmark::State& state) {
-    const long workers = state.range(0);
-    const bool async = state.range(1) != 0;
+void RunKernel(benchmark::State& state, long workers, bool async, bool solidCut) {
     long long blocks = 0, segments = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        Prepare(workers, async);
+        if (!Prepare(workers, async)) {
+            state.SkipWithError("the sample machine does not load");
+            break;
+        }
+        GetGuiSimSettings().solidCut = solidCut ? 1 : 0;
         g_segments = 0;
         g_segmentEnds.clear();
         state.ResumeTiming();
@@ -147,9 +152,20 @@ void BM_KernelRun(benchmark::State& state) {
         Finish();
         state.ResumeTiming();
     }
+    if (segments == 0) state.SkipWithError("the run handed out no segment");
     state.counters["blocks/s"] = benchmark::Counter(static_cast<double>(blocks), benchmark::Counter::kIsRate);
     state.counters["segments/s"] =
         benchmark::Counter(static_cast<double>(segments), benchmark::Counter::kIsRate);
+    GetGuiSimSettings().solidCut = 1;
+}
+
+void BM_KernelRun(benchmark::State& state) {
+    RunKernel(state, state.range(0), state.range(1) != 0, true);
+}
+
+// The same program with solid cutting off: interpretation, replay and segmentation only.
+void BM_KernelRunSolidCutOff(benchmark::State& state) {
+    RunKernel(state, 1, false, false);
 }
 
 // The same cutting segments straight into the engine, with the stock and tool the run made.
@@ -159,7 +175,10 @@ void BM_EngineOnly(benchmark::State& state) {
     long long segments = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        Prepare(workers, async);
+        if (!Prepare(workers, async)) {
+            state.SkipWithError("the sample machine does not load");
+            break;
+        }
         g_segmentEnds.clear();
         contexec(); // collects the segments; its stock is then rebuilt
         slBassThreadPoolWait();
@@ -194,6 +213,7 @@ void WorkersAsync(benchmark::internal::Benchmark* b) {
 } // namespace
 
 BENCHMARK(BM_KernelRun)->Apply(WorkersAsync);
+BENCHMARK(BM_KernelRunSolidCutOff)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_EngineOnly)->Apply(WorkersAsync);
 
 BENCHMARK_MAIN();

@@ -33,6 +33,17 @@ GuiOptimSettings& GetGuiOptimSettings() {
     return g_optim;
 }
 
+namespace {
+
+// The standard optimisation has the machine model check collisions in the dexel editions.
+void ArmModelCollisionCheck() {
+    if (!IsDexelEdition()) return;
+    g_sim.vmColCheck = 1;
+    if (MachineModelLoaded()) vmlSetColCheck(GetKernelMachineModel().slot, 1);
+}
+
+} // namespace
+
 void ResetGuiSettings() {
     g_sim = GuiSimSettings{};
     g_optim = GuiOptimSettings{};
@@ -59,11 +70,23 @@ void UpdateOptimisationSwitches() {
     }
     s.solidCut = 1;
     s.collision = 1;
-    if (IsDexelEdition()) {
-        s.vmColCheck = 1;
-        if (MachineModelLoaded()) vmlSetColCheck(GetKernelMachineModel().slot, 1);
+    ArmModelCollisionCheck();
+    o.routine = 1;
+}
+
+void PrepareOptimisationRun() {
+    GuiOptimSettings& o = g_optim;
+    if (GetCuttingLoadTotals().feedOptimisation) {
+        o.routine = 2;
+        return;
+    }
+    // Modes switched off since the last run leave no routine armed.
+    if (!o.f && !o.z && !o.h) {
+        o.routine = 0;
+        return;
     }
     o.routine = 1;
+    ArmModelCollisionCheck();
 }
 
 void ClampOptimisationSettings() {

@@ -87,6 +87,10 @@ GuiOptimSettings& GetGuiOptimSettings();
 
 // Makes the settings consistent with the optimisation modes before a run.
 void UpdateOptimisationSwitches();
+// Before a run: the optimisation routine the run uses, from the switches as they stand: the load-based
+// one with the load optimisation switch, else the standard one when the F, Z or H optimisation is on
+// (in the dexel editions with the machine model's collision check switched on), else none.
+void PrepareOptimisationRun();
 // Before a run: a negative tool or edge margin, retract height, maximum or minimum feed, pitch or
 // distance takes its default (0, 0, 0, 1000, 10, 1, 100); a slow-down override percentage outside
 // 0-100 (the six down and up overrides, the corner, corner-range and approach overrides) becomes 100.

@@ -35,6 +35,10 @@ struct ControllerSelectionState {
     BlockStepCallback blockCallback = nullptr; // installed by SelectController
     int32_t controllerId = 1;
     ControllerHolder* holder = nullptr;
+    // A block the evaluation of a block leaves behind, evaluated right after it (emptied before each
+    // block), and what the block's evaluation returned.
+    std::wstring secondaryText;
+    wchar_t* lastResult = nullptr;
 };
 
 ControllerSelectionState& GetControllerSelection();

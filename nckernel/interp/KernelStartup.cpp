@@ -154,6 +154,6 @@ void ReleaseKernelObjects() {
     DeleteToolDirectionOrientation();
     FreeRotaryAxes();
     FreeMessageList();
-    ClearCuttingLoadRecords();
+    ClearGraphRecords();
     DestroyActiveCnc();
 }

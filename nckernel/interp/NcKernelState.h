@@ -98,6 +98,8 @@ struct NcKernelSettings {
     wchar_t commentOpen = L'(';
     wchar_t commentClose = L')';
     uint32_t productMode = 0; // bits 0x10 and 0x20 choose between behaviours
+    // Start option: every cutting move warns of a missing sequence number, feed or spindle speed.
+    bool cuttingConditionWarnings = false;
 };
 
 DncWordTable& GetDncWordTable();

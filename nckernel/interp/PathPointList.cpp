@@ -208,6 +208,10 @@ void SetPathBlockAllocator(PathBlockAllocator allocator) {
 
 void ResetChannelPathLists() {
     CloseMotionFile();
+    RestartChannelPathLists();
+}
+
+void RestartChannelPathLists() {
     NcChannelTable& t = GetNcChannelTable();
     const int32_t previous = t.current;
     const int32_t last = std::min(t.count, kNcChannelCount - 1);

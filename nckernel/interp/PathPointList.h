@@ -49,5 +49,7 @@ int64_t GetPathBlockSize();
 using PathBlockAllocator = uint8_t* (*)(int64_t bytes);
 void SetPathBlockAllocator(PathBlockAllocator allocator);
 
+// Gives every channel an empty list (one block); the motion file stays as it is.
+void RestartChannelPathLists();
 // Closes and deletes the motion file, then gives every channel an empty list.
 void ResetChannelPathLists();

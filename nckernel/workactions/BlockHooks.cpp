@@ -49,10 +49,19 @@ void UpdateAfterBlockExec(wchar_t* text) {
     BlockStepState& st = GetBlockStepState();
     st.motionPresent = 0;
     st.blockFlags = 0;
-    const BlockStepCallback step = GetControllerSelection().blockCallback;
+    ControllerSelectionState& selection = GetControllerSelection();
+    const BlockStepCallback step = selection.blockCallback ? selection.blockCallback : BlockStep;
     // Axis jumps are looked for only while the block itself is evaluated.
     run.jumpCheckSuppression = 0;
-    (step ? step : BlockStep)(kBlockExecute, text);
+    selection.secondaryText.clear();
+    selection.lastResult = step(kBlockExecute, text);
+    if (!selection.secondaryText.empty()) {
+        // The text the block left is a block of its own, evaluated in the same run mode.
+        std::wstring second;
+        second.swap(selection.secondaryText);
+        step(kBlockExecute, second.data());
+        GetNcRunState().RunMode = runMode;
+    }
     run.jumpCheckSuppression = 1;
     if (ExecutingBlocks(runMode)) FinishMachineModelBlock();
     if (WorkRecorderArmed() != 0) {

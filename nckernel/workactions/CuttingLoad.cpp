@@ -26,8 +26,9 @@ const std::deque<CuttingLoadRecord>& GetCuttingLoadRecords() {
     return g_records;
 }
 
-void ClearCuttingLoadRecords() {
-    g_records.clear();
+void ClearGraphRecords() {
+    // The memory goes too: a long run's history is not kept for the next.
+    std::deque<CuttingLoadRecord>().swap(g_records);
     g_totals.run = g_totals.tool = g_totals.largestMove = 0;
 }
 

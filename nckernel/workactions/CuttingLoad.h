@@ -22,7 +22,8 @@ struct CuttingLoadRecord {
 
 // Records keep their address while later ones are appended (pool tasks write into them).
 const std::deque<CuttingLoadRecord>& GetCuttingLoadRecords();
-void ClearCuttingLoadRecords();
+// Frees the history; the run, tool and largest-move totals start from 0 (simulation reset, shutdown).
+void ClearGraphRecords();
 
 struct CuttingLoadTotals {
     double run = 0;  // volume cut in the run

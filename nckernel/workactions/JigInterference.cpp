@@ -6,6 +6,7 @@
 #include "cutsolid/slgeometry.h"
 #include "machmodel/machmodel.h"
 #include "nckernel/coords/ChannelState.h"
+#include "nckernel/coords/WorkCoordinates.h"
 #include "nckernel/guiapi/GuiGlobals.h"
 #include "nckernel/guiapi/GuiSimSettings.h"
 #include "nckernel/guiapi/StockCut.h"
@@ -278,6 +279,8 @@ bool JigItemTouched(int kind, int32_t id) {
 }
 
 long ResetBlockMachineModelStatus() {
+    // A machine-coordinate block or a one-block work selection gives way to the modal selection.
+    RestoreModalWorkSelection();
     for (int16_t* states : {g_jigTool, g_jigHolder, g_jigAttachment})
         std::fill(states, states + kMaxJigId, 0);
     for (int16_t* states : {g_chuckTool, g_chuckHolder, g_chuckAttachment})

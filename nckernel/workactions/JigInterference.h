@@ -10,8 +10,9 @@
 
 // Called after each move by the cutting dispatch (machine coordinates).
 void CheckToolJigInterferenceAlongMove(const qxpos& start, const qxpos& end);
-// Before each block step: every interference state and the per-block warning latches of the
-// stock cut cleared; 1.
+// Before each block step: a pending machine-coordinate or one-block work selection gives way to the
+// modal one, every interference state and the per-block warning latches of the stock cut are
+// cleared; 1.
 long ResetBlockMachineModelStatus();
 // Distance between the tool positions tested along a move: a third of the finest stock grid, 0.1
 // without stocks or outside the dexel editions.

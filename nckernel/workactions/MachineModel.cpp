@@ -228,16 +228,20 @@ long UnloadMachineModel() {
     return result;
 }
 
-long InitMachineModelPosture() {
-    if (!MachineModelLoaded()) return 0;
+void ResetVmAxisElements() {
     ClearAxisTables();
     SetInitialAxisValues();
+    std::copy(std::begin(g_model.values), std::end(g_model.values), g_model.target);
+    std::copy(std::begin(g_model.specValues), std::end(g_model.specValues), g_model.targetSpec);
+}
+
+long InitMachineModelPosture() {
+    if (!MachineModelLoaded()) return 0;
+    ResetVmAxisElements();
     vmlInitShowStatus(g_model.slot);
     vmlInitErrorStatus(g_model.slot);
     MoveMachineModelAxes();
     vmlTouchStock(g_model.slot);
-    std::copy(std::begin(g_model.values), std::end(g_model.values), g_model.target);
-    std::copy(std::begin(g_model.specValues), std::end(g_model.specValues), g_model.targetSpec);
     if (CVmMotionHistory* h = GetVmMotionHistory(g_model.slot); h != nullptr) {
         h->Clear();
         std::copy(std::begin(g_model.values), std::end(g_model.values), h->restart.axes);

@@ -55,6 +55,9 @@ long UnloadMachineModel();
 // plus the selected work offset (and, unless it is an added axis of its own, the machine origin
 // shift of its X, Y or Z role), the model moved there and that posture the replay's restart. 0.
 long InitMachineModelPosture();
+// The kernel's machine-axis elements cleared and set again from the machine's axes (base value plus
+// work offset, as above), targets equal to values; with or without a loaded model, which is not moved.
+void ResetVmAxisElements();
 // Moves the model to its axis values and checks the strokes; the move's result.
 long MoveMachineModelAxes();
 // The model's axis values become the kernel's: 0, -1 without a model, or the model's code.

@@ -150,6 +150,18 @@ void ApplyAxisActions() {
     a.done = 1;
 }
 
+void ClearVmActionQueue() {
+    MachineAnimationState& a = g_animation;
+    a.stepCount = 0;
+    a.subdivided = 0;
+    a.done = 0;
+    a.code = 0;
+    a.start = qxpos{};
+    a.increment = qxpos{};
+    std::fill(std::begin(a.axisStep), std::end(a.axisStep), 0.0);
+    std::fill(std::begin(a.specStep), std::end(a.specStep), 0.0);
+}
+
 void UpdateMachineModelForMove(const qxpos& /*p*/, int code) {
     if (Stopped() || !ModelFollowsRunMode()) return;
     if (code != 3 && code != 5) return;

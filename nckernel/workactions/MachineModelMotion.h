@@ -35,6 +35,8 @@ void SubdivideMoveForAnimation(const qxpos& start, const qxpos& end, int code);
 // Plays the steps of the subdivided move: the last lands exactly on the targets; the user's stop
 // is looked at after every tenth step.
 void ApplyAxisActions();
+// No steps of a move are left to play: the step count, the deferred player's move and the steps go.
+void ClearVmActionQueue();
 // After the move: the model is moved to the axis values of cutting and rapid moves while a block
 // or run executes. Nothing when stopped or in run modes 0 and 1205.
 void UpdateMachineModelForMove(const qxpos& p, int code);

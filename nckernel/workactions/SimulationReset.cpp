@@ -9,9 +9,14 @@
 #include "nckernel/guiapi/GuiSimSettings.h"
 #include "nckernel/guiapi/StockCut.h"
 #include "nckernel/guiapi/StockSlots.h"
+#include "nckernel/interp/AxisWordHelpers.h"
 #include "nckernel/interp/KernelPaths.h"
 #include "nckernel/interp/MoveDivision.h"
+#include "nckernel/interp/NcChannelTable.h"
+#include "nckernel/interp/NcInterpState.h"
 #include "nckernel/interp/NcKernelState.h"
+#include "nckernel/interp/PathPointList.h"
+#include "nckernel/machinedef/MachineSettings.h"
 #include "nckernel/nctext/NcMessageList.h"
 #include "nckernel/nctext/NcMessageLog.h"
 #include "nckernel/reports/ReportRun.h"
@@ -21,7 +26,10 @@
 #include "nckernel/interp/ToolPathDisplay.h"
 #include "nckernel/views/KernelView.h"
 #include "nckernel/views/ProcessBreaks.h"
+#include "nckernel/guiapi/KernelStockHooks.h"
+#include "nckernel/guiapi/ToolChannels.h"
 #include "nckernel/motion/AxisValues.h"
+#include "nckernel/motion/MotionReplay.h"
 #include "nckernel/motion/ToolLife.h"
 #include "nckernel/workactions/CuttingLoad.h"
 #include "nckernel/workactions/JigInterference.h"
@@ -32,6 +40,7 @@
 #include "nckernel/workactions/WorkJigItems.h"
 #include "nckernel/workactions/WorkRecorder.h"
 #include "toolform/qxltcstock.h"
+#include "toolform/toolstock.h"
 
 #include <algorithm>
 #include <cmath>
@@ -95,6 +104,63 @@ void ResetTurningDivisions() {
     division.machineCounts[2] = count(360);
 }
 
+// The channel that owns the current axis words gets a position marker: a record of motion kind 0,
+// which neither cuts, nor counts, nor is drawn. It stands where the channel's tool stands: a marker
+// at the origin would leave the path there, and without start records (no machine model serves the
+// channel) the next run's first move would be drawn and cut from 0,0,0.
+void PutAxisOwnerMarker() {
+    const int owner = FindChannelOfAxes();
+    if (owner < 0) return;
+    const int kept = CurrentChannel();
+    SetCurrentChannel(owner);
+    double marker[21] = {};
+    std::copy_n(ProgramPosition(), 3, marker);
+    PutMotionRecord(403, marker, 0, 0);
+    SetCurrentChannel(kept);
+}
+
+// The axes' program and machine values from their initial values and offsets; with several
+// channels every channel's, each with a position record.
+void RestoreAxisValues() {
+    double point[3];
+    if (LastChannel() < 1) {
+        RefreshAxisMachineValues(point, CurrentChannel());
+        SetAxisValuesFromWords(CurrentChannel());
+        return;
+    }
+    const int kept = CurrentChannel();
+    for (int channel = 0; channel <= LastChannel() && channel < kNcChannelCount; ++channel) {
+        SetCurrentChannel(channel);
+        RefreshAxisMachineValues(point, channel);
+        SetAxisValuesFromWords(channel);
+        PutPositionRecord(0);
+    }
+    SetCurrentChannel(kept);
+}
+
+// The tool change position of the current tool channel is where the tool stands. A machine that
+// gives none (or gives the origin) keeps the start position: a run does not start at 0,0,0.
+void PlaceToolAtToolChangePosition() {
+    const int slot = CurrentToolChannel();
+    const NcMachineSettings& machine = GetNcMachineSettings();
+    if (slot < 0 || slot >= kToolChangePositions || !machine.toolChangePositionGiven[slot]) return;
+    const Xyz& c = machine.toolChangePosition[slot];
+    if (c.x == 0 && c.y == 0 && c.z == 0) return;
+    SetProgramPosition(c.x, c.y, c.z);
+    ResetReplayPosition();
+}
+
+// A stock of the table without its dexel model cannot be drawn: the main views draw the works' own
+// facets until a reset finds every stock whole again.
+void UpdateStockShownFlags() {
+    if (!IsDexelEdition()) return;
+    bool whole = true;
+    for (long slot = 0; slot < kStockSlotCount; ++slot)
+        if (const QXLstock* stock = GetStockSlot(slot); stock != nullptr && stock->bass == nullptr) whole = false;
+    for (int v = 0; v < kKernelMainViews; ++v)
+        if (QxViewCtx* view = GetKernelView(v); view != nullptr) view->stockShown = whole ? 1 : 0;
+}
+
 } // namespace
 
 short& CuttingErrorFlag() {
@@ -126,6 +192,7 @@ void ResetSimulationState() {
     // Stroke records from the machine file, else from the machine model loaded by now.
     SetUpAxisLimitCheckers();
     ResetReportsForRun();
+    PrepareOptimisationRun();
     ClampOptimisationSettings();
     // The pool goes idle before the stocks it writes into are rebuilt.
     if (IsDexelEdition()) slBassThreadPoolReset();
@@ -133,16 +200,16 @@ void ResetSimulationState() {
     // block is evaluated.
     run.jumpCheckSuppression = 1;
     if (ResetToolPathBuffer() < 0) return;
+    // The path lists start empty before the start records go into them.
+    RestartChannelPathLists();
     ResetMachineModelForRun();
-    // No animation steps of a move before the reset are left to play.
-    MachineAnimationState& animation = GetMachineAnimationState();
-    animation.accumulatedTime = 0;
-    animation.stepCount = 0;
-    animation.subdivided = 0;
+    GetMachineAnimationState().accumulatedTime = 0;
     ResetTurningCentreStock();
+    PutAxisOwnerMarker();
+    RestoreAxisValues();
     MarkWorksForReload();
     RelocateWorkJigItems();
-    ClearCuttingLoadRecords();
+    ClearGraphRecords();
     ResetWorkRecorderRun();
     g_cuttingError = 0;
     GetStockCutLatches().optimisationStop = 0;
@@ -151,14 +218,14 @@ void ResetSimulationState() {
     GetThreadRecordingState() = ThreadRecordingState{};
     FreeThreadCutRecords();
     UpdateFinestViewScale();
-    // The axes' machine values from their program values, the superimposed axes at their initial
-    // values.
-    double point[3];
-    RefreshAxisMachineValues(point, CurrentChannel());
-    SetAxisValuesFromWords(CurrentChannel());
     // Every axis group's tool path starts at its initial position.
     PutInitialPositionRecords();
+    PlaceToolAtToolChangePosition();
     run.jumpCheckSuppression = 0;
+    UpdateStockShownFlags();
     ResetMoveSegmentLength();
     ResetTurningDivisions();
+    // The model's axis elements from the machine's axes, no steps of a move before the reset to play.
+    ResetVmAxisElements();
+    ClearVmActionQueue();
 }

@@ -11,6 +11,7 @@
 #include "nckernel/guiapi/ToolChannels.h"
 #include "nckernel/coords/ChannelState.h"
 #include "nckernel/coords/KernelMatrix.h"
+#include "nckernel/interp/FeedRate.h"
 #include "nckernel/interp/MotionStream.h"
 #include "nckernel/interp/MoveDivision.h"
 #include "nckernel/interp/NcChannelTable.h"
@@ -20,6 +21,8 @@
 #include "nckernel/interp/RunControl.h"
 #include "nckernel/motion/CuttingChecks.h"
 #include "nckernel/motion/MotionReplay.h"
+#include "nckernel/motion/ToolChange.h"
+#include "nckernel/nctext/NcMessageList.h"
 #include "nckernel/views/HoleReport.h"
 #include "nckernel/workactions/CuttingLoad.h"
 #include "nckernel/workactions/JigInterference.h"
@@ -168,6 +171,24 @@ void ArcPoint(const double point[3], int motionKind, int pathClass, int /*endMar
     g_programPrevious = end;
 }
 
+// A cutting move without a sequence number, a feed or a spindle speed to go by: one warning each,
+// named by the mounted tool and the block.
+void PostCuttingConditionWarnings() {
+    constexpr long kOrigin = 0x1A3;
+    const NcInterpState& modal = GetNcInterpState();
+    const tagToolList* tool = ActiveToolCurrentChannel();
+    const std::wstring prefix = ToolNumberText(tool != nullptr ? tool->number : 0);
+    const struct {
+        double value;
+        long code;
+    } checks[] = {{modal.sequenceNumber, -1204}, {GetFeedRateState().currentFeed, -1200}, {modal.spindleSpeed, -1201}};
+    for (const auto& c : checks) {
+        if (c.value > 0) continue;
+        SetMessageWord(GetNcTextBuffer().currentBlockPos);
+        PostNcMessage(c.code, 0, kOrigin, 0, prefix);
+    }
+}
+
 } // namespace
 
 long InitStockCutVolume(double* /*mark*/) {
@@ -191,7 +212,10 @@ void SetStockCutStart(const qxpos& start) {
 long CutWorksAlongMove(const qxpos& start, const qxpos& end, int16_t code) {
     const CutStockHookFn cut = GetKernelStockHooks().cutByMove;
     if (cut == nullptr) return 0;
-    if (code == 3) CheckCuttingConditions(3, GetNcTextBuffer().currentBlockPos);
+    if (code == 3) {
+        CheckCuttingConditions(3, GetNcTextBuffer().currentBlockPos);
+        if (GetNcKernelSettings().cuttingConditionWarnings) PostCuttingConditionWarnings();
+    }
     for (int list = 0; list < kWudCount; ++list) {
         const tagWUD* wud = GetWorkJigList(list);
         if (wud == nullptr) continue;

@@ -15,7 +15,9 @@ long InitStockCutVolume(double* mark);
 // variants 103 and 105, run the stock cut pass from the previous tool position while the run cuts.
 void CutStockAlongMove(const qxpos& end, uint16_t code, int32_t moveClass);
 // The stock cut pass of a move (machine coordinates): the stock-cut hook for every work of the four
-// set-ups that may be cut, then the messages of what the cut hit; 0.
+// set-ups that may be cut, then the messages of what the cut hit; 0. A cutting move first checks the
+// mounted tool's cutting conditions and, with the cutting-condition start option, warns of a missing
+// sequence number (-1204), feed (-1200) or spindle speed (-1201).
 long CutWorksAlongMove(const qxpos& start, const qxpos& end, int16_t code);
 // The cutting-condition check of a cutting move (code 3) that cuts nothing, in a block or continuous
 // run with a numbered tool mounted.

@@ -126,7 +126,7 @@ void DrawWorkItems(QxViewCtx* view, long flags) {
     const int slot = CurrentSlot();
     const tagWUD* wud = GetWorkJigList(slot);
     if (view == nullptr || wud == nullptr) return;
-    const DrawStockHookFn hook = WorkHookFor(view, flags);
+    const DrawStockHookFn hook = view->stockShown != 0 ? WorkHookFor(view, flags) : nullptr;
     for (const tagWrkJigItem* work = wud->works; work != nullptr; work = work->next) {
         if (view->shownWork >= 0 && work->id != view->shownWork) continue;
         if (hook != nullptr)

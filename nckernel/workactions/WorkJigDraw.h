@@ -27,7 +27,8 @@ long DrawWorkItemWithName(int slot, const tagWrkJigItem* work, const QxViewCtx* 
 // Each work of the channel's set-up (only the view's shown work unless that is -1) through one hook:
 // the display-solid hook in an outline view; the stock hook while picking; else the run-frame hook
 // for a run redraw (0x40000000), the section hook for a view with display bits 0x0E, the stock hook,
-// the first of them that is installed. Without a suitable hook the work's own facets.
+// the first of them that is installed. Without a suitable hook, or while the view shows no stocks, the
+// work's own facets.
 void DrawWorkItems(QxViewCtx* view, long flags);
 // The view layer's draw: the works, then the jigs and chucks over them.
 void DrawWorkAndJigLayer(QxViewCtx* view, long flags);

@@ -27,8 +27,9 @@ namespace {
 
 std::vector<std::pair<double, double>> g_ends;
 
-void Consumer(int kind, int, int) {
-    if (kind == 4) g_ends.emplace_back(GetMotionBuffer().values[0], GetMotionBuffer().values[1]);
+// The ends of the straight moves; the reset's position marker (motion kind 0) moves nothing.
+void Consumer(int kind, int motionKind, int) {
+    if (kind == 4 && motionKind != 0) g_ends.emplace_back(GetMotionBuffer().values[0], GetMotionBuffer().values[1]);
 }
 
 // Straight to the programmed point, absolute or incremental by the kernel's own G90/G91.

@@ -1,6 +1,18 @@
 // The simulation reset's own steps: the report text of a rerun, the turning-centre stock, the move
-// division, the runs a shown detail held back and animation steps left from the last move.
+// division, the runs a shown detail held back, animation steps left from the last move, the
+// optimisation routine of the run, the model's axis elements, the views' stock display and the
+// position records of several channels.
+#include "cutsolid/slbass.h"
+#include "nckernel/GuiSettings.h"
+#include "nckernel/coords/ChannelState.h"
 #include "nckernel/guiapi/GuiSimSettings.h"
+#include "nckernel/guiapi/KernelStockHooks.h"
+#include "nckernel/interp/MotionStream.h"
+#include "nckernel/interp/NcChannelTable.h"
+#include "nckernel/machinedef/NcMachineAxes.h"
+#include "nckernel/views/KernelView.h"
+#include "nckernel/workactions/CuttingLoad.h"
+#include "nckernel/workactions/MachineModel.h"
 #include "nckernel/guiapi/StockSlots.h"
 #include "nckernel/interp/KernelPaths.h"
 #include "nckernel/interp/MoveDivision.h"
@@ -12,10 +24,12 @@
 #include "nckernel/workactions/SimulationReset.h"
 #include "nckernel/workactions/WorkJigItems.h"
 #include "toolform/qxltcstock.h"
+#include "toolform/toolstock.h"
 
 #include "nckernel/support/NcKernelTestSupport.h"
 
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -195,6 +209,148 @@ TEST_F(SimulationResetTest, InvalidOptimisationSettingsTakeTheirDefaultsForTheRu
     ResetSimulationState();
     EXPECT_EQ(o.maxFeed, 2500);
     EXPECT_EQ(o.minFeed, 0);
+}
+
+TEST_F(SimulationResetTest, TheRunsOptimisationRoutineFollowsTheSwitchesAsTheyStand) {
+    const struct {
+        bool loadBased;
+        int16_t f, z, h;
+        uint32_t productMode;
+        int32_t routine;
+        int16_t modelCheck;
+    } cases[] = {
+        {true, 1, 1, 0, 0x20, 2, 0},  // the load-based routine drives the run
+        {false, 1, 0, 0, 0x20, 1, 1}, // standard, with the model's collision check in the dexel editions
+        {false, 0, 1, 0, 0x04, 1, 0},
+        {false, 0, 0, 1, 0x10, 1, 1},
+        {false, 0, 0, 0, 0x20, 0, 0}, // switched off since the last run: no routine is left armed
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.loadBased << c.f << c.z << c.h << " " << c.productMode);
+        GetNcKernelSettings().productMode = c.productMode;
+        GetCuttingLoadTotals().feedOptimisation = c.loadBased;
+        GuiOptimSettings& o = GetGuiOptimSettings();
+        o.f = c.f, o.z = c.z, o.h = c.h;
+        o.routine = 1;
+        GetGuiSimSettings().vmColCheck = 0;
+        ResetSimulationState();
+        EXPECT_EQ(o.routine, c.routine);
+        EXPECT_EQ(GetGuiSimSettings().vmColCheck, c.modelCheck);
+        // The user's switches stay as they were set.
+        EXPECT_EQ(o.f, c.f);
+        EXPECT_EQ(o.z, c.z);
+    }
+    GetCuttingLoadTotals().feedOptimisation = false;
+}
+
+TEST_F(SimulationResetTest, TheUsersCutterCheckOutlivesTheReset) {
+    for (const uint32_t mode : {0x20u, 0x04u})
+        for (const int16_t on : {1, 0}) {
+            SCOPED_TRACE(testing::Message() << mode << " " << on);
+            GetNcKernelSettings().productMode = mode;
+            guiSetCutterCheck(on);
+            ResetSimulationState();
+            EXPECT_EQ(CutterCheckOn(), on != 0);
+        }
+}
+
+TEST_F(SimulationResetTest, TheModelsAxisElementsStartFromTheMachineAxesWithoutAModel) {
+    ASSERT_FALSE(MachineModelLoaded());
+    NcMachineAxes& machine = GetNcMachineAxes();
+    const NcMachineAxes kept = machine;
+    machine.axes[0].letter = L'X';
+    machine.axes[0].code = 110;
+    machine.axes[0].origin = 25;
+    machine.axes[2].letter = L'Z';
+    machine.axes[2].code = 112;
+    machine.axes[2].origin = 300;
+    KernelMachineModel& m = GetKernelMachineModel();
+    for (int k = 0; k < kVmAxes; ++k) {
+        m.values[k] = m.target[k] = m.start[k] = m.previousTarget[k] = 77;
+        m.moved[k] = m.overStroke[k] = 1;
+    }
+    MachineAnimationState& a = GetMachineAnimationState();
+    a.axisStep[0] = 3;
+    a.specStep[1] = 4;
+    a.code = 5;
+    a.increment = qxpos{1, 1, 1};
+    ResetSimulationState();
+    const double expected[3] = {25, 0, 300};
+    for (int k = 0; k < 3; ++k) {
+        SCOPED_TRACE(k);
+        EXPECT_EQ(m.values[k], expected[k]);
+        EXPECT_EQ(m.target[k], expected[k]) << "no jump from the last run's targets";
+        EXPECT_EQ(m.start[k], 0);
+        EXPECT_EQ(m.previousTarget[k], 0);
+        EXPECT_EQ(m.moved[k], 0);
+        EXPECT_EQ(m.overStroke[k], 0);
+    }
+    // No steps of the last run's move are left to play.
+    EXPECT_EQ(a.axisStep[0], 0);
+    EXPECT_EQ(a.specStep[1], 0);
+    EXPECT_EQ(a.code, 0);
+    EXPECT_EQ(a.increment.x, 0);
+    machine = kept;
+}
+
+TEST_F(SimulationResetTest, MainViewsDrawNoStocksWhileAStockHasLostItsModel) {
+    DestroyAllKernelViews();
+    ASSERT_EQ(CreateKernelView(false), 0);
+    ASSERT_EQ(CreateKernelView(false), 1);
+    ASSERT_EQ(CreateKernelView(true), 6);
+    // A stock file that cannot be read leaves the slot's stock record without its dexel model.
+    EXPECT_NE(LoadStockFromFile(0, WriteFile("broken.wrk", "x").c_str(), nullptr, nullptr), 0);
+    QXLstock* stock = GetStockSlot(0);
+    ASSERT_NE(stock, nullptr);
+    ASSERT_EQ(stock->bass, nullptr);
+    SLbass* model = slCreateBass();
+    ASSERT_NE(model, nullptr);
+    const struct {
+        bool model;
+        uint32_t productMode;
+        int16_t shown;
+    } cases[] = {{false, 0x20, 0}, {true, 0x20, 1}, {false, 0x10, 0}, {false, 0x04, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.model << " " << c.productMode);
+        GetNcKernelSettings().productMode = c.productMode;
+        stock->bass = c.model ? model : nullptr;
+        GetKernelView(0)->stockShown = GetKernelView(1)->stockShown = GetKernelView(6)->stockShown = 1;
+        ResetSimulationState();
+        stock->bass = nullptr;
+        EXPECT_EQ(GetKernelView(0)->stockShown, c.shown);
+        EXPECT_EQ(GetKernelView(1)->stockShown, c.shown);
+        EXPECT_EQ(GetKernelView(6)->stockShown, 1) << "previews are not main views";
+    }
+    slDestroyBass(model);
+    FreeStockSlots();
+    DestroyAllKernelViews();
+}
+
+std::vector<int> g_positionRecordChannels;
+
+void RecordResetPositionRecord(int kind, int, int) {
+    if (kind == 40) g_positionRecordChannels.push_back(CurrentChannel());
+}
+
+TEST_F(SimulationResetTest, EveryChannelGetsAPositionRecordOnlyWhenThereAreSeveral) {
+    const MotionRecordConsumer kept = GetMotionRecordConsumer();
+    SetMotionRecordConsumer(RecordResetPositionRecord);
+    const struct {
+        int32_t last, current;
+        std::vector<int> channels;
+    } cases[] = {{0, 0, {}}, {1, 1, {0, 1}}, {2, 0, {0, 1, 2}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.last);
+        GetNcChannelTable().count = c.last;
+        SetCurrentChannel(c.current);
+        g_positionRecordChannels.clear();
+        ResetSimulationState();
+        EXPECT_EQ(g_positionRecordChannels, c.channels);
+        EXPECT_EQ(CurrentChannel(), c.current) << "the channel current before stays current";
+    }
+    SetMotionRecordConsumer(kept);
+    SetCurrentChannel(0);
+    GetNcChannelTable().count = 0;
 }
 
 } // namespace

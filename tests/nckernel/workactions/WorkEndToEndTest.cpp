@@ -15,16 +15,21 @@
 #include "nckernel/guiapi/StockSlots.h"
 #include "nckernel/guiapi/ToolChannels.h"
 #include "nckernel/interp/ControllerSelection.h"
+#include "nckernel/interp/FeedRate.h"
 #include "nckernel/interp/InterpreterState.h"
 #include "nckernel/interp/KernelPaths.h"
 #include "nckernel/interp/MotionFile.h"
 #include "nckernel/interp/MotionStream.h"
 #include "nckernel/interp/MoveDivision.h"
 #include "nckernel/interp/NcChannelTable.h"
+#include "nckernel/interp/NcInterpState.h"
 #include "nckernel/interp/NcTextBuffer.h"
+#include "nckernel/interp/PathPointList.h"
+#include "nckernel/interp/PointStacks.h"
 #include "nckernel/interp/RunControl.h"
 #include "nckernel/nctext/NcMessageList.h"
 #include "nckernel/machinedef/MachineFileReader.h"
+#include "nckernel/machinedef/MachineSettings.h"
 #include "nckernel/motion/MotionReplay.h"
 #include "nckernel/motion/MotionState.h"
 #include "nckernel/motion/ToolChange.h"
@@ -39,6 +44,7 @@
 #include "nckernel/workactions/WorkModels.h"
 #include "nckernel/workactions/WorkRecorder.h"
 #include "nckernel/workactions/WorkSave.h"
+#include "nckernel/workactions/ToolPathSegments.h"
 #include "common/QxXML.h"
 #include "platform/NotificationSink.h"
 #include "toolform/qxltoollib.h"
@@ -179,6 +185,169 @@ TEST_F(WorkEndToEndTest, ResetRestoresTheUncutStockAndARerunSavesTheSameFile) {
     Run(50);
     ASSERT_EQ(guiFileSaveWrk(0, -1, b.c_str()), 0);
     EXPECT_TRUE(ReadBytes(a) == ReadBytes(b));
+}
+
+// The drawn kinds of the path groups (rapid, feed and the arcs); the rest mark positions.
+bool CollectDrawnEndToEndGroup(const uint8_t* header, const double* points, int32_t count, void* context) {
+    const uint8_t kind = header[kSegmentKindByte];
+    if (kind >= 1 && kind <= 4)
+        for (int32_t i = 0; i < count; ++i)
+            static_cast<std::vector<qxpos>*>(context)->push_back(qxpos{points[3 * i], points[3 * i + 1], points[3 * i + 2]});
+    return true;
+}
+
+std::vector<qxpos> DrawnEndToEndPoints() {
+    std::vector<qxpos> points;
+    WalkPathPointList(CollectDrawnEndToEndGroup, &points);
+    return points;
+}
+
+TEST_F(WorkEndToEndTest, ResetLeavesThePathWhereTheToolStandsWithNoMoveLengthOrCut) {
+    ASSERT_EQ(AllocPointStacks(PointStackCapacityFor(1)), 0);
+    RestartChannelPathLists();
+    Configure(1, false);
+    CreateWorkJigList(0);
+    LoadBox(0, 0);
+    Run(50);
+    ASSERT_FALSE(DrawnEndToEndPoints().empty()) << "the run draws its moves";
+    const MoveTotals before = GetMoveTotals();
+    double tool[3];
+    std::copy_n(ProgramPosition(), 3, tool);
+    ASSERT_GT(std::fabs(tool[0]) + std::fabs(tool[1]) + std::fabs(tool[2]), 1.0) << "the tool stands off the origin";
+    ResetSimulationState();
+    // The reset draws no move, adds no length and leaves the path where the tool stands, not at 0,0,0.
+    EXPECT_TRUE(DrawnEndToEndPoints().empty()) << "the last run's path and no move of the reset";
+    EXPECT_EQ(GetMoveTotals().rapidLength, before.rapidLength);
+    EXPECT_EQ(GetMoveTotals().cuttingLength, before.cuttingLength);
+    EXPECT_EQ(GetCuttingLoadTotals().run, 0);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_DOUBLE_EQ(GetMotionReplayState().current[i], ProgramPosition()[i]) << i;
+    EXPECT_NEAR(Volume(0), 500000, BoxTolerance(Pitch(0)));
+    FreePointStacks();
+}
+
+TEST_F(WorkEndToEndTest, ResetPutsTheToolAtTheToolChangePositionTheMachineGives) {
+    Configure(1, false);
+    CreateWorkJigList(0);
+    LoadBox(0, 0);
+    NcMachineSettings& machine = GetNcMachineSettings();
+    const int slot = CurrentToolChannel();
+    ASSERT_GE(slot, 0);
+    for (int i = 0; i < 3; ++i)
+        ProgramPosition()[i] = 0;
+    SetProgramPosition(20, 30, 100);
+    ResetSimulationState();
+    double start[3];
+    std::copy_n(ProgramPosition(), 3, start); // where the reset starts a run without one
+    const struct {
+        bool given;
+        Xyz position;
+        bool moved;
+    } cases[] = {
+        {true, {-40, 10, 150}, true},
+        {true, {0, 0, 0}, false},   // the origin is no tool change position
+        {false, {-40, 10, 150}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.given << " " << c.position.x);
+        SetProgramPosition(start[0], start[1], start[2]);
+        ResetReplayPosition();
+        machine.toolChangePosition[slot] = c.position;
+        machine.toolChangePositionGiven[slot] = c.given;
+        ResetSimulationState();
+        const double expected[3] = {c.moved ? c.position.x : start[0], c.moved ? c.position.y : start[1],
+                                    c.moved ? c.position.z : start[2]};
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_DOUBLE_EQ(ProgramPosition()[i], expected[i]) << i;
+            EXPECT_DOUBLE_EQ(GetMotionReplayState().current[i], expected[i]) << i;
+        }
+    }
+    // A run from the tool change position cuts the same slot.
+    machine.toolChangePosition[slot] = {-40, 10, 150};
+    machine.toolChangePositionGiven[slot] = true;
+    ResetSimulationState();
+    const double before = Volume(0);
+    LoadText(Program(50));
+    contexec();
+    slBassThreadPoolWait();
+    EXPECT_NEAR(before - Volume(0), 5000, SlotTolerance(Pitch(0)));
+    machine.toolChangePositionGiven[slot] = false;
+}
+
+TEST_F(WorkEndToEndTest, CuttingMovesWarnOfAMissingSequenceFeedOrSpeedWithTheStartOption) {
+    Configure(1, false);
+    CreateWorkJigList(0);
+    LoadBox(0, 0);
+    const std::string numbered = "O0001\nN1 G90 G54 G17 G40 G80\nN2 T1 M06\nN3 S3000 M03\nN4 G00 X-10. Y50. Z5.\n"
+                                 "N5 G01 Z-5. F500\nN6 X110.\nN7 G00 Z50.\nN8 M30\n";
+    const std::string noSpeed = "O0001\nN1 G90 G54 G17 G40 G80\nN2 T1 M06\nN4 G00 X-10. Y50. Z5.\n"
+                                "N5 G01 Z-5. F500\nN6 X110.\nN7 G00 Z50.\nN8 M30\n";
+    const std::string noFeed = "O0001\nN1 G90 G54 G17 G40 G80\nN2 T1 M06\nN3 S3000 M03\nN4 G00 X-10. Y50. Z5.\n"
+                               "N5 G01 Z-5.\nN6 X110.\nN7 G00 Z50.\nN8 M30\n";
+    const struct {
+        bool option;
+        std::string program;
+        long sequence, feed, speed; // warnings per cutting move: none, or one for each of the two
+    } cases[] = {
+        {false, Program(50), 0, 0, 0},
+        {true, Program(50), 1, 0, 0}, // no N words
+        {true, numbered, 0, 0, 0},
+        {true, noSpeed, 0, 0, 1},
+        {true, noFeed, 0, 1, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.option << " " << c.program.substr(0, 12));
+        GetNcKernelSettings().cuttingConditionWarnings = c.option;
+        const long sequence = CountMessages(-1204), feed = CountMessages(-1200), speed = CountMessages(-1201);
+        LoadText(c.program);
+        ResetInterpreterRun();
+        ResetSimulationState();
+        GetFeedRateState().currentFeed = 0; // no feed but the program's
+        contexec();
+        slBassThreadPoolWait();
+        // The plunge and the cut along X are the cutting moves.
+        EXPECT_EQ(CountMessages(-1204) - sequence, 2 * c.sequence);
+        EXPECT_EQ(CountMessages(-1200) - feed, 2 * c.feed);
+        EXPECT_EQ(CountMessages(-1201) - speed, 2 * c.speed);
+    }
+    GetNcKernelSettings().cuttingConditionWarnings = false;
+}
+
+TEST_F(WorkEndToEndTest, AOneBlockWorkSelectionGivesWayToTheModalOneBeforeTheNextBlock) {
+    for (int entry = 1; entry <= 6; ++entry)
+        WorkCoordinateTable()[entry].offset[0] = 100 * entry;
+    LoadText("O0001\nG90 G54 G17 G40 G80\nG00 X10. Y20. Z30.\n");
+    ResetInterpreterRun();
+    ResetSimulationState();
+    contexec();
+    const double modal = WorkIndex();
+    const double offset = GetCoordinateState().WorkOffset[0];
+    ASSERT_GT(offset, 0) << "the modal system moves X";
+    CoordinateState& s = GetCoordinateState();
+    // A machine-coordinate block (and a one-block selection) keeps the modal selection to come back to.
+    const struct {
+        int16_t machine, oneShot;
+    } cases[] = {{1, 0}, {0, 1}, {1, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.machine << c.oneShot);
+        SavedWorkIndex() = modal;
+        WorkIndex() = modal + 1;
+        SelectWorkCoordinate(nullptr, nullptr, 1, -1);
+        ASSERT_NE(s.WorkOffset[0], offset);
+        s.MachineCoordinateFlag = c.machine;
+        s.OneShotWorkFlag = c.oneShot;
+        EXPECT_EQ(ResetBlockMachineModelStatus(), 1);
+        EXPECT_EQ(s.MachineCoordinateFlag, 0);
+        EXPECT_EQ(s.OneShotWorkFlag, 0);
+        EXPECT_EQ(WorkIndex(), modal);
+        EXPECT_DOUBLE_EQ(s.WorkOffset[0], offset);
+    }
+    // Nothing pending: the selection stays.
+    WorkIndex() = modal + 1;
+    SelectWorkCoordinate(nullptr, nullptr, 1, -1);
+    ResetBlockMachineModelStatus();
+    EXPECT_EQ(WorkIndex(), modal + 1);
+    ResetWorkCoordinateTable();
 }
 
 TEST_F(WorkEndToEndTest, OpeningASavedWorkFileGivesTheCutStockBack) {
@@ -414,6 +583,18 @@ TEST_F(WorkEndToEndTest, BatchCutVolumeRecordsEveryCutAndReportsTheHistoryOnce) 
         }
         EXPECT_NEAR(sum, cut, 1e-3 * cut);
         EXPECT_NEAR(GetCuttingLoadTotals().run, cut, 1e-3 * cut);
+        // A segment without feed takes no time: no record, nothing divided by zero.
+        {
+            const size_t kept = records.size();
+            const double feed = GetMotionReplayState().feed;
+            GetMotionReplayState().feed = 0;
+            UpdateCuttingLoadForMove(qxpos{0, 0, 0}, qxpos{10, 0, 0}, nullptr);
+            slBassThreadPoolWait();
+            GetMotionReplayState().feed = feed;
+            EXPECT_EQ(records.size(), kept);
+            EXPECT_TRUE(std::isfinite(GetCuttingLoadTotals().run));
+            EXPECT_TRUE(std::isfinite(GetCuttingLoadTotals().tool));
+        }
         // The report goes beside the program, once per switching on.
         const std::filesystem::path folder(GetNcKernelSettings().workFolder);
         const std::filesystem::path csv = folder / "run.csv";
@@ -479,7 +660,7 @@ TEST_F(WorkEndToEndTest, LongHistoriesAreSplitIntoFilesOf65000Records) {
     GetMotionReplayState().feed = 100;
     for (const size_t n : {64999u, 65001u}) {
         SCOPED_TRACE(n);
-        ClearCuttingLoadRecords();
+        ClearGraphRecords();
         for (size_t i = 0; i < n; ++i)
             ASSERT_TRUE(AppendCuttingLoadRecord(1, 1, 1));
         const std::filesystem::path folder(GetNcKernelSettings().workFolder);
@@ -494,7 +675,7 @@ TEST_F(WorkEndToEndTest, LongHistoriesAreSplitIntoFilesOf65000Records) {
         }
         std::filesystem::remove(path);
     }
-    ClearCuttingLoadRecords();
+    ClearGraphRecords();
 }
 
 TEST(CuttingLoadCsvTest, NumbersGetMoreDecimalsBelowTheFourth) {
@@ -691,6 +872,20 @@ TEST_F(WorkEndToEndTest, JigUnderThePlungeIsReportedOncePerBlockUnlessExcluded) 
             EXPECT_EQ(JigCollisionStatus() & 0x10, 0x10u);
             EXPECT_EQ(CountMessages(-5006) - before, 2);
         }
+        // A move of no length that can be stepped (not a number, or beyond a million steps) is
+        // passed over with -9998 instead of being stepped along.
+        if (excluded == 0) {
+            const double nan = std::nan("");
+            const struct {
+                qxpos end;
+                long skipped;
+            } moves[] = {{{nan, 50, -5}, 1}, {{1e300, 50, -5}, 1}, {{-10, 50, -4}, 0}};
+            for (const auto& m : moves) {
+                const long skipped = CountMessages(-9998);
+                CheckToolJigInterferenceAlongMove(qxpos{-10, 50, 5}, m.end);
+                EXPECT_EQ(CountMessages(-9998) - skipped, m.skipped) << m.end.x;
+            }
+        }
         // The batch keeps the work file of a cut only when it met an interference.
         const std::wstring stem = WriteFile("after", "");
         guiBatchWrkAfterCut(1, stem.c_str(), L".wrk");
@@ -751,6 +946,42 @@ TEST_F(WorkEndToEndTest, RecorderSnapshotsEveryWorkAndReloadsItSkippingPathsOuts
     }
     OpenWorkRecordStore(folder.wstring());
     EXPECT_EQ(LoadWorkRecord(0, false), 1);
+    ResetWorkRecorder();
+}
+
+TEST_F(WorkEndToEndTest, RecorderNamesStayInItsFolderAndAFailedSnapshotLeavesNothing) {
+    Configure(1, false);
+    CreateWorkJigList(0);
+    LoadBox(0, 0);
+    LoadBox(3, 300);
+    std::wcscpy(FindWorkJigItem(kKindWork, 0)->name, L"../up");
+    std::wcscpy(FindWorkJigItem(kKindWork, 3)->name, L"a\\b:c");
+    const std::filesystem::path root(GetNcKernelSettings().workFolder);
+    const std::filesystem::path folder = root / "rec";
+    std::filesystem::create_directories(folder);
+    ResetWorkRecorder();
+    OpenWorkRecordStore(folder.wstring());
+    GetWorkRecorderSettings().on = 1;
+    SetWorkRecordName(L"/programs/part.nc");
+    ArmWorkRecorder(1);
+    TriggerWorkRecordToolChange(5);
+    ASSERT_EQ(StoreWorkRecord(12), 0);
+    for (const char* name : {"01_part_T5____up.wrk", "01_part_T5_a_b_c.wrk"})
+        EXPECT_TRUE(std::filesystem::exists(folder / name)) << name;
+    EXPECT_FALSE(std::filesystem::exists(root / "up.wrk"));
+    std::vector<QxWorkRecord> records;
+    GetWorkRecords(records);
+    ASSERT_EQ(records.size(), 1u);
+    // The second work's stock is gone: its save fails, the first work's file goes again and the
+    // snapshot is not counted.
+    DestroyStockSlot(3);
+    TriggerWorkRecordToolChange(6);
+    EXPECT_LT(StoreWorkRecord(20), 0);
+    GetWorkRecords(records);
+    EXPECT_EQ(records.size(), 1u);
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        EXPECT_EQ(entry.path().filename().string().find("02_"), std::string::npos) << entry.path();
+    ArmWorkRecorder(0);
     ResetWorkRecorder();
 }
 

@@ -220,6 +220,14 @@ TEST_F(WorkJigDraw, EachWorkGoesThroughTheFirstInstalledHookThatSuitsTheView) {
     DrawWorkItems(view, 0);
     ASSERT_EQ(StockHookCalls().size(), 1u);
     EXPECT_EQ(StockHookCalls()[0].item, 3);
+    // A view that shows no stocks draws the work's own facets.
+    view->stockShown = 0;
+    StockHookCalls().clear();
+    ClearFrame();
+    DrawWorkItems(view, 0);
+    EXPECT_TRUE(StockHookCalls().empty());
+    EXPECT_FALSE(Blank(PixelAt(0, 0, 0)));
+    view->stockShown = 1;
 }
 
 TEST_F(WorkJigDraw, HiddenWorksLeaveTheJigsDrawn) {

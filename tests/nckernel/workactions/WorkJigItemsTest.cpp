@@ -148,17 +148,19 @@ TEST_F(WorkJigItemsTest, RelocationMovesItemsIntoTheirSetUpInIdOrder) {
     }
     tagWrkJigInterface slot1 = Box(3, 1);
     ASSERT_EQ(SetWorkItem(1, &slot1), 0);
-    for (int32_t id : {4, 1}) {
+    for (int32_t id : {4, 1, 6, 7}) {
         tagWrkJigInterface jig = Box(id);
         ASSERT_EQ(SetJigItem(0, &jig), 0);
     }
     FindWorkJigItem(kKindJig, 4)->wud = 2;
-    // A set-up that does not exist keeps the item where it is.
+    // A set-up that does not exist, or a number that names no set-up, keeps the item where it is.
     FindWorkJigItem(kKindJig, 1)->wud = 3;
+    FindWorkJigItem(kKindJig, 6)->wud = -1;
+    FindWorkJigItem(kKindJig, 7)->wud = 4;
     EXPECT_EQ(RelocateWorkJigItems(), 0);
     EXPECT_EQ(Ids(GetWorkJigList(0)->works), std::vector<int32_t>({0}));
     EXPECT_EQ(Ids(GetWorkJigList(1)->works), std::vector<int32_t>({2, 3, 5}));
-    EXPECT_EQ(Ids(GetWorkJigList(0)->jigs), std::vector<int32_t>({1}));
+    EXPECT_EQ(Ids(GetWorkJigList(0)->jigs), std::vector<int32_t>({1, 6, 7}));
     EXPECT_EQ(Ids(GetWorkJigList(2)->jigs), std::vector<int32_t>({4}));
     // The rebuild made the facets of the parameter shapes.
     EXPECT_NE(FindWorkJigItem(kKindJig, 4)->shape.facets, nullptr);
