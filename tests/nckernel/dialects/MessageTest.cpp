@@ -101,6 +101,33 @@ TEST_F(MessageTest, AlarmVariableOnTheControllerObject) {
     }
 }
 
+// An alarm quotes the block that raised it, not the one the reader has already moved on to.
+TEST_F(MessageTest, AlarmsQuoteTheirOwnBlock) {
+    const std::string longStatement = "#1=1" + std::string(520, '+') + "1";
+    const struct {
+        const wchar_t* row;
+        int classic;
+    } roads[] = {{L"FANUC_16M", 0}, {L"FANUC_CNC", 1}, {L"FANUC_CNC", 0}};
+    const std::string blocks[] = {"#3000=7", "G10L11P99999R1.", "WHILE[1]DO1", "END1", longStatement};
+    for (const auto& road : roads) {
+        for (const std::string& block : blocks) {
+            SCOPED_TRACE(block.substr(0, 20));
+            Select(road.row, road.classic);
+            ClearMessageList(0);
+            Run(block + "\nG01 X1.\nM30\n");
+            const std::wstring expected(block.begin(), block.end());
+            int quoted = 0;
+            for (long s = 1; const NcMessageNode* n = FindMessageBySerial(s); ++s) {
+                if (n->msg.code == 0 || n->msg.word[0] == 0) continue;
+                ++quoted;
+                EXPECT_EQ(std::wstring(n->msg.word).rfind(expected.substr(0, 20), 0), 0u)
+                    << n->msg.code << " " << std::wstring(n->msg.word).substr(0, 40).c_str();
+            }
+            EXPECT_GT(quoted, 0);
+        }
+    }
+}
+
 TEST_F(MessageTest, SixteenMQuotesTheAlarmValue) {
     Select(L"FANUC_16M");
     Run("#3000=7\nM30\n");
