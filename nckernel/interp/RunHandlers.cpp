@@ -199,10 +199,11 @@ int OnCmd_OPTIONAL_SKIP(NcAddressGroup* group, NcCommandDef*) {
     const NcKernelSettings& s = GetNcKernelSettings();
     int sw = 1;
     if (group != nullptr) {
-        if (group->letter > L'Z') {
+        // A letter above "Z", or any address character without a word slot, has no switch word.
+        const int index = NcWordSlotIndex(group->letter);
+        if (index < 0) {
             PostNcMessage(-2004, 0, 238, 0);
         } else {
-            const int index = NcWordSlotIndex(group->letter);
             const NcWordSlot& slot = GetNcWordTable().slots[index];
             if (slot.setMark != 0 && slot.value >= 1 && slot.value <= 9 &&
                 slot.value == std::trunc(slot.value))

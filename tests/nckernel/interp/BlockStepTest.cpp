@@ -123,6 +123,25 @@ TEST_F(BlockStepTest, OptionalSkipPassesOverTheRestOfTheBlock) {
     EXPECT_NE(W(L'Y'), nullptr);
 }
 
+// A machine file may bind the skip or the feed to an address character that has no word slot (a
+// control character, a small letter): refused like a letter above "Z", never read outside the table.
+TEST_F(BlockStepTest, SkipAndFeedOnAnAddressWithoutSlotAreRefused) {
+    GetNcKernelSettings().optionalSkipOn = 1;
+    GetNcKernelSettings().optionalSkipSwitch[1] = 1;
+    for (const wchar_t letter : {wchar_t(0x1F), wchar_t(0x05), L'a', wchar_t(0x3000)}) {
+        SCOPED_TRACE(static_cast<int>(letter));
+        NcAddressGroup group;
+        group.letter = letter;
+        ClearMessageList(0);
+        EXPECT_EQ(OnCmd_OPTIONAL_SKIP(&group, nullptr), 100); // switch 1
+        EXPECT_EQ(CountCodes(-2004), 1);
+        EXPECT_EQ(OnCmd_FEEDRATE(&group, nullptr), -1);
+        EXPECT_EQ(CountCodes(-2004), 2);
+    }
+    GetNcKernelSettings().optionalSkipSwitch[1] = 0;
+    GetNcKernelSettings().optionalSkipOn = 0;
+}
+
 TEST_F(BlockStepTest, ModalMotionRepeatsForAxisWords) {
     Run(L"G01 X10");
     Run(L"X20 Y5");
