@@ -10,6 +10,7 @@
 #include "nckernel/interp/MacroExpression.h"
 #include "nckernel/interp/NcInterpState.h"
 #include "nckernel/interp/NcKernelState.h"
+#include "nckernel/interp/NcTextBuffer.h"
 #include "nckernel/interp/NcTextSearch.h"
 #include "nckernel/interp/RunControl.h"
 #include "nckernel/motion/MotionState.h"
@@ -180,7 +181,8 @@ void CNCFanucBase::BuildSystemVariables(CNCSystemVariables& set) {
         AddToolOffsets(set, extended ? 17001 : 13001, 999, geometryFirst ? diameter.wear : diameter.geometry);
     }
 
-    // #3000: the program's alarm. It posts the alarm and stops the run; it reads as 0.
+    // #3000: the program's alarm. A value other than zero posts the alarm with the block that wrote
+    // it and stops the run; it reads as 0.
     set.Add(3000, 3000,
             std::make_unique<CQxVariableView>(
                 [](long, double& v) {
@@ -188,7 +190,8 @@ void CNCFanucBase::BuildSystemVariables(CNCSystemVariables& set) {
                     return true;
                 },
                 [site = MessageSite](long, double v) {
-                    SetMessageWordText(std::to_wstring(static_cast<long long>(std::trunc(v))));
+                    if (!(std::fabs(v) >= 1e-10)) return true;
+                    SetMessageWord(GetNcTextBuffer().currentBlockPos);
                     PostNcMessage(-2099, 0, site, 0);
                     GetRunControlState().stopRequest = 1;
                     return true;

@@ -55,7 +55,7 @@ bool FitsLong(double v) {
 }
 
 void PostWithBlock(long code, long site) {
-    SetMessageWord(GetNcTextBuffer().blockStart);
+    SetMessageWord(GetNcTextBuffer().currentBlockPos);
     PostNcMessage(code, 0, site, 0);
 }
 

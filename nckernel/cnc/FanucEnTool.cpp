@@ -40,7 +40,7 @@ bool CNCFanucBase::RunEnTool(const wchar_t* arguments, int count) {
     const int32_t mode = GetNcRunState().RunMode;
     if (mode == 1204 || mode == 1205) return false;
     const auto fail = [this](long code, long index) {
-        SetMessageWord(GetNcTextBuffer().blockStart);
+        SetMessageWord(GetNcTextBuffer().currentBlockPos);
         PostNcMessage(code, 0, MessageSite | (index << 24), 0);
     };
     vardats modeCell; // #9299

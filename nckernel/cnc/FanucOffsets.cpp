@@ -36,7 +36,7 @@ bool WholeIn(const NcWordSlot* w, double first, double last, long& value) {
 }
 
 void PostRangeAlarm(long site) {
-    SetMessageWord(GetNcTextBuffer().blockStart);
+    SetMessageWord(GetNcTextBuffer().currentBlockPos);
     PostNcMessage(-2525, 0, site, 0);
 }
 

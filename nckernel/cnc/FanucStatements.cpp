@@ -62,7 +62,7 @@ bool IsRunSilent() {
 }
 
 void PostWithBlock(long code, long site) {
-    SetMessageWord(GetNcTextBuffer().blockStart);
+    SetMessageWord(GetNcTextBuffer().currentBlockPos);
     PostNcMessage(code, 0, site, 0);
 }
 

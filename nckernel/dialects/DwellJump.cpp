@@ -40,7 +40,7 @@ int OnCmd_DWELL7MJUMP(NcAddressGroup* group, NcCommandDef* def) {
     // A sequence number no word can carry is never found.
     if (!std::isfinite(target) || std::fabs(target) > 1e15 ||
         SeekAddressWord(L'N', std::trunc(target), L"") < 0) {
-        SetMessageWord(GetNcTextBuffer().blockStart);
+        SetMessageWord(GetNcTextBuffer().currentBlockPos);
         PostNcMessage(-2516, 0, kSite, 0);
         return 0;
     }

@@ -173,7 +173,7 @@ bool FanucDialect::SetVariable(vardats* value, long number) {
 
 void FanucDialect::AfterMapWrite(long number, VariableTarget target, int32_t record, const vardats& value) {
     const auto alarm = [this](double& cell, long code, const wchar_t* name) {
-        SetMessageWord(GetNcTextBuffer().blockStart);
+        SetMessageWord(GetNcTextBuffer().currentBlockPos);
         if (Data.alarmValueText) {
             wchar_t text[65];
             FormatWideString(text, 65, L":%s=%lf", name, cell);
@@ -222,7 +222,7 @@ wchar_t* FanucDialect::ParseStatement(wchar_t* text, NcStatementResult* result, 
     while (!IsStatementEnd(text[length]))
         ++length;
     if (length > kStatementMax) {
-        SetMessageWord(GetNcTextBuffer().blockStart);
+        SetMessageWord(GetNcTextBuffer().currentBlockPos);
         PostNcMessage(-2506, 0, MessageSite, 0);
         result->code = 6000;
         return text + length;
@@ -257,7 +257,7 @@ void FanucDialect::ProgrammableDataInput(NcAddressGroup* group, NcCommandDef* de
     const double lv = l.setMark != 0 ? l.value : -1.0;
     const bool pIn = p.setMark != 0 && p.value == std::trunc(p.value);
     const auto refuse = [this] {
-        SetMessageWord(GetNcTextBuffer().blockStart);
+        SetMessageWord(GetNcTextBuffer().currentBlockPos);
         PostNcMessage(-2525, 0, MessageSite, 0);
     };
     if (Data.member == FanucMember::Fanuc0m && lv == 2.0) {

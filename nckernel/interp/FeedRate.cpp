@@ -51,7 +51,8 @@ int OnCmd_FEEDRATE(NcAddressGroup* group, NcCommandDef* def) {
     wchar_t letter = L'F';
     if (group != nullptr) {
         letter = group->letter;
-        if (letter > L'Z') {
+        // Above "Z", or any address character without a word slot.
+        if (NcWordSlotIndex(letter) < 0) {
             PostNcMessage(-2004, 0, 154, 0);
             return -1;
         }

@@ -1,5 +1,6 @@
 #include "nckernel/interp/InterpreterState.h"
 
+#include "nckernel/coords/ChannelState.h"
 #include "nckernel/interp/BlockStep.h"
 #include "nckernel/interp/CallStack.h"
 #include "nckernel/interp/ControllerSelection.h"
@@ -121,6 +122,11 @@ void ResetInterpreterState() {
     g_state.turnMill = (GetNcKernelSettings().productMode & kProductTurnMill) != 0 && !lathe;
     ShowTurnMillComponents();
     ResetSubprogramStack();
+    // A run that ended incremental must not carry that into the next one: start absolute and let the
+    // initial modal block choose otherwise when the machine's distance group says so.
+    CoordinateState& coords = GetCoordinateState();
+    coords.IncrementalMode = 0;
+    coords.LookaheadIncrementalMode = 0;
     if (GetNcMachineFileReader().generation != 0) RunInitialModalBlock();
     NcAddressTable& address = GetNcAddressTable();
     if (address.interpolationGroup >= 0 && address.interpolationGroup < kNcGModalGroups)

@@ -12,6 +12,7 @@
 #include <fcntl.h>
 #include <string>
 #include <sys/file.h>
+#include <unistd.h>
 
 namespace {
 
@@ -78,11 +79,20 @@ long OpenStdioFile(std::FILE** stream, const wchar_t* path, int flags) {
     std::string mode = StdioModeText(flags);
     // glibc ignores "t"; "b" is harmless.
     std::erase(mode, 't');
-    std::FILE* f = path != nullptr ? std::fopen(platform::NativePath(path).c_str(), mode.c_str()) : nullptr;
-    // Writers open exclusively: a second writer of the same file is refused.
-    if (f != nullptr && (flags & (1 | 2 | 8)) != 0 && flock(fileno(f), LOCK_EX | LOCK_NB) != 0) {
-        std::fclose(f);
-        f = nullptr;
+    // Writers open exclusively: a second writer of the same file is refused. The lock is taken
+    // before a write truncates, so a refused writer leaves the first one's text whole.
+    const bool write = (flags & 1) != 0, readWrite = !write && (flags & 2) != 0;
+    const bool append = !write && !readWrite && (flags & 8) != 0;
+    const int openFlags = O_CLOEXEC | (write    ? O_WRONLY | O_CREAT
+                                       : readWrite ? O_RDWR
+                                       : append    ? O_WRONLY | O_CREAT | O_APPEND
+                                                   : O_RDONLY);
+    std::FILE* f = nullptr;
+    const int fd = path != nullptr ? ::open(platform::NativePath(path).c_str(), openFlags, 0666) : -1;
+    if (fd >= 0) {
+        const bool locked = !(write || readWrite || append) || flock(fd, LOCK_EX | LOCK_NB) == 0;
+        if (locked && (!write || ::ftruncate(fd, 0) == 0)) f = ::fdopen(fd, mode.c_str());
+        if (f == nullptr) ::close(fd);
     }
     if (f == nullptr) {
         SetMessageWordText(path != nullptr ? path : L"");

@@ -1,6 +1,7 @@
 #include "nckernel/interp/RunHandlers.h"
 
 #include "nckernel/cnc/CNC.h"
+#include "nckernel/coords/CoordWords.h"
 #include "nckernel/coords/WorkCoordinates.h"
 #include "nckernel/guiapi/GuiSimSettings.h"
 #include "nckernel/interp/BlockStep.h"
@@ -9,12 +10,16 @@
 #include "nckernel/interp/NcKernelState.h"
 #include "nckernel/interp/RunControl.h"
 #include "nckernel/machinedef/NcAddressTable.h"
+#include "nckernel/motion/CuttingChecks.h"
+#include "nckernel/motion/MotionState.h"
 #include "nckernel/motion/StatusTexts.h"
 #include "nckernel/motion/ToolChange.h"
 #include "nckernel/nctext/NcMessageList.h"
 #include "nckernel/reports/ReportCells.h"
 #include "nckernel/reports/ReportColumns.h"
 #include "nckernel/views/ProcessBreaks.h"
+#include "nckernel/workactions/MachineModelChecks.h"
+#include "nckernel/workactions/WorkJigItems.h"
 #include "nckernel/workactions/WorkRecorder.h"
 
 #include <cmath>
@@ -80,10 +85,29 @@ void ArmStopReport(long kind) {
 void ApplySpindleCoolantOff(NcCommandDef* def) {
     if (def == nullptr || def->FindOption(L"spcloff") == 0) return;
     RunControlState& rc = GetRunControlState();
+    // The moves' cutting checks read the move state: a cut after the stop without M03 and M08 must
+    // raise the spindle and coolant alarms.
+    MoveState& moves = GetMoveState();
     rc.spindleState = 0;
+    moves.SpindleState = 0;
+    // The work spindle stops as well.
+    if (tagWUD* holding = GetWorkJigList(0)) {
+        holding->spindleState = 0;
+        if (GetNcRunState().RunMode != 1205)
+            for (const tagWrkJigItem* work = holding->works; work != nullptr; work = work->next)
+                ShowWorkItemSpecComp(work, 0);
+    }
     rc.auxiliaryTime += rc.spindleStopTime;
+    MotionStatusTexts& texts = GetMotionStatusTexts();
+    texts.spindle[0] = 0;
+    texts.spindleSpeed[0] = 0;
+    NoteStatusItemChanged(kStatusSpindle);
     rc.auxiliaryTime += rc.coolantOffTime;
     rc.coolantState = 0;
+    moves.CoolantState = 0;
+    texts.coolant[0] = 0;
+    NoteStatusItemChanged(kStatusCoolant);
+    GetCuttingCheckState().CoolantAlarmShown = 0;
 }
 
 void ProcessProgramStop(NcCommandDef* def) {
@@ -175,10 +199,11 @@ int OnCmd_OPTIONAL_SKIP(NcAddressGroup* group, NcCommandDef*) {
     const NcKernelSettings& s = GetNcKernelSettings();
     int sw = 1;
     if (group != nullptr) {
-        if (group->letter > L'Z') {
+        // A letter above "Z", or any address character without a word slot, has no switch word.
+        const int index = NcWordSlotIndex(group->letter);
+        if (index < 0) {
             PostNcMessage(-2004, 0, 238, 0);
         } else {
-            const int index = NcWordSlotIndex(group->letter);
             const NcWordSlot& slot = GetNcWordTable().slots[index];
             if (slot.setMark != 0 && slot.value >= 1 && slot.value <= 9 &&
                 slot.value == std::trunc(slot.value))

@@ -142,5 +142,9 @@ int BatchCycle::ExitStatus() const {
     if (!m_started) return 4;
     if (m_runner && m_runner->HasFailed()) return 2;
     if (m_halted) return 5;
+    // Closed before the runner passed its last line (a stop signal, a close during a job): the
+    // lines after it never ran, so the batch was stopped.
+    const int last = m_runner ? m_runner->LastResult() : kResultEnd;
+    if (last != kResultEnd && last != kResultExit && last != kResultAfterExit) return 5;
     return 0;
 }

@@ -32,7 +32,8 @@ public:
     bool Closed() const { return m_closed; }
     bool Halted() const { return m_halted; }
     // The process exit status of a finished batch: 0 it ran to its end, 2 a command failed and ended
-    // it, 4 it could not start (unreadable file, refused lines), 5 a run was stopped.
+    // it, 4 it could not start (unreadable file, refused lines), 5 a run was stopped or the batch
+    // closed before its end.
     int ExitStatus() const;
 
 private:

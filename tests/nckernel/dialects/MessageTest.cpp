@@ -65,6 +65,69 @@ TEST_F(MessageTest, AlarmVariableStopsTheRunOnce) {
     EXPECT_TRUE(Moved().empty());
 }
 
+// On the controller object too: only a value that is not zero raises the alarm, which quotes the
+// block that wrote it, whatever the size of the value.
+TEST_F(MessageTest, AlarmVariableOnTheControllerObject) {
+    const std::string huge = "#1=99999999*99999999\n#1=#1*#1\n#1=#1*#1\n#1=#1*#1\n#1=#1*#1\n"; // 1e256
+    const struct {
+        const char* name;
+        std::string program;
+        const wchar_t* block;
+        bool alarm;
+    } cases[] = {
+        {"zero", "#3000=0\nG01 X5.\nM30\n", nullptr, false},
+        {"vacant", "#3000=#33\nG01 X5.\nM30\n", nullptr, false},
+        {"one", "#3000=1\nG01 X5.\nM30\n", L"#3000=1", true},
+        {"huge", huge + "#3000=#1\nG01 X5.\nM30\n", L"#3000=#1", true},
+        {"huge negative", huge + "#3000=-#1\nG01 X5.\nM30\n", L"#3000=-#1", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Select(L"FANUC_CNC", 0);
+        ASSERT_NE(GetActiveCnc(), nullptr);
+        ClearMessageList(0);
+        Moved().clear();
+        Run(c.program);
+        if (!c.alarm) {
+            EXPECT_TRUE(Codes().empty());
+            EXPECT_EQ(Moved().size(), 1u);
+            continue;
+        }
+        ASSERT_EQ(Codes(), std::vector<long>{-2099});
+        EXPECT_NE(std::wstring(FindMessageBySerial(1)->msg.word).find(c.block), std::wstring::npos)
+            << std::wstring(FindMessageBySerial(1)->msg.word).c_str();
+        EXPECT_EQ(Var(3000).value, 0);
+        EXPECT_TRUE(Moved().empty());
+    }
+}
+
+// An alarm quotes the block that raised it, not the one the reader has already moved on to.
+TEST_F(MessageTest, AlarmsQuoteTheirOwnBlock) {
+    const std::string longStatement = "#1=1" + std::string(520, '+') + "1";
+    const struct {
+        const wchar_t* row;
+        int classic;
+    } roads[] = {{L"FANUC_16M", 0}, {L"FANUC_CNC", 1}, {L"FANUC_CNC", 0}};
+    const std::string blocks[] = {"#3000=7", "G10L11P99999R1.", "WHILE[1]DO1", "END1", longStatement};
+    for (const auto& road : roads) {
+        for (const std::string& block : blocks) {
+            SCOPED_TRACE(block.substr(0, 20));
+            Select(road.row, road.classic);
+            ClearMessageList(0);
+            Run(block + "\nG01 X1.\nM30\n");
+            const std::wstring expected(block.begin(), block.end());
+            int quoted = 0;
+            for (long s = 1; const NcMessageNode* n = FindMessageBySerial(s); ++s) {
+                if (n->msg.code == 0 || n->msg.word[0] == 0) continue;
+                ++quoted;
+                EXPECT_EQ(std::wstring(n->msg.word).rfind(expected.substr(0, 20), 0), 0u)
+                    << n->msg.code << " " << std::wstring(n->msg.word).substr(0, 40).c_str();
+            }
+            EXPECT_GT(quoted, 0);
+        }
+    }
+}
+
 TEST_F(MessageTest, SixteenMQuotesTheAlarmValue) {
     Select(L"FANUC_16M");
     Run("#3000=7\nM30\n");

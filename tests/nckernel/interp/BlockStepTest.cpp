@@ -4,7 +4,11 @@
 #include "nckernel/coords/WorkCoordinates.h"
 #include "nckernel/guiapi/GuiSimSettings.h"
 #include "nckernel/interp/BlockStep.h"
+#include "nckernel/interp/FeedRate.h"
 #include "nckernel/interp/MotionFile.h"
+#include "nckernel/motion/CuttingChecks.h"
+#include "nckernel/motion/MotionState.h"
+#include "platform/Utf8.h"
 #include "nckernel/reports/ReportCells.h"
 #include "nckernel/reports/ReportColumns.h"
 
@@ -25,6 +29,13 @@ int Recorder(NcAddressGroup* g, NcCommandDef* d) {
     g_order.push_back(std::string(1, static_cast<char>(g->letter)) +
                       std::to_string(static_cast<int>(d->value)));
     return 0;
+}
+
+long CountCodes(long code) {
+    long n = 0;
+    for (long serial = 1; serial <= GetMessageTotalCount() + 64; ++serial)
+        if (const NcMessageNode* m = FindMessageBySerial(serial); m && m->msg.code == code) ++n;
+    return n;
 }
 
 class BlockStepTest : public NcKernelTest {
@@ -112,6 +123,25 @@ TEST_F(BlockStepTest, OptionalSkipPassesOverTheRestOfTheBlock) {
     EXPECT_NE(W(L'Y'), nullptr);
 }
 
+// A machine file may bind the skip or the feed to an address character that has no word slot (a
+// control character, a small letter): refused like a letter above "Z", never read outside the table.
+TEST_F(BlockStepTest, SkipAndFeedOnAnAddressWithoutSlotAreRefused) {
+    GetNcKernelSettings().optionalSkipOn = 1;
+    GetNcKernelSettings().optionalSkipSwitch[1] = 1;
+    for (const wchar_t letter : {wchar_t(0x1F), wchar_t(0x05), L'a', wchar_t(0x3000)}) {
+        SCOPED_TRACE(static_cast<int>(letter));
+        NcAddressGroup group;
+        group.letter = letter;
+        ClearMessageList(0);
+        EXPECT_EQ(OnCmd_OPTIONAL_SKIP(&group, nullptr), 100); // switch 1
+        EXPECT_EQ(CountCodes(-2004), 1);
+        EXPECT_EQ(OnCmd_FEEDRATE(&group, nullptr), -1);
+        EXPECT_EQ(CountCodes(-2004), 2);
+    }
+    GetNcKernelSettings().optionalSkipSwitch[1] = 0;
+    GetNcKernelSettings().optionalSkipOn = 0;
+}
+
 TEST_F(BlockStepTest, ModalMotionRepeatsForAxisWords) {
     Run(L"G01 X10");
     Run(L"X20 Y5");
@@ -161,6 +191,48 @@ TEST_F(BlockStepTest, OptionalStopFollowsItsSwitch) {
     EXPECT_EQ(rc.programEnd, 0);
     EXPECT_EQ(rc.programStops, 1);
     rc.m00NoStop = 0;
+}
+
+// A stop with "spcloff" stops the spindle and the coolant for the moves too: the next cut without
+// M03 and M08 raises the spindle and coolant alarms. Without the option both stay on.
+TEST_F(BlockStepTest, StopWithSpindleCoolantOffStopsThemForTheMoves) {
+    const struct {
+        const wchar_t* keyword;
+        const wchar_t* word;
+        NcCommandHandler handler;
+    } stops[] = {
+        {L"MACHINE_STOP", L"M00", OnCmd_MACHINE_STOP},
+        {L"OPTIONAL_STOP", L"M01", OnCmd_OPTIONAL_STOP},
+        {L"PROGRAM_END", L"M02", OnCmd_PROGRAM_END},
+        {L"REWIND_STOP", L"M30", OnCmd_REWIND_STOP},
+    };
+    RunControlState& rc = GetRunControlState();
+    rc.optionalStopSwitch = 1;
+    for (const auto& stop : stops) {
+        for (const bool off : {true, false}) {
+            SCOPED_TRACE(testing::Message() << platform::Utf8FromWide(stop.word) << (off ? " spcloff" : ""));
+            FreeCommandDefinitions();
+            testmachine::SetUp();
+            ASSERT_NE(testmachine::Define(stop.keyword, stop.word, stop.handler, off ? L"spcloff" : nullptr),
+                      nullptr);
+            MoveState& m = GetMoveState();
+            m.SpindleState = rc.spindleState = 1;
+            m.CoolantState = rc.coolantState = 1;
+            GetCuttingCheckState() = CuttingCheckState{};
+            GetFeedRateState().currentFeed = 100.0;
+            const long coolantAlarms = CountCodes(-6000), spindleAlarms = CountCodes(-6001);
+            Run(stop.word);
+            EXPECT_EQ(m.SpindleState, off ? 0 : 1);
+            EXPECT_EQ(m.CoolantState, off ? 0 : 1);
+            EXPECT_EQ(rc.coolantState, off ? 0 : 1);
+            CheckCuttingConditions(3, -1);
+            EXPECT_EQ(CountCodes(-6000) - coolantAlarms, off ? 1 : 0);
+            EXPECT_EQ(CountCodes(-6001) - spindleAlarms, off ? 1 : 0);
+        }
+    }
+    rc = RunControlState{};
+    GetMoveState() = MoveState{};
+    GetCuttingCheckState() = CuttingCheckState{};
 }
 
 TEST_F(BlockStepTest, RewindStopOptions) {

@@ -35,9 +35,29 @@ TEST(MessageTexts, StdioModesAndFailure) {
     const std::filesystem::path p = std::filesystem::temp_directory_path() /
                                     ("nckernel-stdio-test-" + std::to_string(::getpid()) + ".stl");
     ASSERT_EQ(OpenStdioFile(&f, p.wstring().c_str(), 0x8001), 0);
-    std::FILE* second = nullptr;
-    EXPECT_EQ(OpenStdioFile(&second, p.wstring().c_str(), 0x8001), -5); // writers open exclusively
+    ASSERT_EQ(std::fputs("solid", f), 1);
+    ASSERT_EQ(std::fflush(f), 0);
+    // Writers open exclusively; the refused one leaves the first writer's text alone.
+    for (int flags : {0x8001, 0x4001, 0x8002, 8}) {
+        std::FILE* second = nullptr;
+        EXPECT_EQ(OpenStdioFile(&second, p.wstring().c_str(), flags), -5) << flags;
+        EXPECT_EQ(second, nullptr);
+        EXPECT_EQ(std::filesystem::file_size(p), 5u) << flags;
+    }
     std::fclose(f);
+    // Free again: writing truncates, appending and reading keep the text.
+    ASSERT_EQ(OpenStdioFile(&f, p.wstring().c_str(), 8), 0);
+    ASSERT_EQ(std::fputs("!", f), 1);
+    std::fclose(f);
+    EXPECT_EQ(std::filesystem::file_size(p), 6u);
+    ASSERT_EQ(OpenStdioFile(&f, p.wstring().c_str(), 0x8002), 0);
+    char text[8] = {};
+    EXPECT_EQ(std::fread(text, 1, sizeof text, f), 6u);
+    EXPECT_STREQ(text, "solid!");
+    std::fclose(f);
+    ASSERT_EQ(OpenStdioFile(&f, p.wstring().c_str(), 0x8001), 0);
+    std::fclose(f);
+    EXPECT_EQ(std::filesystem::file_size(p), 0u);
     std::filesystem::remove(p);
 }
 

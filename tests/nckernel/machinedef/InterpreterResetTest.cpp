@@ -1,5 +1,6 @@
 #include "MachineFileTestSupport.h"
 
+#include "nckernel/coords/ChannelState.h"
 #include "nckernel/interp/AxisWordHelpers.h"
 #include "nckernel/interp/ControllerSelection.h"
 #include "nckernel/interp/InterpreterState.h"
@@ -90,4 +91,37 @@ TEST_F(MachineFileTest, ReadingAMachineFileEmptiesTheDialectsRunHooks) {
     EXPECT_EQ(hooks.afterMove, nullptr);
     EXPECT_EQ(hooks.readVariable, nullptr);
     EXPECT_EQ(hooks.writeVariable, nullptr);
+}
+
+// A run that ends incremental must not leave the next run incremental; the machine's initial modal
+// block still decides when its distance group names a default.
+TEST_F(MachineFileTest, ResetRestoresTheDistanceModeBeforeTheInitialModalBlock) {
+    std::string withoutGroup = Mill();
+    const size_t at = withoutGroup.find("MODAL_GROUP 3");
+    ASSERT_NE(at, std::string::npos);
+    withoutGroup.erase(at, withoutGroup.find('\n', at) - at + 1);
+    std::string incrementalFirst = withoutGroup + "MODAL_GROUP 3 G91 G90\n";
+    struct Case {
+        const char* what;
+        std::string machine;
+        int expected;
+    };
+    const Case cases[] = {
+        {"sample mill (G90 first)", Mill(), 0},
+        {"no distance group", withoutGroup, 0},
+        {"G91 first", incrementalFirst, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_EQ(Load(c.machine), 0);
+        for (int before : {0, 1}) {
+            GetCoordinateState().IncrementalMode = before;
+            GetCoordinateState().LookaheadIncrementalMode = before;
+            ResetInterpreterState();
+            EXPECT_EQ(GetCoordinateState().IncrementalMode, c.expected) << "before " << before;
+            EXPECT_EQ(GetCoordinateState().LookaheadIncrementalMode, 0) << "before " << before;
+        }
+    }
+    GetCoordinateState().IncrementalMode = 0;
+    GetCoordinateState().LookaheadIncrementalMode = 0;
 }

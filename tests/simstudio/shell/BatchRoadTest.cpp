@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 
@@ -104,6 +105,25 @@ TEST_F(BatchRoad, StopDuringTheRunEndsAsStopped) {
     EXPECT_EQ(Run("CUT a.nc\nCUT a.nc\n"), 5);
     EXPECT_EQ(kernel.runs, 1);
     EXPECT_EQ(frame.EnsureBatchRunner()->Command(0).DisplayState(), kStateStopped);
+}
+
+// A stop signal ends the batch before its last line: that is a stop, never a success, for the frame's
+// close and for the program's exit status alike.
+TEST_F(BatchRoad, StopSignalBeforeTheLastLineEndsAsStopped) {
+    kernel.runBody = [] {
+        std::raise(SIGTERM);
+        return 0L;
+    };
+    EXPECT_EQ(Run("CUT a.nc\nCUT a.nc\nCUT a.nc\n"), 5);
+    EXPECT_EQ(kernel.runs, 1);
+    EXPECT_EQ(frame.Cycle().ExitStatus(), 5);
+}
+
+// A batch that reaches its end exits as a success.
+TEST_F(BatchRoad, BatchThatReachesItsEndExitsAsSuccess) {
+    EXPECT_EQ(Run("CUT a.nc\nCUT a.nc\n"), 3);
+    EXPECT_EQ(kernel.runs, 2);
+    EXPECT_EQ(frame.Cycle().ExitStatus(), 0);
 }
 
 TEST_F(BatchRoad, UnreadableOrUnstartableBatchEndsAsFailure) {
