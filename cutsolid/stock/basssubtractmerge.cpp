@@ -373,12 +373,16 @@ std::shared_ptr<BassSubtract::MergeJob> BassSubtract::RunDeferredMerge(long work
 }
 
 std::shared_ptr<BassSubtract::MergeJob> BassSubtract::DivideSubt(long worker, MergeJob& job) {
-    // Each part merges its tiles with the shared bar map; the last one to end
-    // counts the block as merged, the others hand over what their merges gave.
+    // Each part merges its tiles with the shared bar map and hands over what its merges gave; the
+    // last one to end counts the block as merged. The hand-over comes first: a part that counted
+    // itself out before it had handed over could find the subtraction finished by the last part
+    // (its removed volume, changed range and neighbour fixes then lost).
     auto partDone = [](BassSubtract* s, long w, MergeParts& p) -> std::shared_ptr<MergeJob> {
+        {
+            std::lock_guard<BassSpinMutex> lock(s->gateMutex_);
+            s->FlushLocked(w, *p.sf);
+        }
         if (p.counter->fetch_sub(1, std::memory_order_acq_rel) == 1) return s->BlockDone(w, *p.sf, p.first, p.end);
-        std::lock_guard<BassSpinMutex> lock(s->gateMutex_);
-        s->FlushLocked(w, *p.sf);
         return nullptr;
     };
     auto mergePart = [](BassSubtract* s, long w, MergeParts& p, const SubtractWorkingTile& b) {

@@ -314,7 +314,7 @@ TEST_F(PoolTest, BarriersWaitForHeldTicketsAndStepsDoNot) {
 
 // The pool's and the pipeline's lock: waiters that watch it awake and waiters that have gone to sleep
 // (the holder keeps it long past the watching) alike get it only once it is free, one at a time.
-TEST(SpinMutexTest, ExcludesWatchingAndSleepingWaitersAndWakesTheSleepers) {
+TEST_F(PoolTest, SpinLockExcludesWatchingAndSleepingWaitersAndWakesTheSleepers) {
     BassSpinMutex m;
     int inside = 0, overlaps = 0;
     long count = 0;
