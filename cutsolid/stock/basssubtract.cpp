@@ -194,8 +194,12 @@ int32_t BassSubtract::GetResult() {
 }
 
 void BassSubtract::JobDone() {
-    // The count drops under the mutex: a waiter that sees 0 may free the pipeline at
+    // A count that stays above 0 drops without the mutex (every task of every move ends here, on
+    // every worker). The last drop happens under it: a waiter that sees 0 may free the pipeline at
     // once, so nothing of it may be touched after the mutex is released.
+    int64_t n = jobs_.load(std::memory_order_relaxed);
+    while (n > 1)
+        if (jobs_.compare_exchange_weak(n, n - 1, std::memory_order_acq_rel, std::memory_order_relaxed)) return;
     std::lock_guard<std::mutex> lock(jobMutex_);
     if (jobs_.fetch_sub(1, std::memory_order_acq_rel) == 1) jobsDone_.notify_all();
 }

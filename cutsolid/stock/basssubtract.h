@@ -17,9 +17,9 @@
 #include "cutsolid/stock/bassext.h"
 #include "cutsolid/stock/bassfreelist.h"
 #include "cutsolid/stock/basspacket.h"
+#include "cutsolid/stock/bassthreadpool.h"
 
 struct tagfacets;
-class BassThreadPool;
 
 inline int64_t BassNowNs() {
     return std::chrono::duration_cast<std::chrono::nanoseconds>(
@@ -453,7 +453,7 @@ private:
 
     // Merge order of the regions: subtractions registered and finished per region, and the
     // merges waiting for one.
-    std::mutex gateMutex_;
+    BassSpinMutex gateMutex_;
     int32_t regionsX_ = 0, regionsY_ = 0;
     std::vector<uint32_t> regPushed_, regMerged_;
     std::vector<std::vector<std::shared_ptr<MergeJob>>> regWaiters_;

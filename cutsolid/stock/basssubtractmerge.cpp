@@ -127,7 +127,7 @@ void BassSubtract::Register(long worker, SharedFacet& sf) {
     const BassBlockLayout& l = sf.layout;
     std::vector<std::shared_ptr<MergeJob>> early, ready;
     {
-        std::lock_guard<std::mutex> lock(gateMutex_);
+        std::lock_guard<BassSpinMutex> lock(gateMutex_);
         sf.rect = BassMergeRegions(e->nTileCntX, e->nTileCntY, {l.x0, l.y0}, {l.x1, l.y1});
         const auto n = static_cast<size_t>(sf.rect.Count());
         sf.seq.assign(n, 0);
@@ -175,7 +175,7 @@ void BassSubtract::Register(long worker, SharedFacet& sf) {
 
 void BassSubtract::Abandon(SharedFacet& sf) {
     std::vector<std::shared_ptr<MergeJob>> early;
-    std::lock_guard<std::mutex> lock(gateMutex_);
+    std::lock_guard<BassSpinMutex> lock(gateMutex_);
     sf.abandoned = true;
     early.swap(sf.early);
 }
@@ -242,7 +242,7 @@ std::shared_ptr<BassSubtract::MergeJob> BassSubtract::BlockDone(long worker, Sha
     thread_local std::vector<int32_t> done;
     done.clear();
     {
-        std::lock_guard<std::mutex> lock(gateMutex_);
+        std::lock_guard<BassSpinMutex> lock(gateMutex_);
         FlushLocked(worker, sf);
         for (int32_t y = b.y0; y < b.y1; ++y)
             for (int32_t x = b.x0; x < b.x1; ++x) {
@@ -258,7 +258,7 @@ std::shared_ptr<BassSubtract::MergeJob> BassSubtract::BlockDone(long worker, Sha
     thread_local std::vector<std::shared_ptr<MergeJob>> ready, woken;
     bool last = false;
     {
-        std::lock_guard<std::mutex> lock(gateMutex_);
+        std::lock_guard<BassSpinMutex> lock(gateMutex_);
         for (const int32_t k : done) {
             const int32_t x = sf.rect.x0 + k % sf.rect.Width(), y = sf.rect.y0 + k / sf.rect.Width();
             const auto r = static_cast<size_t>(y * regionsX_ + x);
@@ -304,7 +304,7 @@ void BassSubtract::FinishSubtraction(SharedFacet& sf) {
     sf.facets = nullptr;
     int32_t a = 0;
     {
-        std::lock_guard<std::mutex> lock(gateMutex_);
+        std::lock_guard<BassSpinMutex> lock(gateMutex_);
         if (sf.chgMinX >= 0) {
             if (e->nChgMinX < 0) {
                 e->nChgMinX = sf.chgMinX, e->nChgMinY = sf.chgMinY;
@@ -373,12 +373,16 @@ std::shared_ptr<BassSubtract::MergeJob> BassSubtract::RunDeferredMerge(long work
 }
 
 std::shared_ptr<BassSubtract::MergeJob> BassSubtract::DivideSubt(long worker, MergeJob& job) {
-    // Each part merges its tiles with the shared bar map; the last one to end
-    // counts the block as merged, the others hand over what their merges gave.
+    // Each part merges its tiles with the shared bar map and hands over what its merges gave; the
+    // last one to end counts the block as merged. The hand-over comes first: a part that counted
+    // itself out before it had handed over could find the subtraction finished by the last part
+    // (its removed volume, changed range and neighbour fixes then lost).
     auto partDone = [](BassSubtract* s, long w, MergeParts& p) -> std::shared_ptr<MergeJob> {
+        {
+            std::lock_guard<BassSpinMutex> lock(s->gateMutex_);
+            s->FlushLocked(w, *p.sf);
+        }
         if (p.counter->fetch_sub(1, std::memory_order_acq_rel) == 1) return s->BlockDone(w, *p.sf, p.first, p.end);
-        std::lock_guard<std::mutex> lock(s->gateMutex_);
-        s->FlushLocked(w, *p.sf);
         return nullptr;
     };
     auto mergePart = [](BassSubtract* s, long w, MergeParts& p, const SubtractWorkingTile& b) {

@@ -458,7 +458,7 @@ void BassSubtract::RunBlock(long worker, BlockJob& job) {
     bool open = false;
     bool dropped = false;
     {
-        std::lock_guard<std::mutex> lock(gateMutex_);
+        std::lock_guard<BassSpinMutex> lock(gateMutex_);
         dropped = sf.abandoned;
         int32_t closed = -1;
         open = !dropped && sf.registered && GateOpenLocked(sf, job.first, job.end, closed);
@@ -504,7 +504,7 @@ void BassSubtract::RunBlock(long worker, BlockJob& job) {
     }
     std::vector<std::shared_ptr<MergeJob>> ready;
     {
-        std::lock_guard<std::mutex> lock(gateMutex_);
+        std::lock_guard<BassSpinMutex> lock(gateMutex_);
         if (sf.abandoned) return;
         if (!sf.registered)
             sf.early.push_back(std::move(merge));

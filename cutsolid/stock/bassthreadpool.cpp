@@ -32,11 +32,11 @@ void BassThreadPool::RunGuarded(Task& task, long index) {
     try {
         task(index);
     } catch (const std::exception& e) {
-        std::lock_guard<std::mutex> lock(mutex_);
+        std::lock_guard<BassSpinMutex> lock(mutex_);
         ++faults_;
         lastFault_ = e.what();
     } catch (...) {
-        std::lock_guard<std::mutex> lock(mutex_);
+        std::lock_guard<BassSpinMutex> lock(mutex_);
         ++faults_;
         lastFault_ = "unknown exception";
     }
@@ -56,7 +56,7 @@ bool BassThreadPool::TakeQueuedLocked(Task& into) {
 void BassThreadPool::WorkerLoop(long index) {
     tlsPool = this;
     tlsWorker = index;
-    std::unique_lock<std::mutex> lock(mutex_);
+    std::unique_lock<BassSpinMutex> lock(mutex_);
     // A fresh worker first drains work queued while the pool had no workers.
     if (!slots_[index]) TakeQueuedLocked(slots_[index]);
     for (;;) {
@@ -92,7 +92,7 @@ void BassThreadPool::WakeLocked(size_t worker) {
     wake_[worker]->notify_one();
 }
 
-void BassThreadPool::AwaitSignal(std::unique_lock<std::mutex>& lock, long index) {
+void BassThreadPool::AwaitSignal(std::unique_lock<BassSpinMutex>& lock, long index) {
     // The merges of successive moves hand over to each other every hundred microseconds or so; a
     // worker that has fallen asleep takes tens of microseconds more to wake on a loaded machine,
     // and that wake-up lay on the chain for every move.
@@ -115,13 +115,13 @@ void BassThreadPool::Init(long n) {
     n = std::clamp(n, 1L, kMaxWorkers);
     Stop();
     {
-        std::lock_guard<std::mutex> lock(mutex_);
+        std::lock_guard<BassSpinMutex> lock(mutex_);
         slots_.assign(static_cast<size_t>(n), nullptr);
         poked_.assign(static_cast<size_t>(n), 0);
         signals_ = std::make_unique<std::atomic<char>[]>(static_cast<size_t>(n));
         wake_.clear();
         for (long i = 0; i < n; ++i)
-            wake_.push_back(std::make_unique<std::condition_variable>());
+            wake_.push_back(std::make_unique<std::condition_variable_any>());
         outstandingLimit_ = 2 * static_cast<std::uint64_t>(n);
     }
     workers_.reserve(static_cast<size_t>(n));
@@ -133,7 +133,7 @@ void BassThreadPool::Init(long n) {
 void BassThreadPool::Reset() {
     long n;
     {
-        std::lock_guard<std::mutex> lock(mutex_);
+        std::lock_guard<BassSpinMutex> lock(mutex_);
         n = static_cast<long>(workers_.size());
     }
     if (n == 0) return; // never started (or terminated): nothing to restart
@@ -146,7 +146,7 @@ void BassThreadPool::Term() {
 
 void BassThreadPool::Stop() {
     {
-        std::lock_guard<std::mutex> lock(mutex_);
+        std::lock_guard<BassSpinMutex> lock(mutex_);
         if (workers_.empty()) return;
         stopping_ = true;
         while (!idle_.empty()) {
@@ -157,7 +157,7 @@ void BassThreadPool::Stop() {
     // Busy workers see stopping only after the queues are drained.
     for (auto& w : workers_)
         w.join();
-    std::lock_guard<std::mutex> lock(mutex_);
+    std::lock_guard<BassSpinMutex> lock(mutex_);
     workers_.clear();
     wake_.clear();
     slots_.clear();
@@ -173,7 +173,7 @@ void BassThreadPool::Stop() {
 }
 
 void BassThreadPool::Wait() {
-    std::unique_lock<std::mutex> lock(mutex_);
+    std::unique_lock<BassSpinMutex> lock(mutex_);
     allIdle_.wait(lock, [&] {
         return idle_.size() == workers_.size() && queues_[0].empty() && queues_[1].empty() &&
                queues_[2].empty();
@@ -184,7 +184,7 @@ void BassThreadPool::Wait() {
 }
 
 std::uint64_t BassThreadPool::GetSize() {
-    std::lock_guard<std::mutex> lock(mutex_);
+    std::lock_guard<BassSpinMutex> lock(mutex_);
     return workers_.size();
 }
 
@@ -200,20 +200,20 @@ void BassThreadPool::HandOutLocked(Task&& task, int queue) {
 }
 
 void BassThreadPool::Push(Task task, int queue) {
-    std::lock_guard<std::mutex> lock(mutex_);
+    std::lock_guard<BassSpinMutex> lock(mutex_);
     HandOutLocked(std::move(task), queue);
 }
 
 void BassThreadPool::PushRange(std::vector<Task>&& tasks, int queue) {
     if (tasks.empty()) return;
-    std::lock_guard<std::mutex> lock(mutex_);
+    std::lock_guard<BassSpinMutex> lock(mutex_);
     for (auto& t : tasks)
         HandOutLocked(std::move(t), queue);
 }
 
 void BassThreadPool::PushUrgent(std::vector<Task>&& tasks) {
     if (tasks.empty()) return;
-    std::lock_guard<std::mutex> lock(mutex_);
+    std::lock_guard<BassSpinMutex> lock(mutex_);
     if (tlsPool == this && !stopping_) {
         QueueFrontLocked(tasks, 0, tasks.size());
         return;
@@ -234,7 +234,7 @@ void BassThreadPool::QueueFrontLocked(std::vector<Task>& tasks, size_t from, siz
 }
 
 std::uint64_t BassThreadPool::PushSerialTarget() {
-    std::unique_lock<std::mutex> lock(mutex_);
+    std::unique_lock<BassSpinMutex> lock(mutex_);
     ticketFree_.wait(lock, [&] {
         return static_cast<std::int64_t>(outstanding_.size()) + held_ < static_cast<std::int64_t>(outstandingLimit_);
     });
@@ -244,7 +244,7 @@ std::uint64_t BassThreadPool::PushSerialTarget() {
 }
 
 void BassThreadPool::PushSerial(std::uint64_t ticket, Task task, bool barrier) {
-    std::lock_guard<std::mutex> lock(mutex_);
+    std::lock_guard<BassSpinMutex> lock(mutex_);
     if (!outstanding_.empty() && outstanding_.front() == ticket && (!barrier || held_ == 0) &&
         (parked_.empty() || parked_.front().ticket != ticket)) {
         HandOutLocked(std::move(task), 0);
@@ -270,14 +270,14 @@ void BassThreadPool::PushSerial(Task task) {
 }
 
 void BassThreadPool::AdvanceSerial() {
-    std::lock_guard<std::mutex> lock(mutex_);
+    std::lock_guard<BassSpinMutex> lock(mutex_);
     if (outstanding_.empty()) return; // caller error; nothing to retire
     outstanding_.pop_front();
     RetireLocked();
 }
 
 void BassThreadPool::HoldSerial() {
-    std::lock_guard<std::mutex> lock(mutex_);
+    std::lock_guard<BassSpinMutex> lock(mutex_);
     ++held_; // counted even without a ticket to retire, to match the holder's ReleaseHold
     if (outstanding_.empty()) return;
     outstanding_.pop_front();
@@ -285,7 +285,7 @@ void BassThreadPool::HoldSerial() {
 }
 
 void BassThreadPool::ReleaseHold() {
-    std::lock_guard<std::mutex> lock(mutex_);
+    std::lock_guard<BassSpinMutex> lock(mutex_);
     --held_;
     RetireLocked();
 }
@@ -323,12 +323,12 @@ void BassThreadPool::RetireLocked() {
 }
 
 bool BassThreadPool::IsSerialCurrent(std::uint64_t ticket) {
-    std::lock_guard<std::mutex> lock(mutex_);
+    std::lock_guard<BassSpinMutex> lock(mutex_);
     return !outstanding_.empty() && outstanding_.front() == ticket;
 }
 
 std::uint64_t BassThreadPool::TakeFaults(std::string* lastMessage) {
-    std::lock_guard<std::mutex> lock(mutex_);
+    std::lock_guard<BassSpinMutex> lock(mutex_);
     const std::uint64_t n = faults_;
     faults_ = 0;
     if (lastMessage) *lastMessage = lastFault_;

@@ -13,6 +13,41 @@
 #include <thread>
 #include <vector>
 
+// A lock for critical sections of a few hundred instructions that every worker takes many times a
+// move. A waiter watches it awake for a few microseconds first, as the section is over before a
+// sleep and wake-up in the kernel would be (which on a loaded machine lay on the merges' chain);
+// only then does it sleep. States: 0 free, 1 held, 2 held and a waiter may sleep.
+class BassSpinMutex {
+public:
+    void lock() {
+        int s = 0;
+        if (state_.compare_exchange_strong(s, 1, std::memory_order_acquire)) return;
+        for (int spin = 0; spin < kSpins; ++spin) {
+#if defined(__x86_64__) || defined(__i386__)
+            __builtin_ia32_pause();
+#endif
+            s = state_.load(std::memory_order_relaxed);
+            if (s == 0 && state_.compare_exchange_weak(s, 1, std::memory_order_acquire)) return;
+        }
+        if (s != 2) s = state_.exchange(2, std::memory_order_acquire);
+        while (s != 0) {
+            state_.wait(2, std::memory_order_relaxed);
+            s = state_.exchange(2, std::memory_order_acquire);
+        }
+    }
+    bool try_lock() {
+        int s = 0;
+        return state_.compare_exchange_strong(s, 1, std::memory_order_acquire);
+    }
+    void unlock() {
+        if (state_.exchange(0, std::memory_order_release) == 2) state_.notify_one();
+    }
+
+private:
+    static constexpr int kSpins = 256;
+    std::atomic<int> state_{0};
+};
+
 class BassThreadPool {
 public:
     using Task = std::function<void(long)>;
@@ -76,14 +111,15 @@ private:
     void WakeLocked(size_t worker);
     // Under the mutex, on a worker gone idle: watches its signal awake for a while (with the
     // mutex let go) before it sleeps on its condition.
-    void AwaitSignal(std::unique_lock<std::mutex>& lock, long index);
+    void AwaitSignal(std::unique_lock<BassSpinMutex>& lock, long index);
 
     std::vector<std::thread> workers_;
     std::deque<Task> queues_[kQueueCount];
     std::vector<std::int32_t> idle_;
-    std::mutex mutex_;
-    std::vector<std::unique_ptr<std::condition_variable>> wake_;
-    std::condition_variable allIdle_;
+    // Taken for every task handed out or taken, by every worker: a spin lock (see BassSpinMutex).
+    BassSpinMutex mutex_;
+    std::vector<std::unique_ptr<std::condition_variable_any>> wake_;
+    std::condition_variable_any allIdle_;
     std::vector<Task> slots_;
     // Per worker: woken to take queued work rather than a task of its own.
     std::vector<char> poked_;
@@ -91,7 +127,7 @@ private:
     std::unique_ptr<std::atomic<char>[]> signals_;
     bool stopping_ = false;
     std::uint64_t nextTicket_ = 0;
-    std::condition_variable ticketFree_;
+    std::condition_variable_any ticketFree_;
     std::deque<std::uint64_t> outstanding_;
     std::uint64_t outstandingLimit_ = 0;
     // Held tickets. A holder may release before its HoldSerial call has returned (its work

@@ -161,6 +161,42 @@ TEST_F(PipelineCutTest, MovesInDisjointRegionsMergeSideBySideWithTheSameResult) 
     }
 }
 
+// Blocks of hundreds of cut tiles merge in parts on several workers: every part's removed volume,
+// changed range and neighbour fixes reach the subtraction before it finishes, whichever part ends last.
+TEST_F(PipelineCutTest, BlocksMergedInPartsKeepEveryPartsResults) {
+    PipelineFacetsPtr tool(ToolAtOrigin(slSphereFacets(4), 2));
+    auto cut = [&](long workers, double& removed) {
+        slBassThreadPoolInit(workers);
+        auto s = std::make_unique<stocktest::StockPtr>();
+        qxpos lo{0, 0, 0}, hi{12, 12, 6}, origin{0, 0, 0};
+        double pitch = 0.1; // 120 x 120 tiles: the tool's window takes blocks of 32 x 32
+        EXPECT_EQ(slSpecFormBass(*s, &lo, &hi, &origin, &pitch), 0);
+        stocktest::FillBox(*s, {0, 0, 0}, {12, 12, 6});
+        slBassSubtractInit(*s);
+        slBassSubtractCutVolumeInit(*s);
+        for (int i = 0; i < 24; ++i) {
+            const tagSLm4x4s m = Move(0.5 + 0.15 * i, 2.0 + 0.1 * (i % 5), 3.0 - 0.02 * i);
+            slBassSubtractPush(*s, tool, &m, nullptr);
+        }
+        EXPECT_EQ(slBassSubtractGetResult(s->p), 1) << workers << " workers";
+        removed = slBassSubtractCutVolumeTerm(*s);
+        slBassThreadPoolTerm();
+        return s;
+    };
+    double serialRemoved = 0;
+    const auto serial = cut(1, serialRemoved);
+    ASSERT_GT(serialRemoved, 0.0);
+    for (int round = 0; round < 2; ++round) {
+        double removed = 0;
+        const auto parallel = cut(8, removed);
+        EXPECT_EQ(removed, serialRemoved) << "round " << round;
+        EXPECT_TRUE(SameBoards(*serial, *parallel)) << "round " << round;
+        const SLbassExt *a = (*serial)->pExt, *b = (*parallel)->pExt;
+        EXPECT_EQ(std::vector<int32_t>({a->nChgMinX, a->nChgMinY, a->nChgMaxX, a->nChgMaxY}),
+                  std::vector<int32_t>({b->nChgMinX, b->nChgMinY, b->nChgMaxX, b->nChgMaxY}));
+    }
+}
+
 TEST(MergeRegions, CoverTheTilesAndTheirNeighboursAndWholeRowsAtTheSides) {
     struct Case {
         tagSLintpos first, end;

@@ -311,3 +311,48 @@ TEST_F(PoolTest, BarriersWaitForHeldTicketsAndStepsDoNot) {
     slBassThreadPoolPushSerial([&](long) { ran.set_value(); });
     EXPECT_EQ(ran.get_future().wait_for(10s), std::future_status::ready);
 }
+
+// The pool's and the pipeline's lock: waiters that watch it awake and waiters that have gone to sleep
+// (the holder keeps it long past the watching) alike get it only once it is free, one at a time.
+TEST_F(PoolTest, SpinLockExcludesWatchingAndSleepingWaitersAndWakesTheSleepers) {
+    BassSpinMutex m;
+    int inside = 0, overlaps = 0;
+    long count = 0;
+    constexpr int kThreads = 8, kRounds = 20000;
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t) {
+        threads.emplace_back([&, t] {
+            for (int i = 0; i < kRounds; ++i) {
+                std::lock_guard<BassSpinMutex> lock(m);
+                if (inside++ != 0) ++overlaps;
+                ++count;
+                // Now and then a long hold, so that the others fall asleep on the lock.
+                if (i % 5000 == t) std::this_thread::sleep_for(2ms);
+                --inside;
+            }
+        });
+    }
+    for (auto& th : threads)
+        th.join();
+    EXPECT_EQ(overlaps, 0);
+    EXPECT_EQ(count, long{kThreads} * kRounds);
+
+    std::atomic<bool> released{false}, sawReleased{false};
+    m.lock();
+    EXPECT_FALSE(m.try_lock());
+    std::promise<void> got;
+    std::thread waiter([&] {
+        m.lock();
+        sawReleased = released.load();
+        m.unlock();
+        got.set_value();
+    });
+    std::this_thread::sleep_for(50ms); // long past the watching: the waiter sleeps
+    released = true;
+    m.unlock();
+    EXPECT_EQ(got.get_future().wait_for(10s), std::future_status::ready);
+    waiter.join();
+    EXPECT_TRUE(sawReleased.load());
+    EXPECT_TRUE(m.try_lock());
+    m.unlock();
+}
