@@ -4,7 +4,6 @@
 #include "platform/FileSystem.h"
 
 #include <cstring>
-#include <filesystem>
 #include <fstream>
 
 namespace {
@@ -21,15 +20,6 @@ std::ios::openmode StreamMode(int mode) {
     if (mode & CQxFile::ModeAppend) m |= std::ios::app;
     if (mode & CQxFile::ModeTruncate) m |= std::ios::trunc;
     return m;
-}
-
-// A path that exists but is no regular file (a pipe, a device such as /dev/zero, a socket): opening
-// one may block, and reading or copying it may never end. Links are followed.
-bool IsSpecialFile(const std::wstring& path) {
-    std::error_code ec;
-    const std::filesystem::file_status st = std::filesystem::status(platform::NativePath(path), ec);
-    return !ec && std::filesystem::exists(st) && !std::filesystem::is_regular_file(st) &&
-           !std::filesystem::is_directory(st);
 }
 
 // Text-mode reading of a run of bytes: CR LF becomes LF; the first 0x1A ends the text.
@@ -84,7 +74,7 @@ bool CQxFile::Open(const wchar_t* path, int mode) {
     const std::wstring target(path);
     // Only regular files are read: paths come from data files too, and one naming a pipe or a
     // device must fail instead of hanging the program or filling the temporary folder.
-    if ((mode & ModeRead) && IsSpecialFile(target)) return false;
+    if ((mode & ModeRead) && platform::IsSpecialFile(target)) return false;
     bool open = false;
     if (mode & ModeTruncate) {
         if (MakeTempFileName(kTemporaryPrefix, m_temporaryPath)) open = OpenStream(m_temporaryPath, mode);
