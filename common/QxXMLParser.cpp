@@ -16,13 +16,31 @@ void SplitTag(const std::wstring& inner, std::wstring& name, std::wstring& attri
     attributes = space == std::wstring::npos ? std::wstring() : TrimBlanks(inner.substr(space + 1));
 }
 
+// Frees a subtree one element at a time from a list: freed by their own destructors, the elements of
+// a deeply nested file (one unclosed tag per level) would overflow the stack.
+void FreeChildren(std::vector<std::unique_ptr<CQxXMLElm>>& children) {
+    std::vector<std::unique_ptr<CQxXMLElm>> pending = std::move(children);
+    children.clear();
+    while (!pending.empty()) {
+        std::unique_ptr<CQxXMLElm> element = std::move(pending.back());
+        pending.pop_back();
+        for (auto& child : element->children)
+            pending.push_back(std::move(child));
+        element->children.clear();
+    }
+}
+
 } // namespace
+
+CQxXMLElm::~CQxXMLElm() {
+    FreeChildren(children);
+}
 
 void CQxXMLElm::Reset() {
     name.clear();
     attributes.clear();
     text.clear();
-    children.clear();
+    FreeChildren(children);
 }
 
 bool CQxXMLParser::ReadFile(const wchar_t* path) {

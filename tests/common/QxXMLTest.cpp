@@ -125,6 +125,24 @@ TEST_F(QxXMLTest, DuplicatedSectionFailsAndKeepsWhatCameBefore) {
     EXPECT_EQ(names[1], L"B");
 }
 
+TEST_F(QxXMLTest, DeeplyNestedTagsLoadWithoutExhaustingTheStack) {
+    // Each unclosed tag is one level deeper; freeing such a tree one level per call overflowed.
+    std::string deep;
+    for (int i = 0; i < 400000; ++i)
+        deep += "<n>";
+    const std::wstring path = Write("deep.xml", "<config><A><x>1</x></A><B>" + deep + "</config>");
+    CQxXML xml;
+    EXPECT_TRUE(xml.Load(path.c_str()));
+    EXPECT_EQ(xml.GetString(L"A", L"x", nullptr), L"1");
+    EXPECT_EQ(xml.FindSection(L"B"), nullptr) << "a section of empty values is no section";
+
+    CQxXMLParser parser;
+    ASSERT_TRUE(parser.ReadFile(path.c_str()));
+    ASSERT_EQ(parser.Document().children.size(), 2u);
+    EXPECT_TRUE(parser.ReadFile(nullptr)) << "a second read frees the deep tree first";
+    EXPECT_TRUE(parser.Document().children.empty());
+}
+
 TEST_F(QxXMLTest, MissingFileGivesAUsableDocumentSavedByTheDestructor) {
     const std::wstring path = dir.WPath("new.xml");
     {
