@@ -1,7 +1,9 @@
 // Throughput of the text-file layer: reading and converting a large code page 932 NC program line
-// by line and block by block (MB/s), and tokenizing project/batch lines (lines/s).
+// by line and block by block (MB/s), tokenizing project/batch lines (lines/s), and parsing settings XML
+// made mostly of comments (the comment pass must stay linear in the text's size).
 #include "common/QxFile.h"
 #include "common/QxFileParser.h"
+#include "common/QxXMLParser.h"
 
 #include <benchmark/benchmark.h>
 
@@ -114,6 +116,20 @@ void BM_TokenizeProjectLines(benchmark::State& state) {
     state.SetItemsProcessed(static_cast<int64_t>(fed));
 }
 BENCHMARK(BM_TokenizeProjectLines);
+
+// A settings document of `state.range(0)` empty comments before one value.
+void BM_ParseXmlComments(benchmark::State& state) {
+    std::wstring xml = L"<config><A>";
+    for (int64_t i = 0; i < state.range(0); ++i)
+        xml += L"<!---->";
+    xml += L"<x>1</x></A></config>";
+    for (auto _ : state) {
+        CQxXMLParser parser;
+        benchmark::DoNotOptimize(parser.Parse(xml));
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(xml.size()));
+}
+BENCHMARK(BM_ParseXmlComments)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -195,6 +195,48 @@ TEST_F(QxXMLTest, DamagedFileIsNeverOverwritten) {
     EXPECT_EQ(parser.Document().children[0]->text, L"1");
 }
 
+std::wstring XmlTextOfB(const std::wstring& xml) {
+    CQxXMLParser parser;
+    if (!parser.Parse(xml)) return L"<failed>";
+    for (const auto& child : parser.Document().children)
+        if (child->name == L"b") return child->text;
+    return L"<no b>";
+}
+
+TEST(XmlComments, RemovalTable) {
+    struct Case {
+        const wchar_t* xml;
+        const wchar_t* b; // text of element b, or how the parse ended
+    };
+    const Case cases[] = {
+        {L"<a><b>1<!-- x -->2</b></a>", L"12"},
+        {L"<a><b>1<!---->2</b></a>", L"12"},
+        {L"<a><b>1<!-- - -- -->2</b></a>", L"12"},
+        {L"<a><b>1<!-- x -->2<!--y-->3</b></a>", L"123"},
+        // Text joined around a removed comment that opens another is removed again.
+        {L"<a><b>1<!<!-- x -->-- y -->2</b></a>", L"12"},
+        {L"<a><b>1<!-<!-- x -->- y -->2</b></a>", L"12"},
+        {L"<a><b>1<<!-- x -->!-- y -->2</b></a>", L"12"},
+        {L"<a><b>1<!-- x --><!-- y -->2</b></a>", L"12"},
+        {L"<a><b>1<!-- x <!-- y -->2</b></a>", L"<failed>"},
+        {L"<a><b>1<!-- x </b></a>", L"<failed>"},
+        {L"<a><b>1<<!-- x -->!-- unterminated</b></a>", L"<failed>"},
+        {L"<a><b>1--&gt;2</b></a>", L"1--&gt;2"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(XmlTextOfB(c.xml), c.b) << c.xml;
+}
+
+TEST(XmlComments, ManyCommentsAreRemovedInOnePass) {
+    // Removing each comment by shifting the rest of the text took time growing with the square of
+    // their number: a settings file of small comments kept the program busy for hours.
+    std::wstring xml = L"<a>";
+    for (int i = 0; i < 400000; ++i)
+        xml += L"<!---->";
+    xml += L"<b>v</b></a>";
+    EXPECT_EQ(XmlTextOfB(xml), L"v");
+}
+
 TEST_F(QxXMLTest, ParserBuildsTheElementTree) {
     CQxXMLParser parser;
     ASSERT_TRUE(
