@@ -1,8 +1,9 @@
 // Throughput of the text-file layer: reading and converting a large code page 932 NC program line
 // by line and block by block (MB/s), tokenizing project/batch lines (lines/s), and parsing settings XML
-// made mostly of comments (the comment pass must stay linear in the text's size).
+// made mostly of comments or escapes (both passes must stay linear in the text's size).
 #include "common/QxFile.h"
 #include "common/QxFileParser.h"
+#include "common/QxXML.h"
 #include "common/QxXMLParser.h"
 
 #include <benchmark/benchmark.h>
@@ -130,6 +131,17 @@ void BM_ParseXmlComments(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(xml.size()));
 }
 BENCHMARK(BM_ParseXmlComments)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// An XML value of `state.range(0)` escaped characters.
+void BM_UnescapeXmlValue(benchmark::State& state) {
+    std::wstring value;
+    for (int64_t i = 0; i < state.range(0); ++i)
+        value += L"&lt;";
+    for (auto _ : state)
+        benchmark::DoNotOptimize(XmlUnescape(value));
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(value.size()));
+}
+BENCHMARK(BM_UnescapeXmlValue)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
