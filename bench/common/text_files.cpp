@@ -1,6 +1,6 @@
 // Throughput of the text-file layer: reading and converting a large code page 932 NC program line
 // by line and block by block (MB/s), tokenizing project/batch lines (lines/s), and parsing settings XML
-// made mostly of comments or escapes (both passes must stay linear in the text's size).
+// made mostly of comments, escapes or keys (each pass must stay linear in the text's size).
 #include "common/QxFile.h"
 #include "common/QxFileParser.h"
 #include "common/QxXML.h"
@@ -142,6 +142,26 @@ void BM_UnescapeXmlValue(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(value.size()));
 }
 BENCHMARK(BM_UnescapeXmlValue)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// A settings file of one section with `state.range(0)` distinct keys.
+void BM_LoadXmlManyKeys(benchmark::State& state) {
+    const std::filesystem::path path =
+        std::filesystem::temp_directory_path() / ("bench-keys-" + std::to_string(::getpid()) + ".xml");
+    {
+        std::ofstream out(path, std::ios::binary);
+        out << "<config><A>";
+        for (int64_t i = 0; i < state.range(0); ++i)
+            out << "<k" << i << ">1</k" << i << ">";
+        out << "</A></config>";
+    }
+    for (auto _ : state) {
+        CQxXML xml;
+        benchmark::DoNotOptimize(xml.Load(path.wstring().c_str()));
+    }
+    std::filesystem::remove(path);
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * state.range(0));
+}
+BENCHMARK(BM_LoadXmlManyKeys)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

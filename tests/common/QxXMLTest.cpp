@@ -143,6 +143,25 @@ TEST_F(QxXMLTest, DeeplyNestedTagsLoadWithoutExhaustingTheStack) {
     EXPECT_TRUE(parser.Document().children.empty());
 }
 
+TEST_F(QxXMLTest, ManyKeysLoadWithTheFirstOfEachNameKept) {
+    std::string body = "<config><A><Key>first</Key><KEY>second</KEY><key>third</key>";
+    for (int i = 0; i < 100000; ++i)
+        body += "<k" + std::to_string(i) + ">" + std::to_string(i) + "</k" + std::to_string(i) + ">";
+    body += "</A><B><x>1</x></B><a><y>2</y></a></config>";
+    CQxXML xml;
+    EXPECT_FALSE(xml.Load(Write("many.xml", body).c_str())) << "section A comes twice";
+    EXPECT_TRUE(xml.HasReadError());
+    EXPECT_EQ(xml.GetString(L"A", L"key", nullptr), L"first");
+    EXPECT_EQ(xml.GetString(L"A", L"k0", nullptr), L"0");
+    EXPECT_EQ(xml.GetString(L"A", L"K99999", nullptr), L"99999");
+    EXPECT_EQ(xml.GetString(L"B", L"x", nullptr), L"1");
+    EXPECT_EQ(xml.GetString(L"A", L"y", L"none"), L"none");
+    size_t keys = 0;
+    for (auto* k = xml.FindSection(L"A")->keys.First(); k; k = xml.FindSection(L"A")->keys.Next(k))
+        ++keys;
+    EXPECT_EQ(keys, 100001u);
+}
+
 TEST_F(QxXMLTest, MissingFileGivesAUsableDocumentSavedByTheDestructor) {
     const std::wstring path = dir.WPath("new.xml");
     {
