@@ -72,6 +72,9 @@ bool CQxFile::Open(const wchar_t* path, int mode) {
     m_textMode = (mode & ModeBinary) == 0;
 
     const std::wstring target(path);
+    // Only regular files are read: paths come from data files too, and one naming a pipe or a
+    // device must fail instead of hanging the program or filling the temporary folder.
+    if ((mode & ModeRead) && platform::IsSpecialFile(target)) return false;
     bool open = false;
     if (mode & ModeTruncate) {
         if (MakeTempFileName(kTemporaryPrefix, m_temporaryPath)) open = OpenStream(m_temporaryPath, mode);

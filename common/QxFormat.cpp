@@ -296,12 +296,22 @@ std::wstring WideMidToEnd(const std::wstring& text, int start) {
 
 int WideReplaceAll(std::wstring& text, const std::wstring& find, const std::wstring& replacement) {
     if (find.empty()) return 0;
+    // Built into a new string: replacing in place shifts the rest of the text each time, which for
+    // a long text of many matches (an XML value read from a file) took quadratic time.
+    size_t at = text.find(find);
+    if (at == std::wstring::npos) return 0;
     int count = 0;
-    for (size_t at = text.find(find); at != std::wstring::npos;
-         at = text.find(find, at + replacement.size())) {
-        text.replace(at, find.size(), replacement);
+    std::wstring out;
+    out.reserve(text.size());
+    size_t from = 0;
+    for (; at != std::wstring::npos; at = text.find(find, from)) {
+        out.append(text, from, at - from);
+        out += replacement;
+        from = at + find.size();
         ++count;
     }
+    out.append(text, from, std::wstring::npos);
+    text = std::move(out);
     return count;
 }
 

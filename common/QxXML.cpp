@@ -5,6 +5,7 @@
 #include "common/QxXMLParser.h"
 
 #include <cwchar>
+#include <unordered_set>
 
 namespace {
 
@@ -18,6 +19,14 @@ bool SameName(const std::wstring& a, const wchar_t* b) {
         if (x != y) return false;
     }
     return true;
+}
+
+// The name as SameName compares it (ASCII letters in lower case), for the sets of names a load keeps.
+std::wstring FoldedName(const std::wstring& name) {
+    std::wstring folded = name;
+    for (wchar_t& c : folded)
+        if (c >= L'A' && c <= L'Z') c = static_cast<wchar_t>(c - L'A' + L'a');
+    return folded;
 }
 
 bool IsEmpty(const wchar_t* s) {
@@ -91,18 +100,26 @@ bool CQxXML::Load(const wchar_t* path) {
         m_loaded = 1;
         return false;
     }
+    // Names met so far are kept in sets: looking each one up in the lists made a file of many keys
+    // take quadratic time.
+    std::unordered_set<std::wstring> sectionNames;
     for (const auto& child : document.children) {
         if (!child->text.empty() || child->name.empty()) continue;
-        if (FindSection(child->name.c_str())) {
+        std::wstring sectionName = FoldedName(child->name);
+        if (sectionNames.count(sectionName)) {
             m_readError = 1;
             break;
         }
         XmlSection* section = nullptr;
+        std::unordered_set<std::wstring> keyNames;
         for (const auto& item : child->children) {
             std::wstring value = XmlUnescape(item->text);
             if (item->name.empty() || value.empty()) continue;
-            if (!section) section = AddSection(child->name.c_str());
-            if (FindKey(section, item->name.c_str())) continue;
+            if (!section) {
+                section = AddSection(child->name.c_str());
+                sectionNames.insert(sectionName);
+            }
+            if (!keyNames.insert(FoldedName(item->name)).second) continue;
             XmlKey& key = section->keys.PushBack();
             key.name = item->name;
             key.value = std::move(value);

@@ -16,13 +16,31 @@ void SplitTag(const std::wstring& inner, std::wstring& name, std::wstring& attri
     attributes = space == std::wstring::npos ? std::wstring() : TrimBlanks(inner.substr(space + 1));
 }
 
+// Frees a subtree one element at a time from a list: freed by their own destructors, the elements of
+// a deeply nested file (one unclosed tag per level) would overflow the stack.
+void FreeChildren(std::vector<std::unique_ptr<CQxXMLElm>>& children) {
+    std::vector<std::unique_ptr<CQxXMLElm>> pending = std::move(children);
+    children.clear();
+    while (!pending.empty()) {
+        std::unique_ptr<CQxXMLElm> element = std::move(pending.back());
+        pending.pop_back();
+        for (auto& child : element->children)
+            pending.push_back(std::move(child));
+        element->children.clear();
+    }
+}
+
 } // namespace
+
+CQxXMLElm::~CQxXMLElm() {
+    FreeChildren(children);
+}
 
 void CQxXMLElm::Reset() {
     name.clear();
     attributes.clear();
     text.clear();
-    children.clear();
+    FreeChildren(children);
 }
 
 bool CQxXMLParser::ReadFile(const wchar_t* path) {
@@ -38,12 +56,38 @@ bool CQxXMLParser::ReadFile(const wchar_t* path) {
 }
 
 bool CQxXMLParser::RemoveComments() {
-    for (size_t start = m_text.find(L"<!--"); start != std::wstring::npos; start = m_text.find(L"<!--")) {
-        const size_t end = m_text.find(L"-->", start + 4);
-        const size_t next = m_text.find(L"<!--", start + 4);
+    // One pass with the same result as cutting the first comment again and again: the kept text
+    // never holds an opener, so the next one starts either in the input or across the join of the
+    // kept text's end with the input (text around a removed comment can form an opener).
+    static const std::wstring kOpen = L"<!--";
+    const std::wstring& in = m_text;
+    std::wstring out;
+    out.reserve(in.size());
+    size_t i = 0;
+    for (;;) {
+        size_t body = std::wstring::npos;
+        for (size_t k = 3; k >= 1 && body == std::wstring::npos; --k) {
+            if (out.size() >= k && out.compare(out.size() - k, k, kOpen, 0, k) == 0 &&
+                in.compare(i, 4 - k, kOpen, k, 4 - k) == 0) {
+                out.resize(out.size() - k);
+                body = i + (4 - k);
+            }
+        }
+        if (body == std::wstring::npos) {
+            const size_t start = in.find(kOpen, i);
+            if (start == std::wstring::npos) {
+                out.append(in, i, std::wstring::npos);
+                break;
+            }
+            out.append(in, i, start - i);
+            body = start + 4;
+        }
+        const size_t end = in.find(L"-->", body);
+        const size_t next = in.find(kOpen, body);
         if (end == std::wstring::npos || (next != std::wstring::npos && next < end)) return false;
-        m_text.erase(start, end + 3 - start);
+        i = end + 3;
     }
+    m_text = std::move(out);
     return true;
 }
 

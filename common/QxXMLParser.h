@@ -9,7 +9,7 @@
 class CQxXMLElm {
 public:
     CQxXMLElm() = default;
-    virtual ~CQxXMLElm() = default;
+    virtual ~CQxXMLElm();
     CQxXMLElm(const CQxXMLElm&) = delete;
     CQxXMLElm& operator=(const CQxXMLElm&) = delete;
 

@@ -66,6 +66,12 @@ std::wstring WideFromNative(const std::string& native) {
     return WideFromUtf8(native);
 }
 
+bool IsSpecialFile(const std::wstring& path) {
+    struct stat st;
+    if (path.empty() || ::stat(NativePath(path).c_str(), &st) != 0) return false;
+    return !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode);
+}
+
 PathStatus QueryPath(const std::wstring& path) {
     if (path.empty()) return PathStatus::Missing;
     struct stat st;

@@ -26,6 +26,9 @@ PathStatus QueryPath(const std::wstring& path);
 bool PathExists(const std::wstring& path);
 // True when the path is a folder itself (a symbolic link to a folder is not); false on any error.
 bool IsDirectory(const std::wstring& path);
+// True when the path, links followed, is a pipe, device or socket: nothing a reader should open (the
+// open may block, the read may never end).
+bool IsSpecialFile(const std::wstring& path);
 // Size in bytes of the file, links followed; 0 when it cannot be read.
 std::uint64_t FileSize(const std::wstring& path);
 // True when the path names an existing file that carries at least one write permission bit (the

@@ -1,7 +1,10 @@
 // Throughput of the text-file layer: reading and converting a large code page 932 NC program line
-// by line and block by block (MB/s), and tokenizing project/batch lines (lines/s).
+// by line and block by block (MB/s), tokenizing project/batch lines (lines/s), and parsing settings XML
+// made mostly of comments, escapes or keys (each pass must stay linear in the text's size).
 #include "common/QxFile.h"
 #include "common/QxFileParser.h"
+#include "common/QxXML.h"
+#include "common/QxXMLParser.h"
 
 #include <benchmark/benchmark.h>
 
@@ -114,6 +117,51 @@ void BM_TokenizeProjectLines(benchmark::State& state) {
     state.SetItemsProcessed(static_cast<int64_t>(fed));
 }
 BENCHMARK(BM_TokenizeProjectLines);
+
+// A settings document of `state.range(0)` empty comments before one value.
+void BM_ParseXmlComments(benchmark::State& state) {
+    std::wstring xml = L"<config><A>";
+    for (int64_t i = 0; i < state.range(0); ++i)
+        xml += L"<!---->";
+    xml += L"<x>1</x></A></config>";
+    for (auto _ : state) {
+        CQxXMLParser parser;
+        benchmark::DoNotOptimize(parser.Parse(xml));
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(xml.size()));
+}
+BENCHMARK(BM_ParseXmlComments)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// An XML value of `state.range(0)` escaped characters.
+void BM_UnescapeXmlValue(benchmark::State& state) {
+    std::wstring value;
+    for (int64_t i = 0; i < state.range(0); ++i)
+        value += L"&lt;";
+    for (auto _ : state)
+        benchmark::DoNotOptimize(XmlUnescape(value));
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(value.size()));
+}
+BENCHMARK(BM_UnescapeXmlValue)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// A settings file of one section with `state.range(0)` distinct keys.
+void BM_LoadXmlManyKeys(benchmark::State& state) {
+    const std::filesystem::path path =
+        std::filesystem::temp_directory_path() / ("bench-keys-" + std::to_string(::getpid()) + ".xml");
+    {
+        std::ofstream out(path, std::ios::binary);
+        out << "<config><A>";
+        for (int64_t i = 0; i < state.range(0); ++i)
+            out << "<k" << i << ">1</k" << i << ">";
+        out << "</A></config>";
+    }
+    for (auto _ : state) {
+        CQxXML xml;
+        benchmark::DoNotOptimize(xml.Load(path.wstring().c_str()));
+    }
+    std::filesystem::remove(path);
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * state.range(0));
+}
+BENCHMARK(BM_LoadXmlManyKeys)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

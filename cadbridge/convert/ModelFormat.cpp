@@ -81,7 +81,8 @@ ModelFormat DetectModelFormat(std::string_view head, std::uint64_t fileSize) {
 }
 
 ModelFormat DetectModelFileFormat(const std::string& utf8Path) {
-    const int fd = ::open(utf8Path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Non-blocking: a pipe named as the model must not hang the open (it is refused below).
+    const int fd = ::open(utf8Path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) return ModelFormat::Unknown;
     struct stat info {};
     std::string head(kFormatProbeBytes, '\0');

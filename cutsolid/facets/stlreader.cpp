@@ -356,7 +356,9 @@ long ReadBinary(const wchar_t* path, StlRead& r) {
 }
 
 long ReadStl(const wchar_t* path, SLstlTriangleProc perTriangle) {
-    if (path == nullptr || *path == 0) return -5;
+    // A pipe or device as a model (its path may come from a machine or tool file) would block or
+    // read without end: it opens as no file.
+    if (path == nullptr || *path == 0 || platform::IsSpecialFile(path)) return -5;
     StlRead r;
     r.perTriangle = perTriangle;
     r.inverse = tReader.inverse;

@@ -96,10 +96,13 @@ int32_t slWriteFileRvl(const wchar_t* path, const tagRvls* solid, long mode, lon
 
 int32_t slReadFileRvl(const wchar_t* path, int offset, int* position, tagRvls* solid, wchar_t skip) {
     if (path == nullptr || solid == nullptr) return -1;
-    platform::UniqueFd fd(::open(platform::NativePath(path).c_str(), O_RDONLY | O_CLOEXEC));
+    // Non-blocking so that a pipe named as the file cannot hang the open; only regular files are read.
+    platform::UniqueFd fd(::open(platform::NativePath(path).c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
     if (fd.get() < 0) return -7;
     struct stat st {};
-    if (offset < 0 || ::fstat(fd.get(), &st) != 0 || ::lseek(fd.get(), offset, SEEK_SET) < 0) return -9;
+    if (offset < 0 || ::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode) ||
+        ::lseek(fd.get(), offset, SEEK_SET) < 0)
+        return -9;
     unsigned char head[kHeader];
     if (!ReadExactly(fd.get(), head, kHeader) || std::memcmp(head, "RVL_IOH_", 8) != 0) return -9;
     char digits[10] = {};

@@ -12,6 +12,9 @@ constexpr int32_t kLayerPos = 1372;
 constexpr int32_t kLayerRot = 1373;
 constexpr int32_t kLayerColor = 1374;
 constexpr int32_t kStartupBit = 0x80;
+// Highest file or layer index a project line may name: far above the drawings and layers the kernel
+// shows, low enough that a hostile index cannot make the lists take gigabytes.
+constexpr int32_t kMaxListIndex = 4095;
 
 bool IsZero(double v) {
     return std::fabs(v) <= 1e-10;
@@ -192,8 +195,9 @@ int32_t CQxPrjSrDxf::ReadItem(int32_t id) {
         std::wstring path;
         ReadPathToken(*list, path, ProjectFolder().c_str());
         const int32_t index = ReadLongToken(*list, 1);
-        // An index below the list is no place for a file: the line is ignored.
-        if (index < 0) return 0;
+        // An index below the list is no place for a file: the line is ignored, as is one no drawing
+        // list could reach (the list would grow to billions of entries).
+        if (index < 0 || index > kMaxListIndex) return 0;
         if (m_interface.fileNames.size() <= static_cast<size_t>(index))
             m_interface.fileNames.resize(static_cast<size_t>(index) + 1);
         m_interface.fileNames[static_cast<size_t>(index)] = path;
@@ -204,7 +208,7 @@ int32_t CQxPrjSrDxf::ReadItem(int32_t id) {
         const int32_t index = ReadLongToken(*list, 0);
         const int32_t code = ReadLongToken(*list, 1);
         const int32_t show = ReadLongToken(*list, 2);
-        if (index < 0) {
+        if (index < 0 || index > kMaxListIndex) {
             m_curLayer = -1;
             return 0;
         }

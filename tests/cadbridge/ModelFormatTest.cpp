@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -94,6 +97,17 @@ TEST(ModelFormatTest, NameDecidesOnlyWhatContentLeavesOpen) {
 TEST(ModelFormatTest, UnopenableFileIsUnknown) {
     EXPECT_EQ(DetectModelFileFormat("/nonexistent/folder/part.step"), ModelFormat::Unknown);
     EXPECT_EQ(DetectModelFileFormat("/"), ModelFormat::Unknown);
+    EXPECT_EQ(DetectModelFileFormat("/dev/zero"), ModelFormat::Unknown);
+}
+
+TEST(ModelFormatTest, PipeIsUnknownWithoutWaitingForAWriter) {
+    const std::string folder = (std::filesystem::temp_directory_path() / "model_format_pipe").string() +
+                               std::to_string(::getpid());
+    std::filesystem::create_directories(folder);
+    const std::string fifo = folder + "/part.step";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    EXPECT_EQ(DetectModelFileFormat(fifo), ModelFormat::Unknown);
+    std::filesystem::remove_all(folder);
 }
 
 } // namespace

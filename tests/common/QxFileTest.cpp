@@ -4,13 +4,18 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <csignal>
 #include <filesystem>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include <fcntl.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -192,6 +197,31 @@ TEST_F(QxFileTest, BadPathsFailWithoutLeavingTemporaries) {
     EXPECT_FALSE(file.ReadLine(line));
     EXPECT_EQ(dir.TemporaryCount(), 0u);
     EXPECT_FALSE(std::filesystem::exists(dir.Path("missing.txt")));
+}
+
+TEST_F(QxFileTest, PipesAndDevicesAreNoFilesToRead) {
+    const std::string fifo = dir.Path("pipe").string();
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    std::filesystem::create_symlink(fifo, dir.Path("link"));
+    // Should an open wait for a writer, this writer lets it go on so the test ends and fails.
+    std::atomic<bool> done{false};
+    std::thread writer([&fifo, &done] {
+        while (!done) {
+            const int fd = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+            if (fd >= 0) ::close(fd);
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+    });
+    for (const std::string name : {"pipe", "link"}) {
+        CQxFile file;
+        EXPECT_FALSE(file.OpenForRead(dir.WPath(name).c_str())) << name;
+        EXPECT_FALSE(file.Open(dir.WPath(name).c_str(), CQxFile::ModeRead | CQxFile::ModeBinary)) << name;
+    }
+    done = true;
+    writer.join();
+    CQxFile device;
+    EXPECT_FALSE(device.OpenForRead(L"/dev/null"));
+    EXPECT_EQ(dir.TemporaryCount(), 0u);
 }
 
 TEST_F(QxFileTest, BackslashesSeparateFolders) {

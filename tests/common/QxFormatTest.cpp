@@ -202,6 +202,16 @@ TEST(WideStrings, TrimCutAndReplace) {
     std::wstring n = L"AAA";
     EXPECT_EQ(WideReplaceAll(n, L"AA", L""), 1);
     EXPECT_EQ(n, L"A");
+    std::wstring joined = L"&a&amp;mp;b";
+    EXPECT_EQ(WideReplaceAll(joined, L"&amp;", L"&"), 1);
+    EXPECT_EQ(joined, L"&a&mp;b") << "text formed by a replacement is not replaced again";
+    std::wstring many;
+    for (int i = 0; i < 300000; ++i)
+        many += L"&lt;x";
+    EXPECT_EQ(WideReplaceAll(many, L"&lt;", L"<"), 300000);
+    ASSERT_EQ(many.size(), 600000u);
+    EXPECT_EQ(many.substr(0, 4), L"<x<x");
+    EXPECT_EQ(many.substr(many.size() - 2), L"<x");
 
     std::wstring csv = L"a,b,,c";
     EXPECT_EQ(WideReplaceCharBySpace(csv, L','), 3);

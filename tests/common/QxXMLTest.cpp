@@ -125,6 +125,43 @@ TEST_F(QxXMLTest, DuplicatedSectionFailsAndKeepsWhatCameBefore) {
     EXPECT_EQ(names[1], L"B");
 }
 
+TEST_F(QxXMLTest, DeeplyNestedTagsLoadWithoutExhaustingTheStack) {
+    // Each unclosed tag is one level deeper; freeing such a tree one level per call overflowed.
+    std::string deep;
+    for (int i = 0; i < 400000; ++i)
+        deep += "<n>";
+    const std::wstring path = Write("deep.xml", "<config><A><x>1</x></A><B>" + deep + "</config>");
+    CQxXML xml;
+    EXPECT_TRUE(xml.Load(path.c_str()));
+    EXPECT_EQ(xml.GetString(L"A", L"x", nullptr), L"1");
+    EXPECT_EQ(xml.FindSection(L"B"), nullptr) << "a section of empty values is no section";
+
+    CQxXMLParser parser;
+    ASSERT_TRUE(parser.ReadFile(path.c_str()));
+    ASSERT_EQ(parser.Document().children.size(), 2u);
+    EXPECT_TRUE(parser.ReadFile(nullptr)) << "a second read frees the deep tree first";
+    EXPECT_TRUE(parser.Document().children.empty());
+}
+
+TEST_F(QxXMLTest, ManyKeysLoadWithTheFirstOfEachNameKept) {
+    std::string body = "<config><A><Key>first</Key><KEY>second</KEY><key>third</key>";
+    for (int i = 0; i < 100000; ++i)
+        body += "<k" + std::to_string(i) + ">" + std::to_string(i) + "</k" + std::to_string(i) + ">";
+    body += "</A><B><x>1</x></B><a><y>2</y></a></config>";
+    CQxXML xml;
+    EXPECT_FALSE(xml.Load(Write("many.xml", body).c_str())) << "section A comes twice";
+    EXPECT_TRUE(xml.HasReadError());
+    EXPECT_EQ(xml.GetString(L"A", L"key", nullptr), L"first");
+    EXPECT_EQ(xml.GetString(L"A", L"k0", nullptr), L"0");
+    EXPECT_EQ(xml.GetString(L"A", L"K99999", nullptr), L"99999");
+    EXPECT_EQ(xml.GetString(L"B", L"x", nullptr), L"1");
+    EXPECT_EQ(xml.GetString(L"A", L"y", L"none"), L"none");
+    size_t keys = 0;
+    for (auto* k = xml.FindSection(L"A")->keys.First(); k; k = xml.FindSection(L"A")->keys.Next(k))
+        ++keys;
+    EXPECT_EQ(keys, 100001u);
+}
+
 TEST_F(QxXMLTest, MissingFileGivesAUsableDocumentSavedByTheDestructor) {
     const std::wstring path = dir.WPath("new.xml");
     {
@@ -175,6 +212,48 @@ TEST_F(QxXMLTest, DamagedFileIsNeverOverwritten) {
     EXPECT_TRUE(parser.Parse(L"<a><!-- x --><b>1</b><!-- y --></a>"));
     ASSERT_EQ(parser.Document().children.size(), 1u);
     EXPECT_EQ(parser.Document().children[0]->text, L"1");
+}
+
+std::wstring XmlTextOfB(const std::wstring& xml) {
+    CQxXMLParser parser;
+    if (!parser.Parse(xml)) return L"<failed>";
+    for (const auto& child : parser.Document().children)
+        if (child->name == L"b") return child->text;
+    return L"<no b>";
+}
+
+TEST(XmlComments, RemovalTable) {
+    struct Case {
+        const wchar_t* xml;
+        const wchar_t* b; // text of element b, or how the parse ended
+    };
+    const Case cases[] = {
+        {L"<a><b>1<!-- x -->2</b></a>", L"12"},
+        {L"<a><b>1<!---->2</b></a>", L"12"},
+        {L"<a><b>1<!-- - -- -->2</b></a>", L"12"},
+        {L"<a><b>1<!-- x -->2<!--y-->3</b></a>", L"123"},
+        // Text joined around a removed comment that opens another is removed again.
+        {L"<a><b>1<!<!-- x -->-- y -->2</b></a>", L"12"},
+        {L"<a><b>1<!-<!-- x -->- y -->2</b></a>", L"12"},
+        {L"<a><b>1<<!-- x -->!-- y -->2</b></a>", L"12"},
+        {L"<a><b>1<!-- x --><!-- y -->2</b></a>", L"12"},
+        {L"<a><b>1<!-- x <!-- y -->2</b></a>", L"<failed>"},
+        {L"<a><b>1<!-- x </b></a>", L"<failed>"},
+        {L"<a><b>1<<!-- x -->!-- unterminated</b></a>", L"<failed>"},
+        {L"<a><b>1--&gt;2</b></a>", L"1--&gt;2"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(XmlTextOfB(c.xml), c.b) << c.xml;
+}
+
+TEST(XmlComments, ManyCommentsAreRemovedInOnePass) {
+    // Removing each comment by shifting the rest of the text took time growing with the square of
+    // their number: a settings file of small comments kept the program busy for hours.
+    std::wstring xml = L"<a>";
+    for (int i = 0; i < 400000; ++i)
+        xml += L"<!---->";
+    xml += L"<b>v</b></a>";
+    EXPECT_EQ(XmlTextOfB(xml), L"v");
 }
 
 TEST_F(QxXMLTest, ParserBuildsTheElementTree) {

@@ -12,6 +12,9 @@
 
 #include "cutsolid/facets/meshcheck.h"
 #include "cutsolid/facets/tempfiles.h"
+#include "platform/FileSystem.h"
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -160,6 +163,19 @@ TEST(StlWriter, SetWriterSkipsDegenerateTrianglesAndCountsWhatItWrote) {
     EXPECT_EQ(slOutputSTLFacet(path.c_str(), 0, nullptr), -626);
     slDestroyFacet(mesh);
     slDestroyFacets(set);
+}
+
+TEST(StlSpecialFiles, PipesAndDevicesOpenAsNoFile) {
+    // /dev/zero never ends: read as binary STL it delivered degenerate records for ever.
+    tempfiles::Folder dir;
+    const std::wstring fifo = dir.Path("pipe.stl");
+    ASSERT_EQ(::mkfifo(platform::NativePath(fifo).c_str(), 0600), 0);
+    for (const std::wstring& path : {std::wstring(L"/dev/zero"), std::wstring(L"/dev/null"), fifo}) {
+        EXPECT_EQ(slCountSTL(path.c_str()), -5) << platform::NativePath(path);
+        SLfacet* mesh = slCreateFacet();
+        EXPECT_EQ(slBuildFacetSTL(mesh, path.c_str(), 0, qxpos{0, 0, 0}), -5);
+        slDestroyFacet(mesh);
+    }
 }
 
 struct DetectCase {

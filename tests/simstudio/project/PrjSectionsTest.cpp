@@ -249,6 +249,26 @@ TEST_F(PrjSectionsTest, DxfListsGrowByIndexAndOldSingleDrawingRebuildsTheList) {
     EXPECT_NE(body.find(".setting.dxfsetting.cDxfFileName \"/d/a.dxf\"\r\n"), std::string::npos) << body;
 }
 
+TEST_F(PrjSectionsTest, DxfIndexesBeyondAnyDrawingListAreIgnored) {
+    // Each index would otherwise grow its list to billions of entries.
+    for (const char* index : {"2147483647", "99999999", "4096"}) {
+        FakeKernel k;
+        Load(k, kHeader21 + ".setting.InitDxfShow ON\r\n.dxffile \"/d/a.dxf\" 1\r\n.dxffile \"/d/b.dxf\" " +
+                    index + "\r\n.dxflayer 1 7 1\r\n.dxflayer " + index +
+                    " 9 1\r\n.dxflayercolor 1 2 3\r\n");
+        EXPECT_EQ(k.dxf.fileNames, (std::vector<std::wstring>{L"", L"/d/a.dxf"})) << index;
+        ASSERT_EQ(k.dxf.layers.size(), 2u) << index;
+        EXPECT_EQ(k.dxf.layers[1].code, 7) << index;
+        EXPECT_EQ(k.dxf.layers[1].color[0], 255) << "the ignored layer's colour line has no layer: " << index;
+    }
+    FakeKernel top;
+    Load(top, kHeader21 + ".setting.InitDxfShow ON\r\n.dxffile \"/d/a.dxf\" 4095\r\n.dxflayer 4095 9 1\r\n");
+    ASSERT_EQ(top.dxf.fileNames.size(), 4096u);
+    EXPECT_EQ(top.dxf.fileNames.back(), L"/d/a.dxf");
+    ASSERT_EQ(top.dxf.layers.size(), 4096u);
+    EXPECT_EQ(top.dxf.layers.back().code, 9);
+}
+
 TEST_F(PrjSectionsTest, NonFiniteNumbersKeepTheCollectedValue) {
     for (const char* text : {"1e999", "-1e999", "nan", "inf"}) {
         FakeKernel k;
