@@ -108,8 +108,10 @@ public:
             for (int32_t z : {t.z0, t.z1})
                 if (zb < z && z < zt) levels_.push_back(z);
         Unique();
+        // Crossings are rare: without them the levels are already sorted and distinct.
+        const size_t before = levels_.size();
         AddCrossings();
-        Unique();
+        if (levels_.size() != before) Unique();
         Evaluate();
         const size_t start = out.size();
         Emit(run, out);
@@ -117,8 +119,22 @@ public:
     }
 
 private:
+    // A run holds a handful of levels, nearly in order (the stock's come sorted): an insertion
+    // sort beats std::sort's set-up there.
     void Unique() {
-        std::sort(levels_.begin(), levels_.end());
+        const size_t n = levels_.size();
+        if (n <= 32) {
+            int32_t* v = levels_.data();
+            for (size_t i = 1; i < n; ++i) {
+                const int32_t z = v[i];
+                size_t j = i;
+                for (; j > 0 && z < v[j - 1]; --j)
+                    v[j] = v[j - 1];
+                v[j] = z;
+            }
+        } else {
+            std::sort(levels_.begin(), levels_.end());
+        }
         levels_.erase(std::unique(levels_.begin(), levels_.end()), levels_.end());
     }
 
