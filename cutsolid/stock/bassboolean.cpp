@@ -79,6 +79,17 @@ struct Run {
     size_t first, last; // vertex indices, inclusive
 };
 
+// What one interval between two levels meets: its stock segment (-1 none), the first tool that
+// removes it whole (killer, kill), the side its width is measured from, and the partial tools
+// of the other side bounding it (active[a0, a1)).
+struct Over {
+    int seg;
+    int killer;
+    bool kill;
+    bool ms;
+    size_t a0, a1;
+};
+
 // Working lists of a resampling, kept per thread: a merge runs for every tile a tool
 // touches, and fresh lists each time cost more than the resampling itself.
 struct ResamplerScratch {
@@ -86,6 +97,7 @@ struct ResamplerScratch {
     std::vector<int32_t> levels;
     std::vector<Piece> pieces;
     std::vector<int> active;
+    std::vector<Over> overs;
     std::vector<std::pair<int32_t, int32_t>> bounds;
 };
 
@@ -93,7 +105,7 @@ class Resampler {
 public:
     Resampler(BassMergeCursor& c, const BassBarList& list, const std::vector<Seg>& tools, ResamplerScratch& s)
         : c_(c), list_(list), tools_(tools), segs_(s.segs), levels_(s.levels), pieces_(s.pieces),
-          active_(s.active), bounds_(s.bounds) {}
+          active_(s.active), overs_(s.overs), bounds_(s.bounds) {}
 
     // Appends the new vertices of the run to out.
     void Rebuild(const Run& run, BassBarList& out) {
@@ -108,17 +120,34 @@ public:
             for (int32_t z : {t.z0, t.z1})
                 if (zb < z && z < zt) levels_.push_back(z);
         Unique();
+        // Crossings are rare: without them the levels are already sorted and distinct.
+        const size_t before = levels_.size();
         AddCrossings();
-        Unique();
-        Evaluate();
+        const bool crossed = levels_.size() != before;
+        if (crossed) Unique();
+        Evaluate(!crossed);
         const size_t start = out.size();
         Emit(run, out);
         MarkTouchedWalls(out, start);
     }
 
 private:
+    // A run holds a handful of levels, nearly in order (the stock's come sorted): an insertion
+    // sort beats std::sort's set-up there.
     void Unique() {
-        std::sort(levels_.begin(), levels_.end());
+        const size_t n = levels_.size();
+        if (n <= 32) {
+            int32_t* v = levels_.data();
+            for (size_t i = 1; i < n; ++i) {
+                const int32_t z = v[i];
+                size_t j = i;
+                for (; j > 0 && z < v[j - 1]; --j)
+                    v[j] = v[j - 1];
+                v[j] = z;
+            }
+        } else {
+            std::sort(levels_.begin(), levels_.end());
+        }
         levels_.erase(std::unique(levels_.begin(), levels_.end()), levels_.end());
     }
 
@@ -132,8 +161,8 @@ private:
     // and the first of them is returned (-1 none). Full-width stock has no side of its
     // own: it is measured from the side away from the first partial tool, so that tool
     // narrows it instead of removing it.
+    // The covering tools of the other side are appended to active_.
     int ToolsOver(int32_t z0, int32_t z1, const Seg& s, bool& kill, bool& stockMs) {
-        active_.clear();
         kill = false;
         int killer = -1;
         stockMs = s.ms;
@@ -160,23 +189,34 @@ private:
         return killer;
     }
 
+    // Finds the crossings of the levels' intervals and keeps what it learnt of each interval in
+    // overs_, for the evaluation when no crossing splits them.
     void AddCrossings() {
         const size_t n = levels_.size();
+        active_.clear();
+        overs_.clear();
         int hint = 0;
         for (size_t i = 0; i + 1 < n; ++i) {
             const int32_t p = levels_[i], q = levels_[i + 1];
             hint = SegOf(p, q, hint);
-            if (hint < 0) continue;
+            Over o{hint, -1, false, false, active_.size(), active_.size()};
+            if (hint < 0) {
+                overs_.push_back(o);
+                continue;
+            }
             const Seg& s = segs_[hint];
-            bool kill, ms;
-            ToolsOver(p, q, s, kill, ms);
-            if (kill) continue;
+            o.killer = ToolsOver(p, q, s, o.kill, o.ms);
+            o.a1 = active_.size();
+            overs_.push_back(o);
+            if (o.kill) continue;
             // boundary candidates: the stock's width and each tool's room
             bounds_.clear();
             bounds_.push_back({WidthAt(s, p), WidthAt(s, q)});
-            for (int k : active_)
+            for (size_t a = o.a0; a < o.a1; ++a) {
+                const int k = active_[a];
                 bounds_.push_back(
                     {kBassFullWidth - WidthAt(tools_[k], p), kBassFullWidth - WidthAt(tools_[k], q)});
+            }
             for (size_t a = 0; a < bounds_.size(); ++a)
                 for (size_t b = a + 1; b < bounds_.size(); ++b) {
                     const int32_t g1 = bounds_[b].first - bounds_[a].first;
@@ -189,13 +229,25 @@ private:
         }
     }
 
-    void Evaluate() {
+    // reuse: the levels are those AddCrossings walked, and overs_ holds their intervals.
+    void Evaluate(bool reuse) {
         pieces_.clear();
         int hint = 0;
         for (size_t i = 0; i + 1 < levels_.size(); ++i) {
             const int32_t p = levels_[i], q = levels_[i + 1];
-            hint = SegOf(p, q, hint);
-            Piece pc{p, q, 0, 0, 0, 0, false, true, false, hint, -1, -1};
+            Over o;
+            if (reuse) {
+                o = overs_[i];
+                hint = o.seg;
+            } else {
+                hint = SegOf(p, q, hint);
+                o = {hint, -1, false, false, active_.size(), active_.size()};
+                if (hint >= 0) {
+                    o.killer = ToolsOver(p, q, segs_[hint], o.kill, o.ms);
+                    o.a1 = active_.size();
+                }
+            }
+            Piece pc{p, q, 0, 0, 0, 0, false, true, o.ms, hint, -1, o.killer};
             if (hint < 0) { // a gap cannot occur inside a run; keep the piece empty
                 pc.untouched = false;
                 pieces_.push_back(pc);
@@ -204,15 +256,14 @@ private:
             const Seg& s = segs_[hint];
             pc.s0 = pc.r0 = WidthAt(s, p);
             pc.s1 = pc.r1 = WidthAt(s, q);
-            bool kill;
-            pc.killer = ToolsOver(p, q, s, kill, pc.ms);
-            if (kill) {
+            if (o.kill) {
                 pc.r0 = pc.r1 = 0;
                 pc.tool = -2;
             } else {
                 const double mid = 0.5 * (p + q);
                 double best = WidthAtD(s, mid);
-                for (int k : active_) {
+                for (size_t a = o.a0; a < o.a1; ++a) {
+                    const int k = active_[a];
                     const int32_t b0 = kBassFullWidth - WidthAt(tools_[k], p);
                     const int32_t b1 = kBassFullWidth - WidthAt(tools_[k], q);
                     pc.r0 = std::min(pc.r0, b0);
@@ -545,6 +596,7 @@ private:
     std::vector<int32_t>& levels_;
     std::vector<Piece>& pieces_;
     std::vector<int>& active_;
+    std::vector<Over>& overs_;
     std::vector<std::pair<int32_t, int32_t>>& bounds_;
 };
 

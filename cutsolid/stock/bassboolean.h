@@ -1,6 +1,7 @@
 // Element boolean: one board list of a tile minus the tool's profile on the same board line.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 
 #include "cutsolid/stock/bassext.h"
@@ -32,8 +33,22 @@ int MergeSweep(BassMergeCursor& cursor, BassBarList& list, const BassBarList& pa
 void FixWallNormal(BassMergeCursor& cursor, BassBar& v, int32_t stockSide);
 
 // Width of a segment at level z by the dexel interpolation rule: rounded, and never
-// 0 or full strictly inside a sloped segment.
-int32_t BassInterpolateWidth(int32_t z0, int32_t w0, int32_t z1, int32_t w1, int32_t z);
+// 0 or full strictly inside a sloped segment. Inline: the boolean asks it for every
+// breakpoint of every profile it resamples.
+inline int32_t BassInterpolateWidth(int32_t z0, int32_t w0, int32_t z1, int32_t w1, int32_t z) {
+    if (z <= z0 || z1 <= z0) return w0;
+    if (z >= z1) return w1;
+    // A wall of constant width: the rounding below gives w0 back for any width not below 0.
+    if (w0 == w1 && w0 >= 0) return w0;
+    int32_t w = static_cast<int32_t>(std::trunc(double(w1 - w0) * (z - z0) / double(z1 - z0) + w0 + 0.5));
+    if (w0 != w1) {
+        if (w == 0)
+            w = 1;
+        else if (w == kBassFullWidth)
+            w = kBassFullWidth - 1;
+    }
+    return w;
+}
 
 // Level where a linear gap that is g1 at z1 and g2 at z2 (opposite signs) changes sign.
 int32_t BassCrossingLevel(int32_t z1, int32_t g1, int32_t z2, int32_t g2);

@@ -31,19 +31,6 @@ void FixWallNormal(BassMergeCursor& c, BassBar& v, int32_t stockSide) {
         c.marks->neighbour.push_back({c.tile + toward * c.stock->pExt->nTileCntX, 0, z});
 }
 
-int32_t BassInterpolateWidth(int32_t z0, int32_t w0, int32_t z1, int32_t w1, int32_t z) {
-    if (z <= z0 || z1 <= z0) return w0;
-    if (z >= z1) return w1;
-    int32_t w = static_cast<int32_t>(std::trunc(double(w1 - w0) * (z - z0) / double(z1 - z0) + w0 + 0.5));
-    if (w0 != w1) {
-        if (w == 0)
-            w = 1;
-        else if (w == kBassFullWidth)
-            w = kBassFullWidth - 1;
-    }
-    return w;
-}
-
 int32_t BassCrossingLevel(int32_t z1, int32_t g1, int32_t z2, int32_t g2) {
     const int32_t a = std::abs(g1), b = std::abs(g2);
     if (a + b == 0) return z1;

@@ -640,6 +640,38 @@ TEST(ElementBoolean, CrossingAndInterpolationRules) {
     EXPECT_EQ(BassInterpolateWidth(0, 100, 1000, 300, 500), 200);
     EXPECT_EQ(BassInterpolateWidth(0, 100, 1000, 300, 0), 100);
     EXPECT_EQ(BassInterpolateWidth(0, 100, 1000, 300, 1000), 300);
+    // Walls of constant width keep it at every level inside, empty and full ones included.
+    for (int32_t w : {0, 1, 512, 1023, 1024}) {
+        SCOPED_TRACE(w);
+        EXPECT_EQ(BassInterpolateWidth(0, w, 1000, w, 1), w);
+        EXPECT_EQ(BassInterpolateWidth(0, w, 1000, w, 999), w);
+    }
+}
+
+// A zigzag run of many vertices cut by a full tool between its vertices: the levels of the
+// tool fall among the stock's and must be put in order whether the run is short or long.
+TEST(ElementBoolean, AFullToolCutsAZigzagRunOfManyVertices) {
+    for (int step : {50, 25}) { // 21 and 41 vertices
+        SCOPED_TRACE(step);
+        const int n = 1000 / step + 1;
+        auto width = [](int i) { return i % 2 ? 700 : 600; };
+        BassBarList list;
+        for (int i = 0; i < n; ++i)
+            list.push_back(V(i * step, width(i), (i == 0 ? U : i + 1 == n ? L : U | L) | M));
+        auto at = [&](int z) { // the zigzag's width at z, as the boolean interpolates it
+            const int i = z / step;
+            return BassInterpolateWidth(i * step, width(i), (i + 1) * step, width(i + 1), z);
+        };
+        std::vector<Vx> expected;
+        for (int i = 0; i < n && i * step < 410; ++i)
+            expected.push_back({i * step, width(i), static_cast<uint8_t>(i == 0 ? U : U | L)});
+        expected.push_back({410, at(410), L});
+        expected.push_back({590, at(590), U});
+        for (int i = 0; i < n; ++i)
+            if (i * step > 590) expected.push_back({i * step, width(i), static_cast<uint8_t>(i + 1 == n ? L : U | L)});
+        Cut(list, {T(410, 1024, U), T(590, 1024, L)});
+        EXPECT_EQ(Shape(list), expected);
+    }
 }
 
 } // namespace
