@@ -1,11 +1,13 @@
 // Tool file throughput: reading and writing a 10,000-tool file (tool lines, attribute lines and
-// holders), in lines per second.
+// holders), and reading files of nothing but holder lines (IDs out of order and repeated), in lines
+// per second.
 #include "toolform/qxltoollib.h"
 
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -86,8 +88,35 @@ void BM_WriteToolFile(benchmark::State& state) {
     qxlDestroyToolMagazine(m);
 }
 
+// Holder lines only, IDs scattered over a third of the line count so many repeat.
+void BM_ReadHolderLines(benchmark::State& state) {
+    const int count = static_cast<int>(state.range(0));
+    const auto folder =
+        std::filesystem::temp_directory_path() / ("holderbench-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    {
+        std::ofstream out(folder / "holders.tol", std::ios::binary);
+        uint32_t seed = 7;
+        for (int i = 0; i < count; ++i) {
+            seed = seed * 1664525u + 1013904223u;
+            out << "/" << 1 + (seed >> 8) % (count / 3) << " STD_HOLDER 40.0000 100.0000\r\n";
+        }
+    }
+    const std::wstring path = (folder / "holders.tol").wstring();
+    tagToolMagazine* m = qxlCreateToolMagazine();
+    for (auto _ : state) {
+        if (qxlBuildToolMagazine(m, path.c_str(), 40, 100, false) != 0) state.SkipWithError("read failed");
+        benchmark::DoNotOptimize(m->holders);
+    }
+    state.counters["lines/s"] = benchmark::Counter(double(count), benchmark::Counter::kIsIterationInvariantRate);
+    qxlDestroyToolMagazine(m);
+    std::error_code ec;
+    std::filesystem::remove_all(folder, ec);
+}
+
 } // namespace
 
+BENCHMARK(BM_ReadHolderLines)->Arg(10000)->Arg(40000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadToolFile)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WriteToolFile)->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();

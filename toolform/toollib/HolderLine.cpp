@@ -88,18 +88,58 @@ void Replace(tagHolderList& target, tagHolderList& parsed) {
     parsed.combine = nullptr;
 }
 
-void InsertSorted(tagHolderList** head, tagHolderList* holder) {
-    tagHolderList** link = head;
-    while (*link && (*link)->id <= holder->id)
-        link = &(*link)->next;
-    holder->next = *link;
-    *link = holder;
-}
-
 } // namespace
 
-long ReadHolderLine(tagToolMagazine* magazine, bool append, tagSLitem* items, int count,
-                    const wchar_t* comment) {
+HolderIndex::HolderIndex(tagToolMagazine* magazine) : m_mag(magazine), m_tail(&magazine->holders) {
+    int32_t highest = 0;
+    bool any = false;
+    for (tagHolderList** link = &magazine->holders; *link; link = &(*link)->next) {
+        tagHolderList* h = *link;
+        m_byId.emplace(h->id, h);
+        if (!any || h->id > highest) {
+            m_records.emplace(h->id, link);
+            highest = h->id;
+            any = true;
+        }
+        m_tail = &h->next;
+    }
+    for (tagHolderList* h = magazine->masterHolders; h; h = h->next)
+        m_byName.emplace(h->name, h);
+}
+
+tagHolderList* HolderIndex::Find(int32_t id) const {
+    const auto it = m_byId.find(id);
+    return it == m_byId.end() ? nullptr : it->second;
+}
+
+tagHolderList* HolderIndex::FindMaster(const wchar_t* name) const {
+    const auto it = m_byName.find(name);
+    return it == m_byName.end() ? nullptr : it->second;
+}
+
+void HolderIndex::InsertSorted(tagHolderList* holder) {
+    // Every holder before the first record above the new ID has a smaller ID (the ID is new), so
+    // the new holder becomes a record itself and the one it precedes keeps its place among them.
+    const auto above = m_records.upper_bound(holder->id);
+    tagHolderList** link = above == m_records.end() ? m_tail : above->second;
+    holder->next = *link;
+    *link = holder;
+    if (above == m_records.end())
+        m_tail = &holder->next;
+    else
+        above->second = &holder->next;
+    m_records.emplace(holder->id, link);
+    m_byId.emplace(holder->id, holder);
+}
+
+void HolderIndex::PushMaster(tagHolderList* holder) {
+    holder->next = m_mag->masterHolders;
+    m_mag->masterHolders = holder;
+    m_byName.emplace(holder->name, holder);
+}
+
+long ReadHolderLine(tagToolMagazine* magazine, HolderIndex& index, bool append, tagSLitem* items,
+                    int count, const wchar_t* comment) {
     const wchar_t* head = items[0];
     const bool named = head[1] == L'$';
     int32_t id = -2;
@@ -109,7 +149,7 @@ long ReadHolderLine(tagToolMagazine* magazine, bool append, tagSLitem* items, in
         id = ReadLong(head + 1);
         if (id < 0 || id > 99999999) return -1151;
     }
-    tagHolderList* existing = named ? qxlGetMasterHolder(magazine, head) : qxlGetHolderList(magazine, id);
+    tagHolderList* existing = named ? index.FindMaster(head) : index.Find(id);
     if (existing && append && !named) return -1162;
     const long row = FindWord(qxl_holderdeflang, items[1]);
     if (row < 0) return -1151;
@@ -144,12 +184,10 @@ long ReadHolderLine(tagToolMagazine* magazine, bool append, tagSLitem* items, in
         return -1123;
     }
     Replace(*holder, parsed);
-    if (named) {
-        holder->next = magazine->masterHolders;
-        magazine->masterHolders = holder;
-    } else {
-        InsertSorted(&magazine->holders, holder);
-    }
+    if (named)
+        index.PushMaster(holder);
+    else
+        index.InsertSorted(holder);
     return 0;
 }
 

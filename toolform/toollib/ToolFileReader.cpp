@@ -47,7 +47,7 @@ uint64_t Key(wchar_t kind, int32_t number) {
 
 class Reader {
 public:
-    Reader(tagToolMagazine* magazine, bool append) : m_mag(magazine), m_append(append) {
+    Reader(tagToolMagazine* magazine, bool append) : m_mag(magazine), m_append(append), m_holders(magazine) {
         for (tagToolList* t = magazine->tools; t; t = t->next) {
             Remember(t);
             m_tail = t;
@@ -78,6 +78,7 @@ private:
 
     tagToolMagazine* m_mag;
     bool m_append;
+    toollib::HolderIndex m_holders;
     tagToolList* m_current = nullptr;
     tagToolList* m_tail = nullptr;
     std::unordered_set<uint64_t> m_numbered;
@@ -404,7 +405,7 @@ long Reader::LatheOffsetLine() {
 
 long Reader::HolderLine() {
     if (m_count == 1) return 0;
-    const long r = toollib::ReadHolderLine(m_mag, m_append, m_items.get(), m_count, m_comment);
+    const long r = toollib::ReadHolderLine(m_mag, m_holders, m_append, m_items.get(), m_count, m_comment);
     if (r == -1162 && !AddError(ReadLong(m_items[0] + 1), -1162)) return -1006;
     return r;
 }

@@ -2,12 +2,15 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
+#include <unordered_map>
 
 #include "cutsolid/slutil.h"
 
 class CQxFile;
+struct tagHolderList;
 struct tagToolDefLang;
 struct tagToolMagazine;
 
@@ -57,10 +60,38 @@ tagSLitem* ScratchItems();
 // The items are a reused array of SL_ITEM_COUNT.
 int SplitLine(std::wstring& line, tagSLitem* items, wchar_t* comment);
 
+// Lookup and insert positions of a magazine's holder chains for the length of one load, so a file
+// of many holder lines loads in n log n. It must see every change made to the chains while it
+// lives; only ReadHolderLine changes them during a load.
+class HolderIndex {
+public:
+    explicit HolderIndex(tagToolMagazine* magazine);
+
+    // First holder of the ID chain with this ID, as qxlGetHolderList finds it.
+    tagHolderList* Find(int32_t id) const;
+    // First master holder with this name, as qxlGetMasterHolder finds it.
+    tagHolderList* FindMaster(const wchar_t* name) const;
+    // Links a holder whose ID is not in the chain in front of the first holder with a greater ID
+    // (at the end when there is none), the place a walk from the head would give even in a chain
+    // that is not sorted.
+    void InsertSorted(tagHolderList* holder);
+    // Puts a master holder at the head of the master chain.
+    void PushMaster(tagHolderList* holder);
+
+private:
+    tagToolMagazine* m_mag;
+    std::unordered_map<int32_t, tagHolderList*> m_byId;
+    std::unordered_map<std::wstring, tagHolderList*> m_byName;
+    // Holders whose ID is greater than every ID before them (strictly rising along the chain), with
+    // the link that points at each: the first holder with an ID above x is the first of these above x.
+    std::map<int32_t, tagHolderList**> m_records;
+    tagHolderList** m_tail;
+};
+
 // Reads one holder line (item 0 starts with '/') into the magazine: 0, -1151, -1156 or -1162 (an
 // existing ID while appending). A refused line leaves every holder as it was.
-long ReadHolderLine(tagToolMagazine* magazine, bool append, tagSLitem* items, int count,
-                    const wchar_t* comment);
+long ReadHolderLine(tagToolMagazine* magazine, HolderIndex& index, bool append, tagSLitem* items,
+                    int count, const wchar_t* comment);
 
 // Writes the whole text through CQxFile: 0; -1004 when the target is read-only, a folder or in a
 // missing folder; -1005 when it cannot be opened although writable, or the write fails (the target

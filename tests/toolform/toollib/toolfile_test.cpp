@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <cwchar>
+#include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -323,4 +325,100 @@ TEST_F(ToolFileTest, TextOutsideTheCodePageDoesNotEndTheFile) {
     Magazine back = NewMagazine();
     ASSERT_EQ(qxlBuildToolMagazine(back.get(), dir.Wide("out.tol").c_str(), 40, 100, false), 0);
     EXPECT_NE(qxlExistToolList(back.get(), 2, L'T'), nullptr) << ReadBytes(dir.Narrow("out.tol"));
+}
+
+namespace {
+
+// Holder IDs in chain order after the lines are read the way a walk from the head places them:
+// an ID already there keeps its place, a new one goes in front of the first greater ID.
+std::vector<int32_t> ExpectedHolderOrder(std::vector<int32_t> chain, const std::vector<int32_t>& lines) {
+    std::set<int32_t> present(chain.begin(), chain.end());
+    for (int32_t id : lines) {
+        if (!present.insert(id).second) continue;
+        auto at = chain.begin();
+        while (at != chain.end() && *at <= id)
+            ++at;
+        chain.insert(at, id);
+    }
+    return chain;
+}
+
+std::vector<int32_t> HolderChainIds(const tagToolMagazine* m) {
+    std::vector<int32_t> ids;
+    for (const tagHolderList* h = m->holders; h; h = h->next)
+        ids.push_back(h->id);
+    return ids;
+}
+
+// Holder lines with IDs out of order and repeated; each line's diameter is its line number.
+std::string ManyHolderLines(std::vector<int32_t>& ids, int count, uint32_t seed) {
+    std::string text;
+    for (int i = 0; i < count; ++i) {
+        seed = seed * 1664525u + 1013904223u;
+        ids.push_back(static_cast<int32_t>(1 + (seed >> 8) % (count / 3)));
+        text += "/" + std::to_string(ids.back()) + " STD_HOLDER " + std::to_string(i + 1) + " 100\r\n";
+    }
+    return text;
+}
+
+} // namespace
+
+TEST_F(ToolFileTest, ManyHolderLinesKeepTheChainOrderAndTheLastLineOfEachId) {
+    std::vector<int32_t> ids;
+    const std::string text = ManyHolderLines(ids, 20000, 7);
+    ASSERT_EQ(Read(text), 0);
+    EXPECT_EQ(HolderChainIds(mag.get()), ExpectedHolderOrder({0}, ids));
+    std::map<int32_t, int> lastLine;
+    for (size_t i = 0; i < ids.size(); ++i)
+        lastLine[ids[i]] = static_cast<int>(i + 1);
+    for (const auto& [id, line] : lastLine) {
+        const tagHolderList* h = qxlGetHolderList(mag.get(), id);
+        ASSERT_NE(h, nullptr) << id;
+        EXPECT_DOUBLE_EQ(h->params[0], line) << id;
+    }
+}
+
+TEST_F(ToolFileTest, AppendingManyHolderLinesToAnUnsortedChain) {
+    ASSERT_EQ(Read("/50 STD_HOLDER 1 100\r\n/900 STD_HOLDER 1 100\r\n/3000 STD_HOLDER 1 100\r\n"
+                   "/6000 STD_HOLDER 1 100\r\n"),
+              0);
+    // Reorder the chain by hand to 0 3000 50 6000 900 (a chain a caller edited).
+    std::map<int32_t, tagHolderList*> byId;
+    for (tagHolderList* h = mag->holders; h; h = h->next)
+        byId[h->id] = h;
+    const std::vector<int32_t> unsorted = {0, 3000, 50, 6000, 900};
+    for (size_t i = 0; i < unsorted.size(); ++i)
+        byId[unsorted[i]]->next = i + 1 < unsorted.size() ? byId[unsorted[i + 1]] : nullptr;
+    mag->holders = byId[0];
+
+    std::vector<int32_t> ids;
+    const std::string text = ManyHolderLines(ids, 20000, 11);
+    ASSERT_EQ(Read(text, true), 0);
+    EXPECT_EQ(HolderChainIds(mag.get()), ExpectedHolderOrder(unsorted, ids));
+    // IDs already there are refused while appending; the first line of a new ID is taken.
+    EXPECT_DOUBLE_EQ(qxlGetHolderList(mag.get(), 900)->params[0], 1);
+    std::map<int32_t, int> firstLine;
+    for (size_t i = 0; i < ids.size(); ++i)
+        firstLine.emplace(ids[i], static_cast<int>(i + 1));
+    for (const auto& [id, line] : firstLine) {
+        if (byId.count(id)) continue;
+        const tagHolderList* h = qxlGetHolderList(mag.get(), id);
+        ASSERT_NE(h, nullptr) << id;
+        EXPECT_DOUBLE_EQ(h->params[0], line) << id;
+    }
+}
+
+TEST_F(ToolFileTest, NamedHolderLinesGoToTheMasterChainAndARepeatedNameReplaces) {
+    ASSERT_EQ(Read("/$A STD_HOLDER 40 100\r\n/$B STD_HOLDER 30 90\r\n/$A STD_HOLDER 50 100\r\n"), 0);
+    std::vector<std::wstring> names;
+    for (const tagHolderList* h = mag->masterHolders; h; h = h->next)
+        names.push_back(h->name);
+    EXPECT_EQ(names, (std::vector<std::wstring>{L"/$B", L"/$A"}));
+    const tagHolderList* a = qxlGetMasterHolder(mag.get(), L"/$A");
+    ASSERT_NE(a, nullptr);
+    EXPECT_DOUBLE_EQ(a->params[0], 50);
+    // Appending finds a name already there and replaces it too.
+    ASSERT_EQ(Read("/$B STD_HOLDER 20 90\r\n/$C STD_HOLDER 10 90\r\n", true), 0);
+    EXPECT_DOUBLE_EQ(qxlGetMasterHolder(mag.get(), L"/$B")->params[0], 20);
+    EXPECT_EQ(std::wstring(mag->masterHolders->name), L"/$C");
 }
