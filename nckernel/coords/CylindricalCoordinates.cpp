@@ -22,7 +22,7 @@ constexpr double kPi = 3.14159265358979323846;
 constexpr double kDegree = 0.017453292519943295;
 
 void PostCylinderAlarm(long code) {
-    SetMessageWord(GetNcTextBuffer().blockStart);
+    SetMessageWord(GetNcTextBuffer().currentBlockPos);
     PostNcMessage(code, 0, 0, 0);
 }
 

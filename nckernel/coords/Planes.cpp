@@ -28,9 +28,9 @@ const PlaneInfo& InfoOf(int plane) {
 }
 
 // Posts the message with the block text as offending word; the parameter is the message origin.
+// The word goes with the message itself: saved as a cause it would only show under a related alarm.
 void PostPlaneMessage(long code, long origin) {
-    SetMessageWord(GetNcTextBuffer().blockStart);
-    SetMessageOrigin(origin);
+    SetMessageWord(GetNcTextBuffer().currentBlockPos);
     PostNcMessage(code, 0, origin, 0);
 }
 

@@ -27,7 +27,7 @@ constexpr double kPolarStep = 0.2617993877991494; // 15 degrees
 constexpr long kPolarMessageOrigin = 254;
 
 void PostPolarMessage(long code, const std::wstring& appended) {
-    SetMessageWord(GetNcTextBuffer().blockStart);
+    SetMessageWord(GetNcTextBuffer().currentBlockPos);
     if (!appended.empty()) SetMessageWordText(GetMessageWordText() + appended);
     PostNcMessage(code, 0, kPolarMessageOrigin, 0);
 }

@@ -7,6 +7,7 @@
 #include "nckernel/coords/Planes.h"
 #include "nckernel/coords/TransformedRecords.h"
 #include "nckernel/coords/WorkCoordinates.h"
+#include "nckernel/interp/FeedRate.h"
 #include "nckernel/interp/InterpreterState.h"
 #include "nckernel/interp/MotionFile.h"
 #include "nckernel/interp/MotionStream.h"
@@ -15,11 +16,14 @@
 #include "nckernel/motion/MoveHandlers.h"
 #include "nckernel/machinedef/MachineFileReader.h"
 #include "nckernel/machinedef/NcAddressTable.h"
+#include "nckernel/nctext/NcMessageList.h"
+#include "nckernel/nctext/NcMessageLog.h"
 
 #include "nckernel/support/CoordKernelTest.h"
 #include "nckernel/support/NcKernelTestSupport.h"
 
 #include <cmath>
+#include <cwchar>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -70,6 +74,17 @@ int Feed(NcAddressGroup* g, NcCommandDef*) {
     return 0;
 }
 
+// Stand-ins that engage what a plane change warns about.
+int EngageRadiusComp(NcAddressGroup*, NcCommandDef*) {
+    RadiusCompMode() = 1421;
+    return 0;
+}
+int EngageRotation(NcAddressGroup*, NcCommandDef*) {
+    CurrentChannelState().rotationActive = 1;
+    CurrentChannelState().rotationSpatial = 0;
+    return 0;
+}
+
 // The handler of the letter's definition built from a command line (any value when value < 0).
 void Bind(wchar_t letter, double value, NcCommandHandler handler) {
     for (NcCommandDef* d = FindAddressGroup(letter)->definitions; d; d = d->next)
@@ -87,7 +102,9 @@ protected:
                          std::ios::binary);
         std::stringstream text;
         text << in.rdbuf() << "SELECT_WORK52 G52\nSET_ORIGIN G92\n"
-             << "POLARCOORD_ON G12.1 XC\nPOLARCOORD_CANCEL G13.1\nCYLINDERCOORD G7.1\n";
+             << "POLARCOORD_ON G12.1 XC\nPOLARCOORD_CANCEL G13.1\nCYLINDERCOORD G7.1\n"
+             // Forms with option words the handlers refuse.
+             << "POLARCOORD_ON G12.2\nCYLINDERCOORD G7.2 sideways\n";
         // C words for the polar and cylindrical blocks.
         std::string machine = text.str();
         const size_t k = machine.find("K5.4");
@@ -207,6 +224,52 @@ TEST_F(MillProgramTest, CylindricalBlocksRunThroughTheConversion) {
     EXPECT_EQ(ActivePlane(), 11);
     EXPECT_NEAR(s.RotaryProgramPosition[2], 90, 1e-9);
     EXPECT_EQ(ProgramPosition()[0], 10);
+}
+
+// An alarm of the polar, cylindrical and plane handlers quotes the block that raised it, in the
+// message and in the log, never the block the reader has already moved on to.
+TEST_F(MillProgramTest, CoordinateAlarmsQuoteTheirOwnBlock) {
+    Bind(L'M', 7, EngageRadiusComp);
+    Bind(L'M', 8, EngageRotation);
+    Bind(L'F', -1, OnCmd_FEEDRATE); // the feed the polar check weighs
+    const struct {
+        long code;
+        std::string program;
+        const wchar_t* block;
+    } cases[] = {
+        {-2070, "G90 G00 X20. Y0 Z0\nG12.2\nG01 X10. F100\nM30\n", L"G12.2"},
+        // Through the centre at a feed the C axis cannot follow there.
+        {-2082, "G90 G00 X20. Y0 Z0\nG12.1\nG01 X-20. C0.001 F5000\nG13.1\nM30\n", L"G01 X-20. C0.001 F5000"},
+        {-2081, "G90 G00 X10. Y0 Z5.\nG18\nG7.1\nG01 Z20. F100\nM30\n", L"G7.1"},
+        {-2080, "G90 G00 X10. Y0 Z5.\nG18\nG7.2 C10\nG01 Z20. C90 F100\nG7.1 C0\nM30\n", L"G7.2 C10"},
+        {-2023, "G90 G00 X10. Y0 Z5.\nM07\nG18 X5.\nG01 X1. F100\nM30\n", L"G18 X5."},
+        {-2086, "G90 G00 X10. Y0 Z5.\nM08\nG19 Y5.\nG01 X1. F100\nM30\n", L"G19 Y5."},
+    };
+    const std::wstring log = WriteFile("messages.log", "");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.code);
+        ResetCoordinateState();
+        ClearMessageList(0);
+        SetLogFileName(log);
+        RestartMessageLog();
+        RunFromMachineZero(c.program.c_str());
+        CloseMessageLogs();
+        const NcMessageNode* alarm = nullptr;
+        for (long n = 1; const NcMessageNode* m = FindMessageBySerial(n); ++n)
+            if (m->msg.code == c.code) alarm = m;
+        ASSERT_NE(alarm, nullptr);
+        const std::wstring word = alarm->msg.word;
+        EXPECT_EQ(word.rfind(c.block, 0), 0u) << word.c_str();
+        // The line under the alarm's own line shows the same block.
+        const std::string text = ReadBytes(log);
+        const std::wstring wide(text.begin(), text.end());
+        const size_t at = wide.find(L"E:" + std::to_wstring(c.code));
+        ASSERT_NE(at, std::wstring::npos) << text;
+        const size_t next = wide.find(L'\n', at);
+        EXPECT_EQ(wide.compare(next + 1, 8 + std::wcslen(c.block), L"    ==> " + std::wstring(c.block)), 0)
+            << text;
+    }
+    SetLogFileName(L"");
 }
 
 } // namespace
