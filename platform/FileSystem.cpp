@@ -3,6 +3,7 @@
 #include "platform/Utf8.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <system_error>
@@ -101,9 +102,33 @@ bool IsWritableFile(const std::wstring& path) {
     return S_ISREG(st.st_mode) && (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) != 0;
 }
 
-bool CopyFileReplace(const std::wstring& from, const std::wstring& to, bool durable) {
-    if (from.empty() || to.empty()) return false;
-    std::string source = NativePath(from);
+namespace {
+
+mode_t CreationMode() {
+    // The umask is read, not set and restored: another thread may be creating files meanwhile.
+    mode_t mask = 022;
+    if (std::FILE* status = std::fopen("/proc/self/status", "re")) {
+        char line[128];
+        unsigned value = 0;
+        while (std::fgets(line, sizeof line, status))
+            if (std::sscanf(line, "Umask: %o", &value) == 1) {
+                mask = static_cast<mode_t>(value);
+                break;
+            }
+        std::fclose(status);
+    }
+    return 0666 & ~mask;
+}
+
+} // namespace
+
+ReplacingFile::~ReplacingFile() {
+    Discard();
+}
+
+bool ReplacingFile::Open(const std::wstring& to, int newMode) {
+    Discard();
+    if (to.empty()) return false;
     std::string target = NativePath(to);
 
     // Replace what a link points at, not the link.
@@ -118,35 +143,58 @@ bool CopyFileReplace(const std::wstring& from, const std::wstring& to, bool dura
     }
     if (targetExists && (!S_ISREG(targetStat.st_mode) || ::access(target.c_str(), W_OK) != 0)) return false;
 
-    int in = ::open(source.c_str(), O_RDONLY | O_CLOEXEC);
-    if (in < 0) return false;
-
     std::string sibling = ParentOf(target) + "/.qxf-copy-XXXXXX";
-    int out = ::mkstemp(sibling.data());
-    bool ok = false;
-    if (out >= 0) {
-        // The target keeps its permissions; a new one takes the source's, so that a private file
-        // copied to the temporary folder stays private.
-        struct stat sourceStat;
-        mode_t mode = 0600;
-        if (targetExists)
-            mode = targetStat.st_mode & 07777;
-        else if (::fstat(in, &sourceStat) == 0)
-            mode = sourceStat.st_mode & 0777;
-        ok = CopyDescriptor(in, out) && ::fchmod(out, mode) == 0 && (!durable || ::fsync(out) == 0);
-        ok = (::close(out) == 0) && ok;
-        ok = ok && ::rename(sibling.c_str(), target.c_str()) == 0;
-        if (!ok) ::unlink(sibling.c_str());
+    m_fd = ::mkstemp(sibling.data());
+    if (m_fd >= 0) {
+        ::fcntl(m_fd, F_SETFD, FD_CLOEXEC);
+        m_sibling = sibling;
+        m_mode = targetExists ? targetStat.st_mode & 07777
+                 : newMode >= 0 ? static_cast<mode_t>(newMode) & 0777
+                                : CreationMode();
     } else {
-        // The folder takes no new entries, but the file itself may be writable: copy in place.
-        out = ::open(target.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-        if (out >= 0) {
-            ok = CopyDescriptor(in, out);
-            ok = (::close(out) == 0) && ok;
-        }
+        // The folder takes no new entries, but the file itself may be writable: write in place.
+        m_fd = ::open(target.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+        if (m_fd < 0) return false;
     }
-    ::close(in);
+    m_target = target;
+    return true;
+}
+
+bool ReplacingFile::Commit(bool durable) {
+    if (m_fd < 0) return false;
+    bool ok = true;
+    if (!m_sibling.empty()) ok = ::fchmod(m_fd, m_mode) == 0 && (!durable || ::fsync(m_fd) == 0);
+    ok = ::close(m_fd) == 0 && ok;
+    m_fd = -1;
+    if (!m_sibling.empty()) {
+        ok = ok && ::rename(m_sibling.c_str(), m_target.c_str()) == 0;
+        if (!ok) ::unlink(m_sibling.c_str());
+    }
+    m_sibling.clear();
+    m_target.clear();
     return ok;
+}
+
+void ReplacingFile::Discard() {
+    if (m_fd >= 0) ::close(m_fd);
+    m_fd = -1;
+    if (!m_sibling.empty()) ::unlink(m_sibling.c_str());
+    m_sibling.clear();
+    m_target.clear();
+}
+
+bool CopyFileReplace(const std::wstring& from, const std::wstring& to, bool durable) {
+    if (from.empty() || to.empty()) return false;
+    UniqueFd in(::open(NativePath(from).c_str(), O_RDONLY | O_CLOEXEC));
+    if (in.get() < 0) return false;
+    // A new target takes the source's permissions, so that a private file copied to the temporary
+    // folder stays private.
+    struct stat sourceStat;
+    const int mode = ::fstat(in.get(), &sourceStat) == 0 ? static_cast<int>(sourceStat.st_mode & 0777) : 0600;
+    ReplacingFile out;
+    if (!out.Open(to, mode)) return false;
+    if (!CopyDescriptor(in.get(), out.get())) return false;
+    return out.Commit(durable);
 }
 
 bool RemoveFile(const std::wstring& path) {

@@ -39,6 +39,37 @@ bool IsWritableFile(const std::wstring& path);
 // it, so the target is either the complete new content or unchanged. With `durable`, the copy reaches
 // the disk before it replaces the target (not needed for scratch copies). False on any failure.
 bool CopyFileReplace(const std::wstring& from, const std::wstring& to, bool durable = true);
+
+// A file written in full before it takes the place of its target: the bytes go to a sibling of the
+// target that is renamed over it by Commit, so a write that fails part-way (disk full, an I/O error,
+// a writer giving up) leaves the former file as it was. Through a link, the file it points at is
+// replaced. In a folder that takes no new entries, a writable target is written in place. The
+// replaced file keeps its permissions; a new one gets newMode (negative: 0666 less the umask, as an
+// ordinary create gives).
+class ReplacingFile {
+public:
+    ReplacingFile() = default;
+    ~ReplacingFile();
+    ReplacingFile(const ReplacingFile&) = delete;
+    ReplacingFile& operator=(const ReplacingFile&) = delete;
+
+    // False when the target is no regular file, is not writable, or nothing could be opened.
+    bool Open(const std::wstring& target, int newMode = -1);
+    // The descriptor to write to; negative when not open.
+    int get() const { return m_fd; }
+    // Puts the written file in the target's place; with `durable` it reaches the disk first. False
+    // on any failure, the target then unchanged (unless written in place).
+    bool Commit(bool durable = true);
+    // Drops what was written; the target keeps its former content.
+    void Discard();
+
+private:
+    std::string m_target;
+    std::string m_sibling; // empty when writing in place
+    int m_fd = -1;
+    unsigned m_mode = 0;
+};
+
 // Removes a file (not a folder); false when it did not exist or could not be removed.
 bool RemoveFile(const std::wstring& path);
 // Creates the folder and every missing folder above it; true when it exists afterwards.

@@ -1,9 +1,12 @@
 #include "platform/PngWriter.h"
 
+#include "platform/FileSystem.h"
+
 #include <png.h>
 
 #include <cstdio>
-#include <system_error>
+
+#include <unistd.h>
 
 namespace platform {
 
@@ -39,15 +42,18 @@ bool WriteRows(std::FILE* file, int width, int height, const std::uint8_t* rgb) 
 
 bool WritePngRgb(const std::filesystem::path& path, int width, int height, const std::uint8_t* rgb) {
     if (width <= 0 || height <= 0 || !rgb) return false;
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (!file) return false;
+    // Written beside the target and renamed over it: a failed write keeps an earlier image.
+    ReplacingFile target;
+    if (!target.Open(WideFromNative(path.string()))) return false;
+    const int fd = ::dup(target.get());
+    std::FILE* file = fd >= 0 ? ::fdopen(fd, "wb") : nullptr;
+    if (!file) {
+        if (fd >= 0) ::close(fd);
+        return false;
+    }
     bool ok = WriteRows(file, width, height, rgb);
     ok = (std::fclose(file) == 0) && ok;
-    if (!ok) {
-        std::error_code ignored;
-        std::filesystem::remove(path, ignored);
-    }
-    return ok;
+    return ok && target.Commit();
 }
 
 } // namespace platform

@@ -99,6 +99,52 @@ TEST_F(FileSystemTest, FailedCopyLeavesTargetUnchanged) {
     EXPECT_FALSE(platform::CopyFileReplace(W("src"), W("no/such/dir/f")));
 }
 
+TEST_F(FileSystemTest, ReplacingFileTakesTheTargetsPlaceOnlyOnCommit) {
+    Put(root / "dst", "old");
+    ::chmod((root / "dst").c_str(), 0604);
+    {
+        // Dropped, explicitly or by going out of scope: the target stays and nothing is left beside it.
+        platform::ReplacingFile file;
+        ASSERT_TRUE(file.Open(W("dst")));
+        ASSERT_TRUE(platform::WriteAll(file.get(), "half", 4));
+        file.Discard();
+        EXPECT_EQ(file.get(), -1);
+        EXPECT_FALSE(file.Commit());
+        platform::ReplacingFile abandoned;
+        ASSERT_TRUE(abandoned.Open(W("dst")));
+        ASSERT_TRUE(platform::WriteAll(abandoned.get(), "half", 4));
+    }
+    EXPECT_EQ(Slurp(root / "dst"), "old");
+    EXPECT_EQ(std::distance(fs::directory_iterator(root), fs::directory_iterator()), 1);
+
+    platform::ReplacingFile file;
+    ASSERT_TRUE(file.Open(W("dst")));
+    ASSERT_TRUE(platform::WriteAll(file.get(), "new", 3));
+    EXPECT_EQ(Slurp(root / "dst"), "old"); // not before the commit
+    ASSERT_TRUE(file.Commit());
+    EXPECT_EQ(Slurp(root / "dst"), "new");
+    struct stat st;
+    ASSERT_EQ(::stat((root / "dst").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0604u);
+
+    // A new file gets the permissions of an ordinary create: 0666 less the umask.
+    const mode_t mask = ::umask(027);
+    ASSERT_TRUE(file.Open(W("fresh")));
+    ASSERT_TRUE(file.Commit());
+    ::umask(mask);
+    ASSERT_EQ(::stat((root / "fresh").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
+
+    // No regular file, or one that may not be written: nothing opens.
+    fs::create_directory(root / "folder");
+    EXPECT_FALSE(file.Open(W("folder")));
+    ::chmod((root / "dst").c_str(), 0444);
+    if (::access((root / "dst").c_str(), W_OK) != 0) {
+        EXPECT_FALSE(file.Open(W("dst")));
+    }
+    EXPECT_FALSE(file.Open(W("no/such/dir/f")));
+}
+
 TEST_F(FileSystemTest, StatusRemovalAndFolders) {
     EXPECT_EQ(platform::QueryPath(W("nothing")), platform::PathStatus::Missing);
     Put(root / "f", "abc");

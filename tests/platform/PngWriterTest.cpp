@@ -1,10 +1,15 @@
 #include "platform/PngWriter.h"
 
+#include "support/FileSizeCap.h"
+
 #include <gtest/gtest.h>
 
 #include <fstream>
 #include <iterator>
 #include <vector>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -47,6 +52,38 @@ TEST(PngWriter, RefusesBadArgumentsAndUnwritablePaths) {
     EXPECT_FALSE(fs::exists(path));
     EXPECT_FALSE(
         platform::WritePngRgb(fs::temp_directory_path() / "no_such_folder_xyz" / "a.png", 1, 1, pixel));
+}
+
+// An image that cannot be written in full (here a file-size cap, as a full disk) keeps the file it
+// was to replace, with its permissions, and leaves no other file in the folder.
+TEST(PngWriter, FailedWriteKeepsTheFormerImage) {
+    const fs::path folder = fs::temp_directory_path() / ("png_writer_keep_" + std::to_string(::getpid()));
+    fs::create_directories(folder);
+    const fs::path path = folder / "frame.png";
+    std::ofstream(path, std::ios::binary) << "former image";
+    ::chmod(path.c_str(), 0640);
+    std::vector<std::uint8_t> rgb(200 * 200 * 3);
+    unsigned noise = 12345; // incompressible pixels, so that the file outgrows the cap
+    for (auto& b : rgb)
+        b = static_cast<std::uint8_t>((noise = noise * 1103515245u + 12345u) >> 24);
+
+    bool written = true;
+    {
+        testsupport::FileSizeCap cap(4096);
+        ASSERT_TRUE(cap.Capped());
+        written = platform::WritePngRgb(path, 200, 200, rgb.data());
+    }
+
+    EXPECT_FALSE(written);
+    const auto bytes = ReadAll(path);
+    EXPECT_EQ(std::string(bytes.begin(), bytes.end()), "former image");
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1);
+    ASSERT_TRUE(platform::WritePngRgb(path, 200, 200, rgb.data()));
+    EXPECT_GT(ReadAll(path).size(), 4096u);
+    struct stat st;
+    ASSERT_EQ(::stat(path.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
+    fs::remove_all(folder);
 }
 
 } // namespace
