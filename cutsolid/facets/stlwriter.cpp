@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include <unistd.h>
+
 #include "cutsolid/facets/facetinternal.h"
 #include "platform/FileSystem.h"
 
@@ -12,17 +14,22 @@ using namespace cutsolid::facets;
 
 namespace {
 
-// One STL file written at a time per thread.
+// One STL file written at a time per thread. The file is written beside its target and takes its
+// place at the close only when every write went through, so a failed export keeps the former file.
 struct StlWriterState {
     wchar_t type = 0; // 0 binary, other values ASCII
     std::FILE* file = nullptr;
-    uint32_t count = 0; // preset header count, then binary facets written
-    bool binary = true; // format of the open file
+    platform::ReplacingFile target;
+    bool failed = false; // a write of the open file was short
+    uint32_t count = 0;  // preset header count, then binary facets written
+    bool binary = true;  // format of the open file
 };
 thread_local StlWriterState tWriter;
 
 bool WriteAll(const void* data, size_t n) {
-    return std::fwrite(data, 1, n, tWriter.file) == n;
+    const bool ok = std::fwrite(data, 1, n, tWriter.file) == n;
+    if (!ok) tWriter.failed = true;
+    return ok;
 }
 
 void PutU32(unsigned char* b, uint32_t v) {
@@ -85,9 +92,18 @@ int slOpenFileSTL(const wchar_t* path) {
         std::fclose(tWriter.file);
         tWriter.file = nullptr;
     }
+    tWriter.target.Discard();
+    tWriter.failed = false;
     tWriter.binary = tWriter.type == 0;
-    tWriter.file = std::fopen(platform::NativePath(path).c_str(), "wb");
-    if (tWriter.file == nullptr) return -7;
+    if (!tWriter.target.Open(path)) return -7;
+    // The stream writes through its own descriptor; the original one commits the file.
+    const int fd = ::dup(tWriter.target.get());
+    tWriter.file = fd >= 0 ? ::fdopen(fd, "wb") : nullptr;
+    if (tWriter.file == nullptr) {
+        if (fd >= 0) ::close(fd);
+        tWriter.target.Discard();
+        return -7;
+    }
     if (!tWriter.binary) return WriteLine("solid") ? 0 : -8;
     unsigned char head[84] = {};
     std::memcpy(head, "solid binary", 12);
@@ -129,6 +145,11 @@ int slCloseFileSTL() {
     }
     if (std::fclose(tWriter.file) != 0 && rc == 0) rc = -8;
     tWriter.file = nullptr;
+    if (rc == 0 && tWriter.failed) rc = -8;
+    if (rc != 0)
+        tWriter.target.Discard();
+    else if (!tWriter.target.Commit())
+        rc = -8;
     return rc;
 }
 

@@ -17,6 +17,7 @@
 
 #include "cutsolid/geometry/crpcipher.h"
 #include "cutsolid/geometry/widetext.h"
+#include "platform/FileSystem.h"
 #include "platform/Utf8.h"
 #include "cutsolid/slutil.h"
 #include "common/QxFilePath.h"
@@ -89,11 +90,6 @@ std::wstring CompanionPath(const wchar_t* path) {
     return out;
 }
 
-void RemoveQuietly(const std::filesystem::path& p) {
-    std::error_code ec;
-    std::filesystem::remove(p, ec);
-}
-
 long long RoundUpToBlock(long long n) {
     return (n + 7) / 8 * 8;
 }
@@ -125,17 +121,17 @@ long slEncodeFile(wchar_t* path) {
     if (companion.empty()) return -1;
 
     const std::filesystem::path dataPath = WideToPath(path);
-    const std::filesystem::path crpPath = WideToPath(companion.c_str());
     std::ifstream in(dataPath, std::ios::binary);
     if (!in) return -7;
     std::error_code ec;
     const auto size = std::filesystem::file_size(dataPath, ec);
     if (ec) return -7;
-    std::ofstream out(crpPath, std::ios::binary | std::ios::trunc);
-    if (!out) return -7;
+    // Written beside the companion and renamed over it at the end: a failed encode leaves an earlier
+    // companion as it was (and a new one is never created).
+    platform::ReplacingFile out;
+    if (!out.Open(companion)) return -7;
     auto fail = [&](long code) {
-        out.close();
-        RemoveQuietly(crpPath);
+        out.Discard();
         return code;
     };
     if (size > uint64_t(INT32_MAX)) return fail(-1); // the size field is a signed 32-bit number
@@ -149,7 +145,7 @@ long slEncodeFile(wchar_t* path) {
     unsigned char block[kHeaderBytes] = {};
     std::memcpy(block, header.data(), header.size());
     slEncryptBuffer(state.get(), block, block, kHeaderBytes);
-    out.write(reinterpret_cast<const char*>(block), kHeaderBytes);
+    if (!platform::WriteAll(out.get(), block, kHeaderBytes)) return fail(-8);
 
     // Exactly the measured size is copied, so the stored size always matches the body.
     unsigned char chunk[kChunkBytes];
@@ -159,14 +155,10 @@ long slEncodeFile(wchar_t* path) {
         in.read(reinterpret_cast<char*>(chunk), std::streamsize(want));
         if (size_t(in.gcount()) != want) return fail(-1);
         const size_t blocks = slEncryptBuffer(state.get(), chunk, chunk, want);
-        out.write(reinterpret_cast<const char*>(chunk), std::streamsize(blocks));
+        if (!platform::WriteAll(out.get(), chunk, blocks)) return fail(-8);
         remaining -= want;
     }
-    out.flush();
-    if (!out) return fail(-8);
-    out.close();
-    if (!out) return fail(-8);
-    return 0;
+    return out.Commit() ? 0 : -8;
 }
 
 long slDecodeFile(wchar_t* companion, const wchar_t* output, wchar_t useOutput) {
@@ -196,12 +188,11 @@ long slDecodeFile(wchar_t* companion, const wchar_t* output, wchar_t useOutput) 
         target = parts.ReplaceExtension(platform::WideFromUtf8(h.extension).c_str());
     }
     if (target.empty()) return -1;
-    const std::filesystem::path outPath = WideToPath(target.c_str());
-    std::ofstream out(outPath, std::ios::binary | std::ios::trunc);
-    if (!out) return -7;
+    // The plain file is replaced only by a complete decode; a failed one keeps the former file.
+    platform::ReplacingFile out;
+    if (!out.Open(target)) return -7;
     auto fail = [&](long code) {
-        out.close();
-        RemoveQuietly(outPath);
+        out.Discard();
         return code;
     };
 
@@ -215,14 +206,10 @@ long slDecodeFile(wchar_t* companion, const wchar_t* output, wchar_t useOutput) 
         slDecryptBuffer(state.get(), chunk, chunk, want);
         const size_t keep =
             last ? size_t(remaining) : kChunkBytes; // the padding of the last block is dropped
-        out.write(reinterpret_cast<const char*>(chunk), std::streamsize(keep));
+        if (!platform::WriteAll(out.get(), chunk, keep)) return fail(-8);
         remaining -= static_cast<long long>(keep);
     }
-    out.flush();
-    if (!out) return fail(-8);
-    out.close();
-    if (!out) return fail(-8);
-    return 0;
+    return out.Commit() ? 0 : -8;
 }
 
 long slCheckCryptFormat(wchar_t* path) {

@@ -78,9 +78,6 @@ int32_t slWriteFileRvl(const wchar_t* path, const tagRvls* solid, long mode, lon
     if (mode != 0 && mode != 1) return -1;
     // Only the current layout is written; the legacy one is read only.
     if (version != 1) return 0;
-    const int flags = mode == 0 ? (O_WRONLY | O_APPEND) : (O_WRONLY | O_CREAT | O_TRUNC);
-    platform::UniqueFd fd(::open(platform::NativePath(path).c_str(), flags | O_CLOEXEC, 0666));
-    if (fd.get() < 0) return -7;
     std::vector<unsigned char> b;
     char head[kHeader + 1] = {};
     std::snprintf(head, sizeof head, "RVL_IOH_%08lx", static_cast<unsigned long>(version));
@@ -91,7 +88,15 @@ int32_t slWriteFileRvl(const wchar_t* path, const tagRvls* solid, long mode, lon
     Put(b, solid->color), Put(b, solid->stepCount), Put(b, solid->subGrid), Put(b, count);
     for (const tagRvlForms* e = solid->forms; e != nullptr; e = e->next)
         PutRecord1(b, *e);
-    return platform::WriteAll(fd.get(), b.data(), b.size()) ? 0 : -8;
+    if (mode == 0) {
+        platform::UniqueFd fd(::open(platform::NativePath(path).c_str(), O_WRONLY | O_APPEND | O_CLOEXEC));
+        if (fd.get() < 0) return -7;
+        return platform::WriteAll(fd.get(), b.data(), b.size()) ? 0 : -8;
+    }
+    // A new file replaces the old one only when written in full.
+    platform::ReplacingFile file;
+    if (!file.Open(path)) return -7;
+    return platform::WriteAll(file.get(), b.data(), b.size()) && file.Commit() ? 0 : -8;
 }
 
 int32_t slReadFileRvl(const wchar_t* path, int offset, int* position, tagRvls* solid, wchar_t skip) {

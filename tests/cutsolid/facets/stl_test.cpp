@@ -13,6 +13,7 @@
 #include "cutsolid/facets/meshcheck.h"
 #include "cutsolid/facets/tempfiles.h"
 #include "platform/FileSystem.h"
+#include "support/FileSizeCap.h"
 
 #include <sys/stat.h>
 
@@ -132,6 +133,45 @@ TEST(StlWriter, AsciiLayoutHasSixDecimalsAndCrLf) {
               "vertex -1.500000 0.000000 0.250000\r\nendloop\r\nendfacet\r\nendsolid\r\n");
     EXPECT_EQ(slOpenFileSTL(nullptr), -1);
     EXPECT_EQ(slOpenFileSTL(dir.Path("no/such/folder/x.stl").c_str()), -7);
+}
+
+// An export that fails part-way keeps the file it was to replace, permissions included, and leaves
+// nothing beside it.
+TEST(StlWriter, FailedWriteKeepsTheFormerFile) {
+    for (const wchar_t type : {L'\0', L'\1'}) {
+        SCOPED_TRACE(static_cast<int>(type));
+        tempfiles::Folder dir;
+        const std::wstring path = dir.Write("part.stl", "former export");
+        ::chmod(std::filesystem::path(path).c_str(), 0640);
+        tagfacets* set = slCreateFacets(400);
+        for (long i = 0; i < 400; ++i) {
+            qxpos t[3] = {{double(i), 0, 0}, {double(i) + 1, 0, 0}, {double(i), 1, 0}};
+            qxpos n{0, 0, 1};
+            slInputFposAryFacets(set, i, t, &n, 5, 0);
+        }
+        long rc = 0;
+        {
+            testsupport::FileSizeCap cap(4096); // the file needs 20 kB binary, more as text
+            ASSERT_TRUE(cap.Capped());
+            rc = slOutputSTLFacets(path.c_str(), type, set);
+        }
+        EXPECT_EQ(rc, -8);
+        EXPECT_EQ(dir.Read("part.stl"), "former export");
+        struct stat st;
+        ASSERT_EQ(::stat(std::filesystem::path(path).c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, 0640u);
+        const std::filesystem::path folder = std::filesystem::path(path).parent_path();
+        const auto entries =
+            std::distance(std::filesystem::directory_iterator(folder), std::filesystem::directory_iterator());
+        EXPECT_EQ(entries, 1);
+
+        // Without the cap the same export replaces the file and keeps its permissions.
+        ASSERT_EQ(slOutputSTLFacets(path.c_str(), type, set), 0);
+        EXPECT_EQ(slCountSTL(path.c_str()), 400);
+        ASSERT_EQ(::stat(std::filesystem::path(path).c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, 0640u);
+        slDestroyFacets(set);
+    }
 }
 
 TEST(StlWriter, SetWriterSkipsDegenerateTrianglesAndCountsWhatItWrote) {

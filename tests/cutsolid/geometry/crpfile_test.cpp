@@ -9,6 +9,7 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <random>
 #include <string>
 #include <vector>
@@ -16,6 +17,7 @@
 #include <unistd.h>
 
 #include "cutsolid/geometry/crpcipher.h"
+#include "support/FileSizeCap.h"
 
 namespace fs = std::filesystem;
 using Bytes = std::vector<unsigned char>;
@@ -312,6 +314,46 @@ Bytes PlainCompanion(const std::string& header, const Bytes& data) {
     plain.insert(plain.end(), data.begin(), data.end());
     plain.resize(80 + (data.size() + 7) / 8 * 8, 0);
     return plain;
+}
+
+// Encoding or decoding that fails part-way (here at a file-size cap, as on a full disk) keeps the
+// file it was to replace and leaves nothing beside it.
+TEST_F(CrpFile, FailedWriteKeepsTheFormerFile) {
+    const std::wstring data = Path("big.stl");
+    const Bytes bytes = Pattern(20000, 7);
+    Write(data, bytes);
+    ASSERT_EQ(slEncodeFile(const_cast<wchar_t*>(data.c_str())), 0);
+    const std::wstring crp = Path("big.crp");
+    const std::wstring out = Path("decoded.stl");
+    const Bytes former = {'f', 'o', 'r', 'm', 'e', 'r'};
+    Write(out, former);
+    struct Case {
+        const char* what;
+        std::wstring target;
+        std::function<long()> write;
+    };
+    const Case cases[] = {
+        {"encode", crp, [&] { return slEncodeFile(const_cast<wchar_t*>(data.c_str())); }},
+        {"decode", out, [&] { return slDecodeFile(const_cast<wchar_t*>(crp.c_str()), out.c_str(), 1); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Bytes companion = Read(crp);
+        Write(c.target, former);
+        long rc = 0;
+        {
+            testsupport::FileSizeCap cap(4096);
+            ASSERT_TRUE(cap.Capped());
+            rc = c.write();
+        }
+        EXPECT_EQ(rc, -8);
+        EXPECT_EQ(Read(c.target), former);
+        EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 3);
+
+        // Uncapped, the same call replaces the file in full.
+        ASSERT_EQ(c.write(), 0);
+        EXPECT_EQ(Read(c.target), c.target == out ? bytes : companion);
+    }
 }
 
 TEST_F(CrpFile, CompanionIsTheEncipheredHeaderAndDataOfTheLayout) {
