@@ -16,8 +16,11 @@ if(SIM_LLD)
 endif()
 
 if(SIM_SANITIZE)
-  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
-  add_link_options(-fsanitize=address,undefined)
+  # g++ leaves float-cast-overflow out of "undefined": a NaN or huge double converted to an integer
+  # is undefined behaviour all the same, so it is checked too.
+  add_compile_options(-fsanitize=address,undefined,float-cast-overflow -fno-omit-frame-pointer
+                      -fno-sanitize-recover=undefined,float-cast-overflow)
+  add_link_options(-fsanitize=address,undefined,float-cast-overflow)
   # The sanitizer build is the test build: libraries stay optimised so the tests exercise the code
   # as shipped, but keep their asserts (no NDEBUG); line tables (-g1) are all a sanitizer report
   # needs for file:line and cost far less to produce than full debug information.
