@@ -151,6 +151,21 @@ void ReadBody(Reader& r, SLbass& s) {
     s.BassOriginInWorld = r.Pos();
 }
 
+bool Finite(const qxpos& p) {
+    return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
+}
+
+// The fields the reader forms the grid from or copies into the stock.
+bool HeaderFinite(const SLbass& s) {
+    for (const qxpos* p : {&s.BassOriginInBody, &s.MinInBody, &s.MaxInBody, &s.BodyOriginInWorld, &s.FormMin,
+                           &s.FormMax, &s.FormOrigin})
+        if (!Finite(*p)) return false;
+    for (int i = 0; i < 4; ++i)
+        for (int j = 0; j < 4; ++j)
+            if (!std::isfinite(s.mRot.m[i][j])) return false;
+    return true;
+}
+
 size_t RecordSize(long version) {
     return version == 0 ? 24 : version == 1 ? 16 : 20;
 }
@@ -314,6 +329,9 @@ int slReadFileBass(const wchar_t* path, int offset, int* endOffset, SLbass* bass
     }
     if (std::memcmp(file.szTag, "BASS", 4) != 0) return -13;
     if (std::memcmp(file.szTag + 4, bass->szTag + 4, 8) > 0) return -11;
+    // A corner, extent or placement that is not a number is a damaged header: forming on it would
+    // give a grid without a usable height scale (a stock whose volume is not a number).
+    if (!HeaderFinite(file)) return -9;
 
     bass->dFactor = std::clamp(file.dFormFactor, 0.1, 10.0);
     if (std::isnan(file.dFormFactor)) bass->dFactor = 1.0;

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -355,6 +356,38 @@ TEST_F(BassFileTest, ReaderRejectsDamagedOrForeignSections) {
     const std::wstring none = Path("none.bass");
     EXPECT_EQ(slReadFileBass(none.c_str(), 0, nullptr, older, 944, 0), -7);
     EXPECT_EQ(slReadFileBass(p.c_str(), 0, nullptr, nullptr, 944, 0), -1);
+}
+
+TEST_F(BassFileTest, HeaderWithoutNumbersIsRefusedAndTheStockKept) {
+    const std::wstring p = Path("good.bass");
+    ASSERT_EQ(slWriteFileBass(p.c_str(), stock, 1, 2), 0);
+    const auto good = Slurp(dir / "good.bass");
+    // Section offsets of the corner, extent and placement fields the reader uses.
+    struct Field {
+        const char* what;
+        size_t at;
+    };
+    const Field fields[] = {{"BassOriginInBody.x", 62},  {"MinInBody.y", 86 + 8},   {"MaxInBody.z", 110 + 16},
+                            {"mRot[1][2]", 646 + 48},    {"BodyOriginInWorld.z", 798 + 16},
+                            {"FormMin.x", 846},          {"FormMax.y", 870 + 8},    {"FormOrigin.z", 902 + 16}};
+    for (const Field& f : fields) {
+        for (double v : {-std::numeric_limits<double>::infinity(), std::numeric_limits<double>::quiet_NaN()}) {
+            auto b = good;
+            ASSERT_LE(f.at + 8, b.size());
+            std::memcpy(b.data() + f.at, &v, 8);
+            Spill(dir / "bad.bass", b);
+            StockPtr back;
+            qxpos lo{0, 0, 0}, hi{4, 4, 4};
+            ASSERT_EQ(slFormBass(back, &lo, &hi), 0);
+            stocktest::FillBox(back, {0, 0, 0}, {4, 4, 4}, 2);
+            const double before = slVolumeBass(back);
+            const int tiles = back->pExt->nTileCnt;
+            const std::wstring bad = Path("bad.bass");
+            EXPECT_EQ(slReadFileBass(bad.c_str(), 0, nullptr, back, 944, 0), -9) << f.what << " " << v;
+            EXPECT_EQ(back->pExt->nTileCnt, tiles) << f.what;
+            EXPECT_EQ(slVolumeBass(back), before) << f.what;
+        }
+    }
 }
 
 TEST_F(BassFileTest, HeaderOnlyAndFactorClamp) {
