@@ -125,25 +125,7 @@ TEST(StockBuild, StlBuilderAndFailuresThatKeepTheStock) {
     const auto dir = std::filesystem::temp_directory_path() / ("stockbuild_" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     const std::filesystem::path stl = dir / "cube.stl";
-    {
-        std::ofstream out(stl);
-        out << "solid cube\n";
-        tagfacets* f = slCreateFacets(12);
-        auto P = [](int i) { return qxpos{i & 1 ? 10.0 : 0.0, i & 2 ? 10.0 : 0.0, i & 4 ? 10.0 : 0.0}; };
-        const int quads[6][4] = {{0, 2, 3, 1}, {4, 5, 7, 6}, {0, 1, 5, 4},
-                                 {2, 6, 7, 3}, {0, 4, 6, 2}, {1, 3, 7, 5}};
-        const qxpos nrm[6] = {{0, 0, -1}, {0, 0, 1}, {0, -1, 0}, {0, 1, 0}, {-1, 0, 0}, {1, 0, 0}};
-        for (int q = 0; q < 6; ++q)
-            for (int t = 0; t < 2; ++t) {
-                const int c[3] = {quads[q][0], quads[q][t + 1], quads[q][t + 2]};
-                out << "facet normal " << nrm[q].x << " " << nrm[q].y << " " << nrm[q].z << "\nouter loop\n";
-                for (int k : c)
-                    out << "vertex " << P(k).x << " " << P(k).y << " " << P(k).z << "\n";
-                out << "endloop\nendfacet\n";
-            }
-        out << "endsolid cube\n";
-        slDestroyFacets(f);
-    }
+    WriteCubeStl(stl);
     QXLstock* s = qxlCreateStock();
     EXPECT_EQ(qxlBuildStockStl(nullptr, stl.wstring().c_str(), 3, {0, 0, 0}, 0), -1001);
     EXPECT_EQ(qxlBuildStockStl(s, nullptr, 3, {0, 0, 0}, 0), -1001);
