@@ -8,6 +8,7 @@
 
 #include "cutsolid/slbass.h"
 #include "cutsolid/slgeometry.h"
+#include "cutsolid/slrevolved.h"
 #include "cutsolid/stock/bassext.h"
 #include "toolform/toolshape/toolcheck.h"
 #include "toolform/toolstock.h"
@@ -61,6 +62,26 @@ template <class Mask> bool SameBoardsBut(const SLbass* a, const SLbass* b, Mask 
             }
         }
     return true;
+}
+
+// Closed profile of a cylinder of radius 10 and height 20 on the Z axis, outward normals.
+inline tagRvls* CylinderProfile() {
+    tagRvls* r = slCreateRvl();
+    const qxpos pts[4] = {{0, 0, 0}, {10, 0, 0}, {10, 0, 20}, {0, 0, 20}};
+    const qxpos nrm[3] = {{0, 0, -1}, {1, 0, 0}, {0, 0, 1}};
+    tagRvlForms* last = nullptr;
+    for (int i = 0; i < 3; ++i) {
+        tagRvlForms* e = slGetRvlFormHeap();
+        e->next = nullptr;
+        e->start = pts[i];
+        e->end = pts[i + 1];
+        e->startNormal = e->endNormal = nrm[i];
+        e->kind = RVL_LINE;
+        (last ? last->next : r->forms) = e;
+        last = e;
+    }
+    r->stepCount = 36;
+    return r;
 }
 
 // An ASCII STL file of the cube 0..10 on every axis, wound outward.

@@ -13,26 +13,6 @@ using namespace stockcut;
 
 namespace {
 
-// Closed profile of a cylinder of radius 10 and height 20 in the XZ half plane, outward normals.
-tagRvls* Cylinder() {
-    tagRvls* r = slCreateRvl();
-    const qxpos pts[4] = {{0, 0, 0}, {10, 0, 0}, {10, 0, 20}, {0, 0, 20}};
-    const qxpos nrm[3] = {{0, 0, -1}, {1, 0, 0}, {0, 0, 1}};
-    tagRvlForms* last = nullptr;
-    for (int i = 0; i < 3; ++i) {
-        tagRvlForms* e = slGetRvlFormHeap();
-        e->next = nullptr;
-        e->start = pts[i];
-        e->end = pts[i + 1];
-        e->startNormal = e->endNormal = nrm[i];
-        e->kind = RVL_LINE;
-        (last ? last->next : r->forms) = e;
-        last = e;
-    }
-    r->stepCount = 36;
-    return r;
-}
-
 bool Near(const tagSLm4x4s& a, const tagSLm4x4s& b) {
     for (int i = 0; i < 4; ++i)
         for (int j = 0; j < 4; ++j)
@@ -45,7 +25,7 @@ bool Near(const tagSLm4x4s& a, const tagSLm4x4s& b) {
 TEST(StockProfile, MeshOfTheProfile) {
     QXLstock* s = qxlCreateStock();
     EXPECT_EQ(qxlUpdateStockRvlFacet(s), -1001);
-    s->rvl = Cylinder();
+    s->rvl = CylinderProfile();
     ASSERT_EQ(qxlUpdateStockRvlFacet(s), 0);
     ASSERT_NE(s->rvlFacets, nullptr);
     EXPECT_EQ(s->rvlFacetsCurrent, 1);
@@ -66,7 +46,7 @@ TEST(StockProfile, MeshOfTheProfile) {
 }
 
 TEST(StockProfile, StepAngleTranslationAndMirror) {
-    tagRvls* r = Cylinder();
+    tagRvls* r = CylinderProfile();
     EXPECT_EQ(slSetRvlStepAngle(r, 7), 7);
     EXPECT_EQ(r->stepCount, 51);
     EXPECT_DOUBLE_EQ(slGetRvlStepAngle(r), 360.0 / 51);
@@ -103,7 +83,7 @@ TEST(StockPlacement, RotationMatrixAnchorAndProfile) {
     EXPECT_TRUE(Near(qxlCreateRotateMcStock({1e-11, -1e-11, 0}), I));
 
     QXLstock* s = qxlCreateStock();
-    s->rvl = Cylinder();
+    s->rvl = CylinderProfile();
     ASSERT_EQ(qxlUpdateStockRvlFacet(s), 0);
     EXPECT_EQ(qxlSetAncPointStock(s, {0, 0, 5}), 0);
     EXPECT_EQ(s->rvl->forms->start.z, -5);
@@ -113,7 +93,7 @@ TEST(StockPlacement, RotationMatrixAnchorAndProfile) {
     EXPECT_EQ(qxlRotateStock(s, &tilt, nullptr), 0);
     EXPECT_EQ(s->rvl, nullptr);
     EXPECT_EQ(s->rvlFacets, nullptr);
-    s->rvl = Cylinder();
+    s->rvl = CylinderProfile();
     EXPECT_EQ(qxlSetAncPointStock(s, {1e-9, 0, 5}), 0);
     EXPECT_EQ(s->rvl, nullptr);
     EXPECT_EQ(qxlRotateStock(s, nullptr, nullptr), 0);
@@ -149,10 +129,10 @@ TEST(StockBuild, StlBuilderAndFailuresThatKeepTheStock) {
 // request is used up.
 TEST(StockProfile, MillCutCarriedIntoTheProfileOnRequest) {
     QXLstock* s = qxlCreateStock();
-    s->rvl = Cylinder();
+    s->rvl = CylinderProfile();
     s->bass = slCreateBass();
     ASSERT_EQ(slBuildBassRvlCore(s->bass, s->rvl, 3, {0, 0, 0}), 0);
-    tagRvls* ring = Cylinder();
+    tagRvls* ring = CylinderProfile();
     for (tagRvlForms* f = ring->forms; f != nullptr; f = f->next) {
         f->start = {f->start.x == 0 ? 8.0 : 15.0, 0, f->start.z == 0 ? 8.0 : 12.0};
         f->end = {f->end.x == 0 ? 8.0 : 15.0, 0, f->end.z == 0 ? 8.0 : 12.0};

@@ -31,26 +31,6 @@ tagfacets* BoxFacets(qxpos lo, qxpos hi) {
     return f;
 }
 
-// Profile of a cylinder of radius 10 and height 20 on the Z axis.
-tagRvls* TouchCylinder() {
-    tagRvls* r = slCreateRvl();
-    const qxpos pts[4] = {{0, 0, 0}, {10, 0, 0}, {10, 0, 20}, {0, 0, 20}};
-    const qxpos nrm[3] = {{0, 0, -1}, {1, 0, 0}, {0, 0, 1}};
-    tagRvlForms* last = nullptr;
-    for (int i = 0; i < 3; ++i) {
-        tagRvlForms* e = slGetRvlFormHeap();
-        e->next = nullptr;
-        e->start = pts[i];
-        e->end = pts[i + 1];
-        e->startNormal = e->endNormal = nrm[i];
-        e->kind = RVL_LINE;
-        (last ? last->next : r->forms) = e;
-        last = e;
-    }
-    r->stepCount = 36;
-    return r;
-}
-
 } // namespace
 
 TEST(MillTouch, StraightDownOntoTheBlock) {
@@ -137,7 +117,7 @@ TEST(FacetTouch, PlateMovingDownOntoTheBlock) {
 TEST(LinColStock, StaleProfileMeshIsRebuiltOnAHit) {
     Pool pool(1);
     Block b;
-    b.stock->rvl = TouchCylinder();
+    b.stock->rvl = CylinderProfile();
     ASSERT_EQ(qxlUpdateStockRvlFacet(b.stock), 0);
     b.stock->rvlFacetsCurrent = 0;
     tagfacets* cube = BoxFacets({-2, -2, 0}, {2, 2, 4});
@@ -155,7 +135,7 @@ TEST(LinColStock, StaleProfileMeshIsRebuiltOnAHit) {
 TEST(LinColStock, UnusableToleranceOrPositionsAreRefused) {
     Pool pool(1);
     Block b;
-    b.stock->rvl = TouchCylinder();
+    b.stock->rvl = CylinderProfile();
     ASSERT_EQ(qxlUpdateStockRvlFacet(b.stock), 0);
     tagfacets* cube = BoxFacets({-2, -2, 0}, {2, 2, 4});
     ASSERT_EQ(slBuildAABBTreeModelFacets(cube), 0);
