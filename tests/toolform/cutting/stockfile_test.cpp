@@ -2,6 +2,9 @@
 // and short files that must leave the stock as it was, and the revolved-solid section alone.
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -204,6 +207,36 @@ TEST(StockFile, SaveRefusesBeforeTouchingTheFile) {
     WriteBytes(p, {1, 2, 3});
     EXPECT_EQ(qxlSaveStock(b.stock, p.c_str(), h.c_str(), 2), -1001);
     EXPECT_EQ(Bytes(p), (std::vector<unsigned char>{1, 2, 3}));
+}
+
+// A save that fails part way (here the file size limit stops the model section) leaves the file
+// that was there untouched and no sibling behind.
+TEST(StockFile, FailedWriteKeepsTheOldFile) {
+    Pool pool(1);
+    TempDir tmp;
+    Block b;
+    const std::string h = MakeHeader("WORK_FILE2");
+    const std::wstring p = tmp.Path("kept.bin");
+    ASSERT_EQ(qxlSaveStock(b.stock, p.c_str(), h.c_str(), 2), 0);
+    const std::vector<unsigned char> before = Bytes(p);
+    ASSERT_GT(before.size(), 400u);
+    struct rlimit old {};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
+    void (*oldHandler)(int) = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit small = old;
+    small.rlim_cur = 300; // header, setting position and profile section fit, the model does not
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    const int r = qxlSaveStock(b.stock, p.c_str(), h.c_str(), 2);
+    ::setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, oldHandler);
+    EXPECT_LT(r, 0);
+    EXPECT_EQ(Bytes(p), before);
+    int files = 0;
+    for (const auto& e : std::filesystem::directory_iterator(tmp.dir)) {
+        (void)e;
+        ++files;
+    }
+    EXPECT_EQ(files, 1);
 }
 
 TEST(StockFile, ProfileRoundTripAndWriterName) {

@@ -125,6 +125,31 @@ TEST(StockBuild, StlBuilderAndFailuresThatKeepTheStock) {
     std::filesystem::remove_all(dir);
 }
 
+// Paths longer than 512 characters are used whole; a division count below 1 is refused before any
+// file is read.
+TEST(StockBuild, LongPathsAndDivisionCounts) {
+    Pool pool(1);
+    auto dir = std::filesystem::temp_directory_path() / ("stockbuild_long_" + std::to_string(::getpid()));
+    const auto top = dir;
+    for (char c : {'a', 'b', 'c'})
+        dir /= std::string(200, c);
+    std::filesystem::create_directories(dir);
+    const std::filesystem::path stl = dir / "cube.stl";
+    ASSERT_GT(stl.wstring().size(), 600u);
+    WriteCubeStl(stl);
+    QXLstock* s = qxlCreateStock();
+    ASSERT_EQ(qxlBuildStockStl(s, stl.wstring().c_str(), 3, {0, 0, 0}, 0), 0);
+    EXPECT_NEAR(slVolumeBass(s->bass), 1000, 20);
+    SLbass* built = s->bass;
+    for (long divisions : {0L, -1L, -360L}) {
+        EXPECT_EQ(qxlBuildStockDxf(s, stl.wstring().c_str(), 3, {0, 0, 0}, divisions), -1001) << divisions;
+        EXPECT_EQ(qxlBuildStockRvl(s, stl.wstring().c_str(), 3, {0, 0, 0}, divisions), -1001) << divisions;
+        EXPECT_EQ(s->bass, built);
+    }
+    qxlDestroyStock(s);
+    std::filesystem::remove_all(top);
+}
+
 // A groove milled all round the turned stock reaches its profile only when requested, and the
 // request is used up.
 TEST(StockProfile, MillCutCarriedIntoTheProfileOnRequest) {
