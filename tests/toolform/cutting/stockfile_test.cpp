@@ -2,13 +2,18 @@
 // and short files that must leave the stock as it was, and the revolved-solid section alone.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -189,6 +194,36 @@ TEST(StockFile, BadFilesLeaveTheStockUnchanged) {
     }
     EXPECT_EQ(qxlLoadStock(b.stock, tmp.Path("missing.bin").c_str(), 0), -1007);
     EXPECT_EQ(qxlLoadStock(nullptr, good.c_str(), 0), -1001);
+}
+
+// A pipe named as the stock file is no file to read: refused at once instead of blocking the open.
+TEST(StockFile, PipeIsNoStockFile) {
+    Pool pool(1);
+    TempDir tmp;
+    Block b;
+    const std::wstring fifo = tmp.Path("pipe.bin");
+    const std::string native = std::filesystem::path(fifo).string();
+    ASSERT_EQ(::mkfifo(native.c_str(), 0600), 0);
+    SLbass* before = b.stock->bass;
+    auto load = std::async(std::launch::async, [&] { return qxlLoadStock(b.stock, fifo.c_str(), 0); });
+    auto name = std::async(std::launch::async, [&] {
+        std::wstring n;
+        return qxlGetModuleNameStock(fifo, n);
+    });
+    const bool loaded = load.wait_for(std::chrono::seconds(10)) == std::future_status::ready;
+    const bool named = name.wait_for(std::chrono::seconds(1)) == std::future_status::ready;
+    if (!loaded || !named) {
+        // Release the blocked readers so that the test can end.
+        for (int i = 0; i < 2; ++i) {
+            const int w = ::open(native.c_str(), O_WRONLY | O_NONBLOCK);
+            if (w >= 0) ::close(w);
+        }
+    }
+    EXPECT_TRUE(loaded);
+    EXPECT_TRUE(named);
+    EXPECT_EQ(load.get(), -1007);
+    EXPECT_EQ(name.get(), -1007);
+    EXPECT_EQ(b.stock->bass, before);
 }
 
 TEST(StockFile, SaveRefusesBeforeTouchingTheFile) {
