@@ -20,6 +20,16 @@ int PlanOf(tagToolList& tool, long flags, long axial, qxpos d = {0, 0, -5}) {
     return c.plan();
 }
 
+// A 6 mm flat end mill (edge 20, length 40) in a standard holder of diameter 30.
+struct HeldFlat {
+    tagToolList tool = toolcheck::MakeTool(kToolFlat, 6, 40, 20);
+    tagHolderList holder = toolcheck::MakeStdHolder(1, 30, 30);
+    HeldFlat() {
+        tool.holderid = 1;
+        EXPECT_EQ(qxlBuildToolShape(&tool, &holder, 1, 0, 36), 0);
+    }
+};
+
 } // namespace
 
 TEST(MillChecks, PlanTable) {
@@ -69,10 +79,8 @@ TEST(MillChecks, HolderEnteringTheBlock) {
         Pool pool(3);
         Block b;
         ASSERT_EQ(slBuildAABBTreeModelBass(b.stock->bass), 0);
-        tagToolList tool = toolcheck::MakeTool(kToolFlat, 6, 40, 20);
-        tool.holderid = 1;
-        tagHolderList holder = toolcheck::MakeStdHolder(1, 30, 30);
-        ASSERT_EQ(qxlBuildToolShape(&tool, &holder, 1, 0, 36), 0);
+        HeldFlat held;
+        tagToolList& tool = held.tool;
         const tagSLm4x4s I = Identity();
         const long axial = 0;
         long flags = -1;
@@ -82,6 +90,15 @@ TEST(MillChecks, HolderEnteringTheBlock) {
                   0)
             << mode;
         EXPECT_EQ(flags, 0x07) << mode;
+        if (mode == 1) {
+            // The queued checks met tiles the move's own cut had changed: gathering them refit the
+            // tree, so no tile is left marked as changed.
+            const tagBitmem* bits = b.stock->bass->pExt->pTileState;
+            int changed = 0;
+            for (int32_t i = 0; i < bits->bytes; ++i)
+                changed += bits->data[i] != 0;
+            EXPECT_EQ(changed, 0);
+        }
         // Cutting on through the same slot meets material only with the cut itself.
         flags = -1;
         ASSERT_EQ(qxlLinMillStock(b.stock, &tool, 0x3 | kAllChecks, {20, 50, 5}, {60, 50, 5}, &I, &I, &axial,
