@@ -286,7 +286,10 @@ long MillMoveChecks::CheckShank(tagToolList* tool, const tagSLm4x4s& posture, co
         }
         return 0;
     }
-    if (!first) return 0;
+    // Without pieces the shank is one part, checked once per move: by the first of the calls that
+    // ask for either half of a chain (a move that checks only the rest still checks it).
+    if (!(first || rest) || wholeShankChecked_) return 0;
+    wholeShankChecked_ = true;
     if (s.edgeend < s.toolend) {
         auto part = PartShape(s, s.edgeend, s.toolend, extension_);
         if (part) SweepAndCollide(kShank, *part, 0, posture, inverse, axial, s_);
