@@ -191,3 +191,57 @@ TEST(StockProfile, MillCutCarriedIntoTheProfileOnRequest) {
     EXPECT_NEAR(deepest(), 8, 2 * s->bass->dTileSize);
     qxlDestroyStock(s);
 }
+
+// Null arguments, also those the kernel never passes, give the documented code and change nothing.
+TEST(StockProfile, NullArgumentsGiveTheirCodes) {
+    Pool pool(1);
+    Block b;
+    b.stock->rvl = CylinderProfile();
+    ASSERT_EQ(qxlUpdateStockRvlFacet(b.stock), 0);
+    Tool flat(kToolFlat);
+    const tagSLm4x4s I = Identity();
+    const qxpos angles{0, 0, 90}, at{0, 0, 0};
+    qxpos dir{0, 0, -1};
+    SLfacet* mesh = slCreateFacet();
+    const double volume = b.Volume();
+    struct Case {
+        const char* what;
+        long result, code;
+    } cases[] = {
+        {"anchor", qxlSetAncPointStock(nullptr, {1, 2, 3}), 0},
+        {"rotation", qxlRotateStock(nullptr, &angles, &at), 0},
+        {"half turn", qxlXReverseStock(nullptr), 0},
+        {"posture of no stock", qxlRotateStockMt(nullptr, &I), 0},
+        {"posture without matrix", qxlRotateStockMt(b.stock, nullptr), 0},
+        {"setting position out", qxlGetStockSettingPos(b.stock, nullptr), -1001},
+        {"profile mesh", qxlUpdateStockRvlFacet(nullptr), -1001},
+        {"mill cut into profile", qxlApplyMillCutStockRvl(nullptr), 0},
+        {"cut volume start", qxlInitStockCutVolume(nullptr), 0},
+        {"cut volume out", qxlGetStockCutVolume(b.stock, nullptr), 0},
+        {"save path", qxlSaveStock(b.stock, nullptr, "", 2), -1001},
+        {"load path", qxlLoadStock(b.stock, nullptr, 0), -1001},
+        {"sweep stock", qxlBuildStockSweep(nullptr, L"x", 3, at), -1001},
+        {"sweep path", qxlBuildStockSweep(b.stock, nullptr, 3, at), -1001},
+        {"touch distance", qxlMillTouchStock(b.stock, &flat.tool, {50, 50, 60}, {50, 50, 40}, &I, nullptr),
+         -1001},
+        {"mesh touch distance",
+         qxlMillTouchFacets(b.stock->rvlFacets, &flat.tool, {0, 0, 40}, {0, 0, 0}, nullptr, nullptr, nullptr),
+         -1001},
+        {"facet touch position", qxlFacetTouchStock(b.stock, mesh, nullptr, &I, &at, &I, &dir, nullptr),
+         -1001},
+        {"facet touch direction", qxlFacetTouchStock(b.stock, mesh, &at, &I, &at, &I, nullptr, nullptr),
+         -1001},
+        {"collision stock", qxlLinColStockXFacets(nullptr, b.stock->rvlFacets, at, at, &I, 1, 0.1), -1001},
+        {"arc tool", qxlArcMillStock(b.stock, nullptr, 0x20, at, at, at, 0, 0, 0, &I), -1001},
+        {"arc feature matrix",
+         qxlArcMillStock(b.stock, &flat.tool, 0x20 | 0x8000, {52, 50, 47}, {52, 50, 47}, {50, 50, 47}, 0, 0,
+                         0, nullptr),
+         -1001},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(c.result, c.code) << c.what;
+    EXPECT_EQ(b.Volume(), volume);
+    EXPECT_NE(b.stock->rvl, nullptr);
+    EXPECT_NE(b.stock->rvlFacets, nullptr);
+    slDestroyFacet(mesh);
+}
