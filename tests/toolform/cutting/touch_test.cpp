@@ -166,3 +166,27 @@ TEST(LinColStock, UnusableToleranceOrPositionsAreRefused) {
     }
     slDestroyFacets(cube);
 }
+
+// A move or direction of length zero has no direction to touch along: refused, out values untouched.
+TEST(MillTouch, ZeroLengthMoveOrDirectionIsRefused) {
+    Pool pool(1);
+    Block b;
+    ASSERT_EQ(slBuildAABBTreeModelBass(b.stock->bass), 0);
+    Tool flat(kToolFlat);
+    const tagSLm4x4s I = Identity();
+    const qxpos p{50, 50, 60};
+    double d = -1;
+    EXPECT_EQ(qxlMillTouchStock(b.stock, &flat.tool, p, p, &I, &d), -1001);
+    tagfacets* box = BoxFacets({-10, -10, 0}, {10, 10, 5});
+    EXPECT_EQ(qxlMillTouchFacets(box, &flat.tool, p, p, nullptr, nullptr, &d), -1001);
+    EXPECT_EQ(d, -1);
+    slDestroyFacets(box);
+    SLfacet* plate = slCreateFacet();
+    const qxpos at{0, 0, 0};
+    qxpos none{0, 0, 0};
+    EXPECT_EQ(qxlFacetTouchStock(b.stock, plate, &at, &I, &at, &I, &none, &d), -1001);
+    EXPECT_EQ(d, -1);
+    EXPECT_EQ(none.x, 0); // the caller's direction is not turned into no numbers
+    EXPECT_EQ(none.z, 0);
+    slDestroyFacet(plate);
+}
