@@ -2,6 +2,9 @@
 // edge, shank and holder against a block, synchronous and on the worker pool.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <memory>
+
 #include "cutsolid/slcollision.h"
 #include "tests/toolform/cutting/stockcut.h"
 #include "toolform/cutting/MillChecks.h"
@@ -166,4 +169,56 @@ TEST(MillChecks, PartsClearOfTheBlockEndAtTheBox) {
             EXPECT_EQ(flags, c.reaches ? 0x04 : 0) << c.what << " mode " << mode;
         }
     }
+}
+
+namespace {
+
+// A tool whose edge and shank end at ring 1 (the tip disk of radius 10) and whose holder is a
+// cylinder of radius 10 up to 30, drawn with `rings` rings above ring 1.
+std::unique_ptr<tagToolShape> HolderColumn(int rings) {
+    auto s = std::make_unique<tagToolShape>();
+    for (int k = 1; k <= rings + 1; ++k) {
+        for (int j = 0; j < 36; ++j) {
+            const double c = std::cos(10 * j * M_PI / 180), si = std::sin(10 * j * M_PI / 180);
+            s->ringxy[k][j] = 10 * c;
+            s->ringxy[k][36 + j] = 10 * si;
+            s->upnrmxy[k][j] = s->downnrmxy[k][j] = c;
+            s->upnrmxy[k][36 + j] = s->downnrmxy[k][36 + j] = si;
+        }
+        s->ringz[k] = k == 1 ? 0 : 30.0 * (k - 1) / rings;
+    }
+    s->upnrmz[0] = -1;
+    s->ringcount = rings + 2;
+    s->edgeend = s->toolend = 1;
+    s->profileend = rings + 1;
+    return s;
+}
+
+} // namespace
+
+// Measuring the protrusion with a holder that fills the ring table: its volume, raised by the
+// missing protrusion, still fits (the top ring is raised instead of adding one), so the measurement
+// comes out as for the same holder drawn with two rings.
+TEST(MillChecks, ProtrusionOfAHolderFillingTheRingTable) {
+    const tagSLm4x4s I = Identity();
+    const long axial = 0;
+    double grown[2] = {0, 0};
+    const int rings[2] = {2, kToolRingMax - 2};
+    for (int i = 0; i < 2; ++i) {
+        Pool pool(1);
+        Block b;
+        ASSERT_EQ(slBuildAABBTreeModelBass(b.stock->bass), 0);
+        tagToolList tool = toolcheck::MakeTool(kToolFlat, 20, 40, 1);
+        tool.shape = HolderColumn(rings[i]).release();
+        ASSERT_EQ(tool.shape->ringcount, rings[i] + 2);
+        tool.worklength = 30;
+        long flags = -1;
+        ASSERT_EQ(qxlLinMillStock(b.stock, &tool, 0x1000 | 0x4000, {40, 50, 45}, {60, 50, 45}, &I, &I, &axial,
+                                  6, 0.01, 0, nullptr, &flags),
+                  0);
+        grown[i] = tool.worklength - 30;
+        EXPECT_EQ(flags & 0x24, 0);
+    }
+    EXPECT_GT(grown[0], 1);
+    EXPECT_NEAR(grown[1], grown[0], 0.01);
 }
