@@ -154,3 +154,22 @@ TEST(Stock, SettingPositionSurvivesReset) {
     EXPECT_EQ(qxlResetStock(nullptr), 0);
     EXPECT_EQ(qxlDestroyStock(s), nullptr);
 }
+
+// A model whose subtraction pipeline was never set up still takes queued cuts: the cut sets it up
+// instead of dropping the volumes (and the tickets drawn for them, which would stall every later
+// queued task).
+TEST(LinMill, ModelWithoutPipelineTakesQueuedCuts) {
+    Pool pool(2);
+    Tool flat(kToolFlat);
+    QXLstock* s = qxlCreateStock();
+    s->bass = slCreateBass();
+    ASSERT_EQ(slDbgBuildBassBox(s->bass, 100, 100, 50, 3, qxpos{0, 0, 0}), 0);
+    const double full = slVolumeBass(s->bass);
+    for (int i = 0; i < 12; ++i) {
+        const double y = 10 + 7 * i;
+        ASSERT_EQ(Cut(s, flat, {5, y, 45}, {95, y, 45}, 1), 0);
+    }
+    slBassThreadPoolWait();
+    EXPECT_NEAR(full - slVolumeBass(s->bass), 12 * 5 * (6 * 90 + kLinmillArea36), 0.03 * 12 * 5 * 6 * 90);
+    qxlDestroyStock(s);
+}
