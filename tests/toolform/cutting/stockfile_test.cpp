@@ -193,6 +193,13 @@ TEST(StockFile, BadFilesLeaveTheStockUnchanged) {
         EXPECT_EQ(b.Volume(), volume) << c.name;
     }
     EXPECT_EQ(qxlLoadStock(b.stock, tmp.Path("missing.bin").c_str(), 0), -1007);
+    // The writer-name query reads the header alone: a short one or none at all.
+    const std::wstring shortHeader = tmp.Path("short.bin");
+    WriteBytes(shortHeader, std::vector<unsigned char>(bytes.begin(), bytes.begin() + 127));
+    std::wstring name = L"kept";
+    EXPECT_EQ(qxlGetModuleNameStock(shortHeader, name), -1009);
+    EXPECT_EQ(qxlGetModuleNameStock(tmp.Path("missing.bin"), name), -1007);
+    EXPECT_EQ(name, L"kept");
     EXPECT_EQ(qxlLoadStock(nullptr, good.c_str(), 0), -1001);
 }
 
