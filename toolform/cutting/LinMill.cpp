@@ -9,6 +9,7 @@
 #include "cutsolid/slbassanalysis.h"
 #include "cutsolid/slfacets.h"
 #include "cutsolid/slgeometry.h"
+#include "cutsolid/stock/bassext.h"
 #include "toolform/cutting/ExtendedVolumes.h"
 #include "toolform/cutting/LineSweep.h"
 #include "toolform/cutting/MillChecks.h"
@@ -64,8 +65,8 @@ void PushVolume(SLbass* bass, const tagToolShape& shape, const MoveArgs& a, Bass
     const std::uint64_t ticket = slBassThreadPoolPushSerialTarget();
     slBassSubtractPush(bass, [bass, copy, a, ticket, slot](long) {
         tagSLm4x4s place;
-        tagfacets* f = MakeLineMvFacets(copy.get(), a.limit, a.s, a.e, &a.posture, &a.inverse, 1, a.attribute, 1,
-                                        &a.axial, &place, bass);
+        tagfacets* f = MakeLineMvFacets(copy.get(), a.limit, a.s, a.e, &a.posture, &a.inverse, 1, a.attribute,
+                                        1, &a.axial, &place, bass);
         // Without a volume the ticket is still retired in turn, so later moves are not held up.
         slBassSubtractPush(bass, ticket, f, &place, slot);
     });
@@ -130,6 +131,9 @@ long qxlLinMillStock(QXLstock* stock, tagToolList* tool, long cutFlags, qxpos st
 
     const bool async = (mode & 1) != 0 && (cutFlags & kMillFeatureSearch) == 0;
     const bool feature = (cutFlags & kMillFeatureSearch) != 0;
+    // A model without its subtraction pipeline would drop the queued volumes, and the tickets drawn
+    // for them would stall every later queued task: it gets one here.
+    if (async && bass->pExt != nullptr && bass->pExt->pSubtract == nullptr) slBassSubtractInit(bass);
     std::unique_ptr<BassSubtractResult, void (*)(BassSubtractResult*)> slot(
         async && cutting && cutResult != nullptr ? slBassSubtractCreateResult() : nullptr,
         slBassSubtractDestroyResult);

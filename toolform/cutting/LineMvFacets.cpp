@@ -162,9 +162,11 @@ namespace {
 // Last ring up to the height limit (the top ring unchanged when none qualifies).
 int LimitedTop(const tagToolShapeRings& s, int n, double limit) {
     if (limit == 0) return n;
+    // Rings the builder lifts sit exactly 1e-5 above the one below; their difference from the limit
+    // rounds either way, so the gap is compared with a slack.
     int top = -1;
     for (int k = 0; k < n; ++k)
-        if (s.ringz[k] <= limit && s.ringz[k + 1] - limit >= 1e-5) top = k;
+        if (s.ringz[k] <= limit && s.ringz[k + 1] - limit >= 1e-5 - 1e-9) top = k;
     return top < 0 ? n : top;
 }
 

@@ -8,6 +8,7 @@
 #include "cutsolid/slfacets.h"
 #include "cutsolid/slgeometry.h"
 #include "cutsolid/slstockcollision.h"
+#include "cutsolid/stock/bassext.h"
 #include "toolform/cutting/ExtendedVolumes.h"
 #include "toolform/toolform.h"
 #include "toolform/toolstock.h"
@@ -210,6 +211,9 @@ void MillMoveChecks::CollidePartVolume(int kind, tagfacets* volume, const tagSLm
         return;
     }
     if ((mode_ & 1) != 0) {
+        // The first queued check builds the stock's tree from its boards on this thread: the cuts
+        // still queued must not change the boards meanwhile.
+        if (bass_->pExt != nullptr && bass_->pExt->pAabbTree == nullptr) slBassThreadPoolWait();
         tagfacets* v = volume;
         BassCollision* h = slBassCollisionPush(bass_, &v, &place, tolerance_);
         if (v != nullptr) slDestroyFacets(v);
@@ -286,7 +290,10 @@ long MillMoveChecks::CheckShank(tagToolList* tool, const tagSLm4x4s& posture, co
         }
         return 0;
     }
-    if (!first) return 0;
+    // Without pieces the shank is one part, checked once per move: by the first of the calls that
+    // ask for either half of a chain (a move that checks only the rest still checks it).
+    if (!(first || rest) || wholeShankChecked_) return 0;
+    wholeShankChecked_ = true;
     if (s.edgeend < s.toolend) {
         auto part = PartShape(s, s.edgeend, s.toolend, extension_);
         if (part) SweepAndCollide(kShank, *part, 0, posture, inverse, axial, s_);

@@ -75,6 +75,7 @@ private:
     };
     std::vector<Pending> pending_;
     bool gathered_ = false;
+    bool wholeShankChecked_ = false; // the shank of a shape without shank pieces
 };
 
 } // namespace cutting

@@ -2,6 +2,7 @@
 // dexel-model section. Saving writes a sibling file and renames it over the target; loading reads into
 // new objects and replaces the stock's parts only when everything was read.
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -30,6 +31,15 @@ std::string Native(const std::wstring& path) {
 class File {
 public:
     File(const std::string& path, int flags) : fd_(::open(path.c_str(), flags | O_CLOEXEC, 0666)) {}
+    // A file for reading that is a plain file: a pipe or device named as the stock file would block
+    // the open or never end, and counts as a file that cannot be opened.
+    static File Reading(const std::string& path) {
+        File f(path, O_RDONLY | O_NONBLOCK);
+        struct stat st {};
+        if (f.ok() && (::fstat(f.fd_, &st) != 0 || !S_ISREG(st.st_mode))) f.Close();
+        return f;
+    }
+    File(File&& o) noexcept : fd_(o.fd_) { o.fd_ = -1; }
     ~File() { Close(); }
     File(const File&) = delete;
     File& operator=(const File&) = delete;
@@ -123,7 +133,7 @@ int qxlSaveStock(QXLstock* stock, const wchar_t* path, const char* header, long 
 
 int qxlLoadStock(QXLstock* stock, const wchar_t* path, wchar_t outlineOnly) {
     if (stock == nullptr || path == nullptr) return -1001;
-    File f(Native(path), O_RDONLY);
+    File f = File::Reading(Native(path));
     if (!f.ok()) return -1007;
     unsigned char raw[128];
     if (!f.Read(raw, sizeof raw)) return -1009;
@@ -217,7 +227,7 @@ int qxlLoadStock(QXLstock* stock, const wchar_t* path, wchar_t outlineOnly) {
 }
 
 long qxlGetModuleNameStock(const std::wstring& path, std::wstring& name) {
-    File f(Native(path), O_RDONLY);
+    File f = File::Reading(Native(path));
     if (!f.ok()) return -1007;
     unsigned char raw[128];
     if (!f.Read(raw, sizeof raw)) return -1009;

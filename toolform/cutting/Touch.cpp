@@ -99,10 +99,15 @@ bool MovedBoxMissesModel(const SLbass& bass, const tagfacets& f, const tagSLm4x4
     return u.xmin > hi.x || lo.x > u.xmax || u.ymin > hi.y || lo.y > u.ymax || u.zmin > hi.z || lo.z > u.zmax;
 }
 
+// A direction that can be made a unit vector: finite and not of length zero (normalising that gives
+// no numbers).
+bool Normalisable(const qxpos& v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z) && Dot(v, v) > 0;
+}
+
 bool Unit(qxpos a, qxpos b, qxpos& dir) {
     dir = {b.x - a.x, b.y - a.y, b.z - a.z};
-    return std::isfinite(dir.x) && std::isfinite(dir.y) && std::isfinite(dir.z) &&
-           slG3UnitVector(&dir.x, &dir.y, &dir.z) == 0;
+    return Normalisable(dir) && slG3UnitVector(&dir.x, &dir.y, &dir.z) == 0;
 }
 
 } // namespace
@@ -216,7 +221,7 @@ long qxlFacetTouchStock(QXLstock* stock, SLfacet* mesh, const qxpos* stockPos, c
     if (stockPos == nullptr || stockPosture == nullptr || base == nullptr || direction == nullptr ||
         distance == nullptr)
         return -1001;
-    if (!std::isfinite(direction->x + direction->y + direction->z)) return -1001;
+    if (!Normalisable(*direction)) return -1001; // left as it was
     const long u = slG3UnitVector(&direction->x, &direction->y, &direction->z);
     if (u != 0) return u;
     const qxpos dir = *direction;

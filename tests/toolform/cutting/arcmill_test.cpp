@@ -134,6 +134,10 @@ TEST(ArcMill, RejectsPlaneFlagsAndMissingArguments) {
     EXPECT_EQ(qxlArcMillStock(b.stock, &flat.tool, 0, a, e, c, 0, 0, 0, &I), -1001);
     EXPECT_EQ(qxlArcMillStock(b.stock, &flat.tool, 0x20 | 0x40, a, e, c, 0, 0, 0, &I), -1001);
     EXPECT_EQ(qxlArcMillStock(b.stock, &flat.tool, kXY, {NAN, 0, 0}, e, c, 0, 0, 0, &I), -1001);
+    EXPECT_EQ(qxlArcMillStock(b.stock, &flat.tool, kXY, a, e, {50, NAN, 47}, 0, 0, 0, &I), -1001);
+    EXPECT_EQ(qxlArcMillStock(b.stock, &flat.tool, kXY, a, {INFINITY, 60, 47}, c, 0, 0, 0, &I), -1001);
+    EXPECT_EQ(qxlArcMillStock(b.stock, &flat.tool, 0x40 | 0x80, a, e, c, 0, 0, 0, &I), -1001);
+    EXPECT_EQ(qxlArcMillStock(b.stock, &flat.tool, 0xE0, a, e, c, 0, 0, 0, &I), -1001);
     EXPECT_EQ(qxlArcMillStock(nullptr, &flat.tool, kXY, a, e, c, 0, 0, 0, &I), -1001);
     tagToolList face = toolcheck::MakeTool(kToolFaceMill, 50, 40, 10);
     EXPECT_EQ(qxlArcMillStock(b.stock, &face, kXY, a, e, c, 0, 0, 0, &I), -1001);

@@ -142,3 +142,45 @@ TEST(ExtendedCut, TouchDistances) {
     EXPECT_NEAR(d, 15, 1e-9);
     slDestroyFacets(plate);
 }
+
+// The shank of a face mill (no shank pieces) is checked on every kind of move: level, rising and
+// retracting moves check it once with the rest of the pieces, plunging and ramping ones with the first.
+TEST(ExtendedCut, ShankCheckOnEveryKindOfMove) {
+    Pool pool(2);
+    auto build = [](tagToolList& t) {
+        t = toolcheck::MakeTool(kToolFaceMill, 50, 65, 10);
+        t.tiptype = 1, t.tipparams = {10};
+        t.shanktype = 5, t.shankparams = {40, 60};
+        t.shankposz = 5, t.tipposx = 25;
+        t.FacemillShankTypeToLine();
+        t.FacemillTipTypeToLine();
+        return qxlBuildToolShape(&t, nullptr, 1, 0, 36);
+    };
+    tagToolList probe;
+    ASSERT_EQ(build(probe), 0);
+    ASSERT_TRUE(probe.IsUserDefToolEx());
+    ASSERT_LT(probe.shape->edgeend, probe.shape->toolend);
+    ASSERT_EQ(probe.shape->shankpieces, nullptr);
+    // The tip placed so that 2 of the shank reach into the block.
+    const double z = 48 - probe.shape->ringz[probe.shape->edgeend];
+    struct Case {
+        const char* what;
+        qxpos a, b;
+    } cases[] = {
+        {"level", {40, 50, z}, {60, 50, z}},
+        {"rising", {40, 50, z - 1}, {60, 50, z}},
+        {"ramping down", {40, 50, z + 1}, {60, 50, z}},
+        {"retracting", {50, 50, z - 1}, {50, 50, z}},
+        {"plunging", {50, 50, z + 1}, {50, 50, z}},
+    };
+    for (long mode : {0L, 1L})
+        for (const Case& c : cases) {
+            tagToolList mill;
+            ASSERT_EQ(build(mill), 0);
+            Block b;
+            ASSERT_EQ(slBuildAABBTreeModelBass(b.stock->bass), 0);
+            long flags = -1;
+            ASSERT_EQ(Move(b.stock, mill, 0x800 | 0x1000, c.a, c.b, mode, &flags), 0) << c.what;
+            EXPECT_NE(flags & 0x12, 0) << c.what << " mode " << mode << " flags " << flags;
+        }
+}

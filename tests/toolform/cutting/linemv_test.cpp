@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
+#include <vector>
 
 #include "cutsolid/slfacets.h"
 #include "cutsolid/slgeometry.h"
@@ -216,4 +218,73 @@ TEST(LineMoveVolume, RejectsMissingOrUnusableInput) {
     wide.edgeend = kToolRingMax;
     EXPECT_EQ(qxlMakeLineMvFacets(&wide, 0, 0, {0, 0, 0}, {1, 0, 0}, &I, &I, 0, 6, 1, nullptr, nullptr),
               nullptr);
+}
+
+namespace {
+
+// A cylinder of radius 3 (the 6 mm flat) made of the given ring heights above its tip point.
+std::unique_ptr<tagToolShape> LinemvColumn(const std::vector<double>& heights) {
+    auto s = std::make_unique<tagToolShape>();
+    const int n = static_cast<int>(heights.size());
+    for (int k = 1; k <= n; ++k) {
+        for (int j = 0; j < 36; ++j) {
+            const double c = std::cos(10 * j * M_PI / 180), si = std::sin(10 * j * M_PI / 180);
+            s->ringxy[k][j] = 3 * c;
+            s->ringxy[k][36 + j] = 3 * si;
+            s->upnrmxy[k][j] = s->downnrmxy[k][j] = c;
+            s->upnrmxy[k][36 + j] = s->downnrmxy[k][36 + j] = si;
+        }
+        s->ringz[k] = heights[static_cast<size_t>(k - 1)];
+    }
+    s->downnrmz[1] = -1;
+    for (int j = 0; j < 72; ++j)
+        s->downnrmxy[1][j] = 0;
+    s->upnrmz[0] = -1;
+    s->ringcount = n + 1;
+    s->edgeend = s->toolend = s->profileend = n;
+    return s;
+}
+
+} // namespace
+
+// A ring lifted 1e-5 over the one at the limit: the ring at the limit is the top, whichever way the
+// difference rounds (for 6 it comes out just below 1e-5).
+TEST(LineMoveVolume, LiftedRingOverTheLimitKeepsTheRingAtTheLimit) {
+    for (double at : {6.0, 20.0, 7.25}) {
+        ASSERT_LT((at + 1e-5) - at, 1e-5) << at; // the case that rounds down
+        auto s = LinemvColumn({0, at, at + 1e-5, at + 10});
+        EXPECT_NEAR(Volume(Sweep(s.get(), {0, 0, 0}, {0, 0, 0}, nullptr, at)), at * kArea36, 1e-6) << at;
+        EXPECT_NEAR(Volume(Sweep(s.get(), {0, 0, 0}, {10, 0, 0}, nullptr, at)), at * (kArea36 + 60), 1e-6)
+            << at;
+    }
+}
+
+// The full ring table: 88 bands sweep like the two-band flat; a top ring outside 1..88 gives no mesh.
+TEST(LineMoveVolume, EveryRingOfTheTableIsSwept) {
+    std::vector<double> heights{0};
+    for (int k = 1; k < kToolRingMax - 1; ++k)
+        heights.push_back(20.0 * k / (kToolRingMax - 2));
+    auto s = LinemvColumn(heights);
+    ASSERT_EQ(s->edgeend, kToolRingMax - 1);
+    struct Case {
+        qxpos end;
+        double volume;
+    } cases[] = {{{0, 0, 0}, 20 * kArea36},
+                 {{10, 0, 0}, 20 * (kArea36 + 60)},
+                 {{10, 0, 5}, 20 * kArea36 + 10 * 6 * 20 + 5 * kArea36},
+                 {{0, 0, 7}, 27 * kArea36}};
+    for (const Case& c : cases) {
+        std::vector<Tri> t = Sweep(s.get(), {0, 0, 0}, c.end, nullptr, 0);
+        EXPECT_TRUE(IsClosed(t)) << c.end.x << " " << c.end.z;
+        EXPECT_EQ(Inward(t), 0) << c.end.x << " " << c.end.z;
+        EXPECT_NEAR(Volume(t), c.volume, 1e-6) << c.end.x << " " << c.end.z;
+    }
+    const tagSLm4x4s I = LinemvIdentity();
+    for (int top : {0, -1, kToolRingMax}) {
+        tagToolShape bad = *s;
+        bad.edgeend = top;
+        EXPECT_EQ(qxlMakeLineMvFacets(&bad, 0, 0, {0, 0, 0}, {1, 0, 0}, &I, &I, 0, 6, 1, nullptr, nullptr),
+                  nullptr)
+            << top;
+    }
 }

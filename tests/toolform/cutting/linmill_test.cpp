@@ -154,3 +154,43 @@ TEST(Stock, SettingPositionSurvivesReset) {
     EXPECT_EQ(qxlResetStock(nullptr), 0);
     EXPECT_EQ(qxlDestroyStock(s), nullptr);
 }
+
+// A model whose subtraction pipeline was never set up still takes queued cuts: the cut sets it up
+// instead of dropping the volumes (and the tickets drawn for them, which would stall every later
+// queued task).
+TEST(LinMill, ModelWithoutPipelineTakesQueuedCuts) {
+    Pool pool(2);
+    Tool flat(kToolFlat);
+    QXLstock* s = qxlCreateStock();
+    s->bass = slCreateBass();
+    ASSERT_EQ(slDbgBuildBassBox(s->bass, 100, 100, 50, 3, qxpos{0, 0, 0}), 0);
+    const double full = slVolumeBass(s->bass);
+    for (int i = 0; i < 12; ++i) {
+        const double y = 10 + 7 * i;
+        ASSERT_EQ(Cut(s, flat, {5, y, 45}, {95, y, 45}, 1), 0);
+    }
+    slBassThreadPoolWait();
+    EXPECT_NEAR(full - slVolumeBass(s->bass), 12 * 5 * (6 * 90 + kLinmillArea36), 0.03 * 12 * 5 * 6 * 90);
+    qxlDestroyStock(s);
+}
+
+// The feature search pass hands the swept volumes to the feature recorder instead of cutting, at once
+// also when the queued mode is asked for: without an active recorder that fails (-1) for lines and
+// arcs alike, and nothing is cut or queued.
+TEST(LinMill, FeatureSearchRecordsInsteadOfCutting) {
+    Pool pool(2);
+    Tool flat(kToolFlat);
+    Block b;
+    const double full = b.Volume();
+    const tagSLm4x4s I = Identity();
+    const long axial = 0;
+    for (long mode : {0L, 1L})
+        EXPECT_EQ(qxlLinMillStock(b.stock, &flat.tool, 0x3 | 0x8000, {20, 50, 45}, {60, 50, 45}, &I, &I,
+                                  &axial, 6, 0.01, mode, nullptr, nullptr),
+                  -1)
+            << mode;
+    const qxpos p{52, 50, 47};
+    EXPECT_EQ(qxlArcMillStock(b.stock, &flat.tool, 0x20 | 0x8000, p, p, {50, 50, 47}, 0, 0, 0, &I), -1);
+    slBassThreadPoolWait();
+    EXPECT_EQ(b.Volume(), full);
+}

@@ -2,6 +2,9 @@
 // edge, shank and holder against a block, synchronous and on the worker pool.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <memory>
+
 #include "cutsolid/slcollision.h"
 #include "tests/toolform/cutting/stockcut.h"
 #include "toolform/cutting/MillChecks.h"
@@ -19,6 +22,16 @@ int PlanOf(tagToolList& tool, long flags, long axial, qxpos d = {0, 0, -5}) {
     c.Plan(tool, {0, 0, 0}, d, I, flags, axial);
     return c.plan();
 }
+
+// A 6 mm flat end mill (edge 20, length 40) in a standard holder of diameter 30.
+struct HeldFlat {
+    tagToolList tool = toolcheck::MakeTool(kToolFlat, 6, 40, 20);
+    tagHolderList holder = toolcheck::MakeStdHolder(1, 30, 30);
+    HeldFlat() {
+        tool.holderid = 1;
+        EXPECT_EQ(qxlBuildToolShape(&tool, &holder, 1, 0, 36), 0);
+    }
+};
 
 } // namespace
 
@@ -69,10 +82,8 @@ TEST(MillChecks, HolderEnteringTheBlock) {
         Pool pool(3);
         Block b;
         ASSERT_EQ(slBuildAABBTreeModelBass(b.stock->bass), 0);
-        tagToolList tool = toolcheck::MakeTool(kToolFlat, 6, 40, 20);
-        tool.holderid = 1;
-        tagHolderList holder = toolcheck::MakeStdHolder(1, 30, 30);
-        ASSERT_EQ(qxlBuildToolShape(&tool, &holder, 1, 0, 36), 0);
+        HeldFlat held;
+        tagToolList& tool = held.tool;
         const tagSLm4x4s I = Identity();
         const long axial = 0;
         long flags = -1;
@@ -82,6 +93,15 @@ TEST(MillChecks, HolderEnteringTheBlock) {
                   0)
             << mode;
         EXPECT_EQ(flags, 0x07) << mode;
+        if (mode == 1) {
+            // The queued checks met tiles the move's own cut had changed: gathering them refit the
+            // tree, so no tile is left marked as changed.
+            const tagBitmem* bits = b.stock->bass->pExt->pTileState;
+            int changed = 0;
+            for (int32_t i = 0; i < bits->bytes; ++i)
+                changed += bits->data[i] != 0;
+            EXPECT_EQ(changed, 0);
+        }
         // Cutting on through the same slot meets material only with the cut itself.
         flags = -1;
         ASSERT_EQ(qxlLinMillStock(b.stock, &tool, 0x3 | kAllChecks, {20, 50, 5}, {60, 50, 5}, &I, &I, &axial,
@@ -149,4 +169,56 @@ TEST(MillChecks, PartsClearOfTheBlockEndAtTheBox) {
             EXPECT_EQ(flags, c.reaches ? 0x04 : 0) << c.what << " mode " << mode;
         }
     }
+}
+
+namespace {
+
+// A tool whose edge and shank end at ring 1 (the tip disk of radius 10) and whose holder is a
+// cylinder of radius 10 up to 30, drawn with `rings` rings above ring 1.
+std::unique_ptr<tagToolShape> HolderColumn(int rings) {
+    auto s = std::make_unique<tagToolShape>();
+    for (int k = 1; k <= rings + 1; ++k) {
+        for (int j = 0; j < 36; ++j) {
+            const double c = std::cos(10 * j * M_PI / 180), si = std::sin(10 * j * M_PI / 180);
+            s->ringxy[k][j] = 10 * c;
+            s->ringxy[k][36 + j] = 10 * si;
+            s->upnrmxy[k][j] = s->downnrmxy[k][j] = c;
+            s->upnrmxy[k][36 + j] = s->downnrmxy[k][36 + j] = si;
+        }
+        s->ringz[k] = k == 1 ? 0 : 30.0 * (k - 1) / rings;
+    }
+    s->upnrmz[0] = -1;
+    s->ringcount = rings + 2;
+    s->edgeend = s->toolend = 1;
+    s->profileend = rings + 1;
+    return s;
+}
+
+} // namespace
+
+// Measuring the protrusion with a holder that fills the ring table: its volume, raised by the
+// missing protrusion, still fits (the top ring is raised instead of adding one), so the measurement
+// comes out as for the same holder drawn with two rings.
+TEST(MillChecks, ProtrusionOfAHolderFillingTheRingTable) {
+    const tagSLm4x4s I = Identity();
+    const long axial = 0;
+    double grown[2] = {0, 0};
+    const int rings[2] = {2, kToolRingMax - 2};
+    for (int i = 0; i < 2; ++i) {
+        Pool pool(1);
+        Block b;
+        ASSERT_EQ(slBuildAABBTreeModelBass(b.stock->bass), 0);
+        tagToolList tool = toolcheck::MakeTool(kToolFlat, 20, 40, 1);
+        tool.shape = HolderColumn(rings[i]).release();
+        ASSERT_EQ(tool.shape->ringcount, rings[i] + 2);
+        tool.worklength = 30;
+        long flags = -1;
+        ASSERT_EQ(qxlLinMillStock(b.stock, &tool, 0x1000 | 0x4000, {40, 50, 45}, {60, 50, 45}, &I, &I, &axial,
+                                  6, 0.01, 0, nullptr, &flags),
+                  0);
+        grown[i] = tool.worklength - 30;
+        EXPECT_EQ(flags & 0x24, 0);
+    }
+    EXPECT_GT(grown[0], 1);
+    EXPECT_NEAR(grown[1], grown[0], 0.01);
 }

@@ -3,9 +3,12 @@
 #pragma once
 
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 
 #include "cutsolid/slbass.h"
 #include "cutsolid/slgeometry.h"
+#include "cutsolid/slrevolved.h"
 #include "cutsolid/stock/bassext.h"
 #include "toolform/toolshape/toolcheck.h"
 #include "toolform/toolstock.h"
@@ -59,6 +62,45 @@ template <class Mask> bool SameBoardsBut(const SLbass* a, const SLbass* b, Mask 
             }
         }
     return true;
+}
+
+// Closed profile of a cylinder of radius 10 and height 20 on the Z axis, outward normals.
+inline tagRvls* CylinderProfile() {
+    tagRvls* r = slCreateRvl();
+    const qxpos pts[4] = {{0, 0, 0}, {10, 0, 0}, {10, 0, 20}, {0, 0, 20}};
+    const qxpos nrm[3] = {{0, 0, -1}, {1, 0, 0}, {0, 0, 1}};
+    tagRvlForms* last = nullptr;
+    for (int i = 0; i < 3; ++i) {
+        tagRvlForms* e = slGetRvlFormHeap();
+        e->next = nullptr;
+        e->start = pts[i];
+        e->end = pts[i + 1];
+        e->startNormal = e->endNormal = nrm[i];
+        e->kind = RVL_LINE;
+        (last ? last->next : r->forms) = e;
+        last = e;
+    }
+    r->stepCount = 36;
+    return r;
+}
+
+// An ASCII STL file of the cube 0..10 on every axis, wound outward.
+inline void WriteCubeStl(const std::filesystem::path& stl) {
+    std::ofstream out(stl);
+    out << "solid cube\n";
+    auto P = [](int i) { return qxpos{i & 1 ? 10.0 : 0.0, i & 2 ? 10.0 : 0.0, i & 4 ? 10.0 : 0.0}; };
+    const int quads[6][4] = {{0, 2, 3, 1}, {4, 5, 7, 6}, {0, 1, 5, 4},
+                             {2, 6, 7, 3}, {0, 4, 6, 2}, {1, 3, 7, 5}};
+    const qxpos nrm[6] = {{0, 0, -1}, {0, 0, 1}, {0, -1, 0}, {0, 1, 0}, {-1, 0, 0}, {1, 0, 0}};
+    for (int q = 0; q < 6; ++q)
+        for (int t = 0; t < 2; ++t) {
+            const int c[3] = {quads[q][0], quads[q][t + 1], quads[q][t + 2]};
+            out << "facet normal " << nrm[q].x << " " << nrm[q].y << " " << nrm[q].z << "\nouter loop\n";
+            for (int k : c)
+                out << "vertex " << P(k).x << " " << P(k).y << " " << P(k).z << "\n";
+            out << "endloop\nendfacet\n";
+        }
+    out << "endsolid cube\n";
 }
 
 inline bool SameBoards(const SLbass* a, const SLbass* b) {

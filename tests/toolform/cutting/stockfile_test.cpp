@@ -2,10 +2,18 @@
 // and short files that must leave the stock as it was, and the revolved-solid section alone.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -185,7 +193,44 @@ TEST(StockFile, BadFilesLeaveTheStockUnchanged) {
         EXPECT_EQ(b.Volume(), volume) << c.name;
     }
     EXPECT_EQ(qxlLoadStock(b.stock, tmp.Path("missing.bin").c_str(), 0), -1007);
+    // The writer-name query reads the header alone: a short one or none at all.
+    const std::wstring shortHeader = tmp.Path("short.bin");
+    WriteBytes(shortHeader, std::vector<unsigned char>(bytes.begin(), bytes.begin() + 127));
+    std::wstring name = L"kept";
+    EXPECT_EQ(qxlGetModuleNameStock(shortHeader, name), -1009);
+    EXPECT_EQ(qxlGetModuleNameStock(tmp.Path("missing.bin"), name), -1007);
+    EXPECT_EQ(name, L"kept");
     EXPECT_EQ(qxlLoadStock(nullptr, good.c_str(), 0), -1001);
+}
+
+// A pipe named as the stock file is no file to read: refused at once instead of blocking the open.
+TEST(StockFile, PipeIsNoStockFile) {
+    Pool pool(1);
+    TempDir tmp;
+    Block b;
+    const std::wstring fifo = tmp.Path("pipe.bin");
+    const std::string native = std::filesystem::path(fifo).string();
+    ASSERT_EQ(::mkfifo(native.c_str(), 0600), 0);
+    SLbass* before = b.stock->bass;
+    auto load = std::async(std::launch::async, [&] { return qxlLoadStock(b.stock, fifo.c_str(), 0); });
+    auto name = std::async(std::launch::async, [&] {
+        std::wstring n;
+        return qxlGetModuleNameStock(fifo, n);
+    });
+    const bool loaded = load.wait_for(std::chrono::seconds(10)) == std::future_status::ready;
+    const bool named = name.wait_for(std::chrono::seconds(1)) == std::future_status::ready;
+    if (!loaded || !named) {
+        // Release the blocked readers so that the test can end.
+        for (int i = 0; i < 2; ++i) {
+            const int w = ::open(native.c_str(), O_WRONLY | O_NONBLOCK);
+            if (w >= 0) ::close(w);
+        }
+    }
+    EXPECT_TRUE(loaded);
+    EXPECT_TRUE(named);
+    EXPECT_EQ(load.get(), -1007);
+    EXPECT_EQ(name.get(), -1007);
+    EXPECT_EQ(b.stock->bass, before);
 }
 
 TEST(StockFile, SaveRefusesBeforeTouchingTheFile) {
@@ -204,6 +249,36 @@ TEST(StockFile, SaveRefusesBeforeTouchingTheFile) {
     WriteBytes(p, {1, 2, 3});
     EXPECT_EQ(qxlSaveStock(b.stock, p.c_str(), h.c_str(), 2), -1001);
     EXPECT_EQ(Bytes(p), (std::vector<unsigned char>{1, 2, 3}));
+}
+
+// A save that fails part way (here the file size limit stops the model section) leaves the file
+// that was there untouched and no sibling behind.
+TEST(StockFile, FailedWriteKeepsTheOldFile) {
+    Pool pool(1);
+    TempDir tmp;
+    Block b;
+    const std::string h = MakeHeader("WORK_FILE2");
+    const std::wstring p = tmp.Path("kept.bin");
+    ASSERT_EQ(qxlSaveStock(b.stock, p.c_str(), h.c_str(), 2), 0);
+    const std::vector<unsigned char> before = Bytes(p);
+    ASSERT_GT(before.size(), 400u);
+    struct rlimit old {};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
+    void (*oldHandler)(int) = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit small = old;
+    small.rlim_cur = 300; // header, setting position and profile section fit, the model does not
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    const int r = qxlSaveStock(b.stock, p.c_str(), h.c_str(), 2);
+    ::setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, oldHandler);
+    EXPECT_LT(r, 0);
+    EXPECT_EQ(Bytes(p), before);
+    int files = 0;
+    for (const auto& e : std::filesystem::directory_iterator(tmp.dir)) {
+        (void)e;
+        ++files;
+    }
+    EXPECT_EQ(files, 1);
 }
 
 TEST(StockFile, ProfileRoundTripAndWriterName) {

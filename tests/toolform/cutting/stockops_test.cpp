@@ -13,26 +13,6 @@ using namespace stockcut;
 
 namespace {
 
-// Closed profile of a cylinder of radius 10 and height 20 in the XZ half plane, outward normals.
-tagRvls* Cylinder() {
-    tagRvls* r = slCreateRvl();
-    const qxpos pts[4] = {{0, 0, 0}, {10, 0, 0}, {10, 0, 20}, {0, 0, 20}};
-    const qxpos nrm[3] = {{0, 0, -1}, {1, 0, 0}, {0, 0, 1}};
-    tagRvlForms* last = nullptr;
-    for (int i = 0; i < 3; ++i) {
-        tagRvlForms* e = slGetRvlFormHeap();
-        e->next = nullptr;
-        e->start = pts[i];
-        e->end = pts[i + 1];
-        e->startNormal = e->endNormal = nrm[i];
-        e->kind = RVL_LINE;
-        (last ? last->next : r->forms) = e;
-        last = e;
-    }
-    r->stepCount = 36;
-    return r;
-}
-
 bool Near(const tagSLm4x4s& a, const tagSLm4x4s& b) {
     for (int i = 0; i < 4; ++i)
         for (int j = 0; j < 4; ++j)
@@ -45,7 +25,7 @@ bool Near(const tagSLm4x4s& a, const tagSLm4x4s& b) {
 TEST(StockProfile, MeshOfTheProfile) {
     QXLstock* s = qxlCreateStock();
     EXPECT_EQ(qxlUpdateStockRvlFacet(s), -1001);
-    s->rvl = Cylinder();
+    s->rvl = CylinderProfile();
     ASSERT_EQ(qxlUpdateStockRvlFacet(s), 0);
     ASSERT_NE(s->rvlFacets, nullptr);
     EXPECT_EQ(s->rvlFacetsCurrent, 1);
@@ -66,7 +46,7 @@ TEST(StockProfile, MeshOfTheProfile) {
 }
 
 TEST(StockProfile, StepAngleTranslationAndMirror) {
-    tagRvls* r = Cylinder();
+    tagRvls* r = CylinderProfile();
     EXPECT_EQ(slSetRvlStepAngle(r, 7), 7);
     EXPECT_EQ(r->stepCount, 51);
     EXPECT_DOUBLE_EQ(slGetRvlStepAngle(r), 360.0 / 51);
@@ -103,7 +83,7 @@ TEST(StockPlacement, RotationMatrixAnchorAndProfile) {
     EXPECT_TRUE(Near(qxlCreateRotateMcStock({1e-11, -1e-11, 0}), I));
 
     QXLstock* s = qxlCreateStock();
-    s->rvl = Cylinder();
+    s->rvl = CylinderProfile();
     ASSERT_EQ(qxlUpdateStockRvlFacet(s), 0);
     EXPECT_EQ(qxlSetAncPointStock(s, {0, 0, 5}), 0);
     EXPECT_EQ(s->rvl->forms->start.z, -5);
@@ -113,7 +93,7 @@ TEST(StockPlacement, RotationMatrixAnchorAndProfile) {
     EXPECT_EQ(qxlRotateStock(s, &tilt, nullptr), 0);
     EXPECT_EQ(s->rvl, nullptr);
     EXPECT_EQ(s->rvlFacets, nullptr);
-    s->rvl = Cylinder();
+    s->rvl = CylinderProfile();
     EXPECT_EQ(qxlSetAncPointStock(s, {1e-9, 0, 5}), 0);
     EXPECT_EQ(s->rvl, nullptr);
     EXPECT_EQ(qxlRotateStock(s, nullptr, nullptr), 0);
@@ -125,25 +105,7 @@ TEST(StockBuild, StlBuilderAndFailuresThatKeepTheStock) {
     const auto dir = std::filesystem::temp_directory_path() / ("stockbuild_" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     const std::filesystem::path stl = dir / "cube.stl";
-    {
-        std::ofstream out(stl);
-        out << "solid cube\n";
-        tagfacets* f = slCreateFacets(12);
-        auto P = [](int i) { return qxpos{i & 1 ? 10.0 : 0.0, i & 2 ? 10.0 : 0.0, i & 4 ? 10.0 : 0.0}; };
-        const int quads[6][4] = {{0, 2, 3, 1}, {4, 5, 7, 6}, {0, 1, 5, 4},
-                                 {2, 6, 7, 3}, {0, 4, 6, 2}, {1, 3, 7, 5}};
-        const qxpos nrm[6] = {{0, 0, -1}, {0, 0, 1}, {0, -1, 0}, {0, 1, 0}, {-1, 0, 0}, {1, 0, 0}};
-        for (int q = 0; q < 6; ++q)
-            for (int t = 0; t < 2; ++t) {
-                const int c[3] = {quads[q][0], quads[q][t + 1], quads[q][t + 2]};
-                out << "facet normal " << nrm[q].x << " " << nrm[q].y << " " << nrm[q].z << "\nouter loop\n";
-                for (int k : c)
-                    out << "vertex " << P(k).x << " " << P(k).y << " " << P(k).z << "\n";
-                out << "endloop\nendfacet\n";
-            }
-        out << "endsolid cube\n";
-        slDestroyFacets(f);
-    }
+    WriteCubeStl(stl);
     QXLstock* s = qxlCreateStock();
     EXPECT_EQ(qxlBuildStockStl(nullptr, stl.wstring().c_str(), 3, {0, 0, 0}, 0), -1001);
     EXPECT_EQ(qxlBuildStockStl(s, nullptr, 3, {0, 0, 0}, 0), -1001);
@@ -163,14 +125,39 @@ TEST(StockBuild, StlBuilderAndFailuresThatKeepTheStock) {
     std::filesystem::remove_all(dir);
 }
 
+// Paths longer than 512 characters are used whole; a division count below 1 is refused before any
+// file is read.
+TEST(StockBuild, LongPathsAndDivisionCounts) {
+    Pool pool(1);
+    auto dir = std::filesystem::temp_directory_path() / ("stockbuild_long_" + std::to_string(::getpid()));
+    const auto top = dir;
+    for (char c : {'a', 'b', 'c'})
+        dir /= std::string(200, c);
+    std::filesystem::create_directories(dir);
+    const std::filesystem::path stl = dir / "cube.stl";
+    ASSERT_GT(stl.wstring().size(), 600u);
+    WriteCubeStl(stl);
+    QXLstock* s = qxlCreateStock();
+    ASSERT_EQ(qxlBuildStockStl(s, stl.wstring().c_str(), 3, {0, 0, 0}, 0), 0);
+    EXPECT_NEAR(slVolumeBass(s->bass), 1000, 20);
+    SLbass* built = s->bass;
+    for (long divisions : {0L, -1L, -360L}) {
+        EXPECT_EQ(qxlBuildStockDxf(s, stl.wstring().c_str(), 3, {0, 0, 0}, divisions), -1001) << divisions;
+        EXPECT_EQ(qxlBuildStockRvl(s, stl.wstring().c_str(), 3, {0, 0, 0}, divisions), -1001) << divisions;
+        EXPECT_EQ(s->bass, built);
+    }
+    qxlDestroyStock(s);
+    std::filesystem::remove_all(top);
+}
+
 // A groove milled all round the turned stock reaches its profile only when requested, and the
 // request is used up.
 TEST(StockProfile, MillCutCarriedIntoTheProfileOnRequest) {
     QXLstock* s = qxlCreateStock();
-    s->rvl = Cylinder();
+    s->rvl = CylinderProfile();
     s->bass = slCreateBass();
     ASSERT_EQ(slBuildBassRvlCore(s->bass, s->rvl, 3, {0, 0, 0}), 0);
-    tagRvls* ring = Cylinder();
+    tagRvls* ring = CylinderProfile();
     for (tagRvlForms* f = ring->forms; f != nullptr; f = f->next) {
         f->start = {f->start.x == 0 ? 8.0 : 15.0, 0, f->start.z == 0 ? 8.0 : 12.0};
         f->end = {f->end.x == 0 ? 8.0 : 15.0, 0, f->end.z == 0 ? 8.0 : 12.0};
@@ -203,4 +190,58 @@ TEST(StockProfile, MillCutCarriedIntoTheProfileOnRequest) {
     EXPECT_EQ(s->millCutRequested, 0);
     EXPECT_NEAR(deepest(), 8, 2 * s->bass->dTileSize);
     qxlDestroyStock(s);
+}
+
+// Null arguments, also those the kernel never passes, give the documented code and change nothing.
+TEST(StockProfile, NullArgumentsGiveTheirCodes) {
+    Pool pool(1);
+    Block b;
+    b.stock->rvl = CylinderProfile();
+    ASSERT_EQ(qxlUpdateStockRvlFacet(b.stock), 0);
+    Tool flat(kToolFlat);
+    const tagSLm4x4s I = Identity();
+    const qxpos angles{0, 0, 90}, at{0, 0, 0};
+    qxpos dir{0, 0, -1};
+    SLfacet* mesh = slCreateFacet();
+    const double volume = b.Volume();
+    struct Case {
+        const char* what;
+        long result, code;
+    } cases[] = {
+        {"anchor", qxlSetAncPointStock(nullptr, {1, 2, 3}), 0},
+        {"rotation", qxlRotateStock(nullptr, &angles, &at), 0},
+        {"half turn", qxlXReverseStock(nullptr), 0},
+        {"posture of no stock", qxlRotateStockMt(nullptr, &I), 0},
+        {"posture without matrix", qxlRotateStockMt(b.stock, nullptr), 0},
+        {"setting position out", qxlGetStockSettingPos(b.stock, nullptr), -1001},
+        {"profile mesh", qxlUpdateStockRvlFacet(nullptr), -1001},
+        {"mill cut into profile", qxlApplyMillCutStockRvl(nullptr), 0},
+        {"cut volume start", qxlInitStockCutVolume(nullptr), 0},
+        {"cut volume out", qxlGetStockCutVolume(b.stock, nullptr), 0},
+        {"save path", qxlSaveStock(b.stock, nullptr, "", 2), -1001},
+        {"load path", qxlLoadStock(b.stock, nullptr, 0), -1001},
+        {"sweep stock", qxlBuildStockSweep(nullptr, L"x", 3, at), -1001},
+        {"sweep path", qxlBuildStockSweep(b.stock, nullptr, 3, at), -1001},
+        {"touch distance", qxlMillTouchStock(b.stock, &flat.tool, {50, 50, 60}, {50, 50, 40}, &I, nullptr),
+         -1001},
+        {"mesh touch distance",
+         qxlMillTouchFacets(b.stock->rvlFacets, &flat.tool, {0, 0, 40}, {0, 0, 0}, nullptr, nullptr, nullptr),
+         -1001},
+        {"facet touch position", qxlFacetTouchStock(b.stock, mesh, nullptr, &I, &at, &I, &dir, nullptr),
+         -1001},
+        {"facet touch direction", qxlFacetTouchStock(b.stock, mesh, &at, &I, &at, &I, nullptr, nullptr),
+         -1001},
+        {"collision stock", qxlLinColStockXFacets(nullptr, b.stock->rvlFacets, at, at, &I, 1, 0.1), -1001},
+        {"arc tool", qxlArcMillStock(b.stock, nullptr, 0x20, at, at, at, 0, 0, 0, &I), -1001},
+        {"arc feature matrix",
+         qxlArcMillStock(b.stock, &flat.tool, 0x20 | 0x8000, {52, 50, 47}, {52, 50, 47}, {50, 50, 47}, 0, 0,
+                         0, nullptr),
+         -1001},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(c.result, c.code) << c.what;
+    EXPECT_EQ(b.Volume(), volume);
+    EXPECT_NE(b.stock->rvl, nullptr);
+    EXPECT_NE(b.stock->rvlFacets, nullptr);
+    slDestroyFacet(mesh);
 }

@@ -1,6 +1,7 @@
 // Touch and collision queries against a block stock and a mesh.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 
 #include "cutsolid/slcollision.h"
@@ -116,22 +117,7 @@ TEST(FacetTouch, PlateMovingDownOntoTheBlock) {
 TEST(LinColStock, StaleProfileMeshIsRebuiltOnAHit) {
     Pool pool(1);
     Block b;
-    tagRvls* r = slCreateRvl();
-    const qxpos pts[4] = {{0, 0, 0}, {10, 0, 0}, {10, 0, 20}, {0, 0, 20}};
-    const qxpos nrm[3] = {{0, 0, -1}, {1, 0, 0}, {0, 0, 1}};
-    tagRvlForms* last = nullptr;
-    for (int i = 0; i < 3; ++i) {
-        tagRvlForms* e = slGetRvlFormHeap();
-        e->next = nullptr;
-        e->start = pts[i];
-        e->end = pts[i + 1];
-        e->startNormal = e->endNormal = nrm[i];
-        e->kind = RVL_LINE;
-        (last ? last->next : r->forms) = e;
-        last = e;
-    }
-    r->stepCount = 36;
-    b.stock->rvl = r;
+    b.stock->rvl = CylinderProfile();
     ASSERT_EQ(qxlUpdateStockRvlFacet(b.stock), 0);
     b.stock->rvlFacetsCurrent = 0;
     tagfacets* cube = BoxFacets({-2, -2, 0}, {2, 2, 4});
@@ -142,4 +128,65 @@ TEST(LinColStock, StaleProfileMeshIsRebuiltOnAHit) {
     EXPECT_GT(qxlLinColStockXFacets(b.stock, cube, {0, 0, 40}, {0, 0, 10}, &I, 0, 0.5), 0);
     EXPECT_EQ(b.stock->rvlFacetsCurrent, 1);
     slDestroyFacets(cube);
+}
+
+// Tolerances that give no step, positions that are no numbers and walks of more than a million
+// positions are refused before any test; the dexel model's own step makes the given tolerance moot.
+TEST(LinColStock, UnusableToleranceOrPositionsAreRefused) {
+    Pool pool(1);
+    Block b;
+    b.stock->rvl = CylinderProfile();
+    ASSERT_EQ(qxlUpdateStockRvlFacet(b.stock), 0);
+    tagfacets* cube = BoxFacets({-2, -2, 0}, {2, 2, 4});
+    ASSERT_EQ(slBuildAABBTreeModelFacets(cube), 0);
+    const tagSLm4x4s I = Identity();
+    const qxpos above{0, 0, 40}, in{0, 0, 10};
+    struct Case {
+        const char* what;
+        qxpos s, e;
+        long selector;
+        double tolerance;
+        long code;
+    } cases[] = {
+        {"zero tolerance", above, in, 0, 0, -1001},
+        {"negative tolerance", above, in, 0, -0.5, -1001},
+        {"no-number tolerance", above, in, 0, NAN, -1001},
+        {"no-number start", {NAN, 0, 40}, in, 0, 0.5, -1001},
+        {"infinite end", above, {0, 0, -INFINITY}, 1, 0.5, -1001},
+        {"ten million steps", above, {0, 0, -1e4}, 0, 1e-3, -1001},
+        {"dexel step replaces the tolerance", above, in, 1, 0, 1},
+        {"profile hit", above, in, 0, 0.5, 1},
+    };
+    for (const Case& c : cases) {
+        const long r = qxlLinColStockXFacets(b.stock, cube, c.s, c.e, &I, c.selector, c.tolerance);
+        if (c.code > 0)
+            EXPECT_GT(r, 0) << c.what;
+        else
+            EXPECT_EQ(r, c.code) << c.what;
+    }
+    slDestroyFacets(cube);
+}
+
+// A move or direction of length zero has no direction to touch along: refused, out values untouched.
+TEST(MillTouch, ZeroLengthMoveOrDirectionIsRefused) {
+    Pool pool(1);
+    Block b;
+    ASSERT_EQ(slBuildAABBTreeModelBass(b.stock->bass), 0);
+    Tool flat(kToolFlat);
+    const tagSLm4x4s I = Identity();
+    const qxpos p{50, 50, 60};
+    double d = -1;
+    EXPECT_EQ(qxlMillTouchStock(b.stock, &flat.tool, p, p, &I, &d), -1001);
+    tagfacets* box = BoxFacets({-10, -10, 0}, {10, 10, 5});
+    EXPECT_EQ(qxlMillTouchFacets(box, &flat.tool, p, p, nullptr, nullptr, &d), -1001);
+    EXPECT_EQ(d, -1);
+    slDestroyFacets(box);
+    SLfacet* plate = slCreateFacet();
+    const qxpos at{0, 0, 0};
+    qxpos none{0, 0, 0};
+    EXPECT_EQ(qxlFacetTouchStock(b.stock, plate, &at, &I, &at, &I, &none, &d), -1001);
+    EXPECT_EQ(d, -1);
+    EXPECT_EQ(none.x, 0); // the caller's direction is not turned into no numbers
+    EXPECT_EQ(none.z, 0);
+    slDestroyFacet(plate);
 }

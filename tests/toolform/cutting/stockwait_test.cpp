@@ -1,0 +1,145 @@
+// Stock operations called while asynchronous cuts are still queued: each must leave the stock as
+// if it had been called after the queue ran dry, and none may free a model the workers still cut.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "tests/toolform/cutting/stockcut.h"
+
+using namespace stockcut;
+
+namespace {
+
+struct WaitDir {
+    std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("stockwait_" + std::to_string(::getpid()));
+    WaitDir() { std::filesystem::create_directories(dir); }
+    ~WaitDir() { std::filesystem::remove_all(dir); }
+};
+
+std::string WaitHeader() {
+    std::string h(128, ' ');
+    h.replace(0, 18, "MILVOX_FILE_HEADER");
+    h.replace(96, 10, "WORK_FILE2");
+    h[127] = 0;
+    return h;
+}
+
+std::vector<char> FileBytes(const std::filesystem::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// Crossing slots of varying depth and colour, queued on the pool.
+void QueueSlots(QXLstock* s, Tool& t) {
+    const tagSLm4x4s I = Identity();
+    const long axial = 0;
+    for (int i = 0; i < 32; ++i) {
+        const double c = 8 + (i * 7) % 84, z = 44 + i % 5;
+        const qxpos a = i % 2 ? qxpos{c, 5, z} : qxpos{5, c, z};
+        const qxpos b = i % 2 ? qxpos{c, 95, z} : qxpos{95, c, z};
+        ASSERT_EQ(
+            qxlLinMillStock(s, &t.tool, 0x3, a, b, &I, &I, &axial, 6 + i % 4, 0.01, 1, nullptr, nullptr), 0);
+    }
+}
+
+} // namespace
+
+TEST(StockWait, OperationsActAfterTheQueuedCuts) {
+    WaitDir tmp;
+    const std::filesystem::path stl = tmp.dir / "cube.stl", saved = tmp.dir / "block.stk";
+    WriteCubeStl(stl);
+    {
+        Pool pool(1);
+        Block plain;
+        ASSERT_EQ(qxlSaveStock(plain.stock, saved.wstring().c_str(), WaitHeader().c_str(), 2), 0);
+    }
+    const qxpos turn{0, 0, 90};
+    struct Case {
+        const char* name;
+        std::function<void(QXLstock*, const std::filesystem::path&)> op;
+    } cases[] = {
+        {"save",
+         [](QXLstock* s, const std::filesystem::path& out) {
+             EXPECT_EQ(qxlSaveStock(s, out.wstring().c_str(), WaitHeader().c_str(), 2), 0);
+         }},
+        {"setting position",
+         [](QXLstock* s, const std::filesystem::path&) {
+             qxlSetStockSettingPos(s, {7, 3, 0});
+         }},
+        {"rotation", [&](QXLstock* s, const std::filesystem::path&) { qxlRotateStock(s, &turn, nullptr); }},
+        {"anchor",
+         [](QXLstock* s, const std::filesystem::path&) {
+             qxlSetAncPointStock(s, {4, 0, 2});
+         }},
+        {"half turn", [](QXLstock* s, const std::filesystem::path&) { qxlXReverseStock(s); }},
+        {"reset", [](QXLstock* s, const std::filesystem::path&) { qxlResetStock(s); }},
+        {"build",
+         [&](QXLstock* s, const std::filesystem::path&) {
+             EXPECT_EQ(qxlBuildStockStl(s, stl.wstring().c_str(), 3, {0, 0, 0}, 0), 0);
+         }},
+        {"load",
+         [&](QXLstock* s, const std::filesystem::path&) {
+             EXPECT_EQ(qxlLoadStock(s, saved.wstring().c_str(), 0), 0);
+         }},
+    };
+    Tool flat(kToolFlat);
+    for (const Case& c : cases) {
+        Pool pool(4);
+        Block queued, drained;
+        QueueSlots(queued.stock, flat);
+        c.op(queued.stock, tmp.dir / "queued.stk");
+        QueueSlots(drained.stock, flat);
+        slBassThreadPoolWait();
+        c.op(drained.stock, tmp.dir / "drained.stk");
+        slBassThreadPoolWait();
+        ASSERT_EQ(queued.stock->bass == nullptr, drained.stock->bass == nullptr) << c.name;
+        if (queued.stock->bass != nullptr) {
+            EXPECT_TRUE(SameBoards(queued.stock->bass, drained.stock->bass)) << c.name;
+        }
+        EXPECT_EQ(FileBytes(tmp.dir / "queued.stk"), FileBytes(tmp.dir / "drained.stk")) << c.name;
+        std::filesystem::remove(tmp.dir / "queued.stk");
+        std::filesystem::remove(tmp.dir / "drained.stk");
+    }
+}
+
+TEST(StockWait, CutVolumeCountsEveryQueuedCut) {
+    Pool pool(4);
+    Tool flat(kToolFlat);
+    Block b;
+    ASSERT_EQ(qxlInitStockCutVolume(b.stock), 0);
+    const double full = b.Volume();
+    QueueSlots(b.stock, flat);
+    double cut = -1;
+    ASSERT_EQ(qxlGetStockCutVolume(b.stock, &cut), 0);
+    slBassThreadPoolWait();
+    EXPECT_NEAR(cut, full - b.Volume(), 1e-6 * full);
+    EXPECT_GT(cut, 1000);
+}
+
+// A stock built from a shape file takes asynchronous cuts: its model has the subtraction pipeline.
+TEST(StockWait, BuiltStockTakesQueuedCuts) {
+    WaitDir tmp;
+    const std::filesystem::path stl = tmp.dir / "cube.stl";
+    WriteCubeStl(stl);
+    Pool pool(2);
+    QXLstock* s = qxlCreateStock();
+    ASSERT_EQ(qxlBuildStockStl(s, stl.wstring().c_str(), 3, {0, 0, 0}, 0), 0);
+    const double full = slVolumeBass(s->bass);
+    Tool flat(kToolFlat);
+    const tagSLm4x4s I = Identity();
+    const long axial = 0;
+    ASSERT_EQ(qxlLinMillStock(s, &flat.tool, 0x3, {-5, 5, 8}, {15, 5, 8}, &I, &I, &axial, 6, 0.01, 1, nullptr,
+                              nullptr),
+              0);
+    slBassThreadPoolWait();
+    // A 6 mm slot 2 deep across the cube.
+    EXPECT_NEAR(full - slVolumeBass(s->bass), 6 * 10 * 2, 0.1 * 6 * 10 * 2);
+    qxlDestroyStock(s);
+}
