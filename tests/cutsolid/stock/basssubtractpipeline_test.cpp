@@ -197,6 +197,40 @@ TEST_F(PipelineCutTest, BlocksMergedInPartsKeepEveryPartsResults) {
     }
 }
 
+// Moves that overlap almost wholly, in tools of alternating colours (the last move over a floor
+// gives it its colour, so the boards show the order of every pair of moves), with windows of blocks
+// of 16 tiles whose merges wait for each other region by region: with 2 and 8 workers every tile
+// ends as when each move waited for the one before, and the swapped order is told apart.
+TEST_F(PipelineCutTest, OverlappingMovesMergeEveryTileInMoveOrder) {
+    PipelineFacetsPtr ball(ToolAtOrigin(slSphereFacets(2), 2)), box(BoxTool(3, 3, 3, 3)), tall(BoxTool(2, 4, 3, 4));
+    tagfacets* tools[3] = {ball, box, tall};
+    auto move = [](int i) { return Move(1.0 + i * 0.09, 5.0 + 3.0 * std::sin(i * 0.05), 7.5 - 0.004 * i); };
+    auto cut = [&](long workers, bool sync, bool swapped) {
+        slBassThreadPoolInit(workers);
+        auto s = std::make_unique<stocktest::StockPtr>();
+        qxpos lo{0, 0, 0}, hi{20, 20, 10}, origin{0, 0, 0};
+        double pitch = 0.2; // 100 x 100 tiles: a move's window takes blocks of 16
+        EXPECT_EQ(slSpecFormBass(*s, &lo, &hi, &origin, &pitch), 0);
+        stocktest::FillBox(*s, {0, 0, 0}, {20, 20, 10});
+        slBassSubtractInit(*s);
+        for (int i = 0; i < 180; ++i) {
+            const int k = swapped ? i ^ 1 : i; // swapped: every pair of moves in the other order
+            const tagSLm4x4s m = move(k);
+            if (sync)
+                EXPECT_GE(slBassSubtractSync(*s, tools[k % 3], &m), 0) << k;
+            else
+                slBassSubtractPush(*s, tools[k % 3], &m, nullptr);
+        }
+        EXPECT_EQ(slBassSubtractGetResult(s->p), 1) << workers << " workers";
+        slBassThreadPoolTerm();
+        return s;
+    };
+    const auto reference = cut(1, true, false);
+    ASSERT_FALSE(SameBoards(*reference, *cut(1, true, true)));
+    for (long workers : {2L, 8L, 8L, 8L})
+        EXPECT_TRUE(SameBoards(*reference, *cut(workers, false, false))) << workers << " workers";
+}
+
 TEST(MergeRegions, CoverTheTilesAndTheirNeighboursAndWholeRowsAtTheSides) {
     struct Case {
         tagSLintpos first, end;
