@@ -152,8 +152,10 @@ private:
     }
 
     int SegOf(int32_t z0, int32_t z1, int hint) const {
-        for (int k = std::max(hint, 0); k < static_cast<int>(segs_.size()); ++k)
-            if (segs_[k].z0 <= z0 && z1 <= segs_[k].z1) return k;
+        const Seg* segs = segs_.data();
+        const int n = static_cast<int>(segs_.size());
+        for (int k = std::max(hint, 0); k < n; ++k)
+            if (segs[k].z0 <= z0 && z1 <= segs[k].z1) return k;
         return -1;
     }
 
@@ -162,22 +164,26 @@ private:
     // own: it is measured from the side away from the first partial tool, so that tool
     // narrows it instead of removing it.
     // The covering tools of the other side are appended to active_.
+    // The tools come sorted by their lowest level: none after the first that starts above z0 covers.
     int ToolsOver(int32_t z0, int32_t z1, const Seg& s, bool& kill, bool& stockMs) {
         kill = false;
         int killer = -1;
         stockMs = s.ms;
+        const Seg* tools = tools_.data();
+        const size_t n = tools_.size();
         if (s.w0 == kBassFullWidth && s.w1 == kBassFullWidth) {
-            for (const Seg& t : tools_) {
+            for (size_t k = 0; k < n && tools[k].z0 <= z0; ++k) {
+                const Seg& t = tools[k];
                 const bool full = t.w0 == kBassFullWidth && t.w1 == kBassFullWidth;
-                if (t.z0 <= z0 && z1 <= t.z1 && !full && (t.w0 > 0 || t.w1 > 0)) {
+                if (z1 <= t.z1 && !full && (t.w0 > 0 || t.w1 > 0)) {
                     stockMs = !t.ms;
                     break;
                 }
             }
         }
-        for (size_t k = 0; k < tools_.size(); ++k) {
-            const Seg& t = tools_[k];
-            if (t.z0 > z0 || z1 > t.z1) continue;
+        for (size_t k = 0; k < n && tools[k].z0 <= z0; ++k) {
+            const Seg& t = tools[k];
+            if (z1 > t.z1) continue;
             const bool full = t.w0 == kBassFullWidth && t.w1 == kBassFullWidth;
             if (full || (t.ms == stockMs && (t.w0 > 0 || t.w1 > 0))) {
                 if (!kill) killer = static_cast<int>(k);
@@ -189,12 +195,17 @@ private:
         return killer;
     }
 
-    // Finds the crossings of the levels' intervals and keeps what it learnt of each interval in
-    // overs_, for the evaluation when no crossing splits them.
+    // Finds the crossings of the levels' intervals and, for the case that none splits them,
+    // measures every interval's piece from the same widths (the crossing search needs them all).
     void AddCrossings() {
         const size_t n = levels_.size();
         active_.clear();
         overs_.clear();
+        pieces_.clear();
+        // Every partial tool may bound an interval: room for them all and the stock.
+        bounds_.resize(tools_.size() + 1);
+        std::pair<int32_t, int32_t>* bounds = bounds_.data();
+        const Seg* tools = tools_.data();
         int hint = 0;
         for (size_t i = 0; i + 1 < n; ++i) {
             const int32_t p = levels_[i], q = levels_[i + 1];
@@ -202,25 +213,30 @@ private:
             Over o{hint, -1, false, false, active_.size(), active_.size()};
             if (hint < 0) {
                 overs_.push_back(o);
+                pieces_.push_back(Gap(p, q));
                 continue;
             }
-            const Seg& s = segs_[hint];
+            const Seg& s = segs_[static_cast<size_t>(hint)];
             o.killer = ToolsOver(p, q, s, o.kill, o.ms);
             o.a1 = active_.size();
             overs_.push_back(o);
-            if (o.kill) continue;
             // boundary candidates: the stock's width and each tool's room
-            bounds_.clear();
-            bounds_.push_back({WidthAt(s, p), WidthAt(s, q)});
-            for (size_t a = o.a0; a < o.a1; ++a) {
-                const int k = active_[a];
-                bounds_.push_back(
-                    {kBassFullWidth - WidthAt(tools_[k], p), kBassFullWidth - WidthAt(tools_[k], q)});
+            bounds[0] = {WidthAt(s, p), WidthAt(s, q)};
+            if (o.kill) {
+                pieces_.push_back(Measure(p, q, o, bounds));
+                continue;
             }
-            for (size_t a = 0; a < bounds_.size(); ++a)
-                for (size_t b = a + 1; b < bounds_.size(); ++b) {
-                    const int32_t g1 = bounds_[b].first - bounds_[a].first;
-                    const int32_t g2 = bounds_[b].second - bounds_[a].second;
+            const int* active = active_.data();
+            size_t m = 1;
+            for (size_t a = o.a0; a < o.a1; ++a, ++m) {
+                const Seg& t = tools[active[a]];
+                bounds[m] = {kBassFullWidth - WidthAt(t, p), kBassFullWidth - WidthAt(t, q)};
+            }
+            pieces_.push_back(Measure(p, q, o, bounds));
+            for (size_t a = 0; a < m; ++a)
+                for (size_t b = a + 1; b < m; ++b) {
+                    const int32_t g1 = bounds[b].first - bounds[a].first;
+                    const int32_t g2 = bounds[b].second - bounds[a].second;
                     if ((g1 < 0 && g2 > 0) || (g1 > 0 && g2 < 0)) {
                         const int32_t zc = BassCrossingLevel(p, g1, q, g2);
                         if (p < zc && zc < q) levels_.push_back(zc);
@@ -229,62 +245,78 @@ private:
         }
     }
 
-    // reuse: the levels are those AddCrossings walked, and overs_ holds their intervals.
+    static Piece Gap(int32_t p, int32_t q) {
+        // a gap cannot occur inside a run; keep the piece empty
+        Piece pc{p, q, 0, 0, 0, 0, false, false, false, -1, -1, -1};
+        return pc;
+    }
+
+    // Piece of interval [p, q] over o's stock segment. widths[0] holds the stock's widths at p
+    // and q; unless a tool removes the interval whole, widths[1 + a] the room the partial tool
+    // active_[o.a0 + a] leaves there.
+    Piece Measure(int32_t p, int32_t q, const Over& o, const std::pair<int32_t, int32_t>* widths) const {
+        Piece pc{p, q, 0, 0, widths[0].first, widths[0].second, false, true, o.ms, o.seg, -1, o.killer};
+        pc.r0 = pc.s0;
+        pc.r1 = pc.s1;
+        if (o.kill) {
+            pc.r0 = pc.r1 = 0;
+            pc.tool = -2;
+        } else if (o.a0 != o.a1) {
+            const double mid = 0.5 * (p + q);
+            double best = WidthAtD(segs_[static_cast<size_t>(o.seg)], mid);
+            const int* active = active_.data();
+            const Seg* tools = tools_.data();
+            for (size_t a = o.a0; a < o.a1; ++a) {
+                const int k = active[a];
+                pc.r0 = std::min(pc.r0, widths[1 + a - o.a0].first);
+                pc.r1 = std::min(pc.r1, widths[1 + a - o.a0].second);
+                const double bm = kBassFullWidth - WidthAtD(tools[k], mid);
+                if (bm < best) {
+                    best = bm;
+                    pc.tool = k;
+                }
+            }
+            pc.r0 = std::max(pc.r0, 0);
+            pc.r1 = std::max(pc.r1, 0);
+        }
+        pc.present = pc.r0 > 0 || pc.r1 > 0;
+        pc.untouched = pc.present && pc.r0 == pc.s0 && pc.r1 == pc.s1 && pc.tool == -1;
+        return pc;
+    }
+
+    // reuse: the levels are those AddCrossings walked, and pieces_ holds their pieces.
     void Evaluate(bool reuse) {
-        pieces_.clear();
-        int hint = 0;
-        for (size_t i = 0; i + 1 < levels_.size(); ++i) {
-            const int32_t p = levels_[i], q = levels_[i + 1];
-            Over o;
-            if (reuse) {
-                o = overs_[i];
-                hint = o.seg;
-            } else {
+        if (!reuse) {
+            pieces_.clear();
+            int hint = 0;
+            for (size_t i = 0; i + 1 < levels_.size(); ++i) {
+                const int32_t p = levels_[i], q = levels_[i + 1];
                 hint = SegOf(p, q, hint);
-                o = {hint, -1, false, false, active_.size(), active_.size()};
-                if (hint >= 0) {
-                    o.killer = ToolsOver(p, q, segs_[hint], o.kill, o.ms);
-                    o.a1 = active_.size();
+                Over o{hint, -1, false, false, active_.size(), active_.size()};
+                if (hint < 0) {
+                    pieces_.push_back(Gap(p, q));
+                    continue;
                 }
-            }
-            Piece pc{p, q, 0, 0, 0, 0, false, true, o.ms, hint, -1, o.killer};
-            if (hint < 0) { // a gap cannot occur inside a run; keep the piece empty
-                pc.untouched = false;
-                pieces_.push_back(pc);
-                continue;
-            }
-            const Seg& s = segs_[hint];
-            pc.s0 = pc.r0 = WidthAt(s, p);
-            pc.s1 = pc.r1 = WidthAt(s, q);
-            if (o.kill) {
-                pc.r0 = pc.r1 = 0;
-                pc.tool = -2;
-            } else {
-                const double mid = 0.5 * (p + q);
-                double best = WidthAtD(s, mid);
-                for (size_t a = o.a0; a < o.a1; ++a) {
-                    const int k = active_[a];
-                    const int32_t b0 = kBassFullWidth - WidthAt(tools_[k], p);
-                    const int32_t b1 = kBassFullWidth - WidthAt(tools_[k], q);
-                    pc.r0 = std::min(pc.r0, b0);
-                    pc.r1 = std::min(pc.r1, b1);
-                    const double bm = kBassFullWidth - WidthAtD(tools_[k], mid);
-                    if (bm < best) {
-                        best = bm;
-                        pc.tool = k;
+                const Seg& s = segs_[hint];
+                o.killer = ToolsOver(p, q, s, o.kill, o.ms);
+                o.a1 = active_.size();
+                bounds_.clear();
+                bounds_.push_back({WidthAt(s, p), WidthAt(s, q)});
+                if (!o.kill)
+                    for (size_t a = o.a0; a < o.a1; ++a) {
+                        const int k = active_[a];
+                        bounds_.push_back(
+                            {kBassFullWidth - WidthAt(tools_[k], p), kBassFullWidth - WidthAt(tools_[k], q)});
                     }
-                }
-                pc.r0 = std::max(pc.r0, 0);
-                pc.r1 = std::max(pc.r1, 0);
+                pieces_.push_back(Measure(p, q, o, bounds_.data()));
             }
-            pc.present = pc.r0 > 0 || pc.r1 > 0;
-            pc.untouched = pc.present && pc.r0 == pc.s0 && pc.r1 == pc.s1 && pc.tool == -1;
-            if (!pc.untouched) c_.changed = 1;
+        }
+        for (const Piece& pc : pieces_) {
+            if (pc.stockSeg < 0 || pc.untouched) continue;
+            c_.changed = 1;
             // The removed width is sampled at the piece's ends and integrated as a trapezoid;
             // between breakpoints it is linear, so the sum is the removed cross-section.
-            if (c_.accumulate && !pc.untouched)
-                c_.removed += (q - p) * 0.5 * ((pc.s0 - pc.r0) + (pc.s1 - pc.r1));
-            pieces_.push_back(pc);
+            if (c_.accumulate) c_.removed += (pc.z1 - pc.z0) * 0.5 * ((pc.s0 - pc.r0) + (pc.s1 - pc.r1));
         }
     }
 
@@ -657,6 +689,21 @@ private:
     std::vector<BassBarList> spares_[kLargest / 4 + 1];
 };
 
+// Everything a merge keeps per thread, in one place: in the shared library every access to a
+// thread-local object is a call to the TLS resolver, so the merge looks its scratch up once.
+struct MergeScratch {
+    std::vector<Seg> tools;
+    std::vector<Run> runs;
+    BassBarList out;
+    ResamplerScratch resampler;
+    BoardSpares spares;
+};
+
+[[gnu::noinline]] MergeScratch& ThreadScratch() {
+    thread_local MergeScratch scratch;
+    return scratch;
+}
+
 } // namespace
 
 BassMergeCursor BassSetupMergeCursor(SLbass* stock, int32_t tile, int32_t worker, int16_t accumulate,
@@ -672,7 +719,8 @@ BassMergeCursor BassSetupMergeCursor(SLbass* stock, int32_t tile, int32_t worker
 
 int MergeSweep(BassMergeCursor& c, BassBarList& list, const BassBarList& packet) {
     if (list.empty() || packet.empty()) return 0;
-    thread_local std::vector<Seg> tools;
+    MergeScratch& scratch = ThreadScratch();
+    std::vector<Seg>& tools = scratch.tools;
     tools.clear();
     int32_t tmin = kBassTopLevel, tmax = 0;
     for (size_t i = 0; i + 1 < packet.size(); ++i) {
@@ -703,7 +751,7 @@ int MergeSweep(BassMergeCursor& c, BassBarList& list, const BassBarList& packet)
 
     // Runs of the list. Only the last run can be unclosed; when the tool reaches it the
     // list is broken: that run stays as it is, the cuts of the runs below it stay made.
-    thread_local std::vector<Run> runs;
+    std::vector<Run>& runs = scratch.runs;
     runs.clear();
     bool broken = false;
     for (size_t i = 0; i < list.size();) {
@@ -721,11 +769,10 @@ int MergeSweep(BassMergeCursor& c, BassBarList& list, const BassBarList& packet)
 
     const int16_t changedBefore = c.changed;
     c.changed = 0;
-    thread_local BassBarList out;
+    BassBarList& out = scratch.out;
     out.clear();
     out.reserve(list.size() + 8);
-    thread_local ResamplerScratch scratch;
-    Resampler rs(c, list, tools, scratch);
+    Resampler rs(c, list, tools, scratch.resampler);
     for (size_t k = 0; k < runs.size(); ++k) {
         const Run& r = runs[k];
         const int32_t zb = BarLevel(list[r.first]), zt = BarLevel(list[r.last]);
@@ -737,10 +784,7 @@ int MergeSweep(BassMergeCursor& c, BassBarList& list, const BassBarList& packet)
         rs.Rebuild(r, out);
     }
     // out keeps its buffer: the list takes the result in its own buffer or a spare of its class.
-    if (c.changed) {
-        thread_local BoardSpares spares;
-        spares.Store(list, out);
-    }
+    if (c.changed) scratch.spares.Store(list, out);
     c.changed = static_cast<int16_t>(c.changed | changedBefore);
     return broken ? -1 : 0;
 }
