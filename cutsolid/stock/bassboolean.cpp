@@ -28,9 +28,16 @@ struct Seg {
     const BassBar* hi;
 };
 
-Seg MakeSeg(const BassBar& a, const BassBar& b) {
-    Seg s{BarLevel(a), BarLevel(b), BarWidth(a), BarWidth(b), IsMs(a), &a, &b};
-    if (s.w0 == kBassFullWidth && s.w1 != kBassFullWidth) s.ms = IsMs(b);
+// Written in place: a piece built aside and copied in stalls on the store forwarding of its small fields.
+Seg& AppendSeg(std::vector<Seg>& to, const BassBar& a, const BassBar& b) {
+    Seg& s = to.emplace_back();
+    s.z0 = BarLevel(a);
+    s.z1 = BarLevel(b);
+    s.w0 = BarWidth(a);
+    s.w1 = BarWidth(b);
+    s.ms = IsMs(s.w0 == kBassFullWidth && s.w1 != kBassFullWidth ? b : a);
+    s.lo = &a;
+    s.hi = &b;
     return s;
 }
 
@@ -79,6 +86,12 @@ struct Run {
     size_t first, last; // vertex indices, inclusive
 };
 
+// Template of a made vertex: bare ones take only its normals and colours (their attributes cleared).
+struct Tmpl {
+    const BassBar* bar;
+    bool bare;
+};
+
 // What one interval between two levels meets: its stock segment (-1 none), the first tool that
 // removes it whole (killer, kill), the side its width is measured from, and the partial tools
 // of the other side bounding it (active[a0, a1)).
@@ -97,29 +110,24 @@ struct ResamplerScratch {
     std::vector<int32_t> levels;
     std::vector<Piece> pieces;
     std::vector<int> active;
-    std::vector<Over> overs;
     std::vector<std::pair<int32_t, int32_t>> bounds;
+    std::vector<int32_t> toolAt;
+    std::vector<int32_t> merged;
 };
 
 class Resampler {
 public:
     Resampler(BassMergeCursor& c, const BassBarList& list, const std::vector<Seg>& tools, ResamplerScratch& s)
         : c_(c), list_(list), tools_(tools), segs_(s.segs), levels_(s.levels), pieces_(s.pieces),
-          active_(s.active), overs_(s.overs), bounds_(s.bounds) {}
+          active_(s.active), bounds_(s.bounds), toolAt_(s.toolAt), merged_(s.merged) {}
 
     // Appends the new vertices of the run to out.
     void Rebuild(const Run& run, BassBarList& out) {
         segs_.clear();
         for (size_t i = run.first; i < run.last; ++i)
-            if (BarLevel(list_[i + 1]) > BarLevel(list_[i])) segs_.push_back(MakeSeg(list_[i], list_[i + 1]));
+            if (BarLevel(list_[i + 1]) > BarLevel(list_[i])) AppendSeg(segs_, list_[i], list_[i + 1]);
         const int32_t zb = BarLevel(list_[run.first]), zt = BarLevel(list_[run.last]);
-        levels_.clear();
-        for (size_t i = run.first; i <= run.last; ++i)
-            levels_.push_back(BarLevel(list_[i]));
-        for (const Seg& t : tools_)
-            for (int32_t z : {t.z0, t.z1})
-                if (zb < z && z < zt) levels_.push_back(z);
-        Unique();
+        CollectLevels(run, zb, zt);
         // Crossings are rare: without them the levels are already sorted and distinct.
         const size_t before = levels_.size();
         AddCrossings();
@@ -132,6 +140,42 @@ public:
     }
 
 private:
+    // The run's levels and the tools' inside it, sorted and distinct. The run's come in order and
+    // so, nearly, do the tools' (sorted by their lower ends): the two lists are merged.
+    void CollectLevels(const Run& run, int32_t zb, int32_t zt) {
+        levels_.clear();
+        bool sorted = true;
+        for (size_t i = run.first; i <= run.last; ++i) {
+            const int32_t z = BarLevel(list_[i]);
+            sorted = sorted && (levels_.empty() || levels_.back() <= z);
+            levels_.push_back(z);
+        }
+        const size_t own = levels_.size();
+        for (const Seg& t : tools_)
+            for (int32_t z : {t.z0, t.z1})
+                if (zb < z && z < zt) levels_.push_back(z);
+        if (!sorted || levels_.size() - own > 32) {
+            Unique();
+            return;
+        }
+        // Insertion sort of the tools' levels, then a merge behind the run's.
+        int32_t* v = levels_.data();
+        for (size_t i = own + 1; i < levels_.size(); ++i) {
+            const int32_t z = v[i];
+            size_t j = i;
+            for (; j > own && z < v[j - 1]; --j)
+                v[j] = v[j - 1];
+            v[j] = z;
+        }
+        if (own > 0 && levels_.size() > own && v[own] < v[own - 1]) {
+            merged_.resize(levels_.size());
+            std::merge(levels_.begin(), levels_.begin() + static_cast<std::ptrdiff_t>(own),
+                       levels_.begin() + static_cast<std::ptrdiff_t>(own), levels_.end(), merged_.begin());
+            levels_.swap(merged_);
+        }
+        levels_.erase(std::unique(levels_.begin(), levels_.end()), levels_.end());
+    }
+
     // A run holds a handful of levels, nearly in order (the stock's come sorted): an insertion
     // sort beats std::sort's set-up there.
     void Unique() {
@@ -200,11 +244,13 @@ private:
     void AddCrossings() {
         const size_t n = levels_.size();
         active_.clear();
-        overs_.clear();
         pieces_.clear();
         // Every partial tool may bound an interval: room for them all and the stock.
         bounds_.resize(tools_.size() + 1);
         std::pair<int32_t, int32_t>* bounds = bounds_.data();
+        toolAt_.assign(2 * tools_.size(), -1);
+        int32_t* atZ = toolAt_.data();
+        int32_t* atW = atZ + tools_.size();
         const Seg* tools = tools_.data();
         int hint = 0;
         for (size_t i = 0; i + 1 < n; ++i) {
@@ -212,27 +258,30 @@ private:
             hint = SegOf(p, q, hint);
             Over o{hint, -1, false, false, active_.size(), active_.size()};
             if (hint < 0) {
-                overs_.push_back(o);
-                pieces_.push_back(Gap(p, q));
+                Gap(pieces_.emplace_back(), p, q);
                 continue;
             }
             const Seg& s = segs_[static_cast<size_t>(hint)];
             o.killer = ToolsOver(p, q, s, o.kill, o.ms);
             o.a1 = active_.size();
-            overs_.push_back(o);
             // boundary candidates: the stock's width and each tool's room
             bounds[0] = {WidthAt(s, p), WidthAt(s, q)};
             if (o.kill) {
-                pieces_.push_back(Measure(p, q, o, bounds));
+                Measure(pieces_.emplace_back(), p, q, o, bounds);
                 continue;
             }
             const int* active = active_.data();
             size_t m = 1;
             for (size_t a = o.a0; a < o.a1; ++a, ++m) {
-                const Seg& t = tools[active[a]];
-                bounds[m] = {kBassFullWidth - WidthAt(t, p), kBassFullWidth - WidthAt(t, q)};
+                // A tool spans several intervals: its width at p was its width at the last q.
+                const auto k = static_cast<size_t>(active[a]);
+                const Seg& t = tools[k];
+                const int32_t wp = atZ[k] == p ? atW[k] : WidthAt(t, p);
+                atZ[k] = q;
+                atW[k] = WidthAt(t, q);
+                bounds[m] = {kBassFullWidth - wp, kBassFullWidth - atW[k]};
             }
-            pieces_.push_back(Measure(p, q, o, bounds));
+            Measure(pieces_.emplace_back(), p, q, o, bounds);
             for (size_t a = 0; a < m; ++a)
                 for (size_t b = a + 1; b < m; ++b) {
                     const int32_t g1 = bounds[b].first - bounds[a].first;
@@ -245,19 +294,26 @@ private:
         }
     }
 
-    static Piece Gap(int32_t p, int32_t q) {
+    // pc: a value-initialised piece.
+    static void Gap(Piece& pc, int32_t p, int32_t q) {
         // a gap cannot occur inside a run; keep the piece empty
-        Piece pc{p, q, 0, 0, 0, 0, false, false, false, -1, -1, -1};
-        return pc;
+        pc.z0 = p;
+        pc.z1 = q;
+        pc.stockSeg = pc.tool = pc.killer = -1;
     }
 
     // Piece of interval [p, q] over o's stock segment. widths[0] holds the stock's widths at p
     // and q; unless a tool removes the interval whole, widths[1 + a] the room the partial tool
     // active_[o.a0 + a] leaves there.
-    Piece Measure(int32_t p, int32_t q, const Over& o, const std::pair<int32_t, int32_t>* widths) const {
-        Piece pc{p, q, 0, 0, widths[0].first, widths[0].second, false, true, o.ms, o.seg, -1, o.killer};
-        pc.r0 = pc.s0;
-        pc.r1 = pc.s1;
+    void Measure(Piece& pc, int32_t p, int32_t q, const Over& o, const std::pair<int32_t, int32_t>* widths) const {
+        pc.z0 = p;
+        pc.z1 = q;
+        pc.s0 = pc.r0 = widths[0].first;
+        pc.s1 = pc.r1 = widths[0].second;
+        pc.ms = o.ms;
+        pc.stockSeg = o.seg;
+        pc.tool = -1;
+        pc.killer = o.killer;
         if (o.kill) {
             pc.r0 = pc.r1 = 0;
             pc.tool = -2;
@@ -281,7 +337,6 @@ private:
         }
         pc.present = pc.r0 > 0 || pc.r1 > 0;
         pc.untouched = pc.present && pc.r0 == pc.s0 && pc.r1 == pc.s1 && pc.tool == -1;
-        return pc;
     }
 
     // reuse: the levels are those AddCrossings walked, and pieces_ holds their pieces.
@@ -294,7 +349,7 @@ private:
                 hint = SegOf(p, q, hint);
                 Over o{hint, -1, false, false, active_.size(), active_.size()};
                 if (hint < 0) {
-                    pieces_.push_back(Gap(p, q));
+                    Gap(pieces_.emplace_back(), p, q);
                     continue;
                 }
                 const Seg& s = segs_[hint];
@@ -308,7 +363,7 @@ private:
                         bounds_.push_back(
                             {kBassFullWidth - WidthAt(tools_[k], p), kBassFullWidth - WidthAt(tools_[k], q)});
                     }
-                pieces_.push_back(Measure(p, q, o, bounds_.data()));
+                Measure(pieces_.emplace_back(), p, q, o, bounds_.data());
             }
         }
         for (const Piece& pc : pieces_) {
@@ -345,11 +400,14 @@ private:
         (void)z;
     }
 
-    BassBar Make(int32_t z, int32_t width, const BassBar& tmpl, bool ms, uint8_t role) const {
-        BassBar b = tmpl;
+    // Appends a vertex at level z made from t. Built in place: a vertex built aside from byte-sized
+    // fields and then copied in stalls on store forwarding.
+    static BassBar& Put(BassBarList& out, const Tmpl& t, int32_t z, int32_t width, bool ms, uint8_t role) {
+        BassBar& b = out.emplace_back(*t.bar);
         b.bz = BarCode(width, z);
-        b.aux = static_cast<uint8_t>((tmpl.aux & (BassAux::Curved | BassAux::XBoard)) | role |
+        b.aux = static_cast<uint8_t>((t.bar->aux & (BassAux::Curved | BassAux::XBoard)) | role |
                                      (ms ? BassAux::Ms : 0));
+        if (t.bare) b.spare = b.attrL = b.attrU = 0;
         return b;
     }
 
@@ -378,7 +436,8 @@ private:
             const bool originalMarked =
                 original && BarRawWidth(list_[hasAbove ? vi - 1 : v0]) == kBassMarkedFull;
             const MarkKeeper keeper(*this, out, near, originalMarked);
-            const BassBar tmpl = original ? list_[hasAbove ? vi - 1 : v0] : MadeFrom(below, above, near);
+            const Tmpl tmpl = original ? Tmpl{&list_[hasAbove ? vi - 1 : v0], false} : MadeFrom(below, above, near);
+            const Tmpl lowerTmpl = original ? Tmpl{&list_[v0], false} : tmpl;
             const bool ms = near.ms;
             int8_t nrmL[3], nrmU[3];
             uint8_t colL = 0, colU = 0;
@@ -392,8 +451,8 @@ private:
             } else if (below) {
                 CutFace(*below, z, false, nrmL, colL);
             } else {
-                std::memcpy(nrmL, tmpl.nrmL, 3);
-                colL = tmpl.colL;
+                std::memcpy(nrmL, tmpl.bar->nrmL, 3);
+                colL = tmpl.bar->colL;
             }
             if (hasAbove) {
                 if (above->untouched && original) {
@@ -405,42 +464,41 @@ private:
             } else if (above) {
                 CutFace(*above, z, true, nrmU, colU);
             } else {
-                std::memcpy(nrmU, tmpl.nrmU, 3);
-                colU = tmpl.colU;
+                std::memcpy(nrmU, tmpl.bar->nrmU, 3);
+                colU = tmpl.bar->colU;
             }
-            auto put = [&](BassBar b) {
+            auto put = [&](int32_t width, uint8_t role) {
+                BassBar& b = Put(out, tmpl, z, width, ms, role);
                 std::memcpy(b.nrmL, nrmL, 3);
                 std::memcpy(b.nrmU, nrmU, 3);
                 b.colL = colL;
                 b.colU = colU;
-                out.push_back(b);
             };
             if (hasBelow && hasAbove) {
                 const int32_t wb = below->r1, wa = above->r0;
                 if (wb == wa) {
-                    put(Make(z, wa, tmpl, ms, BassAux::Up | BassAux::Low));
+                    put(wa, BassAux::Up | BassAux::Low);
                 } else if (below->ms != above->ms && wb != kBassFullWidth && wa != kBassFullWidth) {
-                    LiftStep(z, wb, original ? list_[v0] : tmpl, *below, j, out);
+                    LiftStep(z, wb, lowerTmpl, *below, j, out);
                 } else {
                     // Untouched material below keeps its own mark even where the cut above is unmarked.
                     const bool keepMark = below->untouched && original && wb == kBassFullWidth &&
                                           BarRawWidth(list_[v0]) == kBassMarkedFull;
-                    BassBar lo = Make(z, keepMark ? kBassMarkedFull : wb, original ? list_[v0] : tmpl,
-                                      below->ms, BassAux::Low | BassAux::Step);
-                    BassBar hi = Make(z, wa, tmpl, above->ms, BassAux::Up | BassAux::Step);
+                    Put(out, lowerTmpl, z, keepMark ? kBassMarkedFull : wb, below->ms, BassAux::Low | BassAux::Step);
+                    Put(out, tmpl, z, wa, above->ms, BassAux::Up | BassAux::Step);
+                    BassBar& lo = out[out.size() - 2];
+                    BassBar& hi = out.back();
                     std::memcpy(lo.nrmL, nrmL, 3);
                     lo.colL = colL;
                     SurfaceOf(*above, z, lo.nrmU, lo.colU, false); // the step's face takes the upper surface
                     std::memcpy(hi.nrmU, nrmU, 3);
                     hi.colU = colU;
                     SurfaceOf(*below, z, hi.nrmL, hi.colL, true);
-                    out.push_back(lo);
-                    out.push_back(hi);
                 }
             } else if (hasAbove) {
-                put(Make(z, above->r0, tmpl, ms, BassAux::Up));
+                put(above->r0, BassAux::Up);
             } else {
-                put(Make(z, below->r1, tmpl, ms, BassAux::Low));
+                put(below->r1, BassAux::Low);
                 if (above) FixWallBelow(*above, z, vi - v0 == 1 ? &list_[v0] : nullptr, out.back());
             }
         }
@@ -449,13 +507,11 @@ private:
     // Partial widths measured from different sides cannot share a step: the material
     // below ends in a top at z and the material above starts one level up (two runs
     // cannot meet at one level). The slice given up is counted as removed.
-    void LiftStep(int32_t z, int32_t wb, const BassBar& lowerTmpl, const Piece& below, size_t j,
-                  BassBarList& out) {
+    void LiftStep(int32_t z, int32_t wb, const Tmpl& lowerTmpl, const Piece& below, size_t j, BassBarList& out) {
         Piece& above = pieces_[j];
-        BassBar top = Make(z, wb, lowerTmpl, below.ms, BassAux::Low);
+        BassBar& top = Put(out, lowerTmpl, z, wb, below.ms, BassAux::Low);
         SurfaceOf(below, z, top.nrmL, top.colL, true);
         SurfaceOf(above, z, top.nrmU, top.colU, false);
-        out.push_back(top);
         const int32_t z1 = z + 1;
         const int32_t r1 = BassInterpolateWidth(above.z0, above.r0, above.z1, above.r1, z1);
         if (c_.accumulate) c_.removed += 0.5 * (above.r0 + r1);
@@ -466,12 +522,10 @@ private:
             above.untouched = false;
             return;
         }
-        const BassBar tmpl = MadeFrom(nullptr, nullptr, above);
-        BassBar bottom = Make(z1, r1, tmpl, above.ms, BassAux::Up);
+        BassBar& bottom = Put(out, MadeFrom(nullptr, nullptr, above), z1, r1, above.ms, BassAux::Up);
         SurfaceOf(above, z1, bottom.nrmU, bottom.colU, false);
         std::memcpy(bottom.nrmL, bottom.nrmU, 3);
         bottom.colL = bottom.colU;
-        out.push_back(bottom);
         // The rest of the piece starts at the lifted bottom.
         above.s0 = BassInterpolateWidth(above.z0, above.s0, above.z1, above.s1, z1);
         above.z0 = z1;
@@ -582,7 +636,7 @@ private:
     // Template of a vertex made at a new level: where a full tool splits full material the
     // new top copies the segment's upper vertex and the new bottom its lower one; anything
     // else is built from the interpolated stock, which carries no attributes.
-    BassBar MadeFrom(const Piece* below, const Piece* above, const Piece& near) const {
+    Tmpl MadeFrom(const Piece* below, const Piece* above, const Piece& near) const {
         auto splitByFullTool = [&](const Piece* removed) {
             if (!removed || removed->present || removed->killer < 0 || removed->stockSeg < 0) return false;
             const Seg& t = tools_[removed->killer];
@@ -590,11 +644,9 @@ private:
             return t.w0 == kBassFullWidth && t.w1 == kBassFullWidth && s.w0 == kBassFullWidth &&
                    s.w1 == kBassFullWidth;
         };
-        if (below && below->present && splitByFullTool(above)) return *segs_[above->stockSeg].hi;
-        if (above && above->present && splitByFullTool(below)) return *segs_[below->stockSeg].lo;
-        BassBar b = *segs_[near.stockSeg].lo;
-        b.spare = b.attrL = b.attrU = 0;
-        return b;
+        if (below && below->present && splitByFullTool(above)) return {segs_[above->stockSeg].hi, false};
+        if (above && above->present && splitByFullTool(below)) return {segs_[below->stockSeg].lo, false};
+        return {segs_[near.stockSeg].lo, true};
     }
 
     // A full width made inside a marked full segment, or left on a marked vertex, keeps the mark.
@@ -628,8 +680,9 @@ private:
     std::vector<int32_t>& levels_;
     std::vector<Piece>& pieces_;
     std::vector<int>& active_;
-    std::vector<Over>& overs_;
     std::vector<std::pair<int32_t, int32_t>>& bounds_;
+    std::vector<int32_t>& toolAt_; // per tool the last level its width was taken at, then those widths
+    std::vector<int32_t>& merged_;
 };
 
 // Whether the list holds a run top at level z whose upper colour is not colour.
@@ -725,12 +778,11 @@ int MergeSweep(BassMergeCursor& c, BassBarList& list, const BassBarList& packet)
     int32_t tmin = kBassTopLevel, tmax = 0;
     for (size_t i = 0; i + 1 < packet.size(); ++i) {
         if (!Joined(packet[i]) || BarLevel(packet[i + 1]) <= BarLevel(packet[i])) continue;
-        Seg t = MakeSeg(packet[i], packet[i + 1]);
+        Seg& t = AppendSeg(tools, packet[i], packet[i + 1]);
         // A tool run that starts on a top face of another colour reaches one step into
         // it, so that the face takes the tool's colour.
         const bool runBottom = (packet[i].aux & (BassAux::Up | BassAux::Low)) == BassAux::Up;
         if (runBottom && t.w0 > 0 && t.z0 > 0 && TopOfOtherColourAt(list, t.z0, packet[i].colL)) --t.z0;
-        tools.push_back(t);
         tmin = std::min(tmin, t.z0);
         tmax = std::max(tmax, BarLevel(packet[i + 1]));
     }
