@@ -21,6 +21,7 @@ bool IsMs(const BassBar& b) {
 
 // One linear piece of a profile between two distinct levels.
 struct Seg {
+    Seg() {} // left unset: every piece is written whole where it is made
     int32_t z0, z1;
     int32_t w0, w1;
     bool ms;
@@ -71,6 +72,7 @@ void SideAt(const Seg& s, int32_t z, int8_t nrm[3], uint8_t& col, bool lowerSide
 
 // Result of one elementary interval of a stock run.
 struct Piece {
+    Piece() {} // left unset: every piece is written whole where it is made
     int32_t z0, z1;
     int32_t r0, r1; // remaining widths
     int32_t s0, s1; // stock widths
@@ -154,7 +156,8 @@ private:
         for (const Seg& t : tools_)
             for (int32_t z : {t.z0, t.z1})
                 if (zb < z && z < zt) levels_.push_back(z);
-        if (!sorted || levels_.size() - own > 32) {
+        // Few levels: the insertion sort of them all is as quick.
+        if (!sorted || own <= 8 || levels_.size() - own > 32) {
             Unique();
             return;
         }
@@ -294,11 +297,12 @@ private:
         }
     }
 
-    // pc: a value-initialised piece.
     static void Gap(Piece& pc, int32_t p, int32_t q) {
         // a gap cannot occur inside a run; keep the piece empty
         pc.z0 = p;
         pc.z1 = q;
+        pc.r0 = pc.r1 = pc.s0 = pc.s1 = 0;
+        pc.present = pc.untouched = pc.ms = false;
         pc.stockSeg = pc.tool = pc.killer = -1;
     }
 
@@ -310,6 +314,8 @@ private:
         pc.z1 = q;
         pc.s0 = pc.r0 = widths[0].first;
         pc.s1 = pc.r1 = widths[0].second;
+        pc.present = false;
+        pc.untouched = true;
         pc.ms = o.ms;
         pc.stockSeg = o.seg;
         pc.tool = -1;
@@ -776,7 +782,9 @@ int MergeSweep(BassMergeCursor& c, BassBarList& list, const BassBarList& packet)
     std::vector<Seg>& tools = scratch.tools;
     tools.clear();
     int32_t tmin = kBassTopLevel, tmax = 0;
-    for (size_t i = 0; i + 1 < packet.size(); ++i) {
+    // Sizes taken once: the lists written in the loops could, for all the compiler knows, be them.
+    const size_t np = packet.size(), nl = list.size();
+    for (size_t i = 0; i + 1 < np; ++i) {
         if (!Joined(packet[i]) || BarLevel(packet[i + 1]) <= BarLevel(packet[i])) continue;
         Seg& t = AppendSeg(tools, packet[i], packet[i + 1]);
         // A tool run that starts on a top face of another colour reaches one step into
@@ -789,8 +797,9 @@ int MergeSweep(BassMergeCursor& c, BassBarList& list, const BassBarList& packet)
     if (tools.empty()) return 0;
     // Stable by rising start level. A packet holds a handful of runs: an insertion sort orders them
     // without the temporary buffer std::stable_sort allocates on every call.
-    if (tools.size() <= 32) {
-        for (size_t i = 1; i < tools.size(); ++i) {
+    const size_t nt = tools.size();
+    if (nt <= 32) {
+        for (size_t i = 1; i < nt; ++i) {
             const Seg t = tools[i];
             size_t j = i;
             for (; j > 0 && t.z0 < tools[j - 1].z0; --j)
@@ -806,12 +815,12 @@ int MergeSweep(BassMergeCursor& c, BassBarList& list, const BassBarList& packet)
     std::vector<Run>& runs = scratch.runs;
     runs.clear();
     bool broken = false;
-    for (size_t i = 0; i < list.size();) {
+    for (size_t i = 0; i < nl;) {
         size_t j = i;
-        while (j < list.size() && Joined(list[j]))
+        while (j < nl && Joined(list[j]))
             ++j;
-        if (j == list.size()) {
-            j = list.size() - 1;
+        if (j == nl) {
+            j = nl - 1;
             broken = BarLevel(list[i]) < tmax && tmin <= BarLevel(list[j]);
         }
         runs.push_back({i, j});
@@ -823,12 +832,13 @@ int MergeSweep(BassMergeCursor& c, BassBarList& list, const BassBarList& packet)
     c.changed = 0;
     BassBarList& out = scratch.out;
     out.clear();
-    out.reserve(list.size() + 8);
+    out.reserve(nl + 8);
     Resampler rs(c, list, tools, scratch.resampler);
-    for (size_t k = 0; k < runs.size(); ++k) {
+    const size_t nr = runs.size();
+    for (size_t k = 0; k < nr; ++k) {
         const Run& r = runs[k];
         const int32_t zb = BarLevel(list[r.first]), zt = BarLevel(list[r.last]);
-        if (zt <= tmin || zb >= tmax || zt == zb || (broken && k + 1 == runs.size())) {
+        if (zt <= tmin || zb >= tmax || zt == zb || (broken && k + 1 == nr)) {
             out.insert(out.end(), list.begin() + static_cast<std::ptrdiff_t>(r.first),
                        list.begin() + static_cast<std::ptrdiff_t>(r.last) + 1);
             continue;
