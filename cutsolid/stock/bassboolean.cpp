@@ -267,12 +267,15 @@ private:
             const Seg& s = segs_[static_cast<size_t>(hint)];
             o.killer = ToolsOver(p, q, s, o.kill, o.ms);
             o.a1 = active_.size();
-            // boundary candidates: the stock's width and each tool's room
-            bounds[0] = {WidthAt(s, p), WidthAt(s, q)};
+            // boundary candidates: the stock's width and each tool's room (kept in registers for
+            // the piece: read back from the list they would stall on store forwarding)
+            const int32_t s0 = WidthAt(s, p), s1 = WidthAt(s, q);
             if (o.kill) {
-                Measure(pieces_.emplace_back(), p, q, o, bounds);
+                Measure(pieces_.emplace_back(), p, q, o, s0, s1, s0, s1);
                 continue;
             }
+            bounds[0] = {s0, s1};
+            int32_t r0 = s0, r1 = s1;
             const int* active = active_.data();
             size_t m = 1;
             for (size_t a = o.a0; a < o.a1; ++a, ++m) {
@@ -280,11 +283,14 @@ private:
                 const auto k = static_cast<size_t>(active[a]);
                 const Seg& t = tools[k];
                 const int32_t wp = atZ[k] == p ? atW[k] : WidthAt(t, p);
+                const int32_t wq = WidthAt(t, q);
                 atZ[k] = q;
-                atW[k] = WidthAt(t, q);
-                bounds[m] = {kBassFullWidth - wp, kBassFullWidth - atW[k]};
+                atW[k] = wq;
+                bounds[m] = {kBassFullWidth - wp, kBassFullWidth - wq};
+                r0 = std::min(r0, kBassFullWidth - wp);
+                r1 = std::min(r1, kBassFullWidth - wq);
             }
-            Measure(pieces_.emplace_back(), p, q, o, bounds);
+            Measure(pieces_.emplace_back(), p, q, o, s0, s1, r0, r1);
             for (size_t a = 0; a < m; ++a)
                 for (size_t b = a + 1; b < m; ++b) {
                     const int32_t g1 = bounds[b].first - bounds[a].first;
@@ -306,14 +312,16 @@ private:
         pc.stockSeg = pc.tool = pc.killer = -1;
     }
 
-    // Piece of interval [p, q] over o's stock segment. widths[0] holds the stock's widths at p
-    // and q; unless a tool removes the interval whole, widths[1 + a] the room the partial tool
-    // active_[o.a0 + a] leaves there.
-    void Measure(Piece& pc, int32_t p, int32_t q, const Over& o, const std::pair<int32_t, int32_t>* widths) const {
+    // Piece of interval [p, q] over o's stock segment: s0, s1 the stock's widths at p and q,
+    // r0, r1 the least of them and the rooms o's partial tools leave there.
+    void Measure(Piece& pc, int32_t p, int32_t q, const Over& o, int32_t s0, int32_t s1, int32_t r0,
+                 int32_t r1) const {
         pc.z0 = p;
         pc.z1 = q;
-        pc.s0 = pc.r0 = widths[0].first;
-        pc.s1 = pc.r1 = widths[0].second;
+        pc.s0 = s0;
+        pc.s1 = s1;
+        pc.r0 = r0;
+        pc.r1 = r1;
         pc.present = false;
         pc.untouched = true;
         pc.ms = o.ms;
@@ -330,8 +338,6 @@ private:
             const Seg* tools = tools_.data();
             for (size_t a = o.a0; a < o.a1; ++a) {
                 const int k = active[a];
-                pc.r0 = std::min(pc.r0, widths[1 + a - o.a0].first);
-                pc.r1 = std::min(pc.r1, widths[1 + a - o.a0].second);
                 const double bm = kBassFullWidth - WidthAtD(tools[k], mid);
                 if (bm < best) {
                     best = bm;
@@ -361,15 +367,15 @@ private:
                 const Seg& s = segs_[hint];
                 o.killer = ToolsOver(p, q, s, o.kill, o.ms);
                 o.a1 = active_.size();
-                bounds_.clear();
-                bounds_.push_back({WidthAt(s, p), WidthAt(s, q)});
+                const int32_t s0 = WidthAt(s, p), s1 = WidthAt(s, q);
+                int32_t r0 = s0, r1 = s1;
                 if (!o.kill)
                     for (size_t a = o.a0; a < o.a1; ++a) {
-                        const int k = active_[a];
-                        bounds_.push_back(
-                            {kBassFullWidth - WidthAt(tools_[k], p), kBassFullWidth - WidthAt(tools_[k], q)});
+                        const Seg& t = tools_[static_cast<size_t>(active_[a])];
+                        r0 = std::min(r0, kBassFullWidth - WidthAt(t, p));
+                        r1 = std::min(r1, kBassFullWidth - WidthAt(t, q));
                     }
-                Measure(pieces_.emplace_back(), p, q, o, bounds_.data());
+                Measure(pieces_.emplace_back(), p, q, o, s0, s1, r0, r1);
             }
         }
         for (const Piece& pc : pieces_) {
