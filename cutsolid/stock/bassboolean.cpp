@@ -21,7 +21,7 @@ bool IsMs(const BassBar& b) {
 
 // One linear piece of a profile between two distinct levels.
 struct Seg {
-    Seg() {} // left unset: every piece is written whole where it is made
+    Seg() {} // left unset: AppendSeg writes every field
     int32_t z0, z1;
     int32_t w0, w1;
     bool ms;
