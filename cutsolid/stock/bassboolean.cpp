@@ -21,6 +21,7 @@ bool IsMs(const BassBar& b) {
 
 // One linear piece of a profile between two distinct levels.
 struct Seg {
+    Seg() {} // left unset: AppendSeg writes every field
     int32_t z0, z1;
     int32_t w0, w1;
     bool ms;
@@ -28,9 +29,16 @@ struct Seg {
     const BassBar* hi;
 };
 
-Seg MakeSeg(const BassBar& a, const BassBar& b) {
-    Seg s{BarLevel(a), BarLevel(b), BarWidth(a), BarWidth(b), IsMs(a), &a, &b};
-    if (s.w0 == kBassFullWidth && s.w1 != kBassFullWidth) s.ms = IsMs(b);
+// Written in place: a piece built aside and copied in stalls on the store forwarding of its small fields.
+Seg& AppendSeg(std::vector<Seg>& to, const BassBar& a, const BassBar& b) {
+    Seg& s = to.emplace_back();
+    s.z0 = BarLevel(a);
+    s.z1 = BarLevel(b);
+    s.w0 = BarWidth(a);
+    s.w1 = BarWidth(b);
+    s.ms = IsMs(s.w0 == kBassFullWidth && s.w1 != kBassFullWidth ? b : a);
+    s.lo = &a;
+    s.hi = &b;
     return s;
 }
 
@@ -64,6 +72,7 @@ void SideAt(const Seg& s, int32_t z, int8_t nrm[3], uint8_t& col, bool lowerSide
 
 // Result of one elementary interval of a stock run.
 struct Piece {
+    Piece() {} // left unset: every piece is written whole where it is made
     int32_t z0, z1;
     int32_t r0, r1; // remaining widths
     int32_t s0, s1; // stock widths
@@ -77,6 +86,12 @@ struct Piece {
 
 struct Run {
     size_t first, last; // vertex indices, inclusive
+};
+
+// Template of a made vertex: bare ones take only its normals and colours (their attributes cleared).
+struct Tmpl {
+    const BassBar* bar;
+    bool bare;
 };
 
 // What one interval between two levels meets: its stock segment (-1 none), the first tool that
@@ -97,29 +112,24 @@ struct ResamplerScratch {
     std::vector<int32_t> levels;
     std::vector<Piece> pieces;
     std::vector<int> active;
-    std::vector<Over> overs;
     std::vector<std::pair<int32_t, int32_t>> bounds;
+    std::vector<int32_t> toolAt;
+    std::vector<int32_t> merged;
 };
 
 class Resampler {
 public:
     Resampler(BassMergeCursor& c, const BassBarList& list, const std::vector<Seg>& tools, ResamplerScratch& s)
         : c_(c), list_(list), tools_(tools), segs_(s.segs), levels_(s.levels), pieces_(s.pieces),
-          active_(s.active), overs_(s.overs), bounds_(s.bounds) {}
+          active_(s.active), bounds_(s.bounds), toolAt_(s.toolAt), merged_(s.merged) {}
 
     // Appends the new vertices of the run to out.
     void Rebuild(const Run& run, BassBarList& out) {
         segs_.clear();
         for (size_t i = run.first; i < run.last; ++i)
-            if (BarLevel(list_[i + 1]) > BarLevel(list_[i])) segs_.push_back(MakeSeg(list_[i], list_[i + 1]));
+            if (BarLevel(list_[i + 1]) > BarLevel(list_[i])) AppendSeg(segs_, list_[i], list_[i + 1]);
         const int32_t zb = BarLevel(list_[run.first]), zt = BarLevel(list_[run.last]);
-        levels_.clear();
-        for (size_t i = run.first; i <= run.last; ++i)
-            levels_.push_back(BarLevel(list_[i]));
-        for (const Seg& t : tools_)
-            for (int32_t z : {t.z0, t.z1})
-                if (zb < z && z < zt) levels_.push_back(z);
-        Unique();
+        CollectLevels(run, zb, zt);
         // Crossings are rare: without them the levels are already sorted and distinct.
         const size_t before = levels_.size();
         AddCrossings();
@@ -132,6 +142,43 @@ public:
     }
 
 private:
+    // The run's levels and the tools' inside it, sorted and distinct. The run's come in order and
+    // so, nearly, do the tools' (sorted by their lower ends): the two lists are merged.
+    void CollectLevels(const Run& run, int32_t zb, int32_t zt) {
+        levels_.clear();
+        bool sorted = true;
+        for (size_t i = run.first; i <= run.last; ++i) {
+            const int32_t z = BarLevel(list_[i]);
+            sorted = sorted && (levels_.empty() || levels_.back() <= z);
+            levels_.push_back(z);
+        }
+        const size_t own = levels_.size();
+        for (const Seg& t : tools_)
+            for (int32_t z : {t.z0, t.z1})
+                if (zb < z && z < zt) levels_.push_back(z);
+        // Few levels: the insertion sort of them all is as quick.
+        if (!sorted || own <= 8 || levels_.size() - own > 32) {
+            Unique();
+            return;
+        }
+        // Insertion sort of the tools' levels, then a merge behind the run's.
+        int32_t* v = levels_.data();
+        for (size_t i = own + 1; i < levels_.size(); ++i) {
+            const int32_t z = v[i];
+            size_t j = i;
+            for (; j > own && z < v[j - 1]; --j)
+                v[j] = v[j - 1];
+            v[j] = z;
+        }
+        if (own > 0 && levels_.size() > own && v[own] < v[own - 1]) {
+            merged_.resize(levels_.size());
+            std::merge(levels_.begin(), levels_.begin() + static_cast<std::ptrdiff_t>(own),
+                       levels_.begin() + static_cast<std::ptrdiff_t>(own), levels_.end(), merged_.begin());
+            levels_.swap(merged_);
+        }
+        levels_.erase(std::unique(levels_.begin(), levels_.end()), levels_.end());
+    }
+
     // A run holds a handful of levels, nearly in order (the stock's come sorted): an insertion
     // sort beats std::sort's set-up there.
     void Unique() {
@@ -152,8 +199,10 @@ private:
     }
 
     int SegOf(int32_t z0, int32_t z1, int hint) const {
-        for (int k = std::max(hint, 0); k < static_cast<int>(segs_.size()); ++k)
-            if (segs_[k].z0 <= z0 && z1 <= segs_[k].z1) return k;
+        const Seg* segs = segs_.data();
+        const int n = static_cast<int>(segs_.size());
+        for (int k = std::max(hint, 0); k < n; ++k)
+            if (segs[k].z0 <= z0 && z1 <= segs[k].z1) return k;
         return -1;
     }
 
@@ -162,22 +211,26 @@ private:
     // own: it is measured from the side away from the first partial tool, so that tool
     // narrows it instead of removing it.
     // The covering tools of the other side are appended to active_.
+    // The tools come sorted by their lowest level: none after the first that starts above z0 covers.
     int ToolsOver(int32_t z0, int32_t z1, const Seg& s, bool& kill, bool& stockMs) {
         kill = false;
         int killer = -1;
         stockMs = s.ms;
+        const Seg* tools = tools_.data();
+        const size_t n = tools_.size();
         if (s.w0 == kBassFullWidth && s.w1 == kBassFullWidth) {
-            for (const Seg& t : tools_) {
+            for (size_t k = 0; k < n && tools[k].z0 <= z0; ++k) {
+                const Seg& t = tools[k];
                 const bool full = t.w0 == kBassFullWidth && t.w1 == kBassFullWidth;
-                if (t.z0 <= z0 && z1 <= t.z1 && !full && (t.w0 > 0 || t.w1 > 0)) {
+                if (z1 <= t.z1 && !full && (t.w0 > 0 || t.w1 > 0)) {
                     stockMs = !t.ms;
                     break;
                 }
             }
         }
-        for (size_t k = 0; k < tools_.size(); ++k) {
-            const Seg& t = tools_[k];
-            if (t.z0 > z0 || z1 > t.z1) continue;
+        for (size_t k = 0; k < n && tools[k].z0 <= z0; ++k) {
+            const Seg& t = tools[k];
+            if (z1 > t.z1) continue;
             const bool full = t.w0 == kBassFullWidth && t.w1 == kBassFullWidth;
             if (full || (t.ms == stockMs && (t.w0 > 0 || t.w1 > 0))) {
                 if (!kill) killer = static_cast<int>(k);
@@ -189,38 +242,59 @@ private:
         return killer;
     }
 
-    // Finds the crossings of the levels' intervals and keeps what it learnt of each interval in
-    // overs_, for the evaluation when no crossing splits them.
+    // Finds the crossings of the levels' intervals and, for the case that none splits them,
+    // measures every interval's piece from the same widths (the crossing search needs them all).
     void AddCrossings() {
         const size_t n = levels_.size();
         active_.clear();
-        overs_.clear();
+        pieces_.clear();
+        // Every partial tool may bound an interval: room for them all and the stock.
+        bounds_.resize(tools_.size() + 1);
+        std::pair<int32_t, int32_t>* bounds = bounds_.data();
+        toolAt_.assign(2 * tools_.size(), -1);
+        int32_t* atZ = toolAt_.data();
+        int32_t* atW = atZ + tools_.size();
+        const Seg* tools = tools_.data();
         int hint = 0;
         for (size_t i = 0; i + 1 < n; ++i) {
             const int32_t p = levels_[i], q = levels_[i + 1];
             hint = SegOf(p, q, hint);
             Over o{hint, -1, false, false, active_.size(), active_.size()};
             if (hint < 0) {
-                overs_.push_back(o);
+                Gap(pieces_.emplace_back(), p, q);
                 continue;
             }
-            const Seg& s = segs_[hint];
+            const Seg& s = segs_[static_cast<size_t>(hint)];
             o.killer = ToolsOver(p, q, s, o.kill, o.ms);
             o.a1 = active_.size();
-            overs_.push_back(o);
-            if (o.kill) continue;
-            // boundary candidates: the stock's width and each tool's room
-            bounds_.clear();
-            bounds_.push_back({WidthAt(s, p), WidthAt(s, q)});
-            for (size_t a = o.a0; a < o.a1; ++a) {
-                const int k = active_[a];
-                bounds_.push_back(
-                    {kBassFullWidth - WidthAt(tools_[k], p), kBassFullWidth - WidthAt(tools_[k], q)});
+            // boundary candidates: the stock's width and each tool's room (kept in registers for
+            // the piece: read back from the list they would stall on store forwarding)
+            const int32_t s0 = WidthAt(s, p), s1 = WidthAt(s, q);
+            if (o.kill) {
+                Measure(pieces_.emplace_back(), p, q, o, s0, s1, s0, s1);
+                continue;
             }
-            for (size_t a = 0; a < bounds_.size(); ++a)
-                for (size_t b = a + 1; b < bounds_.size(); ++b) {
-                    const int32_t g1 = bounds_[b].first - bounds_[a].first;
-                    const int32_t g2 = bounds_[b].second - bounds_[a].second;
+            bounds[0] = {s0, s1};
+            int32_t r0 = s0, r1 = s1;
+            const int* active = active_.data();
+            size_t m = 1;
+            for (size_t a = o.a0; a < o.a1; ++a, ++m) {
+                // A tool spans several intervals: its width at p was its width at the last q.
+                const auto k = static_cast<size_t>(active[a]);
+                const Seg& t = tools[k];
+                const int32_t wp = atZ[k] == p ? atW[k] : WidthAt(t, p);
+                const int32_t wq = WidthAt(t, q);
+                atZ[k] = q;
+                atW[k] = wq;
+                bounds[m] = {kBassFullWidth - wp, kBassFullWidth - wq};
+                r0 = std::min(r0, kBassFullWidth - wp);
+                r1 = std::min(r1, kBassFullWidth - wq);
+            }
+            Measure(pieces_.emplace_back(), p, q, o, s0, s1, r0, r1);
+            for (size_t a = 0; a < m; ++a)
+                for (size_t b = a + 1; b < m; ++b) {
+                    const int32_t g1 = bounds[b].first - bounds[a].first;
+                    const int32_t g2 = bounds[b].second - bounds[a].second;
                     if ((g1 < 0 && g2 > 0) || (g1 > 0 && g2 < 0)) {
                         const int32_t zc = BassCrossingLevel(p, g1, q, g2);
                         if (p < zc && zc < q) levels_.push_back(zc);
@@ -229,62 +303,87 @@ private:
         }
     }
 
-    // reuse: the levels are those AddCrossings walked, and overs_ holds their intervals.
+    static void Gap(Piece& pc, int32_t p, int32_t q) {
+        // a gap cannot occur inside a run; keep the piece empty
+        pc.z0 = p;
+        pc.z1 = q;
+        pc.r0 = pc.r1 = pc.s0 = pc.s1 = 0;
+        pc.present = pc.untouched = pc.ms = false;
+        pc.stockSeg = pc.tool = pc.killer = -1;
+    }
+
+    // Piece of interval [p, q] over o's stock segment: s0, s1 the stock's widths at p and q,
+    // r0, r1 the least of them and the rooms o's partial tools leave there.
+    void Measure(Piece& pc, int32_t p, int32_t q, const Over& o, int32_t s0, int32_t s1, int32_t r0,
+                 int32_t r1) const {
+        pc.z0 = p;
+        pc.z1 = q;
+        pc.s0 = s0;
+        pc.s1 = s1;
+        pc.r0 = r0;
+        pc.r1 = r1;
+        pc.present = false;
+        pc.untouched = true;
+        pc.ms = o.ms;
+        pc.stockSeg = o.seg;
+        pc.tool = -1;
+        pc.killer = o.killer;
+        if (o.kill) {
+            pc.r0 = pc.r1 = 0;
+            pc.tool = -2;
+        } else if (o.a0 != o.a1) {
+            const double mid = 0.5 * (p + q);
+            double best = WidthAtD(segs_[static_cast<size_t>(o.seg)], mid);
+            const int* active = active_.data();
+            const Seg* tools = tools_.data();
+            for (size_t a = o.a0; a < o.a1; ++a) {
+                const int k = active[a];
+                const double bm = kBassFullWidth - WidthAtD(tools[k], mid);
+                if (bm < best) {
+                    best = bm;
+                    pc.tool = k;
+                }
+            }
+            pc.r0 = std::max(pc.r0, 0);
+            pc.r1 = std::max(pc.r1, 0);
+        }
+        pc.present = pc.r0 > 0 || pc.r1 > 0;
+        pc.untouched = pc.present && pc.r0 == pc.s0 && pc.r1 == pc.s1 && pc.tool == -1;
+    }
+
+    // reuse: the levels are those AddCrossings walked, and pieces_ holds their pieces.
     void Evaluate(bool reuse) {
-        pieces_.clear();
-        int hint = 0;
-        for (size_t i = 0; i + 1 < levels_.size(); ++i) {
-            const int32_t p = levels_[i], q = levels_[i + 1];
-            Over o;
-            if (reuse) {
-                o = overs_[i];
-                hint = o.seg;
-            } else {
+        if (!reuse) {
+            pieces_.clear();
+            int hint = 0;
+            for (size_t i = 0; i + 1 < levels_.size(); ++i) {
+                const int32_t p = levels_[i], q = levels_[i + 1];
                 hint = SegOf(p, q, hint);
-                o = {hint, -1, false, false, active_.size(), active_.size()};
-                if (hint >= 0) {
-                    o.killer = ToolsOver(p, q, segs_[hint], o.kill, o.ms);
-                    o.a1 = active_.size();
+                Over o{hint, -1, false, false, active_.size(), active_.size()};
+                if (hint < 0) {
+                    Gap(pieces_.emplace_back(), p, q);
+                    continue;
                 }
-            }
-            Piece pc{p, q, 0, 0, 0, 0, false, true, o.ms, hint, -1, o.killer};
-            if (hint < 0) { // a gap cannot occur inside a run; keep the piece empty
-                pc.untouched = false;
-                pieces_.push_back(pc);
-                continue;
-            }
-            const Seg& s = segs_[hint];
-            pc.s0 = pc.r0 = WidthAt(s, p);
-            pc.s1 = pc.r1 = WidthAt(s, q);
-            if (o.kill) {
-                pc.r0 = pc.r1 = 0;
-                pc.tool = -2;
-            } else {
-                const double mid = 0.5 * (p + q);
-                double best = WidthAtD(s, mid);
-                for (size_t a = o.a0; a < o.a1; ++a) {
-                    const int k = active_[a];
-                    const int32_t b0 = kBassFullWidth - WidthAt(tools_[k], p);
-                    const int32_t b1 = kBassFullWidth - WidthAt(tools_[k], q);
-                    pc.r0 = std::min(pc.r0, b0);
-                    pc.r1 = std::min(pc.r1, b1);
-                    const double bm = kBassFullWidth - WidthAtD(tools_[k], mid);
-                    if (bm < best) {
-                        best = bm;
-                        pc.tool = k;
+                const Seg& s = segs_[hint];
+                o.killer = ToolsOver(p, q, s, o.kill, o.ms);
+                o.a1 = active_.size();
+                const int32_t s0 = WidthAt(s, p), s1 = WidthAt(s, q);
+                int32_t r0 = s0, r1 = s1;
+                if (!o.kill)
+                    for (size_t a = o.a0; a < o.a1; ++a) {
+                        const Seg& t = tools_[static_cast<size_t>(active_[a])];
+                        r0 = std::min(r0, kBassFullWidth - WidthAt(t, p));
+                        r1 = std::min(r1, kBassFullWidth - WidthAt(t, q));
                     }
-                }
-                pc.r0 = std::max(pc.r0, 0);
-                pc.r1 = std::max(pc.r1, 0);
+                Measure(pieces_.emplace_back(), p, q, o, s0, s1, r0, r1);
             }
-            pc.present = pc.r0 > 0 || pc.r1 > 0;
-            pc.untouched = pc.present && pc.r0 == pc.s0 && pc.r1 == pc.s1 && pc.tool == -1;
-            if (!pc.untouched) c_.changed = 1;
+        }
+        for (const Piece& pc : pieces_) {
+            if (pc.stockSeg < 0 || pc.untouched) continue;
+            c_.changed = 1;
             // The removed width is sampled at the piece's ends and integrated as a trapezoid;
             // between breakpoints it is linear, so the sum is the removed cross-section.
-            if (c_.accumulate && !pc.untouched)
-                c_.removed += (q - p) * 0.5 * ((pc.s0 - pc.r0) + (pc.s1 - pc.r1));
-            pieces_.push_back(pc);
+            if (c_.accumulate) c_.removed += (pc.z1 - pc.z0) * 0.5 * ((pc.s0 - pc.r0) + (pc.s1 - pc.r1));
         }
     }
 
@@ -313,11 +412,14 @@ private:
         (void)z;
     }
 
-    BassBar Make(int32_t z, int32_t width, const BassBar& tmpl, bool ms, uint8_t role) const {
-        BassBar b = tmpl;
+    // Appends a vertex at level z made from t. Built in place: a vertex built aside from byte-sized
+    // fields and then copied in stalls on store forwarding.
+    static BassBar& Put(BassBarList& out, const Tmpl& t, int32_t z, int32_t width, bool ms, uint8_t role) {
+        BassBar& b = out.emplace_back(*t.bar);
         b.bz = BarCode(width, z);
-        b.aux = static_cast<uint8_t>((tmpl.aux & (BassAux::Curved | BassAux::XBoard)) | role |
+        b.aux = static_cast<uint8_t>((t.bar->aux & (BassAux::Curved | BassAux::XBoard)) | role |
                                      (ms ? BassAux::Ms : 0));
+        if (t.bare) b.spare = b.attrL = b.attrU = 0;
         return b;
     }
 
@@ -346,7 +448,8 @@ private:
             const bool originalMarked =
                 original && BarRawWidth(list_[hasAbove ? vi - 1 : v0]) == kBassMarkedFull;
             const MarkKeeper keeper(*this, out, near, originalMarked);
-            const BassBar tmpl = original ? list_[hasAbove ? vi - 1 : v0] : MadeFrom(below, above, near);
+            const Tmpl tmpl = original ? Tmpl{&list_[hasAbove ? vi - 1 : v0], false} : MadeFrom(below, above, near);
+            const Tmpl lowerTmpl = original ? Tmpl{&list_[v0], false} : tmpl;
             const bool ms = near.ms;
             int8_t nrmL[3], nrmU[3];
             uint8_t colL = 0, colU = 0;
@@ -360,8 +463,8 @@ private:
             } else if (below) {
                 CutFace(*below, z, false, nrmL, colL);
             } else {
-                std::memcpy(nrmL, tmpl.nrmL, 3);
-                colL = tmpl.colL;
+                std::memcpy(nrmL, tmpl.bar->nrmL, 3);
+                colL = tmpl.bar->colL;
             }
             if (hasAbove) {
                 if (above->untouched && original) {
@@ -373,42 +476,41 @@ private:
             } else if (above) {
                 CutFace(*above, z, true, nrmU, colU);
             } else {
-                std::memcpy(nrmU, tmpl.nrmU, 3);
-                colU = tmpl.colU;
+                std::memcpy(nrmU, tmpl.bar->nrmU, 3);
+                colU = tmpl.bar->colU;
             }
-            auto put = [&](BassBar b) {
+            auto put = [&](int32_t width, uint8_t role) {
+                BassBar& b = Put(out, tmpl, z, width, ms, role);
                 std::memcpy(b.nrmL, nrmL, 3);
                 std::memcpy(b.nrmU, nrmU, 3);
                 b.colL = colL;
                 b.colU = colU;
-                out.push_back(b);
             };
             if (hasBelow && hasAbove) {
                 const int32_t wb = below->r1, wa = above->r0;
                 if (wb == wa) {
-                    put(Make(z, wa, tmpl, ms, BassAux::Up | BassAux::Low));
+                    put(wa, BassAux::Up | BassAux::Low);
                 } else if (below->ms != above->ms && wb != kBassFullWidth && wa != kBassFullWidth) {
-                    LiftStep(z, wb, original ? list_[v0] : tmpl, *below, j, out);
+                    LiftStep(z, wb, lowerTmpl, *below, j, out);
                 } else {
                     // Untouched material below keeps its own mark even where the cut above is unmarked.
                     const bool keepMark = below->untouched && original && wb == kBassFullWidth &&
                                           BarRawWidth(list_[v0]) == kBassMarkedFull;
-                    BassBar lo = Make(z, keepMark ? kBassMarkedFull : wb, original ? list_[v0] : tmpl,
-                                      below->ms, BassAux::Low | BassAux::Step);
-                    BassBar hi = Make(z, wa, tmpl, above->ms, BassAux::Up | BassAux::Step);
+                    Put(out, lowerTmpl, z, keepMark ? kBassMarkedFull : wb, below->ms, BassAux::Low | BassAux::Step);
+                    Put(out, tmpl, z, wa, above->ms, BassAux::Up | BassAux::Step);
+                    BassBar& lo = out[out.size() - 2];
+                    BassBar& hi = out.back();
                     std::memcpy(lo.nrmL, nrmL, 3);
                     lo.colL = colL;
                     SurfaceOf(*above, z, lo.nrmU, lo.colU, false); // the step's face takes the upper surface
                     std::memcpy(hi.nrmU, nrmU, 3);
                     hi.colU = colU;
                     SurfaceOf(*below, z, hi.nrmL, hi.colL, true);
-                    out.push_back(lo);
-                    out.push_back(hi);
                 }
             } else if (hasAbove) {
-                put(Make(z, above->r0, tmpl, ms, BassAux::Up));
+                put(above->r0, BassAux::Up);
             } else {
-                put(Make(z, below->r1, tmpl, ms, BassAux::Low));
+                put(below->r1, BassAux::Low);
                 if (above) FixWallBelow(*above, z, vi - v0 == 1 ? &list_[v0] : nullptr, out.back());
             }
         }
@@ -417,13 +519,11 @@ private:
     // Partial widths measured from different sides cannot share a step: the material
     // below ends in a top at z and the material above starts one level up (two runs
     // cannot meet at one level). The slice given up is counted as removed.
-    void LiftStep(int32_t z, int32_t wb, const BassBar& lowerTmpl, const Piece& below, size_t j,
-                  BassBarList& out) {
+    void LiftStep(int32_t z, int32_t wb, const Tmpl& lowerTmpl, const Piece& below, size_t j, BassBarList& out) {
         Piece& above = pieces_[j];
-        BassBar top = Make(z, wb, lowerTmpl, below.ms, BassAux::Low);
+        BassBar& top = Put(out, lowerTmpl, z, wb, below.ms, BassAux::Low);
         SurfaceOf(below, z, top.nrmL, top.colL, true);
         SurfaceOf(above, z, top.nrmU, top.colU, false);
-        out.push_back(top);
         const int32_t z1 = z + 1;
         const int32_t r1 = BassInterpolateWidth(above.z0, above.r0, above.z1, above.r1, z1);
         if (c_.accumulate) c_.removed += 0.5 * (above.r0 + r1);
@@ -434,12 +534,10 @@ private:
             above.untouched = false;
             return;
         }
-        const BassBar tmpl = MadeFrom(nullptr, nullptr, above);
-        BassBar bottom = Make(z1, r1, tmpl, above.ms, BassAux::Up);
+        BassBar& bottom = Put(out, MadeFrom(nullptr, nullptr, above), z1, r1, above.ms, BassAux::Up);
         SurfaceOf(above, z1, bottom.nrmU, bottom.colU, false);
         std::memcpy(bottom.nrmL, bottom.nrmU, 3);
         bottom.colL = bottom.colU;
-        out.push_back(bottom);
         // The rest of the piece starts at the lifted bottom.
         above.s0 = BassInterpolateWidth(above.z0, above.s0, above.z1, above.s1, z1);
         above.z0 = z1;
@@ -550,7 +648,7 @@ private:
     // Template of a vertex made at a new level: where a full tool splits full material the
     // new top copies the segment's upper vertex and the new bottom its lower one; anything
     // else is built from the interpolated stock, which carries no attributes.
-    BassBar MadeFrom(const Piece* below, const Piece* above, const Piece& near) const {
+    Tmpl MadeFrom(const Piece* below, const Piece* above, const Piece& near) const {
         auto splitByFullTool = [&](const Piece* removed) {
             if (!removed || removed->present || removed->killer < 0 || removed->stockSeg < 0) return false;
             const Seg& t = tools_[removed->killer];
@@ -558,11 +656,9 @@ private:
             return t.w0 == kBassFullWidth && t.w1 == kBassFullWidth && s.w0 == kBassFullWidth &&
                    s.w1 == kBassFullWidth;
         };
-        if (below && below->present && splitByFullTool(above)) return *segs_[above->stockSeg].hi;
-        if (above && above->present && splitByFullTool(below)) return *segs_[below->stockSeg].lo;
-        BassBar b = *segs_[near.stockSeg].lo;
-        b.spare = b.attrL = b.attrU = 0;
-        return b;
+        if (below && below->present && splitByFullTool(above)) return {segs_[above->stockSeg].hi, false};
+        if (above && above->present && splitByFullTool(below)) return {segs_[below->stockSeg].lo, false};
+        return {segs_[near.stockSeg].lo, true};
     }
 
     // A full width made inside a marked full segment, or left on a marked vertex, keeps the mark.
@@ -596,8 +692,9 @@ private:
     std::vector<int32_t>& levels_;
     std::vector<Piece>& pieces_;
     std::vector<int>& active_;
-    std::vector<Over>& overs_;
     std::vector<std::pair<int32_t, int32_t>>& bounds_;
+    std::vector<int32_t>& toolAt_; // per tool the last level its width was taken at, then those widths
+    std::vector<int32_t>& merged_;
 };
 
 // Whether the list holds a run top at level z whose upper colour is not colour.
@@ -657,6 +754,21 @@ private:
     std::vector<BassBarList> spares_[kLargest / 4 + 1];
 };
 
+// Everything a merge keeps per thread, in one place: in the shared library every access to a
+// thread-local object is a call to the TLS resolver, so the merge looks its scratch up once.
+struct MergeScratch {
+    std::vector<Seg> tools;
+    std::vector<Run> runs;
+    BassBarList out;
+    ResamplerScratch resampler;
+    BoardSpares spares;
+};
+
+[[gnu::noinline]] MergeScratch& ThreadScratch() {
+    thread_local MergeScratch scratch;
+    return scratch;
+}
+
 } // namespace
 
 BassMergeCursor BassSetupMergeCursor(SLbass* stock, int32_t tile, int32_t worker, int16_t accumulate,
@@ -672,25 +784,28 @@ BassMergeCursor BassSetupMergeCursor(SLbass* stock, int32_t tile, int32_t worker
 
 int MergeSweep(BassMergeCursor& c, BassBarList& list, const BassBarList& packet) {
     if (list.empty() || packet.empty()) return 0;
-    thread_local std::vector<Seg> tools;
+    MergeScratch& scratch = ThreadScratch();
+    std::vector<Seg>& tools = scratch.tools;
     tools.clear();
     int32_t tmin = kBassTopLevel, tmax = 0;
-    for (size_t i = 0; i + 1 < packet.size(); ++i) {
+    // Sizes taken once: the lists written in the loops could, for all the compiler knows, be them.
+    const size_t np = packet.size(), nl = list.size();
+    for (size_t i = 0; i + 1 < np; ++i) {
         if (!Joined(packet[i]) || BarLevel(packet[i + 1]) <= BarLevel(packet[i])) continue;
-        Seg t = MakeSeg(packet[i], packet[i + 1]);
+        Seg& t = AppendSeg(tools, packet[i], packet[i + 1]);
         // A tool run that starts on a top face of another colour reaches one step into
         // it, so that the face takes the tool's colour.
         const bool runBottom = (packet[i].aux & (BassAux::Up | BassAux::Low)) == BassAux::Up;
         if (runBottom && t.w0 > 0 && t.z0 > 0 && TopOfOtherColourAt(list, t.z0, packet[i].colL)) --t.z0;
-        tools.push_back(t);
         tmin = std::min(tmin, t.z0);
         tmax = std::max(tmax, BarLevel(packet[i + 1]));
     }
     if (tools.empty()) return 0;
     // Stable by rising start level. A packet holds a handful of runs: an insertion sort orders them
     // without the temporary buffer std::stable_sort allocates on every call.
-    if (tools.size() <= 32) {
-        for (size_t i = 1; i < tools.size(); ++i) {
+    const size_t nt = tools.size();
+    if (nt <= 32) {
+        for (size_t i = 1; i < nt; ++i) {
             const Seg t = tools[i];
             size_t j = i;
             for (; j > 0 && t.z0 < tools[j - 1].z0; --j)
@@ -703,15 +818,15 @@ int MergeSweep(BassMergeCursor& c, BassBarList& list, const BassBarList& packet)
 
     // Runs of the list. Only the last run can be unclosed; when the tool reaches it the
     // list is broken: that run stays as it is, the cuts of the runs below it stay made.
-    thread_local std::vector<Run> runs;
+    std::vector<Run>& runs = scratch.runs;
     runs.clear();
     bool broken = false;
-    for (size_t i = 0; i < list.size();) {
+    for (size_t i = 0; i < nl;) {
         size_t j = i;
-        while (j < list.size() && Joined(list[j]))
+        while (j < nl && Joined(list[j]))
             ++j;
-        if (j == list.size()) {
-            j = list.size() - 1;
+        if (j == nl) {
+            j = nl - 1;
             broken = BarLevel(list[i]) < tmax && tmin <= BarLevel(list[j]);
         }
         runs.push_back({i, j});
@@ -721,15 +836,15 @@ int MergeSweep(BassMergeCursor& c, BassBarList& list, const BassBarList& packet)
 
     const int16_t changedBefore = c.changed;
     c.changed = 0;
-    thread_local BassBarList out;
+    BassBarList& out = scratch.out;
     out.clear();
-    out.reserve(list.size() + 8);
-    thread_local ResamplerScratch scratch;
-    Resampler rs(c, list, tools, scratch);
-    for (size_t k = 0; k < runs.size(); ++k) {
+    out.reserve(nl + 8);
+    Resampler rs(c, list, tools, scratch.resampler);
+    const size_t nr = runs.size();
+    for (size_t k = 0; k < nr; ++k) {
         const Run& r = runs[k];
         const int32_t zb = BarLevel(list[r.first]), zt = BarLevel(list[r.last]);
-        if (zt <= tmin || zb >= tmax || zt == zb || (broken && k + 1 == runs.size())) {
+        if (zt <= tmin || zb >= tmax || zt == zb || (broken && k + 1 == nr)) {
             out.insert(out.end(), list.begin() + static_cast<std::ptrdiff_t>(r.first),
                        list.begin() + static_cast<std::ptrdiff_t>(r.last) + 1);
             continue;
@@ -737,10 +852,7 @@ int MergeSweep(BassMergeCursor& c, BassBarList& list, const BassBarList& packet)
         rs.Rebuild(r, out);
     }
     // out keeps its buffer: the list takes the result in its own buffer or a spare of its class.
-    if (c.changed) {
-        thread_local BoardSpares spares;
-        spares.Store(list, out);
-    }
+    if (c.changed) scratch.spares.Store(list, out);
     c.changed = static_cast<int16_t>(c.changed | changedBefore);
     return broken ? -1 : 0;
 }

@@ -674,4 +674,84 @@ TEST(ElementBoolean, AFullToolCutsAZigzagRunOfManyVertices) {
     }
 }
 
+// A tool of many segments biting into a stock of many vertices from the other side, never
+// crossing it: every level inside the tool's reach keeps the room the tool leaves there,
+// taken on the tool's own segment however many stock levels that segment spans, also where a
+// full tool takes a slice out of that span.
+TEST(ElementBoolean, ALongToolSegmentNarrowsEveryStockLevelItSpans) {
+    BassBarList stock;
+    for (int i = 0; i <= 20; ++i)
+        stock.push_back(V(i * 50, 900 + (i % 3) * 40, (i == 0 ? U : i == 20 ? L : U | L) | M));
+    const int tz[] = {120, 333, 610, 870}, tw[] = {300, 700, 650, 100};
+    const BassBarList tool = {T(tz[0], tw[0], U), T(tz[1], tw[1], U | L), T(tz[2], tw[2], U | L),
+                              T(tz[3], tw[3], L)};
+    auto room = [&](int z) {
+        int k = 0;
+        while (z > tz[k + 1])
+            ++k;
+        return kBassFullWidth - BassInterpolateWidth(tz[k], tw[k], tz[k + 1], tw[k + 1], z);
+    };
+    struct Case {
+        const char* what;
+        BassBarList slice; // a full tool's run, or none
+        size_t levels;     // levels left inside the long tool's reach
+    };
+    const Case cases[] = {
+        {"alone", {}, 17u}, // 15 stock levels and the tool's two inner vertices
+        {"with a full tool taking a slice out of its span", {T(400, 1024, U), T(500, 1024, L)}, 16u},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        BassBarList list = stock, packet = tool;
+        packet.insert(packet.end(), k.slice.begin(), k.slice.end());
+        Cut(list, packet);
+        std::vector<int> inside, expected;
+        for (const BassBar& b : list) {
+            const int z = BarLevel(b);
+            if (z <= tz[0] || z >= tz[3]) continue;
+            inside.push_back(BarRawWidth(b));
+            expected.push_back(room(z));
+            const uint8_t role = k.slice.empty() || (z != 400 && z != 500) ? U | L : z == 400 ? L : U;
+            EXPECT_EQ(b.aux & (U | L | W), role) << z;
+            EXPECT_TRUE(k.slice.empty() || z <= 400 || z >= 500) << z;
+        }
+        EXPECT_EQ(inside, expected);
+        EXPECT_EQ(inside.size(), k.levels);
+    }
+}
+
+// A tool whose room crosses the stock's boundary inside an interval cuts as the same tool split
+// at the crossing level: the crossing is searched, the levels re-sorted and the interval measured
+// again. The tools change width by whole units per level, so the split tool has the same widths.
+TEST(ElementBoolean, ACrossingCutsAsTheToolSplitAtTheCrossing) {
+    struct Case {
+        const char* what;
+        BassBarList stock;
+        int z0, w0, z1, w1, crossing;
+        uint8_t toolSide;
+    };
+    const BassBarList flat = {V(0, 600, U | M), V(1000, 600, L | M)};
+    const Case cases[] = {
+        {"room falling through the stock's width", flat, 100, 0, 200, 1000, 142, 0},
+        {"room rising through the stock's width", flat, 300, 1000, 400, 0, 357, 0},
+        {"stock measured from the other side", {V(0, 600, U), V(1000, 600, L)}, 100, 0, 200, 1000, 142, M},
+        {"sloped stock", {V(0, 100, U | M), V(1000, 1000, L | M)}, 100, 0, 200, 1000, 176, 0},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        const int wc = k.w0 + (k.w1 - k.w0) / (k.z1 - k.z0) * (k.crossing - k.z0);
+        BassBarList crossed = k.stock, split = k.stock;
+        const BassMergeCursor a =
+            Cut(crossed, {T(k.z0, k.w0, U | k.toolSide), T(k.z1, k.w1, L | k.toolSide)});
+        const BassMergeCursor b = Cut(split, {T(k.z0, k.w0, U | k.toolSide), T(k.crossing, wc, U | L | k.toolSide),
+                                              T(k.z1, k.w1, L | k.toolSide)});
+        const std::vector<Vx> shape = Shape(crossed);
+        EXPECT_TRUE(std::any_of(shape.begin(), shape.end(), [&](const Vx& v) { return v.z == k.crossing; }));
+        ASSERT_EQ(crossed.size(), split.size());
+        EXPECT_EQ(std::memcmp(crossed.data(), split.data(), crossed.size() * sizeof(BassBar)), 0);
+        EXPECT_EQ(a.removed, b.removed);
+        EXPECT_EQ(a.changed, b.changed);
+    }
+}
+
 } // namespace
