@@ -188,7 +188,6 @@ void BassThreadPool::Stop() {
     held_ = 0;
     wakeCounted_.clear();
     waking_ = 0;
-    retires_.fetch_add(1, std::memory_order_release);
     ticketFree_.notify_all();
 }
 
@@ -285,31 +284,12 @@ void BassThreadPool::QueueFrontLocked(std::vector<Task>& tasks, size_t from, siz
 
 std::uint64_t BassThreadPool::PushSerialTarget() {
     std::unique_lock<BassSpinMutex> lock(mutex_);
-    const auto free = [&] {
-        return static_cast<std::int64_t>(outstanding_.size()) + held_ < static_cast<std::int64_t>(outstandingLimit_);
-    };
-    if (!free()) {
-        // A ticket is retired every few microseconds while the lane is full, far sooner than a
-        // sleep in the kernel and the wake-up after it: watch for one awake first.
-        // (A ticket that goes on hold frees nothing, so each retire is looked at.)
-        constexpr auto kWatch = std::chrono::microseconds(50);
-        const auto until = std::chrono::steady_clock::now() + kWatch;
-        for (bool watched = false; !free() && !watched;) {
-            const std::uint64_t seen = retires_.load(std::memory_order_acquire);
-            lock.unlock();
-            for (int spin = 1; retires_.load(std::memory_order_acquire) == seen; ++spin) {
-#if defined(__x86_64__) || defined(__i386__)
-                __builtin_ia32_pause();
-#endif
-                if (spin % 64 == 0 && std::chrono::steady_clock::now() > until) {
-                    watched = true;
-                    break;
-                }
-            }
-            lock.lock();
-        }
+    if (TicketsInUseLocked() >= static_cast<std::int64_t>(outstandingLimit_)) {
+        // A full lane is mostly held tickets whose merges wait their turn, so a waiter resumes only
+        // once a quarter of the lane is free again: one sleep and wake-up per few moves instead of
+        // several per move, with the rest of the lane still at work while it wakes.
         ++ticketWaiters_;
-        ticketFree_.wait(lock, free);
+        ticketFree_.wait(lock, [&] { return TicketsInUseLocked() <= ResumeAtLocked(); });
         --ticketWaiters_;
     }
     const std::uint64_t t = nextTicket_++;
@@ -371,9 +351,17 @@ void BassThreadPool::SetCurrentLocked() {
     current_.store(outstanding_.empty() ? kNoTicket : outstanding_.front(), std::memory_order_release);
 }
 
+std::int64_t BassThreadPool::TicketsInUseLocked() const {
+    return static_cast<std::int64_t>(outstanding_.size()) + held_;
+}
+
+std::int64_t BassThreadPool::ResumeAtLocked() const {
+    const auto limit = static_cast<std::int64_t>(outstandingLimit_);
+    return limit - std::max<std::int64_t>(1, limit / 4);
+}
+
 void BassThreadPool::RetireLocked() {
-    retires_.fetch_add(1, std::memory_order_release);
-    if (ticketWaiters_ > 0) ticketFree_.notify_all();
+    if (ticketWaiters_ > 0 && TicketsInUseLocked() <= ResumeAtLocked()) ticketFree_.notify_all();
     if (parked_.empty() || outstanding_.empty()) return;
     const std::uint64_t f = outstanding_.front();
     size_t n = 0;

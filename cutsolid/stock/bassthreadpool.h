@@ -77,6 +77,8 @@ public:
     // worker frees up first (sleeping ones are poked to help); elsewhere as PushRange.
     void PushUrgent(std::vector<Task>&& tasks);
 
+    // Blocks while outstanding and held tickets fill the lane (two per worker); a blocked caller
+    // resumes once a quarter of the lane (at least one ticket) is free.
     std::uint64_t PushSerialTarget();
     // A task run when its ticket is current. A barrier also waits until every held ticket
     // (HoldSerial) has been released, so it sees their work done.
@@ -143,9 +145,10 @@ private:
     static constexpr std::uint64_t kNoTicket = ~std::uint64_t{0};
     std::atomic<std::uint64_t> workerCount_{0};
     std::atomic<std::uint64_t> current_{kNoTicket};
-    // Bumped with every retire: what a ticket waiter watches before it sleeps.
-    std::atomic<std::uint64_t> retires_{0};
     void SetCurrentLocked();
+    // Tickets outstanding or held, and the count a waiter for a ticket resumes at.
+    std::int64_t TicketsInUseLocked() const;
+    std::int64_t ResumeAtLocked() const;
     bool stopping_ = false;
     std::uint64_t nextTicket_ = 0;
     std::condition_variable_any ticketFree_;

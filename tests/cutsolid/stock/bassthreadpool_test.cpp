@@ -454,3 +454,20 @@ TEST_F(PoolTest, TicketWaiterAtTheLimitWaitsThroughAHoldUntilItsRelease) {
     pool.AdvanceSerial();
     pool.AdvanceSerial();
 }
+
+// A caller blocked at a full lane of 16 (8 workers) resumes only once 4 tickets are free again.
+TEST_F(PoolTest, TicketWaiterResumesOnceAQuarterOfTheLaneIsFree) {
+    slBassThreadPoolInit(8);
+    for (int i = 0; i < 16; ++i)
+        slBassThreadPoolPushSerialTarget();
+    auto next = std::async(std::launch::async, [] { return slBassThreadPoolPushSerialTarget(); });
+    EXPECT_EQ(next.wait_for(100ms), std::future_status::timeout);
+    for (int i = 0; i < 3; ++i)
+        slBassThreadPoolAdvanceSerial();
+    EXPECT_EQ(next.wait_for(200ms), std::future_status::timeout);
+    slBassThreadPoolAdvanceSerial();
+    ASSERT_EQ(next.wait_for(5s), std::future_status::ready);
+    EXPECT_EQ(next.get(), 16u);
+    for (int i = 0; i < 13; ++i)
+        slBassThreadPoolAdvanceSerial();
+}
