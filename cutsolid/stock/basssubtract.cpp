@@ -266,7 +266,7 @@ void slBassSubtractPush(SLbass* stock, std::function<void(long)> task) {
     BassSubtract* s = PipelineOf(stock);
     if (!s) return; // no pipeline: the task is dropped unrun
     auto token = std::make_shared<BassJobToken>(s);
-    s->pool.Push([token, task = std::move(task)](long w) { task(w); }, 2);
+    s->pool.Push([token = std::move(token), task = std::move(task)](long w) { task(w); }, 2);
 }
 
 tagfacets* slBassSubtractCreateFacets(SLbass* stock, long count) {

@@ -72,14 +72,20 @@ void BassThreadPool::WorkerLoop(long index) {
         }
         idle_.push_back(static_cast<std::int32_t>(index));
         signals_[static_cast<size_t>(index)].store(0, std::memory_order_relaxed);
-        allIdle_.notify_all();
+        if (idleWaiters_ > 0) allIdle_.notify_all();
         AwaitSignal(lock, index);
         wake_[index]->wait(lock,
                            [&] { return static_cast<bool>(slots_[index]) || stopping_ || poked_[index]; });
-        // Poked: help with what is queued, which may be gone by now.
+        if (wakeCounted_[static_cast<size_t>(index)]) {
+            wakeCounted_[static_cast<size_t>(index)] = 0;
+            --waking_;
+        }
+        // Poked: help with what is queued, which may be gone by now; what this worker leaves
+        // queued brings the next one.
         if (poked_[index]) {
             poked_[index] = 0;
             if (!slots_[index]) TakeQueuedLocked(slots_[index]);
+            if (AnyQueuedLocked()) PokeOneLocked();
         }
         // A task handed over just before the stop still runs: dropping it
         // would lose work the caller was told is queued.
@@ -98,6 +104,10 @@ void BassThreadPool::AwaitSignal(std::unique_lock<BassSpinMutex>& lock, long ind
     // and that wake-up lay on the chain for every move.
     constexpr auto kWatch = std::chrono::microseconds(100);
     const std::atomic<char>& signal = signals_[static_cast<size_t>(index)];
+    // Set and cleared outside any section another thread sees it in: a hand-over that reads it set
+    // under the mutex comes before this worker's next look at its slot under the mutex.
+    std::atomic<char>& watching = watching_[static_cast<size_t>(index)];
+    watching.store(1, std::memory_order_relaxed);
     lock.unlock();
     const auto until = std::chrono::steady_clock::now() + kWatch;
     for (int spin = 1; !signal.load(std::memory_order_acquire); ++spin) {
@@ -106,6 +116,7 @@ void BassThreadPool::AwaitSignal(std::unique_lock<BassSpinMutex>& lock, long ind
 #endif
         if (spin % 64 == 0 && std::chrono::steady_clock::now() > until) break;
     }
+    watching.store(0, std::memory_order_relaxed);
     lock.lock();
 }
 
@@ -119,6 +130,10 @@ void BassThreadPool::Init(long n) {
         slots_.assign(static_cast<size_t>(n), nullptr);
         poked_.assign(static_cast<size_t>(n), 0);
         signals_ = std::make_unique<std::atomic<char>[]>(static_cast<size_t>(n));
+        watching_ = std::make_unique<std::atomic<char>[]>(static_cast<size_t>(n));
+        wakeCounted_.assign(static_cast<size_t>(n), 0);
+        waking_ = 0;
+        workerCount_.store(static_cast<std::uint64_t>(n), std::memory_order_relaxed);
         wake_.clear();
         for (long i = 0; i < n; ++i)
             wake_.push_back(std::make_unique<std::condition_variable_any>());
@@ -159,6 +174,7 @@ void BassThreadPool::Stop() {
         w.join();
     std::lock_guard<BassSpinMutex> lock(mutex_);
     workers_.clear();
+    workerCount_.store(0, std::memory_order_relaxed);
     wake_.clear();
     slots_.clear();
     poked_.clear();
@@ -167,36 +183,73 @@ void BassThreadPool::Stop() {
     for (auto& q : queues_)
         q.clear();
     outstanding_.clear();
+    SetCurrentLocked();
     parked_.clear();
     held_ = 0;
+    wakeCounted_.clear();
+    waking_ = 0;
     ticketFree_.notify_all();
 }
 
 void BassThreadPool::Wait() {
     std::unique_lock<BassSpinMutex> lock(mutex_);
+    ++idleWaiters_;
     allIdle_.wait(lock, [&] {
         return idle_.size() == workers_.size() && queues_[0].empty() && queues_[1].empty() &&
                queues_[2].empty();
     });
+    --idleWaiters_;
     // Restarting the numbering while a ticket is live would hand out a number
     // that is still outstanding, and its task could run out of order.
     if (outstanding_.empty() && parked_.empty() && held_ == 0) nextTicket_ = 0;
 }
 
 std::uint64_t BassThreadPool::GetSize() {
-    std::lock_guard<BassSpinMutex> lock(mutex_);
-    return workers_.size();
+    return workerCount_.load(std::memory_order_relaxed);
+}
+
+bool BassThreadPool::AnyQueuedLocked() const {
+    return !queues_[0].empty() || !queues_[1].empty() || !queues_[2].empty();
+}
+
+void BassThreadPool::PokeOneLocked() {
+    if (idle_.empty() || stopping_) return;
+    size_t pick = idle_.size() - 1;
+    bool awake = false;
+    for (size_t i = idle_.size(); i-- > 0;) {
+        if (watching_[static_cast<size_t>(idle_[i])].load(std::memory_order_relaxed)) {
+            pick = i;
+            awake = true;
+            break;
+        }
+    }
+    if (!awake && waking_ > 0) return;
+    const auto w = static_cast<size_t>(idle_[pick]);
+    idle_.erase(idle_.begin() + static_cast<std::ptrdiff_t>(pick));
+    poked_[w] = 1;
+    if (awake) {
+        // It sees the poke when its watch ends, under the mutex: no wake-up needed.
+        signals_[w].store(1, std::memory_order_release);
+        return;
+    }
+    ++waking_;
+    wakeCounted_[w] = 1;
+    WakeLocked(w);
 }
 
 void BassThreadPool::HandOutLocked(Task&& task, int queue) {
-    if (!idle_.empty() && !stopping_) {
-        const auto w = static_cast<size_t>(idle_.back());
-        idle_.pop_back();
-        slots_[w] = std::move(task);
-        WakeLocked(w);
-        return;
+    if (!stopping_) {
+        for (size_t i = idle_.size(); i-- > 0;) {
+            const auto w = static_cast<size_t>(idle_[i]);
+            if (!watching_[w].load(std::memory_order_relaxed)) continue;
+            idle_.erase(idle_.begin() + static_cast<std::ptrdiff_t>(i));
+            slots_[w] = std::move(task);
+            signals_[w].store(1, std::memory_order_release);
+            return;
+        }
     }
     queues_[std::clamp(queue, 0, kQueueCount - 1)].push_back(std::move(task));
+    PokeOneLocked();
 }
 
 void BassThreadPool::Push(Task task, int queue) {
@@ -225,21 +278,23 @@ void BassThreadPool::PushUrgent(std::vector<Task>&& tasks) {
 void BassThreadPool::QueueFrontLocked(std::vector<Task>& tasks, size_t from, size_t to) {
     for (size_t i = to; i > from; --i)
         queues_[0].push_front(std::move(tasks[i - 1]));
-    for (size_t i = from; i < to && !idle_.empty(); ++i) {
-        const auto w = static_cast<size_t>(idle_.back());
-        idle_.pop_back();
-        poked_[w] = 1;
-        WakeLocked(w);
-    }
+    for (size_t i = from; i < to && !idle_.empty(); ++i)
+        PokeOneLocked();
 }
 
 std::uint64_t BassThreadPool::PushSerialTarget() {
     std::unique_lock<BassSpinMutex> lock(mutex_);
-    ticketFree_.wait(lock, [&] {
-        return static_cast<std::int64_t>(outstanding_.size()) + held_ < static_cast<std::int64_t>(outstandingLimit_);
-    });
+    if (TicketsInUseLocked() >= static_cast<std::int64_t>(outstandingLimit_)) {
+        // A full lane is mostly held tickets whose merges wait their turn, so a waiter resumes only
+        // once a quarter of the lane is free again: one sleep and wake-up per few moves instead of
+        // several per move, with the rest of the lane still at work while it wakes.
+        ++ticketWaiters_;
+        ticketFree_.wait(lock, [&] { return TicketsInUseLocked() <= ResumeAtLocked(); });
+        --ticketWaiters_;
+    }
     const std::uint64_t t = nextTicket_++;
     outstanding_.push_back(t);
+    if (outstanding_.size() == 1) SetCurrentLocked();
     return t;
 }
 
@@ -273,6 +328,7 @@ void BassThreadPool::AdvanceSerial() {
     std::lock_guard<BassSpinMutex> lock(mutex_);
     if (outstanding_.empty()) return; // caller error; nothing to retire
     outstanding_.pop_front();
+    SetCurrentLocked();
     RetireLocked();
 }
 
@@ -281,6 +337,7 @@ void BassThreadPool::HoldSerial() {
     ++held_; // counted even without a ticket to retire, to match the holder's ReleaseHold
     if (outstanding_.empty()) return;
     outstanding_.pop_front();
+    SetCurrentLocked();
     RetireLocked();
 }
 
@@ -290,8 +347,21 @@ void BassThreadPool::ReleaseHold() {
     RetireLocked();
 }
 
+void BassThreadPool::SetCurrentLocked() {
+    current_.store(outstanding_.empty() ? kNoTicket : outstanding_.front(), std::memory_order_release);
+}
+
+std::int64_t BassThreadPool::TicketsInUseLocked() const {
+    return static_cast<std::int64_t>(outstanding_.size()) + held_;
+}
+
+std::int64_t BassThreadPool::ResumeAtLocked() const {
+    const auto limit = static_cast<std::int64_t>(outstandingLimit_);
+    return limit - std::max<std::int64_t>(1, limit / 4);
+}
+
 void BassThreadPool::RetireLocked() {
-    ticketFree_.notify_all();
+    if (ticketWaiters_ > 0 && TicketsInUseLocked() <= ResumeAtLocked()) ticketFree_.notify_all();
     if (parked_.empty() || outstanding_.empty()) return;
     const std::uint64_t f = outstanding_.front();
     size_t n = 0;
@@ -309,12 +379,8 @@ void BassThreadPool::RetireLocked() {
         for (size_t i = n; i > queued; --i)
             queues_[0].push_front(std::move(parked_[i - 1].task));
         if (!next) next = std::move(parked_[0].task);
-        for (size_t i = 1; i < n && !idle_.empty(); ++i) {
-            const auto w = static_cast<size_t>(idle_.back());
-            idle_.pop_back();
-            poked_[w] = 1;
-            WakeLocked(w);
-        }
+        for (size_t i = 1; i < n && !idle_.empty(); ++i)
+            PokeOneLocked();
     } else {
         for (size_t i = 0; i < n; ++i)
             HandOutLocked(std::move(parked_[i].task), 0);
@@ -323,8 +389,8 @@ void BassThreadPool::RetireLocked() {
 }
 
 bool BassThreadPool::IsSerialCurrent(std::uint64_t ticket) {
-    std::lock_guard<BassSpinMutex> lock(mutex_);
-    return !outstanding_.empty() && outstanding_.front() == ticket;
+    // Only the ticket's own holder retires it, so a ticket seen current stays current for it.
+    return current_.load(std::memory_order_acquire) == ticket;
 }
 
 std::uint64_t BassThreadPool::TakeFaults(std::string* lastMessage) {

@@ -77,6 +77,8 @@ public:
     // worker frees up first (sleeping ones are poked to help); elsewhere as PushRange.
     void PushUrgent(std::vector<Task>&& tasks);
 
+    // Blocks while outstanding and held tickets fill the lane (two per worker); a blocked caller
+    // resumes once a quarter of the lane (at least one ticket) is free.
     std::uint64_t PushSerialTarget();
     // A task run when its ticket is current. A barrier also waits until every held ticket
     // (HoldSerial) has been released, so it sees their work done.
@@ -98,9 +100,14 @@ public:
 private:
     void WorkerLoop(long index);
     void Stop();
-    // Under the mutex: give the task to the most recently idled worker, or
-    // queue it.
+    // Under the mutex: give the task to the most recently idled worker still watching for work,
+    // or queue it and see that an awake worker comes for it (PokeOneLocked).
     void HandOutLocked(Task&& task, int queue);
+    // Under the mutex: one idle worker sent to take queued work. A watching one is only signalled;
+    // a sleeping one is woken only when no other is already on its way up, as a wake-up costs far
+    // more than the tasks it would take (the woken worker pokes the next if work is still queued).
+    void PokeOneLocked();
+    bool AnyQueuedLocked() const;
     bool TakeQueuedLocked(Task& into);
     void RetireLocked();
     // Under the mutex, on a worker: the tasks to the front of the first queue, in order, and
@@ -125,6 +132,23 @@ private:
     std::vector<char> poked_;
     // Per worker: raised with every wake-up, lowered when it goes idle.
     std::unique_ptr<std::atomic<char>[]> signals_;
+    // Per worker: set while it watches its signal awake (see AwaitSignal); a task handed to a
+    // watching worker needs no wake-up in the kernel.
+    std::unique_ptr<std::atomic<char>[]> watching_;
+    // Per worker: woken from its sleep and counted in waking_ until it is up.
+    std::vector<char> wakeCounted_;
+    size_t waking_ = 0;
+    // Threads asleep in Wait and PushSerialTarget: the conditions are signalled only for them.
+    int idleWaiters_ = 0;
+    int ticketWaiters_ = 0;
+    // Read without the mutex: the worker count and the current serial ticket (kNoTicket if none).
+    static constexpr std::uint64_t kNoTicket = ~std::uint64_t{0};
+    std::atomic<std::uint64_t> workerCount_{0};
+    std::atomic<std::uint64_t> current_{kNoTicket};
+    void SetCurrentLocked();
+    // Tickets outstanding or held, and the count a waiter for a ticket resumes at.
+    std::int64_t TicketsInUseLocked() const;
+    std::int64_t ResumeAtLocked() const;
     bool stopping_ = false;
     std::uint64_t nextTicket_ = 0;
     std::condition_variable_any ticketFree_;

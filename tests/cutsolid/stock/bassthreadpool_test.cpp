@@ -5,6 +5,7 @@
 #include <atomic>
 #include <cstdlib>
 #include <chrono>
+#include <condition_variable>
 #include <future>
 #include <mutex>
 #include <stdexcept>
@@ -355,4 +356,118 @@ TEST_F(PoolTest, SpinLockExcludesWatchingAndSleepingWaitersAndWakesTheSleepers) 
     EXPECT_TRUE(sawReleased.load());
     EXPECT_TRUE(m.try_lock());
     m.unlock();
+}
+
+namespace {
+
+// Tasks that each wait (up to a limit) until `n` of them run at once: all of them get there only if
+// every worker, asleep or watching, is brought in.
+struct Rendezvous {
+    explicit Rendezvous(int n) : need(n) {}
+    bool Meet() {
+        std::unique_lock<std::mutex> lock(m);
+        if (++arrived == need) cv.notify_all();
+        return cv.wait_for(lock, 10s, [&] { return arrived >= need; });
+    }
+    std::mutex m;
+    std::condition_variable cv;
+    int arrived = 0;
+    const int need;
+};
+
+} // namespace
+
+// Work queued onto a pool whose workers have all gone to sleep (well past their watch) or are
+// still watching reaches every one of them, pushed alone, as a range, or as urgent work from a
+// worker; none is left asleep with a task waiting.
+TEST_F(PoolTest, QueuedWorkBringsInEverySleepingOrWatchingWorker) {
+    constexpr int kWorkers = 4;
+    slBassThreadPoolInit(kWorkers);
+    BassThreadPool& pool = BassThreadPool::Instance();
+    for (const auto pause : {0ms, 50ms}) {
+        for (int how = 0; how < 3; ++how) {
+            std::this_thread::sleep_for(pause);
+            Rendezvous meet(kWorkers);
+            std::atomic<int> met{0};
+            auto task = [&](long) {
+                if (meet.Meet()) ++met;
+            };
+            if (how == 0) {
+                for (int i = 0; i < kWorkers; ++i)
+                    pool.Push(task, 1);
+            } else {
+                std::vector<BassThreadPool::Task> tasks(static_cast<size_t>(kWorkers), task);
+                if (how == 1) {
+                    pool.PushRange(std::move(tasks), 2);
+                } else {
+                    pool.Push([&pool, tasks = std::move(tasks)](long) mutable {
+                        pool.PushUrgent(std::move(tasks));
+                    });
+                }
+            }
+            slBassThreadPoolWait();
+            EXPECT_EQ(met.load(), kWorkers) << "pause " << pause.count() << " ms, push " << how;
+        }
+    }
+}
+
+// The current ticket as read without the pool's lock follows every retire, hold and restart.
+TEST_F(PoolTest, CurrentTicketFollowsRetiresHoldsAndTerm) {
+    slBassThreadPoolInit(2);
+    BassThreadPool& pool = BassThreadPool::Instance();
+    const std::uint64_t a = pool.PushSerialTarget();
+    const std::uint64_t b = pool.PushSerialTarget();
+    const std::uint64_t c = pool.PushSerialTarget();
+    EXPECT_TRUE(pool.IsSerialCurrent(a));
+    EXPECT_FALSE(pool.IsSerialCurrent(b));
+    pool.AdvanceSerial();
+    EXPECT_FALSE(pool.IsSerialCurrent(a));
+    EXPECT_TRUE(pool.IsSerialCurrent(b));
+    pool.HoldSerial();
+    EXPECT_TRUE(pool.IsSerialCurrent(c));
+    pool.AdvanceSerial();
+    EXPECT_FALSE(pool.IsSerialCurrent(c));
+    const std::uint64_t d = pool.PushSerialTarget();
+    EXPECT_TRUE(pool.IsSerialCurrent(d));
+    pool.ReleaseHold();
+    slBassThreadPoolTerm();
+    EXPECT_FALSE(pool.IsSerialCurrent(d));
+    slBassThreadPoolInit(2);
+    EXPECT_TRUE(pool.IsSerialCurrent(pool.PushSerialTarget()));
+    pool.AdvanceSerial();
+}
+
+// A ticket put on hold still counts against the limit: a caller waiting for a ticket wakes only
+// when a held one is released, not at the hold.
+TEST_F(PoolTest, TicketWaiterAtTheLimitWaitsThroughAHoldUntilItsRelease) {
+    slBassThreadPoolInit(1); // a limit of two tickets
+    BassThreadPool& pool = BassThreadPool::Instance();
+    pool.PushSerialTarget();
+    pool.PushSerialTarget();
+    auto third = std::async(std::launch::async, [&] { return pool.PushSerialTarget(); });
+    EXPECT_EQ(third.wait_for(100ms), std::future_status::timeout);
+    pool.HoldSerial();
+    EXPECT_EQ(third.wait_for(200ms), std::future_status::timeout);
+    pool.ReleaseHold();
+    ASSERT_EQ(third.wait_for(5s), std::future_status::ready);
+    EXPECT_EQ(third.get(), 2u);
+    pool.AdvanceSerial();
+    pool.AdvanceSerial();
+}
+
+// A caller blocked at a full lane of 16 (8 workers) resumes only once 4 tickets are free again.
+TEST_F(PoolTest, TicketWaiterResumesOnceAQuarterOfTheLaneIsFree) {
+    slBassThreadPoolInit(8);
+    for (int i = 0; i < 16; ++i)
+        slBassThreadPoolPushSerialTarget();
+    auto next = std::async(std::launch::async, [] { return slBassThreadPoolPushSerialTarget(); });
+    EXPECT_EQ(next.wait_for(100ms), std::future_status::timeout);
+    for (int i = 0; i < 3; ++i)
+        slBassThreadPoolAdvanceSerial();
+    EXPECT_EQ(next.wait_for(200ms), std::future_status::timeout);
+    slBassThreadPoolAdvanceSerial();
+    ASSERT_EQ(next.wait_for(5s), std::future_status::ready);
+    EXPECT_EQ(next.get(), 16u);
+    for (int i = 0; i < 13; ++i)
+        slBassThreadPoolAdvanceSerial();
 }
