@@ -239,16 +239,20 @@ long slWriteFileBass(const wchar_t* path, const SLbass* bass, long mode, long ve
     // before the file is touched, so an existing file is never truncated for nothing.
     if ((version != 1 && version != 2) || (mode != 0 && mode != 1)) return -8;
     if (!path) return -5;
-    const int flags = mode == 0 ? (O_WRONLY | O_APPEND) : (O_WRONLY | O_CREAT | O_TRUNC);
-    platform::UniqueFd fd(::open(platform::NativePath(path).c_str(), flags | O_CLOEXEC, 0666));
-    if (fd.get() < 0) return -7;
+    // Appending adds to a file the caller is writing; a section of its own is written beside the
+    // target and replaces it only when complete, so a failed write keeps the former file.
+    const std::string native = platform::NativePath(path);
+    platform::UniqueFd appended(mode == 0 ? ::open(native.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC) : -1);
+    platform::ReplacingFile replacing;
+    const int out = mode == 0 ? appended.get() : replacing.Open(path) ? replacing.get() : -1;
+    if (out < 0) return -7;
 
     Writer head;
     char magic[kMagicSize] = {};
     std::snprintf(magic, sizeof magic, "BASS_IOH_%08lx", static_cast<unsigned long>(version));
     head.Bytes(magic, kMagicSize);
     WriteHeader(head, *bass);
-    if (!platform::WriteAll(fd.get(), head.buf.data(), head.buf.size())) return -8;
+    if (!platform::WriteAll(out, head.buf.data(), head.buf.size())) return -8;
 
     const SLbassExt* e = bass->pExt;
     const size_t recSize = RecordSize(version);
@@ -258,7 +262,7 @@ long slWriteFileBass(const wchar_t* path, const SLbass* bass, long mode, long ve
     auto put = [&](uint32_t flag, const BassBar& b) -> bool {
         PutRecord(block, version, flag, b);
         if (++inBlock == kBlockRecords) {
-            if (!platform::WriteAll(fd.get(), block.buf.data(), block.buf.size())) return false;
+            if (!platform::WriteAll(out, block.buf.data(), block.buf.size())) return false;
             block.buf.clear();
             inBlock = 0;
         }
@@ -278,7 +282,8 @@ long slWriteFileBass(const wchar_t* path, const SLbass* bass, long mode, long ve
             if (!put(i + 1 < tile.size() ? 1u : 0u, tile[i])) return -8;
         }
     }
-    if (!platform::WriteAll(fd.get(), block.buf.data(), block.buf.size())) return -8;
+    if (!platform::WriteAll(out, block.buf.data(), block.buf.size())) return -8;
+    if (mode == 1 && !replacing.Commit()) return -8;
     return 0;
 }
 

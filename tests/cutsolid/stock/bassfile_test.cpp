@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "stockfixtures.h"
+#include "support/FileSizeCap.h"
 
 namespace {
 
@@ -388,6 +389,30 @@ TEST_F(BassFileTest, HeaderWithoutNumbersIsRefusedAndTheStockKept) {
             EXPECT_EQ(slVolumeBass(back), before) << f.what;
         }
     }
+}
+
+TEST_F(BassFileTest, SectionOfItsOwnThatFailsPartWayKeepsTheFormerFile) {
+    const std::wstring p = Path("own.bass");
+    ASSERT_EQ(slWriteFileBass(p.c_str(), stock, 1, 2), 0);
+    const auto whole = Slurp(dir / "own.bass");
+    ASSERT_GT(whole.size(), 1024u);
+    const std::vector<unsigned char> former{'f', 'o', 'r', 'm', 'e', 'r'};
+    Spill(dir / "own.bass", former);
+    long rc = 0;
+    {
+        // As a full disk would: the section cannot be written whole.
+        testsupport::FileSizeCap cap(1024);
+        ASSERT_TRUE(cap.Capped());
+        rc = slWriteFileBass(p.c_str(), stock, 1, 2);
+    }
+    EXPECT_EQ(rc, -8);
+    EXPECT_EQ(Slurp(dir / "own.bass"), former);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), std::filesystem::directory_iterator()), 1);
+    // Written whole, it replaces the former file; appending still adds to it.
+    ASSERT_EQ(slWriteFileBass(p.c_str(), stock, 1, 2), 0);
+    EXPECT_EQ(Slurp(dir / "own.bass"), whole);
+    ASSERT_EQ(slWriteFileBass(p.c_str(), stock, 0, 2), 0);
+    EXPECT_EQ(std::filesystem::file_size(dir / "own.bass"), 2 * whole.size());
 }
 
 TEST_F(BassFileTest, HeaderOnlyAndFactorClamp) {
