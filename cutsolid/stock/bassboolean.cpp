@@ -242,6 +242,21 @@ private:
         return killer;
     }
 
+    // Starts the interval [p, q): without stock there it adds the gap's piece and gives null;
+    // otherwise the stock segment, with the tools over it gathered into o.
+    const Seg* OpenInterval(int32_t p, int32_t q, int& hint, Over& o) {
+        hint = SegOf(p, q, hint);
+        o = Over{hint, -1, false, false, active_.size(), active_.size()};
+        if (hint < 0) {
+            Gap(pieces_.emplace_back(), p, q);
+            return nullptr;
+        }
+        const Seg& s = segs_[static_cast<size_t>(hint)];
+        o.killer = ToolsOver(p, q, s, o.kill, o.ms);
+        o.a1 = active_.size();
+        return &s;
+    }
+
     // Finds the crossings of the levels' intervals and, for the case that none splits them,
     // measures every interval's piece from the same widths (the crossing search needs them all).
     void AddCrossings() {
@@ -258,15 +273,10 @@ private:
         int hint = 0;
         for (size_t i = 0; i + 1 < n; ++i) {
             const int32_t p = levels_[i], q = levels_[i + 1];
-            hint = SegOf(p, q, hint);
-            Over o{hint, -1, false, false, active_.size(), active_.size()};
-            if (hint < 0) {
-                Gap(pieces_.emplace_back(), p, q);
-                continue;
-            }
-            const Seg& s = segs_[static_cast<size_t>(hint)];
-            o.killer = ToolsOver(p, q, s, o.kill, o.ms);
-            o.a1 = active_.size();
+            Over o;
+            const Seg* stock = OpenInterval(p, q, hint, o);
+            if (stock == nullptr) continue;
+            const Seg& s = *stock;
             // boundary candidates: the stock's width and each tool's room (kept in registers for
             // the piece: read back from the list they would stall on store forwarding)
             const int32_t s0 = WidthAt(s, p), s1 = WidthAt(s, q);
@@ -358,15 +368,10 @@ private:
             int hint = 0;
             for (size_t i = 0; i + 1 < levels_.size(); ++i) {
                 const int32_t p = levels_[i], q = levels_[i + 1];
-                hint = SegOf(p, q, hint);
-                Over o{hint, -1, false, false, active_.size(), active_.size()};
-                if (hint < 0) {
-                    Gap(pieces_.emplace_back(), p, q);
-                    continue;
-                }
-                const Seg& s = segs_[hint];
-                o.killer = ToolsOver(p, q, s, o.kill, o.ms);
-                o.a1 = active_.size();
+                Over o;
+                const Seg* stock = OpenInterval(p, q, hint, o);
+                if (stock == nullptr) continue;
+                const Seg& s = *stock;
                 const int32_t s0 = WidthAt(s, p), s1 = WidthAt(s, q);
                 int32_t r0 = s0, r1 = s1;
                 if (!o.kill)
