@@ -59,6 +59,7 @@ long Deliver(StlRead& r, const qxpos& a, const qxpos& b, const qxpos& c) {
 // Emits the loop of r.next vertices: a three-vertex loop is one triangle, a four-vertex loop two.
 long EmitLoop(StlRead& r) {
     const int n = r.next;
+    r.next = 0; // a loop is delivered once, whatever closing lines follow
     if (n < 3) return 0;
     if (IsDegenerate(r.vtx[0], r.vtx[1], r.vtx[2])) return 0;
     if (IsNan(r.normal) || IsNan(r.vtx[0]) || IsNan(r.vtx[1]) || IsNan(r.vtx[2])) return -14;
@@ -247,7 +248,9 @@ long ReadAscii(const wchar_t* path, StlRead& r) {
                 inFacet = false;
                 break;
             case kLoop:
-                EmitLoop(r);
+                // Answers as "endloop" does: a not-a-number or a stop from the function must end
+                // this read too.
+                result = EmitLoop(r);
                 inLoop = false;
                 break;
             default:

@@ -346,6 +346,54 @@ TEST(StlReader, CallbackResultsAndNotANumberStopTheRead) {
     EXPECT_EQ(slCheckSTL(text.c_str()), -14);
 }
 
+// A loop closed by the two-word "end loop" answers as one closed by "endloop": a not-a-number
+// vertex fails the check, a stop from the function ends the read, and each loop is delivered once.
+struct LoopCloseCase {
+    const char* name;
+    std::string facets;
+    long check;     // slCheckSTL
+    int delivered;  // triangles handed to the function
+};
+
+class StlLoopClose : public ::testing::TestWithParam<LoopCloseCase> {};
+
+TEST_P(StlLoopClose, EndLoopAnswersAsEndloop) {
+    tempfiles::Folder dir;
+    const std::wstring path = dir.Write("loop.stl", AsciiFile(GetParam().facets));
+    EXPECT_EQ(slCheckSTL(path.c_str()), GetParam().check);
+    gDelivered.clear();
+    slReadSTL(path.c_str(), Collect);
+    EXPECT_EQ(static_cast<int>(gDelivered.size()), GetParam().delivered);
+    gDelivered.clear();
+}
+
+std::string FacetClosedBy(const char* vertex1, const char* close) {
+    return std::string("facet normal 0 0 1\r\nouter loop\r\nvertex 0 0 0\r\nvertex ") + vertex1 +
+           "\r\nvertex 0 1 0\r\n" + close + "endfacet\r\n";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, StlLoopClose,
+    ::testing::Values(
+        LoopCloseCase{"endloopNan", FacetClosedBy("1 nan 0", "endloop\r\n"), -14, 0},
+        LoopCloseCase{"endLoopNan", FacetClosedBy("1 nan 0", "end loop\r\n"), -14, 0},
+        LoopCloseCase{"endLoopClean", FacetClosedBy("1 0 0", "end loop\r\n"), 0, 1},
+        LoopCloseCase{"endloopTwice", FacetClosedBy("1 0 0", "endloop\r\nendloop\r\n"), 0, 1},
+        LoopCloseCase{"endloopThenEndLoop", FacetClosedBy("1 0 0", "endloop\r\nend loop\r\n"), 0, 1}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+long StopAtFirst(qxpos, qxpos, qxpos, qxpos) {
+    return -78;
+}
+
+TEST(StlReader, StopFromTheFunctionEndsAReadClosedByEndLoop) {
+    tempfiles::Folder dir;
+    const std::string facet = FacetClosedBy("1 0 0", "end loop\r\n");
+    const std::wstring path = dir.Write("stop.stl", AsciiFile(facet + facet));
+    EXPECT_EQ(slReadSTL(path.c_str(), StopAtFirst), -78);
+    EXPECT_EQ(slGetFacetNumSTL(), 0);
+}
+
 TEST(StlReader, MissingFilesAndPathsAreReported) {
     tempfiles::Folder dir;
     EXPECT_EQ(slReadSTL(nullptr, Collect), -5);
