@@ -14,8 +14,40 @@ long PointInTriangle3D(const qxpos& V0, const qxpos& V1, const qxpos& V2, const 
     return Dot(u, v) >= 0.0 && Dot(u, w) >= 0.0 && Dot(v, w) >= 0.0 ? 1 : 0;
 }
 
+namespace {
+
+qxpos ClosestOnSegment(const qxpos& P, const qxpos& A, const qxpos& B) {
+    const qxpos ab = Sub(B, A);
+    const double len2 = Dot(ab, ab);
+    if (!(len2 > 0.0)) return A;
+    const double t = Dot(Sub(P, A), ab) / len2;
+    return t <= 0.0 ? A : (t >= 1.0 ? B : Add(A, Scale(ab, t)));
+}
+
+// A zero-area triangle is its three edges.
+qxpos ClosestOnEdges(const qxpos& P, const qxpos& A, const qxpos& B, const qxpos& C) {
+    const qxpos candidates[3] = {ClosestOnSegment(P, A, B), ClosestOnSegment(P, B, C),
+                                 ClosestOnSegment(P, C, A)};
+    qxpos best = candidates[0];
+    double bestD2 = Dot(Sub(P, best), Sub(P, best));
+    for (int k = 1; k < 3; ++k) {
+        const double d2 = Dot(Sub(P, candidates[k]), Sub(P, candidates[k]));
+        if (d2 < bestD2) {
+            bestD2 = d2;
+            best = candidates[k];
+        }
+    }
+    return best;
+}
+
+} // namespace
+
 qxpos ClosestPointOnTriangle(const qxpos& P, const qxpos& A, const qxpos& B, const qxpos& C) {
     const qxpos ab = Sub(B, A), ac = Sub(C, A);
+    // The region tests divide by edge lengths and the area: with two corners at one point they
+    // divide zero by zero and the answer would not be a number.
+    const qxpos n = Cross(ab, ac);
+    if (!(Dot(n, n) > 0.0)) return ClosestOnEdges(P, A, B, C);
     const qxpos ap = Sub(P, A);
     const double d1 = Dot(ab, ap), d2 = Dot(ac, ap);
     if (d1 <= 0.0 && d2 <= 0.0) return A;
@@ -39,6 +71,7 @@ qxpos ClosestPointOnTriangle(const qxpos& P, const qxpos& A, const qxpos& B, con
         return Add(B, Scale(Sub(C, B), (d4 - d3) / ((d4 - d3) + (d5 - d6))));
     }
     const double denom = va + vb + vc;
+    if (!(denom > 0.0)) return ClosestOnEdges(P, A, B, C);
     return Add(A, Add(Scale(ab, vb / denom), Scale(ac, vc / denom)));
 }
 

@@ -2,6 +2,7 @@
 
 #include "cutsolid/collision/collider.h"
 #include "cutsolid/slcollision.h"
+#include "cutsolid/slfacets.h"
 
 #include <gtest/gtest.h>
 
@@ -365,6 +366,55 @@ TEST(ClosestPointOnTriangle, NeverFartherThanAnySampledPoint) {
         }
         ASSERT_LE(d, best + 1e-9) << "point " << i;
     }
+}
+
+// Zero-area triangles (two corners at one point, three on a line, all at one point) are their edges:
+// the closest point is the nearest point of the three segments, never a non-number.
+struct DegenerateCase {
+    const char* name;
+    qxpos a, b, c;
+};
+
+class ClosestPointOnDegenerate : public ::testing::TestWithParam<DegenerateCase> {};
+
+TEST_P(ClosestPointOnDegenerate, IsTheNearestPointOfTheEdges) {
+    const DegenerateCase& k = GetParam();
+    Random rng(21);
+    for (int i = 0; i < 200; ++i) {
+        const qxpos p = rng.Point(-2, 3);
+        const qxpos c = ClosestPointOnTriangle(p, k.a, k.b, k.c);
+        ASSERT_TRUE(std::isfinite(c.x) && std::isfinite(c.y) && std::isfinite(c.z)) << "point " << i;
+        auto edge = [&p](const qxpos& q0, const qxpos& q1) {
+            const qxpos d = Sub(q1, q0);
+            return Dot(d, d) > 0.0 ? PointSegmentDistance(p, q0, q1) : std::sqrt(Dot(Sub(p, q0), Sub(p, q0)));
+        };
+        const double expected = std::min({edge(k.a, k.b), edge(k.b, k.c), edge(k.c, k.a)});
+        ASSERT_NEAR(std::sqrt(Dot(Sub(p, c), Sub(p, c))), expected, 1e-9) << "point " << i;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Shapes, ClosestPointOnDegenerate,
+    ::testing::Values(DegenerateCase{"firstTwoMeet", P(0, 0, 0), P(0, 0, 0), P(1, 1, 0)},
+                      DegenerateCase{"lastTwoMeet", P(0, 0, 0), P(1, 1, 0), P(1, 1, 0)},
+                      DegenerateCase{"firstAndLastMeet", P(1, 0, 1), P(0, 1, 0), P(1, 0, 1)},
+                      DegenerateCase{"onALine", P(0, 0, 0), P(2, 0, 0), P(1, 0, 0)},
+                      DegenerateCase{"onePoint", P(1, 1, 1), P(1, 1, 1), P(1, 1, 1)}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(SlColSphereXFacetList, SphereTouchingAZeroAreaTriangleHitsIt) {
+    qxpos v[3] = {P(0, 0, 0), P(0, 0, 0), P(2, 0, 0)};
+    tagfacetlist tri{};
+    tri.count = 3;
+    tri.vtx = v;
+    SLg3sphere sphere{};
+    sphere.x = 1.0;
+    sphere.y = 0.5;
+    sphere.z = 0.0;
+    sphere.r = 1.0f;
+    EXPECT_EQ(slColSphereXFacetList(&sphere, &tri), 1);
+    sphere.y = 1.5;
+    EXPECT_EQ(slColSphereXFacetList(&sphere, &tri), 0);
 }
 
 TEST(PointInTriangle3D, BoundaryCountsAsInside) {
