@@ -49,12 +49,21 @@ void CBassModelComp::CalcRange(const SLbass* stock) {
     tagMinMax3 box = *range_;
     slRotate3DMinMaxD(&box, &stock->mMcInv);
     const qxpos& o = stock->BassOriginInWorld;
-    int32_t r[6] = {static_cast<int32_t>(std::trunc((box.xmin - o.x) * e.dInvTileSize)),
-                    static_cast<int32_t>(std::trunc((box.ymin - o.y) * e.dInvTileSize)),
-                    static_cast<int32_t>(std::trunc((box.zmin - o.z) * e.dZScale)),
-                    static_cast<int32_t>(std::trunc((box.xmax - o.x) * e.dInvTileSize + 1)),
-                    static_cast<int32_t>(std::trunc((box.ymax - o.y) * e.dInvTileSize + 1)),
-                    static_cast<int32_t>(std::trunc((box.zmax - o.z) * e.dZScale + 1))};
+    const double d[6] = {(box.xmin - o.x) * e.dInvTileSize,     (box.ymin - o.y) * e.dInvTileSize,
+                         (box.zmin - o.z) * e.dZScale,          (box.xmax - o.x) * e.dInvTileSize + 1,
+                         (box.ymax - o.y) * e.dInvTileSize + 1, (box.zmax - o.z) * e.dZScale + 1};
+    // A box without numbers bounds nothing: no tile is compared.
+    for (double v : d)
+        if (std::isnan(v)) {
+            const int32_t none[6] = {0, 0, 0, -1, -1, -1};
+            std::copy(none, none + 6, range6_);
+            return;
+        }
+    // A box far beyond the stock (a caller's "everything") is clamped before the conversion, which
+    // would otherwise overflow.
+    int32_t r[6];
+    for (int i = 0; i < 6; ++i)
+        r[i] = static_cast<int32_t>(std::trunc(std::clamp(d[i], -2147483648.0, 2147483647.0)));
     for (int i = 0; i < 3; ++i)
         if (r[i] < 0) r[i] = 0;
     if (r[3] >= e.nTileCntX) r[3] = e.nTileCntX - 1;

@@ -157,6 +157,30 @@ TEST_F(Compare, RangeBeyondTheStockComparesNothing) {
     }
 }
 
+TEST_F(Compare, HugeRangeComparesTheWholeStockAndANanRangeNothing) {
+    // The stock is filled afresh for each run: a comparison inserts vertices into it.
+    auto count = [&](const tagMinMax3* range) {
+        FillBox(stock, {5, 5, 5}, {15, 15, 14.5});
+        CBassModelCompInfo info;
+        EXPECT_EQ(Run(info, {0.1}, {}, range), 0);
+        return info.GetCount();
+    };
+    const long whole = count(nullptr);
+    ASSERT_GT(whole, 0);
+    const double nan = std::nan("");
+    struct Case {
+        const char* name;
+        tagMinMax3 range;
+        bool all;
+    };
+    const Case cases[] = {{"everything", {-1e300, -1e300, -1e300, 1e300, 1e300, 1e300}, true},
+                          {"beyondIntegers", {-1e12, -1e12, -1e12, 1e12, 1e12, 1e12}, true},
+                          {"nanCorner", {nan, 0, 0, 20, 20, 20}, false},
+                          {"nanTop", {0, 0, 0, 20, 20, nan}, false}};
+    for (const Case& c : cases)
+        EXPECT_EQ(count(&c.range), c.all ? whole : 0) << c.name;
+}
+
 TEST_F(Compare, RefusedRequestsSetTheirStatusAndChangeNothing) {
     FillBox(stock, {5, 5, 5}, {15, 15, 14.5});
     const auto boards = stock->pExt->pBoards->xBoards;
