@@ -16,10 +16,14 @@ namespace {
 constexpr long kKeyLength = 128;
 constexpr double kPi = 3.14159265358979323846;
 
-long long GridIndex(double v, double step) {
+// False when v / step has no 64-bit cell (not a number, infinite, or beyond the integer range: a
+// drawing's coordinate can be any number, the step zero).
+bool GridIndex(double v, double step, long long& index) {
     const double q = v / step;
+    if (!(std::fabs(q) < 9.0e18)) return false;
     const double f = std::floor(q);
-    return static_cast<long long>(q - f >= 0.5 ? std::ceil(q) : f);
+    index = static_cast<long long>(q - f >= 0.5 ? std::ceil(q) : f);
+    return true;
 }
 
 void MakeKey(long long ix, long long iy, wchar_t* key) {
@@ -53,8 +57,10 @@ struct EndIndex {
     }
 
     long Enter(qxpos p, tagWireframe* e) {
+        long long ix = 0, iy = 0;
+        if (!GridIndex(p.x, step, ix) || !GridIndex(p.y, step, iy)) return -1;
         wchar_t key[kKeyLength];
-        MakeKey(GridIndex(p.x, step), GridIndex(p.y, step), key);
+        MakeKey(ix, iy, key);
         long long value = static_cast<long long>(reinterpret_cast<intptr_t>(e));
         return slEntryHash(hash, key, &value);
     }
@@ -76,7 +82,8 @@ bool OrientTowards(tagWireframe* e, qxpos p, double s) {
 
 // The element that continues the chain at p, coming from c; null when there is none or p branches.
 tagWireframe* NextAt(const EndIndex& index, qxpos p, tagWireframe* c) {
-    const long long ix = GridIndex(p.x, index.step), iy = GridIndex(p.y, index.step);
+    long long ix = 0, iy = 0;
+    if (!GridIndex(p.x, index.step, ix) || !GridIndex(p.y, index.step, iy)) return nullptr;
     tagWireframe* e[3];
     index.Lookup(ix, iy, e);
     if (e[0] == e[1] && e[1] == e[2]) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cmath>
 #include <vector>
 
 #include "cutsolid/slgeometry.h"
@@ -89,6 +90,26 @@ TEST(Contour, ChainingFailuresLeaveTheListUnchanged) {
     EXPECT_EQ(slMakeWireframeOnLineList(one.get(), 0, 0.001), 0);
     EXPECT_EQ(one.head->v[3], 1.0);
     EXPECT_EQ(slMakeWireframeOnLineList(nullptr, 0, 0.001), -1);
+}
+
+TEST(Contour, EndsWithoutAGridCellCannotBeChained) {
+    // A drawing's coordinates can be any number: ends that have no cell on the grid cannot be indexed,
+    // and the chaining fails with the list unchanged.
+    const double nan = std::nan("");
+    struct Case {
+        const char* name;
+        double corner; // x of the square's third corner
+        double step;
+    };
+    const Case cases[] = {{"hugeCorner", 1e300, 0.001}, {"beyondIntegers", 1e16, 0.001},
+                          {"nanCorner", nan, 0.001},    {"zeroStep", 1.0, 0.0},
+                          {"nanStep", 1.0, nan}};
+    for (const Case& c : cases) {
+        List l(Chain({Line(0, 0, 1, 0), Line(1, 0, c.corner, 1), Line(c.corner, 1, 0, 1), Line(0, 1, 0, 0)}));
+        EXPECT_EQ(slMakeWireframeOnLineList(l.get(), 0, c.step), -1200) << c.name;
+        EXPECT_EQ(slCntWireFrame(l.get(), 0), 4) << c.name;
+        EXPECT_EQ(l.head->v[3], 1.0) << c.name;
+    }
 }
 
 TEST(Contour, WalkIsBoundedWhenNearlyTouchingEndsLeadBackElsewhere) {
