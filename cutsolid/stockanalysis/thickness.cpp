@@ -3,6 +3,7 @@
 // the wanted state is met intersecting the line with the surface of the tile crossed.
 #include "cutsolid/slbassanalysis.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -125,11 +126,17 @@ int slCalcThicknessBass(SLbass* bass, qxpos point, qxpos direction, qxpos* resul
               p.z - bass->BassOriginInWorld.z};
     const qxpos dir = slMultiM4x4(direction, &bass->mPostureInv);
     const double len = std::sqrt(dir.x * dir.x + dir.y * dir.y + dir.z * dir.z);
-    if (len < kEps) return -1;
+    if (!(len >= kEps) || !std::isfinite(len)) return -1;
+    if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z)) return -1;
+    // A point far outside the grid (a measurement may start anywhere) keeps a cell beyond the grid
+    // instead of overflowing the conversion.
+    auto toCell = [](double v) {
+        return static_cast<int32_t>(std::trunc(std::clamp(v, -2147483648.0, 2147483647.0)));
+    };
     auto cell = [&](const qxpos& q, int32_t& c, int32_t& r, int32_t& lv) {
-        c = static_cast<int32_t>(std::trunc(q.x / d + kEps));
-        r = static_cast<int32_t>(std::trunc(q.y / d + kEps));
-        lv = static_cast<int32_t>(std::trunc(e.dZScale * q.z + 0.5));
+        c = toCell(q.x / d + kEps);
+        r = toCell(q.y / d + kEps);
+        lv = toCell(e.dZScale * q.z + 0.5);
     };
     int32_t col, row, level;
     cell(p, col, row, level);

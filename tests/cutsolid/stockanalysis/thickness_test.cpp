@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "cutsolid/slbassanalysis.h"
 #include "cutsolid/slfacets.h"
 #include "cutsolid/stock/stockfixtures.h"
@@ -63,6 +65,29 @@ TEST_F(Stepped, StraightDownAndUpThroughTheStock) {
     qxpos out;
     EXPECT_EQ(slCalcThicknessBass(nullptr, {1, 1, 1}, {0, 0, -1}, &out, 1), -1);
     EXPECT_EQ(slCalcThicknessBass(s, {1, 1, 1}, {0, 0, -1}, nullptr, 1), -1);
+}
+
+TEST_F(Stepped, MeasurementFromFarAwayEntersTheGridAndNonNumbersAreRefused) {
+    // Straight down onto the high top, however far above the grid the line starts.
+    for (const double from : {40.0, 1e12}) {
+        qxpos out{7, 7, 7};
+        ASSERT_EQ(slCalcThicknessBass(s, {2.5, 4.5, from}, {0, 0, -1}, &out, 1), 0) << from;
+        EXPECT_NEAR(out.x, 2.5, 1e-9) << from;
+        EXPECT_NEAR(out.z, 6.0, 1e-5) << from;
+    }
+    // Far beside the grid the line misses it; in mode 0 a start outside is refused.
+    for (const double from : {1e12, -1e300}) {
+        qxpos out{7, 7, 7};
+        EXPECT_EQ(slCalcThicknessBass(s, {from, 4.5, 40}, {0, 0, -1}, &out, 1), -1) << from;
+        EXPECT_EQ(slCalcThicknessBass(s, {from, 4.5, 4}, {0, 0, -1}, &out, 0), -1) << from;
+    }
+    const double nan = std::nan("");
+    const qxpos points[] = {{nan, 4.5, 8}, {2.5, 4.5, nan}, {2.5, 4.5, 8}};
+    const qxpos dirs[] = {{0, 0, -1}, {0, 0, -1}, {nan, 0, -1}};
+    for (int k = 0; k < 3; ++k) {
+        qxpos out{7, 7, 7};
+        EXPECT_EQ(slCalcThicknessBass(s, points[k], dirs[k], &out, 1), -1) << k;
+    }
 }
 
 TEST_F(Stepped, PlacementIsAppliedToPointAndResult) {
