@@ -124,16 +124,25 @@ int slGetLayerNumFromName(tagLayerMap* map, wchar_t* name) {
     return -1;
 }
 
+namespace {
+
+// Entry n of the current map, when the map has room for it (maps hold WF_LAYERMAP_ENTRIES entries).
+bool HasEntry(int n) {
+    return Current() && n >= 0 && n < WF_LAYERMAP_ENTRIES;
+}
+
+} // namespace
+
 int slGetColorFromLayer(int n) {
-    return Current() && n >= 0 ? Current()[n].color : 0;
+    return HasEntry(n) ? Current()[n].color : 0;
 }
 
 int slGetShowflgFromLayer(int n) {
-    return Current() && n >= 0 ? Current()[n].show : 0;
+    return HasEntry(n) ? Current()[n].show : 0;
 }
 
 void slChangeLayer(int n, wchar_t* name, int color, wchar_t* lineType, int show) {
-    if (!Current() || n < 0) return;
+    if (!HasEntry(n)) return;
     tagLayerMap& e = Current()[n];
     SetEntry(e, e.number, name, color, lineType, show);
 }

@@ -381,6 +381,27 @@ TEST_F(DxfFiles, OutputFailuresAreReported) {
     EXPECT_EQ(slWriteWireFrameToDXF(path.data(), nullptr, 0), -1);
 }
 
+TEST(DxfLayerMaps, EntriesBeyondTheMapAreNeitherReadNorWritten) {
+    tagLayerMap* map = slCreateLayerMap();
+    map[1] = map[0];
+    map[1].number = 1;
+    map[1].color = 4;
+    map[2].number = -1;
+    const tagLayerMap before = map[1];
+    wchar_t name[] = L"FAR", line[] = L"SOLIDLINE";
+    for (const int n : {-1, WF_LAYERMAP_ENTRIES, 100000}) {
+        EXPECT_EQ(slGetColorFromLayer(n), 0) << n;
+        EXPECT_EQ(slGetShowflgFromLayer(n), 0) << n;
+        slChangeLayer(n, name, 7, line, 1);
+    }
+    EXPECT_EQ(slGetColorFromLayer(1), 4);
+    EXPECT_STREQ(map[1].name, before.name);
+    slChangeLayer(WF_LAYERMAP_ENTRIES - 1, name, 7, line, 1);
+    EXPECT_EQ(slGetColorFromLayer(WF_LAYERMAP_ENTRIES - 1), 7);
+    EXPECT_EQ(slGetCurentLayerCnt(), 2);
+    slDestroyLayerMap(map);
+}
+
 TEST(DxfLayerMaps, CurrentMapIsPerThread) {
     tagLayerMap* map = slCreateLayerMap();
     map[1] = map[0];
