@@ -2,6 +2,7 @@
 // search along a direction, and the touch distance of a set travelling toward the stock.
 #include "cutsolid/slstockcollision.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -132,8 +133,14 @@ long EscapeSearch(SLbass* stock, const tagSLm4x4s& start, qxpos* direction, qxpo
     if (std::fabs(d.x) <= kZeroComponent) d.x = 0;
     if (std::fabs(d.y) <= kZeroComponent) d.y = 0;
     if (std::fabs(d.z) <= kZeroComponent) d.z = 0;
+    // Not a direction: the search would step by non-numbers.
+    if (!std::isfinite(d.x) || !std::isfinite(d.y) || !std::isfinite(d.z)) return -601;
+    // Scaled by its largest component first: the squares of a long direction overflow, and a unit
+    // vector of zero would never leave the contact.
+    const double big = std::max({std::fabs(d.x), std::fabs(d.y), std::fabs(d.z)});
+    if (big == 0.0) return -601;
+    d = qxpos{d.x / big, d.y / big, d.z / big};
     const double len = std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z);
-    if (len == 0.0) return -601;
     const qxpos u{-d.x / len, -d.y / len, -d.z / len};
     const double pitch = stock->dTileSize;
     const double fine = pitch / 10.0;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <vector>
 
 #include "cutsolid/slbass.h"
@@ -251,6 +252,26 @@ TEST(StockCollision, EscapeVectorIsWholeTenthsOfAPitch) {
     EXPECT_EQ(slColDistBassXFacets(p.s, cube, nullptr, &in, &tiny, &escape), -601);
     EXPECT_EQ(slColDistBassXFacets(nullptr, cube, nullptr, &in, &down, &escape), -502);
     EXPECT_EQ(slColDistBassXFacets(p.s, nullptr, nullptr, &in, &down, &escape), -503);
+    slDestroyFacets(cube);
+}
+
+TEST(StockCollision, EscapeDirectionIsTakenByItsSenseWhateverItsLength) {
+    Plate p;
+    tagfacets* cube = UnitCube();
+    tagSLm4x4s in = At(5, 5, 4.75);
+    // The same sense at any length gives the same escape; squaring a long direction overflowed
+    // into a zero unit vector and the search never ended.
+    for (const double length : {1.0, 1e-9, 1e200, 1e308}) {
+        qxpos down{0, 0, -length}, escape{9, 9, 9};
+        ASSERT_EQ(slColDistBassXFacets(p.s, cube, nullptr, &in, &down, &escape), 0) << length;
+        EXPECT_NEAR(escape.z, 0.9, 1e-9) << length;
+        EXPECT_EQ(escape.x, 0.0) << length;
+    }
+    const double nan = std::nan(""), inf = std::numeric_limits<double>::infinity();
+    for (const qxpos bad : {qxpos{nan, 0, -1}, qxpos{0, 0, -inf}, qxpos{inf, 0, -inf}}) {
+        qxpos d = bad, escape{9, 9, 9};
+        EXPECT_EQ(slColDistBassXFacets(p.s, cube, nullptr, &in, &d, &escape), -601);
+    }
     slDestroyFacets(cube);
 }
 
