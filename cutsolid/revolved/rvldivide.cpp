@@ -110,10 +110,12 @@ long slGetArcDivCnt(double radius, double minRadius, long lo, long hi) {
     if (minRadius <= kTiny) minRadius = 0.1;
     if (radius <= minRadius || radius - 0.01 <= 0.001) return lo;
     const double half = std::acos((radius - 0.01) / radius);
-    long n = static_cast<long>(kTwoPi / (2.0 * half));
-    if (n < lo) n = lo;
-    if (n > hi) n = hi;
-    return n;
+    // Bounded before the conversion: a radius so large that the chord angle rounds to zero (or one
+    // that is not a number) would overflow it.
+    const double q = kTwoPi / (2.0 * half);
+    if (!(q >= static_cast<double>(lo))) return lo;
+    if (q >= static_cast<double>(hi)) return hi;
+    return static_cast<long>(q);
 }
 
 void slRvl2Lines(int32_t kind, qxpos start, qxpos end, qxpos center, int32_t color, int64_t attr,

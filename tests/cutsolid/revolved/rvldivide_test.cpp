@@ -44,6 +44,9 @@ TEST(RvlDivide, ArcDivisionCounts) {
     EXPECT_EQ(slGetArcDivCnt(1, 0.1, 2, 24), 22);
     EXPECT_EQ(slGetArcDivCnt(1, 0.0, 2, 24), 22); // a minimum radius of zero counts as 0.1
     EXPECT_EQ(slGetArcDivCnt(0.011, 0.001, 3, 24), 3);
+    // So large that the chord angle rounds to zero: the most divisions.
+    EXPECT_EQ(slGetArcDivCnt(1e15, 0.1, 2, 24), 24);
+    EXPECT_EQ(slGetArcDivCnt(std::nan(""), 0.1, 2, 24), 2);
 }
 
 TEST(RvlDivide, QuarterArcInBothModes) {
