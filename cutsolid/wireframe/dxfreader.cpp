@@ -3,6 +3,8 @@
 // through a private temporary copy with line feeds, which is removed whatever the outcome.
 #include "cutsolid/slwireframe.h"
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdlib>
 #include <cwchar>
@@ -112,6 +114,13 @@ bool Is(const std::wstring& a, const wchar_t* b) {
     return a == b;
 }
 
+// A colour number (group 62, negative for a layer that is off) within the integer range with its sign,
+// so that its magnitude can be taken.
+int ReadColourNumber(const std::wstring& text) {
+    const long v = std::wcstol(text.c_str(), nullptr, 10);
+    return static_cast<int>(std::clamp<long>(v, -INT_MAX, INT_MAX));
+}
+
 double ReadCoordinate(const std::wstring& text) {
     const double v = ParseDouble(text.c_str());
     return std::fabs(v) <= 1e-10 ? 0.0 : v;
@@ -200,7 +209,7 @@ long ReadLayerTable(DxfFile& file, tagLayerMap* map) {
         } else if (Is(code, L"62")) {
             if (haveColor) return kFormatError;
             haveColor = true;
-            colorValue = int(std::wcstol(value.c_str(), nullptr, 10));
+            colorValue = ReadColourNumber(value);
         }
     }
 }
@@ -349,7 +358,7 @@ long ReadEntities(DxfFile& file, const tagLayerMap* workMap, bool haveMap, bool 
         } else if (Is(code, L"62")) {
             if (st.haveColor) return kFormatError;
             st.haveColor = true;
-            st.dxfColor = std::abs(int(std::wcstol(value.c_str(), nullptr, 10)));
+            st.dxfColor = std::abs(ReadColourNumber(value));
             st.color = ColorFromAci(st.dxfColor);
         } else if (Is(code, L"210") || Is(code, L"220") || Is(code, L"230")) {
             const int i = code[1] == L'1' ? 0 : code[1] == L'2' ? 1 : 2;

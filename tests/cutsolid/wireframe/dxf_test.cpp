@@ -226,6 +226,31 @@ TEST_F(DxfFiles, StructuralErrorsAreReported) {
     EXPECT_TRUE(TempFolderEmpty());
 }
 
+TEST_F(DxfFiles, ColourNumbersBeyondTheIntegerRangeAreTakenByMagnitude) {
+    // A colour number is signed (negative: layer off); numbers past the integer range keep their
+    // sign and read as the largest magnitude.
+    struct Case {
+        const char* number;
+        int show;
+    };
+    const Case cases[] = {{"-2147483648", 0}, {"-9223372036854775808", 0}, {"4294967295", 1},
+                          {"99999999999999999999", 1}, {"3", 1}, {"-3", 0}};
+    for (const Case& c : cases) {
+        const std::string text = std::string("0|SECTION|2|TABLES|0|TABLE|2|LAYER|0|LAYER|2|A|62|") + c.number +
+                                 "|0|ENDTAB|0|ENDSEC|0|SECTION|2|ENTITIES|0|LINE|8|A|62|" + c.number +
+                                 "|10|0|20|0|11|1|21|1|0|ENDSEC|0|EOF|";
+        WriteBytes(m_dir / "colour.dxf", Lines(text.c_str()));
+        std::wstring path = Path("colour.dxf");
+        tagLayerMap* map = slCreateLayerMap();
+        List target(slCreateWireFrame());
+        ASSERT_EQ(slBuildWireFrameDXF(target.get(), map, path.data()), 0) << c.number;
+        EXPECT_EQ(map[0].show, c.show) << c.number;
+        EXPECT_GE(target.head->dxfColor, 0) << c.number;
+        slSetDefaultLayerMap();
+        slDestroyLayerMap(map);
+    }
+}
+
 TEST_F(DxfFiles, LayerTableCodes) {
     tagLayerMap map[WF_LAYERMAP_ENTRIES];
     std::wstring splines = Fixture("splines.dxf");
