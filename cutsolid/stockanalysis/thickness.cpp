@@ -126,8 +126,10 @@ int slCalcThicknessBass(SLbass* bass, qxpos point, qxpos direction, qxpos* resul
               p.z - bass->BassOriginInWorld.z};
     const qxpos dir = slMultiM4x4(direction, &bass->mPostureInv);
     const double len = std::sqrt(dir.x * dir.x + dir.y * dir.y + dir.z * dir.z);
-    if (!(len >= kEps) || !std::isfinite(len)) return -1;
-    if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z)) return -1;
+    if (!(len >= kEps)) return -1;
+    if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z) || !std::isfinite(dir.x) ||
+        !std::isfinite(dir.y) || !std::isfinite(dir.z))
+        return -1;
     // A point far outside the grid (a measurement may start anywhere) keeps a cell beyond the grid
     // instead of overflowing the conversion.
     auto toCell = [](double v) {
