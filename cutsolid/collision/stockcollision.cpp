@@ -18,6 +18,15 @@ namespace {
 
 constexpr double kZeroComponent = 1e-10;
 
+// The unit vector of a direction with a finite, nonzero largest component. Scaled by that component
+// first: the squares of a long direction overflow and would give a zero vector.
+qxpos UnitByLargest(const qxpos& d) {
+    const double big = std::max({std::fabs(d.x), std::fabs(d.y), std::fabs(d.z)});
+    const qxpos s{d.x / big, d.y / big, d.z / big};
+    const double len = std::sqrt(s.x * s.x + s.y * s.y + s.z * s.z);
+    return qxpos{s.x / len, s.y / len, s.z / len};
+}
+
 tagSLm4x4s Translation(const qxpos& v) {
     tagSLm4x4s m;
     slM4x4pReset(&m);
@@ -135,13 +144,9 @@ long EscapeSearch(SLbass* stock, const tagSLm4x4s& start, qxpos* direction, qxpo
     if (std::fabs(d.z) <= kZeroComponent) d.z = 0;
     // Not a direction: the search would step by non-numbers.
     if (!std::isfinite(d.x) || !std::isfinite(d.y) || !std::isfinite(d.z)) return -601;
-    // Scaled by its largest component first: the squares of a long direction overflow, and a unit
-    // vector of zero would never leave the contact.
-    const double big = std::max({std::fabs(d.x), std::fabs(d.y), std::fabs(d.z)});
-    if (big == 0.0) return -601;
-    d = qxpos{d.x / big, d.y / big, d.z / big};
-    const double len = std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z);
-    const qxpos u{-d.x / len, -d.y / len, -d.z / len};
+    if (d.x == 0 && d.y == 0 && d.z == 0) return -601;
+    // A unit vector of zero (from a long direction) would never leave the contact.
+    const qxpos u = UnitByLargest(qxpos{-d.x, -d.y, -d.z});
     const double pitch = stock->dTileSize;
     const double fine = pitch / 10.0;
     tagSLm4x4s w = start;
@@ -241,9 +246,9 @@ long slTouchBassXFacets(SLbass* stock, const tagfacets* set, qxpos stockPosition
                         const tagSLm4x4s* postureChange, qxpos setOffset, const tagSLm4x4s* setMatrix,
                         qxpos direction, double* distance) {
     if (!stock || !set) return -1;
-    const double len =
-        std::sqrt(direction.x * direction.x + direction.y * direction.y + direction.z * direction.z);
-    if (len > 0.0) direction = qxpos{direction.x / len, direction.y / len, direction.z / len};
+    // A long direction is still a direction: normalised without overflowing into a zero vector.
+    const double big = std::max({std::fabs(direction.x), std::fabs(direction.y), std::fabs(direction.z)});
+    if (big > 0.0 && std::isfinite(big)) direction = UnitByLargest(direction);
     const SavedPlacement saved(stock);
     if (postureChange) {
         tagSLm4x4s r;

@@ -344,6 +344,15 @@ TEST(StockCollision, TouchDistanceDownToThePlate) {
         slTouchBassXFacets(p.s, cube, qxpos{0, 0, 0}, &ident, qxpos{0, 0, 0}, &place, qxpos{0, 0, -2}, &dist),
         1);
     EXPECT_NEAR(dist, 2.5, 1e-4);
+    // The direction's length does not matter, however long it is.
+    for (const double length : {1e-9, 1e200, 1e308}) {
+        double along = -1;
+        ASSERT_EQ(slTouchBassXFacets(p.s, cube, qxpos{0, 0, 0}, &ident, qxpos{0, 0, 0}, &place,
+                                     qxpos{0, 0, -length}, &along),
+                  1)
+            << length;
+        EXPECT_NEAR(along, 2.5, 1e-4) << length;
+    }
     // Travelling away: no facing sample reaches the material.
     EXPECT_EQ(
         slTouchBassXFacets(p.s, cube, qxpos{0, 0, 0}, &ident, qxpos{0, 0, 0}, &place, qxpos{0, 0, 1}, &dist),
