@@ -43,4 +43,12 @@ inline qxpos UnitNormal(const qxpos& a, const qxpos& b, const qxpos& c) {
     return len > 0.0 ? Scale(n, 1.0 / len) : Make(0.0, 0.0, 0.0);
 }
 
+// The unit vector of a direction whose largest component is finite and nonzero. Scaled by that
+// component first: the squares of a long direction overflow and would give a zero vector.
+inline qxpos UnitByLargest(const qxpos& d) {
+    const double big = std::fmax(std::fabs(d.x), std::fmax(std::fabs(d.y), std::fabs(d.z)));
+    const qxpos s = Scale(d, 1.0 / big);
+    return Scale(s, 1.0 / Length(s));
+}
+
 } // namespace colmath

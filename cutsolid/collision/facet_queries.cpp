@@ -145,10 +145,12 @@ long slColMovingAABBXAABBs(tagfacets* a, tagfacets* b, tagSLm4x4s* placeA, tagSL
 long slColDistFacetXFacet(SLfacet* a, SLfacet* b, tagSLm4x4s* placeA, tagSLm4x4s* placeB, qxpos* direction,
                           double step, qxpos* offset) {
     if (!placeB || !direction || !offset) return -601;
-    const double len = Length(*direction);
-    if (!(len > 0.0)) return -1; // a zero direction has no unit vector
+    const qxpos& d = *direction;
+    const double big = std::fmax(std::fabs(d.x), std::fmax(std::fabs(d.y), std::fabs(d.z)));
+    // A zero direction has no unit vector; a long one has, though its length overflows.
+    if (!(big > 0.0) || !std::isfinite(big)) return -1;
     const double s = std::max(0.1, step);
-    const qxpos u = Scale(*direction, 1.0 / len);
+    const qxpos u = UnitByLargest(d);
     auto testAt = [&](int64_t k, double tolerance) {
         tagSLm4x4s move;
         const qxpos d = Scale(u, static_cast<double>(k) * s);

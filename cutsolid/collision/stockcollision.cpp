@@ -6,6 +6,7 @@
 #include <cmath>
 #include <limits>
 
+#include "cutsolid/collision/colmath.h"
 #include "cutsolid/collision/tree_query.h"
 #include "cutsolid/slbass.h"
 #include "cutsolid/slbassanalysis.h"
@@ -17,15 +18,6 @@
 namespace {
 
 constexpr double kZeroComponent = 1e-10;
-
-// The unit vector of a direction with a finite, nonzero largest component. Scaled by that component
-// first: the squares of a long direction overflow and would give a zero vector.
-qxpos UnitByLargest(const qxpos& d) {
-    const double big = std::max({std::fabs(d.x), std::fabs(d.y), std::fabs(d.z)});
-    const qxpos s{d.x / big, d.y / big, d.z / big};
-    const double len = std::sqrt(s.x * s.x + s.y * s.y + s.z * s.z);
-    return qxpos{s.x / len, s.y / len, s.z / len};
-}
 
 tagSLm4x4s Translation(const qxpos& v) {
     tagSLm4x4s m;
@@ -146,7 +138,7 @@ long EscapeSearch(SLbass* stock, const tagSLm4x4s& start, qxpos* direction, qxpo
     if (!std::isfinite(d.x) || !std::isfinite(d.y) || !std::isfinite(d.z)) return -601;
     if (d.x == 0 && d.y == 0 && d.z == 0) return -601;
     // A unit vector of zero (from a long direction) would never leave the contact.
-    const qxpos u = UnitByLargest(qxpos{-d.x, -d.y, -d.z});
+    const qxpos u = colmath::UnitByLargest(qxpos{-d.x, -d.y, -d.z});
     const double pitch = stock->dTileSize;
     const double fine = pitch / 10.0;
     tagSLm4x4s w = start;
@@ -248,7 +240,7 @@ long slTouchBassXFacets(SLbass* stock, const tagfacets* set, qxpos stockPosition
     if (!stock || !set) return -1;
     // A long direction is still a direction: normalised without overflowing into a zero vector.
     const double big = std::max({std::fabs(direction.x), std::fabs(direction.y), std::fabs(direction.z)});
-    if (big > 0.0 && std::isfinite(big)) direction = UnitByLargest(direction);
+    if (big > 0.0 && std::isfinite(big)) direction = colmath::UnitByLargest(direction);
     const SavedPlacement saved(stock);
     if (postureChange) {
         tagSLm4x4s r;

@@ -245,6 +245,15 @@ TEST_F(Meshes, ClearanceSearch) {
     EXPECT_LT(offset.x, 2.5);
     qxpos zero = P(0, 0, 0);
     EXPECT_EQ(slColDistFacetXFacet(cube, other, &a, &b, &zero, 0.1, &offset), -1);
+    // A direction is taken by its sense only, however long it is.
+    b = Placement(0, 0, P(1.35, 0, 0));
+    for (const double length : {1e200, 1e308}) {
+        qxpos along = P(length, 0, 0), moved = P(9, 9, 9);
+        EXPECT_EQ(slColDistFacetXFacet(cube, other, &a, &b, &along, 0.01, &moved), 3) << length;
+        EXPECT_NEAR(moved.x, -0.2, 1e-12) << length;
+    }
+    qxpos nan = P(std::nan(""), 0, 0);
+    EXPECT_EQ(slColDistFacetXFacet(cube, other, &a, &b, &nan, 0.1, &offset), -1);
 }
 
 TEST(SphereQuery, NearestTouchingTriangle) {
