@@ -8,6 +8,10 @@
 
 namespace {
 
+// The grid set-up refuses more than this many tiles along a side, so a larger shift can never fit;
+// bounding it keeps the shift and the shifted tile counts within 32 bits.
+constexpr double kMaxTileShift = 0x3FFFFFFF;
+
 // Copies one board list onto the expanded grid, re-quantising its levels. Vertices
 // of different source levels that land on one new level are merged; a run squeezed
 // to nothing disappears.
@@ -87,11 +91,14 @@ SLbass* slBassTileExpand(const SLbass* src, qxpos from, qxpos* to) {
     const SLbassExt* se = src->pExt;
     const double d = src->dTileSize;
     const qxpos o = src->BassOriginInBody;
-    const auto u = static_cast<int32_t>(std::floor((from.x - o.x) / d));
-    const auto w = static_cast<int32_t>(std::floor((from.y - o.y) / d));
+    const double fu = std::floor((from.x - o.x) / d);
+    const double fw = std::floor((from.y - o.y) / d);
     // Every source tile is written at its shifted place, so the new range must
-    // hold all of them.
-    if (u > 0 || w > 0) return nullptr;
+    // hold all of them. A start more tiles away than any grid can count (or not a
+    // number) is refused before the shift is converted to a tile index.
+    if (!(fu <= 0.0 && fw <= 0.0) || fu < -kMaxTileShift || fw < -kMaxTileShift) return nullptr;
+    const auto u = static_cast<int32_t>(fu);
+    const auto w = static_cast<int32_t>(fw);
     const qxpos start{o.x + u * d, o.y + w * d, from.z};
     SLbass* dst = slCreateBass();
     if (!dst) return nullptr;

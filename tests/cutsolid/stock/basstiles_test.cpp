@@ -130,6 +130,15 @@ TEST_F(ExpandTest, RangeThatCannotHoldTheSourceTilesIsRefused) {
     EXPECT_EQ(slBassTileExpand(src, {0, 0, 0}, &small), nullptr); // ends before the last column
     EXPECT_EQ(slBassTileExpand(src, {0, 0, 0}, nullptr), nullptr);
     EXPECT_EQ(slBassTileExpand(nullptr, {0, 0, 0}, &to), nullptr);
+    // A start farther away than a tile index can count, or not a number, is refused rather than
+    // converted to a tile shift.
+    const double nan = std::nan("");
+    const double inf = HUGE_VAL;
+    for (const qxpos far : {qxpos{-1e30, 0, 0}, qxpos{0, -3e9, 0}, qxpos{-inf, 0, 0}, qxpos{nan, 0, 0},
+                            qxpos{0, nan, 0}, qxpos{-5e9, -5e9, -1}}) {
+        qxpos wide{8, 8, 10};
+        EXPECT_EQ(slBassTileExpand(src, far, &wide), nullptr) << far.x << "," << far.y;
+    }
 }
 
 } // namespace
