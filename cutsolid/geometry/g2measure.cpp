@@ -11,6 +11,11 @@ namespace {
 constexpr double kPi = 3.14159265358979323846;
 constexpr double kDeg = kPi / 180.0;
 
+// A division into more chords than this is refused: a step that small makes no visible chord and
+// would keep the walk going for ever (a step below the rounding of the accumulated angle never
+// reaches the end).
+constexpr double kMaxChords = 1 << 22;
+
 double lengthOf(double x, double y, long sq) {
     const double s = x * x + y * y;
     return sq ? s : std::sqrt(s);
@@ -181,6 +186,7 @@ long slG2DivideArcToLSegAngle(const SLg2arc* arc, double stepDeg, wchar_t rev,
                               long (*cb)(double, double, double, double)) {
     if (!arc || !cb || !(stepDeg > 0 && stepDeg < 180)) return -1;
     const double A = G2ArcEndAngle(arc) / kDeg;
+    if (A / stepDeg > kMaxChords) return -1;
     const double s = rev ? -stepDeg : stepDeg;
     double x = rev ? arc->x2 : arc->x1, y = rev ? arc->y2 : arc->y1;
     const double ex = rev ? arc->x1 : arc->x2, ey = rev ? arc->y1 : arc->y2;
@@ -213,7 +219,7 @@ long slG2DivideCirToLSeg(const SLg2cir* cir, long n, wchar_t rev,
 
 long slG2DivideCirToLSegAngle(const SLg2cir* cir, double stepDeg, wchar_t rev,
                               long (*cb)(double, double, double, double)) {
-    if (!cir || !cb || !(stepDeg > 0 && stepDeg < 180)) return -1;
+    if (!cir || !cb || !(stepDeg > 0 && stepDeg < 180) || 360.0 / stepDeg > kMaxChords) return -1;
     const double s = rev ? -stepDeg : stepDeg;
     double x = cir->cx + cir->r, y = cir->cy;
     for (double f = 0; std::fabs(f) < 360.0;) {

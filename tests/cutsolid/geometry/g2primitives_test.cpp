@@ -3,8 +3,9 @@
 
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <array>
+#include <climits>
+#include <cmath>
 #include <thread>
 #include <vector>
 
@@ -319,6 +320,40 @@ TEST_F(G2, ArcDivisionEndsExactlyAtTheFarEnd) {
     EXPECT_EQ(slG2DivideArcToLSegAngle(&a, 180, 0, collect), -1);
     EXPECT_EQ(slG2DivideArcToLSegAngle(nullptr, 1, 0, collect), -1);
     EXPECT_EQ(slG2DivideArcToLSegAngle(&a, 1, 0, nullptr), -1);
+}
+
+long chordCount = 0;
+long countChord(double, double, double, double) {
+    ++chordCount;
+    return 0;
+}
+
+TEST_F(G2, DivisionIntoTooManyChordsIsRefused) {
+    SLg2arc a;
+    slG2BuildArc1Cntr2Vrtx(&a, 0, 0, 10, 0, 0, 10, 0);
+    SLg2cir c = {0, 0, 10};
+    // Steps far below the rounding of the walked angle, and counts no drawing needs.
+    for (const double step : {1e-17, 1e-12, 1e-7}) {
+        chordCount = 0;
+        EXPECT_EQ(slG2DivideArcToLSegAngle(&a, step, 0, countChord), -1) << step;
+        EXPECT_EQ(slG2DivideCirToLSegAngle(&c, step, 1, countChord), -1) << step;
+        EXPECT_EQ(chordCount, 0) << step;
+    }
+    for (const long n : {LONG_MAX, 1L << 40, 100000000L}) {
+        chordCount = 0;
+        EXPECT_EQ(slG2DivideArcToLSeg(&a, n, 1, countChord), -1) << n;
+        EXPECT_EQ(slG2DivideCirToLSeg(&c, n, 0, countChord), -1) << n;
+        EXPECT_EQ(chordCount, 0) << n;
+    }
+    // A fine but sane division still runs to the end.
+    chordCount = 0;
+    ASSERT_EQ(slG2DivideArcToLSeg(&a, 200000, 0, countChord), 0);
+    EXPECT_GE(chordCount, 199999);
+    EXPECT_LE(chordCount, 200000);
+    chordCount = 0;
+    ASSERT_EQ(slG2DivideCirToLSeg(&c, 200000, 0, countChord), 0);
+    EXPECT_GE(chordCount, 200000);
+    EXPECT_LE(chordCount, 200001);
 }
 
 TEST_F(G2, CircleDivision) {
