@@ -15,6 +15,10 @@ namespace {
 
 constexpr double kDegree = std::numbers::pi / 180.0;
 
+// More grid lines than this per quadrant are refused: far finer than any screen shows, and the line
+// counts must stay within an int.
+constexpr double kMaxRulerLines = 1 << 20;
+
 // A ruler quadrant: points (x, y, 0) through the quadrant's matrix, then shifted to the origin.
 struct Quadrant {
     tagSLm4x4s m;
@@ -172,6 +176,9 @@ int slDrawMarkGL(SLview* view, tagSLintpos* point, double angle, int kind, float
 int slDrawRulerGL(qxpos origin, tagSLm4x4s* frame, int* kinds, double fine, double major, double fineAngle,
                   double majorAngle, float* rgb) {
     if (!frame || !kinds || !rgb || !(fine > 0) || !(major > 0) || !(fineAngle > 0) || !(majorAngle > 0))
+        return -1;
+    if (!(5 * major / fine <= kMaxRulerLines) || !(90 / fineAngle <= kMaxRulerLines) ||
+        !(90 / majorAngle <= kMaxRulerLines))
         return -1;
     glDisable(GL_DEPTH_TEST);
     glColor3fv(rgb);

@@ -201,6 +201,21 @@ TEST_F(OverlayTest, RulerDrawsItsGridLines) {
     EXPECT_EQ(p.lines, 1 + 4 * (41 * 90 + 7 + 5 * 90 + 3));
     EXPECT_EQ(slDrawRulerGL({0, 0, 0}, nullptr, square, 1, 10, 15, 45, white), -1);
     EXPECT_EQ(slDrawRulerGL({0, 0, 0}, &frame, square, 0, 10, 15, 45, white), -1);
+    // Steps so fine (or a major step so large) that the line count passes any sane figure draw nothing.
+    struct Steps {
+        double fine, major, fineAngle, majorAngle;
+    };
+    for (const Steps s : {Steps{1e-9, 10, 15, 45}, Steps{1, 1e300, 15, 45}, Steps{1, HUGE_VAL, 15, 45},
+                          Steps{1, 10, 1e-12, 45}, Steps{1, 10, 15, 1e-12}}) {
+        for (int* kinds : {square, polar}) {
+            const Feedback none = Capture([&] {
+                EXPECT_EQ(slDrawRulerGL({0, 0, 0}, &frame, kinds, s.fine, s.major, s.fineAngle, s.majorAngle,
+                                        white),
+                          -1);
+            });
+            EXPECT_EQ(none.lines, 0) << s.fine << " " << s.major << " " << s.fineAngle << " " << s.majorAngle;
+        }
+    }
 }
 
 TEST_F(OverlayTest, CirclesAndBoxOutlines) {
