@@ -382,19 +382,25 @@ int slReadFileBass(const wchar_t* path, int offset, int* endOffset, SLbass* bass
     const size_t recSize = RecordSize(version);
     std::vector<unsigned char> block(kBlockRecords * recSize);
     size_t have = 0, at = 0;
+    off_t blockAt = ::lseek(fd.get(), 0, SEEK_CUR);
     bool ended = false;
     auto next = [&](BassBar& b, bool& allZero, bool& more) -> int {
         if (at == have) {
             if (ended) return 1;
+            blockAt = ::lseek(fd.get(), 0, SEEK_CUR);
             const ssize_t n = platform::ReadUpTo(fd.get(), block.data(), block.size());
-            if (n < 0) return -1;
-            if (n == 0 || static_cast<size_t>(n) % recSize != 0) {
-                // A partial record means the section was cut off.
-                if (static_cast<size_t>(n) % recSize != 0) return 2;
+            if (n < 0 || blockAt < 0) return -1;
+            const size_t whole = static_cast<size_t>(n) / recSize, part = static_cast<size_t>(n) % recSize;
+            if (whole == 0) {
+                // A partial record where one is needed means the section was cut off.
+                if (part != 0) return 2;
                 ended = true;
                 return 1;
             }
-            have = static_cast<size_t>(n) / recSize;
+            // The section may be followed by other data: the bytes past the last whole record
+            // are read again with the next block.
+            if (part != 0 && ::lseek(fd.get(), -static_cast<off_t>(part), SEEK_CUR) < 0) return -1;
+            have = whole;
             at = 0;
         }
         more = GetRecord(block.data() + at * recSize, version, b, allZero);
@@ -422,10 +428,8 @@ int slReadFileBass(const wchar_t* path, int offset, int* endOffset, SLbass* bass
         e->pBoards->xBoards[t].assign(tile.begin(), split);
         e->pBoards->yBoards[t].assign(split, tile.end());
     }
-    if (endOffset) {
-        const off_t pos = ::lseek(fd.get(), 0, SEEK_CUR);
-        *endOffset = static_cast<int>(pos);
-    }
+    // The section ends after its last record, wherever the last block read stopped.
+    if (endOffset) *endOffset = static_cast<int>(blockAt + static_cast<off_t>(at * recSize));
     for (int32_t t = 1; t <= e->nTileCnt; ++t)
         slOptimModelBass(bass, t);
     return 0;

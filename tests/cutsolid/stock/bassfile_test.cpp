@@ -286,6 +286,41 @@ TEST_F(BassFileTest, EmptyStockLayoutAndSectionAppendedToAnotherFile) {
     EXPECT_NEAR(slVolumeBass(back), slVolumeBass(stock), 1e-9);
 }
 
+TEST_F(BassFileTest, SectionFollowedByOtherDataIsReadWhole) {
+    // A grid of some thousand tiles spans several record blocks, so the data after it may start
+    // inside the last block or past it.
+    StockPtr large;
+    qxpos lo{0, 0, 0}, hi{9, 9, 4}, origin{0, 0, 0};
+    double pitch = 0.2;
+    ASSERT_EQ(slSpecFormBass(large, &lo, &hi, &origin, &pitch), 0);
+    stocktest::FillBox(large, {1, 1, 0}, {8, 7, 3}, 5);
+    for (const SLbass* source : {static_cast<const SLbass*>(stock), static_cast<const SLbass*>(large)}) {
+        for (long version : {1L, 2L}) {
+            const size_t recSize = version == 1 ? 16 : 20;
+            const std::wstring p = Path("followed.bass");
+            ASSERT_EQ(slWriteFileBass(p.c_str(), source, 1, version), 0);
+            const auto section = Slurp(dir / "followed.bass");
+            // The packed version drops some element bytes: compare with the section read on its own.
+            StockPtr alone;
+            ASSERT_EQ(slReadFileBass(p.c_str(), 0, nullptr, alone, 944, 0), 0);
+            if (version == 2) {
+                EXPECT_TRUE(stocktest::SameBoards(source, alone));
+            }
+            for (size_t extra : {size_t{1}, recSize - 1, recSize + 3, 1000 * recSize + 7}) {
+                auto bytes = section;
+                bytes.insert(bytes.end(), extra, 0xEE);
+                Spill(dir / "followed.bass", bytes);
+                StockPtr back;
+                int end = -1;
+                ASSERT_EQ(slReadFileBass(p.c_str(), 0, &end, back, 944, 0), 0) << version << " +" << extra;
+                EXPECT_TRUE(stocktest::SameBoards(alone, back)) << version << " +" << extra;
+                // The end is that of the section, where the data after it begins.
+                EXPECT_EQ(end, static_cast<int>(section.size())) << version << " +" << extra;
+            }
+        }
+    }
+}
+
 TEST_F(BassFileTest, GridOfAStockLaidOnAnotherGridIsRestored) {
     // The forming rule would derive another pitch and corner from FormMin .. FormMax.
     const std::wstring p = Path("spec.bass");
