@@ -21,8 +21,10 @@ constexpr char kBassTag[12] = {'B', 'A', 'S', 'S', '2', '0', '0', '5', '0', '9',
 constexpr double kLevelTable[14] = {0.447, 0.632, 0.774, 0.894, 1.0, 1.414, 1.732,
                                     2.0,   2.236, 2.449, 3.0,   4.0, 5.0,   6.0};
 
-// Level whose table value is nearest the factor, ties to the lower level.
+// Level whose table value is nearest the factor, ties to the lower level. A factor coarser than
+// the coarsest level is nearest to that level, not to the finest.
 double LevelOfFactor(double factor) {
+    if (factor < kLevelTable[0]) return 1.0;
     for (int i = 0; i < 13; ++i) {
         if (kLevelTable[i] <= factor && factor < kLevelTable[i + 1])
             return factor - kLevelTable[i] <= kLevelTable[i + 1] - factor ? i + 1 : i + 2;

@@ -57,7 +57,9 @@ TEST(BassRecord, SettingItemsClampsAndLevelsMapThroughTheTable) {
         double level;
     };
     for (const LevelCase c : {LevelCase{1.3, 6}, LevelCase{1.2, 5}, LevelCase{2.0, 8}, LevelCase{6.0, 14},
-                              LevelCase{8.0, 14}, LevelCase{0.447, 1}, LevelCase{0.5395, 1}}) {
+                              LevelCase{8.0, 14}, LevelCase{0.447, 1}, LevelCase{0.5395, 1},
+                              // coarser than the table (a factor set down to 0.1) is the coarsest level
+                              LevelCase{0.1, 1}, LevelCase{0.4469, 1}, LevelCase{0.0, 1}}) {
         s->dFactor = c.factor;
         double level = 0;
         slGetBassItems(s, 2, &level);
