@@ -49,9 +49,11 @@ void NormalisePair(N* L, N* U) {
             Toggle(L, kUp);
             DropUpper(U);
         } else if (c > d) {
-            if (d >= kBassTopLevel - 1)
+            // The upper end is raised past the lower one; at the top level it cannot rise (its
+            // level would wrap to 0), so the lower end drops below the upper one instead.
+            if (d >= kBassTopLevel - 1 || (c >= kBassTopLevel && d > 0))
                 SetCode(L, d - 1, wb);
-            else
+            else if (c < kBassTopLevel)
                 SetCode(U, c + 1, wa);
         } else if (wb == wa) {
             KillPair(L);
