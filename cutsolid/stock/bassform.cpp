@@ -50,6 +50,8 @@ double PitchFor(double dx, double dy, double item0, double factor) {
     return std::sqrt(a / (item0 * 1000000.0 * 0.03125)) / factor;
 }
 
+constexpr int32_t kBassMaxTilesPerSide = 1 << 20;
+
 int32_t TileCount(double extent, double pitch) {
     const double whole = std::trunc(extent / pitch);
     int32_t n = static_cast<int32_t>(whole) + 1;
@@ -71,6 +73,9 @@ int BassSetupGrid(SLbass* bass, double ex, double ey, double ez, double pitch, c
     if (!(ex / pitch < 0x3FFFFFFF) || !(ey / pitch < 0x3FFFFFFF)) return -6;
     const int32_t nx = TileCount(ex, pitch);
     const int32_t ny = TileCount(ey, pitch);
+    // The rasteriser places points in 1/1024 of a tile in 32 bits: a side of more tiles than that
+    // reaches cannot be cut or built.
+    if (nx > kBassMaxTilesPerSide || ny > kBassMaxTilesPerSide) return -6;
     SLbassExt* e = bass->pExt;
     const int64_t count = static_cast<int64_t>(nx) * ny;
     if (count > 0x3FFFFFFF) return -6;

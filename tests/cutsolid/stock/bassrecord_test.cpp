@@ -147,6 +147,12 @@ TEST(BassForm, FormingFailuresLeaveNoUsableGrid) {
     EXPECT_EQ(slSpecFormBass(s, &lo, &hi, &origin, &big), -514);
     qxpos flat{100, 100, 0};
     EXPECT_EQ(slSpecFormBass(s, &lo, &flat, &origin, &one), -514);
+    // More tiles along a side than the rasteriser's fixed-point positions reach (2^20) is refused
+    // before anything is allocated, however few the tiles are in all.
+    for (qxpos longSide : {qxpos{1048576.5, 1.5, 10}, qxpos{1.5, 1048576.5, 10}, qxpos{2200000, 1.5, 10}}) {
+        EXPECT_EQ(slSpecFormBass(s, &lo, &longSide, &origin, &one), -6) << longSide.x << " x " << longSide.y;
+        EXPECT_EQ(s->pExt->pBoards, nullptr);
+    }
     // An exact multiple of the pitch still gets a tile beyond the range.
     EXPECT_EQ(slSpecFormBass(s, &lo, &hi, &origin, &one), 0);
     EXPECT_EQ(s->pExt->nTileCntX, 101);
