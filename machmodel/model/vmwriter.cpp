@@ -230,7 +230,13 @@ long vmWriteCompBlock(tagVmMchStructures* m, VmCompNode* node) {
     keywordLine(L"COMP_SHOW", c->show == 1 ? L"YES " : L"NO ");
     keywordLine(L"COMP_TRANSPARENT", c->transparent == 1 ? L"YES " : L"NO ");
     if (m->touchNode == node)
-        if (const wchar_t* w = vmCodeToWord(kVmTouchWords, m->touchKind)) keywordLine(L"VM_TOUCH_STOCK", w);
+        if (const wchar_t* w = vmCodeToWord(kVmTouchWords, m->touchKind)) {
+            // The companions follow the word, up to the first -1; the reader takes two of them.
+            std::wstring args = w;
+            for (int i = 0; i < 2 && m->touchValues[i] != -1; ++i)
+                args += L" " + integer(m->touchValues[i]);
+            keywordLine(L"VM_TOUCH_STOCK", args);
+        }
     if (c->excludedCount > 0) {
         std::wstring ids;
         for (int i = 0; i < c->excludedCount && i < VM_MAX_EXCLUDED; ++i)

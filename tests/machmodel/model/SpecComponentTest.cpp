@@ -247,6 +247,31 @@ TEST(SpecComponents, TouchStockMovesTheProbeOntoTheWork) {
     EXPECT_NEAR(p.z, 25, 1e-6);
 }
 
+// The companions of the touch setting survive a save: after reading the written file back the
+// companion still moves with the probe.
+TEST(SpecComponents, TouchCompanionsSurviveASave) {
+    SlotsGuard guard;
+    ModelFolder folder;
+    const std::string text =
+        "MSFVER 2.0\n" + Comp(1, "ROOT", "COMP_SETPOINT WORK 0 0 0 0\n") +
+        Comp(2, "ROOT", "COMP_PRIMTYPE BOX 10 10 10\nCOMP_OFFSET 10 10 100\nVM_TOUCH_STOCK -GZ 3\n") +
+        Comp(3, "ROOT", "COMP_PRIMTYPE BOX 4 4 4\nCOMP_OFFSET 30 30 200\n");
+    const long first = Load(folder.Write("companion.msfx", text));
+    ASSERT_EQ(first, 0);
+    const auto saved = folder.Path() / "saved.msfx";
+    ASSERT_EQ(vmlSaveVM(first, saved.wstring().c_str(), VM_FORMAT_MSFX, 0), 0);
+    vmlUnloadVM(first);
+    const long slot = Load(saved);
+    ASSERT_EQ(slot, 0);
+    ASSERT_EQ(AttachTouchWork(slot), 0);
+    ASSERT_EQ(vmlTouchStock(slot), 0);
+    qxpos probe{}, companion{};
+    vmlGetVmCompGravPos(slot, 2, &probe, nullptr);
+    vmlGetVmCompGravPos(slot, 3, &companion, nullptr);
+    EXPECT_NEAR(probe.z, 25, 1e-6);
+    EXPECT_NEAR(companion.z, 125, 1e-6) << "the companion moves down with the probe";
+}
+
 // A probe whose lines meet no triangle of the work (beside it, or with no shape of its own) found no
 // touch: it stays where the reset put it instead of being thrown the start distance away.
 TEST(SpecComponents, TouchStockThatFindsNoWorkLeavesTheProbe) {
