@@ -217,7 +217,11 @@ void WriteMillTool(std::wstring& out, const tagToolList& t, bool adjusted, doubl
     // The taper variants are written as TAPERED; the magazine keeps its own records.
     if (type == kToolBallTaper) {
         type = kToolTapered;
-        D = 2 * std::tan((90 - (A + 90) * 0.5) * kDeg) * R;
+        // Without a ball radius (a ball taper read from a tool file has none) the radius gives no
+        // diameter: the tool's own is kept, else the line would be refused when the file is read.
+        tagToolList probe;
+        probe.subvalue1 = R;
+        if (qxlGetTaperMillType(&probe) != kToolFlatTaper) D = 2 * std::tan((90 - (A + 90) * 0.5) * kDeg) * R;
     } else if (type == kToolFlatTaper) {
         type = kToolTapered;
         R = 0;

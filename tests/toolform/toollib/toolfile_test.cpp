@@ -255,6 +255,29 @@ TEST_F(ToolFileTest, TaperVariantsAreWrittenAsTaperedWithoutChangingTheMagazine)
     EXPECT_TRUE(HasLine(out, "T1  TAPERED  0.0000 50.0000 20.0000 5.0000 0.0000 0.0000 0 #")) << out;
 }
 
+// A ball taper read from a tool file has no ball radius (the line gives D L E only): the diameter that
+// the radius would give is none, so the tool's own one is written, and the saved file reads back the
+// tool (written with diameter 0 it was refused on the next read and lost).
+TEST_F(ToolFileTest, BallTaperWithoutBallRadiusSurvivesASave) {
+    ASSERT_EQ(Read("T1 BALLTAPER 10 50 20\r\nT2 FLATTAPER 8 40 15\r\n"), 0);
+    const std::string out = Written();
+    EXPECT_TRUE(HasLine(out, "T1  TAPERED  10.0000 50.0000 20.0000 0.0000 0.0000 0.0000 0 #")) << out;
+    Magazine again = NewMagazine();
+    ASSERT_EQ(qxlBuildToolMagazine(again.get(), dir.Wide("out.tol").c_str(), 40, 100, false), 0);
+    struct Expected {
+        int number;
+        double d, l, e;
+    };
+    for (const Expected& x : {Expected{1, 10, 50, 20}, Expected{2, 8, 40, 15}}) {
+        const tagToolList* t = qxlExistToolList(again.get(), x.number, L'T');
+        ASSERT_NE(t, nullptr) << "T" << x.number << " lost by the save";
+        EXPECT_EQ(t->type, kToolTapered);
+        EXPECT_DOUBLE_EQ(t->diameter, x.d);
+        EXPECT_DOUBLE_EQ(t->length, x.l);
+        EXPECT_DOUBLE_EQ(t->edgelength, x.e);
+    }
+}
+
 TEST_F(ToolFileTest, CheckErrorToolListsTheRejectedNumbers) {
     ID_List second{3, nullptr, -1163};
     ID_List first{12, &second, -1161};
