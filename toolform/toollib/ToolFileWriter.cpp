@@ -321,7 +321,9 @@ void WriteBite(std::wstring& out, const tagToolList& t) {
         WriteLibraryText(out, L"%ld ", static_cast<long>(t.bitedigit));
         for (int i = 0; i < std::clamp(t.count1, 0, 48); ++i)
             WriteLibraryText(out, L"%.4lf ", t.cells[i].value);
-        if (t.type != 80008 && t.type != 80009 && t.letter2) {
+        // The drills' tip group too: the reader keeps it, the check reads it, and a drill written
+        // without it could be refused when the file is read again.
+        if (t.letter2) {
             WriteLibraryText(out, L"%c ", static_cast<wchar_t>(t.letter2));
             for (int i = 0; i < std::clamp(t.count2, 0, 48); ++i)
                 WriteLibraryText(out, L"%.4lf ", t.cells[48 + i].value);

@@ -278,6 +278,39 @@ TEST_F(ToolFileTest, BallTaperWithoutBallRadiusSurvivesASave) {
     }
 }
 
+// The drills keep their tip letter and values when written: the check reads them, and a drill written
+// without them was refused on the next read (the tool lost by a save).
+TEST_F(ToolFileTest, DrillsKeepTheirTipGroupWhenWritten) {
+    struct Case {
+        const char* line;
+        int number;
+        wchar_t letter;
+        int tipValues;
+    };
+    const Case cases[] = {
+        {"T2 90 4 RIGHTBITE LDRILL 4 10 170 1 30 20 L 179 1 35 10\r\n", 2, L'L', 4},
+        {"T3 3 4 LEFTBITE LDRILL 7 80 12.7 U 0.4 0 1\r\n", 3, L'U', 3},
+        {"T4 0 4 LEFTBITE INNERDRILL 0 60 20 10 R 8\r\n", 4, L'R', 1},
+    };
+    for (const Case& c : cases) {
+        ASSERT_EQ(Read(c.line), 0) << c.line;
+        const tagToolList* read = qxlExistToolList(mag.get(), c.number, L'T');
+        ASSERT_NE(read, nullptr) << c.line;
+        Written();
+        Magazine again = NewMagazine();
+        ASSERT_EQ(qxlBuildToolMagazine(again.get(), dir.Wide("out.tol").c_str(), 40, 100, false), 0);
+        const tagToolList* back = qxlExistToolList(again.get(), c.number, L'T');
+        if (back == nullptr) { ADD_FAILURE() << c.line << " lost by the save"; continue; }
+        EXPECT_EQ(back->letter2, static_cast<uint32_t>(c.letter)) << c.line;
+        EXPECT_EQ(back->count2, c.tipValues) << c.line;
+        EXPECT_EQ(back->count1, read->count1) << c.line;
+        for (int i = 0; i < read->count1; ++i)
+            EXPECT_NEAR(back->cells[i].value, read->cells[i].value, 1e-4) << c.line;
+        for (int i = 0; i < c.tipValues; ++i)
+            EXPECT_NEAR(back->cells[48 + i].value, read->cells[48 + i].value, 1e-4) << c.line;
+    }
+}
+
 TEST_F(ToolFileTest, CheckErrorToolListsTheRejectedNumbers) {
     ID_List second{3, nullptr, -1163};
     ID_List first{12, &second, -1161};
