@@ -252,7 +252,14 @@ TEST_F(ToolFileTest, TaperVariantsAreWrittenAsTaperedWithoutChangingTheMagazine)
     t->subvalue1 = 5; // ball radius as the dialogs set it
     const std::string out = Written();
     EXPECT_EQ(t->type, kToolBallTaper);
-    EXPECT_TRUE(HasLine(out, "T1  TAPERED  0.0000 50.0000 20.0000 5.0000 0.0000 0.0000 0 #")) << out;
+    // Without a taper angle the ball's diameter is written (0 would not read back).
+    EXPECT_TRUE(HasLine(out, "T1  TAPERED  10.0000 50.0000 20.0000 5.0000 0.0000 0.0000 0 #")) << out;
+    // With one the diameter is left to the reader, which takes it from the ball and the taper.
+    t->angle = 10;
+    t->sublength = 30;
+    const std::string angled = Written();
+    EXPECT_EQ(t->type, kToolBallTaper);
+    EXPECT_TRUE(HasLine(angled, "T1  TAPERED  0.0000 50.0000 20.0000 5.0000 10.0000 30.0000 0 #")) << angled;
 }
 
 // A ball taper read from a tool file has no ball radius (the line gives D L E only): the diameter that
@@ -275,6 +282,28 @@ TEST_F(ToolFileTest, BallTaperWithoutBallRadiusSurvivesASave) {
         EXPECT_DOUBLE_EQ(t->diameter, x.d);
         EXPECT_DOUBLE_EQ(t->length, x.l);
         EXPECT_DOUBLE_EQ(t->edgelength, x.e);
+    }
+}
+
+// A tapered mill whose ball decides its diameter is written with diameter 0, which the reader rebuilds
+// from the taper; without a taper angle nothing rebuilds it, so the diameter itself is written (with 0
+// the line was refused on the next read and the tool lost).
+TEST_F(ToolFileTest, BallEndedTaperWithoutAngleSurvivesASave) {
+    ASSERT_EQ(Read("T1 TAPERED 8 50 20 5 0 0\r\nT2 TAPERED 8 50 20 5 0 30\r\nT3 TAPERED 8 50 20 5 10 30\r\n"), 0);
+    const std::string out = Written();
+    EXPECT_TRUE(HasLine(out, "T3  TAPERED  0.0000 50.0000 20.0000 5.0000 10.0000 30.0000 0 #")) << out;
+    Magazine again = NewMagazine();
+    ASSERT_EQ(qxlBuildToolMagazine(again.get(), dir.Wide("out.tol").c_str(), 40, 100, false), 0);
+    for (int number : {1, 2, 3}) {
+        const tagToolList* before = qxlExistToolList(mag.get(), number, L'T');
+        const tagToolList* after = qxlExistToolList(again.get(), number, L'T');
+        ASSERT_NE(before, nullptr) << number;
+        if (after == nullptr) {
+            ADD_FAILURE() << "T" << number << " lost by the save";
+            continue;
+        }
+        EXPECT_NEAR(after->diameter, before->diameter, 1e-4) << number;
+        EXPECT_EQ(after->subvalue1, before->subvalue1) << number;
     }
 }
 
