@@ -35,6 +35,12 @@ protected:
         EXPECT_EQ(qxlRestoreToolMagazine(mag.get(), dir.Wide("out.tol").c_str(), 0, 0), 0);
         return ReadBytes(dir.Narrow("out.tol"));
     }
+    // The file Written() left, read into a magazine of its own.
+    Magazine ReadBack() {
+        Magazine again = NewMagazine();
+        EXPECT_EQ(qxlBuildToolMagazine(again.get(), dir.Wide("out.tol").c_str(), 40, 100, false), 0);
+        return again;
+    }
     ScratchFolder dir;
     Magazine mag = NewMagazine();
 };
@@ -269,8 +275,7 @@ TEST_F(ToolFileTest, BallTaperWithoutBallRadiusSurvivesASave) {
     ASSERT_EQ(Read("T1 BALLTAPER 10 50 20\r\nT2 FLATTAPER 8 40 15\r\n"), 0);
     const std::string out = Written();
     EXPECT_TRUE(HasLine(out, "T1  TAPERED  10.0000 50.0000 20.0000 0.0000 0.0000 0.0000 0 #")) << out;
-    Magazine again = NewMagazine();
-    ASSERT_EQ(qxlBuildToolMagazine(again.get(), dir.Wide("out.tol").c_str(), 40, 100, false), 0);
+    Magazine again = ReadBack();
     struct Expected {
         int number;
         double d, l, e;
@@ -292,8 +297,7 @@ TEST_F(ToolFileTest, BallEndedTaperWithoutAngleSurvivesASave) {
     ASSERT_EQ(Read("T1 TAPERED 8 50 20 5 0 0\r\nT2 TAPERED 8 50 20 5 0 30\r\nT3 TAPERED 8 50 20 5 10 30\r\n"), 0);
     const std::string out = Written();
     EXPECT_TRUE(HasLine(out, "T3  TAPERED  0.0000 50.0000 20.0000 5.0000 10.0000 30.0000 0 #")) << out;
-    Magazine again = NewMagazine();
-    ASSERT_EQ(qxlBuildToolMagazine(again.get(), dir.Wide("out.tol").c_str(), 40, 100, false), 0);
+    Magazine again = ReadBack();
     for (int number : {1, 2, 3}) {
         const tagToolList* before = qxlExistToolList(mag.get(), number, L'T');
         const tagToolList* after = qxlExistToolList(again.get(), number, L'T');
@@ -326,8 +330,7 @@ TEST_F(ToolFileTest, DrillsKeepTheirTipGroupWhenWritten) {
         const tagToolList* read = qxlExistToolList(mag.get(), c.number, L'T');
         ASSERT_NE(read, nullptr) << c.line;
         Written();
-        Magazine again = NewMagazine();
-        ASSERT_EQ(qxlBuildToolMagazine(again.get(), dir.Wide("out.tol").c_str(), 40, 100, false), 0);
+        Magazine again = ReadBack();
         const tagToolList* back = qxlExistToolList(again.get(), c.number, L'T');
         if (back == nullptr) { ADD_FAILURE() << c.line << " lost by the save"; continue; }
         EXPECT_EQ(back->letter2, static_cast<uint32_t>(c.letter)) << c.line;
