@@ -152,7 +152,20 @@ void writeSetPoints(const tagVmComponents* c) {
                     keywordLine(L"COMP_STATION", integer(i) + L" " + real(c->setPoints[i]->stationAngle));
         }
     }
-    if (reaches(c->ctrlPoint)) keywordLine(L"COMP_CTRLPOINT", point(c->ctrlPoint));
+}
+
+// A texture number and its second value, when it names one of the four texture files.
+void writeTexture(const wchar_t* keyword, int32_t number, int32_t second) {
+    if (number >= 1 && number <= 4) keywordLine(keyword, integer(number) + L" " + integer(second));
+}
+
+void writeTextures(tagVmMchStructures* m) {
+    for (int i = 0; i < 4; ++i)
+        if (m->textureFiles[i][0])
+            keywordLine(L"TEXTUREFILE", integer(i + 1) + L" " + quoted(m->textureFiles[i]));
+    writeTexture(L"WORK_TEXTURE", m->workTexture[0], m->workTexture[1]);
+    writeTexture(L"CHUCK_TEXTURE", m->chuckTexture[0], m->chuckTexture[1]);
+    writeTexture(L"JAW_TEXTURE", m->jawTexture[0], m->jawTexture[1]);
 }
 
 void writeAxes(tagVmMchStructures* m) {
@@ -167,7 +180,8 @@ void writeAxes(tagVmMchStructures* m) {
         keywordLine(L"AXIS_MOVE", move);
         for (const VmAxisComp* e = a.comps; e; e = e->next) {
             std::wstring comp = integer(e->id);
-            if (a.direction >= 7 && reaches(e->centre)) comp += L" " + point(e->centre);
+            // The reader takes a centre for every axis; a linear axis that has one keeps it.
+            if (reaches(e->centre)) comp += L" " + point(e->centre);
             keywordLine(L"AXIS_COMP", comp);
         }
         const double limits[2] = {a.lower, a.upper};
@@ -224,11 +238,14 @@ long vmWriteCompBlock(tagVmMchStructures* m, VmCompNode* node) {
     if (reaches(c->offset)) keywordLine(L"COMP_OFFSET", point(c->offset));
     if (reaches(c->offsetAngles)) keywordLine(L"COMP_OFFSET_ANGLE", point(c->offsetAngles));
     if (c->setPoints) writeSetPoints(c);
+    // Read back for any component: one without set points would lose its control point otherwise.
+    if (reaches(c->ctrlPoint)) keywordLine(L"COMP_CTRLPOINT", point(c->ctrlPoint));
     const double colour[3] = {c->colour[0], c->colour[1], c->colour[2]};
     keywordLine(L"COMP_COLOR", reals(colour, 3));
     keywordLine(L"COLLISION_CHECK", c->colCheck == 1 ? L"YES " : L"NO ");
     keywordLine(L"COMP_SHOW", c->show == 1 ? L"YES " : L"NO ");
     keywordLine(L"COMP_TRANSPARENT", c->transparent == 1 ? L"YES " : L"NO ");
+    writeTexture(L"COMP_TEXTURE", c->textureNo, c->textureMode);
     if (m->touchNode == node)
         if (const wchar_t* w = vmCodeToWord(kVmTouchWords, m->touchKind)) {
             // The companions follow the word, up to the first -1; the reader takes two of them.
@@ -278,6 +295,7 @@ long vmlSaveVM(long slot, const wchar_t* path, long format, long options) {
     if (m->options.minMargin < 0.1 + 1e-10) m->options.minMargin = 0.1;
     if (std::fabs(m->options.minMargin - 0.5) > 1e-10)
         keywordLine(L"VM_COL_MINMARGIN", real(m->options.minMargin));
+    writeTextures(m);
     writeSameGroups(m);
     vmWalkComponents(5, m, m->list->child);
     writeAxes(m);
