@@ -510,3 +510,66 @@ TEST_F(ToolFileTest, NamedHolderLinesGoToTheMasterChainAndARepeatedNameReplaces)
     EXPECT_DOUBLE_EQ(qxlGetMasterHolder(mag.get(), L"/$B")->params[0], 20);
     EXPECT_EQ(std::wstring(mag->masterHolders->name), L"/$C");
 }
+
+// Values the reader takes on any tool type come back after a save, whatever the type.
+TEST_F(ToolFileTest, ToolValuesSurviveASaveForEveryType) {
+    struct Case {
+        const char* text;
+        double (*value)(const tagToolList&);
+        double expected;
+    };
+    const Case cases[] = {
+        {"T1 FLAT 10 50 20 0\r\n<    CUTDEPTHQ 2.5\r\n", [](const tagToolList& t) { return t.cutdepthq; },
+         2.5},
+        {"T1 BALL 10 50 20 0\r\n<    OPT_PARAMETER 1 2 3 4 5 6\r\n",
+         [](const tagToolList& t) { return double(t.optparams[5]); }, 2},
+        {"T1 DRILL 10 50 20\r\n<    OPT_PARAMETER 1 2 3 4 5 6\r\n",
+         [](const tagToolList& t) { return double(t.optparams[2]); }, 6},
+        {"T1  2.5 4 RIGHTBITE OUTERCUT 4 50 58 19 11 35 9 S 2 0.4 #cut\r\n",
+         [](const tagToolList& t) { return t.setangle; }, 2.5},
+        {"T1  30 4 RIGHTBITE OUTERCUT 4 50 58 19 11 35 9 S 2 0.4 #cut\r\n",
+         [](const tagToolList& t) { return t.setangle; }, 30},
+    };
+    for (const Case& c : cases) {
+        mag = NewMagazine();
+        ASSERT_EQ(Read(c.text), 0) << c.text;
+        const tagToolList* read = qxlExistToolList(mag.get(), 1, L'T');
+        ASSERT_NE(read, nullptr) << c.text;
+        ASSERT_DOUBLE_EQ(c.value(*read), c.expected) << c.text;
+        Written();
+        Magazine again = ReadBack();
+        const tagToolList* back = qxlExistToolList(again.get(), 1, L'T');
+        if (back == nullptr) {
+            ADD_FAILURE() << c.text << " lost by the save";
+            continue;
+        }
+        EXPECT_DOUBLE_EQ(c.value(*back), c.expected) << c.text;
+    }
+    // A whole set angle is written as before, without decimals.
+    const std::string out = Written();
+    EXPECT_TRUE(
+        HasLine(out, "T1  30 4 RIGHTBITE OUTERCUT 4 50.0000 58.0000 19.0000 11.0000 35.0000 9.0000 S 2.0000 "
+                     "0.4000 #cut"))
+        << out;
+}
+
+// A named combined holder keeps its parts, a user holder without values is kept.
+TEST_F(ToolFileTest, HoldersSurviveASave) {
+    ASSERT_EQ(Read("/3 STD_HOLDER 40 100\r\n/4 STD_HOLDER 30 80\r\n/$M COMBINE_HOLDER 3 4\r\n/5 USER_HOLDER "
+                   "0 0\r\n"),
+              0);
+    ASSERT_NE(qxlGetHolderList(mag.get(), 5), nullptr);
+    const std::string out = Written();
+    EXPECT_TRUE(HasLine(out, "/$M COMBINE_HOLDER 3 4")) << out;
+    Magazine again = ReadBack();
+    const tagHolderList* m = qxlGetMasterHolder(again.get(), L"/$M");
+    ASSERT_NE(m, nullptr) << out;
+    ASSERT_NE(m->combine, nullptr);
+    ASSERT_EQ(m->combine->parts.size(), 2u);
+    EXPECT_EQ(m->combine->parts[0].id, 3);
+    EXPECT_EQ(m->combine->parts[1].id, 4);
+    const tagHolderList* user = qxlGetHolderList(again.get(), 5);
+    ASSERT_NE(user, nullptr) << out;
+    EXPECT_EQ(user->type, kHolderUser);
+    EXPECT_EQ(user->paramCount, 0);
+}
