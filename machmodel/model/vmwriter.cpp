@@ -33,7 +33,8 @@ void writeLine(const std::wstring& line) {
 bool startsColumnOne(const wchar_t* keyword) {
     static const wchar_t* const kTop[] = {L"VM_MACHINENAME", L"COMP_START",       L"COMP_END",
                                           L"COLCHK_SPECID",  L"VM_COL_MINMARGIN", L"MCHAXIS_ANGLE",
-                                          L"AXIS_START",     L"AXIS_END",         L"MSFVER"};
+                                          L"AXIS_START",     L"AXIS_END",         L"MSFVER",
+                                          L"SPAXIS_START",   L"SPAXIS_END"};
     for (const wchar_t* k : kTop)
         if (std::wcscmp(k, keyword) == 0) return true;
     return false;
@@ -168,26 +169,48 @@ void writeTextures(tagVmMchStructures* m) {
     writeTexture(L"JAW_TEXTURE", m->jawTexture[0], m->jawTexture[1]);
 }
 
+void writeAxis(const VmAxis& a, const wchar_t* start, const wchar_t* end, long number) {
+    writeLine(L"#\n");
+    keywordLine(start, integer(number));
+    if (a.name[0]) keywordLine(L"AXIS_NAME", quoted(a.name));
+    std::wstring move = vmCodeToWord(kVmMoveDirWords, a.direction);
+    if (reaches(a.tilt, 3)) move += L" " + reals(a.tilt, 3);
+    keywordLine(L"AXIS_MOVE", move);
+    for (const VmAxisComp* e = a.comps; e; e = e->next) {
+        std::wstring comp = integer(e->id);
+        // The reader takes a centre for every axis; a linear axis that has one keeps it.
+        if (reaches(e->centre)) comp += L" " + point(e->centre);
+        keywordLine(L"AXIS_COMP", comp);
+    }
+    const double limits[2] = {a.lower, a.upper};
+    if (reaches(limits, 2))
+        keywordLine(L"AXIS_LIMIT", std::wstring(a.limitCheck == 1 ? L"ON " : L"OFF ") + reals(limits, 2));
+    keywordLine(end, L"");
+}
+
+// A spec axis that a rotary station or a spec component makes again when it is read or added; written
+// as well, it would be defined twice.
+bool derivedSpecAxis(tagVmMchStructures* m, const VmAxis& a) {
+    for (const VmAxisComp* e = a.comps; e; e = e->next) {
+        if (e->id < 1 || e->id > 99) return true;
+        const VmCompNode* n = vmFindComp(m->list, e->id);
+        const uint32_t k = n && n->comp ? n->comp->setSpecKind : 0;
+        if ((k & VM_STATION_BITS) && (k & (VM_SETSPEC_TOOL | VM_SETSPEC_WORK))) return true;
+    }
+    return false;
+}
+
 void writeAxes(tagVmMchStructures* m) {
     for (int i = 0; i < VM_AXIS_COUNT; ++i) {
         const VmAxis& a = m->axes[i];
         if (a.direction < 1 || a.direction > 12) continue;
-        writeLine(L"#\n");
-        keywordLine(L"AXIS_START", integer(i + 1));
-        if (a.name[0]) keywordLine(L"AXIS_NAME", quoted(a.name));
-        std::wstring move = vmCodeToWord(kVmMoveDirWords, a.direction);
-        if (reaches(a.tilt, 3)) move += L" " + reals(a.tilt, 3);
-        keywordLine(L"AXIS_MOVE", move);
-        for (const VmAxisComp* e = a.comps; e; e = e->next) {
-            std::wstring comp = integer(e->id);
-            // The reader takes a centre for every axis; a linear axis that has one keeps it.
-            if (reaches(e->centre)) comp += L" " + point(e->centre);
-            keywordLine(L"AXIS_COMP", comp);
-        }
-        const double limits[2] = {a.lower, a.upper};
-        if (reaches(limits, 2))
-            keywordLine(L"AXIS_LIMIT", std::wstring(a.limitCheck == 1 ? L"ON " : L"OFF ") + reals(limits, 2));
-        keywordLine(L"AXIS_END", L"");
+        writeAxis(a, L"AXIS_START", L"AXIS_END", i + 1);
+    }
+    // The spec axes of the file's own SPAXIS blocks, which nothing else would make again.
+    for (int i = 0; i < VM_SPEC_AXIS_COUNT; ++i) {
+        const VmAxis& a = m->specAxes[i];
+        if (a.direction < 1 || a.direction > 12 || derivedSpecAxis(m, a)) continue;
+        writeAxis(a, L"SPAXIS_START", L"SPAXIS_END", i + 100);
     }
 }
 

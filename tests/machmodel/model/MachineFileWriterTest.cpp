@@ -113,6 +113,37 @@ TEST(MachineFileWriter, ReadableSettingsSurviveASaveAndReopen) {
     }
 }
 
+// A spec axis of the file's own comes back; the one a rotary station makes is not written twice.
+TEST(MachineFileWriter, SpecAxesSurviveASaveAndStationAxesAreNotDoubled) {
+    SlotsGuard guard;
+    ModelFolder folder;
+    const std::string text = "MSFVER 2.0\n" +
+                             Comp(1, "ROOT",
+                                  "COMP_NAME Turret\nCOMP_ROTSTATION 0 0 0 +A_AXIS\n"
+                                  "COMP_SETPOINT TOOL 0 0 0 10 0\nCOMP_STATION 1 90\n") +
+                             Comp(2, "ROOT", "COMP_NAME Slide\n") +
+                             "SPAXIS_START 105\nAXIS_NAME \"W\"\nAXIS_MOVE +Z_AXIS\nAXIS_COMP 2\n"
+                             "AXIS_LIMIT ON -50 50\nSPAXIS_END\n";
+    const long slot = Load(folder.Write("in.msfx", text));
+    ASSERT_EQ(slot, 0);
+    const std::string once = Save(slot, folder.Path() / "once.msfx");
+    EXPECT_NE(
+        once.find("#\r\nSPAXIS_START\t\t\t105\r\n   AXIS_NAME\t\t\t\"W\"\r\n   AXIS_MOVE\t\t\t+Z_AXIS\r\n"
+                  "   AXIS_COMP\t\t\t2\r\n   AXIS_LIMIT\t\t\tON -50.0000 50.0000\r\nSPAXIS_END\t\t\t\r\n"),
+        std::string::npos)
+        << once;
+    EXPECT_EQ(once.find("SPAXIS_START\t\t\t102"), std::string::npos) << once;
+    const long again = Load(folder.Path() / "once.msfx");
+    ASSERT_EQ(again, 1);
+    EXPECT_EQ(WithoutDate(Save(again, folder.Path() / "twice.msfx")), WithoutDate(once));
+    // The re-read spec axis still moves its component.
+    const double spec[16] = {0, 0, 0, 0, 0, 20};
+    ASSERT_EQ(vmlTranslate(again, nullptr, spec, 0), 0);
+    qxpos p{};
+    vmlGetVmCompGravPos(again, 2, &p, nullptr);
+    EXPECT_NEAR(p.z, 20, 1e-9);
+}
+
 TEST(MachineFileWriter, SampleMachineRoundTrips) {
     SlotsGuard guard;
     ModelFolder folder;
