@@ -248,6 +248,21 @@ unsigned CurrentThreadNumber() {
     return static_cast<unsigned>(::syscall(SYS_gettid)) % 100000u;
 }
 
+int OpenPrivateForWrite(const std::wstring& path) {
+    // Not blocking: a pipe planted under the name must not hang the open before it can be refused.
+    const int fd =
+        ::open(NativePath(path).c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
+    if (fd < 0) return -1;
+    struct stat st {};
+    const bool own =
+        ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid() && st.st_nlink == 1;
+    if (!own || ::ftruncate(fd, 0) != 0 || ::fcntl(fd, F_SETFL, 0) != 0) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
 UniqueFd::~UniqueFd() {
     if (m_fd >= 0) ::close(m_fd);
 }

@@ -70,6 +70,12 @@ private:
     unsigned m_mode = 0;
 };
 
+// Opens a file for writing from its start in a folder that others may write to (a temporary folder):
+// a link as the last component is not followed, and anything but a regular file of this user with
+// a single name (a planted file, pipe or hard link) is refused before it is truncated. A new file is
+// readable by the user only. The descriptor, or -1.
+int OpenPrivateForWrite(const std::wstring& path);
+
 // Removes a file (not a folder); false when it did not exist or could not be removed.
 bool RemoveFile(const std::wstring& path);
 // Creates the folder and every missing folder above it; true when it exists afterwards.

@@ -69,6 +69,8 @@ long vmlGetErrorListCount(long slot) {
 namespace {
 
 constexpr double kFar = 9999999.0;
+// The start of the facet search's distance: larger than any distance along a line of length 2 * kFar.
+constexpr double kNoTouch = 99999999.999999;
 
 void triangle(const tagfacets* set, int i, qxpos v[3]) {
     const int p = set->order ? set->order[i] : i;
@@ -147,7 +149,7 @@ long vmlTouchStock(long slot) {
         if (!w->shape->facets) return -200;
         tagfacets* workCopy = slCopyFacets(w->shape->facets);
         tagfacets* touchCopy = touching ? slCopyFacets(touching) : nullptr;
-        d = 99999999.999999;
+        d = kNoTouch;
         if (workCopy && touchCopy) {
             slMultiM4x4Facets(workCopy, &w->worldMatrix);
             slMultiM4x4Facets(touchCopy, &t->worldMatrix);
@@ -165,6 +167,9 @@ long vmlTouchStock(long slot) {
         }
         slDestroyFacets(workCopy);
         slDestroyFacets(touchCopy);
+        // No line met the work (the probe beside it, or a probe without facets): there is no touch, and
+        // the probe stays where the reset put it rather than moving the start distance away.
+        if (d == kNoTouch) d = 0;
     }
     const double move = sign * d;
     shift(t, toucher->parent ? toucher->parent->comp : nullptr, axis, move);

@@ -13,6 +13,14 @@ namespace {
 
 constexpr int kAllAxes = VM_AXIS_COUNT + VM_SPEC_AXIS_COUNT;
 constexpr double kMoveEpsilon = 1e-4;
+// Bound on the test steps of a pair (a full turn needs 7201); the sweep refuses a rotation whose pair
+// tests would exceed it before stepping through it. Real moves need far fewer; a travel beyond it comes
+// from a broken program and is refused with -200 instead of stepping for hours. Non-finite travel and a
+// step length that is not positive (both margins 0) are refused the same way: such a move is not
+// checked and is never reported free.
+constexpr double kMaxSteps = 1e7;
+constexpr double kTurnStep = 0.05;
+constexpr long kUncheckable = -200;
 
 // Motion of one check, per machine axis then spec axis.
 struct AxisMotion {
@@ -83,7 +91,17 @@ void markMoved(tagVmMchStructures* m, int axis, VmAxis* a) {
     }
 }
 
-void sweepAxes(tagVmMchStructures* m, const double* values, const double* specValues, long flags) {
+// A move the sweep cannot check leaves the axes as they were: only the last placed values of the first
+// `recorded` axes were touched.
+long refuseSweep(tagVmMchStructures* m, int recorded) {
+    for (int i = 0; i < recorded; ++i) {
+        VmAxis* a = axisAt(m, i);
+        if (a->direction) a->lastPlaced = g_motion[i].preLast;
+    }
+    return kUncheckable;
+}
+
+long sweepAxes(tagVmMchStructures* m, const double* values, const double* specValues, long flags) {
     m->moved = 0;
     m->collisionFound = 0;
     m->divideCount = 0;
@@ -126,6 +144,7 @@ void sweepAxes(tagVmMchStructures* m, const double* values, const double* specVa
             }
         }
         mo.step = mo.target - mo.start;
+        if (!std::isfinite(mo.step)) return refuseSweep(m, i + 1);
         mo.moved = std::fabs(mo.step) > kMoveEpsilon || m->noValues;
         a->moved = mo.moved ? 1 : 0;
         if (!mo.moved || !a->comps) continue;
@@ -136,10 +155,11 @@ void sweepAxes(tagVmMchStructures* m, const double* values, const double* specVa
             rotaryCounted = true;
         }
     }
-    int n = 1;
+    long n = 1;
     if (!m->noValues && rotaryCounted) {
+        if (!(1 + std::trunc(rotarySum / kTurnStep) <= kMaxSteps)) return refuseSweep(m, kAllAxes);
         const double whole = std::trunc(rotarySum);
-        n = static_cast<int>(whole) + (rotarySum - whole <= 1e-10 ? 0 : 1);
+        n = static_cast<long>(whole) + (rotarySum - whole <= 1e-10 ? 0 : 1);
         if (n < 1) n = 1;
     }
     for (int i = 0; i < kAllAxes; ++i) {
@@ -147,7 +167,7 @@ void sweepAxes(tagVmMchStructures* m, const double* values, const double* specVa
         if (!a->direction) continue;
         a->step = g_motion[i].moved ? g_motion[i].step / n : 0;
     }
-    for (int l = 1; l <= n; ++l) {
+    for (long l = 1; l <= n; ++l) {
         for (int i = 0; i < kAllAxes; ++i) {
             VmAxis* a = axisAt(m, i);
             if (!a->direction || !g_motion[i].moved) continue;
@@ -159,6 +179,7 @@ void sweepAxes(tagVmMchStructures* m, const double* values, const double* specVa
             sweepGroupBox(m, m->groups[g], false);
     }
     vmWalkComponents(17, m, nullptr);
+    return 0;
 }
 
 bool hasNoColShape(const tagVmComponents* c) {
@@ -247,10 +268,12 @@ long countPairSteps(tagVmMchStructures* m, const tagVmComponents* a, const tagVm
     const double minMargin = m->options.minMargin;
     const double s = margin == 0 ? minMargin : (margin < minMargin ? margin : margin / 3);
     const double length = std::sqrt(t.x * t.x + t.y * t.y + t.z * t.z);
-    const long linear = static_cast<long>(std::trunc(length / s)) + 1;
-    if (std::fabs(d) < kMoveEpsilon) return linear;
-    const long turns = 1 + static_cast<long>(std::trunc(d / 0.05));
-    return turns > linear ? turns : linear;
+    if (!(s > 0)) return kUncheckable;
+    const double linear = std::trunc(length / s) + 1;
+    const double turns = std::fabs(d) < kMoveEpsilon ? 0 : 1 + std::trunc(d / kTurnStep);
+    const double count = turns > linear ? turns : linear;
+    if (!(count <= kMaxSteps)) return kUncheckable;
+    return static_cast<long>(count);
 }
 
 long checkCompPair(tagVmMchStructures* m, VmCompNode* p, VmCompNode* q, double margin) {
@@ -266,6 +289,7 @@ long checkCompPair(tagVmMchStructures* m, VmCompNode* p, VmCompNode* q, double m
     }
     vmWalkComponents(3, m, nullptr);
     const long n = countPairSteps(m, a, b, margin);
+    if (n < 0) return n;
     if (n > m->divideCount) m->divideCount = static_cast<int32_t>(n);
     if (n <= 0) return 0;
     bool taking[kAllAxes] = {};
@@ -394,7 +418,7 @@ long restoreAxes(tagVmMchStructures* m) {
 
 long checkCollisions(tagVmMchStructures* m, const double* values, const double* specValues, long flags,
                      uint32_t mask, bool noMark) {
-    sweepAxes(m, values, specValues, flags);
+    if (long r = sweepAxes(m, values, specValues, flags)) return r;
     for (int i = 0; i < m->groupCount; ++i)
         for (int j = i + 1; j < m->groupCount; ++j) {
             if (!m->groups[i].moving && !m->groups[j].moving) continue;

@@ -21,7 +21,8 @@ constexpr qxpos kOrigin{0, 0, 0};
 
 tagfacets* buildPrimitive(const tagVmComponents* c, long& failure) {
     const double* s = c->size;
-    auto n = [&](int i) { return static_cast<long>(s[i]); };
+    // Counts come from the file: one that no long holds (or NaN) becomes -1, which the builders refuse.
+    auto n = [&](int i) { return s[i] > -1e18 && s[i] < 1e18 ? static_cast<long>(s[i]) : -1L; };
     failure = 0;
     switch (c->primType) {
     case VM_PRIM_BOX: {

@@ -33,7 +33,8 @@ void writeLine(const std::wstring& line) {
 bool startsColumnOne(const wchar_t* keyword) {
     static const wchar_t* const kTop[] = {L"VM_MACHINENAME", L"COMP_START",       L"COMP_END",
                                           L"COLCHK_SPECID",  L"VM_COL_MINMARGIN", L"MCHAXIS_ANGLE",
-                                          L"AXIS_START",     L"AXIS_END",         L"MSFVER"};
+                                          L"AXIS_START",     L"AXIS_END",         L"MSFVER",
+                                          L"SPAXIS_START",   L"SPAXIS_END"};
     for (const wchar_t* k : kTop)
         if (std::wcscmp(k, keyword) == 0) return true;
     return false;
@@ -152,28 +153,64 @@ void writeSetPoints(const tagVmComponents* c) {
                     keywordLine(L"COMP_STATION", integer(i) + L" " + real(c->setPoints[i]->stationAngle));
         }
     }
-    if (reaches(c->ctrlPoint)) keywordLine(L"COMP_CTRLPOINT", point(c->ctrlPoint));
+}
+
+// A texture number and its second value, when it names one of the four texture files.
+void writeTexture(const wchar_t* keyword, int32_t number, int32_t second) {
+    if (number >= 1 && number <= 4) keywordLine(keyword, integer(number) + L" " + integer(second));
+}
+
+void writeTextures(tagVmMchStructures* m) {
+    for (int i = 0; i < 4; ++i)
+        if (m->textureFiles[i][0])
+            keywordLine(L"TEXTUREFILE", integer(i + 1) + L" " + quoted(m->textureFiles[i]));
+    writeTexture(L"WORK_TEXTURE", m->workTexture[0], m->workTexture[1]);
+    writeTexture(L"CHUCK_TEXTURE", m->chuckTexture[0], m->chuckTexture[1]);
+    writeTexture(L"JAW_TEXTURE", m->jawTexture[0], m->jawTexture[1]);
+}
+
+void writeAxis(const VmAxis& a, const wchar_t* start, const wchar_t* end, long number) {
+    writeLine(L"#\n");
+    keywordLine(start, integer(number));
+    if (a.name[0]) keywordLine(L"AXIS_NAME", quoted(a.name));
+    std::wstring move = vmCodeToWord(kVmMoveDirWords, a.direction);
+    if (reaches(a.tilt, 3)) move += L" " + reals(a.tilt, 3);
+    keywordLine(L"AXIS_MOVE", move);
+    for (const VmAxisComp* e = a.comps; e; e = e->next) {
+        std::wstring comp = integer(e->id);
+        // The reader takes a centre for every axis; a linear axis that has one keeps it.
+        if (reaches(e->centre)) comp += L" " + point(e->centre);
+        keywordLine(L"AXIS_COMP", comp);
+    }
+    const double limits[2] = {a.lower, a.upper};
+    if (reaches(limits, 2))
+        keywordLine(L"AXIS_LIMIT", std::wstring(a.limitCheck == 1 ? L"ON " : L"OFF ") + reals(limits, 2));
+    keywordLine(end, L"");
+}
+
+// A spec axis that a rotary station or a spec component makes again when it is read or added; written
+// as well, it would be defined twice.
+bool derivedSpecAxis(tagVmMchStructures* m, const VmAxis& a) {
+    for (const VmAxisComp* e = a.comps; e; e = e->next) {
+        if (e->id < 1 || e->id > 99) return true;
+        const VmCompNode* n = vmFindComp(m->list, e->id);
+        const uint32_t k = n && n->comp ? n->comp->setSpecKind : 0;
+        if ((k & VM_STATION_BITS) && (k & (VM_SETSPEC_TOOL | VM_SETSPEC_WORK))) return true;
+    }
+    return false;
 }
 
 void writeAxes(tagVmMchStructures* m) {
     for (int i = 0; i < VM_AXIS_COUNT; ++i) {
         const VmAxis& a = m->axes[i];
         if (a.direction < 1 || a.direction > 12) continue;
-        writeLine(L"#\n");
-        keywordLine(L"AXIS_START", integer(i + 1));
-        if (a.name[0]) keywordLine(L"AXIS_NAME", quoted(a.name));
-        std::wstring move = vmCodeToWord(kVmMoveDirWords, a.direction);
-        if (reaches(a.tilt, 3)) move += L" " + reals(a.tilt, 3);
-        keywordLine(L"AXIS_MOVE", move);
-        for (const VmAxisComp* e = a.comps; e; e = e->next) {
-            std::wstring comp = integer(e->id);
-            if (a.direction >= 7 && reaches(e->centre)) comp += L" " + point(e->centre);
-            keywordLine(L"AXIS_COMP", comp);
-        }
-        const double limits[2] = {a.lower, a.upper};
-        if (reaches(limits, 2))
-            keywordLine(L"AXIS_LIMIT", std::wstring(a.limitCheck == 1 ? L"ON " : L"OFF ") + reals(limits, 2));
-        keywordLine(L"AXIS_END", L"");
+        writeAxis(a, L"AXIS_START", L"AXIS_END", i + 1);
+    }
+    // The spec axes of the file's own SPAXIS blocks, which nothing else would make again.
+    for (int i = 0; i < VM_SPEC_AXIS_COUNT; ++i) {
+        const VmAxis& a = m->specAxes[i];
+        if (a.direction < 1 || a.direction > 12 || derivedSpecAxis(m, a)) continue;
+        writeAxis(a, L"SPAXIS_START", L"SPAXIS_END", i + 100);
     }
 }
 
@@ -224,13 +261,22 @@ long vmWriteCompBlock(tagVmMchStructures* m, VmCompNode* node) {
     if (reaches(c->offset)) keywordLine(L"COMP_OFFSET", point(c->offset));
     if (reaches(c->offsetAngles)) keywordLine(L"COMP_OFFSET_ANGLE", point(c->offsetAngles));
     if (c->setPoints) writeSetPoints(c);
+    // Read back for any component: one without set points would lose its control point otherwise.
+    if (reaches(c->ctrlPoint)) keywordLine(L"COMP_CTRLPOINT", point(c->ctrlPoint));
     const double colour[3] = {c->colour[0], c->colour[1], c->colour[2]};
     keywordLine(L"COMP_COLOR", reals(colour, 3));
     keywordLine(L"COLLISION_CHECK", c->colCheck == 1 ? L"YES " : L"NO ");
     keywordLine(L"COMP_SHOW", c->show == 1 ? L"YES " : L"NO ");
     keywordLine(L"COMP_TRANSPARENT", c->transparent == 1 ? L"YES " : L"NO ");
+    writeTexture(L"COMP_TEXTURE", c->textureNo, c->textureMode);
     if (m->touchNode == node)
-        if (const wchar_t* w = vmCodeToWord(kVmTouchWords, m->touchKind)) keywordLine(L"VM_TOUCH_STOCK", w);
+        if (const wchar_t* w = vmCodeToWord(kVmTouchWords, m->touchKind)) {
+            // The companions follow the word, up to the first -1; the reader takes two of them.
+            std::wstring args = w;
+            for (int i = 0; i < 2 && m->touchValues[i] != -1; ++i)
+                args += L" " + integer(m->touchValues[i]);
+            keywordLine(L"VM_TOUCH_STOCK", args);
+        }
     if (c->excludedCount > 0) {
         std::wstring ids;
         for (int i = 0; i < c->excludedCount && i < VM_MAX_EXCLUDED; ++i)
@@ -272,6 +318,7 @@ long vmlSaveVM(long slot, const wchar_t* path, long format, long options) {
     if (m->options.minMargin < 0.1 + 1e-10) m->options.minMargin = 0.1;
     if (std::fabs(m->options.minMargin - 0.5) > 1e-10)
         keywordLine(L"VM_COL_MINMARGIN", real(m->options.minMargin));
+    writeTextures(m);
     writeSameGroups(m);
     vmWalkComponents(5, m, m->list->child);
     writeAxes(m);

@@ -202,3 +202,42 @@ TEST_F(FileSystemTest, SpaceOfAnExistingFolderAndTheProgramsFolder) {
 }
 
 } // namespace
+
+namespace {
+
+// Names planted in a shared folder: none of them is opened, and nothing they lead to is changed.
+TEST_F(FileSystemTest, PrivateWriteRefusesPlantedNames) {
+    Put(root / "victim", "keep");
+    fs::create_symlink(root / "victim", root / "link");
+    fs::create_symlink(root / "nowhere", root / "dangling");
+    fs::create_hard_link(root / "victim", root / "hard");
+    ASSERT_EQ(::mkfifo((root / "pipe").c_str(), 0600), 0);
+    fs::create_directory(root / "folder");
+    for (const char* name : {"link", "dangling", "hard", "pipe", "folder"}) {
+        const platform::UniqueFd fd(platform::OpenPrivateForWrite(W(name)));
+        EXPECT_LT(fd.get(), 0) << name;
+    }
+    EXPECT_EQ(Slurp(root / "victim"), "keep");
+    EXPECT_FALSE(fs::exists(root / "nowhere"));
+}
+
+TEST_F(FileSystemTest, PrivateWriteCreatesForTheUserOnlyAndReplacesOwnContent) {
+    const mode_t mask = ::umask(0);
+    {
+        const platform::UniqueFd fd(platform::OpenPrivateForWrite(W("log")));
+        ASSERT_GE(fd.get(), 0);
+        ASSERT_TRUE(platform::WriteAll(fd.get(), "first run", 9));
+    }
+    ::umask(mask);
+    struct stat st;
+    ASSERT_EQ(::stat((root / "log").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0600u);
+    {
+        const platform::UniqueFd fd(platform::OpenPrivateForWrite(W("log")));
+        ASSERT_GE(fd.get(), 0);
+        ASSERT_TRUE(platform::WriteAll(fd.get(), "2nd", 3));
+    }
+    EXPECT_EQ(Slurp(root / "log"), "2nd");
+}
+
+} // namespace

@@ -217,21 +217,10 @@ long PutBrep(Out& o, const tagBreps& b) {
 
 // Writes beside the target and renames over it, so that a failed save keeps the old file.
 long WriteFileReplacing(const wchar_t* path, const std::vector<unsigned char>& bytes) {
-    const std::string target = platform::NativePath(path);
-    const std::string temp =
-        target + ".~" + std::to_string(::getpid()) + "_" + std::to_string(platform::CurrentThreadNumber());
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    if (fd < 0) return -1007;
-    bool ok;
-    {
-        platform::UniqueFd file(fd);
-        ok = platform::WriteAll(fd, bytes.data(), bytes.size()) && ::fsync(fd) == 0;
-    }
-    if (!ok || ::rename(temp.c_str(), target.c_str()) != 0) {
-        ::unlink(temp.c_str());
-        return ok ? -1007 : -1008;
-    }
-    return 0;
+    platform::ReplacingFile file;
+    if (!file.Open(path)) return -1007;
+    if (!platform::WriteAll(file.get(), bytes.data(), bytes.size())) return -1008;
+    return file.Commit() ? 0 : -1008;
 }
 
 // One column of the header: up to its first space or NUL, at most 31 characters.
@@ -439,7 +428,8 @@ long qxlSaveTCStock(const QXLtcstock* stock, const wchar_t* path, const char* he
 long qxlLoadTCStock(QXLtcstock* stock, const wchar_t* path) {
     if (stock == nullptr) return -1001;
     if (path == nullptr) return -1;
-    const int fd = ::open(platform::NativePath(path).c_str(), O_RDONLY | O_CLOEXEC);
+    // Without blocking: a pipe named as the file would hang the open (it is refused as no plain file).
+    const int fd = ::open(platform::NativePath(path).c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) return -1;
     platform::UniqueFd file(fd);
     struct stat st {};

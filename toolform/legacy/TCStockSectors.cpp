@@ -2,7 +2,6 @@
 
 #include <atomic>
 #include <cmath>
-#include <cstdio>
 #include <string>
 #include <utility>
 
@@ -73,12 +72,12 @@ void WriteLog() {
     for (int k = 0; k < 4; ++k)
         text += FormatWindowsWideText(L"TRY%d回数:    %ld  (%lf)\n", k + 1, stageEntries[k].load(),
                                       kStageFactor[k]);
-    // Replaced on every write.
-    FILE* f = std::fopen(platform::NativePath(folder + L"tcForMill.log").c_str(), "w");
-    if (f == nullptr) return;
+    // Replaced on every write. The folder is shared with other users: a link or file planted under
+    // the name is not written through.
+    const platform::UniqueFd f(platform::OpenPrivateForWrite(folder + L"tcForMill.log"));
+    if (f.get() < 0) return;
     const std::string bytes = platform::Utf8FromWide(text);
-    std::fwrite(bytes.data(), 1, bytes.size(), f);
-    std::fclose(f);
+    platform::WriteAll(f.get(), bytes.data(), bytes.size());
 }
 
 // One sector subtracted from `work`, with the retry stages.

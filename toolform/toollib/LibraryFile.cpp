@@ -349,7 +349,8 @@ long WriteTool(std::wstring& out, const tagToolData& t) {
         WriteLibraryText(out, L"%ld ", static_cast<long>(t.biteInteger));
         for (int i = 0; i < std::clamp(t.biteCount, 0, 48); ++i)
             WriteLibraryText(out, L"%.4lf ", t.biteValues[i]);
-        if (t.type != 80008 && t.type != 80009 && t.tipLetter) {
+        // The drills' tip group too: the reader keeps it, and left out it was lost on the next read.
+        if (t.tipLetter) {
             WriteLibraryText(out, L"%c ", static_cast<wchar_t>(t.tipLetter));
             for (int i = 0; i < std::clamp(t.tipCount, 0, 48); ++i)
                 WriteLibraryText(out, L"%.4lf ", t.tipValues[i]);

@@ -102,7 +102,8 @@ void WriteAttributes(std::wstring& out, const tagToolList& t) {
             WriteLibraryText(out, L" %.4lf", t.cutcond[i]);
         out += L"\n";
     }
-    if (t.type == kToolDrill && t.cutdepthq != 0) {
+    // Read back for every tool type, so written for every one that has it.
+    if (t.cutdepthq != 0) {
         head(L"CUTDEPTHQ");
         WriteLibraryText(out, L" %.4lf\n", t.cutdepthq);
     }
@@ -114,8 +115,11 @@ void WriteAttributes(std::wstring& out, const tagToolList& t) {
         head(L"HOLE_CONDITION");
         WriteLibraryText(out, L"%.4lf \n", t.subvalue1);
     }
-    if ((t.type == kToolFlat || t.type == kToolBall || t.type == kToolBullnose) &&
-        (t.vvalue != 0 || t.wvalue != 0)) {
+    bool opt = (t.type == kToolFlat || t.type == kToolBall || t.type == kToolBullnose) &&
+               (t.vvalue != 0 || t.wvalue != 0);
+    for (float v : t.optparams)
+        opt = opt || v != 0;
+    if (opt) {
         head(L"OPT_PARAMETER");
         const float* o = t.optparams;
         WriteLibraryText(out, L"%.4lf %.4lf %.4lf %.4lf %.4lf %.4lf\n", double(o[0]), double(o[5]),
@@ -217,7 +221,11 @@ void WriteMillTool(std::wstring& out, const tagToolList& t, bool adjusted, doubl
     // The taper variants are written as TAPERED; the magazine keeps its own records.
     if (type == kToolBallTaper) {
         type = kToolTapered;
-        D = 2 * std::tan((90 - (A + 90) * 0.5) * kDeg) * R;
+        // Without a ball radius (a ball taper read from a tool file has none) the radius gives no
+        // diameter: the tool's own is kept, else the line would be refused when the file is read.
+        tagToolList probe;
+        probe.subvalue1 = R;
+        if (qxlGetTaperMillType(&probe) != kToolFlatTaper) D = 2 * std::tan((90 - (A + 90) * 0.5) * kDeg) * R;
     } else if (type == kToolFlatTaper) {
         type = kToolTapered;
         R = 0;
@@ -234,8 +242,10 @@ void WriteMillTool(std::wstring& out, const tagToolList& t, bool adjusted, doubl
     case kToolTapered: {
         tagToolList probe;
         probe.diameter = D, probe.subvalue1 = R, probe.angle = A;
-        WriteLibraryText(out, L"%.4lf %.4lf %.4lf %.4lf %.4lf %.4lf %ld",
-                         qxlGetTaperMillType(&probe) == kToolBallTaper ? 0.0 : D, L, E, R, A, T, c);
+        // Diameter 0 lets the reader take the ball's diameter through the taper; without a taper angle
+        // the reader has nothing to rebuild the shank from and refuses the line, so D itself is written.
+        const bool byBall = qxlGetTaperMillType(&probe) == kToolBallTaper && std::fabs(A) > 1e-10;
+        WriteLibraryText(out, L"%.4lf %.4lf %.4lf %.4lf %.4lf %.4lf %ld", byBall ? 0.0 : D, L, E, R, A, T, c);
         break;
     }
     case kToolStepTaper:
@@ -301,7 +311,8 @@ void WriteMillTool(std::wstring& out, const tagToolList& t, bool adjusted, doubl
 
 void WriteBite(std::wstring& out, const tagToolList& t) {
     WriteHead(out, t);
-    WriteLibraryText(out, L"%.0lf ", t.setangle);
+    // A whole angle as it always was; decimals are kept, the reader takes them.
+    WriteLibraryText(out, t.setangle == std::trunc(t.setangle) ? L"%.0lf " : L"%.4lf ", t.setangle);
     WriteLibraryText(out, L"%ld ", static_cast<long>(t.cutcolor) - 136);
     if (t.type == 80011 || t.type == 80111) {
         // Both user-defined codes are written in the profile layout that the reader reads back.
@@ -317,7 +328,9 @@ void WriteBite(std::wstring& out, const tagToolList& t) {
         WriteLibraryText(out, L"%ld ", static_cast<long>(t.bitedigit));
         for (int i = 0; i < std::clamp(t.count1, 0, 48); ++i)
             WriteLibraryText(out, L"%.4lf ", t.cells[i].value);
-        if (t.type != 80008 && t.type != 80009 && t.letter2) {
+        // The drills' tip group too: the reader keeps it, the check reads it, and a drill written
+        // without it could be refused when the file is read again.
+        if (t.letter2) {
             WriteLibraryText(out, L"%c ", static_cast<wchar_t>(t.letter2));
             for (int i = 0; i < std::clamp(t.count2, 0, 48); ++i)
                 WriteLibraryText(out, L"%.4lf ", t.cells[48 + i].value);
@@ -370,7 +383,8 @@ void WriteHolder(std::wstring& out, const tagHolderList& h, bool named) {
         WriteLibraryText(out, L"/%ld", static_cast<long>(h.id));
     const wchar_t* word = Word(qxl_holderdeflang, h.type);
     WriteLibraryText(out, L" %s", word ? word : L"UNKNOWNHOLDER");
-    if (h.type == kHolderCombine && h.combine && !named) {
+    // Named or numbered, a combined holder is read back from its part IDs.
+    if (h.type == kHolderCombine && h.combine) {
         for (const auto& part : h.combine->parts)
             WriteLibraryText(out, L" %ld", static_cast<long>(part.id));
     } else {
@@ -395,10 +409,11 @@ long qxlRestoreToolMagazine(tagToolMagazine* magazine, const wchar_t* path, int1
     std::wstring out;
     for (const tagToolList* t = magazine->tools; t; t = t->next)
         WriteTool(out, *t, adjusted != 0, margin);
+    // A user holder needs no values to be read back; the others cannot be read without them.
     for (const tagHolderList* h = magazine->holders; h; h = h->next)
-        if (h->paramCount != 0) WriteHolder(out, *h, false);
+        if (h->paramCount != 0 || h->type == kHolderUser) WriteHolder(out, *h, false);
     for (const tagHolderList* h = magazine->masterHolders; h; h = h->next)
-        if (h->paramCount != 0) WriteHolder(out, *h, true);
+        if (h->paramCount != 0 || h->type == kHolderUser) WriteHolder(out, *h, true);
     if (magazine->saveProc) {
         std::vector<wchar_t> buffer(1024);
         for (long index = 0; index >= 0;) {

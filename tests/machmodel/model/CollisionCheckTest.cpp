@@ -2,6 +2,7 @@
 #include "machmodel/model/ModelFiles.h"
 
 #include <cmath>
+#include <limits>
 
 using namespace machmodel_test;
 
@@ -45,6 +46,63 @@ TEST(CollisionCheck, BoxesCollideOnlyWhenTheMoveReachesTheOther) {
             EXPECT_STREQ(pair.name1, L"Fixed");
             EXPECT_EQ(pair.id2, 2);
             EXPECT_STREQ(pair.name2, L"Moving");
+        }
+    }
+}
+
+// The moving box of TwoBoxes also turns about C.
+std::string TwoBoxesTurning() {
+    return TwoBoxes() + "AXIS_START 6\nAXIS_MOVE +C_AXIS\nAXIS_COMP 2\nAXIS_END\n";
+}
+
+// Moves the check cannot step through (travel beyond any real move, non-finite values, a step length of
+// 0 or below) are refused with -200, never reported free, and leave the axes where they were.
+TEST(CollisionCheck, MovesThatCannotBeSteppedAreRefusedAndLeaveTheModelInPlace) {
+    const double inf = std::numeric_limits<double>::infinity();
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    struct Case {
+        const char* what;
+        double x, c;
+        const wchar_t* minMargin;
+        long result;
+    } cases[] = {
+        {"turn of 3e9 degrees", 0, 3e9, nullptr, -200},
+        {"turn of 1e9 degrees", 0, 1e9, nullptr, -200},
+        {"infinite turn", 0, inf, nullptr, -200},
+        {"infinite travel", inf, 0, nullptr, -200},
+        {"travel of 1e300", 1e300, 0, nullptr, -200},
+        {"travel to NaN", nan, 0, nullptr, -200},
+        {"turn to NaN", 85, nan, nullptr, -200},
+        {"minimum margin 0", 85, 0, L"0", -200},
+        {"negative minimum margin", 85, 0, L"-1", -200},
+        {"two turns into the other box", 85, 720, nullptr, 1},
+        {"two turns clear of it", 50, 720, nullptr, 0},
+    };
+    for (const Case& c : cases) {
+        SlotsGuard guard;
+        ModelFolder folder;
+        const long slot = Load(folder.Write("turning.msfx", TwoBoxesTurning()));
+        ASSERT_EQ(slot, 0);
+        ASSERT_EQ(vmlSetColCheck(slot, 1), 0);
+        if (c.minMargin) {
+            ASSERT_EQ(vmlSetVmOption(slot, c.minMargin, 102), 0);
+        }
+        const double before[15] = {3, 0, 0, 0, 0, 10};
+        ASSERT_EQ(vmlTranslate(slot, before, nullptr, 0), 0);
+        double v[15] = {};
+        v[0] = c.x;
+        v[5] = c.c;
+        EXPECT_EQ(vmlCollisionCheck(slot, v, nullptr, 0, kKernelMask, false), c.result) << c.what;
+        double after[15] = {};
+        vmlGetAllAxisValue(slot, after);
+        EXPECT_EQ(after[0], 3) << c.what;
+        EXPECT_EQ(after[5], 10) << c.what;
+        qxpos p{};
+        vmlGetVmCompGravPos(slot, 2, &p, nullptr);
+        EXPECT_NEAR(p.x, 3, 1e-9) << c.what;
+        if (c.result == 1) {
+            // One test step per 0.05 degree of the 710 degrees turned.
+            EXPECT_EQ(vmlGetColCheckDivideCount(slot), 1 + 14200) << c.what;
         }
     }
 }

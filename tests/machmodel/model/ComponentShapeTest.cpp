@@ -3,6 +3,8 @@
 
 #include "cutsolid/slfacets.h"
 
+#include <limits>
+
 using namespace machmodel_test;
 
 namespace {
@@ -54,6 +56,29 @@ TEST(ComponentShape, PrimitivesAreBuiltFromTheirSizeValues) {
     EXPECT_EQ(vmlSetCompShapeProperty(slot, id, &stl, nullptr, L"/nonexistent/x.stl"), -21101);
     EXPECT_EQ(vmlGetVmCompFacetsPtr(slot, id), before);
     EXPECT_EQ(vmlSetCompShapeProperty(slot, id, &stl, nullptr, nullptr), -5) << "empty path";
+}
+
+// Side and hole counts are stored as reals: one beyond any count (or not a number) is refused like a
+// count the builders cannot make, and the shape built last stays.
+TEST(ComponentShape, CountsBeyondAnyShapeAreRefused) {
+    SlotsGuard guard;
+    const long slot = vmlCreateVM(-1);
+    const long id = vmlAddComponet(slot, 0);
+    const long prism = 0x2604, cylinder = 0x2304; // PRISM, CYLINDEREX
+    double sizes[13] = {};
+    sizes[1] = 40, sizes[5] = 25, sizes[8] = 6;
+    ASSERT_EQ(vmlSetCompShapeProperty(slot, id, &prism, sizes, nullptr), 0);
+    tagfacets* before = vmlGetVmCompFacetsPtr(slot, id);
+    ASSERT_NE(before, nullptr);
+    const double inf = std::numeric_limits<double>::infinity();
+    for (const double count : {1e300, -1e300, inf, std::numeric_limits<double>::quiet_NaN(), 1e19}) {
+        double bad[13] = {};
+        bad[1] = 40, bad[5] = 25, bad[8] = count;
+        EXPECT_EQ(vmlSetCompShapeProperty(slot, id, &prism, bad, nullptr), -21101) << count;
+        bad[8] = 0, bad[2] = 10, bad[10] = count;
+        EXPECT_EQ(vmlSetCompShapeProperty(slot, id, &cylinder, bad, nullptr), -21101) << count;
+        EXPECT_EQ(vmlGetVmCompFacetsPtr(slot, id), before) << count;
+    }
 }
 
 TEST(ComponentShape, GetterLeavesOutputsForTheRoot) {

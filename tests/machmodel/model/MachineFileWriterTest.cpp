@@ -80,6 +80,70 @@ TEST(MachineFileWriter, SettingsAndValuesBelowTheLeastIncrementAreLeftOut) {
     }
 }
 
+// What the reader takes is written back: saved, reopened and saved again, the line is still there.
+TEST(MachineFileWriter, ReadableSettingsSurviveASaveAndReopen) {
+    SlotsGuard guard;
+    ModelFolder folder;
+    struct Case {
+        const char* model;
+        const char* comp;
+        const char* expected;
+    } cases[] = {
+        {"", "COMP_CTRLPOINT 1 2 3\n", "   COMP_CTRLPOINT\t\t\t1.0000 2.0000 3.0000\r\n"},
+        {"AXIS_START 1\nAXIS_MOVE +X_AXIS\nAXIS_COMP 1 5 6 7\nAXIS_END\n", "",
+         "   AXIS_COMP\t\t\t1 5.0000 6.0000 7.0000\r\n"},
+        {"TEXTUREFILE 2 \"wood grain.bmp\"\n", "", "   TEXTUREFILE\t\t\t2 \"wood grain.bmp\"\r\n"},
+        {"WORK_TEXTURE 3 1\n", "", "   WORK_TEXTURE\t\t\t3 1\r\n"},
+        {"CHUCK_TEXTURE 1\n", "", "   CHUCK_TEXTURE\t\t\t1 0\r\n"},
+        {"JAW_TEXTURE 4 2\n", "", "   JAW_TEXTURE\t\t\t4 2\r\n"},
+        {"", "COMP_TEXTURE 2 5\n", "   COMP_TEXTURE\t\t\t2 5\r\n"},
+    };
+    for (const Case& c : cases) {
+        const long slot =
+            Load(folder.Write("in.msfx", std::string("MSFVER 2.0\n") + c.model +
+                                             Comp(1, "ROOT", std::string("COMP_NAME Box\n") + c.comp)));
+        ASSERT_EQ(slot, 0) << c.expected;
+        const std::string once = Save(slot, folder.Path() / "once.msfx");
+        EXPECT_NE(once.find(c.expected), std::string::npos) << c.expected << "\n" << once;
+        vmlUnloadVM(slot);
+        const long again = Load(folder.Path() / "once.msfx");
+        ASSERT_EQ(again, 0) << c.expected;
+        EXPECT_EQ(WithoutDate(Save(again, folder.Path() / "twice.msfx")), WithoutDate(once)) << c.expected;
+        vmlUnloadVM(again);
+    }
+}
+
+// A spec axis of the file's own comes back; the one a rotary station makes is not written twice.
+TEST(MachineFileWriter, SpecAxesSurviveASaveAndStationAxesAreNotDoubled) {
+    SlotsGuard guard;
+    ModelFolder folder;
+    const std::string text = "MSFVER 2.0\n" +
+                             Comp(1, "ROOT",
+                                  "COMP_NAME Turret\nCOMP_ROTSTATION 0 0 0 +A_AXIS\n"
+                                  "COMP_SETPOINT TOOL 0 0 0 10 0\nCOMP_STATION 1 90\n") +
+                             Comp(2, "ROOT", "COMP_NAME Slide\n") +
+                             "SPAXIS_START 105\nAXIS_NAME \"W\"\nAXIS_MOVE +Z_AXIS\nAXIS_COMP 2\n"
+                             "AXIS_LIMIT ON -50 50\nSPAXIS_END\n";
+    const long slot = Load(folder.Write("in.msfx", text));
+    ASSERT_EQ(slot, 0);
+    const std::string once = Save(slot, folder.Path() / "once.msfx");
+    EXPECT_NE(
+        once.find("#\r\nSPAXIS_START\t\t\t105\r\n   AXIS_NAME\t\t\t\"W\"\r\n   AXIS_MOVE\t\t\t+Z_AXIS\r\n"
+                  "   AXIS_COMP\t\t\t2\r\n   AXIS_LIMIT\t\t\tON -50.0000 50.0000\r\nSPAXIS_END\t\t\t\r\n"),
+        std::string::npos)
+        << once;
+    EXPECT_EQ(once.find("SPAXIS_START\t\t\t102"), std::string::npos) << once;
+    const long again = Load(folder.Path() / "once.msfx");
+    ASSERT_EQ(again, 1);
+    EXPECT_EQ(WithoutDate(Save(again, folder.Path() / "twice.msfx")), WithoutDate(once));
+    // The re-read spec axis still moves its component.
+    const double spec[16] = {0, 0, 0, 0, 0, 20};
+    ASSERT_EQ(vmlTranslate(again, nullptr, spec, 0), 0);
+    qxpos p{};
+    vmlGetVmCompGravPos(again, 2, &p, nullptr);
+    EXPECT_NEAR(p.z, 20, 1e-9);
+}
+
 TEST(MachineFileWriter, SampleMachineRoundTrips) {
     SlotsGuard guard;
     ModelFolder folder;

@@ -211,6 +211,20 @@ TEST(SpecComponents, InitialPositionPutsTheToolPointAtTheOrigin) {
     EXPECT_EQ(vmlConvertInitPosition(bare, &position), -22006);
 }
 
+// The work of the touch tests: a box 0..50, 0..50, 0..20 attached as work spec component 0.
+long AttachTouchWork(long slot) {
+    tagfacets* box = slBoxFacets(50, 50, 20);
+    tagSpecCompInterfaces work{};
+    work.facets = box;
+    work.shapeKind = 1;
+    work.setSpecKind = VM_SETSPEC_WORK;
+    work.specId = VM_SPEC_WORK;
+    std::wcscpy(work.name, L"work");
+    const long r = vmlAttachSpecComponet(slot, &work);
+    slDestroyFacets(box);
+    return r;
+}
+
 // The probe of the machine file moves down until it touches the work attached to the table.
 TEST(SpecComponents, TouchStockMovesTheProbeOntoTheWork) {
     SlotsGuard guard;
@@ -221,15 +235,7 @@ TEST(SpecComponents, TouchStockMovesTheProbeOntoTheWork) {
     const long slot = Load(folder.Write("touch.msfx", text));
     ASSERT_EQ(slot, 0);
     EXPECT_EQ(vmlTouchStock(slot), -200) << "no work yet";
-    tagfacets* box = slBoxFacets(50, 50, 20); // 0..50, 0..50, 0..20
-    tagSpecCompInterfaces work{};
-    work.facets = box;
-    work.shapeKind = 1;
-    work.setSpecKind = VM_SETSPEC_WORK;
-    work.specId = VM_SPEC_WORK;
-    std::wcscpy(work.name, L"work");
-    ASSERT_EQ(vmlAttachSpecComponet(slot, &work), 0);
-    slDestroyFacets(box);
+    ASSERT_EQ(AttachTouchWork(slot), 0);
     ASSERT_EQ(vmlTouchStock(slot), 0);
     qxpos p{};
     vmlGetVmCompGravPos(slot, 2, &p, nullptr);
@@ -239,6 +245,59 @@ TEST(SpecComponents, TouchStockMovesTheProbeOntoTheWork) {
     ASSERT_EQ(vmlTouchStock(slot), 0);
     vmlGetVmCompGravPos(slot, 2, &p, nullptr);
     EXPECT_NEAR(p.z, 25, 1e-6);
+}
+
+// The companions of the touch setting survive a save: after reading the written file back the
+// companion still moves with the probe.
+TEST(SpecComponents, TouchCompanionsSurviveASave) {
+    SlotsGuard guard;
+    ModelFolder folder;
+    const std::string text =
+        "MSFVER 2.0\n" + Comp(1, "ROOT", "COMP_SETPOINT WORK 0 0 0 0\n") +
+        Comp(2, "ROOT", "COMP_PRIMTYPE BOX 10 10 10\nCOMP_OFFSET 10 10 100\nVM_TOUCH_STOCK -GZ 3\n") +
+        Comp(3, "ROOT", "COMP_PRIMTYPE BOX 4 4 4\nCOMP_OFFSET 30 30 200\n");
+    const long first = Load(folder.Write("companion.msfx", text));
+    ASSERT_EQ(first, 0);
+    const auto saved = folder.Path() / "saved.msfx";
+    ASSERT_EQ(vmlSaveVM(first, saved.wstring().c_str(), VM_FORMAT_MSFX, 0), 0);
+    vmlUnloadVM(first);
+    const long slot = Load(saved);
+    ASSERT_EQ(slot, 0);
+    ASSERT_EQ(AttachTouchWork(slot), 0);
+    ASSERT_EQ(vmlTouchStock(slot), 0);
+    qxpos probe{}, companion{};
+    vmlGetVmCompGravPos(slot, 2, &probe, nullptr);
+    vmlGetVmCompGravPos(slot, 3, &companion, nullptr);
+    EXPECT_NEAR(probe.z, 25, 1e-6);
+    EXPECT_NEAR(companion.z, 125, 1e-6) << "the companion moves down with the probe";
+}
+
+// A probe whose lines meet no triangle of the work (beside it, or with no shape of its own) found no
+// touch: it stays where the reset put it instead of being thrown the start distance away.
+TEST(SpecComponents, TouchStockThatFindsNoWorkLeavesTheProbe) {
+    struct Case {
+        const char* probe;
+        qxpos rest;
+    };
+    const Case cases[] = {
+        {"COMP_PRIMTYPE BOX 10 10 10\nCOMP_OFFSET 500 10 100\n", {500, 10, 100}},
+        {"COMP_PRIMTYPE STL missing.stl\nCOMP_OFFSET 10 10 100\n", {10, 10, 100}},
+    };
+    for (const Case& c : cases) {
+        SlotsGuard guard;
+        ModelFolder folder;
+        const std::string text = "MSFVER 2.0\n" + Comp(1, "ROOT", "COMP_SETPOINT WORK 0 0 0 0\n") +
+                                 Comp(2, "ROOT", std::string(c.probe) + "VM_TOUCH_STOCK -GZ\n");
+        const long slot = Load(folder.Write("miss.msfx", text));
+        ASSERT_EQ(slot, 0) << c.probe;
+        ASSERT_EQ(AttachTouchWork(slot), 0) << c.probe;
+        ASSERT_EQ(vmlTouchStock(slot), 0) << c.probe;
+        qxpos p{};
+        vmlGetVmCompGravPos(slot, 2, &p, nullptr);
+        EXPECT_NEAR(p.x, c.rest.x, 1e-9) << c.probe;
+        EXPECT_NEAR(p.y, c.rest.y, 1e-9) << c.probe;
+        EXPECT_NEAR(p.z, c.rest.z, 1e-9) << c.probe;
+    }
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // the older layout, truncated and corrupt files.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -508,6 +509,34 @@ TEST(TCStockFile, FailedSaveKeepsTheOldFile) {
     for ([[maybe_unused]] const auto& e : fs::directory_iterator(dir.Native("")))
         ++files;
     EXPECT_EQ(files, 1);
+}
+
+// A save over an existing file replaces the file a link points at, link and permissions kept.
+TEST(TCStockFile, SaveThroughLinkKeepsLinkAndPermissions) {
+    Stock s;
+    Fill(s.p);
+    TempDir dir;
+    ASSERT_EQ(qxlSaveTCStock(s.p, dir.Path("real.tcs").c_str(), nullptr), 0);
+    const std::vector<unsigned char> image = ReadAll(dir.Native("real.tcs"));
+    WriteAll(dir.Native("real.tcs"), {1, 2, 3});
+    fs::permissions(dir.Native("real.tcs"), fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    fs::create_symlink(dir.Native("real.tcs"), dir.Native("link.tcs"));
+    ASSERT_EQ(qxlSaveTCStock(s.p, dir.Path("link.tcs").c_str(), nullptr), 0);
+    EXPECT_TRUE(fs::is_symlink(dir.Native("link.tcs")));
+    EXPECT_EQ(ReadAll(dir.Native("real.tcs")), image);
+    EXPECT_EQ(fs::status(dir.Native("real.tcs")).permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+}
+
+// A pipe named as the stock file is refused at once (the open waited for a writer for ever).
+TEST(TCStockFile, PipeIsRefusedWithoutBlocking) {
+    Stock s;
+    ASSERT_EQ(qxlBuildTCStockCylinder(s.p, 40, 40, 100, 5, 0, {}), 0);
+    const tagRvls* before = s.p->rvl_main;
+    TempDir dir;
+    ASSERT_EQ(::mkfifo(dir.Native("pipe.tcs").c_str(), 0600), 0);
+    EXPECT_EQ(qxlLoadTCStock(s.p, dir.Path("pipe.tcs").c_str()), -1009);
+    EXPECT_EQ(s.p->rvl_main, before);
 }
 
 } // namespace

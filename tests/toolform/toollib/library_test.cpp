@@ -167,3 +167,28 @@ TEST(ToolPacks, UpdatesAndShortPacks) {
     EXPECT_EQ(qxlSetHolderParam(&h, kHolderCombine, one, 1), -1001);
     delete[] h.params;
 }
+
+// Drill entries keep their tip letter and values through a save (the writer left them out for two of
+// the three drill types, so reading the saved library lost them).
+TEST(ToolLibrary, DrillEntriesKeepTheirTipGroup) {
+    ScratchFolder dir;
+    WriteBytes(dir.Narrow("drills.lib"), "/T 0 LDRILL 0 120 60 10 118 L 10 5 1\r\n"
+                                         "/T 0 INNERDRILL 0 120 60 10 R 8\r\n"
+                                         "/T 0 LCDRILL 0 120 60 10 S 6 1\r\n");
+    Library lib(qxlCreateLibrary(1));
+    ASSERT_EQ(qxlLoadLibrary(lib.get(), dir.Wide("drills.lib").c_str()), 0);
+    ASSERT_EQ(qxlSaveLibrary(lib.get(), dir.Wide("saved.lib").c_str()), 0);
+    Library back(qxlCreateLibrary(1));
+    ASSERT_EQ(qxlLoadLibrary(back.get(), dir.Wide("saved.lib").c_str()), 0);
+    for (long number = 1; number <= 3; ++number) {
+        const tagToolData* before = Tool(lib.get(), number);
+        const tagToolData* after = Tool(back.get(), number);
+        ASSERT_NE(before, nullptr) << number;
+        ASSERT_NE(after, nullptr) << number;
+        EXPECT_EQ(after->type, before->type) << number;
+        EXPECT_EQ(after->tipLetter, before->tipLetter) << number;
+        ASSERT_EQ(after->tipCount, before->tipCount) << number;
+        for (int i = 0; i < before->tipCount; ++i)
+            EXPECT_DOUBLE_EQ(after->tipValues[i], before->tipValues[i]) << number;
+    }
+}

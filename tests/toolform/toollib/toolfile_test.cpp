@@ -35,6 +35,12 @@ protected:
         EXPECT_EQ(qxlRestoreToolMagazine(mag.get(), dir.Wide("out.tol").c_str(), 0, 0), 0);
         return ReadBytes(dir.Narrow("out.tol"));
     }
+    // The file Written() left, read into a magazine of its own.
+    Magazine ReadBack() {
+        Magazine again = NewMagazine();
+        EXPECT_EQ(qxlBuildToolMagazine(again.get(), dir.Wide("out.tol").c_str(), 40, 100, false), 0);
+        return again;
+    }
     ScratchFolder dir;
     Magazine mag = NewMagazine();
 };
@@ -252,7 +258,89 @@ TEST_F(ToolFileTest, TaperVariantsAreWrittenAsTaperedWithoutChangingTheMagazine)
     t->subvalue1 = 5; // ball radius as the dialogs set it
     const std::string out = Written();
     EXPECT_EQ(t->type, kToolBallTaper);
-    EXPECT_TRUE(HasLine(out, "T1  TAPERED  0.0000 50.0000 20.0000 5.0000 0.0000 0.0000 0 #")) << out;
+    // Without a taper angle the ball's diameter is written (0 would not read back).
+    EXPECT_TRUE(HasLine(out, "T1  TAPERED  10.0000 50.0000 20.0000 5.0000 0.0000 0.0000 0 #")) << out;
+    // With one the diameter is left to the reader, which takes it from the ball and the taper.
+    t->angle = 10;
+    t->sublength = 30;
+    const std::string angled = Written();
+    EXPECT_EQ(t->type, kToolBallTaper);
+    EXPECT_TRUE(HasLine(angled, "T1  TAPERED  0.0000 50.0000 20.0000 5.0000 10.0000 30.0000 0 #")) << angled;
+}
+
+// A ball taper read from a tool file has no ball radius (the line gives D L E only): the diameter that
+// the radius would give is none, so the tool's own one is written, and the saved file reads back the
+// tool (written with diameter 0 it was refused on the next read and lost).
+TEST_F(ToolFileTest, BallTaperWithoutBallRadiusSurvivesASave) {
+    ASSERT_EQ(Read("T1 BALLTAPER 10 50 20\r\nT2 FLATTAPER 8 40 15\r\n"), 0);
+    const std::string out = Written();
+    EXPECT_TRUE(HasLine(out, "T1  TAPERED  10.0000 50.0000 20.0000 0.0000 0.0000 0.0000 0 #")) << out;
+    Magazine again = ReadBack();
+    struct Expected {
+        int number;
+        double d, l, e;
+    };
+    for (const Expected& x : {Expected{1, 10, 50, 20}, Expected{2, 8, 40, 15}}) {
+        const tagToolList* t = qxlExistToolList(again.get(), x.number, L'T');
+        ASSERT_NE(t, nullptr) << "T" << x.number << " lost by the save";
+        EXPECT_EQ(t->type, kToolTapered);
+        EXPECT_DOUBLE_EQ(t->diameter, x.d);
+        EXPECT_DOUBLE_EQ(t->length, x.l);
+        EXPECT_DOUBLE_EQ(t->edgelength, x.e);
+    }
+}
+
+// A tapered mill whose ball decides its diameter is written with diameter 0, which the reader rebuilds
+// from the taper; without a taper angle nothing rebuilds it, so the diameter itself is written (with 0
+// the line was refused on the next read and the tool lost).
+TEST_F(ToolFileTest, BallEndedTaperWithoutAngleSurvivesASave) {
+    ASSERT_EQ(Read("T1 TAPERED 8 50 20 5 0 0\r\nT2 TAPERED 8 50 20 5 0 30\r\nT3 TAPERED 8 50 20 5 10 30\r\n"), 0);
+    const std::string out = Written();
+    EXPECT_TRUE(HasLine(out, "T3  TAPERED  0.0000 50.0000 20.0000 5.0000 10.0000 30.0000 0 #")) << out;
+    Magazine again = ReadBack();
+    for (int number : {1, 2, 3}) {
+        const tagToolList* before = qxlExistToolList(mag.get(), number, L'T');
+        const tagToolList* after = qxlExistToolList(again.get(), number, L'T');
+        ASSERT_NE(before, nullptr) << number;
+        if (after == nullptr) {
+            ADD_FAILURE() << "T" << number << " lost by the save";
+            continue;
+        }
+        EXPECT_NEAR(after->diameter, before->diameter, 1e-4) << number;
+        EXPECT_EQ(after->subvalue1, before->subvalue1) << number;
+    }
+}
+
+// The drills keep their tip letter and values when written: the check reads them, and a drill written
+// without them was refused on the next read (the tool lost by a save).
+TEST_F(ToolFileTest, DrillsKeepTheirTipGroupWhenWritten) {
+    struct Case {
+        const char* line;
+        int number;
+        wchar_t letter;
+        int tipValues;
+    };
+    const Case cases[] = {
+        {"T2 90 4 RIGHTBITE LDRILL 4 10 170 1 30 20 L 179 1 35 10\r\n", 2, L'L', 4},
+        {"T3 3 4 LEFTBITE LDRILL 7 80 12.7 U 0.4 0 1\r\n", 3, L'U', 3},
+        {"T4 0 4 LEFTBITE INNERDRILL 0 60 20 10 R 8\r\n", 4, L'R', 1},
+    };
+    for (const Case& c : cases) {
+        ASSERT_EQ(Read(c.line), 0) << c.line;
+        const tagToolList* read = qxlExistToolList(mag.get(), c.number, L'T');
+        ASSERT_NE(read, nullptr) << c.line;
+        Written();
+        Magazine again = ReadBack();
+        const tagToolList* back = qxlExistToolList(again.get(), c.number, L'T');
+        if (back == nullptr) { ADD_FAILURE() << c.line << " lost by the save"; continue; }
+        EXPECT_EQ(back->letter2, static_cast<uint32_t>(c.letter)) << c.line;
+        EXPECT_EQ(back->count2, c.tipValues) << c.line;
+        EXPECT_EQ(back->count1, read->count1) << c.line;
+        for (int i = 0; i < read->count1; ++i)
+            EXPECT_NEAR(back->cells[i].value, read->cells[i].value, 1e-4) << c.line;
+        for (int i = 0; i < c.tipValues; ++i)
+            EXPECT_NEAR(back->cells[48 + i].value, read->cells[48 + i].value, 1e-4) << c.line;
+    }
 }
 
 TEST_F(ToolFileTest, CheckErrorToolListsTheRejectedNumbers) {
@@ -421,4 +509,67 @@ TEST_F(ToolFileTest, NamedHolderLinesGoToTheMasterChainAndARepeatedNameReplaces)
     ASSERT_EQ(Read("/$B STD_HOLDER 20 90\r\n/$C STD_HOLDER 10 90\r\n", true), 0);
     EXPECT_DOUBLE_EQ(qxlGetMasterHolder(mag.get(), L"/$B")->params[0], 20);
     EXPECT_EQ(std::wstring(mag->masterHolders->name), L"/$C");
+}
+
+// Values the reader takes on any tool type come back after a save, whatever the type.
+TEST_F(ToolFileTest, ToolValuesSurviveASaveForEveryType) {
+    struct Case {
+        const char* text;
+        double (*value)(const tagToolList&);
+        double expected;
+    };
+    const Case cases[] = {
+        {"T1 FLAT 10 50 20 0\r\n<    CUTDEPTHQ 2.5\r\n", [](const tagToolList& t) { return t.cutdepthq; },
+         2.5},
+        {"T1 BALL 10 50 20 0\r\n<    OPT_PARAMETER 1 2 3 4 5 6\r\n",
+         [](const tagToolList& t) { return double(t.optparams[5]); }, 2},
+        {"T1 DRILL 10 50 20\r\n<    OPT_PARAMETER 1 2 3 4 5 6\r\n",
+         [](const tagToolList& t) { return double(t.optparams[2]); }, 6},
+        {"T1  2.5 4 RIGHTBITE OUTERCUT 4 50 58 19 11 35 9 S 2 0.4 #cut\r\n",
+         [](const tagToolList& t) { return t.setangle; }, 2.5},
+        {"T1  30 4 RIGHTBITE OUTERCUT 4 50 58 19 11 35 9 S 2 0.4 #cut\r\n",
+         [](const tagToolList& t) { return t.setangle; }, 30},
+    };
+    for (const Case& c : cases) {
+        mag = NewMagazine();
+        ASSERT_EQ(Read(c.text), 0) << c.text;
+        const tagToolList* read = qxlExistToolList(mag.get(), 1, L'T');
+        ASSERT_NE(read, nullptr) << c.text;
+        ASSERT_DOUBLE_EQ(c.value(*read), c.expected) << c.text;
+        Written();
+        Magazine again = ReadBack();
+        const tagToolList* back = qxlExistToolList(again.get(), 1, L'T');
+        if (back == nullptr) {
+            ADD_FAILURE() << c.text << " lost by the save";
+            continue;
+        }
+        EXPECT_DOUBLE_EQ(c.value(*back), c.expected) << c.text;
+    }
+    // A whole set angle is written as before, without decimals.
+    const std::string out = Written();
+    EXPECT_TRUE(
+        HasLine(out, "T1  30 4 RIGHTBITE OUTERCUT 4 50.0000 58.0000 19.0000 11.0000 35.0000 9.0000 S 2.0000 "
+                     "0.4000 #cut"))
+        << out;
+}
+
+// A named combined holder keeps its parts, a user holder without values is kept.
+TEST_F(ToolFileTest, HoldersSurviveASave) {
+    ASSERT_EQ(Read("/3 STD_HOLDER 40 100\r\n/4 STD_HOLDER 30 80\r\n/$M COMBINE_HOLDER 3 4\r\n/5 USER_HOLDER "
+                   "0 0\r\n"),
+              0);
+    ASSERT_NE(qxlGetHolderList(mag.get(), 5), nullptr);
+    const std::string out = Written();
+    EXPECT_TRUE(HasLine(out, "/$M COMBINE_HOLDER 3 4")) << out;
+    Magazine again = ReadBack();
+    const tagHolderList* m = qxlGetMasterHolder(again.get(), L"/$M");
+    ASSERT_NE(m, nullptr) << out;
+    ASSERT_NE(m->combine, nullptr);
+    ASSERT_EQ(m->combine->parts.size(), 2u);
+    EXPECT_EQ(m->combine->parts[0].id, 3);
+    EXPECT_EQ(m->combine->parts[1].id, 4);
+    const tagHolderList* user = qxlGetHolderList(again.get(), 5);
+    ASSERT_NE(user, nullptr) << out;
+    EXPECT_EQ(user->type, kHolderUser);
+    EXPECT_EQ(user->paramCount, 0);
 }
