@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cwchar>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -105,6 +106,62 @@ TEST(StockOutputType, PickedByExtension) {
                  {L"x.stl.bak", kStockOutputWrk}};
     for (const Case& c : cases)
         EXPECT_EQ(StockOutputTypeOfPath(c.path), c.type);
+}
+
+} // namespace
+
+namespace {
+
+// The kernel's stock writers cut every path to 259 characters before they open it.
+class CuttingKernelStub : public KernelStub {
+public:
+    long Write(const std::string& what, const wchar_t* path) {
+        const std::wstring cut = std::wstring(path).substr(0, 259);
+        return KernelStub::Write(what, cut.c_str());
+    }
+    long guiFileSaveWrkForBatch(long id, long, const wchar_t* p) override { return Write("wrk " + std::to_string(id), p); }
+    long guiFileSaveWrkToStl(long id, const wchar_t* p) override { return Write("stl " + std::to_string(id), p); }
+};
+
+TEST_F(StockOutputWriters, ATargetNearTheKernelsPathLimitIsWrittenWhole) {
+    CuttingKernelStub cutting;
+    const std::size_t folder = dir.wstring().size() + 1;
+    ASSERT_LT(folder + 20, 259u);
+    struct Case {
+        std::size_t length; // of the whole target path
+        const wchar_t* extension;
+        long status;
+    } cases[] = {
+        {240, L".wrk", 0}, // the partial name would pass the limit
+        {259, L".stl", 0}, // at the limit
+        {260, L".wrk", -1}, // the kernel would write another file
+        {270, L".stl", -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.length);
+        const std::size_t stem = c.length - folder - std::wcslen(c.extension);
+        const std::wstring name = std::wstring(stem, L'n') + c.extension;
+        const std::wstring target = (dir / name).wstring();
+        ASSERT_EQ(target.size(), c.length);
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directory(dir);
+        std::ofstream(dir / name) << "old";
+        auto writer = MakeStockWriter(StockOutputTypeOfPath(target), cutting, 0);
+        EXPECT_EQ(writer->Save(2, target.c_str()), c.status);
+        std::ifstream in(dir / name);
+        const std::string content(std::istreambuf_iterator<char>(in), {});
+        EXPECT_EQ(content, c.status == 0 ? (c.extension[1] == L's' ? "stl 2" : "wrk 2") : "old");
+        EXPECT_EQ(Files(), 1u) << "no file beside the target is left";
+    }
+    // A folder so deep that no name beside a short target fits: the target itself is written.
+    const std::filesystem::path deep = dir / std::string(258 - folder - 6, 'd');
+    std::filesystem::create_directory(deep);
+    const std::wstring target = (deep / "a.wrk").wstring();
+    ASSERT_EQ(target.size(), 258u);
+    EXPECT_EQ(CSaveWrk(cutting, 0).Save(4, target.c_str()), 0);
+    std::ifstream in(deep / "a.wrk");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "wrk 4");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(deep), {}), 1);
 }
 
 } // namespace
