@@ -203,6 +203,26 @@ TEST_F(BatchCycleRun, ProgressNamesEachStepAndEachFileWrittenAndTheLogFollowsAtT
     EXPECT_EQ(log, text + "end\n");
 }
 
+TEST_F(BatchCycleRun, TheHoleCheckReportIsNamedAmongTheFilesWrittenWhenTheKernelWroteIt) {
+    const std::wstring path = Write("h.bat", "HOLECHECK report holes.csv\n");
+    const std::wstring step = L"[1/1] HOLECHECK report holes.csv";
+    const std::wstring wrote = L"[1/1] wrote " + Slashes(dir.wstring()) + L"/holes.csv";
+    // -9999: the kernel has no hole list and writes nothing.
+    for (const long status : {0L, -9999L}) {
+        std::vector<std::wstring> console;
+        CBatchProgressLog progress([&](const std::wstring& line) { console.push_back(Slashes(line)); });
+        RecordingHost kernel;
+        kernel.status["guiBatchHoleCheckReport"] = status;
+        kernel.EnsureBatchRunner()->SetProgress(&progress);
+        BatchCycle run(kernel);
+        run.OnBatchStart(path, path);
+        kernel.Drive(run);
+        const std::vector<std::wstring> expected =
+            status == 0 ? std::vector<std::wstring>{step, wrote} : std::vector<std::wstring>{step};
+        EXPECT_EQ(console, expected);
+    }
+}
+
 TEST_F(BatchCycleRun, TheRunsPercentIsShownEveryFivePointsOfEachStep) {
     std::vector<std::wstring> console;
     CBatchProgressLog progress([&](const std::wstring& line) { console.push_back(line); });
