@@ -5,18 +5,31 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
+#include <system_error>
+
 #include <unistd.h>
 
 CBatchProgressLog::~CBatchProgressLog() {
     Close();
 }
 
-bool CBatchProgressLog::Open(const std::wstring& folder, const std::wstring& stem) {
+bool CBatchProgressLog::Open(const std::wstring& folder, const std::wstring& stem,
+                             const std::wstring& batchPath) {
     Close();
     m_step = m_steps = 0;
     m_lastPercent = -1;
+    m_logPath.clear();
     if (stem.empty()) return false;
-    m_logPath = folder + stem + L".log";
+    const std::wstring logPath = folder + stem + L".log";
+    std::error_code error;
+    if (!batchPath.empty() && std::filesystem::equivalent(platform::NativePath(logPath),
+                                                          platform::NativePath(batchPath), error)) {
+        // The log's rename at the end would replace the batch file.
+        if (m_console) m_console(L"no log written: it would replace the batch file " + batchPath);
+        return false;
+    }
+    m_logPath = logPath;
     m_partialPath = m_logPath + L".part" + std::to_wstring(static_cast<long>(getpid()));
     m_file = std::fopen(platform::NativePath(m_partialPath).c_str(), "wb");
     if (m_file == nullptr) m_logPath.clear();

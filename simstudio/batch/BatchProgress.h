@@ -19,8 +19,9 @@ public:
     CBatchProgressLog& operator=(const CBatchProgressLog&) = delete;
 
     // Starts the log of the batch `stem` in `folder` (which ends with a separator). False when the
-    // file cannot be made; the console lines go on then.
-    bool Open(const std::wstring& folder, const std::wstring& stem);
+    // file cannot be made, or when it would be the batch file itself (a batch named <stem>.log); the
+    // console lines go on then.
+    bool Open(const std::wstring& folder, const std::wstring& stem, const std::wstring& batchPath = {});
     // Ends the log: <stem>.log takes the lines written since Open. Nothing without an open log.
     void Close();
     bool IsOpen() const { return m_file != nullptr; }

@@ -426,7 +426,7 @@ void CMainFrame::OnStartBatch() {
     m_kernel.guiInitPathName();
     m_cycle.OnBatchStart(m_strBatchPath, m_strBatchPath);
     if (const CQxBatch* runner = m_cycle.Runner(); runner && m_pProgress)
-        m_pProgress->Open(runner->State().BatchFolder, runner->State().BatchStem);
+        m_pProgress->Open(runner->State().BatchFolder, runner->State().BatchStem, runner->BatchPath());
 }
 
 long CMainFrame::RestoreLastProject() {

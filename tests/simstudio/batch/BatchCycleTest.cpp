@@ -223,6 +223,26 @@ TEST_F(BatchCycleRun, TheHoleCheckReportIsNamedAmongTheFilesWrittenWhenTheKernel
     }
 }
 
+TEST_F(BatchCycleRun, ABatchFileNamedLikeItsLogIsNeverReplacedByIt) {
+    std::vector<std::wstring> console;
+    CBatchProgressLog progress([&](const std::wstring& line) { console.push_back(line); });
+    const std::wstring batch = Write("job.log", "PRINT a\n");
+    Batch().SetBatchFile(batch, batch);
+    EXPECT_FALSE(progress.Open(Batch().State().BatchFolder, Batch().State().BatchStem, batch));
+    ASSERT_EQ(console.size(), 1u);
+    EXPECT_NE(console[0].find(L"job.log"), std::wstring::npos);
+    progress.Line(L"step");
+    progress.Close();
+    EXPECT_EQ(Read("job.log"), "PRINT a\n");
+    EXPECT_EQ(console.back(), L"step");
+    // Another batch of that stem still gets its log.
+    const std::wstring other = Write("job.bat", "PRINT a\n");
+    EXPECT_TRUE(progress.Open(Batch().State().BatchFolder, L"job", other));
+    progress.Line(L"logged");
+    progress.Close();
+    EXPECT_EQ(Read("job.log"), "logged\n");
+}
+
 TEST_F(BatchCycleRun, TheRunsPercentIsShownEveryFivePointsOfEachStep) {
     std::vector<std::wstring> console;
     CBatchProgressLog progress([&](const std::wstring& line) { console.push_back(line); });
