@@ -38,11 +38,16 @@ bool CBatchProgressLog::Open(const std::wstring& folder, const std::wstring& ste
 
 void CBatchProgressLog::Close() {
     if (m_file == nullptr) return;
-    const bool written = std::fclose(m_file) == 0;
+    // A line that failed to go out (a full disk) leaves the error mark; the close alone may not
+    // report it, and a log with lines missing must not replace a whole one.
+    const bool failedBefore = std::ferror(m_file) != 0;
+    const bool written = std::fclose(m_file) == 0 && !failedBefore;
     m_file = nullptr;
-    if (!written || std::rename(platform::NativePath(m_partialPath).c_str(),
-                                platform::NativePath(m_logPath).c_str()) != 0)
-        platform::RemoveFile(m_partialPath);
+    if (written && std::rename(platform::NativePath(m_partialPath).c_str(),
+                               platform::NativePath(m_logPath).c_str()) == 0)
+        return;
+    platform::RemoveFile(m_partialPath);
+    if (m_console) m_console(L"the log could not be written whole: " + m_logPath + L" is left as it was");
 }
 
 void CBatchProgressLog::Line(const std::wstring& text) {

@@ -22,7 +22,8 @@ public:
     // file cannot be made, or when it would be the batch file itself (a batch named <stem>.log); the
     // console lines go on then.
     bool Open(const std::wstring& folder, const std::wstring& stem, const std::wstring& batchPath = {});
-    // Ends the log: <stem>.log takes the lines written since Open. Nothing without an open log.
+    // Ends the log: <stem>.log takes the lines written since Open; when one of them could not be
+    // written, <stem>.log stays as it was and the console says so. Nothing without an open log.
     void Close();
     bool IsOpen() const { return m_file != nullptr; }
     const std::wstring& LogPath() const { return m_logPath; }

@@ -5,6 +5,11 @@
 #include <fstream>
 #include <iterator>
 
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 namespace {
 
 class BatchCycleRun : public BatchTest {
@@ -241,6 +246,32 @@ TEST_F(BatchCycleRun, ABatchFileNamedLikeItsLogIsNeverReplacedByIt) {
     progress.Line(L"logged");
     progress.Close();
     EXPECT_EQ(Read("job.log"), "logged\n");
+}
+
+TEST_F(BatchCycleRun, ALogThatCouldNotBeWrittenWholeLeavesThePreviousOne) {
+    Write("job.log", "previous run\n");
+    // A child whose files may not grow past 1000 bytes, as a full disk would refuse them.
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{1000, 1000};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        int shown = 0;
+        CBatchProgressLog progress([&](const std::wstring&) { ++shown; });
+        if (!progress.Open(dir.wstring() + L"/", L"job")) ::_exit(2);
+        for (int i = 0; i < 50; ++i)
+            progress.Line(std::wstring(99, L'x'));
+        progress.Close();
+        ::_exit(shown == 51 ? 0 : 3); // every line and the note that the log was not kept
+    }
+    int status = -1;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(Read("job.log"), "previous run\n");
+    for (const auto& entry : std::filesystem::directory_iterator(dir))
+        EXPECT_EQ(entry.path().filename().string().find(".part"), std::string::npos) << entry.path();
 }
 
 TEST_F(BatchCycleRun, TheRunsPercentIsShownEveryFivePointsOfEachStep) {
