@@ -4,8 +4,11 @@
 #include "platform/FileSystem.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <cwchar>
 #include <cwctype>
+
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -29,6 +32,19 @@ std::wstring PartialPath(const wchar_t* path, std::size_t limit) {
     return shorter.InsertSuffix(suffix.c_str());
 }
 
+// The file a link leads to, so that the link stays and its file is replaced; the path itself
+// otherwise (also for a link that leads nowhere).
+std::wstring ReplacedFile(const wchar_t* path) {
+    const std::string native = platform::NativePath(path);
+    struct stat info {};
+    if (::lstat(native.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return path;
+    char* resolved = ::realpath(native.c_str(), nullptr);
+    if (!resolved) return path;
+    const std::wstring file = platform::WideFromNative(resolved);
+    std::free(resolved);
+    return file;
+}
+
 } // namespace
 
 long WriteBesideAndRename(const wchar_t* path, const std::function<long(const wchar_t*)>& write,
@@ -36,12 +52,18 @@ long WriteBesideAndRename(const wchar_t* path, const std::function<long(const wc
     if (!path || !*path) return -1;
     // The writer would cut the path and write another file.
     if (pathLimit != 0 && std::wcslen(path) > pathLimit) return -1;
-    const std::wstring partial = PartialPath(path, pathLimit);
+    const std::wstring target = ReplacedFile(path);
+    struct stat former {};
+    const bool exists = ::stat(platform::NativePath(target).c_str(), &former) == 0;
+    // The rename would take the place of a pipe or device, or of a file marked read-only.
+    if (exists && !platform::IsWritableFile(target)) return -1;
+    const std::wstring partial = PartialPath(target.c_str(), pathLimit);
     // No room for a name beside the target: it is written in place.
-    if (partial.empty()) return write(path);
+    if (partial.empty()) return pathLimit != 0 && target.size() > pathLimit ? -1 : write(target.c_str());
     long status = write(partial.c_str());
-    if (status == 0 &&
-        std::rename(platform::NativePath(partial).c_str(), platform::NativePath(path).c_str()) != 0)
+    const std::string nativePartial = platform::NativePath(partial);
+    if (status == 0 && exists && ::chmod(nativePartial.c_str(), former.st_mode & 07777) != 0) status = -1;
+    if (status == 0 && std::rename(nativePartial.c_str(), platform::NativePath(target).c_str()) != 0)
         status = -1;
     if (status != 0) platform::RemoveFile(partial);
     return status;

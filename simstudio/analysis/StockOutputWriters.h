@@ -61,8 +61,10 @@ protected:
 constexpr std::size_t kStockWriterPathMax = 259;
 
 // Runs write(partial) for a file beside `path` and renames it over `path` when write returned 0; on
-// failure the partial file is removed and `path` keeps its former content. The status of write, or
-// -1 when the rename failed or the path is empty. With a pathLimit (the most characters `write`
+// failure the partial file is removed and `path` keeps its former content. A replaced file keeps its
+// permissions, and through a link the file it leads to is replaced. The status of write, or -1 when
+// the rename failed, the path is empty, or it names something other than a regular file that may be
+// written (a pipe, a device, a folder, a file without write permission), which is left untouched. With a pathLimit (the most characters `write`
 // takes in a path), a longer `path` is refused with -1 and the partial name is kept within the limit;
 // when no name beside the target fits, the target itself is written.
 long WriteBesideAndRename(const wchar_t* path, const std::function<long(const wchar_t*)>& write,

@@ -6,9 +6,12 @@
 #include <cwchar>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <vector>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -162,6 +165,62 @@ TEST_F(StockOutputWriters, ATargetNearTheKernelsPathLimitIsWrittenWhole) {
     std::ifstream in(deep / "a.wrk");
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "wrk 4");
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(deep), {}), 1);
+}
+
+} // namespace
+
+namespace {
+
+// What a write beside the target must leave in place: the kinds of target, their permissions and
+// the links that lead to them.
+TEST_F(StockOutputWriters, OnlyAWritableRegularFileIsReplacedAndItKeepsItsMode) {
+    namespace fs = std::filesystem;
+    struct Case {
+        const char* what;
+        std::function<void(const fs::path&)> make;
+        long status;
+        const char* content; // of the file the target names afterwards; null: not a regular file
+        fs::perms perms;
+    } cases[] = {
+        {"read-only file", [](const fs::path& p) {
+             std::ofstream(p) << "old";
+             fs::permissions(p, fs::perms::owner_read | fs::perms::group_read);
+         }, -1, "old", fs::perms::owner_read | fs::perms::group_read},
+        {"pipe", [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); }, -1, nullptr,
+         fs::perms::owner_read | fs::perms::owner_write},
+        {"file of mode 0640", [](const fs::path& p) {
+             std::ofstream(p) << "old";
+             fs::permissions(p, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+         }, 0, "stl 1", fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const fs::path target = dir / (std::string(c.what) + ".stl");
+        c.make(target);
+        kernel.calls.clear();
+        EXPECT_EQ(CSaveStl(kernel, 0).Save(1, target.wstring().c_str()), c.status);
+        EXPECT_EQ(fs::status(target).permissions(), c.perms);
+        if (c.content) {
+            std::ifstream in(target);
+            EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), c.content);
+        } else {
+            EXPECT_EQ(fs::status(target).type(), fs::file_type::fifo);
+        }
+        if (c.status != 0) {
+            EXPECT_TRUE(kernel.calls.empty()) << "nothing was written";
+        }
+    }
+    EXPECT_EQ(Files(), 3u);
+
+    // Through a link the file it leads to is replaced; the link stays.
+    fs::create_directory(dir / "real");
+    std::ofstream(dir / "real" / "s.stl") << "old";
+    fs::create_symlink(dir / "real" / "s.stl", dir / "link.stl");
+    EXPECT_EQ(CSaveStl(kernel, 0).Save(1, (dir / "link.stl").wstring().c_str()), 0);
+    EXPECT_TRUE(fs::is_symlink(dir / "link.stl"));
+    std::ifstream in(dir / "real" / "s.stl");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "stl 1");
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir / "real"), {}), 1);
 }
 
 } // namespace
