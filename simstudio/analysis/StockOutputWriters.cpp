@@ -32,9 +32,9 @@ std::wstring PartialPath(const wchar_t* path, std::size_t limit) {
     return shorter.InsertSuffix(suffix.c_str());
 }
 
-// The file a link leads to, so that the link stays and its file is replaced; the path itself
-// otherwise (also for a link that leads nowhere).
-std::wstring ReplacedFile(const wchar_t* path) {
+} // namespace
+
+std::wstring ReplacedFile(const std::wstring& path) {
     const std::string native = platform::NativePath(path);
     struct stat info {};
     if (::lstat(native.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return path;
@@ -44,8 +44,6 @@ std::wstring ReplacedFile(const wchar_t* path) {
     std::free(resolved);
     return file;
 }
-
-} // namespace
 
 long WriteBesideAndRename(const wchar_t* path, const std::function<long(const wchar_t*)>& write,
                           std::size_t pathLimit) {

@@ -64,11 +64,16 @@ constexpr std::size_t kStockWriterPathMax = 259;
 // failure the partial file is removed and `path` keeps its former content. A replaced file keeps its
 // permissions, and through a link the file it leads to is replaced. The status of write, or -1 when
 // the rename failed, the path is empty, or it names something other than a regular file that may be
-// written (a pipe, a device, a folder, a file without write permission), which is left untouched. With a pathLimit (the most characters `write`
-// takes in a path), a longer `path` is refused with -1 and the partial name is kept within the limit;
-// when no name beside the target fits, the target itself is written.
+// written (a pipe, a device, a folder, a file without write permission), which is left untouched.
+// With a pathLimit (the most characters `write` takes in a path), a longer `path` is refused with -1
+// and the partial name is kept within the limit; when no name beside the target fits, the target
+// itself is written.
 long WriteBesideAndRename(const wchar_t* path, const std::function<long(const wchar_t*)>& write,
                           std::size_t pathLimit = 0);
+
+// The file a replacing write of `path` puts its content in: through a link the file the link leads
+// to, so that the link stays; the path itself otherwise (also for a link that leads nowhere).
+std::wstring ReplacedFile(const std::wstring& path);
 
 // The writer of an output type code; null for a code that saves nothing.
 std::unique_ptr<CSaveWrk> MakeStockWriter(int outputType, IStockOutputHost& host, int showMessages);

@@ -122,8 +122,12 @@ public:
         const std::wstring cut = std::wstring(path).substr(0, 259);
         return KernelStub::Write(what, cut.c_str());
     }
-    long guiFileSaveWrkForBatch(long id, long, const wchar_t* p) override { return Write("wrk " + std::to_string(id), p); }
-    long guiFileSaveWrkToStl(long id, const wchar_t* p) override { return Write("stl " + std::to_string(id), p); }
+    long guiFileSaveWrkForBatch(long id, long, const wchar_t* p) override {
+        return Write("wrk " + std::to_string(id), p);
+    }
+    long guiFileSaveWrkToStl(long id, const wchar_t* p) override {
+        return Write("stl " + std::to_string(id), p);
+    }
 };
 
 TEST_F(StockOutputWriters, ATargetNearTheKernelsPathLimitIsWrittenWhole) {

@@ -7,6 +7,7 @@
 
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -272,6 +273,37 @@ TEST_F(BatchCycleRun, ALogThatCouldNotBeWrittenWholeLeavesThePreviousOne) {
     EXPECT_EQ(Read("job.log"), "previous run\n");
     for (const auto& entry : std::filesystem::directory_iterator(dir))
         EXPECT_EQ(entry.path().filename().string().find(".part"), std::string::npos) << entry.path();
+}
+
+TEST_F(BatchCycleRun, TheLogReplacesOnlyAWritableFileAndGoesThroughALink) {
+    namespace fs = std::filesystem;
+    const auto logOnce = [&](const std::wstring& stem) {
+        std::vector<std::wstring> console;
+        CBatchProgressLog progress([&](const std::wstring& line) { console.push_back(line); });
+        const bool opened = progress.Open(dir.wstring() + L"/", stem);
+        progress.Line(L"new");
+        progress.Close();
+        return opened;
+    };
+    // A pipe and a read-only log stay what they are; the console still gets every line.
+    ASSERT_EQ(::mkfifo((dir / "piped.log").c_str(), 0600), 0);
+    EXPECT_FALSE(logOnce(L"piped"));
+    EXPECT_EQ(fs::status(dir / "piped.log").type(), fs::file_type::fifo);
+    Write("kept.log", "old\n");
+    fs::permissions(dir / "kept.log", fs::perms::owner_read);
+    EXPECT_FALSE(logOnce(L"kept"));
+    EXPECT_EQ(Read("kept.log"), "old\n");
+    // A log of mode 0600 keeps it; a link keeps leading to the log.
+    Write("own.log", "old\n");
+    fs::permissions(dir / "own.log", fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_TRUE(logOnce(L"own"));
+    EXPECT_EQ(Read("own.log"), "new\n");
+    EXPECT_EQ(fs::status(dir / "own.log").permissions(), fs::perms::owner_read | fs::perms::owner_write);
+    Write("logs/central.log", "old\n");
+    fs::create_symlink(dir / "logs" / "central.log", dir / "linked.log");
+    EXPECT_TRUE(logOnce(L"linked"));
+    EXPECT_TRUE(fs::is_symlink(dir / "linked.log"));
+    EXPECT_EQ(Read("logs/central.log"), "new\n");
 }
 
 TEST_F(BatchCycleRun, TheRunsPercentIsShownEveryFivePointsOfEachStep) {
