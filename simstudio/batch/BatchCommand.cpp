@@ -189,6 +189,11 @@ int CBCommand::FailBatch() {
     return kResultEnd;
 }
 
+void CBCommand::JobNotStarted() {
+    NotApplicable();
+    Host().Post(BatchMessage::kNextStep, 0, 0);
+}
+
 int CBOnOffCommand::Parse() {
     SetErrorNumber(kErrBadArguments);
     if (ArgCount() == 0 || BatchWordEquals(Arg(0), L"on")) {

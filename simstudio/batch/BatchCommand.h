@@ -93,6 +93,8 @@ protected:
     int NotApplicable();
     // A load or save failed: not carried out, and the batch ends here (result 3).
     int FailBatch();
+    // StartJob's job could not start: not carried out, and the batch goes on with the next step.
+    void JobNotStarted();
 
     CQxBatch& Batch() const { return m_batch; }
     IBatchHost& Host() const;

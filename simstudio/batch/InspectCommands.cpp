@@ -43,7 +43,7 @@ void CBCEnthick::StartJob(std::uintptr_t, int) {
     const std::wstring name = FormatBatchText(L"%s%s%ld%ld__", host.DataFolder().c_str(), L"_qx$thickenstock",
                                               host.RunNumber(), 0L);
     State().BatchJobFlags |= kThickJobFiles;
-    host.StartThickCheck(m_thickness, name, BatchMessage::kNextStep);
+    if (!host.StartThickCheck(m_thickness, name, BatchMessage::kNextStep)) JobNotStarted();
 }
 
 void CBCEnthick::Reset() {
@@ -133,7 +133,7 @@ void CBCModelComp::StartJob(std::uintptr_t, int) {
         if (pack->bFlag[3]) host.guiSetAreaModelComp(0, PackIntSlot(*pack, 1), nullptr, nullptr);
         host.guiSetTolModelComp(pack.get());
     }
-    host.StartModelComp(BatchMessage::kNextStep);
+    if (!host.StartModelComp(BatchMessage::kNextStep)) JobNotStarted();
 }
 
 void CBCModelComp::Reset() {

@@ -40,8 +40,8 @@ public:
     bool StartResetJob(unsigned) override { return false; }
     bool StartRunJob(unsigned) override { return false; }
     void SetCountdown(long, unsigned) override {}
-    void StartThickCheck(double, const std::wstring&, unsigned) override {}
-    void StartModelComp(unsigned) override {}
+    bool StartThickCheck(double, const std::wstring&, unsigned) override { return false; }
+    bool StartModelComp(unsigned) override { return false; }
     void RefreshBatchPane() override {}
     void EnsureVisible(long) override {}
     long OpenMachineFile(const std::wstring&) override { return kNotAvailable; }

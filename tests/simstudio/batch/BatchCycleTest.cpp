@@ -155,6 +155,28 @@ TEST_F(BatchCycleRun, CommandJobsContinueTheBatchWhenTheyEnd) {
     EXPECT_TRUE(host.Called("StartThickCheck(0.5,/data/_qx$thickenstock70__)"));
 }
 
+TEST_F(BatchCycleRun, ACheckWhoseJobCannotStartIsNotCarriedOutAndTheBatchGoesOn) {
+    const struct {
+        const char* line;
+        const char* call;
+        const wchar_t* remark;
+    } cases[] = {{"ENTHICK 0.5", "StartThickCheck", L"$  not carried out(ENTHICK)"},
+                 {"MODELCOMP s.stl 0.2", "StartModelComp", L"$  not carried out(MODELCOMP)"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        RecordingHost kernel;
+        kernel.status[c.call] = -1;
+        BatchCycle run(kernel);
+        const std::wstring path = Write("j.bat", std::string(c.line) + "\nPRINT after\n");
+        run.OnBatchStart(path, path);
+        kernel.Drive(run);
+        EXPECT_EQ(run.ExitStatus(), 0);
+        EXPECT_NE(std::find(kernel.log.begin(), kernel.log.end(), c.remark), kernel.log.end());
+        EXPECT_NE(std::find(kernel.log.begin(), kernel.log.end(), L"$  after"), kernel.log.end());
+        EXPECT_EQ(kernel.EnsureBatchRunner()->Command(0).DisplayState(), kStateRemark);
+    }
+}
+
 TEST_F(BatchCycleRun, CutShowsTheBatchToolAndReportsItsVolume) {
     RunBatch("SETTOOL T5\nCUTVOLUME\nSAFEMON every 10\nVARNELDE_BCOM a b c\nCUT a.nc\n");
     EXPECT_EQ(host.Only({"guiBatchSetTool(", "send", "SetSafeMonitorRecording", "guiBatchCutVarnelDEBCom",
