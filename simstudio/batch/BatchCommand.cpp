@@ -91,6 +91,10 @@ bool ResolveBatchPath(const BatchState& state, int mode, std::wstring& path) {
     return fp.CreateParentFolders(path.c_str());
 }
 
+bool FitsKernelPath(const std::wstring& path) {
+    return path.size() <= 259;
+}
+
 void AddPendingOutputFile(BatchState& state, const std::wstring& path) {
     if (!path.empty()) state.PendingOutputFiles.push_back(path);
 }

@@ -35,7 +35,7 @@ int CBCCut::Parse() {
                 workFileNext = false;
                 std::wstring path = word;
                 // A work file that cannot be written would silently become the default one.
-                if (!ResolveBatchPath(State(), 0, path)) return Refuse();
+                if (!ResolveBatchPath(State(), 0, path) || !FitsKernelPath(path)) return Refuse();
                 m_workPath = path;
             } else if (BatchWordEquals(word, L"ic_asw_a_")) {
                 m_mode = 2;
@@ -55,6 +55,7 @@ int CBCCut::Parse() {
         name.SetPath(program.GetFileName().c_str());
         m_workPath =
             State().BatchFolder + State().BatchStem + L"_" + name.GetPathWithoutExtension() + L".wrk";
+        if (!FitsKernelPath(m_workPath)) return Refuse();
     }
     return Accept();
 }

@@ -57,6 +57,7 @@ int CBCModelComp::ParseComparison(std::size_t first, bool acceptPending) {
     std::wstring path = Arg(first);
     const bool exists = ResolveBatchPath(State(), 1, path);
     if (!exists && !(acceptPending && IsPendingOutputFile(State(), path))) return Refuse();
+    if (!FitsKernelPath(path)) return Refuse();
     m_path = path;
     for (std::size_t band = 0; band < 2; ++band) {
         if (ArgCount() < first + 2 + band) break;
