@@ -45,6 +45,12 @@ std::wstring ReplacedFile(const std::wstring& path) {
     return file;
 }
 
+bool IsReplaceableTarget(const std::wstring& path) {
+    const std::wstring target = ReplacedFile(path);
+    struct stat info {};
+    return ::stat(platform::NativePath(target).c_str(), &info) != 0 || platform::IsWritableFile(target);
+}
+
 long WriteBesideAndRename(const wchar_t* path, const std::function<long(const wchar_t*)>& write,
                           std::size_t pathLimit) {
     if (!path || !*path) return -1;
@@ -54,7 +60,7 @@ long WriteBesideAndRename(const wchar_t* path, const std::function<long(const wc
     struct stat former {};
     const bool exists = ::stat(platform::NativePath(target).c_str(), &former) == 0;
     // The rename would take the place of a pipe or device, or of a file marked read-only.
-    if (exists && !platform::IsWritableFile(target)) return -1;
+    if (exists && !IsReplaceableTarget(target)) return -1;
     const std::wstring partial = PartialPath(target.c_str(), pathLimit);
     // No room for a name beside the target: it is written in place.
     if (partial.empty()) return pathLimit != 0 && target.size() > pathLimit ? -1 : write(target.c_str());

@@ -74,6 +74,9 @@ long WriteBesideAndRename(const wchar_t* path, const std::function<long(const wc
 // The file a replacing write of `path` puts its content in: through a link the file the link leads
 // to, so that the link stays; the path itself otherwise (also for a link that leads nowhere).
 std::wstring ReplacedFile(const std::wstring& path);
+// False when `path` (through a link, the file it leads to) names something a write beside it may not
+// replace: a pipe, a device, a folder, a file without write permission. A missing file may be made.
+bool IsReplaceableTarget(const std::wstring& path);
 
 // The writer of an output type code; null for a code that saves nothing.
 std::unique_ptr<CSaveWrk> MakeStockWriter(int outputType, IStockOutputHost& host, int showMessages);

@@ -2,6 +2,7 @@
 
 #include "simstudio/batch/BatchProgress.h"
 
+#include <cstring>
 #include <fstream>
 #include <iterator>
 
@@ -174,6 +175,33 @@ TEST_F(BatchCycleRun, ACheckWhoseJobCannotStartIsNotCarriedOutAndTheBatchGoesOn)
         EXPECT_NE(std::find(kernel.log.begin(), kernel.log.end(), c.remark), kernel.log.end());
         EXPECT_NE(std::find(kernel.log.begin(), kernel.log.end(), L"$  after"), kernel.log.end());
         EXPECT_EQ(kernel.EnsureBatchRunner()->Command(0).DisplayState(), kStateRemark);
+    }
+}
+
+TEST_F(BatchCycleRun, AnOutputThatMayNotBeReplacedEndsTheBatchWithTheReason) {
+    namespace fs = std::filesystem;
+    Write("out/ro.wrk", "old");
+    fs::permissions(dir / "out" / "ro.wrk", fs::perms::owner_read);
+    Write("out/ro.csv", "old");
+    fs::permissions(dir / "out" / "ro.csv", fs::perms::owner_read);
+    const struct {
+        const char* line;
+        const char* message;
+        const char* file;
+    } cases[] = {{"SAVEWORK out/ro.wrk", "#-1991", "out/ro.wrk"},
+                 {"REPORT time out/ro.csv", "#-1962", "out/ro.csv"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        RecordingHost kernel;
+        BatchCycle run(kernel);
+        const std::wstring path = Write("j.bat", std::string(c.line) + "\n");
+        run.OnBatchStart(path, path);
+        kernel.Drive(run);
+        EXPECT_EQ(run.ExitStatus(), 2);
+        EXPECT_NE(std::find(kernel.log.begin(), kernel.log.end(), std::wstring(c.message, c.message + std::strlen(c.message))),
+                  kernel.log.end());
+        EXPECT_TRUE(kernel.Called("guiBatchSetDetailString(" + RecordingHost::Text(Path(c.file)) + ")"));
+        EXPECT_EQ(Read(c.file), "old");
     }
 }
 
