@@ -198,8 +198,8 @@ TEST_F(BatchCycleRun, AnOutputThatMayNotBeReplacedEndsTheBatchWithTheReason) {
         run.OnBatchStart(path, path);
         kernel.Drive(run);
         EXPECT_EQ(run.ExitStatus(), 2);
-        EXPECT_NE(std::find(kernel.log.begin(), kernel.log.end(), std::wstring(c.message, c.message + std::strlen(c.message))),
-                  kernel.log.end());
+        const std::wstring message(c.message, c.message + std::strlen(c.message));
+        EXPECT_NE(std::find(kernel.log.begin(), kernel.log.end(), message), kernel.log.end());
         EXPECT_TRUE(kernel.Called("guiBatchSetDetailString(" + RecordingHost::Text(Path(c.file)) + ")"));
         EXPECT_EQ(Read(c.file), "old");
     }
