@@ -98,10 +98,11 @@ void CBCCut::Finish() {
     const SplitPath split(m_workPath);
     const long saved =
         host.guiBatchWrkAfterCut(m_mode == 2 ? 1 : 0, split.stem.c_str(), split.extension.c_str());
-    if (state.BatchFlags & kBatchCutVolume) host.guiBatchReportCutVolume(m_programPath.c_str());
+    const long reported =
+        state.BatchFlags & kBatchCutVolume ? host.guiBatchReportCutVolume(m_programPath.c_str()) : 0;
     if (state.BatchFlags & kBatchCustomerCom) host.guiBatchCutVarnelDEBCom(0);
     host.guiBatchWrkBackup();
-    if (saved < 0) {
+    if (saved < 0 || reported < 0) {
         FailBatch();
         return;
     }

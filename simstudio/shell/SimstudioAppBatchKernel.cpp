@@ -99,13 +99,11 @@ public:
     }
     long guiBatchSetLoadWorkEx(long id, long kind, const wchar_t* path, int posFlag, qxpos pos, int rotFlag,
                                qxpos rot) override {
-        ::guiBatchSetLoadWorkEx(id, kind, path, posFlag, pos, rotFlag, rot);
-        return 0;
+        return ::guiBatchSetLoadWorkEx(id, kind, path, posFlag, pos, rotFlag, rot);
     }
     long guiBatchSetLoadWork(long id, const wchar_t* path, int posFlag, qxpos pos, int rotFlag,
                              qxpos rot) override {
-        ::guiBatchSetLoadWork(id, path, posFlag, pos, rotFlag, rot);
-        return 0;
+        return ::guiBatchSetLoadWork(id, path, posFlag, pos, rotFlag, rot);
     }
     long guiBatchGetFinenessSlider(long step) override { return ::guiBatchGetFinenessSlider(step); }
     void guiBatchSetFinenessSlider(long level) override { ::guiBatchSetFinenessSlider(level); }
@@ -117,16 +115,13 @@ public:
         return 0;
     }
     long guiBatchWrkRestore(int copy, const wchar_t* stem, const wchar_t* extension) override {
-        ::guiBatchWrkRestore(copy, stem, extension);
-        return 0;
+        return ::guiBatchWrkRestore(copy, stem, extension);
     }
     long guiBatchWrkAfterCut(int save, const wchar_t* stem, const wchar_t* extension) override {
-        ::guiBatchWrkAfterCut(save, stem, extension);
-        return 0;
+        return ::guiBatchWrkAfterCut(save, stem, extension);
     }
     long guiBatchReportCutVolume(const wchar_t* path) override {
-        ::guiBatchReportCutVolume(path);
-        return 0;
+        return ::guiBatchReportCutVolume(path);
     }
     void guiBatchCutVarnelDEBCom(int flag) override { ::guiBatchCutVarnelDEBCom(flag); }
     long guiBatchHoleCheckReport(const wchar_t* path) override { return ::guiBatchHoleCheckReport(path); }

@@ -216,6 +216,15 @@ TEST_F(BatchCycleRun, CutShowsTheBatchToolAndReportsItsVolume) {
                                         "guiBatchCutVarnelDEBCom(0)"}));
 }
 
+// A cut-volume report the kernel could not write fails its cut and ends the batch.
+TEST_F(BatchCycleRun, CutVolumeReportThatIsNotWrittenEndsTheBatch) {
+    host.status["guiBatchReportCutVolume"] = -1962;
+    EXPECT_EQ(RunBatch("CUTVOLUME\nCUT a.nc\nPRINT after\n"), 2);
+    EXPECT_EQ(Cmd(1).DisplayState(), kStateFailed);
+    EXPECT_FALSE(Logged(L"$  after"));
+    EXPECT_TRUE(host.Called("guiBatchWrkBackup()")) << "the stock is still kept for a later run";
+}
+
 TEST_F(BatchCycleRun, EmptyAndCommentOnlyBatchesRunToTheirEnd) {
     EXPECT_EQ(RunBatch(""), 0);
     EXPECT_TRUE(cycle.Closed());

@@ -1,0 +1,66 @@
+// Headless batches on the program's kernel side of the batch: the batch calls reach the kernel
+// library itself, the frame's own loads and runs a fake.
+#include "simstudio/shell/ShellTestSupport.h"
+#include "simstudio/shell/CommandLineInfo.h"
+#include "simstudio/shell/SimstudioAppBatchKernel.h"
+
+#include "nckernel/GuiKernel.h"
+#include "simstudio/batch/BatchHost.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+
+namespace {
+
+void StartBatchKernel() {
+    CCLInfo commandLine(L"/");
+    commandLine.ParseCommandLine({L"/vorn_%_", L"/memsize", L"64"});
+    ASSERT_EQ(commandLine.InitKernelParamFields(), 0);
+    ASSERT_EQ(guiInitDll(1), 0);
+}
+
+// Headless batches on the kernel's own batch calls: a step whose load, restore copy or save the
+// kernel could not carry out ends the batch as a failure, not as a success.
+TEST(BatchKernel, BatchStepsTheKernelCouldNotCarryOutEndAsFailure) {
+    ASSERT_NO_FATAL_FAILURE(StartBatchKernel());
+    const std::unique_ptr<IBatchHost> batchKernel = MakeKernelBatchHost();
+    const struct {
+        const char* text;
+        int exit;
+    } cases[] = {
+        {"LBOX 100 100 50\nCUT a.nc ic_asw_b_ before.wrk\n", 0},
+        {"LOADWORK bad.wrk\nCUT a.nc\n", 2},
+        {"LOADSTL bad.stl\nCUT a.nc\n", 2},
+        {"LBOX 100 100 50\nCUT a.nc ic_asw_b_ taken.wrk\n", 2},
+    };
+    for (const auto& c : cases) {
+        ScratchDir scratch;
+        const std::filesystem::path& dir = scratch.path;
+        std::filesystem::create_directories(dir / "data");
+        std::filesystem::create_directories(dir / "taken.wrk");
+        std::ofstream(dir / "taken.wrk" / "keep") << "x";
+        std::ofstream(dir / "a.nc") << "G0X0\n";
+        std::ofstream(dir / "bad.wrk") << "not a stock\n";
+        std::ofstream(dir / "bad.stl") << "not a model\n";
+        std::ofstream(dir / "job.bat") << c.text;
+        FakeKernel kernel;
+        CapturedOutput out;
+        CMainFrame frame(kernel, *batchKernel, out);
+        frame.SetDataFolder((dir / "data").wstring());
+        frame.SetRunNumber(7);
+        frame.SetProjectWriter([](const std::wstring&) { return true; });
+        frame.SetProjectLoader([](const std::wstring&, int) { return 0L; });
+        frame.SetBatchWord(0x10000);
+        frame.SetBatchPath((dir / "job.bat").wstring());
+        frame.FinishStartup();
+        frame.RunHeadless();
+        EXPECT_EQ(frame.Cycle().ExitStatus(), c.exit) << c.text;
+        EXPECT_EQ(kernel.runs, c.exit == 0 ? 1 : 0) << c.text;
+    }
+    guiTermDll();
+}
+
+} // namespace
