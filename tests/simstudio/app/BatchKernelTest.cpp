@@ -3,6 +3,7 @@
 #include "simstudio/shell/ShellTestSupport.h"
 #include "simstudio/shell/CommandLineInfo.h"
 #include "simstudio/shell/SimstudioAppBatchKernel.h"
+#include "simstudio/shell/SimstudioAppTexts.h"
 
 #include "nckernel/GuiKernel.h"
 #include "simstudio/batch/BatchHost.h"
@@ -20,9 +21,13 @@ void StartBatchKernel() {
     commandLine.ParseCommandLine({L"/vorn_%_", L"/memsize", L"64"});
     ASSERT_EQ(commandLine.InitKernelParamFields(), 0);
     ASSERT_EQ(guiInitDll(1), 0);
+    // The kernel keeps the texts by pointer, also those of an application object of an earlier test
+    // that is gone: texts that live as long as the program take their place.
+    static CKernelTexts texts;
+    texts.Install();
 }
 
-// Headless batches on the kernel's own batch calls: a step whose load, restore copy or save the
+// Headless batches on the kernel's own batch calls: a step whose load or restore copy the
 // kernel could not carry out ends the batch as a failure, not as a success.
 TEST(BatchKernel, BatchStepsTheKernelCouldNotCarryOutEndAsFailure) {
     ASSERT_NO_FATAL_FAILURE(StartBatchKernel());
