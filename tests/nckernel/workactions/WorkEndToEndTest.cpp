@@ -1255,6 +1255,9 @@ TEST_F(WorkEndToEndTest, BatchStockCallsReturnFailureOfTheirFiles) {
         EXPECT_LT(guiBatchSetLoadWorkEx(0, kShapeStl, file.c_str(), 0, qxpos{0, 0, 0}, 0, qxpos{0, 0, 0}), 0)
             << d.name;
         EXPECT_EQ(CountMessages(-1990) - before, 2) << d.name;
+        // A model file that did not load leaves the next one to load as it is.
+        EXPECT_EQ(guiBatchSetLoadWorkEx(0, kShapeStl, stl.c_str(), 0, qxpos{0, 0, 0}, 0, qxpos{0, 0, 0}), 0)
+            << d.name;
     }
     LoadBox(0, 0);
     // A restore whose copy cannot be written (a folder with a file in it stands in the way).
