@@ -6,6 +6,7 @@
 #include "simstudio/shell/SimstudioAppTexts.h"
 
 #include "nckernel/GuiKernel.h"
+#include "nckernel/GuiWork.h"
 #include "simstudio/batch/BatchHost.h"
 
 #include <gtest/gtest.h>
@@ -32,11 +33,20 @@ void StartBatchKernel() {
 TEST(BatchKernel, BatchStepsTheKernelCouldNotCarryOutEndAsFailure) {
     ASSERT_NO_FATAL_FAILURE(StartBatchKernel());
     const std::unique_ptr<IBatchHost> batchKernel = MakeKernelBatchHost();
+    // A work file and an STL of a box stock that load.
+    ScratchDir files;
+    const std::wstring goodWork = (files.path / "good.wrk").wstring(),
+                       goodStl = (files.path / "good.stl").wstring();
+    guiBatchSetLoadBoxMaterial(0, 100, 100, 50, 1, qxpos{0, 0, -50}, 0, qxpos{0, 0, 0});
+    ASSERT_EQ(guiFileSaveWrk(0, -1, goodWork.c_str()), 0);
+    ASSERT_EQ(guiFileSaveWrkToStl(0, goodStl.c_str()), 0);
     const struct {
         const char* text;
         int exit;
     } cases[] = {
         {"LBOX 100 100 50\nCUT a.nc ic_asw_b_ before.wrk\n", 0},
+        {"LOADWORK good.wrk\nCUT a.nc\n", 0},
+        {"LOADSTL good.stl\nCUT a.nc\n", 0},
         {"LOADWORK bad.wrk\nCUT a.nc\n", 2},
         {"LOADSTL bad.stl\nCUT a.nc\n", 2},
         {"LBOX 100 100 50\nCUT a.nc ic_asw_b_ taken.wrk\n", 2},
@@ -50,6 +60,8 @@ TEST(BatchKernel, BatchStepsTheKernelCouldNotCarryOutEndAsFailure) {
         std::ofstream(dir / "a.nc") << "G0X0\n";
         std::ofstream(dir / "bad.wrk") << "not a stock\n";
         std::ofstream(dir / "bad.stl") << "not a model\n";
+        std::filesystem::copy_file(files.path / "good.wrk", dir / "good.wrk");
+        std::filesystem::copy_file(files.path / "good.stl", dir / "good.stl");
         std::ofstream(dir / "job.bat") << c.text;
         FakeKernel kernel;
         CapturedOutput out;
