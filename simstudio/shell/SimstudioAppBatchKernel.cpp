@@ -120,9 +120,7 @@ public:
     long guiBatchWrkAfterCut(int save, const wchar_t* stem, const wchar_t* extension) override {
         return ::guiBatchWrkAfterCut(save, stem, extension);
     }
-    long guiBatchReportCutVolume(const wchar_t* path) override {
-        return ::guiBatchReportCutVolume(path);
-    }
+    long guiBatchReportCutVolume(const wchar_t* path) override { return ::guiBatchReportCutVolume(path); }
     void guiBatchCutVarnelDEBCom(int flag) override { ::guiBatchCutVarnelDEBCom(flag); }
     long guiBatchHoleCheckReport(const wchar_t* path) override { return ::guiBatchHoleCheckReport(path); }
     int guiSetHoleCheck(int flag) override { return ::guiSetHoleCheck(flag); }

@@ -5,6 +5,7 @@
 #include "simstudio/shell/SimstudioAppBatchKernel.h"
 #include "simstudio/shell/SimstudioAppTexts.h"
 
+#include "nckernel/GuiFiles.h"
 #include "nckernel/GuiKernel.h"
 #include "nckernel/GuiWork.h"
 #include "simstudio/batch/BatchHost.h"
@@ -35,6 +36,8 @@ TEST(BatchKernel, BatchStepsTheKernelCouldNotCarryOutEndAsFailure) {
     const std::unique_ptr<IBatchHost> batchKernel = MakeKernelBatchHost();
     // A work file and an STL of a box stock that load.
     ScratchDir files;
+    // The kernel's data folder (its standard stocks) may still name an earlier test's folder, gone.
+    guiSetAppDataPath(files.path.wstring().c_str());
     const std::wstring goodWork = (files.path / "good.wrk").wstring(),
                        goodStl = (files.path / "good.stl").wstring();
     guiBatchSetLoadBoxMaterial(0, 100, 100, 50, 1, qxpos{0, 0, -50}, 0, qxpos{0, 0, 0});
