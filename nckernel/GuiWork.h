@@ -29,11 +29,13 @@ NCKERNEL_API void guiBatchSetLoadBarMaterial(long id, double diameter, double le
 NCKERNEL_API void guiBatchSetLoadBoxJig(long id, double sizeX, double sizeY, double sizeZ, int posFlag,
                                         qxpos pos, int rotFlag, qxpos rot);
 // Loads work `id` from a work file; build failures post -1990 (-1706 on a lathe whose stock has no
-// revolved form).
-NCKERNEL_API void guiBatchSetLoadWork(long id, const wchar_t* path, int posFlag, qxpos pos, int rotFlag,
+// revolved form). 0, or negative when the stock does not come from the file (also when the kernel
+// built it from its shape in its place).
+NCKERNEL_API long guiBatchSetLoadWork(long id, const wchar_t* path, int posFlag, qxpos pos, int rotFlag,
                                       qxpos rot);
-// Loads work `id` from a model file of the shape code (STL 0x2E80, RVL 0x2F80, sweep 0x3180).
-NCKERNEL_API void guiBatchSetLoadWorkEx(long id, long kind, const wchar_t* path, int posFlag, qxpos pos,
+// Loads work `id` from a model file of the shape code (STL 0x2E80, RVL 0x2F80, sweep 0x3180): 0, or
+// negative when the work is not stored or its model could not be built from the file.
+NCKERNEL_API long guiBatchSetLoadWorkEx(long id, long kind, const wchar_t* path, int posFlag, qxpos pos,
                                         int rotFlag, qxpos rot);
 // Define a jig from a model file or as a bar; its model is built at the next rebuild.
 NCKERNEL_API void guiBatchSetLoadFileJig(long id, long kind, const wchar_t* path, int posFlag, qxpos pos,
@@ -50,19 +52,21 @@ NCKERNEL_API long guiBatchGetFinenessSlider(long step);
 NCKERNEL_API double guiBatchGetPrecision();
 NCKERNEL_API void guiBatchUnLoadWrkJigAll(long list);
 NCKERNEL_API void guiBatchWrkBackup();
-NCKERNEL_API void guiBatchWrkRestore(long copy, const wchar_t* stem, const wchar_t* extension);
+// 0, or negative when a work could not be reloaded from its backup or a backup not copied to its
+// named file.
+NCKERNEL_API long guiBatchWrkRestore(long copy, const wchar_t* stem, const wchar_t* extension);
 // The fineness level or precision of every work of all four lists, used at the next rebuild.
 NCKERNEL_API void guiBatchSetFinenessSlider(long level);
 NCKERNEL_API void guiBatchSetPrecision(double precision);
 // After a batch cut: the named work files are kept (saved, or the "before" copies) only when the cut
-// met an interference.
-NCKERNEL_API void guiBatchWrkAfterCut(long save, const wchar_t* stem, const wchar_t* extension);
+// met an interference. 0, or the first failed save's negative code.
+NCKERNEL_API long guiBatchWrkAfterCut(long save, const wchar_t* stem, const wchar_t* extension);
 
 // Cutting-load reporting for the tools of the current channel's tool channel: 0, or -1 when switched
 // on while that channel has no magazine or no tools.
 NCKERNEL_API long guiBatchSetCutVolume(int on);
 // With cutting-load reporting on, writes the history as "<path without extension>.csv" (-1962 posted
-// on failure) and switches reporting off.
-NCKERNEL_API void guiBatchReportCutVolume(const wchar_t* path);
+// on failure) and switches reporting off. 0 (also with reporting off), or the writer's negative code.
+NCKERNEL_API long guiBatchReportCutVolume(const wchar_t* path);
 // Posts the work-property messages of work 0: flag 1 volume, 2 size, 4 centre of gravity.
 NCKERNEL_API void guiOutputWorkProperty(int16_t flags);

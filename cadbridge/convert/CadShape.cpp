@@ -20,6 +20,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <mutex>
 
 namespace cadbridge {
@@ -62,6 +63,13 @@ bool HasLooseFace(const TopoDS_Shape& shape) {
 
 std::array<float, 3> ToFloats(const gp_XYZ& v) {
     return {static_cast<float>(v.X()), static_cast<float>(v.Y()), static_cast<float>(v.Z())};
+}
+
+// A binary STL stores single-precision numbers; a point beyond their range has no value there (and
+// its conversion is undefined).
+bool FitsFloat(const gp_XYZ& v) {
+    constexpr double kLimit = std::numeric_limits<float>::max();
+    return std::fabs(v.X()) <= kLimit && std::fabs(v.Y()) <= kLimit && std::fabs(v.Z()) <= kLimit;
 }
 
 } // namespace
@@ -135,8 +143,10 @@ bool TessellateShape(const TopoDS_Shape& shape, double linearDeflection, double 
                 if (reversed) std::swap(n[1], n[2]);
                 if (n[0] == n[1] || n[1] == n[2] || n[0] == n[2]) continue;
                 gp_XYZ p[3];
-                for (int k = 0; k < 3; ++k)
+                for (int k = 0; k < 3; ++k) {
                     p[k] = mesh->Node(n[k]).Transformed(toModel).XYZ();
+                    if (!FitsFloat(p[k])) return false;
+                }
                 gp_XYZ normal = (p[1] - p[0]).Crossed(p[2] - p[0]);
                 const double length = normal.Modulus();
                 normal = length > 0.0 ? normal / length : gp_XYZ(0.0, 0.0, 0.0);

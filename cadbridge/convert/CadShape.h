@@ -25,7 +25,8 @@ bool SewLooseFaces(TopoDS_Shape& shape, double diagonal);
 
 // Tessellates every face (BRepMesh incremental mesher, absolute linear deflection) and collects the
 // triangles, oriented outward by the face orientation, in model coordinates. False when the mesher
-// fails, a face gets no triangulation, or no triangle results.
+// fails, a face gets no triangulation, a point lies beyond the single-precision range of an STL, or
+// no triangle results.
 bool TessellateShape(const TopoDS_Shape& shape, double linearDeflection, double angularDeflection,
                      std::vector<StlFacet>& facets);
 

@@ -83,17 +83,19 @@ long guiGetLoadSetting(tagGUIPackParams* pack) {
     return 0;
 }
 
-void guiBatchReportCutVolume(const wchar_t* path) {
+long guiBatchReportCutVolume(const wchar_t* path) {
     CuttingLoadTotals& load = GetCuttingLoadTotals();
-    if (!load.calculation) return;
+    if (!load.calculation) return 0;
     const std::wstring csv = CsvPathOf(path);
     // Asynchronous cuts fill in the records' volumes as pool tasks.
     if (IsDexelEdition()) slBassThreadPoolWait();
-    if (const long r = WriteGraphCsv(csv.c_str()); r < 0) {
+    const long written = WriteGraphCsv(csv.c_str());
+    if (written < 0) {
         SetMessageWordText(csv);
-        PostNcMessage(-1962, r, Origin(108, 1), 0);
+        PostNcMessage(-1962, written, Origin(108, 1), 0);
     }
     load.calculation = false;
+    return written < 0 ? written : 0;
 }
 
 void guiOutputWorkProperty(int16_t flags) {

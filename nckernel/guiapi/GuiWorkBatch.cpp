@@ -78,15 +78,20 @@ void guiBatchWrkBackup() {
     }
 }
 
-void guiBatchWrkRestore(long copy, const wchar_t* stem, const wchar_t* extension) {
+long guiBatchWrkRestore(long copy, const wchar_t* stem, const wchar_t* extension) {
+    long status = 0;
     {
         CKernelStateLockGuard guard(CKernelStateLockGuard::Mode::NoHandOver);
         // Each work comes back from the backup taken under its own id, whatever the list order now.
         for (const WorkBackup& b : g_backups) {
             if (FindWorkJigItem(kKindWork, b.id) == nullptr) continue;
-            if (const long r = ReloadWorkJigItemFromFile(b.id, b.backup.c_str()); r < 0) {
+            long r = ReloadWorkJigItemFromFile(b.id, b.backup.c_str());
+            // A backup that does not load leaves the work built from its shape, with 0.
+            if (r >= 0 && GetKernelPath(4, b.id) != b.backup) r = -1;
+            if (r < 0) {
                 SetMessageWordText(b.backup);
                 PostNcMessage(-1990, r, Origin(332, 6), 0);
+                if (status == 0) status = r;
             }
         }
     }
@@ -94,10 +99,18 @@ void guiBatchWrkRestore(long copy, const wchar_t* stem, const wchar_t* extension
         const std::wstring s = stem != nullptr ? stem : L"";
         const std::wstring e = extension != nullptr ? extension : L"";
         for (const WorkBackup& b : g_backups) {
-            const std::wstring target = g_backups.size() == 1 ? s + e : s + std::to_wstring(b.id + 1) + e;
+            const std::filesystem::path backup = platform::NativePath(b.backup);
             std::error_code ec;
-            std::filesystem::copy_file(platform::NativePath(b.backup), platform::NativePath(target),
+            // A backup that was never written has had its own message.
+            if (!std::filesystem::is_regular_file(backup, ec)) continue;
+            const std::wstring target = g_backups.size() == 1 ? s + e : s + std::to_wstring(b.id + 1) + e;
+            std::filesystem::copy_file(backup, platform::NativePath(target),
                                        std::filesystem::copy_options::overwrite_existing, ec);
+            if (ec) {
+                SetMessageWordText(target);
+                PostNcMessage(-1991, -1, Origin(108, 4), 0);
+                if (status == 0) status = -1;
+            }
         }
     }
     for (const WorkBackup& b : g_backups) {
@@ -106,6 +119,7 @@ void guiBatchWrkRestore(long copy, const wchar_t* stem, const wchar_t* extension
             SetKernelPath(4, b.id, b.remembered,
                           kPathStore | kPathSlot | kPathDeriveFolder | kPathFolderSlot);
     }
+    return status;
 }
 
 namespace {
@@ -135,11 +149,12 @@ void guiBatchSetPrecision(double precision) {
     SetEveryWork([precision](tagWrkJigInterface& r) { r.prec = precision; });
 }
 
-void guiBatchWrkAfterCut(long save, const wchar_t* stem, const wchar_t* extension) {
+long guiBatchWrkAfterCut(long save, const wchar_t* stem, const wchar_t* extension) {
     CKernelStateLockGuard guard(CKernelStateLockGuard::Mode::NoHandOver);
     const std::vector<tagWrkJigInterface> records = AllWorkRecords();
     const std::wstring s = stem != nullptr ? stem : L"";
     const std::wstring e = extension != nullptr ? extension : L"";
+    long status = 0;
     for (const tagWrkJigInterface& record : records) {
         const std::wstring target = records.size() == 1 ? s + e : s + std::to_wstring(record.id + 1) + e;
         if (save != 0) {
@@ -149,9 +164,11 @@ void guiBatchWrkAfterCut(long save, const wchar_t* stem, const wchar_t* extensio
             if (const long r = SaveWorkItemToFile(record.id, 1, target.c_str(), 1); r < 0) {
                 SetMessageWordText(target);
                 PostNcMessage(-1991, r, Origin(108, records.size() == 1 ? 7 : 8), 0);
+                if (status == 0) status = r;
             }
         } else if (CuttingErrorFlag() == 0) {
             RemoveFile(target);
         }
     }
+    return status;
 }

@@ -3,6 +3,7 @@
 
 #include "nckernel/guiapi/GuiGlobals.h"
 #include "nckernel/guiapi/KernelStockHooks.h"
+#include "nckernel/interp/KernelPaths.h"
 #include "nckernel/interp/KernelStateLock.h"
 #include "nckernel/nctext/NcMessageList.h"
 #include "nckernel/workactions/WorkJigItems.h"
@@ -50,11 +51,14 @@ void Place(tagWrkJigInterface& record, int posFlag, qxpos pos, int rotFlag, qxpo
     record.rot[0] = r.x, record.rot[1] = r.y, record.rot[2] = r.z;
 }
 
-// A load the work lists refuse (an id of 8 or more) is reported rather than dropped silently.
-void StoreWork(int list, tagWrkJigInterface& record) {
+// A load the work lists refuse (an id of 8 or more) is reported rather than dropped silently: 0, or
+// the negative code posted.
+long StoreWork(int list, tagWrkJigInterface& record) {
     const long stored = SetWorkItem(list, &record);
-    if (stored != 0 || record.id < 0 || record.id >= WorkIdLimit())
-        PostNcMessage(-1990, stored != 0 ? stored : -1, Origin(108, 2), 0);
+    if (stored == 0 && record.id >= 0 && record.id < WorkIdLimit()) return 0;
+    const long code = stored < 0 ? stored : -1;
+    PostNcMessage(-1990, stored != 0 ? stored : -1, Origin(108, 2), 0);
+    return code;
 }
 
 void StoreJig(int list, tagWrkJigInterface& record) {
@@ -104,27 +108,32 @@ void guiBatchSetLoadBoxJig(long id, double sizeX, double sizeY, double sizeZ, in
     StoreJig(list, record);
 }
 
-void guiBatchSetLoadWork(long id, const wchar_t* path, int posFlag, qxpos pos, int rotFlag, qxpos rot) {
+long guiBatchSetLoadWork(long id, const wchar_t* path, int posFlag, qxpos pos, int rotFlag, qxpos rot) {
     CKernelStateLockGuard guard(CKernelStateLockGuard::Mode::NoHandOver);
     tagWrkJigInterface record;
     const int list = FindRecord(kKindWork, id, record);
     record.hasWrkfile = 1;
     CopyPath(record.wrkfile, path);
     Place(record, posFlag, pos, rotFlag, rot);
-    StoreWork(list, record);
-    const long built = BuildWorkModels(record.id, 0);
+    long status = StoreWork(list, record);
+    long built = BuildWorkModels(record.id, 0);
+    // The build puts the work's shape, under a standard-stock file, in the place of a file that does
+    // not load, and answers 0: the stock is not the file's all the same.
+    if (built >= 0 && status == 0 && GetKernelPath(4, record.id) != record.wrkfile) built = -1;
     if (built < 0) {
         SetMessageWordText(record.wrkfile);
         PostNcMessage(-1990, built, Origin(108, 2), 0);
+        if (status == 0) status = built;
     }
     const QXLstock* stock = GetStockSlot(0);
     if (qxlGetMcLatheOnOff() != 0 && IsDexelEdition() && stock != nullptr && stock->rvl == nullptr) {
         SetMessageWordText(record.wrkfile);
         PostNcMessage(-1706, 0, Origin(108, 3), 0);
     }
+    return status;
 }
 
-void guiBatchSetLoadWorkEx(long id, long kind, const wchar_t* path, int posFlag, qxpos pos, int rotFlag,
+long guiBatchSetLoadWorkEx(long id, long kind, const wchar_t* path, int posFlag, qxpos pos, int rotFlag,
                            qxpos rot) {
     CKernelStateLockGuard guard(CKernelStateLockGuard::Mode::NoHandOver);
     tagWrkJigInterface record;
@@ -133,8 +142,15 @@ void guiBatchSetLoadWorkEx(long id, long kind, const wchar_t* path, int posFlag,
     record.form = static_cast<int32_t>(kind);
     CopyPath(record.path, path);
     Place(record, posFlag, pos, rotFlag, rot);
-    StoreWork(list, record);
+    const long status = StoreWork(list, record);
     RebuildAll();
+    if (status != 0) return status;
+    // The rebuild gives a work whose model file does not build the default shape in its place.
+    const tagWrkJigItem* work = FindWorkJigItem(kKindWork, record.id);
+    if (work != nullptr && work->shape.form == record.form) return 0;
+    SetMessageWordText(record.path);
+    PostNcMessage(-1990, -1, Origin(108, 2), 0);
+    return -1;
 }
 
 void guiBatchSetLoadFileJig(long id, long kind, const wchar_t* path, int posFlag, qxpos pos, int rotFlag,

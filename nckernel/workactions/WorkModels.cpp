@@ -116,10 +116,12 @@ long LoadStepFacets(tagWrkJigShape& shape) {
     OCCExecute converter(shape.param[1], shape.param[2]);
     wchar_t stl[kWorkPathLen] = {};
     if (const long r = converter.Perform(shape.path, stl, 1); r != 0) return r;
-    slGetFacetLastError();
+    // The last error outlives a failed build: only a null set reads it.
+    slResetFacetError();
     shape.facets = slBuildFacetsSTL(stl, 0, qxpos{0, 0, 0});
+    if (shape.facets != nullptr) return 0;
     const long r = slGetFacetLastError();
-    return shape.facets == nullptr && r == 0 ? -1200 : r;
+    return r == 0 ? -1200 : r;
 }
 
 bool IsFileShape(int32_t form) {
@@ -353,9 +355,9 @@ long LoadWorkModelFacets(tagWrkJigShape* shape, long divisions, int mode) {
     } else if (form == kShapeStep) {
         result = LoadStepFacets(*shape);
     } else if (IsFileShape(form)) {
-        slGetFacetLastError();
+        slResetFacetError();
         out = slBuildFacetsSTL(shape->path, 0, qxpos{0, 0, 0});
-        result = slGetFacetLastError();
+        result = out != nullptr ? 0 : slGetFacetLastError();
         if (out == nullptr && result == 0) result = -1200;
         if (out != nullptr && form == kShapeJawStl) {
             tagSLm4x4s m{};

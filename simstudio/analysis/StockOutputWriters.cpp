@@ -4,29 +4,70 @@
 #include "platform/FileSystem.h"
 
 #include <cstdio>
+#include <cstdlib>
+#include <cwchar>
 #include <cwctype>
+
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
 
 // A name beside the target that no other process of this user picks at the same time; it keeps the
-// target's extension, since the kernel may read the kind of file from it.
-std::wstring PartialPath(const wchar_t* path) {
+// target's extension, since the kernel may read the kind of file from it. Within `limit` characters
+// (0: any length) the target's stem is shortened to make room; empty when even that does not fit.
+std::wstring PartialPath(const wchar_t* path, std::size_t limit) {
+    const std::wstring suffix = L".part" + std::to_wstring(static_cast<long>(getpid())) + L"_" +
+                                std::to_wstring(platform::CurrentThreadNumber());
     CQxFilePath fp;
     fp.SetPath(path);
-    return fp.InsertSuffix((L".part" + std::to_wstring(static_cast<long>(getpid())) + L"_" +
-                            std::to_wstring(platform::CurrentThreadNumber()))
-                               .c_str());
+    const std::wstring partial = fp.InsertSuffix(suffix.c_str());
+    if (limit == 0 || partial.size() <= limit) return partial;
+    const std::size_t excess = partial.size() - limit;
+    const std::wstring name = fp.GetFileName(), extension = fp.GetExtension();
+    const std::size_t stem = name.size() - extension.size();
+    if (stem <= excess) return {};
+    CQxFilePath shorter;
+    shorter.SetPath(fp.ReplaceFileName((name.substr(0, stem - excess) + extension).c_str()).c_str());
+    return shorter.InsertSuffix(suffix.c_str());
 }
 
 } // namespace
 
-long WriteBesideAndRename(const wchar_t* path, const std::function<long(const wchar_t*)>& write) {
+std::wstring ReplacedFile(const std::wstring& path) {
+    const std::string native = platform::NativePath(path);
+    struct stat info {};
+    if (::lstat(native.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return path;
+    char* resolved = ::realpath(native.c_str(), nullptr);
+    if (!resolved) return path;
+    const std::wstring file = platform::WideFromNative(resolved);
+    std::free(resolved);
+    return file;
+}
+
+bool IsReplaceableTarget(const std::wstring& path) {
+    const std::wstring target = ReplacedFile(path);
+    struct stat info {};
+    return ::stat(platform::NativePath(target).c_str(), &info) != 0 || platform::IsWritableFile(target);
+}
+
+long WriteBesideAndRename(const wchar_t* path, const std::function<long(const wchar_t*)>& write,
+                          std::size_t pathLimit) {
     if (!path || !*path) return -1;
-    const std::wstring partial = PartialPath(path);
+    // The writer would cut the path and write another file.
+    if (pathLimit != 0 && std::wcslen(path) > pathLimit) return -1;
+    const std::wstring target = ReplacedFile(path);
+    struct stat former {};
+    const bool exists = ::stat(platform::NativePath(target).c_str(), &former) == 0;
+    // The rename would take the place of a pipe or device, or of a file marked read-only.
+    if (exists && !IsReplaceableTarget(target)) return -1;
+    const std::wstring partial = PartialPath(target.c_str(), pathLimit);
+    // No room for a name beside the target: it is written in place.
+    if (partial.empty()) return pathLimit != 0 && target.size() > pathLimit ? -1 : write(target.c_str());
     long status = write(partial.c_str());
-    if (status == 0 &&
-        std::rename(platform::NativePath(partial).c_str(), platform::NativePath(path).c_str()) != 0)
+    const std::string nativePartial = platform::NativePath(partial);
+    if (status == 0 && exists && ::chmod(nativePartial.c_str(), former.st_mode & 07777) != 0) status = -1;
+    if (status == 0 && std::rename(nativePartial.c_str(), platform::NativePath(target).c_str()) != 0)
         status = -1;
     if (status != 0) platform::RemoveFile(partial);
     return status;
@@ -34,7 +75,8 @@ long WriteBesideAndRename(const wchar_t* path, const std::function<long(const wc
 
 long CSaveWrk::Save(long stockId, const wchar_t* path) {
     const long status =
-        WriteBesideAndRename(path, [&](const wchar_t* partial) { return Write(stockId, partial); });
+        WriteBesideAndRename(path, [&](const wchar_t* partial) { return Write(stockId, partial); },
+                             kStockWriterPathMax);
     if (m_showMessages && status != 0) m_host.ShowMessageDialog();
     return status;
 }

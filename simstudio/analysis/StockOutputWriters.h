@@ -3,6 +3,7 @@
 // and show the message dialog after a failure when asked to.
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <string>
@@ -56,10 +57,26 @@ protected:
     long Write(long stockId, const wchar_t* path) override;
 };
 
+// The most characters of a path the kernel's stock writers take; they cut longer ones.
+constexpr std::size_t kStockWriterPathMax = 259;
+
 // Runs write(partial) for a file beside `path` and renames it over `path` when write returned 0; on
-// failure the partial file is removed and `path` keeps its former content. The status of write, or
-// -1 when the rename failed or the path is empty.
-long WriteBesideAndRename(const wchar_t* path, const std::function<long(const wchar_t*)>& write);
+// failure the partial file is removed and `path` keeps its former content. A replaced file keeps its
+// permissions, and through a link the file it leads to is replaced. The status of write, or -1 when
+// the rename failed, the path is empty, or it names something other than a regular file that may be
+// written (a pipe, a device, a folder, a file without write permission), which is left untouched.
+// With a pathLimit (the most characters `write` takes in a path), a longer `path` is refused with -1
+// and the partial name is kept within the limit; when no name beside the target fits, the target
+// itself is written.
+long WriteBesideAndRename(const wchar_t* path, const std::function<long(const wchar_t*)>& write,
+                          std::size_t pathLimit = 0);
+
+// The file a replacing write of `path` puts its content in: through a link the file the link leads
+// to, so that the link stays; the path itself otherwise (also for a link that leads nowhere).
+std::wstring ReplacedFile(const std::wstring& path);
+// False when `path` (through a link, the file it leads to) names something a write beside it may not
+// replace: a pipe, a device, a folder, a file without write permission. A missing file may be made.
+bool IsReplaceableTarget(const std::wstring& path);
 
 // The writer of an output type code; null for a code that saves nothing.
 std::unique_ptr<CSaveWrk> MakeStockWriter(int outputType, IStockOutputHost& host, int showMessages);

@@ -91,6 +91,10 @@ bool ResolveBatchPath(const BatchState& state, int mode, std::wstring& path) {
     return fp.CreateParentFolders(path.c_str());
 }
 
+bool FitsKernelPath(const std::wstring& path) {
+    return path.size() <= 259;
+}
+
 void AddPendingOutputFile(BatchState& state, const std::wstring& path) {
     if (!path.empty()) state.PendingOutputFiles.push_back(path);
 }
@@ -187,6 +191,11 @@ int CBCommand::FailBatch() {
     NotApplicable();
     m_batch.MarkFailed();
     return kResultEnd;
+}
+
+void CBCommand::JobNotStarted() {
+    NotApplicable();
+    Host().Post(BatchMessage::kNextStep, 0, 0);
 }
 
 int CBOnOffCommand::Parse() {

@@ -28,6 +28,9 @@ bool BatchWordEquals(const std::wstring& word, const wchar_t* other);
 // existing file or folder. Mode 0 (output): creates missing folders above it and is true when its
 // folder exists afterwards. An empty path gives false.
 bool ResolveBatchPath(const BatchState& state, int mode, std::wstring& path);
+// The kernel keeps a file path in 260 characters, the last for its end: false for a longer path,
+// which it would cut to the name of another file.
+bool FitsKernelPath(const std::wstring& path);
 void AddPendingOutputFile(BatchState& state, const std::wstring& path);
 bool IsPendingOutputFile(const BatchState& state, const std::wstring& path);
 
@@ -93,6 +96,8 @@ protected:
     int NotApplicable();
     // A load or save failed: not carried out, and the batch ends here (result 3).
     int FailBatch();
+    // StartJob's job could not start: not carried out, and the batch goes on with the next step.
+    void JobNotStarted();
 
     CQxBatch& Batch() const { return m_batch; }
     IBatchHost& Host() const;

@@ -34,8 +34,10 @@ public:
     virtual bool StartRunJob(unsigned doneMessage) = 0;
     // A countdown of the given seconds; posts doneMessage when they have passed.
     virtual void SetCountdown(long seconds, unsigned doneMessage) = 0;
-    virtual void StartThickCheck(double thickness, const std::wstring& name, unsigned doneMessage) = 0;
-    virtual void StartModelComp(unsigned doneMessage) = 0;
+    // The thickness check and the model comparison as jobs that post doneMessage when they have
+    // ended. False when the job cannot start; nothing is posted then.
+    virtual bool StartThickCheck(double thickness, const std::wstring& name, unsigned doneMessage) = 0;
+    virtual bool StartModelComp(unsigned doneMessage) = 0;
     virtual void RefreshBatchPane() = 0;
     virtual void EnsureVisible(long index) = 0;
 

@@ -19,9 +19,12 @@ public:
     CBatchProgressLog& operator=(const CBatchProgressLog&) = delete;
 
     // Starts the log of the batch `stem` in `folder` (which ends with a separator). False when the
-    // file cannot be made; the console lines go on then.
-    bool Open(const std::wstring& folder, const std::wstring& stem);
-    // Ends the log: <stem>.log takes the lines written since Open. Nothing without an open log.
+    // file cannot be made, when it would be the batch file itself (a batch named <stem>.log), or when
+    // <stem>.log is something a log may not replace (a pipe, a device, a file without write
+    // permission); the console lines go on then. Through a link the file it leads to gets the log.
+    bool Open(const std::wstring& folder, const std::wstring& stem, const std::wstring& batchPath = {});
+    // Ends the log: <stem>.log takes the lines written since Open; when one of them could not be
+    // written, <stem>.log stays as it was and the console says so. Nothing without an open log.
     void Close();
     bool IsOpen() const { return m_file != nullptr; }
     const std::wstring& LogPath() const { return m_logPath; }
@@ -40,6 +43,7 @@ private:
     std::FILE* m_file = nullptr;
     std::wstring m_logPath;
     std::wstring m_partialPath;
+    int m_formerMode = -1; // permissions of the log the new one replaces; -1: none
     std::size_t m_step = 0;
     std::size_t m_steps = 0;
     int m_lastPercent = -1;

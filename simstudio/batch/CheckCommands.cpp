@@ -67,6 +67,7 @@ int CBCHoleCheck::Exec() {
     if (!BeginExec()) return CBCommand::Exec();
     if (m_mode == 2) {
         if (Host().guiBatchHoleCheckReport(m_path.c_str()) < 0) return NotApplicable();
+        Batch().NoteWritten(m_path);
     } else {
         Host().guiSetHoleCheck(m_mode);
         Batch().EchoOnOff(Code(), m_mode);

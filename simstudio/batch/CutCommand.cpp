@@ -35,7 +35,7 @@ int CBCCut::Parse() {
                 workFileNext = false;
                 std::wstring path = word;
                 // A work file that cannot be written would silently become the default one.
-                if (!ResolveBatchPath(State(), 0, path)) return Refuse();
+                if (!ResolveBatchPath(State(), 0, path) || !FitsKernelPath(path)) return Refuse();
                 m_workPath = path;
             } else if (BatchWordEquals(word, L"ic_asw_a_")) {
                 m_mode = 2;
@@ -55,6 +55,7 @@ int CBCCut::Parse() {
         name.SetPath(program.GetFileName().c_str());
         m_workPath =
             State().BatchFolder + State().BatchStem + L"_" + name.GetPathWithoutExtension() + L".wrk";
+        if (!FitsKernelPath(m_workPath)) return Refuse();
     }
     return Accept();
 }
@@ -97,10 +98,11 @@ void CBCCut::Finish() {
     const SplitPath split(m_workPath);
     const long saved =
         host.guiBatchWrkAfterCut(m_mode == 2 ? 1 : 0, split.stem.c_str(), split.extension.c_str());
-    if (state.BatchFlags & kBatchCutVolume) host.guiBatchReportCutVolume(m_programPath.c_str());
+    const long reported =
+        state.BatchFlags & kBatchCutVolume ? host.guiBatchReportCutVolume(m_programPath.c_str()) : 0;
     if (state.BatchFlags & kBatchCustomerCom) host.guiBatchCutVarnelDEBCom(0);
     host.guiBatchWrkBackup();
-    if (saved < 0) {
+    if (saved < 0 || reported < 0) {
         FailBatch();
         return;
     }

@@ -43,7 +43,7 @@ void CBCEnthick::StartJob(std::uintptr_t, int) {
     const std::wstring name = FormatBatchText(L"%s%s%ld%ld__", host.DataFolder().c_str(), L"_qx$thickenstock",
                                               host.RunNumber(), 0L);
     State().BatchJobFlags |= kThickJobFiles;
-    host.StartThickCheck(m_thickness, name, BatchMessage::kNextStep);
+    if (!host.StartThickCheck(m_thickness, name, BatchMessage::kNextStep)) JobNotStarted();
 }
 
 void CBCEnthick::Reset() {
@@ -57,6 +57,7 @@ int CBCModelComp::ParseComparison(std::size_t first, bool acceptPending) {
     std::wstring path = Arg(first);
     const bool exists = ResolveBatchPath(State(), 1, path);
     if (!exists && !(acceptPending && IsPendingOutputFile(State(), path))) return Refuse();
+    if (!FitsKernelPath(path)) return Refuse();
     m_path = path;
     for (std::size_t band = 0; band < 2; ++band) {
         if (ArgCount() < first + 2 + band) break;
@@ -133,7 +134,7 @@ void CBCModelComp::StartJob(std::uintptr_t, int) {
         if (pack->bFlag[3]) host.guiSetAreaModelComp(0, PackIntSlot(*pack, 1), nullptr, nullptr);
         host.guiSetTolModelComp(pack.get());
     }
-    host.StartModelComp(BatchMessage::kNextStep);
+    if (!host.StartModelComp(BatchMessage::kNextStep)) JobNotStarted();
 }
 
 void CBCModelComp::Reset() {

@@ -92,6 +92,11 @@ int CBCSaveWork::ParseSave(std::size_t first, long limit) {
 
 int CBCSaveWork::Exec() {
     if (!BeginExec()) return CBCommand::Exec();
+    // The kernel never sees such a target, so the reason is told here.
+    if (!IsReplaceableTarget(m_path)) {
+        Batch().PostBatchMessage(kErrStockFileNotWritten, m_path);
+        return FailBatch();
+    }
     // The writer follows the file's extension: STL and DXF outputs of the stock, a work file otherwise.
     const std::unique_ptr<CSaveWrk> writer = MakeStockWriter(StockOutputTypeOfPath(m_path), Host(), 0);
     if (writer->Save(m_work, m_path.c_str()) != 0) return FailBatch();

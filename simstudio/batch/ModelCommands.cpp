@@ -44,7 +44,7 @@ int CBCSetWorkVM::Parse() {
     // The three numbers have no effect; only the model file after them counts.
     if (ArgCount() >= 4 && !Arg(3).empty()) {
         std::wstring path = Arg(3);
-        if (ResolveBatchPath(State(), 1, path)) {
+        if (ResolveBatchPath(State(), 1, path) && FitsKernelPath(path)) {
             m_path = path;
             m_fileFlag = 1;
         }
@@ -65,7 +65,7 @@ void CBCSetWorkVM::Reset() {
 
 int CBCSetStlWorkVM::Parse() {
     SetErrorNumber(kErrBadArguments);
-    if (ArgCount() < 1 || !ReadPath(0, 1, m_path)) return Refuse();
+    if (ArgCount() < 1 || !ReadPath(0, 1, m_path) || !FitsKernelPath(m_path)) return Refuse();
     return Accept();
 }
 

@@ -152,11 +152,16 @@ int CBCReport::Exec() {
     } else {
         host.guiToolReport();
         if (!m_item.empty()) host.guiSetOutputItem(m_item.c_str());
-        if (!m_path.empty())
+        if (!m_path.empty() && !IsReplaceableTarget(m_path)) {
+            // The kernel never sees such a target, so the reason is told here.
+            Batch().PostBatchMessage(kErrCsvNotWritten, m_path);
+            written = -1;
+        } else if (!m_path.empty()) {
             written = WriteBesideAndRename(m_path.c_str(), [&](const wchar_t* partial) {
                 const long status = host.guiOutputCSVReport(partial);
                 return status < 0 ? status : 0L;
             });
+        }
     }
     host.guiTermReport(1);
     if (written != 0) return FailBatch();

@@ -122,10 +122,13 @@ int CQxBatch::Step() {
         case kResultDone:
         case kResultReset:
         case kResultResetRun:
+            m_current->SetStates(kStateDone);
+            break;
         case kResultJob:
         case kResultJobWait:
         case kResultJobTimer:
-            m_current->SetStates(kStateDone);
+            // A job that could not start left its command not carried out.
+            m_current->SetStates(m_current->RunState() == kStateNotApplicable ? kStateRemark : kStateDone);
             break;
         case kResultRejected:
             m_current->SetStates(kStateSkipped);

@@ -67,6 +67,9 @@ enum BatchResult : int {
 // Kernel message numbers the batch leaves on its commands.
 constexpr long kErrBadArguments = -1600;
 constexpr long kErrUnknownCommand = -1602;
+// The kernel's messages of an output file that cannot be written.
+constexpr long kErrCsvNotWritten = -1962;
+constexpr long kErrStockFileNotWritten = -1991;
 constexpr int kKeywordCount = 96;
 
 // Switches of BatchFlags.

@@ -105,6 +105,7 @@ int CBCLoadFileStock::ParseFile(std::size_t first, long limit, bool acceptPendin
     if (path.empty()) return Refuse();
     const bool exists = ResolveBatchPath(State(), 1, path);
     if (!exists && !(acceptPending && IsPendingOutputFile(State(), path))) return Refuse();
+    if (!FitsKernelPath(path)) return Refuse();
     m_path = path;
     if (!m_place.Read(*this, first + 1, first + 4)) return Refuse();
     return Accept();

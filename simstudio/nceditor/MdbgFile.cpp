@@ -2,12 +2,31 @@
 
 #include "common/QxFormat.h"
 
+#include <cwctype>
+#include <vector>
+
 namespace {
 constexpr const wchar_t* kCodes[] = {L"LO", L"CO", L"SY", L"WF", L"WS"};
 
 // code + eight-digit number: the count key (0) and the entry keys (1 ...).
 std::wstring EntryKey(const std::wstring& code, long number) {
     return FormatWindowsWideText(L"%s%08ld", code.c_str(), number);
+}
+
+// The number n of a key that EntryKey(code, n) names (the code in any letter case); 0 for any other.
+long EntryNumber(const std::wstring& name, const std::wstring& code) {
+    if (name.size() < code.size() + 8 || name.size() > code.size() + 18) return 0;
+    for (std::size_t i = 0; i < code.size(); ++i)
+        if (std::towlower(name[i]) != std::towlower(code[i])) return 0;
+    const std::wstring digits = name.substr(code.size());
+    // Beyond eight digits the number is written without leading zeros.
+    if (digits.size() > 8 && digits[0] == L'0') return 0;
+    long number = 0;
+    for (wchar_t c : digits) {
+        if (c < L'0' || c > L'9') return 0;
+        number = number * 10 + (c - L'0');
+    }
+    return number;
 }
 } // namespace
 
@@ -53,9 +72,17 @@ int CMdbgFile::WriteLayout(int kind, long columns, const std::vector<std::wstrin
     if (!m_bOpen || !GetListCode(kind, code)) return 0;
     const wchar_t* section = m_strSection.c_str();
     if (list) {
+        // The entries 1 .. count go; they are looked up among the keys there are, since the count is
+        // the file's and may claim billions.
         const long old = m_doc.GetInt(section, EntryKey(code, 0).c_str(), 0);
-        for (long i = 1; i <= old; ++i)
-            m_doc.DeleteKey(section, EntryKey(code, i).c_str());
+        std::vector<std::wstring> entries;
+        if (XmlSection* found = m_doc.FindSection(section))
+            for (auto* key = found->keys.First(); key; key = found->keys.Next(key)) {
+                const long number = EntryNumber(key->value.name, code);
+                if (number >= 1 && number <= old) entries.push_back(key->value.name);
+            }
+        for (const std::wstring& entry : entries)
+            m_doc.DeleteKey(section, entry.c_str());
         m_doc.DeleteKey(section, EntryKey(code, 0).c_str());
         m_doc.SetInt(section, EntryKey(code, 0).c_str(), static_cast<long>(list->size()));
         long number = 0;

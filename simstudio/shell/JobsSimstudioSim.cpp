@@ -87,5 +87,5 @@ void CQxThreadWorkOutPutProc::Run() {
         default:
             return m_kernel.guiFileSaveWrkToDxf(m_nStock, path);
         }
-    }));
+    }, kStockWriterPathMax));
 }

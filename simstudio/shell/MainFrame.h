@@ -289,8 +289,8 @@ public:
     bool StartResetJob(unsigned doneMessage) override;
     bool StartRunJob(unsigned doneMessage) override;
     void SetCountdown(long seconds, unsigned doneMessage) override;
-    void StartThickCheck(double thickness, const std::wstring& name, unsigned doneMessage) override;
-    void StartModelComp(unsigned doneMessage) override;
+    bool StartThickCheck(double thickness, const std::wstring& name, unsigned doneMessage) override;
+    bool StartModelComp(unsigned doneMessage) override;
     void RefreshBatchPane() override {}
     void EnsureVisible(long) override {}
     long OpenMachineFile(const std::wstring& path) override;

@@ -125,12 +125,14 @@ bool CMainFrame::StartRunJob(unsigned) {
     return StartSimulation(RunBit::kContinuousRun);
 }
 
-void CMainFrame::StartThickCheck(double thickness, const std::wstring& name, unsigned doneMessage) {
-    if (StartThickJob(nullptr, thickness, name) != 0) Post(doneMessage, 0, 0);
+// The job's end goes on with the batch (BatchAfterJob); one that cannot start is the command's to
+// report.
+bool CMainFrame::StartThickCheck(double thickness, const std::wstring& name, unsigned) {
+    return StartThickJob(nullptr, thickness, name) == 0;
 }
 
-void CMainFrame::StartModelComp(unsigned doneMessage) {
-    if (StartModelCompJob(nullptr) != 0) Post(doneMessage, 0, 0);
+bool CMainFrame::StartModelComp(unsigned) {
+    return StartModelCompJob(nullptr) == 0;
 }
 
 // ---------------------------------------------------------------- countdown
@@ -426,7 +428,7 @@ void CMainFrame::OnStartBatch() {
     m_kernel.guiInitPathName();
     m_cycle.OnBatchStart(m_strBatchPath, m_strBatchPath);
     if (const CQxBatch* runner = m_cycle.Runner(); runner && m_pProgress)
-        m_pProgress->Open(runner->State().BatchFolder, runner->State().BatchStem);
+        m_pProgress->Open(runner->State().BatchFolder, runner->State().BatchStem, runner->BatchPath());
 }
 
 long CMainFrame::RestoreLastProject() {

@@ -28,6 +28,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include <fcntl.h>
+
 namespace {
 // The numbered messages of the start-up.
 constexpr std::uint32_t kMsgDisplay = 40040, kMsgEdition = 40049, kMsgRunNumber = 40050,
@@ -134,8 +136,15 @@ bool CSimstudioApp::InitInstance(const std::vector<std::wstring>& arguments) {
     m_strEdition = edition.word;
     m_nVersion = edition.version;
     m_strBatchFile = commandLine.m_szPath[0];
-    if (m_nBatchFlags & 0x40000)
+    if (m_nBatchFlags & 0x40000) {
         m_nReportFd = std::atoi(platform::Utf8FromWide(commandLine.m_szText[6]).c_str());
+        // Checked before the program opens anything: a number the starter did not pass would, by
+        // the exit, be one of the program's own files, and the report would be written into it.
+        if (::fcntl(m_nReportFd, F_GETFD) == -1) {
+            m_out.Err(L"/tolvar " + commandLine.m_szText[6] + L" is no open descriptor: no exit report");
+            m_nReportFd = -1;
+        }
+    }
     m_strProjectPath = commandLine.m_szPath[5]; // "prjf", "fm_in" or a bare project argument
 
     if (m_nProductMode == 0) return Fail(kMsgEdition);

@@ -40,8 +40,8 @@ public:
     bool StartResetJob(unsigned) override { return false; }
     bool StartRunJob(unsigned) override { return false; }
     void SetCountdown(long, unsigned) override {}
-    void StartThickCheck(double, const std::wstring&, unsigned) override {}
-    void StartModelComp(unsigned) override {}
+    bool StartThickCheck(double, const std::wstring&, unsigned) override { return false; }
+    bool StartModelComp(unsigned) override { return false; }
     void RefreshBatchPane() override {}
     void EnsureVisible(long) override {}
     long OpenMachineFile(const std::wstring&) override { return kNotAvailable; }
@@ -99,13 +99,11 @@ public:
     }
     long guiBatchSetLoadWorkEx(long id, long kind, const wchar_t* path, int posFlag, qxpos pos, int rotFlag,
                                qxpos rot) override {
-        ::guiBatchSetLoadWorkEx(id, kind, path, posFlag, pos, rotFlag, rot);
-        return 0;
+        return ::guiBatchSetLoadWorkEx(id, kind, path, posFlag, pos, rotFlag, rot);
     }
     long guiBatchSetLoadWork(long id, const wchar_t* path, int posFlag, qxpos pos, int rotFlag,
                              qxpos rot) override {
-        ::guiBatchSetLoadWork(id, path, posFlag, pos, rotFlag, rot);
-        return 0;
+        return ::guiBatchSetLoadWork(id, path, posFlag, pos, rotFlag, rot);
     }
     long guiBatchGetFinenessSlider(long step) override { return ::guiBatchGetFinenessSlider(step); }
     void guiBatchSetFinenessSlider(long level) override { ::guiBatchSetFinenessSlider(level); }
@@ -117,17 +115,12 @@ public:
         return 0;
     }
     long guiBatchWrkRestore(int copy, const wchar_t* stem, const wchar_t* extension) override {
-        ::guiBatchWrkRestore(copy, stem, extension);
-        return 0;
+        return ::guiBatchWrkRestore(copy, stem, extension);
     }
     long guiBatchWrkAfterCut(int save, const wchar_t* stem, const wchar_t* extension) override {
-        ::guiBatchWrkAfterCut(save, stem, extension);
-        return 0;
+        return ::guiBatchWrkAfterCut(save, stem, extension);
     }
-    long guiBatchReportCutVolume(const wchar_t* path) override {
-        ::guiBatchReportCutVolume(path);
-        return 0;
-    }
+    long guiBatchReportCutVolume(const wchar_t* path) override { return ::guiBatchReportCutVolume(path); }
     void guiBatchCutVarnelDEBCom(int flag) override { ::guiBatchCutVarnelDEBCom(flag); }
     long guiBatchHoleCheckReport(const wchar_t* path) override { return ::guiBatchHoleCheckReport(path); }
     int guiSetHoleCheck(int flag) override { return ::guiSetHoleCheck(flag); }

@@ -6,7 +6,9 @@
 #include "cadbridge/CadFixtures.h"
 #include "cadbridge/StlMesh.h"
 
+#include <BRepPrimAPI_MakeBox.hxx>
 #include <TopoDS_Shape.hxx>
+#include <gp_Pnt.hxx>
 #include <gtest/gtest.h>
 
 #include <sys/resource.h>
@@ -155,6 +157,24 @@ TEST_F(ConversionTest, UnreadableInputsFailAndWriteNothing) {
         EXPECT_EQ(converted.output, L"");
         EXPECT_TRUE(m_scratch.CachedFiles().empty());
     }
+}
+
+// A binary STL holds single-precision numbers: a model beyond their range cannot be written as one.
+TEST_F(ConversionTest, AModelBeyondTheSinglePrecisionRangeFails) {
+    const TopoDS_Shape huge = BRepPrimAPI_MakeBox(gp_Pnt(0, 0, 0), 1e39, 1e39, 1e39).Shape();
+    ASSERT_TRUE(WriteStepFile(huge, m_scratch.File("huge.step")));
+    const Converted c = Convert(m_scratch.File("huge.step"));
+    EXPECT_EQ(c.result, -1);
+    EXPECT_EQ(c.output, L"");
+    EXPECT_TRUE(m_scratch.CachedFiles().empty());
+    // Just inside the range the model converts.
+    const TopoDS_Shape large = BRepPrimAPI_MakeBox(gp_Pnt(0, 0, 0), 1e37, 1e37, 1e37).Shape();
+    ASSERT_TRUE(WriteStepFile(large, m_scratch.File("large.step")));
+    const Converted ok = Convert(m_scratch.File("large.step"));
+    ASSERT_EQ(ok.result, 0);
+    ASSERT_TRUE(ok.readBack);
+    const Bounds box = MeshBounds(ok.mesh.triangles);
+    EXPECT_NEAR(box.max[0], 1e37, 1e31);
 }
 
 TEST_F(ConversionTest, BadArgumentsFail) {

@@ -641,12 +641,12 @@ TEST_F(WorkEndToEndTest, CutVolumeReportNameKeepsADotBeforeASeparator) {
     Run(50);
     const std::filesystem::path folder = std::filesystem::path(GetNcKernelSettings().workFolder) / "out.d";
     std::filesystem::create_directories(folder);
-    guiBatchReportCutVolume((folder.wstring() + L"/run").c_str());
+    EXPECT_EQ(guiBatchReportCutVolume((folder.wstring() + L"/run").c_str()), 0);
     EXPECT_TRUE(std::filesystem::exists(folder / "run.csv"));
     // A folder that does not exist: -1962 posted, the switch off all the same.
     ASSERT_EQ(guiBatchSetCutVolume(1), 0);
     const long before = GetMessageTotalCount();
-    guiBatchReportCutVolume((folder.wstring() + L"/missing/run.nc").c_str());
+    EXPECT_LT(guiBatchReportCutVolume((folder.wstring() + L"/missing/run.nc").c_str()), 0);
     ASSERT_GT(GetMessageTotalCount(), before);
     EXPECT_EQ(GetLastPostedMessage()->msg.code, -1962);
     EXPECT_FALSE(GetCuttingLoadTotals().calculation);
@@ -1229,6 +1229,61 @@ TEST_F(WorkEndToEndTest, SafeMonitorReplayCutsOnlyFromTheSnapshotBlockToTheEntry
     }
     FreeSafeMonInfo(0, nullptr);
     guiSetSafeMonPath(L"");
+}
+
+// The batch's stock calls tell their caller when a file could not be loaded or written; each still
+// posts its message.
+TEST_F(WorkEndToEndTest, BatchStockCallsReturnFailureOfTheirFiles) {
+    Configure(1, false);
+    CreateWorkJigList(0);
+    LoadBox(0, 0);
+    const std::wstring wrk = WriteFile("good.wrk", ""), stl = WriteFile("good.stl", "");
+    ASSERT_EQ(guiFileSaveWrk(0, -1, wrk.c_str()), 0);
+    ASSERT_EQ(guiFileSaveWrkToStl(0, stl.c_str()), 0);
+    EXPECT_EQ(guiBatchSetLoadWork(0, wrk.c_str(), 0, qxpos{0, 0, 0}, 0, qxpos{0, 0, 0}), 0);
+    EXPECT_EQ(guiBatchSetLoadWorkEx(0, kShapeStl, stl.c_str(), 0, qxpos{0, 0, 0}, 0, qxpos{0, 0, 0}), 0);
+    // The kernel builds the work from its shape in the place of a file that does not load; the load
+    // says so and posts -1990.
+    const struct {
+        const char* name;
+        const char* bytes;
+    } damaged[] = {{"empty", ""}, {"text", "not a stock\n"}, {"cut", "QXWRK\x01\x02"}};
+    for (const auto& d : damaged) {
+        const std::wstring file = WriteFile(d.name, d.bytes);
+        const long before = CountMessages(-1990);
+        EXPECT_LT(guiBatchSetLoadWork(0, file.c_str(), 0, qxpos{0, 0, 0}, 0, qxpos{0, 0, 0}), 0) << d.name;
+        EXPECT_LT(guiBatchSetLoadWorkEx(0, kShapeStl, file.c_str(), 0, qxpos{0, 0, 0}, 0, qxpos{0, 0, 0}), 0)
+            << d.name;
+        EXPECT_EQ(CountMessages(-1990) - before, 2) << d.name;
+        // A model file that did not load leaves the next one to load as it is.
+        EXPECT_EQ(guiBatchSetLoadWorkEx(0, kShapeStl, stl.c_str(), 0, qxpos{0, 0, 0}, 0, qxpos{0, 0, 0}), 0)
+            << d.name;
+    }
+    LoadBox(0, 0);
+    // A restore whose copy cannot be written (a folder with a file in it stands in the way).
+    const std::filesystem::path folder(GetNcKernelSettings().workFolder);
+    std::filesystem::create_directories(folder / "taken.wrk");
+    std::ofstream(folder / "taken.wrk" / "keep") << "x";
+    const std::wstring good = (folder / "before").wstring(), taken = (folder / "taken").wstring();
+    guiBatchWrkBackup();
+    EXPECT_EQ(guiBatchWrkRestore(1, good.c_str(), L".wrk"), 0);
+    EXPECT_TRUE(std::filesystem::is_regular_file(folder / "before.wrk"));
+    guiBatchWrkBackup();
+    long before = CountMessages(-1991);
+    EXPECT_LT(guiBatchWrkRestore(1, taken.c_str(), L".wrk"), 0);
+    EXPECT_EQ(CountMessages(-1991) - before, 1);
+    // The backups are gone after a restore: a second one cannot reload them.
+    before = CountMessages(-1990);
+    EXPECT_LT(guiBatchWrkRestore(0, nullptr, nullptr), 0);
+    EXPECT_EQ(CountMessages(-1990) - before, 1);
+    // An after-cut save that cannot be written.
+    CuttingErrorFlag() = 1;
+    EXPECT_EQ(guiBatchWrkAfterCut(1, (folder / "after").wstring().c_str(), L".wrk"), 0);
+    EXPECT_TRUE(std::filesystem::is_regular_file(folder / "after.wrk"));
+    before = CountMessages(-1991);
+    EXPECT_LT(guiBatchWrkAfterCut(1, taken.c_str(), L".wrk"), 0);
+    EXPECT_EQ(CountMessages(-1991) - before, 1);
+    CuttingErrorFlag() = 0;
 }
 
 } // namespace

@@ -3,11 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cwchar>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <vector>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -105,6 +109,122 @@ TEST(StockOutputType, PickedByExtension) {
                  {L"x.stl.bak", kStockOutputWrk}};
     for (const Case& c : cases)
         EXPECT_EQ(StockOutputTypeOfPath(c.path), c.type);
+}
+
+} // namespace
+
+namespace {
+
+// The kernel's stock writers cut every path to 259 characters before they open it.
+class CuttingKernelStub : public KernelStub {
+public:
+    long Write(const std::string& what, const wchar_t* path) {
+        const std::wstring cut = std::wstring(path).substr(0, 259);
+        return KernelStub::Write(what, cut.c_str());
+    }
+    long guiFileSaveWrkForBatch(long id, long, const wchar_t* p) override {
+        return Write("wrk " + std::to_string(id), p);
+    }
+    long guiFileSaveWrkToStl(long id, const wchar_t* p) override {
+        return Write("stl " + std::to_string(id), p);
+    }
+};
+
+TEST_F(StockOutputWriters, ATargetNearTheKernelsPathLimitIsWrittenWhole) {
+    CuttingKernelStub cutting;
+    const std::size_t folder = dir.wstring().size() + 1;
+    ASSERT_LT(folder + 20, 259u);
+    struct Case {
+        std::size_t length; // of the whole target path
+        const wchar_t* extension;
+        long status;
+    } cases[] = {
+        {240, L".wrk", 0}, // the partial name would pass the limit
+        {259, L".stl", 0}, // at the limit
+        {260, L".wrk", -1}, // the kernel would write another file
+        {270, L".stl", -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.length);
+        const std::size_t stem = c.length - folder - std::wcslen(c.extension);
+        const std::wstring name = std::wstring(stem, L'n') + c.extension;
+        const std::wstring target = (dir / name).wstring();
+        ASSERT_EQ(target.size(), c.length);
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directory(dir);
+        std::ofstream(dir / name) << "old";
+        auto writer = MakeStockWriter(StockOutputTypeOfPath(target), cutting, 0);
+        EXPECT_EQ(writer->Save(2, target.c_str()), c.status);
+        std::ifstream in(dir / name);
+        const std::string content(std::istreambuf_iterator<char>(in), {});
+        EXPECT_EQ(content, c.status == 0 ? (c.extension[1] == L's' ? "stl 2" : "wrk 2") : "old");
+        EXPECT_EQ(Files(), 1u) << "no file beside the target is left";
+    }
+    // A folder so deep that no name beside a short target fits: the target itself is written.
+    const std::filesystem::path deep = dir / std::string(258 - folder - 6, 'd');
+    std::filesystem::create_directory(deep);
+    const std::wstring target = (deep / "a.wrk").wstring();
+    ASSERT_EQ(target.size(), 258u);
+    EXPECT_EQ(CSaveWrk(cutting, 0).Save(4, target.c_str()), 0);
+    std::ifstream in(deep / "a.wrk");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "wrk 4");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(deep), {}), 1);
+}
+
+} // namespace
+
+namespace {
+
+// What a write beside the target must leave in place: the kinds of target, their permissions and
+// the links that lead to them.
+TEST_F(StockOutputWriters, OnlyAWritableRegularFileIsReplacedAndItKeepsItsMode) {
+    namespace fs = std::filesystem;
+    struct Case {
+        const char* what;
+        std::function<void(const fs::path&)> make;
+        long status;
+        const char* content; // of the file the target names afterwards; null: not a regular file
+        fs::perms perms;
+    } cases[] = {
+        {"read-only file", [](const fs::path& p) {
+             std::ofstream(p) << "old";
+             fs::permissions(p, fs::perms::owner_read | fs::perms::group_read);
+         }, -1, "old", fs::perms::owner_read | fs::perms::group_read},
+        {"pipe", [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); }, -1, nullptr,
+         fs::perms::owner_read | fs::perms::owner_write},
+        {"file of mode 0640", [](const fs::path& p) {
+             std::ofstream(p) << "old";
+             fs::permissions(p, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+         }, 0, "stl 1", fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const fs::path target = dir / (std::string(c.what) + ".stl");
+        c.make(target);
+        kernel.calls.clear();
+        EXPECT_EQ(CSaveStl(kernel, 0).Save(1, target.wstring().c_str()), c.status);
+        EXPECT_EQ(fs::status(target).permissions(), c.perms);
+        if (c.content) {
+            std::ifstream in(target);
+            EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), c.content);
+        } else {
+            EXPECT_EQ(fs::status(target).type(), fs::file_type::fifo);
+        }
+        if (c.status != 0) {
+            EXPECT_TRUE(kernel.calls.empty()) << "nothing was written";
+        }
+    }
+    EXPECT_EQ(Files(), 3u);
+
+    // Through a link the file it leads to is replaced; the link stays.
+    fs::create_directory(dir / "real");
+    std::ofstream(dir / "real" / "s.stl") << "old";
+    fs::create_symlink(dir / "real" / "s.stl", dir / "link.stl");
+    EXPECT_EQ(CSaveStl(kernel, 0).Save(1, (dir / "link.stl").wstring().c_str()), 0);
+    EXPECT_TRUE(fs::is_symlink(dir / "link.stl"));
+    std::ifstream in(dir / "real" / "s.stl");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "stl 1");
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir / "real"), {}), 1);
 }
 
 } // namespace

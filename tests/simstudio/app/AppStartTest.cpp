@@ -287,6 +287,28 @@ TEST(AppStart, ExitWithoutKernelReportsZeroCounts) {
     ::close(fds[0]);
 }
 
+// A report descriptor the starter did not pass is not the program's to write to: by the end of the
+// run that number may belong to a file the program opened itself.
+TEST(AppStart, AReportDescriptorNotOpenAtStartGetsNoReport) {
+    Scratch scratch;
+    const fs::path own = scratch.root / "own-file";
+    constexpr int kNumber = 900;
+    ASSERT_EQ(::fcntl(kNumber, F_GETFD), -1);
+    CAppConsoleOutput out;
+    CSimstudioApp app(out, scratch.Environment());
+    ASSERT_TRUE(app.InitInstance({L"/vorn_%_", L"/batch", L"t.bat", L"/tolvar", std::to_wstring(kNumber)}));
+    EXPECT_EQ(app.ReportDescriptor(), -1);
+    // A file the program opens during the run gets that number; the exit leaves it alone.
+    ASSERT_EQ(::fcntl(kNumber, F_GETFD), -1);
+    const int file = ::open(own.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    ASSERT_GE(file, 0);
+    ASSERT_EQ(::dup2(file, kNumber), kNumber);
+    ::close(file);
+    app.ExitInstance();
+    ::close(kNumber);
+    EXPECT_EQ(fs::file_size(own), 0u);
+}
+
 } // namespace
 
 namespace {

@@ -148,9 +148,9 @@ TEST_F(SetupJobs, ThicknessAndComparisonShowTheMessagesOnlyWhenTheResultSaysSo) 
         kernel.errors.push_back(FakeKernel::Message(L"check message", 4));
         kernel.thickResult = kernel.compResult = c.result;
         if (c.thickness)
-            frame.StartThickCheck(0.5, L"/data/s", 0);
+            EXPECT_TRUE(frame.StartThickCheck(0.5, L"/data/s", 0));
         else
-            frame.StartModelComp(0);
+            EXPECT_TRUE(frame.StartModelComp(0));
         EXPECT_EQ(frame.JobText(), SetupText(c.thickness ? 20092 : 20004));
         EXPECT_NE(frame.Job(), nullptr);
         Pump(frame);
@@ -158,6 +158,10 @@ TEST_F(SetupJobs, ThicknessAndComparisonShowTheMessagesOnlyWhenTheResultSaysSo) 
         EXPECT_EQ(frame.RunFlags(), 0u);
     }
     EXPECT_EQ(kernel.thickArgs, std::to_wstring(0.5) + L" /data/s");
+    // A stock name the kernel would cut: the job does not start, and the batch command is told so.
+    EXPECT_FALSE(frame.StartThickCheck(0.5, L"/" + std::wstring(300, L'd') + L"/s", 0));
+    EXPECT_EQ(frame.Job(), nullptr);
+    EXPECT_EQ(frame.RunFlags(), 0u);
 }
 
 struct RecordingStock : IStockJobKernel {

@@ -2,8 +2,15 @@
 
 #include "simstudio/batch/BatchProgress.h"
 
+#include <cstring>
 #include <fstream>
 #include <iterator>
+
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -149,6 +156,55 @@ TEST_F(BatchCycleRun, CommandJobsContinueTheBatchWhenTheyEnd) {
     EXPECT_TRUE(host.Called("StartThickCheck(0.5,/data/_qx$thickenstock70__)"));
 }
 
+TEST_F(BatchCycleRun, ACheckWhoseJobCannotStartIsNotCarriedOutAndTheBatchGoesOn) {
+    const struct {
+        const char* line;
+        const char* call;
+        const wchar_t* remark;
+    } cases[] = {{"ENTHICK 0.5", "StartThickCheck", L"$  not carried out(ENTHICK)"},
+                 {"MODELCOMP s.stl 0.2", "StartModelComp", L"$  not carried out(MODELCOMP)"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        RecordingHost kernel;
+        kernel.status[c.call] = -1;
+        BatchCycle run(kernel);
+        const std::wstring path = Write("j.bat", std::string(c.line) + "\nPRINT after\n");
+        run.OnBatchStart(path, path);
+        kernel.Drive(run);
+        EXPECT_EQ(run.ExitStatus(), 0);
+        EXPECT_NE(std::find(kernel.log.begin(), kernel.log.end(), c.remark), kernel.log.end());
+        EXPECT_NE(std::find(kernel.log.begin(), kernel.log.end(), L"$  after"), kernel.log.end());
+        EXPECT_EQ(kernel.EnsureBatchRunner()->Command(0).DisplayState(), kStateRemark);
+    }
+}
+
+TEST_F(BatchCycleRun, AnOutputThatMayNotBeReplacedEndsTheBatchWithTheReason) {
+    namespace fs = std::filesystem;
+    Write("out/ro.wrk", "old");
+    fs::permissions(dir / "out" / "ro.wrk", fs::perms::owner_read);
+    Write("out/ro.csv", "old");
+    fs::permissions(dir / "out" / "ro.csv", fs::perms::owner_read);
+    const struct {
+        const char* line;
+        const char* message;
+        const char* file;
+    } cases[] = {{"SAVEWORK out/ro.wrk", "#-1991", "out/ro.wrk"},
+                 {"REPORT time out/ro.csv", "#-1962", "out/ro.csv"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        RecordingHost kernel;
+        BatchCycle run(kernel);
+        const std::wstring path = Write("j.bat", std::string(c.line) + "\n");
+        run.OnBatchStart(path, path);
+        kernel.Drive(run);
+        EXPECT_EQ(run.ExitStatus(), 2);
+        const std::wstring message(c.message, c.message + std::strlen(c.message));
+        EXPECT_NE(std::find(kernel.log.begin(), kernel.log.end(), message), kernel.log.end());
+        EXPECT_TRUE(kernel.Called("guiBatchSetDetailString(" + RecordingHost::Text(Path(c.file)) + ")"));
+        EXPECT_EQ(Read(c.file), "old");
+    }
+}
+
 TEST_F(BatchCycleRun, CutShowsTheBatchToolAndReportsItsVolume) {
     RunBatch("SETTOOL T5\nCUTVOLUME\nSAFEMON every 10\nVARNELDE_BCOM a b c\nCUT a.nc\n");
     EXPECT_EQ(host.Only({"guiBatchSetTool(", "send", "SetSafeMonitorRecording", "guiBatchCutVarnelDEBCom",
@@ -158,6 +214,15 @@ TEST_F(BatchCycleRun, CutShowsTheBatchToolAndReportsItsVolume) {
                                         "StartRunJob()", "SetSafeMonitorRecording(0,0)",
                                         "guiBatchReportCutVolume(" + RecordingHost::Text(Path("a.nc")) + ")",
                                         "guiBatchCutVarnelDEBCom(0)"}));
+}
+
+// A cut-volume report the kernel could not write fails its cut and ends the batch.
+TEST_F(BatchCycleRun, CutVolumeReportThatIsNotWrittenEndsTheBatch) {
+    host.status["guiBatchReportCutVolume"] = -1962;
+    EXPECT_EQ(RunBatch("CUTVOLUME\nCUT a.nc\nPRINT after\n"), 2);
+    EXPECT_EQ(Cmd(1).DisplayState(), kStateFailed);
+    EXPECT_FALSE(Logged(L"$  after"));
+    EXPECT_TRUE(host.Called("guiBatchWrkBackup()")) << "the stock is still kept for a later run";
 }
 
 TEST_F(BatchCycleRun, EmptyAndCommentOnlyBatchesRunToTheirEnd) {
@@ -201,6 +266,103 @@ TEST_F(BatchCycleRun, ProgressNamesEachStepAndEachFileWrittenAndTheLogFollowsAtT
     std::string log = Read("job.log");
     std::replace(log.begin(), log.end(), '\\', '/');
     EXPECT_EQ(log, text + "end\n");
+}
+
+TEST_F(BatchCycleRun, TheHoleCheckReportIsNamedAmongTheFilesWrittenWhenTheKernelWroteIt) {
+    const std::wstring path = Write("h.bat", "HOLECHECK report holes.csv\n");
+    const std::wstring step = L"[1/1] HOLECHECK report holes.csv";
+    const std::wstring wrote = L"[1/1] wrote " + Slashes(dir.wstring()) + L"/holes.csv";
+    // -9999: the kernel has no hole list and writes nothing.
+    for (const long status : {0L, -9999L}) {
+        std::vector<std::wstring> console;
+        CBatchProgressLog progress([&](const std::wstring& line) { console.push_back(Slashes(line)); });
+        RecordingHost kernel;
+        kernel.status["guiBatchHoleCheckReport"] = status;
+        kernel.EnsureBatchRunner()->SetProgress(&progress);
+        BatchCycle run(kernel);
+        run.OnBatchStart(path, path);
+        kernel.Drive(run);
+        const std::vector<std::wstring> expected =
+            status == 0 ? std::vector<std::wstring>{step, wrote} : std::vector<std::wstring>{step};
+        EXPECT_EQ(console, expected);
+    }
+}
+
+TEST_F(BatchCycleRun, ABatchFileNamedLikeItsLogIsNeverReplacedByIt) {
+    std::vector<std::wstring> console;
+    CBatchProgressLog progress([&](const std::wstring& line) { console.push_back(line); });
+    const std::wstring batch = Write("job.log", "PRINT a\n");
+    Batch().SetBatchFile(batch, batch);
+    EXPECT_FALSE(progress.Open(Batch().State().BatchFolder, Batch().State().BatchStem, batch));
+    ASSERT_EQ(console.size(), 1u);
+    EXPECT_NE(console[0].find(L"job.log"), std::wstring::npos);
+    progress.Line(L"step");
+    progress.Close();
+    EXPECT_EQ(Read("job.log"), "PRINT a\n");
+    EXPECT_EQ(console.back(), L"step");
+    // Another batch of that stem still gets its log.
+    const std::wstring other = Write("job.bat", "PRINT a\n");
+    EXPECT_TRUE(progress.Open(Batch().State().BatchFolder, L"job", other));
+    progress.Line(L"logged");
+    progress.Close();
+    EXPECT_EQ(Read("job.log"), "logged\n");
+}
+
+TEST_F(BatchCycleRun, ALogThatCouldNotBeWrittenWholeLeavesThePreviousOne) {
+    Write("job.log", "previous run\n");
+    // A child whose files may not grow past 1000 bytes, as a full disk would refuse them.
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{1000, 1000};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        int shown = 0;
+        CBatchProgressLog progress([&](const std::wstring&) { ++shown; });
+        if (!progress.Open(dir.wstring() + L"/", L"job")) ::_exit(2);
+        for (int i = 0; i < 50; ++i)
+            progress.Line(std::wstring(99, L'x'));
+        progress.Close();
+        ::_exit(shown == 51 ? 0 : 3); // every line and the note that the log was not kept
+    }
+    int status = -1;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(Read("job.log"), "previous run\n");
+    for (const auto& entry : std::filesystem::directory_iterator(dir))
+        EXPECT_EQ(entry.path().filename().string().find(".part"), std::string::npos) << entry.path();
+}
+
+TEST_F(BatchCycleRun, TheLogReplacesOnlyAWritableFileAndGoesThroughALink) {
+    namespace fs = std::filesystem;
+    const auto logOnce = [&](const std::wstring& stem) {
+        std::vector<std::wstring> console;
+        CBatchProgressLog progress([&](const std::wstring& line) { console.push_back(line); });
+        const bool opened = progress.Open(dir.wstring() + L"/", stem);
+        progress.Line(L"new");
+        progress.Close();
+        return opened;
+    };
+    // A pipe and a read-only log stay what they are; the console still gets every line.
+    ASSERT_EQ(::mkfifo((dir / "piped.log").c_str(), 0600), 0);
+    EXPECT_FALSE(logOnce(L"piped"));
+    EXPECT_EQ(fs::status(dir / "piped.log").type(), fs::file_type::fifo);
+    Write("kept.log", "old\n");
+    fs::permissions(dir / "kept.log", fs::perms::owner_read);
+    EXPECT_FALSE(logOnce(L"kept"));
+    EXPECT_EQ(Read("kept.log"), "old\n");
+    // A log of mode 0600 keeps it; a link keeps leading to the log.
+    Write("own.log", "old\n");
+    fs::permissions(dir / "own.log", fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_TRUE(logOnce(L"own"));
+    EXPECT_EQ(Read("own.log"), "new\n");
+    EXPECT_EQ(fs::status(dir / "own.log").permissions(), fs::perms::owner_read | fs::perms::owner_write);
+    Write("logs/central.log", "old\n");
+    fs::create_symlink(dir / "logs" / "central.log", dir / "linked.log");
+    EXPECT_TRUE(logOnce(L"linked"));
+    EXPECT_TRUE(fs::is_symlink(dir / "linked.log"));
+    EXPECT_EQ(Read("logs/central.log"), "new\n");
 }
 
 TEST_F(BatchCycleRun, TheRunsPercentIsShownEveryFivePointsOfEachStep) {

@@ -211,6 +211,42 @@ TEST_F(BatchParse, PathsAreTakenFromTheBatchFolderWhateverTheCurrentFolder) {
     EXPECT_FALSE(ResolveBatchPath(Batch().State(), 0, empty));
 }
 
+// The kernel keeps these paths in 260 characters: a longer one would be cut to the name of another
+// file, so the line is refused before the batch runs.
+TEST_F(BatchParse, FilePathsTheKernelWouldCutAreRefused) {
+    const std::size_t folder = dir.string().size() + 1;
+    ASSERT_LT(folder, 100u);
+    const std::string deep = std::string(250 - folder, 'd') + "/"; // 250 characters with the folder
+    for (const char* name : {"a.stl", "a.msf", "a.wrk", "b.nc", "long-name-of-a-model-file.stl"})
+        Write(deep + name, "x\n");
+    struct Case {
+        std::string line;
+        int state;
+    } cases[] = {
+        {"LOADSTL " + deep + "a.stl", 1}, // 256 characters
+        {"LOADSTL " + deep + "long-name-of-a-model-file.stl", 2},
+        {"LOADSTL_JIG 1 " + deep + "long-name-of-a-model-file.stl", 2},
+        {"LOADWORKEX 1 " + deep + "long-name-of-a-model-file.stl", 2},
+        {"MODELCOMP " + deep + "a.stl", 1},
+        {"MODELCOMP " + deep + "long-name-of-a-model-file.stl", 2},
+        {"SETSTLWORK_VM " + deep + "long-name-of-a-model-file.stl", 2},
+        {"CUT " + deep + "b.nc ic_asw_a_ " + deep + "a.wrk", 1},
+        {"CUT " + deep + "b.nc ic_asw_a_ " + deep + "after-the-cut-of-the-program.wrk", 2},
+        // The work file named after the batch and the program lies beside the batch file.
+        {"CUT " + deep + "b.nc ic_asw_b_", 1},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Load(c.line + "\n"), c.state == 1 ? 1 : 0) << c.line;
+        EXPECT_EQ(Cmd(0).RunState(), c.state) << c.line;
+    }
+    // A long default work name: the batch's own stem and the program's.
+    EXPECT_EQ(Load("CUT " + deep + "b.nc ic_asw_a_\n", std::string(250, 's') + ".bat"), 0);
+    // SETWORK_VM takes its model only when usable; too long, it takes none.
+    ASSERT_EQ(Load("SETWORK_VM 1 2 3 " + deep + "long-name-of-a-model-file.stl\n"), 1);
+    Batch().Step();
+    EXPECT_TRUE(host.Called("guiBatchSetWorkVM(0,)"));
+}
+
 TEST_F(BatchParse, CommandsAreMadeOnlyForCodesOfTheTable) {
     Batch().AddCommand(kKeywordCount, 1, {L"X", L""});
     EXPECT_EQ(Batch().CommandCount(), 0u);

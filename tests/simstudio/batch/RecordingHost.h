@@ -133,13 +133,16 @@ public:
         Rec("SetCountdown", s);
         Post(done, 0, 0);
     }
-    void StartThickCheck(double t, const std::wstring& n, unsigned done) override {
-        Rec("StartThickCheck", t, n);
+    // A status set for these calls: the job cannot start.
+    bool StartThickCheck(double t, const std::wstring& n, unsigned done) override {
+        if (Rec("StartThickCheck", t, n) != 0) return false;
         Post(done, 0, 0);
+        return true;
     }
-    void StartModelComp(unsigned done) override {
-        Rec("StartModelComp");
+    bool StartModelComp(unsigned done) override {
+        if (Rec("StartModelComp") != 0) return false;
         Post(done, 0, 0);
+        return true;
     }
     void RefreshBatchPane() override {}
     void EnsureVisible(long i) override { Rec("EnsureVisible", i); }

@@ -94,6 +94,31 @@ TEST(MdbgFile, HandWrittenFilesReadToTheFirstGapAndBrokenFilesStayAsTheyAre) {
     EXPECT_EQ(ReadAll(path), broken);
 }
 
+TEST(MdbgFile, AHugeListCountInTheFileIsNoLoopOverEveryNumber) {
+    ScratchDir dir;
+    const std::filesystem::path path = dir.path / "mdbg.xml";
+    // The count claims far more entries than the file holds: the save removes the ones there are,
+    // also those after a gap, and leaves keys of other names alone.
+    std::ofstream(path) << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<MacroDebugger><Macro07>"
+                           "<WF00000000>9223372036854775807</WF00000000><WF00000001>#1</WF00000001>"
+                           "<wf00000002>#2</wf00000002><WF00000009>#9</WF00000009><WF123456789>#big</WF123456789>"
+                           "<WF9>short</WF9><WS00000001>other list</WS00000001></Macro07></MacroDebugger>\n";
+    {
+        CMdbgFile file(Folder(dir), 7);
+        const std::vector<std::wstring> one{L"a"};
+        EXPECT_EQ(file.WriteLayout(CMdbgFile::kWatch1, 1, &one), 1);
+        long columns = 0;
+        std::vector<std::wstring> read;
+        ASSERT_EQ(file.ReadLayout(CMdbgFile::kWatch1, columns, &read), 1);
+        EXPECT_EQ(read, one);
+    }
+    const std::string text = ReadAll(path);
+    for (const char* gone : {"#1", "#2", "#9", "#big"})
+        EXPECT_EQ(text.find(gone), std::string::npos) << gone << "\n" << text;
+    for (const char* kept : {"short", "other list"})
+        EXPECT_NE(text.find(kept), std::string::npos) << kept << "\n" << text;
+}
+
 // A pane with a window: its rows end in the empty row for a new expression.
 class FakePane : public IMdbgListPane {
 public:
