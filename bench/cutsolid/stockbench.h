@@ -39,6 +39,7 @@ inline double ProcessCpuSeconds() {
 // of their merge and merging, and the tile merges that changed a tile.
 struct WorkerFigures {
     int64_t shadeNs = 0, convertNs = 0, mergeNs = 0, tilesChanged = 0, tilesShaded = 0, reshades = 0;
+    int64_t divided = 0;
 
     // Adds the records of the stock's pipeline; the pool must be idle.
     void Add(SLbass* s) {
@@ -49,6 +50,7 @@ struct WorkerFigures {
             shadeNs += p.shadeNs, convertNs += p.convertNs, mergeNs += p.mergeNs;
             tilesChanged += p.tilesChanged;
             tilesShaded += p.tilesShaded, reshades += p.reshades;
+            divided += p.dividedMerges;
         }
     }
 
@@ -65,6 +67,8 @@ struct WorkerFigures {
         // by the mask turned out cuttable), both in total.
         state.counters["shaded"] = static_cast<double>(tilesShaded);
         state.counters["reshades"] = static_cast<double>(reshades);
+        // Merges at the head of the move order divided over idle workers.
+        state.counters["divided"] = static_cast<double>(divided);
     }
 };
 

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -95,6 +96,8 @@ struct BassPacket {
     int64_t tilesChanged = 0;
     // Tiles given packets by the shading, and blocks shaded again whole at their merge.
     int64_t tilesShaded = 0, reshades = 0;
+    // Deferred merges this worker divided over others.
+    int64_t dividedMerges = 0;
     // Scratch of the block mask: coverage counts of the tool's triangles by lowest level.
     struct LowClass {
         int32_t low;
@@ -109,10 +112,11 @@ BassBlockLayout BassLayoutBlocks(const SLbass* stock, const qxpos& min, const qx
 BassBlockLayout BassLayoutWindow(int32_t x0, int32_t x1, int32_t y0, int32_t y1);
 // A deferred merge of up to this many tiles runs whole on one worker.
 constexpr int32_t kBassWholeMergeTiles = 16;
-// A deferred merge is divided over other workers only past this many tiles: the merges of one
-// tool move's blocks already run side by side, and smaller parts cost more in hand-overs and
-// in boards passed between cores than they gain.
-constexpr int32_t kBassDivideMergeTiles = 256;
+// A deferred merge of the oldest subtraction still merging is divided over other workers past
+// this many tiles: successive moves over the same tiles merge one after another, and the
+// merge at the head of that chain is the one every later move waits for. Smaller merges (a flat
+// tool's leading edge of 30-40 tiles) gained nothing measurable from two or three parts.
+constexpr int32_t kBassDivideMergeTiles = 64;
 // Sizes of the parts a deferred merge of n tiles is divided into: the parts split off
 // first, the head part that stays on the dividing worker last.
 std::vector<int32_t> BassDivideParts(int32_t n);
@@ -457,6 +461,10 @@ private:
     int32_t regionsX_ = 0, regionsY_ = 0;
     std::vector<uint32_t> regPushed_, regMerged_;
     std::vector<std::vector<std::shared_ptr<MergeJob>>> regWaiters_;
+    // Registered subtractions in ticket order and whether each has finished merging; the
+    // oldest unfinished one's ticket, read without the lock (only to decide a division).
+    std::deque<std::pair<std::uint64_t, bool>> merging_;
+    std::atomic<std::uint64_t> headTicket_{0};
     std::mutex toolMutex_;
     std::vector<tagfacets*> spareTools_;
     std::mutex packetMutex_;

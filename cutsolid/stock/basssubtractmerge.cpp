@@ -155,6 +155,8 @@ void BassSubtract::Register(long worker, SharedFacet& sf) {
             }
         }
         sf.registered = true;
+        merging_.emplace_back(sf.ticket, false);
+        if (merging_.size() == 1) headTicket_.store(sf.ticket, std::memory_order_relaxed);
         early.swap(sf.early);
         for (auto& job : early)
             ParkOrReadyLocked(std::move(job), ready);
@@ -319,6 +321,14 @@ void BassSubtract::FinishSubtraction(SharedFacet& sf) {
         // Half-units of whole levels and widths: exact in any order.
         if (cutCounting) cutTotal += sf.removed;
         a = sf.status;
+        for (auto& m : merging_)
+            if (m.first == sf.ticket) {
+                m.second = true;
+                break;
+            }
+        while (!merging_.empty() && merging_.front().second)
+            merging_.pop_front();
+        if (!merging_.empty()) headTicket_.store(merging_.front().first, std::memory_order_relaxed);
     }
     CombineStatus(a, sf.error.load());
     if (a != 0) {
@@ -361,7 +371,11 @@ std::shared_ptr<BassSubtract::MergeJob> BassSubtract::RunDeferredMerge(long work
         job.block.reset();
         return BlockDone(worker, sf, job.first, job.end);
     }
-    if (job.block->tiles.size() > static_cast<size_t>(kBassDivideMergeTiles)) return DivideSubt(worker, job);
+    // Only the oldest subtraction still merging holds up the others; dividing later ones too
+    // takes workers from the shading for no shorter chain.
+    if (job.block->tiles.size() > static_cast<size_t>(kBassDivideMergeTiles) && pool.GetSize() > 1 &&
+        job.ticket == headTicket_.load(std::memory_order_relaxed))
+        return DivideSubt(worker, job);
     try {
         MergeBarMap(worker, *job.map, *job.block);
     } catch (const std::bad_alloc&) {
@@ -427,6 +441,7 @@ std::shared_ptr<BassSubtract::MergeJob> BassSubtract::DivideSubt(long worker, Me
         return BlockDone(worker, *job.sf, job.first, job.end);
     }
     pool.PushRange(std::move(tasks), 0);
+    ++Packet(worker).dividedMerges;
     mergePart(this, worker, *parts, *job.block);
     job.block.reset();
     return partDone(this, worker, *parts);

@@ -77,6 +77,15 @@ tagSLm4x4s SweepMove(int i) {
     return Move(1.0 + i * 0.15, 6.0 + 4.0 * std::sin(i * 0.12), 8.0 - 0.01 * i);
 }
 
+// Deferred merges the stock's pipeline divided over several workers (the pool idle).
+int64_t PipelineDividedMerges(SLbass* s) {
+    const BassSubtract* sub = s->pExt->pSubtract;
+    int64_t n = 0;
+    for (int32_t i = 0; sub && i < sub->PacketCount(); ++i)
+        n += sub->packets[static_cast<size_t>(i)]->dividedMerges;
+    return n;
+}
+
 class PipelineCutTest : public ::testing::Test {
 protected:
     void TearDown() override { slBassThreadPoolTerm(); }
@@ -165,6 +174,7 @@ TEST_F(PipelineCutTest, MovesInDisjointRegionsMergeSideBySideWithTheSameResult) 
 // changed range and neighbour fixes reach the subtraction before it finishes, whichever part ends last.
 TEST_F(PipelineCutTest, BlocksMergedInPartsKeepEveryPartsResults) {
     PipelineFacetsPtr tool(ToolAtOrigin(slSphereFacets(4), 2));
+    int64_t divided = 0;
     auto cut = [&](long workers, double& removed) {
         slBassThreadPoolInit(workers);
         auto s = std::make_unique<stocktest::StockPtr>();
@@ -181,12 +191,16 @@ TEST_F(PipelineCutTest, BlocksMergedInPartsKeepEveryPartsResults) {
         EXPECT_EQ(slBassSubtractGetResult(s->p), 1) << workers << " workers";
         removed = slBassSubtractCutVolumeTerm(*s);
         slBassThreadPoolTerm();
+        divided += PipelineDividedMerges(*s);
         return s;
     };
     double serialRemoved = 0;
     const auto serial = cut(1, serialRemoved);
     ASSERT_GT(serialRemoved, 0.0);
-    for (int round = 0; round < 2; ++round) {
+    EXPECT_EQ(divided, 0); // one worker merges every block whole
+    // Merges are divided only while they head the move order, which depends on timing: more
+    // rounds until some were.
+    for (int round = 0; round < 2 || (divided == 0 && round < 8); ++round) {
         double removed = 0;
         const auto parallel = cut(8, removed);
         EXPECT_EQ(removed, serialRemoved) << "round " << round;
@@ -195,16 +209,19 @@ TEST_F(PipelineCutTest, BlocksMergedInPartsKeepEveryPartsResults) {
         EXPECT_EQ(std::vector<int32_t>({a->nChgMinX, a->nChgMinY, a->nChgMaxX, a->nChgMaxY}),
                   std::vector<int32_t>({b->nChgMinX, b->nChgMinY, b->nChgMaxX, b->nChgMaxY}));
     }
+    EXPECT_GT(divided, 0);
 }
 
 // Moves that overlap almost wholly, in tools of alternating colours (the last move over a floor
 // gives it its colour, so the boards show the order of every pair of moves), with windows of blocks
-// of 16 tiles whose merges wait for each other region by region: with 2 and 8 workers every tile
-// ends as when each move waited for the one before, and the swapped order is told apart.
+// of 16 tiles whose merges wait for each other region by region (and are divided over the
+// workers when they head the move order): with 2 and 8 workers every tile ends as when each move
+// waited for the one before, and the swapped order is told apart.
 TEST_F(PipelineCutTest, OverlappingMovesMergeEveryTileInMoveOrder) {
     PipelineFacetsPtr ball(ToolAtOrigin(slSphereFacets(2), 2)), box(BoxTool(3, 3, 3, 3)), tall(BoxTool(2, 4, 3, 4));
     tagfacets* tools[3] = {ball, box, tall};
     auto move = [](int i) { return Move(1.0 + i * 0.09, 5.0 + 3.0 * std::sin(i * 0.05), 7.5 - 0.004 * i); };
+    int64_t divided = 0;
     auto cut = [&](long workers, bool sync, bool swapped) {
         slBassThreadPoolInit(workers);
         auto s = std::make_unique<stocktest::StockPtr>();
@@ -223,12 +240,16 @@ TEST_F(PipelineCutTest, OverlappingMovesMergeEveryTileInMoveOrder) {
         }
         EXPECT_EQ(slBassSubtractGetResult(s->p), 1) << workers << " workers";
         slBassThreadPoolTerm();
+        divided += PipelineDividedMerges(*s);
         return s;
     };
     const auto reference = cut(1, true, false);
     ASSERT_FALSE(SameBoards(*reference, *cut(1, true, true)));
     for (long workers : {2L, 8L, 8L, 8L})
         EXPECT_TRUE(SameBoards(*reference, *cut(workers, false, false))) << workers << " workers";
+    for (int round = 0; divided == 0 && round < 4; ++round)
+        EXPECT_TRUE(SameBoards(*reference, *cut(8, false, false))) << "extra round " << round;
+    EXPECT_GT(divided, 0);
 }
 
 TEST(MergeRegions, CoverTheTilesAndTheirNeighboursAndWholeRowsAtTheSides) {
