@@ -203,6 +203,21 @@ void ChainForPositions(const double program[3], double machine[3], double offset
 
 } // namespace
 
+void ResetCoordinateStateForRun() {
+    CoordinateState& s = g_coordinates;
+    for (double* v : {s.WorkOffset, s.OriginShift, s.LocalOffset, s.CompensationVector, s.RotaryWorkOffset,
+                      s.RotaryOriginShift, s.RotaryLocalOffset, s.AuxOriginShift, s.AuxLocalOffset,
+                      s.PendingLocalRestore})
+        v[0] = v[1] = v[2] = 0.0;
+    s.PendingLocalRestoreFlag = 0;
+    s.MachineCoordinateFlag = 0;
+    s.OneShotWorkFlag = 0;
+    s.conversionMode = 0;
+    s.CompSideReversed = 0;
+    ResetPolarState();
+    ResetCylinderState();
+}
+
 void ResetCoordinateState() {
     g_coordinates = CoordinateState{};
     for (ChannelState& k : g_channels)

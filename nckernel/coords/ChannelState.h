@@ -158,6 +158,12 @@ void ResetChannelTransforms();
 int CurrentStationIndex();
 int CurrentRoutineIndex();
 
+// The coordinate state a run leaves behind, put back for the next one: every work, origin and local
+// offset and the compensation vector zero, no coordinate conversion, machine coordinates and one-shot
+// work selections off. The positions, the status texts and the channel records
+// are left to their own resets.
+void ResetCoordinateStateForRun();
+
 // Kernel start-up values of the coordinate state and every channel record; installs the chain as
 // the interpreter's program-to-machine conversion.
 void ResetCoordinateState();

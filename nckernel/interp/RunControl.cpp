@@ -343,6 +343,10 @@ void ResetInterpreterRun() {
     g_optStart = 0;
     DisarmToolDefinitionComment();
     ResetNcInterpState();
+    // The last run's G92 shift, G52 offset, work offset, conversion and program transforms go before
+    // the machine's initial modal block selects the power-on state again.
+    ResetCoordinateStateForRun();
+    ResetChannelTransforms();
     ResetInterpreterState();
     ClearNcWordRegistry();
     ResetCompensationForRun();
