@@ -123,6 +123,32 @@ TEST_F(ReferenceReturnTest, ReturnFromReferenceGoesBackThroughTheIntermediatePoi
     EXPECT_EQ(partial[3], (Point{5, 300, 50}));
 }
 
+// An origin setting after the return moves the program frame: the intermediate point keeps its
+// place on the machine, whatever settings came before and whichever axes they named.
+TEST_F(ReferenceReturnTest, OriginSettingKeepsTheIntermediatePointOnTheMachine) {
+    Define(L"SET_ORIGIN", L"G92");
+    struct Case {
+        const char* settings;
+        Point via; // program coordinates of the intermediate point after the settings
+    } cases[] = {
+        // At the reference point the program stands at (300, 300); the point was (30, 40).
+        {"G92 X0\n", {-270, 40, 50}},
+        {"G92 X0\nG92 X100.\n", {-170, 40, 50}},
+        {"G92 Y0\nG92 X0\n", {-270, -260, 50}},
+        {"G92 X-10. Y10.\nG92 Y-20.\n", {-280, -280, 50}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.settings);
+        for (double& v : GetCoordinateState().OriginShift)
+            v = 0.0; // each case starts without a shift
+        Run(std::string(kSetUp) + "G28 X30. Y40.\n" + c.settings + "G29 X5. Y6.\nM30\n");
+        const auto moves = ReturnMoves();
+        ASSERT_EQ(moves.size(), 4u);
+        EXPECT_EQ(moves[2], c.via);
+        EXPECT_EQ(moves[3], (Point{5, 6, 50}));
+    }
+}
+
 TEST_F(ReferenceReturnTest, SecondToFourthReferencePoints) {
     // Without the machine model the further points are the machine zero.
     Run(std::string(kSetUp) + "G30 Z60.\nM30\n");
