@@ -94,7 +94,11 @@ void CompleteRapidTargetFromAngle() {
     if (turn < 0.0) turn += 360.0;
     const auto near = [turn](double d) { return std::fabs(turn - d) <= 1e-10; };
     const double t = std::tan(a.value * kPi / 180.0);
-    const double* p = ProgramPosition();
+    // In incremental mode the words are distances, so both count from zero.
+    const CoordinateState& cs = GetCoordinateState();
+    const bool incremental = cs.IncrementalMode == 1 && cs.MachineCoordinateFlag == 0;
+    const double* program = ProgramPosition();
+    const double p[3] = {incremental ? 0.0 : program[0], 0.0, incremental ? 0.0 : program[2]};
     const bool xGiven = x.setMark != 0 && !IsBadWord(&x), zGiven = z.setMark != 0 && !IsBadWord(&z);
     a.setMark = 0;
     NcWordSlot* completed = nullptr;

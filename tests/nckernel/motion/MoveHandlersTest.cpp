@@ -231,6 +231,50 @@ TEST_F(MoveHandlersTest, TurningRapidCompletedFromItsAngle) {
     GetNcRunState().RunMode = 0;
 }
 
+// In incremental mode the given word is a distance: the completed one is the distance along the
+// angle, not a point measured from the program position.
+TEST_F(MoveHandlersTest, IncrementalTurningRapidCompletedFromItsAngle) {
+    GetNcMachineSettings().lathe = 2;
+    GetNcRunState().RunMode = 1202;
+    NcCommandDef def;
+    std::wcscpy(def.options[0], L"OTURN");
+    struct Case {
+        double fromX, fromZ;
+        wchar_t given;
+        double value, angle;
+        double x, z; // the end reached
+    };
+    const Case cases[] = {
+        {0, 5, L'Z', -10, 135, 10, -5},  // X moves by tan(135) x -10
+        {10, -5, L'X', 20, 45, 30, 15},  // Z moves by 20 / tan(45)
+        {-4, 2, L'X', -6, 135, -10, 8},  // Z moves by -6 / tan(135)
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << static_cast<char>(c.given) << c.value << " A" << c.angle);
+        NcWordTable& table = GetNcWordTable();
+        for (wchar_t letter : {L'X', L'Y', L'Z', L'A'})
+            table.slots[NcWordSlotIndex(letter)].setMark = 0;
+        GetCoordinateState().IncrementalMode = 0;
+        SetProgramPosition(c.fromX, 0, c.fromZ);
+        GetCoordinateState().IncrementalMode = 1;
+        NcWordSlot& w = table.slots[NcWordSlotIndex(c.given)];
+        w.setMark = 1, w.value = c.value;
+        NcWordSlot& a = table.slots[NcWordSlotIndex(L'A')];
+        a.setMark = 1, a.value = c.angle;
+        Records().clear();
+        OnCmd_RAPID_MOVE(nullptr, &def);
+        const auto ends = Points(403, 5);
+        ASSERT_FALSE(ends.empty());
+        EXPECT_NEAR(ends.back()[0], c.x, 1e-9);
+        EXPECT_NEAR(ends.back()[2], c.z, 1e-9);
+    }
+    for (wchar_t letter : {L'X', L'Z', L'A'})
+        GetNcWordTable().slots[NcWordSlotIndex(letter)].setMark = 0;
+    GetCoordinateState().IncrementalMode = 0;
+    GetNcRunState().RunMode = 0;
+    EXPECT_EQ(CountMessages(-2007), 0);
+}
+
 // "osp_arc" in the ZX plane: a counter-clockwise arc given only its X end finds its Z on the circle,
 // on the quarter the arc may reach; a clockwise one keeps the end as programmed.
 TEST_F(MoveHandlersTest, OspArcCompletesTheMissingEnd) {
