@@ -317,8 +317,14 @@ int OnCmd_RAPID_MOVE45(NcAddressGroup* group, NcCommandDef* def) {
     if (RunMode() == 1203 || !BlockMoves()) return 0;
     m.Rapid45Active = 1;
     // Equal rates in every moving axis: split the move where the shortest remaining distance ends.
+    // In machine coordinates the words are machine positions and the executor takes them as such:
+    // the distances count from the machine position, and incremental mode does not apply.
     CoordinateState& cs = GetCoordinateState();
-    const bool incremental = cs.IncrementalMode == 1;
+    const bool machineWords = cs.MachineCoordinateFlag != 0;
+    const bool incremental = cs.IncrementalMode == 1 && !machineWords;
+    const auto reference = [machineWords](int i) {
+        return machineWords ? MachinePosition()[i] : ProgramPosition()[i];
+    };
     const wchar_t axes[3] = {L'X', L'Y', L'Z'};
     double remaining[3] = {};
     bool given[3] = {};
@@ -330,7 +336,7 @@ int OnCmd_RAPID_MOVE45(NcAddressGroup* group, NcCommandDef* def) {
             return 0;
         }
         given[i] = true;
-        remaining[i] = incremental ? w->value : w->value - ProgramPosition()[i];
+        remaining[i] = incremental ? w->value : w->value - reference(i);
     }
     double total = 0.0;
     for (int phase = 0; phase < 3; ++phase) {
@@ -344,7 +350,7 @@ int OnCmd_RAPID_MOVE45(NcAddressGroup* group, NcCommandDef* def) {
             NcWordSlot& w = GetNcWordTable().slots[NcWordSlotIndex(axes[i])];
             if (given[i] && std::fabs(remaining[i]) > 1e-10) {
                 const double step = std::copysign(l, remaining[i]);
-                w.value = incremental ? step : ProgramPosition()[i] + step;
+                w.value = incremental ? step : reference(i) + step;
                 w.setMark = 1;
                 remaining[i] -= step;
             } else {

@@ -466,6 +466,42 @@ TEST_F(MoveHandlersTest, FullCircleRunsOnceRound) {
 namespace {
 
 // Cutting without coolant, spindle or feed: each alarm once, again after the state that clears it.
+// The 45-degree rapid in machine coordinates measures its distances from the machine position
+// (the words are machine positions), so its pieces end where the words say.
+TEST_F(MotionProgramTest, Rapid45InMachineCoordinatesReachesTheWords) {
+    Define(L"RAPID_MOVE45", L"G05");
+    Define(L"SELECT_WORK53", L"G53");
+    // G54: work offset (-200, -100, -300).
+    WorkCoordEntry& e = WorkCoordinateTable()[2];
+    e.offset[0] = -200, e.offset[1] = -100, e.offset[2] = -300;
+    // From machine (-190, -80, -250); the pieces as the records give them (machine points under G53).
+    struct Case {
+        const char* block;
+        std::vector<std::vector<double>> pieces;
+        double x, y, z; // machine position reached
+    } cases[] = {
+        {"G53 G05 X0 Z0", {{0, -80, -60}, {0, -80, 0}}, 0, -80, 0},
+        {"G53 G05 X-150. Y-50. Z-240.", {{-180, -70, -240}, {-160, -50, -240}, {-150, -50, -240}}, -150, -50,
+         -240},
+        {"G05 X0 Z0", {{0, 20, 40}, {0, 20, 0}}, -200, -80, -300}, // program coordinates as before
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.block);
+        Run(std::string("G90 G54 G0 X10. Y20. Z50.\n") + c.block + "\nM30\n");
+        const auto all = Points(403, 5);
+        ASSERT_GE(all.size(), 1u);
+        const std::vector<std::vector<double>> pieces(all.begin() + 1, all.end());
+        ASSERT_EQ(pieces.size(), c.pieces.size());
+        for (size_t i = 0; i < pieces.size(); ++i)
+            for (int k = 0; k < 3; ++k)
+                EXPECT_NEAR(pieces[i][k], c.pieces[i][k], 1e-9) << i << " " << k;
+        const double* machine = GetNcPositionState().machine;
+        EXPECT_NEAR(machine[0], c.x, 1e-9);
+        EXPECT_NEAR(machine[1], c.y, 1e-9);
+        EXPECT_NEAR(machine[2], c.z, 1e-9);
+    }
+}
+
 TEST_F(MotionProgramTest, CuttingConditionAlarmsOncePerCondition) {
     struct Case {
         const char* name;
