@@ -300,13 +300,14 @@ void ExecuteLinearBlock(double* moveRecord, int kind, int pathClass, double kind
     }
 
     if (cs.MachineCoordinateFlag) {
-        // Machine coordinates: the words are the machine position itself.
+        // Machine coordinates: the words are the machine position itself; an axis without a word
+        // stays at its machine position (its end, the tool point, is that less the length offset,
+        // which the conversion to the record's point takes off).
         double* machine = MachinePosition();
-        const double* t = CurrentChannelState().toolLengthVector;
         double target[3];
         for (int i = 0; i < 3; ++i) {
             const NcWordSlot* w = MotionWord(axes[i]);
-            target[i] = w ? w->value : machine[i] - t[i];
+            target[i] = w ? w->value : machine[i];
         }
         double p[3];
         MachineToProgramPosition(target[0], target[1], target[2], p, nullptr, nullptr);

@@ -502,6 +502,34 @@ TEST_F(MotionProgramTest, Rapid45InMachineCoordinatesReachesTheWords) {
     }
 }
 
+// A move in machine coordinates sets the machine position of its given axes only: the others stay
+// where they are, whatever length offset is in force.
+TEST_F(MotionProgramTest, MachineCoordinateMoveKeepsTheAxesItDoesNotName) {
+    Define(L"SELECT_WORK53", L"G53");
+    // G54: work offset (-200, -100, -300); H1 = 120.
+    WorkCoordEntry& e = WorkCoordinateTable()[2];
+    e.offset[0] = -200, e.offset[1] = -100, e.offset[2] = -300;
+    SetLengthOffset(1, false, 120.0);
+    struct Case {
+        const char* blocks;
+        double x, y, z; // machine position reached
+    } cases[] = {
+        {"G53 G0 X0", 0, -80, -250},
+        {"G43 H1 Z50.\nG53 G0 X0", 0, -80, -130},
+        {"G43 H1 Z50.\nG53 G0 X0\nG53 G0 X-20.", -20, -80, -130},
+        {"G43 H1 Z50.\nG53 G0 Z0", -190, -80, 0},
+        {"G43 H1 Z50.\nG53 G0 Z0\nG0 X30.", -170, -80, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.blocks);
+        Run(std::string("G90 G54 G0 X10. Y20. Z50.\n") + c.blocks + "\nM30\n");
+        const double* machine = GetNcPositionState().machine;
+        EXPECT_NEAR(machine[0], c.x, 1e-9);
+        EXPECT_NEAR(machine[1], c.y, 1e-9);
+        EXPECT_NEAR(machine[2], c.z, 1e-9);
+    }
+}
+
 TEST_F(MotionProgramTest, CuttingConditionAlarmsOncePerCondition) {
     struct Case {
         const char* name;
