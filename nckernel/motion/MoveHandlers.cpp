@@ -189,7 +189,7 @@ int ArcHandler(int code, NcAddressGroup* group, NcCommandDef* def) {
             CompensationState& c = GetCompensationState();
             if (!c.OffsetVectorRing[2].filled)
                 BuildArcOffsetVectors(code, c.OffsetVectorRing[2], c.OffsetVectorRing[3], 1,
-                                      ProgramPosition(), ProgramPosition());
+                                      ProgramPosition(), ProgramPosition(), RadiusWordLetter(def));
             NoteLookaheadElement();
         }
         return 0;

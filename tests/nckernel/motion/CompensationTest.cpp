@@ -200,6 +200,27 @@ TEST_F(CompensationTest, ZeroOffsetNumberOrAmountKeepsCompensationOff) {
     EXPECT_EQ(RadiusCompMode(), 1441);
 }
 
+// An arc given by its radius word, under the letter its definition names: the look-ahead takes the
+// same centre as the arc itself, so the path is the one of the centre-word contour.
+TEST_F(CompensationTest, RadiusArcUnderTheDefinitionsLetter) {
+    struct Case {
+        const wchar_t* option;
+        const char* arc;
+    } cases[] = {{nullptr, "N6 G3 X60. Y30. R10.\n"}, {L"Radius=Q", "N6 G3 X60. Y30. Q10.\n"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arc);
+        DeclareMachine();
+        if (c.option != nullptr) Define(L"CCW_MOVE", L"G03", c.option);
+        SetDiameterOffset(1, false, 5.0);
+        std::string program = kCompContour;
+        const std::string centreWords = "N6 G3 X60. Y30. J10.\n";
+        program.replace(program.find(centreWords), centreWords.size(), c.arc);
+        Run(program);
+        ExpectPath({{-10, -10}, {-5, 0}, {-5, 45}, {35, 45}, {35, 25}, {50, 25}, {55, 30}, {55, 50}, {70, 60}});
+        EXPECT_EQ(CompAlarms(), 0);
+    }
+}
+
 // A change of side while compensation is in force goes to the side the command means: with the
 // sides exchanged (a mirroring plane conversion) the left command means the right side.
 TEST_F(CompensationTest, SideChangeInForceTakesTheMeantSide) {
