@@ -3,6 +3,8 @@
 
 #include "nckernel/GuiMachineModel.h"
 #include "nckernel/cnc/CNC.h"
+#include "nckernel/coords/ChannelState.h"
+#include "nckernel/coords/KernelMatrix.h"
 #include "nckernel/coords/MachinePositions.h"
 #include "nckernel/machinedef/NcMachineAxes.h"
 #include "nckernel/workactions/MachineModel.h"
@@ -527,6 +529,67 @@ TEST_F(MotionProgramTest, MachineCoordinateMoveKeepsTheAxesItDoesNotName) {
         EXPECT_NEAR(machine[0], c.x, 1e-9);
         EXPECT_NEAR(machine[1], c.y, 1e-9);
         EXPECT_NEAR(machine[2], c.z, 1e-9);
+    }
+}
+
+// Under a coordinate transform a move in machine coordinates ends at the machine point carried
+// back through the channel's matrix, and the next program move starts from there.
+TEST_F(MotionProgramTest, MachineCoordinateMoveUnderATransformEndsAtTheMachinePoint) {
+    Define(L"SELECT_WORK53", L"G53");
+    WorkCoordEntry& e = WorkCoordinateTable()[2];
+    e.offset[0] = -200, e.offset[1] = -100, e.offset[2] = -300;
+    SetLengthOffset(1, false, 120.0);
+    // Plane rotation: (x, y, z) -> (-y, x, z). Spatial tilt: (x, y, z) -> (x, -z, y).
+    const double plane[16] = {0, -1, 0, 0, 1, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    const double planeInverse[16] = {0, 1, 0, 0, -1, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    const double tilt[16] = {1, 0, 0, 0, 0, 0, -1, 0, 0, 1, 0, 0, 0, 0, 0, 1};
+    const double tiltInverse[16] = {1, 0, 0, 0, 0, 0, 1, 0, 0, -1, 0, 0, 0, 0, 0, 1};
+    struct Case {
+        const char* name;
+        bool spatial;
+        const char* lengthBlock;
+        double g53End[3];   // record point of the machine-coordinate move
+        double machine[3];  // machine position after the following G0 X0
+    } cases[] = {
+        // The block runs in the machine frame (no work offset): T^-1 (-150, -120, -250) =
+        // (-120, 150, -250). Back in G54 the program point is T^-1 (m - V) = (-20, -50, 50), so X0
+        // sits at V + T(0, -50, 50).
+        {"plane", false, "", {-120, 150, -250}, {-150, -100, -250}},
+        // tilt^-1 (-150, -120, -280) = (-150, -280, 120); back in G54 tilt^-1 (50, -20, 20) =
+        // (50, 20, 20), so X0 sits at V + tilt(0, 20, 20).
+        {"spatial", true, "", {-150, -280, 120}, {-200, -120, -280}},
+        // The length offset stays in machine Z: the tool point leaves it out, the machine keeps it.
+        {"plane with length", false, "G43 H1 Z50.\n", {-120, 150, -250}, {-150, -100, -130}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string program = std::string("G90 G54 G0 X10. Y20. Z50.\n") + c.lengthBlock +
+                                    "G53 G0 X-150. Y-120.\nG0 X0\nM30\n";
+        ASSERT_EQ(LoadNcProgram(WriteFile("prog.nc", program)), 0);
+        SetSampleKernelPaths();
+        treset_sw(0);
+        ResetTextCursor();
+        ChannelState& k = CurrentChannelState();
+        k.rotationActive = 1;
+        k.rotationSpatial = c.spatial ? 1 : 0;
+        CopyMatrix4(k.programTransform, plane);
+        CopyMatrix4(k.programTransformInverse, planeInverse);
+        if (c.spatial) {
+            IdentityMatrix4(k.programTransform);
+            IdentityMatrix4(k.programTransformInverse);
+            CopyMatrix4(k.tiltMatrix, tilt);
+            CopyMatrix4(k.tiltInverse, tiltInverse);
+        }
+        Records().clear();
+        contexec();
+        const std::vector<Record> path = ToolPath();
+        ASSERT_GE(path.size(), 2u);
+        const Record& g53 = path[path.size() - 2];
+        for (int i = 0; i < 3; ++i)
+            EXPECT_NEAR(g53.values[i], c.g53End[i], 1e-9) << "axis " << i;
+        const double* machine = GetNcPositionState().machine;
+        for (int i = 0; i < 3; ++i)
+            EXPECT_NEAR(machine[i], c.machine[i], 1e-9) << "axis " << i;
     }
 }
 
