@@ -25,12 +25,26 @@ constexpr long kSite = 118;
 
 // Turn counts stay bounded: ARCROTMAX >= 1 limits them, 0 means 99, and an unbounded setting still
 // stops at 10,000 so that a stray word cannot make the interpolator run for hours.
-double LimitTurns(double n) {
+double LimitTurns(double n, double defaultLimit = 99.0) {
     if (!std::isfinite(n) || n < 1.0) return 1.0;
     const double limit = GetMoveState().ArcTurnLimit;
     if (limit >= 1.0) return std::fmin(n, std::floor(limit));
-    if (limit >= 0.0) return std::fmin(n, 99.0);
+    if (limit >= 0.0) return std::fmin(n, defaultLimit);
     return std::fmin(n, 10000.0);
+}
+
+// The sweep (radians, positive) of an arc from (su, sv) to (eu, ev) about (cu, cv); a closed arc is a
+// full turn.
+double ArcSweep(int code, double su, double sv, double eu, double ev, double cu, double cv) {
+    const double a0 = std::atan2(sv - cv, su - cu);
+    double a1 = std::atan2(ev - cv, eu - cu);
+    const bool closed = std::fabs(eu - su) < 1e-10 && std::fabs(ev - sv) < 1e-10;
+    if (code == 5020) {
+        if (closed || a0 < a1) a1 -= kTwoPi;
+    } else {
+        if (closed || a0 > a1) a1 += kTwoPi;
+    }
+    return std::fabs(a1 - a0);
 }
 
 // The Meldas spiral commands' definitions take their turns from P.
@@ -116,7 +130,7 @@ int ComputeArcGeometry(double* arc, int code, const double start[3], double outE
     const NcWordSlot* cu = MotionWord(centreLetters[0]);
     const NcWordSlot* cv = MotionWord(centreLetters[1]);
     const NcWordSlot* cw = MotionWord(centreLetters[2]);
-    const NcWordSlot* rw = MotionWord(RadiusWordLetter(def));
+    NcWordSlot* rw = MotionWord(RadiusWordLetter(def));
     if (!cu && !cv && !rw && code != 1450) return AnyAxisWord() ? -2041 : 0;
 
     for (int i = 0; i < 12; ++i)
@@ -126,6 +140,12 @@ int ComputeArcGeometry(double* arc, int code, const double start[3], double outE
     arc[4] = outEnd[p.w];
     const double su = start[p.u] + shift[p.u], sv = start[p.v] + shift[p.v];
     if (rw && code != 1450) {
+        MoveState& m = GetMoveState();
+        if (m.RadiusSignFlip) {
+            // Taken once: a second geometry pass over the block sees the word already turned.
+            rw->value = -rw->value;
+            m.RadiusSignFlip = 0;
+        }
         if (arc[0] == su && arc[1] == sv) return 0;
         double x = 0.0, y = 0.0;
         const bool ok = CentreFromRadius(code, su, sv, arc[0], arc[1], rw->value, x, y);
@@ -142,8 +162,23 @@ int ComputeArcGeometry(double* arc, int code, const double start[3], double outE
     const NcWordSlot* l = MotionWord(L'L');
     const NcWordSlot* pw = MotionWord(L'P');
     const bool pTurns = pw != nullptr && !IsBadWord(pw) && pw->value >= 1.0;
-    if (def != nullptr && def->FindOption(L"mazatrol") && pTurns) {
+    const MoveState& m = GetMoveState();
+    if (def != nullptr && def->FindOption(L"tosnuc") && cw) {
+        // The normal centre word is the helix lead per turn and L the number of turns; the lead of
+        // the swept part and of the further turns is added to the programmed travel.
+        const double sweep = ArcSweep(code, su, sv, arc[0], arc[1], arc[2], arc[3]);
+        turns = l && l->value >= 1.0 ? LimitTurns(l->value) : 1.0;
+        const double extra =
+            sweep >= kTwoPi - 1e-10 ? turns * cw->value : sweep / kTwoPi * cw->value + (turns - 1.0) * cw->value;
+        outEnd[p.w] += extra;
+        newPosition[p.w] += extra;
+        arc[4] = outEnd[p.w];
+        lead = travel + extra;
+    } else if (def != nullptr && def->FindOption(L"mazatrol") && pTurns) {
         turns = LimitTurns(pw->value);
+    } else if (m.SiemensTurnGiven) {
+        // TURN= counts the full turns beyond the programmed arc.
+        if (m.SiemensTurnCount > 0.0) turns = LimitTurns(std::floor(m.SiemensTurnCount + 1e-10) + 1.0, 1000.0);
     } else if (rw) {
         // A radius arc turns once.
     } else if (IsSpiralDefinition(def) && pTurns) {
@@ -259,7 +294,26 @@ void ReadArcFeedOption(const NcCommandDef* def) {
 
 } // namespace
 
+namespace {
+
+// The dialect's per-block arc settings hold for the one arc of the block.
+class BlockArcSettingsScope {
+public:
+    BlockArcSettingsScope() = default;
+    ~BlockArcSettingsScope() {
+        MoveState& m = GetMoveState();
+        m.RadiusSignFlip = 0;
+        m.SiemensTurnGiven = 0;
+        m.SiemensTurnCount = 0.0;
+    }
+    BlockArcSettingsScope(const BlockArcSettingsScope&) = delete;
+    BlockArcSettingsScope& operator=(const BlockArcSettingsScope&) = delete;
+};
+
+} // namespace
+
 void ExecuteArcBlock(double* arc, int code, NcAddressGroup*, NcCommandDef* def) {
+    const BlockArcSettingsScope settings;
     ReadArcFeedOption(def);
     CompensationState& c = GetCompensationState();
     const double* program = ProgramPosition();

@@ -797,6 +797,107 @@ TEST_F(MotionProgramTest, ArcTurnsFromP) {
     }
 }
 
+class ArcSettingsTest : public MotionProgramTest {
+public:
+    void RunWith(const std::string& program, int radiusFlip, int turnGiven, double turnCount) {
+        ASSERT_EQ(LoadNcProgram(WriteFile("prog.nc", program)), 0);
+        SetSampleKernelPaths();
+        treset_sw(0);
+        ResetTextCursor();
+        MoveState& m = GetMoveState();
+        m.RadiusSignFlip = radiusFlip;
+        m.SiemensTurnGiven = turnGiven;
+        m.SiemensTurnCount = turnCount;
+        Records().clear();
+        contexec();
+    }
+    static std::vector<Record> CutArcs() {
+        std::vector<Record> arcs;
+        for (const Record& r : Records())
+            if (r.code % 100 == 12 && r.kind == 3) arcs.push_back(r);
+        return arcs;
+    }
+    static void SetG3Option(const wchar_t* option) {
+        for (NcCommandDef* d = FindAddressGroup(L'G')->definitions; d != nullptr; d = d->next)
+            if (d->value == 3.0 || d->value == 2.0) std::wcscpy(d->options[0], option);
+    }
+};
+
+// "tosnuc": the normal centre word is the lead per turn and L the turns; the third axis travels the
+// lead of the swept part and of the further turns on top of the programmed travel.
+TEST_F(ArcSettingsTest, TosnucHelixLeadAndTurns) {
+    struct Case {
+        const char* block;
+        const wchar_t* option;
+        double endZ, turns, multi, lead;
+    } cases[] = {
+        // Half circle, lead 2, 3 turns: 0.5 * 2 + 2 * 2.
+        {"G3 X-10. Y0 I-10. K2. L3", L"tosnuc", 5, 3, 0, 5},
+        // A closed arc is a full turn: one lead.
+        {"G2 X10. Y0 I-10. K2.", L"tosnuc", 2, 1, 0, 2},
+        // Quarter circle with Z1.: a quarter of the lead 4 on top.
+        {"G3 X0 Y10. I-10. K4. Z1.", L"tosnuc", 2, 1, 0, 2},
+        {"G3 X-10. Y0 I-10. K2. L0", L"tosnuc", 1, 1, 0, 1},
+        // Without the option K is the lead of a multi-turn helix over the programmed travel.
+        {"G3 X-10. Y0 I-10. K2. L3", L"", 0, 1, 1, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.block);
+        SetG3Option(c.option);
+        RunWith(std::string("G0 X10. Y0 Z0\nG1 F100\n") + c.block + "\nM30\n", 0, 0, 0.0);
+        const auto arcs = CutArcs();
+        ASSERT_EQ(arcs.size(), 1u);
+        EXPECT_NEAR(arcs[0].values[4], c.endZ, 1e-9);
+        EXPECT_EQ(arcs[0].values[5], c.turns);
+        EXPECT_EQ(arcs[0].values[9], c.multi);
+        EXPECT_NEAR(arcs[0].values[11], c.lead, 1e-9);
+        EXPECT_NEAR(ProgramPosition()[2], c.endZ, 1e-9) << "the program position follows the helix";
+    }
+    SetG3Option(L"");
+}
+
+// The SIEMENS TURN= count: that many full turns beyond the arc (a count a hair below an integer
+// is that integer), bounded by ARCROTMAX with 1000 as the default bound.
+TEST_F(ArcSettingsTest, SiemensTurnCount) {
+    struct Case {
+        int given;
+        double count, limit, turns;
+    } cases[] = {
+        {1, 2, 0, 3}, {1, 2.99999999999, 0, 4}, {1, 0, 0, 1}, {1, 1500, 0, 1000}, {1, 1500, 20, 20},
+        {0, 2, 0, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.given << " " << c.count << " " << c.limit);
+        GetMoveState().ArcTurnLimit = c.limit;
+        RunWith("G0 X10. Y0 Z0\nG1 F100\nG3 X10. Y0 I-10. Z3.\nM30\n", 0, c.given, c.count);
+        GetMoveState().ArcTurnLimit = 0.0;
+        const auto arcs = CutArcs();
+        ASSERT_EQ(arcs.size(), 1u);
+        EXPECT_EQ(arcs[0].values[5], c.turns);
+        EXPECT_EQ(arcs[0].values[9], 0.0);
+        EXPECT_EQ(arcs[0].values[11], 3.0) << "the programmed travel";
+    }
+}
+
+// A dialect's radius sign flip makes a positive radius the long arc, for its own block only.
+TEST_F(ArcSettingsTest, RadiusSignFlipTakesTheOtherArc) {
+    const double h = std::sqrt(75.0);
+    struct Case {
+        int flip;
+        double firstCentreY;
+    } cases[] = {{0, -h}, {1, h}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.flip);
+        RunWith("G0 X0 Y0 Z0\nG1 F100\nG2 X10. Y0 R10.\nG2 X20. Y0 R10.\nM30\n", c.flip, 0, 0.0);
+        const auto arcs = CutArcs();
+        ASSERT_EQ(arcs.size(), 2u);
+        EXPECT_NEAR(arcs[0].values[2], 5.0, 1e-9);
+        EXPECT_NEAR(arcs[0].values[3], c.firstCentreY, 1e-9);
+        EXPECT_NEAR(arcs[1].values[2], 15.0, 1e-9);
+        EXPECT_NEAR(arcs[1].values[3], -h, 1e-9) << "the next block's radius counts as written";
+    }
+}
+
 } // namespace
 
 namespace {
