@@ -136,7 +136,7 @@ void AdvanceOffsetRing() {
     ReadCompensationLookahead();
 }
 
-void CompensateArcBlock(const double* arc, int pathClass) {
+void CompensateArcBlock(const double* arc, int pathClass, bool rotary) {
     (void)arc;
     CompensationState& c = GetCompensationState();
     OffsetVector* ring = c.OffsetVectorRing;
@@ -186,7 +186,10 @@ void CompensateArcBlock(const double* arc, int pathClass) {
     }
 
     c.CompPointEmission = 1;
-    PutMotionRecordTransformed(code, out, 3, pathClass);
+    if (rotary)
+        EmitCompArcWithRotaryMotion(code, out, pathClass, c.CompMoveRecord);
+    else
+        PutMotionRecordTransformed(code, out, 3, pathClass);
     UpdateMachinePosition(point[0], point[1], point[2]);
     for (int i = 0; i < 3; ++i)
         c.CompMoveRecord[i] = point[i];

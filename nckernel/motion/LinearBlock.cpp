@@ -69,7 +69,6 @@ bool EmitRotaryMove(const double end[3], int kind, int pathClass, double moveRec
 
 void PutRotaryMoveRecord(double* record, const double end[3], const double target[3], const bool given[3],
                          int kind, int pathClass, double kindValue) {
-    const CoordinateState& cs = GetCoordinateState();
     double values[3] = {target[0], target[1], target[2]};
     double* passed[3] = {};
     for (int i = 0; i < 3; ++i)
@@ -78,6 +77,12 @@ void PutRotaryMoveRecord(double* record, const double end[3], const double targe
     if (!CallChannelKinematics(rotary, 30, passed[0], passed[1], passed[2]))
         for (int i = 0; i < 3; ++i)
             rotary[i] = target[i];
+    PutRotaryRecordValues(record, end, rotary, kind, pathClass, kindValue);
+}
+
+void PutRotaryRecordValues(double* record, const double end[3], const double rotary[3], int kind, int pathClass,
+                           double kindValue) {
+    const CoordinateState& cs = GetCoordinateState();
     const ChannelState& k = CurrentChannelState();
     const ToolOffsetState& o = GetToolOffsetState();
     for (int i = 0; i < 3; ++i) {

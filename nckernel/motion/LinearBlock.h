@@ -13,6 +13,10 @@ void ExecuteLinearBlock(double* moveRecord, int kind, int pathClass, double kind
 void PutRotaryMoveRecord(double* record, const double end[3], const double target[3], const bool given[3],
                          int kind, int pathClass, double kindValue);
 
+// Record 1621 of a move to end with the rotary values as they are (no kinematics asked).
+void PutRotaryRecordValues(double* record, const double end[3], const double rotary[3], int kind, int pathClass,
+                           double kindValue);
+
 int CheckPlaneMotion(int hasLength);
 void CompLineStartup(int kind, int pathClass);
 void CompLineInProgress(int kind, int pathClass);

@@ -40,7 +40,7 @@ void ExecuteCompCornerArc(const double* arc, int recordCode, int byVector);
 void AdvanceOffsetRing();
 
 // The compensated arc of a block in the states 1421 / 1431.
-void CompensateArcBlock(const double* arc, int pathClass);
+void CompensateArcBlock(const double* arc, int pathClass, bool rotary = false);
 
 // Look-ahead vectors of an arc block (moveCode 5020 / 5021) and of a line block; radiusLetter is the
 // radius word of the arc's definition (RadiusWordLetter).

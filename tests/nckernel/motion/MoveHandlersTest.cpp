@@ -5,6 +5,7 @@
 #include "nckernel/cnc/CNC.h"
 #include "nckernel/coords/ChannelState.h"
 #include "nckernel/coords/KernelMatrix.h"
+#include "nckernel/coords/KinematicRoutines.h"
 #include "nckernel/coords/MachinePositions.h"
 #include "nckernel/machinedef/NcMachineAxes.h"
 #include "nckernel/workactions/MachineModel.h"
@@ -896,6 +897,160 @@ TEST_F(ArcSettingsTest, RadiusSignFlipTakesTheOtherArc) {
         EXPECT_NEAR(arcs[1].values[2], 15.0, 1e-9);
         EXPECT_NEAR(arcs[1].values[3], -h, 1e-9) << "the next block's radius counts as written";
     }
+}
+
+// Arcs that turn rotary axes go out in one-degree steps of record 1621, each with its share of the
+// rotary motion.
+class RotaryArcTest : public MotionProgramTest {
+protected:
+    void SetUp() override {
+        MotionProgramTest::SetUp();
+        DeclareRotaryMill();
+        Define(L"LENGTH_COMP6_ON", L"G44");
+        for (double& v : GetCoordinateState().RotaryProgramPosition)
+            v = 0.0;
+    }
+    void TearDown() override {
+        SetKinematicRoutine(0, nullptr);
+        MotionProgramTest::TearDown();
+    }
+    static std::vector<Record> RotaryRecords(int kind) {
+        std::vector<Record> out;
+        for (const Record& r : Records())
+            if (r.code == 1621 && r.kind == kind) out.push_back(r);
+        return out;
+    }
+    static size_t ArcRecords() {
+        size_t n = 0;
+        for (const Record& r : Records())
+            if (r.code % 100 == 12) ++n;
+        return n;
+    }
+    // Answers the rotary motion as twice the A target and C plus 1; request 46 as the axis' degrees.
+    static double* Doubling(double* result, int request, double* a, double*, double* c, double*) {
+        if (request == 46) {
+            result[0] = std::atan2(a ? *a : 0.0, 1.0) / 0.017453292519943295;
+            result[1] = result[2] = 0.0;
+            return result;
+        }
+        if (request != 30) return nullptr;
+        result[0] = a ? 2.0 * *a : 0.0;
+        result[1] = 0.0;
+        result[2] = c ? *c + 1.0 : 0.0;
+        return result;
+    }
+    static double* Nothing(double* result, int request, double*, double*, double*, double*) {
+        if (request != 30) return nullptr;
+        result[0] = result[1] = result[2] = 0.0;
+        return result;
+    }
+};
+
+TEST_F(RotaryArcTest, ArcTurningARotaryAxisGoesOutDegreeByDegree) {
+    struct Case {
+        const char* blocks;
+        size_t records;
+        double aEach;     // A motion of each record
+        int probe;        // index of a record to check
+        double probe3[3]; // its point
+        double endA;      // rotary program position afterwards
+    } cases[] = {
+        // Quarter circle about the origin: 89 steps of a degree and the end, 45 / 90 each.
+        {"G3 X0 Y10. I-10. A45.", 90, 0.5, 29, {10 * std::cos(30 * kPi / 180), 10 * std::sin(30 * kPi / 180), 0}, 45},
+        // Clockwise half circle through the bottom with a helix: Z rises with the sweep.
+        {"G2 X-10. Y0 I-10. Z5. A-30.", 180, -30.0 / 180, 89, {0, -10, 2.5}, -30},
+        // Incremental A from its position 20.
+        {"G0 A20.\nG91 G3 X-10. Y10. I-10. A10.", 90, 10.0 / 90, 89, {0, 10, 0}, 30},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.blocks);
+        for (double& v : GetCoordinateState().RotaryProgramPosition)
+            v = 0.0;
+        Run(std::string("G0 X10. Y0 Z0\nG1 F100\n") + c.blocks + "\nM30\n");
+        const auto steps = RotaryRecords(3);
+        ASSERT_EQ(steps.size(), c.records);
+        EXPECT_EQ(ArcRecords(), 0u) << "no plain arc besides";
+        double sum = 0.0;
+        for (const Record& r : steps) {
+            EXPECT_NEAR(r.values[3], c.aEach, 1e-9);
+            EXPECT_EQ(r.values[5], 0.0);
+            EXPECT_EQ(r.values[6], 5.0);
+            sum += r.values[3];
+        }
+        EXPECT_NEAR(sum, c.aEach * static_cast<double>(c.records), 1e-9);
+        for (int i = 0; i < 3; ++i)
+            EXPECT_NEAR(steps[c.probe].values[i], c.probe3[i], 1e-9) << "axis " << i;
+        EXPECT_EQ(GetCoordinateState().RotaryProgramPosition[0], c.endA);
+    }
+}
+
+// The last step carries what the whole degrees leave: a 90.5-degree arc has 90 full steps and a
+// half-degree end.
+TEST_F(RotaryArcTest, LastStepTakesTheRemainingShare) {
+    // The end near 90.5 degrees, rounded to the program's three decimals.
+    const double x = -0.087, y = 10.0;
+    const double sweep = std::atan2(y, x) * 180 / kPi; // degrees
+    Run("G0 X10. Y0 Z0\nG1 F100\nG3 X-0.087 Y10. I-10. A90.5\nM30\n");
+    const auto steps = RotaryRecords(3);
+    ASSERT_EQ(steps.size(), 91u);
+    EXPECT_NEAR(steps[0].values[3], 90.5 / sweep, 1e-9);
+    EXPECT_NEAR(steps.back().values[3], 90.5 * (sweep - 90) / sweep, 1e-9);
+    EXPECT_NEAR(steps.back().values[0], x, 1e-12);
+    EXPECT_NEAR(steps.back().values[1], y, 1e-12);
+}
+
+// With a kinematics the record carries its answer; an answer without motion leaves the plain arc.
+TEST_F(RotaryArcTest, KinematicsGivesTheRotaryMotion) {
+    SetKinematicRoutine(0, Doubling);
+    Run("G0 X10. Y0 Z0\nG1 F100\nG3 X0 Y10. I-10. A45. C9.\nM30\n");
+    auto steps = RotaryRecords(3);
+    ASSERT_EQ(steps.size(), 90u);
+    EXPECT_NEAR(steps[0].values[3], 90.0 / 90, 1e-9);
+    EXPECT_NEAR(steps[0].values[5], 10.0 / 90, 1e-9);
+    EXPECT_EQ(GetMoveState().ArcRotaryDelta[0], 90.0) << "kept for the compensated arc";
+
+    SetKinematicRoutine(0, Nothing);
+    Run("G0 X10. Y0 Z0\nG1 F100\nG3 X0 Y10. I-10. A45.\nM30\n");
+    EXPECT_TRUE(RotaryRecords(3).empty());
+    EXPECT_EQ(ArcRecords(), 1u);
+}
+
+// Under cutter compensation the programmed arc turns the axes and back (kind 0), and the
+// compensated arc turns them again with its own steps.
+TEST_F(RotaryArcTest, CompensatedArcTurnsTheAxesOnItsOwnPath) {
+    SetDiameterOffset(1, false, 2.0);
+    Run("G0 X0 Y-10. Z0\nG1 F100\nG41 D1 X10. Y0\nG3 X0 Y10. I-10. A45.\nG1 X-10.\nG40 X-20.\nM30\n");
+    const auto programmed = RotaryRecords(2);
+    const auto back = RotaryRecords(0);
+    const auto compensated = RotaryRecords(3);
+    ASSERT_EQ(programmed.size(), 90u);
+    ASSERT_EQ(back.size(), 90u);
+    EXPECT_NEAR(back[0].values[3], -0.5, 1e-9);
+    EXPECT_NEAR(back.back().values[0], 10.0, 1e-9) << "back at the arc's start";
+    EXPECT_NEAR(back.back().values[1], 0.0, 1e-9);
+    ASSERT_FALSE(compensated.empty());
+    double sum = 0.0;
+    for (const Record& r : compensated) {
+        EXPECT_EQ(r.values[6], 360.0);
+        sum += r.values[3];
+    }
+    EXPECT_NEAR(sum, 45.0, 1e-9);
+    // The left offset of 2 around a counter-clockwise arc about the origin: radius 8.
+    EXPECT_NEAR(std::hypot(compensated[10].values[0], compensated[10].values[1]), 8.0, 1e-9);
+    EXPECT_NEAR(compensated.back().values[0], 0.0, 1e-9);
+    EXPECT_NEAR(compensated.back().values[1], 8.0, 1e-9);
+    EXPECT_EQ(GetMoveState().ArcRotaryDelta[0], 0.0) << "used up";
+}
+
+// A tool axis given on the arc under LENGTH_COMP6 turns the rotary axes through the kinematics.
+TEST_F(RotaryArcTest, ToolAxisWordsTurnTheAxes) {
+    SetKinematicRoutine(0, Doubling);
+    SetLengthOffset(1, false, 0.0);
+    Run("G0 X10. Y0 Z0\nG44 H1\nG1 F100\nG3 X0 Y10. R10. I1. J0 K1.\nM30\n");
+    const auto steps = RotaryRecords(3);
+    ASSERT_EQ(steps.size(), 90u);
+    // Axis (1, 0, 1): request 46 answers A = 45 degrees, request 30 doubles it.
+    EXPECT_NEAR(steps[0].values[3], 90.0 / 90, 1e-9);
 }
 
 } // namespace

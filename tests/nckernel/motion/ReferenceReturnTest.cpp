@@ -229,10 +229,8 @@ class RotaryReferenceReturnTest : public ReferenceReturnTest {
 protected:
     void SetUp() override {
         ReferenceReturnTest::SetUp();
-        DeclareMachine(L"G2.0M2.0X4.3Y4.3Z4.3A4.3B4.3C4.3I4.3J4.3K4.3R4.3F5.3N5.0P4.0L8.0Q4.3D4.0H4.0S5.0T4.0/");
+        DeclareRotaryMill();
         Define(L"RETURN_TO_REFERNCE", L"G28");
-        Define(L"A_AXIS", L"A");
-        Define(L"C_AXIS", L"C");
         Define(L"SET_ORIGIN", L"G92");
         Define(L"LENGTH_COMP2_ON", L"G44");
     }
