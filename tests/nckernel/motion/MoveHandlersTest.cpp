@@ -926,10 +926,11 @@ protected:
             if (r.code % 100 == 12) ++n;
         return n;
     }
-    // Answers the rotary motion as twice the A target and C plus 1; request 46 as the axis' degrees.
+    // Answers the rotary motion as twice the A target and C plus 1; request 46 the tilt of the axis.
     static double* Doubling(double* result, int request, double* a, double*, double* c, double*) {
         if (request == 46) {
-            result[0] = std::atan2(a ? *a : 0.0, 1.0) / 0.017453292519943295;
+            // The tool axis (i, j, k): A is its tilt from Z towards X.
+            result[0] = std::atan2(a ? *a : 0.0, c ? *c : 0.0) / 0.017453292519943295;
             result[1] = result[2] = 0.0;
             return result;
         }
@@ -1042,15 +1043,30 @@ TEST_F(RotaryArcTest, CompensatedArcTurnsTheAxesOnItsOwnPath) {
     EXPECT_EQ(GetMoveState().ArcRotaryDelta[0], 0.0) << "used up";
 }
 
-// A tool axis given on the arc under LENGTH_COMP6 turns the rotary axes through the kinematics.
+// A tool axis given on the arc under LENGTH_COMP6 turns the rotary axes through the kinematics: as
+// a vector, or (with LC6_EULER) as two angles.
 TEST_F(RotaryArcTest, ToolAxisWordsTurnTheAxes) {
+    constexpr int kSwitchLc6Euler = 42;
+    struct Case {
+        int euler;
+        const char* words;
+        double aEach; // twice the tilt, over 90 steps
+    } cases[] = {
+        {0, "I1. J0 K1.", 90.0 / 90},
+        // (-sin I sin J, cos I sin J, cos J) for I = -90, J = 30: tilted 30 degrees towards X.
+        {1, "I-90. J30.", 60.0 / 90},
+    };
     SetKinematicRoutine(0, Doubling);
     SetLengthOffset(1, false, 0.0);
-    Run("G0 X10. Y0 Z0\nG44 H1\nG1 F100\nG3 X0 Y10. R10. I1. J0 K1.\nM30\n");
-    const auto steps = RotaryRecords(3);
-    ASSERT_EQ(steps.size(), 90u);
-    // Axis (1, 0, 1): request 46 answers A = 45 degrees, request 30 doubles it.
-    EXPECT_NEAR(steps[0].values[3], 90.0 / 90, 1e-9);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.words);
+        machineSwitches[kSwitchLc6Euler] = c.euler;
+        Run(std::string("G0 X10. Y0 Z0\nG44 H1\nG1 F100\nG3 X0 Y10. R10. ") + c.words + "\nM30\n");
+        machineSwitches[kSwitchLc6Euler] = 0;
+        const auto steps = RotaryRecords(3);
+        ASSERT_EQ(steps.size(), 90u);
+        EXPECT_NEAR(steps[0].values[3], c.aEach, 1e-9);
+    }
 }
 
 } // namespace
