@@ -91,8 +91,10 @@ int OnCmd_SET_ORIGIN(NcAddressGroup*, NcCommandDef* def) {
 
     // An axis without a word keeps its local offset and compensation in force, so it folds nothing
     // into the shift either: its machine position must not move.
-    double next[3], folded[3] = {}, foldedComp[3] = {};
+    double next[3], folded[3] = {}, foldedComp[3] = {}, frameBefore[3];
     double* p = ProgramPosition();
+    for (int i = 0; i < 3; ++i)
+        frameBefore[i] = s.OriginShift[i] + s.WorkOffset[i] + s.LocalOffset[i];
     for (int i = 0; i < 3; ++i) {
         if (!HasWord(L"XYZ"[i])) {
             next[i] = p[i];
@@ -125,8 +127,11 @@ int OnCmd_SET_ORIGIN(NcAddressGroup*, NcCommandDef* def) {
         for (int i = 0; i < 3; ++i)
             s.OriginShift[i] += foldedComp[i] + p[i] - next[i] + folded[i];
     }
+    // The intermediate point is a program point: it follows the frame by the change just made, so
+    // that it keeps its place on the machine.
     for (int i = 0; i < 3; ++i)
-        s.ReferenceIntermediatePoint[i] -= s.OriginShift[i];
+        s.ReferenceIntermediatePoint[i] -=
+            s.OriginShift[i] + s.WorkOffset[i] + s.LocalOffset[i] - frameBefore[i];
 
     WritePositionRecord(0);
     SetProgramPosition(next[0], next[1], next[2]);

@@ -229,7 +229,9 @@ void PutPolarMotionRecord(int code, const double* values, short headType, int pa
         const double a2 = DegreesFrom0To360(values[1], values[0]);
         double d = std::fmod(a2 - a1, 360.0);
         if (d < 0.0) d += 360.0;
-        if (d > 180.0) d -= 180.0;
+        // A straight line turns less than half a revolution: past 180 degrees the change runs the
+        // other way round (a 190-degree reading is a 170-degree sweep and needs its pieces).
+        if (d > 180.0) d = 360.0 - d;
         const int n = static_cast<int>(std::fabs(std::trunc(d / 15.0))) + 1;
         const double sx = p.PolarLastX, sy = p.PolarLastY, sz = p.PolarLastZ;
         int stop = 0;

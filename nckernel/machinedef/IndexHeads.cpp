@@ -22,6 +22,8 @@
 #include "nckernel/workactions/MachineModel.h"
 #include "toolform/qxltoollib.h"
 
+#include "common/SaturatingCast.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cwchar>
@@ -311,8 +313,8 @@ int OnCmd_INDEXHEAD(NcAddressGroup*, NcCommandDef* def) {
 }
 
 int OnCmd_CHANGE_INDEXHEAD(NcAddressGroup*, NcCommandDef* def) {
-    // "IDX3": the head number follows the first three characters.
-    const auto n = static_cast<long>(OptionNumber(def, 0, 3));
+    // "IDX3": the head number follows the first three characters; one no integer holds is no head.
+    const auto n = SaturatingTrunc<long>(OptionNumber(def, 0, 3));
     return ChangeIndexHead(n, Option(def, 1));
 }
 
@@ -382,7 +384,7 @@ int OnCmd_C_AXIS_INDEXHEAD(NcAddressGroup* group, NcCommandDef*) {
             value += 360.0 * std::ceil((o - value) / 360.0);
         word->value = value;
         double delta = value - o;
-        if (static_cast<long long>(p6) % 10 == 0) {
+        if (SaturatingTrunc<long long>(p6) % 10 == 0) {
             delta = std::fmod(delta, 360.0);
             if (delta < 0.0) delta += 360.0;
             if (delta - 180.0 > 1e-10) delta -= 360.0;

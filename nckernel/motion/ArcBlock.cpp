@@ -1,6 +1,7 @@
 #include "nckernel/motion/ArcBlock.h"
 
 #include "nckernel/coords/ChannelState.h"
+#include "nckernel/coords/KinematicRoutines.h"
 #include "nckernel/coords/TransformedRecords.h"
 #include "nckernel/interp/DialectHooks.h"
 #include "nckernel/interp/MotionStream.h"
@@ -9,6 +10,7 @@
 #include "nckernel/interp/RunControl.h"
 #include "nckernel/machinedef/NcAddressTable.h"
 #include "nckernel/machinedef/NcCommandTable.h"
+#include "nckernel/motion/LinearBlock.h"
 #include "nckernel/motion/MotionCommon.h"
 #include "nckernel/motion/MotionState.h"
 #include "nckernel/motion/RadiusComp.h"
@@ -25,12 +27,26 @@ constexpr long kSite = 118;
 
 // Turn counts stay bounded: ARCROTMAX >= 1 limits them, 0 means 99, and an unbounded setting still
 // stops at 10,000 so that a stray word cannot make the interpolator run for hours.
-double LimitTurns(double n) {
+double LimitTurns(double n, double defaultLimit = 99.0) {
     if (!std::isfinite(n) || n < 1.0) return 1.0;
     const double limit = GetMoveState().ArcTurnLimit;
     if (limit >= 1.0) return std::fmin(n, std::floor(limit));
-    if (limit >= 0.0) return std::fmin(n, 99.0);
+    if (limit >= 0.0) return std::fmin(n, defaultLimit);
     return std::fmin(n, 10000.0);
+}
+
+// The sweep (radians, positive) of an arc from (su, sv) to (eu, ev) about (cu, cv); a closed arc is a
+// full turn.
+double ArcSweep(int code, double su, double sv, double eu, double ev, double cu, double cv) {
+    const double a0 = std::atan2(sv - cv, su - cu);
+    double a1 = std::atan2(ev - cv, eu - cu);
+    const bool closed = std::fabs(eu - su) < 1e-10 && std::fabs(ev - sv) < 1e-10;
+    if (code == 5020) {
+        if (closed || a0 < a1) a1 -= kTwoPi;
+    } else {
+        if (closed || a0 > a1) a1 += kTwoPi;
+    }
+    return std::fabs(a1 - a0);
 }
 
 // The Meldas spiral commands' definitions take their turns from P.
@@ -116,7 +132,7 @@ int ComputeArcGeometry(double* arc, int code, const double start[3], double outE
     const NcWordSlot* cu = MotionWord(centreLetters[0]);
     const NcWordSlot* cv = MotionWord(centreLetters[1]);
     const NcWordSlot* cw = MotionWord(centreLetters[2]);
-    const NcWordSlot* rw = MotionWord(RadiusWordLetter(def));
+    NcWordSlot* rw = MotionWord(RadiusWordLetter(def));
     if (!cu && !cv && !rw && code != 1450) return AnyAxisWord() ? -2041 : 0;
 
     for (int i = 0; i < 12; ++i)
@@ -126,6 +142,12 @@ int ComputeArcGeometry(double* arc, int code, const double start[3], double outE
     arc[4] = outEnd[p.w];
     const double su = start[p.u] + shift[p.u], sv = start[p.v] + shift[p.v];
     if (rw && code != 1450) {
+        MoveState& m = GetMoveState();
+        if (m.RadiusSignFlip) {
+            // Taken once: a second geometry pass over the block sees the word already turned.
+            rw->value = -rw->value;
+            m.RadiusSignFlip = 0;
+        }
         if (arc[0] == su && arc[1] == sv) return 0;
         double x = 0.0, y = 0.0;
         const bool ok = CentreFromRadius(code, su, sv, arc[0], arc[1], rw->value, x, y);
@@ -142,8 +164,23 @@ int ComputeArcGeometry(double* arc, int code, const double start[3], double outE
     const NcWordSlot* l = MotionWord(L'L');
     const NcWordSlot* pw = MotionWord(L'P');
     const bool pTurns = pw != nullptr && !IsBadWord(pw) && pw->value >= 1.0;
-    if (def != nullptr && def->FindOption(L"mazatrol") && pTurns) {
+    const MoveState& m = GetMoveState();
+    if (def != nullptr && def->FindOption(L"tosnuc") && cw) {
+        // The normal centre word is the helix lead per turn and L the number of turns; the lead of
+        // the swept part and of the further turns is added to the programmed travel.
+        const double sweep = ArcSweep(code, su, sv, arc[0], arc[1], arc[2], arc[3]);
+        turns = l && l->value >= 1.0 ? LimitTurns(l->value) : 1.0;
+        const double extra =
+            sweep >= kTwoPi - 1e-10 ? turns * cw->value : sweep / kTwoPi * cw->value + (turns - 1.0) * cw->value;
+        outEnd[p.w] += extra;
+        newPosition[p.w] += extra;
+        arc[4] = outEnd[p.w];
+        lead = travel + extra;
+    } else if (def != nullptr && def->FindOption(L"mazatrol") && pTurns) {
         turns = LimitTurns(pw->value);
+    } else if (m.SiemensTurnGiven) {
+        // TURN= counts the full turns beyond the programmed arc.
+        if (m.SiemensTurnCount > 0.0) turns = LimitTurns(std::floor(m.SiemensTurnCount + 1e-10) + 1.0, 1000.0);
     } else if (rw) {
         // A radius arc turns once.
     } else if (IsSpiralDefinition(def) && pTurns) {
@@ -259,7 +296,180 @@ void ReadArcFeedOption(const NcCommandDef* def) {
 
 } // namespace
 
+namespace {
+
+constexpr double kOneDegree = 0.017453292519943295;
+
+struct ArcAngles {
+    double a0, a1, radius, cu, cv;
+};
+
+// Start and end angle about the centre (the end moved a turn so that the arc runs its own way; a
+// closed arc is a full turn) and the start radius.
+ArcAngles AnglesOfArc(bool clockwise, const double* arc, double su, double sv) {
+    ArcAngles g{};
+    g.cu = arc[2], g.cv = arc[3];
+    g.a0 = std::atan2(sv - g.cv, su - g.cu);
+    g.a1 = std::atan2(arc[1] - g.cv, arc[0] - g.cu);
+    const bool closed = std::fabs(arc[0] - su) < 1e-10 && std::fabs(arc[1] - sv) < 1e-10;
+    if (clockwise) {
+        if (closed || g.a0 < g.a1) g.a1 -= kTwoPi;
+    } else {
+        if (closed || g.a0 > g.a1) g.a1 += kTwoPi;
+    }
+    g.radius = std::hypot(su - g.cu, sv - g.cv);
+    return g;
+}
+
+// Steps from angle `from` towards `to` (one degree each, strictly before `to`), then the exact last
+// point; the third axis runs linearly from w0 to w1.
+std::vector<ArcRotaryStep> StepsAlong(const ArcAngles& g, double from, double to, double w0, double w1,
+                                      const double last[3]) {
+    const PlaneAxes p = PlaneAxesOf(ActivePlane());
+    const double sweep = std::fabs(to - from);
+    const double dir = to < from ? -1.0 : 1.0;
+    std::vector<ArcRotaryStep> steps;
+    double used = 0.0;
+    if (sweep > 0.0) {
+        const double share = kOneDegree / sweep;
+        for (int k = 1; k * kOneDegree < sweep - 1e-12; ++k) {
+            const double a = from + dir * k * kOneDegree;
+            ArcRotaryStep s{};
+            s.point[p.u] = g.cu + g.radius * std::cos(a);
+            s.point[p.v] = g.cv + g.radius * std::sin(a);
+            s.point[p.w] = w0 + (w1 - w0) * (k * kOneDegree / sweep);
+            s.share = share;
+            used += share;
+            steps.push_back(s);
+        }
+    }
+    ArcRotaryStep end{};
+    for (int i = 0; i < 3; ++i)
+        end.point[i] = last[i];
+    end.share = 1.0 - used;
+    steps.push_back(end);
+    return steps;
+}
+
+// The rotary motion of the block for the given targets: the kinematics' answer, or without one the
+// distance of each given axis from its program position.
+void RotaryMotionOfBlock(const double targets[3], const bool given[3], double motion[3]) {
+    const CoordinateState& cs = GetCoordinateState();
+    double values[3] = {targets[0], targets[1], targets[2]};
+    double* passed[3] = {};
+    for (int i = 0; i < 3; ++i)
+        if (given[i]) passed[i] = &values[i];
+    if (CallChannelKinematics(motion, 30, passed[0], passed[1], passed[2])) return;
+    for (int i = 0; i < 3; ++i)
+        motion[i] = given[i] ? targets[i] - cs.RotaryProgramPosition[i] : 0.0;
+}
+
+void EmitRotarySteps(const std::vector<ArcRotaryStep>& steps, const double motion[3], double sign, int kind,
+                     int pathClass, double kindValue) {
+    for (const ArcRotaryStep& s : steps) {
+        const double rotary[3] = {sign * s.share * motion[0], sign * s.share * motion[1], sign * s.share * motion[2]};
+        double record[21] = {};
+        PutRotaryRecordValues(record, s.point, rotary, kind, pathClass, kindValue);
+    }
+}
+
+void EmitPlainArc(int recordCode, double* arc, int kind, int pathClass) {
+    FillArcCentreVector(recordCode, arc);
+    PutMotionRecordTransformed(recordCode, arc, static_cast<short>(kind), pathClass);
+}
+
+// While the tool axis follows the block (LENGTH_COMP6 and its angle form), its I, J, K give the
+// axis and the kinematics the rotary targets that put the tool along it. False without such words
+// or without a kinematics that answers.
+bool ToolAxisRotaryTargets(double targets[3]) {
+    const int mode = LengthCompMode();
+    if (mode != 1519 && mode != 1522) return false;
+    const NcWordSlot* w[3] = {MotionWord(L'I'), MotionWord(L'J'), MotionWord(L'K')};
+    if (!w[0] && !w[1] && !w[2]) return false;
+    for (const NcWordSlot* word : w)
+        if (IsBadWord(word)) return false;
+    double axis[3];
+    if (mode == 1519) {
+        for (int i = 0; i < 3; ++i)
+            axis[i] = w[i] ? w[i]->value : 0.0;
+        // A null vector has no direction: the tool stays along Z.
+        if (std::fabs(axis[0]) < 1e-10 && std::fabs(axis[1]) < 1e-10 && std::fabs(axis[2]) < 1e-10)
+            axis[0] = axis[1] = 0.0, axis[2] = 1.0;
+    } else {
+        const double a = (w[0] ? w[0]->value : 0.0) * kOneDegree;
+        const double b = (w[1] ? w[1]->value : 0.0) * kOneDegree;
+        axis[0] = -std::sin(a) * std::sin(b);
+        axis[1] = std::cos(a) * std::sin(b);
+        axis[2] = std::cos(b);
+    }
+    return CallChannelKinematics(targets, 46, &axis[0], &axis[1], &axis[2]) != nullptr;
+}
+
+// The dialect's per-block arc settings hold for the one arc of the block.
+class BlockArcSettingsScope {
+public:
+    BlockArcSettingsScope() = default;
+    ~BlockArcSettingsScope() {
+        MoveState& m = GetMoveState();
+        m.RadiusSignFlip = 0;
+        m.SiemensTurnGiven = 0;
+        m.SiemensTurnCount = 0.0;
+    }
+    BlockArcSettingsScope(const BlockArcSettingsScope&) = delete;
+    BlockArcSettingsScope& operator=(const BlockArcSettingsScope&) = delete;
+};
+
+} // namespace
+
+std::vector<ArcRotaryStep> SplitArcForRotary(bool clockwise, const double* arc, const double start[3]) {
+    const PlaneAxes p = PlaneAxesOf(ActivePlane());
+    const ArcAngles g = AnglesOfArc(clockwise, arc, start[p.u], start[p.v]);
+    double end[3];
+    end[p.u] = arc[0], end[p.v] = arc[1], end[p.w] = arc[4];
+    return StepsAlong(g, g.a0, g.a1, start[p.w], arc[4], end);
+}
+
+std::vector<ArcRotaryStep> SplitArcForRotaryReverse(bool clockwise, const double* arc, const double start[3]) {
+    const PlaneAxes p = PlaneAxesOf(ActivePlane());
+    const ArcAngles g = AnglesOfArc(clockwise, arc, start[p.u], start[p.v]);
+    return StepsAlong(g, g.a1, g.a0, start[p.w], start[p.w], start);
+}
+
+void EmitArcWithRotaryMotion(int recordCode, double* arc, int kind, int pathClass, bool reverse, const double start[3],
+                             const double targets[3], const bool given[3]) {
+    double motion[3] = {};
+    RotaryMotionOfBlock(targets, given, motion);
+    double* kept = GetMoveState().ArcRotaryDelta;
+    for (int i = 0; i < 3; ++i)
+        kept[i] = motion[i];
+    if (std::fabs(motion[0]) < 1e-10 && std::fabs(motion[1]) < 1e-10 && std::fabs(motion[2]) < 1e-10) {
+        EmitPlainArc(recordCode, arc, kind, pathClass);
+        return;
+    }
+    const bool clockwise = IsClockwiseArcCode(recordCode);
+    EmitRotarySteps(SplitArcForRotary(clockwise, arc, start), motion, 1.0, kind, pathClass, 5.0);
+    // The programmed path of a compensated arc: the axes go back, the compensated arc turns them.
+    if (reverse) EmitRotarySteps(SplitArcForRotaryReverse(clockwise, arc, start), motion, -1.0, 0, pathClass, 5.0);
+}
+
+void EmitCompArcWithRotaryMotion(int recordCode, double* arc, int pathClass, const double start[3]) {
+    double* kept = GetMoveState().ArcRotaryDelta;
+    const double motion[3] = {kept[0], kept[1], kept[2]};
+    for (int i = 0; i < 3; ++i)
+        kept[i] = 0.0;
+    if (std::fabs(motion[0]) < 1e-10 && std::fabs(motion[1]) < 1e-10 && std::fabs(motion[2]) < 1e-10) {
+        EmitPlainArc(recordCode, arc, 3, pathClass);
+        return;
+    }
+    // The compensated arc keeps the third axis where the block ends.
+    const PlaneAxes p = PlaneAxesOf(ActivePlane());
+    double from[3] = {start[0], start[1], start[2]};
+    from[p.w] = arc[4];
+    EmitRotarySteps(SplitArcForRotary(IsClockwiseArcCode(recordCode), arc, from), motion, 1.0, 3, pathClass, 360.0);
+}
+
 void ExecuteArcBlock(double* arc, int code, NcAddressGroup*, NcCommandDef* def) {
+    const BlockArcSettingsScope settings;
     ReadArcFeedOption(def);
     CompensationState& c = GetCompensationState();
     const double* program = ProgramPosition();
@@ -304,10 +514,39 @@ void ExecuteArcBlock(double* arc, int code, NcAddressGroup*, NcCommandDef* def) 
 
     const int recordCode = ArcRecordCode(ActivePlane(), code == 5020);
     const bool plain = comp == 1441;
-    FillArcCentreVector(recordCode, arc);
-    PutMotionRecordTransformed(recordCode, arc, plain ? 3 : 2, plain ? classes.feed : classes.auxCircle);
-
+    const int kind = plain ? 3 : 2;
+    const int pathClass = plain ? classes.feed : classes.auxCircle;
     const PlaneAxes p = PlaneAxesOf(ActivePlane());
+
+    // Rotary axes turning with the arc: the A, B, C words, or the targets of a tool axis given by
+    // the block.
+    double targets[3];
+    bool given[3] = {};
+    bool rotary = ToolAxisRotaryTargets(targets);
+    if (rotary) {
+        given[0] = given[1] = given[2] = true;
+    } else {
+        const CoordinateState& cs = GetCoordinateState();
+        for (int i = 0; i < 3; ++i) {
+            targets[i] = cs.RotaryProgramPosition[i];
+            const NcWordSlot* w = MotionWord(L"ABC"[i]);
+            if (w == nullptr || IsBadWord(w)) continue;
+            targets[i] = cs.IncrementalMode == 1 ? targets[i] + w->value : w->value;
+            given[i] = rotary = true;
+        }
+    }
+    if (rotary) {
+        double from[3];
+        for (int i = 0; i < 3; ++i)
+            from[i] = start[i] + c.PositionOffsetShift[i];
+        EmitArcWithRotaryMotion(recordCode, arc, kind, pathClass, comp == 1421 || comp == 1431, from, targets, given);
+        CoordinateState& cs = GetCoordinateState();
+        for (int i = 0; i < 3; ++i)
+            if (given[i] && MotionWord(L"ABC"[i])) cs.RotaryProgramPosition[i] = targets[i];
+    } else {
+        EmitPlainArc(recordCode, arc, kind, pathClass);
+    }
+
     for (int i = 0; i < 3; ++i) {
         c.CompMoveRecord[3 + i] = start[i] + c.PositionOffsetShift[i];
         c.CompMoveRecord[6 + i] = end[i];
@@ -323,7 +562,7 @@ void ExecuteArcBlock(double* arc, int code, NcAddressGroup*, NcCommandDef* def) 
         break;
     case 1421:
     case 1431:
-        CompensateArcBlock(arc, classes.feed);
+        CompensateArcBlock(arc, classes.feed, rotary);
         break;
     case 1440:
         PostBlockMessage(-2019, kSite, 0);

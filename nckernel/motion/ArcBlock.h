@@ -3,6 +3,8 @@
 // The arc block executor: the arc of a circular block from its words, its record, and the hand-over
 // to the cutter radius compensation.
 
+#include <vector>
+
 struct NcAddressGroup;
 struct NcCommandDef;
 
@@ -34,3 +36,26 @@ bool IsOspArcCandidate(int start, int candidate, int code);
 // the arc's quarters allow. False, the end unchanged, when no single point qualifies.
 bool CompleteOspArcCoordinate(int code, double su, double sv, double cu, double cv, bool zGiven, double& eu,
                               double& ev);
+
+// One step of an arc split for rotary motion: the point (X, Y, Z) and its share of the rotary
+// motion.
+struct ArcRotaryStep {
+    double point[3];
+    double share;
+};
+// The arc (record values, plane order) from start (X, Y, Z) in one-degree steps about its centre
+// at the start radius, the third axis interpolated over the sweep; the last step is the exact end
+// with the remaining share. The reverse list runs from the end back to the exact start with the
+// third axis at its start value.
+std::vector<ArcRotaryStep> SplitArcForRotary(bool clockwise, const double* arc, const double start[3]);
+std::vector<ArcRotaryStep> SplitArcForRotaryReverse(bool clockwise, const double* arc, const double start[3]);
+
+// An arc that also turns rotary axes: the kinematics' rotary motion of the block (targets of the
+// given axes) goes out spread over the one-degree steps as records 1621 (the plain arc when the
+// motion is nil); with reverse, the steps back to the start follow with kind 0. Keeps the motion
+// for the compensated arc.
+void EmitArcWithRotaryMotion(int recordCode, double* arc, int kind, int pathClass, bool reverse, const double start[3],
+                             const double targets[3], const bool given[3]);
+// The compensated arc from the compensated start turning the rotary axes by the kept motion (the
+// plain arc when there is none); clears the kept motion.
+void EmitCompArcWithRotaryMotion(int recordCode, double* arc, int pathClass, const double start[3]);

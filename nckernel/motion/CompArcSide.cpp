@@ -50,7 +50,7 @@ void FillArcVector(OffsetVector& rec, double pu, double pv, double cu, double cv
 } // namespace
 
 void BuildArcOffsetVectors(int moveCode, OffsetVector& startRec, OffsetVector& endRec, int offsetMode,
-                           const double start[3], const double centreBase[3]) {
+                           const double start[3], const double centreBase[3], wchar_t radiusLetter) {
     const double r = CompOffsetRadius();
     const PlaneAxes p = PlaneAxesOf(ActivePlane());
     const wchar_t axes[3] = {L'X', L'Y', L'Z'};
@@ -67,7 +67,7 @@ void BuildArcOffsetVectors(int moveCode, OffsetVector& startRec, OffsetVector& e
     double eu = wu ? (incremental ? centreBase[p.u] + wu->value : wu->value) : centreBase[p.u];
     double ev = wv ? (incremental ? centreBase[p.v] + wv->value : wv->value) : centreBase[p.v];
     double ccu = 0.0, ccv = 0.0;
-    const NcWordSlot* rw = MotionWord(L'R');
+    const NcWordSlot* rw = MotionWord(radiusLetter);
     if (rw && !IsBadWord(rw)) {
         CentreFromRadius(moveCode, start[p.u], start[p.v], eu, ev, rw->value, ccu, ccv);
     } else {
@@ -136,7 +136,7 @@ void AdvanceOffsetRing() {
     ReadCompensationLookahead();
 }
 
-void CompensateArcBlock(const double* arc, int pathClass) {
+void CompensateArcBlock(const double* arc, int pathClass, bool rotary) {
     (void)arc;
     CompensationState& c = GetCompensationState();
     OffsetVector* ring = c.OffsetVectorRing;
@@ -186,7 +186,10 @@ void CompensateArcBlock(const double* arc, int pathClass) {
     }
 
     c.CompPointEmission = 1;
-    PutMotionRecordTransformed(code, out, 3, pathClass);
+    if (rotary)
+        EmitCompArcWithRotaryMotion(code, out, pathClass, c.CompMoveRecord);
+    else
+        PutMotionRecordTransformed(code, out, 3, pathClass);
     UpdateMachinePosition(point[0], point[1], point[2]);
     for (int i = 0; i < 3; ++i)
         c.CompMoveRecord[i] = point[i];

@@ -44,8 +44,9 @@ int StartSide(bool left, long place, const NcAddressGroup* group, const NcComman
     c.CompAmountIsDiameter = 0;
     int& state = RadiusCompMode();
     const int32_t pending = (left != SideSwapped()) ? 1420 : 1430;
-    const int32_t active = left ? 1421 : 1431;
-    const int32_t other = left ? 1431 : 1421;
+    // The side in force the command means (exchanged with the sides), and the one it leaves.
+    const int32_t active = pending == 1420 ? 1421 : 1431;
+    const int32_t opposite = active == 1421 ? 1431 : 1421;
     switch (state) {
     case 1441:
         if (HasMotionWord(L'I') && HasMotionWord(L'J') && HasMotionWord(L'K')) {
@@ -65,13 +66,13 @@ int StartSide(bool left, long place, const NcAddressGroup* group, const NcComman
         state = pending;
         break;
     default:
-        if (state == other) {
-            if (!SideSwapped()) {
-                c.LookaheadCompState = active;
-                state = active;
-            }
+        if (state == opposite) {
+            c.LookaheadCompState = active;
+            state = active;
             break;
         }
+        // With exchanged sides the command's own letter side may be the one in force already.
+        if (SideSwapped() && state == (left ? 1431 : 1421)) break;
         return 0;
     }
     WriteRadiusCompStatus(group, def, left ? 41 : 42);

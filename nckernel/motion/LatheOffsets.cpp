@@ -11,6 +11,8 @@
 #include "toolform/qxltoollib.h"
 #include "toolform/toolform.h"
 
+#include "common/SaturatingCast.h"
+
 #include <algorithm>
 
 namespace {
@@ -123,7 +125,8 @@ double ComputeNoseCentreOffset(const tagToolList* tool, int tip) {
     std::fill(g, g + 3, 0.0);
     const int row = GetToolOffsetState().DNumber;
     if (tool == nullptr || row <= 0) return 0.0;
-    if (tip == -1) tip = static_cast<int>(Cell(row, LatheColumn::Tip));
+    // The table holds what a tool file gave: a number no int holds names no tip.
+    if (tip == -1) tip = SaturatingTrunc<int>(Cell(row, LatheColumn::Tip));
     const double r = Cell(row, LatheColumn::NoseRadius);
     constexpr int kP[9] = {0, 1, -1, -1, 1, 1, 0, -1, 0};
     constexpr int kQ[9] = {0, 1, 1, -1, -1, 0, 1, 0, -1};

@@ -24,6 +24,8 @@
 #include "toolform/qxltoollib.h"
 #include "toolform/toolform.h"
 
+#include "common/SaturatingCast.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -417,7 +419,7 @@ int OnCmd_CUTCOMP_T(NcAddressGroup* group, NcCommandDef* def) {
         // with "angle" a tool's own setting offsets take the place of the point.
         double point[3] = {};
         double radius = 0.0;
-        int32_t nose = static_cast<int32_t>(cell(LatheColumn::Tip));
+        int32_t nose = SaturatingTrunc<int32_t>(cell(LatheColumn::Tip));
         if (ComputeToolNosePosition(tool, CurrentToolChannel(), point, &radius, &nose) == 0) {
             if (angle && tool->usecutterxyz != 0)
                 for (int i = 0; i < 3; ++i)
@@ -435,7 +437,7 @@ int OnCmd_CUTCOMP_T(NcAddressGroup* group, NcCommandDef* def) {
         bw->setMark = 0;
     }
     const bool turning = tool != nullptr && qxlIsTurnTool(tool);
-    int tip = static_cast<int>(cell(LatheColumn::Tip));
+    int tip = SaturatingTrunc<int>(cell(LatheColumn::Tip));
     if (turning) {
         tip = TurnedTipNumber(tip, b);
         if (tip < 0) {

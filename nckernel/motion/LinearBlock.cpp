@@ -44,46 +44,62 @@ void EmitCompPoint(const double point[3], int kind, int pathClass) {
     SetToolPoint(point);
 }
 
-// A block with A, B or C words: the rotary targets go through the channel's kinematics (the targets
-// themselves without one) into record 1621; the rotary program position follows. False when the
-// block moves no rotary axis.
+// A block with A, B or C words: its rotary targets go out in record 1621 and become the rotary
+// program position. False when the block moves no rotary axis.
 bool EmitRotaryMove(const double end[3], int kind, int pathClass, double moveRecord[21]) {
     const NcWordSlot* words[3] = {MotionWord(L'A'), MotionWord(L'B'), MotionWord(L'C')};
     if (!words[0] && !words[1] && !words[2]) return false;
     CoordinateState& cs = GetCoordinateState();
     const bool incremental = cs.IncrementalMode == 1;
     double target[3];
-    double* given[3] = {};
+    bool given[3] = {};
     for (int i = 0; i < 3; ++i) {
         target[i] = cs.RotaryProgramPosition[i];
         if (words[i] == nullptr) continue;
         target[i] = incremental ? target[i] + words[i]->value : words[i]->value;
-        given[i] = &target[i];
+        given[i] = true;
     }
-    double rotary[3] = {target[0], target[1], target[2]};
-    if (!CallChannelKinematics(rotary, 30, given[0], given[1], given[2]))
-        for (int i = 0; i < 3; ++i)
-            rotary[i] = target[i];
-    const ChannelState& k = CurrentChannelState();
-    const ToolOffsetState& o = GetToolOffsetState();
-    for (int i = 0; i < 3; ++i) {
-        moveRecord[3 + i] = rotary[i];
-        moveRecord[7 + i] = -k.toolReferenceOffset[i];
-        moveRecord[11 + i] = o.LengthOffsetVector[i];
-        moveRecord[16 + i] = cs.WorkOffset[i] + cs.OriginShift[i] + cs.LocalOffset[i];
-    }
-    moveRecord[10] = LengthCompMode();
-    moveRecord[14] = 0.0;
-    moveRecord[15] = cs.MachineCoordinateFlag;
-    moveRecord[19] = 0.0;
-    moveRecord[20] = FirstAdditionalAxisPosition();
-    PutMotionRecord(1621, moveRecord, static_cast<short>(kind), pathClass);
+    PutRotaryMoveRecord(moveRecord, end, target, given, kind, pathClass, moveRecord[6]);
     for (int i = 0; i < 3; ++i)
         if (given[i]) cs.RotaryProgramPosition[i] = target[i];
     return true;
 }
 
 } // namespace
+
+void PutRotaryMoveRecord(double* record, const double end[3], const double target[3], const bool given[3],
+                         int kind, int pathClass, double kindValue) {
+    double values[3] = {target[0], target[1], target[2]};
+    double* passed[3] = {};
+    for (int i = 0; i < 3; ++i)
+        if (given[i]) passed[i] = &values[i];
+    double rotary[3] = {target[0], target[1], target[2]};
+    if (!CallChannelKinematics(rotary, 30, passed[0], passed[1], passed[2]))
+        for (int i = 0; i < 3; ++i)
+            rotary[i] = target[i];
+    PutRotaryRecordValues(record, end, rotary, kind, pathClass, kindValue);
+}
+
+void PutRotaryRecordValues(double* record, const double end[3], const double rotary[3], int kind, int pathClass,
+                           double kindValue) {
+    const CoordinateState& cs = GetCoordinateState();
+    const ChannelState& k = CurrentChannelState();
+    const ToolOffsetState& o = GetToolOffsetState();
+    for (int i = 0; i < 3; ++i) {
+        record[i] = end[i];
+        record[3 + i] = rotary[i];
+        record[7 + i] = -k.toolReferenceOffset[i];
+        record[11 + i] = o.LengthOffsetVector[i];
+        record[16 + i] = cs.WorkOffset[i] + cs.OriginShift[i] + cs.LocalOffset[i];
+    }
+    record[6] = kindValue;
+    record[10] = LengthCompMode();
+    record[14] = 0.0;
+    record[15] = cs.MachineCoordinateFlag;
+    record[19] = 0.0;
+    record[20] = FirstAdditionalAxisPosition();
+    PutMotionRecord(1621, record, static_cast<short>(kind), pathClass);
+}
 
 bool IsLeftSide(int side) {
     return side == 1420 || side == 1421;
@@ -300,13 +316,14 @@ void ExecuteLinearBlock(double* moveRecord, int kind, int pathClass, double kind
     }
 
     if (cs.MachineCoordinateFlag) {
-        // Machine coordinates: the words are the machine position itself.
+        // Machine coordinates: the words are the machine position itself; an axis without a word
+        // stays at its machine position (its end, the tool point, is that less the length offset,
+        // which the conversion to the record's point takes off).
         double* machine = MachinePosition();
-        const double* t = CurrentChannelState().toolLengthVector;
         double target[3];
         for (int i = 0; i < 3; ++i) {
             const NcWordSlot* w = MotionWord(axes[i]);
-            target[i] = w ? w->value : machine[i] - t[i];
+            target[i] = w ? w->value : machine[i];
         }
         double p[3];
         MachineToProgramPosition(target[0], target[1], target[2], p, nullptr, nullptr);

@@ -7,6 +7,16 @@
 // cutting or 5 rapid; pathClass the caller's class; kindValue 5.0 cutting, 12.0 rapid.
 void ExecuteLinearBlock(double* moveRecord, int kind, int pathClass, double kindValue, int passOn);
 
+// Record 1621 of a move to end (X, Y, Z) that turns the rotary axes whose given flag is set to their
+// targets: the channel's kinematics (selector 30) gives the record's rotary positions (the targets
+// themselves without one). record holds at least 21 doubles; kindValue goes to its place 6.
+void PutRotaryMoveRecord(double* record, const double end[3], const double target[3], const bool given[3],
+                         int kind, int pathClass, double kindValue);
+
+// Record 1621 of a move to end with the rotary values as they are (no kinematics asked).
+void PutRotaryRecordValues(double* record, const double end[3], const double rotary[3], int kind, int pathClass,
+                           double kindValue);
+
 int CheckPlaneMotion(int hasLength);
 void CompLineStartup(int kind, int pathClass);
 void CompLineInProgress(int kind, int pathClass);

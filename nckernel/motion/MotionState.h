@@ -110,6 +110,15 @@ struct MoveState {
     // A rotary axis handler is bound to another letter: rotary words are read from the snapshot
     // from then on, so that crosswise bindings each get the number written.
     int16_t RotaryLetterRemapped = 0;
+    // Set by a dialect for the block: the arc radius word counts with the opposite sign (the long
+    // arc for a positive radius).
+    int32_t RadiusSignFlip = 0;
+    // The SIEMENS TURN= count of a helical arc (full turns beyond the programmed one).
+    int32_t SiemensTurnGiven = 0;
+    double SiemensTurnCount = 0.0;
+    // Rotary axis motion of the last arc that also turned rotary axes; the compensated arc turns
+    // them by it again.
+    double ArcRotaryDelta[3] = {};
 };
 
 // Run totals of the machining-time report (minutes and program units).

@@ -94,7 +94,11 @@ void CompleteRapidTargetFromAngle() {
     if (turn < 0.0) turn += 360.0;
     const auto near = [turn](double d) { return std::fabs(turn - d) <= 1e-10; };
     const double t = std::tan(a.value * kPi / 180.0);
-    const double* p = ProgramPosition();
+    // In incremental mode the words are distances, so both count from zero.
+    const CoordinateState& cs = GetCoordinateState();
+    const bool incremental = cs.IncrementalMode == 1 && cs.MachineCoordinateFlag == 0;
+    const double* program = ProgramPosition();
+    const double p[3] = {incremental ? 0.0 : program[0], 0.0, incremental ? 0.0 : program[2]};
     const bool xGiven = x.setMark != 0 && !IsBadWord(&x), zGiven = z.setMark != 0 && !IsBadWord(&z);
     a.setMark = 0;
     NcWordSlot* completed = nullptr;
@@ -185,7 +189,7 @@ int ArcHandler(int code, NcAddressGroup* group, NcCommandDef* def) {
             CompensationState& c = GetCompensationState();
             if (!c.OffsetVectorRing[2].filled)
                 BuildArcOffsetVectors(code, c.OffsetVectorRing[2], c.OffsetVectorRing[3], 1,
-                                      ProgramPosition(), ProgramPosition());
+                                      ProgramPosition(), ProgramPosition(), RadiusWordLetter(def));
             NoteLookaheadElement();
         }
         return 0;
@@ -313,8 +317,14 @@ int OnCmd_RAPID_MOVE45(NcAddressGroup* group, NcCommandDef* def) {
     if (RunMode() == 1203 || !BlockMoves()) return 0;
     m.Rapid45Active = 1;
     // Equal rates in every moving axis: split the move where the shortest remaining distance ends.
+    // In machine coordinates the words are machine positions and the executor takes them as such:
+    // the distances count from the machine position, and incremental mode does not apply.
     CoordinateState& cs = GetCoordinateState();
-    const bool incremental = cs.IncrementalMode == 1;
+    const bool machineWords = cs.MachineCoordinateFlag != 0;
+    const bool incremental = cs.IncrementalMode == 1 && !machineWords;
+    const auto reference = [machineWords](int i) {
+        return machineWords ? MachinePosition()[i] : ProgramPosition()[i];
+    };
     const wchar_t axes[3] = {L'X', L'Y', L'Z'};
     double remaining[3] = {};
     bool given[3] = {};
@@ -326,7 +336,7 @@ int OnCmd_RAPID_MOVE45(NcAddressGroup* group, NcCommandDef* def) {
             return 0;
         }
         given[i] = true;
-        remaining[i] = incremental ? w->value : w->value - ProgramPosition()[i];
+        remaining[i] = incremental ? w->value : w->value - reference(i);
     }
     double total = 0.0;
     for (int phase = 0; phase < 3; ++phase) {
@@ -340,7 +350,7 @@ int OnCmd_RAPID_MOVE45(NcAddressGroup* group, NcCommandDef* def) {
             NcWordSlot& w = GetNcWordTable().slots[NcWordSlotIndex(axes[i])];
             if (given[i] && std::fabs(remaining[i]) > 1e-10) {
                 const double step = std::copysign(l, remaining[i]);
-                w.value = incremental ? step : ProgramPosition()[i] + step;
+                w.value = incremental ? step : reference(i) + step;
                 w.setMark = 1;
                 remaining[i] -= step;
             } else {

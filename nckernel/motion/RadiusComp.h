@@ -40,11 +40,12 @@ void ExecuteCompCornerArc(const double* arc, int recordCode, int byVector);
 void AdvanceOffsetRing();
 
 // The compensated arc of a block in the states 1421 / 1431.
-void CompensateArcBlock(const double* arc, int pathClass);
+void CompensateArcBlock(const double* arc, int pathClass, bool rotary = false);
 
-// Look-ahead vectors of an arc block (moveCode 5020 / 5021) and of a line block.
+// Look-ahead vectors of an arc block (moveCode 5020 / 5021) and of a line block; radiusLetter is the
+// radius word of the arc's definition (RadiusWordLetter).
 void BuildArcOffsetVectors(int moveCode, OffsetVector& startRec, OffsetVector& endRec, int offsetMode,
-                           const double start[3], const double centreBase[3]);
+                           const double start[3], const double centreBase[3], wchar_t radiusLetter = L'R');
 void BuildLineLookaheadVector(OffsetVector& startRec, OffsetVector& endRec, const double start[3],
                               int offsetFlag);
 // Normal of a direction on the look-ahead side, in [0, 2 pi).

@@ -15,6 +15,7 @@
 #include "nckernel/machinedef/NcMachineAxes.h"
 #include "nckernel/motion/AxisValues.h"
 #include "nckernel/motion/LengthComp.h"
+#include "nckernel/motion/LinearBlock.h"
 #include "nckernel/motion/MotionCommon.h"
 #include "nckernel/motion/MotionState.h"
 #include "nckernel/motion/MoveHandlers.h"
@@ -53,10 +54,9 @@ void ClearAxisMarkers() {
         f = 0;
 }
 
-// A rapid straight move to the program point: its record, the comp record's programmed end, the
-// last move end and the program position.
-void RapidTo(const double point[3]) {
-    PutPointRecord(point, 5, GetPathClassSettings().rapid);
+// The comp record's programmed end, the last move end and the program position after a rapid
+// move to the program point.
+void ArriveAt(const double point[3]) {
     CompensationState& c = GetCompensationState();
     for (int i = 0; i < 3; ++i) {
         c.CompMoveRecord[3 + i] = ProgramPosition()[i];
@@ -68,6 +68,75 @@ void RapidTo(const double point[3]) {
     m.LastMoveEnd[0] = point[p.u];
     m.LastMoveEnd[1] = point[p.v];
     SetProgramPosition(point[0], point[1], point[2]);
+}
+
+// A rapid straight move to the program point.
+void RapidTo(const double point[3]) {
+    PutPointRecord(point, 5, GetPathClassSettings().rapid);
+    ArriveAt(point);
+}
+
+// The rotary words of the block: each given axis's target (the word, or the rotary program
+// position plus the word in incremental mode). False when the block has none.
+bool RotaryTargets(double target[3], bool given[3]) {
+    const CoordinateState& cs = GetCoordinateState();
+    const bool incremental = cs.IncrementalMode == 1;
+    bool any = false;
+    for (int i = 0; i < 3; ++i) {
+        const NcWordSlot* w = MotionWord(L"ABC"[i]);
+        given[i] = w != nullptr;
+        target[i] = cs.RotaryProgramPosition[i];
+        if (w == nullptr) continue;
+        target[i] = incremental ? target[i] + w->value : w->value;
+        any = true;
+    }
+    return any;
+}
+
+// The rotary offset sets and shift of A, B and C, kept across a call to the kinematics.
+struct RotaryOffsetSets {
+    double work[3], local[3], shift[3];
+
+    RotaryOffsetSets() {
+        const CoordinateState& cs = GetCoordinateState();
+        for (int i = 0; i < 3; ++i) {
+            work[i] = cs.RotaryWorkOffset[i];
+            local[i] = cs.RotaryLocalOffset[i];
+            shift[i] = cs.RotaryOriginShift[i];
+        }
+    }
+    static void Clear() {
+        CoordinateState& cs = GetCoordinateState();
+        for (int i = 0; i < 3; ++i)
+            cs.RotaryWorkOffset[i] = cs.RotaryLocalOffset[i] = cs.RotaryOriginShift[i] = 0.0;
+    }
+    void Restore() const {
+        CoordinateState& cs = GetCoordinateState();
+        for (int i = 0; i < 3; ++i) {
+            cs.RotaryWorkOffset[i] = work[i];
+            cs.RotaryLocalOffset[i] = local[i];
+            cs.RotaryOriginShift[i] = shift[i];
+        }
+    }
+};
+
+// Record 1621 of a return move to the program point that turns the given rotary axes to target.
+// The rotary offsets are kept out of the kinematics' reach (cleared first when zeroOffsets). In a
+// tool-centre-point mode an incremental zero rotary word writes the record without the length mode.
+void RotaryRapidTo(const double point[3], const double target[3], const bool given[3], bool zeroOffsets) {
+    const RotaryOffsetSets saved;
+    if (zeroOffsets) RotaryOffsetSets::Clear();
+    int& mode = LengthCompMode();
+    const int savedMode = mode;
+    if ((mode == 1511 || mode == 1518) && GetCoordinateState().IncrementalMode == 1)
+        for (int i = 0; i < 3; ++i)
+            if (const NcWordSlot* w = MotionWord(L"ABC"[i]); w && given[i] && std::fabs(w->value) < 1e-10)
+                mode = 1520;
+    double record[21] = {};
+    PutRotaryMoveRecord(record, point, target, given, 5, GetPathClassSettings().rapid, 12.0);
+    mode = savedMode;
+    saved.Restore();
+    ArriveAt(point);
 }
 
 // The block's X, Y, Z as a program point (added to the program position in incremental mode);
@@ -217,8 +286,16 @@ int ReturnToReference(NcAddressGroup*, NcCommandDef* def) {
             PostBlockMessage(-2015, 105, 1);
         } else {
             ClearAxisMarkers();
-            if (cs.AdditionalAxisWords != 0) PutPositionRecordsAllChannels();
-            RapidTo(intermediate);
+            double rotary[3];
+            bool rotaryGiven[3];
+            if (RotaryTargets(rotary, rotaryGiven)) {
+                RotaryRapidTo(intermediate, rotary, rotaryGiven, false);
+                for (int i = 0; i < 3; ++i)
+                    if (rotaryGiven[i]) cs.RotaryProgramPosition[i] = rotary[i];
+            } else {
+                if (cs.AdditionalAxisWords != 0) PutPositionRecordsAllChannels();
+                RapidTo(intermediate);
+            }
             for (int i = 0; i < 3; ++i)
                 cs.ReferenceIntermediatePoint[i] = intermediate[i];
 
@@ -231,7 +308,22 @@ int ReturnToReference(NcAddressGroup*, NcCommandDef* def) {
             TargetInProgram(given, target);
             CancelLengthOffsets(given, full);
             if (cs.AdditionalAxisWords != 0) ReturnAdditionalAxes();
-            RapidTo(target);
+            if (rotaryGiven[0] || rotaryGiven[1] || rotaryGiven[2]) {
+                // The rotary axes reach their machine zero: the program value is that less the
+                // offsets.
+                double zero[3];
+                for (int i = 0; i < 3; ++i)
+                    zero[i] = rotaryGiven[i] ? 0.0 : cs.RotaryProgramPosition[i];
+                RotaryRapidTo(target, zero, rotaryGiven, true);
+                for (int i = 0; i < 3; ++i) {
+                    if (!rotaryGiven[i]) continue;
+                    cs.RotaryMachinePosition[i] = 0.0;
+                    cs.RotaryProgramPosition[i] =
+                        -(cs.RotaryWorkOffset[i] + cs.RotaryLocalOffset[i] + cs.RotaryOriginShift[i]);
+                }
+            } else {
+                RapidTo(target);
+            }
 
             if (machineSwitches[kSwitchEvo]) {
                 ChannelState& k = CurrentChannelState();

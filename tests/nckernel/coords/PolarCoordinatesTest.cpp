@@ -84,7 +84,11 @@ TEST_F(PolarTest, StraightMovesAreSplitByTheirAngleChange) {
     } cases[] = {
         {10, 0, -10, 0, 13}, // through the centre: 180 degrees
         {10, 0, 0, 10, 7},   // 90 degrees
-        {10, 0, std::cos(190 * kPolarPi / 180) * 10, std::sin(190 * kPolarPi / 180) * 10, 1}, // 190 -> 10
+        // Past 180 degrees the line turns the other way: 190 is a 170-degree sweep, 200 one of 160,
+        // 350 one of 10.
+        {10, 0, std::cos(190 * kPolarPi / 180) * 10, std::sin(190 * kPolarPi / 180) * 10, 12},
+        {10, 0, std::cos(200 * kPolarPi / 180) * 10, std::sin(200 * kPolarPi / 180) * 10, 11},
+        {10, 0, std::cos(350 * kPolarPi / 180) * 10, std::sin(350 * kPolarPi / 180) * 10, 1},
         {10, 0, 20, 0, 1},
     };
     for (const Case& c : cases) {

@@ -18,6 +18,8 @@
 #include "toolform/qxltoollib.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 #include <cwchar>
 #include <vector>
 
@@ -161,6 +163,19 @@ TEST_F(IndexHeadCommandTest, CAxisSteps) {
         EXPECT_EQ(GetIndexHeadState().slots[0].current, c.finalValue);
         EXPECT_EQ(GetIndexHeadState().headMoved, 1);
     }
+    // A sense parameter from the machine file beyond any integer still leaves the head at the word.
+    for (double p6 : {1e30, -std::numeric_limits<double>::infinity(), std::nan("")}) {
+        SCOPED_TRACE(p6);
+        ResetIndexHeadState();
+        IndexHeadAngles()[2] = 10;
+        GetIndexHeadState().slots[0].current = 10;
+        Kinematics()[4] = 0;
+        Kinematics()[5] = p6;
+        NcWordSlot& w = Word(L'C');
+        w.setMark = 1, w.decimalPoint = 1, w.value = 350;
+        ASSERT_EQ(OnCmd_C_AXIS_INDEXHEAD(&group, nullptr), 0);
+        EXPECT_EQ(IndexHeadAngles()[2], 350);
+    }
 }
 
 // A head the machine's own C axis turns: the word stays for the axis, the handler only keeps the slot.
@@ -239,6 +254,11 @@ TEST_F(IndexHeadCommandTest, ChangeIndexHead) {
     EXPECT_EQ(Of(5501).size(), 1u);
     EXPECT_EQ(Of(1416).size(), 2u);
 
+    // A head number from the definition beyond any integer is a head that is not in the list.
+    NcCommandDef huge = Def(L"IDX1E30");
+    EXPECT_EQ(OnCmd_CHANGE_INDEXHEAD(nullptr, &huge), 0);
+    EXPECT_EQ(CountMessages(-1153), 2);
+
     // A part file that does not exist is named; an existing one is not.
     tagAttachList* head = AddHead(5, false);
     const std::wstring present = WriteFile("part.stp", "x");
@@ -246,7 +266,7 @@ TEST_F(IndexHeadCommandTest, ChangeIndexHead) {
     std::wcscpy(head->attachment->definition->partFiles[0], present.c_str());
     std::wcscpy(head->attachment->definition->partFiles[2], missing.c_str());
     EXPECT_EQ(ChangeIndexHead(5, nullptr), 0);
-    ASSERT_EQ(CountMessages(-1153), 2);
+    ASSERT_EQ(CountMessages(-1153), 3);
     EXPECT_EQ(std::wstring(LastMessage(-1153)->msg.word), missing);
 
     // -1 cancels nothing and writes nothing; the running spindle and coolant are still warned of.

@@ -2,6 +2,7 @@
 // reversed direction, a negative offset, the faults that stop the run, and the corner rules.
 
 #include "nckernel/interp/MoveDivision.h"
+#include "nckernel/motion/CompCommands.h"
 #include "nckernel/motion/MotionCommon.h"
 #include "nckernel/motion/RadiusComp.h"
 #include "nckernel/motion/StatusTexts.h"
@@ -197,6 +198,62 @@ TEST_F(CompensationTest, ZeroOffsetNumberOrAmountKeepsCompensationOff) {
     Run("G0 X0 Y0 Z0\nG1 G41 X10. Y0 F100\nX20.\nG40 X30.\nG41 D2 X40.\nX50.\nM30\n");
     ExpectPath({{10, 0}, {20, 0}, {30, 0}, {40, 0}, {50, 0}});
     EXPECT_EQ(RadiusCompMode(), 1441);
+}
+
+// An arc given by its radius word, under the letter its definition names: the look-ahead takes the
+// same centre as the arc itself, so the path is the one of the centre-word contour.
+TEST_F(CompensationTest, RadiusArcUnderTheDefinitionsLetter) {
+    struct Case {
+        const wchar_t* option;
+        const char* arc;
+    } cases[] = {{nullptr, "N6 G3 X60. Y30. R10.\n"}, {L"Radius=Q", "N6 G3 X60. Y30. Q10.\n"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arc);
+        DeclareMachine();
+        if (c.option != nullptr) Define(L"CCW_MOVE", L"G03", c.option);
+        SetDiameterOffset(1, false, 5.0);
+        std::string program = kCompContour;
+        const std::string centreWords = "N6 G3 X60. Y30. J10.\n";
+        program.replace(program.find(centreWords), centreWords.size(), c.arc);
+        Run(program);
+        ExpectPath({{-10, -10}, {-5, 0}, {-5, 45}, {35, 45}, {35, 25}, {50, 25}, {55, 30}, {55, 50}, {70, 60}});
+        EXPECT_EQ(CompAlarms(), 0);
+    }
+}
+
+// A change of side while compensation is in force goes to the side the command means: with the
+// sides exchanged (a mirroring plane conversion) the left command means the right side.
+TEST_F(CompensationTest, SideChangeInForceTakesTheMeantSide) {
+    GetNcRunState().RunMode = 1202;
+    ToolOffsetState& o = GetToolOffsetState();
+    o.ToolCompEnabled = 1;
+    o.DNumber = 1, o.DWordGiven = 1, o.DValue = 5.0;
+    GetCompensationState().CompOffsetAmount = 5.0;
+    struct Case {
+        int32_t state;
+        bool swapped, left;
+        int32_t after;
+    } cases[] = {
+        {1421, false, false, 1431}, {1431, false, true, 1421},  {1421, false, true, 1421},
+        {1421, true, true, 1431},   {1431, true, false, 1421},  {1431, true, true, 1431},
+        {1421, true, false, 1421},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.state << (c.swapped ? " swapped" : "")
+                                        << (c.left ? " left" : " right"));
+        RadiusCompMode() = c.state;
+        GetCompensationState().LookaheadCompState = c.state;
+        GetCoordinateState().CompSideReversed = c.swapped ? 1 : 0;
+        if (c.left)
+            OnCmd_RADIUS_COMP_LEFT(nullptr, nullptr);
+        else
+            OnCmd_RADIUS_COMP_RIGHT(nullptr, nullptr);
+        EXPECT_EQ(RadiusCompMode(), c.after);
+        EXPECT_EQ(GetCompensationState().LookaheadCompState, c.after);
+    }
+    GetCoordinateState().CompSideReversed = 0;
+    RadiusCompMode() = 1441;
+    GetNcRunState().RunMode = 0;
 }
 
 // Corners of two lines: the 90-degree outside corner meets at r sqrt(2); a sharper one gets the

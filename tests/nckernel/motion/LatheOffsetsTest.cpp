@@ -135,6 +135,28 @@ TEST_F(LatheOffsetsTest, NoseCentreOffsetOfEachTip) {
     ExpectVector(g, 0, 0, 0);
 }
 
+// A tip number read from a tool file may be anything: one that names no tip gives no nose offset
+// and no turned tip, whatever its size.
+TEST_F(LatheOffsetsTest, TipsBeyondAnyIntegerNameNoTip) {
+    GetNcMachineSettings().controlPoint = 1; // MACHINE_ZEROPT
+    for (double tip : {1e20, -1e20, 3e9, std::nan("")}) {
+        SCOPED_TRACE(tip);
+        SetRow(1, {0, 0, 0.4, 0, tip});
+        GetToolOffsetState().DNumber = 1;
+        EXPECT_EQ(ComputeNoseCentreOffset(&m_tool, -1), 0.0);
+        ExpectVector(GetLatheOffsetState().GrooveOffsetVector, 0, 0, 0);
+
+        SetRow(2, {10, 5, 0.4, 0, tip});
+        Word(L'H', 2);
+        Word(L'B', 90);
+        OnCmd_CUTCOMP_T(nullptr, nullptr);
+        const double kept = *LatheOffsetCell(2, LatheColumn::Tip);
+        EXPECT_FALSE(kept >= 1.0 && kept <= 8.0) << kept;
+        Word(L'H', 2);
+        OnCmd_CUTCOMP_T_CANCEL(nullptr, nullptr);
+    }
+}
+
 TEST_F(LatheOffsetsTest, TipTurnsWithTheBAngle) {
     const struct {
         double b;

@@ -67,4 +67,11 @@ inline void DeclareMachine(const wchar_t* addresses = kMillAddresses) {
     Define(L"REWIND_STOP", L"M30");
 }
 
+// The mill with rotary axes A and C bound to their words.
+inline void DeclareRotaryMill() {
+    DeclareMachine(L"G2.0M2.0X4.3Y4.3Z4.3A4.3B4.3C4.3I4.3J4.3K4.3R4.3F5.3N5.0P4.0L8.0Q4.3D4.0H4.0S5.0T4.0/");
+    Define(L"A_AXIS", L"A");
+    Define(L"C_AXIS", L"C");
+}
+
 } // namespace motiontest

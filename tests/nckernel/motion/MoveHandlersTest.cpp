@@ -3,6 +3,9 @@
 
 #include "nckernel/GuiMachineModel.h"
 #include "nckernel/cnc/CNC.h"
+#include "nckernel/coords/ChannelState.h"
+#include "nckernel/coords/KernelMatrix.h"
+#include "nckernel/coords/KinematicRoutines.h"
 #include "nckernel/coords/MachinePositions.h"
 #include "nckernel/machinedef/NcMachineAxes.h"
 #include "nckernel/workactions/MachineModel.h"
@@ -231,6 +234,50 @@ TEST_F(MoveHandlersTest, TurningRapidCompletedFromItsAngle) {
     GetNcRunState().RunMode = 0;
 }
 
+// In incremental mode the given word is a distance: the completed one is the distance along the
+// angle, not a point measured from the program position.
+TEST_F(MoveHandlersTest, IncrementalTurningRapidCompletedFromItsAngle) {
+    GetNcMachineSettings().lathe = 2;
+    GetNcRunState().RunMode = 1202;
+    NcCommandDef def;
+    std::wcscpy(def.options[0], L"OTURN");
+    struct Case {
+        double fromX, fromZ;
+        wchar_t given;
+        double value, angle;
+        double x, z; // the end reached
+    };
+    const Case cases[] = {
+        {0, 5, L'Z', -10, 135, 10, -5},  // X moves by tan(135) x -10
+        {10, -5, L'X', 20, 45, 30, 15},  // Z moves by 20 / tan(45)
+        {-4, 2, L'X', -6, 135, -10, 8},  // Z moves by -6 / tan(135)
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << static_cast<char>(c.given) << c.value << " A" << c.angle);
+        NcWordTable& table = GetNcWordTable();
+        for (wchar_t letter : {L'X', L'Y', L'Z', L'A'})
+            table.slots[NcWordSlotIndex(letter)].setMark = 0;
+        GetCoordinateState().IncrementalMode = 0;
+        SetProgramPosition(c.fromX, 0, c.fromZ);
+        GetCoordinateState().IncrementalMode = 1;
+        NcWordSlot& w = table.slots[NcWordSlotIndex(c.given)];
+        w.setMark = 1, w.value = c.value;
+        NcWordSlot& a = table.slots[NcWordSlotIndex(L'A')];
+        a.setMark = 1, a.value = c.angle;
+        Records().clear();
+        OnCmd_RAPID_MOVE(nullptr, &def);
+        const auto ends = Points(403, 5);
+        ASSERT_FALSE(ends.empty());
+        EXPECT_NEAR(ends.back()[0], c.x, 1e-9);
+        EXPECT_NEAR(ends.back()[2], c.z, 1e-9);
+    }
+    for (wchar_t letter : {L'X', L'Z', L'A'})
+        GetNcWordTable().slots[NcWordSlotIndex(letter)].setMark = 0;
+    GetCoordinateState().IncrementalMode = 0;
+    GetNcRunState().RunMode = 0;
+    EXPECT_EQ(CountMessages(-2007), 0);
+}
+
 // "osp_arc" in the ZX plane: a counter-clockwise arc given only its X end finds its Z on the circle,
 // on the quarter the arc may reach; a clockwise one keeps the end as programmed.
 TEST_F(MoveHandlersTest, OspArcCompletesTheMissingEnd) {
@@ -422,6 +469,131 @@ TEST_F(MoveHandlersTest, FullCircleRunsOnceRound) {
 namespace {
 
 // Cutting without coolant, spindle or feed: each alarm once, again after the state that clears it.
+// The 45-degree rapid in machine coordinates measures its distances from the machine position
+// (the words are machine positions), so its pieces end where the words say.
+TEST_F(MotionProgramTest, Rapid45InMachineCoordinatesReachesTheWords) {
+    Define(L"RAPID_MOVE45", L"G05");
+    Define(L"SELECT_WORK53", L"G53");
+    // G54: work offset (-200, -100, -300).
+    WorkCoordEntry& e = WorkCoordinateTable()[2];
+    e.offset[0] = -200, e.offset[1] = -100, e.offset[2] = -300;
+    // From machine (-190, -80, -250); the pieces as the records give them (machine points under G53).
+    struct Case {
+        const char* block;
+        std::vector<std::vector<double>> pieces;
+        double x, y, z; // machine position reached
+    } cases[] = {
+        {"G53 G05 X0 Z0", {{0, -80, -60}, {0, -80, 0}}, 0, -80, 0},
+        {"G53 G05 X-150. Y-50. Z-240.", {{-180, -70, -240}, {-160, -50, -240}, {-150, -50, -240}}, -150, -50,
+         -240},
+        {"G05 X0 Z0", {{0, 20, 40}, {0, 20, 0}}, -200, -80, -300}, // program coordinates as before
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.block);
+        Run(std::string("G90 G54 G0 X10. Y20. Z50.\n") + c.block + "\nM30\n");
+        const auto all = Points(403, 5);
+        ASSERT_GE(all.size(), 1u);
+        const std::vector<std::vector<double>> pieces(all.begin() + 1, all.end());
+        ASSERT_EQ(pieces.size(), c.pieces.size());
+        for (size_t i = 0; i < pieces.size(); ++i)
+            for (int k = 0; k < 3; ++k)
+                EXPECT_NEAR(pieces[i][k], c.pieces[i][k], 1e-9) << i << " " << k;
+        const double* machine = GetNcPositionState().machine;
+        EXPECT_NEAR(machine[0], c.x, 1e-9);
+        EXPECT_NEAR(machine[1], c.y, 1e-9);
+        EXPECT_NEAR(machine[2], c.z, 1e-9);
+    }
+}
+
+// A move in machine coordinates sets the machine position of its given axes only: the others stay
+// where they are, whatever length offset is in force.
+TEST_F(MotionProgramTest, MachineCoordinateMoveKeepsTheAxesItDoesNotName) {
+    Define(L"SELECT_WORK53", L"G53");
+    // G54: work offset (-200, -100, -300); H1 = 120.
+    WorkCoordEntry& e = WorkCoordinateTable()[2];
+    e.offset[0] = -200, e.offset[1] = -100, e.offset[2] = -300;
+    SetLengthOffset(1, false, 120.0);
+    struct Case {
+        const char* blocks;
+        double x, y, z; // machine position reached
+    } cases[] = {
+        {"G53 G0 X0", 0, -80, -250},
+        {"G43 H1 Z50.\nG53 G0 X0", 0, -80, -130},
+        {"G43 H1 Z50.\nG53 G0 X0\nG53 G0 X-20.", -20, -80, -130},
+        {"G43 H1 Z50.\nG53 G0 Z0", -190, -80, 0},
+        {"G43 H1 Z50.\nG53 G0 Z0\nG0 X30.", -170, -80, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.blocks);
+        Run(std::string("G90 G54 G0 X10. Y20. Z50.\n") + c.blocks + "\nM30\n");
+        const double* machine = GetNcPositionState().machine;
+        EXPECT_NEAR(machine[0], c.x, 1e-9);
+        EXPECT_NEAR(machine[1], c.y, 1e-9);
+        EXPECT_NEAR(machine[2], c.z, 1e-9);
+    }
+}
+
+// Under a coordinate transform a move in machine coordinates ends at the machine point carried
+// back through the channel's matrix, and the next program move starts from there.
+TEST_F(MotionProgramTest, MachineCoordinateMoveUnderATransformEndsAtTheMachinePoint) {
+    Define(L"SELECT_WORK53", L"G53");
+    WorkCoordEntry& e = WorkCoordinateTable()[2];
+    e.offset[0] = -200, e.offset[1] = -100, e.offset[2] = -300;
+    SetLengthOffset(1, false, 120.0);
+    // Plane rotation: (x, y, z) -> (-y, x, z). Spatial tilt: (x, y, z) -> (x, -z, y).
+    const double plane[16] = {0, -1, 0, 0, 1, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    const double planeInverse[16] = {0, 1, 0, 0, -1, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    const double tilt[16] = {1, 0, 0, 0, 0, 0, -1, 0, 0, 1, 0, 0, 0, 0, 0, 1};
+    const double tiltInverse[16] = {1, 0, 0, 0, 0, 0, 1, 0, 0, -1, 0, 0, 0, 0, 0, 1};
+    struct Case {
+        const char* name;
+        bool spatial;
+        const char* lengthBlock;
+        double g53End[3];   // record point of the machine-coordinate move
+        double machine[3];  // machine position after the following G0 X0
+    } cases[] = {
+        // The block runs in the machine frame (no work offset): T^-1 (-150, -120, -250) =
+        // (-120, 150, -250). Back in G54 the program point is T^-1 (m - V) = (-20, -50, 50), so X0
+        // sits at V + T(0, -50, 50).
+        {"plane", false, "", {-120, 150, -250}, {-150, -100, -250}},
+        // tilt^-1 (-150, -120, -280) = (-150, -280, 120); back in G54 tilt^-1 (50, -20, 20) =
+        // (50, 20, 20), so X0 sits at V + tilt(0, 20, 20).
+        {"spatial", true, "", {-150, -280, 120}, {-200, -120, -280}},
+        // The length offset stays in machine Z: the tool point leaves it out, the machine keeps it.
+        {"plane with length", false, "G43 H1 Z50.\n", {-120, 150, -250}, {-150, -100, -130}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string program = std::string("G90 G54 G0 X10. Y20. Z50.\n") + c.lengthBlock +
+                                    "G53 G0 X-150. Y-120.\nG0 X0\nM30\n";
+        ASSERT_EQ(LoadNcProgram(WriteFile("prog.nc", program)), 0);
+        SetSampleKernelPaths();
+        treset_sw(0);
+        ResetTextCursor();
+        ChannelState& k = CurrentChannelState();
+        k.rotationActive = 1;
+        k.rotationSpatial = c.spatial ? 1 : 0;
+        CopyMatrix4(k.programTransform, plane);
+        CopyMatrix4(k.programTransformInverse, planeInverse);
+        if (c.spatial) {
+            IdentityMatrix4(k.programTransform);
+            IdentityMatrix4(k.programTransformInverse);
+            CopyMatrix4(k.tiltMatrix, tilt);
+            CopyMatrix4(k.tiltInverse, tiltInverse);
+        }
+        Records().clear();
+        contexec();
+        const std::vector<Record> path = ToolPath();
+        ASSERT_GE(path.size(), 2u);
+        const Record& g53 = path[path.size() - 2];
+        for (int i = 0; i < 3; ++i)
+            EXPECT_NEAR(g53.values[i], c.g53End[i], 1e-9) << "axis " << i;
+        const double* machine = GetNcPositionState().machine;
+        for (int i = 0; i < 3; ++i)
+            EXPECT_NEAR(machine[i], c.machine[i], 1e-9) << "axis " << i;
+    }
+}
+
 TEST_F(MotionProgramTest, CuttingConditionAlarmsOncePerCondition) {
     struct Case {
         const char* name;
@@ -623,6 +795,277 @@ TEST_F(MotionProgramTest, ArcTurnsFromP) {
         for (const Record& r : Records())
             if (r.code % 100 == 12 && r.kind == 3) got.push_back(r.values[5]);
         EXPECT_EQ(got, std::vector<double>{turns}) << limit;
+    }
+}
+
+class ArcSettingsTest : public MotionProgramTest {
+public:
+    void RunWith(const std::string& program, int radiusFlip, int turnGiven, double turnCount) {
+        ASSERT_EQ(LoadNcProgram(WriteFile("prog.nc", program)), 0);
+        SetSampleKernelPaths();
+        treset_sw(0);
+        ResetTextCursor();
+        MoveState& m = GetMoveState();
+        m.RadiusSignFlip = radiusFlip;
+        m.SiemensTurnGiven = turnGiven;
+        m.SiemensTurnCount = turnCount;
+        Records().clear();
+        contexec();
+    }
+    static std::vector<Record> CutArcs() {
+        std::vector<Record> arcs;
+        for (const Record& r : Records())
+            if (r.code % 100 == 12 && r.kind == 3) arcs.push_back(r);
+        return arcs;
+    }
+    static void SetG3Option(const wchar_t* option) {
+        for (NcCommandDef* d = FindAddressGroup(L'G')->definitions; d != nullptr; d = d->next)
+            if (d->value == 3.0 || d->value == 2.0) std::wcscpy(d->options[0], option);
+    }
+};
+
+// "tosnuc": the normal centre word is the lead per turn and L the turns; the third axis travels the
+// lead of the swept part and of the further turns on top of the programmed travel.
+TEST_F(ArcSettingsTest, TosnucHelixLeadAndTurns) {
+    struct Case {
+        const char* block;
+        const wchar_t* option;
+        double endZ, turns, multi, lead;
+    } cases[] = {
+        // Half circle, lead 2, 3 turns: 0.5 * 2 + 2 * 2.
+        {"G3 X-10. Y0 I-10. K2. L3", L"tosnuc", 5, 3, 0, 5},
+        // A closed arc is a full turn: one lead.
+        {"G2 X10. Y0 I-10. K2.", L"tosnuc", 2, 1, 0, 2},
+        // Quarter circle with Z1.: a quarter of the lead 4 on top.
+        {"G3 X0 Y10. I-10. K4. Z1.", L"tosnuc", 2, 1, 0, 2},
+        {"G3 X-10. Y0 I-10. K2. L0", L"tosnuc", 1, 1, 0, 1},
+        // Without the option K is the lead of a multi-turn helix over the programmed travel.
+        {"G3 X-10. Y0 I-10. K2. L3", L"", 0, 1, 1, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.block);
+        SetG3Option(c.option);
+        RunWith(std::string("G0 X10. Y0 Z0\nG1 F100\n") + c.block + "\nM30\n", 0, 0, 0.0);
+        const auto arcs = CutArcs();
+        ASSERT_EQ(arcs.size(), 1u);
+        EXPECT_NEAR(arcs[0].values[4], c.endZ, 1e-9);
+        EXPECT_EQ(arcs[0].values[5], c.turns);
+        EXPECT_EQ(arcs[0].values[9], c.multi);
+        EXPECT_NEAR(arcs[0].values[11], c.lead, 1e-9);
+        EXPECT_NEAR(ProgramPosition()[2], c.endZ, 1e-9) << "the program position follows the helix";
+    }
+    SetG3Option(L"");
+}
+
+// The SIEMENS TURN= count: that many full turns beyond the arc (a count a hair below an integer
+// is that integer), bounded by ARCROTMAX with 1000 as the default bound.
+TEST_F(ArcSettingsTest, SiemensTurnCount) {
+    struct Case {
+        int given;
+        double count, limit, turns;
+    } cases[] = {
+        {1, 2, 0, 3}, {1, 2.99999999999, 0, 4}, {1, 0, 0, 1}, {1, 1500, 0, 1000}, {1, 1500, 20, 20},
+        {0, 2, 0, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.given << " " << c.count << " " << c.limit);
+        GetMoveState().ArcTurnLimit = c.limit;
+        RunWith("G0 X10. Y0 Z0\nG1 F100\nG3 X10. Y0 I-10. Z3.\nM30\n", 0, c.given, c.count);
+        GetMoveState().ArcTurnLimit = 0.0;
+        const auto arcs = CutArcs();
+        ASSERT_EQ(arcs.size(), 1u);
+        EXPECT_EQ(arcs[0].values[5], c.turns);
+        EXPECT_EQ(arcs[0].values[9], 0.0);
+        EXPECT_EQ(arcs[0].values[11], 3.0) << "the programmed travel";
+    }
+}
+
+// A dialect's radius sign flip makes a positive radius the long arc, for its own block only.
+TEST_F(ArcSettingsTest, RadiusSignFlipTakesTheOtherArc) {
+    const double h = std::sqrt(75.0);
+    struct Case {
+        int flip;
+        double firstCentreY;
+    } cases[] = {{0, -h}, {1, h}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.flip);
+        RunWith("G0 X0 Y0 Z0\nG1 F100\nG2 X10. Y0 R10.\nG2 X20. Y0 R10.\nM30\n", c.flip, 0, 0.0);
+        const auto arcs = CutArcs();
+        ASSERT_EQ(arcs.size(), 2u);
+        EXPECT_NEAR(arcs[0].values[2], 5.0, 1e-9);
+        EXPECT_NEAR(arcs[0].values[3], c.firstCentreY, 1e-9);
+        EXPECT_NEAR(arcs[1].values[2], 15.0, 1e-9);
+        EXPECT_NEAR(arcs[1].values[3], -h, 1e-9) << "the next block's radius counts as written";
+    }
+}
+
+// Arcs that turn rotary axes go out in one-degree steps of record 1621, each with its share of the
+// rotary motion.
+class RotaryArcTest : public MotionProgramTest {
+protected:
+    void SetUp() override {
+        MotionProgramTest::SetUp();
+        DeclareRotaryMill();
+        Define(L"LENGTH_COMP6_ON", L"G44");
+        for (double& v : GetCoordinateState().RotaryProgramPosition)
+            v = 0.0;
+    }
+    void TearDown() override {
+        SetKinematicRoutine(0, nullptr);
+        MotionProgramTest::TearDown();
+    }
+    static std::vector<Record> RotaryRecords(int kind) {
+        std::vector<Record> out;
+        for (const Record& r : Records())
+            if (r.code == 1621 && r.kind == kind) out.push_back(r);
+        return out;
+    }
+    static size_t ArcRecords() {
+        size_t n = 0;
+        for (const Record& r : Records())
+            if (r.code % 100 == 12) ++n;
+        return n;
+    }
+    // Answers the rotary motion as twice the A target and C plus 1; request 46 the tilt of the axis.
+    static double* Doubling(double* result, int request, double* a, double*, double* c, double*) {
+        if (request == 46) {
+            // The tool axis (i, j, k): A is its tilt from Z towards X.
+            result[0] = std::atan2(a ? *a : 0.0, c ? *c : 0.0) / 0.017453292519943295;
+            result[1] = result[2] = 0.0;
+            return result;
+        }
+        if (request != 30) return nullptr;
+        result[0] = a ? 2.0 * *a : 0.0;
+        result[1] = 0.0;
+        result[2] = c ? *c + 1.0 : 0.0;
+        return result;
+    }
+    static double* Nothing(double* result, int request, double*, double*, double*, double*) {
+        if (request != 30) return nullptr;
+        result[0] = result[1] = result[2] = 0.0;
+        return result;
+    }
+};
+
+TEST_F(RotaryArcTest, ArcTurningARotaryAxisGoesOutDegreeByDegree) {
+    struct Case {
+        const char* blocks;
+        size_t records;
+        double aEach;     // A motion of each record
+        int probe;        // index of a record to check
+        double probe3[3]; // its point
+        double endA;      // rotary program position afterwards
+    } cases[] = {
+        // Quarter circle about the origin: 89 steps of a degree and the end, 45 / 90 each.
+        {"G3 X0 Y10. I-10. A45.", 90, 0.5, 29, {10 * std::cos(30 * kPi / 180), 10 * std::sin(30 * kPi / 180), 0}, 45},
+        // Clockwise half circle through the bottom with a helix: Z rises with the sweep.
+        {"G2 X-10. Y0 I-10. Z5. A-30.", 180, -30.0 / 180, 89, {0, -10, 2.5}, -30},
+        // Incremental A from its position 20.
+        {"G0 A20.\nG91 G3 X-10. Y10. I-10. A10.", 90, 10.0 / 90, 89, {0, 10, 0}, 30},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.blocks);
+        for (double& v : GetCoordinateState().RotaryProgramPosition)
+            v = 0.0;
+        Run(std::string("G0 X10. Y0 Z0\nG1 F100\n") + c.blocks + "\nM30\n");
+        const auto steps = RotaryRecords(3);
+        ASSERT_EQ(steps.size(), c.records);
+        EXPECT_EQ(ArcRecords(), 0u) << "no plain arc besides";
+        double sum = 0.0;
+        for (const Record& r : steps) {
+            EXPECT_NEAR(r.values[3], c.aEach, 1e-9);
+            EXPECT_EQ(r.values[5], 0.0);
+            EXPECT_EQ(r.values[6], 5.0);
+            sum += r.values[3];
+        }
+        EXPECT_NEAR(sum, c.aEach * static_cast<double>(c.records), 1e-9);
+        for (int i = 0; i < 3; ++i)
+            EXPECT_NEAR(steps[c.probe].values[i], c.probe3[i], 1e-9) << "axis " << i;
+        EXPECT_EQ(GetCoordinateState().RotaryProgramPosition[0], c.endA);
+    }
+}
+
+// The last step carries what the whole degrees leave: a 90.5-degree arc has 90 full steps and a
+// half-degree end.
+TEST_F(RotaryArcTest, LastStepTakesTheRemainingShare) {
+    // The end near 90.5 degrees, rounded to the program's three decimals.
+    const double x = -0.087, y = 10.0;
+    const double sweep = std::atan2(y, x) * 180 / kPi; // degrees
+    Run("G0 X10. Y0 Z0\nG1 F100\nG3 X-0.087 Y10. I-10. A90.5\nM30\n");
+    const auto steps = RotaryRecords(3);
+    ASSERT_EQ(steps.size(), 91u);
+    EXPECT_NEAR(steps[0].values[3], 90.5 / sweep, 1e-9);
+    EXPECT_NEAR(steps.back().values[3], 90.5 * (sweep - 90) / sweep, 1e-9);
+    EXPECT_NEAR(steps.back().values[0], x, 1e-12);
+    EXPECT_NEAR(steps.back().values[1], y, 1e-12);
+}
+
+// With a kinematics the record carries its answer; an answer without motion leaves the plain arc.
+TEST_F(RotaryArcTest, KinematicsGivesTheRotaryMotion) {
+    SetKinematicRoutine(0, Doubling);
+    Run("G0 X10. Y0 Z0\nG1 F100\nG3 X0 Y10. I-10. A45. C9.\nM30\n");
+    auto steps = RotaryRecords(3);
+    ASSERT_EQ(steps.size(), 90u);
+    EXPECT_NEAR(steps[0].values[3], 90.0 / 90, 1e-9);
+    EXPECT_NEAR(steps[0].values[5], 10.0 / 90, 1e-9);
+    EXPECT_EQ(GetMoveState().ArcRotaryDelta[0], 90.0) << "kept for the compensated arc";
+
+    SetKinematicRoutine(0, Nothing);
+    Run("G0 X10. Y0 Z0\nG1 F100\nG3 X0 Y10. I-10. A45.\nM30\n");
+    EXPECT_TRUE(RotaryRecords(3).empty());
+    EXPECT_EQ(ArcRecords(), 1u);
+}
+
+// Under cutter compensation the programmed arc turns the axes and back (kind 0), and the
+// compensated arc turns them again with its own steps.
+TEST_F(RotaryArcTest, CompensatedArcTurnsTheAxesOnItsOwnPath) {
+    SetDiameterOffset(1, false, 2.0);
+    Run("G0 X0 Y-10. Z0\nG1 F100\nG41 D1 X10. Y0\nG3 X0 Y10. I-10. A45.\nG1 X-10.\nG40 X-20.\nM30\n");
+    const auto programmed = RotaryRecords(2);
+    const auto back = RotaryRecords(0);
+    const auto compensated = RotaryRecords(3);
+    ASSERT_EQ(programmed.size(), 90u);
+    ASSERT_EQ(back.size(), 90u);
+    EXPECT_NEAR(back[0].values[3], -0.5, 1e-9);
+    EXPECT_NEAR(back.back().values[0], 10.0, 1e-9) << "back at the arc's start";
+    EXPECT_NEAR(back.back().values[1], 0.0, 1e-9);
+    ASSERT_FALSE(compensated.empty());
+    double sum = 0.0;
+    for (const Record& r : compensated) {
+        EXPECT_EQ(r.values[6], 360.0);
+        sum += r.values[3];
+    }
+    EXPECT_NEAR(sum, 45.0, 1e-9);
+    // The left offset of 2 around a counter-clockwise arc about the origin: radius 8.
+    EXPECT_NEAR(std::hypot(compensated[10].values[0], compensated[10].values[1]), 8.0, 1e-9);
+    EXPECT_NEAR(compensated.back().values[0], 0.0, 1e-9);
+    EXPECT_NEAR(compensated.back().values[1], 8.0, 1e-9);
+    EXPECT_EQ(GetMoveState().ArcRotaryDelta[0], 0.0) << "used up";
+}
+
+// A tool axis given on the arc under LENGTH_COMP6 turns the rotary axes through the kinematics: as
+// a vector, or (with LC6_EULER) as two angles.
+TEST_F(RotaryArcTest, ToolAxisWordsTurnTheAxes) {
+    constexpr int kSwitchLc6Euler = 42;
+    struct Case {
+        int euler;
+        const char* words;
+        double aEach; // twice the tilt, over 90 steps
+    } cases[] = {
+        {0, "I1. J0 K1.", 90.0 / 90},
+        // (-sin I sin J, cos I sin J, cos J) for I = -90, J = 30: tilted 30 degrees towards X.
+        {1, "I-90. J30.", 60.0 / 90},
+    };
+    SetKinematicRoutine(0, Doubling);
+    SetLengthOffset(1, false, 0.0);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.words);
+        machineSwitches[kSwitchLc6Euler] = c.euler;
+        Run(std::string("G0 X10. Y0 Z0\nG44 H1\nG1 F100\nG3 X0 Y10. R10. ") + c.words + "\nM30\n");
+        machineSwitches[kSwitchLc6Euler] = 0;
+        const auto steps = RotaryRecords(3);
+        ASSERT_EQ(steps.size(), 90u);
+        EXPECT_NEAR(steps[0].values[3], c.aEach, 1e-9);
     }
 }
 

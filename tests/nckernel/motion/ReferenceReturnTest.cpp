@@ -123,6 +123,32 @@ TEST_F(ReferenceReturnTest, ReturnFromReferenceGoesBackThroughTheIntermediatePoi
     EXPECT_EQ(partial[3], (Point{5, 300, 50}));
 }
 
+// An origin setting after the return moves the program frame: the intermediate point keeps its
+// place on the machine, whatever settings came before and whichever axes they named.
+TEST_F(ReferenceReturnTest, OriginSettingKeepsTheIntermediatePointOnTheMachine) {
+    Define(L"SET_ORIGIN", L"G92");
+    struct Case {
+        const char* settings;
+        Point via; // program coordinates of the intermediate point after the settings
+    } cases[] = {
+        // At the reference point the program stands at (300, 300); the point was (30, 40).
+        {"G92 X0\n", {-270, 40, 50}},
+        {"G92 X0\nG92 X100.\n", {-170, 40, 50}},
+        {"G92 Y0\nG92 X0\n", {-270, -260, 50}},
+        {"G92 X-10. Y10.\nG92 Y-20.\n", {-280, -280, 50}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.settings);
+        for (double& v : GetCoordinateState().OriginShift)
+            v = 0.0; // each case starts without a shift
+        Run(std::string(kSetUp) + "G28 X30. Y40.\n" + c.settings + "G29 X5. Y6.\nM30\n");
+        const auto moves = ReturnMoves();
+        ASSERT_EQ(moves.size(), 4u);
+        EXPECT_EQ(moves[2], c.via);
+        EXPECT_EQ(moves[3], (Point{5, 6, 50}));
+    }
+}
+
 TEST_F(ReferenceReturnTest, SecondToFourthReferencePoints) {
     // Without the machine model the further points are the machine zero.
     Run(std::string(kSetUp) + "G30 Z60.\nM30\n");
@@ -195,6 +221,138 @@ TEST_F(ReferenceReturnTest, LatheDiameterReferenceIsHalved) {
     GetNcMachineSettings().lathe = 1;
     Run(std::string(kSetUp) + "G28 X0\nM30\n");
     EXPECT_EQ(ReturnMoves().back()[0], 50.0 + 200.0);
+}
+
+// Rotary words of a return: the intermediate move turns the axes to the words, the second move to
+// their machine zero, whose program value is minus the rotary offsets; both moves are record 1621.
+class RotaryReferenceReturnTest : public ReferenceReturnTest {
+protected:
+    void SetUp() override {
+        ReferenceReturnTest::SetUp();
+        DeclareRotaryMill();
+        Define(L"RETURN_TO_REFERNCE", L"G28");
+        Define(L"SET_ORIGIN", L"G92");
+        Define(L"LENGTH_COMP2_ON", L"G44");
+    }
+    void TearDown() override {
+        SetKinematicRoutine(0, nullptr);
+        ReferenceReturnTest::TearDown();
+    }
+    static void ClearRotaryState() {
+        CoordinateState& cs = GetCoordinateState();
+        for (int i = 0; i < 3; ++i)
+            cs.RotaryOriginShift[i] = cs.RotaryLocalOffset[i] = cs.RotaryWorkOffset[i] =
+                cs.RotaryProgramPosition[i] = cs.RotaryMachinePosition[i] = 0.0;
+    }
+    // The 1621 records written by the return (after the set-up's own).
+    static std::vector<Record> ReturnRotaryRecords(size_t setUpRecords) {
+        std::vector<Record> out;
+        for (const Record& r : Records())
+            if (r.code == 1621) out.push_back(r);
+        out.erase(out.begin(), out.begin() + std::min(setUpRecords, out.size()));
+        return out;
+    }
+    // Rotary origin shift seen by the kinematics at each call with selector 30 during a return.
+    static std::vector<double>& SeenShifts() {
+        static std::vector<double> seen;
+        return seen;
+    }
+    static double* ShiftWatcher(double* result, int request, double* a, double* b, double* c, double*) {
+        if (request != 30) return nullptr;
+        if (GetReferenceReturnState().ReferenceReturnActive) {
+            SeenShifts().push_back(GetCoordinateState().RotaryOriginShift[0]);
+            GetCoordinateState().RotaryOriginShift[0] = 999.0; // a routine that scribbles on them
+        }
+        result[0] = a ? *a + 1000.0 : 0.0;
+        result[1] = b ? *b : 0.0;
+        result[2] = c ? *c : 0.0;
+        return result;
+    }
+};
+
+// After the set-up A stands at 30 and G92 A10. leaves a rotary shift of 20.
+constexpr const char* kRotarySetUp = "G90 G54 G0 X10. Y20.\nG43 H1 Z50.\nG0 A30.\nG92 A10.\n";
+
+TEST_F(RotaryReferenceReturnTest, RotaryAxesReturnToTheirMachineZero) {
+    struct Case {
+        const char* block;
+        double viaA;          // rotary target of the intermediate move
+        Point viaEnd, refEnd; // program points of the two moves
+        double lengthZ;       // length offset on Z in the second record
+    } cases[] = {
+        {"G28 A40.", 40, {10, 20, 50}, {10, 20, 50}, 120},
+        // Incremental: A from its program value 10; Z returns too and loses its offset.
+        {"G91 G28 Z0 A5.", 15, {10, 20, 50}, {10, 20, 600}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.block);
+        ClearRotaryState();
+        Run(std::string(kRotarySetUp) + c.block + "\nM30\n");
+        const auto moves = ReturnRotaryRecords(1);
+        ASSERT_EQ(moves.size(), 2u);
+        EXPECT_EQ(ReturnMoves(), std::vector<Point>{}) << "no straight record besides";
+        const Record& via = moves[0];
+        const Record& ref = moves[1];
+        EXPECT_EQ(Point(via.values.begin(), via.values.begin() + 3), c.viaEnd);
+        EXPECT_EQ(via.values[3], c.viaA);
+        EXPECT_EQ(via.values[5], 0.0) << "C without a word stays";
+        EXPECT_EQ(via.values[6], 12.0);
+        EXPECT_EQ(via.kind, 5);
+        EXPECT_EQ(Point(ref.values.begin(), ref.values.begin() + 3), c.refEnd);
+        EXPECT_EQ(ref.values[3], 0.0);
+        EXPECT_EQ(ref.values[13], c.lengthZ);
+        const CoordinateState& cs = GetCoordinateState();
+        EXPECT_EQ(cs.RotaryMachinePosition[0], 0.0);
+        EXPECT_EQ(cs.RotaryProgramPosition[0], -20.0) << "machine zero less the rotary shift";
+        EXPECT_EQ(cs.RotaryOriginShift[0], 20.0);
+        EXPECT_EQ(cs.RotaryProgramPosition[2], 0.0);
+    }
+}
+
+// The kinematics places the intermediate move with the offsets in force and the move to machine
+// zero with them cleared; whatever it does to them, they are put back.
+TEST_F(RotaryReferenceReturnTest, KinematicsSeesTheOffsetsOnlyForTheIntermediateMove) {
+    ClearRotaryState();
+    SetKinematicRoutine(0, ShiftWatcher);
+    SeenShifts().clear();
+    Run(std::string(kRotarySetUp) + "G28 A40.\nM30\n");
+    // The intermediate move, then the move to machine zero (for each pass over the program).
+    const std::vector<double>& seen = SeenShifts();
+    ASSERT_FALSE(seen.empty());
+    ASSERT_EQ(seen.size() % 2, 0u);
+    for (size_t i = 0; i < seen.size(); i += 2) {
+        EXPECT_EQ(seen[i], 20.0);
+        EXPECT_EQ(seen[i + 1], 0.0);
+    }
+    const auto moves = ReturnRotaryRecords(1);
+    ASSERT_EQ(moves.size(), 2u);
+    EXPECT_EQ(moves[0].values[3], 1040.0) << "the record holds the kinematics' answer";
+    EXPECT_EQ(moves[1].values[3], 1000.0);
+    EXPECT_EQ(GetCoordinateState().RotaryOriginShift[0], 20.0);
+    EXPECT_EQ(GetCoordinateState().RotaryProgramPosition[0], -20.0);
+}
+
+// In a tool-centre-point mode an incremental zero rotary word writes the return's records without
+// the length mode; the mode itself stays.
+TEST_F(RotaryReferenceReturnTest, IncrementalZeroRotaryWordDropsTheCentrePointMode) {
+    struct Case {
+        const char* block;
+        double recordMode;
+    } cases[] = {
+        {"G91 G28 A0", 1520},
+        {"G91 G28 A5.", 1511},
+        {"G90 G28 A0", 1511},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.block);
+        ClearRotaryState();
+        Run(std::string("G90 G54 G0 X10. Y20.\nG44 H1 Z50.\nG0 A30.\n") + c.block + "\nM30\n");
+        const auto moves = ReturnRotaryRecords(1);
+        ASSERT_EQ(moves.size(), 2u);
+        EXPECT_EQ(moves[0].values[10], c.recordMode);
+        EXPECT_EQ(moves[1].values[10], c.recordMode);
+        EXPECT_EQ(LengthCompMode(), 1511);
+    }
 }
 
 TEST_F(ReferenceReturnTest, ReturnInLookAheadOrInitialisationMovesNothing) {
