@@ -49,3 +49,14 @@ TEST_F(NcRunRegressTest, CallWithARepeatCountBelowOneStopsOnTheRangeAlarm) {
 }
 
 } // namespace
+
+namespace {
+
+// FANUC_0M, a GOTO to a missing sequence on the program's last block: the failed search put the
+// cursor back but counted its moves, so the run took the failed jump for a jump and read the same
+// block again without end, two alarms at a time until memory ran out.
+TEST_F(NcRunRegressTest, FailedJumpOnTheLastBlockEndsTheRun) {
+    EXPECT_EQ(Replay("run_failed_goto_on_last_block.bin"), (std::vector<long>{-2003, -2516, -2007}));
+}
+
+} // namespace
