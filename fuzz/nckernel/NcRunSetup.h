@@ -79,7 +79,7 @@ inline long Prepare(uint8_t options, const std::wstring& machinePath) {
     GetGuiSimSettings().solidCut = 0;
     // The kernel's own guard against endless macro loops, tightened so that a looping input ends
     // well within the fuzzer's timeout.
-    GetMacroLoopLimits() = MacroLoopLimits{500, 5000};
+    GetMacroLoopLimits() = MacroLoopLimits{200, 2000};
     GetRunControlState() = RunControlState{};
     GetRunControlState().machineReady = 1;
     GetRunControlState().stepStyle = (options & 64) ? 11 : 10;
