@@ -1,6 +1,7 @@
 // The message window and the user-interface strings: 100,000 messages read in order by their shown
 // index (messages/s, through the list's last-found position), and LoadResString over a table of 2,000
-// ids (lookups/s).
+// ids (lookups/s), and emptying a list of 20,000 alarms waiting in the display queue, as a run of a
+// looping program that alarms on every block leaves it (messages/s).
 
 #include "nckernel/GuiMessages.h"
 #include "nckernel/interp/NcKernelState.h"
@@ -66,6 +67,23 @@ void BM_LoadResString(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * kIds);
 }
 BENCHMARK(BM_LoadResString);
+
+void BM_ClearQueuedAlarms(benchmark::State& state) {
+    constexpr long kAlarms = 20000;
+    ResetNcKernelState();
+    FreeMessageList();
+    InitMessageList();
+    for (auto _ : state) {
+        state.PauseTiming();
+        for (long i = 0; i < kAlarms; ++i)
+            PostNcMessage(-2004, 0, 108, 1);
+        state.ResumeTiming();
+        ClearMessageList(0);
+    }
+    state.SetItemsProcessed(state.iterations() * kAlarms);
+    FreeMessageList();
+}
+BENCHMARK(BM_ClearQueuedAlarms)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

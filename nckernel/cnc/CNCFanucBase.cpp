@@ -307,6 +307,9 @@ void CNCFanucBase::CollectPersistentRegions(std::vector<std::pair<void*, size_t>
     regions.emplace_back(&DiameterOffsetTable(), sizeof(ToolOffsetTable));
     regions.emplace_back(&OffsetSetFlags(), sizeof(int32_t));
     regions.emplace_back(&PcodeSwitch, sizeof PcodeSwitch);
+    // G10 L2 and the work offset variables write the work coordinate table: an incremental write in
+    // the pre-run must not count twice either.
+    regions.emplace_back(WorkCoordinateTable(), sizeof(WorkCoordEntry) * kWorkCoordCount);
 }
 
 void CNCFanucBase::KeepValuesForPreRun() {

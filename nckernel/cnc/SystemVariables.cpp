@@ -145,9 +145,7 @@ void CNCSystemVariables::GetFilterNames(std::vector<std::wstring>& names) const 
 void CNCSystemVariables::PruneFilters() {
     const auto matches = [this](const CVariableFilter& f) {
         for (const VariableEntry& e : m_entries) {
-            if (!f.AcceptsEntry(e)) continue;
-            for (int64_t n = e.first; n <= e.last; ++n)
-                if (f.AcceptsNumber(static_cast<int32_t>(n))) return true;
+            if (f.AcceptsEntry(e) && f.AcceptsAnyNumber(e.first, e.last)) return true;
         }
         return false;
     };

@@ -29,6 +29,26 @@ bool CVariableNumberRange::GetBounds(int32_t& first, int32_t& last) const {
     return true;
 }
 
+bool CVariableFilter::AcceptsAnyNumber(int64_t first, int64_t last) const {
+    for (int64_t n = first; n <= last; ++n)
+        if (AcceptsNumber(static_cast<int32_t>(n))) return true;
+    return false;
+}
+
+// The span's numbers are one interval of unsigned 32-bit values: a span of non-negative numbers
+// meets it exactly when the two intervals overlap, without visiting every number (the system
+// variables' spans hold tens of thousands).
+bool CVariableNumberRangeFilter::AcceptsAnyNumber(int64_t first, int64_t last) const {
+    if (first > last) return false;
+    if (first < 0 || last > INT32_MAX) return CVariableFilter::AcceptsAnyNumber(first, last);
+    int32_t low = 0, high = 0;
+    m_range.GetBounds(low, high);
+    if (m_range.Count() == 0) return false;
+    const int64_t from = static_cast<uint32_t>(low);
+    const int64_t to = from + static_cast<uint32_t>(m_range.Count()) - 1;
+    return std::max(first, from) <= std::min(last, to);
+}
+
 bool FilterNameLess(const CVariableFilter* a, const CVariableFilter* b) {
     const std::wstring& x = a->Name();
     const std::wstring& y = b->Name();

@@ -53,6 +53,8 @@ public:
     virtual ~CVariableFilter() = default;
     virtual bool AcceptsEntry(const VariableEntry& entry) const = 0;
     virtual bool AcceptsNumber(int32_t number) const = 0;
+    // Whether any number of first..last is accepted (each taken as AcceptsNumber takes it).
+    virtual bool AcceptsAnyNumber(int64_t first, int64_t last) const;
     const std::wstring& Name() const { return m_name; }
 
 private:
@@ -65,6 +67,7 @@ public:
         : CVariableFilter(std::move(name)), m_range(first, last) {}
     bool AcceptsEntry(const VariableEntry&) const override { return true; }
     bool AcceptsNumber(int32_t number) const override { return m_range.Contains(number); }
+    bool AcceptsAnyNumber(int64_t first, int64_t last) const override;
     const CVariableNumberRange& Range() const { return m_range; }
 
 private:

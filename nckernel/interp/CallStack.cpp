@@ -170,10 +170,16 @@ long Call(int kind, int callFlags, const CallCode& code, const CallWord& program
     }
     const bool byName = GetNcProgramNaming().namingMode != 0;
     if (alt || kind != 2) {
-        // A count no 32-bit counter holds (or NaN) is refused before it is converted.
-        if (repeat.present && !(repeat.value >= -2147483648.0 && repeat.value <= 2147483647.0)) return -1;
-        level.repeatCount = repeat.present && repeat.value != 0 ? static_cast<int32_t>(repeat.value) : 1;
-        if (level.repeatCount <= 0) return -1;
+        // A count no 32-bit counter holds (or NaN) is refused before it is converted, and so is a count
+        // below 1. The refusal names the block, so a caller that stops the run stops it with an alarm.
+        const bool fits = !repeat.present || (repeat.value >= -2147483648.0 && repeat.value <= 2147483647.0);
+        if (fits)
+            level.repeatCount = repeat.present && repeat.value != 0 ? static_cast<int32_t>(repeat.value) : 1;
+        if (!fits || level.repeatCount <= 0) {
+            AttachBlock();
+            PostNcMessage(-2525, 0, Origin(place, 8), 0);
+            return -1;
+        }
         const NcTextBuffer& b = GetNcTextBuffer();
         const int64_t start = b.currentBlockPos;
         const int64_t end = BlockEndAt(start);

@@ -66,12 +66,19 @@ long ReadTextInto(CQxFile& file, int64_t& w, bool lineByLine, const std::wstring
     NcTextBuffer& b = GetNcTextBuffer();
     if (lineByLine) {
         const DncWordTable& dnc = GetDncWordTable();
+        // The room is what the loader made for the text before reading it: pairs that feed each
+        // other can grow a line without bound (each one by up to 128 times), so a line that outgrows
+        // the room stops the replacing and the read there, as any lack of room does.
+        const int64_t room = b.Capacity() - 1;
         std::wstring line;
         while (file.ReadLine(line)) {
             line += L'\n';
-            for (int i = 0; i < dnc.count && dnc.entries[i].inUse > 0; ++i)
+            bool fits = w + static_cast<int64_t>(line.size()) <= room;
+            for (int i = 0; fits && i < dnc.count && dnc.entries[i].inUse > 0; ++i) {
                 ApplyReplacePair(dnc.entries[i], line, 0);
-            if (!AppendChars(w, line.data(), static_cast<int64_t>(line.size()))) {
+                fits = w + static_cast<int64_t>(line.size()) <= room;
+            }
+            if (!fits || !AppendChars(w, line.data(), static_cast<int64_t>(line.size()))) {
                 PostLoadError(path, place | 2 << 24);
                 return -1050;
             }

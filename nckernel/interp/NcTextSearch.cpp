@@ -193,10 +193,15 @@ int64_t FindAddressWord(wchar_t letter, double value, const std::wstring& label,
     const int64_t found = SearchWordForward(b.blockStart, letter, v, label, b.textEnd, atBlockStart, crossed);
     if (found >= 0) return found;
     const int64_t cursor = b.cursor;
+    const int64_t moves = b.cursorMoves;
     if (!RetreatToPreviousBlock()) return -1;
     const int64_t back = SearchWordBackward(b.blockEnd, letter, v, label, 1, atBlockStart, crossed);
     if (back >= 0) return back;
+    // A search that finds nothing moves no execution: with the cursor its move count goes back too,
+    // or the run reads a failed jump on the program's last block as a jump and takes that block again
+    // without end.
     SetTextCursor(cursor);
+    b.cursorMoves = moves;
     return -1;
 }
 

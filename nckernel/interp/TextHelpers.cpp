@@ -95,11 +95,17 @@ long ReplaceAllInText(std::wstring& text, const wchar_t* pattern, const wchar_t*
     const size_t patternLength = std::wcslen(pattern);
     const size_t replacementLength = std::wcslen(replacement);
     long count = 0;
-    for (size_t p = text.find(pattern); p != std::wstring::npos;
-         p = text.find(pattern, p + replacementLength)) {
-        text.replace(p, patternLength, replacement);
+    // One pass into a new text: replacing in place moved the rest of the text at every match.
+    std::wstring out;
+    size_t from = 0;
+    for (size_t p = text.find(pattern); p != std::wstring::npos; p = text.find(pattern, from)) {
+        out.append(text, from, p - from).append(replacement, replacementLength);
+        from = p + patternLength;
         ++count;
     }
+    if (count == 0) return 0;
+    out.append(text, from, std::wstring::npos);
+    text.swap(out);
     return count;
 }
 

@@ -12,5 +12,8 @@ const wchar_t* GetDefinitionErrorText(const NcMessageDef& def);
 bool CreateMessageQueue();
 bool HasMessageQueue();
 void DestroyMessageQueue();
-// Takes a node out of the queue before it goes back to the free list.
-void DropQueuedMessage(const NcMessageNode* node);
+#include <vector>
+
+// Takes the nodes out of the queue before they go back to the free list, in one pass over the queue
+// (a run can leave a hundred thousand messages, most of them queued).
+void DropQueuedMessages(std::vector<NcMessageNode*> nodes);

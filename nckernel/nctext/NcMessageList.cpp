@@ -206,9 +206,9 @@ void ClearMessageList(uint32_t mask) {
         }
         node = next;
     }
+    // Nothing may keep pointing at a node that goes back to the free list.
+    DropQueuedMessages(dropped);
     for (NcMessageNode* d : dropped) {
-        // Nothing may keep pointing at a node that goes back to the free list.
-        DropQueuedMessage(d);
         if (g_lastPosted == d) g_lastPosted = nullptr;
         if (g_lastFound == d) g_lastFound = nullptr;
         if (g_lastFlaggedText == d->msg.text) g_lastFlaggedText = nullptr;

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <new>
 
@@ -35,11 +36,12 @@ void DestroyMessageQueue() {
     g_queue.reset();
 }
 
-void DropQueuedMessage(const NcMessageNode* node) {
-    if (g_queue) {
-        auto& q = g_queue->entries;
-        q.erase(std::remove(q.begin(), q.end(), node), q.end());
-    }
+void DropQueuedMessages(std::vector<NcMessageNode*> nodes) {
+    if (!g_queue || g_queue->entries.empty() || nodes.empty()) return;
+    std::sort(nodes.begin(), nodes.end(), std::less<>());
+    std::erase_if(g_queue->entries, [&](NcMessageNode* n) {
+        return std::binary_search(nodes.begin(), nodes.end(), n, std::less<>());
+    });
 }
 
 long QueueMessageForDisplay(NcMessageNode* node) {

@@ -41,6 +41,21 @@ TEST_F(FanucCallTest, SubprogramRepeatsAndSequenceReturn) {
     EXPECT_TRUE(Codes().empty());
 }
 
+// A repeat count below 1 refuses the call, and the run stops on the range alarm with the block (it
+// used to stop with no message at all).
+TEST_F(FanucCallTest, RefusedRepeatCountStopsTheRunWithAnAlarm) {
+    for (const char* call : {"M98 P20 L-1", "G65 P20 L-4"}) {
+        SCOPED_TRACE(call);
+        ClearMessageList(0);
+        Moved().clear();
+        Run(std::string(call) + "\nG01 X5.\nM30\nO20\nG91 G01 X1.\nG90\nM99\n");
+        EXPECT_EQ(Codes(), std::vector<long>{-2525});
+        EXPECT_TRUE(MovedX().empty()); // neither the called program nor the block after the call ran
+        const std::string text(call);
+        EXPECT_EQ(std::wstring(GetLastPostedMessage()->msg.word), std::wstring(text.begin(), text.end()));
+    }
+}
+
 // The addresses M98 reads are the controller's: another capital letter replaces L, anything else
 // stands for L.
 TEST_F(FanucCallTest, SubprogramRepeatAddressIsTheControllers) {

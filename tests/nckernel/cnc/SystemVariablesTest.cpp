@@ -139,6 +139,30 @@ TEST(VariableFilterTest, PagesOfATableArePrunedToItsNumbers) {
     EXPECT_EQ(list.substr(list.size() - 4), L"349\n");
 }
 
+// A range page meets a span of numbers exactly when one of its numbers does, edges, the unsigned
+// page of all numbers and spans below zero included.
+TEST(VariableFilterTest, RangePageMeetsASpanExactlyWhenOneNumberDoes) {
+    const struct {
+        int32_t first, last;
+        int64_t from, to;
+    } cases[] = {{100, 199, 199, 250}, {100, 199, 200, 250},
+                 {100, 199, 0, 99},    {100, 199, 0, 100},
+                 {100, 199, 120, 130}, {100, 199, 50, 300},
+                 {100, 199, 5, 4},     {0, -2, 7, 9},
+                 {0, -2, -3, -1},      {-5, -1, -8, -6},
+                 {-5, -1, -8, -2},     {-5, -1, 0, 40},
+                 {200, 199, 150, 250}, {5, 5, 5, 5},
+                 {5, 5, 6, 6},         {2147483640, 2147483647, 2147483647, 2147483649}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.first << ".." << c.last << " over " << c.from << ".." << c.to);
+        const CVariableNumberRangeFilter page(L"p", c.first, c.last);
+        bool any = false;
+        for (int64_t n = c.from; n <= c.to; ++n)
+            any = any || page.AcceptsNumber(static_cast<int32_t>(n));
+        EXPECT_EQ(page.AcceptsAnyNumber(c.from, c.to), any);
+    }
+}
+
 // The debugger's list of one page: each number once from the first entry that can be read, listed
 // entries only, ordered by number, writable items flagged, and a break after each run of a group.
 TEST(VariableListTest, PageListsEachReadableNumberOnceInOrder) {

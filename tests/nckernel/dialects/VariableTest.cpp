@@ -27,6 +27,22 @@ TEST_F(VariableTest, DataInputReachesTheWorkOffsetVariables) {
     EXPECT_TRUE(Codes().empty());
 }
 
+// The reset's silent pre-run writes the work offsets too; the run starts from the table as it was,
+// so a work offset moved by its own value moves once per run.
+TEST_F(VariableTest, WorkOffsetWrittenFromItselfMovesOncePerRun) {
+    ResetWorkCoordinateTable();
+    for (const char* controller : {"FANUC_CNC", "FANUC_16M", "FANUC_0M"}) {
+        SCOPED_TRACE(controller);
+        const std::string name(controller);
+        Select(std::wstring(name.begin(), name.end()).c_str());
+        const double before = Var(5223).value;
+        Run("#5223=#5223+3.\nM30\n");
+        EXPECT_EQ(Var(5223).value, before + 3);
+        EXPECT_EQ(WorkCoordinateTable()[2].offset[2], before + 3); // G54 Z
+        EXPECT_TRUE(Codes().empty());
+    }
+}
+
 // MELDAS500L numbers G54-G59 from 1, and its U, V, W words add to the X, Y, Z offsets.
 TEST_F(VariableTest, MeldasDataInputWritesItsOwnWorkRecords) {
     ResetWorkCoordinateTable();

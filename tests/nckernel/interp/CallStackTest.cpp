@@ -246,8 +246,12 @@ TEST_F(CallStackTest, RepeatWords) {
     contexec();
     ASSERT_EQ(g_emitted.size(), 2u); // one move, then the stop
     EXPECT_EQ(g_emitted[0].x, 1);
-    EXPECT_EQ(g_lastCallResult, -1); // a negative repeat count calls nothing, without an alarm
-    EXPECT_EQ(GetMessageTotalCount(), 0);
+    // A count below 1 calls nothing, and the refusal names the block: a caller that stops the run on
+    // a refused call never stops it without an alarm.
+    EXPECT_EQ(g_lastCallResult, -1);
+    EXPECT_EQ(GetMessageTotalCount(), 1);
+    EXPECT_EQ(LastCode(), -2525);
+    EXPECT_EQ(std::wstring(GetLastPostedMessage()->msg.word), L"M98 P7 L-1");
 }
 
 TEST_F(CallStackTest, MissingProgramStopsTheRun) {

@@ -1,5 +1,6 @@
 #include "nckernel/interp/NcProgramLoad.h"
 
+#include "nckernel/interp/InterpreterState.h"
 #include "nckernel/interp/NcProgramIndex.h"
 #include "nckernel/support/NcKernelTestSupport.h"
 #include "platform/FileSystem.h"
@@ -57,6 +58,21 @@ TEST_F(LoaderTest, ContinuationConversionAndDncWords) {
     AddDncWord(L"M198", L"M98", false);
     LoadText("X1\n&Y2\n[C]M198P1\n");
     EXPECT_EQ(MainText(), L"X1 &Y2\n(C)M98P1\n");
+}
+
+// Pairs that feed each other grow a line by their lengths' product: a line that outgrows the room the
+// loader made for the text ends the read there, with the lines before it kept, as any lack of room.
+TEST_F(LoaderTest, DncWordsGrowingALineBeyondTheRoomEndTheRead) {
+    for (int i = 0; i < 3; ++i)
+        AddDncWord(L"A", std::wstring(128, L'A'), false);
+    EXPECT_EQ(LoadNcProgram(WriteFile("grow.nc", "O1\nA\nM30\n")), -1050);
+    EXPECT_TRUE(MainText() == L"O1\n") << MainText().size() << " characters";
+    // Two of them stay within the room.
+    ClearDncWordTable();
+    for (int i = 0; i < 2; ++i)
+        AddDncWord(L"A", std::wstring(128, L'A'), false);
+    EXPECT_EQ(LoadNcProgram(WriteFile("grow.nc", "O1\nA\nM30\n")), 0);
+    EXPECT_TRUE(MainText() == L"O1\n" + std::wstring(128 * 128, L'A') + L"\nM30\n") << MainText().size();
 }
 
 TEST_F(LoaderTest, DncWordsReachLibrariesOnlyWhenAsked) {

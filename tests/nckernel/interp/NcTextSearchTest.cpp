@@ -33,6 +33,24 @@ TEST_F(SearchTest, GotoSearchStaysInsideItsProgram) {
     EXPECT_EQ(FindAddressWord(L'N', 0, L"", false), -1);
 }
 
+// A search that finds nothing leaves the cursor where it was and counts no move of it, so the run
+// never reads a failed jump as one; a found word moves the cursor once.
+TEST_F(SearchTest, FailedSearchLeavesCursorAndMoveCountAsTheyWere) {
+    LoadText("O1\nN10 G1\nN20 G2\nGOTO 9\n");
+    for (const wchar_t* at : {L"N20", L"GOTO"}) {
+        SCOPED_TRACE(at);
+        SetTextCursor(Pos(at));
+        const NcTextBuffer& b = GetNcTextBuffer();
+        const int64_t cursor = b.cursor, moves = b.cursorMoves;
+        EXPECT_EQ(SeekAddressWord(L'N', 9, L""), -1);
+        EXPECT_EQ(b.cursor, cursor);
+        EXPECT_EQ(b.blockStart, Pos(at));
+        EXPECT_EQ(b.cursorMoves, moves);
+        EXPECT_EQ(SeekAddressWord(L'N', 10, L""), Pos(L"N10"));
+        EXPECT_GT(b.cursorMoves, moves);
+    }
+}
+
 TEST_F(SearchTest, WordStartsAndLabels) {
     LoadText("X1N10 G1\n/N50\n(N60)N70\nN100\nNABC\n");
     SetTextCursor(1);

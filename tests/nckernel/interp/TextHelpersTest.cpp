@@ -22,6 +22,25 @@ TEST(ReplaceAllInText, CountsWithoutOverlapAndRespectsCapacity) {
     EXPECT_EQ(ReplaceAllInText(fits, 5, L"", L"x"), 0);
 }
 
+// Matches are taken left to right without overlap, and a replacement is never searched again.
+TEST(ReplaceAllInText, LineMatchesLeftToRightWithoutRescanningReplacements) {
+    const struct {
+        const wchar_t *text, *pattern, *replacement, *result;
+        long count;
+    } cases[] = {{L"AAAAA", L"AA", L"B", L"BBA", 2},
+                 {L"xAy", L"A", L"AA", L"xAAy", 1},
+                 {L"G28G28", L"G28", L"", L"", 2},
+                 {L"abc", L"d", L"e", L"abc", 0},
+                 {L"", L"A", L"B", L"", 0},
+                 {L"ABAB", L"AB", L"ABAB", L"ABABABAB", 2},
+                 {L"M198P1M198", L"M198", L"M98", L"M98P1M98", 2}};
+    for (const auto& c : cases) {
+        std::wstring text = c.text;
+        EXPECT_EQ(ReplaceAllInText(text, c.pattern, c.replacement), c.count) << c.text;
+        EXPECT_EQ(text, c.result) << c.text;
+    }
+}
+
 TEST(UnescapeText, KnownEscapesOnly) {
     EXPECT_EQ(UnescapeText(std::wstring(L"\\n\\q")), L"\n\\q");
     EXPECT_EQ(UnescapeText(std::wstring(L"a\\\"b\\\\c\\t\\")), L"a\"b\\c\t\\");

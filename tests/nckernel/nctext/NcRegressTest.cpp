@@ -1,5 +1,8 @@
-// NC text found by fuzzing the word parsers; each once broke a parser's promise.
+// NC text found by fuzzing the word parsers and the program loader; each once broke a promise.
+#include "nckernel/NcData.h"
 #include "nckernel/NcDataWordParser.h"
+#include "nckernel/interp/NcKernelState.h"
+#include "nckernel/support/NcKernelTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -43,6 +46,36 @@ TEST(NcWordParserRegress, WordIndexAgreesWithForwardWordsAfterUnmatchedCommentEn
         for (long p = start; p < start + length; ++p)
             EXPECT_EQ(parser.GetWordIndex(p), n) << p;
     }
+}
+
+// The loader's input: first byte 1 makes the first line the DNC pairs (find and replacement texts
+// between TABs), 2 joins continued blocks, 4 converts '[' to '('; the rest is the program file. Pairs
+// whose replacements hold the next pair's text grew a line by 71 times per pair, so the load built
+// hundreds of millions of characters; the line now ends the read once it outgrows the room.
+class NcLoadRegressTest : public NcKernelTest {};
+
+TEST_F(NcLoadRegressTest, DncPairsFeedingEachOtherEndTheReadForLackOfRoom) {
+    const std::string bytes = RegressBytes("load_dnc_pairs_feeding_each_other.bin");
+    ASSERT_GT(bytes.size(), 1u);
+    ASSERT_EQ(bytes[0] & 7, 7);
+    const size_t end = bytes.find('\n', 1);
+    ASSERT_NE(end, std::string::npos);
+    std::vector<std::wstring> texts(1);
+    for (size_t i = 1; i < end; ++i) {
+        if (bytes[i] == '\t')
+            texts.emplace_back();
+        else
+            texts.back() += static_cast<wchar_t>(static_cast<unsigned char>(bytes[i]));
+    }
+    for (size_t i = 0; i + 1 < texts.size(); i += 2)
+        AddDncWord(texts[i], texts[i + 1], false);
+    SetContinuedBlock(L'&');
+    GetCharConversionTable().from[0] = L'[';
+    GetCharConversionTable().to[0] = L'(';
+    CNcData program;
+    EXPECT_EQ(program.Load(WriteFile("program.nc", bytes.substr(end + 1)).c_str(), 0), -1050);
+    EXPECT_LT(GetNcTextBuffer().mainEnd, 600000);
+    EXPECT_EQ(GetNcTextBuffer().Data()[GetNcTextBuffer().mainEnd - 1], L'\n');
 }
 
 } // namespace

@@ -1,0 +1,96 @@
+// How the nc_run fuzz target runs a part program, shared with the test that replays its findings.
+// First byte of an input: bits 0-3 the controller on the sample machine's MACRO line, bit 4 the
+// dialect evaluators in place of the controller objects, bit 5 the lathe in place of the mill, bit 6
+// the fast reader (step style 11). Needs SIM_SAMPLES_DIR.
+#pragma once
+
+#include "nckernel/cnc/CNCFanucBase.h"
+#include "nckernel/coords/WorkCoordinates.h"
+#include "nckernel/guiapi/GuiSimSettings.h"
+#include "nckernel/guiapi/ToolChannels.h"
+#include "nckernel/interp/ControllerSelection.h"
+#include "nckernel/interp/MotionFile.h"
+#include "nckernel/interp/MotionStream.h"
+#include "nckernel/interp/NcChannelTable.h"
+#include "nckernel/interp/NcKernelState.h"
+#include "nckernel/interp/RunControl.h"
+#include "nckernel/machinedef/MachineFileReader.h"
+#include "nckernel/motion/MotionReplay.h"
+#include "nckernel/motion/MotionState.h"
+#include "nckernel/motion/ToolChange.h"
+#include "nckernel/coords/ChannelState.h"
+
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <fstream>
+#include <iterator>
+#include <regex>
+#include <string>
+
+namespace ncrun {
+
+inline constexpr std::array<const char*, 16> kControllers = {
+    "FANUC_CNC", "FANUC_16M", "FANUC_7M",      "FANUC_0M", "FANUC_CNCEX", "FANUC30i",
+    "FANUC15",   "FANUC_T",   "ASAHI8450_CNC", "MELDAS_M", "MELDAS500L",  "HEIDENHAIN",
+    "SIEMENS",   "OSP_M",     "OSPU100M",      "TOSNUC_M"};
+
+inline std::string ReadBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// The sample machine file with the controller the options choose on its MACRO line.
+inline std::string MachineText(uint8_t options) {
+    const std::string base = ReadBytes(std::string(SIM_SAMPLES_DIR) + "/machines/" +
+                                       ((options & 32) ? "lathe_2axis.mch" : "vertical_mill_3axis.mch"));
+    return std::regex_replace(base, std::regex("MACRO +[A-Za-z0-9_]+"),
+                              std::string("MACRO     ") + kControllers[options & 15]);
+}
+
+inline bool& RecordsFinite() {
+    static bool finite = true;
+    return finite;
+}
+
+// Notes a record with a value that is not finite, then carries it out as the kernel does.
+inline void CheckedConsumer(int kind, int motionKind, int pathClass) {
+    const MotionBuffer& b = GetMotionBuffer();
+    for (int64_t i = b.read; i < b.write - 1; ++i)
+        if (!std::isfinite(b.values[static_cast<size_t>(i)])) RecordsFinite() = false;
+    ApplyMotionRecord(kind, motionKind, pathClass);
+}
+
+// Fresh run state and the machine file at machinePath (written from MachineText), without solid
+// cutting; the result of loading the machine file.
+inline long Prepare(uint8_t options, const std::wstring& machinePath) {
+    GetNcKernelSettings().motionFilePath.clear();
+    GetNcKernelSettings().productMode = 0x20;
+    SetTempEnvFlag(1, (options >> 4) & 1);
+    CloseMotionFile();
+    GetNcProgramNaming().pnumAddress = L"O";
+    GetNcChannelTable() = NcChannelTable{};
+    ResetCoordinateState();
+    ResetWorkCoordinateTable();
+    ResetMotionState();
+    const long loaded = LoadMachineFile(machinePath.c_str());
+    SetMotionRecordConsumer(CheckedConsumer);
+    SetToolLookup(LookupChannelTool);
+    GetGuiSimSettings().solidCut = 0;
+    // The kernel's own guard against endless macro loops, tightened so that a looping input ends
+    // well within the fuzzer's timeout.
+    GetMacroLoopLimits() = MacroLoopLimits{200, 2000};
+    GetRunControlState() = RunControlState{};
+    GetRunControlState().machineReady = 1;
+    GetRunControlState().stepStyle = (options & 64) ? 11 : 10;
+    RecordsFinite() = true;
+    return loaded;
+}
+
+inline void Finish() {
+    SetMotionRecordConsumer(nullptr);
+    SetToolLookup(nullptr);
+    CloseMotionFile();
+}
+
+} // namespace ncrun

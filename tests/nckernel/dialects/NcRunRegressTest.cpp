@@ -1,0 +1,62 @@
+// Part programs found by fuzzing the interpreter run, each replayed as the fuzz target runs it: the
+// first byte chooses the controller on the sample machine's MACRO line (bits 0-3), the dialect
+// evaluators (bit 4), the lathe (bit 5) and the fast reader (bit 6); the rest is the program.
+
+#include "fuzz/nckernel/NcRunSetup.h"
+
+#include "../support/NcKernelTestSupport.h"
+
+#include <string>
+#include <vector>
+
+namespace {
+
+class NcRunRegressTest : public NcKernelTest {
+protected:
+    void TearDown() override {
+        ncrun::Finish();
+        LoadMachineFile(nullptr);
+        SetTempEnvFlag(1, 0);
+        NcKernelTest::TearDown();
+    }
+
+    // Runs the regression input; the alarm codes the run posted, in order.
+    std::vector<long> Replay(const char* name) {
+        const std::string bytes =
+            ncrun::ReadBytes(std::string(SIM_TEST_DATA_DIR) + "/nckernel/regress/" + name);
+        EXPECT_GT(bytes.size(), 1u);
+        if (bytes.size() < 2) return {};
+        const auto options = static_cast<uint8_t>(bytes[0]);
+        EXPECT_EQ(ncrun::Prepare(options, WriteFile("run.mch", ncrun::MachineText(options))), 0);
+        EXPECT_EQ(LoadNcProgram(WriteFile("run.nc", bytes.substr(1))), 0);
+        treset_sw(0);
+        ResetTextCursor();
+        ClearMessageList(0);
+        contexec();
+        EXPECT_TRUE(ncrun::RecordsFinite());
+        std::vector<long> alarms;
+        for (long s = 1; const NcMessageNode* n = FindMessageBySerial(s); ++s)
+            if (n->msg.kind == 2) alarms.push_back(n->msg.code);
+        return alarms;
+    }
+};
+
+// M98 calling its own program with a repeat count below 1: the call was refused without a message
+// and the run stopped, so the run ended with no alarm at all.
+TEST_F(NcRunRegressTest, CallWithARepeatCountBelowOneStopsOnTheRangeAlarm) {
+    EXPECT_EQ(Replay("run_call_repeat_below_one.bin"), std::vector<long>{-2525});
+    EXPECT_NE(GetRunControlState().stopRequest, 0);
+}
+
+} // namespace
+
+namespace {
+
+// FANUC_0M, a GOTO to a missing sequence on the program's last block: the failed search put the
+// cursor back but counted its moves, so the run took the failed jump for a jump and read the same
+// block again without end, two alarms at a time until memory ran out.
+TEST_F(NcRunRegressTest, FailedJumpOnTheLastBlockEndsTheRun) {
+    EXPECT_EQ(Replay("run_failed_goto_on_last_block.bin"), (std::vector<long>{-2003, -2516, -2007}));
+}
+
+} // namespace
