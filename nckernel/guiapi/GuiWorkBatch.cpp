@@ -104,9 +104,9 @@ long guiBatchWrkRestore(long copy, const wchar_t* stem, const wchar_t* extension
             // A backup that was never written has had its own message.
             if (!std::filesystem::is_regular_file(backup, ec)) continue;
             const std::wstring target = g_backups.size() == 1 ? s + e : s + std::to_wstring(b.id + 1) + e;
-            std::filesystem::copy_file(backup, platform::NativePath(target),
-                                       std::filesystem::copy_options::overwrite_existing, ec);
-            if (ec) {
+            // Written beside the target and renamed over it: a copy failing part way (disk full)
+            // leaves the former file as it was.
+            if (!platform::CopyFileReplace(b.backup, target)) {
                 SetMessageWordText(target);
                 PostNcMessage(-1991, -1, Origin(108, 4), 0);
                 if (status == 0) status = -1;

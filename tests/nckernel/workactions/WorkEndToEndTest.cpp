@@ -53,6 +53,7 @@
 
 #include "nckernel/support/NcKernelTestSupport.h"
 #include "nckernel/support/SampleMillKernel.h"
+#include "support/FileSizeCap.h"
 #include "WorkTestSupport.h"
 
 #include <cmath>
@@ -60,6 +61,8 @@
 #include <vector>
 #include <filesystem>
 #include <set>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 namespace {
@@ -1272,6 +1275,19 @@ TEST_F(WorkEndToEndTest, BatchStockCallsReturnFailureOfTheirFiles) {
     long before = CountMessages(-1991);
     EXPECT_LT(guiBatchWrkRestore(1, taken.c_str(), L".wrk"), 0);
     EXPECT_EQ(CountMessages(-1991) - before, 1);
+    // A copy that fails part way (a full disk) leaves the former before-cut file whole.
+    {
+        std::ofstream(folder / "before.wrk", std::ios::binary | std::ios::trunc) << "former";
+        guiBatchWrkBackup();
+        const testsupport::FileSizeCap cap(16);
+        ASSERT_TRUE(cap.Capped());
+        EXPECT_LT(guiBatchWrkRestore(1, good.c_str(), L".wrk"), 0);
+    }
+    {
+        std::ifstream in(folder / "before.wrk", std::ios::binary);
+        const std::string kept((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        EXPECT_EQ(kept, "former");
+    }
     // The backups are gone after a restore: a second one cannot reload them.
     before = CountMessages(-1990);
     EXPECT_LT(guiBatchWrkRestore(0, nullptr, nullptr), 0);
