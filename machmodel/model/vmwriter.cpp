@@ -206,7 +206,7 @@ void writeAxes(tagVmMchStructures* m) {
         if (a.direction < 1 || a.direction > 12) continue;
         writeAxis(a, L"AXIS_START", L"AXIS_END", i + 1);
     }
-    // The spec axes of the file's own SPAXIS blocks, which nothing else would make again.
+    // The axes of the file's own SPAXIS blocks, which nothing else would make again.
     for (int i = 0; i < VM_SPEC_AXIS_COUNT; ++i) {
         const VmAxis& a = m->specAxes[i];
         if (a.direction < 1 || a.direction > 12 || derivedSpecAxis(m, a)) continue;
