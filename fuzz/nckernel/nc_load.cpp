@@ -8,6 +8,7 @@
 #include "nckernel/interp/NcTextBuffer.h"
 #include "nckernel/nctext/NcMessageList.h"
 #include "fuzz/FuzzSupport.h"
+#include "fuzz/nckernel/KernelInput.h"
 
 #include <cstdlib>
 #include <string>
@@ -30,18 +31,7 @@ std::vector<std::wstring> SplitTabs(const uint8_t* p, size_t n) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 1 || size > (1u << 20)) return 0;
-    static const bool ready = [] {
-        SetNcTextBufferLines(20000);
-        // As the library's unload does: the last input's messages go before the list itself.
-        std::atexit([] { FreeMessageList(); });
-        return InitMessageList() == 0 && AllocNcTextBuffer() == 0;
-    }();
-    FUZZ_CHECK(ready);
-    ResetNcKernelState();
-    ClearMacroLibraries();
-    // Emptying the list is enough between inputs; building its node pool again cost most of a run.
-    ClearMessageList(0);
-    GetNcKernelSettings().workFolder = fuzz::Folder().wstring();
+    fuzz::StartKernelInput();
 
     const uint8_t options = data[0];
     size_t at = 1;

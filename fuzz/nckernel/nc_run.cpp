@@ -12,6 +12,7 @@
 #include "nckernel/interp/NcTextBuffer.h"
 #include "nckernel/nctext/NcMessageList.h"
 #include "fuzz/FuzzSupport.h"
+#include "fuzz/nckernel/KernelInput.h"
 
 #include <array>
 #include <cmath>
@@ -62,16 +63,7 @@ bool Finite(const double* v) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 1 || size > 2049) return 0;
-    static const bool ready = [] {
-        SetNcTextBufferLines(20000);
-        std::atexit([] { FreeMessageList(); });
-        return InitMessageList() == 0 && AllocNcTextBuffer() == 0;
-    }();
-    FUZZ_CHECK(ready);
-    ResetNcKernelState();
-    ClearMacroLibraries();
-    ClearMessageList(0);
-    GetNcKernelSettings().workFolder = fuzz::Folder().wstring();
+    fuzz::StartKernelInput();
     FUZZ_CHECK(ncrun::Prepare(data[0], MachinePath(data[0])) == 0);
 
     const std::wstring path = fuzz::WriteInput("program.nc", data + 1, size - 1);
