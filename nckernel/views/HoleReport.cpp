@@ -14,6 +14,7 @@
 #include "nckernel/motion/MotionReplay.h"
 #include "nckernel/nctext/NcMessageDefs.h"
 #include "nckernel/nctext/NcMessageList.h"
+#include "nckernel/reports/ReportText.h"
 #include "nckernel/workactions/WorkJigExtents.h"
 #include "toolform/qxlholelist.h"
 #include "toolform/qxltoollib.h"
@@ -209,16 +210,54 @@ void ProcessCells(int row) {
     }
 }
 
-// A CSV cell: the text cut to 255 characters, leading blanks gone unless it is only blanks.
-std::wstring CsvCell(const wchar_t* text) {
-    std::wstring cell(text, std::min<size_t>(std::wcslen(text), 255));
+constexpr size_t kCsvLineChars = 255;
+
+// A data cell's text: control characters blanked (the notes carry line breaks), cut to 255
+// characters, leading blanks gone unless it is only blanks.
+std::wstring CsvCellText(const wchar_t* text) {
+    std::wstring cell = CleanReportText(std::wstring(text, std::min<size_t>(std::wcslen(text), 255)));
     const size_t first = cell.find_first_not_of(L' ');
     if (first != std::wstring::npos) cell.erase(0, first);
-    return cell + L",";
+    return cell;
 }
 
+// One line of the hole-check CSV: every value a field followed by a comma, the line cut at 255
+// characters. Values holding a comma or a quote are quoted (tool and work names, file names, notes);
+// a quoted field that the cut reaches keeps its closing quote, so no quote runs on into later lines.
+class CsvLine {
+public:
+    void Add(const std::wstring& value) {
+        if (m_full) return;
+        const std::wstring field = CsvField(value) + L",";
+        if (m_text.size() + field.size() <= kCsvLineChars) {
+            m_text += field;
+            return;
+        }
+        m_full = true;
+        const size_t room = kCsvLineChars - m_text.size();
+        if (field.front() != L'"') {
+            m_text += field.substr(0, room);
+            return;
+        }
+        if (room < 2) return;
+        std::wstring quoted = L"\"";
+        for (wchar_t c : CleanReportText(value)) {
+            const size_t size = c == L'"' ? 2 : 1;
+            if (quoted.size() + size + 1 > room) break;
+            if (c == L'"') quoted += L'"';
+            quoted += c;
+        }
+        m_text += quoted + L"\"";
+    }
+    const std::wstring& Text() const { return m_text; }
+
+private:
+    std::wstring m_text;
+    bool m_full = false;
+};
+
 void WriteLine(CQxFile& file, std::wstring line) {
-    if (line.size() > 255) line.resize(255);
+    if (line.size() > kCsvLineChars) line.resize(kCsvLineChars);
     file.WriteString(FormatLine(line).c_str());
 }
 
@@ -376,13 +415,16 @@ long WriteHoleCheckCsv(const wchar_t* path, long kind, tagHole* reference) {
     CQxFile file;
     const long opened = CQxFile::OpenMode(file, path, 1);
     if (opened < 0) return opened;
-    WriteLine(file, LoadResString(9510) + L",");
+    CsvLine title;
+    title.Add(LoadResString(9510));
+    WriteLine(file, title.Text());
     WriteLine(file, L"");
-    std::wstring names;
+    CsvLine names;
     for (long id : {702L, 703L, 704L, 9511L})
-        names += LoadResString(id) + L",";
-    WriteLine(file, names);
-    std::wstring files = FileNameOf(GetKernelPath(3, 0)) + L",";
+        names.Add(LoadResString(id));
+    WriteLine(file, names.Text());
+    CsvLine files;
+    files.Add(FileNameOf(GetKernelPath(3, 0)));
     std::wstring magazines;
     for (int c = 0; c < kToolChannelCount; ++c) {
         const tagToolMagazine* m = ToolChannelMagazine(c);
@@ -390,29 +432,29 @@ long WriteHoleCheckCsv(const wchar_t* path, long kind, tagHole* reference) {
         if (!magazines.empty()) magazines += L"/";
         magazines += FileNameOf(m->path);
     }
-    if (!magazines.empty()) files += magazines + L",";
-    files += FileNameOf(GetKernelPath(4, 0)) + L",";
-    if (g_report.coordMode >= 0 && g_report.coordMode <= 2) files += LoadResString(9512 + g_report.coordMode) + L",";
-    WriteLine(file, files);
+    if (!magazines.empty()) files.Add(magazines);
+    files.Add(FileNameOf(GetKernelPath(4, 0)));
+    if (g_report.coordMode >= 0 && g_report.coordMode <= 2) files.Add(LoadResString(9512 + g_report.coordMode));
+    WriteLine(file, files.Text());
     WriteLine(file, L"");
-    std::wstring header;
+    CsvLine header;
     for (const HoleColumn& c : g_columns)
-        if (c.enabled) header += LoadResString(c.titleId) + L",";
-    WriteLine(file, header);
+        if (c.enabled) header.Add(LoadResString(c.titleId));
+    WriteLine(file, header.Text());
     const std::vector<tagHole*> holes = Selection(kind, reference);
     for (size_t j = 0; j < holes.size(); ++j) {
         long i = 0;
         for (tagHoleProcess* p = holes[j]->process; p; p = p->next, ++i) {
-            std::wstring line;
+            CsvLine line;
             g_report.cursorHole = holes[j];
             g_report.cursorHoleNumber = static_cast<long>(j) + 1;
             for (int row = 0; row <= 7; ++row)
-                if (g_columns[row].enabled) FormatHoleColumn(row), line += CsvCell(g_report.cell);
+                if (g_columns[row].enabled) FormatHoleColumn(row), line.Add(CsvCellText(g_report.cell));
             g_report.cursorProcess = p;
             g_report.cursorProcessNumber = i + 1;
             for (int row = 8; row < kHoleColumnCount; ++row)
-                if (g_columns[row].enabled) FormatHoleColumn(row), line += CsvCell(g_report.cell);
-            WriteLine(file, line);
+                if (g_columns[row].enabled) FormatHoleColumn(row), line.Add(CsvCellText(g_report.cell));
+            WriteLine(file, line.Text());
         }
     }
     // The text goes to the target only at the close: a target that cannot take it is the open error.

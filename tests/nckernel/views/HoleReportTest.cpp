@@ -120,6 +120,42 @@ TEST_F(HoleReportTest, CsvHasOneLinePerHoleAndStep) {
     EXPECT_EQ(lines[8], "2,40.000,1,T1,DRILL(D5),250.0,");
 }
 
+// Names, file names and notes are outside text: a comma or quote in one is quoted so that every
+// later column stays in place, and the line breaks of the notes never split a row.
+TEST_F(HoleReportTest, CsvQuotesValuesThatWouldShiftColumns) {
+    ResetKernelHoleList();
+    SetKernelPath(3, 0, L"C:\\nc\\pocket,v2.nc", kPathStore | kPathSlot);
+    SetKernelPath(4, 0, L"/machines/mill.mch", kPathStore | kPathSlot);
+    std::wcscpy(m_drill.name, L"D5,\"x\"");
+    std::wcscpy(WorkCoordinateTable()[1].name, L"G55,A");
+    tagHole* hole = Plunge(m_drill, 10, 20);
+    hole->workIndex = 1;
+    hole->check[0] = 1.5f;
+    OnlyColumns({0, 1, 10, 16});
+    const std::vector<std::string> lines = CsvLines();
+    ASSERT_EQ(lines.size(), 7u);
+    EXPECT_EQ(lines[3], "\"pocket,v2.nc\",mill.mch,machine,");
+    EXPECT_EQ(lines[5], "No.,Work,Kind,Notes,");
+    EXPECT_EQ(lines[6], "1,\"G55,A\",\"DRILL(D5,\"\"x\"\")\",d1=1.50,");
+}
+
+// The 255-character cut of a line never leaves a quoted field open.
+TEST_F(HoleReportTest, CsvLineCutKeepsTheClosingQuote) {
+    std::vector<mlxConstLanguageTag> texts(std::begin(kTexts), std::end(kTexts));
+    const std::wstring longCheck = L"check, " + std::wstring(300, L'x') + L"%.2f";
+    for (mlxConstLanguageTag& t : texts)
+        if (t.code == 9216) t.text = longCheck.c_str();
+    SetMessLanguageTable(texts.data(), static_cast<long>(texts.size()));
+    ResetKernelHoleList();
+    Plunge(m_drill, 10, 20)->check[0] = 1.5f;
+    OnlyColumns({0, 10, 16});
+    const std::vector<std::string> lines = CsvLines();
+    ASSERT_EQ(lines.size(), 7u);
+    const std::string expected = "1,DRILL(D5),\"check, " + std::string(234, 'x') + "\"";
+    EXPECT_EQ(lines[6], expected);
+    EXPECT_EQ(lines[6].size(), 255u);
+}
+
 TEST_F(HoleReportTest, CsvHeaderAndSelectionKinds) {
     ResetKernelHoleList();
     Plunge(m_drill, 10, 20);
