@@ -13,6 +13,7 @@
 #include "nckernel/interp/NcTextBuffer.h"
 #include "nckernel/motion/MotionReplay.h"
 #include "nckernel/nctext/NcMessageDefs.h"
+#include "nckernel/nctext/NcMessageFormat.h"
 #include "nckernel/nctext/NcMessageList.h"
 #include "nckernel/reports/ReportText.h"
 #include "nckernel/workactions/WorkJigExtents.h"
@@ -49,6 +50,15 @@ long MessageOfFlag(unsigned long flag) {
     for (const auto& n : kNoteOrder)
         if (n.flag == flag) return n.message;
     return 0;
+}
+
+// A label text used as the format of one value, in the 511 characters of a detail buffer. The texts
+// come from the host's table: a conversion that does not take the value leaves the text as it is.
+std::wstring LabelText(long id, const NcMessageArg& value) {
+    const std::wstring format = LoadResString(id);
+    std::wstring text = FormatNcMessage(format.c_str(), &value, 1);
+    if (text.size() > 511) text.resize(511);
+    return text;
 }
 
 void SetCell(const wchar_t* text) {
@@ -387,11 +397,7 @@ long BuildHoleNotesText() {
         }
         for (int i = 0; i < 2; ++i) {
             if (h->check[i] == 0.0f) continue;
-            const std::wstring format = LoadResString(i == 0 ? 9216 : 9217);
-            wchar_t piece[512];
-            if (FormatWide(piece, 512, -1, format.c_str(), static_cast<double>(h->check[i])) < 0 && !piece[0])
-                continue;
-            append(L"\r\n" + std::wstring(piece));
+            append(L"\r\n" + LabelText(i == 0 ? 9216 : 9217, static_cast<double>(h->check[i])));
         }
     }
     SetCell(notes.empty() ? (h ? L"" : L" ") : notes.c_str());
@@ -488,13 +494,9 @@ void PostHoleCheckMessage(long number, tagHole* hole) {
     // The definition's current setting: 2 an alarm (the block fails), 1 a warning, 0 switched off.
     const int attribute = def->Setting();
     if (!(attribute & 3)) return;
-    wchar_t detail[512];
-    const std::wstring format = LoadResString(9039);
-    if (FormatWide(detail, 512, -1, format.c_str(), static_cast<long>(GetNcInterpreterState().selectedTool)) < 0 &&
-        !detail[0])
-        detail[0] = 0;
+    const std::wstring detail = LabelText(9039, static_cast<long>(GetNcInterpreterState().selectedTool));
     SetMessageWord(GetNcTextBuffer().currentBlockPos);
-    const long serial = PostNcMessage(number, 0, 235, 128, detail);
+    const long serial = PostNcMessage(number, 0, 235, 128, detail.c_str());
     if (attribute & 2) SetSimErrorDetected(true);
     const NcMessageNode* posted = serial > 0 ? FindMessageBySerial(serial) : nullptr;
     if (hole && posted && hole->messageCount < kHoleMessageMax) {

@@ -227,6 +227,24 @@ TEST_F(HoleReportTest, NotesJoinMessagesAndCheckValues) {
     EXPECT_EQ(FormatLine(L"a,b,"), L"a,b,\n");
 }
 
+// The check-value and message-detail texts are label texts used as formats: one whose conversion
+// does not take its value is written as text instead of reading a value that is not there.
+TEST_F(HoleReportTest, LabelFormatsThatDoNotFitTheirValueAreWrittenAsText) {
+    std::vector<mlxConstLanguageTag> texts(std::begin(kTexts), std::end(kTexts));
+    for (mlxConstLanguageTag& t : texts)
+        if (t.code == 9216) t.text = L"d1=%s";
+    texts.push_back({9039, L"tool %s"});
+    SetMessLanguageTable(texts.data(), static_cast<long>(texts.size()));
+    ResetKernelHoleList();
+    tagHole* hole = Plunge(m_drill, 10, 20);
+    hole->check[0] = 1.5f;
+    GetHoleReportState().cursorHole = hole;
+    BuildHoleNotesText();
+    EXPECT_STREQ(GetHoleReportState().cell, L"\r\nd1=%s");
+    PostHoleCheckMessage(-5040, hole);
+    EXPECT_EQ(hole->messageCount, 1);
+}
+
 TEST_F(HoleReportTest, SelectionsFollowTheReferenceHole) {
     ResetKernelHoleList();
     tagHole* a = Plunge(m_drill, 10, 20);
