@@ -134,7 +134,10 @@ void FillReportRowForOffsets(tagToolList* tool) {
         ReportRow* row = CurrentReportRow();
         if (!row) break;
         for (int i = 0; i < d.Count() && i < static_cast<int>(row->cells.size()); ++i) {
-            const bool wanted = first ? d.Shown(i) : (i == 10 || (i >= 13 && i <= 19));
+            // The time columns feed the time totals: the first stretch fills them even when hidden,
+            // as every other row does, or the totals row would miss its times.
+            const bool timeColumn = i >= 15 && i <= 17;
+            const bool wanted = first ? d.Shown(i) || timeColumn : (i == 10 || (i >= 13 && i <= 19));
             if (wanted && d.states[i].available) d.columns[i].format(i, row->cells[static_cast<size_t>(i)]);
         }
         first = false;

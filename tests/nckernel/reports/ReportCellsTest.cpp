@@ -147,6 +147,41 @@ TEST_F(ReportCellsTest, RowsWithoutToolAndTheTotals) {
     EXPECT_EQ(CurrentReportRow()->cells[15], L"0.0000");
 }
 
+// A row per radius offset: every stretch's times reach the time totals, so the totals row's grand
+// total is the sum of the rows' process times also when the separate time columns are hidden.
+TEST_F(ReportCellsTest, OffsetRowsCountEveryStretchInTheTimeTotals) {
+    GetReportOptions().rowPerRadiusOffset = 1;
+    tagToolList t = Tool(3, kToolFlat, 10);
+    struct Case {
+        std::vector<int> hidden;
+    } cases[] = {{{}}, {{15}}, {{15, 16, 17}}};
+    for (const Case& c : cases) {
+        BuildProcessReportRows();
+        ReportDescriptor& d = GetReportColumnSet();
+        for (int i = 15; i <= 17; ++i)
+            d.states[i].selected = 1;
+        for (int column : c.hidden)
+            d.states[column].selected = 0;
+        ReportState& s = GetReportState();
+        for (int process = 1; process <= 2; ++process) {
+            AddReportRow(process);
+            s.stretches.clear();
+            OffsetStretch a, b;
+            a.radiusNumber = 1, a.time1 = 1.0, a.time2 = 0.25, a.time3 = 0.5;
+            b.radiusNumber = 2, b.time1 = 0.5, b.time2 = 0.125, b.time3 = 0.0;
+            s.stretches = {a, b};
+            FillReportRowForOffsets(&t);
+        }
+        ASSERT_EQ(AddReportTotalsRow(), 0);
+        const ProcessSheet* sheet = CurrentReportSheet();
+        ASSERT_EQ(sheet->rows.size(), 5u);
+        EXPECT_EQ(sheet->rows[0].cells[18], L"1.7500");
+        EXPECT_EQ(sheet->rows[1].cells[18], L"0.6250");
+        EXPECT_EQ(sheet->rows[4].cells[18], L"4.7500") << c.hidden.size();
+        EXPECT_EQ(sheet->rows[4].cells[15], L"3.0000") << c.hidden.size();
+    }
+}
+
 TEST_F(ReportCellsTest, StopCommentGoesToThePreviousRow) {
     tagToolList t = Tool(1, kToolFlat, 10);
     Row(&t);
