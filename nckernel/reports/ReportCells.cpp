@@ -2,6 +2,7 @@
 
 #include "cutsolid/slutil.h"
 #include "nckernel/interp/NcKernelState.h"
+#include "nckernel/motion/ToolRunStatistics.h"
 #include "nckernel/nctext/NcMessageList.h"
 #include "nckernel/reports/ReportColumns.h"
 #include "nckernel/reports/ReportText.h"
@@ -112,6 +113,13 @@ std::wstring Range(bool seen, double low, double high) {
     return Trimmed(low) + L"-" + Trimmed(high);
 }
 
+// A tool the run used: one that began a process of the report run, or any with run statistics (the
+// per-tool report after an ordinary run, a run cut into sheets, where no tool begins a process).
+bool UsedInRun(const tagToolList& t, const ReportToolStats& st) {
+    ToolRunStretch sum;
+    return st.used || SumToolStretches(t.number, sum);
+}
+
 void AddTime(int which, double v, std::wstring& cell) {
     GetReportState().totals[which] += v;
     FormatReportTime(cell, v);
@@ -192,7 +200,7 @@ void FormatReportCell(int column, std::wstring& cell) {
     case 8: {
         const double L = s.optToolValue + st->optLength;
         if ((edition & 0x30) && s.optSwitch) {
-            if (!st->used) {
+            if (!UsedInRun(*t, *st)) {
                 cell = L"--- (NoUse)";
                 break;
             }

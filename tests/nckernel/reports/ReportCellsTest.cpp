@@ -4,6 +4,7 @@
 #include "nckernel/reports/ReportCells.h"
 
 #include "nckernel/interp/NcKernelState.h"
+#include "nckernel/motion/ToolRunStatistics.h"
 #include "nckernel/nctext/NcMessageList.h"
 #include "nckernel/reports/ReportColumns.h"
 #include "nckernel/reports/ReportTime.h"
@@ -180,6 +181,17 @@ TEST_F(ReportCellsTest, OffsetRowsCountEveryStretchInTheTimeTotals) {
         EXPECT_EQ(sheet->rows[4].cells[18], L"4.7500") << c.hidden.size();
         EXPECT_EQ(sheet->rows[4].cells[15], L"3.0000") << c.hidden.size();
     }
+}
+
+// The editions that compare optimised lengths mark a tool the run did not use.
+TEST_F(ReportCellsTest, OptimisedLengthOfAnUnusedTool) {
+    ClearToolRunStatistics(0);
+    GetReportState().optSwitch = true;
+    GetReportState().optToolValue = 60;
+    tagToolList t = Tool(9, kToolFlat, 10);
+    EXPECT_EQ(Row(&t)[8], L"--- (NoUse)");
+    ReportStatsOf(9).used = true;
+    EXPECT_EQ(Row(&t)[8], L"60.0000 (+10.0000)");
 }
 
 TEST_F(ReportCellsTest, StopCommentGoesToThePreviousRow) {

@@ -583,6 +583,50 @@ TEST_F(ReportRunTest, PerToolSummaryTellsOfTheRunItReports) {
     EXPECT_EQ(values[7], "3");
 }
 
+// In the editions that compare optimised lengths, a tool the run used shows its optimised length,
+// never the mark of an unused tool: in the per-tool report after an ordinary run and in the rows of a
+// report run cut into sheets, as in one cut at tool changes.
+TEST_F(ReportRunTest, ToolsTheRunUsedShowTheirOptimisedLength) {
+    NcKernelSettings& k = GetNcKernelSettings();
+    const uint32_t kept = k.productMode;
+    k.productMode = kEditionVorn;
+    const std::wstring program = WriteFile("used.nc", "%\nO2013\nT01 M06\nG01 X10. F100\nM00\n"
+                                                      "T02 M06\nG01 X20.\nM00\nM30\n%\n");
+    struct Case {
+        const char* name;
+        bool reportRun, sheetSplit;
+        std::vector<size_t> toolRows;
+    } cases[] = {
+        {"per-tool report", false, false, {0, 1}},
+        {"sheets", true, true, {1, 2}},
+        {"tool changes", true, false, {0, 1}},
+    };
+    for (const Case& c : cases) {
+        GetReportOptions() = ReportOptions{};
+        GetReportOptions().sheetSplit = c.sheetSplit;
+        GetReportOptions().splitAtMachineStop = c.sheetSplit;
+        GetReportOptions().rowAtStart = c.sheetSplit;
+        ReportState& r = GetReportState();
+        r.optSwitch = true;
+        r.optToolValue = 100.0;
+        if (c.reportRun) {
+            ASSERT_EQ(Report(program), 0) << c.name;
+        } else {
+            RunContinuously(program);
+            ASSERT_EQ(WriteCsvReport(nullptr), 0);
+        }
+        const ProcessSheet* sheet = CurrentReportSheet();
+        ASSERT_NE(sheet, nullptr);
+        for (size_t row : c.toolRows) {
+            ASSERT_LT(row, sheet->rows.size()) << c.name;
+            const std::wstring& cell = sheet->rows[row].cells[8];
+            EXPECT_EQ(cell.rfind(L"100.0000 (", 0), 0u) << c.name << " row " << row << ": " << cell;
+        }
+        r.optSwitch = false;
+    }
+    k.productMode = kept;
+}
+
 // In tool-change mode a machine stop opens a process of its own number, and the process it ends
 // has no third time.
 TEST_F(ReportRunTest, MachineStopCountedLikeAToolChange) {
