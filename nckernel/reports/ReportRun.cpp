@@ -397,9 +397,9 @@ int CloseProcessReport(bool first) {
     Line(246, {d.distance2, run.distance2});
     TimePairLine(247, d.time1, run.time1);
     TimePairLine(248, d.time2, run.time2);
-    TimePairLine(249, g_book.processToolChangeTime, run.toolChangeTotal);
-    TimePairLine(250, g_book.processToolChangeTime + d.time1 + d.time2,
-                 run.toolChangeTotal + run.time1 + run.time2);
+    // The process's own tool-change time: in sheet mode that of the changes inside it.
+    TimePairLine(249, extra, run.toolChangeTotal);
+    TimePairLine(250, extra + d.time1 + d.time2, run.toolChangeTotal + run.time1 + run.time2);
     if (!lathe) {
         Line(233, {});
         EmptyLine();

@@ -627,6 +627,35 @@ TEST_F(ReportRunTest, ToolsTheRunUsedShowTheirOptimisedLength) {
     k.productMode = kept;
 }
 
+// The text report's tool-change lines: the processes' own times add up to the run's total, also in a
+// run cut into sheets, where the tool changes fall inside the processes.
+TEST_F(ReportRunTest, ProcessToolChangeTimesAddUpToTheRunsTotal) {
+    const std::wstring program = WriteFile("changes.nc", "%\nO2014\nT01 M06\nG01 X10. F100\nM00\n"
+                                                         "G01 X20.\nM00\nT02 M06\nG01 X25.\nM30\n%\n");
+    for (const bool sheets : {false, true}) {
+        GetReportOptions() = ReportOptions{};
+        GetReportOptions().sheetSplit = sheets;
+        GetReportOptions().splitAtMachineStop = sheets;
+        GetReportOptions().rowAtStart = sheets;
+        std::ofstream(platform::NativePath(m_report), std::ios::trunc).close();
+        ASSERT_EQ(Report(program), 0);
+        double processes = 0.0, total = -1.0;
+        int lines = 0;
+        for (const std::string& line : Split(ReadBytes(m_report), "\r\n")) {
+            if (line.rfind("Tool change time", 0) != 0) continue;
+            std::istringstream in(line.substr(16));
+            std::string word;
+            double own = 0.0;
+            in >> own >> word >> total;
+            processes += own;
+            ++lines;
+        }
+        EXPECT_EQ(lines, sheets ? 3 : 2);
+        EXPECT_NEAR(total, 8.0, 1e-9) << sheets; // two changes of the mill's 4.0
+        EXPECT_NEAR(processes, total, 1e-9) << sheets;
+    }
+}
+
 // In tool-change mode a machine stop opens a process of its own number, and the process it ends
 // has no third time.
 TEST_F(ReportRunTest, MachineStopCountedLikeAToolChange) {
