@@ -44,8 +44,19 @@ long PickPointOnFacets(tagfacets* set, qxpos offset, const tagSLm4x4s* matrix, c
         // The ray starts (or ends) where it crosses the section plane.
         const qxpos toPlane{g_section.point.x - start.x, g_section.point.y - start.y, g_section.point.z - start.z};
         const double t = Dot(toPlane, planeNormal) / planeCos;
-        const qxpos meet{start.x + direction.x * t, start.y + direction.y * t, start.z + direction.z * t};
-        (planeCos > 0 ? start : end) = meet;
+        // Only a meeting point inside the ray moves an end: outside it, the ray lies wholly on one side
+        // of the plane, and an end moved there would reach facets the view does not show.
+        const qxpos toEnd{end.x - start.x, end.y - start.y, end.z - start.z};
+        const double length = std::sqrt(Dot(toEnd, toEnd));
+        const bool nearSideCut = planeCos > 0;
+        if (t >= length) {
+            if (nearSideCut) return 0; // the whole ray is on the side cut away
+        } else if (t <= 0) {
+            if (!nearSideCut) return 0;
+        } else {
+            const qxpos meet{start.x + direction.x * t, start.y + direction.y * t, start.z + direction.z * t};
+            (nearSideCut ? start : end) = meet;
+        }
     }
 
     if (set->tree == nullptr) slBuildAABBTreeModelFacets(set);

@@ -141,4 +141,34 @@ TEST_F(ViewPick, RayUnderTheWindowPointMeetsThePlacedFacets) {
     slDestroyFacets(box);
 }
 
+// A section plane that the ray's line meets outside the view volume moves no end of the ray out of
+// it: facets behind the viewer or beyond the far plane, which the view does not show, are never
+// picked, and a plane that cuts the whole ray away leaves nothing to pick.
+TEST_F(ViewPick, SectionPlaneOutsideTheViewKeepsTheRayInsideIt) {
+    tagfacets* box = slBoxFacets(40, 40, 20);
+    ASSERT_NE(box, nullptr);
+    qxpos lo, hi;
+    ASSERT_EQ(slGetMinMaxFacets(&lo, &hi, box), 0);
+    const int32_t middle[2] = {50, 50};
+    struct Case {
+        double boxZ, planeZ, normalZ;
+    } cases[] = {
+        {10000, 20000, -1},   // plane behind the viewer, the side towards the view kept
+        {-10000, -20000, 1},  // plane beyond the far end, the side towards the view kept
+        {-10000, -20000, -1}, // the whole ray on the side cut away
+        {10000, 20000, 1},    // likewise
+    };
+    PickSectionPlane& plane = GetPickSectionPlane();
+    for (const Case& c : cases) {
+        const qxpos placed{-(lo.x + hi.x) / 2, -(lo.y + hi.y) / 2, c.boxZ};
+        plane.point = {0, 0, c.planeZ};
+        plane.normal = {0, 0, c.normalZ};
+        qxpos point{}, normal{};
+        EXPECT_EQ(PickPointOnFacets(box, placed, nullptr, middle, &point, &normal, 1), 0)
+            << c.boxZ << " " << c.planeZ << " " << c.normalZ;
+    }
+    plane = PickSectionPlane{};
+    slDestroyFacets(box);
+}
+
 } // namespace
