@@ -351,19 +351,6 @@ std::vector<ArcRotaryStep> StepsAlong(const ArcAngles& g, double from, double to
     return steps;
 }
 
-// The rotary motion of the block for the given targets: the kinematics' answer, or without one the
-// distance of each given axis from its program position.
-void RotaryMotionOfBlock(const double targets[3], const bool given[3], double motion[3]) {
-    const CoordinateState& cs = GetCoordinateState();
-    double values[3] = {targets[0], targets[1], targets[2]};
-    double* passed[3] = {};
-    for (int i = 0; i < 3; ++i)
-        if (given[i]) passed[i] = &values[i];
-    if (CallChannelKinematics(motion, 30, passed[0], passed[1], passed[2])) return;
-    for (int i = 0; i < 3; ++i)
-        motion[i] = given[i] ? targets[i] - cs.RotaryProgramPosition[i] : 0.0;
-}
-
 void EmitRotarySteps(const std::vector<ArcRotaryStep>& steps, const double motion[3], double sign, int kind,
                      int pathClass, double kindValue) {
     for (const ArcRotaryStep& s : steps) {
@@ -438,7 +425,7 @@ std::vector<ArcRotaryStep> SplitArcForRotaryReverse(bool clockwise, const double
 void EmitArcWithRotaryMotion(int recordCode, double* arc, int kind, int pathClass, bool reverse, const double start[3],
                              const double targets[3], const bool given[3]) {
     double motion[3] = {};
-    RotaryMotionOfBlock(targets, given, motion);
+    RotaryTravel(targets, given, motion);
     double* kept = GetMoveState().ArcRotaryDelta;
     for (int i = 0; i < 3; ++i)
         kept[i] = motion[i];

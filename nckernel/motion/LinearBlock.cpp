@@ -67,16 +67,23 @@ bool EmitRotaryMove(const double end[3], int kind, int pathClass, double moveRec
 
 } // namespace
 
-void PutRotaryMoveRecord(double* record, const double end[3], const double target[3], const bool given[3],
-                         int kind, int pathClass, double kindValue) {
+void RotaryTravel(const double target[3], const bool given[3], double travel[3], const double* from) {
     double values[3] = {target[0], target[1], target[2]};
     double* passed[3] = {};
     for (int i = 0; i < 3; ++i)
         if (given[i]) passed[i] = &values[i];
-    double rotary[3] = {target[0], target[1], target[2]};
-    if (!CallChannelKinematics(rotary, 30, passed[0], passed[1], passed[2]))
-        for (int i = 0; i < 3; ++i)
-            rotary[i] = target[i];
+    if (CallChannelKinematics(travel, 30, passed[0], passed[1], passed[2])) return;
+    // The replay turns the axes by these values and adds them to the angles it holds: a repeated
+    // target is no turn, and the last target is where the next travel starts.
+    if (from == nullptr) from = GetCoordinateState().RotaryProgramPosition;
+    for (int i = 0; i < 3; ++i)
+        travel[i] = given[i] ? target[i] - from[i] : 0.0;
+}
+
+void PutRotaryMoveRecord(double* record, const double end[3], const double target[3], const bool given[3],
+                         int kind, int pathClass, double kindValue, const double* from) {
+    double rotary[3] = {};
+    RotaryTravel(target, given, rotary, from);
     PutRotaryRecordValues(record, end, rotary, kind, pathClass, kindValue);
 }
 

@@ -125,6 +125,11 @@ struct RotaryOffsetSets {
 // tool-centre-point mode an incremental zero rotary word writes the record without the length mode.
 void RotaryRapidTo(const double point[3], const double target[3], const bool given[3], bool zeroOffsets) {
     const RotaryOffsetSets saved;
+    // With the offsets cleared the target is a machine value: the travel runs from the machine value.
+    double from[3];
+    for (int i = 0; i < 3; ++i)
+        from[i] = GetCoordinateState().RotaryProgramPosition[i] +
+                  (zeroOffsets ? saved.work[i] + saved.local[i] + saved.shift[i] : 0.0);
     if (zeroOffsets) RotaryOffsetSets::Clear();
     int& mode = LengthCompMode();
     const int savedMode = mode;
@@ -133,7 +138,7 @@ void RotaryRapidTo(const double point[3], const double target[3], const bool giv
             if (const NcWordSlot* w = MotionWord(L"ABC"[i]); w && given[i] && std::fabs(w->value) < 1e-10)
                 mode = 1520;
     double record[21] = {};
-    PutRotaryMoveRecord(record, point, target, given, 5, GetPathClassSettings().rapid, 12.0);
+    PutRotaryMoveRecord(record, point, target, given, 5, GetPathClassSettings().rapid, 12.0, from);
     mode = savedMode;
     saved.Restore();
     ArriveAt(point);
