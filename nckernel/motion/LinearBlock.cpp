@@ -4,6 +4,7 @@
 #include "nckernel/coords/KinematicRoutines.h"
 #include "nckernel/coords/PolarCoordinates.h"
 #include "nckernel/coords/TransformChain.h"
+#include "nckernel/dialects/FixtureOffsetTurn.h"
 #include "nckernel/interp/KernelHelpers.h"
 #include "nckernel/interp/MotionStream.h"
 #include "nckernel/interp/NcInterpState.h"
@@ -62,6 +63,8 @@ bool EmitRotaryMove(const double end[3], int kind, int pathClass, double moveRec
     PutRotaryMoveRecord(moveRecord, end, target, given, kind, pathClass, moveRecord[6]);
     for (int i = 0; i < 3; ++i)
         if (given[i]) cs.RotaryProgramPosition[i] = target[i];
+    // A fixture offset turns with the table to the axes' new angles.
+    if (cs.FixtureOffsetOn) RotateWorkOffsetByRotaryAxes(1, 0);
     return true;
 }
 
