@@ -22,6 +22,15 @@ void PutRotaryMoveRecord(double* record, const double end[3], const double targe
 void PutRotaryRecordValues(double* record, const double end[3], const double rotary[3], int kind, int pathClass,
                            double kindValue);
 
+// The rotary offset sets and shift of A, B and C, kept across a call to the kinematics.
+struct RotaryOffsetSets {
+    double work[3], local[3], shift[3];
+
+    RotaryOffsetSets();
+    static void Clear();
+    void Restore() const;
+};
+
 int CheckPlaneMotion(int hasLength);
 void CompLineStartup(int kind, int pathClass);
 void CompLineInProgress(int kind, int pathClass);

@@ -93,33 +93,6 @@ bool RotaryTargets(double target[3], bool given[3]) {
     return any;
 }
 
-// The rotary offset sets and shift of A, B and C, kept across a call to the kinematics.
-struct RotaryOffsetSets {
-    double work[3], local[3], shift[3];
-
-    RotaryOffsetSets() {
-        const CoordinateState& cs = GetCoordinateState();
-        for (int i = 0; i < 3; ++i) {
-            work[i] = cs.RotaryWorkOffset[i];
-            local[i] = cs.RotaryLocalOffset[i];
-            shift[i] = cs.RotaryOriginShift[i];
-        }
-    }
-    static void Clear() {
-        CoordinateState& cs = GetCoordinateState();
-        for (int i = 0; i < 3; ++i)
-            cs.RotaryWorkOffset[i] = cs.RotaryLocalOffset[i] = cs.RotaryOriginShift[i] = 0.0;
-    }
-    void Restore() const {
-        CoordinateState& cs = GetCoordinateState();
-        for (int i = 0; i < 3; ++i) {
-            cs.RotaryWorkOffset[i] = work[i];
-            cs.RotaryLocalOffset[i] = local[i];
-            cs.RotaryOriginShift[i] = shift[i];
-        }
-    }
-};
-
 // Record 1621 of a return move to the program point that turns the given rotary axes to target.
 // The rotary offsets are kept out of the kinematics' reach (cleared first when zeroOffsets). In a
 // tool-centre-point mode an incremental zero rotary word writes the record without the length mode.

@@ -365,6 +365,38 @@ TEST_F(RotaryReferenceReturnTest, ReaderAddingTheRecordsFollowsTheAxis) {
     EXPECT_EQ(cs.RotaryMachinePosition[0], 0.0);
 }
 
+// Rotary words in machine coordinates are the axes' machine values: after G92 A10. at A30 (a
+// rotary shift of 20) the record carries the travel from machine 30, the program value is the
+// machine value less the shift, and the shift stays.
+TEST_F(RotaryReferenceReturnTest, MachineCoordinateRotaryWordsTurnToTheirMachineValue) {
+    Define(L"SELECT_WORK53", L"G53");
+    struct Case {
+        const char* block;
+        double travel, program, machine;
+        Point end;
+    } cases[] = {
+        // The point stays where the tool is, in the work-offset-free form of a machine block.
+        {"G53 G0 A0", -30, -20, 0, {-190, -100, -300}},
+        {"G53 G0 A45.", 15, 25, 45, {-190, -100, -300}},
+        {"G91 G53 G0 A45.", 15, 25, 45, {-190, -100, -300}}, // machine values are never increments
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.block);
+        ClearRotaryState();
+        Run(std::string("G90 G54 G0 X10. Y0 Z0\nG0 A30.\nG92 A10.\n") + c.block + "\nM30\n");
+        const auto moves = ReturnRotaryRecords(1);
+        ASSERT_EQ(moves.size(), 1u);
+        EXPECT_EQ(moves[0].values[3], c.travel);
+        EXPECT_EQ(moves[0].values[5], 0.0);
+        EXPECT_EQ(Point(moves[0].values.begin(), moves[0].values.begin() + 3), c.end);
+        EXPECT_EQ(Points(403, 5).size(), 1u) << "no straight record for the machine block";
+        const CoordinateState& cs = GetCoordinateState();
+        EXPECT_EQ(cs.RotaryProgramPosition[0], c.program);
+        EXPECT_EQ(cs.RotaryMachinePosition[0], c.machine);
+        EXPECT_EQ(cs.RotaryOriginShift[0], 20.0);
+    }
+}
+
 // In a tool-centre-point mode an incremental zero rotary word writes the return's records without
 // the length mode; the mode itself stays.
 TEST_F(RotaryReferenceReturnTest, IncrementalZeroRotaryWordDropsTheCentrePointMode) {
