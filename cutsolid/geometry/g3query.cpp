@@ -343,6 +343,8 @@ long slG3Bisector2Vector(double ux, double uy, double uz, double vx, double vy, 
 long slG3UnitVector(double* x, double* y, double* z) {
     if (!x || !y || !z) return -1;
     const double L = std::sqrt(dot(*x, *y, *z, *x, *y, *z));
+    // A null or non-finite vector has no direction: refused and left as it was (NaN compares false).
+    if (!(L >= 1e-10) || !std::isfinite(L)) return -1;
     *x /= L;
     *y /= L;
     *z /= L;

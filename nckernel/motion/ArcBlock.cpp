@@ -3,6 +3,7 @@
 #include "nckernel/coords/ChannelState.h"
 #include "nckernel/coords/KinematicRoutines.h"
 #include "nckernel/coords/TransformedRecords.h"
+#include "nckernel/dialects/FixtureOffsetTurn.h"
 #include "nckernel/interp/DialectHooks.h"
 #include "nckernel/interp/MotionStream.h"
 #include "nckernel/interp/NcInterpState.h"
@@ -301,30 +302,39 @@ namespace {
 constexpr double kOneDegree = 0.017453292519943295;
 
 struct ArcAngles {
-    double a0, a1, radius, cu, cv;
+    double a0, a1, radius, endRadius, cu, cv;
 };
 
 // Start and end angle about the centre (the end moved a turn so that the arc runs its own way; a
-// closed arc is a full turn) and the start radius.
+// closed arc is a full turn; each further turn of the record another), the start radius, and the
+// radius at the end (the start radius but for a multi-turn arc, whose radius may grow per turn).
 ArcAngles AnglesOfArc(bool clockwise, const double* arc, double su, double sv) {
     ArcAngles g{};
     g.cu = arc[2], g.cv = arc[3];
     g.a0 = std::atan2(sv - g.cv, su - g.cu);
     g.a1 = std::atan2(arc[1] - g.cv, arc[0] - g.cu);
-    const bool closed = std::fabs(arc[0] - su) < 1e-10 && std::fabs(arc[1] - sv) < 1e-10;
+    // Closed as the replay of the record sees it: the end on the start's ray from the centre (a
+    // spiral's end lies further out on it).
+    const double du = su - g.cu, dv = sv - g.cv, eu = arc[0] - g.cu, ev = arc[1] - g.cv;
+    const bool closed = (std::fabs(arc[0] - su) < 1e-10 && std::fabs(arc[1] - sv) < 1e-10) ||
+                        std::fabs(du * eu + dv * ev - std::hypot(du, dv) * std::hypot(eu, ev)) <= 1e-10;
     if (clockwise) {
         if (closed || g.a0 < g.a1) g.a1 -= kTwoPi;
     } else {
         if (closed || g.a0 > g.a1) g.a1 += kTwoPi;
     }
-    g.radius = std::hypot(su - g.cu, sv - g.cv);
+    // The turns as the replay of the arc record counts them, so the steps follow the same path.
+    const double extra = std::fmin(std::fmax(std::isfinite(arc[5]) ? arc[5] : 1.0, 1.0), 10000.0) - 1.0;
+    g.a1 += clockwise ? -extra * kTwoPi : extra * kTwoPi;
+    g.radius = std::hypot(du, dv);
+    g.endRadius = arc[9] != 0.0 ? std::hypot(eu, ev) : g.radius;
     return g;
 }
 
 // Steps from angle `from` towards `to` (one degree each, strictly before `to`), then the exact last
-// point; the third axis runs linearly from w0 to w1.
-std::vector<ArcRotaryStep> StepsAlong(const ArcAngles& g, double from, double to, double w0, double w1,
-                                      const double last[3]) {
+// point; the third axis runs linearly from w0 to w1 and the radius from r0 to r1.
+std::vector<ArcRotaryStep> StepsAlong(const ArcAngles& g, double from, double to, double w0, double w1, double r0,
+                                      double r1, const double last[3]) {
     const PlaneAxes p = PlaneAxesOf(ActivePlane());
     const double sweep = std::fabs(to - from);
     const double dir = to < from ? -1.0 : 1.0;
@@ -335,9 +345,11 @@ std::vector<ArcRotaryStep> StepsAlong(const ArcAngles& g, double from, double to
         for (int k = 1; k * kOneDegree < sweep - 1e-12; ++k) {
             const double a = from + dir * k * kOneDegree;
             ArcRotaryStep s{};
-            s.point[p.u] = g.cu + g.radius * std::cos(a);
-            s.point[p.v] = g.cv + g.radius * std::sin(a);
-            s.point[p.w] = w0 + (w1 - w0) * (k * kOneDegree / sweep);
+            const double t = k * kOneDegree / sweep;
+            const double r = r0 + (r1 - r0) * t;
+            s.point[p.u] = g.cu + r * std::cos(a);
+            s.point[p.v] = g.cv + r * std::sin(a);
+            s.point[p.w] = w0 + (w1 - w0) * t;
             s.share = share;
             used += share;
             steps.push_back(s);
@@ -349,19 +361,6 @@ std::vector<ArcRotaryStep> StepsAlong(const ArcAngles& g, double from, double to
     end.share = 1.0 - used;
     steps.push_back(end);
     return steps;
-}
-
-// The rotary motion of the block for the given targets: the kinematics' answer, or without one the
-// distance of each given axis from its program position.
-void RotaryMotionOfBlock(const double targets[3], const bool given[3], double motion[3]) {
-    const CoordinateState& cs = GetCoordinateState();
-    double values[3] = {targets[0], targets[1], targets[2]};
-    double* passed[3] = {};
-    for (int i = 0; i < 3; ++i)
-        if (given[i]) passed[i] = &values[i];
-    if (CallChannelKinematics(motion, 30, passed[0], passed[1], passed[2])) return;
-    for (int i = 0; i < 3; ++i)
-        motion[i] = given[i] ? targets[i] - cs.RotaryProgramPosition[i] : 0.0;
 }
 
 void EmitRotarySteps(const std::vector<ArcRotaryStep>& steps, const double motion[3], double sign, int kind,
@@ -426,19 +425,19 @@ std::vector<ArcRotaryStep> SplitArcForRotary(bool clockwise, const double* arc, 
     const ArcAngles g = AnglesOfArc(clockwise, arc, start[p.u], start[p.v]);
     double end[3];
     end[p.u] = arc[0], end[p.v] = arc[1], end[p.w] = arc[4];
-    return StepsAlong(g, g.a0, g.a1, start[p.w], arc[4], end);
+    return StepsAlong(g, g.a0, g.a1, start[p.w], arc[4], g.radius, g.endRadius, end);
 }
 
 std::vector<ArcRotaryStep> SplitArcForRotaryReverse(bool clockwise, const double* arc, const double start[3]) {
     const PlaneAxes p = PlaneAxesOf(ActivePlane());
     const ArcAngles g = AnglesOfArc(clockwise, arc, start[p.u], start[p.v]);
-    return StepsAlong(g, g.a1, g.a0, start[p.w], start[p.w], start);
+    return StepsAlong(g, g.a1, g.a0, start[p.w], start[p.w], g.endRadius, g.radius, start);
 }
 
 void EmitArcWithRotaryMotion(int recordCode, double* arc, int kind, int pathClass, bool reverse, const double start[3],
                              const double targets[3], const bool given[3]) {
     double motion[3] = {};
-    RotaryMotionOfBlock(targets, given, motion);
+    RotaryTravel(targets, given, motion);
     double* kept = GetMoveState().ArcRotaryDelta;
     for (int i = 0; i < 3; ++i)
         kept[i] = motion[i];
@@ -543,6 +542,11 @@ void ExecuteArcBlock(double* arc, int code, NcAddressGroup*, NcCommandDef* def) 
         CoordinateState& cs = GetCoordinateState();
         for (int i = 0; i < 3; ++i)
             if (given[i] && MotionWord(L"ABC"[i])) cs.RotaryProgramPosition[i] = targets[i];
+        // A fixture offset turns with the table: once the axes have turned, it follows their angles.
+        const double* turned = GetMoveState().ArcRotaryDelta;
+        const bool split = std::fabs(turned[0]) >= 1e-10 || std::fabs(turned[1]) >= 1e-10 ||
+                           std::fabs(turned[2]) >= 1e-10;
+        if (split && cs.FixtureOffsetOn) RotateWorkOffsetByRotaryAxes(1, 0);
     } else {
         EmitPlainArc(recordCode, arc, kind, pathClass);
     }

@@ -44,8 +44,8 @@ struct ArcRotaryStep {
     double share;
 };
 // The arc (record values, plane order) from start (X, Y, Z) in one-degree steps about its centre
-// at the start radius, the third axis interpolated over the sweep; the last step is the exact end
-// with the remaining share. The reverse list runs from the end back to the exact start with the
+// over all its turns, at the start radius (a multi-turn arc's radius runs to its end radius), the
+// third axis interpolated over the sweep; the last step is the exact end with the remaining share. The reverse list runs from the end back to the exact start with the
 // third axis at its start value.
 std::vector<ArcRotaryStep> SplitArcForRotary(bool clockwise, const double* arc, const double start[3]);
 std::vector<ArcRotaryStep> SplitArcForRotaryReverse(bool clockwise, const double* arc, const double start[3]);

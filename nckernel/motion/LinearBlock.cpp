@@ -4,6 +4,7 @@
 #include "nckernel/coords/KinematicRoutines.h"
 #include "nckernel/coords/PolarCoordinates.h"
 #include "nckernel/coords/TransformChain.h"
+#include "nckernel/dialects/FixtureOffsetTurn.h"
 #include "nckernel/interp/KernelHelpers.h"
 #include "nckernel/interp/MotionStream.h"
 #include "nckernel/interp/NcInterpState.h"
@@ -62,21 +63,81 @@ bool EmitRotaryMove(const double end[3], int kind, int pathClass, double moveRec
     PutRotaryMoveRecord(moveRecord, end, target, given, kind, pathClass, moveRecord[6]);
     for (int i = 0; i < 3; ++i)
         if (given[i]) cs.RotaryProgramPosition[i] = target[i];
+    // A fixture offset turns with the table to the axes' new angles.
+    if (cs.FixtureOffsetOn) RotateWorkOffsetByRotaryAxes(1, 0);
+    return true;
+}
+
+// A block with A, B or C words in machine coordinates: the words are the axes' machine values.
+// The kinematics sees no rotary offsets, the travel runs from the machine values, and the program
+// rotary position is the machine value less the offsets. False when the block moves no rotary axis.
+bool EmitMachineRotaryMove(const double end[3], int kind, int pathClass, double kindValue, double moveRecord[21]) {
+    const NcWordSlot* words[3] = {MotionWord(L'A'), MotionWord(L'B'), MotionWord(L'C')};
+    if (!words[0] && !words[1] && !words[2]) return false;
+    CoordinateState& cs = GetCoordinateState();
+    const RotaryOffsetSets saved;
+    double target[3], from[3];
+    bool given[3] = {};
+    for (int i = 0; i < 3; ++i) {
+        from[i] = cs.RotaryProgramPosition[i] + saved.work[i] + saved.local[i] + saved.shift[i];
+        target[i] = words[i] ? words[i]->value : from[i];
+        given[i] = words[i] != nullptr;
+    }
+    RotaryOffsetSets::Clear();
+    PutRotaryMoveRecord(moveRecord, end, target, given, kind, pathClass, kindValue, from);
+    saved.Restore();
+    for (int i = 0; i < 3; ++i) {
+        if (!given[i]) continue;
+        cs.RotaryMachinePosition[i] = target[i];
+        cs.RotaryProgramPosition[i] = target[i] - (saved.work[i] + saved.local[i] + saved.shift[i]);
+    }
+    if (cs.FixtureOffsetOn) RotateWorkOffsetByRotaryAxes(1, 0);
     return true;
 }
 
 } // namespace
 
-void PutRotaryMoveRecord(double* record, const double end[3], const double target[3], const bool given[3],
-                         int kind, int pathClass, double kindValue) {
+RotaryOffsetSets::RotaryOffsetSets() {
+    const CoordinateState& cs = GetCoordinateState();
+    for (int i = 0; i < 3; ++i) {
+        work[i] = cs.RotaryWorkOffset[i];
+        local[i] = cs.RotaryLocalOffset[i];
+        shift[i] = cs.RotaryOriginShift[i];
+    }
+}
+
+void RotaryOffsetSets::Clear() {
+    CoordinateState& cs = GetCoordinateState();
+    for (int i = 0; i < 3; ++i)
+        cs.RotaryWorkOffset[i] = cs.RotaryLocalOffset[i] = cs.RotaryOriginShift[i] = 0.0;
+}
+
+void RotaryOffsetSets::Restore() const {
+    CoordinateState& cs = GetCoordinateState();
+    for (int i = 0; i < 3; ++i) {
+        cs.RotaryWorkOffset[i] = work[i];
+        cs.RotaryLocalOffset[i] = local[i];
+        cs.RotaryOriginShift[i] = shift[i];
+    }
+}
+
+void RotaryTravel(const double target[3], const bool given[3], double travel[3], const double* from) {
     double values[3] = {target[0], target[1], target[2]};
     double* passed[3] = {};
     for (int i = 0; i < 3; ++i)
         if (given[i]) passed[i] = &values[i];
-    double rotary[3] = {target[0], target[1], target[2]};
-    if (!CallChannelKinematics(rotary, 30, passed[0], passed[1], passed[2]))
-        for (int i = 0; i < 3; ++i)
-            rotary[i] = target[i];
+    if (CallChannelKinematics(travel, 30, passed[0], passed[1], passed[2])) return;
+    // The replay turns the axes by these values and adds them to the angles it holds: a repeated
+    // target is no turn, and the last target is where the next travel starts.
+    if (from == nullptr) from = GetCoordinateState().RotaryProgramPosition;
+    for (int i = 0; i < 3; ++i)
+        travel[i] = given[i] ? target[i] - from[i] : 0.0;
+}
+
+void PutRotaryMoveRecord(double* record, const double end[3], const double target[3], const bool given[3],
+                         int kind, int pathClass, double kindValue, const double* from) {
+    double rotary[3] = {};
+    RotaryTravel(target, given, rotary, from);
     PutRotaryRecordValues(record, end, rotary, kind, pathClass, kindValue);
 }
 
@@ -327,7 +388,8 @@ void ExecuteLinearBlock(double* moveRecord, int kind, int pathClass, double kind
         }
         double p[3];
         MachineToProgramPosition(target[0], target[1], target[2], p, nullptr, nullptr);
-        PutPointRecord(p, recordKind, recordClass);
+        if (!EmitMachineRotaryMove(p, recordKind, recordClass, kindValue, moveRecord))
+            PutPointRecord(p, recordKind, recordClass);
         for (int i = 0; i < 3; ++i)
             machine[i] = target[i];
         UpdateWorkPosition();

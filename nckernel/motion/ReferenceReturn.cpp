@@ -93,38 +93,16 @@ bool RotaryTargets(double target[3], bool given[3]) {
     return any;
 }
 
-// The rotary offset sets and shift of A, B and C, kept across a call to the kinematics.
-struct RotaryOffsetSets {
-    double work[3], local[3], shift[3];
-
-    RotaryOffsetSets() {
-        const CoordinateState& cs = GetCoordinateState();
-        for (int i = 0; i < 3; ++i) {
-            work[i] = cs.RotaryWorkOffset[i];
-            local[i] = cs.RotaryLocalOffset[i];
-            shift[i] = cs.RotaryOriginShift[i];
-        }
-    }
-    static void Clear() {
-        CoordinateState& cs = GetCoordinateState();
-        for (int i = 0; i < 3; ++i)
-            cs.RotaryWorkOffset[i] = cs.RotaryLocalOffset[i] = cs.RotaryOriginShift[i] = 0.0;
-    }
-    void Restore() const {
-        CoordinateState& cs = GetCoordinateState();
-        for (int i = 0; i < 3; ++i) {
-            cs.RotaryWorkOffset[i] = work[i];
-            cs.RotaryLocalOffset[i] = local[i];
-            cs.RotaryOriginShift[i] = shift[i];
-        }
-    }
-};
-
 // Record 1621 of a return move to the program point that turns the given rotary axes to target.
 // The rotary offsets are kept out of the kinematics' reach (cleared first when zeroOffsets). In a
 // tool-centre-point mode an incremental zero rotary word writes the record without the length mode.
 void RotaryRapidTo(const double point[3], const double target[3], const bool given[3], bool zeroOffsets) {
     const RotaryOffsetSets saved;
+    // With the offsets cleared the target is a machine value: the travel runs from the machine value.
+    double from[3];
+    for (int i = 0; i < 3; ++i)
+        from[i] = GetCoordinateState().RotaryProgramPosition[i] +
+                  (zeroOffsets ? saved.work[i] + saved.local[i] + saved.shift[i] : 0.0);
     if (zeroOffsets) RotaryOffsetSets::Clear();
     int& mode = LengthCompMode();
     const int savedMode = mode;
@@ -133,7 +111,7 @@ void RotaryRapidTo(const double point[3], const double target[3], const bool giv
             if (const NcWordSlot* w = MotionWord(L"ABC"[i]); w && given[i] && std::fabs(w->value) < 1e-10)
                 mode = 1520;
     double record[21] = {};
-    PutRotaryMoveRecord(record, point, target, given, 5, GetPathClassSettings().rapid, 12.0);
+    PutRotaryMoveRecord(record, point, target, given, 5, GetPathClassSettings().rapid, 12.0, from);
     mode = savedMode;
     saved.Restore();
     ArriveAt(point);

@@ -281,4 +281,33 @@ TEST_F(G3, VectorProducts) {
     EXPECT_DOUBLE_EQ(out[0], 2);
 }
 
+// A vector without a direction is refused and left as it was; any other comes back of length 1.
+TEST_F(G3, UnitVectorRefusesVectorsWithoutDirection) {
+    const double nan = std::nan(""), inf = HUGE_VAL;
+    const struct {
+        double x, y, z;
+        long code;
+    } cases[] = {{0, 0, 0, -1},    {1e-11, 0, 0, -1}, {0, -5e-11, 5e-11, -1}, {nan, 0, 1, -1},
+                 {inf, 0, 0, -1}, {0, 0, -2e-10, 0}, {3, 0, -4, 0},          {0, 1e-9, 0, 0}};
+    for (const auto& k : cases) {
+        double x = k.x, y = k.y, z = k.z;
+        EXPECT_EQ(slG3UnitVector(&x, &y, &z), k.code) << k.x << "," << k.y << "," << k.z;
+        if (k.code == 0) {
+            const double L = std::sqrt(k.x * k.x + k.y * k.y + k.z * k.z);
+            EXPECT_NEAR(x, k.x / L, 1e-12);
+            EXPECT_NEAR(y, k.y / L, 1e-12);
+            EXPECT_NEAR(z, k.z / L, 1e-12);
+        } else {
+            EXPECT_TRUE(x == k.x || (std::isnan(x) && std::isnan(k.x)));
+            EXPECT_EQ(y, k.y);
+            EXPECT_EQ(z, k.z);
+        }
+    }
+    double x = 3, y = 0, z = -4;
+    ASSERT_EQ(slG3UnitVector(&x, &y, &z), 0);
+    EXPECT_DOUBLE_EQ(x, 0.6);
+    EXPECT_DOUBLE_EQ(z, -0.8);
+    EXPECT_EQ(slG3UnitVector(nullptr, &y, &z), -1);
+}
+
 } // namespace

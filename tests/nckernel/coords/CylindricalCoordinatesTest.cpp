@@ -121,6 +121,7 @@ TEST_F(CylinderTest, ArcsSplitIntoStepsOfTheUnrolledPlane) {
         GetCylinderState().CylinderLastPoint[0] = 10;
         GetCylinderState().CylinderLastPoint[1] = 0;
         GetCylinderState().CylinderLastPoint[2] = 0;
+        GetCoordinateState().RotaryProgramPosition[2] = 0; // C at the unrolled 0
         Records().clear();
         const double theta = c.clockwise ? CylindricalArcCW(c.x1, c.s1, 4, 0, 0, c.step, nullptr, 3, 3)
                                          : CylindricalArcCCW(c.x1, c.s1, 4, 0, 0, c.step, nullptr, 3, 3);
@@ -141,13 +142,14 @@ TEST_F(CylinderTest, PointRecordLayout) {
     c.CylinderSavedX = 40, c.CylinderSavedY = 3;
     CoordinateState& s = GetCoordinateState();
     s.WorkOffset[0] = 1, s.OriginShift[0] = 2, s.LocalOffset[2] = 5;
+    s.RotaryProgramPosition[2] = 30; // the last C: the record carries the 15 degrees from there
     const double pair[2] = {8, 9};
     const double carried[6] = {11, 12, 13, 14, 15, 16};
     const double theta = CylindricalPoint(7, 20 * kPi / 4, 2, 6, pair, carried, 5, 2);
     EXPECT_NEAR(theta, 45, 1e-12);
     ASSERT_EQ(Records().size(), 1u);
     const std::vector<double>& v = Records()[0].values;
-    const double expected[21] = {40, 3, 7, 0, 0, theta, 5, 6, 8, 9, 11, 12, 13, 14, 15, 16, 3, 0, 5, 0, 0};
+    const double expected[21] = {40, 3, 7, 0, 0, theta - 30, 5, 6, 8, 9, 11, 12, 13, 14, 15, 16, 3, 0, 5, 0, 0};
     for (int i = 0; i < 21; ++i)
         EXPECT_NEAR(v[i], expected[i], 1e-12) << i;
     EXPECT_EQ(Records()[0].headType, 5);
@@ -169,13 +171,15 @@ TEST_F(CylinderTest, RecordsAreRoutedByCode) {
     } cases[] = {{403, 1621, 1}, {1012, 1012, 1}, {912, 1621, 7}, {512, 1621, 19}, {1112, 1112, 1}};
     for (const Case& k : cases) {
         c.CylinderLastPoint[0] = 10, c.CylinderLastPoint[1] = 0;
+        GetCoordinateState().RotaryProgramPosition[2] = 0;
         Records().clear();
         PutMotionRecordTransformed(k.code, v, 3, 3);
         ASSERT_EQ(Records().size(), k.count) << k.code;
         EXPECT_EQ(Records()[0].code, k.firstCode);
     }
-    // A straight move: the end's arc length gives the C angle.
+    // A straight move: the end's arc length gives the C angle, the record its turn from the last C.
     c.CylinderLastPoint[1] = 0;
+    GetCoordinateState().RotaryProgramPosition[2] = 0;
     Records().clear();
     const double line[3] = {4, 10 * kPi / 2, 6};
     PutMotionRecordTransformed(403, line, 3, 3);

@@ -191,7 +191,11 @@ TEST_F(MillProgramTest, PolarBlocksRunThroughTheConversion) {
     const std::vector<Snapshot> points = Of(1621);
     ASSERT_EQ(points.size(), 4u); // 45 degrees: trunc(45 / 15) + 1
     EXPECT_NEAR(points.back().values[0], std::sqrt(200.0), 1e-9);
-    EXPECT_NEAR(points.back().values[5], 45, 1e-9);
+    // The records carry the C travel of each piece: the turns of (20, 0) to (10, 10) in four pieces.
+    const double pi = std::acos(-1.0);
+    const double angles[5] = {0, std::atan2(2.5, 17.5), std::atan2(5.0, 15.0), std::atan2(7.5, 12.5), pi / 4};
+    for (size_t i = 0; i < 4; ++i)
+        EXPECT_NEAR(points[i].values[5], (angles[i + 1] - angles[i]) * 180 / pi, 1e-9) << i;
     EXPECT_NEAR(points[0].values[0], std::hypot(17.5, 2.5), 1e-9);
     const CoordinateState& s = GetCoordinateState();
     EXPECT_EQ(s.conversionMode, 0);
@@ -208,7 +212,10 @@ TEST_F(MillProgramTest, PolarBlocksRunThroughTheKernelsMoveHandlers) {
     const std::vector<Snapshot> points = Of(1621);
     ASSERT_FALSE(points.empty());
     EXPECT_NEAR(points.back().values[0], std::sqrt(200.0), 1e-9);
-    EXPECT_NEAR(points.back().values[5], 45, 1e-9);
+    double turned = 0;
+    for (const Snapshot& r : points)
+        turned += r.values[5];
+    EXPECT_NEAR(turned, 45, 1e-9);
     EXPECT_NEAR(GetCoordinateState().RotaryProgramPosition[2], 45, 1e-9);
 }
 

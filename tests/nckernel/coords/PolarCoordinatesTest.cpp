@@ -27,10 +27,21 @@ protected:
                std::initializer_list<const wchar_t*> options = {L"XC"}) {
         SetProgramPosition(x, y, z);
         GetCoordinateState().RotaryProgramPosition[2] = c;
+        startC_ = c;
         NcCommandDef def = Def(0, options);
         ASSERT_EQ(OnCmd_POLARCOORD_ON(nullptr, &def), 0);
     }
-    static double Angle(const CapturedRecord& r) { return r.values[5]; }
+    // The C angle after record i: the records carry C travel, added up from the start angle.
+    double AngleAt(size_t i) const {
+        double a = startC_;
+        for (size_t k = 0; k <= i && k < Records().size(); ++k)
+            a += Records()[k].values[5];
+        return a;
+    }
+    double LastAngle() const { return AngleAt(Records().size() - 1); }
+
+private:
+    double startC_ = 0;
 };
 
 TEST_F(PolarTest, OnTakesTheStateAndOptionWords) {
@@ -109,6 +120,23 @@ TEST_F(PolarTest, StraightMovesAreSplitByTheirAngleChange) {
     }
 }
 
+// The pieces carry the C travel from the piece before; a piece across the negative X axis turns the
+// short way (atan2 jumps from +180 to -180 there), never nearly a whole revolution back.
+TEST_F(PolarTest, PiecesCarryTheTravelTheShortWayAcrossTheSeam) {
+    Start(10, 0, 0, 20);
+    const double toTop[3] = {-10, 1, 0}, across[3] = {-10, -1, 0};
+    PutMotionRecordTransformed(403, toTop, 3, 3);
+    const size_t first = Records().size();
+    const double top = std::atan2(1.0, -10.0) * 180 / kPolarPi;
+    EXPECT_NEAR(LastAngle(), 20 + top, 1e-9);
+    PutMotionRecordTransformed(403, across, 3, 3);
+    ASSERT_EQ(Records().size(), first + 1);
+    EXPECT_NEAR(Records().back().values[5], 2 * (180 - top), 1e-9);
+    EXPECT_NEAR(LastAngle(), 20 + 360 - top, 1e-9);
+    for (const CapturedRecord& r : Records())
+        EXPECT_LT(std::fabs(r.values[5]), 180.0);
+}
+
 TEST_F(PolarTest, PiecesCarryRadiusAngleAndOffsets) {
     GetCoordinateState().WorkOffset[0] = 1, GetCoordinateState().OriginShift[1] = 2;
     GetCoordinateState().LocalOffset[2] = 3;
@@ -122,12 +150,12 @@ TEST_F(PolarTest, PiecesCarryRadiusAngleAndOffsets) {
     EXPECT_NEAR(r.values[0], std::hypot(x, y), 1e-12);
     EXPECT_EQ(r.values[1], 4);
     EXPECT_NEAR(r.values[2], -3.0 / 7, 1e-12);
-    EXPECT_NEAR(Angle(r), std::atan2(y, x) * 180 / kPolarPi + 90, 1e-9);
+    EXPECT_NEAR(AngleAt(2), std::atan2(y, x) * 180 / kPolarPi + 90, 1e-9);
     EXPECT_EQ(r.values[6], 360);
     EXPECT_EQ(r.values[16], 1);
     EXPECT_EQ(r.values[17], 2);
     EXPECT_EQ(r.values[18], 3);
-    EXPECT_NEAR(Angle(Records().back()), 180, 1e-9);
+    EXPECT_NEAR(LastAngle(), 180, 1e-9);
     EXPECT_NEAR(GetCoordinateState().RotaryAxisAngle[2], 180, 1e-9);
     EXPECT_EQ(GetPolarState().PolarStartPending, 0);
 }
@@ -151,11 +179,11 @@ TEST_F(PolarTest, ArcsSweepByTheirDirection) {
         PutMotionRecordTransformed(c.code, arc, 3, 3);
         ASSERT_EQ(Records().size(), c.pieces) << c.code << " " << c.endY;
         EXPECT_NEAR(Records().back().values[0], 10, 1e-9);
-        double a = Angle(Records().back());
+        double a = LastAngle();
         a = std::fmod(a + 360.0, 360.0);
         EXPECT_NEAR(std::fmod(a + 1e-9, 360.0), c.lastAngle, 1e-6);
         // The first piece of a clockwise arc turns the negative way.
-        const double first = Angle(Records()[0]);
+        const double first = Records()[0].values[5];
         EXPECT_EQ(first < 0, c.code == 512) << first;
     }
 }

@@ -192,12 +192,13 @@ TEST_F(AxisWordsTest, RotaryWordsMoveThroughTheRotaryRecord) {
     for (const Record& r : Records())
         if (r.code == 1621) rotary.push_back(r);
     ASSERT_EQ(rotary.size(), 2u);
+    // The records carry each axis's travel.
     EXPECT_EQ(rotary[0].values[0], 10.0);
     EXPECT_EQ(rotary[0].values[3], 90.0);
     EXPECT_EQ(rotary[0].values[5], 0.0);
     EXPECT_EQ(rotary[0].kind, 5);
     EXPECT_EQ(rotary[1].values[0], 10.0);
-    EXPECT_EQ(rotary[1].values[3], 100.0) << "incremental: from the last target";
+    EXPECT_EQ(rotary[1].values[3], 10.0) << "incremental: the word is the travel";
     EXPECT_EQ(rotary[1].values[5], 5.0);
     EXPECT_EQ(LastRapid(), (std::vector<double>{20.0, 0.0, 0.0}))
         << "a block without rotary words: record 403";

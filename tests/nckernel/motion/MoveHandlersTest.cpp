@@ -7,6 +7,7 @@
 #include "nckernel/coords/KernelMatrix.h"
 #include "nckernel/coords/KinematicRoutines.h"
 #include "nckernel/coords/MachinePositions.h"
+#include "nckernel/coords/WorkCoordinates.h"
 #include "nckernel/machinedef/NcMachineAxes.h"
 #include "nckernel/workactions/MachineModel.h"
 #include "nckernel/interp/BlockStep.h"
@@ -998,6 +999,84 @@ TEST_F(RotaryArcTest, LastStepTakesTheRemainingShare) {
     EXPECT_NEAR(steps.back().values[3], 90.5 * (sweep - 90) / sweep, 1e-9);
     EXPECT_NEAR(steps.back().values[0], x, 1e-12);
     EXPECT_NEAR(steps.back().values[1], y, 1e-12);
+}
+
+// An arc of several turns turns the axes over all of them: the steps run round each turn, the third
+// axis rises over the whole sweep, and a spiral's radius grows with it.
+TEST_F(RotaryArcTest, MultiTurnArcSpreadsTheMotionOverEveryTurn) {
+    struct Case {
+        const char* block;
+        size_t records;
+        int probe;        // index of a record to check
+        double probe3[3]; // its point
+    } cases[] = {
+        // Three full turns with L3: 3 x 360 steps, Z 2 after the first turn.
+        {"G3 X10. Y0 I-10. Z6. L3 A90.", 1080, 359, {10, 0, 2}},
+        // Clockwise, two turns past a quarter: 90 + 360 degrees, A spread over 450.
+        {"G2 X0 Y-10. I-10. L2 A90.", 450, 449, {0, -10, 0}},
+        // A spiral out from radius 10 to 12 in two turns (Q1): radius 11 after the first turn.
+        {"G3 X12. Y0 I-10. Q1. A90.", 720, 359, {11, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.block);
+        Run(std::string("G0 X10. Y0 Z0\nG1 F100\n") + c.block + "\nM30\n");
+        const auto steps = RotaryRecords(3);
+        ASSERT_EQ(steps.size(), c.records);
+        double sum = 0.0;
+        for (const Record& r : steps)
+            sum += r.values[3];
+        EXPECT_NEAR(sum, 90.0, 1e-9);
+        EXPECT_NEAR(steps[0].values[3], 90.0 / static_cast<double>(c.records), 1e-9);
+        for (int i = 0; i < 3; ++i)
+            EXPECT_NEAR(steps[c.probe].values[i], c.probe3[i], 1e-9) << "axis " << i;
+    }
+}
+
+// Under a G54.2 fixture offset the fixture turns with the table once a move has turned it: C by 90
+// degrees turns the fixture values (10, 0, 0) about Z.
+TEST_F(RotaryArcTest, FixtureOffsetTurnsWithTheRotaryMotion) {
+    // G words with a decimal place for G54.2.
+    std::wstring addresses = L"G2.0M2.0X4.3Y4.3Z4.3A4.3B4.3C4.3I4.3J4.3K4.3R4.3F5.3N5.0P4.0L8.0Q4.3D4.0H4.0S5.0T4.0/";
+    addresses.replace(0, 4, L"G3.1");
+    DeclareMachine(addresses.c_str());
+    Define(L"A_AXIS", L"A");
+    Define(L"C_AXIS", L"C");
+    Define(L"SELECT_WORK5FXO", L"G54.2");
+    NcMachineAxes& axes = GetNcMachineAxes();
+    const NcMachineAxes savedAxes = axes;
+    const wchar_t letters[] = L"XYZAC";
+    for (int i = 0; i < 5; ++i)
+        axes.axes[i].letter = letters[i];
+    axes.axisCount = 5;
+    const int fxto[3] = {5, 3, 0}; // C turns about Z
+    std::copy(std::begin(fxto), std::end(fxto), machineIntegers);
+    WorkCoordEntry& fixture = WorkCoordinateTable()[308];
+    fixture.fixtureOffset[0] = 10.0;
+    struct Case {
+        const char* block;
+        double offset[3]; // the fixture entry's offset afterwards
+        double endX, endY; // program position afterwards
+    } cases[] = {
+        {"G3 X0 Y10. I-10. C90.", {0, -10, 0}, 0, 10},
+        {"G3 X0 Y10. I-10.", {10, 0, 0}, 0, 10}, // no rotary motion: the fixture as selected
+        {"G1 X5. C90.", {0, -10, 0}, 5, 0},
+        {"G1 X5. C-90.", {0, 10, 0}, 5, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.block);
+        Run(std::string("G0 C0\nG54.2 P1\nG0 X10. Y0 Z0\nG1 F100\n") + c.block + "\nM30\n");
+        EXPECT_EQ(WorkIndex(), 308);
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_NEAR(fixture.offset[i], c.offset[i], 1e-9) << i;
+            EXPECT_NEAR(GetCoordinateState().WorkOffset[i], c.offset[i], 1e-9) << i;
+        }
+        const double* program = ProgramPosition();
+        EXPECT_NEAR(program[0], c.endX, 1e-9) << "the move's end in the turned fixture";
+        EXPECT_NEAR(program[1], c.endY, 1e-9);
+    }
+    ResetMachineSwitches();
+    ResetWorkCoordinateTable();
+    axes = savedAxes;
 }
 
 // With a kinematics the record carries its answer; an answer without motion leaves the plain arc.

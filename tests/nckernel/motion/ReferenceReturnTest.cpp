@@ -276,13 +276,15 @@ constexpr const char* kRotarySetUp = "G90 G54 G0 X10. Y20.\nG43 H1 Z50.\nG0 A30.
 TEST_F(RotaryReferenceReturnTest, RotaryAxesReturnToTheirMachineZero) {
     struct Case {
         const char* block;
-        double viaA;          // rotary target of the intermediate move
+        double viaA;          // A travel of the intermediate move
+        double refA;          // A travel of the move to machine zero
         Point viaEnd, refEnd; // program points of the two moves
         double lengthZ;       // length offset on Z in the second record
     } cases[] = {
-        {"G28 A40.", 40, {10, 20, 50}, {10, 20, 50}, 120},
+        // A stands at program 10, machine 30: via 40 (machine 60), then machine zero.
+        {"G28 A40.", 30, -60, {10, 20, 50}, {10, 20, 50}, 120},
         // Incremental: A from its program value 10; Z returns too and loses its offset.
-        {"G91 G28 Z0 A5.", 15, {10, 20, 50}, {10, 20, 600}, 0},
+        {"G91 G28 Z0 A5.", 5, -35, {10, 20, 50}, {10, 20, 600}, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.block);
@@ -299,7 +301,7 @@ TEST_F(RotaryReferenceReturnTest, RotaryAxesReturnToTheirMachineZero) {
         EXPECT_EQ(via.values[6], 12.0);
         EXPECT_EQ(via.kind, 5);
         EXPECT_EQ(Point(ref.values.begin(), ref.values.begin() + 3), c.refEnd);
-        EXPECT_EQ(ref.values[3], 0.0);
+        EXPECT_EQ(ref.values[3], c.refA);
         EXPECT_EQ(ref.values[13], c.lengthZ);
         const CoordinateState& cs = GetCoordinateState();
         EXPECT_EQ(cs.RotaryMachinePosition[0], 0.0);
@@ -330,6 +332,69 @@ TEST_F(RotaryReferenceReturnTest, KinematicsSeesTheOffsetsOnlyForTheIntermediate
     EXPECT_EQ(moves[1].values[3], 1000.0);
     EXPECT_EQ(GetCoordinateState().RotaryOriginShift[0], 20.0);
     EXPECT_EQ(GetCoordinateState().RotaryProgramPosition[0], -20.0);
+}
+
+// Every writer of the rotary record gives the axes' travel, so a reader that adds the records up
+// follows the axis: a straight move, a repeated target, an arc turning A, a shift of the rotary
+// origin and a return through an intermediate A to machine zero.
+TEST_F(RotaryReferenceReturnTest, ReaderAddingTheRecordsFollowsTheAxis) {
+    ClearRotaryState();
+    Run("G90 G54 G0 X10. Y0 Z0\nG1 A30. F100\nG1 X10. A30.\nG2 X0 Y-10. I-10. A90.\nG92 A10.\nG28 A0\n"
+        "M30\n");
+    std::vector<Record> rotary;
+    for (const Record& r : Records())
+        if (r.code == 1621) rotary.push_back(r);
+    // 2 straight moves, 89 whole degrees of the quarter arc and its end, the two return moves.
+    ASSERT_EQ(rotary.size(), 94u);
+    std::vector<double> machineA;
+    double a = 0.0;
+    for (const Record& r : rotary) {
+        a += r.values[3];
+        machineA.push_back(a);
+        EXPECT_EQ(r.values[4], 0.0);
+        EXPECT_EQ(r.values[5], 0.0);
+    }
+    EXPECT_DOUBLE_EQ(rotary[0].values[3], 30.0);
+    EXPECT_EQ(rotary[1].values[3], 0.0) << "the same target again turns nothing";
+    EXPECT_NEAR(machineA[1 + 45], 60.0, 1e-9) << "half way round the arc, half its 60 degrees";
+    EXPECT_NEAR(machineA[91], 90.0, 1e-9) << "the arc's end";
+    EXPECT_NEAR(machineA[92], 80.0, 1e-9) << "program A0 after G92 A10. at 90 is machine 80";
+    EXPECT_NEAR(machineA[93], 0.0, 1e-9) << "machine zero";
+    const CoordinateState& cs = GetCoordinateState();
+    EXPECT_EQ(cs.RotaryProgramPosition[0], -80.0);
+    EXPECT_EQ(cs.RotaryMachinePosition[0], 0.0);
+}
+
+// Rotary words in machine coordinates are the axes' machine values: after G92 A10. at A30 (a
+// rotary shift of 20) the record carries the travel from machine 30, the program value is the
+// machine value less the shift, and the shift stays.
+TEST_F(RotaryReferenceReturnTest, MachineCoordinateRotaryWordsTurnToTheirMachineValue) {
+    Define(L"SELECT_WORK53", L"G53");
+    struct Case {
+        const char* block;
+        double travel, program, machine;
+        Point end;
+    } cases[] = {
+        // The point stays where the tool is, in the work-offset-free form of a machine block.
+        {"G53 G0 A0", -30, -20, 0, {-190, -100, -300}},
+        {"G53 G0 A45.", 15, 25, 45, {-190, -100, -300}},
+        {"G91 G53 G0 A45.", 15, 25, 45, {-190, -100, -300}}, // machine values are never increments
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.block);
+        ClearRotaryState();
+        Run(std::string("G90 G54 G0 X10. Y0 Z0\nG0 A30.\nG92 A10.\n") + c.block + "\nM30\n");
+        const auto moves = ReturnRotaryRecords(1);
+        ASSERT_EQ(moves.size(), 1u);
+        EXPECT_EQ(moves[0].values[3], c.travel);
+        EXPECT_EQ(moves[0].values[5], 0.0);
+        EXPECT_EQ(Point(moves[0].values.begin(), moves[0].values.begin() + 3), c.end);
+        EXPECT_EQ(Points(403, 5).size(), 1u) << "no straight record for the machine block";
+        const CoordinateState& cs = GetCoordinateState();
+        EXPECT_EQ(cs.RotaryProgramPosition[0], c.program);
+        EXPECT_EQ(cs.RotaryMachinePosition[0], c.machine);
+        EXPECT_EQ(cs.RotaryOriginShift[0], 20.0);
+    }
 }
 
 // In a tool-centre-point mode an incremental zero rotary word writes the return's records without
