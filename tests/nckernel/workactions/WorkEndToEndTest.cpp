@@ -1245,6 +1245,10 @@ TEST_F(WorkEndToEndTest, BatchStockCallsReturnFailureOfTheirFiles) {
     ASSERT_EQ(guiFileSaveWrkToStl(0, stl.c_str()), 0);
     EXPECT_EQ(guiBatchSetLoadWork(0, wrk.c_str(), 0, qxpos{0, 0, 0}, 0, qxpos{0, 0, 0}), 0);
     EXPECT_EQ(guiBatchSetLoadWorkEx(0, kShapeStl, stl.c_str(), 0, qxpos{0, 0, 0}, 0, qxpos{0, 0, 0}), 0);
+    // A file jig's model is built by its load.
+    EXPECT_EQ(guiBatchSetLoadFileJig(1, kShapeJigStl, stl.c_str(), 0, qxpos{0, 0, 0}, 0, qxpos{0, 0, 0}), 0);
+    ASSERT_NE(FindWorkJigItem(kKindJig, 1), nullptr);
+    EXPECT_NE(FindWorkJigItem(kKindJig, 1)->shape.facets, nullptr);
     // The kernel builds the work from its shape in the place of a file that does not load; the load
     // says so and posts -1990.
     const struct {
@@ -1257,7 +1261,10 @@ TEST_F(WorkEndToEndTest, BatchStockCallsReturnFailureOfTheirFiles) {
         EXPECT_LT(guiBatchSetLoadWork(0, file.c_str(), 0, qxpos{0, 0, 0}, 0, qxpos{0, 0, 0}), 0) << d.name;
         EXPECT_LT(guiBatchSetLoadWorkEx(0, kShapeStl, file.c_str(), 0, qxpos{0, 0, 0}, 0, qxpos{0, 0, 0}), 0)
             << d.name;
-        EXPECT_EQ(CountMessages(-1990) - before, 2) << d.name;
+        EXPECT_LT(guiBatchSetLoadFileJig(1, kShapeJigStl, file.c_str(), 0, qxpos{0, 0, 0}, 0, qxpos{0, 0, 0}), 0)
+            << d.name;
+        EXPECT_EQ(FindWorkJigItem(kKindJig, 1)->shape.facets, nullptr) << d.name;
+        EXPECT_EQ(CountMessages(-1990) - before, 3) << d.name;
         // A model file that did not load leaves the next one to load as it is.
         EXPECT_EQ(guiBatchSetLoadWorkEx(0, kShapeStl, stl.c_str(), 0, qxpos{0, 0, 0}, 0, qxpos{0, 0, 0}), 0)
             << d.name;
