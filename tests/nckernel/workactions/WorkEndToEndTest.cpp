@@ -65,6 +65,11 @@
 #include <iterator>
 #include <string>
 
+#include <fcntl.h>
+#include <linux/capability.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
 namespace {
 
 std::string Program(int y) {
@@ -1187,6 +1192,76 @@ TEST_F(WorkEndToEndTest, SavingAnUnknownWorkOrIntoAMissingFolderMakesNoFile) {
     EXPECT_FALSE(std::filesystem::exists(dir / "unknown.wrk"));
     EXPECT_EQ(SaveWorkItemToFile(0, 0, (dir / "missing" / "w.wrk").wstring().c_str(), 0), -4);
     EXPECT_EQ(guiFileSaveWrk(0, 0, (dir / "missing" / "w.wrk").wstring().c_str()), -4);
+}
+
+// Root passes over file modes; while this lives, the calling thread has no such override and is
+// refused like any other user (a thread's capabilities are its own).
+class FileModesBindThisThread {
+public:
+    FileModesBindThisThread() {
+        if (::geteuid() != 0) return;
+        if (::syscall(SYS_capget, &m_header, m_kept) != 0) return;
+        __user_cap_data_struct bound[2] = {m_kept[0], m_kept[1]};
+        bound[0].effective &= ~((1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH));
+        m_dropped = ::syscall(SYS_capset, &m_header, bound) == 0;
+    }
+    ~FileModesBindThisThread() {
+        if (m_dropped) ::syscall(SYS_capset, &m_header, m_kept);
+    }
+    FileModesBindThisThread(const FileModesBindThisThread&) = delete;
+    FileModesBindThisThread& operator=(const FileModesBindThisThread&) = delete;
+
+private:
+    __user_cap_header_struct m_header{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct m_kept[2] = {};
+    bool m_dropped = false;
+};
+
+long FailingStockSave(long, const wchar_t*) {
+    return -1;
+}
+
+// The save proves it can write its file before it starts; a file that may be written but not read
+// keeps its bytes when the save then fails, and takes the stock when it does not.
+TEST_F(WorkEndToEndTest, SaveIntoAWriteOnlyFileNeverEmptiesItFirst) {
+    Configure(1, false);
+    CreateWorkJigList(0);
+    LoadBox(0, 0);
+    const std::filesystem::path file = std::filesystem::path(GetNcKernelSettings().workFolder) / "mine.wrk";
+    const std::string data = "the user's own stock";
+    std::ofstream(file) << data;
+    std::filesystem::permissions(file, std::filesystem::perms::owner_write);
+    const std::wstring path = file.wstring();
+    bool bites = false;
+    long failed = 0;
+    {
+        FileModesBindThisThread modes;
+        const int probe = ::open(file.c_str(), O_RDONLY);
+        bites = probe < 0;
+        if (probe >= 0) ::close(probe);
+        if (bites) {
+            const SaveStockHookFn kept = GetKernelStockHooks().saveToFile;
+            GetKernelStockHooks().saveToFile = FailingStockSave;
+            failed = SaveWorkItemToFile(0, 0, path.c_str(), 0);
+            GetKernelStockHooks().saveToFile = kept;
+        }
+    }
+    if (!bites) {
+        std::filesystem::permissions(file, std::filesystem::perms::owner_all);
+        GTEST_SKIP() << "the file's mode does not keep this user from reading it";
+    }
+    EXPECT_EQ(failed, -1);
+    std::ifstream in(file, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), data);
+    in.close();
+    long saved = 0;
+    {
+        FileModesBindThisThread modes;
+        saved = SaveWorkItemToFile(0, 0, path.c_str(), 0);
+    }
+    std::filesystem::permissions(file, std::filesystem::perms::owner_all);
+    EXPECT_EQ(saved, 0);
+    EXPECT_GT(std::filesystem::file_size(file), data.size()) << "the stock was written";
 }
 
 // A safe-monitor replay from a snapshot taken before block S up to the entry's block E: blocks before
