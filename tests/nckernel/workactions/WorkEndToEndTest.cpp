@@ -1194,6 +1194,30 @@ TEST_F(WorkEndToEndTest, SavingAnUnknownWorkOrIntoAMissingFolderMakesNoFile) {
     EXPECT_EQ(guiFileSaveWrk(0, 0, (dir / "missing" / "w.wrk").wstring().c_str()), -4);
 }
 
+// The kernel builds a work from its shape in the place of a file that does not load: a reload from
+// such a file fails, also for the cancel of an edit whose copy was damaged meanwhile.
+TEST_F(WorkEndToEndTest, ReloadFromAFileThatDoesNotLoadFails) {
+    Configure(1, false);
+    CreateWorkJigList(0);
+    LoadBox(0, 0);
+    const std::wstring good = WriteFile("good.wrk", "");
+    ASSERT_EQ(guiFileSaveWrk(0, -1, good.c_str()), 0);
+    EXPECT_EQ(ReloadWorkJigItemFromFile(0, good.c_str()), 0);
+    EXPECT_EQ(GetKernelPath(4, 0), good);
+    const struct {
+        const char* name;
+        const char* bytes;
+    } damaged[] = {{"empty.wrk", ""}, {"text.wrk", "not a stock\n"}, {"cut.wrk", "QXWRK\x01\x02"}};
+    for (const auto& d : damaged)
+        EXPECT_LT(ReloadWorkJigItemFromFile(0, WriteFile(d.name, d.bytes).c_str()), 0) << d.name;
+    const std::wstring gone = (std::filesystem::path(good).parent_path() / "gone.wrk").wstring();
+    EXPECT_LT(ReloadWorkJigItemFromFile(0, gone.c_str()), 0);
+    EXPECT_EQ(ReloadWorkJigItemFromFile(0, good.c_str()), 0) << "a good file loads again after them";
+    ASSERT_EQ(SaveTmpWorkEditFile(0, 1), 0);
+    std::ofstream(platform::NativePath(GetTmpWorkEditFileName()), std::ios::trunc) << "not a stock\n";
+    EXPECT_LT(RestoreWorkFromTmpEdit(), 0);
+}
+
 // Root passes over file modes; while this lives, the calling thread has no such override and is
 // refused like any other user (a thread's capabilities are its own).
 class FileModesBindThisThread {
