@@ -65,8 +65,10 @@
 #include <iterator>
 #include <string>
 
+#include <csignal>
 #include <fcntl.h>
 #include <linux/capability.h>
+#include <sys/resource.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
@@ -129,6 +131,17 @@ protected:
     void Configure(int workers, bool async) {
         slBassThreadPoolInit(workers);
         SetTempEnvFlag(kTempEnvAsyncCutting, async ? 1 : 0);
+    }
+    // The recorder switched on with its store in the folder "rec" of the work folder, for the
+    // program part.nc; the folder.
+    static std::filesystem::path StartRecorder() {
+        const std::filesystem::path folder = std::filesystem::path(GetNcKernelSettings().workFolder) / "rec";
+        std::filesystem::create_directories(folder);
+        ResetWorkRecorder();
+        OpenWorkRecordStore(folder.wstring());
+        GetWorkRecorderSettings().on = 1;
+        SetWorkRecordName(L"/programs/part.nc");
+        return folder;
     }
     static std::vector<std::string> ReadLines(const std::wstring& path) {
         std::vector<std::string> lines;
@@ -911,12 +924,7 @@ TEST_F(WorkEndToEndTest, RecorderSnapshotsEveryWorkAndReloadsItSkippingPathsOuts
     LoadBox(3, 300);
     std::wcscpy(FindWorkJigItem(kKindWork, 0)->name, L"A");
     std::wcscpy(FindWorkJigItem(kKindWork, 3)->name, L"B");
-    const std::filesystem::path folder = std::filesystem::path(GetNcKernelSettings().workFolder) / "rec";
-    std::filesystem::create_directories(folder);
-    ResetWorkRecorder();
-    OpenWorkRecordStore(folder.wstring());
-    GetWorkRecorderSettings().on = 1;
-    SetWorkRecordName(L"/programs/part.nc");
+    const std::filesystem::path folder = StartRecorder();
     // Triggers count only while a block is being executed.
     TriggerWorkRecordToolChange(5);
     ArmWorkRecorder(1);
@@ -957,6 +965,56 @@ TEST_F(WorkEndToEndTest, RecorderSnapshotsEveryWorkAndReloadsItSkippingPathsOuts
     ResetWorkRecorder();
 }
 
+// While this lives no file of the program grows beyond `bytes`: writes past it fail (the signal that
+// would end the program is ignored).
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        m_signal = std::signal(SIGXFSZ, SIG_IGN);
+        ::getrlimit(RLIMIT_FSIZE, &m_kept);
+        const rlimit limit{bytes, m_kept.rlim_max};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit() {
+        ::setrlimit(RLIMIT_FSIZE, &m_kept);
+        std::signal(SIGXFSZ, m_signal);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    rlimit m_kept{};
+    void (*m_signal)(int) = SIG_DFL;
+};
+
+// The recorder's index is replaced only by a complete new one: a write that fails keeps the former.
+TEST_F(WorkEndToEndTest, RecorderIndexThatCannotBeWrittenKeepsTheFormerOne) {
+    Configure(1, false);
+    CreateWorkJigList(0);
+    LoadBox(0, 0);
+    const std::filesystem::path folder = StartRecorder();
+    ArmWorkRecorder(1);
+    TriggerWorkRecordToolChange(5);
+    ASSERT_EQ(StoreWorkRecord(12), 0);
+    ArmWorkRecorder(0);
+    const std::filesystem::path index = folder / "workrecorder.xml";
+    ASSERT_TRUE(std::filesystem::exists(index));
+    const auto written = std::filesystem::file_size(index);
+    ASSERT_GT(written, 64u);
+    {
+        FileSizeLimit limit(64);
+        CloseWorkRecordStore(); // writes the index
+    }
+    ASSERT_TRUE(std::filesystem::exists(index));
+    EXPECT_EQ(std::filesystem::file_size(index), written);
+    OpenWorkRecordStore(folder.wstring());
+    std::vector<QxWorkRecord> records;
+    GetWorkRecords(records);
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_EQ(records[0].workFiles, L"01_part_T5.wrk");
+    ResetWorkRecorder();
+}
+
 TEST_F(WorkEndToEndTest, RecorderNamesStayInItsFolderAndAFailedSnapshotLeavesNothing) {
     Configure(1, false);
     CreateWorkJigList(0);
@@ -965,12 +1023,7 @@ TEST_F(WorkEndToEndTest, RecorderNamesStayInItsFolderAndAFailedSnapshotLeavesNot
     std::wcscpy(FindWorkJigItem(kKindWork, 0)->name, L"../up");
     std::wcscpy(FindWorkJigItem(kKindWork, 3)->name, L"a\\b:c");
     const std::filesystem::path root(GetNcKernelSettings().workFolder);
-    const std::filesystem::path folder = root / "rec";
-    std::filesystem::create_directories(folder);
-    ResetWorkRecorder();
-    OpenWorkRecordStore(folder.wstring());
-    GetWorkRecorderSettings().on = 1;
-    SetWorkRecordName(L"/programs/part.nc");
+    const std::filesystem::path folder = StartRecorder();
     ArmWorkRecorder(1);
     TriggerWorkRecordToolChange(5);
     ASSERT_EQ(StoreWorkRecord(12), 0);
