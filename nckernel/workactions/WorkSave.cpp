@@ -82,7 +82,8 @@ long SaveWorkItemToFile(int32_t id, long record, const wchar_t* path, int16_t re
         PlaceStock(stock, at);
         if (turned) TurnStock(stock, turn);
     }
-    if (GetNcKernelSettings().batchMode && record != 0)
+    // A file whose save failed holds no stock: the work keeps the file it has.
+    if (GetNcKernelSettings().batchMode && record != 0 && result >= 0)
         SetKernelPath(4, id, path, kPathStore | kPathSlot | kPathDeriveFolder | kPathFolderSlot);
     return result;
 }

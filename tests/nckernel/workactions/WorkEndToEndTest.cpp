@@ -1341,6 +1341,31 @@ TEST_F(WorkEndToEndTest, SaveIntoAWriteOnlyFileNeverEmptiesItFirst) {
     EXPECT_GT(std::filesystem::file_size(file), data.size()) << "the stock was written";
 }
 
+// In a batch a saved file becomes the work's file; one whose save failed does not, and the work keeps
+// the file it came from.
+TEST_F(WorkEndToEndTest, BatchSaveThatFailsLeavesTheWorkItsFile) {
+    Configure(1, false);
+    CreateWorkJigList(0);
+    LoadBox(0, 0);
+    const std::wstring kept = GetKernelPath(4, 0);
+    ASSERT_FALSE(kept.empty());
+    const std::filesystem::path dir(GetNcKernelSettings().workFolder);
+    GetNcKernelSettings().batchMode = true;
+    const SaveStockHookFn hook = GetKernelStockHooks().saveToFile;
+    GetKernelStockHooks().saveToFile = FailingStockSave;
+    const long failed = SaveWorkItemToFile(0, 1, (dir / "failed.wrk").wstring().c_str(), 0);
+    GetKernelStockHooks().saveToFile = hook;
+    const std::wstring afterFailure = GetKernelPath(4, 0);
+    const std::wstring saved = (dir / "saved.wrk").wstring();
+    const long written = SaveWorkItemToFile(0, 1, saved.c_str(), 0);
+    const std::wstring afterSave = GetKernelPath(4, 0);
+    GetNcKernelSettings().batchMode = false;
+    EXPECT_EQ(failed, -1);
+    EXPECT_EQ(afterFailure, kept);
+    EXPECT_EQ(written, 0);
+    EXPECT_EQ(afterSave, saved);
+}
+
 // A safe-monitor replay from a snapshot taken before block S up to the entry's block E: blocks before
 // S run without cutting, S to E cut, nothing after E runs. The program's slot is cut by blocks 6
 // (plunge beside the stock) and 7 (X110.).
